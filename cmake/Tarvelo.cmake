@@ -1,0 +1,62 @@
+# Shared build rules: every folder of src/ is one static library named after its path
+# (src/platform/base -> tv_platform_base), every folder of tests/ one test program.
+
+set(TARVELO_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+# One precompiled header for the whole tree: Qt's headers are parsed once, not per library.
+add_library(tv_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(tv_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql)
+target_compile_options(tv_pch PRIVATE ${TARVELO_WARNINGS})
+target_precompile_headers(tv_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+
+function(_tv_target_name out dir)
+  string(REPLACE "/" "_" name "${dir}")
+  string(REPLACE "-" "_" name "${name}")
+  set(${out} "tv_${name}" PARENT_SCOPE)
+endfunction()
+
+# tarvelo_library(<dir under src> [LIBS ...])
+function(tarvelo_library dir)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  _tv_target_name(target "${dir}")
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/src/${dir}/*.h)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  set(cpp_sources ${sources})
+  list(FILTER cpp_sources INCLUDE REGEX "\\.cpp$")
+  if(NOT cpp_sources)
+    # A folder whose code has not been written yet still gives its name to the link lines.
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} INTERFACE Qt6::Core ${ARG_LIBS})
+    return()
+  endif()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC Qt6::Core ${ARG_LIBS})
+  target_compile_options(${target} PRIVATE ${TARVELO_WARNINGS})
+  target_precompile_headers(${target} REUSE_FROM tv_pch)
+endfunction()
+
+# tarvelo_test(<dir under tests> LIBS ...): one test program per folder.
+function(tarvelo_test dir)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  string(REPLACE "/" "_" name "${dir}")
+  string(REPLACE "-" "_" name "${name}")
+  set(target "test_${name}")
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/tests/${dir}/*.h)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${target} ${sources})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} tv_testsupport GTest::gtest GTest::gmock)
+  target_compile_options(${target} PRIVATE ${TARVELO_WARNINGS})
+  target_compile_definitions(${target} PRIVATE
+      TARVELO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      TARVELO_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared")
+  target_precompile_headers(${target} REUSE_FROM tv_pch)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test through ctest, with a throw-away PostgreSQL server
+# (its own data folder, listening only on a Unix socket in that folder) for the database tests.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${TARVELO_BUILD_DIR:-$root/build}"
+"$root/scripts/build.sh"
+
+export QT_QPA_PLATFORM=offscreen
+pgbin=/usr/lib/postgresql/15/bin
+pgdir=""
+stop_postgres() {
+  if [ -n "$pgdir" ]; then
+    as_pg "$pgbin/pg_ctl" -D "$pgdir/data" -m immediate stop >/dev/null 2>&1 || true
+    rm -rf "$pgdir"
+  fi
+}
+as_pg() {
+  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+trap stop_postgres EXIT
+
+if [ -x "$pgbin/initdb" ]; then
+  pgdir="$(mktemp -d /tmp/tarvelo-pg.XXXXXX)"
+  pguser="$(id -un)"
+  if [ "$(id -u)" -eq 0 ]; then chown postgres "$pgdir"; pguser=postgres; fi
+  chmod 700 "$pgdir"
+  as_pg "$pgbin/initdb" -D "$pgdir/data" -A trust -U "$pguser" --locale=C -E UTF8 >"$pgdir/initdb.log" 2>&1
+  as_pg "$pgbin/pg_ctl" -D "$pgdir/data" -l "$pgdir/server.log" -w \
+    -o "-k $pgdir -c listen_addresses='' -p 54329 -c max_connections=200 -c fsync=off" start >/dev/null
+  as_pg "$pgbin/createdb" -h "$pgdir" -p 54329 -U "$pguser" tarvelo_test
+  as_pg "$pgbin/psql" -q -h "$pgdir" -p 54329 -U "$pguser" -d tarvelo_test -c 'CREATE EXTENSION IF NOT EXISTS citext'
+  export TARVELO_TEST_PG_HOST="$pgdir" TARVELO_TEST_PG_PORT=54329 \
+         TARVELO_TEST_PG_USER="$pguser" TARVELO_TEST_PG_DB=tarvelo_test
+fi
+
+cd "$build"
+ctest --output-on-failure --parallel "$(nproc)" "$@"

@@ -1,0 +1,29 @@
+#pragma once
+// Where the test run's throw-away PostgreSQL server listens. scripts/test.sh starts it and
+// exports TARVELO_TEST_PG_HOST (the socket folder), TARVELO_TEST_PG_PORT, TARVELO_TEST_PG_USER
+// and TARVELO_TEST_PG_DB. Tests that need it call RequirePostgres() first: without the server
+// they are skipped with a clear message, except under CI, where a missing server fails them.
+#include <QString>
+#include <gtest/gtest.h>
+
+struct TPostgresTestServer {
+    QString host;
+    int port = 5432;
+    QString user;
+    QString database;
+    bool available = false;
+
+    static TPostgresTestServer FromEnvironment();
+    // A schema name no other suite uses in this run.
+    static QString UniqueSchemaName(const QString& prefix);
+};
+
+#define REQUIRE_POSTGRES(server)                                                              \
+    do {                                                                                      \
+        server = TPostgresTestServer::FromEnvironment();                                      \
+        if (!server.available) {                                                              \
+            if (!qEnvironmentVariableIsEmpty("CI"))                                           \
+                FAIL() << "PostgreSQL test server not running under CI";                      \
+            GTEST_SKIP() << "PostgreSQL test server not running (set TARVELO_TEST_PG_HOST)";  \
+        }                                                                                     \
+    } while (0)
