@@ -1,0 +1,95 @@
+#pragma once
+// One logical connection of the program (the general database, the model database, a
+// company's database, the accounting company's) over Qt Sql, on SQLite or PostgreSQL.
+// The program writes the original server's SQL dialect; every text is translated before it
+// runs (see TSqlTranslator) and every error is normalised to the texts callers test for.
+//
+// Contract used by the dataset layer (platform/db/dataset) and everything above it:
+//  - Execute() runs one statement and fetches every row before it returns, so no statement
+//    keeps a lock or a cursor open while control is back with the caller.
+//  - Inside an open transaction each statement runs under a savepoint, so a failed statement
+//    leaves the transaction usable (as the original server did).
+//  - Values from outside reach SQL as bound parameters (positional "?" in the text).
+
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+enum class TSqlEngine { SQLite, PostgreSQL };
+
+struct TSqlColumn {
+    QString name;                              // as defined (case kept as the table defines it)
+    QMetaType::Type type = QMetaType::QString; // Qt's type of the values in this column
+};
+
+struct TSqlResult {
+    bool ok = true;
+    QString error;                 // normalised error text when !ok
+    QVector<TSqlColumn> columns;   // empty for statements that return no rows
+    QVector<QVector<QVariant>> rows;
+    qint64 rowsAffected = -1;
+    int ColumnIndex(const QString& name) const; // case-insensitive; -1 when absent
+};
+
+struct TSqlConnectionParams {
+    TSqlEngine engine = TSqlEngine::SQLite;
+    // SQLite: the folder holding one file per logical database ("<name>.db").
+    QString dataFolder;
+    // PostgreSQL: the server and the one physical database of the installation.
+    QString host;
+    int port = 5432;
+    QString physicalDatabase;
+    QString user;
+    QString password;
+    // The logical database this connection works in ("XOQGENERAL", "XOQ1"...): the SQLite
+    // main file, or the PostgreSQL schema first on search_path.
+    QString database;
+};
+
+class TSqlConnectionPrivate;
+
+class TSqlConnection {
+public:
+    TSqlConnection();
+    ~TSqlConnection();
+    TSqlConnection(const TSqlConnection&) = delete;
+    TSqlConnection& operator=(const TSqlConnection&) = delete;
+
+    // Opens the connection; false with LastError() on failure (normalised text, e.g. a failed
+    // log-in contains "Login failed for user"). A missing logical database is an error here;
+    // CreateDatabase() makes one.
+    bool Open(const TSqlConnectionParams& params);
+    void Close();
+    bool IsOpen() const;
+    const TSqlConnectionParams& Params() const;
+    TSqlEngine Engine() const;
+    QString DatabaseName() const; // the logical database
+    QString LastError() const;
+
+    // Whether a logical database exists / creating one (SQLite file or PostgreSQL schema).
+    bool DatabaseExists(const QString& name);
+    bool CreateDatabase(const QString& name);
+
+    // Re-points the connection to another logical database (a company change).
+    bool ChangeDatabase(const QString& name);
+
+    // Runs one statement in the original server's dialect (translated, cached per text).
+    TSqlResult Execute(const QString& sql, const QVariantList& params = {});
+    // Runs one statement already in this engine's own dialect (no translation).
+    TSqlResult ExecuteNative(const QString& sql, const QVariantList& params = {});
+
+    bool BeginTransaction();
+    bool Commit();
+    bool Rollback();
+    bool InTransaction() const;
+
+    // The server session id: pg_backend_pid() on PostgreSQL; on SQLite a number unique among
+    // the program's open connections to the data folder.
+    int SessionId() const;
+
+private:
+    std::unique_ptr<TSqlConnectionPrivate> d;
+};
