@@ -4,11 +4,14 @@
 set(TARVELO_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
 # One precompiled header for the whole tree: Qt's headers are parsed once, not per library.
+# A precompiled header is only used by targets compiled with the same Qt module definitions,
+# so every library links the same Qt modules (and every test program the same plus QtTest, with its own header defined in tests/, since
+# QtTest defines the build folder of the target).
+set(TARVELO_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::Network)
 add_library(tv_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
-target_link_libraries(tv_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql)
+target_link_libraries(tv_pch PUBLIC ${TARVELO_QT_LIBS})
 target_compile_options(tv_pch PRIVATE ${TARVELO_WARNINGS})
 target_precompile_headers(tv_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
-
 function(_tv_target_name out dir)
   string(REPLACE "/" "_" name "${dir}")
   string(REPLACE "-" "_" name "${name}")
@@ -28,12 +31,12 @@ function(tarvelo_library dir)
     # A folder whose code has not been written yet still gives its name to the link lines.
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${target} INTERFACE Qt6::Core ${ARG_LIBS})
+    target_link_libraries(${target} INTERFACE ${TARVELO_QT_LIBS} ${ARG_LIBS})
     return()
   endif()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${target} PUBLIC Qt6::Core ${ARG_LIBS})
+  target_link_libraries(${target} PUBLIC ${TARVELO_QT_LIBS} ${ARG_LIBS})
   target_compile_options(${target} PRIVATE ${TARVELO_WARNINGS})
   target_precompile_headers(${target} REUSE_FROM tv_pch)
 endfunction()
@@ -51,12 +54,13 @@ function(tarvelo_test dir)
   endif()
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} tv_testsupport GTest::gtest GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} tv_testsupport ${TARVELO_QT_LIBS} Qt6::Test
+                        GTest::gtest GTest::gmock)
   target_compile_options(${target} PRIVATE ${TARVELO_WARNINGS})
   target_compile_definitions(${target} PRIVATE
       TARVELO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       TARVELO_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared")
-  target_precompile_headers(${target} REUSE_FROM tv_pch)
+  target_precompile_headers(${target} REUSE_FROM tv_pch_tests)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -1,7 +1,9 @@
 #pragma once
 // Facts of the operating system behind one interface, so that tests can replace them.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class TSistemaOperativo {
 public:
@@ -23,4 +25,28 @@ public:
     static TSistemaOperativo& Actual();
     // Replaces the instance in use; nullptr restores the real system. Does not take ownership.
     static void Establecer(TSistemaOperativo* sistema);
+
+    // What the choice of address needs to know of a network interface.
+    struct TInterfazRed {
+        int indice = 0;
+        bool activa = false;     // up and running
+        bool bucleLocal = false; // loopback
+        QString direccionFisica; // as the system gives it, e.g. "aa:bb:cc:dd:ee:ff"
+        QStringList direccionesIPv4;
+    };
+    // The choices of DireccionIP and DireccionMAC over a list of interfaces (any order).
+    static QString ElegirDireccionIP(QList<TInterfazRed> interfaces);
+    static QString ElegirDireccionMAC(QList<TInterfazRed> interfaces);
+};
+
+// The running system.
+class TSistemaOperativoReal : public TSistemaOperativo {
+public:
+    QString NombreUsuario() const override;
+    QString NombreEquipo() const override;
+    QString DireccionIP() const override;
+    QString DireccionMAC() const override;
+    int PPIPantalla() const override;
+
+    static QList<TInterfazRed> Interfaces();
 };

@@ -50,6 +50,8 @@ struct TSqlConnectionParams {
 };
 
 class TSqlConnectionPrivate;
+class TSqlCatalogue;
+class TSqlTranslator;
 
 class TSqlConnection {
 public:
@@ -89,6 +91,22 @@ public:
     // The server session id: pg_backend_pid() on PostgreSQL; on SQLite a number unique among
     // the program's open connections to the data folder.
     int SessionId() const;
+
+    // --- Added by the layer itself (not part of the first contract) ---------------------------
+    // Catalogue questions (indexes, columns, object kinds) and table creation on this engine.
+    TSqlCatalogue& Catalogue();
+    // The translator of this connection (cached per text).
+    TSqlTranslator& Translator();
+    // The name under which a logical database is reached by native SQL on this connection:
+    // SQLite's attach name ("main" for its own database), PostgreSQL's schema.
+    QString PhysicalDatabase(const QString& logical) const;
+    // SQLite: makes another logical database reachable under its own name (ATTACH; done on
+    // demand by Execute, and for every database of the folder when a transaction begins).
+    // PostgreSQL: true when the schema exists.
+    bool Attach(const QString& logical);
+    // PostgreSQL keeps names in lower case: these spellings are given back to result columns
+    // (the table creation helper records them; SQLite keeps them itself).
+    void RememberSpellings(const QStringList& names);
 
 private:
     std::unique_ptr<TSqlConnectionPrivate> d;

@@ -1,0 +1,52 @@
+#include "core/data/module/RutinasComunes.h"
+#include "platform/base/MessageSink.h"
+
+namespace
+{
+
+// Information, warnings and errors are collected instead of shown while the process is silent;
+// the collected text begins with a line break.
+void MensajeInformativo(const QString& tipo, const QString& texto)
+{
+    auto& mensajeria = TMensajeria::Instance();
+    if (mensajeria.EsSilencioso()) {
+        mensajeria.MensajeProceso += QStringLiteral("\r\n") + texto;
+        return;
+    }
+    mensajeria.Mostrar(tipo, texto, QStringLiteral("NO"));
+}
+
+} // namespace
+
+void MensajeInformacion(const QString& Texto)
+{
+    MensajeInformativo(QStringLiteral("I"), Texto);
+}
+
+void MensajeAviso(const QString& Texto)
+{
+    MensajeInformativo(QStringLiteral("A"), Texto);
+}
+
+void MensajeError(const QString& Texto)
+{
+    MensajeInformativo(QStringLiteral("E"), Texto);
+}
+
+QString MensajeConfirmacion(const QString& Texto, const QString& ValorDefecto, QString& Respuesta)
+{
+    auto& mensajeria = TMensajeria::Instance();
+    if (mensajeria.EsSilencioso())
+        Respuesta = ValorDefecto;
+    else
+        Respuesta = mensajeria.Mostrar(QStringLiteral("C"), Texto, ValorDefecto);
+    return Respuesta;
+}
+
+QString MensajePeticion(const QString& Texto, QString& Respuesta)
+{
+    auto& mensajeria = TMensajeria::Instance();
+    if (!mensajeria.EsSilencioso())
+        Respuesta = mensajeria.Mostrar(QStringLiteral("P"), Texto, Respuesta);
+    return Respuesta;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The handler of every exception that no code caught: turns the English texts of the database
+// layer, the dataset components and the runtime into Spanish messages, sorts each into a group
+// ("Advertencia", "Error", "IGNORAR"), shows it accordingly and records an incident for errors
+// (for every exception when the capture level "NivelCapturaIncidencias" is "Maximo").
+
+#include <QString>
+#include <functional>
+
+struct TTraduccionExcepcion {
+    QString Traduccion;
+    QString Grupo; // "Advertencia", "Error" or "IGNORAR"
+};
+
+// The translation and group of one exception text.
+TTraduccionExcepcion TraducirExcepcion(const QString& Texto);
+
+// What the handler knows of the object that raised the exception.
+struct TOrigenExcepcion {
+    QString Nombre;                      // recorded as the incident's origin
+    bool EsRejilla = false;              // raised by a data grid
+    std::function<void()> CerrarVentana; // closes the window that owns the grid
+};
+
+// Records an incident (description, origin). The central data module installs its own; until
+// then nothing is recorded.
+using TRegistroIncidencia = std::function<void(const QString& descripcion, const QString& origen)>;
+void EstablecerRegistroIncidencia(TRegistroIncidencia registro);
+
+void GestionExcepciones(const TOrigenExcepcion& Origen, const QString& Texto);

@@ -1,0 +1,57 @@
+#pragma once
+// Small services of the framework form that need no window: ISO 8601 week arithmetic, the
+// computer's network adapter address, help identifiers, INI section names, parameter acronyms
+// and Base64 of files. The framework form forwards its operations of the same names to these
+// free functions.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+// A file asked for by name does not exist.
+class EArchivoNoEncontrado : public std::runtime_error
+{
+public:
+    explicit EArchivoNoEncontrado(const QString& mensaje)
+        : std::runtime_error(mensaje.toStdString())
+        , m_mensaje(mensaje)
+    {
+    }
+    const QString& Mensaje() const { return m_mensaje; }
+
+private:
+    QString m_mensaje;
+};
+
+// ---- ISO 8601 weeks (weeks start on Monday; week 1 holds the year's first Thursday) ----
+// Monday 1 .. Sunday 7; 0 for an invalid date.
+int DiaSemana(const QDate& Fecha);
+// The week number of the date (1..53); 0 for an invalid date.
+int Semana(const QDate& Fecha);
+// The date of ISO day DiaDeSemana (1..7) of week Semana of the ISO year Ejercicio; an invalid
+// date when the week or the day does not exist.
+QDate FechaSemana(int Ejercicio, int Semana, int DiaDeSemana);
+// 53 when 1 January is a Thursday, or a Wednesday of a leap year; else 52.
+int UltimaSemanaEjercicio(int ElEjercicio);
+// The week of the date and the ISO year it belongs to (29/12/2025 is week 1 of 2026, 1/1/2021
+// week 53 of 2020).
+void EjercicioYSemana(const QDate& Fecha, int& ElEjercicio, int& Semana);
+
+// ---- Other services ----
+// The name of the first line of the help-identifier list (Name=Value lines) whose value is the
+// integer Id; empty when none.
+QString GetEntradaXOQWINMAP(const QStringList& ListaAyuda, int Id);
+// The network form of a path on a mapped drive. Drives are not mapped to network shares on
+// this platform, so the path comes back unchanged, as when the service fails.
+QString GetUNCName(const QString& LocalPath);
+// The computer's network adapter address as six upper-case hex pairs joined by "-", empty when
+// it has none; with "SinSeparadores" in Opciones without the "-", and "000000000000" when none.
+QString GetMACAddress(const QString& Opciones);
+// The section names of an INI-like text, each followed by CR LF.
+QString GetSeccionesTexto(const QString& Texto);
+// The short name of a configuration parameter: "PathBaseDatosGeneral" gives "PBDGeneral".
+QString GetAcronimoParametroCfg(const QString& Parametro);
+// The file's bytes in Base64, broken by CR LF after every 76 characters. Throws
+// EArchivoNoEncontrado ("No se encuentra el archivo: ...") when the file does not exist.
+QString ImagenAStringBase64(const QString& NombreArchivo);

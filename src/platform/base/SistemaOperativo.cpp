@@ -1,0 +1,114 @@
+#include "platform/base/SistemaOperativo.h"
+
+#include <QGuiApplication>
+#include <QNetworkInterface>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSysInfo>
+
+#include <algorithm>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+TSistemaOperativo* g_sistema = nullptr;
+
+void OrdenarPorIndice(QList<TSistemaOperativo::TInterfazRed>& interfaces)
+{
+    std::stable_sort(interfaces.begin(), interfaces.end(),
+                     [](const auto& a, const auto& b) { return a.indice < b.indice; });
+}
+
+} // namespace
+
+TSistemaOperativo& TSistemaOperativo::Actual()
+{
+    static TSistemaOperativoReal real;
+    return g_sistema ? *g_sistema : real;
+}
+
+void TSistemaOperativo::Establecer(TSistemaOperativo* sistema)
+{
+    g_sistema = sistema;
+}
+
+QString TSistemaOperativo::ElegirDireccionIP(QList<TInterfazRed> interfaces)
+{
+    OrdenarPorIndice(interfaces);
+    for (const auto& i : interfaces)
+        if (i.activa && !i.bucleLocal && !i.direccionesIPv4.isEmpty())
+            return i.direccionesIPv4.first();
+    return QStringLiteral("127.0.0.1");
+}
+
+QString TSistemaOperativo::ElegirDireccionMAC(QList<TInterfazRed> interfaces)
+{
+    static const QRegularExpression separadores(QStringLiteral("[^0-9A-Fa-f]"));
+    static const QRegularExpression seisOctetos(QStringLiteral("^[0-9A-F]{12}$"));
+    OrdenarPorIndice(interfaces);
+    for (const auto& i : interfaces) {
+        if (i.bucleLocal)
+            continue;
+        const QString mac = QString(i.direccionFisica).remove(separadores).toUpper();
+        // Tunnels and other virtual links report no address, or one of zeros; neither names
+        // the machine.
+        if (seisOctetos.match(mac).hasMatch() && mac != QLatin1String("000000000000"))
+            return mac;
+    }
+    return QStringLiteral("000000000000");
+}
+
+QString TSistemaOperativoReal::NombreUsuario() const
+{
+    long tam = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(tam > 0 ? static_cast<size_t>(tam) : 16384);
+    passwd pw{};
+    passwd* resultado = nullptr;
+    if (getpwuid_r(geteuid(), &pw, buffer.data(), buffer.size(), &resultado) != 0 || !resultado)
+        return QString();
+    return QString::fromLocal8Bit(resultado->pw_name);
+}
+
+QString TSistemaOperativoReal::NombreEquipo() const
+{
+    return QSysInfo::machineHostName();
+}
+
+QString TSistemaOperativoReal::DireccionIP() const
+{
+    return ElegirDireccionIP(Interfaces());
+}
+
+QString TSistemaOperativoReal::DireccionMAC() const
+{
+    return ElegirDireccionMAC(Interfaces());
+}
+
+int TSistemaOperativoReal::PPIPantalla() const
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return 96;
+    const QScreen* pantalla = QGuiApplication::primaryScreen();
+    return pantalla ? qRound(pantalla->logicalDotsPerInch()) : 96;
+}
+
+QList<TSistemaOperativo::TInterfazRed> TSistemaOperativoReal::Interfaces()
+{
+    QList<TInterfazRed> interfaces;
+    for (const QNetworkInterface& red : QNetworkInterface::allInterfaces()) {
+        TInterfazRed i;
+        i.indice = red.index();
+        i.activa = red.flags().testFlags(QNetworkInterface::IsUp | QNetworkInterface::IsRunning);
+        i.bucleLocal = red.flags().testFlag(QNetworkInterface::IsLoopBack) ||
+                       red.type() == QNetworkInterface::Loopback;
+        i.direccionFisica = red.hardwareAddress();
+        for (const QNetworkAddressEntry& entrada : red.addressEntries())
+            if (entrada.ip().protocol() == QAbstractSocket::IPv4Protocol)
+                i.direccionesIPv4.append(entrada.ip().toString());
+        interfaces.append(i);
+    }
+    return interfaces;
+}

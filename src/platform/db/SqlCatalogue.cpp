@@ -1,0 +1,423 @@
+#include "platform/db/SqlCatalogue.h"
+
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlServerObjects.h"
+#include "platform/db/SqlTranslator.h"
+
+#include <QRegularExpression>
+
+QString TSqlColumnInfo::TypeText() const
+{
+    if ((type == "varchar" || type == "char" || type == "nvarchar" || type == "nchar") && size > 0)
+        return QStringLiteral("%1(%2)").arg(type).arg(size);
+    if ((type == "decimal" || type == "numeric") && precision > 0)
+        return QStringLiteral("%1(%2,%3)").arg(type).arg(precision).arg(scale);
+    return type;
+}
+
+TSqlColumnInfo TSqlColumnInfo::FromText(const QString& name, const QString& typeText)
+{
+    TSqlColumnInfo c;
+    c.name = name;
+    const QString t = QString(typeText).remove(' ').toLower();
+    const int p = t.indexOf('(');
+    c.type = p < 0 ? t : t.left(p);
+    if (c.type == "integer")
+        c.type = QStringLiteral("int");
+    const QStringList sizes = p < 0 ? QStringList() : t.mid(p + 1).chopped(1).split(',');
+    if (c.type == "decimal" || c.type == "numeric") {
+        c.precision = sizes.value(0, "18").toInt();
+        c.scale = sizes.value(1, "0").toInt();
+    } else if (!sizes.isEmpty()) {
+        c.size = sizes.value(0).toInt();
+    }
+    return c;
+}
+
+void TSqlCatalogue::SplitName(const QString& name, QString& database, QString& table) const
+{
+    QStringList parts = name.split('.');
+    for (QString& part : parts)
+        part = part.remove('[').remove(']').trimmed();
+    table = parts.back();
+    database.clear();
+    if (parts.size() >= 3 && !parts[0].isEmpty()) {
+        const QString physical = m_connection.PhysicalDatabase(parts[0]);
+        if (physical != QLatin1String("main") &&
+            parts[0].compare(m_connection.DatabaseName(), Qt::CaseInsensitive) != 0)
+            database = physical;
+    }
+}
+
+TSqlObjectKind TSqlCatalogue::ServerObjectKind(const QString& bare) const
+{
+    const TSqlServerFunction* f = TSqlServerObjects::Instance().Find(bare);
+    if (!f)
+        return TSqlObjectKind::None;
+    return f->procedure ? TSqlObjectKind::Procedure : TSqlObjectKind::Function;
+}
+
+bool TSqlCatalogue::CreateTable(const TSqlTableDefinition& table, QString* error)
+{
+    for (const QString& s : CreateTableStatements(table)) {
+        const TSqlResult r = m_connection.ExecuteNative(s);
+        if (!r.ok) {
+            if (error)
+                *error = r.error;
+            return false;
+        }
+    }
+    QStringList names;
+    for (const auto& c : table.columns)
+        names << c.name;
+    m_connection.RememberSpellings(names);
+    return true;
+}
+
+namespace {
+
+QString Quote(const QString& name) { return '"' + QString(name).replace('"', "\"\"") + '"'; }
+
+// The engine's type of a column described in the server's words.
+struct TTypeMap {
+    QString sqlite;
+    QString postgres;
+    bool text = false;
+};
+TTypeMap MapType(const TSqlColumnInfo& c)
+{
+    const QString t = c.type;
+    if (t == "int" || t == "integer")
+        return {"INT", "integer"};
+    if (t == "smallint" || t == "tinyint" || t == "bit")
+        return {t.toUpper(), "smallint"};
+    if (t == "bigint")
+        return {"BIGINT", "bigint"};
+    if (t == "varchar" || t == "nvarchar" || t == "char" || t == "nchar")
+        return {QStringLiteral("VARCHAR(%1)").arg(c.size > 0 ? c.size : 255), "citext", true};
+    if (t == "text" || t == "ntext")
+        return {"TEXT", "citext", true};
+    if (t == "datetime" || t == "smalldatetime" || t == "date")
+        return {"DATETIME", "timestamp(0)"};
+    if (t == "decimal" || t == "numeric" || t == "money") {
+        const int p = t == "money" ? 19 : (c.precision > 0 ? c.precision : 18);
+        const int s = t == "money" ? 4 : c.scale;
+        return {QStringLiteral("DECIMAL(%1,%2)").arg(p).arg(s), QStringLiteral("numeric(%1,%2)").arg(p).arg(s)};
+    }
+    if (t == "float" || t == "real")
+        return {"FLOAT", "double precision"};
+    if (t == "image" || t == "varbinary" || t == "binary")
+        return {"BLOB", "bytea"};
+    return {};
+}
+
+QString Suffix(const QString& indexName)
+{
+    const int p = indexName.lastIndexOf('_');
+    return p < 0 ? indexName : indexName.mid(p + 1);
+}
+
+// ---- SQLite ----------------------------------------------------------------------------------
+
+class TSqliteCatalogue : public TSqlCatalogue {
+public:
+    using TSqlCatalogue::TSqlCatalogue;
+
+    QVector<TSqlColumnInfo> Columns(const QString& table) override
+    {
+        QString db, bare;
+        SplitName(table, db, bare);
+        QVector<TSqlColumnInfo> cols;
+        if (!db.isEmpty() && !m_connection.Attach(db))
+            return cols;
+        const TSqlResult r = m_connection.ExecuteNative(
+            QStringLiteral("PRAGMA %1.table_info(%2)").arg(Quote(db.isEmpty() ? "main" : db), Quote(bare)));
+        for (const auto& row : r.rows) {
+            TSqlColumnInfo c = TSqlColumnInfo::FromText(row[1].toString(), Declared(row[2].toString()));
+            c.nullable = row[3].toInt() == 0 && row[5].toInt() == 0;
+            cols << c;
+        }
+        return cols;
+    }
+
+    QVector<TSqlIndexInfo> Indexes(const QString& table) override
+    {
+        QString db, bare;
+        SplitName(table, db, bare);
+        QVector<TSqlIndexInfo> out;
+        if (!db.isEmpty() && !m_connection.Attach(db))
+            return out;
+        const QString schema = Quote(db.isEmpty() ? "main" : db);
+        const TSqlResult list = m_connection.ExecuteNative(
+            QStringLiteral("PRAGMA %1.index_list(%2)").arg(schema, Quote(bare)));
+        for (const auto& row : list.rows) {
+            TSqlIndexInfo index;
+            const QString physical = row[1].toString();
+            index.unique = row[2].toInt() != 0;
+            index.primary = row[3].toString() == QLatin1String("pk");
+            const TSqlResult info = m_connection.ExecuteNative(
+                QStringLiteral("PRAGMA %1.index_info(%2)").arg(schema, Quote(physical)));
+            for (const auto& f : info.rows)
+                index.fields << f[2].toString();
+            index.name = bare + '_' + (index.primary ? QStringLiteral("Clave1") : Suffix(physical));
+            out << index;
+        }
+        if (std::none_of(out.begin(), out.end(), [](const TSqlIndexInfo& i) { return i.primary; }))
+            AddRowidKey(schema, bare, out);
+        std::stable_sort(out.begin(), out.end(), [](const TSqlIndexInfo& a, const TSqlIndexInfo& b) {
+            return a.primary != b.primary ? a.primary : a.name < b.name;
+        });
+        return out;
+    }
+
+    TSqlObjectKind ObjectKind(const QString& name) override
+    {
+        QString db, bare;
+        SplitName(name, db, bare);
+        const TSqlObjectKind server = ServerObjectKind(bare);
+        if (server != TSqlObjectKind::None)
+            return server;
+        if (!db.isEmpty() && !m_connection.Attach(db))
+            return TSqlObjectKind::None;
+        const TSqlResult r = m_connection.ExecuteNative(
+            QStringLiteral("SELECT type FROM %1.sqlite_master WHERE type IN ('table', 'view') "
+                           "AND name = ? COLLATE NOCASE")
+                .arg(Quote(db.isEmpty() ? "main" : db)),
+            {bare});
+        if (r.rows.isEmpty())
+            return TSqlObjectKind::None;
+        return r.rows[0][0].toString() == QLatin1String("view") ? TSqlObjectKind::View
+                                                               : TSqlObjectKind::Table;
+    }
+
+    QStringList CreateTableStatements(const TSqlTableDefinition& t) override
+    {
+        QString db, bare;
+        SplitName(t.name, db, bare);
+        if (!db.isEmpty())
+            m_connection.Attach(db);
+        const QString prefix = db.isEmpty() ? QString() : Quote(db) + '.';
+        QStringList defs;
+        for (const auto& c : t.columns) {
+            const TTypeMap m = MapType(c);
+            QString def = Quote(c.name) + ' ' + (m.sqlite.isEmpty() ? c.TypeText().toUpper() : m.sqlite);
+            if (m.text)
+                def += QStringLiteral(" COLLATE NOCASE");
+            if (t.primaryKey.contains(c.name, Qt::CaseInsensitive) || !c.nullable)
+                def += QStringLiteral(" NOT NULL");
+            defs << def;
+        }
+        if (!t.primaryKey.isEmpty())
+            defs << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)")
+                        .arg(Quote(bare + "_Clave1"), QuotedList(t.primaryKey));
+        QStringList out{QStringLiteral("CREATE TABLE %1%2 (%3)").arg(prefix, Quote(bare), defs.join(", "))};
+        int n = 2;
+        for (const auto& index : t.indexes) {
+            const QString name = index.name.isEmpty() ? bare + '_' + QString::number(n) : index.name;
+            ++n;
+            out << QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
+                       .arg(index.unique ? "UNIQUE " : "", prefix, Quote(name), Quote(bare),
+                            QuotedList(index.fields));
+        }
+        return out;
+    }
+
+private:
+    static QString QuotedList(const QStringList& names)
+    {
+        QStringList q;
+        for (const QString& n : names)
+            q << Quote(n);
+        return q.join(", ");
+    }
+    // The engine's declared types back in the server's words.
+    static QString Declared(const QString& declared)
+    {
+        const QString t = declared.toUpper();
+        if (t == "BLOB")
+            return QStringLiteral("image");
+        if (t == "INTEGER")
+            return QStringLiteral("int");
+        return declared;
+    }
+    // A table whose key is SQLite's rowid has no index for it: its key comes from table_info.
+    void AddRowidKey(const QString& schema, const QString& bare, QVector<TSqlIndexInfo>& out)
+    {
+        const TSqlResult r = m_connection.ExecuteNative(
+            QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, Quote(bare)));
+        QVector<QPair<int, QString>> keys;
+        for (const auto& row : r.rows)
+            if (row[5].toInt() > 0)
+                keys << qMakePair(row[5].toInt(), row[1].toString());
+        if (keys.isEmpty())
+            return;
+        std::sort(keys.begin(), keys.end());
+        TSqlIndexInfo pk;
+        pk.name = bare + QStringLiteral("_Clave1");
+        pk.primary = pk.unique = true;
+        for (const auto& k : keys)
+            pk.fields << k.second;
+        out << pk;
+    }
+};
+
+// ---- PostgreSQL ------------------------------------------------------------------------------
+
+// Names are created unquoted (lower case); each column's comment keeps its spelling and its type
+// in the server's words ("Codigo;varchar(10)"), which citext alone would lose.
+class TPostgresCatalogue : public TSqlCatalogue {
+public:
+    using TSqlCatalogue::TSqlCatalogue;
+
+    QVector<TSqlColumnInfo> Columns(const QString& table) override
+    {
+        QString db, bare;
+        SplitName(table, db, bare);
+        QVector<TSqlColumnInfo> cols;
+        const TSqlResult r = m_connection.ExecuteNative(
+            QStringLiteral(
+                "SELECT a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, "
+                "col_description(a.attrelid, a.attnum) FROM pg_attribute a "
+                "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+                "WHERE n.nspname = %1 AND c.relname = lower(?) AND a.attnum > 0 "
+                "AND NOT a.attisdropped ORDER BY a.attnum")
+                .arg(SchemaExpr(db)),
+            {bare});
+        for (const auto& row : r.rows) {
+            const QString comment = row[3].toString();
+            const QString name = comment.isEmpty() ? row[0].toString() : comment.section(';', 0, 0);
+            const QString type = comment.section(';', 1, 1);
+            TSqlColumnInfo c = TSqlColumnInfo::FromText(name, type.isEmpty() ? ServerType(row[1].toString()) : type);
+            c.nullable = !row[2].toBool();
+            cols << c;
+        }
+        return cols;
+    }
+
+    QVector<TSqlIndexInfo> Indexes(const QString& table) override
+    {
+        QString db, bare;
+        SplitName(table, db, bare);
+        QHash<QString, QString> spelled;
+        for (const auto& c : Columns(table))
+            spelled.insert(c.name.toLower(), c.name);
+        const TSqlResult r = m_connection.ExecuteNative(
+            QStringLiteral(
+                "SELECT i.relname, ix.indisunique, ix.indisprimary, a.attname "
+                "FROM pg_index ix JOIN pg_class t ON t.oid = ix.indrelid "
+                "JOIN pg_class i ON i.oid = ix.indexrelid "
+                "JOIN pg_namespace n ON n.oid = t.relnamespace "
+                "JOIN LATERAL unnest(ix.indkey::smallint[]) WITH ORDINALITY AS k(attnum, ord) ON true "
+                "JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum "
+                "WHERE n.nspname = %1 AND t.relname = lower(?) "
+                "ORDER BY ix.indisprimary DESC, i.relname, k.ord")
+                .arg(SchemaExpr(db)),
+            {bare});
+        QVector<TSqlIndexInfo> out;
+        QString current;
+        for (const auto& row : r.rows) {
+            if (row[0].toString() != current) {
+                current = row[0].toString();
+                TSqlIndexInfo index;
+                index.unique = row[1].toBool();
+                index.primary = row[2].toBool();
+                index.name = bare + '_' + (index.primary ? QStringLiteral("Clave1") : Suffix(current));
+                out << index;
+            }
+            const QString field = row[3].toString();
+            out.back().fields << spelled.value(field, field);
+        }
+        return out;
+    }
+
+    TSqlObjectKind ObjectKind(const QString& name) override
+    {
+        QString db, bare;
+        SplitName(name, db, bare);
+        const TSqlObjectKind server = ServerObjectKind(bare);
+        if (server != TSqlObjectKind::None)
+            return server;
+        const TSqlResult r = m_connection.ExecuteNative(
+            QStringLiteral("SELECT c.relkind::text FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                           "WHERE n.nspname = %1 AND c.relname = lower(?) AND c.relkind IN ('r', 'v', 'p') "
+                           "UNION ALL SELECT 'f' FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                           "WHERE n.nspname = %1 AND p.proname = lower(?)")
+                .arg(SchemaExpr(db)),
+            {bare, bare});
+        if (r.rows.isEmpty())
+            return TSqlObjectKind::None;
+        const QString kind = r.rows[0][0].toString();
+        if (kind == QLatin1String("v"))
+            return TSqlObjectKind::View;
+        if (kind == QLatin1String("f"))
+            return bare.startsWith(QLatin1String("sp"), Qt::CaseInsensitive) ? TSqlObjectKind::Procedure
+                                                                            : TSqlObjectKind::Function;
+        return TSqlObjectKind::Table;
+    }
+
+    QStringList CreateTableStatements(const TSqlTableDefinition& t) override
+    {
+        QString db, bare;
+        SplitName(t.name, db, bare);
+        const QString schema = db.isEmpty() ? TSqlTranslator::SchemaName(m_connection.DatabaseName()) : db;
+        const QString table = schema + '.' + bare.toLower();
+        QStringList defs, comments;
+        for (const auto& c : t.columns) {
+            const TTypeMap m = MapType(c);
+            QString def = c.name.toLower() + ' ' + (m.postgres.isEmpty() ? c.TypeText() : m.postgres);
+            if (m.text)
+                def += QStringLiteral(" COLLATE \"C\"");
+            if (t.primaryKey.contains(c.name, Qt::CaseInsensitive) || !c.nullable)
+                def += QStringLiteral(" NOT NULL");
+            defs << def;
+            comments << QStringLiteral("COMMENT ON COLUMN %1.%2 IS '%3;%4'")
+                            .arg(table, c.name.toLower(), QString(c.name).replace('\'', "''"), c.TypeText());
+        }
+        if (!t.primaryKey.isEmpty())
+            defs << QStringLiteral("CONSTRAINT %1_clave1 PRIMARY KEY (%2)")
+                        .arg(bare.toLower(), t.primaryKey.join(", ").toLower());
+        QStringList out{QStringLiteral("CREATE TABLE %1 (%2)").arg(table, defs.join(", "))};
+        int n = 2;
+        for (const auto& index : t.indexes) {
+            const QString name = index.name.isEmpty() ? bare + '_' + QString::number(n) : index.name;
+            ++n;
+            out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                       .arg(index.unique ? "UNIQUE " : "", name.toLower(), table,
+                            index.fields.join(", ").toLower());
+        }
+        return out + comments;
+    }
+
+private:
+    QString SchemaExpr(const QString& db) const
+    {
+        return db.isEmpty() ? QStringLiteral("current_schema()") : '\'' + db.toLower() + '\'';
+    }
+    static QString ServerType(const QString& pg)
+    {
+        static const QList<QPair<QString, QString>> map = {
+            {"integer", "int"},          {"smallint", "smallint"}, {"bigint", "bigint"},
+            {"citext", "text"},          {"text", "text"},         {"timestamp", "datetime"},
+            {"double precision", "float"}, {"real", "real"},       {"bytea", "image"},
+            {"boolean", "bit"},          {"date", "datetime"}};
+        if (pg.startsWith(QLatin1String("character varying")))
+            return QString(pg).replace(QLatin1String("character varying"), QLatin1String("varchar"));
+        if (pg.startsWith(QLatin1String("character")))
+            return QString(pg).replace(QLatin1String("character"), QLatin1String("char"));
+        if (pg.startsWith(QLatin1String("numeric")))
+            return QString(pg).replace(QLatin1String("numeric"), QLatin1String("decimal"));
+        for (const auto& m : map)
+            if (pg.startsWith(m.first))
+                return m.second;
+        return pg;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<TSqlCatalogue> TSqlCatalogue::Create(TSqlConnection& connection)
+{
+    if (connection.Engine() == TSqlEngine::PostgreSQL)
+        return std::unique_ptr<TSqlCatalogue>(new TPostgresCatalogue(connection));
+    return std::unique_ptr<TSqlCatalogue>(new TSqliteCatalogue(connection));
+}

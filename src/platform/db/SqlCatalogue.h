@@ -1,0 +1,68 @@
+#pragma once
+// Catalogue questions in the original server's shape, one implementation per engine: the
+// indexes of a table with their fields in key order (the primary key named TABLE_Clave1, the
+// others TABLE_N), its columns with the server's type names (int, smallint, varchar, text,
+// datetime, decimal...), whether an object exists and its kind; and the creation of a table
+// from such a description (text columns compare without regard to case on both engines).
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <memory>
+
+class TSqlConnection;
+
+struct TSqlColumnInfo {
+    QString name;
+    QString type; // the server's word, lower case: "int", "varchar", "decimal", "datetime"...
+    int size = 0; // characters of varchar/char
+    int precision = 0;
+    int scale = 0;
+    bool nullable = true;
+
+    // "varchar(30)", "decimal(12,2)", "int"
+    QString TypeText() const;
+    // Reads "varchar(30)", "DECIMAL(12, 2)", "int"... into type, size, precision and scale.
+    static TSqlColumnInfo FromText(const QString& name, const QString& typeText);
+};
+
+struct TSqlIndexInfo {
+    QString name;       // TABLE_Clave1 for the primary key, TABLE_N for the others
+    QStringList fields; // in key order, spelled as the table defines them
+    bool unique = false;
+    bool primary = false;
+};
+
+enum class TSqlObjectKind { None, Table, View, Function, Procedure };
+
+struct TSqlTableDefinition {
+    QString name; // "T", "dbo.T" or "DB.dbo.T"
+    QVector<TSqlColumnInfo> columns;
+    QStringList primaryKey;
+    QVector<TSqlIndexInfo> indexes; // name optional (TABLE_2, TABLE_3... when empty)
+};
+
+class TSqlCatalogue {
+public:
+    virtual ~TSqlCatalogue() = default;
+    static std::unique_ptr<TSqlCatalogue> Create(TSqlConnection& connection);
+
+    // `table` may be "T", "dbo.T" or "DB.dbo.T". Primary key first, then the others by name.
+    virtual QVector<TSqlIndexInfo> Indexes(const QString& table) = 0;
+    virtual QVector<TSqlColumnInfo> Columns(const QString& table) = 0;
+    virtual TSqlObjectKind ObjectKind(const QString& name) = 0;
+    bool TableExists(const QString& name) { return ObjectKind(name) == TSqlObjectKind::Table; }
+
+    // The engine's statements that create the table and its indexes.
+    virtual QStringList CreateTableStatements(const TSqlTableDefinition& table) = 0;
+    // Runs them; false with the normalised error.
+    bool CreateTable(const TSqlTableDefinition& table, QString* error = nullptr);
+
+protected:
+    explicit TSqlCatalogue(TSqlConnection& connection) : m_connection(connection) {}
+    // Splits "DB.dbo.T" / "dbo.T" / "T" into the physical database (empty for the
+    // connection's own) and the bare table name.
+    void SplitName(const QString& name, QString& database, QString& table) const;
+    TSqlObjectKind ServerObjectKind(const QString& bare) const;
+    TSqlConnection& m_connection;
+};

@@ -1,0 +1,106 @@
+#include "platform/db/SqlErrors.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QString Spelled(QString name, const QStringList& spellings)
+{
+    if (name.startsWith(QLatin1String("main."), Qt::CaseInsensitive))
+        name = name.mid(5);
+    const QString bare = name.section('.', -1);
+    for (const QString& s : spellings)
+        if (s.compare(bare, Qt::CaseInsensitive) == 0)
+            return name.left(name.size() - bare.size()) + s;
+    return name;
+}
+
+QString Captured(const QString& text, const char* pattern)
+{
+    const QRegularExpression re(QString::fromLatin1(pattern));
+    const auto m = re.match(text);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString PrimaryKey(const QString& text)
+{
+    return QStringLiteral("Infracción de la restricción PRIMARY KEY: no se puede insertar una "
+                          "clave duplicada. ") +
+           text;
+}
+QString MissingObject(const QString& name, const QString& text)
+{
+    return QStringLiteral("El nombre de objeto '%1' no es válido. %2").arg(name, text);
+}
+QString MissingColumn(const QString& name, const QString& text)
+{
+    return QStringLiteral("El nombre de columna '%1' no es válido. %2").arg(name, text);
+}
+QString Timeout(const QString& text)
+{
+    return QStringLiteral("Tiempo de espera agotado (Timeout expired). ") + text;
+}
+QString Deadlock(const QString& text)
+{
+    return QStringLiteral("A deadlock was detected: la transacción ha sido elegida como víctima "
+                          "del interbloqueo. ") +
+           text;
+}
+
+QString NormaliseSqlite(const QString& code, const QString& text, const QStringList& spellings)
+{
+    const int primary = code.toInt() & 0xff;
+    if (text.contains(QLatin1String("UNIQUE constraint failed")) ||
+        text.contains(QLatin1String("PRIMARY KEY must be unique")))
+        return PrimaryKey(text);
+    QString name = Captured(text, "no such table: ([^\\s]+)");
+    if (!name.isEmpty())
+        return MissingObject(Spelled(name, spellings), text);
+    name = Captured(text, "no such (?:column|function): ([^\\s]+)");
+    if (!name.isEmpty()) {
+        if (text.contains(QLatin1String("no such function")))
+            return QStringLiteral("'%1' no es un nombre de función reconocido. %2")
+                .arg(Spelled(name, spellings), text);
+        return MissingColumn(Spelled(name, spellings), text);
+    }
+    if (primary == 5 || primary == 6 || text.contains(QLatin1String("database is locked")))
+        return Timeout(text);
+    return text;
+}
+
+QString NormalisePostgres(const QString& code, const QString& text, const QStringList& spellings)
+{
+    if (code == QLatin1String("23505"))
+        return PrimaryKey(text);
+    if (code == QLatin1String("42P01"))
+        return MissingObject(Spelled(Captured(text, "relation \"([^\"]+)\""), spellings), text);
+    if (code == QLatin1String("42703")) {
+        QString name = Captured(text, "column \"?([^\"\\s]+)\"? does not exist");
+        return MissingColumn(Spelled(name, spellings), text);
+    }
+    if (code == QLatin1String("42883"))
+        return QStringLiteral("'%1' no es un nombre de función reconocido. %2")
+            .arg(Spelled(Captured(text, "function ([^\\s(]+)"), spellings), text);
+    if (code == QLatin1String("40P01"))
+        return Deadlock(text);
+    if (code == QLatin1String("57014") || code == QLatin1String("55P03"))
+        return Timeout(text);
+    if (code == QLatin1String("28P01") || code == QLatin1String("28000"))
+        return TSqlErrorNormaliser::LoginFailed(Captured(text, "user \"([^\"]+)\""), text);
+    return text;
+}
+
+} // namespace
+
+QString TSqlErrorNormaliser::Normalise(TSqlEngine engine, const QString& code, const QString& text,
+                                       const QStringList& spellings)
+{
+    const QString t = text.trimmed();
+    return engine == TSqlEngine::SQLite ? NormaliseSqlite(code, t, spellings)
+                                        : NormalisePostgres(code, t, spellings);
+}
+
+QString TSqlErrorNormaliser::LoginFailed(const QString& user, const QString& text)
+{
+    return QStringLiteral("Login failed for user '%1'. %2").arg(user, text.trimmed());
+}

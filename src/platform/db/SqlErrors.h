@@ -1,0 +1,20 @@
+#pragma once
+// Callers decide what happened from the error text, as they did with the original server:
+// each engine's failure is turned into a text that holds the words they test for ("PRIMARY KEY",
+// "El nombre de objeto '...' no es válido", "Login failed for user", "A deadlock was detected",
+// "El nombre de columna", "Timeout expired"), followed by the engine's own text.
+
+#include "platform/db/SqlConnection.h"
+
+#include <QString>
+#include <QStringList>
+
+class TSqlErrorNormaliser {
+public:
+    // `code`: SQLite's result code or PostgreSQL's SQLSTATE, as Qt reports it (may be empty).
+    // `spellings`: names as the statement wrote them, to give a missing object its spelling.
+    static QString Normalise(TSqlEngine engine, const QString& code, const QString& text,
+                             const QStringList& spellings = {});
+    // A failed log-in of `user`.
+    static QString LoginFailed(const QString& user, const QString& text);
+};

@@ -1,0 +1,64 @@
+#pragma once
+// Translates the original server's SQL dialect into SQLite's or PostgreSQL's. The program's
+// texts, and the filters and queries users type, are written in that dialect; each distinct
+// text is translated once and cached. String literals are never touched. A construct that has
+// no translation is an error naming the statement, never a silent change.
+
+#include "platform/db/SqlConnection.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct TSqlTranslation {
+    bool ok = true;
+    QString sql;   // the statement in the engine's dialect
+    QString error; // readable reason, with the statement, when !ok
+    // Logical databases named by three-part names other than the connection's own (SQLite
+    // attaches them before the statement runs).
+    QStringList databases;
+    // Identifiers as the statement spells them: the select list first, then the rest. The
+    // PostgreSQL connection gives result columns these spellings back.
+    QStringList selectSpellings;
+    QStringList otherSpellings;
+    // EXEC of one of the product's procedures: its name and its arguments in the engine's
+    // dialect (SQLite runs a C++ handler; PostgreSQL's text is in `sql`).
+    QString procedure;
+    QStringList procedureArgs;
+};
+
+class TSqlTranslator {
+public:
+    explicit TSqlTranslator(TSqlEngine engine);
+
+    TSqlEngine Engine() const { return m_engine; }
+    // The connection's own logical database: three-part names that name it stay local.
+    void SetDatabase(const QString& name);
+    // SQLite answers @@spid with the connection's session id (a constant of the connection).
+    void SetSessionId(int id);
+    // Names of the product's server functions and procedures (fnTelvan_*, spTelvan_*), so
+    // that a call in another database (D.dbo.fnTelvan_X) reaches that database's tables.
+    void SetServerObjects(const QSet<QString>& functionsUpper, const QSet<QString>& proceduresUpper);
+
+    // Cached; the reference stays valid until the next Set* call.
+    const TSqlTranslation& Translate(const QString& sql);
+    TSqlTranslation TranslateUncached(const QString& sql) const;
+
+    // The physical name under which a logical database is reached from this connection:
+    // SQLite's attach name ("main" for its own) or PostgreSQL's schema (lower case).
+    QString PhysicalDatabase(const QString& logical) const;
+
+    static QString SchemaName(const QString& logical) { return logical.toLower(); }
+
+private:
+    TSqlEngine m_engine;
+    QString m_database;
+    int m_sessionId = 0;
+    QSet<QString> m_functions;
+    QSet<QString> m_procedures;
+    QHash<QString, TSqlTranslation> m_cache;
+
+    friend class TSqlRewriter;
+};

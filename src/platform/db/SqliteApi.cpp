@@ -1,0 +1,121 @@
+#include "platform/db/SqliteApi.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+template <typename F> bool Resolve(void* lib, const char* name, F& f)
+{
+    f = reinterpret_cast<F>(dlsym(lib, name));
+    return f != nullptr;
+}
+
+TSqliteApi Load()
+{
+    TSqliteApi api;
+    // The driver plugin links the shared library by this name; loading it again gives the
+    // same instance.
+    void* lib = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (!lib)
+        lib = dlopen("libsqlite3.so.0", RTLD_NOW);
+    if (!lib)
+        return api;
+    bool ok = true;
+    ok &= Resolve(lib, "sqlite3_create_function_v2", api.create_function_v2);
+    ok &= Resolve(lib, "sqlite3_user_data", api.user_data);
+    ok &= Resolve(lib, "sqlite3_context_db_handle", api.context_db_handle);
+    ok &= Resolve(lib, "sqlite3_value_type", api.value_type);
+    ok &= Resolve(lib, "sqlite3_value_int64", api.value_int64);
+    ok &= Resolve(lib, "sqlite3_value_double", api.value_double);
+    ok &= Resolve(lib, "sqlite3_value_text", api.value_text);
+    ok &= Resolve(lib, "sqlite3_result_int64", api.result_int64);
+    ok &= Resolve(lib, "sqlite3_result_double", api.result_double);
+    ok &= Resolve(lib, "sqlite3_result_text", api.result_text);
+    ok &= Resolve(lib, "sqlite3_result_null", api.result_null);
+    ok &= Resolve(lib, "sqlite3_result_error", api.result_error);
+    ok &= Resolve(lib, "sqlite3_prepare_v2", api.prepare_v2);
+    ok &= Resolve(lib, "sqlite3_step", api.step);
+    ok &= Resolve(lib, "sqlite3_finalize", api.finalize);
+    ok &= Resolve(lib, "sqlite3_column_count", api.column_count);
+    ok &= Resolve(lib, "sqlite3_column_type", api.column_type);
+    ok &= Resolve(lib, "sqlite3_column_int64", api.column_int64);
+    ok &= Resolve(lib, "sqlite3_column_double", api.column_double);
+    ok &= Resolve(lib, "sqlite3_column_text", api.column_text);
+    ok &= Resolve(lib, "sqlite3_column_decltype", api.column_decltype);
+    ok &= Resolve(lib, "sqlite3_bind_int64", api.bind_int64);
+    ok &= Resolve(lib, "sqlite3_bind_double", api.bind_double);
+    ok &= Resolve(lib, "sqlite3_bind_text", api.bind_text);
+    ok &= Resolve(lib, "sqlite3_bind_null", api.bind_null);
+    ok &= Resolve(lib, "sqlite3_errmsg", api.errmsg);
+    if (!ok)
+        api.create_function_v2 = nullptr;
+    return api;
+}
+
+} // namespace
+
+const TSqliteApi* TSqliteApi::Get()
+{
+    static const TSqliteApi api = Load();
+    return api.create_function_v2 ? &api : nullptr;
+}
+
+QVariant TSqliteApi::Value(sqlite3_value* v) const
+{
+    switch (value_type(v)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(value_int64(v)));
+    case SQLITE_FLOAT:
+        return QVariant(value_double(v));
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(value_text(v))));
+    }
+}
+
+void TSqliteApi::Result(sqlite3_context* ctx, const QVariant& v) const
+{
+    if (v.isNull() || !v.isValid()) {
+        result_null(ctx);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+        result_int64(ctx, v.toLongLong());
+        return;
+    case QMetaType::Double:
+        result_double(ctx, v.toDouble());
+        return;
+    case QMetaType::QDateTime:
+        result_text(ctx, v.toDateTime().toString("yyyy-MM-dd hh:mm:ss").toUtf8().constData(), -1,
+                    SQLITE_TRANSIENT);
+        return;
+    default: {
+        const QByteArray text = v.toString().toUtf8();
+        result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+bool TSqliteApi::Bind(sqlite3_stmt* st, int index, const QVariant& v) const
+{
+    if (v.isNull() || !v.isValid())
+        return bind_null(st, index) == SQLITE_OK;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+        return bind_int64(st, index, v.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double:
+        return bind_double(st, index, v.toDouble()) == SQLITE_OK;
+    default: {
+        const QByteArray text = v.toString().toUtf8();
+        return bind_text(st, index, text.constData(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    }
+}

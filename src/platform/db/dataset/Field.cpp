@@ -1,0 +1,481 @@
+#include "platform/db/dataset/Field.h"
+
+#include "platform/db/dataset/DataSet.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace FieldText
+{
+
+QDateTime EmptyDate()
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+}
+
+// The library's general format with 15 significant digits: fixed notation from 0,00001 up
+// to 15 integer digits, otherwise "1,5E-6" / "1E20".
+QString FloatToStr(double value)
+{
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value < 0 ? "-INF" : "INF";
+    if (value == 0)
+        return "0";
+    QString s = QString::number(value, 'g', 15);
+    int e = s.indexOf('e');
+    if (e >= 0) {
+        int exponent = s.mid(e + 1).toInt();
+        if (exponent == -5) {
+            s = QString::number(value, 'f', 20);
+            while (s.endsWith('0'))
+                s.chop(1);
+        } else {
+            s = s.left(e) + "E" + QString::number(exponent);
+        }
+    }
+    s.replace('.', ',');
+    return s;
+}
+
+// Spanish texts use the decimal comma; a text with a dot and no comma is read with the dot
+// as decimal point too (texts that come from SQL or from files).
+bool TryStrToFloat(const QString& text, double& value)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty() || (t.contains(',') && t.contains('.')))
+        return false;
+    t.replace(',', '.');
+    bool ok = false;
+    value = QLocale::c().toDouble(t, &ok);
+    return ok;
+}
+
+QString DateTimeToStr(const QDateTime& value, TFieldType type)
+{
+    if (!value.isValid())
+        return QString();
+    if (type == ftDate)
+        return value.date().toString("dd/MM/yyyy");
+    if (type == ftTime)
+        return value.time().toString("hh:mm:ss");
+    if (value.time() == QTime(0, 0))
+        return value.date().toString("dd/MM/yyyy");
+    return value.toString("dd/MM/yyyy hh:mm:ss");
+}
+
+bool TryStrToDateTime(const QString& text, QDateTime& value)
+{
+    static const QRegularExpression spanish(
+        R"(^(\d{1,2})[/\-.](\d{1,2})[/\-.](\d{4})(?:[ T]+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?$)");
+    static const QRegularExpression iso(
+        R"(^(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T]+(\d{1,2}):(\d{1,2})(?::(\d{1,2})(?:\.\d+)?)?)?$)");
+    static const QRegularExpression timeOnly(R"(^(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?$)");
+    QString t = text.trimmed();
+    QDate date;
+    QTime time(0, 0);
+    QRegularExpressionMatch m;
+    int timeGroup = 4;
+    if ((m = spanish.match(t)).hasMatch())
+        date = QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    else if ((m = iso.match(t)).hasMatch())
+        date = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    else if ((m = timeOnly.match(t)).hasMatch()) {
+        date = EmptyDate().date();
+        timeGroup = 1;
+    } else
+        return false;
+    if (!m.captured(timeGroup).isEmpty())
+        time = QTime(m.captured(timeGroup).toInt(), m.captured(timeGroup + 1).toInt(),
+                     m.captured(timeGroup + 2).toInt());
+    if (!date.isValid() || !time.isValid())
+        return false;
+    value = QDateTime(date, time);
+    return true;
+}
+
+// The library's date-time number: days since 30/12/1899, the time as the fraction (its
+// sign does not follow the day's for dates before 1899).
+double DateTimeToFloat(const QDateTime& value)
+{
+    if (!value.isValid())
+        return 0;
+    double days = double(EmptyDate().date().daysTo(value.date()));
+    double frac = value.time().msecsSinceStartOfDay() / 86400000.0;
+    return days < 0 ? days - frac : days + frac;
+}
+
+QDateTime FloatToDateTime(double value)
+{
+    double days = std::trunc(value);
+    qint64 ms = std::llround(std::fabs(value - days) * 86400000.0);
+    if (ms >= 86400000) {
+        ms = 0;
+        days += value < 0 ? -1 : 1;
+    }
+    return QDateTime(EmptyDate().date().addDays(qint64(days)),
+                     QTime::fromMSecsSinceStartOfDay(int(ms)));
+}
+
+} // namespace FieldText
+
+using namespace FieldText;
+
+namespace
+{
+
+bool IsIntegerType(TFieldType t)
+{
+    return t == ftSmallint || t == ftInteger || t == ftWord || t == ftAutoInc || t == ftLargeint;
+}
+
+bool IsFloatType(TFieldType t)
+{
+    return t == ftFloat || t == ftCurrency || t == ftBCD || t == ftFMTBcd;
+}
+
+bool IsNumericVariant(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsDateVariant(const QVariant& v)
+{
+    int t = v.typeId();
+    return t == QMetaType::QDateTime || t == QMetaType::QDate || t == QMetaType::QTime;
+}
+
+QDateTime VariantToDateTime(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QTime:
+        return QDateTime(EmptyDate().date(), v.toTime());
+    default: {
+        QDateTime dt = v.toDateTime();
+        return QDateTime(dt.date(), dt.time()); // every stored value local, without zone
+    }
+    }
+}
+
+} // namespace
+
+TField::TField(TDataSet* dataSet, const QString& fieldName, TFieldType dataType, int size,
+               TFieldKind kind)
+    : m_dataSet(dataSet)
+    , m_fieldName(fieldName)
+    , m_dataType(dataType)
+    , m_size(size)
+    , m_kind(kind)
+{
+}
+
+bool TField::IsNumeric() const
+{
+    return IsIntegerType(m_dataType) || IsFloatType(m_dataType);
+}
+
+bool TField::IsBlob() const
+{
+    return m_dataType == ftBlob || m_dataType == ftGraphic || m_dataType == ftBytes ||
+           m_dataType == ftVarBytes;
+}
+
+bool TField::IsText() const
+{
+    return m_dataType == ftString || m_dataType == ftWideString || m_dataType == ftMemo ||
+           m_dataType == ftFmtMemo || m_dataType == ftFixedChar || m_dataType == ftWideMemo ||
+           m_dataType == ftGuid || m_dataType == ftUnknown;
+}
+
+bool TField::IsDateTime() const
+{
+    return m_dataType == ftDate || m_dataType == ftTime || m_dataType == ftDateTime;
+}
+
+int TField::DisplayWidth() const
+{
+    if (m_displayWidth >= 0)
+        return m_displayWidth;
+    switch (m_dataType) {
+    case ftSmallint:
+    case ftWord:
+        return 6;
+    case ftInteger:
+    case ftAutoInc:
+        return 11;
+    case ftLargeint:
+        return 15;
+    case ftDate:
+        return 10;
+    case ftTime:
+        return 8;
+    case ftDateTime:
+        return 19;
+    case ftBoolean:
+        return 5;
+    default:
+        return IsText() && m_size > 0 ? m_size : 10;
+    }
+}
+
+void TField::ConversionError(const QString& what) const
+{
+    throw EDatabaseError(QString("%1 (campo %2)").arg(what, m_fieldName));
+}
+
+QVariant TField::Coerce(const QVariant& value) const
+{
+    if (value.isNull() || !value.isValid())
+        return QVariant();
+    const bool isText = value.typeId() == QMetaType::QString;
+    if (IsText()) {
+        if (isText)
+            return value;
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+            return FloatToStr(value.toDouble());
+        if (IsDateVariant(value))
+            return DateTimeToStr(VariantToDateTime(value));
+        if (value.typeId() == QMetaType::Bool)
+            return QString(value.toBool() ? "True" : "False");
+        if (value.typeId() == QMetaType::QByteArray)
+            return QString::fromUtf8(value.toByteArray());
+        return value.toString();
+    }
+    if (IsIntegerType(m_dataType)) {
+        qint64 n = 0;
+        if (isText) {
+            QString t = value.toString().trimmed();
+            if (t.isEmpty())
+                return QVariant();
+            bool ok = false;
+            n = t.toLongLong(&ok);
+            if (!ok)
+                ConversionError(QString("'%1' no es un valor entero válido").arg(t));
+        } else if (IsDateVariant(value)) {
+            n = qint64(DateTimeToFloat(VariantToDateTime(value)));
+        } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+            n = qint64(std::nearbyint(value.toDouble()));
+        } else {
+            n = value.toLongLong();
+        }
+        return m_dataType == ftLargeint ? QVariant(n) : QVariant(int(n));
+    }
+    if (IsFloatType(m_dataType)) {
+        if (isText) {
+            QString t = value.toString().trimmed();
+            if (t.isEmpty())
+                return QVariant();
+            double x = 0;
+            if (!TryStrToFloat(t, x))
+                ConversionError(QString("'%1' no es un valor de coma flotante válido").arg(t));
+            return x;
+        }
+        if (IsDateVariant(value))
+            return DateTimeToFloat(VariantToDateTime(value));
+        return value.toDouble();
+    }
+    if (IsDateTime()) {
+        QDateTime dt;
+        if (isText) {
+            QString t = value.toString().trimmed();
+            if (t.isEmpty())
+                return QVariant();
+            if (!TryStrToDateTime(t, dt))
+                ConversionError(QString("'%1' no es una fecha y hora válida").arg(t));
+        } else if (IsNumericVariant(value)) {
+            dt = FloatToDateTime(value.toDouble());
+        } else {
+            dt = VariantToDateTime(value);
+        }
+        if (m_dataType == ftDate)
+            dt.setTime(QTime(0, 0));
+        else if (m_dataType == ftTime)
+            dt.setDate(EmptyDate().date());
+        return dt;
+    }
+    if (m_dataType == ftBoolean) {
+        if (isText) {
+            QString t = value.toString().trimmed();
+            if (t.isEmpty())
+                return QVariant();
+            if (QString("true").startsWith(t, Qt::CaseInsensitive) || t == "1")
+                return true;
+            if (QString("false").startsWith(t, Qt::CaseInsensitive) || t == "0")
+                return false;
+            ConversionError(QString("'%1' no es un valor lógico válido").arg(t));
+        }
+        return IsNumericVariant(value) ? QVariant(value.toDouble() != 0) : QVariant(value.toBool());
+    }
+    if (IsBlob())
+        return isText ? QVariant(value.toString().toUtf8()) : QVariant(value.toByteArray());
+    return value;
+}
+
+QVariant TField::Value() const
+{
+    return m_dataSet->FieldValue(m_index);
+}
+
+void TField::SetValue(const QVariant& value)
+{
+    m_dataSet->SetFieldValue(this, Coerce(value));
+}
+
+QVariant TField::OldValue() const
+{
+    return m_dataSet->OldFieldValue(m_index);
+}
+
+bool TField::IsNull() const
+{
+    return m_dataSet->FieldValue(m_index).isNull();
+}
+
+QString TField::AsString() const
+{
+    const QVariant& v = m_dataSet->FieldValue(m_index);
+    if (v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString();
+    case QMetaType::Double:
+        return FloatToStr(v.toDouble());
+    case QMetaType::QDateTime:
+        return DateTimeToStr(v.toDateTime(), m_dataType);
+    case QMetaType::Bool:
+        return v.toBool() ? "True" : "False";
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
+    }
+}
+
+void TField::SetAsString(const QString& value)
+{
+    SetValue(value);
+}
+
+qint64 TField::AsLargeInt() const
+{
+    const QVariant& v = m_dataSet->FieldValue(m_index);
+    if (v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        qint64 n = v.toString().trimmed().toLongLong(&ok);
+        if (!ok)
+            ConversionError(QString("'%1' no es un valor entero válido").arg(v.toString()));
+        return n;
+    }
+    if (v.typeId() == QMetaType::Double)
+        return qint64(std::nearbyint(v.toDouble()));
+    if (v.typeId() == QMetaType::QDateTime)
+        return qint64(DateTimeToFloat(v.toDateTime()));
+    return v.toLongLong();
+}
+
+int TField::AsInteger() const
+{
+    return int(AsLargeInt());
+}
+
+void TField::SetAsInteger(int value)
+{
+    SetValue(value);
+}
+
+void TField::SetAsLargeInt(qint64 value)
+{
+    SetValue(value);
+}
+
+double TField::AsFloat() const
+{
+    const QVariant& v = m_dataSet->FieldValue(m_index);
+    if (v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::QString) {
+        double x = 0;
+        if (!TryStrToFloat(v.toString(), x))
+            ConversionError(
+                QString("'%1' no es un valor de coma flotante válido").arg(v.toString()));
+        return x;
+    }
+    if (v.typeId() == QMetaType::QDateTime)
+        return DateTimeToFloat(v.toDateTime());
+    return v.toDouble();
+}
+
+void TField::SetAsFloat(double value)
+{
+    SetValue(value);
+}
+
+QDateTime TField::AsDateTime() const
+{
+    const QVariant& v = m_dataSet->FieldValue(m_index);
+    if (v.isNull())
+        return EmptyDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.typeId() == QMetaType::QString) {
+        QDateTime dt;
+        if (!TryStrToDateTime(v.toString(), dt))
+            ConversionError(QString("'%1' no es una fecha y hora válida").arg(v.toString()));
+        return dt;
+    }
+    return FloatToDateTime(v.toDouble());
+}
+
+void TField::SetAsDateTime(const QDateTime& value)
+{
+    SetValue(value);
+}
+
+bool TField::AsBoolean() const
+{
+    const QVariant& v = m_dataSet->FieldValue(m_index);
+    if (v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        QString s = v.toString();
+        return !s.isEmpty() && QString("TtYy").contains(s[0]);
+    }
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    return v.toDouble() != 0;
+}
+
+void TField::SetAsBoolean(bool value)
+{
+    if (IsText())
+        SetValue(QString(value ? "T" : "F"));
+    else
+        SetValue(value);
+}
+
+QByteArray TField::AsBytes() const
+{
+    const QVariant& v = m_dataSet->FieldValue(m_index);
+    return v.typeId() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();
+}

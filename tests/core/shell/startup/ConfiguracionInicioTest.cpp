@@ -1,0 +1,386 @@
+#include "core/shell/startup/ConfiguracionInicio.h"
+#include "core/shell/startup/EncriptadorXOQ.h"
+#include "platform/base/IniFile.h"
+#include "platform/base/MessageSink.h"
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const QString kGeneral = QStringLiteral("Configuración");
+
+class ConfiguracionInicioTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TMensajeria::Instance().SetSink(&sink);
+        QDir().mkpath(carpetaPrograma());
+        entorno.RutaEjecutable = carpetaPrograma() + "/tarvelo";
+        entorno.NombreInvocacion = "tarvelo";
+        entorno.CarpetaDatosDefecto = temporal.File("datos");
+        entorno.CarpetaTemporalSistema = temporal.File("tmp");
+        entorno.NombreEquipo = "equipo1";
+        entorno.NombreUsuario = "pepe";
+        entorno.DescripcionSistema = "Debian GNU/Linux 12 (bookworm)";
+        entorno.PPIPantalla = 96;
+        entorno.AnchoPantalla = 1920;
+    }
+    void TearDown() override { TMensajeria::Instance().SetSink(nullptr); }
+
+    QString carpetaPrograma() const { return temporal.File("prog"); }
+    QString archivoDatos() const { return temporal.File("datos/XOQWIN.INI"); }
+    void CopiarGolden(const QString& destino) const
+    {
+        QDir().mkpath(QFileInfo(destino).absolutePath());
+        ASSERT_TRUE(
+            QFile::copy(TARVELO_SOURCE_DIR "/tests/core/shell/startup/data/XOQWIN.INI", destino));
+        QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    TConfiguracionInicio Leer(const QString& opciones = "AnularModalidadCoat=NO")
+    {
+        TConfiguracionInicio cfg;
+        LeerConfiguracionInicio(opciones, entorno, cfg);
+        return cfg;
+    }
+
+    TTempFolder temporal;
+    TEntornoInicio entorno;
+    THeadlessMessageSink sink;
+};
+
+TEST_F(ConfiguracionInicioTest, FirstStartWithoutFileWritesTheNewLookAndRunsTabbed)
+{
+    const auto cfg = Leer();
+    EXPECT_TRUE(sink.Shown().isEmpty());
+    EXPECT_EQ(cfg.CarpetaDatos, temporal.File("datos") + "/");
+    EXPECT_EQ(cfg.CarpetaPrograma, carpetaPrograma() + "/");
+    EXPECT_EQ(cfg.ArchivoConfiguracion, archivoDatos());
+    EXPECT_EQ(cfg.CarpetaTemporal, temporal.File("tmp"));
+    ASSERT_TRUE(QFile::exists(archivoDatos()));
+
+    TIniFile ini(archivoDatos());
+    EXPECT_EQ(ini.ReadString(kGeneral, "AnularModalidadCoat", "?"), "NO");
+    EXPECT_EQ(ini.ReadString(kGeneral, "AspectoAplicacion", "?"), "Vizorera");
+    EXPECT_EQ(ini.ReadString(kGeneral, "MagnificacionAplicacion", "?"), "Auto");
+    EXPECT_EQ(ini.ReadString(kGeneral, "DimensionesVentanaPrincipal", "?"), "FullScreen");
+    EXPECT_EQ(ini.ReadString(kGeneral, "ModalidadInterfazOperativa", "?"), "Lateral");
+    EXPECT_EQ(ini.ReadSections(), QStringList{kGeneral});
+
+    EXPECT_EQ(cfg.AnularModalidadCoat, "NO");
+    EXPECT_EQ(cfg.AspectoAplicacion, "Vizorera");
+    EXPECT_EQ(cfg.ModalidadInterfazOperativa, "Tabulada");
+    EXPECT_EQ(cfg.Valor("modalidadinterfazoperativa"), "Tabulada");
+
+    // Defaults of every table.
+    EXPECT_EQ(cfg.CodigoUsuarioSQL, "sa");
+    EXPECT_EQ(cfg.AliasBaseDatosGeneral, "");
+    EXPECT_EQ(cfg.ProviderMSSQL, "SQLOLEDB.1");
+    EXPECT_EQ(cfg.NombreIntercalacionMSSQL, "SQL_Latin1_General_Cp1_CI_AI");
+    EXPECT_EQ(cfg.NivelAislamientoTransaccionesMSSQL, "READ UNCOMMITTED");
+    EXPECT_EQ(cfg.MotorBaseDatos, "SQLite");
+    EXPECT_EQ(cfg.FormatoFechaSQL, "yyyy-mm-dd");
+    EXPECT_EQ(cfg.LiteralFechaVacia, "1899-12-30 00:00:00");
+    EXPECT_EQ(cfg.NivelCapturaIncidencias, "Minimo");
+    EXPECT_EQ(cfg.VisualizacionPreviaActivada, "SI");
+    EXPECT_EQ(cfg.BusquedaClasicaActivada, "NO");
+    EXPECT_EQ(cfg.RegistroAccesoHorizonte, "0");
+    EXPECT_EQ(cfg.RetardoGrabacionPDF, 5000);
+    EXPECT_EQ(cfg.NivelAccesoIA, "Ninguno");
+    EXPECT_EQ(cfg.TipoServidorBaseDatos, "Microsoft SQL Server");
+    EXPECT_EQ(cfg.Valor("VisualizacionPreviaActivada"), "SI");
+    EXPECT_EQ(cfg.DiagnosticoConfiguracion,
+              "DiagnosticoConfiguracionRegistro=SI\r\nDiagnosticoComprobacionDLLs=SI\r\n"
+              "DiagnosticoRealizacionBackupBD=SI\r\nDiagnosticoAgenteMSSQL=SI\r\n"
+              "DiagnosticoPswMSSQL=SI");
+    // 1920 pixels at 96 DPI, "Auto" and "FullScreen".
+    EXPECT_EQ(cfg.PPIInterfaz, 120);
+    EXPECT_EQ(cfg.PPIBase, 96);
+
+    // The second start finds the keys and runs the side menu.
+    const auto segunda = Leer();
+    EXPECT_EQ(segunda.ModalidadInterfazOperativa, "Lateral");
+}
+
+TEST_F(ConfiguracionInicioTest, GoldenFileWithAccentedSections)
+{
+    CopiarGolden(archivoDatos());
+    const auto cfg = Leer();
+    EXPECT_TRUE(sink.Shown().isEmpty());
+    EXPECT_EQ(cfg.NombreServidorSQL, "servidor\\instancia");
+    EXPECT_EQ(cfg.AliasBaseDatosGeneral, "XOQGENERAL");
+    EXPECT_EQ(cfg.AliasBaseDatosModelo, "XOQ");
+    EXPECT_EQ(cfg.CodigoUsuarioSQL, "sa");       // empty value gives the default
+    EXPECT_EQ(cfg.ClaveUsuarioSQL, "Pw1");       // unscrambled
+    EXPECT_EQ(cfg.Valor("ClaveUsuarioSQL"), ""); // the password is not kept among the keys
+    EXPECT_EQ(cfg.NivelAislamientoTransaccionesMSSQL, "READ UNCOMMITTED");
+    EXPECT_EQ(cfg.MotorBaseDatos, "PostgreSQL");
+    EXPECT_EQ(cfg.Valor("CLAVEDEOTRAAREA"), "valor libre");
+    EXPECT_EQ(cfg.FormatoFechaSQL, "dd/mm/yyyy");
+    EXPECT_EQ(cfg.LiteralFechaVacia, "30/12/1899 00:00:00");
+    EXPECT_EQ(cfg.BusquedaClasicaActivada, "SI");
+    EXPECT_EQ(cfg.RetardoGrabacionPDF, 7000);
+    EXPECT_EQ(cfg.NivelAccesoIA, "Total");
+    EXPECT_EQ(cfg.ModoDemo, "TicketBAIDemo");
+    EXPECT_TRUE(cfg.DiagnosticoConfiguracion.contains("DiagnosticoAgenteMSSQL=NO"));
+    // Look: "evo+" runs as "Windows"; the user acknowledged ",Tema," so no "Vizorera".
+    EXPECT_EQ(cfg.AspectoAplicacion, "Windows");
+    EXPECT_EQ(cfg.NotificacionesUsuario, "Inicio,Tema");
+    // The user's magnification wins over the general one.
+    EXPECT_EQ(cfg.MagnificacionAplicacion, "125% (120dpi)");
+    EXPECT_EQ(cfg.PPIInterfaz, 120);
+    EXPECT_EQ(cfg.DimensionesVentanaPrincipal, "FullScreen");
+    // "Ejecutable" names a sibling program: classic interface.
+    EXPECT_EQ(NombreEjecutable(cfg), "BRENOWIN.EXE");
+    EXPECT_EQ(cfg.ModalidadInterfazOperativa, "Clasica");
+}
+
+TEST_F(ConfiguracionInicioTest, Windows1252FileIsReadToo)
+{
+    QFile golden(TARVELO_SOURCE_DIR "/tests/core/shell/startup/data/XOQWIN.INI");
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(golden.readAll());
+    QDir().mkpath(temporal.File("datos"));
+    QFile ansi(archivoDatos());
+    ASSERT_TRUE(ansi.open(QIODevice::WriteOnly));
+    ansi.write(texto.toLatin1());
+    ansi.close();
+    const auto cfg = Leer();
+    EXPECT_EQ(cfg.FormatoFechaSQL, "dd/mm/yyyy");
+    EXPECT_EQ(cfg.MagnificacionAplicacion, "125% (120dpi)");
+}
+
+TEST_F(ConfiguracionInicioTest, ConfigurationFileArgument)
+{
+    // A bare name is looked for in the data folder.
+    CopiarGolden(temporal.File("datos/OTRO.INI"));
+    entorno.Argumentos = {"i=OTRO.INI", "U=ADMIN", "P=038064018", "T=EUS"};
+    auto cfg = Leer();
+    EXPECT_EQ(cfg.ArchivoConfiguracion, temporal.File("datos/OTRO.INI"));
+    EXPECT_EQ(cfg.ArchivoConfiguracionParametro, "OTRO.INI");
+    EXPECT_EQ(cfg.AliasBaseDatosModelo, "XOQ");
+    EXPECT_EQ(cfg.CodigoUsuarioInicio, "ADMIN");
+    EXPECT_EQ(cfg.ClaveUsuarioInicio, "Pw1");
+    EXPECT_EQ(cfg.IdiomaInicio, "EUS");
+    EXPECT_FALSE(QFile::exists(archivoDatos()));
+
+    // A path is used as it is.
+    CopiarGolden(temporal.File("otra/XOQWIN.INI"));
+    entorno.Argumentos = {"I=" + temporal.File("otra/XOQWIN.INI")};
+    cfg = Leer();
+    EXPECT_EQ(cfg.ArchivoConfiguracion, temporal.File("otra/XOQWIN.INI"));
+    EXPECT_EQ(cfg.AliasBaseDatosModelo, "XOQ");
+    EXPECT_EQ(cfg.CarpetaDatos, temporal.File("datos") + "/");
+}
+
+TEST_F(ConfiguracionInicioTest, DataFolderKeyMovesTheDataFolder)
+{
+    QDir().mkpath(temporal.File("datos"));
+    TIniFile ini(archivoDatos());
+    ASSERT_TRUE(ini.WriteString(kGeneral, "CarpetaDatos", temporal.File("compartida")));
+    ASSERT_TRUE(ini.WriteString(kGeneral, "DirectorioTemporalWindows", temporal.File("t2") + "/"));
+    const auto cfg = Leer();
+    EXPECT_EQ(cfg.CarpetaDatos, temporal.File("compartida") + "/");
+    EXPECT_EQ(cfg.CarpetaTemporal, temporal.File("t2"));
+    EXPECT_EQ(cfg.ArchivoConfiguracion, archivoDatos());
+}
+
+TEST_F(ConfiguracionInicioTest, EmptyAnularModalidadCoatInBothSectionsIsAFirstStart)
+{
+    QDir().mkpath(temporal.File("datos"));
+    TIniFile ini(archivoDatos());
+    ASSERT_TRUE(ini.WriteString(kGeneral, "AnularModalidadCoat", ""));
+    ASSERT_TRUE(ini.WriteString(kGeneral + " pepe", "AnularModalidadCoat", ""));
+    const auto cfg = Leer();
+    EXPECT_EQ(ini.ReadString(kGeneral, "ModalidadInterfazOperativa", ""), "Lateral");
+    EXPECT_EQ(cfg.ModalidadInterfazOperativa, "Tabulada");
+}
+
+TEST_F(ConfiguracionInicioTest, PerUserAnularModalidadCoatAndTheOption)
+{
+    QDir().mkpath(temporal.File("datos"));
+    TIniFile ini(archivoDatos());
+    ASSERT_TRUE(ini.WriteString(kGeneral + " pepe", "AnularModalidadCoat", "SI"));
+    ASSERT_TRUE(ini.WriteString(kGeneral + " pepe", "AspectoAplicacion", "Basic"));
+    auto cfg = Leer();
+    EXPECT_EQ(cfg.AnularModalidadCoat, "SI");
+    EXPECT_FALSE(ini.ValueExists(kGeneral, "AspectoAplicacion")); // no first-start keys
+    EXPECT_FALSE(cfg.ModalidadesAspecto.contains("Coat"));
+    EXPECT_EQ(cfg.PPIInterfaz, 96); // no scaling without "Coat"
+    // "Vizorera" (no ",Tema,") turns into "Windows" without the styled look.
+    EXPECT_EQ(cfg.AspectoAplicacion, "Windows");
+
+    // The option forces it and writes nothing on a fresh file.
+    QFile::remove(archivoDatos());
+    cfg = Leer("AnularModalidadCoat=SI");
+    EXPECT_EQ(cfg.AnularModalidadCoat, "SI");
+    EXPECT_FALSE(QFile::exists(archivoDatos()));
+}
+
+TEST_F(ConfiguracionInicioTest, StyleFileIsUsedOnlyWhenItExists)
+{
+    QDir().mkpath(temporal.File("datos"));
+    TIniFile ini(archivoDatos());
+    ASSERT_TRUE(ini.WriteString(kGeneral, "AnularModalidadCoat", "NO"));
+    ASSERT_TRUE(ini.WriteString(kGeneral, "AspectoAplicacion", "Oscuro"));
+    ASSERT_TRUE(ini.WriteString(kGeneral + " pepe", "Notificaciones_v26_DuZU", "Tema"));
+    auto cfg = Leer();
+    EXPECT_EQ(cfg.AspectoAplicacion, "Oscuro"); // kept without its file
+    EXPECT_EQ(cfg.ArchivoEstilo, "");
+    QDir().mkpath(carpetaPrograma() + "/Styles");
+    QFile estilo(carpetaPrograma() + "/Styles/Oscuro.vsf");
+    ASSERT_TRUE(estilo.open(QIODevice::WriteOnly));
+    estilo.close();
+    cfg = Leer();
+    EXPECT_EQ(cfg.ArchivoEstilo, carpetaPrograma() + "/Styles/Oscuro.vsf");
+}
+
+TEST_F(ConfiguracionInicioTest, UnwritableFileWarnsAndGoesOnWithDefaults)
+{
+    // The configuration file's folder is a plain file: nothing can be written there.
+    QFile bloqueo(temporal.File("bloqueo"));
+    ASSERT_TRUE(bloqueo.open(QIODevice::WriteOnly));
+    bloqueo.close();
+    entorno.Argumentos = {"I=" + temporal.File("bloqueo/XOQWIN.INI")};
+    const auto cfg = Leer();
+    ASSERT_EQ(sink.Shown().size(), 1);
+    EXPECT_EQ(sink.Shown()[0].kind, "A");
+    EXPECT_EQ(sink.Shown()[0].text, "No ha sido posible leer los parámetros del archivo " +
+                                        temporal.File("bloqueo/XOQWIN.INI") +
+                                        ". Se utilizarán los parámetros por defecto.");
+    EXPECT_EQ(cfg.NivelAccesoIA, "Ninguno");
+    EXPECT_EQ(cfg.ModalidadInterfazOperativa, "Tabulada");
+    EXPECT_EQ(cfg.PPIInterfaz, 120);
+}
+
+TEST_F(ConfiguracionInicioTest, MagnificationListFollowsScreenDpi)
+{
+    auto cfg = Leer();
+    EXPECT_EQ(cfg.ListaMagnificaciones,
+              "Auto,100% (96dpi),112% (108dpi),125% (120dpi),137% (132dpi),150% (144dpi),"
+              "162% (156dpi),175% (168dpi),187% (180dpi),200% (192dpi)");
+    entorno.PPIPantalla = 192;
+    cfg = Leer();
+    EXPECT_TRUE(cfg.ListaMagnificaciones.startsWith("Auto,100% (192dpi),112% (216dpi),"));
+}
+
+TEST_F(ConfiguracionInicioTest, SiblingProgramNamesRunClassic)
+{
+    struct Caso {
+        QString invocacion;
+        bool clasica;
+    };
+    const Caso casos[] = {{"xoqwin", true},
+                          {"FOLVAWIN.EXE", true},
+                          {"telvanerp", true},
+                          {"tarvelo", false},
+                          {"mirlo", false}};
+    QDir().mkpath(temporal.File("datos"));
+    TIniFile ini(archivoDatos());
+    ASSERT_TRUE(ini.WriteString(kGeneral, "AnularModalidadCoat", "NO"));
+    for (const auto& caso : casos) {
+        entorno.NombreInvocacion = caso.invocacion;
+        const auto cfg = Leer();
+        EXPECT_EQ(cfg.ModalidadInterfazOperativa == "Clasica", caso.clasica)
+            << caso.invocacion.toStdString();
+    }
+}
+
+struct CasoEscala {
+    const char* magnificacion;
+    const char* dimensiones;
+    int ppiPantalla;
+    int anchoPantalla;
+    int esperado;
+};
+
+TEST(AplicarEscalaInterfaz, Table)
+{
+    const CasoEscala casos[] = {
+        {"125% (120dpi)", "FullScreen", 96, 800, 120},
+        {"125% (120dpi)", "FullScreen", 144, 3000, 120},
+        {"150%", "FullScreen", 144, 1920, 144}, // no dpi number: the screen's
+        {"Auto", "FullScreen", 96, 1920, 120},
+        {"Auto", "FullScreen", 144, 1920, 168},
+        {"Auto", "FullScreen", 96, 2160, 132},
+        {"Auto", "FullScreen", 96, 1440, 120},
+        {"Auto", "FullScreen", 96, 1439, 108},
+        {"Auto", "FullScreen", 96, 1280, 108},
+        {"Auto", "FullScreen", 96, 1279, 96},
+        // W = 1280 - 16, H = 720 - 56: factor max(969/1264, 609/664) = 0.917 -> 104 -> 96.
+        {"Auto", "Ventana 1280x720", 96, 1920, 96},
+        // 1920x1080: factor max(0.510, 0.595) = 0.595 -> 161 -> 156.
+        {"Auto", "Ventana 1920x1080", 96, 1920, 156},
+        {"Auto", "Ventana", 96, 1920, 96}, // defaults 1280 x 720
+    };
+    for (const auto& caso : casos) {
+        TConfiguracionInicio cfg;
+        cfg.PPIPantalla = caso.ppiPantalla;
+        AplicarEscalaInterfaz(cfg, caso.magnificacion, caso.dimensiones, caso.anchoPantalla);
+        EXPECT_EQ(cfg.PPIInterfaz, caso.esperado)
+            << caso.magnificacion << " " << caso.dimensiones << " " << caso.ppiPantalla << " "
+            << caso.anchoPantalla;
+        EXPECT_EQ(cfg.PPIBase, caso.ppiPantalla);
+    }
+}
+
+TEST(LiteralFechaVacia, FollowsTheSqlDateFormat)
+{
+    EXPECT_EQ(LiteralFechaVaciaDeFormato("yyyy-mm-dd"), "1899-12-30 00:00:00");
+    EXPECT_EQ(LiteralFechaVaciaDeFormato("dd/mm/yyyy"), "30/12/1899 00:00:00");
+    EXPECT_EQ(LiteralFechaVaciaDeFormato("mm/dd/yyyy"), "12/30/1899 00:00:00");
+}
+
+TEST(GetParametrosEntrada, EveryItemPresentWithTheActiveUser)
+{
+    THeadlessMessageSink sink;
+    TMensajeria::Instance().SetSink(&sink);
+    TConfiguracionInicio cfg;
+    cfg.CodigoUsuarioInicio = "LINEA";
+    cfg.ClaveUsuarioInicio = "Pw1";
+    cfg.ArchivoConfiguracionParametro = "OTRO.INI";
+    cfg.IdiomaInicio = "EUS";
+    EXPECT_EQ(GetParametrosEntrada("ACTIVO", cfg), " U=ACTIVO I=OTRO.INI T=EUS P=038064018");
+    EXPECT_EQ(ArgumentosEntrada("ACTIVO", cfg),
+              QStringList({"U=ACTIVO", "I=OTRO.INI", "T=EUS", "P=038064018"}));
+    EXPECT_EQ(GetParametrosEntrada("", TConfiguracionInicio()), " U= I= T= P=");
+    EXPECT_TRUE(sink.Shown().isEmpty());
+
+    // The session's values read back by the command-line parser of the sibling program.
+    cfg.ClaveUsuarioInicio = "contraseña";
+    TConfiguracionInicio hermano;
+    TEntornoInicio entorno;
+    TTempFolder temporal;
+    entorno.CarpetaDatosDefecto = temporal.Path();
+    entorno.Argumentos = ArgumentosEntrada("ACTIVO", cfg);
+    LeerConfiguracionInicio("AnularModalidadCoat=SI", entorno, hermano);
+    EXPECT_EQ(hermano.CodigoUsuarioInicio, "ACTIVO");
+    EXPECT_EQ(hermano.ClaveUsuarioInicio, "contraseña");
+
+    // A password that cannot be scrambled is not passed on.
+    cfg.ClaveUsuarioInicio = "€uro";
+    EXPECT_EQ(GetParametrosEntrada("ACTIVO", cfg), " U=ACTIVO I=OTRO.INI T=EUS P=");
+    EXPECT_EQ(sink.Shown().size(), 1);
+    TMensajeria::Instance().SetSink(nullptr);
+}
+
+TEST(NombreEjecutable, ConfiguredNameOrInvocationName)
+{
+    TConfiguracionInicio cfg;
+    cfg.NombreInvocacion = "brenowin";
+    EXPECT_EQ(NombreEjecutable(cfg), "brenowin");
+    EXPECT_TRUE(EsNombreEjecutable("BRENOWIN.EXE", cfg));
+    EXPECT_TRUE(EsNombreEjecutable("brenowin", cfg));
+    EXPECT_FALSE(EsNombreEjecutable("XOQWIN.EXE", cfg));
+    EXPECT_FALSE(EsNombreEjecutable("", cfg));
+    cfg.Ejecutable = "KELDAWIN.EXE";
+    EXPECT_EQ(NombreEjecutable(cfg), "KELDAWIN.EXE");
+    EXPECT_TRUE(EsNombreEjecutable("keldawin.exe", cfg));
+    EXPECT_FALSE(EsNombreEjecutable("BRENOWIN.EXE", cfg));
+}
+
+} // namespace

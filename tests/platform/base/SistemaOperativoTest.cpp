@@ -1,0 +1,89 @@
+#include "platform/base/SistemaOperativo.h"
+
+#include <QHostAddress>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace
+{
+
+using TInterfaz = TSistemaOperativo::TInterfazRed;
+
+class TSistemaFalso : public TSistemaOperativo {
+public:
+    QString NombreUsuario() const override { return "maria"; }
+    QString NombreEquipo() const override { return "PUESTO-07"; }
+    QString DireccionIP() const override { return "10.0.0.7"; }
+    QString DireccionMAC() const override { return "0A1B2C3D4E5F"; }
+    int PPIPantalla() const override { return 120; }
+};
+
+TEST(SistemaOperativoTest, FakeReplacesTheRealSystemUntilRestored)
+{
+    TSistemaFalso falso;
+    TSistemaOperativo::Establecer(&falso);
+    EXPECT_EQ(TSistemaOperativo::Actual().NombreUsuario(), "maria");
+    EXPECT_EQ(TSistemaOperativo::Actual().PPIPantalla(), 120);
+    TSistemaOperativo::Establecer(nullptr);
+    EXPECT_NE(&TSistemaOperativo::Actual(), &falso);
+}
+
+TEST(SistemaOperativoTest, RealSystemAnswersInTheExpectedShapes)
+{
+    TSistemaOperativo::Establecer(nullptr);
+    const TSistemaOperativo& so = TSistemaOperativo::Actual();
+    EXPECT_EQ(so.NombreUsuario(), QString::fromLocal8Bit(getpwuid(geteuid())->pw_name));
+    EXPECT_FALSE(so.NombreEquipo().isEmpty());
+    QHostAddress ip;
+    EXPECT_TRUE(ip.setAddress(so.DireccionIP())) << so.DireccionIP().toStdString();
+    EXPECT_EQ(ip.protocol(), QAbstractSocket::IPv4Protocol);
+    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{12}$").match(so.DireccionMAC()).hasMatch())
+        << so.DireccionMAC().toStdString();
+    EXPECT_GT(so.PPIPantalla(), 0);
+}
+
+TEST(SistemaOperativoTest, MacIsTheFirstRealInterfaceByIndex)
+{
+    const TInterfaz lo{1, true, true, "00:00:00:00:00:00", {"127.0.0.1"}};
+    const TInterfaz tun{2, true, false, "", {"10.8.0.2"}};
+    const TInterfaz eth{3, false, false, "aa:bb:cc:0d:0e:0f", {}};
+    const TInterfaz wlan{4, true, false, "12:34:56:78:9a:bc", {"192.168.1.20"}};
+    const TInterfaz ib{5, true, false, "80:00:00:48:fe:80:00:00:00:00:00:00", {}};
+    struct Caso {
+        QList<TInterfaz> interfaces;
+        const char* mac;
+    };
+    const Caso casos[] = {
+        {{}, "000000000000"},
+        {{lo}, "000000000000"},
+        {{lo, tun, ib}, "000000000000"},
+        {{wlan, eth, lo}, "AABBCC0D0E0F"}, // index order, not list order; down still counts
+        {{lo, tun, wlan}, "123456789ABC"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(TSistemaOperativo::ElegirDireccionMAC(c.interfaces), QString(c.mac));
+}
+
+TEST(SistemaOperativoTest, IpIsTheFirstRunningNonLoopbackIPv4)
+{
+    const TInterfaz lo{1, true, true, "", {"127.0.0.1"}};
+    const TInterfaz caida{2, false, false, "aa:bb:cc:dd:ee:ff", {"192.168.5.5"}};
+    const TInterfaz sinIPv4{3, true, false, "aa:bb:cc:dd:ee:01", {}};
+    const TInterfaz eth{4, true, false, "aa:bb:cc:dd:ee:02", {"192.168.1.20", "10.1.1.1"}};
+    struct Caso {
+        QList<TInterfaz> interfaces;
+        const char* ip;
+    };
+    const Caso casos[] = {
+        {{}, "127.0.0.1"},
+        {{lo, caida, sinIPv4}, "127.0.0.1"},
+        {{eth, sinIPv4, caida, lo}, "192.168.1.20"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(TSistemaOperativo::ElegirDireccionIP(c.interfaces), QString(c.ip));
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+#pragma once
+// A fixture run once per engine: SQLite in a fresh data folder, PostgreSQL in fresh schemas of
+// the test server (skipped without one, failed under CI).
+#include "platform/db/SqlCatalogue.h"
+#include "platform/db/SqlConnection.h"
+#include "support/PostgresTestServer.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+class TDbEngineTest : public ::testing::TestWithParam<TSqlEngine> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == TSqlEngine::PostgreSQL)
+            REQUIRE_POSTGRES(m_server);
+        m_main = DatabaseName("XOQ1");
+        c = std::make_unique<TSqlConnection>();
+        OpenOrCreate(*c, m_main);
+    }
+
+    void TearDown() override
+    {
+        if (c)
+            c->Close();
+        if (GetParam() != TSqlEngine::PostgreSQL || m_schemas.isEmpty())
+            return;
+        TSqlConnection admin;
+        admin.Open(Params(m_schemas.front()));
+        admin.ExecuteNative("SET client_min_messages TO warning");
+        for (const QString& s : m_schemas)
+            admin.ExecuteNative("DROP SCHEMA IF EXISTS " + s + " CASCADE");
+    }
+
+    bool Pg() const { return GetParam() == TSqlEngine::PostgreSQL; }
+
+    // A logical database name of its own for this test (a fresh schema on PostgreSQL).
+    QString DatabaseName(const QString& base)
+    {
+        if (!Pg())
+            return base;
+        const QString name = TPostgresTestServer::UniqueSchemaName("t" + base);
+        m_schemas << name;
+        return name;
+    }
+
+    TSqlConnectionParams Params(const QString& database) const
+    {
+        TSqlConnectionParams p;
+        p.engine = GetParam();
+        p.dataFolder = m_folder.Path();
+        p.host = m_server.host;
+        p.port = m_server.port;
+        p.user = m_server.user;
+        p.physicalDatabase = m_server.database;
+        p.database = database;
+        return p;
+    }
+
+    void OpenOrCreate(TSqlConnection& conn, const QString& database)
+    {
+        if (conn.Open(Params(database)))
+            return;
+        ASSERT_TRUE(conn.CreateDatabase(database)) << qPrintable(conn.LastError());
+        ASSERT_TRUE(conn.ChangeDatabase(database)) << qPrintable(conn.LastError());
+    }
+
+    TSqlResult Exec(const QString& sql, const QVariantList& params = {})
+    {
+        TSqlResult r = c->Execute(sql, params);
+        EXPECT_TRUE(r.ok) << qPrintable(sql) << " -> " << qPrintable(r.error);
+        return r;
+    }
+    QVariant Value(const QString& sql, const QVariantList& params = {})
+    {
+        const TSqlResult r = Exec(sql, params);
+        return r.rows.isEmpty() || r.rows[0].isEmpty() ? QVariant() : r.rows[0][0];
+    }
+
+    // CLIENTE(Codigo int key, Nombre varchar(30) indexed, Fecha datetime, Importe decimal(12,2),
+    // Notas text) with a few rows.
+    void CreateClientes(TSqlConnection* conn = nullptr, const QString& name = "CLIENTE")
+    {
+        TSqlConnection& target = conn ? *conn : *c;
+        TSqlTableDefinition t;
+        t.name = name;
+        t.columns = {TSqlColumnInfo::FromText("Codigo", "int"),
+                     TSqlColumnInfo::FromText("Nombre", "varchar(30)"),
+                     TSqlColumnInfo::FromText("Fecha", "datetime"),
+                     TSqlColumnInfo::FromText("Importe", "decimal(12,2)"),
+                     TSqlColumnInfo::FromText("Notas", "text")};
+        t.primaryKey = {"Codigo"};
+        TSqlIndexInfo byName;
+        byName.fields = {"Nombre", "Codigo"};
+        t.indexes = {byName};
+        QString error;
+        ASSERT_TRUE(target.Catalogue().CreateTable(t, &error)) << qPrintable(error);
+        const QVariantList rows[] = {
+            {1, "ABC", QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30)), 12.5, "uno"},
+            {2, "Bravo", QDateTime(QDate(2024, 1, 31), QTime(0, 0)), 7.25, QVariant()},
+            {3, "charlie", QDateTime(QDate(2023, 12, 30), QTime(23, 59, 59)), 0.0, "tres"},
+            {4, "Delta", QDateTime(QDate(1899, 12, 30), QTime(0, 0)), 100.0, ""},
+        };
+        for (const auto& row : rows) {
+            const TSqlResult r = target.Execute("INSERT INTO " + name +
+                                                    " (Codigo, Nombre, Fecha, Importe, Notas) "
+                                                    "VALUES (?, ?, ?, ?, ?)",
+                                                row);
+            ASSERT_TRUE(r.ok) << qPrintable(r.error);
+        }
+    }
+
+    TTempFolder m_folder;
+    TPostgresTestServer m_server;
+    QStringList m_schemas;
+    QString m_main;
+    std::unique_ptr<TSqlConnection> c;
+};
+
+inline std::string EngineName(const ::testing::TestParamInfo<TSqlEngine>& info)
+{
+    return info.param == TSqlEngine::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+#define INSTANTIATE_FOR_ENGINES(suite)                                                        \
+    INSTANTIATE_TEST_SUITE_P(Engines, suite,                                                  \
+                             ::testing::Values(TSqlEngine::SQLite, TSqlEngine::PostgreSQL),   \
+                             EngineName)

@@ -1,0 +1,221 @@
+#include "DbEngineFixture.h"
+
+#include "platform/db/SqlServerObjects.h"
+
+#include <QFileInfo>
+#include <set>
+
+namespace {
+
+class SqlConnectionTest : public TDbEngineTest {};
+
+TEST_P(SqlConnectionTest, ExecuteFetchesRowsWithTheirTypesAndSpelling)
+{
+    CreateClientes();
+    const TSqlResult r = Exec("SELECT * FROM dbo.CLIENTE ORDER BY Codigo");
+    ASSERT_EQ(r.rows.size(), 4);
+    ASSERT_EQ(r.columns.size(), 5);
+    EXPECT_EQ(r.columns[0].name, "Codigo");
+    EXPECT_EQ(r.columns[1].name, "Nombre");
+    EXPECT_EQ(r.columns[2].type, QMetaType::QDateTime);
+    EXPECT_EQ(r.ColumnIndex("importe"), 3);
+    EXPECT_EQ(r.rows[0][0].toInt(), 1);
+    EXPECT_EQ(r.rows[0][2].toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30)));
+    EXPECT_DOUBLE_EQ(r.rows[0][3].toDouble(), 12.5);
+    EXPECT_TRUE(r.rows[1][4].isNull());
+    const TSqlResult alias = Exec("SELECT Codigo AS NumeroCliente, COUNT(*) AS Total FROM CLIENTE "
+                                  "GROUP BY Codigo");
+    EXPECT_EQ(alias.columns[0].name, "NumeroCliente");
+    EXPECT_EQ(alias.columns[1].name, "Total");
+}
+
+TEST_P(SqlConnectionTest, DateTimesAreKeptToTheSecond)
+{
+    CreateClientes();
+    const QDateTime withMs(QDate(2024, 5, 6), QTime(7, 8, 9, 700));
+    Exec("UPDATE CLIENTE SET Fecha = ? WHERE Codigo = 1", {withMs});
+    EXPECT_EQ(Value("SELECT Fecha FROM CLIENTE WHERE Codigo = 1").toDateTime(),
+              QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE WHERE Fecha = ?",
+                    {QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9))})
+                  .toInt(),
+              1);
+}
+
+// The translated statements give the original server's answers on real data.
+TEST_P(SqlConnectionTest, TranslatedConstructsGiveTheServersResults)
+{
+    CreateClientes();
+    struct {
+        const char* sql;
+        QVariant expected;
+    } cases[] = {
+        {"SELECT TOP 1 Nombre FROM CLIENTE WITH (NOLOCK) ORDER BY Codigo DESC", "Delta"},
+        {"SELECT COUNT(*) FROM (SELECT TOP 50 PERCENT Codigo FROM CLIENTE ORDER BY Codigo) AS C", 2},
+        {"SELECT COUNT(*) FROM (SELECT TOP 30 PERCENT Codigo FROM CLIENTE) AS C", 2},
+        {"SELECT MAX(F) FROM (SELECT TOP 2 Codigo AS F FROM [CLIENTE] ORDER BY Codigo) AS C", 2},
+        {"SELECT ISNULL(Notas, 'nada') + '/' + CAST(Codigo AS VARCHAR) FROM CLIENTE WHERE Codigo = 2",
+         "nada/2"},
+        {"SELECT LEN(Nombre + '  ') FROM CLIENTE WHERE Codigo = 2", 5},
+        {"SELECT CHARINDEX('R', Nombre) FROM CLIENTE WHERE Codigo = 3", 4},
+        {"SELECT CHARINDEX('a', Nombre, 3) FROM CLIENTE WHERE Codigo = 2", 3},
+        {"SELECT CHARINDEX('a', Nombre, 4) FROM CLIENTE WHERE Codigo = 2", 0},
+        {"SELECT SUBSTRING(Nombre, 2, 3) FROM CLIENTE WHERE Codigo = 2", "rav"},
+        {"SELECT CONVERT(VARCHAR(10), Fecha, 103) + ' ' + CONVERT(VARCHAR(8), Fecha, 14) "
+         "FROM CLIENTE WHERE Codigo = 1",
+         "05/03/2024 10:20:30"},
+        {"SELECT CONVERT(VARCHAR(8), Fecha, 112) FROM CLIENTE WHERE Codigo = 1", "20240305"},
+        {"SELECT CONVERT(VARCHAR(19), Fecha, 120) FROM CLIENTE WHERE Codigo = 1", "2024-03-05 10:20:30"},
+        {"SELECT CONVERT(VARCHAR(10), DATEADD(month, 1, Fecha), 103) FROM CLIENTE WHERE Codigo = 1",
+         "05/04/2024"},
+        {"SELECT CONVERT(VARCHAR(10), DATEADD(day, -5, Fecha), 23) FROM CLIENTE WHERE Codigo = 1",
+         "2024-02-29"},
+        {"SELECT DATEDIFF(day, '2024-01-30 23:00:00', Fecha) FROM CLIENTE WHERE Codigo = 2", 1},
+        {"SELECT DATEDIFF(month, Fecha, '2024-03-01') FROM CLIENTE WHERE Codigo = 3", 3},
+        {"SELECT DATEDIFF(year, Fecha, '2024-01-01') FROM CLIENTE WHERE Codigo = 3", 1},
+        {"SELECT DATEDIFF(minute, Fecha, '2024-03-05 11:00:00') FROM CLIENTE WHERE Codigo = 1", 40},
+        {"SELECT DATEPART(dw, Fecha) FROM CLIENTE WHERE Codigo = 1", 3}, // a Tuesday
+        {"SELECT YEAR(Fecha) * 100 + MONTH(Fecha) FROM CLIENTE WHERE Codigo = 3", 202312},
+        {"SELECT ISNUMERIC('12.5') + ISNUMERIC('12a') + ISNUMERIC(Nombre) FROM CLIENTE WHERE Codigo = 1", 1},
+        {"SELECT COUNT(*) FROM CLIENTE WHERE DATEADD(day, 1, Fecha) > GETDATE()", 0},
+        {"SELECT CAST(Importe AS INT) FROM CLIENTE WHERE Codigo = 2", 7},
+    };
+    for (const auto& c : cases) {
+        const QVariant v = Value(c.sql);
+        if (c.expected.typeId() == QMetaType::Int)
+            EXPECT_EQ(v.toInt(), c.expected.toInt()) << c.sql;
+        else
+            EXPECT_EQ(v.toString(), c.expected.toString()) << c.sql;
+    }
+}
+
+TEST_P(SqlConnectionTest, ServerSessionIdAndStatementsWithoutFrom)
+{
+    CreateClientes();
+    EXPECT_EQ(Value("SELECT @@spid").toInt(), c->SessionId());
+    Exec("DELETE CLIENTE WHERE Codigo = ?", {4});
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE").toInt(), 3);
+}
+
+TEST_P(SqlConnectionTest, UpdateFromJoinsAnotherTable)
+{
+    CreateClientes();
+    CreateClientes(nullptr, "CLIENTE2");
+    Exec("UPDATE CLIENTE2 SET Nombre = 'x'");
+    Exec("UPDATE A SET A.Nombre = B.Nombre FROM CLIENTE A INNER JOIN CLIENTE2 B ON B.Codigo = A.Codigo "
+         "WHERE A.Codigo <= 2");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE WHERE Nombre = 'x'").toInt(), 2);
+}
+
+TEST_P(SqlConnectionTest, ThreePartNamesReachAnotherLogicalDatabase)
+{
+    const QString other = DatabaseName("XOQGENERAL");
+    TSqlConnection general;
+    OpenOrCreate(general, other);
+    CreateClientes(&general, "USUARIO");
+    EXPECT_EQ(Value("SELECT Nombre FROM " + other + ".dbo.USUARIO WHERE Codigo = 2").toString(), "Bravo");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM " + other + "..USUARIO").toInt(), 4);
+    CreateClientes();
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM " + m_main + ".dbo.CLIENTE").toInt(), 4);
+}
+
+TEST_P(SqlConnectionTest, TextComparisonIgnoresCaseButCodeRangesKeepByteOrder)
+{
+    CreateClientes();
+    EXPECT_EQ(Value("SELECT Codigo FROM CLIENTE WHERE Nombre = 'abc'").toInt(), 1);
+    EXPECT_EQ(Value("SELECT Codigo FROM CLIENTE WHERE Nombre = ?", {"CHARLIE"}).toInt(), 3);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE WHERE Nombre LIKE 'b%'").toInt(), 1);
+    const TSqlResult ordered = Exec("SELECT Nombre FROM CLIENTE ORDER BY Nombre");
+    EXPECT_EQ(ordered.rows[0][0].toString(), "ABC");
+    EXPECT_EQ(ordered.rows[2][0].toString(), "charlie");
+
+    TSqlTableDefinition t;
+    t.name = "DOCUMENTO";
+    t.columns = {TSqlColumnInfo::FromText("Clave", "varchar(20)")};
+    t.primaryKey = {"Clave"};
+    ASSERT_TRUE(c->Catalogue().CreateTable(t));
+    for (const char* k : {"123/0", "123/5", "123/9999", "1234/1", "ABC"})
+        Exec("INSERT INTO DOCUMENTO (Clave) VALUES (?)", {k});
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM DOCUMENTO WHERE Clave BETWEEN '123/0' AND '123/9999'").toInt(), 3);
+    const TSqlResult dup = c->Execute("INSERT INTO DOCUMENTO (Clave) VALUES ('abc')");
+    EXPECT_FALSE(dup.ok);
+    EXPECT_TRUE(dup.error.contains("PRIMARY KEY")) << qPrintable(dup.error);
+}
+
+TEST_P(SqlConnectionTest, ErrorsCarryTheTextsCallersTestFor)
+{
+    CreateClientes();
+    const TSqlResult dup = c->Execute("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (1, 'x')");
+    EXPECT_FALSE(dup.ok);
+    EXPECT_TRUE(dup.error.contains("PRIMARY KEY")) << qPrintable(dup.error);
+    const TSqlResult table = c->Execute("SELECT * FROM NOEXISTE");
+    EXPECT_TRUE(table.error.startsWith("El nombre de objeto 'NOEXISTE' no es válido")) << qPrintable(table.error);
+    const TSqlResult column = c->Execute("SELECT Inventado FROM CLIENTE");
+    EXPECT_TRUE(column.error.startsWith("El nombre de columna 'Inventado' no es válido"))
+        << qPrintable(column.error);
+    const TSqlResult untranslatable = c->Execute("SELECT CONVERT(VARCHAR(10), Fecha, 7) FROM CLIENTE");
+    EXPECT_TRUE(untranslatable.error.contains("CONVERT(VARCHAR(10), Fecha, 7)")) << qPrintable(untranslatable.error);
+}
+
+TEST_P(SqlConnectionTest, MissingDatabaseIsNotALoginFailure)
+{
+    TSqlConnection other;
+    EXPECT_FALSE(other.Open(Params(DatabaseName("NOEXISTE"))));
+    EXPECT_TRUE(other.LastError().contains("Cannot open database")) << qPrintable(other.LastError());
+    EXPECT_FALSE(other.LastError().contains("Login failed for user"));
+}
+
+TEST_P(SqlConnectionTest, FailedStatementLeavesTheTransactionUsable)
+{
+    CreateClientes();
+    ASSERT_TRUE(c->BeginTransaction());
+    Exec("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (10, 'a')");
+    EXPECT_FALSE(c->Execute("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (10, 'b')").ok);
+    Exec("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (11, 'c')");
+    EXPECT_FALSE(c->BeginTransaction());
+    EXPECT_TRUE(c->LastError().contains("already has an active transaction"));
+    ASSERT_TRUE(c->Commit()) << qPrintable(c->LastError());
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE WHERE Codigo >= 10").toInt(), 2);
+
+    ASSERT_TRUE(c->BeginTransaction());
+    Exec("DELETE FROM CLIENTE");
+    ASSERT_TRUE(c->Rollback());
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE").toInt(), 6);
+}
+
+TEST_P(SqlConnectionTest, SessionIdsAreUniqueAmongOpenConnections)
+{
+    std::set<int> ids{c->SessionId()};
+    TSqlConnection a, b;
+    OpenOrCreate(a, m_main);
+    OpenOrCreate(b, m_main);
+    ids.insert(a.SessionId());
+    ids.insert(b.SessionId());
+    EXPECT_EQ(ids.size(), 3u);
+    EXPECT_EQ(a.Execute("SELECT @@spid").rows[0][0].toInt(), a.SessionId());
+    EXPECT_GT(a.SessionId(), 0);
+}
+
+TEST_P(SqlConnectionTest, SqliteUsesTheRollbackJournal)
+{
+    if (Pg())
+        return; // PostgreSQL has no journal mode
+    EXPECT_EQ(c->ExecuteNative("PRAGMA journal_mode").rows[0][0].toString().toLower(), "delete");
+    EXPECT_TRUE(QFileInfo::exists(m_folder.File("XOQ1.db")));
+}
+
+TEST_P(SqlConnectionTest, LoginFailureIsRecognised)
+{
+    if (!Pg())
+        return; // SQLite has no log-in
+    TSqlConnectionParams p = Params(m_main);
+    p.user = "usuario_inexistente";
+    TSqlConnection other;
+    EXPECT_FALSE(other.Open(p));
+    EXPECT_TRUE(other.LastError().contains("Login failed for user 'usuario_inexistente'"))
+        << qPrintable(other.LastError());
+}
+
+INSTANTIATE_FOR_ENGINES(SqlConnectionTest);
+
+} // namespace

@@ -1,0 +1,130 @@
+#include "platform/db/SqlTranslator.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TCase {
+    const char* in;
+    const char* sqlite; // nullptr: same as PostgreSQL's... no: every case states both
+    const char* postgres;
+};
+
+// Statement in, statement out, per engine. The connection's own database is XOQ1.
+const TCase kCases[] = {
+    {"SELECT TOP 5 Codigo FROM dbo.CLIENTE WITH (NOLOCK) WHERE Nombre LIKE 'A%' ORDER BY Codigo",
+     "SELECT Codigo FROM CLIENTE  WHERE Nombre LIKE 'A%' ORDER BY Codigo LIMIT 5",
+     "SELECT Codigo FROM CLIENTE  WHERE Nombre LIKE 'A%' ORDER BY Codigo LIMIT 5"},
+    {"SELECT DISTINCT TOP (2) Nombre FROM CLIENTE", "SELECT DISTINCT Nombre FROM CLIENTE LIMIT 2",
+     "SELECT DISTINCT Nombre FROM CLIENTE LIMIT 2"},
+    {"SELECT TOP 100 PERCENT * FROM [CLIENTE] ORDER BY [Nombre]",
+     "SELECT * FROM CLIENTE ORDER BY Nombre", "SELECT * FROM CLIENTE ORDER BY Nombre"},
+    {"SELECT TOP 10 PERCENT Codigo FROM CLIENTE ORDER BY Codigo DESC",
+     "SELECT Codigo FROM CLIENTE ORDER BY Codigo DESC LIMIT (SELECT (COUNT(*) * 10 + 99) / 100 "
+     "FROM (SELECT Codigo FROM CLIENTE) AS tv_top)",
+     "SELECT Codigo FROM CLIENTE ORDER BY Codigo DESC LIMIT (SELECT (COUNT(*) * 10 + 99) / 100 "
+     "FROM (SELECT Codigo FROM CLIENTE) AS tv_top)"},
+    {"SELECT F FROM (SELECT TOP 3 Codigo AS F FROM CLIENTE ORDER BY Codigo DESC) AS C ORDER BY F",
+     "SELECT F FROM (SELECT Codigo AS F FROM CLIENTE ORDER BY Codigo DESC LIMIT 3) AS C ORDER BY F",
+     "SELECT F FROM (SELECT Codigo AS F FROM CLIENTE ORDER BY Codigo DESC LIMIT 3) AS C ORDER BY F"},
+    {"SELECT ISNULL(Nombre, '') + ' - ' + CAST(Codigo AS VARCHAR) FROM XOQGENERAL.dbo.USUARIO",
+     "SELECT COALESCE(Nombre, '') || ' - ' || substr(CAST(Codigo AS TEXT), 1, 30) FROM XOQGENERAL.USUARIO",
+     "SELECT COALESCE(Nombre, '') || ' - ' || CAST(Codigo AS VARCHAR(30)) FROM xoqgeneral.USUARIO"},
+    {"SELECT A + B, A + 1 FROM T", "SELECT A + B, A + 1 FROM T", "SELECT A + B, A + 1 FROM T"},
+    {"SELECT LEN(Nombre), SUBSTRING(Nombre, 2, 3) FROM XOQ1..CLIENTE",
+     "SELECT length(rtrim(Nombre)), substr(Nombre, 2, 3) FROM main.CLIENTE",
+     "SELECT length(rtrim(CAST(Nombre AS TEXT))), substr(CAST(Nombre AS TEXT), 2, 3) FROM xoq1.CLIENTE"},
+    {"SELECT CHARINDEX('a', Nombre) FROM T", "SELECT instr(lower(Nombre), lower('a')) FROM T",
+     "SELECT strpos(lower(CAST(Nombre AS TEXT)), lower(CAST('a' AS TEXT))) FROM T"},
+    {"SELECT GETDATE()", "SELECT datetime('now', 'localtime')", "SELECT LOCALTIMESTAMP(0)"},
+    {"SELECT CONVERT(VARCHAR(8), F, 112), CONVERT(VARCHAR(8), F, 14) FROM T",
+     "SELECT strftime('%Y%m%d', F), substr(strftime('%H:%M:%S', F) || ':000', 1, 8) FROM T",
+     "SELECT to_char(CAST(F AS TIMESTAMP(0)), 'YYYYMMDD'), "
+     "substr(to_char(CAST(F AS TIMESTAMP(0)), 'HH24:MI:SS:MS'), 1, 8) FROM T"},
+    {"SELECT DATEADD(month, -1, F) FROM T", "SELECT datetime(F, (-1) || ' months') FROM T",
+     "SELECT (CAST(F AS TIMESTAMP(0)) + (-1) * INTERVAL '1 month') FROM T"},
+    {"SELECT DATEPART(yyyy, F) FROM T", "SELECT CAST(strftime('%Y', F) AS INTEGER) FROM T",
+     "SELECT CAST(EXTRACT(YEAR FROM CAST(F AS TIMESTAMP(0))) AS INTEGER) FROM T"},
+    {"SELECT 1 FROM T WHERE N = 'It''s + [x] GETDATE() dbo.T'",
+     "SELECT 1 FROM T WHERE N = 'It''s + [x] GETDATE() dbo.T'",
+     "SELECT 1 FROM T WHERE N = 'It''s + [x] GETDATE() dbo.T'"},
+    {"SELECT @@spid", "SELECT 4201", "SELECT pg_backend_pid()"},
+    {"DELETE CLIENTE WHERE Codigo = ?", "DELETE FROM CLIENTE WHERE Codigo = ?",
+     "DELETE FROM CLIENTE WHERE Codigo = ?"},
+    {"UPDATE A SET A.Estado = 'X' FROM ALBARAN A INNER JOIN LALBARAN L ON L.N = A.N WHERE A.F > 1",
+     "UPDATE ALBARAN AS A SET Estado = 'X' FROM LALBARAN L WHERE (L.N = A.N) AND (A.F > 1)",
+     "UPDATE ALBARAN AS A SET Estado = 'X' FROM LALBARAN L WHERE (L.N = A.N) AND (A.F > 1)"},
+    {"UPDATE dbo.CLIENTE SET CLIENTE.Nombre = 'a' WHERE Codigo = 1",
+     "UPDATE CLIENTE SET Nombre = 'a' WHERE Codigo = 1",
+     "UPDATE CLIENTE SET Nombre = 'a' WHERE Codigo = 1"},
+    {"SELECT D.dbo.fnTelvan_GetSerie(N, 'Facturas'), dbo.fnTelvan_GetSerie(1, '') FROM F",
+     "SELECT fnTelvan_GetSerie(N, 'Facturas', 'D'), fnTelvan_GetSerie(1, '') FROM F",
+     "SELECT d.fnTelvan_GetSerie(N, 'Facturas'), fnTelvan_GetSerie(1, '') FROM F"},
+    {"EXEC dbo.spTelvan_Prueba 12", "", "SELECT spTelvan_Prueba(12)"},
+};
+
+class SqlTranslatorCases : public ::testing::TestWithParam<TCase> {};
+
+TEST_P(SqlTranslatorCases, TranslatesToEachEngine)
+{
+    const TCase& c = GetParam();
+    for (TSqlEngine engine : {TSqlEngine::SQLite, TSqlEngine::PostgreSQL}) {
+        TSqlTranslator tr(engine);
+        tr.SetDatabase("XOQ1");
+        tr.SetSessionId(4201);
+        tr.SetServerObjects({"FNTELVAN_GETSERIE"}, {"SPTELVAN_PRUEBA"});
+        const TSqlTranslation& out = tr.Translate(QString::fromUtf8(c.in));
+        ASSERT_TRUE(out.ok) << qPrintable(out.error);
+        const char* expected = engine == TSqlEngine::SQLite ? c.sqlite : c.postgres;
+        EXPECT_EQ(out.sql.trimmed().toStdString(), expected)
+            << (engine == TSqlEngine::SQLite ? "SQLite" : "PostgreSQL");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SqlTranslatorCases, ::testing::ValuesIn(kCases));
+
+TEST(SqlTranslator, ReportsAnotherDatabaseToAttachOnSqliteOnly)
+{
+    TSqlTranslator tr(TSqlEngine::SQLite);
+    tr.SetDatabase("XOQ1");
+    EXPECT_EQ(tr.Translate("SELECT * FROM XOQ2.dbo.T, XOQ1.dbo.U, xoq2..V").databases,
+              QStringList{"XOQ2"});
+}
+
+TEST(SqlTranslator, ProcedureOnSqliteGoesToItsHandler)
+{
+    TSqlTranslator tr(TSqlEngine::SQLite);
+    tr.SetServerObjects({}, {"SPTELVAN_PRUEBA"});
+    const auto& out = tr.Translate("dbo.spTelvan_Prueba 7, 'a'");
+    ASSERT_TRUE(out.ok) << qPrintable(out.error);
+    EXPECT_EQ(out.procedure, "spTelvan_Prueba");
+    EXPECT_EQ(out.procedureArgs, (QStringList{"7", "'a'"}));
+}
+
+TEST(SqlTranslator, UntranslatableConstructsAreReadableErrorsNamingTheStatement)
+{
+    const char* cases[] = {"SELECT CONVERT(VARCHAR(10), F, 999) FROM T",
+                           "SELECT TOP 2 * FROM A UNION SELECT * FROM B",
+                           "SELECT 'sin cerrar", "SELECT (1", "EXEC spOtro 1",
+                           "SELECT DATEADD(fortnight, 1, F) FROM T", "SELECT @x",
+                           "DELETE A FROM T A JOIN U ON U.K = A.K"};
+    for (const char* sql : cases) {
+        for (TSqlEngine engine : {TSqlEngine::SQLite, TSqlEngine::PostgreSQL}) {
+            TSqlTranslator tr(engine);
+            const auto& out = tr.Translate(sql);
+            EXPECT_FALSE(out.ok) << sql;
+            EXPECT_TRUE(out.error.startsWith("No es posible traducir la sentencia SQL: no se admite"))
+                << qPrintable(out.error);
+            EXPECT_TRUE(out.error.contains(QString(sql).simplified())) << qPrintable(out.error);
+        }
+    }
+}
+
+TEST(SqlTranslator, CachesEachDistinctText)
+{
+    TSqlTranslator tr(TSqlEngine::PostgreSQL);
+    const TSqlTranslation* first = &tr.Translate("SELECT ISNULL(A, 0) FROM T");
+    EXPECT_EQ(first, &tr.Translate("SELECT ISNULL(A, 0) FROM T"));
+}
+
+} // namespace

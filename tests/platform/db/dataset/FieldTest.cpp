@@ -1,0 +1,166 @@
+#include "MemoryDataSet.h"
+
+#include <gtest/gtest.h>
+
+TEST(FieldText, FloatToStrFollowsTheGeneralFormatWithDecimalComma)
+{
+    const std::pair<double, const char*> cases[] = {
+        {1.5, "1,5"},
+        {0.1, "0,1"},
+        {100, "100"},
+        {-2.25, "-2,25"},
+        {1234567.125, "1234567,125"},
+        {1e20, "1E20"},
+        {1.5e-6, "1,5E-6"},
+        {0.00001, "0,00001"},
+        {0, "0"},
+        {0.1 + 0.2, "0,3"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(FieldText::FloatToStr(value).toStdString(), text) << value;
+}
+
+TEST(FieldText, DateTimeNumbersCountDaysFromTheEmptyDate)
+{
+    EXPECT_EQ(FieldText::EmptyDate(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    EXPECT_DOUBLE_EQ(FieldText::DateTimeToFloat(QDateTime(QDate(1900, 1, 1), QTime(12, 0))), 2.5);
+    EXPECT_EQ(FieldText::FloatToDateTime(45000.25), QDateTime(QDate(2023, 3, 15), QTime(6, 0)));
+}
+
+namespace
+{
+
+struct Conversion {
+    const char* name;
+    TFieldType type;
+    std::function<void(TField*)> set;
+    std::function<void(TField*)> check;
+};
+
+} // namespace
+
+TEST(Field, ConversionsBetweenTypes)
+{
+    const QDateTime xmas(QDate(2023, 12, 25), QTime(10, 30));
+    const Conversion cases[] = {
+        {"float from Spanish text", ftFloat, [](TField* f) { f->SetAsString("1,25"); },
+         [](TField* f) {
+             EXPECT_DOUBLE_EQ(f->AsFloat(), 1.25);
+             EXPECT_EQ(f->AsString(), "1,25");
+             EXPECT_EQ(f->AsInteger(), 1);
+         }},
+        {"float from dotted text", ftFloat, [](TField* f) { f->SetAsString("2.5"); },
+         [](TField* f) {
+             EXPECT_DOUBLE_EQ(f->AsFloat(), 2.5);
+             EXPECT_EQ(f->AsInteger(), 2); // rounds half to even, as the library did
+         }},
+        {"empty text clears a number", ftFloat, [](TField* f) { f->SetAsString(""); },
+         [](TField* f) {
+             EXPECT_TRUE(f->IsNull());
+             EXPECT_EQ(f->AsFloat(), 0);
+             EXPECT_EQ(f->AsString(), "");
+         }},
+        {"integer from text", ftInteger, [](TField* f) { f->SetAsString(" 42 "); },
+         [](TField* f) {
+             EXPECT_EQ(f->AsInteger(), 42);
+             EXPECT_EQ(f->AsString(), "42");
+             EXPECT_DOUBLE_EQ(f->AsFloat(), 42);
+         }},
+        {"integer from float rounds", ftInteger, [](TField* f) { f->SetAsFloat(2.6); },
+         [](TField* f) { EXPECT_EQ(f->AsInteger(), 3); }},
+        {"text from float", ftString, [](TField* f) { f->SetAsFloat(1.5); },
+         [](TField* f) {
+             EXPECT_EQ(f->AsString(), "1,5");
+             EXPECT_DOUBLE_EQ(f->AsFloat(), 1.5);
+         }},
+        {"text from integer", ftString, [](TField* f) { f->SetAsInteger(7); },
+         [](TField* f) { EXPECT_EQ(f->AsInteger(), 7); }},
+        {"text from boolean", ftString, [](TField* f) { f->SetAsBoolean(true); },
+         [](TField* f) {
+             EXPECT_EQ(f->AsString(), "T");
+             EXPECT_TRUE(f->AsBoolean());
+         }},
+        {"date-time from text", ftDateTime,
+         [](TField* f) { f->SetAsString("25/12/2023 10:30:00"); },
+         [xmas](TField* f) {
+             EXPECT_EQ(f->AsDateTime(), xmas);
+             EXPECT_EQ(f->AsString(), "25/12/2023 10:30:00");
+         }},
+        {"date-time at midnight shows the date", ftDateTime,
+         [](TField* f) { f->SetAsString("2023-12-25"); },
+         [](TField* f) { EXPECT_EQ(f->AsString(), "25/12/2023"); }},
+        {"date drops the time", ftDate, [xmas](TField* f) { f->SetAsDateTime(xmas); },
+         [](TField* f) {
+             EXPECT_EQ(f->AsDateTime(), QDateTime(QDate(2023, 12, 25), QTime(0, 0)));
+         }},
+        {"time sits on the empty date", ftTime, [](TField* f) { f->SetAsString("10:30:15"); },
+         [](TField* f) {
+             EXPECT_EQ(f->AsString(), "10:30:15");
+             EXPECT_EQ(f->AsDateTime().date(), QDate(1899, 12, 30));
+         }},
+        {"null date reads as the empty date", ftDateTime, [](TField* f) { f->Clear(); },
+         [](TField* f) {
+             EXPECT_EQ(f->AsDateTime(), FieldText::EmptyDate());
+             EXPECT_EQ(f->AsString(), "");
+             EXPECT_FALSE(f->AsBoolean());
+         }},
+        {"boolean from text", ftBoolean, [](TField* f) { f->SetAsString("true"); },
+         [](TField* f) {
+             EXPECT_TRUE(f->AsBoolean());
+             EXPECT_EQ(f->AsString(), "True");
+         }},
+        {"variant goes through the field's type", ftInteger,
+         [](TField* f) { f->SetValue(QVariant(QString("12"))); },
+         [](TField* f) { EXPECT_EQ(f->Value().typeId(), QMetaType::Int); }},
+    };
+    for (const Conversion& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemoryDataSet ds;
+        ds.columns = {{"F", c.type, 20}};
+        ds.Open();
+        ds.Append();
+        c.set(ds.FieldByName("F"));
+        c.check(ds.FieldByName("F"));
+    }
+}
+
+TEST(Field, ConversionErrorsNameTheValueAndTheField)
+{
+    const std::tuple<TFieldType, const char*, const char*> cases[] = {
+        {ftInteger, "abc", "'abc' no es un valor entero válido (campo F)"},
+        {ftFloat, "1,2,3", "'1,2,3' no es un valor de coma flotante válido (campo F)"},
+        {ftDateTime, "31/02/2023", "'31/02/2023' no es una fecha y hora válida (campo F)"},
+        {ftBoolean, "quizá", "'quizá' no es un valor lógico válido (campo F)"},
+    };
+    for (const auto& [type, text, message] : cases) {
+        TMemoryDataSet ds;
+        ds.columns = {{"F", type, 0}};
+        ds.Open();
+        ds.Append();
+        try {
+            ds.FieldByName("F")->SetAsString(text);
+            ADD_FAILURE() << text;
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message().toStdString(), message);
+        }
+    }
+}
+
+TEST(Field, PropertiesHaveTheLibraryDefaults)
+{
+    TMemoryDataSet ds;
+    ds.columns = {{"NOMBRE", ftString, 30}, {"N", ftInteger, 0}};
+    ds.Open();
+    TField* f = ds.FieldByName("NOMBRE");
+    EXPECT_EQ(f->DisplayLabel(), "NOMBRE");
+    EXPECT_EQ(f->DisplayWidth(), 30);
+    EXPECT_TRUE(f->Visible);
+    EXPECT_FALSE(f->ReadOnly);
+    EXPECT_EQ(f->FieldKind(), fkData);
+    EXPECT_EQ(f->Size(), 30);
+    f->SetDisplayLabel("Nombre");
+    f->SetDisplayWidth(12);
+    EXPECT_EQ(f->DisplayLabel(), "Nombre");
+    EXPECT_EQ(f->DisplayWidth(), 12);
+    EXPECT_TRUE(ds.FieldByName("N")->IsNumeric());
+}
