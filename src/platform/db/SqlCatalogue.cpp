@@ -303,7 +303,8 @@ public:
             spelled.insert(c.name.toLower(), c.name);
         const TSqlResult r = m_connection.ExecuteNative(
             QStringLiteral(
-                "SELECT i.relname, ix.indisunique, ix.indisprimary, a.attname "
+                "SELECT i.relname, ix.indisunique, ix.indisprimary, a.attname, "
+                "obj_description(i.oid, 'pg_class') "
                 "FROM pg_index ix JOIN pg_class t ON t.oid = ix.indrelid "
                 "JOIN pg_class i ON i.oid = ix.indexrelid "
                 "JOIN pg_namespace n ON n.oid = t.relnamespace "
@@ -321,7 +322,11 @@ public:
                 TSqlIndexInfo index;
                 index.unique = row[1].toBool();
                 index.primary = row[2].toBool();
-                index.name = bare + '_' + (index.primary ? QStringLiteral("Clave1") : Suffix(current));
+                // The name as created is kept in the index's comment (PostgreSQL folds it).
+                const QString spelledName = row[4].toString();
+                index.name = bare + '_'
+                             + (index.primary ? QStringLiteral("Clave1")
+                                              : Suffix(spelledName.isEmpty() ? current : spelledName));
                 out << index;
             }
             const QString field = row[3].toString();
@@ -384,6 +389,8 @@ public:
             out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                        .arg(index.unique ? "UNIQUE " : "", name.toLower(), table,
                             index.fields.join(", ").toLower());
+            comments << QStringLiteral("COMMENT ON INDEX %1.%2 IS '%3'")
+                            .arg(schema, name.toLower(), QString(name).replace('\'', "''"));
         }
         return out + comments;
     }

@@ -1,0 +1,158 @@
+// Rows written without a dataset (record texts and numbered inserts), and the post that moves
+// a numeric key upward while it collides with another workstation's row.
+#include "core/data/module/TModuloDatos.h"
+
+#include "core/data/module/RutinasComunes.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "platform/db/dataset/DataSet.h"
+#include "platform/db/dataset/DatabaseError.h"
+
+namespace
+{
+
+// The value of one record-text line as it is written into the statement.
+QString ValorInsercion(QString valor, const QString& opciones)
+{
+    if (!opciones.contains(QLatin1String("NoSustituirComillaSimple")))
+        valor.remove(QLatin1Char('\''));
+    if (!opciones.contains(QLatin1String("NoSustituirComillaDoble")))
+        valor.replace(QLatin1Char('"'), QStringLiteral("''"));
+    return valor;
+}
+
+bool EsColisionClave(const QString& mensaje)
+{
+    return mensaje.toUpper().contains(QLatin1String("PRIMARY KEY")) ||
+           mensaje.contains(QLatin1String("Key violation"));
+}
+
+} // namespace
+
+bool TModuloDatos::InsertSQL(const QString& ListaParametros, const QString& NombreDatabase,
+                             const QString& Opciones)
+{
+    QStringList lineas = ListaParametros.split(QStringLiteral("\r\n"));
+    if (!lineas.isEmpty() && lineas.last().isEmpty())
+        lineas.removeLast();
+    const QString tabla = lineas.value(0);
+    const bool sustituirCRLF = Opciones.contains(QLatin1String("SustituirCRLF"));
+    const bool sustituirSubCRLF = Opciones.contains(QLatin1String("SustituirSubCRLF"));
+
+    QStringList nombres, valores;
+    for (int i = 1; i < lineas.size(); ++i) {
+        const int igual = lineas[i].indexOf(QLatin1Char('='));
+        const QString nombre = igual < 0 ? lineas[i] : lineas[i].left(igual);
+        const QString valor = igual < 0 ? QString() : ValorInsercion(lineas[i].mid(igual + 1), Opciones);
+        if (nombre.isEmpty() || valor.isEmpty())
+            continue;
+        nombres.append(nombre);
+        valores.append(valor);
+    }
+
+    QString sentencia = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (");
+    for (const QString& nombre : std::as_const(nombres))
+        sentencia += nombre + QStringLiteral(", ");
+    sentencia.chop(2);
+    sentencia += QStringLiteral(") ") + QStringLiteral(" VALUES (");
+    for (QString valor : std::as_const(valores)) {
+        if (sustituirCRLF)
+            valor.replace(QStringLiteral("·"), QStringLiteral("\r\n"));
+        sentencia += EntreComillas(valor) + QStringLiteral(", ");
+        if (sustituirSubCRLF)
+            sentencia.replace(QLatin1Char(';'), QStringLiteral("·"));
+    }
+    sentencia.chop(2);
+    sentencia += QStringLiteral(") ");
+
+    const QString respuesta = Opciones.contains(QLatin1String("ADOConnection"))
+                                  ? EjecutarSentenciaADOSQL(nullptr, sentencia, NombreDatabase, Opciones)
+                                  : EjecutarSentenciaSQL(sentencia, NombreDatabase, Opciones);
+    return respuesta.isEmpty();
+}
+
+bool TModuloDatos::InsertADOSQL(const QString& ListaParametros, const QString& NombreDatabase,
+                                const QString& Opciones)
+{
+    return InsertSQL(ListaParametros, NombreDatabase,
+                     Opciones.isEmpty() ? QStringLiteral("ADOConnection")
+                                        : Opciones + QStringLiteral(",ADOConnection"));
+}
+
+QString TModuloDatos::DoInsertarRegistro(const QString& SentenciaSQL, const QString& NombreVariable,
+                                         int ValorInicial, const QString& Opciones)
+{
+    const QString opciones = QLatin1Char(',') + Opciones + QLatin1Char(',');
+    const bool ilimitado = opciones.contains(QLatin1String("MaxIteraciones=Ilimitadas"));
+    bool esNumero = false;
+    int limite = ExtraerEntre(opciones, QStringLiteral("MaxIteraciones="), QStringLiteral(","))
+                     .trimmed()
+                     .toInt(&esNumero);
+    if (!esNumero)
+        limite = 100;
+
+    int numero = ValorInicial;
+    QString respuesta;
+    for (int intentos = 1;; ++intentos, ++numero) {
+        QString sentencia = SentenciaSQL;
+        sentencia.replace(NombreVariable, QString::number(numero));
+        respuesta = EjecutarSentenciaSQL(sentencia, QStringLiteral("Database"),
+                                         QStringLiteral("Silenciosa,XML"));
+        if (!respuesta.contains(QLatin1String("PRIMARY KEY")) || (!ilimitado && intentos >= limite))
+            break;
+    }
+    return respuesta.isEmpty() ? QString::number(numero) : respuesta;
+}
+
+void TModuloDatos::GrabarRegistroSeguro(TDataSet* Tabla, const QString& Campo)
+{
+    // A key that collides on every number (a unique index that is not the key) would never
+    // end the renumbering: the attempts are bounded.
+    constexpr int kMaximoRenumeraciones = 10000;
+    TField* campo = Tabla->FieldByName(Campo);
+    qint64 clave = campo->AsLargeInt();
+    // The row's values, so that they can be written again into a new row after a collision.
+    QList<QPair<QString, QVariant>> copia;
+    for (int i = 0; i < Tabla->FieldCount(); ++i) {
+        TField* f = Tabla->Fields(i);
+        if (f->FieldKind() == fkData)
+            copia.append({f->FieldName(), f->Value()});
+    }
+
+    auto fallo = [] {
+        if (TransaccionEnCurso)
+            TransaccionConError = true;
+    };
+    for (int renumeraciones = 0;; ++renumeraciones) {
+        QString mensaje;
+        try {
+            for (const auto& [nombre, valor] : std::as_const(copia)) {
+                TField* f = Tabla->FieldByName(nombre);
+                if (!f->ReadOnly)
+                    f->SetValue(valor);
+            }
+            Tabla->FieldByName(Campo)->SetAsLargeInt(clave);
+            Tabla->Post();
+            if (renumeraciones > 0)
+                MensajeInformacion(QStringLiteral("El ") + SepararPalabras(Campo) +
+                                   QStringLiteral(" ha sido reasignado con el número ") +
+                                   Tabla->FieldByName(Campo)->AsString());
+            return;
+        } catch (const EDatabaseError& e) {
+            mensaje = e.Message();
+        } catch (const std::exception& e) {
+            mensaje = QString::fromUtf8(e.what());
+        }
+        if (!EsColisionClave(mensaje) || renumeraciones >= kMaximoRenumeraciones) {
+            fallo();
+            return;
+        }
+        try {
+            Tabla->Cancel();
+            Tabla->Append();
+        } catch (const std::exception&) {
+            fallo();
+            return;
+        }
+        ++clave;
+    }
+}

@@ -1,0 +1,231 @@
+// Document series, the lock that lets one workstation at a time run a function, and the
+// server's clock.
+#include "core/data/module/TModuloDatos.h"
+
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/RutinasComunes.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/dataset/DatabaseError.h"
+
+#include <QDir>
+#include <QFile>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+// The lock of one function held by this workstation. It must hold against other
+// workstations, so it lives outside any one statement: on PostgreSQL a session advisory lock
+// on a connection of its own (released when that connection closes, also when the program
+// dies); on SQLite an exclusive file lock beside the company database file (released by the
+// system when the file is closed or the process ends).
+class TBloqueoPuesto {
+public:
+    ~TBloqueoPuesto()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor); // closing releases the flock
+        if (m_conexion)
+            m_conexion->Close();
+    }
+
+    // Throws EDatabaseError when another workstation holds the function.
+    void Tomar(TSqlConnection& empresa, const QString& funcion)
+    {
+        if (empresa.Engine() == TSqlEngine::PostgreSQL)
+            TomarPostgres(empresa, funcion);
+        else
+            TomarArchivo(empresa, funcion);
+    }
+
+private:
+    static QString Ocupado(const QString& funcion)
+    {
+        return QStringLiteral("No es posible bloquear el registro '%1' de la tabla LOCKTAB: "
+                              "otro puesto de trabajo lo tiene bloqueado.")
+            .arg(funcion);
+    }
+
+    void TomarPostgres(TSqlConnection& empresa, const QString& funcion)
+    {
+        m_conexion = std::make_unique<TSqlConnection>();
+        if (!m_conexion->Open(empresa.Params()))
+            throw EDatabaseError(m_conexion->LastError());
+        const TSqlResult r = m_conexion->ExecuteNative(
+            QStringLiteral("SELECT pg_try_advisory_lock(hashtext(?))"),
+            {QStringLiteral("LOCKTAB:") + empresa.DatabaseName().toLower() + QLatin1Char(':') +
+             funcion});
+        if (!r.ok)
+            throw EDatabaseError(r.error);
+        if (r.rows.isEmpty() || !r.rows[0][0].toBool())
+            throw EDatabaseError(Ocupado(funcion));
+    }
+
+    void TomarArchivo(TSqlConnection& empresa, const QString& funcion)
+    {
+        // The function's name is written in hexadecimal so that no name can reach another path.
+        const QString archivo = QDir(empresa.Params().dataFolder)
+                                    .filePath(empresa.DatabaseName() + QStringLiteral(".LOCKTAB.") +
+                                              QString::fromLatin1(funcion.toUtf8().toHex()) +
+                                              QStringLiteral(".lock"));
+        m_descriptor = ::open(QFile::encodeName(archivo).constData(), O_RDWR | O_CREAT | O_CLOEXEC,
+                              0666);
+        if (m_descriptor < 0)
+            throw EDatabaseError(QStringLiteral("No es posible abrir el bloqueo %1").arg(archivo));
+        if (::flock(m_descriptor, LOCK_EX | LOCK_NB) != 0)
+            throw EDatabaseError(Ocupado(funcion));
+    }
+
+    std::unique_ptr<TSqlConnection> m_conexion;
+    int m_descriptor = -1;
+};
+
+void TModuloDatos::TLiberarBloqueo::operator()(TBloqueoPuesto* bloqueo) const
+{
+    delete bloqueo;
+}
+
+namespace
+{
+
+qint64 Entero(const QString& texto)
+{
+    bool ok = false;
+    const qint64 n = texto.trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+// The first `digitos` characters of the code followed by `relleno`.
+qint64 LimiteSerie(const QString& codigo, int digitos, const QString& relleno)
+{
+    return Entero((codigo + relleno).left(qMax(0, digitos)));
+}
+
+} // namespace
+
+int TModuloDatos::GetSerie(const QString& NumeroDocumento, const QString& FuncionSerie)
+{
+    // The number is written into the statement: only a plain integer is accepted.
+    bool esNumero = false;
+    const qint64 numero = NumeroDocumento.trimmed().toLongLong(&esNumero);
+    if (!esNumero)
+        return 0;
+    const QString r = EjecutarSentenciaSQL(QStringLiteral("SELECT dbo.fnTelvan_GetSerie(") +
+                                               QString::number(numero) + QStringLiteral(", ") +
+                                               EntreComillas(FuncionSerie) + QLatin1Char(')'),
+                                           QStringLiteral("Database"));
+    return int(Entero(r));
+}
+
+void TModuloDatos::GetRangoSerie(int CodigoSerie, qint64& MinValue, qint64& MaxValue)
+{
+    MinValue = 0;
+    MaxValue = 0;
+    if (CodigoSerie == 0) {
+        MaxValue = 999999999;
+        return;
+    }
+    const int digitos = int(Entero(EjecutarSentenciaSQL(
+        QStringLiteral("SELECT NumeroDigitos FROM SERIE WHERE Codigo = ") +
+            QString::number(CodigoSerie),
+        QStringLiteral("Database"))));
+    const QString codigo = QString::number(CodigoSerie);
+    const int relleno = qMax(0, digitos - int(codigo.size()));
+    MinValue = Entero(codigo + QString(relleno, QLatin1Char('0')));
+    MaxValue = Entero(codigo + QString(relleno, QLatin1Char('9')));
+}
+
+QString TModuloDatos::GetFuncionSerie(int CodigoSerie)
+{
+    const QString r = EjecutarSentenciaSQL(
+        QStringLiteral("SELECT Funcion FROM SERIE WHERE Codigo = ") + QString::number(CodigoSerie),
+        QStringLiteral("Database"));
+    return r.startsWith(QLatin1String("Error")) ? QString() : r;
+}
+
+QString TModuloDatos::GetSerieSolapada(int CodigoSerie)
+{
+    const int digitos = int(Entero(EjecutarSentenciaSQL(
+        QStringLiteral("SELECT NumeroDigitos FROM SERIE WHERE Codigo = ") +
+            EntreComillas(QString::number(CodigoSerie)),
+        QStringLiteral("Database"))));
+    return digitos == 0 ? QString() : GetSerieSolapada(CodigoSerie, digitos);
+}
+
+QString TModuloDatos::GetSerieSolapada(int CodigoSerie, int NumeroDigitos)
+{
+    const QString codigo = QString::number(CodigoSerie);
+    const qint64 a = LimiteSerie(codigo, NumeroDigitos, QStringLiteral("000000000"));
+    const qint64 b = LimiteSerie(codigo, NumeroDigitos, QStringLiteral("999999999"));
+    const QString filas = EjecutarSentenciaSQL(
+        QStringLiteral("SELECT Codigo, NumeroDigitos FROM SERIE WHERE Codigo <> ") +
+            EntreComillas(codigo),
+        QStringLiteral("Database"));
+    if (filas.startsWith(QLatin1String("Error")))
+        return {};
+    QString resultado;
+    for (const QString& fila : filas.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        const QString otro = ExtraerElemento(0, fila, QStringLiteral("|"));
+        const int digitos = int(Entero(ExtraerElemento(1, fila, QStringLiteral("|"))));
+        const qint64 c = LimiteSerie(otro, digitos, QStringLiteral("000000000"));
+        const qint64 e = LimiteSerie(otro, digitos, QStringLiteral("999999999"));
+        if ((c >= a || e >= a) && (b >= c || b >= e))
+            resultado += otro + QLatin1Char(',');
+    }
+    if (resultado.endsWith(QLatin1Char(',')))
+        resultado.chop(1);
+    return resultado;
+}
+
+QString TModuloDatos::GetServerDateTime(const QString& Opciones)
+{
+    const QString fecha = QStringLiteral("CONVERT(VARCHAR(10), GETDATE(), 103)");
+    const QString hora = QStringLiteral("CONVERT(VARCHAR(8), GETDATE(), 14)");
+    QString sentencia;
+    if (Opciones.contains(QLatin1String("DateTime")))
+        sentencia = QStringLiteral("SELECT ") + fecha + QStringLiteral(" + ' ' + ") + hora;
+    else if (Opciones.contains(QLatin1String("Date")))
+        sentencia = QStringLiteral("SELECT ") + fecha;
+    else if (Opciones.contains(QLatin1String("Time")))
+        sentencia = QStringLiteral("SELECT ") + hora;
+    else
+        sentencia = QStringLiteral("SELECT ") + fecha + QStringLiteral(" + ' ' + ") + hora;
+    return EjecutarSentenciaSQL(sentencia, QStringLiteral("Database"));
+}
+
+void TModuloDatos::LockTableON(const QString& Funcion)
+{
+    if (LockTable)
+        return;
+    TXOQDatabase* database = ConexionDatabase(QStringLiteral("Database"));
+    if (database == nullptr)
+        throw EDatabaseError(QStringLiteral("No hay conexión con la base de datos"));
+    // The table keeps one row per lockable function.
+    const QString existe = EjecutarSentenciaSQL(
+        QStringLiteral("SELECT COUNT(*) FROM LOCKTAB WHERE IdRegistro = ") + EntreComillas(Funcion),
+        QStringLiteral("Database"), QStringLiteral("Silenciosa,No Crear Tabla"));
+    if (existe.startsWith(QLatin1String("Error")))
+        throw EDatabaseError(existe);
+    if (Entero(existe) == 0) {
+        const QString alta = EjecutarSentenciaSQL(
+            QStringLiteral("INSERT INTO LOCKTAB (IdRegistro) VALUES (") + EntreComillas(Funcion) +
+                QLatin1Char(')'),
+            QStringLiteral("Database"), QStringLiteral("Silenciosa,No Crear Tabla"));
+        // Another workstation may have added it at the same moment.
+        if (!alta.isEmpty() && !alta.contains(QLatin1String("PRIMARY KEY")))
+            throw EDatabaseError(alta);
+    }
+    std::unique_ptr<TBloqueoPuesto, TLiberarBloqueo> bloqueo(new TBloqueoPuesto);
+    bloqueo->Tomar(database->Conexion(), Funcion);
+    LockTable = std::move(bloqueo);
+}
+
+void TModuloDatos::LockTableOFF()
+{
+    LockTable.reset();
+}
+
+bool TModuloDatos::LockTableActivo() const
+{
+    return LockTable != nullptr;
+}

@@ -1,0 +1,140 @@
+#pragma once
+// The hidden framework form ("Inicialización (General)"): created once at start, it holds the
+// program's database connections and transactions, and the framework services every window
+// and data module reaches through the global `fGENEINIC`.
+//
+// One physical connection per logical connection: the raw connections that shadowed Database
+// and DatabaseAlt (ADOConnection, ADOConnectionAlt) are those same components, so whatever
+// runs through either takes part in the same transaction.
+
+#include "core/data/components/TXOQDatabase.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QTimer;
+class TDataSet;
+class TXOQQuery;
+
+class TfGENEINIC : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TfGENEINIC(QWidget* parent = nullptr);
+    ~TfGENEINIC() override;
+
+    // The creation handler: connects the model and general databases (creating a database
+    // that does not exist), reads the server's descriptions and loads the support files.
+    // A connection failure shows "¡Imposible iniciar la aplicación!..." (kind "E", which ends
+    // the program) and leaves InicioCorrecto false.
+    Q_INVOKABLE void FormCreate(QObject* Sender = nullptr);
+    Q_INVOKABLE void FormActivate(QObject* Sender = nullptr);
+    bool InicioCorrecto = false;
+
+    // The three connections: the active company's database, the general database, and a
+    // second company's database (the accounting company, "?" + name).
+    TXOQDatabase* Database = nullptr;
+    TXOQDatabase* DatabaseGeneral = nullptr;
+    TXOQDatabase* DatabaseAlt = nullptr;
+    TXOQDatabase* ADOConnection() const { return Database; }
+    TXOQDatabase* ADOConnectionAlt() const { return DatabaseAlt; }
+    // Runs table-creation statements.
+    TXOQQuery* Query1 = nullptr;
+    QTimer* TimerAplicacion = nullptr;
+    QTimer* TimerKeyPad = nullptr;
+
+    // The connection a query or service names: "Database" (or "" or "XOQPDX"),
+    // "DatabaseGeneral", "DatabaseAlt"; nullptr for any other name.
+    TXOQDatabase* ConexionPorNombre(const QString& nombre) const;
+
+    // Transactions (default connection: Database).
+    bool IniciarTransaccion(TXOQDatabase* transDatabase = nullptr);
+    bool IntentarIniciarTransaccionOK(TXOQDatabase* transDatabase = nullptr);
+    bool FinalizarTransaccion(TXOQDatabase* transDatabase = nullptr);
+    bool IntentarFinalizarTransaccionOK(TXOQDatabase* transDatabase = nullptr);
+    bool FinalizarTransaccionSinCambios(TXOQDatabase* transDatabase = nullptr);
+    bool FinalizarTransaccionSinCambiosSinConfirmar(TXOQDatabase* transDatabase = nullptr);
+
+    // Database names: the model database name followed by the company code (company 0: the
+    // model database itself); the database of a table (general tables: DatabaseGeneral's).
+    QString DatabaseNameEmpresa(int codEmpresa) const;
+    QString DatabaseNameTabla(const QString& nombreTabla) const;
+    // The general and model database names of the configuration ("XOQGENERAL", "XOQMODELO"
+    // when the configuration leaves them empty).
+    static QString NombreBaseDatosGeneral();
+    static QString NombreBaseDatosModelo();
+
+    // Company databases. Errors reach the caller.
+    void ActivarBaseDatosEmpresa(int CodEmpresa);
+    // CodEmpresa -1: the database is NombreBaseDatos.
+    void ActivarBaseDatosAltEmpresa(int CodEmpresa, const QString& NombreBaseDatos = {});
+    // Points a query or keyed table (a dataset with a DatabaseName property) at the
+    // alternative database of a company (the active one when 0).
+    void AsignarDatabaseNameAlternativo(TDataSet* Tabla, int CodEmpresa);
+    // Asks for a company (BusquedaEmpresa) and activates its database.
+    void CambioEmpresa();
+    // The company search dialog: the chosen code, or 0 when nothing was chosen.
+    std::function<int()> BusquedaEmpresa;
+
+    QString GetADOConnectionString(const QString& NombreDatabase,
+                                   const QString& NombreServidor = {}) const;
+    QString GetFullAPPLICATIONNAME(const QString& Prefijo = {}) const;
+    // The server's version text (on the general connection, or the company one).
+    QString GetVersionSQLServer();
+    // (Re)loads the record-link list from FORGKEYS.TXT and FORGKEYS.ESP of the data folder.
+    void CargarClavesForaneas();
+
+    // Translates and shows an exception no code caught (see GestionExcepciones.h).
+    void GestionExcepciones(QObject* Sender, const QString& Texto);
+
+    // Record links (Name=Value lines), help identifiers (XOQWIN.MAP), program groups
+    // (TelvanERP.MAP) and help videos (XOQWIN.VDE).
+    QStringList ClavesForaneas;
+    QStringList ListaAyuda;
+    QStringList ListaGruposPrograma;
+    QStringList ListaVideosAyuda;
+    // The distributor's web address of the menu (empty: none).
+    QString URLMenuWebDistribuidor;
+    QString FechaEjecutable; // dd/mm/yyyy
+    QDateTime HoraInicio;
+
+    // One connection attempt (tests replace it); by default the component's Open.
+    std::function<void(TXOQDatabase*)> IntentoConexion;
+    // Rounds of the password prompt before start-up gives up.
+    static constexpr int kRondasClave = 3;
+
+private:
+    TXOQDatabase* Transaccional(TXOQDatabase* transDatabase) const;
+    void LimpiarArchivosTemporales();
+    void ConectarBasesDatosInicio();
+    void ConectarConReintento(TXOQDatabase* db);
+    bool PedirClave(TXOQDatabase* db);
+    void ConectarOCrear(TXOQDatabase* db);
+    void PrepararConexion(TXOQDatabase* db, const QString& alias, const QString& baseDatos);
+    void ReconstruirParametros(TXOQDatabase* db, const QString& baseDatos);
+    void CargarArchivosSoporte();
+    QString UsuarioSQL() const;
+    QString ProveedorSQL() const;
+    bool AutenticacionIntegrada() const;
+
+    // The SQL password of this session: the configured one until the prompt replaces it.
+    QString m_claveSQL;
+};
+
+// The one instance of the running program (nullptr before it is created).
+extern TfGENEINIC* fGENEINIC;
+
+// Framework globals (session state).
+extern int CodigoEmpresaActiva;
+extern int IdSesion;
+extern QString CodigoUsuarioActivo;
+extern QString NombreDatabaseForzado;
+extern bool TransaccionEnCurso;
+extern bool TransaccionConError;
+extern QString VersionSQLServer;
+extern QString IntercalacionBDGeneral;
+extern QString NivelCompatibilidadBD;
+extern QString LogotipoEmpresaActiva;

@@ -1,0 +1,137 @@
+// Series of document numbers, the server's clock and the workstation lock, on both engines.
+#include "ModuloDatosFixture.h"
+
+#include "platform/db/dataset/DatabaseError.h"
+
+#include <QRegularExpression>
+
+namespace
+{
+
+class ModuloDatosSeries : public ModuloDatosTest {
+protected:
+    void SetUp() override
+    {
+        ModuloDatosTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        TSqlTableDefinition serie;
+        serie.name = "SERIE";
+        serie.columns = {TSqlColumnInfo::FromText("Codigo", "int"),
+                         TSqlColumnInfo::FromText("NumeroDigitos", "int"),
+                         TSqlColumnInfo::FromText("Funcion", "varchar(30)")};
+        serie.primaryKey = {"Codigo"};
+        TSqlTableDefinition lock;
+        lock.name = "LOCKTAB";
+        lock.columns = {TSqlColumnInfo::FromText("IdRegistro", "varchar(50)")};
+        lock.primaryKey = {"IdRegistro"};
+        ASSERT_TRUE(c->Catalogue().CreateTable(serie));
+        ASSERT_TRUE(c->Catalogue().CreateTable(lock));
+    }
+    void Serie(int codigo, int digitos, const QString& funcion = "Facturas")
+    {
+        Exec("DELETE FROM SERIE WHERE Codigo = ?", {codigo});
+        Exec("INSERT INTO SERIE (Codigo, NumeroDigitos, Funcion) VALUES (?, ?, ?)",
+             {codigo, digitos, funcion});
+    }
+};
+
+TEST_P(ModuloDatosSeries, Ranges)
+{
+    Serie(12, 4);
+    Serie(7, 1);
+    struct {
+        int codigo;
+        qint64 min, max;
+    } casos[] = {{12, 1200, 1299}, {0, 0, 999999999}, {7, 7, 7}, {99, 99, 99}};
+    for (const auto& caso : casos) {
+        qint64 min = -1, max = -1;
+        modulo->GetRangoSerie(caso.codigo, min, max);
+        EXPECT_EQ(min, caso.min) << caso.codigo;
+        EXPECT_EQ(max, caso.max) << caso.codigo;
+    }
+    EXPECT_EQ(modulo->GetFuncionSerie(12), "Facturas");
+    EXPECT_EQ(modulo->GetFuncionSerie(55), "");
+}
+
+TEST_P(ModuloDatosSeries, Overlaps)
+{
+    Serie(1, 4);
+    Serie(12, 5);
+    EXPECT_EQ(modulo->GetSerieSolapada(1), "");
+    EXPECT_EQ(modulo->GetSerieSolapada(12), "");
+    Serie(1, 6);
+    Serie(12, 6);
+    Serie(2, 6);
+    EXPECT_EQ(modulo->GetSerieSolapada(1), "12");
+    EXPECT_EQ(modulo->GetSerieSolapada(12), "1");
+    EXPECT_EQ(modulo->GetSerieSolapada(3), ""); // no such series: no digits
+    Serie(13, 6);
+    EXPECT_EQ(modulo->GetSerieSolapada(1, 6), "12,13");
+}
+
+TEST_P(ModuloDatosSeries, SerieOfADocumentNumber)
+{
+    Serie(1, 6, "Facturas");
+    Serie(12, 6, "Tickets");
+    EXPECT_EQ(modulo->GetSerie("123456", "Tickets"), 12);
+    EXPECT_EQ(modulo->GetSerie("150000", "Facturas"), 1);
+    EXPECT_EQ(modulo->GetSerie("999", "Facturas"), 0);
+    EXPECT_EQ(modulo->GetSerie("1; DROP TABLE SERIE", "Facturas"), 0);
+    EXPECT_EQ(modulo->GetSerie("150000", "O'Brien"), 0);
+    EXPECT_TRUE(sink.Shown().isEmpty());
+}
+
+TEST_P(ModuloDatosSeries, ServerTime)
+{
+    const QString fecha = modulo->GetServerDateTime("Date");
+    EXPECT_EQ(fecha, QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(modulo->GetServerDateTime("Time")).hasMatch())
+        << qPrintable(modulo->GetServerDateTime("Time"));
+    const QRegularExpression fechaHora("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$");
+    EXPECT_TRUE(fechaHora.match(modulo->GetServerDateTime("DateTime")).hasMatch())
+        << qPrintable(modulo->GetServerDateTime("DateTime"));
+    EXPECT_TRUE(fechaHora.match(modulo->GetServerDateTime()).hasMatch());
+    const QDateTime servidor =
+        QDateTime::fromString(modulo->GetServerDateTime(), "dd/MM/yyyy HH:mm:ss");
+    EXPECT_LE(qAbs(servidor.secsTo(QDateTime::currentDateTime())), 5);
+}
+
+TEST_P(ModuloDatosSeries, WorkstationLock)
+{
+    TModuloDatos otroPuesto;
+    modulo->LockTableON("Facturación");
+    EXPECT_TRUE(modulo->LockTableActivo());
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM LOCKTAB WHERE IdRegistro = 'Facturación'").toInt(), 1);
+    try {
+        otroPuesto.LockTableON("Facturación");
+        ADD_FAILURE() << "the second workstation got the lock";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains("LOCKTAB")) << qPrintable(e.Message());
+    }
+    EXPECT_FALSE(otroPuesto.LockTableActivo());
+    // Another function is free.
+    otroPuesto.LockTableON("Inventario");
+    otroPuesto.LockTableOFF();
+
+    // A second call while holding does nothing; one release frees it.
+    modulo->LockTableON("Facturación");
+    modulo->LockTableOFF();
+    EXPECT_FALSE(modulo->LockTableActivo());
+    otroPuesto.LockTableON("Facturación");
+    EXPECT_TRUE(otroPuesto.LockTableActivo());
+    EXPECT_THROW(modulo->LockTableON("Facturación"), EDatabaseError);
+    otroPuesto.LockTableOFF();
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM LOCKTAB").toInt(), 2);
+}
+
+TEST_P(ModuloDatosSeries, LockWithoutItsTableRaises)
+{
+    Exec("DROP TABLE LOCKTAB");
+    EXPECT_THROW(modulo->LockTableON("Facturación"), EDatabaseError);
+    EXPECT_FALSE(modulo->LockTableActivo());
+}
+
+INSTANTIATE_FOR_ENGINES(ModuloDatosSeries);
+
+} // namespace
