@@ -16,22 +16,24 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <vector>
 
-namespace xmlbind {
+namespace xmlbind
+{
 
 // Every failure of the binding; Kind tells the platform error it stands for.
 class EXMLBindingError : public std::exception
 {
 public:
     enum class Kind {
-        DocError,       // text access on an element that does not hold a single text node
-        Conversion,     // integer read of a text that is no integer
-        Overflow,       // integer outside 32 bits
-        ListIndex,      // item index outside the list
-        ArgumentRange,  // insert position outside the children
-        Cast,           // root element of another name or namespace
-        Parse,          // text or file that is not acceptable XML
-        InvalidText     // a value holding characters that XML cannot carry
+        DocError,      // text access on an element that does not hold a single text node
+        Conversion,    // integer read of a text that is no integer
+        Overflow,      // integer outside 32 bits
+        ListIndex,     // item index outside the list
+        ArgumentRange, // insert position outside the children
+        Cast,          // root element of another name or namespace
+        Parse,         // text or file that is not acceptable XML
+        InvalidText    // a value holding characters that XML cannot carry
     };
     EXMLBindingError(Kind kind, const QString& message)
         : m_kind(kind)
@@ -58,9 +60,13 @@ public:
     TXMLDocument(const TXMLDocument&) = delete;
     TXMLDocument& operator=(const TXMLDocument&) = delete;
     xmlDocPtr raw() const { return m_doc; }
+    // Takes an element out of the tree but keeps it until the document ends, so that a view
+    // still held on a removed item never points at freed memory.
+    void Retire(xmlNodePtr node);
 
 private:
     xmlDocPtr m_doc;
+    std::vector<xmlNodePtr> m_retired;
 };
 using DocumentPtr = std::shared_ptr<TXMLDocument>;
 
@@ -89,7 +95,7 @@ public:
     const DocumentPtr& document() const { return m_doc; }
     QString localName() const;
     QString qualifiedName() const;
-    QString namespaceURI() const;  // own namespace only
+    QString namespaceURI() const; // own namespace only
 
     // The element with its subtree, serialized without declaration and without added whitespace.
     QString xml() const;
@@ -104,7 +110,7 @@ public:
     void SetText(const QString& value) const;
 
     // Generic accessors behind the typed properties.
-    xmlNodePtr ChildElement(const char* tag) const;  // find or create at the end
+    xmlNodePtr ChildElement(const char* tag) const; // find or create at the end
     QString ReadText(const char* tag) const;
     void WriteText(const char* tag, const QString& value) const;
     qint32 ReadInteger(const char* tag, EmptyInteger empty = EmptyInteger::Zero) const;
@@ -130,7 +136,7 @@ public:
     TXMLNode Nodes(int index) const;
     void Clear() const;
     void Delete(int index) const;
-    int Remove(const TXMLNode& node) const;  // former position, -1 when not an item
+    int Remove(const TXMLNode& node) const; // former position, -1 when not an item
 
 protected:
     xmlNodePtr ItemElement(int index) const;
@@ -189,16 +195,14 @@ template <class Root> Root LoadRoot(const QString& fileName, const char* tag, co
     return GetRoot<Root>(LoadXmlFile(fileName), tag, ns);
 }
 
-}  // namespace xmlbind
+} // namespace xmlbind
 
 // Property declarations of the typed views; the names are the schemas' tags.
-#define TV_XML_VIEW(Cls, Base)                                                                     \
-    class Cls : public Base                                                                        \
+#define TV_XML_NODE_VIEW(Cls)                                                                      \
+    class Cls : public ::xmlbind::TXMLNode                                                         \
     {                                                                                              \
     public:                                                                                        \
-        using Base::Base;
-
-#define TV_XML_NODE_VIEW(Cls) TV_XML_VIEW(Cls, ::xmlbind::TXMLNode)
+        using TXMLNode::TXMLNode;
 #define TV_XML_LIST_VIEW(Cls, Item, ItemTag)                                                       \
     class Cls : public ::xmlbind::TXMLList<Item>                                                   \
     {                                                                                              \
@@ -222,19 +226,49 @@ template <class Root> Root LoadRoot(const QString& fileName, const char* tag, co
     ;
 
 #define TV_XML_TEXT(Name)                                                                          \
-    QString Name() const { return ReadText(#Name); }                                               \
-    void Set##Name(const QString& value) const { WriteText(#Name, value); }
+    QString Name() const                                                                           \
+    {                                                                                              \
+        return ReadText(#Name);                                                                    \
+    }                                                                                              \
+    void Set##Name(const QString& value) const                                                     \
+    {                                                                                              \
+        WriteText(#Name, value);                                                                   \
+    }
 #define TV_XML_INTEGER(Name)                                                                       \
-    qint32 Name() const { return ReadInteger(#Name); }                                             \
-    void Set##Name(qint32 value) const { WriteInteger(#Name, value); }
+    qint32 Name() const                                                                            \
+    {                                                                                              \
+        return ReadInteger(#Name);                                                                 \
+    }                                                                                              \
+    void Set##Name(qint32 value) const                                                             \
+    {                                                                                              \
+        WriteInteger(#Name, value);                                                                \
+    }
 #define TV_XML_NULLABLE_INTEGER(Name)                                                              \
-    qint32 Name() const { return ReadInteger(#Name, ::xmlbind::EmptyInteger::Fails); }             \
-    void Set##Name(qint32 value) const { WriteInteger(#Name, value); }
+    qint32 Name() const                                                                            \
+    {                                                                                              \
+        return ReadInteger(#Name, ::xmlbind::EmptyInteger::Fails);                                 \
+    }                                                                                              \
+    void Set##Name(qint32 value) const                                                             \
+    {                                                                                              \
+        WriteInteger(#Name, value);                                                                \
+    }
 #define TV_XML_CHILD(Name, Type)                                                                   \
-    Type Name() const { return Child<Type>(#Name); }
+    Type Name() const                                                                              \
+    {                                                                                              \
+        return Child<Type>(#Name);                                                                 \
+    }
 #define TV_XML_ATTRIBUTE(Name)                                                                     \
-    QString Name() const { return ReadAttribute(#Name); }                                          \
-    void Set##Name(const QString& value) const { WriteAttribute(#Name, value); }
+    QString Name() const                                                                           \
+    {                                                                                              \
+        return ReadAttribute(#Name);                                                               \
+    }                                                                                              \
+    void Set##Name(const QString& value) const                                                     \
+    {                                                                                              \
+        WriteAttribute(#Name, value);                                                              \
+    }
 // A repeated element among other children, served by a list over this node's own element.
 #define TV_XML_MEMBER_LIST(Name, ListType)                                                         \
-    ListType Name() const { return ListType(m_doc, m_element, #Name); }
+    ListType Name() const                                                                          \
+    {                                                                                              \
+        return ListType(m_doc, m_element, #Name);                                                  \
+    }

@@ -9,7 +9,8 @@
 
 TModuloDatos* ModuloDatos = nullptr;
 
-TModuloDatos::TModuloDatos(QObject* owner) : QObject(owner)
+TModuloDatos::TModuloDatos(QObject* owner)
+    : QObject(owner)
 {
     setObjectName(QStringLiteral("ModuloDatos"));
 }

@@ -23,16 +23,19 @@ class TXOQDatabase;
 class TSqlConnection;
 class TBloqueoPuesto;
 
-class TModuloDatos : public QObject {
+class TModuloDatos : public QObject
+{
     Q_OBJECT
 public:
     explicit TModuloDatos(QObject* owner = nullptr);
     ~TModuloDatos() override;
 
     // ---- SQL statement execution and result text (TModuloDatosSQL.cpp) ----
-    // NombreDatabase: "" / "Database" / "master" (the company database), "DatabaseGeneral",
-    // "DatabaseAlt", "?" + a database name, or a database name. Answer: "" for a statement
-    // that returns no rows, the rows as text, or a text that begins with "Error. ".
+    // NombreDatabase: "" / "Database" (the company database), "DatabaseGeneral" or "master"
+    // (the general database: server-wide statements run there), "DatabaseAlt", "?" + a
+    // database name, or a database name. Answer: "" for a statement that returns no rows, the
+    // rows as text, or a text that begins with "Error. ". Quotes and "=NULL" rewrites never
+    // touch the statement's string literals.
     QString EjecutarSentenciaSQL(const QString& SentenciaSQL, const QString& NombreDatabase = {},
                                  const QString& Opciones = {});
     // The same, answered from / stored into the caller's cache list when the cache is on

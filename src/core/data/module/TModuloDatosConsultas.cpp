@@ -7,7 +7,6 @@
 #include "core/data/module/RutinasComunes.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/shell/framework/TfGENEINIC.h"
-#include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/db/dataset/DatabaseError.h"
 
@@ -71,7 +70,8 @@ QString DefinicionColumna(const TField* f)
     case ftString:
     case ftWideString:
     case ftFixedChar:
-        tipo = QStringLiteral(" VARCHAR(") + QString::number(qMax(1, f->Size() > 0 ? f->Size() : 255)) +
+        tipo = QStringLiteral(" VARCHAR(") +
+               QString::number(qMax(1, f->Size() > 0 ? f->Size() : 255)) +
                QStringLiteral(") DEFAULT ''");
         break;
     case ftSmallint:
@@ -168,16 +168,19 @@ bool TModuloDatos::CopiarATablaTemporal(TXOQQuery* Query)
     definiciones.chop(2);
     const QString sentencia = Query->SQL().Text();
     Query->Close();
-    const QString general = ConfiguracionInicio().AliasBaseDatosGeneral;
+    // The general database by the name its connection works in (the setting
+    // "AliasBaseDatosGeneral" in a running program).
+    const QString general = NombreDatabaseQuery(QStringLiteral("DatabaseGeneral"));
     EjecutarSentenciaSQL(QStringLiteral("DROP TABLE ") + tabla, QStringLiteral("DatabaseGeneral"),
                          QStringLiteral("Silenciosa"));
     EjecutarSentenciaSQL(QStringLiteral("CREATE TABLE ") + tabla + QStringLiteral(" (") +
                              definiciones + QLatin1Char(')'),
                          QStringLiteral("DatabaseGeneral"));
-    EjecutarSentenciaSQL(QStringLiteral("INSERT INTO ") + general + QStringLiteral(".dbo.") + tabla +
-                             QLatin1Char(' ') + sentencia,
+    EjecutarSentenciaSQL(QStringLiteral("INSERT INTO ") + general + QStringLiteral(".dbo.") +
+                             tabla + QLatin1Char(' ') + sentencia,
                          QStringLiteral("Database"));
-    Query->SQL().SetText(QStringLiteral("SELECT * FROM ") + general + QStringLiteral(".dbo.") + tabla);
+    Query->SQL().SetText(QStringLiteral("SELECT * FROM ") + general + QStringLiteral(".dbo.") +
+                         tabla);
     try {
         Query->Open();
     } catch (const std::exception& e) {
@@ -203,22 +206,24 @@ bool TModuloDatos::EjecutarQueryADO(TADOQuery* Query, const QString& Modo, int r
     }
     QString modo = Modo;
     if (!modo.contains(QLatin1String("Open")) && !modo.contains(QLatin1String("ExecSQL"))) {
-        const QString primera = ExtraerElemento(0, Query->SQL().Text(), QStringLiteral(" ")).toUpper();
+        const QString primera =
+            ExtraerElemento(0, Query->SQL().Text(), QStringLiteral(" ")).toUpper();
         modo += primera == QLatin1String("SELECT") || primera == QLatin1String("(SELECT")
                     ? QStringLiteral(",Open")
                     : QStringLiteral(",ExecSQL");
     }
     // The platform runs statements without a command time-out; "TimeOut=" is read for the
     // repetition below only.
-    const QString tiempo = ExtraerEntre(modo + QLatin1Char(','), QStringLiteral("TimeOut="),
-                                        QStringLiteral(","));
+    const QString tiempo =
+        ExtraerEntre(modo + QLatin1Char(','), QStringLiteral("TimeOut="), QStringLiteral(","));
     auto repetir = [&] {
         // One repetition: the same error again is the answer.
         if (repeticion >= 1)
             return false;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const bool ok = EjecutarQueryADO(
-            Query, QString(modo).replace(QStringLiteral("TimeOut=") + tiempo, QStringLiteral("TimeOut=0")),
+            Query,
+            QString(modo).replace(QStringLiteral("TimeOut=") + tiempo, QStringLiteral("TimeOut=0")),
             repeticion + 1);
         QApplication::restoreOverrideCursor();
         return ok;
@@ -245,10 +250,11 @@ bool TModuloDatos::EjecutarQueryADO(TADOQuery* Query, const QString& Modo, int r
             if (modo.contains(QLatin1String("Silencio")))
                 return false;
             QString respuesta;
-            MensajeConfirmacion(QStringLiteral("El tiempo de espera para la consulta se ha agotado. "
-                                               "¿Desea continuar en cualquier caso con el proceso?. "
-                                               "Puede llevar un tiempo."),
-                                QStringLiteral("NO"), respuesta);
+            MensajeConfirmacion(
+                QStringLiteral("El tiempo de espera para la consulta se ha agotado. "
+                               "¿Desea continuar en cualquier caso con el proceso?. "
+                               "Puede llevar un tiempo."),
+                QStringLiteral("NO"), respuesta);
             return respuesta == QLatin1String("SI") && repetir();
         }
         if (mensaje.contains(QLatin1String("E_FAIL")) ||
@@ -272,7 +278,8 @@ void TModuloDatos::CrearParametro(TADOQuery* Query, const QString& Nombre, int D
     p.DataType = Tipo;
 }
 
-QString TModuloDatos::GetParametrosSentenciaSQL(const QString& SentenciaSQL, const QString& Opciones)
+QString TModuloDatos::GetParametrosSentenciaSQL(const QString& SentenciaSQL,
+                                                const QString& Opciones)
 {
     const bool conDefecto = Opciones.contains(QLatin1String("ConValoresPorDefecto"));
     QStringList marcas;
@@ -297,7 +304,8 @@ QString TModuloDatos::GetParametrosSentenciaSQL(const QString& SentenciaSQL, con
 void TModuloDatos::AsignaParametrosQuery(TADOQuery* Query, const QString& Valores)
 {
     QString texto = Query->SQL().Text();
-    const QString conDefecto = GetParametrosSentenciaSQL(texto, QStringLiteral("ConValoresPorDefecto"));
+    const QString conDefecto =
+        GetParametrosSentenciaSQL(texto, QStringLiteral("ConValoresPorDefecto"));
     for (const QString& marca : conDefecto.split(kCRLF, Qt::SkipEmptyParts))
         if (marca.contains(QLatin1Char('(')))
             texto.replace(marca, ExtraerElemento(0, marca, QStringLiteral("(")));
@@ -328,7 +336,8 @@ void TModuloDatos::AsignaParametrosQuery(TADOQuery* Query, const QString& Valore
     }
 }
 
-bool TModuloDatos::BuscarEnQuery(TXOQQuery* Query, const QString& Parametros, const QString& Opciones)
+bool TModuloDatos::BuscarEnQuery(TXOQQuery* Query, const QString& Parametros,
+                                 const QString& Opciones)
 {
     Query->Close();
     if (Opciones.contains(QLatin1String("RequestLive")))
@@ -348,13 +357,15 @@ bool TModuloDatos::BuscarEnQuery(TXOQQuery* Query, const QString& Parametros, co
         condiciones = QStringLiteral(" WHERE ") + condiciones.chopped(5);
     Query->SQL().SetText(
         Opciones.contains(QLatin1String("SinMemos"))
-            ? QStringLiteral("SELECT ") + GetClausulaSELECTTabla(tabla, QStringLiteral("SinMemos")) +
+            ? QStringLiteral("SELECT ") +
+                  GetClausulaSELECTTabla(tabla, QStringLiteral("SinMemos")) +
                   QStringLiteral("  FROM ") + tabla + QLatin1Char(' ') + condiciones
             : QStringLiteral("SELECT * FROM ") + tabla + QLatin1Char(' ') + condiciones);
     return EjecutarQuery(Query, QString()) && !Query->IsEmpty();
 }
 
-QString TModuloDatos::NavegarDataSet(TXOQQuery* Query, const QString& Accion, const QString& Opciones)
+QString TModuloDatos::NavegarDataSet(TXOQQuery* Query, const QString& Accion,
+                                     const QString& Opciones)
 {
     if (Query->FieldCount() == 0)
         return QStringLiteral("Registro_No_Encontrado");
@@ -362,17 +373,19 @@ QString TModuloDatos::NavegarDataSet(TXOQQuery* Query, const QString& Accion, co
     const QString tabla = TablaSentenciaSQL(Query->SQL().Text());
     const bool actualizable = Query->RequestLive;
     const QString actual = EntreComillas(Query->Fields(0)->AsString());
-    const QString base = QStringLiteral("SELECT TOP 1 ") + clave + QStringLiteral(" FROM ") + tabla +
-                         QStringLiteral("  WHERE ") + clave;
+    const QString base = QStringLiteral("SELECT TOP 1 ") + clave + QStringLiteral(" FROM ") +
+                         tabla + QStringLiteral("  WHERE ") + clave;
 
     QString sentencia;
     int direccion = 0; // -1 backwards, 1 forwards
     if (Accion.contains(QLatin1String("Anterior")) && Accion.contains(QLatin1Char('='))) {
-        sentencia = base + QStringLiteral(" < ") + EntreComillas(ExtraerElemento(1, Accion, QStringLiteral("="))) +
+        sentencia = base + QStringLiteral(" < ") +
+                    EntreComillas(ExtraerElemento(1, Accion, QStringLiteral("="))) +
                     QStringLiteral("  ORDER BY 1 DESC");
         direccion = -1;
     } else if (Accion.contains(QLatin1String("Actual")) && Accion.contains(QLatin1Char('='))) {
-        sentencia = base + QStringLiteral(" = ") + EntreComillas(ExtraerElemento(1, Accion, QStringLiteral("=")));
+        sentencia = base + QStringLiteral(" = ") +
+                    EntreComillas(ExtraerElemento(1, Accion, QStringLiteral("=")));
     } else if (Accion == QLatin1String("Primero")) {
         sentencia = QStringLiteral("SELECT MIN(") + clave + QStringLiteral(") FROM ") + tabla;
         direccion = -1;
@@ -397,10 +410,11 @@ QString TModuloDatos::NavegarDataSet(TXOQQuery* Query, const QString& Accion, co
                 MensajeInformacion(QStringLiteral("¡El registro no existe!"));
             return QStringLiteral("Registro_No_Encontrado");
         }
-        resultado = direccion > 0 ? QStringLiteral("Ultimo_Registro") : QStringLiteral("Primer_Registro");
+        resultado =
+            direccion > 0 ? QStringLiteral("Ultimo_Registro") : QStringLiteral("Primer_Registro");
         encontrada = EjecutarSentenciaSQL(
-            (direccion > 0 ? QStringLiteral("SELECT MAX(") : QStringLiteral("SELECT MIN(")) + clave +
-                QStringLiteral(") FROM ") + tabla,
+            (direccion > 0 ? QStringLiteral("SELECT MAX(") : QStringLiteral("SELECT MIN(")) +
+                clave + QStringLiteral(") FROM ") + tabla,
             QStringLiteral("Database"));
     }
     Query->Close();

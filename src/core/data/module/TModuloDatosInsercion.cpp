@@ -42,7 +42,8 @@ bool TModuloDatos::InsertSQL(const QString& ListaParametros, const QString& Nomb
     for (int i = 1; i < lineas.size(); ++i) {
         const int igual = lineas[i].indexOf(QLatin1Char('='));
         const QString nombre = igual < 0 ? lineas[i] : lineas[i].left(igual);
-        const QString valor = igual < 0 ? QString() : ValorInsercion(lineas[i].mid(igual + 1), Opciones);
+        const QString valor =
+            igual < 0 ? QString() : ValorInsercion(lineas[i].mid(igual + 1), Opciones);
         if (nombre.isEmpty() || valor.isEmpty())
             continue;
         nombres.append(nombre);
@@ -64,9 +65,10 @@ bool TModuloDatos::InsertSQL(const QString& ListaParametros, const QString& Nomb
     sentencia.chop(2);
     sentencia += QStringLiteral(") ");
 
-    const QString respuesta = Opciones.contains(QLatin1String("ADOConnection"))
-                                  ? EjecutarSentenciaADOSQL(nullptr, sentencia, NombreDatabase, Opciones)
-                                  : EjecutarSentenciaSQL(sentencia, NombreDatabase, Opciones);
+    const QString respuesta =
+        Opciones.contains(QLatin1String("ADOConnection"))
+            ? EjecutarSentenciaADOSQL(nullptr, sentencia, NombreDatabase, Opciones)
+            : EjecutarSentenciaSQL(sentencia, NombreDatabase, Opciones);
     return respuesta.isEmpty();
 }
 

@@ -12,7 +12,8 @@ namespace
 {
 
 const QString kCRLF = QStringLiteral("\r\n");
-const QString kErrorEjecucion = QStringLiteral("Error. No es posible ejecutar la sentencia SQL. Motivo: ");
+const QString kErrorEjecucion =
+    QStringLiteral("Error. No es posible ejecutar la sentencia SQL. Motivo: ");
 const QString kErrorSentencia =
     QStringLiteral("Error. ¡Se ha producido un error en la Sentencia SQL!. Motivo: ");
 const QString kErrorSentenciaADO =
@@ -44,6 +45,11 @@ struct TSentenciaProtegida {
                     }
                     contenido += sentencia.at(j);
                 }
+                if (j >=
+                    sentencia.size()) { // unterminated: left as written, for the server to reject
+                    texto += sentencia.mid(i);
+                    break;
+                }
                 Guardar(contenido);
                 i = j;
             } else if (c == QLatin1Char('"') && !xml) {
@@ -52,6 +58,10 @@ struct TSentenciaProtegida {
                 for (; j < sentencia.size() && sentencia.at(j) != QLatin1Char('"'); ++j)
                     contenido += sentencia.at(j) == QLatin1Char('\'') ? QStringLiteral("''")
                                                                       : QString(sentencia.at(j));
+                if (j >= sentencia.size()) {
+                    texto += QLatin1Char('\'') + sentencia.mid(i + 1);
+                    break;
+                }
                 Guardar(contenido);
                 i = j;
             } else {
@@ -141,7 +151,8 @@ QString TextoColumna(const QVariant& valor, const TFormatoResultado& f)
         QString texto = valor.toString();
         return texto.contains(kCRLF) ? texto.replace(kCRLF, f.delimitadorMemo) : texto;
     }
-    if (f.puntoDecimal && (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float))
+    if (f.puntoDecimal &&
+        (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float))
         return TextoValor(valor).replace(QLatin1Char(','), QLatin1Char('.'));
     return TextoValor(valor);
 }
@@ -243,8 +254,7 @@ QString TModuloDatos::EjecutarSentenciaSQL(const QString& SentenciaSQL,
     TSqlResult r = conexion->Execute(texto);
     if (!r.ok) {
         if (!Opciones.contains(QLatin1String("No Crear Tabla")) && !esExec &&
-            EsErrorTablaInexistente(r.error) &&
-            CreacionTablasSentenciaSQL(texto, NombreDatabase)) {
+            EsErrorTablaInexistente(r.error) && CreacionTablasSentenciaSQL(texto, NombreDatabase)) {
             r = conexion->Execute(texto);
             if (!r.ok)
                 return falloSentencia(r.error);
@@ -301,20 +311,22 @@ QString TModuloDatos::EjecutarSentenciaSQLBuffer(const QString& SentenciaSQL, QS
     const QString resultado = EjecutarSentenciaSQL(SentenciaSQL, NombreDatabase, Opciones);
     // A failure is not an answer: the next call runs the statement again.
     if (!resultado.startsWith(QLatin1String("Error")))
-        Buffer.append(prefijo +
-                      (resultado.isEmpty() ? QStringLiteral("Conjunto_Vacio") : CodificarBuffer(resultado)));
+        Buffer.append(prefijo + (resultado.isEmpty() ? QStringLiteral("Conjunto_Vacio")
+                                                     : CodificarBuffer(resultado)));
     return resultado;
 }
 
 QString TModuloDatos::EjecutarSentenciaADOSQL(const QString& SentenciaSQL,
-                                              const QString& NombreDatabase, const QString& Opciones)
+                                              const QString& NombreDatabase,
+                                              const QString& Opciones)
 {
     return EjecutarSentenciaSQL(SentenciaSQL, NombreDatabase, Opciones);
 }
 
 QString TModuloDatos::EjecutarSentenciaADOSQL(TSqlConnection* ADOConnectionLocal,
                                               const QString& SentenciaSQL,
-                                              const QString& NombreDatabase, const QString& Opciones)
+                                              const QString& NombreDatabase,
+                                              const QString& Opciones)
 {
     const bool silenciosa = Opciones.contains(QLatin1String("Silenciosa"));
     // "ServerName=" names the server of a connection string; this platform reaches every
@@ -331,7 +343,8 @@ QString TModuloDatos::EjecutarSentenciaADOSQL(TSqlConnection* ADOConnectionLocal
     }
     const TSentenciaProtegida protegida(SentenciaSQL, false);
     QString texto = CompletarNulosSQL(protegida.texto);
-    const bool esSelect = ExtraerElemento(0, SentenciaSQL, QStringLiteral(" ")) == QLatin1String("SELECT");
+    const bool esSelect =
+        ExtraerElemento(0, SentenciaSQL, QStringLiteral(" ")) == QLatin1String("SELECT");
     if (esSelect)
         texto = ReescribirNulos(texto, Opciones.contains(QLatin1String("ForzarNULL")));
     texto = protegida.Restaurar(texto);
@@ -341,7 +354,8 @@ QString TModuloDatos::EjecutarSentenciaADOSQL(TSqlConnection* ADOConnectionLocal
         const QString resultado = kErrorEjecucion + r.error;
         if (!silenciosa) {
             MensajeAviso(resultado);
-            ShowMessage(QStringLiteral("Hay un error en la siguiente Sentencia SQL: ") + kCRLF + texto);
+            ShowMessage(QStringLiteral("Hay un error en la siguiente Sentencia SQL: ") + kCRLF +
+                        texto);
         }
         return resultado;
     }
@@ -372,7 +386,8 @@ bool TModuloDatos::CreacionTablasSentenciaSQL(const QString& SentenciaSQL,
     const QString database = conexion ? conexion->DatabaseName() : NombreDataBase;
     bool resultado = true;
     for (int n = 1;; ++n) {
-        QString tabla = ExtraerElemento(0, ExtraerElemento(n, texto, separador), QStringLiteral(" "));
+        QString tabla =
+            ExtraerElemento(0, ExtraerElemento(n, texto, separador), QStringLiteral(" "));
         if (tabla.isEmpty())
             break;
         // A name written against a closing parenthesis or a comma ("... FROM T)") is the table.

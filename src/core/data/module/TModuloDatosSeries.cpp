@@ -19,7 +19,8 @@
 // on a connection of its own (released when that connection closes, also when the program
 // dies); on SQLite an exclusive file lock beside the company database file (released by the
 // system when the file is closed or the process ends).
-class TBloqueoPuesto {
+class TBloqueoPuesto
+{
 public:
     ~TBloqueoPuesto()
     {
@@ -64,12 +65,12 @@ private:
     void TomarArchivo(TSqlConnection& empresa, const QString& funcion)
     {
         // The function's name is written in hexadecimal so that no name can reach another path.
-        const QString archivo = QDir(empresa.Params().dataFolder)
-                                    .filePath(empresa.DatabaseName() + QStringLiteral(".LOCKTAB.") +
-                                              QString::fromLatin1(funcion.toUtf8().toHex()) +
-                                              QStringLiteral(".lock"));
-        m_descriptor = ::open(QFile::encodeName(archivo).constData(), O_RDWR | O_CREAT | O_CLOEXEC,
-                              0666);
+        const QString archivo =
+            QDir(empresa.Params().dataFolder)
+                .filePath(empresa.DatabaseName() + QStringLiteral(".LOCKTAB.") +
+                          QString::fromLatin1(funcion.toUtf8().toHex()) + QStringLiteral(".lock"));
+        m_descriptor =
+            ::open(QFile::encodeName(archivo).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (m_descriptor < 0)
             throw EDatabaseError(QStringLiteral("No es posible abrir el bloqueo %1").arg(archivo));
         if (::flock(m_descriptor, LOCK_EX | LOCK_NB) != 0)
@@ -125,10 +126,10 @@ void TModuloDatos::GetRangoSerie(int CodigoSerie, qint64& MinValue, qint64& MaxV
         MaxValue = 999999999;
         return;
     }
-    const int digitos = int(Entero(EjecutarSentenciaSQL(
-        QStringLiteral("SELECT NumeroDigitos FROM SERIE WHERE Codigo = ") +
-            QString::number(CodigoSerie),
-        QStringLiteral("Database"))));
+    const int digitos = int(Entero(
+        EjecutarSentenciaSQL(QStringLiteral("SELECT NumeroDigitos FROM SERIE WHERE Codigo = ") +
+                                 QString::number(CodigoSerie),
+                             QStringLiteral("Database"))));
     const QString codigo = QString::number(CodigoSerie);
     const int relleno = qMax(0, digitos - int(codigo.size()));
     MinValue = Entero(codigo + QString(relleno, QLatin1Char('0')));
@@ -145,10 +146,10 @@ QString TModuloDatos::GetFuncionSerie(int CodigoSerie)
 
 QString TModuloDatos::GetSerieSolapada(int CodigoSerie)
 {
-    const int digitos = int(Entero(EjecutarSentenciaSQL(
-        QStringLiteral("SELECT NumeroDigitos FROM SERIE WHERE Codigo = ") +
-            EntreComillas(QString::number(CodigoSerie)),
-        QStringLiteral("Database"))));
+    const int digitos = int(Entero(
+        EjecutarSentenciaSQL(QStringLiteral("SELECT NumeroDigitos FROM SERIE WHERE Codigo = ") +
+                                 EntreComillas(QString::number(CodigoSerie)),
+                             QStringLiteral("Database"))));
     return digitos == 0 ? QString() : GetSerieSolapada(CodigoSerie, digitos);
 }
 

@@ -77,8 +77,8 @@ QString TModuloDatos::GetClausulaWHERETabla(const QString& NombreTabla, QString&
 
     QStringList entradas = Entradas(CamposTabla(*this, tabla, QStringLiteral("CfgExtendida")));
     for (QString& entrada : entradas) {
-        const QString extra = ValorClave(ExtraerElemento(0, entrada, QStringLiteral(",")),
-                                         InstruccionesCampos);
+        const QString extra =
+            ValorClave(ExtraerElemento(0, entrada, QStringLiteral(",")), InstruccionesCampos);
         if (!extra.isEmpty())
             entrada += QLatin1Char(',') + extra;
     }
@@ -116,13 +116,16 @@ QString TModuloDatos::GetClausulaWHERETabla(const QString& NombreTabla, QString&
         const QString desde = barra < 0 ? valores[i] : valores[i].left(barra);
         const QString hasta = barra < 0 ? QString() : valores[i].mid(barra + 1);
         const QString campo = prefijo + ExtraerElemento(0, entradas[i], QStringLiteral(","));
-        const bool memo = ExtraerElemento(1, entradas[i], QStringLiteral(",")) == QLatin1String("ftMemo");
+        const bool memo =
+            ExtraerElemento(1, entradas[i], QStringLiteral(",")) == QLatin1String("ftMemo");
         const QString expresion =
             memo ? QStringLiteral("CAST(") + campo + QStringLiteral(" AS VARCHAR(8000))") : campo;
         if (!desde.isEmpty())
-            condiciones += QStringLiteral(" AND ") + expresion + QStringLiteral(" >= ") + EntreComillas(desde);
+            condiciones +=
+                QStringLiteral(" AND ") + expresion + QStringLiteral(" >= ") + EntreComillas(desde);
         if (!hasta.isEmpty())
-            condiciones += QStringLiteral(" AND ") + expresion + QStringLiteral(" <= ") + EntreComillas(hasta);
+            condiciones +=
+                QStringLiteral(" AND ") + expresion + QStringLiteral(" <= ") + EntreComillas(hasta);
     }
 
     if (formatoINI) {

@@ -2,8 +2,10 @@
 
 #include "core/data/components/TXOQQuery.h"
 #include "core/data/module/RutinasComunes.h"
+#include "core/data/module/TablasTemporales.h"
 #include "core/shell/framework/CreacionBaseDatos.h"
 #include "core/shell/framework/GestionExcepciones.h"
+#include "core/shell/framework/UtilidadesFramework.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/EncriptadorXOQ.h"
 #include "platform/base/IniFile.h"
@@ -114,6 +116,10 @@ TfGENEINIC::TfGENEINIC(QWidget* parent)
 
 TfGENEINIC::~TfGENEINIC()
 {
+    // A normal end of session takes its temporary tables with it.
+    if (InicioCorrecto && DatabaseGeneral && DatabaseGeneral->Connected() && IdSesion != 0)
+        EliminarTablasTemporalesSesion(DatabaseGeneral->Conexion(), IdSesion, CodigoUsuarioActivo,
+                                       GetMACAddress(QStringLiteral("SinSeparadores")));
     if (fGENEINIC == this)
         fGENEINIC = nullptr;
 }
@@ -217,6 +223,8 @@ void TfGENEINIC::FormCreate(QObject*)
             DatabaseGeneral->Conexion().Execute(QStringLiteral("SELECT @@spid"));
         if (spid.ok && !spid.rows.isEmpty())
             IdSesion = spid.rows[0].value(0).toInt();
+        // Temporary tables left by sessions that did not end normally would pile up.
+        EliminarTablasTemporalesHuerfanas(DatabaseGeneral->Conexion());
     }
     InicioCorrecto = true;
 }

@@ -123,9 +123,14 @@ QString TADOQuery::ParseParameters(const QString& sql, QStringList* names)
             i += 2;
             continue;
         }
-        const bool startsName = i + 1 < sql.size() && (sql[i + 1].isLetter() || sql[i + 1] == '_');
+        // A parameter name may carry a type prefix ("$" text, "#" number, "&" date) that stays
+        // part of its name.
+        const bool prefijo = i + 2 < sql.size() && (sql[i + 1] == '$' || sql[i + 1] == '#' || sql[i + 1] == '&')
+                             && (sql[i + 2].isLetter() || sql[i + 2] == '_');
+        const bool startsName =
+            prefijo || (i + 1 < sql.size() && (sql[i + 1].isLetter() || sql[i + 1] == '_'));
         if (c == ':' && startsName && (i == 0 || !IsNameChar(sql[i - 1]))) {
-            int j = i + 1;
+            int j = prefijo ? i + 2 : i + 1;
             while (j < sql.size() && IsNameChar(sql[j]))
                 ++j;
             if (names)

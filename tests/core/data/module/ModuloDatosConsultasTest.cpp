@@ -6,7 +6,8 @@
 namespace
 {
 
-class ModuloDatosConsultas : public ModuloDatosTest {
+class ModuloDatosConsultas : public ModuloDatosTest
+{
 protected:
     void SetUp() override
     {
@@ -14,7 +15,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         CrearTabla("T");
-        Exec("INSERT INTO T (Id, Nombre, Notas) VALUES (1, 'Uno', NULL), (2, 'Dos', 'n'), (3, 'Tres', 'n')");
+        Exec("INSERT INTO T (Id, Nombre, Notas) VALUES (1, 'Uno', NULL), (2, 'Dos', 'n'), (3, "
+             "'Tres', 'n')");
         q = new TXOQQuery(marco.get());
         q->SetDatabaseName("");
         modulo->CreacionTabla = [](const QString&, const QString&) { return false; };
@@ -35,10 +37,32 @@ TEST_P(ModuloDatosConsultas, OpensOrExecutesByTheText)
     EXPECT_FALSE(q->Active());
     EXPECT_EQ(Value("SELECT Nombre FROM T WHERE Id = 2").toString(), "Cambio");
 
-    q->SQL().SetText("(SELECT Id FROM T)");
+    q->SQL().SetText("WITH X AS (SELECT Id FROM T) SELECT Id FROM X");
     EXPECT_TRUE(modulo->EjecutarQuery(q));
     EXPECT_TRUE(q->Active());
+    EXPECT_EQ(q->RecordCount(), 3);
     EXPECT_TRUE(sink.Shown().isEmpty());
+}
+
+TEST_P(ModuloDatosConsultas, AnswerCopiedIntoATemporaryTable)
+{
+    TSqlTableDefinition nombres;
+    nombres.name = "NOMBTTEM";
+    nombres.columns = {TSqlColumnInfo::FromText("Contador", "int"),
+                       TSqlColumnInfo::FromText("NombreTablaTemporalOrg", "varchar(200)"),
+                       TSqlColumnInfo::FromText("NombreTablaTemporal", "varchar(60)")};
+    nombres.primaryKey = {"Contador"};
+    ASSERT_TRUE(marco->DatabaseGeneral->Conexion().Catalogue().CreateTable(nombres));
+    q->SQL().SetText("SELECT Id, Nombre, Importe FROM T ORDER BY Id");
+    ASSERT_TRUE(modulo->EjecutarQuery(q, "Open,Temporal"));
+    EXPECT_TRUE(q->SQL().Text().startsWith("SELECT * FROM " + m_general + ".dbo.TEMP"))
+        << qPrintable(q->SQL().Text());
+    ASSERT_TRUE(q->Active());
+    EXPECT_EQ(q->RecordCount(), 3);
+    EXPECT_EQ(q->FieldCount(), 3);
+    q->Last();
+    EXPECT_EQ(q->FieldByName("Nombre")->AsString(), "Tres");
+    EXPECT_TRUE(sink.Shown().isEmpty()) << qPrintable(sink.Shown().value(0).text);
 }
 
 TEST_P(ModuloDatosConsultas, FailureIsReportedAndMarksTheTransaction)
@@ -53,8 +77,10 @@ TEST_P(ModuloDatosConsultas, FailureIsReportedAndMarksTheTransaction)
     EXPECT_TRUE(sink.Shown().isEmpty());
     EXPECT_FALSE(modulo->EjecutarQuery(q));
     ASSERT_EQ(sink.Shown().size(), 2);
-    EXPECT_TRUE(sink.Shown()[0].text.startsWith("¡No es posible ejecutar la sentencia SQL. Motivo: "));
-    EXPECT_EQ(sink.Shown()[1].text, "Hay un error en la siguiente Sentencia SQL: \r\nSELECT * FROM NOEXISTE");
+    EXPECT_TRUE(
+        sink.Shown()[0].text.startsWith("¡No es posible ejecutar la sentencia SQL. Motivo: "));
+    EXPECT_EQ(sink.Shown()[1].text,
+              "Hay un error en la siguiente Sentencia SQL: \r\nSELECT * FROM NOEXISTE");
 }
 
 TEST_P(ModuloDatosConsultas, PlainQuery)
@@ -75,7 +101,8 @@ TEST_P(ModuloDatosConsultas, ParameterMarkers)
 {
     const QString sql = "SELECT * FROM T WHERE Nombre = :$Nombre AND Fecha >= :&Desde(01/01/2024) "
                         "AND Id = :#Id AND Importe > :#Minimo AND x = :*Libre AND y = :$Nombre";
-    EXPECT_EQ(modulo->GetParametrosSentenciaSQL(sql), "$Nombre\r\n&Desde\r\n#Id\r\n#Minimo\r\n*Libre\r\n$Nombre_4");
+    EXPECT_EQ(modulo->GetParametrosSentenciaSQL(sql),
+              "$Nombre\r\n&Desde\r\n#Id\r\n#Minimo\r\n*Libre\r\n$Nombre_4");
     EXPECT_EQ(modulo->GetParametrosSentenciaSQL(sql, "ConValoresPorDefecto"),
               "$Nombre\r\n&Desde(01/01/2024)\r\n#Id\r\n#Minimo\r\n*Libre\r\n$Nombre_4");
 
@@ -138,6 +165,7 @@ TEST_P(ModuloDatosConsultas, KeyNavigation)
         }
     }
     sink.Clear();
+    EXPECT_EQ(modulo->NavegarDataSet(q, "Ultimo", "Silenciosa"), "");
     EXPECT_EQ(modulo->NavegarDataSet(q, "Siguiente", "Silenciosa"), "Ultimo_Registro");
     EXPECT_TRUE(sink.Shown().isEmpty());
 }

@@ -16,7 +16,8 @@ inline void PrintTo(const QString& s, std::ostream* os)
     *os << '"' << s.toStdString() << '"';
 }
 
-class ModuloDatosTest : public TDbEngineTest {
+class ModuloDatosTest : public TDbEngineTest
+{
 protected:
     void SetUp() override
     {

@@ -11,7 +11,8 @@
 namespace
 {
 
-class ModuloDatosInsercion : public ModuloDatosTest {
+class ModuloDatosInsercion : public ModuloDatosTest
+{
 protected:
     void SetUp() override
     {
@@ -85,15 +86,18 @@ TEST_P(ModuloDatosInsercion, NumberedInserts)
     EXPECT_EQ(modulo->DoInsertarRegistro(sentencia, "$Id$", 10), "13");
 
     const QString limite0 = modulo->DoInsertarRegistro(sentencia, "$Id$", 10, "MaxIteraciones=0");
-    EXPECT_TRUE(limite0.startsWith("Error. ") && limite0.contains("PRIMARY KEY")) << qPrintable(limite0);
-    EXPECT_TRUE(modulo->DoInsertarRegistro(sentencia, "$Id$", 10, "MaxIteraciones=4").startsWith("Error"));
+    EXPECT_TRUE(limite0.startsWith("Error. ") && limite0.contains("PRIMARY KEY"))
+        << qPrintable(limite0);
+    EXPECT_TRUE(
+        modulo->DoInsertarRegistro(sentencia, "$Id$", 10, "MaxIteraciones=4").startsWith("Error"));
     EXPECT_EQ(modulo->DoInsertarRegistro(sentencia, "$Id$", 10, "X,MaxIteraciones=5,Y"), "14");
     EXPECT_EQ(modulo->DoInsertarRegistro(sentencia, "$Id$", 10, "MaxIteraciones=Ilimitadas"), "15");
     EXPECT_EQ(modulo->DoInsertarRegistro(sentencia, "$Id$", 10, "MaxIteraciones=abc"), "16");
     // Another failure ends the attempts at once (the missing table has no definition).
     int creaciones = 0;
     modulo->CreacionTabla = [&](const QString&, const QString&) { return ++creaciones, false; };
-    const QString otro = modulo->DoInsertarRegistro("INSERT INTO NOEXISTE_T (Id) VALUES ($Id$)", "$Id$", 1);
+    const QString otro =
+        modulo->DoInsertarRegistro("INSERT INTO NOEXISTE_T (Id) VALUES ($Id$)", "$Id$", 1);
     EXPECT_TRUE(otro.startsWith("Error. ")) << qPrintable(otro);
     EXPECT_EQ(creaciones, 1);
     EXPECT_TRUE(sink.Shown().isEmpty());
@@ -162,17 +166,20 @@ TEST(ModuloDatosPuesto, DISABLED_Trabajador)
     p.user = server.user;
     p.physicalDatabase = server.database;
     p.database = schema;
-    ASSERT_TRUE(marco.Database->Conexion().Open(p)) << qPrintable(marco.Database->Conexion().LastError());
+    ASSERT_TRUE(marco.Database->Conexion().Open(p))
+        << qPrintable(marco.Database->Conexion().LastError());
     TModuloDatos modulo;
     QStringList numeros;
     for (int i = 0; i < kDocumentos; ++i) {
         ASSERT_TRUE(marco.Database->Conexion().BeginTransaction());
         const int siguiente =
             modulo.EjecutarSentenciaSQL("SELECT ISNULL(MAX(Numero), 0) + 1 FROM DOCUMENTO").toInt();
-        const QString numero = modulo.DoInsertarRegistro(
-            QString(kSentenciaDocumento).arg(puesto), "$Numero$", siguiente, "MaxIteraciones=Ilimitadas");
+        const QString numero =
+            modulo.DoInsertarRegistro(QString(kSentenciaDocumento).arg(puesto), "$Numero$",
+                                      siguiente, "MaxIteraciones=Ilimitadas");
         ASSERT_FALSE(numero.startsWith("Error")) << qPrintable(numero);
-        ASSERT_EQ(modulo.EjecutarSentenciaSQL("INSERT INTO LINEA (Numero, Linea) VALUES (" + numero + ", 1)",
+        ASSERT_EQ(modulo.EjecutarSentenciaSQL("INSERT INTO LINEA (Numero, Linea) VALUES (" +
+                                                  numero + ", 1)",
                                               "", "Silenciosa"),
                   "");
         ASSERT_TRUE(marco.Database->Conexion().Commit());
@@ -182,17 +189,21 @@ TEST(ModuloDatosPuesto, DISABLED_Trabajador)
     marco.Database->Conexion().Close();
 }
 
-class ModuloDatosDosPuestos : public ModuloDatosTest {};
+class ModuloDatosDosPuestos : public ModuloDatosTest
+{
+};
 
 TEST_P(ModuloDatosDosPuestos, NeverLoseADocumentNorShareANumber)
 {
     TSqlTableDefinition doc;
     doc.name = "DOCUMENTO";
-    doc.columns = {TSqlColumnInfo::FromText("Numero", "int"), TSqlColumnInfo::FromText("Puesto", "varchar(10)")};
+    doc.columns = {TSqlColumnInfo::FromText("Numero", "int"),
+                   TSqlColumnInfo::FromText("Puesto", "varchar(10)")};
     doc.primaryKey = {"Numero"};
     TSqlTableDefinition linea;
     linea.name = "LINEA";
-    linea.columns = {TSqlColumnInfo::FromText("Numero", "int"), TSqlColumnInfo::FromText("Linea", "int")};
+    linea.columns = {TSqlColumnInfo::FromText("Numero", "int"),
+                     TSqlColumnInfo::FromText("Linea", "int")};
     linea.primaryKey = {"Numero", "Linea"};
     ASSERT_TRUE(c->Catalogue().CreateTable(doc));
     ASSERT_TRUE(c->Catalogue().CreateTable(linea));
@@ -206,7 +217,8 @@ TEST_P(ModuloDatosDosPuestos, NeverLoseADocumentNorShareANumber)
         env.insert("QT_QPA_PLATFORM", "offscreen");
         p->setProcessEnvironment(env);
         p->start(QCoreApplication::applicationFilePath(),
-                 {"--gtest_also_run_disabled_tests", "--gtest_filter=ModuloDatosPuesto.DISABLED_Trabajador"});
+                 {"--gtest_also_run_disabled_tests",
+                  "--gtest_filter=ModuloDatosPuesto.DISABLED_Trabajador"});
         procesos << p;
     }
     QSet<QString> todos;

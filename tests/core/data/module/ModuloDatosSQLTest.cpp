@@ -4,7 +4,8 @@
 namespace
 {
 
-class ModuloDatosSQL : public ModuloDatosTest {
+class ModuloDatosSQL : public ModuloDatosTest
+{
 protected:
     void SetUp() override
     {
@@ -52,7 +53,8 @@ TEST_P(ModuloDatosSQL, ResultTextRules)
         {"SELECT Id, Nombre AS rowguid FROM T WHERE Id = 1", "", "1|"},
         {"SELECT Nombre AS rowguid, Id FROM T WHERE Id = 1", "", "|1"},
         {"SELECT Nombre AS rowguid, Id FROM T WHERE Id = 1", "rowguidOFF", "1"},
-        {"SELECT Id, Nombre AS rowguid FROM T WHERE Id = 1", "FieldNamesON,rowguidOFF", "Id|\r\n1|"},
+        {"SELECT Id, Nombre AS rowguid FROM T WHERE Id = 1", "FieldNamesON,rowguidOFF",
+         "Id|\r\n1|"},
         {"SELECT Id, Nombre AS rowguid FROM T WHERE Id = 1", "FormatoINI", "Id=1·rowguid="},
         {"SELECT Nombre AS rowguid FROM T WHERE Id = 1", "", "Uno"},
         {"select Id FROM T", "", ""},
@@ -87,10 +89,17 @@ TEST_P(ModuloDatosSQL, DoubleQuotesBecomeSingleQuotesUnlessXML)
     EXPECT_EQ(Value("SELECT Notas FROM T WHERE Id = 2").toString(), "<c d=\"2\"/>");
 }
 
+TEST_P(ModuloDatosSQL, UnterminatedLiteralIsNotCompleted)
+{
+    EXPECT_TRUE(Sql("SELECT 'abc FROM T", "Silenciosa").startsWith("Error. "));
+    EXPECT_TRUE(Sql("SELECT \"abc FROM T", "Silenciosa").startsWith("Error. "));
+}
+
 TEST_P(ModuloDatosSQL, ExecutionErrorText)
 {
     const QString r = Sql("SELECT * FROM NOEXISTE", "Silenciosa,No Crear Tabla");
-    EXPECT_TRUE(r.startsWith("Error. No es posible ejecutar la sentencia SQL. Motivo: ")) << qPrintable(r);
+    EXPECT_TRUE(r.startsWith("Error. No es posible ejecutar la sentencia SQL. Motivo: "))
+        << qPrintable(r);
     EXPECT_TRUE(r.contains("El nombre de objeto")) << qPrintable(r);
     EXPECT_TRUE(sink.Shown().isEmpty());
 
@@ -178,8 +187,10 @@ TEST_P(ModuloDatosSQL, ADOVariant)
                                               "NoEliminarUltimoCRLF"),
               "1\r\n2\r\n");
     EXPECT_EQ(modulo->EjecutarSentenciaADOSQL("SELECT Id, Nombre FROM T WHERE Id = 2"), "2|Dos");
-    const QString r = modulo->EjecutarSentenciaADOSQL(nullptr, "SELECT * FROM NOEXISTE", "", "Silenciosa");
-    EXPECT_TRUE(r.startsWith("Error. No es posible ejecutar la sentencia SQL. Motivo: ")) << qPrintable(r);
+    const QString r =
+        modulo->EjecutarSentenciaADOSQL(nullptr, "SELECT * FROM NOEXISTE", "", "Silenciosa");
+    EXPECT_TRUE(r.startsWith("Error. No es posible ejecutar la sentencia SQL. Motivo: "))
+        << qPrintable(r);
 }
 
 TEST_P(ModuloDatosSQL, BufferKeepsAnswersButNotErrors)
@@ -211,8 +222,9 @@ TEST_P(ModuloDatosSQL, BufferKeepsAnswersButNotErrors)
                                                  "FieldNamesON,DelimitadorCRLFMemo=<br>"),
               "Id|Notas\r\n1|a<br>b");
     const int antes = buffer.size();
-    EXPECT_TRUE(modulo->EjecutarSentenciaSQLBuffer("SELECT * FROM NOEXISTE", buffer, "",
-                                                   "Silenciosa,No Crear Tabla")
+    EXPECT_TRUE(modulo
+                    ->EjecutarSentenciaSQLBuffer("SELECT * FROM NOEXISTE", buffer, "",
+                                                 "Silenciosa,No Crear Tabla")
                     .startsWith("Error"));
     EXPECT_EQ(buffer.size(), antes);
 }

@@ -8,7 +8,8 @@
 namespace
 {
 
-class ModuloDatosSeries : public ModuloDatosTest {
+class ModuloDatosSeries : public ModuloDatosTest
+{
 protected:
     void SetUp() override
     {
@@ -86,7 +87,9 @@ TEST_P(ModuloDatosSeries, ServerTime)
 {
     const QString fecha = modulo->GetServerDateTime("Date");
     EXPECT_EQ(fecha, QDate::currentDate().toString("dd/MM/yyyy"));
-    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(modulo->GetServerDateTime("Time")).hasMatch())
+    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$")
+                    .match(modulo->GetServerDateTime("Time"))
+                    .hasMatch())
         << qPrintable(modulo->GetServerDateTime("Time"));
     const QRegularExpression fechaHora("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$");
     EXPECT_TRUE(fechaHora.match(modulo->GetServerDateTime("DateTime")).hasMatch())

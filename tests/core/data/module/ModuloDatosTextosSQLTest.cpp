@@ -4,7 +4,8 @@
 namespace
 {
 
-class ModuloDatosTextosSQL : public ModuloDatosTest {
+class ModuloDatosTextosSQL : public ModuloDatosTest
+{
 protected:
     void SetUp() override
     {
@@ -31,7 +32,8 @@ TEST_P(ModuloDatosTextosSQL, WhereClauseFromFromToValues)
 {
     const TCasoWhere casos[] = {
         {"CLIENTE", "A|B", "SinInterfaz", "WHERE Codigo >= 'A' AND Codigo <= 'B'", "A|B"},
-        {"CLIENTE", "|\r\n|x", "SinInterfaz", "WHERE CAST(Notas AS VARCHAR(8000)) <= 'x'", "|\r\n|x"},
+        {"CLIENTE", "|\r\n|x", "SinInterfaz", "WHERE CAST(Notas AS VARCHAR(8000)) <= 'x'",
+         "|\r\n|x"},
         {"CLIENTE", "", "SinInterfaz", "", "\r\n\r\n"},
         {"CLIENTE", "|\r\n|\r\n|", "SinInterfaz", "", "|\r\n|\r\n|"},
         {"CLIENTE AS C", "O'B|\r\n\r\n2024-01-01|", "SinInterfaz,CamposCualificados",
@@ -74,7 +76,8 @@ TEST_P(ModuloDatosTextosSQL, SelectClauseFromTheCatalogue)
     EXPECT_EQ(modulo->GetClausulaSELECTTabla("T"), "Id,Nombre,Notas,Importe");
     EXPECT_EQ(modulo->GetClausulaSELECTTabla("T", "SinMemos"), "Id,Nombre,Importe");
     QString valores = "1|5";
-    EXPECT_EQ(modulo->GetClausulaWHERETabla("T", valores, "", "SinInterfaz"), "WHERE Id >= '1' AND Id <= '5'");
+    EXPECT_EQ(modulo->GetClausulaWHERETabla("T", valores, "", "SinInterfaz"),
+              "WHERE Id >= '1' AND Id <= '5'");
 }
 
 TEST_P(ModuloDatosTextosSQL, MainTableOfAStatement)
@@ -122,8 +125,10 @@ TEST_P(ModuloDatosTextosSQL, CommonFields)
     CrearTabla("T");
     TSqlTableDefinition u;
     u.name = "U";
-    u.columns = {TSqlColumnInfo::FromText("nombre", "varchar(10)"), TSqlColumnInfo::FromText("Id", "int"),
-                 TSqlColumnInfo::FromText("rowguid", "varchar(36)"), TSqlColumnInfo::FromText("Otro", "int")};
+    u.columns = {TSqlColumnInfo::FromText("nombre", "varchar(10)"),
+                 TSqlColumnInfo::FromText("Id", "int"),
+                 TSqlColumnInfo::FromText("rowguid", "varchar(36)"),
+                 TSqlColumnInfo::FromText("Otro", "int")};
     u.primaryKey = {"Id"};
     ASSERT_TRUE(c->Catalogue().CreateTable(u));
     Exec("ALTER TABLE T ADD rowguid VARCHAR(36)");

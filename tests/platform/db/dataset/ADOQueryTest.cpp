@@ -19,6 +19,8 @@ TEST(ADOQueryText, ParametersBecomePositionalOutsideQuotedText)
          "SELECT x::int FROM T -- :comentario\nWHERE a = ? /* :b */", "a"},
         {"UPDATE T SET A = :V WHERE B = :V", "UPDATE T SET A = ? WHERE B = ?", "V,V"},
         {"SELECT 'It''s :no' FROM T", "SELECT 'It''s :no' FROM T", ""},
+        {"SELECT * FROM T WHERE A = :$Nombre AND B = :#Id AND C >= :&Desde AND D = :$",
+         "SELECT * FROM T WHERE A = ? AND B = ? AND C >= ? AND D = :$", "$Nombre,#Id,&Desde"},
     };
     for (const Case& c : cases) {
         QStringList names;
