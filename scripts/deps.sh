@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   postgresql postgresql-contrib
   python3 python3-stdnum
+  libzxing-dev libdmtx-dev zbar-tools qpdf poppler-utils fonts-liberation
 )
 
 missing=()

@@ -1,6 +1,6 @@
 // Complete records built through the bindings, checked against the authorities' schemas.
 
-#include "SchemaCheck.h"
+#include "support/SchemaCheck.h"
 
 #include "tax/ticketbai-records/AnulaTicketBaiV12.h"
 #include "tax/ticketbai-records/KontsultaTicketBAI.h"

@@ -1,4 +1,4 @@
-#include "SchemaCheck.h"
+#include "support/SchemaCheck.h"
 
 #include <QDir>
 #include <QFile>

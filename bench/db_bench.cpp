@@ -1,0 +1,92 @@
+// Timing of the database layer against bare Qt Sql on the same SQLite data:
+//  - a statement's text result over 100,000 rows (EjecutarSentenciaSQL),
+//  - the translator's cached path (the same statement in the server's dialect, run again),
+// each as a ratio to a bare QSqlQuery that reads the same rows.
+#include "core/data/module/TModuloDatos.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "platform/db/SqlConnection.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+constexpr int kFilas = 100000;
+
+template <typename F> double Milisegundos(F&& f, int repeticiones = 3)
+{
+    double mejor = 1e18;
+    for (int i = 0; i < repeticiones; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        mejor = std::min(mejor, t.nsecsElapsed() / 1e6);
+    }
+    return mejor;
+}
+
+void Llenar(TSqlConnection& c)
+{
+    c.Execute("CREATE TABLE FILAS (Id int NOT NULL PRIMARY KEY, Nombre varchar(40), Importe float)");
+    c.BeginTransaction();
+    for (int i = 0; i < kFilas; ++i)
+        c.Execute("INSERT INTO FILAS (Id, Nombre, Importe) VALUES (?, ?, ?)",
+                  {i, QStringLiteral("Nombre %1").arg(i), i * 1.25});
+    c.Commit();
+}
+
+double BareQtSql(const QString& archivo, const QString& sql)
+{
+    auto db = QSqlDatabase::addDatabase("QSQLITE", "bench_bare");
+    db.setDatabaseName(archivo);
+    db.open();
+    const double ms = Milisegundos([&] {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.exec(sql);
+        QString texto;
+        while (q.next())
+            texto += q.value(0).toString() + '|' + q.value(1).toString() + '|'
+                     + q.value(2).toString() + "\r\n";
+    });
+    db.close();
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir carpeta;
+
+    TfGENEINIC marco;
+    TSqlConnectionParams p;
+    p.dataFolder = carpeta.path();
+    p.database = "XOQ1";
+    TSqlConnection& c = marco.Database->Conexion();
+    c.CreateDatabase("XOQ1");
+    c.Open(p);
+    marco.Database->SetDatabaseName("XOQ1");
+    Llenar(c);
+    TModuloDatos modulo;
+
+    const QString bare = "SELECT Id, Nombre, Importe FROM FILAS ORDER BY Id";
+    const QString servidor = "SELECT TOP 100 PERCENT Id, Nombre, Importe FROM dbo.FILAS WITH (NOLOCK) ORDER BY Id";
+    const QString archivo = carpeta.filePath("XOQ1.db");
+
+    const double msBare = BareQtSql(archivo, bare);
+    const double msTexto = Milisegundos([&] { modulo.EjecutarSentenciaSQL(servidor, "Database"); });
+    const double msTraducido = Milisegundos([&] { c.Execute(servidor); });
+
+    std::printf("bare QSqlQuery, %d rows as text:        %8.1f ms\n", kFilas, msBare);
+    std::printf("EjecutarSentenciaSQL result text:      %8.1f ms  (x%.2f)\n", msTexto, msTexto / msBare);
+    std::printf("TSqlConnection::Execute, cached text:  %8.1f ms  (x%.2f)\n", msTraducido,
+                msTraducido / msBare);
+    return 0;
+}

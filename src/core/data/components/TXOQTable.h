@@ -1,0 +1,288 @@
+#pragma once
+// The keyed table of the data layer: a table name, a current index, ranges, key search and
+// bookmarks over a SQL table, without ever loading the whole table unless it must. It holds
+// one window of rows in index order, read with generated "SELECT TOP" statements; moving past
+// either end of the window reads the next or the previous window, positioned by key.
+//
+// Two views of one object, kept apart by the types:
+//  - TXOQTable itself: First/Next/Prior/Last, FindKey, SetRange... read windows as needed.
+//  - DataSet(): the loaded window as a plain dataset, for generic code (data sources,
+//    controls, navigators). Its own movement stays inside the loaded rows.
+// The table does not derive from the dataset, so code that holds a TXOQTable cannot reach
+// the plain movement by accident.
+
+#include "platform/db/dataset/ADOQuery.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/data/components/TXOQDatabase.h"
+class TXOQDataSource;
+class TXOQTable;
+
+// The loaded window as the dataset that generic code sees. Edits and posts go to the table's
+// rows by key (the layer's rule: only changed fields, with a conflict check).
+class TXOQTableDataSet : public TADOQuery
+{
+    Q_OBJECT
+public:
+    explicit TXOQTableDataSet(TXOQTable* tabla);
+    TXOQTable* Tabla() const { return m_tabla; }
+
+protected:
+    void InternalOpen() override;
+
+private:
+    friend class TXOQTable;
+    // Makes the rows of `filas` (read by `sql`) the loaded window.
+    void TomarFilas(TSqlResult&& filas, const QString& sql);
+
+    TXOQTable* m_tabla;
+    std::optional<TSqlResult> m_pendiente;
+};
+
+// What the table needs to know of the grid that shows it (implemented by the data grid).
+class TXOQRejilla
+{
+public:
+    virtual ~TXOQRejilla() = default;
+    virtual bool Mostrandose() const = 0;
+    virtual int FilasVisibles() const = 0;
+    virtual bool SeleccionMultiple() const = 0;
+    // Sets the scroll box from the table's position.
+    virtual void SetScrollPosicion() {}
+};
+
+class TXOQTable : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString DatabaseName READ DatabaseName WRITE SetDatabaseName)
+    Q_PROPERTY(QString TableName READ TableName WRITE SetTableName)
+public:
+    using TFilterRecordEvent = TDataSet::TFilterRecordEvent;
+    using TDataSetNotifyEvent = TDataSet::TDataSetNotifyEvent;
+
+    explicit TXOQTable(QObject* owner = nullptr);
+    ~TXOQTable() override;
+
+    QString Name() const { return objectName(); }
+    void SetName(const QString& name) { setObjectName(name); }
+    int Tag = 0;
+
+    // The loaded window as a plain dataset (generic code only).
+    TDataSet* DataSet() const;
+
+    // ---- structure and binding (TXOQTable.cpp) -------------------------------------------
+    bool Active() const { return fActive; }
+    void SetActive(bool value);
+    QString DatabaseName() const { return fDatabaseName; }
+    void SetDatabaseName(const QString& nombre);
+    QString TableName() const { return fTableName; }
+    void SetTableName(const QString& nombre);
+    QString IndexName() const { return fIndexName; }
+    void SetIndexName(const QString& nombre);
+    QString IndexFieldNames() const { return fIndexFieldNames; }
+    void SetIndexFieldNames(const QString& nombres);
+    QString DescendingFields() const { return fDescendingFields; }
+    void SetDescendingFields(const QString& nombres);
+    TXOQDataSource* MasterSource() const { return fMasterSource; }
+    void SetMasterSource(TXOQDataSource* fuente);
+    QString MasterFields() const { return fMasterFields; }
+    void SetMasterFields(const QString& nombres) { fMasterFields = nombres; }
+    bool ReadOnly() const { return fReadOnly; }
+    void SetReadOnly(bool valor);
+    bool Exclusive() const { return fExclusive; }
+    void SetExclusive(bool valor) { fExclusive = valor; }
+    int IndexFieldCount() const { return int(NombresCamposIndice.size()); }
+
+    // The framework connection the table is bound to (nullptr: none, or a database of its own).
+    TXOQDatabase* Database() const { return m_database; }
+    // The platform connection the table runs on (nullptr when it has none).
+    TSqlConnection* Conexion();
+
+    // ---- window reads and navigation (TXOQTableVentanas.cpp) ----------------------------
+    void Open();
+    void Close();
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    bool Bof();
+    bool Eof();
+    // The statement of a window: kind "first", "last", "next", "prior", "range", "findkey",
+    // "findnearest"; `clave` the key texts the kind needs; `tamano` an explicit row count.
+    QString ConstruirSQLVentana(const QString& tipo, const QStringList& clave = {},
+                                const QString& tamano = {});
+
+    // ---- ranges, key search and locate (TXOQTableRangos.cpp) ----------------------------
+    void SetRange(const QVariantList& desde, const QVariantList& hasta);
+    void CancelRange();
+    bool FindKey(const QVariantList& valores);
+    void FindNearest(const QVariantList& valores);
+    bool Locate(const QString& campos, const QVariant& valores, TLocateOptions opciones = 0);
+
+    // ---- filters (TXOQTableFiltros.cpp) -------------------------------------------------
+    // Filter, FiltroWHERE and FiltroUsuario are SQL conditions of the window statements: a
+    // text that could end the statement (";" or a comment outside literals, unbalanced
+    // parentheses) is refused with EDatabaseError.
+    QString Filter() const;
+    void SetFilter(const QString& texto);
+    bool Filtered() const;
+    void SetFiltered(bool valor);
+    QString FiltroWHERE() const { return fFiltroWHERE; }
+    void SetFiltroWHERE(const QString& texto);
+    QString FiltroUsuario() const { return fFiltroUsuario; }
+    void SetFiltroUsuario(const QString& texto);
+    QString FiltroCalculado() const { return fFiltroCalculado; }
+    void SetFiltroCalculado(const QString& texto);
+    TFilterRecordEvent OnFilterRecord() const { return FExtOnFilterRecord; }
+    void SetOnFilterRecord(const TFilterRecordEvent& manejador);
+    QString CalculaRangoFiltro() const;
+
+    // ---- editing, posting, deletion, bookmarks (TXOQTableEdicion.cpp) -------------------
+    void Append();
+    void Insert() { DataSet()->Insert(); }
+    void Edit() { DataSet()->Edit(); }
+    void Cancel() { DataSet()->Cancel(); }
+    void Post();
+    void Delete();
+    void EmptyTable();
+    void DeleteTable();
+    void Refresh();
+    TBookmark GetBookmark() const;
+    void GotoBookmark(const TBookmark& marca);
+    void FreeBookmark(const TBookmark&) {}
+    QString BookMark() const;
+    void SetBookMark(const QString& marca);
+    // Key of the current row: each index field's text followed by CR LF / as a list.
+    QString TextoClaveActual() const;
+    QStringList ValoresClaveActual() const;
+    // Takes the handlers a form put on the dataset as its own and installs the table's
+    // chained handlers (master key copy, end of a delete) in their place. Idempotent.
+    void Loaded();
+    // The form's own new-record and after-delete handlers, run after the table's.
+    TDataSetNotifyEvent OnNewRecord;
+    TDataSetNotifyEvent AfterDelete;
+
+    // Plain access to the fields and state of the current row.
+    TField* FieldByName(const QString& nombre) const { return DataSet()->FieldByName(nombre); }
+    TField* FindField(const QString& nombre) const { return DataSet()->FindField(nombre); }
+    int FieldCount() const { return DataSet()->FieldCount(); }
+    TField* Fields(int i) const { return DataSet()->Fields(i); }
+    TDataSetState State() const { return DataSet()->State(); }
+    bool IsEmpty() const { return DataSet()->IsEmpty(); }
+    // Rows of the loaded window (never a count of the table).
+    int RecordCount() const { return DataSet()->RecordCount(); }
+
+    // ---- state (names as the component always had them) --------------------------------
+    QString Range;
+    QStringList NombresCamposIndice;
+    QStringList TiposCamposIndice;
+    QString NumRegistrosBloque;
+    QStringList PropiedadesTFields;
+    bool EsIndiceUnico = false;
+    bool SegundoIntentoFindKey = false;
+    QStringList ListaCamposIndices;
+    bool Eliminando = false;
+    QPointer<TXOQDataSource> MyDataSource;
+    bool AplicandoMasterDetail = false;
+    bool Mostrar100Percent = false;
+    QString NumRegistrosBloqueInicial = QStringLiteral("50");
+
+    // Other users of a table that read it whole (lookup combos, report bands) answer here.
+    static std::function<bool(const TXOQTable&)> UsoResultadoCompleto;
+
+    // Statements the table has sent to the server (windows, probes, searches, deletes).
+    int SentenciasEmitidas() const { return m_sentencias; }
+    QString UltimaSentencia() const { return m_ultimaSentencia; }
+
+    // Catalogue and index loading (exposed for the data module's index services).
+    void LeerCatalogoIndices();
+    void CargarIndice(const QString& nombreIndice);
+    QStringList TiposColumnas(const QStringList& campos);
+    bool CalcularIndiceUnico(const QString& nombreIndice, const QStringList& campos) const;
+    QString ListaCamposSelect() const;
+    QString ListaOrdenIndice(const QString& direccion) const;
+
+private:
+    friend class TXOQTableDataSet;
+    friend class TXOQDataSource;
+
+    // structure
+    void Enlazar(const QString& nombre);
+    void CargarIndiceSiHaceFalta();
+    bool ResultadoCompleto() const;
+    QString DecidirTamano(const QString& tipo, const QString& tamano) const;
+    TXOQRejilla* RejillaVisible() const;
+
+    // statements
+    TSqlResult Ejecutar(const QString& sql, const QVariantList& parametros = {});
+    QString CondicionClave(const QStringList& clave, const QString& op, int m) const;
+    QString CondicionClaveDesde(const QStringList& clave, int k, bool ultimoInclusivo) const;
+    QString CondicionClaveExacta(const QStringList& clave) const;
+    QString Literal(int posicion, const QString& texto) const;
+
+    // windows
+    void CargarBloque(TSqlResult&& filas, const QString& sql);
+    void LeerSiguienteBloque();
+    void LeerBloqueAnterior();
+    bool SinRegistroAnterior();
+    bool SinRegistroSiguiente();
+    bool Completo() const { return NumRegistrosBloque == QLatin1String("100 PERCENT"); }
+    void GuardarPropiedadesCampos();
+    void RestaurarPropiedadesCampos();
+    void PostearSiEditando();
+
+    // ranges and search
+    QString CondicionLimiteRango(int k, const QVariantList& limites, const QString& lado,
+                                 int h) const;
+    bool ClaveEnBloque(const QString& tipo, const QStringList& clave);
+    bool FilaCoincide(const TSqlResult& filas, const QStringList& clave) const;
+    bool BuscarEnServidor(const QStringList& clave);
+
+    // filters
+    void CambiarFiltro(const std::function<void()>& cambio);
+    void FiltrarRegistro(TDataSet* ds, bool& aceptar);
+    bool EvaluarFiltroCalculado() const;
+
+    // editing
+    void NormalizarNulos();
+    void AsignarClaveMaestro(TDataSet* ds);
+    void DespuesDeEliminar(TDataSet* ds);
+    void InstalarManejadores();
+    QList<QPair<TXOQTable*, QString>> GuardarPosicionDetalles() const;
+
+    TXOQTableDataSet* m_ds;
+    bool fActive = false;
+    bool fBOF = true;
+    bool fEOF = true;
+    QString fFiltroWHERE, fFiltroCalculado, fFiltroUsuario;
+    bool fReadOnly = false;
+    QString fDatabaseName;
+    bool fExclusive = false;
+    QString fIndexFieldNames, fIndexName;
+    QPointer<TXOQDataSource> fMasterSource;
+    QString fMasterFields;
+    QString fTableName;
+    QString fDescendingFields;
+    TFilterRecordEvent FExtOnFilterRecord;
+
+    QPointer<TXOQDatabase> m_database;
+    QString m_cadenaConexion;
+    std::unique_ptr<TSqlConnection> m_conexionPropia;
+    int m_sentencias = 0;
+    QString m_ultimaSentencia;
+};
+
+// A text that can serve as a SQL condition of a window statement: refuses (EDatabaseError)
+// ";" and comments outside literals and parentheses that close more than they open.
+void ComprobarCondicionSQL(const QString& condicion);
+// The text of one value as the table writes key values: dates dd/mm/yyyy hh:nn:ss, numbers
+// with decimal comma, anything else its plain text.
+QString TextoValorClave(const QVariant& valor);
+
+// The data source completes the table's own declarations (MyDataSource, MasterSource).
+#include "core/data/components/TXOQDataSource.h"
