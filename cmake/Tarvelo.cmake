@@ -61,6 +61,8 @@ function(tarvelo_test dir)
       TARVELO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       TARVELO_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared")
   target_precompile_headers(${target} REUSE_FROM tv_pch_tests)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # One ctest entry per test program: a process per test would spend more time starting Qt
+  # than testing. The program's own output names each failing test.
+  add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+  set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -1,8 +1,11 @@
 #include "core/data/components/RutinasConexion.h"
 
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/TXOQQuery.h"
 #include "core/data/module/RutinasComunes.h"
 
+#include <QApplication>
+#include <QWidget>
 #include <cmath>
 
 namespace
@@ -84,6 +87,16 @@ QString ValorCadenaConexion(const QString& Cadena, const QString& Clave)
     for (const QString& parte : Cadena.split(QLatin1Char(';')))
         if (parte.trimmed().startsWith(prefijo, Qt::CaseInsensitive))
             return parte.trimmed().mid(prefijo.size());
+    return {};
+}
+
+QList<TXOQDatabase*> ConexionesMarco()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return {};
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(TXOQQuery::kNombreFormularioMarco))
+            return w->findChildren<TXOQDatabase*>(Qt::FindDirectChildrenOnly);
     return {};
 }
 

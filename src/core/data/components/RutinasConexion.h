@@ -3,11 +3,16 @@
 // from a parameter list, the SQL literal of one key value by column type, a query's rows as
 // text, and the small text routines the keyed table builds its statements with.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 class TXOQDatabase;
+
+// The connections of the framework form (the top-level window named "fGENEINIC"), in their
+// creation order; empty while there is no such form. Queries and keyed tables bind to these.
+QList<TXOQDatabase*> ConexionesMarco();
 
 // The original connection string of a parameter list ("DRIVER NAME=", "USER NAME=", ...).
 // Without a list (nullptr) the result is empty. Other code cuts the result at

@@ -5,26 +5,12 @@
 #include "platform/base/MessageSink.h"
 #include "platform/db/dataset/DatabaseError.h"
 
-#include <QApplication>
-#include <QWidget>
-
 const char* const TXOQQuery::kNombreFormularioMarco = "fGENEINIC";
 
 namespace
 {
 
 const QString kAliasDiseno = QStringLiteral("XOQPDX");
-
-// Only the framework form's connections are searched, in their creation order.
-QList<TXOQDatabase*> ConexionesMarco()
-{
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return {};
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(TXOQQuery::kNombreFormularioMarco))
-            return w->findChildren<TXOQDatabase*>(Qt::FindDirectChildrenOnly);
-    return {};
-}
 
 } // namespace
 

@@ -9,46 +9,9 @@
 #include "platform/base/MessageSink.h"
 #include "platform/db/SqlCatalogue.h"
 
-#include <QApplication>
-#include <QWidget>
-
 std::function<bool(const TXOQTable&)> TXOQTable::UsoResultadoCompleto;
 
 // ---------------------------------------------------------------- window dataset
-
-namespace
-{
-
-TFieldType TipoCampo(QMetaType::Type tipo)
-{
-    switch (tipo) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return ftInteger;
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return ftLargeint;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return ftFloat;
-    case QMetaType::QDateTime:
-        return ftDateTime;
-    case QMetaType::QDate:
-        return ftDate;
-    case QMetaType::QTime:
-        return ftTime;
-    case QMetaType::Bool:
-        return ftBoolean;
-    case QMetaType::QByteArray:
-        return ftBlob;
-    default:
-        return ftString;
-    }
-}
-
-} // namespace
 
 TXOQTableDataSet::TXOQTableDataSet(TXOQTable* tabla)
     : TADOQuery(tabla)
@@ -64,7 +27,7 @@ void TXOQTableDataSet::InternalOpen()
     m_pendiente.reset();
     QVector<TFieldDef> columnas;
     for (const TSqlColumn& c : filas.columns)
-        columnas.append(TFieldDef{c.name, TipoCampo(c.type), 0});
+        columnas.append(TFieldDef{c.name, FieldTypeOf(c.type), 0});
     DefineColumns(columnas);
     ReserveRows(int(filas.rows.size()));
     for (auto& fila : filas.rows) {
@@ -115,21 +78,6 @@ void TXOQTable::SetActive(bool value)
 }
 
 // ---------------------------------------------------------------- binding
-
-namespace
-{
-
-QList<TXOQDatabase*> ConexionesMarco()
-{
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return {};
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(TXOQQuery::kNombreFormularioMarco))
-            return w->findChildren<TXOQDatabase*>(Qt::FindDirectChildrenOnly);
-    return {};
-}
-
-} // namespace
 
 void TXOQTable::SetDatabaseName(const QString& nombre)
 {

@@ -13,6 +13,8 @@ TModuloDatos::TModuloDatos(QObject* owner)
     : QObject(owner)
 {
     setObjectName(QStringLiteral("ModuloDatos"));
+    // Uncaught exceptions of the error group are recorded as incidents through this module.
+    InstalarRegistroIncidencias();
 }
 
 TModuloDatos::~TModuloDatos()

@@ -112,6 +112,292 @@ public:
     void LockTableOFF();
     bool LockTableActivo() const;
 
+    // ==== SERVICES-A: creation, general parameters, look-ups, users and rights, user
+    // configuration, currencies, authorisations (TModuloDatosGeneral.cpp ...) ====
+    // ---- Creation and general parameters (TModuloDatosGeneral.cpp) ----
+    // The create event: user tables, the administrator of an empty USUARIO and, while a
+    // company is active, the general parameters, base currency and operator code.
+    void ModuloDatosCreate();
+    void ModuloDatosDestroy();
+    // After the general parameters are saved: reloads the base-currency values.
+    void ParamGeneralesAfterPost();
+    // Fills the calculated fields of the current general parameters.
+    void ParamGeneralesCalcFields();
+    // A field of the current PARAGENE row (calculated fields included); null when unknown.
+    QVariant ParamGeneral(const QString& Campo) const;
+    QString ParamGeneralTexto(const QString& Campo) const;
+    // "Desactivado" / "Activado" for an edit box; other words and controls are left alone.
+    static void CambiarEstadoDBEdit(QObject* Sender, const QString& NuevoEstado);
+
+    bool EsEliminacionMultiple = false;
+    QStringList ListaRejillasCambiadas;
+    bool HayQueEsperarALaListaRejillasCambiadas = false;
+    QStringList ListaErrores;
+    int CodigoOperario = 0;
+    double PorcentajeIVA[6] = {0, 0, 0, 0, 0, 0};
+    double PorcentajeRgo[6] = {0, 0, 0, 0, 0, 0};
+    QString OrganismoTributarioDemo;
+    // Values kept for every area (number formats and base currency).
+    static inline QString PlantillaNumericaStd = QStringLiteral("#,###.##");
+    static inline QString PlantillasNumericas[6];
+    static inline QStringList CamposPlantillaNumerica[6];
+    static inline int DecimalesMonedaBase = 0;
+    static inline double CambioMonedaBase = 1;
+    static inline QString AbreviaturaMonedaBase;
+    static inline QString DescripcionMonedaBase;
+    static inline bool ModuloDatosCreado = false;
+    // Code of the administrator row written into an empty USUARIO; its password comes from
+    // the configuration key "ClaveAdministradorInicial" (empty by default), stored hashed.
+    static inline const QString CodigoUsuarioAdministrador = QStringLiteral("ADMIN");
+
+    // ---- Record look-up and maintenance (TModuloDatosBusquedas.cpp) ----
+    // Posicion: key values in primary-index order separated by ";". Look-ups answer a list of
+    // column texts, or a null QVariant when no row.
+    bool ExisteTabla(const QString& NombreTabla);
+    bool ExisteRegistroSinTabla(const QString& NombreTabla, const QString& Posicion,
+                                const QString& Opciones = {});
+    QVariant MirarRegistroSinTabla(const QString& NombreTabla, const QString& Posicion,
+                                   const QString& Campos = {});
+    QVariant ConsultarRegistroSinTabla(const QString& NombreTabla, const QString& CamposPosicion,
+                                       const QString& ValoresPosicion, const QString& Campos);
+    bool EditarRegistroSinTabla(const QString& NombreTabla, const QString& Posicion,
+                                const QString& Campos, const QString& Valores);
+    bool EliminarRegistroSinTabla(const QString& NombreTabla, const QString& Posicion);
+    // Next line number: MAX of the table's first key field plus Incremento.
+    int ContadorLinea(const QString& NombreTabla, int Incremento);
+    // Next line number of the document of the caller's current row (ValorMin/Max -1: none).
+    int ContadorLinea(class TXOQTable* Tabla, int Incremento, int ValorMin = -1,
+                      int ValorMax = -1);
+    double SumaColumnaTablaSinTabla(const QString& NombreTabla, const QString& Campos,
+                                    const QString& Valores, const QString& Columna);
+    // Primary-key fields of a table, in key order.
+    QStringList CamposClavePrimaria(const QString& NombreTabla);
+    // Key fields of the index Indice (its suffix, or the full index name).
+    bool ExisteRegistroSinTablaIndiceAlt(const QString& NombreTabla, const QString& Posicion,
+                                         const QString& Indice);
+    // The same services on the caller's keyed table, which they never move.
+    bool ExisteRegistro(class TXOQTable* Tabla, const QString& Posicion);
+    bool LocalizarRegistro(class TXOQTable* Tabla, const QString& Posicion,
+                           const QString& Campos);
+    // A last key value "Ant:" + value gives the row before that key in the same document.
+    QVariant MirarRegistro(class TXOQTable* Tabla, const QString& Posicion,
+                           const QString& Campos = {});
+    QVariant ConsultarRegistro(class TXOQTable* Tabla, const QString& CamposPosicion,
+                               const QString& ValoresPosicion, const QString& Campos);
+    bool EditarRegistro(class TXOQTable* Tabla, const QString& Posicion, const QString& Campos,
+                        const QString& Valores);
+    bool EliminarRegistro(class TXOQTable* Tabla, const QString& Posicion);
+    double SumaColumnaTabla(class TXOQTable* Tabla, const QString& Campos,
+                            const QString& Valores, const QString& Columna);
+    // Frees the line number of the row at Posicion by moving it and the following lines of
+    // its document one up, all in one transaction.
+    bool InsertaLineaTablaOK(class TXOQTable* Tabla, const QByteArray& Posicion);
+
+    // ---- Users, log-in and program rights (TModuloDatosUsuarios.cpp) ----
+    bool AccesoAutorizado(QString& CodUsuario);
+    bool AccesoEmpresaAutorizado(const QString& CodUsuario, int CodigoEmpresa);
+    bool AccesoProgramaAutorizado(const QString& CodUsuario, const QString& TituloPrograma,
+                                  const QString& Opciones = {});
+    // "Total", "Solo Lectura" or "Ninguno"; "Ninguno" when the rights cannot be read.
+    QString TipoAccesoPrograma(const QString& CodUsuario, const QString& TituloPrograma,
+                               const QString& Opciones = {});
+    bool EsProgramaDeActivacionInicial(const QString& CodUsuario, const QString& TituloPrograma);
+    bool EsUsuarioAdministrador(const QString& CodUsuario, const QString& Opciones = {});
+    bool EsUsuarioConfigurador(const QString& CodUsuario, const QString& Opciones = {});
+    static bool EsCampoNoVisibleUsuarioActual(const QString& NombreCampo);
+    // Stores a user's new password (hashed); false when the row cannot be written.
+    bool AsignarClaveAccesoUsuario(const QString& CodUsuario, const QString& Clave);
+    // Kept empty: the module keeps nothing of the log-in that could log in elsewhere.
+    static inline QString ClaveAccesoUsuarioActivo;
+    static inline QString CamposNoVisiblesUsuarioActivo;
+
+    // ---- User configuration and currencies (TModuloDatosConfiguracion.cpp) ----
+    QString GetCodigoUsuarioPerfil(const QString& CodUsuario);
+    QString LeerConfiguracionUsuario(const QString& CodUsuario, const QString& NombreVariable,
+                                     const QString& ValorPorDefecto = {});
+    void GrabarConfiguracionUsuario(const QString& CodUsuario, const QString& NombreVariable,
+                                    const QString& Valor);
+    int DecimalesMoneda(int CodigoMoneda);
+    double CambioMoneda(int CodigoMoneda);
+    QString AbreviaturaMoneda(int CodigoMoneda);
+    QString DescripcionMoneda(int CodigoMoneda);
+    int DecimalesPrecio();
+    double ValorAlCambio(double Valor, double Cambio, const QString& Opciones = {});
+    QString ConversionAMonedaAlternativa(const QString& Valor, const QString& Modo = {});
+    QString ImporteEnLetrasConMoneda(double Importe, int CodigoMoneda = 0);
+
+    // ---- Authorisations and field initialisation (TModuloDatosAutorizaciones.cpp) ----
+    bool EsProcesoAutorizado(const QString& CodUsuario, const QString& IdProceso);
+    bool EsTablaAccesible(const QString& CodUsuario, const QString& NombreTabla);
+    bool EsConsultaSQLAutorizada(const QString& Descripcion, const QString& CodUsuario);
+    // Datos: the row's calculated values in field order; null floats are written back as 0.
+    bool FiltrarCamposCalculadosOK(TDataSet* DataSet, QVariantList& Datos,
+                                   const QStringList& ListaFiltros);
+    static bool EsCampoHora(const TField* Campo);
+    static void InicializaValorCampo(TField* Campo);
+    // ==== END SERVICES-A ====
+
+    // ==== SERVICES-B: associated records, duplication, attachments, translation, analysis
+    // groups (TModuloDatosAsociados.cpp ...) ====
+    // -- Associated records, document responsibility and change tracking
+    // (TModuloDatosAsociados.cpp). Record key text: the values of the first n fields (n = the
+    // fields of the current index) joined by "|"; time fields ("Hora" in the name) as time.
+    static QString TextoClaveRegistro(const TDataSet* Tabla, int NumeroCampos);
+    // Deletes the rows that hang on the record in RESPDOC, DOCUTRON, BLOBTAB, GRANTAB,
+    // CONTACTO, RELACION and EXTRADATA, all or none: inside the caller's transaction a failure
+    // marks it failed (TransaccionConError), otherwise the module's own is rolled back.
+    bool EliminarRegistrosAsociados(class TXOQTable* Tabla);
+    bool EliminarRegistrosAsociados(const QString& NombreTabla, const QString& ClaveTabla);
+    QVariantList MirarRegistroResponsabilidad(const QString& NombreTabla,
+                                              const QString& ClaveTabla, const QString& Campos);
+    void AsignaResponsabilidadDocumental(const QString& NombreTablaOrigen,
+                                         const QString& ClaveTablaOrigen,
+                                         const QString& NombreTablaDestino,
+                                         const QString& ClaveTablaDestino);
+    // Saved row values: "Field=Value" per field in field order; null without fields.
+    static QVariant GuardaValoresAnterioresRegistro(const TDataSet* Tabla);
+    static bool HaCambiadoValorCampo(const TDataSet* Tabla, const QString& Campos,
+                                     const QVariant& DatosAnteriores);
+    static QString ValorAnteriorCampo(const QString& NombreCampo, const QVariant& DatosAnteriores);
+
+    // -- Record duplication (TModuloDatosDuplicacion.cpp)
+    static bool EsTablaVacia(const TDataSet* DataSet);
+    // Copies a document (header row and its line rows, each table's first k fields being the
+    // header key) under a new key, in one transaction: "" when copied, "Cancelada" when the
+    // key was refused, "Error: " + the reason when any row failed (nothing is left written).
+    // ValorPorDefecto: the new key values separated by ";" ("$ValorEnBlanco$" = empty); when
+    // empty the user is asked for each.
+    QString DuplicarCabecerasLineasX(const QString& TablaCabecera, const QStringList& ClaveActual,
+                                     const QStringList& TablasLineas,
+                                     const QString& ValorPorDefecto = {});
+    QString DuplicarCabecerasLineas(const QString& TablaCabecera, const QStringList& ClaveActual,
+                                    const QString& TablaLineas,
+                                    const QString& ValorPorDefecto = {});
+    // Fills the non-key fields of Tabla's new row (insert state) from the row of NombreTabla
+    // whose key values are PosicionRegistroDuplicacion (";" separated).
+    void AgregarConDuplicacion(TDataSet* Tabla, const QString& NombreTabla,
+                               const QString& PosicionRegistroDuplicacion);
+    // Copies one field of that row into Tabla's current row; a failure leaves it as it was.
+    void DuplicarValorCampo(TDataSet* Tabla, const QString& NombreTabla, const QString& Campo,
+                            const QString& PosicionRegistroDuplicacion);
+
+    // -- Attachment store BLOBTAB (TModuloDatosAdjuntos.cpp). The file's bytes are stored as
+    // they are; the stored name and kind never choose where an extracted file is written.
+    bool SetArchivoEnBLOBTAB(const QString& NombreTabla, const QString& ClaveTabla,
+                             const QString& IdObjeto, const QString& TipoObjeto,
+                             const QString& PathArchivo, const QString& Nombre = {},
+                             const QString& Descripcion = {});
+    QString GetArchivoEnBLOBTAB(const QString& NombreTabla, const QString& ClaveTabla,
+                                const QString& IdObjeto,
+                                const QString& PathArchivoPorDefecto = {});
+    QString GetTipoObjetoEnBLOBTAB(const QString& NombreTabla, const QString& ClaveTabla,
+                                   const QString& IdObjeto);
+    // The attachments of a record: "IdObjeto|TipoObjeto|Nombre" lines.
+    QString ListaArchivosEnBLOBTAB(const QString& NombreTabla, const QString& ClaveTabla);
+    bool EliminarArchivoEnBLOBTAB(const QString& NombreTabla, const QString& ClaveTabla,
+                                  const QString& IdObjeto);
+    // The user's private folder for extracted attachments (created with mode 0700).
+    static QString CarpetaPrivadaAdjuntos();
+
+    // -- Message translation (TModuloDatosTraduccion.cpp)
+    QString GetMsgIdioma(const QString& ClaveTexto, const QString& Valores = {},
+                         const QString& Idioma = {});
+    QString GetMsgIdiomaRecursivo(const QString& ClaveTexto, const QString& Valores,
+                                  const QString& Opciones, const QString& Idioma = {});
+    QString GetCamposIdioma(const QString& Campos, const QString& Idioma = {});
+    // The session's translation cache (Spanish=translation), shared by all look-ups.
+    static QStringList& CacheTraducciones();
+    // The collation suffix of the look-ups (" COLLATE ..."), empty when the engine has none.
+    QString IntercalacionTraduccion;
+
+    // -- Analysis groups (TModuloDatosGruposAnalisis.cpp)
+    QString ListaCategoriasGAPerfil(const QString& Perfil);
+    QString FiltroGrupoAnalisis(const QString& Perfil);
+    void AsignaCondicionesSQLGA(const QString& GruposAnalisisSeleccionados,
+                                const QString& ConexionTablaCampo, QString& SentenciaJOIN,
+                                QString& SentenciaWHERE);
+    bool CumpleCondicionesRangoGA(const QString& NombreTabla, const QString& ValorCampoDeReferencia,
+                                  const QString& RangoGruposAnalisis, const QString& Origen = {});
+    QString GrupoAnalisisDelDato(const QString& NombreTabla, const QString& CategoriaGrupo,
+                                 const QString& ClaveTabla, const QString& Opciones = {});
+    QString CategoriaGrupoPorDefecto(const QString& Perfil);
+    QString PerfilDeCategoria(const QString& CategoriaGrupo);
+    QString TablaDeCategoria(const QString& CategoriaGrupo);
+    QString CampoClaveDeCategoria(const QString& CategoriaGrupo);
+    static QString TablaDePerfil(const QString& Perfil);
+    static QString PerfilDeTabla(const QString& NombreTabla);
+    QString SeleccionGruposAnalisis(const QString& PerfilCategoriasGA,
+                                    const QString& ValoresIniciales, const QString& Opciones = {});
+    // Replaces the record's groups by the chosen ones in one transaction; the codes joined by
+    // ",", or "" when cancelled or failed (nothing changed).
+    QString SeleccionarYAsignarGruposAnalisis(const QString& NombreTabla,
+                                              const QString& ClaveTabla,
+                                              const QString& Opciones = {});
+    QString GestionSeleccionRangos(const QString& Identificacion, const QString& Accion,
+                                   const QString& Datos);
+    QString MantenimientoSeleccionRangos(const QString& Identificacion, const QString& Parametros,
+                                         const QString& ValoresIniciales);
+    // The last confirmed range selection (printed by listings).
+    static QString& UltimaSeleccionGruposAnalisis();
+    // The general parameter PerfilesCategoriasGA (Name=Value lines); set by the general
+    // parameters at creation.
+    std::function<QString()> PerfilesCategoriasGA;
+    // The framework's list editor and options selector (the windows fulfil them).
+    std::function<QString(const QString& Parametros, const QString& Valores)> MantenimientoLista;
+    std::function<QString(const QString& Parametros, const QString& Opciones)> SeleccionOpciones;
+    // ==== END SERVICES-B ====
+
+    // ==== SERVICES-C: row positions, command queue and logs, incidents and access history ====
+    // ---- Row positions and index fields (TModuloDatosPosiciones.cpp) ----
+    // Field lists are names separated by ";" in key order. An index name without "_" is
+    // completed as table + "_" + name; an empty one names the primary index (TABLE_Clave1).
+    QString NombreCamposIndice(class TXOQTable* Tabla, const QString& NombreIndice);
+    QString NombreCamposIndice(const QString& NombreTabla, const QString& NombreIndice);
+    // Fields of the primary index (0 without one); NombreIndice is not consulted.
+    int NumeroCamposIndice(class TXOQTable* Tabla, const QString& NombreIndice = {});
+    int NumeroCamposIndice(const QString& NombreTabla, const QString& NombreIndice = {});
+    // Column names each followed by ";" (with "CfgExtendida": Name,ftType,size); a list of
+    // tables separated by "," gives the columns of the first present in all of them.
+    // "SinMemos" leaves text columns out.
+    QString NombreCamposTabla(const QString& NombreTabla, const QString& Opciones = {});
+    // Index (from 0) of the last field named Campo; 0 when none.
+    int IndiceCampo(TDataSet* Tabla, const QString& Campo);
+    // Position text: the primary-key values of the current row, each followed by ";".
+    QString PosicionActual(TDataSet* DataSet);
+    QString PosicionUltima(class TXOQTable* Tabla);
+    // The primary-key values of the current row (a list); null when the key has no fields.
+    QVariant GetPosicion(class TXOQTable* Tabla);
+    bool GotoPosicion(class TXOQTable* Tabla, const QVariant& Posicion);
+    // [0] index name, [1] first row's position, [2] last row's, [3..] current key values.
+    QVariant MarcarPosicion(class TXOQTable* Tabla);
+    bool IrAPosicion(class TXOQTable* Tabla, const QVariant& Marca);
+
+    // ---- Command queue and logs (TModuloDatosRegistros.cpp) ----
+    // Queues a command in QMANAGER: the Id given, as text, or "Error". Hora "" or "Auto":
+    // the current time.
+    QString InsertarComando(const QString& Comando, const QString& Funcion,
+                            const QString& Parametros, const QString& Origen = {},
+                            const QString& Fecha = {}, const QString& Hora = {},
+                            const QString& IdInstanciaQM = {});
+    // The SQL error log of this session (written only while ArchivoLogSQL is set).
+    void RegistrarLog(const QString& Datos);
+    QString ArchivoLogSQL;
+    // The user's activity log (only while "MonitorizarActividadUsuario" is "SI").
+    void RegistrarAccesoAPrograma(class QWidget* Form, const QString& Accion);
+    // CarpetaDatos + Windows user name + ".log".
+    static QString ArchivoActividadUsuario();
+
+    // ---- Incident records and access history (TModuloDatosIncidencias.cpp) ----
+    void GeneracionIncidenciaAplicacion(const QString& Descripcion, const QString& Condiciones,
+                                        QObject* Sender);
+    void LimpiarHistorialRegistroAccesos();
+    // The framework's web helper that takes the support-service request; by default it sends
+    // nothing and answers an empty text.
+    std::function<QString(const QString& Peticion)> ObtenerRespuestaWebXOQ;
+    // Makes the exception handler record its incidents through the running data module.
+    static void InstalarRegistroIncidencias();
+    // ==== END SERVICES-C ====
+
     // ---- Hooks to services of other units (set by the program at start) ----
     // Field entries of a table ("Name,ftType,...;" per field), as the table-structure
     // services give them; used by the SQL text builders.
@@ -129,6 +415,61 @@ public:
     static TXOQDatabase* ConexionDatabase(const QString& NombreDatabase);
 
 private:
+    // ==== PRIVATE-A ====
+    // The current PARAGENE row by lower-cased field name (calculated fields included).
+    std::map<QString, QVariant> fParamGenerales;
+    // Creates a missing table of the definition files on its own database.
+    bool AsegurarTabla(const QString& NombreTabla);
+    // The connection of a table's database (general tables: the general database).
+    TSqlConnection* ConexionTabla(const QString& NombreTabla);
+    TSqlConnection* ConexionGeneralA();
+    void CargarParamGenerales();
+    void CargarPlantillasNumericas();
+    void CargarMonedaBase();
+    void CrearAdministradorSiVacio();
+    // A column of a currency row; null when unknown.
+    QVariant ColumnaMoneda(int CodigoMoneda, const QString& Columna);
+    // A USUARIO row by code: false when it cannot be read (error or no row).
+    bool LeerFilaUsuario(const QString& Codigo, std::map<QString, QVariant>& Fila);
+    // A setting or rights list by the profile rule; false when it cannot be read.
+    bool LeerValorUsuario(const QString& CodUsuario, const QString& NombreVariable,
+                          QString& Valor);
+    // The password step of the log-in: true when it may go on.
+    bool ComprobarClaveAcceso(const QString& CodUsuario, const QString& Almacenada,
+                              bool Windows, bool ClaveEnLinea, int Contador);
+    // The condition of one key value (dates d/m/y written in the SQL date format).
+    static QString CondicionValorClave(const QString& Campo, const QString& Valor);
+    // ==== END PRIVATE-A ====
+    // ==== PRIVATE-B ====
+    // Runs with bound values on a connection of the module; a missing table is created once.
+    struct TSqlResult EjecutarConValores(const QString& SentenciaSQL,
+                                         const QVariantList& Valores,
+                                         const QString& NombreDatabase = {});
+    // Runs Pasos inside a transaction of the company database (see EliminarRegistrosAsociados).
+    bool EnTransaccion(const std::function<bool()>& Pasos);
+    QString BuscarTraduccion(const QString& Texto, const QString& Idioma, const QString& Opciones);
+    QString TraducirPorPatron(const QString& Texto, const QString& Idioma);
+    QString ClaveResponsabilidad(const QString& NombreTabla, const QString& ClaveTabla);
+    // Set when a translation look-up failed during the current GetMsgIdioma.
+    bool ErrorBusquedaTraduccion = false;
+    // The row of a table with the given primary-key values (empty result when none).
+    struct TSqlResult LeerFilaPorClave(const QString& NombreTabla, const QStringList& Clave);
+    QString ValidarValorClave(const QString& Valor, const QString& TipoColumna);
+    // ==== END PRIVATE-B ====
+    // ==== PRIVATE-C ====
+    // Catalogue answers by question, kept while the module lives (discarded at every company
+    // change with the module itself).
+    std::map<QString, QString> CacheCatalogo;
+    TSqlConnection* ConexionTablaCatalogo(const QString& NombreTabla, QString& Tabla);
+    QStringList CamposIndice(const QString& NombreTabla, const QString& NombreIndice);
+    QStringList ColumnasTabla(const QString& NombreTabla, const QString& Opciones);
+    // Lines of the SQL error log of this session.
+    QStringList ListaLogSQL;
+    // Inserts the incident row; the number given, or -1 with Error set.
+    int InsertarIncidencia(const QString& Descripcion, const QString& Condiciones,
+                           const QString& Programa, QVariantList& Valores, QString& Error);
+    // ==== END PRIVATE-C ====
+
     // The platform connection of a database name (see EjecutarSentenciaSQL); other databases
     // of the server get a connection of their own, kept for the module's life.
     TSqlConnection* ConexionSQL(const QString& NombreDatabase, QString& Error);

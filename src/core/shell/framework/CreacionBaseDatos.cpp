@@ -1,6 +1,8 @@
 #include "core/shell/framework/CreacionBaseDatos.h"
 
+#include "core/data/module/RutinasComunes.h"
 #include "core/data/module/TablasTemporales.h"
+#include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/UtilidadesFramework.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
@@ -18,37 +20,6 @@ namespace
 const QString kCRLF = QStringLiteral("\r\n");
 // The program's empty date, the default of date columns (ISO: both engines compare it).
 const QString kFechaVaciaISO = QStringLiteral("1899-12-30 00:00:00");
-
-void Aviso(const QString& texto)
-{
-    TMensajeria::Instance().Mostrar(QStringLiteral("A"), texto);
-}
-void Error(const QString& texto)
-{
-    TMensajeria::Instance().Mostrar(QStringLiteral("E"), texto);
-}
-
-// The hourglass while tables are created; the previous cursor comes back on every exit.
-class TCursorEspera
-{
-public:
-    TCursorEspera()
-    {
-        m_activo = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-        if (m_activo)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~TCursorEspera()
-    {
-        if (m_activo)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    TCursorEspera(const TCursorEspera&) = delete;
-    TCursorEspera& operator=(const TCursorEspera&) = delete;
-
-private:
-    bool m_activo = false;
-};
 
 QString TipoDecimal(const QString& nombreSQL)
 {
@@ -204,7 +175,7 @@ QList<TCampoUsuario> CamposUsuario(TSqlConnection& general, const QString& tabla
                        "FROM CAMPOUSR WHERE NombreTabla = ? ORDER BY OrdenCampo, NombreCampo"),
         {tabla});
     if (!r.ok) {
-        Aviso("Se ha producido un error al incorporar los Campos de Usuario en la tabla: " + tabla +
+        MensajeAviso("Se ha producido un error al incorporar los Campos de Usuario en la tabla: " + tabla +
               ". " + "Motivo: " + r.error);
         return campos;
     }
@@ -234,10 +205,10 @@ bool EjecutarCreacion(TSqlConnection& conexion, const QStringList& sentencias,
             continue;
         }
         if (i == 0) {
-            Aviso("¡No es posible crear la tabla SQL (Paso 1)!. Motivo: " + r.error);
+            MensajeAviso("¡No es posible crear la tabla SQL (Paso 1)!. Motivo: " + r.error);
             TMensajeria::Instance().Mostrar(QStringLiteral("I"), sentencias[i]);
         } else {
-            Aviso("No es posible crear el índice en SQL. Mensaje: " + r.error);
+            MensajeAviso("No es posible crear el índice en SQL. Mensaje: " + r.error);
         }
         if (propia)
             conexion.Rollback();
@@ -246,7 +217,7 @@ bool EjecutarCreacion(TSqlConnection& conexion, const QStringList& sentencias,
         return false;
     }
     if (propia && !conexion.Commit()) {
-        Aviso("¡No es posible crear la tabla SQL (Paso 1)!. Motivo: " + conexion.LastError());
+        MensajeAviso("¡No es posible crear la tabla SQL (Paso 1)!. Motivo: " + conexion.LastError());
         conexion.Rollback();
         return false;
     }
@@ -266,7 +237,7 @@ void CrearPrimeraEmpresa(TSqlConnection& conexion, const QString& nombreFisico,
                                           {1, QStringLiteral("EMPRESA 1"), QStringLiteral("EMP1")});
     const bool ok = r.ok && (!opciones.CrearBDEmpresa || opciones.CrearBDEmpresa(1));
     if (!ok)
-        Error(QStringLiteral("¡ Imposible crear el registro de la empresa 1 !"));
+        MensajeError(QStringLiteral("¡ Imposible crear el registro de la empresa 1 !"));
 }
 
 } // namespace
@@ -277,7 +248,7 @@ bool CreacionBaseDatosOK(const QString& NombreBD, TSqlConnection& conexion)
 {
     if (conexion.CreateDatabase(NombreBD))
         return true;
-    Error("¡Imposible crear la base de datos " + NombreBD + "!. Motivo:" + conexion.LastError());
+    MensajeError("¡Imposible crear la base de datos " + NombreBD + "!. Motivo:" + conexion.LastError());
     return false;
 }
 
@@ -341,7 +312,7 @@ bool CreacionTablaOK(QString& Tabla, TSqlConnection& conexion, const QString& Ar
     } else {
         const QString texto = TextoEstructuras(ArchivoDATABASETXT, opciones.CarpetaDefiniciones);
         if (texto.trimmed().isEmpty()) {
-            Error(QStringLiteral(
+            MensajeError(QStringLiteral(
                 "¡ Imposible abrir el fichero de estructuras de la Base de Datos !"));
             return false;
         }
@@ -363,13 +334,13 @@ bool CreacionTablaOK(QString& Tabla, TSqlConnection& conexion, const QString& Ar
         conexion.Execute("DROP TABLE " + nombreFisico);
     const QString sinDefinicion = ColumnasSinDefinicion(definicion);
     if (!sinDefinicion.isEmpty()) {
-        Aviso("¡No es posible crear la tabla SQL (Paso 1)!. Motivo: " +
+        MensajeAviso("¡No es posible crear la tabla SQL (Paso 1)!. Motivo: " +
               QStringLiteral("campos sin tipo SQL: ") + sinDefinicion);
         return false;
     }
     const QString sinColumna = CamposIndiceSinColumna(definicion);
     if (!sinColumna.isEmpty()) {
-        Aviso("No es posible crear el índice en SQL. Mensaje: " +
+        MensajeAviso("No es posible crear el índice en SQL. Mensaje: " +
               QStringLiteral("campos que no son columnas de la tabla: ") + sinColumna);
         return false;
     }

@@ -3,6 +3,7 @@
 #include "core/data/components/TXOQQuery.h"
 #include "core/data/module/RutinasComunes.h"
 #include "core/data/module/TablasTemporales.h"
+#include "core/shell/framework/AperturaTablas.h"
 #include "core/shell/framework/CreacionBaseDatos.h"
 #include "core/shell/framework/GestionExcepciones.h"
 #include "core/shell/framework/UtilidadesFramework.h"
@@ -520,6 +521,31 @@ void TfGENEINIC::GestionExcepciones(QObject* Sender, const QString& Texto)
     TOrigenExcepcion origen;
     origen.Nombre = Sender ? Sender->objectName() : QString();
     ::GestionExcepciones(origen, Texto);
+}
+
+void TfGENEINIC::AbrirTablasForm(QObject* Sender)
+{
+    ::AbrirTablasForm(*this, Sender);
+}
+
+bool TfGENEINIC::AperturaTablaOK(TXOQTable* Tabla)
+{
+    return ::AperturaTablaOK(*this, Tabla);
+}
+
+bool TfGENEINIC::CreacionTablaOK(TXOQTable* Tabla)
+{
+    return ::CreacionTablaOK(*this, Tabla);
+}
+
+void TfGENEINIC::RefrescarTablasForm(QObject* Sender, const QString& Modo)
+{
+    ::RefrescarTablasForm(*this, Sender, Modo);
+}
+
+void TfGENEINIC::RefrescarTablasAplicacion()
+{
+    ::RefrescarTablasAplicacion(*this);
 }
 
 // ---- transactions -----------------------------------------------------------------------------

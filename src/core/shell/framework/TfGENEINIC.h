@@ -18,6 +18,7 @@
 class QTimer;
 class TDataSet;
 class TXOQQuery;
+class TXOQTable;
 
 class TfGENEINIC : public QWidget
 {
@@ -89,6 +90,23 @@ public:
 
     // Translates and shows an exception no code caught (see GestionExcepciones.h).
     void GestionExcepciones(QObject* Sender, const QString& Texto);
+
+    // Opening the keyed tables of a window or data module (see AperturaTablas.h).
+    void AbrirTablasForm(QObject* Sender);
+    bool AperturaTablaOK(TXOQTable* Tabla);
+    bool CreacionTablaOK(TXOQTable* Tabla);
+    void RefrescarTablasForm(QObject* Sender, const QString& Modo = {});
+    void RefrescarTablasAplicacion();
+    // Steps of the table opening served by other parts of the framework; nothing when empty.
+    // The standard configuration of a window (panels, menus, standard event handlers).
+    std::function<void(QObject* Sender)> ConfigurarForm;
+    // Translation of a window's texts.
+    std::function<void(QObject* Sender)> SetInternacionalizacion;
+    // Widens the last visible column of every grid of a window so the columns fill the grid.
+    std::function<void(QObject* Sender)> AjustarRejillasForm;
+    // Records an incident; when empty, the central data module records it (when it exists).
+    std::function<void(const QString& Descripcion, const QString& Condiciones, QObject* Sender)>
+        GeneracionIncidenciaAplicacion;
 
     // Record links (Name=Value lines), help identifiers (XOQWIN.MAP), program groups
     // (TelvanERP.MAP) and help videos (XOQWIN.VDE).

@@ -243,9 +243,6 @@ int TADOQuery::ExecSQL()
     return m_rowsAffected;
 }
 
-namespace
-{
-
 TFieldType FieldTypeOf(QMetaType::Type type)
 {
     switch (type) {
@@ -274,8 +271,6 @@ TFieldType FieldTypeOf(QMetaType::Type type)
         return ftString;
     }
 }
-
-} // namespace
 
 void TADOQuery::InternalOpen()
 {

@@ -42,6 +42,9 @@ private:
     std::deque<TParameter> m_items; // references stay valid as parameters are added
 };
 
+// The field type of a result column of the given Qt type (anything unknown is a string).
+TFieldType FieldTypeOf(QMetaType::Type type);
+
 class TADOQuery : public TDataSet
 {
     Q_OBJECT

@@ -1,0 +1,91 @@
+#include "print/MapeoDispositivo.h"
+
+#include <cmath>
+
+namespace
+{
+
+// Rounding of the platform: halves go to the even neighbour.
+int Redondear(double v)
+{
+    return int(std::nearbyint(v));
+}
+
+constexpr double kColumnaTextoMM = 2.54;            // 10 characters per inch
+constexpr double kLineaTextoMM = 4.233333333333333; // 6 lines per inch
+constexpr double kInversoPulgadaMM = 0.03937007874015748;
+
+} // namespace
+
+double TMapeoDispositivo::PosicionX(double x) const
+{
+    double p = x + MargenX / CompresionX;
+    if (NumColumnasX != 1) {
+        int c = ContadorImpresosPorHoja < NumColumnasX ? ContadorImpresosPorHoja
+                                                       : ContadorImpresosPorHoja % NumColumnasX;
+        if (c == 0)
+            c = NumColumnasX;
+        p += (c - 1) * MedidasX / CompresionX;
+    }
+    return p;
+}
+
+double TMapeoDispositivo::PosicionY(double y) const
+{
+    const double lineas = InicioLineas + double(NumeroLinea - 1) * AlturaLinea;
+    double p;
+    if (EstaProcesandoLineas)
+        p = y + MargenY / CompresionY + lineas;
+    else if (EstaProcesandoPie && FinLineas == 9999)
+        p = y + MargenY / CompresionY + (EsModoTexto ? PosYModoTexto : lineas);
+    else
+        p = y + MargenY / CompresionY;
+    if (NumColumnasY != 1 && NumColumnasX > 0) {
+        const int r = int(std::ceil(double(ContadorImpresosPorHoja) / NumColumnasX)) - 1;
+        p += r * MedidasY / CompresionY;
+    }
+    return p;
+}
+
+int TMapeoDispositivo::ImpresoraX(double p) const
+{
+    const double escala = double(AnchuraPaginaImpresora) / PaginaWidth;
+    return Redondear(escala * p * (EsModoTexto ? kColumnaTextoMM : CompresionX));
+}
+
+int TMapeoDispositivo::ImpresoraY(double p) const
+{
+    // A text-mode line is already a device position.
+    if (EsModoTexto)
+        return Redondear(p);
+    return Redondear(double(LongitudPaginaImpresora) / PaginaHeight * p * CompresionY);
+}
+
+int TMapeoDispositivo::PantallaX(double p) const
+{
+    const double escala = double(PantallaVisualWidth) / PaginaWidth;
+    return Redondear(escala * p * (EsModoTexto ? kColumnaTextoMM : CompresionX));
+}
+
+int TMapeoDispositivo::PantallaY(double p) const
+{
+    const double escala = double(PantallaVisualHeight) / PaginaHeight;
+    return Redondear(escala * p * (EsModoTexto ? kLineaTextoMM : CompresionY));
+}
+
+int TMapeoDispositivo::PixelesPDFX(int mm) const
+{
+    return Redondear(DPI * (mm * kInversoPulgadaMM));
+}
+
+int TMapeoDispositivo::PixelesPDFY(int mm) const
+{
+    return Redondear(DPI * (mm * kInversoPulgadaMM));
+}
+
+void TMapeoDispositivo::PrepararPaginaPDF(int resolucionImpresosPDF)
+{
+    DPI = resolucionImpresosPDF == 0 ? 150 : resolucionImpresosPDF;
+    PantallaVisualWidth = PixelesPDFX(PaginaWidth);
+    PantallaVisualHeight = PixelesPDFY(PaginaHeight);
+}

@@ -1,0 +1,143 @@
+#include "print/ParametrosGenerales.h"
+
+#include "platform/db/SqlConnection.h"
+
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace
+{
+
+// Memo columns keep one entry per line, with the platform's line breaks.
+QString Lineas(const QStringList& lineas)
+{
+    return lineas.join(QStringLiteral("\r\n"));
+}
+
+QString PerfilesPorDefecto()
+{
+    return Lineas({"Articulo=Familia", "Cliente=Zona,Sector,Segmento",
+                   "Proveedor=Zona,Sector,Segmento", "Cuenta=Zona,Sector,Segmento",
+                   "ParteF=ParteFabricacion", "Proceso=Planificacion"});
+}
+
+QString PlantillasPorDefecto()
+{
+    return Lineas(
+        {"PlantillaNumerica1=#,###.## Cantidad,Peso,Volumen,Stock,PuntoPedido,LoteMinimo,"
+         "LoteOptimo,Masa,Plazo,Tiempo,Horas,Dias,Bultos,Piezas,Disponible",
+         "PlantillaNumerica2=#,###.## Precio,Tarifa",
+         "PlantillaNumerica3=#,###.## Importe,Seguros,Fletes,Comision,Portes,Riesgo,Base,Valor,"
+         "Coste,Costo,Saldo,Beneficio,Presupuesto,Impuesto",
+         "PlantillaNumerica4=#,###.## Porcentaje,Dto,Descuento,Rgo,Recargo",
+         "PlantillaNumerica5=#,###.## Coeficiente,Factor,Redondeo,Cambio"});
+}
+
+QString TextoEMailPorDefecto()
+{
+    return Lineas({"Adjunto le remitimos Nuestro Documento de $TipoDocumento$ N.$NumeroDocumento$",
+                   "", "$FirmaEmpresa$", "", "$InformacionVerificacionFirma$", "",
+                   "$PublicidadXOQ$"});
+}
+
+TSqlResult Ejecutar(TSqlConnection& conexion, const QString& sql, const QVariantList& valores = {})
+{
+    TSqlResult r = conexion.Execute(sql, valores);
+    if (!r.ok)
+        throw std::runtime_error(r.error.toStdString());
+    return r;
+}
+
+} // namespace
+
+TParametrosGenerales::TValores
+TParametrosGenerales::ValoresPorDefecto(const QString& plantillaActual)
+{
+    const QString si = QStringLiteral("SI"), no = QStringLiteral("NO");
+    return {
+        {"IdRegistro", 1},
+        {"CaracterSeparadorASCII", "@"},
+        {"PlantillaNumericaStd", plantillaActual},
+        {"TipoCombinacionTramas", "Standard"},
+        {"SolicitarDialogoImpresora", si},
+        {"FmtVisualizacionPrevia", "Normal"},
+        {"ControlImpresionGeneral", "Ninguno"},
+        {"TipoLetraListados", "Por Defecto"},
+        {"FCompresionListados", 1.0},
+        {"FCompresionTLetraListados", 1.0},
+        {"DtosCascadaVenta", si},
+        {"TipoIVAPortesVenta", 1},
+        {"NumeroDtosLineaVenta", 1},
+        {"IVARgoFinanciacionVenta", no},
+        {"IncorporarDAmpliadaVenta", si},
+        {"TipoPortesVenta", "Debidos"},
+        {"PortesPagadosDesdeVenta", 0.0},
+        {"IncluirPortesEnDtosVenta", no},
+        {"CantidadUdAltVenta", no},
+        {"UdAltVentaEnPedido", no},
+        {"DtosCascadaCompra", si},
+        {"TipoIVAPortesCompra", 1},
+        {"NumeroDtosLineaCompra", 1},
+        {"IVARgoFinanciacionCompra", no},
+        {"IncorporarDAmpliadaCompra", si},
+        {"CantidadUdAltCompra", no},
+        {"Idiomas", Lineas({"Castellano", "Frances", "Ingles", "Italiano", "Portugues", "Aleman",
+                            "Catalan", "Euskera", "Gallego"})},
+        {"IntrastatActivado", no},
+        {"PerfilesCategoriasGA", PerfilesPorDefecto()},
+        {"PlantillaNumericaExt", PlantillasPorDefecto()},
+        {"TextoEMailEnvioDocs", TextoEMailPorDefecto()},
+        {"ModoMargenBeneficio", "Simple"},
+    };
+}
+
+bool TParametrosGenerales::CrearRegistroSiVacio(TSqlConnection& conexion,
+                                                const QString& plantillaActual)
+{
+    const TSqlResult cuenta = Ejecutar(conexion, QStringLiteral("SELECT COUNT(*) FROM PARAGENE"));
+    if (!cuenta.rows.isEmpty() && cuenta.rows[0].value(0).toInt() > 0)
+        return false;
+    QStringList columnas, marcas;
+    QVariantList valores;
+    for (const auto& [columna, valor] : ValoresPorDefecto(plantillaActual)) {
+        columnas << columna;
+        marcas << QStringLiteral("?");
+        valores << valor;
+    }
+    Ejecutar(conexion,
+             QStringLiteral("INSERT INTO PARAGENE (%1) VALUES (%2)")
+                 .arg(columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+             valores);
+    return true;
+}
+
+bool TParametrosGenerales::ResolucionPDFValida(int ppp)
+{
+    return ppp == 0 || ppp >= 72;
+}
+
+QString TParametrosGenerales::CampoFueraDeRango(const TValores& registro)
+{
+    struct TRango {
+        const char* columna;
+        int minimo, maximo;
+    };
+    static constexpr TRango rangos[] = {{"TipoIVAPortesVenta", 0, 5},
+                                        {"TipoIVAPortesCompra", 0, 5},
+                                        {"NumeroDtosLineaVenta", 0, 3},
+                                        {"NumeroDtosLineaCompra", 0, 3}};
+    for (const auto& [columna, valor] : registro) {
+        if (valor.isNull() || valor.toString().isEmpty())
+            continue;
+        if (columna == QLatin1String("ResolucionImpresosPDF") &&
+            !ResolucionPDFValida(valor.toInt()))
+            return columna;
+        for (const TRango& r : rangos) {
+            if (columna == QLatin1String(r.columna) &&
+                (valor.toInt() < r.minimo || valor.toInt() > r.maximo))
+                return columna;
+        }
+    }
+    return {};
+}

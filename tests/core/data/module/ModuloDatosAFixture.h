@@ -1,0 +1,109 @@
+#pragma once
+// The data-module fixture with the program's table definitions: a missing table is created
+// from data/DATABASE.TXT on the database it belongs to, and USUARIO rows are written directly.
+#include "ModuloDatosFixture.h"
+
+#include "core/data/module/RutinasComunes.h"
+#include "core/shell/framework/CreacionBaseDatos.h"
+#include "core/shell/startup/ConfiguracionInicio.h"
+
+class ModuloDatosATest : public ModuloDatosTest
+{
+protected:
+    void SetUp() override
+    {
+        ModuloDatosTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        configuracionGuardada = ConfiguracionInicio();
+        CodigoEmpresaActiva = 0;
+        CodigoUsuarioActivo.clear();
+        modulo->CreacionTabla = [this](const QString& tabla, const QString& database) {
+            TSqlConnection& general = marco->DatabaseGeneral->Conexion();
+            TSqlConnection& conexion =
+                database.mid(1).compare(general.DatabaseName(), Qt::CaseInsensitive) == 0
+                    ? general
+                    : marco->Database->Conexion();
+            TOpcionesCreacionTabla opciones;
+            opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+            opciones.ConexionGeneral = &general;
+            opciones.SinPrimeraEmpresa = true;
+            QString nombre = tabla;
+            return CreacionTablaOK(nombre, conexion, {}, -1, opciones);
+        };
+    }
+
+    void TearDown() override
+    {
+        if (marco)
+            ConfiguracionInicio() = configuracionGuardada;
+        CodigoEmpresaActiva = 0;
+        CodigoUsuarioActivo.clear();
+        TModuloDatos::CamposNoVisiblesUsuarioActivo.clear();
+        ModuloDatosTest::TearDown();
+    }
+
+    // Creates a table of the definition file on its database when it is missing.
+    void Tabla(const QString& nombre)
+    {
+        TSqlConnection& conexion = EsTablaBaseDatosGeneral(nombre) ? General() : Empresa();
+        if (!conexion.Catalogue().TableExists(nombre)) {
+            ASSERT_TRUE(modulo->CreacionTabla(nombre, "?" + conexion.DatabaseName()))
+                << qPrintable(nombre);
+        }
+    }
+
+    TSqlConnection& General() { return marco->DatabaseGeneral->Conexion(); }
+    TSqlConnection& Empresa() { return marco->Database->Conexion(); }
+
+    struct TUsuario {
+        TUsuario(QString codigo_, QString categoria_ = "Normal", QString perfil_ = {},
+                 QString configuracion_ = {}, QString noAccesibles_ = {}, QString soloLectura_ = {},
+                 QString activos_ = {}, QString empresas_ = {}, QString favoritos_ = {})
+            : codigo(codigo_)
+            , categoria(categoria_)
+            , perfil(perfil_)
+            , configuracion(configuracion_)
+            , noAccesibles(noAccesibles_)
+            , soloLectura(soloLectura_)
+            , activos(activos_)
+            , empresas(empresas_)
+            , favoritos(favoritos_)
+        {
+        }
+        QString codigo, categoria, perfil, configuracion, noAccesibles, soloLectura, activos,
+            empresas, favoritos;
+    };
+
+    // Creates USUARIO (through the module's creation) and writes the rows.
+    void Usuarios(const QList<TUsuario>& usuarios)
+    {
+        modulo->ModuloDatosCreate();
+        for (const TUsuario& u : usuarios) {
+            const TSqlResult r = General().Execute(
+                "INSERT INTO USUARIO (Codigo, Nombre, Categoria, ClaveAcceso, CodigoUsuarioPerfil, "
+                "Empresas, ProgramasNoAccesibles, ProgramasSoloLectura, ProgramasActivos, "
+                "Favoritos, Configuracion) VALUES (?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?)",
+                {u.codigo, u.codigo, u.categoria, u.perfil, u.empresas, u.noAccesibles,
+                 u.soloLectura, u.activos, u.favoritos, u.configuracion});
+            ASSERT_TRUE(r.ok) << qPrintable(r.error);
+        }
+    }
+
+    QVariant ValorGeneral(const QString& sql, const QVariantList& p = {})
+    {
+        const TSqlResult r = General().Execute(sql, p);
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+        return r.rows.isEmpty() ? QVariant() : r.rows[0][0];
+    }
+
+    bool MensajeMostrado(const QString& texto) const
+    {
+        for (const auto& e : sink.Shown())
+            if (e.text.contains(texto))
+                return true;
+        return false;
+    }
+
+    TConfiguracionInicio configuracionGuardada;
+};
