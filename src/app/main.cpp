@@ -1,5 +1,7 @@
-// The program's entry: reads the start-up configuration and command line, then shows the
-// main window and runs the message loop.
+// The program's entry: reads the start-up configuration and command line, creates the
+// framework form (which connects the general and model databases, creating them on first
+// start), then shows the main window and runs the message loop.
+#include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/base/MessageSink.h"
 
@@ -52,6 +54,15 @@ int main(int argc, char** argv)
     TMensajeria::Instance().SetSink(&mensajes);
 
     LeerConfiguracionInicio(QStringLiteral("AnularModalidadCoat=NO"));
+
+    // Hidden; it lives until the program ends. A failure to start has been shown already.
+    TfGENEINIC marco;
+    marco.setWindowTitle(QStringLiteral("Inicialización (General)"));
+    marco.FormCreate(&marco);
+    if (!marco.InicioCorrecto) {
+        TMensajeria::Instance().SetSink(nullptr);
+        return 1;
+    }
 
     QMainWindow ventana;
     ventana.setWindowTitle(QStringLiteral("Tarvelo"));

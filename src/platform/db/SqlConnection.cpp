@@ -215,6 +215,14 @@ public:
     int udfGeneration = -1;
     QHash<QString, QString> spellings; // PostgreSQL: lower case -> defined spelling
     bool spellingsLoaded = false;
+    qint64 statementCount = 0;
+    QString lastStatement;
+
+    void Count(const QString& sql)
+    {
+        ++statementCount;
+        lastStatement = sql;
+    }
 
     QSqlDatabase Db() const { return QSqlDatabase::database(connectionName, false); }
     bool Pg() const { return params.engine == TSqlEngine::PostgreSQL; }
@@ -813,6 +821,7 @@ TSqlResult TSqlConnection::Execute(const QString& sql, const QVariantList& param
         r.error = d->lastError;
         return r;
     }
+    d->Count(sql);
     if (!tr.procedure.isEmpty() && d->params.engine == TSqlEngine::SQLite)
         return d->RunProcedure(tr, params);
     return d->Run(tr.sql, params, &tr);
@@ -826,6 +835,7 @@ TSqlResult TSqlConnection::ExecuteNative(const QString& sql, const QVariantList&
         r.error = QStringLiteral("La conexión no está abierta.");
         return r;
     }
+    d->Count(sql);
     return d->Run(sql, params, nullptr);
 }
 
@@ -896,6 +906,9 @@ bool TSqlConnection::Attach(const QString& logical)
         return DatabaseExists(logical);
     return d->open && d->EnsureAttached({logical});
 }
+
+qint64 TSqlConnection::StatementCount() const { return d->statementCount; }
+QString TSqlConnection::LastStatement() const { return d->lastStatement; }
 
 void TSqlConnection::RememberSpellings(const QStringList& names)
 {

@@ -107,6 +107,11 @@ public:
     // PostgreSQL keeps names in lower case: these spellings are given back to result columns
     // (the table creation helper records them; SQLite keeps them itself).
     void RememberSpellings(const QStringList& names);
+    // Statements that reached the engine through Execute/ExecuteNative since the connection
+    // was built (the savepoints this class wraps them in are not counted), and the text of the
+    // last one as the caller gave it: lets callers measure the cost of an operation.
+    qint64 StatementCount() const;
+    QString LastStatement() const;
 
 private:
     std::unique_ptr<TSqlConnectionPrivate> d;

@@ -183,6 +183,23 @@ TEST_P(SqlConnectionTest, FailedStatementLeavesTheTransactionUsable)
     EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE").toInt(), 6);
 }
 
+// Inside a transaction every statement runs under a savepoint on PostgreSQL: those are not
+// counted, a failed statement is, and the text kept is the caller's, not the translation.
+TEST_P(SqlConnectionTest, CountsEachStatementOnceAndKeepsItsText)
+{
+    CreateClientes();
+    const qint64 before = c->StatementCount();
+    ASSERT_TRUE(c->BeginTransaction());
+    const QString top = "SELECT TOP 1 Nombre FROM CLIENTE ORDER BY Codigo";
+    Exec(top);
+    EXPECT_EQ(c->LastStatement(), top);
+    EXPECT_FALSE(c->Execute("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (1, 'x')").ok);
+    EXPECT_TRUE(c->ExecuteNative("SELECT 1").ok);
+    ASSERT_TRUE(c->Rollback());
+    EXPECT_EQ(c->StatementCount() - before, 3);
+    EXPECT_EQ(c->LastStatement(), "SELECT 1");
+}
+
 TEST_P(SqlConnectionTest, SessionIdsAreUniqueAmongOpenConnections)
 {
     std::set<int> ids{c->SessionId()};

@@ -142,8 +142,6 @@ TSqlResult TXOQTable::Ejecutar(const QString& sql, const QVariantList& parametro
     if (!conexion || !conexion->IsOpen())
         DatabaseError(QStringLiteral("La tabla no está conectada a ninguna base de datos"),
                       objectName());
-    ++m_sentencias;
-    m_ultimaSentencia = sql;
     TSqlResult r = conexion->Execute(sql, parametros);
     if (!r.ok)
         throw EDatabaseError(r.error);

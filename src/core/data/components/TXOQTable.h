@@ -195,10 +195,6 @@ public:
     // Other users of a table that read it whole (lookup combos, report bands) answer here.
     static std::function<bool(const TXOQTable&)> UsoResultadoCompleto;
 
-    // Statements the table has sent to the server (windows, probes, searches, deletes).
-    int SentenciasEmitidas() const { return m_sentencias; }
-    QString UltimaSentencia() const { return m_ultimaSentencia; }
-
     // Catalogue and index loading (exposed for the data module's index services).
     void LeerCatalogoIndices();
     void CargarIndice(const QString& nombreIndice);
@@ -273,8 +269,6 @@ private:
     QPointer<TXOQDatabase> m_database;
     QString m_cadenaConexion;
     std::unique_ptr<TSqlConnection> m_conexionPropia;
-    int m_sentencias = 0;
-    QString m_ultimaSentencia;
 };
 
 // A text that can serve as a SQL condition of a window statement: refuses (EDatabaseError)

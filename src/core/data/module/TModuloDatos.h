@@ -112,8 +112,6 @@ public:
     void LockTableOFF();
     bool LockTableActivo() const;
 
-    // ==== SERVICES-A: creation, general parameters, look-ups, users and rights, user
-    // configuration, currencies, authorisations (TModuloDatosGeneral.cpp ...) ====
     // ---- Creation and general parameters (TModuloDatosGeneral.cpp) ----
     // The create event: user tables, the administrator of an empty USUARIO and, while a
     // company is active, the general parameters, base currency and operator code.
@@ -235,10 +233,7 @@ public:
                                    const QStringList& ListaFiltros);
     static bool EsCampoHora(const TField* Campo);
     static void InicializaValorCampo(TField* Campo);
-    // ==== END SERVICES-A ====
 
-    // ==== SERVICES-B: associated records, duplication, attachments, translation, analysis
-    // groups (TModuloDatosAsociados.cpp ...) ====
     // -- Associated records, document responsibility and change tracking
     // (TModuloDatosAsociados.cpp). Record key text: the values of the first n fields (n = the
     // fields of the current index) joined by "|"; time fields ("Hora" in the name) as time.
@@ -345,9 +340,7 @@ public:
     // The framework's list editor and options selector (the windows fulfil them).
     std::function<QString(const QString& Parametros, const QString& Valores)> MantenimientoLista;
     std::function<QString(const QString& Parametros, const QString& Opciones)> SeleccionOpciones;
-    // ==== END SERVICES-B ====
 
-    // ==== SERVICES-C: row positions, command queue and logs, incidents and access history ====
     // ---- Row positions and index fields (TModuloDatosPosiciones.cpp) ----
     // Field lists are names separated by ";" in key order. An index name without "_" is
     // completed as table + "_" + name; an empty one names the primary index (TABLE_Clave1).
@@ -396,7 +389,6 @@ public:
     std::function<QString(const QString& Peticion)> ObtenerRespuestaWebXOQ;
     // Makes the exception handler record its incidents through the running data module.
     static void InstalarRegistroIncidencias();
-    // ==== END SERVICES-C ====
 
     // ---- Hooks to services of other units (set by the program at start) ----
     // Field entries of a table ("Name,ftType,...;" per field), as the table-structure
@@ -415,7 +407,6 @@ public:
     static TXOQDatabase* ConexionDatabase(const QString& NombreDatabase);
 
 private:
-    // ==== PRIVATE-A ====
     // The current PARAGENE row by lower-cased field name (calculated fields included).
     std::map<QString, QVariant> fParamGenerales;
     // Creates a missing table of the definition files on its own database.
@@ -439,8 +430,6 @@ private:
                               bool Windows, bool ClaveEnLinea, int Contador);
     // The condition of one key value (dates d/m/y written in the SQL date format).
     static QString CondicionValorClave(const QString& Campo, const QString& Valor);
-    // ==== END PRIVATE-A ====
-    // ==== PRIVATE-B ====
     // Runs with bound values on a connection of the module; a missing table is created once.
     struct TSqlResult EjecutarConValores(const QString& SentenciaSQL,
                                          const QVariantList& Valores,
@@ -455,8 +444,6 @@ private:
     // The row of a table with the given primary-key values (empty result when none).
     struct TSqlResult LeerFilaPorClave(const QString& NombreTabla, const QStringList& Clave);
     QString ValidarValorClave(const QString& Valor, const QString& TipoColumna);
-    // ==== END PRIVATE-B ====
-    // ==== PRIVATE-C ====
     // Catalogue answers by question, kept while the module lives (discarded at every company
     // change with the module itself).
     std::map<QString, QString> CacheCatalogo;
@@ -468,7 +455,6 @@ private:
     // Inserts the incident row; the number given, or -1 with Error set.
     int InsertarIncidencia(const QString& Descripcion, const QString& Condiciones,
                            const QString& Programa, QVariantList& Valores, QString& Error);
-    // ==== END PRIVATE-C ====
 
     // The platform connection of a database name (see EjecutarSentenciaSQL); other databases
     // of the server get a connection of their own, kept for the module's life.

@@ -1,5 +1,8 @@
 #include "core/data/module/TablasTemporales.h"
 
+#include "core/data/components/TXOQTable.h"
+#include "core/data/module/RutinasComunes.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/UtilidadesFramework.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
@@ -254,4 +257,222 @@ int EliminarTablasTemporalesHuerfanas(TSqlConnection& general)
     return EliminarFilas(general, [&](const TNombreTablaTemporalLogico& l) {
         return l.IdSesion == propia || !vivas.contains(l.IdSesion);
     });
+}
+
+// --- Services on open tables ------------------------------------------------------------------
+
+void InicializarDatosTemporales(TModuloDatos& Modulo, TXOQTable* Tabla)
+{
+    if (!Tabla)
+        return;
+    RefrescarTabla(Modulo, Tabla);
+    const QString sesion = QString::number(IdSesion);
+    Modulo.EjecutarSentenciaSQL("DELETE FROM " + Tabla->TableName() +
+                                    "  WHERE IdSesion = " + sesion,
+                                QStringLiteral("Database"));
+    Tabla->SetRange({IdSesion}, {IdSesion});
+}
+
+QString IndexNameReal(TXOQTable* Tabla, const QString& Sufijo)
+{
+    if (Tabla && Tabla->Active() && Tabla->IndexFieldCount() == 0)
+        return Sufijo;
+    return NombreIndiceReal(Tabla ? Tabla->TableName() : QString(), Sufijo);
+}
+
+bool CambiarIndiceTabla(TXOQTable* Tabla, const QString& Indice)
+{
+    if (!Tabla)
+        return false;
+    const QString indice = IndexNameReal(Tabla, Indice);
+    if (Tabla->IndexName() == indice)
+        return true;
+    try {
+        Tabla->SetIndexName(indice);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+QString ListaCamposTabla(TModuloDatos& Modulo, const QString& NombreTabla,
+                         const QString& Condiciones)
+{
+    QString condiciones = Condiciones;
+    condiciones.replace(QLatin1String("Sin Campos Memo"), QLatin1String("SinMemos"));
+    QString lista = Modulo.NombreCamposTabla(NombreTabla, condiciones);
+    static const QRegularExpression separadores(QStringLiteral(";+"));
+    lista.replace(separadores, QStringLiteral("\r\n"));
+    if (lista.endsWith(QLatin1String("\r\n")))
+        lista.chop(2);
+    return lista;
+}
+
+bool AbrirEIniciarTablaOK(TXOQTable* Tabla)
+{
+    if (!Tabla || !fGENEINIC)
+        return false;
+    const bool abierta = Tabla->Active();
+    try {
+        Tabla->SetFiltered(false);
+    } catch (const std::exception&) {
+        // A look-up works on the whole table; a filter that cannot be switched off does not
+        // stop it from opening.
+    }
+    if (!fGENEINIC->AperturaTablaOK(Tabla))
+        return false;
+    try {
+        if (Tabla->IndexFieldCount() > 0) {
+            if (!Tabla->IndexName().isEmpty())
+                Tabla->SetIndexName(QString());
+            if (abierta)
+                Tabla->CancelRange();
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+namespace
+{
+
+void RefrescarTablaClave(TModuloDatos& Modulo, TXOQTable* tabla)
+{
+    // By key: rows inserted before it by another user do not move the current row.
+    const QVariant posicion = Modulo.GetPosicion(tabla);
+    tabla->Close();
+    tabla->Open();
+    Modulo.GotoPosicion(tabla, posicion);
+}
+
+void RefrescarDataSet(TDataSet* ds, const QString& Modo)
+{
+    if (Modo != QLatin1String("Apertura/Cierre")) {
+        ds->Refresh();
+        return;
+    }
+    try {
+        if (qobject_cast<TADOQuery*>(ds)) {
+            const TBookmark marca = ds->GetBookmark();
+            ds->Refresh();
+            ds->GotoBookmark(marca);
+        } else {
+            ds->Close();
+            ds->Open();
+        }
+    } catch (const std::exception&) {
+        // Re-opening is a courtesy to the user; the dataset keeps what it had.
+    }
+}
+
+} // namespace
+
+void RefrescarTabla(TModuloDatos& Modulo, QObject* Tabla, const QString& Modo)
+{
+    auto* tabla = qobject_cast<TXOQTable*>(Tabla);
+    // The window of a keyed table is refreshed through its table.
+    if (auto* ventana = qobject_cast<TXOQTableDataSet*>(Tabla))
+        tabla = ventana->Tabla();
+    if (tabla) {
+        if (tabla->Active() && tabla->State() == dsBrowse)
+            RefrescarTablaClave(Modulo, tabla);
+        return;
+    }
+    auto* ds = qobject_cast<TDataSet*>(Tabla);
+    if (ds && ds->Active() && ds->State() == dsBrowse)
+        RefrescarDataSet(ds, Modo);
+}
+
+void VaciarTabla(TXOQTable* Tabla)
+{
+    if (!Tabla)
+        return;
+    if (Tabla->Active() && Tabla->State() != dsBrowse)
+        Tabla->Cancel();
+    try {
+        Tabla->EmptyTable();
+        return;
+    } catch (const std::exception&) {
+        // Some rows refuse to go (a trigger, a reference): delete what can be deleted.
+    }
+    if (!Tabla->Active())
+        Tabla->Open();
+    // The rows that refused stay first in index order: after each deletion the walk starts
+    // again past them, wherever the deletion left the cursor.
+    int fallidas = 0;
+    Tabla->First();
+    while (!Tabla->Eof() && !Tabla->IsEmpty()) {
+        try {
+            Tabla->Delete();
+        } catch (const std::exception&) {
+            if (Tabla->State() != dsBrowse)
+                Tabla->Cancel();
+            ++fallidas;
+        }
+        Tabla->First();
+        for (int i = 0; i < fallidas && !Tabla->Eof(); ++i)
+            Tabla->Next();
+    }
+    if (fallidas > 0)
+        MensajeAviso("¡La tabla " + Tabla->Name() + "(" + Tabla->TableName() +
+                     ") no se ha sido vaciada completamente!");
+}
+
+void SituarCursorEnUltimoRegistro(TXOQTable* Tabla)
+{
+    if (!Tabla)
+        return;
+    const TField* campo = Tabla->NombresCamposIndice.isEmpty()
+                              ? nullptr
+                              : Tabla->FindField(Tabla->NombresCamposIndice.first());
+    // PostgreSQL reports small integers as integers; the catalogue knows the column's width,
+    // and a value beyond it would be refused by the server.
+    TFieldType tipo = campo ? campo->DataType() : ftUnknown;
+    if (campo && !Tabla->TiposCamposIndice.isEmpty() &&
+        Tabla->TiposCamposIndice.first().compare(QLatin1String("smallint"), Qt::CaseInsensitive) ==
+            0)
+        tipo = ftSmallint;
+    // A value above every stored key of the field's type.
+    QVariant tope;
+    switch (tipo) {
+    case ftString:
+    case ftFixedChar:
+    case ftWideString:
+        tope = QStringLiteral("{");
+        break;
+    case ftDateTime:
+        tope = QStringLiteral("31/12/9940 23:59:59");
+        break;
+    case ftInteger:
+        tope = 2147483647;
+        break;
+    case ftSmallint:
+        tope = QStringLiteral("10000");
+        break;
+    default:
+        Tabla->Last();
+        return;
+    }
+    Tabla->FindNearest({tope});
+}
+
+int IndiceBusquedaUsuario(TModuloDatos& Modulo, const QString& NombreTabla)
+{
+    if (ConfiguracionInicio().Valor(QStringLiteral("DesactivarIndicesPorUsuarioEnBusquedas")) ==
+        QLatin1String("SI"))
+        return -1;
+    const QString pares =
+        Modulo.LeerConfiguracionUsuario(CodigoUsuarioActivo, QStringLiteral("IndicesBusqueda"));
+    const QString tabla = NombreTablaReal(NombreTabla);
+    static const QRegularExpression separadores(QStringLiteral("[,\r\n]+"));
+    for (const QString& par : pares.split(separadores, Qt::SkipEmptyParts)) {
+        const int dosPuntos = par.lastIndexOf(QLatin1Char(':'));
+        if (dosPuntos < 0 || par.left(dosPuntos).trimmed().compare(tabla, Qt::CaseInsensitive))
+            continue;
+        bool ok = false;
+        const int indice = par.mid(dosPuntos + 1).trimmed().toInt(&ok);
+        return ok ? indice : -1;
+    }
+    return -1;
 }

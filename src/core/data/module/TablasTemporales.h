@@ -69,3 +69,38 @@ int EliminarTablasTemporalesHuerfanas(TSqlConnection& general);
 // Session ids alive on the server of `conexion`; `determinado` false when the engine cannot
 // tell (then only the connection's own id is known to be alive).
 QList<int> SesionesActivas(TSqlConnection& conexion, bool* determinado = nullptr);
+
+// --- Services on open tables ------------------------------------------------------------------
+
+class TXOQTable;
+class TModuloDatos;
+
+// Re-reads the session's rows of a session-keyed table: refreshes it, deletes its rows of this
+// session (IdSesion column) on the company database and limits it to this session.
+void InicializarDatosTemporales(TModuloDatos& Modulo, TXOQTable* Tabla);
+// The index name of `Sufijo` for the table; the suffix itself when the table is open on an
+// index without fields (an ad-hoc order the catalogue knows nothing of).
+QString IndexNameReal(TXOQTable* Tabla, const QString& Sufijo);
+// Switches the table to the index of suffix `Indice` when it is not on it already; false only
+// when the switch fails.
+bool CambiarIndiceTabla(TXOQTable* Tabla, const QString& Indice);
+// The table's field names, one a line (CR LF); "Sin Campos Memo" in Condiciones leaves text
+// columns out.
+QString ListaCamposTabla(TModuloDatos& Modulo, const QString& NombreTabla,
+                         const QString& Condiciones = {});
+// Opens the table for key look-ups: unfiltered, on its primary index, without range. False when
+// it cannot be opened or prepared.
+bool AbrirEIniciarTablaOK(TXOQTable* Tabla);
+// Re-reads an open dataset in browse state keeping the user's row: a keyed table (or its
+// window) by key; any other dataset by its own refresh, or with Modo "Apertura/Cierre" by
+// re-opening it (errors ignored). Nothing happens for a missing, closed or edited dataset.
+void RefrescarTabla(TModuloDatos& Modulo, QObject* Tabla, const QString& Modo = {});
+// Cancels pending changes and deletes every row; rows that cannot be deleted stay and are
+// reported with a warning.
+void VaciarTabla(TXOQTable* Tabla);
+// Moves to the last row in index order by a key search beyond every stored key, so the table
+// is not read whole.
+void SituarCursorEnUltimoRegistro(TXOQTable* Tabla);
+// The index the search dialog should use for a table by the active user's setting
+// "IndicesBusqueda" ("TABLE:n" pairs); -1 for none or when switched off in the configuration.
+int IndiceBusquedaUsuario(TModuloDatos& Modulo, const QString& NombreTabla);

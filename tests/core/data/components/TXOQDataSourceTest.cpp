@@ -57,13 +57,13 @@ TEST_P(TXOQDataSourceTest, OnlyLinkingFieldChangesRereadDetails)
 {
     cab->Open();
     cab->Edit();
-    const int antes = lin->SentenciasEmitidas();
+    const qint64 antes = lin->Conexion()->StatementCount();
     cab->FieldByName("Cliente")->SetAsString("OTRO");
-    EXPECT_EQ(lin->SentenciasEmitidas(), antes);
+    EXPECT_EQ(lin->Conexion()->StatementCount(), antes);
     cab->FieldByName("Numero")->SetAsInteger(2);
-    EXPECT_GT(lin->SentenciasEmitidas(), antes);
+    EXPECT_GT(lin->Conexion()->StatementCount(), antes);
     EXPECT_EQ(lin->RecordCount(), 2) << lin->Range.toStdString() << " / "
-                                     << lin->UltimaSentencia().toStdString();
+                                     << lin->Conexion()->LastStatement().toStdString();
     cab->Cancel();
 }
 

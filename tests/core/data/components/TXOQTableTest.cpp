@@ -112,7 +112,7 @@ TEST_P(TXOQTableTest, SqlFiltersApplyOnlyWhileFiltered)
     EXPECT_EQ(t->RecordCount(), 5);
     t->SetFiltered(true);
     EXPECT_EQ(t->RecordCount(), 3);
-    EXPECT_TRUE(t->UltimaSentencia().contains("(Importe >= 300)"));
+    EXPECT_TRUE(t->Conexion()->LastStatement().contains("(Importe >= 300)"));
 }
 
 TEST_P(TXOQTableTest, SqlFiltersCannotEndTheStatement)
@@ -160,9 +160,9 @@ TEST_P(TXOQTableTest, FindKeyIgnoresCaseAndLocalHitsIssueNoStatement)
     Ejecutar("INSERT INTO K (Codigo, Texto) VALUES ('DEF', 'dos')");
     TXOQTable* t = NuevaTabla("K");
     t->Open();
-    const int antes = t->SentenciasEmitidas();
+    const qint64 antes = t->Conexion()->StatementCount();
     EXPECT_TRUE(t->FindKey({"DEF"}));
-    EXPECT_EQ(t->SentenciasEmitidas(), antes);
+    EXPECT_EQ(t->Conexion()->StatementCount(), antes);
     t->Close();
     t->Open();
     t->Mostrar100Percent = false;

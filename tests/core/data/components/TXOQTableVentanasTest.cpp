@@ -38,6 +38,10 @@ protected:
         ASSERT_EQ(r.rows.value(0).value(0).toInt(), 2 * kPorSerie);
     }
 
+    // Statements counted by the connection itself, so that nothing the table sends escapes.
+    static qint64 Sentencias(TXOQTable* t) { return t->Conexion()->StatementCount(); }
+    static QString Ultima(TXOQTable* t) { return t->Conexion()->LastStatement(); }
+
     static QString Clave(TXOQTable* t)
     {
         return t->FieldByName("Serie")->AsString() + "/" + t->FieldByName("Numero")->AsString();
@@ -47,15 +51,15 @@ protected:
 TEST_P(TXOQTableVentanasTest, BrowsesWithBoundedWindowsAndTheStatedCosts)
 {
     TXOQTable* t = NuevaTabla("GRANDE");
-    int antes = t->SentenciasEmitidas();
+    qint64 antes = Sentencias(t);
     t->Open();
-    EXPECT_EQ(t->SentenciasEmitidas() - antes, 1) << "first screen: one statement";
-    EXPECT_TRUE(t->UltimaSentencia().startsWith("SELECT TOP 50 "));
+    EXPECT_EQ(Sentencias(t) - antes, 1) << "first screen: one statement";
+    EXPECT_TRUE(Ultima(t).startsWith("SELECT TOP 50 "));
     EXPECT_EQ(t->RecordCount(), 50);
 
-    antes = t->SentenciasEmitidas();
+    antes = Sentencias(t);
     t->First();
-    EXPECT_EQ(t->SentenciasEmitidas(), antes) << "First at BOF queries nothing";
+    EXPECT_EQ(Sentencias(t), antes) << "First at BOF queries nothing";
 
     // Next through 2,500 rows: every row once, in order, never more than one window loaded.
     int esperado = 2;
@@ -64,16 +68,16 @@ TEST_P(TXOQTableVentanasTest, BrowsesWithBoundedWindowsAndTheStatedCosts)
     for (int i = 0; i < 2500; ++i) {
         ASSERT_EQ(Clave(t), "A/" + QString::number(esperado)) << i;
         maxCargadas = std::max(maxCargadas, t->RecordCount());
-        antes = t->SentenciasEmitidas();
+        antes = Sentencias(t);
         t->Next();
-        const int coste = t->SentenciasEmitidas() - antes;
+        const qint64 coste = Sentencias(t) - antes;
         if (coste > 0) {
             ++cruces;
             if (cruces > 1) {
                 EXPECT_EQ(coste, 2) << "paging: one probe and one read";
-                EXPECT_TRUE(t->UltimaSentencia().startsWith("SELECT TOP 1000 "));
+                EXPECT_TRUE(Ultima(t).startsWith("SELECT TOP 1000 "));
             }
-            EXPECT_FALSE(t->UltimaSentencia().contains("COUNT", Qt::CaseInsensitive));
+            EXPECT_FALSE(Ultima(t).contains("COUNT", Qt::CaseInsensitive));
         }
         esperado += 2;
     }
@@ -164,7 +168,7 @@ TEST_P(TXOQTableVentanasTest, TableWithoutIndexReadsWholeOrderedByFirstColumn)
     Ejecutar("INSERT INTO SINCLAVE (A) VALUES ('a')");
     TXOQTable* t = NuevaTabla("SINCLAVE");
     t->Open();
-    EXPECT_TRUE(t->UltimaSentencia().contains("ORDER BY 1 ASC"));
+    EXPECT_TRUE(Ultima(t).contains("ORDER BY 1 ASC"));
     EXPECT_EQ(t->FieldByName("A")->AsString(), "a");
     EXPECT_EQ(t->ConstruirSQLVentana("next", {}, "1000").contains("((1=2))"), true);
 }

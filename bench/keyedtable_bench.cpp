@@ -1,0 +1,315 @@
+// Timing of the keyed table (windowed reads over a two-field key) against the bare indexed
+// query that returns the same rows through Qt Sql, on SQLite and, when TARVELO_TEST_PG_HOST is
+// set, on PostgreSQL. Peak memory is printed at 100,000 and at 1,000,000 rows: the table keeps
+// one window, so it must not grow with the table's size.
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/TXOQQuery.h"
+#include "core/data/components/TXOQTable.h"
+#include "core/shell/startup/ConfiguracionInicio.h"
+#include "platform/db/SqlCatalogue.h"
+#include "platform/db/SqlConnection.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+#include <vector>
+
+namespace
+{
+
+const QString kColumnas = QStringLiteral("Serie, Numero, Texto, Importe");
+constexpr int kPorSerie = 100000;
+constexpr int kLote = 500; // rows per INSERT statement while filling
+constexpr int kVeces = 3;  // each figure is the best of this many runs
+
+double Milisegundos(const std::function<void()>& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
+
+long PicoMemoriaKB()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss;
+}
+
+QString Serie(int fila)
+{
+    return QStringLiteral("S%1").arg(fila / kPorSerie, 2, 10, QLatin1Char('0'));
+}
+
+void CrearTabla(TSqlConnection& c)
+{
+    TSqlTableDefinition def;
+    def.name = QStringLiteral("GRANDE");
+    def.columns << TSqlColumnInfo::FromText("Serie", "varchar(5)")
+                << TSqlColumnInfo::FromText("Numero", "int")
+                << TSqlColumnInfo::FromText("Texto", "varchar(40)")
+                << TSqlColumnInfo::FromText("Importe", "float");
+    def.primaryKey = QStringList{"Serie", "Numero"};
+    QString error;
+    if (!c.Catalogue().CreateTable(def, &error))
+        qFatal("CreateTable: %s", qPrintable(error));
+}
+
+// One transaction, and one multi-row INSERT prepared once and bound per batch (through Qt
+// Sql directly: the layer prepares each statement it runs, which is the slow part of a fill).
+void Llenar(QSqlDatabase& db, bool pg, int desde, int hasta)
+{
+    QStringList valores;
+    for (int i = 0; i < kLote; ++i)
+        valores << QStringLiteral("(?, ?, ?, ?)");
+    if (!db.transaction())
+        qFatal("fill: no transaction");
+    QSqlQuery q(db);
+    if (!q.prepare("INSERT INTO GRANDE (" + kColumnas + ") VALUES " + valores.join(',')))
+        qFatal("fill: prepare failed");
+    for (int inicio = desde; inicio < hasta; inicio += kLote) {
+        for (int i = inicio; i < inicio + kLote; ++i) {
+            q.addBindValue(Serie(i));
+            q.addBindValue(i % kPorSerie);
+            q.addBindValue(QStringLiteral("Texto de la fila %1").arg(i));
+            q.addBindValue(i * 1.25);
+        }
+        if (!q.exec())
+            qFatal("fill: %s", qPrintable(q.lastError().text()));
+    }
+    if (!db.commit())
+        qFatal("fill: commit failed");
+    QSqlQuery(db).exec(pg ? "ANALYZE grande" : "ANALYZE");
+}
+
+// The key values written into the text, as the table writes its window conditions (QPSQL's
+// prepared form of a row-value comparison runs far slower than the plain statement). The
+// values are the benchmark's own; quotes are doubled all the same. PostgreSQL keeps text
+// columns as citext: a text literal would not compare on the key's index.
+QString ConValores(QString sql, const QVariantList& p, bool pg)
+{
+    for (const QVariant& v : p) {
+        const QString literal =
+            v.typeId() == QMetaType::QString
+                ? "'" + v.toString().replace("'", "''") + (pg ? "'::public.citext" : "'")
+                : QString::number(v.toLongLong());
+        sql.replace(sql.indexOf('?'), 1, literal);
+    }
+    return sql;
+}
+
+// The bare query: reads every row it returns, as the table does with a window.
+double Bare(QSqlDatabase& db, const QString& plantilla, const QVariantList& p = {})
+{
+    const QString sql = ConValores(plantilla, p, db.driverName() == "QPSQL");
+    double mejor = 1e18;
+    for (int vez = 0; vez < kVeces; ++vez)
+        mejor = std::min(mejor, Milisegundos([&] {
+                             QSqlQuery q(db);
+                             q.setForwardOnly(true);
+                             if (!q.exec(sql))
+                                 qFatal("bare: %s", qPrintable(sql));
+                             QString texto;
+                             int n = 0;
+                             for (; q.next(); ++n)
+                                 for (int i = 0; i < 4; ++i)
+                                     texto += q.value(i).toString();
+                             if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
+                                 std::printf("    bare %d rows: %s\n", n, qPrintable(sql));
+                         }));
+    return mejor;
+}
+
+QString Limite(const QString& where, const QString& orden, int filas)
+{
+    return "SELECT " + kColumnas + " FROM GRANDE " + where + " ORDER BY " + orden + " LIMIT " +
+           QString::number(filas);
+}
+
+// One measured operation: the table's best time, and the bare query of the same rows.
+struct TMedida {
+    explicit TMedida(const char* nombre)
+        : que(nombre)
+    {
+    }
+    const char* que;
+    double ms = 1e18;
+    qint64 sentencias = 0;
+    QString sql;
+    QVariantList parametros;
+};
+
+// Times `operacion` on the table, and keeps the bare query of the rows it left loaded.
+void Tomar(TMedida& m, TSqlConnection& c, const std::function<void()>& operacion,
+           const QString& sql, const QVariantList& parametros = {})
+{
+    const qint64 antes = c.StatementCount();
+    m.ms = std::min(m.ms, Milisegundos(operacion));
+    if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
+        std::printf("    last statement: %s\n", qPrintable(c.LastStatement()));
+    m.sentencias = c.StatementCount() - antes;
+    m.sql = sql;
+    m.parametros = parametros;
+}
+
+// Open, 20 forward crossings, FindKey in the middle, Prior across a boundary, Last.
+void Secuencia(TXOQDatabase& database, int filas, std::vector<TMedida>& m)
+{
+    const QString asc = "Serie, Numero";
+    const QString desc = "Serie DESC, Numero DESC";
+    TSqlConnection& c = database.Conexion();
+    TXOQTable t(database.parent());
+    t.SetDatabaseName(database.DatabaseName());
+    t.SetTableName("GRANDE");
+
+    Tomar(
+        m[0], c, [&] { t.Open(); }, Limite("", asc, 50));
+    m[0].sql = Limite("", asc, t.RecordCount());
+
+    // The rows walked through, read by one bare query.
+    int recorridas = 1;
+    Tomar(
+        m[1], c,
+        [&] {
+            for (int cruces = 0; cruces < 20; ++recorridas) {
+                const qint64 n = c.StatementCount();
+                t.Next();
+                cruces += c.StatementCount() != n;
+            }
+        },
+        QString());
+    m[1].sql = Limite("", asc, recorridas);
+
+    const int medio = filas / 2;
+    const QVariantList clave{Serie(medio), medio % kPorSerie};
+    Tomar(
+        m[2], c,
+        [&] {
+            if (!t.FindKey(clave))
+                qFatal("FindKey failed");
+        },
+        QString(), clave);
+    m[2].sql = Limite("WHERE (Serie, Numero) >= (?, ?)", asc, t.RecordCount());
+
+    // Prior from the key until the table reads the window before it.
+    Tomar(
+        m[3], c,
+        [&] {
+            for (const qint64 n = c.StatementCount(); c.StatementCount() == n && !t.Bof();)
+                t.Prior();
+        },
+        QString(), clave);
+    m[3].sql = Limite("WHERE (Serie, Numero) < (?, ?)", desc, t.RecordCount());
+
+    Tomar(
+        m[4], c, [&] { t.Last(); }, QString());
+    m[4].sql = Limite("", desc, t.RecordCount());
+    t.Close();
+}
+
+void Medir(TXOQDatabase& database, QSqlDatabase& bare, int filas)
+{
+    std::vector<TMedida> m;
+    for (const char* que : {"open and first window", "20 Next window crossings",
+                            "FindKey in the middle", "Prior across a boundary", "Last"})
+        m.emplace_back(que);
+    for (int vez = 0; vez < kVeces; ++vez)
+        Secuencia(database, filas, m);
+    std::printf(" %d rows\n", filas);
+    for (const TMedida& x : m) {
+        const double b = Bare(bare, x.sql, x.parametros);
+        std::printf("  %-26s %8.2f ms  bare %8.2f ms  ratio %5.2f  (%lld statements)\n", x.que,
+                    x.ms, b, x.ms / b, static_cast<long long>(x.sentencias));
+    }
+    std::printf("  peak memory (ru_maxrss)    %ld KB\n", PicoMemoriaKB());
+}
+
+QSqlDatabase Bare(const TSqlConnectionParams& p, const QString& esquema)
+{
+    QSqlDatabase db;
+    if (p.engine == TSqlEngine::SQLite) {
+        db = QSqlDatabase::addDatabase("QSQLITE", "bench_bare");
+        db.setDatabaseName(QDir(p.dataFolder).filePath(p.database.toUpper() + ".db"));
+    } else {
+        db = QSqlDatabase::addDatabase("QPSQL", "bench_bare");
+        db.setHostName(p.host);
+        db.setPort(p.port);
+        db.setUserName(p.user);
+        db.setPassword(p.password);
+        db.setDatabaseName(p.physicalDatabase);
+    }
+    if (!db.open())
+        qFatal("bare open failed");
+    if (p.engine == TSqlEngine::PostgreSQL)
+        QSqlQuery(db).exec("SET search_path TO " + esquema);
+    return db;
+}
+
+void Motor(const char* nombre, bool pg)
+{
+    QTemporaryDir carpeta;
+    TConfiguracionInicio& cfg = ConfiguracionInicio();
+    cfg.CarpetaDatos = carpeta.path() + '/';
+    cfg.MotorBaseDatos = pg ? "PostgreSQL" : "SQLite";
+    const QString base = pg ? QStringLiteral("tvbench%1").arg(QCoreApplication::applicationPid())
+                            : QStringLiteral("EMP01");
+    if (pg)
+        cfg.Claves.insert("basedatospostgresql", qEnvironmentVariable("TARVELO_TEST_PG_DB"));
+
+    QWidget marco;
+    marco.setObjectName(QLatin1String(TXOQQuery::kNombreFormularioMarco));
+    auto* database = new TXOQDatabase(&marco);
+    database->setObjectName("Database");
+    if (pg) {
+        database->SetServerName(qEnvironmentVariable("TARVELO_TEST_PG_HOST") + ':' +
+                                qEnvironmentVariable("TARVELO_TEST_PG_PORT", "5432"));
+        database->SetUserName(qEnvironmentVariable("TARVELO_TEST_PG_USER"));
+    }
+    database->SetDatabaseName(base);
+    try {
+        database->Open();
+    } catch (const std::exception&) {
+        if (!database->CrearBaseDatos())
+            qFatal("cannot create the database");
+        database->Open();
+    }
+    TSqlConnection& c = database->Conexion();
+    CrearTabla(c);
+    std::printf("%s\n", nombre);
+    {
+        QSqlDatabase bare = Bare(c.Params(), base.toLower());
+        double ms = Milisegundos([&] { Llenar(bare, pg, 0, 100000); });
+        std::printf(" fill 100,000 rows: %.0f ms\n", ms);
+        Medir(*database, bare, 100000);
+        ms = Milisegundos([&] { Llenar(bare, pg, 100000, 1000000); });
+        std::printf(" fill to 1,000,000 rows: %.0f ms\n", ms);
+        Medir(*database, bare, 1000000);
+        bare.close();
+    }
+    QSqlDatabase::removeDatabase("bench_bare");
+    if (pg) {
+        c.ExecuteNative("SET client_min_messages TO warning");
+        c.ExecuteNative("DROP SCHEMA IF EXISTS " + base.toLower() + " CASCADE");
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Motor("SQLite", false);
+    if (!qEnvironmentVariableIsEmpty("TARVELO_TEST_PG_HOST"))
+        Motor("PostgreSQL", true);
+    return 0;
+}
