@@ -56,6 +56,28 @@ protected:
         TDbEngineTest::TearDown();
     }
 
+    // Creates `nombre` from "Name type" column texts, its key and further indexes, on the
+    // company connection unless another is given.
+    void Crear(const QString& nombre, const QStringList& columnas, const QStringList& clave,
+               const QList<QPair<QString, QStringList>>& indices = {},
+               TSqlConnection* conexion = nullptr)
+    {
+        TSqlTableDefinition t;
+        t.name = nombre;
+        for (const QString& col : columnas)
+            t.columns << TSqlColumnInfo::FromText(col.section(' ', 0, 0), col.section(' ', 1));
+        t.primaryKey = clave;
+        for (const auto& [indice, campos] : indices) {
+            TSqlIndexInfo i;
+            i.name = indice;
+            i.fields = campos;
+            t.indexes << i;
+        }
+        QString error;
+        TSqlConnection& destino = conexion ? *conexion : marco->Database->Conexion();
+        ASSERT_TRUE(destino.Catalogue().CreateTable(t, &error)) << qPrintable(error);
+    }
+
     // Plain table T(Id int key, Nombre varchar(40), Notas text, Importe decimal(12,2)).
     void CrearTabla(const QString& nombre, TSqlConnection* conexion = nullptr)
     {

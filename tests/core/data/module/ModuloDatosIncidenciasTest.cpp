@@ -35,13 +35,7 @@ protected:
     void Crear(TSqlConnection& conexion, const QString& nombre, const QStringList& columnas,
                const QStringList& clave)
     {
-        TSqlTableDefinition t;
-        t.name = nombre;
-        for (const QString& c : columnas)
-            t.columns << TSqlColumnInfo::FromText(c.section(' ', 0, 0), c.section(' ', 1));
-        t.primaryKey = clave;
-        QString error;
-        ASSERT_TRUE(conexion.Catalogue().CreateTable(t, &error)) << qPrintable(error);
+        ModuloDatosTest::Crear(nombre, columnas, clave, {}, &conexion);
     }
 
     void CrearINCAPLIC(bool completa = true)

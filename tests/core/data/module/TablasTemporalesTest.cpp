@@ -190,25 +190,6 @@ protected:
         ModuloDatosATest::TearDown();
     }
 
-    void Crear(const QString& nombre, const QStringList& columnas, const QStringList& clave,
-               const QList<QPair<QString, QStringList>>& indices = {})
-    {
-        TSqlTableDefinition t;
-        t.name = nombre;
-        for (const QString& col : columnas)
-            t.columns << TSqlColumnInfo::FromText(col.section(' ', 0, 0), col.section(' ', 1));
-        t.primaryKey = clave;
-        for (const auto& [indice, campos] : indices) {
-            TSqlIndexInfo i;
-            i.name = indice;
-            i.fields = campos;
-            t.indexes << i;
-        }
-        QString error;
-        ASSERT_TRUE(marco->Database->Conexion().Catalogue().CreateTable(t, &error))
-            << qPrintable(error);
-    }
-
     std::unique_ptr<TXOQTable> Tabla(const QString& nombre)
     {
         auto t = std::make_unique<TXOQTable>(marco.get());
