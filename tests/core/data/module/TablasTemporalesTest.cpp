@@ -332,15 +332,13 @@ TEST_P(TablasAbiertasTest, UltimoRegistroPorBusquedaDeClave)
          QDateTime(QDate(2099, 12, 31), QTime(8, 0))},
         {"float", {1.5, 99.25, -3.0}, 99.25},
     };
-    // Dates go to the server in ISO form, as the program's connections set it when they open.
+    // Dates go to the server in ISO form: the framework gives every connection the configured
+    // format when it connects, and a keyed table takes its connection's format when it opens.
     const QString formato = FormatoFechaSQLActual();
+    marco->Database->FormatoFechaSQL = "yyyy-mm-dd hh:nn:ss";
     EstablecerFormatoFechaSQL("yyyy-mm-dd hh:nn:ss");
     int n = 0;
     for (const Caso& caso : casos) {
-        // The keyed table sends the date text of a key search unconverted to PostgreSQL,
-        // which refuses it; the date case runs on SQLite until the table converts it.
-        if (Pg() && QString(caso.tipo) == "datetime")
-            continue;
         const QString nombre = "ULTIMO" + QString::number(++n);
         Crear(nombre, {QString("Clave ") + caso.tipo, "Dato int"}, {"Clave"});
         for (const QVariant& v : caso.valores)
