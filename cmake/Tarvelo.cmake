@@ -7,7 +7,7 @@ set(TARVELO_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 # A precompiled header is only used by targets compiled with the same Qt module definitions,
 # so every library links the same Qt modules (and every test program the same plus QtTest, with its own header defined in tests/, since
 # QtTest defines the build folder of the target).
-set(TARVELO_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::Network)
+set(TARVELO_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::Network Qt6::PrintSupport)
 add_library(tv_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(tv_pch PUBLIC ${TARVELO_QT_LIBS})
 target_compile_options(tv_pch PRIVATE ${TARVELO_WARNINGS})

@@ -1,46 +1,31 @@
-// The program's entry: reads the start-up configuration and command line, creates the
-// framework form (which connects the general and model databases, creating them on first
-// start), then shows the main window and runs the message loop.
-#include "core/shell/framework/TfGENEINIC.h"
-#include "core/shell/startup/ConfiguracionInicio.h"
+// The program's entry: the start-up settings, the program-wide windows in their order (the
+// framework form connects the databases, creating them on a first start), then the message
+// loop until the main window closes. The main window's first show logs the user in and
+// activates the company.
+#include "core/shell/mainwindow/ArranquePrograma.h"
+#include "core/shell/mainwindow/TfKMUVMENU.h"
 #include "platform/base/MessageSink.h"
+#include "platform/ui/DialogoMensajes.h"
 
 #include <QApplication>
-#include <QInputDialog>
-#include <QLineEdit>
-#include <QMainWindow>
-#include <QMessageBox>
+#include <QDir>
+#include <QFile>
 
 namespace
 {
-// Messages shown before the framework's own message window exists: plain message boxes.
-class TMensajesEnVentana : public TMessageSink
+
+// An automated start-up check (TARVELO_PRUEBA_ARRANQUE) has nobody to answer messages: they
+// are recorded into its folder instead.
+void GuardarMensajes(const THeadlessMessageSink& sink, const QString& carpeta)
 {
-public:
-    QString Show(const QString& kind, const QString& text, const QString& defaultAnswer,
-                 bool masked) override
-    {
-        const QString titulo = QApplication::applicationDisplayName();
-        if (kind == QLatin1String("C")) {
-            const auto porDefecto =
-                defaultAnswer == QLatin1String("NO") ? QMessageBox::No : QMessageBox::Yes;
-            const auto respuesta = QMessageBox::question(
-                nullptr, titulo, text, QMessageBox::Yes | QMessageBox::No, porDefecto);
-            return respuesta == QMessageBox::Yes ? QStringLiteral("SI") : QStringLiteral("NO");
-        }
-        if (kind == QLatin1String("P")) {
-            const auto modo = masked ? QLineEdit::Password : QLineEdit::Normal;
-            return QInputDialog::getText(nullptr, titulo, text, modo, defaultAnswer);
-        }
-        if (kind == QLatin1String("E"))
-            QMessageBox::critical(nullptr, titulo, text);
-        else if (kind == QLatin1String("A"))
-            QMessageBox::warning(nullptr, titulo, text);
-        else
-            QMessageBox::information(nullptr, titulo, text);
-        return {};
-    }
-};
+    QDir().mkpath(carpeta);
+    QFile archivo(QDir(carpeta).filePath(QStringLiteral("mensajes.txt")));
+    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    for (const auto& e : sink.Shown())
+        archivo.write((e.kind + QLatin1Char(' ') + e.text + QLatin1Char('\n')).toUtf8());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -48,27 +33,27 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // The application name also names the per-user data folder (~/.local/share/Tarvelo).
     QApplication::setApplicationName(QStringLiteral("Tarvelo"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tarvelo"));
 
-    TMensajesEnVentana mensajes;
-    TMensajeria::Instance().SetSink(&mensajes);
+    // The program's message window answers every message.
+    const QString carpetaPrueba = qEnvironmentVariable("TARVELO_PRUEBA_ARRANQUE");
+    TDialogMessageSink dialogoMensajes;
+    THeadlessMessageSink mensajesPrueba;
+    if (carpetaPrueba.isEmpty())
+        TMensajeria::Instance().SetSink(&dialogoMensajes);
+    else
+        TMensajeria::Instance().SetSink(&mensajesPrueba);
 
-    LeerConfiguracionInicio(QStringLiteral("AnularModalidadCoat=NO"));
-
-    // Hidden; it lives until the program ends. A failure to start has been shown already.
-    TfGENEINIC marco;
-    marco.setWindowTitle(QStringLiteral("Inicialización (General)"));
-    marco.FormCreate(&marco);
-    if (!marco.InicioCorrecto) {
-        TMensajeria::Instance().SetSink(nullptr);
-        return 1;
+    int resultado = 1;
+    {
+        TArranquePrograma arranque;
+        // A failure to start has been shown already.
+        if (arranque.Iniciar()) {
+            arranque.Principal()->show();
+            resultado = app.exec();
+        }
     }
-
-    QMainWindow ventana;
-    ventana.setWindowTitle(QStringLiteral("Tarvelo"));
-    ventana.resize(1024, 700);
-    ventana.show();
-    const int resultado = app.exec();
     TMensajeria::Instance().SetSink(nullptr);
+    if (!carpetaPrueba.isEmpty())
+        GuardarMensajes(mensajesPrueba, carpetaPrueba);
     return resultado;
 }

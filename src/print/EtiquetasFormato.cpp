@@ -1,6 +1,6 @@
 #include "print/EtiquetasFormato.h"
 
-#include "print/PdfVectorialWriter.h"
+#include "platform/report/PdfVectorialWriter.h"
 
 #include "core/shell/startup/RutinasGenerales.h"
 

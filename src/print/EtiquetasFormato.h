@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/EstilosImpresion.h"
+#include "platform/report/EstilosImpresion.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "print/EtiquetasFormato.h"
 #include "print/MapeoDispositivo.h"
-#include "print/PdfVectorialWriter.h"
+#include "platform/report/PdfVectorialWriter.h"
 
-#include "HerramientasExternas.h"
+#include "support/HerramientasExternas.h"
 
 #include "core/shell/startup/RutinasGenerales.h"
 

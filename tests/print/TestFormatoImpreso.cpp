@@ -1,6 +1,6 @@
 #include "print/FormatoImpreso.h"
 
-#include "HerramientasExternas.h"
+#include "support/HerramientasExternas.h"
 
 #include "platform/base/MessageSink.h"
 #include "support/TempFolder.h"

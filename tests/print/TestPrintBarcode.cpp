@@ -1,7 +1,7 @@
 #include "print/CodigosMatriciales.h"
 #include "print/PrintBarcode.h"
 
-#include "HerramientasExternas.h"
+#include "support/HerramientasExternas.h"
 
 #include <QImage>
 #include <QPainter>

@@ -51,20 +51,26 @@ public:
     QString MensajeProceso;
 
     bool EsSilencioso() const { return GradoSilencioProceso == QLatin1String("Silenciosa"); }
+    // Sets the silent grade of the running process and empties MensajeProceso. `opciones` is
+    // accepted for the callers' sake and not used.
+    void SetGradoSilencioProceso(const QString& grado, const QString& opciones = {});
 
     // Collecting mode ("ON" .. "OFF"): "I", "A" and "E" messages are appended to
-    // `ListaMensajes` instead of being shown.
+    // `ListaMensajes` instead of being shown (an "E" collected does not end the program).
+    // Every switch, on or off, empties the list: the caller reads it before switching off.
     void InicializarListaMensajes(const QString& onOff);
     bool Recopilando() const { return m_recopilando; }
     QString ListaMensajes;
 
     // Shows (or collects) a message and returns the answer. An "E" message calls the
-    // termination hook afterwards.
+    // termination hook afterwards. A text carrying the "TRADUCIR:" marker is first put into
+    // Spanish (TraducirTextoLibreria).
     QString Mostrar(const QString& kind, const QString& text, const QString& defaultAnswer = {},
                     bool masked = false);
 
-    // What an "E" message does after it has been shown: by default it ends the application;
-    // tests replace it to observe the request.
+    // What an "E" message does after it has been shown: by default it queues the end of the
+    // application, which closes once control returns to the event loop; tests replace it to
+    // observe the request.
     void SetTerminationHook(std::function<void()> hook) { m_terminar = std::move(hook); }
     void SolicitarTerminacion();
 
@@ -74,3 +80,8 @@ private:
     bool m_recopilando = false;
     std::function<void()> m_terminar;
 };
+
+// Texts the exception translator leaves in English come marked "TRADUCIR: ": the first ten
+// characters are dropped and the known library texts are put into Spanish. Other texts are
+// returned unchanged.
+QString TraducirTextoLibreria(const QString& texto);

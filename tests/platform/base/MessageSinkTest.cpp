@@ -45,8 +45,9 @@ TEST_F(MensajeriaTest, CollectingModeHoldsInformationWarningAndError)
     m.Mostrar("I", "uno");
     m.Mostrar("A", "dos");
     EXPECT_EQ(m.Mostrar("C", "¿tres?", "NO"), "NO"); // confirmations are still asked
+    EXPECT_EQ(m.ListaMensajes, "uno\r\ndos\r\n"); // callers read the list before switching off
     m.InicializarListaMensajes("OFF");
-    EXPECT_EQ(m.ListaMensajes, "uno\r\ndos\r\n");
+    EXPECT_TRUE(m.ListaMensajes.isEmpty());
     ASSERT_EQ(sink.Shown().size(), 1);
     EXPECT_EQ(sink.Shown().at(0).kind, "C");
 }

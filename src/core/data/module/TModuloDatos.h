@@ -22,6 +22,7 @@ class TXOQQuery;
 class TXOQDatabase;
 class TSqlConnection;
 class TBloqueoPuesto;
+class TXOQDBGrid;
 
 class TModuloDatos : public QObject
 {
@@ -389,6 +390,252 @@ public:
     std::function<QString(const QString& Peticion)> ObtenerRespuestaWebXOQ;
     // Makes the exception handler record its incidents through the running data module.
     static void InstalarRegistroIncidencias();
+
+    // ---- Grid layouts (TModuloDatosRejillas.cpp) ----
+    // A grid's layout is kept in FILTRO under "<window>.<grid>" with an empty Descripcion.
+    void AplicarConfiguracionGrid(const QString& NombreForm, TXOQDBGrid*& ElGrid);
+    void GuardarConfiguracionGrid(const QString& NombreForm, TXOQDBGrid* ElGrid);
+    void EliminarConfiguracionGrid(const QString& NombreForm, TXOQDBGrid* ElGrid);
+    // The grid's column-moved event: remembers the grid in ListaRejillasCambiadas.
+    void GuardarRejillaCambiada(QObject* Sender, int FromIndex, int ToIndex);
+    QString GetConfiguracionGrid(TXOQDBGrid* ElGrid);
+    void SetConfiguracionGrid(TXOQDBGrid* ElGrid, const QString& ConfiguracionGrid);
+    void RedimensionarDBGrid(TXOQDBGrid* DBGrid, const QString& Opciones = {});
+    void AgregarColumnasDBGrid(const QString& ParametrosColumnas, TXOQDBGrid* DBGrid);
+    int GeTXOQDBGridColumnsSize(TXOQDBGrid* DBGrid);
+
+    // ==== BEGIN e-mail settings, document e-mail texts and certificates
+    // (TModuloDatosCorreo.cpp) ====
+    // The SMTP settings of a user: Name=Value lines (CR LF) in a fixed order; with the option
+    // "Masivo" the mass-mailing set, whose names end in "(Masivo)".
+    QString GetCfgCorreoElectronico(const QString& CodUsuario, const QString& Opciones = {});
+    // Variables: Name=Value lines, at least TipoDocumento, NumeroDocumento, FechaDocumento;
+    // every "$" + name + "$" is replaced by its value.
+    QString GetAsuntoEMailEnvioDocs(const QString& Variables);
+    QString GetTextoEMailEnvioDocs(const QString& Variables);
+    QString GetFirmaAsuntoEMailPorDefecto();
+    QString GetFirmaTextoEMailPorDefecto();
+    // Certificate store location and thumbprints: the per-user section of the configuration
+    // file first, then the general parameters.
+    QString GetTipoUbicacionCertificadoFirmaElectronica();
+    QString GetHuellaDigitalCertificadoFirmaElectronica();
+    QString GetHuellaDigitalCertificadoOrganismoTributario();
+    QString GetHuellaDigitalCertificadoTransporte();
+    // The index in an HTTP client's offered list (a TCertificateList of platform/net/
+    // HTTPClient.h) of the store's certificate with that thumbprint, or -1. Throws
+    // std::runtime_error "Error al obtener el certificado digital. ..." when the store fails.
+    int GetIndiceCertificadoDigital(const QList<struct TCertificate>& ACertificateList,
+                                    const QString& HuellaDigital);
+    // The active company's name (session state of the main window); empty when not set.
+    std::function<QString()> ProveedorNombreEmpresaActiva;
+    // Sends a document (TModuloDatosEnvioEMail.cpp): Datos holds Modo, Destinatario,
+    // CodigoDestinatario, Documento, TipoDocumento, NumeroDocumento, ArchivoTemporal ("|" list)
+    // and FechaDocumento; the recipient, template and attachment name come from the database.
+    // False without sending when no address is found or typed for the SMTP client.
+    bool EnviarEMailDocumento(const QString& Datos, QString& ErrorEnvio,
+                              const QString& OtrosDatos = {}, const QString& Opciones = {});
+    // The prepared-message sender (configuration, address, subject, body, attachments, error,
+    // other data, options); by default platform/net's TEnvioEMail.
+    std::function<bool(const QString&, const QString&, const QString&, const QString&,
+                       const QString&, QString&, const QString&, const QString&)>
+        EnviarEMailPreparado;
+    // ==== END e-mail settings, document e-mail texts and certificates ====
+
+    // ==== BEGIN record exchange and utilities II (TModuloDatosIntercambio.cpp,
+    // TModuloDatosUtilidades2.cpp) ====
+    // Text export and import of a header dataset with an optional line dataset (a keyed
+    // table's dataset is read through its table). Options: "SinDialogo", "ConDelimitadorStd",
+    // "SeparadorASCII=", "SeparadorCRLF=", "ConFormatoCampos", "SinFormatoCampos", "Nuevo".
+    void ExportarRegistros(TDataSet* DataSetCab, TDataSet* DataSetLin,
+                           const QString& NombreFicheroPorDefecto, const QString& Opciones = {});
+    // The file name chosen in the open dialog ("" with "SinDialogo" or when cancelled).
+    QString ImportarRegistros(TDataSet* DataSetCab, TDataSet* DataSetLin,
+                              const QString& NombreFicheroPorDefecto, const QString& Opciones = {});
+    // The row clipboard of the whole program (the last row copied).
+    QString CopiarRegistroAlBuffer(TDataSet* DataSet);
+    QString CopiarRegistroAlBufferConNombres(TDataSet* DataSet, const QString& Opciones = {});
+    void PegarRegistroDelBuffer(TDataSet* DataSet, const QString& Opciones = {});
+    static inline QString BufferRegistro;
+    // A new row of the table named on Destino's first line from the record text Origen; the
+    // result of the insert ("" on success).
+    QString DuplicarRegistro(const QString& Origen, const QString& Destino);
+    void CopiaCamposCoincidentes(TDataSet* TablaOrigen, TDataSet* TablaDestino,
+                                 const QString& Campos, const QString& Opciones = {});
+    // Copies the origin's range of rows into the destination table of another database, all
+    // statements in one transaction: a failure leaves the destination as it was (false).
+    // Modo: "Agregar/Sustituir", "Sustituir" or "Agregar".
+    bool CopiarRegistros(class TXOQTable* TablaOrigen, class TXOQTable* TablaDestino,
+                         const QString& Modo);
+    // The file dialog of the window layer: (title, filter, proposed name, save?) -> the chosen
+    // file, "" when cancelled. Not set: the proposed name is taken.
+    std::function<QString(const QString& Titulo, const QString& Filtro,
+                          const QString& Propuesto, bool Guardar)>
+        DialogoArchivo;
+    // The detail viewer (title, text); not set: the text is shown as an information message.
+    std::function<void(const QString& Titulo, const QString& Texto)> VisorDetalle;
+
+    // Field display handlers.
+    static void SetTextHora(TField* Sender, const QString& Text);
+    static void GetTextFecha(const TField* Sender, QString& Text, bool DisplayText);
+    static void GetTextHora(const TField* Sender, QString& Text, bool DisplayText);
+    static void GetTextInteger(const TField* Sender, QString& Text, bool DisplayText);
+    // Every cell of a string grid (any QTableWidget) made empty.
+    static void VaciarStringGrid(class QTableWidget* StringGrid);
+    static bool TieneFiltros(const class TXOQTable* Tabla);
+    QString GetTablaBusqueda(const QString& NombreControl);
+    void SetTablaBusqueda(const QString& NombreControl, const QString& NombreTabla);
+    QString GetValorInstruccionTabla(const QString& NombreTabla, const QString& ClaveTabla,
+                                     const QString& NombreCampo);
+    void SetValorInstruccionTabla(const QString& NombreTabla, const QString& ClaveTabla,
+                                  const QString& NombreCampo, const QString& Valor);
+    int GetResolucionH();
+    int GetResolucionV();
+    QString GetNombreUsuariosRed();
+    int GetNumeroInstanciasAplicacion(const QString& Aplicacion);
+    int CodigoOperarioCalendarios(int CodigoOperario);
+    QString GetDatosEmpresaContable(int NumeroFactura);
+    QString GetFormatosPersonalizados(const QString& CodUsuario, const QString& Aplicacion,
+                                      const QString& Tipo);
+    QString GetTextoFromTEXTO(const QString& Codigo = {});
+    void CreacionRevisionDocumentoWord(class TXOQTable* TablaCabecera,
+                                       class TXOQTable* TablaLineas = nullptr);
+    // The media-player control of voice notes; the recording file is
+    // CarpetaTemporal + "/RecordTemp_" + user + ".wav".
+    void SetAudioRecorder(class QObject* MediaPlayer, const QString& Opciones = {});
+    bool StartAudioRecorder(class QObject* MediaPlayer);
+    bool EndAudioRecorder(class QObject* MediaPlayer, const QString& NombreArchivo);
+    static QString ArchivoGrabacionTemporal();
+    // Starts the business-intelligence viewer (CarpetaPrograma + "SmartBoard/SmartBoard")
+    // and waits for it; its session file is private to the user and removed afterwards.
+    void MostrarDashboardSB(const QString& Parametros, const QString& Configuracion);
+    // The search dialog on TEXTO (answers a code, "" when cancelled) and the record dialog of
+    // the framework (answers Name=Value lines, "" when cancelled).
+    std::function<QString(const QString& NombreTabla)> BusquedaTexto;
+    std::function<QString(const QString& Parametros)> MantenimientoRegistro;
+    // ==== END record exchange and utilities II ====
+
+    // ==== BEGIN data controls, grid selections, pictures and Excel export
+    // (TModuloDatosControles.cpp, TModuloDatosExportacionExcel.cpp; the rest beside their
+    // neighbours) ====
+    // Empties the field a data control shows (or a plain edit's text, a plain image's picture,
+    // a grid's selected lookup column); other controls are left alone.
+    static void InicializaCampoControl(QObject* Ctrl);
+    // The combo's key and its field become 0 (integer fields) or the empty text.
+    static void InicializaDBLookUpComboBox(class TDBLookupComboBox* Combo);
+    // Whether Campo's text is one of the pick-list entries of the data grid's column of Campo
+    // or of the data combo box's items; a warning and false otherwise. Any other Sender: true.
+    static bool ValidacionPickList(QObject* Sender, TField* Campo);
+    // Copies (or removes) the analysis groups selected in ElGrid (fields GrupoAnalisis and
+    // CategoriaGA) on every row of Tabla, after the user's confirmation; all or nothing.
+    void CopiarGAEnTabla(class TXOQTable* Tabla, class TDBGrid* ElGrid);
+    void EliminarGADeTabla(class TXOQTable* Tabla, class TDBGrid* ElGrid);
+    // The picture "Foto" of the current record of Tabla, stored through the caller's BLOBTAB
+    // dataset Blobtab (positioned on the record's attachments) and shown in Foto (a TDBImage
+    // bound to Blobtab's Objeto, or a TImage). An empty Path only removes the picture.
+    void SetFotoEnBLOBTAB(TDataSet* Tabla, TDataSet* Blobtab, QObject* Foto, const QString& Path);
+    // The same for a record addressed by table name and key text.
+    void SetFotoEnBLOBTAB(const QString& NombreTabla, const QString& ClaveTabla, QObject* Foto,
+                          const QString& Path);
+    // Path given as a character buffer (at most 260 characters are read).
+    void SetFotoEnBLOBTAB(const QString& NombreTabla, const QString& ClaveTabla, QObject* Foto,
+                          const char* Buffer);
+    // Loads a picture attachment into Imagen (left empty when none can be read).
+    void GetFotoEnBLOBTAB(const QString& NombreTabla, const QString& ClaveTabla,
+                          const QString& IdObjeto, class TImage* Imagen);
+    // Whether the named table has a row whose fields Campos (";" list) hold exactly the values
+    // of Posicion (";" list; one value for one field), letter case included.
+    bool LocalizarRegistroSinTabla(const QString& NombreTabla, const QString& Posicion,
+                                   const QString& Campos);
+    // Writes the header rows (and each header's lines) into an Excel workbook. Options:
+    // "SinDialogo", "SinFormatoCampos", "Silenciosa".
+    void ExportarRegistrosAExcel(TDataSet* DataSetCab, TDataSet* DataSetLin,
+                                 const QString& NombreFichero, const QString& Opciones = {});
+    // Opens a written file with the desktop's program; false when it cannot. Not set: the
+    // desktop's "open" action.
+    std::function<bool(const QString& Archivo)> AbrirArchivoEscritorio;
+    // ==== END data controls, grid selections, pictures and Excel export ====
+
+    // ==== BEGIN listing, printing, multiple deletion and data-module utilities
+    // (TModuloDatosListados.cpp, TModuloDatosUtilidades.cpp) ====
+    // The listing designer of the print subsystem on a dataset (table, logical name,
+    // options, title); nothing while the print subsystem has not set it.
+    std::function<void(TDataSet* Tabla, const QString& NombreLogico, const QString& Opciones,
+                       const QString& Titulo)>
+        ListadoProgramable;
+    void ListadoProgramableTabla(TDataSet* DataSet);
+    void ListadoProgramableTablaLogica(TDataSet* Tabla, const QString& NombreTablaAlt);
+    // A closed dataset: "No hay registros para listar"; more than 1,000 rows ask first.
+    void ListadoProgramableDataSet(TDataSet* DataSet, const QString& NombreTablaAlt = {},
+                                   const QString& TituloListado = {});
+    // Plain-text prints through the report engine. The printer: (report, with print
+    // dialog?) -> printed (false when the dialog was cancelled); raises std::exception on an
+    // output error. By default the system printer (QPrinter, QPrintDialog).
+    std::function<bool(class TInforme& Informe, bool ConDialogo)> ImpresoraListados;
+    // "LISTADO DE " + title, then one line per node indented ten blanks per level.
+    void ListarOutline(class QTreeWidget* Outline, const QString& Titulo);
+    void ImprimirDocumentoMSWord(const QString& Documento);
+    bool ImprimirDocumentoRTF(const QString& FullPathDocumento, const QString& Opciones = {});
+    // Opciones: "Margen=" + blanks and empty lines around the text.
+    void ImprimirTexto(const QString& Texto, const QString& Titulo, const QString& Opciones = {});
+    // The lines ImprimirTexto and ListarOutline print (one report line each).
+    static QStringList LineasImprimirTexto(const QString& Texto, const QString& Titulo,
+                                           const QString& Opciones);
+    static QStringList LineasOutline(class QTreeWidget* Outline, const QString& Titulo);
+    // The plain-text report of some lines (fixed-pitch font, one detail line per line).
+    static std::unique_ptr<class TInforme> InformeTextoPlano(const QStringList& Lineas,
+                                                             const QString& Titulo,
+                                                             std::unique_ptr<TDataSet>& Datos);
+    // The attached-documents window of the framework (table, record key text).
+    std::function<void(const QString& Tabla, const QString& Clave)>
+        TratamientoDocumentacionElectronica;
+    void DocumentacionElectronica(const QString& Tabla, const QString& Clave);
+    bool TieneDocumentacionElectronica(const QString& Tabla, const QString& Clave);
+    // Deletes every active row of the dataset after two (three with MensajeConfirmacion)
+    // confirmations, collecting the delete handlers' messages. False when the user declined
+    // or any row could not be deleted.
+    bool EliminacionMultipleRegistros(TDataSet* Tabla, const QString& MensajeConfirmacion = {});
+    // The query form: the rows of the query's table chosen with the WHERE-clause dialog.
+    void EliminacionMultipleRegistros(TXOQQuery* Tabla);
+
+    // Report forms: print (on the printer whose name contains ImpresoraPorDefecto, or after
+    // the print dialog) and export to PDF; both answer false as they always did.
+    bool ImprimirQR(class TInforme* QuickRep, const QString& ImpresoraPorDefecto = {});
+    bool DialogoImpresoraQR(class TInforme* QuickRep);
+    bool ExportarQR(class TInforme* QuickRep, const QString& NombreArchivo);
+    // The installed printers' names and the print dialog of the report forms (tests
+    // replace them).
+    std::function<QStringList()> ImpresorasInstaladas;
+    std::function<bool(class TInforme& Informe, const QString& Impresora)> ImprimirInformeEn;
+    std::function<bool(class TInforme& Informe)> DialogoImpresion;
+    QString ListaParaComboBox(const QString& NombreTabla, const QString& Campos,
+                              const QString& ValoresFijos = {}, const QString& FiltroWhere = {},
+                              const QString& Opciones = {});
+    void MensajeProgreso(const QString& Funcion, const QString& Titulo, const QString& Mensaje,
+                         const QString& Valor = {});
+    static QString ExtraerAviso(const QString& Tipo, const QString& TextoAviso);
+    void MostrarAviso(const QString& Tipo, const QString& TextoAviso);
+    // The company selection dialog (the chosen codes; empty when cancelled) and the list it
+    // fills, which the accounting link sums over.
+    std::function<QList<int>()> SeleccionarEmpresasConsolidar;
+    static inline QList<int> ListaEmpresasAConsolidar;
+    void CrearListaEmpresasAConsolidar();
+    // The desktop's "open" action (tests replace it).
+    std::function<bool(const QString& Direccion)> AbrirDireccion;
+    void AbrirCorreoElectronico(const QString& Direccion);
+    void AbrirPaginaWeb(const QString& Direccion);
+    // The web CRM and chart windows (set by the windows that own them).
+    std::function<void(const QString& Url, const QString& Filtro)> VentanaWebCRM;
+    std::function<void(const QString& Parametros, const QString& Datos)> VentanaGrafico;
+    void AbrirURLWebCRM(const QString& Url, const QString& CodigoDestinatario);
+    void VisualizarGrafico(const QString& Parametros, const QString& Datos);
+    static int MaxNivelOutline(class QTreeWidget* Outline);
+    static void EliminaHojasOutline(class QTreeWidget* Outline);
+    bool EsGrupo(const QString& CodigoCuenta);
+    static void DibujaDatosDiasCanvas(class QPainter* Canvas, const class QRect& Rect,
+                                      const class QDate& FechaInicioHorizonte,
+                                      const class QDate& FechaFinalHorizonte,
+                                      const QString& Opciones);
+    // ==== END listing, printing, multiple deletion and data-module utilities ====
 
     // ---- Hooks to services of other units (set by the program at start) ----
     // Field entries of a table ("Name,ftType,...;" per field), as the table-structure

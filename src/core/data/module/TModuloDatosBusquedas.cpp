@@ -488,3 +488,55 @@ bool TModuloDatos::ExisteRegistroSinTablaIndiceAlt(const QString& NombreTabla,
         NombreDatabaseTabla(NombreTabla), QStringLiteral("Silenciosa"));
     return !r.isEmpty() && !r.startsWith(QLatin1String("Error"));
 }
+
+bool TModuloDatos::LocalizarRegistroSinTabla(const QString& NombreTabla, const QString& Posicion,
+                                             const QString& Campos)
+{
+    TSqlConnection* conexion = ConexionTabla(NombreTabla);
+    if (conexion == nullptr || Campos.isEmpty())
+        return false;
+    std::map<QString, QString> tipos;
+    for (const TSqlColumnInfo& c : conexion->Catalogue().Columns(NombreTablaOriginal(NombreTabla)))
+        tipos[c.name.toLower()] = c.type;
+    const QStringList campos = Elementos(Campos);
+    // One field takes the whole text as its value, as the table form's locate does.
+    const QStringList valores = campos.size() == 1 ? QStringList{Posicion} : Elementos(Posicion);
+    QStringList columnas, condiciones;
+    QVariantList parametros;
+    QList<int> columnasTexto;
+    for (int i = 0; i < campos.size(); ++i) {
+        const auto tipo = tipos.find(campos[i].trimmed().toLower());
+        if (tipo == tipos.end())
+            return false; // only columns of the table reach the statement
+        const QString valor = valores.value(i);
+        columnas << tipo->first;
+        condiciones << tipo->first + QStringLiteral(" = ?");
+        if (EsTipoNumerico(tipo->second)) {
+            double numero = 0;
+            if (!FieldText::TryStrToFloat(valor, numero))
+                return false;
+            parametros << numero;
+        } else if (EsTipoFecha(tipo->second)) {
+            parametros << TextoAFechaHora(valor);
+        } else {
+            parametros << valor;
+            columnasTexto << i;
+        }
+    }
+    const TSqlResult r =
+        conexion->Execute(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) +
+                              QStringLiteral(" FROM ") + NombreTablaReal(NombreTabla) +
+                              QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND ")),
+                          parametros);
+    if (!r.ok)
+        return false;
+    // The engines compare texts without regard to case; the locate is exact.
+    for (const auto& fila : r.rows) {
+        bool igual = true;
+        for (int i : columnasTexto)
+            igual = igual && fila.value(i).toString() == valores.value(i);
+        if (igual)
+            return true;
+    }
+    return false;
+}

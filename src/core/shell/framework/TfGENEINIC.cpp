@@ -3,9 +3,23 @@
 #include "core/data/components/TXOQQuery.h"
 #include "core/data/module/RutinasComunes.h"
 #include "core/data/module/TablasTemporales.h"
+#include "core/data/components/TXOQDBGrid.h"
 #include "core/shell/framework/AperturaTablas.h"
+#include "core/shell/framework/EventosAplicacion.h"
+#include "core/shell/framework/TeclasEstandar.h"
+#include "core/shell/framework/Temas.h"
+#include "core/shell/framework/UtilidadesVentanas.h"
+#include "core/shell/startup/ConsultaIA.h"
+#include "platform/helperlib/AlmacenCertificados.h"
+#include "platform/helperlib/OperacionesPDF.h"
+#include "core/data/module/TModuloDatos.h"
+#include "platform/report/Informe.h"
+#include "core/shell/framework/ConfiguracionForm.h"
 #include "core/shell/framework/CreacionBaseDatos.h"
+#include "core/shell/framework/FiltroPorValor.h"
 #include "core/shell/framework/GestionExcepciones.h"
+#include "core/shell/framework/ManejadoresEstandar.h"
+#include "core/shell/framework/TraduccionForm.h"
 #include "core/shell/framework/UtilidadesFramework.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/EncriptadorXOQ.h"
@@ -14,11 +28,14 @@
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/DatabaseError.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTimer>
 
 TfGENEINIC* fGENEINIC = nullptr;
@@ -111,6 +128,16 @@ TfGENEINIC::TfGENEINIC(QWidget* parent)
     TimerKeyPad->setInterval(100);
     IntentoConexion = [](TXOQDatabase* db) { db->Open(); };
     BusquedaEmpresa = [] { return 0; };
+    TeclasEstandar = new TTeclasEstandar(this);
+    EventosAplicacion = new TEventosAplicacion(TimerAplicacion, TimerKeyPad, this);
+    // A keyed table bound to a report is read whole; the grid's assistant command asks the
+    // program-wide assistant.
+    if (!TXOQTable::UsoResultadoCompleto)
+        TXOQTable::UsoResultadoCompleto = [](const TXOQTable& t) {
+            return TInforme::DataSetEnUso(t.DataSet());
+        };
+    if (!TXOQDBGrid::HookIA)
+        TXOQDBGrid::HookIA = ConsultarIA;
     if (!fGENEINIC)
         fGENEINIC = this;
 }
@@ -194,6 +221,15 @@ void TfGENEINIC::FormCreate(QObject*)
     FechaEjecutable = (fecha.isValid() ? fecha : QDate::currentDate()).toString("dd/MM/yyyy");
     HoraInicio = QDateTime::currentDateTime();
     LogotipoEmpresaActiva = QStringLiteral("LOGO.BMP");
+    // The look of every window, and the password of the certificate store (kept scrambled
+    // in the configuration file like the other passwords).
+    TemaAplicacion().CargarBitmapsEstandar();
+    TemaAplicacion().CargarConfiguracionTema();
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        TemaAplicacion().AplicarAplicacion(*qApp);
+    HintAppEventShowHint();
+    TAlmacenCertificados::EstablecerClave(
+        TEncriptadorXOQ::Desencriptar(cfg.Valor(QStringLiteral("ClaveAlmacenCertificados"))));
     LimpiarArchivosTemporales();
     try {
         ConectarBasesDatosInicio();
@@ -643,4 +679,106 @@ bool TfGENEINIC::FinalizarTransaccionSinCambiosSinConfirmar(TXOQDatabase* transD
     TransaccionEnCurso = false;
     TransaccionConError = false;
     return true;
+}
+
+// ---- standard configuration, standard handlers, filter by value ------------------------------
+
+void TfGENEINIC::DataSetBeforePostStandard(TDataSet* DataSet)
+{
+    ::DataSetBeforePostStandard(DataSet);
+}
+
+void TfGENEINIC::DataSetAfterPostStandard(TDataSet* DataSet)
+{
+    ::DataSetAfterPostStandard(*this, DataSet);
+}
+
+void TfGENEINIC::DataSetBeforeDeleteStandard(TDataSet* DataSet)
+{
+    ::DataSetBeforeDeleteStandard(*this, DataSet);
+}
+
+QString TfGENEINIC::GetControlImpresionEfectivo(const QString& NombreTabla)
+{
+    return ::GetControlImpresionEfectivo(NombreTabla);
+}
+
+void TfGENEINIC::FormCloseQueryStandard(QObject* Sender, bool& CanClose)
+{
+    ::FormCloseQueryStandard(Sender, CanClose);
+}
+
+void TfGENEINIC::TablaAfterScroll(TDataSet* DataSet)
+{
+    ::TablaAfterScroll(DataSet);
+}
+
+void TfGENEINIC::OnFormResize(QObject* Sender)
+{
+    ::OnFormResize(Sender);
+}
+
+void TfGENEINIC::OnMouseMoveStandard(QObject*)
+{
+    RegistrarActividad();
+}
+
+void TfGENEINIC::OnKeyUpStandard(QObject*)
+{
+    RegistrarActividad();
+}
+
+void TfGENEINIC::ConfigurarFormFinal(QObject* Sender)
+{
+    ::ConfigurarFormFinal(*this, Sender);
+}
+
+bool TfGENEINIC::FiltrarRegistrosporValorClick(QObject* Sender, TDBGrid* DBGrid,
+                                               const QString& Opciones)
+{
+    return ::FiltrarRegistrosporValorClick(Sender, DBGrid, Opciones);
+}
+
+// ---- PDF operations -------------------------------------------------------------------------
+
+bool TfGENEINIC::FirmarPDF(const QString& PathPDFOrigen, const QString& PathPDFDestino)
+{
+    const QString posicion =
+        ModuloDatos ? ModuloDatos->ParamGeneralTexto(QStringLiteral("PosicionCertificadoFirma"))
+                    : QString();
+    const QString huella =
+        ModuloDatos ? ModuloDatos->GetHuellaDigitalCertificadoFirmaElectronica() : QString();
+    return TOperacionesPDF::FirmarPDF(PathPDFOrigen, PathPDFDestino, huella, posicion);
+}
+
+bool TfGENEINIC::VerificarFirmaElectronica(const QString& PathDocumento, QString& Resultado)
+{
+    return TOperacionesPDF::VerificarFirmaElectronica(PathDocumento, Resultado);
+}
+
+void TfGENEINIC::ImprimirPDF(const QString& NombreArchivo, const QString& NombreImpresora)
+{
+    std::function<QString()> elegir = ElegirImpresora;
+    if (!elegir)
+        elegir = [] {
+            QPrinter impresora;
+            QPrintDialog dialogo(&impresora);
+            return dialogo.exec() == QDialog::Accepted ? impresora.printerName() : QString();
+        };
+    QString error;
+    if (!TOperacionesPDF::ImprimirPDF(NombreArchivo, NombreImpresora, elegir, &error) &&
+        !error.isEmpty())
+        TMensajeria::Instance().Mostrar(QStringLiteral("A"), error);
+}
+
+bool TfGENEINIC::SetConfigPDFCreator(const QString& Opciones, const QString& ClaveRegistro)
+{
+    return TOperacionesPDF::SetConfigPDFCreator(
+        Opciones, ClaveRegistro, ConfiguracionInicio().Valor(QStringLiteral("ClaveRegistroPDFCreator")));
+}
+
+QString TfGENEINIC::GetConfigPDFCreator(const QString& Opciones, const QString& ClaveRegistro)
+{
+    return TOperacionesPDF::GetConfigPDFCreator(
+        Opciones, ClaveRegistro, ConfiguracionInicio().Valor(QStringLiteral("ClaveRegistroPDFCreator")));
 }

@@ -16,7 +16,10 @@
 #include <functional>
 
 class QTimer;
+class TTeclasEstandar;
+class TEventosAplicacion;
 class TDataSet;
+class TDBGrid;
 class TXOQQuery;
 class TXOQTable;
 
@@ -118,6 +121,51 @@ public:
     QString URLMenuWebDistribuidor;
     QString FechaEjecutable; // dd/mm/yyyy
     QDateTime HoraInicio;
+
+    // ---- Standard configuration of windows, standard handlers, filter by value and
+    // translation (ConfiguracionForm.h, ManejadoresEstandar.h, FiltroPorValor.h,
+    // TraduccionForm.h). The program sets ConfigurarForm and SetInternacionalizacion above to
+    // ::ConfigurarForm and ::SetInternacionalizacion.
+    // Standard dataset handlers, plugged by the configuration where a window has none.
+    void DataSetBeforePostStandard(TDataSet* DataSet);
+    void DataSetAfterPostStandard(TDataSet* DataSet);
+    void DataSetBeforeDeleteStandard(TDataSet* DataSet);
+    QString GetControlImpresionEfectivo(const QString& NombreTabla);
+    void FormCloseQueryStandard(QObject* Sender, bool& CanClose);
+    void TablaAfterScroll(TDataSet* DataSet);
+    void OnFormResize(QObject* Sender);
+    void OnMouseMoveStandard(QObject* Sender);
+    void OnKeyUpStandard(QObject* Sender);
+    // Visibility rules and translation of a configured window.
+    void ConfigurarFormFinal(QObject* Sender);
+    // Filter by value of a grid's popup entry (see FiltroPorValor.h).
+    bool FiltrarRegistrosporValorClick(QObject* Sender, TDBGrid* DBGrid,
+                                       const QString& Opciones = {});
+    // Controls hidden to the user (form.control and form.grid.datasetfield entries, sorted).
+    QStringList ListaControlesNoVisibles;
+    // Windows already placed beside the side menu.
+    QStringList FormulariosPosicionados;
+    // The record dialogs of the framework (user-defined fields of a record, document
+    // responsibility); nothing when empty.
+    std::function<void(TDataSet* Tabla)> VisualizarCamposUsuarioRegistro;
+    std::function<void(TXOQTable* Tabla)> VisualizarResponsabilidadDocumental;
+    // ---- end of the standard configuration block ----
+
+    // Standard keys of data windows and the application's timers and events
+    // (TeclasEstandar.h, EventosAplicacion.h).
+    TTeclasEstandar* TeclasEstandar = nullptr;
+    TEventosAplicacion* EventosAplicacion = nullptr;
+
+    // PDF signing with the company's signing certificate, signature checks, page-by-page
+    // printing and the PDF printer's settings (the helper library does the work).
+    bool FirmarPDF(const QString& PathPDFOrigen, const QString& PathPDFDestino);
+    bool VerificarFirmaElectronica(const QString& PathDocumento, QString& Resultado);
+    void ImprimirPDF(const QString& NombreArchivo, const QString& NombreImpresora);
+    bool SetConfigPDFCreator(const QString& Opciones, const QString& ClaveRegistro);
+    QString GetConfigPDFCreator(const QString& Opciones, const QString& ClaveRegistro);
+    // The printer chosen in the print dialog for ImprimirPDF without a printer name (empty:
+    // cancelled). Tests replace it.
+    std::function<QString()> ElegirImpresora;
 
     // One connection attempt (tests replace it); by default the component's Open.
     std::function<void(TXOQDatabase*)> IntentoConexion;

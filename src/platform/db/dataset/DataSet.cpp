@@ -406,6 +406,26 @@ int TDataSet::RecordCount() const
     return Active() ? VisibleCount() : 0;
 }
 
+QVariant TDataSet::RowValue(int visiblePos, int fieldIndex) const
+{
+    if (!Active() || fieldIndex < 0 || fieldIndex >= FieldCount())
+        return QVariant();
+    if (m_state == dsEdit && visiblePos == m_cur)
+        return m_editBuffer[fieldIndex];
+    if (visiblePos < 0 || visiblePos >= VisibleCount())
+        return QVariant();
+    return m_rows[size_t(RowIndex(visiblePos))].values[fieldIndex];
+}
+
+int TDataSet::InsertPosition() const
+{
+    if (m_state != dsInsert)
+        return -1;
+    if (m_insertPos >= 0 && m_insertPos < VisibleCount())
+        return m_insertPos;
+    return VisibleCount();
+}
+
 // ---------------------------------------------------------------- editing
 
 void TDataSet::CheckBrowseMode()

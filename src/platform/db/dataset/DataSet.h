@@ -111,6 +111,11 @@ public:
     int RecNo() const;
     void SetRecNo(int recNo);
     int RecordCount() const;
+    // Grids show many rows while the cursor stays on one: the stored values of a visible row
+    // (the pending edits for the row being edited or inserted), and where the row being
+    // inserted stands among the visible rows (-1 when not inserting).
+    QVariant RowValue(int visiblePos, int fieldIndex) const;
+    int InsertPosition() const;
     bool Bof() const { return m_bof; }
     bool Eof() const { return m_eof; }
     bool IsEmpty() const { return VisibleCount() == 0 && m_state != dsInsert; }

@@ -40,6 +40,85 @@ QString FloatToStr(double value)
     return s;
 }
 
+namespace {
+
+// One section of a display format applied to a non-negative value.
+QString FormatSection(const QString& section, double value)
+{
+    QString pattern, prefix, suffix;
+    bool inQuote = false;
+    QChar quote;
+    bool seenDigit = false;
+    for (QChar c : section) {
+        if (inQuote) {
+            if (c == quote)
+                inQuote = false;
+            else
+                (seenDigit ? suffix : prefix) += c;
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            inQuote = true;
+            quote = c;
+        } else if (c == '0' || c == '#' || c == ',' || c == '.') {
+            if (!suffix.isEmpty())
+                continue; // digits after a literal suffix are not supported: ignored
+            pattern += c;
+            seenDigit = true;
+        } else {
+            (seenDigit ? suffix : prefix) += c;
+        }
+    }
+    if (pattern.isEmpty())
+        return prefix + suffix;
+    const int point = pattern.indexOf('.');
+    const QString intPart = point >= 0 ? pattern.left(point) : pattern;
+    const QString decPart = point >= 0 ? pattern.mid(point + 1) : QString();
+    const bool grouping = intPart.contains(',');
+    const int minDecimals = int(decPart.count('0'));
+    const int maxDecimals = int(decPart.count('0') + decPart.count('#'));
+    const int minInteger = int(intPart.count('0'));
+    QString digits = QString::number(value, 'f', maxDecimals);
+    QString integer = digits.section('.', 0, 0);
+    QString decimals = digits.section('.', 1, 1);
+    while (decimals.size() > minDecimals && decimals.endsWith('0'))
+        decimals.chop(1);
+    if (integer == "0" && minInteger == 0)
+        integer.clear();
+    while (integer.size() < minInteger)
+        integer.prepend('0');
+    if (grouping)
+        for (int i = int(integer.size()) - 3; i > 0; i -= 3)
+            integer.insert(i, '.');
+    QString out = integer;
+    if (!decimals.isEmpty())
+        out += ',' + decimals;
+    return prefix + out + suffix;
+}
+
+} // namespace
+
+QString FormatFloat(const QString& format, double value)
+{
+    if (format.isEmpty())
+        return FloatToStr(value);
+    const QStringList sections = format.split(';');
+    if (value == 0 && sections.size() >= 3 && !sections.at(2).isEmpty())
+        return FormatSection(sections.at(2), 0);
+    if (value < 0 && sections.size() >= 2 && !sections.at(1).isEmpty())
+        return FormatSection(sections.at(1), -value);
+    QString text = FormatSection(sections.at(0), std::fabs(value));
+    if (value < 0) {
+        // No negative section: the minus sign, unless the value rounds to zero.
+        bool nonZero = false;
+        for (QChar c : text)
+            nonZero = nonZero || (c.isDigit() && c != '0');
+        if (nonZero)
+            text.prepend('-');
+    }
+    return text;
+}
+
 // Spanish texts use the decimal comma; a text with a dot and no comma is read with the dot
 // as decimal point too (texts that come from SQL or from files).
 bool TryStrToFloat(const QString& text, double& value)
@@ -351,7 +430,23 @@ bool TField::IsNull() const
 
 QString TField::AsString() const
 {
-    const QVariant& v = m_dataSet->FieldValue(m_index);
+    return PlainText(m_dataSet->FieldValue(m_index));
+}
+
+QString TField::TextOf(const QVariant& v) const
+{
+    if (!v.isNull() && !DisplayFormat.isEmpty() && IsNumeric())
+        return FormatFloat(DisplayFormat, v.toDouble());
+    return PlainText(v);
+}
+
+QString TField::DisplayText() const
+{
+    return TextOf(m_dataSet->FieldValue(m_index));
+}
+
+QString TField::PlainText(const QVariant& v) const
+{
     if (v.isNull())
         return QString();
     switch (v.typeId()) {

@@ -47,6 +47,10 @@ enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc };
 namespace FieldText
 {
 QString FloatToStr(double value);
+// A number through a display format of the component library ("#,##0.00", "0.000;-0.000;''"):
+// '0' a digit always shown, '#' a digit when needed, ',' thousands grouping, '.' the decimal
+// point, up to three sections (positive;negative;zero), quoted literals. Spanish marks.
+QString FormatFloat(const QString& format, double value);
 bool TryStrToFloat(const QString& text, double& value);
 QString DateTimeToStr(const QDateTime& value, TFieldType type = ftDateTime);
 bool TryStrToDateTime(const QString& text, QDateTime& value);
@@ -101,7 +105,10 @@ public:
     bool AsBoolean() const;
     void SetAsBoolean(bool value);
     QByteArray AsBytes() const;
-    QString DisplayText() const { return AsString(); }
+    // The text shown to the user: AsString through the display format.
+    QString DisplayText() const;
+    // The text this field shows for a value of another row (grids, exports).
+    QString TextOf(const QVariant& value) const;
     bool IsNull() const;
     void Clear() { SetValue(QVariant()); }
     // The value the row had when it was read (null while inserting).
@@ -112,6 +119,8 @@ public:
     QVariant Coerce(const QVariant& value) const;
 
     int Tag = 0;
+    // Display format of a numeric field (see FieldText::FormatFloat); empty: the plain text.
+    QString DisplayFormat;
     bool ReadOnly = false;
     bool Required = false;
     bool Visible = true;
@@ -128,6 +137,7 @@ public:
 
 private:
     friend class TDataSet;
+    QString PlainText(const QVariant& value) const;
     void ConversionError(const QString& what) const;
 
     TDataSet* m_dataSet;

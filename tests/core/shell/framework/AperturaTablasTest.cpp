@@ -183,7 +183,8 @@ TEST_P(AperturaTablasTest, OtherOpeningErrorsAreShownAndTheRestOpens)
     ASSERT_EQ(m_mensajes.Shown().size(), 1);
     const QString texto = m_mensajes.Shown().first().text;
     EXPECT_EQ(m_mensajes.Shown().first().kind, "I");
-    EXPECT_TRUE(texto.startsWith("TRADUCIR: ")) << texto.toStdString();
+    // The library's error texts reach the user translated (the "TRADUCIR: " mark is gone).
+    EXPECT_FALSE(texto.contains("TRADUCIR:")) << texto.toStdString();
     EXPECT_TRUE(texto.endsWith(" Tabla: CONFRESP(Table1) DataBase: " + Empresa()));
     ASSERT_EQ(m_incidencias.size(), 1);
     EXPECT_EQ(m_incidencias.first().condiciones, "Al entrar en fGENEINIC (AbrirTablasForm)");
@@ -239,7 +240,8 @@ TEST_P(AperturaTablasTest, AperturaTablaOKReportsOtherErrorsThroughTheErrorRouti
     EXPECT_EQ(m_incidencias.first().condiciones, "Al entrar en fGENEINIC (AperturaTablaOK)");
     EXPECT_TRUE(m_incidencias.first().descripcion.endsWith("Tabla: CONFRESP(Table1) DataBase: " +
                                                            Empresa()));
-    EXPECT_TRUE(Mostrado("E", "TRADUCIR: "));
+    EXPECT_TRUE(Mostrado("E", ""));
+    EXPECT_FALSE(m_mensajes.Shown().last().text.contains("TRADUCIR:"));
     EXPECT_TRUE(m_mensajes.Shown().last().text.endsWith(" Tabla: CONFRESP"));
     EXPECT_EQ(m_terminaciones, 1);
 }

@@ -1,0 +1,47 @@
+#include "core/dialogs/TfGENETEXT.h"
+
+#include "core/shell/framework/AspectoForm.h"
+#include "platform/ui/Controles.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+TFormatoVentana TfGENETEXT::Formato;
+
+TfGENETEXT::TfGENETEXT(QWidget* parent)
+    : TForm(parent)
+{
+    SetName(QStringLiteral("fGENETEXT"));
+    SetCaption(QStringLiteral("Editor de Textos"));
+    setWindowFlag(Qt::Dialog);
+    Memo1 = new TMemo(this);
+    Memo1->SetName(QStringLiteral("Memo1"));
+    pbAceptar = new TBitBtn(this, QStringLiteral("&Aceptar"));
+    pbAceptar->SetName(QStringLiteral("pbAceptar"));
+    pbAceptar->ModalResult = mrOk;
+    pbCancelar = new TBitBtn(this, QStringLiteral("&Cancelar"));
+    pbCancelar->SetName(QStringLiteral("pbCancelar"));
+    pbCancelar->ModalResult = mrCancel;
+    pbCancelar->Cancel = true;
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(pbAceptar);
+    botones->addWidget(pbCancelar);
+    auto* principal = new QVBoxLayout(this);
+    principal->addWidget(Memo1, 1);
+    principal->addLayout(botones);
+    resize(ScaleValue(480), ScaleValue(360));
+    DoCreate();
+}
+
+void TfGENETEXT::showEvent(QShowEvent* event)
+{
+    Formato.Aplicar(this);
+    TForm::showEvent(event);
+}
+
+void TfGENETEXT::hideEvent(QHideEvent* event)
+{
+    Formato.Guardar(this);
+    TForm::hideEvent(event);
+}

@@ -1,0 +1,297 @@
+#include "core/shell/framework/ManejadoresEstandar.h"
+
+#include "core/data/components/TXOQQuery.h"
+#include "core/data/components/TXOQTable.h"
+#include "core/data/module/RutinasComunes.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/module/TablasTemporales.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "core/shell/startup/ConfiguracionInicio.h"
+#include "platform/db/dataset/DataSet.h"
+#include "platform/ui/Form.h"
+
+#include <QApplication>
+#include <QWidget>
+
+QDateTime UltimaActividad;
+
+namespace
+{
+
+const QString kSI = QStringLiteral("SI");
+const QString kNinguno = QStringLiteral("Ninguno");
+
+// The answer of a one-column statement of the data module without its final line break ("" when
+// it returned no row).
+QString ValorSQL(const QString& sentencia)
+{
+    if (!ModuloDatos)
+        return {};
+    return QuitarCRLFFinal(ModuloDatos->EjecutarSentenciaSQL(sentencia, QStringLiteral("Database")));
+}
+
+// The window (or data module) a dataset belongs to: a keyed table's owner, else the dataset's.
+QObject* PropietarioDataSet(TDataSet* DataSet)
+{
+    if (TXOQTable* tabla = TablaDeDataSet(DataSet))
+        return tabla->parent();
+    return DataSet ? DataSet->parent() : nullptr;
+}
+
+QString NombreTablaDataSet(TDataSet* DataSet)
+{
+    if (TXOQTable* tabla = TablaDeDataSet(DataSet))
+        return tabla->TableName();
+    if (auto* query = qobject_cast<TADOQuery*>(DataSet))
+        return TablaSentenciaSQL(query->SQL().Text()).toUpper();
+    return {};
+}
+
+bool VentanaAbierta(const QString& nombre)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false;
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == nombre && w->isVisible())
+            return true;
+    return false;
+}
+
+// The record key of the current row as CTRLIMPR and RESPDOC write it: the position text with
+// its separators turned into "|".
+QString ClaveRegistroActual(TDataSet* DataSet)
+{
+    return ModuloDatos ? ModuloDatos->PosicionActual(DataSet).replace(QLatin1Char(';'),
+                                                                        QLatin1Char('|'))
+                       : QString();
+}
+
+void ComprobarControlImpresion(const QString& tabla, const QString& clave)
+{
+    const QString control = GetControlImpresionEfectivo(tabla);
+    if (control == kNinguno)
+        return;
+    const QString impreso =
+        ValorSQL(QStringLiteral("SELECT TOP 1 * FROM CTRLIMPR   WHERE NombreTabla = ") +
+                 EntreComillas(tabla) + QStringLiteral("    AND ClaveRegistro = ") +
+                 EntreComillas(clave) + QStringLiteral("  ORDER BY Fecha DESC, Hora DESC, Id DESC"));
+    if (impreso.isEmpty())
+        return;
+    if (control.contains(QLatin1String("Bloqueo"))) {
+        MensajeAviso(QStringLiteral("¡El documento actual no puede ser eliminado porque ha sido "
+                                    "impreso previamente!"));
+        Abort();
+    }
+    if (control.contains(QLatin1String("Advertencia"))) {
+        QString respuesta;
+        MensajeConfirmacion(QStringLiteral("¡El documento actual ha sido impreso previamente! "
+                                           "¿Está seguro de que desea eliminarlo?"),
+                            QStringLiteral("NO"), respuesta);
+        if (respuesta != kSI)
+            Abort();
+    }
+}
+
+struct TDataSetPendiente {
+    QString nombre;
+    TDataSet* dataSet;
+    TXOQTable* tabla;
+};
+
+QList<TDataSetPendiente> DataSetsPendientes(QObject* form)
+{
+    QList<TDataSetPendiente> pendientes;
+    auto pendiente = [](TDataSet* ds) {
+        return ds && (ds->State() == dsEdit || ds->State() == dsInsert || ds->State() == dsSetKey);
+    };
+    for (QObject* hijo : form->findChildren<QObject*>()) {
+        if (auto* tabla = qobject_cast<TXOQTable*>(hijo)) {
+            if (pendiente(tabla->DataSet()))
+                pendientes.append({tabla->objectName(), tabla->DataSet(), tabla});
+        } else if (auto* ds = qobject_cast<TDataSet*>(hijo)) {
+            if (!TablaDeDataSet(ds) && pendiente(ds))
+                pendientes.append({ds->objectName(), ds, nullptr});
+        }
+    }
+    return pendientes;
+}
+
+void Grabar(const TDataSetPendiente& p)
+{
+    if (p.tabla)
+        p.tabla->Post();
+    else
+        p.dataSet->Post();
+}
+
+} // namespace
+
+TXOQTable* TablaDeDataSet(TDataSet* DataSet)
+{
+    auto* ds = qobject_cast<TXOQTableDataSet*>(DataSet);
+    return ds ? ds->Tabla() : nullptr;
+}
+
+void RegistrarActividad()
+{
+    UltimaActividad = QDateTime::currentDateTime();
+}
+
+void DataSetBeforePostStandard(TDataSet* DataSet)
+{
+    if (!DataSet)
+        return;
+    for (int i = 0; i < DataSet->FieldCount(); ++i) {
+        TField* f = DataSet->Fields(i);
+        if (f->FieldKind() != fkData || !f->IsNull())
+            continue;
+        try {
+            switch (f->DataType()) {
+            case ftString:
+            case ftFixedChar:
+            case ftMemo:
+                f->SetAsString(QStringLiteral(""));
+                break;
+            case ftSmallint:
+            case ftInteger:
+                f->SetAsInteger(0);
+                break;
+            case ftFloat:
+                f->SetAsFloat(0);
+                break;
+            case ftDateTime:
+                f->SetAsDateTime(FieldText::EmptyDate());
+                break;
+            default:
+                break;
+            }
+        } catch (const std::exception&) {
+            // the field keeps its null; the next one is handled
+        }
+    }
+}
+
+void DataSetAfterPostStandard(TfGENEINIC& marco, TDataSet* DataSet)
+{
+    RegistrarActividad();
+    if (!DataSet)
+        return;
+    const QString tabla = NombreTablaDataSet(DataSet);
+    QObject* propietario = PropietarioDataSet(DataSet);
+    const bool negocio = !(propietario && propietario->objectName() == QLatin1String("fFACTFAC3")) &&
+                         !(!tabla.isEmpty() && EsTablaBaseDatosGeneral(tabla));
+    if (!negocio)
+        return;
+    if (ModuloDatos &&
+        ModuloDatos->ParamGeneralTexto(QStringLiteral("SolicitarCamposUsuario")) == kSI &&
+        marco.VisualizarCamposUsuarioRegistro)
+        marco.VisualizarCamposUsuarioRegistro(DataSet);
+    TXOQTable* xoq = TablaDeDataSet(DataSet);
+    if (!xoq || !ModuloDatos || ConfiguracionInicio().ResponsabilidadDocumentalActivada != kSI)
+        return;
+    const QString clave = ClaveRegistroActual(DataSet);
+    const QString clave2 = clave.isEmpty() ? clave : clave.chopped(1);
+    const QString existe =
+        ValorSQL(QStringLiteral("SELECT NombreTabla FROM RESPDOC   WHERE NombreTabla= ") +
+                 EntreComillas(NombreTablaOriginal(xoq->TableName())) +
+                 QStringLiteral("    AND ((ClaveTabla = ") + EntreComillas(clave) +
+                 QStringLiteral(") ") + QStringLiteral("      OR (ClaveTabla = ") +
+                 EntreComillas(clave2) + QStringLiteral(")) "));
+    if (existe.isEmpty() && marco.VisualizarResponsabilidadDocumental)
+        marco.VisualizarResponsabilidadDocumental(xoq);
+}
+
+void DataSetBeforeDeleteStandard(TfGENEINIC& marco, TDataSet* DataSet)
+{
+    RegistrarActividad();
+    TXOQTable* tabla = TablaDeDataSet(DataSet);
+    if (!tabla || !ModuloDatos || (tabla->Database() && tabla->Database() == marco.DatabaseGeneral))
+        return;
+    QString nombre = tabla->TableName();
+    nombre.remove(QStringLiteral("dbo."));
+    QString clave = ModuloDatos->PosicionActual(DataSet);
+    if (clave.endsWith(QLatin1Char(';')))
+        clave.chop(1);
+    clave.replace(QLatin1Char(';'), QLatin1Char('|'));
+    ComprobarControlImpresion(nombre, clave);
+    if (!ModuloDatos->EliminarRegistrosAsociados(tabla))
+        Abort();
+}
+
+QString GetControlImpresionEfectivo(const QString& NombreTabla)
+{
+    const QString general =
+        ModuloDatos ? ModuloDatos->ParamGeneralTexto(QStringLiteral("ControlImpresionGeneral"))
+                    : QString();
+    if (general.isEmpty())
+        return kNinguno;
+    if (!general.contains(QLatin1String("Por Impreso")))
+        return general;
+    const QString formato = ValorSQL(
+        QStringLiteral("SELECT TOP 1 IMPRESO.ControlImpresion   FROM CTRLIMPR   JOIN IMPRESO ON "
+                       "CTRLIMPR.CodigoImpreso = IMPRESO.Codigo   WHERE "
+                       "IMPRESO.TablaControlImpresion = ") +
+        EntreComillas(NombreTabla) + QStringLiteral("  ORDER BY Fecha DESC, Hora DESC, Id DESC"));
+    if (formato.isEmpty())
+        return kNinguno;
+    if (formato != QLatin1String("Por Defecto"))
+        return formato;
+    return ExtraerEntre(general, QStringLiteral("("), QStringLiteral(")"));
+}
+
+void FormCloseQueryStandard(QObject* Sender, bool& CanClose)
+{
+    if (!Sender)
+        return;
+    for (const char* nombre : {"pbContextMenuPanelControl", "PanelPopupMainMenu1", "PopupMainMenu1"})
+        delete Sender->findChild<QObject*>(QLatin1String(nombre));
+    const QList<TDataSetPendiente> pendientes = DataSetsPendientes(Sender);
+    if (pendientes.isEmpty())
+        return;
+    QString nombres;
+    for (const TDataSetPendiente& p : pendientes)
+        nombres += p.nombre + QStringLiteral(", ");
+    const QString titulo = Sender->isWidgetType() ? static_cast<QWidget*>(Sender)->windowTitle()
+                                                  : Sender->objectName();
+    QString respuesta;
+    MensajeConfirmacion(QStringLiteral("Hay registros de ") + titulo + QStringLiteral(" (") +
+                            nombres + QStringLiteral(") ") +
+                            QStringLiteral(" cuya grabación no ha sido confirmada. ¿Desea "
+                                           "cancelar la grabación?"),
+                        QStringLiteral("NO"), respuesta);
+    for (const TDataSetPendiente& p : pendientes) {
+        const bool conValor = p.dataSet->FieldCount() > 0 &&
+                              !p.dataSet->Fields(0)->AsString().isEmpty();
+        if (respuesta == kSI || !conValor) {
+            p.dataSet->Cancel();
+            continue;
+        }
+        try {
+            Grabar(p);
+        } catch (const std::exception& e) {
+            // Closing now would lose the user's row: the window stays open with it.
+            MensajeAviso(QString::fromUtf8(e.what()));
+            CanClose = false;
+        }
+    }
+}
+
+void TablaAfterScroll(TDataSet* DataSet)
+{
+    QObject* form = PropietarioDataSet(DataSet);
+    if (!form || !VentanaAbierta(QStringLiteral("fGENEDOCE")))
+        return;
+    InvocarOperacion(form, "DocumentacionElectronica1Click",
+                     form->findChild<QObject*>(QStringLiteral("DocumentacionElectronica1")));
+}
+
+void OnFormResize(QObject* Sender)
+{
+    auto* form = qobject_cast<QWidget*>(Sender);
+    if (!form)
+        return;
+    QObject* activo = form->focusWidget();
+    InvocarOperacion(form, "FormResize", activo ? activo : Sender);
+    if (form->isMinimized())
+        form->update();
+}

@@ -1,0 +1,788 @@
+#include "core/shell/mainwindow/TfKMUVMENU.h"
+
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/TXOQTable.h"
+#include "core/data/module/RutinasComunes.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/shell/framework/AspectoForm.h"
+#include "core/shell/framework/CreacionBaseDatos.h"
+#include "core/shell/framework/EventosAplicacion.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "core/shell/framework/UtilidadesVentanas.h"
+#include "core/shell/mainwindow/AccesoUsuario.h"
+#include "core/shell/mainwindow/ActivacionPrincipal.h"
+#include "core/shell/mainwindow/DefinicionMenu.h"
+#include "core/shell/mainwindow/LanzadorProgramas.h"
+#include "core/shell/mainwindow/MenuLateral.h"
+#include "core/shell/mainwindow/PersonalizacionMenu.h"
+#include "core/shell/mainwindow/RegistroClases.h"
+#include "core/shell/startup/ConfiguracionInicio.h"
+#include "platform/base/MessageSink.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/ui/Controles.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TfKMUVMENU* fKMUVMENU = nullptr;
+QString NombreEmpresaActiva;
+
+namespace
+{
+
+const QString kCaptionBase = QStringLiteral("Telvan ERP - ");
+
+// The area data modules, in creation order, between TModuloDatos and the launch form.
+const char* const kModulosArea[] = {
+    "TMDAlmacen",      "TMDAlmacenExt",  "TMDFacturacion", "TMDFacturacionExt", "TMDPedidos",
+    "TMDContabilidad", "TMDOdette",      "TMDOdetteExt",   "TMDEfectos",        "TMDCalidad",
+    "TMDOfertas",      "TMDCompras",     "TMDComprasExt",  "TMDPresencia",      "TMDPresenciaExt",
+    "TMDProduccion",   "TMDFabricacion", "TMDPuntoVenta",  "TMDEnvioBatuz",     "TMDCFactura",
+    "TMDCFacturaExt",  "TMDTicketBAI",   "TMDSDH",         "TMDCommonTarvelo"};
+
+// The rights checked at the first show and the items each refused one disables (captions,
+// item names or window names).
+struct TDerechoMenu {
+    const char* Titulo;
+    QStringList Items;
+};
+
+const QList<TDerechoMenu>& DerechosMenu()
+{
+    static const QList<TDerechoMenu> derechos = {
+        {"Ofertas a Clientes",
+         {"de &Ofertas a Clientes", "Maestro de Rutas", "Maestro de &Centros de Proceso",
+          "Maestro de Códigos de &Operación", "Maestro de &Márgenes de Ofertas",
+          "Maestro de Motivos de De&negación de Ofertas", "Introducción de Ofertas a Clientes",
+          "Listado de &Documento de Oferta", "&Consulta de Ofertas a Cliente",
+          "Consulta de &Detalle de Ofertas a Cliente", "Envío de Ofertas por Correo Electrónico",
+          "Seguimiento de Ofertas", "Introducción de &Visitas", "&Listado De Visitas",
+          "&Listado de Ofertas a Cliente", "Listado de Visitas a &Realizar",
+          "Consulta de Visitas"}},
+        {"Cartera de Pedidos",
+         {"de &Cartera de Pedidos", "Maestro de Pr&omociones",
+          "&Introducción de Pedidos de Cliente", "Introducción de Pedidos de Cliente por &Artículo",
+          "&Listado de Confirmación de Pedidos", "&Consulta de Pedidos de Cliente",
+          "Consulta de &Detalle de Pedidos de Cliente", "Envío de Pedidos por Correo Electrónico",
+          "Gestión de Pedidos &Web (Cestas)", "&Listado de Pedidos de Cliente",
+          "Listado de Pedidos de Cliente por Artículo", "Seguimiento de Pedidos de Cliente"}},
+        {"Facturación",
+         {"Introducción de &Albaranes",
+          "&Consulta de Albaranes",
+          "Consulta de &Detalle de Albaranes",
+          "Introducción de Lista de &Empaque",
+          "Listado de Lista de Em&paque",
+          "Envío de Facturas por Correo Electrónico",
+          "Listado de &Recibos",
+          "Consulta de Facturas",
+          "fFACTTCLI",
+          "fFACTENCO",
+          "fFACTENCC",
+          "Listado Clasificado de &Albaranes",
+          "Listado del &Diario de Ventas",
+          "Listado de Envíos por &Transportista",
+          "Listado de &Precios Especiales",
+          "Listado de &Riesgos de Clientes",
+          "fFACTLCOM",
+          "fFACTLCOE",
+          "fFACTLCOA",
+          "Estadística de &Facturación Mensual",
+          "Estadística de Consumo de A&lbaranes",
+          "fFACTECLI",
+          "fFACTEAGE",
+          "fFACTLEEN",
+          "Listado de Ta&lón de Transporte",
+          "E&stadística de Envases",
+          "Verificación de Firma Electrónica de Documentos de Telvan ERP",
+          "&Intrastat:"}},
+        {"Terminal Punto de Venta",
+         {"de &Terminal Punto Venta", "Maestro de Artículos A&lternativos y Cajas",
+          "Maestro de Agrupaciones de F&ormas de Pago", "Introducción de &Tickets",
+          "Listado de Tickets (por Impresora Paralelo)", "Listado de &Ventas", "&Fin de Día",
+          "Configuración de Tickets"}},
+        {"EDI",
+         {"EDI:*", "fODETIDEL", "fODETIMDE", "fODETIMDX", "fODETIVDA", "de EDI",
+          "Maestro de Configuración de Mensajes EDI",
+          "Maestro de &Mensajes EDI de Pedidos de Cliente", "fODETLDEL", "fODETLDCP", "fODETLAVI",
+          "fODETLALB", "fFACTPREF", "fFACTBULK", "fODETCZNE"}},
+    };
+    return derechos;
+}
+
+// Items enabled only while "Facturación" or "Terminal Punto de Venta" is granted.
+const QStringList kItemsFacturacionOTPV = {"&Listado de Albaranes", "&Facturación de Albaranes",
+                                           "L&istado de Facturas", "&Histórico de Facturas",
+                                           "de &Facturación"};
+
+// Area modules are reached by name: a module built without the operation is left alone.
+bool TieneOperacion(const QObject* objeto, const char* firma)
+{
+    return objeto &&
+           objeto->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(firma)) >= 0;
+}
+
+bool CoincideClave(const TMenuItem* item, const QString& clave)
+{
+    if (item->Caption() == clave || item->Name() == clave)
+        return true;
+    const TComandoMenu* cmd = ComandoDeItem(item);
+    return cmd && cmd->NombreForm == clave;
+}
+
+TModuloDatos* CrearModuloCentral()
+{
+    auto* modulo = new TModuloDatos(qApp);
+    ModuloDatos = modulo;
+    modulo->ProveedorNombreEmpresaActiva = [] { return NombreEmpresaActiva; };
+    modulo->ModuloDatosCreate();
+    return modulo;
+}
+
+} // namespace
+
+TfKMUVMENU::TfKMUVMENU(QWidget* parent)
+    : TForm(parent)
+{
+    setObjectName(QStringLiteral("fKMUVMENU"));
+    SetCaption(QStringLiteral("Tarvelo"));
+    SetFormStyle(fsMDIForm);
+    KeyPreview = true;
+    if (!fKMUVMENU)
+        fKMUVMENU = this;
+
+    MainMenu1 = new TMainMenu(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    ConstruirMenuPrincipal(MainMenu1);
+    BarraMenu = MainMenu1->Barra(this);
+    AreaMDI = new QMdiArea(this);
+    AreaMDI->setObjectName(QStringLiteral("AreaMDI"));
+    Image1 = new QLabel(AreaMDI);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->hide();
+    IrAPaginaWeb = new QLabel(this);
+    IrAPaginaWeb->setObjectName(QStringLiteral("IrAPaginaWeb"));
+    IrAPaginaWeb->setAlignment(Qt::AlignCenter);
+    IrAPaginaWeb->setCursor(Qt::PointingHandCursor);
+    IrAPaginaWeb->setOpenExternalLinks(true);
+    IrAPaginaWeb->hide();
+    ImagenXOQ = new QLabel(this);
+    ImagenXOQ->setObjectName(QStringLiteral("ImagenXOQ"));
+    ImagenXOQ->hide();
+    ImagenLogotipo = new QLabel(this);
+    ImagenLogotipo->setObjectName(QStringLiteral("ImagenLogotipo"));
+    ImagenLogotipo->hide();
+    ImageDeclaracionResponsableVerifactu = new QLabel(this);
+    ImageDeclaracionResponsableVerifactu->setObjectName(
+        QStringLiteral("ImageDeclaracionResponsableVerifactu"));
+    ImageDeclaracionResponsableVerifactu->setToolTip(
+        QStringLiteral("Acceder a la declaración responsable del sistema informático de "
+                       "facturación (Veri*factu)"));
+    ImageDeclaracionResponsableVerifactu->hide();
+    Empresa = new TXOQTable(this);
+    Empresa->setObjectName(QStringLiteral("Empresa"));
+    Empresa->SetTableName(QStringLiteral("EMPRESA"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(BarraMenu);
+    layout->addWidget(IrAPaginaWeb);
+    layout->addWidget(AreaMDI, 1);
+    resize(1024, 700);
+
+    ConectarComandos();
+    Terminar = [] { TMensajeria::Instance().SolicitarTerminacion(); };
+    OnShow = [this](QObject*) {
+        if (!m_primeraMuestra)
+            return;
+        m_primeraMuestra = false;
+        // After the window is on screen, so that the log-in window has a parent to centre on.
+        QTimer::singleShot(0, this, [this] { FormShow(this); });
+    };
+    OnActivate = [this](QObject*) {
+        if (m_sesionIniciada)
+            FormActivate(this);
+    };
+    OnResize = [this](QObject*) { FormResize(this); };
+    FormCreate(this);
+}
+
+TfKMUVMENU::~TfKMUVMENU()
+{
+    if (m_filtroEventos)
+        qApp->removeEventFilter(m_filtroEventos);
+    if (EntornoVentanas().VentanaPrincipal == this)
+        EntornoVentanas().VentanaPrincipal = nullptr;
+    if (fKMUVMENU == this)
+        fKMUVMENU = nullptr;
+}
+
+TMenuItem* TfKMUVMENU::Item(const QString& Nombre) const
+{
+    return BuscarItemPorNombre(MainMenu1->Items(), Nombre);
+}
+
+void TfKMUVMENU::FormCreate(QObject*)
+{
+    // Windows of other units that are created by name register themselves with the class
+    // registry when they are linked in.
+    move(0, 0);
+    TituloForm = Caption();
+    EntornoVentanas().VentanaPrincipal = this;
+    EntornoVentanas().AreaMDI = AreaMDI;
+    connect(AreaMDI, &QMdiArea::subWindowActivated, this, [] { RefrescarVentanaActiva(); });
+    ActivarProgramasIniciales = true;
+    CheckTicketBAIActivado = true;
+    // The application's event hook: it works on program-wide state only.
+    m_filtroEventos = new TFiltroEventosAplicacion(this, this);
+    m_filtroEventos->BuscarOpcionMenu = [] { pbBuscarOpcionMenu(); };
+    qApp->installEventFilter(m_filtroEventos);
+}
+
+// ---- menu commands ------------------------------------------------------------------------------
+
+void TfKMUVMENU::ConectarComandos()
+{
+    for (TMenuItem* item : ItemsMenu(MainMenu1->Items())) {
+        const TComandoMenu* cmd = ComandoDeItem(item);
+        if (!cmd)
+            continue;
+        if (cmd->Tipo == TComandoMenu::Ventana) {
+            item->OnClick = [this, item](QObject*) { ClickComandoVentana(item); };
+        } else if (cmd->Tipo == TComandoMenu::Propia) {
+            const QByteArray operacion = (cmd->Nombre + QStringLiteral("Click")).toLatin1();
+            item->OnClick = [this, operacion, item](QObject*) {
+                InvocarOperacion(this, operacion.constData(), item);
+            };
+        }
+    }
+    if (TMenuItem* ayuda = Item(QStringLiteral("Ayuda1")))
+        connect(ayuda->Menu(), &QMenu::aboutToShow, this, [this, ayuda] { Ayuda1Click(ayuda); });
+    if (TMenuItem* ventana = Item(QStringLiteral("Ventana1")))
+        connect(ventana->Menu(), &QMenu::aboutToShow, this, [this] { RellenarMenuVentana(); });
+}
+
+void TfKMUVMENU::ClickComandoVentana(TMenuItem* item)
+{
+    const TComandoMenu* cmd = ComandoDeItem(item);
+    QString nombreForm = cmd->NombreForm;
+    QString opciones;
+    auto& registro = TRegistroClases::Instance();
+    if (cmd->Nombre == QLatin1String("FacturaciondeAlbaranes1")) {
+        // Invoices waiting for the tax authority go first.
+        QObject* tbai = registro.InstanciaDe(QStringLiteral("TMDTicketBAI"));
+        bool pendientes = false;
+        if (TieneOperacion(tbai, "CheckFacturasTBAIPendientes()") &&
+            QMetaObject::invokeMethod(tbai, "CheckFacturasTBAIPendientes",
+                                      Q_RETURN_ARG(bool, pendientes)) &&
+            pendientes)
+            return;
+    } else if (cmd->Nombre == QLatin1String("IntroducciondeTickets1")) {
+        QObject* tpv = registro.InstanciaDe(QStringLiteral("TMDPuntoVenta"));
+        if (tpv && tpv->property("PantallaModoPLU").toString() == QLatin1String("SI"))
+            nombreForm = QStringLiteral("fPUNTTIC2");
+    } else if (cmd->Nombre == QLatin1String("ConsultadeOfertasaCliente1")) {
+        opciones = QStringLiteral("Show,Tag2");
+    }
+    const QString clase = QLatin1Char('T') + nombreForm;
+    auto* instancia = qobject_cast<TForm*>(registro.InstanciaDe(clase));
+    AbrirProgramaMenu(clase, instancia, item, nombreForm, opciones);
+}
+
+void TfKMUVMENU::AbrirProgramaMenu(const QString& Clase, TForm* Instancia, QObject* Sender,
+                                   const QString& NombreForm, const QString& Opciones)
+{
+    const QString titulo = ExtraerCaptiondeArbol(Sender);
+    if (!ModuloDatos || !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, titulo))
+        return;
+    // The launcher works on a copy: the class's global instance is kept by the registry.
+    TForm* copia = Instancia;
+    try {
+        LlamarPrograma(Clase, copia, NombreForm, Opciones);
+    } catch (const std::exception& e) {
+        MensajeAviso(QString::fromUtf8(e.what()));
+    }
+}
+
+void TfKMUVMENU::AplicarDisponibilidadVentanas()
+{
+    const auto& registro = TRegistroClases::Instance();
+    for (TMenuItem* item : ItemsMenu(MainMenu1->Items())) {
+        const TComandoMenu* cmd = ComandoDeItem(item);
+        if (cmd && cmd->Tipo == TComandoMenu::Ventana && !registro.TieneVentana(cmd->Clase()))
+            item->SetEnabled(false);
+    }
+}
+
+void TfKMUVMENU::HabilitarItems(const QStringList& Claves, bool Habilitado)
+{
+    const QList<TMenuItem*> items = ItemsMenu(MainMenu1->Items());
+    for (const QString& clave : Claves) {
+        if (clave.endsWith(QLatin1String(":*"))) {
+            // Every item of a top-level menu.
+            if (TMenuItem* menu = BuscarItemPorCaption(MainMenu1->Items(), clave.chopped(2)))
+                for (TMenuItem* item : ItemsMenu(menu))
+                    item->SetEnabled(Habilitado);
+            continue;
+        }
+        for (TMenuItem* item : items)
+            if (CoincideClave(item, clave))
+                item->SetEnabled(Habilitado);
+    }
+}
+
+void TfKMUVMENU::AplicarDerechosMenu()
+{
+    bool facturacion = false, tpv = false;
+    for (const TDerechoMenu& d : DerechosMenu()) {
+        const QString titulo = QString::fromUtf8(d.Titulo);
+        const bool concedido =
+            ModuloDatos && ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, titulo,
+                                                                 QStringLiteral("Silenciosa"));
+        if (titulo == QStringLiteral("Facturación"))
+            facturacion = concedido;
+        if (titulo == QLatin1String("Terminal Punto de Venta"))
+            tpv = concedido;
+        if (!concedido)
+            HabilitarItems(d.Items, false);
+    }
+    HabilitarItems(kItemsFacturacionOTPV, facturacion || tpv);
+}
+
+// ---- first show -------------------------------------------------------------------------------
+
+bool TfKMUVMENU::Fatal(const QString& Texto)
+{
+    MensajeAviso(Texto);
+    if (Terminar)
+        Terminar();
+    return false;
+}
+
+bool TfKMUVMENU::FormShow(QObject*)
+{
+    if (fGENEINIC && fGENEINIC->ConfigurarForm)
+        fGENEINIC->ConfigurarForm(this);
+    CrearModulosDatos();
+    QString usuario = CodigoUsuarioActivo;
+    if (!ModuloDatos || !EjecutarAccesoUsuario(*ModuloDatos, usuario))
+        return Fatal(QStringLiteral("No ha sido posible iniciar la aplicación (2). Póngase en "
+                                    "contacto con su distribuidor."));
+    CodigoUsuarioActivo = usuario;
+    // The password of the command line has done its work: it is not kept, nor handed to the
+    // programs started from here.
+    ConfiguracionInicio().ClaveUsuarioInicio.clear();
+    if (!ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, TituloForm))
+        return Fatal(QStringLiteral("No ha sido posible iniciar la aplicación (4). Póngase en "
+                                    "contacto con su distribuidor."));
+    if (!AbrirTablaEmpresa())
+        return Fatal(QStringLiteral("No ha sido posible crear la empresa."));
+    CodigoEmpresaActiva = 0;
+    const QString perfil = ModuloDatos->GetCodigoUsuarioPerfil(CodigoUsuarioActivo);
+    const QVariant fila = ModuloDatos->MirarRegistroSinTabla(QStringLiteral("USUARIO"), perfil,
+                                                             QStringLiteral("Empresas"));
+    if (!fila.isNull()) {
+        const QVariantList valores = fila.toList();
+        const QString empresas = valores.isEmpty() ? fila.toString() : valores.value(0).toString();
+        bool ok = false;
+        const int codigo = empresas.section(QLatin1Char('\r'), 0, 0)
+                               .section(QLatin1Char('\n'), 0, 0)
+                               .trimmed()
+                               .toInt(&ok);
+        CodigoEmpresaActiva = ok ? codigo : 0;
+        if (CodigoEmpresaActiva != 0 && ActivarEmpresa() != Activada)
+            CodigoEmpresaActiva = 0;
+    }
+    if (CodigoEmpresaActiva == 0)
+        return Fatal(QStringLiteral("¡Ud. no tiene acceso a ninguna empresa!"));
+    const TConfiguracionInicio& cfg = ConfiguracionInicio();
+    if (cfg.DesactivarDiagnostico != QLatin1String("SI") &&
+        ModuloDatos->LeerConfiguracionUsuario(CodigoUsuarioActivo,
+                                              QStringLiteral("DiagnosticoBaseDatosActivado"),
+                                              QStringLiteral("NO")) == QLatin1String("SI"))
+        DiagnosticoInstalacion();
+    ModuloDatos->RegistrarAccesoAPrograma(this, QStringLiteral("Start,Show"));
+    ModuloDatos->LimpiarHistorialRegistroAccesos();
+    SetFormDimensionStd(this, QStringLiteral("Fit"));
+    if (TMenuItem* cambio = Item(QStringLiteral("CambioEmpresa1")))
+        cambio->SetEnabled(true);
+    if (TMenuItem* sql = Item(QStringLiteral("ConsultasSQL1")))
+        sql->SetEnabled(true);
+    AplicarDerechosMenu();
+    AplicarDisponibilidadVentanas();
+    ModuloDatos->RegistrarAccesoAPrograma(this, QStringLiteral("Start,Show"));
+    m_sesionIniciada = true;
+    FormActivate(this);
+    DiagnosticoArranquePrueba(this);
+    return true;
+}
+
+// EMPRESA on the general database; a new installation creates it with its first company (and
+// that company's database) and gives that company to the administrator who is logging in.
+bool TfKMUVMENU::AbrirTablaEmpresa()
+{
+    if (!fGENEINIC)
+        return false;
+    Empresa->Close();
+    Empresa->SetDatabaseName(fGENEINIC->DatabaseGeneral->DatabaseName());
+    try {
+        Empresa->Open();
+        return true;
+    } catch (...) {
+        // A new installation has no EMPRESA yet: it is created below.
+    }
+    TSqlConnection& general = fGENEINIC->DatabaseGeneral->Conexion();
+    TOpcionesCreacionTabla opciones;
+    opciones.ConexionGeneral = &general;
+    opciones.Propietario = objectName();
+    opciones.CrearBDEmpresa = [&general](int codigo) {
+        const QString nombre = fGENEINIC->DatabaseNameEmpresa(codigo);
+        return general.DatabaseExists(nombre) || general.CreateDatabase(nombre);
+    };
+    QString nombre = Empresa->TableName();
+    if (!CreacionTablaOK(nombre, general, QString(), -1, opciones))
+        return false;
+    m_empresaCreada = true;
+    if (ModuloDatos && ModuloDatos->EsUsuarioAdministrador(CodigoUsuarioActivo))
+        general.Execute(QStringLiteral("UPDATE USUARIO SET Empresas = '1' WHERE Codigo = ? AND "
+                                       "(Empresas IS NULL OR Empresas = '')"),
+                        {ModuloDatos->GetCodigoUsuarioPerfil(CodigoUsuarioActivo)});
+    try {
+        Empresa->Close();
+        Empresa->Open();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// ---- data modules and companies ------------------------------------------------------------
+
+void TfKMUVMENU::CrearModulosDatos()
+{
+    CrearModuloCentral();
+    if (CodigoEmpresaActiva == 0)
+        return;
+    auto& registro = TRegistroClases::Instance();
+    auto crear = [&registro](const QString& clase) -> QObject* {
+        if (!registro.TieneModulo(clase))
+            return nullptr;
+        QObject* modulo = registro.CrearModulo(clase, qApp);
+        RegistrarModuloDatos(modulo);
+        registro.Instancia(clase) = modulo;
+        return modulo;
+    };
+    for (const char* clase : kModulosArea)
+        crear(QString::fromLatin1(clase));
+    QObject* comun = registro.InstanciaDe(QStringLiteral("TMDCommonTarvelo"));
+    if (TieneOperacion(comun, "SetConnection(QString,QString)")) {
+        const QString cadena = fGENEINIC ? fGENEINIC->GetADOConnectionString(
+                                               fGENEINIC->DatabaseNameEmpresa(CodigoEmpresaActiva))
+                                         : QString();
+        QMetaObject::invokeMethod(comun, "SetConnection", Q_ARG(QString, QStringLiteral("ON")),
+                                  Q_ARG(QString, cadena));
+    }
+    if (registro.TieneVentana(QStringLiteral("TfPRODLANZ"))) {
+        TForm* lanzamiento = registro.CrearVentana(QStringLiteral("TfPRODLANZ"), nullptr);
+        lanzamiento->hide();
+        RegistrarModuloDatos(lanzamiento);
+        registro.Instancia(QStringLiteral("TfPRODLANZ")) = lanzamiento;
+    }
+    crear(QStringLiteral("TMDFabricacionExt"));
+}
+
+TfKMUVMENU::TResultadoActivacion TfKMUVMENU::ActivarEmpresa()
+{
+    const int codigo = CodigoEmpresaActiva;
+    if (!ModuloDatos || !ModuloDatos->AccesoEmpresaAutorizado(CodigoUsuarioActivo, codigo)) {
+        CodigoEmpresaActiva = 0;
+        return AccesoDenegado;
+    }
+    if (TransaccionEnCurso || (fGENEINIC && fGENEINIC->Database->InTransaction())) {
+        MensajeAviso(QStringLiteral(
+            "¡No puede realizar un Cambio de Empresa si hay transacciones activas!"));
+        CodigoEmpresaActiva = m_empresaEnUso;
+        return TransaccionAbierta;
+    }
+    TSqlResult fila{false, {}, {}, {}, -1};
+    if (fGENEINIC && fGENEINIC->DatabaseGeneral->Connected())
+        fila = fGENEINIC->DatabaseGeneral->Conexion().Execute(
+            QStringLiteral("SELECT Nombre, Abreviatura, Logotipo FROM EMPRESA WHERE Codigo = ?"),
+            {codigo});
+    if (!fila.ok || fila.rows.isEmpty()) {
+        // Data modules built for a company that does not exist would work on the wrong
+        // database: the change is refused instead.
+        MensajeAviso(QStringLiteral("¡La empresa %1 no existe!").arg(codigo));
+        CodigoEmpresaActiva = m_empresaEnUso;
+        return NoEncontrada;
+    }
+    // Translated while the central data module still exists.
+    const QString titulo = ModuloDatos->GetMsgIdioma(TituloForm);
+    const QString abreviatura = fila.rows[0].value(1).toString();
+    CierraFormsAplicacion(this);
+    NombreEmpresaActiva = fila.rows[0].value(0).toString();
+    const QString logotipo = fila.rows[0].value(2).toString();
+    LogotipoEmpresaActiva = logotipo.isEmpty() ? QStringLiteral("LOGO.BMP") : logotipo;
+    SetCaption(kCaptionBase + abreviatura + QStringLiteral(": ") + titulo);
+    try {
+        fGENEINIC->ActivarBaseDatosEmpresa(codigo);
+        m_empresaEnUso = codigo;
+    } catch (const std::exception& e) {
+        MensajeAviso(QStringLiteral("¡No ha sido posible conectar la base de datos de la "
+                                    "empresa!. Motivo: ") +
+                     QString::fromUtf8(e.what()));
+    }
+    CrearModulosDatos();
+    PersonalizarMenuUsuario(CodigoUsuarioActivo,
+                            QStringLiteral("Ofertas a Clientes,Cartera de Pedidos,Facturación,"
+                                           "Terminal Punto de Venta,EDI,Tarvelo"),
+                            MainMenu1);
+    return Activada;
+}
+
+bool TfKMUVMENU::SeleccionarEmpresa()
+{
+    if (!ModuloDatos)
+        return false;
+    QString lista =
+        ModuloDatos->LeerConfiguracionUsuario(CodigoUsuarioActivo, QStringLiteral("Empresas"));
+    if (lista.endsWith(QLatin1String("\r\n")))
+        lista.chop(2);
+    lista.replace(QLatin1String("\r\n"), QLatin1String(", "));
+    lista.replace(QLatin1Char('\n'), QLatin1String(", "));
+    if (lista.trimmed().isEmpty() || !BusquedaEmpresa)
+        return false;
+    const int codigo = BusquedaEmpresa(QStringLiteral("Codigo IN (") + lista + QLatin1Char(')'));
+    if (codigo == 0)
+        return false;
+    CodigoEmpresaActiva = codigo;
+    return true;
+}
+
+void TfKMUVMENU::CambioEmpresa1Click(QObject*)
+{
+    const int anterior = CodigoEmpresaActiva;
+    if (!SeleccionarEmpresa() || CodigoEmpresaActiva == anterior)
+        return;
+    switch (ActivarEmpresa()) {
+    case Activada:
+        ActivarProgramasIniciales = true;
+        CheckTicketBAIActivado = true;
+        MainFormActivated = false;
+        FormActivate(this);
+        break;
+    case AccesoDenegado:
+        MensajeAviso(QStringLiteral("¡Ud. no tiene acceso a esta empresa!"));
+        CodigoEmpresaActiva = anterior;
+        break;
+    case TransaccionAbierta:
+    case NoEncontrada:
+        break;
+    }
+}
+
+// ---- activation, resize, close ---------------------------------------------------------------
+
+void TfKMUVMENU::FormActivate(QObject*)
+{
+    update();
+    if (Image1->pixmap().isNull())
+        AbrirMiDashboard(MainMenu1);
+    if (ActivarProgramasIniciales) {
+        EjecutarProgramasIniciales();
+        ActivarProgramasIniciales = false;
+    }
+    IrAPaginaWeb->setVisible(fGENEINIC && !fGENEINIC->URLMenuWebDistribuidor.isEmpty());
+    if (fGENEINIC && !fGENEINIC->URLMenuWebDistribuidor.isEmpty())
+        IrAPaginaWeb->setText(QStringLiteral("<a href=\"%1\">%1</a>")
+                                  .arg(fGENEINIC->URLMenuWebDistribuidor.toHtmlEscaped()));
+    MainFormActivateStandard(this);
+    if (CheckTicketBAIActivado) {
+        QObject* tbai = TRegistroClases::Instance().InstanciaDe(QStringLiteral("TMDTicketBAI"));
+        if (TieneOperacion(tbai, "CheckFacturasTBAIPendientes()"))
+            QMetaObject::invokeMethod(tbai, "CheckFacturasTBAIPendientes");
+        CheckTicketBAIActivado = false;
+    }
+}
+
+void TfKMUVMENU::EjecutarProgramasIniciales()
+{
+    if (!ModuloDatos)
+        return;
+    for (TMenuItem* item : ItemsMenu(MainMenu1->Items())) {
+        if (item->Count() > 0 || !item->OnClick)
+            continue;
+        const QString titulo = ExtraerCaptiondeArbol(item);
+        if (ModuloDatos->EsProgramaDeActivacionInicial(CodigoUsuarioActivo, titulo))
+            item->Click();
+    }
+}
+
+void TfKMUVMENU::FormResize(QObject*)
+{
+    IrAPaginaWeb->setFixedWidth(ScaleValue(500));
+}
+
+void TfKMUVMENU::closeEvent(QCloseEvent* event)
+{
+    TCloseAction accion = TCloseAction::caFree;
+    if (fGENEINIC && m_sesionIniciada)
+        FormCloseMenu(*fGENEINIC, this, this, accion);
+    if (accion == TCloseAction::caNone) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+// ---- the rest of the menu ------------------------------------------------------------------
+
+void TfKMUVMENU::SetOpcionesMenu(QObject*)
+{
+    auto parametro = [](const char* nombre) {
+        return ModuloDatos ? ModuloDatos->ParamGeneralTexto(QString::fromLatin1(nombre))
+                           : QString();
+    };
+    const bool tbai = parametro("TieneTicketBAI") == QLatin1String("SI");
+    const bool batuz = parametro("TieneBATUZ") == QLatin1String("SI");
+    const bool sdh = parametro("TieneSDH") == QLatin1String("SI");
+    if (TMenuItem* i = Item(QStringLiteral("EnviodeFacturasaTicketBAI1")))
+        i->SetVisible(tbai && !batuz);
+    if (TMenuItem* i = Item(QStringLiteral("VerificaciondeFacturasTBAI1")))
+        i->SetVisible(tbai || sdh);
+    QObject* facturacion =
+        TRegistroClases::Instance().InstanciaDe(QStringLiteral("TMDFacturacion"));
+    const bool provisional = facturacion && facturacion->property("ModalidadFacturacion")
+                                                .toString()
+                                                .contains(QLatin1String("Provisional"));
+    if (TMenuItem* i = Item(QStringLiteral("FacturaciondeAlbaranes1")))
+        i->SetCaption(provisional ? QStringLiteral("Facturación Provisional de Albaranes")
+                                  : QStringLiteral("Facturación de Albaranes"));
+    for (const char* nombre :
+         {"ListadodeFacturasProvisionales1", "ValidacionFacturasProvisionales1"})
+        if (TMenuItem* i = Item(QString::fromLatin1(nombre)))
+            i->SetVisible(provisional);
+    HabilitarItems({QStringLiteral("de &Contabilidad")}, true);
+    AplicarDisponibilidadVentanas();
+    RebuildMainMenu(MainMenu1);
+}
+
+void TfKMUVMENU::RellenarMenuVentana()
+{
+    if (TMenuItem* ventana = Item(QStringLiteral("Ventana1")))
+        OnClickWindowMenu(ventana);
+}
+
+void TfKMUVMENU::LlamarPorNombre(const char* Operacion)
+{
+    if (!fGENEINIC || !InvocarOperacion(fGENEINIC, Operacion, this))
+        MensajeInformacion(QStringLiteral("Esta opción no está disponible en esta instalación."));
+}
+
+void TfKMUVMENU::ConfiguracionPersonal1Click(QObject*)
+{
+    ConfiguracionPersonalManager();
+}
+
+void TfKMUVMENU::Salir1Click(QObject*)
+{
+    close();
+}
+
+void TfKMUVMENU::VerificacionFirmaElectronica1Click(QObject*)
+{
+    LlamarPorNombre("VerificarFirmaElectronicaClick");
+}
+
+void TfKMUVMENU::AplicacionesEspeciales1Click(QObject*)
+{
+    // The session's user goes along; the password never goes on another program's command line.
+    QStringList argumentos;
+    for (const QString& a : ArgumentosEntrada(CodigoUsuarioActivo))
+        if (!a.startsWith(QLatin1String("P=")))
+            argumentos << a;
+    const QString carpeta = ConfiguracionInicio().CarpetaPrograma;
+    QDir::setCurrent(carpeta);
+    ExecuteWindowsProgram(carpeta + QStringLiteral("ESPETarvelo"), argumentos);
+}
+
+void TfKMUVMENU::OrganizarIconos1Click(QObject*)
+{
+    AreaMDI->tileSubWindows();
+}
+
+void TfKMUVMENU::Ayuda1Click(QObject*)
+{
+    const QString titulo = ModuloDatos ? ModuloDatos->GetMsgIdioma(TituloForm) : TituloForm;
+    auto traducir = [](const QString& t) { return ModuloDatos ? ModuloDatos->GetMsgIdioma(t) : t; };
+    if (TMenuItem* i = Item(QStringLiteral("AyudadeMenu1")))
+        i->SetCaption(traducir(QStringLiteral("&Ayuda de ")) + titulo);
+    if (TMenuItem* i = Item(QStringLiteral("Acercade1")))
+        i->SetCaption(traducir(QStringLiteral("A&cerca de Telvan ERP - ")) + titulo);
+    if (TMenuItem* i = Item(QStringLiteral("LoNuevoDeMenu")))
+        i->SetCaption(traducir(QStringLiteral("Lo &Nuevo de ")) + titulo);
+    TMenuItem* menu = Item(QStringLiteral("AyudadeMenu1"));
+    TMenuItem* activa = Item(QStringLiteral("AyudaDe"));
+    TForm* hijo = FormularioActivo(AreaMDI);
+    if (hijo && activa && menu) {
+        activa->SetVisible(true);
+        activa->SetCaption(traducir(QStringLiteral("A&yuda de")) + QLatin1Char(' ') +
+                           hijo->Caption());
+        menu->SetShortCut({});
+        activa->SetShortCut(QKeySequence(Qt::Key_F1));
+    } else if (activa && menu) {
+        activa->SetVisible(false);
+        activa->SetShortCut({});
+        menu->SetShortCut(QKeySequence(Qt::Key_F1));
+    }
+}
+
+void TfKMUVMENU::IndicedeAyuda1Click(QObject*)
+{
+    LlamarPorNombre("IndiceAyuda");
+}
+
+void TfKMUVMENU::AyudadeMenu1Click(QObject*)
+{
+    LlamarPorNombre("AyudaPrograma");
+}
+
+void TfKMUVMENU::AyudaDeClick(QObject*)
+{
+    LlamarPorNombre("AyudaVentanaActiva");
+}
+
+void TfKMUVMENU::AccesoSoporteRemoto1Click(QObject*)
+{
+    LlamarPorNombre("AccesoSoporteRemotoClick");
+}
+
+void TfKMUVMENU::EnvioEMailSoporte1Click(QObject*)
+{
+    LlamarPorNombre("EnviarEMailASoporte");
+}
+
+void TfKMUVMENU::DeclaracionResponsableVerifactu1Click(QObject*)
+{
+    LlamarPorNombre("ShowWebBrowserDeclaracionResponsable");
+}
+
+void TfKMUVMENU::LoNuevoDeMenuClick(QObject*)
+{
+    LlamarPorNombre("VerLoNuevoDe");
+}
+
+void TfKMUVMENU::Acercade1Click(QObject*)
+{
+    const QString titulo = ModuloDatos ? ModuloDatos->GetMsgIdioma(TituloForm) : TituloForm;
+    MensajeInformacion(QStringLiteral("Acerca de Telvan ERP - ") + titulo + QStringLiteral("\r\n") +
+                       TituloForm);
+}

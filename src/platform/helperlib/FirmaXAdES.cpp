@@ -1,0 +1,366 @@
+#include "platform/helperlib/FirmaXAdES.h"
+
+#include "platform/helperlib/OpenSslUtil.h"
+#include "platform/helperlib/XmlSecEntorno.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSaveFile>
+#include <QUuid>
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/valid.h>
+#include <xmlsec/crypto.h>
+#include <xmlsec/errors.h>
+#include <xmlsec/templates.h>
+#include <xmlsec/xmldsig.h>
+#include <xmlsec/xmlsec.h>
+#include <xmlsec/xmltree.h>
+
+#include <openssl/x509_vfy.h>
+
+#include <memory>
+
+using namespace opensslutil;
+
+namespace
+{
+
+constexpr char XadesNs[] = "http://uri.etsi.org/01903/v1.3.2#";
+constexpr char DsNs[] = "http://www.w3.org/2000/09/xmldsig#";
+constexpr char TipoSignedProperties[] = "http://uri.etsi.org/01903#SignedProperties";
+
+const xmlChar* X(const char* s)
+{
+    return reinterpret_cast<const xmlChar*>(s);
+}
+
+struct TDocLibre {
+    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+using TDoc = std::unique_ptr<xmlDoc, TDocLibre>;
+
+TDoc Leer(const QByteArray& xml)
+{
+    return TDoc(xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr,
+                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+}
+
+QString TextoNodo(xmlNodePtr nodo)
+{
+    if (!nodo)
+        return {};
+    xmlChar* t = xmlNodeGetContent(nodo);
+    const QString texto = QString::fromUtf8(reinterpret_cast<char*>(t));
+    xmlFree(t);
+    return texto;
+}
+
+// The first element of that local name below `nodo` (depth first), any namespace.
+xmlNodePtr Buscar(xmlNodePtr nodo, const char* nombre)
+{
+    for (xmlNodePtr n = nodo ? nodo->children : nullptr; n; n = n->next) {
+        if (n->type != XML_ELEMENT_NODE)
+            continue;
+        if (xmlStrEqual(n->name, X(nombre)))
+            return n;
+        if (xmlNodePtr hallado = Buscar(n, nombre))
+            return hallado;
+    }
+    return nullptr;
+}
+
+QString Sha256Base64(const QByteArray& datos)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(datos, QCryptographicHash::Sha256).toBase64());
+}
+
+QString SerieDecimal(X509* cert)
+{
+    BIGNUM* bn = ASN1_INTEGER_to_BN(X509_get_serialNumber(cert), nullptr);
+    char* dec = BN_bn2dec(bn);
+    const QString texto = QString::fromLatin1(dec);
+    OPENSSL_free(dec);
+    BN_free(bn);
+    return texto;
+}
+
+xmlNodePtr Hijo(xmlNodePtr padre, xmlNsPtr ns, const char* nombre, const QString& texto = {})
+{
+    return xmlNewTextChild(padre, ns, X(nombre),
+                           texto.isNull() ? nullptr : X(texto.toUtf8().constData()));
+}
+
+void DigestMethod(xmlNodePtr padre, xmlNsPtr ds, const QString& algoritmo, const QString& valor)
+{
+    xmlNodePtr m = Hijo(padre, ds, "DigestMethod");
+    xmlSetProp(m, X("Algorithm"), X(algoritmo.toUtf8().constData()));
+    Hijo(padre, ds, "DigestValue", valor);
+}
+
+struct TIds {
+    QString firma, propiedades, referencia;
+};
+
+// The XAdES-EPES qualifying properties inside the signature's Object.
+void AgregarPropiedades(xmlDocPtr doc, xmlNodePtr firma, const TIds& ids, const TCertificado& cert,
+                        const TFirmaXAdES::TParametros& p)
+{
+    xmlNsPtr ds = xmlSearchNsByHref(doc, firma, X(DsNs));
+    xmlNodePtr objeto = xmlSecTmplSignatureAddObject(firma, nullptr, nullptr, nullptr);
+    xmlNodePtr qp = xmlNewDocNode(doc, nullptr, X("QualifyingProperties"), nullptr);
+    xmlNsPtr xa = xmlNewNs(qp, X(XadesNs), X("xades"));
+    xmlSetNs(qp, xa);
+    xmlAddChild(objeto, qp);
+    xmlSetProp(qp, X("Target"), X(("#" + ids.firma).toUtf8().constData()));
+    xmlNodePtr sp = Hijo(qp, xa, "SignedProperties");
+    const QByteArray idSp = ids.propiedades.toUtf8();
+    xmlAddID(nullptr, doc, X(idSp.constData()), xmlSetProp(sp, X("Id"), X(idSp.constData())));
+    xmlNodePtr ssp = Hijo(sp, xa, "SignedSignatureProperties");
+    Hijo(ssp, xa, "SigningTime", p.momentoFirma.toUTC().toString(Qt::ISODate));
+    xmlNodePtr c = Hijo(Hijo(ssp, xa, "SigningCertificate"), xa, "Cert");
+    DigestMethod(Hijo(c, xa, "CertDigest"), ds, "http://www.w3.org/2001/04/xmlenc#sha256",
+                 Sha256Base64(cert.CertificadoDER()));
+    xmlNodePtr serie = Hijo(c, xa, "IssuerSerial");
+    Hijo(serie, ds, "X509IssuerName", cert.Emisor());
+    Hijo(serie, ds, "X509SerialNumber", SerieDecimal(cert.Certificado()));
+    xmlNodePtr politica = Hijo(Hijo(ssp, xa, "SignaturePolicyIdentifier"), xa, "SignaturePolicyId");
+    xmlNodePtr id = Hijo(politica, xa, "SigPolicyId");
+    Hijo(id, xa, "Identifier", p.urlPolitica);
+    if (!p.descripcionPolitica.isEmpty())
+        Hijo(id, xa, "Description", p.descripcionPolitica);
+    DigestMethod(Hijo(politica, xa, "SigPolicyHash"), ds,
+                 TFirmaXAdES::AlgoritmoHashPolitica(p.hashPolitica), p.hashPolitica);
+    if (!p.rolFirmante.isEmpty())
+        Hijo(Hijo(Hijo(ssp, xa, "SignerRole"), xa, "ClaimedRoles"), xa, "ClaimedRole",
+             p.rolFirmante);
+    xmlNodePtr formato = Hijo(Hijo(sp, xa, "SignedDataObjectProperties"), xa, "DataObjectFormat");
+    xmlSetProp(formato, X("ObjectReference"), X(("#" + ids.referencia).toUtf8().constData()));
+    Hijo(formato, xa, "MimeType", p.tipoMime);
+    Hijo(formato, xa, "Encoding", "UTF-8");
+}
+
+xmlSecKeyPtr ClaveXmlSec(const TCertificado& cert)
+{
+    const QByteArray clavePem = cert.ClavePrivadaPEM();
+    xmlSecKeyPtr clave =
+        xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(clavePem.constData()),
+                                     static_cast<xmlSecSize>(clavePem.size()),
+                                     xmlSecKeyDataFormatPem, nullptr, nullptr, nullptr);
+    if (!clave)
+        return nullptr;
+    QList<QByteArray> certs{cert.CertificadoPEM()};
+    for (int i = 0; cert.Cadena() && i < sk_X509_num(cert.Cadena()); ++i)
+        certs << PemX509(sk_X509_value(cert.Cadena(), i));
+    for (const QByteArray& pem : certs)
+        if (xmlSecCryptoAppKeyCertLoadMemory(
+                clave, reinterpret_cast<const xmlSecByte*>(pem.constData()),
+                static_cast<xmlSecSize>(pem.size()), xmlSecKeyDataFormatPem) < 0) {
+            xmlSecKeyDestroy(clave);
+            return nullptr;
+        }
+    return clave;
+}
+
+xmlNodePtr Plantilla(xmlDocPtr doc, const TIds& ids)
+{
+    xmlNodePtr firma =
+        xmlSecTmplSignatureCreateNsPref(doc, xmlSecTransformInclC14NId, xmlSecTransformRsaSha256Id,
+                                        X(ids.firma.toUtf8().constData()), X("ds"));
+    xmlAddChild(xmlDocGetRootElement(doc), firma);
+    xmlNodePtr ref = xmlSecTmplSignatureAddReference(
+        firma, xmlSecTransformSha256Id, X(ids.referencia.toUtf8().constData()), X(""), nullptr);
+    xmlSecTmplReferenceAddTransform(ref, xmlSecTransformEnvelopedId);
+    xmlSecTmplSignatureAddReference(firma, xmlSecTransformSha256Id, nullptr,
+                                    X(("#" + ids.propiedades).toUtf8().constData()),
+                                    X(TipoSignedProperties));
+    xmlNodePtr keyInfo = xmlSecTmplSignatureEnsureKeyInfo(firma, nullptr);
+    xmlSecTmplX509DataAddCertificate(xmlSecTmplKeyInfoAddX509Data(keyInfo));
+    return firma;
+}
+
+} // namespace
+
+QString TFirmaXAdES::AlgoritmoHashPolitica(const QString& hashBase64)
+{
+    switch (QByteArray::fromBase64(hashBase64.toLatin1()).size()) {
+    case 20:
+        return QStringLiteral("http://www.w3.org/2000/09/xmldsig#sha1");
+    case 32:
+        return QStringLiteral("http://www.w3.org/2001/04/xmlenc#sha256");
+    case 64:
+        return QStringLiteral("http://www.w3.org/2001/04/xmlenc#sha512");
+    default:
+        return {};
+    }
+}
+
+QByteArray TFirmaXAdES::Firmar(const QByteArray& xml, const TCertificado& certificado,
+                               const TParametros& parametros, QString* error)
+{
+    auto falla = [error](const QString& motivo) {
+        if (error)
+            *error = motivo;
+        return QByteArray();
+    };
+    const char* motivo = nullptr;
+    if (!xmlsecentorno::Inicializar(&motivo))
+        return falla(QString::fromUtf8(motivo));
+    if (parametros.urlPolitica.isEmpty() ||
+        AlgoritmoHashPolitica(parametros.hashPolitica).isEmpty())
+        return falla(QStringLiteral("La política de firma no es válida (dirección o huella)."));
+    TDoc doc = Leer(xml);
+    if (!doc || !xmlDocGetRootElement(doc.get()))
+        return falla(QStringLiteral("El archivo no es un documento XML válido."));
+    const QString base = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const TIds ids{"Signature-" + base, "Signature-" + base + "-SignedProperties",
+                   "Reference-" + base};
+    xmlNodePtr firma = Plantilla(doc.get(), ids);
+    AgregarPropiedades(doc.get(), firma, ids, certificado, parametros);
+
+    xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
+    ctx->signKey = ClaveXmlSec(certificado);
+    const bool firmado = ctx->signKey && xmlSecDSigCtxSign(ctx, firma) >= 0;
+    xmlSecDSigCtxDestroy(ctx);
+    if (!firmado)
+        return falla(QStringLiteral("No se ha podido firmar el documento con el certificado ") +
+                     certificado.NombreComun());
+    xmlChar* salida = nullptr;
+    int tamano = 0;
+    xmlDocDumpMemoryEnc(doc.get(), &salida, &tamano, "UTF-8");
+    const QByteArray resultado(reinterpret_cast<char*>(salida), tamano);
+    xmlFree(salida);
+    return resultado;
+}
+
+namespace
+{
+
+X509* CertificadoDeKeyInfo(xmlNodePtr firma, STACK_OF(X509) * otros)
+{
+    X509* primero = nullptr;
+    xmlNodePtr keyInfo = Buscar(firma, "KeyInfo");
+    for (xmlNodePtr n = Buscar(keyInfo, "X509Data") ? Buscar(keyInfo, "X509Data")->children
+                                                    : nullptr;
+         n; n = n->next) {
+        if (n->type != XML_ELEMENT_NODE || !xmlStrEqual(n->name, X("X509Certificate")))
+            continue;
+        const QByteArray der = QByteArray::fromBase64(TextoNodo(n).toLatin1());
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(der.constData());
+        X509* cert = d2i_X509(nullptr, &p, long(der.size()));
+        if (!cert)
+            continue;
+        if (!primero)
+            primero = cert;
+        else
+            sk_X509_push(otros, cert);
+    }
+    return primero;
+}
+
+bool DeConfianza(X509* cert, STACK_OF(X509) * cadena)
+{
+    X509_STORE* almacen = X509_STORE_new();
+    X509_STORE_set_default_paths(almacen);
+    X509_STORE_CTX* ctx = X509_STORE_CTX_new();
+    X509_STORE_CTX_init(ctx, almacen, cert, cadena);
+    const bool ok = X509_verify_cert(ctx) == 1;
+    X509_STORE_CTX_free(ctx);
+    X509_STORE_free(almacen);
+    ERR_clear_error();
+    return ok;
+}
+
+} // namespace
+
+TFirmaXAdES::TVerificacion TFirmaXAdES::Verificar(const QByteArray& xml)
+{
+    TVerificacion v;
+    const char* motivo = nullptr;
+    if (!xmlsecentorno::Inicializar(&motivo)) {
+        v.error = QString::fromUtf8(motivo);
+        return v;
+    }
+    TDoc doc = Leer(xml);
+    xmlNodePtr raiz = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+    if (!raiz) {
+        v.error = QStringLiteral("El archivo no es un documento XML válido.");
+        return v;
+    }
+    v.legible = true;
+    static const xmlChar* atributosId[] = {X("Id"), nullptr};
+    xmlSecAddIDs(doc.get(), raiz, atributosId);
+    xmlNodePtr firma = xmlSecFindNode(raiz, xmlSecNodeSignature, xmlSecDSigNs);
+    if (!firma) {
+        v.error = QStringLiteral("El documento no tiene firma electrónica.");
+        return v;
+    }
+    v.firmado = true;
+    STACK_OF(X509)* cadena = sk_X509_new_null();
+    X509* cert = CertificadoDeKeyInfo(firma, cadena);
+    if (cert) {
+        v.firmante = NombreX509(X509_get_subject_name(cert));
+        v.emisor = NombreX509(X509_get_issuer_name(cert));
+        v.numeroSerie = NumeroSerieX509(cert);
+        v.validoHasta = FechaAsn1(X509_get0_notAfter(cert));
+        v.certificadoDeConfianza = DeConfianza(cert, cadena);
+        v.certificadoCoincide = TextoNodo(Buscar(Buscar(firma, "CertDigest"), "DigestValue")) ==
+                                Sha256Base64(DerX509(cert));
+    }
+    v.momentoFirma = QDateTime::fromString(TextoNodo(Buscar(firma, "SigningTime")), Qt::ISODate);
+    v.politica = TextoNodo(Buscar(Buscar(firma, "SigPolicyId"), "Identifier"));
+
+    xmlSecKeysMngrPtr gestor = xmlSecKeysMngrCreate();
+    xmlSecCryptoAppDefaultKeysMngrInit(gestor);
+    xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(gestor);
+    // Trust is reported on its own: the check here is of the signature with the key it carries.
+    ctx->keyInfoReadCtx.flags |= XMLSEC_KEYINFO_FLAGS_X509DATA_DONT_VERIFY_CERTS;
+    const bool hecho = xmlSecDSigCtxVerify(ctx, firma) >= 0;
+    v.correcta = hecho && ctx->status == xmlSecDSigStatusSucceeded && cert;
+    if (!v.correcta)
+        v.error = QStringLiteral("La firma electrónica no es válida: el documento o la firma han "
+                                 "cambiado después de firmar.");
+    xmlSecDSigCtxDestroy(ctx);
+    xmlSecKeysMngrDestroy(gestor);
+    X509_free(cert);
+    sk_X509_pop_free(cadena, X509_free);
+    return v;
+}
+
+bool TFirmaXAdES::FirmarArchivo(const QString& origen, const QString& destino,
+                                const QString& huella, const TParametros& parametros,
+                                QString& msgError)
+{
+    msgError.clear();
+    QString error;
+    const auto cert = TAlmacenCertificados::Buscar(huella, &error);
+    if (!cert) {
+        msgError = error;
+        return false;
+    }
+    const QDateTime ahora = QDateTime::currentDateTimeUtc();
+    if (ahora < cert->ValidoDesde() || ahora > cert->ValidoHasta()) {
+        msgError = QStringLiteral("El certificado ") + cert->NombreComun() +
+                   QStringLiteral(" no está vigente.");
+        return false;
+    }
+    QFile entrada(origen);
+    if (!entrada.open(QIODevice::ReadOnly)) {
+        msgError = QStringLiteral("No se puede abrir el archivo ") + origen;
+        return false;
+    }
+    const QByteArray firmado = Firmar(entrada.readAll(), *cert, parametros, &error);
+    if (firmado.isEmpty()) {
+        msgError = error;
+        return false;
+    }
+    QSaveFile salida(destino);
+    if (!salida.open(QIODevice::WriteOnly) || salida.write(firmado) != firmado.size() ||
+        !salida.commit()) {
+        msgError = QStringLiteral("No se puede escribir el archivo firmado ") + destino;
+        return false;
+    }
+    return true;
+}

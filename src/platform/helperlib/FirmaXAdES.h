@@ -1,0 +1,57 @@
+#pragma once
+// XAdES-EPES enveloped signatures of XML documents (TicketBAI records and Facturae invoices),
+// made with xmlsec1 and OpenSSL, and the in-process check of such signatures.
+//
+// The signature goes at the end of the root element: SignedInfo (inclusive C14N, RSA-SHA256)
+// references the whole document (enveloped transform) and the XAdES SignedProperties; KeyInfo
+// holds the certificate and its chain. Base64 values carry no line breaks, because records
+// chain the first characters of their signature value.
+
+#include "platform/helperlib/AlmacenCertificados.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+class TFirmaXAdES
+{
+public:
+    struct TParametros {
+        QDateTime momentoFirma;      // SigningTime (written in UTC)
+        QString urlPolitica;         // SigPolicyId/Identifier
+        QString hashPolitica;        // SigPolicyHash DigestValue, Base64
+        QString descripcionPolitica; // optional
+        QString rolFirmante;         // optional ClaimedRole
+        QString tipoMime = QStringLiteral("text/xml");
+    };
+
+    // The signed document, or empty with the reason in `error`.
+    static QByteArray Firmar(const QByteArray& xml, const TCertificado& certificado,
+                             const TParametros& parametros, QString* error);
+
+    // Signs the file `origen` with the certificate of that thumbprint into `destino`; false with
+    // the reason in `msgError` (no certificate, outside its validity, not an XML file, ...).
+    static bool FirmarArchivo(const QString& origen, const QString& destino, const QString& huella,
+                              const TParametros& parametros, QString& msgError);
+
+    // The hash algorithm of a policy digest, told by its length (SHA-1, SHA-256 or SHA-512);
+    // empty when the text is not a digest of one of those.
+    static QString AlgoritmoHashPolitica(const QString& hashBase64);
+
+    struct TVerificacion {
+        bool legible = false;  // the document is well-formed XML
+        bool firmado = false;  // it holds an XML signature
+        bool correcta = false; // the signature value and every reference check out
+        QString firmante;      // the signing certificate's subject
+        QString emisor;
+        QString numeroSerie;
+        QDateTime validoHasta;
+        QDateTime momentoFirma;              // XAdES SigningTime, when present
+        QString politica;                    // XAdES policy identifier, when present
+        bool certificadoCoincide = false;    // XAdES certificate digest matches KeyInfo's
+        bool certificadoDeConfianza = false; // chains to the system's trusted authorities
+        QString error;
+    };
+    // Checks the first signature of the document with the certificate it carries.
+    static TVerificacion Verificar(const QByteArray& xml);
+};

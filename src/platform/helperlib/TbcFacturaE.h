@@ -1,0 +1,22 @@
+#pragma once
+// Facturae invoice signing (XAdES-EPES under the Facturae signature policy).
+
+#include "platform/helperlib/TbcComponente.h"
+
+#include <QString>
+
+class TbcFacturaE : public TbcComponente
+{
+public:
+    using TbcComponente::TbcComponente;
+
+    // Signs the file with the certificate of that thumbprint and writes the signed copy in the
+    // same folder, named as the file without its extension followed by "_signed.xml".
+    bool FirmarFacturaE(const QString& pathArchivo, const QString& HuellaDigital,
+                        QString& msgError);
+
+    static QString RutaFirmado(const QString& pathArchivo);
+    // The Facturae signature policy 3.1.
+    static QString UrlPolitica();
+    static QString HashPolitica();
+};

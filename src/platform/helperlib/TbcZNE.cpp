@@ -1,0 +1,189 @@
+#include "platform/helperlib/TbcZNE.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QUuid>
+
+#include <cstdarg>
+#include <cstdio>
+
+#include <libxml/parser.h>
+#include <libxslt/security.h>
+#include <libxslt/transform.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/xsltutils.h>
+
+QString TbcZNE::MotivoNoDisponible()
+{
+    return QStringLiteral("Error: el intercambio con la plataforma Varo Zud Ididuzuv no está "
+                          "disponible en esta instalación.");
+}
+
+namespace
+{
+
+void Recoger(void* ctx, const char* formato, ...)
+{
+    char buffer[1024];
+    va_list args;
+    va_start(args, formato);
+    vsnprintf(buffer, sizeof buffer, formato, args);
+    va_end(args);
+    *static_cast<QString*>(ctx) += QString::fromUtf8(buffer);
+}
+
+bool NoDisponible(QString& msgError)
+{
+    msgError = TbcZNE::MotivoNoDisponible();
+    return false;
+}
+
+} // namespace
+
+bool TbcZNE::EnviarDocumentoZNE(const QString&, const QString&, const QString&, const QString&,
+                                const QString&, QString& msgError, int& NumeroDocumento)
+{
+    NumeroDocumento = 0;
+    return NoDisponible(msgError);
+}
+
+bool TbcZNE::EnviarReplicaDocumentoZNE(const QString&, const QString&, int, const QString&,
+                                       QString& msgError)
+{
+    return NoDisponible(msgError);
+}
+
+bool TbcZNE::DescargarDocumentoZNE(const QString&, const QString&, const QString&, int,
+                                   const QString&, QString& msgError)
+{
+    return NoDisponible(msgError);
+}
+
+bool TbcZNE::GetListaDocumentosZNE(const QString&, const QString&, const QString&, const QString&,
+                                   const QString&, const QString&, const QString&,
+                                   QString& ListaResultado, QString& msgError)
+{
+    ListaResultado.clear();
+    return NoDisponible(msgError);
+}
+
+bool TbcZNE::GetListaDocumentosEnviadosZNE(const QString&, const QString&, const QString&,
+                                           const QString&, const QString&, const QString&,
+                                           const QString&, QString& ListaResultado,
+                                           QString& msgError)
+{
+    ListaResultado.clear();
+    return NoDisponible(msgError);
+}
+
+bool TbcZNE::GetEstadoDocumentoZNE(const QString&, const QString&, int, QString& Estado,
+                                   QString& msgError)
+{
+    Estado.clear();
+    return NoDisponible(msgError);
+}
+
+bool TbcZNE::ComprobarDocumentoZNE(const QString&, const QString&, const QString&, const QString&,
+                                   QString& msgError)
+{
+    return NoDisponible(msgError);
+}
+
+QString TbcZNE::GetUUID()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString TbcZNE::GetMD5(const QString& pathArchivo)
+{
+    QFile archivo(pathArchivo);
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    if (!archivo.open(QIODevice::ReadOnly) || !md5.addData(&archivo))
+        return QStringLiteral("Error: no se puede leer el archivo ") + pathArchivo;
+    return QString::fromLatin1(md5.result().toHex());
+}
+
+bool TbcZNE::TransformarDocumentoAUbl(const QString& PathDocumentoOriginal,
+                                      const QString& PathDocumentoUBL, const QString& PathXslt,
+                                      QString& msgError)
+{
+    msgError.clear();
+    QString detalle;
+    const xmlGenericErrorFunc xsltPrevio = xsltGenericError, xmlPrevio = xmlGenericError;
+    void* const xsltContexto = xsltGenericErrorContext;
+    void* const xmlContexto = xmlGenericErrorContext;
+    xsltSetGenericErrorFunc(&detalle, Recoger);
+    xmlSetGenericErrorFunc(&detalle, Recoger);
+    const auto conDetalle = [&](const QString& texto) {
+        xsltSetGenericErrorFunc(xsltContexto, xsltPrevio);
+        xmlSetGenericErrorFunc(xmlContexto, xmlPrevio);
+        return detalle.trimmed().isEmpty() ? texto : texto + ": " + detalle.trimmed();
+    };
+    xsltStylesheetPtr hoja = xsltParseStylesheetFile(
+        reinterpret_cast<const xmlChar*>(QFile::encodeName(PathXslt).constData()));
+    if (!hoja) {
+        msgError =
+            conDetalle(QStringLiteral("No se puede cargar la hoja de transformación ") + PathXslt);
+        return false;
+    }
+    xmlDocPtr doc = xmlReadFile(QFile::encodeName(PathDocumentoOriginal).constData(), nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!doc) {
+        xsltFreeStylesheet(hoja);
+        msgError = conDetalle(QStringLiteral("El documento no es un XML válido: ") +
+                              PathDocumentoOriginal);
+        return false;
+    }
+    // The stylesheet comes from a file anyone may have edited: it may not write or go online.
+    xsltSecurityPrefsPtr seguridad = xsltNewSecurityPrefs();
+    for (xsltSecurityOption o : {XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
+                                 XSLT_SECPREF_WRITE_NETWORK, XSLT_SECPREF_READ_NETWORK})
+        xsltSetSecurityPrefs(seguridad, o, xsltSecurityForbid);
+    xsltTransformContextPtr ctx = xsltNewTransformContext(hoja, doc);
+    xsltSetCtxtSecurityPrefs(seguridad, ctx);
+    xmlDocPtr resultado = xsltApplyStylesheetUser(hoja, doc, nullptr, nullptr, nullptr, ctx);
+    const bool ok = resultado && ctx->state == XSLT_STATE_OK &&
+                    xsltSaveResultToFilename(QFile::encodeName(PathDocumentoUBL).constData(),
+                                             resultado, hoja, 0) >= 0;
+    const QString fallo = conDetalle(QStringLiteral("No se ha podido transformar el documento ") +
+                                     PathDocumentoOriginal);
+    if (!ok)
+        msgError = fallo;
+    xmlFreeDoc(resultado);
+    xsltFreeTransformContext(ctx);
+    xsltFreeSecurityPrefs(seguridad);
+    xmlFreeDoc(doc);
+    xsltFreeStylesheet(hoja);
+    return ok;
+}
+
+QString TbcZNE::GenerarDocumentoOfertaUBL(const QString&, const QString&, const QString&,
+                                          const QString&, const QString&)
+{
+    return MotivoNoDisponible();
+}
+
+QString TbcZNE::ImportarDocumentoOfertaUBL(const QString&, QString& DatosCabecera,
+                                           QString& DatosLineas, QString& DocumentosAdjuntos)
+{
+    DatosCabecera.clear();
+    DatosLineas.clear();
+    DocumentosAdjuntos.clear();
+    return MotivoNoDisponible();
+}
+
+QString TbcZNE::GenerarDocumentoSolicitudOfertaUBL(const QString&, const QString&, const QString&,
+                                                   const QString&)
+{
+    return MotivoNoDisponible();
+}
+
+QString TbcZNE::ImportarDocumentoSolicitudOfertaUBL(const QString&, QString& DatosCabacera,
+                                                    QString& DatosLineas,
+                                                    QString& DocumentosAdjuntos)
+{
+    DatosCabacera.clear();
+    DatosLineas.clear();
+    DocumentosAdjuntos.clear();
+    return MotivoNoDisponible();
+}

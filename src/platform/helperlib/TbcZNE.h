@@ -1,0 +1,59 @@
+#pragma once
+// Exchange with the Varo Zud Ididuzuv e-invoicing platform. The platform's service is not
+// reachable from this library: the exchange operations answer false (or a text beginning
+// "Error:") with the reason. The local operations work: GetUUID, GetMD5 and the XSLT
+// transformation to UBL.
+
+#include "platform/helperlib/TbcComponente.h"
+
+#include <QString>
+
+class TbcZNE : public TbcComponente
+{
+public:
+    using TbcComponente::TbcComponente;
+
+    bool EnviarDocumentoZNE(const QString& pathArchivo, const QString& HuellaDigital,
+                            const QString& usuario, const QString& Clave, const QString& Manifest,
+                            QString& msgError, int& NumeroDocumento);
+    bool EnviarReplicaDocumentoZNE(const QString& usuario, const QString& Clave,
+                                   int NumeroDocumento, const QString& Estado, QString& msgError);
+    bool DescargarDocumentoZNE(const QString& pathArchivo, const QString& usuario,
+                               const QString& Clave, int NumeroDocumento,
+                               const QString& FormatoDocumento, QString& msgError);
+    // Applies the stylesheet `PathXslt` to the document; the stylesheet may read documents but
+    // never write files or reach the network.
+    bool TransformarDocumentoAUbl(const QString& PathDocumentoOriginal,
+                                  const QString& PathDocumentoUBL, const QString& PathXslt,
+                                  QString& msgError);
+    bool GetListaDocumentosZNE(const QString& usuario, const QString& Clave,
+                               const QString& CIFDestinatario, const QString& FormatoDocumento,
+                               const QString& TipoDocumento, const QString& SuperEstado,
+                               const QString& Estado, QString& ListaResultado, QString& msgError);
+    bool GetListaDocumentosEnviadosZNE(const QString& usuario, const QString& Clave,
+                                       const QString& CIFOrigen, const QString& FormatoDocumento,
+                                       const QString& TipoDocumento, const QString& SuperEstado,
+                                       const QString& Estado, QString& ListaResultado,
+                                       QString& msgError);
+    bool GetEstadoDocumentoZNE(const QString& usuario, const QString& Clave, int NumeroDocumento,
+                               QString& Estado, QString& msgError);
+    bool ComprobarDocumentoZNE(const QString& usuario, const QString& Clave,
+                               const QString& pathDocumento, const QString& PathFirmaDocumento,
+                               QString& msgError);
+    // A new UUID, lower case, without braces.
+    QString GetUUID();
+    // The MD5 of the file's bytes as 32 lower-case hex digits; "Error: ..." when unreadable.
+    QString GetMD5(const QString& pathArchivo);
+    QString GenerarDocumentoOfertaUBL(const QString& Path, const QString& DatosCabecera,
+                                      const QString& DatosLineas, const QString& DtosCascadaVenta,
+                                      const QString& DocumentosAdjuntos);
+    QString ImportarDocumentoOfertaUBL(const QString& Path, QString& DatosCabecera,
+                                       QString& DatosLineas, QString& DocumentosAdjuntos);
+    QString GenerarDocumentoSolicitudOfertaUBL(const QString& Path, const QString& DatosCabecera,
+                                               const QString& DatosLineas,
+                                               const QString& DocumentosAdjuntos);
+    QString ImportarDocumentoSolicitudOfertaUBL(const QString& Path, QString& DatosCabacera,
+                                                QString& DatosLineas, QString& DocumentosAdjuntos);
+
+    static QString MotivoNoDisponible();
+};

@@ -1,0 +1,195 @@
+#include "platform/net/HTTPClient.h"
+
+#include "platform/helperlib/AlmacenCertificados.h"
+#include "platform/net/CurlGlobal.h"
+
+#include <curl/curl.h>
+#include <memory>
+
+ENetHTTPClientException::ENetHTTPClientException(const QString& message)
+    : std::runtime_error(message.toStdString())
+{
+}
+
+QByteArray THTTPResponse::HeaderValue(const QByteArray& name) const
+{
+    for (const auto& [n, v] : Headers)
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return v;
+    return {};
+}
+
+namespace
+{
+
+size_t WriteBody(char* data, size_t size, size_t count, void* userdata)
+{
+    static_cast<QByteArray*>(userdata)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+size_t ReadBody(char* buffer, size_t size, size_t count, void* userdata)
+{
+    auto* source = static_cast<QPair<const QByteArray*, qsizetype>*>(userdata);
+    const qsizetype n = qMin(qsizetype(size * count), source->first->size() - source->second);
+    memcpy(buffer, source->first->constData() + source->second, size_t(n));
+    source->second += n;
+    return size_t(n);
+}
+
+size_t WriteHeader(char* data, size_t size, size_t count, void* userdata)
+{
+    auto* response = static_cast<THTTPResponse*>(userdata);
+    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
+    if (line.startsWith("HTTP/"))
+        response->Headers.clear(); // a new answer (after a 100 Continue or a redirect)
+    const qsizetype colon = line.indexOf(':');
+    if (colon > 0)
+        response->Headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+    return size * count;
+}
+
+struct TCurlFree {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+// Key material is wiped from our memory once the transfer is over.
+struct TClaveEnMemoria {
+    QByteArray pem;
+    ~TClaveEnMemoria() { pem.fill('\0'); }
+};
+
+TCertificate DeCertificado(const TCertificado& c)
+{
+    TCertificate t;
+    t.SerialNum = c.NumeroSerie();
+    t.Thumbprint = c.Huella();
+    t.Subject = c.Sujeto();
+    t.Issuer = c.Emisor();
+    t.CertName = c.NombreComun();
+    t.Start = c.ValidoDesde();
+    t.Expiry = c.ValidoHasta();
+    return t;
+}
+
+} // namespace
+
+TCertificateList THTTPClient::StoreCertificates()
+{
+    TCertificateList list;
+    for (const QString& huella : TAlmacenCertificados::Huellas())
+        if (auto c = TAlmacenCertificados::Buscar(huella))
+            list.append(DeCertificado(*c));
+    return list;
+}
+
+QString THTTPClient::ChosenThumbprint()
+{
+    if (!ClientCertificateThumbprint.isEmpty() || !OnNeedClientCertificate)
+        return ClientCertificateThumbprint;
+    const TCertificateList list = StoreCertificates();
+    int index = -1;
+    OnNeedClientCertificate(this, list, index);
+    return index >= 0 && index < list.size() ? list.at(index).Thumbprint : QString();
+}
+
+THTTPResponse THTTPClient::Get(const QString& URL)
+{
+    return Execute("GET", URL, {});
+}
+
+THTTPResponse THTTPClient::Post(const QString& URL, const QByteArray& Source)
+{
+    return Execute("POST", URL, Source);
+}
+
+THTTPResponse THTTPClient::Put(const QString& URL, const QByteArray& Source)
+{
+    return Execute("PUT", URL, Source);
+}
+
+THTTPResponse THTTPClient::Execute(const QByteArray& Method, const QString& URL,
+                                   const QByteArray& Source)
+{
+    TCurlGlobal::Ensure();
+    QByteArray certPem;
+    TClaveEnMemoria key;
+    const QString thumbprint = ChosenThumbprint();
+    if (!thumbprint.isEmpty()) {
+        QString error;
+        const auto cert = TAlmacenCertificados::Buscar(thumbprint, &error);
+        if (!cert)
+            throw ENetHTTPClientException(
+                QStringLiteral("No se puede usar el certificado de cliente. ") + error);
+        certPem = cert->CertificadoPEM() + cert->CadenaPEM();
+        key.pem = cert->ClavePrivadaPEM();
+    }
+
+    std::unique_ptr<CURL, TCurlFree> curl(curl_easy_init());
+    if (!curl)
+        throw ENetHTTPClientException(QStringLiteral("No se puede iniciar el cliente HTTP"));
+    CURL* c = curl.get();
+    std::unique_ptr<curl_slist, TCurlFree> headers;
+    auto addHeader = [&headers](const QByteArray& line) {
+        headers.reset(curl_slist_append(headers.release(), line.constData()));
+    };
+    if (!ContentType.isEmpty())
+        addHeader("Content-Type: " + ContentType);
+    if (!Accept.isEmpty())
+        addHeader("Accept: " + Accept);
+    for (const auto& [name, value] : CustomHeaders)
+        addHeader(name + ": " + value);
+    addHeader("Expect:"); // no 100-continue round trip
+
+    const QByteArray url = URL.toUtf8();
+    THTTPResponse response;
+    QPair<const QByteArray*, qsizetype> source{&Source, 0};
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(ConnectionTimeout));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(ResponseTimeout));
+    curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    const QByteArray caFile = CAFile.toLocal8Bit();
+    if (!caFile.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
+    curl_easy_setopt(c, CURLOPT_USERAGENT, UserAgent.constData());
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &response.Content);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, WriteHeader);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &response);
+    if (Method == "GET") {
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    } else {
+        curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(c, CURLOPT_READFUNCTION, ReadBody);
+        curl_easy_setopt(c, CURLOPT_READDATA, &source);
+        curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(Source.size()));
+        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, Method.constData());
+    }
+    curl_blob certBlob{certPem.data(), size_t(certPem.size()), CURL_BLOB_NOCOPY};
+    curl_blob keyBlob{key.pem.data(), size_t(key.pem.size()), CURL_BLOB_NOCOPY};
+    if (!certPem.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_SSLCERTTYPE, "PEM");
+        curl_easy_setopt(c, CURLOPT_SSLCERT_BLOB, &certBlob);
+        curl_easy_setopt(c, CURLOPT_SSLKEYTYPE, "PEM");
+        curl_easy_setopt(c, CURLOPT_SSLKEY_BLOB, &keyBlob);
+    }
+    const CURLcode rc = curl_easy_perform(c);
+    if (rc != CURLE_OK) {
+        const QString detail = errorBuffer[0] ? QString::fromUtf8(errorBuffer)
+                                              : QString::fromUtf8(curl_easy_strerror(rc));
+        throw ENetHTTPClientException(QStringLiteral("Error en la petición HTTP a %1: %2")
+                                          .arg(URL.section(QLatin1Char('?'), 0, 0), detail));
+    }
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    response.StatusCode = int(status);
+    return response;
+}

@@ -1,0 +1,81 @@
+#pragma once
+// A small HTTP(S) client on libcurl for the web services of the program. The server's
+// certificate and name are always verified (TLS 1.2 or newer). A client certificate comes from
+// the program's certificate store: either by its SHA-1 thumbprint (ClientCertificateThumbprint)
+// or chosen by OnNeedClientCertificate from the list of the store's certificates, as the
+// callers of the original HTTP client did. The private key is handed to libcurl from memory and
+// never written to disk.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+// One certificate of the list offered to OnNeedClientCertificate.
+struct TCertificate {
+    QString SerialNum;  // upper-case hex, most significant byte first
+    QString Thumbprint; // SHA-1, upper-case hex
+    QString Subject;
+    QString Issuer;
+    QString CertName; // the subject's common name
+    QDateTime Start;
+    QDateTime Expiry;
+};
+
+class TCertificateList : public QList<TCertificate>
+{
+public:
+    using QList<TCertificate>::QList;
+};
+
+// A transfer that failed before an answer came (connection, TLS, time-out). what() is UTF-8.
+class ENetHTTPClientException : public std::runtime_error
+{
+public:
+    explicit ENetHTTPClientException(const QString& message);
+    QString Message() const { return QString::fromUtf8(what()); }
+};
+
+struct THTTPResponse {
+    int StatusCode = 0;
+    QByteArray Content;
+    QList<QPair<QByteArray, QByteArray>> Headers;
+    QString ContentAsString() const { return QString::fromUtf8(Content); }
+    QByteArray HeaderValue(const QByteArray& name) const;
+};
+
+class THTTPClient {
+public:
+    // PEM file of the authorities trusted for the server; the system's when empty.
+    QString CAFile;
+    int ConnectionTimeout = 30000; // ms
+    int ResponseTimeout = 120000;  // ms, whole transfer
+    QByteArray ContentType;
+    QByteArray Accept;
+    QByteArray UserAgent = QByteArrayLiteral("Tarvelo");
+    QList<QPair<QByteArray, QByteArray>> CustomHeaders;
+
+    // The client certificate by thumbprint; when empty, OnNeedClientCertificate (if set) chooses
+    // one: AnIndex starts at -1 (no certificate) and may be set to an entry of the list.
+    QString ClientCertificateThumbprint;
+    std::function<void(THTTPClient* Sender, const TCertificateList& ACertificateList,
+                       int& AnIndex)>
+        OnNeedClientCertificate;
+
+    THTTPResponse Get(const QString& URL);
+    THTTPResponse Post(const QString& URL, const QByteArray& Source);
+    THTTPResponse Put(const QString& URL, const QByteArray& Source);
+    // Any method; throws ENetHTTPClientException when the transfer failed or the client
+    // certificate cannot be taken from the store.
+    THTTPResponse Execute(const QByteArray& Method, const QString& URL, const QByteArray& Source);
+
+    // The certificates of the program's store, as offered to OnNeedClientCertificate.
+    static TCertificateList StoreCertificates();
+
+private:
+    // The thumbprint of the client certificate to present, empty for none.
+    QString ChosenThumbprint();
+};

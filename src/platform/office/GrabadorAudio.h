@@ -1,0 +1,64 @@
+#pragma once
+// The media-player control of a form on the wave-audio device: its play, pause, stop and
+// record buttons (which are visible, which enabled), the file it has open, recording into
+// that file from the machine's audio input and saving the recording under another name.
+// Recording needs an audio input device; without one Grabar fails with a message that says
+// so instead of recording silence.
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QAudioInput;
+class QAudioOutput;
+class QMediaCaptureSession;
+class QMediaPlayer;
+class QMediaRecorder;
+
+namespace office
+{
+
+class TGrabadorAudio : public QObject
+{
+    Q_OBJECT
+public:
+    enum TBoton { btPlay = 1, btPause = 2, btStop = 4, btRecord = 8 };
+
+    explicit TGrabadorAudio(QObject* owner = nullptr);
+    ~TGrabadorAudio() override;
+
+    // Button sets (TBoton flags).
+    int VisibleButtons = btPlay | btPause | btStop | btRecord;
+    int EnabledButtons = btPlay | btPause | btStop | btRecord;
+    bool AutoEnable = true;
+    QString DeviceType = QStringLiteral("WaveAudio");
+    QString FileName;
+
+    bool Abierto() const { return m_abierto; }
+    void Open();
+    void Close();
+    // Records from the default audio input into FileName (as WAV); false with Error when
+    // there is no input device or the recording cannot start.
+    bool Grabar(QString& Error);
+    bool Grabando() const;
+    // Stops recording and copies the recording to Destino; false with Error when it cannot.
+    bool Guardar(const QString& Destino, QString& Error);
+    void Reproducir();
+    void Pausar();
+    void Detener();
+
+    // The 60-byte WAV file of one silent sample (8-bit mono PCM, 22050 Hz) followed by CR LF,
+    // written before a recording starts.
+    static QByteArray WavMinimo();
+    static bool HayEntradaAudio();
+    static QString MensajeSinEntradaAudio();
+
+private:
+    bool m_abierto = false;
+    std::unique_ptr<QMediaCaptureSession> m_sesion;
+    std::unique_ptr<QAudioInput> m_entrada;
+    std::unique_ptr<QMediaRecorder> m_grabador;
+    std::unique_ptr<QMediaPlayer> m_reproductor;
+    std::unique_ptr<QAudioOutput> m_salida;
+};
+
+} // namespace office

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// Texts of values in reports, in the program's fixed Spanish convention (decimal comma,
+// "." between thousands, dd/mm/yyyy) whatever the machine's locale.
+namespace FormatoInforme
+{
+// A number through a mask of the component library: "0" a digit always shown, "#" a digit
+// shown when significant, "," asks for thousands separators, "." places the decimals; other
+// characters are copied; up to three sections "positive;negative;zero". An empty mask
+// gives the shortest text.
+QString FormatearNumero(double valor, const QString& mascara);
+// Any value: numbers through the mask, dates as dd/mm/yyyy (with the time when it has one),
+// texts as they are, the empty date and nulls as "".
+QString FormatearValor(const QVariant& valor, const QString& mascara);
+bool EsNumero(const QVariant& valor);
+} // namespace FormatoInforme

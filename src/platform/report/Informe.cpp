@@ -1,0 +1,583 @@
+#include "platform/report/Informe.h"
+
+#include "platform/db/dataset/DataSet.h"
+#include "platform/report/FormatoInforme.h"
+#include "platform/report/RenderizadorPagina.h"
+
+#include <QMultiHash>
+
+#include <algorithm>
+
+// ---- context -----------------------------------------------------------------------------
+
+void TContextoInforme::DefinirCampos(const QStringList& nombres)
+{
+    FIndices.clear();
+    for (int i = 0; i < nombres.size(); ++i)
+        FIndices.insert(nombres.at(i).toUpper(), i);
+}
+
+QVariant TContextoInforme::ValorCampo(const QString& nombre) const
+{
+    const int i = FIndices.value(nombre.toUpper(), -1);
+    return i >= 0 && size_t(i) < Fila.size() ? Fila[size_t(i)] : QVariant();
+}
+
+bool TContextoInforme::Valor(const QString& nombre, QVariant& valor) const
+{
+    const auto it = FIndices.constFind(nombre);
+    if (it != FIndices.constEnd()) {
+        valor = size_t(*it) < Fila.size() ? Fila[size_t(*it)] : QVariant();
+        return true;
+    }
+    if (nombre == QLatin1String("PAGINA") || nombre == QLatin1String("PAGENUMBER"))
+        valor = Pagina;
+    else if (nombre == QLatin1String("PAGINAS") || nombre == QLatin1String("PAGECOUNT"))
+        valor = Paginas;
+    else if (nombre == QLatin1String("FECHA") || nombre == QLatin1String("DATE"))
+        valor = QDateTime(Fecha.date(), QTime(0, 0));
+    else if (nombre == QLatin1String("HORA") || nombre == QLatin1String("TIME"))
+        valor = Fecha.time().toString(QStringLiteral("hh:mm:ss"));
+    else if (nombre == QLatin1String("REGISTRO") || nombre == QLatin1String("RECNO"))
+        valor = Registro;
+    else if (nombre == QLatin1String("TITULO") || nombre == QLatin1String("REPORTTITLE"))
+        valor = Titulo;
+    else
+        return false;
+    return true;
+}
+
+void TContextoInforme::ComprobarNombres(const TEvaluadorExpresion& expresion) const
+{
+    QVariant valor;
+    for (const QString& nombre : expresion.Nombres()) {
+        if (!Valor(nombre, valor))
+            throw EExpresionInforme(QStringLiteral("Nombre desconocido %1 en la expresión \"%2\"")
+                                        .arg(nombre, expresion.Texto()));
+    }
+}
+
+// ---- elements ----------------------------------------------------------------------------
+
+QString TTextoInforme::Texto(const TContextoInforme& contexto) const
+{
+    return FormatoInforme::FormatearValor(Valor(contexto), Formato);
+}
+
+TCeldaInforme TTextoInforme::Celda(const TContextoInforme& contexto) const
+{
+    TCeldaInforme celda;
+    celda.X = X;
+    celda.Valor = Valor(contexto);
+    celda.Texto = FormatoInforme::FormatearValor(celda.Valor, Formato);
+    return celda;
+}
+
+void TTextoInforme::Dibujar(TPaginaVectorial& pagina, double x0, double y0,
+                            TContextoInforme& contexto)
+{
+    QString texto = Texto(contexto);
+    if (texto.isEmpty())
+        return;
+    const auto ancho = [&](const QString& t) {
+        return TRenderizadorPagina::AnchoTextoMM(t, Fuente.Nombre, Fuente.Tamano, Fuente.Estilo);
+    };
+    double medida = ancho(texto);
+    if (Recortar) {
+        while (medida > Ancho + 0.01 && !texto.isEmpty()) {
+            // Right-aligned values keep their right end (the units of an amount).
+            if (Alineacion == TAlineacion::Derecha)
+                texto.remove(0, 1);
+            else
+                texto.chop(1);
+            medida = ancho(texto);
+        }
+        if (texto.isEmpty())
+            return;
+    }
+    double x = x0 + X;
+    if (Alineacion == TAlineacion::Derecha)
+        x += Ancho - medida;
+    else if (Alineacion == TAlineacion::Centro)
+        x += (Ancho - medida) / 2;
+    if (!contexto.FuenteActual || !(*contexto.FuenteActual == Fuente)) {
+        pagina.CambiarFuente(Fuente.Nombre, Fuente.Tamano, Fuente.Color, Fuente.Estilo);
+        contexto.FuenteActual = Fuente;
+    }
+    pagina.Texto(x, y0 + Y, texto);
+}
+
+void TCampoInforme::Preparar(const TContextoInforme& contexto)
+{
+    if (!contexto.TieneCampo(Campo))
+        throw EExpresionInforme(QStringLiteral("Campo desconocido en el informe: %1").arg(Campo));
+}
+
+QVariant TCampoInforme::Valor(const TContextoInforme& contexto) const
+{
+    return contexto.ValorCampo(Campo);
+}
+
+void TExpresionInforme::Preparar(const TContextoInforme& contexto)
+{
+    FEvaluador.emplace(Expresion);
+    contexto.ComprobarNombres(*FEvaluador);
+}
+
+QVariant TExpresionInforme::Valor(const TContextoInforme& contexto) const
+{
+    if (!FEvaluador)
+        return QVariant();
+    return FEvaluador->Evaluar(contexto);
+}
+
+QStringList TExpresionInforme::Nombres() const
+{
+    return FEvaluador ? FEvaluador->Nombres() : QStringList();
+}
+
+void TTotalInforme::Preparar(const TContextoInforme& contexto)
+{
+    if (Funcion == TFuncionTotal::Cuenta && Expresion.trimmed().isEmpty()) {
+        FEvaluador.reset();
+    } else {
+        FEvaluador.emplace(Expresion);
+        contexto.ComprobarNombres(*FEvaluador);
+    }
+    Reiniciar();
+}
+
+QStringList TTotalInforme::Nombres() const
+{
+    return FEvaluador ? FEvaluador->Nombres() : QStringList();
+}
+
+void TTotalInforme::Reiniciar()
+{
+    FSuma = 0;
+    FCuenta = 0;
+    FMinimo = FMaximo = QVariant();
+}
+
+void TTotalInforme::Acumular(const TContextoInforme& contexto)
+{
+    ++FCuenta;
+    if (!FEvaluador)
+        return;
+    const QVariant valor = FEvaluador->Evaluar(contexto);
+    if (FormatoInforme::EsNumero(valor) || valor.typeId() == QMetaType::QString)
+        FSuma += valor.toDouble();
+    const bool numero = FormatoInforme::EsNumero(valor);
+    const auto menor = [&](const QVariant& a, const QVariant& b) {
+        return numero ? a.toDouble() < b.toDouble() : a.toString() < b.toString();
+    };
+    if (!FMinimo.isValid() || menor(valor, FMinimo))
+        FMinimo = valor;
+    if (!FMaximo.isValid() || menor(FMaximo, valor))
+        FMaximo = valor;
+}
+
+QVariant TTotalInforme::Valor(const TContextoInforme&) const
+{
+    switch (Funcion) {
+    case TFuncionTotal::Suma:
+        return FSuma;
+    case TFuncionTotal::Cuenta:
+        return FCuenta;
+    case TFuncionTotal::Media:
+        return FCuenta == 0 ? 0.0 : FSuma / double(FCuenta);
+    case TFuncionTotal::Minimo:
+        return FMinimo;
+    case TFuncionTotal::Maximo:
+        return FMaximo;
+    }
+    return QVariant();
+}
+
+void TFiguraInforme::Dibujar(TPaginaVectorial& pagina, double x0, double y0, TContextoInforme&)
+{
+    const double x = x0 + X, y = y0 + Y;
+    switch (Forma) {
+    case TForma::Rectangulo:
+        pagina.Rectangulo(x, y, x + Ancho, y + Alto, AnchoPluma, ColorPluma, EstiloPluma,
+                          ColorRelleno, EstiloRelleno);
+        break;
+    case TForma::LineaHorizontal:
+        pagina.Linea(x, y + Alto / 2, x + Ancho, y + Alto / 2, AnchoPluma, ColorPluma, EstiloPluma);
+        break;
+    case TForma::LineaVertical:
+        pagina.Linea(x + Ancho / 2, y, x + Ancho / 2, y + Alto, AnchoPluma, ColorPluma,
+                     EstiloPluma);
+        break;
+    }
+}
+
+void TImagenInforme::Dibujar(TPaginaVectorial& pagina, double x0, double y0, TContextoInforme&)
+{
+    if (!Imagen.isNull())
+        pagina.Imagen(x0 + X, y0 + Y, x0 + X + Ancho, y0 + Y + Alto, Imagen);
+}
+
+void TCodigoBarrasInforme::Preparar(const TContextoInforme& contexto)
+{
+    FEvaluador.emplace(Expresion);
+    contexto.ComprobarNombres(*FEvaluador);
+}
+
+QStringList TCodigoBarrasInforme::Nombres() const
+{
+    return FEvaluador ? FEvaluador->Nombres() : QStringList();
+}
+
+void TCodigoBarrasInforme::Dibujar(TPaginaVectorial& pagina, double x0, double y0,
+                                   TContextoInforme& contexto)
+{
+    if (!FEvaluador || !Codificador)
+        return;
+    const QString texto = FormatoInforme::FormatearValor(FEvaluador->Evaluar(contexto), QString());
+    if (texto.isEmpty())
+        return;
+    const QImage modulos = Codificador(texto);
+    if (!modulos.isNull())
+        pagina.Barras(x0 + X, y0 + Y, x0 + X + Ancho, y0 + Y + Alto, modulos);
+}
+
+// ---- the run -----------------------------------------------------------------------------
+
+namespace
+{
+
+// Lays out one pass over the records: fills a page, hands it over, starts the next.
+class TEjecucionInforme
+{
+public:
+    TEjecucionInforme(TInforme& informe, TDestinoInforme& destino, TContextoInforme& contexto,
+                      const std::vector<TTotalInforme*>& totales)
+        : FInforme(informe)
+        , FDestino(destino)
+        , FContexto(contexto)
+        , FTotales(totales)
+    {
+        for (TBandaInforme* g : informe.Grupos())
+            FClaves.emplace_back(g->Expresion);
+        FDetalle = informe.Banda(TTipoBanda::Detalle);
+        FPie = informe.Banda(TTipoBanda::PiePagina);
+    }
+
+    int Ejecutar(TDataSet* dataSet)
+    {
+        FDestino.Comenzar(FInforme);
+        NuevaPagina();
+        if (dataSet)
+            RecorrerDataSet(*dataSet);
+        if (FHayAnterior) {
+            FContexto.Fila = FAnterior;
+            ImprimirPies(0);
+        }
+        ImprimirBanda(FInforme.Banda(TTipoBanda::Resumen));
+        CerrarPagina();
+        FDestino.Terminar();
+        return FContexto.Pagina;
+    }
+
+private:
+    TInforme& FInforme;
+    TDestinoInforme& FDestino;
+    TContextoInforme& FContexto;
+    const std::vector<TTotalInforme*>& FTotales;
+    std::vector<TEvaluadorExpresion> FClaves;
+    std::vector<QVariant> FValoresClave;
+    TBandaInforme* FDetalle = nullptr;
+    TBandaInforme* FPie = nullptr;
+    std::unique_ptr<TPaginaVectorial> FPagina;
+    double FY = 0, FLimite = 0, FInicioCuerpo = 0;
+    int FGruposAbiertos = 0;
+    bool FColumnasExportadas = false;
+    bool FHayAnterior = false;
+    std::vector<QVariant> FAnterior;
+
+    void RecorrerDataSet(TDataSet& dataSet)
+    {
+        const TBookmark marca = dataSet.GetBookmark();
+        dataSet.DisableControls();
+        try {
+            for (dataSet.First(); !dataSet.Eof(); dataSet.Next())
+                Registro(dataSet);
+        } catch (...) {
+            dataSet.EnableControls();
+            throw;
+        }
+        if (dataSet.BookmarkValid(marca))
+            dataSet.GotoBookmark(marca);
+        dataSet.EnableControls();
+    }
+
+    void Registro(TDataSet& dataSet)
+    {
+        std::vector<QVariant> fila(size_t(dataSet.FieldCount()));
+        for (int i = 0; i < dataSet.FieldCount(); ++i)
+            fila[size_t(i)] = dataSet.Fields(i)->Value();
+        FContexto.Fila = std::move(fila);
+        // The outermost group whose key changed: its footers (and those inside it) close with
+        // the previous record, its headers open with this one.
+        std::vector<QVariant> claves;
+        for (const TEvaluadorExpresion& clave : FClaves)
+            claves.push_back(clave.Evaluar(FContexto));
+        size_t cambio = FHayAnterior ? claves.size() : 0;
+        for (size_t i = 0; FHayAnterior && i < claves.size(); ++i) {
+            if (claves[i] != FValoresClave[i]) {
+                cambio = i;
+                break;
+            }
+        }
+        if (FHayAnterior && cambio < claves.size()) {
+            std::swap(FContexto.Fila, FAnterior);
+            ImprimirPies(cambio);
+            std::swap(FContexto.Fila, FAnterior);
+        }
+        FValoresClave = std::move(claves);
+        ImprimirCabeceras(cambio);
+        ImprimirDetalle();
+        FAnterior = FContexto.Fila;
+        FHayAnterior = true;
+    }
+
+    void ImprimirPies(size_t desde)
+    {
+        const std::vector<TBandaInforme*> grupos = FInforme.Grupos();
+        for (size_t i = grupos.size(); i > desde; --i) {
+            ImprimirBanda(grupos[i - 1]->Pie);
+            FGruposAbiertos = int(i - 1);
+        }
+    }
+
+    void ImprimirCabeceras(size_t desde)
+    {
+        const std::vector<TBandaInforme*> grupos = FInforme.Grupos();
+        // A group header keeps the first record of its group on its page.
+        const double siguiente = FDetalle ? FDetalle->Alto : 0;
+        for (size_t i = desde; i < grupos.size(); ++i) {
+            FGruposAbiertos = int(i);
+            ImprimirBanda(grupos[i], siguiente);
+            FGruposAbiertos = int(i + 1);
+        }
+    }
+
+    void ImprimirDetalle()
+    {
+        ++FContexto.Registro;
+        if (!FDetalle) {
+            for (TTotalInforme* total : FTotales)
+                total->Acumular(FContexto);
+            return;
+        }
+        ImprimirBanda(FDetalle, 0, [this] {
+            for (TTotalInforme* total : FTotales)
+                total->Acumular(FContexto);
+        });
+    }
+
+    bool Decidir(TBandaInforme& banda)
+    {
+        bool imprimir = banda.Visible;
+        if (banda.AntesDeImprimir)
+            banda.AntesDeImprimir(banda, imprimir);
+        return imprimir;
+    }
+
+    void ImprimirBanda(TBandaInforme* banda, double reserva = 0,
+                       const std::function<void()>& antesDeColocar = {})
+    {
+        if (!banda || !Decidir(*banda))
+            return;
+        const bool vacia = FY <= FInicioCuerpo + 1e-9;
+        if ((banda->ForzarNuevaPagina && !vacia) ||
+            (FY + banda->Alto + reserva > FLimite + 1e-9 && !vacia))
+            SaltoDePagina();
+        if (antesDeColocar)
+            antesDeColocar();
+        Colocar(*banda, FY, true);
+        FY += banda->Alto;
+    }
+
+    void Colocar(TBandaInforme& banda, double y, bool exportar)
+    {
+        std::vector<TCeldaInforme> celdas;
+        for (const auto& elemento : banda.Elementos()) {
+            if (!elemento->Visible)
+                continue;
+            if (FContexto.Dibujar)
+                elemento->Dibujar(*FPagina, FInforme.MargenIzquierdo, y, FContexto);
+            if (exportar && FContexto.Dibujar && elemento->Exportable())
+                celdas.push_back(elemento->Celda(FContexto));
+        }
+        if (!celdas.empty() && Exportable(banda.Tipo)) {
+            std::stable_sort(
+                celdas.begin(), celdas.end(),
+                [](const TCeldaInforme& a, const TCeldaInforme& b) { return a.X < b.X; });
+            FDestino.Fila(banda.Tipo, celdas);
+        }
+        for (const auto& elemento : banda.Elementos()) {
+            auto* total = dynamic_cast<TTotalInforme*>(elemento.get());
+            if (total && total->ReiniciarAlImprimir)
+                total->Reiniciar();
+        }
+    }
+
+    bool Exportable(TTipoBanda tipo)
+    {
+        if (tipo == TTipoBanda::CabeceraPagina || tipo == TTipoBanda::PiePagina)
+            return false;
+        if (tipo == TTipoBanda::CabeceraColumnas) {
+            if (FColumnasExportadas)
+                return false;
+            FColumnasExportadas = true;
+        }
+        return true;
+    }
+
+    void NuevaPagina()
+    {
+        FPagina = std::make_unique<TPaginaVectorial>();
+        FPagina->AnchoMM = FInforme.AnchoPagina;
+        FPagina->AltoMM = FInforme.AltoPagina;
+        FContexto.PaginaActual = FPagina.get();
+        FContexto.FuenteActual.reset();
+        ++FContexto.Pagina;
+        FY = FInforme.MargenSuperior;
+        FLimite = FInforme.AltoPagina - FInforme.MargenInferior - (FPie ? FPie->Alto : 0);
+        FInicioCuerpo = FY - 1; // nothing placed yet: the first band always goes here
+        // The title goes under the first page's header, above the column headers.
+        TBandaInforme* titulo =
+            FContexto.Pagina == 1 ? FInforme.Banda(TTipoBanda::Titulo) : nullptr;
+        for (TBandaInforme* tipo : {FInforme.Banda(TTipoBanda::CabeceraPagina), titulo,
+                                    FInforme.Banda(TTipoBanda::CabeceraColumnas)}) {
+            if (tipo && Decidir(*tipo)) {
+                Colocar(*tipo, FY, true);
+                FY += tipo->Alto;
+            }
+        }
+        // Open groups that ask for it show their header again on the new page.
+        const std::vector<TBandaInforme*> grupos = FInforme.Grupos();
+        if (FContexto.Pagina > 1) {
+            for (int i = 0; i < FGruposAbiertos && size_t(i) < grupos.size(); ++i) {
+                if (grupos[size_t(i)]->RepetirEnPaginaNueva && Decidir(*grupos[size_t(i)])) {
+                    Colocar(*grupos[size_t(i)], FY, false);
+                    FY += grupos[size_t(i)]->Alto;
+                }
+            }
+        }
+        FInicioCuerpo = FY;
+    }
+
+    void CerrarPagina()
+    {
+        if (FPie && Decidir(*FPie))
+            Colocar(*FPie, FInforme.AltoPagina - FInforme.MargenInferior - FPie->Alto, false);
+        FDestino.Pagina(*FPagina);
+        FPagina.reset();
+        FContexto.PaginaActual = nullptr;
+    }
+
+    void SaltoDePagina()
+    {
+        CerrarPagina();
+        NuevaPagina();
+    }
+};
+
+QMultiHash<const TDataSet*, const TInforme*>& Enlaces()
+{
+    static QMultiHash<const TDataSet*, const TInforme*> enlaces;
+    return enlaces;
+}
+
+} // namespace
+
+// ---- the report --------------------------------------------------------------------------
+
+TInforme::TInforme() = default;
+
+TInforme::~TInforme()
+{
+    SetDataSet(nullptr);
+}
+
+void TInforme::SetDataSet(TDataSet* dataSet)
+{
+    if (FDataSet)
+        Enlaces().remove(FDataSet, this);
+    FDataSet = dataSet;
+    if (FDataSet)
+        Enlaces().insert(FDataSet, this);
+}
+
+bool TInforme::DataSetEnUso(const TDataSet* dataSet)
+{
+    return Enlaces().contains(dataSet);
+}
+
+TBandaInforme& TInforme::AgregarBanda(TTipoBanda tipo, double alto)
+{
+    FBandas.push_back(std::make_unique<TBandaInforme>(tipo, alto));
+    return *FBandas.back();
+}
+
+TBandaInforme& TInforme::AgregarGrupo(const QString& expresion, double altoCabecera, double altoPie)
+{
+    TBandaInforme& cabecera = AgregarBanda(TTipoBanda::CabeceraGrupo, altoCabecera);
+    cabecera.Expresion = expresion;
+    cabecera.Pie = &AgregarBanda(TTipoBanda::PieGrupo, altoPie);
+    FGrupos.push_back(&cabecera);
+    return cabecera;
+}
+
+TBandaInforme* TInforme::Banda(TTipoBanda tipo) const
+{
+    for (const auto& banda : FBandas) {
+        if (banda->Tipo == tipo)
+            return banda.get();
+    }
+    return nullptr;
+}
+
+int TInforme::Generar(TDestinoInforme& destino)
+{
+    TContextoInforme contexto;
+    contexto.Fecha = Fecha.isValid() ? Fecha : QDateTime::currentDateTime();
+    contexto.Titulo = Titulo;
+    QStringList campos;
+    if (FDataSet) {
+        for (int i = 0; i < FDataSet->FieldCount(); ++i)
+            campos.append(FDataSet->Fields(i)->FieldName());
+    }
+    contexto.DefinirCampos(campos);
+
+    // Everything is checked before the first page: a wrong expression stops the run whole.
+    std::vector<TTotalInforme*> totales;
+    bool cuentaPaginas = false;
+    for (const auto& banda : FBandas) {
+        if (banda->Tipo == TTipoBanda::CabeceraGrupo)
+            contexto.ComprobarNombres(TEvaluadorExpresion(banda->Expresion));
+        for (const auto& elemento : banda->Elementos()) {
+            elemento->Preparar(contexto);
+            if (auto* total = dynamic_cast<TTotalInforme*>(elemento.get()))
+                totales.push_back(total);
+            const QStringList nombres = elemento->Nombres();
+            if ((nombres.contains(QLatin1String("PAGINAS")) ||
+                 nombres.contains(QLatin1String("PAGECOUNT"))) &&
+                !contexto.TieneCampo(QStringLiteral("PAGINAS")))
+                cuentaPaginas = true;
+        }
+    }
+    if (cuentaPaginas) {
+        TDestinoInforme ninguno;
+        TContextoInforme conteo = contexto;
+        conteo.Dibujar = false;
+        contexto.Paginas = TEjecucionInforme(*this, ninguno, conteo, totales).Ejecutar(FDataSet);
+        for (TTotalInforme* total : totales)
+            total->Reiniciar();
+    }
+    FPaginas = TEjecucionInforme(*this, destino, contexto, totales).Ejecutar(FDataSet);
+    return FPaginas;
+}

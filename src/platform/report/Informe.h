@@ -1,0 +1,352 @@
+#pragma once
+// The banded report engine that takes the place of the report component pack: a report is a
+// page size with margins, a dataset and bands (title, page header, column header, detail,
+// group headers and footers, summary, page footer), each band a height and its elements laid
+// out in millimetres. A run walks the dataset once and hands every finished page to a
+// destination (screen, printer, PDF, data exports) before it starts the next, so a long
+// listing takes the memory of one page. A report that prints the page count runs a counting
+// pass first.
+
+#include "platform/report/EvaluadorExpresion.h"
+#include "platform/report/PaginaVectorial.h"
+
+#include <QDateTime>
+#include <QHash>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TDataSet;
+class TInforme;
+
+enum class TTipoBanda {
+    Titulo,
+    CabeceraPagina,
+    CabeceraColumnas,
+    Detalle,
+    CabeceraGrupo,
+    PieGrupo,
+    Resumen,
+    PiePagina
+};
+
+enum class TAlineacion { Izquierda, Derecha, Centro };
+
+struct TFuenteInforme {
+    QString Nombre = QStringLiteral("Arial");
+    int Tamano = 10; // points
+    TFontStyles Estilo = 0;
+    TColor Color = clBlack;
+    bool operator==(const TFuenteInforme&) const = default;
+};
+
+// One value of a printed band as the data exports receive it.
+struct TCeldaInforme {
+    double X = 0;
+    QString Texto;  // as printed
+    QVariant Valor; // the value behind it (numbers and dates keep their type)
+};
+
+// The values an element sees while a band is printed: the current record (for a group footer,
+// the group's last record), the page number and count, the date of the run.
+class TContextoInforme : public TValoresExpresion
+{
+public:
+    // Fields first, then the variables PAGINA (PAGENUMBER), PAGINAS (PAGECOUNT), FECHA (DATE),
+    // HORA (TIME), REGISTRO (RECNO: records printed so far), TITULO (REPORTTITLE).
+    bool Valor(const QString& nombre, QVariant& valor) const override;
+    bool TieneCampo(const QString& nombre) const { return FIndices.contains(nombre.toUpper()); }
+    // Raises EExpresionInforme when an expression reads a name that is neither a field nor a
+    // variable.
+    void ComprobarNombres(const TEvaluadorExpresion& expresion) const;
+    QVariant ValorCampo(const QString& nombre) const;
+
+    int Pagina = 0;
+    int Paginas = 0;
+    int Registro = 0;
+    QDateTime Fecha;
+    QString Titulo;
+    std::vector<QVariant> Fila;
+    bool Dibujar = true; // false in the counting pass
+
+    void DefinirCampos(const QStringList& nombres);
+    // The page being filled and its current font (to skip repeated font changes).
+    TPaginaVectorial* PaginaActual = nullptr;
+    std::optional<TFuenteInforme> FuenteActual;
+
+private:
+    QHash<QString, int> FIndices;
+};
+
+// An element of a band, placed in millimetres from the band's top-left corner.
+class TElementoInforme
+{
+public:
+    TElementoInforme(double x, double y, double ancho, double alto)
+        : X(x)
+        , Y(y)
+        , Ancho(ancho)
+        , Alto(alto)
+    {
+    }
+    virtual ~TElementoInforme() = default;
+
+    QString Nombre;
+    double X, Y, Ancho, Alto;
+    bool Visible = true;
+
+    // Checks names and compiles expressions before the first page (raises EExpresionInforme).
+    virtual void Preparar(const TContextoInforme& contexto) {}
+    virtual void Dibujar(TPaginaVectorial& pagina, double x0, double y0,
+                         TContextoInforme& contexto) = 0;
+    // Text elements give a cell to the data exports.
+    virtual bool Exportable() const { return false; }
+    virtual TCeldaInforme Celda(const TContextoInforme& contexto) const { return {}; }
+    // The names the element reads (to know whether the page count is needed).
+    virtual QStringList Nombres() const { return {}; }
+};
+
+// A text in a box: left, right or centred, cut at the box's width.
+class TTextoInforme : public TElementoInforme
+{
+public:
+    using TElementoInforme::TElementoInforme;
+    TFuenteInforme Fuente;
+    TAlineacion Alineacion = TAlineacion::Izquierda;
+    QString Formato; // number mask ("#,##0.00") or date format
+    bool Recortar = true;
+
+    virtual QVariant Valor(const TContextoInforme& contexto) const = 0;
+    QString Texto(const TContextoInforme& contexto) const;
+    void Dibujar(TPaginaVectorial& pagina, double x0, double y0,
+                 TContextoInforme& contexto) override;
+    bool Exportable() const override { return true; }
+    TCeldaInforme Celda(const TContextoInforme& contexto) const override;
+};
+
+// A fixed text.
+class TEtiquetaInforme : public TTextoInforme
+{
+public:
+    TEtiquetaInforme(double x, double y, double ancho, double alto, const QString& caption)
+        : TTextoInforme(x, y, ancho, alto)
+        , Caption(caption)
+    {
+    }
+    QString Caption;
+    QVariant Valor(const TContextoInforme&) const override { return Caption; }
+};
+
+// A field of the report's dataset.
+class TCampoInforme : public TTextoInforme
+{
+public:
+    TCampoInforme(double x, double y, double ancho, double alto, const QString& campo)
+        : TTextoInforme(x, y, ancho, alto)
+        , Campo(campo)
+    {
+    }
+    QString Campo;
+    void Preparar(const TContextoInforme& contexto) override;
+    QVariant Valor(const TContextoInforme& contexto) const override;
+};
+
+// An expression over fields and variables (see TEvaluadorExpresion).
+class TExpresionInforme : public TTextoInforme
+{
+public:
+    TExpresionInforme(double x, double y, double ancho, double alto, const QString& expresion)
+        : TTextoInforme(x, y, ancho, alto)
+        , Expresion(expresion)
+    {
+    }
+    QString Expresion;
+    void Preparar(const TContextoInforme& contexto) override;
+    QVariant Valor(const TContextoInforme& contexto) const override;
+    QStringList Nombres() const override;
+
+private:
+    std::optional<TEvaluadorExpresion> FEvaluador;
+};
+
+enum class TFuncionTotal { Suma, Cuenta, Media, Minimo, Maximo };
+
+// A total over the detail records printed since it was last reset: in a group footer with
+// ReiniciarAlImprimir the group's total, in the summary the final one, in the detail band
+// without reset a running total, in the page footer with reset the page's total.
+class TTotalInforme : public TTextoInforme
+{
+public:
+    TTotalInforme(double x, double y, double ancho, double alto, TFuncionTotal funcion,
+                  const QString& expresion)
+        : TTextoInforme(x, y, ancho, alto)
+        , Funcion(funcion)
+        , Expresion(expresion)
+    {
+    }
+    TFuncionTotal Funcion;
+    QString Expresion; // the value added up per record (unused by Cuenta)
+    bool ReiniciarAlImprimir = true;
+
+    void Preparar(const TContextoInforme& contexto) override;
+    QVariant Valor(const TContextoInforme& contexto) const override;
+    QStringList Nombres() const override;
+    void Acumular(const TContextoInforme& contexto);
+    void Reiniciar();
+
+private:
+    std::optional<TEvaluadorExpresion> FEvaluador;
+    double FSuma = 0;
+    qint64 FCuenta = 0;
+    QVariant FMinimo, FMaximo;
+};
+
+// Rectangles and lines.
+class TFiguraInforme : public TElementoInforme
+{
+public:
+    enum class TForma { Rectangulo, LineaHorizontal, LineaVertical };
+    TFiguraInforme(double x, double y, double ancho, double alto, TForma forma)
+        : TElementoInforme(x, y, ancho, alto)
+        , Forma(forma)
+    {
+    }
+    TForma Forma;
+    int AnchoPluma = 1; // pixels at the report's DPI
+    TColor ColorPluma = clBlack;
+    TPenStyle EstiloPluma = TPenStyle::psSolid;
+    TColor ColorRelleno = clWhite;
+    TBrushStyle EstiloRelleno = TBrushStyle::bsClear;
+    void Dibujar(TPaginaVectorial& pagina, double x0, double y0,
+                 TContextoInforme& contexto) override;
+};
+
+// A picture stretched to its box (a company logo).
+class TImagenInforme : public TElementoInforme
+{
+public:
+    TImagenInforme(double x, double y, double ancho, double alto, const QImage& imagen)
+        : TElementoInforme(x, y, ancho, alto)
+        , Imagen(imagen)
+    {
+    }
+    QImage Imagen;
+    void Dibujar(TPaginaVectorial& pagina, double x0, double y0,
+                 TContextoInforme& contexto) override;
+};
+
+// A barcode of an expression's value, drawn as vector bars. The symbology lives with the print
+// engine: Codificador turns the text into the symbol's module grid (dark pixel = module).
+class TCodigoBarrasInforme : public TElementoInforme
+{
+public:
+    TCodigoBarrasInforme(double x, double y, double ancho, double alto, const QString& expresion,
+                         std::function<QImage(const QString&)> codificador)
+        : TElementoInforme(x, y, ancho, alto)
+        , Expresion(expresion)
+        , Codificador(std::move(codificador))
+    {
+    }
+    QString Expresion;
+    std::function<QImage(const QString&)> Codificador;
+    void Preparar(const TContextoInforme& contexto) override;
+    void Dibujar(TPaginaVectorial& pagina, double x0, double y0,
+                 TContextoInforme& contexto) override;
+    QStringList Nombres() const override;
+
+private:
+    std::optional<TEvaluadorExpresion> FEvaluador;
+};
+
+class TBandaInforme
+{
+public:
+    using TAntesDeImprimir = std::function<void(TBandaInforme& banda, bool& imprimir)>;
+
+    TBandaInforme(TTipoBanda tipo, double alto)
+        : Tipo(tipo)
+        , Alto(alto)
+    {
+    }
+    TTipoBanda Tipo;
+    double Alto; // millimetres
+    QString Nombre;
+    bool Visible = true;
+    // Starts a new page before the band (unless the page is still empty).
+    bool ForzarNuevaPagina = false;
+    // Group headers: printed again at the top of every page the group runs on to.
+    bool RepetirEnPaginaNueva = false;
+    // Group headers: the group's key (a field name or an expression) and its footer.
+    QString Expresion;
+    TBandaInforme* Pie = nullptr;
+    // Called before each print with the record being printed; set imprimir to false to skip.
+    // A report that prints the page count calls it in both passes.
+    TAntesDeImprimir AntesDeImprimir;
+
+    template <class T, class... A> T& Agregar(A&&... argumentos)
+    {
+        auto elemento = std::make_unique<T>(std::forward<A>(argumentos)...);
+        T& referencia = *elemento;
+        FElementos.push_back(std::move(elemento));
+        return referencia;
+    }
+    const std::vector<std::unique_ptr<TElementoInforme>>& Elementos() const { return FElementos; }
+
+private:
+    std::vector<std::unique_ptr<TElementoInforme>> FElementos;
+};
+
+// Receives a run's pages one by one (the page is gone after the call) and, for the data
+// exports, one row of cells per band printed (page headers and footers and repeated headers
+// left out).
+class TDestinoInforme
+{
+public:
+    virtual ~TDestinoInforme() = default;
+    virtual void Comenzar(const TInforme& informe) {}
+    virtual void Pagina(const TPaginaVectorial& pagina) {}
+    virtual void Fila(TTipoBanda tipo, const std::vector<TCeldaInforme>& celdas) {}
+    virtual void Terminar() {}
+};
+
+class TInforme
+{
+public:
+    TInforme();
+    ~TInforme();
+    TInforme(const TInforme&) = delete;
+    TInforme& operator=(const TInforme&) = delete;
+
+    QString Titulo;
+    double AnchoPagina = 210, AltoPagina = 297;
+    double MargenSuperior = 10, MargenInferior = 10, MargenIzquierdo = 10, MargenDerecho = 10;
+    int DPI = 150;   // resolution the pen widths in pixels refer to
+    QDateTime Fecha; // printed as FECHA/HORA; the time of the run when null
+
+    // The records: read whole from the first to the last, in the dataset's order (groups
+    // expect it sorted by their keys); the cursor is put back afterwards.
+    TDataSet* DataSet() const { return FDataSet; }
+    void SetDataSet(TDataSet* dataSet);
+    // Whether a report is bound to the dataset: keyed tables read whole for reports.
+    static bool DataSetEnUso(const TDataSet* dataSet);
+
+    TBandaInforme& AgregarBanda(TTipoBanda tipo, double alto);
+    // A group (nested inside the groups added before it): its header; the footer is header.Pie.
+    TBandaInforme& AgregarGrupo(const QString& expresion, double altoCabecera, double altoPie);
+    TBandaInforme* Banda(TTipoBanda tipo) const;
+    const std::vector<std::unique_ptr<TBandaInforme>>& Bandas() const { return FBandas; }
+    std::vector<TBandaInforme*> Grupos() const { return FGrupos; }
+
+    // Runs the report into the destination and answers the number of pages. Raises
+    // EExpresionInforme for a wrong expression or an unknown field before any page is made.
+    int Generar(TDestinoInforme& destino);
+    int Paginas() const { return FPaginas; }
+
+private:
+    TDataSet* FDataSet = nullptr;
+    std::vector<std::unique_ptr<TBandaInforme>> FBandas;
+    std::vector<TBandaInforme*> FGrupos;
+    int FPaginas = 0;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/report/EstilosImpresion.h"
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <vector>
+
+class TPdfVectorialWriter;
+
+// One drawing step of a page, in millimetres from the page's top-left corner. Documents and
+// reports record their pages in this model; the PDF writer (and later the printer and the
+// preview) replays them.
+struct TElementoVectorial {
+    enum class TTipo { Fuente, Texto, Linea, Rectangulo, Imagen, Barras };
+    TTipo Tipo = TTipo::Texto;
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    double RadioX = 0, RadioY = 0;
+    QString Texto;          // text of a run; font name of a font change
+    int Tamano = 0;         // font size in points
+    TFontStyles Estilo = 0; // font style
+    TColor Color = clBlack; // font or pen colour
+    int AnchoPx = 1;        // pen width in device pixels
+    TPenStyle EstiloLapiz = TPenStyle::psSolid;
+    TColor ColorRelleno = clWhite;
+    TBrushStyle EstiloRelleno = TBrushStyle::bsClear;
+    QImage Imagen; // pictures, drawn stretched to the box; the module grid of a barcode
+};
+
+// The dark modules of a barcode symbol (one pixel per module, dark = module) as rectangles in
+// module units, with equal runs of neighbouring rows merged: a linear symbol gives one
+// rectangle per bar. Printers, screen and PDF draw barcodes from these as vector shapes.
+std::vector<QRect> RectangulosDeModulos(const QImage& modulos);
+
+struct TPaginaVectorial {
+    double AnchoMM = 210;
+    double AltoMM = 297;
+    std::vector<TElementoVectorial> Elementos;
+
+    void CambiarFuente(const QString& nombre, int tamano, TColor color, TFontStyles estilo);
+    void Texto(double x, double y, const QString& texto);
+    void Linea(double x1, double y1, double x2, double y2, int anchoPx, TColor color,
+               TPenStyle estilo);
+    void Rectangulo(double x1, double y1, double x2, double y2, int anchoPx, TColor colorLapiz,
+                    TPenStyle estiloLapiz, TColor colorRelleno, TBrushStyle estiloRelleno);
+    void Imagen(double x1, double y1, double x2, double y2, const QImage& imagen);
+    // A barcode symbol stretched to the box, drawn as filled black rectangles.
+    void Barras(double x1, double y1, double x2, double y2, const QImage& modulos);
+};
+
+struct TDocumentoVectorial {
+    std::vector<TPaginaVectorial> Paginas;
+    int DPI = 150; // resolution the pen widths in pixels refer to
+
+    TPaginaVectorial& NuevaPagina(double anchoMM, double altoMM);
+    // Replays every page into the writer (after clearing it).
+    void EscribirEnPdf(TPdfVectorialWriter& writer) const;
+    // Replays one page as a new page of the writer.
+    static void EscribirPaginaEnPdf(const TPaginaVectorial& pagina, TPdfVectorialWriter& writer,
+                                    int dpi);
+};

@@ -1,0 +1,479 @@
+#include "platform/report/PdfVectorialWriter.h"
+
+#include "platform/report/PaginaVectorial.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QPainter>
+
+#include <stdexcept>
+
+namespace
+{
+
+// Windows-1252 bytes 0x80..0x9F; 0 marks the positions the code page leaves undefined.
+constexpr char16_t kCp1252Alto[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+unsigned char ByteCp1252(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<unsigned char>(c);
+    for (int i = 0; i < 32; ++i) {
+        if (kCp1252Alto[i] != 0 && kCp1252Alto[i] == c)
+            return static_cast<unsigned char>(0x80 + i);
+    }
+    return '?';
+}
+
+const char* const kFontResources[8] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8"};
+
+} // namespace
+
+// Writes the file's bytes to a device and keeps the offset of every object for the
+// cross-reference table.
+class TPdfSalida
+{
+public:
+    explicit TPdfSalida(QIODevice* device)
+        : FDevice(device)
+    {
+    }
+    void WriteRaw(const QByteArray& bytes)
+    {
+        if (FDevice->write(bytes) != bytes.size())
+            throw std::runtime_error(FDevice->errorString().toStdString());
+        FPosition += bytes.size();
+    }
+    void WriteObject(int number, const QByteArray& body)
+    {
+        if (int(FOffsets.size()) <= number)
+            FOffsets.resize(number + 1, 0);
+        FOffsets[number] = FPosition;
+        WriteRaw(QByteArray::number(number) + " 0 obj\n" + body + "\nendobj\n");
+    }
+    static QByteArray PadOffset(qint64 offset)
+    {
+        return QByteArray::number(offset).rightJustified(10, '0');
+    }
+    void Finish(int n)
+    {
+        const qint64 start = FPosition;
+        QByteArray tail = "xref\n0 " + QByteArray::number(n) + "\n0000000000 65535 f \n";
+        for (int i = 1; i < n; ++i)
+            tail += PadOffset(i < int(FOffsets.size()) ? FOffsets[i] : 0) + " 00000 n \n";
+        tail += "trailer << /Size " + QByteArray::number(n) + " /Root 1 0 R >>\nstartxref\n" +
+                QByteArray::number(start) + "\n%%EOF";
+        WriteRaw(tail);
+    }
+
+private:
+    QIODevice* FDevice;
+    qint64 FPosition = 0;
+    std::vector<qint64> FOffsets;
+};
+
+// Streaming: the header and the fonts go out first, every page as soon as the next one begins,
+// the page tree and the catalog last (a PDF's objects may stand in any order).
+struct TPdfVectorialWriter::TFlujo {
+    QFile File;
+    std::unique_ptr<TPdfSalida> Salida;
+    int Next = 11;
+    QByteArray Kids;
+    qsizetype Count = 0;
+};
+
+TPdfVectorialWriter::TPdfVectorialWriter() = default;
+
+TPdfVectorialWriter::~TPdfVectorialWriter()
+{
+    Clear();
+}
+
+int TPdfVectorialWriter::PagesWritten() const
+{
+    return FStream ? int(FStream->Count) : 0;
+}
+
+void TPdfVectorialWriter::Clear()
+{
+    if (FStream) {
+        // An abandoned file is not a finished PDF: it does not stay behind.
+        FStream->File.close();
+        FStream->File.remove();
+        FStream.reset();
+    }
+    FPages.clear();
+    FCurrentPage = nullptr;
+}
+
+double TPdfVectorialWriter::MMToPt(double v)
+{
+    return v * 72.0 / 25.4;
+}
+
+QString TPdfVectorialWriter::FormatNumber(double value)
+{
+    // Fixed point, three decimals, "." whatever the locale; QString::number ignores the locale.
+    QString text = QString::number(value, 'f', 3);
+    if (text == QLatin1String("-0.000"))
+        text = QStringLiteral("0.000");
+    return text;
+}
+
+QString TPdfVectorialWriter::ColorToPdf(TColor color)
+{
+    const TColor rgb = ColorToRGB(color);
+    const int r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
+    return FormatNumber(r / 255.0) + QLatin1Char(' ') + FormatNumber(g / 255.0) + QLatin1Char(' ') +
+           FormatNumber(b / 255.0);
+}
+
+QString TPdfVectorialWriter::EscapeText(const QString& text)
+{
+    QString out = QStringLiteral("(");
+    for (char32_t c : text.toUcs4()) {
+        const unsigned char byte = ByteCp1252(c);
+        if (byte == '(' || byte == ')' || byte == '\\') {
+            out += QLatin1Char('\\');
+            out += QLatin1Char(char(byte));
+        } else if (byte < 32 || byte > 126) {
+            out += QStringLiteral("\\%1").arg(int(byte), 3, 8, QLatin1Char('0'));
+        } else {
+            out += QLatin1Char(char(byte));
+        }
+    }
+    out += QLatin1Char(')');
+    return out;
+}
+
+QString TPdfVectorialWriter::CurrentFontResource() const
+{
+    int index = 0;
+    if (FCurrentFontStyle & TFontStyle::fsBold)
+        index += 1;
+    if (FCurrentFontStyle & TFontStyle::fsItalic)
+        index += 2;
+    if (FCurrentFontName.toUpper().contains(QLatin1String("COURIER")))
+        index += 4;
+    return QLatin1String(kFontResources[index]);
+}
+
+QString TPdfVectorialWriter::BaseFontName(const QString& resource)
+{
+    static const char* const names[8] = {
+        "Helvetica", "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique",
+        "Courier",   "Courier-Bold",   "Courier-Oblique",   "Courier-BoldOblique"};
+    for (int i = 0; i < 8; ++i) {
+        if (resource == QLatin1String(kFontResources[i]))
+            return QLatin1String(names[i]);
+    }
+    return QStringLiteral("Helvetica");
+}
+
+void TPdfVectorialWriter::AddContentLine(const QString& line)
+{
+    if (FCurrentPage)
+        FCurrentPage->Content.append(line);
+}
+
+void TPdfVectorialWriter::BeginPage(double PageWidthMM, double PageHeightMM)
+{
+    FlushPages();
+    auto page = std::make_unique<TPdfVectorialPage>();
+    page->WidthPt = MMToPt(PageWidthMM);
+    page->HeightPt = MMToPt(PageHeightMM);
+    FCurrentPage = page.get();
+    FPages.push_back(std::move(page));
+}
+
+void TPdfVectorialWriter::SetFont(const QString& Name, int Size, TColor Color, TFontStyles Style)
+{
+    if (!Name.isEmpty())
+        FCurrentFontName = Name;
+    if (Size > 0)
+        FCurrentFontSize = Size;
+    FCurrentFontColor = Color;
+    FCurrentFontStyle = Style;
+}
+
+void TPdfVectorialWriter::DrawText(double XMM, double YMM, const QString& Text)
+{
+    if (!FCurrentPage || Text.isEmpty())
+        return;
+    const double x = MMToPt(XMM);
+    // The caller gives the top of the text; the baseline lies 0.82 of the size below it.
+    const double y = FCurrentPage->HeightPt - MMToPt(YMM) - 0.82 * FCurrentFontSize;
+    AddContentLine(QStringLiteral("BT /") + CurrentFontResource() + QLatin1Char(' ') +
+                   FormatNumber(FCurrentFontSize) + QStringLiteral(" Tf ") +
+                   ColorToPdf(FCurrentFontColor) + QStringLiteral(" rg ") + FormatNumber(x) +
+                   QLatin1Char(' ') + FormatNumber(y) + QStringLiteral(" Td ") + EscapeText(Text) +
+                   QStringLiteral(" Tj ET"));
+}
+
+QString TPdfVectorialWriter::DashLine(TPenStyle style)
+{
+    // Only the dotted pen is dashed; dashed and dash-dot pens are drawn solid.
+    return style == TPenStyle::psDot ? QStringLiteral("[1 2] 0 d") : QStringLiteral("[] 0 d");
+}
+
+QString TPdfVectorialWriter::LineWidth(int widthPx, int dpi)
+{
+    const int w = widthPx <= 0 ? 1 : widthPx;
+    const int d = dpi <= 0 ? 150 : dpi;
+    return FormatNumber(w * 72.0 / d);
+}
+
+void TPdfVectorialWriter::DrawLine(double X1MM, double Y1MM, double X2MM, double Y2MM, int WidthPx,
+                                   int DPI, TColor Color, TPenStyle Style)
+{
+    if (!FCurrentPage || Style == TPenStyle::psClear)
+        return;
+    const double h = FCurrentPage->HeightPt;
+    AddContentLine(DashLine(Style));
+    AddContentLine(QStringLiteral("q ") + ColorToPdf(Color) + QStringLiteral(" RG ") +
+                   LineWidth(WidthPx, DPI) + QStringLiteral(" w ") + FormatNumber(MMToPt(X1MM)) +
+                   QLatin1Char(' ') + FormatNumber(h - MMToPt(Y1MM)) + QStringLiteral(" m ") +
+                   FormatNumber(MMToPt(X2MM)) + QLatin1Char(' ') + FormatNumber(h - MMToPt(Y2MM)) +
+                   QStringLiteral(" l S Q"));
+}
+
+void TPdfVectorialWriter::DrawRect(double X1MM, double Y1MM, double X2MM, double Y2MM, double RXMM,
+                                   double RYMM, int WidthPx, int DPI, TColor PenColor,
+                                   TPenStyle PenStyle, TColor BrushColor, TBrushStyle BrushStyle)
+{
+    Q_UNUSED(RXMM);
+    Q_UNUSED(RYMM);
+    if (!FCurrentPage)
+        return;
+    const bool penVisible = PenStyle != TPenStyle::psClear;
+    const bool solid = BrushStyle == TBrushStyle::bsSolid;
+    if (!penVisible && !solid)
+        return;
+    const QString op = !penVisible ? QStringLiteral("f")
+                       : solid     ? QStringLiteral("B")
+                                   : QStringLiteral("S");
+    AddContentLine(DashLine(PenStyle));
+    const double w = MMToPt(X2MM - X1MM);
+    const double h = MMToPt(Y2MM - Y1MM);
+    const double x = MMToPt(X1MM);
+    const double y = FCurrentPage->HeightPt - MMToPt(Y1MM) - h;
+    AddContentLine(QStringLiteral("q ") + ColorToPdf(PenColor) + QStringLiteral(" RG ") +
+                   ColorToPdf(BrushColor) + QStringLiteral(" rg ") + LineWidth(WidthPx, DPI) +
+                   QStringLiteral(" w ") + FormatNumber(x) + QLatin1Char(' ') + FormatNumber(y) +
+                   QLatin1Char(' ') + FormatNumber(w) + QLatin1Char(' ') + FormatNumber(h) +
+                   QStringLiteral(" re ") + op + QStringLiteral(" Q"));
+}
+
+void TPdfVectorialWriter::GraphicToRGB(const QImage& graphic, TPdfVectorialImage& image)
+{
+    if (graphic.isNull() || graphic.width() <= 0 || graphic.height() < 1)
+        return;
+    // Transparent parts of the picture come out white.
+    QImage bitmap(graphic.size(), QImage::Format_RGB888);
+    bitmap.fill(Qt::white);
+    {
+        QPainter painter(&bitmap);
+        painter.drawImage(0, 0, graphic);
+    }
+    image.Width = bitmap.width();
+    image.Height = bitmap.height();
+    const int rowBytes = image.Width * 3;
+    image.Data.reserve(rowBytes * image.Height);
+    for (int row = 0; row < image.Height; ++row)
+        image.Data.append(reinterpret_cast<const char*>(bitmap.constScanLine(row)), rowBytes);
+}
+
+void TPdfVectorialWriter::DrawGraphic(double X1MM, double Y1MM, double X2MM, double Y2MM,
+                                      const QImage& Graphic)
+{
+    if (!FCurrentPage)
+        return;
+    auto image = std::make_unique<TPdfVectorialImage>();
+    image->Name = QStringLiteral("Im%1").arg(FCurrentPage->Images.size() + 1);
+    GraphicToRGB(Graphic, *image);
+    if (image->Data.isEmpty())
+        return;
+    const double w = MMToPt(X2MM - X1MM);
+    const double h = MMToPt(Y2MM - Y1MM);
+    const double x = MMToPt(X1MM);
+    const double y = FCurrentPage->HeightPt - MMToPt(Y1MM) - h;
+    AddContentLine(QStringLiteral("q ") + FormatNumber(w) + QStringLiteral(" 0 0 ") +
+                   FormatNumber(h) + QLatin1Char(' ') + FormatNumber(x) + QLatin1Char(' ') +
+                   FormatNumber(y) + QStringLiteral(" cm /") + image->Name +
+                   QStringLiteral(" Do Q"));
+    FCurrentPage->Images.push_back(std::move(image));
+}
+
+void TPdfVectorialWriter::DrawModules(double X1MM, double Y1MM, double X2MM, double Y2MM,
+                                      const QImage& Modules)
+{
+    if (!FCurrentPage || Modules.isNull())
+        return;
+    const double mx = MMToPt(X2MM - X1MM) / Modules.width();
+    const double my = MMToPt(Y2MM - Y1MM) / Modules.height();
+    const double x0 = MMToPt(X1MM);
+    const double top = FCurrentPage->HeightPt - MMToPt(Y1MM);
+    QString path = QStringLiteral("q 0.000 0.000 0.000 rg");
+    for (const QRect& r : RectangulosDeModulos(Modules)) {
+        path += QLatin1Char(' ') + FormatNumber(x0 + r.x() * mx) + QLatin1Char(' ') +
+                FormatNumber(top - (r.y() + r.height()) * my) + QLatin1Char(' ') +
+                FormatNumber(r.width() * mx) + QLatin1Char(' ') + FormatNumber(r.height() * my) +
+                QStringLiteral(" re");
+    }
+    AddContentLine(path + QStringLiteral(" f Q"));
+}
+
+namespace
+{
+
+QByteArray Ascii(const QString& text)
+{
+    return text.toLatin1();
+}
+
+QByteArray FontResources()
+{
+    QByteArray out = "<< /Font <<";
+    for (int i = 1; i <= 8; ++i)
+        out += " /F" + QByteArray::number(i) + " " + QByteArray::number(i + 2) + " 0 R";
+    return out + " >>";
+}
+
+const QByteArray kCabeceraPdf = "%PDF-1.4\n%GENELIMP vector PDF\n";
+
+} // namespace
+
+void TPdfVectorialWriter::WriteCatalog(TPdfSalida& pdf, const QByteArray& kids, qsizetype count)
+{
+    pdf.WriteObject(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.WriteObject(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(count) +
+                           " >>");
+}
+
+void TPdfVectorialWriter::WriteFonts(TPdfSalida& pdf)
+{
+    for (int i = 0; i < 8; ++i) {
+        pdf.WriteObject(i + 3, "<< /Type /Font /Subtype /Type1 /BaseFont /" +
+                                   Ascii(BaseFontName(QLatin1String(kFontResources[i]))) +
+                                   " /Encoding /WinAnsiEncoding >>");
+    }
+}
+
+int TPdfVectorialWriter::NumberPageObjects(TPdfVectorialPage& page, int next)
+{
+    for (auto& image : page.Images)
+        image->ObjectID = next++;
+    page.ContentObjectID = next++;
+    page.PageObjectID = next++;
+    return next;
+}
+
+void TPdfVectorialWriter::WritePage(TPdfSalida& pdf, const TPdfVectorialPage& page)
+{
+    QByteArray xobjects;
+    for (auto& image : page.Images) {
+        pdf.WriteObject(image->ObjectID,
+                        "<< /Type /XObject /Subtype /Image /Width " +
+                            QByteArray::number(image->Width) + " /Height " +
+                            QByteArray::number(image->Height) +
+                            " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length " +
+                            QByteArray::number(image->Data.size()) + " >>\nstream\n" + image->Data +
+                            "\nendstream");
+        xobjects += "/" + Ascii(image->Name) + " " + QByteArray::number(image->ObjectID) + " 0 R ";
+    }
+    QByteArray content;
+    for (const QString& line : page.Content)
+        content += Ascii(line) + "\r\n";
+    pdf.WriteObject(page.ContentObjectID, "<< /Length " + QByteArray::number(content.size()) +
+                                              " >>\nstream\n" + content + "endstream");
+    QByteArray resources = FontResources();
+    if (!page.Images.empty())
+        resources += " /XObject << " + xobjects + " >>";
+    resources += " >>";
+    pdf.WriteObject(page.PageObjectID, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " +
+                                           Ascii(FormatNumber(page.WidthPt)) + " " +
+                                           Ascii(FormatNumber(page.HeightPt)) + "] /Resources " +
+                                           resources + " /Contents " +
+                                           QByteArray::number(page.ContentObjectID) + " 0 R >>");
+}
+
+QByteArray TPdfVectorialWriter::SaveToBytes()
+{
+    if (FStream)
+        throw std::logic_error("TPdfVectorialWriter: the document is being written to a file");
+    int next = 11;
+    QByteArray kids;
+    for (auto& page : FPages) {
+        next = NumberPageObjects(*page, next);
+        kids += QByteArray::number(page->PageObjectID) + " 0 R ";
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    TPdfSalida pdf(&buffer);
+    pdf.WriteRaw(kCabeceraPdf);
+    WriteCatalog(pdf, kids, qsizetype(FPages.size()));
+    WriteFonts(pdf);
+    for (auto& page : FPages)
+        WritePage(pdf, *page);
+    pdf.Finish(next);
+    return buffer.data();
+}
+
+void TPdfVectorialWriter::SaveToFile(const QString& FileName)
+{
+    const QByteArray bytes = SaveToBytes();
+    QFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error(file.errorString().toStdString());
+    if (file.write(bytes) != bytes.size()) {
+        const std::string reason = file.errorString().toStdString();
+        file.close();
+        throw std::runtime_error(reason);
+    }
+    file.close();
+}
+
+void TPdfVectorialWriter::BeginFile(const QString& FileName)
+{
+    Clear();
+    auto flujo = std::make_unique<TFlujo>();
+    flujo->File.setFileName(FileName);
+    if (!flujo->File.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error(flujo->File.errorString().toStdString());
+    flujo->Salida = std::make_unique<TPdfSalida>(&flujo->File);
+    flujo->Salida->WriteRaw(kCabeceraPdf);
+    WriteFonts(*flujo->Salida);
+    FStream = std::move(flujo);
+}
+
+void TPdfVectorialWriter::FlushPages()
+{
+    if (!FStream)
+        return;
+    for (auto& page : FPages) {
+        FStream->Next = NumberPageObjects(*page, FStream->Next);
+        FStream->Kids += QByteArray::number(page->PageObjectID) + " 0 R ";
+        ++FStream->Count;
+        WritePage(*FStream->Salida, *page);
+    }
+    FPages.clear();
+    FCurrentPage = nullptr;
+}
+
+void TPdfVectorialWriter::EndFile()
+{
+    if (!FStream)
+        return;
+    FlushPages();
+    WriteCatalog(*FStream->Salida, FStream->Kids, FStream->Count);
+    FStream->Salida->Finish(FStream->Next);
+    FStream->File.close();
+    const bool fallo = FStream->File.error() != QFileDevice::NoError;
+    const std::string motivo = FStream->File.errorString().toStdString();
+    FStream.reset();
+    if (fallo)
+        throw std::runtime_error(motivo);
+}

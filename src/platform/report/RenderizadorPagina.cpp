@@ -1,0 +1,225 @@
+#include "platform/report/RenderizadorPagina.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+
+namespace
+{
+
+constexpr double kPuntosPorMM = 72.0 / 25.4;
+
+bool EsMonoespaciada(const QString& nombre)
+{
+    return nombre.contains(QLatin1String("COURIER"), Qt::CaseInsensitive);
+}
+
+QPen Pluma(const TElementoVectorial& e, double pxPorMM, int dpi)
+{
+    if (e.EstiloLapiz == TPenStyle::psClear)
+        return QPen(Qt::NoPen);
+    const int ancho = e.AnchoPx <= 0 ? 1 : e.AnchoPx;
+    const int d = dpi <= 0 ? 150 : dpi;
+    QPen pen(ColorQt(e.Color), ancho * 25.4 / d * pxPorMM);
+    pen.setCapStyle(Qt::FlatCap);
+    // As in the PDF: only the dotted pen is dashed.
+    if (e.EstiloLapiz == TPenStyle::psDot)
+        pen.setStyle(Qt::DotLine);
+    return pen;
+}
+
+QBrush Brocha(const TElementoVectorial& e)
+{
+    static const QHash<int, Qt::BrushStyle> estilos = {
+        {int(TBrushStyle::bsSolid), Qt::SolidPattern},
+        {int(TBrushStyle::bsClear), Qt::NoBrush},
+        {int(TBrushStyle::bsHorizontal), Qt::HorPattern},
+        {int(TBrushStyle::bsVertical), Qt::VerPattern},
+        {int(TBrushStyle::bsFDiagonal), Qt::FDiagPattern},
+        {int(TBrushStyle::bsBDiagonal), Qt::BDiagPattern},
+        {int(TBrushStyle::bsCross), Qt::CrossPattern},
+        {int(TBrushStyle::bsDiagCross), Qt::DiagCrossPattern}};
+    return QBrush(ColorQt(e.ColorRelleno), estilos.value(int(e.EstiloRelleno), Qt::NoBrush));
+}
+
+struct TFuenteActual {
+    QString Nombre = QStringLiteral("Helvetica");
+    int Tamano = 10;
+    TFontStyles Estilo = 0;
+    TColor Color = clBlack;
+};
+
+} // namespace
+
+QColor ColorQt(TColor color)
+{
+    const TColor rgb = ColorToRGB(color);
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+QFont TRenderizadorPagina::Fuente(const QString& nombre, TFontStyles estilo, double pixeles)
+{
+    QFont fuente(EsMonoespaciada(nombre) ? QStringLiteral("Liberation Mono")
+                                         : QStringLiteral("Liberation Sans"));
+    fuente.setPixelSize(qMax(1, qRound(pixeles)));
+    fuente.setBold(estilo & TFontStyle::fsBold);
+    fuente.setItalic(estilo & TFontStyle::fsItalic);
+    fuente.setUnderline(estilo & TFontStyle::fsUnderline);
+    fuente.setStrikeOut(estilo & TFontStyle::fsStrikeOut);
+    fuente.setKerning(false);
+    fuente.setHintingPreference(QFont::PreferNoHinting);
+    fuente.setStyleStrategy(QFont::ForceOutline);
+    return fuente;
+}
+
+double TRenderizadorPagina::AnchoTextoMM(const QString& texto, const QString& nombre, int tamano,
+                                         TFontStyles estilo)
+{
+    // Measured at 1000 pixels and scaled down: independent of the screen. One set of metrics
+    // per font and style (reports measure every value they align or cut).
+    static QHash<int, QFontMetricsF> medidas;
+    const int clave = (EsMonoespaciada(nombre) ? 16 : 0) | (estilo & 0x0F);
+    auto it = medidas.find(clave);
+    if (it == medidas.end())
+        it = medidas.insert(clave, QFontMetricsF(Fuente(nombre, estilo, 1000)));
+    return it->horizontalAdvance(texto) / 1000.0 * tamano / kPuntosPorMM;
+}
+
+void TRenderizadorPagina::Dibujar(QPainter& painter, const TPaginaVectorial& pagina, double pxPorMM,
+                                  int dpi)
+{
+    using T = TElementoVectorial::TTipo;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    TFuenteActual fuente;
+    for (const TElementoVectorial& e : pagina.Elementos) {
+        const QRectF caja(e.X1 * pxPorMM, e.Y1 * pxPorMM, (e.X2 - e.X1) * pxPorMM,
+                          (e.Y2 - e.Y1) * pxPorMM);
+        switch (e.Tipo) {
+        case T::Fuente:
+            if (!e.Texto.isEmpty())
+                fuente.Nombre = e.Texto;
+            if (e.Tamano > 0)
+                fuente.Tamano = e.Tamano;
+            fuente.Estilo = e.Estilo;
+            fuente.Color = e.Color;
+            break;
+        case T::Texto: {
+            // Same baseline as the PDF writer: 0.82 of the size below the given top. The font
+            // is set at 100 pixels and scaled, so fractional sizes keep their exact width.
+            const double pixeles = fuente.Tamano * pxPorMM / kPuntosPorMM;
+            painter.save();
+            painter.translate(e.X1 * pxPorMM,
+                              (e.Y1 + 0.82 * fuente.Tamano / kPuntosPorMM) * pxPorMM);
+            painter.scale(pixeles / 100.0, pixeles / 100.0);
+            painter.setFont(Fuente(fuente.Nombre, fuente.Estilo, 100));
+            painter.setPen(ColorQt(fuente.Color));
+            painter.drawText(QPointF(0, 0), e.Texto);
+            painter.restore();
+            break;
+        }
+        case T::Linea:
+            painter.setPen(Pluma(e, pxPorMM, dpi));
+            painter.drawLine(QPointF(e.X1 * pxPorMM, e.Y1 * pxPorMM),
+                             QPointF(e.X2 * pxPorMM, e.Y2 * pxPorMM));
+            break;
+        case T::Rectangulo:
+            painter.setPen(Pluma(e, pxPorMM, dpi));
+            painter.setBrush(Brocha(e));
+            painter.drawRect(caja);
+            break;
+        case T::Imagen:
+            painter.drawImage(caja, e.Imagen);
+            break;
+        case T::Barras: {
+            if (e.Imagen.isNull())
+                break;
+            const double mx = caja.width() / e.Imagen.width();
+            const double my = caja.height() / e.Imagen.height();
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::black);
+            for (const QRect& r : RectangulosDeModulos(e.Imagen))
+                painter.drawRect(QRectF(caja.x() + r.x() * mx, caja.y() + r.y() * my,
+                                        r.width() * mx, r.height() * my));
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+QImage TRenderizadorPagina::Imagen(const TPaginaVectorial& pagina, double puntosPorPulgada, int dpi)
+{
+    const double pxPorMM = puntosPorPulgada / 25.4;
+    QImage imagen(qRound(pagina.AnchoMM * pxPorMM), qRound(pagina.AltoMM * pxPorMM),
+                  QImage::Format_RGB32);
+    imagen.fill(Qt::white);
+    const int puntosPorMetro = qRound(puntosPorPulgada / 0.0254);
+    imagen.setDotsPerMeterX(puntosPorMetro);
+    imagen.setDotsPerMeterY(puntosPorMetro);
+    QPainter painter(&imagen);
+    Dibujar(painter, pagina, pxPorMM, dpi);
+    return imagen;
+}
+
+TImpresionPaginas::TImpresionPaginas(QPrinter& impresora, int dpi)
+    : FImpresora(impresora)
+    , FDPI(dpi)
+{
+    FImpresora.setFullPage(true);
+}
+
+TImpresionPaginas::~TImpresionPaginas()
+{
+    Terminar();
+}
+
+bool TImpresionPaginas::Pagina(const TPaginaVectorial& pagina)
+{
+    if (FError)
+        return false;
+    const QPageSize tamano(QSizeF(pagina.AnchoMM, pagina.AltoMM), QPageSize::Millimeter, QString(),
+                           QPageSize::ExactMatch);
+    FImpresora.setPageSize(tamano);
+    FImpresora.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    if (!FPainter) {
+        FPainter = new QPainter;
+        if (!FPainter->begin(&FImpresora)) {
+            delete FPainter;
+            FPainter = nullptr;
+            FError = true;
+            return false;
+        }
+    } else if (!FImpresora.newPage()) {
+        FError = true;
+        return false;
+    }
+    const double pxPorMM = FImpresora.resolution() / 25.4;
+    TRenderizadorPagina::Dibujar(*FPainter, pagina, pxPorMM, FDPI);
+    ++FPaginas;
+    return true;
+}
+
+bool TImpresionPaginas::Terminar()
+{
+    if (FPainter) {
+        FPainter->end();
+        delete FPainter;
+        FPainter = nullptr;
+    }
+    return !FError;
+}
+
+bool TImpresionPaginas::Imprimir(const TDocumentoVectorial& documento, QPrinter& impresora)
+{
+    TImpresionPaginas impresion(impresora, documento.DPI);
+    for (const TPaginaVectorial& pagina : documento.Paginas) {
+        if (!impresion.Pagina(pagina))
+            return false;
+    }
+    return impresion.Terminar();
+}

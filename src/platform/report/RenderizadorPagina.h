@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/report/PaginaVectorial.h"
+
+#include <QFont>
+#include <QImage>
+
+class QPainter;
+class QPrinter;
+
+// Draws pages of the vector page model with a QPainter: the preview's screen, printers and
+// pictures of a page. The fonts are the metric twins of the PDF writer's standard fonts
+// (Liberation Sans for Helvetica/Arial, Liberation Mono for Courier), so a text takes the same
+// room on screen, on paper and in the PDF.
+class TRenderizadorPagina
+{
+public:
+    // pxPorMM: device pixels per millimetre; dpi: the resolution the pen widths refer to.
+    static void Dibujar(QPainter& painter, const TPaginaVectorial& pagina, double pxPorMM, int dpi);
+    // The page on a white picture at the given resolution.
+    static QImage Imagen(const TPaginaVectorial& pagina, double puntosPorPulgada, int dpi);
+
+    // The font the renderers use for a font of the page model, at a pixel size.
+    static QFont Fuente(const QString& nombre, TFontStyles estilo, double pixeles);
+    // The width a text takes in the page model's font, in millimetres.
+    static double AnchoTextoMM(const QString& texto, const QString& nombre, int tamano,
+                               TFontStyles estilo);
+};
+
+// Sends pages to a printer one at a time (each page keeps its own size).
+class TImpresionPaginas
+{
+public:
+    explicit TImpresionPaginas(QPrinter& impresora, int dpi = 150);
+    ~TImpresionPaginas();
+    TImpresionPaginas(const TImpresionPaginas&) = delete;
+    TImpresionPaginas& operator=(const TImpresionPaginas&) = delete;
+
+    // False when the printer cannot be opened (the job was not started).
+    bool Pagina(const TPaginaVectorial& pagina);
+    bool Terminar();
+    int Paginas() const { return FPaginas; }
+
+    static bool Imprimir(const TDocumentoVectorial& documento, QPrinter& impresora);
+
+private:
+    QPrinter& FImpresora;
+    int FDPI;
+    QPainter* FPainter = nullptr;
+    int FPaginas = 0;
+    bool FError = false;
+};
+
+// The page model's colours for Qt.
+QColor ColorQt(TColor color);

@@ -1,0 +1,331 @@
+#include "platform/ui/DialogoMensajes.h"
+
+#include "platform/ui/Controles.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+// ---- The message window ----
+
+namespace
+{
+struct TAspectoMensaje {
+    QString titulo;
+    QStyle::StandardPixmap icono;
+};
+
+TAspectoMensaje AspectoDe(const QString& kind)
+{
+    if (kind == QLatin1String("A"))
+        return {QStringLiteral("Advertencia"), QStyle::SP_MessageBoxWarning};
+    if (kind == QLatin1String("E"))
+        return {QStringLiteral("Error"), QStyle::SP_MessageBoxCritical};
+    if (kind == QLatin1String("C"))
+        return {QStringLiteral("Confirmar"), QStyle::SP_MessageBoxQuestion};
+    if (kind == QLatin1String("P"))
+        return {QStringLiteral("Pregunta"), QStyle::SP_MessageBoxQuestion};
+    return {QStringLiteral("Información"), QStyle::SP_MessageBoxInformation};
+}
+
+QPushButton* NuevoBoton(QDialog* dialogo, QHBoxLayout* fila, const QString& nombre,
+                        const QString& texto, int resultado)
+{
+    auto* boton = new QPushButton(texto, dialogo);
+    boton->setObjectName(nombre);
+    boton->setAutoDefault(false);
+    QObject::connect(boton, &QPushButton::clicked, dialogo,
+                     [dialogo, resultado] { dialogo->done(resultado); });
+    fila->addWidget(boton);
+    return boton;
+}
+
+// The answer field of a prompt: the given answer, with ":SelStart:" / ":SelEnd:" marking the
+// part to select; "Password" gives an empty field with masked input.
+void PrepararRespuesta(QLineEdit* campo, const QString& inicial, bool masked)
+{
+    if (masked || inicial == QLatin1String("Password")) {
+        campo->setEchoMode(QLineEdit::Password);
+        if (inicial == QLatin1String("Password"))
+            return;
+    }
+    const QString marcaInicio = QStringLiteral(":SelStart:");
+    const QString marcaFin = QStringLiteral(":SelEnd:");
+    QString texto = inicial;
+    const int inicio = texto.indexOf(marcaInicio);
+    texto.remove(marcaInicio);
+    const int fin = texto.indexOf(marcaFin);
+    texto.remove(marcaFin);
+    campo->setText(texto);
+    if (inicio >= 0)
+        campo->setSelection(inicio, (fin >= inicio ? fin : int(texto.size())) - inicio);
+    else
+        campo->selectAll();
+}
+} // namespace
+
+QString TDialogMessageSink::Show(const QString& kind, const QString& text,
+                                 const QString& defaultAnswer, bool masked)
+{
+    const bool confirmacion = kind == QLatin1String("C");
+    const bool pregunta = kind == QLatin1String("P");
+    // A message while the window is on screen does not open another one; it reads the result
+    // the window holds (none yet).
+    if (m_ventana && m_ventana->isVisible())
+        return confirmacion ? QStringLiteral("NO") : QString();
+
+    const TAspectoMensaje aspecto = AspectoDe(kind);
+    QDialog dialogo(QApplication::activeWindow());
+    m_ventana = &dialogo;
+    dialogo.setObjectName(QStringLiteral("fGENEMENS"));
+    dialogo.setWindowTitle(Traducir ? Traducir(aspecto.titulo) : aspecto.titulo);
+    dialogo.setMinimumHeight(204);
+
+    auto* columna = new QVBoxLayout(&dialogo);
+    auto* cuerpo = new QHBoxLayout;
+    auto* icono = new QLabel(&dialogo);
+    icono->setPixmap(dialogo.style()->standardIcon(aspecto.icono).pixmap(48, 48));
+    icono->setAlignment(Qt::AlignTop);
+    auto* mensaje = new QLabel(Traducir ? Traducir(text) : text, &dialogo);
+    mensaje->setObjectName(QStringLiteral("LabelMensaje"));
+    mensaje->setWordWrap(true);
+    mensaje->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    cuerpo->addWidget(icono);
+    cuerpo->addWidget(mensaje, 1);
+    columna->addLayout(cuerpo, 1);
+
+    QLineEdit* respuesta = nullptr;
+    if (pregunta) {
+        respuesta = new QLineEdit(&dialogo);
+        respuesta->setObjectName(QStringLiteral("EditRespuesta"));
+        PrepararRespuesta(respuesta, defaultAnswer, masked);
+        columna->addWidget(respuesta);
+    }
+
+    auto* fila = new QHBoxLayout;
+    fila->addStretch(1);
+    QPushButton* enfocado = nullptr;
+    if (confirmacion) {
+        QPushButton* si =
+            NuevoBoton(&dialogo, fila, QStringLiteral("pbSI"), QStringLiteral("&SI"), mrYes);
+        QPushButton* no =
+            NuevoBoton(&dialogo, fila, QStringLiteral("pbNo"), QStringLiteral("&No"), mrNo);
+        enfocado = defaultAnswer == QLatin1String("SI") ? si : no;
+    } else {
+        enfocado = NuevoBoton(&dialogo, fila, QStringLiteral("pbAceptar"),
+                              QStringLiteral("&Aceptar"), mrOk);
+    }
+    // Enter presses the button that has the focus by default.
+    enfocado->setDefault(true);
+    fila->addStretch(1);
+    columna->addLayout(fila);
+    if (respuesta)
+        respuesta->setFocus();
+    else
+        enfocado->setFocus();
+
+    // Closing the window (close box, Escape) is no button: "NO" for a confirmation, an empty
+    // answer for a prompt.
+    const int resultado = dialogo.exec();
+    m_ventana = nullptr;
+    if (confirmacion)
+        return resultado == mrYes ? QStringLiteral("SI") : QStringLiteral("NO");
+    if (pregunta)
+        return resultado == mrOk ? respuesta->text() : QString();
+    return {};
+}
+
+QDialog* TDialogMessageSink::VentanaVisible()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("fGENEMENS") && w->isVisible())
+            return qobject_cast<QDialog*>(w);
+    }
+    return nullptr;
+}
+
+void ShowMessage(const QString& msg, const QString&)
+{
+    auto& mensajeria = TMensajeria::Instance();
+    if (mensajeria.GradoSilencioProceso == QLatin1String("Silencioso")) {
+        mensajeria.MensajeProceso += QStringLiteral("\r\n") + msg;
+        return;
+    }
+    // Without the message window (tests, runs without a screen) the sink records the box.
+    if (!dynamic_cast<TDialogMessageSink*>(mensajeria.Sink())) {
+        mensajeria.Sink()->Show(QStringLiteral("I"), msg, {}, false);
+        return;
+    }
+    QMessageBox caja(QMessageBox::NoIcon, QApplication::applicationDisplayName(), msg,
+                     QMessageBox::Ok, QApplication::activeWindow());
+    caja.setObjectName(QStringLiteral("ShowMessage"));
+    caja.exec();
+}
+
+// ---- The progress window ----
+
+TVentanaProgreso::TVentanaProgreso(QWidget* parent)
+    : TForm(parent)
+{
+    setObjectName(QStringLiteral("fGENEPROG"));
+    // It stays above the main window without taking the task bar.
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(10, 8, 10, 8);
+    auto* panel = new TPanel(this);
+    panel->setObjectName(QStringLiteral("PanelProgreso"));
+    panel->SetBevelOuter(bvLowered);
+    m_texto = new QLabel(panel);
+    m_texto->setObjectName(QStringLiteral("EditProgreso"));
+    m_texto->setAlignment(Qt::AlignCenter);
+    FijarAlign(m_texto, alClient);
+    capa->addWidget(panel);
+}
+
+QString TVentanaProgreso::Texto() const
+{
+    return m_texto->text();
+}
+
+void TVentanaProgreso::SetTexto(const QString& texto)
+{
+    m_texto->setText(texto);
+}
+
+void TVentanaProgreso::EditProgresoChange(QObject*)
+{
+    // 330 wide, or the text's width and 40 more; 78 high; centred on the main window, 150
+    // above its bottom.
+    const int anchoTexto = m_texto->fontMetrics().horizontalAdvance(m_texto->text());
+    const int ancho = qMax(330, anchoTexto + 40);
+    const int alto = 78;
+    resize(ancho, alto);
+    if (QWidget* principal = parentWidget() ? parentWidget()->window() : nullptr) {
+        const QRect marco = principal->geometry();
+        move(marco.left() + (marco.width() - ancho) / 2, marco.bottom() - 150);
+    }
+}
+
+void TVentanaProgreso::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && OnEscape) {
+        OnEscape();
+        return;
+    }
+    TForm::keyPressEvent(event);
+}
+
+TProgreso& TProgreso::Instance()
+{
+    static TProgreso instancia;
+    return instancia;
+}
+
+void TProgreso::SetAreaMDI(QMdiArea* area)
+{
+    m_area = area;
+}
+
+TVentanaProgreso* TProgreso::Ventana() const
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName().startsWith(QLatin1String("fGENEPROG")))
+            if (auto* ventana = qobject_cast<TVentanaProgreso*>(w))
+                return ventana;
+    }
+    return nullptr;
+}
+
+void TProgreso::MensajeProgreso(const QString& funcion, const QString& titulo,
+                                const QString& mensaje, const QString&)
+{
+    TVentanaProgreso* ventana = Ventana();
+    if (funcion == QLatin1String("ON")) {
+        Abrir(titulo, mensaje);
+    } else if (funcion == QLatin1String("OFF")) {
+        if (ventana)
+            Cerrar(ventana);
+    } else if (funcion.isEmpty() && ventana) {
+        ventana->SetTexto(mensaje);
+        ventana->EditProgresoChange();
+        ventana->repaint();
+    }
+    // The progress paints (and the user's Escape arrives) during long loops.
+    QCoreApplication::processEvents();
+}
+
+void TProgreso::Abrir(const QString& titulo, const QString& mensaje)
+{
+    QWidget* principal = m_area ? m_area->window() : QApplication::activeWindow();
+    if (m_area) {
+        m_mdiChild = m_area->activeSubWindow();
+        for (QMdiSubWindow* sub : m_area->subWindowList())
+            sub->setEnabled(false);
+    }
+    auto* ventana = new TVentanaProgreso(principal);
+    ventana->SetCaption(titulo);
+    ventana->SetTexto(mensaje);
+    ventana->EditProgresoChange();
+    ventana->show();
+}
+
+void TProgreso::Cerrar(TVentanaProgreso* ventana)
+{
+    delete ventana;
+    if (!m_area)
+        return;
+    // Every child is enabled again (also when none was active at the opening, so that no
+    // window stays disabled).
+    for (QMdiSubWindow* sub : m_area->subWindowList())
+        sub->setEnabled(true);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(m_mdiChild.data())) {
+        m_area->setActiveSubWindow(sub);
+        sub->raise();
+    }
+    m_mdiChild = nullptr;
+}
+
+// ---- Status-bar messages ----
+
+void MensajeStatusBar(TStatusBar* bar, const QString& mensaje, const QStringList& valores,
+                      const QString& opciones,
+                      const std::function<QString(const QString&, const QStringList&)>& traducir,
+                      int fuenteInterfaz)
+{
+    if (!bar)
+        return;
+    if (fuenteInterfaz > 1) {
+        QFont fuente = bar->font();
+        fuente.setPointSize(fuenteInterfaz - 1);
+        bar->setFont(fuente);
+    }
+    bar->Panels().Clear();
+    const bool traduce = traducir && !opciones.contains(QLatin1String("SinTraducir"));
+    const auto texto = [&](const QString& parte) {
+        return traduce && !parte.isEmpty() ? traducir(parte, valores) : parte;
+    };
+    if (bar->SimplePanel()) {
+        bar->SetSimpleText(texto(mensaje));
+    } else {
+        const QStringList partes = mensaje.split(QLatin1Char('|'));
+        for (int i = 0; i < partes.size(); ++i) {
+            // The first part always gets its panel; the others up to the first empty one.
+            if (i > 0 && partes.at(i).isEmpty())
+                break;
+            TStatusPanel* panel = bar->Panels().Add();
+            panel->SetText(texto(partes.at(i)));
+            panel->SetWidth(bar->fontMetrics().horizontalAdvance(panel->Text()));
+        }
+    }
+    bar->repaint();
+    QCoreApplication::processEvents();
+}

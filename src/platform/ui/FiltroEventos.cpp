@@ -1,0 +1,161 @@
+#include "platform/ui/FiltroEventos.h"
+
+#include "platform/ui/Controles.h"
+#include "platform/ui/Form.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScopedValueRollback>
+
+namespace
+{
+// The key handlers of the form (with KeyPreview) and of the control, in the component
+// library's order: the form's OnKeyDown, the control's OnKeyDown, the form's OnKeyPress, the
+// control's OnKeyPress. A handler that clears the key swallows it; one that changes it sends
+// the changed key on to the widget instead.
+class TFiltroEventos : public QObject
+{
+public:
+    bool eventFilter(QObject* receptor, QEvent* event) override
+    {
+        const QEvent::Type tipo = event->type();
+        if ((tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease) || m_reenviando)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(receptor);
+        if (!widget || !EsPrimerReceptor(widget, event))
+            return false;
+        auto* tecla = static_cast<QKeyEvent*>(event);
+        return tipo == QEvent::KeyPress ? TeclaPulsada(widget, tecla) : TeclaSoltada(widget, tecla);
+    }
+
+    void FocoCambiado(QWidget* anterior, QWidget* actual);
+
+private:
+    // A key an inner widget leaves unhandled travels up to its parents with the same event:
+    // only the first receiver (normally the focus widget) runs the handlers.
+    bool EsPrimerReceptor(QWidget* widget, QEvent* event)
+    {
+        const bool propagado =
+            event == m_ultimoEvento && m_ultimoReceptor && widget->isAncestorOf(m_ultimoReceptor);
+        const bool primero = widget == QApplication::focusWidget() || !propagado;
+        if (primero) {
+            m_ultimoEvento = event;
+            m_ultimoReceptor = widget;
+        }
+        return primero;
+    }
+
+    bool TeclaPulsada(QWidget* widget, QKeyEvent* event)
+    {
+        TForm* form = FormularioDe(widget);
+        TControlEvents* control = ControlDe(widget);
+        QObject* emisorControl = control ? control->Control() : nullptr;
+        // Keys that reach the form itself run its own events as the control's.
+        const bool vistaPrevia = form && form->KeyPreview && widget != form;
+        int key = event->key();
+        const Qt::KeyboardModifiers mods = event->modifiers();
+        if (vistaPrevia && form->OnKeyDown)
+            form->OnKeyDown(form, key, mods);
+        if (key != 0) {
+            if (control && control->OnKeyDown)
+                control->OnKeyDown(emisorControl, key, mods);
+            else if (widget == form && form->OnKeyDown)
+                form->OnKeyDown(form, key, mods);
+        }
+        QChar caracter = event->text().isEmpty() ? QChar() : event->text().at(0);
+        const QChar original = caracter;
+        if (!original.isNull()) {
+            if (vistaPrevia && form->OnKeyPress)
+                form->OnKeyPress(form, caracter);
+            if (!caracter.isNull()) {
+                if (control && control->OnKeyPress)
+                    control->OnKeyPress(emisorControl, caracter);
+                else if (widget == form && form->OnKeyPress)
+                    form->OnKeyPress(form, caracter);
+            }
+        }
+        if (key == 0 || (!original.isNull() && caracter.isNull()))
+            return true;
+        if (key == event->key() && caracter == original)
+            return false;
+        // A handler changed the key (Enter into Tab, a lower-case letter into upper case).
+        const QString texto = caracter.isNull() ? QString() : QString(caracter);
+        QKeyEvent cambiado(QEvent::KeyPress, key, mods, texto);
+        QScopedValueRollback<bool> guarda(m_reenviando, true);
+        QCoreApplication::sendEvent(widget, &cambiado);
+        return true;
+    }
+
+    bool TeclaSoltada(QWidget* widget, QKeyEvent* event)
+    {
+        TForm* form = FormularioDe(widget);
+        TControlEvents* control = ControlDe(widget);
+        int key = event->key();
+        if (form && form->KeyPreview && widget != form && form->OnKeyUp)
+            form->OnKeyUp(form, key, event->modifiers());
+        if (key != 0 && control && control->OnKeyUp)
+            control->OnKeyUp(control->Control(), key, event->modifiers());
+        else if (key != 0 && widget == form && form->OnKeyUp)
+            form->OnKeyUp(form, key, event->modifiers());
+        return key == 0;
+    }
+
+    bool m_reenviando = false;
+    const QEvent* m_ultimoEvento = nullptr;
+    QPointer<QWidget> m_ultimoReceptor;
+    // The control that last had the focus in each form (or window without a form).
+    QHash<QObject*, QPointer<QWidget>> m_controlActivo;
+    friend void ::InstalarFiltroEventos();
+};
+
+QObject* AmbitoDe(QWidget* widget)
+{
+    if (TForm* form = FormularioDe(widget))
+        return form;
+    return widget->window();
+}
+
+void TFiltroEventos::FocoCambiado(QWidget*, QWidget* actual)
+{
+    if (!actual)
+        return;
+    TControlEvents* nuevo = ControlDe(actual);
+    QObject* ambito = AmbitoDe(actual);
+    auto it = m_controlActivo.find(ambito);
+    if (it == m_controlActivo.end()) {
+        it = m_controlActivo.insert(ambito, {});
+        connect(ambito, &QObject::destroyed, this,
+                [this, ambito] { m_controlActivo.remove(ambito); });
+    }
+    QWidget* anteriorWidget = it.value();
+    TControlEvents* anterior = anteriorWidget ? EventosDe(anteriorWidget) : nullptr;
+    if (anterior == nuevo)
+        return;
+    // Moving inside one form: the control left runs OnExit (a data control writes its value
+    // first) and the one entered OnEnter. Switching windows and back changes nothing.
+    it.value() = nuevo ? nuevo->Control() : nullptr;
+    if (anterior)
+        anterior->DoExit();
+    if (nuevo)
+        nuevo->DoEnter();
+}
+
+TFiltroEventos* g_filtro = nullptr;
+} // namespace
+
+void InstalarFiltroEventos()
+{
+    if (g_filtro || !qApp)
+        return;
+    g_filtro = new TFiltroEventos;
+    g_filtro->setParent(qApp);
+    qApp->installEventFilter(g_filtro);
+    QObject::connect(qApp, &QApplication::focusChanged, g_filtro,
+                     [](QWidget* anterior, QWidget* actual) {
+                         if (g_filtro)
+                             g_filtro->FocoCambiado(anterior, actual);
+                     });
+    QObject::connect(g_filtro, &QObject::destroyed, [] { g_filtro = nullptr; });
+}

@@ -1,0 +1,600 @@
+#include "platform/ui/grid/DBGrid.h"
+
+#include "platform/base/MessageSink.h"
+#include "platform/db/dataset/DataSet.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Field.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+// ---------------------------------------------------------------- the data link
+
+class TGridDataLink : public TDataLink {
+public:
+    explicit TGridDataLink(TDBGrid* grid) : m_grid(grid) { VisualControl = true; }
+
+protected:
+    void ActiveChanged() override
+    {
+        // A dataset opened after the grid was bound brings its fields: the default columns
+        // follow them.
+        if (!m_grid->Columns.Personalizadas() && !m_grid->Columns.SiguenLosCampos())
+            m_grid->Columns.RebuildColumns();
+        m_grid->DatosCambiados();
+    }
+    void EditingChanged() override { m_grid->EstadoCambiado(); }
+    void RecordChanged(TField* field) override
+    {
+        if (field)
+            m_grid->m_model->FilaCambiada(m_grid->FilaVistaActual());
+        else
+            m_grid->DatosCambiados();
+    }
+    void DataSetChanged() override { m_grid->DatosCambiados(); }
+    void DataSetScrolled(int) override { m_grid->SincronizarFilaActual(); }
+    void LayoutChanged() override
+    {
+        if (!m_grid->Columns.Personalizadas())
+            m_grid->Columns.RebuildColumns();
+        m_grid->DatosCambiados();
+    }
+
+private:
+    TDBGrid* m_grid;
+};
+
+// ---------------------------------------------------------------- columns
+
+TField* TColumn::Field() const
+{
+    TDataSet* ds = m_grid->DataSet();
+    return ds && !FieldName.isEmpty() ? ds->FindField(FieldName) : nullptr;
+}
+
+int TColumn::Index() const
+{
+    return m_grid->Columns.IndexOf(this);
+}
+
+int TDBGridColumns::IndexOf(const TColumn* column) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (m_columns[size_t(i)].get() == column)
+            return i;
+    return -1;
+}
+
+TColumn* TDBGridColumns::Add()
+{
+    if (!m_personalizadas) {
+        m_columns.clear();
+        m_personalizadas = true;
+    }
+    m_columns.push_back(std::make_unique<TColumn>(m_grid));
+    m_grid->AplicarColumnas();
+    return m_columns.back().get();
+}
+
+void TDBGridColumns::Delete(int index)
+{
+    if (index < 0 || index >= Count())
+        return;
+    m_columns.erase(m_columns.begin() + index);
+    m_grid->AplicarColumnas();
+}
+
+void TDBGridColumns::Clear()
+{
+    m_columns.clear();
+    m_personalizadas = true;
+    m_grid->AplicarColumnas();
+}
+
+void TDBGridColumns::Move(int from, int to)
+{
+    if (from == to || from < 0 || to < 0 || from >= Count() || to >= Count())
+        return;
+    auto column = std::move(m_columns[size_t(from)]);
+    m_columns.erase(m_columns.begin() + from);
+    m_columns.insert(m_columns.begin() + to, std::move(column));
+    m_grid->AplicarColumnas();
+}
+
+bool TDBGridColumns::SiguenLosCampos() const
+{
+    TDataSet* ds = m_grid->DataSet();
+    if (!ds)
+        return m_columns.empty();
+    int c = 0;
+    for (int i = 0; i < ds->FieldCount(); ++i) {
+        if (!ds->Fields(i)->Visible)
+            continue;
+        if (c >= Count() || Items(c)->FieldName != ds->Fields(i)->FieldName())
+            return false;
+        ++c;
+    }
+    return c == Count();
+}
+
+void TDBGridColumns::RebuildColumns()
+{
+    m_columns.clear();
+    m_personalizadas = false;
+    if (TDataSet* ds = m_grid->DataSet()) {
+        const int ancho = m_grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        for (int i = 0; i < ds->FieldCount(); ++i) {
+            TField* f = ds->Fields(i);
+            if (!f->Visible)
+                continue;
+            auto column = std::make_unique<TColumn>(m_grid);
+            column->FieldName = f->FieldName();
+            column->Title.Caption = f->DisplayLabel();
+            column->Width = qBound(40, f->DisplayWidth() * ancho + 8, 400);
+            if (f->IsNumeric())
+                column->Alignment = Qt::AlignRight;
+            m_columns.push_back(std::move(column));
+        }
+    }
+    m_grid->AplicarColumnas();
+}
+
+// ---------------------------------------------------------------- the model
+
+TDBGridModel::TDBGridModel(TDBGrid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
+
+int TDBGridModel::rowCount(const QModelIndex& parent) const
+{
+    TDataSet* ds = m_grid->DataSet();
+    if (parent.isValid() || !ds || !ds->Active())
+        return 0;
+    return ds->RecordCount() + (ds->InsertPosition() >= 0 ? 1 : 0);
+}
+
+int TDBGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_grid->Columns.Count();
+}
+
+QVariant TDBGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.column() >= m_grid->Columns.Count())
+        return {};
+    const TColumn* column = m_grid->Columns.Items(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return m_grid->TextoCelda(index.row(), column);
+    case Qt::TextAlignmentRole:
+        return int(column->Alignment | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant TDBGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && section < m_grid->Columns.Count()) {
+        const TColumn* column = m_grid->Columns.Items(section);
+        if (role == Qt::DisplayRole)
+            return column->Title.Caption;
+        if (role == Qt::TextAlignmentRole)
+            return int(column->Title.Alignment | Qt::AlignVCenter);
+        return {};
+    }
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole) {
+        TDataSet* ds = m_grid->DataSet();
+        if (ds && section == m_grid->FilaVistaActual()) {
+            if (ds->State() == dsInsert)
+                return QStringLiteral("*");
+            if (ds->State() == dsEdit)
+                return QStringLiteral("I");
+            return QStringLiteral("\u25B6");
+        }
+        return QString();
+    }
+    return {};
+}
+
+Qt::ItemFlags TDBGridModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.isValid() && index.column() < m_grid->Columns.Count() &&
+        m_grid->PuedeEditar(m_grid->Columns.Items(index.column())))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool TDBGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid())
+        return false;
+    TColumn* column = m_grid->Columns.Items(index.column());
+    TField* field = column->Field();
+    if (!field || !m_grid->PuedeEditar(column))
+        return false;
+    if (index.row() != m_grid->FilaVistaActual())
+        return false;
+    if (!m_grid->m_link->Edit())
+        return false;
+    field->SetAsString(value.toString());
+    return true;
+}
+
+void TDBGridModel::Reiniciar()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void TDBGridModel::FilaCambiada(int fila)
+{
+    if (fila < 0 || fila >= rowCount())
+        return;
+    emit dataChanged(index(fila, 0), index(fila, qMax(0, columnCount() - 1)));
+    emit headerDataChanged(Qt::Vertical, fila, fila);
+}
+
+// ---------------------------------------------------------------- the grid
+
+TDBGrid::TDBGrid(QWidget* parent)
+    : QTableView(parent), TControlEvents(this), m_link(std::make_unique<TGridDataLink>(this)),
+      m_model(new TDBGridModel(this)),
+      m_options(dgEditing | dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines |
+                dgTabs | dgConfirmDelete | dgCancelOnExit)
+{
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    verticalHeader()->setFixedWidth(16);
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &TDBGrid::ColumnaMovida);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int logical, int, int nuevo) {
+                if (!m_aplicandoColumnas && logical < Columns.Count())
+                    Columns.Items(logical)->Width = nuevo;
+            });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
+        if (OnTitleClick && logical < Columns.Count())
+            OnTitleClick(Columns.Items(logical));
+    });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (OnCellClick && index.column() < Columns.Count())
+            OnCellClick(Columns.Items(index.column()));
+    });
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this](int accion) { AccionScroll(accion); });
+    connect(verticalScrollBar(), &QAbstractSlider::sliderReleased, this, [this] {
+        QScrollBar* barra = verticalScrollBar();
+        ThumbSoltado(barra->sliderPosition(), barra->minimum(), barra->maximum());
+    });
+    SetOptions(m_options);
+}
+
+TDBGrid::~TDBGrid()
+{
+    m_link->SetDataSource(nullptr);
+}
+
+TDataSource* TDBGrid::DataSource() const
+{
+    return m_link->DataSource();
+}
+
+void TDBGrid::SetDataSource(TDataSource* dataSource)
+{
+    m_link->SetDataSource(dataSource);
+    if (!Columns.Personalizadas())
+        Columns.RebuildColumns();
+    DatosCambiados();
+}
+
+TDataSet* TDBGrid::DataSet() const
+{
+    return m_link->DataSet();
+}
+
+void TDBGrid::SetOptions(TDBGridOptions options)
+{
+    m_options = options;
+    horizontalHeader()->setVisible(options & dgTitles);
+    verticalHeader()->setVisible(options & dgIndicator);
+    setShowGrid(options & (dgColLines | dgRowLines));
+    horizontalHeader()->setSectionResizeMode(
+        (options & dgColumnResize) ? QHeaderView::Interactive : QHeaderView::Fixed);
+    setSelectionBehavior((options & dgRowSelect) ? QAbstractItemView::SelectRows
+                                                 : QAbstractItemView::SelectItems);
+    setSelectionMode((options & dgMultiSelect) ? QAbstractItemView::MultiSelection
+                                               : QAbstractItemView::SingleSelection);
+    if (options & dgMultiSelect)
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+    setTabKeyNavigation(options & dgTabs);
+}
+
+void TDBGrid::SetReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+}
+
+int TDBGrid::DefaultRowHeight() const
+{
+    return verticalHeader()->defaultSectionSize();
+}
+
+void TDBGrid::SetDefaultRowHeight(int height)
+{
+    verticalHeader()->setMinimumSectionSize(qMin(height, verticalHeader()->minimumSectionSize()));
+    verticalHeader()->setDefaultSectionSize(height);
+}
+
+void TDBGrid::SetRowHeight(int row, int height)
+{
+    if (row >= 0 && row < m_model->rowCount())
+        setRowHeight(row, height);
+}
+
+int TDBGrid::RowHeight(int row) const
+{
+    return rowHeight(row);
+}
+
+void TDBGrid::SetPopupMenu(TPopupMenu* menu)
+{
+    m_popup = menu;
+    if (menu)
+        menu->AsignarA(this);
+}
+
+QList<QByteArray> TDBGrid::SelectedRows() const
+{
+    QList<QByteArray> marcas;
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active() || !selectionModel())
+        return marcas;
+    const QModelIndexList filas = selectionModel()->selectedRows();
+    QList<int> numeros;
+    for (const QModelIndex& i : filas)
+        numeros << FilaDataSet(i.row());
+    std::sort(numeros.begin(), numeros.end());
+    const TBookmark actual = ds->GetBookmark();
+    ds->DisableControls();
+    for (int fila : numeros) {
+        if (fila < 0)
+            continue;
+        ds->SetRecNo(fila + 1);
+        marcas << ds->GetBookmark();
+    }
+    if (ds->BookmarkValid(actual))
+        ds->GotoBookmark(actual);
+    ds->EnableControls();
+    return marcas;
+}
+
+void TDBGrid::SelectAll()
+{
+    if (m_options & dgMultiSelect)
+        selectAll();
+}
+
+int TDBGrid::SelectedIndex() const
+{
+    return currentIndex().isValid() ? currentIndex().column() : 0;
+}
+
+void TDBGrid::SetSelectedIndex(int column)
+{
+    const int fila = qMax(0, FilaVistaActual());
+    if (column >= 0 && column < Columns.Count())
+        setCurrentIndex(m_model->index(fila, column));
+}
+
+TField* TDBGrid::SelectedField() const
+{
+    const int c = SelectedIndex();
+    return c < Columns.Count() ? Columns.Items(c)->Field() : nullptr;
+}
+
+int TDBGrid::FilaDataSet(int filaVista) const
+{
+    TDataSet* ds = DataSet();
+    const int insercion = ds ? ds->InsertPosition() : -1;
+    if (insercion < 0 || filaVista < insercion)
+        return filaVista;
+    return filaVista == insercion ? -1 : filaVista - 1;
+}
+
+int TDBGrid::FilaVistaActual() const
+{
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active())
+        return -1;
+    if (ds->State() == dsInsert)
+        return ds->InsertPosition();
+    return ds->RecNo() - 1;
+}
+
+QString TDBGrid::TextoCelda(int filaVista, const TColumn* column) const
+{
+    TField* field = column->Field();
+    TDataSet* ds = DataSet();
+    if (!field || !ds)
+        return QString();
+    const int fila = FilaDataSet(filaVista);
+    if (fila < 0)
+        return field->AsString(); // the row being inserted
+    if (field->Calculated() || field->Lookup())
+        return filaVista == FilaVistaActual() ? field->AsString() : QString();
+    return field->TextOf(ds->RowValue(fila, field->Index()));
+}
+
+bool TDBGrid::PuedeEditar(const TColumn* column) const
+{
+    TDataSet* ds = DataSet();
+    TField* field = column->Field();
+    return (m_options & dgEditing) && !(m_options & dgRowSelect) && !m_readOnly &&
+           !column->ReadOnly && field && !field->ReadOnly && !field->Calculated() && ds &&
+           ds->CanModify() && (!DataSource() || DataSource()->AutoEdit || m_link->Editing());
+}
+
+void TDBGrid::LayoutChanged()
+{
+    AplicarColumnas();
+}
+
+void TDBGrid::AplicarColumnas()
+{
+    m_aplicandoColumnas = true;
+    m_model->Reiniciar();
+    for (int i = 0; i < Columns.Count(); ++i) {
+        setColumnHidden(i, !Columns.Items(i)->Visible);
+        horizontalHeader()->resizeSection(i, Columns.Items(i)->Width);
+    }
+    m_aplicandoColumnas = false;
+    SincronizarFilaActual();
+}
+
+void TDBGrid::DatosCambiados()
+{
+    const int columna = SelectedIndex();
+    // A multiple selection survives a re-read of the same rows (walking the selection to
+    // take bookmarks re-reads them).
+    QList<int> seleccion;
+    const int filasAntes = m_model->rowCount();
+    if ((m_options & dgMultiSelect) && selectionModel())
+        for (const QModelIndex& i : selectionModel()->selectedRows())
+            seleccion << i.row();
+    m_model->Reiniciar();
+    for (int i = 0; i < Columns.Count(); ++i)
+        setColumnHidden(i, !Columns.Items(i)->Visible);
+    if (!seleccion.isEmpty() && m_model->rowCount() == filasAntes)
+        for (int fila : seleccion)
+            selectionModel()->select(m_model->index(fila, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    SincronizarFilaActual(columna);
+}
+
+void TDBGrid::EstadoCambiado()
+{
+    // Inserting adds a view row and cancelling removes it: the rows are read again.
+    DatosCambiados();
+}
+
+void TDBGrid::SincronizarFilaActual()
+{
+    SincronizarFilaActual(SelectedIndex());
+}
+
+void TDBGrid::SincronizarFilaActual(int columna)
+{
+    const int fila = FilaVistaActual();
+    if (fila < 0 || fila >= m_model->rowCount() || m_sincronizando)
+        return;
+    m_sincronizando = true;
+    const QModelIndex destino = m_model->index(fila, qBound(0, columna, qMax(0, Columns.Count() - 1)));
+    if (selectionModel() && destino.isValid()) {
+        const auto flags = (m_options & dgMultiSelect) ? QItemSelectionModel::NoUpdate
+                                                       : QItemSelectionModel::ClearAndSelect;
+        selectionModel()->setCurrentIndex(destino, flags);
+        scrollTo(destino);
+    }
+    emit m_model->headerDataChanged(Qt::Vertical, 0, qMax(0, m_model->rowCount() - 1));
+    m_sincronizando = false;
+}
+
+void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    TDataSet* ds = DataSet();
+    if (m_sincronizando || !ds || !ds->Active() || !current.isValid())
+        return;
+    if (current.row() == FilaVistaActual())
+        return;
+    m_sincronizando = true;
+    try {
+        const int fila = FilaDataSet(current.row());
+        ds->CheckBrowseMode(); // leaving an edited row posts it, as in every grid
+        if (fila >= 0)
+            ds->SetRecNo(fila + 1);
+    } catch (...) {
+        m_sincronizando = false;
+        SincronizarFilaActual();
+        throw;
+    }
+    m_sincronizando = false;
+    SincronizarFilaActual();
+}
+
+void TDBGrid::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    TDataSet* ds = DataSet();
+    if ((m_options & dgCancelOnExit) && ds && ds->State() == dsInsert && !ds->Modified() &&
+        !isPersistentEditorOpen(currentIndex()) && state() != QAbstractItemView::EditingState)
+        ds->Cancel();
+}
+
+void TDBGrid::ColumnaMovida(int, int oldVisual, int newVisual)
+{
+    if (m_aplicandoColumnas)
+        return;
+    // The view moved a section: the move goes to the column list, the view's own order is
+    // put back so that logical and visual positions stay the same.
+    m_aplicandoColumnas = true;
+    horizontalHeader()->moveSection(newVisual, oldVisual);
+    m_aplicandoColumnas = false;
+    Columns.Move(oldVisual, newVisual);
+    if (OnColumnMoved)
+        OnColumnMoved(this, oldVisual, newVisual);
+}
+
+bool TDBGrid::TeclaGrid(QKeyEvent* event)
+{
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active() || state() == QAbstractItemView::EditingState)
+        return false;
+    const bool editable = (m_options & dgEditing) && !m_readOnly && ds->CanModify();
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (ds->State() == dsEdit || ds->State() == dsInsert) {
+            ds->Cancel();
+            return true;
+        }
+        return false;
+    case Qt::Key_Insert:
+        if (editable && event->modifiers() == Qt::NoModifier) {
+            ds->Insert();
+            return true;
+        }
+        return false;
+    case Qt::Key_Delete:
+        if (editable && (event->modifiers() & Qt::ControlModifier)) {
+            if (!(m_options & dgConfirmDelete) ||
+                TMensajeria::Instance().Mostrar("C", "¿Eliminar registro?", "NO") == "SI")
+                ds->Delete();
+            return true;
+        }
+        return false;
+    case Qt::Key_Down:
+        if (editable && ds->State() != dsInsert && FilaVistaActual() == m_model->rowCount() - 1) {
+            ds->Append();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TDBGrid::keyPressEvent(QKeyEvent* event)
+{
+    // OnKeyDown has already run (the control events filter the keys before the widget).
+    if (TeclaGrid(event))
+        return;
+    QTableView::keyPressEvent(event);
+}

@@ -1,0 +1,156 @@
+// Small data-module services: field display handlers, look-ups of files and tables, saved
+// entries, and the voice-note recorder's file.
+#include "ModuloDatosFixture.h"
+
+#include "core/data/components/TXOQTable.h"
+#include "core/data/module/RutinasComunes.h"
+#include "core/shell/startup/ConfiguracionInicio.h"
+#include "platform/db/dataset/MemoryDataSet.h"
+#include "platform/office/GrabadorAudio.h"
+#include "support/TempFolder.h"
+
+#include <QFile>
+
+namespace
+{
+
+class Utilidades2 : public ModuloDatosTest
+{
+protected:
+    void SetUp() override
+    {
+        ModuloDatosTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_cfg = ConfiguracionInicio();
+        ConfiguracionInicio().CarpetaDatos = carpeta.Path() + "/";
+        ConfiguracionInicio().CarpetaTemporal = carpeta.Path();
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped())
+            ConfiguracionInicio() = m_cfg;
+        ModuloDatosTest::TearDown();
+    }
+    TTempFolder carpeta;
+    TConfiguracionInicio m_cfg;
+};
+
+TEST_P(Utilidades2, FieldDisplayHandlers)
+{
+    if (Pg())
+        GTEST_SKIP() << "no database involved";
+    TMemoryDataSet ds;
+    ds.columns = {
+        {"Fecha", ftDateTime, 0}, {"HoraInicio", ftDateTime, 0}, {"Bultos", ftInteger, 0}};
+    ds.source = {{FechaVacia(), QDateTime(FechaVacia().date(), QTime(9, 30)), 0},
+                 {QDateTime(QDate(2026, 12, 14), QTime()), FechaVacia(), 12}};
+    ds.Open();
+    TField* fecha = ds.FieldByName("Fecha");
+    TField* hora = ds.FieldByName("HoraInicio");
+    TField* bultos = ds.FieldByName("Bultos");
+    QString texto = "x";
+    TModuloDatos::GetTextFecha(fecha, texto, true);
+    EXPECT_EQ(texto, "");
+    TModuloDatos::GetTextHora(hora, texto, true);
+    EXPECT_EQ(texto, "09:30:00");
+    TModuloDatos::GetTextInteger(bultos, texto, true);
+    EXPECT_EQ(texto, "");
+    ds.Next();
+    TModuloDatos::GetTextFecha(fecha, texto, true);
+    EXPECT_EQ(texto, fecha->AsString());
+    EXPECT_TRUE(texto.startsWith("14/12/2026"));
+    TModuloDatos::GetTextHora(hora, texto, true);
+    EXPECT_EQ(texto, "");
+    TModuloDatos::GetTextInteger(bultos, texto, true);
+    EXPECT_EQ(texto, "12");
+
+    ds.Edit();
+    struct {
+        const char* entrada;
+        QTime hora;
+    } casos[] = {{"9", QTime(9, 0)}, {"", QTime(0, 0)}, {"17:45:10", QTime(17, 45, 10)}};
+    for (const auto& c : casos) {
+        TModuloDatos::SetTextHora(hora, c.entrada);
+        EXPECT_EQ(hora->AsDateTime().time(), c.hora) << c.entrada;
+    }
+}
+
+TEST_P(Utilidades2, InstructionsOfARecord)
+{
+    Exec("CREATE TABLE PERSONAL (CodigoOperario int PRIMARY KEY, Instrucciones text)");
+    Exec("CREATE TABLE ENVASE (Codigo varchar(10) PRIMARY KEY, Instrucciones text)");
+    Exec("INSERT INTO PERSONAL VALUES (7, 'Turno=Manana')");
+    Exec("INSERT INTO ENVASE VALUES ('A''1', '')");
+    EXPECT_EQ(modulo->GetValorInstruccionTabla("PERSONAL", "7", "Turno"), "Manana");
+    modulo->SetValorInstruccionTabla("PERSONAL", "7", "Seccion", "Montaje");
+    EXPECT_EQ(modulo->GetValorInstruccionTabla("PERSONAL", "7", "Seccion"), "Montaje");
+    EXPECT_EQ(modulo->GetValorInstruccionTabla("PERSONAL", "7", "Turno"), "Manana");
+    // A text key is a value, never part of the statement.
+    modulo->SetValorInstruccionTabla("ENVASE", "A'1", "Color", "Rojo");
+    EXPECT_EQ(modulo->GetValorInstruccionTabla("ENVASE", "A'1", "Color"), "Rojo");
+    EXPECT_EQ(modulo->GetValorInstruccionTabla("ENVASE", "1 OR 1=1", "Color"), "");
+    EXPECT_EQ(modulo->GetValorInstruccionTabla("ENVASE; DROP TABLE ENVASE", "A'1", "Color"), "");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM ENVASE").toInt(), 1);
+}
+
+TEST_P(Utilidades2, SavedEntriesByApplicationAndProfile)
+{
+    Exec("CREATE TABLE FILTRO (Id int PRIMARY KEY, NombreTabla varchar(40), "
+         "Descripcion varchar(80), Instrucciones text)");
+    Exec("INSERT INTO FILTRO VALUES "
+         "(1, 'SQL', 'B ventas', 'AplicacionesContenedoras=VENTAS,ALMACEN'), "
+         "(2, 'SQL', 'A compras', 'AplicacionesContenedoras=COMPRAS\r\nUsuariosAutorizados=JEFE'), "
+         "(3, 'GeneradorInformes', 'Informe', '')");
+    EXPECT_EQ(modulo->GetFormatosPersonalizados("", "", "ConsultasSQL"), "A compras\r\nB ventas");
+    EXPECT_EQ(modulo->GetFormatosPersonalizados("", "", "GeneradorInformes"), "Informe");
+    EXPECT_EQ(modulo->GetFormatosPersonalizados("", "PEDIDOS,VENTAS", "ConsultasSQL"), "B ventas");
+    EXPECT_EQ(modulo->GetFormatosPersonalizados("", "COMPRAS", "ConsultasSQL"), "");
+}
+
+TEST_P(Utilidades2, SearchTablesFile)
+{
+    if (Pg())
+        GTEST_SKIP() << "no database involved";
+    EXPECT_EQ(modulo->GetTablaBusqueda("edCliente"), "");
+    modulo->SetTablaBusqueda("edCliente", "CLIENTE");
+    modulo->SetTablaBusqueda("edArticulo", "ARTICULO");
+    EXPECT_EQ(modulo->GetTablaBusqueda("edCliente"), "CLIENTE");
+    EXPECT_EQ(modulo->GetTablaBusqueda("edArticulo"), "ARTICULO");
+    EXPECT_TRUE(QFile::exists(carpeta.File("BUSQUEDA.TXT")));
+}
+
+TEST_P(Utilidades2, FiltersOfAKeyedTable)
+{
+    if (Pg())
+        GTEST_SKIP() << "no database involved";
+    TXOQTable tabla;
+    EXPECT_FALSE(TModuloDatos::TieneFiltros(&tabla));
+    tabla.SetFiltroUsuario("\r\n");
+    EXPECT_FALSE(TModuloDatos::TieneFiltros(&tabla));
+    tabla.SetFiltroUsuario("Numero > 1");
+    EXPECT_TRUE(TModuloDatos::TieneFiltros(&tabla));
+}
+
+TEST_P(Utilidades2, RecorderStartsFromTheMinimalWaveFile)
+{
+    if (Pg())
+        GTEST_SKIP() << "no database involved";
+    office::TGrabadorAudio grabador;
+    modulo->SetAudioRecorder(&grabador);
+    EXPECT_EQ(grabador.EnabledButtons, office::TGrabadorAudio::btRecord);
+    EXPECT_FALSE(grabador.AutoEnable);
+    if (office::TGrabadorAudio::HayEntradaAudio())
+        GTEST_SKIP() << "this machine has an audio input: recording is tested in platform/office";
+    EXPECT_FALSE(modulo->StartAudioRecorder(&grabador));
+    EXPECT_EQ(grabador.EnabledButtons, office::TGrabadorAudio::btStop);
+    QFile f(TModuloDatos::ArchivoGrabacionTemporal());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), office::TGrabadorAudio::WavMinimo());
+    ASSERT_EQ(sink.Shown().size(), 1);
+    EXPECT_EQ(sink.Shown().front().text, office::TGrabadorAudio::MensajeSinEntradaAudio());
+}
+
+INSTANTIATE_FOR_ENGINES(Utilidades2);
+
+} // namespace

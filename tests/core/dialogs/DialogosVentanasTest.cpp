@@ -1,0 +1,216 @@
+// The dialogs that need no database, driven as a user would: open, type, click, read.
+#include "DialogosTestSupport.h"
+
+#include "core/dialogs/DialogosMarco.h"
+#include "core/dialogs/DialogosRegistro.h"
+#include "core/dialogs/TfGENECALC.h"
+#include "core/dialogs/TfGENERINI.h"
+#include "core/dialogs/TfGENESELE.h"
+#include "core/dialogs/TfGENETEXT.h"
+#include "core/dialogs/TfGENEVLIS.h"
+#include "platform/base/MessageSink.h"
+#include "platform/ui/Controles.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QToolButton>
+
+namespace
+{
+
+class DialogosVentanas : public ::testing::Test
+{
+protected:
+    void SetUp() override { TMensajeria::Instance().SetSink(&sink); }
+    void TearDown() override { TMensajeria::Instance().SetSink(nullptr); }
+    THeadlessMessageSink sink;
+};
+
+} // namespace
+
+TEST_F(DialogosVentanas, EditorINIMuestraLaFusionYDevuelveLoEditado)
+{
+    QStringList vistas;
+    AlMostrar<TfGENERINI>([&](TfGENERINI* v) {
+        vistas = v->LineasEditadas();
+        EXPECT_EQ(v->StringGrid->Cells(0, 0), "Clave");
+        EXPECT_EQ(v->StringGrid->Cells(1, 0), "Dato");
+        EXPECT_EQ(v->Caption(), "Editor de Registro INI");
+        TeclearCelda(v->StringGrid, 2, 1, "nuevo");
+        Pulsar(v->pbAceptar);
+    });
+    const QString r = EditarRegistroINI("A=1\r\nB=2\r\n", "B=\r\nC=9\r\n", {}, "Clave;Dato");
+    EXPECT_EQ(vistas, QStringList({"A=1", "B="}));
+    EXPECT_EQ(r, "A=1\r\nB=nuevo\r\n");
+}
+
+TEST_F(DialogosVentanas, EditorINICanceladoDevuelveLaFusionOCancelada)
+{
+    AlMostrar<TfGENERINI>([](TfGENERINI* v) {
+        TeclearCelda(v->StringGrid, 1, 1, "perdido");
+        Pulsar(v->pbCancelar);
+    });
+    EXPECT_EQ(EditarRegistroINI("A=1\r\nB=2", "A=5\r\nX=1"), "A=5\r\nB=2\r\n");
+    AlMostrar<TfGENERINI>([](TfGENERINI* v) { Pulsar(v->pbCancelar); });
+    EXPECT_EQ(EditarRegistroINI("A=1", "A=5", "T", "a;b", {}, "Accion=CancelacionEfectiva"),
+              "Cancelada");
+}
+
+TEST_F(DialogosVentanas, EditorINIOpcionesDeClave)
+{
+    AlMostrar<TfGENERINI>([](TfGENERINI* v) {
+        EXPECT_TRUE(v->OpcionesLineas.contains("Colores=ELLIPSIS_VALORES:X,Y*,Z*"));
+        EXPECT_EQ(v->Descripcion->Caption(), "Texto de ayuda");
+        EXPECT_EQ(v->Caption(), "Mi título");
+        // A "," list gives a drop-down list of the choices.
+        auto* combo = qobject_cast<QComboBox*>(v->StringGrid->cellWidget(2, 1));
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->count(), 2);
+        combo->setCurrentIndex(1);
+        // The ellipsis of a value list opens the multiple choice with the current marks.
+        auto* elipsis = v->StringGrid->findChild<QToolButton*>("ElipsisFila1");
+        ASSERT_NE(elipsis, nullptr);
+        AlMostrar<TfGENESELE>([](TfGENESELE* s) {
+            EXPECT_EQ(s->Caption(), "Seleccione los valores");
+            EXPECT_EQ(s->Seleccionadas(), QStringList({"Y", "Z"}));
+            s->ListBox1->item(0)->setSelected(true);
+            s->ListBox1->item(2)->setSelected(false);
+            Pulsar(s->pbAceptar);
+        });
+        Pulsar(elipsis);
+        EXPECT_EQ(v->StringGrid->Cells(1, 1), "X,Y");
+        Pulsar(v->pbAceptar);
+    });
+    const QString r = EditarRegistroINI(
+        "Colores=\r\nActivo=NO", "Colores=Y,Z\r\nActivo=NO", "Mi título", "Clave;Valor",
+        "Colores=ELLIPSIS_VALORES:X,Y,Z\r\nActivo=SI,NO", "Descripcion=Texto de ayuda");
+    EXPECT_EQ(r, "Colores=X,Y\r\nActivo=NO\r\n");
+}
+
+TEST_F(DialogosVentanas, EditorINIRangoPideDesdeYHasta)
+{
+    sink.Script({"A1", "B9"});
+    AlMostrar<TfGENERINI>([](TfGENERINI* v) {
+        Pulsar(v->StringGrid->findChild<QToolButton*>("ElipsisFila1"));
+        Pulsar(v->pbAceptar);
+    });
+    EXPECT_EQ(EditarRegistroINI("Rango=", "", {}, {}, "Rango=ELLIPSIS_RANGO"), "Rango=A1..B9\r\n");
+    ASSERT_EQ(sink.Shown().size(), 2);
+    EXPECT_EQ(sink.Shown().at(0).text, "Introduzca el valor Desde para Rango");
+    EXPECT_EQ(sink.Shown().at(1).text, "Introduzca el valor Hasta para Rango");
+}
+
+TEST_F(DialogosVentanas, EditorINIRecuerdaSuFormato)
+{
+    AlMostrar<TfGENERINI>([](TfGENERINI* v) {
+        EXPECT_EQ(v->width(), 500);
+        EXPECT_EQ(v->height(), 300);
+        v->resize(510, 310);
+        Pulsar(v->pbCancelar);
+    });
+    EditarRegistroINI("A=1", "", {}, {}, {}, "Formato=0,0,500,300");
+    AlMostrar<TfGENERINI>([](TfGENERINI* v) {
+        EXPECT_EQ(v->width(), 510);
+        Pulsar(v->pbCancelar);
+    });
+    EditarRegistroINI("A=1", "", {}, {}, {}, "Formato=0,0,0,0");
+}
+
+TEST_F(DialogosVentanas, InstruccionesUsanSusTitulos)
+{
+    AlMostrar<TfGENERINI>([](TfGENERINI* v) {
+        EXPECT_EQ(v->Caption(), "Mantenimiento de Instrucciones");
+        EXPECT_EQ(v->StringGrid->Cells(0, 0), "Instrucción");
+        Pulsar(v->pbAceptar);
+    });
+    EXPECT_EQ(MantenerRegistroInstrucciones("Portes=Debidos\r\n"), "Portes=Debidos\r\n");
+}
+
+TEST_F(DialogosVentanas, EditarTexto)
+{
+    AlMostrar<TfGENETEXT>([](TfGENETEXT* v) {
+        EXPECT_EQ(v->Caption(), "Notas");
+        EXPECT_EQ(v->width(), 333);
+        v->Memo1->selectAll();
+        QTest::keyClicks(v->Memo1, "otro");
+        Pulsar(v->pbAceptar);
+    });
+    EXPECT_EQ(EditarTexto("Titulo=Notas\r\nFormato=10,10,333,222", "uno"), "otro");
+    AlMostrar<TfGENETEXT>([](TfGENETEXT* v) {
+        QTest::keyClicks(v->Memo1, "xyz");
+        Pulsar(v->pbCancelar);
+    });
+    EXPECT_EQ(EditarTexto("Titulo=Notas", "uno"), "uno");
+}
+
+TEST_F(DialogosVentanas, SeleccionOpcionesMarcadaConAsterisco)
+{
+    AlMostrar<TfGENESELE>([](TfGENESELE* v) {
+        EXPECT_EQ(v->ListBox1->item(1)->text(), "Rojo");
+        EXPECT_TRUE(v->ListBox1->font().bold());
+        EXPECT_FALSE(v->Descripcion->isVisibleTo(v));
+        Pulsar(v->pbAceptar);
+    });
+    EXPECT_EQ(SeleccionOpciones("Titulo=Color", "Azul\r\n*Rojo\r\nVerde"), "Rojo");
+}
+
+TEST_F(DialogosVentanas, SeleccionOpcionesMultipleOrdenadaYCancelada)
+{
+    AlMostrar<TfGENESELE>([](TfGENESELE* v) {
+        EXPECT_EQ(v->MainMenu1, nullptr);
+        EXPECT_FALSE(v->ListBox1->font().bold());
+        EXPECT_EQ(v->Descripcion->Caption(), "Elija");
+        EXPECT_EQ(v->ListBox1->item(0)->text(), "a");
+        v->ListBox1->item(0)->setSelected(true);
+        v->ListBox1->item(2)->setSelected(true);
+        Pulsar(v->pbAceptar);
+    });
+    EXPECT_EQ(SeleccionOpciones("Modo=Multiple\r\nOpciones=Ordenada,MenuOFF\r\nFont=Normal\r\n"
+                                "Descripcion=Elija",
+                                "c\r\na\r\nb\r\n"),
+              "a\r\nc");
+    AlMostrar<TfGENESELE>([](TfGENESELE* v) { Pulsar(v->pbCancelar); });
+    EXPECT_EQ(SeleccionOpciones("Opciones=AccionCancelarON", "a"), "Cancelar");
+    AlMostrar<TfGENESELE>([](TfGENESELE* v) { Pulsar(v->pbCancelar); });
+    EXPECT_EQ(SeleccionOpciones("", "a"), "");
+}
+
+TEST_F(DialogosVentanas, Calculadora)
+{
+    AlMostrar<TfGENECALC>([](TfGENECALC* v) {
+        EXPECT_EQ(v->Display(), "12,5");
+        for (const char* tecla : {"+", "2", ",", "2", "5", "="})
+            Pulsar(v->findChild<QToolButton*>(QString("Tecla") + tecla));
+        EXPECT_EQ(v->Display(), "14,75");
+        Pulsar(v->pbAceptar);
+    });
+    EXPECT_DOUBLE_EQ(Calculadora(12.5), 14.75);
+    AlMostrar<TfGENECALC>([](TfGENECALC* v) {
+        Pulsar(v->findChild<QToolButton*>("Tecla7"));
+        Pulsar(v->pbCancelar);
+    });
+    EXPECT_DOUBLE_EQ(Calculadora(3), 3);
+}
+
+TEST_F(DialogosVentanas, MantenimientoRegistro)
+{
+    AlMostrar<TfGENEVLIS>([](TfGENEVLIS* v) {
+        EXPECT_EQ(v->Caption(), "Datos");
+        EXPECT_EQ(v->Modo(), "VisorAgregarDatos");
+        EXPECT_EQ(v->StringGrid->Cells(0, 0), "Campo");
+        EXPECT_EQ(v->StringGrid->Cells(1, 1), "ABC");
+        EXPECT_EQ(v->StringGrid->Cells(1, 2), "08:30:00");
+        EXPECT_EQ(v->StringGrid->Cells(1, 3), "");
+        EXPECT_EQ(v->ListaTablasConexion.value(0), "CLIENTE>Codigo>>");
+        EXPECT_EQ(v->Opciones, "RespetarNombresCampos");
+        TeclearCelda(v->StringGrid, 3, 1, "texto");
+        Pulsar(v->pbGrabar);
+    });
+    const QString r = MantenimientoRegistro(
+        "Titulo=Datos\r\nOpciones=RespetarNombresCampos\r\n"
+        "DefinicionCampos=Codigo,ftString,10,,CLIENTE;HoraInicio,ftDateTime;Notas,ftMemo",
+        "ABC\r\n30/12/1899 08:30:00");
+    EXPECT_EQ(r, "Codigo=ABC\r\nHoraInicio=08:30:00\r\nNotas=texto\r\n");
+    AlMostrar<TfGENEVLIS>([](TfGENEVLIS* v) { Pulsar(v->pbCancelar); });
+    EXPECT_EQ(MantenimientoRegistro("DefinicionCampos=A,ftString", "x"), "");
+}

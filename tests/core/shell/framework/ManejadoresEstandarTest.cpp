@@ -1,0 +1,247 @@
+#include "core/shell/framework/ManejadoresEstandar.h"
+
+#include "VentanaTestSupport.h"
+#include "core/shell/framework/ConfiguracionForm.h"
+
+#include <QTest>
+#include <algorithm>
+
+namespace
+{
+
+class ManejadoresEstandar : public TVentanaPrueba
+{
+protected:
+    // The sample window configured and opened by a user with every right.
+    void AbrirVentana()
+    {
+        if (!m_usuarios)
+            Usuarios({TUsuario("U1")});
+        m_usuarios = true;
+        CodigoUsuarioActivo = "U1";
+        CrearVentana();
+        marco->AbrirTablasForm(ventana);
+        ventana->show();
+        ASSERT_TRUE(tabla->Active());
+    }
+    bool m_usuarios = false;
+
+    // A printed document DOCUM "A1" (print format F1 with its own control) with an attachment.
+    void DocumentoImpreso(const QString& controlGeneral, const QString& controlFormato)
+    {
+        ParametroGeneral("ControlImpresionGeneral", controlGeneral);
+        Tabla("IMPRESO");
+        Tabla("CTRLIMPR");
+        Tabla("RESPDOC");
+        Filas({"A1"});
+        ASSERT_TRUE(Empresa()
+                        .Execute("INSERT INTO IMPRESO (Codigo, ControlImpresion, "
+                                 "TablaControlImpresion) VALUES ('F1', ?, 'DOCUM')",
+                                 {controlFormato})
+                        .ok);
+        ASSERT_TRUE(Empresa()
+                        .Execute("INSERT INTO CTRLIMPR (Id, CodigoImpreso, NombreTabla, "
+                                 "ClaveRegistro, Fecha, Hora) VALUES (1, 'F1', 'DOCUM', 'A1', "
+                                 "'2026-01-10 00:00:00', '1899-12-30 10:00:00')")
+                        .ok);
+        ASSERT_TRUE(Empresa()
+                        .Execute("INSERT INTO RESPDOC (NombreTabla, ClaveTabla) "
+                                 "VALUES ('DOCUM', 'A1')")
+                        .ok);
+    }
+
+    int Cuenta(const QString& tablaSQL)
+    {
+        return Valor("SELECT COUNT(*) FROM " + tablaSQL).toInt();
+    }
+};
+
+TEST_P(ManejadoresEstandar, PostStoresEmptyValuesForNullsOfTheStandardTypes)
+{
+    AbrirVentana();
+    TDataSet* ds = tabla->DataSet();
+    ds->Append();
+    ds->FieldByName("Codigo")->SetAsString("N1");
+    // The data controls post the dataset itself, not through the keyed table.
+    ds->Post();
+
+    EXPECT_EQ(Valor("SELECT Nombre FROM DOCUM WHERE Codigo = 'N1'").toString(), "");
+    EXPECT_EQ(Valor("SELECT Cantidad FROM DOCUM WHERE Codigo = 'N1'").toInt(), 0);
+    EXPECT_FALSE(Valor("SELECT Cantidad FROM DOCUM WHERE Codigo = 'N1'").isNull());
+    EXPECT_EQ(Valor("SELECT Importe FROM DOCUM WHERE Codigo = 'N1'").toDouble(), 0.0);
+    EXPECT_EQ(Valor("SELECT Fecha FROM DOCUM WHERE Codigo = 'N1'").toDateTime(),
+              FieldText::EmptyDate());
+}
+
+// A dataset held in memory with one column of each type the handler distinguishes.
+class TDataSetMemoria : public TDataSet
+{
+protected:
+    void InternalOpen() override
+    {
+        DefineColumns({{"Texto", ftString, 10},
+                       {"Entero", ftInteger, 0},
+                       {"Real", ftFloat, 0},
+                       {"Fecha", ftDateTime, 0},
+                       {"Logico", ftBoolean, 0},
+                       {"Grande", ftLargeint, 0},
+                       {"Ancho", ftWideString, 10}});
+    }
+};
+
+TEST(ManejadoresEstandarSinBase, BeforePostEmptiesTheStandardTypesAndLeavesTheRest)
+{
+    TDataSetMemoria ds;
+    ds.Open();
+    ds.Append();
+    DataSetBeforePostStandard(&ds);
+    EXPECT_FALSE(ds.FieldByName("Texto")->IsNull());
+    EXPECT_EQ(ds.FieldByName("Texto")->AsString(), "");
+    EXPECT_FALSE(ds.FieldByName("Entero")->IsNull());
+    EXPECT_FALSE(ds.FieldByName("Real")->IsNull());
+    EXPECT_EQ(ds.FieldByName("Fecha")->AsDateTime(), FieldText::EmptyDate());
+    for (const char* nulo : {"Logico", "Grande", "Ancho"})
+        EXPECT_TRUE(ds.FieldByName(nulo)->IsNull()) << nulo;
+    // A value already given is kept.
+    ds.FieldByName("Entero")->SetAsInteger(7);
+    DataSetBeforePostStandard(&ds);
+    EXPECT_EQ(ds.FieldByName("Entero")->AsInteger(), 7);
+}
+
+struct TCasoControl {
+    const char* general;
+    const char* formato;
+    const char* efectivo;
+};
+
+TEST_P(ManejadoresEstandar, EffectivePrintControlComesFromTheLastFormatUsed)
+{
+    const TCasoControl casos[] = {
+        {"", "Bloqueo", "Ninguno"},
+        {"Advertencia", "Bloqueo", "Advertencia"},
+        {"Por Impreso (Bloqueo)", "Por Defecto", "Bloqueo"},
+        {"Por Impreso (Bloqueo solo para Eliminar)", "Por Defecto", "Bloqueo solo para Eliminar"},
+        {"Por Impreso (Bloqueo)", "Advertencia", "Advertencia"},
+    };
+    DocumentoImpreso("", "");
+    for (const TCasoControl& c : casos) {
+        ParametroGeneral("ControlImpresionGeneral", c.general);
+        Empresa().Execute("UPDATE IMPRESO SET ControlImpresion = ?", {QString(c.formato)});
+        EXPECT_EQ(GetControlImpresionEfectivo("DOCUM"), c.efectivo) << c.general << " " << c.formato;
+    }
+    // A table whose documents were never printed.
+    ParametroGeneral("ControlImpresionGeneral", "Por Impreso (Bloqueo)");
+    EXPECT_EQ(GetControlImpresionEfectivo("OTRA"), "Ninguno");
+}
+
+struct TCasoEliminacion {
+    const char* general;
+    const char* formato;
+    const char* respuesta; // to the confirmation, when one is asked
+    bool eliminado;
+    const char* mensaje;
+};
+
+TEST_P(ManejadoresEstandar, DeleteOfAPrintedDocumentFollowsThePrintControl)
+{
+    const TCasoEliminacion casos[] = {
+        {"Por Impreso (Bloqueo)", "Por Defecto", "", false, "no puede ser eliminado"},
+        {"Por Impreso (Bloqueo)", "Advertencia", "NO", false, "¿Está seguro"},
+        {"Por Impreso (Bloqueo)", "Advertencia", "SI", true, "¿Está seguro"},
+        {"Advertencia solo para Eliminar", "", "NO", false, "¿Está seguro"},
+        {"Ninguno", "", "", true, ""},
+    };
+    for (const TCasoEliminacion& c : casos) {
+        SCOPED_TRACE(std::string(c.general) + " / " + c.formato + " / " + c.respuesta);
+        Empresa().Execute("DELETE FROM DOCUM");
+        DocumentoImpreso(c.general, c.formato);
+        AbrirVentana();
+        sink.Clear();
+        sink.Script({c.respuesta});
+        errores.clear();
+
+        QTest::mouseClick(eliminar, Qt::LeftButton);
+
+        EXPECT_EQ(Cuenta("DOCUM WHERE Codigo = 'A1'"), c.eliminado ? 0 : 1);
+        // A refused delete leaves the associated records; a delete takes them along.
+        EXPECT_EQ(Cuenta("RESPDOC WHERE ClaveTabla = 'A1'"), c.eliminado ? 0 : 1);
+        if (!c.eliminado)
+            EXPECT_EQ(errores, QStringList({"Operation aborted"}));
+        const bool mostrado =
+            std::any_of(sink.Shown().begin(), sink.Shown().end(),
+                        [&](const auto& e) { return e.text.contains(QString(c.mensaje)); });
+        EXPECT_TRUE(QString(c.mensaje).isEmpty() ? sink.Shown().isEmpty() : mostrado);
+        delete ventana.data();
+        Empresa().Execute("DELETE FROM IMPRESO");
+        Empresa().Execute("DELETE FROM CTRLIMPR");
+        Empresa().Execute("DELETE FROM RESPDOC");
+    }
+}
+
+TEST_P(ManejadoresEstandar, AfterPostOpensTheResponsibilityOfANewDocumentOnly)
+{
+    ConfiguracionInicio().ResponsabilidadDocumentalActivada = "SI";
+    Tabla("RESPDOC");
+    Empresa().Execute("INSERT INTO RESPDOC (NombreTabla, ClaveTabla) VALUES ('DOCUM', 'R1')");
+    AbrirVentana();
+    QStringList abiertas;
+    marco->VisualizarResponsabilidadDocumental = [&](TXOQTable* t) {
+        abiertas << t->FieldByName("Codigo")->AsString();
+    };
+    for (const char* codigo : {"R1", "R2"}) {
+        tabla->Append();
+        tabla->FieldByName("Codigo")->SetAsString(codigo);
+        tabla->Post();
+    }
+    EXPECT_EQ(abiertas, QStringList({"R2"}));
+    EXPECT_GE(UltimaActividad.secsTo(QDateTime::currentDateTime()), 0);
+}
+
+struct TCasoCierre {
+    const char* codigo; // first field of the pending row
+    const char* respuesta;
+    bool grabado;
+};
+
+TEST_P(ManejadoresEstandar, ClosingSettlesPendingRowsByTheirFirstField)
+{
+    const TCasoCierre casos[] = {
+        {"", "SI", false}, {"", "NO", false}, {"C1", "NO", true}, {"C1", "SI", false}};
+    for (const TCasoCierre& c : casos) {
+        SCOPED_TRACE(std::string(c.codigo) + " / " + c.respuesta);
+        Empresa().Execute("DELETE FROM DOCUM");
+        AbrirVentana();
+        tabla->Append();
+        tabla->FieldByName("Codigo")->SetAsString(c.codigo);
+        tabla->FieldByName("Nombre")->SetAsString("pendiente");
+        sink.Clear();
+        sink.Script({c.respuesta});
+        QPointer<TForm> cerrada(ventana);
+
+        ventana->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        EXPECT_TRUE(cerrada.isNull());
+        ASSERT_EQ(sink.Shown().size(), 1);
+        EXPECT_TRUE(sink.Shown()[0].text.startsWith("Hay registros de Documentos (Table1, ) "));
+        EXPECT_EQ(Cuenta("DOCUM WHERE Nombre = 'pendiente'"), c.grabado ? 1 : 0);
+    }
+}
+
+TEST_P(ManejadoresEstandar, AFailedPostOnClosingKeepsTheWindowAndItsRow)
+{
+    Filas({"D1"});
+    AbrirVentana();
+    tabla->Append();
+    tabla->FieldByName("Codigo")->SetAsString("D1"); // taken
+    sink.Script({"NO"});
+    bool puede = true;
+    FormCloseQueryStandard(ventana, puede);
+    EXPECT_FALSE(puede);
+    EXPECT_EQ(tabla->State(), dsInsert);
+    tabla->Cancel();
+}
+
+INSTANTIATE_FOR_ENGINES(ManejadoresEstandar);
+
+} // namespace

@@ -1,0 +1,153 @@
+#pragma once
+// Loopback servers for the network tests: a self-signed certificate made with openssl, an SMTP
+// server (aiosmtpd, see servidor_smtp.py) and a TLS web server that asks for a client
+// certificate (openssl s_server). Every wait is bounded, so a broken server fails a test
+// instead of hanging it.
+
+#include "support/HerramientasExternas.h"
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <memory>
+
+inline const QString kPython = QStringLiteral("/usr/bin/python3");
+
+// A port nobody listens on right now.
+inline int PuertoLibre()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+// A key and a self-signed certificate for "localhost" and 127.0.0.1 in `carpeta`
+// (nombre.pem and nombre.key). False when openssl failed.
+inline bool CrearCertificado(const QString& carpeta, const QString& nombre,
+                             const QString& sujeto = QStringLiteral("/CN=localhost"))
+{
+    return EjecutarHerramienta(
+               QStringLiteral("openssl"),
+               {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
+                carpeta + QLatin1Char('/') + nombre + QStringLiteral(".key"),
+                QStringLiteral("-out"), carpeta + QLatin1Char('/') + nombre + QStringLiteral(".pem"),
+                QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), sujeto,
+                QStringLiteral("-addext"),
+                QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1")})
+               .Codigo == 0;
+}
+
+// A server process that runs until the object is destroyed.
+class TServidorPrueba {
+public:
+    // Whether the server ends when its standard input closes (else it is sent SIGTERM).
+    bool TerminaAlCerrarEntrada = true;
+
+    ~TServidorPrueba()
+    {
+        if (!m_proceso)
+            return;
+        if (TerminaAlCerrarEntrada)
+            m_proceso->closeWriteChannel();
+        else
+            m_proceso->terminate();
+        if (!m_proceso->waitForFinished(5000)) {
+            m_proceso->kill();
+            m_proceso->waitForFinished(5000);
+        }
+    }
+
+    // Starts the program and waits (at most 20 s) until `listo` appears on its output, or,
+    // with an empty `listo`, until the port accepts connections.
+    bool Iniciar(const QString& programa, const QStringList& args, const QByteArray& listo,
+                 int puerto)
+    {
+        m_proceso = std::make_unique<QProcess>();
+        m_proceso->setProcessChannelMode(QProcess::MergedChannels);
+        m_proceso->start(programa, args);
+        if (!m_proceso->waitForStarted(10000))
+            return false;
+        QElapsedTimer reloj;
+        reloj.start();
+        while (reloj.elapsed() < 20000) {
+            if (m_proceso->state() != QProcess::Running)
+                return false;
+            if (!listo.isEmpty()) {
+                m_proceso->waitForReadyRead(200);
+                m_salida += m_proceso->readAll();
+                if (m_salida.contains(listo))
+                    return true;
+            } else {
+                QTcpSocket s;
+                s.connectToHost(QHostAddress::LocalHost, quint16(puerto));
+                if (s.waitForConnected(200))
+                    return true;
+                QThread::msleep(100);
+            }
+        }
+        return false;
+    }
+    QByteArray Salida()
+    {
+        if (m_proceso)
+            m_salida += m_proceso->readAll();
+        return m_salida;
+    }
+
+private:
+    std::unique_ptr<QProcess> m_proceso;
+    QByteArray m_salida;
+};
+
+// The SMTP server of servidor_smtp.py and the messages it received.
+class TServidorSMTP {
+public:
+    int Puerto = 0;
+    QString Carpeta;
+
+    // Modo: "starttls", "implicito" or "plano".
+    bool Iniciar(const QString& carpeta, const QString& cert, const QString& key,
+                 const QString& modo, const QString& usuario, const QString& clave)
+    {
+        Carpeta = carpeta;
+        QDir().mkpath(carpeta);
+        Puerto = PuertoLibre();
+        const QString script =
+            QStringLiteral(TARVELO_SOURCE_DIR "/tests/platform/net/servidor_smtp.py");
+        return m_servidor.Iniciar(kPython,
+                                  {script, QString::number(Puerto), carpeta, cert, key, modo,
+                                   usuario, clave},
+                                  "LISTO", Puerto);
+    }
+    // The messages received so far, in arrival order.
+    QList<QJsonObject> Mensajes() const
+    {
+        QList<QJsonObject> lista;
+        for (int i = 1;; ++i) {
+            QFile f(Carpeta + QStringLiteral("/mensaje%1.json").arg(i));
+            if (!f.open(QIODevice::ReadOnly))
+                return lista;
+            lista << QJsonDocument::fromJson(f.readAll()).object();
+        }
+    }
+    QByteArray Salida() { return m_servidor.Salida(); }
+
+private:
+    TServidorPrueba m_servidor;
+};
+
+// Whether the system's Python has the SMTP server module.
+inline bool HayAiosmtpd()
+{
+    return EjecutarHerramienta(kPython, {QStringLiteral("-c"), QStringLiteral("import aiosmtpd")})
+               .Codigo == 0;
+}

@@ -1,0 +1,636 @@
+#include "InformeDePrueba.h"
+
+#include "platform/base/MessageSink.h"
+#include "platform/report/DestinosInforme.h"
+#include "platform/report/EvaluadorExpresion.h"
+#include "platform/report/FormatoInforme.h"
+#include "platform/report/RenderizadorPagina.h"
+#include "platform/report/VistaPreviaInforme.h"
+
+#include "support/HerramientasExternas.h"
+#include "support/TempFolder.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <map>
+
+namespace
+{
+
+// The text of every page of a PDF as pdftotext -layout lays it out.
+QStringList PaginasDeTexto(const QString& pdf)
+{
+    const TResultadoHerramienta r = EjecutarHerramienta(
+        QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                      QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    EXPECT_EQ(r.Codigo, 0);
+    QStringList paginas = QString::fromUtf8(r.Salida).split(u'\f');
+    if (!paginas.isEmpty() && paginas.last().trimmed().isEmpty())
+        paginas.removeLast();
+    return paginas;
+}
+
+void ComprobarConQpdf(const QString& pdf)
+{
+    const TResultadoHerramienta r =
+        EjecutarHerramienta(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
+    EXPECT_EQ(r.Codigo, 0) << r.Salida.toStdString();
+}
+
+double Numero(const QString& texto)
+{
+    QString t = texto;
+    return t.remove(u'.').replace(u',', u'.').toDouble();
+}
+
+// The detail lines of a page: code -> (amount, running total).
+struct TLineaDetalle {
+    int Codigo;
+    double Importe, Acumulado;
+};
+
+std::vector<TLineaDetalle> Detalles(const QString& pagina)
+{
+    static const QRegularExpression linea(
+        QStringLiteral(
+            R"(^\s*(\d+)\s+Cliente [A-Z]\s+\d\d/\d\d/\d{4}\s+([\d.]+,\d\d)\s+([\d.]+,\d\d)\s*$)"),
+        QRegularExpression::MultilineOption);
+    std::vector<TLineaDetalle> out;
+    for (auto it = linea.globalMatch(pagina); it.hasNext();) {
+        const auto m = it.next();
+        out.push_back({m.captured(1).toInt(), Numero(m.captured(2)), Numero(m.captured(3))});
+    }
+    return out;
+}
+
+// The amount of the first line that holds the label.
+std::optional<double> Importe(const QString& pagina, const QString& etiqueta)
+{
+    const QRegularExpression linea(QRegularExpression::escape(etiqueta) +
+                                   QStringLiteral(R"(\s+([\d.]+,\d\d))"));
+    const auto m = linea.match(pagina);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return Numero(m.captured(1));
+}
+
+class Informe : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FijarLocaleEspanol();
+        TMensajeria::Instance().SetSink(&mensajes);
+    }
+    void TearDown() override { TMensajeria::Instance().SetSink(nullptr); }
+
+    THeadlessMessageSink mensajes;
+    TTempFolder carpeta;
+};
+
+// ---- expressions and number texts ------------------------------------------------------
+
+class TValoresFijos : public TValoresExpresion
+{
+public:
+    bool Valor(const QString& nombre, QVariant& valor) const override
+    {
+        if (nombre == QLatin1String("IMPORTE"))
+            valor = 1234.5;
+        else if (nombre == QLatin1String("NOMBRE"))
+            valor = QStringLiteral("Ana");
+        else if (nombre == QLatin1String("PAGINA"))
+            valor = 3;
+        else
+            return false;
+        return true;
+    }
+};
+
+TEST_F(Informe, ExpressionsEvaluateInTheSpanishConvention)
+{
+    const struct {
+        const char* expresion;
+        QVariant esperado;
+    } casos[] = {
+        {"1 + 2 * 3", 7.0},
+        {"(1 + 2) * 3", 9.0},
+        {"-IMPORTE / 2", -617.25},
+        {"10 / 0", 0.0},
+        {"'Página ' + STR(pagina)", QStringLiteral("Página 3")},
+        {"'Total: ' + STR(IMPORTE)", QStringLiteral("Total: 1234,5")},
+        {"FORMATNUMERIC('#,##0.00', IMPORTE)", QStringLiteral("1.234,50")},
+        {"IF(IMPORTE > 1000, 'alto', 'bajo')", QStringLiteral("alto")},
+        {"IF(NOMBRE = 'ana' AND NOT (PAGINA <> 3), 1, 0)", 1.0},
+        {"UPPER(NOMBRE) + LOWER('X') + COPY('abcdef', 2, 3)", QStringLiteral("ANAxbcd")},
+        {"'O''Brien'", QStringLiteral("O'Brien")},
+        {"INT(7.9) >= 7", true},
+    };
+    TValoresFijos valores;
+    for (const auto& c : casos) {
+        const TEvaluadorExpresion e(QString::fromUtf8(c.expresion));
+        const QVariant v = e.Evaluar(valores);
+        if (c.esperado.typeId() == QMetaType::Double) {
+            EXPECT_DOUBLE_EQ(v.toDouble(), c.esperado.toDouble()) << c.expresion;
+        } else {
+            EXPECT_EQ(v, c.esperado) << c.expresion;
+        }
+    }
+    EXPECT_EQ(TEvaluadorExpresion(QStringLiteral("'Pág.' + STR(PAGINAS)")).Nombres(),
+              QStringList{QStringLiteral("PAGINAS")});
+}
+
+TEST_F(Informe, WrongExpressionsRaiseWithTheExpressionInTheMessage)
+{
+    TValoresFijos valores;
+    for (const char* texto : {"1 +", "(1", "'abc", "IMPORTE IMPORTE", "1 # 2"})
+        EXPECT_THROW(TEvaluadorExpresion(QString::fromUtf8(texto)), EExpresionInforme) << texto;
+    try {
+        TEvaluadorExpresion(QStringLiteral("DESCONOCIDO + 1")).Evaluar(valores);
+        FAIL();
+    } catch (const EExpresionInforme& e) {
+        EXPECT_TRUE(e.Mensaje.contains(QStringLiteral("DESCONOCIDO + 1")));
+    }
+    EXPECT_THROW(TEvaluadorExpresion(QStringLiteral("NOEXISTE(1)")).Evaluar(valores),
+                 EExpresionInforme);
+    EXPECT_THROW(TEvaluadorExpresion(QStringLiteral("IF(1, 2)")).Evaluar(valores),
+                 EExpresionInforme);
+}
+
+TEST_F(Informe, NumberMasks)
+{
+    const struct {
+        double valor;
+        const char* mascara;
+        const char* texto;
+    } casos[] = {
+        {1234567.891, "#,##0.00", "1.234.567,89"},
+        {0.5, "#,##0.00", "0,50"},
+        {-1234.5, "#,##0.00", "-1.234,50"},
+        {1234.5, "0", "1235"},
+        {3.14159, "0.###", "3,142"},
+        {2, "0.##", "2"},
+        {7, "000", "007"},
+        {12.5, "#,##0.00 €", "12,50 €"},
+        {-5, "0.00;(0.00)", "(5,00)"},
+        {0, "0.00;-0.00;cero", "cero"},
+        {-0.001, "0.00", "0,00"},
+        {2.5, "", "2,5"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(FormatoInforme::FormatearNumero(c.valor, QString::fromUtf8(c.mascara)),
+                  QString::fromUtf8(c.texto))
+            << c.valor << " " << c.mascara;
+    EXPECT_EQ(FormatoInforme::FormatearValor(QDateTime(QDate(2026, 3, 7), QTime(0, 0)), {}),
+              QStringLiteral("07/03/2026"));
+    EXPECT_EQ(FormatoInforme::FormatearValor(QDateTime(QDate(1899, 12, 30), QTime(0, 0)), {}),
+              QString());
+}
+
+// ---- layout ------------------------------------------------------------------------------
+
+// Page 1: header 10 + title 12 + column header 6 from the 10 mm margin, body to 279 (page
+// footer 8 above the bottom margin) = 48 rows of 5 mm; later pages 50 rows.
+TEST_F(Informe, PageBreaksFollowTheBandHeights)
+{
+    TMemoryDataSet ds;
+    LlenarVentas(ds, 100, 1000);
+    ds.Open();
+    TInforme informe;
+    CrearListadoVentas(informe, false);
+    informe.SetDataSet(&ds);
+    const QString pdf = carpeta.File(QStringLiteral("sin-grupos.pdf"));
+    EXPECT_EQ(EjecutarInforme::Pdf(informe, pdf), 3);
+    ComprobarConQpdf(pdf);
+    const QStringList paginas = PaginasDeTexto(pdf);
+    ASSERT_EQ(paginas.size(), 3);
+    const int filas[] = {48, 50, 2};
+    int siguiente = 1;
+    for (int p = 0; p < 3; ++p) {
+        const auto detalles = Detalles(paginas[p]);
+        ASSERT_EQ(int(detalles.size()), filas[p]) << "página " << p + 1;
+        for (const TLineaDetalle& d : detalles)
+            EXPECT_EQ(d.Codigo, siguiente++);
+        EXPECT_TRUE(paginas[p].contains(QStringLiteral("Página %1 de 3").arg(p + 1)));
+        EXPECT_TRUE(paginas[p].contains(QStringLiteral("Código")));
+    }
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("Listado de ventas")));
+    EXPECT_FALSE(paginas[1].contains(QStringLiteral("Listado de ventas")));
+    EXPECT_TRUE(paginas[2].contains(QStringLiteral("Total general")));
+    // The cursor is back where it was.
+    EXPECT_EQ(ds.RecNo(), 1);
+}
+
+// A few hundred rows in groups: every row once and in order, group totals and counts right
+// and printed after the group's last row, page totals adding up the rows of their own page,
+// running totals, and the final total on the last page.
+TEST_F(Informe, GroupedListingTotalsLandOnTheRightPages)
+{
+    TMemoryDataSet ds;
+    LlenarVentas(ds, 330, 55);
+    ds.Open();
+    std::map<QString, double> porCliente;
+    double total = 0;
+    for (const TRecordValues& fila : ds.source) {
+        porCliente[fila[1].toString()] += fila[3].toDouble();
+        total += fila[3].toDouble();
+    }
+    TInforme informe;
+    CrearListadoVentas(informe, true);
+    informe.SetDataSet(&ds);
+    EXPECT_TRUE(TInforme::DataSetEnUso(&ds));
+    const QString pdf = carpeta.File(QStringLiteral("grupos.pdf"));
+    const int n = EjecutarInforme::Pdf(informe, pdf);
+    ComprobarConQpdf(pdf);
+    const QStringList paginas = PaginasDeTexto(pdf);
+    ASSERT_EQ(paginas.size(), n);
+    const TResultadoHerramienta npages =
+        EjecutarHerramienta(QStringLiteral("qpdf"), {QStringLiteral("--show-npages"), pdf});
+    EXPECT_EQ(QString::fromUtf8(npages.Salida).trimmed().toInt(), n);
+    EXPECT_GE(n, 8);
+
+    int siguiente = 1;
+    double acumulado = 0, sumaPaginas = 0;
+    std::map<QString, int> paginaUltimaFila, paginaTotal;
+    for (int p = 0; p < n; ++p) {
+        const QString& texto = paginas[p];
+        EXPECT_TRUE(texto.contains(QStringLiteral("Página %1 de %2").arg(p + 1).arg(n)));
+        double sumaPagina = 0;
+        for (const TLineaDetalle& d : Detalles(texto)) {
+            EXPECT_EQ(d.Codigo, siguiente);
+            const double importe = ds.source[siguiente - 1][3].toDouble();
+            EXPECT_NEAR(d.Importe, importe, 0.005);
+            acumulado += importe;
+            EXPECT_NEAR(d.Acumulado, acumulado, 0.005) << "fila " << d.Codigo;
+            sumaPagina += importe;
+            paginaUltimaFila[ds.source[siguiente - 1][1].toString()] = p;
+            ++siguiente;
+        }
+        const auto pie = Importe(texto, QStringLiteral("Suma de la página"));
+        ASSERT_TRUE(pie.has_value()) << "página " << p + 1;
+        EXPECT_NEAR(*pie, sumaPagina, 0.005) << "página " << p + 1;
+        sumaPaginas += *pie;
+        for (const auto& [cliente, suma] : porCliente) {
+            const auto t = Importe(texto, QStringLiteral("Total ") + cliente);
+            if (t) {
+                EXPECT_NEAR(*t, suma, 0.005) << cliente.toStdString();
+                EXPECT_TRUE(texto.contains(QStringLiteral("55 reg.")));
+                paginaTotal[cliente] = p;
+            }
+        }
+        // A group header never stands alone at the bottom of a page.
+        const QStringList lineas = texto.split(u'\n', Qt::SkipEmptyParts);
+        for (int i = 0; i + 1 < lineas.size(); ++i) {
+            if (lineas[i].trimmed().startsWith(QStringLiteral(">> "))) {
+                EXPECT_FALSE(lineas[i + 1].contains(QStringLiteral("Suma de la página")));
+            }
+        }
+    }
+    EXPECT_EQ(siguiente, 331);
+    EXPECT_NEAR(sumaPaginas, total, 0.01);
+    ASSERT_EQ(paginaTotal.size(), porCliente.size());
+    for (const auto& [cliente, pagina] : paginaTotal) {
+        EXPECT_GE(pagina, paginaUltimaFila[cliente]);
+        EXPECT_LE(pagina, paginaUltimaFila[cliente] + 1);
+    }
+    const auto general = Importe(paginas.last(), QStringLiteral("Total general"));
+    ASSERT_TRUE(general.has_value());
+    EXPECT_NEAR(*general, total, 0.01);
+    // Groups running on to a new page show their header again.
+    int cabeceras = 0;
+    for (const QString& p : paginas)
+        cabeceras += int(p.count(QStringLiteral(">> Cliente")));
+    EXPECT_GT(cabeceras, 6);
+}
+
+TEST_F(Informe, ErrorsStopTheRunBeforeAnyPage)
+{
+    TMemoryDataSet ds;
+    LlenarVentas(ds, 10, 5);
+    ds.Open();
+    const struct {
+        const char* campo;
+        const char* expresion;
+        const char* grupo;
+    } casos[] = {{"NOEXISTE", "1", "CLIENTE"},
+                 {"CODIGO", "1 +", "CLIENTE"},
+                 {"CODIGO", "OTRO * 2", "CLIENTE"},
+                 {"CODIGO", "1", "CLIENT"}};
+    for (const auto& c : casos) {
+        TInforme informe;
+        informe.SetDataSet(&ds);
+        informe.AgregarGrupo(QString::fromUtf8(c.grupo), 5, 5);
+        TBandaInforme& detalle = informe.AgregarBanda(TTipoBanda::Detalle, 5);
+        detalle.Agregar<TCampoInforme>(0, 0, 20, 5, QString::fromUtf8(c.campo));
+        detalle.Agregar<TExpresionInforme>(30, 0, 20, 5, QString::fromUtf8(c.expresion));
+        const QString pdf = carpeta.File(QStringLiteral("error.pdf"));
+        EXPECT_THROW(EjecutarInforme::Pdf(informe, pdf), EExpresionInforme) << c.expresion;
+        EXPECT_FALSE(QFile::exists(pdf)) << c.expresion;
+    }
+}
+
+// A run that fails half-way leaves no half-written PDF behind.
+TEST_F(Informe, AFailedRunLeavesNoPdf)
+{
+    TMemoryDataSet ds;
+    LlenarVentas(ds, 200, 50);
+    ds.Open();
+    TInforme informe;
+    CrearListadoVentas(informe, true);
+    informe.SetDataSet(&ds);
+    TDataSet* datos = &ds;
+    int vistas = 0; // the page-count pass goes through first: fail in the writing pass
+    informe.Banda(TTipoBanda::Detalle)->AntesDeImprimir = [datos, &vistas](TBandaInforme&, bool&) {
+        if (datos->FieldByName(QStringLiteral("CODIGO"))->AsInteger() == 150 && ++vistas == 2)
+            throw std::runtime_error("fallo de lectura");
+    };
+    const QString pdf = carpeta.File(QStringLiteral("mitad.pdf"));
+    EXPECT_THROW(EjecutarInforme::Pdf(informe, pdf), std::runtime_error);
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(Informe, BeforePrintSkipsBandsAndTextIsCutAtItsBox)
+{
+    TMemoryDataSet ds;
+    LlenarVentas(ds, 10, 100);
+    ds.Open();
+    TInforme informe;
+    informe.SetDataSet(&ds);
+    TBandaInforme& detalle = informe.AgregarBanda(TTipoBanda::Detalle, 5);
+    detalle.Agregar<TCampoInforme>(0, 0, 20, 5, QStringLiteral("CODIGO"));
+    detalle.Agregar<TEtiquetaInforme>(30, 0, 8, 5, QStringLiteral("ABCDEFGHIJKL"));
+    TDataSet* datos = &ds;
+    detalle.AntesDeImprimir = [datos](TBandaInforme&, bool& imprimir) {
+        imprimir = datos->FieldByName(QStringLiteral("CODIGO"))->AsInteger() % 2 == 0;
+    };
+    TBandaInforme& resumen = informe.AgregarBanda(TTipoBanda::Resumen, 5);
+    resumen.Agregar<TTotalInforme>(0, 0, 20, 5, TFuncionTotal::Cuenta, QString());
+    const TDocumentoVectorial doc = EjecutarInforme::Documento(informe);
+    ASSERT_EQ(doc.Paginas.size(), size_t(1));
+    QStringList textos;
+    for (const TElementoVectorial& e : doc.Paginas[0].Elementos) {
+        if (e.Tipo == TElementoVectorial::TTipo::Texto)
+            textos.append(e.Texto);
+    }
+    // Rows 2,4..10, each with the label cut to 8 mm (at 10 points "ABC" takes 7,25 mm in
+    // Helvetica's metrics, "ABCD" 9,80 mm); then the count of printed rows.
+    EXPECT_EQ(textos.count(QStringLiteral("ABC")), 5) << textos.join(u'|').toStdString();
+    EXPECT_EQ(textos.mid(0, 2), (QStringList{QStringLiteral("2"), QStringLiteral("ABC")}));
+    EXPECT_EQ(textos.last(), QStringLiteral("5"));
+}
+
+// ---- destinations ------------------------------------------------------------------------
+
+TEST_F(Informe, CsvQuotesSeparatorsQuotesAndLineBreaks)
+{
+    TMemoryDataSet ds;
+    ds.columns = {{"NOMBRE", ftString, 40}, {"IMPORTE", ftFloat, 0}};
+    ds.source = {{QStringLiteral("Ferretería; S.L."), 1234.5},
+                 {QStringLiteral("Dice \"hola\""), -2.0},
+                 {QStringLiteral("dos\nlíneas"), 0.0}};
+    ds.Open();
+    TInforme informe;
+    informe.SetDataSet(&ds);
+    TBandaInforme& columnas = informe.AgregarBanda(TTipoBanda::CabeceraColumnas, 5);
+    columnas.Agregar<TEtiquetaInforme>(50, 0, 30, 5, QStringLiteral("Importe"));
+    columnas.Agregar<TEtiquetaInforme>(0, 0, 40, 5, QStringLiteral("Nombre"));
+    TBandaInforme& detalle = informe.AgregarBanda(TTipoBanda::Detalle, 5);
+    detalle.Agregar<TCampoInforme>(0, 0, 40, 5, QStringLiteral("NOMBRE"));
+    detalle.Agregar<TCampoInforme>(50, 0, 30, 5, QStringLiteral("IMPORTE")).Formato =
+        QStringLiteral("#,##0.00");
+    informe.AgregarBanda(TTipoBanda::PiePagina, 5)
+        .Agregar<TExpresionInforme>(0, 0, 30, 5, QStringLiteral("STR(PAGINA)"));
+    const QString csv = carpeta.File(QStringLiteral("listado.csv"));
+    EjecutarInforme::Csv(informe, csv);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray esperado = "\xEF\xBB\xBF"
+                                "Nombre;Importe\r\n"
+                                "\"Ferreter\xC3\xAD"
+                                "a; S.L.\";1.234,50\r\n"
+                                "\"Dice \"\"hola\"\"\";-2,00\r\n"
+                                "\"dos\nl\xC3\xAD"
+                                "neas\";0,00\r\n";
+    EXPECT_EQ(f.readAll(), esperado);
+    EXPECT_THROW(EjecutarInforme::Csv(informe, QStringLiteral("/nonexistent-folder/x.csv")),
+                 std::runtime_error);
+}
+
+TEST_F(Informe, XlsxKeepsNumbersAsNumbers)
+{
+    TMemoryDataSet ds;
+    LlenarVentas(ds, 20, 10);
+    ds.Open();
+    TInforme informe;
+    CrearListadoVentas(informe, true);
+    informe.SetDataSet(&ds);
+    const QString xlsx = carpeta.File(QStringLiteral("listado.xlsx"));
+    EjecutarInforme::Xlsx(informe, xlsx);
+    // The sheet as stored in the workbook (a zip archive), read with Python's standard library.
+    const TResultadoHerramienta r =
+        EjecutarHerramienta(QStringLiteral("python3"),
+                            {QStringLiteral("-c"),
+                             QStringLiteral("import sys,zipfile; z=zipfile.ZipFile(sys.argv[1]); "
+                                            "print(z.read('xl/worksheets/sheet1.xml').decode()); "
+                                            "print(z.read('xl/sharedStrings.xml').decode())"),
+                             xlsx});
+    ASSERT_EQ(r.Codigo, 0);
+    const QString xml = QString::fromUtf8(r.Salida);
+    // Row 1 the title, row 2 the column headers, row 3 the first group header, row 4 the first
+    // record: code 1 and its amount as numbers.
+    EXPECT_TRUE(xml.contains(QStringLiteral("<c r=\"A4\" s=\""))) << xml.left(2000).toStdString();
+    EXPECT_TRUE(xml.contains(QRegularExpression(QStringLiteral(R"(<c r="A4" s="\d+"><v>1</v>)"))));
+    const double importe1 = ds.source[0][3].toDouble();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<v>%1</v>").arg(importe1)));
+    EXPECT_TRUE(xml.contains(QStringLiteral("Listado de ventas")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("Total Cliente A")));
+    EXPECT_FALSE(xml.contains(QStringLiteral("Suma de la página")));
+}
+
+TEST_F(Informe, StreamedPdfEqualsTheDocumentWrittenWhole)
+{
+    TMemoryDataSet ds;
+    LlenarVentas(ds, 120, 40);
+    ds.Open();
+    TInforme informe;
+    CrearListadoVentas(informe, true);
+    informe.SetDataSet(&ds);
+    const TDocumentoVectorial doc = EjecutarInforme::Documento(informe);
+    TPdfVectorialWriter entero;
+    doc.EscribirEnPdf(entero);
+    const QString a = carpeta.File(QStringLiteral("entero.pdf"));
+    entero.SaveToFile(a);
+    const QString b = carpeta.File(QStringLiteral("flujo.pdf"));
+    EXPECT_EQ(EjecutarInforme::Pdf(informe, b), int(doc.Paginas.size()));
+    ComprobarConQpdf(b);
+    EXPECT_EQ(PaginasDeTexto(a), PaginasDeTexto(b));
+
+    // A streamed writer keeps only the page being drawn.
+    TPdfVectorialWriter w;
+    w.BeginFile(carpeta.File(QStringLiteral("tres.pdf")));
+    for (int i = 0; i < 3; ++i) {
+        w.BeginPage(210, 297);
+        w.DrawText(10, 10, QStringLiteral("Página %1").arg(i + 1));
+        EXPECT_EQ(w.PageCount(), 1);
+        EXPECT_EQ(w.PagesWritten(), i);
+    }
+    w.EndFile();
+    EXPECT_FALSE(w.Streaming());
+    EXPECT_EQ(PaginasDeTexto(carpeta.File(QStringLiteral("tres.pdf"))).size(), 3);
+    EXPECT_THROW(w.BeginFile(QStringLiteral("/nonexistent-folder/x.pdf")), std::runtime_error);
+}
+
+TEST_F(Informe, PrinterGetsTheSamePages)
+{
+    TMemoryDataSet ds;
+    LlenarVentas(ds, 60, 30);
+    ds.Open();
+    TInforme informe;
+    CrearListadoVentas(informe, true);
+    informe.SetDataSet(&ds);
+    QPrinter impresora(QPrinter::HighResolution);
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = carpeta.File(QStringLiteral("impresora.pdf"));
+    impresora.setOutputFileName(pdf);
+    ASSERT_TRUE(EjecutarInforme::Imprimir(informe, impresora));
+    const QStringList paginas = PaginasDeTexto(pdf);
+    ASSERT_EQ(paginas.size(), informe.Paginas());
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("Listado de ventas")));
+    EXPECT_TRUE(paginas.last().contains(QStringLiteral("Total general")));
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("Página 1 de %1").arg(informe.Paginas())));
+}
+
+// ---- screen ------------------------------------------------------------------------------
+
+TEST_F(Informe, FirstPageRenderedToPngForALook)
+{
+    TMemoryDataSet ds;
+    LlenarVentas(ds, 80, 30);
+    ds.Open();
+    TInforme informe;
+    CrearListadoVentas(informe, true);
+    informe.SetDataSet(&ds);
+    TBandaInforme* pie = informe.Banda(TTipoBanda::PiePagina);
+    auto& codigo = pie->Agregar<TCodigoBarrasInforme>(
+        160, 1, 30, 6, QStringLiteral("STR(PAGINA)"), [](const QString& texto) {
+            // A stand-in symbology: a start bar, then one wide or narrow bar per digit.
+            QImage m(4 + 4 * int(texto.size()), 1, QImage::Format_RGB32);
+            m.fill(Qt::white);
+            m.setPixel(0, 0, qRgb(0, 0, 0));
+            for (int i = 0; i < texto.size(); ++i) {
+                for (int k = 0; k < (texto[i].digitValue() % 2 ? 2 : 1); ++k)
+                    m.setPixel(3 + 4 * i + k, 0, qRgb(0, 0, 0));
+            }
+            return m;
+        });
+    Q_UNUSED(codigo);
+    const TDocumentoVectorial doc = EjecutarInforme::Documento(informe);
+    const QImage imagen = TRenderizadorPagina::Imagen(doc.Paginas[0], 100, doc.DPI);
+    const QString png = CarpetaResultados() + QStringLiteral("/informe-pagina1.png");
+    ASSERT_TRUE(imagen.save(png));
+    std::cout << "Página 1 del listado: " << png.toStdString() << std::endl;
+    EXPECT_EQ(imagen.width(), qRound(210 / 25.4 * 100));
+    // Ink where the header's line runs (17.5 mm from the top), none in the right margin.
+    int gris = 255;
+    for (int y = qRound(16.5 / 25.4 * 100); y <= qRound(18.5 / 25.4 * 100); ++y)
+        gris = qMin(gris, qGray(imagen.pixel(qRound(100 / 25.4 * 100), y)));
+    EXPECT_LT(gris, 200);
+    int tinta = 0;
+    for (int y = 0; y < imagen.height(); ++y)
+        tinta += qGray(imagen.pixel(imagen.width() - 5, y)) < 250;
+    EXPECT_EQ(tinta, 0);
+    // The bars are vector shapes in the page model and in the PDF.
+    TPdfVectorialWriter w;
+    doc.EscribirEnPdf(w);
+    bool barras = false;
+    for (const QString& linea : w.Page(0).Content)
+        barras = barras || (linea.startsWith(QStringLiteral("q 0.000 0.000 0.000 rg")) &&
+                            linea.endsWith(QStringLiteral(" re f Q")));
+    EXPECT_TRUE(barras);
+}
+
+TEST_F(Informe, ModuleRunsMergeAcrossRows)
+{
+    QImage m(6, 3, QImage::Format_RGB32);
+    m.fill(Qt::white);
+    for (int y = 0; y < 3; ++y) {
+        m.setPixel(0, y, qRgb(0, 0, 0));
+        m.setPixel(1, y, qRgb(0, 0, 0));
+    }
+    m.setPixel(4, 1, qRgb(0, 0, 0));
+    std::vector<QRect> r = RectangulosDeModulos(m);
+    std::sort(r.begin(), r.end(), [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
+    ASSERT_EQ(r.size(), size_t(2));
+    EXPECT_EQ(r[0], QRect(0, 0, 2, 3));
+    EXPECT_EQ(r[1], QRect(4, 1, 1, 1));
+}
+
+TEST_F(Informe, PreviewPagesZoomsAndExports)
+{
+    TMemoryDataSet ds;
+    LlenarVentas(ds, 150, 50);
+    ds.Open();
+    TInforme informe;
+    CrearListadoVentas(informe, true);
+    informe.SetDataSet(&ds);
+    TVistaPreviaInforme vista(informe);
+    vista.show();
+    const int n = vista.Paginas();
+    ASSERT_GE(n, 3);
+    EXPECT_EQ(vista.PaginaActual(), 1);
+    EXPECT_EQ(vista.TextoPagina(), QStringLiteral("Página 1 de %1").arg(n));
+    vista.Anterior();
+    EXPECT_EQ(vista.PaginaActual(), 1);
+    vista.Siguiente();
+    EXPECT_EQ(vista.PaginaActual(), 2);
+    vista.Ultima();
+    EXPECT_EQ(vista.PaginaActual(), n);
+    vista.Siguiente();
+    EXPECT_EQ(vista.PaginaActual(), n);
+    vista.IrAPagina(-4);
+    EXPECT_EQ(vista.PaginaActual(), 1);
+    auto* lienzo = vista.findChild<TLienzoPagina*>(QStringLiteral("Pagina"));
+    ASSERT_NE(lienzo, nullptr);
+    vista.SetZoom(1);
+    const int ancho = lienzo->width();
+    vista.SetZoom(2);
+    EXPECT_NEAR(lienzo->width(), 2 * ancho, 2);
+    vista.AjustarPagina();
+    EXPECT_LT(vista.Zoom(), 2);
+
+    EXPECT_TRUE(vista.ExportarPdf(carpeta.File(QStringLiteral("vista.pdf"))));
+    EXPECT_EQ(PaginasDeTexto(carpeta.File(QStringLiteral("vista.pdf"))).size(), n);
+    EXPECT_TRUE(vista.ExportarCsv(carpeta.File(QStringLiteral("vista.csv"))));
+    EXPECT_TRUE(vista.ExportarXlsx(carpeta.File(QStringLiteral("vista.xlsx"))));
+    EXPECT_TRUE(mensajes.Shown().isEmpty());
+    EXPECT_FALSE(vista.ExportarPdf(QStringLiteral("/nonexistent-folder/x.pdf")));
+    ASSERT_EQ(mensajes.Shown().size(), 1);
+    EXPECT_EQ(mensajes.Shown()[0].kind, QStringLiteral("A"));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(Informe, PreviewOfAReportThatCannotRunIsEmptyWithAMessage)
+{
+    TInforme informe;
+    informe.AgregarBanda(TTipoBanda::Titulo, 10)
+        .Agregar<TExpresionInforme>(0, 0, 50, 5, QStringLiteral("'a' +"));
+    TVistaPreviaInforme vista(informe);
+    EXPECT_EQ(vista.Paginas(), 0);
+    EXPECT_EQ(vista.TextoPagina(), QStringLiteral("Página 0 de 0"));
+    vista.Siguiente();
+    vista.AjustarAncho();
+    EXPECT_EQ(vista.PaginaActual(), 0);
+    ASSERT_EQ(mensajes.Shown().size(), 1);
+    EXPECT_TRUE(mensajes.Shown()[0].text.contains(QStringLiteral("'a' +")));
+}
+
+} // namespace

@@ -1,0 +1,263 @@
+#include "platform/report/PaginaVectorial.h"
+#include "platform/report/PdfVectorialWriter.h"
+
+#include "support/HerramientasExternas.h"
+#include "PdfEsperados.h"
+#include "support/TempFolder.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class PdfVectorialWriter : public ::testing::Test
+{
+protected:
+    void SetUp() override { FijarLocaleEspanol(); }
+
+    // The page's content lines as the writer keeps them.
+    static QStringList Contenido(const TPdfVectorialWriter& w, int pagina = 0)
+    {
+        return w.Page(pagina).Content;
+    }
+};
+
+TEST_F(PdfVectorialWriter, EmptyDocumentIsByteExact)
+{
+    TPdfVectorialWriter w;
+    EXPECT_EQ(w.SaveToBytes(), QByteArray(kPdfSinPaginas));
+}
+
+TEST_F(PdfVectorialWriter, EmptyPageIsByteExact)
+{
+    TPdfVectorialWriter w;
+    w.BeginPage(210, 297);
+    EXPECT_EQ(w.SaveToBytes(), QByteArray(kPdfPaginaVacia));
+}
+
+TEST_F(PdfVectorialWriter, NumbersUseThreeDecimalsAndPointWhateverTheLocale)
+{
+    EXPECT_EQ(TPdfVectorialWriter::FormatNumber(595.2755905), "595.276");
+    EXPECT_EQ(TPdfVectorialWriter::FormatNumber(10), "10.000");
+    EXPECT_EQ(TPdfVectorialWriter::FormatNumber(0), "0.000");
+    EXPECT_EQ(TPdfVectorialWriter::FormatNumber(-2.5), "-2.500");
+    EXPECT_EQ(TPdfVectorialWriter::FormatNumber(-0.0001), "0.000");
+    EXPECT_EQ(TPdfVectorialWriter::FormatNumber(1234567.5), "1234567.500");
+}
+
+TEST_F(PdfVectorialWriter, EscapesTextInWindows1252)
+{
+    struct Caso {
+        QString texto;
+        const char* esperado;
+    } casos[] = {
+        {QStringLiteral("a(b)\\c"), "(a\\(b\\)\\\\c)"},
+        {QStringLiteral("Año"), "(A\\361o)"},
+        {QStringLiteral("é\tx"), "(\\351\\011x)"},
+        {QStringLiteral("10 €"), "(10 \\200)"},
+        {QStringLiteral("日"), "(?)"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(TPdfVectorialWriter::EscapeText(c.texto), QString::fromLatin1(c.esperado))
+            << c.texto.toStdString();
+}
+
+TEST_F(PdfVectorialWriter, DrawTextWritesBaselineFontAndColour)
+{
+    TPdfVectorialWriter w;
+    w.BeginPage(210, 297);
+    w.SetFont(QString(), 0, clBlack, TFontStyle::fsBold);
+    w.DrawText(20, 20, QStringLiteral("Total"));
+    w.DrawText(20, 20, QString());
+    EXPECT_EQ(Contenido(w),
+              QStringList{QStringLiteral(
+                  "BT /F2 10.000 Tf 0.000 0.000 0.000 rg 56.693 776.997 Td (Total) Tj ET")});
+}
+
+TEST_F(PdfVectorialWriter, FontResourcesFollowNameAndStyle)
+{
+    struct Caso {
+        QString nombre;
+        TFontStyles estilo;
+        const char* recurso;
+    } casos[] = {
+        {QStringLiteral("Courier New"), TFontStyle::fsBold, "/F6 "},
+        {QStringLiteral("Arial"), TFontStyle::fsBold | TFontStyle::fsItalic, "/F4 "},
+        {QStringLiteral("courier"), TFontStyle::fsItalic | TFontStyle::fsUnderline, "/F7 "},
+        {QStringLiteral("Times"), TFontStyle::fsStrikeOut, "/F1 "},
+        {QStringLiteral("COURIER"), TFontStyle::fsBold | TFontStyle::fsItalic, "/F8 "},
+    };
+    for (const Caso& c : casos) {
+        TPdfVectorialWriter w;
+        w.BeginPage(100, 100);
+        w.SetFont(c.nombre, 12, 0x0000FF, c.estilo);
+        w.DrawText(0, 0, QStringLiteral("x"));
+        EXPECT_TRUE(Contenido(w).at(0).startsWith(QStringLiteral("BT ") + c.recurso +
+                                                  QStringLiteral("12.000 Tf 1.000 0.000 0.000 rg")))
+            << Contenido(w).at(0).toStdString();
+    }
+    EXPECT_EQ(TPdfVectorialWriter::BaseFontName(QStringLiteral("F8")), "Courier-BoldOblique");
+}
+
+TEST_F(PdfVectorialWriter, SetFontWithEmptyNameAndSizeChangesOnlyColourAndStyle)
+{
+    TPdfVectorialWriter w;
+    w.BeginPage(100, 100);
+    w.SetFont(QStringLiteral("Courier"), 14, clBlack, TFontStyle::fsBold);
+    w.SetFont(QString(), 0, 0xFF0000, TFontStyle::fsItalic);
+    w.DrawText(0, 0, QStringLiteral("x"));
+    EXPECT_TRUE(Contenido(w).at(0).startsWith("BT /F7 14.000 Tf 0.000 0.000 1.000 rg"));
+}
+
+TEST_F(PdfVectorialWriter, LinesAndTheirDashes)
+{
+    TPdfVectorialWriter w;
+    w.DrawLine(0, 0, 10, 10, 1, 150, clBlack, TPenStyle::psSolid); // no page: nothing
+    w.BeginPage(100, 100);
+    w.DrawLine(10, 10, 20, 10, 0, 0, clBlack, TPenStyle::psDashDot);
+    w.DrawLine(0, 0, 10, 0, 3, 300, 0x00FF00, TPenStyle::psDot);
+    w.DrawLine(0, 0, 10, 0, 3, 300, 0x00FF00, TPenStyle::psClear);
+    EXPECT_EQ(Contenido(w),
+              (QStringList{"[] 0 d",
+                           "q 0.000 0.000 0.000 RG 0.480 w 28.346 255.118 m 56.693 255.118 l S Q",
+                           "[1 2] 0 d",
+                           "q 0.000 1.000 0.000 RG 0.720 w 0.000 283.465 m 28.346 283.465 l S Q"}));
+}
+
+TEST_F(PdfVectorialWriter, RectanglesChooseTheirPaintingOperator)
+{
+    TPdfVectorialWriter w;
+    w.BeginPage(100, 100);
+    w.DrawRect(10, 10, 20, 30, 2, 2, 1, 150, clBlack, TPenStyle::psClear, clWhite,
+               TBrushStyle::bsClear);
+    EXPECT_TRUE(Contenido(w).isEmpty());
+    w.DrawRect(10, 10, 20, 30, 0, 0, 1, 150, clBlack, TPenStyle::psClear, 0x0000FF,
+               TBrushStyle::bsSolid);
+    w.DrawRect(10, 10, 20, 30, 0, 0, 1, 150, clBlack, TPenStyle::psSolid, clWhite,
+               TBrushStyle::bsSolid);
+    w.DrawRect(10, 10, 20, 30, 0, 0, 2, 150, clBlack, TPenStyle::psDot, clWhite,
+               TBrushStyle::bsCross);
+    const QString caja = "0.480 w 28.346 198.425 28.346 56.693 re ";
+    EXPECT_EQ(Contenido(w),
+              (QStringList{"[] 0 d", "q 0.000 0.000 0.000 RG 1.000 0.000 0.000 rg " + caja + "f Q",
+                           "[] 0 d", "q 0.000 0.000 0.000 RG 1.000 1.000 1.000 rg " + caja + "B Q",
+                           "[1 2] 0 d",
+                           "q 0.000 0.000 0.000 RG 1.000 1.000 1.000 rg 0.960 w 28.346 198.425 "
+                           "28.346 56.693 re S Q"}));
+}
+
+QImage Imagen(int ancho, int alto, QColor color)
+{
+    QImage imagen(ancho, alto, QImage::Format_ARGB32);
+    imagen.fill(color);
+    return imagen;
+}
+
+TEST_F(PdfVectorialWriter, PicturesAreNumberedPerPageAndObjectsInOrder)
+{
+    TPdfVectorialWriter w;
+    w.BeginPage(210, 297);
+    w.DrawGraphic(0, 0, 10, 10, Imagen(2, 1, Qt::red));
+    w.DrawGraphic(0, 0, 10, 10, QImage()); // an empty picture is skipped
+    w.DrawGraphic(10, 10, 30, 20, Imagen(1, 1, Qt::transparent));
+    w.BeginPage(210, 297);
+    w.DrawGraphic(0, 0, 10, 10, Imagen(1, 1, Qt::blue));
+    const QByteArray pdf = w.SaveToBytes();
+
+    EXPECT_EQ(Contenido(w, 0).at(1), "q 56.693 0 0 28.346 28.346 785.197 cm /Im2 Do Q");
+    EXPECT_EQ(w.Page(0).Images.at(0)->Name, "Im1");
+    EXPECT_EQ(w.Page(1).Images.at(0)->Name, "Im1");
+    EXPECT_EQ(w.Page(0).Images.at(0)->Data, QByteArray("\xFF\x00\x00\xFF\x00\x00", 6));
+    EXPECT_EQ(w.Page(0).Images.at(1)->Data, QByteArray("\xFF\xFF\xFF", 3)); // transparent: white
+    EXPECT_TRUE(pdf.contains("11 0 obj\n<< /Type /XObject /Subtype /Image /Width 2 /Height 1 "
+                             "/ColorSpace /DeviceRGB /BitsPerComponent 8 /Length 6 >>\nstream\n"));
+    EXPECT_TRUE(pdf.contains("/XObject << /Im1 11 0 R /Im2 12 0 R  >> >> /Contents 13 0 R >>"));
+    EXPECT_TRUE(pdf.contains("14 0 obj\n<< /Type /Page "));
+    EXPECT_TRUE(pdf.contains("/XObject << /Im1 15 0 R  >> >> /Contents 16 0 R >>"));
+    EXPECT_TRUE(pdf.contains("17 0 obj\n<< /Type /Page "));
+    EXPECT_TRUE(pdf.contains("/Kids [14 0 R 17 0 R ] /Count 2"));
+    EXPECT_TRUE(pdf.contains("xref\n0 18\n"));
+}
+
+TEST_F(PdfVectorialWriter, CrossReferenceOffsetsArePaddedToTenDigitsAndNotCut)
+{
+    TPdfVectorialWriter w;
+    w.BeginPage(210, 297);
+    const QByteArray pdf = w.SaveToBytes();
+    const int xref = pdf.indexOf("xref\n");
+    const QList<QByteArray> lineas = pdf.mid(xref).split('\n');
+    ASSERT_GE(lineas.size(), 15);
+    for (int i = 2; i < 15; ++i)
+        EXPECT_EQ(lineas[i].size(), 19) << i; // 20 bytes with the line feed
+    EXPECT_TRUE(pdf.endsWith("startxref\n" + QByteArray::number(xref) + "\n%%EOF"));
+}
+
+TEST_F(PdfVectorialWriter, SavingToAnUnwritablePathRaisesTheFileError)
+{
+    TPdfVectorialWriter w;
+    EXPECT_THROW(w.SaveToFile(QStringLiteral("/nonexistent-folder/x.pdf")), std::runtime_error);
+}
+
+// A document built through the shared page model, checked by outside tools.
+TEST_F(PdfVectorialWriter, PageModelDocumentPassesQpdfPdftotextAndPdftoppm)
+{
+    TTempFolder carpeta;
+    TDocumentoVectorial documento;
+    TPaginaVectorial& p1 = documento.NuevaPagina(210, 297);
+    p1.CambiarFuente(QStringLiteral("Arial"), 14, clBlack, TFontStyle::fsBold);
+    p1.Texto(20, 20, QStringLiteral("Factura Año 2026 (copia)"));
+    p1.CambiarFuente(QStringLiteral("Courier New"), 10, 0x0000FF, 0);
+    p1.Texto(20, 40, QStringLiteral("Importe: 1.234,56 €"));
+    p1.Linea(20, 50, 190, 50, 2, clBlack, TPenStyle::psSolid);
+    p1.Rectangulo(20, 60, 100, 80, 1, clBlack, TPenStyle::psDot, 0xC0C0C0, TBrushStyle::bsSolid);
+    p1.Imagen(120, 60, 160, 80, Imagen(40, 20, Qt::darkGreen));
+    TPaginaVectorial& p2 = documento.NuevaPagina(149, 210);
+    p2.Texto(10, 10, QStringLiteral("Segunda página"));
+    TPdfVectorialWriter w;
+    documento.EscribirEnPdf(w);
+    const QString ruta = carpeta.Path() + QStringLiteral("/documento.pdf");
+    w.SaveToFile(ruta);
+
+    const TResultadoHerramienta check =
+        EjecutarHerramienta(QStringLiteral("qpdf"), {QStringLiteral("--check"), ruta});
+    EXPECT_EQ(check.Codigo, 0) << check.Salida.toStdString();
+
+    const TResultadoHerramienta texto = EjecutarHerramienta(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-enc"), QStringLiteral("UTF-8"), ruta, QStringLiteral("-")});
+    ASSERT_EQ(texto.Codigo, 0);
+    const QString leido = QString::fromUtf8(texto.Salida);
+    EXPECT_TRUE(leido.contains(QStringLiteral("Factura Año 2026 (copia)"))) << texto.Salida.data();
+    EXPECT_TRUE(leido.contains(QStringLiteral("Importe: 1.234,56 €")));
+    EXPECT_TRUE(leido.contains(QStringLiteral("Segunda página")));
+
+    const QString png = CarpetaResultados() + QStringLiteral("/impresion-pagina1");
+    const TResultadoHerramienta raster =
+        EjecutarHerramienta(QStringLiteral("pdftoppm"),
+                            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
+                             QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                             QStringLiteral("1"), QStringLiteral("-singlefile"), ruta, png});
+    ASSERT_EQ(raster.Codigo, 0) << raster.Salida.toStdString();
+    const QImage pagina(png + QStringLiteral(".png"));
+    ASSERT_FALSE(pagina.isNull());
+    EXPECT_NEAR(pagina.width(), 210 / 25.4 * 50, 1.0);
+    // The picture's green lands where the page model put it.
+    const QColor verde = pagina.pixelColor(qRound(140 / 25.4 * 50), qRound(70 / 25.4 * 50));
+    EXPECT_LT(verde.red(), 30);
+    EXPECT_GT(verde.green(), 90);
+}
+
+TEST_F(PdfVectorialWriter, ClearStartsANewDocument)
+{
+    TPdfVectorialWriter w;
+    w.BeginPage(210, 297);
+    w.Clear();
+    w.DrawText(0, 0, QStringLiteral("x"));
+    EXPECT_EQ(w.SaveToBytes(), QByteArray(kPdfSinPaginas));
+}
+
+} // namespace

@@ -1,0 +1,292 @@
+#include "platform/ui/ControlesDatos.h"
+#include "UiPrueba.h"
+#include "platform/base/MessageSink.h"
+#include "platform/db/DbEngineFixture.h"
+#include "platform/db/dataset/ADOQuery.h"
+#include "platform/db/dataset/MemoryDataSet.h"
+#include "platform/ui/Form.h"
+
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace
+{
+// A form with a data source over CLIENTE of a real SQLite database and two edits.
+class ControlesDatosDb : public TDbEngineTest
+{
+protected:
+    void SetUp() override
+    {
+        TDbEngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        CreateClientes();
+        TMensajeria::Instance().SetSink(&mensajes);
+        tabla = new TADOQuery(&form);
+        tabla->SetName("Table1");
+        tabla->SetConnection(c.get());
+        tabla->SQL().SetText("SELECT * FROM CLIENTE ORDER BY Codigo");
+        tabla->KeyFields = "Codigo";
+        fuente = new TDataSource(&form);
+        fuente->SetName("DataSource1");
+        fuente->SetDataSet(tabla);
+        auto* capa = new QVBoxLayout(&form);
+        nombre = Edit("Nombre");
+        importe = Edit("Importe");
+        capa->addWidget(nombre);
+        capa->addWidget(importe);
+        tabla->Open();
+        ASSERT_TRUE(MostrarActiva(&form));
+    }
+    void TearDown() override
+    {
+        TMensajeria::Instance().SetSink(nullptr);
+        TDbEngineTest::TearDown();
+    }
+    TDBEdit* Edit(const QString& campo)
+    {
+        auto* e = new TDBEdit(&form);
+        e->SetName("DBEdit" + campo);
+        e->SetDataSource(fuente);
+        e->SetDataField(campo);
+        return e;
+    }
+    void Escribir(QWidget* w, const QString& texto)
+    {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_End);
+        QTest::keyClicks(w, texto);
+    }
+
+    THeadlessMessageSink mensajes;
+    TForm form;
+    TADOQuery* tabla = nullptr;
+    TDataSource* fuente = nullptr;
+    TDBEdit* nombre = nullptr;
+    TDBEdit* importe = nullptr;
+};
+
+TEST_P(ControlesDatosDb, ShowsTheRecordAndWritesTheTypedValueOnExit)
+{
+    EXPECT_EQ(nombre->Text(), "ABC");
+    EXPECT_EQ(importe->Text(), "12,5");
+    tabla->Next();
+    EXPECT_EQ(nombre->Text(), "Bravo");
+
+    Escribir(nombre, "X");
+    EXPECT_EQ(tabla->State(), dsEdit); // AutoEdit on the first key
+    EXPECT_EQ(tabla->FieldByName("Nombre")->AsString(), "Bravo");
+    QTest::keyClick(nombre, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), importe);
+    EXPECT_EQ(tabla->FieldByName("Nombre")->AsString(), "BravoX");
+    tabla->Post();
+    EXPECT_EQ(Value("SELECT Nombre FROM CLIENTE WHERE Codigo = 2").toString(), "BravoX");
+
+    // A value typed and not yet written is written by the post itself.
+    Escribir(importe, "5");
+    tabla->Post();
+    EXPECT_EQ(Value("SELECT Importe FROM CLIENTE WHERE Codigo = 2").toDouble(), 7.255);
+}
+
+TEST_P(ControlesDatosDb, RefusesTypingWhenTheRecordCannotChange)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void()> preparar;
+    };
+    const Caso casos[] = {
+        {"control de solo lectura", [this] { nombre->SetReadOnly(true); }},
+        {"conjunto de solo lectura",
+         [this] {
+             tabla->Close();
+             tabla->SetReadOnly(true);
+             tabla->Open();
+         }},
+        {"sin AutoEdit", [this] { fuente->AutoEdit = false; }},
+    };
+    for (const Caso& caso : casos) {
+        caso.preparar();
+        Escribir(nombre, "Z");
+        EXPECT_EQ(nombre->Text(), "ABC") << caso.nombre;
+        EXPECT_EQ(tabla->State(), dsBrowse) << caso.nombre;
+        QTest::keyClick(nombre, Qt::Key_Tab);
+        EXPECT_EQ(tabla->FieldByName("Nombre")->AsString(), "ABC") << caso.nombre;
+        nombre->SetReadOnly(false);
+        tabla->Close();
+        tabla->SetReadOnly(false);
+        tabla->Open();
+        fuente->AutoEdit = true;
+    }
+    // Without AutoEdit the dataset put in edit by code takes the typing.
+    fuente->AutoEdit = false;
+    tabla->Edit();
+    Escribir(nombre, "Z");
+    EXPECT_EQ(nombre->Text(), "ABCZ");
+}
+
+TEST_P(ControlesDatosDb, AValueTheFieldRefusesKeepsTheFocusAndIsReported)
+{
+    importe->setFocus();
+    importe->selectAll();
+    QTest::keyClicks(importe, "abc");
+    QTest::keyClick(importe, Qt::Key_Tab);
+    QTest::qWait(20);
+    EXPECT_EQ(QApplication::focusWidget(), importe);
+    ASSERT_EQ(mensajes.Shown().size(), 1);
+    EXPECT_EQ(mensajes.Shown().at(0).kind, "A");
+    EXPECT_DOUBLE_EQ(tabla->FieldByName("Importe")->AsFloat(), 12.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ControlesDatosDb, ::testing::Values(TSqlEngine::SQLite),
+                         EngineName);
+
+// Controls with values of their own, over a dataset in memory.
+class ControlesDatosMemoria : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        datos.columns = {{"CODIGO", ftInteger, 0},
+                         {"ACTIVO", ftString, 1},
+                         {"TIPO", ftString, 1},
+                         {"FECHA", ftDateTime, 0},
+                         {"CLIENTE", ftInteger, 0}};
+        datos.source = {{1, "S", "B", FieldText::EmptyDate(), 20},
+                        {2, "N", "C", QDateTime(QDate(2024, 2, 29), QTime(0, 0)), 10}};
+        lista.columns = {{"CODIGO", ftInteger, 0}, {"NOMBRE", ftString, 30}};
+        lista.source = {{10, "Diez"}, {20, "Veinte"}, {30, "Treinta"}};
+        fuente.SetDataSet(&datos);
+        fuenteLista.SetDataSet(&lista);
+        lista.Open();
+        datos.Open();
+    }
+    TMemoryDataSet datos;
+    TMemoryDataSet lista;
+    TDataSource fuente;
+    TDataSource fuenteLista;
+};
+
+TEST_F(ControlesDatosMemoria, CheckBoxRadioGroupDateAndLookupFollowTheRecord)
+{
+    TForm form;
+    auto* activo = new TDBCheckBox(&form, "Activo");
+    activo->ValueChecked = "S;SI";
+    activo->ValueUnchecked = "N";
+    activo->SetDataSource(&fuente);
+    activo->SetDataField("ACTIVO");
+    auto* tipo = new TDBRadioGroup(&form, "Tipo");
+    tipo->SetItems({"Albarán", "Factura", "Cobro"});
+    tipo->Values = {"A", "B"}; // the third item's value is its text
+    tipo->SetDataSource(&fuente);
+    tipo->SetDataField("TIPO");
+    auto* fecha = new TDBDateEdit(&form);
+    fecha->SetDataSource(&fuente);
+    fecha->SetDataField("FECHA");
+    auto* cliente = new TDBLookupComboBox(&form);
+    cliente->KeyField = "CODIGO";
+    cliente->ListField = "NOMBRE";
+    cliente->SetListSource(&fuenteLista);
+    cliente->SetDataSource(&fuente);
+    cliente->SetDataField("CLIENTE");
+
+    EXPECT_TRUE(activo->Checked());
+    EXPECT_EQ(tipo->ItemIndex(), 1);
+    EXPECT_EQ(fecha->Text(), ""); // the empty date shows blank
+    EXPECT_EQ(cliente->currentText(), "Veinte");
+    datos.Next();
+    EXPECT_FALSE(activo->Checked());
+    EXPECT_EQ(tipo->ItemIndex(), -1); // "C" is no value of the group
+    EXPECT_EQ(fecha->Text(), "29/02/2024");
+    EXPECT_EQ(cliente->currentText(), "Diez");
+
+    // User changes put the record in edit and reach the fields.
+    activo->click();
+    EXPECT_EQ(datos.State(), dsEdit);
+    tipo->Boton(2)->click();
+    fecha->SetText("");
+    fecha->DataLink().Modified();
+    cliente->setCurrentIndex(2);
+    emit cliente->activated(2);
+    EXPECT_EQ(datos.FieldByName("CLIENTE")->AsInteger(), 30); // the lookup writes at once
+    datos.UpdateRecord();
+    EXPECT_EQ(datos.FieldByName("ACTIVO")->AsString(), "S");
+    EXPECT_EQ(datos.FieldByName("TIPO")->AsString(), "Cobro");
+    EXPECT_EQ(datos.FieldByName("FECHA")->AsDateTime(), FieldText::EmptyDate());
+}
+
+TEST_F(ControlesDatosMemoria, TheFirstChoiceOfTheUserSurvivesTheSwitchToEdit)
+{
+    TDBRadioGroup tipo(nullptr, "Tipo");
+    tipo.SetItems({"A", "B", "C"});
+    tipo.SetDataSource(&fuente);
+    tipo.SetDataField("TIPO");
+    TDBLookupComboBox cliente;
+    cliente.KeyField = "CODIGO";
+    cliente.ListField = "NOMBRE";
+    cliente.SetListSource(&fuenteLista);
+    cliente.SetDataSource(&fuente);
+    cliente.SetDataField("CLIENTE");
+    tipo.Boton(0)->click();
+    EXPECT_EQ(datos.State(), dsEdit);
+    EXPECT_EQ(tipo.ItemIndex(), 0);
+    EXPECT_EQ(tipo.Value(), "A");
+    datos.Cancel();
+    EXPECT_EQ(tipo.ItemIndex(), 1);
+    cliente.setCurrentIndex(0);
+    emit cliente.activated(0);
+    EXPECT_EQ(datos.FieldByName("CLIENTE")->AsInteger(), 10);
+    EXPECT_EQ(cliente.currentText(), "Diez");
+    datos.Cancel();
+    EXPECT_EQ(cliente.currentText(), "Veinte");
+    // A read-only control keeps the field's value.
+    tipo.SetReadOnly(true);
+    tipo.Boton(2)->click();
+    EXPECT_EQ(tipo.ItemIndex(), 1);
+    EXPECT_EQ(datos.State(), dsBrowse);
+}
+
+TEST_F(ControlesDatosMemoria, DateEditReadsTheUsualSpanishForms)
+{
+    struct Caso {
+        const char* texto;
+        QDate fecha;
+    };
+    const Caso casos[] = {
+        {"5/3/2024", QDate(2024, 3, 5)}, {"05-03-2024", QDate(2024, 3, 5)},
+        {"05.03.24", QDate(2024, 3, 5)}, {"05032024", QDate(2024, 3, 5)},
+        {"31/02/2024", QDate()},         {"hoy", QDate()},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(LeerFechaUsuario(c.texto), c.fecha) << c.texto;
+
+    TDBDateEdit fecha;
+    fecha.SetDataSource(&fuente);
+    fecha.SetDataField("FECHA");
+    datos.Edit();
+    fecha.SetText("7/1/2025");
+    fecha.DataLink().Modified();
+    EXPECT_TRUE(fecha.EscribirCampo());
+    EXPECT_EQ(datos.FieldByName("FECHA")->AsDateTime(), QDateTime(QDate(2025, 1, 7), QTime(0, 0)));
+    fecha.SetText("40/40/2025");
+    fecha.DataLink().Modified();
+    THeadlessMessageSink mensajes;
+    TMensajeria::Instance().SetSink(&mensajes);
+    EXPECT_FALSE(fecha.EscribirCampo());
+    TMensajeria::Instance().SetSink(nullptr);
+    EXPECT_EQ(mensajes.Shown().size(), 1);
+}
+
+TEST_F(ControlesDatosMemoria, HelpersFindTheSourceAndFieldOfAControl)
+{
+    TDBText texto;
+    texto.SetDataSource(&fuente);
+    texto.SetDataField("TIPO");
+    EXPECT_EQ(texto.text(), "B");
+    EXPECT_TRUE(EsControlDatos(&texto));
+    EXPECT_EQ(DataSourceDe(&texto), &fuente);
+    EXPECT_EQ(DataFieldDe(&texto), "TIPO");
+    QLabel plano;
+    EXPECT_FALSE(EsControlDatos(&plano));
+    EXPECT_EQ(DataSourceDe(&plano), nullptr);
+}
+} // namespace
