@@ -124,7 +124,7 @@ std::unique_ptr<TXOQTable> AbrirFiltro()
 
 bool BuscarFilaRejilla(TXOQTable& filtro, const QString& clave)
 {
-    return filtro.FindKey({clave, QString()});
+    return filtro.FindKey({clave, QStringLiteral("")});
 }
 
 // The scaled width of the grid's row indicator.
@@ -227,7 +227,8 @@ void TModuloDatos::GuardarConfiguracionGrid(const QString& NombreForm, TXOQDBGri
         } else {
             filtro->Insert();
             filtro->FieldByName("NombreTabla")->SetAsString(clave);
-            filtro->FieldByName("Descripcion")->SetAsString(QString());
+            // An empty text, not a null: the column is part of the key.
+            filtro->FieldByName("Descripcion")->SetAsString(QStringLiteral(""));
         }
         filtro->FieldByName("Filtro")->SetAsString(texto);
         filtro->Post();

@@ -1,5 +1,8 @@
 #include "core/shell/mainwindow/ArranquePrograma.h"
 
+#include "core/shell/framework/ConfiguracionForm.h"
+#include "core/shell/framework/TraduccionForm.h"
+
 #include "core/dialogs/TfGENECALC.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/mainwindow/RegistroClases.h"
@@ -99,6 +102,13 @@ bool TArranquePrograma::Iniciar(bool LeerConfiguracion)
         } else if (clase == QLatin1String("TfGENEINIC")) {
             m_marco = std::make_unique<TfGENEINIC>();
             m_marco->hide();
+            // Every window the program opens gets the standard configuration and translation.
+            m_marco->ConfigurarForm = [marco = m_marco.get()](QObject* Sender) {
+                ::ConfigurarForm(*marco, Sender);
+            };
+            m_marco->SetInternacionalizacion = [](QObject* Sender) {
+                ::SetInternacionalizacion(Sender);
+            };
             if (AntesDeCrearMarco)
                 AntesDeCrearMarco(*m_marco);
             m_marco->FormCreate(m_marco.get());

@@ -1,5 +1,7 @@
 #include "core/shell/mainwindow/TfKMUVMENU.h"
 
+#include "core/dialogs/DialogosMarco.h"
+
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/RutinasComunes.h"
@@ -143,6 +145,7 @@ TModuloDatos* CrearModuloCentral()
     ModuloDatos = modulo;
     modulo->ProveedorNombreEmpresaActiva = [] { return NombreEmpresaActiva; };
     modulo->ModuloDatosCreate();
+    InstalarDialogosMarco(*modulo);
     return modulo;
 }
 
