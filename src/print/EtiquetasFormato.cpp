@@ -2,7 +2,10 @@
 
 #include "platform/report/PdfVectorialWriter.h"
 
+#include "core/data/components/TXOQTable.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/shell/startup/RutinasGenerales.h"
+#include "print/TablasEnlazadas.h"
 
 #include <QStringList>
 
@@ -81,7 +84,7 @@ bool CambiarFuente(const TEscaneo& e, TFuenteActual& fuente, TPdfVectorialWriter
     if (e.SinFormato)
         return false;
     if (!e.Color.isEmpty())
-        fuente.Color = ColorDeTextoImpreso(e.Color);
+        fuente.Color = TColor(ColorDeTexto(e.Color, TLecturaColor::Numero));
     if (!e.Estilos.isEmpty()) {
         fuente.Estilo = 0;
         for (const QString& estilo : e.Estilos)
@@ -95,20 +98,6 @@ bool CambiarFuente(const TEscaneo& e, TFuenteActual& fuente, TPdfVectorialWriter
 }
 
 } // namespace
-
-TColor ColorDeTextoImpreso(const QString& texto)
-{
-    // A colour word first; then a whole number as the platform reads it ("$" hexadecimal or
-    // decimal), 0 when it is none.
-    const TColor color = TColor(ColorDeNombre(texto));
-    if (color != 0)
-        return color;
-    if (texto.startsWith(QLatin1Char('$')))
-        return TColor(ColorDeTexto(texto));
-    bool ok = false;
-    const int valor = texto.trimmed().toInt(&ok);
-    return ok ? valor : 0;
-}
 
 TFontStyles EstiloPorNombre(const QString& nombre)
 {
@@ -184,9 +173,51 @@ QString CopiarTexto(const QString& texto)
 
 int NumeroGrupoAnalisis(const QString& nombre)
 {
+    // The characters 14 and 15 read as a number, whatever follows them.
     if (!nombre.startsWith(QLatin1String("GrupoAnalisis")))
         return 0;
     bool ok = false;
     const int numero = nombre.mid(13, 2).toInt(&ok);
-    return ok && nombre.size() >= 15 && nombre[13].isDigit() && nombre[14].isDigit() ? numero : 0;
+    return ok ? numero : 0;
+}
+
+bool EsNombreGrupoAnalisis(const QString& nombre)
+{
+    return nombre.size() == 15 && nombre.startsWith(QLatin1String("GrupoAnalisis")) &&
+           nombre.at(13).isDigit() && nombre.at(14).isDigit();
+}
+
+QString ValorGrupoAnalisis(const QString& nombre, const TDataSet* dataset,
+                           const QStringList& listaGruposAnalisis, TModuloDatos& modulo)
+{
+    for (const QString& linea : listaGruposAnalisis) {
+        if (linea.section(QLatin1Char(';'), 0, 0) != nombre)
+            continue;
+        const QStringList partes = linea.section(QLatin1Char(';'), 1).split(QLatin1Char(','));
+        if (!dataset || partes.size() < 3)
+            return {};
+        try {
+            const QString clave = dataset->FieldByName(partes[2])->AsString();
+            const QString grupos = modulo.GrupoAnalisisDelDato(partes[0], partes[1], clave);
+            return grupos.startsWith(QLatin1String("Error")) ? QString() : grupos;
+        } catch (const std::exception&) {
+            return {};
+        }
+    }
+    return {};
+}
+
+QString ValorTablaEnlazada(const QString& referencia, const TDataSet* dataset,
+                           TTablasEnlazadas& tablas)
+{
+    const QStringList partes = referencia.split(QLatin1Char('.'));
+    if (partes.size() != 2 && partes.size() != 3)
+        return {};
+    const QString enlace = partes.size() == 3 ? partes[1] : QString();
+    try {
+        TXOQTable* tabla = tablas.Posicionar(partes.first(), enlace, dataset);
+        return tabla ? tabla->FieldByName(partes.last())->AsString() : QString();
+    } catch (const std::exception&) {
+        return {};
+    }
 }

@@ -3,8 +3,12 @@
 #include "platform/report/EstilosImpresion.h"
 
 #include <QString>
+#include <QStringList>
 
+class TDataSet;
+class TModuloDatos;
 class TPdfVectorialWriter;
+class TTablasEnlazadas;
 
 // The font the engine is drawing with (printer canvas, or page bitmap in preview and PDF runs).
 struct TFuenteActual {
@@ -14,9 +18,8 @@ struct TFuenteActual {
     TFontStyles Estilo = 0;
 };
 
-// Colour and style words of print formats (the colour words themselves: ColorDeNombre of the
-// shared routines).
-TColor ColorDeTextoImpreso(const QString& texto);
+// Style words of print formats. Colour words are read by the shared ColorDeTexto with
+// TLecturaColor::Numero (a name, else the platform's colour number, else black).
 TFontStyles EstiloPorNombre(const QString& nombre);
 
 // What the tags at the head of a text ask for.
@@ -38,3 +41,16 @@ QString TextoSinAcentos(const QString& texto);
 QString RepetirCaracter(QChar caracter, int veces);
 QString CopiarTexto(const QString& texto);
 int NumeroGrupoAnalisis(const QString& nombre);
+// "GrupoAnalisis" and two digits: the name of an analysis group of a format.
+bool EsNombreGrupoAnalisis(const QString& nombre);
+
+// The analysis groups of the dataset's current record for the group `nombre` declared in the
+// format ("GrupoAnalisisNN;table,category,key field" lines); "" when the format does not
+// declare it or anything fails.
+QString ValorGrupoAnalisis(const QString& nombre, const TDataSet* dataset,
+                           const QStringList& listaGruposAnalisis, TModuloDatos& modulo);
+// The text of a field of a linked table ("table.field" or "table.link.field"), read from the
+// pooled table positioned on the row linked to the dataset's current row; "" when there is no
+// such row or anything fails.
+QString ValorTablaEnlazada(const QString& referencia, const TDataSet* dataset,
+                           TTablasEnlazadas& tablas);

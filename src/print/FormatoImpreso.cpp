@@ -1,11 +1,16 @@
 #include "print/FormatoImpreso.h"
 
+#include "core/data/module/TablasTemporales.h"
+#include "core/shell/startup/RutinasGenerales.h"
 #include "platform/base/MessageSink.h"
 #include "platform/db/SqlConnection.h"
+#include "print/EtiquetasFormato.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 #include <stdexcept>
 
@@ -95,6 +100,11 @@ bool TFormatoImpreso::Load(TSqlConnection& conexion, const QString& codigo,
 QString TFormatoImpreso::TituloTrabajo() const
 {
     return Descripcion.isEmpty() ? QStringLiteral("Listado de Impreso ") + Codigo : Descripcion;
+}
+
+QString TFormatoImpreso::ValorClave(const QString& nombre) const
+{
+    return ValorDeLista(nombre, Instrucciones);
 }
 
 QChar TFormatoImpreso::DelimitadorAlternativo(const QString& instrucciones)
@@ -259,8 +269,10 @@ void TFormatoImpreso::Execute(const QString& linea)
         CompresionX = LeerNumero(l.Argumento(0));
         CompresionY = LeerNumero(l.Argumento(1));
     } else if (k == QLatin1String("FormatoEtiqueta")) {
-        NumColumnasX = LeerEntero(l.Argumento(0), 1);
-        NumColumnasY = LeerEntero(l.Argumento(1), 1);
+        // A sheet holds at least one label: a count below 1 would leave no position to print
+        // at (and the first-position question without an acceptable answer).
+        NumColumnasX = std::max(1, LeerEntero(l.Argumento(0), 1));
+        NumColumnasY = std::max(1, LeerEntero(l.Argumento(1), 1));
         MedidasX = LeerNumero(l.Argumento(2));
         MedidasY = LeerNumero(l.Argumento(3));
         PosicionContadorImpresosPorHoja = LeerPosicionPrimeraEtiqueta(l.Argumento(4));
@@ -277,10 +289,9 @@ void TFormatoImpreso::Execute(const QString& linea)
     } else if (k == QLatin1String("Conexion")) {
         const QString valor = linea.mid(linea.indexOf(QLatin1Char('=')) + 1);
         const QString tabla = valor.section(QLatin1Char('>'), 0, 0);
-        Conexiones << (NombreTablaReal ? NombreTablaReal(tabla) : tabla) + QLatin1Char('>') +
-                          valor.section(QLatin1Char('>'), 1);
-    } else if (k.size() == 15 && k.startsWith(QLatin1String("GrupoAnalisis")) &&
-               k.at(13).isDigit() && k.at(14).isDigit()) {
+        Conexiones << (NombreTablaReal ? NombreTablaReal(tabla) : ::NombreTablaReal(tabla)) +
+                          QLatin1Char('>') + valor.section(QLatin1Char('>'), 1);
+    } else if (EsNombreGrupoAnalisis(k)) {
         ListaGruposAnalisis << k + QLatin1Char(';') + linea.mid(linea.indexOf('=') + 1);
     } else if (k == QLatin1String("Directiva")) {
         Directiva = linea.mid(linea.indexOf(QLatin1Char('=')) + 1);

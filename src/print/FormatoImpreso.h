@@ -47,6 +47,9 @@ public:
     bool Load(TSqlConnection& conexion, const QString& codigo, const QString& codigoLlamador);
     // Printer job title.
     QString TituloTrabajo() const;
+    // A key read by name from anywhere in the text ("DocumentosAdjuntos",
+    // "ConexionDocumentosAdjuntos", "DocumentoModelo"): the value after "=" of its first line.
+    QString ValorClave(const QString& nombre) const;
     // The effective print-control rule of a table (the framework's; the format's own by default).
     std::function<QString(const QString& tabla)> ControlImpresionEfectivo;
 
@@ -64,7 +67,8 @@ public:
     // Runs one line's system key (items are drawn by the page layout).
     void Execute(const QString& linea);
 
-    // How a table name becomes its physical name (the data module's; identity by default).
+    // How a table name becomes its physical name (the data module's rule when unset). The pool
+    // of linked tables must use the same rule, as it finds its links by that name.
     std::function<QString(const QString&)> NombreTablaReal;
     // Output goes to a printer: the first label position is read (and asked for unless silent).
     bool SalidaImpresora = false;

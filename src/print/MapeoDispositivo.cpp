@@ -1,14 +1,20 @@
 #include "print/MapeoDispositivo.h"
 
+#include <QGuiApplication>
+#include <QPrinter>
+#include <QScreen>
+#include <QWidget>
+
 #include <cmath>
 
 namespace
 {
 
-// Rounding of the platform: halves go to the even neighbour.
+// Rounding of the platform: halves go to the even neighbour. A page of no size gives no
+// finite position: it maps to pixel 0 rather than to an undefined conversion.
 int Redondear(double v)
 {
-    return int(std::nearbyint(v));
+    return std::isfinite(v) ? int(std::nearbyint(v)) : 0;
 }
 
 constexpr double kColumnaTextoMM = 2.54;            // 10 characters per inch
@@ -20,7 +26,7 @@ constexpr double kInversoPulgadaMM = 0.03937007874015748;
 double TMapeoDispositivo::PosicionX(double x) const
 {
     double p = x + MargenX / CompresionX;
-    if (NumColumnasX != 1) {
+    if (NumColumnasX > 1) {
         int c = ContadorImpresosPorHoja < NumColumnasX ? ContadorImpresosPorHoja
                                                        : ContadorImpresosPorHoja % NumColumnasX;
         if (c == 0)
@@ -85,7 +91,51 @@ int TMapeoDispositivo::PixelesPDFY(int mm) const
 
 void TMapeoDispositivo::PrepararPaginaPDF(int resolucionImpresosPDF)
 {
+    PantallaVisualWidthAnt = PantallaVisualWidth;
+    PantallaVisualHeightAnt = PantallaVisualHeight;
     DPI = resolucionImpresosPDF == 0 ? 150 : resolucionImpresosPDF;
     PantallaVisualWidth = PixelesPDFX(PaginaWidth);
     PantallaVisualHeight = PixelesPDFY(PaginaHeight);
+}
+
+void TMapeoDispositivo::RestaurarPaginaPantalla()
+{
+    PantallaVisualWidth = PantallaVisualWidthAnt;
+    PantallaVisualHeight = PantallaVisualHeightAnt;
+}
+
+int AnchoFisicoImpresora(const QPrinter& impresora)
+{
+    return qRound(impresora.paperRect(QPrinter::DevicePixel).width());
+}
+
+int AltoFisicoImpresora(const QPrinter& impresora)
+{
+    return qRound(impresora.paperRect(QPrinter::DevicePixel).height());
+}
+
+int ResolucionImpresoraX(const QPrinter& impresora)
+{
+    return impresora.logicalDpiX();
+}
+
+int ResolucionImpresoraY(const QPrinter& impresora)
+{
+    return impresora.logicalDpiY();
+}
+
+int ResolucionPantallaX(const QWidget* ventana)
+{
+    if (ventana)
+        return ventana->logicalDpiX();
+    const QScreen* pantalla = QGuiApplication::primaryScreen();
+    return pantalla ? qRound(pantalla->logicalDotsPerInchX()) : 96;
+}
+
+int ResolucionPantallaY(const QWidget* ventana)
+{
+    if (ventana)
+        return ventana->logicalDpiY();
+    const QScreen* pantalla = QGuiApplication::primaryScreen();
+    return pantalla ? qRound(pantalla->logicalDotsPerInchY()) : 96;
 }

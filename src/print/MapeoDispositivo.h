@@ -34,6 +34,22 @@ struct TMapeoDispositivo {
     // Millimetres handed to the PDF writer.
     double MilimetrosPDFX(double x) const { return PosicionX(x) * CompresionX; }
     double MilimetrosPDFY(double y) const { return PosicionY(y) * CompresionY; }
-    // A PDF run draws its pages on bitmaps of the PDF resolution (150 when the parameter is 0).
+    // A PDF run draws its pages on bitmaps of the PDF resolution (150 when the parameter is 0);
+    // the preview's sizes are kept meanwhile and come back with RestaurarPaginaPantalla.
     void PrepararPaginaPDF(int resolucionImpresosPDF);
+    void RestaurarPaginaPantalla();
+    int PantallaVisualWidthAnt = 0, PantallaVisualHeightAnt = 0;
 };
+
+class QPrinter;
+class QWidget;
+
+// Device metrics, read from the current printer and from the main window's canvas each time
+// they are asked for: the printer's physical sheet in device pixels and its pixels per inch,
+// and the screen's pixels per inch (of the primary screen when there is no window).
+int AnchoFisicoImpresora(const QPrinter& impresora);
+int AltoFisicoImpresora(const QPrinter& impresora);
+int ResolucionImpresoraX(const QPrinter& impresora);
+int ResolucionImpresoraY(const QPrinter& impresora);
+int ResolucionPantallaX(const QWidget* ventana = nullptr);
+int ResolucionPantallaY(const QWidget* ventana = nullptr);

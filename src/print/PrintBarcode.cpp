@@ -111,6 +111,60 @@ void TPrintBarcode::SetText(const QString& text)
     FText = text.left(280);
 }
 
+void TPrintBarcode::SetTextFromField(const QString& text)
+{
+    const TBarCodeType t = FBarCodeType;
+    const int minimo = t == TBarCodeType::EAN13 || t == TBarCodeType::ITF14 ? 12
+                       : t == TBarCodeType::EAN8                            ? 7
+                                                                            : 0;
+    SetText(text.size() < minimo ? text.rightJustified(minimo, QLatin1Char('0')) : text);
+}
+
+namespace
+{
+int Pixeles(double pulgadas, int ppp)
+{
+    return Round(pulgadas * ppp);
+}
+double Pulgadas(int pixeles, int ppp)
+{
+    return ppp > 0 ? std::nearbyint(double(pixeles) / ppp * 1000.0) / 1000.0 : 0.0;
+}
+} // namespace
+
+double TPrintBarcode::HeightInInches() const
+{
+    return Pulgadas(Height, ResolucionPantalla);
+}
+void TPrintBarcode::SetHeightInInches(double value)
+{
+    Height = Pixeles(value, ResolucionPantalla);
+}
+double TPrintBarcode::WidthInInches() const
+{
+    return Pulgadas(Width, ResolucionPantalla);
+}
+void TPrintBarcode::SetWidthInInches(double value)
+{
+    Width = Pixeles(value, ResolucionPantalla);
+}
+double TPrintBarcode::TopInInches() const
+{
+    return Pulgadas(Top, ResolucionPantalla);
+}
+void TPrintBarcode::SetTopInInches(double value)
+{
+    Top = Pixeles(value, ResolucionPantalla);
+}
+double TPrintBarcode::LeftInInches() const
+{
+    return Pulgadas(Left, ResolucionPantalla);
+}
+void TPrintBarcode::SetLeftInInches(double value)
+{
+    Left = Pixeles(value, ResolucionPantalla);
+}
+
 void TPrintBarcode::SetBarCodeType(TBarCodeType type)
 {
     FBarCodeType = type;
@@ -465,7 +519,8 @@ void TPrintBarcode::DibujarEAN(TContexto& c)
     const bool upca = texto.size() == 13 && texto.startsWith(QLatin1Char('0'));
     auto escribir = [&](int indice, int x) {
         int y = c.oy + b;
-        if (upca) {
+        // The first digit, written beside the start guard, keeps its place in both layouts.
+        if (upca && indice > 0) {
             y += Round(0.7 * FMagnification * DensidadY);
             const auto s = [&](double f) { return Round(FMagnification * DensidadX * f); };
             if (indice == 1)

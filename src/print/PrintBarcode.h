@@ -39,6 +39,20 @@ public:
     void SetBarCodeType(TBarCodeType type);
     double Magnification() const { return FMagnification; }
     void SetMagnification(double value);
+    // The text of a bound field: EAN-13 and ITF-14 texts are filled with "0" in front to 12
+    // characters, EAN-8 texts to 7.
+    void SetTextFromField(const QString& text);
+
+    // The control's bounds in inches of its own canvas (ResolucionPantalla pixels per inch);
+    // the getters round to three decimals.
+    double HeightInInches() const;
+    void SetHeightInInches(double value);
+    double WidthInInches() const;
+    void SetWidthInInches(double value);
+    double TopInInches() const;
+    void SetTopInInches(double value);
+    double LeftInInches() const;
+    void SetLeftInInches(double value);
 
     bool ClearZone = true;
     bool AutoPosition = false;

@@ -1,10 +1,12 @@
+#include "platform/report/PdfVectorialWriter.h"
 #include "print/EtiquetasFormato.h"
 #include "print/MapeoDispositivo.h"
-#include "platform/report/PdfVectorialWriter.h"
 
 #include "support/HerramientasExternas.h"
 
 #include "core/shell/startup/RutinasGenerales.h"
+
+#include <QPrinter>
 
 #include <gtest/gtest.h>
 
@@ -74,10 +76,19 @@ TEST(EtiquetasFormato, ColourAndStyleWords)
                  {"Verde Claro 2", 0xC0DCC0}, {"rojo", 0},         {"xyz", 0}};
     for (const Caso& c : casos)
         EXPECT_EQ(TColor(ColorDeNombre(QLatin1String(c.palabra))), c.color) << c.palabra;
-    EXPECT_EQ(ColorDeTextoImpreso(QStringLiteral("255")), 0x0000FF);
-    EXPECT_EQ(ColorDeTextoImpreso(QStringLiteral("$000000FF")), 0x0000FF);
-    EXPECT_EQ(ColorDeTextoImpreso(QStringLiteral("Negro")), 0);
-    EXPECT_EQ(ColorDeTextoImpreso(QStringLiteral("xyz")), 0);
+    // Format colours: a word, else the platform's colour number, else black (never an error).
+    const Caso textos[] = {{"255", 0x0000FF},
+                           {"$000000FF", 0x0000FF},
+                           {"$FF", 0x0000FF},
+                           {"Rojo", 0x0000FF},
+                           {"Negro", 0},
+                           {"xyz", 0},
+                           {"$xyz", 0},
+                           {"$", 0},
+                           {"", 0}};
+    for (const Caso& c : textos)
+        EXPECT_EQ(TColor(ColorDeTexto(QLatin1String(c.palabra), TLecturaColor::Numero)), c.color)
+            << c.palabra;
     EXPECT_EQ(EstiloPorNombre(QStringLiteral("Negrita")), fsBold);
     EXPECT_EQ(EstiloPorNombre(QStringLiteral("fsItalic")), fsItalic);
     EXPECT_EQ(EstiloPorNombre(QStringLiteral("Subrayado")), fsUnderline);
@@ -92,6 +103,12 @@ TEST(EtiquetasFormato, DerivedTexts)
     EXPECT_EQ(NumeroGrupoAnalisis(QStringLiteral("GrupoAnalisis03")), 3);
     EXPECT_EQ(NumeroGrupoAnalisis(QStringLiteral("GrupoAnalisisXY")), 0);
     EXPECT_EQ(NumeroGrupoAnalisis(QStringLiteral("Grupo")), 0);
+    EXPECT_EQ(NumeroGrupoAnalisis(QStringLiteral("GrupoAnalisis7")), 7);
+    EXPECT_EQ(NumeroGrupoAnalisis(QStringLiteral("GrupoAnalisis123")), 12);
+    EXPECT_TRUE(EsNombreGrupoAnalisis(QStringLiteral("GrupoAnalisis03")));
+    for (const char* nombre :
+         {"GrupoAnalisis7", "GrupoAnalisis123", "GrupoAnalisisXY", "grupoAnalisis03"})
+        EXPECT_FALSE(EsNombreGrupoAnalisis(QLatin1String(nombre))) << nombre;
     EXPECT_EQ(RepetirCaracter(QLatin1Char('-'), 3), "---");
     EXPECT_EQ(RepetirCaracter(QLatin1Char('-'), 0), "");
 }
@@ -108,6 +125,49 @@ TEST(MapeoDispositivo, PageToPrinterAndPdfPixels)
     EXPECT_EQ(m.PantallaVisualWidth, 1240);
     EXPECT_EQ(m.PantallaVisualHeight, 1754);
     EXPECT_EQ(m.PixelesPDFX(210), 1240);
+}
+
+TEST(MapeoDispositivo, PdfRunKeepsThePreviewSizes)
+{
+    TMapeoDispositivo m;
+    m.PantallaVisualWidth = 800;
+    m.PantallaVisualHeight = 1131;
+    m.PrepararPaginaPDF(300);
+    EXPECT_EQ(m.PantallaVisualWidth, 2480);
+    EXPECT_EQ(m.PantallaVisualWidthAnt, 800);
+    m.RestaurarPaginaPantalla();
+    EXPECT_EQ(m.PantallaVisualWidth, 800);
+    EXPECT_EQ(m.PantallaVisualHeight, 1131);
+}
+
+// Settings that give no page or no labels never crash the mapping.
+TEST(MapeoDispositivo, EmptyPageAndNoLabelsStayDefined)
+{
+    TMapeoDispositivo m;
+    m.NumColumnasX = 0;
+    m.NumColumnasY = 0;
+    m.ContadorImpresosPorHoja = 2;
+    EXPECT_DOUBLE_EQ(m.PosicionX(10), 10);
+    EXPECT_DOUBLE_EQ(m.PosicionY(10), 10);
+    m.PaginaWidth = 0;
+    m.AnchuraPaginaImpresora = 4960;
+    EXPECT_EQ(m.ImpresoraX(10), 0);
+}
+
+TEST(MapeoDispositivo, DeviceMetricsOfThePrinter)
+{
+    QPrinter impresora(QPrinter::HighResolution);
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    impresora.setResolution(600);
+    impresora.setPageSize(QPageSize(QPageSize::A4));
+    impresora.setPageOrientation(QPageLayout::Portrait);
+    EXPECT_EQ(ResolucionImpresoraX(impresora), 600);
+    EXPECT_EQ(ResolucionImpresoraY(impresora), 600);
+    // 210 x 297 mm at 600 pixels per inch (the page size is kept in whole points).
+    EXPECT_NEAR(AnchoFisicoImpresora(impresora), 4961, 4);
+    EXPECT_NEAR(AltoFisicoImpresora(impresora), 7016, 4);
+    EXPECT_GT(ResolucionPantallaX(), 0);
+    EXPECT_GT(ResolucionPantallaY(), 0);
 }
 
 TEST(MapeoDispositivo, LabelGridPlacesEachLabel)

@@ -181,6 +181,34 @@ TEST_F(FormatoImpreso, LabelSheetFirstPositionOnlyOnPrinterAndWithinTheSheet)
     TMensajeria::Instance().InicializarListaMensajes(QStringLiteral("OFF"));
 }
 
+// A sheet of no labels would leave the first-position question without an acceptable answer.
+TEST_F(FormatoImpreso, LabelSheetOfNoLabelsCountsAsOne)
+{
+    formato.SalidaImpresora = true;
+    formato.ImpresionSinDialogo = true;
+    struct Caso {
+        const char* linea;
+        int columnas, filas;
+    } casos[] = {{"FormatoEtiqueta=0;0;70;38;1", 1, 1},
+                 {"FormatoEtiqueta=-2;3;70;38;2", 1, 3},
+                 {"FormatoEtiqueta=;;70;38;1", 1, 1}};
+    for (const Caso& c : casos) {
+        formato.Parse(QStringLiteral("[SISTEMA]\n") + QLatin1String(c.linea));
+        EXPECT_EQ(formato.NumColumnasX, c.columnas) << c.linea;
+        EXPECT_EQ(formato.NumColumnasY, c.filas) << c.linea;
+        EXPECT_EQ(formato.NumeroImpresosPorHoja, c.columnas * c.filas) << c.linea;
+    }
+}
+
+TEST_F(FormatoImpreso, KeysReadByNameFromTheWholeText)
+{
+    formato.Instrucciones = kFormato + QStringLiteral("\nDocumentoModelo=plantilla.docx\n"
+                                                      "DocumentoModelo=otra.docx");
+    EXPECT_EQ(formato.ValorClave(QStringLiteral("DocumentosAdjuntos")), "Auto");
+    EXPECT_EQ(formato.ValorClave(QStringLiteral("DocumentoModelo")), "plantilla.docx");
+    EXPECT_EQ(formato.ValorClave(QStringLiteral("ConexionDocumentosAdjuntos")), "");
+}
+
 TEST_F(FormatoImpreso, AlternativeDriverIsCopiedOrWarned)
 {
     TTempFolder carpeta;

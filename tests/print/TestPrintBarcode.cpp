@@ -236,6 +236,69 @@ TEST(PrintBarcode, MagnificationIsClampedPerSymbology)
     EXPECT_EQ(codigo.Text().size(), 280);
 }
 
+TEST(PrintBarcode, FieldTextsAreFilledWithZerosForEanAndItf)
+{
+    struct Caso {
+        T tipo;
+        const char* texto;
+        const char* esperado;
+    } casos[] = {{T::EAN13, "12345", "000000012345"},
+                 {T::ITF14, "1", "000000000001"},
+                 {T::EAN8, "123", "0000123"},
+                 {T::EAN13, "4006381333931", "4006381333931"},
+                 {T::Code128, "12", "12"},
+                 {T::EAN, "12", "12"}};
+    for (const Caso& c : casos) {
+        TPrintBarcode codigo;
+        codigo.SetBarCodeType(c.tipo);
+        codigo.SetTextFromField(c.texto);
+        EXPECT_EQ(codigo.Text(), c.esperado) << c.texto;
+    }
+}
+
+TEST(PrintBarcode, BoundsInInchesOfItsOwnCanvas)
+{
+    TPrintBarcode codigo;
+    codigo.ResolucionPantalla = 96;
+    codigo.SetWidthInInches(1.5);
+    codigo.SetHeightInInches(0.51);
+    codigo.SetLeftInInches(0.25);
+    codigo.SetTopInInches(0);
+    EXPECT_EQ(codigo.Width, 144);
+    EXPECT_EQ(codigo.Height, 49); // 48.96 pixels
+    EXPECT_EQ(codigo.Left, 24);
+    EXPECT_DOUBLE_EQ(codigo.WidthInInches(), 1.5);
+    EXPECT_DOUBLE_EQ(codigo.HeightInInches(), 0.51); // 49 / 96 = 0.5104...
+    EXPECT_DOUBLE_EQ(codigo.LeftInInches(), 0.25);
+    EXPECT_DOUBLE_EQ(codigo.TopInInches(), 0);
+}
+
+// In the UPC-A layout the first digit stays beside the start guard while the others move.
+TEST(PrintBarcode, UpcaFirstDigitKeepsItsPlace)
+{
+    // The first dark column left of x = 15 (the second digit moves at most to x = 15 here).
+    auto primeraColumnaOscura = [](const QImage& imagen) {
+        for (int x = 0; x < 15; ++x)
+            for (int y = 120; y < imagen.height(); ++y)
+                if (qGray(imagen.pixel(x, y)) < 128)
+                    return x;
+        return -1;
+    };
+    TPrintBarcode codigo;
+    codigo.SetBarCodeType(T::EAN13);
+    codigo.AutoSizing = false;
+    codigo.Width = 226; // m = 2: bars start at 22, the first digit at 10
+    codigo.Height = 150;
+    codigo.DensidadY = 10;
+    codigo.SetText("0036000291452");
+    codigo.DensidadX = 0; // no digit moves sideways
+    const int quieto = primeraColumnaOscura(Dibujar(codigo, 300, 260, 200));
+    codigo.DensidadX = 2; // the other digits move by 7 (second) and 2 pixels
+    const int movido = primeraColumnaOscura(Dibujar(codigo, 300, 260, 200));
+    EXPECT_GE(quieto, 10);
+    EXPECT_EQ(movido, quieto);
+}
+
 // QR and DataMatrix symbols with a quiet zone of four modules, scaled up as a printer would.
 QImage Ampliar(const QImage& simbolo, int escala)
 {

@@ -1,5 +1,7 @@
 #include "core/dialogs/DialogosComunes.h"
 
+#include "core/data/module/RutinasComunes.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/AspectoForm.h"
 
 #include <QWidget>
@@ -89,4 +91,11 @@ void TFormatoVentana::Guardar(const QWidget* Ventana, bool Desescalar)
     Top = base(r.top());
     Width = base(r.width());
     Height = base(r.height());
+}
+
+QString BuscarRegistroTabla(const QString& Tabla)
+{
+    if (!ModuloDatos || !ModuloDatos->BusquedaTexto || Tabla.isEmpty())
+        return {};
+    return ExtraerElemento(0, ModuloDatos->BusquedaTexto(Tabla), QStringLiteral("\r\n"));
 }

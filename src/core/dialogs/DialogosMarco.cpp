@@ -9,7 +9,9 @@
 #include "core/dialogs/DialogosComunes.h"
 #include "core/dialogs/TStringGrid.h"
 #include "core/dialogs/TfGENECALC.h"
+#include "core/dialogs/TfGENEDOCE.h"
 #include "core/dialogs/TfGENEMLIS.h"
+#include "core/dialogs/TfGENERESP.h"
 #include "core/dialogs/TfGENESELE.h"
 #include "core/dialogs/TfGENETEXT.h"
 #include "core/dialogs/TfGENEVLIS.h"
@@ -739,8 +741,38 @@ void VisualizarCamposUsuarioRegistro(TDataSet* Tabla)
         GrabarCamposUsuario(segunda, *visor.StringGrid);
 }
 
+void VisualizarResponsabilidadDocumental(TXOQTable* Tabla)
+{
+    if (!Tabla || !ModuloDatos ||
+        ConfiguracionInicio().ResponsabilidadDocumentalActivada != QLatin1String("SI"))
+        return;
+    const QString logica = NombreTablaOriginal(Tabla->TableName());
+    if (ModuloDatos->MirarRegistroSinTabla(QStringLiteral("CONFRESP"), logica).toList().isEmpty())
+        return;
+    TfGENERESP::NombreTabla = Tabla->TableName();
+    TfGENERESP::ClaveTabla =
+        TModuloDatos::TextoClaveRegistro(Tabla->DataSet(), Tabla->IndexFieldCount());
+    TfGENERESP ventana;
+    if (ventana.MostrarResponsabilidadDocumental)
+        ventana.ShowModal();
+}
+
+void TratamientoDocumentacionElectronica(const QString& NombreTabla, const QString& ClaveTabla)
+{
+    if (!ModuloDatos || !ModuloDatos->AccesoProgramaAutorizado(
+                            CodigoUsuarioActivo, QStringLiteral("Documentación Electrónica")))
+        return;
+    TfGENEDOCE* ventana = TfGENEDOCE::Abrir();
+    if (!ventana)
+        return;
+    ventana->NombreTabla = NombreTablaOriginal(NombreTabla);
+    ventana->ClaveTabla = ClaveTabla;
+    ventana->MostrarListaDocumentos();
+}
+
 void InstalarDialogosMarco(TModuloDatos& Modulo)
 {
+    Modulo.TratamientoDocumentacionElectronica = &TratamientoDocumentacionElectronica;
     Modulo.MantenimientoLista = &MantenimientoLista;
     Modulo.SeleccionOpciones = &SeleccionOpciones;
     Modulo.DialogoDesdeHasta = &SeleccionDesdeHasta;
@@ -749,5 +781,6 @@ void InstalarDialogosMarco(TModuloDatos& Modulo)
     };
     if (fGENEINIC) {
         fGENEINIC->VisualizarCamposUsuarioRegistro = &VisualizarCamposUsuarioRegistro;
+        fGENEINIC->VisualizarResponsabilidadDocumental = &VisualizarResponsabilidadDocumental;
     }
 }

@@ -42,5 +42,13 @@ void VisualizarCamposUsuarioRegistro(TDataSet* Tabla);
 // The accesses to the current record (REGACCES), newest first, while access logging is on.
 void VisualizarHistorialRegistroAccesos(TDataSet* Tabla);
 
+// Document responsibility of a posted record: while "ResponsabilidadDocumentalActivada" is "SI"
+// and CONFRESP configures the table, the responsibility window stamps the record (and is shown
+// when more than the registration pair is requested).
+void VisualizarResponsabilidadDocumental(TXOQTable* Tabla);
+// The electronic documents window for a record (table, key text): opened or brought forward
+// when the user may use "Documentación Electrónica", then it lists the record's documents.
+void TratamientoDocumentacionElectronica(const QString& NombreTabla, const QString& ClaveTabla);
+
 // Plugs the dialogs into the data module's and the framework form's hooks.
 void InstalarDialogosMarco(TModuloDatos& Modulo);

@@ -65,7 +65,10 @@ void TStringGrid::AplicarEdicion(int row)
         if (!celda)
             continue;
         Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (row >= m_fixedRows && c == ColumnaEditable)
+        // A name marked "(*)" locks its row.
+        const QTableWidgetItem* nombre = item(row, 0);
+        const bool bloqueada = nombre && nombre->text().contains(QLatin1String("(*)"));
+        if (row >= m_fixedRows && c == ColumnaEditable && !bloqueada)
             flags |= Qt::ItemIsEditable;
         celda->setFlags(flags);
         if (row < m_fixedRows) {
@@ -73,5 +76,15 @@ void TStringGrid::AplicarEdicion(int row)
             fuente.setBold(true);
             celda->setFont(fuente);
         }
+    }
+}
+
+void TStringGrid::TomarEdicion()
+{
+    const QModelIndex actual = currentIndex();
+    if (QWidget* editor = indexWidget(actual);
+        editor && !cellWidget(actual.row(), actual.column())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
 }

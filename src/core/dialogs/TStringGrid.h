@@ -25,6 +25,8 @@ public:
     // The text of a cell; a cell that holds an editor widget answers the editor's text.
     QString Cells(int col, int row) const;
     void SetCells(int col, int row, const QString& texto);
+    // A cell still being typed in gives its text to the cell.
+    void TomarEdicion();
     int ColWidths(int col) const { return columnWidth(col); }
     void SetColWidths(int col, int ancho) { setColumnWidth(col, ancho); }
 

@@ -7,10 +7,11 @@
 // "." between thousands, dd/mm/yyyy) whatever the machine's locale.
 namespace FormatoInforme
 {
-// A number through a mask of the component library: "0" a digit always shown, "#" a digit
-// shown when significant, "," asks for thousands separators, "." places the decimals; other
-// characters are copied; up to three sections "positive;negative;zero". An empty mask
-// gives the shortest text.
+// A number through a mask of the component library, exactly as a field's display format
+// (FieldText::FormatFloat): "0" a digit always shown, "#" a digit shown when significant, ","
+// asks for thousands separators, "." places the decimals; quoted text ('..' or "..") and other
+// characters are copied; up to three sections "positive;negative;zero". An empty mask gives
+// the shortest text.
 QString FormatearNumero(double valor, const QString& mascara);
 // Any value: numbers through the mask, dates as dd/mm/yyyy (with the time when it has one),
 // texts as they are, the empty date and nulls as "".

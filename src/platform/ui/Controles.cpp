@@ -684,6 +684,12 @@ void TStatusPanel::SetText(const QString& text)
     m_label->setText(text);
 }
 
+void TStatusPanel::SetStyle(TStatusPanelStyle style)
+{
+    m_style = style;
+    m_label->update();
+}
+
 int TStatusPanel::Width() const
 {
     return m_label->minimumWidth();
@@ -697,6 +703,8 @@ void TStatusPanel::SetWidth(int width)
 TStatusPanel* TStatusPanels::Add()
 {
     auto* etiqueta = new QLabel(m_bar);
+    // The bar paints its owner-drawn panels (see TStatusBar::eventFilter).
+    etiqueta->installEventFilter(m_bar);
     m_bar->addWidget(etiqueta);
     m_panels.push_back(std::make_unique<TStatusPanel>(etiqueta));
     etiqueta->setVisible(!m_bar->SimplePanel());
@@ -745,6 +753,35 @@ void TStatusBar::ActualizarModo()
     m_simple->setVisible(m_simplePanel);
     for (int i = 0; i < m_panels.Count(); ++i)
         m_panels[i]->Etiqueta()->setVisible(!m_simplePanel);
+}
+
+bool TStatusBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint) {
+        if (auto* etiqueta = qobject_cast<QLabel*>(watched); etiqueta && DibujarPanel(etiqueta))
+            return true;
+    }
+    return QStatusBar::eventFilter(watched, event);
+}
+
+// Paints an owner-drawn panel through OnDrawPanel; false lets the panel paint itself.
+bool TStatusBar::DibujarPanel(QLabel* etiqueta)
+{
+    if (!OnDrawPanel)
+        return false;
+    for (int i = 0; i < m_panels.Count(); ++i) {
+        if (m_panels[i]->Etiqueta() != etiqueta)
+            continue;
+        if (m_panels[i]->Style() != psOwnerDraw)
+            return false;
+        bool porDefecto = false;
+        {
+            QPainter canvas(etiqueta);
+            OnDrawPanel(this, i, canvas, etiqueta->rect(), porDefecto);
+        }
+        return !porDefecto;
+    }
+    return false;
 }
 
 // ---- Image, timer ----

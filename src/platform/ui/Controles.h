@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,7 @@ class QButtonGroup;
 class QGridLayout;
 class QMenu;
 class QMenuBar;
+class QPainter;
 
 // The events every control carries. Focus changes, keys and clicks reach them for the control
 // and for the inner widgets it is built of. With the form's KeyPreview the form's key events
@@ -301,6 +303,9 @@ private:
     bool m_revirtiendo = false;
 };
 
+// psOwnerDraw: the bar's OnDrawPanel paints the panel instead of the panel itself.
+enum TStatusPanelStyle { psText, psOwnerDraw };
+
 class TStatusPanel
 {
 public:
@@ -312,10 +317,13 @@ public:
     void SetText(const QString& text);
     int Width() const;
     void SetWidth(int width);
+    TStatusPanelStyle Style() const { return m_style; }
+    void SetStyle(TStatusPanelStyle style);
     QLabel* Etiqueta() const { return m_label; }
 
 private:
     QLabel* m_label;
+    TStatusPanelStyle m_style = psText;
 };
 
 class TStatusBar;
@@ -338,6 +346,12 @@ private:
     std::vector<std::unique_ptr<TStatusPanel>> m_panels;
 };
 
+// Paints an owner-drawn panel: Canvas paints on the panel, Rect is the panel's area in
+// Canvas's coordinates. The panel stays blank unless the handler draws it or sets
+// DefaultDraw, which leaves the panel to draw itself as a text panel does.
+using TDrawPanelEvent = std::function<void(TStatusBar* StatusBar, int Panel, QPainter& Canvas,
+                                           const QRect& Rect, bool& DefaultDraw)>;
+
 // A status bar that shows either one simple text or a row of panels.
 class TStatusBar : public QStatusBar, public TControlEvents
 {
@@ -350,10 +364,17 @@ public:
     void SetSimpleText(const QString& text);
     TStatusPanels& Panels() { return m_panels; }
     const TStatusPanels& Panels() const { return m_panels; }
+    // Runs for every psOwnerDraw panel when it is painted (not at all when empty: the panel
+    // then draws itself).
+    TDrawPanelEvent OnDrawPanel;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class TStatusPanels;
     void ActualizarModo();
+    bool DibujarPanel(QLabel* etiqueta);
     bool m_simplePanel = false;
     QLabel* m_simple;
     TStatusPanels m_panels;

@@ -5,10 +5,12 @@
 #include "core/data/components/TXOQDBGrid.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/ModuloDatosFixture.h"
+#include "core/data/module/RutinasComunes.h"
 #include "core/dialogs/DialogosMarco.h"
 #include "core/dialogs/DialogosRegistro.h"
 #include "core/dialogs/TfGENEMLIS.h"
 #include "core/dialogs/TfGENEVLIS.h"
+#include "core/shell/framework/ConfiguracionForm.h"
 #include "core/shell/framework/CreacionBaseDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/ui/Controles.h"
@@ -138,15 +140,27 @@ TEST_P(DialogosDatos, ListaEditadaDevuelveTodasLasFilas)
     EXPECT_EQ(TablasTemporales(), 0);
 }
 
-// Typing into a row other than the first after moving to it loses the text on PostgreSQL
-// (passes on SQLite); kept here, disabled, until the grid's behaviour is settled.
-TEST_P(DialogosDatos, DISABLED_ListaEditadaEnOtraFila)
+// Typing into a row other than the first: moving to that row re-reads the grid's rows, and
+// the accept button must still find the cell being typed in, whichever engine holds the rows
+// and whether or not the editor handed its text over when the focus left it.
+TEST_P(DialogosDatos, ListaEditadaEnOtraFila)
 {
-    AlMostrar<TfGENEMLIS>([](TfGENEMLIS* v) {
-        TeclearRejilla(v->DBGrid1, 1, 1, "Doce");
-        Pulsar(v->pbAceptar);
-    });
-    EXPECT_EQ(MantenimientoLista(lista, datos), "1|Uno\r\n2|Doce\r\n3|Tres");
+    struct Caso {
+        int fila;
+        const char* texto;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {1, "Doce", "1|Uno\r\n2|Doce\r\n3|Tres"},
+        {2, "Trece", "1|Uno\r\n2|Dos\r\n3|Trece"},
+    };
+    for (const Caso& caso : casos) {
+        AlMostrar<TfGENEMLIS>([&](TfGENEMLIS* v) {
+            TeclearRejilla(v->DBGrid1, caso.fila, 1, caso.texto);
+            Pulsar(v->pbAceptar);
+        });
+        EXPECT_EQ(MantenimientoLista(lista, datos), caso.esperado) << caso.texto;
+    }
 }
 
 TEST_P(DialogosDatos, ListaNoConfirmadaPreguntaSiSeVacia)
@@ -209,11 +223,12 @@ TEST_P(DialogosDatos, RegistroSinTablaEditaLaFilaDeLaClave)
         EXPECT_EQ(v->StringGrid->Cells(0, 1), "Codigo");
         EXPECT_EQ(v->StringGrid->Cells(1, 1), "2");
         EXPECT_EQ(v->StringGrid->Cells(1, 2), "Bravo");
-        EXPECT_EQ(v->ListaTablasConexion, QStringList({"", "MONEDA>Importe>?"}));
+        EXPECT_EQ(v->ListaTablasConexion, QStringList({"", "MONEDA>Importe>?>NoValidar"}));
         TeclearCelda(v->StringGrid, 2, 1, "Bravisimo");
         Pulsar(v->pbGrabar);
     });
-    EXPECT_TRUE(MantenerRegistroSinTabla("CLIENTE", "2", "Nombre;MONEDA>Importe>?", "", "Editar"));
+    EXPECT_TRUE(MantenerRegistroSinTabla("CLIENTE", "2", "Nombre;MONEDA>Importe>?>NoValidar", "",
+                                         "Editar"));
     EXPECT_EQ(ValorEmpresa("SELECT Nombre FROM CLIENTE WHERE Codigo = 2").toString(), "Bravisimo");
 }
 
@@ -333,6 +348,179 @@ TEST_P(DialogosDatos, RegistroSinCamposDeUsuarioNoAbreVisor)
     VisualizarCamposUsuarioRegistro(tabla.DataSet());
     Descartar(espera);
     EXPECT_FALSE(mostrada);
+}
+
+TEST_P(DialogosDatos, ListaTotalesYFormatos)
+{
+    AlMostrar<TfGENEMLIS>([](TfGENEMLIS* v) {
+        EXPECT_TRUE(v->PanelTotales->isVisible());
+        EXPECT_EQ(v->LBTextoTotales->Caption(), "Total Importe: \nTotal Cantidad: ");
+        EXPECT_EQ(v->LBTotales->Caption(), "1.240,75       \n6,00       ");
+        // A float field shows the display format of its name.
+        const QString formato = v->Temporal->FieldByName("Importe")->DisplayFormat;
+        EXPECT_EQ(formato, ReasignaPlantilla("Importe"));
+        EXPECT_EQ(v->DBGrid1->model()->index(0, 1).data().toString(),
+                  FieldText::FormatFloat(formato, 1234.5));
+        // Deleting a row sums again.
+        v->Temporal->First();
+        v->Temporal->DataSet()->Delete();
+        EXPECT_EQ(v->LBTotales->Caption(), "6,25       \n5,00       ");
+        Pulsar(v->pbCancelar);
+    });
+    sink.Script({"NO"});
+    MantenimientoLista("NumeroCampos=3\r\nCamposTotalizadores=Importe;Cantidad\r\n"
+                       "DefinicionCampos=Codigo,ftInteger,0;Importe,ftFloat,0;Cantidad,ftInteger,0",
+                       "1|1234,5|1\r\n2|6,25|5\r\n3|x|0");
+}
+
+TEST_P(DialogosDatos, ListaSinTotalizadoresOcultaElPanel)
+{
+    AlMostrar<TfGENEMLIS>([](TfGENEMLIS* v) {
+        EXPECT_FALSE(v->PanelTotales->isVisible());
+        Pulsar(v->pbCancelar);
+    });
+    sink.Script({"NO"});
+    MantenimientoLista(lista, datos);
+}
+
+TEST_P(DialogosDatos, ListaReglaDeCalculoAlDejarLaColumna)
+{
+    const QString parametros =
+        "NumeroCampos=4\r\nDefinicionCampos=Cantidad,ftFloat,0,,Importe->Cantidad*Precio;"
+        "Precio,ftFloat,0;Importe,ftFloat,0;Copia,ftFloat,0\r\n";
+    AlMostrar<TfGENEMLIS>([](TfGENEMLIS* v) {
+        v->ListaReglasCalculo << "Precio:Copia>Copiar";
+        TeclearRejilla(v->DBGrid1, 1, 0, "3");
+        Pulsar(v->pbAceptar);
+    });
+    EXPECT_EQ(MantenimientoLista(parametros, "1|2|2|0\r\n2|2,5|0|0"), "1|2|2|0\r\n3|2,5|7,5|0");
+    AlMostrar<TfGENEMLIS>([](TfGENEMLIS* v) {
+        v->ListaReglasCalculo << "Precio:Copia>Copiar";
+        TeclearRejilla(v->DBGrid1, 0, 1, "4");
+        Pulsar(v->pbAceptar);
+    });
+    EXPECT_EQ(MantenimientoLista(parametros, "1|2|2|0"), "1|4|2|4");
+}
+
+TEST_P(DialogosDatos, ListaBusquedaYValidacionDeLaConexion)
+{
+    QStringList buscadas;
+    modulo->BusquedaTexto = [&](const QString& tabla) {
+        buscadas << tabla;
+        return QString("3");
+    };
+    const QString parametros = "NumeroCampos=2\r\nDefinicionCampos=Cliente,ftInteger,0,,,,CLIENTE;"
+                               "Nombre,ftString,20\r\n";
+    AlMostrar<TfGENEMLIS>([this](TfGENEMLIS* v) {
+        EXPECT_EQ(v->ListaTablasConexion, QStringList({"CLIENTE>Cliente"}));
+        // A double click on the look-up column opens the search of the table.
+        v->DBGrid1->setCurrentIndex(v->DBGrid1->model()->index(0, 0));
+        v->DobleClickRejilla();
+        EXPECT_EQ(v->Temporal->FieldByName("Cliente")->AsString(), "3");
+        // A value that is no key of the table is refused and the window stays.
+        TeclearRejilla(v->DBGrid1, 0, 0, "99");
+        Pulsar(v->pbAceptar);
+        EXPECT_EQ(int(v->ModalResult), mrNone);
+        ASSERT_FALSE(sink.Shown().isEmpty());
+        EXPECT_EQ(sink.Shown().back().text, "¡No existe el registro!");
+        QCoreApplication::processEvents();
+        TeclearRejilla(v->DBGrid1, 0, 0, "2");
+        Pulsar(v->pbAceptar);
+    });
+    EXPECT_EQ(MantenimientoLista(parametros, "1|x"), "2|x");
+    EXPECT_EQ(buscadas, QStringList({"CLIENTE"}));
+}
+
+TEST_P(DialogosDatos, ListaConsultaDobleClickConfirma)
+{
+    AlMostrar<TfGENEMLIS>([](TfGENEMLIS* v) {
+        v->DBGrid1->setCurrentIndex(v->DBGrid1->model()->index(2, 0));
+        emit v->DBGrid1->doubleClicked(v->DBGrid1->model()->index(2, 1));
+        if (int(v->ModalResult) == mrNone) {
+            ADD_FAILURE() << "the double click did not confirm";
+            Pulsar(v->pbCancelar);
+        }
+    });
+    EXPECT_EQ(MantenimientoLista(lista + "Modo=Consulta", datos), "3|Tres");
+}
+
+TEST_P(DialogosDatos, ListaRestablecerDevuelveLosDatosYNoPermiteInsertar)
+{
+    AlMostrar<TfGENEMLIS>([](TfGENEMLIS* v) {
+        EXPECT_EQ(v->DatosOriginales.value(1), "2|2|Dos|");
+        TeclearRejilla(v->DBGrid1, 0, 1, "Cambiado");
+        v->Temporal->DataSet()->Last();
+        v->Temporal->DataSet()->Delete();
+        Pulsar(v->pbRestablecer);
+        EXPECT_FALSE(v->PermitirInsercion);
+        EXPECT_EQ(v->Temporal->RecordCount(), 3);
+        QTest::keyClick(v->DBGrid1, Qt::Key_Insert);
+        EXPECT_EQ(v->Temporal->State(), dsBrowse);
+        Pulsar(v->pbAceptar);
+    });
+    EXPECT_EQ(MantenimientoLista(lista, datos), datos);
+}
+
+TEST_P(DialogosDatos, ListaFilaNuevaTomaElSiguienteNumeroDeLinea)
+{
+    AlMostrar<TfGENEMLIS>([](TfGENEMLIS* v) {
+        v->Temporal->DataSet()->Append();
+        EXPECT_EQ(v->Temporal->FieldByName("GENEMLISLinea")->AsInteger(), 4);
+        v->Temporal->FieldByName("Codigo")->SetAsInteger(4);
+        v->Temporal->FieldByName("Nombre")->SetAsString("Cuatro");
+        Pulsar(v->pbAceptar);
+    });
+    EXPECT_EQ(MantenimientoLista(lista, datos), datos + "\r\n4|Cuatro");
+}
+
+TEST_P(DialogosDatos, DesdeHastaValidaSegunElTipo)
+{
+    const QString parametros = "DefinicionCampos=FechaAlta,ftDateTime;Codigo,ftInteger";
+    const QString valores = "1/1/2024|31/12/2024||\r\n1|9||\r\n";
+    AlMostrar<TfGENEMLIS>([this](TfGENEMLIS* v) {
+        // Before 1890: refused, the window stays.
+        TeclearRejilla(v->DBGrid1, 0, 1, "1/1/1880");
+        Pulsar(v->pbAceptar);
+        EXPECT_EQ(int(v->ModalResult), mrNone);
+        ASSERT_FALSE(sink.Shown().isEmpty());
+        EXPECT_EQ(sink.Shown().back().text, "¡La fecha de " + AbreviarTexto("ValorDesde", 1) +
+                                                " FechaAlta es incorrecta! Repita por favor.");
+        QCoreApplication::processEvents();
+        // Clearing the from value of a date row clears both.
+        TeclearIndice(v->DBGrid1, v->DBGrid1->model()->index(0, 1), " ", true);
+        v->Temporal->Post();
+        // Leaving the from value copies it into the to value; a date is rewritten.
+        TeclearRejilla(v->DBGrid1, 1, 1, "5");
+        Pulsar(v->pbAceptar);
+    });
+    EXPECT_EQ(SeleccionDesdeHasta(parametros, valores), "|||\r\n5|5||");
+}
+
+TEST_P(DialogosDatos, VisorBuscaRegistrosYValidaCadaParte)
+{
+    QStringList respuestas = {"2", "4", ""};
+    modulo->BusquedaTexto = [&](const QString& tabla) {
+        EXPECT_EQ(tabla, "CLIENTE");
+        return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
+    };
+    const QString parametros =
+        "DefinicionCampos=Cliente,ftString,,,CLIENTE,,Multiseleccion;Otro,ftString";
+    AlMostrar<TfGENEVLIS>([this](TfGENEVLIS* v) {
+        EXPECT_EQ(v->ListaTablasConexion.value(0), "CLIENTE>Cliente>>Multiseleccion");
+        for (int i = 0; i < 3; ++i) // the third search is cancelled: nothing changes
+            v->DobleClickFila(1);
+        EXPECT_EQ(v->StringGrid->Cells(1, 1), "1,2,4");
+        TeclearCelda(v->StringGrid, 1, 1, "1,99,");
+        Pulsar(v->pbGrabar);
+        EXPECT_EQ(int(v->ModalResult), mrNone);
+        EXPECT_EQ(v->StringGrid->Cells(1, 1), "1,99"); // the trailing comma goes
+        ASSERT_FALSE(sink.Shown().isEmpty());
+        EXPECT_EQ(sink.Shown().back().text,
+                  "¡No existe el valor para el campo " + SepararPalabras("Cliente!"));
+        TeclearCelda(v->StringGrid, 1, 1, "1,3,");
+        Pulsar(v->pbGrabar);
+    });
+    EXPECT_EQ(MantenimientoRegistro(parametros, "1"), "Cliente=1,3\r\nOtro=\r\n");
 }
 
 INSTANTIATE_FOR_ENGINES(DialogosDatos);

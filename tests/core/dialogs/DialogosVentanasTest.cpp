@@ -1,6 +1,7 @@
 // The dialogs that need no database, driven as a user would: open, type, click, read.
 #include "DialogosTestSupport.h"
 
+#include "core/data/module/RutinasComunes.h"
 #include "core/dialogs/DialogosMarco.h"
 #include "core/dialogs/DialogosRegistro.h"
 #include "core/dialogs/TfGENECALC.h"
@@ -197,7 +198,7 @@ TEST_F(DialogosVentanas, MantenimientoRegistro)
     AlMostrar<TfGENEVLIS>([](TfGENEVLIS* v) {
         EXPECT_EQ(v->Caption(), "Datos");
         EXPECT_EQ(v->Modo(), "VisorAgregarDatos");
-        EXPECT_EQ(v->StringGrid->Cells(0, 0), "Campo");
+        EXPECT_EQ(v->StringGrid->Cells(0, 0), "      Campo"); // room for the adjust button
         EXPECT_EQ(v->StringGrid->Cells(1, 1), "ABC");
         EXPECT_EQ(v->StringGrid->Cells(1, 2), "08:30:00");
         EXPECT_EQ(v->StringGrid->Cells(1, 3), "");
@@ -213,4 +214,143 @@ TEST_F(DialogosVentanas, MantenimientoRegistro)
     EXPECT_EQ(r, "Codigo=ABC\r\nHoraInicio=08:30:00\r\nNotas=texto\r\n");
     AlMostrar<TfGENEVLIS>([](TfGENEVLIS* v) { Pulsar(v->pbCancelar); });
     EXPECT_EQ(MantenimientoRegistro("DefinicionCampos=A,ftString", "x"), "");
+}
+
+namespace
+{
+
+// A viewer of the given mode over one row per name (values "v" + row).
+void LlenarVisor(TfGENEVLIS& v, const QStringList& nombres)
+{
+    v.StringGrid->SetRowCount(nombres.size() + 1);
+    v.StringGrid->SetCells(0, 0, "Campo");
+    v.StringGrid->SetCells(1, 0, "Valor");
+    for (int i = 0; i < nombres.size(); ++i) {
+        v.StringGrid->SetCells(0, i + 1, nombres.at(i));
+        v.StringGrid->SetCells(1, i + 1, QString("v%1").arg(i + 1));
+    }
+}
+
+} // namespace
+
+TEST_F(DialogosVentanas, VisorTeclasDeCierrePorModo)
+{
+    const struct {
+        const char* modo;
+        int tecla;
+        Qt::KeyboardModifiers mods;
+        bool cierra;
+    } casos[] = {
+        {"VisorCampos", Qt::Key_Z, Qt::ControlModifier, true},
+        {"VisorCampos", Qt::Key_Escape, Qt::NoModifier, true},
+        {"VisorAgregarDatos", Qt::Key_Escape, Qt::NoModifier, true},
+        {"VisorAgregarDatos", Qt::Key_Z, Qt::ControlModifier, false},
+        {"VisorAgregarDatos", Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, true},
+        {"VisorCamposUsuario", Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, true},
+        {"VisorCampos", Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, false},
+    };
+    for (const auto& c : casos) {
+        TfGENEVLIS visor(c.modo);
+        LlenarVisor(visor, {"Codigo", "Nombre"});
+        bool abierta = true;
+        AlMostrar<TfGENEVLIS>([&](TfGENEVLIS* v) {
+            EXPECT_EQ(v->PanelControl->isVisible(), QString(c.modo) != "VisorCampos") << c.modo;
+            QTest::keyClick(v->StringGrid, Qt::Key(c.tecla), c.mods);
+            // The window hides once its modal loop ends; the result says it is ending.
+            abierta = int(v->ModalResult) == mrNone;
+            if (abierta)
+                v->ModalResult = mrCancel;
+        });
+        visor.ShowModal();
+        EXPECT_EQ(!abierta, c.cierra) << c.modo << " " << c.tecla;
+    }
+}
+
+TEST_F(DialogosVentanas, VisorEligeDeValoresFijosYLosValida)
+{
+    const QString parametros = "Titulo=Datos\r\nDefinicionCampos=ColorFondo,ftString,,,,Rojo/Verde";
+    AlMostrar<TfGENEVLIS>([this](TfGENEVLIS* v) {
+        EXPECT_EQ(v->NombreMostrado(1), "Color Fondo");
+        // F2 on the row offers the fixed values.
+        AlMostrar<TfGENESELE>([](TfGENESELE* s) {
+            EXPECT_EQ(s->Caption(), "Selección de Color Fondo");
+            ASSERT_EQ(s->ListBox1->count(), 2);
+            s->ListBox1->setCurrentRow(1);
+            Pulsar(s->pbAceptar);
+        });
+        v->StringGrid->setCurrentCell(1, 1);
+        QTest::keyClick(v->StringGrid, Qt::Key_F2);
+        EXPECT_EQ(v->StringGrid->Cells(1, 1), "Verde");
+        // A value that is not listed is refused and the window stays.
+        TeclearCelda(v->StringGrid, 1, 1, "Azul");
+        Pulsar(v->pbGrabar);
+        EXPECT_EQ(int(v->ModalResult), mrNone);
+        ASSERT_FALSE(sink.Shown().isEmpty());
+        EXPECT_EQ(sink.Shown().back().text, "¡El valor para el campo Color Fondo es incorrecto!");
+        // Upper and lower case do not matter.
+        TeclearCelda(v->StringGrid, 1, 1, "rOJO");
+        Pulsar(v->pbGrabar);
+    });
+    EXPECT_EQ(MantenimientoRegistro(parametros, "Rojo"), "ColorFondo=rOJO\r\n");
+}
+
+TEST_F(DialogosVentanas, VisorEditaCadaMemoEnSuEditor)
+{
+    TfGENEVLIS visor("VisorAgregarDatos");
+    LlenarVisor(visor, {"Notas", "Observaciones", "Codigo"});
+    const QChar y(0xFF);
+    visor.ListaCamposMemo = QString("Notas") + y + "uno·dos\r\nObservaciones" + y + "tres\r\n";
+    QStringList titulos, textos;
+    AlMostrar<TfGENEVLIS>([&](TfGENEVLIS* v) {
+        for (int fila : {1, 2, 1}) {
+            AlMostrar<TfGENETEXT>([&](TfGENETEXT* t) {
+                titulos << t->Caption();
+                textos << t->Memo1->toPlainText();
+                t->Memo1->selectAll();
+                QTest::keyClicks(t->Memo1, QString("a%1").arg(fila));
+                QTest::keyClick(t->Memo1, Qt::Key_Return);
+                QTest::keyClicks(t->Memo1, "b");
+                Pulsar(t->pbAceptar);
+            });
+            QTest::mouseDClick(
+                v->StringGrid->viewport(), Qt::LeftButton, {},
+                v->StringGrid->visualItemRect(v->StringGrid->item(fila, 1)).center());
+        }
+        EXPECT_EQ(v->StringGrid->Cells(1, 1), "a1·b");
+        EXPECT_EQ(v->StringGrid->Cells(1, 2), "a2·b");
+        v->ModalResult = mrCancel;
+    });
+    visor.ShowModal();
+    ASSERT_EQ(titulos.size(), 3);
+    EXPECT_EQ(titulos.at(0), "Contenido del Campo: " + AbreviarTexto("Notas", 1));
+    EXPECT_EQ(textos.at(0), "uno\ndos");
+    EXPECT_EQ(textos.at(1), "tres");
+    EXPECT_EQ(textos.at(2), "a1\nb"); // the second edit starts from the first one's text
+}
+
+TEST_F(DialogosVentanas, VisorFilaBloqueadaYPosicionRecordada)
+{
+    TfGENEVLIS::Ubicacion.Limpiar();
+    int anchoDiseno = 0;
+    {
+        TfGENEVLIS visor("VisorAgregarDatos");
+        LlenarVisor(visor, {"Codigo(*)", "Nombre"});
+        anchoDiseno = visor.width();
+        AlMostrar<TfGENEVLIS>([](TfGENEVLIS* v) {
+            EXPECT_FALSE(v->StringGrid->item(1, 1)->flags() & Qt::ItemIsEditable);
+            EXPECT_TRUE(v->StringGrid->item(2, 1)->flags() & Qt::ItemIsEditable);
+            v->StringGrid->setCurrentCell(2, 1);
+            v->StringGrid->setCurrentCell(1, 1); // refused: stays on the unlocked row
+            EXPECT_EQ(v->StringGrid->currentRow(), 2);
+            v->move(40, 50);
+            v->resize(v->width() + 100, v->height() - 10);
+            v->ModalResult = mrCancel;
+        });
+        visor.ShowModal();
+    }
+    TfGENEVLIS segundo("VisorCampos");
+    EXPECT_EQ(segundo.pos(), QPoint(40, 50));
+    EXPECT_EQ(segundo.width(), anchoDiseno);
+    EXPECT_EQ(segundo.height(), TfGENEVLIS::Ubicacion.Height);
+    TfGENEVLIS::Ubicacion.Limpiar();
 }

@@ -192,6 +192,32 @@ TEST_F(Informe, NumberMasks)
               QString());
 }
 
+// A report writes a number as a field with the same display format shows it in a grid:
+// quoted literals lose their quotes and a zero form that shows no digit leaves the cell blank.
+TEST_F(Informe, NumberMasksAreTheFieldsDisplayFormats)
+{
+    const struct {
+        double valor;
+        const char* mascara;
+        const char* texto;
+    } casos[] = {
+        {12.4, "0 '€'", "12 €"},
+        {3, "0 \"kg\"", "3 kg"},
+        {0, "#,##0.00;-#,##0.00;##", ""},
+        {0, "#,###.##", ""},
+        {0, "0.000;-0.000;''", ""},
+        {0, "0.00;-0.00;", "0,00"},
+        {-0.001, "0.00;(0.00)", "0,00"},
+    };
+    for (const auto& c : casos) {
+        const QString mascara = QString::fromUtf8(c.mascara);
+        EXPECT_EQ(FormatoInforme::FormatearNumero(c.valor, mascara), QString::fromUtf8(c.texto))
+            << c.valor << " " << c.mascara;
+        EXPECT_EQ(FormatoInforme::FormatearValor(c.valor, mascara), QString::fromUtf8(c.texto))
+            << c.valor << " " << c.mascara;
+    }
+}
+
 // ---- layout ------------------------------------------------------------------------------
 
 // Page 1: header 10 + title 12 + column header 6 from the 10 mm margin, body to 279 (page

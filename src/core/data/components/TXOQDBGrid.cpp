@@ -91,33 +91,6 @@ QString TextoExportado(const TField* f)
     return f->DisplayText();
 }
 
-bool EsEntero(const TField* f)
-{
-    switch (f->DataType()) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftAutoInc:
-    case ftLargeint:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool EsDecimal(const TField* f)
-{
-    switch (f->DataType()) {
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftFMTBcd:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 TXOQDBGrid::TXOQDBGrid(QWidget* parent) : TDBGrid(parent)
@@ -438,10 +411,10 @@ bool TXOQDBGrid::EscribirExcel(const QString& archivo, const QList<TColumn*>& co
                     excel.AsignarValorCeldaFechaMasivo(fila, col, TextoExportado(f));
             } else if (EsMemo(f))
                 excel.AsignarValorCeldaStringMasivo(fila, col, TextoMemo(f));
-            else if (EsDecimal(f))
+            else if (f->IsDecimal())
                 excel.AsignarValorCeldaDecimalMasivo(
                     fila, col, f->DisplayText().replace(decimal, QLatin1Char('.')));
-            else if (EsEntero(f))
+            else if (f->IsInteger())
                 excel.AsignarValorCeldaIntegerMasivo(fila, col, f->DisplayText());
             else
                 excel.AsignarValorCeldaStringMasivo(fila, col, f->DisplayText());

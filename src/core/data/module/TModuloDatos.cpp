@@ -13,6 +13,7 @@ TModuloDatos::TModuloDatos(QObject* owner)
     : QObject(owner)
 {
     setObjectName(QStringLiteral("ModuloDatos"));
+    CrearComponentesCompartidos();
     // Uncaught exceptions of the error group are recorded as incidents through this module.
     InstalarRegistroIncidencias();
 }

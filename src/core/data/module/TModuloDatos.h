@@ -466,8 +466,8 @@ public:
     // Modo: "Agregar/Sustituir", "Sustituir" or "Agregar".
     bool CopiarRegistros(class TXOQTable* TablaOrigen, class TXOQTable* TablaDestino,
                          const QString& Modo);
-    // The file dialog of the window layer: (title, filter, proposed name, save?) -> the chosen
-    // file, "" when cancelled. Not set: the proposed name is taken.
+    // Replaces the module's file dialogs (SaveDialog1 / OpenDialog1): (title, filter, proposed
+    // name, save?) -> the chosen file, "" when cancelled.
     std::function<QString(const QString& Titulo, const QString& Filtro,
                           const QString& Propuesto, bool Guardar)>
         DialogoArchivo;
@@ -637,6 +637,31 @@ public:
                                       const QString& Opciones);
     // ==== END listing, printing, multiple deletion and data-module utilities ====
 
+    // ==== BEGIN shared standard dialogs and the report preview's export tables
+    // (TModuloDatosDialogos.cpp) ====
+    // The dialogs every service and window shares; they keep their settings between uses.
+    // PrintDialog1 allows print to file and page numbers; OpenDialog1 is titled "Abrir
+    // Archivo"; FontDialog1 starts on the application's font at the screen's scale.
+    class TPrintDialog* PrintDialog1 = nullptr;
+    class TPrinterSetupDialog* PrinterSetupDialog1 = nullptr;
+    class TOpenDialog* OpenDialog1 = nullptr;
+    class TSaveDialog* SaveDialog1 = nullptr;
+    class TFontDialog* FontDialog1 = nullptr;
+    class TColorDialog* ColorDialog1 = nullptr;
+    // The header and lines tables of the listing on show, which the report preview exports to
+    // Excel (closed until a listing binds and opens them); DSQR_Export_Table shows the header.
+    class TXOQTable* QR_Export_Table = nullptr;
+    class TXOQTable* QR_Export_LTable = nullptr;
+    class TXOQDataSource* DSQR_Export_Table = nullptr;
+    // The file chosen in SaveDialog1 (Guardar) or OpenDialog1, "" when cancelled; the dialog's
+    // title (when one is given), filter and filter index are put back afterwards. DialogoArchivo,
+    // when set, answers instead.
+    QString ElegirArchivo(const QString& Titulo, const QString& Filtro, const QString& Propuesto,
+                          bool Guardar, int IndiceFiltro = 1);
+    // PrintDialog1 for a document: true when accepted, its printer then set up as chosen.
+    bool EjecutarDialogoImpresion(const QString& Documento);
+    // ==== END shared standard dialogs and the report preview's export tables ====
+
     // ---- Hooks to services of other units (set by the program at start) ----
     // Field entries of a table ("Name,ftType,...;" per field), as the table-structure
     // services give them; used by the SQL text builders.
@@ -665,6 +690,9 @@ private:
     void CargarPlantillasNumericas();
     void CargarMonedaBase();
     void CrearAdministradorSiVacio();
+    // The shared dialogs and export tables (at construction) and FontDialog1's first font.
+    void CrearComponentesCompartidos();
+    void IniciarFontDialog();
     // A column of a currency row; null when unknown.
     QVariant ColumnaMoneda(int CodigoMoneda, const QString& Columna);
     // A USUARIO row by code: false when it cannot be read (error or no row).

@@ -166,14 +166,10 @@ QString ArchivoExcel(TModuloDatos& m, const QString& NombreFichero, bool sinDial
     QString fichero = NombreFichero;
     if (!sinDialogo) {
         const QString propuesto = NombreFichero + QStringLiteral(".xlsx");
-        fichero =
-            m.DialogoArchivo
-                ? m.DialogoArchivo(
-                      m.GetMsgIdioma(QStringLiteral("Introducir el Nombre del Fichero de Excel")),
-                      QStringLiteral("Archivos Excel (*.xlsx)|*.XLSX|Todos "
-                                     "los Archivos (*.*)"),
-                      propuesto, true)
-                : propuesto;
+        fichero = m.ElegirArchivo(
+            m.GetMsgIdioma(QStringLiteral("Introducir el Nombre del Fichero de Excel")),
+            QStringLiteral("Archivos Excel (*.xlsx)|*.XLSX|Todos los Archivos (*.*)"), propuesto,
+            true);
     }
     if (QFileInfo(fichero).fileName().section(QLatin1Char('.'), 0, 0).isEmpty())
         return {};

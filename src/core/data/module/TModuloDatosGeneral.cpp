@@ -79,6 +79,7 @@ void TModuloDatos::ModuloDatosCreate()
     PlantillaNumericaStd = kPlantillaEstandar;
     BufferActivado = false;
     EsEliminacionMultiple = false;
+    IniciarFontDialog();
     // Every unit asks the module which fields the user may not see.
     EstablecerCampoNoVisibleUsuarioActual(&TModuloDatos::EsCampoNoVisibleUsuarioActual);
 

@@ -180,12 +180,6 @@ void LlenarFila(TDataSet* ds, const QStringList& valores, const QStringList& lis
     }
 }
 
-QString ElegirArchivo(TModuloDatos& m, const QString& titulo, const QString& filtro,
-                      const QString& propuesto, bool guardar)
-{
-    return m.DialogoArchivo ? m.DialogoArchivo(titulo, filtro, propuesto, guardar) : propuesto;
-}
-
 } // namespace
 
 void TModuloDatos::ExportarRegistros(TDataSet* DataSetCab, TDataSet* DataSetLin,
@@ -198,12 +192,11 @@ void TModuloDatos::ExportarRegistros(TDataSet* DataSetCab, TDataSet* DataSetLin,
     }
     const bool sinDialogo = Tiene(Opciones, "SinDialogo");
     const QString fichero =
-        sinDialogo
-            ? NombreFicheroPorDefecto
-            : ElegirArchivo(*this, QStringLiteral("Introducir el Nombre del Fichero de Texto"),
-                            QStringLiteral("Ficheros de texto (*.txt)|*.TXT|Todos los "
-                                           "Archivos (*.*)|*.*"),
-                            NombreFicheroPorDefecto, true);
+        sinDialogo ? NombreFicheroPorDefecto
+                   : ElegirArchivo(QStringLiteral("Introducir el Nombre del Fichero de Texto"),
+                                   QStringLiteral("Ficheros de texto (*.txt)|*.TXT|Todos los "
+                                                  "Archivos (*.*)|*.*"),
+                                   NombreFicheroPorDefecto, true);
     if (fichero.isEmpty())
         return;
     QFile archivo(fichero);
@@ -261,7 +254,8 @@ QString TModuloDatos::ImportarRegistros(TDataSet* DataSetCab, TDataSet* DataSetL
                                                "fichero de texto (ASCII)?"),
                                 QStringLiteral("NO"), respuesta) == QLatin1String("NO"))
             return {};
-        elegido = fichero = ElegirArchivo(*this, QStringLiteral("Abrir fichero de texto"),
+        // No title: OpenDialog1 keeps its own.
+        elegido = fichero = ElegirArchivo({},
                                           QStringLiteral("Ficheros de texto (*.txt)|*.TXT|Todos "
                                                          "los Archivos (*.*)|*.*"),
                                           NombreFicheroPorDefecto, false);

@@ -9,9 +9,9 @@
 #include "platform/db/dataset/DataSet.h"
 #include "platform/report/DestinosInforme.h"
 #include "platform/report/Informe.h"
+#include "platform/ui/DialogosEstandar.h"
 
 #include <QFileInfo>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QTextDocument>
 #include <QTreeWidget>
@@ -43,16 +43,14 @@ private:
     QStringList FLineas;
 };
 
-// The system printer: the print dialog when asked, then the report page by page.
-bool ImprimirEnImpresoraSistema(TInforme& informe, bool conDialogo)
+// The current printer, chosen first in the module's print dialog when asked; then the report
+// page by page.
+bool ImprimirEnImpresoraSistema(TModuloDatos& modulo, TInforme& informe, bool conDialogo)
 {
-    QPrinter impresora;
+    if (conDialogo && !modulo.EjecutarDialogoImpresion(informe.Titulo))
+        return false;
+    QPrinter& impresora = modulo.PrintDialog1->Impresora();
     impresora.setDocName(informe.Titulo);
-    if (conDialogo) {
-        QPrintDialog dialogo(&impresora);
-        if (dialogo.exec() != QDialog::Accepted)
-            return false;
-    }
     if (!EjecutarInforme::Imprimir(informe, impresora))
         throw std::runtime_error("la impresora no aceptó el trabajo");
     return true;
@@ -180,7 +178,7 @@ void TModuloDatos::ListarOutline(QTreeWidget* Outline, const QString& Titulo)
         if (ImpresoraListados)
             ImpresoraListados(*informe, true);
         else
-            ImprimirEnImpresoraSistema(*informe, true);
+            ImprimirEnImpresoraSistema(*this, *informe, true);
     } catch (const std::exception& e) {
         MensajeAviso(QStringLiteral("Error de impresión. Motivo: ") + QString::fromUtf8(e.what()));
     }
@@ -196,7 +194,7 @@ void TModuloDatos::ImprimirTexto(const QString& Texto, const QString& Titulo,
         if (ImpresoraListados)
             ImpresoraListados(*informe, false);
         else
-            ImprimirEnImpresoraSistema(*informe, false);
+            ImprimirEnImpresoraSistema(*this, *informe, false);
     } catch (const std::exception&) {
         MensajeAviso(QStringLiteral("¡Error Imprimiendo el texto!"));
     }
@@ -215,12 +213,14 @@ bool TModuloDatos::ImprimirDocumentoRTF(const QString& FullPathDocumento, const 
         documento.setHtml(QString::fromUtf8(contenido));
     else
         documento.setPlainText(QString::fromUtf8(contenido));
-    QPrinter impresora;
-    impresora.setDocName(QFileInfo(FullPathDocumento).fileName());
+    if (!EjecutarDialogoImpresion(QFileInfo(FullPathDocumento).fileName()))
+        return true;
+    // The one-inch margins are the document's: the printer keeps its own for later prints.
+    QPrinter& impresora = PrintDialog1->Impresora();
+    const QPageLayout disposicion = impresora.pageLayout();
     impresora.setPageMargins(QMarginsF(1, 1, 1, 1), QPageLayout::Inch);
-    QPrintDialog dialogo(&impresora);
-    if (dialogo.exec() == QDialog::Accepted)
-        documento.print(&impresora);
+    documento.print(&impresora);
+    impresora.setPageLayout(disposicion);
     return true;
 }
 

@@ -9,13 +9,13 @@
 #include "platform/report/DestinosInforme.h"
 #include "platform/report/Informe.h"
 #include "platform/ui/DialogoMensajes.h"
+#include "platform/ui/DialogosEstandar.h"
 
 #include <QDesktopServices>
-#include <QFontMetrics>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTreeWidget>
@@ -34,16 +34,13 @@ bool ImprimirEnImpresoraNombrada(TInforme& informe, const QString& nombre)
     return EjecutarInforme::Imprimir(informe, impresora);
 }
 
-bool DialogoImpresionSistema(TInforme& informe)
+// The module's print dialog (print to file and page numbers), then the report on the printer
+// chosen in it.
+bool DialogoImpresionSistema(TModuloDatos& modulo, TInforme& informe)
 {
-    QPrinter impresora;
-    impresora.setDocName(informe.Titulo);
-    QPrintDialog dialogo(&impresora);
-    dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialogo.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (dialogo.exec() != QDialog::Accepted)
+    if (!modulo.EjecutarDialogoImpresion(informe.Titulo))
         return false;
-    EjecutarInforme::Imprimir(informe, impresora);
+    EjecutarInforme::Imprimir(informe, modulo.PrintDialog1->Impresora());
     return true;
 }
 } // namespace
@@ -82,7 +79,8 @@ bool TModuloDatos::DialogoImpresoraQR(TInforme* QuickRep)
 {
     if (!QuickRep)
         return false;
-    return DialogoImpresion ? DialogoImpresion(*QuickRep) : DialogoImpresionSistema(*QuickRep);
+    return DialogoImpresion ? DialogoImpresion(*QuickRep)
+                            : DialogoImpresionSistema(*this, *QuickRep);
 }
 
 bool TModuloDatos::ExportarQR(TInforme* QuickRep, const QString& NombreArchivo)

@@ -339,11 +339,10 @@ void TModuloDatos::CreacionRevisionDocumentoWord(TXOQTable* TablaCabecera, TXOQT
                                 QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
             return;
         const QString plantilla =
-            DialogoArchivo ? DialogoArchivo(QStringLiteral("Buscar una plantilla de Word"),
-                                            QStringLiteral("Archivos de Word 97-2003 (*.doc)|*.doc|"
-                                                           "Archivos de Word 2007 (*.docx)|*.docx"),
-                                            QString(), false)
-                           : QString();
+            ElegirArchivo(QStringLiteral("Buscar una plantilla de Word"),
+                          QStringLiteral("Archivos de Word 97-2003 (*.doc)|*.doc|"
+                                         "Archivos de Word 2007 (*.docx)|*.docx"),
+                          QString(), false);
         if (plantilla.isEmpty())
             return;
         documento = CarpetaPrivadaAdjuntos() + QLatin1Char('/') + NuevoGUID() +

@@ -1,5 +1,6 @@
 #include "core/shell/framework/AspectoForm.h"
 
+#include "core/shell/framework/ManejadoresEstandar.h"
 #include "core/shell/framework/Temas.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
@@ -124,14 +125,6 @@ bool TieneMenuPrincipal(const QWidget* w)
     return w->findChild<QMenuBar*>() != nullptr;
 }
 
-bool EsHijoMDI(const QWidget* form)
-{
-    if (qobject_cast<QMdiSubWindow*>(form->parentWidget()))
-        return true;
-    const auto* f = qobject_cast<const TForm*>(form);
-    return f && f->FormStyle() == fsMDIChild;
-}
-
 QRect PantallaPrincipal(bool areaTrabajo)
 {
     const TEntornoVentanas& e = EntornoVentanas();
@@ -248,8 +241,8 @@ void DimensionPorDefecto(QWidget* marco, const QString& opciones, const TConfigu
         alto -= ScaleValue(44, {}, cfg);
     const QSize cliente = AreaCliente();
     // Halves rounded toward zero, as integer division does.
-    marco->setGeometry((cliente.width() - ancho - 4) / 2, (cliente.height() - alto - 4) / 2,
-                       ancho, alto);
+    marco->setGeometry((cliente.width() - ancho - 4) / 2, (cliente.height() - alto - 4) / 2, ancho,
+                       alto);
 }
 
 // The icon name of a button: its own name, the part before the first "_", or "pbSinImagen",
@@ -285,7 +278,11 @@ void IconoBoton(QAbstractButton* boton)
     if (icono.isEmpty())
         return;
     const TTemaAplicacion& tema = TemaAplicacion();
-    QIcon glifo(tema.IconoTema(icono));
+    const QPixmap normal = tema.IconoTema(icono);
+    // A listed icon the sheet cannot give (no position) leaves the button's own picture.
+    if (normal.isNull())
+        return;
+    QIcon glifo(normal);
     const QPixmap desactivado = tema.IconoTema(NombreIconoDesactivado(icono));
     if (!desactivado.isNull())
         glifo.addPixmap(desactivado, QIcon::Disabled);
@@ -320,8 +317,8 @@ void IconoMenu(TMenuItem* item)
 void PintarFondo(QWidget* w, TColor color)
 {
     QPalette p = w->palette();
-    const QColor c = QColorDeTColor(TemaAplicacion().GetStyleSystemColor(color),
-                                    TemaAplicacion().Paleta);
+    const QColor c =
+        QColorDeTColor(TemaAplicacion().GetStyleSystemColor(color), TemaAplicacion().Paleta);
     p.setColor(w->backgroundRole(), c);
     if (w->backgroundRole() != QPalette::Base)
         p.setColor(QPalette::Window, c);
@@ -423,27 +420,30 @@ void ConfigurarColorVentana(QWidget* form)
     TColor color = tema.ColorOtrasVentanas;
     if (form == EntornoVentanas().VentanaPrincipal)
         color = tema.ColorVentanaPrincipal;
-    else if (EsHijoMDI(form))
+    else if (EsVentanaHijaMDI(form))
         color = tema.ColorVentanaMDI;
     PintarFondo(form, color);
     for (TDBGrid* grid : form->findChildren<TDBGrid*>()) {
         QPalette p = grid->horizontalHeader()->palette();
-        p.setColor(QPalette::Button,
-                   QColorDeTColor(tema.GetStyleSystemColor(color), tema.Paleta));
+        p.setColor(QPalette::Button, QColorDeTColor(tema.GetStyleSystemColor(color), tema.Paleta));
         grid->horizontalHeader()->setPalette(p);
     }
 }
 
-// A status bar in simple-text mode shows its text in one panel instead.
+// A status bar in simple-text mode shows its text in one panel instead; every panel is drawn
+// by the standard handler, so plain looks paint it in the window's colour.
 void ConfigurarBarrasEstado(QWidget* form)
 {
     for (TStatusBar* barra : form->findChildren<TStatusBar*>()) {
-        if (!barra->SimplePanel())
-            continue;
-        const QString texto = barra->SimpleText();
-        barra->SetSimplePanel(false);
-        if (barra->Panels().Count() == 0)
-            barra->Panels().Add()->SetText(texto);
+        if (barra->SimplePanel()) {
+            const QString texto = barra->SimpleText();
+            barra->SetSimplePanel(false);
+            if (barra->Panels().Count() == 0)
+                barra->Panels().Add()->SetText(texto);
+        }
+        for (int i = 0; i < barra->Panels().Count(); ++i)
+            barra->Panels()[i]->SetStyle(psOwnerDraw);
+        barra->OnDrawPanel = OnStatusBarDrawPanel;
     }
 }
 
@@ -453,7 +453,8 @@ void ConfigurarSoloLectura(QWidget* form)
         if (auto* grid = qobject_cast<TDBGrid*>(w)) {
             if (grid->ReadOnly())
                 TemaAplicacion().SetDBGridStyleColor(grid, QStringLiteral("ReadOnly"));
-        } else if (EsSoloLectura(w) || (qobject_cast<QTreeView*>(w) && !qobject_cast<TDBGrid*>(w))) {
+        } else if (EsSoloLectura(w) ||
+                   (qobject_cast<QTreeView*>(w) && !qobject_cast<TDBGrid*>(w))) {
             ColorSoloLectura(w);
         } else if (qobject_cast<QListView*>(w)) {
             ColorSoloLectura(w);
@@ -478,6 +479,16 @@ void EstrecharListasBusqueda(QWidget* form)
 }
 
 } // namespace
+
+bool EsVentanaHijaMDI(const QWidget* form)
+{
+    if (!form)
+        return false;
+    if (qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        return true;
+    const auto* f = qobject_cast<const TForm*>(form);
+    return f && f->FormStyle() == fsMDIChild;
+}
 
 TEntornoVentanas& EntornoVentanas()
 {
@@ -571,7 +582,8 @@ void AsignarIconosMenu(QWidget* VentanaPrincipal)
 {
     if (!VentanaPrincipal || TemaAplicacion().ThemeIcons.isNull())
         return;
-    if (auto* aplicaciones = VentanaPrincipal->findChild<TMenuItem*>(QStringLiteral("Aplicaciones1")))
+    if (auto* aplicaciones =
+            VentanaPrincipal->findChild<TMenuItem*>(QStringLiteral("Aplicaciones1")))
         IconoMenu(aplicaciones);
 }
 

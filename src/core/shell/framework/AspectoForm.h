@@ -38,6 +38,9 @@ struct TEntornoVentanas {
 };
 TEntornoVentanas& EntornoVentanas();
 
+// Whether a window is an MDI child (shown in the main window's MDI area, or of that style).
+bool EsVentanaHijaMDI(const QWidget* form);
+
 // Whether the styled look ("Coat") is available.
 bool EstiloDisponible(const TConfiguracionInicio& cfg = ConfiguracionInicio());
 

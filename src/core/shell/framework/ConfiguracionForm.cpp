@@ -275,6 +275,15 @@ void AsignarVisualizacionPrevia(QObject* ventana)
     }
 }
 
+// Plain edits offer the look-up of the table associated with them on a double click, unless
+// the window handles the double click itself.
+void AsignarDobleClicEdiciones(QObject* ventana)
+{
+    for (TEdit* edicion : ventana->findChildren<TEdit*>())
+        if (!edicion->OnDblClick)
+            edicion->OnDblClick = [](QObject* s) { OnDblClick(s); };
+}
+
 // Windows with electronic documents: Table1 follows the documents window and checks its
 // deletes, unless the window handles those events itself.
 void AsignarDocumentacionElectronica(QObject* ventana)
@@ -393,6 +402,7 @@ void ConfigurarForm(TfGENEINIC& marco, QObject* Sender, const QString& Opciones)
         AsignarManejadoresForm(form);
     AsignarVisualizacionPrevia(ventana);
     AsignarDocumentacionElectronica(ventana);
+    AsignarDobleClicEdiciones(ventana);
     ConfigurarFormFinal(marco, ventana);
 }
 

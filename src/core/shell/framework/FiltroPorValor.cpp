@@ -27,19 +27,6 @@ bool EsCampoTexto(const TField* campo)
     }
 }
 
-bool EsCampoDecimal(const TField* campo)
-{
-    switch (campo->DataType()) {
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftFMTBcd:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString Comparacion(const QString& campo, const QString& operador, const QString& valor)
 {
     return QLatin1Char('(') + campo + QLatin1Char(' ') + operador + QLatin1Char(' ') + valor +
@@ -112,7 +99,7 @@ QString OperadorFiltroPorValor(const QString& NombreEntrada)
 QString CondicionFiltroPorValor(const TField* Campo, const QString& Operador, const QString& Valor)
 {
     const QString nombre = Campo->FieldName();
-    if (!EsCampoDecimal(Campo)) {
+    if (!Campo->IsDecimal()) {
         const QString valor = Operador == kLike ? QLatin1Char('%') + Valor + QLatin1Char('%')
                                                 : Valor;
         return Comparacion(nombre, Operador, EntreComillas(valor));

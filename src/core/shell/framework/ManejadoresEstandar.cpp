@@ -5,15 +5,26 @@
 #include "core/data/module/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/TablasTemporales.h"
+#include "core/shell/framework/AspectoForm.h"
+#include "core/shell/framework/DefinicionTablas.h"
+#include "core/shell/framework/Temas.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/dataset/DataSet.h"
+#include "platform/ui/Controles.h"
 #include "platform/ui/Form.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPainter>
 #include <QWidget>
+#include <cmath>
 
 QDateTime UltimaActividad;
+std::function<QString(const QString& NombreTabla)> BusquedaRegistroEdit;
 
 namespace
 {
@@ -27,7 +38,8 @@ QString ValorSQL(const QString& sentencia)
 {
     if (!ModuloDatos)
         return {};
-    return QuitarCRLFFinal(ModuloDatos->EjecutarSentenciaSQL(sentencia, QStringLiteral("Database")));
+    return QuitarCRLFFinal(
+        ModuloDatos->EjecutarSentenciaSQL(sentencia, QStringLiteral("Database")));
 }
 
 // The window (or data module) a dataset belongs to: a keyed table's owner, else the dataset's.
@@ -61,9 +73,9 @@ bool VentanaAbierta(const QString& nombre)
 // its separators turned into "|".
 QString ClaveRegistroActual(TDataSet* DataSet)
 {
-    return ModuloDatos ? ModuloDatos->PosicionActual(DataSet).replace(QLatin1Char(';'),
-                                                                        QLatin1Char('|'))
-                       : QString();
+    return ModuloDatos
+               ? ModuloDatos->PosicionActual(DataSet).replace(QLatin1Char(';'), QLatin1Char('|'))
+               : QString();
 }
 
 void ComprobarControlImpresion(const QString& tabla, const QString& clave)
@@ -71,10 +83,10 @@ void ComprobarControlImpresion(const QString& tabla, const QString& clave)
     const QString control = GetControlImpresionEfectivo(tabla);
     if (control == kNinguno)
         return;
-    const QString impreso =
-        ValorSQL(QStringLiteral("SELECT TOP 1 * FROM CTRLIMPR   WHERE NombreTabla = ") +
-                 EntreComillas(tabla) + QStringLiteral("    AND ClaveRegistro = ") +
-                 EntreComillas(clave) + QStringLiteral("  ORDER BY Fecha DESC, Hora DESC, Id DESC"));
+    const QString impreso = ValorSQL(
+        QStringLiteral("SELECT TOP 1 * FROM CTRLIMPR   WHERE NombreTabla = ") +
+        EntreComillas(tabla) + QStringLiteral("    AND ClaveRegistro = ") + EntreComillas(clave) +
+        QStringLiteral("  ORDER BY Fecha DESC, Hora DESC, Id DESC"));
     if (impreso.isEmpty())
         return;
     if (control.contains(QLatin1String("Bloqueo"))) {
@@ -122,6 +134,97 @@ void Grabar(const TDataSetPendiente& p)
         p.tabla->Post();
     else
         p.dataSet->Post();
+}
+
+// The window a control belongs to: its nearest form, or its top-level window.
+QWidget* VentanaDe(QWidget* control)
+{
+    for (QWidget* w = control; w; w = w->parentWidget()) {
+        if (qobject_cast<TForm*>(w))
+            return w;
+    }
+    return control ? control->window() : nullptr;
+}
+
+QString TextoElemento(QWidget* Control, int Index)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(Control))
+        return combo->itemText(Index);
+    if (auto* vista = qobject_cast<QAbstractItemView*>(Control); vista && vista->model())
+        return vista->model()->index(Index, 0).data().toString();
+    return {};
+}
+
+// Texts at a corner are laid out from the rectangle's top-left, as the canvas wrote them.
+void EscribirEnEsquina(QPainter& Canvas, const QRect& Rect, const QString& Texto)
+{
+    Canvas.drawText(Rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Texto);
+}
+
+const QString kCRLF = QStringLiteral("\r\n");
+const QString kTEXTO = QStringLiteral("TEXTO");
+const QString kNinguna = QStringLiteral("Ninguna");
+
+// The key under which a control's look-up table is kept: operator controls per program.
+QString ClaveBusqueda(const QString& nombre)
+{
+    if (!nombre.toUpper().contains(QLatin1String("OPERARIO")))
+        return nombre;
+    const QString programa =
+        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toUpper();
+    return programa + QLatin1Char('.') + nombre;
+}
+
+QString Seleccion(const QString& parametros, const QString& datos)
+{
+    if (!ModuloDatos->SeleccionOpciones)
+        return {};
+    return QuitarCRLFFinal(ModuloDatos->SeleccionOpciones(parametros, datos));
+}
+
+// "Localizar una tabla adecuada ahora": a table of the company database, kept for the control
+// when the user agrees.
+QString LocalizarTabla(const QString& clave, const QString& palabras)
+{
+    const QStringList tablas = GetTablasFromArchivoCfg(ConfiguracionInicio().PathBaseDatosGeneral,
+                                                       QStringLiteral("ExcluirTablasBDGeneral"));
+    const QString tabla = Seleccion(
+        QStringLiteral("Titulo=Selección de Tabla\r\nFormato=0,0,300,0\r\nOpciones=Ordenada"),
+        tablas.join(kCRLF));
+    if (tabla.isEmpty())
+        return {};
+    QString respuesta;
+    MensajeConfirmacion(
+        QStringLiteral("El control ") + palabras + QStringLiteral(" se asociará con la tabla ") +
+            tabla + QStringLiteral(" de forma permanente. ") + QStringLiteral("¿Está conforme?"),
+        QStringLiteral("NO"), respuesta);
+    if (respuesta == kSI)
+        ModuloDatos->SetTablaBusqueda(clave, tabla);
+    return tabla;
+}
+
+// The first double-click of a control without a table: the user picks what to do.
+QString ElegirTablaBusqueda(const QString& clave, const QString& nombre)
+{
+    const QString palabras = EntreComillas(SepararPalabras(nombre));
+    const QString opcion = Seleccion(
+        QStringLiteral(
+            "Titulo=Seleccione una opción\r\nFormato=0,0,300,0\r\nDescripcion=Actualmente "
+            "no existe una tabla de búsqueda asociada al control ") +
+            palabras + QStringLiteral(". ") +
+            QStringLiteral("Escoja la opción adecuada entre las siguientes:") + kCRLF +
+            QStringLiteral("Opciones="),
+        QStringLiteral("*Localizar una tabla adecuada ahora\r\nAsociar permanentemente la tabla "
+                       "de Textos\r\nNo preguntar nunca más para este control"));
+    if (opcion == QLatin1String("Localizar una tabla adecuada ahora"))
+        return LocalizarTabla(clave, palabras);
+    if (opcion == QLatin1String("Asociar permanentemente la tabla de Textos")) {
+        ModuloDatos->SetTablaBusqueda(clave, kTEXTO);
+        return kTEXTO;
+    }
+    if (opcion == QStringLiteral("No preguntar nunca más para este control"))
+        ModuloDatos->SetTablaBusqueda(clave, kNinguna);
+    return {};
 }
 
 } // namespace
@@ -178,8 +281,9 @@ void DataSetAfterPostStandard(TfGENEINIC& marco, TDataSet* DataSet)
         return;
     const QString tabla = NombreTablaDataSet(DataSet);
     QObject* propietario = PropietarioDataSet(DataSet);
-    const bool negocio = !(propietario && propietario->objectName() == QLatin1String("fFACTFAC3")) &&
-                         !(!tabla.isEmpty() && EsTablaBaseDatosGeneral(tabla));
+    const bool negocio =
+        !(propietario && propietario->objectName() == QLatin1String("fFACTFAC3")) &&
+        !(!tabla.isEmpty() && EsTablaBaseDatosGeneral(tabla));
     if (!negocio)
         return;
     if (ModuloDatos &&
@@ -191,12 +295,11 @@ void DataSetAfterPostStandard(TfGENEINIC& marco, TDataSet* DataSet)
         return;
     const QString clave = ClaveRegistroActual(DataSet);
     const QString clave2 = clave.isEmpty() ? clave : clave.chopped(1);
-    const QString existe =
-        ValorSQL(QStringLiteral("SELECT NombreTabla FROM RESPDOC   WHERE NombreTabla= ") +
-                 EntreComillas(NombreTablaOriginal(xoq->TableName())) +
-                 QStringLiteral("    AND ((ClaveTabla = ") + EntreComillas(clave) +
-                 QStringLiteral(") ") + QStringLiteral("      OR (ClaveTabla = ") +
-                 EntreComillas(clave2) + QStringLiteral(")) "));
+    const QString existe = ValorSQL(
+        QStringLiteral("SELECT NombreTabla FROM RESPDOC   WHERE NombreTabla= ") +
+        EntreComillas(NombreTablaOriginal(xoq->TableName())) +
+        QStringLiteral("    AND ((ClaveTabla = ") + EntreComillas(clave) + QStringLiteral(") ") +
+        QStringLiteral("      OR (ClaveTabla = ") + EntreComillas(clave2) + QStringLiteral(")) "));
     if (existe.isEmpty() && marco.VisualizarResponsabilidadDocumental)
         marco.VisualizarResponsabilidadDocumental(xoq);
 }
@@ -243,7 +346,8 @@ void FormCloseQueryStandard(QObject* Sender, bool& CanClose)
 {
     if (!Sender)
         return;
-    for (const char* nombre : {"pbContextMenuPanelControl", "PanelPopupMainMenu1", "PopupMainMenu1"})
+    for (const char* nombre :
+         {"pbContextMenuPanelControl", "PanelPopupMainMenu1", "PopupMainMenu1"})
         delete Sender->findChild<QObject*>(QLatin1String(nombre));
     const QList<TDataSetPendiente> pendientes = DataSetsPendientes(Sender);
     if (pendientes.isEmpty())
@@ -260,8 +364,8 @@ void FormCloseQueryStandard(QObject* Sender, bool& CanClose)
                                            "cancelar la grabación?"),
                         QStringLiteral("NO"), respuesta);
     for (const TDataSetPendiente& p : pendientes) {
-        const bool conValor = p.dataSet->FieldCount() > 0 &&
-                              !p.dataSet->Fields(0)->AsString().isEmpty();
+        const bool conValor =
+            p.dataSet->FieldCount() > 0 && !p.dataSet->Fields(0)->AsString().isEmpty();
         if (respuesta == kSI || !conValor) {
             p.dataSet->Cancel();
             continue;
@@ -294,4 +398,84 @@ void OnFormResize(QObject* Sender)
     InvocarOperacion(form, "FormResize", activo ? activo : Sender);
     if (form->isMinimized())
         form->update();
+}
+
+void OnStatusBarDrawPanel(TStatusBar* StatusBar, int Panel, QPainter& Canvas, const QRect& Rect,
+                          bool& DefaultDraw)
+{
+    if (!StatusBar || Panel < 0 || Panel >= StatusBar->Panels().Count())
+        return;
+    if (EstiloDisponible()) {
+        DefaultDraw = true;
+        return;
+    }
+    const TTemaAplicacion& tema = TemaAplicacion();
+    const TColor color =
+        EsVentanaHijaMDI(VentanaDe(StatusBar)) ? tema.ColorVentanaMDI : tema.ColorOtrasVentanas;
+    Canvas.fillRect(Rect, QColorDeTColor(tema.GetStyleSystemColor(color), tema.Paleta));
+    Canvas.setPen(StatusBar->palette().color(QPalette::WindowText));
+    Canvas.setFont(StatusBar->font());
+    EscribirEnEsquina(Canvas, Rect, StatusBar->Panels()[Panel]->Text());
+}
+
+void OnGetTextFloat(TField* Sender, QString& Text, bool DisplayText)
+{
+    Q_UNUSED(DisplayText); // shown and edited alike
+    if (!Sender)
+        return;
+    if (Sender->IsNull()) {
+        Text.clear();
+        return;
+    }
+    double valor = Sender->AsFloat();
+    if (!std::isfinite(valor))
+        valor = 0;
+    const QString formato = Sender->DisplayFormat.isEmpty() ? TModuloDatos::PlantillaNumericaStd
+                                                            : Sender->DisplayFormat;
+    Text = FieldText::FormatFloat(formato, valor);
+}
+
+void DBGridDrawColumnCellStandard(QPainter& Canvas, const QRect& Rect, TField* Field)
+{
+    if (!Field || (Field->DataType() != ftMemo && Field->DataType() != ftWideMemo))
+        return;
+    const bool conTexto = !Field->AsString().isEmpty();
+    const QPen anterior = Canvas.pen();
+    if (conTexto)
+        Canvas.setPen(
+            QColorDeTColor(TemaAplicacion().GetBetterColor(0x0000FF), TemaAplicacion().Paleta));
+    EscribirEnEsquina(Canvas, Rect.adjusted(0, 2, 0, 0),
+                      conTexto ? QStringLiteral(" ->") : QStringLiteral(" ..."));
+    Canvas.setPen(anterior);
+}
+
+void OnDrawItemStandard(QWidget* Control, int Index, QPainter& Canvas, const QRect& Rect)
+{
+    Canvas.fillRect(Rect, Canvas.brush());
+    const QString texto = TextoElemento(Control, Index);
+    EscribirEnEsquina(Canvas, Rect,
+                      ModuloDatos && !texto.isEmpty() ? ModuloDatos->GetCamposIdioma(texto)
+                                                      : texto);
+}
+
+void OnDblClick(QObject* Sender)
+{
+    auto* edit = qobject_cast<QLineEdit*>(Sender);
+    if (!edit || !ModuloDatos)
+        return;
+    const QString nombre = edit->objectName();
+    const QString clave = ClaveBusqueda(nombre);
+    QString tabla = ModuloDatos->GetTablaBusqueda(clave);
+    if (tabla.isEmpty())
+        tabla = ElegirTablaBusqueda(clave, nombre);
+    if (tabla.isEmpty() || tabla == kNinguna || !BusquedaRegistroEdit)
+        return;
+    const QString codigo = BusquedaRegistroEdit(tabla);
+    if (codigo.isEmpty())
+        return; // nothing chosen: the edit keeps its text
+    if (tabla == kTEXTO)
+        edit->setText(ValorSQL(QStringLiteral("SELECT Texto FROM TEXTO WHERE Codigo = ") +
+                               EntreComillas(codigo)));
+    else
+        edit->setText(codigo);
 }

@@ -7,9 +7,15 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 class QObject;
+class QPainter;
+class QRect;
+class QWidget;
 class TDataSet;
+class TField;
+class TStatusBar;
 class TfGENEINIC;
 class TXOQTable;
 
@@ -54,6 +60,39 @@ void TablaAfterScroll(TDataSet* DataSet);
 // The resize of a window: its own published "FormResize" runs (with the active control as
 // Sender), and a minimised window is repainted.
 void OnFormResize(QObject* Sender);
+
+// ---- Standard drawing and display texts ----
+
+// The drawing of every status panel (the appearance pass makes them all owner-drawn): in the
+// styled look the look draws the panel (DefaultDraw); otherwise the panel is filled with the
+// theme's colour for MDI children (a bar of an MDI child) or for other windows, and its text
+// is written at its top-left corner.
+void OnStatusBarDrawPanel(TStatusBar* StatusBar, int Panel, QPainter& Canvas, const QRect& Rect,
+                          bool& DefaultDraw);
+
+// The text of a float field, shown and edited alike: the value through the field's display
+// format, or the standard numeric template when it has none. Infinite and not-a-number values
+// show as 0; a null shows as an empty text.
+void OnGetTextFloat(TField* Sender, QString& Text, bool DisplayText);
+
+// A grid's memo cell: " ->" in the theme's red when the memo holds text, " ..." when it is
+// empty, at the cell's left edge two pixels below its top. Other fields draw nothing here.
+void DBGridDrawColumnCellStandard(QPainter& Canvas, const QRect& Rect, TField* Field);
+
+// An owner-drawn item of a list or combo box: the item's rectangle filled with the canvas's
+// brush and the item's text, translated to the interface language, at its top-left corner.
+void OnDrawItemStandard(QWidget* Control, int Index, QPainter& Canvas, const QRect& Rect);
+
+// ---- Look-up of plain edits ----
+
+// The double-click of a plain edit: the record search on the table kept for the control (asked
+// for, and maybe stored, the first time); the chosen key becomes the edit's text, or for the
+// texts table ("TEXTO") the text of the chosen code. A control stored with "Ninguna" is never
+// looked up.
+void OnDblClick(QObject* Sender);
+// The record search of a table (first index, no options): the first key field of the row the
+// user chose, empty when nothing was chosen. The search dialog fulfils it.
+extern std::function<QString(const QString& NombreTabla)> BusquedaRegistroEdit;
 
 // The keyed table whose loaded window a dataset is (nullptr for any other dataset).
 TXOQTable* TablaDeDataSet(TDataSet* DataSet);

@@ -1,19 +1,25 @@
 #include "core/shell/framework/Temas.h"
 
 #include "core/data/module/RutinasComunes.h"
+#include "core/shell/framework/AspectoForm.h"
 #include "core/shell/startup/RutinasGenerales.h"
+#include "platform/ui/Controles.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRect>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QUrl>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -68,18 +74,27 @@ struct TColorSistemaRol {
     QPalette::ColorRole rol;
 };
 const TColorSistemaRol kColoresSistema[] = {
-    {"clScrollBar", 0, QPalette::Midlight},      {"clBackground", 1, QPalette::Window},
-    {"clActiveCaption", 2, QPalette::Highlight}, {"clMenu", 4, QPalette::Window},
-    {"clWindow", 5, QPalette::Base},             {"clWindowFrame", 6, QPalette::Shadow},
-    {"clMenuText", 7, QPalette::WindowText},     {"clWindowText", 8, QPalette::Text},
+    {"clScrollBar", 0, QPalette::Midlight},
+    {"clBackground", 1, QPalette::Window},
+    {"clActiveCaption", 2, QPalette::Highlight},
+    {"clMenu", 4, QPalette::Window},
+    {"clWindow", 5, QPalette::Base},
+    {"clWindowFrame", 6, QPalette::Shadow},
+    {"clMenuText", 7, QPalette::WindowText},
+    {"clWindowText", 8, QPalette::Text},
     {"clCaptionText", 9, QPalette::HighlightedText},
-    {"clAppWorkSpace", 12, QPalette::Dark},      {"clHighlight", 13, QPalette::Highlight},
+    {"clAppWorkSpace", 12, QPalette::Dark},
+    {"clHighlight", 13, QPalette::Highlight},
     {"clHighlightText", 14, QPalette::HighlightedText},
-    {"clBtnFace", 15, QPalette::Button},         {"clBtnShadow", 16, QPalette::Mid},
+    {"clBtnFace", 15, QPalette::Button},
+    {"clBtnShadow", 16, QPalette::Mid},
     {"clGrayText", 17, QPalette::PlaceholderText},
-    {"clBtnText", 18, QPalette::ButtonText},     {"clBtnHighlight", 20, QPalette::Light},
-    {"cl3DDkShadow", 21, QPalette::Shadow},      {"cl3DLight", 22, QPalette::Midlight},
-    {"clInfoText", 23, QPalette::ToolTipText},   {"clInfoBk", 24, QPalette::ToolTipBase},
+    {"clBtnText", 18, QPalette::ButtonText},
+    {"clBtnHighlight", 20, QPalette::Light},
+    {"cl3DDkShadow", 21, QPalette::Shadow},
+    {"cl3DLight", 22, QPalette::Midlight},
+    {"clInfoText", 23, QPalette::ToolTipText},
+    {"clInfoBk", 24, QPalette::ToolTipBase},
 };
 
 const TColorSistemaRol* RolDeIndice(int indice)
@@ -97,11 +112,11 @@ struct TColorEstandar {
     TColor valor;
 };
 const TColorEstandar kColoresEstandar[] = {
-    {"clMaroon", 0x000080},  {"clRed", 0x0000FF},     {"clGreen", 0x008000},
-    {"clOlive", 0x008080},   {"clLime", 0x00FF00},    {"clYellow", 0x00FFFF},
-    {"clNavy", 0x800000},    {"clPurple", 0x800080},  {"clTeal", 0x808000},
-    {"clDkGray", 0x808080},  {"clLtGray", 0xC0C0C0},  {"clBlue", 0xFF0000},
-    {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},    {"clMedGray", 0xA4A0A0},
+    {"clMaroon", 0x000080},     {"clRed", 0x0000FF},     {"clGreen", 0x008000},
+    {"clOlive", 0x008080},      {"clLime", 0x00FF00},    {"clYellow", 0x00FFFF},
+    {"clNavy", 0x800000},       {"clPurple", 0x800080},  {"clTeal", 0x808000},
+    {"clDkGray", 0x808080},     {"clLtGray", 0xC0C0C0},  {"clBlue", 0xFF0000},
+    {"clFuchsia", 0xFF00FF},    {"clAqua", 0xFFFF00},    {"clMedGray", 0xA4A0A0},
     {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6}, {"clCream", 0xF0FBFF},
 };
 
@@ -111,24 +126,24 @@ struct TColorDefecto {
     QColor color;
 };
 const TColorDefecto kPaletaDefecto[] = {
-    {"clBtnFace", QColor(240, 243, 247)},  {"clWindow", QColor(255, 255, 255)},
-    {"clWindowText", QColor(33, 37, 41)},  {"clBtnText", QColor(33, 37, 41)},
-    {"clHighlight", QColor(38, 110, 184)}, {"clHighlightText", QColor(255, 255, 255)},
-    {"clInfoBk", QColor(255, 250, 228)},   {"clInfoText", QColor(33, 37, 41)},
-    {"clScrollBar", QColor(226, 231, 238)}, {"clBtnShadow", QColor(160, 170, 184)},
+    {"clBtnFace", QColor(240, 243, 247)},      {"clWindow", QColor(255, 255, 255)},
+    {"clWindowText", QColor(33, 37, 41)},      {"clBtnText", QColor(33, 37, 41)},
+    {"clHighlight", QColor(38, 110, 184)},     {"clHighlightText", QColor(255, 255, 255)},
+    {"clInfoBk", QColor(255, 250, 228)},       {"clInfoText", QColor(33, 37, 41)},
+    {"clScrollBar", QColor(226, 231, 238)},    {"clBtnShadow", QColor(160, 170, 184)},
     {"clAppWorkSpace", QColor(214, 220, 228)}, {"clGrayText", QColor(140, 146, 154)},
     {"clBtnHighlight", QColor(255, 255, 255)}, {"clWindowFrame", QColor(120, 130, 144)},
 };
 const TColorDefecto kColoresTemaDefecto[] = {
-    {"clMaroon", QColor(128, 24, 24)},     {"clRed", QColor(200, 45, 45)},
-    {"clGreen", QColor(30, 125, 60)},      {"clOlive", QColor(128, 120, 20)},
-    {"clLime", QColor(70, 180, 80)},       {"clYellow", QColor(250, 220, 90)},
-    {"clNavy", QColor(24, 48, 112)},       {"clPurple", QColor(115, 45, 130)},
-    {"clTeal", QColor(20, 120, 125)},      {"clDkGray", QColor(110, 114, 120)},
-    {"clLtGray", QColor(200, 204, 210)},   {"clBlue", QColor(38, 100, 200)},
-    {"clFuchsia", QColor(195, 55, 170)},   {"clAqua", QColor(120, 205, 225)},
-    {"clMedGray", QColor(160, 162, 166)},  {"clMoneyGreen", QColor(192, 220, 192)},
-    {"clSkyBlue", QColor(166, 202, 240)},  {"clCream", QColor(255, 251, 240)},
+    {"clMaroon", QColor(128, 24, 24)},    {"clRed", QColor(200, 45, 45)},
+    {"clGreen", QColor(30, 125, 60)},     {"clOlive", QColor(128, 120, 20)},
+    {"clLime", QColor(70, 180, 80)},      {"clYellow", QColor(250, 220, 90)},
+    {"clNavy", QColor(24, 48, 112)},      {"clPurple", QColor(115, 45, 130)},
+    {"clTeal", QColor(20, 120, 125)},     {"clDkGray", QColor(110, 114, 120)},
+    {"clLtGray", QColor(200, 204, 210)},  {"clBlue", QColor(38, 100, 200)},
+    {"clFuchsia", QColor(195, 55, 170)},  {"clAqua", QColor(120, 205, 225)},
+    {"clMedGray", QColor(160, 162, 166)}, {"clMoneyGreen", QColor(192, 220, 192)},
+    {"clSkyBlue", QColor(166, 202, 240)}, {"clCream", QColor(255, 251, 240)},
 };
 
 // The icons of the default look, drawn from Qt's own standard pixmaps.
@@ -163,9 +178,9 @@ struct TIconoCirculo {
     QColor color;
 };
 const TIconoCirculo kCirculosDefecto[] = {
-    {"pbSemaforo", QColor(40, 160, 70)},      {"pbSemaforoVERDE", QColor(40, 160, 70)},
-    {"pbSemaforoROJO", QColor(205, 50, 45)},  {"pbSemaforoAMBAR", QColor(235, 165, 30)},
-    {"pbLedVerde", QColor(60, 200, 90)},      {"pbLedAmbar", QColor(245, 180, 40)},
+    {"pbSemaforo", QColor(40, 160, 70)},     {"pbSemaforoVERDE", QColor(40, 160, 70)},
+    {"pbSemaforoROJO", QColor(205, 50, 45)}, {"pbSemaforoAMBAR", QColor(235, 165, 30)},
+    {"pbLedVerde", QColor(60, 200, 90)},     {"pbLedAmbar", QColor(245, 180, 40)},
     {"pbLedRojo", QColor(225, 60, 55)},
 };
 
@@ -289,6 +304,87 @@ QStatusBar::item { border: none; border-right: 1px solid #c8cfd8; }
 QToolTip { border: 1px solid #a0aab8; padding: 2px; }
 )";
 
+// ---- main-window background and theme information image ----
+
+void PonerImagen(QLabel* etiqueta, const QPixmap& imagen)
+{
+    if (auto* imagenControl = qobject_cast<TImage*>(etiqueta))
+        imagenControl->SetPicture(imagen);
+    else
+        etiqueta->setPixmap(imagen);
+}
+
+// The theme background, the default one, or a one-pixel-high picture: never an empty one, so
+// the main window knows the background has been settled.
+void CargarFondo(QLabel* imagen, const TConfiguracionInicio& cfg)
+{
+    const QString carpeta = CarpetaEstilos(cfg);
+    const QString defecto = carpeta + QStringLiteral("DefaultBackground.jpg");
+    const QString propio = EstiloDisponible(cfg)
+                               ? carpeta + cfg.AspectoAplicacion + QStringLiteral("Background.jpg")
+                               : defecto;
+    QPixmap fondo;
+    if (!fondo.load(propio) && !fondo.load(defecto)) {
+        fondo = QPixmap(std::max(1, imagen->width()), 1);
+        fondo.fill(Qt::transparent);
+    }
+    PonerImagen(imagen, fondo);
+}
+
+// Keeps the information image at its distance from the main window's right edge and turns its
+// clicks into OnImagenXOQClick.
+class TAnclaInfoTema : public QObject
+{
+public:
+    TAnclaInfoTema(QLabel* imagen, QWidget* ventana, int margenDerecho)
+        : QObject(imagen)
+        , m_imagen(imagen)
+        , m_margenDerecho(margenDerecho)
+    {
+        imagen->installEventFilter(this);
+        ventana->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_imagen && event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            OnImagenXOQClick(m_imagen);
+            return true;
+        }
+        if (watched != m_imagen && event->type() == QEvent::Resize) {
+            auto* ventana = static_cast<QWidget*>(watched);
+            m_imagen->move(ventana->width() - m_imagen->width() - m_margenDerecho, m_imagen->y());
+        }
+        return false;
+    }
+
+private:
+    QLabel* m_imagen;
+    int m_margenDerecho;
+};
+
+void PrepararInfoTema(QWidget* ventana, QLabel* imagen, const TConfiguracionInicio& cfg)
+{
+    constexpr int kMargen = 24;
+    imagen->setObjectName(QStringLiteral("InfoTheme"));
+    const int lado = QApplication::style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
+    PonerImagen(imagen,
+                QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(lado));
+    imagen->adjustSize();
+    const bool tabulado = cfg.ModalidadInterfazOperativa == QLatin1String("Tabulada") ||
+                          cfg.ModalidadInterfazOperativa == QLatin1String("Auto");
+    const int arriba = kMargen + (tabulado ? ScaleValue(22, {}, cfg) : 0);
+    imagen->move(ventana->width() - imagen->width() - kMargen, arriba);
+    imagen->setCursor(Qt::PointingHandCursor);
+    const TTemaAplicacion& tema = TemaAplicacion();
+    imagen->setToolTip(tema.TextoAyudaTema());
+    imagen->setVisible(!tema.ThemeHintText.split(QChar(0x00B7), Qt::SkipEmptyParts).isEmpty());
+    imagen->raise(); // over the MDI area laid out beneath it
+    new TAnclaInfoTema(imagen, ventana, kMargen);
+}
+
 } // namespace
 
 QColor QColorDeTColor(TColor color, const QPalette& paleta)
@@ -342,7 +438,10 @@ QStringList TextoConfiguracionTemaDefecto()
     int columna = 0;
     auto anadir = [&l, &columna](const char* nombre) {
         l << QStringLiteral("%1=%2,0").arg(QLatin1String(nombre)).arg(columna * kCelda);
-        l << QStringLiteral("%1G=%2,%3").arg(QLatin1String(nombre)).arg(columna * kCelda).arg(kCelda);
+        l << QStringLiteral("%1G=%2,%3")
+                 .arg(QLatin1String(nombre))
+                 .arg(columna * kCelda)
+                 .arg(kCelda);
         ++columna;
     };
     for (const auto& i : kIconosDefecto)
@@ -375,7 +474,8 @@ QPixmap HojaIconosDefecto()
 void TTemaAplicacion::CargarBitmapsEstandar()
 {
     BMPSeleccionado = QApplication::style()->standardIcon(QStyle::SP_ArrowRight).pixmap(kCelda);
-    BMPDocElectronicaON = QApplication::style()->standardIcon(QStyle::SP_FileLinkIcon).pixmap(kCelda);
+    BMPDocElectronicaON =
+        QApplication::style()->standardIcon(QStyle::SP_FileLinkIcon).pixmap(kCelda);
     BMPDocElectronicaOFF = QApplication::style()->standardIcon(QStyle::SP_FileIcon).pixmap(kCelda);
     BMPSemaforo = BMPSemaforoZNEVERDE = Circulo(QColor(40, 160, 70));
     BMPSemaforoZNEROJO = Circulo(QColor(205, 50, 45));
@@ -412,8 +512,9 @@ void TTemaAplicacion::CargarConfiguracionTema(const TConfiguracionInicio& cfg)
     const QString descripcion = LeerTexto(carpeta + QStringLiteral("ThemesConfig.ini"));
     // Without a description file the look is the built-in default one, with its own icons.
     const bool propia = !descripcion.isEmpty();
-    const QStringList lineas = propia ? descripcion.split(QRegularExpression(QStringLiteral("\r?\n")))
-                                      : TextoConfiguracionTemaDefecto();
+    const QStringList lineas = propia
+                                   ? descripcion.split(QRegularExpression(QStringLiteral("\r?\n")))
+                                   : TextoConfiguracionTemaDefecto();
     CargarDesdeTexto(NombreEstilo, lineas, QPixmap());
     QPixmap hoja;
     if (propia)
@@ -626,8 +727,7 @@ TColor TTemaAplicacion::ColorCeldasFijas() const
     return EstiloActivo ? GetStyleSystemColor(clScrollBar) : ColorToRGB(clBtnFace);
 }
 
-void TTemaAplicacion::SetDBGridStyleColor(QAbstractItemView* DBGrid,
-                                          const QString& Opciones) const
+void TTemaAplicacion::SetDBGridStyleColor(QAbstractItemView* DBGrid, const QString& Opciones) const
 {
     if (!DBGrid)
         return;
@@ -709,4 +809,32 @@ void TTemaAplicacion::DrawBitmapInCanvas(QPainter& Canvas, const QPixmap& Bitmap
     }
     Canvas.fillRect(celda, fondo);
     Canvas.drawPixmap(x, y, ConTransparencia(Bitmap));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::function<void(const QString& URL)>& NavegadorPaginaTema()
+{
+    static std::function<void(const QString&)> navegador = [](const QString& url) {
+        QDesktopServices::openUrl(QUrl::fromUserInput(url));
+    };
+    return navegador;
+}
+
+void OnImagenXOQClick(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    const QString url = TemaAplicacion().URLTema();
+    if (!url.isEmpty() && NavegadorPaginaTema())
+        NavegadorPaginaTema()(url);
+}
+
+void AsignarBackgroundTema(QWidget* AForm, const TConfiguracionInicio& cfg)
+{
+    if (!AForm || cfg.AspectoAplicacion == QLatin1String("Basic"))
+        return;
+    if (auto* imagen = AForm->findChild<QLabel*>(QStringLiteral("Image1")))
+        CargarFondo(imagen, cfg);
+    if (auto* info = AForm->findChild<QLabel*>(QStringLiteral("ImagenXOQ")))
+        PrepararInfoTema(AForm, info, cfg);
 }

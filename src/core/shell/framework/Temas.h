@@ -18,8 +18,10 @@
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QAbstractItemView;
+class QObject;
 class QApplication;
 class QPainter;
 class QRect;
@@ -44,7 +46,10 @@ constexpr TColor clBtnText = ColorSistema(18);
 constexpr TColor clInfoText = ColorSistema(23);
 constexpr TColor clInfoBk = ColorSistema(24);
 
-constexpr bool EsColorSistema(TColor color) { return color < 0; }
+constexpr bool EsColorSistema(TColor color)
+{
+    return color < 0;
+}
 
 // 0x00BBGGRR <-> Qt. A system colour is resolved through the palette given.
 QColor QColorDeTColor(TColor color, const QPalette& paleta = QPalette());
@@ -87,8 +92,8 @@ public:
 
     // ---- Standard bitmaps of grids and forms ----
     QPixmap BMPSeleccionado, BMPDocElectronicaON, BMPDocElectronicaOFF, BMPSemaforo,
-        BMPSemaforoZNEVERDE, BMPSemaforoZNEROJO, BMPSemaforoZNEAMBAR, BMPLedVerdeON,
-        BMPLedAmbarON, BMPLedRojoON, BMPContextMenuPanelControl, BMPInformacion;
+        BMPSemaforoZNEVERDE, BMPSemaforoZNEROJO, BMPSemaforoZNEAMBAR, BMPLedVerdeON, BMPLedAmbarON,
+        BMPLedRojoON, BMPContextMenuPanelControl, BMPInformacion;
 
     // Draws the standard bitmaps (the program has no bitmap resources of its own).
     void CargarBitmapsEstandar();
@@ -153,3 +158,16 @@ TTemaAplicacion& TemaAplicacion();
 // The built-in theme description and icon sheet of the default look.
 QStringList TextoConfiguracionTemaDefecto();
 QPixmap HojaIconosDefecto();
+
+// The background of the main window and its theme information image (nothing with the look
+// "Basic"). "Image1" takes "Styles/<look>Background.jpg" in the styled look or
+// "Styles/DefaultBackground.jpg" without it, falling back to the default picture and then to a
+// one-pixel-high picture, so that the main window does not ask again. "ImagenXOQ" becomes
+// "InfoTheme": the information image at the top right, whose hint lists the theme's
+// information lines and whose click opens the theme's web page.
+void AsignarBackgroundTema(QWidget* AForm, const TConfiguracionInicio& cfg = ConfiguracionInicio());
+
+// Opens the theme's web page ("URL=" of the hint text) through NavegadorPaginaTema.
+void OnImagenXOQClick(QObject* Sender);
+// The web browser window that opens the theme's page; by default the desktop's browser.
+std::function<void(const QString& URL)>& NavegadorPaginaTema();

@@ -5,6 +5,8 @@
 #include "core/data/module/TablasTemporales.h"
 #include "core/data/components/TXOQDBGrid.h"
 #include "core/shell/framework/AperturaTablas.h"
+#include "core/shell/framework/AspectoForm.h"
+#include "platform/ui/Form.h"
 #include "core/shell/framework/EventosAplicacion.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/Temas.h"
@@ -546,6 +548,14 @@ void TfGENEINIC::AsignarDatabaseNameAlternativo(TDataSet* Tabla, int CodEmpresa)
 
 void TfGENEINIC::CambioEmpresa()
 {
+    // With the main window in place, its company change is the one company change: it offers
+    // only the user's companies, checks the access, closes the area windows and re-creates the
+    // data modules. A database switch alone would leave them working on the old company.
+    if (QWidget* principal = EntornoVentanas().VentanaPrincipal) {
+        InvocarOperacion(principal, "CambioEmpresa1Click", this);
+        return;
+    }
+    // Without a main window (utilities, tests): the database of the chosen company alone.
     const int codigo = BusquedaEmpresa ? BusquedaEmpresa() : 0;
     CodigoEmpresaActiva = codigo;
     if (codigo != 0)

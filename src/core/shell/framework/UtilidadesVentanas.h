@@ -87,8 +87,9 @@ std::function<bool(QPrinter&)>& DialogoImpresion();
 // After a parameter window is confirmed: offers to restart the program; any answer but "SI"
 // closes the window.
 void ParametrosFormClose(QWidget* AForm);
-// The restart (tests replace it): starts the program again with the session's values and
-// ends this one.
+// The restart (tests replace it): starts the program again with the session's values (never
+// the password on its command line) and ends this one; when the new run cannot be started
+// this one goes on (the start failure has been shown).
 std::function<void()>& ReinicioAplicacion();
 
 // Starts a program with its arguments (never through a shell) without waiting.

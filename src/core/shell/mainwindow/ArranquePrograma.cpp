@@ -3,18 +3,27 @@
 #include "core/shell/framework/ConfiguracionForm.h"
 #include "core/shell/framework/TraduccionForm.h"
 
+#include "core/data/module/RutinasComunes.h"
 #include "core/dialogs/TfGENECALC.h"
+#include "core/dialogs/TfGENEDOCE.h"
+#include "core/shell/mainwindow/LanzadorProgramas.h"
+#include "core/shell/framework/ServiciosFramework.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "core/shell/framework/UtilidadesVentanas.h"
+#include "core/shell/mainwindow/AccesoUsuario.h"
 #include "core/shell/mainwindow/RegistroClases.h"
 #include "core/shell/mainwindow/TfKMUVMENU.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/RutinasGenerales.h"
+#include "core/shell/startup/RutinasProceso.h"
 #include "platform/base/IniFile.h"
 #include "platform/ui/Form.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 
 namespace
@@ -26,6 +35,15 @@ void RegistrarVentanasComunes()
     auto& registro = TRegistroClases::Instance();
     if (!registro.TieneVentana(QStringLiteral("TfGENECALC")))
         RegistrarClaseVentana<TfGENECALC>(QStringLiteral("TfGENECALC"));
+    if (!registro.TieneVentana(QStringLiteral("TfGENEDOCE")))
+        RegistrarClaseVentana<TfGENEDOCE>(QStringLiteral("TfGENEDOCE"));
+    // The electronic-documents window opens through the launcher, so that it is logged and
+    // reused like every other window.
+    TfGENEDOCE::Lanzador = [](const QString& Clase, const QString& NombreForm) {
+        TForm* form = nullptr;
+        LlamarPrograma(Clase, form, NombreForm);
+        return form;
+    };
 }
 
 bool ConArchivoConfiguracionParametro()
@@ -67,6 +85,34 @@ bool EscribirPrimeraConfiguracion(const QString& Archivo)
                            QStringLiteral("XOQMODELO"));
 }
 
+bool IniciarProgramaSinClave(const QString& Programa)
+{
+    const TConfiguracionInicio& cfg = ConfiguracionInicio();
+    QStringList argumentos;
+    for (const QString& a : ArgumentosEntrada(CodigoUsuarioActivo, cfg))
+        if (!a.startsWith(QLatin1String("P=")))
+            argumentos << a;
+    QProcess proceso;
+    proceso.setProgram(Programa);
+    proceso.setArguments(argumentos);
+    if (!cfg.CarpetaPrograma.isEmpty())
+        proceso.setWorkingDirectory(cfg.CarpetaPrograma);
+    // A session file handed down by whoever started this run is not passed on.
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.remove(QString::fromLatin1(kVariableArchivoSesion));
+    proceso.setProcessEnvironment(entorno);
+    if (proceso.startDetached())
+        return true;
+    MensajeAviso(MotivoFalloInicio(Programa));
+    return false;
+}
+
+void ReiniciarAplicacionSinClave()
+{
+    if (IniciarProgramaSinClave(QCoreApplication::applicationFilePath()))
+        QCoreApplication::exit(0);
+}
+
 TArranquePrograma::TArranquePrograma() = default;
 
 TArranquePrograma::~TArranquePrograma()
@@ -92,6 +138,7 @@ bool TArranquePrograma::Iniciar(bool LeerConfiguracion)
         cfg.PathBaseDatosGeneral = QFileInfo(RutaArchivoDATABASETXT(cfg)).absolutePath();
     QApplication::setApplicationDisplayName(QStringLiteral("Tarvelo"));
     RegistrarVentanasComunes();
+    ReinicioAplicacion() = [] { ReiniciarAplicacionSinClave(); };
     const QStringList orden = VentanasPrograma(ConfiguracionInicio());
     auto& registro = TRegistroClases::Instance();
     for (const QString& clase : orden) {

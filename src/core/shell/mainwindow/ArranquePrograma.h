@@ -22,6 +22,14 @@ QStringList VentanasPrograma(const TConfiguracionInicio& cfg);
 // cannot be written.
 bool EscribirPrimeraConfiguracion(const QString& Archivo);
 
+// Starts Programa again for this session: the configuration file, the user and the language
+// on its command line and never a password: the password is not kept after the log-in, so the
+// new run asks for it. False (the failure shown) when it cannot be started.
+bool IniciarProgramaSinClave(const QString& Programa);
+// The program's restart after a parameter change: the running executable for this user, then
+// the end of this run (which goes on when the new one could not be started).
+void ReiniciarAplicacionSinClave();
+
 class TArranquePrograma
 {
 public:

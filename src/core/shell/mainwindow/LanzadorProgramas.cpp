@@ -1,7 +1,11 @@
 #include "core/shell/mainwindow/LanzadorProgramas.h"
 
+#include "core/data/components/TXOQQuery.h"
+#include "core/data/components/TXOQTable.h"
+#include "core/data/module/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/AspectoForm.h"
+#include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/mainwindow/RegistroClases.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/Form.h"
@@ -200,4 +204,50 @@ QString ExtraerCaptiondeArbol(QObject* Sender)
         }
     }
     return titulo;
+}
+
+// A keyed table is no dataset, so it is pointed at the alternative database here the way the
+// framework points a query: that company's database through DatabaseAlt, named "?" + name.
+namespace
+{
+void AsignarBaseAlternativa(QObject* Componente, int CodEmpresa)
+{
+    fGENEINIC->ActivarBaseDatosAltEmpresa(CodEmpresa == 0 ? CodigoEmpresaActiva : CodEmpresa);
+    Componente->setProperty("DatabaseName",
+                            QStringLiteral("?") + fGENEINIC->DatabaseAlt->DatabaseName());
+}
+} // namespace
+
+bool CambiarBaseDatosForm(QObject* Componente, int CodEmpresa)
+{
+    if (!Componente || !fGENEINIC)
+        return false;
+    auto* form = qobject_cast<TForm*>(Componente);
+    const QList<QObject*> componentes =
+        form ? form->Components() : Componente->findChildren<QObject*>();
+    for (QObject* c : componentes) {
+        if (auto* consulta = qobject_cast<TXOQQuery*>(c)) {
+            consulta->Close();
+            fGENEINIC->AsignarDatabaseNameAlternativo(consulta, CodEmpresa);
+            continue;
+        }
+        auto* tabla = qobject_cast<TXOQTable*>(c);
+        if (!tabla || tabla->TableName().isEmpty())
+            continue;
+        bool abierta = false;
+        try {
+            tabla->Close();
+            AsignarBaseAlternativa(tabla, CodEmpresa);
+            abierta = fGENEINIC->AperturaTablaOK(tabla);
+        } catch (const std::exception&) {
+            // A company database that cannot be connected: the table cannot be opened.
+        }
+        if (!abierta) {
+            // A warning, not the error dialog that ends the program: the callers (accounting
+            // link, point of sale) go on with their own handling of a false answer.
+            MensajeAviso(QStringLiteral("¡No ha sido posible abrir la tabla ") + tabla->Name());
+            return false;
+        }
+    }
+    return true;
 }

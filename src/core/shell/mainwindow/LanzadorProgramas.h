@@ -28,6 +28,14 @@ QString CerrarForm(TForm* F, const QString& Opciones = {});
 // left out, those tagged 101 ("A > B") give "B <title> (A)". Empty for anything else.
 QString ExtraerCaptiondeArbol(QObject* Sender);
 
+// Re-points every query and keyed table owned by a window or data module (in creation order)
+// to the database of company CodEmpresa (the active company when 0): queries are closed and
+// left closed, tables with a table name are closed and opened again there. Stops at the first
+// table that cannot be opened with "¡No ha sido posible abrir la tabla " + its component name
+// (a warning; while silent, added to the process messages) and answers false; the components
+// after it keep their connection. The caller decides what follows a failure.
+bool CambiarBaseDatosForm(QObject* Componente, int CodEmpresa);
+
 // The name part of a window name before the first "_".
 QString NombreBaseVentana(const QString& NombreInstancia);
 

@@ -3,6 +3,7 @@
 #include "core/data/module/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/AspectoForm.h"
+#include "core/shell/framework/Temas.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/mainwindow/DefinicionMenu.h"
 #include "core/shell/mainwindow/LanzadorProgramas.h"
@@ -11,9 +12,11 @@
 #include "platform/ui/Controles.h"
 #include "platform/ui/Form.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QIcon>
 #include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -125,6 +128,17 @@ void ElementoGrupoClick(QTreeWidgetItem* entrada)
         item->Click();
 }
 
+// The bitmap of a menu item as the entry's image (the favourites bar falls back on the
+// parent item's); nothing when neither has one.
+void AsignarImagen(QTreeWidgetItem* entrada, TMenuItem* item, bool dePadre)
+{
+    QIcon icono = item->Action() ? item->Action()->icon() : QIcon();
+    if (icono.isNull() && dePadre && item->Parent() && item->Parent()->Action())
+        icono = item->Parent()->Action()->icon();
+    if (!icono.isNull())
+        entrada->setIcon(0, icono);
+}
+
 void AgregarElementosGrupo(TMenuItem* padre, const QStringList* favoritos, int nivel,
                            QTreeWidgetItem* grupo)
 {
@@ -139,6 +153,7 @@ void AgregarElementosGrupo(TMenuItem* padre, const QStringList* favoritos, int n
                     continue;
                 auto* entrada = new QTreeWidgetItem(grupo, {ruta});
                 entrada->setDisabled(!c->Enabled());
+                AsignarImagen(entrada, c, true);
                 Lateral().Referencias.insert(entrada, c);
             } else {
                 AgregarElementosGrupo(c, favoritos, nivel + 1, grupo);
@@ -147,6 +162,7 @@ void AgregarElementosGrupo(TMenuItem* padre, const QStringList* favoritos, int n
         }
         auto* entrada = new QTreeWidgetItem(grupo, {SinAmpersand(c->Caption())});
         entrada->setDisabled(!c->Enabled() || c->Caption() == QLatin1String("-"));
+        AsignarImagen(entrada, c, false);
         Lateral().Referencias.insert(entrada, c);
         if (c->Count() > 0)
             AgregarElementosGrupo(c, favoritos, nivel + 1, entrada);
@@ -166,13 +182,30 @@ void AjustarBarraMenuLateral()
     p.pbConmutarMenu->setText(conFavoritos ? QStringLiteral("Menú") : QStringLiteral("Favoritos"));
 }
 
+// A toolbar button (CrearBotonMenuLateral). A caption beginning with "*" asks for the theme's
+// icon of the button's name: with one the caption is dropped and the button is square and
+// flat; every other button is three times as wide as high and raised.
 QToolButton* CrearBoton(QWidget* barra, const char* nombre, const QString& hint,
                         const QString& caption, const std::function<void()>& click)
 {
     auto* boton = new QToolButton(barra);
-    boton->setObjectName(QString::fromLatin1(nombre));
+    const QString nombreBoton = QString::fromLatin1(nombre);
+    boton->setObjectName(nombreBoton);
     boton->setToolTip(hint);
-    boton->setText(caption);
+    const bool pideIcono = caption.startsWith(QLatin1Char('*'));
+    boton->setText(pideIcono ? caption.mid(1) : caption);
+    const QPixmap icono = pideIcono ? TemaAplicacion().IconoTema(nombreBoton) : QPixmap();
+    const int alto = ScaleValue(22);
+    if (!icono.isNull()) {
+        boton->setIcon(QIcon(icono));
+        boton->setText(QString());
+        boton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        boton->setAutoRaise(true);
+        boton->setFixedSize(alto, alto);
+    } else {
+        boton->setAutoRaise(false);
+        boton->setFixedSize(3 * alto, alto);
+    }
     QObject::connect(boton, &QToolButton::clicked, barra, click);
     barra->layout()->addWidget(boton);
     return boton;
@@ -331,21 +364,22 @@ void CreacionMenuLateral(QWidget* Form)
     barra->setLayout(new QHBoxLayout);
     barra->layout()->setContentsMargins(0, 0, 0, 0);
     columna->addWidget(barra);
-    CrearBoton(barra, "pbConfigurar", QStringLiteral("Configurar Favoritos"), QStringLiteral("CF"),
+    CrearBoton(barra, "pbConfigurar", QStringLiteral("Configurar Favoritos"), QStringLiteral("*CF"),
                [] { ConfigurarFavoritos(); });
     CrearBoton(
-        barra, "pbExpandir", QStringLiteral("Expandir todos los grupos"), QStringLiteral("EX"), [] {
+        barra, "pbExpandir", QStringLiteral("Expandir todos los grupos"), QStringLiteral("*EX"),
+        [] {
             TPanelLateral& l = Lateral();
             (l.pbConmutarMenu->isChecked() ? l.GroupBarFavoritos : l.GroupBarMenu)->expandAll();
         });
     CrearBoton(
-        barra, "pbCompactar", QStringLiteral("Colapsar todos los grupos"), QStringLiteral("CO"),
+        barra, "pbCompactar", QStringLiteral("Colapsar todos los grupos"), QStringLiteral("*CO"),
         [] {
             TPanelLateral& l = Lateral();
             (l.pbConmutarMenu->isChecked() ? l.GroupBarFavoritos : l.GroupBarMenu)->collapseAll();
         });
     CrearBoton(barra, "pbBuscar", QStringLiteral("Buscar Opción de Menú (Alt + F11)"),
-               QStringLiteral("BU"), [] { pbBuscarOpcionMenu(); });
+               QStringLiteral("*BU"), [] { pbBuscarOpcionMenu(); });
     p.pbConmutarMenu = CrearBoton(
         barra, "pbConmutarMenu", QStringLiteral("Conmutar Menú/Favoritos"), QStringLiteral("Menú"),
         [] {
@@ -360,6 +394,8 @@ void CreacionMenuLateral(QWidget* Form)
     for (QPointer<QTreeWidget>* bar : {&p.GroupBarMenu, &p.GroupBarFavoritos}) {
         auto* arbol = new QTreeWidget(p.Panel);
         arbol->setHeaderHidden(true);
+        // The bars' image list: 16 by 16 pixels.
+        arbol->setIconSize(QSize(16, 16));
         arbol->hide();
         QObject::connect(arbol, &QTreeWidget::itemClicked, arbol,
                          [](QTreeWidgetItem* e) { ElementoGrupoClick(e); });

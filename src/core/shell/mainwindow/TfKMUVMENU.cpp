@@ -1,6 +1,9 @@
 #include "core/shell/mainwindow/TfKMUVMENU.h"
 
+#include "core/shell/framework/Temas.h"
+
 #include "core/dialogs/DialogosMarco.h"
+#include "core/dialogs/TfGENEACER.h"
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
@@ -9,6 +12,7 @@
 #include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/CreacionBaseDatos.h"
 #include "core/shell/framework/EventosAplicacion.h"
+#include "core/shell/framework/ServiciosFramework.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/UtilidadesVentanas.h"
 #include "core/shell/mainwindow/AccesoUsuario.h"
@@ -19,6 +23,8 @@
 #include "core/shell/mainwindow/PersonalizacionMenu.h"
 #include "core/shell/mainwindow/RegistroClases.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "core/shell/startup/RutinasGenerales.h"
+#include "platform/base/AyudaSistema.h"
 #include "platform/base/MessageSink.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
@@ -31,6 +37,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -215,6 +222,10 @@ TfKMUVMENU::TfKMUVMENU(QWidget* parent)
             FormActivate(this);
     };
     OnResize = [this](QObject*) { FormResize(this); };
+    OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers) {
+        if (Key == Qt::Key_F1)
+            AsignarTeclaAyuda();
+    };
     FormCreate(this);
 }
 
@@ -241,7 +252,10 @@ void TfKMUVMENU::FormCreate(QObject*)
     TituloForm = Caption();
     EntornoVentanas().VentanaPrincipal = this;
     EntornoVentanas().AreaMDI = AreaMDI;
-    connect(AreaMDI, &QMdiArea::subWindowActivated, this, [] { RefrescarVentanaActiva(); });
+    connect(AreaMDI, &QMdiArea::subWindowActivated, this, [this] {
+        RefrescarVentanaActiva();
+        AsignarTeclaAyuda();
+    });
     ActivarProgramasIniciales = true;
     CheckTicketBAIActivado = true;
     // The application's event hook: it works on program-wide state only.
@@ -597,8 +611,11 @@ void TfKMUVMENU::CambioEmpresa1Click(QObject*)
 void TfKMUVMENU::FormActivate(QObject*)
 {
     update();
-    if (Image1->pixmap().isNull())
+    if (Image1->pixmap().isNull()) {
         AbrirMiDashboard(MainMenu1);
+        AsignarBackgroundTema(this);
+        MostrarFondo();
+    }
     if (ActivarProgramasIniciales) {
         EjecutarProgramasIniciales();
         ActivarProgramasIniciales = false;
@@ -632,6 +649,19 @@ void TfKMUVMENU::EjecutarProgramasIniciales()
 void TfKMUVMENU::FormResize(QObject*)
 {
     IrAPaginaWeb->setFixedWidth(ScaleValue(500));
+    MostrarFondo();
+}
+
+// The background picture fills the MDI area behind the area windows, stretched like the
+// client-aligned image it is; the label itself stays hidden so it never covers a window.
+void TfKMUVMENU::MostrarFondo()
+{
+    const QPixmap fondo = Image1->pixmap();
+    const QSize area = AreaMDI->viewport()->size();
+    if (fondo.isNull() || fondo.width() <= 1 || area.isEmpty())
+        return;
+    AreaMDI->setBackground(
+        QBrush(fondo.scaled(area, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }
 
 void TfKMUVMENU::closeEvent(QCloseEvent* event)
@@ -722,70 +752,108 @@ void TfKMUVMENU::OrganizarIconos1Click(QObject*)
     AreaMDI->tileSubWindows();
 }
 
+// The help items read in the interface language; F1 belongs to the help of the active area
+// window when there is one, otherwise to the help of the main program.
 void TfKMUVMENU::Ayuda1Click(QObject*)
 {
-    const QString titulo = ModuloDatos ? ModuloDatos->GetMsgIdioma(TituloForm) : TituloForm;
-    auto traducir = [](const QString& t) { return ModuloDatos ? ModuloDatos->GetMsgIdioma(t) : t; };
+    const QString titulo = Traducir(TituloForm);
     if (TMenuItem* i = Item(QStringLiteral("AyudadeMenu1")))
-        i->SetCaption(traducir(QStringLiteral("&Ayuda de ")) + titulo);
+        i->SetCaption(Traducir(QStringLiteral("&Ayuda de ")) + titulo);
     if (TMenuItem* i = Item(QStringLiteral("Acercade1")))
-        i->SetCaption(traducir(QStringLiteral("A&cerca de Telvan ERP - ")) + titulo);
+        i->SetCaption(Traducir(QStringLiteral("A&cerca de Telvan ERP - ")) + titulo);
     if (TMenuItem* i = Item(QStringLiteral("LoNuevoDeMenu")))
-        i->SetCaption(traducir(QStringLiteral("Lo &Nuevo de ")) + titulo);
+        i->SetCaption(Traducir(QStringLiteral("Lo &Nuevo de ")) + titulo);
+    AsignarTeclaAyuda();
+}
+
+void TfKMUVMENU::AsignarTeclaAyuda()
+{
     TMenuItem* menu = Item(QStringLiteral("AyudadeMenu1"));
     TMenuItem* activa = Item(QStringLiteral("AyudaDe"));
+    if (!menu || !activa)
+        return;
     TForm* hijo = FormularioActivo(AreaMDI);
-    if (hijo && activa && menu) {
-        activa->SetVisible(true);
-        activa->SetCaption(traducir(QStringLiteral("A&yuda de")) + QLatin1Char(' ') +
+    activa->SetVisible(hijo != nullptr);
+    if (hijo) {
+        activa->SetCaption(Traducir(QStringLiteral("A&yuda de")) + QLatin1Char(' ') +
                            hijo->Caption());
         menu->SetShortCut({});
         activa->SetShortCut(QKeySequence(Qt::Key_F1));
-    } else if (activa && menu) {
-        activa->SetVisible(false);
+    } else {
         activa->SetShortCut({});
         menu->SetShortCut(QKeySequence(Qt::Key_F1));
     }
 }
 
+QString TfKMUVMENU::Traducir(const QString& Texto) const
+{
+    return ModuloDatos ? ModuloDatos->GetMsgIdioma(Texto) : Texto;
+}
+
+int TfKMUVMENU::IdAyuda(const QString& Nombre) const
+{
+    if (!fGENEINIC || Nombre.isEmpty())
+        return 0;
+    const QString prefijo = Nombre + QLatin1Char('=');
+    for (const QString& linea : fGENEINIC->ListaAyuda)
+        if (linea.startsWith(prefijo, Qt::CaseInsensitive))
+            return linea.mid(prefijo.size()).trimmed().toInt();
+    return 0;
+}
+
+void TfKMUVMENU::AbrirAyuda(int IdContexto)
+{
+    QString motivo;
+    if (!MostrarAyuda(RutaArchivoAyuda(), IdContexto, motivo))
+        MensajeAviso(motivo);
+}
+
 void TfKMUVMENU::IndicedeAyuda1Click(QObject*)
 {
-    LlamarPorNombre("IndiceAyuda");
+    AbrirAyuda(0);
 }
 
 void TfKMUVMENU::AyudadeMenu1Click(QObject*)
 {
-    LlamarPorNombre("AyudaPrograma");
+    CerrarVentanaPorTitulo(QStringLiteral("Ayuda de Telvan ERP"));
+    AbrirAyuda(IdAyuda(TituloForm));
 }
 
 void TfKMUVMENU::AyudaDeClick(QObject*)
 {
-    LlamarPorNombre("AyudaVentanaActiva");
+    CerrarVentanaPorTitulo(QStringLiteral("Ayuda de Telvan ERP"));
+    TForm* hijo = FormularioActivo(AreaMDI);
+    int id = IdAyuda(hijo ? hijo->Caption() : QString());
+    if (id == 0)
+        id = IdAyuda(QString(TituloForm).remove(QStringLiteral("Telvan ERP - ")));
+    AbrirAyuda(id);
 }
 
 void TfKMUVMENU::AccesoSoporteRemoto1Click(QObject*)
 {
-    LlamarPorNombre("AccesoSoporteRemotoClick");
+    AccesoSoporteRemoto();
 }
 
 void TfKMUVMENU::EnvioEMailSoporte1Click(QObject*)
 {
-    LlamarPorNombre("EnviarEMailASoporte");
+    EnviarEMailASoporte();
 }
 
 void TfKMUVMENU::DeclaracionResponsableVerifactu1Click(QObject*)
 {
-    LlamarPorNombre("ShowWebBrowserDeclaracionResponsable");
+    MostrarDeclaracionResponsable();
 }
 
 void TfKMUVMENU::LoNuevoDeMenuClick(QObject*)
 {
-    LlamarPorNombre("VerLoNuevoDe");
+    VerLoNuevoDe(QStringLiteral("Titulo=") + TituloForm);
 }
 
 void TfKMUVMENU::Acercade1Click(QObject*)
 {
-    const QString titulo = ModuloDatos ? ModuloDatos->GetMsgIdioma(TituloForm) : TituloForm;
-    MensajeInformacion(QStringLiteral("Acerca de Telvan ERP - ") + titulo + QStringLiteral("\r\n") +
-                       TituloForm);
+    QPointer<TfGENEACER> acerca = new TfGENEACER(this);
+    acerca->SetCaption(Traducir(QStringLiteral("Acerca de Telvan ERP - ")) + Traducir(TituloForm));
+    acerca->NombreProducto->SetCaption(TituloForm);
+    acerca->ShowModal();
+    delete acerca.data();
 }

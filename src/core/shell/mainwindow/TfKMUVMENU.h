@@ -98,6 +98,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void MostrarFondo();
     void ConectarComandos();
     void ClickComandoVentana(TMenuItem* Item);
     bool AbrirTablaEmpresa();
@@ -106,6 +107,12 @@ private:
     void HabilitarItems(const QStringList& Claves, bool Habilitado);
     void EjecutarProgramasIniciales();
     void LlamarPorNombre(const char* Operacion);
+    // Help: F1 to the right item, the help identifier of a name (XOQWIN.MAP; 0 when not
+    // listed) and the viewer on the help file.
+    void AsignarTeclaAyuda();
+    int IdAyuda(const QString& Nombre) const;
+    void AbrirAyuda(int IdContexto);
+    QString Traducir(const QString& Texto) const;
     void RellenarMenuVentana();
 
     bool m_sesionIniciada = false;

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace
@@ -122,8 +124,35 @@ TColorXOQ ColorDeNombre(const QString& nombre)
     return 0;
 }
 
-TColorXOQ ColorDeTexto(const QString& texto)
+namespace
 {
+// A whole number as the platform reads one: "$" and hexadecimal digits, or decimal digits
+// with an optional sign; 0 when the text is none.
+TColorXOQ NumeroDeColor(const QString& texto)
+{
+    const QString limpio = texto.trimmed();
+    bool ok = false;
+    if (limpio.startsWith(QLatin1Char('$'))) {
+        const QString digitos = limpio.mid(1);
+        const bool hexadecimal =
+            !digitos.isEmpty() && digitos.size() <= 8 &&
+            std::all_of(digitos.begin(), digitos.end(), [](QChar c) {
+                return c.isDigit() || QStringLiteral("abcdefABCDEF").contains(c);
+            });
+        const TColorXOQ valor = hexadecimal ? digitos.toUInt(&ok, 16) : 0;
+        return ok ? valor : 0;
+    }
+    const int valor = limpio.toInt(&ok);
+    return ok ? TColorXOQ(valor) : 0;
+}
+} // namespace
+
+TColorXOQ ColorDeTexto(const QString& texto, TLecturaColor lectura)
+{
+    if (lectura == TLecturaColor::Numero) {
+        const TColorXOQ color = ColorDeNombre(texto);
+        return color != 0 ? color : NumeroDeColor(texto);
+    }
     if (!texto.startsWith(QLatin1Char('$')))
         return ColorDeNombre(texto);
     // $00BBGGRR: the pairs at characters 4-5, 6-7 and 8-9 are blue, green and red.

@@ -23,9 +23,17 @@ QString CarpetaTemporalSistema();
 using TColorXOQ = quint32;
 // A Spanish colour name or a colour constant name ("Azul", "clBlue"); any other name black.
 TColorXOQ ColorDeNombre(const QString& nombre);
-// "$00BBGGRR" in hexadecimal, otherwise a colour name. A "$" text with bad digits throws
-// std::invalid_argument (the conversion error).
-TColorXOQ ColorDeTexto(const QString& texto);
+// How ColorDeTexto reads a text that is no colour name.
+enum class TLecturaColor {
+    // "$00BBGGRR" in hexadecimal, otherwise a colour name; a "$" text with bad digits throws
+    // std::invalid_argument (the conversion error). Settings and themes write colours so.
+    Hexadecimal,
+    // A colour name; when that gives 0, the text read as a whole number ("$" and hexadecimal
+    // digits, or decimal), 0 when it is none. Never throws: print formats and grid styles
+    // write colours so, and a bad one prints black.
+    Numero,
+};
+TColorXOQ ColorDeTexto(const QString& texto, TLecturaColor lectura = TLecturaColor::Hexadecimal);
 
 // Makes `nombre` usable as an SQL identifier: a leading digit becomes "_", the name is cut to
 // 25 characters and every character other than a-z, A-Z, 0-9 and "_" becomes "_". True when

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace FieldText
@@ -40,83 +41,130 @@ QString FloatToStr(double value)
     return s;
 }
 
-namespace {
-
-// One section of a display format applied to a non-negative value.
-QString FormatSection(const QString& section, double value)
+namespace
 {
-    QString pattern, prefix, suffix;
+
+// One section of a display format, read once: its digit pattern and the literal text around it.
+struct TNumberMask {
+    QString prefix, suffix;
+    bool hasDigits = false; // a section of literal text alone shows no number
+    bool grouping = false;
+    int minInteger = 0;
+    int minDecimals = 0;
+    int maxDecimals = 0;
+};
+
+TNumberMask ParseSection(const QString& section)
+{
+    TNumberMask m;
+    QString pattern;
     bool inQuote = false;
     QChar quote;
-    bool seenDigit = false;
     for (QChar c : section) {
         if (inQuote) {
             if (c == quote)
                 inQuote = false;
             else
-                (seenDigit ? suffix : prefix) += c;
+                (m.hasDigits ? m.suffix : m.prefix) += c;
             continue;
         }
         if (c == '\'' || c == '"') {
             inQuote = true;
             quote = c;
         } else if (c == '0' || c == '#' || c == ',' || c == '.') {
-            if (!suffix.isEmpty())
-                continue; // digits after a literal suffix are not supported: ignored
+            if (!m.suffix.isEmpty()) {
+                m.suffix += c; // once the literal text after the number starts, all is text
+                continue;
+            }
             pattern += c;
-            seenDigit = true;
+            m.hasDigits = true;
         } else {
-            (seenDigit ? suffix : prefix) += c;
+            (m.hasDigits ? m.suffix : m.prefix) += c;
         }
     }
-    if (pattern.isEmpty())
-        return prefix + suffix;
-    const int point = pattern.indexOf('.');
+    const int point = int(pattern.indexOf('.'));
     const QString intPart = point >= 0 ? pattern.left(point) : pattern;
     const QString decPart = point >= 0 ? pattern.mid(point + 1) : QString();
-    const bool grouping = intPart.contains(',');
-    const int minDecimals = int(decPart.count('0'));
-    const int maxDecimals = int(decPart.count('0') + decPart.count('#'));
-    const int minInteger = int(intPart.count('0'));
-    QString digits = QString::number(value, 'f', maxDecimals);
+    m.grouping = intPart.contains(',');
+    m.minInteger = int(intPart.count('0'));
+    m.minDecimals = int(decPart.count('0'));
+    m.maxDecimals = int(decPart.count('0') + decPart.count('#'));
+    return m;
+}
+
+// The digits of a non-negative value rounded to the section's decimals ("." as the point).
+QString RoundedDigits(const TNumberMask& m, double value)
+{
+    return QString::number(std::fabs(value), 'f', m.maxDecimals);
+}
+
+// Sections are chosen on the value as the first section rounds it: 0,001 through "0.00" is a
+// zero, and a negative that rounds to zero shows no sign.
+bool RoundsToZero(const TNumberMask& m, double value)
+{
+    const QString digits = RoundedDigits(m, value);
+    return std::all_of(digits.begin(), digits.end(), [](QChar c) { return c == '0' || c == '.'; });
+}
+
+QString ApplySection(const TNumberMask& m, double value)
+{
+    if (!m.hasDigits)
+        return m.prefix + m.suffix;
+    const QString digits = RoundedDigits(m, value);
     QString integer = digits.section('.', 0, 0);
     QString decimals = digits.section('.', 1, 1);
-    while (decimals.size() > minDecimals && decimals.endsWith('0'))
+    while (decimals.size() > m.minDecimals && decimals.endsWith('0'))
         decimals.chop(1);
-    if (integer == "0" && minInteger == 0)
-        integer.clear();
-    while (integer.size() < minInteger)
+    if (integer == "0" && m.minInteger == 0)
+        integer.clear(); // "#.##" shows 0,5 as ",5" and zero as nothing
+    while (integer.size() < m.minInteger)
         integer.prepend('0');
-    if (grouping)
+    if (m.grouping)
         for (int i = int(integer.size()) - 3; i > 0; i -= 3)
             integer.insert(i, '.');
     QString out = integer;
     if (!decimals.isEmpty())
         out += ',' + decimals;
-    return prefix + out + suffix;
+    return m.prefix + out + m.suffix;
+}
+
+// The sections of a format; a ";" inside a quoted literal is text.
+QStringList SplitSections(const QString& format)
+{
+    QStringList sections{QString()};
+    QChar quote;
+    for (QChar c : format) {
+        if (quote.isNull() && c == ';') {
+            sections.append(QString());
+            continue;
+        }
+        if (quote.isNull() && (c == '\'' || c == '"'))
+            quote = c;
+        else if (c == quote)
+            quote = QChar();
+        sections.last() += c;
+    }
+    return sections;
 }
 
 } // namespace
 
+// An empty negative or zero section (nothing between the semicolons) takes the first one, as
+// the component library did: "0.00;;" writes -5 as "-5,00" and 0 as "0,00". A zero section
+// that shows nothing ("##", "''") is how a format leaves zeros blank.
 QString FormatFloat(const QString& format, double value)
 {
     if (format.isEmpty())
         return FloatToStr(value);
-    const QStringList sections = format.split(';');
-    if (value == 0 && sections.size() >= 3 && !sections.at(2).isEmpty())
-        return FormatSection(sections.at(2), 0);
-    if (value < 0 && sections.size() >= 2 && !sections.at(1).isEmpty())
-        return FormatSection(sections.at(1), -value);
-    QString text = FormatSection(sections.at(0), std::fabs(value));
-    if (value < 0) {
-        // No negative section: the minus sign, unless the value rounds to zero.
-        bool nonZero = false;
-        for (QChar c : text)
-            nonZero = nonZero || (c.isDigit() && c != '0');
-        if (nonZero)
-            text.prepend('-');
-    }
-    return text;
+    const QStringList sections = SplitSections(format);
+    const auto given = [&](int i) { return sections.size() > i && !sections.at(i).isEmpty(); };
+    const TNumberMask positive = ParseSection(sections.at(0));
+    if (RoundsToZero(positive, value))
+        return ApplySection(given(2) ? ParseSection(sections.at(2)) : positive, 0);
+    if (value < 0 && given(1))
+        return ApplySection(ParseSection(sections.at(1)), -value);
+    const QString text = ApplySection(positive, std::fabs(value));
+    return value < 0 && positive.hasDigits ? '-' + text : text;
 }
 
 // Spanish texts use the decimal comma; a text with a dot and no comma is read with the dot
@@ -269,6 +317,16 @@ TField::TField(TDataSet* dataSet, const QString& fieldName, TFieldType dataType,
 bool TField::IsNumeric() const
 {
     return IsIntegerType(m_dataType) || IsFloatType(m_dataType);
+}
+
+bool TField::IsInteger() const
+{
+    return IsIntegerType(m_dataType);
+}
+
+bool TField::IsDecimal() const
+{
+    return IsFloatType(m_dataType);
 }
 
 bool TField::IsBlob() const

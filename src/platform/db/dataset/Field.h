@@ -49,7 +49,8 @@ namespace FieldText
 QString FloatToStr(double value);
 // A number through a display format of the component library ("#,##0.00", "0.000;-0.000;''"):
 // '0' a digit always shown, '#' a digit when needed, ',' thousands grouping, '.' the decimal
-// point, up to three sections (positive;negative;zero), quoted literals. Spanish marks.
+// point, up to three sections (positive;negative;zero), quoted literals ('..' or ".."); an
+// empty format gives FloatToStr. Spanish marks. Fields, grids and reports all format through it.
 QString FormatFloat(const QString& format, double value);
 bool TryStrToFloat(const QString& text, double& value);
 QString DateTimeToStr(const QDateTime& value, TFieldType type = ftDateTime);
@@ -76,6 +77,9 @@ public:
     // Position in the dataset's field list (and in its record buffers).
     int Index() const { return m_index; }
     bool IsNumeric() const;
+    // The two kinds of numeric field: whole numbers, and numbers with decimals.
+    bool IsInteger() const;
+    bool IsDecimal() const;
     bool IsBlob() const;
     bool IsText() const;
     bool IsDateTime() const;
@@ -109,6 +113,9 @@ public:
     QString DisplayText() const;
     // The text this field shows for a value of another row (grids, exports).
     QString TextOf(const QVariant& value) const;
+    // The text an editor starts from for a value: without the display format, so that what the
+    // user leaves untouched reads back as the same value.
+    QString EditTextOf(const QVariant& value) const { return PlainText(value); }
     bool IsNull() const;
     void Clear() { SetValue(QVariant()); }
     // The value the row had when it was read (null while inserting).

@@ -164,8 +164,9 @@ QVariant TDBGridModel::data(const QModelIndex& index, int role) const
     const TColumn* column = m_grid->Columns.Items(index.column());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
         return m_grid->TextoCelda(index.row(), column);
+    case Qt::EditRole:
+        return m_grid->TextoCelda(index.row(), column, true);
     case Qt::TextAlignmentRole:
         return int(column->Alignment | Qt::AlignVCenter);
     default:
@@ -419,7 +420,7 @@ int TDBGrid::FilaVistaActual() const
     return ds->RecNo() - 1;
 }
 
-QString TDBGrid::TextoCelda(int filaVista, const TColumn* column) const
+QString TDBGrid::TextoCelda(int filaVista, const TColumn* column, bool Edicion) const
 {
     TField* field = column->Field();
     TDataSet* ds = DataSet();
@@ -430,7 +431,8 @@ QString TDBGrid::TextoCelda(int filaVista, const TColumn* column) const
         return field->AsString(); // the row being inserted
     if (field->Calculated() || field->Lookup())
         return filaVista == FilaVistaActual() ? field->AsString() : QString();
-    return field->TextOf(ds->RowValue(fila, field->Index()));
+    const QVariant valor = ds->RowValue(fila, field->Index());
+    return Edicion ? field->EditTextOf(valor) : field->TextOf(valor);
 }
 
 bool TDBGrid::PuedeEditar(const TColumn* column) const
@@ -523,11 +525,12 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
             ds->SetRecNo(fila + 1);
     } catch (...) {
         m_sincronizando = false;
-        SincronizarFilaActual();
+        SincronizarFilaActual(current.column());
         throw;
     }
+    // Re-reading the rows resets the current cell: the user stays in the column clicked.
     m_sincronizando = false;
-    SincronizarFilaActual();
+    SincronizarFilaActual(current.column());
 }
 
 void TDBGrid::focusOutEvent(QFocusEvent* event)

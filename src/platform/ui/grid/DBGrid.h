@@ -154,7 +154,8 @@ public:
     // The dataset row a view row shows (-1 for the row being inserted).
     int FilaDataSet(int filaVista) const;
     int FilaVistaActual() const;
-    QString TextoCelda(int filaVista, const TColumn* column) const;
+    // The text of a cell: as shown, or (Edicion) as an editor starts from it.
+    QString TextoCelda(int filaVista, const TColumn* column, bool Edicion = false) const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -13,10 +13,10 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <iostream>
 #include <QMenuBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 
 namespace
@@ -77,10 +77,10 @@ TEST(AspectoForm, ScaleValueFollowsTheInterfaceOrTheScreenResolution)
         {"ADO,evo,Coat", 96, 96, 96, 16, "", 16},
         {"ADO,evo,Coat", 120, 96, 96, 15, "AppliedDPI", 12},
         {"ADO,evo,Coat", 96, 96, 120, 16, "", 20},
-        {"ADO,evo,Coat", 96, 96, 144, 15, "", 23},  // 22.5: halves away from zero
-        {"ADO,evo,Coat", 96, 96, 120, -3, "", -4},  // -3.75
+        {"ADO,evo,Coat", 96, 96, 144, 15, "", 23},           // 22.5: halves away from zero
+        {"ADO,evo,Coat", 96, 96, 120, -3, "", -4},           // -3.75
         {"ADO,evo,Coat", 96, 96, 120, 15, "AppliedDPI", 19}, // 96 dpi screen: the interface
-        {"ADO,evo", 96, 96, 120, 16, "", 16},       // no styled look (Windows XP)
+        {"ADO,evo", 96, 96, 120, 16, "", 16},                // no styled look (Windows XP)
         {"ADO,evo", 120, 96, 120, 15, "AppliedDPI", 12},
     };
     for (const Caso& c : casos) {
@@ -116,8 +116,7 @@ TEST_F(AspectoPrueba, StandardSizesAndPositionsInsideTheMainWindow)
         // Default size, centred in the 1000 x 700 client area.
         {"fTEST", "", "Tabulada", "Vizorera", 96, false, 0, QRect(13, 65, 969, 565)},
         {"fTEST", "", "Lateral", "Vizorera", 96, false, 0, QRect(13, 43, 969, 609)},
-        {"fTEST", "AutoScaled", "Lateral", "Vizorera", 120, false, 0,
-         QRect(-107, -32, 1211, 761)},
+        {"fTEST", "AutoScaled", "Lateral", "Vizorera", 120, false, 0, QRect(-107, -32, 1211, 761)},
         // Fitted to the client area less the tab bar and the menu allowance.
         {"fTEST", "Fit", "Tabulada", "Vizorera", 96, false, 0, QRect(0, 0, 1000, 666)},
         {"fTEST", "Fit", "Tabulada", "Vizorera", 96, true, 0, QRect(0, 0, 1000, 678)},
@@ -144,8 +143,8 @@ TEST_F(AspectoPrueba, StandardSizesAndPositionsInsideTheMainWindow)
         form.setObjectName(c.nombre);
         form.setGeometry(5, 5, 300, 200);
         SetFormDimensionStd(&form, c.opciones);
-        EXPECT_EQ(form.geometry(), c.esperado) << c.nombre << " " << c.opciones << " "
-                                               << c.modalidad << " " << c.aspecto;
+        EXPECT_EQ(form.geometry(), c.esperado)
+            << c.nombre << " " << c.opciones << " " << c.modalidad << " " << c.aspecto;
     }
 }
 
@@ -212,9 +211,9 @@ TEST_F(AspectoPrueba, ButtonsTakeTheThemeIconsByName)
         bool esperaPropio;
     };
     const Caso casos[] = {
-        {"pbAceptar", false, true, false},    {"pbGrabar_2", false, true, false},
-        {"pbx_Aceptar", true, true, true},    {"pb_Aceptar", true, false, false},
-        {"pbDesconocido", true, true, true},  {"pbDesconocido", false, false, false},
+        {"pbAceptar", false, true, false},   {"pbGrabar_2", false, true, false},
+        {"pbx_Aceptar", true, true, true},   {"pb_Aceptar", true, false, false},
+        {"pbDesconocido", true, true, true}, {"pbDesconocido", false, false, false},
     };
     for (const Caso& c : casos) {
         auto* boton = new TBitBtn(&form, "Texto");
@@ -272,6 +271,112 @@ TEST_F(AspectoPrueba, ConfigurarAspectoColoursReadOnlyControlsAndUnfoldsSimpleSt
               QColorDeTColor(TemaAplicacion().GetStyleSystemColor(clBtnFace)));
 }
 
+namespace
+{
+
+// The bar rendered as it shows: the colour at the panel's bottom-right corner (where no text
+// reaches) and how many of the panel's pixels differ from it (the text).
+struct TPanelPintado {
+    QColor fondo;
+    int pixelesTexto = 0;
+};
+
+void ColorearFondo(QWidget* w, const QColor& color)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, color);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+TPanelPintado PintarPanel(TStatusBar* barra, int panel)
+{
+    QImage imagen(barra->size(), QImage::Format_ARGB32);
+    imagen.fill(Qt::magenta);
+    barra->render(&imagen);
+    const QRect r = barra->Panels()[panel]->Etiqueta()->geometry();
+    TPanelPintado pintado;
+    pintado.fondo = imagen.pixelColor(r.right() - 1, r.bottom() - 1);
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (imagen.pixelColor(x, y) != pintado.fondo)
+                ++pintado.pixelesTexto;
+    return pintado;
+}
+
+} // namespace
+
+TEST_F(AspectoPrueba, StatusPanelsAreOwnerDrawnInTheColourOfTheirWindowsKind)
+{
+    struct Caso {
+        const char* modalidades;
+        TFormStyle estilo;
+        const char* texto;
+        QColor fondo; // invalid: the panel draws itself on the bar's background
+        bool conTexto;
+    };
+    // The theme's colours of MDI children (green) and other windows (red), as 0x00BBGGRR.
+    const QColor verde(0, 128, 0), rojo(255, 0, 0);
+    const Caso casos[] = {
+        {"ADO,evo", fsMDIChild, "Listo", verde, true},
+        {"ADO,evo", fsNormal, "Listo", rojo, true},
+        {"ADO,evo", fsNormal, "", rojo, false},
+        {"ADO,evo,Coat", fsNormal, "Listo", QColor(), true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.modalidades) + " " + c.texto + " " + std::to_string(c.estilo));
+        ConfiguracionInicio().ModalidadesAspecto = c.modalidades;
+        TemaAplicacion().CargarConfiguracionTema(ConfiguracionInicio());
+        TemaAplicacion().ColorVentanaMDI = 0x008000;
+        TemaAplicacion().ColorOtrasVentanas = 0x0000FF;
+        TForm form;
+        form.SetFormStyle(c.estilo);
+        auto* capa = new QVBoxLayout(&form);
+        capa->addStretch();
+        auto* barra = new TStatusBar(&form);
+        capa->addWidget(barra);
+        barra->SetSimplePanel(true);
+        barra->SetSimpleText(c.texto);
+        ConfigurarAspecto(&form);
+        ASSERT_EQ(barra->Panels().Count(), 1);
+        EXPECT_EQ(barra->Panels()[0]->Style(), psOwnerDraw);
+        barra->Panels()[0]->SetWidth(100);
+        // The bar's own background (blue) shows wherever the handler does not paint.
+        ColorearFondo(barra, Qt::blue);
+        form.resize(300, 80);
+        form.show();
+        QCoreApplication::processEvents();
+        const TPanelPintado pintado = PintarPanel(barra, 0);
+        EXPECT_EQ(pintado.fondo, c.fondo.isValid() ? c.fondo : QColor(Qt::blue));
+        EXPECT_EQ(pintado.pixelesTexto > 0, c.conTexto) << pintado.pixelesTexto;
+    }
+}
+
+TEST_F(AspectoPrueba, APanelAddedAfterTheAppearancePassDrawsItself)
+{
+    ConfiguracionInicio().ModalidadesAspecto = "ADO,evo";
+    TemaAplicacion().CargarConfiguracionTema(ConfiguracionInicio());
+    TemaAplicacion().ColorOtrasVentanas = 0x0000FF;
+    TForm form;
+    auto* capa = new QVBoxLayout(&form);
+    auto* barra = new TStatusBar(&form);
+    capa->addWidget(barra);
+    barra->Panels().Add()->SetText("Uno");
+    ConfigurarAspecto(&form);
+    TStatusPanel* nuevo = barra->Panels().Add();
+    nuevo->SetText("Dos");
+    nuevo->SetWidth(80);
+    barra->Panels()[0]->SetWidth(80);
+    ColorearFondo(barra, Qt::blue);
+    form.resize(300, 40);
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(nuevo->Style(), psText);
+    EXPECT_EQ(PintarPanel(barra, 0).fondo, QColor(255, 0, 0));
+    EXPECT_EQ(PintarPanel(barra, 1).fondo, QColor(Qt::blue));
+    EXPECT_GT(PintarPanel(barra, 1).pixelesTexto, 0);
+}
+
 TEST_F(AspectoPrueba, MainWindowWebLinkTakesTheDistributorAddress)
 {
     auto* web = new TLabel(m_principal.get());
@@ -288,8 +393,8 @@ TEST_F(AspectoPrueba, MainWindowWebLinkTakesTheDistributorAddress)
 
 TEST_F(AspectoPrueba, ApplicationsMenuEntriesTakeTheirMenuIcons)
 {
-    const QStringList tema = TextoConfiguracionTemaDefecto()
-                             << "mbVentas=Ventas," << "[END]";
+    const QStringList tema = TextoConfiguracionTemaDefecto() << "mbVentas=Ventas,"
+                                                             << "[END]";
     TemaAplicacion().EstiloActivo = true;
     TemaAplicacion().TemaPlano = false;
     QStringList lineas = tema;
@@ -313,7 +418,7 @@ TEST_F(AspectoPrueba, ApplicationsMenuEntriesTakeTheirMenuIcons)
     AsignarIconosMenu(m_principal.get());
     EXPECT_FALSE(ventas->Action()->icon().isNull()); // "mbVentas3": it has entries
     EXPECT_FALSE(sub->Action()->icon().isNull());
-    EXPECT_TRUE(otra->Action()->icon().isNull()); // "mbDefault" is not in this theme
+    EXPECT_TRUE(otra->Action()->icon().isNull());     // "mbDefault" is not in this theme
     EXPECT_TRUE(facturas->Action()->icon().isNull()); // "Facturas" after " > "
 }
 

@@ -248,9 +248,10 @@ TEST_P(ConfiguracionVentana, HiddenControlsAndColumnsOutsideAdministratorMode)
         const bool oculto = QString(administrador) == "NO";
         EXPECT_EQ(eliminar->isHidden(), oculto);
         EXPECT_FALSE(agregar->isHidden());
-        if (oculto)
+        if (oculto) {
             EXPECT_EQ(marco->ListaControlesNoVisibles,
                       QStringList({"fPRUEBAS.DBGrid1.Table1Nombre", "fPRUEBAS.pbEliminar"}));
+        }
     }
 }
 
@@ -274,6 +275,24 @@ TEST_P(ConfiguracionVentana, PreviewEntryFollowsTheSetting)
         EXPECT_EQ(previa->Checked(), QString(valor) == "SI");
         delete ventana.data();
     }
+}
+
+TEST_P(ConfiguracionVentana, PlainEditsWithoutTheirOwnDoubleClickGetTheLookUp)
+{
+    Preparar(TUsuario("U1"));
+    CrearVentana();
+    auto* libre = new TEdit(ventana);
+    libre->setObjectName("EditCodigo");
+    auto* propia = new TEdit(ventana);
+    propia->setObjectName("EditPropio");
+    int propios = 0;
+    propia->OnDblClick = [&propios](QObject*) { ++propios; };
+    marco->ConfigurarForm(ventana);
+    ASSERT_TRUE(libre->OnDblClick);
+    ASSERT_TRUE(propia->OnDblClick);
+    propia->OnDblClick(propia);
+    EXPECT_EQ(propios, 1);
+    delete ventana.data();
 }
 
 TEST_P(ConfiguracionVentana, AdministratorListIsAppendedToTheUsersGiven)

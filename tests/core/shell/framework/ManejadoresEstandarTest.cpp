@@ -3,6 +3,12 @@
 #include "VentanaTestSupport.h"
 #include "core/shell/framework/ConfiguracionForm.h"
 
+#include "core/data/module/RutinasComunes.h"
+
+#include "support/TempFolder.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QTest>
 #include <algorithm>
 
@@ -33,6 +39,10 @@ protected:
         Tabla("IMPRESO");
         Tabla("CTRLIMPR");
         Tabla("RESPDOC");
+        // The other tables a record's associated records are deleted from.
+        for (const char* asociada :
+             {"DOCUTRON", "BLOBTAB", "CONTACTO", "EXTRADATA", "GRANTAB", "RELACION"})
+            Tabla(asociada);
         Filas({"A1"});
         ASSERT_TRUE(Empresa()
                         .Execute("INSERT INTO IMPRESO (Codigo, ControlImpresion, "
@@ -127,7 +137,8 @@ TEST_P(ManejadoresEstandar, EffectivePrintControlComesFromTheLastFormatUsed)
     for (const TCasoControl& c : casos) {
         ParametroGeneral("ControlImpresionGeneral", c.general);
         Empresa().Execute("UPDATE IMPRESO SET ControlImpresion = ?", {QString(c.formato)});
-        EXPECT_EQ(GetControlImpresionEfectivo("DOCUM"), c.efectivo) << c.general << " " << c.formato;
+        EXPECT_EQ(GetControlImpresionEfectivo("DOCUM"), c.efectivo)
+            << c.general << " " << c.formato;
     }
     // A table whose documents were never printed.
     ParametroGeneral("ControlImpresionGeneral", "Por Impreso (Bloqueo)");
@@ -165,8 +176,9 @@ TEST_P(ManejadoresEstandar, DeleteOfAPrintedDocumentFollowsThePrintControl)
         EXPECT_EQ(Cuenta("DOCUM WHERE Codigo = 'A1'"), c.eliminado ? 0 : 1);
         // A refused delete leaves the associated records; a delete takes them along.
         EXPECT_EQ(Cuenta("RESPDOC WHERE ClaveTabla = 'A1'"), c.eliminado ? 0 : 1);
-        if (!c.eliminado)
+        if (!c.eliminado) {
             EXPECT_EQ(errores, QStringList({"Operation aborted"}));
+        }
         const bool mostrado =
             std::any_of(sink.Shown().begin(), sink.Shown().end(),
                         [&](const auto& e) { return e.text.contains(QString(c.mensaje)); });
@@ -240,6 +252,75 @@ TEST_P(ManejadoresEstandar, AFailedPostOnClosingKeepsTheWindowAndItsRow)
     EXPECT_FALSE(puede);
     EXPECT_EQ(tabla->State(), dsInsert);
     tabla->Cancel();
+}
+
+TEST_P(ManejadoresEstandar, DoubleClickLooksUpTheTableKeptForTheControl)
+{
+    // The controls' tables are kept in the data folder's BUSQUEDA.TXT.
+    TTempFolder datos;
+    ConfiguracionInicio().CarpetaDatos = datos.Path() + '/';
+    Tabla("TEXTO");
+    ASSERT_TRUE(
+        Empresa().Execute("INSERT INTO TEXTO (Codigo, Texto) VALUES ('T1', 'Texto uno')").ok);
+    QStringList parametros;
+    QStringList elecciones;
+    modulo->SeleccionOpciones = [&](const QString& p, const QString&) {
+        parametros << p;
+        return elecciones.isEmpty() ? QString() : elecciones.takeFirst();
+    };
+    QStringList buscadas;
+    BusquedaRegistroEdit = [&buscadas](const QString& tabla) {
+        buscadas << tabla;
+        return tabla == "TEXTO" ? QString("T1") : QString("A1");
+    };
+    const QString programa =
+        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toUpper();
+    struct Caso {
+        const char* control;
+        QStringList elecciones;
+        QStringList respuestas; // to the confirmation of a permanent table
+        const char* clave;      // under which the table is kept ("" : the control's name)
+        const char* guardada;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"EditOperarioCodigo",
+         {"Asociar permanentemente la tabla de Textos"},
+         {},
+         ".EditOperarioCodigo",
+         "TEXTO",
+         "Texto uno"},
+        {"EditCliente", {"Localizar una tabla adecuada ahora", "DOCUM"}, {"SI"}, "", "DOCUM", "A1"},
+        {"EditProveedor", {"Localizar una tabla adecuada ahora", "DOCUM"}, {"NO"}, "", "", "A1"},
+        {"EditNada", {"No preguntar nunca más para este control"}, {}, "", "Ninguna", "previo"},
+        {"EditOtro", {""}, {}, "", "", "previo"}, // the choice cancelled
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.control);
+        QLineEdit edit("previo");
+        edit.setObjectName(c.control);
+        elecciones = c.elecciones;
+        sink.Script(c.respuestas);
+        parametros.clear();
+        OnDblClick(&edit);
+        EXPECT_EQ(edit.text(), c.texto);
+        const QString clave = QString(c.clave).isEmpty() ? QString(c.control) : programa + c.clave;
+        EXPECT_EQ(modulo->GetTablaBusqueda(clave), c.guardada);
+        ASSERT_FALSE(parametros.isEmpty());
+        EXPECT_TRUE(parametros[0].contains("asociada al control '" + SepararPalabras(c.control) +
+                                           "'. Escoja la opción"))
+            << qPrintable(parametros[0]);
+        // A kept table (or "Ninguna") is not asked for again.
+        if (!QString(c.guardada).isEmpty()) {
+            parametros.clear();
+            edit.setText("previo");
+            OnDblClick(&edit);
+            EXPECT_TRUE(parametros.isEmpty());
+            EXPECT_EQ(edit.text(), c.texto);
+        }
+    }
+    EXPECT_EQ(buscadas, QStringList({"TEXTO", "TEXTO", "DOCUM", "DOCUM", "DOCUM"}));
+    BusquedaRegistroEdit = nullptr;
 }
 
 INSTANTIATE_FOR_ENGINES(ManejadoresEstandar);

@@ -2,10 +2,14 @@
 
 #include "support/TempFolder.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace
@@ -76,8 +80,8 @@ TEST(Temas, OscurecerColorRoundsHalvesToEvenAndClamps)
     };
     const Caso casos[] = {
         {0xFFFFFF, 50, 0x808080}, // 127.5 rounds to 128
-        {0xFFFFFF, 0, 0xFFFFFF},   {0xFFFFFF, 150, 0x000000}, {0x0000FF, 50, 0x000080},
-        {0x102030, 10, 0x0E1D2B},  {0x646464, -10, 0x6E6E6E}, {0xFFFFFF, -50, 0xFFFFFF},
+        {0xFFFFFF, 0, 0xFFFFFF},  {0xFFFFFF, 150, 0x000000}, {0x0000FF, 50, 0x000080},
+        {0x102030, 10, 0x0E1D2B}, {0x646464, -10, 0x6E6E6E}, {0xFFFFFF, -50, 0xFFFFFF},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(OscurecerColor(c.color, c.grado), c.esperado)
@@ -256,4 +260,146 @@ TEST(Temas, DrawBitmapInCanvasCentresTheIconOnTheColourUnderIt)
     EXPECT_EQ(lienzo.pixelColor(32 + 6, 2 + 6), QColor(Qt::red));
     EXPECT_EQ(lienzo.pixelColor(32, 2), QColor(200, 220, 240));
     EXPECT_EQ(lienzo.pixelColor(49, 10), QColor(200, 220, 240));
+}
+
+namespace
+{
+
+// A solid picture saved as JPEG in the folder "Styles".
+void GuardarFondo(const TTempFolder& carpeta, const QString& nombre, const QColor& color)
+{
+    QDir(carpeta.Path()).mkpath("Styles");
+    QImage imagen(40, 30, QImage::Format_RGB32);
+    imagen.fill(color);
+    ASSERT_TRUE(imagen.save(carpeta.File("Styles/" + nombre), "JPG"));
+}
+
+// JPEG keeps a solid colour only nearly.
+bool Parecido(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12 &&
+           std::abs(a.blue() - b.blue()) < 12;
+}
+
+// The main window as the theme background sees it: "Image1" and "ImagenXOQ".
+struct TVentanaFondo {
+    QWidget ventana;
+    QLabel* imagen1 = new QLabel(&ventana);
+    QLabel* imagenXOQ = new QLabel(&ventana);
+    TVentanaFondo()
+    {
+        imagen1->setObjectName("Image1");
+        imagenXOQ->setObjectName("ImagenXOQ");
+        imagenXOQ->hide();
+        ventana.resize(800, 600);
+    }
+};
+
+// Restores the program's theme and browser after a test that sets them.
+struct TTemaGuardado {
+    TTemaAplicacion tema = TemaAplicacion();
+    std::function<void(const QString&)> navegador = NavegadorPaginaTema();
+    ~TTemaGuardado()
+    {
+        TemaAplicacion() = tema;
+        NavegadorPaginaTema() = navegador;
+    }
+};
+
+} // namespace
+
+TEST(Temas, TheMainWindowBackgroundFallsBackToTheDefaultAndThenToAThinPicture)
+{
+    const QColor propio(200, 40, 40), defecto(40, 40, 200);
+    struct Caso {
+        const char* modalidades;
+        const char* aspecto;
+        bool archivoPropio, archivoDefecto;
+        QColor esperado; // invalid: the one-pixel-high picture
+        bool sinImagen;  // "Basic": nothing is loaded
+    };
+    const Caso casos[] = {
+        {"ADO,evo,Coat", "Bosque", true, true, propio, false},
+        {"ADO,evo,Coat", "Bosque", false, true, defecto, false},
+        {"ADO,evo,Coat", "Bosque", false, false, QColor(), false},
+        {"ADO,evo", "Bosque", true, true, defecto, false},
+        {"ADO,evo", "Bosque", true, false, QColor(), false},
+        {"ADO,evo,Coat", "Basic", true, true, QColor(), true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.modalidades) + " " + c.aspecto + " " +
+                     std::to_string(c.archivoPropio) + std::to_string(c.archivoDefecto));
+        TTempFolder carpeta;
+        QDir(carpeta.Path()).mkpath("Styles");
+        if (c.archivoPropio)
+            GuardarFondo(carpeta, QString(c.aspecto) + "Background.jpg", propio);
+        if (c.archivoDefecto)
+            GuardarFondo(carpeta, "DefaultBackground.jpg", defecto);
+        TConfiguracionInicio cfg;
+        cfg.CarpetaPrograma = carpeta.Path() + '/';
+        cfg.ModalidadesAspecto = c.modalidades;
+        cfg.AspectoAplicacion = c.aspecto;
+        TVentanaFondo principal;
+        AsignarBackgroundTema(&principal.ventana, cfg);
+        const QPixmap fondo = principal.imagen1->pixmap();
+        if (c.sinImagen) {
+            EXPECT_TRUE(fondo.isNull());
+            EXPECT_EQ(principal.imagenXOQ->objectName(), "ImagenXOQ");
+            continue;
+        }
+        ASSERT_FALSE(fondo.isNull());
+        if (c.esperado.isValid()) {
+            EXPECT_EQ(fondo.size(), QSize(40, 30));
+            EXPECT_TRUE(Parecido(fondo.toImage().pixelColor(20, 15), c.esperado))
+                << fondo.toImage().pixelColor(20, 15).name().toStdString();
+        } else {
+            EXPECT_EQ(fondo.height(), 1);
+        }
+    }
+}
+
+TEST(Temas, TheInformationImageShowsTheThemeHintAndOpensItsPage)
+{
+    TTemaGuardado guardado;
+    QStringList abiertas;
+    NavegadorPaginaTema() = [&abiertas](const QString& url) { abiertas << url; };
+    TemaAplicacion().ThemeHintText = "Tema=Bosque·URL=https://example.com/bosque·Autor=Ana";
+    TTempFolder carpeta;
+    TConfiguracionInicio cfg;
+    cfg.CarpetaPrograma = carpeta.Path() + '/';
+    cfg.ModalidadesAspecto = "ADO,evo,Coat";
+    cfg.AspectoAplicacion = "Bosque";
+    cfg.PPIPantalla = cfg.PPIBase = cfg.PPIInterfaz = 96;
+    struct Caso {
+        const char* modo;
+        int arriba;
+    };
+    for (const Caso& c : {Caso{"Tabulada", 24 + 22}, Caso{"Auto", 24 + 22}, Caso{"Clasica", 24}}) {
+        SCOPED_TRACE(c.modo);
+        cfg.ModalidadInterfazOperativa = c.modo;
+        TVentanaFondo principal;
+        AsignarBackgroundTema(&principal.ventana, cfg);
+        QLabel* info = principal.imagenXOQ;
+        EXPECT_EQ(info->objectName(), "InfoTheme");
+        EXPECT_FALSE(info->isHidden());
+        EXPECT_FALSE(info->pixmap().isNull());
+        EXPECT_EQ(info->toolTip(), "\r\n  Tema=Bosque  \r\n  Autor=Ana  \r\n");
+        EXPECT_EQ(info->y(), c.arriba);
+        EXPECT_EQ(info->x(), 800 - info->width() - 24);
+        // Anchored to the right edge.
+        principal.ventana.show();
+        principal.ventana.resize(1000, 600);
+        EXPECT_EQ(info->x(), 1000 - info->width() - 24);
+        QMouseEvent clic(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(info, &clic);
+    }
+    EXPECT_EQ(abiertas, QStringList(3, "https://example.com/bosque"));
+
+    // A theme without information lines hides the image.
+    TemaAplicacion().ThemeHintText.clear();
+    TVentanaFondo principal;
+    AsignarBackgroundTema(&principal.ventana, cfg);
+    EXPECT_EQ(principal.imagenXOQ->objectName(), "InfoTheme");
+    EXPECT_TRUE(principal.imagenXOQ->isHidden());
 }

@@ -77,6 +77,19 @@ TEST(RutinasGenerales, ColorDeNombreYDeTexto)
     EXPECT_EQ(ColorDeTexto("$00FF0000"), ColorDeTexto("Azul"));
     for (const char* malo : {"$00GG0000", "$00FF", "$", "$00-10000"})
         EXPECT_THROW(ColorDeTexto(malo), std::invalid_argument) << malo;
+    // Read as a number, a text that is no name is the platform's colour value, never an error.
+    const Caso numeros[] = {{"255", 0x0000FF},
+                            {"$000000FF", 0x0000FF},
+                            {"$FF", 0x0000FF},
+                            {"Azul", 0xFF0000},
+                            {"$00GG0000", 0},
+                            {"$", 0},
+                            {"Desconocido", 0},
+                            {"12a", 0},
+                            {"", 0}};
+    for (const auto& c : numeros)
+        EXPECT_EQ(ColorDeTexto(c.texto, TLecturaColor::Numero), c.esperado) << c.texto;
+    EXPECT_EQ(ColorDeTexto("255"), 0u); // settings write "$" colours or names only
 }
 
 TEST(RutinasGenerales, NombreIdentificadorValido)

@@ -72,6 +72,24 @@ TEST_F(DBGridTest, EditingACellWritesTheFieldAndLeavingTheRowPostsIt)
     EXPECT_EQ(Celda(0, 1), "Cambiado");
 }
 
+TEST_F(DBGridTest, ClickingAnotherRowKeepsTheColumnClickedAndEditsWithoutTheDisplayFormat)
+{
+    ds.FieldByName("IMPORTE")->DisplayFormat = "#,##0.00";
+    grid.LayoutChanged();
+    grid.setFocus();
+    grid.SetSelectedIndex(1);
+    ASSERT_TRUE(grid.model()->setData(grid.currentIndex(), "Cambiado"));
+    // Leaving the edited row posts it and reads the rows again; the cell clicked stays current.
+    const QModelIndex destino = grid.model()->index(4, 2);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(destino).center());
+    EXPECT_EQ(ds.RecNo(), 5);
+    EXPECT_EQ(grid.currentIndex().row(), 4);
+    EXPECT_EQ(grid.currentIndex().column(), 2);
+    // 7.5 shows as "7,50" and an editor starts from "7,5", which reads back as the same value.
+    EXPECT_EQ(Celda(4, 2), "7,50");
+    EXPECT_EQ(grid.model()->index(4, 2).data(Qt::EditRole).toString(), "7,5");
+}
+
 TEST_F(DBGridTest, ReadOnlyGridRefusesEditsAndEscapeCancelsAnInsert)
 {
     grid.SetReadOnly(true);

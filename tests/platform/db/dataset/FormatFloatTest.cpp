@@ -1,0 +1,90 @@
+#include "MemoryDataSet.h"
+
+#include <gtest/gtest.h>
+
+// Display formats of numbers: fields, grids and reports share this one routine.
+TEST(FormatFloat, DisplayFormatsInTheSpanishConvention)
+{
+    const struct {
+        const char* format;
+        double value;
+        const char* text;
+    } cases[] = {
+        // Digits, grouping, rounding.
+        {"#,##0.00", 1234567.891, "1.234.567,89"},
+        {"#,##0.00", 999.999, "1.000,00"},
+        {"#,##0", 999, "999"},
+        {"0.###", 3.14159, "3,142"},
+        {"0.##", 2, "2"},
+        {"000", 7, "007"},
+        {"#.##", 0.5, ",5"},
+        {"", 2.5, "2,5"},
+        // Signs and sections.
+        {"#,##0.00", -1234.5, "-1.234,50"},
+        {"0.00;(0.00)", -5, "(5,00)"},
+        {"0.00", -0.001, "0,00"},
+        {"0.00;(0.00)", -0.001, "0,00"}, // rounds to zero: no negative form
+        {"0.00;;", -5, "-5,00"},         // empty sections take the first one
+        {"0.00;-0.00;", 0, "0,00"},
+        {"0.00;-0.00;cero", 0, "cero"},
+        {"0.00;-0.00;'cero'", 0.001, "cero"}, // the zero form follows the first section's rounding
+        // Zeros left blank.
+        {"#,###.##", 0, ""},
+        {"#,##0.00;-#,##0.00;##", 0, ""},
+        {"0.000;-0.000;''", 0, ""},
+        {"#,##0.00;-#,##0.00;##", -3, "-3,00"},
+        // Literal text, quoted or not.
+        {"#,##0.00 €", 12.5, "12,50 €"},
+        {"0 '€'", 12.4, "12 €"},
+        {"'Total: '#,##0.00", 1234.5, "Total: 1.234,50"},
+        {"0 \"kg\"", 3, "3 kg"},
+        {"0 reg.", 55, "55 reg."}, // marks after the text are text
+        {"0.00 kg.", 1.5, "1,50 kg."},
+        {"0 'a;b';(0)", -2, "(2)"}, // a quoted ";" separates nothing
+        {"0 'a;b';(0)", 2, "2 a;b"},
+        {"#,##0.00;(#,##0.00);'Cero'", 0, "Cero"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FieldText::FormatFloat(QString::fromUtf8(c.format), c.value),
+                  QString::fromUtf8(c.text))
+            << c.format << " " << c.value;
+}
+
+TEST(FormatFloat, FieldsShowTheirValuesThroughTheDisplayFormat)
+{
+    TMemoryDataSet ds;
+    TMemoryDataSet::Standard(ds, 0);
+    ds.source = {{1, "A", 0.0}, {2, "B", -1234.5}, {3, "C", QVariant()}};
+    ds.Open();
+    TField* importe = ds.FieldByName("IMPORTE");
+    importe->DisplayFormat = "#,##0.00;(#,##0.00);##";
+    EXPECT_EQ(importe->DisplayText(), "");
+    ds.Next();
+    EXPECT_EQ(importe->DisplayText(), "(1.234,50)");
+    ds.Next();
+    EXPECT_EQ(importe->DisplayText(), "") << "a null shows nothing, not the zero form";
+    EXPECT_EQ(importe->TextOf(7.0), "7,00");
+}
+
+TEST(Field, IntegerAndDecimalKinds)
+{
+    const struct {
+        TFieldType type;
+        bool integer, decimal;
+    } cases[] = {
+        {ftSmallint, true, false},  {ftInteger, true, false},  {ftWord, true, false},
+        {ftAutoInc, true, false},   {ftLargeint, true, false}, {ftFloat, false, true},
+        {ftCurrency, false, true},  {ftBCD, false, true},      {ftFMTBcd, false, true},
+        {ftString, false, false},   {ftMemo, false, false},    {ftBoolean, false, false},
+        {ftDateTime, false, false},
+    };
+    for (const auto& c : cases) {
+        TMemoryDataSet ds;
+        ds.columns = {{"X", c.type, c.type == ftString ? 10 : 0}};
+        ds.Open();
+        const TField* f = ds.FieldByName("X");
+        EXPECT_EQ(f->IsInteger(), c.integer) << c.type;
+        EXPECT_EQ(f->IsDecimal(), c.decimal) << c.type;
+        EXPECT_EQ(f->IsNumeric(), c.integer || c.decimal) << c.type;
+    }
+}
