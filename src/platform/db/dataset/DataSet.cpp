@@ -263,11 +263,19 @@ void TDataSet::CheckCanModify() const
 
 void TDataSet::DataEvent(TDataEvent event, TField* field, int info)
 {
+    std::vector<TField*> recalculados;
     if (event == deFieldChange && field) {
         if (field->FieldKind() == fkData || field->FieldKind() == fkInternalCalc)
             m_modified = true;
-        if (AutoCalcFields && field->FieldKind() == fkData && IsEditing(m_state) && HasCalcFields())
+        if (AutoCalcFields && field->FieldKind() == fkData && IsEditing(m_state) &&
+            HasCalcFields()) {
+            const TRecordValues antes = m_editBuffer;
             CalculateRow(m_editBuffer);
+            for (const auto& f : m_fields)
+                if ((f->Calculated() || f->Lookup()) &&
+                    antes[f->Index()] != m_editBuffer[f->Index()])
+                    recalculados.push_back(f.get());
+        }
         if (field->OnChange)
             field->OnChange(field);
     }
@@ -275,6 +283,10 @@ void TDataSet::DataEvent(TDataEvent event, TField* field, int info)
         return;
     for (TDataSource* source : std::vector<TDataSource*>(m_dataSources))
         source->DataEvent(event, field, info);
+    // Controls showing a calculated field follow the change that recalculated it.
+    for (TField* calculado : recalculados)
+        for (TDataSource* source : std::vector<TDataSource*>(m_dataSources))
+            source->DataEvent(deFieldChange, calculado, info);
 }
 
 void TDataSet::Resync(TDataEvent event, int info)

@@ -1,4 +1,5 @@
 #include "MemoryDataSet.h"
+#include "platform/db/dataset/DataSource.h"
 
 #include <gtest/gtest.h>
 
@@ -421,6 +422,37 @@ TEST(DataSet, CalculatedAndLookupFields)
     EXPECT_EQ(ds.FieldCount(), 2);
     ds.Open();
     EXPECT_EQ(ds.FieldCount(), 5);
+}
+
+// Controls bound to a calculated field hear of it when an edit recalculates it, and only then.
+TEST(DataSet, ControlsOfCalculatedFieldsHearTheRecalculation)
+{
+    struct TOyente : TDataLink {
+        QStringList campos;
+        void RecordChanged(TField* field) override
+        {
+            campos << (field ? field->FieldName() : QString("*"));
+        }
+    };
+    TMemoryDataSet ds;
+    TMemoryDataSet::Standard(ds, 2);
+    ds.AddField("DOBLE", ftFloat, 0, fkCalculated);
+    ds.OnCalcFields = [](TDataSet* d) {
+        d->FieldByName("DOBLE")->SetAsFloat(d->FieldByName("IMPORTE")->AsFloat() * 2);
+    };
+    TDataSource fuente;
+    fuente.SetDataSet(&ds);
+    TOyente oyente;
+    oyente.SetDataSource(&fuente);
+    ds.Open();
+    ds.Edit();
+    oyente.campos.clear();
+    ds.FieldByName("IMPORTE")->SetAsFloat(4);
+    EXPECT_EQ(oyente.campos, QStringList({"IMPORTE", "DOBLE"}));
+    oyente.campos.clear();
+    ds.FieldByName("NOMBRE")->SetAsString("Otro"); // DOBLE keeps its value: not told again
+    EXPECT_EQ(oyente.campos, QStringList({"NOMBRE"}));
+    ds.Cancel();
 }
 
 TEST(DataSet, PersistentDataFieldsLimitTheFields)
