@@ -4,9 +4,11 @@
 #include "core/shell/framework/TraduccionForm.h"
 
 #include "core/data/module/RutinasComunes.h"
+#include "core/dialogs/DialogosListas.h"
 #include "core/dialogs/TfGENECALC.h"
 #include "core/dialogs/TfGENEDOCE.h"
 #include "core/shell/mainwindow/LanzadorProgramas.h"
+#include "core/shell/mainwindow/MenuLateral.h"
 #include "core/shell/framework/ServiciosFramework.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/UtilidadesVentanas.h"
@@ -43,6 +45,13 @@ void RegistrarVentanasComunes()
         TForm* form = nullptr;
         LlamarPrograma(Clase, form, NombreForm);
         return form;
+    };
+    // The side menu's favourites configuration and menu search use the list dialogs.
+    IntercambiarListas() = [](const QString& Parametros, QStringList& ListaA, QStringList& ListaB) {
+        return IntercambiarListas(Parametros, ListaA, ListaB);
+    };
+    BuscarYSeleccionarOpcion() = [](const QString& Parametros, const QStringList& Lista) {
+        return BuscarYSeleccionarOpcion(Parametros, Lista);
     };
 }
 
