@@ -1,5 +1,8 @@
 #include "platform/base/SistemaOperativo.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QNetworkInterface>
 #include <QRegularExpression>
@@ -111,4 +114,18 @@ QList<TSistemaOperativo::TInterfazRed> TSistemaOperativoReal::Interfaces()
         interfaces.append(i);
     }
     return interfaces;
+}
+
+QString CarpetaPrivadaUsuario(const QString& Base, const QString& Prefijo)
+{
+    const QString carpeta = QDir(Base).filePath(Prefijo + QString::number(::getuid()));
+    if (!QFileInfo::exists(carpeta) && !QDir().mkpath(carpeta))
+        return {};
+    const QFileInfo info(carpeta);
+    if (info.isSymLink() || !info.isDir() || info.ownerId() != ::getuid())
+        return {};
+    if (!QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ExeOwner))
+        return {};
+    return carpeta;
 }

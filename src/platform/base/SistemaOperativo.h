@@ -50,3 +50,8 @@ public:
 
     static QList<TInterfazRed> Interfaces();
 };
+
+// A folder of Base that only this user can use: Base/<Prefijo><user id>, created when missing,
+// mode 0700. A folder that someone else prepared (theirs, or a link to elsewhere) is never
+// used: empty text then, and when it cannot be created.
+QString CarpetaPrivadaUsuario(const QString& Base, const QString& Prefijo);

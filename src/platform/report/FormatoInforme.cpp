@@ -16,21 +16,7 @@ QString FormatearNumero(double valor, const QString& mascara)
 
 bool EsNumero(const QVariant& valor)
 {
-    switch (valor.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
+    return FieldText::IsNumericVariant(valor);
 }
 
 QString FormatearValor(const QVariant& valor, const QString& mascara)

@@ -1,4 +1,9 @@
 #include "platform/base/SistemaOperativo.h"
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <QHostAddress>
 #include <QRegularExpression>
@@ -87,3 +92,24 @@ TEST(SistemaOperativoTest, IpIsTheFirstRunningNonLoopbackIPv4)
 }
 
 } // namespace
+
+// The private folder is made for this user only, and one prepared by someone else (here a link
+// to another folder) is refused rather than used.
+TEST(CarpetaPrivadaUsuario, OwnFolderWithModeSevenHundredAndNoLinks)
+{
+    TTempFolder base;
+    const QString carpeta = CarpetaPrivadaUsuario(base.Path(), "prueba-");
+    ASSERT_FALSE(carpeta.isEmpty());
+    EXPECT_EQ(QFileInfo(carpeta).fileName(), "prueba-" + QString::number(::getuid()));
+    const QFileDevice::Permissions permisos = QFile::permissions(carpeta);
+    EXPECT_TRUE(permisos.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                   QFileDevice::ExeOwner));
+    EXPECT_FALSE(permisos & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                             QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                             QFileDevice::WriteOther | QFileDevice::ExeOther));
+    EXPECT_EQ(CarpetaPrivadaUsuario(base.Path(), "prueba-"), carpeta) << "used again";
+
+    ASSERT_TRUE(QDir().mkpath(base.File("otra")));
+    ASSERT_TRUE(QFile::link(base.File("otra"), base.File("enlace-" + QString::number(::getuid()))));
+    EXPECT_TRUE(CarpetaPrivadaUsuario(base.Path(), "enlace-").isEmpty());
+}

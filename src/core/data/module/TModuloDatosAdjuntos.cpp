@@ -9,6 +9,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/ADOQuery.h"
 #include "platform/db/dataset/DataSet.h"
+#include "platform/base/SistemaOperativo.h"
 #include "platform/ui/ControlesDatos.h"
 
 #include <QBuffer>
@@ -20,7 +21,6 @@
 #include <QFileInfo>
 #include <QUuid>
 
-#include <unistd.h>
 
 namespace
 {
@@ -55,18 +55,7 @@ QString TModuloDatos::CarpetaPrivadaAdjuntos()
     QString base = ConfiguracionInicio().CarpetaTemporal;
     if (base.isEmpty())
         base = QDir::tempPath();
-    const QString carpeta =
-        QDir(base).filePath(QStringLiteral("tarvelo-adjuntos-") + QString::number(::getuid()));
-    // A folder that someone else prepared (theirs, or a link to elsewhere) is never used.
-    if (!QFileInfo::exists(carpeta) && !QDir().mkpath(carpeta))
-        return {};
-    const QFileInfo info(carpeta);
-    if (info.isSymLink() || !info.isDir() || info.ownerId() != ::getuid())
-        return {};
-    if (!QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                            QFileDevice::ExeOwner))
-        return {};
-    return carpeta;
+    return CarpetaPrivadaUsuario(base, QStringLiteral("tarvelo-adjuntos-"));
 }
 
 bool TModuloDatos::SetArchivoEnBLOBTAB(const QString& NombreTabla, const QString& ClaveTabla,

@@ -6,6 +6,7 @@
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/base/MessageSink.h"
+#include "platform/base/SistemaOperativo.h"
 #include "platform/report/Informe.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,6 @@
 #include <QTreeWidget>
 #include <QUrl>
 
-#include <unistd.h>
 #include <vector>
 
 void GeneracionIncidenciaAplicacion(const QString& Descripcion, const QString& Condiciones,
@@ -63,17 +63,7 @@ QString CarpetaTemporalPrivada()
     QString base = ConfiguracionInicio().CarpetaTemporal;
     if (base.isEmpty())
         base = QDir::tempPath();
-    const QString carpeta =
-        QDir(base).filePath(QStringLiteral("tarvelo-temporal-") + QString::number(::getuid()));
-    if (!QFileInfo::exists(carpeta) && !QDir().mkpath(carpeta))
-        return {};
-    const QFileInfo info(carpeta);
-    if (info.isSymLink() || !info.isDir() || info.ownerId() != ::getuid())
-        return {};
-    if (!QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                            QFileDevice::ExeOwner))
-        return {};
-    return carpeta;
+    return CarpetaPrivadaUsuario(base, QStringLiteral("tarvelo-temporal-"));
 }
 
 QString ArchivoTemporalPrivado(const QString& Prefijo, const QString& Extension)

@@ -246,23 +246,6 @@ QDateTime FloatToDateTime(double value)
                      QTime::fromMSecsSinceStartOfDay(int(ms)));
 }
 
-} // namespace FieldText
-
-using namespace FieldText;
-
-namespace
-{
-
-bool IsIntegerType(TFieldType t)
-{
-    return t == ftSmallint || t == ftInteger || t == ftWord || t == ftAutoInc || t == ftLargeint;
-}
-
-bool IsFloatType(TFieldType t)
-{
-    return t == ftFloat || t == ftCurrency || t == ftBCD || t == ftFMTBcd;
-}
-
 bool IsNumericVariant(const QVariant& v)
 {
     switch (v.typeId()) {
@@ -280,6 +263,23 @@ bool IsNumericVariant(const QVariant& v)
     default:
         return false;
     }
+}
+
+} // namespace FieldText
+
+using namespace FieldText;
+
+namespace
+{
+
+bool IsIntegerType(TFieldType t)
+{
+    return t == ftSmallint || t == ftInteger || t == ftWord || t == ftAutoInc || t == ftLargeint;
+}
+
+bool IsFloatType(TFieldType t)
+{
+    return t == ftFloat || t == ftCurrency || t == ftBCD || t == ftFMTBcd;
 }
 
 bool IsDateVariant(const QVariant& v)

@@ -47,6 +47,8 @@ enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc };
 namespace FieldText
 {
 QString FloatToStr(double value);
+// A value of one of the integer or floating-point types.
+bool IsNumericVariant(const QVariant& value);
 // A number through a display format of the component library ("#,##0.00", "0.000;-0.000;''"):
 // '0' a digit always shown, '#' a digit when needed, ',' thousands grouping, '.' the decimal
 // point, up to three sections (positive;negative;zero), quoted literals ('..' or ".."); an
