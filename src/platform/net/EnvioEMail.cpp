@@ -162,18 +162,8 @@ bool TEnvioEMail::EnviarEMailOutlook(const QString& ConfiguracionSMTP,
 {
     QStringList para, cc, cco;
     TiposDestinatario(DireccionEMail, EMailDestinatarioCC, para, cc, cco);
-    if (EsMasivo) {
-        ExigirServidor(ConfiguracionSMTP);
-        EnviarSMTP(ConfiguracionSMTP, para, cc, cco, Asunto, Texto, ArchivosAdjuntos);
-        return true;
-    }
-    const int resultado = ComponerEnEscritorio(para, cc, cco, Asunto, Texto, ArchivosAdjuntos);
-    if (resultado != 0)
-        throw ESMTPError(QStringLiteral("No se puede abrir el mensaje en el programa de correo "
-                                        "(%1): %2")
-                             .arg(ProgramaCorreoEscritorio)
-                             .arg(resultado));
-    return true;
+    return EnviarOComponer(ConfiguracionSMTP, ConfiguracionSMTP, para, cc, cco, Asunto, Texto,
+                           ArchivosAdjuntos, EsMasivo);
 }
 
 bool TEnvioEMail::EnviarEMailOutlook(const QString& ConfiguracionSMTP,
@@ -189,12 +179,22 @@ bool TEnvioEMail::EnviarEMailOutlook(const QString& ConfiguracionSMTP,
     const QStringList para = Direcciones(DireccionEMail);
     const QStringList cc = Direcciones(EMailDestinatarioCC);
     const QStringList cco = Direcciones(EMailDestinatarioBCC);
+    return EnviarOComponer(ConfiguracionSMTP, sinAcuses, para, cc, cco, Asunto, Texto,
+                           ArchivosAdjuntos, EsMasivo);
+}
+
+bool TEnvioEMail::EnviarOComponer(const QString& ConfiguracionSMTP, const QString& ConfiguracionEnvio,
+                                  const QStringList& Para, const QStringList& CC,
+                                  const QStringList& CCO, const QString& Asunto,
+                                  const QString& Texto, const QString& ArchivosAdjuntos,
+                                  bool EsMasivo)
+{
     if (EsMasivo) {
         ExigirServidor(ConfiguracionSMTP);
-        EnviarSMTP(sinAcuses, para, cc, cco, Asunto, Texto, ArchivosAdjuntos);
+        EnviarSMTP(ConfiguracionEnvio, Para, CC, CCO, Asunto, Texto, ArchivosAdjuntos);
         return true;
     }
-    const int resultado = ComponerEnEscritorio(para, cc, cco, Asunto, Texto, ArchivosAdjuntos);
+    const int resultado = ComponerEnEscritorio(Para, CC, CCO, Asunto, Texto, ArchivosAdjuntos);
     if (resultado != 0)
         throw ESMTPError(QStringLiteral("No se puede abrir el mensaje en el programa de correo "
                                         "(%1): %2")

@@ -91,6 +91,12 @@ private:
     void EnviarSMTP(const QString& ConfiguracionSMTP, const QStringList& Para,
                     const QStringList& CC, const QStringList& CCO, const QString& Asunto,
                     const QString& Texto, const QString& ArchivosAdjuntos);
+    // Bulk sending goes out through SMTP (ConfiguracionEnvio: the settings it sends with),
+    // otherwise the message opens in the desktop mail program; a failure raises.
+    bool EnviarOComponer(const QString& ConfiguracionSMTP, const QString& ConfiguracionEnvio,
+                         const QStringList& Para, const QStringList& CC, const QStringList& CCO,
+                         const QString& Asunto, const QString& Texto,
+                         const QString& ArchivosAdjuntos, bool EsMasivo);
     static QStringList AdjuntosExistentes(const QString& ArchivosAdjuntos);
     // The recipients of the desktop/Outlook typing: the list, plus the copy address last.
     static void TiposDestinatario(const QString& Lista, const QString& CopiaOculta,
