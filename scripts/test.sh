@@ -25,7 +25,7 @@ if [ -x "$pgbin/initdb" ]; then
   pguser="$(id -un)"
   if [ "$(id -u)" -eq 0 ]; then chown postgres "$pgdir"; pguser=postgres; fi
   chmod 700 "$pgdir"
-  as_pg "$pgbin/initdb" -D "$pgdir/data" -A trust -U "$pguser" --locale=C -E UTF8 >"$pgdir/initdb.log" 2>&1
+  as_pg "$pgbin/initdb" -D "$pgdir/data" -A trust -U "$pguser" --lc-collate=C --lc-ctype=C.UTF-8 -E UTF8 >"$pgdir/initdb.log" 2>&1
   as_pg "$pgbin/pg_ctl" -D "$pgdir/data" -l "$pgdir/server.log" -w \
     -o "-k $pgdir -c listen_addresses='' -p 54329 -c max_connections=200 -c fsync=off" start >/dev/null
   as_pg "$pgbin/createdb" -h "$pgdir" -p 54329 -U "$pguser" tarvelo_test

@@ -1,6 +1,7 @@
 #include "platform/db/SqlCatalogue.h"
 
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlEngineRules.h"
 #include "platform/db/SqlServerObjects.h"
 #include "platform/db/SqlTranslator.h"
 
@@ -83,7 +84,21 @@ struct TTypeMap {
     QString sqlite;
     QString postgres;
     bool text = false;
+    bool date = false;
 };
+
+// Text longer than its column is refused on both engines (citext has no width of its own).
+QString WidthCheck(const TSqlColumnInfo& c, const QString& quotedName, const QString& constraintName)
+{
+    const bool sized = c.type == "varchar" || c.type == "nvarchar" || c.type == "char" || c.type == "nchar";
+    if (!sized || c.size <= 0)
+        return QString();
+    return QStringLiteral(" CONSTRAINT %1 CHECK (length(%2) <= %3)").arg(constraintName, quotedName).arg(c.size);
+}
+QString WidthCheckName(const QString& column)
+{
+    return QLatin1String(SqlEngineRules::kWidthCheckPrefix) + column;
+}
 TTypeMap MapType(const TSqlColumnInfo& c)
 {
     const QString t = c.type;
@@ -98,7 +113,7 @@ TTypeMap MapType(const TSqlColumnInfo& c)
     if (t == "text" || t == "ntext")
         return {"TEXT", "citext", true};
     if (t == "datetime" || t == "smalldatetime" || t == "date")
-        return {"DATETIME", "timestamp(0)"};
+        return {"DATETIME", "timestamp(0)", false, true};
     if (t == "decimal" || t == "numeric" || t == "money") {
         const int p = t == "money" ? 19 : (c.precision > 0 ? c.precision : 18);
         const int s = t == "money" ? 4 : c.scale;
@@ -202,9 +217,12 @@ public:
             const TTypeMap m = MapType(c);
             QString def = Quote(c.name) + ' ' + (m.sqlite.isEmpty() ? c.TypeText().toUpper() : m.sqlite);
             if (m.text)
-                def += QStringLiteral(" COLLATE NOCASE");
+                def += QStringLiteral(" COLLATE ") + QLatin1String(SqlEngineRules::kTextCollation);
+            if (m.date)
+                def += QStringLiteral(" COLLATE ") + QLatin1String(SqlEngineRules::kDateCollation);
             if (t.primaryKey.contains(c.name, Qt::CaseInsensitive) || !c.nullable)
                 def += QStringLiteral(" NOT NULL");
+            def += WidthCheck(c, Quote(c.name), Quote(WidthCheckName(c.name)));
             defs << def;
         }
         if (!t.primaryKey.isEmpty())
@@ -371,9 +389,10 @@ public:
             const TTypeMap m = MapType(c);
             QString def = c.name.toLower() + ' ' + (m.postgres.isEmpty() ? c.TypeText() : m.postgres);
             if (m.text)
-                def += QStringLiteral(" COLLATE \"C\"");
+                def += QStringLiteral(" COLLATE %1.%2").arg(schema, QLatin1String(SqlEngineRules::kPgTextCollation));
             if (t.primaryKey.contains(c.name, Qt::CaseInsensitive) || !c.nullable)
                 def += QStringLiteral(" NOT NULL");
+            def += WidthCheck(c, c.name.toLower(), WidthCheckName(c.name).toLower());
             defs << def;
             comments << QStringLiteral("COMMENT ON COLUMN %1.%2 IS '%3;%4'")
                             .arg(table, c.name.toLower(), QString(c.name).replace('\'', "''"), c.TypeText());

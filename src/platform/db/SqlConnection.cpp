@@ -1,6 +1,7 @@
 #include "platform/db/SqlConnection.h"
 
 #include "platform/db/SqlCatalogue.h"
+#include "platform/db/SqlEngineRules.h"
 #include "platform/db/SqlErrors.h"
 #include "platform/db/SqlServerObjects.h"
 #include "platform/db/SqlTranslator.h"
@@ -19,6 +20,9 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 
+#include <cerrno>
+#include <csignal>
+
 int TSqlResult::ColumnIndex(const QString& name) const
 {
     for (int i = 0; i < columns.size(); ++i)
@@ -29,10 +33,20 @@ int TSqlResult::ColumnIndex(const QString& name) const
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 10000;
+// The version of the layer's table rules a database file or schema follows (collations of
+// text and date-time columns, width checks); older ones are brought up to it when opened.
+constexpr int kSchemaVersion = 2;
+const char* kSchemaMark = "tarvelo-schema:2";
 // SQLite's build limits the databases attached to one connection.
 constexpr int kMaxAttached = 10;
 const char* kDateTimeFormat = "yyyy-MM-dd hh:mm:ss";
+
+bool IsDefinition(const QString& sql)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(CREATE|ALTER|DROP)\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
 
 bool ValidDatabaseName(const QString& name)
 {
@@ -200,7 +214,10 @@ void SqliteTrampoline(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 class TSqlConnectionPrivate {
 public:
+    TSqlConnection* self = nullptr;
     TSqlConnectionParams params;
+    TSqlDateOrder dateOrder = TSqlDateOrder::DayMonth; // the SQLite collation reads it
+    QHash<QString, QHash<QString, QString>> columnTypes; // table (upper) -> column (upper) -> type
     QString connectionName;
     QString lastError;
     bool open = false;
@@ -263,6 +280,18 @@ public:
     TSqlResult RunProcedure(const TSqlTranslation& tr, const QVariantList& params);
     bool OpenSqlite();
     bool OpenPostgres();
+    sqlite3* SqliteHandle() const;
+    bool UpgradeSqliteSchema(const QString& schema);
+    bool UpgradePostgresSchema(const QString& schema);
+    bool RunPostgresUpgrade(const QString& schema, QString& error);
+    bool ColumnType(const QString& table, const QString& column, QString& type);
+    void ForgetTables();
+    bool EngineInTransaction() const;
+    // The session registry of an SQLite data folder: one file per open connection.
+    QString SessionFile() const;
+    QString SessionText() const;
+    void RegisterSession();
+    bool RefreshSessionTables();
     bool UseSchema(const QString& logical);
     void SetUpTranslator();
 };
@@ -279,7 +308,7 @@ bool TSqlConnectionPrivate::OpenSqlite()
                         .arg(params.database));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(File(params.database));
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(params.busyTimeoutMs));
     if (!db.open())
         return Fail(Normalised(db.lastError()));
     // Only the rollback journal commits a transaction over attached files atomically.
@@ -294,7 +323,166 @@ bool TSqlConnectionPrivate::OpenSqlite()
     attached.clear();
     udfs.clear();
     udfGeneration = -1;
-    return RegisterSqliteFunctions();
+    const TSqliteApi* api = TSqliteApi::Get();
+    if (!api || !SqliteHandle())
+        return Fail(QStringLiteral("No se puede acceder a la biblioteca de SQLite."));
+    if (!SqlEngineRules::RegisterSqlite(*api, SqliteHandle(), &dateOrder, &error))
+        return Fail(error);
+    if (!RegisterSqliteFunctions() || !UpgradeSqliteSchema(QStringLiteral("main")))
+        return false;
+    RegisterSession();
+    return true;
+}
+
+// What the session says of itself: program|client process|database|user (PostgreSQL keeps it
+// as application_name; the SQLite registry as the session's file).
+QString TSqlConnectionPrivate::SessionText() const
+{
+    QString program = params.applicationName;
+    if (program.isEmpty())
+        program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return QStringList{program.remove('|'), QString::number(QCoreApplication::applicationPid()),
+                       params.database.toUpper(), qEnvironmentVariable("USER").remove('|')}
+        .join('|');
+}
+
+QString TSqlConnectionPrivate::SessionFile() const
+{
+    return QDir(params.dataFolder).filePath(QStringLiteral(".sesiones/%1").arg(sessionId));
+}
+
+void TSqlConnectionPrivate::RegisterSession()
+{
+    QDir(params.dataFolder).mkpath(QStringLiteral(".sesiones"));
+    QFile f(SessionFile());
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write((SessionText() + '|' + QDateTime::currentDateTime().toString(QLatin1String(kDateTimeFormat))).toUtf8());
+}
+
+// The registry's living sessions (their process still runs) and the folder's databases, as
+// the temporary tables the translator reads for master.dbo.sysprocesses and sysdatabases.
+bool TSqlConnectionPrivate::RefreshSessionTables()
+{
+    QString error;
+    bool ok = Exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tv_sysprocesses (spid INTEGER, hostprocess "
+                                  "INTEGER, program_name TEXT, nt_username TEXT, loginame TEXT, hostname TEXT, "
+                                  "dbid INTEGER, login_time DATETIME COLLATE TV_DATETIME)"),
+                   &error) &&
+              Exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tv_sysdatabases (dbid INTEGER, name TEXT)"), &error) &&
+              Exec(QStringLiteral("DELETE FROM temp.tv_sysprocesses"), &error) &&
+              Exec(QStringLiteral("DELETE FROM temp.tv_sysdatabases"), &error);
+    QStringList databases;
+    for (const QFileInfo& f : QDir(params.dataFolder).entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Name))
+        databases << f.completeBaseName().toUpper();
+    QSqlQuery q(Db());
+    for (int i = 0; ok && i < databases.size(); ++i) {
+        q.prepare(QStringLiteral("INSERT INTO temp.tv_sysdatabases VALUES (?, ?)"));
+        q.addBindValue(i + 1);
+        q.addBindValue(databases[i]);
+        ok = q.exec();
+    }
+    const QDir registry(QDir(params.dataFolder).filePath(QStringLiteral(".sesiones")));
+    for (const QFileInfo& f : registry.entryInfoList(QDir::Files)) {
+        if (!ok)
+            break;
+        QFile file(f.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QStringList v = QString::fromUtf8(file.readAll()).split('|');
+        const qint64 pid = v.value(1).toLongLong();
+        if (v.size() < 5 || pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno != EPERM)) {
+            file.remove(); // left by a process that has ended
+            continue;
+        }
+        q.prepare(QStringLiteral("INSERT INTO temp.tv_sysprocesses VALUES (?, ?, ?, ?, ?, '', ?, ?)"));
+        for (const QVariant& x : QVariantList{f.fileName().toInt(), pid, v[0], v[3], v[3],
+                                               databases.indexOf(v[2]) + 1, v[4]})
+            q.addBindValue(x);
+        ok = q.exec();
+    }
+    if (!ok && error.isEmpty())
+        error = Normalised(q.lastError());
+    return ok ? true : Fail(error);
+}
+
+sqlite3* TSqlConnectionPrivate::SqliteHandle() const
+{
+    const QVariant handle = Db().driver()->handle();
+    return handle.isValid() ? *static_cast<sqlite3* const*>(handle.constData()) : nullptr;
+}
+
+// Tables created before the layer's present rules: NOCASE text becomes TV_NOCASE, date-times
+// get TV_DATETIME and texts their width check. The definitions are rewritten in place (rows
+// kept as they are, longer ones included) and the indexes rebuilt in the new order.
+static QString UpgradedSqliteTable(QString sql)
+{
+    static const QRegularExpression dateColumn(QStringLiteral("(\"(?:[^\"]|\"\")+\") DATETIME(?! COLLATE)"));
+    static const QRegularExpression textColumn(
+        QStringLiteral("(\"(?:[^\"]|\"\")+\") N?(?:VAR)?CHAR\\((\\d+)\\) COLLATE NOCASE"));
+    sql.replace(dateColumn, QStringLiteral("\\1 DATETIME COLLATE TV_DATETIME"));
+    QString out;
+    int last = 0;
+    for (auto it = textColumn.globalMatch(sql); it.hasNext();) {
+        const auto m = it.next();
+        const QString name = m.captured(1);
+        out += sql.mid(last, m.capturedEnd() - last);
+        out += QStringLiteral(" CONSTRAINT \"%1%2\" CHECK (length(%3) <= %4)")
+                   .arg(QLatin1String(SqlEngineRules::kWidthCheckPrefix),
+                        name.mid(1, name.size() - 2), name,
+                        m.captured(2));
+        last = m.capturedEnd();
+    }
+    out += sql.mid(last);
+    return out.replace(QLatin1String("COLLATE NOCASE"), QLatin1String("COLLATE TV_NOCASE"));
+}
+
+bool TSqlConnectionPrivate::UpgradeSqliteSchema(const QString& schema)
+{
+    const QString s = '"' + schema + '"';
+    QSqlQuery q(Db());
+    if (!q.exec(QStringLiteral("PRAGMA %1.user_version").arg(s)) || !q.next())
+        return Fail(Normalised(q.lastError()));
+    const int version = q.value(0).toInt();
+    q.finish();
+    if (version >= kSchemaVersion)
+        return true;
+    QVector<QPair<QString, QString>> changed;
+    if (!q.exec(QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'table' "
+                               "AND sql IS NOT NULL").arg(s)))
+        return Fail(Normalised(q.lastError()));
+    while (q.next()) {
+        const QString sql = q.value(1).toString();
+        const QString upgraded = UpgradedSqliteTable(sql);
+        if (upgraded != sql)
+            changed << qMakePair(q.value(0).toString(), upgraded);
+    }
+    q.finish();
+    QString error;
+    bool ok = Exec(QStringLiteral("BEGIN IMMEDIATE"), &error);
+    if (ok && !changed.isEmpty()) {
+        int cookie = 0;
+        ok = q.exec(QStringLiteral("PRAGMA %1.schema_version").arg(s)) && q.next();
+        cookie = ok ? q.value(0).toInt() : 0;
+        q.finish();
+        ok = ok && Exec(QStringLiteral("PRAGMA writable_schema = ON"), &error);
+        for (const auto& c : changed) {
+            if (!ok)
+                break;
+            q.prepare(QStringLiteral("UPDATE %1.sqlite_master SET sql = ? WHERE type = 'table' AND name = ?").arg(s));
+            q.addBindValue(c.second);
+            q.addBindValue(c.first);
+            ok = q.exec();
+            if (!ok)
+                error = Normalised(q.lastError());
+        }
+        ok = ok && Exec(QStringLiteral("PRAGMA %1.schema_version = %2").arg(s).arg(cookie + 1), &error);
+        Exec(QStringLiteral("PRAGMA writable_schema = OFF"));
+    }
+    ok = ok && Exec(QStringLiteral("PRAGMA %1.user_version = %2").arg(s).arg(kSchemaVersion), &error);
+    Exec(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+    if (ok && !changed.isEmpty())
+        ok = Exec(QStringLiteral("REINDEX"), &error);
+    return ok ? true : Fail(QStringLiteral("No se han podido actualizar las tablas de la base de datos: ") + error);
 }
 
 bool TSqlConnectionPrivate::OpenPostgres()
@@ -317,6 +505,19 @@ bool TSqlConnectionPrivate::OpenPostgres()
     if (!q.exec(QStringLiteral("SELECT pg_backend_pid()")) || !q.next())
         return Fail(Normalised(q.lastError()));
     sessionId = q.value(0).toInt();
+    q.finish();
+    // citext folds case with the database's character type: it must know every letter.
+    if (!q.exec(QStringLiteral("SELECT lower('ÑÁÜ') = 'ñáü'")) || !q.next() || !q.value(0).toBool())
+        return Fail(QStringLiteral("La base de datos PostgreSQL \"%1\" no distingue las mayúsculas de "
+                                   "todas las letras: créela en un servidor iniciado con "
+                                   "initdb --lc-collate=C --lc-ctype=C.UTF-8.")
+                        .arg(params.physicalDatabase));
+    q.finish();
+    QString error;
+    if (!Exec(dateOrder == TSqlDateOrder::MonthDay ? QStringLiteral("SET DateStyle TO 'ISO, MDY'")
+                                                   : QStringLiteral("SET DateStyle TO 'ISO, DMY'"),
+              &error))
+        return Fail(error);
     serverOnly = true;
     if (!UseSchema(params.database))
         return false;
@@ -337,9 +538,88 @@ bool TSqlConnectionPrivate::UseSchema(const QString& logical)
     QString error;
     if (!Exec(QStringLiteral("SET search_path TO %1, public").arg(schema), &error))
         return Fail(error);
+    QSqlQuery name(Db());
+    name.prepare(QStringLiteral("SELECT set_config('application_name', ?, false)"));
+    name.addBindValue(SessionText().left(63));
+    if (!name.exec())
+        return Fail(Normalised(name.lastError()));
     spellings.clear();
     spellingsLoaded = false;
-    return InstallPostgresFunctions(schema);
+    return UpgradePostgresSchema(schema) && InstallPostgresFunctions(schema);
+}
+
+// A schema made before the layer's present rules gets the text collation of every citext
+// column and the width checks of its texts (not applied to the rows it already holds).
+bool TSqlConnectionPrivate::UpgradePostgresSchema(const QString& schema)
+{
+    auto marked = [&](bool& yes) {
+        QSqlQuery q(Db());
+        q.prepare(QStringLiteral("SELECT obj_description(oid, 'pg_namespace') FROM pg_namespace WHERE nspname = ?"));
+        q.addBindValue(schema);
+        if (!q.exec() || !q.next())
+            return Fail(Normalised(q.lastError()));
+        yes = q.value(0).toString() == QLatin1String(kSchemaMark);
+        return true;
+    };
+    bool done = false;
+    if (!marked(done))
+        return false;
+    if (done)
+        return true;
+    QString error;
+    const bool ownTransaction = !inTransaction;
+    if (ownTransaction && !Exec(QStringLiteral("BEGIN"), &error))
+        return Fail(error);
+    // Workstations opening the same schema at once upgrade it one after the other.
+    bool ok = Exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('tarvelo:%1'))").arg(schema), &error);
+    ok = ok && marked(done);
+    if (ok && !done)
+        ok = RunPostgresUpgrade(schema, error);
+    if (ownTransaction)
+        Exec(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+    return ok ? true : Fail(QStringLiteral("No se han podido actualizar las tablas de la base de datos: ") + error);
+}
+
+bool TSqlConnectionPrivate::RunPostgresUpgrade(const QString& schema, QString& error)
+{
+    const QString collation = QLatin1String(SqlEngineRules::kPgTextCollation);
+    QStringList statements{
+        QStringLiteral("DO $tv$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_collation c JOIN pg_namespace n "
+                       "ON n.oid = c.collnamespace WHERE n.nspname = '%1' AND c.collname = '%2') THEN "
+                       "EXECUTE format('CREATE COLLATION %1.%2 (LC_COLLATE = ''C'', LC_CTYPE = %L)', "
+                       "(SELECT datctype FROM pg_database WHERE datname = current_database())); "
+                       "END IF; END $tv$")
+            .arg(schema, collation)};
+    QSqlQuery q(Db());
+    q.prepare(QStringLiteral(
+        "SELECT c.relname, a.attname, t.typname, col_description(a.attrelid, a.attnum), "
+        "coalesce(co.collname, ''), EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conrelid = c.oid "
+        "AND k.conname = 'tv_len_' || a.attname) FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+        "JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_type t ON t.oid = a.atttypid "
+        "LEFT JOIN pg_collation co ON co.oid = a.attcollation "
+        "WHERE n.nspname = ? AND c.relkind = 'r' AND a.attnum > 0 AND NOT a.attisdropped"));
+    q.addBindValue(schema);
+    if (!q.exec()) {
+        error = Normalised(q.lastError());
+        return false;
+    }
+    static const QRegularExpression width(QStringLiteral("^n?(?:var)?char\\((\\d+)\\)$"));
+    while (q.next()) {
+        const QString table = schema + '.' + q.value(0).toString(), column = q.value(1).toString();
+        if (q.value(2).toString() == QLatin1String("citext") && q.value(4).toString() != collation)
+            statements << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE citext COLLATE %3.%4")
+                              .arg(table, column, schema, collation);
+        const auto m = width.match(q.value(3).toString().section(';', 1, 1).toLower());
+        if (m.hasMatch() && !q.value(5).toBool())
+            statements << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2%3 CHECK (length(%3) <= %4) NOT VALID")
+                              .arg(table, QLatin1String(SqlEngineRules::kWidthCheckPrefix), column, m.captured(1));
+    }
+    q.finish();
+    statements << QStringLiteral("COMMENT ON SCHEMA %1 IS '%2'").arg(schema, QLatin1String(kSchemaMark));
+    for (const QString& st : statements)
+        if (!Exec(st, &error))
+            return false;
+    return true;
 }
 
 void TSqlConnectionPrivate::SetUpTranslator()
@@ -352,6 +632,48 @@ void TSqlConnectionPrivate::SetUpTranslator()
     translator->SetServerObjects(functions, procedures);
     translator->SetDatabase(params.database);
     translator->SetSessionId(sessionId);
+    columnTypes.clear();
+    translator->SetColumnTypes([this](const QString& table, const QString& column, QString& type) {
+        return ColumnType(table, column, type);
+    });
+}
+
+// The catalogue's answer, kept per table; the layer's own look-ups are not the caller's
+// statements, so they leave the statement count alone.
+bool TSqlConnectionPrivate::ColumnType(const QString& table, const QString& column, QString& type)
+{
+    const QString key = table.toUpper();
+    auto it = columnTypes.constFind(key);
+    if (it == columnTypes.constEnd()) {
+        const qint64 count = statementCount;
+        const QString last = lastStatement;
+        QHash<QString, QString> types;
+        for (const TSqlColumnInfo& c : self->Catalogue().Columns(table))
+            types.insert(c.name.toUpper(), c.type);
+        statementCount = count;
+        lastStatement = last;
+        if (types.isEmpty())
+            return false; // not kept: the table may be created later
+        it = columnTypes.insert(key, types);
+    }
+    type = it->value(column.toUpper());
+    return true;
+}
+
+// A statement that creates, alters or drops changes what the translations were worked out for.
+void TSqlConnectionPrivate::ForgetTables()
+{
+    columnTypes.clear();
+    if (translator)
+        translator->ClearCache();
+}
+
+bool TSqlConnectionPrivate::EngineInTransaction() const
+{
+    if (Pg())
+        return false; // a failed COMMIT always ends PostgreSQL's transaction
+    const TSqliteApi* api = TSqliteApi::Get();
+    return api && SqliteHandle() && api->get_autocommit(SqliteHandle()) == 0;
 }
 
 // ---- server functions --------------------------------------------------------------------------
@@ -362,8 +684,7 @@ bool TSqlConnectionPrivate::RegisterSqliteFunctions()
     if (!api)
         return Fail(QStringLiteral("No se puede acceder a la biblioteca de SQLite para registrar "
                                    "las funciones del servidor."));
-    const QVariant handle = Db().driver()->handle();
-    sqlite3* db = handle.isValid() ? *static_cast<sqlite3* const*>(handle.constData()) : nullptr;
+    sqlite3* db = SqliteHandle();
     if (!db)
         return Fail(QStringLiteral("Conexión SQLite sin identificador."));
     for (const TSqlServerFunction* f : TSqlServerObjects::Instance().All()) {
@@ -462,6 +783,8 @@ bool TSqlConnectionPrivate::EnsureAttached(const QStringList& logical)
         if (!q.exec())
             return Fail(Normalised(q.lastError()));
         attached << attachName;
+        if (!UpgradeSqliteSchema(attachName))
+            return false;
     }
     return true;
 }
@@ -544,6 +867,9 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
                 declared[i] = TypeOfDeclared(QByteArray(d));
         }
     }
+    for (int i = 0; tr && !Pg() && i < tr->dateColumns.size(); ++i)
+        if (tr->dateColumns[i] < declared.size())
+            declared[tr->dateColumns[i]] = QMetaType::QDateTime;
     for (int i = 0; i < rec.count(); ++i) {
         TSqlColumn c;
         c.name = rec.fieldName(i);
@@ -669,6 +995,7 @@ TSqlResult TSqlConnectionPrivate::RunProcedure(const TSqlTranslation& tr, const 
 
 TSqlConnection::TSqlConnection() : d(std::make_unique<TSqlConnectionPrivate>())
 {
+    d->self = this;
     static int counter = 0;
     d->connectionName = QStringLiteral("tv_db_%1").arg(++counter);
 }
@@ -684,6 +1011,7 @@ bool TSqlConnection::Open(const TSqlConnectionParams& params)
 {
     Close();
     d->params = params;
+    d->dateOrder = DateOrderOfFormat(params.sqlDateFormat);
     d->lastError.clear();
     const bool ok = params.engine == TSqlEngine::SQLite ? d->OpenSqlite() : d->OpenPostgres();
     if (!ok) {
@@ -707,6 +1035,8 @@ void TSqlConnection::Close()
         }
         QSqlDatabase::removeDatabase(d->connectionName);
     }
+    if (d->open && d->params.engine == TSqlEngine::SQLite)
+        QFile::remove(d->SessionFile());
     d->open = false;
     d->serverOnly = false;
     d->inTransaction = false;
@@ -756,7 +1086,7 @@ bool TSqlConnection::CreateDatabase(const QString& name)
             ok = db.open();
             QSqlQuery q(db);
             // An empty file is a database too, but writing the header makes it one for sure.
-            ok = ok && q.exec(QStringLiteral("PRAGMA user_version = 1"));
+            ok = ok && q.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
             if (!ok)
                 error = db.lastError().text() + q.lastError().text();
             q.finish();
@@ -771,7 +1101,7 @@ bool TSqlConnection::CreateDatabase(const QString& name)
     QString error;
     if (!d->Exec(QStringLiteral("CREATE SCHEMA %1").arg(schema), &error))
         return d->Fail(error);
-    return d->InstallPostgresFunctions(schema);
+    return d->UpgradePostgresSchema(schema) && d->InstallPostgresFunctions(schema);
 }
 
 bool TSqlConnection::ChangeDatabase(const QString& name)
@@ -821,10 +1151,18 @@ TSqlResult TSqlConnection::Execute(const QString& sql, const QVariantList& param
         r.error = d->lastError;
         return r;
     }
+    if (tr.sessionTables && !d->RefreshSessionTables()) {
+        r.ok = false;
+        r.error = d->lastError;
+        return r;
+    }
     d->Count(sql);
     if (!tr.procedure.isEmpty() && d->params.engine == TSqlEngine::SQLite)
         return d->RunProcedure(tr, params);
-    return d->Run(tr.sql, params, &tr);
+    r = d->Run(tr.sql, params, &tr);
+    if (IsDefinition(sql))
+        d->ForgetTables();
+    return r;
 }
 
 TSqlResult TSqlConnection::ExecuteNative(const QString& sql, const QVariantList& params)
@@ -836,7 +1174,10 @@ TSqlResult TSqlConnection::ExecuteNative(const QString& sql, const QVariantList&
         return r;
     }
     d->Count(sql);
-    return d->Run(sql, params, nullptr);
+    TSqlResult r = d->Run(sql, params, nullptr);
+    if (IsDefinition(sql))
+        d->ForgetTables();
+    return r;
 }
 
 bool TSqlConnection::BeginTransaction()
@@ -849,7 +1190,8 @@ bool TSqlConnection::BeginTransaction()
     if (d->params.engine == TSqlEngine::SQLite && !d->AttachAll())
         return false;
     QString error;
-    if (!d->Exec(QStringLiteral("BEGIN"), &error))
+    const bool sqlite = d->params.engine == TSqlEngine::SQLite;
+    if (!d->Exec(sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), &error))
         return d->Fail(error);
     d->inTransaction = true;
     return true;
@@ -859,13 +1201,15 @@ bool TSqlConnection::Commit()
 {
     if (!d->inTransaction)
         return d->Fail(QStringLiteral("No hay ninguna transacción activa."));
+    if (d->Pg()) {
+        // Deferred constraints are checked while a failure still leaves the transaction open.
+        const TSqlResult check = d->Run(QStringLiteral("SET CONSTRAINTS ALL IMMEDIATE"), {}, nullptr);
+        if (!check.ok)
+            return d->Fail(check.error);
+    }
     QString error;
     const bool ok = d->Exec(QStringLiteral("COMMIT"), &error);
-    if (!ok && d->params.engine == TSqlEngine::SQLite) {
-        // SQLite keeps the transaction open when COMMIT is refused (a busy reader): end it.
-        d->Exec(QStringLiteral("ROLLBACK"));
-    }
-    d->inTransaction = false;
+    d->inTransaction = !ok && d->EngineInTransaction();
     return ok ? true : d->Fail(error);
 }
 

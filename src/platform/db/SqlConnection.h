@@ -47,6 +47,15 @@ struct TSqlConnectionParams {
     // The logical database this connection works in ("XOQGENERAL", "XOQ1"...): the SQLite
     // main file, or the PostgreSQL schema first on search_path.
     QString database;
+    // The SQL date format in which the program writes date literals ("yyyy-mm-dd",
+    // "dd/mm/yyyy", "mm/dd/yyyy"; empty: "dd/mm/yyyy"): tells both engines whether a literal
+    // such as "05/03/2024" names the 5th of March or the 3rd of May.
+    QString sqlDateFormat;
+    // SQLite: how long a statement waits for another process's lock before it fails.
+    int busyTimeoutMs = 10000;
+    // The program named by the session in master.dbo.sysprocesses (empty: the executable's
+    // name).
+    QString applicationName;
 };
 
 class TSqlConnectionPrivate;
@@ -83,6 +92,11 @@ public:
     // Runs one statement already in this engine's own dialect (no translation).
     TSqlResult ExecuteNative(const QString& sql, const QVariantList& params = {});
 
+    // SQLite begins with BEGIN IMMEDIATE: the write lock is taken (waiting the busy time-out)
+    // before the first read, so two processes doing read-then-write never deadlock. A failed
+    // Commit leaves the transaction open when the engine keeps it (a lock still held by another
+    // process, a deferred constraint): the caller may fix the cause and commit again, or roll
+    // back. InTransaction() says which.
     bool BeginTransaction();
     bool Commit();
     bool Rollback();

@@ -36,6 +36,14 @@ QString MissingColumn(const QString& name, const QString& text)
 {
     return QStringLiteral("El nombre de columna '%1' no es válido. %2").arg(name, text);
 }
+QString Truncated(const QString& text)
+{
+    return QStringLiteral("String or binary data would be truncated. ") + text;
+}
+bool IsWidthCheck(const QString& text)
+{
+    return text.contains(QLatin1String("tv_len_"), Qt::CaseInsensitive);
+}
 QString Timeout(const QString& text)
 {
     return QStringLiteral("Tiempo de espera agotado (Timeout expired). ") + text;
@@ -53,6 +61,8 @@ QString NormaliseSqlite(const QString& code, const QString& text, const QStringL
     if (text.contains(QLatin1String("UNIQUE constraint failed")) ||
         text.contains(QLatin1String("PRIMARY KEY must be unique")))
         return PrimaryKey(text);
+    if (text.contains(QLatin1String("CHECK constraint failed")) && IsWidthCheck(text))
+        return Truncated(text);
     QString name = Captured(text, "no such table: ([^\\s]+)");
     if (!name.isEmpty())
         return MissingObject(Spelled(name, spellings), text);
@@ -72,6 +82,8 @@ QString NormalisePostgres(const QString& code, const QString& text, const QStrin
 {
     if (code == QLatin1String("23505"))
         return PrimaryKey(text);
+    if (code == QLatin1String("22001") || (code == QLatin1String("23514") && IsWidthCheck(text)))
+        return Truncated(text);
     if (code == QLatin1String("42P01"))
         return MissingObject(Spelled(Captured(text, "relation \"([^\"]+)\""), spellings), text);
     if (code == QLatin1String("42703")) {

@@ -1,5 +1,7 @@
 #include "platform/db/SqlTranslator.h"
 
+#include "platform/db/SqlEngineRules.h"
+
 #include <QRegularExpression>
 #include <QtMath>
 #include <algorithm>
@@ -210,8 +212,10 @@ public:
     {
         m_t = Tokenize(sql);
         MatchParens();
+        CollectTables();
         AnalysePluses(0, int(m_t.size()));
         CollectSpellings();
+        MarkDateColumns();
     }
 
     QString Run()
@@ -239,6 +243,14 @@ private:
     QVector<Tok> m_t;
     QVector<int> m_match;
     QSet<int> m_concat; // indexes of "+" that join texts
+    // Date plus or minus a number of days: the left operand's first token -> the operator and
+    // the right operand's last token.
+    QHash<int, QPair<int, int>> m_dateArith;
+    QSet<int> m_writingDateArith;
+    // The tables the statement names (as written) and their aliases (upper case).
+    QStringList m_tables;
+    QHash<QString, QString> m_aliases;
+    QHash<QString, QString> m_typeCache;
 
     // ---- token helpers -------------------------------------------------------------------
     int Next(int i, int e) const
@@ -391,48 +403,141 @@ private:
         }
         return s;
     }
-    bool IsTextOperand(const Span& s) const
+    enum class Kind { Unknown, Number, Text, Date };
+
+    // The tables of FROM, JOIN, UPDATE and INSERT INTO, with their aliases.
+    void CollectTables()
+    {
+        const int e = int(m_t.size());
+        for (int i = 0; i < e; ++i) {
+            if (!(m_t[i].IsWord("FROM") || m_t[i].IsWord("JOIN") || m_t[i].IsWord("UPDATE") ||
+                  m_t[i].IsWord("INTO")))
+                continue;
+            int j = Next(i, e);
+            while (j < e && m_t[j].IsName() && !ReservedWords().contains(m_t[j].Upper())) {
+                const int end = ChainEnd(j, e);
+                const QString table = Raw(j, end);
+                m_tables << table;
+                m_aliases.insert(LastSegmentUpper(j, e), table);
+                int k = Next(end - 1, e);
+                if (WordAt(k, e, "AS"))
+                    k = Next(k, e);
+                if (k < e && m_t[k].IsName() && !IsClauseWord(m_t[k])) {
+                    m_aliases.insert(m_t[k].Upper(), table);
+                    k = Next(k, e);
+                }
+                if (!PunctAt(k, e, ","))
+                    break;
+                j = Next(k, e);
+            }
+        }
+    }
+    static bool IsClauseWord(const Tok& t)
+    {
+        static const QSet<QString> words = {"WHERE", "ON", "INNER", "LEFT", "RIGHT", "JOIN", "CROSS",
+                                            "FULL", "OUTER", "SET", "ORDER", "GROUP", "HAVING", "WITH",
+                                            "VALUES", "SELECT", "UNION", "EXCEPT", "INTERSECT", "LIMIT"};
+        return t.kind == K::Word && (words.contains(t.Upper()) || ReservedWords().contains(t.Upper()));
+    }
+
+    // The server's type word of a column operand (A.Campo or Campo), empty when unknown.
+    QString ColumnType(const Span& s)
+    {
+        if (s.b < 0 || !m_tr.m_columnTypes || !m_t[s.e].IsName() || IsClauseWord(m_t[s.e]))
+            return QString();
+        for (int i = s.b; i <= s.e; ++i)
+            if (!m_t[i].IsName() && !m_t[i].Is("."))
+                return QString();
+        const QString column = m_t[s.e].text;
+        QStringList tables = m_tables;
+        if (s.e > s.b) {
+            const QString table = m_aliases.value(m_t[s.e - 2].Upper());
+            if (table.isEmpty())
+                return QString();
+            tables = QStringList{table};
+        }
+        const QString key = tables.join('|') + '|' + column.toUpper();
+        auto cached = m_typeCache.constFind(key);
+        if (cached != m_typeCache.constEnd())
+            return cached.value();
+        QString found;
+        for (const QString& table : tables) {
+            QString type;
+            if (!m_tr.m_columnTypes(table, column, type))
+                m_out.provisional = true;
+            if (!type.isEmpty()) {
+                found = type;
+                break;
+            }
+        }
+        m_typeCache.insert(key, found);
+        return found;
+    }
+
+    Kind OperandKind(const Span& s)
     {
         if (s.b < 0)
-            return false;
+            return Kind::Unknown;
         const Tok& f = m_t[s.b];
         if (f.kind == K::String)
-            return true;
+            return Kind::Text;
+        if (f.kind == K::Number)
+            return Kind::Number;
         if (f.Is("(")) {
             for (int i = s.b + 1; i < s.e; ++i) {
                 if (m_t[i].Is("("))
                     i = m_match[i];
                 else if (m_concat.contains(i) || m_t[i].kind == K::String)
-                    return true;
+                    return Kind::Text;
             }
-            return false;
+            return Kind::Unknown;
         }
-        if (f.kind != K::Word || !m_t[s.e].Is(")"))
-            return false;
+        if (!f.IsName())
+            return Kind::Unknown;
+        if (!m_t[s.e].Is(")"))
+            return TypeKind(ColumnType(s));
         const QString name = f.Upper();
         static const QSet<QString> textFunctions = {
             "SUBSTRING", "LEFT",  "RIGHT",   "LTRIM",     "RTRIM",           "UPPER",
-            "LOWER",     "REPLACE", "SPACE", "REPLICATE", "FNTELVAN_GETTOKEN", "GETTOKEN"};
+            "LOWER",     "REPLACE", "SPACE", "REPLICATE", "FNTELVAN_GETTOKEN", "GETTOKEN", "STR"};
         if (textFunctions.contains(name))
-            return true;
+            return Kind::Text;
+        if (name == "GETDATE" || name == "DATEADD")
+            return Kind::Date;
         const int lp = Next(s.b, s.e + 1);
         if (name == "CAST") {
             for (int i = s.e - 1; i > lp; --i)
                 if (m_t[i].IsWord("AS"))
-                    return IsCharType(m_t[Next(i, s.e)].Upper());
-            return false;
+                    return TypeKind(m_t[Next(i, s.e)].text.toLower());
+            return Kind::Unknown;
         }
         if (name == "CONVERT")
-            return IsCharType(m_t[Next(lp, s.e)].Upper());
-        if (name == "ISNULL" || name == "COALESCE") {
-            for (const auto& a : SplitArgs(lp + 1, s.e))
-                if (Next(a.first - 1, a.second) < a.second &&
-                    m_t[Next(a.first - 1, a.second)].kind == K::String)
-                    return true;
+            return TypeKind(m_t[Next(lp, s.e)].text.toLower());
+        if (name == "ISNULL" || name == "COALESCE" || name == "MAX" || name == "MIN") {
+            Kind kind = Kind::Unknown;
+            for (const auto& a : SplitArgs(lp + 1, s.e)) {
+                const int first = Next(a.first - 1, a.second);
+                const Kind k = first < a.second ? OperandKind(RightOperand(first - 1, a.second)) : Kind::Unknown;
+                if (k != Kind::Unknown)
+                    return k;
+            }
+            return kind;
         }
-        return false;
+        return Kind::Unknown;
     }
-    // Marks the "+" of a chain a + b + c as joining texts when any operand is a text.
+    static Kind TypeKind(const QString& type)
+    {
+        if (IsCharType(type.toUpper()))
+            return Kind::Text;
+        if (type == "datetime" || type == "smalldatetime" || type == "date" || type == "datetime2")
+            return Kind::Date;
+        if (type.isEmpty())
+            return Kind::Unknown;
+        return Kind::Number;
+    }
+
+    // Marks the "+" of a chain a + b + c as joining texts when an operand is a text (a text
+    // column only when no operand is a number), and a date plus or minus a number as adding days.
     void AnalysePluses(int b, int e)
     {
         QVector<int> pluses;
@@ -440,8 +545,20 @@ private:
             if (m_t[i].Is("(")) {
                 AnalysePluses(i + 1, m_match[i]);
                 i = m_match[i];
-            } else if (m_t[i].Is("+")) {
-                pluses.push_back(i);
+            } else if (m_t[i].Is("+") || m_t[i].Is("-")) {
+                const Span l = LeftOperand(i, b), r = RightOperand(i, e);
+                const bool operand = l.b >= 0 && (m_t[l.e].IsName() || m_t[l.e].Is(")"));
+                if (operand && OperandKind(l) == Kind::Date) {
+                    const Kind right = OperandKind(r);
+                    if (right == Kind::Date || right == Kind::Text)
+                        throw TUntranslatable(QStringLiteral("la suma o resta de dos fechas"));
+                    if (r.b >= 0) {
+                        m_dateArith.insert(l.b, qMakePair(i, r.e));
+                        continue;
+                    }
+                }
+                if (m_t[i].Is("+"))
+                    pluses.push_back(i);
             }
         }
         int chainStart = 0;
@@ -451,13 +568,64 @@ private:
             if (k > 0 && chained)
                 continue;
             // pluses[chainStart .. k-1] form one chain
-            bool text = false;
-            for (int j = chainStart; j < k && !text; ++j)
-                text = IsTextOperand(LeftOperand(pluses[j], b)) ||
-                       IsTextOperand(RightOperand(pluses[j], e));
+            bool text = false, column = false, number = false;
+            for (int j = chainStart; j < k && !text; ++j) {
+                for (const Span& s : {LeftOperand(pluses[j], b), RightOperand(pluses[j], e)}) {
+                    const Kind kind = OperandKind(s);
+                    const bool isColumn = s.b >= 0 && !m_t[s.e].Is(")") && m_t[s.e].IsName();
+                    if (kind == Kind::Text && !isColumn)
+                        text = true;
+                    column = column || (kind == Kind::Text && isColumn);
+                    number = number || kind == Kind::Number;
+                }
+            }
+            text = text || (column && !number);
             for (int j = chainStart; text && j < k; ++j)
                 m_concat.insert(pluses[j]);
             chainStart = k;
+        }
+    }
+
+    // Date-time result columns of the statement's own select list.
+    void MarkDateColumns()
+    {
+        const int e = int(m_t.size());
+        int sel = Next(-1, e);
+        if (!WordAt(sel, e, "SELECT"))
+            return;
+        int b = TopIndex(sel, e);
+        if (WordAt(b, e, "TOP")) {
+            b = Next(b, e);
+            b = PunctAt(b, e, "(") ? m_match[b] : b;
+            b = Next(b, e);
+            if (WordAt(b, e, "PERCENT"))
+                b = Next(b, e);
+        }
+        int from = e;
+        for (int i = b; i < e; ++i) {
+            if (m_t[i].Is("("))
+                i = m_match[i];
+            else if (m_t[i].IsWord("FROM") || m_t[i].IsWord("INTO") || m_t[i].IsWord("UNION"))
+                from = i;
+            if (from < e)
+                break;
+        }
+        const auto items = SplitArgs(b, from);
+        for (int n = 0; n < items.size(); ++n) {
+            const int first = Next(items[n].first - 1, items[n].second);
+            if (first >= items[n].second)
+                continue;
+            const auto arith = m_dateArith.constFind(first);
+            if (arith != m_dateArith.constEnd()) {
+                m_out.dateColumns << n;
+                continue;
+            }
+            const Span s = RightOperand(first - 1, items[n].second);
+            const int after = Next(s.e, items[n].second);
+            const bool whole = after >= items[n].second || m_t[after].IsWord("AS") ||
+                               (m_t[after].IsName() && Next(after, items[n].second) >= items[n].second);
+            if (whole && m_t[s.e].Is(")") && OperandKind(s) == Kind::Date)
+                m_out.dateColumns << n;
         }
     }
 
@@ -507,7 +675,24 @@ private:
     {
         QString s;
         for (int i = b; i < e; ++i) {
+            const auto arith = m_dateArith.constFind(i);
+            if (arith != m_dateArith.constEnd() && arith->second < e && !m_writingDateArith.contains(i)) {
+                m_writingDateArith.insert(i);
+                const int op = arith->first;
+                QString days = Range(op + 1, arith->second + 1).trimmed();
+                days = m_t[op].Is("-") ? "-(" + days + ')' : '(' + days + ')';
+                s += AddDays(Range(i, op).trimmed(), days);
+                m_writingDateArith.remove(i);
+                i = arith->second;
+                continue;
+            }
             const Tok& t = m_t[i];
+            if (m_pg && (t.IsWord("LIKE")) && LikeClassPattern(i, e)) {
+                const int lit = Next(i, e);
+                s += QStringLiteral("SIMILAR TO ") + SimilarPattern(m_t[lit].text);
+                i = lit;
+                continue;
+            }
             switch (t.kind) {
             case K::Space:
                 s += t.text;
@@ -583,7 +768,8 @@ private:
         const int p = Next(end - 1, e);
         const bool call = PunctAt(p, e, "(") && segs.back() >= 0 && m_t[segs.back()].kind == K::Word;
         if (!call) {
-            s += segs.size() == 1 ? Ident(m_t[i]) : Name(segs);
+            const QString sessions = SessionView(segs, end, e);
+            s += !sessions.isEmpty() ? sessions : segs.size() == 1 ? Ident(m_t[i]) : Name(segs);
             return end;
         }
         const QString upper = m_t[segs.back()].Upper();
@@ -599,6 +785,39 @@ private:
         }
         s += ServerCall(segs, p, close);
         return close + 1;
+    }
+
+    // master.dbo.sysprocesses and master.dbo.sysdatabases, the server's connected sessions and
+    // its databases: PostgreSQL's pg_stat_activity and schemas (each connection names its
+    // program, process and schema in application_name), SQLite's session registry.
+    QString SessionView(const QVector<int>& segs, int end, int e)
+    {
+        if (segs.size() != 3 || segs[0] < 0 || segs[2] < 0 || m_t[segs[0]].Upper() != "MASTER")
+            return QString();
+        const QString name = m_t[segs[2]].Upper();
+        if (name != "SYSPROCESSES" && name != "SYSDATABASES")
+            return QString();
+        const int next = Next(end - 1, e);
+        const bool alias = next < e && (m_t[next].IsWord("AS") || (m_t[next].IsName() && !IsClauseWord(m_t[next])));
+        const QString suffix = alias ? QString() : " AS " + name.toLower();
+        if (!m_pg) {
+            m_out.sessionTables = true;
+            return "temp.tv_" + name.toLower() + suffix;
+        }
+        if (name == "SYSDATABASES")
+            return "(SELECT CAST(n.oid AS INTEGER) AS dbid, CAST(upper(n.nspname) AS citext) AS name "
+                   "FROM pg_namespace n WHERE n.nspname NOT LIKE 'pg\\_%' AND n.nspname <> 'information_schema')" +
+                   suffix;
+        return "(SELECT a.pid AS spid, CASE WHEN split_part(a.application_name, '|', 2) ~ '^[0-9]+$' "
+               "THEN CAST(split_part(a.application_name, '|', 2) AS INTEGER) ELSE a.pid END AS hostprocess, "
+               "CAST(split_part(a.application_name, '|', 1) AS citext) AS program_name, "
+               "CAST(split_part(a.application_name, '|', 4) AS citext) AS nt_username, "
+               "CAST(COALESCE(a.usename, '') AS citext) AS loginame, "
+               "CAST(COALESCE(a.client_hostname, CAST(a.client_addr AS TEXT), '') AS citext) AS hostname, "
+               "COALESCE(CAST(n.oid AS INTEGER), 0) AS dbid, a.backend_start AS login_time "
+               "FROM pg_stat_activity a LEFT JOIN pg_namespace n ON n.nspname = lower(split_part(a.application_name, '|', 3)) "
+               "WHERE a.backend_type = 'client backend')" +
+               suffix;
     }
 
     QStringList Args(int open, int close)
@@ -643,8 +862,25 @@ private:
         }
         if (name == "GETDATE") {
             ExpectArgs(name, Args(open, close), 0, 0);
-            return m_pg ? QStringLiteral("LOCALTIMESTAMP(0)")
-                        : QStringLiteral("datetime('now', 'localtime')");
+            return m_pg ? QStringLiteral("LOCALTIMESTAMP(0)") : SqliteDate("datetime('now', 'localtime')");
+        }
+        if (name == "REPLICATE") {
+            const QStringList a = Args(open, close);
+            ExpectArgs(name, a, 2, 2);
+            if (m_pg)
+                return "repeat(" + Text(a[0]) + ", CAST(" + a[1] + " AS INTEGER))";
+            return "replace(hex(zeroblob(" + a[1] + ")), '00', " + a[0] + ')';
+        }
+        if (name == "NEWID") {
+            ExpectArgs(name, Args(open, close), 0, 0);
+            return m_pg ? QStringLiteral("upper(CAST(gen_random_uuid() AS TEXT))") : QStringLiteral("tv_newid()");
+        }
+        if (name == "STR")
+            return Str(Args(open, close));
+        if ((name == "RTRIM" || name == "LTRIM") && m_pg) {
+            const QStringList a = Args(open, close);
+            ExpectArgs(name, a, 1, 1);
+            return name.toLower() + '(' + Text(a[0]) + ')'; // numbers too: RTRIM(MONTH(F))
         }
         if (name == "LEN") {
             const QStringList a = Args(open, close);
@@ -736,7 +972,89 @@ private:
         const QString amount = u.second == 1 ? '(' + n + ')' : "((" + n + ") * " + QString::number(u.second) + ')';
         if (m_pg)
             return "(" + Stamp(d) + " + " + amount + " * INTERVAL '1 " + u.first + "')";
-        return "datetime(" + d + ", " + amount + " || ' " + u.first + "s')";
+        return SqliteDate("datetime(" + d + ", " + amount + " || ' " + u.first + "s')");
+    }
+
+    // A date-time computed on SQLite is a text: it compares as an instant through the collation.
+    static QString SqliteDate(const QString& x) { return '(' + x + " COLLATE TV_DATETIME)"; }
+
+    // Date + n and date - n: n days (fractions too), as on the server.
+    QString AddDays(const QString& date, const QString& days) const
+    {
+        if (m_pg)
+            return "(" + Stamp(date) + " + " + days + " * INTERVAL '1 day')";
+        return SqliteDate("datetime(" + date + ", " + days + " || ' days')");
+    }
+
+    // STR(number[, length[, decimals]]): right-aligned, rounded, "*" when it does not fit.
+    QString Str(const QStringList& a) const
+    {
+        ExpectArgs("STR", a, 1, 3);
+        if (!m_pg)
+            return "tv_str(" + a.join(", ") + ')';
+        const QString length = a.value(1, "10"), decimals = a.value(2, "0");
+        return "(SELECT CASE WHEN length(s) > l THEN repeat('*', l) ELSE lpad(s, l) END FROM "
+               "(SELECT CAST(round(CAST(" + a[0] + " AS NUMERIC), CAST(" + decimals +
+               " AS INTEGER)) AS TEXT) AS s, CAST(" + length + " AS INTEGER) AS l) AS tv_str)";
+    }
+
+    // LIKE 'literal with [classes]' (PostgreSQL's LIKE has none); an ESCAPE clause is refused.
+    bool LikeClassPattern(int like, int e) const
+    {
+        const int lit = Next(like, e);
+        if (lit >= e || m_t[lit].kind != K::String || !m_t[lit].text.contains('['))
+            return false;
+        if (WordAt(Next(lit, e), e, "ESCAPE"))
+            throw TUntranslatable(QStringLiteral("LIKE con clases [...] y ESCAPE"));
+        return true;
+    }
+    // The LIKE pattern as a SIMILAR TO pattern that ignores case: each letter stands for both
+    // of its cases, classes included; SIMILAR's own operators are taken literally.
+    static QString SimilarPattern(const QString& literal)
+    {
+        const QString p = literal.mid(1, literal.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+        auto cases = [](QChar c) {
+            const QString lo = SqlEngineRules::Lower(c), up = SqlEngineRules::Upper(c);
+            return lo == up ? QString(c) : lo + up;
+        };
+        auto escaped = [](const QString& x) {
+            static const QString special = QStringLiteral("\\|*+?{}().^$");
+            QString out;
+            for (QChar c : x)
+                out += special.contains(c) ? QString('\\') + c : QString(c);
+            return out;
+        };
+        QString out;
+        for (int i = 0; i < p.size(); ++i) {
+            const QChar c = p[i];
+            const int close = c == '[' ? p.indexOf(']', i + 2) : -1;
+            if (close > 0) {
+                out += '[';
+                int k = i + 1;
+                if (p[k] == '^')
+                    out += p[k++];
+                for (; k < close; ++k) {
+                    if (k + 2 < close && p[k + 1] == '-') {
+                        out += escaped(p[k]) + '-' + escaped(p[k + 2]);
+                        const QString lo = SqlEngineRules::Lower(p.mid(k, 3)), up = SqlEngineRules::Upper(p.mid(k, 3));
+                        for (const QString& r : {lo, up})
+                            if (r != p.mid(k, 3))
+                                out += escaped(r[0]) + '-' + escaped(r[2]);
+                        k += 2;
+                    } else {
+                        out += escaped(cases(p[k]));
+                    }
+                }
+                out += ']';
+                i = close;
+            } else if (c == '%' || c == '_') {
+                out += c;
+            } else {
+                const QString both = cases(c);
+                out += both.size() > 1 ? '[' + both + ']' : escaped(both);
+            }
+        }
+        return '\'' + out.replace('\'', QLatin1String("''")) + '\'';
     }
 
     QString DateDiff(int open, int close)
@@ -1149,6 +1467,12 @@ void TSqlTranslator::SetSessionId(int id)
     m_cache.clear();
 }
 
+void TSqlTranslator::SetColumnTypes(TColumnTypes columnTypes)
+{
+    m_columnTypes = std::move(columnTypes);
+    m_cache.clear();
+}
+
 void TSqlTranslator::SetServerObjects(const QSet<QString>& functionsUpper,
                                       const QSet<QString>& proceduresUpper)
 {
@@ -1171,7 +1495,12 @@ const TSqlTranslation& TSqlTranslator::Translate(const QString& sql)
     auto it = m_cache.constFind(sql);
     if (it != m_cache.constEnd())
         return it.value();
-    return m_cache.insert(sql, TranslateUncached(sql)).value();
+    TSqlTranslation out = TranslateUncached(sql);
+    if (out.provisional) {
+        m_last = std::move(out);
+        return m_last;
+    }
+    return m_cache.insert(sql, std::move(out)).value();
 }
 
 TSqlTranslation TSqlTranslator::TranslateUncached(const QString& sql) const

@@ -27,6 +27,15 @@ struct TSqlTranslation {
     // dialect (SQLite runs a C++ handler; PostgreSQL's text is in `sql`).
     QString procedure;
     QStringList procedureArgs;
+    // Result columns (by position) that hold date-times computed by the statement (DATEADD,
+    // GETDATE, date + n...): SQLite gives them as texts, the connection turns them into dates.
+    QList<int> dateColumns;
+    // SQLite: the statement reads the connected sessions (master.dbo.sysprocesses and
+    // sysdatabases), which the connection fills from its session registry first.
+    bool sessionTables = false;
+    // A table the statement names was missing when it was translated: the translation may
+    // change once the table exists, so it is not kept.
+    bool provisional = false;
 };
 
 class TSqlTranslator {
@@ -41,6 +50,13 @@ public:
     // Names of the product's server functions and procedures (fnTelvan_*, spTelvan_*), so
     // that a call in another database (D.dbo.fnTelvan_X) reaches that database's tables.
     void SetServerObjects(const QSet<QString>& functionsUpper, const QSet<QString>& proceduresUpper);
+    // The server's type word of a column ("varchar", "datetime", "int"...; empty when the table
+    // has no such column); false when the table does not exist. With it "+" between text
+    // columns joins texts and a date column plus a number adds days.
+    using TColumnTypes = std::function<bool(const QString& table, const QString& column, QString& type)>;
+    void SetColumnTypes(TColumnTypes columnTypes);
+    // Forgets the translations (the tables they were worked out for have changed).
+    void ClearCache() { m_cache.clear(); }
 
     // Cached; the reference stays valid until the next Set* call.
     const TSqlTranslation& Translate(const QString& sql);
@@ -58,7 +74,9 @@ private:
     int m_sessionId = 0;
     QSet<QString> m_functions;
     QSet<QString> m_procedures;
+    TColumnTypes m_columnTypes;
     QHash<QString, TSqlTranslation> m_cache;
+    TSqlTranslation m_last; // a provisional translation, valid until the next call
 
     friend class TSqlRewriter;
 };

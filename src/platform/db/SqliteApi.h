@@ -34,6 +34,9 @@ struct TSqliteApi {
     decltype(&::sqlite3_bind_text) bind_text = nullptr;
     decltype(&::sqlite3_bind_null) bind_null = nullptr;
     decltype(&::sqlite3_errmsg) errmsg = nullptr;
+    decltype(&::sqlite3_create_collation_v2) create_collation_v2 = nullptr;
+    decltype(&::sqlite3_get_autocommit) get_autocommit = nullptr;
+    decltype(&::sqlite3_value_bytes) value_bytes = nullptr;
 
     // Null when the library cannot be reached (then no user function can be registered).
     static const TSqliteApi* Get();

@@ -36,12 +36,12 @@ const TCase kCases[] = {
      "SELECT length(rtrim(CAST(Nombre AS TEXT))), substr(CAST(Nombre AS TEXT), 2, 3) FROM xoq1.CLIENTE"},
     {"SELECT CHARINDEX('a', Nombre) FROM T", "SELECT instr(lower(Nombre), lower('a')) FROM T",
      "SELECT strpos(lower(CAST(Nombre AS TEXT)), lower(CAST('a' AS TEXT))) FROM T"},
-    {"SELECT GETDATE()", "SELECT datetime('now', 'localtime')", "SELECT LOCALTIMESTAMP(0)"},
+    {"SELECT GETDATE()", "SELECT (datetime('now', 'localtime') COLLATE TV_DATETIME)", "SELECT LOCALTIMESTAMP(0)"},
     {"SELECT CONVERT(VARCHAR(8), F, 112), CONVERT(VARCHAR(8), F, 14) FROM T",
      "SELECT strftime('%Y%m%d', F), substr(strftime('%H:%M:%S', F) || ':000', 1, 8) FROM T",
      "SELECT to_char(CAST(F AS TIMESTAMP(0)), 'YYYYMMDD'), "
      "substr(to_char(CAST(F AS TIMESTAMP(0)), 'HH24:MI:SS:MS'), 1, 8) FROM T"},
-    {"SELECT DATEADD(month, -1, F) FROM T", "SELECT datetime(F, (-1) || ' months') FROM T",
+    {"SELECT DATEADD(month, -1, F) FROM T", "SELECT (datetime(F, (-1) || ' months') COLLATE TV_DATETIME) FROM T",
      "SELECT (CAST(F AS TIMESTAMP(0)) + (-1) * INTERVAL '1 month') FROM T"},
     {"SELECT DATEPART(yyyy, F) FROM T", "SELECT CAST(strftime('%Y', F) AS INTEGER) FROM T",
      "SELECT CAST(EXTRACT(YEAR FROM CAST(F AS TIMESTAMP(0))) AS INTEGER) FROM T"},
@@ -61,6 +61,22 @@ const TCase kCases[] = {
      "SELECT fnTelvan_GetSerie(N, 'Facturas', 'D'), fnTelvan_GetSerie(1, '') FROM F",
      "SELECT d.fnTelvan_GetSerie(N, 'Facturas'), fnTelvan_GetSerie(1, '') FROM F"},
     {"EXEC dbo.spTelvan_Prueba 12", "", "SELECT spTelvan_Prueba(12)"},
+    {"SELECT REPLICATE('0', 3) + 'x', NEWID()", "SELECT replace(hex(zeroblob(3)), '00', '0') || 'x', tv_newid()",
+     "SELECT repeat(CAST('0' AS TEXT), CAST(3 AS INTEGER)) || 'x', upper(CAST(gen_random_uuid() AS TEXT))"},
+    {"SELECT * FROM T WHERE F >= GETDATE() - 1",
+     "SELECT * FROM T WHERE F >= (datetime((datetime('now', 'localtime') COLLATE TV_DATETIME), -(1) || ' days') "
+     "COLLATE TV_DATETIME)",
+     "SELECT * FROM T WHERE F >= (CAST(LOCALTIMESTAMP(0) AS TIMESTAMP(0)) + -(1) * INTERVAL '1 day')"},
+    {"SELECT N FROM T WHERE N NOT LIKE '[Ña]%' AND N LIKE 'b%'",
+     "SELECT N FROM T WHERE N NOT LIKE '[Ña]%' AND N LIKE 'b%'",
+     "SELECT N FROM T WHERE N NOT SIMILAR TO '[ñÑaA]%' AND N LIKE 'b%'"},
+    {"SELECT N FROM T WHERE N LIKE '(1|2)[^x]_'", "SELECT N FROM T WHERE N LIKE '(1|2)[^x]_'",
+     "SELECT N FROM T WHERE N SIMILAR TO '\\(1\\|2\\)[^xX]_'"},
+    {"SELECT RTRIM(MONTH(F)) FROM T", "SELECT RTRIM(CAST(strftime('%m', F) AS INTEGER)) FROM T",
+     "SELECT rtrim(CAST(CAST(EXTRACT(MONTH FROM CAST(F AS TIMESTAMP(0))) AS INTEGER) AS TEXT)) FROM T"},
+    {"SELECT STR(A, 5, 1) FROM T", "SELECT tv_str(A, 5, 1) FROM T",
+     "SELECT (SELECT CASE WHEN length(s) > l THEN repeat('*', l) ELSE lpad(s, l) END FROM (SELECT "
+     "CAST(round(CAST(A AS NUMERIC), CAST(1 AS INTEGER)) AS TEXT) AS s, CAST(5 AS INTEGER) AS l) AS tv_str) FROM T"},
 };
 
 class SqlTranslatorCases : public ::testing::TestWithParam<TCase> {};
@@ -82,6 +98,32 @@ TEST_P(SqlTranslatorCases, TranslatesToEachEngine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SqlTranslatorCases, ::testing::ValuesIn(kCases));
+
+// With the catalogue's column types: "+" between text columns joins them, a date column plus
+// a number adds days (and the result column is known to hold dates), numbers still add.
+TEST(SqlTranslator, ColumnTypesDecideWhatPlusMeans)
+{
+    TSqlTranslator tr(TSqlEngine::SQLite);
+    QStringList asked;
+    tr.SetColumnTypes([&](const QString& table, const QString& column, QString& type) {
+        asked << table;
+        static const QHash<QString, QString> cliente = {{"NOMBRE", "varchar"}, {"FECHA", "datetime"}, {"IMPORTE", "decimal"}};
+        if (table.compare("dbo.CLIENTE", Qt::CaseInsensitive) != 0)
+            return false;
+        type = cliente.value(column.toUpper());
+        return true;
+    });
+    const TSqlTranslation& out =
+        tr.Translate("SELECT Nombre + C.Nombre, C.Fecha + 1 AS F, Importe + 1 FROM dbo.CLIENTE C WHERE Fecha - 2 > ?");
+    ASSERT_TRUE(out.ok) << qPrintable(out.error);
+    EXPECT_EQ(out.sql.toStdString(),
+              "SELECT Nombre || C.Nombre, (datetime(C.Fecha, (1) || ' days') COLLATE TV_DATETIME) AS F, Importe + 1 "
+              "FROM CLIENTE C WHERE (datetime(Fecha, -(2) || ' days') COLLATE TV_DATETIME) > ?");
+    EXPECT_EQ(out.dateColumns, QList<int>{1});
+    EXPECT_FALSE(out.provisional);
+    EXPECT_TRUE(asked.contains("dbo.CLIENTE"));
+    EXPECT_TRUE(tr.Translate("SELECT A + B FROM NOEXISTE").provisional);
+}
 
 TEST(SqlTranslator, ReportsAnotherDatabaseToAttachOnSqliteOnly)
 {
@@ -107,7 +149,7 @@ TEST(SqlTranslator, UntranslatableConstructsAreReadableErrorsNamingTheStatement)
                            "SELECT TOP 2 * FROM A UNION SELECT * FROM B",
                            "SELECT 'sin cerrar", "SELECT (1", "EXEC spOtro 1",
                            "SELECT DATEADD(fortnight, 1, F) FROM T", "SELECT @x",
-                           "DELETE A FROM T A JOIN U ON U.K = A.K"};
+                           "DELETE A FROM T A JOIN U ON U.K = A.K", "SELECT GETDATE() - GETDATE()"};
     for (const char* sql : cases) {
         for (TSqlEngine engine : {TSqlEngine::SQLite, TSqlEngine::PostgreSQL}) {
             TSqlTranslator tr(engine);

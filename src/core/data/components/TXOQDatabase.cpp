@@ -153,6 +153,7 @@ TSqlConnectionParams TXOQDatabase::ParametrosMotor(const QString& servidor,
     const TConfiguracionInicio& cfg = ConfiguracionInicio();
     TSqlConnectionParams p;
     p.database = baseDatos;
+    p.sqlDateFormat = cfg.FormatoFechaSQL;
     if (cfg.MotorBaseDatos.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) != 0) {
         p.engine = TSqlEngine::SQLite;
         p.dataFolder = cfg.CarpetaDatos;

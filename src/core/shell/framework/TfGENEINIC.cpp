@@ -1,5 +1,7 @@
 #include "core/shell/framework/TfGENEINIC.h"
 
+#include "platform/db/SqlEngineRules.h"
+
 #include "core/data/components/TXOQQuery.h"
 #include "core/data/module/RutinasComunes.h"
 #include "core/data/module/TablasTemporales.h"
@@ -292,11 +294,10 @@ void TfGENEINIC::ConectarBasesDatosInicio()
     PrepararConexion(DatabaseGeneral, NombreBaseDatosGeneral(), NombreBaseDatosGeneral());
     ConectarOCrear(DatabaseGeneral);
     DatabaseGeneral->EstablecerNivelAislamiento(cfg.NivelAislamientoTransaccionesMSSQL);
-    // The engines' text comparison (see the platform layer): NOCASE on SQLite, citext under
-    // the "C" collation on PostgreSQL.
-    IntercalacionBDGeneral = DatabaseGeneral->Conexion().Engine() == TSqlEngine::SQLite
-                                 ? QStringLiteral("NOCASE")
-                                 : QStringLiteral("C");
+    // The engines' text comparison (see the platform layer's engine rules).
+    IntercalacionBDGeneral = QLatin1String(DatabaseGeneral->Conexion().Engine() == TSqlEngine::SQLite
+                                               ? SqlEngineRules::kTextCollation
+                                               : SqlEngineRules::kPgTextCollation);
     TransaccionEnCurso = false;
     TransaccionConError = false;
 }
