@@ -17,7 +17,8 @@ struct TSqlTranslation {
     QString sql;   // the statement in the engine's dialect
     QString error; // readable reason, with the statement, when !ok
     // Logical databases named by three-part names other than the connection's own (SQLite
-    // attaches them before the statement runs).
+    // attaches them before the statement runs; PostgreSQL makes sure their schemas have the
+    // product's functions).
     QStringList databases;
     // Identifiers as the statement spells them: the select list first, then the rest. The
     // PostgreSQL connection gives result columns these spellings back.
@@ -41,6 +42,9 @@ public:
     // Names of the product's server functions and procedures (fnTelvan_*, spTelvan_*), so
     // that a call in another database (D.dbo.fnTelvan_X) reaches that database's tables.
     void SetServerObjects(const QSet<QString>& functionsUpper, const QSet<QString>& proceduresUpper);
+    // The product's views: on SQLite, D.dbo.vwTelvan_X (another database) becomes a call of
+    // the view's virtual table with D, which reads D's tables.
+    void SetServerViews(const QSet<QString>& viewsUpper);
 
     // Cached; the reference stays valid until the next Set* call.
     const TSqlTranslation& Translate(const QString& sql);
@@ -58,6 +62,7 @@ private:
     int m_sessionId = 0;
     QSet<QString> m_functions;
     QSet<QString> m_procedures;
+    QSet<QString> m_views;
     QHash<QString, TSqlTranslation> m_cache;
 
     friend class TSqlRewriter;
