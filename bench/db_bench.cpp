@@ -2,6 +2,7 @@
 //  - a statement's text result over 100,000 rows (EjecutarSentenciaSQL),
 //  - the translator's cached path (the same statement in the server's dialect, run again),
 // each as a ratio to a bare QSqlQuery that reads the same rows.
+#include "BenchCheck.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
@@ -31,27 +32,35 @@ template <typename F> double Milisegundos(F&& f, int repeticiones = 3)
 
 void Llenar(TSqlConnection& c)
 {
-    c.Execute("CREATE TABLE FILAS (Id int NOT NULL PRIMARY KEY, Nombre varchar(40), Importe float)");
-    c.BeginTransaction();
+    BenchCheck(c.Execute("CREATE TABLE FILAS (Id int NOT NULL PRIMARY KEY, Nombre varchar(40), "
+                         "Importe float)").ok,
+               "create the table");
+    BenchCheck(c.BeginTransaction(), "begin the fill");
     for (int i = 0; i < kFilas; ++i)
-        c.Execute("INSERT INTO FILAS (Id, Nombre, Importe) VALUES (?, ?, ?)",
-                  {i, QStringLiteral("Nombre %1").arg(i), i * 1.25});
-    c.Commit();
+        BenchCheck(c.Execute("INSERT INTO FILAS (Id, Nombre, Importe) VALUES (?, ?, ?)",
+                             {i, QStringLiteral("Nombre %1").arg(i), i * 1.25})
+                       .ok,
+                   "insert a row");
+    BenchCheck(c.Commit(), "commit the fill");
+    const TSqlResult n = c.Execute("SELECT COUNT(*) FROM FILAS");
+    BenchCheckCount(n.rows.value(0).value(0).toLongLong(), kFilas, "rows in the table");
 }
 
 double BareQtSql(const QString& archivo, const QString& sql)
 {
     auto db = QSqlDatabase::addDatabase("QSQLITE", "bench_bare");
     db.setDatabaseName(archivo);
-    db.open();
+    BenchCheck(db.open(), "open the database file with Qt Sql");
     const double ms = Milisegundos([&] {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        q.exec(sql);
+        BenchCheck(q.exec(sql), "bare query");
         QString texto;
-        while (q.next())
+        int filas = 0;
+        for (; q.next(); ++filas)
             texto += q.value(0).toString() + '|' + q.value(1).toString() + '|'
                      + q.value(2).toString() + "\r\n";
+        BenchCheckCount(filas, kFilas, "rows read by the bare query");
     });
     db.close();
     return ms;
@@ -70,8 +79,11 @@ int main(int argc, char** argv)
     p.dataFolder = carpeta.path();
     p.database = "XOQ1";
     TSqlConnection& c = marco.Database->Conexion();
-    c.CreateDatabase("XOQ1");
-    c.Open(p);
+    // Open names the data folder; a missing database is then created in it.
+    if (!c.Open(p)) {
+        BenchCheck(c.CreateDatabase("XOQ1"), "create the database");
+        BenchCheck(c.ChangeDatabase("XOQ1"), "open the database");
+    }
     marco.Database->SetDatabaseName("XOQ1");
     Llenar(c);
     TModuloDatos modulo;
@@ -81,8 +93,16 @@ int main(int argc, char** argv)
     const QString archivo = carpeta.filePath("XOQ1.db");
 
     const double msBare = BareQtSql(archivo, bare);
-    const double msTexto = Milisegundos([&] { modulo.EjecutarSentenciaSQL(servidor, "Database"); });
-    const double msTraducido = Milisegundos([&] { c.Execute(servidor); });
+    const double msTexto = Milisegundos([&] {
+        const QString texto = modulo.EjecutarSentenciaSQL(servidor, "Database");
+        BenchCheckCount(texto.count(QStringLiteral("\r\n")) + 1, kFilas, "lines of the result text");
+        BenchCheck(texto.startsWith("0|Nombre 0|0"), "first line of the result text");
+    });
+    const double msTraducido = Milisegundos([&] {
+        const TSqlResult r = c.Execute(servidor);
+        BenchCheck(r.ok, "the translated statement");
+        BenchCheckCount(r.rows.size(), kFilas, "rows of the translated statement");
+    });
 
     std::printf("bare QSqlQuery, %d rows as text:        %8.1f ms\n", kFilas, msBare);
     std::printf("EjecutarSentenciaSQL result text:      %8.1f ms  (x%.2f)\n", msTexto, msTexto / msBare);

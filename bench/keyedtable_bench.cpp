@@ -2,6 +2,7 @@
 // query that returns the same rows through Qt Sql, on SQLite and, when TARVELO_TEST_PG_HOST is
 // set, on PostgreSQL. Peak memory is printed at 100,000 and at 1,000,000 rows: the table keeps
 // one window, so it must not grow with the table's size.
+#include "BenchCheck.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQQuery.h"
 #include "core/data/components/TXOQTable.h"
@@ -89,6 +90,9 @@ void Llenar(QSqlDatabase& db, bool pg, int desde, int hasta)
     if (!db.commit())
         qFatal("fill: commit failed");
     QSqlQuery(db).exec(pg ? "ANALYZE grande" : "ANALYZE");
+    QSqlQuery n(db);
+    BenchCheck(n.exec("SELECT COUNT(*) FROM GRANDE") && n.next(), "count the filled rows");
+    BenchCheckCount(n.value(0).toLongLong(), hasta, "rows in the table after the fill");
 }
 
 // The key values written into the text, as the table writes its window conditions (QPSQL's
@@ -107,8 +111,9 @@ QString ConValores(QString sql, const QVariantList& p, bool pg)
     return sql;
 }
 
-// The bare query: reads every row it returns, as the table does with a window.
-double Bare(QSqlDatabase& db, const QString& plantilla, const QVariantList& p = {})
+// The bare query: reads every row it returns, as the table does with a window; it must return
+// as many as the table held.
+double Bare(QSqlDatabase& db, int filas, const QString& plantilla, const QVariantList& p = {})
 {
     const QString sql = ConValores(plantilla, p, db.driverName() == "QPSQL");
     double mejor = 1e18;
@@ -125,6 +130,7 @@ double Bare(QSqlDatabase& db, const QString& plantilla, const QVariantList& p = 
                                      texto += q.value(i).toString();
                              if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
                                  std::printf("    bare %d rows: %s\n", n, qPrintable(sql));
+                             BenchCheckCount(n, filas, "rows of the bare query");
                          }));
     return mejor;
 }
@@ -146,6 +152,7 @@ struct TMedida {
     qint64 sentencias = 0;
     QString sql;
     QVariantList parametros;
+    int filas = 0; // rows the table held after the operation (the bare query reads as many)
 };
 
 // Times `operacion` on the table, and keeps the bare query of the rows it left loaded.
@@ -173,6 +180,9 @@ void Secuencia(TXOQDatabase& database, int filas, std::vector<TMedida>& m)
 
     Tomar(
         m[0], c, [&] { t.Open(); }, Limite("", asc, 50));
+    BenchCheck(t.RecordCount() > 0, "open read a window");
+    BenchCheckCount(t.FieldByName("Numero")->AsInteger(), 0, "first row's Numero");
+    m[0].filas = t.RecordCount();
     m[0].sql = Limite("", asc, t.RecordCount());
 
     // The rows walked through, read by one bare query.
@@ -187,6 +197,9 @@ void Secuencia(TXOQDatabase& database, int filas, std::vector<TMedida>& m)
             }
         },
         QString());
+    // Walked in key order from the first row: the current row is the walk's last.
+    BenchCheckCount(t.FieldByName("Numero")->AsInteger(), recorridas - 1, "row reached by Next");
+    m[1].filas = recorridas;
     m[1].sql = Limite("", asc, recorridas);
 
     const int medio = filas / 2;
@@ -198,6 +211,10 @@ void Secuencia(TXOQDatabase& database, int filas, std::vector<TMedida>& m)
                 qFatal("FindKey failed");
         },
         QString(), clave);
+    BenchCheck(t.FieldByName("Serie")->AsString() == clave[0].toString() &&
+                   t.FieldByName("Numero")->AsInteger() == clave[1].toInt(),
+               "FindKey's row");
+    m[2].filas = t.RecordCount();
     m[2].sql = Limite("WHERE (Serie, Numero) >= (?, ?)", asc, t.RecordCount());
 
     // Prior from the key until the table reads the window before it.
@@ -208,10 +225,16 @@ void Secuencia(TXOQDatabase& database, int filas, std::vector<TMedida>& m)
                 t.Prior();
         },
         QString(), clave);
+    BenchCheck(!t.Bof(), "Prior crossed into the window before the key");
+    m[3].filas = t.RecordCount();
     m[3].sql = Limite("WHERE (Serie, Numero) < (?, ?)", desc, t.RecordCount());
 
     Tomar(
         m[4], c, [&] { t.Last(); }, QString());
+    BenchCheck(t.FieldByName("Serie")->AsString() == Serie(filas - 1) &&
+                   t.FieldByName("Numero")->AsInteger() == (filas - 1) % kPorSerie,
+               "Last's row");
+    m[4].filas = t.RecordCount();
     m[4].sql = Limite("", desc, t.RecordCount());
     t.Close();
 }
@@ -226,7 +249,7 @@ void Medir(TXOQDatabase& database, QSqlDatabase& bare, int filas)
         Secuencia(database, filas, m);
     std::printf(" %d rows\n", filas);
     for (const TMedida& x : m) {
-        const double b = Bare(bare, x.sql, x.parametros);
+        const double b = Bare(bare, x.filas, x.sql, x.parametros);
         std::printf("  %-26s %8.2f ms  bare %8.2f ms  ratio %5.2f  (%lld statements)\n", x.que,
                     x.ms, b, x.ms / b, static_cast<long long>(x.sentencias));
     }

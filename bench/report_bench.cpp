@@ -2,6 +2,7 @@
 // for the trend) written to PDF page by page, against the same run kept whole in memory. Each
 // figure comes from a child process of its own, so one run's high-water mark does not hide the
 // next. The streamed run's growth over the loaded dataset must stay flat as pages grow.
+#include "BenchCheck.h"
 #include "platform/db/dataset/DataSet.h"
 #include "platform/report/DestinosInforme.h"
 #include "platform/report/Informe.h"
@@ -129,7 +130,9 @@ int main(int argc, char** argv)
     std::printf("Report engine: listing with a group, totals and 'Página X de Y' (two passes)\n");
     std::printf("%8s %-10s %7s %10s %12s %12s %10s\n", "rows", "mode", "pages", "time ms",
                 "peak KB", "growth KB", "PDF KB");
+    int paginasAntes = 0;
     for (const int filas : {2500, 10000, 40000}) {
+        int paginasModo = -1;
         for (const char* modo : {"flujo", "documento"}) {
             QProcess hijo;
             hijo.start(QCoreApplication::applicationFilePath(),
@@ -137,14 +140,20 @@ int main(int argc, char** argv)
             hijo.waitForFinished(-1);
             const QStringList v =
                 QString::fromLatin1(hijo.readAllStandardOutput()).trimmed().split(u' ');
-            if (v.size() != 5) {
-                std::printf("%8d %-10s failed\n", filas, modo);
-                continue;
-            }
+            BenchCheck(hijo.exitStatus() == QProcess::NormalExit && hijo.exitCode() == 0 && v.size() == 5,
+                       "a measuring run ended without its figures");
+            // Both modes print the same listing; more rows print more pages.
+            const int paginas = v[0].toInt();
+            BenchCheck(paginas > paginasAntes, "pages grow with the rows");
+            if (paginasModo >= 0)
+                BenchCheckCount(paginas, paginasModo, "pages of the whole run against the streamed one");
+            paginasModo = paginas;
+            BenchCheck(v[4].toLongLong() > paginas * 500LL, "a PDF of every page");
             std::printf("%8d %-10s %7s %10s %12s %12ld %10lld\n", filas,
                         modo[0] == 'f' ? "streamed" : "whole", qPrintable(v[0]), qPrintable(v[1]),
                         qPrintable(v[3]), v[3].toLong() - v[2].toLong(), v[4].toLongLong() / 1024);
         }
+        paginasAntes = paginasModo;
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // Cost of the record bindings against bare libxml2: building and serializing 10,000 invoice
 // records, and parsing and reading a multi-megabyte query answer. Prints each time and its ratio.
 
+#include "BenchCheck.h"
 #include "tax/ticketbai-records/KontsultaTicketBAI.h"
 #include "tax/ticketbai-records/TicketBaiV12.h"
 
@@ -107,18 +108,23 @@ void Report(const char* what, qint64 bindingNs, qint64 bareNs)
 int main()
 {
     xmlInitParser();
+    // Both builders write the same record: the comparison is of the same work.
+    BenchCheckCount(BuildWithBinding(7), BuildWithLibxml(7), "characters of one record, binding against libxml2");
     QElapsedTimer timer;
-    qsizetype sink = 0;
+    qsizetype bindingChars = 0, bareChars = 0;
     timer.start();
     for (int i = 0; i < Invoices; ++i)
-        sink += BuildWithBinding(i);
+        bindingChars += BuildWithBinding(i);
     const qint64 binding = timer.nsecsElapsed();
     timer.restart();
     for (int i = 0; i < Invoices; ++i)
-        sink += BuildWithLibxml(i);
+        bareChars += BuildWithLibxml(i);
     Report("build + serialize 10,000 invoices", binding, timer.nsecsElapsed());
+    BenchCheckCount(bindingChars, bareChars, "characters of all records, binding against libxml2");
+    BenchCheck(bindingChars > Invoices * 500LL, "records of the expected size");
 
-    const QByteArray answer = QueryAnswer(20000);
+    constexpr int Answers = 20000;
+    const QByteArray answer = QueryAnswer(Answers);
     std::printf("query answer: %.1f MB\n", answer.size() / 1048576.0);
     timer.restart();
     auto root = kontsultaResponse::GetKontsultaTicketBAIResponse(xmlbind::ParseXml(answer));
@@ -127,21 +133,28 @@ int main()
     xmlDocPtr bare =
         xmlReadMemory(answer.constData(), int(answer.size()), nullptr, nullptr, XML_PARSE_NONET);
     Report("parse multi-megabyte answer", parseBinding, timer.nsecsElapsed());
+    BenchCheck(bare != nullptr, "libxml2 parsed the answer");
 
     // Reading every invoice by index, as the callers do (each index walks the items again).
+    qsizetype bindingRead = 0, bareRead = 0;
+    int bindingItems = 0, bareItems = 0;
     timer.restart();
     auto facturas = root.FacturasEmitidas();
-    for (int i = 0, n = facturas.Count(); i < n; ++i)
-        sink += facturas.Items(i).SituacionRegistro().Estado().size();
+    for (int i = 0, n = facturas.Count(); i < n; ++i, ++bindingItems)
+        bindingRead += facturas.Items(i).SituacionRegistro().Estado().size();
     const qint64 readBinding = timer.nsecsElapsed();
     timer.restart();
     xmlNodePtr list = xmlDocGetRootElement(bare)->children;
-    for (xmlNodePtr f = list->children; f; f = f->next) {
+    for (xmlNodePtr f = list->children; f; f = f->next, ++bareItems) {
         xmlChar* estado = xmlNodeGetContent(f->children->next->children);
-        sink += xmlStrlen(estado);
+        bareRead += xmlStrlen(estado);
         xmlFree(estado);
     }
     Report("read Estado of every invoice", readBinding, timer.nsecsElapsed());
     xmlFreeDoc(bare);
-    return sink > 0 ? 0 : 1;
+    BenchCheckCount(bindingItems, Answers, "invoices read through the binding");
+    BenchCheckCount(bareItems, Answers, "invoices read through libxml2");
+    BenchCheckCount(bindingRead, Answers * qsizetype(sizeof("Registrado") - 1), "Estado text read through the binding");
+    BenchCheckCount(bareRead, bindingRead, "Estado text read through libxml2");
+    return 0;
 }

@@ -57,9 +57,7 @@ function(tarvelo_test dir)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} tv_testsupport ${TARVELO_QT_LIBS} Qt6::Test
                         GTest::gtest GTest::gmock)
   target_compile_options(${target} PRIVATE ${TARVELO_WARNINGS})
-  target_compile_definitions(${target} PRIVATE
-      TARVELO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-      TARVELO_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared")
+  target_compile_definitions(${target} PRIVATE TARVELO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_precompile_headers(${target} REUSE_FROM tv_pch_tests)
   # One ctest entry per test program: a process per test would spend more time starting Qt
   # than testing. The program's own output names each failing test.

@@ -70,7 +70,7 @@ void Collect(void* ctx, const char* format, ...)
 
 QString ReferenceDir()
 {
-    return QDir::cleanPath(QStringLiteral(TARVELO_SHARED_DIR "/reference/xsd"));
+    return QDir::cleanPath(QStringLiteral(TARVELO_SOURCE_DIR "/data/xsd"));
 }
 QString TicketBaiXsd(const char* fileName)
 {
@@ -78,7 +78,8 @@ QString TicketBaiXsd(const char* fileName)
 }
 QString SampleFile(const char* fileName)
 {
-    return ReferenceDir() + "/samples/" + fileName;
+    return QDir::cleanPath(QStringLiteral(TARVELO_SOURCE_DIR "/tests/support/samples/")) + '/' +
+           fileName;
 }
 
 QString ValidateWithLibxml(const QByteArray& xml, const QString& xsdPath)

@@ -1,6 +1,6 @@
 #pragma once
-// Validation of built records against the authorities' published schemas, kept as test
-// references in the shared folder: in process with libxml2 and, as a second opinion, with the
+// Validation of built records against the authorities' published schemas, the copies the
+// program installs (data/xsd): in process with libxml2 and, as a second opinion, with the
 // xmllint command. Both resolve the schemas' absolute imports through a local catalog, offline.
 
 #include <QByteArray>
@@ -9,9 +9,9 @@
 namespace schemacheck
 {
 
-QString ReferenceDir();                     // .../reference/xsd
-QString TicketBaiXsd(const char* fileName); // .../reference/xsd/ticketbai/<file>
-QString SampleFile(const char* fileName);   // .../reference/xsd/samples/<file>
+QString ReferenceDir();                     // <source>/data/xsd
+QString TicketBaiXsd(const char* fileName); // <source>/data/xsd/ticketbai/<file>
+QString SampleFile(const char* fileName);   // <source>/tests/support/samples/<file>
 
 // Empty when valid, otherwise the validator's messages.
 QString ValidateWithLibxml(const QByteArray& xml, const QString& xsdPath);

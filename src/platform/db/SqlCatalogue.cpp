@@ -55,7 +55,20 @@ TSqlObjectKind TSqlCatalogue::ServerObjectKind(const QString& bare) const
     const TSqlServerFunction* f = TSqlServerObjects::Instance().Find(bare);
     if (!f)
         return TSqlObjectKind::None;
-    return f->procedure ? TSqlObjectKind::Procedure : TSqlObjectKind::Function;
+    switch (f->kind) {
+    case TSqlServerObjectKind::Procedure:
+        return TSqlObjectKind::Procedure;
+    case TSqlServerObjectKind::View:
+        return TSqlObjectKind::View;
+    default:
+        return TSqlObjectKind::Function;
+    }
+}
+
+QVector<TSqlColumnInfo> TSqlCatalogue::ServerObjectColumns(const QString& bare) const
+{
+    const TSqlServerFunction* f = TSqlServerObjects::Instance().Find(bare);
+    return f ? f->columns : QVector<TSqlColumnInfo>();
 }
 
 bool TSqlCatalogue::CreateTable(const TSqlTableDefinition& table, QString* error)
@@ -142,8 +155,8 @@ public:
     {
         QString db, bare;
         SplitName(table, db, bare);
-        QVector<TSqlColumnInfo> cols;
-        if (!db.isEmpty() && !m_connection.Attach(db))
+        QVector<TSqlColumnInfo> cols = ServerObjectColumns(bare);
+        if (!cols.isEmpty() || (!db.isEmpty() && !m_connection.Attach(db)))
             return cols;
         const TSqlResult r = m_connection.ExecuteNative(
             QStringLiteral("PRAGMA %1.table_info(%2)").arg(Quote(db.isEmpty() ? "main" : db), Quote(bare)));
@@ -291,7 +304,9 @@ public:
     {
         QString db, bare;
         SplitName(table, db, bare);
-        QVector<TSqlColumnInfo> cols;
+        QVector<TSqlColumnInfo> cols = ServerObjectColumns(bare);
+        if (!cols.isEmpty())
+            return cols;
         const TSqlResult r = m_connection.ExecuteNative(
             QStringLiteral(
                 "SELECT a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, "

@@ -64,5 +64,7 @@ protected:
     // connection's own) and the bare table name.
     void SplitName(const QString& name, QString& database, QString& table) const;
     TSqlObjectKind ServerObjectKind(const QString& bare) const;
+    // The result columns of a table-valued function or view of the product (none otherwise).
+    QVector<TSqlColumnInfo> ServerObjectColumns(const QString& bare) const;
     TSqlConnection& m_connection;
 };

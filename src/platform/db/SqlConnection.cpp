@@ -6,6 +6,7 @@
 #include "platform/db/SqlServerObjects.h"
 #include "platform/db/SqlTranslator.h"
 #include "platform/db/SqliteApi.h"
+#include "platform/db/SqliteServerTables.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -230,6 +231,9 @@ public:
     QStringList attached; // SQLite attach names, most recently used last
     std::vector<std::unique_ptr<TSqliteUdf>> udfs;
     int udfGeneration = -1;
+    // PostgreSQL: the other schemas whose functions were checked at this generation.
+    QSet<QString> checkedSchemas;
+    int checkedGeneration = -1;
     QHash<QString, QString> spellings; // PostgreSQL: lower case -> defined spelling
     bool spellingsLoaded = false;
     qint64 statementCount = 0;
@@ -275,6 +279,7 @@ public:
     void LoadSpellings();
     bool RegisterSqliteFunctions();
     bool InstallPostgresFunctions(const QString& schema);
+    void EnsureObjectsInOtherSchemas(const QStringList& logical);
     bool EnsureAttached(const QStringList& logical);
     bool AttachAll();
     TSqlResult RunProcedure(const TSqlTranslation& tr, const QVariantList& params);
@@ -545,7 +550,10 @@ bool TSqlConnectionPrivate::UseSchema(const QString& logical)
         return Fail(Normalised(name.lastError()));
     spellings.clear();
     spellingsLoaded = false;
-    return UpgradePostgresSchema(schema) && InstallPostgresFunctions(schema);
+    if (!UpgradePostgresSchema(schema) || !InstallPostgresFunctions(schema))
+        return false;
+    udfGeneration = TSqlServerObjects::Instance().Generation();
+    return true;
 }
 
 // A schema made before the layer's present rules gets the text collation of every citext
@@ -626,10 +634,19 @@ void TSqlConnectionPrivate::SetUpTranslator()
 {
     if (!translator)
         translator = std::make_unique<TSqlTranslator>(params.engine);
-    QSet<QString> functions, procedures;
-    for (const TSqlServerFunction* f : TSqlServerObjects::Instance().All())
-        (f->procedure ? procedures : functions).insert(f->name.toUpper());
+    QSet<QString> functions, procedures, views;
+    for (const TSqlServerFunction* f : TSqlServerObjects::Instance().All()) {
+        if (f->kind == TSqlServerObjectKind::Procedure)
+            procedures.insert(f->name.toUpper());
+        else if (f->kind == TSqlServerObjectKind::View)
+            views.insert(f->name.toUpper());
+        else
+            functions.insert(f->name.toUpper());
+        for (const TSqlColumnInfo& c : f->columns) // PostgreSQL answers them in lower case
+            spellings.insert(c.name.toLower(), c.name);
+    }
     translator->SetServerObjects(functions, procedures);
+    translator->SetServerViews(views);
     translator->SetDatabase(params.database);
     translator->SetSessionId(sessionId);
     columnTypes.clear();
@@ -687,8 +704,14 @@ bool TSqlConnectionPrivate::RegisterSqliteFunctions()
     sqlite3* db = SqliteHandle();
     if (!db)
         return Fail(QStringLiteral("Conexión SQLite sin identificador."));
+    const TSqliteCallFactory makeCall = [api](sqlite3* h) -> std::unique_ptr<TSqlFunctionCall> {
+        return std::make_unique<TSqliteFunctionCall>(*api, h);
+    };
     for (const TSqlServerFunction* f : TSqlServerObjects::Instance().All()) {
-        if (f->procedure)
+        QString error;
+        if (f->ReturnsRows() && !RegisterSqliteServerTable(db, f, makeCall, &error))
+            return Fail(error);
+        if (f->kind != TSqlServerObjectKind::Scalar)
             continue;
         for (bool withDatabase : {false, true}) {
             udfs.push_back(std::make_unique<TSqliteUdf>(TSqliteUdf{f, withDatabase}));
@@ -726,11 +749,10 @@ bool TSqlConnectionPrivate::InstallPostgresFunctions(const QString& schema)
         const auto it = installed.constFind(name);
         if (it != installed.constEnd() && it.value() == f->Fingerprint())
             continue;
+        // CASCADE: a view over the function goes with it and is made again.
         if (it != installed.constEnd())
-            statements << QStringLiteral("DROP FUNCTION IF EXISTS %1.%2").arg(schema, name);
-        statements << f->PostgresDefinition(schema)
-                   << QStringLiteral("COMMENT ON FUNCTION %1.%2 IS '%3'")
-                          .arg(schema, name, f->Fingerprint());
+            statements << QStringLiteral("DROP FUNCTION IF EXISTS %1.%2 CASCADE").arg(schema, name);
+        statements << f->PostgresStatements(schema);
     }
     if (statements.isEmpty())
         return true;
@@ -750,6 +772,30 @@ bool TSqlConnectionPrivate::InstallPostgresFunctions(const QString& schema)
     if (ownTransaction)
         Exec(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
     return ok ? true : Fail(error);
+}
+
+// A call qualified by another company's database (D.dbo.fnTelvan_X) needs the functions in
+// D's schema, which may not have been opened since the program gained them.
+void TSqlConnectionPrivate::EnsureObjectsInOtherSchemas(const QStringList& logical)
+{
+    const int generation = TSqlServerObjects::Instance().Generation();
+    if (checkedGeneration != generation) {
+        checkedSchemas.clear();
+        checkedGeneration = generation;
+    }
+    for (const QString& name : logical) {
+        const QString schema = TSqlTranslator::SchemaName(name);
+        if (inTransaction || checkedSchemas.contains(schema) || !ValidDatabaseName(name))
+            continue;
+        QSqlQuery q(Db());
+        q.prepare(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"));
+        q.addBindValue(schema);
+        const bool exists = q.exec() && q.next();
+        q.finish();
+        if (exists)
+            InstallPostgresFunctions(schema); // a failure shows as the statement's own error
+        checkedSchemas.insert(schema);
+    }
 }
 
 // ---- attached databases (SQLite) -----------------------------------------------------------
@@ -1133,9 +1179,13 @@ TSqlResult TSqlConnection::Execute(const QString& sql, const QVariantList& param
         r.error = QStringLiteral("La conexión no está abierta.");
         return r;
     }
-    if (d->params.engine == TSqlEngine::SQLite &&
-        d->udfGeneration != TSqlServerObjects::Instance().Generation()) {
-        d->RegisterSqliteFunctions(); // an area added its functions after this connection opened
+    if (d->udfGeneration != TSqlServerObjects::Instance().Generation()) {
+        // An area added its objects after this connection opened.
+        if (d->params.engine == TSqlEngine::SQLite)
+            d->RegisterSqliteFunctions();
+        else if (!d->inTransaction &&
+                 d->InstallPostgresFunctions(TSqlTranslator::SchemaName(d->params.database)))
+            d->udfGeneration = TSqlServerObjects::Instance().Generation();
         d->SetUpTranslator();
     }
     const TSqlTranslation tr = d->translator->Translate(sql); // a copy: a procedure may translate
@@ -1145,6 +1195,8 @@ TSqlResult TSqlConnection::Execute(const QString& sql, const QVariantList& param
         r.error = tr.error;
         return r;
     }
+    if (d->Pg() && !tr.databases.isEmpty())
+        d->EnsureObjectsInOtherSchemas(tr.databases);
     if (d->params.engine == TSqlEngine::SQLite && !tr.databases.isEmpty() &&
         !d->EnsureAttached(tr.databases)) {
         r.ok = false;

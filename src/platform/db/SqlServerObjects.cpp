@@ -10,10 +10,24 @@ QString TSqlServerFunction::PostgresDefinition(const QString& schema) const
         .arg(schema, name.toLower(), pgSignature, pgLanguage, pgVolatility, pgBody);
 }
 
+QStringList TSqlServerFunction::PostgresStatements(const QString& schema) const
+{
+    const QString n = name.toLower();
+    QStringList out{PostgresDefinition(schema)};
+    // A relation and a function may share a name: the view is the function's rows.
+    if (kind == TSqlServerObjectKind::View)
+        out << QStringLiteral("CREATE OR REPLACE VIEW %1.%2 AS SELECT * FROM %1.%2()").arg(schema, n);
+    out << QStringLiteral("COMMENT ON FUNCTION %1.%2 IS '%3'").arg(schema, n, Fingerprint());
+    return out;
+}
+
 QString TSqlServerFunction::Fingerprint() const
 {
-    const QByteArray text = (pgSignature + '|' + pgLanguage + '|' + pgVolatility + '|' + pgBody).toUtf8();
-    return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex().left(16));
+    QString text = pgSignature + '|' + pgLanguage + '|' + pgVolatility + '|' + pgBody;
+    if (kind == TSqlServerObjectKind::View)
+        text += QStringLiteral("|view");
+    return QString::fromLatin1(
+        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().left(16));
 }
 
 TSqlServerObjects& TSqlServerObjects::Instance()
@@ -53,6 +67,36 @@ std::vector<const TSqlServerFunction*> TSqlServerObjects::All() const
 }
 
 QDateTime EmptyDateTime() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0, 0)); }
+
+QDateTime SqlDateTimeArgument(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().startOfDay();
+    if (value.isNull() || value.typeId() != QMetaType::QString)
+        return {};
+    const QString text = value.toString().trimmed();
+    for (const char* format : {"yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd hh:mm:ss.zzz", "yyyy-MM-ddThh:mm:ss",
+                               "yyyy-MM-dd hh:mm", "yyyy-MM-dd"}) {
+        const QDateTime d = QDateTime::fromString(text, QLatin1String(format));
+        if (d.isValid())
+            return d;
+    }
+    return {};
+}
+
+QString SqlNumberText(double value)
+{
+    QString text = QString::number(value, 'f', 10);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
 
 namespace {
 
@@ -167,42 +211,65 @@ QVariant IsNumeric(TSqlFunctionCall& call)
                : 0;
 }
 
+// The date of the first argument at the time of day of the second (Hora columns hold a time
+// on the empty date); no date gives NULL, no time midnight.
+QVariant MergeFechaYHora(TSqlFunctionCall& call)
+{
+    const QDateTime date = SqlDateTimeArgument(call.args.value(0));
+    if (!date.isValid())
+        return QVariant();
+    const QDateTime time = SqlDateTimeArgument(call.args.value(1));
+    return QDateTime(date.date(), time.isValid() ? time.time() : QTime(0, 0));
+}
+
 } // namespace
+
+TSqlServerFunction SqlScalarFunction(const QString& name, int argCount,
+                                     std::function<QVariant(TSqlFunctionCall&)> rule,
+                                     const QString& pgSignature, const QString& pgBody,
+                                     const QString& pgLanguage, const QString& pgVolatility)
+{
+    TSqlServerFunction f;
+    f.name = name;
+    f.argCount = argCount;
+    f.rule = std::move(rule);
+    f.pgSignature = pgSignature;
+    f.pgBody = pgBody;
+    f.pgLanguage = pgLanguage;
+    f.pgVolatility = pgVolatility;
+    return f;
+}
 
 void RegisterStandardServerFunctions(TSqlServerObjects& objects)
 {
-    TSqlServerFunction serie;
-    serie.name = QStringLiteral("fnTelvan_GetSerie");
-    serie.argCount = 2;
-    serie.rule = GetSerie;
-    serie.pgSignature = QStringLiteral("(p_numero bigint, p_funcion text) RETURNS integer");
-    serie.pgBody = QString::fromUtf8(kGetSerieBody);
-    objects.Add(serie);
-
-    TSqlServerFunction token;
-    token.name = QStringLiteral("fnTelvan_GetToken");
-    token.argCount = 3;
-    token.rule = GetToken;
-    token.pgSignature =
-        QStringLiteral("(p_indice integer, p_texto text, p_separador text) RETURNS text");
-    token.pgLanguage = QStringLiteral("sql");
-    token.pgVolatility = QStringLiteral("IMMUTABLE");
-    token.pgBody = QString::fromUtf8(kGetTokenBody);
-    objects.Add(token);
-
-    TSqlServerFunction minDate;
-    minDate.name = QStringLiteral("fnTelvan_MinDATETIME");
-    minDate.argCount = 0;
-    minDate.rule = [](TSqlFunctionCall&) { return QVariant(EmptyDateTime()); };
-    minDate.pgSignature = QStringLiteral("() RETURNS timestamp(0)");
-    minDate.pgLanguage = QStringLiteral("sql");
-    minDate.pgVolatility = QStringLiteral("IMMUTABLE");
-    minDate.pgBody = QStringLiteral("SELECT TIMESTAMP '1899-12-30 00:00:00'");
-    objects.Add(minDate);
-
-    TSqlServerFunction isNumeric; // SQLite only: no PostgreSQL signature
-    isNumeric.name = QStringLiteral("tv_isnumeric");
-    isNumeric.argCount = 1;
-    isNumeric.rule = IsNumeric;
-    objects.Add(isNumeric);
+    const QString sql = QStringLiteral("sql"), immutable = QStringLiteral("IMMUTABLE");
+    objects.Add(SqlScalarFunction(QStringLiteral("fnTelvan_GetSerie"), 2, GetSerie,
+                                  QStringLiteral("(p_numero bigint, p_funcion text) RETURNS integer"),
+                                  QString::fromUtf8(kGetSerieBody)));
+    objects.Add(SqlScalarFunction(
+        QStringLiteral("fnTelvan_GetToken"), 3, GetToken,
+        QStringLiteral("(p_indice integer, p_texto text, p_separador text) RETURNS text"),
+        QString::fromUtf8(kGetTokenBody), sql, immutable));
+    objects.Add(SqlScalarFunction(
+        QStringLiteral("fnTelvan_MinDATETIME"), 0, [](TSqlFunctionCall&) { return QVariant(EmptyDateTime()); },
+        QStringLiteral("() RETURNS timestamp(0)"), QStringLiteral("SELECT TIMESTAMP '1899-12-30 00:00:00'"), sql,
+        immutable));
+    objects.Add(SqlScalarFunction(
+        QStringLiteral("fnTelvan_MergeFechaYHora"), 2, MergeFechaYHora,
+        QStringLiteral("(p_fecha timestamp, p_hora timestamp) RETURNS timestamp(0)"),
+        QStringLiteral("SELECT (p_fecha::date + coalesce(p_hora::time, TIME '00:00'))::timestamp(0)"), sql,
+        immutable));
+    objects.Add(SqlScalarFunction(
+        QStringLiteral("tv_numerotexto"), 1,
+        [](TSqlFunctionCall& call) {
+            const QVariant v = call.args.value(0);
+            return v.isNull() ? QVariant() : QVariant(SqlNumberText(v.toDouble()));
+        },
+        QStringLiteral("(p double precision) RETURNS text"),
+        QStringLiteral("SELECT CASE WHEN p IS NULL THEN NULL "
+                       "ELSE CASE WHEN round(p::numeric, 10) = 0 THEN '0' "
+                       "ELSE rtrim(rtrim(round(p::numeric, 10)::text, '0'), '.') END END"),
+        sql, immutable));
+    // SQLite only: no PostgreSQL signature (the translator writes PostgreSQL's own expression).
+    objects.Add(SqlScalarFunction(QStringLiteral("tv_isnumeric"), 1, IsNumeric, QString(), QString()));
 }

@@ -643,8 +643,9 @@ private:
     QString Database(const QString& logical)
     {
         const QString physical = m_tr.PhysicalDatabase(logical);
-        if (!m_pg && physical != QLatin1String("main") &&
-            !m_out.databases.contains(logical, Qt::CaseInsensitive))
+        const bool other = m_pg ? logical.compare(m_tr.m_database, Qt::CaseInsensitive) != 0
+                                : physical != QLatin1String("main");
+        if (other && !m_out.databases.contains(logical, Qt::CaseInsensitive))
             m_out.databases.push_back(logical);
         return physical;
     }
@@ -769,7 +770,7 @@ private:
         const bool call = PunctAt(p, e, "(") && segs.back() >= 0 && m_t[segs.back()].kind == K::Word;
         if (!call) {
             const QString sessions = SessionView(segs, end, e);
-            s += !sessions.isEmpty() ? sessions : segs.size() == 1 ? Ident(m_t[i]) : Name(segs);
+            s += !sessions.isEmpty() ? sessions : segs.size() == 1 ? Ident(m_t[i]) : ServerViewOrName(segs);
             return end;
         }
         const QString upper = m_t[segs.back()].Upper();
@@ -818,6 +819,17 @@ private:
                "FROM pg_stat_activity a LEFT JOIN pg_namespace n ON n.nspname = lower(split_part(a.application_name, '|', 3)) "
                "WHERE a.backend_type = 'client backend')" +
                suffix;
+    }
+
+    // SQLite's views of the product are eponymous virtual tables of "main": one of another
+    // database is reached by naming that database as the view's argument.
+    QString ServerViewOrName(const QVector<int>& segs)
+    {
+        if (m_pg || segs.size() < 3 || segs.back() < 0 || !m_tr.m_views.contains(m_t[segs.back()].Upper()))
+            return Name(segs);
+        QString db, rest;
+        Name(segs, &db, &rest);
+        return db == QLatin1String("main") ? rest : rest + "('" + db + "')";
     }
 
     QStringList Args(int open, int close)
@@ -1478,6 +1490,12 @@ void TSqlTranslator::SetServerObjects(const QSet<QString>& functionsUpper,
 {
     m_functions = functionsUpper;
     m_procedures = proceduresUpper;
+    m_cache.clear();
+}
+
+void TSqlTranslator::SetServerViews(const QSet<QString>& viewsUpper)
+{
+    m_views = viewsUpper;
     m_cache.clear();
 }
 

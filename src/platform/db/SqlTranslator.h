@@ -17,7 +17,8 @@ struct TSqlTranslation {
     QString sql;   // the statement in the engine's dialect
     QString error; // readable reason, with the statement, when !ok
     // Logical databases named by three-part names other than the connection's own (SQLite
-    // attaches them before the statement runs).
+    // attaches them before the statement runs; PostgreSQL makes sure their schemas have the
+    // product's functions).
     QStringList databases;
     // Identifiers as the statement spells them: the select list first, then the rest. The
     // PostgreSQL connection gives result columns these spellings back.
@@ -57,6 +58,9 @@ public:
     void SetColumnTypes(TColumnTypes columnTypes);
     // Forgets the translations (the tables they were worked out for have changed).
     void ClearCache() { m_cache.clear(); }
+    // The product's views: on SQLite, D.dbo.vwTelvan_X (another database) becomes a call of
+    // the view's virtual table with D, which reads D's tables.
+    void SetServerViews(const QSet<QString>& viewsUpper);
 
     // Cached; the reference stays valid until the next Set* call.
     const TSqlTranslation& Translate(const QString& sql);
@@ -75,6 +79,7 @@ private:
     QSet<QString> m_functions;
     QSet<QString> m_procedures;
     TColumnTypes m_columnTypes;
+    QSet<QString> m_views;
     QHash<QString, TSqlTranslation> m_cache;
     TSqlTranslation m_last; // a provisional translation, valid until the next call
 

@@ -158,8 +158,17 @@ QString TbcUtilidades::ValidarXMLConEsquema(const QString& pathXML, const QStrin
 {
     if (!QFileInfo::exists(pathXDS))
         return QStringLiteral("No se encuentra el esquema ") + pathXDS;
-    if (!QFileInfo::exists(pathXML))
+    QFile archivo(pathXML);
+    if (!archivo.open(QIODevice::ReadOnly))
         return QStringLiteral("No se encuentra el archivo ") + pathXML;
+    return ValidarTextoXMLConEsquema(archivo.readAll(), pathXDS, basePathImportXSD);
+}
+
+QString TbcUtilidades::ValidarTextoXMLConEsquema(const QByteArray& xml, const QString& pathXDS,
+                                                 const QString& basePathImportXSD)
+{
+    if (!QFileInfo::exists(pathXDS))
+        return QStringLiteral("No se encuentra el esquema ") + pathXDS;
     QString errores;
     TEntornoValidacion entorno({basePathImportXSD, QFileInfo(pathXDS).absolutePath()}, &errores);
     xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(QFile::encodeName(pathXDS).constData());
@@ -168,7 +177,7 @@ QString TbcUtilidades::ValidarXMLConEsquema(const QString& pathXML, const QStrin
     xmlSchemaFreeParserCtxt(parser);
     if (!esquema)
         return QStringLiteral("El esquema no se puede cargar: ") + errores.trimmed();
-    xmlDocPtr doc = xmlReadFile(QFile::encodeName(pathXML).constData(), nullptr, XML_PARSE_NONET);
+    xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
     int rc = -1;
     if (doc) {
         xmlSchemaValidCtxtPtr valid = xmlSchemaNewValidCtxt(esquema);

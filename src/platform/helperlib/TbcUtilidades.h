@@ -24,6 +24,9 @@ public:
     // `basePathImportXSD` (and in the schema's own folder); nothing is fetched from the network.
     QString ValidarXMLConEsquema(const QString& pathXML, const QString& pathXDS,
                                  const QString& basePathImportXSD);
+    // The same for a text already in memory.
+    QString ValidarTextoXMLConEsquema(const QByteArray& xml, const QString& pathXDS,
+                                      const QString& basePathImportXSD);
 
     // True when the certificate is expired, not yet valid or not in the store; the expiry date
     // goes to FechaExpiracion when the certificate is there.

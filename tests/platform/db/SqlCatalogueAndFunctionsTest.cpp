@@ -116,7 +116,7 @@ TEST_P(SqlServerFunctionsTest, ProceduresRunThroughExec)
     TSqlServerFunction proc;
     proc.name = "spTelvan_PruebaDoble";
     proc.argCount = 1;
-    proc.procedure = true;
+    proc.kind = TSqlServerObjectKind::Procedure;
     proc.rule = [](TSqlFunctionCall& call) {
         call.Rows("UPDATE " + call.Table("CLIENTE") + " SET Importe = Importe * 2 WHERE Codigo = ?",
                   {call.args.value(0)});

@@ -3,11 +3,18 @@
 #include "support/SchemaCheck.h"
 
 #include "tax/ticketbai-records/AnulaTicketBaiV12.h"
+#include "tax/ticketbai-records/OfficialSchemas.h"
 #include "tax/ticketbai-records/KontsultaTicketBAI.h"
 #include "tax/ticketbai-records/TicketBaiResponse.h"
 #include "tax/ticketbai-records/TicketBaiV12.h"
 #include "tax/ticketbai-records/ZuzenduAlta.h"
 #include "tax/ticketbai-records/ZuzenduAnula.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -215,7 +222,7 @@ TEST(TicketBaiRecords, ZuzenduRegistrationCorrectionValidatesAndRoundTrips)
               text);
 }
 
-TEST(TicketBaiRecords, ZuzenduCancellationCorrectionValidatesAndRoundTrips)
+static zuzenduAnula::TXMLSubsanacionAnulacionTicketBAI BuildCancellationCorrection()
 {
     auto request = zuzenduAnula::NewSubsanacionAnulacionTicketBAI();
     request.Cabecera().SetIDVersion("1.0");
@@ -227,6 +234,12 @@ TEST(TicketBaiRecords, ZuzenduCancellationCorrectionValidatesAndRoundTrips)
     id.CabeceraFactura().SetFechaExpedicionFactura("29-02-2024");
     FillSoftware(request.HuellaTBAI().Software());
     request.SetSignatureValueFirmaAnulacion("Tsj6vfLJ+pJp5ZPHEHSeiVCMOY0O7zen");
+    return request;
+}
+
+TEST(TicketBaiRecords, ZuzenduCancellationCorrectionValidatesAndRoundTrips)
+{
+    auto request = BuildCancellationCorrection();
     EXPECT_EQ(request.HuellaTBAI().Has("EncadenamientoFacturaAnterior"), false);
     const QByteArray text =
         PrefixRoot(request.xml(), "SubsanacionAnulacionTicketBAI", zuzenduAnula::Namespace, "T");
@@ -235,6 +248,46 @@ TEST(TicketBaiRecords, ZuzenduCancellationCorrectionValidatesAndRoundTrips)
         xmlbind::ParseXml(text), "SubsanacionAnulacionTicketBAI", zuzenduAnula::Namespace);
     EXPECT_EQ(reread.IDFactura().CabeceraFactura().SerieFactura(), "TB-2024-F");
     EXPECT_EQ(reread.HuellaTBAI().Software().EntidadDesarrolladora().NIF(), "A48119820");
+}
+
+// The program's own check, against the schemas installed with it.
+TEST(TicketBaiRecords, ProgramValidatesRecordsAgainstItsInstalledSchemas)
+{
+    EXPECT_EQ(officialschemas::Folder(),
+              QDir(QCoreApplication::applicationDirPath()).filePath("data/xsd"));
+    officialschemas::SetFolder(TARVELO_SOURCE_DIR "/data/xsd");
+    auto cancellation = BuildCancellationCorrection();
+    EXPECT_EQ(officialschemas::Validate(cancellation, "ticketbai/ZuzenduAnula_ticketBaiV1-0.xsd"),
+              QString());
+    // An invoice lacks the signature until it is signed: the message names what is missing.
+    auto invoice = ticketBaiV12::NewTicketBai();
+    invoice.Cabecera().SetIDVersionTBAI("1.2");
+    FillParties(invoice.Sujetos());
+    FillInvoice(invoice.Factura());
+    FillFingerprint(invoice.HuellaTBAI());
+    EXPECT_TRUE(officialschemas::Validate(invoice, "ticketbai/ticketBaiV1-2.xsd").contains("Signature"));
+    // A signed published invoice: the signature's schema comes from the installed copy.
+    QFile signed_(SampleFile("Example_bizkaia_TicketBAI_79732487C_A2022_0399_signed.xml"));
+    ASSERT_TRUE(signed_.open(QIODevice::ReadOnly));
+    EXPECT_EQ(officialschemas::Validate(signed_.readAll(), "ticketbai/ticketBaiV1-2.xsd"), QString());
+    EXPECT_TRUE(officialschemas::Validate(QByteArray("<a/>"), "ticketbai/no-existe.xsd").contains("no-existe.xsd"));
+    officialschemas::SetFolder(QString());
+}
+
+// Every installed schema says where it comes from.
+TEST(TicketBaiRecords, EveryInstalledSchemaHasItsSourceListed)
+{
+    QFile sources(TARVELO_SOURCE_DIR "/data/xsd/SOURCES.md");
+    ASSERT_TRUE(sources.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(sources.readAll());
+    QDirIterator it(TARVELO_SOURCE_DIR "/data/xsd", {"*.xsd"}, QDir::Files, QDirIterator::Subdirectories);
+    int count = 0;
+    while (it.hasNext()) {
+        const QString name = QFileInfo(it.next()).fileName();
+        EXPECT_TRUE(text.contains("| `" + name + "` |")) << qPrintable(name);
+        ++count;
+    }
+    EXPECT_GE(count, 40);
 }
 
 TEST(TicketBaiRecords, SubmissionResponseValidatesAndReads)

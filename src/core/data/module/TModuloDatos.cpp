@@ -1,6 +1,7 @@
 #include "core/data/module/TModuloDatos.h"
 
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/ObjetosServidorModuloDatos.h"
 #include "core/data/module/RutinasComunes.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/base/MessageSink.h"
@@ -13,6 +14,7 @@ TModuloDatos::TModuloDatos(QObject* owner)
     : QObject(owner)
 {
     setObjectName(QStringLiteral("ModuloDatos"));
+    RegistrarObjetosServidorModuloDatos();
     CrearComponentesCompartidos();
     // Uncaught exceptions of the error group are recorded as incidents through this module.
     InstalarRegistroIncidencias();

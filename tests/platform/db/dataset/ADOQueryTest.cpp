@@ -1,5 +1,6 @@
 #include "platform/db/dataset/ADOQuery.h"
 #include "platform/db/DbEngineFixture.h"
+#include "platform/db/SqlServerObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,32 @@ protected:
         return parts.join('|');
     }
 };
+
+// A procedure called as the order module calls it: EXEC with a named parameter; 0 changes nothing.
+TEST_P(ADOQueryDb, ProcedureCalledWithANamedParameter)
+{
+    TSqlServerFunction p;
+    p.name = "spTelvan_PruebaTriple";
+    p.kind = TSqlServerObjectKind::Procedure;
+    p.argCount = 1;
+    p.rule = [](TSqlFunctionCall& call) {
+        call.Rows("UPDATE " + call.Table("CLIENTE") + " SET Importe = Importe * 3 WHERE Codigo = ?",
+                  {call.args.value(0)});
+        return QVariant();
+    };
+    p.pgSignature = "(p_numero integer) RETURNS void";
+    p.pgLanguage = "sql";
+    p.pgVolatility = "VOLATILE";
+    p.pgBody = "UPDATE cliente SET Importe = Importe * 3 WHERE Codigo = p_numero";
+    TSqlServerObjects::Instance().Add(p); // the open connection takes it on its next statement
+    auto q = Query(*c, "EXEC dbo.spTelvan_PruebaTriple :NumeroRegistro");
+    for (int numero : {2, 0}) {
+        q->Parameters().ParamByName("NumeroRegistro").Value = numero;
+        q->ExecSQL();
+    }
+    EXPECT_EQ(Row(2), "2|Bravo|21.75|null");
+    EXPECT_EQ(Row(1), "1|ABC|12.5|uno");
+}
 
 TEST_P(ADOQueryDb, OpensWithParametersAndTypedFields)
 {
