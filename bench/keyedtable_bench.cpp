@@ -161,6 +161,15 @@ void Tomar(TMedida& m, TSqlConnection& c, const std::function<void()>& operacion
     m.parametros = parametros;
 }
 
+// Fails loudly when the table is not on the row the operation had to reach.
+void Comprobar(TXOQTable& t, int fila, const char* que)
+{
+    const QString serie = t.FieldByName("Serie")->AsString();
+    const int numero = t.FieldByName("Numero")->AsInteger();
+    if (serie != Serie(fila) || numero != fila % kPorSerie)
+        qFatal("%s: on %s/%d instead of row %d", que, qPrintable(serie), numero, fila);
+}
+
 // Open, 20 forward crossings, FindKey in the middle, Prior across a boundary, Last.
 void Secuencia(TXOQDatabase& database, int filas, std::vector<TMedida>& m)
 {
@@ -174,6 +183,9 @@ void Secuencia(TXOQDatabase& database, int filas, std::vector<TMedida>& m)
     Tomar(
         m[0], c, [&] { t.Open(); }, Limite("", asc, 50));
     m[0].sql = Limite("", asc, t.RecordCount());
+    if (t.RecordCount() != 50)
+        qFatal("open: %d rows instead of 50", t.RecordCount());
+    Comprobar(t, 0, "open");
 
     // The rows walked through, read by one bare query.
     int recorridas = 1;
@@ -188,6 +200,7 @@ void Secuencia(TXOQDatabase& database, int filas, std::vector<TMedida>& m)
         },
         QString());
     m[1].sql = Limite("", asc, recorridas);
+    Comprobar(t, recorridas - 1, "Next");
 
     const int medio = filas / 2;
     const QVariantList clave{Serie(medio), medio % kPorSerie};
@@ -199,6 +212,7 @@ void Secuencia(TXOQDatabase& database, int filas, std::vector<TMedida>& m)
         },
         QString(), clave);
     m[2].sql = Limite("WHERE (Serie, Numero) >= (?, ?)", asc, t.RecordCount());
+    Comprobar(t, medio, "FindKey");
 
     // Prior from the key until the table reads the window before it.
     Tomar(
@@ -209,10 +223,12 @@ void Secuencia(TXOQDatabase& database, int filas, std::vector<TMedida>& m)
         },
         QString(), clave);
     m[3].sql = Limite("WHERE (Serie, Numero) < (?, ?)", desc, t.RecordCount());
+    Comprobar(t, medio - 1, "Prior");
 
     Tomar(
         m[4], c, [&] { t.Last(); }, QString());
     m[4].sql = Limite("", desc, t.RecordCount());
+    Comprobar(t, filas - 1, "Last");
     t.Close();
 }
 

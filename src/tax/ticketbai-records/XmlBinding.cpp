@@ -223,8 +223,41 @@ TXMLDocument::~TXMLDocument()
 
 void TXMLDocument::Retire(xmlNodePtr node)
 {
+    Touch(node->parent);
     xmlUnlinkNode(node);
     m_retired.push_back(node);
+}
+
+TXMLDocument::TListIndex& TXMLDocument::ListIndex(xmlNodePtr holder, const char* tag)
+{
+    THolder& h = m_holders[holder];
+    for (TListIndex& index : h.lists)
+        if (index.tag == tag)
+            return index;
+    h.lists.emplace_back();
+    h.lists.back().tag = tag;
+    return h.lists.back();
+}
+
+bool TXMLDocument::Current(xmlNodePtr holder, const TListIndex& index) const
+{
+    const auto it = m_holders.find(holder);
+    return index.built && it != m_holders.end() && index.version == it->second.version &&
+           index.first == holder->children && index.last == holder->last;
+}
+
+void TXMLDocument::Stamp(xmlNodePtr holder, TListIndex& index)
+{
+    index.built = true;
+    index.version = m_holders[holder].version;
+    index.first = holder->children;
+    index.last = holder->last;
+}
+
+void TXMLDocument::Touch(xmlNodePtr holder)
+{
+    if (const auto it = m_holders.find(holder); it != m_holders.end())
+        ++it->second.version;
 }
 
 DocumentPtr NewDocument()
@@ -372,6 +405,7 @@ xmlNodePtr TXMLNode::ChildElement(const char* tag) const
         return child;
     // The parent's namespace object gives the new child its namespace and prefix, no declaration.
     xmlNodePtr child = xmlNewDocNode(m_element->doc, m_element->ns, X(tag), nullptr);
+    m_doc->Touch(m_element);
     return xmlAddChild(m_element, child);
 }
 
@@ -443,21 +477,30 @@ bool IsItem(xmlNodePtr holder, xmlNodePtr node, const char* tag)
 
 } // namespace
 
+TXMLDocument::TListIndex& TXMLNodeCollection::Index() const
+{
+    TXMLDocument::TListIndex& index = m_doc->ListIndex(m_element, m_itemTag);
+    if (!m_doc->Current(m_element, index)) {
+        index.items.clear();
+        for (xmlNodePtr c = m_element->children; c; c = c->next)
+            if (IsItem(m_element, c, m_itemTag))
+                index.items.push_back(c);
+        m_doc->Stamp(m_element, index);
+    }
+    return index;
+}
+
 int TXMLNodeCollection::Count() const
 {
-    int n = 0;
-    for (xmlNodePtr c = m_element->children; c; c = c->next)
-        n += IsItem(m_element, c, m_itemTag) ? 1 : 0;
-    return n;
+    return int(Index().items.size());
 }
 
 xmlNodePtr TXMLNodeCollection::ItemElement(int index) const
 {
-    int n = 0;
-    for (xmlNodePtr c = m_element->children; c && index >= 0; c = c->next)
-        if (IsItem(m_element, c, m_itemTag) && n++ == index)
-            return c;
-    throw EXMLBindingError(Kind::ListIndex, OutOfBounds(index, Count()));
+    const std::vector<xmlNodePtr>& items = Index().items;
+    if (index < 0 || index >= int(items.size()))
+        throw EXMLBindingError(Kind::ListIndex, OutOfBounds(index, int(items.size())));
+    return items[size_t(index)];
 }
 
 TXMLNode TXMLNodeCollection::Nodes(int index) const
@@ -486,7 +529,15 @@ xmlNodePtr NewItem(xmlNodePtr holder, const char* tag)
 
 xmlNodePtr TXMLNodeCollection::AddItemElement() const
 {
-    return xmlAddChild(m_element, NewItem(m_element, m_itemTag));
+    TXMLDocument::TListIndex& index = m_doc->ListIndex(m_element, m_itemTag);
+    const bool current = m_doc->Current(m_element, index);
+    m_doc->Touch(m_element);
+    xmlNodePtr item = xmlAddChild(m_element, NewItem(m_element, m_itemTag));
+    if (current) { // an item at the end keeps the index good
+        index.items.push_back(item);
+        m_doc->Stamp(m_element, index);
+    }
+    return item;
 }
 
 xmlNodePtr TXMLNodeCollection::InsertItemElement(int index) const
@@ -499,6 +550,7 @@ xmlNodePtr TXMLNodeCollection::InsertItemElement(int index) const
     xmlNodePtr before = m_element->children;
     for (int i = 0; i < index; ++i)
         before = before->next;
+    m_doc->Touch(m_element);
     return xmlAddPrevSibling(before, NewItem(m_element, m_itemTag));
 }
 
@@ -510,20 +562,20 @@ void TXMLNodeCollection::Clear() const
 
 void TXMLNodeCollection::Delete(int index) const
 {
+    TXMLDocument::TListIndex& items = Index();
     m_doc->Retire(ItemElement(index));
+    items.items.erase(items.items.begin() + index);
+    m_doc->Stamp(m_element, items);
 }
 
 int TXMLNodeCollection::Remove(const TXMLNode& node) const
 {
-    int n = 0;
-    for (xmlNodePtr c = m_element->children; c; c = c->next) {
-        if (!IsItem(m_element, c, m_itemTag))
-            continue;
-        if (c == node.element()) {
-            Delete(n);
-            return n;
+    const std::vector<xmlNodePtr>& items = Index().items;
+    for (size_t n = 0; n < items.size(); ++n) {
+        if (items[n] == node.element()) {
+            Delete(int(n));
+            return int(n);
         }
-        ++n;
     }
     return -1;
 }
