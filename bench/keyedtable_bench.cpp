@@ -266,7 +266,7 @@ QSqlDatabase Bare(const TSqlConnectionParams& p, const QString& esquema)
     if (!db.open())
         qFatal("bare open failed");
     if (p.engine == TSqlEngine::PostgreSQL)
-        QSqlQuery(db).exec("SET search_path TO " + esquema);
+        QSqlQuery(db).exec("SET search_path TO " + esquema + ", public"); // citext's operators
     return db;
 }
 

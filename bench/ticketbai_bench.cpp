@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -150,15 +151,23 @@ int main()
 
     const QByteArray answer = QueryAnswer(Answers);
     std::printf("query answer: %.1f MB, %d invoices\n", answer.size() / 1048576.0, Answers);
-    xmlbind::DocumentPtr parsed;
-    const qint64 parseBinding = Best([&] { parsed = xmlbind::ParseXml(answer); });
+    // Only the parse is timed: the document of the run before is freed outside the clock.
+    xmlbind::DocumentPtr parsed, previous;
+    const qint64 parseBinding = Best([&] {
+        previous = std::move(parsed);
+        parsed = xmlbind::ParseXml(answer);
+    });
+    previous.reset();
     xmlDocPtr bareDoc = nullptr;
+    std::vector<xmlDocPtr> bareDocs;
     const qint64 parseBare = Best([&] {
-        if (bareDoc)
-            xmlFreeDoc(bareDoc);
         bareDoc = xmlReadMemory(answer.constData(), int(answer.size()), nullptr, nullptr,
                                 XML_PARSE_NONET);
+        bareDocs.push_back(bareDoc);
     });
+    for (xmlDocPtr d : bareDocs)
+        if (d != bareDoc)
+            xmlFreeDoc(d);
     if (!parsed || !bareDoc)
         Fail("the answer was not parsed");
     Report("parse multi-megabyte answer", parseBinding, parseBare);

@@ -6,6 +6,7 @@
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
 
+#include <cstring>
 #include <vector>
 
 namespace xmlbind
@@ -32,17 +33,6 @@ QByteArray OwnNamespace(xmlNodePtr node)
                : QByteArray();
 }
 
-// An element without a namespace of its own counts as being in its nearest ancestor's.
-QByteArray EffectiveNamespace(xmlNodePtr node)
-{
-    for (xmlNodePtr p = node; p && p->type == XML_ELEMENT_NODE; p = p->parent) {
-        QByteArray ns = OwnNamespace(p);
-        if (!ns.isEmpty())
-            return ns;
-    }
-    return {};
-}
-
 bool SameNamespace(const QByteArray& a, const QByteArray& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -56,9 +46,39 @@ QByteArray QualifiedName(xmlNodePtr node)
     return name;
 }
 
+// The look-ups below run for every child of every element read: they compare the tree's own
+// strings in place instead of copying them.
 bool NameMatches(xmlNodePtr node, const char* tag)
 {
-    return xmlStrEqual(node->name, X(tag)) || QualifiedName(node) == tag;
+    if (xmlStrEqual(node->name, X(tag)))
+        return true;
+    if (!node->ns || !node->ns->prefix)
+        return false;
+    const int prefix = xmlStrlen(node->ns->prefix);
+    return std::strncmp(tag, reinterpret_cast<const char*>(node->ns->prefix), size_t(prefix)) == 0 &&
+           tag[prefix] == ':' && xmlStrEqual(node->name, X(tag + prefix + 1));
+}
+
+// The node's own namespace; nullptr when it has none (or an empty one).
+const xmlChar* Href(xmlNodePtr node)
+{
+    return node && node->ns && node->ns->href && *node->ns->href ? node->ns->href : nullptr;
+}
+
+// An element without a namespace of its own counts as being in its nearest ancestor's.
+const xmlChar* EffectiveHref(xmlNodePtr node)
+{
+    for (xmlNodePtr p = node; p && p->type == XML_ELEMENT_NODE; p = p->parent)
+        if (const xmlChar* href = Href(p))
+            return href;
+    return nullptr;
+}
+
+bool SameHref(const xmlChar* a, const xmlChar* b)
+{
+    if (a == b)
+        return true;
+    return a && b && xmlStrcasecmp(a, b) == 0;
 }
 
 // The child look-up rule: name (qualified or local) and, under a namespaced parent, namespace.
@@ -66,8 +86,8 @@ bool IsChild(xmlNodePtr parent, xmlNodePtr node, const char* tag)
 {
     if (node->type != XML_ELEMENT_NODE || !NameMatches(node, tag))
         return false;
-    const QByteArray parentNs = OwnNamespace(parent);
-    return parentNs.isEmpty() || SameNamespace(EffectiveNamespace(node), parentNs);
+    const xmlChar* parentNs = Href(parent);
+    return !parentNs || SameHref(EffectiveHref(node), parentNs);
 }
 
 xmlNodePtr FindChild(xmlNodePtr parent, const char* tag)
@@ -471,8 +491,7 @@ bool IsItem(xmlNodePtr holder, xmlNodePtr node, const char* tag)
         return false;
     if (!node->ns || !node->ns->prefix)
         return xmlStrEqual(node->name, X(tag));
-    return xmlStrEqual(node->name, X(tag)) &&
-           SameNamespace(OwnNamespace(node), OwnNamespace(holder));
+    return xmlStrEqual(node->name, X(tag)) && SameHref(Href(node), Href(holder));
 }
 
 } // namespace
