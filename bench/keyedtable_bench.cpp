@@ -168,6 +168,15 @@ void Tomar(TMedida& m, TSqlConnection& c, const std::function<void()>& operacion
     m.parametros = parametros;
 }
 
+// Fails loudly when the table is not on the row the operation had to reach.
+void Comprobar(TXOQTable& t, int fila, const char* que)
+{
+    const QString serie = t.FieldByName("Serie")->AsString();
+    const int numero = t.FieldByName("Numero")->AsInteger();
+    if (serie != Serie(fila) || numero != fila % kPorSerie)
+        qFatal("%s: on %s/%d instead of row %d", que, qPrintable(serie), numero, fila);
+}
+
 // Open, 20 forward crossings, FindKey in the middle, Prior across a boundary, Last.
 void Secuencia(TXOQDatabase& database, int filas, std::vector<TMedida>& m)
 {
@@ -184,6 +193,9 @@ void Secuencia(TXOQDatabase& database, int filas, std::vector<TMedida>& m)
     BenchCheckCount(t.FieldByName("Numero")->AsInteger(), 0, "first row's Numero");
     m[0].filas = t.RecordCount();
     m[0].sql = Limite("", asc, t.RecordCount());
+    if (t.RecordCount() != 50)
+        qFatal("open: %d rows instead of 50", t.RecordCount());
+    Comprobar(t, 0, "open");
 
     // The rows walked through, read by one bare query.
     int recorridas = 1;
@@ -201,6 +213,7 @@ void Secuencia(TXOQDatabase& database, int filas, std::vector<TMedida>& m)
     BenchCheckCount(t.FieldByName("Numero")->AsInteger(), recorridas - 1, "row reached by Next");
     m[1].filas = recorridas;
     m[1].sql = Limite("", asc, recorridas);
+    Comprobar(t, recorridas - 1, "Next");
 
     const int medio = filas / 2;
     const QVariantList clave{Serie(medio), medio % kPorSerie};
@@ -216,6 +229,7 @@ void Secuencia(TXOQDatabase& database, int filas, std::vector<TMedida>& m)
                "FindKey's row");
     m[2].filas = t.RecordCount();
     m[2].sql = Limite("WHERE (Serie, Numero) >= (?, ?)", asc, t.RecordCount());
+    Comprobar(t, medio, "FindKey");
 
     // Prior from the key until the table reads the window before it.
     Tomar(
@@ -228,6 +242,7 @@ void Secuencia(TXOQDatabase& database, int filas, std::vector<TMedida>& m)
     BenchCheck(!t.Bof(), "Prior crossed into the window before the key");
     m[3].filas = t.RecordCount();
     m[3].sql = Limite("WHERE (Serie, Numero) < (?, ?)", desc, t.RecordCount());
+    Comprobar(t, medio - 1, "Prior");
 
     Tomar(
         m[4], c, [&] { t.Last(); }, QString());
@@ -236,6 +251,7 @@ void Secuencia(TXOQDatabase& database, int filas, std::vector<TMedida>& m)
                "Last's row");
     m[4].filas = t.RecordCount();
     m[4].sql = Limite("", desc, t.RecordCount());
+    Comprobar(t, filas - 1, "Last");
     t.Close();
 }
 
@@ -273,7 +289,7 @@ QSqlDatabase Bare(const TSqlConnectionParams& p, const QString& esquema)
     if (!db.open())
         qFatal("bare open failed");
     if (p.engine == TSqlEngine::PostgreSQL)
-        QSqlQuery(db).exec("SET search_path TO " + esquema);
+        QSqlQuery(db).exec("SET search_path TO " + esquema + ", public"); // citext's operators
     return db;
 }
 

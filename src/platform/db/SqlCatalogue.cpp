@@ -422,7 +422,7 @@ public:
             ++n;
             out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                        .arg(index.unique ? "UNIQUE " : "", name.toLower(), table,
-                            index.fields.join(", ").toLower());
+                            IndexFields(t, index.fields));
             comments << QStringLiteral("COMMENT ON INDEX %1.%2 IS '%3'")
                             .arg(schema, name.toLower(), QString(name).replace('\'', "''"));
         }
@@ -430,6 +430,21 @@ public:
     }
 
 private:
+    // NULL is the lowest value in the program's order (as on the original server and SQLite):
+    // a field that can hold NULL keeps its NULLs first in the index, so that an ORDER BY ...
+    // NULLS FIRST reads the index instead of sorting.
+    static QString IndexFields(const TSqlTableDefinition& t, const QStringList& fields)
+    {
+        QStringList out;
+        for (const QString& f : fields) {
+            bool nullable = !t.primaryKey.contains(f, Qt::CaseInsensitive);
+            for (const auto& c : t.columns)
+                if (c.name.compare(f, Qt::CaseInsensitive) == 0)
+                    nullable = nullable && c.nullable;
+            out << f.toLower() + (nullable ? QStringLiteral(" NULLS FIRST") : QString());
+        }
+        return out.join(", ");
+    }
     QString SchemaExpr(const QString& db) const
     {
         return db.isEmpty() ? QStringLiteral("current_schema()") : '\'' + db.toLower() + '\'';

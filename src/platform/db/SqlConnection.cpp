@@ -238,6 +238,19 @@ public:
     bool spellingsLoaded = false;
     qint64 statementCount = 0;
     QString lastStatement;
+    // Statements with bound values, prepared once and run again with new values (a window read
+    // of the keyed table repeats the same text with the next key): the engine parses and plans
+    // them once. Keyed by the engine's text; the most recently used last.
+    QHash<QString, std::shared_ptr<QSqlQuery>> prepared;
+    QStringList preparedOrder;
+    static constexpr int kMaxPrepared = 32;
+
+    void ForgetPrepared()
+    {
+        prepared.clear();
+        preparedOrder.clear();
+    }
+    std::shared_ptr<QSqlQuery> Prepared(const QString& sql, bool& reused);
 
     void Count(const QString& sql)
     {
@@ -819,6 +832,7 @@ bool TSqlConnectionPrivate::EnsureAttached(const QStringList& logical)
                                        "transacción.").arg(name));
         QString error;
         while (attached.size() >= kMaxAttached) {
+            ForgetPrepared(); // a prepared statement may name the database that goes
             if (!Exec(QStringLiteral("DETACH DATABASE \"%1\"").arg(attached.front()), &error))
                 return Fail(error);
             attached.removeFirst();
@@ -874,22 +888,78 @@ TSqlResult TSqlConnectionPrivate::Run(const QString& sql, const QVariantList& pa
     return r;
 }
 
+namespace
+{
+// Statements after which a kept prepared statement may read something else.
+bool ChangesSchema(const QString& sql)
+{
+    const QString first = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    return first == QLatin1String("CREATE") || first == QLatin1String("DROP") ||
+           first == QLatin1String("ALTER") || first == QLatin1String("ATTACH") ||
+           first == QLatin1String("DETACH");
+}
+} // namespace
+
+std::shared_ptr<QSqlQuery> TSqlConnectionPrivate::Prepared(const QString& sql, bool& reused)
+{
+    reused = false;
+    // One in use further up the stack (a statement run from inside another) is left alone.
+    if (auto it = prepared.find(sql); it != prepared.end() && it.value().use_count() == 1) {
+        reused = true;
+        preparedOrder.removeOne(sql);
+        preparedOrder << sql;
+        return it.value();
+    }
+    auto q = std::make_shared<QSqlQuery>(Db());
+    q->setForwardOnly(true);
+    q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!q->prepare(sql))
+        return q; // the caller reports the error; nothing is kept
+    // Only reads are kept: other statements are rare and may change what a kept one means.
+    if (!prepared.contains(sql) &&
+        sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)) {
+        if (preparedOrder.size() >= kMaxPrepared)
+            prepared.remove(preparedOrder.takeFirst());
+        prepared.insert(sql, q);
+        preparedOrder << sql;
+    }
+    return q;
+}
+
 TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantList& params,
                                            const TSqlTranslation* tr)
 {
     TSqlResult r;
-    QSqlQuery q(Db());
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    std::shared_ptr<QSqlQuery> kept;
+    QSqlQuery plain(Db());
     bool ok;
+    if (ChangesSchema(sql))
+        ForgetPrepared();
     if (params.isEmpty()) {
-        ok = q.exec(sql);
+        plain.setForwardOnly(true);
+        plain.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        ok = plain.exec(sql);
     } else {
-        ok = q.prepare(sql);
-        for (const QVariant& v : params)
-            q.addBindValue(BindValue(v, this->params.engine));
-        ok = ok && q.exec();
+        bool reused = false;
+        kept = Prepared(sql, reused);
+        auto bindAndRun = [&] {
+            if (!reused && kept->lastError().type() != QSqlError::NoError)
+                return false; // the prepare failed
+            for (int i = 0; i < params.size(); ++i)
+                kept->bindValue(i, BindValue(params[i], this->params.engine));
+            return kept->exec();
+        };
+        ok = bindAndRun();
+        if (!ok && reused && !inTransaction) {
+            // A kept statement can fail where a new one would not (the table it read was
+            // dropped and made again): prepare it afresh once.
+            prepared.remove(sql);
+            preparedOrder.removeOne(sql);
+            kept = Prepared(sql, reused);
+            ok = bindAndRun();
+        }
     }
+    QSqlQuery& q = kept ? *kept : plain;
     if (!ok) {
         QStringList spellings;
         if (tr)
@@ -1072,6 +1142,7 @@ bool TSqlConnection::Open(const TSqlConnectionParams& params)
 
 void TSqlConnection::Close()
 {
+    d->ForgetPrepared();
     if (QSqlDatabase::contains(d->connectionName)) {
         {
             QSqlDatabase db = d->Db();
@@ -1161,6 +1232,7 @@ bool TSqlConnection::ChangeDatabase(const QString& name)
     }
     if (!d->open && !d->serverOnly)
         return d->Fail(QStringLiteral("La conexión con el servidor no está abierta."));
+    d->ForgetPrepared();
     if (!d->UseSchema(name))
         return false;
     d->params.database = name;

@@ -6,6 +6,7 @@
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
 
+#include <cstring>
 #include <vector>
 
 namespace xmlbind
@@ -32,17 +33,6 @@ QByteArray OwnNamespace(xmlNodePtr node)
                : QByteArray();
 }
 
-// An element without a namespace of its own counts as being in its nearest ancestor's.
-QByteArray EffectiveNamespace(xmlNodePtr node)
-{
-    for (xmlNodePtr p = node; p && p->type == XML_ELEMENT_NODE; p = p->parent) {
-        QByteArray ns = OwnNamespace(p);
-        if (!ns.isEmpty())
-            return ns;
-    }
-    return {};
-}
-
 bool SameNamespace(const QByteArray& a, const QByteArray& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -56,9 +46,39 @@ QByteArray QualifiedName(xmlNodePtr node)
     return name;
 }
 
+// The look-ups below run for every child of every element read: they compare the tree's own
+// strings in place instead of copying them.
 bool NameMatches(xmlNodePtr node, const char* tag)
 {
-    return xmlStrEqual(node->name, X(tag)) || QualifiedName(node) == tag;
+    if (xmlStrEqual(node->name, X(tag)))
+        return true;
+    if (!node->ns || !node->ns->prefix)
+        return false;
+    const int prefix = xmlStrlen(node->ns->prefix);
+    return std::strncmp(tag, reinterpret_cast<const char*>(node->ns->prefix), size_t(prefix)) == 0 &&
+           tag[prefix] == ':' && xmlStrEqual(node->name, X(tag + prefix + 1));
+}
+
+// The node's own namespace; nullptr when it has none (or an empty one).
+const xmlChar* Href(xmlNodePtr node)
+{
+    return node && node->ns && node->ns->href && *node->ns->href ? node->ns->href : nullptr;
+}
+
+// An element without a namespace of its own counts as being in its nearest ancestor's.
+const xmlChar* EffectiveHref(xmlNodePtr node)
+{
+    for (xmlNodePtr p = node; p && p->type == XML_ELEMENT_NODE; p = p->parent)
+        if (const xmlChar* href = Href(p))
+            return href;
+    return nullptr;
+}
+
+bool SameHref(const xmlChar* a, const xmlChar* b)
+{
+    if (a == b)
+        return true;
+    return a && b && xmlStrcasecmp(a, b) == 0;
 }
 
 // The child look-up rule: name (qualified or local) and, under a namespaced parent, namespace.
@@ -66,8 +86,8 @@ bool IsChild(xmlNodePtr parent, xmlNodePtr node, const char* tag)
 {
     if (node->type != XML_ELEMENT_NODE || !NameMatches(node, tag))
         return false;
-    const QByteArray parentNs = OwnNamespace(parent);
-    return parentNs.isEmpty() || SameNamespace(EffectiveNamespace(node), parentNs);
+    const xmlChar* parentNs = Href(parent);
+    return !parentNs || SameHref(EffectiveHref(node), parentNs);
 }
 
 xmlNodePtr FindChild(xmlNodePtr parent, const char* tag)
@@ -223,8 +243,41 @@ TXMLDocument::~TXMLDocument()
 
 void TXMLDocument::Retire(xmlNodePtr node)
 {
+    Touch(node->parent);
     xmlUnlinkNode(node);
     m_retired.push_back(node);
+}
+
+TXMLDocument::TListIndex& TXMLDocument::ListIndex(xmlNodePtr holder, const char* tag)
+{
+    THolder& h = m_holders[holder];
+    for (TListIndex& index : h.lists)
+        if (index.tag == tag)
+            return index;
+    h.lists.emplace_back();
+    h.lists.back().tag = tag;
+    return h.lists.back();
+}
+
+bool TXMLDocument::Current(xmlNodePtr holder, const TListIndex& index) const
+{
+    const auto it = m_holders.find(holder);
+    return index.built && it != m_holders.end() && index.version == it->second.version &&
+           index.first == holder->children && index.last == holder->last;
+}
+
+void TXMLDocument::Stamp(xmlNodePtr holder, TListIndex& index)
+{
+    index.built = true;
+    index.version = m_holders[holder].version;
+    index.first = holder->children;
+    index.last = holder->last;
+}
+
+void TXMLDocument::Touch(xmlNodePtr holder)
+{
+    if (const auto it = m_holders.find(holder); it != m_holders.end())
+        ++it->second.version;
 }
 
 DocumentPtr NewDocument()
@@ -372,6 +425,7 @@ xmlNodePtr TXMLNode::ChildElement(const char* tag) const
         return child;
     // The parent's namespace object gives the new child its namespace and prefix, no declaration.
     xmlNodePtr child = xmlNewDocNode(m_element->doc, m_element->ns, X(tag), nullptr);
+    m_doc->Touch(m_element);
     return xmlAddChild(m_element, child);
 }
 
@@ -437,27 +491,35 @@ bool IsItem(xmlNodePtr holder, xmlNodePtr node, const char* tag)
         return false;
     if (!node->ns || !node->ns->prefix)
         return xmlStrEqual(node->name, X(tag));
-    return xmlStrEqual(node->name, X(tag)) &&
-           SameNamespace(OwnNamespace(node), OwnNamespace(holder));
+    return xmlStrEqual(node->name, X(tag)) && SameHref(Href(node), Href(holder));
 }
 
 } // namespace
 
+TXMLDocument::TListIndex& TXMLNodeCollection::Index() const
+{
+    TXMLDocument::TListIndex& index = m_doc->ListIndex(m_element, m_itemTag);
+    if (!m_doc->Current(m_element, index)) {
+        index.items.clear();
+        for (xmlNodePtr c = m_element->children; c; c = c->next)
+            if (IsItem(m_element, c, m_itemTag))
+                index.items.push_back(c);
+        m_doc->Stamp(m_element, index);
+    }
+    return index;
+}
+
 int TXMLNodeCollection::Count() const
 {
-    int n = 0;
-    for (xmlNodePtr c = m_element->children; c; c = c->next)
-        n += IsItem(m_element, c, m_itemTag) ? 1 : 0;
-    return n;
+    return int(Index().items.size());
 }
 
 xmlNodePtr TXMLNodeCollection::ItemElement(int index) const
 {
-    int n = 0;
-    for (xmlNodePtr c = m_element->children; c && index >= 0; c = c->next)
-        if (IsItem(m_element, c, m_itemTag) && n++ == index)
-            return c;
-    throw EXMLBindingError(Kind::ListIndex, OutOfBounds(index, Count()));
+    const std::vector<xmlNodePtr>& items = Index().items;
+    if (index < 0 || index >= int(items.size()))
+        throw EXMLBindingError(Kind::ListIndex, OutOfBounds(index, int(items.size())));
+    return items[size_t(index)];
 }
 
 TXMLNode TXMLNodeCollection::Nodes(int index) const
@@ -486,7 +548,15 @@ xmlNodePtr NewItem(xmlNodePtr holder, const char* tag)
 
 xmlNodePtr TXMLNodeCollection::AddItemElement() const
 {
-    return xmlAddChild(m_element, NewItem(m_element, m_itemTag));
+    TXMLDocument::TListIndex& index = m_doc->ListIndex(m_element, m_itemTag);
+    const bool current = m_doc->Current(m_element, index);
+    m_doc->Touch(m_element);
+    xmlNodePtr item = xmlAddChild(m_element, NewItem(m_element, m_itemTag));
+    if (current) { // an item at the end keeps the index good
+        index.items.push_back(item);
+        m_doc->Stamp(m_element, index);
+    }
+    return item;
 }
 
 xmlNodePtr TXMLNodeCollection::InsertItemElement(int index) const
@@ -499,6 +569,7 @@ xmlNodePtr TXMLNodeCollection::InsertItemElement(int index) const
     xmlNodePtr before = m_element->children;
     for (int i = 0; i < index; ++i)
         before = before->next;
+    m_doc->Touch(m_element);
     return xmlAddPrevSibling(before, NewItem(m_element, m_itemTag));
 }
 
@@ -510,20 +581,20 @@ void TXMLNodeCollection::Clear() const
 
 void TXMLNodeCollection::Delete(int index) const
 {
+    TXMLDocument::TListIndex& items = Index();
     m_doc->Retire(ItemElement(index));
+    items.items.erase(items.items.begin() + index);
+    m_doc->Stamp(m_element, items);
 }
 
 int TXMLNodeCollection::Remove(const TXMLNode& node) const
 {
-    int n = 0;
-    for (xmlNodePtr c = m_element->children; c; c = c->next) {
-        if (!IsItem(m_element, c, m_itemTag))
-            continue;
-        if (c == node.element()) {
-            Delete(n);
-            return n;
+    const std::vector<xmlNodePtr>& items = Index().items;
+    for (size_t n = 0; n < items.size(); ++n) {
+        if (items[n] == node.element()) {
+            Delete(int(n));
+            return int(n);
         }
-        ++n;
     }
     return -1;
 }

@@ -16,6 +16,8 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace xmlbind
@@ -64,9 +66,34 @@ public:
     // still held on a removed item never points at freed memory.
     void Retire(xmlNodePtr node);
 
+    // The items of one list (the holder's children that bear the item tag), kept between
+    // calls so that Count and Items(i) do not walk the children: reading a whole list is
+    // linear. An index is used only while its holder has not changed since it was taken.
+    struct TListIndex {
+        std::string tag;
+        quint64 version = 0;
+        xmlNodePtr first = nullptr; // the holder's first and last child when taken
+        xmlNodePtr last = nullptr;
+        bool built = false;
+        std::vector<xmlNodePtr> items;
+    };
+    TListIndex& ListIndex(xmlNodePtr holder, const char* tag);
+    bool Current(xmlNodePtr holder, const TListIndex& index) const;
+    // Stamps an index as matching its holder now (after it was built or kept up to date).
+    void Stamp(xmlNodePtr holder, TListIndex& index);
+    // The children of `holder` changed: its indexes are taken again when next used. Every
+    // change the binding makes goes through here; code that changes a bound tree with libxml2
+    // itself must call it too.
+    void Touch(xmlNodePtr holder);
+
 private:
+    struct THolder {
+        quint64 version = 1;
+        std::vector<TListIndex> lists;
+    };
     xmlDocPtr m_doc;
     std::vector<xmlNodePtr> m_retired;
+    std::unordered_map<xmlNodePtr, THolder> m_holders;
 };
 using DocumentPtr = std::shared_ptr<TXMLDocument>;
 
@@ -139,6 +166,8 @@ public:
     int Remove(const TXMLNode& node) const; // former position, -1 when not an item
 
 protected:
+    // The list's index, taken again when the holder changed.
+    TXMLDocument::TListIndex& Index() const;
     xmlNodePtr ItemElement(int index) const;
     xmlNodePtr AddItemElement() const;
     xmlNodePtr InsertItemElement(int index) const;

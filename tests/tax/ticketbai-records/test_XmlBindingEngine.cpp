@@ -356,6 +356,58 @@ TEST(XmlBindingEngine, ListTypeCountAddInsertAndIndex)
     }
 }
 
+// Lists keep their items between reads: every change through any view of the list, and a
+// change made to the tree with libxml2 at either end, shows in Count and Items(i) at once.
+TEST(XmlBindingEngine, ItemsAfterInsertsAndDeletionsAtFrontMiddleAndEnd)
+{
+    auto record = ticketBaiV12::NewTicketBai();
+    auto list = record.Sujetos().Destinatarios();
+    QStringList model;
+    for (int i = 0; i < 40; ++i) {
+        list.Add().SetNIF(QString::number(i));
+        model << QString::number(i);
+    }
+    auto check = [&](const char* step) {
+        // A fresh view of the same list and the view held all along agree with the model.
+        const auto fresh = record.Sujetos().Destinatarios();
+        ASSERT_EQ(list.Count(), model.size()) << step;
+        ASSERT_EQ(fresh.Count(), model.size()) << step;
+        for (int i = 0; i < model.size(); ++i) {
+            ASSERT_EQ(list.Items(i).NIF(), model[i]) << step << " item " << i;
+            ASSERT_EQ(fresh.Items(i).NIF(), model[i]) << step << " item " << i;
+        }
+        EXPECT_EQ(ErrorOf([&] { list.Items(int(model.size())); }), Kind::ListIndex) << step;
+    };
+    check("added");
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"insert front", [&] { list.Insert(0).SetNIF("f"); model.insert(0, "f"); }},
+        {"insert middle", [&] { list.Insert(20).SetNIF("m"); model.insert(20, "m"); }},
+        {"insert end", [&] { list.Insert(-1).SetNIF("e"); model << "e"; }},
+        {"add", [&] { record.Sujetos().Destinatarios().Add().SetNIF("a"); model << "a"; }},
+        {"delete front", [&] { list.Delete(0); model.removeAt(0); }},
+        {"delete middle", [&] { list.Delete(17); model.removeAt(17); }},
+        {"delete end", [&] { list.Delete(int(model.size()) - 1); model.removeLast(); }},
+        {"remove", [&] { list.Remove(list.Items(5)); model.removeAt(5); }},
+        {"libxml2 append",
+         [&] {
+             xmlNodePtr holder = list.element();
+             xmlNodePtr copy = xmlDocCopyNode(list.Items(0).element(), holder->doc, 1);
+             xmlAddChild(holder, copy);
+             model << model.first();
+         }},
+        {"clear", [&] { list.Clear(); model.clear(); }},
+        {"add after clear", [&] { list.Add().SetNIF("n"); model << "n"; }},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        check(step.name);
+    }
+}
+
 TEST(XmlBindingEngine, ListOfRepeatedElementLivesAmongItsParentsChildren)
 {
     auto salida =

@@ -23,7 +23,7 @@ void TXOQTableDataSet::InternalOpen()
 {
     // A window read by the table is taken as it is; a plain open or refresh re-reads the
     // statement of the current window.
-    TSqlResult filas = m_pendiente ? std::move(*m_pendiente) : m_tabla->Ejecutar(SQL().Text());
+    TSqlResult filas = m_pendiente ? std::move(*m_pendiente) : m_tabla->Ejecutar(SQL().Text(), m_parametros);
     m_pendiente.reset();
     QVector<TFieldDef> columnas;
     for (const TSqlColumn& c : filas.columns)
@@ -36,10 +36,11 @@ void TXOQTableDataSet::InternalOpen()
     }
 }
 
-void TXOQTableDataSet::TomarFilas(TSqlResult&& filas, const QString& sql)
+void TXOQTableDataSet::TomarFilas(TSqlResult&& filas, const TSentenciaVentana& sentencia)
 {
     m_pendiente = std::move(filas);
-    SQL().SetText(sql);
+    SQL().SetText(sentencia.sql);
+    m_parametros = sentencia.parametros;
     try {
         if (Active())
             TDataSet::Refresh();
@@ -136,6 +137,11 @@ TSqlConnection* TXOQTable::Conexion()
     return m_conexionPropia.get();
 }
 
+TSqlResult TXOQTable::Ejecutar(const TSentenciaVentana& sentencia)
+{
+    return Ejecutar(sentencia.sql, sentencia.parametros);
+}
+
 TSqlResult TXOQTable::Ejecutar(const QString& sql, const QVariantList& parametros)
 {
     TSqlConnection* conexion = Conexion();
@@ -163,7 +169,7 @@ void TXOQTable::SetTableName(const QString& nombre)
         SetIndexName(QString());
     } else {
         // An ad-hoc index set before the table name stays; its facts come from this table.
-        TiposCamposIndice = TiposColumnas(NombresCamposIndice);
+        LeerTiposIndice();
         EsIndiceUnico = CalcularIndiceUnico(QString(), NombresCamposIndice);
     }
 }
@@ -182,7 +188,7 @@ void TXOQTable::SetIndexName(const QString& nombre)
             CancelRange();
         } else {
             GuardarPropiedadesCampos();
-            const QString sql = ConstruirSQLVentana(QStringLiteral("first"));
+            const TSentenciaVentana sql = ConstruirSQLVentana(QStringLiteral("first"));
             CargarBloque(Ejecutar(sql), sql);
             m_ds->First();
             fBOF = true;
@@ -204,11 +210,16 @@ void TXOQTable::SetIndexFieldNames(const QString& nombres)
         NombresCamposIndice = nombres.split(QLatin1Char(';'), Qt::SkipEmptyParts);
         for (QString& n : NombresCamposIndice)
             n = n.trimmed();
-        TiposCamposIndice = Conexion() ? TiposColumnas(NombresCamposIndice) : QStringList();
+        if (Conexion()) {
+            LeerTiposIndice();
+        } else {
+            TiposCamposIndice.clear();
+            m_anulables.clear();
+        }
         EsIndiceUnico = CalcularIndiceUnico(QString(), NombresCamposIndice);
     }
     if (fActive && !m_ds->SQL().Text().isEmpty() && anteriores != NombresCamposIndice) {
-        const QString sql = ConstruirSQLVentana(QStringLiteral("first"));
+        const TSentenciaVentana sql = ConstruirSQLVentana(QStringLiteral("first"));
         CargarBloque(Ejecutar(sql), sql);
         fBOF = true;
         fEOF = m_ds->IsEmpty();
@@ -221,7 +232,7 @@ void TXOQTable::SetDescendingFields(const QString& nombres)
         return;
     fDescendingFields = nombres;
     if (fActive && !m_ds->SQL().Text().isEmpty()) {
-        const QString sql = ConstruirSQLVentana(QStringLiteral("first"));
+        const TSentenciaVentana sql = ConstruirSQLVentana(QStringLiteral("first"));
         CargarBloque(Ejecutar(sql), sql);
         fBOF = true;
         fEOF = m_ds->IsEmpty();
@@ -293,36 +304,62 @@ void TXOQTable::CargarIndice(const QString& nombreIndice)
             break;
         }
     }
-    TiposCamposIndice = TiposColumnas(NombresCamposIndice);
+    LeerTiposIndice();
     EsIndiceUnico = CalcularIndiceUnico(nombre, NombresCamposIndice);
 }
+
+namespace
+{
+
+// The exact spelling first; PostgreSQL may report the name in lower case.
+const TSqlColumnInfo* BuscarColumna(const QVector<TSqlColumnInfo>& columnas, const QString& campo)
+{
+    for (const auto& c : columnas)
+        if (c.name == campo)
+            return &c;
+    for (const auto& c : columnas)
+        if (c.name.compare(campo, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+QVector<TSqlColumnInfo> ColumnasTabla(TSqlConnection* conexion, const QString& tabla)
+{
+    try {
+        if (conexion && conexion->IsOpen())
+            return conexion->Catalogue().Columns(tabla);
+    } catch (const std::exception&) {
+    }
+    return {};
+}
+
+} // namespace
 
 QStringList TXOQTable::TiposColumnas(const QStringList& campos)
 {
     QStringList tipos;
     if (campos.isEmpty())
         return tipos;
-    QVector<TSqlColumnInfo> columnas;
-    try {
-        TSqlConnection* conexion = Conexion();
-        if (conexion && conexion->IsOpen())
-            columnas = conexion->Catalogue().Columns(fTableName);
-    } catch (const std::exception&) {
-        columnas.clear();
-    }
-    for (const QString& campo : campos) {
-        // The exact spelling first; PostgreSQL may report the name in lower case.
-        const TSqlColumnInfo* hallada = nullptr;
-        for (const auto& c : columnas)
-            if (!hallada && c.name == campo)
-                hallada = &c;
-        for (const auto& c : columnas)
-            if (!hallada && c.name.compare(campo, Qt::CaseInsensitive) == 0)
-                hallada = &c;
-        if (hallada)
-            tipos << hallada->type;
-    }
+    const QVector<TSqlColumnInfo> columnas = ColumnasTabla(Conexion(), fTableName);
+    for (const QString& campo : campos)
+        if (const TSqlColumnInfo* c = BuscarColumna(columnas, campo))
+            tipos << c->type;
     return tipos;
+}
+
+void TXOQTable::LeerTiposIndice()
+{
+    TiposCamposIndice.clear();
+    m_anulables.clear();
+    if (NombresCamposIndice.isEmpty())
+        return;
+    const QVector<TSqlColumnInfo> columnas = ColumnasTabla(Conexion(), fTableName);
+    for (const QString& campo : NombresCamposIndice) {
+        const TSqlColumnInfo* c = BuscarColumna(columnas, campo);
+        if (c)
+            TiposCamposIndice << c->type;
+        m_anulables << (!c || c->nullable);
+    }
 }
 
 bool TXOQTable::CalcularIndiceUnico(const QString& nombreIndice, const QStringList& campos) const
@@ -349,7 +386,7 @@ void TXOQTable::CargarIndiceSiHaceFalta()
         if (NombresCamposIndice.isEmpty())
             CargarIndice(fIndexName);
         else if (TiposCamposIndice.isEmpty())
-            TiposCamposIndice = TiposColumnas(NombresCamposIndice);
+            LeerTiposIndice();
     } catch (const std::exception& e) {
         TMensajeria::Instance().Mostrar(QStringLiteral("A"), QString::fromUtf8(e.what()));
     }
@@ -372,10 +409,17 @@ QString TXOQTable::ListaOrdenIndice(const QString& direccion) const
     const QString inversa = direccion == QLatin1String("ASC") ? QStringLiteral("DESC")
                                                               : QStringLiteral("ASC");
     QStringList partes;
-    for (const QString& campo : NombresCamposIndice) {
+    for (int i = 0; i < NombresCamposIndice.size(); ++i) {
+        const QString& campo = NombresCamposIndice[i];
         const bool invertido =
             descendentes.contains(QLatin1Char(';') + campo + QLatin1Char(';'), Qt::CaseInsensitive);
-        partes << campo + QLatin1Char(' ') + (invertido ? inversa : direccion);
+        const QString sentido = invertido ? inversa : direccion;
+        // NULL is the lowest value, as the key conditions take it; said only where a NULL can
+        // be, so that the ORDER BY still matches an index built without the clause.
+        const QString nulos = !Anulable(i) ? QString()
+                              : sentido == QLatin1String("ASC") ? QStringLiteral(" NULLS FIRST")
+                                                                : QStringLiteral(" NULLS LAST");
+        partes << campo + QLatin1Char(' ') + sentido + nulos;
     }
     return partes.join(QStringLiteral(", "));
 }

@@ -23,6 +23,14 @@
 class TXOQDataSource;
 class TXOQTable;
 
+// A generated statement and the values bound to its "?" marks, in text order. Key values are
+// always bound: the text stays the same from one window to the next (one translation, one
+// prepared statement) and values keep their type and time of day.
+struct TSentenciaVentana {
+    QString sql;
+    QVariantList parametros;
+};
+
 // The loaded window as the dataset that generic code sees. Edits and posts go to the table's
 // rows by key (the layer's rule: only changed fields, with a conflict check).
 class TXOQTableDataSet : public TADOQuery
@@ -37,11 +45,12 @@ protected:
 
 private:
     friend class TXOQTable;
-    // Makes the rows of `filas` (read by `sql`) the loaded window.
-    void TomarFilas(TSqlResult&& filas, const QString& sql);
+    // Makes the rows of `filas` (read by `sentencia`) the loaded window.
+    void TomarFilas(TSqlResult&& filas, const TSentenciaVentana& sentencia);
 
     TXOQTable* m_tabla;
     std::optional<TSqlResult> m_pendiente;
+    QVariantList m_parametros; // the values of the window statement's "?" marks
 };
 
 // What the table needs to know of the grid that shows it (implemented by the data grid).
@@ -113,9 +122,11 @@ public:
     bool Bof();
     bool Eof();
     // The statement of a window: kind "first", "last", "next", "prior", "range", "findkey",
-    // "findnearest"; `clave` the key texts the kind needs; `tamano` an explicit row count.
-    QString ConstruirSQLVentana(const QString& tipo, const QStringList& clave = {},
-                                const QString& tamano = {});
+    // "findnearest"; `clave` the key values the kind needs (converted to the index fields'
+    // types); `tamano` an explicit row count. Key conditions are row-value comparisons
+    // "(A, B) > (?, ?)" in the index order with NULL first, so both engines read an index range.
+    TSentenciaVentana ConstruirSQLVentana(const QString& tipo, const QVariantList& clave = {},
+                                          const QString& tamano = {});
 
     // ---- ranges, key search and locate (TXOQTableRangos.cpp) ----------------------------
     void SetRange(const QVariantList& desde, const QVariantList& hasta);
@@ -216,17 +227,29 @@ private:
 
     // statements
     TSqlResult Ejecutar(const QString& sql, const QVariantList& parametros = {});
-    QString CondicionClave(const QStringList& clave, const QString& op, int m) const;
-    QString CondicionClaveDesde(const QStringList& clave, int k, bool ultimoInclusivo) const;
-    QString CondicionClaveExacta(const QStringList& clave) const;
+    TSqlResult Ejecutar(const TSentenciaVentana& sentencia);
+    QString CondicionClave(const QVariantList& clave, int k, const QString& op,
+                           QVariantList& parametros) const;
+    QString CondicionClaveDesde(const QVariantList& clave, int i, int k, const QString& op,
+                                QVariantList& parametros) const;
+    QString CondicionClaveExacta(const QVariantList& clave, QVariantList& parametros) const;
     QString Literal(int posicion, const QString& texto) const;
+    // The index field's type and nullability, from the catalogue (unknown: may hold NULL).
+    void LeerTiposIndice();
+    bool Anulable(int posicion) const { return m_anulables.value(posicion, true); }
+    // Key values as the index fields hold them: the current row's, or outside values
+    // converted to the fields' types (throws when a value does not convert).
+    QVariantList ValoresClaveFila() const;
+    QVariantList ValoresClave(const QVariantList& valores) const;
 
     // windows
-    void CargarBloque(TSqlResult&& filas, const QString& sql);
+    void CargarBloque(TSqlResult&& filas, const TSentenciaVentana& sentencia);
     void LeerSiguienteBloque();
     void LeerBloqueAnterior();
     bool SinRegistroAnterior();
     bool SinRegistroSiguiente();
+    // Both probes of the current row in one statement: sets fBOF and fEOF.
+    void SondearExtremos();
     bool Completo() const { return NumRegistrosBloque == QLatin1String("100 PERCENT"); }
     void GuardarPropiedadesCampos();
     void RestaurarPropiedadesCampos();
@@ -235,9 +258,10 @@ private:
     // ranges and search
     QString CondicionLimiteRango(int k, const QVariantList& limites, const QString& lado,
                                  int h) const;
-    bool ClaveEnBloque(const QString& tipo, const QStringList& clave);
-    bool FilaCoincide(const TSqlResult& filas, const QStringList& clave) const;
-    bool BuscarEnServidor(const QStringList& clave);
+    bool ClaveEnBloque(const QString& tipo, const QVariantList& clave);
+    bool FilaCoincide(const QVector<QVariant>& fila, const QVector<TSqlColumn>& columnas,
+                      const QVariantList& clave) const;
+    bool BuscarEnServidor(const QVariantList& clave);
 
     // filters
     void CambiarFiltro(const std::function<void()>& cambio);
@@ -266,6 +290,7 @@ private:
     QString fDescendingFields;
     TFilterRecordEvent FExtOnFilterRecord;
 
+    QVector<bool> m_anulables; // per index field: may hold NULL
     QPointer<TXOQDatabase> m_database;
     QString m_cadenaConexion;
     std::unique_ptr<TSqlConnection> m_conexionPropia;

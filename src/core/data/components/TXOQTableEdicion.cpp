@@ -140,7 +140,7 @@ void TXOQTable::Append()
 void TXOQTable::Delete()
 {
     Eliminando = true;
-    const QStringList clave = ValoresClaveActual();
+    const QVariantList clave = ValoresClaveFila();
     try {
         m_ds->Delete();
     } catch (...) {
@@ -148,12 +148,8 @@ void TXOQTable::Delete()
         throw;
     }
     Eliminando = false;
-    if (!Completo()) {
-        QVariantList valores;
-        for (const QString& t : clave)
-            valores << t;
-        FindNearest(valores);
-    }
+    if (!Completo())
+        FindNearest(clave);
     if (m_ds->IsEmpty())
         fBOF = fEOF = true;
 }
@@ -186,6 +182,28 @@ QStringList TXOQTable::ValoresClaveActual() const
         valores << (f ? f->AsString() : QString());
     }
     return valores;
+}
+
+QVariantList TXOQTable::ValoresClaveFila() const
+{
+    QVariantList valores;
+    if (!m_ds->Active() || m_ds->IsEmpty())
+        return valores;
+    for (const QString& campo : NombresCamposIndice) {
+        const TField* f = m_ds->FindField(campo);
+        valores << (f ? f->Value() : QVariant());
+    }
+    return valores;
+}
+
+QVariantList TXOQTable::ValoresClave(const QVariantList& valores) const
+{
+    QVariantList tipados;
+    for (int i = 0; i < valores.size(); ++i) {
+        const TField* f = m_ds->FindField(NombresCamposIndice.value(i));
+        tipados << (f ? f->Coerce(valores[i]) : valores[i]);
+    }
+    return tipados;
 }
 
 QString TXOQTable::TextoClaveActual() const
@@ -258,19 +276,15 @@ void TXOQTable::Refresh()
     if (rejilla)
         m_ds->DisableControls();
     try {
-        const QStringList clave = ValoresClaveActual();
+        const QVariantList clave = ValoresClaveFila();
         QPointer<TXOQDataSource> fuente = MyDataSource;
         const auto detalles = GuardarPosicionDetalles();
         if (fuente)
             fuente->SetDataSet(nullptr);
         try {
             m_ds->TDataSet::Refresh();
-            if (m_ds->RecordCount() > 1) {
-                QVariantList valores;
-                for (const QString& t : clave)
-                    valores << t;
-                FindKey(valores);
-            }
+            if (m_ds->RecordCount() > 1)
+                FindKey(clave);
         } catch (const std::exception&) {
         }
         if (fuente)

@@ -32,14 +32,6 @@ bool Igual(const QVariant& a, const QVariant& b)
     return TextoValorClave(a) == TextoValorClave(b);
 }
 
-QStringList Textos(const QVariantList& valores)
-{
-    QStringList textos;
-    for (const QVariant& v : valores)
-        textos << TextoValorClave(v);
-    return textos;
-}
-
 // Raises a flag for the lifetime of the object.
 class TBandera
 {
@@ -138,7 +130,7 @@ void TXOQTable::SetRange(const QVariantList& desde, const QVariantList& hasta)
     if (rejilla)
         m_ds->DisableControls();
     try {
-        const QString sql = ConstruirSQLVentana(QStringLiteral("range"));
+        const TSentenciaVentana sql = ConstruirSQLVentana(QStringLiteral("range"));
         CargarBloque(Ejecutar(sql), sql);
         m_ds->First();
     } catch (...) {
@@ -164,57 +156,58 @@ void TXOQTable::CancelRange()
 
 // ---------------------------------------------------------------- key search
 
-QString TXOQTable::CondicionClaveDesde(const QStringList& clave, int k, bool ultimoInclusivo) const
-{
-    if (k <= 0)
-        return QStringLiteral("((1=2))");
-    const QString op = ultimoInclusivo ? QStringLiteral(">= ") : QStringLiteral(">");
-    if (k == 1)
-        return "((" + NombresCamposIndice.value(0) + op + Literal(0, clave.value(0)) + "))";
-    QString iguales;
-    for (int i = 0; i < k - 1; ++i)
-        iguales += NombresCamposIndice.value(i) + " = " + Literal(i, clave.value(i)) + " AND ";
-    return "((" + iguales + NombresCamposIndice.value(k - 1) + op + Literal(k - 1, clave.value(k - 1)) +
-           ") OR " + CondicionClaveDesde(clave, k - 1, false) + ")";
-}
-
-QString TXOQTable::CondicionClaveExacta(const QStringList& clave) const
+QString TXOQTable::CondicionClaveExacta(const QVariantList& clave, QVariantList& parametros) const
 {
     if (clave.isEmpty())
         return QString();
     QStringList partes;
-    for (int i = 0; i < clave.size(); ++i)
-        partes << NombresCamposIndice.value(i) + " = " + Literal(i, clave[i]);
+    for (int i = 0; i < clave.size() && i < NombresCamposIndice.size(); ++i) {
+        if (clave[i].isNull()) {
+            partes << NombresCamposIndice[i] + " IS NULL";
+        } else {
+            partes << NombresCamposIndice[i] + " = ?";
+            parametros << clave[i];
+        }
+    }
     return "WHERE (" + partes.join(" AND ") + ")";
 }
 
-// Whether the first row of `filas` has the key (compared as literals, without regard to case).
-bool TXOQTable::FilaCoincide(const TSqlResult& filas, const QStringList& clave) const
+// Whether `fila` has the key: texts without regard to case or trailing blanks (as the server
+// compares them), other values by value, dates with their time.
+bool TXOQTable::FilaCoincide(const QVector<QVariant>& fila, const QVector<TSqlColumn>& columnas,
+                             const QVariantList& clave) const
 {
-    if (filas.rows.isEmpty())
-        return false;
     const int k = int(std::min(clave.size(), NombresCamposIndice.size()));
     for (int i = 0; i < k; ++i) {
-        const int c = filas.ColumnIndex(NombresCamposIndice[i]);
-        const QString enFila = c < 0 ? QString() : TextoValorClave(filas.rows.first().value(c)).trimmed();
-        if (Literal(i, clave[i]).toUpper() != Literal(i, enFila).toUpper())
+        int c = -1;
+        for (int j = 0; c < 0 && j < columnas.size(); ++j)
+            if (columnas[j].name.compare(NombresCamposIndice[i], Qt::CaseInsensitive) == 0)
+                c = j;
+        const TField* f = m_ds->FindField(NombresCamposIndice[i]);
+        const QVariant enFila = c < 0 ? QVariant() : f ? f->Coerce(fila.value(c)) : fila.value(c);
+        const QVariant buscado = clave[i];
+        if (enFila.isNull() || buscado.isNull()) {
+            if (enFila.isNull() != buscado.isNull())
+                return false;
+        } else if (enFila.typeId() == QMetaType::QString || buscado.typeId() == QMetaType::QString) {
+            if (QString::compare(enFila.toString().trimmed(), buscado.toString().trimmed(),
+                                 Qt::CaseInsensitive) != 0)
+                return false;
+        } else if (QVariant::compare(enFila, buscado) != QPartialOrdering::Equivalent) {
             return false;
+        }
     }
     return true;
 }
 
-bool TXOQTable::ClaveEnBloque(const QString& tipo, const QStringList& clave)
+bool TXOQTable::ClaveEnBloque(const QString& tipo, const QVariantList& clave)
 {
     const QString anterior = NumRegistrosBloque;
     TSqlResult filas = Ejecutar(ConstruirSQLVentana(tipo));
     NumRegistrosBloque = anterior;
-    for (const auto& fila : filas.rows) {
-        TSqlResult una;
-        una.columns = filas.columns;
-        una.rows << fila;
-        if (FilaCoincide(una, clave))
+    for (const auto& fila : filas.rows)
+        if (FilaCoincide(fila, filas.columns, clave))
             return true;
-    }
     return false;
 }
 
@@ -228,14 +221,16 @@ bool TXOQTable::FindKey(const QVariantList& valores)
         return false;
     const bool segundo = SegundoIntentoFindKey;
     TFinSegundoIntento fin{SegundoIntentoFindKey};
-    const QStringList clave = Textos(valores);
-    const int k = int(std::min(clave.size(), NombresCamposIndice.size()));
+    const int k = int(std::min(valores.size(), NombresCamposIndice.size()));
+    QVariantList clave;
+    try {
+        clave = ValoresClave(valores.mid(0, k));
+    } catch (const std::exception&) {
+        return false; // a value no row of this index can hold
+    }
     if (k > 0 && !m_ds->IsEmpty()) {
         // Text keys compare without regard to case, as the server compares them.
-        QVariantList locales;
-        for (int i = 0; i < k; ++i)
-            locales << valores[i];
-        const QVariant buscados = k == 1 ? locales.first() : QVariant(locales);
+        const QVariant buscados = k == 1 ? clave.first() : QVariant(clave);
         if (m_ds->Locate(NombresCamposIndice.mid(0, k).join(';'), buscados, loCaseInsensitive))
             return true;
     }
@@ -244,7 +239,7 @@ bool TXOQTable::FindKey(const QVariantList& valores)
     return BuscarEnServidor(clave);
 }
 
-bool TXOQTable::BuscarEnServidor(const QStringList& clave)
+bool TXOQTable::BuscarEnServidor(const QVariantList& clave)
 {
     TXOQRejilla* rejilla = RejillaVisible();
     const bool desactivar = rejilla != nullptr;
@@ -260,57 +255,51 @@ bool TXOQTable::BuscarEnServidor(const QStringList& clave)
         }
     } reactivar{m_ds, desactivar};
 
-    QString sql;
-    const QString w = CalculaRangoFiltro();
-    if (MyDataSource) {
-        sql = ConstruirSQLVentana(QStringLiteral("findkey"), clave);
-    } else {
-        CargarIndiceSiHaceFalta();
-        NumRegistrosBloque = DecidirTamano(QStringLiteral("findkey"), QString());
-        // Only the rows of that key, in index order so that a key prefix finds its first row.
-        const QString ke = CondicionClaveExacta(clave);
-        sql = "SELECT " + ListaCamposSelect() + " FROM " + fTableName + " " + ke +
-              (w.isEmpty() ? QString() : (ke.isEmpty() ? " WHERE " : "         AND ") + w) +
-              " ORDER BY " + ListaOrdenIndice(QStringLiteral("ASC"));
-    }
+    const TSentenciaVentana sql = ConstruirSQLVentana(QStringLiteral("findkey"), clave);
     TSqlResult filas = Ejecutar(sql);
-    if (!FilaCoincide(filas, clave))
+    if (filas.rows.isEmpty() || !FilaCoincide(filas.rows.first(), filas.columns, clave))
         return false;
+    const bool masDeUna = filas.rows.size() > 1;
     CargarBloque(std::move(filas), sql);
     m_ds->First();
-    fBOF = SinRegistroAnterior();
-    fEOF = SinRegistroSiguiente();
+    if (masDeUna) {
+        // The window itself shows that a row follows the found one: only the probe before it.
+        fBOF = SinRegistroAnterior();
+        fEOF = false;
+    } else {
+        SondearExtremos();
+    }
     const int filasVentana = m_ds->RecordCount();
     if (MyDataSource && MyDataSource->MyGrid &&
         filasVentana < NumRegistrosBloqueInicial.toInt() && !fBOF) {
         // A short window near the end: show a full window around the row instead.
-        const QStringList actual = ValoresClaveActual();
+        const QVariantList actual = ValoresClaveFila();
         if (ClaveEnBloque(QStringLiteral("first"), actual))
             First();
         else if (ClaveEnBloque(QStringLiteral("last"), actual))
             Last();
         SegundoIntentoFindKey = true;
-        QVariantList v;
-        for (const QString& t : actual)
-            v << t;
-        return FindKey(v);
+        return FindKey(actual);
     }
     if (!ResultadoCompleto())
         return true;
     First();
     SegundoIntentoFindKey = true;
-    QVariantList v;
-    for (const QString& t : clave)
-        v << t;
-    return FindKey(v);
+    return FindKey(clave);
 }
 
 void TXOQTable::FindNearest(const QVariantList& valores)
 {
     if (Eliminando || !fActive)
         return;
-    const QStringList clave = Textos(valores);
-    const QString sql = ConstruirSQLVentana(QStringLiteral("findnearest"), clave, QStringLiteral("1"));
+    QVariantList clave;
+    try {
+        clave = ValoresClave(valores.mid(0, NombresCamposIndice.size()));
+    } catch (const std::exception&) {
+        return;
+    }
+    const TSentenciaVentana sql =
+        ConstruirSQLVentana(QStringLiteral("findnearest"), clave, QStringLiteral("1"));
     TSqlResult filas = Ejecutar(sql);
     if (filas.rows.isEmpty()) {
         if (Eof())
@@ -320,10 +309,9 @@ void TXOQTable::FindNearest(const QVariantList& valores)
     }
     CargarBloque(std::move(filas), sql);
     m_ds->First();
-    fBOF = SinRegistroAnterior();
-    fEOF = SinRegistroSiguiente();
+    SondearExtremos();
     if (MyDataSource && MyDataSource->MyGrid) {
-        const QStringList actual = ValoresClaveActual();
+        const QVariantList actual = ValoresClaveFila();
         if (ClaveEnBloque(QStringLiteral("first"), actual)) {
             if (Bof())
                 Next();
@@ -331,10 +319,7 @@ void TXOQTable::FindNearest(const QVariantList& valores)
         } else {
             Last();
         }
-        QVariantList v;
-        for (const QString& t : actual)
-            v << t;
-        FindKey(v);
+        FindKey(actual);
     }
 }
 
@@ -388,6 +373,6 @@ bool TXOQTable::Locate(const QString& campos, const QVariant& valores, TLocateOp
         return false;
     QVariantList clave;
     for (const QVariant& v : filas.rows.first())
-        clave << TextoValorClave(v);
+        clave << v;
     return FindKey(clave);
 }

@@ -40,25 +40,78 @@ QString TXOQTable::Literal(int posicion, const QString& texto) const
     return ValorSQLPorTipo(texto, tipo, NombresCamposIndice.value(posicion));
 }
 
-// The rows whose key follows (op " > ") or precedes (" < ") the key of the first m fields.
-QString TXOQTable::CondicionClave(const QStringList& clave, const QString& op, int m) const
+// The rows whose first k index fields come after (op ">"), at or after (">=") or before ("<")
+// the values `clave`, in the index order in which NULL is the lowest value.
+QString TXOQTable::CondicionClave(const QVariantList& clave, int k, const QString& op,
+                                  QVariantList& parametros) const
 {
-    if (m <= 0)
+    k = std::min(k, int(NombresCamposIndice.size()));
+    if (k <= 0)
         return QStringLiteral("((1=2))");
-    if (m == 1)
-        return QStringLiteral("((") + NombresCamposIndice[0] + op + Literal(0, clave.value(0)) +
-               QStringLiteral("))");
-    QString iguales;
-    for (int i = 0; i < m - 1; ++i)
-        iguales += NombresCamposIndice[i] + QStringLiteral(" = ") + Literal(i, clave.value(i)) +
-                   QStringLiteral(" AND ");
-    return QStringLiteral("((") + iguales + NombresCamposIndice[m - 1] + op +
-           Literal(m - 1, clave.value(m - 1)) + QStringLiteral(") OR ") +
-           CondicionClave(clave, op, m - 1) + QLatin1Char(')');
+    return QLatin1Char('(') + CondicionClaveDesde(clave, 0, k, op, parametros) + QLatin1Char(')');
 }
 
-QString TXOQTable::ConstruirSQLVentana(const QString& tipo, const QStringList& clave,
-                                       const QString& tamano)
+// The condition on fields i..k-1 once fields 0..i-1 equal their values.
+QString TXOQTable::CondicionClaveDesde(const QVariantList& clave, int i, int k, const QString& op,
+                                       QVariantList& parametros) const
+{
+    const bool antes = op == QLatin1String("<");
+    auto campo = [this](int j) { return NombresCamposIndice[j]; };
+    bool conValores = true;
+    for (int j = i; j < k; ++j)
+        conValores = conValores && !clave.value(j).isNull();
+    if (conValores) {
+        // One row-value comparison: both engines read it as a range of the index. A row that
+        // holds NULL where the key has a value compares unknown, which is right after the key
+        // (NULL is lower) but must be named before it.
+        QStringList campos, marcas;
+        for (int j = i; j < k; ++j) {
+            campos << campo(j);
+            marcas << QStringLiteral("?");
+            parametros << clave[j];
+        }
+        QString c = k - i == 1 ? campos[0] + QLatin1Char(' ') + op + QStringLiteral(" ?")
+                               : QLatin1Char('(') + campos.join(QStringLiteral(", ")) +
+                                     QStringLiteral(") ") + op + QStringLiteral(" (") +
+                                     marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
+        for (int j = i; antes && j < k; ++j) {
+            if (!Anulable(j))
+                continue;
+            QString iguales;
+            for (int l = i; l < j; ++l) {
+                iguales += campo(l) + QStringLiteral(" = ? AND ");
+                parametros << clave[l];
+            }
+            c += QStringLiteral(" OR (") + iguales + campo(j) + QStringLiteral(" IS NULL)");
+        }
+        return c;
+    }
+    const QString ultimo = op == QLatin1String(">=") ? QStringLiteral("1=1") : QStringLiteral("1=2");
+    const QString f = campo(i);
+    if (clave.value(i).isNull()) {
+        const QString resto = i + 1 < k ? CondicionClaveDesde(clave, i + 1, k, op, parametros) : ultimo;
+        if (antes)
+            return f + QStringLiteral(" IS NULL AND (") + resto + QLatin1Char(')');
+        return f + QStringLiteral(" IS NOT NULL OR (") + f + QStringLiteral(" IS NULL AND (") + resto +
+               QStringLiteral("))");
+    }
+    // A later value is NULL: this field decides unless equal.
+    const QVariant x = clave[i];
+    if (antes) {
+        parametros << x << x;
+        const QString resto = CondicionClaveDesde(clave, i + 1, k, op, parametros);
+        return f + QStringLiteral(" < ?") + (Anulable(i) ? QStringLiteral(" OR ") + f + QStringLiteral(" IS NULL") : QString()) +
+               QStringLiteral(" OR (") + f + QStringLiteral(" = ? AND (") + resto + QStringLiteral("))");
+    }
+    // The leading bound lets the engines start the index range at the key.
+    parametros << x << x << x;
+    const QString resto = CondicionClaveDesde(clave, i + 1, k, op, parametros);
+    return f + QStringLiteral(" >= ? AND (") + f + QStringLiteral(" > ? OR (") + f +
+           QStringLiteral(" = ? AND (") + resto + QStringLiteral(")))");
+}
+
+TSentenciaVentana TXOQTable::ConstruirSQLVentana(const QString& tipo, const QVariantList& clave,
+                                                 const QString& tamano)
 {
     if (NombresCamposIndice.isEmpty())
         CargarIndiceSiHaceFalta();
@@ -70,42 +123,51 @@ QString TXOQTable::ConstruirSQLVentana(const QString& tipo, const QStringList& c
     const QString a = ListaOrdenIndice(QStringLiteral("ASC"));
     const QString d = ListaOrdenIndice(QStringLiteral("DESC"));
     const int m = int(NombresCamposIndice.size());
-    if (tipo == QLatin1String("last"))
-        return "SELECT " + f + " FROM (SELECT TOP " + n + " " + f + "      FROM " + t +
-               (w.isEmpty() ? QString() : " WHERE " + w) + "      ORDER BY " + d +
-               ") AS C ORDER BY " + a;
-    if (tipo == QLatin1String("next"))
-        return "SELECT TOP " + n + " " + f + " FROM " + t + " WHERE " +
-               CondicionClave(clave, QStringLiteral(" > "), m) +
-               (w.isEmpty() ? QString() : "         AND " + w) + " ORDER BY " + a;
-    if (tipo == QLatin1String("prior"))
-        return "SELECT " + f + " FROM (SELECT TOP " + n + " " + f + "      FROM " + t +
-               "      WHERE " + CondicionClave(clave, QStringLiteral(" < "), m) +
-               (w.isEmpty() ? QString() : "           AND " + w) + "      ORDER BY " + d +
-               ") AS C ORDER BY " + a;
-    if (tipo == QLatin1String("findkey") || tipo == QLatin1String("findnearest"))
-        return "SELECT TOP " + n + " " + f + " FROM " + t + " WHERE " +
-               CondicionClaveDesde(clave, int(clave.size()), true) +
-               (w.isEmpty() ? QString() : "         AND " + w) + " ORDER BY " + a;
-    // "first" and "range"
-    return "SELECT TOP " + n + " " + f + " FROM " + t + (w.isEmpty() ? QString() : " WHERE " + w) +
-           " ORDER BY " + a;
+    TSentenciaVentana s;
+    if (tipo == QLatin1String("last")) {
+        s.sql = "SELECT " + f + " FROM (SELECT TOP " + n + " " + f + "      FROM " + t +
+                (w.isEmpty() ? QString() : " WHERE " + w) + "      ORDER BY " + d +
+                ") AS C ORDER BY " + a;
+    } else if (tipo == QLatin1String("next")) {
+        s.sql = "SELECT TOP " + n + " " + f + " FROM " + t + " WHERE " +
+                CondicionClave(clave, m, QStringLiteral(">"), s.parametros) +
+                (w.isEmpty() ? QString() : "         AND " + w) + " ORDER BY " + a;
+    } else if (tipo == QLatin1String("prior")) {
+        s.sql = "SELECT " + f + " FROM (SELECT TOP " + n + " " + f + "      FROM " + t +
+                "      WHERE " + CondicionClave(clave, m, QStringLiteral("<"), s.parametros) +
+                (w.isEmpty() ? QString() : "           AND " + w) + "      ORDER BY " + d +
+                ") AS C ORDER BY " + a;
+    } else if (tipo == QLatin1String("findkey") && !MyDataSource) {
+        // Only the rows of that key, in index order so that a key prefix finds its first row.
+        const QString ke = CondicionClaveExacta(clave, s.parametros);
+        s.sql = "SELECT " + f + " FROM " + t + " " + ke +
+                (w.isEmpty() ? QString() : (ke.isEmpty() ? " WHERE " : "         AND ") + w) +
+                " ORDER BY " + a;
+    } else if (tipo == QLatin1String("findkey") || tipo == QLatin1String("findnearest")) {
+        s.sql = "SELECT TOP " + n + " " + f + " FROM " + t + " WHERE " +
+                CondicionClave(clave, int(clave.size()), QStringLiteral(">="), s.parametros) +
+                (w.isEmpty() ? QString() : "         AND " + w) + " ORDER BY " + a;
+    } else { // "first" and "range"
+        s.sql = "SELECT TOP " + n + " " + f + " FROM " + t +
+                (w.isEmpty() ? QString() : " WHERE " + w) + " ORDER BY " + a;
+    }
+    return s;
 }
 
 // ---------------------------------------------------------------- loading windows
 
-void TXOQTable::CargarBloque(TSqlResult&& filas, const QString& sql)
+void TXOQTable::CargarBloque(TSqlResult&& filas, const TSentenciaVentana& sentencia)
 {
     GuardarPropiedadesCampos();
-    m_ds->TomarFilas(std::move(filas), sql);
+    m_ds->TomarFilas(std::move(filas), sentencia);
     RestaurarPropiedadesCampos();
 }
 
 bool TXOQTable::SinRegistroAnterior()
 {
     const QString anterior = NumRegistrosBloque;
-    const QString sql =
-        ConstruirSQLVentana(QStringLiteral("prior"), ValoresClaveActual(), QStringLiteral("1"));
+    const TSentenciaVentana sql =
+        ConstruirSQLVentana(QStringLiteral("prior"), ValoresClaveFila(), QStringLiteral("1"));
     const bool ninguno = Ejecutar(sql).rows.isEmpty();
     NumRegistrosBloque = anterior;
     return ninguno;
@@ -114,11 +176,32 @@ bool TXOQTable::SinRegistroAnterior()
 bool TXOQTable::SinRegistroSiguiente()
 {
     const QString anterior = NumRegistrosBloque;
-    const QString sql =
-        ConstruirSQLVentana(QStringLiteral("next"), ValoresClaveActual(), QStringLiteral("1"));
+    const TSentenciaVentana sql =
+        ConstruirSQLVentana(QStringLiteral("next"), ValoresClaveFila(), QStringLiteral("1"));
     const bool ninguno = Ejecutar(sql).rows.isEmpty();
     NumRegistrosBloque = anterior;
     return ninguno;
+}
+
+void TXOQTable::SondearExtremos()
+{
+    // The two probes as EXISTS tests of one statement: one round trip instead of two.
+    const QString anterior = NumRegistrosBloque;
+    const QVariantList clave = ValoresClaveFila();
+    const int m = int(NombresCamposIndice.size());
+    const QString w = CalculaRangoFiltro();
+    const QString y = w.isEmpty() ? QString() : " AND " + w;
+    QVariantList parametros;
+    const QString antes = CondicionClave(clave, m, QStringLiteral("<"), parametros);
+    const QString despues = CondicionClave(clave, m, QStringLiteral(">"), parametros);
+    const QString sql = "SELECT CASE WHEN EXISTS (SELECT 1 FROM " + fTableName + " WHERE " + antes +
+                        y + ") THEN 1 ELSE 0 END, CASE WHEN EXISTS (SELECT 1 FROM " + fTableName +
+                        " WHERE " + despues + y + ") THEN 1 ELSE 0 END";
+    const TSqlResult r = Ejecutar(sql, parametros);
+    NumRegistrosBloque = anterior;
+    const QVector<QVariant> fila = r.rows.value(0);
+    fBOF = fila.value(0).toInt() == 0;
+    fEOF = fila.value(1).toInt() == 0;
 }
 
 void TXOQTable::GuardarPropiedadesCampos()
@@ -168,8 +251,11 @@ void TXOQTable::Open()
     if (m_database)
         EstablecerFormatoFechaSQL(m_database->FormatoFechaSQL);
     CargarIndiceSiHaceFalta();
-    if (m_ds->SQL().Text().isEmpty())
-        m_ds->SQL().SetText(ConstruirSQLVentana(QStringLiteral("first")));
+    if (m_ds->SQL().Text().isEmpty()) {
+        const TSentenciaVentana primera = ConstruirSQLVentana(QStringLiteral("first"));
+        m_ds->SQL().SetText(primera.sql);
+        m_ds->m_parametros = primera.parametros;
+    }
     // A detail waits for its master to open.
     TDataSet* maestro = fMasterSource ? fMasterSource->DataSet() : nullptr;
     if (maestro && !maestro->Active())
@@ -231,7 +317,7 @@ void TXOQTable::First()
     if (Completo()) {
         m_ds->First();
     } else {
-        const QString sql = ConstruirSQLVentana(QStringLiteral("first"));
+        const TSentenciaVentana sql = ConstruirSQLVentana(QStringLiteral("first"));
         CargarBloque(Ejecutar(sql), sql);
         m_ds->First();
     }
@@ -247,8 +333,12 @@ void TXOQTable::Last()
     // Controls are held for the whole read, so detail tables follow the new row once.
     TControlesDesactivados controles(m_ds, true);
     if (!Completo()) {
-        const QString sql = ConstruirSQLVentana(QStringLiteral("last"));
+        const TSentenciaVentana sql = ConstruirSQLVentana(QStringLiteral("last"));
         CargarBloque(Ejecutar(sql), sql);
+        // The flag of the window before (often the first window's true) does not hold for
+        // this one: a Prior from its first row would stop there. A short window is the
+        // whole result; a full one has rows before it as far as anyone knows.
+        fBOF = m_ds->RecordCount() < NumRegistrosBloque.toInt();
     }
     m_ds->Last();
     fEOF = true;
@@ -283,7 +373,7 @@ void TXOQTable::LeerSiguienteBloque()
     const int paso = rejilla ? std::max(rejilla->FilasVisibles() - 1, 0) : 0;
     TControlesDesactivados controles(m_ds, rejilla != nullptr);
     m_ds->MoveBy(-paso);
-    const QString sql = ConstruirSQLVentana(QStringLiteral("next"), ValoresClaveActual());
+    const TSentenciaVentana sql = ConstruirSQLVentana(QStringLiteral("next"), ValoresClaveFila());
     TSqlResult filas = Ejecutar(sql);
     if (filas.rows.isEmpty()) {
         // The following rows went away between the probe and the read: stay where we were.
@@ -311,7 +401,7 @@ void TXOQTable::LeerBloqueAnterior()
     const int paso = rejilla ? std::max(rejilla->FilasVisibles() - 1, 0) : 0;
     TControlesDesactivados controles(m_ds, rejilla != nullptr);
     m_ds->MoveBy(paso);
-    const QString sql = ConstruirSQLVentana(QStringLiteral("prior"), ValoresClaveActual());
+    const TSentenciaVentana sql = ConstruirSQLVentana(QStringLiteral("prior"), ValoresClaveFila());
     TSqlResult filas = Ejecutar(sql);
     if (filas.rows.isEmpty()) {
         m_ds->MoveBy(-paso);

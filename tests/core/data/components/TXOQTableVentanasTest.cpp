@@ -2,6 +2,11 @@
 #include "TXOQTableTestSupport.h"
 #include "core/data/components/TXOQDataSource.h"
 
+#include "platform/db/SqlTranslator.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
 namespace
 {
 constexpr int kPorSerie = 10000; // rows of series 'A' and of 'B', Numero = 2, 4, 6...
@@ -170,7 +175,161 @@ TEST_P(TXOQTableVentanasTest, TableWithoutIndexReadsWholeOrderedByFirstColumn)
     t->Open();
     EXPECT_TRUE(Ultima(t).contains("ORDER BY 1 ASC"));
     EXPECT_EQ(t->FieldByName("A")->AsString(), "a");
-    EXPECT_EQ(t->ConstruirSQLVentana("next", {}, "1000").contains("((1=2))"), true);
+    EXPECT_EQ(t->ConstruirSQLVentana("next", {}, "1000").sql.contains("((1=2))"), true);
+}
+
+namespace
+{
+
+// The plan the engine chooses for a window statement, one line per step.
+QString Plan(TSqlConnection& c, const TSentenciaVentana& s)
+{
+    const QString sql = c.Translator().Translate(s.sql).sql;
+    QStringList lineas;
+    if (c.Engine() == TSqlEngine::SQLite) {
+        const TSqlResult r = c.ExecuteNative("EXPLAIN QUERY PLAN " + sql, s.parametros);
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        for (const auto& fila : r.rows)
+            lineas << fila.value(3).toString();
+        return lineas.join('\n');
+    }
+    // PostgreSQL cannot prepare an EXPLAIN: the test's own values go in as literals.
+    QString texto = sql;
+    for (const QVariant& v : s.parametros) {
+        const QString literal = v.typeId() == QMetaType::QString
+                                    ? "'" + v.toString().replace("'", "''") + "'"
+                                    : v.toString();
+        texto.replace(texto.indexOf('?'), 1, literal);
+    }
+    const TSqlResult r = c.ExecuteNative("EXPLAIN " + texto);
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    for (const auto& fila : r.rows)
+        lineas << fila.value(0).toString();
+    return lineas.join('\n');
+}
+
+} // namespace
+
+// Each window statement of a two-field key reads a range of the index (or the index in order
+// for the ends), never the whole table and never a sort of it: a change that loses the index
+// fails here on either engine.
+TEST_P(TXOQTableVentanasTest, WindowStatementsReadTheIndex)
+{
+    Ejecutar(GetParam() == TMotorTabla::PostgreSQL ? "ANALYZE GRANDE" : "ANALYZE");
+    TXOQTable* t = NuevaTabla("GRANDE");
+    t->Open();
+    TXOQDataSource fuente(m_marco.get());
+    struct Caso {
+        const char* tipo;
+        bool conFuente;  // findkey with a data source reads a window from the key
+        bool rango;      // the key condition is an index range, not an ordered scan
+        bool ordenFuera; // "last"/"prior" order their own window of rows again
+    };
+    const Caso casos[] = {
+        {"first", false, false, false},   {"last", false, false, true},
+        {"next", false, true, false},     {"prior", false, true, true},
+        {"findkey", false, true, false},  {"findkey", true, true, false},
+        {"findnearest", false, true, false},
+    };
+    for (const Caso& c : casos) {
+        if (c.conFuente)
+            fuente.SetTabla(t);
+        const TSentenciaVentana s = t->ConstruirSQLVentana(c.tipo, {"A", 5000});
+        const QString plan = Plan(Sql(), s);
+        const std::string donde = std::string(c.tipo) + "\n" + s.sql.toStdString() + "\n" +
+                                  plan.toStdString();
+        if (GetParam() == TMotorTabla::SQLite) {
+            EXPECT_FALSE(plan.contains(QRegularExpression("SCAN GRANDE(?! USING)"))) << donde;
+            EXPECT_TRUE(plan.contains(QRegularExpression("(SEARCH|SCAN) GRANDE USING"))) << donde;
+            if (c.rango)
+                EXPECT_TRUE(plan.contains("SEARCH GRANDE USING")) << donde;
+            EXPECT_LE(plan.count("USE TEMP B-TREE"), c.ordenFuera ? 1 : 0) << donde;
+        } else {
+            EXPECT_FALSE(plan.contains("Seq Scan")) << donde;
+            EXPECT_TRUE(plan.contains(QRegularExpression("Index (Only )?Scan"))) << donde;
+            if (c.rango)
+                EXPECT_TRUE(plan.contains("Index Cond")) << donde;
+            // A sort, if any, only above the limit: the window's rows, not the table's.
+            const qsizetype orden = plan.indexOf("Sort");
+            EXPECT_LE(plan.count(QRegularExpression("Sort  \\(cost")), c.ordenFuera ? 1 : 0) << donde;
+            if (orden >= 0)
+                EXPECT_LT(orden, plan.indexOf("Limit")) << donde;
+        }
+    }
+}
+
+// Walks forward and back over 10,000 rows while another connection inserts and deletes rows
+// ahead of the loaded window and behind the current row at every window read: every row that
+// is there when the walk reaches it is seen once, in order.
+TEST_P(TXOQTableVentanasTest, WalksSeeEveryRowOnceWhileAnotherConnectionChangesTheTable)
+{
+    TXOQDatabase otra(m_marco.get());
+    otra.setObjectName("Otra");
+    Conectar(otra, m_nombreBD);
+    // Rows changed by the other connection; a key taken already is simply not inserted.
+    auto cambiar = [&](const QString& sql) { return otra.Conexion().Execute(sql); };
+    for (const bool adelante : {true, false}) {
+        SCOPED_TRACE(adelante ? "forward" : "back");
+        const QString serie = adelante ? "A" : "B";
+        TXOQTable* t = NuevaTabla("GRANDE");
+        t->Open();
+        if (!adelante)
+            t->Last();
+        QSet<int> insertadasDetras, borradasDetras;
+        QList<int> vistas;
+        const int paso = adelante ? 1 : -1;
+        while (t->FieldByName("Serie")->AsString() == serie) {
+            vistas << t->FieldByName("Numero")->AsInteger();
+            ASSERT_LT(vistas.size(), 2 * kPorSerie) << "the walk stopped moving";
+            const qint64 antes = Sentencias(t);
+            if (adelante)
+                t->Next();
+            else
+                t->Prior();
+            if (Sentencias(t) == antes || t->FieldByName("Serie")->AsString() != serie)
+                continue;
+            // A new window was read: change rows beyond it and behind the current row.
+            const int actual = t->FieldByName("Numero")->AsInteger();
+            auto insertar = [&](int n) {
+                return n > 0 && cambiar(QString("INSERT INTO GRANDE (Serie, Numero, Texto) VALUES "
+                                                "('%1', %2, 'n')").arg(serie).arg(n)).ok;
+            };
+            auto borrar = [&](int n) {
+                return cambiar(QString("DELETE FROM GRANDE WHERE Serie = '%1' AND Numero = %2")
+                                   .arg(serie).arg(n)).rowsAffected == 1;
+            };
+            // Ahead only while the loaded window cannot reach the series' end.
+            if (adelante ? actual + 2600 <= 2 * kPorSerie : actual - 2600 > 0) {
+                insertar(actual + paso * 2501);
+                borrar(actual + paso * 2600);
+            }
+            if (insertar(actual - paso * 51))
+                insertadasDetras << actual - paso * 51;
+            if (actual - paso * 50 > 0 && borrar(actual - paso * 50))
+                borradasDetras << actual - paso * 50;
+        }
+        // Expected: the series as it is now, less what was put behind the walk, plus what was
+        // taken from behind it (seen before it went).
+        const TSqlResult r =
+            Sql().Execute(QString("SELECT Numero FROM GRANDE WHERE Serie = '%1'").arg(serie));
+        QList<int> esperadas;
+        for (const auto& fila : r.rows)
+            if (!insertadasDetras.contains(fila[0].toInt()))
+                esperadas << fila[0].toInt();
+        for (int n : borradasDetras)
+            esperadas << n;
+        std::sort(esperadas.begin(), esperadas.end());
+        if (!adelante)
+            std::reverse(esperadas.begin(), esperadas.end());
+        EXPECT_GE(vistas.size(), kPorSerie - 50);
+        for (int n : esperadas)
+            EXPECT_TRUE(vistas.contains(n)) << "not seen: " << n;
+        for (int n : vistas)
+            EXPECT_TRUE(esperadas.contains(n)) << "seen: " << n;
+        ASSERT_EQ(vistas.size(), esperadas.size());
+        EXPECT_TRUE(vistas == esperadas);
+        delete t;
+    }
 }
 
 INSTANCIAR_MOTORES(TXOQTableVentanasTest);
