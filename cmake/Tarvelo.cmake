@@ -41,6 +41,9 @@ function(tarvelo_library dir)
   target_precompile_headers(${target} REUSE_FROM tv_pch)
 endfunction()
 
+# Seconds a whole test program may run under ctest (sanitizer builds are several times slower).
+set(TARVELO_TEST_TIMEOUT 600 CACHE STRING "Time-out of each test program under ctest, in seconds")
+
 # tarvelo_test(<dir under tests> LIBS ...): one test program per folder.
 function(tarvelo_test dir)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
@@ -62,5 +65,8 @@ function(tarvelo_test dir)
   # One ctest entry per test program: a process per test would spend more time starting Qt
   # than testing. The program's own output names each failing test.
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
-  set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # A program that hangs is stopped: each test has its own deadline (tests/support/TestMain.cpp),
+  # the whole program this one.
+  set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                       TIMEOUT ${TARVELO_TEST_TIMEOUT})
 endfunction()

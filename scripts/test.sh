@@ -35,4 +35,4 @@ if [ -x "$pgbin/initdb" ]; then
 fi
 
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+ctest --output-on-failure --parallel "${TARVELO_JOBS:-$(nproc)}" "$@"

@@ -3,11 +3,56 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace
+{
+
+// A deadline for every test: a modal loop or a wait that never ends stops the program with the
+// test's name instead of hanging the run. TARVELO_TEST_DEADLINE (seconds) overrides it for slow
+// builds (sanitizers).
+char g_enCurso[512];
+
+void PlazoVencido(int)
+{
+    static const char aviso[] = "\nDEADLINE: this test did not finish in time: ";
+    (void)!::write(STDERR_FILENO, aviso, sizeof aviso - 1);
+    (void)!::write(STDERR_FILENO, g_enCurso, std::strlen(g_enCurso));
+    (void)!::write(STDERR_FILENO, "\n", 1);
+    std::_Exit(124);
+}
+
+class TPlazoPorPrueba : public ::testing::EmptyTestEventListener
+{
+public:
+    explicit TPlazoPorPrueba(unsigned segundos) : m_segundos(segundos) {}
+    void OnTestStart(const ::testing::TestInfo& info) override
+    {
+        std::snprintf(g_enCurso, sizeof g_enCurso, "%s.%s", info.test_suite_name(), info.name());
+        ::alarm(m_segundos);
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { ::alarm(0); }
+
+private:
+    unsigned m_segundos;
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    bool ok = false;
+    const int plazo = qEnvironmentVariableIntValue("TARVELO_TEST_DEADLINE", &ok);
+    std::signal(SIGALRM, PlazoVencido);
+    ::testing::UnitTest::GetInstance()->listeners().Append(
+        new TPlazoPorPrueba(ok && plazo > 0 ? unsigned(plazo) : 300u));
     return RUN_ALL_TESTS();
 }

@@ -61,6 +61,12 @@ void GrabarValorArchivoINI(const QString& NombreArchivoINI, const QString& Nombr
                            const QString& NombreCampo, const QString& Valor)
 {
     const QString nombre = ArchivoINIEfectivo(NombreArchivoINI);
+    if (!TIniFile::CanWrite(NombreSeccion, NombreCampo, Valor))
+        throw std::invalid_argument(
+            QStringLiteral("No se puede guardar en %1 la clave '%2' de la sección '%3': el nombre o el "
+                           "valor contienen saltos de línea, '=' o ']', o empiezan por ';' o '['")
+                .arg(nombre, NombreCampo.simplified(), NombreSeccion.simplified())
+                .toStdString());
     TIniFile ini(nombre);
     if (!ini.SectionExists(NombreSeccion)) {
         if (!QFileInfo::exists(nombre))
@@ -69,7 +75,8 @@ void GrabarValorArchivoINI(const QString& NombreArchivoINI, const QString& Nombr
         if (archivo.open(QIODevice::Append))
             archivo.write("\r\n");
     }
-    ini.WriteString(NombreSeccion, NombreCampo, Valor);
+    if (!ini.WriteString(NombreSeccion, NombreCampo, Valor))
+        throw std::runtime_error(QStringLiteral("No se puede escribir el archivo %1").arg(nombre).toStdString());
 }
 
 QString NormalizarArchivoINI(const QString& Datos)

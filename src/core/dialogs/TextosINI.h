@@ -16,7 +16,9 @@ QString LeerValorArchivoINI(const QString& NombreArchivoINI, const QString& Nomb
 QString LeerValorArchivoINI(const QString& NombreArchivoINI, const QString& NombreSeccion,
                             const QString& NombreCampo, const QString& ValorPorDefecto);
 // Writes the key into the section; a new section is separated from the text before it by a
-// blank line. A new section in a file that does not exist throws EArchivoNoEncontrado.
+// blank line. A new section in a file that does not exist throws EArchivoNoEncontrado; an entry
+// TIniFile cannot write faithfully throws std::invalid_argument, a failed write
+// std::runtime_error, and the file is left as it was.
 void GrabarValorArchivoINI(const QString& NombreArchivoINI, const QString& NombreSeccion,
                            const QString& NombreCampo, const QString& Valor);
 // Each section header on a line of its own, at most one empty line before it, no line break

@@ -115,7 +115,9 @@ TfGENEACER::TfGENEACER(QWidget* parent)
                            QStringLiteral("de la empresa"));
     };
     DireccionEMail->OnClick = [](QObject*) { EnviarEMailASoporte(); };
-    // Enter reaching the window itself (no control took it) closes it.
+    // Enter closes it whichever control has the focus: seen by the window first, it never
+    // reaches (and presses) the remote-support button.
+    KeyPreview = true;
     OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers Shift) {
         const bool intro = Key == Qt::Key_Return || Key == Qt::Key_Enter;
         if (intro && !(Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {

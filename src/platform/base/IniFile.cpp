@@ -100,8 +100,10 @@ public:
     QStringList& Lineas() { return m_lineas; }
     const QStringList& Lineas() const { return m_lineas; }
 
-    QList<Rango> Secciones(const QString& seccion) const
+    // Names are compared as written to the file: without surrounding blanks.
+    QList<Rango> Secciones(const QString& seccionDada) const
     {
+        const QString seccion = seccionDada.trimmed();
         QList<Rango> rangos;
         QString nombre;
         for (int i = 0; i < m_lineas.size(); ++i) {
@@ -117,8 +119,9 @@ public:
         return rangos;
     }
 
-    PosicionClave BuscarClave(const QString& seccion, const QString& clave) const
+    PosicionClave BuscarClave(const QString& seccion, const QString& claveDada) const
     {
+        const QString clave = claveDada.trimmed();
         QString k, v;
         for (const Rango& r : Secciones(seccion))
             for (int i = r.cabecera + 1; i < r.fin; ++i)
@@ -224,9 +227,21 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) co
     return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
+bool TIniFile::CanWrite(const QString& section, const QString& key, const QString& value)
+{
+    const auto partida = [](const QString& t) {
+        return t.contains(u'\r') || t.contains(u'\n') || t.contains(QChar(0x2028)) ||
+               t.contains(QChar(0x2029));
+    };
+    const QString k = key.trimmed();
+    return !section.trimmed().isEmpty() && !k.isEmpty() && !partida(section) && !partida(key) &&
+           !partida(value) && !section.contains(u']') && !k.contains(u'=') && !k.startsWith(u';') &&
+           !k.startsWith(u'[');
+}
+
 bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    if (section.trimmed().isEmpty() || key.trimmed().isEmpty())
+    if (!CanWrite(section, key, value))
         return false;
     TDocumentoIni doc(m_fileName);
     QStringList& lineas = doc.Lineas();

@@ -19,8 +19,12 @@ public:
     // "1"/"0" as written by WriteBool; any other number is true, a non-number gives the default.
     bool ReadBool(const QString& section, const QString& key, bool def) const;
 
+    // Whether the entry can be written so that it reads back as written and adds no other
+    // line: no line break anywhere, no "]" in the section name, no "=" in the key, and a key
+    // that does not start as a comment or a section header.
+    static bool CanWrite(const QString& section, const QString& key, const QString& value);
     // Each write goes to disk at once, keeping the other lines of the file as they were.
-    // Returns false when the file cannot be written.
+    // Returns false when the file cannot be written or the entry fails CanWrite.
     bool WriteString(const QString& section, const QString& key, const QString& value);
     bool WriteInteger(const QString& section, const QString& key, int value);
     bool WriteBool(const QString& section, const QString& key, bool value);

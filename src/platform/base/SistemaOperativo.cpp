@@ -10,6 +10,9 @@
 #include <QSysInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstdio>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
@@ -128,4 +131,27 @@ QString CarpetaPrivadaUsuario(const QString& Base, const QString& Prefijo)
                                             QFileDevice::ExeOwner))
         return {};
     return carpeta;
+}
+
+bool GuardarArchivoPrivado(const QString& Ruta, const QByteArray& Contenido)
+{
+    QByteArray temporal = QFile::encodeName(Ruta) + ".XXXXXX";
+    const int fd = ::mkstemp(temporal.data()); // mode 0600 from its creation
+    if (fd < 0)
+        return false;
+    qsizetype escrito = 0;
+    while (escrito < Contenido.size()) {
+        const ssize_t n = ::write(fd, Contenido.constData() + escrito, size_t(Contenido.size() - escrito));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        escrito += n;
+    }
+    bool ok = escrito == Contenido.size() && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temporal.constData(), QFile::encodeName(Ruta).constData()) == 0;
+    if (!ok)
+        ::unlink(temporal.constData());
+    return ok;
 }

@@ -55,3 +55,8 @@ public:
 // mode 0700. A folder that someone else prepared (theirs, or a link to elsewhere) is never
 // used: empty text then, and when it cannot be created.
 QString CarpetaPrivadaUsuario(const QString& Base, const QString& Prefijo);
+
+// Writes a file that only this user can read, under its name only once complete: the bytes go
+// to a new file beside it created with mode 0600 (never readable by others, not even for a
+// moment), which then replaces the named file in one step. False when it cannot be written.
+bool GuardarArchivoPrivado(const QString& Ruta, const QByteArray& Contenido);

@@ -74,6 +74,13 @@ QVector<Tok> Tokenize(const QString& s)
                 ++i;
             }
             out.push_back({K::String, s.mid(litStart, i - litStart)});
+        } else if (((c == 'E' || c == 'e') && at(i + 1) == '\'') ||
+                   ((c == 'U' || c == 'u') && at(i + 1) == '&' && (at(i + 2) == '\'' || at(i + 2) == '"')) ||
+                   (c == '$' && (at(i + 1) == '$' || IsWordStart(at(i + 1)))) || c == '`') {
+            // PostgreSQL's escaped, Unicode and dollar-quoted texts and SQLite's back-quoted
+            // names end elsewhere than this reading would say: a statement built on them could
+            // hide a second one, so they are refused rather than guessed.
+            throw TUntranslatable(QStringLiteral("un literal o nombre que empieza por %1").arg(s.mid(i, 2)));
         } else if (c == '[' || c == '"') {
             const QChar close = c == '[' ? QChar(']') : QChar('"');
             QString name;
@@ -309,6 +316,13 @@ private:
             }
         }
         return pos;
+    }
+    // The last part of a dotted name; a name ending in an empty part (A..) names nothing.
+    const Tok& LastSegment(const QVector<int>& segs) const
+    {
+        if (segs.back() < 0)
+            throw TUntranslatable(QStringLiteral("un nombre terminado en '.'"));
+        return m_t[segs.back()];
     }
     QString LastSegmentUpper(int i, int e) const
     {
@@ -1361,7 +1375,7 @@ private:
                 throw TUntranslatable(QStringLiteral("la asignación de UPDATE"));
             QVector<int> segs;
             const int end = ChainEnd(n, a.second, &segs);
-            items << Ident(m_t[segs.back()]) + Range(end, a.second).trimmed().prepend(' ');
+            items << Ident(LastSegment(segs)) + Range(end, a.second).trimmed().prepend(' ');
         }
         return items.join(QStringLiteral(", "));
     }
@@ -1371,7 +1385,7 @@ private:
     QString UpdateFrom(const QVector<int>& targetSegs, const QString& setText, int from, int end,
                        const QString& whereText)
     {
-        const QString targetBare = m_t[targetSegs.back()].text;
+        const QString targetBare = LastSegment(targetSegs).text;
         const int first = Next(from, end);
         if (first >= end || !m_t[first].IsName())
             return "UPDATE " + Name(targetSegs) + " SET " + setText + ' ' + Range(from, end).trimmed() +
@@ -1386,7 +1400,7 @@ private:
             alias = m_t[k].text;
             k = Next(k, end);
         }
-        const QString firstBare = m_t[segs.back()].text;
+        const QString firstBare = LastSegment(segs).text;
         const bool isTarget = targetBare.compare(firstBare, Qt::CaseInsensitive) == 0 ||
                               targetBare.compare(alias, Qt::CaseInsensitive) == 0;
         if (!isTarget) {

@@ -1,6 +1,7 @@
 #include "platform/helperlib/AlmacenCertificados.h"
 
 #include "platform/helperlib/OpenSslUtil.h"
+#include "platform/base/SistemaOperativo.h"
 
 #include <QDir>
 #include <QFile>
@@ -261,15 +262,6 @@ bool CrearCarpetaPrivada(const QString& carpeta)
     return true;
 }
 
-bool GuardarPrivado(const QString& ruta, const QByteArray& bytes)
-{
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly))
-        return false;
-    archivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return archivo.write(bytes) == bytes.size();
-}
-
 // A self-signed RSA certificate that says in its name that it is not valid.
 bool GenerarPruebas(const QString& ruta, QString* error)
 {
@@ -310,7 +302,7 @@ bool GenerarPruebas(const QString& ruta, QString* error)
     X509_free(cert);
     EVP_PKEY_free(clave);
     if (!escrito || !CrearCarpetaPrivada(QFileInfo(ruta).absolutePath()) ||
-        !GuardarPrivado(ruta, bio.Leer())) {
+        !GuardarArchivoPrivado(ruta, bio.Leer())) {
         if (error)
             *error = QStringLiteral("No se puede crear el certificado de pruebas en ") +
                      QFileInfo(ruta).absolutePath();
@@ -479,7 +471,7 @@ QString TAlmacenCertificados::Importar(const QByteArray& pkcs12, const QString& 
     const bool codificado = p12 && i2d_PKCS12_bio(bio.get(), p12) == 1;
     PKCS12_free(p12);
     if (!codificado || !CrearCarpetaPrivada(carpeta) ||
-        !GuardarPrivado(carpeta + "/" + huella + ".p12", bio.Leer())) {
+        !GuardarArchivoPrivado(carpeta + "/" + huella + ".p12", bio.Leer())) {
         if (error)
             *error = QStringLiteral("No se puede guardar el certificado en ") + carpeta;
         return {};

@@ -37,7 +37,9 @@ QString& ProgramaOffice()
 bool Escribir(QPDF& salida, const QString& destino, QString& msgError)
 {
     const QString temporal = destino + QStringLiteral(".tmp");
-    QPDFWriter w(salida, QFile::encodeName(temporal).constData());
+    // QPDFWriter keeps the name's pointer until write(): the bytes must outlive it.
+    const QByteArray nombre = QFile::encodeName(temporal);
+    QPDFWriter w(salida, nombre.constData());
     w.setStaticID(false);
     w.write();
     QFile::remove(destino);

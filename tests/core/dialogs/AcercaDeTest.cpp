@@ -106,13 +106,16 @@ TEST_F(AcercaDeTest, EnterClosesTheModalWindowAndShowsTheVersion)
     QString version;
     AlMostrar<TfGENEACER>([&version](TfGENEACER* v) {
         version = v->Version->text();
-        // Shift+Enter does not close it; Enter does.
+        // Shift+Enter does not close it; Enter does, even with the focus on the remote-support
+        // button, which it does not press.
         QTest::keyClick(v, Qt::Key_Return, Qt::ShiftModifier);
         EXPECT_TRUE(v->isVisible());
-        QTest::keyClick(v, Qt::Key_Return);
+        v->Button1->setFocus();
+        QTest::keyClick(v->Button1, Qt::Key_Return);
     });
     acerca.ShowModal();
     EXPECT_FALSE(acerca.isVisible());
+    EXPECT_TRUE(m_mensajes.Shown().isEmpty()) << "the remote-support button was pressed";
     EXPECT_TRUE(version.startsWith("Telvan ERP 26 DuZU - (")) << version.toStdString();
 }
 

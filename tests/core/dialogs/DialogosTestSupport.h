@@ -26,6 +26,15 @@ template <typename T> QPointer<QTimer> AlMostrar(std::function<void(T*)> accion)
                 timer->stop();
                 timer->deleteLater();
                 accion(ventana);
+                // A deadline: a window the action should have closed and did not would keep
+                // its modal loop (and the test) waiting for ever.
+                QTimer::singleShot(20000, ventana, [ventana] {
+                    if (ventana->isVisible()) {
+                        ADD_FAILURE() << "the window " << T::staticMetaObject.className()
+                                      << " was still open 20 s after the test's action";
+                        ventana->close();
+                    }
+                });
                 return;
             }
         }

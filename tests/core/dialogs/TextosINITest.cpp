@@ -86,6 +86,17 @@ TEST(TextosINI, GrabarSeccionNuevaDejaUnaLineaEnBlanco)
                  EArchivoNoEncontrado);
 }
 
+TEST(TextosINI, GrabarRechazaLoQueNoSePodriaLeerYNoTocaElArchivo)
+{
+    TTempFolder carpeta;
+    const QString archivo = carpeta.Path() + "/g.ini";
+    Escribir(archivo, "[A]\r\nx=1\r\n");
+    EXPECT_THROW(GrabarValorArchivoINI(archivo, "A", "x", "bob\r\n[Conexion]\r\nPassword=hacked"),
+                 std::invalid_argument);
+    EXPECT_THROW(GrabarValorArchivoINI(archivo, "Nueva", "K=Z", "1"), std::invalid_argument);
+    EXPECT_EQ(Leer(archivo), "[A]\r\nx=1\r\n");
+}
+
 TEST(TextosINI, FusionTomaClavesYOrdenDeLosValoresPorDefecto)
 {
     EXPECT_EQ(FusionarRegistroINI("A=1\r\nB=2\r\n", "B=\r\nC=7\r\n"), QStringList({"A=1", "B="}));

@@ -186,6 +186,42 @@ TEST_F(IniFileTest, NewFileIsCreatedAsUtf8)
     EXPECT_FALSE(ini.WriteString("S", " ", "V"));
 }
 
+// A line break in a value once added a section of its own, and a key holding "=" was reported
+// saved yet could never be read: such entries are refused and the file stays as it was.
+TEST_F(IniFileTest, EntriesThatWouldNotReadBackAreRefusedAndLeaveTheFileAlone)
+{
+    struct Caso {
+        const char* seccion;
+        const char* clave;
+        const char* valor;
+    } casos[] = {{"Microsoft SQL Server", "Usuario", "bob\r\n[Conexion]\r\nPassword=hacked"},
+                 {"Microsoft SQL Server", "Usuario", "bob\nPassword=hacked"},
+                 {"Microsoft SQL Server", "Usuario", "bob\rx"},
+                 {"Microsoft SQL Server", "K=Z", "1"},
+                 {"Microsoft SQL Server", ";K", "1"},
+                 {"Microsoft SQL Server", "[K", "1"},
+                 {"Microsoft SQL Server", "K\nX", "1"},
+                 {"A]B", "K", "1"},
+                 {"A\r\n[B", "K", "1"}};
+    TIniFile ini(archivo);
+    for (const Caso& c : casos) {
+        EXPECT_FALSE(TIniFile::CanWrite(c.seccion, c.clave, c.valor)) << c.clave << c.valor;
+        EXPECT_FALSE(ini.WriteString(c.seccion, c.clave, c.valor)) << c.clave << c.valor;
+        EXPECT_EQ(Leer(archivo), QByteArray(kGolden)) << c.clave << c.valor;
+    }
+    // Blanks around a section or key name are not written, and the name is found without them
+    // (a second write once added a second section).
+    ASSERT_TRUE(ini.WriteString(" Nueva ", " Clave ", "1"));
+    ASSERT_TRUE(ini.WriteString(" Nueva ", " Clave ", "2"));
+    EXPECT_EQ(ini.ReadString(" Nueva ", " Clave ", ""), "2");
+    EXPECT_EQ(ini.ReadString("nueva", "clave", ""), "2");
+    EXPECT_EQ(ini.ReadSections().count("Nueva"), 1);
+    // "=", ";" and "[" inside a value read back as written.
+    ASSERT_TRUE(ini.WriteString("Microsoft SQL Server", "Usuario", "a=b;[c]"));
+    EXPECT_EQ(ini.ReadString("Microsoft SQL Server", "Usuario", ""), "a=b;[c]");
+    EXPECT_FALSE(ini.SectionExists("Conexion"));
+}
+
 TEST_F(IniFileTest, NumbersAndSwitches)
 {
     Escribir(archivo, "[N]\nA=12\nB=0x1F\nC=abc\nD=0\nE=-3\nF= 7 \n");

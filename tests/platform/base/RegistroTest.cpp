@@ -64,6 +64,16 @@ TEST_F(RegistroTest, ValuesRoundTripUnderNormalisedKeys)
     EXPECT_FALSE(TRegistro::EscribirValor("\\", "x", "y"));
 }
 
+TEST_F(RegistroTest, ValuesThatWouldAddLinesAreRefused)
+{
+    const QString clave = "HKEY_CURRENT_USER\\Software\\Tarvelo";
+    ASSERT_TRUE(TRegistro::EscribirValor(clave, "Usuario", "bob"));
+    EXPECT_FALSE(TRegistro::EscribirValor(clave, "Usuario", "x\r\n[Conexion]\r\nPassword=hacked"));
+    EXPECT_FALSE(TRegistro::EscribirValor(clave, "K=Z", "1"));
+    EXPECT_EQ(TRegistro::LeerValor(clave, "Usuario", ""), "bob");
+    EXPECT_FALSE(TRegistro::ExisteClave("Conexion"));
+}
+
 TEST_F(RegistroTest, RewritingAValueKeepsTheOthers)
 {
     const QString clave = "HKEY_CURRENT_USER\\Software\\PDFCreator\\Printing";

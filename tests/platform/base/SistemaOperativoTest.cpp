@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -112,4 +113,30 @@ TEST(CarpetaPrivadaUsuario, OwnFolderWithModeSevenHundredAndNoLinks)
     ASSERT_TRUE(QDir().mkpath(base.File("otra")));
     ASSERT_TRUE(QFile::link(base.File("otra"), base.File("enlace-" + QString::number(::getuid()))));
     EXPECT_TRUE(CarpetaPrivadaUsuario(base.Path(), "enlace-").isEmpty());
+}
+
+// Even with a umask that would let everyone read it, the file is the owner's from its creation;
+// it replaces an older, readable file of the same name in one step.
+TEST(GuardarArchivoPrivado, OwnerOnlyFromTheStartAndReplacedWhole)
+{
+    TTempFolder carpeta;
+    const QString ruta = carpeta.File("clave.p12");
+    QFile viejo(ruta);
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("viejo");
+    viejo.close();
+    ASSERT_TRUE(QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadOther));
+    const mode_t anterior = ::umask(0);
+    const bool ok = GuardarArchivoPrivado(ruta, QByteArray("secreto\0x", 9));
+    ::umask(anterior);
+    ASSERT_TRUE(ok);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(ruta).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    QFile nuevo(ruta);
+    ASSERT_TRUE(nuevo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(nuevo.readAll(), QByteArray("secreto\0x", 9));
+    EXPECT_EQ(QDir(carpeta.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"clave.p12"});
+    EXPECT_FALSE(GuardarArchivoPrivado(carpeta.File("falta/clave.p12"), "x"));
 }

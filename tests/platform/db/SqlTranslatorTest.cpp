@@ -149,7 +149,16 @@ TEST(SqlTranslator, UntranslatableConstructsAreReadableErrorsNamingTheStatement)
                            "SELECT TOP 2 * FROM A UNION SELECT * FROM B",
                            "SELECT 'sin cerrar", "SELECT (1", "EXEC spOtro 1",
                            "SELECT DATEADD(fortnight, 1, F) FROM T", "SELECT @x",
-                           "DELETE A FROM T A JOIN U ON U.K = A.K", "SELECT GETDATE() - GETDATE()"};
+                           "DELETE A FROM T A JOIN U ON U.K = A.K", "SELECT GETDATE() - GETDATE()",
+                           // Names ending in an empty part once read outside the tokens.
+                           "UPDATE T SET a..", "UPDATE T SET X = 1 FROM A..",
+                           "UPDATE A.. SET X = 1 FROM B", "UPDATE T SET a.. = 1",
+                           // Quoting forms that end elsewhere than this reading would say,
+                           // which could hide a second statement from it.
+                           "SELECT * FROM C WHERE N = E'\\'') ; UPDATE C SET N = 1; SELECT (''",
+                           "SELECT * FROM C WHERE N = e'x'", "SELECT U&'d\\0061t'",
+                           "SELECT u&\"x\" FROM T", "SELECT $$a$$", "SELECT $q$ ' $q$",
+                           "SELECT `x` FROM T"};
     for (const char* sql : cases) {
         for (TSqlEngine engine : {TSqlEngine::SQLite, TSqlEngine::PostgreSQL}) {
             TSqlTranslator tr(engine);
@@ -160,6 +169,15 @@ TEST(SqlTranslator, UntranslatableConstructsAreReadableErrorsNamingTheStatement)
             EXPECT_TRUE(out.error.contains(QString(sql).simplified())) << qPrintable(out.error);
         }
     }
+}
+
+TEST(SqlTranslator, WordsEndingInTheLettersOfForeignQuotingKeepTheirMeaning)
+{
+    // A name or a word that merely ends in E, U or $ keeps its meaning.
+    TSqlTranslator tr(TSqlEngine::PostgreSQL);
+    EXPECT_EQ(tr.Translate("SELECT TYPE FROM T WHERE NOMBRE = 'E'").sql,
+              "SELECT TYPE FROM T WHERE NOMBRE = 'E'");
+    EXPECT_EQ(tr.Translate("SELECT A$ FROM T WHERE E = 'u&'").sql, "SELECT A$ FROM T WHERE E = 'u&'");
 }
 
 TEST(SqlTranslator, CachesEachDistinctText)

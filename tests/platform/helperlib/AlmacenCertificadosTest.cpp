@@ -100,4 +100,9 @@ TEST(AlmacenCertificados, ImportStoresUnderTheStorePassword)
     const QString huella = TAlmacenCertificados::Importar(p12, "clave-del-archivo", &error);
     EXPECT_EQ(huella, TAlmacenCertificados::NormalizarHuella(g.huella));
     EXPECT_TRUE(TAlmacenCertificados::Buscar(huella).has_value());
+    // The private key's file is the owner's alone, and nothing half-written is left beside it.
+    const QDir carpeta(TAlmacenCertificados::CarpetaUsuario());
+    const QFileInfo guardado(carpeta.filePath(huella + ".p12"));
+    EXPECT_EQ(guardado.permissions() & 0x0077, QFileDevice::Permissions());
+    EXPECT_TRUE(carpeta.entryList({"*.p12.*"}, QDir::Files | QDir::Hidden).isEmpty());
 }

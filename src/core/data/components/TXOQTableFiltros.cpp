@@ -7,11 +7,39 @@
 
 #include <QDateTime>
 
+namespace
+{
+bool EnPalabra(QChar c)
+{
+    return c.isLetterOrNumber() || c == '_' || c == '$' || c == '#';
+}
+
+// PostgreSQL's E'...' (backslash escapes), U&'...' and $$...$$ texts and SQLite's back-quoted
+// names end where a plain reading of quotes would not say: a condition using them could hide
+// a second statement, so they are refused.
+bool FormaDeTextoAjena(const QString& condicion, int i)
+{
+    const QChar c = condicion[i];
+    const QChar siguiente = i + 1 < condicion.size() ? condicion[i + 1] : QChar();
+    const bool inicio = i == 0 || !EnPalabra(condicion[i - 1]);
+    if (c == '`')
+        return true;
+    if (!inicio)
+        return false;
+    return ((c == 'E' || c == 'e') && siguiente == '\'') || ((c == 'U' || c == 'u') && siguiente == '&') ||
+           c == '$';
+}
+} // namespace
+
 void ComprobarCondicionSQL(const QString& condicion)
 {
     int profundidad = 0;
     for (int i = 0; i < condicion.size(); ++i) {
         const QChar c = condicion[i];
+        if (FormaDeTextoAjena(condicion, i))
+            throw EDatabaseError(
+                QStringLiteral("Condición de filtro no admitida (forma de texto no admitida): ") +
+                condicion);
         if (c == '\'' || c == '"' || c == '[') {
             const QChar cierre = c == '[' ? QChar(']') : c;
             int j = i + 1;

@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cstdio>
 
 namespace
 {
@@ -162,61 +165,74 @@ bool ExisteEsquema(TSqlConnection& conexion, const QString& esquema)
     return r.ok && !r.rows.isEmpty();
 }
 
-// The database's functions read the tables of the schema fixed in their search_path; after a
-// restore under another name they must read the new one, not the schema of the backup.
-void FijarEsquemaFunciones(TSqlConnection& admin, const QString& esquema)
+// Writes a psql script of its own: names reach psql as variables (:"name" quotes them), so no
+// text of a file or of a schema is spliced into the statements.
+QString ArchivoGuion(const QTemporaryDir& carpeta, const QString& nombre, const QStringList& lineas)
 {
-    const TSqlResult funciones = admin.ExecuteNative(
-        QStringLiteral("SELECT p.proname, pg_get_function_identity_arguments(p.oid) FROM pg_proc p "
-                       "JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = ? "
-                       "AND p.proconfig IS NOT NULL"),
-        {esquema});
-    if (!funciones.ok)
-        Fallo(funciones.error);
-    for (const auto& f : funciones.rows)
-        Nativa(admin, QStringLiteral("ALTER ROUTINE ") + Identificador(esquema) + QLatin1Char('.') +
-                          Identificador(f[0].toString()) + QLatin1Char('(') + f[1].toString() +
-                          QStringLiteral(") SET search_path = ") + Identificador(esquema) +
-                          QStringLiteral(", public"));
+    const QString ruta = carpeta.filePath(nombre);
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly) ||
+        archivo.write((lineas.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0)
+        Fallo(QStringLiteral("No se puede escribir el archivo temporal ") + ruta);
+    return ruta;
 }
 
-// The backup's schema is restored under its own name and then takes the place of the target;
-// a schema of that name that exists meanwhile is kept aside and given back afterwards.
+// The backup is restored beside the live schema, which is set aside, replaced and dropped in one
+// transaction with the restore itself: a damaged file, a failure or a kill at any point leaves
+// the database as it was. The backup's schema keeps its name in the dump; when it is another
+// database's and that one exists, it is set aside for the same transaction and given back.
 void RestorePostgreSQL(const TSqlConnectionParams& p, const QString& destino,
                        const QString& archivo)
 {
     const QString origen = EsquemaDelRespaldo(p, archivo);
+    QTemporaryDir carpeta;
+    if (!carpeta.isValid())
+        Fallo(QStringLiteral("No se puede crear una carpeta temporal: ") + carpeta.errorString());
+    // Read the whole backup before anything is touched: a damaged file stops here.
+    const QString contenido = carpeta.filePath(QStringLiteral("contenido.sql"));
+    ClientePostgreSQL(QStringLiteral("pg_restore"), p,
+                      {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
+                       QStringLiteral("--file=") + contenido, archivo});
     TSqlConnection admin;
     AbrirConexion(admin, p);
-    admin.ExecuteNative(QStringLiteral("SET client_min_messages TO warning"));
-    const QString apartado = QStringLiteral("tv_apartado_") + QString::number(admin.SessionId());
     const bool otroOrigen = origen != destino;
     const bool apartar = otroOrigen && ExisteEsquema(admin, origen);
+    const bool reemplazar = ExisteEsquema(admin, destino);
+    const QString sufijo = QString::number(admin.SessionId());
+    admin.Close();
+
+    QStringList antes = {QStringLiteral("SET client_min_messages TO warning;")};
     if (apartar)
-        Nativa(admin, QStringLiteral("ALTER SCHEMA ") + Identificador(origen) +
-                          QStringLiteral(" RENAME TO ") + Identificador(apartado));
-    Nativa(admin, QStringLiteral("DROP SCHEMA IF EXISTS ") + Identificador(destino) +
-                      QStringLiteral(" CASCADE"));
-    try {
-        ClientePostgreSQL(QStringLiteral("pg_restore"), p,
-                          {QStringLiteral("--dbname=") + p.physicalDatabase,
-                           QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
-                           QStringLiteral("--exit-on-error"),
-                           QStringLiteral("--single-transaction"), archivo});
-    } catch (const EDatabaseError&) {
-        if (apartar)
-            admin.ExecuteNative(QStringLiteral("ALTER SCHEMA ") + Identificador(apartado) +
-                                QStringLiteral(" RENAME TO ") + Identificador(origen));
-        throw;
-    }
+        antes << QStringLiteral("ALTER SCHEMA :\"origen\" RENAME TO :\"apartado\";");
+    if (reemplazar)
+        antes << QStringLiteral("ALTER SCHEMA :\"destino\" RENAME TO :\"anterior\";");
+    QStringList despues;
     if (otroOrigen) {
-        Nativa(admin, QStringLiteral("ALTER SCHEMA ") + Identificador(origen) +
-                          QStringLiteral(" RENAME TO ") + Identificador(destino));
-        FijarEsquemaFunciones(admin, destino);
+        // The database's functions read the tables of the schema fixed in their search_path.
+        despues << QStringLiteral("ALTER SCHEMA :\"origen\" RENAME TO :\"destino\";")
+                << QStringLiteral("SELECT pg_catalog.set_config('tv.destino', :'destino', true);")
+                << QStringLiteral(
+                       "DO $tv$ DECLARE f record; BEGIN FOR f IN SELECT p.oid::regprocedure AS firma "
+                       "FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace "
+                       "WHERE n.nspname = current_setting('tv.destino') AND p.proconfig IS NOT NULL LOOP "
+                       "EXECUTE format('ALTER ROUTINE %s SET search_path = %I, public', f.firma, "
+                       "current_setting('tv.destino')); END LOOP; END $tv$;");
     }
     if (apartar)
-        Nativa(admin, QStringLiteral("ALTER SCHEMA ") + Identificador(apartado) +
-                          QStringLiteral(" RENAME TO ") + Identificador(origen));
+        despues << QStringLiteral("ALTER SCHEMA :\"apartado\" RENAME TO :\"origen\";");
+    if (reemplazar)
+        despues << QStringLiteral("DROP SCHEMA :\"anterior\" CASCADE;");
+    ClientePostgreSQL(
+        QStringLiteral("psql"), p,
+        {QStringLiteral("--dbname=") + p.physicalDatabase, QStringLiteral("--no-psqlrc"),
+         QStringLiteral("--quiet"), QStringLiteral("--single-transaction"),
+         QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--set=origen=") + origen,
+         QStringLiteral("--set=destino=") + destino,
+         QStringLiteral("--set=apartado=tv_apartado_") + sufijo,
+         QStringLiteral("--set=anterior=tv_anterior_") + sufijo,
+         QStringLiteral("--file=") + ArchivoGuion(carpeta, QStringLiteral("antes.sql"), antes),
+         QStringLiteral("--file=") + contenido,
+         QStringLiteral("--file=") + ArchivoGuion(carpeta, QStringLiteral("despues.sql"), despues)});
 }
 
 QString EsquemaPostgreSQL(const TSqlConnectionParams& p)
@@ -263,12 +279,24 @@ bool DoBackupBaseDatos(const QString& NombreBaseDatos, const QString& Carpeta)
     const TSqlConnectionParams p = ParametrosBaseDatos(NombreBaseDatos);
     const QString archivo =
         NombreArchivoCopiaSeguridad(carpeta, p.database, QDateTime::currentDateTime());
-    // A second backup in the same second replaces the first, as a formatted backup set would.
-    QFile::remove(archivo);
-    if (p.engine == TSqlEngine::SQLite)
-        BackupSQLite(p, archivo);
-    else
-        BackupPostgreSQL(p, EsquemaPostgreSQL(p), archivo);
+    // Written under a temporary name and renamed when complete: a failure or a crash never
+    // leaves a truncated file under a backup's name. A second backup in the same second
+    // replaces the first, as a formatted backup set would.
+    const QString parcial = archivo + QStringLiteral(".parcial");
+    QFile::remove(parcial);
+    try {
+        if (p.engine == TSqlEngine::SQLite)
+            BackupSQLite(p, parcial);
+        else
+            BackupPostgreSQL(p, EsquemaPostgreSQL(p), parcial);
+    } catch (const EDatabaseError&) {
+        QFile::remove(parcial);
+        throw;
+    }
+    if (std::rename(QFile::encodeName(parcial).constData(), QFile::encodeName(archivo).constData()) != 0) {
+        QFile::remove(parcial);
+        Fallo(QStringLiteral("No se puede escribir el archivo ") + archivo);
+    }
     UltimoArchivo() = archivo;
     return true;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Full backup of a database into a file and its restore from such a file. SQLite databases
 // are copied with VACUUM INTO and restored table by table inside one transaction; PostgreSQL
-// schemas go through pg_dump / pg_restore, started with an argument list and the password in
-// the child's environment only.
+// schemas go through pg_dump, and pg_restore into a script that psql runs in one transaction
+// with the swap of the schemas; the programs are started with an argument list and the password
+// in the child's environment only. A failed or interrupted restore leaves the database as it
+// was; a backup file appears under its name only once complete.
 //
 // Backup files are named "dbb_" + database + "_" + yyyymmddhhnnss + ".bak".
 

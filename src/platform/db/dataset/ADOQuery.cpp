@@ -394,6 +394,7 @@ void TADOQuery::ApplyUpdate(const TRecordValues& oldValues, TRecordValues& newVa
 void TADOQuery::ReportConflict(const QString& table, const QList<TField*>& changed,
                                const TRecordValues& oldValues)
 {
+    m_conflict = true;
     QStringList columns;
     for (TField* f : changed)
         columns.append(f->FieldName());
@@ -425,6 +426,48 @@ void TADOQuery::ReportConflict(const QString& table, const QList<TField*>& chang
                 "de la tabla %3 desde que se leyó. Vuelva a leer el registro y repita "
                 "el cambio.")
             .arg(others.size() == 1 ? "el campo" : "los campos", others.join(", "), table));
+}
+
+void TADOQuery::Cancel()
+{
+    TDataSet::Cancel();
+    if (m_conflict && State() == dsBrowse) {
+        m_conflict = false;
+        RereadCurrentRow();
+    }
+}
+
+// The stored fields of the current row as the table holds them now; a row another user deleted
+// keeps its values (writing it reports the deletion).
+void TADOQuery::RereadCurrentRow()
+{
+    const TRecordValues* actuales = CurrentRowValues();
+    if (!actuales)
+        return;
+    TRecordValues valores = *actuales;
+    QList<TField*> stored;
+    QStringList columns;
+    for (int i = 0; i < FieldCount(); ++i)
+        if (IsStored(Fields(i))) {
+            stored.append(Fields(i));
+            columns.append(Fields(i)->FieldName());
+        }
+    const QString table = UpdateTable();
+    QString where;
+    QVariantList params;
+    for (TField* k : KeyFieldList())
+        AddCondition(where, params, k->FieldName(), valores[k->Index()]);
+    const TSqlResult now = Run("SELECT " + columns.join(", ") + " FROM " + table + where, params);
+    if (now.rows.isEmpty())
+        return;
+    for (int c = 0; c < stored.size(); ++c) {
+        try {
+            valores[stored[c]->Index()] = stored[c]->Coerce(now.rows.first().value(c));
+        } catch (const EDatabaseError&) {
+            valores[stored[c]->Index()] = now.rows.first().value(c);
+        }
+    }
+    SetCurrentRowValues(valores);
 }
 
 void TADOQuery::ApplyDelete(const TRecordValues& values)

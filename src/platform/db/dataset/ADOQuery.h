@@ -91,6 +91,10 @@ public:
     // or anything else that is not one plain table.
     static QString SingleTableOf(const QString& sql);
 
+    // After a refused edit (another user changed the row), cancelling reads the row again, so
+    // that the next edit starts from the stored values and can succeed.
+    void Cancel() override;
+
 protected:
     void InternalOpen() override;
     void ApplyInsert(TRecordValues& values) override;
@@ -106,10 +110,12 @@ private:
                       const QVariant& value) const;
     [[noreturn]] void ReportConflict(const QString& table, const QList<TField*>& changed,
                                      const TRecordValues& oldValues);
+    void RereadCurrentRow();
 
     TSqlConnection* m_connection = nullptr;
     TSQLStrings m_sql;
     TParameters m_parameters;
     bool m_parametersDirty = false;
     int m_rowsAffected = -1;
+    bool m_conflict = false; // the current row's values are known to be stale
 };

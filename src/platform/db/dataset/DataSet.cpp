@@ -131,6 +131,17 @@ const TRecordValues* TDataSet::CurrentRowValues() const
     return &m_rows[size_t(RowIndex(m_cur))].values;
 }
 
+void TDataSet::SetCurrentRowValues(const TRecordValues& values)
+{
+    if (m_state != dsBrowse || m_cur < 0 || m_cur >= VisibleCount())
+        return;
+    TRecordValues& fila = m_rows[size_t(RowIndex(m_cur))].values;
+    fila = values;
+    if (HasCalcFields())
+        CalculateRow(fila);
+    Resync();
+}
+
 const QVariant& TDataSet::FieldValue(int index) const
 {
     if (index < 0)

@@ -198,6 +198,8 @@ protected:
     void ReserveRows(int count) { m_rows.reserve(size_t(count)); }
     // The values of the current row as read (before edits), in field order.
     const TRecordValues* CurrentRowValues() const;
+    // Replaces the current row's values as read (browse mode only): the row as stored now.
+    void SetCurrentRowValues(const TRecordValues& values);
 
 private:
     friend class TDataSource;

@@ -123,6 +123,24 @@ TEST_P(TXOQTableTest, SqlFiltersCannotEndTheStatement)
     EXPECT_NO_THROW(t->SetFiltroUsuario("Nombre = 'a;b--c'"));
 }
 
+// PostgreSQL reads \' inside E'...' as an escaped quote: the condition below hid an UPDATE
+// from a plain reading of its quotes. Neither the check nor the statement's translation lets it
+// through, and the row keeps its value on both engines.
+TEST_P(TXOQTableTest, ForeignQuotingFormsCannotHideASecondStatement)
+{
+    const QString oculto = "Nombre = E'\\'') ; UPDATE X SET Importe = 666; SELECT * FROM X WHERE "
+                           "('a' = 'a' OR E'\\'' = ''";
+    TXOQTable* t = NuevaTabla("X");
+    for (const QString& malo : {oculto, QString("Nombre = U&'d\\0061t'"), QString("Nombre = $$a$$"),
+                                QString("Nombre = $q$a$q$"), QString("`Nombre` = 'a'")})
+        EXPECT_THROW(t->SetFiltroUsuario(malo), EDatabaseError) << qPrintable(malo);
+    EXPECT_NO_THROW(t->SetFiltroUsuario("TIPE = 'E''' AND MENU$ = 'u&'"));
+    EXPECT_FALSE(Sql().Execute("SELECT * FROM X WHERE (" + oculto + ")").ok);
+    TSqlResult r = Sql().Execute("SELECT COUNT(*) FROM X WHERE Importe = 666");
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.rows[0][0].toInt(), 0);
+}
+
 TEST_P(TXOQTableTest, CalculatedFilterLanguage)
 {
     Ejecutar("INSERT INTO X (Codigo, Nombre, Fecha, Importe) VALUES (6, 'abc', '2024-02-01', 50)");
@@ -212,6 +230,30 @@ TEST_P(TXOQTableTest, ConflictingEditFailsWithoutOverwriting)
     EXPECT_EQ(t->State(), dsEdit);
     TSqlResult r = Sql().Execute("SELECT Nombre FROM X WHERE Codigo = 2");
     EXPECT_EQ(r.rows[0][0].toString(), "OTRO");
+}
+
+// Once refused, an edit could never succeed: the row stayed as first read. Cancelling reads it
+// again, so the user sees the stored values and the next edit is written.
+TEST_P(TXOQTableTest, AfterAConflictCancelReadsTheRowAgainAndTheNextEditSucceeds)
+{
+    TXOQTable* t = NuevaTabla("X");
+    t->Open();
+    ASSERT_TRUE(t->FindKey({2}));
+    t->Edit();
+    t->FieldByName("Nombre")->SetAsString("MIO");
+    Ejecutar("UPDATE X SET Nombre = 'OTRO', Importe = 7 WHERE Codigo = 2");
+    EXPECT_THROW(t->Post(), EDatabaseError);
+    EXPECT_THROW(t->Post(), EDatabaseError) << "a second post still overwrites nothing";
+    t->Cancel();
+    ASSERT_TRUE(t->FindKey({2}));
+    EXPECT_EQ(t->FieldByName("Nombre")->AsString(), "OTRO");
+    EXPECT_EQ(t->FieldByName("Importe")->AsFloat(), 7);
+    t->Edit();
+    t->FieldByName("Nombre")->SetAsString("MIO");
+    ASSERT_NO_THROW(t->Post());
+    TSqlResult r = Sql().Execute("SELECT Nombre, Importe FROM X WHERE Codigo = 2");
+    EXPECT_EQ(r.rows[0][0].toString(), "MIO");
+    EXPECT_EQ(r.rows[0][1].toDouble(), 7);
 }
 
 TEST_P(TXOQTableTest, DeleteKeepsAPositionAndEmptyTableSetsBothFlags)

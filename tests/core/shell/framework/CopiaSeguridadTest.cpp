@@ -5,8 +5,16 @@
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/dataset/DatabaseError.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+
+#include <signal.h>
+#include <unistd.h>
 
 class CopiaSeguridadTest : public TMarcoPrueba
 {
@@ -149,6 +157,139 @@ TEST_P(CopiaSeguridadTest, SinCarpetaNiArchivoNoHaceNadaYUnArchivoQueNoExisteFal
     EXPECT_THROW(DoRestoreBaseDatos({}, m_carpeta.File("no.bak")), EDatabaseError);
 }
 
+namespace
+{
+const char* const kRestauracionHijo = "TARVELO_RESTAURACION_HIJO";
+const int kFilasGrandes = 100000;
+}
+
+// A backup's restore, started in a child process (this program) and killed with its own
+// children (pg_restore, psql) at points spread over the time a whole restore takes.
+TEST_P(CopiaSeguridadTest, UnaRestauracionInterrumpidaOFallidaDejaLaBaseDatosComoEstaba)
+{
+    CrearClientes();
+    Ejecutar("CREATE TABLE GRANDE (Id int PRIMARY KEY, Texto varchar(60))");
+    const TSqlResult relleno = Empresa().ExecuteNative(
+        GetParam() == TMotorPrueba::PostgreSQL
+            ? QString("INSERT INTO grande SELECT g, repeat('x', 50) FROM generate_series(1, %1) g")
+                  .arg(kFilasGrandes)
+            : QString("WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM g WHERE n < %1) "
+                      "INSERT INTO GRANDE SELECT n, printf('%.50c', 'x') FROM g")
+                  .arg(kFilasGrandes));
+    ASSERT_TRUE(relleno.ok) << qPrintable(relleno.error);
+    const QStringList original = Filas(Empresa());
+    ASSERT_TRUE(DoBackupBaseDatos({}, m_carpeta.Path()));
+    const QString archivo = UltimoArchivoCopiaSeguridad();
+    EXPECT_TRUE(QDir(m_carpeta.Path()).entryList({"*.parcial"}).isEmpty());
+
+    const auto modificar = [&] {
+        Ejecutar("DELETE FROM CLIENTE WHERE Codigo = 1");
+        Ejecutar("DELETE FROM GRANDE WHERE Id = 1");
+    };
+    modificar();
+    const QStringList modificado = Filas(Empresa());
+    const auto comprobar = [&](const QString& ronda) {
+        const QStringList filas = Filas(Empresa());
+        EXPECT_TRUE(filas == original || filas == modificado) << qPrintable(ronda);
+        const TSqlResult n = Empresa().Execute("SELECT COUNT(*) FROM GRANDE");
+        EXPECT_TRUE(n.ok) << qPrintable(ronda + ": " + n.error);
+        if (n.ok) {
+            EXPECT_EQ(n.rows[0][0].toInt(), kFilasGrandes - (filas == original ? 0 : 1))
+                << qPrintable(ronda);
+        }
+        return filas == original;
+    };
+
+    const TConfiguracionInicio& cfg = ConfiguracionInicio();
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(kRestauracionHijo, QStringList{m_carpeta.Path(), cfg.AliasBaseDatosGeneral,
+                                                  cfg.AliasBaseDatosModelo, archivo}
+                                          .join('\n'));
+    const auto restaurarEnHijo = [&](qint64 matarTrasMs) {
+        QProcess hijo;
+        hijo.setProcessEnvironment(entorno);
+        hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        hijo.setChildProcessModifier([] { setpgid(0, 0); }); // its own group, killed as one
+        hijo.start(QCoreApplication::applicationFilePath(),
+                   {"--gtest_also_run_disabled_tests",
+                    QString("--gtest_filter=*CopiaSeguridadHijo.DISABLED_RestauraLaCopia/") +
+                        (GetParam() == TMotorPrueba::PostgreSQL ? "PostgreSQL" : "SQLite")});
+        EXPECT_TRUE(hijo.waitForStarted(10000));
+        if (matarTrasMs >= 0 && !hijo.waitForFinished(int(matarTrasMs)))
+            ::kill(-pid_t(hijo.processId()), SIGKILL);
+        if (!hijo.waitForFinished(120000)) { // a deadline: a hung child fails the test
+            ::kill(-pid_t(hijo.processId()), SIGKILL);
+            hijo.waitForFinished(5000);
+            ADD_FAILURE() << "the restoring child did not finish";
+        }
+        return hijo.exitStatus() == QProcess::NormalExit && hijo.exitCode() == 0;
+    };
+
+    QElapsedTimer reloj;
+    reloj.start();
+    ASSERT_TRUE(restaurarEnHijo(-1)) << "a whole restore in the child";
+    const qint64 entera = reloj.elapsed();
+    EXPECT_TRUE(comprobar("entera"));
+    for (double fraccion : {0.2, 0.4, 0.6, 0.8, 0.95}) {
+        modificar();
+        restaurarEnHijo(qint64(entera * fraccion));
+        comprobar(QString("muerte al %1").arg(fraccion));
+    }
+
+    // A damaged file is refused before the database is touched.
+    modificar();
+    QFile entero(archivo);
+    ASSERT_TRUE(entero.open(QIODevice::ReadOnly));
+    QFile danado(m_carpeta.File("danado.bak"));
+    ASSERT_TRUE(danado.open(QIODevice::WriteOnly));
+    danado.write(entero.read(entero.size() / 2));
+    danado.close();
+    EXPECT_THROW(DoRestoreBaseDatos({}, danado.fileName()), EDatabaseError);
+    EXPECT_FALSE(comprobar("dañado"));
+    // And the database can still be restored.
+    ASSERT_TRUE(DoRestoreBaseDatos({}, archivo));
+    EXPECT_TRUE(comprobar("después"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, CopiaSeguridadTest,
+                         ::testing::Values(TMotorPrueba::SQLite, TMotorPrueba::PostgreSQL),
+                         NombreMotor);
+
+// The child of the test above: the company of the parent's data folder or schemas, restored.
+class CopiaSeguridadHijo : public TMarcoPrueba
+{
+protected:
+    void SetUp() override
+    {
+        TMarcoPrueba::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const QStringList datos = qEnvironmentVariable(kRestauracionHijo).split('\n');
+        ASSERT_EQ(datos.size(), 4) << "run only by UnaRestauracionInterrumpida...";
+        TConfiguracionInicio& cfg = ConfiguracionInicio();
+        cfg.CarpetaDatos = datos[0] + '/';
+        cfg.CarpetaPrograma = cfg.CarpetaDatos;
+        cfg.CarpetaTemporal = datos[0];
+        cfg.ArchivoConfiguracion = datos[0] + "/XOQWIN.INI";
+        if (GetParam() == TMotorPrueba::PostgreSQL) {
+            cfg.AliasBaseDatosGeneral = datos[1];
+            cfg.AliasBaseDatosModelo = datos[2];
+        }
+        m_archivo = datos[3];
+        m_marco.reset();
+        m_marco = std::make_unique<TfGENEINIC>();
+        m_marco->FormCreate();
+        m_marco->ActivarBaseDatosEmpresa(1);
+        CodigoEmpresaActiva = 1;
+    }
+    QString m_archivo;
+};
+
+TEST_P(CopiaSeguridadHijo, DISABLED_RestauraLaCopia)
+{
+    EXPECT_TRUE(DoRestoreBaseDatos({}, m_archivo));
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, CopiaSeguridadHijo,
                          ::testing::Values(TMotorPrueba::SQLite, TMotorPrueba::PostgreSQL),
                          NombreMotor);

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of fuzz/ with clang (libFuzzer, AddressSanitizer and UBSan) in their
+# own build folder and runs each in turn for the given time.
+#
+#   scripts/fuzz.sh [seconds per target, default 300] [target ...]
+#
+# Each target starts from its seed corpus (fuzz/corpus/<target>) and keeps what it learns in
+# build-fuzz/corpus/<target>; a crashing input is written to build-fuzz/crashes/<target>/ and
+# makes the script fail (turn it into a regression test, then add it to the seed corpus).
+# TARVELO_JOBS sets the build's parallel jobs (default 3).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${TARVELO_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+seconds="${1:-300}"
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_translator fuzz_filter fuzz_ini fuzz_xml_bindings
+                                      fuzz_print_format fuzz_record_import)
+command -v clang++ >/dev/null || { echo "fuzz.sh needs clang (apt-get install clang)" >&2; exit 2; }
+
+flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+if [ ! -f "$build/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTARVELO_FUZZ=ON -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags"
+fi
+cmake --build "$build" --parallel "${TARVELO_JOBS:-3}" --target "${targets[@]}"
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+failed=()
+for t in "${targets[@]}"; do
+  corpus="$build/corpus/$t"
+  crashes="$build/crashes/$t"
+  mkdir -p "$corpus" "$crashes"
+  echo "== $t: ${seconds}s"
+  if ! "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+        -artifact_prefix="$crashes/" -print_final_stats=1 "$corpus" "$root/fuzz/corpus/$t"; then
+    failed+=("$t")
+  fi
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "Findings in: ${failed[*]} (inputs in $build/crashes)" >&2
+  exit 1
+fi
+echo "No findings."
