@@ -1,27 +1,33 @@
 // The dialogs over tables: the list editor and the from/to dialog on their temporary table of
-// the general database, the record entry without a window, the record viewer.
+// the general database, the record entry without a window, the record viewer, the text-field
+// viewer and the detail grid, and the framework hooks these dialogs fill.
 #include "DialogosTestSupport.h"
 
 #include "core/data/components/TXOQDBGrid.h"
+#include "core/data/components/TXOQDataSource.h"
+#include "core/data/components/TXOQQuery.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/ModuloDatosFixture.h"
 #include "core/data/module/RutinasComunes.h"
 #include "core/dialogs/DialogosMarco.h"
 #include "core/dialogs/DialogosRegistro.h"
+#include "core/dialogs/TfGENEKPAD.h"
 #include "core/dialogs/TfGENEMLIS.h"
 #include "core/dialogs/TfGENEVDET.h"
 #include "core/dialogs/TfGENEVLIS.h"
 #include "core/dialogs/TfGENEVMEM.h"
-#include "core/data/components/TXOQDataSource.h"
-#include "core/data/components/TXOQQuery.h"
-#include "platform/db/dataset/Field.h"
 #include "core/shell/framework/ConfiguracionForm.h"
 #include "core/shell/framework/CreacionBaseDatos.h"
+#include "core/shell/framework/EventosAplicacion.h"
+#include "core/shell/framework/InformeValidacion.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
+#include "platform/ui/DialogoMensajes.h"
 
 #include <QHeaderView>
+#include <QPushButton>
 
 namespace
 {
@@ -630,6 +636,31 @@ TEST_P(DialogosDatos, RejillaDetalleSinTotalizadores)
     EXPECT_FALSE(ventana.PanelTotales->isVisible());
     EXPECT_EQ(ventana.DBGrid1->DataSet()->RecordCount(), 4);
     ventana.hide();
+}
+
+// At start the framework's viewer and keypad hooks lead to these dialogs: with the keypad
+// setting on, a prompt opens the keypad beside it, its keys type the answer, and the keypad
+// goes with the prompt.
+TEST_P(DialogosDatos, GanchosDelMarcoYTecladoJuntoAUnaPregunta)
+{
+    InstalarDialogosMarco(*modulo);
+    EXPECT_TRUE(bool(modulo->VisorDetalle));
+    EXPECT_TRUE(bool(VisorDetalleHTML()));
+    ASSERT_NE(marco->EventosAplicacion, nullptr);
+    ASSERT_TRUE(bool(marco->EventosAplicacion->CrearKeyPad));
+    marco->EventosAplicacion->TecladoEnPantalla = "SI";
+    AlMostrar<TfGENEKPAD>([](TfGENEKPAD* k) {
+        for (const char* tecla : {"1", ",", "5"})
+            QTest::mouseClick(k->Tecla(tecla), Qt::LeftButton);
+        k->ParentForm->findChild<QPushButton*>("pbAceptar")->click();
+    });
+    TDialogMessageSink dialogo;
+    EXPECT_EQ(dialogo.Show("P", "Cantidad", {}, false), "1,5");
+    EXPECT_EQ(marco->EventosAplicacion->KeyPad(), nullptr);
+    marco->EventosAplicacion->TecladoEnPantalla = "NO";
+    VisorDetalleHTML() = nullptr;
+    TDialogMessageSink::ActivarKeyPad = nullptr;
+    TDialogMessageSink::DesactivarKeyPad = nullptr;
 }
 
 INSTANTIATE_FOR_ENGINES(DialogosDatos);
