@@ -3,7 +3,9 @@
 #include "core/data/module/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/AspectoForm.h"
+#include "platform/ui/Controles.h"
 
+#include <QHBoxLayout>
 #include <QWidget>
 
 QStringList LineasTexto(const QString& Texto)
@@ -98,4 +100,20 @@ QString BuscarRegistroTabla(const QString& Tabla)
     if (!ModuloDatos || !ModuloDatos->BusquedaTexto || Tabla.isEmpty())
         return {};
     return ExtraerElemento(0, ModuloDatos->BusquedaTexto(Tabla), QStringLiteral("\r\n"));
+}
+
+TBitBtn* BotonCentrado(TPanel* Panel, const QString& Nombre, const QString& Texto,
+                       int ModalResult)
+{
+    auto* boton = new TBitBtn(Panel, Texto);
+    boton->SetName(Nombre);
+    boton->ModalResult = ModalResult;
+    auto* fila = new QHBoxLayout;
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->addStretch();
+    fila->addWidget(boton);
+    fila->addStretch();
+    delete Panel->layout();
+    Panel->setLayout(fila);
+    return boton;
 }

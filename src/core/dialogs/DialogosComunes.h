@@ -7,6 +7,8 @@
 #include <QStringList>
 
 class QWidget;
+class TBitBtn;
+class TPanel;
 
 // The lines of a CR LF text (a bare LF is accepted); a final line break gives no empty line.
 QStringList LineasTexto(const QString& Texto);
@@ -42,3 +44,8 @@ struct TFormatoVentana {
     // Remembers the window's place; Desescalar stores it at the base resolution.
     void Guardar(const QWidget* Ventana, bool Desescalar = false);
 };
+
+// A button centred in a bottom panel of a dialog (it stays centred when the window is
+// resized); ModalResult closes the dialog with that result.
+TBitBtn* BotonCentrado(TPanel* Panel, const QString& Nombre, const QString& Texto,
+                       int ModalResult);

@@ -9,13 +9,18 @@
 #include "core/dialogs/DialogosComunes.h"
 #include "core/dialogs/TStringGrid.h"
 #include "core/dialogs/TfGENECALC.h"
+#include "core/dialogs/TfGENEDETA.h"
 #include "core/dialogs/TfGENEDOCE.h"
+#include "core/dialogs/TfGENEKPAD.h"
 #include "core/dialogs/TfGENEMLIS.h"
 #include "core/dialogs/TfGENERESP.h"
 #include "core/dialogs/TfGENESELE.h"
 #include "core/dialogs/TfGENETEXT.h"
 #include "core/dialogs/TfGENEVLIS.h"
 #include "core/shell/framework/CreacionBaseDatos.h"
+#include "core/shell/framework/EventosAplicacion.h"
+#include "core/shell/framework/InformeValidacion.h"
+#include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/SqlConnection.h"
@@ -322,10 +327,18 @@ QString MantenimientoLista(const QString& Parametros, const QString& Datos)
     ventana.CamposTotalizadores = ValorParametro(QStringLiteral("CamposTotalizadores"), Parametros);
     AplicarOpcionesLista(ventana, ValorParametro(QStringLiteral("Opciones"), Parametros));
     ventana.DBGrid1->SetReadOnly(consulta && !eliminar);
+    TEventosAplicacion* eventos = fGENEINIC ? fGENEINIC->EventosAplicacion : nullptr;
+    const bool teclado = eventos && ValorParametro(QStringLiteral("Opciones"), Parametros)
+                                        .contains(QLatin1String("ActivarKeyPadEnPantalla"));
+    if (teclado)
+        eventos->ActivarKeyPad(&ventana, {});
+    const int modal = ventana.ShowModal();
+    if (teclado && eventos->TecladoEnPantalla == QLatin1String("SI"))
+        eventos->DesactivarKeyPad();
 
     QStringList lineas;
     QString resultado;
-    if (ventana.ShowModal() == mrOk) {
+    if (modal == mrOk) {
         lineas = consulta ? FilasElegidas(ventana, eliminar, campos, numeroCampos)
                           : TodasLasFilas(ventana.Temporal, campos, numeroCampos);
         resultado = TextoLineas(lineas);
@@ -503,10 +516,10 @@ QString EditarTexto(const QString& Parametros, const QString& Texto)
 
 double Calculadora(double ValorPorDefecto)
 {
-    TfGENECALC ventana;
-    ventana.SetDisplay(TfGENECALC::FormatoCalculadora(ValorPorDefecto));
-    ventana.ShowModal();
-    return ventana.Resultado;
+    TfGENECALC* ventana = TfGENECALC::Instancia();
+    ventana->SetDisplay(TfGENECALC::FormatoCalculadora(ValorPorDefecto));
+    ventana->ShowModal();
+    return ventana->Resultado;
 }
 
 void VisualizarCamposRegistro(TXOQTable* Tabla)
@@ -779,8 +792,34 @@ void InstalarDialogosMarco(TModuloDatos& Modulo)
     Modulo.MantenimientoRegistro = [](const QString& Parametros) {
         return MantenimientoRegistro(Parametros, {});
     };
-    if (fGENEINIC) {
-        fGENEINIC->VisualizarCamposUsuarioRegistro = &VisualizarCamposUsuarioRegistro;
-        fGENEINIC->VisualizarResponsabilidadDocumental = &VisualizarResponsabilidadDocumental;
+    Modulo.VisorDetalle = [](const QString& Titulo, const QString& Texto) {
+        VisualizarDetalle(Texto, Titulo);
+    };
+    VisorDetalleHTML() = [](const QString& Titulo, const QString& Texto, const QString& Opciones) {
+        VisualizarDetalle(Texto, Titulo, Opciones);
+    };
+    if (!fGENEINIC)
+        return;
+    fGENEINIC->VisualizarCamposUsuarioRegistro = &VisualizarCamposUsuarioRegistro;
+    fGENEINIC->VisualizarResponsabilidadDocumental = &VisualizarResponsabilidadDocumental;
+    if (fGENEINIC->TeclasEstandar)
+        fGENEINIC->TeclasEstandar->Servicios.Calculadora = [](double& Valor) {
+            Valor = Calculadora(Valor);
+            return true;
+        };
+    if (TEventosAplicacion* eventos = fGENEINIC->EventosAplicacion) {
+        // The keypad belongs to the window it types into, so that a modal window does not
+        // shut it out.
+        eventos->CrearKeyPad = [](QWidget* ParentForm) -> QWidget* {
+            return new TfGENEKPAD(ParentForm, ParentForm);
+        };
+        TDialogMessageSink::ActivarKeyPad = [](QWidget* Dialogo, const QString& Opciones) {
+            if (fGENEINIC && fGENEINIC->EventosAplicacion)
+                fGENEINIC->EventosAplicacion->ActivarKeyPad(Dialogo, Opciones);
+        };
+        TDialogMessageSink::DesactivarKeyPad = [] {
+            if (fGENEINIC && fGENEINIC->EventosAplicacion)
+                fGENEINIC->EventosAplicacion->DesactivarKeyPad();
+        };
     }
 }

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -107,14 +108,33 @@ double CalcularExpresionSimple(const QString& Texto)
     return std::isfinite(total) ? total : 0;
 }
 
+namespace
+{
+// Replaces the whole name only, so that "Precio" does not eat into "PrecioUnitario".
+void ReemplazarNombre(QString& Texto, const QString& Nombre, const QString& Valor)
+{
+    const QRegularExpression nombre(QStringLiteral("(?<![\\w])") +
+                                    QRegularExpression::escape(Nombre) +
+                                    QStringLiteral("(?![\\w])"),
+                                    QRegularExpression::UseUnicodePropertiesOption);
+    Texto.replace(nombre, Valor);
+}
+} // namespace
+
 double CalcularExpresion(const QString& Texto, const QStringList& Variables)
 {
     QString t = Texto;
+    QList<std::pair<QString, QString>> variables;
     for (const QString& linea : Variables) {
         const int igual = linea.indexOf(QLatin1Char('='));
         if (igual > 0)
-            t.replace(linea.left(igual), linea.mid(igual + 1));
+            variables.append({linea.left(igual).trimmed(), linea.mid(igual + 1)});
     }
+    // Longest names first: a shorter name never replaces part of a longer one.
+    std::stable_sort(variables.begin(), variables.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    for (const auto& [nombre, valor] : variables)
+        ReemplazarNombre(t, nombre, valor);
     for (int cierre = t.indexOf(QLatin1Char(')')); t.contains(QLatin1Char('('));
          cierre = t.indexOf(QLatin1Char(')'))) {
         if (cierre < 0) {
@@ -173,15 +193,10 @@ QStringList OperandosExpresion(const QString& Expresion)
 double EvaluarRegla(const QString& Expresion,
                     const std::function<double(const QString& Campo)>& ValorCampo)
 {
-    QString t = Expresion;
-    // Whole names only, so that "Precio" does not eat into "PrecioNeto".
-    for (const QString& campo : OperandosExpresion(Expresion)) {
-        const QRegularExpression nombre(QStringLiteral("(?<![A-Za-z0-9_])") +
-                                        QRegularExpression::escape(campo) +
-                                        QStringLiteral("(?![A-Za-z0-9_])"));
-        t.replace(nombre, TextoNumero(ValorCampo(campo)));
-    }
-    return CalcularExpresion(t);
+    QStringList variables;
+    for (const QString& campo : OperandosExpresion(Expresion))
+        variables << campo + QLatin1Char('=') + TextoNumero(ValorCampo(campo));
+    return CalcularExpresion(Expresion, variables);
 }
 
 TTextosTotales TextosTotales(const QString& Campos,

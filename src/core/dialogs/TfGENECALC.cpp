@@ -1,75 +1,102 @@
 #include "core/dialogs/TfGENECALC.h"
 
+#include "core/data/module/RutinasComunes.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "platform/ui/Controles.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLineEdit>
-#include <QToolButton>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <cmath>
+
+namespace
+{
+const QString kError = QStringLiteral("Error");
+
+struct TTeclaCalculadora {
+    const char* funcion;
+    const char* texto;
+};
+
+// Rows top to bottom.
+const TTeclaCalculadora kTeclas[4][5] = {
+    {{"Apagar", "Off"}, {"7", "7"}, {"8", "8"}, {"9", "9"}, {"Sumar", "+"}},
+    {{"", ""}, {"4", "4"}, {"5", "5"}, {"6", "6"}, {"Restar", "-"}},
+    {{"", ""}, {"1", "1"}, {"2", "2"}, {"3", "3"}, {"Multiplicar", "x"}},
+    {{"PonerACero", "C"}, {"0", "0"}, {"PuntoDecimal", ","}, {"Igual", "="}, {"Dividir", "/"}},
+};
+} // namespace
 
 TfGENECALC::TfGENECALC(QWidget* parent)
     : TForm(parent)
 {
     SetName(QStringLiteral("fGENECALC"));
     SetCaption(QStringLiteral("Calculadora"));
-    setWindowFlag(Qt::Dialog);
-    EditDisplay = new QLineEdit(this);
-    EditDisplay->setObjectName(QStringLiteral("Display"));
-    EditDisplay->setAlignment(Qt::AlignRight);
-    EditDisplay->setReadOnly(true);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    KeyPreview = true;
+    auto* panelDisplay = new TPanel(this);
+    panelDisplay->SetName(QStringLiteral("PanelDisplay"));
+    panelDisplay->SetBevelOuter(bvLowered);
+    Display = new TLabel(panelDisplay);
+    Display->SetName(QStringLiteral("Display"));
+    Display->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont negrita = Display->font();
+    negrita.setBold(true);
+    Display->setFont(negrita);
+    Display->setText(QStringLiteral("0"));
+    FijarAlign(Display, alClient);
+    panelDisplay->setFixedHeight(ScaleValue(28));
+
     auto* teclas = new QGridLayout;
-    const char* disposicion[5][4] = {{"C", "", "", "/"},
-                                     {"7", "8", "9", "*"},
-                                     {"4", "5", "6", "-"},
-                                     {"1", "2", "3", "+"},
-                                     {"0", ",", "=", ""}};
-    for (int f = 0; f < 5; ++f) {
-        for (int c = 0; c < 4; ++c) {
-            const QString tecla = QString::fromLatin1(disposicion[f][c]);
-            if (tecla.isEmpty())
+    teclas->setSpacing(ScaleValue(3));
+    for (int f = 0; f < 4; ++f) {
+        for (int c = 0; c < 5; ++c) {
+            const TTeclaCalculadora& t = kTeclas[f][c];
+            if (!*t.funcion)
                 continue;
-            auto* boton = new QToolButton(this);
-            boton->setText(tecla);
-            boton->setObjectName(QStringLiteral("Tecla") + tecla);
-            boton->setMinimumSize(ScaleValue(36), ScaleValue(28));
-            connect(boton, &QToolButton::clicked, this, [this, tecla] { Pulsar(tecla); });
-            teclas->addWidget(boton, f, c);
+            auto* panel = new TPanel(this);
+            panel->SetName(QStringLiteral("fn") + QString::fromLatin1(t.funcion));
+            panel->SetCaption(QString::fromLatin1(t.texto));
+            panel->Tag = 1;
+            panel->setFixedSize(ScaleValue(36), ScaleValue(28));
+            teclas->addWidget(panel, f, c);
         }
     }
-    pbAceptar = new TBitBtn(this, QStringLiteral("&Aceptar"));
-    pbAceptar->SetName(QStringLiteral("pbAceptar"));
-    pbAceptar->ModalResult = mrOk;
-    pbCancelar = new TBitBtn(this, QStringLiteral("&Cancelar"));
-    pbCancelar->SetName(QStringLiteral("pbCancelar"));
-    pbCancelar->ModalResult = mrCancel;
-    pbCancelar->Cancel = true;
-    auto* botones = new QHBoxLayout;
-    botones->addWidget(pbAceptar);
-    botones->addWidget(pbCancelar);
+    // Every key panel (Tag 1) clicks through PanelClick.
+    for (TPanel* panel : findChildren<TPanel*>()) {
+        if (panel->Tag == 1)
+            panel->OnClick = [this](QObject* Sender) { PanelClick(Sender); };
+    }
     auto* principal = new QVBoxLayout(this);
-    principal->addWidget(EditDisplay);
+    principal->addWidget(panelDisplay);
     principal->addLayout(teclas);
-    principal->addLayout(botones);
-    // Accepting takes the pending operation's result; cancelling keeps the starting value.
-    pbAceptar->OnClick = [this](QObject*) {
-        Operar();
-        Resultado = ValorDisplay(Display());
-    };
-    pbCancelar->OnClick = [this](QObject*) { Resultado = m_inicial; };
+    principal->setSizeConstraint(QLayout::SetFixedSize);
     DoCreate();
 }
 
-QString TfGENECALC::Display() const
+TfGENECALC* TfGENECALC::Instancia()
 {
-    return EditDisplay->text();
+    static QPointer<TfGENECALC> calculadora;
+    if (!calculadora)
+        calculadora = new TfGENECALC;
+    return calculadora;
+}
+
+QString TfGENECALC::TextoDisplay() const
+{
+    return Display->text();
 }
 
 void TfGENECALC::SetDisplay(const QString& texto)
 {
-    EditDisplay->setText(texto);
+    Display->setText(texto);
+}
+
+TPanel* TfGENECALC::Tecla(const QString& funcion) const
+{
+    return findChild<TPanel*>(QStringLiteral("fn") + funcion);
 }
 
 QString TfGENECALC::FormatoCalculadora(double valor)
@@ -86,63 +113,155 @@ QString TfGENECALC::FormatoCalculadora(double valor)
     return texto.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-double TfGENECALC::ValorDisplay(const QString& texto)
+bool TfGENECALC::ValorDisplay(const QString& texto, double& valor)
 {
     QString numero = texto.trimmed();
-    numero.remove(QLatin1Char('.'));
     numero.replace(QLatin1Char(','), QLatin1Char('.'));
-    return numero.toDouble();
+    bool ok = false;
+    valor = numero.toDouble(&ok);
+    return ok && std::isfinite(valor);
 }
 
-void TfGENECALC::showEvent(QShowEvent* event)
+bool TfGENECALC::EsOperador(const QString& funcion)
 {
-    m_inicial = ValorDisplay(Display());
-    Resultado = m_inicial;
-    m_acumulado = m_inicial;
-    m_operacion.clear();
-    m_nuevoNumero = true;
-    TForm::showEvent(event);
+    return funcion == QLatin1String("Sumar") || funcion == QLatin1String("Restar") ||
+           funcion == QLatin1String("Multiplicar") || funcion == QLatin1String("Dividir");
 }
 
-void TfGENECALC::Operar()
+void TfGENECALC::PanelClick(QObject* Sender)
 {
-    const double actual = ValorDisplay(Display());
-    if (m_operacion == QLatin1String("+"))
-        m_acumulado += actual;
-    else if (m_operacion == QLatin1String("-"))
-        m_acumulado -= actual;
-    else if (m_operacion == QLatin1String("*"))
-        m_acumulado *= actual;
-    else if (m_operacion == QLatin1String("/"))
-        m_acumulado = actual == 0 ? 0 : m_acumulado / actual;
-    else
-        m_acumulado = actual;
-    m_operacion.clear();
-    SetDisplay(FormatoCalculadora(m_acumulado));
-    m_nuevoNumero = true;
+    auto* panel = qobject_cast<TPanel*>(Sender);
+    if (!panel)
+        return;
+    panel->SetBevelOuter(bvLowered);
+    panel->repaint();
+    Esperar(75);
+    panel->SetBevelOuter(bvRaised);
+    Funcion(panel->Name().mid(2));
 }
 
-void TfGENECALC::Pulsar(const QString& tecla)
+void TfGENECALC::Funcion(const QString& funcion)
 {
-    if (tecla == QLatin1String("C")) {
-        m_acumulado = 0;
-        m_operacion.clear();
-        SetDisplay(QStringLiteral("0"));
-        m_nuevoNumero = true;
-    } else if (tecla == QLatin1String("=")) {
-        Operar();
-    } else if (QStringLiteral("+-*/").contains(tecla)) {
-        if (!m_nuevoNumero || m_operacion.isEmpty())
-            Operar();
-        m_operacion = tecla;
-    } else {
-        QString texto = m_nuevoNumero ? QString() : Display();
-        if (tecla == QLatin1String(",") && texto.contains(QLatin1Char(',')))
-            return;
-        texto += tecla;
-        if (texto.startsWith(QLatin1Char(',')))
-            texto.prepend(QLatin1Char('0'));
-        SetDisplay(texto);
-        m_nuevoNumero = false;
+    if (funcion == QLatin1String("Apagar")) {
+        Close();
+        return;
     }
+    if (funcion == QLatin1String("PonerACero")) {
+        FuncionActual.clear();
+        DisplayCaptionAnt.clear();
+        SetDisplay(QStringLiteral("0"));
+        return;
+    }
+    if (TextoDisplay() == kError)
+        SetDisplay(QStringLiteral("0"));
+    if (funcion == QLatin1String("PuntoDecimal")) {
+        if (!TextoDisplay().contains(QLatin1Char(',')))
+            SetDisplay(TextoDisplay() + QLatin1Char(','));
+    } else if (EsOperador(funcion)) {
+        // An operator while another waits completes that one first and then waits itself.
+        if (EsOperador(FuncionActual)) {
+            Calcular();
+            if (FuncionActual == QLatin1String("Igual"))
+                FuncionActual = funcion;
+        } else {
+            FuncionActual = funcion;
+        }
+    } else if (funcion == QLatin1String("Igual")) {
+        if (EsOperador(FuncionActual))
+            Calcular();
+    } else if (funcion.size() == 1 && funcion.at(0).isDigit()) {
+        Digito(funcion);
+    }
+}
+
+void TfGENECALC::Digito(const QString& digito)
+{
+    if (FuncionActual.isEmpty()) {
+        SetDisplay(TextoDisplay() == QLatin1String("0") ? digito : TextoDisplay() + digito);
+    } else if (FuncionActual == QLatin1String("Igual")) {
+        // After a result a digit starts a new number.
+        DisplayCaptionAnt.clear();
+        FuncionActual.clear();
+        SetDisplay(digito);
+    } else if (!DisplayCaptionAnt.isEmpty()) {
+        SetDisplay(TextoDisplay() + digito);
+    } else {
+        DisplayCaptionAnt = TextoDisplay();
+        SetDisplay(digito);
+    }
+}
+
+void TfGENECALC::Calcular()
+{
+    double a = 0, b = 0;
+    if (!ValorDisplay(DisplayCaptionAnt, a) || !ValorDisplay(TextoDisplay(), b)) {
+        Error();
+        return;
+    }
+    double r = 0;
+    if (FuncionActual == QLatin1String("Sumar"))
+        r = a + b;
+    else if (FuncionActual == QLatin1String("Restar"))
+        r = a - b;
+    else if (FuncionActual == QLatin1String("Multiplicar"))
+        r = a * b;
+    else if (b == 0) {
+        Error();
+        return;
+    } else {
+        r = a / b;
+    }
+    SetDisplay(FormatoCalculadora(r));
+    DisplayCaptionAnt.clear();
+    FuncionActual = QStringLiteral("Igual");
+}
+
+void TfGENECALC::Error()
+{
+    SetDisplay(kError);
+    FuncionActual.clear();
+    DisplayCaptionAnt.clear();
+}
+
+void TfGENECALC::keyPressEvent(QKeyEvent* event)
+{
+    const QString t = event->text();
+    const int tecla = event->key();
+    QString funcion;
+    if (t.size() == 1 && t.at(0).isDigit())
+        funcion = t;
+    else if (t == QLatin1String("+"))
+        funcion = QStringLiteral("Sumar");
+    else if (t == QLatin1String("-"))
+        funcion = QStringLiteral("Restar");
+    else if (t == QLatin1String("*") || t.compare(QLatin1String("x"), Qt::CaseInsensitive) == 0)
+        funcion = QStringLiteral("Multiplicar");
+    else if (t == QLatin1String("/"))
+        funcion = QStringLiteral("Dividir");
+    else if (t == QLatin1String("=") || tecla == Qt::Key_Return || tecla == Qt::Key_Enter)
+        funcion = QStringLiteral("Igual");
+    else if (t == QLatin1String(",") || t == QLatin1String("."))
+        funcion = QStringLiteral("PuntoDecimal");
+    else if (t.compare(QLatin1String("c"), Qt::CaseInsensitive) == 0)
+        funcion = QStringLiteral("PonerACero");
+    else if (t.compare(QLatin1String("o"), Qt::CaseInsensitive) == 0 || tecla == Qt::Key_Escape)
+        funcion = QStringLiteral("Apagar");
+    if (!funcion.isEmpty()) {
+        Funcion(funcion);
+        return;
+    }
+    if (tecla == Qt::Key_Backspace) {
+        QString texto = TextoDisplay() == kError ? QStringLiteral("0") : TextoDisplay();
+        texto.chop(1);
+        SetDisplay(texto.isEmpty() ? QStringLiteral("0") : texto);
+        return;
+    }
+    TForm::keyPressEvent(event);
+}
+
+void TfGENECALC::hideEvent(QHideEvent* event)
+{
+    double valor = 0;
+    Resultado = ValorDisplay(TextoDisplay(), valor) ? valor : 0;
+    TForm::hideEvent(event);
 }

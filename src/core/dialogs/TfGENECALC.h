@@ -1,12 +1,13 @@
 #pragma once
-// The calculator "Calculadora": a display, the digit and operation keys, and accept / cancel.
-// Display holds the shown value as text (decimal comma); Resultado the value taken when the
-// window closes.
+// The calculator "Calculadora": a display and the keys of the four operations. It is created
+// once and only hidden when closed, so a pending operation and its first operand wait for the
+// next use. Display holds the shown value as text (decimal comma); Resultado the value read
+// from it when the window closes (0 when it holds no number).
 
 #include "platform/ui/Form.h"
 
-class QLineEdit;
-class TBitBtn;
+class TLabel;
+class TPanel;
 
 class TfGENECALC : public TForm
 {
@@ -14,28 +15,38 @@ class TfGENECALC : public TForm
 public:
     explicit TfGENECALC(QWidget* parent = nullptr);
 
-    QString Display() const;
-    void SetDisplay(const QString& texto);
+    // The one calculator of the run, created on first use.
+    static TfGENECALC* Instancia();
+
+    TLabel* Display = nullptr;
+    // The pending operation ("Sumar", "Restar", "Multiplicar", "Dividir", "Igual" after a
+    // result, or empty) and the first operand.
+    QString FuncionActual;
+    QString DisplayCaptionAnt;
     double Resultado = 0;
 
-    QLineEdit* EditDisplay = nullptr;
-    TBitBtn* pbAceptar = nullptr;
-    TBitBtn* pbCancelar = nullptr;
-
-    // One key of the calculator: a digit, ",", "+", "-", "*", "/", "=", "C".
-    void Pulsar(const QString& tecla);
+    QString TextoDisplay() const;
+    void SetDisplay(const QString& texto);
+    // The key panel of a function ("fn" + function), nullptr when none.
+    TPanel* Tecla(const QString& funcion) const;
+    // Acts as the key of a function: "0".."9", "PuntoDecimal", "Sumar", "Restar",
+    // "Multiplicar", "Dividir", "Igual", "PonerACero", "Apagar".
+    void Funcion(const QString& funcion);
+    // The click of a key panel: shown pressed for a moment, then its function.
+    Q_INVOKABLE void PanelClick(QObject* Sender);
 
     // A number as "0.##" in the Spanish convention (decimal comma).
     static QString FormatoCalculadora(double valor);
-    static double ValorDisplay(const QString& texto);
+    // The display as a number; false when it is none.
+    static bool ValorDisplay(const QString& texto, double& valor);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
-    void Operar();
-    double m_acumulado = 0;
-    QString m_operacion;
-    bool m_nuevoNumero = true;
-    double m_inicial = 0;
+    static bool EsOperador(const QString& funcion);
+    void Calcular();
+    void Digito(const QString& digito);
+    void Error();
 };

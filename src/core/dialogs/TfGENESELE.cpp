@@ -18,10 +18,17 @@ TfGENESELE::TfGENESELE(QWidget* parent)
     setWindowFlag(Qt::Dialog);
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    QMenu* seleccion = MainMenu1->addMenu(QStringLiteral("&Selección"));
-    seleccion->addAction(QStringLiteral("Marcar &todas"), this, [this] { ListBox1->selectAll(); });
-    seleccion->addAction(QStringLiteral("&Desmarcar todas"), this,
-                         [this] { ListBox1->clearSelection(); });
+    QMenu* opciones = MainMenu1->addMenu(QStringLiteral("Opciones"));
+    opciones->addAction(QStringLiteral("Seleccionar todo"), this, [this] { MarcarTodas(true); });
+    opciones->addAction(QStringLiteral("Deseleccionar todo"), this,
+                        [this] { MarcarTodas(false); });
+    opciones->addAction(QStringLiteral("Invertir la selección"), this, [this] {
+        for (int i = 0; i < ListBox1->count(); ++i)
+            ListBox1->item(i)->setSelected(!ListBox1->item(i)->isSelected());
+    });
+    opciones->addSeparator();
+    opciones->addAction(QStringLiteral("Restaurar la selección inicial"), this,
+                        [this] { RestaurarSeleccionInicial(); });
     Descripcion = new TLabel(this);
     Descripcion->SetName(QStringLiteral("Descripcion"));
     Descripcion->setWordWrap(true);
@@ -34,11 +41,10 @@ TfGENESELE::TfGENESELE(QWidget* parent)
     pbCancelar->SetName(QStringLiteral("pbCancelar"));
     pbCancelar->ModalResult = mrCancel;
     pbCancelar->Cancel = true;
-    // A double click on a line of a single choice takes it.
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] {
-        if (ListBox1->selectionMode() == QAbstractItemView::SingleSelection)
-            ModalResult = mrOk;
-    });
+    pbAceptar->setToolTip(QStringLiteral("Aceptar los datos actuales"));
+    pbCancelar->setToolTip(QStringLiteral("Abandonar sin modificar la selección"));
+    // A double click on a line confirms the choice.
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { ModalResult = mrOk; });
 
     auto* botones = new QHBoxLayout;
     botones->addStretch();
@@ -56,9 +62,21 @@ TfGENESELE::TfGENESELE(QWidget* parent)
 
 void TfGENESELE::SetMultiSelect(bool multiple)
 {
-    ListBox1->setSelectionMode(multiple ? QAbstractItemView::MultiSelection
+    ListBox1->setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection
                                         : QAbstractItemView::SingleSelection);
-    MainMenu1->setEnabled(multiple);
+}
+
+void TfGENESELE::MarcarTodas(bool marcar)
+{
+    for (int i = 0; i < ListBox1->count(); ++i)
+        ListBox1->item(i)->setSelected(marcar);
+}
+
+void TfGENESELE::RestaurarSeleccionInicial()
+{
+    for (int i = 0; i < ListBox1->count(); ++i)
+        ListBox1->item(i)->setSelected(
+            SeleccionInicial.contains(QLatin1Char('\'') + QString::number(i) + QLatin1Char('\'')));
 }
 
 void TfGENESELE::QuitarMenu()
@@ -82,12 +100,47 @@ QStringList TfGENESELE::Seleccionadas() const
 
 void TfGENESELE::showEvent(QShowEvent* event)
 {
+    // A kept place serves the next call; without one the list opens centred on the main
+    // window.
+    if (Formato.Left == 0 && Formato.Top == 0) {
+        if (const QWidget* principal = EntornoVentanas().VentanaPrincipal)
+            move(principal->geometry().center() - rect().center());
+    }
     Formato.Aplicar(this);
+    SeleccionInicial.clear();
+    for (int i = 0; i < ListBox1->count(); ++i) {
+        if (ListBox1->item(i)->isSelected())
+            SeleccionInicial += QLatin1Char('\'') + QString::number(i) + QLatin1Char('\'');
+    }
     TForm::showEvent(event);
+    pbAceptar->setFocus();
 }
 
 void TfGENESELE::hideEvent(QHideEvent* event)
 {
     Formato.Guardar(this);
     TForm::hideEvent(event);
+}
+
+void PosicionarPanel(QWidget* Panel, const QString& Posicion)
+{
+    if (!Panel)
+        return;
+    const QWidget* padre = Panel->parentWidget() ? Panel->parentWidget()
+                                                 : EntornoVentanas().VentanaPrincipal.data();
+    if (!padre)
+        return;
+    const QSize area = padre->contentsRect().size();
+    QRect r = Panel->geometry();
+    if (Posicion == QLatin1String("Centro") || Posicion == QLatin1String("Centro-Horizontal"))
+        r.moveLeft((area.width() - r.width()) / 2);
+    if (Posicion == QLatin1String("Centro") || Posicion == QLatin1String("Centro-Vertical"))
+        r.moveTop((area.height() - r.height()) / 2);
+    if (Posicion == QLatin1String("Derecha"))
+        r.moveLeft(area.width() - r.width() - 4);
+    if (Posicion == QLatin1String("Expandir-Derecha"))
+        r.setRight(area.width() - 4 - 1);
+    if (Posicion == QLatin1String("Abajo"))
+        r.moveTop(area.height() - r.height());
+    Panel->setGeometry(r);
 }

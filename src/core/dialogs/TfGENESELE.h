@@ -1,6 +1,7 @@
 #pragma once
 // The option list "Selección de Opciones": a list of lines to choose one or several of, a
-// description above it, a menu to mark or clear every line; it remembers its place and size.
+// description above it, a menu to select, clear or invert every line or go back to the first
+// selection; it remembers its place and size for the next call.
 
 #include "core/dialogs/DialogosComunes.h"
 #include "platform/ui/Form.h"
@@ -22,7 +23,14 @@ public:
     TBitBtn* pbAceptar = nullptr;
     TBitBtn* pbCancelar = nullptr;
 
+    // The indexes selected when the list showed, each in single quotes.
+    QString SeleccionInicial;
+
+    // Several lines may be chosen (with extended selection).
     void SetMultiSelect(bool multiple);
+    void MarcarTodas(bool marcar);
+    // Selects exactly the lines selected when the list showed.
+    void RestaurarSeleccionInicial();
     // Removes the window's menu.
     void QuitarMenu();
     // The chosen lines, in list order.
@@ -34,3 +42,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 };
+
+// Places a panel in its parent's client area (the main window's when it has no parent):
+// "Centro" both ways, "Centro-Horizontal", "Centro-Vertical", "Derecha" 4 pixels from the right
+// edge, "Expandir-Derecha" widened up to 4 pixels from the right edge, "Abajo" at the bottom;
+// any other word changes nothing.
+void PosicionarPanel(QWidget* Panel, const QString& Posicion);

@@ -36,12 +36,9 @@ TfGENETEXT::TfGENETEXT(QWidget* parent)
 
 void TfGENETEXT::showEvent(QShowEvent* event)
 {
+    // Only a caller's "Formato=" places the editor; where the user moved or sized it is not
+    // kept for the next use.
     Formato.Aplicar(this);
     TForm::showEvent(event);
-}
-
-void TfGENETEXT::hideEvent(QHideEvent* event)
-{
-    Formato.Guardar(this);
-    TForm::hideEvent(event);
+    pbAceptar->setFocus();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The text editor "Editor de Textos": one memo and accept / cancel; it remembers its place and
-// size between uses.
+// The text editor "Editor de Textos": one memo and accept / cancel. The place and size last
+// given by a caller ("Formato=") serve every later use; the user's moves are not kept.
 
 #include "core/dialogs/DialogosComunes.h"
 #include "platform/ui/Form.h"
@@ -22,5 +22,4 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 };

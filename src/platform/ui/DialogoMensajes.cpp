@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 // ---- The message window ----
@@ -22,19 +23,25 @@ namespace
 struct TAspectoMensaje {
     QString titulo;
     QStyle::StandardPixmap icono;
+    QString imagen;
 };
 
 TAspectoMensaje AspectoDe(const QString& kind)
 {
     if (kind == QLatin1String("A"))
-        return {QStringLiteral("Advertencia"), QStyle::SP_MessageBoxWarning};
+        return {QStringLiteral("Advertencia"), QStyle::SP_MessageBoxWarning,
+                QStringLiteral("ImagenExclamacion")};
     if (kind == QLatin1String("E"))
-        return {QStringLiteral("Error"), QStyle::SP_MessageBoxCritical};
+        return {QStringLiteral("Error"), QStyle::SP_MessageBoxCritical,
+                QStringLiteral("ImagenError")};
     if (kind == QLatin1String("C"))
-        return {QStringLiteral("Confirmar"), QStyle::SP_MessageBoxQuestion};
+        return {QStringLiteral("Confirmar"), QStyle::SP_MessageBoxQuestion,
+                QStringLiteral("ImagenInterrogacion")};
     if (kind == QLatin1String("P"))
-        return {QStringLiteral("Pregunta"), QStyle::SP_MessageBoxQuestion};
-    return {QStringLiteral("Información"), QStyle::SP_MessageBoxInformation};
+        return {QStringLiteral("Pregunta"), QStyle::SP_MessageBoxQuestion,
+                QStringLiteral("ImagenInterrogacion")};
+    return {QStringLiteral("Información"), QStyle::SP_MessageBoxInformation,
+            QStringLiteral("ImagenInformacion")};
 }
 
 QPushButton* NuevoBoton(QDialog* dialogo, QHBoxLayout* fila, const QString& nombre,
@@ -43,14 +50,52 @@ QPushButton* NuevoBoton(QDialog* dialogo, QHBoxLayout* fila, const QString& nomb
     auto* boton = new QPushButton(texto, dialogo);
     boton->setObjectName(nombre);
     boton->setAutoDefault(false);
+    QFont negrita = boton->font();
+    negrita.setBold(true);
+    boton->setFont(negrita);
     QObject::connect(boton, &QPushButton::clicked, dialogo,
                      [dialogo, resultado] { dialogo->done(resultado); });
     fila->addWidget(boton);
     return boton;
 }
 
+// Keeps the answer's selection as the caller marked it when the field takes the focus (the
+// field would otherwise select all of it).
+class TSeleccionRespuesta : public QObject
+{
+public:
+    TSeleccionRespuesta(QLineEdit* campo, int inicio, int largo)
+        : QObject(campo)
+        , m_campo(campo)
+        , m_inicio(inicio)
+        , m_largo(largo)
+    {
+        campo->installEventFilter(this);
+        Aplicar();
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            QTimer::singleShot(0, this, [this] { Aplicar(); });
+        return false;
+    }
+
+private:
+    void Aplicar()
+    {
+        if (m_inicio >= 0)
+            m_campo->setSelection(m_inicio, m_largo);
+        else
+            m_campo->deselect();
+    }
+    QLineEdit* m_campo;
+    int m_inicio;
+    int m_largo;
+};
+
 // The answer field of a prompt: the given answer, with ":SelStart:" / ":SelEnd:" marking the
-// part to select; "Password" gives an empty field with masked input.
+// part to select (nothing is selected without them); "Password" gives an empty field with
+// masked input.
 void PrepararRespuesta(QLineEdit* campo, const QString& inicial, bool masked)
 {
     if (masked || inicial == QLatin1String("Password")) {
@@ -62,14 +107,14 @@ void PrepararRespuesta(QLineEdit* campo, const QString& inicial, bool masked)
     const QString marcaFin = QStringLiteral(":SelEnd:");
     QString texto = inicial;
     const int inicio = texto.indexOf(marcaInicio);
-    texto.remove(marcaInicio);
-    const int fin = texto.indexOf(marcaFin);
-    texto.remove(marcaFin);
-    campo->setText(texto);
     if (inicio >= 0)
-        campo->setSelection(inicio, (fin >= inicio ? fin : int(texto.size())) - inicio);
-    else
-        campo->selectAll();
+        texto.remove(marcaInicio);
+    const int fin = inicio >= 0 ? texto.indexOf(marcaFin) : -1;
+    if (inicio >= 0)
+        texto.remove(marcaFin);
+    campo->setText(texto);
+    new TSeleccionRespuesta(campo, inicio,
+                            inicio >= 0 ? (fin >= inicio ? fin : int(texto.size())) - inicio : 0);
 }
 } // namespace
 
@@ -88,16 +133,20 @@ QString TDialogMessageSink::Show(const QString& kind, const QString& text,
     m_ventana = &dialogo;
     dialogo.setObjectName(QStringLiteral("fGENEMENS"));
     dialogo.setWindowTitle(Traducir ? Traducir(aspecto.titulo) : aspecto.titulo);
-    dialogo.setMinimumHeight(204);
 
     auto* columna = new QVBoxLayout(&dialogo);
     auto* cuerpo = new QHBoxLayout;
     auto* icono = new QLabel(&dialogo);
+    icono->setObjectName(aspecto.imagen);
     icono->setPixmap(dialogo.style()->standardIcon(aspecto.icono).pixmap(48, 48));
     icono->setAlignment(Qt::AlignTop);
     auto* mensaje = new QLabel(Traducir ? Traducir(text) : text, &dialogo);
-    mensaje->setObjectName(QStringLiteral("LabelMensaje"));
+    mensaje->setObjectName(QStringLiteral("TextoMensaje"));
     mensaje->setWordWrap(true);
+    mensaje->setAlignment(Qt::AlignCenter);
+    QFont negrita = mensaje->font();
+    negrita.setBold(true);
+    mensaje->setFont(negrita);
     mensaje->setTextInteractionFlags(Qt::TextSelectableByMouse);
     cuerpo->addWidget(icono);
     cuerpo->addWidget(mensaje, 1);
@@ -105,10 +154,17 @@ QString TDialogMessageSink::Show(const QString& kind, const QString& text,
 
     QLineEdit* respuesta = nullptr;
     if (pregunta) {
-        respuesta = new QLineEdit(&dialogo);
+        auto* panel = new QWidget(&dialogo);
+        panel->setObjectName(QStringLiteral("PanelRespuesta"));
+        panel->setFixedHeight(kAltoRespuesta);
+        auto* capa = new QHBoxLayout(panel);
+        capa->setContentsMargins(46, 0, 46, 0);
+        respuesta = new QLineEdit(panel);
         respuesta->setObjectName(QStringLiteral("EditRespuesta"));
+        respuesta->setFont(negrita);
         PrepararRespuesta(respuesta, defaultAnswer, masked);
-        columna->addWidget(respuesta);
+        capa->addWidget(respuesta);
+        columna->addWidget(panel);
     }
 
     auto* fila = new QHBoxLayout;
@@ -118,7 +174,7 @@ QString TDialogMessageSink::Show(const QString& kind, const QString& text,
         QPushButton* si =
             NuevoBoton(&dialogo, fila, QStringLiteral("pbSI"), QStringLiteral("&SI"), mrYes);
         QPushButton* no =
-            NuevoBoton(&dialogo, fila, QStringLiteral("pbNo"), QStringLiteral("&No"), mrNo);
+            NuevoBoton(&dialogo, fila, QStringLiteral("pbNO"), QStringLiteral("&No"), mrNo);
         enfocado = defaultAnswer == QLatin1String("SI") ? si : no;
     } else {
         enfocado = NuevoBoton(&dialogo, fila, QStringLiteral("pbAceptar"),
@@ -132,11 +188,19 @@ QString TDialogMessageSink::Show(const QString& kind, const QString& text,
         respuesta->setFocus();
     else
         enfocado->setFocus();
+    // Only a prompt shows its answer panel, so every other kind is lower by its height.
+    const int alto = kAltoVentana + (pregunta ? kAltoRespuesta : 0);
+    dialogo.setMinimumSize(394, alto);
+    dialogo.resize(394, alto);
 
+    if (pregunta && ActivarKeyPad)
+        ActivarKeyPad(&dialogo, QStringLiteral("Posicion=Derecha"));
     // Closing the window (close box, Escape) is no button: "NO" for a confirmation, an empty
     // answer for a prompt.
     const int resultado = dialogo.exec();
     m_ventana = nullptr;
+    if (pregunta && DesactivarKeyPad)
+        DesactivarKeyPad();
     if (confirmacion)
         return resultado == mrYes ? QStringLiteral("SI") : QStringLiteral("NO");
     if (pregunta)
@@ -203,25 +267,36 @@ void TVentanaProgreso::SetTexto(const QString& texto)
 
 void TVentanaProgreso::EditProgresoChange(QObject*)
 {
-    // 330 wide, or the text's width and 40 more; 78 high; centred on the main window, 150
-    // above its bottom.
+    // 330 wide, or the text's width and 40 more; 78 high; centred on the main window, its
+    // bottom 150 above the main window's bottom.
     const int anchoTexto = m_texto->fontMetrics().horizontalAdvance(m_texto->text());
     const int ancho = qMax(330, anchoTexto + 40);
     const int alto = 78;
     resize(ancho, alto);
     if (QWidget* principal = parentWidget() ? parentWidget()->window() : nullptr) {
         const QRect marco = principal->geometry();
-        move(marco.left() + (marco.width() - ancho) / 2, marco.bottom() - 150);
+        move(marco.left() + (marco.width() - ancho) / 2,
+             marco.top() + marco.height() - alto - 150);
     }
 }
 
+bool ListadoCancelado = false;
+
 void TVentanaProgreso::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && OnEscape) {
-        OnEscape();
+    if (event->key() != Qt::Key_Escape) {
+        TForm::keyPressEvent(event);
         return;
     }
-    TForm::keyPressEvent(event);
+    auto& mensajeria = TMensajeria::Instance();
+    const QString respuesta =
+        mensajeria.EsSilencioso()
+            ? QStringLiteral("NO")
+            : mensajeria.Mostrar(QStringLiteral("C"),
+                                 QStringLiteral("El listado será cancelado a continuación. "
+                                                "¿Desea continuar con el listado?"),
+                                 QStringLiteral("NO"));
+    ListadoCancelado = respuesta != QLatin1String("SI");
 }
 
 TProgreso& TProgreso::Instance()

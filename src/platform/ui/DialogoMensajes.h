@@ -16,9 +16,10 @@ class TStatusBar;
 
 // Shows the messages in the modal message window ("fGENEMENS"): "I" "Información", "A"
 // "Advertencia", "E" "Error" with "&Aceptar"; "C" "Confirmar" with "&SI"/"&No" and the focus
-// on the default; "P" "Pregunta" with an answer field and "&Aceptar". Closing a confirmation
-// answers "NO"; closing a prompt answers "". A message issued while the window is on screen
-// does not open a second one and answers what the window holds.
+// on the default; "P" "Pregunta" with an answer panel and "&Aceptar" (the window is taller by
+// that panel). Closing a confirmation answers "NO"; closing a prompt answers "". A message
+// issued while the window is on screen does not open a second one and answers what the window
+// holds.
 class TDialogMessageSink : public TMessageSink
 {
 public:
@@ -28,6 +29,13 @@ public:
     static QDialog* VentanaVisible();
     // Translates the window's title and text before it shows (empty: unchanged).
     std::function<QString(const QString&)> Traducir;
+    // The on-screen keypad of the framework: opened beside a prompt (dialog, "Posicion=Derecha")
+    // and closed after it. Not set: no keypad.
+    static inline std::function<void(QWidget* Dialogo, const QString& Opciones)> ActivarKeyPad;
+    static inline std::function<void()> DesactivarKeyPad;
+    // Height of the window without the answer panel, and of that panel.
+    static constexpr int kAltoVentana = 163;
+    static constexpr int kAltoRespuesta = 41;
 
 private:
     QPointer<QDialog> m_ventana;
@@ -50,8 +58,6 @@ public:
     QLabel* EditProgreso() const { return m_texto; }
     // Lays the window out for its text, centred on the main window and above its bottom.
     Q_INVOKABLE void EditProgresoChange(QObject* Sender = nullptr);
-    // Escape while the progress shows: asks whether to cancel (see OnCancelar).
-    std::function<void()> OnEscape;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -59,6 +65,11 @@ protected:
 private:
     QLabel* m_texto;
 };
+
+// The cancel request of the running listing: Escape on the progress window asks whether the
+// listing should go on, and any answer but "SI" (silent runs answer "NO") sets it; "SI" clears
+// an earlier request. Each listing clears it when it starts and stops when it finds it set.
+extern bool ListadoCancelado;
 
 // Opens ("ON"), updates ("") or closes ("OFF") the progress window; MDI children are disabled
 // while it shows. Pending window events are processed in every case.

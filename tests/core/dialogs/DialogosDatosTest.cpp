@@ -1,21 +1,33 @@
 // The dialogs over tables: the list editor and the from/to dialog on their temporary table of
-// the general database, the record entry without a window, the record viewer.
+// the general database, the record entry without a window, the record viewer, the text-field
+// viewer and the detail grid, and the framework hooks these dialogs fill.
 #include "DialogosTestSupport.h"
 
 #include "core/data/components/TXOQDBGrid.h"
+#include "core/data/components/TXOQDataSource.h"
+#include "core/data/components/TXOQQuery.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/ModuloDatosFixture.h"
 #include "core/data/module/RutinasComunes.h"
 #include "core/dialogs/DialogosMarco.h"
 #include "core/dialogs/DialogosRegistro.h"
+#include "core/dialogs/TfGENEKPAD.h"
 #include "core/dialogs/TfGENEMLIS.h"
+#include "core/dialogs/TfGENEVDET.h"
 #include "core/dialogs/TfGENEVLIS.h"
+#include "core/dialogs/TfGENEVMEM.h"
 #include "core/shell/framework/ConfiguracionForm.h"
 #include "core/shell/framework/CreacionBaseDatos.h"
+#include "core/shell/framework/EventosAplicacion.h"
+#include "core/shell/framework/InformeValidacion.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
+#include "platform/ui/ControlesDatos.h"
+#include "platform/ui/DialogoMensajes.h"
 
 #include <QHeaderView>
+#include <QPushButton>
 
 namespace
 {
@@ -521,6 +533,134 @@ TEST_P(DialogosDatos, VisorBuscaRegistrosYValidaCadaParte)
         Pulsar(v->pbGrabar);
     });
     EXPECT_EQ(MantenimientoRegistro(parametros, "1"), "Cliente=1,3\r\nOtro=\r\n");
+}
+
+// The text-field viewer edits the field of the caller's row: the record is written only when the
+// caller posts it, and cancelling leaves it as it was.
+TEST_P(DialogosDatos, VisorDeTextoEditaElCampoYElLlamadorGrabaOCancela)
+{
+    TXOQTable tabla;
+    tabla.SetTableName("dbo.CLIENTE");
+    tabla.SetDatabaseName(marco->Database->DatabaseName());
+    tabla.Open();
+    for (const bool aceptar : {false, true}) {
+        ASSERT_TRUE(tabla.FindKey({1}));
+        tabla.Edit();
+        AlMostrar<TfGENEVMEM>([](TfGENEVMEM* v) {
+            EXPECT_EQ(v->Caption(), "Notas del cliente");
+            // "CursorAlFinal": the caret after the last character.
+            EXPECT_EQ(v->DBMemo->textCursor().position(), 3);
+            QTest::keyClicks(v->DBMemo, " dos");
+            QTest::keyClick(v->DBMemo, Qt::Key_Return);
+            QTest::keyClick(v->DBMemo, Qt::Key_Return);
+            QTest::keyClick(v, Qt::Key_Escape);
+        });
+        const QString texto = TfGENEVMEM::Instancia()->VisualizarAsignarCampoTexto(
+            tabla.DataSet(), "Notas del cliente", "Notas", "CursorAlFinal");
+        // The empty lines typed at the end are gone.
+        EXPECT_EQ(texto, "uno dos");
+        EXPECT_EQ(tabla.FieldByName("Notas")->AsString(), "uno dos");
+        EXPECT_EQ(TfGENEVMEM::Instancia()->DBMemo->DataSource(), nullptr);
+        if (aceptar)
+            tabla.Post();
+        else
+            tabla.Cancel();
+        EXPECT_EQ(ValorEmpresa("SELECT Notas FROM CLIENTE WHERE Codigo = 1").toString(),
+                  aceptar ? "uno dos" : "uno");
+    }
+    // Read-only: nothing typed reaches the field, and the caret starts at the beginning.
+    ASSERT_TRUE(tabla.FindKey({3}));
+    AlMostrar<TfGENEVMEM>([](TfGENEVMEM* v) {
+        EXPECT_TRUE(v->DBMemo->isReadOnly());
+        EXPECT_EQ(v->DBMemo->textCursor().position(), 0);
+        QTest::keyClicks(v->DBMemo, "x");
+        v->Close();
+    });
+    TfGENEVMEM::Instancia()->VisualizarCampoTexto(tabla.DataSet(), "Notas", "Notas");
+    EXPECT_EQ(tabla.FieldByName("Notas")->AsString(), "tres");
+    EXPECT_EQ(tabla.DataSet()->State(), dsBrowse);
+}
+
+// The detail grid totals its fields over the rows the value filters leave.
+TEST_P(DialogosDatos, RejillaDetalleTotalizaYSigueLosFiltros)
+{
+    auto* ventana = new TfGENEVDET;
+    QPointer<TfGENEVDET> vigilada(ventana);
+    ventana->SetCaption("Detalle");
+    ventana->CamposTotalizadores = "Importe;Codigo";
+    ventana->QueryDetalle->SetDatabaseName(marco->Database->DatabaseName());
+    ventana->QueryDetalle->SQL().SetText("SELECT Codigo, Nombre, Importe FROM CLIENTE");
+    ventana->QueryDetalle->Open();
+    ventana->DataSource1->SetDataSet(ventana->QueryDetalle);
+    for (const char* nombre : {"Codigo", "Nombre", "Importe"}) {
+        TColumn* columna = ventana->DBGrid1->Columns.Add();
+        columna->FieldName = nombre;
+        columna->Title.Caption = nombre;
+        columna->Width = 80;
+    }
+    ventana->DBGrid1->LayoutChanged();
+    AlMostrar<TfGENEVDET>([](TfGENEVDET* v) {
+        EXPECT_TRUE(v->PanelTotales->isVisible());
+        EXPECT_EQ(v->PanelTotales->Caption(),
+                  "Total Importe: " +
+                      FieldText::FormatFloat(ReasignaPlantilla("Importe"), 119.75) +
+                      "  , Total Codigo: " +
+                      FieldText::FormatFloat(ReasignaPlantilla("Codigo"), 10) + "  ");
+        // From 10 up: 12.5 and 100 remain.
+        v->DBGrid1->SetSelectedIndex(2);
+        TMenuItem* desde = nullptr;
+        for (int i = 0; i < v->PopupMenu1->Items()->Count(); ++i)
+            if (v->PopupMenu1->Items()->Items(i)->Name() == "FiltrarRegistrosporValorDesde")
+                desde = v->PopupMenu1->Items()->Items(i);
+        ASSERT_NE(desde, nullptr);
+        desde->Click();
+        EXPECT_TRUE(v->PanelTotales->Caption().startsWith(
+            "Total Importe: " + FieldText::FormatFloat(ReasignaPlantilla("Importe"), 112.5)))
+            << qPrintable(v->PanelTotales->Caption());
+        Pulsar(v->pbSalir);
+    });
+    sink.Script({"10"});
+    ventana->ShowModal();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(vigilada.isNull());
+}
+
+// Without fields to total the totals panel stays hidden.
+TEST_P(DialogosDatos, RejillaDetalleSinTotalizadores)
+{
+    TfGENEVDET ventana;
+    ventana.TablaDetalle->SetTableName("dbo.CLIENTE");
+    ventana.TablaDetalle->SetDatabaseName(marco->Database->DatabaseName());
+    ventana.TablaDetalle->Open();
+    ventana.show();
+    EXPECT_FALSE(ventana.PanelTotales->isVisible());
+    EXPECT_EQ(ventana.DBGrid1->DataSet()->RecordCount(), 4);
+    ventana.hide();
+}
+
+// At start the framework's viewer and keypad hooks lead to these dialogs: with the keypad
+// setting on, a prompt opens the keypad beside it, its keys type the answer, and the keypad
+// goes with the prompt.
+TEST_P(DialogosDatos, GanchosDelMarcoYTecladoJuntoAUnaPregunta)
+{
+    InstalarDialogosMarco(*modulo);
+    EXPECT_TRUE(bool(modulo->VisorDetalle));
+    EXPECT_TRUE(bool(VisorDetalleHTML()));
+    ASSERT_NE(marco->EventosAplicacion, nullptr);
+    ASSERT_TRUE(bool(marco->EventosAplicacion->CrearKeyPad));
+    marco->EventosAplicacion->TecladoEnPantalla = "SI";
+    AlMostrar<TfGENEKPAD>([](TfGENEKPAD* k) {
+        for (const char* tecla : {"1", ",", "5"})
+            QTest::mouseClick(k->Tecla(tecla), Qt::LeftButton);
+        k->ParentForm->findChild<QPushButton*>("pbAceptar")->click();
+    });
+    TDialogMessageSink dialogo;
+    EXPECT_EQ(dialogo.Show("P", "Cantidad", {}, false), "1,5");
+    EXPECT_EQ(marco->EventosAplicacion->KeyPad(), nullptr);
+    marco->EventosAplicacion->TecladoEnPantalla = "NO";
+    VisorDetalleHTML() = nullptr;
+    TDialogMessageSink::ActivarKeyPad = nullptr;
+    TDialogMessageSink::DesactivarKeyPad = nullptr;
 }
 
 INSTANTIATE_FOR_ENGINES(DialogosDatos);

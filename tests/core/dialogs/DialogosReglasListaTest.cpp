@@ -21,6 +21,27 @@ TEST(DialogosReglasLista, CalcularExpresion)
     EXPECT_DOUBLE_EQ(CalcularExpresion("A*B", {"A=3", "B=4"}), 12);
 }
 
+// Variable lines replace whole names only, whatever their order: a shorter name never eats
+// into a longer one; a name the lines do not give stays as written and counts as 1.
+TEST(DialogosReglasLista, CalcularExpresionReemplazaNombresEnteros)
+{
+    const struct {
+        const char* expresion;
+        QStringList variables;
+        double esperado;
+    } casos[] = {
+        {"PrecioUnitario*2", {"Precio=3", "PrecioUnitario=5"}, 10},
+        {"PrecioUnitario-Precio", {"Precio=3", "PrecioUnitario=5"}, 2},
+        {"Precio*Cantidad", {"Cantidad=4", "Precio=2,5"}, 10},
+        {"(Precio+1)*PrecioUnitario", {"Precio=1", "PrecioUnitario=7"}, 14},
+        {"Bulto#Caja", {"Caja=5", "Bulto=13"}, 15},
+        {"Precio*Descuento", {"Precio=8"}, 8},
+        {"Importe/Cero", {"Importe=9", "Cero=0"}, 0},
+    };
+    for (const auto& c : casos)
+        EXPECT_DOUBLE_EQ(CalcularExpresion(c.expresion, c.variables), c.esperado) << c.expresion;
+}
+
 TEST(DialogosReglasLista, LeerReglaYEvaluarConCampos)
 {
     const TReglaCalculo r = LeerReglaCalculo("Cantidad:Importe->Cantidad*Precio");

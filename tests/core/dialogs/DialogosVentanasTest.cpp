@@ -4,7 +4,6 @@
 #include "core/data/module/RutinasComunes.h"
 #include "core/dialogs/DialogosMarco.h"
 #include "core/dialogs/DialogosRegistro.h"
-#include "core/dialogs/TfGENECALC.h"
 #include "core/dialogs/TfGENERINI.h"
 #include "core/dialogs/TfGENESELE.h"
 #include "core/dialogs/TfGENETEXT.h"
@@ -174,23 +173,6 @@ TEST_F(DialogosVentanas, SeleccionOpcionesMultipleOrdenadaYCancelada)
     EXPECT_EQ(SeleccionOpciones("Opciones=AccionCancelarON", "a"), "Cancelar");
     AlMostrar<TfGENESELE>([](TfGENESELE* v) { Pulsar(v->pbCancelar); });
     EXPECT_EQ(SeleccionOpciones("", "a"), "");
-}
-
-TEST_F(DialogosVentanas, Calculadora)
-{
-    AlMostrar<TfGENECALC>([](TfGENECALC* v) {
-        EXPECT_EQ(v->Display(), "12,5");
-        for (const char* tecla : {"+", "2", ",", "2", "5", "="})
-            Pulsar(v->findChild<QToolButton*>(QString("Tecla") + tecla));
-        EXPECT_EQ(v->Display(), "14,75");
-        Pulsar(v->pbAceptar);
-    });
-    EXPECT_DOUBLE_EQ(Calculadora(12.5), 14.75);
-    AlMostrar<TfGENECALC>([](TfGENECALC* v) {
-        Pulsar(v->findChild<QToolButton*>("Tecla7"));
-        Pulsar(v->pbCancelar);
-    });
-    EXPECT_DOUBLE_EQ(Calculadora(3), 3);
 }
 
 TEST_F(DialogosVentanas, MantenimientoRegistro)

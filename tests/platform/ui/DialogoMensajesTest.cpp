@@ -24,7 +24,8 @@ TEST(DialogoMensajes, AnswersFollowTheButtonPressedOrTheClose)
     };
     const Caso casos[] = {
         {"C", "SI", "pbSI", "SI", "Confirmar", "pbSI"},
-        {"C", "NO", "pbNo", "NO", "Confirmar", "pbNo"},
+        {"C", "NO", "pbNO", "NO", "Confirmar", "pbNO"},
+        {"C", "", "pbSI", "SI", "Confirmar", "pbNO"},
         {"C", "SI", "cerrar", "NO", "Confirmar", "pbSI"},
         {"P", "previo", "escribir", "previo nuevo", "Pregunta", "EditRespuesta"},
         {"P", "previo", "cerrar", "", "Pregunta", "EditRespuesta"},
@@ -71,7 +72,8 @@ TEST(DialogoMensajes, PromptMaskingAndSelectionMarkers)
     };
     const Caso casos[] = {
         {"Password", false, "", "", true},
-        {"secreto", true, "secreto", "secreto", true},
+        {"secreto", true, "secreto", "", true},
+        {"sin marcas", false, "sin marcas", "", false},
         {"Serie :SelStart:A:SelEnd:/2024", false, "Serie A/2024", "A", false},
     };
     for (const Caso& c : casos) {
@@ -89,6 +91,41 @@ TEST(DialogoMensajes, PromptMaskingAndSelectionMarkers)
         EXPECT_EQ(seleccion, c.seleccion);
         EXPECT_EQ(oculto, c.oculto);
     }
+}
+
+// Only a prompt shows the answer panel, and only a prompt asks for the keypad beside it.
+TEST(DialogoMensajes, PromptIsTallerByTheAnswerPanelAndAsksForTheKeypad)
+{
+    TDialogMessageSink sink;
+    QStringList pedidos;
+    int cerrados = 0;
+    TDialogMessageSink::ActivarKeyPad = [&](QWidget* d, const QString& o) {
+        pedidos << d->objectName() + " " + o;
+    };
+    TDialogMessageSink::DesactivarKeyPad = [&] { ++cerrados; };
+    QMap<QString, int> altos;
+    QMap<QString, QString> imagenes;
+    for (const char* kind : {"I", "A", "E", "C", "P"}) {
+        CuandoAparezca("fGENEMENS", [&, kind](QWidget* w) {
+            altos[kind] = w->height();
+            for (const char* imagen : {"ImagenInformacion", "ImagenExclamacion", "ImagenError",
+                                       "ImagenInterrogacion"})
+                if (w->findChild<QWidget*>(imagen))
+                    imagenes[kind] = imagen;
+            w->close();
+        });
+        sink.Show(kind, "Texto", {}, false);
+    }
+    TDialogMessageSink::ActivarKeyPad = nullptr;
+    TDialogMessageSink::DesactivarKeyPad = nullptr;
+    for (const char* kind : {"I", "A", "E", "C"})
+        EXPECT_EQ(altos["P"] - altos[kind], TDialogMessageSink::kAltoRespuesta) << kind;
+    EXPECT_EQ(imagenes["I"], "ImagenInformacion");
+    EXPECT_EQ(imagenes["A"], "ImagenExclamacion");
+    EXPECT_EQ(imagenes["E"], "ImagenError");
+    EXPECT_EQ(imagenes["C"], "ImagenInterrogacion");
+    EXPECT_EQ(pedidos, QStringList({"fGENEMENS Posicion=Derecha"}));
+    EXPECT_EQ(cerrados, 1);
 }
 
 // Message state of the non-window side, as the dialog sees it.
@@ -207,6 +244,33 @@ TEST(Progreso, OpensUpdatesAndClosesWithTheMdiChildrenDisabledMeanwhile)
     EXPECT_EQ(FormularioActivo(area), a);
     progreso.MensajeProgreso("OFF", "", ""); // nothing open: only processes events
     progreso.SetAreaMDI(nullptr);
+}
+
+// Escape asks whether the listing goes on: "SI" clears an earlier cancel request, "NO" sets it,
+// and a silent run answers the default "NO".
+TEST_F(Mensajeria, EscapeOnTheProgressAsksAndSetsTheListingCancelFlag)
+{
+    struct Caso {
+        bool antes;
+        const char* respuesta; // nullptr: silent run
+        bool despues;
+    };
+    const Caso casos[] = {{true, "SI", false}, {false, "NO", true}, {false, nullptr, true}};
+    TVentanaProgreso ventana;
+    ventana.show();
+    for (const Caso& c : casos) {
+        ListadoCancelado = c.antes;
+        sink.Clear();
+        TMensajeria::Instance().SetGradoSilencioProceso(c.respuesta ? "" : "Silenciosa");
+        sink.Script(c.respuesta ? QStringList{c.respuesta} : QStringList{});
+        QTest::keyClick(&ventana, Qt::Key_Escape);
+        EXPECT_EQ(ListadoCancelado, c.despues) << (c.respuesta ? c.respuesta : "silencio");
+        EXPECT_EQ(sink.Shown().size(), c.respuesta ? 1 : 0);
+        if (c.respuesta && !sink.Shown().isEmpty())
+            EXPECT_EQ(sink.Shown().at(0).text, "El listado será cancelado a continuación. "
+                                               "¿Desea continuar con el listado?");
+    }
+    ListadoCancelado = false;
 }
 
 TEST(StatusBar, MessagesGoToTheSimpleTextOrToOnePanelPerPart)

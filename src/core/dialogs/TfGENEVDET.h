@@ -1,0 +1,50 @@
+#pragma once
+// The detail viewer grid: a read-only grid that shows the rows behind a figure (the receipts of
+// an order line, the movements behind a stock quantity...). The caller sets the caption, the
+// grid's columns and the data (the SQL of QueryDetalle or the table and range of TablaDetalle,
+// opened and bound to DataSource1), optionally the fields to total, and shows it modally; the
+// window frees itself when closed. Value filters narrow the rows and the totals follow them.
+
+#include "platform/ui/Form.h"
+
+class TBitBtn;
+class TDataSet;
+class TPanel;
+class TPopupMenu;
+class TXOQDBGrid;
+class TXOQDataSource;
+class TXOQQuery;
+class TXOQTable;
+
+class TfGENEVDET : public TForm
+{
+    Q_OBJECT
+public:
+    explicit TfGENEVDET(QWidget* parent = nullptr);
+
+    TPanel* Panel1 = nullptr;
+    TXOQDBGrid* DBGrid1 = nullptr;
+    TPanel* PanelTotales = nullptr;
+    TPanel* PanelControl = nullptr;
+    TBitBtn* pbSalir = nullptr;
+    TXOQDataSource* DataSource1 = nullptr;
+    TXOQTable* TablaDetalle = nullptr;
+    TXOQQuery* QueryDetalle = nullptr;
+    TPopupMenu* PopupMenu1 = nullptr;
+
+    // Numeric fields to total, separated by ";".
+    QString CamposTotalizadores;
+
+    // The dataset the grid shows.
+    TDataSet* Datos() const;
+    // Shows "Total <field>: <sum>" for each field to total over the rows that pass the
+    // filters (the panel stays hidden without fields to total).
+    void CalcularTotales();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CrearMenu();
+    void Colocar();
+};
