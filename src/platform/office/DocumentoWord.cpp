@@ -190,9 +190,9 @@ void RellenarCamposComplejos(xmlDoc* doc, xmlNode* parrafo, const TValores& valo
 }
 
 // Placeholders «Name» inside the texts of one paragraph, even when split over several runs.
-void RellenarMarcadores(xmlNode* parrafo, const TValores& valores)
+void RellenarMarcadores(xmlNode* parrafo, const TValores& valores,
+                        const QRegularExpression& re = QRegularExpression(QStringLiteral("«([^«»]+)»")))
 {
-    static const QRegularExpression re(QStringLiteral("«([^«»]+)»"));
     for (int vueltas = 0; vueltas < 1000; ++vueltas) {
         std::vector<xmlNode*> textos;
         Elementos(parrafo, "t", textos);
@@ -364,6 +364,49 @@ bool RellenarDocumentoWord(const QString& PathDocumento, const QString& Valores,
         xmlNode* raiz = xmlDocGetRootElement(doc);
         RepetirFilasLineas(doc, raiz, cabecera, lineas);
         Rellenar(doc, raiz, cabecera);
+        xmlChar* salida = nullptr;
+        int tamano = 0;
+        xmlDocDumpMemoryEnc(doc, &salida, &tamano, "UTF-8");
+        partes.append({nombre, QByteArray(reinterpret_cast<const char*>(salida), tamano)});
+        xmlFree(salida);
+        xmlFreeDoc(doc);
+    }
+    if (error.isEmpty() && partes.isEmpty())
+        error = QStringLiteral("%1 no es un documento de Word (.docx)").arg(PathDocumento);
+    if (error.isEmpty() && ReemplazarEntradasZip(PathDocumento, partes, &error))
+        return true;
+    if (Error)
+        *Error = error;
+    return false;
+}
+
+bool RellenarMarcadoresDolar(const QString& PathDocumento,
+                             const QList<QPair<QString, QString>>& Valores, QString* Error)
+{
+    // Field names are identifiers, so "$Name$" never spans two placeholders.
+    static const QRegularExpression re(QStringLiteral("\\$([A-Za-z0-9_ñÑ]+)\\$"));
+    TValores valores;
+    for (const auto& [nombre, valor] : Valores) {
+        QString v = valor;
+        valores.emplace(nombre.toLower(), v.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    }
+    QString error;
+    QList<QPair<QString, QByteArray>> partes;
+    for (const QString& nombre : EntradasZip(PathDocumento, &error)) {
+        if (!EsParteDeTexto(nombre))
+            continue;
+        QByteArray datos;
+        if (!LeerEntradaZip(PathDocumento, nombre, datos, &error))
+            break;
+        xmlDoc* doc = LeerXml(datos);
+        if (!doc) {
+            error = QStringLiteral("%1: la parte %2 no es XML válido").arg(PathDocumento, nombre);
+            break;
+        }
+        std::vector<xmlNode*> parrafos;
+        Elementos(xmlDocGetRootElement(doc), "p", parrafos);
+        for (xmlNode* p : parrafos)
+            RellenarMarcadores(p, valores, re);
         xmlChar* salida = nullptr;
         int tamano = 0;
         xmlDocDumpMemoryEnc(doc, &salida, &tamano, "UTF-8");
