@@ -399,21 +399,9 @@ void TMotorImpreso::BloqueTicketBAI()
     Marcar(false, false);
     const int alto = Formato->AlturaLinea;
     // A format without a line height has no room to test: the block goes where it is.
-    bool forzada = false;
-    if (alto > 0 && FNumeroLinea - 1 > Formato->NumeroLineasMax - 40 / alto) {
-        Marcar(false, true);
-        EjecutarSeccion(FPieSumaYSigue);
-        EjecutarSeccion(Formato->InstrucPiePag);
-        ++Mapeo.ContadorImpresosPorHoja;
-        if (Mapeo.ContadorImpresosPorHoja > Formato->NumeroImpresosPorHoja) {
-            NuevaPagina();
-            Mapeo.ContadorImpresosPorHoja = 1;
-        }
-        FNumeroLinea = 1;
-        Mapeo.NumeroLinea = 1;
-        CabeceraPagina();
-        forzada = true;
-    }
+    const bool forzada = alto > 0 && FNumeroLinea - 1 > Formato->NumeroLineasMax - 40 / alto;
+    if (forzada)
+        SaltoPagina(false, true);
     int a = 0, b = 0;
     for (const QString& linea : Formato->InstrucCab) {
         const TLineaFormato l = Formato->PartirLinea(linea);

@@ -817,7 +817,6 @@ void TfGENELIMP::ImprimirMSWord(const QString& impresora)
     const QString modelo = Impreso.ValorClave(QStringLiteral("DocumentoModelo"));
     if (modelo.isEmpty())
         return;
-    const bool pdf = ImpresoraIncondicional.startsWith(kPDF);
     int n = 0;
     for (Temporal->First(); !Temporal->Eof(); Temporal->Next(), ++n) {
         QString error;
@@ -826,19 +825,25 @@ void TfGENELIMP::ImprimirMSWord(const QString& impresora)
             Aviso(QStringLiteral("¡Imposible conectar con Word!. (Motivo: ") + error + QLatin1Char(')'));
             break;
         }
-        if (!pdf) {
-            office::ImprimirDocumentoExt(copia, EsImpresoraConcreta(impresora) ? impresora : QString(),
-                                         QStringLiteral("DOC"));
-        } else {
-            const QString destino = RutaTemporal(QStringLiteral("XOQPDFCreatorTempWord%1.pdf").arg(n));
-            TbcXOQPDFCreator conversor;
-            if (!conversor.MSWordAPDF(copia, destino, error))
-                Aviso(QStringLiteral("Se ha producido un error al generar el archivo PDF. Motivo: ") + error);
-            else
-                ListaArchivosPDF << destino;
-        }
-        QFile::remove(copia);
+        SalidaDocumentoWord(copia, impresora, QStringLiteral("XOQPDFCreatorTempWord%1.pdf").arg(n));
     }
+}
+
+void TfGENELIMP::SalidaDocumentoWord(const QString& copia, const QString& impresora, const QString& nombrePdf)
+{
+    if (!ImpresoraIncondicional.startsWith(kPDF)) {
+        office::ImprimirDocumentoExt(copia, EsImpresoraConcreta(impresora) ? impresora : QString(),
+                                     QStringLiteral("DOC"));
+    } else {
+        const QString destino = RutaTemporal(nombrePdf);
+        TbcXOQPDFCreator conversor;
+        QString error;
+        if (!conversor.MSWordAPDF(copia, destino, error))
+            Aviso(QStringLiteral("Se ha producido un error al generar el archivo PDF. Motivo: ") + error);
+        else
+            ListaArchivosPDF << destino;
+    }
+    QFile::remove(copia);
 }
 
 void TfGENELIMP::ImprimirDocumentosAdjuntos(const QString& impresora)
@@ -846,7 +851,6 @@ void TfGENELIMP::ImprimirDocumentosAdjuntos(const QString& impresora)
     const QString valor = Impreso.ValorClave(QStringLiteral("DocumentosAdjuntos"));
     if (valor.isEmpty() || valor == QLatin1String("Auto"))
         return;
-    const bool pdf = ImpresoraIncondicional.startsWith(kPDF);
     const QStringList trabajos = TrabajosDocumentosAdjuntos(valor);
     for (int n = 0; n < trabajos.size(); ++n) {
         const QString clave = trabajos[n].section(QLatin1Char('|'), 0, 0);
@@ -857,18 +861,7 @@ void TfGENELIMP::ImprimirDocumentosAdjuntos(const QString& impresora)
             continue;
         if (Temporal->Locate(Temporal->FieldCount() > 0 ? Temporal->Fields(0)->FieldName() : QString(), clave))
             office::RellenarMarcadoresDolar(copia, ValoresFila(Temporal), &error);
-        if (!pdf) {
-            office::ImprimirDocumentoExt(copia, EsImpresoraConcreta(impresora) ? impresora : QString(),
-                                         QStringLiteral("DOC"));
-        } else {
-            const QString destino = RutaTemporal(QStringLiteral("XOQPDFCreatorTempWordAdj%1.pdf").arg(n));
-            TbcXOQPDFCreator conversor;
-            if (!conversor.MSWordAPDF(copia, destino, error))
-                Aviso(QStringLiteral("Se ha producido un error al generar el archivo PDF. Motivo: ") + error);
-            else
-                ListaArchivosPDF << destino;
-        }
-        QFile::remove(copia);
+        SalidaDocumentoWord(copia, impresora, QStringLiteral("XOQPDFCreatorTempWordAdj%1.pdf").arg(n));
     }
 }
 

@@ -157,6 +157,8 @@ private:
     void ImprimirAdjuntos(const QString& tabla, const QString& clave, const QString& impresora, int n);
     bool EsFormatoConAdjuntosAuto();
     void Aviso(const QString& texto) const;
+    // Prints a filled working copy of a Word document, or converts it into the run's PDF list.
+    void SalidaDocumentoWord(const QString& copia, const QString& impresora, const QString& nombrePdf);
     void ConstruirVentana();
 
     TMotorImpreso m_motor;

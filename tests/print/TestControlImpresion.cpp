@@ -1,7 +1,7 @@
 // Print control records on both engines: what each rule lets through and what it records.
 #include "core/data/module/ModuloDatosFixture.h"
 
-#include "core/shell/framework/CreacionBaseDatos.h"
+#include "print/TablasDefinidas.h"
 #include "print/ControlImpresion.h"
 
 namespace
@@ -15,10 +15,7 @@ protected:
         ModuloDatosTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        TOpcionesCreacionTabla opciones;
-        opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
-        QString tabla = QStringLiteral("CTRLIMPR");
-        ASSERT_TRUE(CreacionTablaOK(tabla, *c, {}, -1, opciones));
+        CrearTablasDefinidas(*c, {QStringLiteral("CTRLIMPR")});
     }
     int Filas(const QString& clave)
     {

@@ -4,7 +4,7 @@
 #include "core/data/module/ModuloDatosFixture.h"
 
 #include "core/data/components/TXOQTable.h"
-#include "core/shell/framework/CreacionBaseDatos.h"
+#include "print/TablasDefinidas.h"
 #include "platform/office/DocxPrueba.h"
 #include "print/CupsPrivado.h"
 #include "print/TfGENELIMP.h"
@@ -38,10 +38,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         FijarLocaleEspanol();
-        TOpcionesCreacionTabla opciones;
-        opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
-        for (QString tabla : {QStringLiteral("IMPRESO"), QStringLiteral("CTRLIMPR")})
-            ASSERT_TRUE(CreacionTablaOK(tabla, *c, {}, -1, opciones));
+        CrearTablasDefinidas(*c, {QStringLiteral("IMPRESO"), QStringLiteral("CTRLIMPR")});
+        ASSERT_FALSE(HasFatalFailure());
         Formato("FACTURA", "Factura de venta", "Grafico", "A4", kFactura);
         Crear("CABTEMP",
               {"Numero int", "Cliente varchar(40)", "NumeroCopias int", "CodigoImpreso varchar(20)",

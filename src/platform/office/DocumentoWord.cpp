@@ -3,6 +3,8 @@
 #include "platform/office/ArchivoZip.h"
 
 #include <QRegularExpression>
+
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -342,15 +344,17 @@ void TextoElemento(const xmlNode* n, QString& salida)
 
 } // namespace
 
-bool RellenarDocumentoWord(const QString& PathDocumento, const QString& Valores, QString* Error)
+namespace
 {
-    TValores cabecera;
-    std::vector<TValores> lineas;
-    LeerValores(Valores, cabecera, lineas);
+
+// Rewrites every text part of the document (body, headers, footers, notes) with `cambio` and
+// writes the archive back; nothing changes when any part fails.
+bool CambiarPartesTexto(const QString& PathDocumento, const std::function<void(xmlDoc*, xmlNode*)>& cambio,
+                        QString* Error)
+{
     QString error;
-    const QStringList entradas = EntradasZip(PathDocumento, &error);
     QList<QPair<QString, QByteArray>> partes;
-    for (const QString& nombre : entradas) {
+    for (const QString& nombre : EntradasZip(PathDocumento, &error)) {
         if (!EsParteDeTexto(nombre))
             continue;
         QByteArray datos;
@@ -361,9 +365,7 @@ bool RellenarDocumentoWord(const QString& PathDocumento, const QString& Valores,
             error = QStringLiteral("%1: la parte %2 no es XML válido").arg(PathDocumento, nombre);
             break;
         }
-        xmlNode* raiz = xmlDocGetRootElement(doc);
-        RepetirFilasLineas(doc, raiz, cabecera, lineas);
-        Rellenar(doc, raiz, cabecera);
+        cambio(doc, xmlDocGetRootElement(doc));
         xmlChar* salida = nullptr;
         int tamano = 0;
         xmlDocDumpMemoryEnc(doc, &salida, &tamano, "UTF-8");
@@ -380,6 +382,22 @@ bool RellenarDocumentoWord(const QString& PathDocumento, const QString& Valores,
     return false;
 }
 
+} // namespace
+
+bool RellenarDocumentoWord(const QString& PathDocumento, const QString& Valores, QString* Error)
+{
+    TValores cabecera;
+    std::vector<TValores> lineas;
+    LeerValores(Valores, cabecera, lineas);
+    return CambiarPartesTexto(
+        PathDocumento,
+        [&](xmlDoc* doc, xmlNode* raiz) {
+            RepetirFilasLineas(doc, raiz, cabecera, lineas);
+            Rellenar(doc, raiz, cabecera);
+        },
+        Error);
+}
+
 bool RellenarMarcadoresDolar(const QString& PathDocumento,
                              const QList<QPair<QString, QString>>& Valores, QString* Error)
 {
@@ -390,37 +408,15 @@ bool RellenarMarcadoresDolar(const QString& PathDocumento,
         QString v = valor;
         valores.emplace(nombre.toLower(), v.replace(QLatin1String("\r\n"), QLatin1String("\n")));
     }
-    QString error;
-    QList<QPair<QString, QByteArray>> partes;
-    for (const QString& nombre : EntradasZip(PathDocumento, &error)) {
-        if (!EsParteDeTexto(nombre))
-            continue;
-        QByteArray datos;
-        if (!LeerEntradaZip(PathDocumento, nombre, datos, &error))
-            break;
-        xmlDoc* doc = LeerXml(datos);
-        if (!doc) {
-            error = QStringLiteral("%1: la parte %2 no es XML válido").arg(PathDocumento, nombre);
-            break;
-        }
-        std::vector<xmlNode*> parrafos;
-        Elementos(xmlDocGetRootElement(doc), "p", parrafos);
-        for (xmlNode* p : parrafos)
-            RellenarMarcadores(p, valores, re);
-        xmlChar* salida = nullptr;
-        int tamano = 0;
-        xmlDocDumpMemoryEnc(doc, &salida, &tamano, "UTF-8");
-        partes.append({nombre, QByteArray(reinterpret_cast<const char*>(salida), tamano)});
-        xmlFree(salida);
-        xmlFreeDoc(doc);
-    }
-    if (error.isEmpty() && partes.isEmpty())
-        error = QStringLiteral("%1 no es un documento de Word (.docx)").arg(PathDocumento);
-    if (error.isEmpty() && ReemplazarEntradasZip(PathDocumento, partes, &error))
-        return true;
-    if (Error)
-        *Error = error;
-    return false;
+    return CambiarPartesTexto(
+        PathDocumento,
+        [&](xmlDoc*, xmlNode* raiz) {
+            std::vector<xmlNode*> parrafos;
+            Elementos(raiz, "p", parrafos);
+            for (xmlNode* p : parrafos)
+                RellenarMarcadores(p, valores, re);
+        },
+        Error);
 }
 
 QString TextoDocumentoWord(const QString& PathDocumento, QString* Error)
