@@ -12,7 +12,7 @@ PACKAGES=(
   python3 python3-stdnum
   libzxing-dev libdmtx-dev zbar-tools qpdf poppler-utils fonts-liberation
   qt6-multimedia-dev xmlsec1 libxmlsec1-dev libxlsxwriter-dev libzip-dev libcurl4-openssl-dev
-  libqpdf-dev python3-aiosmtpd python3-openpyxl openssl gzip libreoffice-writer-nogui
+  libqpdf-dev libcups2-dev cups-daemon cups-client python3-aiosmtpd python3-openpyxl openssl gzip libreoffice-writer-nogui
 )
 
 missing=()

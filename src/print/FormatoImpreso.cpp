@@ -1,11 +1,14 @@
 #include "print/FormatoImpreso.h"
 
+#include "core/shell/startup/ConfiguracionInicio.h"
+
 #include "core/data/module/TablasTemporales.h"
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/base/MessageSink.h"
 #include "platform/db/SqlConnection.h"
 #include "print/EtiquetasFormato.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
@@ -325,12 +328,34 @@ int TFormatoImpreso::LeerPosicionPrimeraEtiqueta(const QString& argumento) const
 
 void TFormatoImpreso::CopiarDriversAlternativos()
 {
+    // A format is user-editable: it may only name, by base name, a driver file of the
+    // program's own driver folder, installed into the data folder's driver folder.
+    const QString origenes = !CarpetaDriversOrigen.isEmpty()
+                                 ? CarpetaDriversOrigen
+                                 : ConfiguracionInicio().CarpetaPrograma + QStringLiteral("drivers");
+    const QString destinos = !CarpetaDriversDestino.isEmpty()
+                                 ? CarpetaDriversDestino
+                                 : ConfiguracionInicio().CarpetaDatos + QStringLiteral("drivers");
+    auto esNombreBase = [](const QString& n) {
+        return !n.isEmpty() && n != QLatin1String("..") && n != QLatin1String(".") &&
+               !n.contains(QLatin1Char('/')) && !n.contains(QLatin1Char('\\'));
+    };
     for (const QString& driver : DriversAlternativos) {
-        const QString origen = driver.section(QLatin1Char('>'), 0, 0);
-        const QString destino = driver.section(QLatin1Char('>'), 1);
-        if (QFile::exists(origen))
-            QFile::remove(destino); // copy overwrites, as the driver files expect
-        if (!QFile::copy(origen, destino))
+        const QString origen = driver.section(QLatin1Char('>'), 0, 0).trimmed();
+        const QString destino = driver.section(QLatin1Char('>'), 1).trimmed();
+        if (!esNombreBase(origen) || !esNombreBase(destino)) {
+            TMensajeria::Instance().Mostrar(
+                QStringLiteral("A"),
+                QStringLiteral("¡El Driver Alternativo debe nombrar archivos de la carpeta de drivers "
+                               "del programa! (") + driver + QLatin1Char(')'));
+            continue;
+        }
+        const QString rutaOrigen = origenes + QLatin1Char('/') + origen;
+        const QString rutaDestino = destinos + QLatin1Char('/') + destino;
+        QDir().mkpath(destinos);
+        if (QFile::exists(rutaOrigen))
+            QFile::remove(rutaDestino); // copy overwrites, as the driver files expect
+        if (!QFile::copy(rutaOrigen, rutaDestino))
             TMensajeria::Instance().Mostrar(
                 QStringLiteral("A"), QStringLiteral("¡Imposible copiar el Driver Alternativo!"));
     }

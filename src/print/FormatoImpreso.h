@@ -88,7 +88,10 @@ public:
     int InicioLineas = 0;
     int FinLineas = 0;
     int FinLineasContinuo = 9999;
-    QStringList DriversAlternativos; // "source>target"
+    QStringList DriversAlternativos; // "source>target", base names
+    // Where "DriverAlternativo" reads and installs its files (empty: the program's "drivers"
+    // folder, and the data folder's).
+    QString CarpetaDriversOrigen, CarpetaDriversDestino;
     QStringList Conexiones;          // "physical table>keys"
     QStringList ListaGruposAnalisis; // "GrupoAnalisisNN;table,group,key"
     QString Directiva;

@@ -1,7 +1,7 @@
 // Loading print formats from table IMPRESO on both engines.
 #include "core/data/module/ModuloDatosFixture.h"
 
-#include "core/shell/framework/CreacionBaseDatos.h"
+#include "print/TablasDefinidas.h"
 #include "print/FormatoImpreso.h"
 
 namespace
@@ -15,10 +15,7 @@ protected:
         ModuloDatosTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        TOpcionesCreacionTabla opciones;
-        opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
-        QString tabla = QStringLiteral("IMPRESO");
-        ASSERT_TRUE(CreacionTablaOK(tabla, Conexion(), {}, -1, opciones));
+        CrearTablasDefinidas(Conexion(), {QStringLiteral("IMPRESO")});
         Insertar("FACTURA", "Factura de venta", "Grafico", "A5",
                  "[CABECERA]\nText=10;10;0;Factura O'Neill");
         Insertar("ETIQ", "", "Texto", "100x150-Apaisado", "[LINEAS]\nText=1;0;0;x");

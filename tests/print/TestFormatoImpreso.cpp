@@ -5,6 +5,7 @@
 #include "platform/base/MessageSink.h"
 #include "support/TempFolder.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -212,19 +213,32 @@ TEST_F(FormatoImpreso, KeysReadByNameFromTheWholeText)
 TEST_F(FormatoImpreso, AlternativeDriverIsCopiedOrWarned)
 {
     TTempFolder carpeta;
-    QFile origen(carpeta.File(QStringLiteral("driver.src")));
+    formato.CarpetaDriversOrigen = carpeta.File(QStringLiteral("programa"));
+    formato.CarpetaDriversDestino = carpeta.File(QStringLiteral("datos"));
+    ASSERT_TRUE(QDir().mkpath(formato.CarpetaDriversOrigen));
+    QFile origen(formato.CarpetaDriversOrigen + QStringLiteral("/driver.src"));
     ASSERT_TRUE(origen.open(QIODevice::WriteOnly));
     origen.write("driver");
     origen.close();
-    const QString destino = carpeta.File(QStringLiteral("driver.dst"));
-    formato.Parse(QStringLiteral("[SISTEMA]\nDriverAlternativo=") + origen.fileName() +
-                  QLatin1Char('>') + destino);
+    const QString destino = formato.CarpetaDriversDestino + QStringLiteral("/driver.dst");
+    formato.Parse(QStringLiteral("[SISTEMA]\nDriverAlternativo=driver.src>driver.dst"));
     EXPECT_TRUE(QFile::exists(destino));
     TMensajeria::Instance().InicializarListaMensajes(QStringLiteral("ON"));
-    formato.Parse(QStringLiteral("[SISTEMA]\nDriverAlternativo=/no/existe>") + destino);
+    formato.Parse(QStringLiteral("[SISTEMA]\nDriverAlternativo=noexiste>driver.dst"));
     EXPECT_TRUE(TMensajeria::Instance().ListaMensajes.contains(
         QStringLiteral("¡Imposible copiar el Driver Alternativo!")));
     EXPECT_TRUE(QFile::exists(destino)); // a failed copy keeps the installed driver
+    // Paths from a user-editable format are refused, whatever they point at.
+    const QString fuera = carpeta.File(QStringLiteral("fuera.dst"));
+    for (const QString& linea : {QStringLiteral("DriverAlternativo=") + origen.fileName() + QStringLiteral(">x"),
+                                 QStringLiteral("DriverAlternativo=driver.src>") + fuera,
+                                 QStringLiteral("DriverAlternativo=..>x")}) {
+        TMensajeria::Instance().ListaMensajes.clear();
+        formato.Parse(QStringLiteral("[SISTEMA]\n") + linea);
+        EXPECT_TRUE(TMensajeria::Instance().ListaMensajes.contains(QStringLiteral("Driver Alternativo debe")))
+            << qPrintable(linea);
+    }
+    EXPECT_FALSE(QFile::exists(fuera));
     TMensajeria::Instance().InicializarListaMensajes(QStringLiteral("OFF"));
 }
 

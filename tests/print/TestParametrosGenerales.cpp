@@ -1,7 +1,7 @@
 // The general parameters record on both engines: the default record of an empty table.
 #include "core/data/module/ModuloDatosFixture.h"
 
-#include "core/shell/framework/CreacionBaseDatos.h"
+#include "print/TablasDefinidas.h"
 #include "print/ParametrosGenerales.h"
 
 namespace
@@ -15,10 +15,7 @@ protected:
         ModuloDatosTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        TOpcionesCreacionTabla opciones;
-        opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
-        QString tabla = QStringLiteral("PARAGENE");
-        ASSERT_TRUE(CreacionTablaOK(tabla, Conexion(), {}, -1, opciones));
+        CrearTablasDefinidas(Conexion(), {QStringLiteral("PARAGENE")});
     }
     TSqlConnection& Conexion() { return marco->Database->Conexion(); }
 };

@@ -203,8 +203,14 @@ bool TbcXOQPDFCreator::MSWordAPDF(const QString& PathArchivoOrigenWord,
 bool TbcXOQPDFCreator::MergeListaArchivosPDF(const QString& PathsArchivosPDF,
                                              const QString& pathArchivoDestino, QString& msgError)
 {
+    return MergeListaArchivosPDF(PathsArchivosPDF.split(QLatin1Char(','), Qt::SkipEmptyParts),
+                                 pathArchivoDestino, msgError);
+}
+
+bool TbcXOQPDFCreator::MergeListaArchivosPDF(const QStringList& rutas,
+                                             const QString& pathArchivoDestino, QString& msgError)
+{
     msgError.clear();
-    const QStringList rutas = PathsArchivosPDF.split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (rutas.isEmpty()) {
         msgError = QStringLiteral("No se ha indicado ningún archivo PDF.");
         return false;

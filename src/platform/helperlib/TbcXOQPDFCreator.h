@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 class TbcXOQPDFCreator : public TbcComponente
 {
@@ -33,6 +34,9 @@ public:
     // `PathsArchivosPDF`: the files separated by ",", merged in that order.
     bool MergeListaArchivosPDF(const QString& PathsArchivosPDF, const QString& pathArchivoDestino,
                                QString& msgError);
+    // The same with the paths as a list (a path may hold ",").
+    bool MergeListaArchivosPDF(const QStringList& PathsArchivosPDF,
+                               const QString& pathArchivoDestino, QString& msgError);
 
     // `RangoPaginas`: pages and ranges from 1, separated by "," (for example "1-3,5"); a range
     // may run backwards ("5-3") and "z" names the last page.

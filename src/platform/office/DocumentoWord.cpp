@@ -3,6 +3,8 @@
 #include "platform/office/ArchivoZip.h"
 
 #include <QRegularExpression>
+
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -190,9 +192,9 @@ void RellenarCamposComplejos(xmlDoc* doc, xmlNode* parrafo, const TValores& valo
 }
 
 // Placeholders «Name» inside the texts of one paragraph, even when split over several runs.
-void RellenarMarcadores(xmlNode* parrafo, const TValores& valores)
+void RellenarMarcadores(xmlNode* parrafo, const TValores& valores,
+                        const QRegularExpression& re = QRegularExpression(QStringLiteral("«([^«»]+)»")))
 {
-    static const QRegularExpression re(QStringLiteral("«([^«»]+)»"));
     for (int vueltas = 0; vueltas < 1000; ++vueltas) {
         std::vector<xmlNode*> textos;
         Elementos(parrafo, "t", textos);
@@ -342,15 +344,17 @@ void TextoElemento(const xmlNode* n, QString& salida)
 
 } // namespace
 
-bool RellenarDocumentoWord(const QString& PathDocumento, const QString& Valores, QString* Error)
+namespace
 {
-    TValores cabecera;
-    std::vector<TValores> lineas;
-    LeerValores(Valores, cabecera, lineas);
+
+// Rewrites every text part of the document (body, headers, footers, notes) with `cambio` and
+// writes the archive back; nothing changes when any part fails.
+bool CambiarPartesTexto(const QString& PathDocumento, const std::function<void(xmlDoc*, xmlNode*)>& cambio,
+                        QString* Error)
+{
     QString error;
-    const QStringList entradas = EntradasZip(PathDocumento, &error);
     QList<QPair<QString, QByteArray>> partes;
-    for (const QString& nombre : entradas) {
+    for (const QString& nombre : EntradasZip(PathDocumento, &error)) {
         if (!EsParteDeTexto(nombre))
             continue;
         QByteArray datos;
@@ -361,9 +365,7 @@ bool RellenarDocumentoWord(const QString& PathDocumento, const QString& Valores,
             error = QStringLiteral("%1: la parte %2 no es XML válido").arg(PathDocumento, nombre);
             break;
         }
-        xmlNode* raiz = xmlDocGetRootElement(doc);
-        RepetirFilasLineas(doc, raiz, cabecera, lineas);
-        Rellenar(doc, raiz, cabecera);
+        cambio(doc, xmlDocGetRootElement(doc));
         xmlChar* salida = nullptr;
         int tamano = 0;
         xmlDocDumpMemoryEnc(doc, &salida, &tamano, "UTF-8");
@@ -378,6 +380,43 @@ bool RellenarDocumentoWord(const QString& PathDocumento, const QString& Valores,
     if (Error)
         *Error = error;
     return false;
+}
+
+} // namespace
+
+bool RellenarDocumentoWord(const QString& PathDocumento, const QString& Valores, QString* Error)
+{
+    TValores cabecera;
+    std::vector<TValores> lineas;
+    LeerValores(Valores, cabecera, lineas);
+    return CambiarPartesTexto(
+        PathDocumento,
+        [&](xmlDoc* doc, xmlNode* raiz) {
+            RepetirFilasLineas(doc, raiz, cabecera, lineas);
+            Rellenar(doc, raiz, cabecera);
+        },
+        Error);
+}
+
+bool RellenarMarcadoresDolar(const QString& PathDocumento,
+                             const QList<QPair<QString, QString>>& Valores, QString* Error)
+{
+    // Field names are identifiers, so "$Name$" never spans two placeholders.
+    static const QRegularExpression re(QStringLiteral("\\$([A-Za-z0-9_ñÑ]+)\\$"));
+    TValores valores;
+    for (const auto& [nombre, valor] : Valores) {
+        QString v = valor;
+        valores.emplace(nombre.toLower(), v.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    }
+    return CambiarPartesTexto(
+        PathDocumento,
+        [&](xmlDoc*, xmlNode* raiz) {
+            std::vector<xmlNode*> parrafos;
+            Elementos(raiz, "p", parrafos);
+            for (xmlNode* p : parrafos)
+                RellenarMarcadores(p, valores, re);
+        },
+        Error);
 }
 
 QString TextoDocumentoWord(const QString& PathDocumento, QString* Error)

@@ -49,6 +49,7 @@ QString CodigoUsuarioActivo;
 QString NombreDatabaseForzado;
 bool TransaccionEnCurso = false;
 bool TransaccionConError = false;
+bool ListadoCancelado = false;
 QString VersionSQLServer;
 QString IntercalacionBDGeneral;
 QString NivelCompatibilidadBD;

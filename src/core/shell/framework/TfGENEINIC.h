@@ -200,6 +200,9 @@ extern QString CodigoUsuarioActivo;
 extern QString NombreDatabaseForzado;
 extern bool TransaccionEnCurso;
 extern bool TransaccionConError;
+// A running listing or print run stops at its next document when set (Escape); each run
+// clears it at its start.
+extern bool ListadoCancelado;
 extern QString VersionSQLServer;
 extern QString IntercalacionBDGeneral;
 extern QString NivelCompatibilidadBD;

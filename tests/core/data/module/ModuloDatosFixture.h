@@ -7,14 +7,9 @@
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/base/MessageSink.h"
 #include "platform/db/DbEngineFixture.h"
+#include "support/HerramientasExternas.h" // texts in failure messages as text
 
 #include <ostream>
-
-// Texts in failure messages as text, not as bytes.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 class ModuloDatosTest : public TDbEngineTest
 {

@@ -1,0 +1,333 @@
+// The print engine's form on both engines: PDF files checked by outside readers, the printer
+// through QPrinter, copies, format reloads, empty runs, batches, raw output, Word documents and
+// the preview window.
+#include "core/data/module/ModuloDatosFixture.h"
+
+#include "core/data/components/TXOQTable.h"
+#include "print/TablasDefinidas.h"
+#include "platform/office/DocxPrueba.h"
+#include "print/CupsPrivado.h"
+#include "print/TfGENELIMP.h"
+#include "support/HerramientasExternas.h"
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace
+{
+
+const QString kFactura = QStringLiteral(
+    "[SISTEMA]\nInicioLineas=100\nFinLineas=200\nAlturaLinea=5\nDirectiva=TicketBAI\n"
+    "[CABECERA]\nFont=Arial;12;Negro;Negrita\nText=10;10;0;FACTURA\nCamp=60;10;0;Numero\n"
+    "Camp=10;20;0;Cliente\nRect=5;95;205;205\n"
+    "[LINEAS]\nFont=Arial;9\nCamp=10;0;100;Descripcion;1\nCamp=150;0;30;Importe;D;0.00\n"
+    "[PIE]\nText=100;210;0;Total\nSuma=150;210;30;Importe;D;0.00\n");
+
+class EngineForm : public ModuloDatosTest
+{
+protected:
+    void SetUp() override
+    {
+        ModuloDatosTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        FijarLocaleEspanol();
+        CrearTablasDefinidas(*c, {QStringLiteral("IMPRESO"), QStringLiteral("CTRLIMPR")});
+        ASSERT_FALSE(HasFatalFailure());
+        Formato("FACTURA", "Factura de venta", "Grafico", "A4", kFactura);
+        Crear("CABTEMP",
+              {"Numero int", "Cliente varchar(40)", "NumeroCopias int", "CodigoImpreso varchar(20)",
+               "IdTicketBAI varchar(100)", "QRTicketBAI varchar(250)", "StreamASCII text"},
+              {"Numero"});
+        Crear("LINTEMP", {"Numero int", "Linea int", "LineaMemo int", "Descripcion text", "Importe float"},
+              {"Numero", "Linea", "LineaMemo"});
+        PrevisualizarImpreso = false;
+        CodigoImpresoSeleccionado = QStringLiteral("FACTURA");
+        ImpresionSinDialogo = true;
+        TMensajeria::Instance().GradoSilencioProceso = QStringLiteral("Silenciosa");
+    }
+    void TearDown() override
+    {
+        PrevisualizarImpreso = false;
+        ImpresionSinDialogo = false;
+        ModuloDatosTest::TearDown();
+    }
+    void Formato(const QString& codigo, const QString& descripcion, const QString& modo, const QString& papel,
+                 const QString& instrucciones)
+    {
+        const TSqlResult r = c->Execute(
+            QStringLiteral("INSERT INTO IMPRESO (Codigo, Descripcion, Modo, Formato, ControlImpresion, "
+                           "TablaControlImpresion, Instrucciones) VALUES (?, ?, ?, ?, 'Ninguno', '', ?)"),
+            {codigo, descripcion, modo, papel, instrucciones});
+        ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    }
+    // n documents of `lineas` lines each.
+    void Documentos(int n, int lineas, int copias = 1, const QStringList& codigos = {})
+    {
+        for (int d = 1; d <= n; ++d) {
+            const TSqlResult r = c->Execute(
+                QStringLiteral("INSERT INTO CABTEMP (Numero, Cliente, NumeroCopias, CodigoImpreso, IdTicketBAI, "
+                               "QRTicketBAI, StreamASCII) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {d, QStringLiteral("Cliente %1").arg(d), copias, codigos.value(d - 1),
+                 QStringLiteral("TBAI-12345678A-140326-%1").arg(d, 3, 10, QLatin1Char('0')),
+                 QStringLiteral("https://batuz.eus/QRTBAI/?id=TBAI-12345678A-140326-%1&s=A&nf=%1&i=12,10")
+                     .arg(d, 3, 10, QLatin1Char('0')),
+                 QStringLiteral("Documento %1\n").arg(d)});
+            ASSERT_TRUE(r.ok) << qPrintable(r.error);
+            for (int l = 1; l <= lineas; ++l)
+                ASSERT_TRUE(c->Execute(QStringLiteral("INSERT INTO LINTEMP VALUES (?, ?, 0, ?, ?)"),
+                                       {d, l, QStringLiteral("Articulo %1").arg(l), l * 1.5})
+                                .ok);
+        }
+    }
+    std::unique_ptr<TfGENELIMP> Forma()
+    {
+        auto f = std::make_unique<TfGENELIMP>();
+        f->ParametroGeneral = [this](const QString& n) { return parametros.value(n); };
+        // A dialog would wait for a person: none may open in these runs.
+        f->DialogoImpresora = [](QPrinter&) {
+            ADD_FAILURE() << "print dialog opened";
+            return false;
+        };
+        f->Temporal->SetDatabaseName(marco->Database->DatabaseName());
+        f->Temporal->SetTableName(QStringLiteral("CABTEMP"));
+        f->LTemporal->SetDatabaseName(marco->Database->DatabaseName());
+        f->LTemporal->SetTableName(QStringLiteral("LINTEMP"));
+        f->LTemporal->SetMasterFields(QStringLiteral("Numero"));
+        return f;
+    }
+    static QString TextoPdf(const QString& pdf)
+    {
+        return QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", pdf, "-"}).Salida);
+    }
+    static int PaginasPdf(const QString& pdf)
+    {
+        const QString info = QString::fromUtf8(EjecutarHerramienta("pdfinfo", {pdf}).Salida);
+        for (const QString& l : info.split('\n'))
+            if (l.startsWith("Pages:"))
+                return l.mid(6).trimmed().toInt();
+        return -1;
+    }
+    QMap<QString, QString> parametros;
+    TTempFolder carpeta;
+};
+
+TEST_P(EngineForm, InvoiceToPdfFileAndToPrinterGiveTheSamePagesAndTexts)
+{
+    Documentos(2, 25, 3);
+    const QString pdf = carpeta.File("factura.pdf");
+    {
+        auto f = Forma();
+        f->ImpresoraIncondicional = "PDF:" + pdf;
+        EXPECT_EQ(f->ImprimirDocumento(), TResultadoImpresion::Impreso);
+    }
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(EjecutarHerramienta("qpdf", {"--check", pdf}).Codigo, 0);
+    EXPECT_EQ(PaginasPdf(pdf), 4); // 25 lines: 20 on the first page, once per document on screen
+    const QString bbox = QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-bbox", pdf, "-"}).Salida);
+    EXPECT_TRUE(bbox.contains(">FACTURA<"));
+    EXPECT_TRUE(bbox.contains(">Articulo<"));
+    const QString texto = TextoPdf(pdf);
+    EXPECT_TRUE(texto.contains("Cliente 2"));
+    EXPECT_TRUE(texto.contains("37,50")); // 1.5 + 3 + ... + 37.5 is the last line; total 487,50
+    EXPECT_TRUE(texto.contains("487,50"));
+
+    // The printer: three copies of each document on a QPrinter writing PDF.
+    const QString impreso = carpeta.File("impresora.pdf");
+    ImpresionSinDialogo = true; // the form resets it when it is freed
+    {
+        auto f = Forma();
+        f->PrepararImpresora = [&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(impreso);
+        };
+        EXPECT_EQ(f->ImprimirDocumento(), TResultadoImpresion::Impreso);
+    }
+    EXPECT_EQ(PaginasPdf(impreso), 12);
+    const QString textoImpreso = TextoPdf(impreso);
+    for (const QString& t : {QStringLiteral("FACTURA"), QStringLiteral("Cliente 2"), QStringLiteral("487,50")})
+        EXPECT_TRUE(textoImpreso.contains(t)) << qPrintable(t);
+}
+
+TEST_P(EngineForm, TicketBaiQrReadsBackUnchanged)
+{
+    parametros["TieneTicketBAI"] = "SI";
+    Documentos(1, 3);
+    const QString pdf = carpeta.File("tbai.pdf");
+    auto f = Forma();
+    f->ImpresoraIncondicional = "PDF:" + pdf;
+    ASSERT_EQ(f->ImprimirDocumento(), TResultadoImpresion::Impreso);
+    const QString png = CarpetaResultados() + "/ticketbai_pagina";
+    ASSERT_EQ(EjecutarHerramienta("pdftoppm", {"-r", "200", "-png", "-singlefile", pdf, png}).Codigo, 0);
+    const auto zbar = EjecutarHerramienta("zbarimg", {"--raw", "-q", png + ".png"});
+    EXPECT_EQ(QString::fromUtf8(zbar.Salida).trimmed(),
+              "https://batuz.eus/QRTBAI/?id=TBAI-12345678A-140326-001&s=A&nf=001&i=12,10");
+    EXPECT_TRUE(TextoPdf(pdf).contains("TBAI-12345678A-140326-001"));
+}
+
+TEST_P(EngineForm, FormatIsReadAgainOnlyWhenItChanges)
+{
+    Formato("OTRO", "Otro", "Grafico", "A5", "[CABECERA]\nText=10;10;0;OTRO FORMATO\n");
+    Documentos(5, 1, 1, {"FACTURA", "", "OTRO", "OTRO", "Por Defecto"});
+    const QString pdf = carpeta.File("mezcla.pdf");
+    auto f = Forma();
+    f->ImpresoraIncondicional = "PDF:" + pdf;
+    ASSERT_EQ(f->ImprimirDocumento(), TResultadoImpresion::Impreso);
+    EXPECT_EQ(f->CargasFormato, 3); // FACTURA, OTRO, FACTURA
+    EXPECT_EQ(PaginasPdf(pdf), 5);
+    EXPECT_EQ(TextoPdf(pdf).count("OTRO FORMATO"), 2);
+}
+
+TEST_P(EngineForm, NoRowsGiveAMessageAndNoFile)
+{
+    const QString pdf = carpeta.File("vacio.pdf");
+    auto f = Forma();
+    f->ImpresoraIncondicional = "PDF:" + pdf;
+    EXPECT_EQ(f->ImprimirDocumento(), TResultadoImpresion::Omitido);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(TMensajeria::Instance().MensajeProceso.contains(QStringLiteral("¡No hay datos para procesar!")));
+}
+
+TEST_P(EngineForm, SilentBatchToPdfIsNeverCut)
+{
+    Documentos(30, 1);
+    const QString pdf = carpeta.File("lote.pdf");
+    auto f = Forma();
+    f->ImpresoraIncondicional = "PDF:" + pdf;
+    EXPECT_EQ(f->ImprimirDocumento(), TResultadoImpresion::Impreso);
+    EXPECT_EQ(PaginasPdf(pdf), 30);
+}
+
+TEST_P(EngineForm, CharacterFormatGoesRawToItsSink)
+{
+    Formato("TICKET", "Ticket", "Texto", "A4",
+            "[CABECERA]\nText=0;1;0;Ticket\nCamp=8;1;0;Numero\nText=0;2;0;Señal ç\nAsci=27,112,0,25,250\n");
+    Documentos(1, 0);
+    CodigoImpresoSeleccionado = "TICKET";
+    const QString crudo = carpeta.File("crudo.bin");
+    auto f = Forma();
+    f->DestinoCrudo = "archivo:" + crudo;
+    EXPECT_EQ(f->ImprimirDocumento(), TResultadoImpresion::Impreso);
+    QFile bytes(crudo);
+    ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bytes.readAll(), QByteArray("\nTicket\r        1\r\nSenal  \r\x1Bp\0\x19u", 32));
+}
+
+TEST_P(EngineForm, CharacterFormatThroughAPrivateCupsRawQueue)
+{
+    TCupsPrivado cups;
+    const QString motivo = cups.Iniciar("crudo");
+    if (!motivo.isEmpty())
+        GTEST_SKIP() << qPrintable(motivo) << "; the file sink test covers the bytes";
+    Formato("TICKET", "Ticket", "Texto", "A4",
+            "[CABECERA]\nText=0;1;0;Ticket\nCamp=8;1;0;Numero\nText=0;2;0;Señal ç\nText=0;1;0;Arriba\n"
+            "Asci=27,112,0,25,250\n");
+    Documentos(1, 0);
+    CodigoImpresoSeleccionado = "TICKET";
+    auto f = Forma();
+    f->DestinoCrudo = "crudo";
+    EXPECT_EQ(f->ImprimirDocumento(), TResultadoImpresion::Impreso);
+    const QByteArray esperado("\nTicket\r        1\r\nSenal  \r\x1Bj$Arriba\r\x1Bp\0\x19u", 42);
+    EXPECT_EQ(cups.Capturado(int(esperado.size())), esperado);
+}
+
+TEST_P(EngineForm, PreviewZoomPagesAndProposedName)
+{
+    EXPECT_EQ(TfGENELIMP::ZoomAjustadoAncho(600, 787), 75);
+    EXPECT_EQ(TfGENELIMP::ZoomInicial("75"), 75);
+    EXPECT_EQ(TfGENELIMP::ZoomInicial("Ancho Ajustado"), 100);
+    EXPECT_EQ(TfGENELIMP::ZoomInicial("abc"), 100);
+    EXPECT_EQ(TfGENELIMP::NombrePDFPropuesto(QStringLiteral("Albarán 1/2: copia.")),
+              QStringLiteral("Albarán 1-2  copia "));
+    EXPECT_EQ(TfGENELIMP::NombrePDFPropuesto(QString()), "Impreso");
+
+    TMensajeria::Instance().GradoSilencioProceso.clear();
+    Documentos(3, 25);
+    PrevisualizarImpreso = true;
+    parametros["FmtVisualizacionPrevia"] = "75";
+    auto f = Forma();
+    int paginaCero = -1, paginaAlta = -1, zoom = -1;
+    const QString exportado = carpeta.File("exportado");
+    f->PedirArchivoPDF = [&](const QString&) { return exportado; };
+    QTimer vigia; // acts once the preview window is up
+    QObject::connect(&vigia, &QTimer::timeout, f.get(), [&] {
+        if (!f->isVisible())
+            return;
+        vigia.stop();
+        zoom = f->SpinEditZoom->value();
+        f->SpinEditPagina->setValue(0);
+        paginaCero = f->SpinEditPagina->value();
+        f->SpinEditPagina->setValue(99);
+        paginaAlta = f->SpinEditPagina->value();
+        f->pbPDF_ExportarClick();
+        f->Close();
+    });
+    vigia.start(10);
+    QTimer limite; // a preview left open fails the test instead of hanging it
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, f.get(), [&] { f->Close(); });
+    limite.start(20000);
+    f->ImprimirDocumento();
+    EXPECT_TRUE(limite.isActive());
+    EXPECT_EQ(zoom, 75);
+    EXPECT_EQ(paginaCero, 1);
+    EXPECT_EQ(paginaAlta, 6);
+    EXPECT_EQ(f->ContadorPaginas(), 6);
+    EXPECT_EQ(PaginasPdf(exportado + ".pdf"), 6);
+}
+
+// Word documents do not depend on the engine, and each conversion starts LibreOffice (several
+// seconds): they run once, on SQLite.
+class EngineFormWord : public EngineForm
+{
+};
+
+TEST_P(EngineFormWord, WordModelFilledPerRowAndMergedInRowOrder)
+{
+    if (QStandardPaths::findExecutable("soffice").isEmpty())
+        GTEST_SKIP() << "LibreOffice no está instalado";
+    const QString modelo = carpeta.File("modelo.docx");
+    // "$Cliente$" split over two runs, as Word often stores a typed placeholder.
+    ASSERT_TRUE(prueba::EscribirDocx(
+        modelo, prueba::Parrafo(prueba::Texto("Factura $Num") + prueba::Texto("ero$ para $Cliente$", true))));
+    Formato("WORD", "Word", "MSWord", "A4", "DocumentoModelo=" + modelo + "\n");
+    Documentos(2, 0);
+    CodigoImpresoSeleccionado = "WORD";
+    const QString pdf = carpeta.File("word.pdf");
+    auto f = Forma();
+    f->ImpresoraIncondicional = "PDF:" + pdf;
+    f->ImprimirDocumento();
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(PaginasPdf(pdf), 2);
+    const QString texto = TextoPdf(pdf);
+    const int uno = int(texto.indexOf("Factura 1 para Cliente 1"));
+    const int dos = int(texto.indexOf("Factura 2 para Cliente 2"));
+    EXPECT_GE(uno, 0) << qPrintable(texto);
+    EXPECT_GT(dos, uno);
+}
+
+TEST_P(EngineForm, AttachedDocumentJobsInRowAndEntryOrder)
+{
+    Documentos(2, 0);
+    auto f = Forma();
+    f->Temporal->Mostrar100Percent = true;
+    f->Temporal->Open();
+    EXPECT_EQ(f->TrabajosDocumentosAdjuntos("/docs/Condiciones.docx,/docs/Camp=Cliente.docx"),
+              QStringList({"1|/docs/Condiciones.docx", "1|/docs/Cliente 1.docx", "2|/docs/Condiciones.docx",
+                           "2|/docs/Cliente 2.docx"}));
+    // A value can only name a file of the folder.
+    ASSERT_TRUE(c->Execute("UPDATE CABTEMP SET Cliente = '../../etc/passwd' WHERE Numero = 1").ok);
+    f->Temporal->Refresh();
+    EXPECT_EQ(f->TrabajosDocumentosAdjuntos("/docs/Camp=Cliente.txt").first(), "1|/docs/passwd.txt");
+}
+
+INSTANTIATE_FOR_ENGINES(EngineForm);
+INSTANTIATE_TEST_SUITE_P(Engines, EngineFormWord, ::testing::Values(TSqlEngine::SQLite), EngineName);
+
+} // namespace
