@@ -49,7 +49,6 @@ QString CodigoUsuarioActivo;
 QString NombreDatabaseForzado;
 bool TransaccionEnCurso = false;
 bool TransaccionConError = false;
-bool ListadoCancelado = false;
 QString VersionSQLServer;
 QString IntercalacionBDGeneral;
 QString NivelCompatibilidadBD;

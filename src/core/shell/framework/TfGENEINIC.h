@@ -200,9 +200,8 @@ extern QString CodigoUsuarioActivo;
 extern QString NombreDatabaseForzado;
 extern bool TransaccionEnCurso;
 extern bool TransaccionConError;
-// A running listing or print run stops at its next document when set (Escape); each run
-// clears it at its start.
-extern bool ListadoCancelado;
+// ListadoCancelado (a running listing or print run stops at its next document when set) lives
+// with the progress window that asks about it: platform/ui/DialogoMensajes.h.
 extern QString VersionSQLServer;
 extern QString IntercalacionBDGeneral;
 extern QString NivelCompatibilidadBD;
