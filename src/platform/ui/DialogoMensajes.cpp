@@ -125,13 +125,14 @@ QString TDialogMessageSink::Show(const QString& kind, const QString& text,
     auto* cuerpo = new QHBoxLayout;
     auto* icono = new QLabel(&dialogo);
     icono->setPixmap(dialogo.style()->standardIcon(aspecto.icono).pixmap(48, 48));
-    icono->setAlignment(Qt::AlignTop);
+    icono->setAlignment(Qt::AlignCenter);
     auto* mensaje = new QLabel(Traducir ? Traducir(text) : text, &dialogo);
     mensaje->setObjectName(QStringLiteral("LabelMensaje"));
     mensaje->setWordWrap(true);
     mensaje->setTextInteractionFlags(Qt::TextSelectableByMouse);
     mensaje->setMinimumWidth(AnchoMensaje(*mensaje));
-    mensaje->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The window keeps its height: icon and text stand in its middle.
+    mensaje->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     cuerpo->addWidget(icono);
     cuerpo->addWidget(mensaje, 1);
     columna->addLayout(cuerpo, 1);

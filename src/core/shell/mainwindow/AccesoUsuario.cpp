@@ -2,9 +2,9 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/TModuloDatos.h"
+#include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
-#include "core/shell/framework/AspectoForm.h"
 
 #include <QDialogButtonBox>
 #include <QFile>

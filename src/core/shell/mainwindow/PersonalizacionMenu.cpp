@@ -1,12 +1,12 @@
 #include "core/shell/mainwindow/PersonalizacionMenu.h"
 
+#include "core/data/module/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/mainwindow/DefinicionMenu.h"
 #include "core/shell/mainwindow/LanzadorProgramas.h"
 #include "core/shell/mainwindow/RegistroClases.h"
-#include "core/data/module/RutinasComunes.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/Form.h"
 

@@ -488,10 +488,12 @@ TEST_F(ComandosMenuTest, CapturasDeLaVentanaPrincipalYDeUnMensaje)
     TDialogMessageSink dialogo;
     bool capturado = false;
     int lineas = 0;
+    QPoint centro;
     QTimer::singleShot(100, m_ventana.get(), [&] {
         QDialog* ventana = TDialogMessageSink::VentanaVisible();
         if (!ventana)
             return;
+        centro = ventana->geometry().center();
         auto* texto = ventana->findChild<QLabel*>("LabelMensaje");
         lineas = texto->heightForWidth(texto->width()) / texto->fontMetrics().lineSpacing();
         capturado = ventana->grab().save(carpeta + "/tarvelo_mensaje.png");
@@ -507,6 +509,9 @@ TEST_F(ComandosMenuTest, CapturasDeLaVentanaPrincipalYDeUnMensaje)
                  {}, false);
     EXPECT_TRUE(capturado);
     EXPECT_LE(lineas, 3);
+    // No window manager places it: it opens centred on the main window.
+    EXPECT_LE((centro - m_ventana->geometry().center()).manhattanLength(), 40)
+        << centro.x() << "," << centro.y();
 }
 
 } // namespace
