@@ -68,6 +68,9 @@ void GrabarValorArchivoINI(const QString& NombreArchivoINI, const QString& Nombr
                 .arg(nombre, NombreCampo.simplified(), NombreSeccion.simplified())
                 .toStdString());
     TIniFile ini(nombre);
+    // A file that is no text file is left as it is (nothing appended either).
+    if (!ini.EsTexto())
+        return;
     if (!ini.SectionExists(NombreSeccion)) {
         if (!QFileInfo::exists(nombre))
             throw EArchivoNoEncontrado(QStringLiteral("No se encuentra el archivo: ") + nombre);

@@ -115,12 +115,14 @@ TfGENEACER::TfGENEACER(QWidget* parent)
                            QStringLiteral("de la empresa"));
     };
     DireccionEMail->OnClick = [](QObject*) { EnviarEMailASoporte(); };
-    // Enter closes it whichever control has the focus: seen by the window first, it never
-    // reaches (and presses) the remote-support button.
+    // Enter and Escape close the window whichever control has the focus: the window sees the
+    // keys first, so Enter never presses the remote-support button.
     KeyPreview = true;
+    Button1->setAutoDefault(false);
     OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers Shift) {
-        const bool intro = Key == Qt::Key_Return || Key == Qt::Key_Enter;
-        if (intro && !(Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        const bool cierra =
+            Key == Qt::Key_Return || Key == Qt::Key_Enter || Key == Qt::Key_Escape;
+        if (cierra && !(Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
             Key = 0;
             Close();
         }
@@ -193,6 +195,11 @@ void TfGENEACER::FormShow()
 void TfGENEACER::showEvent(QShowEvent* event)
 {
     FormShow();
+    // Centred on the window that opened it, with or without a window manager to place it.
+    if (QWidget* duena = parentWidget() ? parentWidget()->window() : nullptr) {
+        adjustSize();
+        move(duena->geometry().center() - QPoint(width() / 2, height() / 2));
+    }
     TForm::showEvent(event);
 }
 

@@ -39,6 +39,21 @@ QString DecodificarArchivo(QByteArray bytes)
     return DecodificarWindows1252(bytes);
 }
 
+// Bytes no text file holds: control codes other than tab, line ends, form feed and the old
+// end-of-file mark. A file with them (a binary or damaged file) is no INI file: it reads as
+// empty and is never rewritten, so nothing of it is lost.
+bool EsTextoPlano(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE"))
+        return true;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != 0x1A)
+            return false;
+    }
+    return true;
+}
+
 bool Iguales(const QString& a, const QString& b)
 {
     return QString::compare(a, b, Qt::CaseInsensitive) == 0;
@@ -130,8 +145,12 @@ public:
         return {};
     }
 
+    bool EsTexto() const { return m_esTexto; }
+
     bool Guardar() const
     {
+        if (!m_esTexto)
+            return false;
         QByteArray bytes;
         for (const QString& linea : m_lineas)
             bytes += linea.toUtf8() + m_finLinea;
@@ -149,7 +168,11 @@ private:
         m_existe = archivo.open(QIODevice::ReadOnly);
         if (!m_existe)
             return;
-        const QString texto = DecodificarArchivo(archivo.readAll());
+        const QByteArray bytes = archivo.readAll();
+        m_esTexto = EsTextoPlano(bytes);
+        if (!m_esTexto)
+            return;
+        const QString texto = DecodificarArchivo(bytes);
         // Keep the file's own line ends when it is rewritten.
         m_finLinea = texto.contains(QLatin1String("\r\n")) ? "\r\n" : "\n";
         m_lineas = texto.split(u'\n');
@@ -164,6 +187,7 @@ private:
     QStringList m_lineas;
     QByteArray m_finLinea = "\n";
     bool m_existe = false;
+    bool m_esTexto = true;
 };
 
 // The line after which a new key of the section goes: its last non-blank line, so that the
@@ -208,6 +232,11 @@ bool LeerEntero(const QString& texto, int* valor)
 TIniFile::TIniFile(const QString& fileName)
     : m_fileName(fileName)
 {
+}
+
+bool TIniFile::EsTexto() const
+{
+    return TDocumentoIni(m_fileName).EsTexto();
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const

@@ -13,6 +13,9 @@ public:
     explicit TIniFile(const QString& fileName);
 
     const QString& FileName() const { return m_fileName; }
+    // False for a file holding bytes no text file holds (a binary or damaged file): it reads
+    // as empty and every write to it fails, leaving it as it is. A missing file is text.
+    bool EsTexto() const;
 
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
     int ReadInteger(const QString& section, const QString& key, int def) const;

@@ -75,6 +75,11 @@ QString NormaliseSqlite(const QString& code, const QString& text, const QStringL
     }
     if (primary == 5 || primary == 6 || text.contains(QLatin1String("database is locked")))
         return Timeout(text);
+    // SQLITE_NOTADB and SQLITE_CORRUPT: the file is no database, or a damaged one.
+    if (primary == 26 || text.contains(QLatin1String("file is not a database")))
+        return QStringLiteral("La base de datos está dañada o no es una base de datos. ") + text;
+    if (primary == 11 || text.contains(QLatin1String("database disk image is malformed")))
+        return QStringLiteral("La base de datos está dañada. ") + text;
     return text;
 }
 

@@ -116,7 +116,38 @@ void PrepararRespuesta(QLineEdit* campo, const QString& inicial, bool masked)
     new TSeleccionRespuesta(campo, inicio,
                             inicio >= 0 ? (fin >= inicio ? fin : int(texto.size())) - inicio : 0);
 }
+// The width a message's label asks for: its longest line on one row, between 30 and 80
+// average characters, so that a sentence is not wrapped into a narrow column of lines.
+int AnchoMensaje(const QLabel& etiqueta)
+{
+    const QFontMetrics medidas(etiqueta.font());
+    int ancho = 0;
+    for (const QString& linea : etiqueta.text().split(QLatin1Char('\n')))
+        ancho = qMax(ancho, medidas.horizontalAdvance(linea.trimmed()));
+    const int caracter = medidas.averageCharWidth();
+    return qBound(30 * caracter, ancho + caracter, 80 * caracter);
+}
+
 } // namespace
+
+QWidget* VentanaPropietaria()
+{
+    // Without a window manager no window may be active: the program's largest visible window
+    // (its main window) owns the dialog then, so that the dialog opens centred on it.
+    if (QWidget* activa = QApplication::activeModalWidget())
+        return activa;
+    if (QWidget* activa = QApplication::activeWindow())
+        return activa;
+    QWidget* mayor = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip ||
+            w->windowType() == Qt::Desktop)
+            continue;
+        if (!mayor || w->width() * w->height() > mayor->width() * mayor->height())
+            mayor = w;
+    }
+    return mayor;
+}
 
 QString TDialogMessageSink::Show(const QString& kind, const QString& text,
                                  const QString& defaultAnswer, bool masked)
@@ -129,7 +160,7 @@ QString TDialogMessageSink::Show(const QString& kind, const QString& text,
         return confirmacion ? QStringLiteral("NO") : QString();
 
     const TAspectoMensaje aspecto = AspectoDe(kind);
-    QDialog dialogo(QApplication::activeWindow());
+    QDialog dialogo(VentanaPropietaria());
     m_ventana = &dialogo;
     dialogo.setObjectName(QStringLiteral("fGENEMENS"));
     dialogo.setWindowTitle(Traducir ? Traducir(aspecto.titulo) : aspecto.titulo);
@@ -139,7 +170,7 @@ QString TDialogMessageSink::Show(const QString& kind, const QString& text,
     auto* icono = new QLabel(&dialogo);
     icono->setObjectName(aspecto.imagen);
     icono->setPixmap(dialogo.style()->standardIcon(aspecto.icono).pixmap(48, 48));
-    icono->setAlignment(Qt::AlignTop);
+    icono->setAlignment(Qt::AlignCenter);
     auto* mensaje = new QLabel(Traducir ? Traducir(text) : text, &dialogo);
     mensaje->setObjectName(QStringLiteral("TextoMensaje"));
     mensaje->setWordWrap(true);
@@ -148,6 +179,9 @@ QString TDialogMessageSink::Show(const QString& kind, const QString& text,
     negrita.setBold(true);
     mensaje->setFont(negrita);
     mensaje->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    mensaje->setMinimumWidth(AnchoMensaje(*mensaje));
+    // The window keeps its height: icon and text stand in its middle.
+    mensaje->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     cuerpo->addWidget(icono);
     cuerpo->addWidget(mensaje, 1);
     columna->addLayout(cuerpo, 1);
@@ -230,7 +264,7 @@ void ShowMessage(const QString& msg, const QString&)
         return;
     }
     QMessageBox caja(QMessageBox::NoIcon, QApplication::applicationDisplayName(), msg,
-                     QMessageBox::Ok, QApplication::activeWindow());
+                     QMessageBox::Ok, VentanaPropietaria());
     caja.setObjectName(QStringLiteral("ShowMessage"));
     caja.exec();
 }

@@ -42,6 +42,10 @@ private:
     QString m_respuesta;
 };
 
+// The window a dialog belongs to: the modal window on screen, else the active window, else
+// (no window manager activates any) the largest visible window of the program.
+QWidget* VentanaPropietaria();
+
 // The plain message box of the system; held back into MensajeProceso while the silent grade is
 // "Silencioso".
 void ShowMessage(const QString& msg, const QString& opciones = {});

@@ -97,6 +97,26 @@ TEST_F(IniFileTest, MissingFileGivesDefaults)
     EXPECT_TRUE(ini.ReadSections().isEmpty());
 }
 
+// Random bytes are no INI file: nothing is read from them and no write touches them.
+TEST_F(IniFileTest, FileThatIsNoTextIsReadAsEmptyAndNeverWritten)
+{
+    QByteArray bytes(2048, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 48271 + 7) % 256);
+    bytes.replace(0, 15, "[Configuración]");
+    Escribir(archivo, bytes);
+    TIniFile ini(archivo);
+    EXPECT_FALSE(ini.EsTexto());
+    EXPECT_EQ(ini.ReadString("Configuración", "Idioma", "ESP"), "ESP");
+    EXPECT_FALSE(ini.WriteString("Configuración", "Idioma", "ENG"));
+    EXPECT_FALSE(ini.WriteString("Nueva", "Clave", "1"));
+    EXPECT_EQ(Leer(archivo), bytes);
+    EXPECT_TRUE(TIniFile(carpeta.File("NOEXISTE.INI")).EsTexto());
+    EXPECT_TRUE(TIniFile(archivo + "X").WriteString("S", "K", "V"));
+    Escribir(archivo, kGolden);
+    EXPECT_TRUE(ini.EsTexto());
+}
+
 TEST_F(IniFileTest, WritesKeepEveryOtherLine)
 {
     TIniFile ini(archivo);

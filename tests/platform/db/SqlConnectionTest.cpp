@@ -2,6 +2,7 @@
 
 #include "platform/db/SqlServerObjects.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <set>
 
@@ -163,6 +164,28 @@ TEST_P(SqlConnectionTest, MissingDatabaseIsNotALoginFailure)
     EXPECT_FALSE(other.Open(Params(DatabaseName("NOEXISTE"))));
     EXPECT_TRUE(other.LastError().contains("Cannot open database")) << qPrintable(other.LastError());
     EXPECT_FALSE(other.LastError().contains("Login failed for user"));
+}
+
+// A file that is no database is refused as damaged, and opening it leaves it as it was.
+TEST_P(SqlConnectionTest, DamagedDatabaseFileIsRefusedAndLeftAlone)
+{
+    if (Pg())
+        return; // a PostgreSQL database is no file of the folder
+    QByteArray basura(4096, '\0');
+    for (int i = 0; i < basura.size(); ++i)
+        basura[i] = char((i * 7919 + 13) % 251);
+    {
+        QFile f(m_folder.File("DANADA.db"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(basura);
+    }
+    TSqlConnection other;
+    EXPECT_FALSE(other.Open(Params("DANADA")));
+    EXPECT_TRUE(other.LastError().startsWith("La base de datos está dañada"))
+        << qPrintable(other.LastError());
+    QFile f(m_folder.File("DANADA.db"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), basura);
 }
 
 TEST_P(SqlConnectionTest, FailedStatementLeavesTheTransactionUsable)

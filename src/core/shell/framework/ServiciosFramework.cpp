@@ -142,14 +142,16 @@ std::function<bool(const QString&)>& AccionAbrirDocumento()
 
 void VerLoNuevoDe(const QString&)
 {
+    bool abierto = false;
     try {
         const QString ruta = ArchivoLoNuevoDe();
-        if (AccionAbrirDocumento())
-            AccionAbrirDocumento()(ruta);
+        // A document that is not installed is said, not handed to the desktop in silence.
+        abierto = QFileInfo::exists(ruta) && AccionAbrirDocumento() && AccionAbrirDocumento()(ruta);
     } catch (...) {
+    }
+    if (!abierto)
         TMensajeria::Instance().Mostrar(
             QStringLiteral("A"), QStringLiteral("¡No se puede abrir el archivo con Adobe Reader!."));
-    }
 }
 
 namespace

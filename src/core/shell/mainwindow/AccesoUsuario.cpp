@@ -1,6 +1,10 @@
 #include "core/shell/mainwindow/AccesoUsuario.h"
 
+#include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/TModuloDatos.h"
+#include "core/shell/framework/AspectoForm.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "platform/db/SqlConnection.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -40,6 +44,18 @@ TfKMUVACCE::TfKMUVACCE(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(campos);
     layout->addWidget(botones);
+    connect(EditUsuario, &QLineEdit::textChanged, this, [this] { AjustarClave(); });
+}
+
+void TfKMUVACCE::AjustarClave()
+{
+    // A user without password is asked for none: the box takes nothing that would seem to be
+    // checked.
+    const bool conClave = !UsuarioConClave || UsuarioConClave(EditUsuario->text().trimmed());
+    if (!conClave)
+        EditClave->clear();
+    EditClave->setEnabled(conClave);
+    EditClave->setPlaceholderText(conClave ? QString() : QStringLiteral("(sin clave de acceso)"));
 }
 
 bool LeerArchivoSesion(const QString& Ruta, TCredenciales& Credenciales)
@@ -111,12 +127,25 @@ QString TSinkAcceso::Show(const QString& kind, const QString& text, const QStrin
 namespace
 {
 
+// Whether the user of that code has a password (an unknown code is asked for one, so that
+// the window tells nothing about which codes exist).
+bool UsuarioConClave(const QString& Codigo)
+{
+    if (!fGENEINIC || !fGENEINIC->DatabaseGeneral->Connected())
+        return true;
+    const TSqlResult r = fGENEINIC->DatabaseGeneral->Conexion().Execute(
+        QStringLiteral("SELECT ClaveAcceso FROM USUARIO WHERE Codigo = ?"), {Codigo});
+    return !r.ok || r.rows.isEmpty() || !r.rows[0].value(0).toString().isEmpty();
+}
+
 // The window: the code the module proposes (or the only user there is) and the password.
 bool PedirConVentana(TCredenciales& c)
 {
-    TfKMUVACCE ventana;
+    TfKMUVACCE ventana(EntornoVentanas().VentanaPrincipal.data());
+    ventana.UsuarioConClave = UsuarioConClave;
     ventana.EditUsuario->setText(c.Usuario);
-    if (!c.Usuario.isEmpty())
+    ventana.AjustarClave();
+    if (!c.Usuario.isEmpty() && ventana.EditClave->isEnabled())
         ventana.EditClave->setFocus();
     if (ventana.exec() != QDialog::Accepted)
         return false;

@@ -23,6 +23,9 @@ public:
     explicit TfKMUVACCE(QWidget* parent = nullptr);
     QLineEdit* EditUsuario;
     QLineEdit* EditClave;
+    // Whether the user of a code has a password; the password box is enabled only then.
+    std::function<bool(const QString& Codigo)> UsuarioConClave;
+    void AjustarClave();
 };
 
 struct TCredenciales {

@@ -1,6 +1,7 @@
 #include "core/shell/mainwindow/ActivacionPrincipal.h"
 
 #include "core/data/module/RutinasComunes.h"
+#include "core/dialogs/TextosINI.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/mainwindow/DefinicionMenu.h"
@@ -8,7 +9,9 @@
 #include "core/shell/mainwindow/MenuLateral.h"
 #include "core/shell/mainwindow/TfKMUVMENU.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "core/shell/startup/NotificacionesUsuario.h"
 #include "core/shell/startup/RutinasGenerales.h"
+#include "platform/base/SistemaOperativo.h"
 #include "platform/helperlib/TbcUtilidades.h"
 #include "platform/ui/Controles.h"
 
@@ -29,17 +32,6 @@ namespace
 bool g_calentamiento = false;
 QString g_situacionDashboard;
 
-QString SepararPalabrasSimple(const QString& texto)
-{
-    QString resultado;
-    for (int i = 0; i < texto.size(); ++i) {
-        if (i > 0 && texto[i].isUpper() && texto[i - 1].isLower())
-            resultado += QLatin1Char(' ');
-        resultado += texto[i];
-    }
-    return resultado;
-}
-
 void AvisoNuevoAspecto()
 {
     TConfiguracionInicio& cfg = ConfiguracionInicio();
@@ -51,12 +43,21 @@ void AvisoNuevoAspecto()
     MensajeInformacion(
         QStringLiteral("Telvan ") + producto +
         QStringLiteral(" tiene ahora un nuevo aspecto (tema ") +
-        SepararPalabrasSimple(cfg.AspectoAplicacion) + QStringLiteral("). ") +
+        SepararPalabras(cfg.AspectoAplicacion) + QStringLiteral("). ") +
         QStringLiteral("Si desea volver al formato anterior, o escoger uno nuevo, "
                        "puede cambiarlo ") +
         QStringLiteral("en su Configuración Personal (dentro del menú Aplicación)."));
-    // Once per user and release: the notice is recorded as seen.
+    // Once per user and release: the notice is recorded as seen, with the look it announced.
     cfg.NotificacionesUsuario += QStringLiteral("Tema,");
+    const QString seccion = SeccionConfiguracionUsuario(TSistemaOperativo::Actual().NombreUsuario());
+    try {
+        GrabarValorArchivoINI(cfg.ArchivoConfiguracion, seccion, ClaveNotificacionesVersion(),
+                              cfg.NotificacionesUsuario);
+        GrabarValorArchivoINI(cfg.ArchivoConfiguracion, seccion,
+                              QStringLiteral("AspectoAplicacion"), cfg.AspectoAplicacion);
+    } catch (const std::exception&) {
+        // No configuration file to write into: the notice stays seen for this run.
+    }
 }
 
 void IniciarCalentamiento()

@@ -17,7 +17,7 @@ const char* const kTablaMenu = R"(&Aplicación||| Aplicacion
   Configuración &Personal|@||ConfiguracionPersonal1
   Consultas S&QL|fGENECSQL||ConsultasSQL1
   -|||
-  &Salir|||Salir1
+  &Salir|@||Salir1
 &Tablas|||Tablas1
   &Parámetros|||Parametros1
     &Globales|fGENEPARA||

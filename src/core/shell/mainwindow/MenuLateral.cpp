@@ -3,6 +3,7 @@
 #include "core/data/module/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/AspectoForm.h"
+#include "core/shell/framework/MenusDibujados.h"
 #include "core/shell/framework/Temas.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/mainwindow/DefinicionMenu.h"
@@ -13,6 +14,8 @@
 #include "platform/ui/Form.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QStyle>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
@@ -139,6 +142,46 @@ void AsignarImagen(QTreeWidgetItem* entrada, TMenuItem* item, bool dePadre)
         entrada->setIcon(0, icono);
 }
 
+bool EsSeparadorMenu(const TMenuItem* item)
+{
+    const QString caption = item->Caption();
+    return caption == QLatin1String("-") || EsSeparadorFino(caption);
+}
+
+// The separator line: "·" as many times as it fits across the bar.
+QString LineaSeparadora(const QTreeWidget* barra, int Nivel)
+{
+    const QFontMetrics medidas(barra->font());
+    const int punto = qMax(1, medidas.horizontalAdvance(QStringLiteral("·")));
+    // The bar's width less the indentation of the level and the scroll bar.
+    const int ancho = 2 * EntornoVentanas().AnchoMenuLateral - (Nivel + 1) * barra->indentation() -
+                      barra->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return QString(qMax(1, ancho / punto), QChar(0x00B7));
+}
+
+// The icon of a group of the side menu (its top-level menu): the theme's icon of the menu's
+// name, else a standard one of the style for that kind of menu.
+QIcon IconoGrupo(const TMenuItem* top)
+{
+    const QPixmap tema = TemaAplicacion().IconoTema(top->Name());
+    if (!tema.isNull())
+        return QIcon(tema);
+    static const QHash<QString, QStyle::StandardPixmap> estandar = {
+        {QStringLiteral("Aplicacion"), QStyle::SP_ComputerIcon},
+        {QStringLiteral("Tablas1"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("Ofertas1"), QStyle::SP_FileDialogNewFolder},
+        {QStringLiteral("Pedidos1"), QStyle::SP_FileDialogContentsView},
+        {QStringLiteral("Facturacion1"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("TPV1"), QStyle::SP_DriveHDIcon},
+        {QStringLiteral("EDI1"), QStyle::SP_DriveNetIcon},
+        {QStringLiteral("Informes1"), QStyle::SP_FileDialogListView},
+        {QStringLiteral("Utilidades1"), QStyle::SP_FileDialogInfoView},
+        {QStringLiteral("Adicional1"), QStyle::SP_DirIcon},
+        {QStringLiteral("Ayuda1"), QStyle::SP_DialogHelpButton}};
+    return QApplication::style()->standardIcon(
+        estandar.value(top->Name(), QStyle::SP_FileDialogStart));
+}
+
 void AgregarElementosGrupo(TMenuItem* padre, const QStringList* favoritos, int nivel,
                            QTreeWidgetItem* grupo)
 {
@@ -152,6 +195,7 @@ void AgregarElementosGrupo(TMenuItem* padre, const QStringList* favoritos, int n
                 if (!favoritos->contains(ruta, Qt::CaseInsensitive))
                     continue;
                 auto* entrada = new QTreeWidgetItem(grupo, {ruta});
+                entrada->setToolTip(0, ruta);
                 entrada->setDisabled(!c->Enabled());
                 AsignarImagen(entrada, c, true);
                 Lateral().Referencias.insert(entrada, c);
@@ -160,8 +204,24 @@ void AgregarElementosGrupo(TMenuItem* padre, const QStringList* favoritos, int n
             }
             continue;
         }
-        auto* entrada = new QTreeWidgetItem(grupo, {SinAmpersand(c->Caption())});
-        entrada->setDisabled(!c->Enabled() || c->Caption() == QLatin1String("-"));
+        const bool separador = EsSeparadorMenu(c);
+        const int ultimo = grupo->childCount() - 1;
+        const bool trasLinea = ultimo >= 0 && grupo->child(ultimo)->flags() == Qt::NoItemFlags;
+        if (separador && i > 0 && i + 1 < padre->Count() && !trasLinea) {
+            // Between two items a separator is a line of dots across the bar, never a "-".
+            auto* linea =
+                new QTreeWidgetItem(grupo, {LineaSeparadora(grupo->treeWidget(), nivel + 1)});
+            linea->setDisabled(true);
+            linea->setFlags(Qt::NoItemFlags);
+            continue;
+        }
+        if (separador)
+            continue;
+        const QString caption = SinAmpersand(c->Caption());
+        auto* entrada = new QTreeWidgetItem(grupo, {caption});
+        // A caption longer than the bar is cut with "..." and read whole in its tooltip.
+        entrada->setToolTip(0, caption);
+        entrada->setDisabled(!c->Enabled());
         AsignarImagen(entrada, c, false);
         Lateral().Referencias.insert(entrada, c);
         if (c->Count() > 0)
@@ -203,12 +263,45 @@ QToolButton* CrearBoton(QWidget* barra, const char* nombre, const QString& hint,
         boton->setAutoRaise(true);
         boton->setFixedSize(alto, alto);
     } else {
+        // Wide enough for its caption, and the toggle for the longer of its two ("Favoritos").
         boton->setAutoRaise(false);
-        boton->setFixedSize(3 * alto, alto);
+        int ancho = boton->sizeHint().width();
+        if (nombreBoton == QLatin1String("pbConmutarMenu")) {
+            boton->setText(QStringLiteral("Favoritos"));
+            ancho = qMax(ancho, boton->sizeHint().width());
+            boton->setText(caption);
+        }
+        boton->setFixedSize(qMax(3 * alto, ancho), alto);
     }
     QObject::connect(boton, &QToolButton::clicked, barra, click);
-    barra->layout()->addWidget(boton);
     return boton;
+}
+
+// The toolbar's buttons in rows as wide as the side panel: buttons without an icon are wide,
+// and a button cut by the panel's edge could not be read or pressed.
+void ColocarBotones(QWidget* barra, const QList<QToolButton*>& Botones, int Ancho)
+{
+    auto* filas = new QVBoxLayout(barra);
+    const int margen = ScaleValue(3);
+    filas->setContentsMargins(margen, margen, margen, margen);
+    filas->setSpacing(margen);
+    QHBoxLayout* fila = nullptr;
+    int ocupado = 0;
+    for (QToolButton* boton : Botones) {
+        const int ancho = boton->width() + margen;
+        if (!fila || ocupado + ancho > Ancho - 2 * margen) {
+            fila = new QHBoxLayout;
+            fila->setSpacing(margen);
+            fila->setContentsMargins(0, 0, 0, 0);
+            filas->addLayout(fila);
+            ocupado = 0;
+        }
+        fila->addWidget(boton);
+        ocupado += ancho;
+    }
+    for (int i = 0; i < filas->count(); ++i)
+        if (auto* f = qobject_cast<QHBoxLayout*>(filas->itemAt(i)->layout()))
+            f->addStretch(1);
 }
 
 } // namespace
@@ -361,24 +454,23 @@ void CreacionMenuLateral(QWidget* Form)
     columna->setContentsMargins(0, 0, 0, 0);
     auto* barra = new QWidget(p.Panel);
     barra->setObjectName(QStringLiteral("ToolBarGroupBarMenu"));
-    barra->setLayout(new QHBoxLayout);
-    barra->layout()->setContentsMargins(0, 0, 0, 0);
     columna->addWidget(barra);
-    CrearBoton(barra, "pbConfigurar", QStringLiteral("Configurar Favoritos"), QStringLiteral("*CF"),
+    QList<QToolButton*> botones;
+    botones << CrearBoton(barra, "pbConfigurar", QStringLiteral("Configurar Favoritos"), QStringLiteral("*CF"),
                [] { ConfigurarFavoritos(); });
-    CrearBoton(
+    botones << CrearBoton(
         barra, "pbExpandir", QStringLiteral("Expandir todos los grupos"), QStringLiteral("*EX"),
         [] {
             TPanelLateral& l = Lateral();
             (l.pbConmutarMenu->isChecked() ? l.GroupBarFavoritos : l.GroupBarMenu)->expandAll();
         });
-    CrearBoton(
+    botones << CrearBoton(
         barra, "pbCompactar", QStringLiteral("Colapsar todos los grupos"), QStringLiteral("*CO"),
         [] {
             TPanelLateral& l = Lateral();
             (l.pbConmutarMenu->isChecked() ? l.GroupBarFavoritos : l.GroupBarMenu)->collapseAll();
         });
-    CrearBoton(barra, "pbBuscar", QStringLiteral("Buscar Opción de Menú (Alt + F11)"),
+    botones << CrearBoton(barra, "pbBuscar", QStringLiteral("Buscar Opción de Menú (Alt + F11)"),
                QStringLiteral("*BU"), [] { pbBuscarOpcionMenu(); });
     p.pbConmutarMenu = CrearBoton(
         barra, "pbConmutarMenu", QStringLiteral("Conmutar Menú/Favoritos"), QStringLiteral("Menú"),
@@ -391,6 +483,8 @@ void CreacionMenuLateral(QWidget* Form)
             l.pbConmutarMenu->setText(!menu ? QStringLiteral("Menú") : QStringLiteral("Favoritos"));
         });
     p.pbConmutarMenu->setCheckable(true);
+    botones << p.pbConmutarMenu;
+    ColocarBotones(barra, botones, p.Panel->width());
     for (QPointer<QTreeWidget>* bar : {&p.GroupBarMenu, &p.GroupBarFavoritos}) {
         auto* arbol = new QTreeWidget(p.Panel);
         arbol->setHeaderHidden(true);
@@ -428,12 +522,15 @@ void RebuildMainMenu(TMainMenu* Menu)
     p.GroupBarFavoritos->clear();
     const QStringList favoritos = LeerFavoritos();
     auto* grupoFavoritos = new QTreeWidgetItem(p.GroupBarFavoritos, {QStringLiteral("Favoritos")});
+    grupoFavoritos->setIcon(0, QApplication::style()->standardIcon(QStyle::SP_DialogYesButton));
     TMenuItem* raiz = Menu->Items();
     for (int i = 0; i < raiz->Count(); ++i) {
         TMenuItem* top = raiz->Items(i);
         if (top->Caption() == QLatin1String("-") || top->Caption() == QLatin1String("&Ventana"))
             continue;
         auto* grupo = new QTreeWidgetItem(p.GroupBarMenu, {SinAmpersand(top->Caption())});
+        grupo->setIcon(0, IconoGrupo(top));
+        grupo->setToolTip(0, SinAmpersand(top->Caption()));
         grupo->setDisabled(!top->Enabled());
         grupo->setHidden(!top->Visible());
         AgregarElementosGrupo(top, nullptr, 0, grupo);

@@ -1,10 +1,12 @@
 #include "core/shell/mainwindow/PersonalizacionMenu.h"
 
+#include "core/data/module/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/mainwindow/DefinicionMenu.h"
 #include "core/shell/mainwindow/LanzadorProgramas.h"
+#include "core/shell/mainwindow/RegistroClases.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/Form.h"
 
@@ -70,6 +72,24 @@ void AjustarColumnas(TMainMenu* menu)
     }
 }
 
+bool VentanaDisponible(const QString& Clase)
+{
+    return TRegistroClases::Instance().TieneVentana(Clase);
+}
+
+// Opens the window through the launcher; its failure (a window not in this installation, a
+// window that cannot be created) is said, never swallowed.
+bool Lanzar(const QString& Clase, TForm*& Form, const QString& Opciones = {})
+{
+    try {
+        LlamarPrograma(Clase, Form, Clase.mid(1), Opciones);
+        return Form != nullptr;
+    } catch (const std::exception& e) {
+        MensajeAviso(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
 } // namespace
 
 std::function<int()>& FilasMenuPantalla()
@@ -97,17 +117,20 @@ void PersonalizarMenuUsuario(const QString&, const QString& Aplicacion, TMainMen
         if (!consultas.isEmpty())
             Agregar(adicional, QStringLiteral("-"));
         for (const QString& nombre : consultas)
-            Agregar(adicional, nombre, ItemMenuUsuarioOnClick);
+            Agregar(adicional, nombre, ItemMenuUsuarioOnClick)
+                ->SetEnabled(VentanaDisponible(kClaseConsultaUsuario));
     }
     if (informes) {
         Agregar(informes, QStringLiteral("-"));
         Agregar(informes, QStringLiteral("Configuración de Informes Personalizados"),
-                ItemConfiguracionInformesPersonalizadosOnClick);
+                ItemConfiguracionInformesPersonalizadosOnClick)
+            ->SetEnabled(VentanaDisponible(kClaseConfiguracionInformes));
         const QStringList listados = Formatos(Aplicacion, QStringLiteral("GeneradorInformes"));
         if (!listados.isEmpty())
             Agregar(informes, QStringLiteral("-"));
         for (const QString& nombre : listados)
-            Agregar(informes, nombre, ItemMenuUsuarioOnClick);
+            Agregar(informes, nombre, ItemMenuUsuarioOnClick)
+                ->SetEnabled(VentanaDisponible(kClaseInformeUsuario));
     }
     AjustarColumnas(MenuPrincipal);
 }
@@ -124,13 +147,10 @@ void ItemMenuUsuarioOnClick(TMenuItem* Sender)
         }
     const bool esConsulta =
         Sender->Parent() && Sender->Parent()->Name() == QLatin1String("Adicional1");
-    const QString clase = esConsulta ? QStringLiteral("TfGENEUSQL") : QStringLiteral("TfGENEUINF");
+    const QString clase = esConsulta ? kClaseConsultaUsuario : kClaseInformeUsuario;
     TForm* form = nullptr;
-    try {
-        LlamarPrograma(clase, form, clase.mid(1), QStringLiteral("Create"));
-    } catch (const std::exception&) {
+    if (!Lanzar(clase, form, QStringLiteral("Create")))
         return;
-    }
     // The runner takes the name of what it runs.
     if (esConsulta)
         QMetaObject::invokeMethod(form, "EjecutarConsultaSQL", Q_ARG(QString, nombre));
@@ -146,10 +166,7 @@ void ItemConfiguracionInformesPersonalizadosOnClick(TMenuItem* Sender)
     if (!ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, titulo))
         return;
     TForm* form = nullptr;
-    try {
-        LlamarPrograma(QStringLiteral("TfGENECINF"), form, QStringLiteral("fGENECINF"));
-    } catch (const std::exception&) {
-    }
+    Lanzar(kClaseConfiguracionInformes, form);
 }
 
 void ConfiguracionPersonalManager()
@@ -158,8 +175,5 @@ void ConfiguracionPersonalManager()
                             CodigoUsuarioActivo, QStringLiteral("Configuración Personal")))
         return;
     TForm* form = nullptr;
-    try {
-        LlamarPrograma(QStringLiteral("TfGENECUSR"), form, QStringLiteral("fGENECUSR"));
-    } catch (const std::exception&) {
-    }
+    Lanzar(kClaseConfiguracionPersonal, form);
 }

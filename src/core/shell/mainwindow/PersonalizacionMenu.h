@@ -10,6 +10,13 @@ class QObject;
 class TMainMenu;
 class TMenuItem;
 
+// The windows behind these entries; while one is not in this installation its entries are
+// disabled, like every other command whose window is not built.
+inline const QString kClaseConfiguracionPersonal = QStringLiteral("TfGENECUSR");
+inline const QString kClaseConfiguracionInformes = QStringLiteral("TfGENECINF");
+inline const QString kClaseConsultaUsuario = QStringLiteral("TfGENEUSQL");
+inline const QString kClaseInformeUsuario = QStringLiteral("TfGENEUINF");
+
 // Entries added here carry this tag and go at the next rebuild.
 inline constexpr int kTagItemUsuario = 100;
 

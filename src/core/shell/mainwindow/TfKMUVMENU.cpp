@@ -2,6 +2,7 @@
 
 #include "core/shell/framework/Temas.h"
 
+#include "core/dialogs/DialogosListas.h"
 #include "core/dialogs/DialogosMarco.h"
 #include "core/dialogs/TfGENEACER.h"
 
@@ -12,6 +13,8 @@
 #include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/CreacionBaseDatos.h"
 #include "core/shell/framework/EventosAplicacion.h"
+#include "core/shell/framework/InformeValidacion.h"
+#include "core/shell/framework/MenusDibujados.h"
 #include "core/shell/framework/ServiciosFramework.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/UtilidadesVentanas.h"
@@ -38,6 +41,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -204,16 +208,20 @@ TfKMUVMENU::TfKMUVMENU(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(BarraMenu);
-    layout->addWidget(IrAPaginaWeb);
+    layout->addWidget(IrAPaginaWeb, 0, Qt::AlignHCenter);
     layout->addWidget(AreaMDI, 1);
     resize(1024, 700);
 
     ConectarComandos();
+    BusquedaEmpresa = [this](const QString& Condicion) { return BuscarEmpresaEnLista(Condicion); };
     Terminar = [] { TMensajeria::Instance().SolicitarTerminacion(); };
     OnShow = [this](QObject*) {
         if (!m_primeraMuestra)
             return;
         m_primeraMuestra = false;
+        // Without a window manager nothing activates the window: it asks for it itself.
+        activateWindow();
+        raise();
         // After the window is on screen, so that the log-in window has a parent to centre on.
         QTimer::singleShot(0, this, [this] { FormShow(this); });
     };
@@ -337,6 +345,10 @@ void TfKMUVMENU::AplicarDisponibilidadVentanas()
         if (cmd && cmd->Tipo == TComandoMenu::Ventana && !registro.TieneVentana(cmd->Clase()))
             item->SetEnabled(false);
     }
+    // Commands of their own whose work is a window of this installation.
+    if (TMenuItem* personal = Item(QStringLiteral("ConfiguracionPersonal1")))
+        if (!registro.TieneVentana(kClaseConfiguracionPersonal))
+            personal->SetEnabled(false);
 }
 
 void TfKMUVMENU::HabilitarItems(const QStringList& Claves, bool Habilitado)
@@ -388,6 +400,11 @@ bool TfKMUVMENU::FormShow(QObject*)
 {
     if (fGENEINIC && fGENEINIC->ConfigurarForm)
         fGENEINIC->ConfigurarForm(this);
+    // The thin separators ("--") of the menus are drawn as lines.
+    const TTemaAplicacion& tema = TemaAplicacion();
+    for (int i = 0; i < MainMenu1->Items()->Count(); ++i)
+        AsignarDrawItem(MainMenu1->Items()->Items(i),
+                        tema.EstiloActivo ? QStringLiteral("Coat") : tema.NombreEstilo);
     CrearModulosDatos();
     QString usuario = CodigoUsuarioActivo;
     if (!ModuloDatos || !EjecutarAccesoUsuario(*ModuloDatos, usuario))
@@ -541,22 +558,33 @@ TfKMUVMENU::TResultadoActivacion TfKMUVMENU::ActivarEmpresa()
         CodigoEmpresaActiva = m_empresaEnUso;
         return NoEncontrada;
     }
+    // A database that cannot be opened (damaged, missing) is refused like a company that does
+    // not exist, before any window or data module of the active company is touched.
+    QString motivo;
+    if (!BaseDatosEmpresaUtilizable(codigo, motivo)) {
+        MensajeAviso(TextoBaseDatosInaccesible(codigo, motivo));
+        CodigoEmpresaActiva = m_empresaEnUso;
+        return BaseDatosInaccesible;
+    }
     // Translated while the central data module still exists.
     const QString titulo = ModuloDatos->GetMsgIdioma(TituloForm);
     const QString abreviatura = fila.rows[0].value(1).toString();
     CierraFormsAplicacion(this);
+    try {
+        fGENEINIC->ActivarBaseDatosEmpresa(codigo);
+    } catch (const std::exception& e) {
+        // Lost between the check and the connection: back to the company in use, so that no
+        // data module works on a connection left from another company.
+        MensajeAviso(TextoBaseDatosInaccesible(codigo, QString::fromUtf8(e.what())));
+        CodigoEmpresaActiva = m_empresaEnUso;
+        VolverAEmpresaEnUso();
+        return BaseDatosInaccesible;
+    }
+    m_empresaEnUso = codigo;
     NombreEmpresaActiva = fila.rows[0].value(0).toString();
     const QString logotipo = fila.rows[0].value(2).toString();
     LogotipoEmpresaActiva = logotipo.isEmpty() ? QStringLiteral("LOGO.BMP") : logotipo;
     SetCaption(kCaptionBase + abreviatura + QStringLiteral(": ") + titulo);
-    try {
-        fGENEINIC->ActivarBaseDatosEmpresa(codigo);
-        m_empresaEnUso = codigo;
-    } catch (const std::exception& e) {
-        MensajeAviso(QStringLiteral("¡No ha sido posible conectar la base de datos de la "
-                                    "empresa!. Motivo: ") +
-                     QString::fromUtf8(e.what()));
-    }
     CrearModulosDatos();
     PersonalizarMenuUsuario(CodigoUsuarioActivo,
                             QStringLiteral("Ofertas a Clientes,Cartera de Pedidos,Facturación,"
@@ -565,19 +593,102 @@ TfKMUVMENU::TResultadoActivacion TfKMUVMENU::ActivarEmpresa()
     return Activada;
 }
 
+bool TfKMUVMENU::BaseDatosEmpresaUtilizable(int Codigo, QString& Motivo) const
+{
+    if (!fGENEINIC || !fGENEINIC->DatabaseGeneral->Connected()) {
+        Motivo = QStringLiteral("La base de datos general no está conectada.");
+        return false;
+    }
+    // A connection of its own: the company's database is only opened, nothing is written.
+    TSqlConnectionParams parametros = fGENEINIC->DatabaseGeneral->Conexion().Params();
+    parametros.database = fGENEINIC->DatabaseNameEmpresa(Codigo);
+    TSqlConnection prueba;
+    if (prueba.Open(parametros))
+        return true;
+    Motivo = prueba.LastError();
+    return false;
+}
+
+QString TfKMUVMENU::TextoBaseDatosInaccesible(int Codigo, const QString& Motivo) const
+{
+    const QString nombre = fGENEINIC ? fGENEINIC->DatabaseNameEmpresa(Codigo) : QString();
+    return QStringLiteral("¡No ha sido posible abrir la base de datos %1 de la empresa %2!. "
+                          "Motivo: %3")
+        .arg(nombre)
+        .arg(Codigo)
+        .arg(Motivo);
+}
+
+void TfKMUVMENU::VolverAEmpresaEnUso()
+{
+    if (m_empresaEnUso != 0) {
+        try {
+            fGENEINIC->ActivarBaseDatosEmpresa(m_empresaEnUso);
+        } catch (const std::exception& e) {
+            MensajeAviso(TextoBaseDatosInaccesible(m_empresaEnUso, QString::fromUtf8(e.what())));
+            m_empresaEnUso = 0;
+            CodigoEmpresaActiva = 0;
+        }
+    }
+    CrearModulosDatos();
+}
+
+QStringList TfKMUVMENU::EmpresasDelUsuario() const
+{
+    QStringList codigos;
+    if (!ModuloDatos)
+        return codigos;
+    const QString lista =
+        ModuloDatos->LeerConfiguracionUsuario(CodigoUsuarioActivo, QStringLiteral("Empresas"));
+    // Only numbers reach the condition of the search.
+    for (const QString& linea : lista.split(QRegularExpression(QStringLiteral("[\\r\\n]+")),
+                                            Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int codigo = linea.trimmed().toInt(&ok);
+        if (ok)
+            codigos << QString::number(codigo);
+    }
+    return codigos;
+}
+
+// The option-search dialog over the user's companies, "code - name" per line.
+int TfKMUVMENU::BuscarEmpresaEnLista(const QString& Condicion)
+{
+    if (!fGENEINIC || !fGENEINIC->DatabaseGeneral->Connected())
+        return 0;
+    const TSqlResult filas = fGENEINIC->DatabaseGeneral->Conexion().Execute(
+        QStringLiteral("SELECT Codigo, Nombre FROM EMPRESA WHERE ") + Condicion +
+        QStringLiteral(" ORDER BY Codigo"));
+    QStringList lineas;
+    if (filas.ok)
+        for (const auto& fila : filas.rows)
+            lineas << fila.value(0).toString() + QStringLiteral(" - ") + fila.value(1).toString();
+    if (lineas.isEmpty()) {
+        MensajeInformacion(QStringLiteral("No hay ninguna empresa de su lista de empresas en la "
+                                          "tabla de empresas."));
+        return 0;
+    }
+    const QString parametros = QStringLiteral("Titulo=Cambio de Empresa\r\nFormato=400,300");
+    const QString elegida = BuscarYSeleccionarOpcion()
+                                ? BuscarYSeleccionarOpcion()(parametros, lineas)
+                                : ::BuscarYSeleccionarOpcion(parametros, lineas);
+    return elegida.section(QStringLiteral(" - "), 0, 0).trimmed().toInt();
+}
+
 bool TfKMUVMENU::SeleccionarEmpresa()
 {
     if (!ModuloDatos)
         return false;
-    QString lista =
-        ModuloDatos->LeerConfiguracionUsuario(CodigoUsuarioActivo, QStringLiteral("Empresas"));
-    if (lista.endsWith(QLatin1String("\r\n")))
-        lista.chop(2);
-    lista.replace(QLatin1String("\r\n"), QLatin1String(", "));
-    lista.replace(QLatin1Char('\n'), QLatin1String(", "));
-    if (lista.trimmed().isEmpty() || !BusquedaEmpresa)
+    const QStringList codigos = EmpresasDelUsuario();
+    if (codigos.isEmpty()) {
+        MensajeInformacion(QStringLiteral("¡Ud. no tiene asignada ninguna empresa a la que "
+                                          "cambiar!"));
         return false;
-    const int codigo = BusquedaEmpresa(QStringLiteral("Codigo IN (") + lista + QLatin1Char(')'));
+    }
+    if (!BusquedaEmpresa)
+        return false;
+    const int codigo = BusquedaEmpresa(QStringLiteral("Codigo IN (") +
+                                       codigos.join(QStringLiteral(", ")) + QLatin1Char(')'));
     if (codigo == 0)
         return false;
     CodigoEmpresaActiva = codigo;
@@ -602,6 +713,7 @@ void TfKMUVMENU::CambioEmpresa1Click(QObject*)
         break;
     case TransaccionAbierta:
     case NoEncontrada:
+    case BaseDatosInaccesible:
         break;
     }
 }
@@ -714,12 +826,6 @@ void TfKMUVMENU::RellenarMenuVentana()
         OnClickWindowMenu(ventana);
 }
 
-void TfKMUVMENU::LlamarPorNombre(const char* Operacion)
-{
-    if (!fGENEINIC || !InvocarOperacion(fGENEINIC, Operacion, this))
-        MensajeInformacion(QStringLiteral("Esta opción no está disponible en esta instalación."));
-}
-
 void TfKMUVMENU::ConfiguracionPersonal1Click(QObject*)
 {
     ConfiguracionPersonalManager();
@@ -732,7 +838,51 @@ void TfKMUVMENU::Salir1Click(QObject*)
 
 void TfKMUVMENU::VerificacionFirmaElectronica1Click(QObject*)
 {
-    LlamarPorNombre("VerificarFirmaElectronicaClick");
+    if (!ModuloDatos || !fGENEINIC)
+        return;
+    const QString archivo =
+        ModuloDatos->ElegirArchivo(QString(), QStringLiteral("Todos los archivos (*.*)|*.*"),
+                                   QStringLiteral("*.*"), false);
+    if (archivo.isEmpty())
+        return;
+    QString resultado;
+    if (!fGENEINIC->VerificarFirmaElectronica(archivo, resultado)) {
+        // The helper answers no reason of its own when the file cannot be read as a document.
+        MensajeAviso(QStringLiteral("¡La verificación no ha sido correcta!. Motivo: ") +
+                     (resultado.isEmpty()
+                          ? QStringLiteral("No es posible leer el archivo como un documento PDF o "
+                                           "XML.")
+                          : resultado));
+        return;
+    }
+    const QString titulo = QStringLiteral("Verificación de Firma Electrónica");
+    const QString html = HtmlVerificacionFirma(archivo, resultado);
+    const QString opciones = QStringLiteral("Interprete=HTML\r\nFormato=500,400");
+    if (VisorDetalleHTML()) {
+        VisorDetalleHTML()(titulo, html, opciones);
+        return;
+    }
+    TVisorHTML visor(titulo, html, opciones, this);
+    visor.exec();
+}
+
+QString HtmlVerificacionFirma(const QString& Archivo, const QString& Resultado)
+{
+    QString html = QStringLiteral("<center><b>Información de verificación de firma electrónica "
+                                  "del archivo: </b>") +
+                   Archivo.toHtmlEscaped() + QStringLiteral("</center><br><br>");
+    for (const QString& linea : Resultado.split(QRegularExpression(QStringLiteral("\r?\n")))) {
+        const qsizetype igual = linea.indexOf(QLatin1Char('='));
+        if (igual <= 0)
+            continue;
+        const QString nombre = linea.left(igual);
+        if (nombre.section(QLatin1Char('.'), -1) == QLatin1String("FechaFirma"))
+            html += QStringLiteral("<br>");
+        html += QStringLiteral("<b>") + SepararPalabras(nombre).toHtmlEscaped() +
+                QStringLiteral(": </b>") + linea.mid(igual + 1).toHtmlEscaped() +
+                QStringLiteral("<br>");
+    }
+    return QStringLiteral("<font face=\"Verdana\" size=\"2\">") + html + QStringLiteral("</font>");
 }
 
 void TfKMUVMENU::AplicacionesEspeciales1Click(QObject*)

@@ -52,16 +52,22 @@ public:
 
     // Creates TModuloDatos and, with a company active, the area data modules in their order.
     void CrearModulosDatos();
-    enum TResultadoActivacion { Activada, AccesoDenegado, TransaccionAbierta, NoEncontrada };
-    // Activates CodigoEmpresaActiva. Refused (no access, open transaction, unknown company):
-    // everything stays as it was; only a refused access leaves CodigoEmpresaActiva at 0 for the
-    // caller to restore.
+    enum TResultadoActivacion {
+        Activada,
+        AccesoDenegado,
+        TransaccionAbierta,
+        NoEncontrada,
+        BaseDatosInaccesible
+    };
+    // Activates CodigoEmpresaActiva. Refused (no access, open transaction, unknown company, a
+    // company database that cannot be opened): everything stays as it was; only a refused
+    // access leaves CodigoEmpresaActiva at 0 for the caller to restore.
     TResultadoActivacion ActivarEmpresa();
     // Lets the user pick one of the companies of the user's setting "Empresas"; true when a
     // company was picked (it becomes CodigoEmpresaActiva).
     bool SeleccionarEmpresa();
-    // The company search (tests replace it): the condition "Codigo IN (...)" -> the chosen code
-    // or 0 when cancelled.
+    // The company search: the condition "Codigo IN (...)" (numbers only) -> the chosen code or
+    // 0 when cancelled. By default the option-search dialog over those companies.
     std::function<int(const QString& Condicion)> BusquedaEmpresa;
 
     // Dispatch of a window command.
@@ -102,11 +108,18 @@ private:
     void ConectarComandos();
     void ClickComandoVentana(TMenuItem* Item);
     bool AbrirTablaEmpresa();
+    // Whether the company's database opens (on a connection of its own); the reason if not.
+    bool BaseDatosEmpresaUtilizable(int Codigo, QString& Motivo) const;
+    QString TextoBaseDatosInaccesible(int Codigo, const QString& Motivo) const;
+    // After a failed switch: the company in use connected again with its data modules.
+    void VolverAEmpresaEnUso();
+    // The user's setting "Empresas" as company codes (lines that are no number left out).
+    QStringList EmpresasDelUsuario() const;
+    int BuscarEmpresaEnLista(const QString& Condicion);
     bool Fatal(const QString& Texto);
     void AplicarDerechosMenu();
     void HabilitarItems(const QStringList& Claves, bool Habilitado);
     void EjecutarProgramasIniciales();
-    void LlamarPorNombre(const char* Operacion);
     // Help: F1 to the right item, the help identifier of a name (XOQWIN.MAP; 0 when not
     // listed) and the viewer on the help file.
     void AsignarTeclaAyuda();
@@ -122,6 +135,11 @@ private:
     int m_empresaEnUso = 0;
     TFiltroEventosAplicacion* m_filtroEventos = nullptr;
 };
+
+// The verification report of a document's signatures as the detail viewer shows it: the file,
+// then one "<b>Name In Words: </b>value<br>" per Name=Value line of the helper's result, an
+// extra break before the signing date.
+QString HtmlVerificacionFirma(const QString& Archivo, const QString& Resultado);
 
 // The running program's main window (nullptr before it exists).
 extern TfKMUVMENU* fKMUVMENU;

@@ -1,6 +1,7 @@
 // LeerConfiguracionInicio: folders, command line, XOQWIN.INI and the look of the interface.
 
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "core/shell/startup/NotificacionesUsuario.h"
 #include "core/shell/startup/EncriptadorXOQ.h"
 #include "core/shell/startup/LineaComando.h"
 #include "core/shell/startup/RutinasGenerales.h"
@@ -34,6 +35,9 @@ const QStringList kClavesDiagnostico = {
 
 // A failure while the configuration file is open; start-up goes on with defaults.
 struct TFalloArchivoConfiguracion {
+};
+// A configuration file that is no text file: start-up goes on with defaults, leaving it alone.
+struct TArchivoNoTexto {
 };
 
 QString ConBarraFinal(const QString& carpeta)
@@ -75,10 +79,22 @@ public:
         SituarArchivoConfiguracion();
         try {
             TIniFile ini(m_cfg.ArchivoConfiguracion);
+            if (!ini.EsTexto()) {
+                // Rewriting it would lose whatever it holds: it is kept as it is.
+                TMensajeria::Instance().Mostrar(
+                    QStringLiteral("A"),
+                    QStringLiteral("El archivo de configuración ") + m_cfg.ArchivoConfiguracion +
+                        QStringLiteral(" no es un archivo de texto: no se modificará y se "
+                                       "utilizarán los parámetros por defecto."));
+                throw TArchivoNoTexto{};
+            }
             LeerClavesSQL(ini);
             LeerClavesConfiguracion(ini);
             LeerAspecto(ini);
             LeerDiagnosticos(ini);
+        } catch (const TArchivoNoTexto&) {
+            // The look stays the default one, so there is no new look to announce.
+            m_cfg.NotificacionesUsuario = QStringLiteral("Tema,");
         } catch (const TFalloArchivoConfiguracion&) {
             TMensajeria::Instance().Mostrar(
                 QStringLiteral("A"),
@@ -240,11 +256,7 @@ private:
         c.Ejecutable = Leer(ini, s, "Ejecutable", {});
     }
 
-    QString SeccionUsuario() const
-    {
-        return kSeccionConfiguracion + QLatin1Char(' ') +
-               NombreUsuarioNormalizado(m_entorno.NombreUsuario);
-    }
+    QString SeccionUsuario() const { return SeccionConfiguracionUsuario(m_entorno.NombreUsuario); }
 
     // A look key: the user's section first, then the general one, then the default.
     QString LeerAspectoClave(const TIniFile& ini, const QString& clave, const QString& defecto)
@@ -256,13 +268,6 @@ private:
             valor = defecto;
         GuardarClave(clave, valor);
         return valor;
-    }
-
-    QString ClaveNotificaciones() const
-    {
-        QString etiqueta = kEtiquetaVersion;
-        etiqueta.replace(QLatin1Char('.'), QLatin1Char('_')).replace(QLatin1Char(' '), '_');
-        return QStringLiteral("Notificaciones_v") + etiqueta;
     }
 
     // Steps 8 to 11.
@@ -278,7 +283,7 @@ private:
         static const QStringList comoWindows = {"Clasico", "Windows", "evo", "evo+", ""};
         if (comoWindows.contains(c.AspectoAplicacion))
             c.AspectoAplicacion = QStringLiteral("Windows");
-        c.NotificacionesUsuario = ini.ReadString(SeccionUsuario(), ClaveNotificaciones(), {});
+        c.NotificacionesUsuario = ini.ReadString(SeccionUsuario(), ClaveNotificacionesVersion(), {});
         const QString notificaciones = QLatin1Char(',') + c.NotificacionesUsuario + ',';
         if (!notificaciones.contains(QLatin1String(",Tema,")))
             c.AspectoAplicacion = QStringLiteral("Vizorera");
@@ -374,6 +379,18 @@ private:
 };
 
 } // namespace
+
+QString SeccionConfiguracionUsuario(const QString& nombreUsuario)
+{
+    return kSeccionConfiguracion + QLatin1Char(' ') + NombreUsuarioNormalizado(nombreUsuario);
+}
+
+QString ClaveNotificacionesVersion()
+{
+    QString etiqueta = kEtiquetaVersion;
+    etiqueta.replace(QLatin1Char('.'), QLatin1Char('_')).replace(QLatin1Char(' '), '_');
+    return QStringLiteral("Notificaciones_v") + etiqueta;
+}
 
 TEntornoInicio TEntornoInicio::DelProceso()
 {

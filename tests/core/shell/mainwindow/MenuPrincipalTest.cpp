@@ -26,10 +26,12 @@ TEST(MenuPrincipal, MenusYComandosEnSuOrden)
         propias += c.Tipo == TComandoMenu::Propia;
     }
     // 137 window commands plus the customer-quote query, which opens its window with options of
-    // its own; 13 items with an operation of the main window (the help menu's opening is the
-    // fifteenth operation).
+    // its own; 14 items with an operation of the main window, "Salir" among them (the help
+    // menu's opening is the sixteenth operation).
     EXPECT_EQ(ventanas, 138);
-    EXPECT_EQ(propias, 13);
+    EXPECT_EQ(propias, 14);
+    EXPECT_EQ(ComandoDeItem(BuscarItemPorNombre(menu.Items(), "Salir1"))->Tipo,
+              TComandoMenu::Propia);
     TMenuItem* raiz = menu.Items();
     ASSERT_NE(BuscarItemPorNombre(raiz, "Aplicacion"), nullptr);
     ASSERT_NE(BuscarItemPorNombre(raiz, "Adicional1"), nullptr);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace
@@ -255,6 +256,32 @@ TEST_F(ConfiguracionInicioTest, UnwritableFileWarnsAndGoesOnWithDefaults)
     EXPECT_EQ(cfg.NivelAccesoIA, "Ninguno");
     EXPECT_EQ(cfg.ModalidadInterfazOperativa, "Tabulada");
     EXPECT_EQ(cfg.PPIInterfaz, 120);
+}
+
+TEST_F(ConfiguracionInicioTest, FileThatIsNoTextIsKeptAndDefaultsAreUsed)
+{
+    QDir().mkpath(QFileInfo(archivoDatos()).absolutePath());
+    QByteArray bytes(1024, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 131 + 5) % 256);
+    {
+        QFile f(archivoDatos());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    const auto cfg = Leer();
+    ASSERT_EQ(sink.Shown().size(), 1);
+    EXPECT_EQ(sink.Shown()[0].kind, "A");
+    EXPECT_EQ(sink.Shown()[0].text, "El archivo de configuración " + archivoDatos() +
+                                        " no es un archivo de texto: no se modificará y se "
+                                        "utilizarán los parámetros por defecto.");
+    EXPECT_EQ(cfg.MotorBaseDatos, "SQLite");
+    EXPECT_EQ(cfg.ModalidadInterfazOperativa, "Tabulada");
+    // Nothing to announce: the look is the default one.
+    EXPECT_TRUE(cfg.NotificacionesUsuario.contains("Tema,"));
+    QFile f(archivoDatos());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
 }
 
 TEST_F(ConfiguracionInicioTest, MagnificationListFollowsScreenDpi)
