@@ -22,6 +22,7 @@
 #include <QSqlResult>
 
 #include <cerrno>
+#include <functional>
 #include <csignal>
 
 int TSqlResult::ColumnIndex(const QString& name) const
@@ -302,9 +303,11 @@ public:
     bool UpgradeSqliteSchema(const QString& schema);
     bool UpgradePostgresSchema(const QString& schema);
     bool RunPostgresUpgrade(const QString& schema, QString& error);
+    bool UnderSchemaLock(const QString& schema, const std::function<bool(QString&)>& work);
     bool ColumnType(const QString& table, const QString& column, QString& type);
     void ForgetTables();
     bool EngineInTransaction() const;
+    bool TakeWriteLock(QString* error);
     // The session registry of an SQLite data folder: one file per open connection.
     QString SessionFile() const;
     QString SessionText() const;
@@ -587,18 +590,30 @@ bool TSqlConnectionPrivate::UpgradePostgresSchema(const QString& schema)
         return false;
     if (done)
         return true;
+    return UnderSchemaLock(schema, [&](QString& error) {
+        if (!marked(done))
+            return false;
+        if (!done && !RunPostgresUpgrade(schema, error)) {
+            error.prepend(QStringLiteral("No se han podido actualizar las tablas de la base de datos: "));
+            return false;
+        }
+        return true;
+    });
+}
+
+// Work on a schema inside a transaction (the caller's, or one of its own) holding the schema's
+// lock, so that workstations opening the same schema at once do it one after the other.
+bool TSqlConnectionPrivate::UnderSchemaLock(const QString& schema, const std::function<bool(QString&)>& work)
+{
     QString error;
     const bool ownTransaction = !inTransaction;
     if (ownTransaction && !Exec(QStringLiteral("BEGIN"), &error))
         return Fail(error);
-    // Workstations opening the same schema at once upgrade it one after the other.
     bool ok = Exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('tarvelo:%1'))").arg(schema), &error);
-    ok = ok && marked(done);
-    if (ok && !done)
-        ok = RunPostgresUpgrade(schema, error);
+    ok = ok && work(error);
     if (ownTransaction)
         Exec(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
-    return ok ? true : Fail(QStringLiteral("No se han podido actualizar las tablas de la base de datos: ") + error);
+    return ok ? true : Fail(error.isEmpty() ? lastError : error);
 }
 
 bool TSqlConnectionPrivate::RunPostgresUpgrade(const QString& schema, QString& error)
@@ -698,6 +713,23 @@ void TSqlConnectionPrivate::ForgetTables()
         translator->ClearCache();
 }
 
+// The transaction's own database is locked for writing at once (waiting the busy time-out),
+// as BEGIN IMMEDIATE would, so that two processes doing read-then-write wait for each other
+// instead of failing; BEGIN IMMEDIATE itself would lock every attached file of the folder and
+// stop the program's other connections from writing theirs. Rewriting the header's own value
+// is the write that takes the lock.
+bool TSqlConnectionPrivate::TakeWriteLock(QString* error)
+{
+    QSqlQuery q(Db());
+    if (!q.exec(QStringLiteral("PRAGMA main.user_version")) || !q.next()) {
+        *error = Normalised(q.lastError());
+        return false;
+    }
+    const int version = q.value(0).toInt();
+    q.finish();
+    return Exec(QStringLiteral("PRAGMA main.user_version = %1").arg(version), error);
+}
+
 bool TSqlConnectionPrivate::EngineInTransaction() const
 {
     if (Pg())
@@ -769,22 +801,13 @@ bool TSqlConnectionPrivate::InstallPostgresFunctions(const QString& schema)
     }
     if (statements.isEmpty())
         return true;
-    QString error;
-    const bool ownTransaction = !inTransaction;
-    if (ownTransaction && !Exec(QStringLiteral("BEGIN"), &error))
-        return Fail(error);
-    // Workstations opening the same schema at once install it one after the other.
-    bool ok = Exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('tarvelo:%1'))").arg(schema), &error);
-    // A body may name tables that the schema gets later, when they are first opened.
-    ok = ok && Exec(QStringLiteral("SET LOCAL check_function_bodies = off"), &error);
-    for (const QString& s : statements) {
-        if (!ok)
-            break;
-        ok = Exec(s, &error);
-    }
-    if (ownTransaction)
-        Exec(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
-    return ok ? true : Fail(error);
+    return UnderSchemaLock(schema, [&](QString& error) {
+        // A body may name tables that the schema gets later, when they are first opened.
+        bool ok = Exec(QStringLiteral("SET LOCAL check_function_bodies = off"), &error);
+        for (const QString& s : statements)
+            ok = ok && Exec(s, &error);
+        return ok;
+    });
 }
 
 // A call qualified by another company's database (D.dbo.fnTelvan_X) needs the functions in
@@ -1314,9 +1337,12 @@ bool TSqlConnection::BeginTransaction()
     if (d->params.engine == TSqlEngine::SQLite && !d->AttachAll())
         return false;
     QString error;
-    const bool sqlite = d->params.engine == TSqlEngine::SQLite;
-    if (!d->Exec(sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), &error))
+    if (!d->Exec(QStringLiteral("BEGIN"), &error))
         return d->Fail(error);
+    if (d->params.engine == TSqlEngine::SQLite && !d->TakeWriteLock(&error)) {
+        d->Exec(QStringLiteral("ROLLBACK"));
+        return d->Fail(error);
+    }
     d->inTransaction = true;
     return true;
 }

@@ -92,8 +92,9 @@ public:
     // Runs one statement already in this engine's own dialect (no translation).
     TSqlResult ExecuteNative(const QString& sql, const QVariantList& params = {});
 
-    // SQLite begins with BEGIN IMMEDIATE: the write lock is taken (waiting the busy time-out)
-    // before the first read, so two processes doing read-then-write never deadlock. A failed
+    // SQLite takes the write lock of the connection's own database when it begins (waiting the
+    // busy time-out), before the first read, so two processes doing read-then-write on it wait
+    // for each other instead of failing. A failed
     // Commit leaves the transaction open when the engine keeps it (a lock still held by another
     // process, a deferred constraint): the caller may fix the cause and commit again, or roll
     // back. InTransaction() says which.

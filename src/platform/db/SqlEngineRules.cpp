@@ -140,7 +140,7 @@ QByteArray CanonicalDateTime(const char* text, int size, TSqlDateOrder order)
         ++p.i;
     if (p.i != p.n || hh > 23 || mi > 59 || ss > 59)
         return {};
-    char out[24];
+    char out[48];
     std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, hh, mi, ss);
     QByteArray r(out, 19);
     if (!fraction.isEmpty())
@@ -250,7 +250,15 @@ QVector<TLikeItem> ParseLike(const QVector<char32_t>& p, char32_t escape)
 bool Like(const QString& text, const QString& pattern, QChar escape)
 {
     const QVector<char32_t> s = Folded(text);
-    const QVector<TLikeItem> p = ParseLike(Folded(pattern), escape.isNull() ? 0 : LowerOf(escape.unicode()));
+    // A statement calls it once per row with the same pattern: it is read once.
+    thread_local QString lastPattern;
+    thread_local QChar lastEscape;
+    thread_local QVector<TLikeItem> p;
+    if (p.isEmpty() || pattern != lastPattern || escape != lastEscape) {
+        p = ParseLike(Folded(pattern), escape.isNull() ? 0 : LowerOf(escape.unicode()));
+        lastPattern = pattern;
+        lastEscape = escape;
+    }
     // Greedy with one back-track point per '%', the usual linear-time wildcard match.
     int i = 0, k = 0, star = -1, mark = 0;
     while (i < s.size()) {
@@ -339,6 +347,26 @@ void CaseFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     api.Result(ctx, upper ? Upper(v.toString()) : Lower(v.toString()));
 }
 
+// tv_date(x): a date-time literal in any of its forms as "yyyy-mm-dd hh:nn:ss"; anything else
+// (NULL, a number, 'now') as it is.
+void DateFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const TSqliteApi& api = Api();
+    const QVariant v = api.Value(argv[0]);
+    if (v.typeId() == QMetaType::QString) {
+        const QByteArray text = v.toString().toUtf8();
+        if (!IsCanonical(text.constData(), int(text.size()))) {
+            const QByteArray canonical = CanonicalDateTime(text.constData(), int(text.size()),
+                                                           *static_cast<const TSqlDateOrder*>(api.user_data(ctx)));
+            if (!canonical.isEmpty()) {
+                api.Result(ctx, QString::fromLatin1(canonical));
+                return;
+            }
+        }
+    }
+    api.Result(ctx, v);
+}
+
 void NewIdFunction(sqlite3_context* ctx, int, sqlite3_value**)
 {
     Api().Result(ctx, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
@@ -377,6 +405,8 @@ bool RegisterSqlite(const TSqliteApi& api, sqlite3* db, const TSqlDateOrder* ord
         ok = ok && api.create_function_v2(db, "like", n, det, nullptr, LikeFunction, nullptr, nullptr, nullptr) == SQLITE_OK;
     ok = ok && api.create_function_v2(db, "upper", 1, det, &upperTag, CaseFunction, nullptr, nullptr, nullptr) == SQLITE_OK;
     ok = ok && api.create_function_v2(db, "lower", 1, det, nullptr, CaseFunction, nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok = ok && api.create_function_v2(db, "tv_date", 1, det, const_cast<TSqlDateOrder*>(order), DateFunction,
+                                      nullptr, nullptr, nullptr) == SQLITE_OK;
     ok = ok && api.create_function_v2(db, "tv_newid", 0, SQLITE_UTF8, nullptr, NewIdFunction, nullptr, nullptr, nullptr) == SQLITE_OK;
     for (int n : {1, 2, 3})
         ok = ok && api.create_function_v2(db, "tv_str", n, det, nullptr, StrFunction, nullptr, nullptr, nullptr) == SQLITE_OK;

@@ -9,7 +9,8 @@
 //    the collation TV_DATETIME, declared on every datetime column.
 //  - LIKE is case-insensitive for every letter and knows the classes [...] and [^...].
 // On SQLite the same handle also gets upper/lower for every letter and the helpers the
-// translator writes (tv_newid, tv_str).
+// translator writes (tv_date, which reads any form of date literal for SQLite's date
+// functions; tv_newid; tv_str).
 
 #include "platform/db/SqliteApi.h"
 

@@ -998,18 +998,21 @@ private:
         const QString amount = u.second == 1 ? '(' + n + ')' : "((" + n + ") * " + QString::number(u.second) + ')';
         if (m_pg)
             return "(" + Stamp(d) + " + " + amount + " * INTERVAL '1 " + u.first + "')";
-        return SqliteDate("datetime(" + d + ", " + amount + " || ' " + u.first + "s')");
+        return SqliteDate("datetime(" + DateArg(d) + ", " + amount + " || ' " + u.first + "s')");
     }
 
     // A date-time computed on SQLite is a text: it compares as an instant through the collation.
     static QString SqliteDate(const QString& x) { return '(' + x + " COLLATE TV_DATETIME)"; }
+    // SQLite's date functions read ISO texts only: a literal in the configured form ("30/12/1899")
+    // is read by the connection's rule first, as PostgreSQL reads it.
+    static QString DateArg(const QString& x) { return "tv_date(" + x + ')'; }
 
     // Date + n and date - n: n days (fractions too), as on the server.
     QString AddDays(const QString& date, const QString& days) const
     {
         if (m_pg)
             return "(" + Stamp(date) + " + " + days + " * INTERVAL '1 day')";
-        return SqliteDate("datetime(" + date + ", " + days + " || ' days')");
+        return SqliteDate("datetime(" + DateArg(date) + ", " + days + " || ' days')");
     }
 
     // STR(number[, length[, decimals]]): right-aligned, rounded, "*" when it does not fit.
@@ -1102,7 +1105,7 @@ private:
         if (part == "day" || part == "dayofyear") {
             if (m_pg)
                 return "(CAST(" + Stamp(b) + " AS DATE) - CAST(" + Stamp(a) + " AS DATE))";
-            return "CAST(round(julianday(date(" + b + ")) - julianday(date(" + a +
+            return "CAST(round(julianday(date(" + DateArg(b) + ")) - julianday(date(" + DateArg(a) +
                    "))) AS INTEGER)";
         }
         static const QHash<QString, QPair<QString, int>> clock = {
@@ -1116,8 +1119,8 @@ private:
             return "CAST(EXTRACT(EPOCH FROM date_trunc('" + part + "', " + Stamp(b) +
                    ") - date_trunc('" + part + "', " + Stamp(a) + ")) / " +
                    QString::number(c.second) + " AS INTEGER)";
-        return "CAST(round((julianday(strftime('" + c.first + "', " + b +
-               ")) - julianday(strftime('" + c.first + "', " + a + "))) * " +
+        return "CAST(round((julianday(strftime('" + c.first + "', " + DateArg(b) +
+               ")) - julianday(strftime('" + c.first + "', " + DateArg(a) + "))) * " +
                QString::number(86400 / c.second) + ") AS INTEGER)";
     }
 
@@ -1137,10 +1140,10 @@ private:
             {"year", "%Y"}, {"month", "%m"}, {"dayofyear", "%j"}, {"day", "%d"},
             {"hour", "%H"}, {"minute", "%M"}, {"second", "%S"}, {"weekday", "%w"}};
         if (part == "quarter")
-            return "((CAST(strftime('%m', " + d + ") AS INTEGER) + 2) / 3)";
+            return "((CAST(strftime('%m', " + DateArg(d) + ") AS INTEGER) + 2) / 3)";
         if (!fmt.contains(part))
             throw TUntranslatable(QStringLiteral("DATEPART de '%1'").arg(part));
-        const QString x = "CAST(strftime('" + fmt.value(part) + "', " + d + ") AS INTEGER)";
+        const QString x = "CAST(strftime('" + fmt.value(part) + "', " + DateArg(d) + ") AS INTEGER)";
         return part == "weekday" ? "(" + x + " + 1)" : x;
     }
 
@@ -1187,9 +1190,9 @@ private:
         if (base == "FLOAT" || base == "REAL")
             return m_pg ? "CAST(" + x + " AS DOUBLE PRECISION)" : "CAST(" + x + " AS REAL)";
         if (base == "DATETIME" || base == "SMALLDATETIME" || base == "DATETIME2")
-            return m_pg ? "CAST(" + x + " AS TIMESTAMP(0))" : "datetime(" + x + ')';
+            return m_pg ? "CAST(" + x + " AS TIMESTAMP(0))" : SqliteDate("datetime(" + DateArg(x) + ')');
         if (base == "DATE")
-            return m_pg ? "CAST(" + x + " AS DATE)" : "datetime(date(" + x + "))";
+            return m_pg ? "CAST(" + x + " AS DATE)" : SqliteDate("datetime(date(" + DateArg(x) + "))");
         throw TUntranslatable(QStringLiteral("la conversión al tipo %1").arg(rawType.trimmed()));
     }
 
@@ -1228,7 +1231,7 @@ private:
         if (m_pg) {
             text = "to_char(" + Stamp(x) + ", '" + QString::fromLatin1(style->postgres) + "')";
         } else {
-            text = "strftime('" + QString::fromLatin1(style->sqlite) + "', " + x + ')';
+            text = "strftime('" + QString::fromLatin1(style->sqlite) + "', " + DateArg(x) + ')';
             if (*style->sqliteSuffix)
                 text += " || '" + QString::fromLatin1(style->sqliteSuffix) + '\'';
         }

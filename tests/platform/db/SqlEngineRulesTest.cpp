@@ -378,10 +378,11 @@ TEST_P(SqlEngineRulesTest, ConnectedSessionsAreAnsweredByTheEngine)
                   .toInt(),
               2);
     const QString user = qEnvironmentVariable("USER");
-    if (!user.isEmpty())
+    if (!user.isEmpty()) {
         EXPECT_TRUE(Column("SELECT DISTINCT nt_username FROM master.dbo.sysprocesses WHERE nt_username <> '' "
                            "ORDER BY nt_username")
                         .contains(user));
+    }
 }
 
 INSTANTIATE_FOR_ENGINES(SqlEngineRulesTest);

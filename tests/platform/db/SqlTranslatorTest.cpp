@@ -38,12 +38,12 @@ const TCase kCases[] = {
      "SELECT strpos(lower(CAST(Nombre AS TEXT)), lower(CAST('a' AS TEXT))) FROM T"},
     {"SELECT GETDATE()", "SELECT (datetime('now', 'localtime') COLLATE TV_DATETIME)", "SELECT LOCALTIMESTAMP(0)"},
     {"SELECT CONVERT(VARCHAR(8), F, 112), CONVERT(VARCHAR(8), F, 14) FROM T",
-     "SELECT strftime('%Y%m%d', F), substr(strftime('%H:%M:%S', F) || ':000', 1, 8) FROM T",
+     "SELECT strftime('%Y%m%d', tv_date(F)), substr(strftime('%H:%M:%S', tv_date(F)) || ':000', 1, 8) FROM T",
      "SELECT to_char(CAST(F AS TIMESTAMP(0)), 'YYYYMMDD'), "
      "substr(to_char(CAST(F AS TIMESTAMP(0)), 'HH24:MI:SS:MS'), 1, 8) FROM T"},
-    {"SELECT DATEADD(month, -1, F) FROM T", "SELECT (datetime(F, (-1) || ' months') COLLATE TV_DATETIME) FROM T",
+    {"SELECT DATEADD(month, -1, F) FROM T", "SELECT (datetime(tv_date(F), (-1) || ' months') COLLATE TV_DATETIME) FROM T",
      "SELECT (CAST(F AS TIMESTAMP(0)) + (-1) * INTERVAL '1 month') FROM T"},
-    {"SELECT DATEPART(yyyy, F) FROM T", "SELECT CAST(strftime('%Y', F) AS INTEGER) FROM T",
+    {"SELECT DATEPART(yyyy, F) FROM T", "SELECT CAST(strftime('%Y', tv_date(F)) AS INTEGER) FROM T",
      "SELECT CAST(EXTRACT(YEAR FROM CAST(F AS TIMESTAMP(0))) AS INTEGER) FROM T"},
     {"SELECT 1 FROM T WHERE N = 'It''s + [x] GETDATE() dbo.T'",
      "SELECT 1 FROM T WHERE N = 'It''s + [x] GETDATE() dbo.T'",
@@ -64,7 +64,7 @@ const TCase kCases[] = {
     {"SELECT REPLICATE('0', 3) + 'x', NEWID()", "SELECT replace(hex(zeroblob(3)), '00', '0') || 'x', tv_newid()",
      "SELECT repeat(CAST('0' AS TEXT), CAST(3 AS INTEGER)) || 'x', upper(CAST(gen_random_uuid() AS TEXT))"},
     {"SELECT * FROM T WHERE F >= GETDATE() - 1",
-     "SELECT * FROM T WHERE F >= (datetime((datetime('now', 'localtime') COLLATE TV_DATETIME), -(1) || ' days') "
+     "SELECT * FROM T WHERE F >= (datetime(tv_date((datetime('now', 'localtime') COLLATE TV_DATETIME)), -(1) || ' days') "
      "COLLATE TV_DATETIME)",
      "SELECT * FROM T WHERE F >= (CAST(LOCALTIMESTAMP(0) AS TIMESTAMP(0)) + -(1) * INTERVAL '1 day')"},
     {"SELECT N FROM T WHERE N NOT LIKE '[Ña]%' AND N LIKE 'b%'",
@@ -72,7 +72,7 @@ const TCase kCases[] = {
      "SELECT N FROM T WHERE N NOT SIMILAR TO '[ñÑaA]%' AND N LIKE 'b%'"},
     {"SELECT N FROM T WHERE N LIKE '(1|2)[^x]_'", "SELECT N FROM T WHERE N LIKE '(1|2)[^x]_'",
      "SELECT N FROM T WHERE N SIMILAR TO '\\(1\\|2\\)[^xX]_'"},
-    {"SELECT RTRIM(MONTH(F)) FROM T", "SELECT RTRIM(CAST(strftime('%m', F) AS INTEGER)) FROM T",
+    {"SELECT RTRIM(MONTH(F)) FROM T", "SELECT RTRIM(CAST(strftime('%m', tv_date(F)) AS INTEGER)) FROM T",
      "SELECT rtrim(CAST(CAST(EXTRACT(MONTH FROM CAST(F AS TIMESTAMP(0))) AS INTEGER) AS TEXT)) FROM T"},
     {"SELECT STR(A, 5, 1) FROM T", "SELECT tv_str(A, 5, 1) FROM T",
      "SELECT (SELECT CASE WHEN length(s) > l THEN repeat('*', l) ELSE lpad(s, l) END FROM (SELECT "
@@ -117,8 +117,8 @@ TEST(SqlTranslator, ColumnTypesDecideWhatPlusMeans)
         tr.Translate("SELECT Nombre + C.Nombre, C.Fecha + 1 AS F, Importe + 1 FROM dbo.CLIENTE C WHERE Fecha - 2 > ?");
     ASSERT_TRUE(out.ok) << qPrintable(out.error);
     EXPECT_EQ(out.sql.toStdString(),
-              "SELECT Nombre || C.Nombre, (datetime(C.Fecha, (1) || ' days') COLLATE TV_DATETIME) AS F, Importe + 1 "
-              "FROM CLIENTE C WHERE (datetime(Fecha, -(2) || ' days') COLLATE TV_DATETIME) > ?");
+              "SELECT Nombre || C.Nombre, (datetime(tv_date(C.Fecha), (1) || ' days') COLLATE TV_DATETIME) AS F, Importe + 1 "
+              "FROM CLIENTE C WHERE (datetime(tv_date(Fecha), -(2) || ' days') COLLATE TV_DATETIME) > ?");
     EXPECT_EQ(out.dateColumns, QList<int>{1});
     EXPECT_FALSE(out.provisional);
     EXPECT_TRUE(asked.contains("dbo.CLIENTE"));

@@ -227,30 +227,23 @@ int EliminarTablasTemporalesSesion(TSqlConnection& general, int idSesion, const 
 
 QList<int> SesionesActivas(TSqlConnection& conexion, bool* determinado)
 {
+    // The server's connected sessions (PostgreSQL's, or the SQLite data folder's registry).
     QList<int> sesiones;
-    const bool postgres = conexion.Engine() == TSqlEngine::PostgreSQL;
-    if (postgres) {
-        const TSqlResult r =
-            conexion.ExecuteNative(QStringLiteral("SELECT pid FROM pg_stat_activity"));
-        for (const auto& fila : r.rows)
-            sesiones << fila.value(0).toInt();
-        if (determinado)
-            *determinado = r.ok;
-        if (r.ok)
-            return sesiones;
-    } else if (determinado) {
-        *determinado = false;
-    }
-    sesiones << conexion.SessionId();
+    const TSqlResult r =
+        conexion.Execute(QStringLiteral("SELECT spid FROM master.dbo.sysprocesses"));
+    for (const auto& fila : r.rows)
+        sesiones << fila.value(0).toInt();
+    if (determinado)
+        *determinado = r.ok;
+    if (!r.ok)
+        sesiones << conexion.SessionId();
     return sesiones;
 }
 
 int EliminarTablasTemporalesHuerfanas(TSqlConnection& general)
 {
     // Called at start, before this session names any table: rows of sessions the server no
-    // longer knows are orphans, and so are rows with this session's own (reused) number. Where
-    // the engine cannot tell which sessions live, every row of another session predates this
-    // start and is treated as orphaned.
+    // longer knows are orphans, and so are rows with this session's own (reused) number.
     const int propia = general.SessionId();
     const QList<int> lista = SesionesActivas(general);
     const QSet<int> vivas(lista.begin(), lista.end());

@@ -112,9 +112,10 @@ TEST_P(ModuloDatosAdjuntos, ExtractionStaysInThePrivateFolder)
         const char* tipo;
         const char* extension; // "" = none
     } casos[] = {
-        {"../../../tmp/evil", ""}, {"exe", ""},     {"sh", ""}, {"PDF", ".pdf"},
-        {"/etc/passwd", ""},       {"pdf.exe", ""}, {"", ""},   {"Imagen", ".imagen"},
-        {"..\\..\\x.bat", ""},
+        // TipoObjeto holds 10 characters: the hostile values fit in it.
+        {"../../../x", ""}, {"exe", ""},     {"sh", ""}, {"PDF", ".pdf"},
+        {"/etc/pwd", ""},   {"pdf.exe", ""}, {"", ""},   {"Imagen", ".imagen"},
+        {"..\\..\\x.b", ""},
     };
     const QString privada = TModuloDatos::CarpetaPrivadaAdjuntos();
     ASSERT_FALSE(privada.isEmpty());

@@ -145,16 +145,10 @@ TEST_P(TablasTemporalesTest, InicioEliminaLasHuerfanas)
     const int eliminadas = EliminarTablasTemporalesHuerfanas(*c);
     EXPECT_FALSE(c->Catalogue().TableExists(muerta));
     EXPECT_FALSE(c->Catalogue().TableExists(reusada));
-    if (Pg()) {
-        // The server knows which sessions live: the other connection's table stays.
-        EXPECT_EQ(eliminadas, 2);
-        EXPECT_TRUE(c->Catalogue().TableExists(viva));
-        EXPECT_EQ(Filas(), 1);
-    } else {
-        // SQLite cannot tell: every table left before this start goes.
-        EXPECT_EQ(eliminadas, 3);
-        EXPECT_EQ(Filas(), 0);
-    }
+    // Both engines know which sessions live: the other connection's table stays.
+    EXPECT_EQ(eliminadas, 2);
+    EXPECT_TRUE(c->Catalogue().TableExists(viva));
+    EXPECT_EQ(Filas(), 1);
     otra.Close();
 }
 

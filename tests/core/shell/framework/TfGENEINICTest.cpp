@@ -28,11 +28,11 @@ TEST_P(TfGENEINICTest, FirstStartCreatesTheBuiltInDatabasesAndConnects)
         EXPECT_EQ(TfGENEINIC::NombreBaseDatosGeneral(), "XOQGENERAL");
         EXPECT_TRUE(QFile::exists(m_carpeta.File("XOQMODELO.db")));
         EXPECT_TRUE(VersionSQLServer.startsWith("SQLite 3"));
-        EXPECT_EQ(IntercalacionBDGeneral, "NOCASE");
+        EXPECT_EQ(IntercalacionBDGeneral, "TV_NOCASE");
     } else {
         EXPECT_TRUE(VersionSQLServer.startsWith("PostgreSQL"));
         EXPECT_FALSE(VersionSQLServer.contains("  "));
-        EXPECT_EQ(IntercalacionBDGeneral, "C");
+        EXPECT_EQ(IntercalacionBDGeneral, "tv_text");
         // The configured "READ UNCOMMITTED" is READ COMMITTED on this engine.
         const TSqlResult r =
             m_marco->Database->Conexion().ExecuteNative("SHOW default_transaction_isolation");
