@@ -13,6 +13,7 @@
 #include "platform/office/AyudanteDocumentos.h"
 #include "platform/office/DocumentoWord.h"
 #include "platform/office/LibreOffice.h"
+#include "platform/ui/DialogoMensajes.h"
 #include "platform/report/RenderizadorPagina.h"
 #include "print/ControlImpresion.h"
 #include "print/FlujoASCII.h"

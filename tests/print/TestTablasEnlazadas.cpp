@@ -25,7 +25,7 @@ protected:
         Crear("CLIENTE", {"Codigo varchar(10)", "Nombre varchar(40)", "Ciudad varchar(20)"},
               {"Codigo"});
         Crear("CABECERA",
-              {"Numero int", "CodigoCliente varchar(10)", "CodigoEnvio varchar(10)",
+              {"Numero int", "CodigoCliente varchar(20)", "CodigoEnvio varchar(10)",
                "Destino varchar(30)"},
               {"Numero"});
         Crear("LINEAOF", {"Orden varchar(10)", "Secuencia varchar(10)", "Texto varchar(20)"},

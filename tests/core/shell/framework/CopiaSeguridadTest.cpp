@@ -215,10 +215,18 @@ TEST_P(CopiaSeguridadTest, UnaRestauracionInterrumpidaOFallidaDejaLaBaseDatosCom
                     QString("--gtest_filter=*CopiaSeguridadHijo.DISABLED_RestauraLaCopia/") +
                         (GetParam() == TMotorPrueba::PostgreSQL ? "PostgreSQL" : "SQLite")});
         EXPECT_TRUE(hijo.waitForStarted(10000));
+        // The group is killed only while the child runs: a finished QProcess answers 0 as its
+        // id, and kill(-0) would kill this program's own group (the test runner with it).
+        const pid_t grupo = pid_t(hijo.processId());
+        const auto matar = [&] {
+            if (grupo > 0 && hijo.state() != QProcess::NotRunning)
+                ::kill(-grupo, SIGKILL);
+        };
         if (matarTrasMs >= 0 && !hijo.waitForFinished(int(matarTrasMs)))
-            ::kill(-pid_t(hijo.processId()), SIGKILL);
-        if (!hijo.waitForFinished(120000)) { // a deadline: a hung child fails the test
-            ::kill(-pid_t(hijo.processId()), SIGKILL);
+            matar();
+        if (hijo.state() != QProcess::NotRunning && !hijo.waitForFinished(120000)) {
+            // A deadline: a hung child fails the test.
+            matar();
             hijo.waitForFinished(5000);
             ADD_FAILURE() << "the restoring child did not finish";
         }

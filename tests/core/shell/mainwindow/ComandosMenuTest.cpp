@@ -494,7 +494,9 @@ TEST_F(ComandosMenuTest, CapturasDeLaVentanaPrincipalYDeUnMensaje)
         if (!ventana)
             return;
         centro = ventana->geometry().center();
-        auto* texto = ventana->findChild<QLabel*>("LabelMensaje");
+        auto* texto = ventana->findChild<QLabel*>("TextoMensaje");
+        if (!texto)
+            return;
         lineas = texto->heightForWidth(texto->width()) / texto->fontMetrics().lineSpacing();
         capturado = ventana->grab().save(carpeta + "/tarvelo_mensaje.png");
         ventana->reject();
