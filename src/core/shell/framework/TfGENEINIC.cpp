@@ -634,6 +634,9 @@ bool TfGENEINIC::FinalizarTransaccion(TXOQDatabase* transDatabase)
             MensajeAviso(
                 QStringLiteral("¡No se puede finalizar la transacción!. Mensaje Original: ") +
                 QString::fromUtf8(e.what()));
+            // A transaction that a failed part made the connection roll back is over.
+            if (!db->InTransaction())
+                TransaccionEnCurso = TransaccionConError = false;
             return false;
         }
     }
