@@ -5,7 +5,7 @@
 #include "core/data/components/TXOQDBGrid.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/ModuloDatosFixture.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/DialogosMarco.h"
 #include "core/dialogs/DialogosRegistro.h"
 #include "core/dialogs/TfGENEMLIS.h"

@@ -2,7 +2,7 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQQuery.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // The attachment store: files of any record kept as rows of BLOBTAB (company database),
 // addressed by the record's bare table name, its key text and an object identifier.
 #include "core/data/components/TXOQTable.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/UtilidadesVentanas.h"

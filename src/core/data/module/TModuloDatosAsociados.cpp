@@ -2,7 +2,7 @@
 // analysis groups, contacts, relations, extra data), document responsibility, and the small
 // change-tracking service of the forms.
 #include "core/data/components/TXOQTable.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/RutinasGenerales.h"

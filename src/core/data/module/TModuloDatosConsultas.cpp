@@ -4,7 +4,7 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQQuery.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/RutinasGenerales.h"

@@ -2,7 +2,7 @@
 // customer, supplier or employee, the template of EMAILFMT, the attachment renamed after the
 // template, and the prepared message handed to the e-mail sender. Codes and template keys
 // travel as bound values.
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"

@@ -1,7 +1,7 @@
 // Creation of the central data module and the general parameters (PARAGENE) it keeps for the
 // whole program, with their calculated fields.
 #include "core/data/module/ClaveAcceso.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/CreacionBaseDatos.h"
 #include "core/shell/framework/TfGENEINIC.h"

@@ -3,7 +3,7 @@
 #include "core/data/module/TModuloDatos.h"
 
 #include "core/data/components/TXOQDatabase.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/GestionExcepciones.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/ConfiguracionInicio.h"

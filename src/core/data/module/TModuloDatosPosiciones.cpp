@@ -5,7 +5,7 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlCatalogue.h"

@@ -1,7 +1,7 @@
 // Running one SQL statement and answering its rows as text.
 #include "core/data/module/TModuloDatos.h"
 
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/CreacionBaseDatos.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/RutinasGenerales.h"

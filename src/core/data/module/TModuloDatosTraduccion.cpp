@@ -1,6 +1,6 @@
 // Translation of the program's Spanish texts into the interface language from TXIDIOMA of the
 // general database: whole texts, texts with variable parts ("\X1"...), and word by word.
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/ConfiguracionInicio.h"

@@ -2,7 +2,7 @@
 // look-ups, the standard texts of TEXTO, the Word document of a record, the voice-note
 // recorder, the business-intelligence viewer and database facts.
 #include "core/data/components/TXOQTable.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/TfGENEINIC.h"

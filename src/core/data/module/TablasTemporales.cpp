@@ -1,7 +1,7 @@
 #include "core/data/module/TablasTemporales.h"
 
 #include "core/data/components/TXOQTable.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/UtilidadesFramework.h"

@@ -1,7 +1,7 @@
 #include "core/shell/framework/TfGENEINIC.h"
 
 #include "core/data/components/TXOQQuery.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/data/components/TXOQDBGrid.h"
 #include "core/shell/framework/AperturaTablas.h"
