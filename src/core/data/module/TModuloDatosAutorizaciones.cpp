@@ -2,7 +2,7 @@
 // and the emptying of fields.
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
-#include "core/shell/framework/TfGENEINIC.h"
+#include "core/data/components/SesionDatos.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DataSet.h"
 

@@ -6,7 +6,7 @@
 #include "core/data/components/TXOQQuery.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TablasTemporales.h"
-#include "core/shell/framework/TfGENEINIC.h"
+#include "core/data/components/SesionDatos.h"
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/db/dataset/DatabaseError.h"
 

@@ -2,7 +2,7 @@
 // (header row and line rows) under a new key.
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
-#include "core/shell/framework/TfGENEINIC.h"
+#include "core/data/components/SesionDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"

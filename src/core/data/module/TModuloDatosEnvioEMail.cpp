@@ -4,7 +4,7 @@
 // travel as bound values.
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
-#include "core/shell/framework/TfGENEINIC.h"
+#include "core/data/components/SesionDatos.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/net/EnvioEMail.h"
 

@@ -7,7 +7,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/shell/framework/CursorEspera.h"
-#include "core/shell/framework/TfGENEINIC.h"
+#include "core/data/components/SesionDatos.h"
 #include "platform/db/dataset/DataSet.h"
 
 #include <QFile>

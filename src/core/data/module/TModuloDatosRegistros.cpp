@@ -3,7 +3,7 @@
 #include "core/data/module/TModuloDatos.h"
 
 #include "core/data/routines/RutinasComunes.h"
-#include "core/shell/framework/TfGENEINIC.h"
+#include "core/data/components/SesionDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/RutinasGenerales.h"
 

@@ -3,7 +3,7 @@
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/CreacionBaseDatos.h"
-#include "core/shell/framework/TfGENEINIC.h"
+#include "core/data/components/SesionDatos.h"
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/Field.h"

@@ -208,10 +208,10 @@ QString NombreTablaTemporal(TSqlConnection& general, const QString& propietario,
 
 QString NombreTablaTemporal(const QObject* Sender, int NInstancia)
 {
-    if (!fGENEINIC || !fGENEINIC->DatabaseGeneral)
+    if (!SesionDatos() || !SesionDatos()->DatabaseGeneral)
         return {};
     return NombreTablaTemporal(
-        fGENEINIC->DatabaseGeneral->Conexion(), NombrePropietarioTablaTemporal(Sender), NInstancia,
+        SesionDatos()->DatabaseGeneral->Conexion(), NombrePropietarioTablaTemporal(Sender), NInstancia,
         CodigoUsuarioActivo, GetMACAddress(QStringLiteral("SinSeparadores")));
 }
 

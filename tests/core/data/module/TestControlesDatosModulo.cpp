@@ -2,6 +2,7 @@
 // list checks, grid column helpers, number formats, exact locate by name and the copy and
 // removal of the analysis groups selected in a grid.
 #include "ModuloDatosFixture.h"
+#include "core/data/module/RutinasRejilla.h"
 
 #include "core/data/components/TXOQDBGrid.h"
 #include "core/data/components/TXOQDataSource.h"
