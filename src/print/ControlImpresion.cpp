@@ -1,6 +1,6 @@
 #include "print/ControlImpresion.h"
 
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "platform/base/MessageSink.h"
 #include "platform/db/SqlConnection.h"
 

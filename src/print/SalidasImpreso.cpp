@@ -1,6 +1,6 @@
 #include "print/SalidasImpreso.h"
 
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "platform/base/MessageSink.h"
 #include "platform/report/RenderizadorPagina.h"
 

@@ -1,7 +1,7 @@
 #include "print/TablasEnlazadas.h"
 
 #include "core/data/components/TXOQTable.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TablasTemporales.h"
 #include "print/EtiquetasFormato.h"
 

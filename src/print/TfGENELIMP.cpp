@@ -5,7 +5,7 @@
 #include "core/shell/framework/ConfiguracionForm.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/base/AyudaSistema.h"
 #include "platform/base/MessageSink.h"

@@ -1,6 +1,6 @@
 #include "core/dialogs/DialogosComunes.h"
 
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "platform/ui/Controles.h"

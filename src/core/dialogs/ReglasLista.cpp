@@ -1,6 +1,6 @@
 #include "core/dialogs/ReglasLista.h"
 
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "platform/db/dataset/Field.h"
 
 #include <QDateTime>

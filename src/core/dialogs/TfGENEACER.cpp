@@ -1,6 +1,6 @@
 #include "core/dialogs/TfGENEACER.h"
 
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/ConfiguracionForm.h"
 #include "core/shell/framework/Temas.h"

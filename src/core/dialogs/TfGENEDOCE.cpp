@@ -1,7 +1,7 @@
 #include "core/dialogs/TfGENEDOCE.h"
 
 #include "core/data/components/TXOQQuery.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/dialogs/DialogosMarco.h"
 #include "core/shell/framework/AspectoForm.h"

@@ -1,6 +1,6 @@
 #include "core/dialogs/TfGENERINI.h"
 
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/dialogs/DialogosMarco.h"
 #include "core/dialogs/TStringGrid.h"

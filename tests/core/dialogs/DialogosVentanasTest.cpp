@@ -1,7 +1,7 @@
 // The dialogs that need no database, driven as a user would: open, type, click, read.
 #include "DialogosTestSupport.h"
 
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/DialogosMarco.h"
 #include "core/dialogs/DialogosRegistro.h"
 #include "core/dialogs/TfGENERINI.h"

@@ -1,11 +1,11 @@
 #include "core/data/components/RutinasConexion.h"
 
+#include "core/data/components/SesionDatos.h"
+
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQQuery.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 
-#include <QApplication>
-#include <QWidget>
 #include <cmath>
 
 namespace
@@ -92,12 +92,8 @@ QString ValorCadenaConexion(const QString& Cadena, const QString& Clave)
 
 QList<TXOQDatabase*> ConexionesMarco()
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return {};
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(TXOQQuery::kNombreFormularioMarco))
-            return w->findChildren<TXOQDatabase*>(Qt::FindDirectChildrenOnly);
-    return {};
+    const TSesionDatos* sesion = SesionDatos();
+    return sesion ? sesion->Conexiones() : QList<TXOQDatabase*>();
 }
 
 QString CadenaConexionConCatalogo(const QString& Cadena, const QString& NombreBaseDatos)

@@ -10,8 +10,8 @@
 
 class TXOQDatabase;
 
-// The connections of the framework form (the top-level window named "fGENEINIC"), in their
-// creation order; empty while there is no such form. Queries and keyed tables bind to these.
+// The connections of the data session, in their creation order; empty while there is no
+// session. Queries and keyed tables bind to these.
 QList<TXOQDatabase*> ConexionesMarco();
 
 // The original connection string of a parameter list ("DRIVER NAME=", "USER NAME=", ...).

@@ -256,18 +256,26 @@ void TXOQDatabase::EstablecerNivelAislamiento(const QString& nivel)
 
 void TXOQDatabase::StartTransaction()
 {
+    m_transaccionFallida = false;
     if (!m_conexion.BeginTransaction())
         throw EDatabaseError(m_conexion.LastError());
 }
 
 void TXOQDatabase::Commit()
 {
+    // A failed part leaves the transaction half done: it is undone, never committed.
+    if (m_transaccionFallida) {
+        m_transaccionFallida = false;
+        m_conexion.Rollback();
+        throw EDatabaseError(QStringLiteral("¡ La transacción no ha sido completada !"));
+    }
     if (!m_conexion.Commit())
         throw EDatabaseError(m_conexion.LastError());
 }
 
 void TXOQDatabase::Rollback()
 {
+    m_transaccionFallida = false;
     if (!m_conexion.Rollback())
         throw EDatabaseError(m_conexion.LastError());
 }

@@ -79,6 +79,11 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const;
+    // A part of the open transaction failed and rolled back what it could not undo by itself
+    // (see TTransaccion): Commit then rolls back and raises "¡ La transacción no ha sido
+    // completada !". Starting, committing or rolling back clears the mark.
+    void MarcarTransaccionFallida() { m_transaccionFallida = InTransaction(); }
+    bool TransaccionFallida() const { return m_transaccionFallida; }
 
     // The platform connection behind this component.
     TSqlConnection& Conexion() { return m_conexion; }
@@ -107,4 +112,5 @@ private:
     QString m_connectionString;
     TTransIsolation m_isolation = TTransIsolation::tiReadCommitted;
     TSqlConnection m_conexion;
+    bool m_transaccionFallida = false;
 };

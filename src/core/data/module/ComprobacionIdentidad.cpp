@@ -1,6 +1,6 @@
 #include "core/data/module/ComprobacionIdentidad.h"
 
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 
 #include <QDir>
 #include <QFile>

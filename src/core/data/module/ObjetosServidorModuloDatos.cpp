@@ -1,6 +1,6 @@
 #include "core/data/module/ObjetosServidorModuloDatos.h"
 
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlServerObjects.h"
 
 #include <QRegularExpression>

@@ -1,5 +1,6 @@
 // Column helpers of the data grids that every window uses, and the general number formats.
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/module/RutinasRejilla.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/DataSource.h"

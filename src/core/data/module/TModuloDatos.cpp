@@ -2,8 +2,8 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/ObjetosServidorModuloDatos.h"
-#include "core/data/module/RutinasComunes.h"
-#include "core/shell/framework/TfGENEINIC.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/data/components/SesionDatos.h"
 #include "platform/base/MessageSink.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
@@ -46,18 +46,18 @@ QString TModuloDatos::ValorOpcion(const QString& Opciones, const QString& Nombre
 
 TXOQDatabase* TModuloDatos::ConexionDatabase(const QString& NombreDatabase)
 {
-    if (fGENEINIC == nullptr)
+    if (SesionDatos() == nullptr)
         return nullptr;
     // Server-wide statements ("master") run on the general database on this platform: it is
     // the one database every installation has outside the companies.
     if (NombreDatabase == QLatin1String("master"))
-        return fGENEINIC->DatabaseGeneral;
-    return fGENEINIC->ConexionPorNombre(NombreDatabase);
+        return SesionDatos()->DatabaseGeneral;
+    return SesionDatos()->ConexionPorNombre(NombreDatabase);
 }
 
 TSqlConnection* TModuloDatos::ConexionSQL(const QString& NombreDatabase, QString& Error)
 {
-    if (fGENEINIC == nullptr || fGENEINIC->Database == nullptr) {
+    if (SesionDatos() == nullptr || SesionDatos()->Database == nullptr) {
         Error = QStringLiteral("No hay conexión con la base de datos");
         return nullptr;
     }
@@ -70,14 +70,14 @@ TSqlConnection* TModuloDatos::ConexionSQL(const QString& NombreDatabase, QString
     // A database name: the framework connection that works in it, else one of its own on the
     // server of the company connection.
     for (TXOQDatabase* db :
-         {fGENEINIC->Database, fGENEINIC->DatabaseGeneral, fGENEINIC->DatabaseAlt}) {
+         {SesionDatos()->Database, SesionDatos()->DatabaseGeneral, SesionDatos()->DatabaseAlt}) {
         if (db != nullptr && db->Conexion().IsOpen() &&
             db->Conexion().DatabaseName().compare(nombre, Qt::CaseInsensitive) == 0)
             return &db->Conexion();
     }
     auto& extra = ConexionesExtra[nombre.toUpper()];
     if (!extra || !extra->IsOpen()) {
-        TSqlConnectionParams params = fGENEINIC->Database->Conexion().Params();
+        TSqlConnectionParams params = SesionDatos()->Database->Conexion().Params();
         params.database = nombre;
         extra = std::make_unique<TSqlConnection>();
         if (!extra->Open(params)) {

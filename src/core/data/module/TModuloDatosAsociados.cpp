@@ -2,9 +2,9 @@
 // analysis groups, contacts, relations, extra data), document responsibility, and the small
 // change-tracking service of the forms.
 #include "core/data/components/TXOQTable.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
-#include "core/shell/framework/TfGENEINIC.h"
+#include "core/data/components/SesionDatos.h"
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DataSet.h"
@@ -66,7 +66,7 @@ QString TModuloDatos::TextoClaveRegistro(const TDataSet* Tabla, int NumeroCampos
 
 bool TModuloDatos::EnTransaccion(const std::function<bool()>& Pasos)
 {
-    TXOQDatabase* db = fGENEINIC ? fGENEINIC->Database : nullptr;
+    TXOQDatabase* db = SesionDatos() ? SesionDatos()->Database : nullptr;
     if (db == nullptr)
         return false;
     // Inside the caller's transaction (a form's delete or post) the caller decides: a failure

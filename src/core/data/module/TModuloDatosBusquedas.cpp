@@ -1,7 +1,7 @@
 // Look-ups, tests, changes and deletions of single rows by key, line counters and column sums,
 // for code that has no table of its own bound to the row.
 #include "core/data/components/TXOQTable.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/shell/startup/ConfiguracionInicio.h"

@@ -1,6 +1,6 @@
 // Per-user settings in USUARIO (own row or the profile user's row), currency look-ups of
 // MONEDA, conversions by an exchange rate and amounts in words with their currency.
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "platform/db/SqlConnection.h"
 

@@ -1,6 +1,6 @@
 // Services on the window's data controls: emptying the value a control shows (the standard
 // key handler's Ctrl+I) and checking a typed value against a pick list.
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "platform/db/dataset/DataSet.h"
 #include "platform/ui/ControlesDatos.h"

@@ -1,6 +1,6 @@
 // E-mail settings of a user, the subject and body of document e-mails, and the certificates
 // that sign documents or identify the company to web services.
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/RutinasGenerales.h"

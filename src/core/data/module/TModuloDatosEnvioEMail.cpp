@@ -2,9 +2,9 @@
 // customer, supplier or employee, the template of EMAILFMT, the attachment renamed after the
 // template, and the prepared message handed to the e-mail sender. Codes and template keys
 // travel as bound values.
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
-#include "core/shell/framework/TfGENEINIC.h"
+#include "core/data/components/SesionDatos.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/net/EnvioEMail.h"
 

@@ -1,7 +1,7 @@
 // Export of a header dataset (and each header's lines) to an Excel workbook, streamed row by
 // row so that large tables keep a constant memory.
 #include "core/data/components/TXOQTable.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "platform/db/dataset/DataSet.h"
 #include "platform/helperlib/TbcExcel.h"

@@ -1,10 +1,10 @@
 // Creation of the central data module and the general parameters (PARAGENE) it keeps for the
 // whole program, with their calculated fields.
 #include "core/data/module/ClaveAcceso.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/CreacionBaseDatos.h"
-#include "core/shell/framework/TfGENEINIC.h"
+#include "core/data/components/SesionDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/EncriptadorXOQ.h"
 #include "platform/db/SqlCatalogue.h"
@@ -43,20 +43,20 @@ QString SINO(bool valor)
 
 TSqlConnection* TModuloDatos::ConexionGeneralA()
 {
-    if (fGENEINIC == nullptr || fGENEINIC->DatabaseGeneral == nullptr ||
-        !fGENEINIC->DatabaseGeneral->Conexion().IsOpen())
+    if (SesionDatos() == nullptr || SesionDatos()->DatabaseGeneral == nullptr ||
+        !SesionDatos()->DatabaseGeneral->Conexion().IsOpen())
         return nullptr;
-    return &fGENEINIC->DatabaseGeneral->Conexion();
+    return &SesionDatos()->DatabaseGeneral->Conexion();
 }
 
 TSqlConnection* TModuloDatos::ConexionTabla(const QString& NombreTabla)
 {
     if (EsTablaBaseDatosGeneral(NombreTabla))
         return ConexionGeneralA();
-    if (fGENEINIC == nullptr || fGENEINIC->Database == nullptr ||
-        !fGENEINIC->Database->Conexion().IsOpen())
+    if (SesionDatos() == nullptr || SesionDatos()->Database == nullptr ||
+        !SesionDatos()->Database->Conexion().IsOpen())
         return nullptr;
-    return &fGENEINIC->Database->Conexion();
+    return &SesionDatos()->Database->Conexion();
 }
 
 bool TModuloDatos::AsegurarTabla(const QString& NombreTabla)
@@ -105,10 +105,10 @@ void TModuloDatos::ModuloDatosCreate()
         CodigoOperario = 0;
         QString modelo = ConfiguracionInicio().AliasBaseDatosModelo;
         if (modelo.isEmpty())
-            modelo = TfGENEINIC::NombreBaseDatosModelo();
+            modelo = TSesionDatos::NombreBaseDatosModelo();
         // A company whose database has no operators yet simply has no operator code: the
         // look-up runs silently and its error text counts as 0.
-        if (fGENEINIC->Database->Conexion().DatabaseName().compare(modelo, Qt::CaseInsensitive))
+        if (SesionDatos()->Database->Conexion().DatabaseName().compare(modelo, Qt::CaseInsensitive))
             CodigoOperario =
                 EjecutarSentenciaSQL(QStringLiteral("SELECT Codigo FROM OPERARIO WHERE "
                                                     "CodigoUsuario = ") +

@@ -1,7 +1,7 @@
 // Analysis groups: categories of groups per kind of record (profile), the assignment of groups
 // to records (GRANTAB), and the SQL that restricts listings to ranges of groups.
 #include "core/data/components/TXOQTable.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/shell/framework/CursorEspera.h"

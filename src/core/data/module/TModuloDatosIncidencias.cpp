@@ -3,9 +3,9 @@
 #include "core/data/module/TModuloDatos.h"
 
 #include "core/data/components/TXOQDatabase.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/GestionExcepciones.h"
-#include "core/shell/framework/TfGENEINIC.h"
+#include "core/data/components/SesionDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/db/SqlConnection.h"
@@ -76,11 +76,11 @@ QString PeticionServicioTecnico(const QVariantList& v)
 int TModuloDatos::InsertarIncidencia(const QString& Descripcion, const QString& Condiciones,
                                      const QString& Programa, QVariantList& Valores, QString& Error)
 {
-    if (fGENEINIC == nullptr || fGENEINIC->DatabaseGeneral == nullptr) {
+    if (SesionDatos() == nullptr || SesionDatos()->DatabaseGeneral == nullptr) {
         Error = QStringLiteral("No hay conexión con la base de datos general");
         return -1;
     }
-    TSqlConnection& general = fGENEINIC->DatabaseGeneral->Conexion();
+    TSqlConnection& general = SesionDatos()->DatabaseGeneral->Conexion();
     QString columnas, marcas;
     for (const char* c : kColumnasIncidencia) {
         columnas += (columnas.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1String(c);

@@ -2,8 +2,8 @@
 // a numeric key upward while it collides with another workstation's row.
 #include "core/data/module/TModuloDatos.h"
 
-#include "core/data/module/RutinasComunes.h"
-#include "core/shell/framework/TfGENEINIC.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/data/components/SesionDatos.h"
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/DatabaseError.h"
 

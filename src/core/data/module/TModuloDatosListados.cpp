@@ -1,7 +1,7 @@
 // Listing, printing and multiple-deletion helpers of the central data module.
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQQuery.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/shell/framework/CursorEspera.h"

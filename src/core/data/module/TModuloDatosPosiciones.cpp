@@ -5,9 +5,9 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TablasTemporales.h"
-#include "core/shell/framework/TfGENEINIC.h"
+#include "core/data/components/SesionDatos.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/ADOQuery.h"
@@ -108,7 +108,7 @@ QVariant ValorRango(const TField* campo, const QString& texto, bool final)
 TSqlConnection* TModuloDatos::ConexionTablaCatalogo(const QString& NombreTabla, QString& Tabla)
 {
     Tabla = NombreTabla;
-    if (fGENEINIC == nullptr)
+    if (SesionDatos() == nullptr)
         return nullptr;
     QString error;
     if (EsTablaTemporal(NombreTabla) || EsTablaBaseDatosGeneral(NombreTabla))

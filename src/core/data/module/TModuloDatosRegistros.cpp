@@ -2,8 +2,8 @@
 // session and the per-user activity log of the windows opened and closed.
 #include "core/data/module/TModuloDatos.h"
 
-#include "core/data/module/RutinasComunes.h"
-#include "core/shell/framework/TfGENEINIC.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/data/components/SesionDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/RutinasGenerales.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/data/components/TXOQDBGrid.h"
 #include "core/data/components/TXOQTable.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/shell/framework/ConfiguracionForm.h"
 #include "core/shell/framework/TfGENEINIC.h"

@@ -1,9 +1,9 @@
 // Running one SQL statement and answering its rows as text.
 #include "core/data/module/TModuloDatos.h"
 
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/CreacionBaseDatos.h"
-#include "core/shell/framework/TfGENEINIC.h"
+#include "core/data/components/SesionDatos.h"
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/Field.h"

@@ -3,8 +3,8 @@
 #include "core/data/module/TModuloDatos.h"
 
 #include "core/data/components/TXOQDatabase.h"
-#include "core/data/module/RutinasComunes.h"
-#include "core/shell/framework/TfGENEINIC.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/data/components/SesionDatos.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DatabaseError.h"
 

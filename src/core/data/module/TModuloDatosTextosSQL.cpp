@@ -2,7 +2,7 @@
 #include "core/data/module/TModuloDatos.h"
 
 #include "core/data/components/TXOQDatabase.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"

@@ -1,8 +1,8 @@
 // Translation of the program's Spanish texts into the interface language from TXIDIOMA of the
 // general database: whole texts, texts with variable parts ("\X1"...), and word by word.
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
-#include "core/shell/framework/TfGENEINIC.h"
+#include "core/data/components/SesionDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 
 #include <QRegularExpression>
@@ -181,8 +181,8 @@ QString TModuloDatos::GetMsgIdiomaRecursivo(const QString& ClaveTexto, const QSt
 {
     QString resultado = ClaveTexto;
     if (ClaveTexto.isEmpty() || ClaveTexto.startsWith(QLatin1String("QR")) ||
-        ClaveTexto.startsWith(QLatin1String("LB")) || fGENEINIC == nullptr ||
-        fGENEINIC->DatabaseGeneral == nullptr || !fGENEINIC->DatabaseGeneral->Conexion().IsOpen())
+        ClaveTexto.startsWith(QLatin1String("LB")) || SesionDatos() == nullptr ||
+        SesionDatos()->DatabaseGeneral == nullptr || !SesionDatos()->DatabaseGeneral->Conexion().IsOpen())
         return resultado;
     const QString idioma = Idioma.isEmpty() ? ConfiguracionInicio().IdiomaInicio : Idioma;
     if (!idioma.isEmpty()) {

@@ -1,6 +1,6 @@
 // Log-in, company access, program rights and hidden fields of the users of USUARIO.
 #include "core/data/module/ClaveAcceso.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/ConfiguracionInicio.h"

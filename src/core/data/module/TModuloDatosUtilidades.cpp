@@ -1,7 +1,7 @@
 // Data-module utilities shared by the area windows: report forms, combo-box value lists,
 // progress messages, record warnings, links, outlines and the calendar scale.
 #include "core/data/components/TXOQDatabase.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/CursorEspera.h"
 #include "platform/base/MessageSink.h"

@@ -2,10 +2,10 @@
 // look-ups, the standard texts of TEXTO, the Word document of a record, the voice-note
 // recorder, the business-intelligence viewer and database facts.
 #include "core/data/components/TXOQTable.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/CursorEspera.h"
-#include "core/shell/framework/TfGENEINIC.h"
+#include "core/data/components/SesionDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/EncriptadorXOQ.h"
 #include "platform/db/SqlConnection.h"
@@ -230,9 +230,9 @@ QString TModuloDatos::GetDatosEmpresaContable(int NumeroFactura)
         QStringLiteral("SELECT EmpresaContable FROM FACTURA WHERE NumeroFactura = ?"),
         {NumeroFactura});
     const int empresa = PrimeraCelda(r).toInt();
-    if (empresa != 0 && empresa != CodigoEmpresaActiva && fGENEINIC) {
+    if (empresa != 0 && empresa != CodigoEmpresaActiva && SesionDatos()) {
         const QString sql = QStringLiteral("SELECT CIF, RazonSocial FROM ") +
-                            fGENEINIC->DatabaseNameEmpresa(empresa) +
+                            SesionDatos()->DatabaseNameEmpresa(empresa) +
                             QStringLiteral(".dbo.PARAGENE");
         const TSqlResult p = EjecutarConValores(sql, {});
         if (p.ok && !p.rows.isEmpty())

@@ -1,7 +1,7 @@
 #include "core/data/module/TablasTemporales.h"
 
 #include "core/data/components/TXOQTable.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/UtilidadesFramework.h"
@@ -208,10 +208,10 @@ QString NombreTablaTemporal(TSqlConnection& general, const QString& propietario,
 
 QString NombreTablaTemporal(const QObject* Sender, int NInstancia)
 {
-    if (!fGENEINIC || !fGENEINIC->DatabaseGeneral)
+    if (!SesionDatos() || !SesionDatos()->DatabaseGeneral)
         return {};
     return NombreTablaTemporal(
-        fGENEINIC->DatabaseGeneral->Conexion(), NombrePropietarioTablaTemporal(Sender), NInstancia,
+        SesionDatos()->DatabaseGeneral->Conexion(), NombrePropietarioTablaTemporal(Sender), NInstancia,
         CodigoUsuarioActivo, GetMACAddress(QStringLiteral("SinSeparadores")));
 }
 

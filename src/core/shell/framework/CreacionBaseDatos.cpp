@@ -1,6 +1,6 @@
 #include "core/shell/framework/CreacionBaseDatos.h"
 
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/TfGENEINIC.h"

@@ -1,6 +1,6 @@
 #include "core/shell/framework/DefinicionTablas.h"
 
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 
 #include <QDir>
 #include <QFile>

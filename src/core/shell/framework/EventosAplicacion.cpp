@@ -1,6 +1,6 @@
 #include "core/shell/framework/EventosAplicacion.h"
 
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/ConfiguracionForm.h"
 #include "core/shell/framework/ManejadoresEstandar.h"

@@ -1,7 +1,7 @@
 #include "core/shell/framework/FiltroPorValor.h"
 
 #include "core/data/components/TXOQTable.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/ManejadoresEstandar.h"
 #include "platform/db/dataset/DataSet.h"

@@ -1,6 +1,6 @@
 #include "core/shell/framework/LecturaXML.h"
 
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 
 #include "core/data/components/TXOQQuery.h"
 #include "core/data/components/TXOQTable.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/shell/framework/AspectoForm.h"

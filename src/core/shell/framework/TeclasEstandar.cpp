@@ -1,7 +1,7 @@
 #include "core/shell/framework/TeclasEstandar.h"
 
 #include "core/data/components/TXOQTable.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/EventosAplicacion.h"
 #include "core/shell/framework/TfGENEINIC.h"

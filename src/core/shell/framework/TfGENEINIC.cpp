@@ -3,7 +3,7 @@
 #include "platform/db/SqlEngineRules.h"
 
 #include "core/data/components/TXOQQuery.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/data/components/TXOQDBGrid.h"
 #include "core/shell/framework/AperturaTablas.h"
@@ -43,12 +43,7 @@
 #include <QTimer>
 
 TfGENEINIC* fGENEINIC = nullptr;
-int CodigoEmpresaActiva = 0;
-int IdSesion = 0;
-QString CodigoUsuarioActivo;
 QString NombreDatabaseForzado;
-bool TransaccionEnCurso = false;
-bool TransaccionConError = false;
 QString VersionSQLServer;
 QString IntercalacionBDGeneral;
 QString NivelCompatibilidadBD;
@@ -115,13 +110,6 @@ TfGENEINIC::TfGENEINIC(QWidget* parent)
 {
     setObjectName(QLatin1String(TXOQQuery::kNombreFormularioMarco));
     setWindowTitle(QStringLiteral("Inicialización (General)"));
-    // Creation order matters: queries named "?..." take the first connection as template.
-    Database = new TXOQDatabase(this);
-    Database->setObjectName(QStringLiteral("Database"));
-    DatabaseGeneral = new TXOQDatabase(this);
-    DatabaseGeneral->setObjectName(QStringLiteral("DatabaseGeneral"));
-    DatabaseAlt = new TXOQDatabase(this);
-    DatabaseAlt->setObjectName(QStringLiteral("DatabaseAlt"));
     Query1 = new TXOQQuery(this);
     Query1->setObjectName(QStringLiteral("Query1"));
     TimerAplicacion = new QTimer(this);
@@ -158,40 +146,10 @@ TfGENEINIC::~TfGENEINIC()
 
 // ---- names ----------------------------------------------------------------------------------
 
-QString TfGENEINIC::NombreBaseDatosGeneral()
-{
-    const QString nombre = ConfiguracionInicio().AliasBaseDatosGeneral;
-    return nombre.isEmpty() ? QStringLiteral("XOQGENERAL") : nombre;
-}
-
-QString TfGENEINIC::NombreBaseDatosModelo()
-{
-    const QString nombre = ConfiguracionInicio().AliasBaseDatosModelo;
-    return nombre.isEmpty() ? QStringLiteral("XOQMODELO") : nombre;
-}
-
-QString TfGENEINIC::DatabaseNameEmpresa(int codEmpresa) const
-{
-    return codEmpresa == 0 ? NombreBaseDatosModelo()
-                           : NombreBaseDatosModelo() + QString::number(codEmpresa);
-}
-
 QString TfGENEINIC::DatabaseNameTabla(const QString& nombreTabla) const
 {
     return EsTablaBaseDatosGeneral(nombreTabla) ? DatabaseGeneral->DatabaseName()
                                                 : Database->DatabaseName();
-}
-
-TXOQDatabase* TfGENEINIC::ConexionPorNombre(const QString& nombre) const
-{
-    if (nombre.isEmpty() || nombre == QLatin1String("Database") ||
-        nombre == QLatin1String("XOQPDX"))
-        return Database;
-    if (nombre == QLatin1String("DatabaseGeneral"))
-        return DatabaseGeneral;
-    if (nombre == QLatin1String("DatabaseAlt"))
-        return DatabaseAlt;
-    return nullptr;
 }
 
 QString TfGENEINIC::UsuarioSQL() const

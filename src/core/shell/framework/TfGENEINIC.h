@@ -1,12 +1,13 @@
 #pragma once
-// The hidden framework form ("Inicialización (General)"): created once at start, it holds the
-// program's database connections and transactions, and the framework services every window
-// and data module reaches through the global `fGENEINIC`.
+// The hidden framework form ("Inicialización (General)"): created once at start, it creates
+// the program's data session (the connections, see SesionDatos.h), runs its transactions, and
+// holds the framework services every window reaches through the global `fGENEINIC`.
 //
 // One physical connection per logical connection: the raw connections that shadowed Database
 // and DatabaseAlt (ADOConnection, ADOConnectionAlt) are those same components, so whatever
 // runs through either takes part in the same transaction.
 
+#include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
 
 #include <QDateTime>
@@ -38,11 +39,13 @@ public:
     Q_INVOKABLE void FormActivate(QObject* Sender = nullptr);
     bool InicioCorrecto = false;
 
-    // The three connections: the active company's database, the general database, and a
-    // second company's database (the accounting company, "?" + name).
-    TXOQDatabase* Database = nullptr;
-    TXOQDatabase* DatabaseGeneral = nullptr;
-    TXOQDatabase* DatabaseAlt = nullptr;
+    // The data session this form created, and its three connections under their usual names:
+    // the active company's database, the general database, and a second company's database
+    // (the accounting company, "?" + name).
+    TSesionDatos* const Sesion = new TSesionDatos(this);
+    TXOQDatabase*& Database = Sesion->Database;
+    TXOQDatabase*& DatabaseGeneral = Sesion->DatabaseGeneral;
+    TXOQDatabase*& DatabaseAlt = Sesion->DatabaseAlt;
     TXOQDatabase* ADOConnection() const { return Database; }
     TXOQDatabase* ADOConnectionAlt() const { return DatabaseAlt; }
     // Runs table-creation statements.
@@ -52,7 +55,10 @@ public:
 
     // The connection a query or service names: "Database" (or "" or "XOQPDX"),
     // "DatabaseGeneral", "DatabaseAlt"; nullptr for any other name.
-    TXOQDatabase* ConexionPorNombre(const QString& nombre) const;
+    TXOQDatabase* ConexionPorNombre(const QString& nombre) const
+    {
+        return Sesion->ConexionPorNombre(nombre);
+    }
 
     // Transactions (default connection: Database).
     bool IniciarTransaccion(TXOQDatabase* transDatabase = nullptr);
@@ -64,12 +70,15 @@ public:
 
     // Database names: the model database name followed by the company code (company 0: the
     // model database itself); the database of a table (general tables: DatabaseGeneral's).
-    QString DatabaseNameEmpresa(int codEmpresa) const;
+    QString DatabaseNameEmpresa(int codEmpresa) const
+    {
+        return TSesionDatos::DatabaseNameEmpresa(codEmpresa);
+    }
     QString DatabaseNameTabla(const QString& nombreTabla) const;
     // The general and model database names of the configuration ("XOQGENERAL", "XOQMODELO"
     // when the configuration leaves them empty).
-    static QString NombreBaseDatosGeneral();
-    static QString NombreBaseDatosModelo();
+    static QString NombreBaseDatosGeneral() { return TSesionDatos::NombreBaseDatosGeneral(); }
+    static QString NombreBaseDatosModelo() { return TSesionDatos::NombreBaseDatosModelo(); }
 
     // Company databases. Errors reach the caller.
     void ActivarBaseDatosEmpresa(int CodEmpresa);
@@ -193,13 +202,8 @@ private:
 // The one instance of the running program (nullptr before it is created).
 extern TfGENEINIC* fGENEINIC;
 
-// Framework globals (session state).
-extern int CodigoEmpresaActiva;
-extern int IdSesion;
-extern QString CodigoUsuarioActivo;
+// Framework globals (the session values are the data session's, see SesionDatos.h).
 extern QString NombreDatabaseForzado;
-extern bool TransaccionEnCurso;
-extern bool TransaccionConError;
 // ListadoCancelado (a running listing or print run stops at its next document when set) lives
 // with the progress window that asks about it: platform/ui/DialogoMensajes.h.
 extern QString VersionSQLServer;

@@ -1,6 +1,6 @@
 #include "core/shell/framework/UtilidadesFramework.h"
 
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "platform/base/SistemaOperativo.h"
 
 #include <QFile>

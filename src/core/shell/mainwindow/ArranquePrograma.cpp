@@ -3,7 +3,7 @@
 #include "core/shell/framework/ConfiguracionForm.h"
 #include "core/shell/framework/TraduccionForm.h"
 
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/DialogosListas.h"
 #include "core/dialogs/TfGENECALC.h"
 #include "core/dialogs/TfGENEDOCE.h"

@@ -1,6 +1,6 @@
 #include "core/shell/mainwindow/MenuLateral.h"
 
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/MenusDibujados.h"

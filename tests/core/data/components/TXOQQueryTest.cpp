@@ -1,26 +1,24 @@
 #include "core/data/components/TXOQQuery.h"
+#include "core/data/components/SesionDatos.h"
 #include "ComponentesTestSupport.h"
 #include "platform/db/dataset/DatabaseError.h"
 #include "platform/db/dataset/Field.h"
 
-#include <QWidget>
+#include <memory>
 
 namespace
 {
 
-// A stand-in for the framework form: its connections in creation order.
+// A data session: its connections in creation order.
 class TXOQQueryTest : public ::testing::Test
 {
 public:
     void SetUp() override
     {
-        m_form.setObjectName(TXOQQuery::kNombreFormularioMarco);
-        Database = new TXOQDatabase(&m_form);
-        Database->setObjectName("Database");
-        General = new TXOQDatabase(&m_form);
-        General->setObjectName("DatabaseGeneral");
-        Alt = new TXOQDatabase(&m_form);
-        Alt->setObjectName("DatabaseAlt");
+        m_sesion = std::make_unique<TSesionDatos>();
+        Database = m_sesion->Database;
+        General = m_sesion->DatabaseGeneral;
+        Alt = m_sesion->DatabaseAlt;
         for (auto* db : {Database, General, Alt})
             db->SetServerName("local");
         TCarpetaDatosSQLite::Conectar(*Database, "EMP01");
@@ -47,7 +45,7 @@ public:
     }
 
     TCarpetaDatosSQLite m_carpeta;
-    QWidget m_form;
+    std::unique_ptr<TSesionDatos> m_sesion;
     TXOQDatabase* Database = nullptr;
     TXOQDatabase* General = nullptr;
     TXOQDatabase* Alt = nullptr;
@@ -103,9 +101,9 @@ TEST_F(TXOQQueryTest, QuestionMarkNameIsServedByDatabaseAltWhenOpenOnIt)
     EXPECT_EQ(Leer(q), "CONTA01");
 }
 
-TEST_F(TXOQQueryTest, WithoutFrameworkFormOnlyTheNameIsKept)
+TEST_F(TXOQQueryTest, WithoutDataSessionOnlyTheNameIsKept)
 {
-    m_form.setObjectName("otro");
+    m_sesion.reset();
     TXOQQuery q;
     q.SetDatabaseName("GENERAL");
     EXPECT_EQ(q.DatabaseName(), "GENERAL");

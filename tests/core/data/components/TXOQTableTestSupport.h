@@ -1,14 +1,14 @@
 #pragma once
-// A framework-like owner with a company connection "Database" on SQLite or on a fresh
-// PostgreSQL schema, and helpers to create and fill the tables of the keyed-table tests.
+// A data session whose company connection "Database" is on SQLite or on a fresh PostgreSQL
+// schema, and helpers to create and fill the tables of the keyed-table tests.
 #include "ComponentesTestSupport.h"
+#include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/components/TXOQQuery.h"
 #include "platform/base/MessageSink.h"
 #include "platform/db/SqlCatalogue.h"
 #include "support/PostgresTestServer.h"
 
-#include <QWidget>
 
 enum class TMotorTabla { SQLite, PostgreSQL };
 
@@ -30,10 +30,8 @@ protected:
             cfg.MotorBaseDatos = "SQLite";
         }
         TMensajeria::Instance().SetSink(&m_mensajes);
-        m_marco = std::make_unique<QWidget>();
-        m_marco->setObjectName(QLatin1String(TXOQQuery::kNombreFormularioMarco));
-        Database = new TXOQDatabase(m_marco.get());
-        Database->setObjectName("Database");
+        m_marco = std::make_unique<QObject>();
+        Database = (new TSesionDatos(m_marco.get()))->Database;
         Conectar(*Database, m_nombreBD);
     }
 
@@ -99,7 +97,7 @@ protected:
     TPostgresTestServer m_servidor;
     TConfiguracionInicio m_anterior;
     THeadlessMessageSink m_mensajes;
-    std::unique_ptr<QWidget> m_marco;
+    std::unique_ptr<QObject> m_marco;
     TXOQDatabase* Database = nullptr;
     QString m_nombreBD;
 };

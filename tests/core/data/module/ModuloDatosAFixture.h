@@ -3,7 +3,7 @@
 // from data/DATABASE.TXT on the database it belongs to, and USUARIO rows are written directly.
 #include "ModuloDatosFixture.h"
 
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/CreacionBaseDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 

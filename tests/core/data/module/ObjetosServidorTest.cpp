@@ -3,7 +3,7 @@
 #include "ModuloDatosFixture.h"
 
 #include "core/data/module/ObjetosServidorModuloDatos.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 
 namespace
 {

@@ -2,11 +2,12 @@
 // list checks, grid column helpers, number formats, exact locate by name and the copy and
 // removal of the analysis groups selected in a grid.
 #include "ModuloDatosFixture.h"
+#include "core/data/module/RutinasRejilla.h"
 
 #include "core/data/components/TXOQDBGrid.h"
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/ui/ControlesDatos.h"
 #include "platform/ui/Form.h"

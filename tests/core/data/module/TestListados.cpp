@@ -1,7 +1,7 @@
 // Listing, printing and multiple-deletion helpers, and the data-module utilities.
 #include "ModuloDatosFixture.h"
 
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/dataset/MemoryDataSet.h"
 #include "platform/report/DestinosInforme.h"

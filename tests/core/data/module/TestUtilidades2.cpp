@@ -3,7 +3,7 @@
 #include "ModuloDatosFixture.h"
 
 #include "core/data/components/TXOQTable.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/dataset/MemoryDataSet.h"
 #include "platform/office/GrabadorAudio.h"

@@ -3,7 +3,7 @@
 #include "VentanaTestSupport.h"
 #include "core/shell/framework/ConfiguracionForm.h"
 
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 
 #include "support/TempFolder.h"
 

@@ -23,6 +23,10 @@ TEST_P(TfGENEINICTest, FirstStartCreatesTheBuiltInDatabasesAndConnects)
     EXPECT_EQ(m_marco->DatabaseGeneral->DatabaseName(), TfGENEINIC::NombreBaseDatosGeneral());
     EXPECT_EQ(m_marco->Database->ParamValue("AUTENTICACION WINDOWS"), "NO");
     EXPECT_NE(IdSesion, 0);
+    // The form's connections are the data session's, which queries and services bind to.
+    EXPECT_EQ(SesionDatos(), m_marco->Sesion);
+    EXPECT_EQ(m_marco->Database, SesionDatos()->Database);
+    EXPECT_EQ(m_marco->DatabaseGeneral, SesionDatos()->DatabaseGeneral);
     if (GetParam() == TMotorPrueba::SQLite) {
         EXPECT_EQ(TfGENEINIC::NombreBaseDatosModelo(), "XOQMODELO");
         EXPECT_EQ(TfGENEINIC::NombreBaseDatosGeneral(), "XOQGENERAL");

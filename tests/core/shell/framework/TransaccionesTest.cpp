@@ -141,6 +141,10 @@ TEST_P(TransaccionesTest, FailedCommitWarnsAndKeepsTheFlags)
     EXPECT_FALSE(m.FinalizarTransaccion());
     EXPECT_TRUE(Mostrado("A", "¡No se puede finalizar la transacción!. Mensaje Original: "));
     EXPECT_TRUE(TransaccionEnCurso);
+    // The engine keeps the transaction open for a retry; ending it here lets the fixture drop
+    // the schema (on PostgreSQL the open transaction would hold its locks).
+    m.Database->Rollback();
+    TransaccionEnCurso = false;
 }
 
 TEST_P(TransaccionesTest, BeginFailureIsOnlyTheResult)

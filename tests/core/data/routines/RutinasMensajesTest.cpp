@@ -1,5 +1,5 @@
 #include "RutinasTestSupport.h"
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 
 namespace
 {

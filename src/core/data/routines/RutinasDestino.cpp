@@ -1,4 +1,4 @@
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 
 // Destination codes of purchase-order, receipt and request lines: a two-letter prefix and ":"
 // followed by a key whose parts are separated by "/"; a second code after "," holds the

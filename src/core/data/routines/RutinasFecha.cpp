@@ -1,5 +1,5 @@
-#include "core/data/module/RutinasComunes.h"
-#include "core/data/module/RutinasInternas.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/data/routines/RutinasInternas.h"
 
 #include <QRegularExpression>
 

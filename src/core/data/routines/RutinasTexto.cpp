@@ -1,4 +1,4 @@
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 
 #include <QRegularExpression>
 

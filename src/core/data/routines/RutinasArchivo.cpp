@@ -1,4 +1,4 @@
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/base/Proceso.h"
 #include "platform/base/Registro.h"

@@ -1,4 +1,4 @@
-#include "core/data/module/RutinasComunes.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "platform/base/Registro.h"
 #include "support/TempFolder.h"
 
@@ -121,7 +121,7 @@ TEST(RutinasArchivoTest, NuevoGUIDInRegistryFormWithoutBraces)
 
 TEST(RutinasArchivoTest, EsProgramaEnEjecucionTestsTheProgramsOwnName)
 {
-    EXPECT_TRUE(EsProgramaEnEjecucion("test_core_data_module"));
+    EXPECT_TRUE(EsProgramaEnEjecucion("test_core_data_routines"));
     EXPECT_TRUE(EsProgramaEnEjecucion("CORE_DATA"));
     EXPECT_FALSE(EsProgramaEnEjecucion("XOQWIN"));
 }

@@ -142,21 +142,6 @@ QObject* BuscarComponente(QObject* Padre, const QString& Nombre, bool Recursivo)
 bool EsCampoNoVisibleUsuarioActual(const QString& Campo);
 void EstablecerCampoNoVisibleUsuarioActual(std::function<bool(const QString&)> consulta);
 
-// ---- Grid columns (RutinasRejilla.cpp) ----
-// The column is the first whose field name equals Campo exactly; nothing happens without one.
-class TDBGrid;
-void MostrarColumnaGrid(const QString& Campo, TDBGrid* Grid);
-void OcultarColumnaGrid(const QString& Campo, TDBGrid* Grid);
-void AsignarTituloColumnaGrid(const QString& Campo, const QString& Titulo, TDBGrid* Grid);
-// Modo "ReadOnly", "NotReadOnly" or "Edit"; any other word does nothing.
-void AsignarModoColumnaGrid(const QString& Campo, TDBGrid* Grid, const QString& Modo);
-// Widens the last visible column so that the columns fill the grid ("AjustarScrollBar":
-// leave room for a vertical scroll bar).
-void AjustarAnchoColumnasGrid(TDBGrid* Grid, const QString& Opciones = {});
-// The value with the standard number format (0) or number format 1..5 of the general
-// parameters; infinite and not-a-number values count as 0.
-QString FormatoNumerico(int Plantilla, double Valor);
-
 // ---- Destination codes of purchase, receipt and production lines ----
 bool EsDestinoOF(const QString& Destino);
 bool EsDestinoII(const QString& Destino);

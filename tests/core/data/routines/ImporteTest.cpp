@@ -1,0 +1,143 @@
+#include "core/data/routines/Importe.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace
+{
+
+TImporte I(const char* texto)
+{
+    return TImporte::DeTexto(QString::fromUtf8(texto));
+}
+
+struct TCasoCalculo {
+    const char* nombre;
+    std::function<TImporte()> calculo;
+    const char* esperado; // as Texto(2) writes it
+};
+
+TEST(TImporte, ArithmeticAndRoundingToCurrencyDecimals)
+{
+    const TCasoCalculo casos[] = {
+        {"0,1 + 0,2", [] { return I("0,1") + I("0,2"); }, "0,30"},
+        {"1,005 to cents", [] { return I("1,005").Redondeado(2); }, "1,01"},
+        {"-1,005 to cents", [] { return I("-1,005").Redondeado(2); }, "-1,01"},
+        {"-2,5 to units", [] { return I("-2,5").Redondeado(0); }, "-3,00"},
+        {"2,5 to units", [] { return I("2,5").Redondeado(0); }, "3,00"},
+        {"10.000 x 0,01", [] { return TImporte(10000) * I("0,01"); }, "100,00"},
+        // The line is rounded to cents, then its discount, as each step of a document is.
+        {"3 x 1,235 less 10 %",
+         [] {
+             const TImporte bruto = (TImporte(3) * I("1,235")).Redondeado(2);
+             return bruto - bruto.Porcentaje(TImporte(10)).Redondeado(2);
+         },
+         "3,34"},
+        {"unit price keeps six decimals", [] { return I("0,123456") * TImporte(1000); }, "123,46"},
+        {"quotient rounded at the sixth decimal", [] { return TImporte(2) / TImporte(3) * TImporte(3); }, "2,00"},
+        {"float read through its shortest text", [] { return TImporte::DeDouble(1.005).Redondeado(2); }, "1,01"},
+        {"float sum", [] { return TImporte::DeDouble(0.1 + 0.2); }, "0,30"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(c.calculo().Texto(2), QString::fromUtf8(c.esperado)) << c.nombre;
+    EXPECT_EQ(I("0,1") + I("0,2"), I("0,3"));
+    EXPECT_EQ(TImporte::DeDouble(0.1 + 0.2), I("0,3"));
+    EXPECT_EQ(TImporte(2) / TImporte(3), I("0,666667"));
+}
+
+TEST(TImporte, SplitGivesTheRemainderToTheLastPart)
+{
+    struct TCaso {
+        const char* total;
+        int partes;
+        QStringList esperadas;
+    };
+    const TCaso casos[] = {
+        {"100", 3, {"33,33", "33,33", "33,34"}},
+        {"-100", 3, {"-33,33", "-33,33", "-33,34"}},
+        {"2", 3, {"0,67", "0,67", "0,66"}},
+        {"10", 1, {"10,00"}},
+    };
+    for (const auto& c : casos) {
+        const QList<TImporte> partes = I(c.total).Repartir(c.partes, 2);
+        QStringList textos;
+        TImporte suma;
+        for (const TImporte& p : partes) {
+            textos << p.Texto(2);
+            suma += p;
+        }
+        EXPECT_EQ(textos, c.esperadas) << c.total;
+        EXPECT_EQ(suma, I(c.total)) << c.total;
+    }
+    EXPECT_THROW(I("1").Repartir(0, 2), std::domain_error);
+}
+
+TEST(TImporte, SpanishTexts)
+{
+    struct TCaso {
+        const char* texto;
+        bool valido;
+        const char* leido; // Texto() of what was read
+    };
+    const TCaso casos[] = {
+        {"1.234,56", true, "1234,56"},   {"-1.234.567,5", true, "-1234567,5"},
+        {" 12 ", true, "12"},             {"+0,10", true, "0,1"},
+        {",5", true, "0,5"},              {"7,", true, "7"},
+        {"0,0000005", true, "0,000001"},  {"-0,0000005", true, "-0,000001"},
+        {"0,0000004", true, "0"},         {"1.234", true, "1234"},
+        {"12.34", false, ""},             {"1,2,3", false, ""},
+        {"1.5", false, ""},               {"", false, ""},
+        {"-", false, ""},                 {"1e3", false, ""},
+        {"abc", false, ""},               {"99999999999999999999", false, ""},
+    };
+    for (const auto& c : casos) {
+        TImporte i;
+        ASSERT_EQ(TImporte::Leer(QString::fromUtf8(c.texto), i), c.valido) << c.texto;
+        if (c.valido) {
+            EXPECT_EQ(i.Texto(), QString::fromUtf8(c.leido)) << c.texto;
+        }
+    }
+    EXPECT_EQ(I("1234567,891").Texto(2, true), "1.234.567,89");
+    EXPECT_EQ(I("-999,995").Texto(2, true), "-1.000,00");
+    EXPECT_EQ(I("0,5").Texto(0), "1");
+    EXPECT_EQ(TImporte().Texto(2), "0,00");
+    EXPECT_THROW(I("12.34"), std::invalid_argument);
+}
+
+TEST(TImporte, DatabaseValuesAndFloats)
+{
+    struct TCaso {
+        QVariant valor;
+        const char* esperado;
+    };
+    const TCaso casos[] = {
+        {QVariant(), "0"},
+        {QVariant(1.005), "1,005"},
+        {QVariant(0.1 + 0.2), "0,3"},
+        {QVariant(1e-05), "0,00001"},
+        {QVariant(-123456.789012), "-123456,789012"},
+        {QVariant(qlonglong(42)), "42"},
+        {QVariant(QStringLiteral("1234.5600")), "1234,56"},
+        {QVariant(QStringLiteral("-2.5E-1")), "-0,25"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(TImporte::DeVariant(c.valor).Texto(), QString::fromUtf8(c.esperado))
+            << c.valor.toString().toStdString();
+    // The float written for an amount is the one nearest to it, so it reads back unchanged.
+    for (const char* t : {"1,005", "0,3", "1234567,123456", "-0,01", "33,34"})
+        EXPECT_EQ(TImporte::DeDouble(I(t).ADouble()), I(t)) << t;
+    EXPECT_THROW(TImporte::DeVariant(QStringLiteral("x")), std::invalid_argument);
+    EXPECT_THROW(TImporte::DeDouble(1e300), std::overflow_error);
+}
+
+TEST(TImporte, OutOfRangeAndDivisionByZeroAreErrors)
+{
+    const TImporte grande = TImporte::DeMillonesimas(std::numeric_limits<std::int64_t>::max());
+    EXPECT_THROW(grande + TImporte(1), std::overflow_error);
+    EXPECT_THROW(grande * TImporte(2), std::overflow_error);
+    EXPECT_THROW(TImporte(1) / TImporte(), std::domain_error);
+    EXPECT_LT(I("-0,01"), TImporte());
+    EXPECT_EQ(I("-3,5").Abs(), I("3,5"));
+}
+
+} // namespace
