@@ -18,6 +18,8 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QSqlRecord>
 #include <QSqlResult>
 
@@ -1337,14 +1339,31 @@ bool TSqlConnection::BeginTransaction()
     if (d->params.engine == TSqlEngine::SQLite && !d->AttachAll())
         return false;
     QString error;
-    if (!d->Exec(QStringLiteral("BEGIN"), &error))
-        return d->Fail(error);
-    if (d->params.engine == TSqlEngine::SQLite && !d->TakeWriteLock(&error)) {
-        d->Exec(QStringLiteral("ROLLBACK"));
-        return d->Fail(error);
+    if (d->params.engine != TSqlEngine::SQLite) {
+        if (!d->Exec(QStringLiteral("BEGIN"), &error))
+            return d->Fail(error);
+        d->inTransaction = true;
+        return true;
     }
-    d->inTransaction = true;
-    return true;
+    // Taking the write lock reads the file first: when another process holds the write lock
+    // then, SQLite answers "locked" at once instead of waiting (waiting could deadlock), so the
+    // whole begin is tried again until the busy time-out has passed.
+    QElapsedTimer waited;
+    waited.start();
+    for (int pause = 2;; pause = std::min(pause * 2, 50)) {
+        if (!d->Exec(QStringLiteral("BEGIN"), &error))
+            return d->Fail(error);
+        if (d->TakeWriteLock(&error)) {
+            d->inTransaction = true;
+            return true;
+        }
+        d->Exec(QStringLiteral("ROLLBACK"));
+        const bool locked = error.contains(QLatin1String("locked"), Qt::CaseInsensitive) ||
+                            error.contains(QLatin1String("busy"), Qt::CaseInsensitive);
+        if (!locked || waited.elapsed() >= d->params.busyTimeoutMs)
+            return d->Fail(error);
+        QThread::msleep(pause);
+    }
 }
 
 bool TSqlConnection::Commit()
