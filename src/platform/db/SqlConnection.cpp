@@ -45,9 +45,11 @@ const char* kSchemaMark = "tarvelo-schema:2";
 constexpr int kMaxAttached = 10;
 const char* kDateTimeFormat = "yyyy-MM-dd hh:mm:ss";
 
+// A statement that changes which tables and columns there are (attaching a database too): what
+// was worked out or prepared for the old ones is forgotten.
 bool IsDefinition(const QString& sql)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*(CREATE|ALTER|DROP)\\b"),
+    static const QRegularExpression re(QStringLiteral("^\\s*(CREATE|ALTER|DROP|ATTACH|DETACH)\\b"),
                                        QRegularExpression::CaseInsensitiveOption);
     return re.match(sql).hasMatch();
 }
@@ -913,18 +915,6 @@ TSqlResult TSqlConnectionPrivate::Run(const QString& sql, const QVariantList& pa
     return r;
 }
 
-namespace
-{
-// Statements after which a kept prepared statement may read something else.
-bool ChangesSchema(const QString& sql)
-{
-    const QString first = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
-    return first == QLatin1String("CREATE") || first == QLatin1String("DROP") ||
-           first == QLatin1String("ALTER") || first == QLatin1String("ATTACH") ||
-           first == QLatin1String("DETACH");
-}
-} // namespace
-
 std::shared_ptr<QSqlQuery> TSqlConnectionPrivate::Prepared(const QString& sql, bool& reused)
 {
     reused = false;
@@ -958,7 +948,7 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
     std::shared_ptr<QSqlQuery> kept;
     QSqlQuery plain(Db());
     bool ok;
-    if (ChangesSchema(sql))
+    if (IsDefinition(sql))
         ForgetPrepared();
     if (params.isEmpty()) {
         plain.setForwardOnly(true);
