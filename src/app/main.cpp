@@ -2,6 +2,7 @@
 // framework form connects the databases, creating them on a first start), then the message
 // loop until the main window closes. The main window's first show logs the user in and
 // activates the company.
+#include "app/RegistroAreas.h"
 #include "core/shell/mainwindow/ArranquePrograma.h"
 #include "core/shell/mainwindow/TfKMUVMENU.h"
 #include "platform/base/MessageSink.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv)
         TMensajeria::Instance().SetSink(&dialogoMensajes);
     else
         TMensajeria::Instance().SetSink(&mensajesPrueba);
+
+    RegistrarAreas();
 
     int resultado = 1;
     {

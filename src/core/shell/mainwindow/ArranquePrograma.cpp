@@ -13,7 +13,7 @@
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/UtilidadesVentanas.h"
 #include "core/shell/mainwindow/AccesoUsuario.h"
-#include "core/shell/mainwindow/RegistroClases.h"
+#include "core/shell/framework/RegistroClases.h"
 #include "core/shell/mainwindow/TfKMUVMENU.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/RutinasGenerales.h"

@@ -6,7 +6,7 @@
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/mainwindow/DefinicionMenu.h"
 #include "core/shell/mainwindow/LanzadorProgramas.h"
-#include "core/shell/mainwindow/RegistroClases.h"
+#include "core/shell/framework/RegistroClases.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/Form.h"
 

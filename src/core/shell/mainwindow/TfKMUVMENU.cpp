@@ -24,7 +24,7 @@
 #include "core/shell/mainwindow/LanzadorProgramas.h"
 #include "core/shell/mainwindow/MenuLateral.h"
 #include "core/shell/mainwindow/PersonalizacionMenu.h"
-#include "core/shell/mainwindow/RegistroClases.h"
+#include "core/shell/framework/RegistroClases.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/base/AyudaSistema.h"

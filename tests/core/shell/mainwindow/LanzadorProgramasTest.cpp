@@ -1,7 +1,7 @@
 // The launcher: reuse, restore and creation of area windows, tags, numbered instances, the
 // activity log, closing by name and the program title of a menu path.
 #include "core/shell/mainwindow/LanzadorProgramas.h"
-#include "core/shell/mainwindow/RegistroClases.h"
+#include "core/shell/framework/RegistroClases.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/Form.h"
 

@@ -6,7 +6,7 @@
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/mainwindow/AccesoUsuario.h"
 #include "core/shell/mainwindow/ActivacionPrincipal.h"
-#include "core/shell/mainwindow/RegistroClases.h"
+#include "core/shell/framework/RegistroClases.h"
 #include "core/shell/mainwindow/TfKMUVMENU.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/base/MessageSink.h"

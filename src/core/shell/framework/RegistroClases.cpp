@@ -1,4 +1,4 @@
-#include "core/shell/mainwindow/RegistroClases.h"
+#include "core/shell/framework/RegistroClases.h"
 
 #include "platform/ui/Form.h"
 

@@ -1,0 +1,6 @@
+#include "app/RegistroAreas.h"
+
+// Add each area's registration function here, in the order the areas build on each other.
+void RegistrarAreas()
+{
+}
