@@ -1,6 +1,9 @@
 #include "app/RegistroAreas.h"
 
+#include "core/dialogs/RegistroDialogos.h"
+
 // Add each area's registration function here, in the order the areas build on each other.
 void RegistrarAreas()
 {
+    RegistrarDialogos();
 }

@@ -1,0 +1,7 @@
+#include "core/dialogs/RegistroDialogos.h"
+
+#include "core/shell/framework/RegistroClases.h"
+
+void RegistrarDialogos()
+{
+}
