@@ -1,5 +1,7 @@
 #include "print/MotorImpreso.h"
 
+#include "core/data/components/TXOQTable.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/base/MessageSink.h"
 #include "platform/db/dataset/DataSet.h"
@@ -83,6 +85,22 @@ bool EsItemTexto(const QString& clave)
 }
 
 } // namespace
+
+QString AbreviarReferencias(const QString& texto)
+{
+    // Names outside quoted literals, each part of a linked reference on its own.
+    static const QRegularExpression nombres(QStringLiteral("\"[^\"]*\"?|[A-Za-z_\\x{00D1}\\x{00F1}][A-Za-z0-9_\\x{00D1}\\x{00F1}]*"));
+    QString r;
+    qsizetype desde = 0;
+    for (auto it = nombres.globalMatch(texto); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        r += texto.mid(desde, m.capturedStart() - desde);
+        const QString trozo = m.captured();
+        r += trozo.startsWith(QLatin1Char('"')) ? trozo : AbreviarTexto(trozo, 1);
+        desde = m.capturedEnd();
+    }
+    return r + texto.mid(desde);
+}
 
 QByteArray TextoCrudo(const QString& texto)
 {
@@ -642,7 +660,7 @@ void TMotorImpreso::ItemCamp(const TLineaFormato& l)
         return;
     }
     if (EsPrueba()) {
-        DibujarTexto(x, y, w, nombre, l.Argumento(4));
+        DibujarTexto(x, y, w, AbreviarReferencias(nombre), l.Argumento(4));
         return;
     }
     if (EsNombreGrupoAnalisis(nombre)) {
@@ -650,22 +668,8 @@ void TMotorImpreso::ItemCamp(const TLineaFormato& l)
                      l.Argumento(4));
         return;
     }
-    QString texto;
-    if (nombre.contains(QLatin1Char('.'))) {
-        if (!Enlaces)
-            return;
-        const QStringList partes = nombre.split(QLatin1Char('.'));
-        const QString tabla = partes.first();
-        const QString enlace = partes.size() > 2 ? partes[1] : QString();
-        if (!Enlaces->Posicionar(tabla, enlace, TablaActual()))
-            return;
-        texto = ValorTablaEnlazada(nombre, TablaActual(), *Enlaces);
-        if (texto.isEmpty())
-            return;
-        DibujarTexto(x, y, w, texto, l.Argumento(4));
-        return;
-    }
-    TField* f = Campo(nombre);
+    const bool enlazado = nombre.contains(QLatin1Char('.'));
+    TField* f = enlazado ? CampoEnlazado(nombre) : Campo(nombre);
     if (!f)
         return;
     if (EsMemo(f)) {
@@ -674,13 +678,23 @@ void TMotorImpreso::ItemCamp(const TLineaFormato& l)
                                   .replace(QLatin1Char('\n'), QLatin1Char(';'))
                                   .section(QLatin1Char(';'), parte - 1, parte - 1)
                             : f->AsString(),
-                  l, nombre);
+                  l, nombre, !enlazado);
         return;
     }
-    texto = TextoValorCampo(f, l, parte);
+    QString texto = TextoValorCampo(f, l, parte);
     if (!l.Argumento(8).isEmpty() && Traducir)
         texto = Traducir(texto, l.Argumento(8));
     DibujarTexto(x, y, w, texto, l.Argumento(4));
+}
+
+TField* TMotorImpreso::CampoEnlazado(const QString& referencia) const
+{
+    const QStringList partes = referencia.split(QLatin1Char('.'));
+    if (!Enlaces || (partes.size() != 2 && partes.size() != 3))
+        return nullptr;
+    const QString enlace = partes.size() == 3 ? partes[1] : QString();
+    TXOQTable* tabla = Enlaces->Posicionar(partes.first(), enlace, TablaActual());
+    return tabla ? tabla->FindField(partes.last()) : nullptr;
 }
 
 QString TMotorImpreso::ValorEnlazado(const QString& referencia) const
@@ -713,7 +727,7 @@ QString TMotorImpreso::Concatenacion(const QString& texto) const
 
 void TMotorImpreso::ItemConc(const TLineaFormato& l)
 {
-    const QString texto = EsPrueba() ? l.Argumento(3) : Concatenacion(l.Argumento(3));
+    const QString texto = EsPrueba() ? AbreviarReferencias(l.Argumento(3)) : Concatenacion(l.Argumento(3));
     DibujarTexto(TFormatoImpreso::LeerNumero(l.Argumento(0)), TFormatoImpreso::LeerNumero(l.Argumento(1)),
                  TFormatoImpreso::LeerNumero(l.Argumento(2)), texto, l.Argumento(4));
 }
@@ -765,7 +779,7 @@ void TMotorImpreso::ItemExpr(const TLineaFormato& l)
 {
     QString texto;
     if (EsPrueba())
-        texto = l.Argumento(3);
+        texto = AbreviarReferencias(l.Argumento(3));
     else {
         QString ultimo;
         const double v = Expresion(l.Argumento(3), ultimo);
@@ -780,7 +794,7 @@ void TMotorImpreso::ItemSuma(const TLineaFormato& l)
     if (Mapeo.EstaProcesandoLineas)
         return;
     const QString campo = l.Argumento(3);
-    QString texto = campo;
+    QString texto = AbreviarReferencias(campo);
     if (!EsPrueba()) {
         const auto it = std::find_if(Sumas.begin(), Sumas.end(), [&](const auto& s) {
             return s.first.compare(campo, Qt::CaseInsensitive) == 0;
@@ -898,7 +912,9 @@ void TMotorImpreso::DibujarTexto(double x, double y, double w, const QString& te
             cx += AnchoTexto(palabra) + hueco;
         }
     } else if (!texto.isEmpty()) {
-        FPagina->Texto(px, py, texto);
+        // A width cuts the text at the item's right edge (not a justified one: it fills it).
+        const bool cortar = w > 0 && alineacion != QLatin1String("J");
+        FPagina->Texto(px, py, texto, cortar ? anchoW : 0);
     }
     FFuente = guardada;
     CambiarFuentePagina();
@@ -983,7 +999,8 @@ QStringList TMotorImpreso::PartirMemo(const QString& textoMemo, double anchoMM)
     return lineas;
 }
 
-void TMotorImpreso::FlujoMemo(const QString& texto, const TLineaFormato& l, const QString& campo)
+void TMotorImpreso::FlujoMemo(const QString& texto, const TLineaFormato& l, const QString& campo,
+                              bool continuaEnFilas)
 {
     const int numLineas = TFormatoImpreso::LeerEntero(l.Argumento(4));
     if (numLineas == 0 && !Mapeo.EstaProcesandoLineas)
@@ -1001,7 +1018,9 @@ void TMotorImpreso::FlujoMemo(const QString& texto, const TLineaFormato& l, cons
         if (lineas.size() == 1)
             lineas.first() += kUltimaLinea;
         DibujarTexto(x, y, w, lineas.first(), alineacion);
-        for (int q = 1; q < lineas.size(); ++q)
+        // Only a field of the lines themselves continues on further lines; a linked memo
+        // prints its first line.
+        for (int q = 1; continuaEnFilas && q < lineas.size(); ++q)
             FMemos[q][campo] = lineas[q] + (q == lineas.size() - 1 ? kUltimaLinea : QString());
         return;
     }

@@ -41,6 +41,10 @@ public:
 QByteArray TextoCrudo(const QString& texto);
 // "code,code,...": the characters of the decimal codes, up to the first empty element.
 QString TextoCodigosAsci(const QString& argumento);
+// What the format editor's test print shows for an item's field, reference, concatenation or
+// expression: every name abbreviated to initials and its last word (NumeroAlbaran:
+// N.Albaran), quoted literals and operators as written.
+QString AbreviarReferencias(const QString& texto);
 
 class TMotorImpreso
 {
@@ -132,7 +136,11 @@ private:
     double Expresion(const QString& texto, QString& ultimoOperando) const;
     QString Formatear(double valor, const TLineaFormato& l, int desde, const QString& campo) const;
     QString ValorEnlazado(const QString& referencia) const;
-    void FlujoMemo(const QString& texto, const TLineaFormato& l, const QString& campo);
+    // The field of a linked reference on its linked row; nullptr when there is none.
+    TField* CampoEnlazado(const QString& referencia) const;
+    // continuaEnFilas: in [LINEAS] the lines after the first go on as continuation lines.
+    void FlujoMemo(const QString& texto, const TLineaFormato& l, const QString& campo,
+                   bool continuaEnFilas = true);
     void DibujarImagen(double x1, double y1, double x2, double y2, const QImage& imagen);
     void DibujarModulos(double x1, double y1, double x2, double y2, const QImage& modulos);
     QImage LeerImagen(const QString& fuente) const;

@@ -866,7 +866,7 @@ void TfGENELIMP::ImprimirDocumentosAdjuntos(const QString& impresora)
     }
 }
 
-bool TfGENELIMP::EsFormatoConAdjuntosAuto()
+QString TfGENELIMP::ClaveFormatoLlamada(const QString& clave)
 {
     try {
         Temporal->Mostrar100Percent = true;
@@ -874,16 +874,23 @@ bool TfGENELIMP::EsFormatoConAdjuntosAuto()
             Temporal->Open();
         Temporal->First();
         TFormatoImpreso formato;
-        return !Temporal->IsEmpty() && formato.Load(Conexion(), CodigoFormato(), CodigoImpresoSeleccionado) &&
-               formato.ValorClave(QStringLiteral("DocumentosAdjuntos")) == QLatin1String("Auto");
+        if (Temporal->IsEmpty() || !formato.Load(Conexion(), CodigoFormato(), CodigoImpresoSeleccionado))
+            return {};
+        return formato.ValorClave(clave);
     } catch (const std::exception&) {
-        return false; // the run itself reports what is wrong
+        return {}; // the run itself reports what is wrong
     }
+}
+
+bool TfGENELIMP::EsFormatoConAdjuntosAuto()
+{
+    return ClaveFormatoLlamada(QStringLiteral("DocumentosAdjuntos")) == QLatin1String("Auto");
 }
 
 TResultadoImpresion TfGENELIMP::ImprimirDocumentosConAdjuntos()
 {
-    const QString conexion = Impreso.ValorClave(QStringLiteral("ConexionDocumentosAdjuntos"));
+    // Read from the format the call names: no document has been laid out yet.
+    const QString conexion = ClaveFormatoLlamada(QStringLiteral("ConexionDocumentosAdjuntos"));
     const QString tabla = conexion.section(QLatin1Char('>'), 0, 0).trimmed();
     const QStringList campos = conexion.section(QLatin1Char('>'), 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     static const QRegularExpression identificador(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));

@@ -156,6 +156,9 @@ private:
     TResultadoImpresion ImprimirDocumentosConAdjuntos();
     void ImprimirAdjuntos(const QString& tabla, const QString& clave, const QString& impresora, int n);
     bool EsFormatoConAdjuntosAuto();
+    // A key of the format the call names, read before any document is laid out; empty when
+    // there is no row or no such format.
+    QString ClaveFormatoLlamada(const QString& clave);
     void Aviso(const QString& texto) const;
     // Prints a filled working copy of a Word document, or converts it into the run's PDF list.
     void SalidaDocumentoWord(const QString& copia, const QString& impresora, const QString& nombrePdf);

@@ -400,6 +400,50 @@ TEST_F(MotorImpreso, QrOfTheHubOnTheFirstPageOnlyAndNullDrawsNothing)
     EXPECT_EQ(codigos(salida.paginas[0]), 1);
 }
 
+// What a width cuts: a text with a width and not justified; a text without one is whole.
+TEST_F(MotorImpreso, TextsWithAWidthAreCutAtIt)
+{
+    Preparar(QStringLiteral("[CABECERA]\nText=10;10;20;un texto mucho mas ancho que su caja\n"
+                            "Text=10;20;0;sin anchura\nText=10;30;20;uno dos;J\nText=10;40;20;derecha;D\n"),
+             {0});
+    Ejecutar();
+    std::vector<std::pair<QString, double>> cortes;
+    for (const auto& e : salida.paginas.at(0).Elementos)
+        if (e.Tipo == TElementoVectorial::TTipo::Texto)
+            cortes.emplace_back(e.Texto.trimmed(), e.Corte);
+    const std::vector<std::pair<QString, double>> esperado{{"un texto mucho mas ancho que su caja", 20},
+                                                           {"sin anchura", 0},
+                                                           {"uno", 0},
+                                                           {"dos", 0},
+                                                           {"derecha", 20}};
+    EXPECT_EQ(cortes, esperado);
+    // The PDF and the printer cut at the same character: the ones that start inside the box.
+    const QString visible = TRenderizadorPagina::TextoVisible("un texto mucho mas ancho", 20, "Arial", 10, 0);
+    EXPECT_TRUE(QString("un texto mucho mas ancho").startsWith(visible));
+    EXPECT_LT(TRenderizadorPagina::AnchoTextoMM(visible.chopped(1), "Arial", 10, 0), 20);
+    EXPECT_GE(TRenderizadorPagina::AnchoTextoMM(visible, "Arial", 10, 0), 20);
+}
+
+// The format editor's test print shows what each item prints, its names abbreviated.
+TEST_F(MotorImpreso, TestPrintShowsAbbreviatedNames)
+{
+    cabecera.columns.append({"NumeroAlbaran", ftInteger, 0});
+    Preparar(QStringLiteral("[CABECERA]\nCamp=1;1;0;NumeroAlbaran\nCamp=1;2;0;CLIENTE.NombreFiscal\n"
+                            "Conc=1;3;0;SerieFactura + \"/ Nota\" + NumeroAlbaran\n"
+                            "Expr=1;4;0;CantidadPedida * PrecioUnitario + 1.5\nSuma=1;5;0;ImporteNeto\n"
+                            "Camp=1;6;0;Titulo\n"),
+             {0});
+    for (auto& fila : cabecera.source)
+        fila.append(7);
+    cabecera.Close();
+    cabecera.Open();
+    motor.FormularioOrigen = QStringLiteral("fGENEIMPR");
+    Ejecutar();
+    EXPECT_EQ(Cadenas(salida.paginas.at(0)),
+              QStringList({"N.Albaran", "CLIENTE.N.Fiscal", "S.Factura + \"/ Nota\" + N.Albaran",
+                           "C.Pedida * P.Unitario + 1.5", "I.Neto", "Titulo"}));
+}
+
 TEST_F(MotorImpreso, UnreadablePictureLeavesAProcessMessage)
 {
     TMensajeria::Instance().MensajeProceso.clear();

@@ -7,7 +7,9 @@
 #include "platform/db/dataset/ADOQuery.h"
 #include "print/EtiquetasFormato.h"
 #include "print/FormatoImpreso.h"
+#include "print/MotorImpreso.h"
 #include "print/TablasEnlazadas.h"
+#include "support/HerramientasExternas.h"
 
 namespace
 {
@@ -152,6 +154,46 @@ TEST_P(ValoresDerivados, FieldOfALinkedTable)
     EXPECT_EQ(ValorTablaEnlazada("CLIENTE.Nombre", nullptr, tablas), "");
     // One table per physical name, kept open across references.
     EXPECT_EQ(tablas.Tabla("dbo.CLIENTE"), tablas.Tabla("dbo.CLIENTE"));
+}
+
+// A linked field prints as a field of the document would: numbers with the item's format (or
+// the standard one), dates in the regional form.
+TEST_P(ValoresDerivados, LinkedFieldPrintsWithItsFormat)
+{
+    FijarLocaleEspanol();
+    Crear("ARTICULO", {"Codigo varchar(10)", "Precio float", "Alta datetime"}, {"Codigo"});
+    Exec("INSERT INTO ARTICULO (Codigo, Precio, Alta) VALUES (?, ?, ?)",
+         {"C1", 1234.5, QDateTime(QDate(2026, 3, 14), QTime(0, 0))});
+    TFormatoImpreso formato;
+    formato.Formato = QStringLiteral("A4");
+    formato.Pagina = TFormatoImpreso::TamanoPagina(formato.Formato);
+    formato.IniciarEjecucion();
+    formato.Parse("[SISTEMA]\nConexion=ARTICULO>CodigoCliente\n[CABECERA]\n"
+                  "Camp=10;10;40;ARTICULO.Precio;D;#,##0.00\nCamp=10;20;0;ARTICULO.Alta\n"
+                  "Camp=10;30;0;ARTICULO.Precio;;0.0;;-\n");
+    TTablasEnlazadas tablas;
+    tablas.Conexiones = &formato.Conexiones;
+    struct TPaginas : TSalidaImpreso {
+        QStringList textos;
+        bool Pagina(TPaginaVectorial&& p, const QString&) override
+        {
+            for (const auto& e : p.Elementos)
+                if (e.Tipo == TElementoVectorial::TTipo::Texto)
+                    textos << e.Texto.trimmed();
+            return true;
+        }
+    } salida;
+    TMotorImpreso motor;
+    motor.Formato = &formato;
+    motor.Salida = &salida;
+    motor.Cabecera = &m_cabecera;
+    motor.Enlaces = &tablas;
+    motor.IniciarEjecucion();
+    motor.FormatoCargado();
+    IrA(1);
+    motor.ImprimirDocumento("1");
+    motor.Terminar();
+    EXPECT_EQ(salida.textos, QStringList({"1.234,50", "14/03/2026", "1234,5"}));
 }
 
 // Every link of the table is applied in turn; the last one decides.

@@ -4,20 +4,30 @@
 #include "core/data/module/ModuloDatosFixture.h"
 
 #include "core/data/components/TXOQTable.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "platform/report/PdfVectorialWriter.h"
 #include "print/TablasDefinidas.h"
 #include "platform/office/DocxPrueba.h"
 #include "print/CupsPrivado.h"
+#include "print/RegistroImpresion.h"
 #include "print/TfGENELIMP.h"
 #include "support/HerramientasExternas.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTimer>
+
+// Text results as UTF-8 (the library's coming default).
+#define ZX_USE_UTF8
+#include <ZXing/ReadBarcode.h>
 
 namespace
 {
@@ -165,9 +175,20 @@ TEST_P(EngineForm, TicketBaiQrReadsBackUnchanged)
     ASSERT_EQ(f->ImprimirDocumento(), TResultadoImpresion::Impreso);
     const QString png = CarpetaResultados() + "/ticketbai_pagina";
     ASSERT_EQ(EjecutarHerramienta("pdftoppm", {"-r", "200", "-png", "-singlefile", pdf, png}).Codigo, 0);
+    const QString identificador = "https://batuz.eus/QRTBAI/?id=TBAI-12345678A-140326-001&s=A&nf=001&i=12,10";
     const auto zbar = EjecutarHerramienta("zbarimg", {"--raw", "-q", png + ".png"});
-    EXPECT_EQ(QString::fromUtf8(zbar.Salida).trimmed(),
-              "https://batuz.eus/QRTBAI/?id=TBAI-12345678A-140326-001&s=A&nf=001&i=12,10");
+    EXPECT_EQ(QString::fromUtf8(zbar.Salida).trimmed(), identificador);
+    // A second, independent reader of the same page.
+    const QImage pagina = QImage(png + ".png").convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(pagina.isNull());
+    ZXing::DecodeHints pistas;
+    pistas.setFormats(ZXing::BarcodeFormat::QRCode);
+    const ZXing::Result leido = ZXing::ReadBarcode(
+        ZXing::ImageView(pagina.constBits(), pagina.width(), pagina.height(), ZXing::ImageFormat::Lum,
+                         int(pagina.bytesPerLine())),
+        pistas);
+    ASSERT_TRUE(leido.isValid());
+    EXPECT_EQ(QString::fromStdString(leido.text()), identificador);
     EXPECT_TRUE(TextoPdf(pdf).contains("TBAI-12345678A-140326-001"));
 }
 
@@ -280,6 +301,109 @@ TEST_P(EngineForm, PreviewZoomPagesAndProposedName)
     EXPECT_EQ(paginaAlta, 6);
     EXPECT_EQ(f->ContadorPaginas(), 6);
     EXPECT_EQ(PaginasPdf(exportado + ".pdf"), 6);
+}
+
+// A text with a width is cut at the item's right edge, in the PDF file and on the printer alike.
+TEST_P(EngineForm, TextsAreClippedToTheirWidth)
+{
+    Formato("CORTE", "Corte", "Grafico", "A4", "[CABECERA]\nFont=Arial;12\nCamp=10;20;25;Cliente\n"
+                                               "Text=10;40;0;Sin anchura no se corta nada\n");
+    Documentos(1, 0);
+    ASSERT_TRUE(c->Execute("UPDATE CABTEMP SET Cliente = 'Razon social larguisima del cliente'").ok);
+    CodigoImpresoSeleccionado = "CORTE";
+    const QString pdf = carpeta.File("corte.pdf");
+    {
+        auto f = Forma();
+        f->ImpresoraIncondicional = "PDF:" + pdf;
+        ASSERT_EQ(f->ImprimirDocumento(), TResultadoImpresion::Impreso);
+    }
+    const QString impreso = carpeta.File("corte_impresora.pdf");
+    ImpresionSinDialogo = true; // the form resets it when it is freed
+    {
+        auto f = Forma();
+        f->PrepararImpresora = [&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(impreso);
+        };
+        ASSERT_EQ(f->ImprimirDocumento(), TResultadoImpresion::Impreso);
+    }
+    constexpr double kPt = 72 / 25.4;
+    const double borde = (10 + 25) * kPt;
+    // The words of the writer's PDF: only those that start inside the box are there.
+    const QString bbox = QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-bbox", pdf, "-"}).Salida);
+    static const QRegularExpression palabra(QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                                                           "xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)<"));
+    QStringList cortadas; // the words of the clipped line
+    for (auto it = palabra.globalMatch(bbox); it.hasNext();) {
+        const auto m = it.next();
+        const double y = m.captured(2).toDouble();
+        if (y < 18 * kPt || y > 27 * kPt)
+            continue;
+        cortadas << m.captured(3);
+        EXPECT_LT(m.captured(1).toDouble(), borde) << qPrintable(m.captured(3));
+    }
+    EXPECT_TRUE(cortadas.contains("Razon"));
+    EXPECT_FALSE(bbox.contains(">cliente<"));
+    EXPECT_TRUE(bbox.contains(">nada<")); // no width, no cut
+    // Both files drawn: nothing inked right of the box on the clipped line, ink left of it.
+    for (const QString& archivo : {pdf, impreso}) {
+        const QString png = carpeta.File(QFileInfo(archivo).baseName());
+        ASSERT_EQ(EjecutarHerramienta("pdftoppm", {"-r", "72", "-png", "-singlefile", archivo, png}).Codigo, 0);
+        const QImage pagina(png + ".png");
+        ASSERT_FALSE(pagina.isNull());
+        auto tinta = [&](double desdeMM, double hastaMM, double y1MM, double y2MM) {
+            int n = 0;
+            for (int y = int(y1MM * kPt); y < int(y2MM * kPt); ++y)
+                for (int x = int(desdeMM * kPt); x < int(hastaMM * kPt); ++x)
+                    n += qGray(pagina.pixel(x, y)) < 128;
+            return n;
+        };
+        EXPECT_GT(tinta(10, 35, 19, 26), 0) << qPrintable(archivo);
+        EXPECT_EQ(tinta(36, 120, 19, 26), 0) << qPrintable(archivo);
+        EXPECT_GT(tinta(36, 120, 39, 46), 0) << qPrintable(archivo);
+    }
+}
+
+// "DocumentosAdjuntos=Auto": each document followed by the attachments of its record, in order.
+TEST_P(EngineForm, AutoAttachmentsFollowTheirDocumentInTheMergedPdf)
+{
+    Formato("ADJ", "Con adjuntos", "Grafico", "A4",
+            "[SISTEMA]\nDocumentosAdjuntos=Auto\nConexionDocumentosAdjuntos=FACTURA>Numero\n"
+            "[CABECERA]\nCamp=10;10;0;Cliente\n");
+    Documentos(2, 0);
+    CrearTablasDefinidas(*c, {QStringLiteral("BLOBTAB")});
+    CodigoImpresoSeleccionado = "ADJ";
+    for (int n = 1; n <= 2; ++n) {
+        const QString adjunto = carpeta.File(QStringLiteral("adjunto%1.pdf").arg(n));
+        TPdfVectorialWriter writer;
+        writer.BeginPage(210, 297);
+        writer.DrawText(20, 20, QStringLiteral("Condiciones %1").arg(n));
+        writer.SaveToFile(adjunto);
+        ASSERT_TRUE(modulo->SetArchivoEnBLOBTAB("FACTURA", QString::number(n), "Condiciones", "PDF", adjunto));
+    }
+    const QString pdf = carpeta.File("auto.pdf");
+    auto f = Forma();
+    f->ImpresoraIncondicional = "PDF:" + pdf;
+    ModuloDatos = modulo.get(); // the attachments come from the central data module's store
+    EXPECT_EQ(f->ImprimirDocumento(), TResultadoImpresion::Impreso);
+    ModuloDatos = nullptr;
+    ASSERT_EQ(PaginasPdf(pdf), 4);
+    EXPECT_EQ(EjecutarHerramienta("qpdf", {"--check", pdf}).Codigo, 0);
+    const QStringList esperado{"Cliente 1", "Condiciones 1", "Cliente 2", "Condiciones 2"};
+    for (int p = 1; p <= 4; ++p) {
+        const QString texto = QString::fromUtf8(
+            EjecutarHerramienta("pdftotext", {"-f", QString::number(p), "-l", QString::number(p), pdf, "-"}).Salida);
+        EXPECT_EQ(texto.trimmed(), esperado[p - 1]) << p;
+    }
+}
+
+// The program opens the print window by its class name.
+TEST_P(EngineForm, PrintWindowIsRegisteredByClassName)
+{
+    RegistrarImpresion();
+    ASSERT_TRUE(TRegistroClases::Instance().TieneVentana("TfGENELIMP"));
+    std::unique_ptr<TForm> ventana(TRegistroClases::Instance().CrearVentana("TfGENELIMP"));
+    EXPECT_NE(dynamic_cast<TfGENELIMP*>(ventana.get()), nullptr);
 }
 
 // Word documents do not depend on the engine, and each conversion starts LibreOffice (several

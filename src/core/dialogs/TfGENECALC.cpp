@@ -1,6 +1,7 @@
 #include "core/dialogs/TfGENECALC.h"
 
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/PreparacionDialogos.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "platform/ui/Controles.h"
 
@@ -73,6 +74,8 @@ TfGENECALC::TfGENECALC(QWidget* parent)
     principal->addWidget(panelDisplay);
     principal->addLayout(teclas);
     principal->setSizeConstraint(QLayout::SetFixedSize);
+    ConfigurarDialogo(this);
+    OnShow = [this](QObject*) { TraducirDialogo(this); };
     DoCreate();
 }
 

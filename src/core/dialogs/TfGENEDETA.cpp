@@ -3,6 +3,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/dialogs/DialogosComunes.h"
+#include "core/dialogs/PreparacionDialogos.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/InformeValidacion.h"
 #include "core/shell/framework/ServiciosFramework.h"
@@ -89,6 +90,7 @@ TfGENEDETA::TfGENEDETA(QWidget* parent)
     WebBrowserDetalle->setObjectName(QStringLiteral("WebBrowserDetalle"));
     FijarAlign(WebBrowserDetalle, alClient);
     WebBrowserDetalle->hide();
+    connect(WebBrowserDetalle, &QTextBrowser::sourceChanged, this, [this] { AplicarZoom(); });
 
     PanelControl = new TPanel(this);
     PanelControl->SetName(QStringLiteral("PanelControl"));
@@ -103,6 +105,8 @@ TfGENEDETA::TfGENEDETA(QWidget* parent)
     principal->addWidget(Panel3, 1);
     principal->addWidget(PanelControl);
     resize(ScaleValue(480), ScaleValue(480));
+    ConfigurarDialogo(this);
+    OnShow = [this](QObject*) { TraducirDialogo(this); };
     DoCreate();
 }
 
@@ -172,6 +176,19 @@ void TfGENEDETA::Preparar(const QString& Texto, const QString& Titulo, const QSt
     if (QScreen* pantalla = QGuiApplication::primaryScreen())
         move(pantalla->availableGeometry().center() - rect().center());
     pbConforme->setFocus();
+}
+
+double TfGENEDETA::FactorZoomNavegador()
+{
+    return QApplication::font("QMenu").pointSizeF() / 12.0;
+}
+
+void TfGENEDETA::AplicarZoom()
+{
+    m_factorZoom = FactorZoomNavegador();
+    QFont fuente = WebBrowserDetalle->font();
+    fuente.setPointSizeF(12.0 * m_factorZoom);
+    WebBrowserDetalle->setFont(fuente);
 }
 
 bool TfGENEDETA::PedirImpresora()

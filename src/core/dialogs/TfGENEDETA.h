@@ -39,6 +39,11 @@ public:
     // empty line and the memo's lines.
     void Imprimir();
 
+    // The zoom of the HTML page after each navigation: the screen's menu font size over 12 (a
+    // web page's normal text is 12 points, so the page reads at the size of the menus).
+    static double FactorZoomNavegador();
+    double FactorZoom() const { return m_factorZoom; }
+
     // The printer dialog: true when the user confirmed it (tests answer it themselves).
     static inline std::function<bool(QPrinter& Impresora)> DialogoImpresora;
     // The HTML text as plain text, for a configuration whose rules keep HTML out of view:
@@ -50,7 +55,9 @@ protected:
 
 private:
     bool PedirImpresora();
+    void AplicarZoom();
     QPrinter* m_impresora = nullptr;
+    double m_factorZoom = 1;
 };
 
 // Shows a text with the title as caption; options are Name=Value lines: "Fuente=name,size",

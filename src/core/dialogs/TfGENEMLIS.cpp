@@ -6,9 +6,11 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/dialogs/DialogosMarco.h"
+#include "core/dialogs/PreparacionDialogos.h"
 #include "core/dialogs/ReglasLista.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/ConfiguracionForm.h"
+#include "core/shell/framework/EventosAplicacion.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/ui/Controles.h"
@@ -128,6 +130,13 @@ private:
     TfGENEMLIS* m_ventana;
 };
 
+// The user's setting of the on-screen keypad (touch screens).
+bool TecladoEnPantallaActivo()
+{
+    return fGENEINIC && fGENEINIC->EventosAplicacion &&
+           fGENEINIC->EventosAplicacion->TecladoEnPantalla == QLatin1String("SI");
+}
+
 TDelegadoLista* DelegadoDe(TDBGrid* Grid)
 {
     return dynamic_cast<TDelegadoLista*>(Grid->itemDelegate());
@@ -241,6 +250,7 @@ TfGENEMLIS::TfGENEMLIS(QWidget* parent)
     PrevFormTop = y();
     PrevFormWidth = width();
     PrevFormHeight = height();
+    ConfigurarDialogo(this);
     DoCreate();
 }
 
@@ -639,6 +649,12 @@ void TfGENEMLIS::showEvent(QShowEvent* event)
     Formato.Aplicar(this);
     if (!m_mostrada) {
         m_mostrada = true;
+        // On a touch screen with the on-screen keypad the rows are large enough for a finger.
+        if (TecladoEnPantallaActivo()) {
+            QFont fuente = DBGrid1->font();
+            fuente.setPointSize(ScaleValue(14));
+            DBGrid1->setFont(fuente);
+        }
         if (DBGrid1->ReadOnly())
             DBGrid1->setStyleSheet(
                 QStringLiteral("QTableView { background: palette(tooltip-base); }"));
@@ -650,6 +666,7 @@ void TfGENEMLIS::showEvent(QShowEvent* event)
         if (Temporal->Active())
             Temporal->First();
         CalcularTotales();
+        TraducirDialogo(this);
     }
     TForm::showEvent(event);
     pbAceptar->setFocus();

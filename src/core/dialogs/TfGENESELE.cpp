@@ -1,5 +1,6 @@
 #include "core/dialogs/TfGENESELE.h"
 
+#include "core/dialogs/PreparacionDialogos.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "platform/ui/Controles.h"
 
@@ -57,6 +58,7 @@ TfGENESELE::TfGENESELE(QWidget* parent)
     principal->addLayout(botones);
     SetMultiSelect(false);
     resize(ScaleValue(320), ScaleValue(400));
+    ConfigurarDialogo(this);
     DoCreate();
 }
 
@@ -114,6 +116,7 @@ void TfGENESELE::showEvent(QShowEvent* event)
     }
     TForm::showEvent(event);
     pbAceptar->setFocus();
+    TraducirDialogo(this);
 }
 
 void TfGENESELE::hideEvent(QHideEvent* event)

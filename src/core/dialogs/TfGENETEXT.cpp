@@ -1,5 +1,6 @@
 #include "core/dialogs/TfGENETEXT.h"
 
+#include "core/dialogs/PreparacionDialogos.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "platform/ui/Controles.h"
 
@@ -31,6 +32,7 @@ TfGENETEXT::TfGENETEXT(QWidget* parent)
     principal->addWidget(Memo1, 1);
     principal->addLayout(botones);
     resize(ScaleValue(480), ScaleValue(360));
+    ConfigurarDialogo(this);
     DoCreate();
 }
 

@@ -6,6 +6,7 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/dialogs/DialogosComunes.h"
+#include "core/dialogs/PreparacionDialogos.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/ConfiguracionForm.h"
 #include "core/shell/framework/TfGENEINIC.h"
@@ -211,5 +212,6 @@ void TfGENEVDET::showEvent(QShowEvent* event)
     }
     Colocar();
     CalcularTotales();
+    TraducirDialogo(this);
     TForm::showEvent(event);
 }

@@ -4,6 +4,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/dialogs/DialogosMarco.h"
+#include "core/dialogs/PreparacionDialogos.h"
 #include "core/dialogs/TStringGrid.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/TeclasEstandar.h"
@@ -147,6 +148,7 @@ TfGENEVLIS::TfGENEVLIS(const QString& ModoVisorCampos, QWidget* parent)
     } else if (QScreen* pantalla = QGuiApplication::primaryScreen()) {
         move(pantalla->availableGeometry().center() - rect().center());
     }
+    ConfigurarDialogo(this);
     DoCreate();
 }
 
@@ -198,6 +200,7 @@ void TfGENEVLIS::showEvent(QShowEvent* event)
     resize(width(), MaxHeight);
     TForm::showEvent(event);
     StringGrid->setFocus();
+    TraducirDialogo(this);
 }
 
 void TfGENEVLIS::resizeEvent(QResizeEvent* event)

@@ -3,7 +3,9 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/dialogs/DialogosComunes.h"
+#include "core/dialogs/PreparacionDialogos.h"
 #include "core/shell/framework/AspectoForm.h"
+#include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Field.h"
@@ -39,6 +41,8 @@ TfGENEVMEM::TfGENEVMEM(QWidget* parent)
     principal->setContentsMargins(0, 0, 0, 0);
     principal->addWidget(Panel1);
     resize(ScaleValue(420), ScaleValue(94));
+    ConfigurarDialogo(this);
+    OnShow = [this](QObject*) { TraducirDialogo(this); };
     DoCreate();
 }
 
@@ -50,9 +54,22 @@ TfGENEVMEM* TfGENEVMEM::Instancia()
     return visor;
 }
 
-void TfGENEVMEM::Vincular(TDataSet* DataSet, const QString& Titulo, const QString& Campo)
+QString TfGENEVMEM::TituloVisor(const QString& Titulo, const QString& Campo, bool Edicion)
 {
-    SetCaption(Titulo);
+    if (ConfiguracionInicio().IdiomaInicio.isEmpty())
+        return Titulo;
+    auto traducir = [](const QString& texto) {
+        return ModuloDatos ? ModuloDatos->GetMsgIdioma(texto) : texto;
+    };
+    return traducir(Edicion ? QStringLiteral("Visualizar/Asignar Campo de Texto")
+                            : QStringLiteral("Visor de Campo de Texto")) +
+           QStringLiteral(" (") + traducir(AbreviarTexto(Campo, 1)) + QLatin1Char(')');
+}
+
+void TfGENEVMEM::Vincular(TDataSet* DataSet, const QString& Titulo, const QString& Campo,
+                          bool Edicion)
+{
+    SetCaption(TituloVisor(Titulo, Campo, Edicion));
     DataSource1->SetDataSet(DataSet);
     DBMemo->SetDataSource(DataSource1);
     DBMemo->SetDataField(Campo);
@@ -72,7 +89,7 @@ void TfGENEVMEM::Desvincular()
 QString TfGENEVMEM::VisualizarAsignarCampoTexto(TDataSet* DataSet, const QString& Titulo,
                                                 const QString& Campo, const QString& Opciones)
 {
-    Vincular(DataSet, Titulo, Campo);
+    Vincular(DataSet, Titulo, Campo, true);
     DBMemo->moveCursor(Opciones.contains(QLatin1String("CursorAlFinal")) ? QTextCursor::End
                                                                           : QTextCursor::Start);
     DBMemo->setFocus();
@@ -85,7 +102,7 @@ QString TfGENEVMEM::VisualizarAsignarCampoTexto(TDataSet* DataSet, const QString
 void TfGENEVMEM::VisualizarCampoTexto(TDataSet* DataSet, const QString& Titulo,
                                       const QString& Campo)
 {
-    Vincular(DataSet, Titulo, Campo);
+    Vincular(DataSet, Titulo, Campo, false);
     DBMemo->SetReadOnly(true);
     DBMemo->moveCursor(QTextCursor::Start);
     ShowModal();

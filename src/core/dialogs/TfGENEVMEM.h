@@ -38,6 +38,9 @@ public:
                                         const QString& Campo, const QString& Opciones = {});
     // Shows the field read-only.
     void VisualizarCampoTexto(TDataSet* DataSet, const QString& Titulo, const QString& Campo);
+    // The caption of a call: with an interface language, the translated name of the viewer and
+    // the field's abbreviated name in brackets; otherwise the caller's title.
+    static QString TituloVisor(const QString& Titulo, const QString& Campo, bool Edicion);
     // The double click of the memo: appends the chosen record's key (or the named field) and
     // a line break, when a look-up is set and the memo may be edited.
     void BuscarDatosDBEdit();
@@ -47,7 +50,7 @@ protected:
 
 private:
     void QuitarLineasFinales();
-    void Vincular(TDataSet* DataSet, const QString& Titulo, const QString& Campo);
+    void Vincular(TDataSet* DataSet, const QString& Titulo, const QString& Campo, bool Edicion);
     void Desvincular();
 };
 

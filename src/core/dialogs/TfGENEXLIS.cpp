@@ -2,6 +2,7 @@
 
 #include "core/dialogs/DialogosListas.h"
 #include "platform/ui/Controles.h"
+#include "core/dialogs/PreparacionDialogos.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -179,6 +180,7 @@ void TfGENEXLIS::PonerIndicaciones()
 void TfGENEXLIS::showEvent(QShowEvent* event)
 {
     ColocarDialogoLista(this, Ancho, Alto, kAnchoDefecto, kAltoDefecto);
+    TraducirDialogo(this);
     PonerIndicaciones();
     TForm::showEvent(event);
     pbAceptar->setFocus();

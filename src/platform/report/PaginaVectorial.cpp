@@ -14,13 +14,14 @@ void TPaginaVectorial::CambiarFuente(const QString& nombre, int tamano, TColor c
     Elementos.push_back(e);
 }
 
-void TPaginaVectorial::Texto(double x, double y, const QString& texto)
+void TPaginaVectorial::Texto(double x, double y, const QString& texto, double anchoCorte)
 {
     TElementoVectorial e;
     e.Tipo = TElementoVectorial::TTipo::Texto;
     e.X1 = x;
     e.Y1 = y;
     e.Texto = texto;
+    e.Corte = anchoCorte > 0 ? anchoCorte : 0;
     Elementos.push_back(e);
 }
 
@@ -127,7 +128,7 @@ void TDocumentoVectorial::EscribirPaginaEnPdf(const TPaginaVectorial& pagina,
             writer.SetFont(e.Texto, e.Tamano, e.Color, e.Estilo);
             break;
         case T::Texto:
-            writer.DrawText(e.X1, e.Y1, e.Texto);
+            writer.DrawText(e.X1, e.Y1, e.Texto, e.Corte);
             break;
         case T::Linea:
             writer.DrawLine(e.X1, e.Y1, e.X2, e.Y2, e.AnchoPx, dpi, e.Color, e.EstiloLapiz);

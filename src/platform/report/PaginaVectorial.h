@@ -27,6 +27,7 @@ struct TElementoVectorial {
     TColor ColorRelleno = clWhite;
     TBrushStyle EstiloRelleno = TBrushStyle::bsClear;
     QImage Imagen; // pictures, drawn stretched to the box; the module grid of a barcode
+    double Corte = 0; // texts: the width they are clipped to (0: not clipped)
 };
 
 // The dark modules of a barcode symbol (one pixel per module, dark = module) as rectangles in
@@ -40,7 +41,9 @@ struct TPaginaVectorial {
     std::vector<TElementoVectorial> Elementos;
 
     void CambiarFuente(const QString& nombre, int tamano, TColor color, TFontStyles estilo);
-    void Texto(double x, double y, const QString& texto);
+    // A text whose top is at y; with a width, what passes x + anchoCorte is cut off (one text
+    // height tall box).
+    void Texto(double x, double y, const QString& texto, double anchoCorte = 0);
     void Linea(double x1, double y1, double x2, double y2, int anchoPx, TColor color,
                TPenStyle estilo);
     void Rectangulo(double x1, double y1, double x2, double y2, int anchoPx, TColor colorLapiz,

@@ -1,6 +1,7 @@
 #include "platform/report/PdfVectorialWriter.h"
 
 #include "platform/report/PaginaVectorial.h"
+#include "platform/report/RenderizadorPagina.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -199,18 +200,36 @@ void TPdfVectorialWriter::SetFont(const QString& Name, int Size, TColor Color, T
     FCurrentFontStyle = Style;
 }
 
-void TPdfVectorialWriter::DrawText(double XMM, double YMM, const QString& Text)
+void TPdfVectorialWriter::DrawText(double XMM, double YMM, const QString& Text,
+                                   double ClipWidthMM)
 {
     if (!FCurrentPage || Text.isEmpty())
+        return;
+    const QString visible =
+        ClipWidthMM > 0 ? TRenderizadorPagina::TextoVisible(Text, ClipWidthMM, FCurrentFontName,
+                                                            FCurrentFontSize, FCurrentFontStyle)
+                        : Text;
+    if (visible.isEmpty())
         return;
     const double x = MMToPt(XMM);
     // The caller gives the top of the text; the baseline lies 0.82 of the size below it.
     const double y = FCurrentPage->HeightPt - MMToPt(YMM) - 0.82 * FCurrentFontSize;
-    AddContentLine(QStringLiteral("BT /") + CurrentFontResource() + QLatin1Char(' ') +
-                   FormatNumber(FCurrentFontSize) + QStringLiteral(" Tf ") +
-                   ColorToPdf(FCurrentFontColor) + QStringLiteral(" rg ") + FormatNumber(x) +
-                   QLatin1Char(' ') + FormatNumber(y) + QStringLiteral(" Td ") + EscapeText(Text) +
-                   QStringLiteral(" Tj ET"));
+    const QString texto = QStringLiteral("BT /") + CurrentFontResource() + QLatin1Char(' ') +
+                          FormatNumber(FCurrentFontSize) + QStringLiteral(" Tf ") +
+                          ColorToPdf(FCurrentFontColor) + QStringLiteral(" rg ") +
+                          FormatNumber(x) + QLatin1Char(' ') + FormatNumber(y) +
+                          QStringLiteral(" Td ") + EscapeText(visible) + QStringLiteral(" Tj ET");
+    if (ClipWidthMM <= 0) {
+        AddContentLine(texto);
+        return;
+    }
+    const QRectF caja = TRenderizadorPagina::CajaCorteMM(XMM, YMM, ClipWidthMM, FCurrentFontName,
+                                                         FCurrentFontSize, FCurrentFontStyle);
+    AddContentLine(QStringLiteral("q ") + FormatNumber(MMToPt(caja.left())) + QLatin1Char(' ') +
+                   FormatNumber(FCurrentPage->HeightPt - MMToPt(caja.bottom())) +
+                   QLatin1Char(' ') + FormatNumber(MMToPt(caja.width())) + QLatin1Char(' ') +
+                   FormatNumber(MMToPt(caja.height())) + QStringLiteral(" re W n ") + texto +
+                   QStringLiteral(" Q"));
 }
 
 QString TPdfVectorialWriter::DashLine(TPenStyle style)

@@ -43,7 +43,9 @@ public:
     void Clear();
     void BeginPage(double PageWidthMM, double PageHeightMM);
     void SetFont(const QString& Name, int Size, TColor Color, TFontStyles Style);
-    void DrawText(double XMM, double YMM, const QString& Text);
+    // With a clip width the text is cut at XMM + ClipWidthMM (one text height tall box): the
+    // characters that start past it are left out, the one crossing it is clipped.
+    void DrawText(double XMM, double YMM, const QString& Text, double ClipWidthMM = 0);
     void DrawLine(double X1MM, double Y1MM, double X2MM, double Y2MM, int WidthPx, int DPI,
                   TColor Color, TPenStyle Style);
     void DrawRect(double X1MM, double Y1MM, double X2MM, double Y2MM, double RXMM, double RYMM,

@@ -10,6 +10,8 @@ namespace
 {
 
 constexpr double kPuntosPorMM = 72.0 / 25.4;
+// The baseline of a text lies this part of its size below the top it is given (as in the PDF).
+constexpr double kBaseLinea = 0.82;
 
 bool EsMonoespaciada(const QString& nombre)
 {
@@ -87,6 +89,24 @@ double TRenderizadorPagina::AnchoTextoMM(const QString& texto, const QString& no
     return it->horizontalAdvance(texto) / 1000.0 * tamano / kPuntosPorMM;
 }
 
+QRectF TRenderizadorPagina::CajaCorteMM(double x, double y, double ancho, const QString& nombre,
+                                        int tamano, TFontStyles estilo)
+{
+    const QFontMetricsF medidas(Fuente(nombre, estilo, 1000));
+    const double escala = tamano / kPuntosPorMM / 1000.0;
+    const double base = y + kBaseLinea * tamano / kPuntosPorMM;
+    return QRectF(x, base - medidas.ascent() * escala, ancho, medidas.height() * escala);
+}
+
+QString TRenderizadorPagina::TextoVisible(const QString& texto, double ancho, const QString& nombre,
+                                          int tamano, TFontStyles estilo)
+{
+    qsizetype n = 0;
+    while (n < texto.size() && AnchoTextoMM(texto.left(n), nombre, tamano, estilo) < ancho)
+        ++n;
+    return texto.left(n);
+}
+
 void TRenderizadorPagina::Dibujar(QPainter& painter, const TPaginaVectorial& pagina, double pxPorMM,
                                   int dpi)
 {
@@ -113,8 +133,14 @@ void TRenderizadorPagina::Dibujar(QPainter& painter, const TPaginaVectorial& pag
             // is set at 100 pixels and scaled, so fractional sizes keep their exact width.
             const double pixeles = fuente.Tamano * pxPorMM / kPuntosPorMM;
             painter.save();
+            if (e.Corte > 0) {
+                const QRectF corte =
+                    CajaCorteMM(e.X1, e.Y1, e.Corte, fuente.Nombre, fuente.Tamano, fuente.Estilo);
+                painter.setClipRect(QRectF(corte.topLeft() * pxPorMM, corte.size() * pxPorMM),
+                                    Qt::IntersectClip);
+            }
             painter.translate(e.X1 * pxPorMM,
-                              (e.Y1 + 0.82 * fuente.Tamano / kPuntosPorMM) * pxPorMM);
+                              (e.Y1 + kBaseLinea * fuente.Tamano / kPuntosPorMM) * pxPorMM);
             painter.scale(pixeles / 100.0, pixeles / 100.0);
             painter.setFont(Fuente(fuente.Nombre, fuente.Estilo, 100));
             painter.setPen(ColorQt(fuente.Color));

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QRectF>
 
 class QPainter;
 class QPrinter;
@@ -25,6 +26,14 @@ public:
     // The width a text takes in the page model's font, in millimetres.
     static double AnchoTextoMM(const QString& texto, const QString& nombre, int tamano,
                                TFontStyles estilo);
+    // The box a clipped text is cut to, in millimetres: from x, `ancho` wide, one text height
+    // tall around the line of a text whose top is at y (the same baseline on every output).
+    static QRectF CajaCorteMM(double x, double y, double ancho, const QString& nombre, int tamano,
+                              TFontStyles estilo);
+    // The start of a text whose characters begin inside `ancho` millimetres: what a clipped
+    // text shows at least in part.
+    static QString TextoVisible(const QString& texto, double ancho, const QString& nombre,
+                                int tamano, TFontStyles estilo);
 };
 
 // Sends pages to a printer one at a time (each page keeps its own size).

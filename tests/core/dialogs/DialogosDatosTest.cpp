@@ -15,7 +15,13 @@
 #include "core/dialogs/TfGENEMLIS.h"
 #include "core/dialogs/TfGENEVDET.h"
 #include "core/dialogs/TfGENEVLIS.h"
+#include "core/dialogs/TfGENECALC.h"
+#include "core/dialogs/TfGENEDETA.h"
+#include "core/dialogs/TfGENESELE.h"
+#include "core/dialogs/TfGENETEXT.h"
 #include "core/dialogs/TfGENEVMEM.h"
+#include "core/dialogs/TfGENEXLIS.h"
+#include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/ConfiguracionForm.h"
 #include "core/shell/framework/CreacionBaseDatos.h"
 #include "core/shell/framework/EventosAplicacion.h"
@@ -579,6 +585,93 @@ TEST_P(DialogosDatos, VisorDeTextoEditaElCampoYElLlamadorGrabaOCancela)
     TfGENEVMEM::Instancia()->VisualizarCampoTexto(tabla.DataSet(), "Notas", "Notas");
     EXPECT_EQ(tabla.FieldByName("Notas")->AsString(), "tres");
     EXPECT_EQ(tabla.DataSet()->State(), dsBrowse);
+}
+
+// With an interface language the text-field viewer names itself and the field in that language.
+TEST_P(DialogosDatos, VisorDeTextoTituloEnElIdiomaDeLaInterfaz)
+{
+    CrearDeDefinicion("TXIDIOMA", &marco->DatabaseGeneral->Conexion());
+    for (const auto& [es, en] : QList<QPair<QString, QString>>{
+             {"Visualizar/Asignar Campo de Texto", "Show/Assign Text Field"},
+             {"Visor de Campo de Texto", "Text Field Viewer"},
+             {"N.Pedido", "Order No."}})
+        ASSERT_TRUE(marco->DatabaseGeneral->Conexion()
+                        .Execute("INSERT INTO TXIDIOMA (Idioma, ClaveTexto, Texto) VALUES ('EN', ?, ?)",
+                                 {es, en})
+                        .ok);
+    TModuloDatos::CacheTraducciones().clear();
+    const QString antes = ConfiguracionInicio().IdiomaInicio;
+    ConfiguracionInicio().IdiomaInicio = "EN";
+    EXPECT_EQ(TfGENEVMEM::TituloVisor("Notas del pedido", "NumeroPedido", true),
+              "Show/Assign Text Field (Order No.)");
+    EXPECT_EQ(TfGENEVMEM::TituloVisor("Notas del pedido", "NumeroPedido", false),
+              "Text Field Viewer (Order No.)");
+    // Shown: the caption is that title.
+    TXOQTable tabla;
+    tabla.SetTableName("dbo.CLIENTE");
+    tabla.SetDatabaseName(marco->Database->DatabaseName());
+    tabla.Open();
+    QString titulo;
+    AlMostrar<TfGENEVMEM>([&](TfGENEVMEM* v) {
+        titulo = v->Caption();
+        v->Close();
+    });
+    TfGENEVMEM::Instancia()->VisualizarCampoTexto(tabla.DataSet(), "Notas", "Notas");
+    EXPECT_EQ(titulo, "Text Field Viewer (Notas)");
+    ConfiguracionInicio().IdiomaInicio = antes;
+    TModuloDatos::CacheTraducciones().clear();
+    EXPECT_EQ(TfGENEVMEM::TituloVisor("Notas del pedido", "NumeroPedido", true), "Notas del pedido");
+}
+
+// Each shared dialog gets the framework's standard set-up when it is created and is translated
+// when it is shown, as the rest of the program's windows.
+TEST_P(DialogosDatos, DialogosConfiguradosYTraducidosPorElMarco)
+{
+    QStringList configurados, traducidos;
+    marco->ConfigurarForm = [&](QObject* s) { configurados << s->objectName(); };
+    marco->SetInternacionalizacion = [&](QObject* s) { traducidos << s->objectName(); };
+    struct Caso {
+        std::function<TForm*()> crear;
+        bool configurado;
+        bool traducido;
+    };
+    const QList<Caso> casos{
+        {[] { return new TfGENEVMEM; }, true, true},
+        {[] { return new TfGENEDETA; }, true, true},
+        {[] { return new TfGENEVLIS("VisorCampos"); }, true, true},
+        {[] { return new TfGENEMLIS; }, true, true},
+        {[] { return new TfGENEVDET; }, false, true},
+        {[] { return new TfGENESELE; }, true, true},
+        {[] { return new TfGENEXLIS; }, false, true},
+        {[] { return new TfGENECALC; }, true, true},
+        {[] { return new TfGENETEXT; }, true, false},
+    };
+    for (const Caso& c : casos) {
+        configurados.clear();
+        traducidos.clear();
+        std::unique_ptr<TForm> ventana(c.crear());
+        const QString nombre = ventana->objectName();
+        EXPECT_EQ(configurados, c.configurado ? QStringList{nombre} : QStringList{}) << qPrintable(nombre);
+        ventana->show();
+        EXPECT_EQ(traducidos.contains(nombre), c.traducido) << qPrintable(nombre);
+        ventana->hide();
+    }
+    marco->ConfigurarForm = nullptr;
+    marco->SetInternacionalizacion = nullptr;
+}
+
+// With the on-screen keypad the list grid's rows take a font a finger can hit.
+TEST_P(DialogosDatos, RejillaDeListaConLetraGrandeConElTecladoEnPantalla)
+{
+    for (const QString& teclado : {QStringLiteral("NO"), QStringLiteral("SI")}) {
+        marco->EventosAplicacion->TecladoEnPantalla = teclado;
+        TfGENEMLIS ventana;
+        const int antes = ventana.DBGrid1->font().pointSize();
+        ventana.show();
+        EXPECT_EQ(ventana.DBGrid1->font().pointSize(), teclado == "SI" ? ScaleValue(14) : antes);
+        ventana.hide();
+    }
+    marco->EventosAplicacion->TecladoEnPantalla = QStringLiteral("NO");
 }
 
 // The detail grid totals its fields over the rows the value filters leave.

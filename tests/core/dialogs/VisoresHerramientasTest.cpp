@@ -214,6 +214,10 @@ TEST_F(VisoresHerramientas, DetallePlanoYHTML)
         EXPECT_TRUE(texto.contains("Factura 7 rechazada")) << qPrintable(texto);
         // A script that came in with the data is never run nor shown.
         EXPECT_FALSE(texto.contains("alert")) << qPrintable(texto);
+        // The page reads at the size of the menus: zoom = menu font / 12.
+        const double menu = QApplication::font("QMenu").pointSizeF();
+        EXPECT_DOUBLE_EQ(v->FactorZoom(), menu / 12);
+        EXPECT_DOUBLE_EQ(v->WebBrowserDetalle->font().pointSizeF(), menu);
         Pulsar(v->pbConforme);
     });
     VisualizarDetalle("<html><body><p>Factura 7 rechazada</p>"
