@@ -1,9 +1,11 @@
 #include "app/RegistroAreas.h"
 
 #include "core/dialogs/RegistroDialogos.h"
+#include "core/web/RegistroWeb.h"
 
 // Add each area's registration function here, in the order the areas build on each other.
 void RegistrarAreas()
 {
     RegistrarDialogos();
+    RegistrarWeb();
 }
