@@ -18,10 +18,11 @@ TNavegadorWeb::TNavegadorWeb(QWidget* Padre)
 
 void TNavegadorWeb::Navegar(const QUrl& Direccion)
 {
+    m_pedida = Direccion;
     m_vista->load(Direccion);
 }
 
 QUrl TNavegadorWeb::Direccion() const
 {
-    return m_vista->url();
+    return m_vista->url().isEmpty() ? m_pedida : m_vista->url();
 }

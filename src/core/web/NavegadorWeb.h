@@ -17,4 +17,6 @@ public:
 
 private:
     QWebEngineView* m_vista;
+    // The address asked for, until the page's own address is known.
+    QUrl m_pedida;
 };

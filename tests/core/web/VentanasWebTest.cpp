@@ -4,6 +4,9 @@
 // saved and restored, a title click reloads). Pages come from Python's HTTP server on
 // loopback. Where the engine cannot load pages here, each test says so and checks the
 // addresses the windows built.
+#include "core/data/module/TModuloDatos.h"
+#include "core/dialogs/DialogosMarco.h"
+#include "core/dialogs/DialogosTestSupport.h"
 #include "core/dialogs/NavegadorIncrustado.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
@@ -243,6 +246,48 @@ TEST_F(VentanasWeb, DashboardDesdeLaConfiguracionYSuDisposicion)
     TfGENEDASH vacio;
     vacio.show();
     EXPECT_TRUE(vacio.VParts.isEmpty());
+}
+
+TEST_F(VentanasWeb, ElProgramaAbreLasVentanasPorSuNombre)
+{
+    // The data module's CRM service opens the registered window, modal.
+    TModuloDatos modulo;
+    InstalarDialogosMarco(modulo);
+    QString cifrado;
+    EncriptarTextoXOQ("C1", "HEX", cifrado);
+    QString direccion;
+    AlMostrar<TfGENEWCRM>([&](TfGENEWCRM* crm) {
+        direccion = crm->Direccion;
+        crm->close();
+    });
+    modulo.AbrirURLWebCRM(Web("crm.html?c=1"), "C1");
+    EXPECT_EQ(direccion, Web("crm.html?c=1&filtro=") + cifrado);
+
+    // The web explorer only to look at a page.
+    bool panel = true;
+    QString pagina;
+    AlMostrar<TfGENEWEBB>([&](TfGENEWEBB* explorador) {
+        panel = explorador->PanelControl->isVisible();
+        pagina = explorador->URL->Text();
+        explorador->close();
+    });
+    ShowWebBrowser(Web("a.html"));
+    EXPECT_FALSE(panel);
+    EXPECT_EQ(pagina, Web("a.html"));
+
+    // The documents viewer's browser is the engine's.
+    QWidget anfitrion;
+    ASSERT_TRUE(FabricaNavegadorIncrustado());
+    TNavegadorIncrustado* navegador = FabricaNavegadorIncrustado()(&anfitrion);
+    QSignalSpy completada(navegador, &TNavegadorIncrustado::NavegacionCompletada);
+    anfitrion.show();
+    navegador->Navegar(QUrl(Web("b.html")));
+    EXPECT_EQ(navegador->Direccion().toString(), Web("b.html"));
+    if (completada.wait(20000))
+        EXPECT_TRUE(completada.first().first().toBool());
+    else
+        std::cout << "[ the browser engine did not load " << Web("b.html").toStdString()
+                  << " here: only the address is checked ]\n";
 }
 
 } // namespace
