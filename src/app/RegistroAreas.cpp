@@ -2,10 +2,12 @@
 
 #include "core/dialogs/RegistroDialogos.h"
 #include "print/RegistroImpresion.h"
+#include "core/web/RegistroWeb.h"
 
 // Add each area's registration function here, in the order the areas build on each other.
 void RegistrarAreas()
 {
     RegistrarDialogos();
     RegistrarImpresion();
+    RegistrarWeb();
 }

@@ -31,6 +31,8 @@ void GuardarMensajes(const THeadlessMessageSink& sink, const QString& carpeta)
 
 int main(int argc, char** argv)
 {
+    // The embedded browser engine shares its drawing contexts with the windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     // The application name also names the per-user data folder (~/.local/share/Tarvelo).
     QApplication::setApplicationName(QStringLiteral("Tarvelo"));

@@ -10,6 +10,7 @@
 #include "core/dialogs/TStringGrid.h"
 #include "core/dialogs/TfGENECALC.h"
 #include "core/dialogs/TfGENEDETA.h"
+#include "core/dialogs/NavegadorIncrustado.h"
 #include "core/dialogs/TfGENEDOCE.h"
 #include "core/dialogs/TfGENEKPAD.h"
 #include "core/dialogs/TfGENEMLIS.h"
@@ -786,6 +787,7 @@ void TratamientoDocumentacionElectronica(const QString& NombreTabla, const QStri
 void InstalarDialogosMarco(TModuloDatos& Modulo)
 {
     Modulo.TratamientoDocumentacionElectronica = &TratamientoDocumentacionElectronica;
+    Modulo.VentanaWebCRM = &AbrirVentanaWebCRM;
     Modulo.MantenimientoLista = &MantenimientoLista;
     Modulo.SeleccionOpciones = &SeleccionOpciones;
     Modulo.DialogoDesdeHasta = &SeleccionDesdeHasta;

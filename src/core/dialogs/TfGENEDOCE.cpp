@@ -10,6 +10,9 @@
 #include "core/shell/framework/UtilidadesFramework.h"
 #include "core/shell/framework/UtilidadesVentanas.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "core/dialogs/NavegadorIncrustado.h"
+#include "core/dialogs/TfGENEMDIA.h"
+#include "platform/base/AplicacionPorDefecto.h"
 #include "platform/ui/Controles.h"
 
 #include <QApplication>
@@ -92,8 +95,9 @@ bool EsDireccionWeb(const QString& Ubicacion)
     return false;
 }
 
-// A stored attachment name as one file name inside the chosen folder: separators and a
-// leading dot cannot lead it elsewhere or hide it.
+} // namespace
+
+// Separators and a leading dot cannot lead a stored name elsewhere or hide it.
 QString NombreArchivoSeguro(const QString& Nombre)
 {
     QString nombre = Nombre;
@@ -105,7 +109,6 @@ QString NombreArchivoSeguro(const QString& Nombre)
     return nombre.isEmpty() ? QStringLiteral("_") : nombre;
 }
 
-} // namespace
 
 TfGENEDOCE::TfGENEDOCE(QWidget* parent)
     : TForm(parent)
@@ -163,6 +166,14 @@ void TfGENEDOCE::ConstruirControles()
     pbEjecutar = Boton(QStringLiteral("pbEjecutar"), QStringLiteral("Abrir"),
                        QStringLiteral("Abrir el documento con la aplicación por defecto"),
                        &TfGENEDOCE::pbEjecutarClick);
+    pbMailing_EnviarEMail =
+        Boton(QStringLiteral("pbMailing_EnviarEMail"), QStringLiteral("Correo"),
+              QStringLiteral("Enviar los documentos seleccionados por correo electrónico"),
+              &TfGENEDOCE::pbMailing_EnviarEMailClick);
+    pbRecord_Audio = Boton(QStringLiteral("pbRecord_Audio"), QStringLiteral("Grabar"),
+                           QStringLiteral("Realizar una grabación de audio y agregarla como "
+                                          "Documentación Electrónica o Adjunta"),
+                           &TfGENEDOCE::pbRecord_AudioClick);
     pbPrimero = Boton(QStringLiteral("pbPrimero"), QStringLiteral("|<"),
                       QStringLiteral("Ir al primer registro"), &TfGENEDOCE::pbPrimeroClick);
     pbAnterior = Boton(QStringLiteral("pbAnterior"), QStringLiteral("<"),
@@ -177,7 +188,8 @@ void TfGENEDOCE::ConstruirControles()
 
     auto* barra = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{pbAgregar, pbEliminar, pbAgregar2_Carpeta,
-                                                      pbWeb, pbDownload, pbEjecutar})
+                                                      pbWeb, pbDownload, pbEjecutar,
+                                                      pbMailing_EnviarEMail, pbRecord_Audio})
         barra->addWidget(w);
     barra->addWidget(pnClave, 1);
     for (QWidget* w : std::initializer_list<QWidget*>{pbPrimero, pbAnterior, pbSiguiente, pbUltimo})
@@ -200,10 +212,13 @@ void TfGENEDOCE::ConstruirControles()
     pbEditar_Descripcion =
         Boton(QStringLiteral("pbEditar_Descripcion"), QStringLiteral("Editar la Descripción"),
               QStringLiteral("Editar la Descripción"), &TfGENEDOCE::pbEditar_DescripcionClick);
-    auto* pagina1 = new QVBoxLayout(PaginaDocumentacionElectronica);
-    pagina1->addWidget(ListView1, 3);
-    pagina1->addWidget(MemoDescripcion, 1);
-    pagina1->addWidget(pbEditar_Descripcion, 0, Qt::AlignLeft);
+    auto* enlaces = new QVBoxLayout;
+    enlaces->addWidget(ListView1, 3);
+    enlaces->addWidget(MemoDescripcion, 1);
+    enlaces->addWidget(pbEditar_Descripcion, 0, Qt::AlignLeft);
+    auto* pagina1 = new QHBoxLayout(PaginaDocumentacionElectronica);
+    pagina1->addLayout(enlaces, 2);
+    pagina1->addWidget(ConstruirVisor(), 3);
 
     ListView2 = CrearLista(PaginaDocumentacionAdjunta, QStringLiteral("ListView2"),
                            {QStringLiteral("Id Objeto"), QStringLiteral("Nombre"),
@@ -230,12 +245,18 @@ void TfGENEDOCE::ConstruirControles()
 
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    ConstruirMenuSeleccion(PopupMenu1);
+    PopupMenu1->Items()->Add(new TMenuItem(PopupMenu1, QStringLiteral("-")));
     TraspasarDocumento1 = new TMenuItem(
         PopupMenu1, QStringLiteral("Traspasar el documento seleccionado a Documentación Adjunta"));
     TraspasarDocumento1->SetName(QStringLiteral("TraspasarDocumento1"));
     TraspasarDocumento1->OnClick = [this](QObject* s) { TraspasarDocumento1Click(s); };
     PopupMenu1->Items()->Add(TraspasarDocumento1);
     PopupMenu1->AsignarA(ListView1);
+    PopupMenu2 = new TPopupMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    ConstruirMenuSeleccion(PopupMenu2);
+    PopupMenu2->AsignarA(ListView2);
 
     lbDocumento = new TLabel(this);
     lbDocumento->SetName(QStringLiteral("lbDocumento"));
@@ -355,6 +376,8 @@ void TfGENEDOCE::MostrarListaDocumentos()
     SetActiveTab(PageControl1, enlaces || !adjuntos ? PaginaDocumentacionElectronica
                                                     : PaginaDocumentacionAdjunta);
     ActivarBotonesPagina();
+    ListaDocumentosSeleccionados.clear();
+    ListaDocumentosAdjuntosSeleccionados.clear();
 }
 
 void TfGENEDOCE::CargarEnlaces()
@@ -377,6 +400,7 @@ void TfGENEDOCE::CargarEnlaces()
     } else {
         MemoDescripcion->clear();
         lbDocumento->clear();
+        LimpiarVisor();
     }
 }
 
@@ -415,6 +439,11 @@ void TfGENEDOCE::EnlaceSeleccionado(QTreeWidgetItem* Item)
         QStringLiteral("Database"));
     MemoDescripcion->SetText(
         descripcion.startsWith(QLatin1String("Error")) ? QString() : QuitarCRLFFinal(descripcion));
+    // A document that cannot be shown leaves the viewer as far as it got.
+    try {
+        VisualizarDocumento();
+    } catch (const std::exception&) {
+    }
 }
 
 void TfGENEDOCE::AdjuntoSeleccionado(QTreeWidgetItem* Item)
@@ -464,13 +493,9 @@ bool TfGENEDOCE::RegistrarEnlace(const QString& Titulo, const QString& Ubicacion
     return true;
 }
 
-void TfGENEDOCE::AgregarDocumento(QObject* Sender, const QString&)
+void TfGENEDOCE::AgregarDocumento(QObject* Sender, const QString& Parametros)
 {
-    if (Sender != pbAgregar)
-        return;
-    const QString archivo = DialogoAbrirArchivo
-                                ? DialogoAbrirArchivo(pbAgregar->toolTip())
-                                : QFileDialog::getOpenFileName(this, pbAgregar->toolTip());
+    const QString archivo = ArchivoAAgregar(Sender, Parametros);
     if (archivo.isEmpty())
         return;
     const QString ubicacion = GetUNCName(archivo);
@@ -700,10 +725,11 @@ void TfGENEDOCE::pbDownloadClick(QObject*)
 
 void TfGENEDOCE::AbrirEnEscritorio(const QString& Archivo)
 {
-    if (ModuloDatos && ModuloDatos->AbrirArchivoEscritorio)
-        ModuloDatos->AbrirArchivoEscritorio(Archivo);
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(Archivo));
+    const bool abierto = ModuloDatos && ModuloDatos->AbrirArchivoEscritorio
+                             ? ModuloDatos->AbrirArchivoEscritorio(Archivo)
+                             : AbrirConAplicacionPorDefecto(Archivo);
+    if (!abierto)
+        MensajeAviso(QStringLiteral("¡Imposible ejecutar la aplicación!"));
 }
 
 void TfGENEDOCE::pbEjecutarClick(QObject*)
@@ -715,6 +741,7 @@ void TfGENEDOCE::pbEjecutarClick(QObject*)
         const QString ubicacion = item ? item->text(1) : QString();
         if (ubicacion.isEmpty())
             return;
+        Imagen->clear();
         if (EsDireccionWeb(ubicacion))
             ModuloDatos->AbrirPaginaWeb(ubicacion);
         else
@@ -724,18 +751,36 @@ void TfGENEDOCE::pbEjecutarClick(QObject*)
     QTreeWidgetItem* item = ListView2->currentItem();
     if (!item)
         return;
-    // Extracted into the user's private folder under a name of ours with an allowed extension.
+    const QString tipo = item->text(4);
+    // Written into the user's private folder under its own name, never elsewhere.
     const QString archivo =
-        ModuloDatos->GetArchivoEnBLOBTAB(NombreTabla, ClaveTabla, item->text(0));
+        ExtraerAdjunto(item->text(0), item->text(1) + QLatin1Char('.') + tipo.toLower());
     if (archivo.isEmpty()) {
         MensajeAviso(QStringLiteral("No se ha podido guardar el documento adjunto"));
         return;
     }
-    if (QFileInfo(archivo).suffix().isEmpty()) {
-        // A kind the desktop should not be asked to open (it could run it).
+    // Pictures and recordings are shown here and their copy removed afterwards; the desktop's
+    // application keeps its copy (it may still be reading it).
+    if (EsTipoArchivo(tipo, QStringLiteral("Img")) || EsTipoArchivo(tipo, QStringLiteral("Audio"))) {
+        if (EsTipoArchivo(tipo, QStringLiteral("Img")))
+            ShowWebBrowser(archivo);
+        else
+            GrabarAudio(QStringLiteral("Opciones=PlayOnly"), archivo);
         QFile::remove(archivo);
-        MensajeAviso(QStringLiteral("¡No se puede abrir este tipo de documento adjunto!"));
         return;
+    }
+    if (EsTipoEjecutable(QFileInfo(archivo).suffix())) {
+        // The desktop would run it: only when the user says so.
+        QString respuesta = QStringLiteral("NO");
+        MensajeConfirmacion(QStringLiteral("El documento adjunto \"") +
+                                QFileInfo(archivo).fileName() +
+                                QStringLiteral("\" es un programa o un archivo de órdenes que se "
+                                               "ejecutará al abrirlo. ¿Desea abrirlo?"),
+                            QStringLiteral("NO"), respuesta);
+        if (respuesta != QLatin1String("SI")) {
+            QFile::remove(archivo);
+            return;
+        }
     }
     AbrirEnEscritorio(archivo);
 }

@@ -9,8 +9,16 @@
 
 #include <functional>
 
+class QLabel;
+class QPdfDocument;
+class QPdfView;
+class QPrinter;
+class QScrollArea;
+class QSpinBox;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TNavegadorIncrustado;
+class TSpeedButton;
 class TBitBtn;
 class TLabel;
 class TMemo;
@@ -36,6 +44,8 @@ public:
     // folder (false when cancelled).
     static inline std::function<QString(const QString& Titulo)> DialogoAbrirArchivo;
     static inline std::function<bool(const QString& Titulo, QString& Carpeta)> DialogoCarpeta;
+    // The print dialog of the PDF viewer (false when cancelled).
+    static inline std::function<bool(QPrinter& Impresora)> DialogoImpresion;
 
     // The record shown: logical table name and key text.
     QString NombreTabla;
@@ -70,6 +80,36 @@ public:
     TLabel* lbDocumento = nullptr;
     TPopupMenu* PopupMenu1 = nullptr;
     TMenuItem* TraspasarDocumento1 = nullptr;
+    TPopupMenu* PopupMenu2 = nullptr;
+    TBitBtn* pbMailing_EnviarEMail = nullptr;
+    TBitBtn* pbRecord_Audio = nullptr;
+
+    // The selection lists of each page: "title|location" and "IdObjeto|Nombre.TipoObjeto"
+    // lines, sorted, without repeats; emptied whenever the lists are reloaded.
+    QStringList ListaDocumentosSeleccionados;
+    QStringList ListaDocumentosAdjuntosSeleccionados;
+
+    // ---- The viewer of the selected link (first page) ----
+    TPanel* PanelBrowser = nullptr;
+    TPanel* Panel5 = nullptr;
+    QScrollArea* ScrollBoxImagen = nullptr;
+    QLabel* Imagen = nullptr;
+    TSpeedButton* pbMaximizar_Stretch = nullptr;
+    TPanel* ToolbarPDF = nullptr;
+    QSpinBox* SpinEditPagina = nullptr;
+    TLabel* LabelContadorPagina = nullptr;
+    TBitBtn* pbAnterior_Pagina = nullptr;
+    TBitBtn* pbSiguiente_Pagina = nullptr;
+    QSpinBox* SpinEditZoom = nullptr;
+    TBitBtn* pbAjustar2_ZoomToWidth = nullptr;
+    TBitBtn* pbAjustar_ZoomToFit = nullptr;
+    TBitBtn* pbImprimir_Documento = nullptr;
+    TBitBtn* pbImprimir2_Pagina = nullptr;
+    // Re-created for every link shown, so that nothing of the previous document stays loaded.
+    TNavegadorIncrustado* WebBrowser = nullptr;
+    QPdfView* FCtrl = nullptr;
+    QPdfDocument* DocumentoPDF = nullptr;
+    int ContadorPaginas = 0;
 
     // "Word", "Excel", "PowerPoint", "Pdf", "Img", "Audio": whether the name ends (upper
     // case, no dot needed) with one of the kind's extensions.
@@ -101,6 +141,32 @@ public slots:
     void pbUltimoClick(QObject* Sender = nullptr);
     void TraspasarDocumento1Click(QObject* Sender = nullptr);
 
+    // Shows the selected link in the viewer.
+    void VisualizarDocumento();
+    void SpinEditPaginaChange();
+    void pbAnterior_PaginaClick(QObject* Sender = nullptr);
+    void pbSiguiente_PaginaClick(QObject* Sender = nullptr);
+    void SpinEditZoomChange();
+    void pbAjustar2_ZoomToWidthClick(QObject* Sender = nullptr);
+    void pbAjustar_ZoomToFitClick(QObject* Sender = nullptr);
+    void pbImprimir_DocumentoClick(QObject* Sender = nullptr);
+    void pbImprimir2_PaginaClick(QObject* Sender = nullptr);
+    void pbMaximizar_StretchClick(QObject* Sender = nullptr);
+    // Pages Desde..Hasta (0-based) of the PDF shown, each drawn over a whole sheet at the
+    // printer's resolution; false when nothing could be drawn.
+    bool ImprimirPaginasPDF(QPrinter& Impresora, int Desde, int Hasta);
+
+    // Recording a voice note and adding it to the active page.
+    void pbRecord_AudioClick(QObject* Sender = nullptr);
+    // Selection lists and sending by e-mail (the active page's list).
+    void pbMailing_EnviarEMailClick(QObject* Sender = nullptr);
+    void EnviarDocumentosPorCorreo();
+    void InicializarListaSeleccionados(QObject* Sender = nullptr);
+    void AgregarAListaSeleccionados(QObject* Sender = nullptr);
+    void VerListaSeleccionados(QObject* Sender = nullptr);
+    void EnviarListaSeleccionados(QObject* Sender = nullptr);
+    void EnviarDocumentoSeleccionado(QObject* Sender = nullptr);
+
 private:
     void ConstruirControles();
     TBitBtn* Boton(const QString& Nombre, const QString& Texto, const QString& Pista,
@@ -118,4 +184,25 @@ private:
     void Navegar(const QString& Condicion, const QString& Orden, const QString& MensajeFinal);
     QString Condicion() const;
     void AbrirEnEscritorio(const QString& Archivo);
+    // The viewer area and the selection menus (built with the window).
+    QWidget* ConstruirVisor();
+    void ConstruirMenuSeleccion(TPopupMenu* Menu);
+    void LimpiarVisor();
+    void MostrarPDF(const QString& Archivo);
+    void MostrarImagen(const QString& Archivo);
+    // The file AgregarDocumento adds for Sender ("" when there is none or it was cancelled).
+    QString ArchivoAAgregar(QObject* Sender, const QString& Parametros);
+    // The selected item's selection line of the active page ("" when none is selected).
+    QString LineaSeleccionada() const;
+    QStringList& ListaPagina();
+    // An attachment written to the private folder under its own name (for mailing or
+    // opening); "" when it could not be written.
+    QString ExtraerAdjunto(const QString& IdObjeto, const QString& NombreArchivo);
+    QString DireccionDestinatario();
 };
+
+// Whether a file kind (extension without dot, any case) is a program or script that the
+// desktop would run rather than show.
+bool EsTipoEjecutable(const QString& Extension);
+// A stored name reduced to a plain file name of the folder it is written to.
+QString NombreArchivoSeguro(const QString& Nombre);

@@ -137,8 +137,23 @@ bool TGrabadorAudio::Guardar(const QString& Destino, QString& Error)
     return true;
 }
 
-void TGrabadorAudio::Reproducir()
+bool TGrabadorAudio::HaySalidaAudio()
 {
+    return !QMediaDevices::audioOutputs().isEmpty();
+}
+
+QString TGrabadorAudio::MensajeSinSalidaAudio()
+{
+    return QStringLiteral("Este equipo no tiene ningún dispositivo de salida de audio: no es "
+                          "posible reproducir la grabación.");
+}
+
+bool TGrabadorAudio::Reproducir(QString& Error)
+{
+    if (!HaySalidaAudio()) {
+        Error = MensajeSinSalidaAudio();
+        return false;
+    }
     if (!m_reproductor) {
         m_reproductor = std::make_unique<QMediaPlayer>();
         m_salida = std::make_unique<QAudioOutput>();
@@ -146,6 +161,7 @@ void TGrabadorAudio::Reproducir()
     }
     m_reproductor->setSource(QUrl::fromLocalFile(FileName));
     m_reproductor->play();
+    return true;
 }
 
 void TGrabadorAudio::Pausar()

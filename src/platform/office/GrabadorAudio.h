@@ -42,7 +42,9 @@ public:
     bool Grabando() const;
     // Stops recording and copies the recording to Destino; false with Error when it cannot.
     bool Guardar(const QString& Destino, QString& Error);
-    void Reproducir();
+    // Plays FileName; false with Error when the machine has no audio output (the media
+    // framework cannot build a player without one).
+    bool Reproducir(QString& Error);
     void Pausar();
     void Detener();
 
@@ -51,6 +53,8 @@ public:
     static QByteArray WavMinimo();
     static bool HayEntradaAudio();
     static QString MensajeSinEntradaAudio();
+    static bool HaySalidaAudio();
+    static QString MensajeSinSalidaAudio();
 
 private:
     bool m_abierto = false;

@@ -253,11 +253,12 @@ TEST_P(DocumentacionElectronica, AdjuntoConNombreHostilSoloSeExtraeEnLaCarpetaPr
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "%PDF-secreto");
 
-    // A kind outside the allowed ones is never handed to the desktop.
+    // A kind the desktop would run is not handed to it unless the user confirms.
     Seleccionar(w->ListView2, "Archivo0001");
     w->pbEjecutar->click();
     EXPECT_EQ(abiertos.size(), 1);
-    EXPECT_TRUE(Mostrado("A", "¡No se puede abrir este tipo de documento adjunto!"));
+    ASSERT_FALSE(sink.Shown().isEmpty());
+    EXPECT_EQ(sink.Shown().last().kind, "C");
 
     // Saved to a chosen folder: inside it, whatever the stored name says.
     TTempFolder base;
