@@ -1,5 +1,7 @@
 #include "platform/db/SqlServerObjects.h"
 
+#include "platform/db/SqlTextFolding.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 
@@ -272,4 +274,5 @@ void RegisterStandardServerFunctions(TSqlServerObjects& objects)
         sql, immutable));
     // SQLite only: no PostgreSQL signature (the translator writes PostgreSQL's own expression).
     objects.Add(SqlScalarFunction(QStringLiteral("tv_isnumeric"), 1, IsNumeric, QString(), QString()));
+    RegisterSearchFolding(objects);
 }
