@@ -260,7 +260,7 @@ void TfGENEBUSG::AplicarModalidad(const QString& Modalidad)
         ConmutarATipoBusqueda(QStringLiteral("C"));
 }
 
-void TfGENEBUSG::closeEvent(QCloseEvent* event)
+void TfGENEBUSG::hideEvent(QHideEvent* event)
 {
     BarraHerramientas->setVisible(true);
     BarraBusqueda->setVisible(true);
@@ -279,7 +279,7 @@ void TfGENEBUSG::closeEvent(QCloseEvent* event)
         DBGrid1Modificado = false;
     }
     GuardarConfiguracionBusqueda();
-    TForm::closeEvent(event);
+    TForm::hideEvent(event);
 }
 
 void TfGENEBUSG::ConmutarATipoBusqueda(const QString& Tipo)

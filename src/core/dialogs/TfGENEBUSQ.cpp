@@ -6,6 +6,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "platform/db/SqlTextFolding.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
@@ -69,10 +70,12 @@ TSentenciaClasica ConstruirBusquedaClasica(const QString& Tabla, const QString& 
                     escapado += QLatin1Char('\\');
                 escapado += c;
             }
-            condiciones << QStringLiteral("(CAST(") + columna + QStringLiteral(" AS VARCHAR(MAX)) LIKE ") +
-                               marca + QStringLiteral(" ESCAPE '\\')");
-            s.Parametros << (Modo == QLatin1String("F") ? QStringLiteral("%") : QString()) + escapado +
-                                QStringLiteral("%");
+            // Compared folded, as every text search: case and accents do not count.
+            condiciones << QStringLiteral("(tv_fold(CAST(") + columna +
+                               QStringLiteral(" AS VARCHAR(MAX))) LIKE ") + marca +
+                               QStringLiteral(" ESCAPE '\\')");
+            s.Parametros << (Modo == QLatin1String("F") ? QStringLiteral("%") : QString()) +
+                                FoldSearchText(escapado) + QStringLiteral("%");
         }
     }
     QStringList donde;
@@ -334,9 +337,9 @@ void TfGENEBUSQ::GuardarPreferenciaBusqueda()
         ModuloDatos->GrabarConfiguracionUsuario(CodigoUsuarioActivo, QStringLiteral("DatosBusqueda"), nuevos);
 }
 
-void TfGENEBUSQ::closeEvent(QCloseEvent* event)
+void TfGENEBUSQ::hideEvent(QHideEvent* event)
 {
     Query1->Close();
     Filtro.clear();
-    TForm::closeEvent(event);
+    TForm::hideEvent(event);
 }

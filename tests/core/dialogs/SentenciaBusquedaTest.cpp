@@ -60,9 +60,9 @@ TEST(SentenciaBusqueda, ClassicModesPairColumnsAndValues)
     const TSentenciaClasica coma = ConstruirBusquedaClasica("T", "*", "A;B", "12,5", "A", {}, false, "Ilimitado");
     EXPECT_EQ(coma.Parametros, QVariantList({"12", "5"}));
     EXPECT_EQ(ConstruirBusquedaClasica("T", "*", "Codigo", "A1", "P", {}, false, "10").Parametros,
-              QVariantList{"A1%"});
-    EXPECT_EQ(ConstruirBusquedaClasica("T", "*", "Codigo", "A1", "F", {}, false, "10").Parametros,
-              QVariantList{"%A1%"});
+              QVariantList{"a1%"});
+    EXPECT_EQ(ConstruirBusquedaClasica("T", "*", "Codigo", "A_1", "F", {}, false, "10").Parametros,
+              QVariantList{"%a\\_1%"});
     EXPECT_EQ(ConstruirBusquedaClasica("T", "*", "A;B", "x", "A", "K = 1", false, "0").Sql,
               "SELECT TOP 1 * FROM T WHERE (A >= :C1) AND (K = 1)");
 }
