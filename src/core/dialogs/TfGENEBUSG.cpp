@@ -7,8 +7,10 @@
 #include "core/dialogs/CopiaBusqueda.h"
 #include "core/dialogs/DialogosComunes.h"
 #include "core/dialogs/DialogosListas.h"
+#include "core/dialogs/DialogosMarco.h"
 #include "core/dialogs/DialogosRegistro.h"
 #include "core/dialogs/SentenciaBusqueda.h"
+#include "core/dialogs/TfGENEVMEM.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/UtilidadesVentanas.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
@@ -150,7 +152,35 @@ TfGENEBUSG::TfGENEBUSG(QWidget* parent) : TForm(parent)
     connect(TextoABuscar, &QLineEdit::returnPressed, this, [this] { pbBuscarClick(); });
     TextoABuscar->OnDblClick = [this](QObject*) { pbBuscarClick(); };
     // The kind follows what the user types.
-    connect(TextoABuscar, &QLineEdit::textEdited, this, [this](const QString& t) {
+    connect(TextoABuscar, &QLineEdit::textEdited, this, [this](const QString&) { SincronizarTipo(); });
+    // F2 starts a limited search; Enter in the grid chooses its row.
+    KeyPreview = true;
+    OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_F2) {
+            key = 0;
+            BusquedaLimitadaF2();
+        } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && DBGrid1->hasFocus() &&
+                   HayResultado) {
+            key = 0;
+            ModalResult = mrOk;
+        }
+    };
+    // Memo columns open the text viewer on the chosen cell.
+    DBGrid1->OnEditButtonClick = [this](QObject*) {
+        const TField* f = DBGrid1->SelectedField();
+        if (f && HayResultado)
+            TfGENEVMEM::Instancia()->VisualizarCampoTexto(
+                ClientDataSet1, QStringLiteral("Búsqueda General; Campo ") + f->FieldName(),
+                f->FieldName());
+    };
+    resize(ScaleValue(760), ScaleValue(480));
+    DoCreate();
+}
+
+void TfGENEBUSG::SincronizarTipo()
+{
+    const QString t = TextoABuscar->Text();
+    {
         const QString actual = pb_ConmutarBusqueda->text();
         const QString tipo = t.startsWith(QLatin1Char('*'))   ? QStringLiteral("D")
                              : t.startsWith(QLatin1Char('&')) ? QStringLiteral("R")
@@ -163,9 +193,27 @@ TfGENEBUSG::TfGENEBUSG(QWidget* parent) : TForm(parent)
                                    : tipo == QLatin1String("R") ? QStringLiteral("Búsqueda Restrictiva")
                                    : tipo == QLatin1String("L") ? QStringLiteral("Búsqueda Limitada")
                                                                 : QStringLiteral("Búsqueda Comprehensiva"));
-    });
-    resize(ScaleValue(760), ScaleValue(480));
-    DoCreate();
+    }
+}
+
+void TfGENEBUSG::BusquedaLimitadaF2()
+{
+    QString columna;
+    const QString segundo =
+        ModuloDatos ? ModuloDatos->NombreCamposIndice(NombreTabla, QStringLiteral("Clave2")) : QString();
+    if (TextoABuscar->Text().startsWith(kBuscarEn) || segundo.isEmpty()) {
+        QStringList columnas;
+        for (const QString& l : FiltroCamposInicial)
+            columnas << NombreLinea(l);
+        columna = SeleccionOpciones(
+            QStringLiteral("Titulo=Seleccione el campo para el filtro\r\nFormato=0,0,300,0"),
+            columnas.join(QStringLiteral("\r\n")));
+        if (columna.isEmpty() || columna == QLatin1String("Cancelar"))
+            return;
+    }
+    TextoABuscar->clear();
+    FiltroCampos = FiltroCamposInicial;
+    ConmutarATipoBusqueda(QStringLiteral("L>>") + columna);
 }
 
 TfGENEBUSG::~TfGENEBUSG() = default;
@@ -217,6 +265,7 @@ QString TfGENEBUSG::EjecutarBusquedaGeneral(const QString& Tabla, const QString&
     TextoABuscar->clear();
     if (marco.contains(QLatin1String(",DatoABuscar=")) || marco.contains(QLatin1String("DatoABuscar=")))
         TextoABuscar->SetText(ExtraerEntre(marco, QStringLiteral("DatoABuscar="), QStringLiteral(",")));
+    SincronizarTipo();
     FiltroCampos = FiltroCamposInicial;
     CargarConfiguracion();
     DBGrid1Modificado = false;
@@ -402,6 +451,9 @@ void TfGENEBUSG::Presentar()
     DBGrid1->LayoutChanged();
     if (HayResultado && ClientDataSet1->FieldCount() > 1)
         ClientDataSet1->Ordenar(ClientDataSet1->Fields(0)->FieldName(), false);
+    // With several rows to choose, the current one starts chosen.
+    if (HayResultado && !ClientDataSet1->IsEmpty() && Opciones.contains(QLatin1String("Multiseleccion")))
+        DBGrid1->selectRow(0);
     DBGrid1->setFocus();
 }
 

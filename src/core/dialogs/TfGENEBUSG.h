@@ -82,6 +82,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The kind button and label follow the text typed ("*", "&", "Buscar en ").
+    void SincronizarTipo();
+    // F2: a limited search on the second index, or on a column the user picks.
+    void BusquedaLimitadaF2();
     void CargarConfiguracion();
     void GuardarConfiguracionBusqueda();
     void AplicarModalidad(const QString& Modalidad);

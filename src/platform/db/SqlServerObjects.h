@@ -62,6 +62,10 @@ struct TSqlServerFunction {
     QString pgLanguage = QStringLiteral("plpgsql");
     QString pgVolatility = QStringLiteral("STABLE");
     QString pgBody;
+    // The body runs with search_path fixed to its schema, so that it reads that company's
+    // tables. A function that reads no table goes without: PostgreSQL then inlines a "sql"
+    // body into the calling statement instead of calling it row by row.
+    bool pgFixedSearchPath = true;
 
     bool ReturnsRows() const
     {

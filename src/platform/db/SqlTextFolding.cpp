@@ -30,12 +30,15 @@ void RegisterSearchFolding(TSqlServerObjects& objects)
 {
     const QString body = QStringLiteral("SELECT translate(lower(p), '%1', '%2')")
                              .arg(QString::fromUtf16(kAccented), QString::fromUtf16(kPlain));
-    objects.Add(SqlScalarFunction(
+    TSqlServerFunction f = SqlScalarFunction(
         QString::fromLatin1(SqlTextFolding::kFunction), 1,
         [](TSqlFunctionCall& call) {
             const QVariant v = call.args.value(0);
             return v.isNull() ? QVariant() : QVariant(FoldSearchText(v.toString()));
         },
         QStringLiteral("(p text) RETURNS text"), body, QStringLiteral("sql"),
-        QStringLiteral("IMMUTABLE")));
+        QStringLiteral("IMMUTABLE"));
+    // It reads no table: inlined into each search, not called once per row.
+    f.pgFixedSearchPath = false;
+    objects.Add(std::move(f));
 }

@@ -291,6 +291,30 @@ TEST_P(BusquedaVentanasTest, SavedFiltersAreSharedAppliedAndRefused)
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM FILTRO WHERE NombreTabla = 'CLIENTE'").rows[0][0].toInt(), 1);
 }
 
+TEST_P(BusquedaVentanasTest, DateConditionsAreWrittenInTheSqlDateFormat)
+{
+    Tabla("FILTRO");
+    TXOQTable tabla;
+    tabla.SetName("Table1");
+    tabla.SetTableName("CLIENTE");
+    ASSERT_TRUE(AperturaTablaOK(*marco, &tabla));
+    AlMostrar<TfGENEFILT>([](TfGENEFILT* f) {
+        f->ListaCampos->setCurrentIndex(f->ListaCampos->findText("FechaAlta"));
+        f->Valor->SetText("25/12/2025");
+        f->pb_Agregar->click();
+        f->ListaCampos->setCurrentIndex(f->ListaCampos->findText("Saldo"));
+        f->Operador->setCurrentIndex(f->Operador->findText(">"));
+        f->Valor->SetText("10,25");
+        f->pb_Agregar->click();
+        EXPECT_EQ(f->MemoFiltros->Text(), "(FechaAlta = '2025-12-25') AND\n(Saldo > '10.25')");
+        f->pbAplicar->click();
+    });
+    FiltrarRegistros(&tabla);
+    EXPECT_TRUE(tabla.Filtered());
+    ASSERT_EQ(tabla.DataSet()->RecordCount(), 1);
+    EXPECT_EQ(tabla.DataSet()->FieldByName("Codigo")->AsString(), "C001");
+}
+
 TEST_P(BusquedaVentanasTest, QueryTimeOutAsksAndCanRunToTheEnd)
 {
     const QString larga = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
