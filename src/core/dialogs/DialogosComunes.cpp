@@ -1,5 +1,7 @@
 #include "core/dialogs/DialogosComunes.h"
 
+#include "core/dialogs/BusquedaRegistros.h"
+
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/AspectoForm.h"
@@ -97,9 +99,11 @@ void TFormatoVentana::Guardar(const QWidget* Ventana, bool Desescalar)
 
 QString BuscarRegistroTabla(const QString& Tabla)
 {
-    if (!ModuloDatos || !ModuloDatos->BusquedaTexto || Tabla.isEmpty())
+    if (Tabla.isEmpty())
         return {};
-    return ExtraerElemento(0, ModuloDatos->BusquedaTexto(Tabla), QStringLiteral("\r\n"));
+    if (ModuloDatos && ModuloDatos->BusquedaTexto)
+        return ExtraerElemento(0, ModuloDatos->BusquedaTexto(Tabla), QStringLiteral("\r\n"));
+    return BuscarRegistro(Tabla, 0).toList().value(0).toString();
 }
 
 TBitBtn* BotonCentrado(TPanel* Panel, const QString& Nombre, const QString& Texto,

@@ -24,8 +24,8 @@ QString ValorParametro(const QString& Nombre, const QString& Texto);
 QString NombreLinea(const QString& Linea);
 QString ValorLinea(const QString& Linea);
 
-// The record search of another subsystem on a table (the data module's search hook): the
-// first value of the chosen record; empty when cancelled or when no search is installed.
+// The record search on a table (the data module's search hook when one is installed, else
+// BuscarRegistro): the first value of the chosen record; empty when cancelled.
 QString BuscarRegistroTabla(const QString& Tabla);
 
 // Left, top, width and height of a dialog; 0 keeps the window's own value.

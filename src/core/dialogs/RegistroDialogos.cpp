@@ -1,9 +1,21 @@
 #include "core/dialogs/RegistroDialogos.h"
 
 #include "core/dialogs/TfGENEMDIA.h"
+#include "core/dialogs/BusquedaRegistros.h"
+#include "core/dialogs/TfGENEBUSG.h"
+#include "core/dialogs/TfGENEBUSQ.h"
+#include "core/dialogs/TfGENEFILT.h"
+#include "core/shell/framework/ManejadoresEstandar.h"
 #include "core/shell/framework/RegistroClases.h"
 
 void RegistrarDialogos()
 {
     RegistrarClaseVentana<TfGENEMDIA>(QStringLiteral("TfGENEMDIA"));
+    RegistrarClaseVentana<TfGENEBUSG>(QStringLiteral("TfGENEBUSG"));
+    RegistrarClaseVentana<TfGENEBUSQ>(QStringLiteral("TfGENEBUSQ"));
+    RegistrarClaseVentana<TfGENEFILT>(QStringLiteral("TfGENEFILT"));
+    // The look-up of plain edits: the first key field of the row chosen in the record search.
+    BusquedaRegistroEdit = [](const QString& NombreTabla) {
+        return BuscarRegistro(NombreTabla, 0).toList().value(0).toString();
+    };
 }

@@ -243,6 +243,7 @@ public:
     bool spellingsLoaded = false;
     qint64 statementCount = 0;
     QString lastStatement;
+    int statementTimeoutMs = 0;
     // Statements with bound values, prepared once and run again with new values (a window read
     // of the keyed table repeats the same text with the next key): the engine parses and plans
     // them once. Keyed by the engine's text; the most recently used last.
@@ -292,6 +293,8 @@ public:
     }
 
     TSqlResult Run(const QString& sql, const QVariantList& params, const TSqlTranslation* tr);
+    TSqlResult RunInSavepoint(const QString& sql, const QVariantList& params,
+                              const TSqlTranslation* tr);
     TSqlResult RunQuery(const QString& sql, const QVariantList& params, const TSqlTranslation* tr);
     QString Spelling(const QString& returned, const TSqlTranslation* tr);
     void LoadSpellings();
@@ -895,8 +898,46 @@ bool TSqlConnectionPrivate::AttachAll()
 
 // ---- running statements --------------------------------------------------------------------
 
+namespace {
+struct TSqliteDeadline {
+    QElapsedTimer started;
+    qint64 milliseconds = 0;
+};
+// SQLite calls it every few thousand steps of a statement; non-zero interrupts the statement.
+int SqliteDeadlinePassed(void* deadline)
+{
+    const auto* d = static_cast<const TSqliteDeadline*>(deadline);
+    return d->started.elapsed() >= d->milliseconds ? 1 : 0;
+}
+} // namespace
+
 TSqlResult TSqlConnectionPrivate::Run(const QString& sql, const QVariantList& params,
                                       const TSqlTranslation* tr)
+{
+    if (statementTimeoutMs <= 0)
+        return RunInSavepoint(sql, params, tr);
+    if (Pg()) {
+        // A whole number of milliseconds: nothing from outside reaches this text.
+        Exec(QStringLiteral("SET statement_timeout = %1").arg(statementTimeoutMs));
+        TSqlResult r = RunInSavepoint(sql, params, tr);
+        Exec(QStringLiteral("SET statement_timeout = 0"));
+        return r;
+    }
+    const TSqliteApi* api = TSqliteApi::Get();
+    sqlite3* handle = SqliteHandle();
+    TSqliteDeadline deadline;
+    deadline.milliseconds = statementTimeoutMs;
+    deadline.started.start();
+    if (api && handle)
+        api->progress_handler(handle, 1000, SqliteDeadlinePassed, &deadline);
+    TSqlResult r = RunInSavepoint(sql, params, tr);
+    if (api && handle)
+        api->progress_handler(handle, 0, nullptr, nullptr);
+    return r;
+}
+
+TSqlResult TSqlConnectionPrivate::RunInSavepoint(const QString& sql, const QVariantList& params,
+                                                 const TSqlTranslation* tr)
 {
     if (!Pg() || !inTransaction)
         return RunQuery(sql, params, tr);
@@ -1417,4 +1458,14 @@ void TSqlConnection::RememberSpellings(const QStringList& names)
 {
     for (const QString& n : names)
         d->spellings.insert(n.toLower(), n);
+}
+
+void TSqlConnection::SetStatementTimeout(int milliseconds)
+{
+    d->statementTimeoutMs = qMax(0, milliseconds);
+}
+
+int TSqlConnection::StatementTimeout() const
+{
+    return d->statementTimeoutMs;
 }

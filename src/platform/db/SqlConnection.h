@@ -127,7 +127,36 @@ public:
     // last one as the caller gave it: lets callers measure the cost of an operation.
     qint64 StatementCount() const;
     QString LastStatement() const;
+    // The longest each following statement may run, in milliseconds (0: no limit). A statement
+    // that runs out fails with the time-out text of TSqlErrorNormaliser ("Timeout expired"):
+    // PostgreSQL's statement_timeout for that statement only, on SQLite a progress handler
+    // that interrupts it at the deadline. Callers set it around their statement and put the
+    // previous value back (see TStatementTimeout).
+    void SetStatementTimeout(int milliseconds);
+    int StatementTimeout() const;
 
 private:
     std::unique_ptr<TSqlConnectionPrivate> d;
+};
+
+// Sets a connection's statement time-out for one scope and puts the previous one back.
+class TStatementTimeout {
+public:
+    TStatementTimeout(TSqlConnection* connection, int milliseconds)
+        : m_connection(connection), m_previous(connection ? connection->StatementTimeout() : 0)
+    {
+        if (m_connection)
+            m_connection->SetStatementTimeout(milliseconds);
+    }
+    ~TStatementTimeout()
+    {
+        if (m_connection)
+            m_connection->SetStatementTimeout(m_previous);
+    }
+    TStatementTimeout(const TStatementTimeout&) = delete;
+    TStatementTimeout& operator=(const TStatementTimeout&) = delete;
+
+private:
+    TSqlConnection* m_connection;
+    int m_previous;
 };

@@ -73,7 +73,9 @@ QString NormaliseSqlite(const QString& code, const QString& text, const QStringL
                 .arg(Spelled(name, spellings), text);
         return MissingColumn(Spelled(name, spellings), text);
     }
-    if (primary == 5 || primary == 6 || text.contains(QLatin1String("database is locked")))
+    // SQLITE_INTERRUPT: only the statement time-out's deadline interrupts a statement.
+    if (primary == 5 || primary == 6 || primary == 9 ||
+        text.contains(QLatin1String("database is locked")) || text == QLatin1String("interrupted"))
         return Timeout(text);
     // SQLITE_NOTADB and SQLITE_CORRUPT: the file is no database, or a damaged one.
     if (primary == 26 || text.contains(QLatin1String("file is not a database")))

@@ -1,13 +1,16 @@
 #include "platform/db/SqlServerObjects.h"
 
+#include "platform/db/SqlTextFolding.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 
 QString TSqlServerFunction::PostgresDefinition(const QString& schema) const
 {
-    return QStringLiteral("CREATE OR REPLACE FUNCTION %1.%2%3 LANGUAGE %4 %5 "
-                          "SET search_path = %1, public AS $tv$%6$tv$")
-        .arg(schema, name.toLower(), pgSignature, pgLanguage, pgVolatility, pgBody);
+    const QString camino =
+        pgFixedSearchPath ? QStringLiteral("SET search_path = %1, public ").arg(schema) : QString();
+    return QStringLiteral("CREATE OR REPLACE FUNCTION %1.%2%3 LANGUAGE %4 %5 %6AS $tv$%7$tv$")
+        .arg(schema, name.toLower(), pgSignature, pgLanguage, pgVolatility, camino, pgBody);
 }
 
 QStringList TSqlServerFunction::PostgresStatements(const QString& schema) const
@@ -24,6 +27,8 @@ QStringList TSqlServerFunction::PostgresStatements(const QString& schema) const
 QString TSqlServerFunction::Fingerprint() const
 {
     QString text = pgSignature + '|' + pgLanguage + '|' + pgVolatility + '|' + pgBody;
+    if (!pgFixedSearchPath)
+        text += QStringLiteral("|inline");
     if (kind == TSqlServerObjectKind::View)
         text += QStringLiteral("|view");
     return QString::fromLatin1(
@@ -272,4 +277,5 @@ void RegisterStandardServerFunctions(TSqlServerObjects& objects)
         sql, immutable));
     // SQLite only: no PostgreSQL signature (the translator writes PostgreSQL's own expression).
     objects.Add(SqlScalarFunction(QStringLiteral("tv_isnumeric"), 1, IsNumeric, QString(), QString()));
+    RegisterSearchFolding(objects);
 }

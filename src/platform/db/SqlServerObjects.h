@@ -62,6 +62,10 @@ struct TSqlServerFunction {
     QString pgLanguage = QStringLiteral("plpgsql");
     QString pgVolatility = QStringLiteral("STABLE");
     QString pgBody;
+    // The body runs with search_path fixed to its schema, so that it reads that company's
+    // tables. A function that reads no table goes without: PostgreSQL then inlines a "sql"
+    // body into the calling statement instead of calling it row by row.
+    bool pgFixedSearchPath = true;
 
     bool ReturnsRows() const
     {
@@ -101,7 +105,7 @@ TSqlServerFunction SqlScalarFunction(const QString& name, int argCount,
                                      const QString& pgVolatility = QStringLiteral("STABLE"));
 
 // The objects this layer provides: fnTelvan_GetSerie, fnTelvan_GetToken, fnTelvan_MinDATETIME,
-// fnTelvan_MergeFechaYHora, and the helpers tv_isnumeric and tv_numerotexto.
+// fnTelvan_MergeFechaYHora, and the helpers tv_isnumeric, tv_numerotexto and tv_fold.
 void RegisterStandardServerFunctions(TSqlServerObjects& objects);
 
 // The empty date of the program (a date field with no date).

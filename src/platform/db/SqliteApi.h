@@ -37,6 +37,7 @@ struct TSqliteApi {
     decltype(&::sqlite3_create_collation_v2) create_collation_v2 = nullptr;
     decltype(&::sqlite3_get_autocommit) get_autocommit = nullptr;
     decltype(&::sqlite3_value_bytes) value_bytes = nullptr;
+    decltype(&::sqlite3_progress_handler) progress_handler = nullptr;
 
     // Null when the library cannot be reached (then no user function can be registered).
     static const TSqliteApi* Get();

@@ -40,6 +40,28 @@ void Ejecutar(TADOQuery* query, const QString& modo)
         query->ExecSQL();
 }
 
+// The seconds of "TimeOut=" in a mode text; 0 (no limit) when absent or not a number.
+int SegundosTimeOut(const QString& modo)
+{
+    return qMax(0, ExtraerEntre(modo + QLatin1Char(','), QStringLiteral("TimeOut="),
+                                QStringLiteral(","))
+                       .trimmed()
+                       .toInt());
+}
+
+// The layer's text of a statement that ran out of time.
+bool EsTiempoAgotado(const QString& mensaje)
+{
+    const QString minusculas = mensaje.toLower();
+    return minusculas.contains(QLatin1String("tiempo de espera")) ||
+           minusculas.contains(QLatin1String("timeout expired"));
+}
+
+const QString kPreguntaTiempoAgotado =
+    QStringLiteral("El tiempo de espera para la consulta se ha agotado. "
+                   "¿Desea continuar en cualquier caso con el proceso?. "
+                   "Puede llevar un tiempo.");
+
 void MarcarTransaccionConError()
 {
     if (TransaccionEnCurso)
@@ -135,10 +157,25 @@ bool TModuloDatos::EjecutarQuery(TXOQQuery* Query, const QString& Modo)
         if (texto != Query->SQL().Text())
             Query->SQL().SetText(texto);
     }
+    Query->CommandTimeout = SegundosTimeOut(modo);
     try {
         Ejecutar(Query, modo);
     } catch (const std::exception& e) {
         const QString mensaje = TextoError(e);
+        if (EsTiempoAgotado(mensaje) && Query->CommandTimeout > 0) {
+            Query->CommandTimeout = 0;
+            if (modo.contains(QLatin1String("Silencio")))
+                return false;
+            QString respuesta;
+            MensajeConfirmacion(kPreguntaTiempoAgotado, QStringLiteral("NO"), respuesta);
+            if (respuesta != QLatin1String("SI"))
+                return false;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const bool ok = EjecutarQuery(
+                Query, QString(modo).replace(QStringLiteral("TimeOut="), QStringLiteral("SinLimite=")));
+            QApplication::restoreOverrideCursor();
+            return ok;
+        }
         if (EsErrorTablaInexistente(mensaje) &&
             CreacionTablasSentenciaSQL(Query->SQL().Text(), Query->DatabaseName())) {
             Ejecutar(Query, modo); // a second failure reaches the caller
@@ -212,8 +249,7 @@ bool TModuloDatos::EjecutarQueryADO(TADOQuery* Query, const QString& Modo, int r
                     ? QStringLiteral(",Open")
                     : QStringLiteral(",ExecSQL");
     }
-    // The platform runs statements without a command time-out; "TimeOut=" is read for the
-    // repetition below only.
+    Query->CommandTimeout = SegundosTimeOut(modo);
     const QString tiempo =
         ExtraerEntre(modo + QLatin1Char(','), QStringLiteral("TimeOut="), QStringLiteral(","));
     auto repetir = [&] {
@@ -233,7 +269,6 @@ bool TModuloDatos::EjecutarQueryADO(TADOQuery* Query, const QString& Modo, int r
         return true;
     } catch (const std::exception& e) {
         const QString mensaje = TextoError(e);
-        const QString minusculas = mensaje.toLower();
         if (EsErrorTablaInexistente(mensaje)) {
             if (!CreacionTablasSentenciaSQL(Query->SQL().Text(), QString()))
                 return false;
@@ -244,17 +279,11 @@ bool TModuloDatos::EjecutarQueryADO(TADOQuery* Query, const QString& Modo, int r
                 return false;
             }
         }
-        if ((minusculas.contains(QLatin1String("tiempo de espera")) ||
-             minusculas.contains(QLatin1String("timeout expired"))) &&
-            modo.contains(QLatin1String("TimeOut="))) {
+        if (EsTiempoAgotado(mensaje) && modo.contains(QLatin1String("TimeOut="))) {
             if (modo.contains(QLatin1String("Silencio")))
                 return false;
             QString respuesta;
-            MensajeConfirmacion(
-                QStringLiteral("El tiempo de espera para la consulta se ha agotado. "
-                               "¿Desea continuar en cualquier caso con el proceso?. "
-                               "Puede llevar un tiempo."),
-                QStringLiteral("NO"), respuesta);
+            MensajeConfirmacion(kPreguntaTiempoAgotado, QStringLiteral("NO"), respuesta);
             return respuesta == QLatin1String("SI") && repetir();
         }
         if (mensaje.contains(QLatin1String("E_FAIL")) ||

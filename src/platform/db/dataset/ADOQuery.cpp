@@ -233,6 +233,7 @@ TSqlResult TADOQuery::RunStatement()
     TParameters& params = Parameters();
     for (const QString& name : names)
         values.append(params.ParamByName(name).Value);
+    const TStatementTimeout limit(m_connection, CommandTimeout * 1000);
     return Run(text, values);
 }
 

@@ -84,6 +84,9 @@ public:
     // key fields separated by ";".
     QString TableName;
     QString KeyFields;
+    // Seconds the query's own statement may run (0: no limit); a statement that runs out
+    // raises the layer's time-out error.
+    int CommandTimeout = 0;
 
     // The statement with "?" in place of each ":Name", and the names in order of use.
     static QString ParseParameters(const QString& sql, QStringList* names);

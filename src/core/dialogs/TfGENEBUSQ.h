@@ -1,0 +1,74 @@
+#pragma once
+// "Buscar": the classic record search, used for every search when BusquedaClasicaActivada is
+// "SI". The user picks the columns to search by (the table's indexes first, then single
+// columns), types one value per column separated by ";" (a "," counts as ";"), and a match
+// mode: approximate (all values but the last equal, the last a lower bound), partial (each
+// value a prefix) or phonetic (each value anywhere). The chosen columns and options are
+// remembered per user and table ("DatosBusqueda": "TABLE:item(F|P|A)(O)(M)"). Values are
+// bound parameters; dates typed in the user's format are bound as dates.
+
+#include "platform/ui/Form.h"
+
+#include <QStringList>
+#include <QVariantList>
+
+class QRadioButton;
+class TBitBtn;
+class TCheckBox;
+class TComboBox;
+class TDBGrid;
+class TDataSource;
+class TEdit;
+class TXOQQuery;
+
+// The statement of a classic search (also used by the tests): columns and values paired from
+// the first while both are present; Modo "A", "P" or "F".
+struct TSentenciaClasica {
+    QString Sql;
+    QVariantList Parametros; // values of :C1, :C2...
+};
+TSentenciaClasica ConstruirBusquedaClasica(const QString& Tabla, const QString& Columnas,
+                                           const QString& Item, const QString& Datos,
+                                           const QString& Modo, const QString& Filtro,
+                                           bool Ordenados, const QString& Limite);
+
+class TfGENEBUSQ : public TForm
+{
+    Q_OBJECT
+public:
+    explicit TfGENEBUSQ(QWidget* parent = nullptr);
+
+    QString NombreTabla, Filtro, CamposVisibles, Resultado;
+    int IndiceBusqueda = 0;
+    void SetDatoABuscar(const QString& texto);
+
+    Q_INVOKABLE void pbBuscarClick();
+    Q_INVOKABLE void pbConformeClick();
+    // "A", "P" or "F".
+    QString Modo() const;
+    void SetModo(const QString& modo);
+
+    TEdit* DatoABuscar = nullptr;
+    TComboBox* ListaCamposBusqueda = nullptr;
+    TComboBox* NumeroMaximoRegistros = nullptr;
+    TCheckBox* ResultadosOrdenados = nullptr;
+    TCheckBox* MostrarCamposMemo = nullptr;
+    QRadioButton* BusquedaAproximada = nullptr;
+    QRadioButton* BusquedaFonetica = nullptr;
+    QRadioButton* BusquedaParcial = nullptr;
+    TDBGrid* DBGrid1 = nullptr;
+    TDataSource* DataSource1 = nullptr;
+    TXOQQuery* Query1 = nullptr;
+    TBitBtn* pbConforme = nullptr;
+    TBitBtn* pbCancelar = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void LlenarListaBusqueda();
+    void GuardarPreferenciaBusqueda();
+    bool EsGeneral() const;
+    bool m_inicializando = false;
+};

@@ -1,0 +1,335 @@
+// The search and filter windows driven as real widgets over real databases: what the entry
+// routines answer, the grid's highlighting and sorting, the stored settings, the saved
+// filters of FILTRO and the time limit of a search.
+#include "BusquedaTestSupport.h"
+
+#include "core/data/components/TXOQQuery.h"
+#include "core/data/components/TXOQTable.h"
+#include "core/dialogs/BusquedaRegistros.h"
+#include "core/dialogs/ConfiguracionBusqueda.h"
+#include "core/dialogs/CopiaBusqueda.h"
+#include "core/dialogs/DialogosComunes.h"
+#include "core/dialogs/TfGENEBUSG.h"
+#include "core/dialogs/TfGENEBUSQ.h"
+#include "core/dialogs/TfGENEFILT.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "core/shell/framework/AperturaTablas.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/ui/Controles.h"
+#include "platform/ui/grid/DBGrid.h"
+
+#include <QElapsedTimer>
+
+namespace
+{
+QVariant Lista(const QStringList& valores)
+{
+    QVariantList l;
+    for (const QString& v : valores)
+        l << v;
+    return l;
+}
+
+// Searches a text in the general search window and chooses the row with that first value.
+void BuscarYElegir(TfGENEBUSG* f, const QString& texto, const QString& primero)
+{
+    f->TextoABuscar->SetText(texto);
+    f->pbBuscar->click();
+    for (f->ClientDataSet1->First(); !f->ClientDataSet1->Eof(); f->ClientDataSet1->Next())
+        if (f->ClientDataSet1->Fields(0)->AsString() == primero)
+            break;
+    f->pbAceptar->click();
+}
+} // namespace
+
+class BusquedaVentanasTest : public BusquedaTest
+{
+protected:
+    void SetUp() override
+    {
+        BusquedaTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Usuarios({TUsuario("PEPE")});
+        CodigoUsuarioActivo = QStringLiteral("PEPE");
+        ConfiguracionInicio().BusquedaClasicaActivada = "NO";
+    }
+    void TearDown() override
+    {
+        for (const char* clase : {"TfGENEBUSG", "TfGENEBUSQ", "TfGENEFILT"})
+            delete TRegistroClases::Instance().Instancia(clase).data();
+        BusquedaTest::TearDown();
+    }
+    QString DatosBusquedaG()
+    {
+        return modulo->LeerConfiguracionUsuario("PEPE", "DatosBusquedaG");
+    }
+};
+
+TEST_P(BusquedaVentanasTest, GeneralSearchAnswersKeysRowsAndViews)
+{
+    AlMostrar<TfGENEBUSG>([](TfGENEBUSG* f) { BuscarYElegir(f, "juan", "C001"); });
+    EXPECT_EQ(BuscarRegistro("CLIENTE", 0), Lista({"C001"}));
+
+    AlMostrar<TfGENEBUSG>([](TfGENEBUSG* f) { f->pbCancelar->click(); });
+    EXPECT_TRUE(BuscarRegistro("CLIENTE", 0).isNull());
+    EXPECT_TRUE(BuscarRegistro("", 0).isNull());
+
+    // A caller's condition searches at once.
+    AlMostrar<TfGENEBUSG>([](TfGENEBUSG* f) {
+        EXPECT_EQ(f->ClientDataSet1->RecordCount(), 2);
+        f->pbAceptar->click();
+    });
+    EXPECT_EQ(BuscarRegistroConFiltro("CLIENTE", 0, "Saldo > 12"), Lista({"C002"}));
+
+    // Several rows of a two-field key.
+    Crear("DOCUMENTO", {"Serie varchar(4)", "Numero varchar(10)"}, {"Serie", "Numero"});
+    for (const auto& [serie, numero] : {std::pair{"0001", "A"}, std::pair{"0001", "B"}, std::pair{"0002", "A"}})
+        Sql("INSERT INTO DOCUMENTO (Serie, Numero) VALUES (?, ?)", {serie, numero});
+    AlMostrar<TfGENEBUSG>([](TfGENEBUSG* f) {
+        f->TextoABuscar->SetText("*");
+        f->pbBuscar->click();
+        f->DBGrid1->SelectAll();
+        f->pbAceptar->click();
+    });
+    EXPECT_EQ(BuscarRegistro("DOCUMENTO", 0, "Multiseleccion"), Lista({"0001|A", "0001|B", "0002|A"}));
+
+    // A view answers its columns as Name=value, line breaks as "·".
+    Sql("UPDATE CLIENTE SET Notas = ? WHERE Codigo = 'C002'", {QStringLiteral("uno\r\ndos")});
+    Sql("CREATE VIEW VCLIENTE AS SELECT Codigo, Notas FROM CLIENTE");
+    AlMostrar<TfGENEBUSG>([](TfGENEBUSG* f) { BuscarYElegir(f, "*C002", "C002"); });
+    EXPECT_EQ(BuscarRegistro("VCLIENTE", 0), Lista({"Codigo=C002", QString::fromUtf8("Notas=uno·dos")}));
+}
+
+TEST_P(BusquedaVentanasTest, RefusedCallerConditionRunsNothing)
+{
+    AlMostrar<TfGENEBUSG>([this](TfGENEBUSG* f) {
+        EXPECT_FALSE(f->ClientDataSet1->Active());
+        EXPECT_TRUE(MensajeMostrado("La condición de la búsqueda no es válida."));
+        f->pbCancelar->click();
+    });
+    EXPECT_TRUE(BuscarRegistroConFiltro("CLIENTE", 0, "1=1; DELETE FROM CLIENTE").isNull());
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM CLIENTE").rows[0][0].toInt(), 8);
+}
+
+TEST_P(BusquedaVentanasTest, GridHighlightsMatchesAndSortsByTitle)
+{
+    AlMostrar<TfGENEBUSG>([](TfGENEBUSG* f) {
+        f->TextoABuscar->SetText("jose");
+        f->pbBuscar->click();
+        EXPECT_EQ(f->ColorCelda("Nombre", QString::fromUtf8("JOSÉ GARCÍA")), QColor(Qt::red));
+        EXPECT_FALSE(f->ColorCelda("Codigo", "C003").isValid());
+        EXPECT_EQ(f->ClientDataSet1->Fields(0)->AsString(), "C002");
+        f->DBGrid1TitleClick("Nombre");
+        EXPECT_EQ(f->ClientDataSet1->FieldByName("Codigo")->AsString(), "C002"); // "José P" > "JOSÉ G"
+        f->DBGrid1TitleClick("Codigo");
+        EXPECT_EQ(f->ClientDataSet1->FieldByName("Codigo")->AsString(), "C002");
+        f->DBGrid1TitleClick("Codigo");
+        EXPECT_EQ(f->ClientDataSet1->FieldByName("Codigo")->AsString(), "C003");
+        // In a number column a word marks only cells of that very value.
+        f->TextoABuscar->SetText("12");
+        EXPECT_FALSE(f->ColorCelda("Saldo", "12,50").isValid());
+        EXPECT_EQ(f->ColorCelda("Nombre", "Calle 12"), QColor(Qt::red));
+        f->FiltroCampos = QStringList{"Saldo=>1"};
+        EXPECT_EQ(f->ColorCelda("Saldo", "12,50"), QColor(Qt::magenta));
+        f->pbCancelar->click();
+    });
+    BuscarRegistro("CLIENTE", 0);
+}
+
+TEST(ConfiguracionBusqueda, StoredTextsRoundTrip)
+{
+    const QString ejemplo = QString::fromUtf8(
+        "CLIENTE:(NMRMostrar:100)(TEMáximo:5)(MBDefecto:Auto>>Comprehensiva)(MRSiempre:NO)(FRejilla:Auto)");
+    const TConfiguracionBusqueda cfg = LeerConfiguracionBusqueda(ejemplo, "CLIENTE");
+    EXPECT_EQ(cfg.Lineas, LineasTexto(ConfiguracionBusqueda::Inicial()));
+    EXPECT_EQ("CLIENTE:" + TextoConfiguracionBusqueda(cfg, {}, {}), ejemplo);
+    const QString limitada = QString::fromUtf8(
+        "ARTICULO:(NMRMostrar:Todos)(TEMáximo:Ilimitado)(MBDefecto:Auto>>Limitada>>Nombre)"
+        "(MRSiempre:SI)(FRejilla:Codigo 80;Nombre 200)");
+    const TConfiguracionBusqueda l = LeerConfiguracionBusqueda(ejemplo + "," + limitada, "ARTICULO");
+    EXPECT_EQ(l.Limitada, "Nombre");
+    EXPECT_EQ(l.Modalidad, "Limitada");
+    EXPECT_EQ(l.Valor(ConfiguracionBusqueda::kFormatoRejilla), "Personalizado");
+    EXPECT_EQ(l.Columnas, QStringList({"Codigo 80", "Nombre 200"}));
+    EXPECT_EQ("ARTICULO:" + TextoConfiguracionBusqueda(l, {}, l.Columnas), limitada);
+    EXPECT_EQ(SustituirConfiguracionBusqueda(ejemplo + "," + limitada, "CLIENTE", "(X:1)"),
+              "CLIENTE:(X:1)," + limitada);
+    EXPECT_EQ(ClaveConfiguracionBusqueda("fnTelvan_Lista(1, 2)", true), "fnTelvan_Lista");
+}
+
+TEST_P(BusquedaVentanasTest, LimitedSearchIsRememberedForTheNextOpening)
+{
+    AlMostrar<TfGENEBUSG>([](TfGENEBUSG* f) {
+        f->ConmutarATipoBusqueda("L>>Nombre");
+        f->TextoABuscar->SetText(f->TextoABuscar->Text() + "garcia");
+        f->pbBuscar->click();
+        EXPECT_EQ(f->ClientDataSet1->RecordCount(), 2);
+        f->pbCancelar->click();
+    });
+    BuscarRegistro("CLIENTE", 0);
+    EXPECT_TRUE(DatosBusquedaG().contains(QString::fromUtf8("CLIENTE:(NMRMostrar:100)(TEMáximo:5)"
+                                                            "(MBDefecto:Auto>>Limitada>>Nombre)")))
+        << qPrintable(DatosBusquedaG());
+    AlMostrar<TfGENEBUSG>([](TfGENEBUSG* f) {
+        EXPECT_EQ(f->TextoABuscar->Text(), "Buscar en Nombre>> ");
+        EXPECT_EQ(f->pb_ConmutarBusqueda->text(), "L");
+        f->pbCancelar->click();
+    });
+    BuscarRegistro("CLIENTE", 0);
+}
+
+TEST_P(BusquedaVentanasTest, ClassicSearchAnswersTheKeyAndRemembersTheChoice)
+{
+    ConfiguracionInicio().BusquedaClasicaActivada = "SI";
+    AlMostrar<TfGENEBUSQ>([](TfGENEBUSQ* f) {
+        f->ListaCamposBusqueda->setCurrentIndex(f->ListaCamposBusqueda->findText("Nombre"));
+        f->SetModo("F");
+        f->DatoABuscar->SetText(QString::fromUtf8("garcía"));
+        f->pbBuscarClick();
+        ASSERT_EQ(f->Query1->RecordCount(), 2);
+        f->pbConformeClick();
+    });
+    const QVariant r = BuscarRegistro("CLIENTE", 0, "Multiseleccion");
+    ASSERT_FALSE(r.isNull());
+    EXPECT_EQ(r.toList().size(), 1);
+    EXPECT_EQ(modulo->LeerConfiguracionUsuario("PEPE", "DatosBusqueda"), "CLIENTE:Nombre(F)");
+    AlMostrar<TfGENEBUSQ>([](TfGENEBUSQ* f) {
+        EXPECT_EQ(f->ListaCamposBusqueda->currentText(), "Nombre");
+        EXPECT_EQ(f->Modo(), "F");
+        f->pbCancelar->click();
+    });
+    EXPECT_TRUE(BuscarRegistro("CLIENTE", 0).isNull());
+}
+
+TEST_P(BusquedaVentanasTest, BuscarEnTablaPositionsWithoutTheTrailingTimeField)
+{
+    Crear("PARTE", {"Numero int", "Hora datetime", "Texto varchar(20)"}, {"Numero", "Hora"});
+    for (int n : {1, 2, 3})
+        Sql("INSERT INTO PARTE (Numero, Hora, Texto) VALUES (?, ?, 'x')",
+            {n, QDateTime(QDate(1899, 12, 30), QTime(8, n))});
+    TXOQTable tabla;
+    tabla.SetName("Table1");
+    tabla.SetTableName("PARTE");
+    ASSERT_TRUE(AperturaTablaOK(*marco, &tabla));
+    AlMostrar<TfGENEBUSG>([](TfGENEBUSG* f) { BuscarYElegir(f, "*2", "2"); });
+    const QVariantList r = BuscarEnTabla(&tabla, 0).toList();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0].toString(), "2");
+    EXPECT_EQ(tabla.DataSet()->FieldByName("Numero")->AsString(), "2");
+}
+
+TEST_P(BusquedaVentanasTest, SavedFiltersAreSharedAppliedAndRefused)
+{
+    Tabla("FILTRO");
+    TXOQTable tabla;
+    tabla.SetName("Table1");
+    tabla.SetTableName("CLIENTE");
+    ASSERT_TRUE(AperturaTablaOK(*marco, &tabla));
+    sink.Script({"Solo O'Brien"});
+    AlMostrar<TfGENEFILT>([](TfGENEFILT* f) {
+        EXPECT_EQ(f->EditDescripcionFiltro->count(), 0);
+        EXPECT_TRUE(f->MemoFiltros->Text().isEmpty());
+        f->ListaCampos->setCurrentIndex(f->ListaCampos->findText("Nombre"));
+        f->Valor->SetText("a_b O'Brien");
+        f->pb_Agregar->click();
+        EXPECT_EQ(f->MemoFiltros->Text(), "(Nombre = 'a_b O''Brien')");
+        f->GuardarComoClick();
+        f->pbAplicar->click();
+    });
+    FiltrarRegistros(&tabla);
+    EXPECT_EQ(tabla.DataSet()->RecordCount(), 1);
+    EXPECT_EQ(tabla.DataSet()->FieldByName("Codigo")->AsString(), "C005");
+
+    // Reset: all rows again; the saved filter is offered.
+    AlMostrar<TfGENEFILT>([](TfGENEFILT* f) {
+        EXPECT_EQ(f->EditDescripcionFiltro->currentText(), "Solo O'Brien");
+        f->pbRestablecer->click();
+    });
+    FiltrarRegistros(&tabla);
+    EXPECT_EQ(tabla.DataSet()->RecordCount(), 8);
+
+    // A memo that could end the statement is refused and filtering stays off.
+    AlMostrar<TfGENEFILT>([](TfGENEFILT* f) {
+        f->MemoFiltros->SetText("Codigo = 'C001'; DELETE FROM CLIENTE");
+        f->pbAplicar->click();
+    });
+    FiltrarRegistros(&tabla);
+    EXPECT_TRUE(MensajeMostrado(QString::fromUtf8("¡La lista de filtros es incorrecta! Inténtelo de nuevo.")));
+    EXPECT_FALSE(tabla.Filtered());
+    EXPECT_EQ(tabla.DataSet()->RecordCount(), 8);
+    AlMostrar<TfGENEFILT>([](TfGENEFILT* f) {
+        f->MemoFiltros->SetText("(Nombre = 'x') /* comentario */");
+        f->pbAplicar->click();
+    });
+    FiltrarRegistros(&tabla);
+    EXPECT_FALSE(tabla.Filtered());
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM CLIENTE").rows[0][0].toInt(), 8);
+
+    // Filters of another kind of data set go by its component name, shared by every window.
+    TXOQQuery consulta;
+    consulta.SetName("Query1");
+    AlMostrar<TfGENEFILT>([](TfGENEFILT* f) {
+        f->MemoFiltros->SetText("Codigo = 'C001'");
+        f->GuardarComoClick();
+        f->pbCancelar->click();
+    });
+    sink.Script({"Por codigo"});
+    FiltrarRegistros(static_cast<TDataSet*>(&consulta));
+    TXOQQuery otra;
+    otra.SetName("query1");
+    AlMostrar<TfGENEFILT>([](TfGENEFILT* f) {
+        EXPECT_EQ(f->NombreTabla, "QUERY1");
+        EXPECT_EQ(f->EditDescripcionFiltro->currentText(), "Por codigo");
+        EXPECT_EQ(f->MemoFiltros->Text(), "Codigo = 'C001'");
+        f->EliminarClick();
+        EXPECT_EQ(f->EditDescripcionFiltro->count(), 0);
+        f->pbCancelar->click();
+    });
+    FiltrarRegistros(static_cast<TDataSet*>(&otra));
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM FILTRO WHERE NombreTabla = 'QUERY1'").rows[0][0].toInt(), 0);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM FILTRO WHERE NombreTabla = 'CLIENTE'").rows[0][0].toInt(), 1);
+}
+
+TEST_P(BusquedaVentanasTest, DateConditionsAreWrittenInTheSqlDateFormat)
+{
+    Tabla("FILTRO");
+    TXOQTable tabla;
+    tabla.SetName("Table1");
+    tabla.SetTableName("CLIENTE");
+    ASSERT_TRUE(AperturaTablaOK(*marco, &tabla));
+    AlMostrar<TfGENEFILT>([](TfGENEFILT* f) {
+        f->ListaCampos->setCurrentIndex(f->ListaCampos->findText("FechaAlta"));
+        f->Valor->SetText("25/12/2025");
+        f->pb_Agregar->click();
+        f->ListaCampos->setCurrentIndex(f->ListaCampos->findText("Saldo"));
+        f->Operador->setCurrentIndex(f->Operador->findText(">"));
+        f->Valor->SetText("10,25");
+        f->pb_Agregar->click();
+        EXPECT_EQ(f->MemoFiltros->Text(), "(FechaAlta = '2025-12-25') AND\n(Saldo > '10.25')");
+        f->pbAplicar->click();
+    });
+    FiltrarRegistros(&tabla);
+    EXPECT_TRUE(tabla.Filtered());
+    ASSERT_EQ(tabla.DataSet()->RecordCount(), 1);
+    EXPECT_EQ(tabla.DataSet()->FieldByName("Codigo")->AsString(), "C001");
+}
+
+TEST_P(BusquedaVentanasTest, QueryTimeOutAsksAndCanRunToTheEnd)
+{
+    const QString larga = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                          "WHERE i < 8000000) SELECT COUNT(*) AS Filas FROM n";
+    TXOQQuery q;
+    q.SQL().SetText(larga);
+    sink.Script({"NO"});
+    QElapsedTimer reloj;
+    reloj.start();
+    EXPECT_FALSE(modulo->EjecutarQuery(&q, "Open,TimeOut=1"));
+    EXPECT_LT(reloj.elapsed(), 4000);
+    EXPECT_TRUE(MensajeMostrado("El tiempo de espera para la consulta se ha agotado"));
+    sink.Script({"SI"});
+    ASSERT_TRUE(modulo->EjecutarQuery(&q, "Open,TimeOut=1"));
+    EXPECT_EQ(q.FieldByName("Filas")->AsInteger(), 8000000);
+}
+
+INSTANTIATE_FOR_ENGINES(BusquedaVentanasTest);

@@ -1,0 +1,93 @@
+// What the record search needs of the layer, on both engines: one accent and case folding
+// rule in C++ and in SQL, bound LIKE patterns whose wildcard characters match themselves
+// when escaped, and a statement time-out that stops a long statement and says so.
+#include "DbEngineFixture.h"
+
+#include "platform/db/SqlErrors.h"
+#include "platform/db/SqlTextFolding.h"
+
+#include <QElapsedTimer>
+
+class SqlSearchSupportTest : public TDbEngineTest
+{
+};
+
+TEST_P(SqlSearchSupportTest, FoldingIsTheSameInCppAndSql)
+{
+    struct TCaso {
+        const char* texto;
+        const char* plegado;
+    } casos[] = {
+        {"José", "jose"},           {"JOSÉ", "jose"},         {"josé", "jose"},
+        {"jose", "jose"},           {"ÁÉÍÓÚ", "aeiou"},       {"àèìòù", "aeiou"},
+        {"Pingüino", "pinguino"},   {"PINGÜINO", "pinguino"}, {"Ñandú", "ñandu"},
+        {"Garçon", "garçon"},       {"A1-%_[x]", "a1-%_[x]"}, {"", ""},
+    };
+    for (const TCaso& caso : casos) {
+        const QString texto = QString::fromUtf8(caso.texto);
+        EXPECT_EQ(FoldSearchText(texto), QString::fromUtf8(caso.plegado)) << caso.texto;
+        EXPECT_EQ(Value("SELECT tv_fold(?)", {texto}).toString(), QString::fromUtf8(caso.plegado))
+            << caso.texto;
+    }
+    EXPECT_TRUE(Value("SELECT tv_fold(NULL)").isNull());
+}
+
+TEST_P(SqlSearchSupportTest, EscapedPatternsMatchWildcardsAsThemselves)
+{
+    Exec("CREATE TABLE PALABRA (Codigo int NOT NULL PRIMARY KEY, Texto varchar(40))");
+    const char* textos[] = {"100%", "1000", "a_b", "axb", "[ab]", "a", "O'Brien", "JOSÉ"};
+    int codigo = 0;
+    for (const char* t : textos)
+        Exec("INSERT INTO PALABRA (Codigo, Texto) VALUES (?, ?)", {++codigo, QString::fromUtf8(t)});
+    struct TCaso {
+        const char* patron;
+        QStringList encontrados;
+    } casos[] = {
+        {"%100\\%%", {"100%"}},
+        {"%a\\_b%", {"a_b"}},
+        {"%\\[ab]%", {"[ab]"}},
+        {"%o'brien%", {"O'Brien"}},
+        {"%jose%", {"JOSÉ"}},
+    };
+    for (const TCaso& caso : casos) {
+        const TSqlResult r =
+            Exec("SELECT Texto FROM PALABRA WHERE tv_fold(ISNULL(CAST(Texto AS VARCHAR(MAX)), '')) "
+                 "LIKE ? ESCAPE '\\' ORDER BY Codigo",
+                 {QString::fromUtf8(caso.patron)});
+        QStringList vistos;
+        for (const auto& fila : r.rows)
+            vistos << fila[0].toString();
+        EXPECT_EQ(vistos, caso.encontrados) << caso.patron;
+    }
+}
+
+TEST_P(SqlSearchSupportTest, StatementTimeOutStopsALongStatementOnce)
+{
+    // A statement that takes far longer than the limit on both engines.
+    const QString larga =
+        Pg() ? QStringLiteral("SELECT count(*) FROM generate_series(1, 300000000)")
+             : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                              "WHERE i < 300000000) SELECT count(*) FROM n");
+    QElapsedTimer reloj;
+    reloj.start();
+    {
+        const TStatementTimeout limite(c.get(), 300);
+        const TSqlResult r = c->ExecuteNative(larga);
+        ASSERT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains("Timeout expired")) << qPrintable(r.error);
+    }
+    EXPECT_LT(reloj.elapsed(), 5000);
+    EXPECT_EQ(c->StatementTimeout(), 0);
+    // The limit held for that statement only: the next ones run as before.
+    EXPECT_EQ(Value("SELECT 1 + 1").toInt(), 2);
+    // Inside a transaction the expired statement leaves the transaction usable.
+    ASSERT_TRUE(c->BeginTransaction());
+    {
+        const TStatementTimeout limite(c.get(), 300);
+        EXPECT_FALSE(c->ExecuteNative(larga).ok);
+    }
+    EXPECT_EQ(Value("SELECT 2 + 2").toInt(), 4);
+    EXPECT_TRUE(c->Commit());
+}
+
+INSTANTIATE_FOR_ENGINES(SqlSearchSupportTest);
