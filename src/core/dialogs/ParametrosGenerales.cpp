@@ -1,4 +1,4 @@
-#include "print/ParametrosGenerales.h"
+#include "core/dialogs/ParametrosGenerales.h"
 
 #include "platform/db/SqlConnection.h"
 
