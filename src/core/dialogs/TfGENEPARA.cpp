@@ -199,7 +199,14 @@ TfGENEPARA::TfGENEPARA(QWidget* parent)
     DoCreate();
 }
 
-TfGENEPARA::~TfGENEPARA() = default;
+TfGENEPARA::~TfGENEPARA()
+{
+    // The controls let go of the record before the tables (created first) are destroyed.
+    if (EditModoMargenBeneficio)
+        disconnect(EditModoMargenBeneficio, nullptr, this, nullptr);
+    DataSource1->SetDataSet(nullptr);
+    DataSourceMonedas->SetDataSet(nullptr);
+}
 
 void TfGENEPARA::ConstruirControles()
 {
@@ -346,7 +353,7 @@ void TfGENEPARA::ConstruirPagina(const QString& Titulo)
         EditCfgCorreoElectronico->setToolTip(kAyudaConfiguracion);
         EditCfgCorreoElectronico->installEventFilter(this);
         EditCfgCorreoElectronico->viewport()->installEventFilter(this);
-    } else if (Titulo == QLatin1String("Márgenes")) {
+    } else if (Titulo == QStringLiteral("Márgenes")) {
         EditModoMargenBeneficio = static_cast<TDBComboBox*>(Control(QStringLiteral("ModoMargenBeneficio")));
         connect(EditModoMargenBeneficio, &QComboBox::currentTextChanged, this,
                 [this] { EditModoMargenBeneficioClick(); });
