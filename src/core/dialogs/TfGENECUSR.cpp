@@ -107,6 +107,7 @@ TfGENECUSR::TfGENECUSR(QWidget* parent)
     if (fGENEINIC && fGENEINIC->ConfigurarForm)
         fGENEINIC->ConfigurarForm(this);
     Cargar();
+    OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
     PageControl1->SetActivePageIndex(0);
     pbAplicar->setFocus();
     DoCreate();

@@ -193,7 +193,10 @@ TfGENEPARA::TfGENEPARA(QWidget* parent)
     ConstruirControles();
     // Opening the tables configures the window as every window is.
     AbrirRegistro();
-    OnClose = [this](QObject*, TCloseAction&) { Releer(); };
+    OnClose = [this](QObject*, TCloseAction& Action) {
+        Releer();
+        Action = TCloseAction::caFree;
+    };
     PageControl1->SetActivePageIndex(0);
     pbGrabar->setFocus();
     DoCreate();
