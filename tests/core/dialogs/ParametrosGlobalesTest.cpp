@@ -5,6 +5,7 @@
 
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/ModuloDatosAFixture.h"
+#include "core/dialogs/DialogosRegistro.h"
 #include "core/dialogs/ParametrosGenerales.h"
 #include "core/dialogs/TfGENEPARA.h"
 #include "core/dialogs/TfGENERINI.h"
@@ -16,6 +17,7 @@
 #include "support/TempFolder.h"
 
 #include <QFile>
+#include <QToolButton>
 
 namespace
 {
@@ -210,6 +212,32 @@ TEST_P(ParametrosGlobales, ElEditorDeCorreoCanceladoNoCambiaNada)
     }
     // Closing without saving leaves the stored record as it was.
     EXPECT_EQ(Columna("CfgCorreoElectronico").toString(), cfg);
+}
+
+TEST_P(ParametrosGlobales, ElEditorEligeRangosDeGruposDeAnalisis)
+{
+    ConfiguracionInicio().PathBaseDatosGeneral = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+    modulo->PerfilesCategoriasGA = [] { return QStringLiteral("Articulo=FAM,TAM"); };
+    Tabla("GRANALIS");
+    for (const char* grupo : {"F1", "F2", "F3"})
+        Empresa().Execute("INSERT INTO GRANALIS (CategoriaGrupo, Codigo, Descripcion) VALUES (?, ?, ?)",
+                          {"FAM", grupo, grupo});
+    Empresa().Execute("INSERT INTO GRANALIS (CategoriaGrupo, Codigo, Descripcion) VALUES (?, ?, ?)",
+                      {"TAM", "T1", "T1"});
+    QString ofrecido;
+    modulo->MantenimientoLista = [&](const QString&, const QString& valores) {
+        ofrecido = valores;
+        return QStringLiteral("FAM|F1|F3\r\nTAM|T1|T1");
+    };
+    AlMostrar<TfGENERINI>([](TfGENERINI* e) {
+        Pulsar(e->StringGrid->findChild<QToolButton*>("ElipsisFila1"));
+        Pulsar(e->pbAceptar);
+    });
+    // The ranges travel as one line per category joined by "·".
+    EXPECT_EQ(EditarRegistroINI("Grupos=", "Grupos=FAM|F1|F2·TAM|T1|T1", {}, {},
+                                "Grupos=ELLIPSIS_GA:Articulo"),
+              "Grupos=FAM|F1|F3·TAM|T1|T1\r\n");
+    EXPECT_EQ(ofrecido, "FAM|F1|F2\r\nTAM|T1|T1");
 }
 
 TEST_P(ParametrosGlobales, LimpiarElContextoLlegaAlServidor)
