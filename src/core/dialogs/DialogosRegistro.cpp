@@ -168,7 +168,6 @@ QString EditarRegistroINI(const QString& LineasRegistroINIPorDefecto,
                           const QString& Parametros)
 {
     const QStringList fusion = FusionarRegistroINI(LineasRegistroINIPorDefecto, LineasRegistroINI);
-    const QString textoFusion = TextoLineas(fusion);
 
     const QString formato = ValorParametro(QStringLiteral("Formato"), Parametros);
     if (!formato.isEmpty()) {
@@ -204,7 +203,8 @@ QString EditarRegistroINI(const QString& LineasRegistroINIPorDefecto,
     if (ValorParametro(QStringLiteral("Accion"), Parametros) ==
         QLatin1String("CancelacionEfectiva"))
         return QStringLiteral("Cancelada");
-    return textoFusion;
+    // Cancelled: the caller's text comes back as it was, so writing it back changes nothing.
+    return LineasRegistroINI;
 }
 
 QString MantenerRegistroInstrucciones(const QString& LineasInstrucciones,

@@ -17,7 +17,8 @@ bool MantenerRegistroSinTabla(const QString& NombreTabla, const QString& Clave,
 // Edits LineasRegistroINI merged with the default keys. TituloColumnas: "key title;value
 // title". OpcionesLineas: Key=option lines (a "," list of choices, or an "ELLIPSIS..." kind).
 // Parametros: "Formato=l,t,w,h", "Descripcion=", "Accion=CancelacionEfectiva". Answers the
-// edited Key=Value lines; when cancelled "Cancelada" (CancelacionEfectiva) or the merged text.
+// edited Key=Value lines (keys of the current text that are no default follow the known ones);
+// when cancelled "Cancelada" (CancelacionEfectiva) or LineasRegistroINI unchanged.
 QString EditarRegistroINI(const QString& LineasRegistroINIPorDefecto,
                           const QString& LineasRegistroINI, const QString& Titulo = {},
                           const QString& TituloColumnas = {}, const QString& OpcionesLineas = {},

@@ -6,6 +6,9 @@
 #include "core/dialogs/TfGENEBUSQ.h"
 #include "core/dialogs/TfGENEFILT.h"
 #include "core/shell/framework/ManejadoresEstandar.h"
+#include "core/dialogs/TfGENECUSR.h"
+#include "core/dialogs/TfGENEDIAG.h"
+#include "core/dialogs/TfGENEPARA.h"
 #include "core/shell/framework/RegistroClases.h"
 
 void RegistrarDialogos()
@@ -18,4 +21,8 @@ void RegistrarDialogos()
     BusquedaRegistroEdit = [](const QString& NombreTabla) {
         return BuscarRegistro(NombreTabla, 0).toList().value(0).toString();
     };
+    RegistrarClaseVentana<TfGENECUSR>(QStringLiteral("TfGENECUSR"));
+    RegistrarClaseVentana<TfGENEPARA>(QStringLiteral("TfGENEPARA"));
+    RegistrarClaseVentana<TfGENEDIAG>(QStringLiteral("TfGENEDIAG"));
+    InstalarDiagnosticoInstalacion();
 }

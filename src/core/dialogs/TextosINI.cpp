@@ -96,6 +96,7 @@ QStringList FusionarRegistroINI(const QString& LineasPorDefecto, const QString& 
 {
     const QStringList actuales = LineasTexto(LineasActuales);
     QStringList fusion;
+    QStringList conocidas;
     for (const QString& linea : LineasTexto(LineasPorDefecto)) {
         if (linea.isEmpty())
             continue;
@@ -109,6 +110,18 @@ QStringList FusionarRegistroINI(const QString& LineasPorDefecto, const QString& 
             }
         }
         fusion << clave + QLatin1Char('=') + valor;
+        conocidas << clave.toCaseFolded();
+    }
+    // Keys the caller keeps that the defaults do not name (custom instructions) are kept,
+    // after the known ones and in their own order: a merge never loses a setting.
+    for (const QString& actual : actuales) {
+        if (!actual.contains(QLatin1Char('=')))
+            continue;
+        const QString clave = NombreLinea(actual).toCaseFolded();
+        if (clave.isEmpty() || conocidas.contains(clave))
+            continue;
+        conocidas << clave;
+        fusion << actual;
     }
     return fusion;
 }

@@ -27,7 +27,7 @@ QString NormalizarArchivoINI(const QString& Datos);
 
 // The record editor's merge: the default lines give the keys and their order; a key present
 // in the current text takes its current value (even empty), the others keep their default;
-// keys of the current text that are no default are dropped. Lines as "Key=Value".
+// keys of the current text that are no default follow, as they stand. Lines as "Key=Value".
 QStringList FusionarRegistroINI(const QString& LineasPorDefecto, const QString& LineasActuales);
 // The "ELLIPSIS_VALORES:" option of a key with the choices found in the current value (a ","
 // list) marked by "*" after them; any other option comes back unchanged.

@@ -9,6 +9,9 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QStyledItemDelegate>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,7 +23,35 @@ namespace
 const QString kValores = QStringLiteral("ELLIPSIS_VALORES:");
 const QString kRango = QStringLiteral("ELLIPSIS_RANGO");
 const QString kGruposAnalisis = QStringLiteral("ELLIPSIS_GA");
+
+// Keys are shown as words (EMailEnvioFactura reads "EMail Envio Factura"); the cell keeps the
+// key itself.
+class TDelegadoClaves : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        return SepararPalabras(QStyledItemDelegate::displayText(value, locale));
+    }
+};
+
+// The argument of an option keyword: the text between the first ":" and the next one.
+QString ArgumentoOpcion(const QString& opcion)
+{
+    return opcion.section(QLatin1Char(':'), 1, 1);
+}
 } // namespace
+
+bool EsClaveSecreta(const QString& Clave)
+{
+    // "ClaveAccesoSMTP(Masivo)" is as secret as "ClaveAccesoSMTP".
+    QString nombre = Clave.trimmed();
+    nombre.remove(QRegularExpression(QStringLiteral("\\([^()]*\\)$")));
+    return nombre.startsWith(QLatin1String("Clave"), Qt::CaseInsensitive) ||
+           nombre.startsWith(QLatin1String("Password"), Qt::CaseInsensitive) ||
+           nombre.endsWith(QLatin1String("APIKey"), Qt::CaseInsensitive);
+}
 
 TfGENERINI::TfGENERINI(QWidget* parent)
     : TForm(parent)
@@ -34,6 +65,7 @@ TfGENERINI::TfGENERINI(QWidget* parent)
     StringGrid = new TStringGrid(this);
     StringGrid->SetName(QStringLiteral("StringGrid"));
     StringGrid->SetRowCount(1);
+    StringGrid->setItemDelegateForColumn(0, new TDelegadoClaves(StringGrid));
     pbAceptar = new TBitBtn(this, QStringLiteral("&Aceptar"));
     pbAceptar->SetName(QStringLiteral("pbAceptar"));
     pbAceptar->ModalResult = mrOk;
@@ -77,16 +109,40 @@ void TfGENERINI::CargarLineas(const QStringList& Lineas)
         const QString valor = ValorLinea(Lineas.at(i));
         claves << clave;
         StringGrid->SetCells(0, fila, clave);
-        StringGrid->SetCells(1, fila, valor);
         const QString opcion = OpcionDe(clave);
-        if (opcion.isEmpty())
-            continue;
         if (opcion.contains(QLatin1String("ELLIPSIS")))
-            CrearEditorElipsis(fila, valor);
-        else
+            CrearEditorElipsis(fila, valor, EsClaveSecreta(clave));
+        else if (!opcion.isEmpty())
             CrearEditorLista(fila, opcion, valor);
+        else if (EsClaveSecreta(clave))
+            CrearEditorSecreto(fila, valor);
+        // A secret's value lives only in its masked editor, never in the cell's own text.
+        StringGrid->SetCells(1, fila, EsClaveSecreta(clave) ? QString() : valor);
+        if (clave.contains(QLatin1String("(*)")))
+            BloquearFila(fila);
     }
     AjustarColumnaClave(claves);
+}
+
+void TfGENERINI::BloquearFila(int fila)
+{
+    for (int c = 0; c < StringGrid->ColCount(); ++c)
+        if (QTableWidgetItem* celda = StringGrid->item(fila, c))
+            celda->setFlags(Qt::ItemIsEnabled);
+    if (QWidget* editor = StringGrid->cellWidget(fila, 1))
+        editor->setEnabled(false);
+}
+
+void TfGENERINI::CrearEditorSecreto(int fila, const QString& valor)
+{
+    auto* celda = new QWidget(StringGrid);
+    auto* edit = new QLineEdit(valor, celda);
+    edit->setObjectName(QStringLiteral("SecretoFila%1").arg(fila));
+    edit->setEchoMode(QLineEdit::Password);
+    auto* fila_layout = new QHBoxLayout(celda);
+    fila_layout->setContentsMargins(0, 0, 0, 0);
+    fila_layout->addWidget(edit);
+    StringGrid->setCellWidget(fila, 1, celda);
 }
 
 void TfGENERINI::AjustarColumnaClave(const QStringList& claves)
@@ -111,10 +167,13 @@ void TfGENERINI::CrearEditorLista(int fila, const QString& opcion, const QString
     StringGrid->setCellWidget(fila, 1, combo);
 }
 
-void TfGENERINI::CrearEditorElipsis(int fila, const QString& valor)
+void TfGENERINI::CrearEditorElipsis(int fila, const QString& valor, bool secreto)
 {
     auto* celda = new QWidget(StringGrid);
     auto* edit = new QLineEdit(valor, celda);
+    edit->setObjectName(QStringLiteral("ValorFila%1").arg(fila));
+    if (secreto)
+        edit->setEchoMode(QLineEdit::Password);
     auto* boton = new QToolButton(celda);
     boton->setObjectName(QStringLiteral("ElipsisFila%1").arg(fila));
     boton->setText(QStringLiteral("..."));
@@ -143,34 +202,45 @@ void TfGENERINI::EjecutarElipsis(int Fila)
     const QString clave = StringGrid->Cells(0, Fila);
     const QString valor = StringGrid->Cells(1, Fila);
     const QString opcion = OpcionDe(clave);
-    if (opcion.startsWith(kValores)) {
-        const QString marcada = MarcarOpcionesValores(opcion, valor);
-        const QString elegidos =
-            SeleccionOpciones(QStringLiteral("Titulo=Seleccione los valores\r\nModo=Multiple\r\n"
-                                             "Opciones=AccionCancelarON"),
-                              UnirLineas(marcada.mid(kValores.size()).split(QLatin1Char(','))));
-        if (elegidos != QLatin1String("Cancelar"))
-            FijarValor(Fila, LineasTexto(elegidos).join(QLatin1Char(',')));
-    } else if (opcion.startsWith(kRango)) {
-        QString desde = valor.section(QLatin1String(".."), 0, 0);
-        QString hasta = valor.section(QLatin1String(".."), 1);
+    // The three pickers are tested in this order and each one that the option names runs; a
+    // plain "ELLIPSIS" only keeps the typed text.
+    if (opcion.contains(kRango)) {
+        const qsizetype puntos = valor.indexOf(QLatin1String(".."));
+        QString desde = puntos < 0 ? valor : valor.left(puntos);
+        QString hasta = puntos < 0 ? QString() : valor.mid(puntos + 2);
         MensajePeticion(QStringLiteral("Introduzca el valor Desde para ") + clave, desde);
         MensajePeticion(QStringLiteral("Introduzca el valor Hasta para ") + clave, hasta);
         FijarValor(Fila, desde + QLatin1String("..") + hasta);
-    } else if (opcion.startsWith(kGruposAnalisis)) {
-        if (!ModuloDatos)
-            return;
-        const QString perfiles = opcion.section(QLatin1Char(':'), 1);
-        QString inicial = valor;
+    }
+    if (opcion.contains(kGruposAnalisis) && ModuloDatos) {
+        QString inicial = StringGrid->Cells(1, Fila);
         inicial.replace(QStringLiteral("·"), QLatin1String("\r\n"));
-        QString respuesta = ModuloDatos->SeleccionGruposAnalisis(perfiles, inicial);
+        QString respuesta = ModuloDatos->SeleccionGruposAnalisis(ArgumentoOpcion(opcion), inicial);
         respuesta = QuitarCRLFFinal(respuesta);
         respuesta.replace(QLatin1String("\r\n"), QStringLiteral("·"));
         FijarValor(Fila, respuesta);
-    } else {
-        // A plain ellipsis: the value in the text editor, for long values.
-        FijarValor(Fila, EditarTexto(QStringLiteral("Titulo=") + clave, valor));
     }
+    if (opcion.contains(kValores)) {
+        // The pre-selection is the one marked when the editor was filled.
+        const QString elegidos = SeleccionOpciones(
+            QStringLiteral("Titulo=Seleccione los valores\r\nFormato=0,0,300,0\r\n"
+                           "Modo=Multiple\r\nOpciones=AccionCancelarON"),
+            UnirLineas(ArgumentoOpcion(opcion).split(QLatin1Char(','))));
+        if (!elegidos.startsWith(QLatin1String("Cancelar")))
+            FijarValor(Fila, LineasTexto(elegidos).join(QLatin1Char(',')));
+    }
+}
+
+void TfGENERINI::keyPressEvent(QKeyEvent* event)
+{
+    // F2 alone belongs to the editor and does nothing here.
+    if (event->key() == Qt::Key_F2 && !(event->modifiers() & (Qt::ShiftModifier |
+                                                              Qt::ControlModifier |
+                                                              Qt::AltModifier))) {
+        event->accept();
+        return;
+    }
+    TForm::keyPressEvent(event);
 }
 
 QStringList TfGENERINI::LineasEditadas() const

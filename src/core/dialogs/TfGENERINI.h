@@ -11,6 +11,10 @@ class TBitBtn;
 class TLabel;
 class TStringGrid;
 
+// Whether a key names a password or a key ("Clave...", "Password...", "...APIKey", also with a
+// "(...)" suffix): its value is masked on screen and never written to logs or messages.
+bool EsClaveSecreta(const QString& Clave);
+
 class TfGENERINI : public TForm
 {
     Q_OBJECT
@@ -39,12 +43,17 @@ public:
     static TFormatoVentana Formato;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void CrearEditorLista(int fila, const QString& opcion, const QString& valor);
-    void CrearEditorElipsis(int fila, const QString& valor);
+    void CrearEditorElipsis(int fila, const QString& valor, bool secreto);
+    // A key that names a password or key: its value is typed in a masked field.
+    void CrearEditorSecreto(int fila, const QString& valor);
+    // A key marked "(*)": its row can be neither selected nor edited.
+    void BloquearFila(int fila);
     void FijarValor(int fila, const QString& valor);
     QString OpcionDe(const QString& clave) const;
     void AjustarColumnaClave(const QStringList& claves);

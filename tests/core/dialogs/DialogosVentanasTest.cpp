@@ -40,17 +40,19 @@ TEST_F(DialogosVentanas, EditorINIMuestraLaFusionYDevuelveLoEditado)
         Pulsar(v->pbAceptar);
     });
     const QString r = EditarRegistroINI("A=1\r\nB=2\r\n", "B=\r\nC=9\r\n", {}, "Clave;Dato");
-    EXPECT_EQ(vistas, QStringList({"A=1", "B="}));
-    EXPECT_EQ(r, "A=1\r\nB=nuevo\r\n");
+    // The caller's own key C is neither lost nor moved before the known ones.
+    EXPECT_EQ(vistas, QStringList({"A=1", "B=", "C=9"}));
+    EXPECT_EQ(r, "A=1\r\nB=nuevo\r\nC=9\r\n");
 }
 
-TEST_F(DialogosVentanas, EditorINICanceladoDevuelveLaFusionOCancelada)
+TEST_F(DialogosVentanas, EditorINICanceladoDevuelveElTextoSinCambiosOCancelada)
 {
     AlMostrar<TfGENERINI>([](TfGENERINI* v) {
         TeclearCelda(v->StringGrid, 1, 1, "perdido");
         Pulsar(v->pbCancelar);
     });
-    EXPECT_EQ(EditarRegistroINI("A=1\r\nB=2", "A=5\r\nX=1"), "A=5\r\nB=2\r\n");
+    // Written back by a caller, the answer changes nothing: not the values, not the keys.
+    EXPECT_EQ(EditarRegistroINI("A=1\r\nB=2", "A=5\r\nX=1"), "A=5\r\nX=1");
     AlMostrar<TfGENERINI>([](TfGENERINI* v) { Pulsar(v->pbCancelar); });
     EXPECT_EQ(EditarRegistroINI("A=1", "A=5", "T", "a;b", {}, "Accion=CancelacionEfectiva"),
               "Cancelada");
@@ -98,6 +100,70 @@ TEST_F(DialogosVentanas, EditorINIRangoPideDesdeYHasta)
     ASSERT_EQ(sink.Shown().size(), 2);
     EXPECT_EQ(sink.Shown().at(0).text, "Introduzca el valor Desde para Rango");
     EXPECT_EQ(sink.Shown().at(1).text, "Introduzca el valor Hasta para Rango");
+    // Unanswered prompts keep what they proposed: the bounds of the current value.
+    struct TCaso {
+        const char* actual;
+        const char* resultado;
+    };
+    for (const TCaso& c : {TCaso{"100..200", "Rango=100..200\r\n"}, TCaso{"5", "Rango=5..\r\n"}}) {
+        AlMostrar<TfGENERINI>([](TfGENERINI* v) {
+            Pulsar(v->StringGrid->findChild<QToolButton*>("ElipsisFila1"));
+            Pulsar(v->pbAceptar);
+        });
+        EXPECT_EQ(EditarRegistroINI("Rango=", QStringLiteral("Rango=") + c.actual, {}, {},
+                                    "Rango=ELLIPSIS_RANGO"),
+                  c.resultado);
+    }
+}
+
+TEST_F(DialogosVentanas, EditorINIOcultaLosSecretosYLosDevuelveSinCambios)
+{
+    struct TCaso {
+        const char* clave;
+        bool secreta;
+    };
+    const TCaso casos[] = {{"ClaveAccesoSMTP", true},      {"ClaveAccesoSMTP(Masivo)", true},
+                           {"ChatGPTAPIKey", true},        {"PasswordCertificado", true},
+                           {"passwordFTP", true},          {"CodigoUsuarioSMTP", false},
+                           {"LangModel", false},           {"NivelClaveAcceso", false}};
+    for (const TCaso& c : casos)
+        EXPECT_EQ(EsClaveSecreta(c.clave), c.secreta) << c.clave;
+
+    QString visible;
+    AlMostrar<TfGENERINI>([&](TfGENERINI* v) {
+        // The key's text is nowhere on screen: the cell holds no text, its editor is masked.
+        auto* edit = v->StringGrid->findChild<QLineEdit*>("SecretoFila2");
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+        EXPECT_NE(edit->displayText(), "s3creta");
+        visible = v->StringGrid->item(2, 1) ? v->StringGrid->item(2, 1)->text() : QString();
+        auto* api = v->StringGrid->findChild<QLineEdit*>("SecretoFila3");
+        ASSERT_NE(api, nullptr);
+        api->setText("nueva");
+        Pulsar(v->pbAceptar);
+    });
+    EXPECT_EQ(EditarRegistroINI("ServidorSMTP=\r\nClaveAccesoSMTP=\r\nChatGPTAPIKey=",
+                                "ServidorSMTP=smtp.x\r\nClaveAccesoSMTP=s3creta\r\nChatGPTAPIKey=k"),
+              "ServidorSMTP=smtp.x\r\nClaveAccesoSMTP=s3creta\r\nChatGPTAPIKey=nueva\r\n");
+    EXPECT_TRUE(visible.isEmpty());
+    for (const auto& e : sink.Shown())
+        EXPECT_FALSE(e.text.contains("s3creta"));
+}
+
+TEST_F(DialogosVentanas, EditorINIFilaMarcadaNoSeEditaYElipsisSimpleNoAbreNada)
+{
+    AlMostrar<TfGENERINI>([](TfGENERINI* v) {
+        // "(*)" locks its row: it can be neither selected nor edited.
+        EXPECT_FALSE(v->StringGrid->item(1, 1)->flags() & Qt::ItemIsEditable);
+        EXPECT_FALSE(v->StringGrid->item(1, 1)->flags() & Qt::ItemIsSelectable);
+        // A plain ellipsis keeps what is typed and opens nothing.
+        Pulsar(v->StringGrid->findChild<QToolButton*>("ElipsisFila2"));
+        v->StringGrid->findChild<QLineEdit*>("ValorFila2")->setText("libre");
+        Pulsar(v->pbAceptar);
+    });
+    EXPECT_EQ(EditarRegistroINI("Fijo(*)=1\r\nNotas=", "", {}, {}, "Notas=ELLIPSIS"),
+              "Fijo(*)=1\r\nNotas=libre\r\n");
+    EXPECT_TRUE(sink.Shown().isEmpty());
 }
 
 TEST_F(DialogosVentanas, EditorINIRecuerdaSuFormato)

@@ -97,11 +97,30 @@ TEST(TextosINI, GrabarRechazaLoQueNoSePodriaLeerYNoTocaElArchivo)
     EXPECT_EQ(Leer(archivo), "[A]\r\nx=1\r\n");
 }
 
-TEST(TextosINI, FusionTomaClavesYOrdenDeLosValoresPorDefecto)
+TEST(TextosINI, FusionTomaClavesYOrdenDeLosValoresPorDefectoYConservaLasDemas)
 {
-    EXPECT_EQ(FusionarRegistroINI("A=1\r\nB=2\r\n", "B=\r\nC=7\r\n"), QStringList({"A=1", "B="}));
-    EXPECT_EQ(FusionarRegistroINI("A=1\r\nB=2", "b=5\r\nA=0"), QStringList({"A=0", "B=5"}));
-    EXPECT_TRUE(FusionarRegistroINI("", "A=1").isEmpty());
+    struct TCaso {
+        const char* defecto;
+        const char* actual;
+        QStringList fusion;
+    };
+    const TCaso casos[] = {
+        // A current value replaces the default, an empty one too; a missing key keeps it.
+        {"ClienteSMTP=Por Defecto\r\nPuertoSSL=", "PuertoSSL=465", {"ClienteSMTP=Por Defecto", "PuertoSSL=465"}},
+        {"ClienteSMTP=Por Defecto", "ClienteSMTP=", {"ClienteSMTP="}},
+        // Keys are found ignoring case; the defaults give the order.
+        {"A=1\r\nB=2", "b=5\r\nA=0", {"A=0", "B=5"}},
+        // A key that is no default is kept, after the known ones, once, as written.
+        {"ClienteSMTP=Por Defecto\r\nPuertoSSL=", "PuertoSSL=465\r\nOtra=1\r\notra=2",
+         {"ClienteSMTP=Por Defecto", "PuertoSSL=465", "Otra=1"}},
+        {"A=1\r\nB=2\r\n", "B=\r\nC=7\r\nsin igual\r\n", {"A=1", "B=", "C=7"}},
+        {"", "A=1", {"A=1"}},
+        {"A=1", "", {"A=1"}},
+    };
+    for (const TCaso& c : casos)
+        EXPECT_EQ(FusionarRegistroINI(QString::fromUtf8(c.defecto), QString::fromUtf8(c.actual)),
+                  c.fusion)
+            << c.defecto << " + " << c.actual;
 }
 
 TEST(TextosINI, MarcaLosValoresElegidos)

@@ -1,5 +1,7 @@
 #include "core/shell/mainwindow/ActivacionPrincipal.h"
 
+#include "core/dialogs/TfGENEDIAG.h"
+
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/TextosINI.h"
 #include "core/data/module/TModuloDatos.h"
@@ -12,7 +14,6 @@
 #include "core/shell/startup/NotificacionesUsuario.h"
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/base/SistemaOperativo.h"
-#include "platform/helperlib/TbcUtilidades.h"
 #include "platform/ui/Controles.h"
 
 #include <QApplication>
@@ -226,23 +227,10 @@ bool DiagnosticoInstalacion(QStringList* Informe, bool Silencioso)
 {
     // In place of registering libraries in the system: the program's own helper library is
     // linked in; it is checked by making it work.
-    QStringList lineas;
-    bool correcto = true;
-    try {
-        TbcUtilidades utilidades;
-        const QString firma =
-            utilidades.CalcularSHA256(QStringLiteral("Diagnostico"), QStringLiteral("00000001"),
-                                      QStringLiteral("sq7HjrUOBfKmC576ILgskD5srU870gJ7"));
-        if (firma.isEmpty() || firma.startsWith(QLatin1String("Error"))) {
-            correcto = false;
-            lineas << QStringLiteral("TbcUtilidades=Error: ") + firma;
-        } else {
-            lineas << QStringLiteral("TbcUtilidades=OK");
-        }
-    } catch (const std::exception& e) {
-        correcto = false;
-        lineas << QStringLiteral("TbcUtilidades=Error: ") + QString::fromUtf8(e.what());
-    }
+    const QString error = ComprobarLibreriaAuxiliar();
+    const bool correcto = error.isEmpty();
+    const QStringList lineas = {correcto ? QStringLiteral("TbcUtilidades=OK")
+                                         : QStringLiteral("TbcUtilidades=Error: ") + error};
     if (Informe)
         *Informe = lineas;
     if (!Silencioso)

@@ -437,12 +437,17 @@ bool TfKMUVMENU::FormShow(QObject*)
     }
     if (CodigoEmpresaActiva == 0)
         return Fatal(QStringLiteral("¡Ud. no tiene acceso a ninguna empresa!"));
+    // The installation checks of the start (each one only reports), and the user's own
+    // database check.
     const TConfiguracionInicio& cfg = ConfiguracionInicio();
-    if (cfg.DesactivarDiagnostico != QLatin1String("SI") &&
-        ModuloDatos->LeerConfiguracionUsuario(CodigoUsuarioActivo,
+    if (cfg.DesactivarDiagnostico != QLatin1String("SI")) {
+        for (const char* opcion : {"Configuracion", "RegistroDLL", "MotorBaseDatos"})
+            DiagnosticoInstalacionOK(QString::fromLatin1(opcion));
+    }
+    if (ModuloDatos->LeerConfiguracionUsuario(CodigoUsuarioActivo,
                                               QStringLiteral("DiagnosticoBaseDatosActivado"),
                                               QStringLiteral("NO")) == QLatin1String("SI"))
-        DiagnosticoInstalacion();
+        DiagnosticoInstalacionOK(QStringLiteral("MotorBaseDatos"));
     ModuloDatos->RegistrarAccesoAPrograma(this, QStringLiteral("Start,Show"));
     ModuloDatos->LimpiarHistorialRegistroAccesos();
     SetFormDimensionStd(this, QStringLiteral("Fit"));

@@ -7,7 +7,9 @@
 #include "VentanaPrincipalTestSupport.h"
 
 #include "core/data/module/ClaveAcceso.h"
+#include "core/dialogs/RegistroDialogos.h"
 #include "core/dialogs/TfGENEACER.h"
+#include "core/dialogs/TfGENEDIAG.h"
 #include "core/shell/framework/InformeValidacion.h"
 #include "core/shell/framework/ServiciosFramework.h"
 #include "core/shell/mainwindow/DefinicionMenu.h"
@@ -103,9 +105,25 @@ protected:
         // A real configuration file, as the program writes on its first start.
         TIniFile(ConfiguracionInicio().ArchivoConfiguracion)
             .WriteString("Microsoft SQL Server", "MotorBaseDatos", "SQLite");
+        // The shared dialogs as the program registers them; the start-up checks are watched
+        // and their findings kept instead of shown.
+        RegistrarDialogos();
+        m_diagnostico = VentanaDiagnosticoInstalacion();
+        VentanaDiagnosticoInstalacion() = [this](const QString& opciones) {
+            m_diagnosticos << opciones;
+            return m_diagnostico(opciones);
+        };
+        m_mostrarDiagnostico = MostrarInformeDiagnostico();
+        MostrarInformeDiagnostico() = [this](const QString& texto, const QString&) {
+            m_informesDiagnostico << texto;
+        };
     }
     void TearDown() override
     {
+        MostrarInformeDiagnostico() = m_mostrarDiagnostico;
+        VentanaDiagnosticoInstalacion() = {};
+        for (const char* clase : {"TfGENECUSR", "TfGENEPARA", "TfGENEDIAG"})
+            TRegistroClases::Instance().Eliminar(QString::fromLatin1(clase));
         AccionAbrirDireccion() = m_abrirDireccion;
         AccionAbrirDocumento() = m_abrirDocumento;
         VisorDetalleHTML() = nullptr;
@@ -167,6 +185,9 @@ protected:
 
     QStringList m_externos;
     std::function<bool(const QString&)> m_abrirDireccion, m_abrirDocumento;
+    std::function<bool(const QString&)> m_diagnostico;
+    std::function<void(const QString&, const QString&)> m_mostrarDiagnostico;
+    QStringList m_diagnosticos, m_informesDiagnostico;
 };
 
 // The whole menu, command by command: each enabled one opens its window, runs its operation
@@ -208,8 +229,12 @@ TEST_F(ComandosMenuTest, NingunComandoHabilitadoTerminaEnSilencio)
     EXPECT_TRUE(mudos.isEmpty()) << "commands that did nothing: "
                                  << mudos.join(QStringLiteral(", ")).toStdString();
     EXPECT_GT(probados, 140);
+    // The settings windows are part of the program: their commands are enabled.
+    EXPECT_TRUE(m_ventana->Item("ConfiguracionPersonal1")->Enabled());
+    TMenuItem* globales = BuscarItemPorCaption(m_ventana->MainMenu1->Items(), "&Globales");
+    ASSERT_NE(globales, nullptr);
+    EXPECT_TRUE(globales->Enabled());
     // The commands whose window this installation lacks are disabled, not silent.
-    EXPECT_FALSE(m_ventana->Item("ConfiguracionPersonal1")->Enabled());
     TMenuItem* informes = BuscarItemPorCaption(m_ventana->MainMenu1->Items(),
                                                "Configuración de Informes Personalizados");
     ASSERT_NE(informes, nullptr);
@@ -228,9 +253,16 @@ TEST_F(ComandosMenuTest, SalirCierraLaVentanaTrasResolverLaTransaccion)
     EXPECT_TRUE(Mostrado("Un proceso anterior no ha finalizado correctamente"));
 }
 
-TEST_F(ComandosMenuTest, LaUnicaVentanaQueFaltaSeDiceNoSeCalla)
+TEST_F(ComandosMenuTest, LaConfiguracionPersonalSeAbreYSiFaltaSeDice)
 {
     ASSERT_TRUE(Mostrar());
+    // The start-up checks ran, in their order, and found nothing on this installation.
+    EXPECT_EQ(m_diagnosticos, QStringList({"Configuracion", "RegistroDLL", "MotorBaseDatos"}));
+    EXPECT_TRUE(m_informesDiagnostico.isEmpty()) << m_informesDiagnostico.join("").toStdString();
+    ConfiguracionPersonalManager();
+    EXPECT_TRUE(Hijos().contains("fGENECUSR"));
+    CerrarHijos();
+    TRegistroClases::Instance().Eliminar("TfGENECUSR");
     ConfiguracionPersonalManager();
     EXPECT_TRUE(Mostrado("La clase TfGENECUSR no está disponible en esta instalación."));
 }

@@ -2,7 +2,7 @@
 #include "core/data/module/ModuloDatosFixture.h"
 
 #include "print/TablasDefinidas.h"
-#include "print/ParametrosGenerales.h"
+#include "core/dialogs/ParametrosGenerales.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "print/ParametrosGenerales.h"
+#include "core/dialogs/ParametrosGenerales.h"
 
 #include "platform/db/SqlConnection.h"
 
@@ -110,6 +110,48 @@ bool TParametrosGenerales::CrearRegistroSiVacio(TSqlConnection& conexion,
                  .arg(columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
              valores);
     return true;
+}
+
+QString TParametrosGenerales::PlantillasNumericasPorDefecto()
+{
+    return PlantillasPorDefecto();
+}
+
+QString TParametrosGenerales::LineasCorreoPorDefecto()
+{
+    QStringList lineas;
+    for (const QString& sufijo : {QString(), QStringLiteral("(Masivo)")}) {
+        lineas << QStringLiteral("ClienteSMTP") + sufijo + QLatin1Char('=') +
+                      (sufijo.isEmpty() ? QStringLiteral("Por Defecto") : QStringLiteral("Indy"));
+        for (const char* clave : {"ServidorSMTP", "CodigoUsuarioSMTP", "ClaveAccesoSMTP", "PuertoSSL",
+                                  "CuentaFromSMTP", "CuentaSMTPCopiasDocumentos", "NivelSeguridad"})
+            lineas << QString::fromLatin1(clave) + sufijo + QLatin1Char('=');
+        if (sufijo.isEmpty())
+            lineas << QStringLiteral("SolicitarConfirmacionEntrega=NO")
+                   << QStringLiteral("SolicitarConfirmacionLectura=NO");
+    }
+    return Lineas(lineas);
+}
+
+QString TParametrosGenerales::OpcionesCorreo()
+{
+    // The old SSL levels stay offered: the mail layer itself refuses anything below TLS 1.2.
+    const QString niveles = QStringLiteral("Auto,SSLv2.0,SSLv2.3,SSLv3.0,TLSv1.0,TLSv1.1,TLSv1.2,Ninguno");
+    const QString clientes = QStringLiteral("Por Defecto,Indy,Outlook");
+    return Lineas({"ClienteSMTP=" + clientes, "SolicitarConfirmacionEntrega=NO,SI",
+                   "SolicitarConfirmacionLectura=NO,SI", "ClienteSMTP(Masivo)=" + clientes,
+                   "NivelSeguridad=" + niveles, "NivelSeguridad(Masivo)=" + niveles});
+}
+
+QString TParametrosGenerales::LineasAsistentePorDefecto()
+{
+    return Lineas({"ChatGPTAPIKey=", "LangModel=gpt-6-luna"});
+}
+
+QString TParametrosGenerales::OpcionesAsistente()
+{
+    return QStringLiteral(
+        "LangModel=gpt-5.6-luna,gpt-5.6-terra,gpt-5.6-sol,gpt-6-luna,gpt-6-sol,gpt-6-astra");
 }
 
 bool TParametrosGenerales::ResolucionPDFValida(int ppp)

@@ -22,6 +22,15 @@ public:
     // Throws std::runtime_error with the database's message when a statement fails.
     static bool CrearRegistroSiVacio(TSqlConnection& conexion, const QString& plantillaActual);
 
+    // The default text of the extended numeric templates (PlantillaNumericaExt).
+    static QString PlantillasNumericasPorDefecto();
+    // The keys of the e-mail settings (CfgCorreoElectronico) with the values offered by default,
+    // and the choices of the keys that have a list; the same for the assistant (CfgIAG).
+    static QString LineasCorreoPorDefecto();
+    static QString OpcionesCorreo();
+    static QString LineasAsistentePorDefecto();
+    static QString OpcionesAsistente();
+
     // ResolucionImpresosPDF: 0 (or empty) keeps the engine's default, otherwise at least 72.
     static bool ResolucionPDFValida(int ppp);
     // The column whose value is out of its range, empty when the record can be saved.
