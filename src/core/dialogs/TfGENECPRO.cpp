@@ -870,6 +870,12 @@ bool TfGENECPRO::Clasificar()
         Temporal->SetDatabaseName(fGENEINIC->DatabaseGeneral->DatabaseName());
         Temporal->SetTableName(tabla);
         Temporal->Mostrar100Percent = true;
+        // Read by its key: the sorted order.
+        QStringList clave;
+        for (const QString& linea : CondicionesListado::DeclaracionTemporal(campos).split(kCRLF))
+            if (linea.startsWith(QLatin1String("/I/1/")))
+                clave = linea.section(QLatin1Char('/'), 4).split(QLatin1Char(';'));
+        Temporal->SetIndexFieldNames(clave.join(QLatin1Char(';')));
         Temporal->Open();
     } catch (const std::exception&) {
         return false;
@@ -949,7 +955,7 @@ void TfGENECPRO::Conforme()
     AsignarEtiquetas(datos);
     if (pbExcel_Exportar->isChecked()) {
         if (ModuloDatos)
-            ModuloDatos->ExportarRegistrosAExcel(datos, nullptr, QStringLiteral("LISTPRG.XLSX"));
+            ModuloDatos->ExportarRegistrosAExcel(datos, nullptr, QStringLiteral("LISTPRG"));
     } else {
         TfGENELPRO listado;
         listado.NumeroColumnasFicha = NumeroColumnasFicha->value();

@@ -258,8 +258,8 @@ void TfGENELPRO::ConstruirCabecera()
     empresa.Nombre = QStringLiteral("TituloNombreEmpresa");
     empresa.Alineacion = TAlineacion::Centro;
     empresa.Fuente = {QStringLiteral("Arial"), 10, TFontStyle::fsBold, clBlack};
-    const QImage logo(LogotipoEmpresaActiva);
-    if (!LogotipoEmpresaActiva.isEmpty() && !logo.isNull())
+    const QImage logo = LogotipoEmpresaActiva.isEmpty() ? QImage() : QImage(LogotipoEmpresaActiva);
+    if (!logo.isNull())
         cabecera.Agregar<TImagenInforme>(0, 0, 100 * FMM, 75 * FMM, logo).Nombre =
             QStringLiteral("TituloLogotipoEmpresa");
     const bool listarRestricciones =
