@@ -105,6 +105,9 @@ TfGENELPRO::TfGENELPRO(QObject* owner)
     , FInforme(std::make_unique<TInforme>())
 {
     setObjectName(QStringLiteral("fGENELPRO"));
+    ListarRestricciones =
+        ModuloDatos && ModuloDatos->ParamGeneralTexto(QStringLiteral("ListarRestricciones")) ==
+                           QLatin1String("SI");
     // Each listing starts with no cancellation pending.
     ListadoCancelado = false;
 }
@@ -262,10 +265,7 @@ void TfGENELPRO::ConstruirCabecera()
     if (!logo.isNull())
         cabecera.Agregar<TImagenInforme>(0, 0, 100 * FMM, 75 * FMM, logo).Nombre =
             QStringLiteral("TituloLogotipoEmpresa");
-    const bool listarRestricciones =
-        ModuloDatos && ModuloDatos->ParamGeneralTexto(QStringLiteral("ListarRestricciones")) ==
-                           QLatin1String("SI");
-    if (!listarRestricciones)
+    if (!ListarRestricciones)
         return;
     // The restrictions print once, under the logo, on the first page header after the flag
     // was raised; the header grows by their lines.

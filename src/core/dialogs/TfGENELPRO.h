@@ -38,7 +38,10 @@ public:
     bool ListarSoloTotales = false;
     QString TamanioPagina; // "A4" (also when empty) or "A3"
     const QFont* LBFont = nullptr;
-    // The restrictions header (the general parameter "ListarRestricciones"): the text built
+    // Whether the first page header after a print request shows the restrictions (the
+    // general parameter "ListarRestricciones" is "SI").
+    bool ListarRestricciones = false;
+    // The restrictions: the text built
     // from the calling window and, when the data come from the designer, its ranges and
     // filters.
     QString Restricciones;

@@ -226,6 +226,28 @@ TEST_P(VistaPreviaInformes, ImprimirLaPaginaActualYEsperarAlFinal)
     EXPECT_TRUE(ventana->SituacionImpresion.isEmpty());
 }
 
+TEST_P(VistaPreviaInformes, RestriccionesUnaSolaVezPorImpresion)
+{
+    listado->ListarRestricciones = true;
+    listado->Restricciones = "Desde Id: 1, Hasta Id: 400, \r\nEditFiltros: (Id > '0')";
+    listado->Construir();
+    const auto paginasConRestricciones = [&] {
+        int n = 0;
+        for (const TPaginaVectorial& pagina : EjecutarInforme::Documento(listado->Informe()).Paginas)
+            for (const TElementoVectorial& e : pagina.Elementos)
+                if (e.Texto.contains("Desde Id: 1")) {
+                    EXPECT_FALSE(e.Texto.contains("Edit"));
+                    ++n;
+                    break;
+                }
+        return n;
+    };
+    EXPECT_EQ(paginasConRestricciones(), 1);
+    EXPECT_EQ(paginasConRestricciones(), 0); // shown, the request is spent
+    MostrarRestriccionesListado = true;       // what printing from the preview asks
+    EXPECT_EQ(paginasConRestricciones(), 1);
+}
+
 TEST_P(VistaPreviaInformes, PreguntarALaIANoDejaArchivo)
 {
     ventana->Generar();
