@@ -175,9 +175,14 @@ void TfGENECPRO::CrearControles()
     Paginas->addTab(PagFiltros, QStringLiteral("Filtros"));
     Paginas->addTab(PagAjustar, QStringLiteral("Ajustar"));
     connect(Paginas, &QTabWidget::currentChanged, this, [this](int) {
+        // Leaving "Ajustar" takes the columns' order back into the selection.
+        if (FPaginaAnterior == PagAjustar && Paginas->currentWidget() != PagAjustar)
+            RejillaALista();
+        FPaginaAnterior = Paginas->currentWidget();
         if (Paginas->currentWidget() == PagAjustar && !PrepararDatos()) {
             const QSignalBlocker bloqueo(Paginas);
             Paginas->setCurrentWidget(PagSeleccionCampos);
+            FPaginaAnterior = PagSeleccionCampos;
         }
     });
     principal->addWidget(Paginas, 1);
@@ -772,18 +777,48 @@ bool TfGENECPRO::PrepararDatos()
             return false;
         DSAjustar->SetDataSet(Query1);
         FDatosListado = Query1;
+        ListaARejilla();
         return true;
     }
     AplicarFiltrosTabla();
     FDatosListado = TablaOrigen;
     DSAjustar->SetDataSet(TablaOrigen);
-    // The grid shows the selected fields only.
+    ListaARejilla();
+    return true;
+}
+
+void TfGENECPRO::ListaARejilla()
+{
+    // The grid shows the selected fields only, in the selection's order.
+    const QStringList seleccion = Seleccionados();
+    DBGrid1->Columns.RebuildColumns();
+    for (int destino = 0; destino < seleccion.size(); ++destino) {
+        for (int i = destino; i < DBGrid1->Columns.Count(); ++i) {
+            if (DBGrid1->Columns.Items(i)->FieldName == seleccion[destino]) {
+                DBGrid1->Columns.Move(i, destino);
+                break;
+            }
+        }
+    }
     for (int i = 0; i < DBGrid1->Columns.Count(); ++i) {
         TColumn* columna = DBGrid1->Columns.Items(i);
-        columna->Visible = Seleccionados().contains(columna->FieldName);
+        columna->Visible = seleccion.contains(columna->FieldName);
     }
-    DBGrid1->Columns.RebuildColumns();
-    return true;
+    DBGrid1->LayoutChanged();
+}
+
+void TfGENECPRO::RejillaALista()
+{
+    QStringList nombres;
+    for (int i = 0; i < DBGrid1->Columns.Count(); ++i) {
+        const TColumn* columna = DBGrid1->Columns.Items(i);
+        if (ModoTabla() ? columna->Visible : Seleccionados().contains(columna->FieldName))
+            nombres << columna->FieldName;
+    }
+    if (nombres.isEmpty())
+        return;
+    LBSeleccionado->clear();
+    LBSeleccionado->addItems(nombres);
 }
 
 void TfGENECPRO::AplicarFiltrosTabla()

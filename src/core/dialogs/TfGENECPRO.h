@@ -150,6 +150,9 @@ private:
     void RestaurarFiltros();
     void EliminarTemporal();
     void AsignarEtiquetas(TDataSet* datos);
+    void ListaARejilla();
+    void RejillaALista();
+    QWidget* FPaginaAnterior = nullptr;
     void CambioFormatoFicha(bool marcado);
 };
 

@@ -4,6 +4,7 @@
 // through a temporary table; on both engines.
 #include "DialogosTestSupport.h"
 
+#include "core/data/components/TXOQDBGrid.h"
 #include "core/data/components/TXOQQuery.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/ModuloDatosFixture.h"
@@ -18,6 +19,8 @@
 #include "platform/report/DestinosInforme.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -315,6 +318,18 @@ TEST_P(ListadoProgramable, ConsultaConGruposDeAnalisisYOrden)
     EXPECT_EQ(Columna(datos, "GA_TipoCliente"), (QStringList{"", "VIP"}));
     disenador->cbClasificado->setChecked(false);
     EXPECT_FALSE(disenador->SentenciaActual().contains("ORDER BY"));
+}
+
+TEST_P(ListadoProgramable, ColumnaArrastradaAlPrincipioEncabezaLaSeleccion)
+{
+    ASSERT_TRUE(disenador->Preparar(tabla->DataSet(), {}, {}, {}));
+    disenador->LBSeleccionado->clear();
+    disenador->LBSeleccionado->addItems({"Codigo", "Nombre", "Fecha"});
+    disenador->Paginas->setCurrentWidget(disenador->PagAjustar);
+    ASSERT_EQ(disenador->Paginas->currentWidget(), disenador->PagAjustar);
+    disenador->DBGrid1->horizontalHeader()->moveSection(2, 0);
+    disenador->Paginas->setCurrentWidget(disenador->PagSeleccionCampos);
+    EXPECT_EQ(Lista(disenador->LBSeleccionado), (QStringList{"Fecha", "Codigo", "Nombre"}));
 }
 
 TEST_P(ListadoProgramable, UnFiltroConPuntoYComaSeRechaza)

@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace
 {
@@ -111,6 +112,22 @@ TEST_P(VistaPreviaInformes, PaginasLimitesYAjusteAlAncho)
     EXPECT_EQ(ventana->ZoomPorcentaje(), 300);
     Pulsar(ventana->pb_ZoomTo100);
     EXPECT_EQ(ventana->SpinEditZoom->value(), 100);
+    // The wheel pages; with Ctrl it zooms, never past the limits.
+    const auto rueda = [&](int delta, Qt::KeyboardModifiers teclas) {
+        QWidget* area = ventana->QRPreview1->Area()->viewport();
+        QWheelEvent e(QPointF(10, 10), area->mapToGlobal(QPointF(10, 10)), {}, {0, delta},
+                      Qt::NoButton, teclas, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(area, &e);
+    };
+    rueda(-120, Qt::NoModifier); // on page 1: nothing
+    EXPECT_EQ(ventana->SpinEditPagina->value(), 1);
+    rueda(120, Qt::NoModifier);
+    EXPECT_EQ(ventana->SpinEditPagina->value(), 2);
+    ventana->SpinEditZoom->setValue(300);
+    rueda(120, Qt::ControlModifier);
+    EXPECT_EQ(ventana->SpinEditZoom->value(), 300);
+    rueda(-120, Qt::ControlModifier);
+    EXPECT_EQ(ventana->SpinEditZoom->value(), 290);
 }
 
 TEST_P(VistaPreviaInformes, CancelarMientrasSeGenera)
