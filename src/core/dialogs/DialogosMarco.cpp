@@ -9,6 +9,7 @@
 #include "core/dialogs/DialogosComunes.h"
 #include "core/dialogs/TStringGrid.h"
 #include "core/dialogs/TfGENECALC.h"
+#include "core/dialogs/TfGENECPRO.h"
 #include "core/dialogs/TfGENEDETA.h"
 #include "core/dialogs/NavegadorIncrustado.h"
 #include "core/dialogs/TfGENEDOCE.h"
@@ -791,6 +792,7 @@ void InstalarDialogosMarco(TModuloDatos& Modulo)
     Modulo.MantenimientoLista = &MantenimientoLista;
     Modulo.SeleccionOpciones = &SeleccionOpciones;
     Modulo.DialogoDesdeHasta = &SeleccionDesdeHasta;
+    InstalarListadoProgramable(Modulo);
     Modulo.MantenimientoRegistro = [](const QString& Parametros) {
         return MantenimientoRegistro(Parametros, {});
     };

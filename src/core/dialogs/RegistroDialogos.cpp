@@ -1,14 +1,16 @@
 #include "core/dialogs/RegistroDialogos.h"
 
-#include "core/dialogs/TfGENEMDIA.h"
 #include "core/dialogs/BusquedaRegistros.h"
 #include "core/dialogs/TfGENEBUSG.h"
 #include "core/dialogs/TfGENEBUSQ.h"
-#include "core/dialogs/TfGENEFILT.h"
-#include "core/shell/framework/ManejadoresEstandar.h"
+#include "core/dialogs/TfGENECPRO.h"
 #include "core/dialogs/TfGENECUSR.h"
 #include "core/dialogs/TfGENEDIAG.h"
+#include "core/dialogs/TfGENEFILT.h"
+#include "core/dialogs/TfGENEMDIA.h"
 #include "core/dialogs/TfGENEPARA.h"
+#include "core/dialogs/TfGENEPREV.h"
+#include "core/shell/framework/ManejadoresEstandar.h"
 #include "core/shell/framework/RegistroClases.h"
 
 void RegistrarDialogos()
@@ -25,4 +27,6 @@ void RegistrarDialogos()
     RegistrarClaseVentana<TfGENEPARA>(QStringLiteral("TfGENEPARA"));
     RegistrarClaseVentana<TfGENEDIAG>(QStringLiteral("TfGENEDIAG"));
     InstalarDiagnosticoInstalacion();
+    RegistrarClaseVentana<TfGENEPREV>(QStringLiteral("TfGENEPREV"));
+    RegistrarClaseVentana<TfGENECPRO>(QStringLiteral("TfGENECPRO"));
 }

@@ -66,7 +66,8 @@ void TDestinoCsv::Fila(TTipoBanda, const std::vector<TCeldaInforme>& celdas)
 {
     QStringList textos;
     for (const TCeldaInforme& celda : celdas)
-        textos.append(Celda(celda.Texto));
+        textos.append(Entrecomillar ? u'"' + QString(celda.Texto).replace(u'"', QStringLiteral("\"\"")) + u'"'
+                                    : Celda(celda.Texto));
     FSalida->write((textos.join(u';') + QStringLiteral("\r\n")).toUtf8());
 }
 

@@ -72,6 +72,8 @@ public:
     void Fila(TTipoBanda tipo, const std::vector<TCeldaInforme>& celdas) override;
     void Terminar() override;
     static QString Celda(const QString& texto);
+    // Every cell between quotes (the report preview's export).
+    bool Entrecomillar = false;
 
 private:
     QString FFichero;

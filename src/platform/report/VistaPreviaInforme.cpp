@@ -50,6 +50,11 @@ void TLienzoPagina::paintEvent(QPaintEvent*)
 }
 
 TVistaPreviaInforme::TVistaPreviaInforme(TInforme& informe, QWidget* parent)
+    : TVistaPreviaInforme(informe, true, parent)
+{
+}
+
+TVistaPreviaInforme::TVistaPreviaInforme(TInforme& informe, bool generar, QWidget* parent)
     : QWidget(parent)
     , FInforme(informe)
 {
@@ -68,6 +73,10 @@ TVistaPreviaInforme::TVistaPreviaInforme(TInforme& informe, QWidget* parent)
     FDesplazamiento->setWidget(FLienzo);
     layout->addWidget(FDesplazamiento);
     resize(900, 700);
+    if (!generar) {
+        Actualizar();
+        return;
+    }
     // A report that cannot run shows why and an empty preview.
     Exportar([&] {
         TDestinoDocumento destino;
@@ -110,6 +119,22 @@ void TVistaPreviaInforme::CrearBarra()
     accion("ExportarPdf", QStringLiteral("PDF"), &TVistaPreviaInforme::ExportarPdfClick);
     accion("ExportarCsv", QStringLiteral("CSV"), &TVistaPreviaInforme::ExportarCsvClick);
     accion("ExportarXlsx", QStringLiteral("Excel"), &TVistaPreviaInforme::ExportarXlsxClick);
+}
+
+void TVistaPreviaInforme::Vaciar(int dpi)
+{
+    FDocumento.Paginas.clear();
+    FDocumento.DPI = dpi;
+    FPagina = 0;
+    Actualizar();
+}
+
+void TVistaPreviaInforme::AgregarPagina(const TPaginaVectorial& pagina)
+{
+    FDocumento.Paginas.push_back(pagina);
+    if (FPagina == 0)
+        FPagina = 1;
+    Actualizar();
 }
 
 QString TVistaPreviaInforme::TextoPagina() const

@@ -43,6 +43,12 @@ public:
     // exports run it again). A report that fails to run is reported through the message sink
     // and leaves the preview empty.
     explicit TVistaPreviaInforme(TInforme& informe, QWidget* parent = nullptr);
+    // Without a run: the pages arrive through AgregarPagina while the caller runs the report
+    // (a long listing shows its first pages while it goes on).
+    TVistaPreviaInforme(TInforme& informe, bool generar, QWidget* parent);
+    void Vaciar(int dpi);
+    void AgregarPagina(const TPaginaVectorial& pagina);
+    QScrollArea* Area() const { return FDesplazamiento; }
 
     int PaginaActual() const { return FPagina; } // 1-based
     int Paginas() const { return int(FDocumento.Paginas.size()); }
