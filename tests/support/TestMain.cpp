@@ -1,6 +1,13 @@
 // main() of every test program: a Qt application on the offscreen platform, so that tests
-// that create widgets or use Qt's event loop run without a display.
+// that create widgets or use Qt's event loop run without a display. The data libraries' test
+// programs (TARVELO_TEST_SIN_VENTANAS) run under a core application: no widget can be made.
+#ifdef TARVELO_TEST_SIN_VENTANAS
+#include <QCoreApplication>
+using TAplicacionPrueba = QCoreApplication;
+#else
 #include <QApplication>
+using TAplicacionPrueba = QApplication;
+#endif
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -47,7 +54,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TAplicacionPrueba app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     bool ok = false;
     const int plazo = qEnvironmentVariableIntValue("TARVELO_TEST_DEADLINE", &ok);

@@ -1,6 +1,6 @@
 #include "core/dialogs/TfGENEMLIS.h"
 
-#include "core/data/components/TXOQDBGrid.h"
+#include "core/grid/TXOQDBGrid.h"
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -14,6 +14,7 @@
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/ui/Controles.h"
+#include "platform/ui/BotonesDialogo.h"
 
 #include <QAbstractItemDelegate>
 #include <QHBoxLayout>
@@ -195,14 +196,13 @@ TfGENEMLIS::TfGENEMLIS(QWidget* parent)
     PanelControl = new TPanel(this);
     PanelControl->SetName(QStringLiteral("PanelControl"));
     PanelControl->SetBevelOuter(bvNone);
-    pbAceptar = new TBitBtn(PanelControl, QStringLiteral("&Aceptar"));
-    pbAceptar->SetName(QStringLiteral("pbAceptar"));
+    // Aceptar checks the pending row first and closes the window itself.
+    const TBotonesAceptarCancelar aceptarCancelar =
+        CrearBotonesAceptarCancelar(PanelControl, false);
+    pbAceptar = aceptarCancelar.Aceptar;
     pbAceptar->setToolTip(QStringLiteral("Aceptar los datos actuales"));
-    pbCancelar = new TBitBtn(PanelControl, QStringLiteral("&Cancelar"));
-    pbCancelar->SetName(QStringLiteral("pbCancelar"));
+    pbCancelar = aceptarCancelar.Cancelar;
     pbCancelar->setToolTip(QStringLiteral("Abandonar sin asignar los datos"));
-    pbCancelar->ModalResult = mrCancel;
-    pbCancelar->Cancel = true;
     pbRestablecer = new TBitBtn(PanelControl, QStringLiteral("&Restablecer"));
     pbRestablecer->SetName(QStringLiteral("pbRestablecer"));
     pbRestablecer->setToolTip(QStringLiteral("Restablecer los datos originales"));

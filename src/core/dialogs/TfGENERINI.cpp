@@ -6,6 +6,7 @@
 #include "core/dialogs/TStringGrid.h"
 #include "core/dialogs/TextosINI.h"
 #include "core/shell/framework/AspectoForm.h"
+#include "platform/ui/BotonesDialogo.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -66,22 +67,14 @@ TfGENERINI::TfGENERINI(QWidget* parent)
     StringGrid->SetName(QStringLiteral("StringGrid"));
     StringGrid->SetRowCount(1);
     StringGrid->setItemDelegateForColumn(0, new TDelegadoClaves(StringGrid));
-    pbAceptar = new TBitBtn(this, QStringLiteral("&Aceptar"));
-    pbAceptar->SetName(QStringLiteral("pbAceptar"));
-    pbAceptar->ModalResult = mrOk;
-    pbCancelar = new TBitBtn(this, QStringLiteral("&Cancelar"));
-    pbCancelar->SetName(QStringLiteral("pbCancelar"));
-    pbCancelar->ModalResult = mrCancel;
-    pbCancelar->Cancel = true;
+    const TBotonesAceptarCancelar aceptarCancelar = CrearBotonesAceptarCancelar(this);
+    pbAceptar = aceptarCancelar.Aceptar;
+    pbCancelar = aceptarCancelar.Cancelar;
 
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(pbAceptar);
-    botones->addWidget(pbCancelar);
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(Descripcion);
     principal->addWidget(StringGrid, 1);
-    principal->addLayout(botones);
+    principal->addLayout(FilaBotones({pbAceptar, pbCancelar}));
     resize(ScaleValue(420), ScaleValue(360));
     DoCreate();
 }

@@ -3,6 +3,7 @@
 #include "core/dialogs/PreparacionDialogos.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "platform/ui/Controles.h"
+#include "platform/ui/BotonesDialogo.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -35,27 +36,19 @@ TfGENESELE::TfGENESELE(QWidget* parent)
     Descripcion->setWordWrap(true);
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    pbAceptar = new TBitBtn(this, QStringLiteral("&Aceptar"));
-    pbAceptar->SetName(QStringLiteral("pbAceptar"));
-    pbAceptar->ModalResult = mrOk;
-    pbCancelar = new TBitBtn(this, QStringLiteral("&Cancelar"));
-    pbCancelar->SetName(QStringLiteral("pbCancelar"));
-    pbCancelar->ModalResult = mrCancel;
-    pbCancelar->Cancel = true;
+    const TBotonesAceptarCancelar aceptarCancelar = CrearBotonesAceptarCancelar(this);
+    pbAceptar = aceptarCancelar.Aceptar;
+    pbCancelar = aceptarCancelar.Cancelar;
     pbAceptar->setToolTip(QStringLiteral("Aceptar los datos actuales"));
     pbCancelar->setToolTip(QStringLiteral("Abandonar sin modificar la selección"));
     // A double click on a line confirms the choice.
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { ModalResult = mrOk; });
 
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(pbAceptar);
-    botones->addWidget(pbCancelar);
     auto* principal = new QVBoxLayout(this);
     principal->setMenuBar(MainMenu1);
     principal->addWidget(Descripcion);
     principal->addWidget(ListBox1, 1);
-    principal->addLayout(botones);
+    principal->addLayout(FilaBotones({pbAceptar, pbCancelar}));
     SetMultiSelect(false);
     resize(ScaleValue(320), ScaleValue(400));
     ConfigurarDialogo(this);

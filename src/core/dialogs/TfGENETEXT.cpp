@@ -3,6 +3,7 @@
 #include "core/dialogs/PreparacionDialogos.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "platform/ui/Controles.h"
+#include "platform/ui/BotonesDialogo.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -17,20 +18,12 @@ TfGENETEXT::TfGENETEXT(QWidget* parent)
     setWindowFlag(Qt::Dialog);
     Memo1 = new TMemo(this);
     Memo1->SetName(QStringLiteral("Memo1"));
-    pbAceptar = new TBitBtn(this, QStringLiteral("&Aceptar"));
-    pbAceptar->SetName(QStringLiteral("pbAceptar"));
-    pbAceptar->ModalResult = mrOk;
-    pbCancelar = new TBitBtn(this, QStringLiteral("&Cancelar"));
-    pbCancelar->SetName(QStringLiteral("pbCancelar"));
-    pbCancelar->ModalResult = mrCancel;
-    pbCancelar->Cancel = true;
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(pbAceptar);
-    botones->addWidget(pbCancelar);
+    const TBotonesAceptarCancelar aceptarCancelar = CrearBotonesAceptarCancelar(this);
+    pbAceptar = aceptarCancelar.Aceptar;
+    pbCancelar = aceptarCancelar.Cancelar;
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(Memo1, 1);
-    principal->addLayout(botones);
+    principal->addLayout(FilaBotones({pbAceptar, pbCancelar}));
     resize(ScaleValue(480), ScaleValue(360));
     ConfigurarDialogo(this);
     DoCreate();

@@ -3,6 +3,7 @@
 #include "core/dialogs/DialogosListas.h"
 #include "platform/ui/Controles.h"
 #include "core/dialogs/PreparacionDialogos.h"
+#include "platform/ui/BotonesDialogo.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -64,15 +65,11 @@ TfGENEXLIS::TfGENEXLIS(QWidget* parent)
     pb_AListaATodo = CrearBoton(
         this, QStringLiteral("pb_AListaATodo"), QStringLiteral("<<"),
         QStringLiteral("Pasar todos los elementos de la lista ListaB a la lista ListaA"));
-    pbAceptar = new TBitBtn(this, QStringLiteral("&Aceptar"));
-    pbAceptar->SetName(QStringLiteral("pbAceptar"));
+    const TBotonesAceptarCancelar aceptarCancelar = CrearBotonesAceptarCancelar(this);
+    pbAceptar = aceptarCancelar.Aceptar;
     pbAceptar->setToolTip(QStringLiteral("Aceptar los datos actuales"));
-    pbAceptar->ModalResult = mrOk;
-    pbCancelar = new TBitBtn(this, QStringLiteral("&Cancelar"));
-    pbCancelar->SetName(QStringLiteral("pbCancelar"));
+    pbCancelar = aceptarCancelar.Cancelar;
     pbCancelar->setToolTip(QStringLiteral("Abandonar sin asignar los datos"));
-    pbCancelar->ModalResult = mrCancel;
-    pbCancelar->Cancel = true;
     connect(pb_AListaB, &QPushButton::clicked, this, [this] { pb_AListaBClick(pb_AListaB); });
     connect(pb_AListaBTodo, &QPushButton::clicked, this,
             [this] { pb_AListaBTodoClick(pb_AListaBTodo); });

@@ -3,7 +3,7 @@
 // viewer and the detail grid, and the framework hooks these dialogs fill.
 #include "DialogosTestSupport.h"
 
-#include "core/data/components/TXOQDBGrid.h"
+#include "core/grid/TXOQDBGrid.h"
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQQuery.h"
 #include "core/data/components/TXOQTable.h"

@@ -468,3 +468,9 @@ QString TXOQTable::DecidirTamano(const QString& tipo, const QString& tamano) con
         return NumRegistrosBloqueInicial;
     return QStringLiteral("1000");
 }
+
+TXOQTable* TablaDeDataSet(const TDataSet* ds)
+{
+    const auto* ventana = dynamic_cast<const TXOQTableDataSet*>(ds);
+    return ventana ? ventana->Tabla() : nullptr;
+}

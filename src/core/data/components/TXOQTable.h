@@ -53,6 +53,9 @@ private:
     QVariantList m_parametros; // the values of the window statement's "?" marks
 };
 
+// The keyed table whose loaded window `ds` is; nullptr for any other dataset (or none).
+TXOQTable* TablaDeDataSet(const TDataSet* ds);
+
 // What the table needs to know of the grid that shows it (implemented by the data grid).
 class TXOQRejilla
 {

@@ -4,7 +4,6 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/components/SesionDatos.h"
-#include "core/shell/framework/UtilidadesVentanas.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/ADOQuery.h"
@@ -215,8 +214,7 @@ public:
     explicit TEdicionAdjuntos(TDataSet* ds)
         : m_ds(ds)
     {
-        if (auto* ventana = dynamic_cast<TXOQTableDataSet*>(ds))
-            m_tabla = ventana->Tabla();
+        m_tabla = TablaDeDataSet(ds);
     }
     void BorrarPrimera()
     {
@@ -246,8 +244,8 @@ void TModuloDatos::SetFotoEnBLOBTAB(TDataSet* Tabla, TDataSet* Blobtab, QObject*
     if (Tabla == nullptr || Blobtab == nullptr)
         return;
     QString tabla;
-    if (auto* t = dynamic_cast<TXOQTableDataSet*>(Tabla))
-        tabla = t->Tabla()->TableName();
+    if (TXOQTable* t = TablaDeDataSet(Tabla))
+        tabla = t->TableName();
     else if (auto* q = dynamic_cast<TADOQuery*>(Tabla))
         tabla = TablaSentenciaSQL(q->SQL().Text());
     if (tabla.isEmpty())
@@ -317,7 +315,7 @@ void TModuloDatos::GetFotoEnBLOBTAB(const QString& NombreTabla, const QString& C
     if (archivo.isEmpty())
         return;
     // The reader knows the picture by its content; the named formats are the fall-back.
-    bool cargada = LoadFromFile(Imagen, archivo);
+    bool cargada = Imagen->LoadFromFile(archivo);
     for (const char* formato : {"BMP", "JPG", "PNG"}) {
         QImage imagen;
         if (!cargada && imagen.load(archivo, formato)) {

@@ -3,7 +3,7 @@
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/TModuloDatos.h"
-#include "core/shell/framework/AspectoForm.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "platform/ui/DialogosEstandar.h"
 
 #include <QGuiApplication>
@@ -39,12 +39,14 @@ void TModuloDatos::CrearComponentesCompartidos()
 
 void TModuloDatos::IniciarFontDialog()
 {
+    const auto& escalar = InteraccionDatos().EscalarTamano;
+    const auto escala = [&escalar](int valor) { return escalar ? escalar(valor) : valor; };
     const QFont aplicacion = QGuiApplication::font();
     QFont fuente(aplicacion.family());
     if (aplicacion.pointSize() > 0)
-        fuente.setPointSize(ScaleValue(aplicacion.pointSize()));
+        fuente.setPointSize(escala(aplicacion.pointSize()));
     else if (aplicacion.pixelSize() > 0)
-        fuente.setPixelSize(ScaleValue(aplicacion.pixelSize()));
+        fuente.setPixelSize(escala(aplicacion.pixelSize()));
     FontDialog1->Font = fuente;
 }
 

@@ -1,5 +1,6 @@
 // Export of a header dataset (and each header's lines) to an Excel workbook, streamed row by
 // row so that large tables keep a constant memory.
+#include "core/data/components/RecorridoTabla.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
@@ -18,25 +19,6 @@ bool Tiene(const QString& Opciones, const char* opcion)
 {
     return Opciones.contains(QLatin1String(opcion));
 }
-
-// A dataset read from its first row: a keyed table through its own window reads.
-class TFilas
-{
-public:
-    explicit TFilas(TDataSet* ds)
-        : m_ds(ds)
-    {
-        if (auto* ventana = dynamic_cast<TXOQTableDataSet*>(ds))
-            m_tabla = ventana->Tabla();
-    }
-    void First() { m_tabla ? m_tabla->First() : m_ds->First(); }
-    void Next() { m_tabla ? m_tabla->Next() : m_ds->Next(); }
-    bool Eof() { return m_tabla ? m_tabla->Eof() : m_ds->Eof(); }
-
-private:
-    TDataSet* m_ds;
-    TXOQTable* m_tabla = nullptr;
-};
 
 bool EsFechaHora(TFieldType t)
 {
@@ -249,7 +231,7 @@ void TModuloDatos::ExportarRegistrosAExcel(TDataSet* DataSetCab, TDataSet* DataS
             AnchosColumnas(excel, cabecera);
         excel.IniciarDatosHoja();
         TEscritorFilas filas(excel, *this);
-        TFilas cab(DataSetCab);
+        TRecorridoTabla cab(DataSetCab);
         const int total = DataSetCab->RecordCount();
         int n = 0;
         for (cab.First(); !cab.Eof(); cab.Next()) {
@@ -266,7 +248,7 @@ void TModuloDatos::ExportarRegistrosAExcel(TDataSet* DataSetCab, TDataSet* DataS
                 continue;
             if (titulos)
                 filas.Titulos(lineas);
-            TFilas lin(DataSetLin);
+            TRecorridoTabla lin(DataSetLin);
             for (lin.First(); !lin.Eof(); lin.Next())
                 filas.Datos(lineas);
         }

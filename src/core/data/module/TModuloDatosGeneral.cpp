@@ -3,7 +3,7 @@
 #include "core/data/module/ClaveAcceso.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
-#include "core/shell/framework/CreacionBaseDatos.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/EncriptadorXOQ.h"
@@ -69,7 +69,8 @@ bool TModuloDatos::AsegurarTabla(const QString& NombreTabla)
     if (CreacionTabla)
         return CreacionTabla(NombreTabla, QLatin1Char('?') + conexion->DatabaseName());
     QString tabla = NombreTabla;
-    return CreacionTablaOK(tabla, *conexion, {}, CodigoEmpresaActiva);
+    const auto& crear = InteraccionDatos().CreacionTablaOK;
+    return crear && crear(tabla, *conexion, CodigoEmpresaActiva);
 }
 
 void TModuloDatos::ModuloDatosCreate()

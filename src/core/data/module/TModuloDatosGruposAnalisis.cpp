@@ -4,7 +4,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/TablasTemporales.h"
-#include "core/shell/framework/CursorEspera.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DataSet.h"
@@ -511,7 +511,7 @@ void TModuloDatos::CopiarGAEnTabla(TXOQTable* Tabla, TDBGrid* ElGrid)
         "¿Desea sobreescribir los grupos de análisis en aquellos registros que ya existan?"));
     const QString tabla = NombreTablaOriginal(Tabla->TableName());
     CreacionTablasSentenciaSQL(QStringLiteral("SELECT * FROM GRANTAB"), QStringLiteral("Database"));
-    TCursorEspera cursor;
+    TEsperaDatos cursor;
     // All rows get the groups or none does.
     QString error;
     const auto copiarEn = [&](const QString& clave) {
@@ -561,7 +561,7 @@ void TModuloDatos::EliminarGADeTabla(TXOQTable* Tabla, TDBGrid* ElGrid)
         "¿Desea eliminar todos los valores de los grupos seleccionados (Pulse \"No\" si sólo "
         "desea eliminar los valores seleccionados)?"));
     const QString tabla = NombreTablaOriginal(Tabla->TableName());
-    TCursorEspera cursor;
+    TEsperaDatos cursor;
     QString error;
     const auto eliminarEn = [&](const QString& clave) {
         for (const TGrupoSeleccionado& g : grupos) {

@@ -4,7 +4,7 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/routines/RutinasComunes.h"
-#include "core/shell/framework/GestionExcepciones.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/RutinasGenerales.h"

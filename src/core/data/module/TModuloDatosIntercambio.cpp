@@ -2,11 +2,12 @@
 // clipboard, a new row from a record text, the copy of same-named fields and the copy of a
 // range of rows to the same table of another database.
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/RecorridoTabla.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/TablasTemporales.h"
-#include "core/shell/framework/CursorEspera.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/data/components/SesionDatos.h"
 #include "platform/db/dataset/DataSet.h"
 
@@ -43,30 +44,6 @@ QString TextoHora(const TField* f)
 {
     return f->IsNull() ? QString() : f->AsDateTime().time().toString(QStringLiteral("hh:mm:ss"));
 }
-
-// A dataset read from its first row: a keyed table through its own window reads.
-class TRecorrido
-{
-public:
-    explicit TRecorrido(TDataSet* ds)
-        : m_ds(ds)
-    {
-        if (auto* ventana = dynamic_cast<TXOQTableDataSet*>(ds))
-            m_tabla = ventana->Tabla();
-    }
-    void First() { m_tabla ? m_tabla->First() : m_ds->First(); }
-    void Next() { m_tabla ? m_tabla->Next() : m_ds->Next(); }
-    bool Eof() { return m_tabla ? m_tabla->Eof() : m_ds->Eof(); }
-    void Append() { m_tabla ? m_tabla->Append() : m_ds->Append(); }
-    void Post() { m_tabla ? m_tabla->Post() : m_ds->Post(); }
-    int CamposIndice() const { return m_tabla ? m_tabla->IndexFieldCount() : 0; }
-    bool Filtered() const { return m_tabla ? m_tabla->Filtered() : m_ds->Filtered(); }
-    void SetFiltered(bool v) { m_tabla ? m_tabla->SetFiltered(v) : m_ds->SetFiltered(v); }
-
-private:
-    TDataSet* m_ds;
-    TXOQTable* m_tabla = nullptr;
-};
 
 struct TSeparadores {
     QString S; // field separator
@@ -213,10 +190,10 @@ void TModuloDatos::ExportarRegistros(TDataSet* DataSetCab, TDataSet* DataSetLin,
                          QStringLiteral("¿Desea incluir la definición del formato de los campos?"),
                          QStringLiteral("NO"), respuesta) == QLatin1String("SI");
     }
-    TCursorEspera cursor;
+    TEsperaDatos cursor;
     QTextStream salida(&archivo);
     salida.setEncoding(QStringConverter::System);
-    TRecorrido cab(DataSetCab);
+    TRecorridoTabla cab(DataSetCab);
     const int k = DataSetLin ? cab.CamposIndice() : 0;
     if (conFormato) {
         salida << QStringLiteral("CamposCabecera=") << ListaCampos(DataSetCab, sep, k) << kCRLF;
@@ -227,7 +204,7 @@ void TModuloDatos::ExportarRegistros(TDataSet* DataSetCab, TDataSet* DataSetLin,
         salida << LineaExportada(DataSetCab, sep, k) << kCRLF;
         if (!DataSetLin || !DataSetLin->Active())
             continue;
-        TRecorrido lin(DataSetLin);
+        TRecorridoTabla lin(DataSetLin);
         for (lin.First(); !lin.Eof(); lin.Next())
             salida << LineaExportada(DataSetLin, sep, 0) << kCRLF;
     }
@@ -284,8 +261,8 @@ QString TModuloDatos::ImportarRegistros(TDataSet* DataSetCab, TDataSet* DataSetL
             primera = 2;
         }
     }
-    TCursorEspera cursor;
-    TRecorrido cab(DataSetCab);
+    TEsperaDatos cursor;
+    TRecorridoTabla cab(DataSetCab);
     // The filter hides nothing while importing; it is given back as it was.
     const bool filtrada = cab.Filtered();
     cab.SetFiltered(false);
@@ -303,7 +280,7 @@ QString TModuloDatos::ImportarRegistros(TDataSet* DataSetCab, TDataSet* DataSetL
         const QString M = k < valores.size() ? valores[k] : QString();
         const bool esLinea = DataSetLin && M != QLatin1String("0");
         TDataSet* destino = esLinea ? DataSetLin : DataSetCab;
-        TRecorrido filas(destino);
+        TRecorridoTabla filas(destino);
         try {
             filas.Append();
             LlenarFila(destino, valores, esLinea ? L : H, sep, k, DataSetLin != nullptr, nuevo,
@@ -399,7 +376,7 @@ void TModuloDatos::PegarRegistroDelBuffer(TDataSet* DataSet, const QString& Opci
         }
     }
     const QStringList valores = BufferRegistro.split(QLatin1Char('|'));
-    TRecorrido recorrido(DataSet);
+    TRecorridoTabla recorrido(DataSet);
     const int indice = Tiene(Opciones, "SinIndices") ? recorrido.CamposIndice() : 0;
     for (int i = 0; i < DataSet->FieldCount() && i < valores.size(); ++i) {
         if (i < indice)
@@ -476,7 +453,7 @@ bool TModuloDatos::CopiarRegistros(TXOQTable* TablaOrigen, TXOQTable* TablaDesti
 {
     if (!TablaOrigen || !TablaDestino || !TablaOrigen->Database() || !TablaDestino->Database())
         return false;
-    TCursorEspera cursor;
+    TEsperaDatos cursor;
     // Table names with their owner, so that the database name before them makes a
     // three-part name.
     const auto T = [](TXOQTable* t) {

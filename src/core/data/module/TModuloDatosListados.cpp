@@ -4,7 +4,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/TablasTemporales.h"
-#include "core/shell/framework/CursorEspera.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "platform/base/MessageSink.h"
 #include "platform/db/dataset/DataSet.h"
 #include "platform/report/DestinosInforme.h"
@@ -271,7 +271,7 @@ bool TModuloDatos::EliminacionMultipleRegistros(TDataSet* Tabla, const QString& 
     bool correcto = true;
     QString incidencias;
     {
-        TCursorEspera cursor;
+        TEsperaDatos cursor;
         EsEliminacionMultiple = true;
         mensajeria.InicializarListaMensajes(QStringLiteral("ON"));
         Tabla->First();

@@ -221,8 +221,8 @@ int TModuloDatos::IndiceCampo(TDataSet* Tabla, const QString& Campo)
 QString TModuloDatos::PosicionActual(TDataSet* DataSet)
 {
     QString tabla;
-    if (auto* t = dynamic_cast<TXOQTableDataSet*>(DataSet))
-        tabla = t->Tabla()->TableName();
+    if (TXOQTable* t = TablaDeDataSet(DataSet))
+        tabla = t->TableName();
     else if (auto* q = dynamic_cast<TADOQuery*>(DataSet))
         tabla = TablaSentenciaSQL(q->SQL().Text());
     if (tabla.isEmpty() || DataSet == nullptr || !DataSet->Active())

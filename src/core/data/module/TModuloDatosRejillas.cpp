@@ -3,12 +3,11 @@
 
 #include "core/data/module/TModuloDatos.h"
 
-#include "core/data/components/TXOQDBGrid.h"
+#include "core/grid/TXOQDBGrid.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TablasTemporales.h"
-#include "core/shell/framework/ConfiguracionForm.h"
-#include "core/shell/framework/TfGENEINIC.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "platform/db/dataset/DatabaseError.h"
 #include "platform/db/dataset/Field.h"
 
@@ -184,11 +183,8 @@ void TModuloDatos::AplicarConfiguracionGrid(const QString& NombreForm, TXOQDBGri
     } catch (const std::exception&) {
         MensajeAviso("¡Imposible restablecer la configuración de la rejilla!");
     }
-    if (fGENEINIC) {
-        ReasignaVisible(*fGENEINIC, grid->parent());
-        if (fGENEINIC->SetInternacionalizacion)
-            fGENEINIC->SetInternacionalizacion(grid->parent());
-    }
+    if (const auto& reasignar = InteraccionDatos().ReasignarVentana)
+        reasignar(grid->parent());
 }
 
 void TModuloDatos::GuardarRejillaCambiada(QObject* Sender, int, int)

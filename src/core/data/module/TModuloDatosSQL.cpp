@@ -2,7 +2,7 @@
 #include "core/data/module/TModuloDatos.h"
 
 #include "core/data/routines/RutinasComunes.h"
-#include "core/shell/framework/CreacionBaseDatos.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/db/SqlConnection.h"
@@ -399,8 +399,8 @@ bool TModuloDatos::CreacionTablasSentenciaSQL(const QString& SentenciaSQL,
         if (CreacionTabla) {
             resultado = CreacionTabla(tabla, QLatin1Char('?') + database);
         } else {
-            resultado = conexion != nullptr &&
-                        CreacionTablaOK(tabla, *conexion, QString(), CodigoEmpresaActiva);
+            const auto& crear = InteraccionDatos().CreacionTablaOK;
+            resultado = conexion != nullptr && crear && crear(tabla, *conexion, CodigoEmpresaActiva);
         }
     }
     return resultado;

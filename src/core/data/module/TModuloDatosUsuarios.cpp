@@ -2,7 +2,8 @@
 #include "core/data/module/ClaveAcceso.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
-#include "core/shell/framework/TfGENEINIC.h"
+#include "core/data/module/InteraccionDatos.h"
+#include "core/data/components/SesionDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/base/MessageSink.h"
@@ -167,9 +168,9 @@ QString TModuloDatos::TipoAccesoPrograma(const QString& CodUsuario, const QStrin
     const QStringList listaNo = Lineas(noAccesibles);
     const QStringList listaSolo = Lineas(soloLectura);
     QString tipo = kNinguno;
+    const auto& grupos = InteraccionDatos().ListaGruposPrograma;
     const QString grupo =
-        fGENEINIC ? ValorClave(titulo, fGENEINIC->ListaGruposPrograma.join(QStringLiteral("\r\n")))
-                  : QString();
+        grupos ? ValorClave(titulo, grupos().join(QStringLiteral("\r\n"))) : QString();
     if (grupo.contains(QLatin1Char(','))) {
         bool todosNo = true;
         for (const QString& miembro : grupo.split(QLatin1Char(',')))

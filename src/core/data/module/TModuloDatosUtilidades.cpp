@@ -3,7 +3,7 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
-#include "core/shell/framework/CursorEspera.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "platform/base/MessageSink.h"
 #include "platform/db/dataset/ADOQuery.h"
 #include "platform/report/DestinosInforme.h"
@@ -111,7 +111,7 @@ QString TModuloDatos::ListaParaComboBox(const QString& NombreTabla, const QStrin
                                         const QString& ValoresFijos, const QString& FiltroWhere,
                                         const QString& Opciones)
 {
-    TCursorEspera cursor;
+    TEsperaDatos cursor;
     QString separador = kCRLF;
     if (Opciones.contains(QLatin1String("Separador=")))
         separador = ValorOpcion(Opciones, QStringLiteral("Separador"));

@@ -4,7 +4,7 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
-#include "core/shell/framework/CursorEspera.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/EncriptadorXOQ.h"
@@ -375,7 +375,7 @@ void TModuloDatos::CreacionRevisionDocumentoWord(TXOQTable* TablaCabecera, TXOQT
             TablaLineas->GotoBookmark(marca);
         }
     }
-    TCursorEspera cursor;
+    TEsperaDatos cursor;
     office::AbrirDocumentoWord(documento, valores);
     SetArchivoEnBLOBTAB(tabla, clave, idObjeto, QStringLiteral("DOC"), documento);
     QFile::remove(documento);
@@ -477,7 +477,7 @@ void TModuloDatos::MostrarDashboardSB(const QString& Parametros, const QString& 
     if (aspectos.contains(cfg.AspectoAplicacion))
         argumentos << QStringLiteral("A=") + cfg.AspectoAplicacion;
     {
-        TCursorEspera cursor;
+        TEsperaDatos cursor;
         EjecutarYEsperar(cfg.CarpetaPrograma + QStringLiteral("SmartBoard/SmartBoard"), argumentos);
     }
     QFile::remove(archivo);

@@ -3,8 +3,8 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
-#include "core/shell/framework/TfGENEINIC.h"
-#include "core/shell/framework/UtilidadesFramework.h"
+#include "core/data/module/InteraccionDatos.h"
+#include "core/data/components/SesionDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/base/MessageSink.h"
 #include "platform/db/SqlCatalogue.h"
@@ -303,7 +303,8 @@ QString ListaCamposTabla(TModuloDatos& Modulo, const QString& NombreTabla,
 
 bool AbrirEIniciarTablaOK(TXOQTable* Tabla)
 {
-    if (!Tabla || !fGENEINIC)
+    const auto& apertura = InteraccionDatos().AperturaTablaOK;
+    if (!Tabla || !apertura)
         return false;
     const bool abierta = Tabla->Active();
     try {
@@ -312,7 +313,7 @@ bool AbrirEIniciarTablaOK(TXOQTable* Tabla)
         // A look-up works on the whole table; a filter that cannot be switched off does not
         // stop it from opening.
     }
-    if (!fGENEINIC->AperturaTablaOK(Tabla))
+    if (!apertura(Tabla))
         return false;
     try {
         if (Tabla->IndexFieldCount() > 0) {

@@ -2,6 +2,7 @@
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/base/Proceso.h"
 #include "platform/base/Registro.h"
+#include "platform/base/SistemaOperativo.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -238,4 +239,17 @@ bool EsCampoNoVisibleUsuarioActual(const QString& Campo)
 void EstablecerCampoNoVisibleUsuarioActual(std::function<bool(const QString&)> consulta)
 {
     ConsultaCampoNoVisible() = std::move(consulta);
+}
+
+QString GetMACAddress(const QString& Opciones)
+{
+    QString mac = TSistemaOperativo::Actual().DireccionMAC();
+    const bool ninguna = mac == QLatin1String("000000000000");
+    if (Opciones.contains(QLatin1String("SinSeparadores")))
+        return mac;
+    if (ninguna)
+        return {};
+    for (qsizetype i = mac.size() - 2; i > 0; i -= 2)
+        mac.insert(i, QLatin1Char('-'));
+    return mac;
 }

@@ -136,6 +136,9 @@ int ResolucionPantallaVertical();
 QString DescripcionWindows();
 bool NombreYDireccionEquipo(QString& Nombre, QString& Direccion, QString& Error);
 QObject* BuscarComponente(QObject* Padre, const QString& Nombre, bool Recursivo);
+// The computer's network adapter address as six upper-case hex pairs joined by "-", empty when
+// it has none; with "SinSeparadores" in Opciones without the "-", and "000000000000" when none.
+QString GetMACAddress(const QString& Opciones);
 
 // Whether a field is hidden for the active user. The central data module installs its own
 // answer; until then no field is hidden.

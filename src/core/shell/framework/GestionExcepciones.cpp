@@ -9,12 +9,6 @@
 
 namespace {
 
-TRegistroIncidencia& RegistroIncidencia()
-{
-    static TRegistroIncidencia registro;
-    return registro;
-}
-
 bool Contiene(const QString& texto, const char* buscado)
 {
     return texto.contains(QLatin1String(buscado));
@@ -139,11 +133,6 @@ TTraduccionExcepcion TraducirExcepcion(const QString& Texto)
         r.Traduccion = Texto;
     }
     return r;
-}
-
-void EstablecerRegistroIncidencia(TRegistroIncidencia registro)
-{
-    RegistroIncidencia() = std::move(registro);
 }
 
 void GestionExcepciones(const TOrigenExcepcion& Origen, const QString& Texto)

@@ -4,6 +4,9 @@
 // ("Advertencia", "Error", "IGNORAR"), shows it accordingly and records an incident for errors
 // (for every exception when the capture level "NivelCapturaIncidencias" is "Maximo").
 
+// Incidents are recorded through the sink of the data layer (EstablecerRegistroIncidencia).
+#include "core/data/module/InteraccionDatos.h"
+
 #include <QString>
 #include <functional>
 
@@ -21,10 +24,5 @@ struct TOrigenExcepcion {
     bool EsRejilla = false;              // raised by a data grid
     std::function<void()> CerrarVentana; // closes the window that owns the grid
 };
-
-// Records an incident (description, origin). The central data module installs its own; until
-// then nothing is recorded.
-using TRegistroIncidencia = std::function<void(const QString& descripcion, const QString& origen)>;
-void EstablecerRegistroIncidencia(TRegistroIncidencia registro);
 
 void GestionExcepciones(const TOrigenExcepcion& Origen, const QString& Texto);

@@ -2,6 +2,8 @@
 
 #include "platform/ui/Form.h"
 
+#include <algorithm>
+
 TRegistroClases& TRegistroClases::Instance()
 {
     static TRegistroClases registro;
@@ -13,15 +15,33 @@ void TRegistroClases::RegistrarVentana(const QString& Clase, TFabricaVentana Fab
     m_ventanas.insert(Clase, std::move(Fabrica));
 }
 
-void TRegistroClases::RegistrarModulo(const QString& Clase, TFabricaModulo Fabrica)
+void TRegistroClases::RegistrarModulo(const QString& Clase, TFabricaModulo Fabrica,
+                                      TMomentoModulo Momento)
 {
+    // Registered again: the factory and moment change, its place in the order does not.
+    auto orden = std::find_if(m_ordenModulos.begin(), m_ordenModulos.end(),
+                              [&Clase](const auto& m) { return m.first == Clase; });
+    if (orden == m_ordenModulos.end())
+        m_ordenModulos.append({Clase, Momento});
+    else
+        orden->second = Momento;
     m_modulos.insert(Clase, std::move(Fabrica));
+}
+
+QStringList TRegistroClases::Modulos(TMomentoModulo Momento) const
+{
+    QStringList clases;
+    for (const auto& [clase, momento] : m_ordenModulos)
+        if (momento == Momento)
+            clases << clase;
+    return clases;
 }
 
 void TRegistroClases::Eliminar(const QString& Clase)
 {
     m_ventanas.remove(Clase);
     m_modulos.remove(Clase);
+    m_ordenModulos.removeIf([&Clase](const auto& m) { return m.first == Clase; });
     m_instancias.remove(Clase);
 }
 

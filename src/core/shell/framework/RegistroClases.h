@@ -17,13 +17,20 @@ class TForm;
 using TFabricaVentana = std::function<TForm*(QWidget* Owner)>;
 using TFabricaModulo = std::function<QObject*(QObject* Owner)>;
 
+// When the main window creates an area data module: with the others, or after the production
+// launch form (a module that works on that form).
+enum class TMomentoModulo { ConLosDemas, TrasVentanaLanzamiento };
+
 class TRegistroClases
 {
 public:
     static TRegistroClases& Instance();
 
     void RegistrarVentana(const QString& Clase, TFabricaVentana Fabrica);
-    void RegistrarModulo(const QString& Clase, TFabricaModulo Fabrica);
+    // Area data modules are created in the order they were first registered (the order of the
+    // areas' registration functions), each at its moment.
+    void RegistrarModulo(const QString& Clase, TFabricaModulo Fabrica,
+                         TMomentoModulo Momento = TMomentoModulo::ConLosDemas);
     // Forgets a class (tests).
     void Eliminar(const QString& Clase);
 
@@ -33,6 +40,8 @@ public:
     // the caller.
     TForm* CrearVentana(const QString& Clase, QWidget* Owner = nullptr) const;
     QObject* CrearModulo(const QString& Clase, QObject* Owner = nullptr) const;
+    // The data module classes of a moment, in registration order.
+    QStringList Modulos(TMomentoModulo Momento) const;
 
     // The global instance variable of a class ("TMDAlmacen" -> its module, "TfFACTCLIE" -> its
     // current window); null when none lives.
@@ -43,6 +52,7 @@ private:
     TRegistroClases() = default;
     QHash<QString, TFabricaVentana> m_ventanas;
     QHash<QString, TFabricaModulo> m_modulos;
+    QList<QPair<QString, TMomentoModulo>> m_ordenModulos;
     QHash<QString, QPointer<QObject>> m_instancias;
 };
 

@@ -5,7 +5,7 @@
 #include "core/data/components/TXOQQuery.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TablasTemporales.h"
-#include "core/data/components/TXOQDBGrid.h"
+#include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/AperturaTablas.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "platform/ui/Form.h"
@@ -16,6 +16,7 @@
 #include "core/shell/startup/ConsultaIA.h"
 #include "platform/helperlib/AlmacenCertificados.h"
 #include "platform/helperlib/OperacionesPDF.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "platform/report/Informe.h"
 #include "core/shell/framework/ConfiguracionForm.h"
@@ -33,6 +34,8 @@
 #include "platform/db/dataset/DatabaseError.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -130,8 +133,41 @@ TfGENEINIC::TfGENEINIC(QWidget* parent)
         };
     if (!TXOQDBGrid::HookIA)
         TXOQDBGrid::HookIA = ConsultarIA;
+    InstalarInteraccionDatos();
     if (!fGENEINIC)
         fGENEINIC = this;
+}
+
+void TfGENEINIC::InstalarInteraccionDatos()
+{
+    // The hooks reach the framework form in use when they are called (none: nothing done), so
+    // installing them again for a later form changes nothing.
+    TInteraccionDatos& i = InteraccionDatos();
+    i.IniciarEspera = [] {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    };
+    i.TerminarEspera = [] {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::restoreOverrideCursor();
+    };
+    i.EscalarTamano = [](int Valor) { return ScaleValue(Valor); };
+    i.ReasignarVentana = [](QObject* Ventana) {
+        if (!fGENEINIC)
+            return;
+        ReasignaVisible(*fGENEINIC, Ventana);
+        if (fGENEINIC->SetInternacionalizacion)
+            fGENEINIC->SetInternacionalizacion(Ventana);
+    };
+    i.AperturaTablaOK = [](TXOQTable* Tabla) {
+        return fGENEINIC && fGENEINIC->AperturaTablaOK(Tabla);
+    };
+    i.CreacionTablaOK = [](QString& Tabla, TSqlConnection& Conexion, int CodEmpresa) {
+        return ::CreacionTablaOK(Tabla, Conexion, QString(), CodEmpresa);
+    };
+    i.ListaGruposPrograma = [] {
+        return fGENEINIC ? fGENEINIC->ListaGruposPrograma : QStringList();
+    };
 }
 
 TfGENEINIC::~TfGENEINIC()

@@ -37,6 +37,9 @@ public:
     // the program) and leaves InicioCorrecto false.
     Q_INVOKABLE void FormCreate(QObject* Sender = nullptr);
     Q_INVOKABLE void FormActivate(QObject* Sender = nullptr);
+    // Plugs the framework's wait cursor, sizes, table opening and creation, window rules and
+    // program groups into the data layer's hooks (InteraccionDatos.h); the constructor does.
+    static void InstalarInteraccionDatos();
     bool InicioCorrecto = false;
 
     // The data session this form created, and its three connections under their usual names:

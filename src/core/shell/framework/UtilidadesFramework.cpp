@@ -1,7 +1,6 @@
 #include "core/shell/framework/UtilidadesFramework.h"
 
 #include "core/data/routines/RutinasComunes.h"
-#include "platform/base/SistemaOperativo.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -60,19 +59,6 @@ QString GetEntradaXOQWINMAP(const QStringList& ListaAyuda, int Id)
 QString GetUNCName(const QString& LocalPath)
 {
     return LocalPath;
-}
-
-QString GetMACAddress(const QString& Opciones)
-{
-    QString mac = TSistemaOperativo::Actual().DireccionMAC();
-    const bool ninguna = mac == QLatin1String("000000000000");
-    if (Opciones.contains(QLatin1String("SinSeparadores")))
-        return mac;
-    if (ninguna)
-        return {};
-    for (qsizetype i = mac.size() - 2; i > 0; i -= 2)
-        mac.insert(i, QLatin1Char('-'));
-    return mac;
 }
 
 QString GetSeccionesTexto(const QString& Texto)

@@ -45,9 +45,6 @@ QString GetEntradaXOQWINMAP(const QStringList& ListaAyuda, int Id);
 // The network form of a path on a mapped drive. Drives are not mapped to network shares on
 // this platform, so the path comes back unchanged, as when the service fails.
 QString GetUNCName(const QString& LocalPath);
-// The computer's network adapter address as six upper-case hex pairs joined by "-", empty when
-// it has none; with "SinSeparadores" in Opciones without the "-", and "000000000000" when none.
-QString GetMACAddress(const QString& Opciones);
 // The section names of an INI-like text, each followed by CR LF.
 QString GetSeccionesTexto(const QString& Texto);
 // The short name of a configuration parameter: "PathBaseDatosGeneral" gives "PBDGeneral".

@@ -53,14 +53,6 @@ namespace
 
 const QString kCaptionBase = QStringLiteral("Telvan ERP - ");
 
-// The area data modules, in creation order, between TModuloDatos and the launch form.
-const char* const kModulosArea[] = {
-    "TMDAlmacen",      "TMDAlmacenExt",  "TMDFacturacion", "TMDFacturacionExt", "TMDPedidos",
-    "TMDContabilidad", "TMDOdette",      "TMDOdetteExt",   "TMDEfectos",        "TMDCalidad",
-    "TMDOfertas",      "TMDCompras",     "TMDComprasExt",  "TMDPresencia",      "TMDPresenciaExt",
-    "TMDProduccion",   "TMDFabricacion", "TMDPuntoVenta",  "TMDEnvioBatuz",     "TMDCFactura",
-    "TMDCFacturaExt",  "TMDTicketBAI",   "TMDSDH",         "TMDCommonTarvelo"};
-
 // The rights checked at the first show and the items each refused one disables (captions,
 // item names or window names).
 struct TDerechoMenu {
@@ -519,8 +511,10 @@ void TfKMUVMENU::CrearModulosDatos()
         registro.Instancia(clase) = modulo;
         return modulo;
     };
-    for (const char* clase : kModulosArea)
-        crear(QString::fromLatin1(clase));
+    // The areas' modules in the order the areas registered them (each area after those it
+    // builds on), between TModuloDatos and the launch form.
+    for (const QString& clase : registro.Modulos(TMomentoModulo::ConLosDemas))
+        crear(clase);
     QObject* comun = registro.InstanciaDe(QStringLiteral("TMDCommonTarvelo"));
     if (TieneOperacion(comun, "SetConnection(QString,QString)")) {
         const QString cadena = fGENEINIC ? fGENEINIC->GetADOConnectionString(
@@ -535,7 +529,8 @@ void TfKMUVMENU::CrearModulosDatos()
         RegistrarModuloDatos(lanzamiento);
         registro.Instancia(QStringLiteral("TfPRODLANZ")) = lanzamiento;
     }
-    crear(QStringLiteral("TMDFabricacionExt"));
+    for (const QString& clase : registro.Modulos(TMomentoModulo::TrasVentanaLanzamiento))
+        crear(clase);
 }
 
 TfKMUVMENU::TResultadoActivacion TfKMUVMENU::ActivarEmpresa()

@@ -584,6 +584,20 @@ void TField::SetAsFloat(double value)
     SetValue(value);
 }
 
+TImporte TField::AsCurrency() const
+{
+    const QVariant& v = m_dataSet->FieldValue(m_index);
+    TImporte importe;
+    if (v.typeId() == QMetaType::QString && TImporte::LeerTextoSQL(v.toString(), importe))
+        return importe;
+    return TImporte::DeDouble(AsFloat());
+}
+
+void TField::SetAsCurrency(const TImporte& value)
+{
+    SetValue(value.AVariant());
+}
+
 QDateTime TField::AsDateTime() const
 {
     const QVariant& v = m_dataSet->FieldValue(m_index);

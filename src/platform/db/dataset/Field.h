@@ -5,6 +5,8 @@
 // it reads and writes the record buffer its dataset makes active (current row, the row being
 // edited or inserted, the row being calculated or filtered).
 
+#include "platform/base/Importe.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -104,8 +106,11 @@ public:
     void SetAsLargeInt(qint64 value);
     double AsFloat() const;
     void SetAsFloat(double value);
-    double AsCurrency() const { return AsFloat(); }
-    void SetAsCurrency(double value) { SetAsFloat(value); }
+    // Amounts: a decimal text (how some drivers give decimal columns) is read exactly, any
+    // other value through AsFloat and its shortest round-trip text; null is 0. Written as the
+    // amount's value.
+    TImporte AsCurrency() const;
+    void SetAsCurrency(const TImporte& value);
     QDateTime AsDateTime() const;
     void SetAsDateTime(const QDateTime& value);
     bool AsBoolean() const;

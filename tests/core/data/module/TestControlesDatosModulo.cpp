@@ -4,7 +4,7 @@
 #include "ModuloDatosFixture.h"
 #include "core/data/module/RutinasRejilla.h"
 
-#include "core/data/components/TXOQDBGrid.h"
+#include "core/grid/TXOQDBGrid.h"
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"

@@ -2,7 +2,7 @@
 // opens again (also after a field was renamed), deleted on request; the exchange text; fitting
 // the columns to the grid.
 #include "ModuloDatosFixture.h"
-#include "core/data/components/TXOQDBGrid.h"
+#include "core/grid/TXOQDBGrid.h"
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
 #include "platform/db/dataset/Field.h"

@@ -1,4 +1,5 @@
 #include "core/shell/framework/UtilidadesFramework.h"
+#include "core/data/routines/RutinasComunes.h"
 
 #include "platform/base/SistemaOperativo.h"
 #include "support/TempFolder.h"

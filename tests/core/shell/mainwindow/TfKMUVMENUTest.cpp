@@ -175,14 +175,17 @@ TEST_F(TfKMUVMENUCambio, LaMismaEmpresaNoHaceNada)
     EXPECT_TRUE(m_mensajes.Shown().isEmpty());
 }
 
-TEST_F(TfKMUVMENUTest, ModulosDeDatosEnSuOrdenYLosAusentesSeSaltan)
+TEST_F(TfKMUVMENUTest, ModulosDeDatosEnElOrdenDeRegistroYLosDelLanzamientoAlFinal)
 {
-    for (const char* c :
-         {"TMDFabricacionExt", "TMDTicketBAI", "TMDAlmacen", "TMDCommonTarvelo", "TMDPedidos"})
+    // The module of the launch form is registered first and still comes after the others; a
+    // module registered again keeps its first place.
+    Modulo("TMDFabricacionExt", TMomentoModulo::TrasVentanaLanzamiento);
+    for (const char* c : {"TMDTicketBAI", "TMDAlmacen", "TMDCommonTarvelo", "TMDPedidos"})
         Modulo(c);
+    Modulo("TMDTicketBAI");
     ASSERT_TRUE(PrimerInicio());
-    EXPECT_EQ(OrdenCreacion(), QStringList({"TMDAlmacen", "TMDPedidos", "TMDTicketBAI",
-                                            "TMDCommonTarvelo", "TMDFabricacionExt"}));
+    EXPECT_EQ(OrdenCreacion(), QStringList({"TMDTicketBAI", "TMDAlmacen", "TMDCommonTarvelo",
+                                            "TMDPedidos", "TMDFabricacionExt"}));
     EXPECT_NE(TRegistroClases::Instance().InstanciaDe("TMDAlmacen"), nullptr);
 }
 

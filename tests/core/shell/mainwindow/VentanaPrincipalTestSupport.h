@@ -50,10 +50,11 @@ public:
     }
 };
 
-inline void RegistrarModuloPrueba(const QString& clase)
+inline void RegistrarModuloPrueba(const QString& clase,
+                                  TMomentoModulo momento = TMomentoModulo::ConLosDemas)
 {
     TRegistroClases::Instance().RegistrarModulo(
-        clase, [clase](QObject* owner) { return new TModuloPrueba(clase, owner); });
+        clase, [clase](QObject* owner) { return new TModuloPrueba(clase, owner); }, momento);
 }
 
 inline void RegistrarVentanaPrueba(const QString& clase)
@@ -143,9 +144,9 @@ protected:
         RegistrarVentanaPrueba(clase);
         m_clases << clase;
     }
-    void Modulo(const QString& clase)
+    void Modulo(const QString& clase, TMomentoModulo momento = TMomentoModulo::ConLosDemas)
     {
-        RegistrarModuloPrueba(clase);
+        RegistrarModuloPrueba(clase, momento);
         m_clases << clase;
     }
 

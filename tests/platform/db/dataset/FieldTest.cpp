@@ -109,6 +109,22 @@ TEST(Field, ConversionsBetweenTypes)
              EXPECT_TRUE(f->AsBoolean());
              EXPECT_EQ(f->AsString(), "True");
          }},
+        {"amount of a float is what was typed", ftFloat, [](TField* f) { f->SetAsFloat(1.005); },
+         [](TField* f) {
+             EXPECT_EQ(f->AsCurrency(), TImporte::DeTexto("1,005"));
+             EXPECT_EQ(f->AsCurrency().Redondeado(2), TImporte::DeTexto("1,01"));
+         }},
+        {"amount written reads back exact", ftCurrency,
+         [](TField* f) { f->SetAsCurrency(TImporte::DeTexto("0,1") + TImporte::DeTexto("0,2")); },
+         [](TField* f) {
+             EXPECT_EQ(f->AsCurrency(), TImporte::DeTexto("0,3"));
+             EXPECT_DOUBLE_EQ(f->AsFloat(), 0.3);
+         }},
+        {"amount of a decimal text is exact", ftString,
+         [](TField* f) { f->SetAsString("12345678.123456"); },
+         [](TField* f) { EXPECT_EQ(f->AsCurrency(), TImporte::DeMillonesimas(12345678123456)); }},
+        {"null amount is zero", ftBCD, [](TField* f) { f->Clear(); },
+         [](TField* f) { EXPECT_TRUE(f->AsCurrency().EsCero()); }},
         {"variant goes through the field's type", ftInteger,
          [](TField* f) { f->SetValue(QVariant(QString("12"))); },
          [](TField* f) { EXPECT_EQ(f->Value().typeId(), QMetaType::Int); }},

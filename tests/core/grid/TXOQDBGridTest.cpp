@@ -1,7 +1,7 @@
 // The keyed-table grid: paging by keys and scroll bar over a table larger than its window,
 // the context menu, and the export of the whole result.
-#include "TXOQTableTestSupport.h"
-#include "core/data/components/TXOQDBGrid.h"
+#include "core/data/components/TXOQTableTestSupport.h"
+#include "core/grid/TXOQDBGrid.h"
 #include "core/data/components/TXOQDataSource.h"
 #include "platform/ui/Form.h"
 #include "support/HerramientasExternas.h"

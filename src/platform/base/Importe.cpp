@@ -1,6 +1,4 @@
-#include "core/data/routines/Importe.h"
-
-#include "platform/db/dataset/Field.h"
+#include "platform/base/Importe.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -238,14 +236,4 @@ TImporte& TImporte::operator/=(const TImporte& o)
         throw std::domain_error("División de un importe por cero");
     m_valor = EnRango(DividirRedondeando(Entero128(m_valor) * kEscala, o.m_valor));
     return *this;
-}
-
-TImporte ImporteCampo(const TField* campo)
-{
-    return campo->IsNull() ? TImporte() : TImporte::DeDouble(campo->AsFloat());
-}
-
-void AsignarImporte(TField* campo, const TImporte& importe)
-{
-    campo->SetAsFloat(importe.ADouble());
 }

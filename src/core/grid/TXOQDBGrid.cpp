@@ -1,4 +1,4 @@
-#include "core/data/components/TXOQDBGrid.h"
+#include "core/grid/TXOQDBGrid.h"
 
 #include "core/data/components/TXOQDataSource.h"
 #include "platform/base/MessageSink.h"
