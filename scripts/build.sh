@@ -5,6 +5,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TARVELO_BUILD_DIR:-$root/build}"
 "$root/scripts/deps.sh"
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  # Light optimisation and line-only debug information: a cold build on a small machine costs
+  # about a third less than -O2 -g, and backtraces still name files and lines.
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 fi
 cmake --build "$build" --parallel "${TARVELO_JOBS:-$(nproc)}" "$@"
