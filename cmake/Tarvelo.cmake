@@ -24,10 +24,12 @@ function(_tv_target_name out dir)
   set(${out} "tv_${name}" PARENT_SCOPE)
 endfunction()
 
-# tarvelo_library(<dir under src> [DATOS] [LIBS ...]): DATOS for a data library (no Qt Widgets;
-# it may only name other data libraries).
+# tarvelo_library(<dir under src> [DATOS] [PCH_PROPIO] [LIBS ...]): DATOS for a data library (no
+# Qt Widgets; it may only name other data libraries). PCH_PROPIO for a library that links further
+# Qt modules (the browser engine): their definitions differ from the shared precompiled header's,
+# so it compiles the same header for itself.
 function(tarvelo_library dir)
-  cmake_parse_arguments(ARG "DATOS" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DATOS;PCH_PROPIO" "" "LIBS" ${ARGN})
   _tv_target_name(target "${dir}")
   if(ARG_DATOS)
     set(qt_libs ${TARVELO_QT_DATOS_LIBS})
@@ -52,7 +54,11 @@ function(tarvelo_library dir)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${qt_libs} ${ARG_LIBS})
   target_compile_options(${target} PRIVATE ${TARVELO_WARNINGS})
-  target_precompile_headers(${target} REUSE_FROM ${pch})
+  if(ARG_PCH_PROPIO)
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+  else()
+    target_precompile_headers(${target} REUSE_FROM ${pch})
+  endif()
 endfunction()
 
 # Seconds a whole test program may run under ctest (sanitizer builds are several times slower).

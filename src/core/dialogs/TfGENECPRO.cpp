@@ -1,7 +1,7 @@
 #include "core/dialogs/TfGENECPRO.h"
 
 #include "core/data/components/Transaccion.h"
-#include "core/data/components/TXOQDBGrid.h"
+#include "core/grid/TXOQDBGrid.h"
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQQuery.h"

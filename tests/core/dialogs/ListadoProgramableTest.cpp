@@ -4,7 +4,7 @@
 // through a temporary table; on both engines.
 #include "DialogosTestSupport.h"
 
-#include "core/data/components/TXOQDBGrid.h"
+#include "core/grid/TXOQDBGrid.h"
 #include "core/data/components/TXOQQuery.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/ModuloDatosFixture.h"

@@ -25,6 +25,7 @@ protected:
         m.GradoSilencioProceso.clear();
         m.MensajeProceso.clear();
 
+        GuardarPlantillas();
         marco = std::make_unique<TfGENEINIC>();
         ASSERT_EQ(fGENEINIC, marco.get());
         m_general = DatabaseName("XOQGENERAL");
@@ -48,7 +49,31 @@ protected:
         m.SetTerminationHook({});
         m.GradoSilencioProceso.clear();
         m.MensajeProceso.clear();
+        RestaurarPlantillas();
         TDbEngineTest::TearDown();
+    }
+
+    // The number templates are program-wide: a test that loads a company's parameters must not
+    // hand its templates to the next test.
+    void GuardarPlantillas()
+    {
+        m_plantillaStd = TModuloDatos::PlantillaNumericaStd;
+        for (int n = 0; n < 6; ++n) {
+            m_plantillas[n] = TModuloDatos::PlantillasNumericas[n];
+            m_camposPlantilla[n] = TModuloDatos::CamposPlantillaNumerica[n];
+        }
+        m_plantillasGuardadas = true;
+    }
+
+    void RestaurarPlantillas()
+    {
+        if (!m_plantillasGuardadas)
+            return;
+        TModuloDatos::PlantillaNumericaStd = m_plantillaStd;
+        for (int n = 0; n < 6; ++n) {
+            TModuloDatos::PlantillasNumericas[n] = m_plantillas[n];
+            TModuloDatos::CamposPlantillaNumerica[n] = m_camposPlantilla[n];
+        }
     }
 
     // Creates `nombre` from "Name type" column texts, its key and further indexes, on the
@@ -101,4 +126,10 @@ protected:
     QString m_general;
     std::unique_ptr<TfGENEINIC> marco;
     std::unique_ptr<TModuloDatos> modulo;
+
+private:
+    bool m_plantillasGuardadas = false;
+    QString m_plantillaStd;
+    QString m_plantillas[6];
+    QStringList m_camposPlantilla[6];
 };
