@@ -18,43 +18,23 @@
 namespace
 {
 
-class DocumentacionElectronica : public DocumentosTest
+class DocumentacionElectronica : public VentanaDocumentosTest
 {
 protected:
     void SetUp() override
     {
-        DocumentosTest::SetUp();
+        VentanaDocumentosTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Usuarios({{"PEPE"}});
-        CodigoUsuarioActivo = QStringLiteral("PEPE");
-        ConfiguracionInicio().CarpetaTemporal = temporal.Path();
-        InstalarDialogosMarco(*modulo);
-        abiertos.clear();
-        modulo->AbrirArchivoEscritorio = [this](const QString& archivo) {
-            abiertos << archivo;
-            return true;
-        };
-        modulo->AbrirDireccion = [this](const QString& direccion) {
-            abiertos << direccion;
-            return true;
-        };
         TfGENEDOCE::DialogoAbrirArchivo = {};
         TfGENEDOCE::DialogoCarpeta = {};
     }
 
     void TearDown() override
     {
-        // Deleting a window deletes its own top-level children (menus) too.
-        QList<QPointer<QWidget>> ventanas;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TfGENEDOCE*>(w))
-                ventanas << w;
-        for (const QPointer<QWidget>& w : ventanas)
-            delete w.data();
+        VentanaDocumentosTest::TearDown();
         TfGENEDOCE::DialogoAbrirArchivo = {};
         TfGENEDOCE::DialogoCarpeta = {};
-        DocumentosTest::TearDown();
     }
 
     void Enlace(const QString& clave, const QString& nombre, const QString& ubicacion,
@@ -65,49 +45,14 @@ protected:
             {tabla, clave, nombre, ubicacion, "Descripción de " + nombre});
     }
 
-    // An attachment stored directly, with whatever name and kind.
-    void Adjunto(const QString& clave, const QString& id, const QString& nombre,
-                 const QString& tipo, const QByteArray& contenido)
-    {
-        Sql("INSERT INTO BLOBTAB (NombreTabla, ClaveTabla, IdObjeto, TipoObjeto, Nombre, "
-            "FechaCreacion, HoraCreacion, Descripcion, Objeto) VALUES ('CLIENTE', ?, ?, ?, ?, ?, "
-            "?, '', ?)",
-            {clave, id, tipo, nombre, QDateTime(QDate(2024, 5, 6), QTime(0, 0)),
-             QDateTime(QDate(1899, 12, 30), QTime(10, 11, 12)), contenido});
-    }
 
-    QString Archivo(const QString& nombre, const QByteArray& contenido)
-    {
-        const QString path = QDir(temporal.Path()).filePath(nombre);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(contenido);
-        return path;
-    }
 
-    // The window for a record, as the record windows open it.
-    TfGENEDOCE* Ventana(const QString& tabla, const QString& clave)
-    {
-        modulo->DocumentacionElectronica(tabla, clave);
-        TfGENEDOCE* encontrada = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* v = qobject_cast<TfGENEDOCE*>(w))
-                encontrada = v;
-        return encontrada;
-    }
 
     int Filas(const QString& sql, const QVariantList& valores = {})
     {
         return Sql(sql, valores).rows.size();
     }
 
-    static void Seleccionar(QTreeWidget* lista, const QString& texto)
-    {
-        for (int i = 0; i < lista->topLevelItemCount(); ++i)
-            if (lista->topLevelItem(i)->text(0) == texto)
-                lista->setCurrentItem(lista->topLevelItem(i));
-        ASSERT_EQ(lista->currentItem()->text(0), texto);
-    }
 
     static QStringList Columna(QTreeWidget* lista, int columna)
     {
@@ -117,8 +62,6 @@ protected:
         return textos;
     }
 
-    TTempFolder temporal;
-    QStringList abiertos;
 };
 
 TEST_P(DocumentacionElectronica, ListaEnlacesYAdjuntosDelRegistro)

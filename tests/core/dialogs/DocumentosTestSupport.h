@@ -6,12 +6,21 @@
 #include "DialogosTestSupport.h"
 
 #include "core/data/components/TXOQTable.h"
+#include "core/dialogs/DialogosMarco.h"
+#include "core/dialogs/TfGENEDOCE.h"
 #include "core/data/module/ModuloDatosAFixture.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/shell/framework/CreacionBaseDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/Form.h"
+#include "support/TempFolder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTreeWidget>
 
 class DocumentosTest : public ModuloDatosATest
 {
@@ -93,4 +102,86 @@ public:
             Table1->TableName(),
             TModuloDatos::TextoClaveRegistro(Table1->DataSet(), Table1->IndexFieldCount()));
     }
+};
+
+// The documents window itself: user PEPE, the framework's dialogs installed, desktop openings
+// recorded in `abiertos` instead of run, a private temporary folder, and every documents window
+// closed at the end.
+class VentanaDocumentosTest : public DocumentosTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentosTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Usuarios({{"PEPE"}});
+        CodigoUsuarioActivo = QStringLiteral("PEPE");
+        ConfiguracionInicio().CarpetaTemporal = temporal.Path();
+        InstalarDialogosMarco(*modulo);
+        abiertos.clear();
+        modulo->AbrirArchivoEscritorio = [this](const QString& archivo) {
+            abiertos << archivo;
+            return true;
+        };
+        modulo->AbrirDireccion = [this](const QString& direccion) {
+            abiertos << direccion;
+            return true;
+        };
+    }
+
+    void TearDown() override
+    {
+        // Deleting a window deletes its own top-level children (menus) too.
+        QList<QPointer<QWidget>> ventanas;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TfGENEDOCE*>(w))
+                ventanas << w;
+        for (const QPointer<QWidget>& w : ventanas)
+            delete w.data();
+        DocumentosTest::TearDown();
+    }
+
+    // An attachment stored directly, with whatever name and kind.
+    void Adjunto(const QString& clave, const QString& id, const QString& nombre,
+                 const QString& tipo, const QByteArray& contenido)
+    {
+        Sql("INSERT INTO BLOBTAB (NombreTabla, ClaveTabla, IdObjeto, TipoObjeto, Nombre, "
+            "FechaCreacion, HoraCreacion, Descripcion, Objeto) VALUES ('CLIENTE', ?, ?, ?, ?, ?, "
+            "?, '', ?)",
+            {clave, id, tipo, nombre, QDateTime(QDate(2024, 5, 6), QTime(0, 0)),
+             QDateTime(QDate(1899, 12, 30), QTime(10, 11, 12)), contenido});
+    }
+
+    QString Archivo(const QString& nombre, const QByteArray& contenido)
+    {
+        const QString path = QDir(temporal.Path()).filePath(nombre);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenido);
+        return path;
+    }
+
+    // The window for a record, as the record windows open it.
+    TfGENEDOCE* Ventana(const QString& tabla, const QString& clave)
+    {
+        modulo->DocumentacionElectronica(tabla, clave);
+        TfGENEDOCE* encontrada = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<TfGENEDOCE*>(w))
+                encontrada = v;
+        return encontrada;
+    }
+
+    static void Seleccionar(QTreeWidget* lista, const QString& texto)
+    {
+        for (int i = 0; i < lista->topLevelItemCount(); ++i)
+            if (lista->topLevelItem(i)->text(0) == texto)
+                lista->setCurrentItem(lista->topLevelItem(i));
+        ASSERT_NE(lista->currentItem(), nullptr);
+        ASSERT_EQ(lista->currentItem()->text(0), texto);
+    }
+
+    TTempFolder temporal;
+    QStringList abiertos;
 };

@@ -68,27 +68,14 @@ QByteArray PdfPaginas(int paginas)
     return pdf.SaveToBytes();
 }
 
-class VisorDocumentos : public DocumentosTest
+class VisorDocumentos : public VentanaDocumentosTest
 {
 protected:
     void SetUp() override
     {
-        DocumentosTest::SetUp();
+        VentanaDocumentosTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Usuarios({{"PEPE"}});
-        CodigoUsuarioActivo = QStringLiteral("PEPE");
-        ConfiguracionInicio().CarpetaTemporal = temporal.Path();
-        InstalarDialogosMarco(*modulo);
-        abiertos.clear();
-        modulo->AbrirArchivoEscritorio = [this](const QString& archivo) {
-            abiertos << archivo;
-            return true;
-        };
-        modulo->AbrirDireccion = [this](const QString& direccion) {
-            abiertos << direccion;
-            return true;
-        };
         TNavegadorPrueba::Visitadas().clear();
         FabricaNavegadorIncrustado() = [](QWidget* padre) -> TNavegadorIncrustado* {
             return new TNavegadorPrueba(padre);
@@ -97,16 +84,13 @@ protected:
 
     void TearDown() override
     {
-        QList<QPointer<QWidget>> ventanas;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TfGENEDOCE*>(w))
-                ventanas << w;
-        for (const QPointer<QWidget>& w : ventanas)
-            delete w.data();
+        VentanaDocumentosTest::TearDown();
         FabricaNavegadorIncrustado() = {};
         TfGENEDOCE::DialogoImpresion = {};
-        DocumentosTest::TearDown();
     }
+
+    using VentanaDocumentosTest::Ventana;
+    TfGENEDOCE* Ventana(const QString& clave) { return Ventana(QStringLiteral("CLIENTE"), clave); }
 
     void Enlace(const QString& clave, const QString& nombre, const QString& ubicacion)
     {
@@ -114,46 +98,6 @@ protected:
             "VALUES ('CLIENTE', ?, ?, ?, '')",
             {clave, nombre, ubicacion});
     }
-
-    void Adjunto(const QString& clave, const QString& id, const QString& nombre,
-                 const QString& tipo, const QByteArray& contenido)
-    {
-        Sql("INSERT INTO BLOBTAB (NombreTabla, ClaveTabla, IdObjeto, TipoObjeto, Nombre, "
-            "FechaCreacion, HoraCreacion, Descripcion, Objeto) VALUES ('CLIENTE', ?, ?, ?, ?, ?, "
-            "?, '', ?)",
-            {clave, id, tipo, nombre, QDateTime(QDate(2024, 5, 6), QTime(0, 0)),
-             QDateTime(QDate(1899, 12, 30), QTime(10, 11, 12)), contenido});
-    }
-
-    QString Archivo(const QString& nombre, const QByteArray& contenido)
-    {
-        const QString path = QDir(temporal.Path()).filePath(nombre);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(contenido);
-        return path;
-    }
-
-    TfGENEDOCE* Ventana(const QString& clave)
-    {
-        modulo->DocumentacionElectronica("CLIENTE", clave);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* v = qobject_cast<TfGENEDOCE*>(w))
-                return v;
-        return nullptr;
-    }
-
-    static void Seleccionar(QTreeWidget* lista, const QString& texto)
-    {
-        for (int i = 0; i < lista->topLevelItemCount(); ++i)
-            if (lista->topLevelItem(i)->text(0) == texto)
-                lista->setCurrentItem(lista->topLevelItem(i));
-        ASSERT_NE(lista->currentItem(), nullptr);
-        ASSERT_EQ(lista->currentItem()->text(0), texto);
-    }
-
-    TTempFolder temporal;
-    QStringList abiertos;
 };
 
 TEST_P(VisorDocumentos, PdfPaginasZoomEImpresion)
