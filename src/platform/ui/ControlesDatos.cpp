@@ -466,10 +466,22 @@ TDBComboBox::TDBComboBox(QWidget* parent)
         m_link.Modified();
         DoChange();
     });
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
-        UsuarioCambio();
-        DoChange();
-    });
+    connect(lineEdit(), &QLineEdit::textEdited, this, &TDBComboBox::TextoEditado);
+}
+
+// Keys typed into the combo box's own edit reach it only after they changed the text, so the
+// first key is what puts the dataset in edit; that shows the field again over the typed text,
+// which is put back.
+void TDBComboBox::TextoEditado(const QString& texto)
+{
+    const int cursor = lineEdit()->cursorPosition();
+    UsuarioCambio();
+    if (m_link.IsModified() && lineEdit()->text() != texto) {
+        QScopedValueRollback<bool> guarda(m_mostrando, true);
+        setEditText(texto);
+        lineEdit()->setCursorPosition(cursor);
+    }
+    DoChange();
 }
 
 QStringList TDBComboBox::Items() const
@@ -493,13 +505,8 @@ void TDBComboBox::SetStyle(TComboBoxStyle style)
     QScopedValueRollback<bool> guarda(m_mostrando, true);
     setEditable(style != csDropDownList);
     if (lineEdit())
-        connect(
-            lineEdit(), &QLineEdit::textEdited, this,
-            [this] {
-                UsuarioCambio();
-                DoChange();
-            },
-            Qt::UniqueConnection);
+        connect(lineEdit(), &QLineEdit::textEdited, this, &TDBComboBox::TextoEditado,
+                Qt::UniqueConnection);
     MostrarCampo();
 }
 

@@ -177,6 +177,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void MostrarCampo() override;
     void LeerControl() override;
+
+private:
+    void TextoEditado(const QString& texto);
 };
 
 // Chooses the key of a list dataset (ListSource, KeyField) by the text of ListField (the first

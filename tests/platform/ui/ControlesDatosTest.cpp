@@ -6,6 +6,7 @@
 #include "platform/db/dataset/MemoryDataSet.h"
 #include "platform/ui/Form.h"
 
+#include <QLineEdit>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -86,6 +87,23 @@ TEST_P(ControlesDatosDb, ShowsTheRecordAndWritesTheTypedValueOnExit)
     Escribir(importe, "5");
     tabla->Post();
     EXPECT_EQ(Value("SELECT Importe FROM CLIENTE WHERE Codigo = 2").toDouble(), 7.255);
+}
+
+// The first key typed into an editable combo box puts the record in edit and is kept.
+TEST_P(ControlesDatosDb, AComboBoxKeepsTheFirstKeyThatPutsTheRecordInEdit)
+{
+    auto* combo = new TDBComboBox(&form);
+    combo->SetItems({"Alfa", "Bravo"});
+    combo->SetDataSource(fuente);
+    combo->SetDataField("Nombre");
+    form.layout()->addWidget(combo);
+    combo->lineEdit()->setFocus();
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), "50");
+    EXPECT_EQ(tabla->State(), dsEdit);
+    EXPECT_EQ(combo->Text(), "50");
+    combo->DoExit();
+    EXPECT_EQ(tabla->FieldByName("Nombre")->AsString(), "50");
 }
 
 TEST_P(ControlesDatosDb, RefusesTypingWhenTheRecordCannotChange)
