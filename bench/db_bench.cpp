@@ -18,17 +18,6 @@ namespace {
 
 constexpr int kFilas = 100000;
 
-template <typename F> double Milisegundos(F&& f, int repeticiones = 3)
-{
-    double mejor = 1e18;
-    for (int i = 0; i < repeticiones; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        mejor = std::min(mejor, t.nsecsElapsed() / 1e6);
-    }
-    return mejor;
-}
 
 void Llenar(TSqlConnection& c)
 {
@@ -51,7 +40,7 @@ double BareQtSql(const QString& archivo, const QString& sql)
     auto db = QSqlDatabase::addDatabase("QSQLITE", "bench_bare");
     db.setDatabaseName(archivo);
     BenchCheck(db.open(), "open the database file with Qt Sql");
-    const double ms = Milisegundos([&] {
+    const double ms = MejorMilisegundos([&] {
         QSqlQuery q(db);
         q.setForwardOnly(true);
         BenchCheck(q.exec(sql), "bare query");
@@ -93,12 +82,12 @@ int main(int argc, char** argv)
     const QString archivo = carpeta.filePath("XOQ1.db");
 
     const double msBare = BareQtSql(archivo, bare);
-    const double msTexto = Milisegundos([&] {
+    const double msTexto = MejorMilisegundos([&] {
         const QString texto = modulo.EjecutarSentenciaSQL(servidor, "Database");
         BenchCheckCount(texto.count(QStringLiteral("\r\n")) + 1, kFilas, "lines of the result text");
         BenchCheck(texto.startsWith("0|Nombre 0|0"), "first line of the result text");
     });
-    const double msTraducido = Milisegundos([&] {
+    const double msTraducido = MejorMilisegundos([&] {
         const TSqlResult r = c.Execute(servidor);
         BenchCheck(r.ok, "the translated statement");
         BenchCheckCount(r.rows.size(), kFilas, "rows of the translated statement");

@@ -10,14 +10,13 @@
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QWidget>
 #include <cstdio>
 #include <functional>
 #include <sys/resource.h>
@@ -31,13 +30,6 @@ constexpr int kPorSerie = 100000;
 constexpr int kLote = 500; // rows per INSERT statement while filling
 constexpr int kVeces = 3;  // each figure is the best of this many runs
 
-double Milisegundos(const std::function<void()>& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
 
 long PicoMemoriaKB()
 {
@@ -304,7 +296,7 @@ void Motor(const char* nombre, bool pg)
     if (pg)
         cfg.Claves.insert("basedatospostgresql", qEnvironmentVariable("TARVELO_TEST_PG_DB"));
 
-    QWidget marco;
+    QObject marco;
     marco.setObjectName(QLatin1String(TXOQQuery::kNombreFormularioMarco));
     auto* database = new TXOQDatabase(&marco);
     database->setObjectName("Database");
@@ -346,7 +338,7 @@ void Motor(const char* nombre, bool pg)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     Motor("SQLite", false);
     if (!qEnvironmentVariableIsEmpty("TARVELO_TEST_PG_HOST"))
         Motor("PostgreSQL", true);

@@ -39,13 +39,6 @@ long PicoMemoriaMB()
     return uso.ru_maxrss / 1024;
 }
 
-template <typename F> double Milisegundos(F&& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
 
 const char* kColumnas = "Grupo, Id, Nombre, Importe, Cantidad, Precio, Descuento, Neto, Iva, "
                         "Total, Referencia, Observacion";

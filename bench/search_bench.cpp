@@ -20,17 +20,6 @@
 namespace
 {
 
-template <typename F> double Milisegundos(F&& f, int repeticiones = 3)
-{
-    double mejor = 1e18;
-    for (int i = 0; i < repeticiones; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        mejor = std::min(mejor, t.nsecsElapsed() / 1e6);
-    }
-    return mejor;
-}
 
 void Llenar(TSqlConnection& c, int filas)
 {
@@ -88,14 +77,14 @@ void Motor(const char* titulo, TSqlConnectionParams p, const QString& esquema)
             BenchCheck(s.Valida, "a valid search");
             const QString sql = TADOQuery::ParseParameters(s.Sql, nullptr);
             long long filasCapa = 0, filasBare = 0;
-            const double capa = Milisegundos([&] {
+            const double capa = MejorMilisegundos([&] {
                 const TSqlResult r = c.Execute(sql, s.Parametros);
                 BenchCheck(r.ok, qPrintable("search: " + r.error));
                 filasCapa = r.rows.size();
             });
             QString nativa = c.Translator().Translate(sql).sql;
             nativa.replace("tv_fold(", "lower(");
-            const double desnuda = Milisegundos([&] {
+            const double desnuda = MejorMilisegundos([&] {
                 const TSqlResult r = c.ExecuteNative(nativa, s.Parametros);
                 BenchCheck(r.ok, qPrintable("bare statement: " + r.error));
                 filasBare = r.rows.size();
