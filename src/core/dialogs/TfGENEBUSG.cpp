@@ -12,6 +12,7 @@
 #include "core/dialogs/SentenciaBusqueda.h"
 #include "core/dialogs/TfGENEVMEM.h"
 #include "core/shell/framework/AspectoForm.h"
+#include "core/shell/framework/ConfiguracionForm.h"
 #include "core/shell/framework/UtilidadesVentanas.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/SqlTextFolding.h"
@@ -44,14 +45,11 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        const TColumn* columna = index.column() < m_form->DBGrid1->Columns.Count()
-                                     ? m_form->DBGrid1->Columns[index.column()]
-                                     : nullptr;
-        if (!columna)
-            return;
-        const QColor color = m_form->ColorCelda(columna->FieldName, option->text);
-        if (color.isValid())
-            option->palette.setColor(QPalette::Text, color);
+        const TfGENEBUSG::TCelda celda = m_form->PresentacionCelda(index.row(), index.column());
+        option->text = celda.Texto;
+        option->displayAlignment = celda.Alineacion;
+        if (celda.Color.isValid())
+            option->palette.setColor(QPalette::Text, celda.Color);
     }
 
 private:
@@ -79,11 +77,15 @@ TfGENEBUSG::TfGENEBUSG(QWidget* parent) : TForm(parent)
                        QStringLiteral("Listado Programable del resultado de la búsqueda"));
     pbLimpiar = Boton(BarraHerramientas, QStringLiteral("pbLimpiar"), QStringLiteral("Limpiar"),
                       QStringLiteral("Limpiar el Texto a Buscar y los Filtros por Campos"));
+    pbAyuda_BusquedaGeneral = Boton(BarraHerramientas, QStringLiteral("pbAyuda_BusquedaGeneral"),
+                                    QStringLiteral("Ayuda"),
+                                    QStringLiteral("Ver el vídeo de ayuda (Búsqueda General)"));
     auto* herramientas = new QHBoxLayout(BarraHerramientas);
     herramientas->setContentsMargins(0, 0, 0, 0);
     for (QWidget* w : {pbConfigurar, pbImprimir, pbLimpiar})
         herramientas->addWidget(w);
     herramientas->addStretch();
+    herramientas->addWidget(pbAyuda_BusquedaGeneral);
 
     BarraBusqueda = new QWidget(this);
     auto* etiqueta = new TLabel(BarraBusqueda);
@@ -147,6 +149,7 @@ TfGENEBUSG::TfGENEBUSG(QWidget* parent) : TForm(parent)
     pbConfigurar->OnClick = [this](QObject*) { pbConfigurarClick(); };
     pbLimpiar->OnClick = [this](QObject*) { pbLimpiarClick(); };
     pbImprimir->OnClick = [this](QObject*) { pbImprimirClick(); };
+    pbAyuda_BusquedaGeneral->OnClick = [this](QObject*) { MostrarVideoAyuda(pbAyuda_BusquedaGeneral); };
     pb_ConmutarBusqueda->OnClick = [this](QObject*) { pb_ConmutarBusquedaClick(); };
     pbAceptar->OnClick = [this](QObject*) { pbAceptarClick(); };
     connect(TextoABuscar, &QLineEdit::returnPressed, this, [this] { pbBuscarClick(); });
@@ -510,6 +513,41 @@ QColor TfGENEBUSG::ColorCelda(const QString& Campo, const QString& Texto) const
             return kRojo;
     }
     return {};
+}
+
+TfGENEBUSG::TCelda TfGENEBUSG::PresentacionCelda(int FilaVista, int Columna) const
+{
+    TCelda celda;
+    const TColumn* columna = Columna < DBGrid1->Columns.Count() ? DBGrid1->Columns[Columna] : nullptr;
+    if (!columna)
+        return celda;
+    celda.Texto = DBGrid1->TextoCelda(FilaVista, columna);
+    celda.Color = ColorCelda(columna->FieldName, celda.Texto);
+    const TField* f = columna->Field();
+    const int fila = DBGrid1->FilaDataSet(FilaVista);
+    if (!f || fila < 0 || !HayResultado)
+        return celda;
+    const QVariant v = ClientDataSet1->RowValue(fila, f->Index());
+    // The catalogue's type of the column tells memos and numbers apart where the engine's
+    // column type does not (SQLite).
+    QString tipo;
+    for (const QString& l : ListaCampos)
+        if (l.section(QLatin1Char(','), 0, 0).compare(f->FieldName(), Qt::CaseInsensitive) == 0)
+            tipo = l.section(QLatin1Char(','), 1, 1);
+    const TFieldType t = f->DataType();
+    if (t == ftFloat || t == ftBCD || t == ftFMTBcd || t == ftCurrency || tipo == QLatin1String("ftFloat") ||
+        tipo == QLatin1String("ftBCD")) {
+        celda.Alineacion = Qt::AlignRight | Qt::AlignVCenter;
+        if (!v.isNull())
+            celda.Texto = FieldText::FormatFloat(ReasignaPlantilla(f->FieldName()), v.toDouble());
+    } else if (t == ftMemo || t == ftWideMemo || t == ftFmtMemo || tipo == QLatin1String("ftMemo")) {
+        celda.Texto = v.isNull() ? QString() : v.toString();
+        if (celda.Texto.size() >= 100)
+            celda.Texto = celda.Texto.left(99) + QStringLiteral("...");
+    } else if (f->IsDateTime() && f->FieldName().contains(QLatin1String("Hora"))) {
+        celda.Texto = v.isNull() ? QString() : v.toDateTime().toString(QStringLiteral("hh:mm:ss"));
+    }
+    return celda;
 }
 
 void TfGENEBUSG::pbAceptarClick()

@@ -49,6 +49,15 @@ public:
     // How a cell is drawn: fuchsia for a filtered column, red for a matching cell, invalid
     // (the grid's own colour) otherwise.
     QColor ColorCelda(const QString& Campo, const QString& Texto) const;
+    // What the grid draws in a cell (view row, column): the text, its alignment and colour.
+    // Numbers right-aligned in their column's number template, memos cut to 99 characters
+    // and "..." from 100 on, date-times of "Hora" columns as hh:mm:ss.
+    struct TCelda {
+        QString Texto;
+        Qt::Alignment Alineacion = Qt::AlignLeft | Qt::AlignVCenter;
+        QColor Color;
+    };
+    TCelda PresentacionCelda(int FilaVista, int Columna) const;
 
     TEdit* TextoABuscar = nullptr;
     TLabel* lbTipoBusqueda = nullptr;
@@ -58,6 +67,7 @@ public:
     TBitBtn* pbConfigurar = nullptr;
     TBitBtn* pbImprimir = nullptr;
     TBitBtn* pbLimpiar = nullptr;
+    TBitBtn* pbAyuda_BusquedaGeneral = nullptr;
     TBitBtn* pbAceptar = nullptr;
     TBitBtn* pbCancelar = nullptr;
     QWidget* BarraHerramientas = nullptr;

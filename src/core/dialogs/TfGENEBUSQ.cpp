@@ -5,16 +5,23 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/AspectoForm.h"
+#include "core/shell/framework/FiltroPorValor.h"
+#include "core/shell/framework/Temas.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/SqlTextFolding.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
+#include "platform/ui/DialogoMensajes.h"
+#include "platform/ui/DialogosEstandar.h"
 #include "platform/ui/grid/DBGrid.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QRadioButton>
+#include <QMetaObject>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace
@@ -144,26 +151,242 @@ TfGENEBUSQ::TfGENEBUSQ(QWidget* parent) : TForm(parent)
     connect(DatoABuscar, &QLineEdit::returnPressed, this, [this] { pbBuscarClick(); });
     DatoABuscar->OnDblClick = [this](QObject*) { pbBuscarClick(); };
 
+    pbConfigurar_PersonalizarBusqueda = new TSpeedButton(this, QStringLiteral("..."));
+    pbConfigurar_PersonalizarBusqueda->setObjectName(QStringLiteral("pbConfigurar_PersonalizarBusqueda"));
+    pbConfigurar_PersonalizarBusqueda->setToolTip(QStringLiteral("Personalizar la búsqueda (F4)"));
+    pbConfigurar_PersonalizarBusqueda->SetDown(false);
+    StatusBar1 = new TStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    CrearPanelPersonalizar();
+    CrearMenuRejilla();
+
     auto* arriba = new QHBoxLayout;
+    auto* etiqueta = new TLabel(this);
+    etiqueta->SetCaption(QStringLiteral("Dato a Buscar"));
+    arriba->addWidget(etiqueta);
     arriba->addWidget(DatoABuscar, 1);
-    arriba->addWidget(ListaCamposBusqueda);
-    arriba->addWidget(NumeroMaximoRegistros);
-    auto* opciones = new QHBoxLayout;
-    for (QWidget* w : {static_cast<QWidget*>(BusquedaAproximada), static_cast<QWidget*>(BusquedaFonetica),
-                       static_cast<QWidget*>(BusquedaParcial), static_cast<QWidget*>(ResultadosOrdenados),
-                       static_cast<QWidget*>(MostrarCamposMemo)})
-        opciones->addWidget(w);
+    arriba->addWidget(pbConfigurar_PersonalizarBusqueda);
     auto* botones = new QHBoxLayout;
     botones->addStretch();
     botones->addWidget(pbConforme);
     botones->addWidget(pbCancelar);
     auto* principal = new QVBoxLayout(this);
     principal->addLayout(arriba);
-    principal->addLayout(opciones);
+    principal->addWidget(PanelPersonalizarBusqueda);
     principal->addWidget(DBGrid1, 1);
     principal->addLayout(botones);
+    principal->addWidget(StatusBar1);
+    KeyPreview = true;
+    OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers shift) { FormKeyDown(key, shift); };
     resize(ScaleValue(700), ScaleValue(420));
     DoCreate();
+}
+
+void TfGENEBUSQ::CrearPanelPersonalizar()
+{
+    PanelPersonalizarBusqueda = new QWidget(this);
+    PanelPersonalizarBusqueda->setObjectName(QStringLiteral("PanelPersonalizarBusqueda"));
+    auto* listas = new QHBoxLayout;
+    auto* por = new TLabel(PanelPersonalizarBusqueda);
+    por->SetCaption(QStringLiteral("Búsqueda por"));
+    auto* maximo = new TLabel(PanelPersonalizarBusqueda);
+    maximo->SetCaption(QStringLiteral("Número Máx.de Registros a Mostrar"));
+    listas->addWidget(por);
+    listas->addWidget(ListaCamposBusqueda, 1);
+    listas->addWidget(maximo);
+    listas->addWidget(NumeroMaximoRegistros);
+    auto* opciones = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(BusquedaAproximada), static_cast<QWidget*>(BusquedaFonetica),
+                       static_cast<QWidget*>(BusquedaParcial), static_cast<QWidget*>(ResultadosOrdenados),
+                       static_cast<QWidget*>(MostrarCamposMemo)})
+        opciones->addWidget(w);
+    auto* panel = new QVBoxLayout(PanelPersonalizarBusqueda);
+    panel->setContentsMargins(0, 0, 0, 0);
+    panel->addLayout(listas);
+    panel->addLayout(opciones);
+    PanelPersonalizarBusqueda->setVisible(false);
+    connect(pbConfigurar_PersonalizarBusqueda, &QToolButton::toggled, PanelPersonalizarBusqueda,
+            &QWidget::setVisible);
+    // A change of mode, search item or limit shows in the status line; the mode buttons and
+    // the lists give the focus back to the value.
+    for (QRadioButton* r : {BusquedaAproximada, BusquedaFonetica, BusquedaParcial})
+        connect(r, &QRadioButton::clicked, this, [this] {
+            if (m_inicializando)
+                return;
+            MostrarModoBusqueda();
+            DatoABuscar->setFocus();
+        });
+    for (TComboBox* c : {ListaCamposBusqueda, NumeroMaximoRegistros}) {
+        connect(c, &QComboBox::currentTextChanged, this, [this] {
+            if (!m_inicializando)
+                MostrarModoBusqueda();
+        });
+        connect(c, &QComboBox::activated, DatoABuscar, [this] { DatoABuscar->setFocus(); });
+    }
+    connect(ResultadosOrdenados, &QCheckBox::clicked, this, [this] { MostrarModoBusqueda(); });
+    connect(MostrarCamposMemo, &QCheckBox::clicked, this, [this] {
+        if (m_inicializando)
+            return;
+        MostrarModoBusqueda();
+        MensajeInformacion(QStringLiteral("Para hacer efectiva esta opción debe escoger algún "
+                                          "registro y volver a realizar la búsqueda"));
+    });
+}
+
+void TfGENEBUSQ::CrearMenuRejilla()
+{
+    MenuRejilla = new TPopupMenu(this);
+    auto entrada = [this](TMenuItem*& item, const char* nombre, const QString& texto,
+                          TNotifyEvent accion) {
+        item = new TMenuItem(MenuRejilla, texto);
+        item->SetName(QLatin1String(nombre));
+        item->OnClick = std::move(accion);
+        MenuRejilla->Items()->Add(item);
+    };
+    entrada(LetraPequena, "LetraPequena", QStringLiteral("&Letra Pequeña"),
+            [this](QObject*) { LetraPequenaClick(); });
+    LetraPequena->SetChecked(false);
+    const auto porValor = [this](QObject* s) {
+        FiltrarRegistrosporValorClick(qobject_cast<TMenuItem*>(s));
+    };
+    entrada(FiltrarRegistrosporValorIgualA, "FiltrarRegistrosporValorIgualA",
+            QStringLiteral("Filtrar Registros por Valor &Igual a..."), porValor);
+    entrada(FiltrarRegistrosporValorDesde, "FiltrarRegistrosporValorDesde",
+            QStringLiteral("Filtrar Registros por Valor &Desde..."), porValor);
+    entrada(FiltrarRegistrosporValorHasta, "FiltrarRegistrosporValorHasta",
+            QStringLiteral("Filtrar Registros por Valor &Hasta..."), porValor);
+    entrada(FiltrarRegistrosporValoresDesdeHasta1, "FiltrarRegistrosporValoresDesdeHasta1",
+            QStringLiteral("&Filtrar Registros por Valores Desde-Hasta..."),
+            [this](QObject*) { FiltrarRegistrosporValoresDesdeHasta1Click(); });
+    entrada(CancelarFiltros1, "CancelarFiltros1", QStringLiteral("Cancelar Filtros"),
+            [this](QObject*) { CancelarFiltros1Click(); });
+    entrada(ListadoProgramable1, "ListadoProgramable1", QStringLiteral("Listado &Programable..."),
+            [this](QObject*) { ListadoProgramable1Click(); });
+    DBGrid1->SetPopupMenu(MenuRejilla);
+}
+
+void TfGENEBUSQ::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    const bool control = Shift == Qt::ControlModifier;
+    if (control && Key >= Qt::Key_1 && Key <= Qt::Key_9) {
+        const int i = Key - Qt::Key_1;
+        if (i < ListaCamposBusqueda->count())
+            ListaCamposBusqueda->setCurrentIndex(i);
+    } else if (Key == Qt::Key_F2 && !Shift) {
+        if (ListaCamposBusqueda->count() > 1)
+            ListaCamposBusqueda->setCurrentIndex(1);
+        SetModo(QStringLiteral("F"));
+        MostrarModoBusqueda();
+    } else if (Key == Qt::Key_F3 && !Shift) {
+        const QString m = Modo();
+        SetModo(m == QLatin1String("A")   ? QStringLiteral("F")
+                : m == QLatin1String("F") ? QStringLiteral("P")
+                                          : QStringLiteral("A"));
+        MostrarModoBusqueda();
+    } else if (Key == Qt::Key_F4 && !Shift) {
+        pbConfigurar_PersonalizarBusqueda->SetDown(!pbConfigurar_PersonalizarBusqueda->Down());
+    } else if (control && Key == Qt::Key_L) {
+        ElegirFuenteRejilla();
+    } else if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && DBGrid1->hasFocus() &&
+               Query1->Active() && !Query1->IsEmpty()) {
+        pbConformeClick();
+    } else if (Key == Qt::Key_Tab && !Shift && DBGrid1->hasFocus()) {
+        pbConforme->setFocus();
+    } else {
+        return;
+    }
+    Key = 0;
+}
+
+void TfGENEBUSQ::MostrarModoBusqueda()
+{
+    const QString m = Modo();
+    const QString modo = m == QLatin1String("P")   ? QStringLiteral("Parcial")
+                         : m == QLatin1String("F") ? QStringLiteral("Fonética")
+                                                   : QStringLiteral("Aproximada");
+    const QString campos = ListaCamposBusqueda->currentText();
+    MensajeStatusBar(StatusBar1, QStringLiteral("Búsqueda ") + modo + QStringLiteral(" por $Campos"),
+                     {QStringLiteral("Campos=") + (ModuloDatos ? ModuloDatos->GetCamposIdioma(campos) : campos)},
+                     {}, [](const QString& texto, const QStringList& valores) {
+                         return ModuloDatos ? ModuloDatos->GetMsgIdioma(texto, valores.join(QStringLiteral("\r\n")))
+                                            : texto;
+                     });
+}
+
+void TfGENEBUSQ::ElegirFuenteRejilla()
+{
+    if (!ModuloDatos || !ModuloDatos->FontDialog1)
+        return;
+    ModuloDatos->FontDialog1->Font = DBGrid1->font();
+    if (!ModuloDatos->FontDialog1->Execute())
+        return;
+    DBGrid1->setFont(ModuloDatos->FontDialog1->Font);
+    QHeaderView* titulos = DBGrid1->horizontalHeader();
+    titulos->setFont(ModuloDatos->FontDialog1->Font);
+    QPalette paleta = titulos->palette();
+    paleta.setColor(QPalette::ButtonText,
+                    QColorDeTColor(TemaAplicacion().GetBetterColor(0x800000), TemaAplicacion().Paleta));
+    titulos->setPalette(paleta);
+}
+
+void TfGENEBUSQ::LetraPequenaClick()
+{
+    const bool pequena = !LetraPequena->Checked();
+    LetraPequena->SetChecked(pequena);
+    const QFont estandar = QApplication::font();
+    QFont fuente(TemaAplicacion().NombreFuenteInterfaz.isEmpty() ? estandar.family()
+                                                                 : TemaAplicacion().NombreFuenteInterfaz);
+    const int puntos = estandar.pointSize() > 0 ? estandar.pointSize() : 9;
+    fuente.setPointSize(qMax(1, ScaleValue(pequena ? puntos - 2 : puntos)));
+    DBGrid1->setFont(fuente);
+    DBGrid1->horizontalHeader()->setFont(fuente);
+    if (Query1->Active()) {
+        for (int i = 0; i < Query1->FieldCount(); ++i) {
+            TField* f = Query1->Fields(i);
+            f->SetDisplayWidth(pequena ? qMax(1, f->DisplayWidth() / 2) : f->DisplayWidth() * 2);
+        }
+        DBGrid1->Columns.RebuildColumns();
+        TitulosColumnas();
+    }
+}
+
+void TfGENEBUSQ::FiltrarRegistrosporValorClick(TMenuItem* Entrada)
+{
+    // The value typed enters the rows' own filter as a quoted literal: it narrows the rows
+    // already fetched and never reaches the database.
+    if (Entrada && Query1->Active())
+        ::FiltrarRegistrosporValorClick(Entrada, DBGrid1);
+}
+
+void TfGENEBUSQ::FiltrarRegistrosporValoresDesdeHasta1Click()
+{
+    FiltrarRegistrosporValorClick(FiltrarRegistrosporValorDesde);
+    FiltrarRegistrosporValorClick(FiltrarRegistrosporValorHasta);
+}
+
+QString TfGENEBUSQ::FiltroManual() const
+{
+    return Query1->Filter();
+}
+
+void TfGENEBUSQ::CancelarFiltros1Click()
+{
+    Query1->SetFilter(QString());
+    Query1->SetFiltered(false);
+}
+
+void TfGENEBUSQ::ListadoProgramable1Click()
+{
+    if (ModuloDatos && Query1->Active())
+        ModuloDatos->ListadoProgramableDataSet(Query1, QStringLiteral("L.Tabla"),
+                                               QStringLiteral("Listado de la tabla ") + NombreTabla);
+}
+
+void TfGENEBUSQ::TitulosColumnas()
+{
+    for (int i = 0; i < DBGrid1->Columns.Count(); ++i)
+        DBGrid1->Columns[i]->Title.Caption = AbreviarTexto(DBGrid1->Columns[i]->FieldName, 1);
+    DBGrid1->LayoutChanged();
 }
 
 void TfGENEBUSQ::SetDatoABuscar(const QString& texto)
@@ -197,14 +420,21 @@ void TfGENEBUSQ::showEvent(QShowEvent* event)
     Resultado.clear();
     NombreTabla = NombreTabla.section(QLatin1Char('.'), -1).trimmed();
     Query1->Close();
+    CancelarFiltros1Click();
     Query1->SetDatabaseName(EsGeneral() ? QStringLiteral("DatabaseGeneral") : QString());
     SetCaption(QStringLiteral("Buscar en la tabla ") + NombreTabla);
-    NumeroMaximoRegistros->SetText(QStringLiteral("100"));
+    {
+        // Writing the status line processes window messages: it waits for the window to be
+        // on screen with its controls filled.
+        const QSignalBlocker bloqueo(NumeroMaximoRegistros);
+        NumeroMaximoRegistros->SetText(QStringLiteral("100"));
+    }
     LlenarListaBusqueda();
     DatoABuscar->setFocus();
     DatoABuscar->selectAll();
     if (EsGeneral() || !Filtro.isEmpty())
         pbBuscarClick();
+    QMetaObject::invokeMethod(this, [this] { MostrarModoBusqueda(); }, Qt::QueuedConnection);
 }
 
 void TfGENEBUSQ::LlenarListaBusqueda()
@@ -279,9 +509,7 @@ void TfGENEBUSQ::pbBuscarClick()
     if (!ok)
         return;
     Query1->First();
-    for (int i = 0; i < DBGrid1->Columns.Count(); ++i)
-        DBGrid1->Columns[i]->Title.Caption = AbreviarTexto(DBGrid1->Columns[i]->FieldName, 1);
-    DBGrid1->LayoutChanged();
+    TitulosColumnas();
     if (!Query1->IsEmpty()) {
         DBGrid1->setFocus();
     } else {
@@ -340,6 +568,7 @@ void TfGENEBUSQ::GuardarPreferenciaBusqueda()
 void TfGENEBUSQ::hideEvent(QHideEvent* event)
 {
     Query1->Close();
+    CancelarFiltros1Click();
     Filtro.clear();
     TForm::hideEvent(event);
 }

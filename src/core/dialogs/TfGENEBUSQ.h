@@ -5,7 +5,10 @@
 // mode: approximate (all values but the last equal, the last a lower bound), partial (each
 // value a prefix) or phonetic (each value anywhere). The chosen columns and options are
 // remembered per user and table ("DatosBusqueda": "TABLE:item(F|P|A)(O)(M)"). Values are
-// bound parameters; dates typed in the user's format are bound as dates.
+// bound parameters; dates typed in the user's format are bound as dates. The grid's menu
+// narrows the rows found by the value of the selected column (equal to, from, to), on the rows
+// already fetched; keys: Ctrl+1..9 pick a search item, F2 the second item phonetically, F3
+// cycles the mode, F4 shows the options, Ctrl+L chooses the grid's font.
 
 #include "platform/ui/Form.h"
 
@@ -13,7 +16,12 @@
 #include <QVariantList>
 
 class QRadioButton;
+class QWidget;
 class TBitBtn;
+class TMenuItem;
+class TPopupMenu;
+class TSpeedButton;
+class TStatusBar;
 class TCheckBox;
 class TComboBox;
 class TDBGrid;
@@ -48,6 +56,15 @@ public:
     QString Modo() const;
     void SetModo(const QString& modo);
 
+    // The grid's menu commands.
+    Q_INVOKABLE void LetraPequenaClick();
+    Q_INVOKABLE void FiltrarRegistrosporValorClick(TMenuItem* Entrada);
+    Q_INVOKABLE void FiltrarRegistrosporValoresDesdeHasta1Click();
+    Q_INVOKABLE void CancelarFiltros1Click();
+    Q_INVOKABLE void ListadoProgramable1Click();
+    // The conditions the grid's menu added (" AND "-joined), "" when none.
+    QString FiltroManual() const;
+
     TEdit* DatoABuscar = nullptr;
     TComboBox* ListaCamposBusqueda = nullptr;
     TComboBox* NumeroMaximoRegistros = nullptr;
@@ -61,12 +78,31 @@ public:
     TXOQQuery* Query1 = nullptr;
     TBitBtn* pbConforme = nullptr;
     TBitBtn* pbCancelar = nullptr;
+    TStatusBar* StatusBar1 = nullptr;
+    TSpeedButton* pbConfigurar_PersonalizarBusqueda = nullptr;
+    QWidget* PanelPersonalizarBusqueda = nullptr;
+    TPopupMenu* MenuRejilla = nullptr;
+    TMenuItem* LetraPequena = nullptr;
+    TMenuItem* FiltrarRegistrosporValorIgualA = nullptr;
+    TMenuItem* FiltrarRegistrosporValorDesde = nullptr;
+    TMenuItem* FiltrarRegistrosporValorHasta = nullptr;
+    TMenuItem* FiltrarRegistrosporValoresDesdeHasta1 = nullptr;
+    TMenuItem* CancelarFiltros1 = nullptr;
+    TMenuItem* ListadoProgramable1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void CrearMenuRejilla();
+    void CrearPanelPersonalizar();
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    // The status line: the mode and the columns searched.
+    void MostrarModoBusqueda();
+    void TitulosColumnas();
+    // Ctrl+L: the data module's font dialog on the grid's font.
+    void ElegirFuenteRejilla();
     void LlenarListaBusqueda();
     void GuardarPreferenciaBusqueda();
     bool EsGeneral() const;

@@ -14,11 +14,16 @@
 #include "core/dialogs/TfGENEFILT.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/AperturaTablas.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "platform/base/AyudaSistema.h"
+#include "platform/ui/DialogosEstandar.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/grid/DBGrid.h"
 
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QRadioButton>
 
 namespace
 {
@@ -28,6 +33,16 @@ QVariant Lista(const QStringList& valores)
     for (const QString& v : valores)
         l << v;
     return l;
+}
+
+// The index of the grid column showing a field.
+int ColumnaDe(TDBGrid* grid, const QString& campo)
+{
+    for (int i = 0; i < grid->Columns.Count(); ++i)
+        if (grid->Columns[i]->FieldName.compare(campo, Qt::CaseInsensitive) == 0)
+            return i;
+    ADD_FAILURE() << "no column " << qPrintable(campo);
+    return 0;
 }
 
 // Searches a text in the general search window and chooses the row with that first value.
@@ -330,6 +345,169 @@ TEST_P(BusquedaVentanasTest, QueryTimeOutAsksAndCanRunToTheEnd)
     sink.Script({"SI"});
     ASSERT_TRUE(modulo->EjecutarQuery(&q, "Open,TimeOut=1"));
     EXPECT_EQ(q.FieldByName("Filas")->AsInteger(), 8000000);
+}
+
+TEST_P(BusquedaVentanasTest, ClassicGridMenuNarrowsTheRowsFound)
+{
+    ConfiguracionInicio().BusquedaClasicaActivada = "SI";
+    AlMostrar<TfGENEBUSQ>([this](TfGENEBUSQ* f) {
+        f->pbBuscarClick(); // an empty value: every row
+        ASSERT_EQ(f->Query1->RecordCount(), 8);
+        const struct {
+            const char* campo;
+            TMenuItem* entrada;
+            QStringList respuestas;
+            QStringList codigos;
+        } casos[] = {
+            {"Nombre", f->FiltrarRegistrosporValorIgualA, {"a_b O'Brien"}, {"C005"}},
+            {"Saldo", f->FiltrarRegistrosporValoresDesdeHasta1, {"10", "12,5"}, {"C001", "C002"}},
+            {"FechaAlta", f->FiltrarRegistrosporValorDesde, {"01/01/2024"}, {"C001", "C002", "C003"}},
+            {"Codigo", f->FiltrarRegistrosporValorHasta, {"C002"}, {"C001", "C002"}},
+            // What would close the literal stays part of the value.
+            {"Nombre", f->FiltrarRegistrosporValorIgualA, {"x') OR (Codigo <> '"}, {}},
+        };
+        for (const auto& c : casos) {
+            f->DBGrid1->SetSelectedIndex(ColumnaDe(f->DBGrid1, c.campo));
+            sink.Script(c.respuestas);
+            c.entrada->Click();
+            QStringList codigos;
+            for (f->Query1->First(); !f->Query1->Eof(); f->Query1->Next())
+                codigos << f->Query1->FieldByName("Codigo")->AsString();
+            EXPECT_EQ(codigos, c.codigos) << c.campo << " " << qPrintable(f->FiltroManual());
+            f->CancelarFiltros1->Click();
+            EXPECT_EQ(f->Query1->RecordCount(), 8);
+        }
+        // Conditions add up until cancelled.
+        f->DBGrid1->SetSelectedIndex(ColumnaDe(f->DBGrid1, "Saldo"));
+        sink.Script({"10"});
+        f->FiltrarRegistrosporValorDesde->Click();
+        f->DBGrid1->SetSelectedIndex(ColumnaDe(f->DBGrid1, "Nombre"));
+        sink.Script({QString::fromUtf8("José Pérez")});
+        f->FiltrarRegistrosporValorIgualA->Click();
+        EXPECT_EQ(f->Query1->RecordCount(), 1);
+        EXPECT_TRUE(f->FiltroManual().contains(" AND ")) << qPrintable(f->FiltroManual());
+        f->pbCancelar->click();
+    });
+    EXPECT_TRUE(BuscarRegistro("CLIENTE", 0).isNull());
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM CLIENTE").rows[0][0].toInt(), 8);
+}
+
+TEST_P(BusquedaVentanasTest, ClassicSearchKeys)
+{
+    ConfiguracionInicio().BusquedaClasicaActivada = "SI";
+    AlMostrar<TfGENEBUSQ>([](TfGENEBUSQ* f) {
+        // The search list: the key, then every other column.
+        ASSERT_EQ(f->ListaCamposBusqueda->itemText(1), "Nombre");
+        // Keys go to the focused control of the active window, as a user types them.
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f, 2000));
+        f->DatoABuscar->setFocus();
+        QTest::keyClick(f->DatoABuscar, Qt::Key_3, Qt::ControlModifier);
+        EXPECT_EQ(f->ListaCamposBusqueda->currentIndex(), 2);
+        QTest::keyClick(f->DatoABuscar, Qt::Key_9, Qt::ControlModifier); // no ninth item
+        EXPECT_EQ(f->ListaCamposBusqueda->currentIndex(), 2);
+        QTest::keyClick(f->DatoABuscar, Qt::Key_F2);
+        EXPECT_EQ(f->ListaCamposBusqueda->currentText(), "Nombre");
+        EXPECT_EQ(f->Modo(), "F");
+        EXPECT_FALSE(f->ResultadosOrdenados->isChecked());
+        EXPECT_TRUE(f->StatusBar1->Panels()[0]->Text().startsWith(QString::fromUtf8("Búsqueda Fonética por")))
+            << qPrintable(f->StatusBar1->Panels()[0]->Text());
+        for (const char* modo : {"P", "A", "F"}) {
+            QTest::keyClick(f->DatoABuscar, Qt::Key_F3);
+            EXPECT_EQ(f->Modo(), modo);
+        }
+        EXPECT_FALSE(f->PanelPersonalizarBusqueda->isVisible());
+        QTest::keyClick(f->DatoABuscar, Qt::Key_F4);
+        EXPECT_TRUE(f->PanelPersonalizarBusqueda->isVisible());
+        QTest::keyClick(f->DatoABuscar, Qt::Key_F4);
+        EXPECT_FALSE(f->PanelPersonalizarBusqueda->isVisible());
+
+        // Ctrl+L: the chosen font for the grid and its titles.
+        {
+            TRespuestaDialogos respuesta([](TCommonDialog& d) {
+                static_cast<TFontDialog&>(d).Font = QFont("Serif", 21);
+                return true;
+            });
+            QTest::keyClick(f->DatoABuscar, Qt::Key_L, Qt::ControlModifier);
+        }
+        EXPECT_EQ(f->DBGrid1->font().pointSize(), 21);
+        EXPECT_EQ(f->DBGrid1->horizontalHeader()->font().pointSize(), 21);
+
+        // Small letters: a smaller font and columns half as wide, and back.
+        f->ListaCamposBusqueda->setCurrentIndex(0);
+        f->SetModo("A");
+        f->ResultadosOrdenados->setChecked(true);
+        f->DatoABuscar->SetText("C00");
+        f->pbBuscarClick();
+        const int ancho = f->Query1->FieldByName("Nombre")->DisplayWidth();
+        f->LetraPequena->Click();
+        EXPECT_EQ(f->Query1->FieldByName("Nombre")->DisplayWidth(), ancho / 2);
+        EXPECT_LT(f->DBGrid1->font().pointSize(), QApplication::font().pointSize());
+        f->LetraPequena->Click();
+        EXPECT_EQ(f->Query1->FieldByName("Nombre")->DisplayWidth(), ancho / 2 * 2);
+        // Enter in the grid chooses its row.
+        f->DBGrid1->setFocus();
+        QTest::keyClick(f->DBGrid1, Qt::Key_Return);
+    });
+    EXPECT_EQ(BuscarRegistro("CLIENTE", 0), Lista({"C001"}));
+}
+
+TEST_P(BusquedaVentanasTest, GeneralGridDrawsNumbersMemosAndTimes)
+{
+    Crear("VISITA", {"Codigo varchar(10)", "Importe decimal(12,2)", "HoraLlegada datetime", "Notas text"},
+          {"Codigo"});
+    Sql("INSERT INTO VISITA (Codigo, Importe, HoraLlegada, Notas) VALUES (?, ?, ?, ?)",
+        {"V1", 1234.5, QDateTime(QDate(1899, 12, 30), QTime(8, 5, 9)), QString(100, 'a')});
+    Sql("INSERT INTO VISITA (Codigo, Importe, HoraLlegada, Notas) VALUES (?, ?, ?, ?)",
+        {"V2", 7, QDateTime(QDate(1899, 12, 30), QTime(17, 0, 0)), QString(99, 'b')});
+    const QString plantilla = TModuloDatos::PlantillasNumericas[3];
+    TModuloDatos::PlantillasNumericas[3] = "#,##0.00";
+    AlMostrar<TfGENEBUSG>([](TfGENEBUSG* f) {
+        f->TextoABuscar->SetText("*");
+        f->pbBuscar->click();
+        ASSERT_EQ(f->ClientDataSet1->RecordCount(), 2);
+        const int importe = ColumnaDe(f->DBGrid1, "Importe");
+        const int hora = ColumnaDe(f->DBGrid1, "HoraLlegada");
+        const int notas = ColumnaDe(f->DBGrid1, "Notas");
+        const TfGENEBUSG::TCelda numero = f->PresentacionCelda(0, importe);
+        EXPECT_EQ(numero.Texto, "1.234,50");
+        EXPECT_TRUE(numero.Alineacion & Qt::AlignRight);
+        EXPECT_EQ(f->PresentacionCelda(1, importe).Texto, "7,00");
+        EXPECT_EQ(f->PresentacionCelda(0, hora).Texto, "08:05:09");
+        EXPECT_EQ(f->PresentacionCelda(1, hora).Texto, "17:00:00");
+        EXPECT_EQ(f->PresentacionCelda(0, notas).Texto, QString(99, 'a') + "...");
+        EXPECT_EQ(f->PresentacionCelda(1, notas).Texto, QString(99, 'b'));
+        EXPECT_TRUE(f->PresentacionCelda(0, notas).Alineacion & Qt::AlignLeft);
+        f->pbCancelar->click();
+    });
+    BuscarRegistro("VISITA", 0);
+    TModuloDatos::PlantillasNumericas[3] = plantilla;
+}
+
+TEST_P(BusquedaVentanasTest, HelpVideoButtonOpensItsAddress)
+{
+    QStringList abiertas;
+    auto anterior = AccionAbrirDireccion();
+    AccionAbrirDireccion() = [&abiertas](const QString& d) {
+        abiertas << d;
+        return true;
+    };
+    fGENEINIC->ListaVideosAyuda = QStringList{QString::fromUtf8("búsqueda_general=videos.example/busqueda")};
+    AlMostrar<TfGENEBUSG>([](TfGENEBUSG* f) {
+        f->pbAyuda_BusquedaGeneral->click();
+        f->pbCancelar->click();
+    });
+    BuscarRegistro("CLIENTE", 0);
+    EXPECT_EQ(abiertas, QStringList{"https://videos.example/busqueda"});
+    fGENEINIC->ListaVideosAyuda.clear();
+    AlMostrar<TfGENEBUSG>([](TfGENEBUSG* f) {
+        f->pbAyuda_BusquedaGeneral->click();
+        f->pbCancelar->click();
+    });
+    BuscarRegistro("CLIENTE", 0);
+    EXPECT_TRUE(MensajeMostrado(QString::fromUtf8("¡La URL no es correcta!")));
+    EXPECT_EQ(abiertas.size(), 1);
+    AccionAbrirDireccion() = anterior;
 }
 
 INSTANTIATE_FOR_ENGINES(BusquedaVentanasTest);

@@ -6,6 +6,7 @@
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/RutinasProceso.h"
+#include "platform/base/AyudaSistema.h"
 #include "platform/base/MessageSink.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
@@ -491,4 +492,27 @@ bool LoadFromFile(QObject* Objeto, const QString& Archivo)
         return true;
     }
     return false;
+}
+
+bool MostrarVideoAyuda(const QWidget* Boton)
+{
+    if (!Boton)
+        return false;
+    const QString nombre =
+        ExtraerEntre(Boton->toolTip(), QStringLiteral("("), QStringLiteral(")")).replace(QLatin1Char(' '), QLatin1Char('_'));
+    QString direccion;
+    if (fGENEINIC && !nombre.isEmpty())
+        for (const QString& linea : fGENEINIC->ListaVideosAyuda)
+            if (linea.section(QLatin1Char('='), 0, 0).trimmed().compare(nombre, Qt::CaseInsensitive) == 0) {
+                direccion = linea.section(QLatin1Char('='), 1).trimmed();
+                break;
+            }
+    if (direccion.isEmpty()) {
+        MensajeAviso(QStringLiteral("¡La URL no es correcta!"));
+        return false;
+    }
+    // The list is the installation's; an address without a scheme goes over TLS.
+    if (!direccion.contains(QLatin1String("://")))
+        direccion.prepend(QStringLiteral("https://"));
+    return AbrirDireccionEscritorio(direccion);
 }

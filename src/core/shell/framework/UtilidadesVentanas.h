@@ -70,6 +70,11 @@ void HintAppEventShowHint();
 void LockControl(QWidget* C, bool Lock);
 // Opens the popup menu under the control's lower-left corner.
 void ShowPopUpMenu(TPopupMenu* PopUpMenu, QWidget* Control, const QString& Opciones = {});
+// The help video of a button: the text between "(" and ")" of its hint, blanks as "_", is
+// a name of the help-video list (XOQWIN.VDE, Name=address lines, names in any case); its
+// address opens in the desktop's browser ("https://" in front when it names no scheme). An
+// unknown name warns "¡La URL no es correcta!". True when the address was opened.
+bool MostrarVideoAyuda(const QWidget* Boton);
 
 // Finds a node (first column, every level, in display order, ignoring case): an equal text,
 // else a text that begins with it, else one that contains it; selects it, shows it and gives
