@@ -5,7 +5,8 @@
 // statement with the same condition (the engine's own lower() in place of the folding
 // function, no translation) run natively on the same connection. Prints both times, their
 // ratio and the rows each returned (which must agree: the names carry no accents, so lower()
-// and the folding find the same rows).
+// and the folding find the same rows). An argument "SQLite" or "PostgreSQL" runs that engine
+// alone.
 #include "BenchCheck.h"
 #include "core/dialogs/SentenciaBusqueda.h"
 #include "platform/db/SqlConnection.h"
@@ -109,13 +110,16 @@ void Motor(const char* titulo, TSqlConnectionParams p, const QString& esquema)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const QString solo = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     QTemporaryDir carpeta;
     TSqlConnectionParams p;
     p.engine = TSqlEngine::SQLite;
     p.dataFolder = carpeta.path();
     p.database = "XOQ1";
-    Motor("SQLite", p, {});
-    if (!qEnvironmentVariableIsEmpty("TARVELO_TEST_PG_HOST")) {
+    if (solo.isEmpty() || solo == QLatin1String("SQLite"))
+        Motor("SQLite", p, {});
+    if ((solo.isEmpty() || solo == QLatin1String("PostgreSQL")) &&
+        !qEnvironmentVariableIsEmpty("TARVELO_TEST_PG_HOST")) {
         TSqlConnectionParams pg;
         pg.engine = TSqlEngine::PostgreSQL;
         pg.host = qEnvironmentVariable("TARVELO_TEST_PG_HOST");
