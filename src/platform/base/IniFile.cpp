@@ -1,5 +1,7 @@
 #include "platform/base/IniFile.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -258,9 +260,12 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) co
 
 bool TIniFile::CanWrite(const QString& section, const QString& key, const QString& value)
 {
+    // Line breaks would start a line of their own; any other control code but tab would make
+    // the file read as a binary one (empty, never rewritten).
     const auto partida = [](const QString& t) {
-        return t.contains(u'\r') || t.contains(u'\n') || t.contains(QChar(0x2028)) ||
-               t.contains(QChar(0x2029));
+        return std::any_of(t.begin(), t.end(), [](QChar c) {
+            return (c.unicode() < 0x20 && c != u'\t') || c == QChar(0x2028) || c == QChar(0x2029);
+        });
     };
     const QString k = key.trimmed();
     return !section.trimmed().isEmpty() && !k.isEmpty() && !partida(section) && !partida(key) &&

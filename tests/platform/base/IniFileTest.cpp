@@ -207,7 +207,9 @@ TEST_F(IniFileTest, NewFileIsCreatedAsUtf8)
 }
 
 // A line break in a value once added a section of its own, and a key holding "=" was reported
-// saved yet could never be read: such entries are refused and the file stays as it was.
+// saved yet could never be read; a control code written into the file once made the whole file
+// read as a binary one, every setting empty and no write possible: such entries are refused
+// and the file stays as it was.
 TEST_F(IniFileTest, EntriesThatWouldNotReadBackAreRefusedAndLeaveTheFileAlone)
 {
     struct Caso {
@@ -222,7 +224,10 @@ TEST_F(IniFileTest, EntriesThatWouldNotReadBackAreRefusedAndLeaveTheFileAlone)
                  {"Microsoft SQL Server", "[K", "1"},
                  {"Microsoft SQL Server", "K\nX", "1"},
                  {"A]B", "K", "1"},
-                 {"A\r\n[B", "K", "1"}};
+                 {"A\r\n[B", "K", "1"},
+                 {"A\bK=Z", "1", ""},
+                 {"Microsoft SQL Server", "K\x01", "1"},
+                 {"Microsoft SQL Server", "Usuario", "bob\x1b[0m"}};
     TIniFile ini(archivo);
     for (const Caso& c : casos) {
         EXPECT_FALSE(TIniFile::CanWrite(c.seccion, c.clave, c.valor)) << c.clave << c.valor;
