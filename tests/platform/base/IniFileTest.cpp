@@ -97,20 +97,26 @@ TEST_F(IniFileTest, MissingFileGivesDefaults)
     EXPECT_TRUE(ini.ReadSections().isEmpty());
 }
 
-// Random bytes are no INI file: nothing is read from them and no write touches them.
+// Random bytes are no INI file, behind a UTF-16 byte-order mark too (such a file was once
+// rewritten as UTF-8 with its control codes, and then read as empty): nothing is read from them
+// and no write touches them.
 TEST_F(IniFileTest, FileThatIsNoTextIsReadAsEmptyAndNeverWritten)
 {
     QByteArray bytes(2048, '\0');
     for (int i = 0; i < bytes.size(); ++i)
         bytes[i] = char((i * 48271 + 7) % 256);
     bytes.replace(0, 15, "[Configuración]");
-    Escribir(archivo, bytes);
     TIniFile ini(archivo);
-    EXPECT_FALSE(ini.EsTexto());
-    EXPECT_EQ(ini.ReadString("Configuración", "Idioma", "ESP"), "ESP");
-    EXPECT_FALSE(ini.WriteString("Configuración", "Idioma", "ENG"));
-    EXPECT_FALSE(ini.WriteString("Nueva", "Clave", "1"));
-    EXPECT_EQ(Leer(archivo), bytes);
+    // UTF-16: "[S]", a line end and "K=" with the control code 1 as its value.
+    const QByteArray utf16("\xFF\xFE[\0S\0]\0\n\0K\0=\0\x01\0", 16);
+    for (const QByteArray& contenido : {bytes, utf16}) {
+        Escribir(archivo, contenido);
+        EXPECT_FALSE(ini.EsTexto());
+        EXPECT_EQ(ini.ReadString("Configuración", "Idioma", "ESP"), "ESP");
+        EXPECT_FALSE(ini.WriteString("Configuración", "Idioma", "ENG"));
+        EXPECT_FALSE(ini.WriteString("Nueva", "Clave", "1"));
+        EXPECT_EQ(Leer(archivo), contenido);
+    }
     EXPECT_TRUE(TIniFile(carpeta.File("NOEXISTE.INI")).EsTexto());
     EXPECT_TRUE(TIniFile(archivo + "X").WriteString("S", "K", "V"));
     Escribir(archivo, kGolden);
