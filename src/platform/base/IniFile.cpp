@@ -1,5 +1,7 @@
 #include "platform/base/IniFile.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -42,16 +44,13 @@ QString DecodificarArchivo(QByteArray bytes)
 // Bytes no text file holds: control codes other than tab, line ends, form feed and the old
 // end-of-file mark. A file with them (a binary or damaged file) is no INI file: it reads as
 // empty and is never rewritten, so nothing of it is lost.
-bool EsTextoPlano(const QByteArray& bytes)
+// Checked on the decoded text, so that a UTF-16 file is judged by its characters too.
+bool EsTextoPlano(const QString& texto)
 {
-    if (bytes.startsWith("\xFF\xFE"))
-        return true;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != 0x1A)
-            return false;
-    }
-    return true;
+    return std::none_of(texto.begin(), texto.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r' && u != u'\f' && u != 0x1A;
+    });
 }
 
 bool Iguales(const QString& a, const QString& b)
@@ -168,11 +167,10 @@ private:
         m_existe = archivo.open(QIODevice::ReadOnly);
         if (!m_existe)
             return;
-        const QByteArray bytes = archivo.readAll();
-        m_esTexto = EsTextoPlano(bytes);
+        const QString texto = DecodificarArchivo(archivo.readAll());
+        m_esTexto = EsTextoPlano(texto);
         if (!m_esTexto)
             return;
-        const QString texto = DecodificarArchivo(bytes);
         // Keep the file's own line ends when it is rewritten.
         m_finLinea = texto.contains(QLatin1String("\r\n")) ? "\r\n" : "\n";
         m_lineas = texto.split(u'\n');
@@ -258,9 +256,12 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) co
 
 bool TIniFile::CanWrite(const QString& section, const QString& key, const QString& value)
 {
+    // Line breaks would start a line of their own; any other control code but tab would make
+    // the file read as a binary one (empty, never rewritten).
     const auto partida = [](const QString& t) {
-        return t.contains(u'\r') || t.contains(u'\n') || t.contains(QChar(0x2028)) ||
-               t.contains(QChar(0x2029));
+        return std::any_of(t.begin(), t.end(), [](QChar c) {
+            return (c.unicode() < 0x20 && c != u'\t') || c == QChar(0x2028) || c == QChar(0x2029);
+        });
     };
     const QString k = key.trimmed();
     return !section.trimmed().isEmpty() && !k.isEmpty() && !partida(section) && !partida(key) &&

@@ -97,20 +97,26 @@ TEST_F(IniFileTest, MissingFileGivesDefaults)
     EXPECT_TRUE(ini.ReadSections().isEmpty());
 }
 
-// Random bytes are no INI file: nothing is read from them and no write touches them.
+// Random bytes are no INI file, behind a UTF-16 byte-order mark too (such a file was once
+// rewritten as UTF-8 with its control codes, and then read as empty): nothing is read from them
+// and no write touches them.
 TEST_F(IniFileTest, FileThatIsNoTextIsReadAsEmptyAndNeverWritten)
 {
     QByteArray bytes(2048, '\0');
     for (int i = 0; i < bytes.size(); ++i)
         bytes[i] = char((i * 48271 + 7) % 256);
     bytes.replace(0, 15, "[Configuración]");
-    Escribir(archivo, bytes);
     TIniFile ini(archivo);
-    EXPECT_FALSE(ini.EsTexto());
-    EXPECT_EQ(ini.ReadString("Configuración", "Idioma", "ESP"), "ESP");
-    EXPECT_FALSE(ini.WriteString("Configuración", "Idioma", "ENG"));
-    EXPECT_FALSE(ini.WriteString("Nueva", "Clave", "1"));
-    EXPECT_EQ(Leer(archivo), bytes);
+    // UTF-16: "[S]", a line end and "K=" with the control code 1 as its value.
+    const QByteArray utf16("\xFF\xFE[\0S\0]\0\n\0K\0=\0\x01\0", 16);
+    for (const QByteArray& contenido : {bytes, utf16}) {
+        Escribir(archivo, contenido);
+        EXPECT_FALSE(ini.EsTexto());
+        EXPECT_EQ(ini.ReadString("Configuración", "Idioma", "ESP"), "ESP");
+        EXPECT_FALSE(ini.WriteString("Configuración", "Idioma", "ENG"));
+        EXPECT_FALSE(ini.WriteString("Nueva", "Clave", "1"));
+        EXPECT_EQ(Leer(archivo), contenido);
+    }
     EXPECT_TRUE(TIniFile(carpeta.File("NOEXISTE.INI")).EsTexto());
     EXPECT_TRUE(TIniFile(archivo + "X").WriteString("S", "K", "V"));
     Escribir(archivo, kGolden);
@@ -207,7 +213,9 @@ TEST_F(IniFileTest, NewFileIsCreatedAsUtf8)
 }
 
 // A line break in a value once added a section of its own, and a key holding "=" was reported
-// saved yet could never be read: such entries are refused and the file stays as it was.
+// saved yet could never be read; a control code written into the file once made the whole file
+// read as a binary one, every setting empty and no write possible: such entries are refused
+// and the file stays as it was.
 TEST_F(IniFileTest, EntriesThatWouldNotReadBackAreRefusedAndLeaveTheFileAlone)
 {
     struct Caso {
@@ -222,7 +230,10 @@ TEST_F(IniFileTest, EntriesThatWouldNotReadBackAreRefusedAndLeaveTheFileAlone)
                  {"Microsoft SQL Server", "[K", "1"},
                  {"Microsoft SQL Server", "K\nX", "1"},
                  {"A]B", "K", "1"},
-                 {"A\r\n[B", "K", "1"}};
+                 {"A\r\n[B", "K", "1"},
+                 {"A\bK=Z", "1", ""},
+                 {"Microsoft SQL Server", "K\x01", "1"},
+                 {"Microsoft SQL Server", "Usuario", "bob\x1b[0m"}};
     TIniFile ini(archivo);
     for (const Caso& c : casos) {
         EXPECT_FALSE(TIniFile::CanWrite(c.seccion, c.clave, c.valor)) << c.clave << c.valor;
