@@ -255,20 +255,29 @@ bool TXOQTable::BuscarEnServidor(const QVariantList& clave)
         }
     } reactivar{m_ds, desactivar};
 
-    const TSentenciaVentana sql = ConstruirSQLVentana(QStringLiteral("findkey"), clave);
-    TSqlResult filas = Ejecutar(sql);
+    // The rows and both end probes in one statement: the probes ask for rows before and after
+    // the searched key, which are those before and after the first row of that key.
+    QVariantList parametrosExtremos;
+    const QString extremos = ColumnasExtremos(clave, int(clave.size()), parametrosExtremos);
+    const TSentenciaVentana consulta = ConstruirSentencia(QStringLiteral("findkey"), clave, {},
+                                                          extremos, parametrosExtremos);
+    TSqlResult filas = Ejecutar(consulta);
+    // The window keeps the statement without the probes, for a refresh to read it again.
+    TSentenciaVentana sql = consulta;
+    sql.sql.replace(", " + extremos, QString());
+    sql.parametros = consulta.parametros.mid(parametrosExtremos.size());
+    const int campos = int(filas.columns.size()) - 2;
+    const QVector<QVariant> primera = filas.rows.value(0);
+    filas.columns.resize(campos);
+    for (auto& fila : filas.rows)
+        fila.resize(campos);
     if (filas.rows.isEmpty() || !FilaCoincide(filas.rows.first(), filas.columns, clave))
         return false;
     const bool masDeUna = filas.rows.size() > 1;
     CargarBloque(std::move(filas), sql);
     m_ds->First();
-    if (masDeUna) {
-        // The window itself shows that a row follows the found one: only the probe before it.
-        fBOF = SinRegistroAnterior();
-        fEOF = false;
-    } else {
-        SondearExtremos();
-    }
+    fBOF = primera.value(campos).isNull();
+    fEOF = !masDeUna && primera.value(campos + 1).isNull();
     const int filasVentana = m_ds->RecordCount();
     if (MyDataSource && MyDataSource->MyGrid &&
         filasVentana < NumRegistrosBloqueInicial.toInt() && !fBOF) {
