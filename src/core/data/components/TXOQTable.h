@@ -134,6 +134,11 @@ public:
     // "(A, B) > (?, ?)" in the index order with NULL first, so both engines read an index range.
     TSentenciaVentana ConstruirSQLVentana(const QString& tipo, const QVariantList& clave = {},
                                           const QString& tamano = {});
+    // The statement FindKey sends to the server for `clave`: its window with two further
+    // columns, 1 or NULL as a row precedes / follows the key (the end probes).
+    TSentenciaVentana SentenciaBuscarClave(const QVariantList& clave);
+    // The statement of both end probes of a row whose key is `clave`.
+    TSentenciaVentana SentenciaSondeo(const QVariantList& clave) const;
 
     // ---- ranges, key search and locate (TXOQTableRangos.cpp) ----------------------------
     void SetRange(const QVariantList& desde, const QVariantList& hasta);
@@ -237,6 +242,9 @@ private:
     TSentenciaVentana ConstruirSentencia(const QString& tipo, const QVariantList& clave,
                                          const QString& tamano, const QString& columnasExtra,
                                          const QVariantList& parametrosExtra);
+    // The FindKey statement, with the text of its probe columns and the count of their values.
+    TSentenciaVentana SentenciaBuscarClave(const QVariantList& clave, QString& extremos,
+                                           qsizetype& parametrosExtremos);
     TSqlResult Ejecutar(const QString& sql, const QVariantList& parametros = {});
     TSqlResult Ejecutar(const TSentenciaVentana& sentencia);
     QString CondicionClave(const QVariantList& clave, int k, const QString& op,

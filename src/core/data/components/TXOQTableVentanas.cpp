@@ -210,13 +210,17 @@ QString TXOQTable::ColumnasExtremos(const QVariantList& clave, int k, QVariantLi
            ListaOrdenIndice(QStringLiteral("ASC")) + ") AS tv_despues";
 }
 
+TSentenciaVentana TXOQTable::SentenciaSondeo(const QVariantList& clave) const
+{
+    TSentenciaVentana s;
+    s.sql = "SELECT " + ColumnasExtremos(clave, int(NombresCamposIndice.size()), s.parametros);
+    return s;
+}
+
 void TXOQTable::SondearExtremos()
 {
     // The two probes in one statement: one round trip instead of two.
-    QVariantList parametros;
-    const QString columnas =
-        ColumnasExtremos(ValoresClaveFila(), int(NombresCamposIndice.size()), parametros);
-    const QVector<QVariant> fila = Ejecutar("SELECT " + columnas, parametros).rows.value(0);
+    const QVector<QVariant> fila = Ejecutar(SentenciaSondeo(ValoresClaveFila())).rows.value(0);
     fBOF = fila.value(0).isNull();
     fEOF = fila.value(1).isNull();
 }
