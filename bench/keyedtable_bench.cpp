@@ -3,17 +3,20 @@
 // set, on PostgreSQL. Peak memory is printed at 100,000 and at 1,000,000 rows: the table keeps
 // one window, so it must not grow with the table's size.
 #include "BenchCheck.h"
+#include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQQuery.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlEngineRules.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -68,7 +71,7 @@ void Llenar(QSqlDatabase& db, bool pg, int desde, int hasta)
         qFatal("fill: no transaction");
     QSqlQuery q(db);
     if (!q.prepare("INSERT INTO GRANDE (" + kColumnas + ") VALUES " + valores.join(',')))
-        qFatal("fill: prepare failed");
+        qFatal("fill: prepare failed: %s", qPrintable(q.lastError().text()));
     for (int inicio = desde; inicio < hasta; inicio += kLote) {
         for (int i = inicio; i < inicio + kLote; ++i) {
             q.addBindValue(Serie(i));
@@ -280,6 +283,17 @@ QSqlDatabase Bare(const TSqlConnectionParams& p, const QString& esquema)
     }
     if (!db.open())
         qFatal("bare open failed");
+    if (p.engine == TSqlEngine::SQLite) {
+        // The table's text key is declared with the program's collation: a bare handle
+        // without it could neither fill the table nor read its index.
+        static const TSqlDateOrder orden = TSqlDateOrder::DayMonth;
+        const TSqliteApi* api = TSqliteApi::Get();
+        QString error;
+        BenchCheck(api && SqlEngineRules::RegisterSqlite(
+                              *api, *static_cast<sqlite3* const*>(db.driver()->handle().constData()),
+                              &orden, &error),
+                   "the bare SQLite handle takes the program's collations");
+    }
     if (p.engine == TSqlEngine::PostgreSQL)
         QSqlQuery(db).exec("SET search_path TO " + esquema + ", public"); // citext's operators
     return db;
@@ -296,10 +310,9 @@ void Motor(const char* nombre, bool pg)
     if (pg)
         cfg.Claves.insert("basedatospostgresql", qEnvironmentVariable("TARVELO_TEST_PG_DB"));
 
-    QObject marco;
-    marco.setObjectName(QLatin1String(TXOQQuery::kNombreFormularioMarco));
-    auto* database = new TXOQDatabase(&marco);
-    database->setObjectName("Database");
+    // The tables bind to the connections of the program's data session.
+    TSesionDatos sesion;
+    TXOQDatabase* database = sesion.Database;
     if (pg) {
         database->SetServerName(qEnvironmentVariable("TARVELO_TEST_PG_HOST") + ':' +
                                 qEnvironmentVariable("TARVELO_TEST_PG_PORT", "5432"));

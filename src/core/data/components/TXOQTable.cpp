@@ -9,6 +9,8 @@
 #include "platform/base/MessageSink.h"
 #include "platform/db/SqlCatalogue.h"
 
+#include <algorithm>
+
 std::function<bool(const TXOQTable&)> TXOQTable::UsoResultadoCompleto;
 
 // ---------------------------------------------------------------- window dataset
@@ -23,7 +25,8 @@ void TXOQTableDataSet::InternalOpen()
 {
     // A window read by the table is taken as it is; a plain open or refresh re-reads the
     // statement of the current window.
-    TSqlResult filas = m_pendiente ? std::move(*m_pendiente) : m_tabla->Ejecutar(SQL().Text(), m_parametros);
+    TSentenciaVentana sentencia{SQL().Text(), m_parametros, m_descendente};
+    TSqlResult filas = m_pendiente ? std::move(*m_pendiente) : m_tabla->Ejecutar(sentencia);
     m_pendiente.reset();
     QVector<TFieldDef> columnas;
     for (const TSqlColumn& c : filas.columns)
@@ -41,6 +44,7 @@ void TXOQTableDataSet::TomarFilas(TSqlResult&& filas, const TSentenciaVentana& s
     m_pendiente = std::move(filas);
     SQL().SetText(sentencia.sql);
     m_parametros = sentencia.parametros;
+    m_descendente = sentencia.descendente;
     try {
         if (Active())
             TDataSet::Refresh();
@@ -139,7 +143,10 @@ TSqlConnection* TXOQTable::Conexion()
 
 TSqlResult TXOQTable::Ejecutar(const TSentenciaVentana& sentencia)
 {
-    return Ejecutar(sentencia.sql, sentencia.parametros);
+    TSqlResult r = Ejecutar(sentencia.sql, sentencia.parametros);
+    if (sentencia.descendente)
+        std::reverse(r.rows.begin(), r.rows.end());
+    return r;
 }
 
 TSqlResult TXOQTable::Ejecutar(const QString& sql, const QVariantList& parametros)

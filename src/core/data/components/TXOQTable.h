@@ -29,6 +29,9 @@ class TXOQTable;
 struct TSentenciaVentana {
     QString sql;
     QVariantList parametros;
+    // The statement reads the rows nearest an end in descending index order (the windows of
+    // "last" and "prior"); the window takes them reversed, so no engine sorts them again.
+    bool descendente = false;
 };
 
 // The loaded window as the dataset that generic code sees. Edits and posts go to the table's
@@ -51,6 +54,7 @@ private:
     TXOQTable* m_tabla;
     std::optional<TSqlResult> m_pendiente;
     QVariantList m_parametros; // the values of the window statement's "?" marks
+    bool m_descendente = false; // the window statement reads its rows last-first
 };
 
 // The keyed table whose loaded window `ds` is; nullptr for any other dataset (or none).
@@ -130,6 +134,11 @@ public:
     // "(A, B) > (?, ?)" in the index order with NULL first, so both engines read an index range.
     TSentenciaVentana ConstruirSQLVentana(const QString& tipo, const QVariantList& clave = {},
                                           const QString& tamano = {});
+    // The statement FindKey sends to the server for `clave`: its window with two further
+    // columns, 1 or NULL as a row precedes / follows the key (the end probes).
+    TSentenciaVentana SentenciaBuscarClave(const QVariantList& clave);
+    // The statement of both end probes of a row whose key is `clave`.
+    TSentenciaVentana SentenciaSondeo(const QVariantList& clave) const;
 
     // ---- ranges, key search and locate (TXOQTableRangos.cpp) ----------------------------
     void SetRange(const QVariantList& desde, const QVariantList& hasta);
@@ -229,6 +238,13 @@ private:
     TXOQRejilla* RejillaVisible() const;
 
     // statements
+    // The window statement with `columnasExtra` (bound by `parametrosExtra`) after its fields.
+    TSentenciaVentana ConstruirSentencia(const QString& tipo, const QVariantList& clave,
+                                         const QString& tamano, const QString& columnasExtra,
+                                         const QVariantList& parametrosExtra);
+    // The FindKey statement, with the text of its probe columns and the count of their values.
+    TSentenciaVentana SentenciaBuscarClave(const QVariantList& clave, QString& extremos,
+                                           qsizetype& parametrosExtremos);
     TSqlResult Ejecutar(const QString& sql, const QVariantList& parametros = {});
     TSqlResult Ejecutar(const TSentenciaVentana& sentencia);
     QString CondicionClave(const QVariantList& clave, int k, const QString& op,
@@ -253,6 +269,9 @@ private:
     bool SinRegistroSiguiente();
     // Both probes of the current row in one statement: sets fBOF and fEOF.
     void SondearExtremos();
+    // Two columns that tell whether a row precedes / follows the first k values of `clave`
+    // (1 or NULL), each an index lookup of one row; their values go first in `parametros`.
+    QString ColumnasExtremos(const QVariantList& clave, int k, QVariantList& parametros) const;
     bool Completo() const { return NumRegistrosBloque == QLatin1String("100 PERCENT"); }
     void GuardarPropiedadesCampos();
     void RestaurarPropiedadesCampos();

@@ -200,6 +200,24 @@ bool TXOQTable::FilaCoincide(const QVector<QVariant>& fila, const QVector<TSqlCo
     return true;
 }
 
+TSentenciaVentana TXOQTable::SentenciaBuscarClave(const QVariantList& clave)
+{
+    QString extremos;
+    qsizetype parametros = 0;
+    return SentenciaBuscarClave(clave, extremos, parametros);
+}
+
+// The probes ask for rows before and after the searched key, which are those before and after
+// the first row of that key: the rows and both probes come in one statement.
+TSentenciaVentana TXOQTable::SentenciaBuscarClave(const QVariantList& clave, QString& extremos,
+                                                  qsizetype& parametrosExtremos)
+{
+    QVariantList valores;
+    extremos = ColumnasExtremos(clave, int(clave.size()), valores);
+    parametrosExtremos = valores.size();
+    return ConstruirSentencia(QStringLiteral("findkey"), clave, {}, extremos, valores);
+}
+
 bool TXOQTable::ClaveEnBloque(const QString& tipo, const QVariantList& clave)
 {
     const QString anterior = NumRegistrosBloque;
@@ -255,20 +273,26 @@ bool TXOQTable::BuscarEnServidor(const QVariantList& clave)
         }
     } reactivar{m_ds, desactivar};
 
-    const TSentenciaVentana sql = ConstruirSQLVentana(QStringLiteral("findkey"), clave);
-    TSqlResult filas = Ejecutar(sql);
+    QString extremos;
+    qsizetype parametrosExtremos = 0;
+    const TSentenciaVentana consulta = SentenciaBuscarClave(clave, extremos, parametrosExtremos);
+    TSqlResult filas = Ejecutar(consulta);
+    // The window keeps the statement without the probes, for a refresh to read it again.
+    TSentenciaVentana sql = consulta;
+    sql.sql.replace(", " + extremos, QString());
+    sql.parametros = consulta.parametros.mid(parametrosExtremos);
+    const int campos = int(filas.columns.size()) - 2;
+    const QVector<QVariant> primera = filas.rows.value(0);
+    filas.columns.resize(campos);
+    for (auto& fila : filas.rows)
+        fila.resize(campos);
     if (filas.rows.isEmpty() || !FilaCoincide(filas.rows.first(), filas.columns, clave))
         return false;
     const bool masDeUna = filas.rows.size() > 1;
     CargarBloque(std::move(filas), sql);
     m_ds->First();
-    if (masDeUna) {
-        // The window itself shows that a row follows the found one: only the probe before it.
-        fBOF = SinRegistroAnterior();
-        fEOF = false;
-    } else {
-        SondearExtremos();
-    }
+    fBOF = primera.value(campos).isNull();
+    fEOF = !masDeUna && primera.value(campos + 1).isNull();
     const int filasVentana = m_ds->RecordCount();
     if (MyDataSource && MyDataSource->MyGrid &&
         filasVentana < NumRegistrosBloqueInicial.toInt() && !fBOF) {

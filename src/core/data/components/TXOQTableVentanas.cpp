@@ -113,30 +113,42 @@ QString TXOQTable::CondicionClaveDesde(const QVariantList& clave, int i, int k, 
 TSentenciaVentana TXOQTable::ConstruirSQLVentana(const QString& tipo, const QVariantList& clave,
                                                  const QString& tamano)
 {
+    return ConstruirSentencia(tipo, clave, tamano, QString(), {});
+}
+
+TSentenciaVentana TXOQTable::ConstruirSentencia(const QString& tipo, const QVariantList& clave,
+                                                const QString& tamano,
+                                                const QString& columnasExtra,
+                                                const QVariantList& parametrosExtra)
+{
     if (NombresCamposIndice.isEmpty())
         CargarIndiceSiHaceFalta();
     const QString w = CalculaRangoFiltro();
     NumRegistrosBloque = DecidirTamano(tipo, tamano);
     const QString n = NumRegistrosBloque;
-    const QString f = ListaCamposSelect();
+    const QString f =
+        ListaCamposSelect() + (columnasExtra.isEmpty() ? QString() : ", " + columnasExtra);
     const QString t = fTableName;
     const QString a = ListaOrdenIndice(QStringLiteral("ASC"));
     const QString d = ListaOrdenIndice(QStringLiteral("DESC"));
     const int m = int(NombresCamposIndice.size());
     TSentenciaVentana s;
+    s.parametros = parametrosExtra;
     if (tipo == QLatin1String("last")) {
-        s.sql = "SELECT " + f + " FROM (SELECT TOP " + n + " " + f + "      FROM " + t +
-                (w.isEmpty() ? QString() : " WHERE " + w) + "      ORDER BY " + d +
-                ") AS C ORDER BY " + a;
+        // The n rows nearest the end, last first; the window reverses them.
+        s.sql = "SELECT TOP " + n + " " + f + " FROM " + t +
+                (w.isEmpty() ? QString() : " WHERE " + w) + " ORDER BY " + d;
+        s.descendente = true;
     } else if (tipo == QLatin1String("next")) {
         s.sql = "SELECT TOP " + n + " " + f + " FROM " + t + " WHERE " +
                 CondicionClave(clave, m, QStringLiteral(">"), s.parametros) +
                 (w.isEmpty() ? QString() : "         AND " + w) + " ORDER BY " + a;
     } else if (tipo == QLatin1String("prior")) {
-        s.sql = "SELECT " + f + " FROM (SELECT TOP " + n + " " + f + "      FROM " + t +
-                "      WHERE " + CondicionClave(clave, m, QStringLiteral("<"), s.parametros) +
-                (w.isEmpty() ? QString() : "           AND " + w) + "      ORDER BY " + d +
-                ") AS C ORDER BY " + a;
+        // The n rows before the key, nearest first; the window reverses them.
+        s.sql = "SELECT TOP " + n + " " + f + " FROM " + t + " WHERE " +
+                CondicionClave(clave, m, QStringLiteral("<"), s.parametros) +
+                (w.isEmpty() ? QString() : "         AND " + w) + " ORDER BY " + d;
+        s.descendente = true;
     } else if (tipo == QLatin1String("findkey") && !MyDataSource) {
         // Only the rows of that key, in index order so that a key prefix finds its first row.
         const QString ke = CondicionClaveExacta(clave, s.parametros);
@@ -183,25 +195,34 @@ bool TXOQTable::SinRegistroSiguiente()
     return ninguno;
 }
 
-void TXOQTable::SondearExtremos()
+QString TXOQTable::ColumnasExtremos(const QVariantList& clave, int k, QVariantList& parametros) const
 {
-    // The two probes as EXISTS tests of one statement: one round trip instead of two.
-    const QString anterior = NumRegistrosBloque;
-    const QVariantList clave = ValoresClaveFila();
-    const int m = int(NombresCamposIndice.size());
+    // Each side is the first row in index order from the key, not an EXISTS test: PostgreSQL
+    // plans a kept statement once for any values, and an EXISTS without an order is then
+    // planned as a scan of the table, while an ordered read of one row stays on the index.
     const QString w = CalculaRangoFiltro();
     const QString y = w.isEmpty() ? QString() : " AND " + w;
-    QVariantList parametros;
-    const QString antes = CondicionClave(clave, m, QStringLiteral("<"), parametros);
-    const QString despues = CondicionClave(clave, m, QStringLiteral(">"), parametros);
-    const QString sql = "SELECT CASE WHEN EXISTS (SELECT 1 FROM " + fTableName + " WHERE " + antes +
-                        y + ") THEN 1 ELSE 0 END, CASE WHEN EXISTS (SELECT 1 FROM " + fTableName +
-                        " WHERE " + despues + y + ") THEN 1 ELSE 0 END";
-    const TSqlResult r = Ejecutar(sql, parametros);
-    NumRegistrosBloque = anterior;
-    const QVector<QVariant> fila = r.rows.value(0);
-    fBOF = fila.value(0).toInt() == 0;
-    fEOF = fila.value(1).toInt() == 0;
+    const QString antes = CondicionClave(clave, k, QStringLiteral("<"), parametros);
+    const QString despues = CondicionClave(clave, k, QStringLiteral(">"), parametros);
+    return "(SELECT TOP 1 1 FROM " + fTableName + " WHERE " + antes + y + " ORDER BY " +
+           ListaOrdenIndice(QStringLiteral("DESC")) + ") AS tv_antes, (SELECT TOP 1 1 FROM " +
+           fTableName + " WHERE " + despues + y + " ORDER BY " +
+           ListaOrdenIndice(QStringLiteral("ASC")) + ") AS tv_despues";
+}
+
+TSentenciaVentana TXOQTable::SentenciaSondeo(const QVariantList& clave) const
+{
+    TSentenciaVentana s;
+    s.sql = "SELECT " + ColumnasExtremos(clave, int(NombresCamposIndice.size()), s.parametros);
+    return s;
+}
+
+void TXOQTable::SondearExtremos()
+{
+    // The two probes in one statement: one round trip instead of two.
+    const QVector<QVariant> fila = Ejecutar(SentenciaSondeo(ValoresClaveFila())).rows.value(0);
+    fBOF = fila.value(0).isNull();
+    fEOF = fila.value(1).isNull();
 }
 
 void TXOQTable::GuardarPropiedadesCampos()
@@ -255,6 +276,7 @@ void TXOQTable::Open()
         const TSentenciaVentana primera = ConstruirSQLVentana(QStringLiteral("first"));
         m_ds->SQL().SetText(primera.sql);
         m_ds->m_parametros = primera.parametros;
+        m_ds->m_descendente = primera.descendente;
     }
     // A detail waits for its master to open.
     TDataSet* maestro = fMasterSource ? fMasterSource->DataSet() : nullptr;

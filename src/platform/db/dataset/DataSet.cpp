@@ -840,13 +840,25 @@ int TDataSet::FindRow(const QList<TField*>& fields, const QVariantList& values,
     const Qt::CaseSensitivity cs =
         (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     QVariantList wanted;
+    QStringList wantedText; // the text of each wanted value of a text field, taken once
+    QList<bool> text;
     for (int k = 0; k < fields.size(); ++k) {
         try {
             wanted.append(fields[k]->Coerce(values[k]));
         } catch (const EDatabaseError&) {
             return -1; // a value the field cannot hold matches no row
         }
+        text.append(fields[k]->IsText());
+        wantedText.append(text.back() ? wanted.back().toString() : QString());
     }
+    // A row's text is read in place when it holds one: no copy per row.
+    auto textOf = [](const QVariant& v, QString& spare) -> const QString& {
+        if (v.typeId() == QMetaType::QString)
+            return *static_cast<const QString*>(v.constData());
+        spare = v.toString();
+        return spare;
+    };
+    QString spare;
     for (int pos = 0, n = VisibleCount(); pos < n; ++pos) {
         const TRecordValues& row = m_rows[size_t(RowIndex(pos))].values;
         bool match = true;
@@ -855,8 +867,9 @@ int TDataSet::FindRow(const QList<TField*>& fields, const QVariantList& values,
             const QVariant& want = wanted[k];
             if (have.isNull() || want.isNull())
                 match = have.isNull() && want.isNull();
-            else if (fields[k]->IsText()) {
-                const QString h = have.toString(), w = want.toString();
+            else if (text[k]) {
+                const QString& h = textOf(have, spare);
+                const QString& w = wantedText[k];
                 match = (options & loPartialKey) ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
             } else
                 match = have == want;

@@ -208,6 +208,31 @@ QString Plan(TSqlConnection& c, const TSentenciaVentana& s)
     return lineas.join('\n');
 }
 
+// PostgreSQL's plan of the statement kept prepared, made once for any values (as it does after
+// a few runs of a kept statement): it must read the index as well.
+QString PlanGenerico(TSqlConnection& c, const TSentenciaVentana& s)
+{
+    QString texto = c.Translator().Translate(s.sql).sql;
+    QStringList valores;
+    for (int i = 0; i < s.parametros.size(); ++i) {
+        texto.replace(texto.indexOf('?'), 1, "$" + QString::number(i + 1));
+        const QVariant& v = s.parametros[i];
+        valores << (v.typeId() == QMetaType::QString ? "'" + v.toString().replace("'", "''") + "'"
+                                                     : v.toString());
+    }
+    EXPECT_TRUE(c.ExecuteNative("PREPARE tv_plan AS " + texto).ok);
+    c.ExecuteNative("SET plan_cache_mode = force_generic_plan");
+    const TSqlResult r = c.ExecuteNative(
+        "EXPLAIN EXECUTE tv_plan" + (valores.isEmpty() ? QString() : "(" + valores.join(", ") + ")"));
+    c.ExecuteNative("RESET plan_cache_mode");
+    c.ExecuteNative("DEALLOCATE tv_plan");
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    QStringList lineas;
+    for (const auto& fila : r.rows)
+        lineas << fila.value(0).toString();
+    return lineas.join('\n');
+}
+
 } // namespace
 
 // Each window statement of a two-field key reads a range of the index (or the index in order
@@ -220,40 +245,44 @@ TEST_P(TXOQTableVentanasTest, WindowStatementsReadTheIndex)
     t->Open();
     TXOQDataSource fuente(m_marco.get());
     struct Caso {
-        const char* tipo;
-        bool conFuente;  // findkey with a data source reads a window from the key
-        bool rango;      // the key condition is an index range, not an ordered scan
-        bool ordenFuera; // "last"/"prior" order their own window of rows again
+        const char* tipo; // a window kind, or "findkey+probes" / "probes": what FindKey sends
+        bool conFuente;   // findkey with a data source reads a window from the key
+        bool rango;       // the key condition is an index range, not an ordered scan
     };
     const Caso casos[] = {
-        {"first", false, false, false},   {"last", false, false, true},
-        {"next", false, true, false},     {"prior", false, true, true},
-        {"findkey", false, true, false},  {"findkey", true, true, false},
-        {"findnearest", false, true, false},
+        {"first", false, false},   {"last", false, false},          {"next", false, true},
+        {"prior", false, true},    {"findkey", false, true},        {"findkey", true, true},
+        {"findnearest", false, true}, {"findkey+probes", false, true}, {"findkey+probes", true, true},
+        {"probes", false, true},
     };
+    const QVariantList clave{"A", 5000};
     for (const Caso& c : casos) {
         if (c.conFuente)
             fuente.SetTabla(t);
-        const TSentenciaVentana s = t->ConstruirSQLVentana(c.tipo, {"A", 5000});
-        const QString plan = Plan(Sql(), s);
-        const std::string donde = std::string(c.tipo) + "\n" + s.sql.toStdString() + "\n" +
-                                  plan.toStdString();
-        if (GetParam() == TMotorTabla::SQLite) {
-            EXPECT_FALSE(plan.contains(QRegularExpression("SCAN GRANDE(?! USING)"))) << donde;
-            EXPECT_TRUE(plan.contains(QRegularExpression("(SEARCH|SCAN) GRANDE USING"))) << donde;
-            if (c.rango)
-                EXPECT_TRUE(plan.contains("SEARCH GRANDE USING")) << donde;
-            EXPECT_LE(plan.count("USE TEMP B-TREE"), c.ordenFuera ? 1 : 0) << donde;
-        } else {
-            EXPECT_FALSE(plan.contains("Seq Scan")) << donde;
-            EXPECT_TRUE(plan.contains(QRegularExpression("Index (Only )?Scan"))) << donde;
-            if (c.rango)
-                EXPECT_TRUE(plan.contains("Index Cond")) << donde;
-            // A sort, if any, only above the limit: the window's rows, not the table's.
-            const qsizetype orden = plan.indexOf("Sort");
-            EXPECT_LE(plan.count(QRegularExpression("Sort  \\(cost")), c.ordenFuera ? 1 : 0) << donde;
-            if (orden >= 0)
-                EXPECT_LT(orden, plan.indexOf("Limit")) << donde;
+        const QString tipo = c.tipo;
+        const TSentenciaVentana s = tipo == "findkey+probes" ? t->SentenciaBuscarClave(clave)
+                                    : tipo == "probes"       ? t->SentenciaSondeo(clave)
+                                                             : t->ConstruirSQLVentana(tipo, clave);
+        QStringList planes{Plan(Sql(), s)};
+        if (GetParam() == TMotorTabla::PostgreSQL)
+            planes << PlanGenerico(Sql(), s);
+        for (const QString& plan : planes) {
+            const std::string donde = tipo.toStdString() + "\n" + s.sql.toStdString() + "\n" +
+                                      plan.toStdString();
+            // No window is sorted again: "last" and "prior" read theirs in reverse order.
+            if (GetParam() == TMotorTabla::SQLite) {
+                EXPECT_FALSE(plan.contains(QRegularExpression("SCAN GRANDE(?! USING)"))) << donde;
+                EXPECT_TRUE(plan.contains(QRegularExpression("(SEARCH|SCAN) GRANDE USING"))) << donde;
+                if (c.rango)
+                    EXPECT_TRUE(plan.contains("SEARCH GRANDE USING")) << donde;
+                EXPECT_FALSE(plan.contains("USE TEMP B-TREE")) << donde;
+            } else {
+                EXPECT_FALSE(plan.contains("Seq Scan")) << donde;
+                EXPECT_TRUE(plan.contains(QRegularExpression("Index (Only )?Scan"))) << donde;
+                if (c.rango)
+                    EXPECT_TRUE(plan.contains("Index Cond")) << donde;
+                EXPECT_FALSE(plan.contains("Sort")) << donde;
+            }
         }
     }
 }
