@@ -4,7 +4,6 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/TablasTemporales.h"
-#include "core/data/module/InteraccionDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DataSet.h"

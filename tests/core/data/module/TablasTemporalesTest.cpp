@@ -62,6 +62,8 @@ protected:
     {
         TMensajeria::Instance().SetSink(&sink);
         TDbEngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         TOpcionesCreacionTabla opciones;
         opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
         QString tabla = "NOMBTTEM";

@@ -2,7 +2,9 @@
 // table (the assignment itself is kept in GRANTAB, see TModuloDatosGruposAnalisis.cpp).
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
+#include "core/data/module/TablasTemporales.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DataSet.h"
 #include "platform/ui/grid/DBGrid.h"
