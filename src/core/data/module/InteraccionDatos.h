@@ -11,6 +11,7 @@
 
 class QObject;
 class TSqlConnection;
+class TModuloDatos;
 class TXOQTable;
 
 struct TInteraccionDatos {
@@ -30,6 +31,18 @@ struct TInteraccionDatos {
         CreacionTablaOK;
     // The program groups (Name=Value lines of the program map).
     std::function<QStringList()> ListaGruposPrograma;
+    // The central data module's window components (its shared standard dialogs, see
+    // core/data/module/ventanas): created with the module, and set up again at every
+    // ModuloDatosCreate. Without them the module has no dialogs.
+    std::function<void(TModuloDatos& Modulo)> CrearDialogosModulo;
+    std::function<void(TModuloDatos& Modulo)> IniciarDialogosModulo;
+    // The file chosen in the module's shared open (or save) dialog, "" when cancelled; see
+    // TModuloDatos::ElegirArchivo. Without it no file is chosen.
+    std::function<QString(TModuloDatos& Modulo, const QString& Titulo, const QString& Filtro,
+                          const QString& Propuesto, bool Guardar, int IndiceFiltro)>
+        ElegirArchivo;
+    // The title of an object that is a window; empty for a control or a plain object.
+    std::function<QString(const QObject* Objeto)> TituloVentana;
 };
 
 // The hooks of the running program.

@@ -1,6 +1,7 @@
 #pragma once
 // Grid column routines of the central data module (they follow the active user's hidden fields
-// and the general parameters' number formats).
+// and the general parameters' number formats). Defined in core/data/module/ventanas, with the
+// module's other members that work on windows.
 
 #include <QString>
 

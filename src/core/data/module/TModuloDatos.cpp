@@ -1,6 +1,9 @@
 #include "core/data/module/TModuloDatos.h"
 
+#include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/TXOQTable.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/ObjetosServidorModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/components/SesionDatos.h"
@@ -15,7 +18,9 @@ TModuloDatos::TModuloDatos(QObject* owner)
 {
     setObjectName(QStringLiteral("ModuloDatos"));
     RegistrarObjetosServidorModuloDatos();
-    CrearComponentesCompartidos();
+    CrearTablasExportacion();
+    if (const auto& crear = InteraccionDatos().CrearDialogosModulo)
+        crear(*this);
     // Uncaught exceptions of the error group are recorded as incidents through this module.
     InstalarRegistroIncidencias();
 }
@@ -24,6 +29,20 @@ TModuloDatos::~TModuloDatos()
 {
     if (ModuloDatos == this)
         ModuloDatos = nullptr;
+}
+
+void TModuloDatos::CrearTablasExportacion()
+{
+    const auto componente = [this](auto* c, const char* nombre) {
+        c->setObjectName(QString::fromLatin1(nombre));
+        return c;
+    };
+    // No table name: the tables stay closed (and are skipped when the module's tables are
+    // opened) until a listing binds them.
+    QR_Export_Table = componente(new TXOQTable(this), "QR_Export_Table");
+    QR_Export_LTable = componente(new TXOQTable(this), "QR_Export_LTable");
+    DSQR_Export_Table = componente(new TXOQDataSource(this), "DSQR_Export_Table");
+    DSQR_Export_Table->SetTabla(QR_Export_Table);
 }
 
 void TModuloDatos::ShowMessage(const QString& Texto)

@@ -6,6 +6,11 @@
 // The services are grouped by subject below; each group is implemented in its own
 // TModuloDatos<Group>.cpp. SQL failures inside the services never raise: they come back as
 // texts that begin with "Error" or as a false result.
+//
+// The module is a data library (no Qt Widgets): what it asks of the windows goes through the
+// hooks of InteraccionDatos.h. The groups marked [ventanas] work on windows, controls, reports,
+// documents or mail: they are defined in core/data/module/ventanas, which the framework links
+// (code that calls them links tv_core_data_module_ventanas).
 
 #include "platform/db/dataset/Field.h"
 
@@ -377,7 +382,7 @@ public:
     void RegistrarLog(const QString& Datos);
     QString ArchivoLogSQL;
     // The user's activity log (only while "MonitorizarActividadUsuario" is "SI").
-    void RegistrarAccesoAPrograma(class QWidget* Form, const QString& Accion);
+    void RegistrarAccesoAPrograma(QObject* Form, const QString& Accion);
     // CarpetaDatos + Windows user name + ".log".
     static QString ArchivoActividadUsuario();
 
@@ -391,6 +396,7 @@ public:
     // Makes the exception handler record its incidents through the running data module.
     static void InstalarRegistroIncidencias();
 
+    // [ventanas]
     // ---- Grid layouts (TModuloDatosRejillas.cpp) ----
     // A grid's layout is kept in FILTRO under "<window>.<grid>" with an empty Descripcion.
     void AplicarConfiguracionGrid(const QString& NombreForm, TXOQDBGrid*& ElGrid);
@@ -404,6 +410,7 @@ public:
     void AgregarColumnasDBGrid(const QString& ParametrosColumnas, TXOQDBGrid* DBGrid);
     int GeTXOQDBGridColumnsSize(TXOQDBGrid* DBGrid);
 
+    // [ventanas]
     // ==== BEGIN e-mail settings, document e-mail texts and certificates
     // (TModuloDatosCorreo.cpp) ====
     // The SMTP settings of a user: Name=Value lines (CR LF) in a fixed order; with the option
@@ -441,8 +448,8 @@ public:
         EnviarEMailPreparado;
     // ==== END e-mail settings, document e-mail texts and certificates ====
 
-    // ==== BEGIN record exchange and utilities II (TModuloDatosIntercambio.cpp,
-    // TModuloDatosUtilidades2.cpp) ====
+    // ==== BEGIN record exchange and utilities II (TModuloDatosIntercambio.cpp; from
+    // SetTextHora on [ventanas] TModuloDatosUtilidades2.cpp) ====
     // Text export and import of a header dataset with an optional line dataset (a keyed
     // table's dataset is read through its table). Options: "SinDialogo", "ConDelimitadorStd",
     // "SeparadorASCII=", "SeparadorCRLF=", "ConFormatoCampos", "SinFormatoCampos", "Nuevo".
@@ -514,6 +521,7 @@ public:
     std::function<QString(const QString& Parametros)> MantenimientoRegistro;
     // ==== END record exchange and utilities II ====
 
+    // [ventanas]
     // ==== BEGIN data controls, grid selections, pictures and Excel export
     // (TModuloDatosControles.cpp, TModuloDatosExportacionExcel.cpp; the rest beside their
     // neighbours) ====
@@ -525,6 +533,7 @@ public:
     // Whether Campo's text is one of the pick-list entries of the data grid's column of Campo
     // or of the data combo box's items; a warning and false otherwise. Any other Sender: true.
     static bool ValidacionPickList(QObject* Sender, TField* Campo);
+    // [ventanas] (TModuloDatosGruposAnalisisRejilla.cpp, TModuloDatosFotos.cpp for the pictures)
     // Copies (or removes) the analysis groups selected in ElGrid (fields GrupoAnalisis and
     // CategoriaGA) on every row of Tabla, after the user's confirmation; all or nothing.
     void CopiarGAEnTabla(class TXOQTable* Tabla, class TDBGrid* ElGrid);
@@ -555,6 +564,7 @@ public:
     std::function<bool(const QString& Archivo)> AbrirArchivoEscritorio;
     // ==== END data controls, grid selections, pictures and Excel export ====
 
+    // [ventanas]
     // ==== BEGIN listing, printing, multiple deletion and data-module utilities
     // (TModuloDatosListados.cpp, TModuloDatosUtilidades.cpp) ====
     // The listing designer of the print subsystem on a dataset (table, logical name,
@@ -637,6 +647,7 @@ public:
                                       const QString& Opciones);
     // ==== END listing, printing, multiple deletion and data-module utilities ====
 
+    // [ventanas]
     // ==== BEGIN shared standard dialogs and the report preview's export tables
     // (TModuloDatosDialogos.cpp) ====
     // The dialogs every service and window shares; they keep their settings between uses.
@@ -660,6 +671,11 @@ public:
                           bool Guardar, int IndiceFiltro = 1);
     // PrintDialog1 for a document: true when accepted, its printer then set up as chosen.
     bool EjecutarDialogoImpresion(const QString& Documento);
+    // Creates the shared dialogs (the window library installs this through the data layer's
+    // hooks, so a module without windows has none) and gives FontDialog1 the application's
+    // font at the screen's scale (again at every ModuloDatosCreate).
+    void CrearDialogosCompartidos();
+    void IniciarFontDialog();
     // ==== END shared standard dialogs and the report preview's export tables ====
 
     // ---- Hooks to services of other units (set by the program at start) ----
@@ -690,9 +706,8 @@ private:
     void CargarPlantillasNumericas();
     void CargarMonedaBase();
     void CrearAdministradorSiVacio();
-    // The shared dialogs and export tables (at construction) and FontDialog1's first font.
-    void CrearComponentesCompartidos();
-    void IniciarFontDialog();
+    // The report preview's export tables (at construction).
+    void CrearTablasExportacion();
     // A column of a currency row; null when unknown.
     QVariant ColumnaMoneda(int CodigoMoneda, const QString& Columna);
     // A USUARIO row by code: false when it cannot be read (error or no row).

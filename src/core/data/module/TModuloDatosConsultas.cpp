@@ -5,12 +5,12 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQQuery.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/db/dataset/DatabaseError.h"
 
-#include <QApplication>
 
 namespace
 {
@@ -170,11 +170,9 @@ bool TModuloDatos::EjecutarQuery(TXOQQuery* Query, const QString& Modo)
             MensajeConfirmacion(kPreguntaTiempoAgotado, QStringLiteral("NO"), respuesta);
             if (respuesta != QLatin1String("SI"))
                 return false;
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            const bool ok = EjecutarQuery(
+            TEsperaDatos espera;
+            return EjecutarQuery(
                 Query, QString(modo).replace(QStringLiteral("TimeOut="), QStringLiteral("SinLimite=")));
-            QApplication::restoreOverrideCursor();
-            return ok;
         }
         if (EsErrorTablaInexistente(mensaje) &&
             CreacionTablasSentenciaSQL(Query->SQL().Text(), Query->DatabaseName())) {
@@ -256,13 +254,11 @@ bool TModuloDatos::EjecutarQueryADO(TADOQuery* Query, const QString& Modo, int r
         // One repetition: the same error again is the answer.
         if (repeticion >= 1)
             return false;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const bool ok = EjecutarQueryADO(
+        TEsperaDatos espera;
+        return EjecutarQueryADO(
             Query,
             QString(modo).replace(QStringLiteral("TimeOut=") + tiempo, QStringLiteral("TimeOut=0")),
             repeticion + 1);
-        QApplication::restoreOverrideCursor();
-        return ok;
     };
     try {
         Ejecutar(Query, modo);

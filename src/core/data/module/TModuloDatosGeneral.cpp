@@ -10,8 +10,6 @@
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 
-#include <QLineEdit>
-#include <QPalette>
 
 namespace
 {
@@ -80,7 +78,8 @@ void TModuloDatos::ModuloDatosCreate()
     PlantillaNumericaStd = kPlantillaEstandar;
     BufferActivado = false;
     EsEliminacionMultiple = false;
-    IniciarFontDialog();
+    if (const auto& iniciar = InteraccionDatos().IniciarDialogosModulo)
+        iniciar(*this);
     // Every unit asks the module which fields the user may not see.
     EstablecerCampoNoVisibleUsuarioActual(&TModuloDatos::EsCampoNoVisibleUsuarioActual);
 
@@ -286,19 +285,4 @@ QVariant TModuloDatos::ParamGeneral(const QString& Campo) const
 QString TModuloDatos::ParamGeneralTexto(const QString& Campo) const
 {
     return ParamGeneral(Campo).toString();
-}
-
-void TModuloDatos::CambiarEstadoDBEdit(QObject* Sender, const QString& NuevoEstado)
-{
-    auto* edit = qobject_cast<QLineEdit*>(Sender);
-    if (edit == nullptr)
-        return;
-    const bool activado = NuevoEstado == QLatin1String("Activado");
-    if (!activado && NuevoEstado != QLatin1String("Desactivado"))
-        return;
-    edit->setReadOnly(!activado);
-    QPalette paleta = edit->palette();
-    paleta.setColor(QPalette::Base, QPalette().color(activado ? QPalette::Base : QPalette::Button));
-    edit->setPalette(paleta);
-    edit->setFocusPolicy(activado ? Qt::StrongFocus : Qt::NoFocus);
 }

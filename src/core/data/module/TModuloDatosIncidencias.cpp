@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QUrl>
-#include <QWidget>
 #include <stdexcept>
 
 namespace
@@ -35,8 +34,9 @@ QString LineasOrigen(const QObject* Sender)
         return {};
     QString lineas = kCRLF + QStringLiteral("Sender: ") + Sender->objectName() +
                      QStringLiteral(" = ") + QString::fromLatin1(Sender->metaObject()->className());
-    const auto* control = qobject_cast<const QWidget*>(Sender);
-    if (const QWidget* padre = control ? control->parentWidget() : nullptr)
+    // A control's parent, when that is a control or a window too.
+    const QObject* padre = Sender->isWidgetType() ? Sender->parent() : nullptr;
+    if (padre != nullptr && padre->isWidgetType())
         lineas += kCRLF + QStringLiteral("Parent: ") + padre->objectName() + QStringLiteral(" = ") +
                   QString::fromLatin1(padre->metaObject()->className());
     if (const QObject* propietario = Sender->parent())
@@ -46,8 +46,8 @@ QString LineasOrigen(const QObject* Sender)
 
 QString ProgramaOrigen(const QObject* Sender)
 {
-    const auto* ventana = qobject_cast<const QWidget*>(Sender);
-    return ventana != nullptr && ventana->isWindow() ? ventana->windowTitle() : QString();
+    const auto& titulo = InteraccionDatos().TituloVentana;
+    return Sender != nullptr && titulo ? titulo(Sender) : QString();
 }
 
 // The request of the support service; the values are percent-encoded so that no text of an

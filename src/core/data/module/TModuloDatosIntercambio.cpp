@@ -514,3 +514,12 @@ bool TModuloDatos::CopiarRegistros(TXOQTable* TablaOrigen, TXOQTable* TablaDesti
         return true;
     });
 }
+
+QString TModuloDatos::ElegirArchivo(const QString& Titulo, const QString& Filtro,
+                                    const QString& Propuesto, bool Guardar, int IndiceFiltro)
+{
+    if (DialogoArchivo)
+        return DialogoArchivo(Titulo, Filtro, Propuesto, Guardar);
+    const auto& elegir = InteraccionDatos().ElegirArchivo;
+    return elegir ? elegir(*this, Titulo, Filtro, Propuesto, Guardar, IndiceFiltro) : QString();
+}

@@ -9,7 +9,6 @@
 
 #include <QFile>
 #include <QTextStream>
-#include <QWidget>
 
 namespace
 {
@@ -122,7 +121,7 @@ QString TModuloDatos::ArchivoActividadUsuario()
     return ConfiguracionInicio().CarpetaDatos + NombreUsuarioWindows() + QStringLiteral(".log");
 }
 
-void TModuloDatos::RegistrarAccesoAPrograma(QWidget* Form, const QString& Accion)
+void TModuloDatos::RegistrarAccesoAPrograma(QObject* Form, const QString& Accion)
 {
     if (Form == nullptr || ConfiguracionInicio().MonitorizarActividadUsuario != QLatin1String("SI"))
         return;
@@ -143,7 +142,7 @@ void TModuloDatos::RegistrarAccesoAPrograma(QWidget* Form, const QString& Accion
     const QString linea =
         QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) +
         QStringLiteral(", ") + accion + QStringLiteral(", ") + Form->objectName() +
-        QStringLiteral(", ") + Form->windowTitle() + QStringLiteral(", ") + maquina;
+        QStringLiteral(", ") + Form->property("windowTitle").toString() + QStringLiteral(", ") + maquina;
     if (lineas.size() > kLineasActividad)
         lineas.removeFirst();
     lineas << linea;

@@ -18,6 +18,7 @@
 #include "platform/helperlib/OperacionesPDF.h"
 #include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
+#include "core/data/module/ventanas/VentanasModuloDatos.h"
 #include "platform/report/Informe.h"
 #include "core/shell/framework/ConfiguracionForm.h"
 #include "core/shell/framework/CreacionBaseDatos.h"
@@ -168,6 +169,7 @@ void TfGENEINIC::InstalarInteraccionDatos()
     i.ListaGruposPrograma = [] {
         return fGENEINIC ? fGENEINIC->ListaGruposPrograma : QStringList();
     };
+    InstalarVentanasModuloDatos();
 }
 
 TfGENEINIC::~TfGENEINIC()

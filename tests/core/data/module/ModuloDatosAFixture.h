@@ -4,7 +4,7 @@
 #include "ModuloDatosFixture.h"
 
 #include "core/data/routines/RutinasComunes.h"
-#include "core/shell/framework/CreacionBaseDatos.h"
+#include "core/data/module/CreacionBaseDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 
 class ModuloDatosATest : public ModuloDatosTest
@@ -19,11 +19,11 @@ protected:
         CodigoEmpresaActiva = 0;
         CodigoUsuarioActivo.clear();
         modulo->CreacionTabla = [this](const QString& tabla, const QString& database) {
-            TSqlConnection& general = marco->DatabaseGeneral->Conexion();
+            TSqlConnection& general = sesion->DatabaseGeneral->Conexion();
             TSqlConnection& conexion =
                 database.mid(1).compare(general.DatabaseName(), Qt::CaseInsensitive) == 0
                     ? general
-                    : marco->Database->Conexion();
+                    : sesion->Database->Conexion();
             TOpcionesCreacionTabla opciones;
             opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
             opciones.ConexionGeneral = &general;
@@ -35,7 +35,7 @@ protected:
 
     void TearDown() override
     {
-        if (marco)
+        if (sesion)
             ConfiguracionInicio() = configuracionGuardada;
         CodigoEmpresaActiva = 0;
         CodigoUsuarioActivo.clear();
@@ -53,8 +53,8 @@ protected:
         }
     }
 
-    TSqlConnection& General() { return marco->DatabaseGeneral->Conexion(); }
-    TSqlConnection& Empresa() { return marco->Database->Conexion(); }
+    TSqlConnection& General() { return sesion->DatabaseGeneral->Conexion(); }
+    TSqlConnection& Empresa() { return sesion->Database->Conexion(); }
 
     struct TUsuario {
         TUsuario(QString codigo_, QString categoria_ = "Normal", QString perfil_ = {},

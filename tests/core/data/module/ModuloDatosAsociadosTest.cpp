@@ -89,12 +89,17 @@ TEST_P(ModuloDatosAsociados, FailedStepRollsBack)
         avisado |= e.text.startsWith("El registro de datos extra asociado a la tabla PEDIDO con "
                                      "clave 1 no ha sido eliminado. Motivo: ");
     EXPECT_TRUE(avisado);
-    EXPECT_FALSE(marco->Database->InTransaction());
+    EXPECT_FALSE(sesion->Database->InTransaction());
 
-    ASSERT_TRUE(marco->IniciarTransaccion());
+    // Inside a transaction the caller opened (as IniciarTransaccion does), the failure marks it
+    // failed: the caller can only roll it back.
+    sesion->Database->StartTransaction();
+    TransaccionEnCurso = true;
     EXPECT_FALSE(modulo->EliminarRegistrosAsociados("PEDIDO", "1"));
     EXPECT_TRUE(TransaccionConError);
-    EXPECT_FALSE(marco->IntentarFinalizarTransaccionOK());
+    sesion->Database->Rollback();
+    TransaccionEnCurso = false;
+    TransaccionConError = false;
     EXPECT_EQ(Satelites(), antes);
 }
 
@@ -181,7 +186,7 @@ TEST_P(ModuloDatosAsociados, RecordOfAKeyedTable)
     Exec("INSERT INTO PARTE2 VALUES (5, ?, 'x')", {QDateTime(QDate(1899, 12, 30), QTime(8, 5, 9))});
     SembrarSatelites("PARTE2", "5|08:05:09");
     SembrarSatelites("PARTE2", "5");
-    TXOQTable tabla(marco.get());
+    TXOQTable tabla(sesion);
     tabla.SetDatabaseName("Database");
     tabla.SetTableName("dbo.PARTE2");
     tabla.Open();

@@ -17,7 +17,7 @@ protected:
         CrearTabla("T");
         Exec("INSERT INTO T (Id, Nombre, Notas) VALUES (1, 'Uno', NULL), (2, 'Dos', 'n'), (3, "
              "'Tres', 'n')");
-        q = new TXOQQuery(marco.get());
+        q = new TXOQQuery(sesion);
         q->SetDatabaseName("");
         modulo->CreacionTabla = [](const QString&, const QString&) { return false; };
     }
@@ -52,7 +52,7 @@ TEST_P(ModuloDatosConsultas, AnswerCopiedIntoATemporaryTable)
                        TSqlColumnInfo::FromText("NombreTablaTemporalOrg", "varchar(200)"),
                        TSqlColumnInfo::FromText("NombreTablaTemporal", "varchar(60)")};
     nombres.primaryKey = {"Contador"};
-    ASSERT_TRUE(marco->DatabaseGeneral->Conexion().Catalogue().CreateTable(nombres));
+    ASSERT_TRUE(sesion->DatabaseGeneral->Conexion().Catalogue().CreateTable(nombres));
     q->SQL().SetText("SELECT Id, Nombre, Importe FROM T ORDER BY Id");
     ASSERT_TRUE(modulo->EjecutarQuery(q, "Open,Temporal"));
     EXPECT_TRUE(q->SQL().Text().startsWith("SELECT * FROM " + m_general + ".dbo.TEMP"))

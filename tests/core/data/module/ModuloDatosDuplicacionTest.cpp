@@ -99,7 +99,7 @@ TEST_P(ModuloDatosDuplicacion, FailedStepLeavesNothing)
     EXPECT_TRUE(linea.startsWith("Error: ")) << qPrintable(linea);
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM PEDIDO WHERE Numero = 9"), 0);
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM LINPED WHERE Numero = 9"), 0);
-    EXPECT_FALSE(marco->Database->InTransaction());
+    EXPECT_FALSE(sesion->Database->InTransaction());
 
     const QString falta = modulo->DuplicarCabecerasLineas("PEDIDO", {"77"}, "LINPED", "10");
     EXPECT_TRUE(falta.startsWith("Error: ")) << qPrintable(falta);

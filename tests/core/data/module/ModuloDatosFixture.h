@@ -1,10 +1,18 @@
 #pragma once
-// The central data module over real databases, once per engine: a framework form whose
+// The central data module over real databases, once per engine: a data session whose
 // connections Database (company "XOQ1") and DatabaseGeneral ("XOQGENERAL") are open on a fresh
 // SQLite data folder or fresh PostgreSQL schemas, a headless message sink whose "E" messages
-// do not end the test program, and a data module.
+// do not end the test program, and a data module. No window: the module's own tests run under
+// a core application. The tests of its window members (TARVELO_MODULO_CON_MARCO) take the
+// session of a framework form instead, which installs the windows' hooks.
+#include "core/data/components/SesionDatos.h"
+#include "core/data/components/TXOQTable.h"
+#include "core/data/module/CreacionBaseDatos.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
+#ifdef TARVELO_MODULO_CON_MARCO
 #include "core/shell/framework/TfGENEINIC.h"
+#endif
 #include "platform/base/MessageSink.h"
 #include "platform/db/DbEngineFixture.h"
 #include "support/HerramientasExternas.h" // texts in failure messages as text
@@ -26,24 +34,47 @@ protected:
         m.MensajeProceso.clear();
 
         GuardarPlantillas();
+        m_interaccion = InteraccionDatos();
+#ifdef TARVELO_MODULO_CON_MARCO
         marco = std::make_unique<TfGENEINIC>();
         ASSERT_EQ(fGENEINIC, marco.get());
+        sesion = marco->Sesion;
+#else
+        m_sesionPropia = std::make_unique<TSesionDatos>();
+        sesion = m_sesionPropia.get();
+        // What the framework form would install for the data layer: tables created from the
+        // program's definitions, a keyed table opened where the caller bound it.
+        InteraccionDatos().CreacionTablaOK = [](QString& Tabla, TSqlConnection& Conexion,
+                                                int CodEmpresa) {
+            return ::CreacionTablaOK(Tabla, Conexion, QString(), CodEmpresa);
+        };
+        InteraccionDatos().AperturaTablaOK = [](TXOQTable* Tabla) {
+            Tabla->Open();
+            return Tabla->Active();
+        };
+#endif
+        ASSERT_EQ(SesionDatos(), sesion);
         m_general = DatabaseName("XOQGENERAL");
-        OpenOrCreate(marco->Database->Conexion(), m_main);
-        OpenOrCreate(marco->DatabaseGeneral->Conexion(), m_general);
-        marco->Database->SetDatabaseName(m_main);
-        marco->DatabaseGeneral->SetDatabaseName(m_general);
+        OpenOrCreate(sesion->Database->Conexion(), m_main);
+        OpenOrCreate(sesion->DatabaseGeneral->Conexion(), m_general);
+        sesion->Database->SetDatabaseName(m_main);
+        sesion->DatabaseGeneral->SetDatabaseName(m_general);
         modulo = std::make_unique<TModuloDatos>();
     }
 
     void TearDown() override
     {
         modulo.reset();
-        if (marco) {
-            marco->Database->Conexion().Close();
-            marco->DatabaseGeneral->Conexion().Close();
-            marco.reset();
+        if (sesion) {
+            sesion->Database->Conexion().Close();
+            sesion->DatabaseGeneral->Conexion().Close();
+            sesion = nullptr;
         }
+#ifdef TARVELO_MODULO_CON_MARCO
+        marco.reset();
+#endif
+        m_sesionPropia.reset();
+        InteraccionDatos() = m_interaccion;
         auto& m = TMensajeria::Instance();
         m.SetSink(nullptr);
         m.SetTerminationHook({});
@@ -94,7 +125,7 @@ protected:
             t.indexes << i;
         }
         QString error;
-        TSqlConnection& destino = conexion ? *conexion : marco->Database->Conexion();
+        TSqlConnection& destino = conexion ? *conexion : sesion->Database->Conexion();
         ASSERT_TRUE(destino.Catalogue().CreateTable(t, &error)) << qPrintable(error);
     }
 
@@ -124,10 +155,15 @@ protected:
     THeadlessMessageSink sink;
     int terminaciones = 0;
     QString m_general;
+#ifdef TARVELO_MODULO_CON_MARCO
     std::unique_ptr<TfGENEINIC> marco;
+#endif
+    TSesionDatos* sesion = nullptr;
     std::unique_ptr<TModuloDatos> modulo;
 
 private:
+    std::unique_ptr<TSesionDatos> m_sesionPropia;
+    TInteraccionDatos m_interaccion;
     bool m_plantillasGuardadas = false;
     QString m_plantillaStd;
     QString m_plantillas[6];

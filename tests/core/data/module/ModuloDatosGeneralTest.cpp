@@ -4,7 +4,6 @@
 
 #include "core/shell/startup/EncriptadorXOQ.h"
 
-#include <QLineEdit>
 
 namespace
 {
@@ -117,19 +116,6 @@ TEST_P(ModuloDatosGeneral, TaxAuthorityFlags)
     modulo->ParamGeneralesCalcFields();
     EXPECT_EQ(modulo->ParamGeneralTexto("TieneTicketBAI"), "SI");
     EXPECT_EQ(modulo->ParamGeneralTexto("TieneBATUZ"), "NO");
-}
-
-TEST_P(ModuloDatosGeneral, EditStates)
-{
-    QLineEdit edit;
-    TModuloDatos::CambiarEstadoDBEdit(&edit, "Desactivado");
-    EXPECT_TRUE(edit.isReadOnly());
-    EXPECT_EQ(edit.focusPolicy(), Qt::NoFocus);
-    TModuloDatos::CambiarEstadoDBEdit(&edit, "Otro");
-    EXPECT_TRUE(edit.isReadOnly());
-    TModuloDatos::CambiarEstadoDBEdit(&edit, "Activado");
-    EXPECT_FALSE(edit.isReadOnly());
-    EXPECT_EQ(edit.focusPolicy(), Qt::StrongFocus);
 }
 
 INSTANTIATE_FOR_ENGINES(ModuloDatosGeneral);

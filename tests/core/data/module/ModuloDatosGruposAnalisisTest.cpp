@@ -164,7 +164,7 @@ TEST_P(ModuloDatosGruposAnalisis, AssignmentIsAllOrNothing)
     respuesta = "SEC - S1 - Grupo S1\r\nSEC - S1 - Grupo S1";
     EXPECT_EQ(modulo->SeleccionarYAsignarGruposAnalisis("PROCESO", "P1"), "");
     EXPECT_EQ(modulo->GrupoAnalisisDelDato("PROCESO", "Todas", "P1"), "S2");
-    EXPECT_FALSE(marco->Database->InTransaction());
+    EXPECT_FALSE(sesion->Database->InTransaction());
 
     respuesta = "Cancelar";
     EXPECT_EQ(modulo->SeleccionarYAsignarGruposAnalisis("PROCESO", "P1"), "");

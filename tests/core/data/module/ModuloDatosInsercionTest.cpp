@@ -106,7 +106,7 @@ TEST_P(ModuloDatosInsercion, NumberedInserts)
 TEST_P(ModuloDatosInsercion, NumberedInsertInsideATransaction)
 {
     Exec("INSERT INTO T (Id) VALUES (1)");
-    TSqlConnection& db = marco->Database->Conexion();
+    TSqlConnection& db = sesion->Database->Conexion();
     ASSERT_TRUE(db.BeginTransaction());
     EXPECT_EQ(modulo->DoInsertarRegistro("INSERT INTO T (Id) VALUES ($N$)", "$N$", 1), "2");
     EXPECT_EQ(modulo->EjecutarSentenciaSQL("INSERT INTO T (Id) VALUES (3)"), "");
@@ -118,7 +118,7 @@ TEST_P(ModuloDatosInsercion, RenumberingPost)
 {
     Exec("INSERT INTO T (Id, Nombre) VALUES (1, 'a'), (2, 'b')");
     TADOQuery q;
-    q.SetConnection(&marco->Database->Conexion());
+    q.SetConnection(&sesion->Database->Conexion());
     q.SQL().SetText("SELECT Id, Nombre FROM T");
     q.KeyFields = "Id";
     q.Open();
@@ -158,7 +158,7 @@ TEST(ModuloDatosPuesto, DISABLED_Trabajador)
     TMensajeria::Instance().SetTerminationHook([] {});
     THeadlessMessageSink sink;
     TMensajeria::Instance().SetSink(&sink);
-    TfGENEINIC marco;
+    TSesionDatos marco;
     TSqlConnectionParams p;
     p.engine = TSqlEngine::PostgreSQL;
     p.host = server.host;

@@ -28,7 +28,7 @@ protected:
 
     std::unique_ptr<TXOQTable> Tabla(const QString& nombre)
     {
-        auto t = std::make_unique<TXOQTable>(marco.get());
+        auto t = std::make_unique<TXOQTable>(sesion);
         t->SetDatabaseName(QString()); // the company connection
         t->SetTableName(nombre);
         return t;
@@ -79,7 +79,7 @@ TEST_P(ModuloDatosPosiciones, PosicionActualDeUnaConsultaYConCampoHora)
          {QDateTime(QDate(1899, 12, 30), QTime(8, 30, 0))});
 
     TADOQuery linea;
-    linea.SetConnection(&marco->Database->Conexion());
+    linea.SetConnection(&sesion->Database->Conexion());
     linea.SQL().SetText("SELECT * FROM LINEA WHERE Numero = 10 ORDER BY Linea");
     linea.Open();
     linea.MoveBy(2);
@@ -88,7 +88,7 @@ TEST_P(ModuloDatosPosiciones, PosicionActualDeUnaConsultaYConCampoHora)
     EXPECT_EQ(modulo->IndiceCampo(&linea, "NoExiste"), 0);
 
     TADOQuery fichaje;
-    fichaje.SetConnection(&marco->Database->Conexion());
+    fichaje.SetConnection(&sesion->Database->Conexion());
     fichaje.SQL().SetText("SELECT * FROM FICHAJE");
     fichaje.Open();
     EXPECT_EQ(modulo->PosicionActual(&fichaje), "5;08:30:00;");

@@ -136,7 +136,7 @@ TEST_P(ModuloDatosSQL, SilentModeCollectsTheMessages)
 
 TEST_P(ModuloDatosSQL, ConnectionsByName)
 {
-    CrearTabla("G", &marco->DatabaseGeneral->Conexion());
+    CrearTabla("G", &sesion->DatabaseGeneral->Conexion());
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM G", "", "DatabaseGeneral"), "0");
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM G", "", "master"), "0");
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM T", "", "Database"), "2");
@@ -182,7 +182,7 @@ TEST_P(ModuloDatosSQL, ADOVariant)
     EXPECT_EQ(modulo->EjecutarSentenciaADOSQL(nullptr, "SELECT Id, Notas FROM T WHERE Id = 1", "",
                                               "DelimitadorStd=;,DelimitadorCRLFMemo=/"),
               "1|a/b");
-    EXPECT_EQ(modulo->EjecutarSentenciaADOSQL(&marco->Database->Conexion(),
+    EXPECT_EQ(modulo->EjecutarSentenciaADOSQL(&sesion->Database->Conexion(),
                                               "SELECT Id FROM T ORDER BY Id", "",
                                               "NoEliminarUltimoCRLF"),
               "1\r\n2\r\n");

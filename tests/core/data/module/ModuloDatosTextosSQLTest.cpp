@@ -103,7 +103,7 @@ TEST_P(ModuloDatosTextosSQL, ObjectKinds)
     empresa.name = "EMPRESA";
     empresa.columns = {TSqlColumnInfo::FromText("Codigo", "int")};
     empresa.primaryKey = {"Codigo"};
-    ASSERT_TRUE(marco->DatabaseGeneral->Conexion().Catalogue().CreateTable(empresa));
+    ASSERT_TRUE(sesion->DatabaseGeneral->Conexion().Catalogue().CreateTable(empresa));
     const struct {
         const char* nombre;
         const char* tipo;

@@ -40,7 +40,7 @@ protected:
     }
     void General(const QString& sql, const QVariantList& valores = {})
     {
-        const TSqlResult r = marco->DatabaseGeneral->Conexion().Execute(sql, valores);
+        const TSqlResult r = sesion->DatabaseGeneral->Conexion().Execute(sql, valores);
         ASSERT_TRUE(r.ok) << qPrintable(r.error);
     }
     TConfiguracionInicio m_cfg;

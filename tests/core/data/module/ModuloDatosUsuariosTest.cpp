@@ -168,7 +168,9 @@ TEST_P(ModuloDatosUsuarios, ProgramRights)
 {
     Usuarios(
         {{"ANA", "Normal", "", "", "Albaranes\r\nFacturas\r\nPedidos", "facturas\r\nTarifas"}});
-    marco->ListaGruposPrograma = {"Ventas=Albaranes,Facturas", "Compras=Pedidos,Proveedores"};
+    InteraccionDatos().ListaGruposPrograma = [] {
+        return QStringList{"Ventas=Albaranes,Facturas", "Compras=Pedidos,Proveedores"};
+    };
     struct Caso {
         const char* titulo;
         const char* tipo;

@@ -90,7 +90,7 @@ TEST_P(ObjetosServidor, CalendarioLaboralIsMondayToFridayLessTheHolidays)
 // Read in another company's database (the accounting company's), the holidays are that company's.
 TEST_P(ObjetosServidor, CalendarioLaboralOfAnotherDatabaseReadsItsHolidays)
 {
-    TSqlConnection& general = marco->DatabaseGeneral->Conexion();
+    TSqlConnection& general = sesion->DatabaseGeneral->Conexion();
     Crear("PARAGENE", {"IdRegistro smallint", "CalendarioDiasFestivos text"}, {"IdRegistro"}, {}, &general);
     ASSERT_TRUE(general.Execute("INSERT INTO PARAGENE (IdRegistro, CalendarioDiasFestivos) "
                                 "VALUES (1, '02/05/2024')").ok);

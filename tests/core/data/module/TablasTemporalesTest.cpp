@@ -62,6 +62,8 @@ protected:
     {
         TMensajeria::Instance().SetSink(&sink);
         TDbEngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         TOpcionesCreacionTabla opciones;
         opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
         QString tabla = "NOMBTTEM";
@@ -186,7 +188,7 @@ protected:
 
     std::unique_ptr<TXOQTable> Tabla(const QString& nombre)
     {
-        auto t = std::make_unique<TXOQTable>(marco.get());
+        auto t = std::make_unique<TXOQTable>(sesion);
         t->SetName("Table1");
         t->SetDatabaseName(QString()); // the company connection
         t->SetTableName(nombre);
@@ -329,7 +331,7 @@ TEST_P(TablasAbiertasTest, UltimoRegistroPorBusquedaDeClave)
     // Dates go to the server in ISO form: the framework gives every connection the configured
     // format when it connects, and a keyed table takes its connection's format when it opens.
     const QString formato = FormatoFechaSQLActual();
-    marco->Database->FormatoFechaSQL = "yyyy-mm-dd hh:nn:ss";
+    sesion->Database->FormatoFechaSQL = "yyyy-mm-dd hh:nn:ss";
     EstablecerFormatoFechaSQL("yyyy-mm-dd hh:nn:ss");
     int n = 0;
     for (const Caso& caso : casos) {

@@ -27,7 +27,7 @@ protected:
         Exec("INSERT INTO LINALB VALUES (1, 1, 'TORNILLO', 10.5), (1, 2, 'ARANDELA', 3), "
              "(2, 1, 'TUERCA', 7)");
         cab = Tabla("ALBARAN");
-        fuente = new TXOQDataSource(marco.get());
+        fuente = new TXOQDataSource(sesion);
         fuente->SetTabla(cab);
         lin = Tabla("LINALB");
         lin->SetMasterFields("Numero");
@@ -38,7 +38,7 @@ protected:
 
     TXOQTable* Tabla(const QString& nombre)
     {
-        auto* t = new TXOQTable(marco.get());
+        auto* t = new TXOQTable(sesion);
         t->SetDatabaseName(QString());
         t->SetTableName(nombre);
         return t;
@@ -165,7 +165,7 @@ TEST_P(Intercambio, NewRowFromARecordText)
 
 TEST_P(Intercambio, RangeCopyToAnotherDatabaseIsAllOrNothing)
 {
-    TSqlConnection& general = marco->DatabaseGeneral->Conexion();
+    TSqlConnection& general = sesion->DatabaseGeneral->Conexion();
     const auto ejecutar = [&general](const QString& sql) {
         const TSqlResult r = general.Execute(sql);
         ASSERT_TRUE(r.ok) << qPrintable(r.error);
@@ -176,7 +176,7 @@ TEST_P(Intercambio, RangeCopyToAnotherDatabaseIsAllOrNothing)
     auto* origen = Tabla("LINALB");
     origen->Open();
     origen->SetRange({1}, {1});
-    auto* destino = new TXOQTable(marco.get());
+    auto* destino = new TXOQTable(sesion);
     destino->SetDatabaseName(m_general);
     destino->SetTableName("LINALB");
     destino->Open();

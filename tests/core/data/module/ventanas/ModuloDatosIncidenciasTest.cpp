@@ -1,5 +1,5 @@
 // Incident records in INCAPLIC, the support-service request and the access-history purge.
-#include "ModuloDatosFixture.h"
+#include "core/data/module/ModuloDatosFixture.h"
 
 #include "core/shell/framework/GestionExcepciones.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
@@ -46,12 +46,12 @@ protected:
             "Condiciones text",          "Aplicacion varchar(100)", "Programa varchar(100)"};
         if (completa)
             columnas << "SistemaOperativo varchar(100)";
-        Crear(marco->DatabaseGeneral->Conexion(), "INCAPLIC", columnas, {"NumeroIncidencia"});
+        Crear(sesion->DatabaseGeneral->Conexion(), "INCAPLIC", columnas, {"NumeroIncidencia"});
     }
 
     TSqlResult Incidencias()
     {
-        return marco->DatabaseGeneral->Conexion().Execute(
+        return sesion->DatabaseGeneral->Conexion().Execute(
             "SELECT NumeroIncidencia, Descripcion, Condiciones, Programa, CodigoUsuario, "
             "CodigoEmpresa, Hora FROM INCAPLIC ORDER BY NumeroIncidencia");
     }
@@ -166,7 +166,7 @@ TEST_P(ModuloDatosIncidencias, ElGestorDeExcepcionesGrabaPorElModulo)
 
 TEST_P(ModuloDatosIncidencias, LaPurgaDelHistorialBorraLoAnteriorAlHorizonte)
 {
-    Crear(marco->Database->Conexion(), "REGACCES",
+    Crear(sesion->Database->Conexion(), "REGACCES",
           {"NombreTabla varchar(30)", "ClaveTabla varchar(255)", "Fecha datetime",
            "CodigoUsuario varchar(100)", "Accion varchar(20)", "Datos text"},
           {"NombreTabla", "ClaveTabla", "Fecha", "CodigoUsuario", "Accion"});

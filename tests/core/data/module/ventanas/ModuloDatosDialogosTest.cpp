@@ -1,6 +1,6 @@
 // The data module's shared dialogs and export tables, and the services that ask the user for
 // a file or a printer through them.
-#include "ModuloDatosAFixture.h"
+#include "core/data/module/ModuloDatosAFixture.h"
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"

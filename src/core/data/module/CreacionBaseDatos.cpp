@@ -1,10 +1,9 @@
-#include "core/shell/framework/CreacionBaseDatos.h"
+#include "core/data/module/CreacionBaseDatos.h"
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TablasTemporales.h"
-#include "core/shell/framework/CursorEspera.h"
-#include "core/shell/framework/TfGENEINIC.h"
-#include "core/shell/framework/UtilidadesFramework.h"
+#include "core/data/components/SesionDatos.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/base/MessageSink.h"
@@ -329,7 +328,7 @@ bool CreacionTablaOK(QString& Tabla, TSqlConnection& conexion, const QString& Ar
     if (!definicion.Existe())
         return false;
 
-    TCursorEspera espera;
+    TEsperaDatos espera;
     if (declaracion && conexion.Catalogue().TableExists(nombreFisico))
         conexion.Execute("DROP TABLE " + nombreFisico);
     const QString sinDefinicion = ColumnasSinDefinicion(definicion);

@@ -6,6 +6,9 @@
 #include "platform/ui/ControlesDatos.h"
 #include "platform/ui/grid/DBGrid.h"
 
+#include <QLineEdit>
+#include <QPalette>
+
 namespace
 {
 
@@ -109,4 +112,19 @@ bool TModuloDatos::ValidacionPickList(QObject* Sender, TField* Campo)
     if (auto* combo = qobject_cast<TDBComboBox*>(Sender))
         return EnElementosCombo(combo, Campo);
     return true;
+}
+
+void TModuloDatos::CambiarEstadoDBEdit(QObject* Sender, const QString& NuevoEstado)
+{
+    auto* edit = qobject_cast<QLineEdit*>(Sender);
+    if (edit == nullptr)
+        return;
+    const bool activado = NuevoEstado == QLatin1String("Activado");
+    if (!activado && NuevoEstado != QLatin1String("Desactivado"))
+        return;
+    edit->setReadOnly(!activado);
+    QPalette paleta = edit->palette();
+    paleta.setColor(QPalette::Base, QPalette().color(activado ? QPalette::Base : QPalette::Button));
+    edit->setPalette(paleta);
+    edit->setFocusPolicy(activado ? Qt::StrongFocus : Qt::NoFocus);
 }

@@ -1,5 +1,5 @@
 // Listing, printing and multiple-deletion helpers, and the data-module utilities.
-#include "ModuloDatosFixture.h"
+#include "core/data/module/ModuloDatosFixture.h"
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/startup/ConfiguracionInicio.h"

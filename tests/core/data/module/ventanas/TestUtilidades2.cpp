@@ -1,6 +1,6 @@
 // Small data-module services: field display handlers, look-ups of files and tables, saved
 // entries, and the voice-note recorder's file.
-#include "ModuloDatosFixture.h"
+#include "core/data/module/ModuloDatosFixture.h"
 
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"

@@ -1,7 +1,9 @@
 // The data module's services on window controls and grids: emptying a control's value, pick
 // list checks, grid column helpers, number formats, exact locate by name and the copy and
 // removal of the analysis groups selected in a grid.
-#include "ModuloDatosFixture.h"
+#include "core/data/module/ModuloDatosFixture.h"
+
+#include <QLineEdit>
 #include "core/data/module/RutinasRejilla.h"
 
 #include "core/grid/TXOQDBGrid.h"
@@ -108,7 +110,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ConfiguracionInicio().PathBaseDatosGeneral = QStringLiteral(TARVELO_SOURCE_DIR "/data");
-        CreateClientes(&marco->Database->Conexion());
+        CreateClientes(&sesion->Database->Conexion());
         form = std::make_unique<TForm>();
         tabla = Tabla("CLIENTE");
         fuente = new TXOQDataSource(form.get());
@@ -216,7 +218,7 @@ TEST_P(ControlesDatosModulo, PickListOfAComboBoxAndOfAGridColumn)
     EXPECT_FALSE(TModuloDatos::ValidacionPickList(combo, Campo("Nombre"))) << "exact text";
     // A field whose name has several words is named with them in the message.
     Crear("PEDIDO", {"Numero int", "EstadoPedido varchar(10)"}, {"Numero"});
-    TSqlResult r = marco->Database->Conexion().Execute(
+    TSqlResult r = sesion->Database->Conexion().Execute(
         "INSERT INTO PEDIDO (Numero, EstadoPedido) VALUES (1, 'Quizas')");
     ASSERT_TRUE(r.ok);
     auto* pedidos = Tabla("PEDIDO");
@@ -394,5 +396,18 @@ TEST_P(GruposEnRejilla, RemovalOfTheSelectedGroupsOrOfTheirWholeCategory)
 
 INSTANTIATE_FOR_ENGINES(ControlesDatosModulo);
 INSTANTIATE_FOR_ENGINES(GruposEnRejilla);
+
+TEST(ModuloDatosEdicion, EditStates)
+{
+    QLineEdit edit;
+    TModuloDatos::CambiarEstadoDBEdit(&edit, "Desactivado");
+    EXPECT_TRUE(edit.isReadOnly());
+    EXPECT_EQ(edit.focusPolicy(), Qt::NoFocus);
+    TModuloDatos::CambiarEstadoDBEdit(&edit, "Otro");
+    EXPECT_TRUE(edit.isReadOnly());
+    TModuloDatos::CambiarEstadoDBEdit(&edit, "Activado");
+    EXPECT_FALSE(edit.isReadOnly());
+    EXPECT_EQ(edit.focusPolicy(), Qt::StrongFocus);
+}
 
 } // namespace

@@ -1,6 +1,6 @@
 // Pictures of records kept in BLOBTAB and shown in image controls, and the Excel export of a
 // header dataset with its lines (the workbook read back with openpyxl).
-#include "ModuloDatosFixture.h"
+#include "core/data/module/ModuloDatosFixture.h"
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
@@ -29,7 +29,7 @@ protected:
             return;
         ConfiguracionInicio().PathBaseDatosGeneral = QStringLiteral(TARVELO_SOURCE_DIR "/data");
         ConfiguracionInicio().CarpetaTemporal = carpeta.Path();
-        CreateClientes(&marco->Database->Conexion());
+        CreateClientes(&sesion->Database->Conexion());
         form = std::make_unique<TForm>();
         tabla = Tabla("CLIENTE");
         tabla->Open();

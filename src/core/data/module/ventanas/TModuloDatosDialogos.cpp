@@ -1,12 +1,11 @@
-// The central data module's shared standard dialogs and the tables a listing leaves for the
-// report preview's Excel export.
-#include "core/data/components/TXOQDataSource.h"
-#include "core/data/components/TXOQTable.h"
+// The central data module's shared standard dialogs.
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/InteraccionDatos.h"
+#include "core/data/module/ventanas/VentanasModuloDatos.h"
 #include "platform/ui/DialogosEstandar.h"
 
 #include <QGuiApplication>
+#include <QWidget>
 #include <QPrinter>
 
 namespace
@@ -19,7 +18,7 @@ template <class T> T* Componente(QObject* owner, const char* nombre)
 }
 } // namespace
 
-void TModuloDatos::CrearComponentesCompartidos()
+void TModuloDatos::CrearDialogosCompartidos()
 {
     PrintDialog1 = Componente<TPrintDialog>(this, "PrintDialog1");
     PrintDialog1->Options = TPrintDialogOptions(poPrintToFile) | poPageNums;
@@ -29,12 +28,7 @@ void TModuloDatos::CrearComponentesCompartidos()
     SaveDialog1 = Componente<TSaveDialog>(this, "SaveDialog1");
     FontDialog1 = Componente<TFontDialog>(this, "FontDialog1");
     ColorDialog1 = Componente<TColorDialog>(this, "ColorDialog1");
-    // No table name: the tables stay closed (and are skipped when the module's tables are
-    // opened) until a listing binds them.
-    QR_Export_Table = Componente<TXOQTable>(this, "QR_Export_Table");
-    QR_Export_LTable = Componente<TXOQTable>(this, "QR_Export_LTable");
-    DSQR_Export_Table = Componente<TXOQDataSource>(this, "DSQR_Export_Table");
-    DSQR_Export_Table->SetTabla(QR_Export_Table);
+    IniciarFontDialog();
 }
 
 void TModuloDatos::IniciarFontDialog()
@@ -50,12 +44,13 @@ void TModuloDatos::IniciarFontDialog()
     FontDialog1->Font = fuente;
 }
 
-QString TModuloDatos::ElegirArchivo(const QString& Titulo, const QString& Filtro,
-                                    const QString& Propuesto, bool Guardar, int IndiceFiltro)
+// The file chosen in the module's shared open or save dialog (see TModuloDatos::ElegirArchivo).
+static QString ElegirArchivoEnDialogos(TModuloDatos& Modulo, const QString& Titulo, const QString& Filtro,
+                                       const QString& Propuesto, bool Guardar, int IndiceFiltro)
 {
-    if (DialogoArchivo)
-        return DialogoArchivo(Titulo, Filtro, Propuesto, Guardar);
-    TOpenDialog* dialogo = Guardar ? SaveDialog1 : OpenDialog1;
+    TOpenDialog* dialogo = Guardar ? Modulo.SaveDialog1 : Modulo.OpenDialog1;
+    if (dialogo == nullptr)
+        return {};
     // Every service shares the dialog: what this one changes is put back for the next.
     const QString titulo = dialogo->Title;
     const QString filtro = dialogo->Filter;
@@ -76,4 +71,16 @@ bool TModuloDatos::EjecutarDialogoImpresion(const QString& Documento)
 {
     PrintDialog1->Impresora().setDocName(Documento);
     return PrintDialog1->Execute();
+}
+
+void InstalarVentanasModuloDatos()
+{
+    TInteraccionDatos& i = InteraccionDatos();
+    i.CrearDialogosModulo = [](TModuloDatos& Modulo) { Modulo.CrearDialogosCompartidos(); };
+    i.IniciarDialogosModulo = [](TModuloDatos& Modulo) { Modulo.IniciarFontDialog(); };
+    i.ElegirArchivo = ElegirArchivoEnDialogos;
+    i.TituloVentana = [](const QObject* Objeto) {
+        const auto* ventana = qobject_cast<const QWidget*>(Objeto);
+        return ventana != nullptr && ventana->isWindow() ? ventana->windowTitle() : QString();
+    };
 }

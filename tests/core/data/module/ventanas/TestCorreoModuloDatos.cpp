@@ -1,7 +1,7 @@
 // E-mail settings (personal or the company's), the subject and body of document e-mails, the
 // certificate thumbprints (configuration file first) and the index of a certificate in an
 // HTTP client's offered list.
-#include "ModuloDatosAFixture.h"
+#include "core/data/module/ModuloDatosAFixture.h"
 
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/base/IniFile.h"

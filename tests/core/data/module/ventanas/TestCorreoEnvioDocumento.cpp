@@ -1,7 +1,7 @@
 // Sending a document by e-mail: recipient and template from the database, the attachment
 // renamed after the template and deleted afterwards, placeholders, and the prompt for a
 // missing address of the SMTP client. The prepared message is caught before it is sent.
-#include "ModuloDatosAFixture.h"
+#include "core/data/module/ModuloDatosAFixture.h"
 
 #include "support/TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "core/shell/framework/DefinicionTablas.h"
+#include "core/data/module/DefinicionTablas.h"
 
 #include "core/data/routines/RutinasComunes.h"
 

@@ -1,7 +1,7 @@
 // Grid layouts kept in FILTRO: saved when the user moved a column, applied when the window
 // opens again (also after a field was renamed), deleted on request; the exchange text; fitting
 // the columns to the grid.
-#include "ModuloDatosFixture.h"
+#include "core/data/module/ModuloDatosFixture.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"

@@ -1,5 +1,5 @@
 // The command queue QMANAGER, the SQL error log and the per-user activity log.
-#include "ModuloDatosFixture.h"
+#include "core/data/module/ModuloDatosFixture.h"
 
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "support/TempFolder.h"
@@ -59,7 +59,7 @@ protected:
         }
         t.primaryKey = {QStringLiteral("Id")};
         QString error;
-        ASSERT_TRUE(marco->Database->Conexion().Catalogue().CreateTable(t, &error))
+        ASSERT_TRUE(sesion->Database->Conexion().Catalogue().CreateTable(t, &error))
             << qPrintable(error);
     }
 
