@@ -4,7 +4,10 @@
 #include "platform/db/SqlConnection.h"
 #include "stock/TiposMovimiento.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
 namespace
 {
@@ -59,11 +62,13 @@ double MediaDelResto(double s, double p, const TMovimientoLibro& f)
     return Finito((s * p - f.importe) / (s - f.cantidad));
 }
 
+double RedondearImporteFila(double v, int d);
+
 void Redondear(TMovimientoLibro& f, int decimalesImporte)
 {
     f.cantidad = RedondearLibro(f.cantidad);
     f.precio = RedondearLibro(f.precio);
-    f.importe = TImporte::DeDouble(f.importe).Redondeado(decimalesImporte).ADouble();
+    f.importe = RedondearImporteFila(f.importe, decimalesImporte);
     f.precioMedio = RedondearLibro(f.precioMedio);
     f.stockArticulo = RedondearLibro(f.stockArticulo);
     for (double& s : f.stock)
@@ -121,9 +126,73 @@ QDateTime THoraMovimiento::AFechaHora() const
     return QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addSecs(m_segundos);
 }
 
+// Millionths of a value as TImporte reads a float: its shortest round-trip decimal text rounded
+// to six decimals, halves away from zero (1.0000005 stored as 1.00000049999... gives
+// 1.000001). Worked on the digits directly: a regeneration rounds a million values.
+static bool MillonesimasLibro(double Valor, std::int64_t& Millonesimas)
+{
+    char texto[40];
+    const auto fin = std::to_chars(texto, texto + sizeof texto, Valor).ptr;
+    const char* c = texto;
+    const bool negativo = *c == '-';
+    if (negativo)
+        ++c;
+    std::int64_t mantisa = 0;
+    int exponente = 0;
+    int cifras = 0;
+    bool decimales = false;
+    for (; c < fin && *c != 'e'; ++c) {
+        if (*c == '.') {
+            decimales = true;
+            continue;
+        }
+        if (++cifras > 18)
+            return false;
+        mantisa = mantisa * 10 + (*c - '0');
+        if (decimales)
+            --exponente;
+    }
+    if (c < fin)
+        exponente += std::atoi(c + 1);
+    exponente += 6; // in millionths
+    if (exponente > 0) {
+        for (; exponente > 0; --exponente) {
+            if (mantisa > std::numeric_limits<std::int64_t>::max() / 10)
+                return false;
+            mantisa *= 10;
+        }
+    } else if (exponente < 0) {
+        if (exponente < -18) {
+            mantisa = 0;
+        } else {
+            std::int64_t divisor = 1;
+            for (; exponente < 0; ++exponente)
+                divisor *= 10;
+            const std::int64_t resto = mantisa % divisor;
+            mantisa = mantisa / divisor + (resto * 2 >= divisor ? 1 : 0);
+        }
+    }
+    Millonesimas = negativo ? -mantisa : mantisa;
+    return true;
+}
+
 double RedondearLibro(double Valor)
 {
-    return std::isfinite(Valor) ? TImporte::DeDouble(Valor).ADouble() : 0.0;
+    if (!std::isfinite(Valor))
+        return 0.0;
+    std::int64_t m = 0;
+    return MillonesimasLibro(Valor, m) ? TImporte::DeMillonesimas(m).ADouble()
+                                       : TImporte::DeDouble(Valor).ADouble();
+}
+
+// The amount of a row: to the decimals of the base currency.
+static double RedondearImporte(double Valor, int Decimales)
+{
+    std::int64_t m = 0;
+    if (!std::isfinite(Valor))
+        return 0.0;
+    const TImporte i = MillonesimasLibro(Valor, m) ? TImporte::DeMillonesimas(m) : TImporte::DeDouble(Valor);
+    return i.Redondeado(Decimales).ADouble();
 }
 
 bool DimensionLlevada(const TMovimientoLibro& Fila, int Dim, const TPuntoRegeneracion& Punto,
@@ -235,28 +304,38 @@ bool AplicarMovimiento(TEstadoLibro& Estado, QVector<TMovimientoLibro>& Filas, i
     return f.numero == Punto.numeroActual && EsTipoEntradaDefectuosas(f.tipo);
 }
 
+// The rows are read in each engine's own SQL: the dates come as whole seconds since 1970 and
+// are turned into dates here, far cheaper than reading 200,000 date-times as values.
 bool LeerMovimientosDesde(TSqlConnection& Conexion, const QString& Articulo, const QDate& Fecha,
                           QVector<TMovimientoLibro>& Filas, QString* Error)
 {
-    const TSqlResult r = Conexion.Execute(
-        QStringLiteral("SELECT Numero, Fecha, Hora, TipoMovimiento, CodigoAlmacen, NumeroLote,"
-                       " Version, Ubicacion, Cantidad, Precio, Importe, StockArticulo,"
-                       " StockAlmacen, StockLote, StockVersion, StockUbicacion, PrecioMedio"
-                       " FROM MOVIMTO WHERE CodigoArticulo = ? AND Fecha >= ?"
-                       " ORDER BY Fecha, Hora, Numero"),
+    const bool pg = Conexion.Engine() == TSqlEngine::PostgreSQL;
+    const QString segundos = pg ? QStringLiteral("CAST(extract(epoch FROM %1) AS bigint)")
+                                : QStringLiteral("CAST(strftime('%s', %1) AS INTEGER)");
+    const TSqlResult r = Conexion.ExecuteNative(
+        QStringLiteral("SELECT Numero, ") + segundos.arg(QLatin1String("Fecha")) +
+            QStringLiteral(", ") + segundos.arg(QLatin1String("Hora")) +
+            QStringLiteral(", TipoMovimiento, CodigoAlmacen, NumeroLote,"
+                           " Version, Ubicacion, Cantidad, Precio, Importe, StockArticulo,"
+                           " StockAlmacen, StockLote, StockVersion, StockUbicacion, PrecioMedio"
+                           " FROM MOVIMTO WHERE CodigoArticulo = ? AND Fecha >= ?"
+                           " ORDER BY Fecha, Hora, Numero"),
         {Articulo, QDateTime(Fecha, QTime(0, 0))});
     if (!r.ok) {
         if (Error)
             *Error = r.error;
         return false;
     }
+    constexpr qint64 kDia = 86400;
+    constexpr qint64 kJuliano1970 = 2440588;
     Filas.resize(r.rows.size());
     for (int i = 0; i < r.rows.size(); ++i) {
         const QVector<QVariant>& v = r.rows[i];
         TMovimientoLibro& f = Filas[i];
         f.numero = v[0].toInt();
-        f.fecha = v[1].toDateTime().date();
-        f.hora = THoraMovimiento::DeVariant(v[2]);
+        const qint64 fecha = v[1].toLongLong();
+        f.fecha = QDate::fromJulianDay(kJuliano1970 + (fecha >= 0 ? fecha / kDia : -((-fecha + kDia - 1) / kDia)));
+        f.hora = THoraMovimiento(int(((v[2].toLongLong() % kDia) + kDia) % kDia));
         f.tipo = v[3].toString();
         for (int d = 0; d < NumDimensiones; ++d)
             f.dimension[d] = v[4 + d].toString();
@@ -272,3 +351,8 @@ bool LeerMovimientosDesde(TSqlConnection& Conexion, const QString& Articulo, con
     }
     return true;
 }
+
+namespace
+{
+double RedondearImporteFila(double v, int d) { return RedondearImporte(v, d); }
+} // namespace

@@ -5,9 +5,11 @@
 
 #include "platform/db/SqlConnection.h"
 
+#include <charconv>
+
 namespace
 {
-constexpr int kFilasPorLote = 500;
+constexpr int kFilasPorLote = 5000;
 
 bool EsInventario(const TMovimientoLibro& f) { return f.tipo == QLatin1String("I"); }
 
@@ -84,49 +86,122 @@ private:
     QDate m_desde;
 };
 
-// One statement rewriting rows [desde, hasta): the values travel as a list joined to the table.
+// The new values go into a temporary table keyed by number, a batch of rows per statement,
+// and then into the ledger with one UPDATE joined to it.
+bool CrearTablaRegeneracion(TSqlConnection& c, QString* error)
+{
+    const bool pg = c.Engine() == TSqlEngine::PostgreSQL;
+    // PostgreSQL keeps it until the commit; asked first, so that no notice is raised.
+    const TSqlResult existe =
+        pg ? c.ExecuteNative(QStringLiteral("SELECT to_regclass('pg_temp.tv_regeneracion') IS NOT NULL"))
+           : TSqlResult();
+    const bool yaExiste = pg && existe.ok && !existe.rows.isEmpty() && existe.rows[0][0].toBool();
+    const TSqlResult crear = yaExiste ? TSqlResult() : c.ExecuteNative(
+        pg ? QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tv_regeneracion (n integer PRIMARY KEY,"
+                            " c float8, p float8, i float8, pm float8, sa float8, sal float8,"
+                            " sv float8, su float8, sl float8) ON COMMIT DROP")
+           : QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tv_regeneracion (n INTEGER PRIMARY KEY,"
+                            " c REAL, p REAL, i REAL, pm REAL, sa REAL, sal REAL, sv REAL, su REAL,"
+                            " sl REAL)"));
+    const TSqlResult vaciar =
+        crear.ok ? c.ExecuteNative(QStringLiteral("DELETE FROM tv_regeneracion")) : crear;
+    if (!vaciar.ok && error)
+        *error = vaciar.error;
+    return vaciar.ok;
+}
+
+// A batch travels as one bound text, a JSON array of rows, that the engine unpacks itself:
+// binding ten values per row would cost more than the whole regeneration.
 bool EscribirLote(TSqlConnection& c, const QVector<TMovimientoLibro>& filas, int desde, int hasta,
                   QString* error)
 {
-    const bool pg = c.Engine() == TSqlEngine::PostgreSQL;
-    const QString fila = pg ? QStringLiteral("(?::integer,?::float8,?::float8,?::float8,?::float8,"
-                                             "?::float8,?::float8,?::float8,?::float8,?::float8)")
-                            : QStringLiteral("(?,?,?,?,?,?,?,?,?,?)");
-    QStringList valores;
-    QVariantList params;
-    params.reserve((hasta - desde) * 10);
+    QByteArray json;
+    json.reserve((hasta - desde) * 120);
+    json += '[';
+    char numero[32];
+    auto anadir = [&](double v, char fin) {
+        const auto r = std::to_chars(numero, numero + sizeof numero, v);
+        json.append(numero, int(r.ptr - numero));
+        json += fin;
+    };
     for (int i = desde; i < hasta; ++i) {
         const TMovimientoLibro& f = filas[i];
-        valores << fila;
-        params << f.numero << f.cantidad << f.precio << f.importe << f.precioMedio
-               << f.stockArticulo << f.stock[DimAlmacen] << f.stock[DimVersion]
-               << f.stock[DimUbicacion] << f.stock[DimLote];
+        json += i == desde ? "[" : ",[";
+        json += QByteArray::number(f.numero);
+        json += ',';
+        for (double v : {f.cantidad, f.precio, f.importe, f.precioMedio, f.stockArticulo,
+                         f.stock[DimAlmacen], f.stock[DimVersion], f.stock[DimUbicacion]})
+            anadir(v, ',');
+        anadir(f.stock[DimLote], ']');
     }
-    const QString lista = valores.join(QLatin1Char(','));
-    const QString sql =
-        pg ? QStringLiteral(
-                 "UPDATE MOVIMTO AS m SET Cantidad = v.c, Precio = v.p, Importe = v.i,"
-                 " PrecioMedio = v.pm, StockArticulo = v.sa, StockAlmacen = v.sal,"
-                 " StockVersion = v.sv, StockUbicacion = v.su, StockLote = v.sl"
-                 " FROM (VALUES %1) AS v(n, c, p, i, pm, sa, sal, sv, su, sl) WHERE m.Numero = v.n")
-                 .arg(lista)
-           : QStringLiteral(
-                 "UPDATE MOVIMTO SET Cantidad = v.column2, Precio = v.column3,"
-                 " Importe = v.column4, PrecioMedio = v.column5, StockArticulo = v.column6,"
-                 " StockAlmacen = v.column7, StockVersion = v.column8,"
-                 " StockUbicacion = v.column9, StockLote = v.column10"
-                 " FROM (VALUES %1) AS v WHERE MOVIMTO.Numero = v.column1")
-                 .arg(lista);
-    const TSqlResult r = c.ExecuteNative(sql, params);
+    json += ']';
+    const bool pg = c.Engine() == TSqlEngine::PostgreSQL;
+    const TSqlResult r = c.ExecuteNative(
+        pg ? QStringLiteral("INSERT INTO tv_regeneracion (n, c, p, i, pm, sa, sal, sv, su, sl)"
+                            " SELECT (e->>0)::integer, (e->>1)::float8, (e->>2)::float8,"
+                            " (e->>3)::float8, (e->>4)::float8, (e->>5)::float8, (e->>6)::float8,"
+                            " (e->>7)::float8, (e->>8)::float8, (e->>9)::float8"
+                            " FROM json_array_elements(?::json) AS e")
+           : QStringLiteral("INSERT INTO tv_regeneracion (n, c, p, i, pm, sa, sal, sv, su, sl)"
+                            " SELECT value ->> 0, value ->> 1, value ->> 2, value ->> 3,"
+                            " value ->> 4, value ->> 5, value ->> 6, value ->> 7, value ->> 8,"
+                            " value ->> 9 FROM json_each(?)"),
+        {QString::fromLatin1(json)});
+    if (!r.ok && error)
+        *error = r.error;
+    return r.ok;
+}
+
+bool VolcarRegeneracion(TSqlConnection& c, QString* error)
+{
+    const bool pg = c.Engine() == TSqlEngine::PostgreSQL;
+    const TSqlResult r = c.ExecuteNative(
+        pg ? QStringLiteral("UPDATE MOVIMTO AS m SET Cantidad = t.c, Precio = t.p, Importe = t.i,"
+                            " PrecioMedio = t.pm, StockArticulo = t.sa, StockAlmacen = t.sal,"
+                            " StockVersion = t.sv, StockUbicacion = t.su, StockLote = t.sl"
+                            " FROM tv_regeneracion AS t WHERE m.Numero = t.n")
+           : QStringLiteral("UPDATE MOVIMTO SET Cantidad = t.c, Precio = t.p, Importe = t.i,"
+                            " PrecioMedio = t.pm, StockArticulo = t.sa, StockAlmacen = t.sal,"
+                            " StockVersion = t.sv, StockUbicacion = t.su, StockLote = t.sl"
+                            " FROM tv_regeneracion AS t WHERE MOVIMTO.Numero = t.n"));
     if (!r.ok && error)
         *error = r.error;
     return r.ok;
 }
 } // namespace
 
+namespace
+{
+bool RegenerarEnCurso(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto,
+                      const TControlStock& Control, int DecimalesImporte, QString* Error,
+                      int* FilasEscritas);
+} // namespace
+
+// The rows are rewritten whole or not at all: without a transaction of the caller's, in one of
+// its own.
 bool RegenerarLibro(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto,
                     const TControlStock& Control, int DecimalesImporte, QString* Error,
                     int* FilasEscritas)
+{
+    if (Conexion.InTransaction())
+        return RegenerarEnCurso(Conexion, Punto, Control, DecimalesImporte, Error, FilasEscritas);
+    if (!Conexion.BeginTransaction()) {
+        if (Error)
+            *Error = Conexion.LastError();
+        return false;
+    }
+    if (RegenerarEnCurso(Conexion, Punto, Control, DecimalesImporte, Error, FilasEscritas) &&
+        Conexion.Commit())
+        return true;
+    Conexion.Rollback();
+    return false;
+}
+
+namespace
+{
+bool RegenerarEnCurso(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto,
+                      const TControlStock& Control, int DecimalesImporte, QString* Error,
+                      int* FilasEscritas)
 {
     if (FilasEscritas)
         *FilasEscritas = 0;
@@ -146,10 +221,17 @@ bool RegenerarLibro(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto,
         if (parar)
             break;
     }
-    for (int desde = primera; desde < fin; desde += kFilasPorLote)
-        if (!EscribirLote(Conexion, filas, desde, std::min(fin, desde + kFilasPorLote), Error))
+    if (fin > primera) {
+        if (!CrearTablaRegeneracion(Conexion, Error))
             return false;
+        for (int desde = primera; desde < fin; desde += kFilasPorLote)
+            if (!EscribirLote(Conexion, filas, desde, std::min(fin, desde + kFilasPorLote), Error))
+                return false;
+        if (!VolcarRegeneracion(Conexion, Error))
+            return false;
+    }
     if (FilasEscritas)
         *FilasEscritas = fin - primera;
     return true;
 }
+} // namespace

@@ -41,3 +41,21 @@ TEST(TiposMovimiento, DescripcionesDentroDeUnTexto)
     EXPECT_EQ(CodigoTipoMovimiento(QStringLiteral("nada")), "");
     EXPECT_TRUE(EsTipoSalida(QStringLiteral("Salida por Traspaso a Almacén")));
 }
+
+#include "platform/base/Importe.h"
+#include "stock/LibroMovimientos.h"
+
+#include <random>
+
+// The ledger's rounding is the amount type's, value for value.
+TEST(RedondeoLibro, IgualAlDelImporte)
+{
+    std::vector<double> valores{0.0, 1.0000005, -1.0000005, 2.5e-7, -2.5e-7, 4.9e-7, 1e-9, 123456.1234565,
+                                0.1 + 0.2, 1e11, -7.25, 1.005, 99999999.9999995};
+    std::mt19937 g(7);
+    std::uniform_real_distribution<double> d(-1e6, 1e6);
+    for (int i = 0; i < 20000; ++i)
+        valores.push_back(d(g) / (1 << (i % 20)));
+    for (double v : valores)
+        ASSERT_EQ(RedondearLibro(v), TImporte::DeDouble(v).ADouble()) << v;
+}
