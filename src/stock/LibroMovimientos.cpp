@@ -9,123 +9,6 @@
 #include <cstdlib>
 #include <limits>
 
-namespace
-{
-const char* const kColumnaDimension[NumDimensiones] = {"CodigoAlmacen", "NumeroLote", "Version",
-                                                       "Ubicacion"};
-const char* const kColumnaStock[NumDimensiones] = {"StockAlmacen", "StockLote", "StockVersion",
-                                                   "StockUbicacion"};
-
-bool ControlDimension(const TControlStock& c, int dim)
-{
-    switch (dim) {
-    case DimAlmacen: return c.almacenes;
-    case DimLote: return c.lotes;
-    case DimVersion: return c.versiones;
-    default: return c.ubicaciones;
-    }
-}
-
-double Numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
-
-double Finito(double x) { return std::isfinite(x) ? x : 0.0; }
-
-// "Before the point": an earlier date, or the same date earlier than the point's time minus
-// one second; never the current movement.
-const char* kAntesDelPunto =
-    " AND (Fecha < ? OR (Fecha = ? AND Hora < ?)) AND Numero <> ?"
-    " ORDER BY Fecha DESC, Hora DESC, Numero DESC";
-
-QVariantList ParametrosAntes(const TPuntoRegeneracion& p)
-{
-    const QDateTime f(p.fecha, QTime(0, 0));
-    return {f, f, p.hora.MenosUnSegundo().AVariant(), p.numeroActual};
-}
-
-// The average price after an entry that adds to the stock.
-double MediaPonderada(double s, double p, const TMovimientoLibro& f)
-{
-    if (s + f.cantidad <= 0)
-        return p;
-    if (s < 0)
-        return f.precio;
-    return Finito((s * p + f.importe) / (s + f.cantidad));
-}
-
-// The average price of what remains after goods are returned to the supplier.
-double MediaDelResto(double s, double p, const TMovimientoLibro& f)
-{
-    if (s - f.cantidad <= 0 || s * p - f.importe <= 0)
-        return p;
-    if (s < 0)
-        return f.precio;
-    return Finito((s * p - f.importe) / (s - f.cantidad));
-}
-
-double RedondearImporteFila(double v, int d);
-
-void Redondear(TMovimientoLibro& f, int decimalesImporte)
-{
-    f.cantidad = RedondearLibro(f.cantidad);
-    f.precio = RedondearLibro(f.precio);
-    f.importe = RedondearImporteFila(f.importe, decimalesImporte);
-    f.precioMedio = RedondearLibro(f.precioMedio);
-    f.stockArticulo = RedondearLibro(f.stockArticulo);
-    for (double& s : f.stock)
-        s = RedondearLibro(s);
-}
-
-// The count replaces the stock (the row is an inventory).
-void AplicarInventario(TEstadoLibro& e, QVector<TMovimientoLibro>& filas, int i,
-                       const TPuntoRegeneracion& punto, const TControlStock& c,
-                       TConsultasInventario& consultas, bool llevada[])
-{
-    TMovimientoLibro& f = filas[i];
-    if (!c.lotes && !c.versiones && !c.ubicaciones) {
-        if (!c.almacenes) {
-            e.stock = f.cantidad;
-        } else {
-            double antes = 0;
-            if (!f.dimension[DimAlmacen].isEmpty())
-                antes = consultas.InventariosPrevios(i) > 0 ? 0.0 : consultas.StockAlmacenAntes(i);
-            if (llevada[DimAlmacen])
-                e.dimension[DimAlmacen] = consultas.SumaInventarioMismoMomento(i);
-            e.stock = e.stock - antes + f.cantidad;
-        }
-        e.precioMedio = f.precio;
-    } else {
-        for (int d = 0; d < NumDimensiones; ++d)
-            if (llevada[d])
-                e.dimension[d] = consultas.SumaInventarioDia(i, d);
-        e.stock = consultas.SumaInventarioDia(i, NumDimensiones);
-        e.precioMedio = RedondearLibro(f.precio);
-    }
-    Q_UNUSED(punto);
-}
-} // namespace
-
-THoraMovimiento THoraMovimiento::DeVariant(const QVariant& Valor)
-{
-    if (Valor.isNull())
-        return {};
-    if (Valor.typeId() == QMetaType::QTime)
-        return DeHora(Valor.toTime());
-    QDateTime dt = Valor.toDateTime();
-    if (!dt.isValid())
-        dt = QDateTime::fromString(Valor.toString(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    return DeHora(dt.time());
-}
-
-THoraMovimiento THoraMovimiento::DeHora(const QTime& Hora)
-{
-    return THoraMovimiento(Hora.isValid() ? Hora.msecsSinceStartOfDay() / 1000 : 0);
-}
-
-QDateTime THoraMovimiento::AFechaHora() const
-{
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addSecs(m_segundos);
-}
-
 // Millionths of a value as TImporte reads a float: its shortest round-trip decimal text rounded
 // to six decimals, halves away from zero (1.0000005 stored as 1.00000049999... gives
 // 1.000001). Worked on the digits directly: a regeneration rounds a million values.
@@ -193,6 +76,121 @@ static double RedondearImporte(double Valor, int Decimales)
         return 0.0;
     const TImporte i = MillonesimasLibro(Valor, m) ? TImporte::DeMillonesimas(m) : TImporte::DeDouble(Valor);
     return i.Redondeado(Decimales).ADouble();
+}
+
+namespace
+{
+const char* const kColumnaDimension[NumDimensiones] = {"CodigoAlmacen", "NumeroLote", "Version",
+                                                       "Ubicacion"};
+const char* const kColumnaStock[NumDimensiones] = {"StockAlmacen", "StockLote", "StockVersion",
+                                                   "StockUbicacion"};
+
+bool ControlDimension(const TControlStock& c, int dim)
+{
+    switch (dim) {
+    case DimAlmacen: return c.almacenes;
+    case DimLote: return c.lotes;
+    case DimVersion: return c.versiones;
+    default: return c.ubicaciones;
+    }
+}
+
+double Numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+
+double Finito(double x) { return std::isfinite(x) ? x : 0.0; }
+
+// "Before the point": an earlier date, or the same date earlier than the point's time minus
+// one second; never the current movement.
+const char* kAntesDelPunto =
+    " AND (Fecha < ? OR (Fecha = ? AND Hora < ?)) AND Numero <> ?"
+    " ORDER BY Fecha DESC, Hora DESC, Numero DESC";
+
+QVariantList ParametrosAntes(const TPuntoRegeneracion& p)
+{
+    const QDateTime f(p.fecha, QTime(0, 0));
+    return {f, f, p.hora.MenosUnSegundo().AVariant(), p.numeroActual};
+}
+
+// The average price after an entry that adds to the stock.
+double MediaPonderada(double s, double p, const TMovimientoLibro& f)
+{
+    if (s + f.cantidad <= 0)
+        return p;
+    if (s < 0)
+        return f.precio;
+    return Finito((s * p + f.importe) / (s + f.cantidad));
+}
+
+// The average price of what remains after goods are returned to the supplier.
+double MediaDelResto(double s, double p, const TMovimientoLibro& f)
+{
+    if (s - f.cantidad <= 0 || s * p - f.importe <= 0)
+        return p;
+    if (s < 0)
+        return f.precio;
+    return Finito((s * p - f.importe) / (s - f.cantidad));
+}
+
+void Redondear(TMovimientoLibro& f, int decimalesImporte)
+{
+    f.cantidad = RedondearLibro(f.cantidad);
+    f.precio = RedondearLibro(f.precio);
+    f.importe = RedondearImporte(f.importe, decimalesImporte);
+    f.precioMedio = RedondearLibro(f.precioMedio);
+    f.stockArticulo = RedondearLibro(f.stockArticulo);
+    for (double& s : f.stock)
+        s = RedondearLibro(s);
+}
+
+// The count replaces the stock (the row is an inventory).
+void AplicarInventario(TEstadoLibro& e, QVector<TMovimientoLibro>& filas, int i,
+                       const TPuntoRegeneracion& punto, const TControlStock& c,
+                       TConsultasInventario& consultas, bool llevada[])
+{
+    TMovimientoLibro& f = filas[i];
+    if (!c.lotes && !c.versiones && !c.ubicaciones) {
+        if (!c.almacenes) {
+            e.stock = f.cantidad;
+        } else {
+            double antes = 0;
+            if (!f.dimension[DimAlmacen].isEmpty())
+                antes = consultas.InventariosPrevios(i) > 0 ? 0.0 : consultas.StockAlmacenAntes(i);
+            if (llevada[DimAlmacen])
+                e.dimension[DimAlmacen] = consultas.SumaInventarioMismoMomento(i);
+            e.stock = e.stock - antes + f.cantidad;
+        }
+        e.precioMedio = f.precio;
+    } else {
+        for (int d = 0; d < NumDimensiones; ++d)
+            if (llevada[d])
+                e.dimension[d] = consultas.SumaInventarioDia(i, d);
+        e.stock = consultas.SumaInventarioDia(i, NumDimensiones);
+        e.precioMedio = RedondearLibro(f.precio);
+    }
+    Q_UNUSED(punto);
+}
+} // namespace
+
+THoraMovimiento THoraMovimiento::DeVariant(const QVariant& Valor)
+{
+    if (Valor.isNull())
+        return {};
+    if (Valor.typeId() == QMetaType::QTime)
+        return DeHora(Valor.toTime());
+    QDateTime dt = Valor.toDateTime();
+    if (!dt.isValid())
+        dt = QDateTime::fromString(Valor.toString(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return DeHora(dt.time());
+}
+
+THoraMovimiento THoraMovimiento::DeHora(const QTime& Hora)
+{
+    return THoraMovimiento(Hora.isValid() ? Hora.msecsSinceStartOfDay() / 1000 : 0);
+}
+
+QDateTime THoraMovimiento::AFechaHora() const
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addSecs(m_segundos);
 }
 
 bool DimensionLlevada(const TMovimientoLibro& Fila, int Dim, const TPuntoRegeneracion& Punto,
@@ -351,8 +349,3 @@ bool LeerMovimientosDesde(TSqlConnection& Conexion, const QString& Articulo, con
     }
     return true;
 }
-
-namespace
-{
-double RedondearImporteFila(double v, int d) { return RedondearImporte(v, d); }
-} // namespace
