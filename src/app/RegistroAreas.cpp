@@ -2,6 +2,7 @@
 
 #include "core/dialogs/RegistroDialogos.h"
 #include "print/RegistroImpresion.h"
+#include "stock/RegistroAlmacen.h"
 #include "core/web/RegistroWeb.h"
 
 // Add each area's registration function here, in the order the areas build on each other.
@@ -9,5 +10,6 @@ void RegistrarAreas()
 {
     RegistrarDialogos();
     RegistrarImpresion();
+    RegistrarAlmacen();
     RegistrarWeb();
 }

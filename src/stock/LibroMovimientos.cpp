@@ -1,0 +1,351 @@
+#include "stock/LibroMovimientos.h"
+
+#include "platform/base/Importe.h"
+#include "platform/db/SqlConnection.h"
+#include "stock/TiposMovimiento.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+// Millionths of a value as TImporte reads a float: its shortest round-trip decimal text rounded
+// to six decimals, halves away from zero (1.0000005 stored as 1.00000049999... gives
+// 1.000001). Worked on the digits directly: a regeneration rounds a million values.
+static bool MillonesimasLibro(double Valor, std::int64_t& Millonesimas)
+{
+    char texto[40];
+    const auto fin = std::to_chars(texto, texto + sizeof texto, Valor).ptr;
+    const char* c = texto;
+    const bool negativo = *c == '-';
+    if (negativo)
+        ++c;
+    std::int64_t mantisa = 0;
+    int exponente = 0;
+    int cifras = 0;
+    bool decimales = false;
+    for (; c < fin && *c != 'e'; ++c) {
+        if (*c == '.') {
+            decimales = true;
+            continue;
+        }
+        if (++cifras > 18)
+            return false;
+        mantisa = mantisa * 10 + (*c - '0');
+        if (decimales)
+            --exponente;
+    }
+    if (c < fin)
+        exponente += std::atoi(c + 1);
+    exponente += 6; // in millionths
+    if (exponente > 0) {
+        for (; exponente > 0; --exponente) {
+            if (mantisa > std::numeric_limits<std::int64_t>::max() / 10)
+                return false;
+            mantisa *= 10;
+        }
+    } else if (exponente < 0) {
+        if (exponente < -18) {
+            mantisa = 0;
+        } else {
+            std::int64_t divisor = 1;
+            for (; exponente < 0; ++exponente)
+                divisor *= 10;
+            const std::int64_t resto = mantisa % divisor;
+            mantisa = mantisa / divisor + (resto * 2 >= divisor ? 1 : 0);
+        }
+    }
+    Millonesimas = negativo ? -mantisa : mantisa;
+    return true;
+}
+
+double RedondearLibro(double Valor)
+{
+    if (!std::isfinite(Valor))
+        return 0.0;
+    std::int64_t m = 0;
+    return MillonesimasLibro(Valor, m) ? TImporte::DeMillonesimas(m).ADouble()
+                                       : TImporte::DeDouble(Valor).ADouble();
+}
+
+// The amount of a row: to the decimals of the base currency.
+static double RedondearImporte(double Valor, int Decimales)
+{
+    std::int64_t m = 0;
+    if (!std::isfinite(Valor))
+        return 0.0;
+    const TImporte i = MillonesimasLibro(Valor, m) ? TImporte::DeMillonesimas(m) : TImporte::DeDouble(Valor);
+    return i.Redondeado(Decimales).ADouble();
+}
+
+namespace
+{
+const char* const kColumnaDimension[NumDimensiones] = {"CodigoAlmacen", "NumeroLote", "Version",
+                                                       "Ubicacion"};
+const char* const kColumnaStock[NumDimensiones] = {"StockAlmacen", "StockLote", "StockVersion",
+                                                   "StockUbicacion"};
+
+bool ControlDimension(const TControlStock& c, int dim)
+{
+    switch (dim) {
+    case DimAlmacen: return c.almacenes;
+    case DimLote: return c.lotes;
+    case DimVersion: return c.versiones;
+    default: return c.ubicaciones;
+    }
+}
+
+double Numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+
+double Finito(double x) { return std::isfinite(x) ? x : 0.0; }
+
+// "Before the point": an earlier date, or the same date earlier than the point's time minus
+// one second; never the current movement.
+const char* kAntesDelPunto =
+    " AND (Fecha < ? OR (Fecha = ? AND Hora < ?)) AND Numero <> ?"
+    " ORDER BY Fecha DESC, Hora DESC, Numero DESC";
+
+QVariantList ParametrosAntes(const TPuntoRegeneracion& p)
+{
+    const QDateTime f(p.fecha, QTime(0, 0));
+    return {f, f, p.hora.MenosUnSegundo().AVariant(), p.numeroActual};
+}
+
+// The average price after an entry that adds to the stock.
+double MediaPonderada(double s, double p, const TMovimientoLibro& f)
+{
+    if (s + f.cantidad <= 0)
+        return p;
+    if (s < 0)
+        return f.precio;
+    return Finito((s * p + f.importe) / (s + f.cantidad));
+}
+
+// The average price of what remains after goods are returned to the supplier.
+double MediaDelResto(double s, double p, const TMovimientoLibro& f)
+{
+    if (s - f.cantidad <= 0 || s * p - f.importe <= 0)
+        return p;
+    if (s < 0)
+        return f.precio;
+    return Finito((s * p - f.importe) / (s - f.cantidad));
+}
+
+void Redondear(TMovimientoLibro& f, int decimalesImporte)
+{
+    f.cantidad = RedondearLibro(f.cantidad);
+    f.precio = RedondearLibro(f.precio);
+    f.importe = RedondearImporte(f.importe, decimalesImporte);
+    f.precioMedio = RedondearLibro(f.precioMedio);
+    f.stockArticulo = RedondearLibro(f.stockArticulo);
+    for (double& s : f.stock)
+        s = RedondearLibro(s);
+}
+
+// The count replaces the stock (the row is an inventory).
+void AplicarInventario(TEstadoLibro& e, QVector<TMovimientoLibro>& filas, int i,
+                       const TPuntoRegeneracion& punto, const TControlStock& c,
+                       TConsultasInventario& consultas, bool llevada[])
+{
+    TMovimientoLibro& f = filas[i];
+    if (!c.lotes && !c.versiones && !c.ubicaciones) {
+        if (!c.almacenes) {
+            e.stock = f.cantidad;
+        } else {
+            double antes = 0;
+            if (!f.dimension[DimAlmacen].isEmpty())
+                antes = consultas.InventariosPrevios(i) > 0 ? 0.0 : consultas.StockAlmacenAntes(i);
+            if (llevada[DimAlmacen])
+                e.dimension[DimAlmacen] = consultas.SumaInventarioMismoMomento(i);
+            e.stock = e.stock - antes + f.cantidad;
+        }
+        e.precioMedio = f.precio;
+    } else {
+        for (int d = 0; d < NumDimensiones; ++d)
+            if (llevada[d])
+                e.dimension[d] = consultas.SumaInventarioDia(i, d);
+        e.stock = consultas.SumaInventarioDia(i, NumDimensiones);
+        e.precioMedio = RedondearLibro(f.precio);
+    }
+    Q_UNUSED(punto);
+}
+} // namespace
+
+THoraMovimiento THoraMovimiento::DeVariant(const QVariant& Valor)
+{
+    if (Valor.isNull())
+        return {};
+    if (Valor.typeId() == QMetaType::QTime)
+        return DeHora(Valor.toTime());
+    QDateTime dt = Valor.toDateTime();
+    if (!dt.isValid())
+        dt = QDateTime::fromString(Valor.toString(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return DeHora(dt.time());
+}
+
+THoraMovimiento THoraMovimiento::DeHora(const QTime& Hora)
+{
+    return THoraMovimiento(Hora.isValid() ? Hora.msecsSinceStartOfDay() / 1000 : 0);
+}
+
+QDateTime THoraMovimiento::AFechaHora() const
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addSecs(m_segundos);
+}
+
+bool DimensionLlevada(const TMovimientoLibro& Fila, int Dim, const TPuntoRegeneracion& Punto,
+                      const TControlStock& Control)
+{
+    return !Punto.dimension[Dim].isEmpty() && Fila.dimension[Dim] == Punto.dimension[Dim] &&
+           ControlDimension(Control, Dim);
+}
+
+bool LeerInicioRegeneracion(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto,
+                            TInicioLibro& Inicio, QString* Error)
+{
+    Inicio = TInicioLibro();
+    QVariantList params{Punto.articulo};
+    params << ParametrosAntes(Punto);
+    const TSqlResult r = Conexion.Execute(
+        QStringLiteral("SELECT TOP 1 StockArticulo, PrecioMedio, Fecha, Numero FROM MOVIMTO"
+                       " WHERE CodigoArticulo = ?") + QLatin1String(kAntesDelPunto),
+        params);
+    if (!r.ok || r.rows.isEmpty()) {
+        if (Error && !r.ok)
+            *Error = r.error;
+        return r.ok;
+    }
+    Inicio.hayPrevio = true;
+    Inicio.estado.stock = Numero(r.rows[0][0]);
+    Inicio.estado.precioMedio = RedondearLibro(Numero(r.rows[0][1]));
+    Inicio.fechaPrevio = r.rows[0][2].toDateTime().date();
+    Inicio.numeroPrevio = r.rows[0][3].toInt();
+    for (int d = 0; d < NumDimensiones; ++d) {
+        if (Punto.dimension[d].isEmpty())
+            continue;
+        QVariantList p{Punto.articulo, Punto.dimension[d]};
+        p << ParametrosAntes(Punto);
+        const TSqlResult s = Conexion.Execute(
+            QStringLiteral("SELECT TOP 1 %1 FROM MOVIMTO WHERE CodigoArticulo = ? AND %2 = ?")
+                    .arg(QLatin1String(kColumnaStock[d]), QLatin1String(kColumnaDimension[d])) +
+                QLatin1String(kAntesDelPunto),
+            p);
+        if (!s.ok) {
+            if (Error)
+                *Error = s.error;
+            return false;
+        }
+        Inicio.estado.dimension[d] = s.rows.isEmpty() ? 0.0 : Numero(s.rows[0][0]);
+    }
+    return true;
+}
+
+int IndiceInicioRegeneracion(const QVector<TMovimientoLibro>& Filas,
+                             const TPuntoRegeneracion& Punto, const TInicioLibro& Inicio)
+{
+    for (int i = 0; i < Filas.size(); ++i) {
+        const TMovimientoLibro& f = Filas[i];
+        if (Inicio.hayPrevio && f.numero == Inicio.numeroPrevio)
+            return i + 1;
+        if (f.fecha != Punto.fecha || !Inicio.hayPrevio || Inicio.fechaPrevio != Punto.fecha)
+            return i;
+        if (Punto.numeroActual != 0 ? f.numero == Punto.numeroActual : f.hora >= Punto.hora)
+            return i;
+    }
+    return Filas.size();
+}
+
+bool AplicarMovimiento(TEstadoLibro& Estado, QVector<TMovimientoLibro>& Filas, int Indice,
+                       const TPuntoRegeneracion& Punto, const TControlStock& Control,
+                       TConsultasInventario& Consultas, int DecimalesImporte)
+{
+    TMovimientoLibro& f = Filas[Indice];
+    bool llevada[NumDimensiones];
+    for (int d = 0; d < NumDimensiones; ++d)
+        llevada[d] = DimensionLlevada(f, d, Punto, Control);
+
+    const TTipoMovimiento* tipo = BuscarTipoMovimiento(f.tipo);
+    if (tipo == nullptr) {
+        // An unknown kind changes nothing: its stored values are written back and carried.
+        Estado.stock = f.stockArticulo;
+        Estado.precioMedio = f.precioMedio;
+        for (int d = 0; d < NumDimensiones; ++d)
+            if (llevada[d])
+                Estado.dimension[d] = f.stock[d];
+    } else if (tipo->efecto == TEfectoStock::Inventario) {
+        AplicarInventario(Estado, Filas, Indice, Punto, Control, Consultas, llevada);
+    } else {
+        const double s = Estado.stock;
+        const double p = Estado.precioMedio;
+        if (tipo->valoradoAPrecioMedio) {
+            f.precio = p;
+            f.importe = p * f.cantidad;
+        }
+        if (tipo->precioMedio == TEfectoPrecioMedio::MediaPonderada)
+            Estado.precioMedio = MediaPonderada(s, p, f);
+        else if (tipo->precioMedio == TEfectoPrecioMedio::MediaDelResto)
+            Estado.precioMedio = MediaDelResto(s, p, f);
+        const double delta = tipo->efecto == TEfectoStock::Suma    ? f.cantidad
+                             : tipo->efecto == TEfectoStock::Resta ? -f.cantidad
+                                                                   : 0.0;
+        Estado.stock = s + delta;
+        for (int d = 0; d < NumDimensiones; ++d)
+            if (llevada[d])
+                Estado.dimension[d] += delta;
+    }
+    f.stockArticulo = Estado.stock;
+    f.precioMedio = Estado.precioMedio;
+    for (int d = 0; d < NumDimensiones; ++d)
+        if (llevada[d])
+            f.stock[d] = Estado.dimension[d];
+    Redondear(f, DecimalesImporte);
+    return f.numero == Punto.numeroActual && EsTipoEntradaDefectuosas(f.tipo);
+}
+
+// The rows are read in each engine's own SQL: the dates come as whole seconds since 1970 and
+// are turned into dates here, far cheaper than reading 200,000 date-times as values.
+bool LeerMovimientosDesde(TSqlConnection& Conexion, const QString& Articulo, const QDate& Fecha,
+                          QVector<TMovimientoLibro>& Filas, QString* Error)
+{
+    const bool pg = Conexion.Engine() == TSqlEngine::PostgreSQL;
+    const QString segundos = pg ? QStringLiteral("CAST(extract(epoch FROM %1) AS bigint)")
+                                : QStringLiteral("CAST(strftime('%s', %1) AS INTEGER)");
+    const TSqlResult r = Conexion.ExecuteNative(
+        QStringLiteral("SELECT Numero, ") + segundos.arg(QLatin1String("Fecha")) +
+            QStringLiteral(", ") + segundos.arg(QLatin1String("Hora")) +
+            QStringLiteral(", TipoMovimiento, CodigoAlmacen, NumeroLote,"
+                           " Version, Ubicacion, Cantidad, Precio, Importe, StockArticulo,"
+                           " StockAlmacen, StockLote, StockVersion, StockUbicacion, PrecioMedio"
+                           " FROM MOVIMTO WHERE CodigoArticulo = ? AND Fecha >= ?"
+                           " ORDER BY Fecha, Hora, Numero"),
+        {Articulo, QDateTime(Fecha, QTime(0, 0))});
+    if (!r.ok) {
+        if (Error)
+            *Error = r.error;
+        return false;
+    }
+    constexpr qint64 kDia = 86400;
+    constexpr qint64 kJuliano1970 = 2440588;
+    Filas.resize(r.rows.size());
+    for (int i = 0; i < r.rows.size(); ++i) {
+        const QVector<QVariant>& v = r.rows[i];
+        TMovimientoLibro& f = Filas[i];
+        f.numero = v[0].toInt();
+        const qint64 fecha = v[1].toLongLong();
+        f.fecha = QDate::fromJulianDay(kJuliano1970 + (fecha >= 0 ? fecha / kDia : -((-fecha + kDia - 1) / kDia)));
+        f.hora = THoraMovimiento(int(((v[2].toLongLong() % kDia) + kDia) % kDia));
+        f.tipo = v[3].toString();
+        for (int d = 0; d < NumDimensiones; ++d)
+            f.dimension[d] = v[4 + d].toString();
+        f.cantidad = Numero(v[8]);
+        f.precio = Numero(v[9]);
+        f.importe = Numero(v[10]);
+        f.stockArticulo = Numero(v[11]);
+        f.stock[DimAlmacen] = Numero(v[12]);
+        f.stock[DimLote] = Numero(v[13]);
+        f.stock[DimVersion] = Numero(v[14]);
+        f.stock[DimUbicacion] = Numero(v[15]);
+        f.precioMedio = Numero(v[16]);
+    }
+    return true;
+}

@@ -1,0 +1,145 @@
+#pragma once
+// The stock ledger's running balances: the state carried along the movements of one article
+// in ledger order (Fecha, Hora, Numero), the rule by which each movement moves it, and the
+// regeneration that rewrites the balances from a point on. The regeneration reads the rows
+// once, in order, computes every balance and the average price in one pass (the average is a
+// recurrence over the stock before each row, so it cannot be a plain sum) and writes them back
+// in batches of one statement each.
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+class TSqlConnection;
+
+// The time of a movement: whole seconds of the day. The program keeps times as date-times on
+// the empty date (30/12/1899); one second before midnight lies on the day before, earlier
+// than every time of the day.
+class THoraMovimiento
+{
+public:
+    THoraMovimiento() = default;
+    explicit THoraMovimiento(int Segundos) : m_segundos(Segundos) {}
+    static THoraMovimiento DeVariant(const QVariant& Valor);
+    static THoraMovimiento DeHora(const QTime& Hora);
+    int Segundos() const { return m_segundos; }
+    THoraMovimiento MenosUnSegundo() const { return THoraMovimiento(m_segundos - 1); }
+    // The date-time the tables keep (on 30/12/1899, or 29/12/1899 23:59:59 for -1 s).
+    QDateTime AFechaHora() const;
+    QVariant AVariant() const { return AFechaHora(); }
+    friend auto operator<=>(const THoraMovimiento&, const THoraMovimiento&) = default;
+
+private:
+    int m_segundos = 0;
+};
+
+// The switches of the stock parameters that turn on each dimension's balance.
+struct TControlStock
+{
+    bool almacenes = false;
+    bool lotes = false;
+    bool versiones = false;
+    bool ubicaciones = false;
+};
+
+// The dimensions other than the article, in the order of their balances.
+enum TDimension { DimAlmacen = 0, DimLote, DimVersion, DimUbicacion, NumDimensiones };
+
+// One ledger row as the regeneration reads and writes it (texts null read as empty, numbers
+// null as 0).
+struct TMovimientoLibro
+{
+    int numero = 0;
+    QDate fecha;
+    THoraMovimiento hora;
+    QString tipo;
+    QString dimension[NumDimensiones];
+    double cantidad = 0;
+    double precio = 0;
+    double importe = 0;
+    double stockArticulo = 0;
+    double stock[NumDimensiones] = {0, 0, 0, 0};
+    double precioMedio = 0;
+};
+
+// Where a regeneration starts and which dimension balances it carries (an empty value: that
+// balance is left as stored). numeroActual is the movement just written (0 after a deletion).
+struct TPuntoRegeneracion
+{
+    QString articulo;
+    QString dimension[NumDimensiones];
+    QDate fecha;
+    THoraMovimiento hora;
+    int numeroActual = 0;
+};
+
+// The running values: the article's stock, the average price and the carried balances.
+struct TEstadoLibro
+{
+    double stock = 0;
+    double precioMedio = 0;
+    double dimension[NumDimensiones] = {0, 0, 0, 0};
+};
+
+// The inventory rule asks about other rows of the ledger, as they stand at that moment.
+class TConsultasInventario
+{
+public:
+    virtual ~TConsultasInventario() = default;
+    // Inventory rows of the same article, warehouse, date and time with a lower number.
+    virtual int InventariosPrevios(int Indice) = 0;
+    // StockAlmacen of the last movement of the row's warehouse before its date and time minus
+    // one second, other than the row; 0 when none.
+    virtual double StockAlmacenAntes(int Indice) = 0;
+    // Sum of Cantidad of the inventory rows of the same warehouse, date and time, numbered up
+    // to the row.
+    virtual double SumaInventarioMismoMomento(int Indice) = 0;
+    // Sum of Cantidad of the inventory rows of the row's date up to the row (earlier time, or
+    // the same time and a number not above), with the row's value of dimension `Dim`
+    // (NumDimensiones: every inventory row of the article).
+    virtual double SumaInventarioDia(int Indice, int Dim) = 0;
+};
+
+// The starting point read from the ledger: the running values and the previous movement.
+struct TInicioLibro
+{
+    TEstadoLibro estado;
+    bool hayPrevio = false;
+    int numeroPrevio = 0;
+    QDate fechaPrevio;
+};
+
+// Six decimals, halves away from zero: the precision the ledger keeps.
+double RedondearLibro(double Valor);
+
+// The start values: the last movement of the article before the point and, for each given
+// dimension, the balance of the last movement with that value. False when a query fails.
+bool LeerInicioRegeneracion(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto,
+                            TInicioLibro& Inicio, QString* Error = nullptr);
+
+// Index of the first row to process among the rows of the article from the point's date, in
+// ledger order; Filas.size() when none.
+int IndiceInicioRegeneracion(const QVector<TMovimientoLibro>& Filas,
+                             const TPuntoRegeneracion& Punto, const TInicioLibro& Inicio);
+
+// Applies the row's kind to the running values and leaves in the row the values to write
+// (rounded as the ledger keeps them; the running values stay unrounded). True when the
+// regeneration ends after this row (the current movement is a defective-parts entry).
+bool AplicarMovimiento(TEstadoLibro& Estado, QVector<TMovimientoLibro>& Filas, int Indice,
+                       const TPuntoRegeneracion& Punto, const TControlStock& Control,
+                       TConsultasInventario& Consultas, int DecimalesImporte);
+
+// Whether the row's balance of dimension `Dim` is carried by the regeneration.
+bool DimensionLlevada(const TMovimientoLibro& Fila, int Dim, const TPuntoRegeneracion& Punto,
+                      const TControlStock& Control);
+
+// Reads the rows of the article from the point's date, in ledger order.
+bool LeerMovimientosDesde(TSqlConnection& Conexion, const QString& Articulo, const QDate& Fecha,
+                          QVector<TMovimientoLibro>& Filas, QString* Error = nullptr);
+
+// The regeneration: rewrites the balances, average price and valued prices of every movement
+// of the article from the point. `FilasEscritas` receives the number of rows rewritten.
+bool RegenerarLibro(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto,
+                    const TControlStock& Control, int DecimalesImporte, QString* Error = nullptr,
+                    int* FilasEscritas = nullptr);

@@ -1,0 +1,18 @@
+#include "stock/RegistroAlmacen.h"
+
+#include "core/shell/framework/RegistroClases.h"
+#include "stock/ObjetosServidorAlmacen.h"
+#include "stock/TMDAlmacen.h"
+#include "stock/TMDAlmacenExt.h"
+#include "stock/TfALMAPARA.h"
+
+void RegistrarAlmacen()
+{
+    RegistrarObjetosServidorAlmacen();
+    auto& registro = TRegistroClases::Instance();
+    registro.RegistrarModulo(QStringLiteral("TMDAlmacen"),
+                             [](QObject* Owner) { return new TMDAlmacen(Owner); });
+    registro.RegistrarModulo(QStringLiteral("TMDAlmacenExt"),
+                             [](QObject* Owner) { return new TMDAlmacenExt(Owner); });
+    RegistrarClaseVentana<TfALMAPARA>(QStringLiteral("TfALMAPARA"));
+}

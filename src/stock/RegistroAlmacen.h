@@ -1,0 +1,3 @@
+#pragma once
+// The stock area's windows and data modules, entered into the class registry.
+void RegistrarAlmacen();

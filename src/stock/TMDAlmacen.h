@@ -1,0 +1,203 @@
+#pragma once
+// The stock service of the whole program: every document writes, changes and deletes its stock
+// movements here, and every area asks it how much there is, at what price, of which lot.
+// Movements run inside the caller's transaction (joined), or in one of their own; on
+// PostgreSQL a transaction-scoped advisory lock per company and article serialises the
+// numbering and the regeneration of one article's ledger.
+
+#include "platform/base/Importe.h"
+#include "stock/LibroMovimientos.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class TXOQDatabase;
+class TSqlConnection;
+struct TSqlResult;
+
+// The stock parameters row (PARAALMA), as the module reads it.
+struct TParametrosAlmacen
+{
+    QString ControlAlmacenes = QStringLiteral("NO");
+    QString ControlNumeroLote = QStringLiteral("NO");
+    QString ControlVersion = QStringLiteral("NO");
+    QString ControlUbicaciones = QStringLiteral("NO");
+    QString PrefijoNLote;
+    int ContadorNLote = 0;
+    QString ComposicionDisponible;
+    QString MontajeAutomatico;
+    TControlStock Control() const;
+};
+
+// The quantities pending on documents of other areas and the stock lying in consignment,
+// asked by the availability formula; the areas that keep them fill these. Unset terms count
+// as 0.
+struct TFuentePendientes
+{
+    std::function<double(const QString& Articulo, const QString& Version)> StockConsignacion;
+    std::function<double(const QString& Articulo)> PendienteFabricacion;
+    std::function<double(const QString& Articulo)> CantidadPteRecibir;
+    std::function<double(const QString& Articulo)> CantidadPteEnviar;
+    std::function<double(const QString& Articulo)> ReservadoFabricacion;
+};
+
+class TMDAlmacen : public QObject
+{
+    Q_OBJECT
+public:
+    // On the session's company database unless another is given.
+    explicit TMDAlmacen(QObject* Owner = nullptr, TXOQDatabase* Database = nullptr);
+    ~TMDAlmacen() override;
+
+    // Reads the parameters row again (the parameters window calls it when it closes).
+    void RefrescarParametros();
+    const TParametrosAlmacen& Parametros() const { return m_parametros; }
+    TFuentePendientes Pendientes;
+
+    // ---- Movements ----
+    bool InsertarMovimiento(const QString& CodigoArticulo, const QDateTime& Fecha,
+                            const QDateTime& Hora, const QString& TipoMovimiento, int CodigoCuenta,
+                            const QString& CodigoAlmacen, double Cantidad, const TImporte& Precio,
+                            const TImporte& Importe, int NumeroDocumento, int LineaDocumento,
+                            const QString& NumeroLote, const QDateTime& FechaCaducidad,
+                            const QString& Version, const QString& Observaciones,
+                            const QString& Ubicacion, const QString& Opciones,
+                            int& NumeroMovimiento, QString& MensajeError);
+    bool ModificarMovimiento(int NumeroMovimiento, const QString& CodigoArticulo,
+                             const QDateTime& Fecha, const QDateTime& Hora,
+                             const QString& TipoMovimiento, int CodigoCuenta,
+                             const QString& CodigoAlmacen, double Cantidad, const TImporte& Precio,
+                             const TImporte& Importe, int NumeroDocumento, int LineaDocumento,
+                             const QString& NumeroLote, const QDateTime& FechaCaducidad,
+                             const QString& Version, const QString& Observaciones,
+                             const QString& Ubicacion, int& NumeroMovimientoNuevo,
+                             QString& MensajeError);
+    bool ActualizarMovimiento(int NumeroMovimiento, const QString& CodigoArticulo,
+                              const QDateTime& Fecha, const QDateTime& Hora,
+                              const QString& TipoMovimiento, int CodigoCuenta,
+                              const QString& CodigoAlmacen, double Cantidad, const TImporte& Precio,
+                              const TImporte& Importe, int NumeroDocumento, int LineaDocumento,
+                              const QString& NumeroLote, const QDateTime& FechaCaducidad,
+                              const QString& Version, const QString& Observaciones,
+                              const QString& Ubicacion, int& NumeroMovimientoNuevo,
+                              QString& MensajeError);
+    bool EliminarMovimiento(int NumeroMovimiento);
+    bool RegeneraMovimientos(const QString& CodigoArticulo, const QString& CodigoAlmacen,
+                             const QString& NumeroLote, const QString& Version,
+                             const QString& Ubicacion, const QDateTime& Fecha,
+                             const QDateTime& Hora, int NumeroMovimientoActual,
+                             const QString& Opciones = {});
+    // The batch form: lines "article|date"; answers the failures, one line each (empty: all
+    // regenerated).
+    QString RegeneraMovimientos(const QString& Datos, const QString& Opciones);
+
+    QString AsignaNumeroLoteAutomatico(const QString& TipoMovimiento, int NumeroDocumento,
+                                       int LineaDocumento);
+    bool AltaArticuloAlmacen(const QString& CodigoArticulo, const QString& CodigoAlmacen);
+    bool MetodoExtImplementado(const QString& Metodo) const;
+
+    // ---- Stock ----
+    double StockArticulo(const QString& CodigoArticulo);
+    double StockArticulo(const QString& CodigoArticulo, const QString& CodigoAlmacen,
+                         const QString& Version, const QString& NumeroLote,
+                         const QString& Ubicacion);
+    double StockArticuloFecha(const QString& CodigoArticulo, const QString& CodigoAlmacen,
+                              const QString& Version, const QString& NumeroLote,
+                              const QString& Ubicacion, const QDate& Fecha);
+    double StockArticuloFecha(const QString& CodigoArticulo, const QDate& Fecha);
+    double StockAlmacen(const QString& CodigoArticulo, const QString& CodigoAlmacen);
+    double StockAlmacenFecha(const QString& CodigoArticulo, const QString& CodigoAlmacen,
+                             const QDate& Fecha);
+    double StockLote(const QString& CodigoArticulo, const QString& NumeroLote);
+    double StockLote(const QString& CodigoArticulo, const QString& NumeroLote,
+                     int& NumeroMovimiento);
+    double StockLoteFecha(const QString& CodigoArticulo, const QString& NumeroLote,
+                          const QDate& Fecha, int* NumeroMovimiento = nullptr);
+    double StockVersion(const QString& CodigoArticulo, const QString& Version);
+    double StockVersionFecha(const QString& CodigoArticulo, const QString& Version,
+                             const QDate& Fecha, int* NumeroMovimiento = nullptr);
+    double StockUbicacion(const QString& CodigoArticulo, const QString& Ubicacion);
+    double StockUbicacionFecha(const QString& CodigoArticulo, const QString& Ubicacion,
+                               const QDate& Fecha, int* NumeroMovimiento = nullptr);
+    double StockConsignacion(const QString& CodigoArticulo, const QString& Version);
+    double Disponible(const QString& CodigoArticulo, const QString& ComposicionDisponible);
+    double DisponibleAlmacen(const QString& CodigoArticulo, const QString& CodigoAlmacen,
+                             const QString& ComposicionDisponible);
+    QDate FechaUltimoMovimiento(const QString& CodigoArticulo);
+    QDate FechaUltimoMovimientoAlmacen(const QString& CodigoArticulo,
+                                       const QString& CodigoAlmacen);
+
+    // ---- Lots and versions ----
+    bool ExisteNumeroLote(const QString& CodigoArticulo, const QString& NumeroLote);
+    bool EsLoteReservado(const QString& CodigoArticulo, const QString& NumeroLote);
+    static bool ElLoteEstaACero(double Cantidad);
+    QString UbicacionLote(const QString& CodigoArticulo, const QString& NumeroLote,
+                          int& NumeroMovimiento);
+    QDate FechaCaducidadLote(const QString& CodigoArticulo, const QString& NumeroLote);
+    QString VersionLote(const QString& CodigoArticulo, const QString& NumeroLote);
+    bool EsUltimoMovimientoLote(const QString& CodigoArticulo, const QString& CodigoAlmacen,
+                                const QString& NumeroLote, int NumeroMovimiento);
+    bool EsUltimoMovimientoLoteFecha(const QString& CodigoArticulo, const QString& CodigoAlmacen,
+                                     const QString& NumeroLote, int NumeroMovimiento,
+                                     const QDate& Fecha);
+    bool EsUltimoMovimientoVersion(const QString& CodigoArticulo, const QString& Version,
+                                   int NumeroMovimiento);
+    bool EsUltimoMovimientoVersionFecha(const QString& CodigoArticulo, const QString& Version,
+                                        int NumeroMovimiento, const QDate& Fecha);
+    bool ExisteVersion(const QString& CodigoArticulo, const QString& Version);
+
+    // ---- Prices and articles ----
+    TImporte PrecioMedio(const QString& CodigoArticulo);
+    TImporte PrecioMedioFecha(const QString& CodigoArticulo, const QDate& Fecha);
+    TImporte UltimoPrecioCompra(const QString& CodigoArticulo, const QDate& Fecha,
+                                int CodigoProveedor, const QString& Opciones);
+    TImporte UltimoPrecioCompra(const QString& CodigoArticulo, const QDate& Fecha,
+                                const QString& Opciones);
+    TImporte UltimoPrecioCompra(const QString& CodigoArticulo, const QString& Opciones);
+    int UltimoDocumentoEntrada(const QString& CodigoArticulo);
+    bool AltaArticulo(const QString& CodigoArticulo);
+
+    // ---- Inventory ----
+    QDate FechaUltimoInventario(const QString& CodigoArticulo, const QDate& FechaActual);
+    THoraMovimiento HoraInventario(const QString& CodigoArticulo, const QDate& FechaInventario);
+    QDate FechaPrimerInventario(const QString& CodigoArticulo, const QDate& FechaActual);
+    QString GenerarInventario(const QString& DatosArticulo, const QString& Descripcion,
+                              const QString& Opciones);
+    TImporte GetInventarioArticulo(const QString& CodigoAlmacen, const QString& CodigoArticulo,
+                                   const QDate& FechaInventario, const QString& TipoValoracion,
+                                   double& Cantidad, TImporte& Precio, TImporte& Importe);
+
+    TSqlConnection& Conexion() const;
+
+private:
+    struct TMovimientoNuevo;
+    bool InsertarEnTransaccion(TMovimientoNuevo& m, const QString& Opciones, int& Numero,
+                               QString& Error);
+    bool InsertarFila(const TMovimientoNuevo& m, const QString& Lote, double Cantidad,
+                      double Importe, int& Numero, QString& Error);
+    bool AsegurarAlmacen(const QString& CodigoArticulo, QString& CodigoAlmacen, QString& Error);
+    bool ListaNumerosSerie(const TMovimientoNuevo& m, QStringList& Lista, QString& Error);
+    bool SiguienteContadorLote(int& Contador, QString& Error);
+    bool RegenerarEnTransaccion(const TPuntoRegeneracion& Punto, QString& Error);
+    void BloquearArticulo(const QString& CodigoArticulo);
+    QString Comportamiento(const QString& CodigoArticulo);
+    bool EsSinStock(const QString& CodigoArticulo);
+    TSqlResult Ejecutar(const QString& Sql, const QVariantList& Valores = {}) const;
+    QVariant Valor(const QString& Sql, const QVariantList& Valores = {}) const;
+    double StockUltimo(const QString& Columna, const QString& Condicion,
+                       const QVariantList& Valores, int* NumeroMovimiento = nullptr);
+    double StockCombinado(const QString& CodigoArticulo, const QString& CodigoAlmacen,
+                          const QString& Version, const QString& NumeroLote,
+                          const QString& Ubicacion, const QDate& Fecha);
+    bool EsUltimoMovimiento(const QString& Columna, const QString& CodigoArticulo,
+                            const QString& Valor, const QString& CodigoAlmacen,
+                            int NumeroMovimiento, const QDate& Fecha);
+
+    TXOQDatabase* m_db = nullptr;
+    TParametrosAlmacen m_parametros;
+};
+
+// The application's instance (null while no company is active).
+TMDAlmacen* MDAlmacen();

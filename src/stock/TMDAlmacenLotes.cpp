@@ -1,0 +1,162 @@
+// Lots and versions: existence, reservation, where a lot lies, its expiry and version, and
+// whether a movement is the last of its lot or version.
+#include "stock/TMDAlmacen.h"
+
+#include "platform/db/SqlConnection.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+bool TMDAlmacen::ElLoteEstaACero(double Cantidad)
+{
+    return std::fabs(Cantidad) <= 0.0001 + 1e-12;
+}
+
+bool TMDAlmacen::ExisteNumeroLote(const QString& CodigoArticulo, const QString& NumeroLote)
+{
+    if (CodigoArticulo.isEmpty())
+        return false;
+    const QDate inventario = FechaUltimoInventario(CodigoArticulo, QDate::currentDate());
+    const QDate ultima = Valor(QStringLiteral("SELECT MAX(Fecha) FROM MOVIMTO WHERE CodigoArticulo = ?"
+                                              " AND NumeroLote = ?"),
+                               {CodigoArticulo, NumeroLote}).toDateTime().date();
+    return ultima.isValid() && (!inventario.isValid() || ultima >= inventario);
+}
+
+// The reservations of an order are "article;lot" entries; each is compared whole, so that
+// lot 1 is not found inside lot 12 nor article A inside article BA.
+bool TMDAlmacen::EsLoteReservado(const QString& CodigoArticulo, const QString& NumeroLote)
+{
+    if (CodigoArticulo.isEmpty())
+        return false;
+    const QString buscado = CodigoArticulo + QLatin1Char(';') + NumeroLote;
+    const TSqlResult r = Ejecutar(
+        QStringLiteral("SELECT NumerosLoteReservados FROM ORDEN WHERE Situacion <> 'Cerrada'"
+                       " AND NumerosLoteReservados LIKE ?"),
+        {QStringLiteral("%") + CodigoArticulo + QStringLiteral("%")});
+    if (!r.ok)
+        return false;
+    static const QRegularExpression separador(QStringLiteral("[\r\n|,]+"));
+    for (const QVector<QVariant>& fila : r.rows) {
+        const QStringList entradas = fila[0].toString().split(separador, Qt::SkipEmptyParts);
+        for (const QString& e : entradas)
+            if (e.trimmed() == buscado)
+                return true;
+    }
+    return false;
+}
+
+QString TMDAlmacen::UbicacionLote(const QString& CodigoArticulo, const QString& NumeroLote,
+                                  int& NumeroMovimiento)
+{
+    NumeroMovimiento = 0;
+    if (CodigoArticulo.isEmpty() || NumeroLote.isEmpty())
+        return {};
+    const QString tipos = QStringLiteral(" AND TipoMovimiento IN ('I', 'EC', 'EOF', 'EI', 'ET', 'EDF')");
+    const QString orden = QStringLiteral(" ORDER BY Fecha DESC, Hora DESC, Numero DESC");
+    TSqlResult r = Ejecutar(
+        QStringLiteral("SELECT TOP 1 Numero, Ubicacion FROM MOVIMTO M WHERE CodigoArticulo = ?"
+                       " AND NumeroLote = ? AND StockLote > 0 AND StockUbicacion > 0"
+                       " AND Ubicacion <> '' AND Ubicacion IS NOT NULL"
+                       " AND Fecha >= COALESCE((SELECT MAX(I.Fecha) FROM MOVIMTO I"
+                       " WHERE I.CodigoArticulo = M.CodigoArticulo AND I.NumeroLote = M.NumeroLote"
+                       " AND I.Ubicacion = M.Ubicacion AND I.TipoMovimiento = 'I'), M.Fecha)") +
+            tipos + orden,
+        {CodigoArticulo, NumeroLote});
+    if (r.ok && r.rows.isEmpty())
+        r = Ejecutar(QStringLiteral("SELECT TOP 1 Numero, Ubicacion FROM MOVIMTO WHERE CodigoArticulo = ?"
+                                    " AND NumeroLote = ? AND StockLote > 0") + tipos + orden,
+                     {CodigoArticulo, NumeroLote});
+    if (!r.ok || r.rows.isEmpty())
+        return {};
+    NumeroMovimiento = r.rows[0][0].toInt();
+    return r.rows[0][1].toString();
+}
+
+QDate TMDAlmacen::FechaCaducidadLote(const QString& CodigoArticulo, const QString& NumeroLote)
+{
+    if (CodigoArticulo.isEmpty() || NumeroLote.isEmpty())
+        return {};
+    return Valor(QStringLiteral("SELECT TOP 1 FechaCaducidad FROM MOVIMTO WHERE CodigoArticulo = ?"
+                                " AND NumeroLote = ? AND FechaCaducidad IS NOT NULL"
+                                " AND FechaCaducidad <> ? ORDER BY Fecha DESC"),
+                 {CodigoArticulo, NumeroLote, QDateTime(QDate(1899, 12, 30), QTime(0, 0))})
+        .toDateTime().date();
+}
+
+QString TMDAlmacen::VersionLote(const QString& CodigoArticulo, const QString& NumeroLote)
+{
+    if (CodigoArticulo.isEmpty() || NumeroLote.isEmpty())
+        return {};
+    return Valor(QStringLiteral("SELECT TOP 1 Version FROM MOVIMTO WHERE CodigoArticulo = ?"
+                                " AND NumeroLote = ? ORDER BY Version DESC"),
+                 {CodigoArticulo, NumeroLote}).toString();
+}
+
+// The last row of the lot (or version) in ledger order, up to the date when one is given,
+// within the warehouse when one is given.
+bool TMDAlmacen::EsUltimoMovimiento(const QString& Columna, const QString& CodigoArticulo,
+                                    const QString& Valor_, const QString& CodigoAlmacen,
+                                    int NumeroMovimiento, const QDate& Fecha)
+{
+    if (CodigoArticulo.isEmpty())
+        return false;
+    QVariantList v{CodigoArticulo, Valor_};
+    QString sql = QStringLiteral("SELECT TOP 1 Numero FROM MOVIMTO WHERE CodigoArticulo = ? AND %1 = ?")
+                      .arg(Columna);
+    if (Fecha.isValid()) {
+        sql += QStringLiteral(" AND Fecha <= ?");
+        v << QDateTime(Fecha, QTime(0, 0));
+    }
+    if (!CodigoAlmacen.isEmpty()) {
+        sql += QStringLiteral(" AND CodigoAlmacen = ?");
+        v << CodigoAlmacen;
+    }
+    const TSqlResult r = Ejecutar(sql + QStringLiteral(" ORDER BY Fecha DESC, Hora DESC, Numero DESC"), v);
+    return r.ok && !r.rows.isEmpty() && r.rows[0][0].toInt() == NumeroMovimiento;
+}
+
+bool TMDAlmacen::EsUltimoMovimientoLote(const QString& CodigoArticulo, const QString& CodigoAlmacen,
+                                        const QString& NumeroLote, int NumeroMovimiento)
+{
+    return EsUltimoMovimiento(QStringLiteral("NumeroLote"), CodigoArticulo, NumeroLote,
+                              CodigoAlmacen, NumeroMovimiento, {});
+}
+
+bool TMDAlmacen::EsUltimoMovimientoLoteFecha(const QString& CodigoArticulo,
+                                             const QString& CodigoAlmacen,
+                                             const QString& NumeroLote, int NumeroMovimiento,
+                                             const QDate& Fecha)
+{
+    return EsUltimoMovimiento(QStringLiteral("NumeroLote"), CodigoArticulo, NumeroLote,
+                              CodigoAlmacen, NumeroMovimiento, Fecha);
+}
+
+bool TMDAlmacen::EsUltimoMovimientoVersion(const QString& CodigoArticulo, const QString& Version,
+                                           int NumeroMovimiento)
+{
+    return EsUltimoMovimiento(QStringLiteral("Version"), CodigoArticulo, Version, {},
+                              NumeroMovimiento, {});
+}
+
+bool TMDAlmacen::EsUltimoMovimientoVersionFecha(const QString& CodigoArticulo,
+                                                const QString& Version, int NumeroMovimiento,
+                                                const QDate& Fecha)
+{
+    return EsUltimoMovimiento(QStringLiteral("Version"), CodigoArticulo, Version, {},
+                              NumeroMovimiento, Fecha);
+}
+
+// The versions the article has moved.
+bool TMDAlmacen::ExisteVersion(const QString& CodigoArticulo, const QString& Version)
+{
+    const TSqlResult r = Ejecutar(QStringLiteral("SELECT DISTINCT Version FROM MOVIMTO"
+                                                 " WHERE CodigoArticulo = ?"),
+                                  {CodigoArticulo});
+    if (!r.ok)
+        return false;
+    for (const QVector<QVariant>& f : r.rows)
+        if (f[0].toString().compare(Version, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}

@@ -1,0 +1,256 @@
+// Change, deletion and regeneration of movements.
+#include "stock/TMDAlmacen.h"
+
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/Transaccion.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "stock/TiposMovimiento.h"
+
+#include <cmath>
+
+namespace
+{
+bool Distinto(double a, double b) { return std::fabs(a - b) > 0.00001; }
+
+QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+} // namespace
+
+bool TMDAlmacen::RegenerarEnTransaccion(const TPuntoRegeneracion& Punto, QString& Error)
+{
+    return RegenerarLibro(Conexion(), Punto, m_parametros.Control(),
+                          TModuloDatos::DecimalesMonedaBase, &Error);
+}
+
+bool TMDAlmacen::RegeneraMovimientos(const QString& CodigoArticulo, const QString& CodigoAlmacen,
+                                     const QString& NumeroLote, const QString& Version,
+                                     const QString& Ubicacion, const QDateTime& Fecha,
+                                     const QDateTime& Hora, int NumeroMovimientoActual,
+                                     const QString& Opciones)
+{
+    if (CodigoArticulo.isEmpty())
+        return true;
+    TPuntoRegeneracion punto;
+    punto.articulo = CodigoArticulo;
+    punto.dimension[DimAlmacen] = CodigoAlmacen;
+    punto.dimension[DimLote] = NumeroLote;
+    punto.dimension[DimVersion] = Version;
+    punto.dimension[DimUbicacion] = Ubicacion;
+    punto.fecha = Fecha.date();
+    punto.hora = THoraMovimiento::DeHora(Hora.time());
+    punto.numeroActual = NumeroMovimientoActual;
+    if (Opciones.contains(QLatin1String("DesdeUltimoInventario"))) {
+        punto.fecha = FechaUltimoInventario(CodigoArticulo, QDate::currentDate());
+        punto.hora = HoraInventario(CodigoArticulo, punto.fecha);
+    }
+    QString error;
+    return EnTransaccion(m_db, [&] {
+        BloquearArticulo(CodigoArticulo);
+        return RegenerarEnTransaccion(punto, error);
+    });
+}
+
+// Each article once, from the earliest date given for it, per combination of its dimensions;
+// the answer names every regeneration that failed.
+QString TMDAlmacen::RegeneraMovimientos(const QString& Datos, const QString& Opciones)
+{
+    QStringList articulos;
+    QHash<QString, QDateTime> desde;
+    for (const QString& linea : QString(Datos).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString articulo = ExtraerElemento(0, linea, QStringLiteral("|"));
+        const QDateTime fecha = TextoAFechaHora(ExtraerElemento(1, linea, QStringLiteral("|")));
+        if (articulo.isEmpty())
+            continue;
+        if (!desde.contains(articulo)) {
+            articulos << articulo;
+            desde[articulo] = fecha;
+        } else if (fecha < desde[articulo]) {
+            desde[articulo] = fecha;
+        }
+    }
+    QStringList fallos;
+    for (const QString& articulo : articulos) {
+        const QDateTime fecha(desde[articulo].date(), QTime(0, 0));
+        const TSqlResult r = Conexion().Execute(
+            QStringLiteral("SELECT DISTINCT M.CodigoAlmacen, M.Version, M.NumeroLote, M.Ubicacion"
+                           " FROM MOVIMTO M INNER JOIN ARTICULO A ON A.Codigo = M.CodigoArticulo"
+                           " WHERE M.CodigoArticulo = ? AND M.Fecha >= ?"
+                           " AND NOT (M.TipoMovimiento = 'I' AND M.Cantidad = 0)"
+                           " AND (A.Comportamiento IS NULL OR A.Comportamiento NOT IN"
+                           " ('Sin Movimientos', 'Sin Stock'))"
+                           " ORDER BY M.CodigoAlmacen, M.Version, M.NumeroLote, M.Ubicacion"),
+            {articulo, fecha});
+        if (!r.ok) {
+            fallos << articulo + QStringLiteral("|") + r.error;
+            continue;
+        }
+        for (const QVector<QVariant>& c : r.rows)
+            if (!RegeneraMovimientos(articulo, Texto(c[0]), Texto(c[2]), Texto(c[1]), Texto(c[3]),
+                                     fecha, fecha, 0, Opciones))
+                fallos << articulo + QStringLiteral("|") + Texto(c[0]) + QStringLiteral("|") +
+                              Texto(c[2]) + QStringLiteral("|") + Texto(c[1]) +
+                              QStringLiteral("|") + Texto(c[3]);
+    }
+    return fallos.join(QStringLiteral("\r\n"));
+}
+
+bool TMDAlmacen::EliminarMovimiento(int NumeroMovimiento)
+{
+    if (NumeroMovimiento == 0)
+        return true;
+    return EnTransaccion(m_db, [&] {
+        const TSqlResult r = Conexion().Execute(
+            QStringLiteral("SELECT Numero, Fecha, Hora, TipoMovimiento, Cantidad, CodigoArticulo,"
+                           " CodigoAlmacen, NumeroLote, Version, Ubicacion, NumeroDocumento,"
+                           " LineaDocumento FROM MOVIMTO WHERE Numero = ?"),
+            {NumeroMovimiento});
+        if (!r.ok)
+            return false;
+        if (r.rows.isEmpty())
+            return true;
+        const QVector<QVariant>& v = r.rows[0];
+        const QString articulo = Texto(v[5]);
+        const QString tipo = Texto(v[3]);
+        BloquearArticulo(articulo);
+        const bool serie =
+            Parametros().ControlNumeroLote == QLatin1String("SI") &&
+            (tipo == QLatin1String("EOF") || tipo == QLatin1String("EDF")) &&
+            std::trunc(v[4].toDouble()) != 0 &&
+            Valor(QStringLiteral("SELECT ControlNumerosSerie FROM ARTICULO WHERE Codigo = ?"),
+                  {articulo}).toString() == QLatin1String("SI");
+        if (!Conexion().Execute(QStringLiteral("DELETE FROM MOVIMTO WHERE Numero = ?"),
+                                {NumeroMovimiento}).ok)
+            return false;
+        // The siblings written by the same serial insertion: of the same article and of the
+        // manufacturing entry kinds only, so that another article's movement of the same
+        // document, line and moment is never taken with them.
+        if (serie && !Conexion().Execute(
+                         QStringLiteral("DELETE FROM MOVIMTO WHERE NumeroDocumento = ?"
+                                        " AND LineaDocumento = ? AND Fecha = ? AND Hora = ?"
+                                        " AND CodigoArticulo = ? AND TipoMovimiento IN ('EOF', 'EDF')"),
+                         {v[10], v[11], v[1], v[2], articulo}).ok)
+            return false;
+        if (EsSinStock(articulo))
+            return true;
+        TPuntoRegeneracion punto;
+        punto.articulo = articulo;
+        punto.dimension[DimAlmacen] = Texto(v[6]);
+        punto.dimension[DimLote] = Texto(v[7]);
+        punto.dimension[DimVersion] = Texto(v[8]);
+        punto.dimension[DimUbicacion] = Texto(v[9]);
+        punto.fecha = v[1].toDateTime().date();
+        punto.hora = THoraMovimiento::DeVariant(v[2]);
+        QString error;
+        return RegenerarEnTransaccion(punto, error);
+    });
+}
+
+bool TMDAlmacen::ModificarMovimiento(int NumeroMovimiento, const QString& CodigoArticulo,
+                                     const QDateTime& Fecha, const QDateTime& Hora,
+                                     const QString& TipoMovimiento, int CodigoCuenta,
+                                     const QString& CodigoAlmacen, double Cantidad,
+                                     const TImporte& Precio, const TImporte& Importe,
+                                     int NumeroDocumento, int LineaDocumento,
+                                     const QString& NumeroLote, const QDateTime& FechaCaducidad,
+                                     const QString& Version, const QString& Observaciones,
+                                     const QString& Ubicacion, int& NumeroMovimientoNuevo,
+                                     QString& MensajeError)
+{
+    if (Comportamiento(CodigoArticulo) == QLatin1String("Sin Movimientos")) {
+        NumeroMovimientoNuevo = 0;
+        return true;
+    }
+    const QString tipo = BuscarTipoMovimiento(TipoMovimiento)
+                             ? QString::fromLatin1(BuscarTipoMovimiento(TipoMovimiento)->codigo)
+                             : TipoMovimiento;
+    const QDateTime fecha(Fecha.date(), QTime(0, 0));
+    const THoraMovimiento hora = THoraMovimiento::DeHora(Hora.time());
+    return EnTransaccion(m_db, [&] {
+        const TSqlResult r = Conexion().Execute(
+            QStringLiteral("SELECT Numero, Fecha, Hora, TipoMovimiento, Cantidad, Precio, Importe,"
+                           " CodigoArticulo, CodigoAlmacen, NumeroLote, Version, Ubicacion"
+                           " FROM MOVIMTO WHERE Numero = ?"),
+            {NumeroMovimiento});
+        if (!r.ok)
+            return MensajeError = r.error, false;
+        // A movement that is not there cannot be changed.
+        if (r.rows.isEmpty())
+            return MensajeError = QStringLiteral("No existe el movimiento %1").arg(NumeroMovimiento),
+                   false;
+        const QVector<QVariant>& v = r.rows[0];
+        BloquearArticulo(Texto(v[7]));
+        if (CodigoArticulo != Texto(v[7]))
+            BloquearArticulo(CodigoArticulo);
+        QString almacen = CodigoAlmacen;
+        if (Parametros().ControlAlmacenes == QLatin1String("SI") &&
+            !AsegurarAlmacen(CodigoArticulo, almacen, MensajeError))
+            return false;
+        NumeroMovimientoNuevo = NumeroMovimiento;
+        const bool enSitio = CodigoArticulo == Texto(v[7]) && almacen == Texto(v[8]) &&
+                             Version == Texto(v[10]) && NumeroLote == Texto(v[9]) &&
+                             Ubicacion == Texto(v[11]) && fecha.date() == v[1].toDateTime().date() &&
+                             hora == THoraMovimiento::DeVariant(v[2]);
+        if (!enSitio) {
+            if (!EliminarMovimiento(NumeroMovimiento))
+                return false;
+            return InsertarMovimiento(CodigoArticulo, fecha, Hora, tipo, CodigoCuenta, almacen,
+                                      Cantidad, Precio, Importe, NumeroDocumento, LineaDocumento,
+                                      NumeroLote, FechaCaducidad, Version, Observaciones,
+                                      Ubicacion, {}, NumeroMovimientoNuevo, MensajeError);
+        }
+        const bool precioRegenera = !EsTipoPrecioSinRegeneracion(tipo);
+        const bool regenerar = tipo != Texto(v[3]) || Cantidad != v[4].toDouble() ||
+                               (Distinto(Precio.ADouble(), v[5].toDouble()) && precioRegenera) ||
+                               (Distinto(Importe.ADouble(), v[6].toDouble()) && precioRegenera);
+        const TSqlResult u = Conexion().Execute(
+            QStringLiteral("UPDATE MOVIMTO SET CodigoArticulo = ?, Fecha = ?, Hora = ?,"
+                           " TipoMovimiento = ?, CodigoCuenta = ?, CodigoAlmacen = ?, Cantidad = ?,"
+                           " Precio = ?, Importe = ?, NumeroDocumento = ?, LineaDocumento = ?,"
+                           " NumeroLote = ?, FechaCaducidad = ?, Version = ?, Ubicacion = ?,"
+                           " Observaciones = ? WHERE Numero = ?"),
+            {CodigoArticulo, fecha, hora.AVariant(), tipo, CodigoCuenta, almacen,
+             RedondearLibro(Cantidad), Precio.ADouble(), Importe.ADouble(), NumeroDocumento,
+             LineaDocumento, NumeroLote,
+             FechaCaducidad.isValid() ? FechaCaducidad : FechaVacia(), Version, Ubicacion,
+             Observaciones, NumeroMovimiento});
+        if (!u.ok)
+            return MensajeError = u.error, false;
+        if (!regenerar || EsSinStock(CodigoArticulo))
+            return true;
+        TPuntoRegeneracion punto;
+        punto.articulo = CodigoArticulo;
+        punto.dimension[DimAlmacen] = almacen;
+        punto.dimension[DimLote] = NumeroLote;
+        punto.dimension[DimVersion] = Version;
+        punto.dimension[DimUbicacion] = Ubicacion;
+        punto.fecha = fecha.date();
+        punto.hora = hora;
+        punto.numeroActual = NumeroMovimiento;
+        return RegenerarEnTransaccion(punto, MensajeError);
+    });
+}
+
+bool TMDAlmacen::ActualizarMovimiento(int NumeroMovimiento, const QString& CodigoArticulo,
+                                      const QDateTime& Fecha, const QDateTime& Hora,
+                                      const QString& TipoMovimiento, int CodigoCuenta,
+                                      const QString& CodigoAlmacen, double Cantidad,
+                                      const TImporte& Precio, const TImporte& Importe,
+                                      int NumeroDocumento, int LineaDocumento,
+                                      const QString& NumeroLote, const QDateTime& FechaCaducidad,
+                                      const QString& Version, const QString& Observaciones,
+                                      const QString& Ubicacion, int& NumeroMovimientoNuevo,
+                                      QString& MensajeError)
+{
+    if (NumeroMovimiento != 0)
+        return ModificarMovimiento(NumeroMovimiento, CodigoArticulo, Fecha, Hora, TipoMovimiento,
+                                   CodigoCuenta, CodigoAlmacen, Cantidad, Precio, Importe,
+                                   NumeroDocumento, LineaDocumento, NumeroLote, FechaCaducidad,
+                                   Version, Observaciones, Ubicacion, NumeroMovimientoNuevo,
+                                   MensajeError);
+    return InsertarMovimiento(CodigoArticulo, Fecha, Hora, TipoMovimiento, CodigoCuenta,
+                              CodigoAlmacen, Cantidad, Precio, Importe, NumeroDocumento,
+                              LineaDocumento, NumeroLote, FechaCaducidad, Version, Observaciones,
+                              Ubicacion, {}, NumeroMovimientoNuevo, MensajeError);
+}

@@ -1,0 +1,115 @@
+// Stock questions, lots, prices and inventories.
+#include "AlmacenFixture.h"
+
+class ConsultasStock : public AlmacenTest
+{
+};
+
+TEST_P(ConsultasStock, StockCombinadoDesdeElUltimoInventario)
+{
+    Parametros({{"ControlAlmacenes", "SI"}, {"ControlNumeroLote", "SI"}});
+    Articulo("A");
+    Insertar({.fecha = Dia(1), .tipo = "EC", .cantidad = 99, .precio = 1, .almacen = "W1", .lote = "L1"});
+    Insertar({.fecha = Dia(3), .hora = Hora(9), .tipo = "I", .cantidad = 20, .precio = 1, .almacen = "W1", .lote = "L1"});
+    Insertar({.fecha = Dia(3), .hora = Hora(9), .tipo = "I", .cantidad = 20, .precio = 1, .almacen = "W1", .lote = "L1"});
+    EXPECT_DOUBLE_EQ(almacen->StockArticulo("A", "W1", {}, "L1", {}), 40); // 20 + 20
+    Insertar({.fecha = Dia(4), .tipo = "SV", .cantidad = 5, .almacen = "W1", .lote = "L1"});
+    Insertar({.fecha = Dia(5), .tipo = "EC", .cantidad = 10, .precio = 1, .almacen = "W1", .lote = "L1"});
+    EXPECT_DOUBLE_EQ(almacen->StockArticulo("A", "W1", {}, "L1", {}), 45);
+    // At a date before the last inventory: from the inventory in force then.
+    EXPECT_DOUBLE_EQ(almacen->StockArticuloFecha("A", "W1", {}, "L1", {}, Dia(2).date()), 99);
+    // "Todos" is every lot; "En Blanco" the movements without lot.
+    Insertar({.fecha = Dia(6), .tipo = "EC", .cantidad = 7, .precio = 1, .almacen = "W1"});
+    EXPECT_DOUBLE_EQ(almacen->StockArticulo("A", "W1", "V", "Todos", {}), 52);
+    EXPECT_DOUBLE_EQ(almacen->StockArticulo("A", "W1", {}, "En Blanco", {}), 7);
+    EXPECT_EQ(almacen->FechaUltimoInventario("A", Dia(9).date()), Dia(3).date());
+    // A warehouse given without warehouse control is ignored.
+    Parametros({{"ControlAlmacenes", "NO"}});
+    EXPECT_DOUBLE_EQ(almacen->StockArticulo("A", "W9", {}, {}, {}), almacen->StockArticulo("A"));
+}
+
+TEST_P(ConsultasStock, LotesCasiACeroYReservas)
+{
+    Parametros({{"ControlNumeroLote", "SI"}});
+    Articulo("A");
+    Insertar({.fecha = Dia(1), .tipo = "EC", .cantidad = 1.00004, .precio = 1, .lote = "L1"});
+    const int sv = Insertar({.fecha = Dia(2), .tipo = "SV", .cantidad = 1, .lote = "L1"});
+    int numero = -1;
+    EXPECT_EQ(almacen->StockLote("A", "L1", numero), 0);
+    EXPECT_EQ(numero, 0);
+    EXPECT_NE(sv, 0);
+    EXPECT_TRUE(TMDAlmacen::ElLoteEstaACero(0.0001));
+    EXPECT_TRUE(TMDAlmacen::ElLoteEstaACero(-0.0001));
+    EXPECT_FALSE(TMDAlmacen::ElLoteEstaACero(0.00011));
+    EXPECT_TRUE(almacen->ExisteNumeroLote("A", "L1"));
+    EXPECT_TRUE(almacen->EsUltimoMovimientoLote("A", {}, "L1", sv));
+    EXPECT_FALSE(almacen->EsUltimoMovimientoLote("A", "OTRO", "L1", sv));
+    Ejecutar("CREATE TABLE ORDEN (Numero INT PRIMARY KEY, NumeroLote VARCHAR(30), Situacion VARCHAR(20),"
+             " NumerosLoteReservados VARCHAR(255))");
+    Ejecutar("INSERT INTO ORDEN VALUES (1, '', 'Abierta', 'A;12'), (2, '', 'Abierta', 'BA;1'),"
+             " (3, '', 'Cerrada', 'A;7')");
+    // Whole entries: lot 1 is not lot 12, article A is not BA; closed orders reserve nothing.
+    EXPECT_FALSE(almacen->EsLoteReservado("A", "1"));
+    EXPECT_TRUE(almacen->EsLoteReservado("A", "12"));
+    EXPECT_TRUE(almacen->EsLoteReservado("BA", "1"));
+    EXPECT_FALSE(almacen->EsLoteReservado("A", "7"));
+}
+
+TEST_P(ConsultasStock, DisponibleConFuenteDePendientes)
+{
+    Articulo("A");
+    Insertar({.tipo = "EC", .cantidad = 100, .precio = 1});
+    almacen->Pendientes.StockConsignacion = [](const QString&, const QString& v) {
+        return v == "Todas" ? 10.0 : 0.0;
+    };
+    almacen->Pendientes.CantidadPteEnviar = [](const QString&) { return 30.0; };
+    almacen->Pendientes.ReservadoFabricacion = [](const QString&) { return 1000.0; };
+    EXPECT_DOUBLE_EQ(almacen->Disponible("A", "Stock - Pte.Enviar"), 60);
+    EXPECT_DOUBLE_EQ(almacen->Disponible("NOEXISTE", "Stock"), 0);
+}
+
+TEST_P(ConsultasStock, InventariosHoraYNumeracion)
+{
+    Parametros({{"ControlNumeroLote", "SI"}});
+    Articulo("A");
+    Insertar({.fecha = Dia(3), .hora = Hora(10), .tipo = "I", .cantidad = 1, .precio = 1});
+    Insertar({.fecha = Dia(3), .hora = Hora(8, 30), .tipo = "I", .cantidad = 1, .precio = 1});
+    EXPECT_EQ(almacen->HoraInventario("A", Dia(3).date()).Segundos(), 8 * 3600 + 30 * 60);
+    Ejecutar("INSERT INTO INVENT (Codigo, Descripcion) VALUES ('7', 'x'), ('A1', 'y')");
+    const QString numero = almacen->GenerarInventario("A|x|5·SINPRECIO|x|2", "Recuento", {});
+    EXPECT_EQ(numero, "8");
+    EXPECT_DOUBLE_EQ(Leer("SELECT Importe FROM LINVENT WHERE Codigo = '8' AND CodigoArticulo = 'A'").toDouble(), 5);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LINVENT WHERE Codigo = '8'").toInt(), 2);
+    EXPECT_TRUE(MensajeMostrado("SINPRECIO"));
+    // Without lot control the inventory questions answer nothing.
+    Parametros({{"ControlNumeroLote", "NO"}});
+    EXPECT_FALSE(almacen->FechaUltimoInventario("A", Dia(9).date()).isValid());
+}
+
+TEST_P(ConsultasStock, UltimoPrecioDeCompra)
+{
+    Articulo("A");
+    Ejecutar("UPDATE ARTICULO SET PrecioCompra = 3 WHERE Codigo = 'A'");
+    EXPECT_EQ(almacen->UltimoPrecioCompra("A", {}).ADouble(), 3); // never purchased
+    Ejecutar("CREATE TABLE ENTRADA (NumeroRegistro INT PRIMARY KEY, Cambio FLOAT)");
+    Ejecutar("CREATE TABLE LENTRADA (NumeroRegistro INT, Linea INT, Cantidad FLOAT, Cantidad2 FLOAT,"
+             " Precio FLOAT, Dto1 FLOAT, Dto2 FLOAT, Dto3 FLOAT, PRIMARY KEY (NumeroRegistro, Linea))");
+    Ejecutar("INSERT INTO ENTRADA VALUES (5, 1)");
+    Ejecutar("INSERT INTO LENTRADA VALUES (5, 1, 4, 0, 10, 10, 5, 0)");
+    Insertar({.tipo = "EC", .cantidad = 4, .precio = 10, .documento = 5, .linea = 1});
+    EXPECT_EQ(almacen->UltimoPrecioCompra("A", {}).ADouble(), 8.55);
+    EXPECT_EQ(almacen->UltimoPrecioCompra("A", "PrecioBruto").ADouble(), 10);
+    EXPECT_EQ(almacen->UltimoDocumentoEntrada("A"), 5);
+    EXPECT_EQ(almacen->PrecioMedio("A").ADouble(), 10);
+}
+
+TEST_P(ConsultasStock, AltaArticuloSoloConAccesoTotal)
+{
+    Usuarios({TUsuario("PEPE", "Normal", {}, {}, {}, "Maestro de Artículos")});
+    CodigoUsuarioActivo = "PEPE";
+    sink.Script({"SI"});
+    EXPECT_FALSE(almacen->AltaArticulo("NUEVO"));
+    EXPECT_TRUE(MensajeMostrado("no tiene autorización para dar de alta artículos"));
+}
+
+INSTANTIATE_FOR_ENGINES(ConsultasStock);

@@ -1,0 +1,193 @@
+// How the movements move the balances and the average price, through the module's insertion,
+// change and deletion.
+#include "AlmacenFixture.h"
+
+class LibroMovimientos : public AlmacenTest
+{
+};
+
+TEST_P(LibroMovimientos, MediaPonderadaDeLasEntradas)
+{
+    Articulo("A");
+    Insertar({.fecha = Dia(1), .tipo = "EC", .cantidad = 10, .precio = 4});
+    const int ec = Insertar({.fecha = Dia(2), .tipo = "EC", .cantidad = 10, .precio = 5});
+    EXPECT_DOUBLE_EQ(Columna(ec, "PrecioMedio"), 4.5);
+    EXPECT_DOUBLE_EQ(Columna(ec, "StockArticulo"), 20);
+    // An SV is valued at the average price, whatever the document said.
+    const int sv = Insertar({.fecha = Dia(3), .tipo = "SV", .cantidad = 4, .precio = 99});
+    EXPECT_DOUBLE_EQ(Columna(sv, "Precio"), 4.5);
+    EXPECT_DOUBLE_EQ(Columna(sv, "Importe"), 18);
+    EXPECT_DOUBLE_EQ(Columna(sv, "StockArticulo"), 16);
+    EXPECT_DOUBLE_EQ(almacen->StockArticulo("A"), 16);
+}
+
+TEST_P(LibroMovimientos, EntradaDesdeStockNegativoYHastaCero)
+{
+    Articulo("A");
+    Insertar({.fecha = Dia(1), .tipo = "EC", .cantidad = 5, .precio = 2});
+    Insertar({.fecha = Dia(2), .tipo = "SV", .cantidad = 10});
+    const int ec = Insertar({.fecha = Dia(3), .tipo = "EC", .cantidad = 10, .precio = 7});
+    EXPECT_DOUBLE_EQ(Columna(ec, "StockArticulo"), 5);
+    EXPECT_DOUBLE_EQ(Columna(ec, "PrecioMedio"), 7); // from -5 to +5: the entry's price
+    const int cero = Insertar({.fecha = Dia(4), .tipo = "EC", .cantidad = -5, .precio = 100});
+    EXPECT_DOUBLE_EQ(Columna(cero, "StockArticulo"), 0);
+    EXPECT_DOUBLE_EQ(Columna(cero, "PrecioMedio"), 7); // down to 0: the average stays
+}
+
+TEST_P(LibroMovimientos, UnaEntradaAtrasadaReescribeLasPosteriores)
+{
+    Articulo("A");
+    Insertar({.fecha = Dia(1), .tipo = "EC", .cantidad = 10, .precio = 4});
+    const int sv = Insertar({.fecha = Dia(5), .tipo = "SV", .cantidad = 5});
+    EXPECT_DOUBLE_EQ(Columna(sv, "Precio"), 4);
+    Insertar({.fecha = Dia(3), .tipo = "EC", .cantidad = 10, .precio = 5});
+    EXPECT_DOUBLE_EQ(Columna(sv, "StockArticulo"), 15);
+    EXPECT_DOUBLE_EQ(Columna(sv, "Precio"), 4.5);
+}
+
+TEST_P(LibroMovimientos, InventarioPorAlmacen)
+{
+    Parametros({{"ControlAlmacenes", "SI"}});
+    Articulo("A");
+    Insertar({.fecha = Dia(1), .tipo = "EC", .cantidad = 3, .precio = 1, .almacen = "A"});
+    Insertar({.fecha = Dia(1), .hora = Hora(11), .tipo = "EC", .cantidad = 7, .precio = 1, .almacen = "B"});
+    const int inv = Insertar({.fecha = Dia(2), .tipo = "I", .cantidad = 7, .precio = 2, .almacen = "A"});
+    EXPECT_DOUBLE_EQ(Columna(inv, "StockAlmacen"), 7);
+    EXPECT_DOUBLE_EQ(Columna(inv, "StockArticulo"), 14);
+    EXPECT_DOUBLE_EQ(Columna(inv, "PrecioMedio"), 2);
+    // The warehouses named were created, with the article's row in each.
+    EXPECT_EQ(Leer("SELECT Nombre FROM NALMACEN WHERE Codigo = 'B'").toString(), "Almacén B");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM ALMACEN WHERE CodigoArticulo = 'A'").toInt(), 2);
+}
+
+TEST_P(LibroMovimientos, MismoSegundoSeReprocesa)
+{
+    Articulo("A");
+    const int primero = Insertar({.fecha = Dia(1), .hora = Hora(10), .tipo = "EC", .cantidad = 1, .precio = 1});
+    const int segundo = Insertar({.fecha = Dia(1), .hora = Hora(10), .tipo = "EC", .cantidad = 2, .precio = 1});
+    EXPECT_DOUBLE_EQ(Columna(segundo, "StockArticulo"), 3);
+    // Changing the first in place regenerates from its moment: the second, of the same second,
+    // follows it.
+    int nuevo = 0;
+    QString error;
+    ASSERT_TRUE(almacen->ModificarMovimiento(primero, "A", Dia(1), Hora(10), "EC", 0, {}, 5,
+                                             TImporte(1), TImporte(5), 0, 0, {}, {}, {}, {}, {},
+                                             nuevo, error));
+    EXPECT_EQ(nuevo, primero);
+    EXPECT_DOUBLE_EQ(Columna(segundo, "StockArticulo"), 7);
+}
+
+TEST_P(LibroMovimientos, CambioDePrecioSoloRegeneraCuandoMueveLaMedia)
+{
+    Articulo("A");
+    const int ec = Insertar({.fecha = Dia(1), .tipo = "EC", .cantidad = 10, .precio = 4});
+    const int sv = Insertar({.fecha = Dia(2), .tipo = "SV", .cantidad = 1});
+    int nuevo = 0;
+    QString error;
+    // An SV's price alone: the row changes, nothing is regenerated (its stored price stays as
+    // written until a regeneration values it again).
+    ASSERT_TRUE(almacen->ModificarMovimiento(sv, "A", Dia(2), Hora(10), "SV", 0, {}, 1, TImporte(9),
+                                             TImporte(9), 0, 0, {}, {}, {}, {}, {}, nuevo, error));
+    EXPECT_DOUBLE_EQ(Columna(sv, "Precio"), 9);
+    // An EC's price: regenerated, the SV after it valued at the new average.
+    ASSERT_TRUE(almacen->ModificarMovimiento(ec, "A", Dia(1), Hora(10), "EC", 0, {}, 10, TImporte(6),
+                                             TImporte(60), 0, 0, {}, {}, {}, {}, {}, nuevo, error));
+    EXPECT_DOUBLE_EQ(Columna(sv, "Precio"), 6);
+    EXPECT_DOUBLE_EQ(Columna(sv, "PrecioMedio"), 6);
+}
+
+TEST_P(LibroMovimientos, CambioDeFechaDaOtroNumero)
+{
+    Articulo("A");
+    const int ec = Insertar({.fecha = Dia(1), .tipo = "EC", .cantidad = 10, .precio = 4});
+    Insertar({.fecha = Dia(2), .tipo = "SV", .cantidad = 1});
+    int nuevo = 0;
+    QString error;
+    ASSERT_TRUE(almacen->ModificarMovimiento(ec, "A", Dia(3), Hora(10), "EC", 0, {}, 10, TImporte(4),
+                                             TImporte(40), 0, 0, {}, {}, {}, {}, {}, nuevo, error));
+    EXPECT_NE(nuevo, ec);
+    EXPECT_FALSE(Leer("SELECT Numero FROM MOVIMTO WHERE Numero = ?", {ec}).isValid());
+    EXPECT_DOUBLE_EQ(Columna(nuevo, "StockArticulo"), 9);
+    // A movement that is not there is not changed.
+    EXPECT_FALSE(almacen->ModificarMovimiento(999, "A", Dia(3), Hora(10), "EC", 0, {}, 1, TImporte(1),
+                                              TImporte(1), 0, 0, {}, {}, {}, {}, {}, nuevo, error));
+}
+
+TEST_P(LibroMovimientos, EliminarRegeneraDesdeSuMomento)
+{
+    Articulo("A");
+    const int ec = Insertar({.fecha = Dia(1), .tipo = "EC", .cantidad = 10, .precio = 4});
+    const int otro = Insertar({.fecha = Dia(1), .tipo = "EC", .cantidad = 5, .precio = 4});
+    ASSERT_TRUE(almacen->EliminarMovimiento(ec));
+    EXPECT_DOUBLE_EQ(Columna(otro, "StockArticulo"), 5);
+    EXPECT_TRUE(almacen->EliminarMovimiento(12345)); // nothing to delete
+}
+
+TEST_P(LibroMovimientos, ComportamientosSinMovimientosSinStockYDestinoOF)
+{
+    Articulo("N", "Sin Movimientos");
+    Articulo("S", "Sin Stock");
+    EXPECT_EQ(Insertar({.articulo = "N", .tipo = "EC", .cantidad = 1}), 0);
+    EXPECT_EQ(Insertar({.articulo = "OF:12/1", .tipo = "EC", .cantidad = 1}), 0);
+    const int s = Insertar({.articulo = "S", .tipo = "EC", .cantidad = 3, .precio = 1});
+    ASSERT_NE(s, 0);
+    EXPECT_EQ(Leer("SELECT StockArticulo FROM MOVIMTO WHERE Numero = ?", {s}).toDouble(), 0);
+    EXPECT_EQ(almacen->StockArticulo("S"), 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), 1);
+}
+
+TEST_P(LibroMovimientos, AlmacenVacioEnModoSilenciosoFallaConMensaje)
+{
+    Parametros({{"ControlAlmacenes", "SI"}});
+    Articulo("A");
+    TMensajeria::Instance().GradoSilencioProceso = "Silenciosa";
+    bool ok = true;
+    EXPECT_EQ(Insertar({.tipo = "EC", .cantidad = 1}, &ok), 0);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(TMensajeria::Instance().MensajeProceso.contains("no tiene el almacén asignado"));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), 0);
+}
+
+TEST_P(LibroMovimientos, LotesAutomaticosYNumerosDeSerie)
+{
+    Parametros({{"ControlNumeroLote", "SI"}, {"PrefijoNLote", "DOC:6/LIN"}, {"ContadorNLote", 57}});
+    Articulo("A");
+    Ejecutar("UPDATE ARTICULO SET ControlNumerosSerie = 'SI' WHERE Codigo = 'A'");
+    Ejecutar("CREATE TABLE ORDEN (Numero INT PRIMARY KEY, NumeroLote VARCHAR(30), Situacion VARCHAR(20),"
+             " NumerosLoteReservados VARCHAR(255))");
+    Ejecutar("INSERT INTO ORDEN (Numero, NumeroLote, Situacion, NumerosLoteReservados)"
+             " VALUES (1234, 'A7', 'Abierta', 'A;12'), (77, 'Auto', 'Abierta', ''),"
+             " (98, '0098-0100', 'Abierta', '')");
+    EXPECT_EQ(almacen->AsignaNumeroLoteAutomatico("EOF", 1234, 2), "001234/0002/A7/00000057");
+    EXPECT_EQ(Leer("SELECT ContadorNLote FROM PARAALMA").toInt(), 58);
+
+    // Serial entries of an order with an automatic lot: one row per unit.
+    Parametros({{"PrefijoNLote", "DOC"}, {"ContadorNLote", 0}});
+    const int primero = Insertar({.tipo = "EOF", .cantidad = 3, .precio = 2, .documento = 77, .linea = 1});
+    const TSqlResult r = Empresa().Execute(
+        "SELECT Numero, NumeroLote, Cantidad FROM MOVIMTO WHERE NumeroDocumento = 77 ORDER BY Numero");
+    ASSERT_EQ(r.rows.size(), 3);
+    EXPECT_EQ(r.rows[0][0].toInt(), primero);
+    EXPECT_EQ(r.rows[0][1].toString(), "000000770001");
+    EXPECT_EQ(r.rows[2][1].toString(), "000000770003");
+    EXPECT_DOUBLE_EQ(r.rows[2][2].toDouble(), 1);
+    // Deleting one deletes its siblings, and only them.
+    Articulo("B");
+    Insertar({.articulo = "B", .fecha = Dia(1), .hora = Hora(10), .tipo = "EOF", .cantidad = 1,
+              .documento = 77, .linea = 1});
+    ASSERT_TRUE(almacen->EliminarMovimiento(primero));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE NumeroDocumento = 77").toInt(), 1);
+
+    // A range of serial numbers: numbers used are skipped; beyond the range + 100 it asks.
+    Insertar({.tipo = "EC", .cantidad = 1, .lote = "0099"});
+    Insertar({.tipo = "EOF", .cantidad = 3, .documento = 98});
+    const TSqlResult s = Empresa().Execute(
+        "SELECT NumeroLote FROM MOVIMTO WHERE NumeroDocumento = 98 ORDER BY NumeroLote");
+    ASSERT_EQ(s.rows.size(), 3);
+    EXPECT_EQ(s.rows[0][0].toString(), "0098");
+    EXPECT_EQ(s.rows[1][0].toString(), "0100");
+    EXPECT_EQ(s.rows[2][0].toString(), "0101");
+    EXPECT_EQ(Mensajes("C"), 0);
+}
+
+INSTANTIATE_FOR_ENGINES(LibroMovimientos);
