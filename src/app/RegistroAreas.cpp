@@ -3,6 +3,7 @@
 #include "core/dialogs/RegistroDialogos.h"
 #include "print/RegistroImpresion.h"
 #include "core/web/RegistroWeb.h"
+#include "sales/masters/RegistroMaestrosVentas.h"
 
 // Add each area's registration function here, in the order the areas build on each other.
 void RegistrarAreas()
@@ -10,4 +11,5 @@ void RegistrarAreas()
     RegistrarDialogos();
     RegistrarImpresion();
     RegistrarWeb();
+    RegistrarMaestrosVentas();
 }
