@@ -4,6 +4,7 @@
 #include "print/RegistroImpresion.h"
 #include "stock/RegistroAlmacen.h"
 #include "core/web/RegistroWeb.h"
+#include "sales/masters/RegistroMaestrosVentas.h"
 
 // Add each area's registration function here, in the order the areas build on each other.
 void RegistrarAreas()
@@ -12,4 +13,5 @@ void RegistrarAreas()
     RegistrarImpresion();
     RegistrarAlmacen();
     RegistrarWeb();
+    RegistrarMaestrosVentas();
 }

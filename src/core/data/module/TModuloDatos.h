@@ -16,6 +16,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QStringList>
 #include <functional>
 #include <map>
@@ -107,6 +108,17 @@ public:
     // ---- Series, workstation locks and server time (TModuloDatosSeries.cpp) ----
     int GetSerie(const QString& NumeroDocumento, const QString& FuncionSerie);
     void GetRangoSerie(int CodigoSerie, qint64& MinValue, qint64& MaxValue);
+    // The numbers of a series: the first D digits of its code followed by zeros, up to the same
+    // followed by nines, where D is NumeroDigitos when it lies in 4..9 and 9 otherwise; series
+    // 0 numbers the whole table (0 to 999999999). Numbering, the overlap check and the
+    // deletion check all take the range from here, so that two series that pass the overlap
+    // check never share a number.
+    static void RangoSerie(qint64 CodigoSerie, int NumeroDigitos, qint64& MinValue,
+                           qint64& MaxValue);
+    static bool NumeroDigitosSerieValido(int NumeroDigitos)
+    {
+        return NumeroDigitos >= 4 && NumeroDigitos <= 9;
+    }
     QString GetFuncionSerie(int CodigoSerie);
     QString GetSerieSolapada(int CodigoSerie);
     QString GetSerieSolapada(int CodigoSerie, int NumeroDigitos);
@@ -631,8 +643,14 @@ public:
     void CrearListaEmpresasAConsolidar();
     // The desktop's "open" action (tests replace it).
     std::function<bool(const QString& Direccion)> AbrirDireccion;
-    void AbrirCorreoElectronico(const QString& Direccion);
-    void AbrirPaginaWeb(const QString& Direccion);
+    // Both open only an e-mail address (as "mailto:") or a web page ("http:", "https:"; a
+    // bare host name is taken as "http:"); any other text (a file, a local program, another
+    // scheme) shows "¡ La dirección ... no se puede abrir !" and opens nothing. False then.
+    bool AbrirCorreoElectronico(const QString& Direccion);
+    bool AbrirPaginaWeb(const QString& Direccion);
+    // The allow-list check behind both: the URL to open, or an empty URL when the stored
+    // text must not be opened.
+    static QUrl DireccionSegura(const QString& Direccion, bool CorreoElectronico);
     // The web CRM and chart windows (set by the windows that own them).
     std::function<void(const QString& Url, const QString& Filtro)> VentanaWebCRM;
     std::function<void(const QString& Parametros, const QString& Datos)> VentanaGrafico;

@@ -96,10 +96,15 @@ qint64 Entero(const QString& texto)
     return ok ? n : 0;
 }
 
-// The first `digitos` characters of the code followed by `relleno`.
-qint64 LimiteSerie(const QString& codigo, int digitos, const QString& relleno)
+// The NumeroDigitos of a series, 0 when it has no row (or it cannot be read).
+int DigitosSerie(qint64 codigo)
 {
-    return Entero((codigo + relleno).left(qMax(0, digitos)));
+    TXOQDatabase* db = TModuloDatos::ConexionDatabase(QStringLiteral("Database"));
+    if (!db)
+        return 0;
+    const TSqlResult r = db->Conexion().Execute(
+        QStringLiteral("SELECT NumeroDigitos FROM SERIE WHERE Codigo = ?"), {codigo});
+    return r.ok && !r.rows.isEmpty() ? r.rows[0][0].toInt() : 0;
 }
 
 } // namespace
@@ -118,22 +123,23 @@ int TModuloDatos::GetSerie(const QString& NumeroDocumento, const QString& Funcio
     return int(Entero(r));
 }
 
-void TModuloDatos::GetRangoSerie(int CodigoSerie, qint64& MinValue, qint64& MaxValue)
+void TModuloDatos::RangoSerie(qint64 CodigoSerie, int NumeroDigitos, qint64& MinValue,
+                              qint64& MaxValue)
 {
-    MinValue = 0;
-    MaxValue = 0;
     if (CodigoSerie == 0) {
+        MinValue = 0;
         MaxValue = 999999999;
         return;
     }
-    const int digitos = int(Entero(
-        EjecutarSentenciaSQL(QStringLiteral("SELECT NumeroDigitos FROM SERIE WHERE Codigo = ") +
-                                 QString::number(CodigoSerie),
-                             QStringLiteral("Database"))));
+    const int digitos = NumeroDigitosSerieValido(NumeroDigitos) ? NumeroDigitos : 9;
     const QString codigo = QString::number(CodigoSerie);
-    const int relleno = qMax(0, digitos - int(codigo.size()));
-    MinValue = Entero(codigo + QString(relleno, QLatin1Char('0')));
-    MaxValue = Entero(codigo + QString(relleno, QLatin1Char('9')));
+    MinValue = (codigo + QStringLiteral("000000000")).left(digitos).toLongLong();
+    MaxValue = (codigo + QStringLiteral("999999999")).left(digitos).toLongLong();
+}
+
+void TModuloDatos::GetRangoSerie(int CodigoSerie, qint64& MinValue, qint64& MaxValue)
+{
+    RangoSerie(CodigoSerie, DigitosSerie(CodigoSerie), MinValue, MaxValue);
 }
 
 QString TModuloDatos::GetFuncionSerie(int CodigoSerie)
@@ -146,36 +152,32 @@ QString TModuloDatos::GetFuncionSerie(int CodigoSerie)
 
 QString TModuloDatos::GetSerieSolapada(int CodigoSerie)
 {
-    const int digitos = int(Entero(
-        EjecutarSentenciaSQL(QStringLiteral("SELECT NumeroDigitos FROM SERIE WHERE Codigo = ") +
-                                 EntreComillas(QString::number(CodigoSerie)),
-                             QStringLiteral("Database"))));
+    const int digitos = DigitosSerie(CodigoSerie);
     return digitos == 0 ? QString() : GetSerieSolapada(CodigoSerie, digitos);
 }
 
+// Series 0 stands for numbering over the whole table, not for a range of its own: it is not
+// weighed against the others.
 QString TModuloDatos::GetSerieSolapada(int CodigoSerie, int NumeroDigitos)
 {
-    const QString codigo = QString::number(CodigoSerie);
-    const qint64 a = LimiteSerie(codigo, NumeroDigitos, QStringLiteral("000000000"));
-    const qint64 b = LimiteSerie(codigo, NumeroDigitos, QStringLiteral("999999999"));
-    const QString filas = EjecutarSentenciaSQL(
-        QStringLiteral("SELECT Codigo, NumeroDigitos FROM SERIE WHERE Codigo <> ") +
-            EntreComillas(codigo),
-        QStringLiteral("Database"));
-    if (filas.startsWith(QLatin1String("Error")))
+    TXOQDatabase* db = ConexionDatabase(QStringLiteral("Database"));
+    if (!db || CodigoSerie == 0)
         return {};
-    QString resultado;
-    for (const QString& fila : filas.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
-        const QString otro = ExtraerElemento(0, fila, QStringLiteral("|"));
-        const int digitos = int(Entero(ExtraerElemento(1, fila, QStringLiteral("|"))));
-        const qint64 c = LimiteSerie(otro, digitos, QStringLiteral("000000000"));
-        const qint64 e = LimiteSerie(otro, digitos, QStringLiteral("999999999"));
-        if ((c >= a || e >= a) && (b >= c || b >= e))
-            resultado += otro + QLatin1Char(',');
+    qint64 desde = 0, hasta = 0;
+    RangoSerie(CodigoSerie, NumeroDigitos, desde, hasta);
+    const TSqlResult filas = db->Conexion().Execute(
+        QStringLiteral("SELECT Codigo, NumeroDigitos FROM SERIE WHERE Codigo <> ? AND Codigo <> 0"),
+        {CodigoSerie});
+    if (!filas.ok)
+        return {};
+    QStringList solapadas;
+    for (const auto& fila : filas.rows) {
+        qint64 otroDesde = 0, otroHasta = 0;
+        RangoSerie(fila[0].toLongLong(), fila[1].toInt(), otroDesde, otroHasta);
+        if (otroDesde <= hasta && desde <= otroHasta)
+            solapadas << QString::number(fila[0].toLongLong());
     }
-    if (resultado.endsWith(QLatin1Char(',')))
-        resultado.chop(1);
-    return resultado;
+    return solapadas.join(QLatin1Char(','));
 }
 
 QString TModuloDatos::GetServerDateTime(const QString& Opciones)

@@ -44,7 +44,11 @@ TEST_P(ModuloDatosSeries, Ranges)
     struct {
         int codigo;
         qint64 min, max;
-    } casos[] = {{12, 1200, 1299}, {0, 0, 999999999}, {7, 7, 7}, {99, 99, 99}};
+    } casos[] = {{12, 1200, 1299},
+                 {0, 0, 999999999},
+                 // Digits outside 4..9 (and a series without a row) number with 9 digits.
+                 {7, 700000000, 799999999},
+                 {99, 990000000, 999999999}};
     for (const auto& caso : casos) {
         qint64 min = -1, max = -1;
         modulo->GetRangoSerie(caso.codigo, min, max);
@@ -53,6 +57,26 @@ TEST_P(ModuloDatosSeries, Ranges)
     }
     EXPECT_EQ(modulo->GetFuncionSerie(12), "Facturas");
     EXPECT_EQ(modulo->GetFuncionSerie(55), "");
+}
+
+TEST(RangoSerie, OneRangeForNumberingAndOverlap)
+{
+    struct {
+        qint64 codigo;
+        int digitos;
+        qint64 min, max;
+    } casos[] = {{7, 6, 700000, 799999},      {12, 6, 120000, 129999}, {1, 6, 100000, 199999},
+                 {12345, 4, 1234, 1234},      {1, 4, 1000, 1999},      {2, 4, 2000, 2999},
+                 {0, 6, 0, 999999999},        {5, 3, 500000000, 599999999},
+                 {5, 10, 500000000, 599999999}, {123456789, 9, 123456789, 123456789}};
+    for (const auto& caso : casos) {
+        qint64 min = -1, max = -1;
+        TModuloDatos::RangoSerie(caso.codigo, caso.digitos, min, max);
+        EXPECT_EQ(min, caso.min) << caso.codigo << "/" << caso.digitos;
+        EXPECT_EQ(max, caso.max) << caso.codigo << "/" << caso.digitos;
+    }
+    for (int d = 0; d < 12; ++d)
+        EXPECT_EQ(TModuloDatos::NumeroDigitosSerieValido(d), d >= 4 && d <= 9) << d;
 }
 
 TEST_P(ModuloDatosSeries, Overlaps)
@@ -69,6 +93,16 @@ TEST_P(ModuloDatosSeries, Overlaps)
     EXPECT_EQ(modulo->GetSerieSolapada(3), ""); // no such series: no digits
     Serie(13, 6);
     EXPECT_EQ(modulo->GetSerieSolapada(1, 6), "12,13");
+    // A series numbered as 9 digits is weighed as 9 digits: 3/2 covers 300000000..399999999.
+    Serie(3, 2);
+    Serie(31, 6);
+    EXPECT_EQ(modulo->GetSerieSolapada(31), "");
+    Serie(31, 9);
+    EXPECT_EQ(modulo->GetSerieSolapada(31), "3");
+    // Series 0 numbers the whole table and is weighed against none.
+    Serie(0, 6);
+    EXPECT_EQ(modulo->GetSerieSolapada(2), "");
+    EXPECT_EQ(modulo->GetSerieSolapada(0), "");
 }
 
 TEST_P(ModuloDatosSeries, SerieOfADocumentNumber)

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -203,22 +204,67 @@ void TModuloDatos::CrearListaEmpresasAConsolidar()
 
 // ---- Links and windows of other units ----
 
-void TModuloDatos::AbrirCorreoElectronico(const QString& Direccion)
+// Stored addresses are typed by users and imported from outside: only the schemes that the
+// desktop hands to a mail client or a browser may leave here, never a file, a local program or
+// a script.
+QUrl TModuloDatos::DireccionSegura(const QString& Direccion, bool CorreoElectronico)
 {
-    // The address goes as one URL to the desktop, never through a command line.
-    const QString url = QStringLiteral("mailto:") + Direccion;
-    if (AbrirDireccion)
-        AbrirDireccion(url);
-    else
-        QDesktopServices::openUrl(QUrl(url));
+    const QString texto = Direccion.trimmed();
+    if (texto.isEmpty())
+        return {};
+    if (CorreoElectronico) {
+        const bool conEsquema = texto.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
+        const QUrl url(conEsquema ? texto : QStringLiteral("mailto:") + texto, QUrl::StrictMode);
+        const QString destino = url.path();
+        if (!url.isValid() || !destino.contains(QLatin1Char('@')) ||
+            destino.startsWith(QLatin1Char('/')))
+            return {};
+        return url;
+    }
+    const QUrl explicita(texto, QUrl::StrictMode);
+    const QString esquema = explicita.scheme().toLower();
+    // A Windows drive letter ("C:\...") reads as a one-letter scheme.
+    if (!esquema.isEmpty() && esquema.size() > 1 && !texto.contains(QLatin1Char('\\'))) {
+        if (esquema != QLatin1String("http") && esquema != QLatin1String("https"))
+            return {};
+        return explicita.isValid() && !explicita.host().isEmpty() ? explicita : QUrl();
+    }
+    // Without a scheme only a host name is taken ("www.example.com/ruta"): nothing that reads
+    // as a path of this machine.
+    static const QRegularExpression host(
+        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]*"
+                       "[A-Za-z0-9])?)+(:[0-9]{1,5})?([/?#].*)?$"));
+    if (!host.match(texto).hasMatch())
+        return {};
+    const QUrl web(QStringLiteral("http://") + texto, QUrl::StrictMode);
+    return web.isValid() && !web.host().isEmpty() ? web : QUrl();
 }
 
-void TModuloDatos::AbrirPaginaWeb(const QString& Direccion)
+namespace
 {
-    if (AbrirDireccion)
-        AbrirDireccion(Direccion);
-    else
-        QDesktopServices::openUrl(QUrl::fromUserInput(Direccion));
+bool AbrirSiSegura(TModuloDatos& modulo, const QString& Direccion, bool correo)
+{
+    const QUrl url = TModuloDatos::DireccionSegura(Direccion, correo);
+    if (url.isEmpty()) {
+        MensajeAviso(QStringLiteral("¡ La dirección \"") + Direccion.trimmed() +
+                     QStringLiteral("\" no se puede abrir !"));
+        return false;
+    }
+    // The address goes as one URL to the desktop, never through a command line.
+    if (modulo.AbrirDireccion)
+        return modulo.AbrirDireccion(url.toString(QUrl::FullyEncoded));
+    return QDesktopServices::openUrl(url);
+}
+} // namespace
+
+bool TModuloDatos::AbrirCorreoElectronico(const QString& Direccion)
+{
+    return AbrirSiSegura(*this, Direccion, true);
+}
+
+bool TModuloDatos::AbrirPaginaWeb(const QString& Direccion)
+{
+    return AbrirSiSegura(*this, Direccion, false);
 }
 
 void TModuloDatos::AbrirURLWebCRM(const QString& Url, const QString& CodigoDestinatario)

@@ -1,0 +1,21 @@
+#include "sales/masters/RegistroMaestrosVentas.h"
+
+#include "core/shell/framework/RegistroClases.h"
+#include "sales/masters/TfFACTAGRU.h"
+#include "sales/masters/TfFACTBARE.h"
+#include "sales/masters/TfFACTENVA.h"
+#include "sales/masters/TfFACTMONE.h"
+#include "sales/masters/TfFACTPAGO.h"
+#include "sales/masters/TfFACTSERI.h"
+#include "sales/masters/TfNOMIPAIS.h"
+
+void RegistrarMaestrosVentas()
+{
+    RegistrarClaseVentana<TfFACTMONE>(QStringLiteral("TfFACTMONE"));
+    RegistrarClaseVentana<TfFACTPAGO>(QStringLiteral("TfFACTPAGO"));
+    RegistrarClaseVentana<TfFACTSERI>(QStringLiteral("TfFACTSERI"));
+    RegistrarClaseVentana<TfNOMIPAIS>(QStringLiteral("TfNOMIPAIS"));
+    RegistrarClaseVentana<TfFACTAGRU>(QStringLiteral("TfFACTAGRU"));
+    RegistrarClaseVentana<TfFACTBARE>(QStringLiteral("TfFACTBARE"));
+    RegistrarClaseVentana<TfFACTENVA>(QStringLiteral("TfFACTENVA"));
+}

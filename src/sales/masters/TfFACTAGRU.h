@@ -1,0 +1,15 @@
+#pragma once
+// "Maestro de Tipos de Agrupación": which delivery notes of a customer one invoice may join.
+
+#include "sales/masters/VentanaMaestroRejilla.h"
+
+class TfFACTAGRU : public TfMaestroRejilla
+{
+    Q_OBJECT
+public:
+    explicit TfFACTAGRU(QWidget* parent = nullptr);
+
+protected:
+    QVariantMap ValoresNuevaFila() const override;
+    bool SaltarAExistente() const override { return true; }
+};

@@ -1,0 +1,24 @@
+#pragma once
+// "Maestro de Series": the document number series in one grid. A series is saved only when
+// its range overlaps no other series' and its number of digits is 4 to 9; it is deleted only
+// when no invoice is numbered in its range.
+
+#include "sales/masters/VentanaMaestroRejilla.h"
+
+class TfFACTSERI : public TfMaestroRejilla
+{
+    Q_OBJECT
+public:
+    explicit TfFACTSERI(QWidget* parent = nullptr);
+
+protected:
+    QVariantMap ValoresNuevaFila() const override;
+    bool ComprobarFila() override;
+    bool ComprobarColumna(const QString& Campo) override;
+    QString MotivoNoEliminar() override;
+
+private:
+    bool ComprobarCuenta();
+    bool ComprobarDigitos();
+    void CalcularNombres(TDataSet* DataSet);
+};

@@ -1,0 +1,524 @@
+#include "sales/masters/VentanaMaestro.h"
+
+#include "core/data/components/TXOQDataSource.h"
+#include "core/data/components/TXOQTable.h"
+#include "core/data/components/Transaccion.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/module/TablasTemporales.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/BusquedaRegistros.h"
+#include "core/dialogs/TfGENEFILT.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "core/shell/framework/TeclasEstandar.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/dataset/DatabaseError.h"
+#include "platform/ui/Controles.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <memory>
+
+TfMaestro::TfMaestro(const QString& Clase, const QString& NombreTabla,
+                     const QString& CampoClaveTabla, TTipoClave TipoClave, QWidget* parent)
+    : TForm(parent)
+    , CampoClave(CampoClaveTabla)
+    , Textos(TextosMaestro(Clase))
+    , m_clase(Clase)
+    , m_tabla(NombreTabla)
+    , m_tipoClave(TipoClave)
+{
+    SetName(QStringLiteral("f") + Clase.mid(2));
+    SetCaption(Textos.Titulo);
+    Table1 = new TXOQTable(this);
+    Table1->SetName(QStringLiteral("Table1"));
+    Table1->SetTableName(NombreTablaReal(NombreTabla));
+    DataSource1 = new TXOQDataSource(this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    DataSource1->SetTabla(Table1);
+    DataSource1->AutoEdit = true;
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    CrearMenu();
+    layout->setMenuBar(MainMenu1->Barra(this));
+    CrearPaneles();
+    layout->addWidget(PanelControl);
+    m_cuerpo = new QWidget(this);
+    layout->addWidget(m_cuerpo, 1);
+
+    Table1->OnNewRecord = [this](TDataSet* ds) { NuevaFila(ds); };
+    Table1->DataSet()->BeforePost = [this](TDataSet* ds) { AntesDeGrabar(ds); };
+    Table1->DataSet()->AfterPost = [this](TDataSet* ds) { DespuesDeGrabar(ds); };
+    DataSource1->FOldStateChangeEvent = [this](TDataSource*) { AplicarEstado(); };
+    OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+}
+
+TfMaestro::~TfMaestro()
+{
+    DoDestroy();
+    // The components outlive this part of the window while it is destroyed: none of their
+    // events may reach it any more.
+    DataSource1->FOldStateChangeEvent = nullptr;
+    DataSource1->SetDataSet(nullptr);
+    Table1->OnNewRecord = nullptr;
+    Table1->DataSet()->BeforePost = nullptr;
+    Table1->DataSet()->AfterPost = nullptr;
+}
+
+void TfMaestro::CrearPaneles()
+{
+    // The panels lay their children out by alignment, left to right.
+    PanelControl = new TPanel(this);
+    PanelControl->SetName(QStringLiteral("PanelControl"));
+    PanelControl->setMinimumHeight(36);
+    PanelNavegador = new TPanel(PanelControl);
+    PanelNavegador->SetName(QStringLiteral("PanelNavegador"));
+    FijarAlign(PanelNavegador, alLeft);
+    const struct {
+        QPushButton** boton;
+        const char* nombre;
+        const char* texto;
+        const char* operacion;
+    } definiciones[] = {
+        {&pbPrimero, "pbPrimero", "|<", "pbPrimeroClick"},
+        {&pbAnterior, "pbAnterior", "<", "pbAnteriorClick"},
+        {&pbSiguiente, "pbSiguiente", ">", "pbSiguienteClick"},
+        {&pbUltimo, "pbUltimo", ">|", "pbUltimoClick"},
+        {&pbAgregar, "pbAgregar", "Agregar", "AgregarClick"},
+        {&pbEliminar, "pbEliminar", "Eliminar", "Eliminar1Click"},
+        {&pbConforme, "pbConforme", "Conforme", "pbConformeClick"},
+        {&pbCancelar, "pbCancelar", "Cancelar", "pbCancelarClick"},
+        {&pbRefrescar, "pbRefrescar", "Refrescar", "pbRefrescarClick"},
+        {&pbSalir, "pbSalir", "Salir", "pbSalirClick"},
+    };
+    for (const auto& d : definiciones) {
+        auto* boton = new TButton(PanelNavegador, QString::fromUtf8(d.texto));
+        boton->SetName(QString::fromLatin1(d.nombre));
+        const char* operacion = d.operacion;
+        connect(boton, &QPushButton::clicked, this,
+                [this, operacion] { InvocarOperacionUnaVez(this, operacion); });
+        FijarAlign(boton, alLeft);
+        *d.boton = boton;
+    }
+}
+
+void TfMaestro::CrearMenu()
+{
+    MainMenu1 = new TMainMenu(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    Ficha = new TMenuItem(this, QStringLiteral("&Ficha"));
+    Ficha->SetName(QStringLiteral("Ficha"));
+    MainMenu1->Items()->Add(Ficha);
+    // The function keys reach these commands through the standard key handling of the form.
+    const struct {
+        TMenuItem** item;
+        const char* nombre;
+        const char* texto;
+        const char* operacion;
+    } definiciones[] = {
+        {&IrPanelControl1, "IrPanelControl1", "&Ir al Panel de Control",
+         "IrPanelControl1Click"},
+        {&Agregar, "Agregar", "&Agregar", "AgregarClick"},
+        {&Eliminar1, "Eliminar1", "&Eliminar", "Eliminar1Click"},
+        {&EliminacionMultiple1, "EliminacionMultiple1", "Eliminación &Múltiple...",
+         "EliminacionMultiple1Click"},
+        {&Buscar, "Buscar", "&Buscar Registro...", "Buscar1Click"},
+        {&FiltrarRegistros1, "FiltrarRegistros1", "&Filtrar Registros...", "FiltrarRegistros1Click"},
+        {&CopiarRegistrosaOtrasEmpresas1, "CopiarRegistrosaOtrasEmpresas1",
+         "Copiar &Registros a Otras Empresas...", "CopiarRegistrosaOtrasEmpresas1Click"},
+        {&CancelarEdicion1, "CancelarEdicion1", "&Cancelar Edición",
+         "pbCancelarClick"},
+        {&ListadoProgramable1, "ListadoProgramable1", "Listado &Programable...",
+         "ListadoProgramable1Click"},
+        {&DocumentacionElectronica1, "DocumentacionElectronica1",
+         "&Documentación Electrónica...", "DocumentacionElectronica1Click"},
+        {&Cerrar1, "Cerrar1", "C&errar", "pbSalirClick"},
+    };
+    for (const auto& d : definiciones) {
+        auto* item = new TMenuItem(this, QString::fromUtf8(d.texto));
+        item->SetName(QString::fromLatin1(d.nombre));
+        const char* operacion = d.operacion;
+        item->OnClick = [this, operacion](QObject*) { InvocarOperacionUnaVez(this, operacion); };
+        Ficha->Add(item);
+        *d.item = item;
+    }
+}
+
+void TfMaestro::Iniciar()
+{
+    // The window's own table and state handlers run after the components' own.
+    Table1->Loaded();
+    DataSource1->Loaded();
+    if (fGENEINIC) {
+        fGENEINIC->AbrirTablasForm(this);
+        if (fGENEINIC->TeclasEstandar)
+            fGENEINIC->TeclasEstandar->Instalar(this);
+    }
+    AplicarEstado();
+    pbSalir->setFocus(Qt::OtherFocusReason);
+    DoCreate();
+}
+
+TEstadoMaestro TfMaestro::Estado() const
+{
+    return Table1->Active() ? EstadoMaestro(Table1->State()) : TEstadoMaestro::Consulta;
+}
+
+bool TfMaestro::AgregarConDuplicacionActivo() const
+{
+    return Agregar->Caption() == QStringLiteral("&Agregar con Duplicación");
+}
+
+QString TfMaestro::ClaveActual() const
+{
+    TField* campo = Table1->Active() ? Table1->FindField(CampoClave) : nullptr;
+    return campo ? campo->AsString() : QString();
+}
+
+bool TfMaestro::DialogoDisponible(const QString& Clase) const
+{
+    return TRegistroClases::Instance().TieneVentana(Clase);
+}
+
+void TfMaestro::AplicarEstado()
+{
+    const TEstadoMaestro estado = Estado();
+    for (const QStringList* lista : {&ComandosConsulta(), &ComandosEdicion()})
+        for (const QString& nombre : *lista) {
+            const bool habilitado = ComandoHabilitado(nombre, estado);
+            QObject* c = FindComponent(nombre);
+            if (auto* w = qobject_cast<QWidget*>(c))
+                w->setEnabled(habilitado);
+            else if (auto* m = qobject_cast<TMenuItem*>(c))
+                m->SetEnabled(habilitado);
+        }
+    // Commands served by windows of other parts stay off while those are not in the program.
+    const bool consulta = estado == TEstadoMaestro::Consulta;
+    Buscar->SetEnabled(consulta && DialogoDisponible(QStringLiteral("TfGENEBUSQ")));
+    FiltrarRegistros1->SetEnabled(consulta && DialogoDisponible(QStringLiteral("TfGENEFILT")));
+    CopiarRegistrosaOtrasEmpresas1->SetEnabled(consulta &&
+                                               DialogoDisponible(QStringLiteral("TfGENECOPI")));
+    ListadoProgramable1->SetEnabled(DialogoDisponible(QStringLiteral("TfGENECPRO")));
+    DocumentacionElectronica1->SetEnabled(consulta && ModuloDatos != nullptr);
+    AplicarEstadoClave(ClaveEditable(estado));
+}
+
+// ---- navigation ----
+
+void TfMaestro::pbPrimeroClick(QObject*)
+{
+    Table1->First();
+}
+
+void TfMaestro::pbUltimoClick(QObject*)
+{
+    Table1->Last();
+}
+
+void TfMaestro::pbAnteriorClick(QObject*)
+{
+    Table1->Prior();
+    if (Table1->Bof())
+        MensajeInformacion(MensajeExtremo(true));
+}
+
+void TfMaestro::pbSiguienteClick(QObject*)
+{
+    Table1->Next();
+    if (Table1->Eof())
+        MensajeInformacion(MensajeExtremo(false));
+}
+
+void TfMaestro::IrPanelControl1Click(QObject*)
+{
+    PanelControl->setFocus(Qt::OtherFocusReason);
+}
+
+void TfMaestro::pbSalirClick(QObject*)
+{
+    Close();
+}
+
+void TfMaestro::pbRefrescarClick(QObject*)
+{
+    if (fGENEINIC)
+        fGENEINIC->RefrescarTablasForm(this, QStringLiteral("Apertura/Cierre"));
+}
+
+// ---- adding ----
+
+void TfMaestro::AgregarClick(QObject*)
+{
+    if (Estado() != TEstadoMaestro::Consulta)
+        return;
+    PosicionRegistroDuplicacion =
+        ModuloDatos && !Table1->IsEmpty() ? ModuloDatos->PosicionActual(Table1->DataSet())
+                                          : QString();
+    EnfocarClave();
+    if (EnRejilla())
+        Table1->Append();
+    else
+        Table1->Insert();
+    EnfocarClave();
+}
+
+void TfMaestro::NuevaFila(TDataSet* DataSet)
+{
+    const QVariantMap defecto = ValoresNuevaFila();
+    for (auto it = defecto.cbegin(); it != defecto.cend(); ++it)
+        DataSet->FieldByName(it.key())->SetValue(it.value());
+    if (AgregarConDuplicacionActivo() && ModuloDatos && !PosicionRegistroDuplicacion.isEmpty()) {
+        ModuloDatos->AgregarConDuplicacion(DataSet, m_tabla, PosicionRegistroDuplicacion);
+        const TSecretosDuplicacion secretos = Secretos();
+        if (!secretos.Vacio()) {
+            QVariantMap fila;
+            for (int i = 0; i < DataSet->FieldCount(); ++i)
+                fila.insert(DataSet->Fields(i)->FieldName(), DataSet->Fields(i)->Value());
+            const QVariantMap cambios = LimpiezaSecretos(fila, secretos);
+            for (auto it = cambios.cbegin(); it != cambios.cend(); ++it)
+                DataSet->FieldByName(it.key())->SetValue(it.value());
+        }
+    }
+    if (ClaveNumerada() && ModuloDatos)
+        DataSet->FieldByName(CampoClave)->SetValue(ModuloDatos->ContadorLinea(m_tabla, 1));
+}
+
+void TfMaestro::IniciarSiguiente()
+{
+    EnfocarClave();
+    if (EnRejilla())
+        Table1->Append();
+    else
+        Table1->Insert();
+    EnfocarClave();
+}
+
+// ---- key ----
+
+bool TfMaestro::ExisteClave(const QVariant& Valor)
+{
+    TSqlConnection* conexion = Table1->Conexion();
+    if (!conexion)
+        return false;
+    const TSqlResult r = conexion->Execute(QStringLiteral("SELECT COUNT(*) FROM ") +
+                                               Table1->TableName() + QStringLiteral(" WHERE ") +
+                                               CampoClave + QStringLiteral(" = ?"),
+                                           {Valor});
+    return r.ok && !r.rows.isEmpty() && r.rows[0][0].toLongLong() > 0;
+}
+
+bool TfMaestro::SalirClave(const QVariant& Valor)
+{
+    if (QApplication::focusWidget() == pbCancelar || ClaveVacia(Valor)) {
+        Table1->Cancel();
+        return false;
+    }
+    const QString limite = ComprobarLimiteClave(m_tipoClave, Valor);
+    if (!limite.isEmpty()) {
+        MensajeAviso(limite);
+        return false;
+    }
+    if (Estado() == TEstadoMaestro::Insercion && ExisteClave(Valor)) {
+        MensajeAviso(TextosComunes::YaExisteRegistro);
+        if (SaltarAExistente()) {
+            Table1->Cancel();
+            Table1->FindKey({Valor});
+        }
+        return false;
+    }
+    return true;
+}
+
+bool TfMaestro::ValorAceptado(const QString& Campo) const
+{
+    const auto it = ListasForzadas.constFind(Campo);
+    if (it == ListasForzadas.cend())
+        return true;
+    TField* campo = Table1->FindField(Campo);
+    return !campo || ValorEnLista(campo->AsString(), it.value());
+}
+
+bool TfMaestro::ListasCorrectas() const
+{
+    for (auto it = ListasForzadas.cbegin(); it != ListasForzadas.cend(); ++it)
+        if (!ValorAceptado(it.key()))
+            return false;
+    return true;
+}
+
+// ---- saving ----
+
+void TfMaestro::AntesDeGrabar(TDataSet* DataSet)
+{
+    EstadoAnterior = DataSet->State();
+    const QVariant clave = DataSet->FieldByName(CampoClave)->Value();
+    const QString limite = ComprobarLimiteClave(m_tipoClave, clave);
+    if (ClaveVacia(clave) || !limite.isEmpty()) {
+        if (!limite.isEmpty())
+            MensajeAviso(limite);
+        Abort();
+    }
+    if (QApplication::focusWidget() != pbCancelar && (!ListasCorrectas() || !ComprobarFila()))
+        Abort();
+    if (fGENEINIC)
+        fGENEINIC->DataSetBeforePostStandard(DataSet);
+}
+
+void TfMaestro::DespuesDeGrabar(TDataSet* DataSet)
+{
+    if (fGENEINIC)
+        fGENEINIC->DataSetAfterPostStandard(DataSet);
+    // Continuous entry when the grid saved the row itself; a save through the commands starts
+    // the next row on its own.
+    if (!m_grabando && EstadoAnterior == dsInsert && SiguienteTrasGrabar())
+        QTimer::singleShot(0, this, [this] {
+            if (Table1->Active() && Estado() == TEstadoMaestro::Consulta)
+                IniciarSiguiente();
+        });
+}
+
+bool TfMaestro::Grabar(bool PorConforme)
+{
+    const TEstadoMaestro estado = Estado();
+    if (estado == TEstadoMaestro::Consulta || m_grabando)
+        return false;
+    m_grabando = true;
+    bool grabado = false;
+    try {
+        grabado = EnTransaccion(fGENEINIC ? fGENEINIC->Database : nullptr, [this] {
+            Table1->Post();
+            return true;
+        });
+    } catch (const EAbort&) {
+        // A check refused the record and said why; it stays as it is, to be corrected.
+        m_grabando = false;
+        return false;
+    } catch (const std::exception&) {
+        grabado = false;
+    }
+    m_grabando = false;
+    if (!grabado) {
+        if (estado == TEstadoMaestro::Edicion) {
+            Table1->Cancel();
+            MensajeAviso(Textos.FalloModificar);
+        } else {
+            MensajeAviso(PorConforme ? Textos.FalloConforme : Textos.FalloInsertar);
+        }
+        return false;
+    }
+    if (estado == TEstadoMaestro::Insercion)
+        IniciarSiguiente();
+    return true;
+}
+
+bool TfMaestro::GrabarDatos()
+{
+    return Grabar(false);
+}
+
+void TfMaestro::pbConformeClick(QObject*)
+{
+    Grabar(true);
+}
+
+void TfMaestro::pbCancelarClick(QObject*)
+{
+    if (Estado() != TEstadoMaestro::Consulta)
+        Table1->Cancel();
+}
+
+// ---- deleting ----
+
+bool TfMaestro::Eliminar(const QString& Pregunta, const QString& Fallo)
+{
+    QString respuesta;
+    if (MensajeConfirmacion(Pregunta, QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
+        return false;
+    const QString motivo = MotivoNoEliminar();
+    if (!motivo.isEmpty()) {
+        MensajeAviso(motivo);
+        return false;
+    }
+    bool eliminado = false;
+    try {
+        eliminado = EnTransaccion(fGENEINIC ? fGENEINIC->Database : nullptr, [this] {
+            Table1->Delete();
+            return true;
+        });
+    } catch (const std::exception&) {
+        eliminado = false;
+    }
+    if (!eliminado)
+        MensajeAviso(Fallo);
+    return eliminado;
+}
+
+void TfMaestro::Eliminar1Click(QObject*)
+{
+    if (!Table1->Active() || !EliminacionPermitida(Estado(), Table1->IsEmpty()))
+        return;
+    Eliminar(TextosComunes::PreguntaEliminarRegistro, TextosComunes::NoEliminable);
+}
+
+bool TfMaestro::EliminarLinea(Qt::KeyboardModifiers Modificadores)
+{
+    if (!Table1->Active() || Table1->IsEmpty() ||
+        !EliminacionLineaPermitida(Estado(), Modificadores))
+        return false;
+    return Eliminar(TextosComunes::PreguntaEliminarLinea, TextosComunes::LineaNoEliminable);
+}
+
+void TfMaestro::EliminacionMultiple1Click(QObject*)
+{
+    if (!ModuloDatos || Estado() != TEstadoMaestro::Consulta)
+        return;
+    ModuloDatos->EliminacionMultipleRegistros(Table1->DataSet());
+    pbRefrescarClick();
+}
+
+// ---- commands served by other windows ----
+
+void TfMaestro::Buscar1Click(QObject*)
+{
+    if (Buscar->Enabled())
+        BuscarEnTabla(Table1, IndiceBusqueda);
+}
+
+void TfMaestro::FiltrarRegistros1Click(QObject*)
+{
+    if (!FiltrarRegistros1->Enabled())
+        return;
+    std::unique_ptr<TForm> ventana(
+        TRegistroClases::Instance().CrearVentana(QStringLiteral("TfGENEFILT"), nullptr));
+    if (auto* filtro = qobject_cast<TfGENEFILT*>(ventana.get()))
+        filtro->FiltrarRegistros(Table1);
+}
+
+void TfMaestro::CopiarRegistrosaOtrasEmpresas1Click(QObject*)
+{
+    if (!CopiarRegistrosaOtrasEmpresas1->Enabled())
+        return;
+    // The copy reads what must never leave this company from the window (Secretos).
+    if (TForm* copia =
+            TRegistroClases::Instance().CrearVentana(QStringLiteral("TfGENECOPI"), nullptr)) {
+        InvocarOperacion(copia, "CopiarRegistrosAOtrasEmpresas", this);
+        copia->deleteLater();
+    }
+}
+
+void TfMaestro::ListadoProgramable1Click(QObject*)
+{
+    if (ModuloDatos && ListadoProgramable1->Enabled())
+        ModuloDatos->ListadoProgramableTabla(Table1->DataSet());
+}
+
+void TfMaestro::DocumentacionElectronica1Click(QObject*)
+{
+    if (ModuloDatos && DocumentacionElectronica1->Enabled() && !Table1->IsEmpty())
+        ModuloDatos->DocumentacionElectronica(Table1->TableName(), ClaveActual());
+}

@@ -1,0 +1,152 @@
+#pragma once
+// The master record window that the sales and stock masters share: the navigator panel and the
+// "&Ficha" menu with their commands, the state of the main table driving them, the key checks,
+// continuous entry, add with duplication and the save, cancel and delete paths (every write in
+// one transaction). Each window builds its own body (a grid or data-aware edits) and names its
+// table, key, defaults and checks; the rules themselves live in ReglasMaestro.h.
+
+#include "sales/masters/ReglasMaestro.h"
+#include "platform/ui/Form.h"
+
+#include <QHash>
+#include <QVariant>
+
+class QPushButton;
+class TDataSet;
+class TMainMenu;
+class TMenuItem;
+class TPanel;
+class TXOQDataSource;
+class TXOQTable;
+
+class TfMaestro : public TForm
+{
+    Q_OBJECT
+public:
+    ~TfMaestro() override;
+
+    // ---- components ----
+    TPanel* PanelControl = nullptr;
+    TPanel* PanelNavegador = nullptr;
+    QPushButton* pbPrimero = nullptr;
+    QPushButton* pbAnterior = nullptr;
+    QPushButton* pbSiguiente = nullptr;
+    QPushButton* pbUltimo = nullptr;
+    QPushButton* pbAgregar = nullptr;
+    QPushButton* pbEliminar = nullptr;
+    QPushButton* pbConforme = nullptr;
+    QPushButton* pbCancelar = nullptr;
+    QPushButton* pbRefrescar = nullptr;
+    QPushButton* pbSalir = nullptr;
+    TMainMenu* MainMenu1 = nullptr;
+    TMenuItem* Ficha = nullptr;
+    TMenuItem* IrPanelControl1 = nullptr;
+    TMenuItem* Agregar = nullptr;
+    TMenuItem* Eliminar1 = nullptr;
+    TMenuItem* EliminacionMultiple1 = nullptr;
+    TMenuItem* Buscar = nullptr;
+    TMenuItem* FiltrarRegistros1 = nullptr;
+    TMenuItem* CopiarRegistrosaOtrasEmpresas1 = nullptr;
+    TMenuItem* CancelarEdicion1 = nullptr;
+    TMenuItem* ListadoProgramable1 = nullptr;
+    TMenuItem* DocumentacionElectronica1 = nullptr;
+    TMenuItem* Cerrar1 = nullptr;
+    TXOQTable* Table1 = nullptr;
+    TXOQDataSource* DataSource1 = nullptr;
+
+    // ---- state ----
+    QString CampoClave;
+    QString IndiceMaestro = QStringLiteral("Codigo");
+    int IndiceBusqueda = 0;
+    QString PosicionRegistroDuplicacion;
+    TDataSetState EstadoAnterior = dsBrowse;
+
+    TEstadoMaestro Estado() const;
+    TTipoClave TipoClave() const { return m_tipoClave; }
+    bool AgregarConDuplicacionActivo() const;
+    // The logical table name and the key text of the current record.
+    QString NombreTabla() const { return m_tabla; }
+    QString ClaveActual() const;
+    // What an add with duplication (and a copy to other companies) must never copy.
+    virtual TSecretosDuplicacion Secretos() const { return {}; }
+
+    // ---- commands (buttons, menu entries and the standard keys call them by name) ----
+    Q_INVOKABLE void pbPrimeroClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbAnteriorClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbSiguienteClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbUltimoClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void AgregarClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void Eliminar1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbConformeClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbCancelarClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbRefrescarClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbSalirClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void IrPanelControl1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void EliminacionMultiple1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void Buscar1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void FiltrarRegistros1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void CopiarRegistrosaOtrasEmpresas1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void ListadoProgramable1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void DocumentacionElectronica1Click(QObject* Sender = nullptr);
+    // Saves the record being edited or inserted (continuous entry after an insert); false
+    // when nothing was saved.
+    Q_INVOKABLE bool GrabarDatos();
+    // Ctrl+Delete in a grid: asks and deletes the current row; false when nothing was deleted.
+    bool EliminarLinea(Qt::KeyboardModifiers Modificadores);
+    // The checks on leaving the key with a value: true when the focus may move on.
+    bool SalirClave(const QVariant& Valor);
+
+protected:
+    TfMaestro(const QString& Clase, const QString& NombreTabla, const QString& CampoClaveTabla,
+              TTipoClave TipoClave, QWidget* parent);
+    // Opens the tables and applies the browse state; the window calls it once its body is
+    // built.
+    void Iniciar();
+    // The body of the window goes here, under the control panel.
+    QWidget* Cuerpo() const { return m_cuerpo; }
+
+    // ---- what each window decides ----
+    virtual QVariantMap ValoresNuevaFila() const { return {}; }
+    // Whether a new record proposes the highest key plus 1.
+    virtual bool ClaveNumerada() const { return false; }
+    // The checks before a post (a message where the window gives one); false aborts.
+    virtual bool ComprobarFila() { return true; }
+    // Why the current record must not be deleted ("" when it may).
+    virtual QString MotivoNoEliminar() { return {}; }
+    // Where the key is typed, and whether it takes input.
+    virtual void EnfocarClave() = 0;
+    virtual void AplicarEstadoClave(bool Editable) { Q_UNUSED(Editable); }
+    // Grid windows append the next row, form windows insert it.
+    virtual bool EnRejilla() const { return true; }
+    // Whether a post of a new row that the grid made itself (moving off the row) starts the
+    // next one.
+    virtual bool SiguienteTrasGrabar() const { return EnRejilla(); }
+    // Groupings: a typed key that exists moves to that record instead of staying.
+    virtual bool SaltarAExistente() const { return false; }
+
+    // Value lists that accept only their values, by field.
+    QHash<QString, QStringList> ListasForzadas;
+    // Whether the field's value is accepted by its value list (true when it has none).
+    bool ValorAceptado(const QString& Campo) const;
+    bool ListasCorrectas() const;
+    TTextosMaestro Textos;
+
+private:
+    void CrearPaneles();
+    void CrearMenu();
+    void AplicarEstado();
+    void NuevaFila(TDataSet* DataSet);
+    void AntesDeGrabar(TDataSet* DataSet);
+    void DespuesDeGrabar(TDataSet* DataSet);
+    bool Grabar(bool PorConforme);
+    bool Eliminar(const QString& Pregunta, const QString& Fallo);
+    void IniciarSiguiente();
+    bool ExisteClave(const QVariant& Valor);
+    bool DialogoDisponible(const QString& Clase) const;
+
+    QString m_clase;
+    QString m_tabla;
+    TTipoClave m_tipoClave;
+    QWidget* m_cuerpo = nullptr;
+    bool m_grabando = false;
+};
