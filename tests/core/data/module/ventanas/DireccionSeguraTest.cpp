@@ -1,5 +1,5 @@
 // Stored e-mail and web addresses open only as mail or web pages.
-#include "ModuloDatosFixture.h"
+#include "core/data/module/ModuloDatosFixture.h"
 
 namespace
 {
