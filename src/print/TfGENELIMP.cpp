@@ -4,10 +4,10 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/ConfiguracionForm.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "core/shell/framework/UtilidadesFramework.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/startup/RutinasGenerales.h"
-#include "platform/base/AyudaSistema.h"
 #include "platform/base/MessageSink.h"
 #include "platform/helperlib/TbcXOQPDFCreator.h"
 #include "platform/office/AyudanteDocumentos.h"
@@ -720,14 +720,7 @@ void TfGENELIMP::pbPDF_ExportarClick()
 
 void TfGENELIMP::pbAyudaClick()
 {
-    int contexto = 0;
-    if (fGENEINIC)
-        for (const QString& linea : fGENEINIC->ListaAyuda)
-            if (linea.section(QLatin1Char('='), 0, 0) == Caption())
-                contexto = linea.section(QLatin1Char('='), 1).toInt();
-    QString motivo;
-    if (!MostrarAyuda(RutaArchivoAyuda(), contexto, motivo))
-        MensajeAviso(motivo);
+    AbrirAyudaVentana(Caption());
 }
 
 void TfGENELIMP::keyPressEvent(QKeyEvent* event)

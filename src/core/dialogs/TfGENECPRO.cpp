@@ -11,12 +11,15 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/TfGENELPRO.h"
 #include "core/shell/framework/CreacionBaseDatos.h"
+#include "core/shell/framework/Temas.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "core/shell/framework/UtilidadesFramework.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DataSet.h"
 #include "platform/ui/DialogoMensajes.h"
+#include "platform/ui/DialogosEstandar.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -24,13 +27,17 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDropEvent>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -38,6 +45,67 @@
 
 namespace
 {
+
+// A field list whose selected lines can be dragged onto the other list: the drag carries the
+// field names and the list they come from; the receiving list hands them to AlSoltar and
+// changes nothing itself (the designer decides what a drop means).
+class TListaCampos : public QListWidget
+{
+public:
+    static constexpr const char* kFormato = "application/x-tarvelo-campos";
+    std::function<void(const QStringList& nombres, const QString& origen)> AlSoltar;
+
+    TListaCampos()
+    {
+        setSelectionMode(QAbstractItemView::ExtendedSelection);
+        setDragEnabled(true);
+        setAcceptDrops(true);
+        setDragDropMode(QAbstractItemView::DragDrop);
+        setDefaultDropAction(Qt::CopyAction);
+    }
+
+protected:
+    QStringList mimeTypes() const override { return {QLatin1String(kFormato)}; }
+    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override
+    {
+        QStringList nombres;
+        // In the list's order, whatever order the lines were picked in.
+        for (int i = 0; i < count(); ++i)
+            if (items.contains(item(i)))
+                nombres << item(i)->text();
+        auto* datos = new QMimeData;
+        datos->setData(QLatin1String(kFormato),
+                       (objectName() + QLatin1Char('\n') + nombres.join(QLatin1Char('\n'))).toUtf8());
+        return datos;
+    }
+    void dragEnterEvent(QDragEnterEvent* e) override { Aceptar(e); }
+    void dragMoveEvent(QDragMoveEvent* e) override { Aceptar(e); }
+    void dropEvent(QDropEvent* e) override
+    {
+        if (!Aceptar(e))
+            return;
+        QStringList lineas =
+            QString::fromUtf8(e->mimeData()->data(QLatin1String(kFormato))).split(QLatin1Char('\n'));
+        const QString origen = lineas.takeFirst();
+        if (AlSoltar)
+            AlSoltar(lineas, origen);
+    }
+
+private:
+    // Only lines of the other list are taken, and they are copied, never moved by the view.
+    bool Aceptar(QDropEvent* e)
+    {
+        const QByteArray datos = e->mimeData()->data(QLatin1String(kFormato));
+        const QString origen = QString::fromUtf8(datos).section(QLatin1Char('\n'), 0, 0);
+        if (datos.isEmpty() || origen == objectName()) {
+            e->ignore();
+            return false;
+        }
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        return true;
+    }
+};
 
 const QString kCRLF = QStringLiteral("\r\n");
 const QString kNoAbrir = QStringLiteral("¡No ha sido posible abrir las tablas!");
@@ -148,11 +216,15 @@ void TfGENECPRO::CrearControles()
         if (origen && Preparar(origen, {}, {}, {}))
             Paginas->setCurrentWidget(PagSeleccionCampos);
     });
+    pbFont = boton("pbFont", QStringLiteral("Letra"),
+                   QStringLiteral("Cambio de Tipo de Letra (Pantalla e Impresora)"));
+    connect(pbFont, &QPushButton::clicked, this, [this] { CambiarFuente(); });
     barra->addWidget(new QLabel(QStringLiteral("Formato")));
     barra->addWidget(NombreFormato);
+    barra->addWidget(CrearNavegador());
     for (QWidget* w : std::initializer_list<QWidget*>{pbGuardar, pbGuardar2_Como, pbEliminar,
-                                                      pbRestablecer_Standard, pbExcel_Exportar,
-                                                      pbDatabase_TablaLogica})
+                                                      pbRestablecer_Standard, pbFont,
+                                                      pbExcel_Exportar, pbDatabase_TablaLogica})
         barra->addWidget(w);
     barra->addStretch();
     principal->addLayout(barra);
@@ -234,17 +306,95 @@ void TfGENECPRO::CrearControles()
     });
 }
 
+QWidget* TfGENECPRO::CrearNavegador()
+{
+    DBNavigator1 = new QWidget(this);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    DBNavigator1->setToolTip(QStringLiteral("Navegador de Formatos"));
+    auto* fila = new QHBoxLayout(DBNavigator1);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(0);
+    const auto boton = [this, fila](const char* nombre, QStyle::StandardPixmap icono,
+                                    TMovimiento movimiento) {
+        auto* b = new QToolButton(DBNavigator1);
+        b->setObjectName(QLatin1String(nombre));
+        b->setIcon(style()->standardIcon(icono));
+        b->setToolTip(QStringLiteral("Navegador de Formatos"));
+        connect(b, &QToolButton::clicked, this, [this, movimiento] { MoverFormato(movimiento); });
+        fila->addWidget(b);
+        return b;
+    };
+    nbFirst = boton("nbFirst", QStyle::SP_MediaSkipBackward, TMovimiento::Primero);
+    nbPrior = boton("nbPrior", QStyle::SP_MediaSeekBackward, TMovimiento::Anterior);
+    nbNext = boton("nbNext", QStyle::SP_MediaSeekForward, TMovimiento::Siguiente);
+    nbLast = boton("nbLast", QStyle::SP_MediaSkipForward, TMovimiento::Ultimo);
+    return DBNavigator1;
+}
+
+// As on a data navigator: no way back from the first format, none on from the last.
+void TfGENECPRO::ActualizarNavegador(const QStringList& nombres)
+{
+    const int actual = int(nombres.indexOf(FNombreFormatoActual));
+    const bool hayAtras = actual > 0;
+    const bool hayDelante = actual >= 0 && actual < nombres.size() - 1;
+    nbFirst->setEnabled(hayAtras);
+    nbPrior->setEnabled(hayAtras);
+    nbNext->setEnabled(hayDelante);
+    nbLast->setEnabled(hayDelante);
+}
+
+void TfGENECPRO::MoverFormato(TMovimiento movimiento)
+{
+    const QStringList nombres = NombresFormatos();
+    if (nombres.isEmpty())
+        return;
+    const int actual = qMax(0, int(nombres.indexOf(FNombreFormatoActual)));
+    int destino = actual;
+    switch (movimiento) {
+    case TMovimiento::Primero: destino = 0; break;
+    case TMovimiento::Anterior: destino = qMax(0, actual - 1); break;
+    case TMovimiento::Siguiente: destino = qMin(int(nombres.size()) - 1, actual + 1); break;
+    case TMovimiento::Ultimo: destino = int(nombres.size()) - 1; break;
+    }
+    if (nombres.value(destino) != FNombreFormatoActual)
+        ElegirFormato(nombres.value(destino));
+}
+
+void TfGENECPRO::CambiarFuente()
+{
+    if (!ModuloDatos || !ModuloDatos->FontDialog1)
+        return;
+    TFontDialog& dialogo = *ModuloDatos->FontDialog1;
+    dialogo.Font = DBGrid1->font();
+    if (!dialogo.Execute())
+        return;
+    // The titles in the theme's navy; the printed listing takes the grid's font.
+    DBGrid1->setFont(dialogo.Font);
+    QHeaderView* titulos = DBGrid1->horizontalHeader();
+    titulos->setFont(dialogo.Font);
+    QPalette paleta = titulos->palette();
+    paleta.setColor(QPalette::ButtonText,
+                    QColorDeTColor(TemaAplicacion().GetBetterColor(0x800000), paleta));
+    titulos->setPalette(paleta);
+}
+
 QWidget* TfGENECPRO::CrearPaginaSeleccion()
 {
     auto* pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("PagSeleccionCampos"));
     auto* fila = new QGridLayout(pagina);
-    LBDisponible = new QListWidget;
+    auto* disponible = new TListaCampos;
+    auto* seleccionado = new TListaCampos;
+    LBDisponible = disponible;
     LBDisponible->setObjectName(QStringLiteral("LBDisponible"));
-    LBSeleccionado = new QListWidget;
+    LBSeleccionado = seleccionado;
     LBSeleccionado->setObjectName(QStringLiteral("LBSeleccionado"));
-    for (QListWidget* lista : {LBDisponible, LBSeleccionado})
-        lista->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    seleccionado->AlSoltar = [this](const QStringList& nombres, const QString&) {
+        SeleccionarCampos(nombres);
+    };
+    disponible->AlSoltar = [this](const QStringList& nombres, const QString&) {
+        QuitarCampos(nombres);
+    };
     const auto seleccionados = [](QListWidget* lista) {
         QStringList nombres;
         for (int i = 0; i < lista->count(); ++i) {
@@ -564,6 +714,7 @@ void TfGENECPRO::CargarFormato(bool estandar)
     NombreFormato->clear();
     NombreFormato->addItems(nombres);
     NombreFormato->setCurrentText(FNombreFormatoActual);
+    ActualizarNavegador(nombres);
     if (fila.isEmpty()) {
         const QString tabla = ModoTabla() && !TablaCaller() ? Prefijo() : Prefijo();
         Titulo->setText(TituloListadoPorDefecto.isEmpty()
@@ -1011,7 +1162,8 @@ void TfGENECPRO::Conforme()
                 restricciones << QStringLiteral("Desde %1: %2, Hasta %1: %3, ")
                                      .arg(r.Campo.Nombre, r.Desde, r.Hasta);
         }
-        listado.Restricciones = restricciones.join(QString());
+        // After what the calling window's controls say.
+        listado.Restricciones += restricciones.join(QString());
         if (!MemoFiltros->toPlainText().trimmed().isEmpty())
             listado.Restricciones += QStringLiteral(" Filtros: ") + MemoFiltros->toPlainText();
         if (VisualizacionPrevia->isChecked())
@@ -1029,6 +1181,16 @@ void TfGENECPRO::Salir()
     EliminarTemporal();
     Query1->Close();
     FPreparado = false;
+}
+
+void TfGENECPRO::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        AbrirAyudaVentana(Caption());
+        event->accept();
+        return;
+    }
+    TForm::keyPressEvent(event);
 }
 
 void TfGENECPRO::closeEvent(QCloseEvent* event)

@@ -61,6 +61,13 @@ public:
 
     // ---- controls ----
     QComboBox* NombreFormato = nullptr;
+    // The formats' navigator: first, prior, next and last format of the table.
+    QWidget* DBNavigator1 = nullptr;
+    QToolButton* nbFirst = nullptr;
+    QToolButton* nbPrior = nullptr;
+    QToolButton* nbNext = nullptr;
+    QToolButton* nbLast = nullptr;
+    QPushButton* pbFont = nullptr;
     QPushButton* pbGuardar = nullptr;
     QPushButton* pbGuardar2_Como = nullptr;
     QPushButton* pbEliminar = nullptr;
@@ -103,6 +110,12 @@ public:
     // ---- commands ----
     void CargarFormato(bool estandar = false);
     void ElegirFormato(const QString& nombre);
+    // The navigator's move: the format at that position of the table's formats (by name),
+    // relative (-1, +1) or to the ends.
+    enum class TMovimiento { Primero, Anterior, Siguiente, Ultimo };
+    void MoverFormato(TMovimiento movimiento);
+    // The font of the grid and of the printed listing (the module's font dialog).
+    void CambiarFuente();
     bool GuardarFormato();
     bool GuardarFormatoComo(const QString& nombre);
     void EliminarFormato();
@@ -127,6 +140,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // F1: the help topic of the window's caption.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString FNombreFormatoActual;
@@ -141,6 +156,8 @@ private:
     QWidget* CrearPaginaFiltros();
     QWidget* CrearPaginaAjustar();
     void CargarCampos();
+    QWidget* CrearNavegador();
+    void ActualizarNavegador(const QStringList& nombres);
     void LlenarRejillaRangos();
     QList<TRangoListado> Rangos() const;
     TSqlConnection* ConexionEmpresa() const;

@@ -3,18 +3,28 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/TfGENEPREV.h"
+#include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/ConfiguracionForm.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "platform/db/dataset/ADOQuery.h"
 #include "platform/db/dataset/DataSet.h"
 #include "platform/report/FormatoInforme.h"
 #include "platform/report/RenderizadorPagina.h"
 #include "platform/ui/DialogoMensajes.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QRadioButton>
 
 #include <cmath>
 
@@ -22,7 +32,6 @@ namespace
 {
 
 constexpr int kCampoOculto = 999;
-constexpr int kMaxColumnas = 201;
 constexpr TColor kTeal = 0x808000;
 constexpr TColor kNavy = 0x800000;
 constexpr TColor kMaroon = 0x000080;
@@ -85,6 +94,33 @@ private:
     QString FCampo;
 };
 
+// The window the listing was asked from: the active window of the main window's MDI area.
+QWidget* VentanaActivaMDI()
+{
+    QMdiArea* area = EntornoVentanas().AreaMDI;
+    QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
+    return sub ? sub->widget() : nullptr;
+}
+
+// A text that the user typed or chose: the line editor inside a combo or spin box speaks for
+// its owner, not on its own.
+QString TextoControl(const QWidget* control, bool& cuenta)
+{
+    cuenta = false;
+    const QWidget* padre = control->parentWidget();
+    if (qobject_cast<const QComboBox*>(padre) || qobject_cast<const QAbstractSpinBox*>(padre))
+        return {};
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
+        cuenta = true;
+        return edit->text();
+    }
+    if (const auto* combo = qobject_cast<const QComboBox*>(control)) {
+        cuenta = true;
+        return combo->currentText();
+    }
+    return {};
+}
+
 QString NombreEmpresa()
 {
     return ModuloDatos && ModuloDatos->ProveedorNombreEmpresaActiva
@@ -110,6 +146,47 @@ TfGENELPRO::TfGENELPRO(QObject* owner)
                            QLatin1String("SI");
     // Each listing starts with no cancellation pending.
     ListadoCancelado = false;
+    if (ListarRestricciones) {
+        const QWidget* ventana = VentanaActivaMDI();
+        if (ventana && ventana->objectName() != QLatin1String("fGENECPRO"))
+            Restricciones = RestriccionesDeVentana(ventana);
+    }
+}
+
+QString TfGENELPRO::RestriccionesDeVentana(const QWidget* Ventana)
+{
+    if (!Ventana)
+        return {};
+    QString texto;
+    // The focus chain is the tab order; it runs through every focusable control once.
+    QWidget* primero = const_cast<QWidget*>(Ventana)->nextInFocusChain();
+    for (QWidget* w = primero; w && w != Ventana; w = w->nextInFocusChain()) {
+        if (!Ventana->isAncestorOf(w) || !w->isEnabled() ||
+            w->objectName() == QLatin1String("VisualizacionPrevia"))
+            continue;
+        bool cuenta = false;
+        const QString valor = TextoControl(w, cuenta);
+        if (cuenta) {
+            texto += SepararPalabras(w->objectName()) + QStringLiteral(": ") + valor +
+                     QStringLiteral(", ");
+        } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+            const auto* boton = static_cast<QAbstractButton*>(w);
+            if (boton->isChecked())
+                texto += QString(boton->text()).remove(QLatin1Char('&')) + QStringLiteral(", ");
+        }
+        if (w->nextInFocusChain() == primero)
+            break;
+    }
+    if (Ventana->findChild<QObject*>(QStringLiteral("pbRangoGruposAnalisis"))) {
+        for (const QString& linea :
+             TModuloDatos::UltimaSeleccionGruposAnalisis().split(QStringLiteral("\r\n"),
+                                                                   Qt::SkipEmptyParts)) {
+            const QStringList r = linea.split(QLatin1Char('|'));
+            texto += QStringLiteral("Desde %1: %2, Hasta %1: %3, ")
+                         .arg(r.value(0), r.value(1), r.value(2));
+        }
+    }
+    return texto;
 }
 
 TfGENELPRO::~TfGENELPRO() = default;
@@ -192,9 +269,8 @@ std::vector<TfGENELPRO::TColumna> TfGENELPRO::PrepararColumnas()
     }
     std::stable_sort(campos.begin(), campos.end(),
                      [](const TField* a, const TField* b) { return a->Tag < b->Tag; });
-    // The arrays of the original report held 201 columns: the rest is left out.
-    if (campos.size() > size_t(kMaxColumnas))
-        campos.resize(size_t(kMaxColumnas));
+    // Every selected field is a column, however many: none is dropped without a word; past
+    // the width of the page they only grow narrow.
     std::vector<double> pesos;
     const QStringList formato = FormatoColumnas.split(QLatin1Char('|'));
     for (size_t j = 0; j < campos.size(); ++j) {
@@ -270,6 +346,14 @@ void TfGENELPRO::ConstruirCabecera()
     // The restrictions print once, under the logo, on the first page header after the flag
     // was raised; the header grows by their lines.
     MostrarRestriccionesListado = true;
+    // A statement of the query tools is its own restriction.
+    const auto* consulta = dynamic_cast<const TADOQuery*>(DataSet);
+    if (consulta && consulta->Name() == QLatin1String("QryConsultasSQL")) {
+        Restricciones = QStringLiteral("Sentencia SQL: ") +
+                        const_cast<TADOQuery*>(consulta)->SQL().Text();
+        if (!consulta->Filter().isEmpty())
+            Restricciones += QStringLiteral(". Filtro: ") + consulta->Filter();
+    }
     QString texto = Restricciones;
     texto.remove(QLatin1Char('\r')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     texto.remove(QStringLiteral("Edit"));
@@ -279,8 +363,8 @@ void TfGENELPRO::ConstruirCabecera()
     auto& memo = cabecera.Agregar<TEtiquetaInforme>(0, 77 * FMM, ancho, altoLinea, texto);
     memo.Nombre = QStringLiteral("MemoRestricciones");
     memo.Fuente = fuente;
-    const double medida = TRenderizadorPagina::AnchoTextoMM(texto, fuente.Nombre, fuente.Tamano, 0);
-    const int lineas = qMax(1, int(std::ceil(medida / ancho)));
+    const QStringList trozos = TTextoInforme::PartirLineas(texto, fuente, ancho);
+    const int lineas = qMax(1, int(trozos.size()));
     const double altoBase = cabecera.Alto;
     cabecera.AntesDeImprimir = [&memo, altoBase, altoLinea, lineas](TBandaInforme& banda,
                                                                     bool&) {
@@ -291,19 +375,6 @@ void TfGENELPRO::ConstruirCabecera()
     };
     // The memo lays its lines out itself: one element per line of the width.
     if (lineas > 1) {
-        QStringList trozos;
-        QString linea;
-        for (const QString& palabra : texto.split(QLatin1Char(' '))) {
-            const QString prueba = linea.isEmpty() ? palabra : linea + QLatin1Char(' ') + palabra;
-            if (!linea.isEmpty() && TRenderizadorPagina::AnchoTextoMM(prueba, fuente.Nombre,
-                                                                      fuente.Tamano, 0) > ancho) {
-                trozos << linea;
-                linea = palabra;
-            } else {
-                linea = prueba;
-            }
-        }
-        trozos << linea;
         memo.Caption = trozos.value(0);
         for (int i = 1; i < trozos.size(); ++i) {
             auto& resto = cabecera.Agregar<TEtiquetaInforme>(0, 77 * FMM + altoLinea * i, ancho,
@@ -408,6 +479,8 @@ void TfGENELPRO::ConstruirFicha(const std::vector<TColumna>& columnas)
                                                      campo->FieldName());
         valor.Nombre = QStringLiteral("LBDetalle%1").arg(i);
         valor.Fuente = {titulos.Nombre, LBFont ? LBFont->pointSize() : 8, 0, clBlack};
+        // Cards keep their layout: a value wraps inside its box (a memo's lines) only.
+        valor.AjusteLinea = TieneWordWrap;
         valor.EsHora = campo->IsDateTime() &&
                        campo->FieldName().toUpper().contains(QLatin1String("HORA"));
         if (EsFlotante(campo))
@@ -443,6 +516,8 @@ void TfGENELPRO::ConstruirColumnas(const std::vector<TColumna>& columnas)
         auto& valor = detalle.Agregar<TValorListado>(x, 0, ancho, 15 * FMM, c.Campo->FieldName());
         valor.Nombre = QStringLiteral("LBDetalle%1").arg(j);
         valor.Fuente = valores;
+        // A long value goes on under itself and the row grows with it.
+        valor.AjusteLinea = valor.Estirar = TieneWordWrap;
         valor.Alineacion = EsFlotante(c.Campo) ? TAlineacion::Derecha : TAlineacion::Izquierda;
         valor.EsHora = c.Campo->IsDateTime() &&
                        c.Campo->FieldName().toUpper().contains(QLatin1String("HORA"));
@@ -499,6 +574,7 @@ void TfGENELPRO::ConstruirColumnas(const std::vector<TColumna>& columnas)
             total.Alineacion = TAlineacion::Derecha;
             total.Fuente = negrita;
             total.Formato = ReasignaPlantilla(nombre);
+            total.AjusteLinea = total.Estirar = TieneWordWrap;
         };
         if (!GroupExpression.isEmpty())
             suma(r.Grupos().front()->Pie, 2, QStringLiteral("LBPieGrupo"));

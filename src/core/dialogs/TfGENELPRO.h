@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class QWidget;
 class TDataSet;
 
 class TfGENELPRO : public QObject
@@ -45,6 +46,11 @@ public:
     // from the calling window and, when the data come from the designer, its ranges and
     // filters.
     QString Restricciones;
+    // What a window's controls say about the listing, in tab order: "Name In Words: text, "
+    // for each enabled edit or combo box, "Caption, " for each enabled ticked check box or
+    // radio button ("VisualizacionPrevia" left out), then, for a window with analysis-group
+    // ranges ("pbRangoGruposAnalisis"), the ranges last chosen.
+    static QString RestriccionesDeVentana(const QWidget* Ventana);
 
     // ---- layout arithmetic ----
     // Usable width in pixels for the orientation and paper.

@@ -3,7 +3,10 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/ServiciosFramework.h"
+#include "core/shell/framework/UtilidadesFramework.h"
+#include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/ConsultaIA.h"
 #include "platform/db/dataset/DataSet.h"
 #include "platform/report/DestinosInforme.h"
@@ -182,6 +185,7 @@ void TfGENEPREV::CrearBarra()
               QStringLiteral("Exportar los datos de la tabla principal del informe a formato Excel"));
     pbPDF_Exportar = Boton("pbPDF_Exportar", QStringLiteral("PDF"),
                            QStringLiteral("Exportar los datos del informe a formato PDF"));
+    pbAyuda = Boton("pbAyuda", QStringLiteral("?"), QStringLiteral("Acceso a la ayuda"));
     pbIAG = Boton("pbIAG", QStringLiteral("IA"), QStringLiteral("Preguntar a la IA sobre este informe"));
     pbSalir = new QPushButton(QStringLiteral("&Salir"));
     pbSalir->setObjectName(QStringLiteral("pbSalir"));
@@ -197,7 +201,7 @@ void TfGENEPREV::CrearBarra()
     fila->addWidget(pbImprimir);
     fila->addWidget(pbImprimir2_Pagina);
     fila->addWidget(Etiqueta(QStringLiteral("Exportar")));
-    for (QWidget* w : {pbExportar, pbExcel_Exportar, pbPDF_Exportar, pbIAG})
+    for (QWidget* w : {pbExportar, pbExcel_Exportar, pbPDF_Exportar, pbAyuda, pbIAG})
         fila->addWidget(w);
     fila->addStretch();
     fila->addWidget(pbSalir);
@@ -230,6 +234,7 @@ void TfGENEPREV::CrearBarra()
     connect(pbExportar, &QToolButton::clicked, this, [this] { pbExportarClick(); });
     connect(pbExcel_Exportar, &QToolButton::clicked, this, [this] { pbExcel_ExportarClick(); });
     connect(pbPDF_Exportar, &QToolButton::clicked, this, [this] { pbPDF_ExportarClick(); });
+    connect(pbAyuda, &QToolButton::clicked, this, [this] { pbAyudaClick(); });
     connect(pbIAG, &QToolButton::clicked, this, [this] { pbIAGClick(); });
     connect(pbSalir, &QPushButton::clicked, this, [this] { close(); });
 }
@@ -372,6 +377,49 @@ void TfGENEPREV::SpinEditPaginaChange()
 void TfGENEPREV::SpinEditZoomChange()
 {
     QRPreview1->SetZoom(SpinEditZoom->value() / 100.0);
+}
+
+void TfGENEPREV::pbAyudaClick()
+{
+    AbrirAyudaVentana(Caption());
+}
+
+void TfGENEPREV::PosicionarSobrePrincipal()
+{
+    const QWidget* principal = EntornoVentanas().VentanaPrincipal;
+    if (!principal || principal == this || FAjustando)
+        return;
+    const QPoint destino = principal->frameGeometry().topLeft();
+    if (frameGeometry().topLeft() == destino)
+        return;
+    FAjustando = true;
+    move(destino);
+    FAjustando = false;
+}
+
+void TfGENEPREV::showEvent(QShowEvent* event)
+{
+    TForm::showEvent(event);
+    PosicionarSobrePrincipal();
+}
+
+void TfGENEPREV::moveEvent(QMoveEvent* event)
+{
+    TForm::moveEvent(event);
+    PosicionarSobrePrincipal();
+}
+
+// The standard size that fits the screen, except in the editions that keep the designed one.
+void TfGENEPREV::resizeEvent(QResizeEvent* event)
+{
+    TForm::resizeEvent(event);
+    if (FAjustando || EsNombreEjecutable(QStringLiteral("XOQWIN.EXE")) ||
+        EsNombreEjecutable(QStringLiteral("TelvanERP.EXE")))
+        return;
+    FAjustando = true;
+    SetFormDimensionStd(this, QStringLiteral("Fit"));
+    FAjustando = false;
+    PosicionarSobrePrincipal();
 }
 
 bool TfGENEPREV::eventFilter(QObject* objeto, QEvent* evento)

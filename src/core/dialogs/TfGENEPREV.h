@@ -54,6 +54,7 @@ public:
     QToolButton* pbExportar = nullptr;
     QToolButton* pbExcel_Exportar = nullptr;
     QToolButton* pbPDF_Exportar = nullptr;
+    QToolButton* pbAyuda = nullptr;
     QToolButton* pbIAG = nullptr;
     QPushButton* pbSalir = nullptr;
     TVistaPreviaInforme* QRPreview1 = nullptr;
@@ -83,6 +84,7 @@ public:
     void pbExcel_ExportarClick();
     void pbPDF_ExportarClick();
     void pbIAGClick();
+    void pbAyudaClick();
     void CancelarelListado1Click();
     void QRPreview1PageAvailable(int pagina);
     void QRPreview1ProgressUpdate(int porcentaje);
@@ -90,6 +92,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -99,6 +104,9 @@ private:
     void AplicarZoomInicial();
     void CopiarZoom();
     bool ImprimirInforme(QPrinter& impresora, int desde, int hasta);
+    // The window stays at the main window's top-left corner wherever it is moved.
+    void PosicionarSobrePrincipal();
     bool FGenerando = false;
+    bool FAjustando = false;
     std::unique_ptr<TInforme> FVacio;
 };

@@ -1,17 +1,13 @@
 #include "platform/office/GrabadorAudio.h"
+#include "platform/office/EscritorWav.h"
 
 #include <QAudioDevice>
-#include <QAudioInput>
 #include <QAudioOutput>
+#include <QAudioSource>
 #include <QDataStream>
-#include <QEventLoop>
 #include <QFile>
-#include <QMediaCaptureSession>
 #include <QMediaDevices>
-#include <QMediaFormat>
 #include <QMediaPlayer>
-#include <QMediaRecorder>
-#include <QTimer>
 #include <QUrl>
 
 namespace office
@@ -65,13 +61,10 @@ void TGrabadorAudio::Open()
 
 void TGrabadorAudio::Close()
 {
-    if (m_grabador && m_grabador->recorderState() != QMediaRecorder::StoppedState)
-        m_grabador->stop();
+    QString error;
+    TerminarGrabacion(error);
     if (m_reproductor)
         m_reproductor->stop();
-    m_grabador.reset();
-    m_sesion.reset();
-    m_entrada.reset();
     m_reproductor.reset();
     m_salida.reset();
     m_abierto = false;
@@ -85,52 +78,63 @@ bool TGrabadorAudio::Grabar(QString& Error)
     }
     if (!m_abierto)
         Open();
-    m_sesion = std::make_unique<QMediaCaptureSession>();
-    m_entrada = std::make_unique<QAudioInput>(QMediaDevices::defaultAudioInput());
-    m_grabador = std::make_unique<QMediaRecorder>();
-    m_sesion->setAudioInput(m_entrada.get());
-    m_sesion->setRecorder(m_grabador.get());
-    QMediaFormat formato(QMediaFormat::Wave);
-    formato.setAudioCodec(QMediaFormat::AudioCodec::Wave);
-    m_grabador->setMediaFormat(formato);
-    m_grabador->setAudioChannelCount(1);
-    m_grabador->setAudioSampleRate(22050);
-    m_grabador->setOutputLocation(QUrl::fromLocalFile(FileName));
-    m_grabador->record();
-    if (m_grabador->error() != QMediaRecorder::NoError) {
-        Error = m_grabador->errorString();
+    TerminarGrabacion(Error);
+    const QAudioDevice dispositivo = QMediaDevices::defaultAudioInput();
+    const QAudioFormat formato = TEscritorWav::FormatoCaptura(
+        dispositivo.preferredFormat(), dispositivo.isFormatSupported(TEscritorWav::FormatoNota()));
+    m_escritor = std::make_unique<TEscritorWav>();
+    if (!m_escritor->Abrir(FileName, formato, Error)) {
+        m_escritor.reset();
         return false;
     }
+    m_fuente = std::make_unique<QAudioSource>(dispositivo, formato);
+    m_captura = m_fuente->start();
+    if (!m_captura || m_fuente->error() != QAudio::NoError) {
+        Error = QStringLiteral("No es posible iniciar la grabación desde el dispositivo de "
+                               "entrada de audio.");
+        TerminarGrabacion(Error);
+        return false;
+    }
+    connect(m_captura, &QIODevice::readyRead, this, &TGrabadorAudio::Volcar);
     return true;
+}
+
+void TGrabadorAudio::Volcar()
+{
+    if (m_captura && m_escritor)
+        m_escritor->Anadir(m_captura->readAll());
+}
+
+// Stops the input, writes what it still holds and completes the file's header.
+bool TGrabadorAudio::TerminarGrabacion(QString& Error)
+{
+    if (!m_fuente && !m_escritor)
+        return true;
+    Volcar();
+    if (m_fuente)
+        m_fuente->stop();
+    m_captura = nullptr;
+    m_fuente.reset();
+    const bool ok = !m_escritor || m_escritor->Cerrar(Error);
+    m_escritor.reset();
+    return ok;
 }
 
 bool TGrabadorAudio::Grabando() const
 {
-    return m_grabador && m_grabador->recorderState() == QMediaRecorder::RecordingState;
+    return m_fuente && m_fuente->state() == QAudio::ActiveState;
 }
 
 bool TGrabadorAudio::Guardar(const QString& Destino, QString& Error)
 {
-    QString origen = FileName;
-    if (m_grabador) {
-        if (m_grabador->recorderState() != QMediaRecorder::StoppedState) {
-            QEventLoop espera;
-            connect(m_grabador.get(), &QMediaRecorder::recorderStateChanged, &espera,
-                    [&espera](QMediaRecorder::RecorderState e) {
-                        if (e == QMediaRecorder::StoppedState)
-                            espera.quit();
-                    });
-            QTimer::singleShot(5000, &espera, &QEventLoop::quit);
-            m_grabador->stop();
-            if (m_grabador->recorderState() != QMediaRecorder::StoppedState)
-                espera.exec();
-        }
-        if (m_grabador->actualLocation().isLocalFile())
-            origen = m_grabador->actualLocation().toLocalFile();
-    }
-    if (QFile::exists(Destino) && origen != Destino)
+    if (!TerminarGrabacion(Error))
+        return false;
+    const QString origen = FileName;
+    if (origen == Destino)
+        return true;
+    if (QFile::exists(Destino))
         QFile::remove(Destino);
-    if (origen != Destino && !QFile::copy(origen, Destino)) {
+    if (!QFile::copy(origen, Destino)) {
         Error = QStringLiteral("No es posible guardar la grabación en %1").arg(Destino);
         return false;
     }
@@ -174,8 +178,8 @@ void TGrabadorAudio::Detener()
 {
     if (m_reproductor)
         m_reproductor->stop();
-    if (m_grabador)
-        m_grabador->stop();
+    QString error;
+    TerminarGrabacion(error);
 }
 
 } // namespace office

@@ -3,19 +3,21 @@
 // record buttons (which are visible, which enabled), the file it has open, recording into
 // that file from the machine's audio input and saving the recording under another name.
 // Recording needs an audio input device; without one Grabar fails with a message that says
-// so instead of recording silence.
+// so instead of recording silence. Recordings are written by TEscritorWav (8-bit mono
+// 22,050 Hz), whatever format the device records in.
 #include <QObject>
 #include <QString>
 #include <memory>
 
-class QAudioInput;
 class QAudioOutput;
-class QMediaCaptureSession;
+class QAudioSource;
+class QIODevice;
 class QMediaPlayer;
-class QMediaRecorder;
 
 namespace office
 {
+
+class TEscritorWav;
 
 class TGrabadorAudio : public QObject
 {
@@ -36,7 +38,7 @@ public:
     bool Abierto() const { return m_abierto; }
     void Open();
     void Close();
-    // Records from the default audio input into FileName (as WAV); false with Error when
+    // Records from the default audio input into FileName; false with Error when
     // there is no input device or the recording cannot start.
     bool Grabar(QString& Error);
     bool Grabando() const;
@@ -57,10 +59,13 @@ public:
     static QString MensajeSinSalidaAudio();
 
 private:
+    void Volcar();
+    bool TerminarGrabacion(QString& Error);
+
     bool m_abierto = false;
-    std::unique_ptr<QMediaCaptureSession> m_sesion;
-    std::unique_ptr<QAudioInput> m_entrada;
-    std::unique_ptr<QMediaRecorder> m_grabador;
+    std::unique_ptr<QAudioSource> m_fuente;
+    QIODevice* m_captura = nullptr; // owned by m_fuente
+    std::unique_ptr<TEscritorWav> m_escritor;
     std::unique_ptr<QMediaPlayer> m_reproductor;
     std::unique_ptr<QAudioOutput> m_salida;
 };

@@ -73,12 +73,65 @@ TCeldaInforme TTextoInforme::Celda(const TContextoInforme& contexto) const
     return celda;
 }
 
+QStringList TTextoInforme::PartirLineas(const QString& texto, const TFuenteInforme& fuente,
+                                        double ancho)
+{
+    const auto medida = [&](const QString& t) {
+        return TRenderizadorPagina::AnchoTextoMM(t, fuente.Nombre, fuente.Tamano, fuente.Estilo);
+    };
+    QStringList lineas;
+    QString limpio = texto;
+    limpio.remove(QLatin1Char('\r'));
+    for (const QString& parrafo : limpio.split(QLatin1Char('\n'))) {
+        QString linea;
+        for (QString palabra : parrafo.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString prueba = linea.isEmpty() ? palabra : linea + QLatin1Char(' ') + palabra;
+            if (medida(prueba) <= ancho + 0.01) {
+                linea = prueba;
+                continue;
+            }
+            if (!linea.isEmpty())
+                lineas << linea;
+            // A word wider than the box is broken where it no longer fits.
+            while (palabra.size() > 1 && medida(palabra) > ancho + 0.01) {
+                int n = palabra.size() - 1;
+                while (n > 1 && medida(palabra.left(n)) > ancho + 0.01)
+                    --n;
+                lineas << palabra.left(n);
+                palabra.remove(0, n);
+            }
+            linea = palabra;
+        }
+        lineas << linea;
+    }
+    while (!lineas.isEmpty() && lineas.last().isEmpty())
+        lineas.removeLast();
+    return lineas;
+}
+
+double TTextoInforme::AltoLinea(const TFuenteInforme& fuente)
+{
+    return fuente.Tamano * 25.4 / 72.0 * 1.2;
+}
+
+double TTextoInforme::AltoNecesario(const TContextoInforme& contexto) const
+{
+    if (!AjusteLinea || !Estirar)
+        return Alto;
+    const int lineas = int(PartirLineas(Texto(contexto), Fuente, Ancho).size());
+    return qMax(Alto, lineas > 1 ? (lineas - 1) * AltoLinea(Fuente) + Alto : Alto);
+}
+
 void TTextoInforme::Dibujar(TPaginaVectorial& pagina, double x0, double y0,
                             TContextoInforme& contexto)
 {
     QString texto = Texto(contexto);
     if (texto.isEmpty())
         return;
+    if (AjusteLinea) {
+        DibujarLineas(pagina, x0, y0, contexto, texto);
+        return;
+    }
     const auto ancho = [&](const QString& t) {
         return TRenderizadorPagina::AnchoTextoMM(t, Fuente.Nombre, Fuente.Tamano, Fuente.Estilo);
     };
@@ -95,6 +148,13 @@ void TTextoInforme::Dibujar(TPaginaVectorial& pagina, double x0, double y0,
         if (texto.isEmpty())
             return;
     }
+    EscribirLinea(pagina, x0, y0 + Y, contexto, texto, medida);
+}
+
+void TTextoInforme::EscribirLinea(TPaginaVectorial& pagina, double x0, double y,
+                                  TContextoInforme& contexto, const QString& texto,
+                                  double medida) const
+{
     double x = x0 + X;
     if (Alineacion == TAlineacion::Derecha)
         x += Ancho - medida;
@@ -104,7 +164,21 @@ void TTextoInforme::Dibujar(TPaginaVectorial& pagina, double x0, double y0,
         pagina.CambiarFuente(Fuente.Nombre, Fuente.Tamano, Fuente.Color, Fuente.Estilo);
         contexto.FuenteActual = Fuente;
     }
-    pagina.Texto(x, y0 + Y, texto);
+    pagina.Texto(x, y, texto);
+}
+
+void TTextoInforme::DibujarLineas(TPaginaVectorial& pagina, double x0, double y0,
+                                  TContextoInforme& contexto, const QString& texto) const
+{
+    const QStringList lineas = PartirLineas(texto, Fuente, Ancho);
+    const double alto = AltoLinea(Fuente);
+    // A box that does not grow shows the lines that fit in it (at least the first).
+    const int caben = Estirar ? int(lineas.size()) : qMax(1, int(Alto / alto + 1e-9));
+    for (int i = 0; i < lineas.size() && i < caben; ++i) {
+        const double medida = TRenderizadorPagina::AnchoTextoMM(lineas[i], Fuente.Nombre,
+                                                                Fuente.Tamano, Fuente.Estilo);
+        EscribirLinea(pagina, x0, y0 + Y + i * alto, contexto, lineas[i], medida);
+    }
 }
 
 void TCampoInforme::Preparar(const TContextoInforme& contexto)
@@ -391,13 +465,26 @@ private:
         if (!banda || !Decidir(*banda))
             return;
         const bool vacia = FY <= FInicioCuerpo + 1e-9;
+        const double alto = AltoBanda(*banda);
         if ((banda->ForzarNuevaPagina && !vacia) ||
-            (FY + banda->Alto + reserva > FLimite + 1e-9 && !vacia))
+            (FY + alto + reserva > FLimite + 1e-9 && !vacia))
             SaltoDePagina();
         if (antesDeColocar)
             antesDeColocar();
         Colocar(*banda, FY, true);
-        FY += banda->Alto;
+        FY += alto;
+    }
+
+    // A band grows with the wrapped texts that stretch, for the record being printed.
+    double AltoBanda(const TBandaInforme& banda) const
+    {
+        double alto = banda.Alto;
+        for (const auto& elemento : banda.Elementos()) {
+            const auto* texto = dynamic_cast<const TTextoInforme*>(elemento.get());
+            if (texto && texto->Visible && texto->AjusteLinea && texto->Estirar)
+                alto = qMax(alto, texto->Y + texto->AltoNecesario(FContexto));
+        }
+        return alto;
     }
 
     void Colocar(TBandaInforme& banda, double y, bool exportar)

@@ -108,7 +108,10 @@ public:
     virtual QStringList Nombres() const { return {}; }
 };
 
-// A text in a box: left, right or centred, cut at the box's width.
+// A text in a box: left, right or centred, cut at the box's width, or with AjusteLinea
+// broken into lines at blanks (a word wider than the box at its characters). Wrapped lines
+// beyond the box's height are not printed unless Estirar lets the box, and its band, grow
+// with its text.
 class TTextoInforme : public TElementoInforme
 {
 public:
@@ -117,13 +120,29 @@ public:
     TAlineacion Alineacion = TAlineacion::Izquierda;
     QString Formato; // number mask ("#,##0.00") or date format
     bool Recortar = true;
+    bool AjusteLinea = false;
+    bool Estirar = false;
 
     virtual QVariant Valor(const TContextoInforme& contexto) const = 0;
     QString Texto(const TContextoInforme& contexto) const;
+    // The lines a text takes in a width (millimetres) in a font; an empty text has none.
+    static QStringList PartirLineas(const QString& texto, const TFuenteInforme& fuente,
+                                    double ancho);
+    // Distance between wrapped lines, in millimetres.
+    static double AltoLinea(const TFuenteInforme& fuente);
+    // The height the text needs from the box's top: its Alto, or more for a stretching
+    // wrapped text of several lines.
+    double AltoNecesario(const TContextoInforme& contexto) const;
     void Dibujar(TPaginaVectorial& pagina, double x0, double y0,
                  TContextoInforme& contexto) override;
     bool Exportable() const override { return true; }
     TCeldaInforme Celda(const TContextoInforme& contexto) const override;
+
+private:
+    void EscribirLinea(TPaginaVectorial& pagina, double x0, double y, TContextoInforme& contexto,
+                       const QString& texto, double medida) const;
+    void DibujarLineas(TPaginaVectorial& pagina, double x0, double y0, TContextoInforme& contexto,
+                       const QString& texto) const;
 };
 
 // A fixed text.

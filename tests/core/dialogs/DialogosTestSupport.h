@@ -3,12 +3,16 @@
 // once it is on screen (inside its modal loop), types and clicks like a user would.
 
 #include "core/dialogs/TStringGrid.h"
+#include "core/shell/startup/ConfiguracionInicio.h"
+#include "support/TempFolder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -90,3 +94,56 @@ inline void Pulsar(QAbstractButton* boton)
 {
     QTest::mouseClick(boton, Qt::LeftButton);
 }
+
+// A help viewer first on the PATH that writes the arguments it was given, one per line, and a
+// help file in the program folder; both go away with the object.
+class VisorAyudaPrueba
+{
+public:
+    VisorAyudaPrueba()
+        : m_path(qgetenv("PATH"))
+        , m_configuracion(ConfiguracionInicio())
+    {
+        QFile visor(m_bin.File("xchm"));
+        visor.open(QIODevice::WriteOnly);
+        // Only shell built-ins: the PATH holds nothing but this folder.
+        visor.write(("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                     Salida() + "'\necho fin >> '" + Salida() + "'\n")
+                        .toUtf8());
+        visor.close();
+        visor.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                             QFileDevice::ExeOwner);
+        qputenv("PATH", m_bin.Path().toUtf8());
+        ConfiguracionInicio().CarpetaPrograma = m_programa.Path() + "/";
+        ConfiguracionInicio().CarpetaTemporal.clear();
+        QFile chm(Chm());
+        chm.open(QIODevice::WriteOnly);
+        chm.write("ITSF");
+    }
+    ~VisorAyudaPrueba()
+    {
+        qputenv("PATH", m_path);
+        ConfiguracionInicio() = m_configuracion;
+    }
+    QString Chm() const { return m_programa.File("XOQWIN.CHM"); }
+    QString Salida() const { return m_bin.File("args.txt"); }
+    // The arguments of the viewer's run (waits at most 5 s for it to finish writing).
+    QStringList Recibidos() const
+    {
+        QDeadlineTimer plazo(5000);
+        QStringList lineas;
+        while (lineas.value(lineas.size() - 1) != "fin" && !plazo.hasExpired()) {
+            QTest::qWait(20);
+            QFile f(Salida());
+            if (f.open(QIODevice::ReadOnly))
+                lineas = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        }
+        lineas.removeAll("fin");
+        return lineas;
+    }
+
+private:
+    TTempFolder m_bin, m_programa;
+    QByteArray m_path;
+    TConfiguracionInicio m_configuracion;
+};

@@ -13,18 +13,28 @@
 #include "core/dialogs/DialogosMarco.h"
 #include "core/dialogs/TfGENECPRO.h"
 #include "core/dialogs/TfGENELPRO.h"
+#include "platform/ui/DialogosEstandar.h"
 #include "core/shell/framework/CreacionBaseDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/dataset/Field.h"
+#include "platform/db/dataset/MemoryDataSet.h"
 #include "platform/report/DestinosInforme.h"
+#include "support/TempFolder.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QTabWidget>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QApplication>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 
 using namespace CondicionesListado;
@@ -72,6 +82,121 @@ TEST(ListadoProgramableInforme, PosicionesDeFicha)
             EXPECT_EQ(p[i].Alto, caso.alto[i]) << i;
         }
     }
+}
+
+namespace
+{
+
+// The texts of a listing's pages that lie in the column starting at x (millimetres).
+QStringList TextosEnColumna(TfGENELPRO& listado, double x)
+{
+    QStringList textos;
+    const TDocumentoVectorial doc = EjecutarInforme::Documento(listado.Informe());
+    for (const TPaginaVectorial& pagina : doc.Paginas)
+        for (const TElementoVectorial& e : pagina.Elementos)
+            if (e.Tipo == TElementoVectorial::TTipo::Texto && std::abs(e.X1 - x) < 0.5)
+                textos << e.Texto;
+    return textos;
+}
+
+} // namespace
+
+// "Limitar Palabras" off: a long value goes on under itself, whole; on: it is cut at its width.
+TEST(ListadoProgramableInforme, AjusteDeLineaDeLosValores)
+{
+    const QString nota = QStringLiteral("Entregar siempre por la puerta trasera del almacen "
+                                        "de Vitoria antes de las nueve");
+    TMemoryDataSet ds;
+    ds.columns = {{"Codigo", ftInteger, 0}, {"Notas", ftString, 100}};
+    ds.source.append({1, nota});
+    ds.source.append({2, QStringLiteral("Sin notas")});
+    ds.Open();
+    for (const bool ajuste : {true, false}) {
+        TfGENELPRO listado;
+        listado.DataSet = &ds;
+        listado.FormatoColumnas = "3|1";
+        listado.TieneWordWrap = ajuste;
+        listado.Construir();
+        const double x = listado.Informe().MargenIzquierdo +
+                         TfGENELPRO::AnchosColumnas({3, 1}, 750)[0] *
+                             (210.0 - listado.Informe().MargenIzquierdo -
+                              listado.Informe().MargenDerecho) / 750;
+        const QStringList textos = TextosEnColumna(listado, x);
+        ASSERT_GE(textos.size(), 3) << textos.join('|').toStdString();
+        EXPECT_EQ(textos.first(), "Notas");
+        const QStringList valor = textos.mid(1, textos.size() - 2);
+        if (ajuste) {
+            EXPECT_GT(valor.size(), 1);
+            EXPECT_EQ(valor.join(' '), nota);
+        } else {
+            ASSERT_EQ(valor.size(), 1);
+            EXPECT_TRUE(nota.startsWith(valor.first()));
+            EXPECT_LT(valor.first().size(), nota.size());
+        }
+        EXPECT_EQ(textos.last(), "Sin notas");
+    }
+}
+
+// More columns than the page holds: every selected field is still a column, none dropped.
+TEST(ListadoProgramableInforme, MasDeDoscientasUnaColumnas)
+{
+    TMemoryDataSet ds;
+    QVariantList fila;
+    for (int i = 0; i < 250; ++i) {
+        ds.columns.push_back({QStringLiteral("C%1").arg(i), ftInteger, 0});
+        fila << i;
+    }
+    ds.source.append(fila);
+    ds.Open();
+    TfGENELPRO listado;
+    listado.DataSet = &ds;
+    listado.Construir();
+    ASSERT_EQ(listado.Columnas().size(), 250);
+    EXPECT_EQ(listado.Columnas().last(), "C249");
+    TTempFolder carpeta;
+    const QString fichero = carpeta.File("anchas.csv");
+    ASSERT_NO_THROW(EjecutarInforme::Csv(listado.Informe(), fichero));
+    QFile f(fichero);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList filas =
+        QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(filas.size(), 2);
+    EXPECT_EQ(filas[0].split(';').size(), 250);
+    EXPECT_EQ(filas[1].split(';').last(), "249");
+}
+
+// The restrictions the calling window's controls give, in tab order: enabled edits and combo
+// boxes by name and text, ticked boxes by caption, then the analysis-group ranges.
+TEST(ListadoProgramableInforme, RestriccionesDeLaVentanaQueLlama)
+{
+    QWidget ventana;
+    ventana.setObjectName("fGENEPRUE");
+    auto* codigo = new QLineEdit("C1", &ventana);
+    codigo->setObjectName("EditCodigoCliente");
+    auto* apagado = new QLineEdit("no", &ventana);
+    apagado->setObjectName("EditApagado");
+    apagado->setEnabled(false);
+    auto* serie = new QComboBox(&ventana);
+    serie->setObjectName("EditSerie");
+    serie->setEditable(true);
+    serie->setEditText("A");
+    auto* pendientes = new QCheckBox("Solo &pendientes", &ventana);
+    pendientes->setChecked(true);
+    auto* previa = new QCheckBox("Visualización Previa", &ventana);
+    previa->setObjectName("VisualizacionPrevia");
+    previa->setChecked(true);
+    new QRadioButton("Todos", &ventana);
+    const QString anterior = TModuloDatos::UltimaSeleccionGruposAnalisis();
+    TModuloDatos::UltimaSeleccionGruposAnalisis() = "Zona|NORTE|SUR\r\nTipo|VIP|VIP";
+    EXPECT_EQ(TfGENELPRO::RestriccionesDeVentana(&ventana),
+              "Edit Codigo Cliente: C1, Edit Serie: A, Solo pendientes, ");
+    (new QPushButton("Rangos", &ventana))->setObjectName("pbRangoGruposAnalisis");
+    // The tab order, not the order of creation, decides.
+    QWidget::setTabOrder(pendientes, codigo);
+    EXPECT_EQ(TfGENELPRO::RestriccionesDeVentana(&ventana),
+              "Edit Serie: A, Solo pendientes, Edit Codigo Cliente: C1, Desde Zona: NORTE, "
+              "Hasta Zona: SUR, Desde Tipo: VIP, Hasta Tipo: VIP, ");
+    TModuloDatos::UltimaSeleccionGruposAnalisis() = anterior;
 }
 
 // ---- condition texts -------------------------------------------------------------------------
@@ -318,6 +443,112 @@ TEST_P(ListadoProgramable, ConsultaConGruposDeAnalisisYOrden)
     EXPECT_EQ(Columna(datos, "GA_TipoCliente"), (QStringList{"", "VIP"}));
     disenador->cbClasificado->setChecked(false);
     EXPECT_FALSE(disenador->SentenciaActual().contains("ORDER BY"));
+}
+
+namespace
+{
+
+// Drags the selected lines of one list and drops them on the other, as the mouse would.
+void Arrastrar(QListWidget* origen, const QStringList& lineas, QListWidget* destino)
+{
+    origen->clearSelection();
+    for (const QString& l : lineas)
+        origen->findItems(l, Qt::MatchExactly).value(0)->setSelected(true);
+    std::unique_ptr<QMimeData> datos(
+        origen->model()->mimeData(origen->selectionModel()->selectedIndexes()));
+    ASSERT_TRUE(datos);
+    const QPoint punto = destino->viewport()->rect().center();
+    QDragEnterEvent entrada(punto, Qt::CopyAction | Qt::MoveAction, datos.get(), Qt::LeftButton,
+                            Qt::NoModifier);
+    QApplication::sendEvent(destino->viewport(), &entrada);
+    QDropEvent soltar(QPointF(punto), Qt::CopyAction | Qt::MoveAction, datos.get(),
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(destino->viewport(), &soltar);
+}
+
+} // namespace
+
+// Dragging available fields onto the selection appends them in the available order (once);
+// dragging selected fields back removes them; a list does not take its own lines.
+TEST_P(ListadoProgramable, CamposArrastradosEntreLasListas)
+{
+    ASSERT_TRUE(disenador->Preparar(tabla->DataSet(), {}, {}, {}));
+    disenador->QuitarCampos(disenador->Seleccionados());
+    Arrastrar(disenador->LBDisponible, {"Nombre", "Codigo"}, disenador->LBSeleccionado);
+    EXPECT_EQ(Lista(disenador->LBSeleccionado), (QStringList{"Codigo", "Nombre"}));
+    Arrastrar(disenador->LBDisponible, {"Fecha", "Codigo"}, disenador->LBSeleccionado);
+    EXPECT_EQ(Lista(disenador->LBSeleccionado), (QStringList{"Codigo", "Nombre", "Fecha"}));
+    Arrastrar(disenador->LBSeleccionado, {"Codigo"}, disenador->LBSeleccionado);
+    EXPECT_EQ(Lista(disenador->LBSeleccionado), (QStringList{"Codigo", "Nombre", "Fecha"}));
+    Arrastrar(disenador->LBSeleccionado, {"Codigo", "Fecha"}, disenador->LBDisponible);
+    EXPECT_EQ(Lista(disenador->LBSeleccionado), (QStringList{"Nombre"}));
+    EXPECT_EQ(disenador->LBDisponible->count(), 7);
+}
+
+// The navigator walks the table's formats by name and loads each; it cannot go past the ends.
+TEST_P(ListadoProgramable, NavegadorDeFormatos)
+{
+    ASSERT_TRUE(disenador->Preparar(tabla->DataSet(), {}, {}, {}));
+    for (const char* nombre : {"Beta", "Alfa", "Gamma"}) {
+        disenador->Titulo->setText(QStringLiteral("Titulo ") + nombre);
+        ASSERT_TRUE(disenador->GuardarFormatoComo(nombre));
+    }
+    disenador->ElegirFormato("Alfa");
+    EXPECT_FALSE(disenador->nbFirst->isEnabled());
+    EXPECT_FALSE(disenador->nbPrior->isEnabled());
+    struct Paso {
+        QToolButton* boton;
+        const char* formato;
+    };
+    const Paso pasos[] = {{disenador->nbNext, "Beta"},
+                          {disenador->nbLast, "Gamma"},
+                          {disenador->nbPrior, "Beta"},
+                          {disenador->nbFirst, "Alfa"}};
+    for (const Paso& p : pasos) {
+        QTest::mouseClick(p.boton, Qt::LeftButton);
+        EXPECT_EQ(disenador->NombreFormato->currentText(), p.formato);
+        EXPECT_EQ(disenador->Titulo->text(), QStringLiteral("Titulo ") + p.formato);
+    }
+    disenador->ElegirFormato("Gamma");
+    EXPECT_FALSE(disenador->nbNext->isEnabled());
+    EXPECT_FALSE(disenador->nbLast->isEnabled());
+    EXPECT_TRUE(disenador->nbFirst->isEnabled());
+    EXPECT_EQ(disenador->DBNavigator1->toolTip(), "Navegador de Formatos");
+}
+
+// The font chosen becomes the grid's font and its titles', and so the listing's.
+TEST_P(ListadoProgramable, TipoDeLetraDeLaRejillaYDelListado)
+{
+    ASSERT_TRUE(disenador->Preparar(tabla->DataSet(), {}, {}, {}));
+    QFont elegida("DejaVu Sans", 13);
+    QFont mostrada;
+    TCommonDialog::Respondedor = [&](TCommonDialog& d) {
+        auto& dialogo = static_cast<TFontDialog&>(d);
+        mostrada = dialogo.Font;
+        dialogo.Font = elegida;
+        return true;
+    };
+    const QFont anterior = disenador->DBGrid1->font();
+    QTest::mouseClick(disenador->pbFont, Qt::LeftButton);
+    TCommonDialog::Respondedor = nullptr;
+    EXPECT_EQ(mostrada, anterior);
+    EXPECT_EQ(disenador->DBGrid1->font().pointSize(), 13);
+    EXPECT_EQ(disenador->DBGrid1->horizontalHeader()->font().pointSize(), 13);
+    // Cancelling changes nothing.
+    TCommonDialog::Respondedor = [](TCommonDialog&) { return false; };
+    QTest::mouseClick(disenador->pbFont, Qt::LeftButton);
+    TCommonDialog::Respondedor = nullptr;
+    EXPECT_EQ(disenador->DBGrid1->font().pointSize(), 13);
+}
+
+// F1 opens the help at the designer's topic.
+TEST_P(ListadoProgramable, F1AbreLaAyudaDelDisenador)
+{
+    ASSERT_TRUE(disenador->Preparar(tabla->DataSet(), {}, {}, {}));
+    marco->ListaAyuda = {"Listado Programable=4140"};
+    VisorAyudaPrueba visor;
+    QTest::keyClick(disenador->Titulo, Qt::Key_F1);
+    EXPECT_EQ(visor.Recibidos(), (QStringList{"-c", "4140", visor.Chm()}));
 }
 
 TEST_P(ListadoProgramable, ColumnaArrastradaAlPrincipioEncabezaLaSeleccion)

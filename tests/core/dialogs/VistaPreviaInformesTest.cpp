@@ -7,7 +7,9 @@
 #include "core/data/module/ModuloDatosFixture.h"
 #include "core/dialogs/TfGENELPRO.h"
 #include "core/dialogs/TfGENEPREV.h"
+#include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/ServiciosFramework.h"
+#include "core/shell/framework/UtilidadesFramework.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/ConsultaIA.h"
 #include "platform/report/DestinosInforme.h"
@@ -15,11 +17,13 @@
 #include "platform/ui/DialogoMensajes.h"
 #include "support/TempFolder.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -298,3 +302,30 @@ TEST_P(VistaPreviaInformes, PreguntarALaIANoDejaArchivo)
 }
 
 INSTANTIATE_FOR_ENGINES(VistaPreviaInformes);
+
+
+// "Acceso a la ayuda" opens the help at the topic the help list gives for the caption.
+TEST_P(VistaPreviaInformes, AyudaDeLaVentana)
+{
+    EXPECT_EQ(IdAyudaDe({"A=1", "Previsualización de Informes=4160"}, ventana->Caption()), 4160);
+    EXPECT_EQ(IdAyudaDe({"Previsualización de Informes=x"}, ventana->Caption()), 0);
+    EXPECT_EQ(IdAyudaDe({}, ventana->Caption()), 0);
+    marco->ListaAyuda = {"Previsualización de Informes=4160"};
+    VisorAyudaPrueba visor;
+    Pulsar(ventana->pbAyuda);
+    EXPECT_EQ(visor.Recibidos(), (QStringList{"-c", "4160", visor.Chm()}));
+}
+
+// Wherever it is moved, the preview goes back to the main window's top-left corner.
+TEST_P(VistaPreviaInformes, SeColocaSobreLaVentanaPrincipal)
+{
+    QWidget principal;
+    principal.setGeometry(40, 30, 300, 200);
+    principal.show();
+    const QPointer<QWidget> anterior = EntornoVentanas().VentanaPrincipal;
+    EntornoVentanas().VentanaPrincipal = &principal;
+    ventana->move(300, 250);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ventana->frameGeometry().topLeft(), principal.frameGeometry().topLeft());
+    EntornoVentanas().VentanaPrincipal = anterior;
+}

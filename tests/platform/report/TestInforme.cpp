@@ -410,6 +410,66 @@ TEST_F(Informe, BeforePrintSkipsBandsAndTextIsCutAtItsBox)
     EXPECT_EQ(textos.last(), QStringLiteral("5"));
 }
 
+TEST_F(Informe, WrappedTextsBreakAtBlanksAndLongWordsAtTheirCharacters)
+{
+    const TFuenteInforme fuente; // 10 points: "ABC" 7,25 mm, "ABCD" 9,80 mm
+    struct Caso {
+        QString texto;
+        double ancho;
+        QStringList lineas;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("ABC ABC ABC"), 16, {QStringLiteral("ABC ABC"), QStringLiteral("ABC")}},
+        {QStringLiteral("ABCDEFGHIJKL"), 8,
+         {QStringLiteral("ABC"), QStringLiteral("DEF"), QStringLiteral("GHI"),
+          QStringLiteral("JKL")}},
+        {QStringLiteral("A\r\nB  C"), 50, {QStringLiteral("A"), QStringLiteral("B C")}},
+        {QString(), 50, {}},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(TTextoInforme::PartirLineas(c.texto, fuente, c.ancho), c.lineas)
+            << c.texto.toStdString();
+}
+
+// A stretching wrapped value prints every line under the first and pushes the next row
+// down; one that does not stretch shows what fits in its box.
+TEST_F(Informe, WrappedValuesStretchTheirBand)
+{
+    TMemoryDataSet ds;
+    ds.columns = {{"CODIGO", ftInteger, 0}, {"TEXTO", ftString, 100}};
+    ds.source.append({1, QStringLiteral("ABC ABC ABC ABC ABC")});
+    ds.source.append({2, QStringLiteral("ABC")});
+    ds.Open();
+    TInforme informe;
+    informe.SetDataSet(&ds);
+    TBandaInforme& detalle = informe.AgregarBanda(TTipoBanda::Detalle, 5);
+    detalle.Agregar<TCampoInforme>(0, 0, 20, 5, QStringLiteral("CODIGO"));
+    auto& estirado = detalle.Agregar<TCampoInforme>(30, 0, 16, 5, QStringLiteral("TEXTO"));
+    estirado.AjusteLinea = estirado.Estirar = true;
+    const double linea = TTextoInforme::AltoLinea(estirado.Fuente);
+    auto& fijo = detalle.Agregar<TCampoInforme>(60, 0, 8, linea * 2, QStringLiteral("TEXTO"));
+    fijo.AjusteLinea = true;
+    const TDocumentoVectorial doc = EjecutarInforme::Documento(informe);
+    ASSERT_EQ(doc.Paginas.size(), size_t(1));
+    std::map<double, QStringList> porColumna;
+    std::map<QString, double> altura;
+    for (const TElementoVectorial& e : doc.Paginas[0].Elementos) {
+        if (e.Tipo != TElementoVectorial::TTipo::Texto)
+            continue;
+        porColumna[std::round(e.X1)] << e.Texto;
+        if (std::round(e.X1) == informe.MargenIzquierdo)
+            altura[e.Texto] = e.Y1;
+    }
+    const double x0 = informe.MargenIzquierdo;
+    EXPECT_EQ(porColumna[x0 + 30], (QStringList{QStringLiteral("ABC ABC"),
+                                                QStringLiteral("ABC ABC"), QStringLiteral("ABC"),
+                                                QStringLiteral("ABC")}));
+    // The box of two lines shows two words of the first row.
+    EXPECT_EQ(porColumna[x0 + 60], (QStringList{QStringLiteral("ABC"), QStringLiteral("ABC"),
+                                                QStringLiteral("ABC")}));
+    EXPECT_NEAR(altura[QStringLiteral("2")] - altura[QStringLiteral("1")], 2 * linea + 5, 1e-6);
+}
+
 // ---- destinations ------------------------------------------------------------------------
 
 TEST_F(Informe, CsvQuotesSeparatorsQuotesAndLineBreaks)

@@ -1,6 +1,10 @@
 #include "core/shell/framework/UtilidadesFramework.h"
 
 #include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "core/shell/startup/RutinasGenerales.h"
+#include "platform/base/AyudaSistema.h"
+#include "platform/ui/DialogoMensajes.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -96,4 +100,20 @@ QString ImagenAStringBase64(const QString& NombreArchivo)
         texto += QStringView(base64).mid(i, kCaracteresPorLinea);
     }
     return texto;
+}
+
+int IdAyudaDe(const QStringList& ListaAyuda, const QString& Nombre)
+{
+    for (const QString& linea : ListaAyuda)
+        if (linea.section(QLatin1Char('='), 0, 0) == Nombre)
+            return linea.section(QLatin1Char('='), 1).trimmed().toInt();
+    return 0;
+}
+
+void AbrirAyudaVentana(const QString& Titulo)
+{
+    const int contexto = IdAyudaDe(fGENEINIC ? fGENEINIC->ListaAyuda : QStringList(), Titulo);
+    QString motivo;
+    if (!MostrarAyuda(RutaArchivoAyuda(), contexto, motivo))
+        MensajeAviso(motivo);
 }

@@ -42,6 +42,12 @@ void EjercicioYSemana(const QDate& Fecha, int& ElEjercicio, int& Semana);
 // The name of the first line of the help-identifier list (Name=Value lines) whose value is the
 // integer Id; empty when none.
 QString GetEntradaXOQWINMAP(const QStringList& ListaAyuda, int Id);
+// The help identifier the list gives for a name (a window's caption); 0 when it has none or
+// its value is not a number.
+int IdAyudaDe(const QStringList& ListaAyuda, const QString& Nombre);
+// Opens the program's help at the topic of a window's caption (the framework's help list);
+// a missing help file or viewer is said in a warning.
+void AbrirAyudaVentana(const QString& Titulo);
 // The network form of a path on a mapped drive. Drives are not mapped to network shares on
 // this platform, so the path comes back unchanged, as when the service fails.
 QString GetUNCName(const QString& LocalPath);

@@ -32,6 +32,8 @@ namespace
 
 bool g_calentamiento = false;
 QString g_situacionDashboard;
+// The configuration file the state was read from: another file is another installation.
+QString g_archivoSituacionDashboard;
 
 void AvisoNuevoAspecto()
 {
@@ -124,15 +126,38 @@ void MainFormActivateStandard(TfKMUVMENU* Sender)
     MainFormActivated = true;
 }
 
-void AbrirMiDashboard(TMainMenu*)
+namespace
 {
-    if (g_situacionDashboard.isEmpty())
-        g_situacionDashboard =
-            ModuloDatos ? ModuloDatos->LeerConfiguracionUsuario(
-                              CodigoUsuarioActivo, QStringLiteral("SituacionInicialMiDashboard"),
-                              QStringLiteral("Desactivado"))
-                        : QStringLiteral("Desactivado");
-    const QString estado = g_situacionDashboard;
+
+// The dashboard's initial state is a setting of the operating-system user's section of the
+// configuration file, where the personal configuration window writes it; read once per run.
+QString SituacionDashboard()
+{
+    const QString archivo = ConfiguracionInicio().ArchivoConfiguracion;
+    if (g_situacionDashboard.isEmpty() || g_archivoSituacionDashboard != archivo) {
+        g_archivoSituacionDashboard = archivo;
+        g_situacionDashboard = QStringLiteral("Desactivado");
+        try {
+            g_situacionDashboard = LeerValorArchivoINI(
+                archivo, SeccionConfiguracionUsuario(TSistemaOperativo::Actual().NombreUsuario()),
+                QStringLiteral("SituacionInicialMiDashboard"), g_situacionDashboard);
+        } catch (const std::exception&) {
+            // No configuration file: the dashboard stays off.
+        }
+    }
+    return g_situacionDashboard;
+}
+
+QObject* VentanaDashboard()
+{
+    return fKMUVMENU ? fKMUVMENU->findChild<QObject*>(QStringLiteral("fGENEDASH")) : nullptr;
+}
+
+} // namespace
+
+void AbrirMiDashboard(TMainMenu* MainMenu)
+{
+    const QString estado = SituacionDashboard();
     if (estado != QLatin1String("Activado") && estado != QLatin1String("Minimizado") &&
         estado != QLatin1String("Oculto"))
         return;
@@ -160,12 +185,20 @@ void AbrirMiDashboard(TMainMenu*)
             auto* item = new TMenuItem(dashboard, QString::fromUtf8(e[0]));
             if (e[1]) {
                 const QByteArray operacion(e[1]);
-                item->OnClick = [operacion](QObject* s) {
-                    if (QObject* d =
-                            fKMUVMENU ? fKMUVMENU->findChild<QObject*>(QStringLiteral("fGENEDASH"))
-                                      : nullptr)
-                        InvocarOperacion(d, operacion.constData(), s);
-                };
+                if (operacion == "AbrirMiDashboardClick") {
+                    // Also when the dashboard was closed: the window opens again first.
+                    item->SetName(QStringLiteral("AbrirMiDashboard"));
+                    item->OnClick = [MainMenu, operacion](QObject* s) {
+                        AbrirMiDashboard(MainMenu);
+                        if (QObject* d = VentanaDashboard())
+                            InvocarOperacion(d, operacion.constData(), s);
+                    };
+                } else {
+                    item->OnClick = [operacion](QObject* s) {
+                        if (QObject* d = VentanaDashboard())
+                            InvocarOperacion(d, operacion.constData(), s);
+                    };
+                }
             }
             dashboard->Add(item);
         }

@@ -9,6 +9,7 @@
 #include "core/data/module/ClaveAcceso.h"
 #include "core/dialogs/RegistroDialogos.h"
 #include "core/dialogs/TfGENEACER.h"
+#include "core/dialogs/TextosINI.h"
 #include "core/dialogs/TfGENEDIAG.h"
 #include "core/shell/framework/InformeValidacion.h"
 #include "core/shell/framework/ServiciosFramework.h"
@@ -546,6 +547,37 @@ TEST_F(ComandosMenuTest, CapturasDeLaVentanaPrincipalYDeUnMensaje)
     // No window manager places it: it opens centred on the main window.
     EXPECT_LE((centro - m_ventana->geometry().center()).manhattanLength(), 40)
         << centro.x() << "," << centro.y();
+}
+
+} // namespace
+
+namespace
+{
+
+// The dashboard set to start hidden: "Abrir Mi Dashboard" opens it, and opens it again after
+// the user closed it.
+TEST_F(ComandosMenuTest, AbrirMiDashboardTraeDeVueltaUnDashboardCerrado)
+{
+    GrabarValorArchivoINI(ConfiguracionInicio().ArchivoConfiguracion,
+                          SeccionConfiguracionUsuario(TSistemaOperativo::Actual().NombreUsuario()),
+                          "SituacionInicialMiDashboard", "Oculto");
+    Ventana("TfGENEDASH");
+    ASSERT_TRUE(Mostrar());
+    TMenuItem* aplicacion = m_ventana->Item("Aplicacion");
+    ASSERT_TRUE(aplicacion);
+    TMenuItem* abrir = BuscarItemPorNombre(aplicacion, "AbrirMiDashboard");
+    ASSERT_TRUE(abrir);
+    EXPECT_FALSE(Hijos().contains("fGENEDASH"));
+    for (int vez = 0; vez < 2; ++vez) {
+        abrir->Click();
+        ASSERT_TRUE(Hijos().contains("fGENEDASH")) << vez;
+        auto* dashboard = m_ventana->findChild<TForm*>("fGENEDASH");
+        ASSERT_TRUE(dashboard);
+        EXPECT_EQ(dashboard->WindowState(), wsNormal);
+        dashboard->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(Hijos().contains("fGENEDASH")) << vez;
+    }
 }
 
 } // namespace
