@@ -6,7 +6,9 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/FiltroPorValor.h"
+#include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/Temas.h"
+#include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/SqlTextFolding.h"
 #include "platform/db/dataset/DataSource.h"
@@ -21,7 +23,9 @@
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QMetaObject>
+#include <QPainter>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace
@@ -42,6 +46,40 @@ QVariant ValorClasico(const QString& columna, const QString& valor)
     }
     return valor;
 }
+
+// Memo cells are drawn as one line of text 2 pixels in from the cell's left and top, over the
+// cell's normal background; every other cell as the grid draws it.
+class TDelegadoMemos : public QStyledItemDelegate
+{
+public:
+    explicit TDelegadoMemos(TfGENEBUSQ* form) : QStyledItemDelegate(form->DBGrid1), m_form(form) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!m_form->EsColumnaMemo(index.column())) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        const QString texto = m_form->TextoCelda(index.row(), index.column());
+        o.text.clear();
+        const QWidget* vista = o.widget;
+        QStyle* estilo = vista ? vista->style() : QApplication::style();
+        estilo->drawControl(QStyle::CE_ItemViewItem, &o, painter, vista);
+        painter->save();
+        painter->setFont(o.font);
+        painter->setPen(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                           : QPalette::Text));
+        const QRect caja = o.rect.adjusted(2, 2, -2, 0);
+        painter->drawText(caja, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                          o.fontMetrics.elidedText(texto, Qt::ElideRight, caja.width()));
+        painter->restore();
+    }
+
+private:
+    TfGENEBUSQ* m_form;
+};
 } // namespace
 
 TSentenciaClasica ConstruirBusquedaClasica(const QString& Tabla, const QString& Columnas,
@@ -139,6 +177,7 @@ TfGENEBUSQ::TfGENEBUSQ(QWidget* parent) : TForm(parent)
     DBGrid1->SetReadOnly(true);
     DBGrid1->SetDataSource(DataSource1);
     DBGrid1->OnDblClick = [this](QObject*) { pbConformeClick(); };
+    DBGrid1->setItemDelegate(new TDelegadoMemos(this));
     pbConforme = new TBitBtn(this, QStringLiteral("&Conforme"));
     pbConforme->SetName(QStringLiteral("pbConforme"));
     pbConforme->setToolTip(QStringLiteral("Aceptar el dato indicado"));
@@ -178,6 +217,7 @@ TfGENEBUSQ::TfGENEBUSQ(QWidget* parent) : TForm(parent)
     principal->addWidget(StatusBar1);
     KeyPreview = true;
     OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers shift) { FormKeyDown(key, shift); };
+    OnKeyPress = [this](QObject*, QChar& key) { FormKeyPress(key); };
     resize(ScaleValue(700), ScaleValue(420));
     DoCreate();
 }
@@ -267,6 +307,7 @@ void TfGENEBUSQ::CrearMenuRejilla()
 
 void TfGENEBUSQ::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
+    m_teclaDecimal = Key == Qt::Key_Period && Shift.testFlag(Qt::KeypadModifier);
     const bool control = Shift == Qt::ControlModifier;
     if (control && Key >= Qt::Key_1 && Key <= Qt::Key_9) {
         const int i = Key - Qt::Key_1;
@@ -296,6 +337,41 @@ void TfGENEBUSQ::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
         return;
     }
     Key = 0;
+}
+
+bool TfGENEBUSQ::EsColumnaMemo(int Columna) const
+{
+    const TColumn* columna = Columna >= 0 && Columna < DBGrid1->Columns.Count() ? DBGrid1->Columns[Columna] : nullptr;
+    const TField* f = columna ? columna->Field() : nullptr;
+    if (!f)
+        return false;
+    const TFieldType t = f->DataType();
+    return t == ftMemo || t == ftWideMemo || t == ftFmtMemo;
+}
+
+QString TfGENEBUSQ::TextoCelda(int FilaVista, int Columna) const
+{
+    const TColumn* columna = Columna >= 0 && Columna < DBGrid1->Columns.Count() ? DBGrid1->Columns[Columna] : nullptr;
+    if (!columna)
+        return {};
+    QString texto = DBGrid1->TextoCelda(FilaVista, columna);
+    if (!EsColumnaMemo(Columna) || texto == QLatin1String("(MEMO)"))
+        return texto;
+    texto.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    texto.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    texto.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return texto;
+}
+
+// A "." typed in the search value with the numeric pad's decimal key is the decimal comma,
+// unless the user turned that off ("DesactivarPuntoPorComaDecimal").
+void TfGENEBUSQ::FormKeyPress(QChar& Key)
+{
+    if (!m_teclaDecimal || focusWidget() != DatoABuscar)
+        return;
+    const bool desactivada = fGENEINIC && fGENEINIC->TeclasEstandar &&
+                             fGENEINIC->TeclasEstandar->DesactivarPuntoPorComaDecimal == QLatin1String("SI");
+    Key = CaracterDecimal(Key, vkDecimal, desactivada, false);
 }
 
 void TfGENEBUSQ::MostrarModoBusqueda()

@@ -64,6 +64,10 @@ public:
     Q_INVOKABLE void ListadoProgramable1Click();
     // The conditions the grid's menu added (" AND "-joined), "" when none.
     QString FiltroManual() const;
+    // The text a grid cell shows: a memo on one line (line breaks as blanks) unless it reads
+    // "(MEMO)"; any other cell as the grid gives it.
+    QString TextoCelda(int FilaVista, int Columna) const;
+    bool EsColumnaMemo(int Columna) const;
 
     TEdit* DatoABuscar = nullptr;
     TComboBox* ListaCamposBusqueda = nullptr;
@@ -98,6 +102,7 @@ private:
     void CrearMenuRejilla();
     void CrearPanelPersonalizar();
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    void FormKeyPress(QChar& Key);
     // The status line: the mode and the columns searched.
     void MostrarModoBusqueda();
     void TitulosColumnas();
@@ -107,4 +112,6 @@ private:
     void GuardarPreferenciaBusqueda();
     bool EsGeneral() const;
     bool m_inicializando = false;
+    // The key being typed is the numeric pad's decimal key (its "." becomes ",").
+    bool m_teclaDecimal = false;
 };

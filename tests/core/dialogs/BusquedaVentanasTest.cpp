@@ -14,6 +14,7 @@
 #include "core/dialogs/TfGENEFILT.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/AperturaTablas.h"
+#include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/base/AyudaSistema.h"
 #include "platform/ui/DialogosEstandar.h"
@@ -422,6 +423,25 @@ TEST_P(BusquedaVentanasTest, ClassicSearchKeys)
         QTest::keyClick(f->DatoABuscar, Qt::Key_F4);
         EXPECT_FALSE(f->PanelPersonalizarBusqueda->isVisible());
 
+        // The numeric pad's decimal key types the decimal comma, unless the user turned it off;
+        // the main keyboard's full stop stays.
+        ASSERT_TRUE(fGENEINIC && fGENEINIC->TeclasEstandar);
+        const struct {
+            const char* desactivada;
+            Qt::KeyboardModifiers teclado;
+            const char* texto;
+        } decimales[] = {{"NO", Qt::KeypadModifier, "1,5"},
+                         {"NO", Qt::NoModifier, "1.5"},
+                         {"SI", Qt::KeypadModifier, "1.5"}};
+        for (const auto& c : decimales) {
+            fGENEINIC->TeclasEstandar->DesactivarPuntoPorComaDecimal = c.desactivada;
+            f->DatoABuscar->SetText("1");
+            QTest::keyClick(f->DatoABuscar, Qt::Key_Period, c.teclado);
+            QTest::keyClick(f->DatoABuscar, Qt::Key_5);
+            EXPECT_EQ(f->DatoABuscar->Text(), c.texto) << c.desactivada;
+        }
+        fGENEINIC->TeclasEstandar->DesactivarPuntoPorComaDecimal = "NO";
+
         // Ctrl+L: the chosen font for the grid and its titles.
         {
             TRespuestaDialogos respuesta([](TCommonDialog& d) {
@@ -450,6 +470,29 @@ TEST_P(BusquedaVentanasTest, ClassicSearchKeys)
         QTest::keyClick(f->DBGrid1, Qt::Key_Return);
     });
     EXPECT_EQ(BuscarRegistro("CLIENTE", 0), Lista({"C001"}));
+}
+
+TEST_P(BusquedaVentanasTest, ClassicGridShowsMemosOnOneLine)
+{
+    ConfiguracionInicio().BusquedaClasicaActivada = "SI";
+    Sql("UPDATE CLIENTE SET Notas = ? WHERE Codigo = 'C001'", {QStringLiteral("primera\r\nsegunda\nfin")});
+    Sql("UPDATE CLIENTE SET Notas = '(MEMO)' WHERE Codigo = 'C002'");
+    AlMostrar<TfGENEBUSQ>([](TfGENEBUSQ* f) {
+        f->MostrarCamposMemo->setChecked(true);
+        f->ListaCamposBusqueda->setCurrentIndex(0);
+        f->SetModo("A");
+        f->ResultadosOrdenados->setChecked(true);
+        f->DatoABuscar->SetText("C001");
+        f->pbBuscarClick();
+        const int notas = ColumnaDe(f->DBGrid1, "Notas");
+        ASSERT_GE(notas, 0);
+        EXPECT_TRUE(f->EsColumnaMemo(notas));
+        EXPECT_FALSE(f->EsColumnaMemo(ColumnaDe(f->DBGrid1, "Nombre")));
+        EXPECT_EQ(f->TextoCelda(0, notas), "primera segunda fin");
+        EXPECT_EQ(f->TextoCelda(1, notas), "(MEMO)");
+        f->DBGrid1->grab(); // draws every visible cell through the grid's delegate
+        f->ModalResult = mrCancel;
+    });
 }
 
 TEST_P(BusquedaVentanasTest, GeneralGridDrawsNumbersMemosAndTimes)
