@@ -30,7 +30,7 @@ constexpr double kLineaTextoMM = 4.233333333333333;
 
 bool EsMemo(const TField* f)
 {
-    return f && (f->DataType() == ftMemo || f->DataType() == ftFmtMemo || f->DataType() == ftWideMemo);
+    return f && f->IsMemo();
 }
 
 bool EsLeyendaPrimeraPagina(const QString& texto)

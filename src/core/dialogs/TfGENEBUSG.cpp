@@ -540,7 +540,7 @@ TfGENEBUSG::TCelda TfGENEBUSG::PresentacionCelda(int FilaVista, int Columna) con
         celda.Alineacion = Qt::AlignRight | Qt::AlignVCenter;
         if (!v.isNull())
             celda.Texto = FieldText::FormatFloat(ReasignaPlantilla(f->FieldName()), v.toDouble());
-    } else if (t == ftMemo || t == ftWideMemo || t == ftFmtMemo || tipo == QLatin1String("ftMemo")) {
+    } else if (f->IsMemo() || tipo == QLatin1String("ftMemo")) {
         celda.Texto = v.isNull() ? QString() : v.toString();
         if (celda.Texto.size() >= 100)
             celda.Texto = celda.Texto.left(99) + QStringLiteral("...");

@@ -343,10 +343,7 @@ bool TfGENEBUSQ::EsColumnaMemo(int Columna) const
 {
     const TColumn* columna = Columna >= 0 && Columna < DBGrid1->Columns.Count() ? DBGrid1->Columns[Columna] : nullptr;
     const TField* f = columna ? columna->Field() : nullptr;
-    if (!f)
-        return false;
-    const TFieldType t = f->DataType();
-    return t == ftMemo || t == ftWideMemo || t == ftFmtMemo;
+    return f && f->IsMemo();
 }
 
 QString TfGENEBUSQ::TextoCelda(int FilaVista, int Columna) const

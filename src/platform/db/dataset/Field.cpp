@@ -335,6 +335,11 @@ bool TField::IsBlob() const
            m_dataType == ftVarBytes;
 }
 
+bool TField::IsMemo() const
+{
+    return m_dataType == ftMemo || m_dataType == ftFmtMemo || m_dataType == ftWideMemo;
+}
+
 bool TField::IsText() const
 {
     return m_dataType == ftString || m_dataType == ftWideString || m_dataType == ftMemo ||

@@ -85,6 +85,8 @@ public:
     bool IsInteger() const;
     bool IsDecimal() const;
     bool IsBlob() const;
+    // Long text (memo, formatted memo, wide memo).
+    bool IsMemo() const;
     bool IsText() const;
     bool IsDateTime() const;
 
