@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -41,27 +43,34 @@ std::int64_t EnRango(Entero128 valor)
     return static_cast<std::int64_t>(valor);
 }
 
-// Millionths of the number `digitos` x 10^exponente (digits only, no sign), rounded halves
-// away from zero; false when out of range.
-bool Escalar(const QString& digitos, int exponente, bool negativo, std::int64_t& millonesimas)
+// Millionths of the number `cifras` x 10^exponente (decimal digits only, no sign), rounded
+// halves away from zero; false when out of range.
+bool EscalarCifras(std::string_view cifras, int exponente, bool negativo, std::int64_t& millonesimas)
 {
-    int inicio = 0;
-    while (inicio < digitos.size() && digitos.at(inicio) == QLatin1Char('0'))
-        ++inicio;
-    const QString cifras = digitos.mid(inicio);
+    while (!cifras.empty() && cifras.front() == '0')
+        cifras.remove_prefix(1);
     // Of the significant digits, those at or above the millionths are kept.
-    const qsizetype conservadas = cifras.size() + exponente + TImporte::kDecimales;
+    const std::ptrdiff_t conservadas =
+        std::ptrdiff_t(cifras.size()) + exponente + TImporte::kDecimales;
     if (conservadas > 19)
         return false;
     Entero128 valor = 0;
-    for (qsizetype i = 0; i < std::max<qsizetype>(conservadas, 0); ++i)
-        valor = valor * 10 + (i < cifras.size() ? cifras.at(i).digitValue() : 0);
-    if (conservadas >= 0 && conservadas < cifras.size() && cifras.at(conservadas).digitValue() >= 5)
+    for (std::ptrdiff_t i = 0; i < std::max<std::ptrdiff_t>(conservadas, 0); ++i)
+        valor = valor * 10 + (i < std::ptrdiff_t(cifras.size()) ? cifras[size_t(i)] - '0' : 0);
+    if (conservadas >= 0 && conservadas < std::ptrdiff_t(cifras.size()) &&
+        cifras[size_t(conservadas)] >= '5')
         ++valor;
     if (valor > kMaximo)
         return false;
     millonesimas = static_cast<std::int64_t>(negativo ? -valor : valor);
     return true;
+}
+
+bool Escalar(const QString& digitos, int exponente, bool negativo, std::int64_t& millonesimas)
+{
+    const QByteArray cifras = digitos.toLatin1();
+    return EscalarCifras(std::string_view(cifras.constData(), size_t(cifras.size())), exponente,
+                         negativo, millonesimas);
 }
 
 // A number already split into sign, whole digits, decimals and exponent.
@@ -125,12 +134,35 @@ bool TImporte::LeerTextoSQL(const QString& texto, TImporte& importe)
     return DesdePartes(m, m.captured(QStringLiteral("ent")), importe);
 }
 
+// The float's shortest round-trip digits, read as the decimal they spell: 0.1 + 0.2 is
+// 0,3 and 1.005 is 1,005. Written with the standard conversions, not through a text
+// pattern: every float column the program reads passes here.
 TImporte TImporte::DeDouble(double valor)
 {
     if (!std::isfinite(valor))
         throw std::overflow_error("Importe fuera de rango");
+    char texto[64];
+    const auto fin = std::to_chars(texto, texto + sizeof texto, valor, std::chars_format::scientific);
+    // d[.ddd]e[+-]x
+    std::string_view s(texto, size_t(fin.ptr - texto));
+    const bool negativo = !s.empty() && s.front() == '-';
+    if (negativo)
+        s.remove_prefix(1);
+    const size_t e = s.find('e');
+    char cifras[32];
+    size_t n = 0;
+    for (size_t i = 0; i < e && n < sizeof cifras; ++i)
+        if (s[i] != '.')
+            cifras[n++] = s[i];
+    int exponente = 0;
+    std::string_view exp = s.substr(e + 1);
+    if (!exp.empty() && exp.front() == '+')
+        exp.remove_prefix(1);
+    std::from_chars(exp.data(), exp.data() + exp.size(), exponente);
     TImporte importe;
-    if (!LeerTextoSQL(QString::number(valor, 'g', QLocale::FloatingPointShortest), importe))
+    // The digits stand for c.ccc x 10^exponente: the first one is the units.
+    if (!EscalarCifras(std::string_view(cifras, n), exponente - int(n - 1), negativo,
+                       importe.m_valor))
         throw std::overflow_error("Importe fuera de rango");
     return importe;
 }
@@ -164,8 +196,22 @@ TImporte TImporte::DeVariant(const QVariant& valor)
 
 double TImporte::ADouble() const
 {
-    // Through the text, so the float is the one nearest the decimal value.
-    return Texto().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    // Through the decimal text, so the float is the one nearest the decimal value.
+    char texto[48];
+    const std::uint64_t absoluto =
+        m_valor < 0 ? std::uint64_t(-m_valor) : std::uint64_t(m_valor);
+    char* p = texto;
+    if (m_valor < 0)
+        *p++ = '-';
+    p = std::to_chars(p, texto + sizeof texto, absoluto / kEscala).ptr;
+    *p++ = '.';
+    std::uint64_t fraccion = absoluto % kEscala;
+    for (int i = kDecimales - 1; i >= 0; --i, fraccion /= 10)
+        p[i] = char('0' + fraccion % 10);
+    p += kDecimales;
+    double valor = 0;
+    std::from_chars(texto, p, valor);
+    return valor;
 }
 
 TImporte TImporte::Redondeado(int decimales) const

@@ -1,6 +1,9 @@
 #include "core/data/routines/Importe.h"
 
+#include <QLocale>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 #include <stdexcept>
 
 namespace
@@ -128,6 +131,27 @@ TEST(TImporte, DatabaseValuesAndFloats)
         EXPECT_EQ(TImporte::DeDouble(I(t).ADouble()), I(t)) << t;
     EXPECT_THROW(TImporte::DeVariant(QStringLiteral("x")), std::invalid_argument);
     EXPECT_THROW(TImporte::DeDouble(1e300), std::overflow_error);
+}
+
+// The conversions to and from float agree with reading and writing the decimal text, the
+// rule they implement without building texts: for edge values and for a spread of floats.
+TEST(TImporte, FloatConversionsAgreeWithTheirDecimalText)
+{
+    std::vector<double> valores = {0.0, -0.0, 5e-7, 4.9999999e-7, -5e-7, 1e-6, 0.1 + 0.2, 1.005,
+                                   2.675, 123456789.1234565, -9.999995, 9e12, 1e-30, 0.5e-6};
+    std::mt19937_64 azar(20261215);
+    std::uniform_real_distribution<double> mantisa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponente(-9, 12);
+    for (int i = 0; i < 20000; ++i)
+        valores.push_back(std::ldexp(mantisa(azar), 0) * std::pow(10.0, exponente(azar)));
+    for (const double v : valores) {
+        TImporte porTexto;
+        ASSERT_TRUE(TImporte::LeerTextoSQL(QString::number(v, 'g', QLocale::FloatingPointShortest),
+                                           porTexto));
+        const TImporte i = TImporte::DeDouble(v);
+        ASSERT_EQ(i, porTexto) << v;
+        ASSERT_EQ(i.ADouble(), i.Texto().replace(',', '.').toDouble()) << v;
+    }
 }
 
 TEST(TImporte, OutOfRangeAndDivisionByZeroAreErrors)
