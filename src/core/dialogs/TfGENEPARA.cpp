@@ -28,22 +28,12 @@
 namespace
 {
 
-// How a column is edited: a text, a drop-down list, a list that also takes typing, a memo, a
-// check box ("SI"/"NO"), a currency of MONEDA.
-enum TTipoControl { Texto, Lista, ListaEditable, Memo, Casilla, Moneda };
-
-struct TControlColumna {
-    const char* pagina;
-    const char* columna;
-    const char* titulo;
-    TTipoControl tipo = Texto;
-    const char* valores = nullptr; // "," between the items of a list
-};
+using enum TTipoControlParametro;
 
 const char* const kSINO = "SI,NO";
 
 // The window's controls, tab by tab, in the order they are shown.
-const TControlColumna kControles[] = {
+const TControlParametro kControles[] = {
     {"General", "CaracterSeparadorASCII", "Carácter Separador ASCII"},
     {"General", "CaracterSeparadorCRLF", "Carácter Separador CRLF"},
     {"General", "SolicitarCamposUsuario", "Solicitar Campos de Usuario", Lista, kSINO},
@@ -118,8 +108,8 @@ const TControlColumna kControles[] = {
     {"Compras", "NumeroDtosLineaCompra", "Nº Descuentos de Línea ", Lista, "0,1,2,3"},
     {"Compras", "IncorporarDAmpliadaCompra", "Incorporar Descripción Ampliada", Lista, kSINO},
     {"Compras", "CantidadUdAltCompra", "Cantidad en Unidad Alternativa", Lista, kSINO},
-    {"Internacional", "CodigoMonedaBase", "Moneda Base", Moneda},
-    {"Internacional", "CodigoMonedaEuro", "Moneda Euro", Moneda},
+    {"Internacional", "CodigoMonedaBase", "Moneda Base", Busqueda},
+    {"Internacional", "CodigoMonedaEuro", "Moneda Euro", Busqueda},
     {"Internacional", "TipoCambioInvertido", "Tipo de Cambio Invertido", Lista, kSINO},
     {"Internacional", "Idiomas", "Idiomas", Memo},
     {"Intrastat", "IntrastatActivado", "Intrastat Activado", Casilla},
@@ -186,140 +176,50 @@ QStringList Valores(const char* valores)
 } // namespace
 
 TfGENEPARA::TfGENEPARA(QWidget* parent)
-    : TForm(parent)
+    : TVentanaParametros(parent, QStringLiteral("fGENEPARA"), QStringLiteral("Parámetros Globales"),
+                         QStringLiteral("dbo.PARAGENE"))
 {
-    SetName(QStringLiteral("fGENEPARA"));
-    SetCaption(QStringLiteral("Parámetros Globales"));
-    ConstruirControles();
-    // Opening the tables configures the window as every window is.
+    DataSourceMonedas = CrearTablaBusqueda(QStringLiteral("Monedas"), QStringLiteral("dbo.MONEDA"), Monedas);
+    QStringList paginas;
+    for (const char* pagina : kPaginas)
+        paginas << QString::fromUtf8(pagina);
+    ConstruirPaginas(kControles, int(std::size(kControles)), paginas);
+    resize(744, 397);
     AbrirRegistro();
-    OnClose = [this](QObject*, TCloseAction& Action) {
-        Releer();
-        Action = TCloseAction::caFree;
-    };
-    PageControl1->SetActivePageIndex(0);
-    pbGrabar->setFocus();
-    DoCreate();
+    EditOrganismoTributario->SetText(
+        ModuloDatos ? ModuloDatos->ParamGeneralTexto(QStringLiteral("OrganismoTributario")) : QString());
+    EditModoMargenBeneficioClick();
+    TerminarCreacion();
 }
 
 TfGENEPARA::~TfGENEPARA()
 {
-    // The controls let go of the record before the tables (created first) are destroyed.
     if (EditModoMargenBeneficio)
         disconnect(EditModoMargenBeneficio, nullptr, this, nullptr);
-    DataSource1->SetDataSet(nullptr);
     DataSourceMonedas->SetDataSet(nullptr);
 }
 
-void TfGENEPARA::ConstruirControles()
+QStringList TfGENEPARA::ValoresLista(const char* valores) const
 {
-    Table1 = new TXOQTable(this);
-    Table1->SetName(QStringLiteral("Table1"));
-    Table1->SetTableName(QStringLiteral("dbo.PARAGENE"));
-    DataSource1 = new TXOQDataSource(this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-    DataSource1->SetTabla(Table1);
-    Monedas = new TXOQTable(this);
-    Monedas->SetName(QStringLiteral("Monedas"));
-    Monedas->SetTableName(QStringLiteral("dbo.MONEDA"));
-    DataSourceMonedas = new TXOQDataSource(this);
-    DataSourceMonedas->setObjectName(QStringLiteral("DataSourceMonedas"));
-    DataSourceMonedas->SetTabla(Monedas);
-
-    PageControl1 = new TPageControl(this);
-    PageControl1->SetName(QStringLiteral("PageControl1"));
-    for (const char* pagina : kPaginas)
-        ConstruirPagina(QString::fromUtf8(pagina));
-
-    pbGrabar = new TBitBtn(this, QStringLiteral("&Grabar"));
-    pbGrabar->SetName(QStringLiteral("pbGrabar"));
-    pbGrabar->setToolTip(QStringLiteral("Grabar los datos en el registro"));
-    pbCancelar = new TBitBtn(this, QStringLiteral("&Cancelar"));
-    pbCancelar->SetName(QStringLiteral("pbCancelar"));
-    pbCancelar->setToolTip(QStringLiteral("Abandonar sin grabar los datos en el registro"));
-    pbCancelar->Cancel = true;
-    connect(pbGrabar, &QPushButton::clicked, this, [this] { pbGrabarClick(pbGrabar); });
-    connect(pbCancelar, &QPushButton::clicked, this, [this] { pbCancelarClick(pbCancelar); });
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(pbGrabar);
-    botones->addWidget(pbCancelar);
-    botones->addStretch();
-    auto* principal = new QVBoxLayout(this);
-    principal->addWidget(PageControl1, 1);
-    principal->addLayout(botones);
-    resize(744, 397);
+    return Valores(valores);
 }
 
-void TfGENEPARA::ConstruirPagina(const QString& Titulo)
+void TfGENEPARA::ConfigurarBusqueda(const QString&, TDBLookupComboBox* Control)
 {
-    auto* hoja = new TTabSheet(PageControl1, Titulo);
-    auto* desplazable = new QScrollArea(hoja);
-    desplazable->setWidgetResizable(true);
-    auto* contenido = new QWidget;
-    auto* filas = new QFormLayout(contenido);
-    for (const TControlColumna& c : kControles) {
-        if (Titulo != QString::fromUtf8(c.pagina))
-            continue;
-        const QString columna = QString::fromLatin1(c.columna);
-        QWidget* control = nullptr;
-        TDataControl* datos = nullptr;
-        switch (c.tipo) {
-        case Texto: {
-            auto* edit = new TDBEdit(contenido);
-            datos = edit;
-            control = edit;
-            break;
-        }
-        case Lista:
-        case ListaEditable: {
-            auto* combo = new TDBComboBox(contenido);
-            combo->SetStyle(c.tipo == Lista ? csDropDownList : csDropDown);
-            combo->SetItems(Valores(c.valores));
-            datos = combo;
-            control = combo;
-            break;
-        }
-        case Memo: {
-            auto* memo = new TDBMemo(contenido);
-            datos = memo;
-            control = memo;
-            break;
-        }
-        case Casilla: {
-            auto* casilla = new TDBCheckBox(contenido, QString::fromUtf8(c.titulo));
-            casilla->ValueChecked = QStringLiteral("SI");
-            casilla->ValueUnchecked = QStringLiteral("NO");
-            datos = casilla;
-            control = casilla;
-            break;
-        }
-        case Moneda: {
-            auto* moneda = new TDBLookupComboBox(contenido);
-            moneda->SetListSource(DataSourceMonedas);
-            moneda->KeyField = QStringLiteral("Codigo");
-            moneda->ListField = QStringLiteral("Descripcion");
-            datos = moneda;
-            control = moneda;
-            break;
-        }
-        }
-        control->setObjectName(QStringLiteral("Edit") + columna);
-        datos->SetDataSource(DataSource1);
-        datos->SetDataField(columna);
-        m_controles.insert(columna, control);
-        if (c.tipo == Casilla)
-            filas->addRow(control);
-        else
-            filas->addRow(QString::fromUtf8(c.titulo), control);
-    }
+    Control->SetListSource(DataSourceMonedas);
+    Control->KeyField = QStringLiteral("Codigo");
+    Control->ListField = QStringLiteral("Descripcion");
+}
+
+void TfGENEPARA::PaginaConstruida(const QString& Titulo, QWidget* Contenido, QFormLayout* Filas)
+{
     if (Titulo == QLatin1String("General")) {
-        EditOrganismoTributario = new TComboBox(contenido);
+        EditOrganismoTributario = new TComboBox(Contenido);
         EditOrganismoTributario->SetName(QStringLiteral("EditOrganismoTributario"));
         EditOrganismoTributario->SetItems({"Araba", "Bizkaia-240", "Bizkaia-240 (T)", "Bizkaia-140",
                                            "Bizkaia-140 (T)", "Gipuzkoa", "AEAT", "SDH", ""});
         EditOrganismoTributario->setEnabled(false);
-        filas->addRow(QStringLiteral("Organismo Tributario"), EditOrganismoTributario);
+        Filas->addRow(QStringLiteral("Organismo Tributario"), EditOrganismoTributario);
     } else if (Titulo == QLatin1String("Impresoras")) {
         Control(QStringLiteral("TipoLetraListados"))
             ->setToolTip(QStringLiteral(
@@ -361,63 +261,21 @@ void TfGENEPARA::ConstruirPagina(const QString& Titulo)
         connect(EditModoMargenBeneficio, &QComboBox::currentTextChanged, this,
                 [this] { EditModoMargenBeneficioClick(); });
     } else if (Titulo == QLatin1String("IAG")) {
-        pbLimpiar_Contexto = new TBitBtn(contenido, QStringLiteral("&Limpiar Contexto de Conversaciones"));
+        pbLimpiar_Contexto = new TBitBtn(Contenido, QStringLiteral("&Limpiar Contexto de Conversaciones"));
         pbLimpiar_Contexto->SetName(QStringLiteral("pbLimpiar_Contexto"));
         connect(pbLimpiar_Contexto, &QPushButton::clicked, this,
                 [this] { pbLimpiar_ContextoClick(pbLimpiar_Contexto); });
-        filas->insertRow(0, pbLimpiar_Contexto);
+        Filas->insertRow(0, pbLimpiar_Contexto);
         EditCfgIAG = static_cast<TDBMemo*>(Control(QStringLiteral("CfgIAG")));
         EditCfgIAG->setToolTip(kAyudaConfiguracion);
         EditCfgIAG->installEventFilter(this);
         EditCfgIAG->viewport()->installEventFilter(this);
     }
-    desplazable->setWidget(contenido);
-    auto* marco = new QVBoxLayout(hoja);
-    marco->setContentsMargins(0, 0, 0, 0);
-    marco->addWidget(desplazable);
 }
 
-void TfGENEPARA::AbrirRegistro()
+void TfGENEPARA::CrearRegistroPorDefecto(TSqlConnection& Conexion)
 {
-    if (fGENEINIC)
-        fGENEINIC->AbrirTablasForm(this);
-    if (!Table1->Active())
-        return;
-    if (TModuloDatos::EsTablaVacia(Table1->DataSet())) {
-        try {
-            TTransaccion transaccion(fGENEINIC->Database);
-            TParametrosGenerales::CrearRegistroSiVacio(fGENEINIC->Database->Conexion(),
-                                                       TModuloDatos::PlantillaNumericaStd);
-            transaccion.Confirmar();
-        } catch (const std::exception& e) {
-            MensajeAviso(QString::fromUtf8(e.what()));
-        }
-        Table1->Close();
-        Table1->Open();
-    }
-    EditOrganismoTributario->SetText(
-        ModuloDatos ? ModuloDatos->ParamGeneralTexto(QStringLiteral("OrganismoTributario")) : QString());
-    EditModoMargenBeneficioClick();
-}
-
-bool TfGENEPARA::PonerEnEdicion()
-{
-    if (!Table1->Active() || Table1->DataSet()->IsEmpty())
-        return false;
-    try {
-        if (Table1->DataSet()->State() != dsEdit && Table1->DataSet()->State() != dsInsert)
-            Table1->Edit();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-void TfGENEPARA::TomarEdiciones()
-{
-    for (QWidget* control : std::as_const(m_controles))
-        if (auto* datos = dynamic_cast<TDataControl*>(control))
-            datos->EscribirCampo();
+    TParametrosGenerales::CrearRegistroSiVacio(Conexion, TModuloDatos::PlantillaNumericaStd);
 }
 
 void TfGENEPARA::EditModoMargenBeneficioClick(QObject*)
@@ -427,27 +285,18 @@ void TfGENEPARA::EditModoMargenBeneficioClick(QObject*)
         Control(QString::fromLatin1(columna))->setEnabled(simple);
 }
 
-void TfGENEPARA::pbGrabarClick(QObject*)
+bool TfGENEPARA::ValidarAntesDeGrabar()
 {
-    TomarEdiciones();
     const int resolucion = Table1->FieldByName(QStringLiteral("ResolucionImpresosPDF"))->AsInteger();
     if (resolucion > 0 && !TParametrosGenerales::ResolucionPDFValida(resolucion)) {
         MensajeAviso(QStringLiteral("¡La Resolución de Impresos en PDF no puede ser menor que 72!"));
-        return;
+        return false;
     }
-    const TDataSetState estado = Table1->DataSet()->State();
-    if (estado == dsEdit || estado == dsInsert) {
-        try {
-            EnTransaccion(fGENEINIC->Database, [this] {
-                Table1->Post();
-                return true;
-            });
-        } catch (const std::exception& e) {
-            MensajeAviso(QString::fromUtf8(e.what()));
-            return;
-        }
-    }
-    m_grabado = true;
+    return true;
+}
+
+void TfGENEPARA::DespuesDeGrabar()
+{
     // The running program takes the new default template, then the whole record.
     const QString plantilla = Table1->FieldByName(QStringLiteral("PlantillaNumericaStd"))->AsString();
     TModuloDatos::PlantillaNumericaStd =
@@ -459,27 +308,11 @@ void TfGENEPARA::pbGrabarClick(QObject*)
     for (QWidget* ventana : QApplication::topLevelWidgets())
         if (ventana != this && ExisteMetodo(ventana, QStringLiteral("SetOpcionesMenu")))
             EjecutarMetodo(ventana, QStringLiteral("SetOpcionesMenu"), nullptr);
-    ParametrosFormClose(this);
 }
 
-void TfGENEPARA::pbCancelarClick(QObject*)
+// Unsaved edits never reach the program: it reads the record from the database again.
+void TfGENEPARA::ReleerParametros()
 {
-    if (Table1->Active()) {
-        const TDataSetState estado = Table1->DataSet()->State();
-        if (estado == dsEdit || estado == dsInsert)
-            Table1->Cancel();
-    }
-    Close();
-}
-
-void TfGENEPARA::Releer()
-{
-    if (Table1->Active()) {
-        const TDataSetState estado = Table1->DataSet()->State();
-        if (estado == dsEdit || estado == dsInsert)
-            Table1->Cancel();
-    }
-    // Unsaved edits never reach the program: it reads the record from the database again.
     if (ModuloDatos)
         ModuloDatos->ParamGeneralesAfterPost();
 }

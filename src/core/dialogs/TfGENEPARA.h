@@ -5,33 +5,22 @@
 // certificates, web numbering and quote margins. An empty table gets the default record when
 // the window opens; saving reloads the running program's parameters and offers a restart.
 
-#include "platform/ui/Form.h"
+#include "core/shell/framework/VentanaParametros.h"
 
-#include <QHash>
-
-class QWidget;
-class TBitBtn;
 class TComboBox;
 class TDBComboBox;
-class TDBEdit;
 class TDBMemo;
-class TPageControl;
 class TPopupMenu;
-class TXOQDataSource;
-class TXOQTable;
 
-class TfGENEPARA : public TForm
+class TfGENEPARA : public TVentanaParametros
 {
     Q_OBJECT
 public:
     explicit TfGENEPARA(QWidget* parent = nullptr);
     ~TfGENEPARA() override;
 
-    TXOQTable* Table1 = nullptr;
-    TXOQDataSource* DataSource1 = nullptr;
     TXOQTable* Monedas = nullptr;
     TXOQDataSource* DataSourceMonedas = nullptr;
-    TPageControl* PageControl1 = nullptr;
     TComboBox* EditOrganismoTributario = nullptr;
     TDBComboBox* EditModoMargenBeneficio = nullptr;
     TDBMemo* EditCfgCorreoElectronico = nullptr;
@@ -39,15 +28,8 @@ public:
     TDBMemo* EditPlantillaNumericaExt = nullptr;
     TPopupMenu* PopupPlantillas = nullptr;
     TBitBtn* pbLimpiar_Contexto = nullptr;
-    TBitBtn* pbGrabar = nullptr;
-    TBitBtn* pbCancelar = nullptr;
-
-    // The data control of a column ("Edit" + column), nullptr when the window has none.
-    QWidget* Control(const QString& Columna) const { return m_controles.value(Columna); }
 
 public slots:
-    void pbGrabarClick(QObject* Sender = nullptr);
-    void pbCancelarClick(QObject* Sender = nullptr);
     void BuscarDatosDBEdit(QObject* Sender = nullptr);
     void EditTipoLetraListadosDblClick(QObject* Sender = nullptr);
     void EditModoMargenBeneficioClick(QObject* Sender = nullptr);
@@ -57,15 +39,11 @@ public slots:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-
-private:
-    void ConstruirControles();
-    void ConstruirPagina(const QString& Titulo);
-    void AbrirRegistro();
-    bool PonerEnEdicion();
-    void TomarEdiciones();
-    void Releer();
-
-    QHash<QString, QWidget*> m_controles;
-    bool m_grabado = false;
+    QStringList ValoresLista(const char* Valores) const override;
+    void ConfigurarBusqueda(const QString& Columna, TDBLookupComboBox* Control) override;
+    void PaginaConstruida(const QString& Titulo, QWidget* Contenido, QFormLayout* Filas) override;
+    void CrearRegistroPorDefecto(TSqlConnection& Conexion) override;
+    bool ValidarAntesDeGrabar() override;
+    void DespuesDeGrabar() override;
+    void ReleerParametros() override;
 };
