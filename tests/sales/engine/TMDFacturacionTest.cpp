@@ -3,6 +3,9 @@
 
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlServerObjects.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "sales/engine/RegistroMotorVentas.h"
+#include "sales/engine/TMDFacturacionExt.h"
 #include "sales/engine/TotalesVenta.h"
 
 #include <clocale>
@@ -119,55 +122,68 @@ TEST_P(Facturacion, TotalesDelAlbaranSeLeenConPuntoDecimal)
     EXPECT_DOUBLE_EQ(totales[0], 7);
 }
 
-// The database function gives on each engine what the C++ calculation gives for the same note.
+// The database function gives on each engine what the C++ calculation gives for the same note,
+// under every combination of the switches.
 TEST_P(Facturacion, FuncionDeTotalesIgualALaCalculacion)
 {
-    Ejecutar("UPDATE PARAGENE SET DtosCascadaVenta = 'NO', IncluirPortesEnDtosVenta = 'SI', "
-             "IVARgoFinanciacionVenta = 'NO', TipoCambioInvertido = 'NO'");
-    Ejecutar("UPDATE PARAFACT SET TieneImpuestoEcologico = 'SI'");
     Ejecutar("INSERT INTO SERIE (Codigo, NumeroDigitos, ModalidadIVA) VALUES (8, 4, 'IVA Incluido')");
     Ejecutar("INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (2, 'Dolar', 0.9, 2)");
-    struct TCaso { int albaran; QString cabecera; };
-    const QList<TCaso> casos = {
+    const QList<QPair<int, QString>> albaranes = {
         {1, "DtoComercial = 10, DtoEspecial = 2, DtoPPago = 3, RgoFinanciacion = 1.5, ImportePortes = 12.35, "
             "TipoPortes = 'En Factura', Seguros = 1.1, PorcentajeIVAPortes = 10, PorcentajeRgoPortes = 1.4, "
             "PorcentajeRetencionIRPF = 15, CodigoMoneda = 2, Cambio = 0.9"},
-        {8001, "DtoComercial = 7.5, RgoFinanciacion = 2, ImporteEmbalaje = 3.3, PorcentajeIVAPortes = 21"},
+        {8001, "DtoComercial = 7.5, DtoPPago = 2, RgoFinanciacion = 2, ImporteEmbalaje = 3.3, "
+               "PorcentajeIVAPortes = 21, Cambio = 1.2"},
     };
-    for (const TCaso& c : casos) {
-        Albaran(c.albaran);
-        Ejecutar("UPDATE ALBARAN SET " + c.cabecera + " WHERE NumeroAlbaran = ?", {c.albaran});
-        LineaAlbaran(c.albaran, 1, 99.99, 21);
-        LineaAlbaran(c.albaran, 2, 0.1, 10);
-        LineaAlbaran(c.albaran, 3, 33.33, 4);
-        LineaAlbaran(c.albaran, 4, 10.01, 0);
-        LineaAlbaran(c.albaran, 9000, 0.75, 21);
-
-        TDocumentoTotalesVenta d;
-        d.Lineas = {{1, TImporte::DeDouble(99.99), 21, {}, 1, {}}, {2, TImporte::DeDouble(0.1), 10, {}, 1, {}},
-                    {3, TImporte::DeDouble(33.33), 4, {}, 1, {}}, {4, TImporte::DeDouble(10.01), 0, {}, 1, {}},
-                    {9000, TImporte::DeDouble(0.75), 21, {}, 1, {}}};
-        const TSqlResult h = Empresa().Execute(
-            "SELECT DtoComercial, DtoEspecial, DtoPPago, RgoFinanciacion, PorcentajeRetencionIRPF, ImporteEmbalaje, "
-            "ImportePortes, Seguros, PorcentajeIVAPortes, PorcentajeRgoPortes FROM ALBARAN WHERE NumeroAlbaran = ?",
-            {c.albaran});
-        ASSERT_TRUE(h.ok && !h.rows.isEmpty());
-        const auto v = [&](int i) { return TImporte::DeVariant(h.rows[0][i]); };
-        d.DtoComercial = v(0); d.DtoEspecial = v(1); d.DtoPPago = v(2); d.RgoFinanciacion = v(3);
-        d.PorcentajeRetencionIRPF = v(4);
-        d.Cargos = {{v(5), v(6), c.albaran == 1 ? "En Factura" : "", v(7), {}, v(8), v(9)}};
+    for (const auto& [numero, cabecera] : albaranes) {
+        Albaran(numero);
+        Ejecutar("UPDATE ALBARAN SET " + cabecera + " WHERE NumeroAlbaran = ?", {numero});
+        LineaAlbaran(numero, 1, 99.99, 21);
+        LineaAlbaran(numero, 2, 0.1, 10);
+        LineaAlbaran(numero, 3, 33.33, 4);
+        LineaAlbaran(numero, 4, 10.01, 0);
+        LineaAlbaran(numero, 9000, 0.75, 21);
+    }
+    struct TInterruptores { const char* cascada; const char* portes; const char* rgoIVA; const char* eco; const char* invertido; };
+    const QList<TInterruptores> combinaciones = {
+        {"NO", "SI", "NO", "SI", "NO"}, {"SI", "", "SI", "NO", "SI"}, {"", "NO", "NO", "SI", "NO"},
+        {"SI", "SI", "SI", "SI", "NO"}, {"NO", "X", "SI", "NO", "SI"}};
+    for (const TInterruptores& c : combinaciones) {
+        Ejecutar("UPDATE PARAGENE SET DtosCascadaVenta = ?, IncluirPortesEnDtosVenta = ?, IVARgoFinanciacionVenta = ?, "
+                 "TipoCambioInvertido = ?",
+                 {c.cascada, c.portes, c.rgoIVA, c.invertido});
+        Ejecutar("UPDATE PARAFACT SET TieneImpuestoEcologico = ?", {c.eco});
         TParametrosTotalesVenta p;
-        p.DtosCascada = false;
-        p.IncluirPortesEnDtosVenta = "SI";
-        p.ImpuestoEcologico = true;
-        p.IVAIncluido = c.albaran == 8001;
-        const TTotalesVenta t = CalcularTotalesVenta(d, p);
-        EXPECT_EQ(Leer("SELECT dbo.fnTelvan_CalculaTotalesAlbaran(?, 'Todo')", {c.albaran}).toString(),
-                  TextoTotalesAlbaran(t))
-            << c.albaran;
-        EXPECT_EQ(Leer("SELECT dbo.fnTelvan_CalculaTotalesAlbaran(?, 'Todo,EnMonedaBase')", {c.albaran}).toString(),
-                  TextoTotalesAlbaran(TotalesEnMonedaBase(t, c.albaran == 1 ? 0.9 : 1, false, 2)))
-            << c.albaran;
+        p.DtosCascada = QString(c.cascada) != "NO";
+        p.IncluirPortesEnDtosVenta = c.portes;
+        p.IVARgoFinanciacion = QString(c.rgoIVA) == "SI";
+        p.ImpuestoEcologico = QString(c.eco) == "SI";
+        for (const auto& [numero, cabecera] : albaranes) {
+            TDocumentoTotalesVenta d;
+            d.Lineas = {{1, TImporte::DeDouble(99.99), 21, {}, 1, {}}, {2, TImporte::DeDouble(0.1), 10, {}, 1, {}},
+                        {3, TImporte::DeDouble(33.33), 4, {}, 1, {}}, {4, TImporte::DeDouble(10.01), 0, {}, 1, {}},
+                        {9000, TImporte::DeDouble(0.75), 21, {}, 1, {}}};
+            const TSqlResult h = Empresa().Execute(
+                "SELECT DtoComercial, DtoEspecial, DtoPPago, RgoFinanciacion, PorcentajeRetencionIRPF, ImporteEmbalaje, "
+                "ImportePortes, Seguros, PorcentajeIVAPortes, PorcentajeRgoPortes, Cambio FROM ALBARAN "
+                "WHERE NumeroAlbaran = ?",
+                {numero});
+            ASSERT_TRUE(h.ok && !h.rows.isEmpty());
+            const auto v = [&](int i) { return TImporte::DeVariant(h.rows[0][i]); };
+            d.DtoComercial = v(0); d.DtoEspecial = v(1); d.DtoPPago = v(2); d.RgoFinanciacion = v(3);
+            d.PorcentajeRetencionIRPF = v(4);
+            d.Cargos = {{v(5), v(6), numero == 1 ? "En Factura" : "", v(7), {}, v(8), v(9)}};
+            p.IVAIncluido = numero == 8001;
+            const TTotalesVenta t = CalcularTotalesVenta(d, p);
+            const QString caso = QString("%1 %2/%3/%4/%5/%6").arg(numero).arg(c.cascada, c.portes, c.rgoIVA, c.eco, c.invertido);
+            EXPECT_EQ(Leer("SELECT dbo.fnTelvan_CalculaTotalesAlbaran(?, 'Todo')", {numero}).toString(),
+                      TextoTotalesAlbaran(t))
+                << qPrintable(caso);
+            EXPECT_EQ(Leer("SELECT dbo.fnTelvan_CalculaTotalesAlbaran(?, 'Todo,EnMonedaBase')", {numero}).toString(),
+                      TextoTotalesAlbaran(TotalesEnMonedaBase(t, h.rows[0][10].toDouble(),
+                                                              QString(c.invertido) == "SI", 2)))
+                << qPrintable(caso);
+        }
     }
     // Per row, inside a statement, and NULL for a note that does not exist.
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM ALBARAN WHERE dbo.fnTelvan_CalculaTotalesAlbaran(NumeroAlbaran, '') "
@@ -209,6 +225,13 @@ TEST_P(Facturacion, UltimoEnvioAceptadoSeMueve)
     // A note without the article clears the mark and sets none.
     EXPECT_TRUE(facturacion->MarcarUltimoAlbaranEnvioAceptado(articulo, 5, 99));
     EXPECT_EQ(facturacion->UltimoAlbaranEnvioAceptado(articulo, 5), 0);
+    // A mark that cannot be written is reported, and the old one is not lost.
+    EXPECT_TRUE(facturacion->MarcarUltimoAlbaranEnvioAceptado(articulo, 5, 2));
+    Ejecutar("ALTER TABLE ALBARAN RENAME TO ALBARAN_APARTE");
+    EXPECT_FALSE(facturacion->MarcarUltimoAlbaranEnvioAceptado(articulo, 5, 1));
+    EXPECT_TRUE(MensajeMostrado("¡Imposible asignar como Ultimo Envío Aceptado el albarán número: 1!"));
+    Ejecutar("ALTER TABLE ALBARAN_APARTE RENAME TO ALBARAN");
+    EXPECT_EQ(facturacion->UltimoAlbaranEnvioAceptado(articulo, 5), 2);
 }
 
 TEST_P(Facturacion, ConsultasDeVentas)
@@ -304,6 +327,95 @@ TEST_P(Facturacion, TotalesDeObraSoloEnLaEdicionDeObras)
     EXPECT_EQ(t[6].Texto(2), "1164,50"); // 1.020,00 + 195,50 - 51,00
     EXPECT_EQ(facturacion->CalculaImporteRetencionObra(900).Texto(2), "51,00");
     EXPECT_EQ(facturacion->CalculaImporteRetencionObra(901).Texto(2), "0,00");
+
+    // Revision, size coefficient by band, general expenses and profit apart, withholding.
+    Ejecutar("INSERT INTO OBRA (Codigo, LlevaCoeficienteRevision, LlevaCoeficiente, LlevaGG) "
+             "VALUES (4, 'SI', 'SI', 'G.G. y B.I. Separados')");
+    Ejecutar("INSERT INTO COEFICOB (DesdeBase, HastaBase, Coeficiente) VALUES (0, 5000, 1.1), (5000.01, 99999, 1.2)");
+    Ejecutar("INSERT INTO FACTROB (NumeroFactura, CodigoObra, CodigoMoneda, CoeficienteRevision, SoloGastosGenerales, "
+             "SoloBeneficioIndustrial, PorcentajeIRPF) VALUES (2, 4, 1, 1.05, 13, 6, 1)");
+    Ejecutar("INSERT INTO LFACTROB (NumeroFactura, Linea, Importe, PorcentajeIVA, PorcentajeRgo) VALUES (2, 1, 1000, 21, 0)");
+    t = facturacion->CalculaTotalesFacturaObra(2);
+    const QList<QPair<int, const char*>> esperados = {
+        {1, "50,00"}, {0, "105,00"}, {18, "150,15"}, {19, "69,30"}, {7, "1374,45"}, {15, "288,63"},
+        {25, "1,00"}, {26, "13,74"}, {6, "1649,34"}};
+    for (const auto& [posicion, valor] : esperados)
+        EXPECT_EQ(t[posicion].Texto(2), valor) << posicion;
+}
+
+TEST_P(Facturacion, SeriesAnticiposCentralesDuZUYEcotasa)
+{
+    Ejecutar("INSERT INTO SERIE (Codigo, NumeroDigitos, ModalidadIVA) VALUES (7, 4, 'IVA Incluido')");
+    EXPECT_EQ(facturacion->SerieAlbaran(7012), 7);
+    EXPECT_EQ(facturacion->SerieAlbaran(12), 0);
+    EXPECT_EQ(facturacion->CalculaModalidadIVASerie(7012), "IVA Incluido");
+    EXPECT_EQ(facturacion->CalculaModalidadIVASerie(12), "");
+
+    Crear("EFECTIVO", {"NumeroEfecto int", "Linea int", "Tipo varchar(20)", "Importe float"}, {"NumeroEfecto", "Linea"});
+    Crear("LCENTRAL", {"Codigo smallint", "Linea smallint", "CodigoCliente int"}, {"Codigo", "Linea"});
+    Albaran(5);
+    Ejecutar("INSERT INTO EFECTIVO VALUES (5, 1, 'Anticipo', 10.1), (5, 2, 'Anticipo', 0.2), (5, 3, 'Cobro', 4)");
+    Ejecutar("INSERT INTO LCENTRAL VALUES (9, 1, 40), (3, 1, 40)");
+    EXPECT_EQ(facturacion->ImporteMovimientosAnticipoTPV(5).Texto(), "10,3");
+    EXPECT_TRUE(facturacion->ImporteMovimientosAnticipoTPV(6).EsCero());
+    EXPECT_EQ(facturacion->CentralCompra(40), 3);
+    EXPECT_EQ(facturacion->CentralCompra(41), 0);
+
+    Tabla("LDECA");
+    Ejecutar("INSERT INTO LDECA (NumeroDocumento, TipoDocumentoAux, NumeroDocumentoAux) VALUES (4, 'Albaran', 5), "
+             "(2, 'Albaran', 5), (8, 'Compras', 5)");
+    EXPECT_EQ(facturacion->GetDuZU("Albaran", 5), 2);
+    EXPECT_EQ(facturacion->GetDuZU("Albaran", 6), -1);
+
+    // Eco-contribution of a domestic invoice, at the tariff of the invoice's year.
+    for (const char* t : {"ECOARTIC", "TARIFA", "ENVASE", "LPACKING"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO FACTURA (NumeroFactura, Fecha, Origen) VALUES (60, '2026-05-05', 'Nacional'), "
+             "(61, '2026-05-05', 'Intracomunitario')");
+    Ejecutar("INSERT INTO ECOARTIC (CodigoArticulo, CodigoArticuloEco, Factor) VALUES ('A', 'ECO', 2), "
+             "('CAJA', 'ECO', 1)");
+    Ejecutar("INSERT INTO TARIFA (CodigoArticulo, NumeroTarifa, Precio) VALUES ('ECO', 2026, 0.05), "
+             "('ECO', 2025, 9)");
+    Ejecutar("INSERT INTO ENVASE (Codigo) VALUES ('CAJA')");
+    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad, NumeroFactura) VALUES "
+             "(5, 1, 'A', 3, 60), (5, 2, 'CAJA', 4, 60), (5, 3, 'A', 1, 61)");
+    Ejecutar("INSERT INTO LPACKING (NumeroAlbaran, Linea, NumeroEnvase, CodigoEnvase) VALUES (5, 1, 1, 'CAJA'), "
+             "(5, 2, 1, 'CAJA'), (5, 3, 2, 'CAJA'), (5, 4, 0, 'CAJA')");
+    EXPECT_EQ(facturacion->CalculaImporteAportacionSCRAP(60, "Articulo").Texto(), "0,5"); // (3 x 2 + 4 x 1) x 0,05
+    EXPECT_EQ(facturacion->CalculaImporteAportacionSCRAP(60, "Envase").Texto(), "0,2");   // 4 x 1 x 0,05
+    EXPECT_EQ(facturacion->CalculaImporteAportacionSCRAP(60, "ListaEmpaque").Texto(), "0,1"); // 2 packages
+    EXPECT_TRUE(facturacion->CalculaImporteAportacionSCRAP(61, "Articulo").EsCero());
+    EXPECT_TRUE(facturacion->CalculaImporteAportacionSCRAP(60, "Otra").EsCero());
+}
+
+TEST_P(Facturacion, FechaUltimaOperacionDeProvisionalesYDeObras)
+{
+    Albaran(3, 1, "2026-02-10");
+    Albaran(4, 1, "2026-02-12");
+    LineaAlbaran(3, 1, 1, 21, "A", 0, 80);
+    LineaAlbaran(4, 1, 1, 21, "A", 0, 80);
+    Ejecutar("INSERT INTO FACTURA2 (NumeroFactura) VALUES (80)");
+    EXPECT_EQ(facturacion->FechaUltimaOperacion(80, "TablaLAlbaran=Memo").date(), QDate(2026, 2, 12));
+    // The works edition asks the database function, which falls back to the invoice's own date.
+    Ejecutar("INSERT INTO FACTURA (NumeroFactura, Fecha) VALUES (90, '2026-06-30')");
+    EXPECT_TRUE(EsFechaVacia(facturacion->FechaUltimaOperacion(90, {})));
+    const TEdicion obras("KELDAWIN");
+    EXPECT_EQ(facturacion->FechaUltimaOperacion(90, {}).date(), QDate(2026, 6, 30));
+}
+
+TEST_P(Facturacion, ModuloRegistradoParaLaVentanaPrincipal)
+{
+    RegistrarMotorVentas();
+    auto& registro = TRegistroClases::Instance();
+    ASSERT_TRUE(registro.TieneModulo("TMDFacturacion"));
+    ASSERT_TRUE(registro.TieneModulo("TMDFacturacionExt"));
+    Ejecutar("UPDATE PARAFACT SET ModalidadFacturacion = 'Provisional'");
+    std::unique_ptr<QObject> modulo(registro.CrearModulo("TMDFacturacion"));
+    ASSERT_NE(qobject_cast<TMDFacturacion*>(modulo.get()), nullptr);
+    EXPECT_EQ(modulo->property("ModalidadFacturacion").toString(), "Provisional");
+    std::unique_ptr<QObject> ext(registro.CrearModulo("TMDFacturacionExt"));
+    EXPECT_TRUE(qobject_cast<TMDFacturacionExt*>(ext.get())->EnviarFacturaPorEMail());
+    EXPECT_FALSE(EsRutinaTransportistaPersonalizada("PersonalizadoObtenerDatosEnvioMRW"));
 }
 
 INSTANTIATE_FOR_ENGINES(Facturacion);
