@@ -4,6 +4,7 @@
 #include "print/RegistroImpresion.h"
 #include "stock/RegistroAlmacen.h"
 #include "core/web/RegistroWeb.h"
+#include "sales/engine/RegistroMotorVentas.h"
 #include "sales/masters/RegistroMaestrosVentas.h"
 
 // Add each area's registration function here, in the order the areas build on each other.
@@ -14,4 +15,5 @@ void RegistrarAreas()
     RegistrarAlmacen();
     RegistrarWeb();
     RegistrarMaestrosVentas();
+    RegistrarMotorVentas();
 }

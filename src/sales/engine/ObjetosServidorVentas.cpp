@@ -1,0 +1,367 @@
+#include "sales/engine/ObjetosServidorVentas.h"
+
+#include "platform/db/SqlServerObjects.h"
+#include "sales/engine/TotalesVenta.h"
+
+namespace
+{
+using TFilas = QVector<QVector<QVariant>>;
+
+QVariant Primero(const TFilas& filas) { return filas.isEmpty() ? QVariant() : filas[0].value(0); }
+
+TImporte Importe(const QVariant& v) { return TImporte::DeVariant(v); }
+
+bool Igual(const QVariant& v, const char* texto)
+{
+    return v.toString().trimmed().compare(QLatin1String(texto), Qt::CaseInsensitive) == 0;
+}
+
+// The decimals of the note's currency; of the base currency when the note's is not in the
+// master; 2 when neither is.
+int Decimales(TSqlFunctionCall& c, const QVariant& moneda, const QVariant& monedaBase)
+{
+    for (const QVariant& m : {moneda, monedaBase}) {
+        const TFilas f = c.Rows("SELECT Decimales FROM " + c.Table("MONEDA") + " WHERE Codigo = ?", {m});
+        if (!f.isEmpty())
+            return std::clamp(f[0].value(0).toInt(), 0, TImporte::kDecimales);
+    }
+    return 2;
+}
+
+QVariant CalculaTotalesAlbaran(TSqlFunctionCall& c)
+{
+    bool esNumero = false;
+    const qlonglong numero = c.args.value(0).toString().trimmed().toLongLong(&esNumero);
+    if (!esNumero)
+        return QVariant();
+    const TFilas cab = c.Rows(
+        "SELECT DtoComercial, DtoEspecial, DtoPPago, RgoFinanciacion, PorcentajeRetencionIRPF,"
+        " ImporteEmbalaje, ImportePortes, TipoPortes, Seguros, Fletes, PorcentajeIVAPortes,"
+        " PorcentajeRgoPortes, CodigoMoneda, Cambio FROM " + c.Table("ALBARAN") + " WHERE NumeroAlbaran = ?",
+        {numero});
+    if (cab.isEmpty())
+        return QVariant();
+    const QVector<QVariant>& h = cab[0];
+    const TFilas gen = c.Rows("SELECT IncluirPortesEnDtosVenta, DtosCascadaVenta, IVARgoFinanciacionVenta,"
+                              " TipoCambioInvertido, CodigoMonedaBase FROM " + c.Table("PARAGENE") +
+                              " ORDER BY IdRegistro LIMIT 1");
+    const QVector<QVariant> g = gen.isEmpty() ? QVector<QVariant>(5) : gen[0];
+
+    TParametrosTotalesVenta p;
+    p.IncluirPortesEnDtosVenta = g[0].toString().trimmed().toUpper();
+    p.DtosCascada = !Igual(g[1], "NO");
+    p.IVARgoFinanciacion = Igual(g[2], "SI");
+    p.ImpuestoEcologico = Igual(Primero(c.Rows("SELECT TieneImpuestoEcologico FROM " + c.Table("PARAFACT") +
+                                               " ORDER BY IdRegistro LIMIT 1")),
+                                "SI");
+    p.IVAIncluido = Igual(Primero(c.Rows("SELECT ModalidadIVA FROM " + c.Table("SERIE") +
+                                         " WHERE Codigo = fnTelvan_GetSerie(?, '', ?)",
+                                         {numero, c.database})),
+                          "IVA Incluido");
+    p.Decimales = Decimales(c, h[12], g[4]);
+
+    TDocumentoTotalesVenta d;
+    d.DtoComercial = Importe(h[0]);
+    d.DtoEspecial = Importe(h[1]);
+    d.DtoPPago = Importe(h[2]);
+    d.RgoFinanciacion = Importe(h[3]);
+    d.PorcentajeRetencionIRPF = Importe(h[4]);
+    d.Cargos << TCargosTotalesVenta{Importe(h[5]), Importe(h[6]),
+                                    Igual(h[7], "En Factura") ? QStringLiteral("En Factura") : QString(),
+                                    Importe(h[8]), Importe(h[9]), Importe(h[10]), Importe(h[11])};
+    const TFilas lineas = c.Rows(
+        "SELECT L.Linea, L.Importe, L.PorcentajeIVA, L.PorcentajeRgo, L.Cantidad, A.MasaNeta FROM " +
+            c.Table("LALBARAN") + " L LEFT JOIN " + c.Table("ARTICULO") +
+            " A ON A.Codigo = L.CodigoArticulo WHERE L.NumeroAlbaran = ? ORDER BY L.Linea",
+        {numero});
+    for (const auto& l : lineas)
+        d.Lineas << TLineaTotalesVenta{l[0].toInt(), Importe(l[1]), Importe(l[2]), Importe(l[3]),
+                                       Importe(l[4]), Importe(l[5])};
+
+    TTotalesVenta t = CalcularTotalesVenta(d, p);
+    if (c.args.value(1).toString().contains(QLatin1String("EnMonedaBase"), Qt::CaseInsensitive))
+        t = TotalesEnMonedaBase(t, h[13].toDouble(), Igual(g[3], "SI"), Decimales(c, g[4], g[4]));
+    return TextoTotalesAlbaran(t);
+}
+
+// PostgreSQL: the same steps over arrays of rate pairs. Amounts are numeric; each product and
+// quotient is rounded to six decimals before the currency's rounding, as the amount type does.
+const char* kTotalesAlbaranPostgres = R"(
+DECLARE
+    h record; g record; m record;
+    d integer; db integer;
+    inc boolean; cascada boolean; rgoiva boolean; eco boolean; invertido boolean; portes text;
+    piva numeric[] := '{}'; prgo numeric[] := '{}'; neto numeric[] := '{}'; cuota numeric[] := '{}';
+    dto numeric[] := '{}'; rf numeric[] := '{}';
+    n integer := 0; i integer; k integer; j integer;
+    bruto numeric := 0; peso numeric; v numeric; nn numeric; antes numeric; n0 numeric; c0 numeric; amt numeric;
+    tasas numeric[]; tasa numeric; cambio numeric;
+    a numeric[] := array_fill(0::numeric, ARRAY[24]);
+    nombres text[] := ARRAY[%1];
+BEGIN
+    SELECT * INTO h FROM albaran WHERE numeroalbaran = p_numero;
+    IF NOT FOUND THEN
+        RETURN NULL;
+    END IF;
+    SELECT * INTO g FROM paragene ORDER BY idregistro LIMIT 1;
+    portes := upper(trim(coalesce(g.incluirportesendtosventa::text, '')));
+    cascada := upper(trim(coalesce(g.dtoscascadaventa::text, ''))) <> 'NO';
+    rgoiva := upper(trim(coalesce(g.ivargofinanciacionventa::text, ''))) = 'SI';
+    invertido := upper(trim(coalesce(g.tipocambioinvertido::text, ''))) = 'SI';
+    eco := coalesce((SELECT upper(trim(tieneimpuestoecologico::text)) = 'SI' FROM parafact
+                      ORDER BY idregistro LIMIT 1), false);
+    inc := coalesce((SELECT lower(trim(modalidadiva::text)) = 'iva incluido' FROM serie
+                      WHERE codigo = fntelvan_getserie(p_numero, '')), false);
+    d := coalesce((SELECT decimales FROM moneda WHERE codigo = h.codigomoneda),
+                  (SELECT decimales FROM moneda WHERE codigo = g.codigomonedabase), 2);
+    d := least(greatest(d, 0), 6);
+    tasas := ARRAY[round(coalesce(h.dtocomercial, 0)::numeric, 6), round(coalesce(h.dtoespecial, 0)::numeric, 6),
+                   round(coalesce(h.dtoppago, 0)::numeric, 6)];
+    tasa := round(coalesce(h.rgofinanciacion, 0)::numeric, 6);
+    SELECT coalesce(sum(round(round(coalesce(l.cantidad, 0)::numeric, 6) * round(coalesce(x.masaneta, 0)::numeric, 6), 6)), 0)
+      INTO peso FROM lalbaran l LEFT JOIN articulo x ON x.codigo = l.codigoarticulo
+     WHERE l.numeroalbaran = p_numero AND l.linea < 9000;
+
+    FOR m IN
+        SELECT 1 AS fase, l.linea AS orden, round(coalesce(l.importe, 0)::numeric, 6) AS importe,
+               round(coalesce(l.porcentajeiva, 0)::numeric, 6) AS iva, round(coalesce(l.porcentajergo, 0)::numeric, 6) AS rgo
+          FROM lalbaran l WHERE l.numeroalbaran = p_numero AND l.linea < 9000
+        UNION ALL
+        SELECT CASE WHEN portes = 'SI' THEN 2 ELSE 4 END, 0,
+               round(coalesce(h.importeembalaje, 0)::numeric, 6)
+               + CASE WHEN coalesce(h.tipoportes::text, '') ILIKE 'En Factura' THEN round(coalesce(h.importeportes, 0)::numeric, 6) ELSE 0 END
+               + round(coalesce(h.seguros, 0)::numeric, 6) + round(coalesce(h.fletes, 0)::numeric, 6),
+               round(coalesce(h.porcentajeivaportes, 0)::numeric, 6), round(coalesce(h.porcentajergoportes, 0)::numeric, 6)
+         WHERE portes IN ('SI', 'NO', '')
+        UNION ALL
+        SELECT 3, 0, 0, 0, 0
+        UNION ALL
+        SELECT 5, 0, 0, 0, 0
+        UNION ALL
+        SELECT 6, l.linea, round(coalesce(l.importe, 0)::numeric, 6),
+               round(coalesce(l.porcentajeiva, 0)::numeric, 6), round(coalesce(l.porcentajergo, 0)::numeric, 6)
+          FROM lalbaran l WHERE eco AND l.numeroalbaran = p_numero AND l.linea >= 9000
+        ORDER BY 1, 2
+    LOOP
+        IF m.fase = 3 THEN
+            FOR i IN 1..n LOOP
+                n0 := neto[i]; c0 := cuota[i];
+                FOR k IN 1..3 LOOP
+                    IF inc AND cascada THEN
+                        antes := neto[i] + cuota[i];
+                        neto[i] := neto[i] - round(round(neto[i] * tasas[k] / 100, 6), d);
+                        cuota[i] := cuota[i] - round(round(cuota[i] * tasas[k] / 100, 6), d);
+                        amt := antes - (neto[i] + cuota[i]);
+                    ELSIF inc THEN
+                        neto[i] := neto[i] - round(round(n0 * tasas[k] / 100, 6), d);
+                        cuota[i] := cuota[i] - round(round(c0 * tasas[k] / 100, 6), d);
+                        amt := round(round((n0 + c0) * tasas[k] / 100, 6), d);
+                    ELSE
+                        amt := round(round(CASE WHEN cascada THEN neto[i] ELSE n0 END * tasas[k] / 100, 6), d);
+                        neto[i] := neto[i] - amt;
+                    END IF;
+                    dto[(i - 1) * 3 + k] := amt;
+                END LOOP;
+            END LOOP;
+            CONTINUE;
+        END IF;
+        IF m.fase = 5 THEN
+            FOR i IN 1..n LOOP
+                IF inc AND rgoiva THEN
+                    nn := round(round(neto[i] * (100 + tasa) / 100, 6), d);
+                    v := round(round(cuota[i] * (100 + tasa) / 100, 6), d);
+                    rf[i] := (nn - neto[i]) + (v - cuota[i]);
+                    neto[i] := nn; cuota[i] := v;
+                ELSE
+                    rf[i] := round(round(neto[i] * tasa / 100, 6), d);
+                    IF NOT inc AND rgoiva THEN
+                        neto[i] := neto[i] + rf[i];
+                    END IF;
+                END IF;
+            END LOOP;
+            CONTINUE;
+        END IF;
+        IF m.importe = 0 THEN
+            CONTINUE;
+        END IF;
+        j := 0;
+        FOR i IN 1..n LOOP
+            IF piva[i] = m.iva AND prgo[i] = m.rgo THEN
+                j := i;
+                EXIT;
+            END IF;
+        END LOOP;
+        IF j = 0 THEN
+            n := n + 1; j := n;
+            piva[j] := m.iva; prgo[j] := m.rgo; neto[j] := 0; cuota[j] := 0; rf[j] := 0;
+            dto[(j - 1) * 3 + 1] := 0; dto[(j - 1) * 3 + 2] := 0; dto[(j - 1) * 3 + 3] := 0;
+        END IF;
+        IF inc THEN
+            v := round(round(m.importe * m.iva, 6) / (100 + m.iva), 6);
+            nn := round(m.importe - v, d);
+            cuota[j] := cuota[j] + round(m.importe - nn, d);
+        ELSE
+            nn := m.importe;
+        END IF;
+        neto[j] := neto[j] + nn;
+        IF m.fase = 1 THEN
+            bruto := bruto + nn;
+        END IF;
+    END LOOP;
+
+    FOR i IN 1..n LOOP
+        a[1] := a[1] + dto[(i - 1) * 3 + 1];
+        a[2] := a[2] + dto[(i - 1) * 3 + 2];
+        a[3] := a[3] + dto[(i - 1) * 3 + 3];
+        a[4] := a[4] + rf[i];
+    END LOOP;
+    FOR i IN 1..least(n, 3) LOOP
+        a[9 + i] := neto[i];
+        a[12 + i] := piva[i];
+        a[18 + i] := prgo[i];
+        a[15 + i] := CASE WHEN inc THEN cuota[i] ELSE round(round(neto[i] * piva[i] / 100, 6), d) END;
+        a[21 + i] := CASE WHEN inc THEN 0 ELSE round(round(neto[i] * prgo[i] / 100, 6), d) END;
+    END LOOP;
+    a[5] := bruto;
+    a[9] := peso;
+    a[8] := a[10] + a[11] + a[12] + a[16] + a[17] + a[18] + a[22] + a[23] + a[24];
+    IF NOT rgoiva THEN
+        a[8] := a[8] + a[4];
+        IF a[4] <> 0 THEN
+            FOR i IN 1..3 LOOP
+                IF a[9 + i] = 0 THEN
+                    a[9 + i] := a[4];
+                    EXIT;
+                ELSIF a[15 + i] = 0 THEN
+                    a[9 + i] := a[9 + i] + a[4];
+                    EXIT;
+                END IF;
+            END LOOP;
+        END IF;
+    END IF;
+    IF position('enmonedabase' IN lower(coalesce(p_opciones, ''))) > 0 THEN
+        cambio := CASE WHEN coalesce(h.cambio, 0) = 0 THEN 1 ELSE round(h.cambio::numeric, 6) END;
+        db := least(greatest(coalesce((SELECT decimales FROM moneda WHERE codigo = g.codigomonedabase), 2), 0), 6);
+        FOREACH i IN ARRAY ARRAY[1, 2, 3, 4, 5, 8, 10, 11, 12, 16, 17, 18, 22, 23, 24] LOOP
+            a[i] := round(CASE WHEN invertido THEN round(a[i] / cambio, 6) ELSE round(a[i] * cambio, 6) END, db);
+        END LOOP;
+    END IF;
+    a[6] := a[10] + a[11] + a[12];
+    a[7] := a[16] + a[17] + a[18] + a[22] + a[23] + a[24];
+    RETURN (SELECT string_agg(nombres[s.idx] || '=' || tv_numerotexto(a[s.idx]::double precision), E'\r\n'
+                              ORDER BY s.idx)
+              FROM generate_series(1, 24) AS s(idx));
+END
+)";
+
+QVariant FechaUltimaOperacion(TSqlFunctionCall& c)
+{
+    bool esNumero = false;
+    const qlonglong numero = c.args.value(0).toString().trimmed().toLongLong(&esNumero);
+    if (!esNumero)
+        return QVariant();
+    const TFilas periodo = c.Rows("SELECT FechaInicioPeriodo, FechaFinalPeriodo, Fecha FROM " +
+                                      c.Table("FACTURA") + " WHERE NumeroFactura = ?",
+                                  {numero});
+    if (!periodo.isEmpty()) {
+        const QDateTime fin =
+            FinPeriodoMensual(SqlDateTimeArgument(periodo[0][0]), SqlDateTimeArgument(periodo[0][1]));
+        if (fin.isValid())
+            return fin;
+    }
+    const QDateTime ultimo = SqlDateTimeArgument(Primero(c.Rows(
+        "SELECT MAX(A.Fecha) FROM " + c.Table("LALBARAN") + " L JOIN " + c.Table("ALBARAN") +
+            " A ON L.NumeroAlbaran = A.NumeroAlbaran WHERE L.NumeroFactura = ?",
+        {numero})));
+    if (ultimo.isValid())
+        return ultimo;
+    const bool obras = Igual(c.args.value(1), "KELDAWIN");
+    const QDateTime propia = periodo.isEmpty() ? QDateTime() : SqlDateTimeArgument(periodo[0][2]);
+    return obras && propia.isValid() ? QVariant(propia) : QVariant();
+}
+
+const char* kFechaUltimaOperacionPostgres = R"(
+DECLARE
+    f record;
+    hay boolean;
+    r timestamp(0);
+BEGIN
+    SELECT fechainicioperiodo, fechafinalperiodo, fecha INTO f FROM factura WHERE numerofactura = p_numero;
+    hay := FOUND;
+    IF hay AND extract(day FROM f.fechainicioperiodo) = 1
+       AND f.fechainicioperiodo + INTERVAL '1 month' - INTERVAL '1 day' = f.fechafinalperiodo THEN
+        RETURN f.fechafinalperiodo;
+    END IF;
+    SELECT max(a.fecha) INTO r FROM lalbaran l JOIN albaran a ON l.numeroalbaran = a.numeroalbaran
+     WHERE l.numerofactura = p_numero;
+    IF r IS NULL AND upper(coalesce(p_edicion, '')) = 'KELDAWIN' AND hay THEN
+        r := f.fecha;
+    END IF;
+    RETURN r;
+END
+)";
+
+TFilas AlbaranesNoComputables(TSqlFunctionCall& c)
+{
+    return c.Rows("SELECT L.NumeroAlbaran, L.Linea, A.Fecha, A.NumeroFacturaRectificada FROM " +
+                  c.Table("LALBARAN") + " L JOIN " + c.Table("ALBARAN") +
+                  " A ON A.NumeroAlbaran = L.NumeroAlbaran"
+                  " WHERE A.NumeroFacturaRectificada <> '' AND A.TipoFacturaRectificativa = 'Sustitucion'"
+                  " ORDER BY L.NumeroAlbaran, L.Linea");
+}
+
+const char* kAlbaranesNoComputablesPostgres = R"(
+BEGIN
+    RETURN QUERY
+        SELECT l.numeroalbaran::integer, l.linea::integer, a.fecha::timestamp(0),
+               a.numerofacturarectificada::public.citext
+          FROM lalbaran l JOIN albaran a ON a.numeroalbaran = l.numeroalbaran
+         WHERE a.numerofacturarectificada <> '' AND a.tipofacturarectificativa = 'Sustitucion'
+         ORDER BY l.numeroalbaran, l.linea;
+END
+)";
+
+QString NombresPostgres()
+{
+    QStringList n;
+    for (const char* nombre : kNombresTotalesAlbaran)
+        n << QLatin1Char('\'') + QLatin1String(nombre) + QLatin1Char('\'');
+    return n.join(QStringLiteral(", "));
+}
+} // namespace
+
+QDateTime FinPeriodoMensual(const QDateTime& Inicio, const QDateTime& Fin)
+{
+    return Inicio.isValid() && Fin.isValid() && Inicio.date().day() == 1 && Inicio.addMonths(1).addDays(-1) == Fin
+               ? Fin
+               : QDateTime();
+}
+
+void RegistrarObjetosServidorVentas()
+{
+    static bool registrados = false;
+    if (registrados)
+        return;
+    registrados = true;
+    auto& objetos = TSqlServerObjects::Instance();
+    objetos.Add(SqlScalarFunction(QStringLiteral("fnTelvan_CalculaTotalesAlbaran"), 2, CalculaTotalesAlbaran,
+                                  QStringLiteral("(p_numero bigint, p_opciones text) RETURNS text"),
+                                  QString::fromUtf8(kTotalesAlbaranPostgres).arg(NombresPostgres())));
+    objetos.Add(SqlScalarFunction(QStringLiteral("fnTelvan_FechaUltimaOperacion"), 2, FechaUltimaOperacion,
+                                  QStringLiteral("(p_numero bigint, p_edicion text DEFAULT NULL) "
+                                                 "RETURNS timestamp(0)"),
+                                  QString::fromUtf8(kFechaUltimaOperacionPostgres)));
+    TSqlServerFunction vista;
+    vista.name = QStringLiteral("vwTelvan_AlbaranesNoComputables");
+    vista.kind = TSqlServerObjectKind::View;
+    vista.columns = {TSqlColumnInfo::FromText(QStringLiteral("NumeroAlbaran"), QStringLiteral("int")),
+                     TSqlColumnInfo::FromText(QStringLiteral("Linea"), QStringLiteral("int")),
+                     TSqlColumnInfo::FromText(QStringLiteral("Fecha"), QStringLiteral("datetime")),
+                     TSqlColumnInfo::FromText(QStringLiteral("NumeroFacturaRectificada"),
+                                              QStringLiteral("varchar(8000)"))};
+    vista.rows = AlbaranesNoComputables;
+    vista.pgSignature = QStringLiteral("() RETURNS TABLE (numeroalbaran integer, linea integer, "
+                                       "fecha timestamp(0), numerofacturarectificada public.citext)");
+    vista.pgBody = QString::fromUtf8(kAlbaranesNoComputablesPostgres);
+    objetos.Add(vista);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The sales functions and views every company database offers:
+//  - fnTelvan_CalculaTotalesAlbaran(note, options): the 24 totals of a delivery note as
+//    Name=Value lines ("." decimal point), computed by the sales totals calculation over the
+//    note's header and lines; the option "EnMonedaBase" gives the amounts in the base currency.
+//    A note that does not exist answers NULL.
+//  - fnTelvan_FechaUltimaOperacion(invoice, edition or default): the date of an invoice's last
+//    operation: the end of its period when the period is exactly one calendar month, else the
+//    latest date of its delivery notes; in the works edition ('KELDAWIN'), whose invoices may
+//    have no delivery notes, the invoice's own date at last. NULL when there is none.
+//  - vwTelvan_AlbaranesNoComputables: the lines of delivery notes that substitute an invoice
+//    (a rectification by substitution restates the sale of the invoices it names, so that sale
+//    must count once): NumeroAlbaran, Linea, Fecha, NumeroFacturaRectificada.
+// SQLite runs the C++ rules; PostgreSQL gets bodies that follow them, checked on the same cases.
+
+#include <QDateTime>
+
+// The end of an invoice's period when the period is exactly one calendar month (from a 1st to
+// the day before the same day of the next month); invalid otherwise.
+QDateTime FinPeriodoMensual(const QDateTime& Inicio, const QDateTime& Fin);
+
+// Adds them once per program (the sales engine's registration does it).
+void RegistrarObjetosServidorVentas();

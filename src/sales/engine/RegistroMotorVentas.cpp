@@ -1,0 +1,19 @@
+#include "sales/engine/RegistroMotorVentas.h"
+
+#include "core/shell/framework/RegistroClases.h"
+#include "sales/engine/ObjetosServidorVentas.h"
+#include "sales/engine/TMDFacturacion.h"
+#include "sales/engine/TMDFacturacionExt.h"
+
+void RegistrarMotorVentas()
+{
+    RegistrarObjetosServidorVentas();
+    auto& registro = TRegistroClases::Instance();
+    registro.RegistrarModulo(QStringLiteral("TMDFacturacion"), [](QObject* Owner) {
+        auto* modulo = new TMDFacturacion(Owner);
+        modulo->ModuloDatosCreate();
+        return modulo;
+    });
+    registro.RegistrarModulo(QStringLiteral("TMDFacturacionExt"),
+                             [](QObject* Owner) { return new TMDFacturacionExt(Owner); });
+}

@@ -1,0 +1,4 @@
+#pragma once
+// The sales engine area: its server functions and views, the sales data module and its
+// companion.
+void RegistrarMotorVentas();

@@ -1,0 +1,320 @@
+#include "sales/engine/TMDFacturacion.h"
+
+#include "core/data/components/SesionDatos.h"
+#include "core/data/components/Transaccion.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "platform/db/SqlCatalogue.h"
+#include "platform/db/SqlConnection.h"
+#include "sales/engine/TotalesVenta.h"
+
+namespace
+{
+// The series' digit count when it lies from 4 to 9, else 9 (both numbering routines).
+int DigitosSerie(const QVariant& NumeroDigitos)
+{
+    return TModuloDatos::NumeroDigitosSerieValido(NumeroDigitos.toInt()) ? NumeroDigitos.toInt() : 9;
+}
+
+// Invoice ranges pad a series code shorter than the digit count; a longer code stands alone
+// (delivery notes cut it instead: TModuloDatos::RangoSerie).
+void RangoSerieFactura(int CodigoSerie, int Digitos, qint64& Desde, qint64& Hasta)
+{
+    const QString codigo = QString::number(CodigoSerie);
+    const int relleno = std::max(0, Digitos - int(codigo.size()));
+    Desde = (codigo + QString(relleno, QLatin1Char('0'))).toLongLong();
+    Hasta = (codigo + QString(relleno, QLatin1Char('9'))).toLongLong();
+}
+
+bool EsVacio(const QVariant& v) { return v.isNull() || v.toString().isEmpty(); }
+} // namespace
+
+TMDFacturacion* MDFacturacion()
+{
+    return qobject_cast<TMDFacturacion*>(
+        TRegistroClases::Instance().InstanciaDe(QStringLiteral("TMDFacturacion")));
+}
+
+TMDFacturacion::TMDFacturacion(QObject* Owner, TXOQDatabase* Database)
+    : QObject(Owner), m_db(Database ? Database : SesionDatos()->Database)
+{
+    setObjectName(QStringLiteral("MDFacturacion"));
+    RefrescarParametros();
+}
+
+TMDFacturacion::~TMDFacturacion() = default;
+
+TSqlConnection& TMDFacturacion::Conexion() const { return m_db->Conexion(); }
+
+TSqlResult TMDFacturacion::Ejecutar(const QString& Sql, const QVariantList& Valores) const
+{
+    return Conexion().Execute(Sql, Valores);
+}
+
+bool TMDFacturacion::Consultar(const QString& Sql, const QVariantList& Valores, QVariant& Resultado) const
+{
+    const TSqlResult r = Ejecutar(Sql, Valores);
+    Resultado = r.ok && !r.rows.isEmpty() && !r.rows[0].isEmpty() ? r.rows[0][0] : QVariant();
+    return r.ok;
+}
+
+QVariant TMDFacturacion::Valor(const QString& Sql, const QVariantList& Valores) const
+{
+    QVariant v;
+    Consultar(Sql, Valores, v);
+    return v;
+}
+
+// Tables are created from the definition file when first needed, as everywhere.
+void TMDFacturacion::AsegurarTabla(const QString& Tabla) const
+{
+    if (ModuloDatos && !Conexion().Catalogue().TableExists(Tabla))
+        ModuloDatos->CreacionTablasSentenciaSQL(QStringLiteral("SELECT * FROM ") + Tabla,
+                                                QStringLiteral("Database"));
+}
+
+// ---- Module frame ----
+
+void TMDFacturacion::ModuloDatosCreate()
+{
+    for (const char* t : {"PARAFACT", "SERIE", "MONEDA", "AGRPCION", "ALBARAN", "LALBARAN",
+                          "FACTURA", "FACTURA2", "ARTICULO"})
+        AsegurarTabla(QString::fromLatin1(t));
+    RefrescarParametros();
+    MonedaAfterOpen();
+    AgrpcionAfterOpen();
+}
+
+void TMDFacturacion::RefrescarParametros()
+{
+    m_parametros.clear();
+    const TSqlResult r = Ejecutar(QStringLiteral("SELECT TOP 1 * FROM PARAFACT ORDER BY IdRegistro"));
+    if (!r.ok || r.rows.isEmpty())
+        return;
+    for (int c = 0; c < r.columns.size(); ++c)
+        m_parametros.insert(r.columns[c].name.toUpper(), r.rows[0].value(c));
+}
+
+QVariant TMDFacturacion::Parametro(const QString& Campo) const
+{
+    return m_parametros.value(Campo.toUpper());
+}
+
+QString TMDFacturacion::ParametroTexto(const QString& Campo) const
+{
+    const QVariant v = Parametro(Campo);
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+void TMDFacturacion::MonedaAfterOpen()
+{
+    if (Valor(QStringLiteral("SELECT COUNT(*) FROM MONEDA")).toInt() != 0)
+        return;
+    const TSqlResult r = Ejecutar(
+        QStringLiteral("INSERT INTO MONEDA (Codigo, Descripcion, Abreviatura, Cambio, Redondeo) VALUES (?, ?, ?, ?, ?)"),
+        {1, QStringLiteral("Peseta"), QStringLiteral("Pts"), 1.0, QStringLiteral("SI")});
+    if (!r.ok)
+        MensajeAviso(QStringLiteral("¡No se ha podido grabar la moneda!"));
+}
+
+void TMDFacturacion::AgrpcionAfterOpen()
+{
+    if (Valor(QStringLiteral("SELECT COUNT(*) FROM AGRPCION")).toInt() != 0)
+        return;
+    const bool ok = EnTransaccion(m_db, [this] {
+        const QString sql = QStringLiteral("INSERT INTO AGRPCION (Codigo, Descripcion, AgruparAlbaranes, "
+                                           "AgruparDirecciones) VALUES (?, ?, ?, ?)");
+        return Ejecutar(sql, {QStringLiteral("1"), QStringLiteral("Albaran-Factura"), QStringLiteral("NO"),
+                              QStringLiteral("NO")}).ok &&
+               Ejecutar(sql, {QStringLiteral("2"), QStringLiteral("Mensual"), QStringLiteral("SI"),
+                              QStringLiteral("NO")}).ok;
+    });
+    if (!ok)
+        MensajeAviso(QStringLiteral("¡No se ha podido grabar la agrupación!"));
+}
+
+// ---- Numbering ----
+
+int TMDFacturacion::NuevoNumeroAlbaran(int CodigoSerie)
+{
+    RefrescarParametros();
+    QVariant ultimo;
+    qint64 desde = 0, hasta = -1;
+    bool ok = false;
+    if (ParametroTexto(QStringLiteral("Series")) != QLatin1String("SI")) {
+        ok = Consultar(QStringLiteral("SELECT TOP 1 NumeroAlbaran FROM ALBARAN ORDER BY NumeroAlbaran DESC"), {},
+                       ultimo);
+    } else {
+        bool esNumero = false;
+        const QVariant digitos = Valor(QStringLiteral("SELECT NumeroDigitos FROM SERIE WHERE Codigo = ?"), {CodigoSerie});
+        digitos.toString().toInt(&esNumero);
+        if (!esNumero)
+            return -1; // no such series (or it cannot be read)
+        TModuloDatos::RangoSerie(CodigoSerie, DigitosSerie(digitos), desde, hasta);
+        ok = Consultar(QStringLiteral("SELECT TOP 1 NumeroAlbaran FROM ALBARAN WHERE (NumeroAlbaran >= ?) AND "
+                                      "(NumeroAlbaran <= ?) ORDER BY NumeroAlbaran DESC"),
+                       {desde, hasta}, ultimo);
+    }
+    if (!ok)
+        return -1;
+    if (EsVacio(ultimo))
+        return int(desde + 1);
+    // A full range answers -1, as the invoice numbering does: its end plus 1 lies outside it.
+    return ultimo.toLongLong() == hasta ? -1 : int(ultimo.toLongLong() + 1);
+}
+
+int TMDFacturacion::SiguienteFacturaDisponible(int CodigoSerie, const QString& TipoFactura)
+{
+    const QString tabla = TipoFactura.contains(QLatin1String("Provisional")) ? QStringLiteral("FACTURA2")
+                                                                            : QStringLiteral("FACTURA");
+    AsegurarTabla(tabla);
+    AsegurarTabla(QStringLiteral("SERIE"));
+    const TSqlResult serie = Ejecutar(QStringLiteral("SELECT NumeroDigitos FROM SERIE WHERE Codigo = ?"), {CodigoSerie});
+    if (!serie.ok)
+        return -1;
+    const QString maximo = QStringLiteral("SELECT MAX(NumeroFactura) FROM ") + tabla;
+    QVariant ultimo;
+    if (ParametroTexto(QStringLiteral("Series")) == QLatin1String("NO") || serie.rows.isEmpty())
+        return Consultar(maximo, {}, ultimo) ? int(ultimo.toLongLong() + 1) : -1;
+    qint64 desde = 0, hasta = 0;
+    RangoSerieFactura(CodigoSerie, DigitosSerie(serie.rows[0][0]), desde, hasta);
+    if (!Consultar(maximo + QStringLiteral(" WHERE NumeroFactura >= ? AND NumeroFactura <= ?"), {desde, hasta},
+                   ultimo))
+        return -1;
+    if (EsVacio(ultimo))
+        return int(desde + 1);
+    return ultimo.toLongLong() == hasta ? -1 : int(ultimo.toLongLong() + 1);
+}
+
+// ---- Delivery-note state and totals ----
+
+bool TMDFacturacion::EsAlbaranFacturado(int NumeroAlbaran, int Linea)
+{
+    if (Linea != 0) {
+        const TSqlResult r = Ejecutar(QStringLiteral("SELECT NumeroFactura, NumeroFacturaProvisional FROM LALBARAN "
+                                                     "WHERE NumeroAlbaran = ? AND Linea = ?"),
+                                      {NumeroAlbaran, Linea});
+        return r.ok && !r.rows.isEmpty() && (r.rows[0][0].toLongLong() > 0 || r.rows[0][1].toLongLong() > 0);
+    }
+    const TSqlResult r = Ejecutar(
+        QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN (NumeroFactura = 0 OR NumeroFactura IS NULL) AND "
+                       "(NumeroFacturaProvisional = 0 OR NumeroFacturaProvisional IS NULL) THEN 1 ELSE 0 END) "
+                       "FROM LALBARAN WHERE NumeroAlbaran = ?"),
+        {NumeroAlbaran});
+    return r.ok && !r.rows.isEmpty() && r.rows[0][0].toInt() > 0 && r.rows[0][1].toInt() == 0;
+}
+
+QString TMDFacturacion::SituacionAlbaran(int NumeroAlbaran)
+{
+    const TSqlResult r = Ejecutar(
+        QStringLiteral("SELECT SUM(CASE WHEN NumeroFactura <> 0 THEN 1 ELSE 0 END), "
+                       "SUM(CASE WHEN NumeroFactura = 0 OR NumeroFactura IS NULL THEN 1 ELSE 0 END) "
+                       "FROM LALBARAN WHERE NumeroAlbaran = ?"),
+        {NumeroAlbaran});
+    if (!r.ok || r.rows.isEmpty())
+        return {};
+    const int facturadas = r.rows[0][0].toInt(), pendientes = r.rows[0][1].toInt();
+    if (facturadas > 0 && pendientes > 0)
+        return QStringLiteral("ParcialmenteFacturado");
+    return facturadas > 0 ? QStringLiteral("Facturado") : QStringLiteral("Pendiente");
+}
+
+bool TMDFacturacion::CalculaTotalesAlbaran(int NumeroAlbaran, const QString& Tipo,
+                                           std::array<double, 24>& Totales, bool EnMonedaBase)
+{
+    if (NumeroAlbaran == 0)
+        return true;
+    QString opciones = Tipo;
+    opciones.remove(QLatin1Char(' '));
+    if (EnMonedaBase)
+        opciones += QStringLiteral(",EnMonedaBase");
+    QVariant texto;
+    const bool ok =
+        Consultar(QStringLiteral("SELECT dbo.fnTelvan_CalculaTotalesAlbaran(?, ?)"), {NumeroAlbaran, opciones}, texto);
+    for (int i = 0; i < 24; ++i)
+        Totales[i] = TextoANumero(ValorClave(QLatin1String(kNombresTotalesAlbaran[i]), texto.toString()),
+                                  QStringLiteral("PuntoDecimal"));
+    return ok;
+}
+
+int TMDFacturacion::SerieAlbaran(int NumeroAlbaran)
+{
+    return Valor(QStringLiteral("SELECT dbo.fnTelvan_GetSerie(?, '')"), {NumeroAlbaran}).toInt();
+}
+
+QString TMDFacturacion::CalculaModalidadIVASerie(int NumeroDocumento)
+{
+    return Valor(QStringLiteral("SELECT ModalidadIVA FROM SERIE WHERE Codigo = dbo.fnTelvan_GetSerie(?, '')"),
+                 {NumeroDocumento})
+        .toString()
+        .trimmed();
+}
+
+// ---- Last accepted shipment, advances, purchasing central ----
+
+bool TMDFacturacion::MarcarUltimoAlbaranEnvioAceptado(const QString& CodigoArticulo, int CodigoCliente,
+                                                      int NumeroAlbaran)
+{
+    const bool ok = EnTransaccion(m_db, [&] {
+        const TSqlResult borrado = Ejecutar(
+            QStringLiteral("UPDATE LALBARAN SET UltimoEnvioAceptado = '' WHERE UltimoEnvioAceptado = 'SI' AND "
+                           "CodigoArticulo = ? AND NumeroAlbaran IN (SELECT NumeroAlbaran FROM ALBARAN WHERE "
+                           "CodigoCliente = ?)"),
+            {CodigoArticulo, CodigoCliente});
+        if (!borrado.ok)
+            return false;
+        QVariant linea;
+        if (!Consultar(QStringLiteral("SELECT TOP 1 Linea FROM LALBARAN WHERE NumeroAlbaran = ? AND "
+                                      "CodigoArticulo = ? ORDER BY Linea"),
+                       {NumeroAlbaran, CodigoArticulo}, linea))
+            return false;
+        if (EsVacio(linea))
+            return true; // no line of the article: nothing is marked
+        return Ejecutar(QStringLiteral("UPDATE LALBARAN SET UltimoEnvioAceptado = 'SI' WHERE NumeroAlbaran = ? "
+                                       "AND Linea = ?"),
+                        {NumeroAlbaran, linea})
+            .ok;
+    });
+    if (!ok)
+        MensajeAviso(QStringLiteral("¡Imposible asignar como Ultimo Envío Aceptado el albarán número: ") +
+                     QString::number(NumeroAlbaran) + QLatin1Char('!'));
+    return ok;
+}
+
+int TMDFacturacion::UltimoAlbaranEnvioAceptado(const QString& CodigoArticulo, int CodigoCliente)
+{
+    return Valor(QStringLiteral("SELECT MAX(LALBARAN.NumeroAlbaran) FROM LALBARAN JOIN ALBARAN ON "
+                                "LALBARAN.NumeroAlbaran = ALBARAN.NumeroAlbaran WHERE ALBARAN.CodigoCliente = ? "
+                                "AND LALBARAN.CodigoArticulo = ? AND LALBARAN.UltimoEnvioAceptado = 'SI'"),
+                 {CodigoCliente, CodigoArticulo})
+        .toInt();
+}
+
+TImporte TMDFacturacion::ImporteMovimientosAnticipoTPV(int NumeroAlbaran)
+{
+    return TImporte::DeVariant(
+        Valor(QStringLiteral("SELECT SUM(e.Importe) FROM EFECTIVO e JOIN ALBARAN a ON a.NumeroAlbaran = "
+                             "e.NumeroEfecto WHERE e.Tipo = 'Anticipo' AND e.NumeroEfecto = ?"),
+              {NumeroAlbaran}));
+}
+
+int TMDFacturacion::CentralCompra(int CodigoCliente)
+{
+    return Valor(QStringLiteral("SELECT TOP 1 Codigo FROM LCENTRAL WHERE CodigoCliente = ? ORDER BY Codigo"),
+                 {CodigoCliente})
+        .toInt();
+}
+
+// ---- Companion module ----
+
+bool TMDFacturacion::MetodoExtImplementado(const QString& Metodo) const
+{
+    static const QString kRedirigidos; // this system hands no operation to the companion
+    return kRedirigidos.contains(QLatin1Char(':') + Metodo + QLatin1Char(':'));
+}
+
+int TMDFacturacion::DecimalesMoneda(int CodigoMoneda) const
+{
+    return ModuloDatos ? ModuloDatos->DecimalesMoneda(CodigoMoneda) : TModuloDatos::DecimalesMonedaBase;
+}

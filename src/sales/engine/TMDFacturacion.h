@@ -1,0 +1,143 @@
+#pragma once
+// The sales data module: one instance per active company (MDFacturacion, re-created at every
+// company change). It holds the sales parameters (PARAFACT) that every sales window and service
+// reads, numbers delivery notes and invoices by series, tells whether a delivery note is
+// invoiced, totals it, and answers the small look-ups other areas ask of the sales area.
+//
+// Every value from outside (codes, numbers, dates) reaches SQL as a bound parameter; a query
+// that fails is a failure (numbering answers -1), never a silent 0.
+
+#include "platform/base/Importe.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <array>
+
+class TXOQDatabase;
+class TSqlConnection;
+struct TSqlResult;
+
+// The 27 works-invoice totals (see CalculaTotalesFacturaObra).
+using TTotalesObra = std::array<TImporte, 27>;
+
+class TMDFacturacion : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString ModalidadFacturacion READ ModalidadFacturacion)
+public:
+    // On the session's company database unless another is given; reads the parameters.
+    explicit TMDFacturacion(QObject* Owner = nullptr, TXOQDatabase* Database = nullptr);
+    ~TMDFacturacion() override;
+
+    // ---- Module frame ----
+    // Makes sure the module's tables exist, reads the parameters and seeds the empty currency
+    // and grouping masters.
+    void ModuloDatosCreate();
+    // Reads PARAFACT again (a change made at another workstation is then seen).
+    void RefrescarParametros();
+    // A sales parameter by column name (null when PARAFACT has no row or no such column).
+    QVariant Parametro(const QString& Campo) const;
+    QString ParametroTexto(const QString& Campo) const;
+    QString ModalidadFacturacion() const { return ParametroTexto(QStringLiteral("ModalidadFacturacion")); }
+    // Seed an empty MONEDA ("Peseta") and an empty AGRPCION ("Albaran-Factura", "Mensual").
+    void MonedaAfterOpen();
+    void AgrpcionAfterOpen();
+
+    // ---- Numbering ----
+    // The next delivery-note number of the series; -1 when series are in use and the series
+    // does not exist or its range is full, or when the number cannot be read.
+    int NuevoNumeroAlbaran(int CodigoSerie);
+    // The next free invoice number of the series in FACTURA (FACTURA2 when TipoFactura contains
+    // "Provisional"); -1 when the series' range is full or the number cannot be read.
+    int SiguienteFacturaDisponible(int CodigoSerie, const QString& TipoFactura = {});
+
+    // ---- Delivery-note state and totals ----
+    // Whether one line (Linea other than 0) or the whole note (Linea 0) carries a definitive
+    // or provisional invoice number; a note without lines is not invoiced.
+    bool EsAlbaranFacturado(int NumeroAlbaran, int Linea);
+    // "Pendiente", "ParcialmenteFacturado" or "Facturado" from the definitive invoice numbers;
+    // empty when the lines cannot be read.
+    QString SituacionAlbaran(int NumeroAlbaran);
+    // The 24 totals of the note (ImporteDtoComercial ... ImporteRGO3); a name missing from the
+    // answer gives 0. Note 0 leaves Totales untouched. False when the totals cannot be read.
+    bool CalculaTotalesAlbaran(int NumeroAlbaran, const QString& Tipo, std::array<double, 24>& Totales,
+                               bool EnMonedaBase);
+    // The series of a document number (0 when none) and that series' VAT mode (empty).
+    int SerieAlbaran(int NumeroAlbaran);
+    QString CalculaModalidadIVASerie(int NumeroDocumento);
+
+    // ---- Last accepted shipment, advances, purchasing central ----
+    // Moves the customer's last-accepted mark of an article to the note's first line of that
+    // article, all or nothing; a note without such a line clears the mark and sets none.
+    bool MarcarUltimoAlbaranEnvioAceptado(const QString& CodigoArticulo, int CodigoCliente,
+                                          int NumeroAlbaran);
+    int UltimoAlbaranEnvioAceptado(const QString& CodigoArticulo, int CodigoCliente);
+    TImporte ImporteMovimientosAnticipoTPV(int NumeroAlbaran);
+    int CentralCompra(int CodigoCliente);
+
+    // ---- Instructions and look-ups ----
+    QString GetValorInstruccionAgente(int Codigo, const QString& NombreCampo);
+    QString GetValorInstruccionCliente(int Codigo, const QString& NombreCampo);
+    QString GetValorInstruccionResponsableCuenta(int Codigo, const QString& NombreCampo);
+    QString GetValorInstruccionTransportista(int Codigo, const QString& NombreCampo);
+    // Falls back, for "DirecCorreoElectronico" and "Nombre" of a web user coded "AG<n>" or
+    // "CL<n>", to that column of agent or customer n.
+    QString GetValorInstruccionUsuarioWeb(const QString& CodigoUsuarioWeb, const QString& NombreCampo);
+    // The date of an invoice's last operation; the empty date when there is none.
+    QDateTime FechaUltimaOperacion(int NumeroFactura, const QString& Opciones);
+    int GetEmpresaContable();
+    // The series a delivery note is invoiced in automatically; -1 when the note does not exist.
+    int SerieFacturacionAutomatica(int NumeroAlbaran);
+    // Delivery-note numbers, one per line: of a provisional invoice, or (number 0) of the
+    // "note/line" lines given, sorted as text, each once.
+    QString GetNumerosAlbaran(int NumeroFacturaProvisional, const QString& StrListaAlbaranLinea);
+    // "'12/1','12/2'": the "note/line" lines of the text for an IN condition; a line that is not
+    // two whole numbers is left out.
+    static QString GetClausulaINLineasAlbaran(const QString& LineasAlbaran);
+    // The rectified invoices and the note lines that do not count for the sales books, as
+    // quoted lists for an IN condition, for notes dated within the range.
+    QString GetClausulaINFacturasNoComputables(const QDateTime& DesdeFecha, const QDateTime& HastaFecha);
+    QString GetClausulaINAlbaranesNoComputables(const QDateTime& DesdeFecha, const QDateTime& HastaFecha);
+    // The eco-contribution of a domestic invoice ("Articulo", "Envase", "ListaEmpaque").
+    TImporte CalculaImporteAportacionSCRAP(int NumeroFactura, const QString& ModalidadSCRAP);
+    // The road-transport document of a source document; -1 when none.
+    int GetDuZU(const QString& TipoDocumentoAux, int NumeroDocumentoAux);
+
+    // ---- Companion module ----
+    // Whether an operation is handed to the companion module (its name in the redirect list,
+    // which is empty in this system).
+    bool MetodoExtImplementado(const QString& Metodo) const;
+
+    // ---- Works invoices (works edition only) ----
+    // The guarantee retention of a sales invoice's works invoice; 0 outside the works edition
+    // or without works invoice.
+    TImporte CalculaImporteRetencionObra(int NumeroFactura);
+    // The totals of a works invoice by position (all 0 when it does not exist); amounts
+    // rounded to the invoice currency's decimals (the base currency's with DecimalesPrograma).
+    TTotalesObra CalculaTotalesFacturaObra(int NumeroFactura, bool DecimalesPrograma = false);
+    // Whether the program runs as the works edition.
+    static bool EsEdicionObras();
+
+    TSqlConnection& Conexion() const;
+
+private:
+    TSqlResult Ejecutar(const QString& Sql, const QVariantList& Valores = {}) const;
+    // False when the query failed; Resultado: the first value of the answer, null when none.
+    bool Consultar(const QString& Sql, const QVariantList& Valores, QVariant& Resultado) const;
+    // The first value of the answer; null when none or when the query failed.
+    QVariant Valor(const QString& Sql, const QVariantList& Valores = {}) const;
+    void AsegurarTabla(const QString& Tabla) const;
+    QString ValorInstruccion(const QString& Tabla, int Codigo, const QString& NombreCampo);
+    int PrimeraSerieFuncion(const QString& Funcion);
+    int DecimalesMoneda(int CodigoMoneda) const;
+    QString ListaNoComputables(const QString& Columnas, const QDateTime& Desde, const QDateTime& Hasta,
+                               bool LineasAlbaran);
+
+    TXOQDatabase* m_db = nullptr;
+    QVariantMap m_parametros; // keys upper-cased
+};
+
+// The running program's sales module (nullptr while none lives).
+TMDFacturacion* MDFacturacion();

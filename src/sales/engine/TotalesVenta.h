@@ -1,0 +1,106 @@
+#pragma once
+// The one calculation of a sales document's totals: gross amount, discounts, charges, financing
+// surcharge, taxable bases by VAT/surcharge rate pair, taxes and total. Delivery notes (the
+// database function fnTelvan_CalculaTotalesAlbaran) and invoices (the invoicing engine) are
+// totalled here, so that a note shows the figures its invoice will carry.
+//
+// Every amount is an exact decimal; each rounding takes halves away from zero to the document
+// currency's decimals. Rate pairs keep their order of first appearance; the first three become
+// the document's bases.
+
+#include "platform/base/Importe.h"
+
+#include <QList>
+#include <QString>
+
+// The switches of the calculation (general and sales parameters, the document's VAT mode).
+struct TParametrosTotalesVenta
+{
+    // IncluirPortesEnDtosVenta: "SI" charges are discounted (added before the discounts); "NO"
+    // or empty: added after them; any other value: charges are left out.
+    QString IncluirPortesEnDtosVenta;
+    bool DtosCascada = true;          // DtosCascadaVenta other than "NO"
+    bool IVARgoFinanciacion = false;  // IVARgoFinanciacionVenta "SI": the surcharge bears VAT
+    bool ImpuestoEcologico = false;   // TieneImpuestoEcologico "SI": eco-tax lines count
+    bool IVAIncluido = false;         // prices and line amounts include VAT
+    int Decimales = 2;                // of the document's currency
+};
+
+// One line: user lines are numbered below 9000, generated eco-tax lines from 9000.
+struct TLineaTotalesVenta
+{
+    int Linea = 0;
+    TImporte Importe;
+    TImporte PorcentajeIVA;
+    TImporte PorcentajeRgo;
+    TImporte Cantidad;
+    TImporte MasaNeta; // of the line's article, per unit
+};
+
+// The charges of one delivery note, taxed at the note's own rate pair.
+struct TCargosTotalesVenta
+{
+    TImporte ImporteEmbalaje;
+    TImporte ImportePortes; // charged only when TipoPortes is "En Factura"
+    QString TipoPortes;
+    TImporte Seguros;
+    TImporte Fletes;
+    TImporte PorcentajeIVA;
+    TImporte PorcentajeRgo;
+};
+
+struct TDocumentoTotalesVenta
+{
+    QList<TLineaTotalesVenta> Lineas;   // in line order
+    QList<TCargosTotalesVenta> Cargos;  // one per delivery note of the document
+    TImporte DtoComercial;
+    TImporte DtoEspecial;
+    TImporte DtoPPago;
+    TImporte RgoFinanciacion;
+    TImporte PorcentajeRetencionIRPF;
+};
+
+struct TBaseTotalesVenta
+{
+    TImporte PorcentajeIVA;
+    TImporte PorcentajeRgo;
+    TImporte Base;
+    TImporte ImporteIVA;
+    TImporte ImporteRgo;
+};
+
+struct TTotalesVenta
+{
+    TImporte ImporteBruto; // user lines (net of VAT when prices include it)
+    TImporte ImporteDtoComercial;
+    TImporte ImporteDtoEspecial;
+    TImporte ImporteDtoPPago;
+    TImporte ImporteRgoFinanciacion;
+    TBaseTotalesVenta Bases[3];
+    TImporte ImporteRetencionIRPF; // not deducted from the total
+    TImporte Total;
+    TImporte PesoNeto; // quantity times net mass of the user lines
+    // Rate pairs beyond the third: their amounts reach no base and not the total.
+    int ParesSinBase = 0;
+    // A financing surcharge without VAT that found no base without VAT (it stays only in the
+    // total): "¡ No hay suficientes bases para registrar el documento !".
+    bool RecargoSinBase = false;
+
+    TImporte BaseImponible() const;
+    TImporte Impuestos() const;
+};
+
+TTotalesVenta CalcularTotalesVenta(const TDocumentoTotalesVenta& Documento,
+                                   const TParametrosTotalesVenta& Parametros);
+
+// The amounts of the totals in the base currency: each multiplied by the exchange rate (divided
+// when the rate is inverted; a rate 0 counts as 1) and rounded to the base currency's decimals.
+// Rates and the weight stay as they are.
+TTotalesVenta TotalesEnMonedaBase(const TTotalesVenta& Totales, double Cambio, bool CambioInvertido,
+                                  int DecimalesMonedaBase);
+
+// The 24 delivery-note totals, in the order callers store them (ImporteDtoComercial ...
+// ImporteRGO3), and their Name=Value text ("." decimal point, CR LF between lines).
+extern const char* const kNombresTotalesAlbaran[24];
+QList<double> ValoresTotalesAlbaran(const TTotalesVenta& Totales);
+QString TextoTotalesAlbaran(const TTotalesVenta& Totales);

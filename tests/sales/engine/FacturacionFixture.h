@@ -1,0 +1,89 @@
+#pragma once
+// The sales module over real databases (SQLite and PostgreSQL): the company database with the
+// sales tables of the definition file, the sales functions, and a TMDFacturacion on it.
+#include "core/data/module/ModuloDatosAFixture.h"
+#include "core/shell/startup/ConfiguracionInicio.h"
+#include "sales/engine/ObjetosServidorVentas.h"
+#include "sales/engine/TMDFacturacion.h"
+
+#include <memory>
+
+class FacturacionTest : public ModuloDatosATest
+{
+protected:
+    void SetUp() override
+    {
+        RegistrarObjetosServidorVentas();
+        ModuloDatosATest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_decimales = TModuloDatos::DecimalesMonedaBase;
+        TModuloDatos::DecimalesMonedaBase = 2;
+        ModuloDatos = modulo.get();
+        for (const char* t : {"PARAGENE", "PARAFACT", "SERIE", "MONEDA", "AGRPCION", "ALBARAN", "LALBARAN",
+                              "FACTURA", "FACTURA2", "ARTICULO", "CLIENTE", "AGENTE"})
+            Tabla(QString::fromLatin1(t));
+        Ejecutar("INSERT INTO PARAGENE (IdRegistro, CodigoMonedaBase) VALUES (1, 1)");
+        Ejecutar("INSERT INTO PARAFACT (IdRegistro, Series) VALUES (1, 'NO')");
+        Ejecutar("INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (1, 'Euro', 1, 2)");
+        facturacion = std::make_unique<TMDFacturacion>(nullptr, marco->Database);
+    }
+
+    void TearDown() override
+    {
+        facturacion.reset();
+        ModuloDatos = nullptr;
+        TModuloDatos::DecimalesMonedaBase = m_decimales;
+        ModuloDatosATest::TearDown();
+    }
+
+    void Ejecutar(const QString& sql, const QVariantList& p = {})
+    {
+        const TSqlResult r = Empresa().Execute(sql, p);
+        ASSERT_TRUE(r.ok) << qPrintable(sql) << " -> " << qPrintable(r.error);
+    }
+
+    QVariant Leer(const QString& sql, const QVariantList& p = {})
+    {
+        const TSqlResult r = Empresa().Execute(sql, p);
+        EXPECT_TRUE(r.ok) << qPrintable(sql) << " -> " << qPrintable(r.error);
+        return r.rows.isEmpty() ? QVariant() : r.rows[0][0];
+    }
+
+    void Parametro(const QString& columna, const QVariant& valor)
+    {
+        Ejecutar("UPDATE PARAFACT SET " + columna + " = ? WHERE IdRegistro = 1", {valor});
+        facturacion->RefrescarParametros();
+    }
+
+    void Albaran(int numero, int cliente = 1, const QString& fecha = "2026-03-10")
+    {
+        Ejecutar("INSERT INTO ALBARAN (NumeroAlbaran, CodigoCliente, Fecha, CodigoMoneda, Cambio) "
+                 "VALUES (?, ?, ?, 1, 1)",
+                 {numero, cliente, fecha});
+    }
+
+    void LineaAlbaran(int albaran, int linea, double importe, double iva = 21, const QString& articulo = "A",
+                      int factura = 0, int provisional = 0)
+    {
+        Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Importe, PorcentajeIVA, "
+                 "PorcentajeRgo, Cantidad, NumeroFactura, NumeroFacturaProvisional) VALUES (?, ?, ?, ?, ?, 0, 1, ?, ?)",
+                 {albaran, linea, articulo, importe, iva, factura, provisional});
+    }
+
+    // The program runs under another executable name while the object lives.
+    struct TEdicion
+    {
+        explicit TEdicion(const QString& nombre) : anterior(ConfiguracionInicio().Ejecutable)
+        {
+            ConfiguracionInicio().Ejecutable = nombre;
+        }
+        ~TEdicion() { ConfiguracionInicio().Ejecutable = anterior; }
+        QString anterior;
+    };
+
+    std::unique_ptr<TMDFacturacion> facturacion;
+
+private:
+    int m_decimales = 0;
+};
