@@ -5,6 +5,7 @@
 #include "stock/RegistroAlmacen.h"
 #include "core/web/RegistroWeb.h"
 #include "sales/masters/RegistroMaestrosVentas.h"
+#include "tax/services/RegistroServiciosTributarios.h"
 
 // Add each area's registration function here, in the order the areas build on each other.
 void RegistrarAreas()
@@ -14,4 +15,5 @@ void RegistrarAreas()
     RegistrarAlmacen();
     RegistrarWeb();
     RegistrarMaestrosVentas();
+    RegistrarServiciosTributarios();
 }
