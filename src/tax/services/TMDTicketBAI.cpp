@@ -95,7 +95,8 @@ TMDTicketBAI::TMDTicketBAI(QObject* Owner, TXOQDatabase* Database, TModuloDatos*
     HuellaCertificadoFirma = [this] {
         return m_modulo ? m_modulo->GetHuellaDigitalCertificadoFirmaElectronica() : QString();
     };
-    if (m_modulo)
+    // Tables of the module's own connection; other connections are their owner's business.
+    if (m_modulo && SesionDatos() && m_db == SesionDatos()->Database)
         for (const char* t : {"BLOBTAB", "LOGSII", "RELACION"})
             m_modulo->CreacionTablasSentenciaSQL(QStringLiteral("SELECT * FROM ") +
                                                      QLatin1String(t),
@@ -157,6 +158,21 @@ QString TMDTicketBAI::EsquemaVersion(const QString& prefijo, const TConfiguracio
         v = QStringLiteral("1.2");
     return QStringLiteral("ticketbai/") + prefijo + v.replace(QLatin1Char('.'), QLatin1Char('-')) +
            QStringLiteral(".xsd");
+}
+
+QString TMDTicketBAI::FuncionSerie(int NumeroFactura) const
+{
+    // On the signing connection: a signing in progress never reads through another one.
+    TSqlConnection& c = m_db->Conexion();
+    const TSqlResult s = c.Execute(QStringLiteral("SELECT dbo.fnTelvan_GetSerie(?, ?)"),
+                                   {NumeroFactura, kFacturas});
+    if (!s.ok || s.rows.isEmpty())
+        throw std::runtime_error(s.error.toStdString());
+    const TSqlResult f = c.Execute(QStringLiteral("SELECT Funcion FROM SERIE WHERE Codigo = ?"),
+                                   {s.rows[0][0].toInt()});
+    if (!f.ok)
+        throw std::runtime_error(f.error.toStdString());
+    return f.rows.isEmpty() ? QString() : f.rows[0][0].toString();
 }
 
 // ---- Records ----
@@ -307,10 +323,9 @@ QString TMDTicketBAI::EnTransaccionDeFirma(int NumeroFactura,
 {
     if (!m_db || !m_modulo)
         return Error(QStringLiteral("no hay conexión con la base de datos de la empresa"));
-    const int serie = m_modulo->GetSerie(QString::number(NumeroFactura), kFacturas);
-    if (!EsSerieFacturaEncadenada(m_modulo->GetFuncionSerie(serie)))
-        return {};
     try {
+        if (!EsSerieFacturaEncadenada(FuncionSerie(NumeroFactura)))
+            return {};
         TTransaccion t(m_db);
         const QString resultado = Trabajo(NumeroFactura);
         if (!resultado.isEmpty()) {

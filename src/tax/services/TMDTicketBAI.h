@@ -80,6 +80,7 @@ private:
     // Runs the work of a chained series' invoice in one transaction (joining the caller's).
     QString EnTransaccionDeFirma(int NumeroFactura, const std::function<QString(int)>& Trabajo);
     QString Firmar(int NumeroFactura);
+    QString FuncionSerie(int NumeroFactura) const;
     QString FirmarAnulada(int NumeroFactura);
     std::optional<TFacturaAnterior> Anterior(const TFactura& factura, QString& error);
     bool Guardar(int NumeroFactura, const QString& IdObjeto, const QByteArray& registro,

@@ -231,3 +231,111 @@ TEST_P(FirmaTicketBAI, LogRowStateAndLinkTogetherOrNotAtAll)
 }
 
 INSTANTIATE_FOR_ENGINES(FirmaTicketBAI);
+
+// ---- Interruptions and concurrent sessions ----
+
+#include "core/data/components/TXOQDatabase.h"
+
+#include <csignal>
+#include <cstring>
+#include <future>
+#include <sys/wait.h>
+#include <unistd.h>
+
+class InterrupcionTicketBAI : public FirmaTicketBAI
+{
+protected:
+    // Signs the invoice in a child process on a connection of its own; the child is killed
+    // when the signing reaches `paso`. True when it died there.
+    bool FirmarYMatar(int numero, const char* paso)
+    {
+        const QString nombre = Empresa().DatabaseName();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            TXOQDatabase db;
+            if (!db.Conexion().Open(Params(nombre)))
+                _exit(3);
+            auto m = NuevoModulo(&db);
+            m->PuntoControl = [paso](const char* p) {
+                if (std::strcmp(p, paso) == 0)
+                    std::raise(SIGKILL);
+            };
+            m->FirmarTicketBAI(numero);
+            _exit(4);
+        }
+        int estado = 0;
+        for (int i = 0; i < 600; ++i) { // at most one minute
+            if (waitpid(pid, &estado, WNOHANG) == pid)
+                return WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL;
+            usleep(100000);
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, &estado, 0);
+        return false;
+    }
+};
+
+TEST_P(InterrupcionTicketBAI, AKillAtEveryStepLeavesAnIntactChain)
+{
+    Factura(7001);
+    ASSERT_EQ(tbai->FirmarTicketBAI(7001), "");
+    int numero = 7002;
+    int anterior = 7001;
+    for (const char* paso : {"construir", "firmar", "guardar", "confirmar"}) {
+        SCOPED_TRACE(paso);
+        Factura(numero, anterior);
+        ASSERT_TRUE(FirmarYMatar(numero, paso));
+        // Reopened: the invoice is neither signed without its record nor stored unsigned.
+        EXPECT_EQ(Guardados(numero), 0);
+        EXPECT_EQ(Firma(numero), "");
+        EXPECT_EQ(Situacion(numero), "");
+        ASSERT_EQ(tbai->FirmarTicketBAI(numero), "");
+        EXPECT_EQ(Citada(Comprobado(numero)), Firma(anterior));
+        anterior = numero++;
+    }
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM BLOBTAB WHERE IdObjeto = 'TBAI'").toInt(), 5);
+}
+
+TEST_P(InterrupcionTicketBAI, TwoSessionsQuotingTheSamePreviousInvoice)
+{
+    if (!Pg())
+        GTEST_SKIP() << "SQLite serialises writers with its database lock";
+    Factura(7001);
+    ASSERT_EQ(tbai->FirmarTicketBAI(7001), "");
+    // Two workstations wrote an invoice each after 7001 at the same time.
+    Factura(7002, 7001);
+    Factura(7003, 7001);
+    QString resultadoSegunda;
+    std::promise<void> conectada;
+    {
+        TTransaccion t(sesion->Database);
+        ASSERT_EQ(tbai->FirmarTicketBAI(7002), "");
+        // The second workstation, on its own connection in its own thread, waits for the
+        // first one's lock on the previous invoice.
+        auto b = std::async(std::launch::async, [&] {
+            TXOQDatabase otra;
+            if (!otra.Conexion().Open(Params(Empresa().DatabaseName()))) {
+                resultadoSegunda = otra.Conexion().LastError();
+                conectada.set_value();
+                return;
+            }
+            TMDTicketBAI segunda(nullptr, &otra, modulo.get());
+            segunda.ParametroGeneral = [this](const QString& n) { return parametros[n]; };
+            conectada.set_value();
+            resultadoSegunda = segunda.FirmarTicketBAI(7003);
+            otra.Conexion().Close();
+        });
+        conectada.get_future().wait();
+        EXPECT_EQ(b.wait_for(std::chrono::milliseconds(1500)), std::future_status::timeout);
+        EXPECT_TRUE(t.Confirmar());
+        ASSERT_EQ(b.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "bloqueo";
+    }
+    EXPECT_TRUE(resultadoSegunda.contains("7002")) << qPrintable(resultadoSegunda);
+    EXPECT_EQ(Firma(7003), "");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM FACTURA WHERE NumeroFacturaAnterior = 7001 AND "
+                   "FirmaFactura <> ''")
+                  .toInt(),
+              1);
+}
+
+INSTANTIATE_FOR_ENGINES(InterrupcionTicketBAI);

@@ -62,12 +62,13 @@ TEST(IdentificadorTBAI, CheckDigitsAgreeWithTheStandardCrc8)
     const QStringList textos = {"TBAI-B12345678-050324-TicketBAIDemo-",
                                 "https://batuz.eus/QRTBAI/?id=x&s=5&nf=12&i=121.00",
                                 QString::fromUtf8("Peña ñ €")};
+    const QString programa = "import sys,crcmod.predefined as p; "
+                             "print('%03d' % p.mkCrcFun('crc-8')(sys.argv[1].encode('utf-8')))";
     for (const QString& t : textos) {
-        const TResultadoHerramienta r = EjecutarHerramienta(
-            "python3", {"-c",
-                        "import sys,crcmod.predefined as p; "
-                        "print('%03d' % p.mkCrcFun('crc-8')(sys.argv[1].encode('utf-8')))",
-                        t});
+        // The Debian package lives in the system's Python, which may not be first on the path.
+        TResultadoHerramienta r = EjecutarHerramienta("python3", {"-c", programa, t});
+        if (r.Codigo != 0)
+            r = EjecutarHerramienta("/usr/bin/python3", {"-c", programa, t});
         if (r.Codigo != 0)
             GTEST_SKIP() << "python3-crcmod is not installed";
         EXPECT_EQ(identificadortbai::CalcularCRC8(t), QString::fromLatin1(r.Salida).trimmed())
