@@ -226,3 +226,21 @@ TEST_F(RegistroTicketBAI, ChainValueIsReadFromTheSignatureElement)
     // A SignatureValue in another namespace is not the signature.
     EXPECT_EQ(TMDTicketBAI::FirmaEncadenamiento("<a><SignatureValue>x</SignatureValue></a>"), "");
 }
+
+TEST_F(RegistroTicketBAI, SignerRefusesDocumentTypeDeclarationsAndSaysWhatFailed)
+{
+    const auto cert = TAlmacenCertificados::CertificadoPruebas();
+    ASSERT_TRUE(cert.has_value());
+    TFirmaXAdES::TParametros p;
+    p.urlPolitica = kPoliticaTBAI;
+    p.hashPolitica = kHashPoliticaTBAI;
+    QString error;
+    EXPECT_TRUE(TFirmaXAdES::Firmar("<!DOCTYPE a [<!ENTITY x 'y'>]><a>&x;</a>", *cert, p, &error)
+                    .isEmpty());
+    EXPECT_TRUE(error.contains("DTD")) << qPrintable(error);
+    EXPECT_TRUE(TFirmaXAdES::Firmar("<a>", *cert, p, &error).isEmpty());
+    EXPECT_TRUE(error.contains("XML")) << qPrintable(error);
+    p.hashPolitica = "no";
+    EXPECT_TRUE(TFirmaXAdES::Firmar("<a/>", *cert, p, &error).isEmpty());
+    EXPECT_TRUE(error.contains("política")) << qPrintable(error);
+}
