@@ -6,6 +6,7 @@
 #include "core/web/RegistroWeb.h"
 #include "sales/engine/RegistroMotorVentas.h"
 #include "sales/masters/RegistroMaestrosVentas.h"
+#include "tax/services/RegistroServiciosTributarios.h"
 
 // Add each area's registration function here, in the order the areas build on each other.
 void RegistrarAreas()
@@ -16,4 +17,5 @@ void RegistrarAreas()
     RegistrarWeb();
     RegistrarMaestrosVentas();
     RegistrarMotorVentas();
+    RegistrarServiciosTributarios();
 }

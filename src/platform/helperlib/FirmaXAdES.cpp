@@ -41,10 +41,15 @@ struct TDocLibre {
 };
 using TDoc = std::unique_ptr<xmlDoc, TDocLibre>;
 
+// As the record bindings read outside text: no network, no entity expansion, and no document
+// type declaration at all (what a DTD declares would change what is signed).
 TDoc Leer(const QByteArray& xml)
 {
-    return TDoc(xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr,
-                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    TDoc doc(xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr,
+                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    if (doc && doc->intSubset)
+        return nullptr;
+    return doc;
 }
 
 QString TextoNodo(xmlNodePtr nodo)
@@ -213,7 +218,8 @@ QByteArray TFirmaXAdES::Firmar(const QByteArray& xml, const TCertificado& certif
         return falla(QStringLiteral("La política de firma no es válida (dirección o huella)."));
     TDoc doc = Leer(xml);
     if (!doc || !xmlDocGetRootElement(doc.get()))
-        return falla(QStringLiteral("El archivo no es un documento XML válido."));
+        return falla(QStringLiteral("El archivo no es un documento XML válido o contiene una "
+                                    "declaración de tipo de documento (DTD)."));
     const QString base = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const TIds ids{"Signature-" + base, "Signature-" + base + "-SignedProperties",
                    "Reference-" + base};
@@ -222,11 +228,17 @@ QByteArray TFirmaXAdES::Firmar(const QByteArray& xml, const TCertificado& certif
 
     xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
     ctx->signKey = ClaveXmlSec(certificado);
-    const bool firmado = ctx->signKey && xmlSecDSigCtxSign(ctx, firma) >= 0;
+    if (!ctx->signKey) {
+        xmlSecDSigCtxDestroy(ctx);
+        return falla(QStringLiteral("No se puede cargar la clave privada o la cadena del "
+                                    "certificado ") +
+                     certificado.NombreComun());
+    }
+    const bool firmado = xmlSecDSigCtxSign(ctx, firma) >= 0;
     xmlSecDSigCtxDestroy(ctx);
     if (!firmado)
-        return falla(QStringLiteral("No se ha podido firmar el documento con el certificado ") +
-                     certificado.NombreComun());
+        return falla(QStringLiteral("No se ha podido calcular la firma del documento "
+                                    "(canonicalización, resúmenes o cálculo con la clave)."));
     xmlChar* salida = nullptr;
     int tamano = 0;
     xmlDocDumpMemoryEnc(doc.get(), &salida, &tamano, "UTF-8");

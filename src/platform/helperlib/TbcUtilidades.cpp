@@ -1,5 +1,8 @@
 #include "platform/helperlib/TbcUtilidades.h"
 
+#include <map>
+#include <mutex>
+
 #include "platform/helperlib/AlmacenCertificados.h"
 #include "platform/helperlib/OpenSslUtil.h"
 
@@ -170,13 +173,25 @@ QString TbcUtilidades::ValidarTextoXMLConEsquema(const QByteArray& xml, const QS
     if (!QFileInfo::exists(pathXDS))
         return QStringLiteral("No se encuentra el esquema ") + pathXDS;
     QString errores;
+    // One validation at a time (the loader and the error collector are global to libxml2);
+    // each schema is compiled once and kept: signing a series of invoices validates each one.
+    static std::mutex mutex;
+    static std::map<QString, xmlSchemaPtr> compilados;
+    const std::lock_guard<std::mutex> bloqueo(mutex);
     TEntornoValidacion entorno({basePathImportXSD, QFileInfo(pathXDS).absolutePath()}, &errores);
-    xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(QFile::encodeName(pathXDS).constData());
-    xmlSchemaSetParserErrors(parser, Recoger, Recoger, &errores);
-    xmlSchemaPtr esquema = xmlSchemaParse(parser);
-    xmlSchemaFreeParserCtxt(parser);
-    if (!esquema)
+    const QString clave = QFileInfo(pathXDS).absoluteFilePath() + QLatin1Char('|') + basePathImportXSD;
+    xmlSchemaPtr& esquema = compilados[clave];
+    if (!esquema) {
+        xmlSchemaParserCtxtPtr parser =
+            xmlSchemaNewParserCtxt(QFile::encodeName(pathXDS).constData());
+        xmlSchemaSetParserErrors(parser, Recoger, Recoger, &errores);
+        esquema = xmlSchemaParse(parser);
+        xmlSchemaFreeParserCtxt(parser);
+    }
+    if (!esquema) {
+        compilados.erase(clave);
         return QStringLiteral("El esquema no se puede cargar: ") + errores.trimmed();
+    }
     xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
     int rc = -1;
     if (doc) {
@@ -186,7 +201,6 @@ QString TbcUtilidades::ValidarTextoXMLConEsquema(const QByteArray& xml, const QS
         xmlSchemaFreeValidCtxt(valid);
         xmlFreeDoc(doc);
     }
-    xmlSchemaFree(esquema);
     if (rc == 0)
         return {};
     errores = errores.trimmed();

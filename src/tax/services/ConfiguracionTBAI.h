@@ -1,0 +1,45 @@
+#pragma once
+// TicketBAI settings: the [TBAI] section of the sales parameters' memo CfgOrganismoTributario,
+// the tax authority of the company, and the workstation's demonstration mode.
+//
+// The software block of every record (licence, developer entity, name, version) and the QR
+// service hosts are settings of that section, never constants of the program:
+//   LicenciaTBAI, LicenciaTBAIPruebasAraba / ...Bizkaia / ...Gipuzkoa,
+//   NIFEntidadDesarrolladora, NIFEntidadDesarrolladoraPruebas,
+//   NombreSoftware, NombreSoftwarePruebas, VersionSoftware, IdInstalacion,
+//   URLQRBizkaia, URLQRGipuzkoa, URLQRAraba, URLQRArabaPruebas.
+
+#include <QString>
+
+struct TSoftwareTBAI {
+    bool ConLicencia = true; // test mode of an authority outside the three provinces: none
+    QString Licencia;
+    QString NIFDesarrollador;
+    QString Nombre;
+    QString Version;
+};
+
+class TConfiguracionTBAI
+{
+public:
+    TConfiguracionTBAI() = default;
+    TConfiguracionTBAI(QString memo, QString organismoTributario);
+
+    // A [TBAI] key; the service addresses take "Pruebas" when Modo is set and not "Real".
+    QString GetParametroTBAI(const QString& clave, bool ignorarModo) const;
+    // "Modo=Pruebas" anywhere in the memo (any section): test software block and QR address.
+    bool EsModoPruebas() const;
+    QString Version() const { return GetParametroTBAI(QStringLiteral("Version"), true); }
+    TSoftwareTBAI Software() const;
+    // The authority's QR service address ("" for an authority other than the provinces).
+    QString DireccionQR() const;
+    const QString& OrganismoTributario() const { return m_organismo; }
+
+    // The workstation setting "ModoDemo" holds "TicketBAIDemo".
+    static bool EsModoDemo();
+
+private:
+    QString Valor(const QString& clave) const; // mode ignored
+    QString m_memo;
+    QString m_organismo;
+};

@@ -1,0 +1,227 @@
+#include "tax/services/RegistroTicketBAI.h"
+
+#include "tax/services/FormatoFiscal.h"
+#include "tax/ticketbai-records/AnulaTicketBaiV12.h"
+#include "tax/ticketbai-records/TicketBaiV12.h"
+
+using namespace formatofiscal;
+
+namespace registrotbai
+{
+
+namespace
+{
+
+// The bindings declare the namespace as the root's default; the records carry it on the root's
+// prefix only, so that the unqualified children are in no namespace.
+QByteArray PrefijarRaiz(const xmlbind::TXMLNode& raiz)
+{
+    QString texto = raiz.xml();
+    const QString tag = raiz.localName();
+    texto.replace(QStringLiteral("<%1 xmlns=\"%2\"").arg(tag, raiz.namespaceURI()),
+                  QStringLiteral("<T:%1 xmlns:T=\"%2\"").arg(tag, raiz.namespaceURI()));
+    texto.replace(QStringLiteral("</%1>").arg(tag), QStringLiteral("</T:%1>").arg(tag));
+    return texto.toUtf8();
+}
+
+bool EsLineaConDatos(const TDetalleFactura& l)
+{
+    return !l.Descripcion.trimmed().isEmpty() || l.Cantidad != 0 || !l.PrecioSinIVA.EsCero() ||
+           !l.ImporteDtosSinIVA.EsCero() || !l.ImporteTotalConIVA.EsCero();
+}
+
+template <class Vista> void EscribirDesglose(const Vista& vista, const TDesglose& d, bool regimen)
+{
+    if (d.Sujeta) {
+        const auto sujeta = vista.Sujeta();
+        if (d.Sujeta->Exenta) {
+            const auto e = sujeta.Exenta().Add();
+            e.SetCausaExencion(d.Sujeta->Exenta->Causa);
+            e.SetBaseImponible(FormatearImporte(d.Sujeta->Exenta->BaseImponible));
+        }
+        if (d.Sujeta->NoExenta) {
+            const auto ne = sujeta.NoExenta().Add();
+            ne.SetTipoNoExenta(d.Sujeta->NoExenta->Tipo);
+            const auto desglose = ne.DesgloseIVA();
+            for (const TDetalleNoExenta& g : d.Sujeta->NoExenta->Detalle) {
+                const auto iva = desglose.Add();
+                iva.SetBaseImponible(FormatearImporte(g.BaseImponible));
+                iva.SetTipoImpositivo(FormatearPorcentaje(g.TipoImpositivo));
+                iva.SetCuotaImpuesto(FormatearImporte(g.CuotaImpuesto));
+                if (!g.TipoRecargoEquivalencia.EsCero()) {
+                    iva.SetTipoRecargoEquivalencia(FormatearPorcentaje(g.TipoRecargoEquivalencia));
+                    iva.SetCuotaRecargoEquivalencia(FormatearImporte(g.CuotaRecargoEquivalencia));
+                }
+                iva.SetOperacionEnRecargoDeEquivalenciaORegimenSimplificado(
+                    regimen ? QStringLiteral("S") : QStringLiteral("N"));
+            }
+        }
+    }
+    if (d.NoSujeta) {
+        const auto ns = vista.NoSujeta().Add();
+        ns.SetCausa(d.NoSujeta->Causa);
+        ns.SetImporte(FormatearImporte(d.NoSujeta->Importe));
+    }
+}
+
+void EscribirSoftware(const ticketBaiV12::TXMLSoftwareFacturacionType& s, const TSoftwareTBAI& d)
+{
+    if (d.ConLicencia)
+        s.SetLicenciaTBAI(d.Licencia);
+    s.EntidadDesarrolladora().SetNIF(d.NIFDesarrollador);
+    s.SetNombre(d.Nombre);
+    s.SetVersion(d.Version);
+}
+
+void EscribirSujetos(const ticketBaiV12::TXMLSujetos& sujetos, const TFacturaFiscal& f)
+{
+    sujetos.Emisor().SetNIF(f.Emisor.NIF);
+    sujetos.Emisor().SetApellidosNombreRazonSocial(f.Emisor.Nombre);
+    if (!f.Cabecera.EsFacturaSimplificada) {
+        const auto d = sujetos.Destinatarios().Add();
+        if (!f.Destinatario.NIF.isEmpty()) {
+            d.SetNIF(f.Destinatario.NIF);
+        } else {
+            const TIdOtro otro = f.Destinatario.IdOtro.value_or(TIdOtro{});
+            d.IDOtro().SetCodigoPais(otro.CodPais);
+            d.IDOtro().SetIDType(otro.IdType);
+            d.IDOtro().SetID(otro.Id);
+        }
+        d.SetApellidosNombreRazonSocial(f.Destinatario.Nombre);
+        d.SetCodigoPostal(f.Destinatario.CodPostal);
+        d.SetDireccion(f.Destinatario.Direccion);
+    }
+    sujetos.SetEmitidaPorTercerosODestinatario(f.EsEmitidaPorTerceros ? QStringLiteral("D")
+                                                                       : QStringLiteral("N"));
+}
+
+void EscribirCabecera(const ticketBaiV12::TXMLCabeceraFacturaType& c, const TFacturaFiscal& f)
+{
+    if (!f.EsEmitidaPorTerceros && !f.Cabecera.NumSerie.isEmpty())
+        c.SetSerieFactura(f.Cabecera.NumSerie);
+    c.SetNumFactura(f.Cabecera.NumFactura);
+    c.SetFechaExpedicionFactura(FormatearFecha(f.Cabecera.FechaExpedicion));
+    c.SetHoraExpedicionFactura(FormatearHora(f.Cabecera.HoraExpedicion));
+    if (f.Cabecera.EsFacturaSimplificada)
+        c.SetFacturaSimplificada(QStringLiteral("S"));
+    if (!f.Rectificada)
+        return;
+    const TRectificada& r = *f.Rectificada;
+    const auto fr = c.FacturaRectificativa();
+    fr.SetCodigo(r.Codigo);
+    fr.SetTipo(r.Tipo);
+    if (r.Tipo == QLatin1String("S")) {
+        const auto imp = fr.ImporteRectificacionSustitutiva();
+        imp.SetBaseRectificada(FormatearImporte(r.BaseRectificada));
+        imp.SetCuotaRectificada(FormatearImporte(r.CuotaRectificada));
+        if (!r.RecargoRectificada.EsCero())
+            imp.SetCuotaRecargoRectificada(FormatearImporte(r.RecargoRectificada));
+    }
+    const auto lista = c.FacturasRectificadasSustituidas();
+    for (const TDetalleRectificada& d : r.Detalle) {
+        const auto item = lista.Add();
+        if (!d.Cabecera.NumSerie.isEmpty())
+            item.SetSerieFactura(d.Cabecera.NumSerie);
+        item.SetNumFactura(d.Cabecera.NumFactura);
+        item.SetFechaExpedicionFactura(FormatearFecha(d.Cabecera.FechaExpedicion));
+    }
+}
+
+void EscribirDatos(const ticketBaiV12::TXMLDatosFacturaType& x, const TDatosFactura& d,
+                   const QString& version)
+{
+    x.SetFechaOperacion(FormatearFecha(d.FechaOperacion));
+    x.SetDescripcionFactura(d.Descripcion.left(250));
+    const auto lineas = x.DetallesFactura();
+    const bool v12 = version == QLatin1String("1.2");
+    for (const TDetalleFactura& l : d.Detalle) {
+        if (!EsLineaConDatos(l))
+            continue;
+        const auto i = lineas.Add();
+        i.SetDescripcionDetalle(l.Descripcion);
+        i.SetCantidad(FormatearCantidad(version, l.Cantidad));
+        i.SetImporteUnitario(
+            FormatearImporteUnitario(version, l.Cantidad, l.PrecioSinIVA.ADouble()));
+        if (!l.ImporteDtosSinIVA.EsCero())
+            i.SetDescuento(v12 ? FormatearImporte(l.ImporteDtosSinIVA)
+                               : FormatearImporteUnitario(version, l.Cantidad,
+                                                          l.ImporteDtosSinIVA.ADouble()));
+        i.SetImporteTotal(v12 ? FormatearImporte(l.ImporteTotalConIVA)
+                              : FormatearImporteUnitario(version, l.Cantidad,
+                                                         l.ImporteTotalConIVA.ADouble()));
+    }
+    x.SetImporteTotalFactura(FormatearImporte(d.ImporteTotal));
+    x.SetRetencionSoportada(FormatearImporte(d.RetencionSoportada));
+    if (!d.BaseImponibleACoste.EsCero())
+        x.SetBaseImponibleACoste(FormatearImporte(d.BaseImponibleACoste));
+    x.Claves().Add().SetClaveRegimenIvaOpTrascendencia(d.Clave);
+}
+
+} // namespace
+
+QString NumeroSinSerie(qint64 numero, int serie)
+{
+    QString texto = QString::number(numero);
+    const QString s = QString::number(serie);
+    if (serie > 0 && texto.startsWith(s))
+        texto.remove(0, s.size());
+    return texto;
+}
+
+QByteArray RegistroFactura(const TFacturaFiscal& f, const TDatosRegistroTBAI& datos)
+{
+    const auto raiz = ticketBaiV12::NewTicketBai();
+    raiz.Cabecera().SetIDVersionTBAI(QStringLiteral("1.2"));
+    EscribirSujetos(raiz.Sujetos(), f);
+    const auto factura = raiz.Factura();
+    EscribirCabecera(factura.CabeceraFactura(), f);
+    EscribirDatos(factura.DatosFactura(), f.Datos, datos.Version);
+    const auto tipo = factura.TipoDesglose();
+    if (f.Datos.DesgloseFactura) {
+        EscribirDesglose(tipo.DesgloseFactura(), *f.Datos.DesgloseFactura,
+                         datos.RegimenRecargoOSimplificado);
+    } else {
+        const auto op = tipo.DesgloseTipoOperacion();
+        const TDesgloseOperacion d = f.Datos.DesgloseOperacion.value_or(TDesgloseOperacion{});
+        if (datos.EsFacturaServicios) {
+            const auto v = op.PrestacionServicios();
+            if (d.Servicio)
+                EscribirDesglose(v, *d.Servicio, datos.RegimenRecargoOSimplificado);
+        } else {
+            const auto v = op.Entrega();
+            if (d.Entrega)
+                EscribirDesglose(v, *d.Entrega, datos.RegimenRecargoOSimplificado);
+        }
+    }
+    const auto huella = raiz.HuellaTBAI();
+    if (datos.Anterior && !datos.Anterior->Firma.isEmpty()) {
+        const TFacturaAnterior& a = *datos.Anterior;
+        const auto enc = huella.EncadenamientoFacturaAnterior();
+        bool esEntero = false;
+        if (a.Serie.toLongLong(&esEntero) > 0 && esEntero)
+            enc.SetSerieFacturaAnterior(a.Serie);
+        enc.SetNumFacturaAnterior(a.Numero);
+        enc.SetFechaExpedicionFacturaAnterior(FormatearFecha(a.Fecha));
+        enc.SetSignatureValueFirmaFacturaAnterior(a.Firma);
+    }
+    EscribirSoftware(huella.Software(), datos.Software);
+    return PrefijarRaiz(raiz);
+}
+
+QByteArray RegistroAnulacion(const TDatosAnulacionTBAI& d)
+{
+    const auto raiz = AnulaTicketBaiV12::NewAnulaTicketBai();
+    raiz.Cabecera().SetIDVersionTBAI(QStringLiteral("1.2"));
+    const auto id = raiz.IDFactura();
+    id.Emisor().SetNIF(d.NIF);
+    id.Emisor().SetApellidosNombreRazonSocial(d.RazonSocial);
+    const auto c = id.CabeceraFactura();
+    if (!d.Serie.isEmpty())
+        c.SetSerieFactura(d.Serie);
+    c.SetNumFactura(d.Numero);
+    c.SetFechaExpedicionFactura(FormatearFecha(d.Fecha));
+    EscribirSoftware(raiz.HuellaTBAI().Software(), d.Software);
+    return PrefijarRaiz(raiz);
+}
+
+} // namespace registrotbai

@@ -1,0 +1,39 @@
+#pragma once
+// Submission state of an invoice (FACTURA.SituacionTBAI) and the tax-service log: one LOGSII
+// row per exchange that received an answer, linked to the invoice by a RELACION row.
+
+#include <QString>
+#include <QStringList>
+
+class TXOQDatabase;
+
+namespace situaciontbai
+{
+
+inline const QString Pendiente = QStringLiteral("Pendiente");
+
+// State after a TicketBAI sending's answer: "Pendiente" when a validation code asks to wait,
+// otherwise "Enviado"/"Anulado" (action "Enviar" / any other) + "-Incorrecto", "-Parcial" or
+// "-Correcto".
+QString SituacionEnvio(const QString& accion, const QString& estado, const QStringList& codigos);
+// State after a Zuzendu correction's answer, from the state before it.
+QString SituacionZuzendu(const QString& situacionAnterior, bool facturaAnulada,
+                         const QString& estado, const QStringList& codigos);
+
+struct TEntradaLog {
+    QString Tipo;         // "Enviado", "Anulado", "Modificado" or the LROE action
+    QString XMLEnvio;
+    QString XMLRespuesta;
+    QString Procedencia;  // "TicketBAI", "ZuzenduBAI", "BATUZ"
+    QString Documentos;   // the invoice number, or the LROE document list
+    QString Libro;
+};
+
+// Writes the invoice's new state (unless `nuevaSituacion` is null), the log row and its link,
+// all in one transaction on `db` (joining the caller's). The link is written only with the
+// number of the log row. Answers the log row's Id, or "Error: " + the reason with nothing
+// written.
+QString RegistrarIntercambio(TXOQDatabase* db, int numeroFactura, const TEntradaLog& entrada,
+                             const QString& nuevaSituacion);
+
+} // namespace situaciontbai

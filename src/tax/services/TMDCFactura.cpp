@@ -1,0 +1,555 @@
+#include "tax/services/TMDCFactura.h"
+
+#include "core/data/components/SesionDatos.h"
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/ComprobacionIdentidad.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace
+{
+
+const QString kFacturas = QStringLiteral("Facturas");
+
+[[noreturn]] void Fallar(const QString& motivo)
+{
+    throw std::runtime_error(motivo.toStdString());
+}
+
+// The invoice numbers of a rectified-number text: parenthesised remarks removed, split at ",",
+// empty pieces dropped, sorted as texts ignoring case, without duplicates. A piece that is no
+// integer is an error: it would otherwise quote a number that does not exist.
+QStringList NumerosRectificados(const QString& texto)
+{
+    static const QRegularExpression parentesis(QStringLiteral("\\(.*?\\)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    QString limpio = texto;
+    limpio.remove(parentesis);
+    QStringList numeros;
+    for (const QString& pieza : limpio.split(QLatin1Char(','))) {
+        const QString n = pieza.trimmed();
+        if (n.isEmpty())
+            continue;
+        bool ok = false;
+        n.toLongLong(&ok);
+        if (!ok)
+            Fallar(QStringLiteral("El número de factura rectificada '%1' no es válido").arg(n));
+        if (!numeros.contains(n, Qt::CaseInsensitive))
+            numeros << n;
+    }
+    std::sort(numeros.begin(), numeros.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return numeros;
+}
+
+QString TextoTipo(const TImporte& tipo)
+{
+    return tipo.Texto(-1);
+}
+
+} // namespace
+
+// ---- TFilaDatos ----
+
+TFilaDatos::TFilaDatos(const TSqlResult& resultado, int fila)
+{
+    if (!resultado.ok || fila >= resultado.rows.size())
+        return;
+    for (const TSqlColumn& c : resultado.columns)
+        m_columnas << c.name.toLower();
+    for (const QVariant& v : resultado.rows[fila])
+        m_valores << v;
+}
+
+bool TFilaDatos::Tiene(const QString& columna) const
+{
+    return m_columnas.contains(columna.toLower());
+}
+
+QVariant TFilaDatos::Valor(const QString& columna) const
+{
+    const qsizetype i = m_columnas.indexOf(columna.toLower());
+    if (i < 0)
+        Fallar(QStringLiteral("Falta la columna %1").arg(columna));
+    return m_valores.value(i);
+}
+
+QString TFilaDatos::Texto(const QString& columna) const
+{
+    const QVariant v = Valor(columna);
+    return v.isNull() ? QString() : v.toString();
+}
+
+TImporte TFilaDatos::Importe(const QString& columna) const
+{
+    return TImporte::DeVariant(Valor(columna));
+}
+
+qint64 TFilaDatos::Entero(const QString& columna) const
+{
+    return Valor(columna).toLongLong();
+}
+
+QDateTime TFilaDatos::Fecha(const QString& columna) const
+{
+    const QVariant v = Valor(columna);
+    if (v.isNull())
+        return {};
+    QDateTime d = v.toDateTime();
+    if (!d.isValid())
+        d = TextoAFechaHora(v.toString());
+    return d;
+}
+
+// ---- TMDCFactura ----
+
+TMDCFactura::TMDCFactura(QObject* Owner, TXOQDatabase* Database, TModuloDatos* Modulo)
+    : QObject(Owner)
+    , m_db(Database ? Database : (SesionDatos() ? SesionDatos()->Database : nullptr))
+    , m_modulo(Modulo ? Modulo : ModuloDatos)
+{
+    setObjectName(QStringLiteral("MDCFactura"));
+}
+
+TSqlResult TMDCFactura::Consultar(const QString& sql, const QVariantList& valores) const
+{
+    if (!m_db)
+        Fallar(QStringLiteral("No hay conexión con la base de datos de la empresa"));
+    TSqlResult r = m_db->Conexion().Execute(sql, valores);
+    if (!r.ok)
+        Fallar(r.error);
+    return r;
+}
+
+TImporte TMDCFactura::AlCambio(const TImporte& valor, double cambio, const QString& opciones) const
+{
+    return TImporte::DeDouble(m_modulo->ValorAlCambio(valor.ADouble(), cambio, opciones));
+}
+
+TFilaDatos TMDCFactura::LeerFactura(int NumeroFactura) const
+{
+    return TFilaDatos(Consultar(
+        QStringLiteral("SELECT FACTURA.*, CLIENTE.ClaveIdPaisResidencia FROM FACTURA "
+                       "LEFT JOIN CLIENTE ON FACTURA.CodigoCliente = CLIENTE.Codigo "
+                       "WHERE FACTURA.NumeroFactura = ?"),
+        {NumeroFactura}));
+}
+
+bool TMDCFactura::EsFacturaServicios(int NumeroFactura) const
+{
+    const TSqlResult r = Consultar(
+        QStringLiteral("SELECT DISTINCT ARTICULO.TipoFuncionContable FROM LALBARAN "
+                       "JOIN ARTICULO ON LALBARAN.CodigoArticulo = ARTICULO.Codigo "
+                       "WHERE LALBARAN.NumeroFactura = ?"),
+        {NumeroFactura});
+    return r.rows.size() == 1 && r.rows[0][0].toString() == QLatin1String("Servicios");
+}
+
+bool TMDCFactura::EsFuncionSimplificada(const QString& funcion) const
+{
+    return funcion == QLatin1String("Facturas Simplificadas") ||
+           funcion == QLatin1String("Facturas Autoencadenadas");
+}
+
+QList<TMDCFactura::TGrupoIVA> TMDCFactura::GruposIVA(const TFilaDatos& f) const
+{
+    const double cambio = f.Valor(QStringLiteral("Cambio")).toDouble();
+    const qint64 noSujeta = f.Entero(QStringLiteral("NBaseNoSujeta"));
+    QList<TGrupoIVA> grupos;
+    for (int n = 1; n <= 3; ++n) {
+        const QString s = QString::number(n);
+        const TImporte base = f.Importe(QStringLiteral("BaseImponible") + s);
+        const TImporte cuota = f.Importe(QStringLiteral("ImporteIVA") + s);
+        if ((base.EsCero() && cuota.EsCero()) || n == noSujeta)
+            continue;
+        // Grouped by the rates themselves, never by their text in the local settings.
+        const TImporte iva = f.Importe(QStringLiteral("PorcentajeIVA") + s);
+        const TImporte rgo = f.Importe(QStringLiteral("PorcentajeRgo") + s);
+        auto g = std::find_if(grupos.begin(), grupos.end(), [&](const TGrupoIVA& x) {
+            return x.TipoIVA == iva && x.TipoRgo == rgo;
+        });
+        if (g == grupos.end()) {
+            grupos.append(TGrupoIVA{iva, rgo, {}, {}, {}});
+            g = grupos.end() - 1;
+        }
+        g->Base += AlCambio(base, cambio);
+        g->Cuota += AlCambio(cuota, cambio);
+        g->Recargo += AlCambio(f.Importe(QStringLiteral("ImporteRgo") + s), cambio);
+    }
+    // Zero-rate groups first, in their order.
+    std::stable_partition(grupos.begin(), grupos.end(),
+                          [](const TGrupoIVA& g) { return g.TipoIVA.EsCero(); });
+    return grupos;
+}
+
+void TMDCFactura::Rectificacion(TFacturaFiscal& ff, const TFilaDatos& f) const
+{
+    const QString texto = f.Texto(QStringLiteral("NumeroFacturaRectificada"));
+    if (texto.isEmpty())
+        return;
+    TRectificada r;
+    r.Codigo = f.Texto(QStringLiteral("ClaveTipoFactura"));
+    r.Tipo = f.Texto(QStringLiteral("TipoFacturaRectificativa")) == QLatin1String("Diferencias")
+                 ? QStringLiteral("I")
+                 : QStringLiteral("S");
+    for (const QString& numero : NumerosRectificados(texto)) {
+        const TSqlResult q = Consultar(
+            QStringLiteral("SELECT Fecha, BaseImponible1 + BaseImponible2 + BaseImponible3, "
+                           "ImporteIVA1 + ImporteIVA2 + ImporteIVA3, "
+                           "ImporteRgo1 + ImporteRgo2 + ImporteRgo3, Cambio, "
+                           "NumeroFacturaAuxiliar FROM FACTURA WHERE NumeroFactura = ?"),
+            {numero.toLongLong()});
+        if (q.rows.isEmpty())
+            Fallar(QStringLiteral("No existe la factura rectificada %1").arg(numero));
+        const auto& fila = q.rows[0];
+        TDetalleRectificada d;
+        d.Cabecera.FechaExpedicion = fila[0].toDateTime();
+        if (r.Tipo == QLatin1String("S")) {
+            const double cambio = fila[4].toDouble();
+            r.BaseRectificada += AlCambio(TImporte::DeVariant(fila[1]), cambio);
+            r.CuotaRectificada += AlCambio(TImporte::DeVariant(fila[2]), cambio);
+            r.RecargoRectificada += AlCambio(TImporte::DeVariant(fila[3]), cambio);
+        }
+        const int serie = m_modulo->GetSerie(numero, kFacturas);
+        if (ff.EsEmitidaPorTerceros) {
+            d.Cabecera.NumFactura = fila[5].toString().trimmed();
+        } else {
+            d.Cabecera.NumSerie = serie > 0 ? QString::number(serie) : QString();
+            d.Cabecera.NumFactura = numero;
+            if (serie > 0 && numero.startsWith(QString::number(serie)))
+                d.Cabecera.NumFactura.remove(0, QString::number(serie).size());
+        }
+        r.Detalle << d;
+    }
+    ff.Rectificada = r;
+}
+
+QString TMDCFactura::Clave(const TFilaDatos& f, const QString& funcionSerie) const
+{
+    const QString regimen = RegimenIva ? RegimenIva() : QString();
+    const QString origen = f.Texto(QStringLiteral("Origen"));
+    QString clave = QStringLiteral("01");
+    if (funcionSerie == QLatin1String("Facturas Clave R.Especial 15"))
+        clave = QStringLiteral("15");
+    else if (regimen == QLatin1String("Recargo de Equivalencia"))
+        clave = QStringLiteral("51");
+    else if (regimen == QLatin1String("Simplificado"))
+        clave = QStringLiteral("52");
+    else if (origen == QLatin1String("Plaza-Exenta"))
+        clave = QStringLiteral("08");
+    else if (origen == QLatin1String("REGE"))
+        clave = QStringLiteral("06");
+    else if (origen == QLatin1String("Extracomunitario"))
+        clave = f.Entero(QStringLiteral("NBaseNoSujeta")) > 0 ? QStringLiteral("01")
+                                                               : QStringLiteral("02");
+    else if (origen == QLatin1String("Extracomunitario SP"))
+        clave = QStringLiteral("01");
+    else if (origen == QLatin1String("Nacional") &&
+             f.Texto(QStringLiteral("CausaExencion")) == QLatin1String("E3"))
+        clave = QStringLiteral("02");
+    else if (f.Texto(QStringLiteral("VentanillaUnicaIVA")) == QLatin1String("SI"))
+        clave = QStringLiteral("17");
+    else if (f.Texto(QStringLiteral("ClaveRegimenIVA")) == QLatin1String("19"))
+        clave = QStringLiteral("19");
+    if (regimen == QLatin1String("IVA de Caja") && origen == QLatin1String("Nacional"))
+        return QStringLiteral("07");
+    const QString propia = f.Texto(QStringLiteral("ClaveRegimenIVA"));
+    return propia.isEmpty() ? clave : propia;
+}
+
+void TMDCFactura::Desglose(TFacturaFiscal& ff, const TFilaDatos& f,
+                           const QList<TGrupoIVA>& grupos, bool servicios, bool porOperacion,
+                           const QDateTime& referencia) const
+{
+    TDesglose d;
+    const QString origen = f.Texto(QStringLiteral("Origen"));
+    const QString causa = f.Texto(QStringLiteral("CausaExencion"));
+    const bool inversion = origen.contains(QLatin1String(" SP"));
+    // The exemption is declared for operations from 1 October 2024.
+    const bool fechaExencion =
+        referencia.isValid() && referencia.date() >= QDate(2024, 10, 1);
+    if (!grupos.isEmpty()) {
+        TSujeta s;
+        for (const TGrupoIVA& g : grupos) {
+            const bool exenta = !g.Base.EsCero() && g.Cuota.EsCero() && !causa.isEmpty() &&
+                                fechaExencion &&
+                                f.Texto(QStringLiteral("ClaveTipoFactura")) != QLatin1String("R2") &&
+                                !inversion;
+            if (exenta) {
+                s.Exenta = TExenta{causa, g.Base};
+                continue;
+            }
+            if (!s.NoExenta) {
+                s.NoExenta = TNoExenta{};
+                if (inversion)
+                    s.NoExenta->Tipo = QStringLiteral("S2");
+            }
+            TDetalleNoExenta n;
+            n.BaseImponible = g.Base;
+            n.TipoImpositivo = g.TipoIVA;
+            n.CuotaImpuesto = g.Cuota;
+            if (!g.Recargo.EsCero()) {
+                n.TipoRecargoEquivalencia = g.TipoRgo;
+                n.CuotaRecargoEquivalencia = g.Recargo;
+            }
+            s.NoExenta->Detalle << n;
+        }
+        d.Sujeta = s;
+    }
+    const qint64 slot = f.Entero(QStringLiteral("NBaseNoSujeta"));
+    if (slot > 0) {
+        const TImporte base = f.Importe(QStringLiteral("BaseImponible") + QString::number(slot));
+        TNoSujeta ns;
+        ns.Causa = f.Texto(QStringLiteral("CausaBaseNoSujeta"));
+        if (ns.Causa.isEmpty())
+            ns.Causa = base.EsCero() ? QStringLiteral("OT") : QStringLiteral("RL");
+        ns.Importe = AlCambio(base, f.Valor(QStringLiteral("Cambio")).toDouble());
+        d.NoSujeta = ns;
+    }
+    if (!porOperacion) {
+        ff.Datos.DesgloseFactura = d;
+        return;
+    }
+    TDesgloseOperacion op;
+    (servicios ? op.Servicio : op.Entrega) = d;
+    ff.Datos.DesgloseOperacion = op;
+}
+
+std::optional<TFacturaFiscal> TMDCFactura::GetFacturaFiscal(const TFilaDatos& f,
+                                                            bool EsFacturaServicios,
+                                                            int NumeroDocumento) const
+{
+    if (f.Vacia())
+        return std::nullopt;
+    TFacturaFiscal ff;
+    const QList<TGrupoIVA> grupos = GruposIVA(f);
+    const double cambio = f.Valor(QStringLiteral("Cambio")).toDouble();
+
+    // Series and simplified invoices.
+    const int serie = m_modulo->GetSerie(QString::number(NumeroDocumento), kFacturas);
+    const QString funcion = m_modulo->GetFuncionSerie(serie);
+    ff.Cabecera.EsFacturaSimplificada = EsFuncionSimplificada(funcion);
+    const QString rectificadas = f.Texto(QStringLiteral("NumeroFacturaRectificada"));
+    if (funcion == QLatin1String("Facturas Rectificativas") && !rectificadas.isEmpty()) {
+        const QStringList numeros = NumerosRectificados(rectificadas.section(QLatin1Char(','), 0, 0));
+        if (!numeros.isEmpty() &&
+            EsFuncionSimplificada(
+                m_modulo->GetFuncionSerie(m_modulo->GetSerie(numeros.first(), kFacturas))))
+            ff.Cabecera.EsFacturaSimplificada = true;
+    }
+
+    // Recipient identification.
+    QString residencia = f.Texto(QStringLiteral("ClaveIdPaisResidencia"));
+    if (residencia.isEmpty())
+        residencia = QStringLiteral("1");
+    const QString codigoPais = f.Texto(QStringLiteral("CodigoPais"));
+    QString pais = GetCodigoPaisISO(codigoPais, [this](const QString& sql) {
+        return m_modulo->EjecutarSentenciaSQL(sql, QStringLiteral("Database"));
+    });
+    if (pais.isEmpty() || pais.startsWith(QLatin1String("Error")))
+        pais = QStringLiteral("ES");
+    const QString identificador = f.Texto(QStringLiteral("CIF"));
+    const QString nif = residencia == QLatin1String("1") ? identificador : QString();
+    const QString otroId = residencia == QLatin1String("1") ? QString() : identificador;
+
+    // Issuer.
+    const QString empresa = m_modulo->GetDatosEmpresaContable(NumeroDocumento);
+    ff.Emisor.NIF = ValorClave(QStringLiteral("CIF"), empresa);
+    ff.Emisor.Nombre = ValorClave(QStringLiteral("RazonSocial"), empresa);
+
+    // Recipient.
+    if (!ff.Cabecera.EsFacturaSimplificada) {
+        if (!nif.isEmpty()) {
+            if (f.Texto(QStringLiteral("CausaExencion")) == QLatin1String("E5"))
+                ff.Destinatario.IdOtro = TIdOtro{pais, QStringLiteral("02"), nif};
+            else
+                ff.Destinatario.NIF = nif;
+        } else {
+            ff.Destinatario.IdOtro =
+                TIdOtro{pais, QStringLiteral("0") + residencia, otroId.left(20)};
+        }
+        ff.Destinatario.Nombre = f.Texto(QStringLiteral("RazonSocial"));
+        if (ff.Destinatario.Nombre.isEmpty())
+            ff.Destinatario.Nombre = f.Texto(QStringLiteral("Nombre"));
+        ff.Destinatario.CodPostal = f.Texto(QStringLiteral("CodigoPostal"));
+        ff.Destinatario.Direccion = f.Texto(QStringLiteral("Direccion"));
+    }
+
+    // Third parties and numbers.
+    ff.EsEmitidaPorTerceros = f.Texto(QStringLiteral("EsFacturaTerceros")) == QLatin1String("SI");
+    if (ff.EsEmitidaPorTerceros) {
+        ff.Cabecera.NumFactura = f.Texto(QStringLiteral("NumeroFacturaAuxiliar")).trimmed();
+    } else {
+        ff.Cabecera.NumSerie = serie > 0 ? QString::number(serie) : QString();
+        ff.Cabecera.NumFactura = QString::number(f.Entero(QStringLiteral("NumeroFactura")));
+        if (serie > 0 && ff.Cabecera.NumFactura.startsWith(QString::number(serie)))
+            ff.Cabecera.NumFactura.remove(0, QString::number(serie).size());
+    }
+    ff.Cabecera.FechaExpedicion = f.Fecha(QStringLiteral("Fecha"));
+    ff.Cabecera.HoraExpedicion = f.Fecha(QStringLiteral("Hora"));
+
+    Rectificacion(ff, f);
+
+    // Operation data and lines.
+    const int numero = int(f.Entero(QStringLiteral("NumeroFactura")));
+    const QDateTime operacion = FechaUltimaOperacion ? FechaUltimaOperacion(numero) : QDateTime();
+    ff.Datos.FechaOperacion =
+        operacion.isValid() && operacion.date() >= QDate(1899, 12, 30) ? operacion : QDateTime();
+    for (const TLineaDetalleTicketBAI& l : GetLineasDetalleParaTicketBAI(numero)) {
+        ff.Datos.Descripcion += l.Descripcion + QLatin1Char(',');
+        ff.Datos.Detalle << TDetalleFactura{l.Descripcion, l.Cantidad, l.PrecioSinIVA,
+                                            l.ImporteDescuentoSinIVA, l.ImporteTotalConIVA};
+    }
+
+    const QString origen = f.Texto(QStringLiteral("Origen"));
+    if (origen == QLatin1String("REGE"))
+        for (const TGrupoIVA& g : grupos)
+            if (!g.TipoIVA.EsCero())
+                ff.Datos.BaseImponibleACoste += g.Base;
+    ff.Datos.ImporteTotal = AlCambio(f.Importe(QStringLiteral("TotalFactura")), cambio);
+    ff.Datos.RetencionSoportada =
+        AlCambio(f.Importe(QStringLiteral("ImporteRetencionIRPF")), cambio);
+    ff.Datos.Clave = Clave(f, funcion);
+
+    const bool porOperacion = origen.contains(QLatin1String("Intracomunitario")) ||
+                              origen.contains(QLatin1String("Extracomunitario")) ||
+                              !otroId.isEmpty() || nif.startsWith(QLatin1Char('N'));
+    Desglose(ff, f, grupos, EsFacturaServicios, porOperacion, operacion);
+    return ff;
+}
+
+TListaLineasDetalleTicketBAI TMDCFactura::GetLineasDetalleParaTicketBAI(int NumeroFactura,
+                                                                        const QString& Opciones) const
+{
+    TListaLineasDetalleTicketBAI lineas;
+    const bool provisional = Opciones.contains(QLatin1String("Provisional"));
+    const TFilaDatos cab(Consultar(QStringLiteral("SELECT * FROM ") +
+                                       (provisional ? QStringLiteral("FACTURA2")
+                                                    : QStringLiteral("FACTURA")) +
+                                       QStringLiteral(" WHERE NumeroFactura = ?"),
+                                   {NumeroFactura}));
+    if (cab.Vacia())
+        return lineas;
+    const QString columna =
+        provisional ? QStringLiteral("NumeroFacturaProvisional") : QStringLiteral("NumeroFactura");
+    const TSqlResult sumas = Consultar(
+        QStringLiteral("SELECT PorcentajeIVA, PorcentajeRgo, SUM(Importe) FROM LALBARAN WHERE ") +
+            columna +
+            QStringLiteral(" = ? GROUP BY PorcentajeIVA, PorcentajeRgo "
+                           "ORDER BY PorcentajeIVA, PorcentajeRgo"),
+        {NumeroFactura});
+    const TSqlResult filas = Consultar(QStringLiteral("SELECT * FROM LALBARAN WHERE ") + columna +
+                                           QStringLiteral(" = ? ORDER BY NumeroAlbaran, Linea"),
+                                       {NumeroFactura});
+    const int serie = m_modulo->GetSerie(QString::number(NumeroFactura), kFacturas);
+    const TSqlResult modo =
+        Consultar(QStringLiteral("SELECT ModalidadIVA FROM SERIE WHERE Codigo = ?"), {serie});
+    const bool ivaIncluido =
+        !modo.rows.isEmpty() && modo.rows[0][0].toString() == QLatin1String("IVA Incluido");
+    const double cambio = cab.Valor(QStringLiteral("Cambio")).toDouble();
+    const QString ocho = QStringLiteral("DecimalesMoneda=8");
+    auto factor = [](double iva, double rgo) { return 1 + (iva + rgo) / 100; };
+    auto conv = [&](double v, const QString& o) {
+        return TImporte::DeDouble(m_modulo->ValorAlCambio(v, cambio, o));
+    };
+
+    for (int i = 0; i < filas.rows.size(); ++i) {
+        const TFilaDatos l(filas, i);
+        const double f = factor(l.Valor(QStringLiteral("PorcentajeIVA")).toDouble(),
+                                l.Valor(QStringLiteral("PorcentajeRgo")).toDouble());
+        const double precio = l.Valor(QStringLiteral("Precio")).toDouble();
+        const double importe = l.Valor(QStringLiteral("Importe")).toDouble();
+        TLineaDetalleTicketBAI d;
+        d.Descripcion = l.Texto(QStringLiteral("Descripcion"));
+        d.Cantidad = l.Valor(QStringLiteral("Cantidad")).toDouble();
+        d.PrecioSinIVA = conv(ivaIncluido ? precio / f : precio, ocho);
+        const TImporte neto = conv(ivaIncluido ? importe / f : importe, ocho);
+        d.ImporteTotalConIVA = conv(ivaIncluido ? importe : importe * f, ocho);
+        d.ImporteDescuentoSinIVA =
+            TImporte::DeDouble(d.Cantidad * d.PrecioSinIVA.ADouble()) - neto;
+        lineas << d;
+    }
+
+    double S = 0;
+    for (const auto& fila : sumas.rows)
+        S += fila[2].toDouble();
+    auto texto = [](const QString& t, const TImporte& iva, const TImporte& rgo) {
+        return rgo.EsCero() ? t + QStringLiteral(" al ") + TextoTipo(iva) + QStringLiteral("% de IVA")
+                            : t + QStringLiteral(" al (") + TextoTipo(iva) + QLatin1Char('+') +
+                                  TextoTipo(rgo) + QStringLiteral(")% de IVA");
+    };
+    auto linea = [&](const QString& t, double precio, double total) {
+        TLineaDetalleTicketBAI d;
+        d.Descripcion = t;
+        d.Cantidad = 1;
+        d.PrecioSinIVA = conv(precio, QStringLiteral("SinRedondeo"));
+        d.ImporteTotalConIVA = conv(total, {});
+        lineas << d;
+    };
+    // A document discount or charge spread over the VAT groups in proportion to their bases.
+    // Without any base there is nothing to spread it over: no lines.
+    auto repartir = [&](const QString& t, double A) {
+        if (S == 0)
+            return;
+        for (const auto& fila : sumas.rows) {
+            const TImporte iva = TImporte::DeVariant(fila[0]);
+            const TImporte rgo = TImporte::DeVariant(fila[1]);
+            const double f = factor(iva.ADouble(), rgo.ADouble());
+            const double b = ivaIncluido ? fila[2].toDouble() / f : fila[2].toDouble();
+            const double precio = b / S * A;
+            linea(texto(t, iva, rgo), precio, f * precio);
+        }
+    };
+    const TImporte ivaPortes = cab.Importe(QStringLiteral("PorcentajeIVAPortes"));
+    const TImporte rgoPortes = cab.Importe(QStringLiteral("PorcentajeRgoPortes"));
+    auto cargo = [&](const QString& t, double A) {
+        linea(texto(t, ivaPortes, rgoPortes), A,
+              factor(ivaPortes.ADouble(), rgoPortes.ADouble()) * A);
+    };
+    const QString financiacion = QStringLiteral("Recargo por Financiación");
+    if (const double a = cab.Valor(QStringLiteral("ImporteRgoFinanciacion")).toDouble(); a != 0) {
+        if (m_modulo->ParamGeneralTexto(QStringLiteral("IVARgoFinanciacionVenta")) ==
+            QLatin1String("SI"))
+            repartir(financiacion, a);
+        else
+            linea(financiacion, a, a);
+    }
+    const std::pair<const char*, const char*> descuentos[] = {
+        {"ImporteDtoPPago", "Descuento por Pronto Pago"},
+        {"ImporteDtoComercial", "Descuento Comercial"},
+        {"ImporteDtoEspecial", "Descuento Especial"}};
+    for (const auto& [campo, t] : descuentos)
+        if (const double a = cab.Valor(QString::fromLatin1(campo)).toDouble(); a != 0)
+            repartir(QString::fromUtf8(t), -a);
+    const std::pair<const char*, const char*> cargos[] = {{"ImportePortes", "Portes"},
+                                                         {"ImporteEmbalaje", "Embalajes"},
+                                                         {"Seguros", "Seguros"},
+                                                         {"Fletes", "Fletes"}};
+    for (const auto& [campo, t] : cargos)
+        if (const double a = cab.Valor(QString::fromLatin1(campo)).toDouble(); a != 0)
+            cargo(QString::fromLatin1(t), a);
+
+    // Rounding line when the lines fall short of the invoice total.
+    TImporte T;
+    for (const auto& l : lineas)
+        T += l.ImporteTotalConIVA;
+    const double total = cab.Valor(QStringLiteral("TotalFactura")).toDouble();
+    const TImporte d = conv(total, ocho) - T;
+    if (d >= TImporte::DeMillonesimas(10000)) {
+        const TImporte a = (conv(total, {}) - T).Redondeado(2);
+        TLineaDetalleTicketBAI l;
+        l.Descripcion = QStringLiteral("Ajuste por redondeo");
+        l.Cantidad = 1;
+        l.PrecioSinIVA = TImporte::DeDouble(a.ADouble() / (1 + m_modulo->PorcentajeIVA[1] / 100));
+        l.ImporteTotalConIVA = a;
+        lineas << l;
+    }
+    return lineas;
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The fiscal-invoice data module: builds the fiscal invoice model of a sales invoice (FACTURA
+// joined with its customer) and the TicketBAI detail lines of its delivery-note lines and
+// document charges. Reads only: nothing is written to the database.
+
+#include "tax/services/FacturaFiscal.h"
+
+#include <QObject>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class TXOQDatabase;
+class TModuloDatos;
+struct TSqlResult;
+
+// One row of a query, read by column name.
+class TFilaDatos
+{
+public:
+    TFilaDatos() = default;
+    TFilaDatos(const TSqlResult& resultado, int fila = 0);
+    bool Vacia() const { return m_valores.isEmpty(); }
+    bool Tiene(const QString& columna) const;
+    QVariant Valor(const QString& columna) const; // raises std::runtime_error when absent
+    QString Texto(const QString& columna) const;
+    TImporte Importe(const QString& columna) const;
+    qint64 Entero(const QString& columna) const;
+    QDateTime Fecha(const QString& columna) const;
+
+private:
+    QStringList m_columnas;
+    QVariantList m_valores;
+};
+
+class TMDCFactura : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TMDCFactura(QObject* Owner = nullptr, TXOQDatabase* Database = nullptr,
+                         TModuloDatos* Modulo = nullptr);
+
+    // The operation date of a sales invoice (the last delivery date of its lines), given by the
+    // sales module; not set or invalid: the invoice states no operation date.
+    std::function<QDateTime(int NumeroFactura)> FechaUltimaOperacion;
+    // The company's VAT regime ("Recargo de Equivalencia", "Simplificado", "IVA de Caja"...),
+    // given by the accounting link; not set: the general regime.
+    std::function<QString()> RegimenIva;
+
+    // FACTURA.* of the invoice with CLIENTE.ClaveIdPaisResidencia; an empty row when none.
+    TFilaDatos LeerFactura(int NumeroFactura) const;
+
+    // The model of the sales invoice in `Fila`; nothing for an empty row. Raises
+    // std::runtime_error when the row or a rectified invoice cannot be read.
+    std::optional<TFacturaFiscal> GetFacturaFiscal(const TFilaDatos& Fila, bool EsFacturaServicios,
+                                                   int NumeroDocumento) const;
+
+    // The detail lines of an invoice. Opciones: "Provisional" reads a provisional invoice
+    // (FACTURA2 and the lines that carry its provisional number).
+    TListaLineasDetalleTicketBAI GetLineasDetalleParaTicketBAI(int NumeroFactura,
+                                                               const QString& Opciones = {}) const;
+
+    // The invoice's articles are all services (their one accounting function is "Servicios").
+    bool EsFacturaServicios(int NumeroFactura) const;
+
+private:
+    struct TGrupoIVA {
+        TImporte TipoIVA, TipoRgo;
+        TImporte Base, Cuota, Recargo;
+    };
+    QList<TGrupoIVA> GruposIVA(const TFilaDatos& f) const;
+    TImporte AlCambio(const TImporte& valor, double cambio, const QString& opciones = {}) const;
+    TSqlResult Consultar(const QString& sql, const QVariantList& valores) const;
+    bool EsFuncionSimplificada(const QString& funcion) const;
+    void Rectificacion(TFacturaFiscal& ff, const TFilaDatos& f) const;
+    void Desglose(TFacturaFiscal& ff, const TFilaDatos& f, const QList<TGrupoIVA>& grupos,
+                  bool servicios, bool porOperacion, const QDateTime& referencia) const;
+    QString Clave(const TFilaDatos& f, const QString& funcionSerie) const;
+
+    TXOQDatabase* m_db;
+    TModuloDatos* m_modulo;
+};

@@ -1,0 +1,553 @@
+#include "tax/services/TMDTicketBAI.h"
+
+#include "core/data/components/SesionDatos.h"
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/Transaccion.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/helperlib/AlmacenCertificados.h"
+#include "platform/helperlib/FirmaXAdES.h"
+#include "tax/services/FormatoFiscal.h"
+#include "tax/services/IdentificadorTBAI.h"
+#include "tax/services/SituacionTBAI.h"
+#include "tax/ticketbai-records/OfficialSchemas.h"
+#include "tax/ticketbai-records/XmlBinding.h"
+
+#include <stdexcept>
+
+namespace
+{
+
+const QString kFacturas = QStringLiteral("Facturas");
+const QString kTBAI = QStringLiteral("TBAI");
+const QString kTBAIAnulada = QStringLiteral("TBAIAnulada");
+const QString kDemo = QStringLiteral("TicketBAIDemo");
+const char kNsFirma[] = "http://www.w3.org/2000/09/xmldsig#";
+
+QString Error(const QString& motivo)
+{
+    return QStringLiteral("Error: ") + motivo;
+}
+
+// The first element of that local name and namespace, depth first.
+xmlNodePtr BuscarElemento(xmlNodePtr nodo, const char* nombre, const char* ns)
+{
+    for (xmlNodePtr n = nodo; n; n = n->next) {
+        if (n->type != XML_ELEMENT_NODE)
+            continue;
+        if (xmlStrEqual(n->name, reinterpret_cast<const xmlChar*>(nombre)) &&
+            (!ns || (n->ns && xmlStrEqual(n->ns->href, reinterpret_cast<const xmlChar*>(ns)))))
+            return n;
+        if (xmlNodePtr h = BuscarElemento(n->children, nombre, ns))
+            return h;
+    }
+    return nullptr;
+}
+
+QString TextoElemento(xmlNodePtr n)
+{
+    if (!n)
+        return {};
+    xmlChar* t = xmlNodeGetContent(n);
+    const QString r = QString::fromUtf8(reinterpret_cast<const char*>(t));
+    xmlFree(t);
+    return r;
+}
+
+// Series and number of the invoice header of a stored record.
+void SerieYNumeroDeRegistro(const QByteArray& registro, QString& serie, QString& numero)
+{
+    serie.clear();
+    numero.clear();
+    if (registro.isEmpty())
+        return;
+    try {
+        const xmlbind::DocumentPtr doc = xmlbind::ParseXml(registro);
+        xmlNodePtr cab = BuscarElemento(xmlDocGetRootElement(doc->raw()), "CabeceraFactura", nullptr);
+        if (!cab)
+            return;
+        serie = TextoElemento(BuscarElemento(cab->children, "SerieFactura", nullptr));
+        numero = TextoElemento(BuscarElemento(cab->children, "NumFactura", nullptr));
+    } catch (const xmlbind::EXMLBindingError&) {
+    }
+}
+
+} // namespace
+
+struct TMDTicketBAI::TFactura {
+    int Numero = 0;
+    QString FirmaFactura;
+    QString SituacionTBAI;
+    int NumeroFacturaAnterior = 0;
+};
+
+TMDTicketBAI::TMDTicketBAI(QObject* Owner, TXOQDatabase* Database, TModuloDatos* Modulo)
+    : QObject(Owner)
+    , m_db(Database ? Database : (SesionDatos() ? SesionDatos()->Database : nullptr))
+    , m_modulo(Modulo ? Modulo : ModuloDatos)
+    , m_cfactura(std::make_unique<TMDCFactura>(nullptr, m_db, m_modulo))
+{
+    setObjectName(QStringLiteral("MDTicketBAI"));
+    ParametroGeneral = [this](const QString& nombre) {
+        return m_modulo ? m_modulo->ParamGeneralTexto(nombre) : QString();
+    };
+    HuellaCertificadoFirma = [this] {
+        return m_modulo ? m_modulo->GetHuellaDigitalCertificadoFirmaElectronica() : QString();
+    };
+    // Tables of the module's own connection; other connections are their owner's business.
+    if (m_modulo && SesionDatos() && m_db == SesionDatos()->Database)
+        for (const char* t : {"BLOBTAB", "LOGSII", "RELACION"})
+            m_modulo->CreacionTablasSentenciaSQL(QStringLiteral("SELECT * FROM ") +
+                                                     QLatin1String(t),
+                                                 QStringLiteral("Database"));
+}
+
+TMDTicketBAI::~TMDTicketBAI() = default;
+
+QString TMDTicketBAI::Parametro(const QString& nombre) const
+{
+    return ParametroGeneral ? ParametroGeneral(nombre) : QString();
+}
+
+void TMDTicketBAI::Paso(const char* paso) const
+{
+    if (PuntoControl)
+        PuntoControl(paso);
+}
+
+TConfiguracionTBAI TMDTicketBAI::Configuracion() const
+{
+    QString memo;
+    if (CfgOrganismoTributario) {
+        memo = CfgOrganismoTributario();
+    } else if (m_db) {
+        const TSqlResult r = m_db->Conexion().Execute(QStringLiteral(
+            "SELECT CfgOrganismoTributario FROM PARAFACT ORDER BY IdRegistro DESC"));
+        if (r.ok && !r.rows.isEmpty())
+            memo = r.rows[0][0].toString();
+    }
+    return TConfiguracionTBAI(memo, Parametro(QStringLiteral("OrganismoTributario")));
+}
+
+bool TMDTicketBAI::EsSerieFacturaEncadenada(const QString& FuncionSerie)
+{
+    return FuncionSerie != QLatin1String("Facturas de Terceros") &&
+           FuncionSerie != QLatin1String("Facturas Proforma") &&
+           FuncionSerie != QLatin1String("Facturas sin Encadenamiento");
+}
+
+QString TMDTicketBAI::FirmaEncadenamiento(const QByteArray& RegistroFirmado)
+{
+    try {
+        const xmlbind::DocumentPtr doc = xmlbind::ParseXml(RegistroFirmado);
+        return TextoElemento(
+                   BuscarElemento(xmlDocGetRootElement(doc->raw()), "SignatureValue", kNsFirma))
+            .trimmed()
+            .left(100);
+    } catch (const xmlbind::EXMLBindingError&) {
+        return {};
+    }
+}
+
+QString TMDTicketBAI::EsquemaVersion(const QString& prefijo, const TConfiguracionTBAI& cfg) const
+{
+    // The records always declare version 1.2; an empty setting means that one.
+    QString v = cfg.Version();
+    if (v.isEmpty())
+        v = QStringLiteral("1.2");
+    return QStringLiteral("ticketbai/") + prefijo + v.replace(QLatin1Char('.'), QLatin1Char('-')) +
+           QStringLiteral(".xsd");
+}
+
+QString TMDTicketBAI::FuncionSerie(int NumeroFactura) const
+{
+    // On the signing connection: a signing in progress never reads through another one.
+    TSqlConnection& c = m_db->Conexion();
+    const TSqlResult s = c.Execute(QStringLiteral("SELECT dbo.fnTelvan_GetSerie(?, ?)"),
+                                   {NumeroFactura, kFacturas});
+    if (!s.ok || s.rows.isEmpty())
+        throw std::runtime_error(s.error.toStdString());
+    const TSqlResult f = c.Execute(QStringLiteral("SELECT Funcion FROM SERIE WHERE Codigo = ?"),
+                                   {s.rows[0][0].toInt()});
+    if (!f.ok)
+        throw std::runtime_error(f.error.toStdString());
+    return f.rows.isEmpty() ? QString() : f.rows[0][0].toString();
+}
+
+// ---- Records ----
+
+std::optional<TFacturaAnterior> TMDTicketBAI::Anterior(const TFactura& factura, QString& error)
+{
+    const int p = factura.NumeroFacturaAnterior;
+    if (p == 0)
+        return std::nullopt;
+    TSqlConnection& c = m_db->Conexion();
+    const TSqlResult r = c.Execute(
+        QStringLiteral("SELECT Fecha, FirmaFactura, NumeroFacturaAuxiliar, EsFacturaTerceros "
+                       "FROM FACTURA WHERE NumeroFactura = ?"),
+        {p});
+    if (!r.ok) {
+        error = r.error;
+        return std::nullopt;
+    }
+    if (r.rows.isEmpty())
+        return std::nullopt;
+    const TFilaDatos f(r);
+    TFacturaAnterior a;
+    a.Fecha = f.Fecha(QStringLiteral("Fecha"));
+    a.Firma = f.Texto(QStringLiteral("FirmaFactura"));
+    if (f.Texto(QStringLiteral("EsFacturaTerceros")) == QLatin1String("SI")) {
+        a.Numero = f.Texto(QStringLiteral("NumeroFacturaAuxiliar"));
+        bool ok = false;
+        const qint64 n = a.Numero.trimmed().toLongLong(&ok);
+        a.Serie = QString::number(ok ? m_modulo->GetSerie(QString::number(n), kFacturas) : 0);
+        return a;
+    }
+    SerieYNumeroDeRegistro(RegistroGuardado(p), a.Serie, a.Numero);
+    if (a.Numero.isEmpty()) {
+        const int serie = m_modulo->GetSerie(QString::number(p), kFacturas);
+        a.Serie = QString::number(serie);
+        a.Numero = registrotbai::NumeroSinSerie(p, serie);
+    }
+    return a;
+}
+
+QByteArray TMDTicketBAI::GetXMLTicketBAI(int NumeroFactura)
+{
+    const TFilaDatos fila = m_cfactura->LeerFactura(NumeroFactura);
+    if (fila.Vacia())
+        return {};
+    TFactura f;
+    f.Numero = NumeroFactura;
+    f.NumeroFacturaAnterior = int(fila.Entero(QStringLiteral("NumeroFacturaAnterior")));
+    QString error;
+    const std::optional<TFacturaAnterior> anterior = Anterior(f, error);
+    if (!error.isEmpty())
+        throw std::runtime_error(error.toStdString());
+    const bool servicios = m_cfactura->EsFacturaServicios(NumeroFactura);
+    const std::optional<TFacturaFiscal> modelo =
+        m_cfactura->GetFacturaFiscal(fila, servicios, NumeroFactura);
+    if (!modelo)
+        return {};
+    const TConfiguracionTBAI cfg = Configuracion();
+    TDatosRegistroTBAI d;
+    d.Version = cfg.Version();
+    d.EsFacturaServicios = servicios;
+    const QString regimen = m_cfactura->RegimenIva ? m_cfactura->RegimenIva() : QString();
+    d.RegimenRecargoOSimplificado = regimen == QLatin1String("Recargo de Equivalencia") ||
+                                    regimen == QLatin1String("Simplificado");
+    d.Anterior = anterior;
+    d.Software = cfg.Software();
+    return registrotbai::RegistroFactura(*modelo, d);
+}
+
+QByteArray TMDTicketBAI::GetXMLAnulaTicketBAI(int NumeroFactura)
+{
+    const TSqlResult r = m_db->Conexion().Execute(
+        QStringLiteral("SELECT * FROM FACTURA WHERE NumeroFactura = ?"), {NumeroFactura});
+    if (!r.ok)
+        throw std::runtime_error(r.error.toStdString());
+    const TFilaDatos f(r);
+    if (f.Vacia())
+        return {};
+    const QString empresa = m_modulo->GetDatosEmpresaContable(NumeroFactura);
+    const int serie = m_modulo->GetSerie(QString::number(NumeroFactura), kFacturas);
+    TDatosAnulacionTBAI d;
+    d.NIF = ValorClave(QStringLiteral("CIF"), empresa);
+    d.RazonSocial = ValorClave(QStringLiteral("RazonSocial"), empresa);
+    if (f.Texto(QStringLiteral("EsFacturaTerceros")) == QLatin1String("SI")) {
+        d.Numero = f.Texto(QStringLiteral("NumeroFacturaAuxiliar")).trimmed();
+    } else {
+        d.Serie = serie > 0 ? QString::number(serie) : QString();
+        d.Numero = registrotbai::NumeroSinSerie(NumeroFactura, serie);
+    }
+    d.Fecha = f.Fecha(QStringLiteral("Fecha"));
+    d.Software = Configuracion().Software();
+    return registrotbai::RegistroAnulacion(d);
+}
+
+// ---- Signing and storage ----
+
+QByteArray TMDTicketBAI::Firmado(const QByteArray& registro, const TConfiguracionTBAI& cfg,
+                                 QString& error)
+{
+    const QString huella = HuellaCertificadoFirma ? HuellaCertificadoFirma() : QString();
+    if (huella.trimmed().isEmpty()) {
+        error = QStringLiteral("No hay ningún certificado de firma electrónica configurado: la "
+                               "factura no se puede encadenar sin firmar.");
+        return {};
+    }
+    QString motivo;
+    const std::optional<TCertificado> cert = TAlmacenCertificados::Buscar(huella, &motivo);
+    if (!cert) {
+        error = motivo.isEmpty() ? QStringLiteral("No se encuentra el certificado de firma ") + huella
+                                 : motivo;
+        return {};
+    }
+    TFirmaXAdES::TParametros p;
+    p.momentoFirma = QDateTime::currentDateTimeUtc();
+    p.urlPolitica = cfg.GetParametroTBAI(QStringLiteral("URLPoliticaFirma"), true);
+    p.hashPolitica = cfg.GetParametroTBAI(QStringLiteral("HashPoliticaFirma"), true);
+    const QByteArray firmado = TFirmaXAdES::Firmar(registro, *cert, p, &motivo);
+    if (firmado.isEmpty())
+        error = motivo;
+    return firmado;
+}
+
+bool TMDTicketBAI::Guardar(int NumeroFactura, const QString& IdObjeto, const QByteArray& registro,
+                           const QString& descripcion, QString& error)
+{
+    TSqlConnection& c = m_db->Conexion();
+    const QString clave = QString::number(NumeroFactura);
+    const TSqlResult d = c.Execute(QStringLiteral("DELETE FROM BLOBTAB WHERE NombreTabla = 'FACTURA' "
+                                                  "AND ClaveTabla = ? AND IdObjeto = ?"),
+                                   {clave, IdObjeto});
+    const QDateTime ahora = QDateTime::currentDateTime();
+    const TSqlResult i =
+        d.ok ? c.Execute(QStringLiteral("INSERT INTO BLOBTAB (NombreTabla, ClaveTabla, IdObjeto, "
+                                        "TipoObjeto, Nombre, FechaCreacion, HoraCreacion, "
+                                        "Descripcion, Objeto) VALUES ('FACTURA', ?, ?, 'XML', ?, "
+                                        "?, ?, ?, ?)"),
+                         {clave, IdObjeto, IdObjeto + QLatin1Char('_') + clave,
+                          QDateTime(ahora.date(), QTime(0, 0)),
+                          QDateTime(QDate(1899, 12, 30), ahora.time()), descripcion, registro})
+             : d;
+    if (!i.ok)
+        error = i.error;
+    return i.ok;
+}
+
+QString TMDTicketBAI::EnTransaccionDeFirma(int NumeroFactura,
+                                           const std::function<QString(int)>& Trabajo)
+{
+    if (!m_db || !m_modulo)
+        return Error(QStringLiteral("no hay conexión con la base de datos de la empresa"));
+    try {
+        if (!EsSerieFacturaEncadenada(FuncionSerie(NumeroFactura)))
+            return {};
+        TTransaccion t(m_db);
+        const QString resultado = Trabajo(NumeroFactura);
+        if (!resultado.isEmpty()) {
+            t.Fallar();
+            return resultado;
+        }
+        Paso("confirmar");
+        if (!t.Confirmar())
+            return Error(QStringLiteral("no se ha podido confirmar la firma de la factura ") +
+                         QString::number(NumeroFactura));
+    } catch (const std::exception& e) {
+        return Error(QString::fromUtf8(e.what()));
+    }
+    return {};
+}
+
+QString TMDTicketBAI::FirmarTicketBAI(int NumeroFactura)
+{
+    if (Parametro(QStringLiteral("TieneTicketBAI")) != QLatin1String("SI"))
+        return {};
+    return EnTransaccionDeFirma(NumeroFactura, [this](int n) { return Firmar(n); });
+}
+
+QString TMDTicketBAI::Firmar(int n)
+{
+    TSqlConnection& c = m_db->Conexion();
+    // Writing the row first takes its lock: two sessions never sign the same invoice at once.
+    const TSqlResult bloqueo = c.Execute(
+        QStringLiteral("UPDATE FACTURA SET SituacionTBAI = SituacionTBAI WHERE NumeroFactura = ?"),
+        {n});
+    if (!bloqueo.ok)
+        return Error(bloqueo.error);
+    const TSqlResult r = c.Execute(QStringLiteral("SELECT FirmaFactura, SituacionTBAI, "
+                                                  "NumeroFacturaAnterior FROM FACTURA "
+                                                  "WHERE NumeroFactura = ?"),
+                                   {n});
+    if (!r.ok)
+        return Error(r.error);
+    if (r.rows.isEmpty())
+        return Error(QStringLiteral("no existe la factura ") + QString::number(n));
+    TFactura f;
+    f.Numero = n;
+    f.FirmaFactura = r.rows[0][0].toString();
+    f.SituacionTBAI = r.rows[0][1].toString();
+    f.NumeroFacturaAnterior = r.rows[0][2].toInt();
+
+    // What was sent, or is quoted by a later record, is never signed again: a new signature
+    // would change what the authority holds or what the next invoice quotes.
+    if (!f.SituacionTBAI.isEmpty() && f.SituacionTBAI != situaciontbai::Pendiente)
+        return Error(QStringLiteral("la factura %1 ya se ha enviado (%2) y no se puede volver a "
+                                    "firmar")
+                         .arg(n)
+                         .arg(f.SituacionTBAI));
+    const TSqlResult citada = c.Execute(
+        QStringLiteral("SELECT NumeroFactura FROM FACTURA WHERE NumeroFacturaAnterior = ? "
+                       "AND NumeroFactura <> ? AND FirmaFactura IS NOT NULL AND FirmaFactura <> ''"),
+        {n, n});
+    if (!citada.ok)
+        return Error(citada.error);
+    if (!citada.rows.isEmpty())
+        return Error(QStringLiteral("la factura %1 ya está encadenada en la factura %2 y no se "
+                                    "puede volver a firmar")
+                         .arg(n)
+                         .arg(citada.rows[0][0].toString()));
+
+    // The previous invoice: locked, signed, and quoted by no other invoice, so that the chain
+    // stays one line even when two sessions sign at once.
+    const int p = f.NumeroFacturaAnterior;
+    if (p != 0) {
+        const TSqlResult lp = c.Execute(
+            QStringLiteral("UPDATE FACTURA SET FirmaFactura = FirmaFactura WHERE NumeroFactura = ?"),
+            {p});
+        if (!lp.ok)
+            return Error(lp.error);
+        const TSqlResult otra = c.Execute(
+            QStringLiteral("SELECT NumeroFactura FROM FACTURA WHERE NumeroFacturaAnterior = ? "
+                           "AND NumeroFactura <> ? AND FirmaFactura IS NOT NULL "
+                           "AND FirmaFactura <> ''"),
+            {p, n});
+        if (!otra.ok)
+            return Error(otra.error);
+        if (!otra.rows.isEmpty())
+            return Error(QStringLiteral("la factura anterior %1 ya está encadenada en la factura %2")
+                             .arg(p)
+                             .arg(otra.rows[0][0].toString()));
+        const TSqlResult fp = c.Execute(
+            QStringLiteral("SELECT FirmaFactura FROM FACTURA WHERE NumeroFactura = ?"), {p});
+        if (fp.ok && !fp.rows.isEmpty() && fp.rows[0][0].toString().isEmpty())
+            return Error(QStringLiteral("la factura anterior %1 no está firmada").arg(p));
+    }
+
+    Paso("construir");
+    QByteArray registro;
+    try {
+        registro = GetXMLTicketBAI(n);
+    } catch (const std::exception& e) {
+        return Error(QString::fromUtf8(e.what()));
+    }
+    if (registro.isEmpty())
+        return Error(QStringLiteral("no existe la factura ") + QString::number(n));
+
+    const TConfiguracionTBAI cfg = Configuracion();
+    QString firma;
+    QByteArray guardado;
+    QString error;
+    if (TConfiguracionTBAI::EsModoDemo()) {
+        guardado = registro;
+        firma = kDemo;
+    } else {
+        Paso("firmar");
+        guardado = Firmado(registro, cfg, error);
+        if (guardado.isEmpty())
+            return Error(error);
+        const QString validacion =
+            officialschemas::Validate(guardado, EsquemaVersion(QStringLiteral("ticketBaiV"), cfg));
+        if (!validacion.isEmpty())
+            return Error(validacion);
+        firma = FirmaEncadenamiento(guardado);
+        if (firma.isEmpty())
+            return Error(QStringLiteral("el registro firmado no tiene valor de firma"));
+    }
+    Paso("guardar");
+    const QString descripcion =
+        TConfiguracionTBAI::EsModoDemo() ? QString() : QString::fromUtf8(guardado);
+    if (!Guardar(n, kTBAI, guardado, descripcion, error))
+        return Error(error);
+    const TSqlResult u = c.Execute(QStringLiteral("UPDATE FACTURA SET FirmaFactura = ?, "
+                                                  "SituacionTBAI = ? WHERE NumeroFactura = ?"),
+                                   {firma, situaciontbai::Pendiente, n});
+    if (!u.ok)
+        return Error(u.error);
+    return {};
+}
+
+QString TMDTicketBAI::FirmarTicketBAIAnulada(int NumeroFactura)
+{
+    // An empty switch counts as active for cancellations.
+    if (Parametro(QStringLiteral("TieneTicketBAI")) == QLatin1String("NO"))
+        return {};
+    const QString resultado =
+        EnTransaccionDeFirma(NumeroFactura, [this](int n) { return FirmarAnulada(n); });
+    if (!resultado.isEmpty())
+        MensajeAviso(resultado);
+    return resultado;
+}
+
+QString TMDTicketBAI::FirmarAnulada(int n)
+{
+    const QByteArray registro = GetXMLAnulaTicketBAI(n);
+    if (registro.isEmpty())
+        return Error(QStringLiteral("no existe la factura ") + QString::number(n));
+    QString error;
+    if (TConfiguracionTBAI::EsModoDemo())
+        return Guardar(n, kTBAIAnulada, registro, {}, error) ? QString() : Error(error);
+    const TConfiguracionTBAI cfg = Configuracion();
+    const QByteArray firmado = Firmado(registro, cfg, error);
+    if (firmado.isEmpty())
+        return Error(error);
+    const QString validacion =
+        officialschemas::Validate(firmado, EsquemaVersion(QStringLiteral("Anula_ticketBaiV"), cfg));
+    if (!validacion.isEmpty())
+        return Error(validacion);
+    return Guardar(n, kTBAIAnulada, firmado, QString::fromUtf8(firmado), error) ? QString()
+                                                                               : Error(error);
+}
+
+// ---- Identifier and QR ----
+
+QByteArray TMDTicketBAI::RegistroGuardado(int NumeroFactura, const QString& IdObjeto)
+{
+    if (!m_db)
+        return {};
+    const TSqlResult r = m_db->Conexion().Execute(
+        QStringLiteral("SELECT Objeto FROM BLOBTAB WHERE NombreTabla = 'FACTURA' AND "
+                       "ClaveTabla = ? AND IdObjeto = ?"),
+        {QString::number(NumeroFactura), IdObjeto});
+    return r.ok && !r.rows.isEmpty() ? r.rows[0][0].toByteArray() : QByteArray();
+}
+
+QString TMDTicketBAI::LeerElementoArchivoTBAI(const QString& IdObjeto, const QString& ClaveTabla,
+                                              const QString& Desde, const QString& Hasta)
+{
+    bool ok = false;
+    const int n = ClaveTabla.toInt(&ok);
+    const QByteArray registro = ok ? RegistroGuardado(n, IdObjeto) : QByteArray();
+    if (registro.isEmpty())
+        return QStringLiteral("Error: No ha sido posible cargar el archivo. Motivo: no hay "
+                              "registro guardado de la factura ") +
+               ClaveTabla;
+    return ExtraerEntre(QString::fromUtf8(registro), Desde, Hasta);
+}
+
+void TMDTicketBAI::SetTicketBAIValues(int NumeroFactura, QString& IdTicketBAI,
+                                      QString& QRTicketBAI)
+{
+    IdTicketBAI.clear();
+    QRTicketBAI.clear();
+    if (NumeroFactura == 0 || !m_db || !m_modulo)
+        return;
+    const TSqlResult r = m_db->Conexion().Execute(
+        QStringLiteral("SELECT Fecha, FirmaFactura, NumeroFacturaAuxiliar, EsFacturaTerceros "
+                       "FROM FACTURA WHERE NumeroFactura = ?"),
+        {NumeroFactura});
+    const TFilaDatos f(r);
+    if (f.Vacia() || f.Texto(QStringLiteral("FirmaFactura")).isEmpty())
+        return;
+    const QString cif =
+        ValorClave(QStringLiteral("CIF"), m_modulo->GetDatosEmpresaContable(NumeroFactura));
+    IdTicketBAI = identificadortbai::Identificador(cif, f.Fecha(QStringLiteral("Fecha")).date(),
+                                                   f.Texto(QStringLiteral("FirmaFactura")));
+    const int serie = m_modulo->GetSerie(QString::number(NumeroFactura), kFacturas);
+    QString s = serie > 0 ? QString::number(serie) : QString();
+    QString numero = registrotbai::NumeroSinSerie(NumeroFactura, serie);
+    if (f.Texto(QStringLiteral("EsFacturaTerceros")) == QLatin1String("SI")) {
+        numero = f.Texto(QStringLiteral("NumeroFacturaAuxiliar"));
+        s.clear();
+    }
+    QString total = LeerElementoArchivoTBAI(kTBAI, QString::number(NumeroFactura),
+                                            QStringLiteral("<ImporteTotalFactura>"),
+                                            QStringLiteral("</ImporteTotalFactura>"));
+    if (total.startsWith(QLatin1String("Error:")))
+        total.clear();
+    QRTicketBAI =
+        identificadortbai::TextoQR(Configuracion().DireccionQR(), IdTicketBAI, s, numero, total);
+}

@@ -1,0 +1,341 @@
+// Signing and chaining of the invoice records, the cancellation record, the identifier and QR
+// data, the tax-service log, and failures at every step: on both engines.
+#include "TicketBAIFixture.h"
+#include "core/data/components/Transaccion.h"
+#include "tax/services/IdentificadorTBAI.h"
+#include "tax/services/SituacionTBAI.h"
+
+#include <QRegularExpression>
+
+class FirmaTicketBAI : public TicketBAITest
+{
+protected:
+    // The stored record of the invoice checked by the independent tools.
+    QByteArray Comprobado(int numero)
+    {
+        const QByteArray r = tbai->RegistroGuardado(numero);
+        EXPECT_FALSE(r.isEmpty());
+        EXPECT_EQ(TAlmacenDemo::Validar(r, "ticketBaiV1-2.xsd"), "");
+        EXPECT_EQ(almacen.Verificar(r), "");
+        return r;
+    }
+    static QString Citada(const QByteArray& registro)
+    {
+        return QString::fromUtf8(registro).section("<SignatureValueFirmaFacturaAnterior>", 1, 1)
+            .section("</SignatureValueFirmaFacturaAnterior>", 0, 0);
+    }
+};
+
+TEST_P(FirmaTicketBAI, ThreeInvoicesInARowEachQuotingThePrevious)
+{
+    Factura(7001);
+    Factura(7002, 7001);
+    Factura(7003, 7002);
+    Linea(7001, 1, "Tornillos & tuercas", 0.125, 800, 100);
+    for (int n : {7001, 7002, 7003})
+        ASSERT_EQ(tbai->FirmarTicketBAI(n), "") << n;
+    QString anterior;
+    for (int n : {7001, 7002, 7003}) {
+        const QByteArray r = Comprobado(n);
+        const QString firma = Firma(n);
+        EXPECT_EQ(firma.size(), 100);
+        EXPECT_EQ(firma, TMDTicketBAI::FirmaEncadenamiento(r));
+        EXPECT_TRUE(r.contains(firma.toUtf8()));
+        EXPECT_EQ(Situacion(n), "Pendiente");
+        EXPECT_EQ(Citada(r), anterior) << n;
+        if (!anterior.isEmpty()) {
+            EXPECT_TRUE(r.contains(QByteArray("<NumFacturaAnterior>") +
+                                   (n == 7002 ? "001" : "002") + "</NumFacturaAnterior>"));
+        }
+        anterior = firma;
+    }
+    // The record is stored as the signer wrote it, its text in Descripcion too.
+    EXPECT_EQ(Leer("SELECT Descripcion FROM BLOBTAB WHERE ClaveTabla = '7001'").toString().toUtf8(),
+              tbai->RegistroGuardado(7001));
+    EXPECT_TRUE(QString::fromUtf8(tbai->RegistroGuardado(7001)).contains("Tornillos &amp; tuercas"));
+}
+
+TEST_P(FirmaTicketBAI, NothingToDoOutsideTheChain)
+{
+    Factura(8001);
+    Factura(7001);
+    EXPECT_EQ(tbai->FirmarTicketBAI(8001), ""); // pro forma
+    EXPECT_EQ(Guardados(8001), 0);
+    for (const char* valor : {"NO", ""}) {
+        parametros["TieneTicketBAI"] = valor;
+        EXPECT_EQ(tbai->FirmarTicketBAI(7001), "");
+        EXPECT_EQ(Guardados(7001), 0);
+        EXPECT_EQ(Firma(7001), "");
+    }
+    // The cancellation acts unless the switch says "NO".
+    EXPECT_EQ(tbai->FirmarTicketBAIAnulada(7001), "");
+    EXPECT_EQ(Guardados(7001, "TBAIAnulada"), 1);
+}
+
+TEST_P(FirmaTicketBAI, DemoModeStoresTheUnsignedRecordWithAMarker)
+{
+    ConfiguracionInicio().ModoDemo = "TicketBAIDemo";
+    huella.clear();
+    Factura(7001);
+    Factura(7002, 7001);
+    ASSERT_EQ(tbai->FirmarTicketBAI(7001), "");
+    ASSERT_EQ(tbai->FirmarTicketBAI(7002), "");
+    EXPECT_EQ(Firma(7001), "TicketBAIDemo");
+    EXPECT_EQ(Situacion(7001), "Pendiente");
+    EXPECT_EQ(Leer("SELECT Descripcion FROM BLOBTAB WHERE ClaveTabla = '7001'").toString(), "");
+    EXPECT_FALSE(tbai->RegistroGuardado(7001).contains("Signature"));
+    EXPECT_EQ(Citada(tbai->RegistroGuardado(7002)), "TicketBAIDemo");
+}
+
+TEST_P(FirmaTicketBAI, FailuresLeaveEverythingAsItWas)
+{
+    Factura(7001);
+    Factura(7002, 7001);
+    ASSERT_EQ(tbai->FirmarTicketBAI(7001), "");
+    const QByteArray guardado = tbai->RegistroGuardado(7001);
+    const QString firma = Firma(7001);
+
+    // A schema failure keeps the previous record, signature and state.
+    Ejecutar("UPDATE FACTURA SET ClaveRegimenIVA = 'ZZ' WHERE NumeroFactura = 7001");
+    EXPECT_TRUE(tbai->FirmarTicketBAI(7001).startsWith("Error: "));
+    EXPECT_EQ(tbai->RegistroGuardado(7001), guardado);
+    EXPECT_EQ(Firma(7001), firma);
+    Ejecutar("UPDATE FACTURA SET ClaveRegimenIVA = '' WHERE NumeroFactura = 7001");
+
+    // No signing certificate outside demo mode: an error, not an unsigned record.
+    huella.clear();
+    EXPECT_TRUE(tbai->FirmarTicketBAI(7002).startsWith("Error: "));
+    EXPECT_EQ(Guardados(7002), 0);
+    EXPECT_EQ(Situacion(7002), "");
+    huella = "Demo";
+
+    // Quoted by a later invoice, or already sent: never signed again.
+    ASSERT_EQ(tbai->FirmarTicketBAI(7002), "");
+    EXPECT_TRUE(tbai->FirmarTicketBAI(7001).contains("7002"));
+    EXPECT_EQ(tbai->RegistroGuardado(7001), guardado);
+    Ejecutar("UPDATE FACTURA SET SituacionTBAI = 'Enviado-Correcto' WHERE NumeroFactura = 7002");
+    EXPECT_TRUE(tbai->FirmarTicketBAI(7002).startsWith("Error: "));
+
+    // A second invoice quoting the same previous one is refused.
+    Factura(7003, 7001);
+    EXPECT_TRUE(tbai->FirmarTicketBAI(7003).contains("7002"));
+    EXPECT_EQ(Firma(7003), "");
+}
+
+TEST_P(FirmaTicketBAI, AnErrorAtEveryStepWritesNothingAndTheChainGoesOn)
+{
+    Factura(7001);
+    ASSERT_EQ(tbai->FirmarTicketBAI(7001), "");
+    int numero = 7002;
+    int anterior = 7001;
+    for (const char* paso : {"construir", "firmar", "guardar", "confirmar"}) {
+        SCOPED_TRACE(paso);
+        Factura(numero, anterior);
+        tbai->PuntoControl = [paso](const char* p) {
+            if (QByteArray(p) == paso)
+                throw std::runtime_error(std::string("fallo en ") + paso);
+        };
+        EXPECT_TRUE(tbai->FirmarTicketBAI(numero).startsWith("Error: "));
+        EXPECT_EQ(Guardados(numero), 0);
+        EXPECT_EQ(Firma(numero), "");
+        EXPECT_EQ(Situacion(numero), "");
+        tbai->PuntoControl = nullptr;
+        ASSERT_EQ(tbai->FirmarTicketBAI(numero), "");
+        EXPECT_EQ(Citada(Comprobado(numero)), Firma(anterior));
+        anterior = numero++;
+    }
+}
+
+TEST_P(FirmaTicketBAI, InsideTheCallersTransactionAFailureRollsTheInvoiceBack)
+{
+    Factura(7001);
+    {
+        TTransaccion t(sesion->Database);
+        Ejecutar("UPDATE FACTURA SET Nombre = 'cambiado' WHERE NumeroFactura = 7001");
+        huella.clear();
+        EXPECT_TRUE(tbai->FirmarTicketBAI(7001).startsWith("Error: "));
+        EXPECT_FALSE(t.Confirmar()); // the invoice is rolled back with its signing
+    }
+    EXPECT_EQ(Leer("SELECT Nombre FROM FACTURA WHERE NumeroFactura = 7001").toString(), "Cliente");
+    huella = "Demo";
+    {
+        TTransaccion t(sesion->Database);
+        ASSERT_EQ(tbai->FirmarTicketBAI(7001), "");
+        EXPECT_TRUE(t.Confirmar());
+    }
+    EXPECT_EQ(Firma(7001).size(), 100);
+}
+
+TEST_P(FirmaTicketBAI, CancellationRecordSignedAndStored)
+{
+    Factura(7012);
+    Factura(7013, 0, {{"EsFacturaTerceros", "SI"}, {"NumeroFacturaAuxiliar", " T-9 "}});
+    ASSERT_EQ(tbai->FirmarTicketBAIAnulada(7012), "");
+    const QByteArray r = tbai->RegistroGuardado(7012, "TBAIAnulada");
+    EXPECT_EQ(TAlmacenDemo::Validar(r, "Anula_ticketBaiV1-2.xsd"), "");
+    EXPECT_EQ(almacen.Verificar(r), "");
+    EXPECT_TRUE(r.contains("<SerieFactura>7</SerieFactura><NumFactura>012</NumFactura>"));
+    EXPECT_TRUE(r.contains("Empresa &amp; Cía"));
+    EXPECT_EQ(Firma(7012), ""); // no chain value and no state for a cancellation
+    EXPECT_EQ(Situacion(7012), "");
+    const QByteArray t = tbai->GetXMLAnulaTicketBAI(7013);
+    EXPECT_TRUE(t.contains("<CabeceraFactura><NumFactura>T-9</NumFactura>"));
+    EXPECT_TRUE(tbai->GetXMLAnulaTicketBAI(7999).isEmpty());
+}
+
+TEST_P(FirmaTicketBAI, IdentifierAndQrOfASignedInvoice)
+{
+    Factura(7012, 0, {{"Fecha", QDateTime(QDate(2024, 3, 5), QTime(0, 0))}});
+    Factura(7013, 0, {{"EsFacturaTerceros", "SI"}, {"NumeroFacturaAuxiliar", "T-9"}});
+    QString id, qr;
+    tbai->SetTicketBAIValues(7012, id, qr);
+    EXPECT_EQ(id, "");
+    EXPECT_EQ(qr, "");
+    tbai->SetTicketBAIValues(0, id, qr);
+    EXPECT_EQ(id, "");
+    ASSERT_EQ(tbai->FirmarTicketBAI(7012), "");
+    tbai->SetTicketBAIValues(7012, id, qr);
+    EXPECT_EQ(id.size(), 39);
+    EXPECT_TRUE(id.startsWith("TBAI-B00000034-050324-" + Firma(7012).left(13) + "-"));
+    const QString sinCr = "https://ticketbai.araba.eus/TBAI/QRTBAI/?id=" +
+                          identificadortbai::CodificarURL(id) + "&s=7&nf=012&i=121.00";
+    EXPECT_EQ(qr, sinCr + "&cr=" + identificadortbai::CalcularCRC8(sinCr));
+
+    ConfiguracionInicio().ModoDemo = "TicketBAIDemo";
+    ASSERT_EQ(tbai->FirmarTicketBAI(7013), "");
+    tbai->SetTicketBAIValues(7013, id, qr);
+    EXPECT_EQ(id.mid(22, 13), "TicketBAIDemo");
+    EXPECT_TRUE(qr.contains("&s=&nf=T-9&i=121.00&cr="));
+}
+
+TEST_P(FirmaTicketBAI, LogRowStateAndLinkTogetherOrNotAtAll)
+{
+    Factura(7001);
+    situaciontbai::TEntradaLog e{"Enviado", "<envio/>", "<respuesta/>", "TicketBAI", "7001", ""};
+    const QString id = situaciontbai::RegistrarIntercambio(sesion->Database, 7001, e,
+                                                           "Enviado-Correcto");
+    ASSERT_EQ(id, "1");
+    EXPECT_EQ(Situacion(7001), "Enviado-Correcto");
+    EXPECT_EQ(Leer("SELECT Procedencia FROM LOGSII WHERE Id = 1").toString(), "TicketBAI");
+    EXPECT_EQ(Leer("SELECT ClaveTablaB FROM RELACION WHERE NombreTablaA = 'FACTURA' AND "
+                   "ClaveTablaA = '7001'")
+                  .toString(),
+              "1");
+    // The link row cannot be written (it is there already): nothing of the exchange stays.
+    Ejecutar("INSERT INTO RELACION (NombreTablaA, ClaveTablaA, NombreTablaB, ClaveTablaB) "
+             "VALUES ('FACTURA', '7001', 'LOGSII', '2')");
+    EXPECT_TRUE(situaciontbai::RegistrarIntercambio(sesion->Database, 7001, e, "Anulado-Correcto")
+                    .startsWith("Error: "));
+    EXPECT_EQ(Situacion(7001), "Enviado-Correcto");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LOGSII").toInt(), 1);
+}
+
+INSTANTIATE_FOR_ENGINES(FirmaTicketBAI);
+
+// ---- Interruptions and concurrent sessions ----
+
+#include "core/data/components/TXOQDatabase.h"
+
+#include <csignal>
+#include <cstring>
+#include <future>
+#include <sys/wait.h>
+#include <unistd.h>
+
+class InterrupcionTicketBAI : public FirmaTicketBAI
+{
+protected:
+    // Signs the invoice in a child process on a connection of its own; the child is killed
+    // when the signing reaches `paso`. True when it died there.
+    bool FirmarYMatar(int numero, const char* paso)
+    {
+        const QString nombre = Empresa().DatabaseName();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            TXOQDatabase db;
+            if (!db.Conexion().Open(Params(nombre)))
+                _exit(3);
+            auto m = NuevoModulo(&db);
+            m->PuntoControl = [paso](const char* p) {
+                if (std::strcmp(p, paso) == 0)
+                    std::raise(SIGKILL);
+            };
+            m->FirmarTicketBAI(numero);
+            _exit(4);
+        }
+        int estado = 0;
+        for (int i = 0; i < 600; ++i) { // at most one minute
+            if (waitpid(pid, &estado, WNOHANG) == pid)
+                return WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL;
+            usleep(100000);
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, &estado, 0);
+        return false;
+    }
+};
+
+TEST_P(InterrupcionTicketBAI, AKillAtEveryStepLeavesAnIntactChain)
+{
+    Factura(7001);
+    ASSERT_EQ(tbai->FirmarTicketBAI(7001), "");
+    int numero = 7002;
+    int anterior = 7001;
+    for (const char* paso : {"construir", "firmar", "guardar", "confirmar"}) {
+        SCOPED_TRACE(paso);
+        Factura(numero, anterior);
+        ASSERT_TRUE(FirmarYMatar(numero, paso));
+        // Reopened: the invoice is neither signed without its record nor stored unsigned.
+        EXPECT_EQ(Guardados(numero), 0);
+        EXPECT_EQ(Firma(numero), "");
+        EXPECT_EQ(Situacion(numero), "");
+        ASSERT_EQ(tbai->FirmarTicketBAI(numero), "");
+        EXPECT_EQ(Citada(Comprobado(numero)), Firma(anterior));
+        anterior = numero++;
+    }
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM BLOBTAB WHERE IdObjeto = 'TBAI'").toInt(), 5);
+}
+
+TEST_P(InterrupcionTicketBAI, TwoSessionsQuotingTheSamePreviousInvoice)
+{
+    if (!Pg())
+        GTEST_SKIP() << "SQLite serialises writers with its database lock";
+    Factura(7001);
+    ASSERT_EQ(tbai->FirmarTicketBAI(7001), "");
+    // Two workstations wrote an invoice each after 7001 at the same time.
+    Factura(7002, 7001);
+    Factura(7003, 7001);
+    QString resultadoSegunda;
+    std::promise<void> conectada;
+    {
+        TTransaccion t(sesion->Database);
+        ASSERT_EQ(tbai->FirmarTicketBAI(7002), "");
+        // The second workstation, on its own connection in its own thread, waits for the
+        // first one's lock on the previous invoice.
+        auto b = std::async(std::launch::async, [&] {
+            TXOQDatabase otra;
+            if (!otra.Conexion().Open(Params(Empresa().DatabaseName()))) {
+                resultadoSegunda = otra.Conexion().LastError();
+                conectada.set_value();
+                return;
+            }
+            TMDTicketBAI segunda(nullptr, &otra, modulo.get());
+            segunda.ParametroGeneral = [this](const QString& n) { return parametros[n]; };
+            conectada.set_value();
+            resultadoSegunda = segunda.FirmarTicketBAI(7003);
+            otra.Conexion().Close();
+        });
+        conectada.get_future().wait();
+        EXPECT_EQ(b.wait_for(std::chrono::milliseconds(1500)), std::future_status::timeout);
+        EXPECT_TRUE(t.Confirmar());
+        ASSERT_EQ(b.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "bloqueo";
+    }
+    EXPECT_TRUE(resultadoSegunda.contains("7002")) << qPrintable(resultadoSegunda);
+    EXPECT_EQ(Firma(7003), "");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM FACTURA WHERE NumeroFacturaAnterior = 7001 AND "
+                   "FirmaFactura <> ''")
+                  .toInt(),
+              1);
+}
+
+INSTANTIATE_FOR_ENGINES(InterrupcionTicketBAI);
