@@ -169,6 +169,88 @@ public:
                                    const QDate& FechaInventario, const QString& TipoValoracion,
                                    double& Cantidad, TImporte& Precio, TImporte& Importe);
 
+    // ---- Prices, discounts, tax rates, units and article codes of document lines ----
+    // Specification results are lists with one element per requested field (names separated
+    // by ";", read up to the first empty one); each element keeps its type (empty, integer,
+    // double, text). A null QVariant answers an article that does not exist.
+    QVariant MirarEspecificacionCliente(int CodigoCliente, const QString& CodigoArticulo,
+                                        const QString& Campos);
+    // Price, three line discounts and commission for a date and quantity. Cambio 0: the rate
+    // of the customer's currency.
+    QVariant MirarEspecificacionRangoCliente(int CodigoCliente, const QString& CodigoArticulo,
+                                             const QDateTime& Fecha, double Cantidad,
+                                             double Cambio);
+    TImporte CalculaImporteLinea(double Cantidad, double Precio, double Dto1, double Dto2,
+                                 double Dto3, int CodigoMoneda);
+    QVariant MirarEspecificacionProveedor(int CodigoProveedor, const QString& CodigoArticulo,
+                                          const QString& Campos, double Cambio);
+    QVariant MirarEspecificacionRangoProveedor(int CodigoProveedor, const QString& CodigoArticulo,
+                                               const QDateTime& Fecha, double Cantidad,
+                                               double Cambio);
+    // NumeroOrden 0: the routing's operation; otherwise the manufacturing order's.
+    QVariant MirarEspecificacionOperacion(int CodigoProveedor, const QString& CodigoArticulo,
+                                          const QString& CodigoRuta, int NumeroOperacion,
+                                          int NumeroOrden, int NumeroSecuencia,
+                                          const QString& Campos, int LineaOperacionAlt);
+    QVariant MirarEspecificacionRangoOperacion(int CodigoProveedor, const QString& CodigoArticulo,
+                                               const QString& CodigoRuta, int NumeroOperacion,
+                                               int NumeroOrden, int NumeroSecuencia,
+                                               const QDateTime& Fecha, double Cantidad,
+                                               double Cambio, int LineaOpAlternativa);
+    // The colour ($00BBGGRR) of an operation's progress grade.
+    static int ColorGradoAvance(const QString& GradoAvance);
+
+    double PorcentajeIVAVenta(int CodigoCliente, const QString& CodigoArticulo,
+                              const QString& ModalidadIVASerie);
+    double PorcentajeRgoVenta(int CodigoCliente, const QString& CodigoArticulo,
+                              const QString& ModalidadIVASerie);
+    double PorcentajeIVAPortes(int CodigoCliente, const QString& ModalidadIVASerie);
+    double PorcentajeRgoPortes(int CodigoCliente, const QString& ModalidadIVASerie);
+    double PorcentajeIVACompra(int CodigoProveedor, const QString& CodigoArticulo,
+                               const QString& ModalidadIVASerie);
+    double PorcentajeRgoCompra(int CodigoProveedor, const QString& CodigoArticulo,
+                               const QString& ModalidadIVASerie);
+    QString TipoComisionVenta(const QString& CodigoArticulo);
+    double ComisionVenta(int CodigoCliente, int CodigoAgente, const QString& CodigoArticulo,
+                         double Cantidad, const QDateTime& Fecha);
+    QString CodigoAlmacenSalida(int CodigoCliente, const QString& CodigoArticulo);
+
+    // Modo: "MedidaACompra", "CompraAMedida", "MedidaAVenta", "VentaAMedida".
+    double ConvertirCantidad(double Cantidad, const QString& CodigoArticulo, const QString& Modo);
+    void TextosUnidades(const QString& CodigoArticulo, QString& UnidadMedida,
+                        QString& UnidadCompra, QString& UnidadVenta);
+    bool TieneUnidadAlternativa(const QString& CodigoArticulo, const QString& Modo);
+    bool TieneTarifasEnUnidadAlternativa(const QString& CodigoArticulo, const QString& Modo);
+
+    bool ExisteCodigoArticulo(const QString& CualquierCodigo, QString& CodigoArticulo);
+    bool ExisteCodigoClienteArticulo(int CodigoCliente, const QString& CualquierCodigo,
+                                     QString& CodigoArticulo);
+    bool ExisteCodigoProveedorArticulo(int CodigoProveedor, const QString& CualquierCodigo,
+                                       QString& CodigoArticulo);
+
+    TImporte PrecioCostoUnitario(const QString& NumeroDocumento, double Cantidad,
+                                 double& PrecioMateriales, double& PrecioOperacionesInt,
+                                 double& PrecioOperacionesExt);
+    TImporte PrecioCosteMontaje(const QString& CodigoArticulo, const QString& CodigoRuta);
+    // Recomputes the article's price lists from its cost (automatic ones at once, interactive
+    // ones through a proposal the user edits).
+    void RecalculaTarifaAuto(const QString& CodigoArticulo);
+    // The list editor's rules of that proposal: a new margin gives the new price rounded to the
+    // row's own step, a new price gives the margin.
+    static QString ReglaPrecioNuevo();
+    static QString ReglaMargen();
+
+    // What these services ask the user; unset, the program's record search and list editor.
+    // BuscarRegistro: the chosen row's key values (a list), null when nothing was chosen.
+    struct TPreguntasAlmacen
+    {
+        std::function<QVariant(const QString& Tabla, const QString& Filtro)> BuscarRegistro;
+        std::function<QString(const QString& Parametros, const QString& Valores)> MantenimientoLista;
+    };
+    TPreguntasAlmacen Preguntas;
+    QVariant BuscarRegistro(const QString& Tabla, const QString& Filtro);
+    QString MantenimientoLista(const QString& Parametros, const QString& Valores);
+
     TSqlConnection& Conexion() const;
 
 private:

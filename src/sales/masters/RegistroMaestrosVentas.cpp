@@ -3,6 +3,7 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "sales/masters/TfFACTAGRU.h"
 #include "sales/masters/TfFACTBARE.h"
+#include "sales/masters/TfFACTEFCA.h"
 #include "sales/masters/TfFACTENVA.h"
 #include "sales/masters/TfFACTMONE.h"
 #include "sales/masters/TfFACTPAGO.h"
@@ -18,4 +19,5 @@ void RegistrarMaestrosVentas()
     RegistrarClaseVentana<TfFACTAGRU>(QStringLiteral("TfFACTAGRU"));
     RegistrarClaseVentana<TfFACTBARE>(QStringLiteral("TfFACTBARE"));
     RegistrarClaseVentana<TfFACTENVA>(QStringLiteral("TfFACTENVA"));
+    RegistrarClaseVentana<TfFACTEFCA>(QStringLiteral("TfFACTEFCA"));
 }

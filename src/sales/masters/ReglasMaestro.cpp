@@ -132,7 +132,7 @@ TTextosMaestro TextosMaestro(const QString& Clase)
         {QStringLiteral("TfFACTMONE"), 0}, {QStringLiteral("TfFACTPAGO"), 1},
         {QStringLiteral("TfFACTSERI"), 2}, {QStringLiteral("TfNOMIPAIS"), 3},
         {QStringLiteral("TfFACTAGRU"), 4}, {QStringLiteral("TfFACTBARE"), 5},
-        {QStringLiteral("TfFACTENVA"), 6}};
+        {QStringLiteral("TfFACTENVA"), 6}, {QStringLiteral("TfFACTEFCA"), 7}};
     switch (indice.value(Clase, -1)) {
     case 0:
         return {QStringLiteral("Maestro de Monedas"), noModificado, yaExiste, yaExiste};
@@ -153,6 +153,9 @@ TTextosMaestro TextosMaestro(const QString& Clase)
                 noGrabado};
     case 6:
         return {QStringLiteral("Maestro de Envases"), bloqueado, yaExiste, noGrabado};
+    case 7:
+        return {QStringLiteral("Maestro de Especificaciones de Grupos de Análisis de Cliente-Artículo"),
+                otroUsuario, noGrabado, noGrabado};
     default:
         return {};
     }

@@ -123,6 +123,9 @@ protected:
     virtual bool SiguienteTrasGrabar() const { return EnRejilla(); }
     // Groupings: a typed key that exists moves to that record instead of staying.
     virtual bool SaltarAExistente() const { return false; }
+    // Whether a record with the key being typed exists (a key of several fields compares them
+    // all).
+    virtual bool ExisteClave(const QVariant& Valor);
 
     // Value lists that accept only their values, by field.
     QHash<QString, QStringList> ListasForzadas;
@@ -141,7 +144,6 @@ private:
     bool Grabar(bool PorConforme);
     bool Eliminar(const QString& Pregunta, const QString& Fallo);
     void IniciarSiguiente();
-    bool ExisteClave(const QVariant& Valor);
     bool DialogoDisponible(const QString& Clase) const;
 
     QString m_clase;

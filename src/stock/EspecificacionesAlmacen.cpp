@@ -1,0 +1,157 @@
+#include "stock/EspecificacionesAlmacen.h"
+
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+
+#include <cmath>
+
+namespace especificaciones
+{
+
+int TFila::Indice(const QString& Columna) const
+{
+    for (int i = 0; i < Columnas.size(); ++i)
+        if (Columnas[i].name.compare(Columna, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant TFila::Valor(const QString& Columna) const
+{
+    const int i = Indice(Columna);
+    return Existe && i >= 0 ? Valores[i] : QVariant();
+}
+
+QString TFila::Texto(const QString& Columna) const { return ValorATexto(Valor(Columna)); }
+
+double TFila::Numero(const QString& Columna) const { return ANumero(Valor(Columna)); }
+
+bool TFila::EsTexto(int i) const
+{
+    switch (Columnas[i].type) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+        return false;
+    default:
+        return true;
+    }
+}
+
+TFila LeerFila(TSqlConnection& Conexion, const QString& Sql, const QVariantList& Valores)
+{
+    const TSqlResult r = Conexion.Execute(Sql, Valores);
+    TFila fila;
+    if (!r.ok)
+        return fila;
+    fila.Columnas = r.columns;
+    if (!r.rows.isEmpty()) {
+        fila.Valores = r.rows[0];
+        fila.Existe = true;
+    }
+    return fila;
+}
+
+QVariant LeerValor(TSqlConnection& Conexion, const QString& Sql, const QVariantList& Valores)
+{
+    const TFila fila = LeerFila(Conexion, Sql, Valores);
+    return fila.Existe && !fila.Valores.isEmpty() ? fila.Valores[0] : QVariant();
+}
+
+QStringList Peticion(const QString& Campos)
+{
+    QStringList nombres;
+    for (const QString& n : Campos.split(QLatin1Char(';'))) {
+        if (n.isEmpty())
+            break;
+        nombres << n;
+    }
+    return nombres;
+}
+
+QString CampoDe(const QString& Elemento) { return Elemento.section(QLatin1Char(':'), 0, 0); }
+
+QString ClaveDe(const QString& Elemento)
+{
+    return Elemento.contains(QLatin1Char(':')) ? Elemento.section(QLatin1Char(':'), 1) : QString();
+}
+
+QVariant ValorTexto(const TFila& Fila, const QString& Elemento)
+{
+    const QString texto = Fila.Texto(CampoDe(Elemento));
+    const QString clave = ClaveDe(Elemento);
+    return clave.isEmpty() ? texto : ValorClave(clave, texto);
+}
+
+QString ParamGeneral(const QString& Nombre)
+{
+    return ModuloDatos ? ValorATexto(ModuloDatos->ParamGeneral(Nombre)) : QString();
+}
+
+double ParamGeneralNumero(const QString& Nombre) { return TextoANumero(ParamGeneral(Nombre)); }
+
+QString GrupoAnalisis(TSqlConnection& Conexion, const QString& Tabla, const QString& Clave,
+                      const QString& Perfil)
+{
+    const QString categoria = ModuloDatos ? ModuloDatos->CategoriaGrupoPorDefecto(Perfil) : QString();
+    return ValorATexto(LeerValor(Conexion,
+                                 QStringLiteral("SELECT TOP 1 T.GrupoAnalisis FROM GRANTAB T"
+                                                " JOIN GRANALIS G ON T.GrupoAnalisis = G.Codigo"
+                                                " WHERE T.NombreTabla = ? AND T.ClaveTabla = ?"
+                                                " AND G.CategoriaGrupo = ? ORDER BY 1"),
+                                 {Tabla, Clave, categoria}));
+}
+
+double ANumero(const QVariant& Valor)
+{
+    if (Valor.isNull())
+        return 0;
+    if (Valor.typeId() == QMetaType::QString)
+        return TextoANumero(Valor.toString());
+    return Valor.toDouble();
+}
+
+double CambioMonedaDe(TSqlConnection& Conexion, const QString& Tabla, int Codigo)
+{
+    // The table name is one of two constants of the callers, never outside input.
+    const double cambio = ANumero(LeerValor(
+        Conexion,
+        QStringLiteral("SELECT M.Cambio FROM %1 C LEFT JOIN MONEDA M ON C.CodigoMoneda = M.Codigo"
+                       " WHERE C.Codigo = ?")
+            .arg(Tabla == QLatin1String("PROVEEDR") ? QStringLiteral("PROVEEDR")
+                                                     : QStringLiteral("CLIENTE")),
+        {Codigo}));
+    return std::isfinite(cambio) && cambio != 0 ? cambio : 1.0;
+}
+
+namespace
+{
+int TipoValido(int Tipo, const QString& CodigoArticulo)
+{
+    if (Tipo >= 0 && Tipo <= 5)
+        return Tipo;
+    MensajeAviso(QStringLiteral("¡El tipo de IVA %1 del artículo %2 no existe: se aplica el tipo 0!")
+                     .arg(Tipo)
+                     .arg(CodigoArticulo));
+    return 0;
+}
+} // namespace
+
+double PorcentajeIVA(int Tipo, const QString& CodigoArticulo)
+{
+    const int t = TipoValido(Tipo, CodigoArticulo);
+    return ModuloDatos ? ModuloDatos->PorcentajeIVA[t] : 0;
+}
+
+double PorcentajeRecargo(int Tipo, const QString& CodigoArticulo)
+{
+    const int t = TipoValido(Tipo, CodigoArticulo);
+    return ModuloDatos ? ModuloDatos->PorcentajeRgo[t] : 0;
+}
+
+} // namespace especificaciones

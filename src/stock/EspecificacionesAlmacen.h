@@ -1,0 +1,62 @@
+#pragma once
+// What the price, tax, unit and code services of the stock module share: one row read with its
+// column types, the request text of a specification look-up, the general parameters they
+// consult and the analysis group of a customer or an article. Every value reaches SQL bound.
+
+#include "platform/db/SqlConnection.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace especificaciones
+{
+
+// One row (or none) with its columns; a failed query reads as no row.
+struct TFila
+{
+    QVector<TSqlColumn> Columnas;
+    QVector<QVariant> Valores;
+    bool Existe = false;
+
+    int Indice(const QString& Columna) const;
+    bool TieneColumna(const QString& Columna) const { return Indice(Columna) >= 0; }
+    QVariant Valor(const QString& Columna) const;
+    QString Texto(const QString& Columna) const;
+    double Numero(const QString& Columna) const;
+    // Text-like: anything but whole numbers, floats and dates.
+    bool EsTexto(int Indice) const;
+};
+
+TFila LeerFila(TSqlConnection& Conexion, const QString& Sql, const QVariantList& Valores);
+QVariant LeerValor(TSqlConnection& Conexion, const QString& Sql, const QVariantList& Valores);
+
+// The names of a request ("A;B;C"), up to its first empty element.
+QStringList Peticion(const QString& Campos);
+// "Campo:Clave" is read as the column Campo and, from its Name=Value text, the value of Clave.
+QString CampoDe(const QString& Elemento);
+QString ClaveDe(const QString& Elemento);
+// The value of an element taken from a text column (the key's value for "Campo:Clave").
+QVariant ValorTexto(const TFila& Fila, const QString& Elemento);
+
+// A general parameter as text (empty without the central data module).
+QString ParamGeneral(const QString& Nombre);
+double ParamGeneralNumero(const QString& Nombre);
+
+// The analysis group of a record in the default category of a profile ("Cliente",
+// "Articulo"); empty when it has none.
+QString GrupoAnalisis(TSqlConnection& Conexion, const QString& Tabla, const QString& Clave,
+                      const QString& Perfil);
+
+// A number read from a value that may be a text in the program's Spanish format.
+double ANumero(const QVariant& Valor);
+
+// The rate of the currency of a customer (CLIENTE) or supplier (PROVEEDR); 1 when it has none.
+double CambioMonedaDe(TSqlConnection& Conexion, const QString& Tabla, int Codigo);
+
+// The VAT and surcharge rates of a VAT type (the general parameters' rate tables). A type the
+// tables do not have counts as 0, with a warning: it can only come from a damaged article.
+double PorcentajeIVA(int Tipo, const QString& CodigoArticulo);
+double PorcentajeRecargo(int Tipo, const QString& CodigoArticulo);
+
+} // namespace especificaciones

@@ -1,0 +1,110 @@
+// The article code behind a reference typed, scanned or received: the code itself, the
+// alternative code, the EAN bar code, the drawing number, or the code a customer or supplier
+// uses for it. Several articles may answer one reference: they are taken in a fixed order
+// (exact code, alternative code, EAN, drawing number; then the lowest code), so that the same
+// reference always gives the same article.
+#include "stock/EspecificacionesAlmacen.h"
+#include "stock/TMDAlmacen.h"
+
+#include "core/data/module/InteraccionDatos.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/dialogs/BusquedaRegistros.h"
+#include "core/data/routines/RutinasComunes.h"
+
+using namespace especificaciones;
+
+namespace
+{
+// The partner tables of the customer and supplier variants.
+struct TSocio
+{
+    QString Tabla;        // CLIENTE / PROVEEDR
+    QString Especifica;   // CLIEARTI / PROVARTI
+    QString CampoSocio;   // CodigoCliente / CodigoProveedor
+};
+
+const TSocio kCliente{QStringLiteral("CLIENTE"), QStringLiteral("CLIEARTI"), QStringLiteral("CodigoCliente")};
+const TSocio kProveedor{QStringLiteral("PROVEEDR"), QStringLiteral("PROVARTI"),
+                        QStringLiteral("CodigoProveedor")};
+// Without a partner the user chooses one, and without a reference one of its specifications.
+// A reference that is one specification's article code wins over another's own code.
+bool ExisteCodigoSocioArticulo(TMDAlmacen& Almacen, const TSocio& socio, int Codigo,
+                               const QString& CualquierCodigo, QString& CodigoArticulo)
+{
+    CodigoArticulo.clear();
+    if (Codigo == 0) {
+        const QVariant elegido = Almacen.BuscarRegistro(socio.Tabla, {});
+        if (elegido.isNull() || elegido.toList().isEmpty())
+            return false;
+        Codigo = elegido.toList().value(0).toString().toInt();
+        if (CualquierCodigo.isEmpty()) {
+            const QVariant especifica = Almacen.BuscarRegistro(
+                socio.Especifica, socio.CampoSocio + QLatin1Char('=') + QString::number(Codigo));
+            CodigoArticulo = especifica.toList().value(1).toString();
+            return true;
+        }
+    }
+    {
+        TEsperaDatos espera;
+        // Only the two fixed table names of the partner kinds are written into the text.
+        CodigoArticulo = ValorATexto(LeerValor(
+            Almacen.Conexion(),
+            QStringLiteral("SELECT TOP 1 CodigoArticulo FROM %1 WHERE %2 = ?"
+                           " AND (CodigoArticulo = ? OR CodigoAlternativo = ?)"
+                           " ORDER BY CASE WHEN CodigoArticulo = ? THEN 0 ELSE 1 END, CodigoArticulo")
+                .arg(socio.Especifica, socio.CampoSocio),
+            {Codigo, CualquierCodigo, CualquierCodigo, CualquierCodigo}));
+    }
+    if (CodigoArticulo.isEmpty())
+        return Almacen.ExisteCodigoArticulo(CualquierCodigo, CodigoArticulo);
+    return true;
+}
+} // namespace
+
+bool TMDAlmacen::ExisteCodigoArticulo(const QString& CualquierCodigo, QString& CodigoArticulo)
+{
+    CodigoArticulo.clear();
+    if (CualquierCodigo.isEmpty())
+        return false;
+    TSqlConnection& db = Conexion();
+    CodigoArticulo = ValorATexto(
+        LeerValor(db, QStringLiteral("SELECT Codigo FROM ARTICULO WHERE Codigo = ?"), {CualquierCodigo}));
+    if (CodigoArticulo.isEmpty())
+        CodigoArticulo = ValorATexto(LeerValor(
+            db,
+            QStringLiteral("SELECT TOP 1 Codigo FROM ARTICULO"
+                           " WHERE CodigoAlternativo = ? OR CodigoEAN = ? OR NumeroPlano = ?"
+                           " ORDER BY CASE WHEN CodigoAlternativo = ? THEN 0"
+                           " WHEN CodigoEAN = ? THEN 1 ELSE 2 END, Codigo"),
+            {CualquierCodigo, CualquierCodigo, CualquierCodigo, CualquierCodigo, CualquierCodigo}));
+    return !CodigoArticulo.isEmpty();
+}
+
+bool TMDAlmacen::ExisteCodigoClienteArticulo(int CodigoCliente, const QString& CualquierCodigo,
+                                             QString& CodigoArticulo)
+{
+    return ExisteCodigoSocioArticulo(*this, kCliente, CodigoCliente, CualquierCodigo, CodigoArticulo);
+}
+
+bool TMDAlmacen::ExisteCodigoProveedorArticulo(int CodigoProveedor, const QString& CualquierCodigo,
+                                               QString& CodigoArticulo)
+{
+    return ExisteCodigoSocioArticulo(*this, kProveedor, CodigoProveedor, CualquierCodigo, CodigoArticulo);
+}
+
+
+QVariant TMDAlmacen::BuscarRegistro(const QString& Tabla, const QString& Filtro)
+{
+    if (Preguntas.BuscarRegistro)
+        return Preguntas.BuscarRegistro(Tabla, Filtro);
+    return Filtro.isEmpty() ? ::BuscarRegistro(Tabla, 0) : ::BuscarRegistroConFiltro(Tabla, 0, Filtro);
+}
+
+QString TMDAlmacen::MantenimientoLista(const QString& Parametros, const QString& Valores)
+{
+    if (Preguntas.MantenimientoLista)
+        return Preguntas.MantenimientoLista(Parametros, Valores);
+    return ModuloDatos && ModuloDatos->MantenimientoLista
+               ? ModuloDatos->MantenimientoLista(Parametros, Valores)
+               : QString();
+}

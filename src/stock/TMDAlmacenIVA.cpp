@@ -1,0 +1,171 @@
+// The VAT and equivalence-surcharge rates of a document line, the sales commission of an agent
+// on an article, the commission kind of an article and the warehouse an article leaves from.
+#include "stock/EspecificacionesAlmacen.h"
+#include "stock/TMDAlmacen.h"
+
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+
+#include <cmath>
+
+using namespace especificaciones;
+
+namespace
+{
+const QString kNormal = QStringLiteral("Normal");
+const QString kNormalRgo = QStringLiteral("Normal+Rgo");
+const QString kAlternativo = QStringLiteral("Alternativo");
+const QString kAlternativoRgo = QStringLiteral("Alternativo+Rgo");
+const QString kIVAIncluido = QStringLiteral("IVA Incluido");
+
+bool ManadaPorSerie(const QString& ModalidadSerie)
+{
+    return !ModalidadSerie.isEmpty() && ModalidadSerie != QLatin1String("S/Cuenta");
+}
+
+double Porcentaje(bool Recargo, int Tipo, const QString& CodigoArticulo)
+{
+    return Recargo ? PorcentajeRecargo(Tipo, CodigoArticulo) : PorcentajeIVA(Tipo, CodigoArticulo);
+}
+
+// The rate for an effective mode, with the article's normal and alternative types.
+double PorModalidad(const QString& Modalidad, bool DeSerie, bool Recargo, int Normal,
+                    int Alternativo, const QString& CodigoArticulo)
+{
+    if (Modalidad == kNormal || (DeSerie && Modalidad == kIVAIncluido))
+        return Recargo ? 0 : Porcentaje(false, Normal, CodigoArticulo);
+    if (Modalidad == kNormalRgo)
+        return Porcentaje(Recargo, Normal, CodigoArticulo);
+    if (Modalidad == kAlternativo)
+        return Recargo ? 0 : Porcentaje(false, Alternativo, CodigoArticulo);
+    if (Modalidad == kAlternativoRgo)
+        return Porcentaje(Recargo, Alternativo, CodigoArticulo);
+    return 0;
+}
+
+int TipoDe(const QVariant& Valor)
+{
+    bool ok = false;
+    const int tipo = ValorATexto(Valor).trimmed().toInt(&ok);
+    return ok ? tipo : 0;
+}
+
+// One line's rate. Socio is CLIENTE or PROVEEDR; purchase lines of operations and work-order
+// units, like unknown articles, take the default types 1 and 2.
+double Tasa(TSqlConnection& db, const QString& Socio, int Codigo, const QString& CodigoArticulo,
+            const QString& ModalidadSerie, bool Recargo)
+{
+    const bool compra = Socio == QLatin1String("PROVEEDR");
+    const bool deSerie = ManadaPorSerie(ModalidadSerie);
+    QString modalidad = ModalidadSerie;
+    bool socioExiste = true;
+    if (!deSerie) {
+        const TFila socio = LeerFila(
+            db,
+            compra ? QStringLiteral("SELECT ModalidadIVA FROM PROVEEDR WHERE Codigo = ?")
+                   : QStringLiteral("SELECT ModalidadIVA FROM CLIENTE WHERE Codigo = ?"),
+            {Codigo});
+        socioExiste = socio.Existe;
+        modalidad = socio.Texto(QStringLiteral("ModalidadIVA"));
+    }
+    const bool enlace = compra && (EsDestinoOF(CodigoArticulo) || EsDestinoUC(CodigoArticulo) ||
+                                   EsDestinoUE(CodigoArticulo));
+    const TFila articulo =
+        enlace ? TFila()
+               : LeerFila(db,
+                          QStringLiteral("SELECT TipoIVA, TipoIVAAlternativo FROM ARTICULO WHERE Codigo = ?"),
+                          {CodigoArticulo});
+    if (!articulo.Existe)
+        return PorModalidad(modalidad, deSerie, Recargo, 1, 2, CodigoArticulo);
+    if (!socioExiste)
+        return 0;
+    return PorModalidad(modalidad, deSerie, Recargo, TipoDe(articulo.Valores[0]),
+                        TipoDe(articulo.Valores[1]), CodigoArticulo);
+}
+
+double TasaPortes(TSqlConnection& db, int CodigoCliente, const QString& ModalidadSerie, bool Recargo)
+{
+    const bool deSerie = ManadaPorSerie(ModalidadSerie);
+    const QString modalidad =
+        deSerie ? ModalidadSerie
+                : ValorATexto(LeerValor(db, QStringLiteral("SELECT ModalidadIVA FROM CLIENTE WHERE Codigo = ?"),
+                                        {CodigoCliente}));
+    const int tipo = static_cast<int>(ParamGeneralNumero(QStringLiteral("TipoIVAPortesVenta")));
+    return PorModalidad(modalidad, deSerie, Recargo, tipo, tipo, QStringLiteral("(portes)"));
+}
+} // namespace
+
+double TMDAlmacen::PorcentajeIVAVenta(int CodigoCliente, const QString& CodigoArticulo,
+                                      const QString& ModalidadIVASerie)
+{
+    return Tasa(Conexion(), QStringLiteral("CLIENTE"), CodigoCliente, CodigoArticulo, ModalidadIVASerie, false);
+}
+
+double TMDAlmacen::PorcentajeRgoVenta(int CodigoCliente, const QString& CodigoArticulo,
+                                      const QString& ModalidadIVASerie)
+{
+    return Tasa(Conexion(), QStringLiteral("CLIENTE"), CodigoCliente, CodigoArticulo, ModalidadIVASerie, true);
+}
+
+double TMDAlmacen::PorcentajeIVACompra(int CodigoProveedor, const QString& CodigoArticulo,
+                                       const QString& ModalidadIVASerie)
+{
+    return Tasa(Conexion(), QStringLiteral("PROVEEDR"), CodigoProveedor, CodigoArticulo, ModalidadIVASerie, false);
+}
+
+double TMDAlmacen::PorcentajeRgoCompra(int CodigoProveedor, const QString& CodigoArticulo,
+                                       const QString& ModalidadIVASerie)
+{
+    return Tasa(Conexion(), QStringLiteral("PROVEEDR"), CodigoProveedor, CodigoArticulo, ModalidadIVASerie, true);
+}
+
+double TMDAlmacen::PorcentajeIVAPortes(int CodigoCliente, const QString& ModalidadIVASerie)
+{
+    return TasaPortes(Conexion(), CodigoCliente, ModalidadIVASerie, false);
+}
+
+double TMDAlmacen::PorcentajeRgoPortes(int CodigoCliente, const QString& ModalidadIVASerie)
+{
+    return TasaPortes(Conexion(), CodigoCliente, ModalidadIVASerie, true);
+}
+
+QString TMDAlmacen::TipoComisionVenta(const QString& CodigoArticulo)
+{
+    QString tipo = ValorATexto(LeerValor(Conexion(),
+                                         QStringLiteral("SELECT TipoComision FROM ARTICULO WHERE Codigo = ?"),
+                                         {CodigoArticulo}));
+    if (tipo.isEmpty())
+        tipo = ParamGeneral(QStringLiteral("TipoComision"));
+    return tipo.isEmpty() ? QStringLiteral("Porcentaje") : tipo;
+}
+
+// The agent's commission for the customer's commission number, unless the customer's
+// specification of the article gives one of its own.
+double TMDAlmacen::ComisionVenta(int CodigoCliente, int CodigoAgente, const QString& CodigoArticulo,
+                                 double Cantidad, const QDateTime& Fecha)
+{
+    double comision = ANumero(LeerValor(
+        Conexion(),
+        QStringLiteral("SELECT co.Comision FROM COMISION co"
+                       " JOIN AGENTE a ON co.CodigoAgente = a.Codigo AND co.CodigoAgente = ?"
+                       " JOIN CLIENTE cli ON co.NumeroComision = cli.Tarifa AND cli.Codigo = ?"),
+        {CodigoAgente, CodigoCliente}));
+    if (!std::isfinite(comision))
+        comision = 0;
+    const QVariant rango = MirarEspecificacionRangoCliente(CodigoCliente, CodigoArticulo, Fecha, Cantidad, 1);
+    const double especifica = rango.isNull() ? 0 : ANumero(rango.toList().value(4));
+    return especifica != 0 && std::isfinite(especifica) ? especifica : comision;
+}
+
+QString TMDAlmacen::CodigoAlmacenSalida(int CodigoCliente, const QString& CodigoArticulo)
+{
+    Q_UNUSED(CodigoCliente);
+    if (m_parametros.ControlAlmacenes == QLatin1String("NO"))
+        return {};
+    const QString almacen = ValorATexto(LeerValor(
+        Conexion(), QStringLiteral("SELECT CodigoAlmacen FROM ARTICULO WHERE Codigo = ?"), {CodigoArticulo}));
+    if (!almacen.isEmpty())
+        return almacen;
+    return ValorATexto(LeerValor(Conexion(),
+                                 QStringLiteral("SELECT AlmacenSalida FROM PARAALMA WHERE IdRegistro = 1"), {}));
+}

@@ -1,0 +1,179 @@
+// What a customer is charged for an article: the layers of article, price list, analysis-group
+// and customer-article specifications, their ranges, and the line amount.
+#include "EspecificacionesFixture.h"
+
+#include <functional>
+
+namespace
+{
+const QString kPrecioYDtos = QStringLiteral("PrecioVenta;DtoLinea1;DtoLinea2;DtoLinea3");
+} // namespace
+
+class EspecificacionCliente : public EspecificacionesTest
+{
+protected:
+    void SetUp() override
+    {
+        EspecificacionesTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, DtoLinea1, DtoLinea2, DtoLinea3, Comision)"
+                 " VALUES ('A', 'Artículo A', 7, 0, 0, 4)");
+        Cliente(1, "Normal", 3);
+        Ejecutar("INSERT INTO TARIFA (CodigoArticulo, NumeroTarifa, Precio) VALUES ('A', 1, 15), ('A', 3, 20)");
+    }
+
+    void Especifica(const QString& columnas, const QVariantList& valores)
+    {
+        QString marcas = QStringLiteral("?, ?");
+        for (int i = 0; i < valores.size(); ++i)
+            marcas += QStringLiteral(", ?");
+        Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, " + columnas + ") VALUES (" + marcas + ")",
+                 QVariantList{1, "A"} + valores);
+    }
+
+    void Rango(int linea, double precio, const QDateTime& desde = Dia(1, 1, 1900), const QDateTime& hasta = Dia(31, 12, 9940))
+    {
+        Ejecutar("INSERT INTO CLIEARTR (CodigoCliente, CodigoArticulo, Linea, DesdeFecha, HastaFecha,"
+                 " DesdeCantidad, HastaCantidad, PrecioVenta, DtoLinea1, DtoLinea2, DtoLinea3, Comision)"
+                 " VALUES (1, 'A', ?, ?, ?, 0, 999999999, ?, 0, 0, 0, 0)",
+                 {linea, desde, hasta, precio});
+    }
+
+    QVariant Rangos(double cambio = 1) { return almacen->MirarEspecificacionRangoCliente(1, "A", Dia(10), 5, cambio); }
+};
+
+TEST_P(EspecificacionCliente, CapasDePrecioYDescuentos)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void()> datos;
+        bool rango;
+        QList<double> esperado;
+    };
+    const QList<Caso> casos = {
+        {"sin especificaciones: tarifa del cliente y descuentos del artículo", [] {}, false, {20, 7, 0, 0}},
+        {"precio neto 12: descuentos a 0",
+         [this] { Especifica("PrecioVenta, EsPrecioNeto", {12, "SI"}); }, false, {12, 0, 0, 0}},
+        {"solo DtoLinea2 = 5 fija los tres descuentos",
+         [this] { Especifica("DtoLinea2, PrecioVenta, DtoLinea1, DtoLinea3", {5, 0, 0, 0}); }, false, {20, 0, 5, 0}},
+        {"especificación a ceros deja los descuentos anteriores",
+         [this] { Especifica("DtoLinea1, DtoLinea2, DtoLinea3, PrecioVenta", {0, 0, 0, 0}); }, false, {20, 7, 0, 0}},
+        {"tarifa fechada 2 gana a la especificación no neta",
+         [this] {
+             Especifica("PrecioVenta, EsPrecioNeto", {12, "NO"});
+             Ejecutar("INSERT INTO TARIFA (CodigoArticulo, NumeroTarifa, Precio, DesdeFecha, HastaFecha)"
+                        " VALUES ('A', 2, 9, ?, ?)", {Dia(1), Dia(31)});
+         },
+         true, {9, 0, 0, 0, 4}},
+        {"y el rango cliente-artículo gana a la tarifa fechada",
+         [this] {
+             Especifica("PrecioVenta, EsPrecioNeto", {12, "NO"});
+             Ejecutar("INSERT INTO TARIFA (CodigoArticulo, NumeroTarifa, Precio, DesdeFecha, HastaFecha)"
+                        " VALUES ('A', 2, 9, ?, ?)", {Dia(1), Dia(31)});
+             Rango(1, 8);
+         },
+         true, {8, 0, 0, 0, 4}},
+        {"gana la línea de rango más alta", [this] { Rango(2, 7); Rango(1, 8); }, true, {7, 0, 0, 0, 4}},
+        {"un rango fuera de fechas no cuenta", [this] { Rango(1, 8, Dia(11), Dia(12)); }, true, {20, 7, 0, 0, 4}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ejecutar("DELETE FROM CLIEARTI");
+        Ejecutar("DELETE FROM CLIEARTR");
+        Ejecutar("DELETE FROM TARIFA WHERE NumeroTarifa = 2");
+        c.datos();
+        const QVariant r = c.rango ? Rangos() : almacen->MirarEspecificacionCliente(1, "A", kPrecioYDtos);
+        EXPECT_EQ(Numeros(r), c.esperado);
+    }
+}
+
+TEST_P(EspecificacionCliente, ElementosConservanSuTipo)
+{
+    Especifica("PrecioVenta, EsPrecioNeto, ConfiguracionEDI", {12, "SI", "Otra=1\r\nNumeroLote=Sin Simbolo"});
+    const QVariantList r =
+        almacen->MirarEspecificacionCliente(1, "A", "ConfiguracionEDI:NumeroLote;" + kPrecioYDtos + ";Tarifa;Comision;NoExiste")
+            .toList();
+    ASSERT_EQ(r.size(), 8);
+    EXPECT_EQ(r[0], QVariant(QStringLiteral("Sin Simbolo")));
+    EXPECT_EQ(r[1].typeId(), QMetaType::Double);
+    EXPECT_EQ(r[2].typeId(), QMetaType::Int); // a net price gives the integer 0
+    EXPECT_EQ(r[5], QVariant(3));
+    // The specification has no Tarifa column: its pass ends there, and the commission stays
+    // the article's, as text.
+    EXPECT_EQ(r[6], QVariant(QStringLiteral("4")));
+    EXPECT_FALSE(r[7].isValid()); // a column the article lacks stays empty
+}
+
+TEST_P(EspecificacionCliente, PeticionesConElementosVacios)
+{
+    struct Caso {
+        const char* campos;
+        int elementos;
+    };
+    for (const Caso& c : {Caso{"", 1}, Caso{";PrecioVenta", 1}, Caso{"PrecioVenta;;DtoLinea1", 1},
+                          Caso{"PrecioVenta;DtoLinea1;", 2}}) {
+        SCOPED_TRACE(c.campos);
+        const QVariantList r = almacen->MirarEspecificacionCliente(1, "A", c.campos).toList();
+        EXPECT_EQ(r.size(), c.elementos);
+        if (QString(c.campos).startsWith(';') || !*c.campos)
+            EXPECT_FALSE(r[0].isValid());
+        else
+            EXPECT_DOUBLE_EQ(r[0].toDouble(), 20);
+    }
+    EXPECT_TRUE(almacen->MirarEspecificacionCliente(1, "NOEXISTE", "PrecioVenta").isNull());
+    EXPECT_TRUE(almacen->MirarEspecificacionRangoCliente(1, "NOEXISTE", Dia(1), 1, 1).isNull());
+}
+
+TEST_P(EspecificacionCliente, GrupoDeAnalisisConComillaEIdioma)
+{
+    Grupo("CLIENTE", "1", "O'K", "ZONA");
+    Grupo("ARTICULO", "A", "F1", "FAMILIA");
+    Ejecutar("INSERT INTO GACLIART (GrupoAnalisisCliente, GrupoAnalisisArticulo, PrecioVenta, DtoLinea1,"
+             " DtoLinea2, DtoLinea3, Comision, CuentaVentas) VALUES ('O''K', 'F1', 18, 0, 2, 0, 0, '7000001')");
+    Ejecutar("INSERT INTO GACLIARR (GrupoAnalisisCliente, GrupoAnalisisArticulo, Linea, DesdeFecha, HastaFecha,"
+             " DesdeCantidad, HastaCantidad, PrecioVenta, DtoLinea1, DtoLinea2, DtoLinea3, Comision)"
+             " VALUES ('O''K', 'F1', 1, ?, ?, 0, 10, 0, 3, 0, 0, 2.5)", {Dia(1), Dia(31)});
+    Ejecutar("UPDATE CLIENTE SET Idioma = 'EN' WHERE Codigo = 1");
+    Ejecutar("INSERT INTO DESARTIC (CodigoArticulo, Idioma, Descripcion) VALUES ('A', 'EN', 'Widget')");
+    // A group price brings its own discounts (zeros included).
+    EXPECT_EQ(Numeros(almacen->MirarEspecificacionCliente(1, "A", kPrecioYDtos)), (QList<double>{18, 0, 2, 0}));
+    const QVariantList r = almacen->MirarEspecificacionCliente(1, "A", "CuentaVentas;Descripcion").toList();
+    EXPECT_EQ(r.value(0).toString(), "7000001");
+    EXPECT_EQ(r.value(1).toString(), "Widget");
+    // The group's range adds a discount and the commission for quantities up to 10.
+    EXPECT_EQ(Numeros(Rangos()), (QList<double>{18, 3, 2, 0, 2.5}));
+    General("NumeroDtosLineaVenta", 1);
+    EXPECT_EQ(Numeros(Rangos()), (QList<double>{18, 3, 0, 0, 2.5}));
+}
+
+TEST_P(EspecificacionCliente, MonedaDelCliente)
+{
+    Cliente(2, "Normal", 3, 2); // a currency at rate 2
+    General("TarifaEnMonedaOriginal", "NO");
+    EXPECT_DOUBLE_EQ(almacen->MirarEspecificacionRangoCliente(2, "A", Dia(10), 1, 0).toList()[0].toDouble(), 10);
+    EXPECT_DOUBLE_EQ(almacen->MirarEspecificacionRangoCliente(2, "A", Dia(10), 1, 4).toList()[0].toDouble(), 5);
+    // A net price with rate 0 is converted at the customer's rate too, never divided by 0.
+    Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, PrecioVenta, EsPrecioNeto) VALUES (2, 'A', 12, 'SI')");
+    EXPECT_DOUBLE_EQ(almacen->MirarEspecificacionRangoCliente(2, "A", Dia(10), 1, 0).toList()[0].toDouble(), 6);
+}
+
+TEST_P(EspecificacionCliente, UnaConsultaDePrecioEsUnaDocenaDeSentencias)
+{
+    Grupo("CLIENTE", "1", "Z1", "ZONA");
+    Grupo("ARTICULO", "A", "F1", "FAMILIA");
+    General("TarifaEnMonedaOriginal", "NO");
+    const qint64 antes = Sentencias();
+    ASSERT_FALSE(almacen->MirarEspecificacionRangoCliente(1, "A", Dia(10), 5, 0).isNull());
+    EXPECT_LE(Sentencias() - antes, 13);
+}
+
+TEST_P(EspecificacionCliente, ImporteDeLinea)
+{
+    EXPECT_DOUBLE_EQ(almacen->CalculaImporteLinea(3, 1.235, 10, 0, 0, 1).ADouble(), 3.34);
+    // An unknown currency rounds every step to whole units: 3.705 -> 4, 3.6 -> 4.
+    EXPECT_DOUBLE_EQ(almacen->CalculaImporteLinea(3, 1.235, 10, 0, 0, 99).ADouble(), 4);
+    EXPECT_DOUBLE_EQ(almacen->CalculaImporteLinea(10, 10, 10, 10, 10, 1).ADouble(), 72.9);
+}
+
+INSTANTIATE_FOR_ENGINES(EspecificacionCliente);
