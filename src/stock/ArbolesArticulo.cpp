@@ -24,6 +24,8 @@ constexpr int kMaximoArticulosArbol = 3000;
 
 QString Campo(const QString& texto, int i) { return texto.section(QLatin1Char(';'), i, i); }
 QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+// An empty text bound as a text, not as NULL.
+QString NoNulo(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
 
 struct TTextosGuarda
 {
@@ -111,9 +113,9 @@ public:
         QVector<TComponente> filas;
         const TSqlResult r = m_c.Execute(
             QStringLiteral("SELECT CodigoComponente, CodigoRutaComponente, NumeroSecuencia, Cantidad, Tipo,"
-                           " NumeroOperacion FROM COMPONEN WHERE CodigoArticulo = ? AND CodigoRuta = ?"
+                           " NumeroOperacion FROM COMPONEN WHERE CodigoArticulo = ? AND COALESCE(CodigoRuta, '') = ?"
                            " ORDER BY NumeroSecuencia, CodigoComponente"),
-            {articulo, ruta});
+            {NoNulo(articulo), NoNulo(ruta)});
         if (r.ok)
             for (const auto& f : r.rows)
                 filas.append({Texto(f[0]), Texto(f[1]), f[2].toInt(), f[3].toDouble(), Texto(f[4]), f[5].toInt()});
@@ -279,8 +281,10 @@ void TMDAlmacen::ConstruyeEstructuraComponentes(const QString& CodigoArticulo, c
     const QVector<TVariante> vs = variantes ? LeerVariantes(Conexion(), NumeroPedido) : QVector<TVariante>();
     if (variantes && !AplicarVariantes(Outline, vs, cache))
         MensajeAviso(QStringLiteral("¡Las variantes del pedido %1 se sustituyen entre sí sin fin!").arg(NumeroPedido));
-    // Quantity per unit of the top article: the parent's times the item's own, from the
-    // variant or the routing; an item with neither counts 1, and the user is told which.
+    // Quantity per unit of the top article: the parent's times the item's own. An item of the
+    // routing (it carries its sequence) takes the routing's quantity, or its variant's when
+    // the variant kept it; an item a variant brought takes the variant's; any other counts 1,
+    // and the user is told which. Type and operation likewise.
     QVector<double> cantidades(Outline.Count() + 1, 1.0);
     QStringList sinCantidad;
     QVector<QString> lineas(Outline.Count() + 1);
@@ -288,37 +292,29 @@ void TMDAlmacen::ConstruyeEstructuraComponentes(const QString& CodigoArticulo, c
     for (int i = 2; i <= Outline.Count(); ++i) {
         const int padre = Outline.Padre(i);
         const QString tp = Outline.Texto(padre), t = Outline.Texto(i);
-        const TVariante* v = variantes ? BuscarVariante(vs, tp, t, true) : nullptr;
-        const TComponente* c = cache.Secuencia(Campo(tp, 0), Campo(tp, 1), Campo(t, 2).toInt());
+        const bool deRuta = !Campo(t, 2).isEmpty();
+        const TComponente* c = deRuta ? cache.Secuencia(Campo(tp, 0), Campo(tp, 1), Campo(t, 2).toInt()) : nullptr;
+        const TVariante* v = variantes ? BuscarVariante(vs, tp, t, !deRuta) : nullptr;
         double q = 1;
-        if (v && v->tieneCantidad)
+        if (v && v->tieneCantidad && (!deRuta || (v->nuevo == Campo(t, 0) && v->rutaNuevo == Campo(t, 1))))
             q = v->nuevaCantidad;
-        else if (c && !Campo(t, 2).isEmpty())
+        else if (c)
             q = c->cantidad;
         else
             sinCantidad << Campo(t, 0);
         cantidades[i] = cantidades[padre] * q;
-        lineas[i] = FieldText::FloatToStr(cantidades[i]);
+        QString tipo = c ? c->tipo : QStringLiteral("Pieza");
+        int operacion = c ? c->operacion : 0;
+        if (v) {
+            tipo = v->nuevoTipo;
+            operacion = v->nuevaOperacion;
+        }
+        lineas[i] = FieldText::FloatToStr(cantidades[i]) + QLatin1Char('|') + tipo + QLatin1Char('|') +
+                    QString::number(operacion);
     }
     if (!sinCantidad.isEmpty())
         MensajeAviso(QStringLiteral("¡No consta la cantidad de %1 en la estructura; se toma 1 por unidad!")
                          .arg(sinCantidad.join(QStringLiteral(", "))));
-    // Type and operation of each direct child of an item with children.
-    for (int i = 2; i <= Outline.Count() && Outline.Count() > 1; ++i) {
-        const QString tp = Outline.Texto(Outline.Padre(i)), t = Outline.Texto(i);
-        QString tipo = QStringLiteral("Pieza");
-        int operacion = 0;
-        if (const TComponente* c = cache.Secuencia(Campo(tp, 0), Campo(tp, 1), Campo(t, 2).toInt());
-            c && !Campo(t, 2).isEmpty()) {
-            tipo = c->tipo;
-            operacion = c->operacion;
-        }
-        if (const TVariante* v = variantes ? BuscarVariante(vs, tp, t, false) : nullptr) {
-            tipo = v->nuevoTipo;
-            operacion = v->nuevaOperacion;
-        }
-        lineas[i] += QLatin1Char('|') + tipo + QLatin1Char('|') + QString::number(operacion);
-    }
     ListaDatos = QStringList(lineas.begin() + 1, lineas.end());
 }
 
