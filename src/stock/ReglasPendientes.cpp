@@ -47,19 +47,27 @@ QString SqlColumnaEnviada(const TNombreTabla& T)
         .arg(T(QStringLiteral("PARAGENE")));
 }
 
-QString SqlLineasPedidoConEnviado(const TNombreTabla& T, const QString& Condicion)
+QString SqlLineasPedidoConEnviado(const TNombreTabla& T, const QString& Condicion, const QString& Columnas)
 {
-    return QStringLiteral("SELECT L.NumeroRegistro, L.Linea, L.Cantidad, %1 FROM %2 L"
-                          " LEFT JOIN %3 AR ON AR.Codigo = L.CodigoArticulo WHERE %4"
+    const QString cabecera = Columnas.isEmpty() ? QString()
+                                                : QStringLiteral(" LEFT JOIN %1 P ON P.NumeroRegistro = L.NumeroRegistro")
+                                                      .arg(T(QStringLiteral("PEDIDO")));
+    return QStringLiteral("SELECT L.NumeroRegistro, L.Linea, L.Cantidad, %1%2 FROM %3 L"
+                          " LEFT JOIN %4 AR ON AR.Codigo = L.CodigoArticulo%5 WHERE %6"
                           " ORDER BY L.FechaEntrega, L.NumeroRegistro, L.Linea")
-        .arg(SqlSumaEnviada(T), T(QStringLiteral("LPEDIDO")), T(QStringLiteral("ARTICULO")), Condicion);
+        .arg(SqlSumaEnviada(T), Columnas.isEmpty() ? QString() : QStringLiteral(", ") + Columnas,
+             T(QStringLiteral("LPEDIDO")), T(QStringLiteral("ARTICULO")), cabecera, Condicion);
 }
 
-QString SqlLineasCompraConRecibido(const TNombreTabla& T, const QString& Condicion)
+QString SqlLineasCompraConRecibido(const TNombreTabla& T, const QString& Condicion, const QString& Columnas)
 {
-    return QStringLiteral("SELECT L.NumeroPedido, L.Linea, L.Cantidad, %1 FROM %2 L WHERE %3"
+    const QString cabecera = Columnas.isEmpty() ? QString()
+                                                : QStringLiteral(" LEFT JOIN %1 P ON P.NumeroPedido = L.NumeroPedido")
+                                                      .arg(T(QStringLiteral("PEDIDOC")));
+    return QStringLiteral("SELECT L.NumeroPedido, L.Linea, L.Cantidad, %1%2 FROM %3 L%4 WHERE %5"
                           " ORDER BY L.FechaEntrega, L.NumeroPedido, L.Linea")
-        .arg(SqlSumaRecibida(T), T(QStringLiteral("LPEDIDOC")), Condicion);
+        .arg(SqlSumaRecibida(T), Columnas.isEmpty() ? QString() : QStringLiteral(", ") + Columnas,
+             T(QStringLiteral("LPEDIDOC")), cabecera, Condicion);
 }
 
 QString SqlCantidadEnviadaPedido(const TNombreTabla& T, const QString& Orden, const QString& Linea)

@@ -22,11 +22,15 @@ using TNombreTabla = std::function<QString(const QString&)>;
 QString SqlColumnaEnviada(const TNombreTabla& T);
 
 // The customer-order lines of a condition on L (LPEDIDO) with what was shipped of each:
-// NumeroRegistro, Linea, Cantidad, shipped; in delivery-date order.
-QString SqlLineasPedidoConEnviado(const TNombreTabla& T, const QString& Condicion);
+// NumeroRegistro, Linea, Cantidad, shipped and the further columns asked (of L and of the
+// header P, PEDIDO); in delivery-date order.
+QString SqlLineasPedidoConEnviado(const TNombreTabla& T, const QString& Condicion,
+                                  const QString& Columnas = {});
 // The purchase-order lines of a condition on L (LPEDIDOC) with what was received of each:
-// NumeroPedido, Linea, Cantidad, received; in delivery-date order.
-QString SqlLineasCompraConRecibido(const TNombreTabla& T, const QString& Condicion);
+// NumeroPedido, Linea, Cantidad, received and the further columns asked (of L and of the
+// header P, PEDIDOC); in delivery-date order.
+QString SqlLineasCompraConRecibido(const TNombreTabla& T, const QString& Condicion,
+                                   const QString& Columnas = {});
 
 // One number of one line; Orden and Linea are the placeholders the caller binds ("?" or the
 // PostgreSQL parameter names).
