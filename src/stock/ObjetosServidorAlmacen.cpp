@@ -1,6 +1,7 @@
 #include "stock/ObjetosServidorAlmacen.h"
 
 #include "platform/db/SqlServerObjects.h"
+#include "stock/ObjetosServidorPendientes.h"
 
 namespace
 {
@@ -76,6 +77,7 @@ void RegistrarObjetosServidorAlmacen()
     if (registrados)
         return;
     registrados = true;
+    RegistrarObjetosServidorPendientes();
     for (const TFuncionStock& f : kFunciones) {
         const bool conCriterio = *f.columnaCriterio;
         TSqlServerObjects::Instance().Add(SqlScalarFunction(

@@ -62,6 +62,11 @@ TMDAlmacen::TMDAlmacen(QObject* Owner, TXOQDatabase* Database)
 {
     setObjectName(QStringLiteral("MDAlmacen"));
     RefrescarParametros();
+    // The availability formula's pending terms are the module's own figures.
+    Pendientes.PendienteFabricacion = [this](const QString& a) { return PendienteFabricacion(a); };
+    Pendientes.CantidadPteRecibir = [this](const QString& a) { return CantidadPteRecibir(a); };
+    Pendientes.CantidadPteEnviar = [this](const QString& a) { return CantidadPteEnviar(a); };
+    Pendientes.ReservadoFabricacion = [this](const QString& a) { return ReservadoFabricacion(a); };
 }
 
 TMDAlmacen::~TMDAlmacen() = default;

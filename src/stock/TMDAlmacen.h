@@ -43,6 +43,26 @@ struct TFuentePendientes
     std::function<double(const QString& Articulo)> ReservadoFabricacion;
 };
 
+// ---- Types of the pending-quantity, assembly and structure services ----
+// Which order lines an article's pending figure takes (empty or 0: no condition).
+struct TFiltroPendientes
+{
+    QDate DesdeFechaEntrega = {};
+    QDate HastaFechaEntrega = {};
+    int CodigoTercero = 0; // the customer of a sales order, the supplier of a purchase order
+};
+
+// Unit conversion ("VentaAMedida", "CompraAMedida", "MedidaAVenta", "MedidaACompra") and the
+// assembly cost of a kit, from the pricing and units services.
+struct TFuenteUnidades
+{
+    std::function<double(const QString& Articulo, double Cantidad, const QString& Modo)> ConvertirCantidad;
+    std::function<bool(const QString& Articulo, const QString& Modo)> TieneUnidadAlternativa;
+    std::function<TImporte(const QString& Articulo, const QString& Ruta)> PrecioCosteMontaje;
+};
+
+class TArbolEstructura;
+
 class TMDAlmacen : public QObject
 {
     Q_OBJECT
@@ -250,6 +270,106 @@ public:
     TPreguntasAlmacen Preguntas;
     QVariant BuscarRegistro(const QString& Tabla, const QString& Filtro);
     QString MantenimientoLista(const QString& Parametros, const QString& Valores);
+
+    // ---- Pending quantities and amounts, assembly, structures and detail viewers ----
+    // What is still to ship, receive, make or accept on the documents of other areas. Only
+    // lines in state "Pendiente" have anything pending; each article figure is one grouped
+    // statement over the lines. List texts (CR LF lines "document;quantity") are written at
+    // the edge with the program's Spanish number format.
+    double PendienteFabricacion(const QString& CodigoArticulo);
+    double PendienteFabricacionYLista(const QString& CodigoArticulo, QString& Lista);
+    double ReservadoFabricacion(const QString& CodigoArticulo);
+    double ListaReservadoFabricacion(const QString& CodigoArticulo, QString& ListaOrdenes,
+                                     QString& ListaSecuencias);
+    double CantidadPteEnviar(const QString& CodigoArticulo, const TFiltroPendientes& Filtro = {});
+    double CantidadPteEnviarYLista(const QString& CodigoArticulo, const TFiltroPendientes& Filtro,
+                                   QString& Lista);
+    double CantidadPreEnviarYLista(const QString& CodigoArticulo, const TFiltroPendientes& Filtro,
+                                   QString& Lista);
+    double CantidadEnviadaPedido(int NumeroRegistro, int Linea);
+    double CantidadPteEnviarPedido(int NumeroRegistro, int Linea);
+    double CantidadAPlanificarPedido(int NumeroRegistro, int Linea, const QString& Opciones = {});
+    double CantidadPteRecibir(const QString& CodigoArticulo, const TFiltroPendientes& Filtro = {},
+                              const QString& Opciones = {});
+    double CantidadPteRecibirYLista(const QString& CodigoArticulo, const TFiltroPendientes& Filtro,
+                                    QString& Lista, const QString& Opciones = {});
+    double CantidadRecibidaPedido(int NumeroPedido, int Linea);
+    double CantidadPteRecibirPedido(int NumeroPedido, int Linea);
+    // "Ultima", "Primera" or "Media" (the mean cut to the day); an empty date when none.
+    QDate FechaRecepcionPedido(int NumeroPedido, int Linea, const QString& UltimaPrimeraMedia);
+    double CantidadAceptadaOferta(int NumeroOferta, int Linea);
+    double CantidadPteAceptarOferta(int NumeroOferta, int Linea);
+    double CantidadAceptadaOfertaProveedor(int NumeroOferta, int Linea);
+    double CantidadPteAceptarOfertaProveedor(int NumeroOferta, int Linea);
+    double CantidadOfertadaSolicitud(int NumeroSolicitud, int Linea);
+    // Quantities as texts with the article's units ("12,5 Kg", "3 Caj / 36 Ud").
+    QString TextoDisponible(const QString& CodigoArticulo, const QString& Modo);
+    QString TextoPteEnviar(const QString& CodigoArticulo);
+    QString TextoPteRecibir(const QString& CodigoArticulo);
+    QString TextoCantidad(const QString& CodigoArticulo, double Cantidad, const QString& Modo);
+
+    // Amounts still to ship or receive on an order line and accepted on a quote line, in the
+    // base currency or in the document's own.
+    TImporte ImportePteEnviarPedido(int NumeroRegistro, int Linea, const QString& TipoCalculo = {});
+    TImporte ImportePteEnviarMOriginalPedido(int NumeroRegistro, int Linea);
+    TImporte ImportePteRecibirPedido(int NumeroPedido, int Linea);
+    TImporte ImportePteRecibirMOriginalPedido(int NumeroPedido, int Linea);
+    TImporte ImporteAceptadoOferta(int NumeroOferta, int Linea);
+    TImporte ImporteAceptadoMOriginalOferta(int NumeroOferta, int Linea);
+    TImporte ImporteAceptadoOfertaProveedor(int NumeroOferta, int Linea);
+    TImporte ImporteAceptadoMOriginalOfertaProveedor(int NumeroOferta, int Linea);
+    // True when the currency has no decimals (or is unknown).
+    bool TieneRedondeo(int CodigoMoneda);
+
+    // Kits assembled when sold: the assembly movements of a sale, return or manufacturing
+    // entry, written and deleted inside the caller's transaction; false names a failure.
+    bool TieneMontajeAutomatico(const QString& CodigoArticulo);
+    bool InsertarMovimientosMontaje(int NumeroMovimiento);
+    bool EliminarMovimientosMontaje(int NumeroMovimiento);
+
+    // Unit conversion and assembly cost, answered by the pricing and units services; unset, an
+    // article counts as having no alternative unit and a kit's assembly cost as 0.
+    TFuenteUnidades Unidades;
+
+    // Structures: outlines of an article's bill of materials, of an order's components and of
+    // its derived orders, the structure adjusted to an order line with its quantities, the
+    // component check, article trees with routes and versions, and version/route look-ups.
+    void CreaOutlineArticulo(const QString& CodigoArticulo, const QString& CodigoRuta,
+                             const QString& Modo, TArbolEstructura& Outline);
+    void CreaOutlineArticuloOF(int NumeroOrden, TArbolEstructura& Outline);
+    void CreaOutlineOF(int NumeroOrden, TArbolEstructura& Outline);
+    void ConstruyeEstructuraComponentes(const QString& CodigoArticulo, const QString& CodigoRuta,
+                                        const QString& NumeroPedido, const QString& Modo,
+                                        bool IncluirEstructurasVariables, TArbolEstructura& Outline,
+                                        QStringList& ListaDatos);
+    bool HayMaterialesDisponibles(const QString& CodigoArticulo, const QString& CodigoRuta,
+                                  const QString& CodigoAlmacen, double Cantidad,
+                                  QString& ListaMateriales);
+    void GetTreeViewArticulo(const QStringList& ListaArticulos, TArbolEstructura& Arbol,
+                             const QString& Opciones);
+    bool FillTreeViewUd(const QStringList& ListaArticulos, TArbolEstructura& Arbol,
+                        const QString& Opciones);
+    QString VersionARuta(const QString& CodigoArticulo, const QString& Version,
+                         const QString& Opciones = {});
+    QString RutaAVersion(const QString& CodigoArticulo, const QString& CodigoRuta);
+    QString VersionActual(const QString& CodigoArticulo);
+    QString ListaVersiones(const QString& CodigoArticulo);
+
+    // The read-only viewers of the lines behind a figure (the framework's list dialog).
+    void VerDetalleCantidadPendienteEnviar(const QString& CodigoArticulo);
+    void VerDetalleCantidadPrevistoEnviar(const QString& CodigoArticulo);
+    void VerDetalleCantidadPendienteRecibir(const QString& CodigoArticulo);
+    void VerDetalleCantidadPendienteFabricar(const QString& CodigoArticulo);
+    void VerDetalleCantidadReservadaFabricacion(const QString& CodigoArticulo);
+    void VerDetalleMovimientosDocumento(const QString& Documento, const QString& TiposMovimiento);
+    void VerDetalleOfertasPendientesCliente(int CodigoCliente);
+    void VerDetallePedidosPendientesCliente(int CodigoCliente);
+    void VerDetalleAlbaranesPendientesCliente(int CodigoCliente);
+    void VerDetalleFacturasCliente(int CodigoCliente);
+    void VerDetalleOfertasPendientesProveedor(int CodigoProveedor);
+    void VerDetallePedidosPendientesProveedor(int CodigoProveedor);
+    void VerDetalleRecepcionesPendientesProveedor(int CodigoProveedor);
+    void VerDetalleFacturasProveedor(int CodigoProveedor);
 
     TSqlConnection& Conexion() const;
 

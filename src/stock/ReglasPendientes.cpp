@@ -1,0 +1,188 @@
+#include "stock/ReglasPendientes.h"
+
+#include "core/data/routines/RutinasComunes.h"
+
+namespace
+{
+double Numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// Sum of the shipped quantity of the delivery-note lines of one order line (L, AR outside).
+QString SqlSumaEnviada(const TNombreTabla& T)
+{
+    return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM %2 A"
+                          " WHERE A.NumeroRegistro = L.NumeroRegistro AND A.LineaRegistro = L.Linea)")
+        .arg(SqlColumnaEnviada(T), T(QStringLiteral("LALBARAN")));
+}
+
+QString SqlSumaRecibida(const TNombreTabla& T)
+{
+    return QStringLiteral("(SELECT COALESCE(SUM(E.Cantidad), 0) FROM %1 E"
+                          " WHERE E.NumeroPedido = L.NumeroPedido AND E.LineaPedido = L.Linea)")
+        .arg(T(QStringLiteral("LENTRADA")));
+}
+
+QString SqlPendiente(const QString& Servida)
+{
+    return QStringLiteral("CASE WHEN L.Estado = 'Pendiente' AND L.Cantidad > %1"
+                          " THEN L.Cantidad - %1 ELSE 0 END")
+        .arg(Servida);
+}
+
+QString SqlParametrosMoneda(const TNombreTabla& T)
+{
+    return QStringLiteral(
+               "(SELECT MAX(G.TipoCambioInvertido) FROM %1 G),"
+               " (SELECT MAX(MB.Decimales) FROM %2 MB JOIN %1 G2 ON MB.Codigo = G2.CodigoMonedaBase)")
+        .arg(T(QStringLiteral("PARAGENE")), T(QStringLiteral("MONEDA")));
+}
+} // namespace
+
+QString SqlColumnaEnviada(const TNombreTabla& T)
+{
+    return QStringLiteral(
+               "CASE WHEN COALESCE(AR.UnidadAlternativaVenta, '') <> ''"
+               " AND EXISTS (SELECT 1 FROM %1 G WHERE G.CantidadUdAltVenta = 'SI'"
+               " AND G.UdAltVentaEnPedido = 'NO') THEN A.Cantidad2 ELSE A.Cantidad END")
+        .arg(T(QStringLiteral("PARAGENE")));
+}
+
+QString SqlLineasPedidoConEnviado(const TNombreTabla& T, const QString& Condicion, const QString& Columnas)
+{
+    const QString cabecera = Columnas.isEmpty() ? QString()
+                                                : QStringLiteral(" LEFT JOIN %1 P ON P.NumeroRegistro = L.NumeroRegistro")
+                                                      .arg(T(QStringLiteral("PEDIDO")));
+    return QStringLiteral("SELECT L.NumeroRegistro, L.Linea, L.Cantidad, %1%2 FROM %3 L"
+                          " LEFT JOIN %4 AR ON AR.Codigo = L.CodigoArticulo%5 WHERE %6"
+                          " ORDER BY L.FechaEntrega, L.NumeroRegistro, L.Linea")
+        .arg(SqlSumaEnviada(T), Columnas.isEmpty() ? QString() : QStringLiteral(", ") + Columnas,
+             T(QStringLiteral("LPEDIDO")), T(QStringLiteral("ARTICULO")), cabecera, Condicion);
+}
+
+QString SqlLineasCompraConRecibido(const TNombreTabla& T, const QString& Condicion, const QString& Columnas)
+{
+    const QString cabecera = Columnas.isEmpty() ? QString()
+                                                : QStringLiteral(" LEFT JOIN %1 P ON P.NumeroPedido = L.NumeroPedido")
+                                                      .arg(T(QStringLiteral("PEDIDOC")));
+    return QStringLiteral("SELECT L.NumeroPedido, L.Linea, L.Cantidad, %1%2 FROM %3 L%4 WHERE %5"
+                          " ORDER BY L.FechaEntrega, L.NumeroPedido, L.Linea")
+        .arg(SqlSumaRecibida(T), Columnas.isEmpty() ? QString() : QStringLiteral(", ") + Columnas,
+             T(QStringLiteral("LPEDIDOC")), cabecera, Condicion);
+}
+
+QString SqlCantidadEnviadaPedido(const TNombreTabla& T, const QString& Orden, const QString& Linea)
+{
+    // The line's article decides the column; a shipment of a missing line counts plainly.
+    return QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2 A"
+                          " LEFT JOIN %3 L ON L.NumeroRegistro = A.NumeroRegistro AND L.Linea = A.LineaRegistro"
+                          " LEFT JOIN %4 AR ON AR.Codigo = L.CodigoArticulo"
+                          " WHERE A.NumeroRegistro = %5 AND A.LineaRegistro = %6")
+        .arg(SqlColumnaEnviada(T), T(QStringLiteral("LALBARAN")), T(QStringLiteral("LPEDIDO")),
+             T(QStringLiteral("ARTICULO")), Orden, Linea);
+}
+
+QString SqlCantidadPteEnviarPedido(const TNombreTabla& T, const QString& Orden, const QString& Linea)
+{
+    return QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 L"
+                          " LEFT JOIN %3 AR ON AR.Codigo = L.CodigoArticulo"
+                          " WHERE L.NumeroRegistro = %4 AND L.Linea = %5")
+        .arg(SqlPendiente(SqlSumaEnviada(T)), T(QStringLiteral("LPEDIDO")),
+             T(QStringLiteral("ARTICULO")), Orden, Linea);
+}
+
+QString SqlCantidadRecibidaPedido(const TNombreTabla& T, const QString& Orden, const QString& Linea)
+{
+    return QStringLiteral("SELECT COALESCE(SUM(E.Cantidad), 0) FROM %1 E"
+                          " WHERE E.NumeroPedido = %2 AND E.LineaPedido = %3")
+        .arg(T(QStringLiteral("LENTRADA")), Orden, Linea);
+}
+
+QString SqlCantidadPteRecibirPedido(const TNombreTabla& T, const QString& Orden, const QString& Linea)
+{
+    return QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 L WHERE L.NumeroPedido = %3 AND L.Linea = %4")
+        .arg(SqlPendiente(SqlSumaRecibida(T)), T(QStringLiteral("LPEDIDOC")), Orden, Linea);
+}
+
+QString SqlExplosionComponentes(const TNombreTabla& T, const QString& Articulo, const QString& Ruta)
+{
+    const QString componen = T(QStringLiteral("COMPONEN"));
+    return QStringLiteral(
+               "WITH RECURSIVE E (CodigoArticulo, CodigoRuta, Cantidad, Tipo, Nivel) AS ("
+               " SELECT C.CodigoComponente, COALESCE(C.CodigoRutaComponente, ''), C.Cantidad, C.Tipo, 1"
+               " FROM %1 C WHERE C.CodigoArticulo = %2 AND COALESCE(C.CodigoRuta, '') = COALESCE(%3, '')"
+               " UNION ALL"
+               " SELECT C.CodigoComponente, COALESCE(C.CodigoRutaComponente, ''), E.Cantidad * C.Cantidad,"
+               " C.Tipo, E.Nivel + 1 FROM E JOIN %1 C ON C.CodigoArticulo = E.CodigoArticulo"
+               " AND COALESCE(C.CodigoRuta, '') = E.CodigoRuta"
+               " WHERE E.Tipo = 'Conjunto' AND E.Nivel < %4)"
+               " SELECT CodigoArticulo, CodigoRuta, Cantidad, Tipo FROM E")
+        .arg(componen, Articulo, Ruta)
+        .arg(kNivelMaximoEstructura);
+}
+
+QString SqlDatosImportePedido(const TNombreTabla& T, const QString& Orden, const QString& Linea)
+{
+    return QStringLiteral("SELECT L.Estado, L.Cantidad, %1, L.Precio, L.Dto1, L.Dto2, L.Dto3, P.Cambio,"
+                          " (SELECT MAX(M.Decimales) FROM %2 M WHERE M.Codigo = P.CodigoMoneda), %3"
+                          " FROM %4 L JOIN %5 P ON P.NumeroRegistro = L.NumeroRegistro"
+                          " LEFT JOIN %6 AR ON AR.Codigo = L.CodigoArticulo"
+                          " WHERE L.NumeroRegistro = %7 AND L.Linea = %8")
+        .arg(SqlSumaEnviada(T), T(QStringLiteral("MONEDA")), SqlParametrosMoneda(T),
+             T(QStringLiteral("LPEDIDO")), T(QStringLiteral("PEDIDO")), T(QStringLiteral("ARTICULO")),
+             Orden, Linea);
+}
+
+QString SqlDatosImportePedidoCompra(const TNombreTabla& T, const QString& Orden, const QString& Linea)
+{
+    return QStringLiteral("SELECT L.Estado, L.Cantidad, %1, L.Precio, L.Dto1, L.Dto2, L.Dto3, P.Cambio,"
+                          " (SELECT MAX(M.Decimales) FROM %2 M WHERE M.Codigo = P.CodigoMoneda), %3"
+                          " FROM %4 L JOIN %5 P ON P.NumeroPedido = L.NumeroPedido"
+                          " WHERE L.NumeroPedido = %6 AND L.Linea = %7")
+        .arg(SqlSumaRecibida(T), T(QStringLiteral("MONEDA")), SqlParametrosMoneda(T),
+             T(QStringLiteral("LPEDIDOC")), T(QStringLiteral("PEDIDOC")), Orden, Linea);
+}
+
+TDatosImporteLinea DatosImporteLinea(const QVector<QVariant>& Fila)
+{
+    TDatosImporteLinea d;
+    if (Fila.size() < 11)
+        return d;
+    d.existe = true;
+    d.estado = Texto(Fila[0]);
+    d.cantidad = Numero(Fila[1]);
+    d.servida = Numero(Fila[2]);
+    d.precio = Numero(Fila[3]);
+    for (int i = 0; i < 3; ++i)
+        d.dto[i] = Numero(Fila[4 + i]);
+    d.cambio = Numero(Fila[7]);
+    d.decimales = Fila[8].toInt();
+    d.cambioInvertido = Texto(Fila[9]) == QLatin1String("SI");
+    d.decimalesBase = Fila[10].toInt();
+    return d;
+}
+
+double CascadaDescuentos(double A0, const double Dto[3], int Decimales)
+{
+    double a = A0;
+    for (int i = 0; i < 3; ++i)
+        a = Redondear(Decimales, a * (1 - Dto[i] / 100));
+    return a;
+}
+
+double ImporteAMonedaBase(double Importe, double Cambio, bool Invertido, int DecimalesBase)
+{
+    const double cambio = Cambio == 0 ? 1 : Cambio;
+    return Redondear(DecimalesBase, Invertido ? Importe / cambio : Importe * cambio);
+}
+
+double ImportePendienteLinea(const TDatosImporteLinea& d, bool MonedaOriginal, bool SoloPendientes)
+{
+    if (!d.existe || d.cantidad <= d.servida)
+        return 0;
+    if (SoloPendientes ? d.estado != QLatin1String("Pendiente") : d.estado == QLatin1String("Terminado"))
+        return 0;
+    const double a0 = Redondear(d.decimales, d.precio * (d.cantidad - d.servida));
+    const double importe = CascadaDescuentos(a0, d.dto, d.decimales);
+    return MonedaOriginal ? importe
+                          : ImporteAMonedaBase(importe, d.cambio, d.cambioInvertido, d.decimalesBase);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The rules of what is still pending on an order line, written once: as SQL texts that the
+// stock module runs grouped over many lines, that SQLite's server functions run for one line
+// and that PostgreSQL's functions hold as their bodies; and the amount of the pending quantity
+// after discounts, computed in C++ from one row read by SQL (PostgreSQL repeats it in
+// PL/pgSQL against the same cases).
+//
+// Only lines in state "Pendiente" have anything pending: a forecast ("Previsto") line is not
+// yet an order to serve, and finished or cancelled lines are closed.
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+// How a table is written into the SQL of a rule (plain, or with SQLite's database prefix).
+using TNombreTabla = std::function<QString(const QString&)>;
+
+// The expression of the quantity shipped by a delivery-note line (alias A of LALBARAN, with
+// AR the ARTICULO row of the order line's article): the second quantity when sales quantities
+// are kept in the alternative unit outside orders and the article has one.
+QString SqlColumnaEnviada(const TNombreTabla& T);
+
+// The customer-order lines of a condition on L (LPEDIDO) with what was shipped of each:
+// NumeroRegistro, Linea, Cantidad, shipped and the further columns asked (of L and of the
+// header P, PEDIDO); in delivery-date order.
+QString SqlLineasPedidoConEnviado(const TNombreTabla& T, const QString& Condicion,
+                                  const QString& Columnas = {});
+// The purchase-order lines of a condition on L (LPEDIDOC) with what was received of each:
+// NumeroPedido, Linea, Cantidad, received and the further columns asked (of L and of the
+// header P, PEDIDOC); in delivery-date order.
+QString SqlLineasCompraConRecibido(const TNombreTabla& T, const QString& Condicion,
+                                   const QString& Columnas = {});
+
+// One number of one line; Orden and Linea are the placeholders the caller binds ("?" or the
+// PostgreSQL parameter names).
+QString SqlCantidadEnviadaPedido(const TNombreTabla& T, const QString& Orden, const QString& Linea);
+QString SqlCantidadPteEnviarPedido(const TNombreTabla& T, const QString& Orden, const QString& Linea);
+QString SqlCantidadRecibidaPedido(const TNombreTabla& T, const QString& Orden, const QString& Linea);
+QString SqlCantidadPteRecibirPedido(const TNombreTabla& T, const QString& Orden, const QString& Linea);
+
+// The components of an article's structure at every level below it, from its standard route
+// (the empty route) or the route given, with the quantity per unit of the article: rows
+// CodigoArticulo, CodigoRuta, Cantidad, Tipo. Sub-assemblies ("Conjunto") are listed and
+// expanded into their own route; a structure that contains itself stops at level 100.
+QString SqlExplosionComponentes(const TNombreTabla& T, const QString& Articulo, const QString& Ruta);
+constexpr int kNivelMaximoEstructura = 100;
+
+// What the amount of one line needs, read by one statement.
+struct TDatosImporteLinea
+{
+    bool existe = false;
+    QString estado;
+    double cantidad = 0;
+    double servida = 0;       // shipped or received
+    double precio = 0;
+    double dto[3] = {0, 0, 0};
+    double cambio = 1;
+    int decimales = 0;        // of the document's currency (0 when it is not in MONEDA)
+    bool cambioInvertido = false;
+    int decimalesBase = 0;
+};
+// The statement of one line (placeholders as above): Estado, Cantidad, served, Precio, Dto1..3,
+// Cambio, currency decimals, TipoCambioInvertido, base currency decimals.
+QString SqlDatosImportePedido(const TNombreTabla& T, const QString& Orden, const QString& Linea);
+QString SqlDatosImportePedidoCompra(const TNombreTabla& T, const QString& Orden, const QString& Linea);
+TDatosImporteLinea DatosImporteLinea(const QVector<QVariant>& Fila);
+// The amount of the quantity still to serve after the discounts, in the document's currency
+// or, converted with its exchange rate, in the base currency. Only "Pendiente" lines count, or,
+// without SoloPendientes, every line but a finished ("Terminado") one (the purchase window's
+// own figure of a line, which also values forecast lines).
+double ImportePendienteLinea(const TDatosImporteLinea& d, bool MonedaOriginal,
+                             bool SoloPendientes = true);
+// A0, then each percent discount in turn, each step rounded to the currency's decimals.
+double CascadaDescuentos(double A0, const double Dto[3], int Decimales);
+// An amount in a document's currency converted to the base currency as the data module's
+// ValorAlCambio converts it (multiplied by the rate, divided when rates are kept inverted; a
+// rate of 0 counts as 1; rounded to the base currency's decimals), for rules that run inside
+// the database, where the data module is not at hand.
+double ImporteAMonedaBase(double Importe, double Cambio, bool Invertido, int DecimalesBase);

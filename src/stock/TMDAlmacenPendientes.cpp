@@ -1,0 +1,555 @@
+// What is still to ship, receive, make, reserve or accept, by article and by document line.
+// Each article figure is one statement over all the lines (their shipments and receipts summed
+// by correlated sub-selects), so its cost does not grow with the number of open lines.
+#include "stock/TMDAlmacen.h"
+
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/dataset/Field.h"
+#include "stock/ReglasPendientes.h"
+
+#include <algorithm>
+
+namespace
+{
+const QString kCRLF = QStringLiteral("\r\n");
+QString Plano(const QString& t) { return t; }
+double Numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+bool EsSI(const QString& v) { return v == QLatin1String("SI"); }
+
+// One contribution of a list: "document;quantity" plus an optional ";OT".
+struct TLineaLista
+{
+    QString documento;
+    double cantidad = 0;
+    bool ordenTrabajo = false;
+};
+
+QString TextoLista(const QVector<TLineaLista>& lineas)
+{
+    QString texto;
+    for (const TLineaLista& l : lineas)
+        texto += l.documento + QLatin1Char(';') + FieldText::FloatToStr(l.cantidad) +
+                 (l.ordenTrabajo ? QStringLiteral(";OT") : QString()) + kCRLF;
+    return texto;
+}
+
+QString Documento(const QVariant& orden, const QVariant& linea)
+{
+    return orden.toString() + QLatin1Char('/') + linea.toString();
+}
+
+// The typed filter as bound conditions on the order lines L.
+QString CondicionFiltro(const TFiltroPendientes& f, const QString& columnaTercero, QVariantList& valores)
+{
+    QString c;
+    if (f.DesdeFechaEntrega.isValid()) {
+        c += QStringLiteral(" AND L.FechaEntrega >= ?");
+        valores << QDateTime(f.DesdeFechaEntrega, QTime(0, 0));
+    }
+    if (f.HastaFechaEntrega.isValid()) {
+        c += QStringLiteral(" AND L.FechaEntrega < ?");
+        valores << QDateTime(f.HastaFechaEntrega.addDays(1), QTime(0, 0));
+    }
+    if (f.CodigoTercero != 0) {
+        c += QStringLiteral(" AND L.%1 = ?").arg(columnaTercero);
+        valores << f.CodigoTercero;
+    }
+    return c;
+}
+
+// The lines of an article in one state with what is left of each (only lines with more
+// ordered than served), as a list.
+double LineasPendientes(const TSqlResult& r, QVector<TLineaLista>& lista)
+{
+    double total = 0;
+    if (!r.ok)
+        return 0;
+    for (const auto& fila : r.rows) {
+        const double resto = Numero(fila[2]) - Numero(fila[3]);
+        if (resto > 0) {
+            total += resto;
+            lista.append({Documento(fila[0], fila[1]), resto});
+        }
+    }
+    return total;
+}
+} // namespace
+
+// ---- Customer orders ----
+
+double TMDAlmacen::CantidadPteEnviar(const QString& CodigoArticulo, const TFiltroPendientes& Filtro)
+{
+    QString lista;
+    return CantidadPteEnviarYLista(CodigoArticulo, Filtro, lista);
+}
+
+double TMDAlmacen::CantidadPteEnviarYLista(const QString& CodigoArticulo,
+                                           const TFiltroPendientes& Filtro, QString& Lista)
+{
+    Lista.clear();
+    if (CodigoArticulo.isEmpty())
+        return 0;
+    QVariantList valores{CodigoArticulo};
+    const QString condicion = QStringLiteral("L.CodigoArticulo = ? AND L.Estado = 'Pendiente'") +
+                              CondicionFiltro(Filtro, QStringLiteral("CodigoCliente"), valores);
+    QVector<TLineaLista> lineas;
+    const double total = LineasPendientes(Ejecutar(SqlLineasPedidoConEnviado(Plano, condicion), valores), lineas);
+    Lista = TextoLista(lineas);
+    return total;
+}
+
+double TMDAlmacen::CantidadPreEnviarYLista(const QString& CodigoArticulo,
+                                           const TFiltroPendientes& Filtro, QString& Lista)
+{
+    Lista.clear();
+    if (CodigoArticulo.isEmpty())
+        return 0;
+    QVariantList valores{CodigoArticulo};
+    const QString condicion = QStringLiteral("L.CodigoArticulo = ? AND L.Estado = 'Previsto'") +
+                              CondicionFiltro(Filtro, QStringLiteral("CodigoCliente"), valores);
+    QVector<TLineaLista> lineas;
+    const double total = LineasPendientes(Ejecutar(SqlLineasPedidoConEnviado(Plano, condicion), valores), lineas);
+    Lista = TextoLista(lineas);
+    return total;
+}
+
+double TMDAlmacen::CantidadEnviadaPedido(int NumeroRegistro, int Linea)
+{
+    return NumeroRegistro == 0
+               ? 0
+               : Numero(Valor(QStringLiteral("SELECT dbo.fnTelvan_CantidadEnviadaPedido(?, ?)"),
+                              {NumeroRegistro, Linea}));
+}
+
+double TMDAlmacen::CantidadPteEnviarPedido(int NumeroRegistro, int Linea)
+{
+    return NumeroRegistro == 0
+               ? 0
+               : Numero(Valor(QStringLiteral("SELECT dbo.fnTelvan_CantidadPteEnviarPedido(?, ?)"),
+                              {NumeroRegistro, Linea}));
+}
+
+double TMDAlmacen::CantidadAPlanificarPedido(int NumeroRegistro, int Linea, const QString& Opciones)
+{
+    if (NumeroRegistro == 0)
+        return 0;
+    const TSqlResult r = Ejecutar(
+        QStringLiteral("SELECT L.Estado, L.Cantidad, %1,"
+                       " (SELECT SUM(O.Cantidad) FROM LPEDIDO O WHERE O.NumeroRegistro = L.NumeroRegistro"
+                       " AND O.Linea <> L.Linea)"
+                       " FROM LPEDIDO L LEFT JOIN ARTICULO AR ON AR.Codigo = L.CodigoArticulo"
+                       " WHERE L.NumeroRegistro = ? AND L.Linea = ?")
+            .arg(SqlCantidadEnviadaPedido(Plano, QStringLiteral("L.NumeroRegistro"),
+                                          QStringLiteral("L.Linea"))
+                     .prepend(QLatin1Char('('))
+                     .append(QLatin1Char(')'))),
+        {NumeroRegistro, Linea});
+    if (!r.ok || r.rows.isEmpty())
+        return 0;
+    const QString estado = r.rows[0][0].toString();
+    const double cantidad = Numero(r.rows[0][1]);
+    if (estado == QLatin1String("Pendiente"))
+        return std::max(0.0, cantidad - Numero(r.rows[0][2]));
+    if (estado != QLatin1String("Previsto"))
+        return 0;
+    if (Opciones.contains(QLatin1String("EquipararPrevistosAPendientes")))
+        return cantidad;
+    return std::max(0.0, cantidad - Numero(r.rows[0][3]));
+}
+
+// ---- Purchase orders ----
+
+double TMDAlmacen::CantidadPteRecibir(const QString& CodigoArticulo, const TFiltroPendientes& Filtro,
+                                      const QString& Opciones)
+{
+    QString lista;
+    return CantidadPteRecibirYLista(CodigoArticulo, Filtro, lista, Opciones);
+}
+
+double TMDAlmacen::CantidadPteRecibirYLista(const QString& CodigoArticulo,
+                                            const TFiltroPendientes& Filtro, QString& Lista,
+                                            const QString& Opciones)
+{
+    Lista.clear();
+    if (CodigoArticulo.isEmpty())
+        return 0;
+    QVariantList valores{CodigoArticulo};
+    const QString condicion = QStringLiteral("L.CodigoArticulo = ? AND L.Estado = 'Pendiente'") +
+                              CondicionFiltro(Filtro, QStringLiteral("CodigoProveedor"), valores);
+    const TSqlResult r = Ejecutar(SqlLineasCompraConRecibido(Plano, condicion), valores);
+    if (!r.ok)
+        return 0;
+    // In the unit of measure: the ordered quantity when the article buys in another unit, the
+    // received one always (receipts are kept in the purchase unit).
+    const bool medida = Opciones.contains(QLatin1String("UnidadMedida"));
+    const bool alternativa = medida && Unidades.TieneUnidadAlternativa &&
+                             Unidades.TieneUnidadAlternativa(CodigoArticulo, QStringLiteral("Compra"));
+    auto aMedida = [&](double q) {
+        return Unidades.ConvertirCantidad
+                   ? Unidades.ConvertirCantidad(CodigoArticulo, q, QStringLiteral("CompraAMedida"))
+                   : q;
+    };
+    double total = 0;
+    QVector<TLineaLista> lineas;
+    for (const auto& fila : r.rows) {
+        double pedida = Numero(fila[2]);
+        double recibida = Numero(fila[3]);
+        if (pedida <= recibida)
+            continue;
+        if (medida) {
+            pedida = alternativa ? aMedida(pedida) : pedida;
+            recibida = aMedida(recibida);
+        }
+        total += pedida - recibida;
+        lineas.append({Documento(fila[0], fila[1]), pedida - recibida});
+    }
+    Lista = TextoLista(lineas);
+    return total;
+}
+
+double TMDAlmacen::CantidadRecibidaPedido(int NumeroPedido, int Linea)
+{
+    return Numero(Valor(QStringLiteral("SELECT dbo.fnTelvan_CantidadRecibidaPedido(?, ?)"),
+                        {NumeroPedido, Linea}));
+}
+
+double TMDAlmacen::CantidadPteRecibirPedido(int NumeroPedido, int Linea)
+{
+    return Numero(Valor(QStringLiteral("SELECT dbo.fnTelvan_CantidadPteRecibirPedido(?, ?)"),
+                        {NumeroPedido, Linea}));
+}
+
+QDate TMDAlmacen::FechaRecepcionPedido(int NumeroPedido, int Linea, const QString& UltimaPrimeraMedia)
+{
+    if (NumeroPedido == 0)
+        return {};
+    const TSqlResult r = Ejecutar(QStringLiteral("SELECT E.Fecha FROM LENTRADA L JOIN ENTRADA E"
+                                                 " ON E.NumeroRegistro = L.NumeroRegistro"
+                                                 " WHERE L.NumeroPedido = ? AND L.LineaPedido = ?"),
+                                  {NumeroPedido, Linea});
+    QVector<qint64> dias; // in seconds from the epoch, so that times count in the mean
+    if (r.ok)
+        for (const auto& fila : r.rows)
+            if (fila[0].toDateTime().isValid())
+                dias << fila[0].toDateTime().toSecsSinceEpoch();
+    if (dias.isEmpty())
+        return {};
+    auto fecha = [](qint64 s) { return QDateTime::fromSecsSinceEpoch(s).date(); };
+    if (UltimaPrimeraMedia == QLatin1String("Ultima"))
+        return fecha(*std::max_element(dias.begin(), dias.end()));
+    if (UltimaPrimeraMedia == QLatin1String("Primera"))
+        return fecha(*std::min_element(dias.begin(), dias.end()));
+    if (UltimaPrimeraMedia == QLatin1String("Media")) {
+        qint64 suma = 0;
+        for (qint64 d : dias)
+            suma += d;
+        return fecha(suma / dias.size());
+    }
+    return {};
+}
+
+// ---- Manufacturing and work orders ----
+
+double TMDAlmacen::PendienteFabricacion(const QString& CodigoArticulo)
+{
+    QString lista;
+    return PendienteFabricacionYLista(CodigoArticulo, lista);
+}
+
+double TMDAlmacen::PendienteFabricacionYLista(const QString& CodigoArticulo, QString& Lista)
+{
+    Lista.clear();
+    if (CodigoArticulo.isEmpty())
+        return 0;
+    QVector<TLineaLista> lineas;
+    double total = 0;
+    // Each open order's last operation that makes the article, unless its work parts mark it
+    // finished; planned against what the order has entered on it.
+    const TSqlResult of = Ejecutar(
+        QStringLiteral(
+            "SELECT O.NumeroOrden, O.Cantidad,"
+            " (SELECT SUM(M.Cantidad) FROM MOVIMTO M WHERE M.NumeroDocumento = O.NumeroOrden"
+            " AND M.LineaDocumento = O.NumeroSecuencia AND M.CodigoArticulo = O.CodigoComponente"
+            " AND M.TipoMovimiento = 'EOF')"
+            " FROM OORDEN O WHERE O.CodigoComponente = ? AND O.SituacionOrden = 'Abierta'"
+            " AND O.NumeroSecuencia = (SELECT MAX(U.NumeroSecuencia) FROM OORDEN U"
+            " WHERE U.NumeroOrden = O.NumeroOrden AND U.CodigoComponente = O.CodigoComponente"
+            " AND U.SituacionOrden = 'Abierta')"
+            " AND COALESCE((SELECT MAX(P.GradoAvance) FROM PARTE P WHERE P.NumeroOrden = O.NumeroOrden"
+            " AND P.NumeroSecuencia = O.NumeroSecuencia), '') <> '3'"
+            " ORDER BY O.NumeroOrden"),
+        {CodigoArticulo});
+    if (of.ok)
+        for (const auto& fila : of.rows) {
+            const double resto = Numero(fila[1]) - Numero(fila[2]);
+            if (resto < 0)
+                continue;
+            total += resto;
+            lineas.append({fila[0].toString(), resto});
+        }
+    // Open work orders with a unit not yet finished count whole.
+    const TSqlResult ot = Ejecutar(
+        QStringLiteral("SELECT DISTINCT NumeroOrden, Cantidad FROM (SELECT OT.NumeroOrden, OT.Cantidad,"
+                       " UI.Unidad, MAX(COALESCE(P.GradoAvance, '')) AS GA FROM ORDENF OT"
+                       " LEFT OUTER JOIN UDADINT UI ON OT.NumeroOrden = UI.NumeroOrden"
+                       " LEFT OUTER JOIN PARTEF P ON P.NumeroOrden = OT.NumeroOrden AND P.Unidad = UI.Unidad"
+                       " WHERE OT.Situacion = 'Abierta' AND OT.CodigoArticulo = ?"
+                       " GROUP BY OT.NumeroOrden, OT.Cantidad, UI.Unidad) O"
+                       " WHERE GA <> '3' ORDER BY NumeroOrden"),
+        {CodigoArticulo});
+    if (ot.ok)
+        for (const auto& fila : ot.rows) {
+            total += Numero(fila[1]);
+            lineas.append({fila[0].toString(), Numero(fila[1]), true});
+        }
+    Lista = TextoLista(lineas);
+    return total;
+}
+
+double TMDAlmacen::ReservadoFabricacion(const QString& CodigoArticulo)
+{
+    QString ordenes, secuencias;
+    return ListaReservadoFabricacion(CodigoArticulo, ordenes, secuencias);
+}
+
+double TMDAlmacen::ListaReservadoFabricacion(const QString& CodigoArticulo, QString& ListaOrdenes,
+                                             QString& ListaSecuencias)
+{
+    ListaOrdenes.clear();
+    ListaSecuencias.clear();
+    if (CodigoArticulo.isEmpty())
+        return 0;
+    QVector<TLineaLista> ordenes, secuencias;
+    double total = 0;
+    const TSqlResult of = Ejecutar(
+        QStringLiteral(
+            "SELECT C.NumeroOrden, O.NumeroSecuencia, C.Cantidad * O.Cantidad,"
+            " (SELECT SUM(M.Cantidad) FROM MOVIMTO M WHERE M.NumeroDocumento = C.NumeroOrden"
+            " AND M.LineaDocumento = O.NumeroSecuencia AND M.CodigoArticulo = C.CodigoComponente"
+            " AND M.TipoMovimiento = 'SOF')"
+            " FROM CORDEN C JOIN OORDEN O ON C.NumeroOrden = O.NumeroOrden"
+            " AND C.CodigoArticulo = O.CodigoComponente AND C.NumeroOperacion = O.NumeroOperacion"
+            " WHERE C.CodigoComponente = ? AND C.SituacionOrden = 'Abierta'"
+            " AND NOT EXISTS (SELECT NumeroOrden FROM PARTE P WHERE P.NumeroOrden = O.NumeroOrden"
+            " AND P.NumeroSecuencia = O.NumeroSecuencia AND P.GradoAvance = '3')"
+            " ORDER BY C.NumeroOrden, O.NumeroSecuencia"),
+        {CodigoArticulo});
+    if (of.ok)
+        for (const auto& fila : of.rows) {
+            const QString orden = fila[0].toString();
+            if (ordenes.isEmpty() || ordenes.last().documento != orden)
+                ordenes.append({orden, 0});
+            const double resto = Numero(fila[2]) - Numero(fila[3]);
+            if (resto < 0)
+                continue;
+            total += resto;
+            ordenes.last().cantidad = Redondear(6, ordenes.last().cantidad + resto);
+            secuencias.append({Documento(fila[0], fila[1]), Redondear(6, resto)});
+        }
+    const TSqlResult ot = Ejecutar(
+        QStringLiteral("SELECT UC.NumeroOrden, SUM(UC.Cantidad),"
+                       " (SELECT SUM(M.Cantidad) FROM MOVIMTO M WHERE M.NumeroDocumento = UC.NumeroOrden"
+                       " AND M.CodigoArticulo = UC.CodigoArticulo AND M.TipoMovimiento = 'SOF')"
+                       " FROM UDADCOM UC LEFT OUTER JOIN ORDENF OT ON OT.NumeroOrden = UC.NumeroOrden"
+                       " WHERE OT.Situacion = 'Abierta' AND UC.CodigoArticulo = ?"
+                       " GROUP BY UC.NumeroOrden, UC.CodigoArticulo ORDER BY UC.NumeroOrden"),
+        {CodigoArticulo});
+    if (ot.ok)
+        for (const auto& fila : ot.rows) {
+            const double resto = Numero(fila[1]) - Numero(fila[2]);
+            if (resto <= 0)
+                continue;
+            total += resto;
+            const TLineaLista linea{fila[0].toString(), Redondear(6, resto), true};
+            ordenes.append(linea);
+            secuencias.append(linea);
+        }
+    ListaOrdenes = TextoLista(ordenes);
+    ListaSecuencias = TextoLista(secuencias);
+    return total;
+}
+
+// ---- Quotes ----
+
+double TMDAlmacen::CantidadAceptadaOferta(int NumeroOferta, int Linea)
+{
+    return NumeroOferta == 0 ? 0
+                             : Numero(Valor(QStringLiteral("SELECT SUM(Cantidad) FROM LPEDIDO"
+                                                           " WHERE NumeroOferta = ? AND LineaOferta = ?"),
+                                            {NumeroOferta, Linea}));
+}
+
+double TMDAlmacen::CantidadAceptadaOfertaProveedor(int NumeroOferta, int Linea)
+{
+    return NumeroOferta == 0 ? 0
+                             : Numero(Valor(QStringLiteral("SELECT SUM(Cantidad) FROM LPEDIDOC"
+                                                           " WHERE NumeroOferta = ? AND LineaOferta = ?"),
+                                            {NumeroOferta, Linea}));
+}
+
+namespace
+{
+// The quote line's quantity less what orders took of it; 0 once closed in the given state.
+QString SqlPendienteAceptar(const QString& lineasOferta, const QString& lineasPedido)
+{
+    return QStringLiteral("SELECT O.Estado, O.Cantidad, (SELECT SUM(P.Cantidad) FROM %2 P"
+                          " WHERE P.NumeroOferta = O.NumeroOferta AND P.LineaOferta = O.Linea)"
+                          " FROM %1 O WHERE O.NumeroOferta = ? AND O.Linea = ?")
+        .arg(lineasOferta, lineasPedido);
+}
+
+double PendienteAceptar(const TSqlResult& r, const char* estadoCerrado)
+{
+    if (!r.ok || r.rows.isEmpty() || r.rows[0][0].toString() == QLatin1String(estadoCerrado))
+        return 0;
+    return std::max(0.0, Numero(r.rows[0][1]) - Numero(r.rows[0][2]));
+}
+} // namespace
+
+double TMDAlmacen::CantidadPteAceptarOferta(int NumeroOferta, int Linea)
+{
+    if (NumeroOferta == 0)
+        return 0;
+    return PendienteAceptar(Ejecutar(SqlPendienteAceptar(QStringLiteral("LOFERTA"), QStringLiteral("LPEDIDO")),
+                                     {NumeroOferta, Linea}),
+                            "Aceptada");
+}
+
+double TMDAlmacen::CantidadPteAceptarOfertaProveedor(int NumeroOferta, int Linea)
+{
+    if (NumeroOferta == 0)
+        return 0;
+    return PendienteAceptar(Ejecutar(SqlPendienteAceptar(QStringLiteral("LOFERTAP"), QStringLiteral("LPEDIDOC")),
+                                     {NumeroOferta, Linea}),
+                            "Terminada");
+}
+
+double TMDAlmacen::CantidadOfertadaSolicitud(int NumeroSolicitud, int Linea)
+{
+    return NumeroSolicitud == 0
+               ? 0
+               : Numero(Valor(QStringLiteral("SELECT SUM(Cantidad) FROM LOFERTAP"
+                                             " WHERE NumeroSolicitud = ? AND LineaSolicitud = ?"),
+                              {NumeroSolicitud, Linea}));
+}
+
+// ---- Texts with units ----
+
+namespace
+{
+// The first configured number template, with a zero written as "0 ".
+QString F(double n)
+{
+    QString plantilla = TModuloDatos::PlantillasNumericas[1];
+    if (plantilla.isEmpty())
+        plantilla = TModuloDatos::PlantillaNumericaStd;
+    return FieldText::FormatFloat(plantilla + QStringLiteral(" ;;0 "), n);
+}
+
+QString ParametroGeneral(const char* nombre)
+{
+    return ModuloDatos ? ModuloDatos->ParamGeneralTexto(QLatin1String(nombre)) : QString();
+}
+} // namespace
+
+// The article's unit of measure, sales unit and purchase unit.
+static QStringList UnidadesArticulo(TSqlConnection& c, const QString& articulo)
+{
+    const TSqlResult r = c.Execute(QStringLiteral("SELECT UnidadMedida, UnidadAlternativaVenta,"
+                                                  " UnidadAlternativaCompra FROM ARTICULO WHERE Codigo = ?"),
+                                   {articulo});
+    QStringList u{QString(), QString(), QString()};
+    if (r.ok && !r.rows.isEmpty())
+        for (int i = 0; i < 3; ++i)
+            u[i] = r.rows[0][i].toString();
+    return u;
+}
+
+// A subcontracted operation's quantity ("OF:order/sequence") in the unit of the supplier's
+// operation price; parts that are not whole numbers are refused with a message.
+static QString TextoSubcontratacion(TSqlConnection& c, const QString& destino, double cantidad,
+                                    const QString& proveedor)
+{
+    bool okOrden = false, okSecuencia = false, okProveedor = false;
+    const int orden = DatoDestino(QStringLiteral("OF"), destino).toInt(&okOrden);
+    const int secuencia = DatoDestino(QStringLiteral("SEC"), destino).toInt(&okSecuencia);
+    const int codigoProveedor = proveedor.toInt(&okProveedor);
+    if (!okOrden || !okSecuencia || !okProveedor) {
+        MensajeAviso(QStringLiteral("'%1' no es una operación de orden y proveedor válida.").arg(destino));
+        return F(cantidad);
+    }
+    const TSqlResult r = c.Execute(
+        QStringLiteral("SELECT PO.UnidadMedida FROM ORDEN O JOIN OORDEN OO ON OO.NumeroOrden = O.Numero"
+                       " AND OO.NumeroSecuencia = ? JOIN PROVOPE PO ON PO.CodigoProveedor = ?"
+                       " AND PO.CodigoArticulo = OO.CodigoComponente AND PO.CodigoRuta = O.CodigoRuta"
+                       " AND PO.NumeroOperacion = OO.NumeroOperacion WHERE O.Numero = ?"),
+        {secuencia, codigoProveedor, orden});
+    if (!r.ok || r.rows.isEmpty())
+        return F(cantidad);
+    return F(cantidad) + QLatin1Char(' ') + r.rows[0][0].toString();
+}
+
+QString TMDAlmacen::TextoDisponible(const QString& CodigoArticulo, const QString& Modo)
+{
+    const bool compra = Modo == QLatin1String("Compra");
+    if (!compra && Modo != QLatin1String("Venta"))
+        return {};
+    const QStringList u = UnidadesArticulo(Conexion(), CodigoArticulo);
+    const double d = Disponible(CodigoArticulo, {});
+    const QString alternativa = compra ? u[2] : u[1];
+    const bool enAlternativa =
+        EsSI(ParametroGeneral(compra ? "CantidadUdAltCompra" : "CantidadUdAltVenta")) && !alternativa.isEmpty();
+    const QString medida = F(d) + QLatin1Char(' ') + u[0];
+    if (!enAlternativa)
+        return medida;
+    const double convertida =
+        Unidades.ConvertirCantidad
+            ? Unidades.ConvertirCantidad(CodigoArticulo, d, compra ? QStringLiteral("MedidaACompra")
+                                                                   : QStringLiteral("MedidaAVenta"))
+            : d;
+    return F(convertida) + QLatin1Char(' ') + alternativa + QStringLiteral(" / ") + medida;
+}
+
+QString TMDAlmacen::TextoPteEnviar(const QString& CodigoArticulo)
+{
+    const QStringList u = UnidadesArticulo(Conexion(), CodigoArticulo);
+    const double p = CantidadPteEnviar(CodigoArticulo);
+    if (!(EsSI(ParametroGeneral("CantidadUdAltVenta")) && EsSI(ParametroGeneral("UdAltVentaEnPedido")) &&
+          !u[1].isEmpty()))
+        return F(p) + QLatin1Char(' ') + u[0];
+    const double medida = Unidades.ConvertirCantidad
+                              ? Unidades.ConvertirCantidad(CodigoArticulo, p, QStringLiteral("VentaAMedida"))
+                              : p;
+    return F(p) + QLatin1Char(' ') + u[1] + QStringLiteral(" / ") + F(medida) + QLatin1Char(' ') + u[0];
+}
+
+QString TMDAlmacen::TextoPteRecibir(const QString& CodigoArticulo)
+{
+    const QStringList u = UnidadesArticulo(Conexion(), CodigoArticulo);
+    const double p = CantidadPteRecibir(CodigoArticulo);
+    if (!(EsSI(ParametroGeneral("CantidadUdAltCompra")) && !u[2].isEmpty()))
+        return F(p) + QLatin1Char(' ') + u[0];
+    const double medida = Unidades.ConvertirCantidad
+                              ? Unidades.ConvertirCantidad(CodigoArticulo, p, QStringLiteral("CompraAMedida"))
+                              : p;
+    return F(p) + QLatin1Char(' ') + u[2] + QStringLiteral(" / ") + F(medida) + QLatin1Char(' ') + u[0];
+}
+
+QString TMDAlmacen::TextoCantidad(const QString& CodigoArticulo, double Cantidad, const QString& Modo)
+{
+    if (Modo.section(QLatin1Char(';'), 0, 0) == QLatin1String("Subcontratación"))
+        return TextoSubcontratacion(Conexion(), CodigoArticulo, Cantidad, Modo.section(QLatin1Char(';'), 1, 1));
+    const QStringList u = UnidadesArticulo(Conexion(), CodigoArticulo);
+    QString unidad;
+    if (Modo == QLatin1String("Compra"))
+        unidad = EsSI(ParametroGeneral("CantidadUdAltCompra")) && !u[2].isEmpty() ? u[2] : u[0];
+    else if (Modo == QLatin1String("Venta"))
+        unidad = EsSI(ParametroGeneral("CantidadUdAltVenta")) && !u[1].isEmpty() ? u[1] : u[0];
+    else if (Modo == QLatin1String("Medida"))
+        unidad = u[0];
+    else
+        return {};
+    return F(Cantidad) + QLatin1Char(' ') + unidad;
+}

@@ -1,0 +1,175 @@
+// Bills of materials, order trees and article trees as outlines, and the tree view over them.
+#include "DocumentosFixture.h"
+
+#include "stock/ArbolEstructura.h"
+
+#include <QAbstractItemModelTester>
+#include <QTreeView>
+
+class Arboles : public DocumentosTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentosTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Componente("KIT", "", 10, "TORN", 3, "Pieza", "", 10);
+        Componente("KIT", "", 20, "RECORTE", 1, "Desperdicio", "", 20);
+        Componente("KIT", "", 30, "SUB", 1, "Conjunto", "R1", 30);
+        Componente("SUB", "R1", 10, "TORN", 2, "Pieza", "", 40);
+        Componente("TORN", "", 10, "ACERO", 0.1);
+    }
+
+    static QStringList Items(const TArbolEstructura& a)
+    {
+        QStringList l;
+        for (int i = 1; i <= a.Count(); ++i)
+            l << QString::number(a.Nivel(i)) + ":" + a.Texto(i);
+        return l;
+    }
+};
+
+TEST_P(Arboles, ModosDelArbolDeUnArticulo)
+{
+    TArbolEstructura a;
+    almacen->CreaOutlineArticulo("KIT", "", "Nivel 1", a);
+    EXPECT_EQ(Items(a), QStringList({"1:KIT;", "2:TORN;;10;3;Pieza", "2:RECORTE;;20;1;Desperdicio", "2:SUB;R1;30;1;Conjunto"}));
+    // "Normal" expands sub-assemblies only; each structure is read once.
+    EXPECT_EQ(Sentencias([&] { almacen->CreaOutlineArticulo("KIT", "", "Normal", a); }), 2);
+    EXPECT_EQ(Items(a), QStringList({"1:KIT;", "2:TORN;;10;3;Pieza", "2:RECORTE;;20;1;Desperdicio",
+                                     "2:SUB;R1;30;1;Conjunto", "3:TORN;;10;2;Pieza"}));
+    almacen->CreaOutlineArticulo("KIT", "", "Todo", a);
+    EXPECT_EQ(a.Count(), 7);
+    EXPECT_EQ(a.Texto(3), "ACERO;;10;0,1;Pieza");
+    almacen->CreaOutlineArticulo("", "", "Normal", a);
+    EXPECT_EQ(Items(a), QStringList({"1:;"}));
+}
+
+TEST_P(Arboles, EstructuraQueSeContieneASiMisma)
+{
+    Componente("BUCLE", "", 10, "BUCLE", 1, "Conjunto");
+    TArbolEstructura a;
+    // Asked past level 20: "SI" keeps what was built so far.
+    sink.Script({"SI"});
+    almacen->CreaOutlineArticulo("BUCLE", "", "Normal", a);
+    EXPECT_EQ(a.NivelMaximo(), 22);
+    // "NO" goes on until the warning stops it past level 100; silent mode answers NO.
+    sink.Script({"NO"});
+    almacen->CreaOutlineArticulo("BUCLE", "", "Normal", a);
+    EXPECT_EQ(a.NivelMaximo(), 102);
+    EXPECT_TRUE(MensajeMostrado("tiene un desarrollo excesivo"));
+    TMensajeria::Instance().GradoSilencioProceso = "Silenciosa";
+    almacen->CreaOutlineArticulo("BUCLE", "", "Normal", a);
+    TMensajeria::Instance().GradoSilencioProceso.clear();
+    EXPECT_EQ(a.NivelMaximo(), 102);
+}
+
+TEST_P(Arboles, EstructuraConVariantesDelPedido)
+{
+    // Order line 1/1: the screws become sub-assembly SUB (2 per kit), the offcut a plate.
+    Ejecutar("INSERT INTO COMPOPED VALUES (1, 1, 'KIT', '', 'TORN', '', 'SUB', 'R1', 'Conjunto', 2, 15),"
+             " (1, 1, 'KIT', '', 'RECORTE', '', 'CHAPA', '', 'Pieza', 0.5, 25)");
+    TArbolEstructura a;
+    QStringList datos;
+    almacen->ConstruyeEstructuraComponentes("KIT", "", "1/1", "Normal", true, a, datos);
+    EXPECT_EQ(Items(a), QStringList({"1:KIT;", "2:SUB;R1", "3:TORN;", "2:CHAPA", "2:SUB;R1;30;1;Conjunto",
+                                     "3:TORN;;10;2;Pieza"}));
+    // The item brought by the variant without a quantity of its own counts 1, and says so.
+    EXPECT_EQ(datos, QStringList({"1", "2|Conjunto|15", "2|Pieza|0", "0,5|Pieza|25", "1|Conjunto|30",
+                                  "2|Pieza|40"}));
+    EXPECT_TRUE(MensajeMostrado("se toma 1"));
+    // Without variants: the routing's quantities.
+    almacen->ConstruyeEstructuraComponentes("KIT", "", "1/1", "Normal", false, a, datos);
+    EXPECT_EQ(datos, QStringList({"1", "3|Pieza|10", "1|Desperdicio|20", "1|Conjunto|30", "2|Pieza|40"}));
+}
+
+TEST_P(Arboles, MaterialesDisponibles)
+{
+    for (const char* c : {"TORN", "RECORTE"})
+        Articulo(c);
+    Insertar({.articulo = "TORN", .tipo = "EC", .cantidad = 8, .precio = 1});
+    QString faltan;
+    // Two kits need 6 and 4 screws (each leaf on its own) and 2 offcuts, of which none are there.
+    EXPECT_FALSE(almacen->HayMaterialesDisponibles("KIT", "", "", 2, faltan));
+    EXPECT_EQ(faltan, "1|Desperdicio|20\r\n");
+    LineaCompra(1, 1, "RECORTE", 2);
+    EXPECT_TRUE(almacen->HayMaterialesDisponibles("KIT", "", "", 2, faltan));
+    EXPECT_TRUE(faltan.isEmpty());
+}
+
+TEST_P(Arboles, OrdenesYSusComponentes)
+{
+    Ejecutar("INSERT INTO ORDEN (Numero, CodigoArticulo, OrdenPrincipal) VALUES (1, 'KIT', 0), (2, 'SUB', 1),"
+             " (3, 'X', 2), (4, 'Y', 1)");
+    Ejecutar("INSERT INTO CORDEN VALUES (1, 1, 'KIT', 'TORN', 3, 'Abierta'), (1, 2, 'KIT', 'SUB', 1, 'Abierta'),"
+             " (1, 3, 'SUB', 'TORN', 2, 'Abierta')");
+    TArbolEstructura a;
+    almacen->CreaOutlineOF(1, a);
+    EXPECT_EQ(Items(a), QStringList({"1:1", "2:2", "3:3", "2:4"}));
+    almacen->CreaOutlineArticuloOF(1, a);
+    EXPECT_EQ(Items(a), QStringList({"1:KIT", "2:TORN", "2:SUB", "3:TORN"}));
+    almacen->CreaOutlineArticuloOF(99, a);
+    EXPECT_EQ(a.Count(), 0);
+}
+
+TEST_P(Arboles, VersionesYRutas)
+{
+    Articulo("A");
+    Ejecutar("UPDATE ARTICULO SET Version = 'V2', OtrasVersiones = ? WHERE Codigo = 'A'", {"V1 V3\r\nV2"});
+    Ejecutar("INSERT INTO RUTA VALUES ('A', '', 'V1', 'En Vigor'), ('A', 'R2', 'V2', ''),"
+             " ('A', 'R3', 'V2', 'Discontinuada'), ('A', 'R1', 'V0', 'Discontinuada')");
+    EXPECT_EQ(almacen->ListaVersiones("A"), "V1\r\nV2\r\nV3\r\n");
+    EXPECT_EQ(almacen->VersionActual("A"), "V2");
+    EXPECT_EQ(almacen->VersionARuta("A", "V2"), "R2");
+    EXPECT_EQ(almacen->VersionARuta("A", "V1"), ""); // the version's route has an empty code
+    EXPECT_EQ(almacen->VersionARuta("A", "V0"), "");  // discontinued: the first route in force
+    EXPECT_EQ(almacen->VersionARuta("A", "V0", "GetRutaNula"), "null");
+    EXPECT_EQ(almacen->VersionARuta("A", "V0", "IncluirDisconinuadas"), "R1");
+    EXPECT_EQ(almacen->RutaAVersion("A", "R3"), "V2");
+}
+
+TEST_P(Arboles, ArbolDeArticulosEnUnaVista)
+{
+    Articulo("A");
+    Articulo("B");
+    Ejecutar("UPDATE ARTICULO SET Version = 'V1' WHERE Codigo = 'A'");
+    Ejecutar("INSERT INTO RUTA VALUES ('A', '', 'V1', ''), ('A', 'R2', 'V1', '')");
+    TArbolEstructura a;
+    almacen->GetTreeViewArticulo({"A", "B"}, a, "ConRutas;ConVersiones");
+    const QStringList esperados{"1:A", "2:Ruta: ", "2:Ruta: R2", "2:Versión: V1", "1:B"};
+    EXPECT_EQ(Items(a), esperados);
+    // Filled again: replaced, not doubled.
+    EXPECT_TRUE(almacen->FillTreeViewUd({"A", "B"}, a, "ConRutas;ConVersiones"));
+    EXPECT_EQ(Items(a), esperados);
+    EXPECT_TRUE(EsNodoArticuloConHijos(a, 1));
+    EXPECT_TRUE(EsNodoRuta(a, 2));
+    EXPECT_TRUE(EsNodoVersion(a, 4));
+    EXPECT_TRUE(EsNodoArticulo(a, 5));
+    EXPECT_FALSE(EsNodoArticuloConHijos(a, 5));
+    EXPECT_FALSE(EsNodoRuta(a, 9));
+
+    // Shown through a tree view.
+    TModeloArbolEstructura modelo;
+    QAbstractItemModelTester comprobador(&modelo, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    modelo.SetArbol(a);
+    QTreeView vista;
+    vista.setModel(&modelo);
+    vista.expandAll();
+    vista.show();
+    ASSERT_EQ(modelo.rowCount(), 2);
+    const QModelIndex articuloA = modelo.index(0, 0);
+    EXPECT_EQ(modelo.rowCount(articuloA), 3);
+    EXPECT_EQ(modelo.index(2, 0, articuloA).data().toString(), "Versión: V1");
+    EXPECT_EQ(modelo.parent(modelo.index(1, 0, articuloA)), articuloA);
+
+    // More than 3000 articles: a warning and no nodes.
+    QStringList muchos;
+    for (int i = 0; i <= 3000; ++i)
+        muchos << QString::number(i);
+    almacen->GetTreeViewArticulo(muchos, a, {});
+    EXPECT_EQ(a.Count(), 0);
+    EXPECT_TRUE(MensajeMostrado("El número de registros es excesivo"));
+}
+
+INSTANTIATE_FOR_ENGINES(Arboles);
