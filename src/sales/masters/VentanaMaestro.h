@@ -123,6 +123,13 @@ protected:
     virtual bool SiguienteTrasGrabar() const { return EnRejilla(); }
     // Groupings: a typed key that exists moves to that record instead of staying.
     virtual bool SaltarAExistente() const { return false; }
+    // The rows that belong to the current record, deleted in the deletion's transaction
+    // before the record itself; false rolls the whole deletion back.
+    virtual bool EliminarDependientes() { return true; }
+    // Runs before the main table cancels an edit or insert through the commands.
+    virtual void AntesDeCancelar() {}
+    // Whether saving a new record through the commands starts the next one.
+    virtual bool ContinuarTrasGrabar() const { return true; }
 
     // Value lists that accept only their values, by field.
     QHash<QString, QStringList> ListasForzadas;
