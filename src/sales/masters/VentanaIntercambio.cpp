@@ -387,9 +387,10 @@ bool TfIntercambioCodigos::PuedeEmpezar()
     }
     try {
         ModuloDatos->LockTableON(kFuncionBloqueo);
-    } catch (const std::exception&) {
-        MensajeAviso(QStringLiteral("¡Otro puesto está ejecutando un intercambio de códigos! "
-                                    "Inténtelo cuando haya terminado."));
+    } catch (const std::exception& e) {
+        // Another workstation running a tool of code exchange says so here.
+        MensajeAviso(QStringLiteral("¡No es posible comenzar el proceso! ") +
+                     QString::fromUtf8(e.what()));
         return false;
     }
     return true;
