@@ -157,7 +157,8 @@ void TfFACTAGEN::CrearComisiones(QFormLayout* Pagina)
 void TfFACTAGEN::NuevaComision(TDataSet* DataSet)
 {
     DBGridComision->SetSelectedIndex(0);
-    DataSet->FieldByName(QStringLiteral("CodigoAgente"))->SetValue(EditCodigo->Text().toInt());
+    DataSet->FieldByName(QStringLiteral("CodigoAgente"))
+        ->SetValue(Table1->FieldByName(CampoClave)->AsInteger());
     DataSet->FieldByName(QStringLiteral("NumeroComision"))->SetValue(ContadorComision);
 }
 
@@ -172,7 +173,7 @@ void TfFACTAGEN::CrearGruposAnalisis(QFormLayout* Pagina)
     GATablas->OnNewRecord = [this](TDataSet* ds) {
         DBGridGA->SetSelectedIndex(0);
         ds->FieldByName(QStringLiteral("NombreTabla"))->SetValue(kTabla);
-        ds->FieldByName(QStringLiteral("ClaveTabla"))->SetValue(EditCodigo->Text());
+        ds->FieldByName(QStringLiteral("ClaveTabla"))->SetValue(ClaveActual());
     };
     DSGATablas = new TXOQDataSource(this);
     DSGATablas->setObjectName(QStringLiteral("DSGATablas"));
