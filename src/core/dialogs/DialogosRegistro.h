@@ -15,7 +15,8 @@ bool MantenerRegistroSinTabla(const QString& NombreTabla, const QString& Clave,
                               const QString& Modo = {}, const QString& NombreBaseDatos = {});
 
 // Edits LineasRegistroINI merged with the default keys. TituloColumnas: "key title;value
-// title". OpcionesLineas: Key=option lines (a "," list of choices, or an "ELLIPSIS..." kind).
+// title". OpcionesLineas: Key=option lines (a "," list of choices, an "ELLIPSIS..." kind, or
+// "SECRETO" for a value typed masked).
 // Parametros: "Formato=l,t,w,h", "Descripcion=", "Accion=CancelacionEfectiva". Answers the
 // edited Key=Value lines (keys of the current text that are no default follow the known ones);
 // when cancelled "Cancelada" (CancelacionEfectiva) or LineasRegistroINI unchanged.

@@ -24,6 +24,7 @@ namespace
 const QString kValores = QStringLiteral("ELLIPSIS_VALORES:");
 const QString kRango = QStringLiteral("ELLIPSIS_RANGO");
 const QString kGruposAnalisis = QStringLiteral("ELLIPSIS_GA");
+const QString kSecreto = QStringLiteral("SECRETO");
 
 // Keys are shown as words (EMailEnvioFactura reads "EMail Envio Factura"); the cell keeps the
 // key itself.
@@ -103,14 +104,17 @@ void TfGENERINI::CargarLineas(const QStringList& Lineas)
         claves << clave;
         StringGrid->SetCells(0, fila, clave);
         const QString opcion = OpcionDe(clave);
+        // The option "SECRETO" masks a key whose name does not say it is secret (a user name
+        // at an outside service).
+        const bool secreto = EsClaveSecreta(clave) || opcion == kSecreto;
         if (opcion.contains(QLatin1String("ELLIPSIS")))
-            CrearEditorElipsis(fila, valor, EsClaveSecreta(clave));
-        else if (!opcion.isEmpty())
+            CrearEditorElipsis(fila, valor, secreto);
+        else if (!opcion.isEmpty() && !secreto)
             CrearEditorLista(fila, opcion, valor);
-        else if (EsClaveSecreta(clave))
+        else if (secreto)
             CrearEditorSecreto(fila, valor);
         // A secret's value lives only in its masked editor, never in the cell's own text.
-        StringGrid->SetCells(1, fila, EsClaveSecreta(clave) ? QString() : valor);
+        StringGrid->SetCells(1, fila, secreto ? QString() : valor);
         if (clave.contains(QLatin1String("(*)")))
             BloquearFila(fila);
     }

@@ -26,7 +26,7 @@ public:
     TLabel* Descripcion = nullptr;
     TBitBtn* pbAceptar = nullptr;
     TBitBtn* pbCancelar = nullptr;
-    // Key=option lines (see CargarLineas).
+    // Key=option lines (see CargarLineas; "SECRETO" masks the value like a password).
     QStringList OpcionesLineas;
 
     // Titles of the two columns.

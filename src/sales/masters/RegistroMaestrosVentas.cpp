@@ -9,6 +9,13 @@
 #include "sales/masters/TfFACTPAGO.h"
 #include "sales/masters/TfFACTSERI.h"
 #include "sales/masters/TfNOMIPAIS.h"
+#include "sales/masters/TfFACTAGEN.h"
+#include "sales/masters/TfFACTCENT.h"
+#include "sales/masters/TfFACTFPCP.h"
+#include "sales/masters/TfFACTICLI.h"
+#include "sales/masters/TfFACTIFPA.h"
+#include "sales/masters/TfFACTRESP.h"
+#include "sales/masters/TfFACTTRAN.h"
 
 void RegistrarMaestrosVentas()
 {
@@ -20,4 +27,11 @@ void RegistrarMaestrosVentas()
     RegistrarClaseVentana<TfFACTBARE>(QStringLiteral("TfFACTBARE"));
     RegistrarClaseVentana<TfFACTENVA>(QStringLiteral("TfFACTENVA"));
     RegistrarClaseVentana<TfFACTEFCA>(QStringLiteral("TfFACTEFCA"));
+    RegistrarClaseVentana<TfFACTAGEN>(QStringLiteral("TfFACTAGEN"));
+    RegistrarClaseVentana<TfFACTRESP>(QStringLiteral("TfFACTRESP"));
+    RegistrarClaseVentana<TfFACTCENT>(QStringLiteral("TfFACTCENT"));
+    RegistrarClaseVentana<TfFACTTRAN>(QStringLiteral("TfFACTTRAN"));
+    RegistrarClaseVentana<TfFACTICLI>(QStringLiteral("TfFACTICLI"));
+    RegistrarClaseVentana<TfFACTIFPA>(QStringLiteral("TfFACTIFPA"));
+    RegistrarClaseVentana<TfFACTFPCP>(QStringLiteral("TfFACTFPCP"));
 }

@@ -133,6 +133,9 @@ TTextosMaestro TextosMaestro(const QString& Clase)
         {QStringLiteral("TfFACTSERI"), 2}, {QStringLiteral("TfNOMIPAIS"), 3},
         {QStringLiteral("TfFACTAGRU"), 4}, {QStringLiteral("TfFACTBARE"), 5},
         {QStringLiteral("TfFACTENVA"), 6}, {QStringLiteral("TfFACTEFCA"), 7}};
+        {QStringLiteral("TfFACTENVA"), 6}, {QStringLiteral("TfFACTAGEN"), 21},
+        {QStringLiteral("TfFACTRESP"), 22}, {QStringLiteral("TfFACTTRAN"), 23},
+        {QStringLiteral("TfFACTCENT"), 24}};
     switch (indice.value(Clase, -1)) {
     case 0:
         return {QStringLiteral("Maestro de Monedas"), noModificado, yaExiste, yaExiste};
@@ -156,6 +159,18 @@ TTextosMaestro TextosMaestro(const QString& Clase)
     case 7:
         return {QStringLiteral("Maestro de Especificaciones de Grupos de Análisis de Cliente-Artículo"),
                 otroUsuario, noGrabado, noGrabado};
+    case 21:
+        return {QStringLiteral("Maestro de Agentes"), noModificado, yaExiste, yaExiste};
+    case 22:
+        return {QStringLiteral("Maestro de Responsables de Cuenta"), noModificado, yaExiste,
+                yaExiste};
+    case 23:
+        return {QStringLiteral("Maestro de Transportistas"), otroUsuario, yaExiste, yaExiste};
+    case 24:
+        return {QStringLiteral("Maestro de Centrales de Compra"), otroUsuario, noGrabado,
+                noGrabado,
+                QStringLiteral("¿Está seguro de querer eliminar el registro y todas sus líneas?"),
+                QStringLiteral("¡ Se ha producido un error eliminando el registro !")};
     default:
         return {};
     }

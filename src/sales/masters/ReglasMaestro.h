@@ -54,6 +54,8 @@ struct TTextosMaestro {
     QString FalloModificar;  // a post in edit state failed
     QString FalloInsertar;   // a post in insert state failed (saving through GrabarDatos)
     QString FalloConforme;   // a post in insert state failed through pbConforme
+    QString PreguntaEliminar = {}; // "" : the common question
+    QString FalloEliminar = {};    // "" : the common warning
 };
 // By window class ("TfFACTMONE"...); an unknown class gets empty texts.
 TTextosMaestro TextosMaestro(const QString& Clase);

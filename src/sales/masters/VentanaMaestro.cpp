@@ -411,7 +411,7 @@ bool TfMaestro::Grabar(bool PorConforme)
         }
         return false;
     }
-    if (estado == TEstadoMaestro::Insercion)
+    if (estado == TEstadoMaestro::Insercion && ContinuarTrasGrabar())
         IniciarSiguiente();
     return true;
 }
@@ -428,8 +428,10 @@ void TfMaestro::pbConformeClick(QObject*)
 
 void TfMaestro::pbCancelarClick(QObject*)
 {
-    if (Estado() != TEstadoMaestro::Consulta)
-        Table1->Cancel();
+    if (Estado() == TEstadoMaestro::Consulta)
+        return;
+    AntesDeCancelar();
+    Table1->Cancel();
 }
 
 // ---- deleting ----
@@ -447,6 +449,8 @@ bool TfMaestro::Eliminar(const QString& Pregunta, const QString& Fallo)
     bool eliminado = false;
     try {
         eliminado = EnTransaccion(fGENEINIC ? fGENEINIC->Database : nullptr, [this] {
+            if (!EliminarDependientes())
+                return false;
             Table1->Delete();
             return true;
         });
@@ -462,7 +466,9 @@ void TfMaestro::Eliminar1Click(QObject*)
 {
     if (!Table1->Active() || !EliminacionPermitida(Estado(), Table1->IsEmpty()))
         return;
-    Eliminar(TextosComunes::PreguntaEliminarRegistro, TextosComunes::NoEliminable);
+    Eliminar(Textos.PreguntaEliminar.isEmpty() ? TextosComunes::PreguntaEliminarRegistro
+                                               : Textos.PreguntaEliminar,
+             Textos.FalloEliminar.isEmpty() ? TextosComunes::NoEliminable : Textos.FalloEliminar);
 }
 
 bool TfMaestro::EliminarLinea(Qt::KeyboardModifiers Modificadores)

@@ -126,6 +126,13 @@ protected:
     // Whether a record with the key being typed exists (a key of several fields compares them
     // all).
     virtual bool ExisteClave(const QVariant& Valor);
+    // The rows that belong to the current record, deleted in the deletion's transaction
+    // before the record itself; false rolls the whole deletion back.
+    virtual bool EliminarDependientes() { return true; }
+    // Runs before the main table cancels an edit or insert through the commands.
+    virtual void AntesDeCancelar() {}
+    // Whether saving a new record through the commands starts the next one.
+    virtual bool ContinuarTrasGrabar() const { return true; }
 
     // Value lists that accept only their values, by field.
     QHash<QString, QStringList> ListasForzadas;

@@ -1,5 +1,6 @@
 #include "core/shell/framework/AperturaTablas.h"
 
+
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWidget>
 
 namespace
@@ -208,7 +210,15 @@ void RefrescarTablasForm(TfGENEINIC& marco, QObject* Sender, const QString& Modo
     if (!Sender)
         return;
     TCursorEspera espera;
-    for (QObject* componente : Sender->findChildren<QObject*>()) {
+    // Reopening a table moves its record, and the window's handlers may replace components
+    // meanwhile (ranged detail tables): the ones gone are skipped.
+    QList<QPointer<QObject>> componentes;
+    for (QObject* componente : Sender->findChildren<QObject*>())
+        componentes << componente;
+    for (const QPointer<QObject>& puntero : componentes) {
+        QObject* componente = puntero.data();
+        if (!componente)
+            continue;
         if (auto* tabla = qobject_cast<TXOQTable*>(componente)) {
             if (!tabla->Active())
                 continue;

@@ -1,0 +1,7 @@
+#include "sales/masters/TfFACTICLI.h"
+
+TfFACTICLI::TfFACTICLI(QWidget* parent)
+    : TfIntercambioCodigos(QStringLiteral("TfFACTICLI"), TTipoIntercambio::Clientes,
+                           QStringLiteral("Intercambio de Códigos de Clientes"), parent)
+{
+}

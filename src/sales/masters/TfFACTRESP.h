@@ -1,0 +1,16 @@
+#pragma once
+// "Maestro de Responsables de Cuenta": the staff responsible for customer accounts, with their
+// contact persons, photo and web-basket settings.
+
+#include "sales/masters/VentanaMaestroFicha.h"
+
+class TfFACTRESP : public TfMaestroFicha
+{
+    Q_OBJECT
+public:
+    explicit TfFACTRESP(QWidget* parent = nullptr);
+
+    TDBEdit* EditCIF = nullptr;
+    TDBMemo* EditInstrucciones = nullptr;
+    Q_INVOKABLE void EditInstruccionesDblClick(QObject* Sender = nullptr);
+};
