@@ -1,6 +1,7 @@
 #include "app/RegistroAreas.h"
 
 #include "core/dialogs/RegistroDialogos.h"
+#include "core/dialogs/masters/RegistroMaestrosGenerales.h"
 #include "print/RegistroImpresion.h"
 #include "stock/RegistroAlmacen.h"
 #include "core/web/RegistroWeb.h"
@@ -14,4 +15,5 @@ void RegistrarAreas()
     RegistrarAlmacen();
     RegistrarWeb();
     RegistrarMaestrosVentas();
+    RegistrarMaestrosGenerales();
 }
