@@ -2,6 +2,7 @@
 
 #include "core/dialogs/masters/TfGENECONT.h"
 #include "core/dialogs/masters/TfGENEGANA.h"
+#include "core/dialogs/masters/TfGENELDWE.h"
 #include "core/dialogs/masters/TfGENEMTEX.h"
 #include "core/dialogs/masters/TfGENEWUSR.h"
 #include "core/shell/framework/RegistroClases.h"
@@ -12,4 +13,5 @@ void RegistrarMaestrosGenerales()
     RegistrarClaseVentana<TfGENECONT>(QStringLiteral("TfGENECONT"));
     RegistrarClaseVentana<TfGENEMTEX>(QStringLiteral("TfGENEMTEX"));
     RegistrarClaseVentana<TfGENEWUSR>(QStringLiteral("TfGENEWUSR"));
+    RegistrarClaseVentana<TfGENELDWE>(QStringLiteral("TfGENELDWE"));
 }

@@ -3,7 +3,7 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
-#include "core/shell/framework/RegistroClases.h"
+#include "core/dialogs/masters/TfGENELDWE.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
@@ -146,13 +146,9 @@ void TfGENEWUSR::pbImprimir_DocumentoClick(QObject*)
     const QString titulo = QStringLiteral("Listado de Documento Confidencial de Usuario Web");
     if (!ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, titulo))
         return;
-    TForm* listado =
-        TRegistroClases::Instance().CrearVentana(QStringLiteral("TfGENELDWE"), nullptr);
-    if (!listado)
-        return;
+    TfGENELDWE listado;
     const QString codigo = Table1->FieldByName(kCodigo)->AsString();
-    listado->setProperty("DesdeUsuarioWebTexto", codigo);
-    listado->setProperty("HastaUsuarioWebTexto", codigo);
-    listado->ShowModal();
-    delete listado;
+    listado.DesdeUsuarioWeb->SetText(codigo);
+    listado.HastaUsuarioWeb->SetText(codigo);
+    listado.ShowModal();
 }

@@ -3,11 +3,14 @@
 #include "MaestrosGeneralesTest.h"
 
 #include "core/dialogs/masters/TfGENECONT.h"
+#include "core/dialogs/masters/TfGENELDWE.h"
 #include "core/dialogs/masters/TfGENEWUSR.h"
 #include "platform/db/dataset/DatabaseError.h"
+#include "print/TfGENELIMP.h"
 #include "sales/masters/PanelFoto.h"
 #include "support/TempFolder.h"
 
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -228,3 +231,83 @@ TEST(ClaveAccesoWeb, TenUniformDigitsThatDifferBetweenCalls)
 
 INSTANTIATE_FOR_ENGINES(Contactos);
 INSTANTIATE_FOR_ENGINES(UsuariosWeb);
+
+namespace
+{
+class DocumentoUsuarioWeb : public UsuariosWeb
+{
+protected:
+    void SetUp() override
+    {
+        UsuariosWeb::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Tabla("IMPRESO");
+        Tabla("CTRLIMPR");
+        Tabla("NOMBTTEM");
+        PrevisualizarImpreso = false;
+        ImpresionSinDialogo = true;
+        Sql("INSERT INTO WEBUSER (CodigoUsuarioWeb, ClaveAccesoWeb, Categoria) VALUES "
+            "('CL4711', '8605312947', 'Normal')");
+        Sql("INSERT INTO WEBUSER (CodigoUsuarioWeb, ClaveAccesoWeb, Categoria) VALUES "
+            "('CL4712', '1111111111', 'Normal')");
+    }
+    void TearDown() override
+    {
+        ImpresionSinDialogo = false;
+        PrevisualizarImpreso = false;
+        UsuariosWeb::TearDown();
+    }
+};
+} // namespace
+
+TEST_P(DocumentoUsuarioWeb, PrintsCodeAndKeyOfTheRangeThroughItsFormat)
+{
+    {
+        TfGENELDWE w;
+        EXPECT_TRUE(w.CodigosFormato().isEmpty());
+        w.pbListarClick();
+        EXPECT_TRUE(Mostrado("¡Debe definir el Formato del Impreso"));
+    }
+    Sql("INSERT INTO IMPRESO (Codigo, Descripcion, TipoDocumento, Modo, Formato, "
+        "ControlImpresion, Instrucciones) VALUES ('FACTURA', 'Factura', 'Factura', 'Grafico', "
+        "'A4', 'Ninguno', '')");
+    Sql("INSERT INTO IMPRESO (Codigo, Descripcion, TipoDocumento, Modo, Formato, "
+        "ControlImpresion, Instrucciones) VALUES ('WEB', 'Acceso web', 'Doc.Usuario Web', "
+        "'Grafico', 'A4', 'Ninguno', ?)",
+        {QStringLiteral("[CABECERA]\nFont=Arial;12\nText=10;10;0;Usuario\nCamp=40;10;0;"
+                        "CodigoUsuarioWeb\nText=10;20;0;Clave\nCamp=40;20;0;ClaveAccesoWeb\n")});
+    TTempFolder carpeta;
+    const QString pdf = carpeta.File("acceso.pdf");
+    TfGENELDWE w;
+    EXPECT_EQ(w.CodigosFormato(), QStringList({"WEB"}));
+    EXPECT_TRUE(w.VisualizacionPrevia->isChecked());
+    w.VisualizacionPrevia->setChecked(false);
+    w.DesdeUsuarioWeb->SetText("CL4711");
+    w.HastaUsuarioWeb->SetText("CL4711");
+    EXPECT_EQ(w.DesdeUsuarioWeb->Text(), "CL4711");
+    w.ImpresoraIncondicional = "PDF:" + pdf;
+    w.pbListarClick();
+    EXPECT_EQ(w.UsuariosListados(), 1);
+    EXPECT_FALSE(w.Listando);
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString texto =
+        QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", pdf, "-"}).Salida);
+    EXPECT_TRUE(texto.contains("CL4711")) << qPrintable(texto);
+    EXPECT_TRUE(texto.contains("8605312947")) << qPrintable(texto);
+    EXPECT_FALSE(texto.contains("CL4712")) << qPrintable(texto);
+    // The listing's table is gone with the run.
+    const TSqlResult temporales =
+        General().Execute("SELECT NombreTablaTemporal FROM NOMBTTEM");
+    ASSERT_EQ(temporales.rows.size(), 1);
+    EXPECT_FALSE(General().Catalogue().TableExists(temporales.rows[0][0].toString()));
+    // While a listing runs a second one does nothing and the window does not close.
+    w.Listando = true;
+    w.pbListarClick();
+    EXPECT_EQ(w.UsuariosListados(), 1);
+    EXPECT_FALSE(w.CloseQuery());
+    w.Listando = false;
+    EXPECT_TRUE(w.CloseQuery());
+}
+
+INSTANTIATE_FOR_ENGINES(DocumentoUsuarioWeb);
