@@ -1,6 +1,7 @@
 #include "app/RegistroAreas.h"
 
 #include "core/dialogs/RegistroDialogos.h"
+#include "core/dialogs/masters/RegistroMaestrosGenerales.h"
 #include "print/RegistroImpresion.h"
 #include "stock/RegistroAlmacen.h"
 #include "core/web/RegistroWeb.h"
@@ -18,4 +19,5 @@ void RegistrarAreas()
     RegistrarMaestrosVentas();
     RegistrarMotorVentas();
     RegistrarServiciosTributarios();
+    RegistrarMaestrosGenerales();
 }

@@ -340,11 +340,16 @@ void TfGENERESP::EstamparRegistro()
             AsignarValor(kFechaRegistro, Hoy());
         Table1->Post();
         m_registroNuevo = !existe;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         try {
             Table1->Cancel();
         } catch (const std::exception&) {
         }
+        // The record was saved without its stamp: the user must know it is missing.
+        MensajeAviso(QStringLiteral("¡No ha sido posible registrar la responsabilidad documental "
+                                    "del registro %1 de %2! ")
+                         .arg(ClaveTabla, NombreTabla) +
+                     QString::fromUtf8(e.what()));
     }
 }
 

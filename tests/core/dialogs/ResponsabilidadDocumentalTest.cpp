@@ -206,6 +206,36 @@ TEST_P(ResponsabilidadDocumental, AsignarYDesasignarSinLista)
     EXPECT_EQ(Fila("7|2")["RealizadoPor"].toInt(), 9);
 }
 
+TEST_P(ResponsabilidadDocumental, UnaClaveLargaSeGuardaYUnSelloFallidoSeAvisa)
+{
+    Configurar("LARGA", "RegistradoPor\nFechaRegistro");
+    const QString larga = QString(120, 'a') + "|" + QString(79, 'b');
+    TfGENERESP::NombreTabla = "LARGA";
+    TfGENERESP::ClaveTabla = larga;
+    {
+        TfGENERESP ventana;
+        EXPECT_FALSE(ventana.MostrarResponsabilidadDocumental);
+    }
+    const TSqlResult fila = Sql("SELECT RegistradoPor FROM RESPDOC WHERE NombreTabla = 'LARGA' "
+                                "AND ClaveTabla = ?",
+                                {larga});
+    ASSERT_EQ(fila.rows.size(), 1);
+    EXPECT_EQ(fila.rows[0][0].toInt(), 5);
+    EXPECT_EQ(Mensajes("A"), 0);
+    // A stamp that cannot be written says so, and leaves nothing behind.
+    Sql("DROP TABLE RESPDOC");
+    Sql("CREATE TABLE RESPDOC (NombreTabla VARCHAR(30) NOT NULL, ClaveTabla VARCHAR(255) NOT "
+        "NULL, RealizadoPor SMALLINT, FechaRealizacion TIMESTAMP, AprobadoPor SMALLINT, "
+        "FechaAprobacion TIMESTAMP, RegistradoPor SMALLINT, FechaRegistro TIMESTAMP, "
+        "PRIMARY KEY (NombreTabla, ClaveTabla), CHECK (ClaveTabla <> 'otra'))");
+    TfGENERESP::ClaveTabla = "otra";
+    {
+        TfGENERESP ventana;
+    }
+    EXPECT_TRUE(MensajeMostrado("No ha sido posible registrar la responsabilidad documental"));
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM RESPDOC").rows.value(0).value(0).toInt(), 0);
+}
+
 TEST(ResponsabilidadDocumentalListas, OperarioAutorizadoYFiltro)
 {
     struct Caso {
