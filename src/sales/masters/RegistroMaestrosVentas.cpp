@@ -3,9 +3,12 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "sales/masters/TfFACTAGRU.h"
 #include "sales/masters/TfFACTBARE.h"
+#include "sales/masters/TfFACTCLIE.h"
+#include "sales/masters/TfFACTCLIP.h"
 #include "sales/masters/TfFACTENVA.h"
 #include "sales/masters/TfFACTMONE.h"
 #include "sales/masters/TfFACTPAGO.h"
+#include "sales/masters/TfFACTPARA.h"
 #include "sales/masters/TfFACTSERI.h"
 #include "sales/masters/TfNOMIPAIS.h"
 
@@ -18,4 +21,7 @@ void RegistrarMaestrosVentas()
     RegistrarClaseVentana<TfFACTAGRU>(QStringLiteral("TfFACTAGRU"));
     RegistrarClaseVentana<TfFACTBARE>(QStringLiteral("TfFACTBARE"));
     RegistrarClaseVentana<TfFACTENVA>(QStringLiteral("TfFACTENVA"));
+    RegistrarClaseVentana<TfFACTCLIE>(QStringLiteral("TfFACTCLIE"));
+    RegistrarClaseVentana<TfFACTCLIP>(QStringLiteral("TfFACTCLIP"));
+    RegistrarClaseVentana<TfFACTPARA>(QStringLiteral("TfFACTPARA"));
 }

@@ -462,7 +462,7 @@ void TfMaestro::Eliminar1Click(QObject*)
 {
     if (!Table1->Active() || !EliminacionPermitida(Estado(), Table1->IsEmpty()))
         return;
-    Eliminar(TextosComunes::PreguntaEliminarRegistro, TextosComunes::NoEliminable);
+    Eliminar(PreguntaEliminar(), TextosComunes::NoEliminable);
 }
 
 bool TfMaestro::EliminarLinea(Qt::KeyboardModifiers Modificadores)
