@@ -28,6 +28,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -160,6 +161,8 @@ TfFACTCLIE::~TfFACTCLIE()
     Table1->DataSet()->BeforeEdit = nullptr;
     Table1->DataSet()->BeforeDelete = nullptr;
     Table1->DataSet()->BeforeCancel = nullptr;
+    Recibo->MyDataSource->FOldDataChangeEvent = nullptr;
+    GATablas->OnNewRecord = nullptr;
     for (TXOQTable* t : {Vencimiento, DirAlternativa, CentroAdministrativo, Recibo}) {
         t->OnNewRecord = nullptr;
         t->DataSet()->BeforePost = nullptr;
@@ -216,6 +219,7 @@ TXOQTable* TfFACTCLIE::Satelite(const QString& Nombre, const QString& Tabla)
     ds->setObjectName(QStringLiteral("DS") + Nombre);
     ds->SetTabla(t);
     ds->AutoEdit = true;
+    t->MyDataSource = ds;
     return t;
 }
 
@@ -264,7 +268,29 @@ void TfFACTCLIE::ConstruirPaginas()
     });
     f.Agregar(PaginaGeneral, QStringLiteral("Id. en el País de Residencia"),
               EditClaveIdPaisResidencia);
-    f.Pagina(QStringLiteral("PaginaComercial"), QStringLiteral("Comercial"),
+    auto* correo = new TButton(PaginaGeneral, QStringLiteral("Abrir Correo Electrónico"));
+    correo->setObjectName(QStringLiteral("pbIrA_AbrirCorreoElectronico"));
+    connect(correo, &QPushButton::clicked, this, [this] {
+        if (ModuloDatos && Table1->Active() && !Table1->IsEmpty())
+            ModuloDatos->AbrirCorreoElectronico(Texto(QStringLiteral("DirecCorreoElectronico")));
+    });
+    auto* web = new TButton(PaginaGeneral, QStringLiteral("Abrir Página Web"));
+    web->setObjectName(QStringLiteral("pbIrA_AbrirPaginaWeb"));
+    connect(web, &QPushButton::clicked, this, [this] {
+        if (ModuloDatos && Table1->Active() && !Table1->IsEmpty())
+            ModuloDatos->AbrirPaginaWeb(Texto(QStringLiteral("DirecPaginaWeb")));
+    });
+    f.Agregar(PaginaGeneral, {}, correo);
+    f.Agregar(PaginaGeneral, {}, web);
+    GATablas = Satelite(QStringLiteral("GATablas"), QStringLiteral("GRANTAB"));
+    GATablas->SetMasterSource(nullptr);
+    f.Rejilla(PaginaGeneral, QStringLiteral("DBGridGA"), GATablas->MyDataSource,
+              {{QStringLiteral("GrupoAnalisis"), QStringLiteral("G.A.")}});
+    GATablas->OnNewRecord = [this](TDataSet* ds) {
+        ds->FieldByName(QStringLiteral("NombreTabla"))->SetAsString(QStringLiteral("CLIENTE"));
+        ds->FieldByName(QStringLiteral("ClaveTabla"))->SetAsString(QString::number(Codigo()));
+    };
+    TTabSheet* comercial = f.Pagina(QStringLiteral("PaginaComercial"), QStringLiteral("Comercial"),
              {{"CodigoMoneda", "Moneda"}, {"CodigoAgrupacion", "Agrupación"},
               {"DtoLinea1", "% Dto. Línea 1"}, {"DtoLinea2", "% Dto. Línea 2"},
               {"DtoLinea3", "% Dto. Línea 3"}, {"DtoPPago", "% Dto. P.Pago"},
@@ -279,6 +305,15 @@ void TfFACTCLIE::ConstruirPaginas()
               {"FechaProximaVisita", "Fecha Próxima Visita", T::Fecha},
               {"PorcentajeRetencionIRPF", "% Retención IRPF"},
               {"CodigoResponsableCuenta", "Responsable de Cuenta"}});
+    Contacto = Satelite(QStringLiteral("Contacto"), QStringLiteral("CONTACTO"));
+    Contacto->SetMasterSource(nullptr);
+    Contacto->SetReadOnly(true);
+    f.Rejilla(comercial, QStringLiteral("DBGridContacto"), Contacto->MyDataSource,
+              {{QStringLiteral("Nombre"), QStringLiteral("Nombre")},
+               {QStringLiteral("Telefono"), QStringLiteral("Teléfono")},
+               {QStringLiteral("Cargo"), QStringLiteral("Cargo/Ocupación")},
+               {QStringLiteral("DirecCorreoElectronico"), QStringLiteral("Direc. Correo Electrónico")}})
+        ->SetReadOnly(true);
     TTabSheet* domiciliacion = f.Pagina(
         QStringLiteral("PaginaDomiciliacion"), QStringLiteral("Domiciliación"),
         {{"CodigoEntidad", "Entidad"}, {"CodigoSucursal", "Sucursal"},
@@ -385,6 +420,30 @@ void TfFACTCLIE::ConstruirPaginas()
             fGENEINIC->DataSetAfterPostStandard(ds);
     };
     Recibo->DataSet()->AfterCancel = [this](TDataSet*) { CamposModificados.clear(); };
+    Recibo->MyDataSource->FOldDataChangeEvent = [this](TDataSource*, TField* campo) {
+        static const QStringList seguidos = {
+            QStringLiteral("CodigoArticulo"), QStringLiteral("Cantidad"), QStringLiteral("Precio"),
+            QStringLiteral("Dto1"), QStringLiteral("Dto2"), QStringLiteral("Dto3")};
+        if (campo && EnEdicion(Recibo) && seguidos.contains(campo->FieldName()) &&
+            !CamposModificados.contains(campo->FieldName()))
+            CamposModificados << campo->FieldName();
+    };
+    // Leaving a receipt column checks the line and recomputes it; a refusal keeps the cell.
+    connect(DBGridRecibos->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& actual, const QModelIndex& anterior) {
+                if (m_volviendoRecibo || !anterior.isValid() ||
+                    anterior.column() == actual.column() || !EnEdicion(Recibo))
+                    return;
+                const int columna = anterior.column();
+                if (columna < 0 || columna >= DBGridRecibos->Columns.Count() ||
+                    ComprobarLineaRecibo(DBGridRecibos->Columns[columna]->FieldName))
+                    return;
+                QTimer::singleShot(0, DBGridRecibos, [this, anterior] {
+                    m_volviendoRecibo = true;
+                    DBGridRecibos->setCurrentIndex(anterior);
+                    m_volviendoRecibo = false;
+                });
+            });
     TTabSheet* edi = f.Pagina(
         QStringLiteral("PaginaEDI"), QStringLiteral("EDI"),
         {{"OpcMuellePuerta", "Muelle/Puerta", T::Lista,
@@ -531,8 +590,14 @@ void TfFACTCLIE::ClienteCambiado()
 {
     if (!Table1->Active())
         return;
-    const QString clave = Texto(QStringLiteral("ClaveIdPaisResidencia"));
-    EditClaveIdPaisResidencia->setCurrentIndex(qBound(0, clave.toInt(), int(kIdResidencia.size()) - 1));
+    // The analysis groups and contacts hang on the logical table name and the code as text.
+    const QString clave = Table1->IsEmpty() ? QStringLiteral("-") : QString::number(Codigo());
+    for (TXOQTable* t : {GATablas, Contacto})
+        if (t->Active())
+            t->SetRange({QStringLiteral("CLIENTE"), clave}, {QStringLiteral("CLIENTE"), clave});
+    EditClaveIdPaisResidencia->setCurrentIndex(
+        qBound(0, Texto(QStringLiteral("ClaveIdPaisResidencia")).toInt(),
+               int(kIdResidencia.size()) - 1));
     Control(QStringLiteral("ImportePortesPorDefecto"))
         ->setEnabled(Texto(QStringLiteral("TipoPortes")) == QLatin1String("En Factura"));
     if (PageControl1->currentWidget() == PaginaIndicadores)
@@ -820,7 +885,7 @@ void TfFACTCLIE::AntesDeEliminar(TDataSet* ds)
 
 void TfFACTCLIE::AntesDeCancelar(TDataSet*)
 {
-    for (TXOQTable* t : {Vencimiento, DirAlternativa, CentroAdministrativo, Recibo})
+    for (TXOQTable* t : {Vencimiento, DirAlternativa, CentroAdministrativo, Recibo, GATablas})
         if (EnEdicion(t))
             t->Cancel();
     // A new customer abandoned after its lines were stored leaves nothing behind.

@@ -43,6 +43,8 @@ public:
     TXOQTable* DirAlternativa = nullptr;
     TXOQTable* CentroAdministrativo = nullptr;
     TXOQTable* Recibo = nullptr;
+    TXOQTable* GATablas = nullptr;
+    TXOQTable* Contacto = nullptr;
     TXOQDBGrid* DBGridRecibos = nullptr;
 
     // The data control of a field ("Edit" + field).
@@ -108,5 +110,5 @@ private:
 
     QHash<QString, QWidget*> m_controles;
     QVariant m_datosAnteriores;
-    bool m_eliminando = false;
+    bool m_volviendoRecibo = false;
 };

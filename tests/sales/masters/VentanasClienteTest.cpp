@@ -422,6 +422,65 @@ TEST_P(VentanasCliente, InvoicingParametersDefaultRowAndSectionEditor)
     w->pbCancelarClick();
 }
 
+class ArticulosFijos : public IServiciosArticuloCliente
+{
+public:
+    bool ExisteCodigoArticulo(const QString& c) override { return c == "A1"; }
+    QStringList EspecificacionCliente(qint64, const QString&) override
+    {
+        return {"Cuota mensual", "Cuota ampliada"};
+    }
+    double PorcentajeIVAVenta(qint64, const QString&) override { return 21; }
+    double PorcentajeRgoVenta(qint64, const QString&) override { return 0; }
+    TImporte CalculaImporteLinea(int, double c, double p, double, double, double) override
+    {
+        return TImporte::DeDouble(c * p);
+    }
+};
+
+TEST_P(VentanasCliente, ReceiptLinesAndAddressesFollowTheCustomer)
+{
+    Sql("INSERT INTO PARAFACT (IdRegistro, FacturacionPorRecibos) VALUES (1, 'SI')");
+    Sql("INSERT INTO CLIENTE (Codigo, Nombre, Direccion, CIF, DiasTransito) VALUES "
+        "(9, 'Nueve', 'Calle 1', 'B99', 3)");
+    ArticulosFijos articulos;
+    ServiciosArticuloCliente() = &articulos;
+    auto w = Abrir<TfFACTCLIE>();
+    EXPECT_TRUE(w->PaginaRecibos->TabVisible());
+    w->Recibo->Append();
+    EXPECT_EQ(w->Recibo->FieldByName("Periodicidad")->AsString(), "Mensual");
+    EXPECT_EQ(w->Recibo->FieldByName("CodigoCliente")->AsInteger(), 9);
+    w->Recibo->FieldByName("CodigoArticulo")->SetAsString("A1");
+    w->Recibo->FieldByName("Cantidad")->SetValue(2);
+    w->Recibo->FieldByName("Precio")->SetValue(15.5);
+    EXPECT_TRUE(w->CamposModificados.contains("CodigoArticulo"));
+    EXPECT_TRUE(w->ComprobarLineaRecibo("CodigoArticulo"));
+    EXPECT_EQ(w->Recibo->FieldByName("Descripcion")->AsString(), "Cuota mensual");
+    EXPECT_EQ(w->Recibo->FieldByName("PorcentajeIVA")->AsFloat(), 21);
+    EXPECT_EQ(w->Recibo->FieldByName("Importe")->AsFloat(), 31);
+    w->Recibo->FieldByName("Periodicidad")->SetAsString("");
+    EXPECT_FALSE(w->ComprobarLineaRecibo("Periodicidad"));
+    EXPECT_TRUE(Mostrado("¡ El valor \"\" de la columna \"Periodicidad\" no es correcto !"));
+    w->Recibo->FieldByName("CodigoArticulo")->SetAsString("ZZ");
+    EXPECT_FALSE(w->ComprobarLineaRecibo("CodigoArticulo"));
+    EXPECT_TRUE(Mostrado("No existe el Artículo"));
+    w->Recibo->Cancel();
+    EXPECT_TRUE(w->CamposModificados.isEmpty());
+    ServiciosArticuloCliente() = nullptr;
+
+    // A new shipping address takes the customer's data; as a payment address it keeps no tax
+    // number and no transit days.
+    w->DirAlternativa->Append();
+    EXPECT_EQ(w->DirAlternativa->FieldByName("Tipo")->AsString(), "Envio");
+    EXPECT_EQ(w->DirAlternativa->FieldByName("Direccion")->AsString(), "Calle 1");
+    EXPECT_EQ(w->DirAlternativa->FieldByName("DiasTransito")->AsInteger(), 3);
+    w->DirAlternativa->FieldByName("CodigoDireccion")->SetAsString("P1");
+    w->DirAlternativa->FieldByName("Tipo")->SetAsString("Pago");
+    w->DirAlternativa->Post();
+    EXPECT_EQ(Valor("SELECT CIF FROM DIRCCION WHERE CodigoCliente = 9").toString(), "");
+    EXPECT_EQ(Valor("SELECT DiasTransito FROM DIRCCION WHERE CodigoCliente = 9").toInt(), 0);
+}
+
 TEST_P(VentanasCliente, WindowsAreRegistered)
 {
     for (const char* clase : {"TfFACTCLIE", "TfFACTCLIP", "TfFACTPARA"})
