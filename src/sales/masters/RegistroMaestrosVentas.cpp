@@ -4,9 +4,12 @@
 #include "sales/masters/TfFACTAGRU.h"
 #include "sales/masters/TfFACTBARE.h"
 #include "sales/masters/TfFACTEFCA.h"
+#include "sales/masters/TfFACTCLIE.h"
+#include "sales/masters/TfFACTCLIP.h"
 #include "sales/masters/TfFACTENVA.h"
 #include "sales/masters/TfFACTMONE.h"
 #include "sales/masters/TfFACTPAGO.h"
+#include "sales/masters/TfFACTPARA.h"
 #include "sales/masters/TfFACTSERI.h"
 #include "sales/masters/TfNOMIPAIS.h"
 #include "sales/masters/TfFACTAGEN.h"
@@ -34,4 +37,7 @@ void RegistrarMaestrosVentas()
     RegistrarClaseVentana<TfFACTICLI>(QStringLiteral("TfFACTICLI"));
     RegistrarClaseVentana<TfFACTIFPA>(QStringLiteral("TfFACTIFPA"));
     RegistrarClaseVentana<TfFACTFPCP>(QStringLiteral("TfFACTFPCP"));
+    RegistrarClaseVentana<TfFACTCLIE>(QStringLiteral("TfFACTCLIE"));
+    RegistrarClaseVentana<TfFACTCLIP>(QStringLiteral("TfFACTCLIP"));
+    RegistrarClaseVentana<TfFACTPARA>(QStringLiteral("TfFACTPARA"));
 }

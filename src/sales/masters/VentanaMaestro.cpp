@@ -469,6 +469,7 @@ void TfMaestro::Eliminar1Click(QObject*)
     Eliminar(Textos.PreguntaEliminar.isEmpty() ? TextosComunes::PreguntaEliminarRegistro
                                                : Textos.PreguntaEliminar,
              Textos.FalloEliminar.isEmpty() ? TextosComunes::NoEliminable : Textos.FalloEliminar);
+    Eliminar(PreguntaEliminar(), TextosComunes::NoEliminable);
 }
 
 bool TfMaestro::EliminarLinea(Qt::KeyboardModifiers Modificadores)

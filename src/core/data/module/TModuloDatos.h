@@ -527,6 +527,12 @@ public:
     // Starts the business-intelligence viewer (CarpetaPrograma + "SmartBoard/SmartBoard")
     // and waits for it; its session file is private to the user and removed afterwards.
     void MostrarDashboardSB(const QString& Parametros, const QString& Configuracion);
+    // Starts the outside dashboard program (configuration key "ProgramaDashboardQN") with
+    // the arguments as they are, never through a shell, and waits for it. Its session file
+    // (private to the user, removed afterwards) holds the user, the company and the
+    // configuration lines; no password goes in it or on the command line. False when no
+    // program is configured or it could not be started.
+    bool MostrarDashboardQN(const QStringList& Argumentos, const QString& Configuracion);
     // The search dialog on TEXTO (answers a code, "" when cancelled) and the record dialog of
     // the framework (answers Name=Value lines, "" when cancelled).
     std::function<QString(const QString& NombreTabla)> BusquedaTexto;

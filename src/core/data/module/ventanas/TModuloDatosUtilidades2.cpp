@@ -482,3 +482,35 @@ void TModuloDatos::MostrarDashboardSB(const QString& Parametros, const QString& 
     }
     QFile::remove(archivo);
 }
+
+bool TModuloDatos::MostrarDashboardQN(const QStringList& Argumentos, const QString& Configuracion)
+{
+    const TConfiguracionInicio& cfg = ConfiguracionInicio();
+    const QString programa = cfg.Valor(QStringLiteral("ProgramaDashboardQN")).trimmed();
+    if (programa.isEmpty()) {
+        MensajeAviso(QStringLiteral("¡ No está configurado el programa del Centro de Control !"));
+        return false;
+    }
+    const QString archivo =
+        QDir(cfg.CarpetaTemporal)
+            .filePath(QStringLiteral("QN_") + NuevoGUID() + QStringLiteral(".TMP"));
+    {
+        QFile f(archivo);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        f.write((QStringLiteral("__CodigoUsuario=") + CodigoUsuarioActivo + kCRLF +
+                 QStringLiteral("__CodigoEmpresa=") + QString::number(CodigoEmpresaActiva) + kCRLF +
+                 Configuracion)
+                    .toUtf8());
+    }
+    QStringList argumentos = Argumentos;
+    argumentos << QStringLiteral("C=") + archivo;
+    int resultado = -1;
+    {
+        TEsperaDatos cursor;
+        resultado = EjecutarYEsperar(programa, argumentos);
+    }
+    QFile::remove(archivo);
+    return resultado == 0;
+}

@@ -1,0 +1,114 @@
+#pragma once
+// "Maestro de Clientes": one customer at a time on its pages, with its alternative addresses,
+// forced due dates, administrative centres and receipt lines, the checks before a post, the
+// ledger account (possibly in another company's accounting), the indicators, the enquiries of
+// other areas and the settings memos.
+
+#include "sales/masters/ReglasCliente.h"
+#include "sales/masters/VentanaMaestro.h"
+
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class TDBEdit;
+class TDBMemo;
+class TPageControl;
+class TSqlConnection;
+class TTabSheet;
+class TXOQDBGrid;
+
+class TfFACTCLIE : public TfMaestro
+{
+    Q_OBJECT
+public:
+    explicit TfFACTCLIE(QWidget* parent = nullptr);
+    ~TfFACTCLIE() override;
+
+    TPageControl* PageControl1 = nullptr;
+    TTabSheet* PaginaGeneral = nullptr;
+    TTabSheet* PaginaIntrastat = nullptr;
+    TTabSheet* PaginaRecibos = nullptr;
+    TTabSheet* PaginaIndicadores = nullptr;
+    TDBEdit* EditCodigo = nullptr;
+    QComboBox* EditClaveIdPaisResidencia = nullptr;
+    QComboBox* cbAccesoConsultas = nullptr;
+    QPushButton* pbIrAConsulta = nullptr;
+    QPushButton* pbCalcular_Indicadores = nullptr;
+    QPushButton* pbCalcular_IBAN = nullptr;
+    QList<QPushButton*> BotonesDesglose; // the four pending-documents breakdowns
+    QHash<QString, QLineEdit*> Indicadores; // EditRiesgoCurso... by name
+
+    TXOQTable* Vencimiento = nullptr;
+    TXOQTable* DirAlternativa = nullptr;
+    TXOQTable* CentroAdministrativo = nullptr;
+    TXOQTable* Recibo = nullptr;
+    TXOQTable* GATablas = nullptr;
+    TXOQTable* Contacto = nullptr;
+    TXOQDBGrid* DBGridRecibos = nullptr;
+
+    // The data control of a field ("Edit" + field).
+    QWidget* Control(const QString& Campo) const;
+    // Receipt fields changed since the last post or cancel of a receipt line.
+    QStringList CamposModificados;
+    bool EsListadoProgramable = false;
+
+    // ---- what the window asks outside itself (the framework's dialogs unless replaced) ----
+    std::function<QString(const QString&, const QString&, const QString&, const QString&,
+                          const QString&, const QString&)>
+        EditorINI;
+    // The connection of another company's database (nullptr when it cannot be opened) and its
+    // name for the record dialog.
+    std::function<TSqlConnection*(int Empresa, QString& NombreBaseDatos)> ConexionEmpresa;
+    // The record dialog of a new or existing ledger account.
+    std::function<bool(const QString& Clave, const QString& Campos, const QString& Valores,
+                       const QString& Modo, const QString& NombreBaseDatos)>
+        MantenerCuenta;
+
+    // ---- checks and commands ----
+    // Control: the control left (its object name), or "" for the full check before a post.
+    bool ValidarDatosCliente(const QString& Control = {});
+    bool AsignarCuentaContableCliente();
+    Q_INVOKABLE void CalcularIndicadores(const QString& Ambito = {});
+    Q_INVOKABLE void IrAConsulta();
+    Q_INVOKABLE void EditarInstrucciones();
+    Q_INVOKABLE void EditarConexionEDI();
+    Q_INVOKABLE void pbCalcular_IBANClick(QObject* Sender = nullptr);
+    void InsertarAviso(const QString& Encabezado);
+    void SalirCIF();
+    void SalirCodigoPais();
+    // The receipt line's check when a column is left ("" for the check before its post).
+    bool ComprobarLineaRecibo(const QString& Campo);
+
+    TSecretosDuplicacion Secretos() const override;
+
+protected:
+    bool ClaveNumerada() const override { return false; }
+    bool EnRejilla() const override { return false; }
+    bool ComprobarFila() override;
+    void EnfocarClave() override;
+    QString PreguntaEliminar() const override { return PreguntaEliminarConLineas(); }
+    void AplicarEstadoClave(bool Editable) override;
+
+private:
+    void ConstruirPaginas();
+    void ConstruirBarra();
+    void ConstruirIndicadores(TTabSheet* Pagina);
+    TXOQTable* Satelite(const QString& Nombre, const QString& Tabla);
+    void NuevoCliente(TDataSet* DataSet);
+    void AntesDeEliminar(TDataSet* DataSet);
+    void AntesDeCancelar(TDataSet* DataSet);
+    bool CuentaContable();
+    bool CuentaEnOtraEmpresa(const QString& Cuenta);
+    void ActualizarBancoCuenta(const QString& Cuenta);
+    void ClienteCambiado();
+    void SalirControl(QWidget* Control);
+    void Consultas(const QString& Elemento);
+    void AbrirConsulta(const QString& Clase, const QString& Titulo, const QString& Prefijo);
+    qint64 Codigo() const;
+    QString Texto(const QString& Campo) const;
+
+    QHash<QString, QWidget*> m_controles;
+    QVariant m_datosAnteriores;
+    bool m_volviendoRecibo = false;
+};

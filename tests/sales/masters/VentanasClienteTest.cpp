@@ -1,0 +1,492 @@
+// The customer, prospect and invoicing-parameter windows driven as real widgets over both
+// engines, with fakes for the editors, the invoicing area, the CRM window and the dashboard.
+#include "core/data/module/ModuloDatosAFixture.h"
+
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/TXOQTable.h"
+#include "core/data/module/RutinasRejilla.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/TextosINI.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "core/shell/startup/ConfiguracionInicio.h"
+#include "platform/ui/Controles.h"
+#include "platform/ui/ControlesDatos.h"
+#include "sales/masters/RegistroMaestrosVentas.h"
+#include "sales/masters/ReglasCliente.h"
+#include "sales/masters/ServiciosCliente.h"
+#include "sales/masters/TfFACTCLIE.h"
+#include "sales/masters/TfFACTCLIP.h"
+#include "sales/masters/TfFACTPARA.h"
+#include "support/TempFolder.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+
+namespace
+{
+
+class RiesgoFalso : public IServiciosFacturacionCliente
+{
+public:
+    TImporte RiesgoEnCurso(qint64) override { return TImporte::DeTexto("120,50"); }
+    void VerDetalleRiesgoEnCurso(qint64) override {}
+    void VerDetallePendientes(const QString& t, qint64 c) override
+    {
+        vistos << t + ":" + QString::number(c);
+    }
+    QStringList vistos;
+};
+
+class VentanasCliente : public ModuloDatosATest
+{
+protected:
+    void SetUp() override
+    {
+        ModuloDatosATest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ModuloDatos = modulo.get();
+        RegistrarMaestrosVentas();
+        for (const char* t : {"CLIENTE", "DIRCCION", "VENCIMTO", "CENTRO", "RECIBO", "OBJTVPOT",
+                              "GRANTAB", "CONTACTO", "RESPDOC", "DOCUTRON", "BLOBTAB", "RELACION",
+                              "EXTRADATA", "PARAFACT", "AGRPCION", "PAIS", "SERIE", "PARAGENE"})
+            Tabla(QString::fromLatin1(t));
+        Parametros("RangoClientesWebDesde, RangoClientesWebHasta, CodigoMonedaBase", "5000, 5999, 1");
+    }
+    void TearDown() override
+    {
+        ServiciosFacturacionCliente() = nullptr;
+        ModuloDatos = nullptr;
+        ModuloDatosATest::TearDown();
+    }
+    void Parametros(const QString& campos, const QString& valores)
+    {
+        Empresa().Execute("DELETE FROM PARAGENE");
+        const TSqlResult r = Empresa().Execute("INSERT INTO PARAGENE (IdRegistro, " + campos +
+                                               ") VALUES (1, " + valores + ")");
+        ASSERT_TRUE(r.ok) << qPrintable(r.error);
+        modulo->ParamGeneralesAfterPost();
+    }
+    void Sql(const QString& sql, const QVariantList& valores = {})
+    {
+        const TSqlResult r = Empresa().Execute(sql, valores);
+        ASSERT_TRUE(r.ok) << qPrintable(sql) << " -> " << qPrintable(r.error);
+    }
+    QVariant Valor(const QString& sql, const QVariantList& valores = {})
+    {
+        const TSqlResult r = Empresa().Execute(sql, valores);
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+        return r.rows.isEmpty() ? QVariant() : r.rows[0][0];
+    }
+    template <class T> std::unique_ptr<T> Abrir()
+    {
+        auto w = std::make_unique<T>();
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }
+    static void Poner(TfMaestro* w, const QString& campo, const QVariant& valor)
+    {
+        w->Table1->FieldByName(campo)->SetValue(valor);
+    }
+    bool Mostrado(const QString& texto) const
+    {
+        for (const auto& e : sink.Shown())
+            if (e.text == texto)
+                return true;
+        return false;
+    }
+};
+
+TEST_P(VentanasCliente, NewCustomersAreNumberedAroundTheWebRange)
+{
+    Sql("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (4999, 'Ultimo')");
+    Sql("INSERT INTO AGRPCION (Codigo, Descripcion) VALUES ('Z', 'z'), ('A', 'a')");
+    auto w = Abrir<TfFACTCLIE>();
+    EXPECT_EQ(w->Caption(), "Maestro de Clientes");
+    w->AgregarClick();
+    EXPECT_EQ(w->Table1->FieldByName("Codigo")->AsInteger(), 6000);
+    EXPECT_EQ(w->Table1->FieldByName("ModalidadIVA")->AsString(), "Normal");
+    EXPECT_EQ(w->Table1->FieldByName("CodigoAgrupacion")->AsString(), "A");
+    EXPECT_EQ(w->Table1->FieldByName("CodigoMoneda")->AsInteger(), 1);
+    // A code typed into the web range is refused when the key is left and at the post.
+    Poner(w.get(), "Codigo", 5500);
+    EXPECT_FALSE(w->ValidarDatosCliente("EditCodigo"));
+    EXPECT_TRUE(Mostrado("No puede utilizar el número de cliente actual porque está reservado "
+                         "para Clientes Web. Cambie el dato por favor."));
+    EXPECT_FALSE(w->GrabarDatos());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE WHERE Codigo = 5500").toInt(), 0);
+    w->pbCancelarClick();
+    Sql("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (6500, 'Otro')");
+    w->pbRefrescarClick();
+    w->AgregarClick();
+    EXPECT_EQ(w->Table1->FieldByName("Codigo")->AsInteger(), 6501);
+    w->pbCancelarClick();
+}
+
+TEST_P(VentanasCliente, DuplicateTaxNumberIsAskedNotRefused)
+{
+    Sql("INSERT INTO CLIENTE (Codigo, Nombre, CIF) VALUES (1, 'Uno', 'B12345678')");
+    auto w = Abrir<TfFACTCLIE>();
+    w->AgregarClick();
+    Poner(w.get(), "Codigo", 2);
+    Poner(w.get(), "CIF", "B 1234 5678");
+    w->SalirCIF();
+    EXPECT_EQ(w->Table1->FieldByName("CIF")->AsString(), "B12345678");
+    EXPECT_TRUE(Mostrado("¡ Ya existe un Cliente con este CIF !. ¿ Quieres continuar de todas "
+                         "maneras ?"));
+    EXPECT_TRUE(w->GrabarDatos());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE WHERE CIF = 'B12345678'").toInt(), 2);
+}
+
+TEST_P(VentanasCliente, LedgerAccountInASecondCompany)
+{
+    Tabla("EMPRESA");
+    ASSERT_TRUE(General().Execute("INSERT INTO EMPRESA (Codigo, Nombre) VALUES (2, 'Conta')").ok);
+    Crear("PARACONT", {"IdRegistro int", "DigitosCuentas varchar(10)"}, {"IdRegistro"});
+    Sql("INSERT INTO PARACONT VALUES (1, '6')");
+    // The accounting company's database (the general one stands for it here).
+    Crear("PARACONT", {"IdRegistro int", "DigitosCuentas varchar(10)"}, {"IdRegistro"}, {},
+          &General());
+    Crear("CUENTA", {"Codigo varchar(10)", "Titulo varchar(40)"}, {"Codigo"}, {}, &General());
+    ASSERT_TRUE(General().Execute("INSERT INTO PARACONT VALUES (1, '6')").ok);
+    auto w = Abrir<TfFACTCLIE>();
+    QList<int> empresas;
+    QStringList dialogos;
+    w->ConexionEmpresa = [&](int empresa, QString& nombre) {
+        empresas << empresa;
+        nombre = General().DatabaseName();
+        return &General();
+    };
+    w->MantenerCuenta = [&](const QString& clave, const QString& campos, const QString& valores,
+                            const QString& modo, const QString&) {
+        dialogos << clave + "|" + modo + "|" + campos.section(';', 0, 1) + "|" +
+                        valores.section(';', 0, 1);
+        return true;
+    };
+    w->AgregarClick();
+    Poner(w.get(), "Codigo", 1234);
+    Poner(w.get(), "Nombre", "Cliente Conta");
+    sink.Script({"2"}); // the company prompt
+    EXPECT_TRUE(w->GrabarDatos());
+    EXPECT_EQ(Valor("SELECT CuentaContable FROM CLIENTE WHERE Codigo = 1234").toString(), "431234");
+    EXPECT_EQ(empresas, QList<int>({2}));
+    EXPECT_EQ(dialogos, QStringList({"431234|Insertar|Titulo;Tipo|Cliente Conta;Debe"}));
+    w->pbCancelarClick();
+
+    // A code one digit short of the account is refused, never cut.
+    w->AgregarClick();
+    Poner(w.get(), "Codigo", 12345);
+    EXPECT_FALSE(w->GrabarDatos());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE WHERE Codigo = 12345").toInt(), 0);
+    w->pbCancelarClick();
+
+    // An accounting company without valid parameters fails the check.
+    ASSERT_TRUE(General().Execute("UPDATE PARACONT SET DigitosCuentas = 'x'").ok);
+    w->AgregarClick();
+    Poner(w.get(), "Codigo", 77);
+    Poner(w.get(), "CuentaContable", "430077");
+    sink.Script({"2"});
+    EXPECT_FALSE(w->GrabarDatos());
+    w->pbCancelarClick();
+}
+
+TEST_P(VentanasCliente, DeletingACustomerTakesItsRowsInOneTransaction)
+{
+    Sql("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (7, 'Siete'), (8, 'Ocho')");
+    Sql("INSERT INTO CENTRO (CodigoCliente, CodigoCentro, TipoRol) VALUES (7, 'L1', 'x')");
+    Sql("INSERT INTO DIRCCION (CodigoCliente, Tipo, CodigoDireccion) VALUES (7, 'Pago', 'P'), "
+        "(8, 'Pago', 'P')");
+    auto w = Abrir<TfFACTCLIE>();
+    sink.Script({"SI"});
+    w->Eliminar1Click();
+    EXPECT_TRUE(Mostrado("¿Está seguro de querer eliminar el registro y todas sus líneas?"));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE WHERE Codigo = 7").toInt(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CENTRO").toInt(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM DIRCCION WHERE CodigoCliente = 7").toInt(), 0);
+
+    // When a step fails the customer stays with all its rows.
+    ASSERT_EQ(w->Table1->FieldByName("Codigo")->AsInteger(), 8);
+    Sql("DROP TABLE CENTRO");
+    sink.Script({"SI"});
+    w->Eliminar1Click();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE").toInt(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM DIRCCION").toInt(), 1);
+    EXPECT_TRUE(Mostrado("¡ Este registro no puede eliminarse !"));
+    w.reset();
+    Tabla("CENTRO");
+}
+
+TEST_P(VentanasCliente, SettingsMemosKeepUnknownKeysAndCancelChangesNothing)
+{
+    Sql("INSERT INTO CLIENTE (Codigo, Nombre, Instrucciones) VALUES (3, 'Tres', ?)",
+        {QString("ClaveRara=1\r\nAlbaranesValorados=NO")});
+    auto w = Abrir<TfFACTCLIE>();
+    QString visto;
+    w->EditorINI = [&](const QString& d, const QString& l, const QString&, const QString&,
+                       const QString&, const QString&) {
+        visto = l;
+        return FusionarRegistroINI(d, l).join("\r\n");
+    };
+    w->EditarInstrucciones();
+    ASSERT_TRUE(w->GrabarDatos());
+    const QString memo = Valor("SELECT Instrucciones FROM CLIENTE WHERE Codigo = 3").toString();
+    EXPECT_TRUE(memo.startsWith("AlbaranesValorados=NO\r\nOfertasValoradas=SI"));
+    EXPECT_TRUE(memo.contains("ClaveRara=1"));
+    // Leaving the editor without accepting leaves the memo as it is.
+    w->EditorINI = [](auto&&...) { return QString("Cancelada"); };
+    w->EditarInstrucciones();
+    w->GrabarDatos();
+    EXPECT_EQ(Valor("SELECT Instrucciones FROM CLIENTE WHERE Codigo = 3").toString(), memo);
+
+    // The FTP password: shown to the masked editor in clear, scrambled at rest, and never
+    // copied by an add with duplication.
+    w->EditorINI = [&](const QString&, const QString& l, const QString&, const QString&,
+                       const QString&, const QString&) {
+        visto = l;
+        return QString("DireccionFTP=ftp.example.com\r\nClaveAccesoFTP=pw-secreta");
+    };
+    w->EditarConexionEDI();
+    ASSERT_TRUE(w->GrabarDatos());
+    const QString edi = Valor("SELECT CadenaConexionEDI FROM CLIENTE WHERE Codigo = 3").toString();
+    EXPECT_FALSE(edi.contains("pw-secreta"));
+    EXPECT_EQ(ClaveAccesoFTPCliente(edi), "pw-secreta");
+    w->EditarConexionEDI();
+    EXPECT_TRUE(visto.contains("ClaveAccesoFTP=pw-secreta"));
+    w->pbCancelarClick();
+    w->Agregar->SetCaption("&Agregar con Duplicación");
+    w->AgregarClick();
+    Poner(w.get(), "Codigo", 4);
+    ASSERT_TRUE(w->GrabarDatos());
+    w->pbCancelarClick();
+    const QString copia = Valor("SELECT CadenaConexionEDI FROM CLIENTE WHERE Codigo = 4").toString();
+    EXPECT_TRUE(copia.contains("DireccionFTP=ftp.example.com"));
+    EXPECT_FALSE(copia.contains("ClaveAccesoFTP"));
+}
+
+TEST_P(VentanasCliente, IndicatorsShowRiskAgainstTheLimit)
+{
+    Sql("INSERT INTO CLIENTE (Codigo, Nombre, LimiteRiesgo) VALUES (5, 'Cinco', 0)");
+    Tabla("FACTURA");
+    for (const char* t : {"OFERTA", "PEDIDO", "ALBARAN"})
+        Crear(t, {"Numero int", "NumeroOferta int", "NumeroRegistro int", "NumeroAlbaran int",
+                  "CodigoCliente int", "Cambio float"},
+              {"Numero"});
+    Crear("LOFERTA", {"NumeroOferta int", "Estado varchar(15)", "Importe float"}, {"NumeroOferta"});
+    Crear("LPEDIDO",
+          {"NumeroRegistro int", "Linea int", "CodigoCliente int", "Estado varchar(15)",
+           "Cantidad float", "Precio float", "Dto1 float", "Dto2 float", "Dto3 float"},
+          {"NumeroRegistro"});
+    Crear("LALBARAN",
+          {"NumeroAlbaran int", "NumeroRegistro int", "LineaRegistro int", "Cantidad float",
+           "Importe float", "NumeroFactura int"},
+          {"NumeroAlbaran"});
+    RiesgoFalso riesgo;
+    ServiciosFacturacionCliente() = &riesgo;
+    auto w = Abrir<TfFACTCLIE>();
+    w->CalcularIndicadores("Todos");
+    EXPECT_EQ(w->Indicadores["EditRiesgoCurso"]->text(), FormatoNumerico(3, 120.5) + " ");
+    EXPECT_EQ(w->Indicadores["EditRiesgoDiferencia"]->text(), FormatoNumerico(3, -120.5) + " ");
+    EXPECT_EQ(w->Indicadores["EditFacturasRealizadas"]->text(), "0 ");
+    for (QPushButton* b : w->BotonesDesglose)
+        EXPECT_FALSE(b->isHidden());
+    w->BotonesDesglose[1]->click();
+    EXPECT_EQ(riesgo.vistos, QStringList({"Pedidos:5"}));
+    // No scope: the panels are emptied and nothing is computed.
+    w->CalcularIndicadores();
+    EXPECT_TRUE(w->Indicadores["EditRiesgoCurso"]->text().isEmpty());
+}
+
+TEST_P(VentanasCliente, CrmPagesAndDashboard)
+{
+    Sql("INSERT INTO CLIENTE (Codigo, Nombre, CuentaContable) VALUES (42, 'Cuarenta', '4300042')");
+    TTempFolder carpeta;
+    ConfiguracionInicio().Claves["direccionwebcrm"] = "https://crm.example.com";
+    QStringList abiertas;
+    modulo->VentanaWebCRM = [&](const QString& url, const QString& filtro) {
+        abiertas << url + " " + filtro;
+    };
+    Usuarios({TUsuario("U1")});
+    CodigoUsuarioActivo = "U1";
+    // The dashboard program is a script that records its arguments and its session file.
+    const QString registro = carpeta.Path() + "/registro.txt";
+    const QString programa = carpeta.Path() + "/dashboard.sh";
+    {
+        QFile f(programa);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("#!/bin/sh\nfor a in \"$@\"; do echo \"ARG:$a\"; case \"$a\" in C=*) cat "
+                 "\"${a#C=}\";; esac; done > '" +
+                 registro + "'\n")
+                    .toUtf8());
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    ConfiguracionInicio().Claves["programadashboardqn"] = programa;
+    ConfiguracionInicio().Claves["dashboardclienteqn"] = "QN/Cliente.qvw";
+    ConfiguracionInicio().CarpetaPrograma = "/opt/tarvelo/";
+    ConfiguracionInicio().CarpetaTemporal = carpeta.Path();
+    modulo->ClaveAccesoUsuarioActivo = "no-debe-salir";
+    auto w = Abrir<TfFACTCLIE>();
+    for (const QString& e : ElementosCRMCliente()) {
+        w->cbAccesoConsultas->setCurrentText(e);
+        w->IrAConsulta();
+    }
+    ASSERT_EQ(abiertas.size(), 7);
+    EXPECT_EQ(abiertas[0], "https://crm.example.com/es-ES/Users/Clientes/Index#Dashboard?codigo="
+                           "CM_Cliente&pagina=SeguimientoClienteCRM CLIENTE.Codigo=42");
+    w->cbAccesoConsultas->setCurrentText("Centro de Control");
+    w->IrAConsulta();
+    QFile f(registro);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString salida = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(salida.contains("ARG:D=/opt/tarvelo/QN/Cliente.qvw\n"));
+    EXPECT_TRUE(salida.contains("ARG:R=1024x768\n"));
+    EXPECT_TRUE(salida.contains("Var?CodigoCliente=42\r\nVar?CodigoCuenta=4300042"));
+    EXPECT_TRUE(salida.contains("__CodigoUsuario=U1"));
+    EXPECT_FALSE(salida.contains("no-debe-salir"));
+    EXPECT_FALSE(salida.contains("ClaveAcceso"));
+    modulo->ClaveAccesoUsuarioActivo.clear();
+    CodigoUsuarioActivo.clear();
+}
+
+TEST_P(VentanasCliente, ProspectBecomesACustomer)
+{
+    Parametros("RangoClientesWebDesde, RangoClientesWebHasta, RangoClientesPWebDesde, "
+               "RangoClientesPWebHasta",
+               "9000, 9999, 100, 199");
+    Sql("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (8999, 'Anterior')");
+    Sql("INSERT INTO OBJTVPOT (Codigo, Nombre, CodigoResponsable, Situacion) VALUES (99, "
+        "'Prospecto', 3, 'Cliente')");
+    Sql("INSERT INTO GRANTAB VALUES ('OBJTVPOT', '99', 'G1'), ('OBJTVPOT', '99', 'G2'), "
+        "('OBJTVPOT', '99', 'G3')");
+    Sql("INSERT INTO CONTACTO (NombreTabla, CodigoTabla, CodigoContacto, Nombre) VALUES "
+        "('OBJTVPOT', '99', '1', 'Ana'), ('OBJTVPOT', '99', '2', 'Luis')");
+    auto w = Abrir<TfFACTCLIP>();
+    EXPECT_EQ(w->Caption(), "Maestro de Clientes Potenciales");
+    // Already converted: the extra question comes first; then keep the prospect, do not open.
+    sink.Script({"SI", "SI", "NO", "NO"});
+    EXPECT_EQ(w->pbExportar_ClientePotencialAClienteClick(), 10000);
+    EXPECT_TRUE(Mostrado("El Cliente Potencial actual ya ha sido convertido en Cliente "
+                         "anteriormente. ¿Desea continuar en cualquier caso?"));
+    EXPECT_EQ(Valor("SELECT ModalidadIVA FROM CLIENTE WHERE Codigo = 10000").toString(), "Normal");
+    EXPECT_EQ(Valor("SELECT CodigoResponsableCuenta FROM CLIENTE WHERE Codigo = 10000").toInt(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CONTACTO WHERE NombreTabla = 'CLIENTE'").toInt(), 2);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM GRANTAB WHERE NombreTabla = 'CLIENTE'").toInt(), 3);
+    EXPECT_EQ(Valor("SELECT Situacion FROM OBJTVPOT WHERE Codigo = 99").toString(), "Cliente");
+    // In silent answers ("NO") nothing more is created.
+    EXPECT_EQ(w->pbExportar_ClientePotencialAClienteClick(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE").toInt(), 2);
+
+    // A new prospect skips the web prospects' range and starts pending.
+    Sql("INSERT INTO OBJTVPOT (Codigo, Nombre) VALUES (150, 'Web')");
+    w->pbRefrescarClick();
+    w->AgregarClick();
+    EXPECT_EQ(w->Table1->FieldByName("Codigo")->AsInteger(), 200);
+    EXPECT_EQ(w->Table1->FieldByName("Situacion")->AsString(), "Pendiente");
+    Poner(w.get(), "Codigo", 120);
+    EXPECT_FALSE(w->GrabarDatos());
+    w->pbCancelarClick();
+}
+
+TEST_P(VentanasCliente, InvoicingParametersDefaultRowAndSectionEditor)
+{
+    auto w = Abrir<TfFACTPARA>();
+    EXPECT_EQ(w->Caption(), "Parámetros de Facturación");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PARAFACT").toInt(), 1);
+    EXPECT_EQ(Valor("SELECT LineasAlternativas FROM PARAFACT").toString(), "SuPedido+FechaPedido");
+    w->Table1->Edit();
+    w->Table1->FieldByName("CfgOrganismoTributario")
+        ->SetAsString("[TBAI]\r\nModo=Real\r\n[SDH]\r\nModo=Real\r\nURL=x\r\n");
+    QStringList ofrecidas;
+    w->ElegirSeccion = [&](const QStringList& s) {
+        ofrecidas = s;
+        return QString("TBAI");
+    };
+    QString lineasVistas;
+    w->EditorINI = [&](const QString&, const QString& l, const QString& t, const QString&,
+                       const QString&, const QString&) {
+        lineasVistas = l;
+        EXPECT_EQ(t, "Configuración TBAI");
+        return QString("Modo=Pruebas\r\nVersion=1.2");
+    };
+    w->EditarSeccionMemo(w->EditCfgOrganismoTributario);
+    EXPECT_EQ(ofrecidas, QStringList({"TBAI", "SDH"}));
+    EXPECT_EQ(lineasVistas, "Modo=Real");
+    EXPECT_EQ(w->Table1->FieldByName("CfgOrganismoTributario")->AsString(),
+              "[TBAI]\r\nModo=Pruebas\r\nVersion=1.2\r\n\r\n[SDH]\r\nModo=Real\r\nURL=x\r\n");
+    // Cancelling the editor leaves the memo.
+    w->EditorINI = [](auto&&...) { return QString("Cancelada"); };
+    w->EditarSeccionMemo(w->EditCfgOrganismoTributario);
+    EXPECT_TRUE(w->Table1->FieldByName("CfgOrganismoTributario")->AsString().contains("Pruebas"));
+    w->pbCancelarClick();
+}
+
+class ArticulosFijos : public IServiciosArticuloCliente
+{
+public:
+    bool ExisteCodigoArticulo(const QString& c) override { return c == "A1"; }
+    QStringList EspecificacionCliente(qint64, const QString&) override
+    {
+        return {"Cuota mensual", "Cuota ampliada"};
+    }
+    double PorcentajeIVAVenta(qint64, const QString&) override { return 21; }
+    double PorcentajeRgoVenta(qint64, const QString&) override { return 0; }
+    TImporte CalculaImporteLinea(int, double c, double p, double, double, double) override
+    {
+        return TImporte::DeDouble(c * p);
+    }
+};
+
+TEST_P(VentanasCliente, ReceiptLinesAndAddressesFollowTheCustomer)
+{
+    Sql("INSERT INTO PARAFACT (IdRegistro, FacturacionPorRecibos) VALUES (1, 'SI')");
+    Sql("INSERT INTO CLIENTE (Codigo, Nombre, Direccion, CIF, DiasTransito) VALUES "
+        "(9, 'Nueve', 'Calle 1', 'B99', 3)");
+    ArticulosFijos articulos;
+    ServiciosArticuloCliente() = &articulos;
+    auto w = Abrir<TfFACTCLIE>();
+    EXPECT_TRUE(w->PaginaRecibos->TabVisible());
+    w->Recibo->Append();
+    EXPECT_EQ(w->Recibo->FieldByName("Periodicidad")->AsString(), "Mensual");
+    EXPECT_EQ(w->Recibo->FieldByName("CodigoCliente")->AsInteger(), 9);
+    w->Recibo->FieldByName("CodigoArticulo")->SetAsString("A1");
+    w->Recibo->FieldByName("Cantidad")->SetValue(2);
+    w->Recibo->FieldByName("Precio")->SetValue(15.5);
+    EXPECT_TRUE(w->CamposModificados.contains("CodigoArticulo"));
+    EXPECT_TRUE(w->ComprobarLineaRecibo("CodigoArticulo"));
+    EXPECT_EQ(w->Recibo->FieldByName("Descripcion")->AsString(), "Cuota mensual");
+    EXPECT_EQ(w->Recibo->FieldByName("PorcentajeIVA")->AsFloat(), 21);
+    EXPECT_EQ(w->Recibo->FieldByName("Importe")->AsFloat(), 31);
+    w->Recibo->FieldByName("Periodicidad")->SetAsString("");
+    EXPECT_FALSE(w->ComprobarLineaRecibo("Periodicidad"));
+    EXPECT_TRUE(Mostrado("¡ El valor \"\" de la columna \"Periodicidad\" no es correcto !"));
+    w->Recibo->FieldByName("CodigoArticulo")->SetAsString("ZZ");
+    EXPECT_FALSE(w->ComprobarLineaRecibo("CodigoArticulo"));
+    EXPECT_TRUE(Mostrado("No existe el Artículo"));
+    w->Recibo->Cancel();
+    EXPECT_TRUE(w->CamposModificados.isEmpty());
+    ServiciosArticuloCliente() = nullptr;
+
+    // A new shipping address takes the customer's data; as a payment address it keeps no tax
+    // number and no transit days.
+    w->DirAlternativa->Append();
+    EXPECT_EQ(w->DirAlternativa->FieldByName("Tipo")->AsString(), "Envio");
+    EXPECT_EQ(w->DirAlternativa->FieldByName("Direccion")->AsString(), "Calle 1");
+    EXPECT_EQ(w->DirAlternativa->FieldByName("DiasTransito")->AsInteger(), 3);
+    w->DirAlternativa->FieldByName("CodigoDireccion")->SetAsString("P1");
+    w->DirAlternativa->FieldByName("Tipo")->SetAsString("Pago");
+    w->DirAlternativa->Post();
+    EXPECT_EQ(Valor("SELECT CIF FROM DIRCCION WHERE CodigoCliente = 9").toString(), "");
+    EXPECT_EQ(Valor("SELECT DiasTransito FROM DIRCCION WHERE CodigoCliente = 9").toInt(), 0);
+}
+
+TEST_P(VentanasCliente, WindowsAreRegistered)
+{
+    for (const char* clase : {"TfFACTCLIE", "TfFACTCLIP", "TfFACTPARA"})
+        EXPECT_TRUE(TRegistroClases::Instance().TieneVentana(clase)) << clase;
+}
+
+INSTANTIATE_FOR_ENGINES(VentanasCliente);
+
+} // namespace
