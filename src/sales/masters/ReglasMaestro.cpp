@@ -132,8 +132,8 @@ TTextosMaestro TextosMaestro(const QString& Clase)
         {QStringLiteral("TfFACTMONE"), 0}, {QStringLiteral("TfFACTPAGO"), 1},
         {QStringLiteral("TfFACTSERI"), 2}, {QStringLiteral("TfNOMIPAIS"), 3},
         {QStringLiteral("TfFACTAGRU"), 4}, {QStringLiteral("TfFACTBARE"), 5},
-        {QStringLiteral("TfFACTENVA"), 6}, {QStringLiteral("TfFACTEFCA"), 7}};
-        {QStringLiteral("TfFACTENVA"), 6}, {QStringLiteral("TfFACTAGEN"), 21},
+        {QStringLiteral("TfFACTENVA"), 6}, {QStringLiteral("TfFACTEFCA"), 7},
+        {QStringLiteral("TfFACTAGEN"), 21},
         {QStringLiteral("TfFACTRESP"), 22}, {QStringLiteral("TfFACTTRAN"), 23},
         {QStringLiteral("TfFACTCENT"), 24}};
     switch (indice.value(Clase, -1)) {

@@ -466,10 +466,14 @@ void TfMaestro::Eliminar1Click(QObject*)
 {
     if (!Table1->Active() || !EliminacionPermitida(Estado(), Table1->IsEmpty()))
         return;
-    Eliminar(Textos.PreguntaEliminar.isEmpty() ? TextosComunes::PreguntaEliminarRegistro
-                                               : Textos.PreguntaEliminar,
+    Eliminar(PreguntaEliminar(),
              Textos.FalloEliminar.isEmpty() ? TextosComunes::NoEliminable : Textos.FalloEliminar);
-    Eliminar(PreguntaEliminar(), TextosComunes::NoEliminable);
+}
+
+QString TfMaestro::PreguntaEliminar() const
+{
+    return Textos.PreguntaEliminar.isEmpty() ? TextosComunes::PreguntaEliminarRegistro
+                                             : Textos.PreguntaEliminar;
 }
 
 bool TfMaestro::EliminarLinea(Qt::KeyboardModifiers Modificadores)

@@ -112,7 +112,7 @@ protected:
     // The checks before a post (a message where the window gives one); false aborts.
     virtual bool ComprobarFila() { return true; }
     // The question before deleting the current record.
-    virtual QString PreguntaEliminar() const { return TextosComunes::PreguntaEliminarRegistro; }
+    virtual QString PreguntaEliminar() const;
     // Why the current record must not be deleted ("" when it may).
     virtual QString MotivoNoEliminar() { return {}; }
     // Where the key is typed, and whether it takes input.
