@@ -44,7 +44,7 @@ int SiguienteCodigoContacto(TSqlConnection& Conexion)
 }
 
 TfGENECONT::TfGENECONT(QWidget* parent)
-    : TfMaestroFicha(QStringLiteral("TfGENECONT"), QStringLiteral("Personas de Contacto"), kTabla,
+    : TfMaestroGeneral(QStringLiteral("TfGENECONT"), QStringLiteral("Personas de Contacto"), kTabla,
                      QStringLiteral("CodigoContacto"), parent)
 {
     resize(534, 331);

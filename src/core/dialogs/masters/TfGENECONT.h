@@ -3,7 +3,7 @@
 // carrier...), one at a time, with their photo. Every saved contact gets a number unique over
 // the whole table, drawn under the cross-workstation lock "Nuevo Contacto".
 
-#include "core/dialogs/masters/MaestroFicha.h"
+#include "core/dialogs/masters/MaestroGeneral.h"
 
 class TDataSet;
 class TPageControl;
@@ -12,7 +12,7 @@ class TSqlConnection;
 class TSpeedButton;
 class TTabSheet;
 
-class TfGENECONT : public TfMaestroFicha
+class TfGENECONT : public TfMaestroGeneral
 {
     Q_OBJECT
 public:

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 TfGENEMTEX::TfGENEMTEX(QWidget* parent)
-    : TfMaestroFicha(QStringLiteral("TfGENEMTEX"), QStringLiteral("Maestro de Textos"),
+    : TfMaestroGeneral(QStringLiteral("TfGENEMTEX"), QStringLiteral("Maestro de Textos"),
                      QStringLiteral("TEXTO"), QStringLiteral("Codigo"), parent)
 {
     resize(484, 186);
@@ -22,6 +22,6 @@ TfGENEMTEX::TfGENEMTEX(QWidget* parent)
 
 void TfGENEMTEX::AplicarEstadoClave(bool Editable)
 {
-    TfMaestroFicha::AplicarEstadoClave(Editable);
+    TfMaestroGeneral::AplicarEstadoClave(Editable);
     pbRefrescar->setEnabled(true);
 }

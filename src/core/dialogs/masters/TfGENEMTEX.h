@@ -2,9 +2,9 @@
 // "Maestro de Textos": the standard texts that any memo can take, plain or as templates
 // ("Plantilla": one line per value asked for when the text is used).
 
-#include "core/dialogs/masters/MaestroFicha.h"
+#include "core/dialogs/masters/MaestroGeneral.h"
 
-class TfGENEMTEX : public TfMaestroFicha
+class TfGENEMTEX : public TfMaestroGeneral
 {
     Q_OBJECT
 public:

@@ -47,7 +47,7 @@ QString GenerarClaveAccesoWeb()
 }
 
 TfGENEWUSR::TfGENEWUSR(QWidget* parent)
-    : TfMaestroFicha(QStringLiteral("TfGENEWUSR"), QStringLiteral("Maestro de Usuarios Web"),
+    : TfMaestroGeneral(QStringLiteral("TfGENEWUSR"), QStringLiteral("Maestro de Usuarios Web"),
                      QStringLiteral("WEBUSER"), kCodigo, parent)
 {
     resize(437, 293);

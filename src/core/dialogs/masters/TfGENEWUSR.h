@@ -3,11 +3,11 @@
 // enters the company's web portal. The owner's window opens it on the owner's user code ("CL",
 // "AG" or "RE" and the owner's code); a missing account opens as a new one.
 
-#include "core/dialogs/masters/MaestroFicha.h"
+#include "core/dialogs/masters/MaestroGeneral.h"
 
 class TSpeedButton;
 
-class TfGENEWUSR : public TfMaestroFicha
+class TfGENEWUSR : public TfMaestroGeneral
 {
     Q_OBJECT
 public:

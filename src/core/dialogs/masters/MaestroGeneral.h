@@ -10,7 +10,7 @@ class TDBComboBox;
 class TDBEdit;
 class TDBMemo;
 
-class TfMaestroFicha : public TfMaestro
+class TfMaestroGeneral : public TfMaestro
 {
     Q_OBJECT
 public:
@@ -22,7 +22,7 @@ public:
     static const QString kDebeGrabarOCancelar;
 
 protected:
-    TfMaestroFicha(const QString& Clase, const QString& Titulo, const QString& NombreTabla,
+    TfMaestroGeneral(const QString& Clase, const QString& Titulo, const QString& NombreTabla,
                    const QString& CampoClave, QWidget* parent);
 
     // Rows of the form, in `Contenedor` (the body unless another is given).

@@ -1,4 +1,4 @@
-#include "core/dialogs/masters/MaestroFicha.h"
+#include "core/dialogs/masters/MaestroGeneral.h"
 
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -9,10 +9,10 @@
 #include <QPalette>
 #include <QTimer>
 
-const QString TfMaestroFicha::kDebeGrabarOCancelar =
+const QString TfMaestroGeneral::kDebeGrabarOCancelar =
     QStringLiteral("¡ Debe grabar o cancelar la edición antes de cerrar la ventana !");
 
-TfMaestroFicha::TfMaestroFicha(const QString& Clase, const QString& Titulo,
+TfMaestroGeneral::TfMaestroGeneral(const QString& Clase, const QString& Titulo,
                                const QString& NombreTabla, const QString& CampoClave,
                                QWidget* parent)
     : TfMaestro(Clase, NombreTabla, CampoClave, TTipoClave::Texto, parent)
@@ -29,14 +29,14 @@ TfMaestroFicha::TfMaestroFicha(const QString& Clase, const QString& Titulo,
     };
 }
 
-QGridLayout* TfMaestroFicha::Rejilla(QWidget* Contenedor)
+QGridLayout* TfMaestroGeneral::Rejilla(QWidget* Contenedor)
 {
     if (auto* rejilla = qobject_cast<QGridLayout*>(Contenedor->layout()))
         return rejilla;
     return new QGridLayout(Contenedor);
 }
 
-void TfMaestroFicha::Fila(QWidget* Contenedor, const QString& Etiqueta, QWidget* Control)
+void TfMaestroGeneral::Fila(QWidget* Contenedor, const QString& Etiqueta, QWidget* Control)
 {
     QGridLayout* rejilla = Rejilla(Contenedor);
     const int fila = rejilla->rowCount();
@@ -45,7 +45,7 @@ void TfMaestroFicha::Fila(QWidget* Contenedor, const QString& Etiqueta, QWidget*
 }
 
 template <class T>
-T* TfMaestroFicha::Control(const QString& Nombre, const QString& Campo, const QString& Etiqueta,
+T* TfMaestroGeneral::Control(const QString& Nombre, const QString& Campo, const QString& Etiqueta,
                            QWidget* Contenedor)
 {
     QWidget* destino = Contenedor ? Contenedor : Cuerpo();
@@ -57,13 +57,13 @@ T* TfMaestroFicha::Control(const QString& Nombre, const QString& Campo, const QS
     return control;
 }
 
-TDBEdit* TfMaestroFicha::Edit(const QString& Nombre, const QString& Campo,
+TDBEdit* TfMaestroGeneral::Edit(const QString& Nombre, const QString& Campo,
                               const QString& Etiqueta, QWidget* Contenedor)
 {
     return Control<TDBEdit>(Nombre, Campo, Etiqueta, Contenedor);
 }
 
-TDBComboBox* TfMaestroFicha::Combo(const QString& Nombre, const QString& Campo,
+TDBComboBox* TfMaestroGeneral::Combo(const QString& Nombre, const QString& Campo,
                                    const QString& Etiqueta, const QStringList& Lista,
                                    bool SoloLista, QWidget* Contenedor)
 {
@@ -73,30 +73,30 @@ TDBComboBox* TfMaestroFicha::Combo(const QString& Nombre, const QString& Campo,
     return combo;
 }
 
-TDBMemo* TfMaestroFicha::Memo(const QString& Nombre, const QString& Campo,
+TDBMemo* TfMaestroGeneral::Memo(const QString& Nombre, const QString& Campo,
                               const QString& Etiqueta, QWidget* Contenedor)
 {
     return Control<TDBMemo>(Nombre, Campo, Etiqueta, Contenedor);
 }
 
-void TfMaestroFicha::FijarEditClave(TDBEdit* Edit)
+void TfMaestroGeneral::FijarEditClave(TDBEdit* Edit)
 {
     EditClave = Edit;
     EditClave->OnExit = [this](QObject*) { SalirCodigo(); };
 }
 
-QString TfMaestroFicha::EditClaveTexto() const
+QString TfMaestroGeneral::EditClaveTexto() const
 {
     return EditClave ? EditClave->Text() : QString();
 }
 
-void TfMaestroFicha::EnfocarClave()
+void TfMaestroGeneral::EnfocarClave()
 {
     if (EditClave)
         EditClave->setFocus(Qt::OtherFocusReason);
 }
 
-void TfMaestroFicha::AplicarEstadoClave(bool Editable)
+void TfMaestroGeneral::AplicarEstadoClave(bool Editable)
 {
     if (!EditClave)
         return;
@@ -107,7 +107,7 @@ void TfMaestroFicha::AplicarEstadoClave(bool Editable)
     EditClave->setPalette(paleta);
 }
 
-bool TfMaestroFicha::SalirCodigo()
+bool TfMaestroGeneral::SalirCodigo()
 {
     if (Estado() != TEstadoMaestro::Insercion)
         return true;
