@@ -109,7 +109,8 @@ QString TMDFacturacion::ParametroTexto(const QString& Campo) const
 
 void TMDFacturacion::MonedaAfterOpen()
 {
-    if (Valor(QStringLiteral("SELECT COUNT(*) FROM MONEDA")).toInt() != 0)
+    QVariant filas;
+    if (!Consultar(QStringLiteral("SELECT COUNT(*) FROM MONEDA"), {}, filas) || filas.toInt() != 0)
         return;
     const TSqlResult r = Ejecutar(
         QStringLiteral("INSERT INTO MONEDA (Codigo, Descripcion, Abreviatura, Cambio, Redondeo) VALUES (?, ?, ?, ?, ?)"),
@@ -120,7 +121,8 @@ void TMDFacturacion::MonedaAfterOpen()
 
 void TMDFacturacion::AgrpcionAfterOpen()
 {
-    if (Valor(QStringLiteral("SELECT COUNT(*) FROM AGRPCION")).toInt() != 0)
+    QVariant filas;
+    if (!Consultar(QStringLiteral("SELECT COUNT(*) FROM AGRPCION"), {}, filas) || filas.toInt() != 0)
         return;
     const bool ok = EnTransaccion(m_db, [this] {
         const QString sql = QStringLiteral("INSERT INTO AGRPCION (Codigo, Descripcion, AgruparAlbaranes, "
@@ -232,10 +234,15 @@ bool TMDFacturacion::CalculaTotalesAlbaran(int NumeroAlbaran, const QString& Tip
     QVariant texto;
     const bool ok =
         Consultar(QStringLiteral("SELECT dbo.fnTelvan_CalculaTotalesAlbaran(?, ?)"), {NumeroAlbaran, opciones}, texto);
-    for (int i = 0; i < 24; ++i)
-        Totales[i] = TextoANumero(ValorClave(QLatin1String(kNombresTotalesAlbaran[i]), texto.toString()),
-                                  QStringLiteral("PuntoDecimal"));
+    LeerTotalesAlbaran(texto.toString(), Totales);
     return ok;
+}
+
+void TMDFacturacion::LeerTotalesAlbaran(const QString& Texto, std::array<double, 24>& Totales)
+{
+    for (int i = 0; i < 24; ++i)
+        Totales[i] = TextoANumero(ValorClave(QLatin1String(kNombresTotalesAlbaran[i]), Texto),
+                                  QStringLiteral("PuntoDecimal"));
 }
 
 int TMDFacturacion::SerieAlbaran(int NumeroAlbaran)

@@ -64,6 +64,9 @@ public:
     // answer gives 0. Note 0 leaves Totales untouched. False when the totals cannot be read.
     bool CalculaTotalesAlbaran(int NumeroAlbaran, const QString& Tipo, std::array<double, 24>& Totales,
                                bool EnMonedaBase);
+    // The totals of a Name=Value answer ("." decimal point whatever the locale; a name that is
+    // missing or not a number gives 0).
+    static void LeerTotalesAlbaran(const QString& Texto, std::array<double, 24>& Totales);
     // The series of a document number (0 when none) and that series' VAT mode (empty).
     int SerieAlbaran(int NumeroAlbaran);
     QString CalculaModalidadIVASerie(int NumeroDocumento);

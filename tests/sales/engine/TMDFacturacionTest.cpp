@@ -116,6 +116,13 @@ TEST_P(Facturacion, TotalesDelAlbaranSeLeenConPuntoDecimal)
         EXPECT_DOUBLE_EQ(totales[23], 0);                 // no third surcharge
     }
     std::setlocale(LC_NUMERIC, "C");
+    // An answer without a name, or with a value that is no number, gives 0 there.
+    totales.fill(-1);
+    TMDFacturacion::LeerTotalesAlbaran("TotalAlbaran=1,234.50\r\nSubtotal=abc\r\nImporteRGO2=0.5", totales);
+    EXPECT_DOUBLE_EQ(totales[7], 1234.5);
+    EXPECT_DOUBLE_EQ(totales[4], 0);
+    EXPECT_DOUBLE_EQ(totales[22], 0.5);
+    EXPECT_DOUBLE_EQ(totales[23], 0);
     // Note 0 leaves the array as it was.
     totales.fill(7);
     facturacion->CalculaTotalesAlbaran(0, "Todo", totales, false);
