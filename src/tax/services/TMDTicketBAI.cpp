@@ -439,6 +439,7 @@ QString TMDTicketBAI::Firmar(int n)
         guardado = Firmado(registro, cfg, error);
         if (guardado.isEmpty())
             return Error(error);
+        Paso("validar");
         const QString validacion =
             officialschemas::Validate(guardado, EsquemaVersion(QStringLiteral("ticketBaiV"), cfg));
         if (!validacion.isEmpty())

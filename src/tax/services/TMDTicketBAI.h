@@ -71,8 +71,8 @@ public:
     // record holds no signature or cannot be read.
     static QString FirmaEncadenamiento(const QByteArray& RegistroFirmado);
 
-    // Test seam: called at the steps "construir", "firmar", "guardar" and "confirmar" of a
-    // signing. No setting reaches it.
+    // Test and measuring seam: called at the steps "construir", "firmar", "validar", "guardar"
+    // and "confirmar" of a signing. No setting reaches it.
     std::function<void(const char* Paso)> PuntoControl;
 
 private:
