@@ -211,12 +211,12 @@ int main(int argc, char** argv)
     BenchCheck(xmlsecentorno::Inicializar(), "xmlsec");
     const QByteArray clavePem = cert->ClavePrivadaPEM() ;
     xmlSecKeyPtr clave = xmlSecCryptoAppKeyLoadMemory(
-        reinterpret_cast<const xmlSecByte*>(clavePem.constData()), xmlSecSize(clavePem.size()),
+        reinterpret_cast<const xmlSecByte*>(clavePem.constData()), static_cast<xmlSecSize>(clavePem.size()),
         xmlSecKeyDataFormatPem, nullptr, nullptr, nullptr);
     const QByteArray certPem = cert->CertificadoPEM();
     BenchCheck(clave && xmlSecCryptoAppKeyCertLoadMemory(
                             clave, reinterpret_cast<const xmlSecByte*>(certPem.constData()),
-                            xmlSecSize(certPem.size()), xmlSecKeyDataFormatPem) >= 0,
+                            static_cast<xmlSecSize>(certPem.size()), xmlSecKeyDataFormatPem) >= 0,
                "clave desnuda");
     int firmadas = 0;
     const double desnuda = Milisegundos([&] {
