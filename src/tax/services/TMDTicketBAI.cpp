@@ -279,7 +279,13 @@ QByteArray TMDTicketBAI::Firmado(const QByteArray& registro, const TConfiguracio
         return {};
     }
     QString motivo;
-    const std::optional<TCertificado> cert = TAlmacenCertificados::Buscar(huella, &motivo);
+    // The certificate is opened once per thumbprint: a batch of invoices signs with the same one.
+    if (!m_certificado || m_huellaCertificado != huella ||
+        m_certificado->ValidoHasta() < QDateTime::currentDateTime()) {
+        m_certificado = TAlmacenCertificados::Buscar(huella, &motivo);
+        m_huellaCertificado = huella;
+    }
+    const std::optional<TCertificado>& cert = m_certificado;
     if (!cert) {
         error = motivo.isEmpty() ? QStringLiteral("No se encuentra el certificado de firma ") + huella
                                  : motivo;
@@ -439,6 +445,7 @@ QString TMDTicketBAI::Firmar(int n)
         guardado = Firmado(registro, cfg, error);
         if (guardado.isEmpty())
             return Error(error);
+        Paso("validar");
         const QString validacion =
             officialschemas::Validate(guardado, EsquemaVersion(QStringLiteral("ticketBaiV"), cfg));
         if (!validacion.isEmpty())

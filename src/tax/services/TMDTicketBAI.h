@@ -8,6 +8,7 @@
 // exactly as the signer wrote it (BLOBTAB, object "TBAI" / "TBAIAnulada"): re-serialising it
 // would break its signature.
 
+#include "platform/helperlib/AlmacenCertificados.h"
 #include "tax/services/ConfiguracionTBAI.h"
 #include "tax/services/RegistroTicketBAI.h"
 #include "tax/services/TMDCFactura.h"
@@ -71,8 +72,8 @@ public:
     // record holds no signature or cannot be read.
     static QString FirmaEncadenamiento(const QByteArray& RegistroFirmado);
 
-    // Test seam: called at the steps "construir", "firmar", "guardar" and "confirmar" of a
-    // signing. No setting reaches it.
+    // Test and measuring seam: called at the steps "construir", "firmar", "validar", "guardar"
+    // and "confirmar" of a signing. No setting reaches it.
     std::function<void(const char* Paso)> PuntoControl;
 
 private:
@@ -93,4 +94,6 @@ private:
     TXOQDatabase* m_db;
     TModuloDatos* m_modulo;
     std::unique_ptr<TMDCFactura> m_cfactura;
+    std::optional<TCertificado> m_certificado;
+    QString m_huellaCertificado;
 };

@@ -1,0 +1,235 @@
+// Signing and chaining 1,000 invoices of 10 lines (record built from the fiscal model, XAdES
+// signature, schema validation, storage with the chain link, one transaction each) against
+// bare xmlsec1 library signing of the same unsigned records with the same key and an
+// enveloped RSA-SHA256 template, in the same run, on SQLite. Afterwards: 1,000 records stored,
+// each quoting its predecessor, and a sample verified with the xmlsec1 command.
+#include "BenchCheck.h"
+#include "core/data/components/SesionDatos.h"
+#include "core/data/module/CreacionBaseDatos.h"
+#include "core/data/module/TModuloDatos.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/helperlib/AlmacenCertificados.h"
+#include "platform/helperlib/XmlSecEntorno.h"
+#include "tax/services/TMDTicketBAI.h"
+#include "tax/ticketbai-records/OfficialSchemas.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <xmlsec/crypto.h>
+#include <xmlsec/templates.h>
+#include <xmlsec/xmldsig.h>
+#include <xmlsec/xmltree.h>
+
+#include <map>
+
+namespace
+{
+constexpr int kFacturas = 1000;
+constexpr int kLineas = 10;
+const QString kPolitica = QStringLiteral(
+    "https://www.batuz.eus/fitxategiak/batuz/ticketbai/"
+    "sinadura_elektronikoaren_zehaztapenak_especificaciones_de_la_firma_electronica_v1_0.pdf");
+const QString kHash = QStringLiteral("Quzn98x3PMbSHwbUzaj5f5KOpiH0u8bvmwbbbNkO9Es=");
+
+void Ejecutar(TSqlConnection& c, const QString& sql, const QVariantList& p = {})
+{
+    const TSqlResult r = c.Execute(sql, p);
+    BenchCheck(r.ok, qPrintable(sql + " -> " + r.error));
+}
+
+void Tabla(TSqlConnection& c, const char* nombre)
+{
+    TOpcionesCreacionTabla o;
+    o.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+    o.SinPrimeraEmpresa = true;
+    QString t = QString::fromLatin1(nombre);
+    BenchCheck(CreacionTablaOK(t, c, {}, -1, o), nombre);
+}
+
+void Cargar(TSqlConnection& c)
+{
+    for (const char* t : {"FACTURA", "CLIENTE", "SERIE", "BLOBTAB", "LALBARAN", "ARTICULO",
+                          "PARAGENE", "PAIS"})
+        Tabla(c, t);
+    Ejecutar(c, "INSERT INTO PARAGENE (IdRegistro, CIF, RazonSocial, Iva1) VALUES "
+                "(1, 'B00000034', 'Empresa', 21)");
+    Ejecutar(c, "INSERT INTO SERIE (Codigo, Descripcion, NumeroDigitos, Funcion, ModalidadIVA) "
+                "VALUES (7, 'Facturas', 6, 'Facturas', '')");
+    BenchCheck(c.BeginTransaction(), "carga");
+    for (int i = 0; i < kFacturas; ++i) {
+        const int n = 700001 + i;
+        Ejecutar(c,
+                 "INSERT INTO FACTURA (NumeroFactura, Fecha, Hora, CodigoCliente, Cambio, "
+                 "RazonSocial, Direccion, CodigoPostal, CodigoPais, CIF, Origen, BaseImponible1, "
+                 "PorcentajeIVA1, ImporteIVA1, TotalFactura, NumeroFacturaAnterior, SituacionTBAI, "
+                 "FirmaFactura, BaseImponible2, BaseImponible3, ImporteIVA2, ImporteIVA3, "
+                 "ImporteRgo1, ImporteRgo2, ImporteRgo3, NBaseNoSujeta, ImporteRetencionIRPF, "
+                 "ImporteRgoFinanciacion, ImporteDtoPPago, ImporteDtoComercial, "
+                 "ImporteDtoEspecial, ImportePortes, ImporteEmbalaje, Seguros, Fletes, "
+                 "PorcentajeIVAPortes, PorcentajeRgoPortes) VALUES (?, ?, ?, 1, 1, 'Cliente', "
+                 "'Calle 1', '01001', '', '12345678Z', 'Nacional', 100, 21, 21, 121, ?, '', '', "
+                 "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)",
+                 {n, QDateTime(QDate(2024, 10, 3), QTime(0, 0)),
+                  QDateTime(QDate(1899, 12, 30), QTime(10, 0)), i == 0 ? 0 : n - 1});
+        for (int l = 1; l <= kLineas; ++l)
+            Ejecutar(c,
+                     "INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Descripcion, "
+                     "Cantidad, Cantidad2, Precio, Importe, PorcentajeIVA, PorcentajeRgo, "
+                     "NumeroFactura, NumeroFacturaProvisional) VALUES (?, ?, 'A', ?, 2, 0, 5, 10, "
+                     "21, 0, ?, 0)",
+                     {n, l, QStringLiteral("Artículo %1").arg(l), n});
+    }
+    BenchCheck(c.Commit(), "carga");
+}
+
+// Bare xmlsec1: parse, enveloped RSA-SHA256 template with the certificate, sign, serialise.
+QByteArray FirmaDesnuda(const QByteArray& xml, xmlSecKeyPtr clave)
+{
+    xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+    BenchCheck(doc != nullptr, "registro legible");
+    xmlNodePtr firma = xmlSecTmplSignatureCreateNsPref(doc, xmlSecTransformInclC14NId,
+                                                       xmlSecTransformRsaSha256Id, nullptr,
+                                                       BAD_CAST "ds");
+    xmlAddChild(xmlDocGetRootElement(doc), firma);
+    xmlNodePtr ref = xmlSecTmplSignatureAddReference(firma, xmlSecTransformSha256Id, nullptr,
+                                                     BAD_CAST "", nullptr);
+    xmlSecTmplReferenceAddTransform(ref, xmlSecTransformEnvelopedId);
+    xmlSecTmplX509DataAddCertificate(
+        xmlSecTmplKeyInfoAddX509Data(xmlSecTmplSignatureEnsureKeyInfo(firma, nullptr)));
+    xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
+    ctx->signKey = xmlSecKeyDuplicate(clave);
+    BenchCheck(xmlSecDSigCtxSign(ctx, firma) >= 0, "firma desnuda");
+    xmlSecDSigCtxDestroy(ctx);
+    xmlChar* salida = nullptr;
+    int tamano = 0;
+    xmlDocDumpMemoryEnc(doc, &salida, &tamano, "UTF-8");
+    const QByteArray r(reinterpret_cast<char*>(salida), tamano);
+    xmlFree(salida);
+    xmlFreeDoc(doc);
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir carpeta, certificados;
+    TAlmacenCertificados::EstablecerCarpetaUsuario(certificados.path());
+    TAlmacenCertificados::EstablecerCarpetaEquipo(certificados.path());
+    officialschemas::SetFolder(QStringLiteral(TARVELO_SOURCE_DIR "/data/xsd"));
+    const auto cert = TAlmacenCertificados::CertificadoPruebas();
+    BenchCheck(cert.has_value(), "certificado de pruebas");
+
+    TSesionDatos sesion;
+    TSqlConnectionParams p;
+    p.dataFolder = carpeta.path();
+    for (auto [db, nombre] : {std::pair{sesion.Database, "XOQ1"}, std::pair{sesion.DatabaseGeneral, "XOQGENERAL"}}) {
+        p.database = QString::fromLatin1(nombre);
+        if (!db->Conexion().Open(p)) {
+            BenchCheck(db->Conexion().CreateDatabase(p.database), "crear la base");
+            BenchCheck(db->Conexion().ChangeDatabase(p.database), "abrir la base");
+        }
+        db->SetDatabaseName(p.database);
+    }
+    TSqlConnection& c = sesion.Database->Conexion();
+    Cargar(c);
+    TModuloDatos modulo;
+    ModuloDatos = &modulo;
+    modulo.ParamGeneralesAfterPost();
+    TModuloDatos::DecimalesMonedaBase = 2;
+
+    TMDTicketBAI tbai(nullptr, sesion.Database, &modulo);
+    tbai.ParametroGeneral = [](const QString& n) {
+        return n == QLatin1String("TieneTicketBAI") ? QStringLiteral("SI") : QStringLiteral("Araba");
+    };
+    tbai.HuellaCertificadoFirma = [] { return QStringLiteral("Demo"); };
+    const QString memo = "[TBAI]\r\nVersion=1.2\r\nURLPoliticaFirma=" + kPolitica +
+                         "\r\nHashPoliticaFirma=" + kHash +
+                         "\r\nLicenciaTBAI=TBAIARbjjMClHKH00849\r\nNIFEntidadDesarrolladora="
+                         "B00000034\r\nNombreSoftware=Tarvelo\r\nVersionSoftware=Tarvelo 1.0\r\n";
+    tbai.CfgOrganismoTributario = [memo] { return memo; };
+    tbai.CFactura().FechaUltimaOperacion = [](int) { return QDateTime(QDate(2024, 10, 2), QTime(0, 0)); };
+
+    // Time per stage, taken at the signing's steps.
+    std::map<QByteArray, double> etapas;
+    QElapsedTimer reloj;
+    QByteArray anterior;
+    tbai.PuntoControl = [&](const char* paso) {
+        if (!anterior.isEmpty())
+            etapas[anterior] += reloj.nsecsElapsed() / 1e6;
+        anterior = paso;
+        reloj.restart();
+    };
+    const double total = Milisegundos([&] {
+        for (int i = 0; i < kFacturas; ++i) {
+            anterior.clear();
+            reloj.restart();
+            const QString r = tbai.FirmarTicketBAI(700001 + i);
+            etapas[anterior] += reloj.nsecsElapsed() / 1e6;
+            BenchCheck(r.isEmpty(), qPrintable(r));
+        }
+    });
+
+    // The chain: every record stored, each quoting the signature of the one before.
+    BenchCheckCount(c.Execute("SELECT COUNT(*) FROM BLOBTAB WHERE IdObjeto = 'TBAI'").rows[0][0].toInt(),
+                    kFacturas, "registros guardados");
+    QString firmaAnterior;
+    for (int i = 0; i < kFacturas; ++i) {
+        const QByteArray r = tbai.RegistroGuardado(700001 + i);
+        const QString citada = QString::fromUtf8(r).section("<SignatureValueFirmaFacturaAnterior>", 1, 1)
+                                   .section("</SignatureValueFirmaFacturaAnterior>", 0, 0);
+        BenchCheck(citada == firmaAnterior, "cada registro cita al anterior");
+        firmaAnterior = TMDTicketBAI::FirmaEncadenamiento(r);
+        BenchCheck(firmaAnterior.size() == 100, "valor de firma");
+    }
+    QFile pem(carpeta.filePath("demo.pem"));
+    BenchCheck(pem.open(QIODevice::WriteOnly), "pem");
+    pem.write(cert->CertificadoPEM());
+    pem.close();
+    for (int i = 0; i < kFacturas; i += 100) {
+        const QString ruta = carpeta.filePath(QStringLiteral("r%1.xml").arg(i));
+        QFile f(ruta);
+        BenchCheck(f.open(QIODevice::WriteOnly), "muestra");
+        f.write(tbai.RegistroGuardado(700001 + i));
+        f.close();
+        const int rc = QProcess::execute("xmlsec1", {"--verify", "--trusted-pem", pem.fileName(),
+                                                     "--id-attr:Id",
+                                                     "http://uri.etsi.org/01903/v1.3.2#:SignedProperties",
+                                                     ruta});
+        BenchCheck(rc == 0, "xmlsec1 --verify de la muestra");
+    }
+
+    // The baseline: the same unsigned records, signed bare with the same key.
+    QList<QByteArray> registros;
+    for (int i = 0; i < kFacturas; ++i)
+        registros << tbai.GetXMLTicketBAI(700001 + i);
+    BenchCheck(xmlsecentorno::Inicializar(), "xmlsec");
+    const QByteArray clavePem = cert->ClavePrivadaPEM() ;
+    xmlSecKeyPtr clave = xmlSecCryptoAppKeyLoadMemory(
+        reinterpret_cast<const xmlSecByte*>(clavePem.constData()), static_cast<xmlSecSize>(clavePem.size()),
+        xmlSecKeyDataFormatPem, nullptr, nullptr, nullptr);
+    const QByteArray certPem = cert->CertificadoPEM();
+    BenchCheck(clave && xmlSecCryptoAppKeyCertLoadMemory(
+                            clave, reinterpret_cast<const xmlSecByte*>(certPem.constData()),
+                            static_cast<xmlSecSize>(certPem.size()), xmlSecKeyDataFormatPem) >= 0,
+               "clave desnuda");
+    int firmadas = 0;
+    const double desnuda = Milisegundos([&] {
+        for (const QByteArray& r : registros)
+            firmadas += !FirmaDesnuda(r, clave).isEmpty();
+    });
+    xmlSecKeyDestroy(clave);
+    BenchCheckCount(firmadas, kFacturas, "firmas desnudas");
+
+    std::printf("TicketBAI: %d facturas de %d líneas firmadas y encadenadas en %.0f ms "
+                "(%.2f ms cada una); xmlsec1 desnudo %.0f ms; x%.2f\n",
+                kFacturas, kLineas, total, total / kFacturas, desnuda, total / desnuda);
+    for (const auto& [etapa, ms] : etapas)
+        std::printf("  %-10s %8.0f ms\n", etapa.constData(), ms);
+    return 0;
+}
