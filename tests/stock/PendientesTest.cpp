@@ -1,6 +1,8 @@
 // What is still to ship, receive, make, reserve and accept; and what it is worth.
 #include "DocumentosFixture.h"
 
+#include "platform/db/dataset/Field.h"
+
 class Pendientes : public DocumentosTest
 {
 };
@@ -193,6 +195,20 @@ TEST_P(Pendientes, ImportesDePedidos)
     EXPECT_EQ(almacen->ImportePteEnviarMOriginalPedido(3, 1), TImporte(28)); // 31 -> 27.9 -> 28
     EXPECT_EQ(almacen->ImportePteEnviarPedido(3, 1), TImporte(14));
     EXPECT_EQ(almacen->ImportePteEnviarPedido(0, 1), TImporte(0));
+}
+
+TEST_P(Pendientes, TextosConUnidades)
+{
+    Articulo("A");
+    Ejecutar("UPDATE ARTICULO SET UnidadMedida = 'Ud', UnidadAlternativaVenta = 'Caj' WHERE Codigo = 'A'");
+    LineaPedido(1, 1, "A", 12.5);
+    const QString cero = FieldText::FormatFloat(TModuloDatos::PlantillaNumericaStd + " ;;0 ", 0);
+    EXPECT_EQ(almacen->TextoCantidad("A", 0, "Medida"), cero + " Ud");
+    EXPECT_EQ(almacen->TextoCantidad("A", 0, "Venta"), cero + " Ud"); // alternative units off
+    EXPECT_EQ(almacen->TextoCantidad("A", 0, "Otro"), "");
+    EXPECT_TRUE(almacen->TextoPteEnviar("A").startsWith("12,5")) << qPrintable(almacen->TextoPteEnviar("A"));
+    EXPECT_TRUE(almacen->TextoPteEnviar("A").endsWith(" Ud"));
+    EXPECT_EQ(almacen->TextoDisponible("A", "Nada"), "");
 }
 
 INSTANTIATE_FOR_ENGINES(Pendientes);
