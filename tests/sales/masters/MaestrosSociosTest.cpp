@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QTest>
 
 namespace
 {
@@ -368,6 +369,16 @@ TEST_P(ServicioWeb, EachUserKeepsALabelPrinter)
     EXPECT_TRUE(contenido.contains(QString("[Configuración luis]\r\nImpresoraEtiquetasTransportista_3=PR2")
                                        .toUtf8()))
         << contenido.constData();
+}
+
+TEST_P(MaestrosSocios, F3GoesToTheControlPanel)
+{
+    auto w = Abrir<TfFACTRESP>();
+    w->activateWindow();
+    w->EditNombre->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), Qt::Key_F3);
+    EXPECT_EQ(QApplication::focusWidget(), w->PanelControl);
 }
 
 INSTANTIATE_FOR_ENGINES(MaestrosSocios);
