@@ -47,17 +47,11 @@ TfFACTAGEN::TfFACTAGEN(QWidget* parent)
     : TfMaestroFicha(QStringLiteral("TfFACTAGEN"), kTabla, TTipoClave::Entero16, parent)
 {
     QFormLayout* general = NuevaPagina(QStringLiteral("pagGeneral"), QStringLiteral("General"));
-    NuevosEdits(general, {{"Direccion", "Dirección"}, {"CodigoPostal", "Código Postal"},
-          {"Poblacion", "Población"}, {"Provincia", "Provincia"}, {"Pais", "País"}});
-    EditCIF = NuevoEdit(general, QStringLiteral("CIF"), QStringLiteral("C.I.F."));
-    EditCIF->OnExit = [this](QObject*) {
-        if (!ComprobarCIF(QStringLiteral("¡ Ya existe un Agente con este CIF !. ¿ Quieres "
-                                         "continuar de todas maneras ?")))
-            EditCIF->setFocus(Qt::OtherFocusReason);
-    };
-    NuevosEdits(general, {{"Telefono", "Teléfono"}, {"Fax", "Fax"},
-          {"PersonaContacto", "Persona de Contacto"},
-          {"DirecCorreoElectronico", "Correo Electrónico"}, {"Retencion", "% Retención"}});
+    CrearDatosGenerales(general,
+                        QStringLiteral("¡ Ya existe un Agente con este CIF !. ¿ Quieres "
+                                       "continuar de todas maneras ?"),
+                        true);
+    NuevoEdit(general, QStringLiteral("Retencion"), QStringLiteral("% Retención"));
     EditTipoIVA = new TDBComboBox(Cuerpo());
     EditTipoIVA->SetName(QStringLiteral("EditTipoIVA"));
     EditTipoIVA->SetItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
@@ -94,21 +88,13 @@ TfFACTAGEN::TfFACTAGEN(QWidget* parent)
     CrearGruposAnalisis(
         NuevaPagina(QStringLiteral("pagGruposAnalisis"), QStringLiteral("Grupos de Análisis")));
     QFormLayout* otros = NuevaPagina(QStringLiteral("TabSheet1"), QStringLiteral("Instrucciones"));
-    EditInstrucciones =
-        NuevoMemo(otros, QStringLiteral("Instrucciones"), QStringLiteral("Instrucciones"));
-    EditInstrucciones->setReadOnly(true);
-    EditInstrucciones->setToolTip(
-        QStringLiteral("Haga doble click o pulse F2 para cambiar las Instrucciones"));
-    EditInstrucciones->OnDblClick = [this](QObject* s) { EditInstruccionesDblClick(s); };
+    CrearInstrucciones(otros);
     EditOtrosDatos = NuevoMemo(otros, QStringLiteral("OtrosDatos"), QStringLiteral("Otros Datos"));
     EditOtrosDatos->OnDblClick = [this](QObject*) {
         if (Estado() == TEstadoMaestro::Consulta && !Table1->IsEmpty())
             Table1->Edit();
     };
-    QFormLayout* contactos =
-        NuevaPagina(QStringLiteral("pagContactos"), QStringLiteral("Contactos y Foto"));
-    CrearContactos(contactos, false);
-    CrearFoto(contactos);
+    CrearPaginaContactos(QStringLiteral("AG"));
     Iniciar();
     // The ledger accounts have the length the accounting parameters give them.
     if (ModuloDatos) {

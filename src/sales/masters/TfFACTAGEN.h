@@ -17,10 +17,8 @@ public:
     explicit TfFACTAGEN(QWidget* parent = nullptr);
 
     TDBEdit* EditCuentaContable = nullptr;
-    TDBEdit* EditCIF = nullptr;
     TDBComboBox* EditTipoIVA = nullptr;
     TDBLookupComboBox* EditCodigoMoneda = nullptr;
-    TDBMemo* EditInstrucciones = nullptr;
     TDBMemo* EditOtrosDatos = nullptr;
     TXOQTable* Comision = nullptr;
     TXOQDataSource* DSComision = nullptr;

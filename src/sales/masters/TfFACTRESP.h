@@ -10,7 +10,5 @@ class TfFACTRESP : public TfMaestroFicha
 public:
     explicit TfFACTRESP(QWidget* parent = nullptr);
 
-    TDBEdit* EditCIF = nullptr;
-    TDBMemo* EditInstrucciones = nullptr;
     Q_INVOKABLE void EditInstruccionesDblClick(QObject* Sender = nullptr);
 };

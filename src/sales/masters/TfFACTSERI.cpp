@@ -2,8 +2,11 @@
 
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/TModuloDatos.h"
+#include "core/data/module/RutinasRejilla.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/BusquedaRegistros.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/SqlConnection.h"
 #include "sales/masters/ReglasTablas.h"
 
@@ -43,7 +46,32 @@ TfFACTSERI::TfFACTSERI(QWidget* parent)
     Table1->DataSet()->AddField(kNombreFormaPago, ftString, 40, fkCalculated);
     Table1->DataSet()->AddField(kNombreEmpresa, ftString, 40, fkCalculated);
     Table1->DataSet()->OnCalcFields = [this](TDataSet* ds) { CalcularNombres(ds); };
+    // The production edition keeps no payment terms, VAT modes or accounting companies here.
+    if (EsNombreEjecutable(QStringLiteral("SARNOWIN.EXE")))
+        for (const QString& campo : {kNombreFormaPago, QStringLiteral("ModalidadIVA"), kNombreEmpresa})
+            OcultarColumnaGrid(campo, DBGrid1);
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& i) { CeldaDobleClick(i.column()); });
     Iniciar();
+}
+
+void TfFACTSERI::CeldaDobleClick(int Columna)
+{
+    if (!Table1->Active())
+        return;
+    if (Estado() == TEstadoMaestro::Consulta) {
+        if (Table1->IsEmpty())
+            return;
+        Table1->Edit();
+    }
+    if (CampoColumna(Columna) != QLatin1String("CodigoCuentaContable"))
+        return;
+    const QVariant elegida = BuscarRegistro(QStringLiteral("CUENTA"), 0);
+    const QString cuenta = elegida.typeId() == QMetaType::QString
+                               ? elegida.toString()
+                               : elegida.toList().value(0).toString();
+    if (!cuenta.isEmpty())
+        Table1->FieldByName(QStringLiteral("CodigoCuentaContable"))->SetValue(cuenta);
 }
 
 void TfFACTSERI::CalcularNombres(TDataSet* DataSet)

@@ -10,6 +10,9 @@ class TfFACTSERI : public TfMaestroRejilla
     Q_OBJECT
 public:
     explicit TfFACTSERI(QWidget* parent = nullptr);
+    // Double-click (or F2) on a cell puts the row into edit; on "Cuenta Contable" the account
+    // is chosen in the record search of CUENTA.
+    void CeldaDobleClick(int Columna);
 
 protected:
     QVariantMap ValoresNuevaFila() const override;

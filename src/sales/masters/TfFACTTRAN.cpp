@@ -62,17 +62,11 @@ TfFACTTRAN::TfFACTTRAN(QWidget* parent)
                      parent)
 {
     QFormLayout* general = NuevaPagina(QStringLiteral("pagGeneral"), QStringLiteral("General"));
-    NuevosEdits(general, {{"Direccion", "Dirección"}, {"CodigoPostal", "Código Postal"},
-                          {"Poblacion", "Población"}, {"Provincia", "Provincia"},
-                          {"Pais", "País"}, {"CIF", "C.I.F."}, {"Telefono", "Teléfono"},
-                          {"Fax", "Fax"}, {"PersonaContacto", "Persona de Contacto"}});
+    CrearDatosGenerales(general, QString(), false);
     CrearContactos(general, true);
     QFormLayout* instrucciones =
         NuevaPagina(QStringLiteral("TabSheet1"), QStringLiteral("Instrucciones"));
-    EditInstrucciones = NuevoMemo(instrucciones, QStringLiteral("Instrucciones"),
-                                  QStringLiteral("Instrucciones"));
-    EditInstrucciones->setReadOnly(true);
-    EditInstrucciones->OnDblClick = [this](QObject* s) { EditInstruccionesDblClick(s); };
+    CrearInstrucciones(instrucciones);
     QFormLayout* servicio =
         NuevaPagina(QStringLiteral("pagServicioWeb"), QStringLiteral("Servicio Web"));
     EditCfgServicioWeb = NuevoMemo(servicio, QStringLiteral("CfgServicioWeb"),

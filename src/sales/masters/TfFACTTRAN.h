@@ -16,7 +16,6 @@ class TfFACTTRAN : public TfMaestroFicha
 public:
     explicit TfFACTTRAN(QWidget* parent = nullptr);
 
-    TDBMemo* EditInstrucciones = nullptr;
     TDBMemo* EditCfgServicioWeb = nullptr;
     TDBComboBox* EditCanalNotificacion = nullptr;
     TMenuItem* AsignarImpresoraLocal1 = nullptr;

@@ -76,6 +76,8 @@ void TfMaestro::CrearPaneles()
     PanelControl = new TPanel(this);
     PanelControl->SetName(QStringLiteral("PanelControl"));
     PanelControl->setMinimumHeight(36);
+    // F3 brings the focus here; from the panel the keyboard moves on through its buttons.
+    PanelControl->setFocusPolicy(Qt::ClickFocus);
     PanelNavegador = new TPanel(PanelControl);
     PanelNavegador->SetName(QStringLiteral("PanelNavegador"));
     FijarAlign(PanelNavegador, alLeft);
@@ -131,8 +133,7 @@ void TfMaestro::CrearMenu()
         {&FiltrarRegistros1, "FiltrarRegistros1", "&Filtrar Registros...", "FiltrarRegistros1Click"},
         {&CopiarRegistrosaOtrasEmpresas1, "CopiarRegistrosaOtrasEmpresas1",
          "Copiar &Registros a Otras Empresas...", "CopiarRegistrosaOtrasEmpresas1Click"},
-        {&CancelarEdicion1, "CancelarEdicion1", "&Cancelar Edición",
-         "pbCancelarClick"},
+        {&CancelarEdicion1, "CancelarEdicion1", "&Cancelar Edición", "pbCancelarClick"},
         {&ListadoProgramable1, "ListadoProgramable1", "Listado &Programable...",
          "ListadoProgramable1Click"},
         {&DocumentacionElectronica1, "DocumentacionElectronica1",

@@ -122,6 +122,83 @@ void TfMaestroFicha::CrearFoto(QFormLayout* Pagina)
     Pagina->addRow(PanelFoto);
 }
 
+void TfMaestroFicha::CrearDatosGenerales(QFormLayout* Pagina, const QString& PreguntaCIF,
+                                         bool ConCorreo)
+{
+    NuevosEdits(Pagina, {{"Direccion", "Dirección"}, {"CodigoPostal", "Código Postal"},
+                         {"Poblacion", "Población"}, {"Provincia", "Provincia"}, {"Pais", "País"}});
+    EditCIF = NuevoEdit(Pagina, QStringLiteral("CIF"), QStringLiteral("C.I.F."));
+    if (!PreguntaCIF.isEmpty())
+        EditCIF->OnExit = [this, PreguntaCIF](QObject*) {
+            if (!ComprobarCIF(PreguntaCIF))
+                EditCIF->setFocus(Qt::OtherFocusReason);
+        };
+    NuevosEdits(Pagina, {{"Telefono", "Teléfono"}, {"Fax", "Fax"},
+                         {"PersonaContacto", "Persona de Contacto"}});
+    if (ConCorreo)
+        NuevoEdit(Pagina, QStringLiteral("DirecCorreoElectronico"),
+                  QStringLiteral("Correo Electrónico"));
+}
+
+void TfMaestroFicha::CrearInstrucciones(QFormLayout* Pagina)
+{
+    EditInstrucciones =
+        NuevoMemo(Pagina, QStringLiteral("Instrucciones"), QStringLiteral("Instrucciones"));
+    EditInstrucciones->setReadOnly(true);
+    EditInstrucciones->setToolTip(
+        QStringLiteral("Haga doble click o pulse F2 para cambiar las Instrucciones"));
+    EditInstrucciones->OnDblClick = [this](QObject* s) {
+        InvocarOperacion(this, "EditInstruccionesDblClick", s);
+    };
+}
+
+void TfMaestroFicha::CrearPaginaContactos(const QString& PrefijoUsuarioWeb)
+{
+    QFormLayout* pagina =
+        NuevaPagina(QStringLiteral("pagContactos"), QStringLiteral("Contactos y Foto"));
+    CrearContactos(pagina, false);
+    CrearFoto(pagina);
+    CrearUsuarioWebYCorreo(pagina, PrefijoUsuarioWeb);
+}
+
+void TfMaestroFicha::CrearUsuarioWebYCorreo(QFormLayout* Pagina, const QString& Prefijo)
+{
+    m_prefijoUsuarioWeb = Prefijo;
+    pbUsuarioWeb = new TButton(Cuerpo(), QStringLiteral("Datos de Usuario Web"));
+    pbUsuarioWeb->setObjectName(QStringLiteral("pbUsuarioWeb"));
+    pbUsuarioWeb->setEnabled(TRegistroClases::Instance().TieneVentana(QStringLiteral("TfGENEWUSR")));
+    connect(pbUsuarioWeb, &QPushButton::clicked, this, [this] { pbUsuarioWebClick(); });
+    pbIrA_AbrirCorreoElectronico = new TButton(Cuerpo(), QStringLiteral("Enviar Correo"));
+    pbIrA_AbrirCorreoElectronico->setObjectName(QStringLiteral("pbIrA_AbrirCorreoElectronico"));
+    connect(pbIrA_AbrirCorreoElectronico, &QPushButton::clicked, this,
+            [this] { pbIrA_AbrirCorreoElectronicoClick(); });
+    Pagina->addRow(pbUsuarioWeb, pbIrA_AbrirCorreoElectronico);
+}
+
+void TfMaestroFicha::pbUsuarioWebClick(QObject*)
+{
+    if (!pbUsuarioWeb || !pbUsuarioWeb->isEnabled() || !ModuloDatos || Table1->IsEmpty() ||
+        Estado() == TEstadoMaestro::Insercion ||
+        !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo,
+                                               QStringLiteral("Maestro de Usuarios Web")))
+        return;
+    std::unique_ptr<TForm> usuario(
+        TRegistroClases::Instance().CrearVentana(QStringLiteral("TfGENEWUSR"), nullptr));
+    if (!usuario)
+        return;
+    usuario->setProperty("CodigoUsuarioWeb", m_prefijoUsuarioWeb + ClaveActual());
+    usuario->ShowModal();
+    pbRefrescarClick();
+}
+
+void TfMaestroFicha::pbIrA_AbrirCorreoElectronicoClick(QObject*)
+{
+    TField* correo = Table1->Active() ? Table1->FindField(QStringLiteral("DirecCorreoElectronico"))
+                                      : nullptr;
+    if (correo && ModuloDatos && !correo->AsString().trimmed().isEmpty())
+        ModuloDatos->AbrirCorreoElectronico(correo->AsString().trimmed());
+}
+
 void TfMaestroFicha::RegistroCambiado()
 {
     if (!Table1->Active())

@@ -24,11 +24,15 @@ class TfMaestroFicha : public TfMaestro
 public:
     TDBEdit* EditCodigo = nullptr;
     TDBEdit* EditNombre = nullptr;
+    TDBEdit* EditCIF = nullptr;
+    TDBMemo* EditInstrucciones = nullptr;
     QTabWidget* PageControl1 = nullptr;
     TXOQTable* Contacto = nullptr;
     TXOQDataSource* DSContacto = nullptr;
     TXOQDBGrid* DBGridContacto = nullptr;
     QPushButton* pbContactos = nullptr;
+    QPushButton* pbUsuarioWeb = nullptr;
+    QPushButton* pbIrA_AbrirCorreoElectronico = nullptr;
     TPanelFoto* PanelFoto = nullptr;
     bool EstaBorrandoDatos = false;
 
@@ -37,6 +41,11 @@ public:
     // The contact persons' window for the current record (when that window is part of the
     // program and the user may use it).
     Q_INVOKABLE void pbContactosClick(QObject* Sender = nullptr);
+    // The record's web-portal user (prefix and key), in its own window when that is part of
+    // the program and the user may use it.
+    Q_INVOKABLE void pbUsuarioWebClick(QObject* Sender = nullptr);
+    // The mail client on the record's e-mail address.
+    Q_INVOKABLE void pbIrA_AbrirCorreoElectronicoClick(QObject* Sender = nullptr);
 
 protected:
     TfMaestroFicha(const QString& Clase, const QString& NombreTabla, TTipoClave TipoClave,
@@ -52,6 +61,16 @@ protected:
     // new record is entered.
     void CrearContactos(QFormLayout* Pagina, bool ConInsercion);
     void CrearFoto(QFormLayout* Pagina);
+    // The web-user and e-mail buttons; Prefijo: what the web-user code starts with.
+    void CrearUsuarioWebYCorreo(QFormLayout* Pagina, const QString& Prefijo);
+    // The address, tax id, telephones, contact person and (ConCorreo) e-mail of a person or
+    // company; PreguntaCIF: the tax-id question ("" for none).
+    void CrearDatosGenerales(QFormLayout* Pagina, const QString& PreguntaCIF, bool ConCorreo);
+    // `EditInstrucciones`, changed by double-click through the window's
+    // EditInstruccionesDblClick.
+    void CrearInstrucciones(QFormLayout* Pagina);
+    // The page of contact persons, photo, web user (prefix) and e-mail.
+    void CrearPaginaContactos(const QString& PrefijoUsuarioWeb);
     // Runs after every move of the main table: detail tables follow the record.
     virtual void RegistroCambiado();
     // Deletes what belongs to the record under KeyText (satellites and the window's own rows).
@@ -73,4 +92,5 @@ protected:
 
 private:
     bool m_conInsercionContactos = false;
+    QString m_prefijoUsuarioWeb;
 };

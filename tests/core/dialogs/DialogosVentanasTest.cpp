@@ -150,6 +150,23 @@ TEST_F(DialogosVentanas, EditorINIOcultaLosSecretosYLosDevuelveSinCambios)
         EXPECT_FALSE(e.text.contains("s3creta"));
 }
 
+TEST_F(DialogosVentanas, EditorINIOpcionSecretoEnmascaraCualquierClave)
+{
+    // A user name at an outside service is as hidden as a password when marked "SECRETO".
+    AlMostrar<TfGENERINI>([](TfGENERINI* v) {
+        auto* edit = v->StringGrid->findChild<QLineEdit*>("SecretoFila1");
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+        EXPECT_TRUE(v->StringGrid->item(1, 1) == nullptr || v->StringGrid->item(1, 1)->text().isEmpty());
+        EXPECT_EQ(v->StringGrid->findChild<QLineEdit*>("SecretoFila2"), nullptr);
+        edit->setText("pedro");
+        Pulsar(v->pbAceptar);
+    });
+    EXPECT_EQ(EditarRegistroINI("Usuario=\r\nURL=", "Usuario=juan\r\nURL=u", {}, {},
+                                "Usuario=SECRETO"),
+              "Usuario=pedro\r\nURL=u\r\n");
+}
+
 TEST_F(DialogosVentanas, EditorINIFilaMarcadaNoSeEditaYElipsisSimpleNoAbreNada)
 {
     AlMostrar<TfGENERINI>([](TfGENERINI* v) {

@@ -1,7 +1,7 @@
 // The code exchange of customers and payment terms over real databases: which columns are
 // rewritten, one transaction per pair, the row check, and the window's gates (rights, the lock
 // across workstations) and its equivalence-table tools.
-#include "core/data/module/ModuloDatosAFixture.h"
+#include "MaestrosTestSupport.h"
 
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "sales/masters/IntercambioCodigos.h"
@@ -24,15 +24,14 @@ QString Estructura()
            "\nFANTASMA/C/1/CodigoCliente/ftInteger/0/*\nORIGEN/C/1/CodigoCliente/ftInteger/0/\n";
 }
 
-class IntercambioCodigos : public ModuloDatosATest
+class IntercambioCodigos : public MaestrosVentasTest
 {
 protected:
     void SetUp() override
     {
-        ModuloDatosATest::SetUp();
+        MaestrosVentasTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ModuloDatos = modulo.get();
         for (const char* t : {"CLIENTE", "FPAGO", "DIRCCION", "FACTURA", "CENTRAL", "LCENTRAL",
                               "MOVIMTO", "DOCUTRON", "GRANTAB", "CONTACTO", "SERIE"})
             Tabla(QString::fromLatin1(t));
@@ -56,29 +55,6 @@ protected:
             Sql("INSERT INTO DOCUTRON (NombreTabla, ClaveTabla, Nombre) VALUES (?, '10', 'd')",
                 {tabla});
         }
-    }
-    void TearDown() override
-    {
-        ModuloDatos = nullptr;
-        ModuloDatosATest::TearDown();
-    }
-    TSqlResult Sql(const QString& sql, const QVariantList& valores = {})
-    {
-        TSqlResult r = Empresa().Execute(sql, valores);
-        EXPECT_TRUE(r.ok) << qPrintable(sql) << " -> " << qPrintable(r.error);
-        return r;
-    }
-    QString Texto(const QString& sql, const QVariantList& valores = {})
-    {
-        const TSqlResult r = Sql(sql, valores);
-        QStringList filas;
-        for (const auto& f : r.rows) {
-            QStringList c;
-            for (const QVariant& v : f)
-                c << v.toString();
-            filas << c.join(',');
-        }
-        return filas.join(';');
     }
     // Every customer reference, in a fixed order.
     QString Referencias()
@@ -219,20 +195,7 @@ protected:
         CodigoUsuarioActivo = "TOTAL";
         sink.Clear();
     }
-    std::unique_ptr<TfFACTICLI> Ventana()
-    {
-        auto w = std::make_unique<TfFACTICLI>();
-        w->show();
-        QApplication::processEvents();
-        return w;
-    }
-    bool Mostrado(const QString& texto) const
-    {
-        for (const auto& e : sink.Shown())
-            if (e.text.contains(texto))
-                return true;
-        return false;
-    }
+    std::unique_ptr<TfFACTICLI> Ventana() { return Abrir<TfFACTICLI>(); }
 };
 
 TEST_P(VentanaIntercambio, ARunRenamesAndMarksTheRow)
@@ -244,7 +207,7 @@ TEST_P(VentanaIntercambio, ARunRenamesAndMarksTheRow)
     w->pbConformeClick();
     EXPECT_EQ(w->Equivalencias().value("10").Situacion, "Terminado");
     EXPECT_EQ(Texto("SELECT Codigo FROM CLIENTE ORDER BY Codigo"), "20;30;40");
-    EXPECT_TRUE(Mostrado("Este proceso es irreversible."));
+    EXPECT_TRUE(MensajeMostrado("Este proceso es irreversible."));
     EXPECT_FALSE(modulo->LockTableActivo()); // released after the run
 }
 
@@ -254,12 +217,12 @@ TEST_P(VentanaIntercambio, AFailedPairStaysPendingAndIsReported)
     auto w = Ventana();
     sink.Script({"SI"}); // merge into the existing 30
     ASSERT_TRUE(w->GuardarFila("10", "30"));
-    EXPECT_TRUE(Mostrado("El Origen desaparecerá y prevalecerá el Destino."));
+    EXPECT_TRUE(MensajeMostrado("El Origen desaparecerá y prevalecerá el Destino."));
     sink.Script({"SI", "NO", "SI", "NO"}); // merge again, no backup, start, no details
     w->pbConformeClick();
     EXPECT_EQ(w->Equivalencias().value("10").Situacion, "Pendiente");
     EXPECT_TRUE(w->Incidencias.join('\n').contains("DIRCCION"));
-    EXPECT_TRUE(Mostrado("Se han producido incidencias en el proceso."));
+    EXPECT_TRUE(MensajeMostrado("Se han producido incidencias en el proceso."));
     EXPECT_EQ(Texto("SELECT Codigo FROM CLIENTE ORDER BY Codigo"), "10;30;40");
 }
 
@@ -270,7 +233,7 @@ TEST_P(VentanaIntercambio, AReadOnlyUserAndASecondWorkstationAreRefused)
     CodigoUsuarioActivo = "LECTOR";
     sink.Script({"NO", "SI"});
     w->pbConformeClick();
-    EXPECT_TRUE(Mostrado("¡Vd. no tiene acceso total al programa"));
+    EXPECT_TRUE(MensajeMostrado("¡Vd. no tiene acceso total al programa"));
     EXPECT_EQ(w->Equivalencias().value("10").Situacion, "Pendiente");
 
     CodigoUsuarioActivo = "TOTAL";
@@ -279,7 +242,7 @@ TEST_P(VentanaIntercambio, AReadOnlyUserAndASecondWorkstationAreRefused)
     sink.Clear();
     sink.Script({"NO", "SI"});
     w->pbConformeClick();
-    EXPECT_TRUE(Mostrado("otro puesto de trabajo lo tiene bloqueado"));
+    EXPECT_TRUE(MensajeMostrado("otro puesto de trabajo lo tiene bloqueado"));
     otroPuesto.LockTableOFF();
     EXPECT_EQ(Texto("SELECT Codigo FROM CLIENTE ORDER BY Codigo"), "10;30;40");
 }
@@ -313,7 +276,7 @@ TEST_P(VentanaIntercambio, TextFileRoundTripSwapAndAddAFigure)
     EXPECT_EQ(w->Equivalencias().value("40").Destino, "");
     sink.Script({"x"});
     w->EliminarCifra1Click();
-    EXPECT_TRUE(Mostrado("¡El valor de Cifra es incorrecto! Repita por favor."));
+    EXPECT_TRUE(MensajeMostrado("¡El valor de Cifra es incorrecto! Repita por favor."));
 
     // Swap: a new origin that is no customer is reported and dropped.
     w->InicializarTabla1Click();
@@ -324,7 +287,7 @@ TEST_P(VentanaIntercambio, TextFileRoundTripSwapAndAddAFigure)
     w->Intercambiar1Click();
     EXPECT_EQ(w->Equivalencias().keys(), QStringList{"30"});
     EXPECT_EQ(w->Equivalencias().value("30").Destino, "10");
-    EXPECT_TRUE(Mostrado("¡No existe el Origen 77!"));
+    EXPECT_TRUE(MensajeMostrado("¡No existe el Origen 77!"));
 }
 
 TEST_P(VentanaIntercambio, TheReassignmentChangesOnlyCustomersAndSuppliers)

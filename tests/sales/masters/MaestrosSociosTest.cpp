@@ -2,7 +2,7 @@
 // widgets over real databases: numbering, the ledger account, the deletion and cancel
 // cascades, the central's lines, the carrier's web-service memo with its secrets, and each
 // user's label printer.
-#include "core/data/module/ModuloDatosAFixture.h"
+#include "MaestrosTestSupport.h"
 
 #include "core/data/components/TXOQTable.h"
 #include "core/shell/framework/RegistroClases.h"
@@ -20,59 +20,23 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QTest>
 
 namespace
 {
 
-class MaestrosSocios : public ModuloDatosATest
+class MaestrosSocios : public MaestrosVentasTest
 {
 protected:
     void SetUp() override
     {
-        ModuloDatosATest::SetUp();
+        MaestrosVentasTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ModuloDatos = modulo.get();
         for (const char* t : {"AGENTE", "COMISION", "RESPCTA", "TRANSPRT", "CENTRAL", "LCENTRAL",
                               "CLIENTE", "MONEDA", "GRANTAB", "CONTACTO", "BLOBTAB", "DOCUTRON"})
             Tabla(QString::fromLatin1(t));
         sink.Clear();
-    }
-    void TearDown() override
-    {
-        ModuloDatos = nullptr;
-        ModuloDatosATest::TearDown();
-    }
-    template <class T> std::unique_ptr<T> Abrir()
-    {
-        auto w = std::make_unique<T>();
-        w->show();
-        QApplication::processEvents();
-        return w;
-    }
-    TSqlResult Sql(const QString& sql, const QVariantList& valores = {})
-    {
-        TSqlResult r = Empresa().Execute(sql, valores);
-        EXPECT_TRUE(r.ok) << qPrintable(sql) << " -> " << qPrintable(r.error);
-        return r;
-    }
-    QString Texto(const QString& sql, const QVariantList& valores = {})
-    {
-        QStringList filas;
-        for (const auto& f : Sql(sql, valores).rows) {
-            QStringList c;
-            for (const QVariant& v : f)
-                c << v.toString();
-            filas << c.join(',');
-        }
-        return filas.join(';');
-    }
-    bool Mostrado(const QString& texto) const
-    {
-        for (const auto& e : sink.Shown())
-            if (e.text.contains(texto))
-                return true;
-        return false;
     }
     static void Poner(TfMaestro* w, const QString& campo, const QVariant& valor)
     {
@@ -140,7 +104,7 @@ TEST_P(MaestrosSocios, AnUnknownAccountIsCreatedAsHaberOrRefused)
     Poner(w.get(), "CuentaContable", "4100001");
     sink.Script({"NO"});
     EXPECT_FALSE(w->GrabarDatos());
-    EXPECT_TRUE(Mostrado("No existe la Cuenta Contable. ¿Desea crearla ahora?"));
+    EXPECT_TRUE(MensajeMostrado("No existe la Cuenta Contable. ¿Desea crearla ahora?"));
     EXPECT_EQ(w->Estado(), TEstadoMaestro::Insercion);
     EXPECT_EQ(Texto("SELECT COUNT(*) FROM AGENTE"), "0");
     sink.Script({"SI"});
@@ -194,7 +158,7 @@ TEST_P(MaestrosSocios, AccountManagerKeysAndCancelledPhoto)
     EXPECT_EQ(w->Caption(), "Maestro de Responsables de Cuenta");
     w->AgregarClick();
     EXPECT_FALSE(w->SalirClave(0));
-    EXPECT_TRUE(Mostrado("¡ El valor debe estar entre 1 y 9999999999 !"));
+    EXPECT_TRUE(MensajeMostrado("¡ El valor debe estar entre 1 y 9999999999 !"));
     Poner(w.get(), "Codigo", 10000);
     EXPECT_TRUE(w->SalirClave(10000));
     w->PanelFoto->MostrarRegistro("RESPCTA", "10000");
@@ -229,7 +193,7 @@ TEST_P(MaestrosSocios, CentralNumberingMembersAndDeletion)
     w->Table2->Append();
     w->Table2->FieldByName("CodigoCliente")->SetValue(99);
     EXPECT_FALSE(w->SalirColumnaCliente());
-    EXPECT_TRUE(Mostrado("¡ No existe el cliente !"));
+    EXPECT_TRUE(MensajeMostrado("¡ No existe el cliente !"));
     w->pbCancelarClick();
     EXPECT_EQ(Texto("SELECT COUNT(*) FROM LCENTRAL"), "2");
 
@@ -242,7 +206,7 @@ TEST_P(MaestrosSocios, CentralNumberingMembersAndDeletion)
     sink.Clear();
     sink.Script({"SI"});
     w->Eliminar1Click();
-    EXPECT_TRUE(Mostrado("¿Está seguro de querer eliminar el registro y todas sus líneas?"));
+    EXPECT_TRUE(MensajeMostrado("¿Está seguro de querer eliminar el registro y todas sus líneas?"));
     EXPECT_EQ(Texto("SELECT Codigo FROM CENTRAL"), "5");
     EXPECT_EQ(Texto("SELECT Codigo FROM LCENTRAL"), "5");
 }
@@ -271,7 +235,7 @@ TEST_P(MaestrosSocios, ACentralWhoseDeletionFailsKeepsItsLines)
     auto w = Abrir<TfFACTCENT>();
     sink.Script({"SI"});
     w->Eliminar1Click();
-    EXPECT_TRUE(Mostrado("¡ Se ha producido un error eliminando el registro !"));
+    EXPECT_TRUE(MensajeMostrado("¡ Se ha producido un error eliminando el registro !"));
     EXPECT_EQ(Texto("SELECT COUNT(*) FROM CENTRAL"), "1");
     EXPECT_EQ(Texto("SELECT COUNT(*) FROM LCENTRAL"), "2");
 }
@@ -382,7 +346,7 @@ TEST_P(ServicioWeb, EachUserKeepsALabelPrinter)
     TSistemaOperativo::Establecer(&so);
     auto w = Abrir<TfFACTTRAN>();
     w->AsignarImpresoraLocal1Click();
-    EXPECT_TRUE(Mostrado("No hay datos del Servicio Web en este registro."));
+    EXPECT_TRUE(MensajeMostrado("No hay datos del Servicio Web en este registro."));
     EXPECT_TRUE(llamadas.isEmpty());
     w->Table1->Last();
     for (const auto& [usuario, impresora] : {std::pair{"ana", "PR1"}, {"[luis]", "PR2"}}) {
@@ -405,6 +369,16 @@ TEST_P(ServicioWeb, EachUserKeepsALabelPrinter)
     EXPECT_TRUE(contenido.contains(QString("[Configuración luis]\r\nImpresoraEtiquetasTransportista_3=PR2")
                                        .toUtf8()))
         << contenido.constData();
+}
+
+TEST_P(MaestrosSocios, F3GoesToTheControlPanel)
+{
+    auto w = Abrir<TfFACTRESP>();
+    w->activateWindow();
+    w->EditNombre->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), Qt::Key_F3);
+    EXPECT_EQ(QApplication::focusWidget(), w->PanelControl);
 }
 
 INSTANTIATE_FOR_ENGINES(MaestrosSocios);

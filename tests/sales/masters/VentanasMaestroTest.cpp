@@ -1,6 +1,6 @@
 // The master windows driven as real widgets over real databases: state, messages, key checks,
 // continuous entry, duplication and each table's own decisions.
-#include "core/data/module/ModuloDatosAFixture.h"
+#include "MaestrosTestSupport.h"
 
 #include "core/data/components/TXOQTable.h"
 #include "core/shell/framework/RegistroClases.h"
@@ -52,39 +52,19 @@ protected:
     bool ClaveNumerada() const override { return true; }
 };
 
-class VentanasMaestro : public ModuloDatosATest
+class VentanasMaestro : public MaestrosVentasTest
 {
 protected:
     void SetUp() override
     {
-        ModuloDatosATest::SetUp();
+        MaestrosVentasTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ModuloDatos = modulo.get();
         for (const char* t : {"MONEDA", "FPAGO", "SERIE", "PAIS", "AGRPCION", "BCOMIS", "ENVASE",
                               "BLOBTAB"})
             Tabla(QString::fromLatin1(t));
     }
-    void TearDown() override
-    {
-        ModuloDatos = nullptr;
-        ModuloDatosATest::TearDown();
-    }
 
-    template <class T> std::unique_ptr<T> Abrir()
-    {
-        auto w = std::make_unique<T>();
-        w->show();
-        QApplication::processEvents();
-        return w;
-    }
-
-    TSqlResult Sql(const QString& sql, const QVariantList& valores = {})
-    {
-        TSqlResult r = Empresa().Execute(sql, valores);
-        EXPECT_TRUE(r.ok) << qPrintable(sql) << " -> " << qPrintable(r.error);
-        return r;
-    }
     qint64 Cuenta(const QString& sql, const QVariantList& valores = {})
     {
         const TSqlResult r = Sql(sql, valores);

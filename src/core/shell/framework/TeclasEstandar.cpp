@@ -365,6 +365,10 @@ bool TTeclasEstandar::TeclaFuncion(TForm* form, QWidget* activo, int key)
         TeclaF2(form, activo);
         return true;
     case Qt::Key_F3: {
+        // A record window's "Ir al Panel de Control" takes F3; other forms focus their accept
+        // button.
+        if (InvocarOperacionUnaVez(form, "IrPanelControl1Click"))
+            return true;
         QObject* boton = form->FindComponent(QStringLiteral("pbAceptar"));
         if (!boton)
             boton = form->FindComponent(QStringLiteral("pbGrabar"));
