@@ -461,12 +461,16 @@ bool TModuloDatos::CopiarRegistros(TXOQTable* TablaOrigen, TXOQTable* TablaDesti
         return nombre.contains(QLatin1Char('.')) ? nombre : QStringLiteral("dbo.") + nombre;
     };
     const auto DB = [](TXOQTable* t) { return t->Database()->DatabaseName(); };
-    QStringList partes;
+    // The key columns are compared as they are typed (a tuple of columns, never texts made
+    // by the server), so dates, decimals and long keys match exactly their own rows.
+    QStringList claves;
     const int n = TablaOrigen->IndexFieldCount();
     for (int i = 0; i < n && i < TablaOrigen->FieldCount(); ++i)
-        partes << QStringLiteral(" CAST(") + TablaOrigen->Fields(i)->FieldName() +
-                      QStringLiteral(" AS VARCHAR)");
-    const QString K = partes.join(QStringLiteral(" + ';' + "));
+        claves << TablaOrigen->Fields(i)->FieldName();
+    if (claves.isEmpty())
+        return false;
+    const QString columnasClave = claves.join(QStringLiteral(", "));
+    const QString K = claves.size() == 1 ? columnasClave : "(" + columnasClave + ")";
     const QString rango = TablaOrigen->CalculaRangoFiltro();
     const QString W = rango.isEmpty() ? QString() : QStringLiteral(" WHERE (") + rango + ")";
     QString W2 = W;
@@ -480,10 +484,9 @@ bool TModuloDatos::CopiarRegistros(TXOQTable* TablaOrigen, TXOQTable* TablaDesti
     // one transaction: a failed insert gives back the rows the delete took away.
     QStringList sentencias;
     if (Modo == QLatin1String("Agregar/Sustituir")) {
-        sentencias << "DELETE FROM " + destino + " WHERE " + K + " IN (SELECT " + K + " FROM " +
-                          origen + " " + W + ")"
-                   << "INSERT INTO " + destino + " SELECT * FROM " + origen + " WHERE " + K +
-                          " IN (SELECT " + K + " FROM " + origen + " " + W + ")";
+        sentencias << "DELETE FROM " + destino + " WHERE " + K + " IN (SELECT " + columnasClave +
+                          " FROM " + origen + " " + W + ")"
+                   << "INSERT INTO " + destino + " SELECT * FROM " + origen + " " + W;
     } else if (Modo == QLatin1String("Sustituir")) {
         const QStringList columnas =
             ListaCamposTabla(*this, T(TablaOrigen).section(QLatin1Char('.'), -1))
@@ -497,12 +500,11 @@ bool TModuloDatos::CopiarRegistros(TXOQTable* TablaOrigen, TXOQTable* TablaDesti
         }
         sentencias << "UPDATE " + destino + " SET " + asignaciones.join(", ") + " FROM (SELECT " +
                           columnas.join(", ") + " FROM " + origen + " WHERE " + K + " IN (SELECT " +
-                          K + " FROM " + destino + ") " + W2 + " ) I WHERE " +
+                          columnasClave + " FROM " + destino + ") " + W2 + " ) I WHERE " +
                           uniones.join(" AND ");
     } else if (Modo == QLatin1String("Agregar")) {
         sentencias << "INSERT INTO " + destino + " SELECT * FROM " + origen + " WHERE " + K +
-                          " NOT IN (SELECT " + K + " FROM " + destino + " WHERE (1 = 1) " + W2 +
-                          ") " + W2;
+                          " NOT IN (SELECT " + columnasClave + " FROM " + destino + ") " + W2;
     }
     if (sentencias.isEmpty())
         return false;

@@ -200,6 +200,48 @@ TEST_P(Intercambio, RangeCopyToAnotherDatabaseIsAllOrNothing)
     EXPECT_EQ(Value("SELECT COUNT(*) FROM LINALB").toInt(), 3);
 }
 
+TEST_P(Intercambio, CopyMatchesKeysOfDatesAndLongTextsByTheirTypedValues)
+{
+    TSqlConnection& general = sesion->DatabaseGeneral->Conexion();
+    const QString tabla = "CREATE TABLE VISITA (Fecha timestamp, Referencia varchar(80), "
+                          "Nota varchar(20), PRIMARY KEY (Fecha, Referencia))";
+    Exec(tabla);
+    ASSERT_TRUE(general.Execute(tabla).ok);
+    const QString comun(40, 'R');
+    const QDateTime dia(QDate(2026, 3, 1), QTime(9, 30));
+    const auto alta = [](TSqlConnection& conexion, const QDateTime& fecha, const QString& ref,
+                         const QString& nota) {
+        const TSqlResult r = conexion.Execute(
+            "INSERT INTO VISITA (Fecha, Referencia, Nota) VALUES (?, ?, ?)", {fecha, ref, nota});
+        ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    };
+    alta(*c, dia, comun + "1", "nueva");
+    alta(*c, dia.addDays(1), comun + "2", "nueva");
+    // The destination: the same key as the first source row, keys that differ only after
+    // their 30th character or only in the time of day.
+    alta(general, dia, comun + "1", "vieja");
+    alta(general, dia, comun + "9", "ajena");
+    alta(general, dia.addSecs(60), comun + "1", "ajena");
+    auto* origen = Tabla("VISITA");
+    origen->Open();
+    auto* destino = new TXOQTable(sesion);
+    destino->SetDatabaseName(m_general);
+    destino->SetTableName("VISITA");
+    destino->Open();
+    const auto filas = [&] {
+        return modulo->EjecutarSentenciaSQL("SELECT Referencia, Nota FROM VISITA ORDER BY "
+                                            "Fecha, Referencia",
+                                            "DatabaseGeneral");
+    };
+    // Adding leaves the row whose key exists as it was.
+    ASSERT_TRUE(modulo->CopiarRegistros(origen, destino, "Agregar"));
+    EXPECT_EQ(filas(), comun + "1|vieja\r\n" + comun + "9|ajena\r\n" + comun + "1|ajena\r\n" +
+                           comun + "2|nueva");
+    ASSERT_TRUE(modulo->CopiarRegistros(origen, destino, "Agregar/Sustituir"));
+    EXPECT_EQ(filas(), comun + "1|nueva\r\n" + comun + "9|ajena\r\n" + comun + "1|ajena\r\n" +
+                           comun + "2|nueva");
+}
+
 INSTANTIATE_FOR_ENGINES(Intercambio);
 
 } // namespace
