@@ -625,6 +625,7 @@ void TfFACTCLIE::NuevoCliente(TDataSet* ds)
         ds->FieldByName(it.key())->SetValue(it.value());
     // The account of the duplicated customer is never another customer's account.
     ds->FieldByName(QStringLiteral("CuentaContable"))->SetAsString(QString());
+    m_codigoNuevo = ds->FieldByName(QStringLiteral("Codigo"))->Value().toLongLong();
     m_datosAnteriores = QVariant();
 }
 
@@ -802,6 +803,11 @@ void TfFACTCLIE::SalirControl(QWidget* Control)
     if (Control == EditCodigo) {
         if (Estado() != TEstadoMaestro::Insercion)
             return;
+        // An account derived from another code is no longer this customer's.
+        if (Codigo() != m_codigoNuevo) {
+            Table1->FieldByName(QStringLiteral("CuentaContable"))->SetAsString(QString());
+            m_codigoNuevo = Codigo();
+        }
         const bool aceptado = SalirClave(EditCodigo->Text()) && ValidarDatosCliente(nombre);
         if (!aceptado && Estado() == TEstadoMaestro::Insercion)
             QTimer::singleShot(0, EditCodigo, [this] { EditCodigo->setFocus(Qt::OtherFocusReason); });

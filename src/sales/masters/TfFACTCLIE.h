@@ -111,4 +111,5 @@ private:
     QHash<QString, QWidget*> m_controles;
     QVariant m_datosAnteriores;
     bool m_volviendoRecibo = false;
+    qint64 m_codigoNuevo = 0;
 };
