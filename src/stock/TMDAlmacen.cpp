@@ -67,6 +67,16 @@ TMDAlmacen::TMDAlmacen(QObject* Owner, TXOQDatabase* Database)
     Pendientes.CantidadPteRecibir = [this](const QString& a) { return CantidadPteRecibir(a); };
     Pendientes.CantidadPteEnviar = [this](const QString& a) { return CantidadPteEnviar(a); };
     Pendientes.ReservadoFabricacion = [this](const QString& a) { return ReservadoFabricacion(a); };
+    // Units and assembly costs of the pending figures and the kits: the module's own services.
+    Unidades.ConvertirCantidad = [this](const QString& a, double c, const QString& m) {
+        return ConvertirCantidad(c, a, m);
+    };
+    Unidades.TieneUnidadAlternativa = [this](const QString& a, const QString& m) {
+        return TieneUnidadAlternativa(a, m);
+    };
+    Unidades.PrecioCosteMontaje = [this](const QString& a, const QString& r) {
+        return PrecioCosteMontaje(a, r);
+    };
 }
 
 TMDAlmacen::~TMDAlmacen() = default;
