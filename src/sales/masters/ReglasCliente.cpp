@@ -1,8 +1,8 @@
 #include "sales/masters/ReglasCliente.h"
 
 #include "core/data/module/ComprobacionIdentidad.h"
+#include "core/data/module/SecretosMemo.h"
 #include "core/data/routines/RutinasComunes.h"
-#include "core/shell/startup/EncriptadorXOQ.h"
 
 #include <QRegularExpression>
 #include <functional>
@@ -12,7 +12,6 @@ namespace
 {
 const QString kCRLF = QStringLiteral("\r\n");
 // A protected value begins with it; an old plain value never does.
-const QString kMarcaProtegida = QStringLiteral("XOQ:");
 
 struct TClaveMemo {
     const char* clave;
@@ -114,31 +113,6 @@ template <size_t N> QString Opciones(const TClaveMemo (&claves)[N])
             lineas << QString::fromLatin1(c.clave) + QLatin1Char('=') +
                           QString::fromUtf8(c.valores);
     return lineas.join(kCRLF);
-}
-
-// The memo with the value of the key (compared without regard to case) replaced through
-// Cambio; other lines untouched, line breaks kept.
-QString CambiarValorClave(const QString& Memo, const QString& Clave,
-                          const std::function<QString(const QString&)>& Cambio)
-{
-    static const QRegularExpression saltos(QStringLiteral("\r\n|\n"));
-    const bool crlf = Memo.contains(kCRLF) || !Memo.contains(QLatin1Char('\n'));
-    QStringList lineas = Memo.split(saltos);
-    for (QString& linea : lineas) {
-        const int igual = linea.indexOf(QLatin1Char('='));
-        if (igual > 0 && linea.left(igual).trimmed().compare(Clave, Qt::CaseInsensitive) == 0)
-            linea = linea.left(igual + 1) + Cambio(linea.mid(igual + 1));
-    }
-    return lineas.join(crlf ? kCRLF : QStringLiteral("\n"));
-}
-
-QString Desproteger(const QString& Valor)
-{
-    if (!Valor.startsWith(kMarcaProtegida))
-        return Valor;
-    QString claro;
-    DesencriptarTextoXOQ(Valor.mid(kMarcaProtegida.size()), claro);
-    return claro;
 }
 
 struct TPaginaCRM {
@@ -353,32 +327,21 @@ QString OpcionesConexionEDI()
     return Opciones(kConexionEDI);
 }
 
+// The FTP password goes through the program's one treatment of secrets in settings memos.
 bool ProtegerConexionEDI(const QString& Memo, QString& Resultado)
 {
-    bool correcto = true;
-    Resultado = CambiarValorClave(Memo, kClaveAccesoFTP, [&correcto](const QString& valor) {
-        if (valor.isEmpty() || valor.startsWith(kMarcaProtegida))
-            return valor;
-        QString cifrado;
-        if (!EncriptarTextoXOQ(valor, QStringLiteral("Silenciosa"), cifrado)) {
-            correcto = false;
-            return valor;
-        }
-        return kMarcaProtegida + cifrado;
-    });
-    if (!correcto)
-        Resultado = Memo;
-    return correcto;
+    Resultado = ProtegerSecretosMemo(Memo, {kClaveAccesoFTP});
+    return true;
 }
 
 QString ConexionEDIEnClaro(const QString& Memo)
 {
-    return CambiarValorClave(Memo, kClaveAccesoFTP, Desproteger);
+    return RevelarSecretosMemo(Memo, {kClaveAccesoFTP});
 }
 
 QString ClaveAccesoFTPCliente(const QString& CadenaConexionEDI)
 {
-    return Desproteger(ValorClave(kClaveAccesoFTP, CadenaConexionEDI));
+    return LeerSecretoMemo(CadenaConexionEDI, QString(), kClaveAccesoFTP);
 }
 
 QString InsertarEncabezadoAviso(const QString& Memo, const QString& Encabezado)

@@ -1,5 +1,6 @@
 // The customer, prospect and invoicing-parameter rules without a screen or a database.
 #include "sales/masters/ReglasCliente.h"
+#include "core/data/module/SecretosMemo.h"
 #include "sales/masters/ReglasMaestro.h"
 #include "sales/masters/ReglasParametrosFacturacion.h"
 
@@ -174,7 +175,7 @@ TEST(ReglasCliente, FtpPasswordIsScrambledAtRestAndReadBack)
     QString protegido;
     ASSERT_TRUE(ProtegerConexionEDI(memo, protegido));
     EXPECT_FALSE(protegido.contains("s3cr3t"));
-    EXPECT_TRUE(protegido.contains("ClaveAccesoFTP=XOQ:"));
+    EXPECT_TRUE(protegido.contains("ClaveAccesoFTP=" + kMarcaSecretoMemo));
     EXPECT_TRUE(protegido.contains("DireccionFTP=ftp.example.com\r\n"));
     EXPECT_EQ(ClaveAccesoFTPCliente(protegido), "s3cr3t·x");
     EXPECT_EQ(ConexionEDIEnClaro(protegido), memo);
