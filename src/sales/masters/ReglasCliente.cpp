@@ -4,8 +4,6 @@
 #include "core/data/module/SecretosMemo.h"
 #include "core/data/routines/RutinasComunes.h"
 
-#include <QRegularExpression>
-#include <functional>
 #include <QUrl>
 
 namespace
