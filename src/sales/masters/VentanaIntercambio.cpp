@@ -1,9 +1,12 @@
 #include "sales/masters/VentanaIntercambio.h"
 
 #include "core/data/components/SesionDatos.h"
+#include "core/data/components/TXOQTable.h"
 #include "core/data/module/DefinicionTablas.h"
 #include "core/data/module/TModuloDatos.h"
+#include "core/data/module/TablasTemporales.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/BusquedaRegistros.h"
 #include "core/dialogs/TStringGrid.h"
 #include "core/dialogs/TfGENEDETA.h"
 #include "core/shell/framework/CopiaSeguridad.h"
@@ -242,7 +245,7 @@ void TfIntercambioCodigos::CeldaCambiada(int Fila, int Columna)
     const int colDestino = m_tipo == TTipoIntercambio::Reasignacion ? 2 : 1;
     if (Columna != 0 && Columna != colDestino)
         return;
-    const QString anterior = Fila - 1 < m_filas.size() ? (m_filas.cbegin() + (Fila - 1)).key()
+    const QString anterior = Fila - 1 < m_filas.size() ? std::next(m_filas.cbegin(), Fila - 1).key()
                                                        : QString();
     GuardarFila(DBGrid1->Cells(0, Fila), DBGrid1->Cells(colDestino, Fila), anterior);
     Mostrar();
@@ -260,16 +263,32 @@ void TfIntercambioCodigos::ImportarMaestra1Click(QObject*)
                                                                 : nullptr;
     if (!conexion)
         return;
-    // The master table is read whole; a filter is chosen in the master's own window.
     QString respuesta;
     MensajeConfirmacion(QStringLiteral("¿Desea filtrar los registros a importar?"),
                         QStringLiteral("NO"), respuesta);
-    const TSqlResult r = conexion->Execute(QStringLiteral("SELECT Codigo FROM ") +
-                                           m_motor->TablaMaestra() +
-                                           QStringLiteral(" ORDER BY Codigo"));
+    QStringList codigos;
+    if (respuesta == QLatin1String("SI")) {
+        // The rows the user's filter leaves on the master table.
+        TXOQTable maestra;
+        maestra.SetName(QStringLiteral("Maestra"));
+        maestra.SetDatabaseName(QString()); // the company database
+        maestra.SetTableName(QStringLiteral("dbo.") + m_motor->TablaMaestra());
+        maestra.SetReadOnly(true);
+        if (!AbrirEIniciarTablaOK(&maestra))
+            return;
+        FiltrarRegistros(&maestra);
+        for (maestra.First(); !maestra.Eof(); maestra.Next())
+            codigos << maestra.FieldByName(QStringLiteral("Codigo"))->AsString();
+    } else {
+        const TSqlResult r = conexion->Execute(QStringLiteral("SELECT Codigo FROM ") +
+                                               m_motor->TablaMaestra() +
+                                               QStringLiteral(" ORDER BY Codigo"));
+        for (const auto& fila : r.rows)
+            codigos << fila[0].toString();
+    }
     m_importando = true;
-    for (const auto& fila : r.rows)
-        GuardarFila(fila[0].toString(), fila[0].toString());
+    for (const QString& codigo : std::as_const(codigos))
+        GuardarFila(codigo, codigo);
     m_importando = false;
     Mostrar();
 }

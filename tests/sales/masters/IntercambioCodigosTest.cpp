@@ -3,6 +3,9 @@
 // across workstations) and its equivalence-table tools.
 #include "MaestrosTestSupport.h"
 
+#include "core/dialogs/DialogosTestSupport.h"
+#include "core/dialogs/TfGENEFILT.h"
+#include "platform/ui/Controles.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "sales/masters/IntercambioCodigos.h"
 #include "sales/masters/TfFACTFPCP.h"
@@ -209,6 +212,25 @@ TEST_P(VentanaIntercambio, ARunRenamesAndMarksTheRow)
     EXPECT_EQ(Texto("SELECT Codigo FROM CLIENTE ORDER BY Codigo"), "20;30;40");
     EXPECT_TRUE(MensajeMostrado("Este proceso es irreversible."));
     EXPECT_FALSE(modulo->LockTableActivo()); // released after the run
+}
+
+// Importing the master: every customer, or only those the user's filter leaves.
+TEST_P(VentanaIntercambio, ImportFromTheMasterFollowsTheFilterAnswer)
+{
+    Tabla("FILTRO");
+    auto w = Ventana();
+    sink.Script({"NO"});
+    w->ImportarMaestra1Click();
+    EXPECT_EQ(w->Equivalencias().keys(), (QStringList{"10", "30", "40"}));
+    w->InicializarTabla1Click();
+    sink.Script({"SI"});
+    AlMostrar<TfGENEFILT>([](TfGENEFILT* f) {
+        f->MemoFiltros->SetText("(Codigo >= 30)");
+        f->pbAplicar->click();
+    });
+    w->ImportarMaestra1Click();
+    EXPECT_EQ(w->Equivalencias().keys(), (QStringList{"30", "40"}));
+    EXPECT_EQ(w->Equivalencias().value("30").Destino, "30");
 }
 
 TEST_P(VentanaIntercambio, AFailedPairStaysPendingAndIsReported)
