@@ -1,6 +1,7 @@
 #include "sales/masters/RegistroMaestrosVentas.h"
 
 #include "core/shell/framework/RegistroClases.h"
+#include "sales/masters/ServiciosArticuloAlmacen.h"
 #include "sales/masters/TfFACTAGRU.h"
 #include "sales/masters/TfFACTBARE.h"
 #include "sales/masters/TfFACTEFCA.h"
@@ -22,6 +23,7 @@
 
 void RegistrarMaestrosVentas()
 {
+    InstalarServiciosArticuloAlmacen();
     RegistrarClaseVentana<TfFACTMONE>(QStringLiteral("TfFACTMONE"));
     RegistrarClaseVentana<TfFACTPAGO>(QStringLiteral("TfFACTPAGO"));
     RegistrarClaseVentana<TfFACTSERI>(QStringLiteral("TfFACTSERI"));
