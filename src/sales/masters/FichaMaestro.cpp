@@ -5,6 +5,9 @@
 #include "platform/ui/ControlesDatos.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 TTabSheet* TConstructorFicha::Pagina(const QString& Nombre, const QString& Titulo,
                                      std::initializer_list<TCampoFicha> Campos)
@@ -84,4 +87,29 @@ TXOQDBGrid* TConstructorFicha::Rejilla(TTabSheet* Pagina, const QString& Nombre,
     rejilla->SetDataSource(Fuente);
     Agregar(Pagina, {}, rejilla);
     return rejilla;
+}
+
+TPageControl* CabeceraConPaginas(QWidget* Cuerpo, TDataSource* Fuente, TDBEdit*& EditCodigo,
+                                 TDBEdit*& EditNombre)
+{
+    auto* layout = new QVBoxLayout(Cuerpo);
+    auto* cabecera = new QHBoxLayout;
+    EditCodigo = new TDBEdit(Cuerpo);
+    EditCodigo->setObjectName(QStringLiteral("EditCodigo"));
+    EditCodigo->SetDataSource(Fuente);
+    EditCodigo->SetDataField(QStringLiteral("Codigo"));
+    EditNombre = new TDBEdit(Cuerpo);
+    auto* nombre = EditNombre;
+    nombre->setObjectName(QStringLiteral("EditNombre"));
+    nombre->SetDataSource(Fuente);
+    nombre->SetDataField(QStringLiteral("Nombre"));
+    cabecera->addWidget(new QLabel(QStringLiteral("Código"), Cuerpo));
+    cabecera->addWidget(EditCodigo);
+    cabecera->addWidget(new QLabel(QStringLiteral("Nombre"), Cuerpo));
+    cabecera->addWidget(nombre, 1);
+    layout->addLayout(cabecera);
+    auto* paginas = new TPageControl(Cuerpo);
+    paginas->SetName(QStringLiteral("PageControl1"));
+    layout->addWidget(paginas, 1);
+    return paginas;
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class QWidget;
+class TDBEdit;
 class TDataSource;
 class TPageControl;
 class TTabSheet;
@@ -22,6 +23,11 @@ struct TCampoFicha {
     TTipoCampoFicha Tipo = TTipoCampoFicha::Texto;
     const char* Valores = nullptr; // "|" between the items of a list
 };
+
+// The record's header (key and name edits, "EditCodigo" and "EditNombre") above a page control
+// "PageControl1" that fills the body.
+TPageControl* CabeceraConPaginas(QWidget* Cuerpo, TDataSource* Fuente, TDBEdit*& EditCodigo,
+                                 TDBEdit*& EditNombre);
 
 class TConstructorFicha
 {

@@ -94,24 +94,8 @@ void TfFACTCLIP::ConstruirPaginas()
     connect(pbIrAConsulta, &QPushButton::clicked, this, [this] { IrAConsulta(); });
     FijarAlign(pbIrAConsulta, alLeft);
 
-    auto* layout = new QVBoxLayout(Cuerpo());
-    auto* cabecera = new QHBoxLayout;
-    EditCodigo = new TDBEdit(Cuerpo());
-    EditCodigo->setObjectName(QStringLiteral("EditCodigo"));
-    EditCodigo->SetDataSource(DataSource1);
-    EditCodigo->SetDataField(QStringLiteral("Codigo"));
-    auto* nombre = new TDBEdit(Cuerpo());
-    nombre->setObjectName(QStringLiteral("EditNombre"));
-    nombre->SetDataSource(DataSource1);
-    nombre->SetDataField(QStringLiteral("Nombre"));
-    cabecera->addWidget(new QLabel(QStringLiteral("Código"), Cuerpo()));
-    cabecera->addWidget(EditCodigo);
-    cabecera->addWidget(new QLabel(QStringLiteral("Nombre"), Cuerpo()));
-    cabecera->addWidget(nombre, 1);
-    layout->addLayout(cabecera);
-    PageControl1 = new TPageControl(Cuerpo());
-    PageControl1->SetName(QStringLiteral("PageControl1"));
-    layout->addWidget(PageControl1, 1);
+    TDBEdit* nombre = nullptr;
+    PageControl1 = CabeceraConPaginas(Cuerpo(), DataSource1, EditCodigo, nombre);
     TConstructorFicha f(PageControl1, DataSource1);
     PaginaGeneral = f.Pagina(
         QStringLiteral("PaginaGeneral"), QStringLiteral("General"),
