@@ -6,8 +6,9 @@
 #include <curl/curl.h>
 #include <memory>
 
-ENetHTTPClientException::ENetHTTPClientException(const QString& message)
+ENetHTTPClientException::ENetHTTPClientException(const QString& message, bool noLlegoAlServidor)
     : std::runtime_error(message.toStdString())
+    , m_noLlego(noLlegoAlServidor)
 {
 }
 
@@ -47,6 +48,27 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* userdata)
     if (colon > 0)
         response->Headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
     return size * count;
+}
+
+// Whether a failed transfer certainly never delivered the request to the server.
+bool NoLlegoAlServidor(CURL* c, CURLcode rc)
+{
+    switch (rc) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SEND_ERROR:
+        return true;
+    case CURLE_OPERATION_TIMEDOUT: {
+        // Timed out before the connection was ready to carry the request.
+        curl_off_t preparado = 0;
+        curl_easy_getinfo(c, CURLINFO_PRETRANSFER_TIME_T, &preparado);
+        return preparado == 0;
+    }
+    default:
+        return false;
+    }
 }
 
 struct TCurlFree {
@@ -148,6 +170,7 @@ THTTPResponse THTTPClient::Execute(const QByteArray& Method, const QString& URL,
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(ConnectionTimeout));
@@ -186,7 +209,8 @@ THTTPResponse THTTPClient::Execute(const QByteArray& Method, const QString& URL,
         const QString detail = errorBuffer[0] ? QString::fromUtf8(errorBuffer)
                                               : QString::fromUtf8(curl_easy_strerror(rc));
         throw ENetHTTPClientException(QStringLiteral("Error en la petición HTTP a %1: %2")
-                                          .arg(URL.section(QLatin1Char('?'), 0, 0), detail));
+                                          .arg(URL.section(QLatin1Char('?'), 0, 0), detail),
+                                      NoLlegoAlServidor(c, rc));
     }
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);

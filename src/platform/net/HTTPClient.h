@@ -35,8 +35,16 @@ public:
 class ENetHTTPClientException : public std::runtime_error
 {
 public:
-    explicit ENetHTTPClientException(const QString& message);
+    explicit ENetHTTPClientException(const QString& message, bool noLlegoAlServidor = false);
     QString Message() const { return QString::fromUtf8(what()); }
+    // True only when the request certainly never reached the server (name resolution,
+    // connection, TLS handshake or sending failed, or the connection time-out expired): the
+    // one case where sending it again cannot make the server act twice. A time-out or a cut
+    // while awaiting the answer is false: the server may have acted on the request.
+    bool NoLlegoAlServidor() const { return m_noLlego; }
+
+private:
+    bool m_noLlego;
 };
 
 struct THTTPResponse {
@@ -65,6 +73,8 @@ public:
                        int& AnIndex)>
         OnNeedClientCertificate;
 
+    // Redirects are never followed: the client certificate must not reach another host, and a
+    // 3xx answer is returned to the caller as it came.
     THTTPResponse Get(const QString& URL);
     THTTPResponse Post(const QString& URL, const QByteArray& Source);
     THTTPResponse Put(const QString& URL, const QByteArray& Source);

@@ -49,6 +49,30 @@ QString SituacionZuzendu(const QString& situacionAnterior, bool facturaAnulada,
     return prefijo + (codigos.isEmpty() ? QStringLiteral("-Correcto") : QStringLiteral("-Parcial"));
 }
 
+qint64 InsertarLog(TSqlConnection& c, const TEntradaLog& e, QString& error)
+{
+    // The log rows are numbered inside the caller's transaction; on PostgreSQL the table lock
+    // keeps two sessions from taking the same number.
+    if (c.Engine() == TSqlEngine::PostgreSQL)
+        c.Execute(QStringLiteral("LOCK TABLE LOGSII IN EXCLUSIVE MODE"));
+    const TSqlResult m = c.Execute(QStringLiteral("SELECT MAX(Id) FROM LOGSII"));
+    if (!m.ok) {
+        error = m.error;
+        return 0;
+    }
+    const qint64 id = (m.rows.isEmpty() ? 0 : m.rows[0][0].toLongLong()) + 1;
+    const TSqlResult i = c.Execute(
+        QStringLiteral("INSERT INTO LOGSII (Id, Fecha, Tipo, XMLEnvio, XMLRespuesta, "
+                       "Procedencia, Documentos, Libro) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {id, QDateTime(QDate::currentDate(), QTime(0, 0)), e.Tipo, e.XMLEnvio, e.XMLRespuesta,
+         e.Procedencia, e.Documentos, e.Libro});
+    if (!i.ok) {
+        error = i.error;
+        return 0;
+    }
+    return id;
+}
+
 QString RegistrarIntercambio(TXOQDatabase* db, int numeroFactura, const TEntradaLog& e,
                              const QString& nuevaSituacion)
 {
@@ -68,25 +92,9 @@ QString RegistrarIntercambio(TXOQDatabase* db, int numeroFactura, const TEntrada
                 return false;
             }
         }
-        // The log rows are numbered inside this transaction; on PostgreSQL the table lock keeps
-        // two sessions from taking the same number.
-        if (c.Engine() == TSqlEngine::PostgreSQL)
-            c.Execute(QStringLiteral("LOCK TABLE LOGSII IN EXCLUSIVE MODE"));
-        const TSqlResult m = c.Execute(QStringLiteral("SELECT MAX(Id) FROM LOGSII"));
-        if (!m.ok) {
-            error = m.error;
+        id = InsertarLog(c, e, error);
+        if (id == 0)
             return false;
-        }
-        id = (m.rows.isEmpty() ? 0 : m.rows[0][0].toLongLong()) + 1;
-        const TSqlResult i = c.Execute(
-            QStringLiteral("INSERT INTO LOGSII (Id, Fecha, Tipo, XMLEnvio, XMLRespuesta, "
-                           "Procedencia, Documentos, Libro) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-            {id, QDateTime(QDate::currentDate(), QTime(0, 0)), e.Tipo, e.XMLEnvio, e.XMLRespuesta,
-             e.Procedencia, e.Documentos, e.Libro});
-        if (!i.ok) {
-            error = i.error;
-            return false;
-        }
         const TSqlResult r = c.Execute(
             QStringLiteral("INSERT INTO RELACION (NombreTablaA, ClaveTablaA, NombreTablaB, "
                            "ClaveTablaB) VALUES ('FACTURA', ?, 'LOGSII', ?)"),

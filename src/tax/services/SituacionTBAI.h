@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class TXOQDatabase;
+class TSqlConnection;
 
 namespace situaciontbai
 {
@@ -28,6 +29,10 @@ struct TEntradaLog {
     QString Documentos;   // the invoice number, or the LROE document list
     QString Libro;
 };
+
+// Inserts a log row with the next number, inside the caller's transaction on `c`; answers its
+// Id, or 0 with the reason in `error`.
+qint64 InsertarLog(TSqlConnection& c, const TEntradaLog& entrada, QString& error);
 
 // Writes the invoice's new state (unless `nuevaSituacion` is null), the log row and its link,
 // all in one transaction on `db` (joining the caller's). The link is written only with the

@@ -64,6 +64,27 @@ public:
     // The invoice's articles are all services (their one accounting function is "Servicios").
     bool EsFacturaServicios(int NumeroFactura) const;
 
+    // ---- LROE requests of chapter 1.1: each invoice travels as its stored TicketBAI file ----
+    // ListaFacturas: one invoice number a line. Each answers the XML text of the request's root
+    // element and fills ListaFacturasProcesadas ("number=number" lines, CR LF) and
+    // ListaDocumentos ("number," for each) with the invoices put in it; an invoice that does
+    // not exist is left out. Raise std::runtime_error when an invoice cannot be read or has no
+    // stored file. Accounting documents (EsFacturaContable) are refused the same way.
+    QString GetXML_CSG_240(const QString& EjFactura, const QString& ListaFacturas,
+                           bool EsFacturaContable, QString& ListaFacturasProcesadas,
+                           QString& ListaDocumentos);
+    QString GetXML_CSG_240_Anulada(const QString& ListaFacturas, const QString& EjFactura,
+                                   bool EsFacturaContable, QString& ListaFacturasProcesadas,
+                                   QString& ListaDocumentos);
+    QString GetXML_CSG_140(const QString& EjFactura, const QString& ListaFacturas,
+                           bool EsFacturaContable, QString& ListaFacturasProcesadas,
+                           QString& ListaDocumentos);
+    QString GetXML_CSG_140_Anulada(const QString& ListaFacturas, const QString& EjFactura,
+                                   bool EsFacturaContable, QString& ListaFacturasProcesadas,
+                                   QString& ListaDocumentos);
+    // General parameters of the company ("CIF", "RazonSocial", "CodigoEpigrafe").
+    std::function<QString(const QString& Nombre)> ParametroGeneral;
+
 private:
     struct TGrupoIVA {
         TImporte TipoIVA, TipoRgo;
@@ -77,6 +98,13 @@ private:
     void Desglose(TFacturaFiscal& ff, const TFilaDatos& f, const QList<TGrupoIVA>& grupos,
                   bool servicios, bool porOperacion, const QDateTime& referencia) const;
     QString Clave(const TFilaDatos& f, const QString& funcionSerie) const;
+    struct TDocumentoLROE;
+    using TCuerpoLROE = std::function<void(const TDocumentoLROE&)>;
+    void RecorrerDocumentosLROE(const QString& lista, bool esFacturaContable, bool leeFila,
+                                QString& procesadas, QString& documentos,
+                                const TCuerpoLROE& cuerpo) const;
+    QByteArray ArchivoTicketBAI(const QString& numero, const QString& idObjeto) const;
+    QString Parametro(const QString& nombre) const;
 
     TXOQDatabase* m_db;
     TModuloDatos* m_modulo;

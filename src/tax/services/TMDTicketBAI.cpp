@@ -8,6 +8,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/helperlib/AlmacenCertificados.h"
 #include "platform/helperlib/FirmaXAdES.h"
+#include "tax/services/EnvioBatuz.h"
 #include "tax/services/FormatoFiscal.h"
 #include "tax/services/IdentificadorTBAI.h"
 #include "tax/services/SituacionTBAI.h"

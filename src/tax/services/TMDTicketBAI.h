@@ -11,6 +11,7 @@
 #include "platform/helperlib/AlmacenCertificados.h"
 #include "tax/services/ConfiguracionTBAI.h"
 #include "tax/services/RegistroTicketBAI.h"
+#include "tax/services/ReintentosEnvio.h"
 #include "tax/services/TMDCFactura.h"
 
 #include <QObject>
@@ -21,6 +22,7 @@
 
 class TXOQDatabase;
 class TModuloDatos;
+class TMDEnvioBatuz;
 
 class TMDTicketBAI : public QObject
 {
@@ -72,8 +74,57 @@ public:
     // record holds no signature or cannot be read.
     static QString FirmaEncadenamiento(const QByteArray& RegistroFirmado);
 
+    // ---- Sending to the tax authority ----
+    // Sends the stored record of the invoice (Accion "Enviar": the registration; "Anular": the
+    // cancellation) to Araba or Gipuzkoa, or the LROE submission to Bizkaia (there also
+    // "Modificar" and "Modificar/Alta"). Answers the text for the response report: empty when
+    // nothing was sent, the service's description (and "|" + its validation messages), or a
+    // text beginning "Error" when the sending failed. The answer's state, log row and link are
+    // written together or not at all; a failure leaves the invoice's state as it was.
+    QString EnviarTicketBAI(int NumeroFactura, const QString& Accion);
+    // Queues the sending for the outside queue processor; the invoice stays "Pendiente".
+    void EnviarTicketBAI_Async(int NumeroFactura, const QString& Accion);
+    // Whether the signing certificate of that thumbprint can sign; its expiry date.
+    bool EsCertificadoValido(const QString& Huella, QDateTime& FechaExpiracion, QString& Mensaje);
+    // The answer without the namespace prefix of its declaration ("ns2:TicketBaiResponse" ->
+    // "TicketBaiResponse"); unchanged when it declares none.
+    static QString RetirarPrefijoRespuesta(const QString& Respuesta);
+
+    // One record of an LROE answer.
+    struct TRegistroLROE;
+    // Records the answer of an LROE submission (the file EnviarXML returned) on the invoices
+    // of `ListaFacturas` (the composition's processed list): each record's state, one log row
+    // and the links, all in one transaction. Answers the report: the state of each accepted
+    // record and a line "CR LF invoice|code|description" for each other one; "Error: ..." with
+    // nothing written when the answer cannot be read or stored. Invoice mode only.
+    QString ProcesarRespuesta_CSG_240(const QString& PathXML, const QString& ListaFacturas,
+                                      const QString& Accion, const QString& XMLEnvio,
+                                      const QString& ListaDocumentos, bool EsFacturaContable);
+    QString ProcesarRespuesta_CSG_240_Anulada(const QString& PathXML, const QString& ListaFacturas,
+                                              const QString& Accion, const QString& XMLEnvio,
+                                              const QString& ListaDocumentos, bool EsFacturaContable);
+    QString ProcesarRespuesta_CSG_140(const QString& PathXML, const QString& ListaFacturas,
+                                      const QString& Accion, const QString& XMLEnvio,
+                                      const QString& ListaDocumentos, bool EsFacturaContable);
+    QString ProcesarRespuesta_CSG_140_Anulada(const QString& PathXML, const QString& ListaFacturas,
+                                              const QString& Accion, const QString& XMLEnvio,
+                                              const QString& ListaDocumentos, bool EsFacturaContable);
+
+    // The thumbprint of the tax-authority client certificate (the data module's by default).
+    std::function<QString()> HuellaCertificadoOrganismo;
+    // The queue instance of the queued sending (PARAFACT.IdInstanciaQMAsync by default).
+    std::function<QString()> IdInstanciaQMAsync;
+    // PEM file of the authorities trusted for the services; the system's when empty.
+    QString CAServidor;
+    int TiempoEsperaConexionMs = 60000;
+    int TiempoEsperaRespuestaMs = 60000;
+    TReintentosEnvio Reintentos;
+    // The LROE transport of the Bizkaia road.
+    TMDEnvioBatuz& EnvioBatuz();
+
     // Test and measuring seam: called at the steps "construir", "firmar", "validar", "guardar"
-    // and "confirmar" of a signing. No setting reaches it.
+    // and "confirmar" of a signing, and "enviar", "respuesta" and "registrado" of a sending.
+    // No setting reaches it.
     std::function<void(const char* Paso)> PuntoControl;
 
 private:
@@ -90,10 +141,21 @@ private:
     QString Parametro(const QString& nombre) const;
     void Paso(const char* paso) const;
     QString EsquemaVersion(const QString& prefijo, const TConfiguracionTBAI& cfg) const;
+    QString EnviarAraba(int n, const QString& accion, const QString& url);
+    QString EnviarLROE(int n, const QString& accion, const QString& url,
+                       const TConfiguracionTBAI& cfg);
+    THTTPClient ClienteServicio();
+    QString ProcesarRespuestaLROE(const QList<TRegistroLROE>& registros, const QString& xmlRespuesta,
+                                  const QString& ListaFacturas, const QString& tipo,
+                                  const QString& prefijo, const QString& libro,
+                                  const QString& XMLEnvio, const QString& ListaDocumentos);
+    QString Registrar(int n, const QString& accion, const QByteArray& registro,
+                      const QString& respuesta, const QString& situacion);
 
     TXOQDatabase* m_db;
     TModuloDatos* m_modulo;
     std::unique_ptr<TMDCFactura> m_cfactura;
+    std::unique_ptr<TMDEnvioBatuz> m_batuz;
     std::optional<TCertificado> m_certificado;
     QString m_huellaCertificado;
 };

@@ -1,0 +1,194 @@
+// The LROE requests of chapter 1.1 (models 240 and 140): registration and cancellation, each
+// invoice given by its stored, signed TicketBAI file in Base64.
+
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "tax/lroe-records/LroeCapitulo11.h"
+#include "tax/services/FormatoFiscal.h"
+#include "tax/services/TMDCFactura.h"
+
+#include <stdexcept>
+
+namespace Alta240 = LROE_PJ_240_1_1_FacturasEmitidas_ConSG_AltaPeticion_V1_0_2;
+namespace Alta140 = LROE_PF_140_1_1_Ingresos_ConfacturaConSG_AltaPeticion_V1_0_2;
+namespace Anula240 = LROE_PJ_240_1_1_FacturasEmitidas_ConSG_AnulacionPeticion_V1_0_0;
+namespace Anula140 = LROE_PF_140_1_1_Ingresos_ConfacturaConSG_AnulacionPeticion_V1_0_0;
+
+struct TMDCFactura::TDocumentoLROE {
+    QString Numero;
+    QString Instrucciones; // of the invoice's customer
+};
+
+namespace
+{
+
+template <class Cabecera>
+void EscribirCabecera(const Cabecera& c, const char* modelo, const char* operacion,
+                      const QString& ejercicio, const QString& nif, const QString& nombre)
+{
+    c.SetModelo(QString::fromLatin1(modelo));
+    c.SetCapitulo(QStringLiteral("1"));
+    c.SetSubcapitulo(QStringLiteral("1.1"));
+    c.SetOperacion(QString::fromLatin1(operacion));
+    c.SetVersion(QStringLiteral("1.0"));
+    c.SetEjercicio(ejercicio.trimmed().toInt());
+    c.ObligadoTributario().SetNIF(nif);
+    c.ObligadoTributario().SetApellidosNombreRazonSocial(nombre);
+}
+
+void ExigirFacturas(bool esFacturaContable)
+{
+    if (esFacturaContable)
+        throw std::runtime_error("Los documentos del libro de facturas emitidas de la "
+                                 "contabilidad no se envían desde aquí");
+}
+
+} // namespace
+
+QString TMDCFactura::Parametro(const QString& nombre) const
+{
+    return ParametroGeneral ? ParametroGeneral(nombre) : QString();
+}
+
+QByteArray TMDCFactura::ArchivoTicketBAI(const QString& numero, const QString& idObjeto) const
+{
+    const TSqlResult r = Consultar(
+        QStringLiteral("SELECT Objeto FROM BLOBTAB WHERE NombreTabla = 'FACTURA' AND "
+                       "ClaveTabla = ? AND IdObjeto = ?"),
+        {numero, idObjeto});
+    const QByteArray archivo = r.rows.isEmpty() ? QByteArray() : r.rows[0][0].toByteArray();
+    if (archivo.isEmpty())
+        throw std::runtime_error(
+            QStringLiteral("La factura %1 no tiene guardado su registro TicketBAI firmado")
+                .arg(numero)
+                .toStdString());
+    return archivo;
+}
+
+void TMDCFactura::RecorrerDocumentosLROE(const QString& lista, bool esFacturaContable,
+                                         bool leeFila, QString& procesadas, QString& documentos,
+                                         const TCuerpoLROE& cuerpo) const
+{
+    procesadas.clear();
+    documentos.clear();
+    ExigirFacturas(esFacturaContable);
+    for (QString linea : lista.split(QLatin1Char('\n'))) {
+        linea = linea.trimmed();
+        if (linea.isEmpty())
+            continue;
+        TDocumentoLROE d{linea, {}};
+        if (leeFila) {
+            const TSqlResult r = Consultar(
+                QStringLiteral("SELECT FACTURA.NumeroFactura, CLIENTE.Instrucciones FROM FACTURA "
+                               "LEFT OUTER JOIN CLIENTE ON FACTURA.CodigoCliente = CLIENTE.Codigo "
+                               "WHERE FACTURA.NumeroFactura = ?"),
+                {linea.toLongLong()});
+            if (r.rows.isEmpty())
+                continue;
+            d.Instrucciones = r.rows[0][1].toString();
+        }
+        cuerpo(d);
+        procesadas += linea + QLatin1Char('=') + linea + QStringLiteral("\r\n");
+        documentos += linea + QLatin1Char(',');
+    }
+}
+
+QString TMDCFactura::GetXML_CSG_240(const QString& EjFactura, const QString& ListaFacturas,
+                                    bool EsFacturaContable, QString& ListaFacturasProcesadas,
+                                    QString& ListaDocumentos)
+{
+    const auto raiz = Alta240::NewLROEPJ240FacturasEmitidasConSGAltaPeticion();
+    EscribirCabecera(raiz.Cabecera(), "240", "A00", EjFactura, Parametro(QStringLiteral("CIF")),
+                     Parametro(QStringLiteral("RazonSocial")));
+    RecorrerDocumentosLROE(
+        ListaFacturas, EsFacturaContable, true, ListaFacturasProcesadas, ListaDocumentos,
+        [&](const TDocumentoLROE& d) {
+            const auto f = raiz.FacturasEmitidas().Add();
+            f.SetTicketBai(QString::fromLatin1(ArchivoTicketBAI(d.Numero, QStringLiteral("TBAI")).toBase64()));
+            const QString situacion = ValorClave(QStringLiteral("SituacionInmueble"), d.Instrucciones);
+            if (ValorClave(QStringLiteral("TipoFuncionContable"), d.Instrucciones) ==
+                    QLatin1String("Arrendamiento") &&
+                !situacion.isEmpty()) {
+                const auto i = f.OtraInformacionTrascendenciaTributaria().Inmuebles().Add();
+                i.SetSituacionInmueble(situacion);
+                i.SetReferenciaCatastral(
+                    ValorClave(QStringLiteral("ReferenciaCatastral"), d.Instrucciones));
+            }
+        });
+    return raiz.xml();
+}
+
+QString TMDCFactura::GetXML_CSG_140(const QString& EjFactura, const QString& ListaFacturas,
+                                    bool EsFacturaContable, QString& ListaFacturasProcesadas,
+                                    QString& ListaDocumentos)
+{
+    const auto raiz = Alta140::NewLROEPF140IngresosConFacturaConSGAltaPeticion();
+    EscribirCabecera(raiz.Cabecera(), "140", "A00", EjFactura, Parametro(QStringLiteral("CIF")),
+                     Parametro(QStringLiteral("RazonSocial")));
+    const QString regimen = RegimenIva ? RegimenIva() : QString();
+    const bool ingresoAparte = regimen == QLatin1String("Recargo de Equivalencia") ||
+                               regimen == QLatin1String("Simplificado");
+    RecorrerDocumentosLROE(
+        ListaFacturas, EsFacturaContable, true, ListaFacturasProcesadas, ListaDocumentos,
+        [&](const TDocumentoLROE& d) {
+            const auto ingreso = raiz.Ingresos().Add();
+            ingreso.SetTicketBai(QString::fromLatin1(ArchivoTicketBAI(d.Numero, QStringLiteral("TBAI")).toBase64()));
+            const qint64 numero = d.Numero.toLongLong();
+            const TSqlResult epigrafes = Consultar(
+                QStringLiteral("SELECT A.CodigoEpigrafe FROM LALBARAN L JOIN ARTICULO A ON "
+                               "L.CodigoArticulo = A.Codigo WHERE L.NumeroFactura = ? "
+                               "GROUP BY A.CodigoEpigrafe"),
+                {numero});
+            QString total;
+            if (ingresoAparte && !epigrafes.rows.isEmpty()) {
+                const TSqlResult t = Consultar(
+                    QStringLiteral("SELECT TotalFactura FROM FACTURA WHERE NumeroFactura = ?"), {numero});
+                total = formatofiscal::FormatearImporte(
+                    t.rows.isEmpty() ? TImporte() : TImporte::DeVariant(t.rows[0][0]));
+            }
+            for (const QVariantList& fila : epigrafes.rows) {
+                const auto renta = ingreso.Renta().Add();
+                const QString epigrafe = fila[0].toString();
+                renta.SetEpigrafe(epigrafe.isEmpty() ? Parametro(QStringLiteral("CodigoEpigrafe"))
+                                                     : epigrafe);
+                if (ingresoAparte) {
+                    renta.SetIngresoAComputarIRPFDiferenteBaseImpoIVA(QStringLiteral("S"));
+                    renta.SetImporteIngresoIRPF(total);
+                }
+            }
+        });
+    return raiz.xml();
+}
+
+QString TMDCFactura::GetXML_CSG_240_Anulada(const QString& ListaFacturas, const QString& EjFactura,
+                                            bool EsFacturaContable,
+                                            QString& ListaFacturasProcesadas,
+                                            QString& ListaDocumentos)
+{
+    const auto raiz = Anula240::NewLROEPJ240FacturasEmitidasConSGAnulacionPeticion();
+    EscribirCabecera(raiz.Cabecera(), "240", "AN0", EjFactura, Parametro(QStringLiteral("CIF")),
+                     Parametro(QStringLiteral("RazonSocial")));
+    RecorrerDocumentosLROE(ListaFacturas, EsFacturaContable, false, ListaFacturasProcesadas,
+                           ListaDocumentos, [&](const TDocumentoLROE& d) {
+                               raiz.FacturasEmitidas().Add().SetAnulacionTicketBai(QString::fromLatin1(
+                                   ArchivoTicketBAI(d.Numero, QStringLiteral("TBAIAnulada")).toBase64()));
+                           });
+    return raiz.xml();
+}
+
+QString TMDCFactura::GetXML_CSG_140_Anulada(const QString& ListaFacturas, const QString& EjFactura,
+                                            bool EsFacturaContable,
+                                            QString& ListaFacturasProcesadas,
+                                            QString& ListaDocumentos)
+{
+    const auto raiz = Anula140::NewLROEPF140IngresosConFacturaConSGAnulacionPeticion();
+    EscribirCabecera(raiz.Cabecera(), "140", "AN0", EjFactura, Parametro(QStringLiteral("CIF")),
+                     Parametro(QStringLiteral("RazonSocial")));
+    RecorrerDocumentosLROE(ListaFacturas, EsFacturaContable, false, ListaFacturasProcesadas,
+                           ListaDocumentos, [&](const TDocumentoLROE& d) {
+                               raiz.Ingresos().Add().SetAnulacionTicketBai(QString::fromLatin1(
+                                   ArchivoTicketBAI(d.Numero, QStringLiteral("TBAIAnulada")).toBase64()));
+                           });
+    return raiz.xml();
+}

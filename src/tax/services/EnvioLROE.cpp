@@ -1,0 +1,218 @@
+// The Bizkaia road of the sending: the invoice's LROE submission is composed, posted through
+// the Batuz transport and its answer recorded on the invoices.
+
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/Transaccion.h"
+#include "core/data/module/TModuloDatos.h"
+#include "platform/db/SqlConnection.h"
+#include "tax/lroe-records/LroeCapitulo11.h"
+#include "tax/services/EnvioBatuz.h"
+#include "tax/services/SituacionTBAI.h"
+#include "tax/services/TMDTicketBAI.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+#include <stdexcept>
+
+namespace RespAlta240 = LROE_PJ_240_1_1_FacturasEmitidas_ConSG_AltaRespuesta_V1_0_1;
+namespace RespAlta140 = LROE_PF_140_1_1_Ingresos_ConfacturaConSG_AltaRespuesta_V1_0_2;
+namespace RespAnula240 = LROE_PJ_240_1_1_FacturasEmitidas_ConSG_AnulacionRespuesta_V1_0_0;
+namespace RespAnula140 = LROE_PF_140_1_1_Ingresos_ConfacturaConSG_AnulacionRespuesta_V1_0_0;
+
+struct TMDTicketBAI::TRegistroLROE {
+    QString Serie, Numero, Estado, Codigo, Descripcion;
+};
+
+namespace
+{
+
+const QString kCRLF = QStringLiteral("\r\n");
+
+QString Error(const QString& motivo)
+{
+    return QStringLiteral("Error: ") + motivo;
+}
+
+// The records of a chapter 1.1 answer, in document order.
+template <class Raiz> QList<TMDTicketBAI::TRegistroLROE> LeerRegistros(const Raiz& raiz, QString& xml)
+{
+    QList<TMDTicketBAI::TRegistroLROE> lista;
+    const auto registros = raiz.Registros();
+    for (int i = 0; i < registros.Count(); ++i) {
+        const auto r = registros.Items(i);
+        const auto id = r.Identificador().IDFactura();
+        const auto s = r.SituacionRegistro();
+        lista.append({id.SerieFactura(), id.NumFactura(), s.EstadoRegistro(),
+                      s.CodigoErrorRegistro(), s.DescripcionErrorRegistroES()});
+    }
+    xml = raiz.xml();
+    return lista;
+}
+
+QString SinCRLF(QString texto)
+{
+    return texto.remove(kCRLF);
+}
+
+} // namespace
+
+QString TMDTicketBAI::EnviarLROE(int n, const QString& accion, const QString& url,
+                                 const TConfiguracionTBAI& cfg)
+{
+    const bool alta = accion == QLatin1String("Enviar");
+    if (!alta && accion != QLatin1String("Anular"))
+        return Error(QStringLiteral("las modificaciones de LROE (capítulo 1.2) no se envían "
+                                    "desde este programa"));
+    if (url.isEmpty())
+        return Error(QStringLiteral("la configuración de TicketBAI no tiene la dirección del servicio"));
+    const TSqlResult fecha = m_db->Conexion().Execute(
+        QStringLiteral("SELECT Fecha FROM FACTURA WHERE NumeroFactura = ?"), {n});
+    if (!fecha.ok || fecha.rows.isEmpty())
+        return Error(fecha.ok ? QStringLiteral("no existe la factura") : fecha.error);
+    const QString ejercicio = QString::number(fecha.rows[0][0].toDateTime().date().year());
+    const bool m240 = cfg.OrganismoTributario().contains(QLatin1String("240"));
+    const QString modelo = m240 ? QStringLiteral("240") : QStringLiteral("140");
+    const QString libro = m240 ? (alta ? QStringLiteral("FE_CSG") : QStringLiteral("FE_A_CSG"))
+                               : (alta ? QStringLiteral("FE_CF_CSG") : QStringLiteral("FE_A_CF_CSG"));
+    const QString lroeAccion = alta ? QStringLiteral("Alta") : QStringLiteral("Baja");
+
+    TMDCFactura& cf = CFactura();
+    cf.ParametroGeneral = [this](const QString& nombre) { return Parametro(nombre); };
+    QString xml, procesadas, documentos;
+    const QString numero = QString::number(n);
+    try {
+        if (m240)
+            xml = alta ? cf.GetXML_CSG_240(ejercicio, numero, false, procesadas, documentos)
+                       : cf.GetXML_CSG_240_Anulada(numero, ejercicio, false, procesadas, documentos);
+        else
+            xml = alta ? cf.GetXML_CSG_140(ejercicio, numero, false, procesadas, documentos)
+                       : cf.GetXML_CSG_140_Anulada(numero, ejercicio, false, procesadas, documentos);
+    } catch (const std::exception& e) {
+        return Error(QString::fromUtf8(e.what()));
+    }
+    if (procesadas.isEmpty())
+        return {};
+
+    TMDEnvioBatuz& batuz = EnvioBatuz();
+    batuz.ParametroGeneral = [this](const QString& nombre) { return Parametro(nombre); };
+    batuz.HuellaCertificadoOrganismo = [this] {
+        return HuellaCertificadoOrganismo
+                   ? HuellaCertificadoOrganismo()
+                   : (m_modulo ? m_modulo->GetHuellaDigitalCertificadoOrganismoTributario() : QString());
+    };
+    batuz.CAServidor = CAServidor;
+    batuz.TiempoEsperaConexionMs = TiempoEsperaConexionMs;
+    batuz.TiempoEsperaRespuestaMs = TiempoEsperaRespuestaMs;
+    batuz.Reintentos = Reintentos;
+    const QString texto = TMDEnvioBatuz::FormatearXML(xml);
+    Paso("enviar");
+    const QString respuesta = batuz.EnviarXML(texto, modelo, libro, QStringLiteral("1.1"), ejercicio, url);
+    if (respuesta.startsWith(QLatin1String("Error")))
+        return respuesta;
+    Paso("respuesta");
+    QString resultado;
+    if (m240)
+        resultado = alta ? ProcesarRespuesta_CSG_240(respuesta, procesadas, lroeAccion, texto, documentos, false)
+                         : ProcesarRespuesta_CSG_240_Anulada(respuesta, procesadas, lroeAccion, texto, documentos, false);
+    else
+        resultado = alta ? ProcesarRespuesta_CSG_140(respuesta, procesadas, lroeAccion, texto, documentos, false)
+                         : ProcesarRespuesta_CSG_140_Anulada(respuesta, procesadas, lroeAccion, texto, documentos, false);
+    TMDEnvioBatuz::EliminarRespuesta(respuesta);
+    return resultado;
+}
+
+#define TV_PROCESAR_RESPUESTA(Metodo, Ns, Load, Tipo, Prefijo, Libro)                              \
+    QString TMDTicketBAI::Metodo(const QString& PathXML, const QString& ListaFacturas,             \
+                                 const QString& Accion, const QString& XMLEnvio,                   \
+                                 const QString& ListaDocumentos, bool EsFacturaContable)           \
+    {                                                                                              \
+        if (EsFacturaContable)                                                                     \
+            return Error(QStringLiteral("las respuestas de documentos contables no se procesan "  \
+                                        "desde aquí"));                                           \
+        if (!QFileInfo::exists(PathXML))                                                           \
+            return {};                                                                             \
+        QString xml;                                                                               \
+        QList<TRegistroLROE> registros;                                                            \
+        try {                                                                                      \
+            registros = LeerRegistros(Ns::Load(PathXML), xml);                                     \
+        } catch (const std::exception& e) {                                                        \
+            return Error(QStringLiteral("la respuesta de LROE no se puede leer: ") +               \
+                         QString::fromUtf8(e.what()));                                             \
+        }                                                                                          \
+        Q_UNUSED(Accion);                                                                          \
+        return ProcesarRespuestaLROE(registros, xml, ListaFacturas, Tipo, QStringLiteral(Prefijo), \
+                                     QStringLiteral(Libro), XMLEnvio, ListaDocumentos);            \
+    }
+
+TV_PROCESAR_RESPUESTA(ProcesarRespuesta_CSG_240, RespAlta240,
+                      LoadLROEPJ240FacturasEmitidasConSGAltaRespuesta, Accion, "Enviado",
+                      "240_FE_CSG")
+TV_PROCESAR_RESPUESTA(ProcesarRespuesta_CSG_140, RespAlta140,
+                      LoadLROEPF140IngresosConFacturaConSGAltaRespuesta, Accion, "Enviado",
+                      "140_FE_CF_CSG")
+TV_PROCESAR_RESPUESTA(ProcesarRespuesta_CSG_240_Anulada, RespAnula240,
+                      LoadLROEPJ240FacturasEmitidasConSGAnulacionRespuesta,
+                      QStringLiteral("Baja"), "Anulado", "240_FE_A_CSG")
+TV_PROCESAR_RESPUESTA(ProcesarRespuesta_CSG_140_Anulada, RespAnula140,
+                      LoadLROEPF140IngresosConFacturaConSGAnulacionRespuesta,
+                      QStringLiteral("Baja"), "Anulado", "140_FE_A_CF_CSG")
+
+QString TMDTicketBAI::ProcesarRespuestaLROE(const QList<TRegistroLROE>& registros,
+                                            const QString& xmlRespuesta,
+                                            const QString& ListaFacturas, const QString& tipo,
+                                            const QString& prefijo, const QString& libro,
+                                            const QString& XMLEnvio, const QString& ListaDocumentos)
+{
+    QHash<QString, QString> facturas; // names compared without regard to case
+    for (const QString& linea : ListaFacturas.split(QLatin1Char('\n'))) {
+        const qsizetype igual = linea.indexOf(QLatin1Char('='));
+        if (igual > 0)
+            facturas.insert(linea.left(igual).trimmed().toLower(), linea.mid(igual + 1).trimmed());
+    }
+    situaciontbai::TEntradaLog log{tipo, SinCRLF(XMLEnvio), SinCRLF(xmlRespuesta),
+                                   QStringLiteral("BATUZ"), ListaDocumentos, libro};
+    QString resultado, error;
+    TSqlConnection& c = m_db->Conexion();
+    const bool ok = EnTransaccion(m_db, [&] {
+        const qint64 id = situaciontbai::InsertarLog(c, log, error);
+        if (id == 0)
+            return false;
+        for (const TRegistroLROE& r : registros) {
+            const QString factura = facturas.value((r.Serie + r.Numero).toLower());
+            if (factura.isEmpty()) {
+                resultado += kCRLF + r.Numero + QStringLiteral("|Error al procesar la respuesta del NIF/Registro");
+                continue;
+            }
+            QString situacion = prefijo;
+            if (r.Estado == QLatin1String("Correcto")) {
+                situacion += QStringLiteral("-Correcto");
+                // Added to the report, never in place of the lines of other records.
+                resultado += (resultado.isEmpty() ? QString() : kCRLF) + situacion;
+            } else {
+                situacion += r.Estado == QLatin1String("Aceptado con errores") ? QStringLiteral("-Parcial")
+                                                                               : QStringLiteral("-Incorrecto");
+                resultado += kCRLF + factura + QLatin1Char('|') + r.Codigo + QLatin1Char('|') + r.Descripcion;
+            }
+            const TSqlResult u = c.Execute(
+                QStringLiteral("UPDATE FACTURA SET SituacionTBAI = ? WHERE NumeroFactura = ?"),
+                {situacion, factura.toLongLong()});
+            const TSqlResult l = u.ok ? c.Execute(QStringLiteral("INSERT INTO RELACION (NombreTablaA, "
+                                                                 "ClaveTablaA, NombreTablaB, ClaveTablaB) "
+                                                                 "VALUES ('FACTURA', ?, 'LOGSII', ?)"),
+                                                  {factura, QString::number(id)})
+                                      : u;
+            if (!l.ok) {
+                error = l.error;
+                return false;
+            }
+        }
+        return true;
+    });
+    if (!ok)
+        return Error(QStringLiteral("Se ha producido un error insertando el registro de log del SII. "
+                                    "Mensaje: ") +
+                     error);
+    Paso("registrado");
+    return resultado;
+}

@@ -1,0 +1,211 @@
+// Sending of the TicketBAI records: to Araba and Gipuzkoa the stored signed record itself, to
+// Bizkaia inside an LROE submission (EnvioLROE.cpp).
+
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/shell/framework/ServiciosFramework.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/helperlib/TbcTicketBAI.h"
+#include "tax/services/EnvioBatuz.h"
+#include "tax/services/SituacionTBAI.h"
+#include "tax/services/TMDTicketBAI.h"
+#include "tax/ticketbai-records/TicketBaiResponse.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace
+{
+
+const QString kEnviar = QStringLiteral("Enviar");
+const QString kAnular = QStringLiteral("Anular");
+
+QString Error(const QString& motivo)
+{
+    return QStringLiteral("Error: ") + motivo;
+}
+
+// A copy of a record the authority did not take, for whoever looks into it; in the user's
+// private temporary folder.
+void GuardarCopiaDiagnostico(int n, const QByteArray& registro)
+{
+    const QString carpeta = CarpetaTemporalPrivada();
+    if (carpeta.isEmpty())
+        return;
+    QFile f(QDir(carpeta).filePath(QStringLiteral("TBAI_%1.xml").arg(n)));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(registro);
+}
+
+} // namespace
+
+TMDEnvioBatuz& TMDTicketBAI::EnvioBatuz()
+{
+    if (!m_batuz)
+        m_batuz = std::make_unique<TMDEnvioBatuz>();
+    return *m_batuz;
+}
+
+QString TMDTicketBAI::RetirarPrefijoRespuesta(const QString& Respuesta)
+{
+    const qsizetype desde = Respuesta.indexOf(QLatin1String("xmlns:"));
+    if (desde < 0)
+        return Respuesta;
+    const qsizetype hasta = Respuesta.indexOf(QLatin1String("=\"urn:"), desde + 6);
+    if (hasta < 0)
+        return Respuesta;
+    const QString prefijo = Respuesta.mid(desde + 6, hasta - desde - 6);
+    // Only a plain prefix name: anything else means the first declaration was another one.
+    static const QRegularExpression nombre(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.-]*$"));
+    if (!nombre.match(prefijo).hasMatch())
+        return Respuesta;
+    QString r = Respuesta;
+    r.remove(QLatin1Char(':') + prefijo);
+    r.remove(prefijo + QLatin1Char(':'));
+    return r;
+}
+
+QString TMDTicketBAI::EnviarTicketBAI(int NumeroFactura, const QString& Accion)
+{
+    if (TConfiguracionTBAI::EsModoDemo() || !m_db)
+        return {};
+    const TSqlResult existe = m_db->Conexion().Execute(
+        QStringLiteral("SELECT COUNT(*) FROM FACTURA WHERE NumeroFactura = ?"), {NumeroFactura});
+    if (!existe.ok)
+        return Error(existe.error);
+    if (existe.rows.isEmpty() || existe.rows[0][0].toInt() == 0)
+        return {};
+    const TConfiguracionTBAI cfg = Configuracion();
+    const QString clave = Accion == kEnviar ? QStringLiteral("URLAlta") : QStringLiteral("URLAnulacion");
+    const QString url = cfg.GetParametroTBAI(clave, false);
+    if (cfg.OrganismoTributario().contains(QLatin1String("Bizkaia")))
+        return EnviarLROE(NumeroFactura, Accion, url, cfg);
+    return EnviarAraba(NumeroFactura, Accion, url);
+}
+
+THTTPClient TMDTicketBAI::ClienteServicio()
+{
+    const QString huella = HuellaCertificadoOrganismo
+                               ? HuellaCertificadoOrganismo()
+                               : (m_modulo ? m_modulo->GetHuellaDigitalCertificadoOrganismoTributario()
+                                           : QString());
+    return ClienteOrganismoTributario(huella, CAServidor, TiempoEsperaConexionMs,
+                                      TiempoEsperaRespuestaMs);
+}
+
+QString TMDTicketBAI::EnviarAraba(int n, const QString& accion, const QString& url)
+{
+    // Correcting a registered invoice is a Zuzendu correction; posting the registration record
+    // to the cancellation address would cancel it instead.
+    if (accion != kEnviar && accion != kAnular)
+        return Error(QStringLiteral("la acción \"%1\" no se envía a TicketBAI: la corrección de "
+                                    "una factura ya enviada se hace con Zuzendu")
+                         .arg(accion));
+    const QByteArray registro =
+        RegistroGuardado(n, accion == kAnular ? QStringLiteral("TBAIAnulada") : QStringLiteral("TBAI"));
+    if (registro.isEmpty())
+        return {};
+    if (url.isEmpty())
+        return Error(QStringLiteral("la configuración de TicketBAI no tiene la dirección del servicio"));
+
+    THTTPClient cliente = ClienteServicio();
+    cliente.ContentType = QByteArrayLiteral("application/xml;charset=UTF-8");
+    cliente.Accept = QByteArrayLiteral("*/*");
+    THTTPResponse respuesta;
+    try {
+        Paso("enviar");
+        // The stored bytes as they are: re-serialising would break the signature.
+        respuesta = Reintentos.Ejecutar([&] { return cliente.Post(url, registro); });
+    } catch (const ENetHTTPClientException& e) {
+        GuardarCopiaDiagnostico(n, registro);
+        return Error(e.Message());
+    }
+    Paso("respuesta");
+    const QString texto = RetirarPrefijoRespuesta(respuesta.ContentAsString());
+    if (texto.trimmed().isEmpty()) {
+        const QString r = Registrar(n, accion, registro, texto, QString());
+        return r.startsWith(QLatin1String("Error")) ? r
+                                                    : Error(QStringLiteral("el servicio no ha devuelto "
+                                                                           "respuesta (HTTP %1)")
+                                                                .arg(respuesta.StatusCode));
+    }
+    QString resultado, situacion;
+    try {
+        const xmlbind::DocumentPtr doc = xmlbind::ParseXml(texto.toUtf8());
+        const auto salida = ticketBaiResponse::GetTicketBaiResponse(doc).Salida();
+        QStringList mensajes, codigos;
+        const auto resultados = salida.ResultadosValidacion();
+        for (int i = 0; i < resultados.Count(); ++i) {
+            const auto r = resultados.Items(i);
+            codigos << r.Codigo();
+            mensajes << r.Codigo() + QStringLiteral(": ") + r.Descripcion();
+        }
+        resultado = salida.Descripcion();
+        if (!mensajes.isEmpty())
+            resultado += QLatin1Char('|') + mensajes.join(QStringLiteral(", "));
+        situacion = situaciontbai::SituacionEnvio(accion, salida.Estado(), codigos);
+    } catch (const xmlbind::EXMLBindingError& e) {
+        // Kept in the log as received; the invoice stays as it was, to be sent again.
+        const QString r = Registrar(n, accion, registro, texto, QString());
+        return r.startsWith(QLatin1String("Error"))
+                   ? r
+                   : Error(QStringLiteral("la respuesta del servicio no se puede leer: ") +
+                           QString::fromUtf8(e.what()));
+    }
+    if (situacion.endsWith(QLatin1String("-Incorrecto")))
+        GuardarCopiaDiagnostico(n, registro);
+    const QString r = Registrar(n, accion, registro, texto, situacion);
+    return r.startsWith(QLatin1String("Error")) ? r : resultado;
+}
+
+// State, log row and link of one answer, together; "Error: ..." with nothing written.
+QString TMDTicketBAI::Registrar(int n, const QString& accion, const QByteArray& registro,
+                                const QString& respuesta, const QString& situacion)
+{
+    situaciontbai::TEntradaLog e;
+    e.Tipo = accion == kEnviar ? QStringLiteral("Enviado") : QStringLiteral("Anulado");
+    e.XMLEnvio = QString::fromUtf8(registro);
+    e.XMLRespuesta = respuesta;
+    e.Procedencia = QStringLiteral("TicketBAI");
+    e.Documentos = QString::number(n);
+    const QString r = situaciontbai::RegistrarIntercambio(m_db, n, e, situacion);
+    if (!r.startsWith(QLatin1String("Error")))
+        Paso("registrado");
+    return r;
+}
+
+void TMDTicketBAI::EnviarTicketBAI_Async(int NumeroFactura, const QString& Accion)
+{
+    if (TConfiguracionTBAI::EsModoDemo() || !m_modulo)
+        return;
+    QString instancia;
+    if (IdInstanciaQMAsync) {
+        instancia = IdInstanciaQMAsync();
+    } else if (m_db) {
+        const TSqlResult r = m_db->Conexion().Execute(
+            QStringLiteral("SELECT IdInstanciaQMAsync FROM PARAFACT ORDER BY IdRegistro DESC"));
+        if (r.ok && !r.rows.isEmpty())
+            instancia = r.rows[0][0].toString();
+    }
+    m_modulo->InsertarComando(QStringLiteral("Funcion"), QStringLiteral("MDFacturacion.EnviarTicketBAI"),
+                              QStringLiteral("NumeroFactura=") + QString::number(NumeroFactura) +
+                                  QStringLiteral("\r\nAccion=") + Accion,
+                              QStringLiteral("MDFacturacion.EnviarTicketBAI_Async"), QString(),
+                              QString(), instancia);
+}
+
+bool TMDTicketBAI::EsCertificadoValido(const QString& Huella, QDateTime& FechaExpiracion,
+                                       QString& Mensaje)
+{
+    Mensaje.clear();
+    if (TConfiguracionTBAI::EsModoDemo())
+        return true;
+    TbcTicketBAI helper;
+    QString error;
+    if (!helper.EsCertificadoTBAIValido(Huella, FechaExpiracion, error)) {
+        Mensaje = error;
+        return false;
+    }
+    return true;
+}

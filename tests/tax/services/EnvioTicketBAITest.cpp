@@ -1,0 +1,257 @@
+// Sending of the signed records to the loopback authorities: the TicketBAI road of Araba and
+// Gipuzkoa and the LROE road of Bizkaia, their answers, and faults at every step; on both
+// engines.
+#include "ServidorTributario.h"
+#include "TicketBAIFixture.h"
+#include "core/shell/framework/ServiciosFramework.h"
+#include "support/SchemaCheck.h"
+#include "tax/services/EnvioBatuz.h"
+
+#include <QDirIterator>
+
+class EnvioTicketBAI : public TicketBAITest
+{
+protected:
+    void SetUp() override
+    {
+        TicketBAITest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* t : {"QMANAGER", "PARAFACT"})
+            Tabla(QString::fromLatin1(t));
+        ASSERT_TRUE(servidor.Preparar());
+        tbai->CAServidor = servidor.CA();
+        tbai->HuellaCertificadoOrganismo = [this] { return huellaOrganismo; };
+        tbai->TiempoEsperaConexionMs = 5000;
+        tbai->TiempoEsperaRespuestaMs = 4000;
+        tbai->Reintentos.Esperar = [this](int ms) {
+            pausas << ms;
+            if (alEsperar)
+                alEsperar();
+        };
+        memo += "URLAlta=" + servidor.Url("alta") + "\r\nURLAnulacion=" + servidor.Url("anula") +
+                "\r\nURLAltaPruebas=" + servidor.Url("altapruebas") + "\r\n";
+    }
+
+    // Invoice 7001 signed and waiting.
+    void Firmada(int n = 7001, int anterior = 0)
+    {
+        Factura(n, anterior);
+        Linea(n, 1, "Tornillos", 2, 50, 100);
+        ASSERT_EQ(tbai->FirmarTicketBAI(n), "");
+    }
+    int Logs() { return Leer("SELECT COUNT(*) FROM LOGSII").toInt(); }
+    int Enlaces(int n)
+    {
+        return Leer("SELECT COUNT(*) FROM RELACION WHERE NombreTablaA = 'FACTURA' AND ClaveTablaA = ? "
+                    "AND NombreTablaB = 'LOGSII'",
+                    {QString::number(n)})
+            .toInt();
+    }
+    // No invoice is marked sent or cancelled without a logged answer linked to it.
+    void SinEstadoSinRespuesta(int n)
+    {
+        const QString s = Situacion(n);
+        if (s.endsWith("-Correcto") || s.endsWith("-Parcial"))
+            EXPECT_GE(Enlaces(n), 1) << qPrintable(s);
+    }
+
+    TServidorTributario servidor;
+    QString huellaOrganismo = "Demo";
+    QList<int> pausas;
+    std::function<void()> alEsperar;
+};
+
+// ---- TicketBAI road (Araba, Gipuzkoa) ----
+
+TEST_P(EnvioTicketBAI, AnswersGiveTheStateTheReportAndOneLoggedLinkedExchange)
+{
+    struct Caso {
+        const char* guion;
+        const char* accion;
+        const char* resultado;
+        const char* situacion;
+    };
+    const Caso casos[] = {
+        {"aceptar", "Enviar", "Recibido", "Enviado-Correcto"},
+        {"ns2", "Enviar", "Recibido", "Enviado-Correcto"},
+        {"parcial", "Enviar", "Recibido|002: Aviso uno, 003: Aviso <dos> & más", "Enviado-Parcial"},
+        {"pendiente", "Enviar", "D|001: Primero, 012: Segundo", "Pendiente"},
+        {"rechazar", "Enviar", "Rechazado|011: NIF incorrecto", "Enviado-Incorrecto"},
+        {"aceptar", "Anular", "Recibido", "Anulado-Correcto"},
+    };
+    ASSERT_TRUE(servidor.Iniciar("tbai"));
+    int n = 7001, logs = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.guion);
+        Firmada(n);
+        if (QString(c.accion) == "Anular")
+            ASSERT_EQ(tbai->FirmarTicketBAIAnulada(n), "");
+        servidor.Guion({c.guion});
+        EXPECT_EQ(tbai->EnviarTicketBAI(n, c.accion), QString::fromUtf8(c.resultado));
+        EXPECT_EQ(Situacion(n), c.situacion);
+        EXPECT_EQ(Logs(), ++logs);
+        EXPECT_EQ(Enlaces(n), 1);
+        const int p = servidor.Peticiones();
+        const QJsonObject pet = servidor.Peticion(p);
+        EXPECT_EQ(pet["path"].toString(), QString(c.accion) == "Anular" ? "/anula" : "/alta");
+        EXPECT_EQ(pet["esquema"].toString(), "");
+        EXPECT_EQ(pet["firma"].toString(), "");
+        EXPECT_EQ(pet["headers"].toObject()["content-type"].toString(), "application/xml;charset=UTF-8");
+        // The stored record, byte for byte.
+        EXPECT_EQ(servidor.Cuerpo(p),
+                  tbai->RegistroGuardado(n, QString(c.accion) == "Anular" ? "TBAIAnulada" : "TBAI"));
+        const QString tipo = Leer("SELECT Tipo FROM LOGSII WHERE Id = ?", {logs}).toString();
+        EXPECT_EQ(tipo, QString(c.accion) == "Anular" ? "Anulado" : "Enviado");
+        EXPECT_EQ(Leer("SELECT Procedencia FROM LOGSII WHERE Id = ?", {logs}).toString(), "TicketBAI");
+        EXPECT_FALSE(Leer("SELECT XMLRespuesta FROM LOGSII WHERE Id = ?", {logs}).toString().contains("ns2:"));
+        ++n;
+    }
+    EXPECT_EQ(servidor.RespuestasInvalidas(), "");
+}
+
+TEST_P(EnvioTicketBAI, TestModeAddressOtherActionsDemoModeAndAMissingCertificate)
+{
+    ASSERT_TRUE(servidor.Iniciar("tbai"));
+    Firmada();
+    // A correction is not a cancellation: nothing is posted.
+    const QString r = tbai->EnviarTicketBAI(7001, "Modificar");
+    EXPECT_TRUE(r.startsWith("Error: ")) << qPrintable(r);
+    EXPECT_TRUE(r.contains("Zuzendu"));
+    EXPECT_EQ(servidor.Peticiones(), 0);
+
+    huellaOrganismo = "";
+    EXPECT_EQ(tbai->EnviarTicketBAI(7001, "Enviar"),
+              "Error: Error al configurar el certificado digital.");
+    EXPECT_EQ(servidor.Peticiones(), 0);
+    EXPECT_EQ(Situacion(7001), "Pendiente");
+    huellaOrganismo = "Demo";
+
+    ConfiguracionInicio().ModoDemo = "TicketBAIDemo";
+    EXPECT_EQ(tbai->EnviarTicketBAI(7001, "Enviar"), "");
+    tbai->EnviarTicketBAI_Async(7001, "Enviar");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM QMANAGER").toInt(), 0);
+    QDateTime expira;
+    QString msg;
+    EXPECT_TRUE(tbai->EsCertificadoValido("no-existe", expira, msg));
+    ConfiguracionInicio().ModoDemo.clear();
+    EXPECT_FALSE(tbai->EsCertificadoValido("no-existe", expira, msg));
+    EXPECT_FALSE(msg.isEmpty());
+    EXPECT_TRUE(tbai->EsCertificadoValido("Demo", expira, msg)) << qPrintable(msg);
+    EXPECT_TRUE(expira.isValid());
+    EXPECT_EQ(servidor.Peticiones(), 0);
+
+    memo += "[TBAI]\r\nModo=Pruebas\r\n";
+    memo.replace("[TBAI]\r\nVersion", "[TBAI]\r\nModo=Pruebas\r\nVersion");
+    EXPECT_EQ(tbai->EnviarTicketBAI(7001, "Enviar"), "Recibido");
+    EXPECT_EQ(servidor.Peticion(1)["path"].toString(), "/altapruebas");
+    EXPECT_EQ(tbai->EnviarTicketBAI(7999, "Enviar"), ""); // no such invoice
+}
+
+TEST_P(EnvioTicketBAI, TheQueuedSendingOnlyWritesTheQueueRow)
+{
+    Firmada();
+    tbai->IdInstanciaQMAsync = [] { return QStringLiteral("COLA1"); };
+    tbai->EnviarTicketBAI_Async(7001, "Enviar");
+    EXPECT_EQ(Leer("SELECT Funcion FROM QMANAGER").toString(), "MDFacturacion.EnviarTicketBAI");
+    EXPECT_EQ(Leer("SELECT Comando FROM QMANAGER").toString(), "Funcion");
+    EXPECT_EQ(Leer("SELECT IdInstanciaQM FROM QMANAGER").toString(), "COLA1");
+    EXPECT_EQ(Leer("SELECT Origen FROM QMANAGER").toString(), "MDFacturacion.EnviarTicketBAI_Async");
+    const QString p = Leer("SELECT Parametros FROM QMANAGER").toString();
+    EXPECT_TRUE(p.startsWith("NumeroFactura=7001")) << qPrintable(p);
+    EXPECT_TRUE(p.endsWith("Accion=Enviar")) << qPrintable(p);
+    EXPECT_EQ(Situacion(7001), "Pendiente");
+}
+
+TEST_P(EnvioTicketBAI, OnlyARequestThatNeverReachedTheServerIsSentAgain)
+{
+    Firmada();
+    // Nobody listens at first: three refused connections, then the server is there.
+    alEsperar = [this] {
+        if (pausas.size() == 3)
+            ASSERT_TRUE(servidor.Iniciar("tbai"));
+    };
+    EXPECT_EQ(tbai->EnviarTicketBAI(7001, "Enviar"), "Recibido");
+    EXPECT_EQ(pausas, (QList<int>{2000, 4000, 8000}));
+    EXPECT_EQ(servidor.Peticiones(), 1);
+
+    // Never there: six attempts, five growing pauses, an error and nothing written.
+    Firmada(7002, 7001);
+    pausas.clear();
+    alEsperar = nullptr;
+    const int puerto = servidor.Puerto;
+    servidor.Puerto = PuertoLibre();
+    memo.replace(QString::number(puerto), QString::number(servidor.Puerto));
+    const QString r = tbai->EnviarTicketBAI(7002, "Enviar");
+    EXPECT_TRUE(r.startsWith("Error: ")) << qPrintable(r);
+    EXPECT_EQ(pausas, (QList<int>{2000, 4000, 8000, 16000, 16000}));
+    EXPECT_EQ(Situacion(7002), "Pendiente");
+    EXPECT_EQ(Enlaces(7002), 0);
+}
+
+TEST_P(EnvioTicketBAI, FaultsLeaveTheInvoicePendingAndAResendPostsTheSameBytesOnce)
+{
+    ASSERT_TRUE(servidor.Iniciar("tbai"));
+    Firmada();
+    const QByteArray registro = tbai->RegistroGuardado(7001);
+    // Cut after the request arrived, a stall past the time-out, an answer that is not XML:
+    // never sent again by itself, the invoice still pending.
+    servidor.Guion({"cortar", "esperar", "noxml", "vacio"});
+    for (int i = 0; i < 4; ++i) {
+        const QString r = tbai->EnviarTicketBAI(7001, "Enviar");
+        EXPECT_TRUE(r.startsWith("Error: ")) << i << qPrintable(r);
+        EXPECT_EQ(Situacion(7001), "Pendiente") << i;
+        EXPECT_EQ(servidor.Peticiones(), i + 1);
+    }
+    EXPECT_TRUE(pausas.isEmpty());
+    // The answers that came (not XML, empty) are logged as received.
+    EXPECT_EQ(Logs(), 2);
+    // Killed at each step of the next tries: no state without its logged answer.
+    for (const char* punto : {"enviar", "respuesta"}) {
+        tbai->PuntoControl = [punto](const char* p) {
+            if (QByteArray(p) == punto)
+                throw std::runtime_error("corte");
+        };
+        EXPECT_THROW(tbai->EnviarTicketBAI(7001, "Enviar"), std::runtime_error);
+        EXPECT_EQ(Situacion(7001), "Pendiente") << punto;
+        SinEstadoSinRespuesta(7001);
+    }
+    tbai->PuntoControl = nullptr;
+    // The kill after the answer came left the authority with the registration: the resend is
+    // answered as a duplicate, which is logged and shown but never taken as accepted.
+    const QString duplicado = tbai->EnviarTicketBAI(7001, "Enviar");
+    EXPECT_TRUE(duplicado.contains("005: Fichero ya recibido")) << qPrintable(duplicado);
+    EXPECT_EQ(Situacion(7001), "Pendiente");
+    const int total = servidor.Peticiones();
+    EXPECT_EQ(servidor.Peticion(total)["registradas"].toInt(), 1);
+    for (int i = 1; i <= total; ++i)
+        EXPECT_EQ(servidor.Cuerpo(i), registro) << i;
+    // The chain goes on from the last signed record.
+    Firmada(7002, 7001);
+    EXPECT_TRUE(tbai->RegistroGuardado(7002).contains(
+        ("<SignatureValueFirmaFacturaAnterior>" + Firma(7001) + "</SignatureValueFirmaFacturaAnterior>").toUtf8()));
+    EXPECT_EQ(tbai->EnviarTicketBAI(7002, "Enviar"), "Recibido");
+    EXPECT_EQ(Situacion(7002), "Enviado-Correcto");
+}
+
+TEST_P(EnvioTicketBAI, AFailedLogInsertWritesNoState)
+{
+    ASSERT_TRUE(servidor.Iniciar("tbai"));
+    Firmada();
+    Ejecutar("DROP TABLE LOGSII");
+    const QString r = tbai->EnviarTicketBAI(7001, "Enviar");
+    EXPECT_TRUE(r.startsWith("Error: ")) << qPrintable(r);
+    EXPECT_EQ(Situacion(7001), "Pendiente");
+    EXPECT_EQ(Enlaces(7001), 0);
+}
+
+TEST(RetirarPrefijoRespuesta, OnlyADeclaredPrefixIsRemoved)
+{
+    EXPECT_EQ(TMDTicketBAI::RetirarPrefijoRespuesta(
+                  "<ns2:TicketBaiResponse xmlns:ns2=\"urn:ticketbai:emision\"><Salida/></ns2:TicketBaiResponse>"),
+              "<TicketBaiResponse xmlns=\"urn:ticketbai:emision\"><Salida/></TicketBaiResponse>");
+    const QString sin = "<TicketBaiResponse xmlns=\"urn:ticketbai:emision\"/>";
+    EXPECT_EQ(TMDTicketBAI::RetirarPrefijoRespuesta(sin), sin);
+}
+
+INSTANTIATE_FOR_ENGINES(EnvioTicketBAI);

@@ -1,0 +1,233 @@
+#!/usr/bin/env python3
+"""Loopback stand-in for the tax authorities' services, for the tests only.
+
+Speaks HTTPS with a required client certificate and either the TicketBAI protocol of Araba and
+Gipuzkoa ("tbai": the signed record posted as XML, a TicketBaiResponse answer) or the Batuz LROE
+protocol of Bizkaia ("batuz": a gzip body with the "eus-bizkaia-n3-" headers, the verdict in the
+answer's headers and a gzip XML answer).
+
+Every request is checked as the authority would: the record against the official schema with
+xmllint, the signature with xmlsec1, the LROE data header with json. What it saw goes to the
+folder: peticionN.bin (body as received), peticionN.json (headers and check results). What it
+answers follows the script file "guion" in the folder, one action per request (default
+"aceptar"):
+  aceptar, parcial, pendiente, rechazar, ns2, noxml, vacio  -- answers
+  cortar       -- reads the request and closes the connection without answering
+  esperar      -- reads the request and stalls past the client's time-out
+  sinid, gzmalo -- (batuz) answer without identifier header / with a body that is not gzip
+A registration already registered is answered as a duplicate (code 005) and not registered twice.
+Usage: servidor_tributario.py port cert key client_ca mode folder xsd_folder catalog trusted_pem
+"""
+import base64, gzip, http.server, json, os, socketserver, ssl, subprocess, sys, threading, time
+import xml.etree.ElementTree as ET
+
+PORT, CERT, KEY, CLIENT_CA, MODE, FOLDER, XSD, CATALOG, TRUSTED = sys.argv[1:10]
+LOCK = threading.Lock()
+STATE = {"n": 0, "registered": set()}
+LROE_NS = "https://www.batuz.eus/fitxategiak/batuz/LROE/esquemas/"
+TBAI_XSD = {"TicketBai": "ticketbai/ticketBaiV1-2.xsd", "AnulaTicketBai": "ticketbai/Anula_ticketBaiV1-2.xsd"}
+
+
+def next_action():
+    path = os.path.join(FOLDER, "guion")
+    lines = open(path).read().split() if os.path.exists(path) else []
+    action = lines.pop(0) if lines else "aceptar"
+    with open(path, "w") as f:
+        f.write("\n".join(lines))
+    return action
+
+
+def xmllint(data, xsd):
+    tmp = os.path.join(FOLDER, "validar_%d.xml" % threading.get_ident())
+    with open(tmp, "wb") as f:
+        f.write(data)
+    env = dict(os.environ, XML_CATALOG_FILES=CATALOG)
+    r = subprocess.run(["xmllint", "--noout", "--nonet", "--schema", os.path.join(XSD, xsd), tmp],
+                       capture_output=True, env=env)
+    return "" if r.returncode == 0 else r.stderr.decode(errors="replace")[-400:]
+
+
+def xmlsec_verify(data):
+    tmp = os.path.join(FOLDER, "firma_%d.xml" % threading.get_ident())
+    with open(tmp, "wb") as f:
+        f.write(data)
+    r = subprocess.run(["xmlsec1", "--verify", "--trusted-pem", TRUSTED, "--id-attr:Id",
+                        "http://uri.etsi.org/01903/v1.3.2#:SignedProperties", tmp], capture_output=True)
+    return "" if r.returncode == 0 else "xmlsec1 %d" % r.returncode
+
+
+def local(tag):
+    return tag.split("}")[-1]
+
+
+def invoice_id(record):
+    """Series, number and date of the invoice header of a TicketBAI record."""
+    root = ET.fromstring(record)
+    vals = {}
+    for el in root.iter():
+        if local(el.tag) in ("SerieFactura", "NumFactura", "FechaExpedicionFactura") and local(el.tag) not in vals:
+            vals[local(el.tag)] = el.text or ""
+    return vals.get("SerieFactura", ""), vals.get("NumFactura", ""), vals.get("FechaExpedicionFactura", "")
+
+
+def tbai_answer(action, duplicate):
+    now = time.strftime("%d-%m-%Y %H:%M:%S")
+    results = []
+    estado, desc = "00", "Recibido"
+    if duplicate:
+        estado, desc, results = "01", "Rechazado", [("005", "Fichero ya recibido")]
+    elif action == "parcial":
+        results = [("002", "Aviso uno"), ("003", "Aviso <dos> & más")]
+    elif action == "pendiente":
+        estado, desc, results = "01", "D", [("001", "Primero"), ("012", "Segundo")]
+    elif action == "rechazar":
+        estado, desc, results = "01", "Rechazado", [("011", "NIF incorrecto")]
+    # As the authorities answer: the root prefixed, its children in no namespace.
+    pre = "ns2" if action == "ns2" else "T"
+    p = pre + ":"
+    decl = 'xmlns:%s="urn:ticketbai:emision"' % pre
+    body = "".join("<%sResultadosValidacion><Codigo>%s</Codigo><Descripcion>%s</Descripcion><Azalpena>%s</Azalpena></%sResultadosValidacion>"
+                   % ("", c, d.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;"), c, "") for c, d in results)
+    xml = ('<?xml version="1.0" encoding="UTF-8"?><%sTicketBaiResponse %s><Salida><FechaRecepcion>%s</FechaRecepcion>'
+           '<Estado>%s</Estado><Descripcion>%s</Descripcion><Azalpena>%s</Azalpena>%s</Salida></%sTicketBaiResponse>'
+           % (p, decl, now, estado, desc, desc, body, p))
+    err = xmllint(xml.encode(), "ticketbai/ticketBaiResponse.xsd")
+    if err:
+        open(os.path.join(FOLDER, "respuesta_invalida"), "a").write(err)
+    return xml.encode()
+
+
+LROE_REQ = {
+    "LROEPJ240FacturasEmitidasConSGAltaPeticion": ("lroe/LROE_PJ_240_1_1_FacturasEmitidas_ConSG_AltaPeticion_V1_0_2.xsd", "LROEPJ240FacturasEmitidasConSGAltaRespuesta", "LROE_PJ_240_1_1_FacturasEmitidas_ConSG_AltaRespuesta_V1_0_1", "TicketBai", "240"),
+    "LROEPJ240FacturasEmitidasConSGAnulacionPeticion": ("lroe/LROE_PJ_240_1_1_FacturasEmitidas_ConSG_AnulacionPeticion_V1_0_0.xsd", "LROEPJ240FacturasEmitidasConSGAnulacionRespuesta", "LROE_PJ_240_1_1_FacturasEmitidas_ConSG_AnulacionRespuesta_V1_0_0", "AnulacionTicketBai", "240"),
+    "LROEPF140IngresosConFacturaConSGAltaPeticion": ("lroe/LROE_PF_140_1_1_Ingresos_ConfacturaConSG_AltaPeticion_V1_0_2.xsd", "LROEPF140IngresosConFacturaConSGAltaRespuesta", "LROE_PF_140_1_1_Ingresos_ConfacturaConSG_AltaRespuesta_V1_0_2", "TicketBai", "140"),
+    "LROEPF140IngresosConFacturaConSGAnulacionPeticion": ("lroe/LROE_PF_140_1_1_Ingresos_ConfacturaConSG_AnulacionPeticion_V1_0_0.xsd", "LROEPF140IngresosConFacturaConSGAnulacionRespuesta", "LROE_PF_140_1_1_Ingresos_ConfacturaConSG_AnulacionRespuesta_V1_0_0", "AnulacionTicketBai", "140"),
+}
+
+
+def lroe_answer(req_root, records, action, ejercicio):
+    _, tag, schema, field, model = LROE_REQ[local(req_root.tag)]
+    regs = ""
+    for serie, num, fecha, dup in records:
+        if dup:
+            sit = "<EstadoRegistro>Incorrecto</EstadoRegistro><CodigoErrorRegistro>B4_2000003</CodigoErrorRegistro><DescripcionErrorRegistroES>Registro duplicado</DescripcionErrorRegistroES>"
+        elif action == "parcial":
+            sit = "<EstadoRegistro>Aceptado con errores</EstadoRegistro><CodigoErrorRegistro>B4_1000001</CodigoErrorRegistro><DescripcionErrorRegistroES>Aviso</DescripcionErrorRegistroES>"
+        elif action == "rechazar":
+            sit = "<EstadoRegistro>Incorrecto</EstadoRegistro><CodigoErrorRegistro>B4_2000002</CodigoErrorRegistro><DescripcionErrorRegistroES>Error</DescripcionErrorRegistroES>"
+        else:
+            sit = "<EstadoRegistro>Correcto</EstadoRegistro>"
+        regs += ("<Registro><Identificador><IDFactura><SerieFactura>%s</SerieFactura><NumFactura>%s</NumFactura>"
+                 "<FechaExpedicionFactura>%s</FechaExpedicionFactura></IDFactura></Identificador>"
+                 "<SituacionRegistro>%s</SituacionRegistro></Registro>" % (serie, num, fecha, sit))
+    cab = req_root.find("Cabecera")
+    cab_xml = ET.tostring(cab, encoding="unicode") if cab is not None else ""
+    xml = ('<ns2:%s xmlns:ns2="%s%s.xsd">%s<DatosPresentacion><FechaPresentacion>%s</FechaPresentacion>'
+           '<NIFPresentador>B00000034</NIFPresentador></DatosPresentacion><Registros>%s</Registros></ns2:%s>'
+           % (tag, LROE_NS, schema, cab_xml, time.strftime("%d-%m-%Y %H:%M:%S"), regs, tag))
+    err = xmllint(xml.encode(), "lroe/%s.xsd" % schema)
+    if err:
+        open(os.path.join(FOLDER, "respuesta_invalida"), "a").write(err)
+    return xml.encode()
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *a):
+        pass
+
+    def do_POST(self):
+        action = next_action()
+        if action == "cortar_antes":
+            self.close_connection = True
+            self.connection.close()
+            return
+        body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+        with LOCK:
+            STATE["n"] += 1
+            n = STATE["n"]
+        open(os.path.join(FOLDER, "peticion%d.bin" % n), "wb").write(body)
+        info = {"path": self.path, "headers": {k.lower(): v for k, v in self.headers.items()}, "accion": action}
+        if action == "cortar":
+            json.dump(info, open(os.path.join(FOLDER, "peticion%d.json" % n), "w"))
+            self.close_connection = True
+            self.connection.shutdown(2)
+            return
+        if action == "esperar":
+            json.dump(info, open(os.path.join(FOLDER, "peticion%d.json" % n), "w"))
+            time.sleep(8)
+            return
+        answer, extra = (self.tbai(body, action, info) if MODE == "tbai" else self.batuz(body, action, info))
+        json.dump(info, open(os.path.join(FOLDER, "peticion%d.json" % n), "w"))
+        self.send_response(200)
+        for k, v in extra:
+            self.send_header(k, v)
+        self.send_header("Content-Length", str(len(answer)))
+        self.end_headers()
+        self.wfile.write(answer)
+
+    def tbai(self, body, action, info):
+        root = local(ET.fromstring(body).tag)
+        info["esquema"] = xmllint(body, TBAI_XSD.get(root, "ticketbai/ticketBaiV1-2.xsd"))
+        info["firma"] = xmlsec_verify(body)
+        if action == "noxml":
+            return b"<html><body>Servicio no disponible</body></html", []
+        if action == "vacio":
+            return b"", []
+        key = (root,) + invoice_id(body)
+        with LOCK:
+            duplicate = key in STATE["registered"]
+            if not duplicate and action in ("aceptar", "parcial", "ns2") and not info["esquema"] and not info["firma"]:
+                STATE["registered"].add(key)
+            info["registradas"] = len(STATE["registered"])
+        return tbai_answer(action, duplicate), [("Content-Type", "application/xml;charset=UTF-8")]
+
+    def batuz(self, body, action, info):
+        h = info["headers"]
+        info["data"] = json.loads(h.get("eus-bizkaia-n3-data", "null"))
+        xml = gzip.decompress(body)
+        info["peticion"] = xml.decode("utf-8")
+        root = ET.fromstring(xml)
+        xsd = LROE_REQ[local(root.tag)][0]
+        info["esquema"] = xmllint(xml, xsd)
+        field = LROE_REQ[local(root.tag)][3]
+        records = []
+        with LOCK:
+            for el in root.iter():
+                if el.tag == field:
+                    record = base64.b64decode(el.text)
+                    serie, num, fecha = invoice_id(record)
+                    key = (local(root.tag), serie, num)
+                    dup = key in STATE["registered"]
+                    if not dup and action in ("aceptar", "parcial") and not info["esquema"]:
+                        STATE["registered"].add(key)
+                    records.append((serie, num, fecha, dup))
+            info["registradas"] = len(STATE["registered"])
+        headers = [("eus-bizkaia-n3-tipo-respuesta", "Correcto"), ("eus-bizkaia-n3-codigo-respuesta", ""),
+                   ("eus-bizkaia-n3-mensaje-respuesta", "")]
+        if action != "sinid":
+            headers.append(("eus-bizkaia-n3-identificativo", "../fuera/20240001x/"))
+        if action == "noxml":
+            return gzip.compress(b"no es xml"), headers
+        if action == "gzmalo":
+            return b"esto no es gzip", headers
+        if action == "sinid":
+            headers = [("eus-bizkaia-n3-tipo-respuesta", "Incorrecto"), ("eus-bizkaia-n3-codigo-respuesta", "B4_1000002"),
+                       ("eus-bizkaia-n3-mensaje-respuesta", "Cabecera incorrecta")]
+        return gzip.compress(lroe_answer(root, records, action, "")), headers
+
+
+class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+
+
+ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+ctx.minimum_version = ssl.TLSVersion.TLSv1_2
+ctx.load_cert_chain(CERT, KEY)
+ctx.verify_mode = ssl.CERT_REQUIRED
+ctx.load_verify_locations(CLIENT_CA)
+srv = Server(("127.0.0.1", int(PORT)), Handler)
+srv.socket = ctx.wrap_socket(srv.socket, server_side=True)
+print("LISTO", flush=True)
+srv.serve_forever()
