@@ -255,3 +255,181 @@ TEST(RetirarPrefijoRespuesta, OnlyADeclaredPrefixIsRemoved)
 }
 
 INSTANTIATE_FOR_ENGINES(EnvioTicketBAI);
+
+// ---- LROE road (Bizkaia) ----
+
+class EnvioLROE : public EnvioTicketBAI
+{
+protected:
+    void SetUp() override
+    {
+        EnvioTicketBAI::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        parametros["OrganismoTributario"] = "Bizkaia-240";
+        parametros["CIF"] = "B00000034";
+        parametros["RazonSocial"] = "Empresa & Cía";
+    }
+    QString Log(const char* columna)
+    {
+        return Leer(QString("SELECT %1 FROM LOGSII ORDER BY Id DESC").arg(columna)).toString();
+    }
+};
+
+TEST_P(EnvioLROE, SubmissionsOfBothModelsAreValidAndTheirAnswersRecorded)
+{
+    struct Caso {
+        const char* organismo;
+        const char* accion;
+        const char* situacion;
+        const char* libro;
+        const char* tipo;
+        const char* raiz;
+    };
+    const Caso casos[] = {
+        {"Bizkaia-240", "Enviar", "Enviado-Correcto", "240_FE_CSG", "Alta", "LROEPJ240FacturasEmitidasConSGAltaPeticion"},
+        {"Bizkaia-240", "Anular", "Anulado-Correcto", "240_FE_A_CSG", "Baja", "LROEPJ240FacturasEmitidasConSGAnulacionPeticion"},
+        {"Bizkaia-140", "Enviar", "Enviado-Correcto", "140_FE_CF_CSG", "Alta", "LROEPF140IngresosConFacturaConSGAltaPeticion"},
+        {"Bizkaia-140", "Anular", "Anulado-Correcto", "140_FE_A_CF_CSG", "Baja", "LROEPF140IngresosConFacturaConSGAnulacionPeticion"},
+    };
+    ASSERT_TRUE(servidor.Iniciar("batuz"));
+    // Model 140 declares each income by its activity epigraph: the article's, else the company's.
+    Ejecutar("INSERT INTO ARTICULO (Codigo, CodigoEpigrafe) VALUES ('A', '')");
+    parametros["CodigoEpigrafe"] = "1234567";
+    int n = 7001;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.libro);
+        parametros["OrganismoTributario"] = c.organismo;
+        Firmada(n);
+        if (QString(c.accion) == "Anular")
+            ASSERT_EQ(tbai->FirmarTicketBAIAnulada(n), "");
+        EXPECT_EQ(tbai->EnviarTicketBAI(n, c.accion), c.situacion);
+        EXPECT_EQ(Situacion(n), c.situacion);
+        EXPECT_EQ(Enlaces(n), 1);
+        EXPECT_EQ(Log("Libro"), c.libro);
+        EXPECT_EQ(Log("Tipo"), c.tipo);
+        EXPECT_EQ(Log("Procedencia"), "BATUZ");
+        EXPECT_EQ(Log("Documentos"), QString::number(n) + ",");
+        EXPECT_FALSE(Log("XMLEnvio").contains("\r\n"));
+        const QJsonObject p = servidor.Peticion(servidor.Peticiones());
+        EXPECT_EQ(p["esquema"].toString(), "");
+        const QString peticion = p["peticion"].toString();
+        EXPECT_TRUE(peticion.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<L:")) << qPrintable(peticion.left(80));
+        EXPECT_TRUE(peticion.contains(c.raiz));
+        const QJsonObject h = p["headers"].toObject();
+        EXPECT_EQ(h["eus-bizkaia-n3-version"].toString(), "1.0");
+        EXPECT_EQ(h["eus-bizkaia-n3-content-type"].toString(), "application/xml");
+        EXPECT_EQ(h["content-encoding"].toString(), "gzip");
+        const QJsonObject d = p["data"].toObject();
+        EXPECT_EQ(d["con"].toString(), "LROE");
+        EXPECT_EQ(d["apa"].toString(), "1.1");
+        EXPECT_EQ(d["inte"].toObject()["nif"].toString(), "B00000034");
+        EXPECT_EQ(d["inte"].toObject()["nrs"].toString(), "Empresa & Cía");
+        EXPECT_EQ(d["drs"].toObject()["mode"].toString(), QString(c.organismo).right(3));
+        EXPECT_EQ(d["drs"].toObject()["ejer"].toString(), "2024");
+        ++n;
+    }
+    EXPECT_EQ(servidor.RespuestasInvalidas(), "");
+    // The answer files went with their sendings: nothing left, nothing outside the folder.
+    QDirIterator it(CarpetaTemporalPrivada(), {"*_peticion_Resp.xml"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    EXPECT_FALSE(it.hasNext());
+    EXPECT_FALSE(QDir(CarpetaTemporalPrivada() + "/fuera").exists());
+}
+
+TEST_P(EnvioLROE, TransportFailuresAndVerdictsLeaveTheInvoicePending)
+{
+    Firmada();
+    // Three refused connections and then the server: four attempts.
+    alEsperar = [this] {
+        if (pausas.size() == 3)
+            ASSERT_TRUE(servidor.Iniciar("batuz"));
+    };
+    servidor.Guion({"rechazar", "sinid", "gzmalo", "noxml", "cortar", "aceptar", "aceptar"});
+    EXPECT_EQ(tbai->EnviarTicketBAI(7001, "Enviar"), "\r\n7001|B4_2000002|Error");
+    EXPECT_EQ(pausas.size(), 3);
+    EXPECT_EQ(servidor.Peticiones(), 1);
+    EXPECT_EQ(Situacion(7001), "Enviado-Incorrecto");
+    EXPECT_EQ(tbai->EnviarTicketBAI(7001, "Enviar"), "Error: Incorrecto|B4_1000002-Cabecera incorrecta");
+    const QString gz = tbai->EnviarTicketBAI(7001, "Enviar");
+    EXPECT_TRUE(gz.startsWith("Error: Correcto|-Error|")) << qPrintable(gz);
+    const QString noxml = tbai->EnviarTicketBAI(7001, "Enviar");
+    EXPECT_TRUE(noxml.startsWith("Error: ")) << qPrintable(noxml);
+    const QString corte = tbai->EnviarTicketBAI(7001, "Enviar");
+    EXPECT_TRUE(corte.startsWith("Error| Mensaje: ")) << qPrintable(corte);
+    EXPECT_EQ(pausas.size(), 3);
+    EXPECT_EQ(Situacion(7001), "Enviado-Incorrecto");
+    EXPECT_EQ(Enlaces(7001), 1);
+    EXPECT_EQ(tbai->EnviarTicketBAI(7001, "Enviar"), "Enviado-Correcto");
+    // Registered once: the next submission of it is refused as a duplicate, never accepted.
+    Ejecutar("UPDATE FACTURA SET SituacionTBAI = 'Pendiente'");
+    const QString dup = tbai->EnviarTicketBAI(7001, "Enviar");
+    EXPECT_TRUE(dup.contains("Registro duplicado")) << qPrintable(dup);
+    EXPECT_EQ(Situacion(7001), "Enviado-Incorrecto");
+    EXPECT_EQ(servidor.Peticion(servidor.Peticiones())["registradas"].toInt(), 1);
+    // Every post carried the same invoice file.
+    const QString primero = servidor.Peticion(1)["peticion"].toString();
+    for (int i = 2; i <= servidor.Peticiones(); ++i)
+        if (!servidor.Peticion(i)["peticion"].toString().isEmpty())
+            EXPECT_EQ(servidor.Peticion(i)["peticion"].toString(), primero) << i;
+
+    // Never there: six attempts.
+    pausas.clear();
+    alEsperar = nullptr;
+    memo.replace(QString::number(servidor.Puerto), QString::number(PuertoLibre()));
+    const QString r = tbai->EnviarTicketBAI(7001, "Enviar");
+    EXPECT_TRUE(r.startsWith("Error| El servicio no responde. Mensaje: ")) << qPrintable(r);
+    EXPECT_EQ(pausas.size(), 5);
+}
+
+TEST_P(EnvioLROE, AnswerProcessingMatchesRecordsByKeyAndIsAllOrNothing)
+{
+    Factura(7001);
+    Factura(7002);
+    const QString sample = schemacheck::SampleFile("LROE_240_FacturasEmitidasConSG_Correcta.xml");
+    // Matching ignores case; the second record of the answer names no listed invoice.
+    const QString r = tbai->ProcesarRespuesta_CSG_240(sample, "b20220100=7001\r\n", "Alta",
+                                                      "<a>'x'</a>\r\n", "7001,", false);
+    EXPECT_EQ(r, "Enviado-Correcto\r\n0101|Error al procesar la respuesta del NIF/Registro");
+    EXPECT_EQ(Situacion(7001), "Enviado-Correcto");
+    EXPECT_EQ(Situacion(7002), "");
+    EXPECT_EQ(Log("XMLEnvio"), "<a>'x'</a>");
+    EXPECT_EQ(Log("Libro"), "240_FE_CSG");
+    EXPECT_EQ(tbai->ProcesarRespuesta_CSG_240("/no/existe.xml", "", "Alta", "", "", false), "");
+    // A log row that cannot be written leaves every invoice as it was.
+    Ejecutar("DROP TABLE LOGSII");
+    const QString e = tbai->ProcesarRespuesta_CSG_240(sample, "B20220100=7002\r\n", "Alta", "", "7002,", false);
+    EXPECT_TRUE(e.startsWith("Error: ")) << qPrintable(e);
+    EXPECT_EQ(Situacion(7002), "");
+    EXPECT_EQ(Enlaces(7002), 0);
+}
+
+TEST_P(EnvioLROE, CompositionListsOnlyTheInvoicesFound)
+{
+    Firmada(7001);
+    tbai->CFactura().ParametroGeneral = [this](const QString& n) { return parametros[n]; };
+    QString procesadas, documentos;
+    const QString xml = tbai->CFactura().GetXML_CSG_240("2024", "7001\r\n7999", false, procesadas, documentos);
+    EXPECT_EQ(procesadas, "7001=7001\r\n");
+    EXPECT_EQ(documentos, "7001,");
+    EXPECT_EQ(xml.count("<FacturaEmitida>"), 1);
+    EXPECT_TRUE(xml.contains(QString::fromLatin1(tbai->RegistroGuardado(7001).toBase64())));
+    EXPECT_EQ(schemacheck::ValidateWithXmllint(TMDEnvioBatuz::FormatearXML(xml).toUtf8(),
+                                               schemacheck::ReferenceDir() +
+                                                   "/lroe/LROE_PJ_240_1_1_FacturasEmitidas_ConSG_AltaPeticion_V1_0_2.xsd"),
+              "");
+    EXPECT_THROW(tbai->CFactura().GetXML_CSG_240("2024", "7001", true, procesadas, documentos),
+                 std::runtime_error);
+}
+
+TEST(CabeceraBatuz, CompactAsciiJsonWithEscapes)
+{
+    EXPECT_EQ(TMDEnvioBatuz::DatosCabecera("1.1", "2024", "240", "B00000034", "IBAÑEZ S/A \"X\""),
+              "{\"con\":\"LROE\",\"apa\":\"1.1\",\"inte\":{\"nif\":\"B00000034\",\"nrs\":"
+              "\"IBA\\u00D1EZ S\\/A \\\"X\\\"\",\"ap1\":\"\",\"ap2\":\"\"},\"drs\":{\"mode\":\"240\","
+              "\"ejer\":\"2024\"}}");
+    EXPECT_EQ(TMDEnvioBatuz::RetirarPrefijo("<ns3:R xmlns:ns3=\"u\"><A/></ns3:R>"), "<R xmlns=\"u\"><A/></R>");
+    EXPECT_EQ(TMDEnvioBatuz::RetirarPrefijo("<R><A/></R>"), "<R><A/></R>");
+}
+
+INSTANTIATE_FOR_ENGINES(EnvioLROE);
