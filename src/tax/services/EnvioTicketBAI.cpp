@@ -209,3 +209,19 @@ bool TMDTicketBAI::EsCertificadoValido(const QString& Huella, QDateTime& FechaEx
     }
     return true;
 }
+
+QList<int> TMDTicketBAI::FacturasTBAIPendientes()
+{
+    QList<int> lista;
+    if (Parametro(QStringLiteral("TieneTicketBAI")) != QLatin1String("SI") || !m_db)
+        return lista;
+    const TSqlResult r = m_db->Conexion().Execute(QStringLiteral(
+        "SELECT NumeroFactura FROM FACTURA WHERE FirmaFactura IS NOT NULL AND FirmaFactura <> '' "
+        "AND (Origen IS NULL OR Origen <> 'Autofactura') "
+        "AND (SituacionTBAI IN ('Pendiente', 'Enviado-Incorrecto', 'Anulado-Incorrecto', "
+        "'Enviado-Parcial') OR (SituacionTBAI LIKE '%Enviado-%' AND Situacion = 'Anulada') "
+        "OR SituacionTBAI IS NULL OR SituacionTBAI = '') ORDER BY NumeroFactura"));
+    for (const QVariantList& fila : r.rows)
+        lista << fila[0].toInt();
+    return lista;
+}

@@ -110,6 +110,11 @@ public:
                                               const QString& Accion, const QString& XMLEnvio,
                                               const QString& ListaDocumentos, bool EsFacturaContable);
 
+    // Signed invoices still to be sent: signed (a chain link), not self-billed, and pending,
+    // refused, partly accepted, never answered, or cancelled while still registered. Empty
+    // without a query when the company has no TicketBAI.
+    QList<int> FacturasTBAIPendientes();
+
     // The thumbprint of the tax-authority client certificate (the data module's by default).
     std::function<QString()> HuellaCertificadoOrganismo;
     // The queue instance of the queued sending (PARAFACT.IdInstanciaQMAsync by default).
