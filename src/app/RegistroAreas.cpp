@@ -7,7 +7,7 @@
 #include "core/web/RegistroWeb.h"
 #include "sales/engine/RegistroMotorVentas.h"
 #include "sales/masters/RegistroMaestrosVentas.h"
-#include "tax/services/RegistroServiciosTributarios.h"
+#include "tax/windows/RegistroServiciosTributarios.h"
 
 // Add each area's registration function here, in the order the areas build on each other.
 void RegistrarAreas()

@@ -32,6 +32,8 @@ public:
                           TModuloDatos* Modulo = nullptr);
     ~TMDTicketBAI() override;
 
+    // The company connection the module works on.
+    TXOQDatabase* Database() const { return m_db; }
     // The fiscal-invoice module the records are built with (the sales module fills its hooks).
     TMDCFactura& CFactura() { return *m_cfactura; }
 

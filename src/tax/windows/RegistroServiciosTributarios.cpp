@@ -1,4 +1,4 @@
-#include "tax/services/RegistroServiciosTributarios.h"
+#include "tax/windows/RegistroServiciosTributarios.h"
 
 #include "core/shell/framework/RegistroClases.h"
 #include "tax/services/TMDCFactura.h"

@@ -1,0 +1,66 @@
+#pragma once
+// The batch sending of signed invoices to the tax authority: which action each invoice's
+// states ask for, the selection of the listed invoices (kept by invoice and both states, so an
+// invoice whose state changed comes back unselected), the working-day deadline, the list's
+// statement and the sending of the selection.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+
+class TMDTicketBAI;
+
+namespace enviolotetbai
+{
+
+// "Enviar", "Modificar/Alta", "Modificar", "Anular", or "" (a cancellation already answered:
+// nothing to send).
+QString AccionPorSituacion(const QString& Situacion, const QString& SituacionTBAI);
+
+// The selection key of a listed invoice.
+QString Clave(int NumeroFactura, const QString& Situacion, const QString& SituacionTBAI);
+
+// Marks by key: "SI" selected, "NO" unselected (never marked: absent).
+class TSeleccion
+{
+public:
+    bool Seleccionada(const QString& clave) const { return Valor(clave) == QLatin1String("SI"); }
+    QString Valor(const QString& clave) const;
+    void Marcar(const QString& clave, bool si);
+    void Alternar(const QString& clave) { Marcar(clave, !Seleccionada(clave)); }
+    void Vaciar() { m_claves.clear(), m_valores.clear(); }
+    void Invertir(const QStringList& listadas);
+    // The selected keys, in the order they were first marked.
+    QStringList Seleccionadas() const;
+    // After a send and a reload: keys still selected stay so, every other listed row "NO",
+    // keys no longer listed are dropped.
+    void ActualizarTrasEnvio(const QStringList& listadas);
+
+private:
+    QStringList m_claves;
+    QStringList m_valores;
+};
+
+// The earliest of the last `Plazo` working days before `Hoy`.
+QDate FechaLimiteEnvio(const QDate& Hoy, int Plazo,
+                       const std::function<bool(const QDate&)>& EsLaborable);
+// Monday to Friday.
+bool EsDiaLaborable(const QDate& Fecha);
+
+// The list's statement: signed invoices (not self-billed) in the states of `Filtro`
+// (comma-separated; "Anulada-Pendiente" stands for a cancelled invoice still registered;
+// empty: every state) up to `Hasta` when valid, ordered by `Ordenacion` ("Field ASC|DESC"
+// terms; fields outside the list's columns are ignored). Values in `Parametros`.
+QString SentenciaLista(const QString& Filtro, const QString& Ordenacion, const QDate& Hasta,
+                       QVariantList& Parametros);
+
+// Sends the selected invoices one after another with the action their current states ask for;
+// the report lines "number|result". `AlEnviar` is told each number first.
+QString EnviarSeleccion(TMDTicketBAI& MD, const QStringList& Claves,
+                        const std::function<void(int)>& AlEnviar = {});
+
+} // namespace enviolotetbai
