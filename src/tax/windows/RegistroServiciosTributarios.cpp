@@ -3,6 +3,7 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "tax/services/TMDCFactura.h"
 #include "tax/services/TMDTicketBAI.h"
+#include "tax/windows/TfTBAISRVE.h"
 
 void RegistrarServiciosTributarios()
 {
@@ -11,4 +12,5 @@ void RegistrarServiciosTributarios()
                              [](QObject* Owner) { return new TMDCFactura(Owner); });
     registro.RegistrarModulo(QStringLiteral("TMDTicketBAI"),
                              [](QObject* Owner) { return new TMDTicketBAI(Owner); });
+    RegistrarClaseVentana<TfTBAISRVE>(QStringLiteral("TfTBAISRVE"));
 }

@@ -1,3 +1,3 @@
 #pragma once
-// The tax-authority services' data modules, entered into the class registry.
+// The tax area: its data modules and windows, entered into the class registry.
 void RegistrarServiciosTributarios();

@@ -1,0 +1,66 @@
+#pragma once
+// "Envío de Facturas a TicketBAI/BATUZ": the company's signed invoices with their submission
+// state, narrowed by state and by the working-day deadline, selected row by row (the selection
+// kept by invoice and both states), and the selected ones sent to the tax authority one after
+// the other, ending with the response report.
+
+#include "platform/ui/Form.h"
+#include "tax/services/EnvioLoteTBAI.h"
+
+#include <QDate>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class TMDTicketBAI;
+
+class TfTBAISRVE : public TForm
+{
+    Q_OBJECT
+public:
+    // Without a module of its own the window makes one on the session's company connection.
+    explicit TfTBAISRVE(QWidget* parent = nullptr, TMDTicketBAI* MDTicketBAI = nullptr);
+    ~TfTBAISRVE() override;
+
+    QTableWidget* DBGridF = nullptr;
+    QPushButton* pbSeleccionarTodo = nullptr;
+    QPushButton* pbDeseleccionarTodo = nullptr;
+    QPushButton* pbIntercambiarSeleccion = nullptr;
+    QPushButton* pbFechaLimite = nullptr;
+    QPushButton* pbEnviar_Datos = nullptr;
+    QPushButton* pbSalir = nullptr;
+    QLabel* PanelVersion = nullptr;
+
+    QString FiltroSituacionF;
+    QString OrdenacionF;
+    int Plazo = 4;
+    QDate FechaHasta; // the deadline when activated
+
+    // Today's date and the confirmation question; replaceable (tests).
+    std::function<QDate()> Hoy;
+    std::function<bool(const QString& Pregunta)> Confirmar;
+
+    void CargarFacturas();
+    void SeleccionarTodoClick();
+    void DeseleccionarTodoClick();
+    void IntercambiarSeleccionClick();
+    void ActivarRestriccionesFechaLimiteClick();
+    void DBGridDblClick(int Fila);
+    void pbEnviar_DatosClick();
+
+    // The keys of the listed rows, in list order, and the selection.
+    QStringList ClavesListadas() const;
+    const enviolotetbai::TSeleccion& Seleccion() const { return m_seleccion; }
+
+private:
+    void Construir();
+    void RefrescarSeleccion();
+    void MostrarVersion();
+
+    TMDTicketBAI* m_md;
+    std::unique_ptr<TMDTicketBAI> m_propio;
+    enviolotetbai::TSeleccion m_seleccion;
+};

@@ -1,0 +1,117 @@
+// The batch sending window driven as a real widget (offscreen) over both engines, sending to
+// the loopback TicketBAI authority.
+#include "tax/services/ServidorTributario.h"
+#include "tax/services/TicketBAIFixture.h"
+#include "tax/windows/TfTBAISRVE.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace
+{
+
+// Closes the modal windows that open while `accion` runs, noting their titles; a window that
+// never closes fails the test after the deadline instead of hanging it.
+QStringList CerrandoModales(const std::function<void()>& accion)
+{
+    QStringList titulos;
+    QTimer t;
+    QElapsedTimer reloj;
+    reloj.start();
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            titulos << w->windowTitle();
+            w->close();
+        }
+        if (reloj.elapsed() > 20000)
+            t.stop();
+    });
+    t.start(50);
+    accion();
+    return titulos;
+}
+
+} // namespace
+
+class VentanaEnvioTBAI : public TicketBAITest
+{
+protected:
+    void SetUp() override
+    {
+        TicketBAITest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Tabla("ALBARAN");
+        ASSERT_TRUE(servidor.Preparar());
+        ASSERT_TRUE(servidor.Iniciar("tbai"));
+        tbai->CAServidor = servidor.CA();
+        tbai->HuellaCertificadoOrganismo = [] { return QStringLiteral("Demo"); };
+        memo += "URLAlta=" + servidor.Url("alta") + "\r\nURLAnulacion=" + servidor.Url("anula") + "\r\n";
+    }
+    std::unique_ptr<TfTBAISRVE> Ventana()
+    {
+        auto v = std::make_unique<TfTBAISRVE>(nullptr, tbai.get());
+        v->Confirmar = [](const QString&) { return true; };
+        v->show();
+        return v;
+    }
+    TServidorTributario servidor;
+};
+
+TEST_P(VentanaEnvioTBAI, SelectSendAndReselect)
+{
+    for (int n : {7001, 7002, 7003}) {
+        Factura(n, n == 7001 ? 0 : n - 1);
+        Linea(n, 1, "Tornillos", 2, 50, 100);
+        ASSERT_EQ(tbai->FirmarTicketBAI(n), "");
+    }
+    // 7003 will be refused and stay selected; 7001 accepted, unselected; 7002 not chosen.
+    auto v = Ventana();
+    EXPECT_EQ(v->PanelVersion->text(), "1.2    ");
+    ASSERT_EQ(v->DBGridF->rowCount(), 3);
+    EXPECT_EQ(v->DBGridF->item(0, 1)->text(), "7001");
+    EXPECT_EQ(v->DBGridF->item(0, 9)->text(), "Pendiente");
+
+    CerrandoModales([&] { v->pbEnviar_Datos->click(); }); // nothing selected: only a notice
+    EXPECT_EQ(servidor.Peticiones(), 0);
+
+    v->DBGridDblClick(1);
+    v->DBGridDblClick(1); // twice: not selected
+    v->DBGridDblClick(0);
+    v->DBGridDblClick(2);
+    EXPECT_EQ(v->DBGridF->item(0, 0)->text(), "✔");
+    EXPECT_EQ(v->DBGridF->item(1, 0)->text(), "");
+    servidor.Guion({"aceptar", "rechazar"});
+    const QStringList modales = CerrandoModales([&] { v->pbEnviar_Datos->click(); });
+    EXPECT_EQ(modales, (QStringList{"Informe de Respuesta"}));
+    EXPECT_EQ(servidor.Peticiones(), 2);
+    // 7001 left the default list; 7003 refused, listed again with its new state, unselected.
+    ASSERT_EQ(v->DBGridF->rowCount(), 2);
+    EXPECT_EQ(v->DBGridF->item(1, 1)->text(), "7003");
+    EXPECT_EQ(v->DBGridF->item(1, 9)->text(), "Enviado-Incorrecto");
+    EXPECT_TRUE(v->Seleccion().Seleccionadas().isEmpty());
+
+    v->SeleccionarTodoClick();
+    EXPECT_EQ(v->Seleccion().Seleccionadas().size(), 2);
+    v->IntercambiarSeleccionClick();
+    EXPECT_TRUE(v->Seleccion().Seleccionadas().isEmpty());
+}
+
+TEST_P(VentanaEnvioTBAI, DeadlineOnAMondayListsUpToTheTuesdayBefore)
+{
+    const auto fecha = [](int d) { return QDateTime(QDate(2024, 10, d), QTime(0, 0)); };
+    Factura(7001, 0, {{"FirmaFactura", "F"}, {"SituacionTBAI", "Pendiente"}, {"Fecha", fecha(1)}});
+    Factura(7002, 0, {{"FirmaFactura", "F"}, {"SituacionTBAI", "Pendiente"}, {"Fecha", fecha(2)}});
+    auto v = Ventana();
+    v->Hoy = [] { return QDate(2024, 10, 7); };
+    EXPECT_EQ(v->DBGridF->rowCount(), 2);
+    v->pbFechaLimite->click();
+    ASSERT_EQ(v->DBGridF->rowCount(), 1);
+    EXPECT_EQ(v->DBGridF->item(0, 1)->text(), "7001");
+}
+
+INSTANTIATE_FOR_ENGINES(VentanaEnvioTBAI);
