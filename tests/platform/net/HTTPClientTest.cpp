@@ -133,4 +133,28 @@ TEST_F(HTTPClientTest, RefusedOrMissingCertificatesFail)
     EXPECT_THROW(sinCA.Get(Url()), ENetHTTPClientException);
 }
 
+TEST_F(HTTPClientTest, OnlyFailuresBeforeTheRequestLeftSayItNeverReachedTheServer)
+{
+    // Nobody listens: the request never left.
+    THTTPClient c = cliente;
+    c.ClientCertificateThumbprint = huellaUno;
+    try {
+        c.Post(QStringLiteral("https://127.0.0.1:%1/").arg(PuertoLibre()), "x");
+        ADD_FAILURE() << "a refused connection answered";
+    } catch (const ENetHTTPClientException& e) {
+        EXPECT_TRUE(e.NoLlegoAlServidor()) << e.what();
+    }
+    // A server that takes the request and never answers: it may have acted on it.
+    QTcpServer mudo;
+    ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost, 0));
+    THTTPClient h;
+    h.ResponseTimeout = 800;
+    try {
+        h.Post(QStringLiteral("http://127.0.0.1:%1/").arg(mudo.serverPort()), "x");
+        ADD_FAILURE() << "a silent server answered";
+    } catch (const ENetHTTPClientException& e) {
+        EXPECT_FALSE(e.NoLlegoAlServidor()) << e.what();
+    }
+}
+
 } // namespace

@@ -23,7 +23,8 @@ protected:
         tbai->CAServidor = servidor.CA();
         tbai->HuellaCertificadoOrganismo = [this] { return huellaOrganismo; };
         tbai->TiempoEsperaConexionMs = 5000;
-        tbai->TiempoEsperaRespuestaMs = 4000;
+        // Short enough for the stalled answers, long enough for the checks the server makes.
+        tbai->TiempoEsperaRespuestaMs = 2500;
         tbai->Reintentos.Esperar = [this](int ms) {
             pausas << ms;
             if (alEsperar)

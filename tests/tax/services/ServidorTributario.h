@@ -18,7 +18,11 @@ public:
     bool Preparar()
     {
         const QString d = Carpeta.Path();
-        if (!CrearCertificado(d, "servidor"))
+        // The server's key is made once per test program: key generation is slow.
+        static TTempFolder claves;
+        static const bool hechas = CrearCertificado(claves.Path(), "servidor");
+        if (!hechas || !QFile::copy(claves.File("servidor.pem"), d + "/servidor.pem") ||
+            !QFile::copy(claves.File("servidor.key"), d + "/servidor.key"))
             return false;
         const auto demo = TAlmacenCertificados::CertificadoPruebas();
         if (!demo)
