@@ -2,7 +2,7 @@
 
 #include "core/data/module/SecretosMemo.h"
 #include "core/data/routines/RutinasComunes.h"
-#include "sales/masters/ReglasMaestro.h"
+#include "core/dialogs/masters/ReglasMaestro.h"
 
 #include <QRegularExpression>
 

@@ -3,7 +3,7 @@
 // account (created on the spot when missing and the user agrees), analysis groups, contact
 // persons, photo and web-basket settings.
 
-#include "sales/masters/VentanaMaestroFicha.h"
+#include "core/dialogs/masters/VentanaMaestroFicha.h"
 
 #include <functional>
 

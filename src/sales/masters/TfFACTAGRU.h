@@ -1,7 +1,7 @@
 #pragma once
 // "Maestro de Tipos de Agrupación": which delivery notes of a customer one invoice may join.
 
-#include "sales/masters/VentanaMaestroRejilla.h"
+#include "core/dialogs/masters/VentanaMaestroRejilla.h"
 
 class TfFACTAGRU : public TfMaestroRejilla
 {

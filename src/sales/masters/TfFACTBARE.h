@@ -1,7 +1,7 @@
 #pragma once
 // "Maestro de Baremos de Comisiones": the brackets of the commission scale in one grid.
 
-#include "sales/masters/VentanaMaestroRejilla.h"
+#include "core/dialogs/masters/VentanaMaestroRejilla.h"
 
 class TfFACTBARE : public TfMaestroRejilla
 {

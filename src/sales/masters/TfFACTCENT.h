@@ -3,7 +3,7 @@
 // receives the invoices of the members) and, in the grid below, its member customers. A
 // central and its lines are deleted together in one transaction.
 
-#include "sales/masters/VentanaMaestroFicha.h"
+#include "core/dialogs/masters/VentanaMaestroFicha.h"
 
 class QLabel;
 class TRejillaLineasCentral;

@@ -18,7 +18,9 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
-#include "sales/masters/FichaMaestro.h"
+#include "core/dialogs/masters/FichaMaestro.h"
+#include "core/dialogs/masters/TfGENECONT.h"
+#include "core/dialogs/masters/TfGENEWUSR.h"
 #include "sales/masters/ReglasCliente.h"
 #include "sales/masters/ServiciosCliente.h"
 
@@ -266,6 +268,10 @@ void TfFACTCLIE::ConstruirPaginas()
     });
     f.Agregar(PaginaGeneral, {}, correo);
     f.Agregar(PaginaGeneral, {}, web);
+    auto* usuarioWeb = new TButton(PaginaGeneral, QStringLiteral("Agregar o Modificar Datos de Usuario Web"));
+    usuarioWeb->setObjectName(QStringLiteral("pbUsuario_AccesoDatosUsuarioWeb"));
+    connect(usuarioWeb, &QPushButton::clicked, this, [this] { pbUsuario_AccesoDatosUsuarioWebClick(); });
+    f.Agregar(PaginaGeneral, {}, usuarioWeb);
     GATablas = Satelite(QStringLiteral("GATablas"), QStringLiteral("GRANTAB"));
     GATablas->SetMasterSource(nullptr);
     f.Rejilla(PaginaGeneral, QStringLiteral("DBGridGA"), GATablas->MyDataSource,
@@ -298,6 +304,10 @@ void TfFACTCLIE::ConstruirPaginas()
                {QStringLiteral("Cargo"), QStringLiteral("Cargo/Ocupación")},
                {QStringLiteral("DirecCorreoElectronico"), QStringLiteral("Direc. Correo Electrónico")}})
         ->SetReadOnly(true);
+    auto* contactos = new TButton(comercial, QStringLiteral("Agregar o Modificar Datos de Personas de Contacto"));
+    contactos->setObjectName(QStringLiteral("pbUsuarios_OtrasPersonasContacto"));
+    connect(contactos, &QPushButton::clicked, this, [this] { pbUsuarios_OtrasPersonasContactoClick(); });
+    f.Agregar(comercial, {}, contactos);
     TTabSheet* domiciliacion = f.Pagina(
         QStringLiteral("PaginaDomiciliacion"), QStringLiteral("Domiciliación"),
         {{"CodigoEntidad", "Entidad"}, {"CodigoSucursal", "Sucursal"},
@@ -1007,6 +1017,38 @@ void TfFACTCLIE::Consultas(const QString& Elemento)
     if (!direccion.isEmpty())
         ModuloDatos->AbrirURLWebCRM(direccion,
                                     QStringLiteral("CLIENTE.Codigo=") + QString::number(Codigo()));
+}
+
+// The contact persons and the web user are general masters: their windows are handed the
+// customer they are about, opened modally, and the customer's tables read again afterwards.
+void TfFACTCLIE::pbUsuarios_OtrasPersonasContactoClick(QObject*)
+{
+    if (!Table1->Active() || Table1->IsEmpty())
+        return;
+    TfGENECONT::NombreTablaContactos = QStringLiteral("CLIENTE");
+    TfGENECONT::CodigoTablaContactos = QString::number(Codigo());
+    AbrirMaestroGeneral(QStringLiteral("TfGENECONT"), QStringLiteral("Personas de Contacto"));
+}
+
+void TfFACTCLIE::pbUsuario_AccesoDatosUsuarioWebClick(QObject*)
+{
+    if (!Table1->Active() || Table1->IsEmpty())
+        return;
+    TfGENEWUSR::CodigoUsuarioWebSeleccionado = QStringLiteral("CL") + QString::number(Codigo());
+    AbrirMaestroGeneral(QStringLiteral("TfGENEWUSR"), QStringLiteral("Maestro de Usuarios Web"));
+}
+
+void TfFACTCLIE::AbrirMaestroGeneral(const QString& Clase, const QString& Titulo)
+{
+    if (!ModuloDatos || !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, Titulo))
+        return;
+    TForm* ventana = TRegistroClases::Instance().CrearVentana(Clase, this);
+    if (!ventana)
+        return;
+    ventana->ShowModal();
+    ventana->deleteLater();
+    if (fGENEINIC)
+        fGENEINIC->RefrescarTablasForm(this);
 }
 
 void TfFACTCLIE::AbrirConsulta(const QString& Clase, const QString& Titulo, const QString& Fechas)

@@ -5,7 +5,7 @@
 // other areas and the settings memos.
 
 #include "sales/masters/ReglasCliente.h"
-#include "sales/masters/VentanaMaestro.h"
+#include "core/dialogs/masters/VentanaMaestro.h"
 
 #include <functional>
 
@@ -72,6 +72,8 @@ public:
     Q_INVOKABLE void CalcularIndicadores(const QString& Ambito = {});
     Q_INVOKABLE void IrAConsulta();
     Q_INVOKABLE void EditarInstrucciones();
+    Q_INVOKABLE void pbUsuarios_OtrasPersonasContactoClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbUsuario_AccesoDatosUsuarioWebClick(QObject* Sender = nullptr);
     Q_INVOKABLE void EditarConexionEDI();
     Q_INVOKABLE void pbCalcular_IBANClick(QObject* Sender = nullptr);
     void InsertarAviso(const QString& Encabezado);
@@ -105,6 +107,7 @@ private:
     void SalirControl(QWidget* Control);
     void Consultas(const QString& Elemento);
     void AbrirConsulta(const QString& Clase, const QString& Titulo, const QString& Prefijo);
+    void AbrirMaestroGeneral(const QString& Clase, const QString& Titulo);
     qint64 Codigo() const;
     QString Texto(const QString& Campo) const;
 

@@ -12,7 +12,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
-#include "sales/masters/FichaMaestro.h"
+#include "core/dialogs/masters/FichaMaestro.h"
 #include "sales/masters/ReglasCliente.h"
 #include "sales/masters/ServiciosCliente.h"
 

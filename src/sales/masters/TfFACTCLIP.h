@@ -3,7 +3,7 @@
 // and its conversion into a new customer with its analysis groups and contact persons.
 
 #include "sales/masters/ReglasCliente.h"
-#include "sales/masters/VentanaMaestro.h"
+#include "core/dialogs/masters/VentanaMaestro.h"
 
 class QComboBox;
 class TDBEdit;

@@ -4,7 +4,7 @@
 // ranges by date and quantity. The pair is the key: typed only while a new specification is
 // entered, never changed afterwards.
 
-#include "sales/masters/VentanaMaestro.h"
+#include "core/dialogs/masters/VentanaMaestro.h"
 
 class TDBCheckBox;
 class TDBEdit;

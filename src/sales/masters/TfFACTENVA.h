@@ -1,7 +1,7 @@
 #pragma once
 // "Maestro de Envases": the containers in one grid, with the print of their labels.
 
-#include "sales/masters/VentanaMaestroRejilla.h"
+#include "core/dialogs/masters/VentanaMaestroRejilla.h"
 
 class QPushButton;
 

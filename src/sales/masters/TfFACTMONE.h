@@ -1,7 +1,7 @@
 #pragma once
 // "Maestro de Monedas": the currencies in one grid.
 
-#include "sales/masters/VentanaMaestroRejilla.h"
+#include "core/dialogs/masters/VentanaMaestroRejilla.h"
 
 class TfFACTMONE : public TfMaestroRejilla
 {

@@ -1,7 +1,7 @@
 #pragma once
 // "Maestro de Formas de Pago": the payment terms, one record at a time.
 
-#include "sales/masters/VentanaMaestro.h"
+#include "core/dialogs/masters/VentanaMaestro.h"
 
 class TDBEdit;
 class TDBComboBox;

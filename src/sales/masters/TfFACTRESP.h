@@ -2,7 +2,7 @@
 // "Maestro de Responsables de Cuenta": the staff responsible for customer accounts, with their
 // contact persons, photo and web-basket settings.
 
-#include "sales/masters/VentanaMaestroFicha.h"
+#include "core/dialogs/masters/VentanaMaestroFicha.h"
 
 class TfFACTRESP : public TfMaestroFicha
 {

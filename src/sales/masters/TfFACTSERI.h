@@ -3,7 +3,7 @@
 // its range overlaps no other series' and its number of digits is 4 to 9; it is deleted only
 // when no invoice is numbered in its range.
 
-#include "sales/masters/VentanaMaestroRejilla.h"
+#include "core/dialogs/masters/VentanaMaestroRejilla.h"
 
 class TfFACTSERI : public TfMaestroRejilla
 {

@@ -4,7 +4,7 @@
 // copied), the data road-transport documents take from them, and each workstation user's
 // label printer.
 
-#include "sales/masters/VentanaMaestroFicha.h"
+#include "core/dialogs/masters/VentanaMaestroFicha.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #pragma once
 // "Maestro de Paises": the countries in one grid.
 
-#include "sales/masters/VentanaMaestroRejilla.h"
+#include "core/dialogs/masters/VentanaMaestroRejilla.h"
 
 class TfNOMIPAIS : public TfMaestroRejilla
 {

@@ -8,7 +8,7 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/base/SistemaOperativo.h"
 #include "platform/ui/ControlesDatos.h"
-#include "sales/masters/PanelFoto.h"
+#include "core/dialogs/masters/PanelFoto.h"
 #include "sales/masters/RegistroMaestrosVentas.h"
 #include "sales/masters/ReglasTransportista.h"
 #include "sales/masters/TfFACTAGEN.h"

@@ -1,7 +1,7 @@
 // The customer, prospect and invoicing-parameter rules without a screen or a database.
 #include "sales/masters/ReglasCliente.h"
 #include "core/data/module/SecretosMemo.h"
-#include "sales/masters/ReglasMaestro.h"
+#include "core/dialogs/masters/ReglasMaestro.h"
 #include "sales/masters/ReglasParametrosFacturacion.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The shared rules of the master windows and the decisions of the code tables, without a
 // window.
-#include "sales/masters/ReglasMaestro.h"
+#include "core/dialogs/masters/ReglasMaestro.h"
 #include "sales/masters/ReglasTablas.h"
 
 #include <gtest/gtest.h>

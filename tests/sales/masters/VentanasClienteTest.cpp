@@ -7,6 +7,8 @@
 #include "core/data/module/RutinasRejilla.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/TextosINI.h"
+#include "core/dialogs/masters/TfGENECONT.h"
+#include "core/dialogs/masters/TfGENEWUSR.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/ui/Controles.h"
@@ -23,6 +25,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 namespace
 {
@@ -479,6 +483,42 @@ TEST_P(VentanasCliente, ReceiptLinesAndAddressesFollowTheCustomer)
     w->DirAlternativa->Post();
     EXPECT_EQ(Valor("SELECT CIF FROM DIRCCION WHERE CodigoCliente = 9").toString(), "");
     EXPECT_EQ(Valor("SELECT DiasTransito FROM DIRCCION WHERE CodigoCliente = 9").toInt(), 0);
+}
+
+// Stands in for a general master: records what it was handed and closes itself at once.
+class MaestroGeneralFalso : public TForm
+{
+public:
+    explicit MaestroGeneralFalso(QWidget* owner) : TForm(owner)
+    {
+        vistos << TfGENECONT::NombreTablaContactos + "/" + TfGENECONT::CodigoTablaContactos + "/" +
+                      TfGENEWUSR::CodigoUsuarioWebSeleccionado;
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+    static inline QStringList vistos;
+};
+
+TEST_P(VentanasCliente, ContactAndWebUserButtonsOpenTheGeneralMastersForTheCustomer)
+{
+    Sql("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (42, 'Cuarenta')");
+    MaestroGeneralFalso::vistos.clear();
+    TfGENECONT::NombreTablaContactos.clear();
+    TfGENECONT::CodigoTablaContactos.clear();
+    TfGENEWUSR::CodigoUsuarioWebSeleccionado.clear();
+    for (const char* clase : {"TfGENECONT", "TfGENEWUSR"})
+        RegistrarClaseVentana<MaestroGeneralFalso>(QString::fromLatin1(clase));
+    Usuarios({TUsuario("U1")});
+    CodigoUsuarioActivo = "U1";
+    auto w = Abrir<TfFACTCLIE>();
+    ASSERT_TRUE(w->Table1->FindKey({42}));
+    w->findChild<QPushButton*>("pbUsuarios_OtrasPersonasContacto")->click();
+    w->findChild<QPushButton*>("pbUsuario_AccesoDatosUsuarioWeb")->click();
+    EXPECT_EQ(MaestroGeneralFalso::vistos, QStringList({"CLIENTE/42/", "CLIENTE/42/CL42"}));
+    // The window is still on its customer afterwards (its tables were read again).
+    EXPECT_EQ(w->Table1->FieldByName("Codigo")->AsInteger(), 42);
+    for (const char* clase : {"TfGENECONT", "TfGENEWUSR"})
+        TRegistroClases::Instance().Eliminar(QString::fromLatin1(clase));
+    CodigoUsuarioActivo.clear();
 }
 
 TEST_P(VentanasCliente, WindowsAreRegistered)

@@ -6,7 +6,7 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
-#include "sales/masters/PanelFoto.h"
+#include "core/dialogs/masters/PanelFoto.h"
 #include "sales/masters/RegistroMaestrosVentas.h"
 #include "sales/masters/TfFACTAGRU.h"
 #include "sales/masters/TfFACTBARE.h"

@@ -3,7 +3,7 @@
 // edits in labelled rows, the key edit white and editable only while a new record is entered,
 // the key checks when it is left, and no closing while a record is edited or inserted.
 
-#include "sales/masters/VentanaMaestro.h"
+#include "core/dialogs/masters/VentanaMaestro.h"
 
 class QGridLayout;
 class TDBComboBox;

@@ -8,7 +8,7 @@
 #include "platform/db/dataset/DatabaseError.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
-#include "sales/masters/PanelFoto.h"
+#include "core/dialogs/masters/PanelFoto.h"
 
 #include <QBoxLayout>
 #include <QTimer>

@@ -3,7 +3,7 @@
 // The category is typed or chosen in the combo above the grid; a new group takes it. Codes are
 // unique over all categories.
 
-#include "sales/masters/VentanaMaestroRejilla.h"
+#include "core/dialogs/masters/VentanaMaestroRejilla.h"
 
 class TComboBox;
 class TLabel;

@@ -7,7 +7,7 @@
 #include "core/dialogs/masters/TfGENEWUSR.h"
 #include "platform/db/dataset/DatabaseError.h"
 #include "print/TfGENELIMP.h"
-#include "sales/masters/PanelFoto.h"
+#include "core/dialogs/masters/PanelFoto.h"
 #include "support/TempFolder.h"
 
 #include <QFile>

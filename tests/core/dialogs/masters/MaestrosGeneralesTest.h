@@ -4,7 +4,7 @@
 
 #include "core/data/components/TXOQTable.h"
 #include "platform/ui/ControlesDatos.h"
-#include "sales/masters/VentanaMaestro.h"
+#include "core/dialogs/masters/VentanaMaestro.h"
 
 #include <QApplication>
 #include <memory>

@@ -6,7 +6,7 @@
 // dependent rows in the deletion's transaction; cancelling a new record removes what was
 // already written under its key.
 
-#include "sales/masters/VentanaMaestro.h"
+#include "core/dialogs/masters/VentanaMaestro.h"
 
 #include <initializer_list>
 #include <utility>

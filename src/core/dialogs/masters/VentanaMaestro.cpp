@@ -1,4 +1,4 @@
-#include "sales/masters/VentanaMaestro.h"
+#include "core/dialogs/masters/VentanaMaestro.h"
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"

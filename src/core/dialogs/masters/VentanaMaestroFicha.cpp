@@ -1,4 +1,4 @@
-#include "sales/masters/VentanaMaestroFicha.h"
+#include "core/dialogs/masters/VentanaMaestroFicha.h"
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
@@ -13,7 +13,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
-#include "sales/masters/PanelFoto.h"
+#include "core/dialogs/masters/PanelFoto.h"
 
 #include <QApplication>
 #include <QFormLayout>

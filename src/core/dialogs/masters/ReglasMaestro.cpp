@@ -1,4 +1,4 @@
-#include "sales/masters/ReglasMaestro.h"
+#include "core/dialogs/masters/ReglasMaestro.h"
 
 #include <QRegularExpression>
 

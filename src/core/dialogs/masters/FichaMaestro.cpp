@@ -1,4 +1,4 @@
-#include "sales/masters/FichaMaestro.h"
+#include "core/dialogs/masters/FichaMaestro.h"
 
 #include "core/grid/TXOQDBGrid.h"
 #include "platform/ui/Controles.h"

@@ -5,7 +5,7 @@
 // one transaction). Each window builds its own body (a grid or data-aware edits) and names its
 // table, key, defaults and checks; the rules themselves live in ReglasMaestro.h.
 
-#include "sales/masters/ReglasMaestro.h"
+#include "core/dialogs/masters/ReglasMaestro.h"
 #include "platform/ui/Form.h"
 
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "sales/masters/VentanaMaestroRejilla.h"
+#include "core/dialogs/masters/VentanaMaestroRejilla.h"
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"

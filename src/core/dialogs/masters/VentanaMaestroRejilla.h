@@ -5,7 +5,7 @@
 // inserted row that is saved is followed by a new one.
 
 #include "core/grid/TXOQDBGrid.h"
-#include "sales/masters/VentanaMaestro.h"
+#include "core/dialogs/masters/VentanaMaestro.h"
 
 class TfMaestroRejilla;
 
