@@ -64,6 +64,29 @@ public:
     // Re-prices the assembly entries of the note's kits at their assembly cost and recomputes
     // the running balances from each. Empty on success, else "Error: " and the reason.
     QString RegenerarMovimientosMontaje(int NumeroAlbaran);
+
+    // ---- Delivery notes from record texts ----
+    // Writes a delivery note from a header text (CR LF separated Name=Value lines, one per
+    // ALBARAN column) and a lines text (one line per delivery-note line, "|"-separated
+    // Name=Value pairs of LALBARAN columns); with an empty header the lines are added to the
+    // note their first line names. A name that is no column of the table is refused; values are
+    // bound, numbers and dates read in the program's Spanish format. The note number starts at
+    // the header's NumeroAlbaran (else the next number of series 0) and moves up while taken; a
+    // line moves up likewise, and a line without Linea takes the next free user number. Each
+    // line writes its stock movement; the follow-up steps of PostprocesarAlbaran named in the
+    // options run as well, all in one transaction. Answers the note's number, or 0 when nothing
+    // was written (the reason shown unless the options hold "Silenciosa").
+    int GenerarAlbaran(const QString& DatosCabecera, const QString& DatosLineas, const QString& Opciones = {});
+    // Freight type and amount of the note by its orders, its customer and the paid-freight
+    // threshold, with its net weight and (without packing list) its package count. Empty on
+    // success, else the reason ("Portes incompatibles" when orders charged on the invoice are
+    // mixed with others; silent with "Silenciosa"). "PortesSegunPedido": the orders' type stays.
+    QString AsignarEmbalajeYTransporte(int NumeroAlbaran, const QString& Opciones = {});
+    // Runs the follow-up steps named in the options ("CalcularComisiones",
+    // "AsignarEmbalajeYTransporte", "RegenerarMovimientosMontaje"), all or nothing. Empty on
+    // success, else "Error: " and the steps' messages.
+    QString PostprocesarAlbaran(int NumeroAlbaran, const QString& Opciones);
+
     // The next free invoice number of the series in FACTURA (FACTURA2 when TipoFactura contains
     // "Provisional"); -1 when the series' range is full or the number cannot be read.
     int SiguienteFacturaDisponible(int CodigoSerie, const QString& TipoFactura = {});
@@ -147,6 +170,8 @@ private:
     // The first value of the answer; null when none or when the query failed.
     QVariant Valor(const QString& Sql, const QVariantList& Valores = {}) const;
     void AsegurarTabla(const QString& Tabla) const;
+    // Empty when every line of the note got its commission, else the reason.
+    QString CalcularComisionesAlbaran(int NumeroAlbaran);
     QString ValorInstruccion(const QString& Tabla, int Codigo, const QString& NombreCampo);
     int PrimeraSerieFuncion(const QString& Funcion);
     int DecimalesMoneda(int CodigoMoneda) const;
