@@ -87,6 +87,15 @@ public:
     // success, else "Error: " and the steps' messages.
     QString PostprocesarAlbaran(int NumeroAlbaran, const QString& Opciones);
 
+    // ---- Packing lists of delivery notes ----
+    // Proposes the packing list of a note without one (LPACKING): each line, or with the
+    // user's consent each article and lot, in packages of its package capacity and packages in
+    // containers, numbered on across the note; then CalcularPesosPackingList. All or nothing:
+    // false (with the reason shown) when any row cannot be written.
+    bool GenerarPackingList(int NumeroAlbaran);
+    // The gross weights and label counts of every package and container, and the note's net and
+    // gross weight, volume (m³), package count and packaging text. All or nothing.
+    bool CalcularPesosPackingList(int NumeroAlbaran);
     // The next free invoice number of the series in FACTURA (FACTURA2 when TipoFactura contains
     // "Provisional"); -1 when the series' range is full or the number cannot be read.
     int SiguienteFacturaDisponible(int CodigoSerie, const QString& TipoFactura = {});
