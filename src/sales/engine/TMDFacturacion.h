@@ -77,6 +77,11 @@ public:
     // options run as well, all in one transaction. Answers the note's number, or 0 when nothing
     // was written (the reason shown unless the options hold "Silenciosa").
     int GenerarAlbaran(const QString& DatosCabecera, const QString& DatosLineas, const QString& Opciones = {});
+    // The same for a customer, a series, the customer's order reference and an article list
+    // (lines "article|description|quantity" separated by "·" or CR LF): the header from the
+    // customer's data and the series' payment and VAT mode, each line priced from the
+    // customer's conditions. 0 when the series does not exist or its range is full.
+    int GenerarAlbaran(int CodigoCliente, int CodigoSerie, const QString& SuPedido, const QString& DatosArticulo);
     // Freight type and amount of the note by its orders, its customer and the paid-freight
     // threshold, with its net weight and (without packing list) its package count. Empty on
     // success, else the reason ("Portes incompatibles" when orders charged on the invoice are

@@ -409,3 +409,132 @@ QString TMDFacturacion::CalcularComisionesAlbaran(int NumeroAlbaran)
     }
     return {};
 }
+
+namespace
+{
+// A value as it goes into a record text: numbers in the Spanish format without exponent, and
+// nothing that would end the pair or the line it stands in.
+QString ValorTexto(const QVariant& Valor)
+{
+    QString texto = Valor.typeId() == QMetaType::Double ? TImporte::DeDouble(Valor.toDouble()).Texto() : ValorATexto(Valor);
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("·"));
+    texto.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return texto.replace(QLatin1Char('|'), QStringLiteral("¦"));
+}
+
+QString Par(const QString& Nombre, const QVariant& Valor) { return Nombre + QLatin1Char('=') + ValorTexto(Valor); }
+
+const char* const kCamposCliente[] = {
+    "CodigoAgente", "CodigoResponsableCuenta", "CodigoFPago", "CodigoMoneda", "Nombre", "RazonSocial", "Direccion",
+    "CodigoPostal", "Poblacion", "Provincia", "Pais", "CodigoPais", "CIF", "DtoPPago", "RgoFinanciacion",
+    "DtoComercial", "TipoPortes", "ImportePortesPorDefecto", "CodigoAgrupacion", "CodigoEntidad", "CodigoSucursal",
+    "DigitosControl", "NumeroCuenta", "Incoterms", "CodigoTransporte", "Reexpedidor", "CodigoReexpedidor",
+    "CodigoAlmacenConsignacion"};
+} // namespace
+
+int TMDFacturacion::GenerarAlbaran(int CodigoCliente, int CodigoSerie, const QString& SuPedido,
+                                   const QString& DatosArticulo)
+{
+    TMDAlmacen* almacen = MDAlmacen();
+    const int numero = NuevoNumeroAlbaran(CodigoSerie);
+    const TSqlResult serie =
+        Ejecutar(QStringLiteral("SELECT Codigo, FormaPago, ModalidadIVA FROM SERIE WHERE Codigo = ?"), {CodigoSerie});
+    if (!almacen || !serie.ok || serie.rows.isEmpty() || numero == -1)
+        return 0;
+    const QString modalidad = Texto(serie.rows[0][2]).trimmed();
+    const QString almacenSalida =
+        almacen->Parametros().ControlAlmacenes == QLatin1String("SI")
+            ? Texto(Valor(QStringLiteral("SELECT TOP 1 AlmacenSalida FROM PARAALMA ORDER BY IdRegistro"))).trimmed()
+            : QString();
+    const auto general = [](const char* Nombre) {
+        return ModuloDatos ? ValorATexto(ModuloDatos->ParamGeneral(QString::fromLatin1(Nombre))).trimmed() : QString();
+    };
+    const QDateTime ahora = QDateTime::currentDateTime();
+    const QDateTime hoy(ahora.date(), QTime(0, 0));
+
+    QStringList cabecera{Par(QStringLiteral("NumeroAlbaran"), numero), Par(QStringLiteral("Fecha"), hoy),
+                         Par(QStringLiteral("Hora"), QDateTime(FechaVacia().date(), ahora.time())),
+                         Par(QStringLiteral("CodigoCliente"), CodigoCliente), Par(QStringLiteral("SuPedido"), SuPedido)};
+    QStringList columnas;
+    for (const char* c : kCamposCliente)
+        columnas << QString::fromLatin1(c);
+    const TSqlResult cliente = Ejecutar(
+        QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) + QStringLiteral(" FROM CLIENTE WHERE Codigo = ?"),
+        {CodigoCliente});
+    if (!cliente.ok)
+        return 0;
+    int agente = 0, moneda = 0;
+    double cambio = 1;
+    if (!cliente.rows.isEmpty()) {
+        const QVector<QVariant>& c = cliente.rows[0];
+        const auto campo = [&](const char* Nombre) { return c[columnas.indexOf(QString::fromLatin1(Nombre))]; };
+        agente = campo("CodigoAgente").toInt();
+        moneda = campo("CodigoMoneda").toInt();
+        const QVariant cambioMoneda = Valor(QStringLiteral("SELECT Cambio FROM MONEDA WHERE Codigo = ?"), {moneda});
+        cambio = cambioMoneda.isNull() ? 1 : cambioMoneda.toDouble();
+        const QString tipoPortes = Texto(campo("TipoPortes")).trimmed();
+        const int formaPago = serie.rows[0][1].toInt();
+        for (const QString& n : columnas) {
+            if (n == QLatin1String("CodigoFPago"))
+                cabecera << Par(n, formaPago != 0 ? QVariant(formaPago) : campo("CodigoFPago"));
+            else if (n == QLatin1String("CodigoMoneda"))
+                cabecera << Par(n, moneda) << Par(QStringLiteral("Cambio"), cambio);
+            else if (n == QLatin1String("TipoPortes"))
+                cabecera << Par(n, tipoPortes.isEmpty() ? general("TipoPortesVenta") : tipoPortes);
+            else if (n == QLatin1String("ImportePortesPorDefecto"))
+                cabecera << Par(QStringLiteral("ImportePortes"), tipoPortes == QLatin1String("En Factura")
+                                                                     ? campo("ImportePortesPorDefecto").toDouble()
+                                                                     : 0.0);
+            else if (n == QLatin1String("CodigoAlmacenConsignacion")) {
+                if (!Texto(campo(n.toLatin1().constData())).trimmed().isEmpty())
+                    cabecera << Par(QStringLiteral("CodigoAlmacenEntrada"), campo(n.toLatin1().constData()));
+            } else
+                cabecera << Par(n, campo(n.toLatin1().constData()));
+        }
+    }
+    cabecera << Par(QStringLiteral("PorcentajeIVAPortes"), almacen->PorcentajeIVAPortes(CodigoCliente, modalidad))
+             << Par(QStringLiteral("PorcentajeRgoPortes"), almacen->PorcentajeRgoPortes(CodigoCliente, modalidad))
+             << QStringLiteral("Observaciones=");
+
+    QString articulos = DatosArticulo;
+    articulos.replace(QStringLiteral("·"), QStringLiteral("\r\n"));
+    QStringList lineas;
+    int k = 0;
+    for (const QString& texto : LineasTexto(articulos)) {
+        const QString articulo = texto.section(QLatin1Char('|'), 0, 0);
+        const double cantidad = TextoANumero(texto.section(QLatin1Char('|'), 2, 2));
+        const QVariant espec = almacen->MirarEspecificacionCliente(
+            CodigoCliente, articulo, QStringLiteral("Descripcion;DescripcionAmpliada;Version"));
+        const QVariantList e = espec.toList();
+        const QVariantList precio =
+            almacen->MirarEspecificacionRangoCliente(CodigoCliente, articulo, hoy, cantidad, cambio).toList();
+        const bool alternativa = almacen->TieneUnidadAlternativa(articulo, QStringLiteral("Venta"));
+        const double cantidad2 =
+            alternativa ? almacen->ConvertirCantidad(cantidad, articulo, QStringLiteral("VentaAMedida")) : 0;
+        const double base =
+            alternativa && !almacen->TieneTarifasEnUnidadAlternativa(articulo, QStringLiteral("Venta")) ? cantidad2
+                                                                                                          : cantidad;
+        const auto p = [&](int i) { return precio.value(i).toDouble(); };
+        const TImporte importe = almacen->CalculaImporteLinea(base, p(0), p(1), p(2), p(3), moneda);
+        QStringList pares{Par(QStringLiteral("NumeroAlbaran"), numero), Par(QStringLiteral("Linea"), ++k),
+                          Par(QStringLiteral("CodigoAlmacenSalida"), almacenSalida),
+                          Par(QStringLiteral("CodigoArticulo"), articulo),
+                          Par(QStringLiteral("Descripcion"),
+                              espec.isNull() ? QVariant(texto.section(QLatin1Char('|'), 1, 1)) : e.value(0))};
+        if (general("IncorporarDAmpliadaVenta") == QLatin1String("SI"))
+            pares << Par(QStringLiteral("DescripcionAmpliada"), e.value(1));
+        pares << Par(QStringLiteral("Cantidad"), cantidad) << Par(QStringLiteral("Precio"), p(0))
+              << Par(QStringLiteral("Dto1"), p(1)) << Par(QStringLiteral("Dto2"), p(2))
+              << Par(QStringLiteral("Dto3"), p(3)) << Par(QStringLiteral("Importe"), importe.ADouble())
+              << Par(QStringLiteral("PorcentajeIVA"), almacen->PorcentajeIVAVenta(CodigoCliente, articulo, modalidad))
+              << Par(QStringLiteral("PorcentajeRgo"), almacen->PorcentajeRgoVenta(CodigoCliente, articulo, modalidad))
+              << QStringLiteral("NumeroLote=")
+              << Par(QStringLiteral("Comision"), almacen->ComisionVenta(CodigoCliente, agente, articulo, cantidad, hoy))
+              << Par(QStringLiteral("Version"), e.value(2))
+              << Par(QStringLiteral("TipoComision"), almacen->TipoComisionVenta(articulo))
+              << Par(QStringLiteral("Cantidad2"), cantidad2)
+              << Par(QStringLiteral("Ubicacion"), almacen->UbicacionSalidaAlmacen(almacenSalida));
+        lineas << pares.join(QLatin1Char('|'));
+    }
+    return GenerarAlbaran(cabecera.join(QStringLiteral("\r\n")), lineas.join(QStringLiteral("\r\n")), {});
+}

@@ -210,4 +210,37 @@ TEST_P(GenerarAlbaran, Postproceso)
     EXPECT_EQ(Leer("SELECT TipoPortes FROM ALBARAN WHERE NumeroAlbaran = ?", {n}).toString(), "");
 }
 
+TEST_P(GenerarAlbaran, DesdeClienteYArticulos)
+{
+    Tabla("CLIEARTI");
+    Ejecutar("INSERT INTO SERIE (Codigo, FormaPago, ModalidadIVA) VALUES (3, 4, 'Normal')");
+    Ejecutar("UPDATE CLIENTE SET RazonSocial = 'Siete | S.A.', CodigoFPago = 2, CodigoMoneda = 1 WHERE Codigo = 7");
+    Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, Descripcion, Version) VALUES (7, 'A', 'Tornillo', 'V2')");
+    EXPECT_EQ(facturacion->GenerarAlbaran(7, 9, "P-1", "A|x|2"), 0); // no such series
+    const int n = facturacion->GenerarAlbaran(7, 3, "P-1", "A|Pieza A|2·NOESTA|Otra|1,5");
+    ASSERT_GT(n, 0) << qPrintable(Mensajes());
+    const TSqlResult a = Empresa().Execute(
+        "SELECT SuPedido, Nombre, RazonSocial, CodigoFPago, TipoPortes, ImportePortes, Fecha FROM ALBARAN WHERE "
+        "NumeroAlbaran = ?",
+        {n});
+    ASSERT_EQ(a.rows.size(), 1);
+    EXPECT_EQ(a.rows[0][0].toString(), "P-1");
+    EXPECT_EQ(a.rows[0][1].toString(), "Siete");
+    EXPECT_EQ(a.rows[0][2].toString(), "Siete ¦ S.A."); // a bar would have ended the pair
+    EXPECT_EQ(a.rows[0][3].toInt(), 4);                 // the series' payment
+    EXPECT_EQ(a.rows[0][4].toString(), "En Factura");
+    EXPECT_DOUBLE_EQ(a.rows[0][5].toDouble(), 12);
+    EXPECT_EQ(a.rows[0][6].toDateTime().date(), QDate::currentDate());
+    const TSqlResult l = Empresa().Execute(
+        "SELECT Linea, Descripcion, Version, Cantidad, TipoComision FROM LALBARAN WHERE NumeroAlbaran = ? ORDER BY Linea",
+        {n});
+    ASSERT_EQ(l.rows.size(), 2);
+    EXPECT_EQ(l.rows[0][1].toString(), "Tornillo"); // the customer's own description
+    EXPECT_EQ(l.rows[0][2].toString(), "V2");
+    EXPECT_EQ(l.rows[1][1].toString(), "Otra");    // an article not on file keeps the given one
+    EXPECT_DOUBLE_EQ(l.rows[1][3].toDouble(), 1.5);
+    EXPECT_EQ(l.rows[0][4].toString(), "Porcentaje");
+    EXPECT_EQ(Lineas(n), (QStringList{"1:1:SV:2", "2:2:SV:1.5"}));
+}
+
 INSTANTIATE_FOR_ENGINES(GenerarAlbaran);
