@@ -63,7 +63,8 @@ bool LeerLinea(const QString& Datos, TMDAlmacen& Almacen, TLineaMovimiento& l, Q
     const double importe = TextoANumero(valor("Importe"));
     l.importe = TImporte::DeDouble(std::fabs(importe));
     // The unit price of the measure-unit quantity, even when the ledger moves the alternative one.
-    l.precio = l.cantidad == 0 ? TImporte() : TImporte::DeDouble(importe) / TImporte::DeDouble(l.cantidad);
+    const TImporte cantidad = TImporte::DeDouble(l.cantidad);
+    l.precio = cantidad.EsCero() ? TImporte() : TImporte::DeDouble(importe) / cantidad;
     l.fecha = TextoAFechaHora(valor("Fecha").section(QLatin1Char(' '), 0, 0));
     l.hora = TextoAFechaHora(valor("Hora"));
     return true;
