@@ -49,6 +49,58 @@ public:
     // The next delivery-note number of the series; -1 when series are in use and the series
     // does not exist or its range is full, or when the number cannot be read.
     int NuevoNumeroAlbaran(int CodigoSerie);
+
+    // ---- Stock movements of delivery-note lines ----
+    // Writes the movements of one line given as Name=Value lines (CodigoArticulo, Cantidad,
+    // Cantidad2, Importe, Fecha, Hora, CodigoCliente, CodigoAlmacenSalida, CodigoAlmacenEntrada,
+    // NumeroAlbaran, Linea, NumeroLote, Version, Ubicacion; numbers and dates in the program's
+    // Spanish format): a sale ("SV") or return ("EDV"), or with an entry warehouse a transfer
+    // ("ST" then "ET"), and records their numbers on the line. Inside the caller's transaction
+    // (its own when none is open): the movements and the line's numbers stand or fall together.
+    // Answers the last movement's number ("0" when the article moves no stock) or a text that
+    // begins "Error: "; the caller then rolls back. Options: "SinRegeneracion" (running
+    // balances left for the caller), "ExcluirMovimientosMontaje" (no assembly movements).
+    QString InsertarMovimientoAlbaran(const QString& Datos, const QString& Opciones = {});
+    // Re-prices the assembly entries of the note's kits at their assembly cost and recomputes
+    // the running balances from each. Empty on success, else "Error: " and the reason.
+    QString RegenerarMovimientosMontaje(int NumeroAlbaran);
+
+    // ---- Delivery notes from record texts ----
+    // Writes a delivery note from a header text (CR LF separated Name=Value lines, one per
+    // ALBARAN column) and a lines text (one line per delivery-note line, "|"-separated
+    // Name=Value pairs of LALBARAN columns); with an empty header the lines are added to the
+    // note their first line names. A name that is no column of the table is refused; values are
+    // bound, numbers and dates read in the program's Spanish format. The note number starts at
+    // the header's NumeroAlbaran (else the next number of series 0) and moves up while taken; a
+    // line moves up likewise, and a line without Linea takes the next free user number. Each
+    // line writes its stock movement; the follow-up steps of PostprocesarAlbaran named in the
+    // options run as well, all in one transaction. Answers the note's number, or 0 when nothing
+    // was written (the reason shown unless the options hold "Silenciosa").
+    int GenerarAlbaran(const QString& DatosCabecera, const QString& DatosLineas, const QString& Opciones = {});
+    // The same for a customer, a series, the customer's order reference and an article list
+    // (lines "article|description|quantity" separated by "·" or CR LF): the header from the
+    // customer's data and the series' payment and VAT mode, each line priced from the
+    // customer's conditions. 0 when the series does not exist or its range is full.
+    int GenerarAlbaran(int CodigoCliente, int CodigoSerie, const QString& SuPedido, const QString& DatosArticulo);
+    // Freight type and amount of the note by its orders, its customer and the paid-freight
+    // threshold, with its net weight and (without packing list) its package count. Empty on
+    // success, else the reason ("Portes incompatibles" when orders charged on the invoice are
+    // mixed with others; silent with "Silenciosa"). "PortesSegunPedido": the orders' type stays.
+    QString AsignarEmbalajeYTransporte(int NumeroAlbaran, const QString& Opciones = {});
+    // Runs the follow-up steps named in the options ("CalcularComisiones",
+    // "AsignarEmbalajeYTransporte", "RegenerarMovimientosMontaje"), all or nothing. Empty on
+    // success, else "Error: " and the steps' messages.
+    QString PostprocesarAlbaran(int NumeroAlbaran, const QString& Opciones);
+
+    // ---- Packing lists of delivery notes ----
+    // Proposes the packing list of a note without one (LPACKING): each line, or with the
+    // user's consent each article and lot, in packages of its package capacity and packages in
+    // containers, numbered on across the note; then CalcularPesosPackingList. All or nothing:
+    // false (with the reason shown) when any row cannot be written.
+    bool GenerarPackingList(int NumeroAlbaran);
+    // The gross weights and label counts of every package and container, and the note's net and
+    // gross weight, volume (m³), package count and packaging text. All or nothing.
+    bool CalcularPesosPackingList(int NumeroAlbaran);
     // The next free invoice number of the series in FACTURA (FACTURA2 when TipoFactura contains
     // "Provisional"); -1 when the series' range is full or the number cannot be read.
     int SiguienteFacturaDisponible(int CodigoSerie, const QString& TipoFactura = {});
@@ -132,6 +184,8 @@ private:
     // The first value of the answer; null when none or when the query failed.
     QVariant Valor(const QString& Sql, const QVariantList& Valores = {}) const;
     void AsegurarTabla(const QString& Tabla) const;
+    // Empty when every line of the note got its commission, else the reason.
+    QString CalcularComisionesAlbaran(int NumeroAlbaran);
     QString ValorInstruccion(const QString& Tabla, int Codigo, const QString& NombreCampo);
     int PrimeraSerieFuncion(const QString& Funcion);
     int DecimalesMoneda(int CodigoMoneda) const;

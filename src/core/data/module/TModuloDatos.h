@@ -74,6 +74,11 @@ public:
     // while the key is taken; answers the number used or the last error text.
     QString DoInsertarRegistro(const QString& SentenciaSQL, const QString& NombreVariable,
                                int ValorInicial, const QString& Opciones = {});
+    // The same on a connection with the statement's "?" values bound, so that outside texts
+    // never become SQL; only the number tried replaces NombreVariable.
+    static QString DoInsertarRegistro(TSqlConnection& Conexion, const QString& SentenciaSQL,
+                                      const QString& NombreVariable, int ValorInicial,
+                                      const QVariantList& Valores, const QString& Opciones = {});
     // Posts the current (edited or appended) row, moving the numeric key Campo upward while
     // the post collides with an existing key.
     void GrabarRegistroSeguro(TDataSet* Tabla, const QString& Campo);

@@ -4,6 +4,7 @@
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/components/SesionDatos.h"
+#include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/DatabaseError.h"
 
@@ -80,8 +81,13 @@ bool TModuloDatos::InsertADOSQL(const QString& ListaParametros, const QString& N
                                         : Opciones + QStringLiteral(",ADOConnection"));
 }
 
-QString TModuloDatos::DoInsertarRegistro(const QString& SentenciaSQL, const QString& NombreVariable,
-                                         int ValorInicial, const QString& Opciones)
+namespace
+{
+// The numbered-insert rule: the next number while the key is taken, at most 100 tries unless
+// the options give "MaxIteraciones=" another count ("Ilimitadas": no limit). Intentar answers
+// "" when the row was written, else the error text.
+QString InsertarConNumero(int ValorInicial, const QString& Opciones,
+                          const std::function<QString(int Numero)>& Intentar)
 {
     const QString opciones = QLatin1Char(',') + Opciones + QLatin1Char(',');
     const bool ilimitado = opciones.contains(QLatin1String("MaxIteraciones=Ilimitadas"));
@@ -95,14 +101,34 @@ QString TModuloDatos::DoInsertarRegistro(const QString& SentenciaSQL, const QStr
     int numero = ValorInicial;
     QString respuesta;
     for (int intentos = 1;; ++intentos, ++numero) {
-        QString sentencia = SentenciaSQL;
-        sentencia.replace(NombreVariable, QString::number(numero));
-        respuesta = EjecutarSentenciaSQL(sentencia, QStringLiteral("Database"),
-                                         QStringLiteral("Silenciosa,XML"));
+        respuesta = Intentar(numero);
         if (!respuesta.contains(QLatin1String("PRIMARY KEY")) || (!ilimitado && intentos >= limite))
             break;
     }
     return respuesta.isEmpty() ? QString::number(numero) : respuesta;
+}
+} // namespace
+
+QString TModuloDatos::DoInsertarRegistro(const QString& SentenciaSQL, const QString& NombreVariable,
+                                         int ValorInicial, const QString& Opciones)
+{
+    return InsertarConNumero(ValorInicial, Opciones, [&](int numero) {
+        QString sentencia = SentenciaSQL;
+        sentencia.replace(NombreVariable, QString::number(numero));
+        return EjecutarSentenciaSQL(sentencia, QStringLiteral("Database"), QStringLiteral("Silenciosa,XML"));
+    });
+}
+
+QString TModuloDatos::DoInsertarRegistro(TSqlConnection& Conexion, const QString& SentenciaSQL,
+                                         const QString& NombreVariable, int ValorInicial,
+                                         const QVariantList& Valores, const QString& Opciones)
+{
+    return InsertarConNumero(ValorInicial, Opciones, [&](int numero) {
+        QString sentencia = SentenciaSQL;
+        sentencia.replace(NombreVariable, QString::number(numero));
+        const TSqlResult r = Conexion.Execute(sentencia, Valores);
+        return r.ok ? QString() : r.error.isEmpty() ? QStringLiteral("Error") : r.error;
+    });
 }
 
 void TModuloDatos::GrabarRegistroSeguro(TDataSet* Tabla, const QString& Campo)

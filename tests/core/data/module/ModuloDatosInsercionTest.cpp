@@ -103,6 +103,19 @@ TEST_P(ModuloDatosInsercion, NumberedInserts)
     EXPECT_TRUE(sink.Shown().isEmpty());
 }
 
+TEST_P(ModuloDatosInsercion, NumberedInsertWithBoundValues)
+{
+    TSqlConnection& db = sesion->Database->Conexion();
+    const QString sentencia = "INSERT INTO T (Id, Nombre) VALUES ($Id$, ?)";
+    EXPECT_EQ(TModuloDatos::DoInsertarRegistro(db, sentencia, "$Id$", 20, {"O'Neill 12\""}), "20");
+    EXPECT_EQ(Campo("Nombre", 20).toString(), "O'Neill 12\"");
+    // Taken: the next number, the value still bound as it stands.
+    EXPECT_EQ(TModuloDatos::DoInsertarRegistro(db, sentencia, "$Id$", 20, {"$Id$"}), "21");
+    EXPECT_EQ(Campo("Nombre", 21).toString(), "$Id$");
+    EXPECT_TRUE(TModuloDatos::DoInsertarRegistro(db, sentencia, "$Id$", 20, {"x"}, "MaxIteraciones=2")
+                    .contains("PRIMARY KEY"));
+}
+
 TEST_P(ModuloDatosInsercion, NumberedInsertInsideATransaction)
 {
     Exec("INSERT INTO T (Id) VALUES (1)");
