@@ -321,6 +321,38 @@ BEGIN
 END
 )";
 
+// The accounting exercise of a date: the calendar year in which it begins, on day 1 of
+// PARACONT.MesInicioEjercicio (January when that is not a month).
+QVariant GetEjercicio(TSqlFunctionCall& c)
+{
+    const QDateTime fecha = SqlDateTimeArgument(c.args.value(0));
+    if (!fecha.isValid())
+        return QVariant();
+    int mes = Primero(c.Rows("SELECT MesInicioEjercicio FROM " + c.Table("PARACONT") +
+                             " ORDER BY IdRegistro LIMIT 1")).toInt();
+    if (mes < 1 || mes > 12)
+        mes = 1;
+    return fecha.date().month() >= mes ? fecha.date().year() : fecha.date().year() - 1;
+}
+
+const char* kGetEjercicioPostgres = R"(
+DECLARE
+    m integer;
+BEGIN
+    IF p_fecha IS NULL THEN
+        RETURN NULL;
+    END IF;
+    m := coalesce((SELECT mesinicioejercicio FROM paracont ORDER BY idregistro LIMIT 1), 1);
+    IF m < 1 OR m > 12 THEN
+        m := 1;
+    END IF;
+    IF extract(month FROM p_fecha) >= m THEN
+        RETURN extract(year FROM p_fecha)::integer;
+    END IF;
+    RETURN extract(year FROM p_fecha)::integer - 1;
+END
+)";
+
 QString NombresPostgres()
 {
     QStringList n;
@@ -351,6 +383,9 @@ void RegistrarObjetosServidorVentas()
                                   QStringLiteral("(p_numero bigint, p_edicion text DEFAULT NULL) "
                                                  "RETURNS timestamp(0)"),
                                   QString::fromUtf8(kFechaUltimaOperacionPostgres)));
+    objetos.Add(SqlScalarFunction(QStringLiteral("fnTelvan_GetEjercicio"), 1, GetEjercicio,
+                                  QStringLiteral("(p_fecha timestamp) RETURNS integer"),
+                                  QString::fromUtf8(kGetEjercicioPostgres)));
     TSqlServerFunction vista;
     vista.name = QStringLiteral("vwTelvan_AlbaranesNoComputables");
     vista.kind = TSqlServerObjectKind::View;
