@@ -132,6 +132,26 @@ public:
     // "" for the active company (or company 0), else "<database>.dbo.": the prefix that names
     // a table of the accounting company's database on the company connection.
     static QString PrefijoEmpresaContable(int EmpresaContable);
+
+    // ---- Customer credit risk ----
+    // ControlRiesgosCliente "SI" (orders, delivery notes and bills count) or "P1" (orders not).
+    bool ControlDeRiesgosActivado() const;
+    // The customer's current risk in the base currency: its pending orders' pending lines, its
+    // delivery notes' lines not invoiced (each document's total spread over its lines by their
+    // gross amounts) and its open bills; 0 when control is off. False (the reason shown) when a
+    // query fails or an amount cannot be read: the risk is then unknown, never taken as 0.
+    // ListaDocumentos: one "kind;document;amount;date;due date;state" line per counted item.
+    bool RiesgoEnCursoSQL(int CodigoCliente, TImporte& Riesgo, QString& ListaDocumentos);
+    // The same; Ok (when given) false when the risk could not be computed.
+    TImporte RiesgoEnCurso(int CodigoCliente, bool* Ok = nullptr);
+    TImporte RiesgoEnCurso(int CodigoCliente, QString& ListaDocumentos, bool* Ok = nullptr);
+    // Whether the risk exceeds the customer's limit (0: the default limit; below 0: never). A
+    // risk or limit that cannot be read counts as in risk.
+    bool EstaEnRiesgo(int CodigoCliente);
+    // Whether the customer has bills "Impagado" (true, reported, when they cannot be counted).
+    bool TieneEfectosImpagados(int CodigoCliente);
+    // The risk detail in the framework's read-only list; nothing for customer 0.
+    void VerDetalleRiesgoEnCurso(int CodigoCliente);
     // The series a delivery note is invoiced in automatically; -1 when the note does not exist.
     int SerieFacturacionAutomatica(int NumeroAlbaran);
     // Delivery-note numbers, one per line: of a provisional invoice, or (number 0) of the
