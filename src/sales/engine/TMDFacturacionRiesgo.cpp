@@ -93,51 +93,60 @@ public:
                  (Situacion.isEmpty() ? QStringLiteral(" ") : Situacion) + QStringLiteral("\r\n");
     }
 
-    void Pedidos(const QVariant& Desde)
+    // What tells one kind of document from the other in the walk over its lines.
+    struct TDocumentos
     {
-        const TSqlResult r = Consultar(
-            QStringLiteral("SELECT L.NumeroRegistro, L.Linea, L.PorcentajeIVA, L.PorcentajeRgo, P.Cambio, P.Fecha, "
-                           "dbo.fnTelvan_ImportePteEnviarPedido(L.NumeroRegistro, L.Linea, '') FROM LPEDIDO L "
-                           "JOIN PEDIDO P ON L.NumeroRegistro = P.NumeroRegistro AND P.Estado = 'Pendiente' AND "
-                           "P.CodigoCliente = ? AND L.Estado = 'Pendiente'") +
-                (Desde.isNull() ? QString() : QStringLiteral(" AND P.Fecha >= ?")) +
-                QStringLiteral(" ORDER BY L.NumeroRegistro, L.Linea"),
-            Desde.isNull() ? QVariantList{cliente} : QVariantList{cliente, Desde});
+        const char* tipo;
+        QString lineas, clave, funcion, total;
+        bool importeEnMonedaBase; // the line amount read is already converted
+    };
+
+    // Lines read as: document, line, VAT, surcharge, amount, exchange rate, date.
+    void Documentos(const TDocumentos& d, const QString& Sql, const QVariant& Desde, const QString& CondicionFecha)
+    {
+        const TSqlResult r = Consultar(Sql + (Desde.isNull() ? QString() : CondicionFecha) +
+                                           QStringLiteral(" ORDER BY L.") + d.clave + QStringLiteral(", L.Linea"),
+                                       Desde.isNull() ? QVariantList{cliente} : QVariantList{cliente, Desde});
         QVariant documento;
         TImporte bruto, total;
         for (const auto& l : r.rows) {
             if (l[0] != documento) {
                 documento = l[0];
-                bruto = Bruto(QStringLiteral("LPEDIDO"), QStringLiteral("NumeroRegistro"), l[0], l[4]);
-                total = Total(QStringLiteral("fnTelvan_CalculaTotalesPedido"), QStringLiteral("TotalPedido"), l[0]);
+                bruto = Bruto(d.lineas, d.clave, l[0], l[5]);
+                total = Total(d.funcion, d.total, l[0]);
             }
-            // The pending amount is already in the base currency.
-            const TImporte importe = ConImpuestos(Imp(l[6]), l[2], l[3]).Redondeado(TModuloDatos::DecimalesMonedaBase);
-            Anotar("Pedido", l[0].toString() + QLatin1Char('/') + l[1].toString(), Parte(total, importe, bruto), l[5]);
+            const TImporte importe = ConImpuestos(Imp(l[4]), l[2], l[3]);
+            Anotar(d.tipo, l[0].toString() + QLatin1Char('/') + l[1].toString(),
+                   Parte(total,
+                         d.importeEnMonedaBase ? importe.Redondeado(TModuloDatos::DecimalesMonedaBase)
+                                               : AlCambio(importe, l[5]),
+                         bruto),
+                   l[6]);
         }
+    }
+
+    void Pedidos(const QVariant& Desde)
+    {
+        // The pending amount of a line comes in the base currency.
+        Documentos({"Pedido", QStringLiteral("LPEDIDO"), QStringLiteral("NumeroRegistro"),
+                    QStringLiteral("fnTelvan_CalculaTotalesPedido"), QStringLiteral("TotalPedido"), true},
+                   QStringLiteral("SELECT L.NumeroRegistro, L.Linea, L.PorcentajeIVA, L.PorcentajeRgo, "
+                                  "dbo.fnTelvan_ImportePteEnviarPedido(L.NumeroRegistro, L.Linea, ''), P.Cambio, "
+                                  "P.Fecha FROM LPEDIDO L JOIN PEDIDO P ON L.NumeroRegistro = P.NumeroRegistro AND "
+                                  "P.Estado = 'Pendiente' AND P.CodigoCliente = ? AND L.Estado = 'Pendiente'"),
+                   Desde, QStringLiteral(" AND P.Fecha >= ?"));
     }
 
     void Albaranes(const QVariant& Desde)
     {
-        const TSqlResult r = Consultar(
-            QStringLiteral("SELECT L.NumeroAlbaran, L.Linea, L.PorcentajeIVA, L.PorcentajeRgo, L.Importe, A.Cambio, "
-                           "A.Fecha FROM LALBARAN L JOIN ALBARAN A ON L.NumeroAlbaran = A.NumeroAlbaran AND "
-                           "(L.NumeroFactura = 0 OR L.NumeroFactura IS NULL) AND (A.CodigoAlmacenEntrada = '' OR "
-                           "A.CodigoAlmacenEntrada IS NULL) AND A.CodigoCliente = ?") +
-                (Desde.isNull() ? QString() : QStringLiteral(" AND A.Fecha >= ?")) +
-                QStringLiteral(" ORDER BY L.NumeroAlbaran, L.Linea"),
-            Desde.isNull() ? QVariantList{cliente} : QVariantList{cliente, Desde});
-        QVariant documento;
-        TImporte bruto, total;
-        for (const auto& l : r.rows) {
-            if (l[0] != documento) {
-                documento = l[0];
-                bruto = Bruto(QStringLiteral("LALBARAN"), QStringLiteral("NumeroAlbaran"), l[0], l[5]);
-                total = Total(QStringLiteral("fnTelvan_CalculaTotalesAlbaran"), QStringLiteral("TotalAlbaran"), l[0]);
-            }
-            const TImporte importe = AlCambio(ConImpuestos(Imp(l[4]), l[2], l[3]), l[5]);
-            Anotar("Albaran", l[0].toString() + QLatin1Char('/') + l[1].toString(), Parte(total, importe, bruto), l[6]);
-        }
+        Documentos({"Albaran", QStringLiteral("LALBARAN"), QStringLiteral("NumeroAlbaran"),
+                    QStringLiteral("fnTelvan_CalculaTotalesAlbaran"), QStringLiteral("TotalAlbaran"), false},
+                   QStringLiteral("SELECT L.NumeroAlbaran, L.Linea, L.PorcentajeIVA, L.PorcentajeRgo, L.Importe, "
+                                  "A.Cambio, A.Fecha FROM LALBARAN L JOIN ALBARAN A ON L.NumeroAlbaran = "
+                                  "A.NumeroAlbaran AND (L.NumeroFactura = 0 OR L.NumeroFactura IS NULL) AND "
+                                  "(A.CodigoAlmacenEntrada = '' OR A.CodigoAlmacenEntrada IS NULL) AND "
+                                  "A.CodigoCliente = ?"),
+                   Desde, QStringLiteral(" AND A.Fecha >= ?"));
     }
 
     void Cobros(const QString& Prefijo, const QVariant& Desde)
