@@ -152,6 +152,28 @@ public:
     bool TieneEfectosImpagados(int CodigoCliente);
     // The risk detail in the framework's read-only list; nothing for customer 0.
     void VerDetalleRiesgoEnCurso(int CodigoCliente);
+    // An amount in the base currency: converted with the document's exchange rate
+    // (TModuloDatos::ValorAlCambio) and rounded to the base currency's decimals.
+    static TImporte AlCambio(const TImporte& Importe, double Cambio);
+
+    // ---- Sales agents' commissions ----
+    // The commission of an invoice for its agent, by groups of lines with the same commission
+    // and kind (30 at most; a line of a 31st is left out): the total, "|", then for each of the
+    // 30 groups "kind;commission;base;amount;withholding;VAT;net;quantity|" (numbers in the
+    // program's format, a free group as an empty kind and zeros). Options:
+    // "IncluirLineasSinComision", "IncluirEfectosNoContabilizados". Amounts in the invoice's
+    // currency (EnMonedaOriginal) or the base currency; ControlEfectosCobrados: on the part of
+    // the invoice collected in its bills. Base, collected amount and invoice total are taken in
+    // the same currency. False, with an empty result, when the invoice, its agent or its lines
+    // or bills cannot be read.
+    bool TotalesComisionFactura(int NumeroFactura, bool AplicarDtos, QString& Resultado, const QString& Opciones,
+                                bool EnMonedaOriginal, bool ControlEfectosCobrados);
+    // The same for a delivery note (lines with a commission only, no collected part).
+    bool TotalesComisionAlbaran(int NumeroAlbaran, bool AplicarDtos, QString& Resultado, bool EnMonedaOriginal);
+    // Whether a posting mask names an account of the function "Comisionistas Varios" (index 0)
+    // and one of "Comisiones" (index 1), each warning shown when missing; every account of the
+    // mask must exist.
+    bool TestMascaraComisionesOK(int NumeroMascara, QString (&CuentasMascara)[2], int (&ConceptosMascara)[2]);
     // The series a delivery note is invoiced in automatically; -1 when the note does not exist.
     int SerieFacturacionAutomatica(int NumeroAlbaran);
     // Delivery-note numbers, one per line: of a provisional invoice, or (number 0) of the

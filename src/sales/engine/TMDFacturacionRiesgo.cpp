@@ -46,11 +46,9 @@ public:
         return r;
     }
 
-    // Converted to the base currency with the document's rate and rounded to its decimals.
     static TImporte AlCambio(const TImporte& Importe, const QVariant& Cambio)
     {
-        return ModuloDatos ? TImporte::DeDouble(ModuloDatos->ValorAlCambio(Importe.ADouble(), Cambio.toDouble()))
-                           : Importe.Redondeado(TModuloDatos::DecimalesMonedaBase);
+        return TMDFacturacion::AlCambio(Importe, Cambio.toDouble());
     }
 
     // The gross amount of all the document's lines (VAT and surcharge included), converted.
@@ -175,6 +173,13 @@ private:
     int cliente;
 };
 } // namespace
+
+TImporte TMDFacturacion::AlCambio(const TImporte& Importe, double Cambio)
+{
+    // Without the central module (never in a running program) the rate cannot be read: 1.
+    return ModuloDatos ? TImporte::DeDouble(ModuloDatos->ValorAlCambio(Importe.ADouble(), Cambio))
+                       : Importe.Redondeado(TModuloDatos::DecimalesMonedaBase);
+}
 
 bool TMDFacturacion::ControlDeRiesgosActivado() const
 {
