@@ -290,6 +290,19 @@ TEST_P(EfectosFactura, MandatoDeLaCuentaYRetencionDeObra)
     const TEdicion obras("KELDAWIN.EXE");
     ASSERT_TRUE(facturacion->CalcularVencimientosFactura(2));
     EXPECT_EQ(Efectos("COBRO", 2), "1 33,33 2025-02-14; 2 33,33 2025-03-16; 3 33,33 2025-04-15");
+
+    // Retention on the bills only: the works invoice's guarantee retention (5 % of 1.000) and the
+    // income tax come off the amount split.
+    for (const char* t : {"FACTROB", "LFACTROB", "OBRA", "COEFICOB"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("UPDATE PARAOBRA SET DtoRetencionFactura = 'NO'");
+    Ejecutar("INSERT INTO FACTROB (NumeroFactura, NumeroFacturaReal, CodigoObra, CodigoMoneda, Retencion) "
+             "VALUES (1, 3, 3, 1, 5)");
+    Ejecutar("INSERT INTO LFACTROB (NumeroFactura, Linea, Importe, PorcentajeIVA, PorcentajeRgo) VALUES (1, 1, 1000, 21, 0)");
+    Ejecutar("INSERT INTO OBRA (Codigo, LlevaCoeficienteRevision, LlevaCoeficiente, LlevaGG) VALUES (3, 'NO', 'NO', 'NO')");
+    Factura(3, "2025-01-15", 1210, 1, 0, 10);
+    ASSERT_TRUE(facturacion->CalcularVencimientosFactura(3)) << Mensajes();
+    EXPECT_EQ(Efectos("COBRO", 3), "1 383,33 2025-02-14; 2 383,33 2025-03-16; 3 383,33 2025-04-15");
 }
 
 INSTANTIATE_FOR_ENGINES(EfectosFactura);
