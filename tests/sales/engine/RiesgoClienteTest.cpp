@@ -84,6 +84,17 @@ TEST_P(RiesgoCliente, PedidosAlbaranesYCobros)
     EXPECT_EQ(Riesgo(1, &lista), "148,90");
     EXPECT_TRUE(lista.endsWith("Cobro;2026/1/1;40;01/03/2026;01/04/2026;Impagado\r\n")) << qPrintable(lista);
     EXPECT_TRUE(facturacion->TieneEfectosImpagados(1));
+    // The detail in the framework's list, ";" turned into "|".
+    QString parametros, valores;
+    modulo->MantenimientoLista = [&](const QString& p, const QString& v) {
+        parametros = p;
+        valores = v;
+        return QString();
+    };
+    facturacion->VerDetalleRiesgoEnCurso(1);
+    EXPECT_TRUE(parametros.startsWith("Titulo=Detalle de Riesgo en Curso del Cliente: 1\r\n")) << qPrintable(parametros);
+    EXPECT_TRUE(parametros.contains("NumeroCampos=6\r\n"));
+    EXPECT_TRUE(valores.startsWith("Albaran|10/1|108,9|10/03/2026| | \r\n")) << qPrintable(valores);
     // A customer without ledger account has no bills.
     Ejecutar("UPDATE COBRO SET CodigoCuenta = ''");
     EXPECT_FALSE(facturacion->TieneEfectosImpagados(2));
