@@ -9,6 +9,7 @@
 
 #include "platform/base/Importe.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -143,6 +144,88 @@ public:
     // The date of an invoice's last operation; the empty date when there is none.
     QDateTime FechaUltimaOperacion(int NumeroFactura, const QString& Opciones);
     int GetEmpresaContable();
+
+    // ---- Due dates and bills of invoices ----
+    // A customer's fixed payment days of the month (below 1: not set).
+    struct TDiasPago
+    {
+        int Dia1 = 0, Dia2 = 0, Dia3 = 0;
+    };
+    // Builds the bills of an existing invoice from its payment terms and the customer's payment
+    // habits and writes them to COBRO (a negative invoice's to PAGO, orders from 101, unless
+    // GestionEfectosNegativos is "SI"), in the accounting company's database when the invoice's
+    // EmpresaContable is another company. Earlier bills are not deleted (see
+    // EliminarVencimientosFactura). Runs in the caller's transaction (or its own): a bill that
+    // cannot be written fails the whole invoice with a message and nothing is left written.
+    bool CalcularVencimientosFactura(int NumeroFactura);
+    // Deletes an invoice's bills from "COBRO" (all) or "PAGO" (orders 100 and up) of the given
+    // accounting company's database (0: the active company's). False when the invoice does not
+    // exist, the table name is another, or a deletion fails.
+    bool EliminarVencimientosFactura(int NumeroFactura, const QString& NombreTabla, int EmpresaContable);
+    // The due date after `Dias` from `Desde`: calendar days, or whole months (days / 30 rounded
+    // half up) keeping the day, cut to the target month's end.
+    static QDate SiguienteVencimiento(const QDate& Desde, int Dias, bool DiasNaturales);
+    // The due date moved to a payment day: the next one (Posponer) or the nearest one.
+    static QDate CalcularDiasFijosPago(const QDate& Vencimiento, const TDiasPago& Dias, bool Posponer);
+    // The customer's forced due date for a due date within one of its VENCIMTO ranges; the due
+    // date itself otherwise. Ok false when the ranges cannot be read.
+    QDate CalcularVtosForzados(const QDate& Vencimiento, int CodigoCliente, bool& Ok);
+    // A due date in the holiday month moves one month on (to DiaPago1 when set).
+    static QDate CalcularMesVacaciones(const QDate& Vencimiento, int MesVacaciones, int DiaPago1);
+    // A due date more than MaximoDias after the base date brought back within them (payment
+    // days kept where possible); MaximoDias 0 or less leaves it.
+    static QDate CalcularLeyMorosidad(const QDate& Vencimiento, const QDate& FechaBase, int MaximoDias,
+                                      const TDiasPago& Dias);
+    // The accounting exercise of a date (fnTelvan_GetEjercicio); 0 when it cannot be read.
+    int GetEjercicio(const QDateTime& Fecha);
+    // The bills parameter GestionEfectosNegativos (PARAEFEC; empty without a row). Ok false when
+    // the parameter cannot be read.
+    QString GestionEfectosNegativos(bool& Ok);
+    // "" for the active company (or company 0), else "<database>.dbo.": the prefix that names
+    // a table of the accounting company's database on the company connection.
+    static QString PrefijoEmpresaContable(int EmpresaContable);
+
+    // ---- Customer credit risk ----
+    // ControlRiesgosCliente "SI" (orders, delivery notes and bills count) or "P1" (orders not).
+    bool ControlDeRiesgosActivado() const;
+    // The customer's current risk in the base currency: its pending orders' pending lines, its
+    // delivery notes' lines not invoiced (each document's total spread over its lines by their
+    // gross amounts) and its open bills; 0 when control is off. False (the reason shown) when a
+    // query fails or an amount cannot be read: the risk is then unknown, never taken as 0.
+    // ListaDocumentos: one "kind;document;amount;date;due date;state" line per counted item.
+    bool RiesgoEnCursoSQL(int CodigoCliente, TImporte& Riesgo, QString& ListaDocumentos);
+    // The same; Ok (when given) false when the risk could not be computed.
+    TImporte RiesgoEnCurso(int CodigoCliente, bool* Ok = nullptr);
+    TImporte RiesgoEnCurso(int CodigoCliente, QString& ListaDocumentos, bool* Ok = nullptr);
+    // Whether the risk exceeds the customer's limit (0: the default limit; below 0: never). A
+    // risk or limit that cannot be read counts as in risk.
+    bool EstaEnRiesgo(int CodigoCliente);
+    // Whether the customer has bills "Impagado" (true, reported, when they cannot be counted).
+    bool TieneEfectosImpagados(int CodigoCliente);
+    // The risk detail in the framework's read-only list; nothing for customer 0.
+    void VerDetalleRiesgoEnCurso(int CodigoCliente);
+    // An amount in the base currency: converted with the document's exchange rate
+    // (TModuloDatos::ValorAlCambio) and rounded to the base currency's decimals.
+    static TImporte AlCambio(const TImporte& Importe, double Cambio);
+
+    // ---- Sales agents' commissions ----
+    // The commission of an invoice for its agent, by groups of lines with the same commission
+    // and kind (30 at most; a line of a 31st is left out): the total, "|", then for each of the
+    // 30 groups "kind;commission;base;amount;withholding;VAT;net;quantity|" (numbers in the
+    // program's format, a free group as an empty kind and zeros). Options:
+    // "IncluirLineasSinComision", "IncluirEfectosNoContabilizados". Amounts in the invoice's
+    // currency (EnMonedaOriginal) or the base currency; ControlEfectosCobrados: on the part of
+    // the invoice collected in its bills. Base, collected amount and invoice total are taken in
+    // the same currency. False, with an empty result, when the invoice, its agent or its lines
+    // or bills cannot be read.
+    bool TotalesComisionFactura(int NumeroFactura, bool AplicarDtos, QString& Resultado, const QString& Opciones,
+                                bool EnMonedaOriginal, bool ControlEfectosCobrados);
+    // The same for a delivery note (lines with a commission only, no collected part).
+    bool TotalesComisionAlbaran(int NumeroAlbaran, bool AplicarDtos, QString& Resultado, bool EnMonedaOriginal);
+    // Whether a posting mask names an account of the function "Comisionistas Varios" (index 0)
+    // and one of "Comisiones" (index 1), each warning shown when missing; every account of the
+    // mask must exist.
+    bool TestMascaraComisionesOK(int NumeroMascara, QString (&CuentasMascara)[2], int (&ConceptosMascara)[2]);
     // The series a delivery note is invoiced in automatically; -1 when the note does not exist.
     int SerieFacturacionAutomatica(int NumeroAlbaran);
     // Delivery-note numbers, one per line: of a provisional invoice, or (number 0) of the
