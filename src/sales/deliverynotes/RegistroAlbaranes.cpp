@@ -1,0 +1,7 @@
+#include "sales/deliverynotes/RegistroAlbaranes.h"
+
+#include "core/shell/framework/RegistroClases.h"
+
+void RegistrarAlbaranes()
+{
+}
