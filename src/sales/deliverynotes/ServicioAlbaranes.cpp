@@ -755,29 +755,8 @@ bool TServicioAlbaranes::EliminarAlbaran(int NumeroAlbaran, QString& Error)
     }
     try {
         if (EnTransaccion(m_db, [&] {
-                const TSqlResult lineas = m_db->Conexion().Execute(
-                    QStringLiteral("SELECT Linea FROM LALBARAN WHERE NumeroAlbaran = ? ORDER BY Linea"), {NumeroAlbaran});
-                if (!lineas.ok) {
-                    Error = lineas.error;
-                    return false;
-                }
-                for (const auto& f : lineas.rows)
-                    if (!EliminarLineaEnTransaccion(NumeroAlbaran, f[0].toInt(), Error, false))
-                        return false;
-                // Installation lines belong to another area: only where that table exists.
-                if (m_db->Conexion().Catalogue().TableExists(QStringLiteral("LINSTALC")) &&
-                    !Modificar(QStringLiteral("UPDATE LINSTALC SET NumeroAlbaran = 0 WHERE NumeroAlbaran = ?"),
-                               {NumeroAlbaran}, Error))
-                    return false;
-                // The road-transport documents name the note in their transported documents.
-                if (!Modificar(QStringLiteral("DELETE FROM LDECA WHERE TipoDocumentoAux = ? AND NumeroDocumentoAux = ?"),
-                               {QStringLiteral("Albaran"), NumeroAlbaran}, Error))
-                    return false;
-                if (m_db->Conexion().Catalogue().TableExists(QStringLiteral("BLOBTAB")) &&
-                    !Modificar(QStringLiteral("DELETE FROM BLOBTAB WHERE NombreTabla = ? AND ClaveTabla = ?"),
-                               {QStringLiteral("ALBARAN"), QString::number(NumeroAlbaran)}, Error))
-                    return false;
-                return Modificar(QStringLiteral("DELETE FROM ALBARAN WHERE NumeroAlbaran = ?"), {NumeroAlbaran}, Error);
+                return EliminarDependientes(NumeroAlbaran, Error) &&
+                       Modificar(QStringLiteral("DELETE FROM ALBARAN WHERE NumeroAlbaran = ?"), {NumeroAlbaran}, Error);
             }))
             return true;
     } catch (const std::exception& e) {
@@ -785,6 +764,33 @@ bool TServicioAlbaranes::EliminarAlbaran(int NumeroAlbaran, QString& Error)
     }
     Error = QStringLiteral("Se ha producido un error eliminando el registro %1. Motivo: %2").arg(NumeroAlbaran).arg(Error);
     return false;
+}
+
+bool TServicioAlbaranes::EliminarDependientes(int NumeroAlbaran, QString& Error)
+{
+    const TSqlResult lineas = m_db->Conexion().Execute(
+        QStringLiteral("SELECT Linea FROM LALBARAN WHERE NumeroAlbaran = ? ORDER BY Linea"), {NumeroAlbaran});
+    if (!lineas.ok) {
+        Error = lineas.error;
+        return false;
+    }
+    for (const auto& f : lineas.rows)
+        if (!EliminarLineaEnTransaccion(NumeroAlbaran, f[0].toInt(), Error, false))
+            return false;
+    // Installation lines belong to another area: only where that table exists.
+    if (m_db->Conexion().Catalogue().TableExists(QStringLiteral("LINSTALC")) &&
+        !Modificar(QStringLiteral("UPDATE LINSTALC SET NumeroAlbaran = 0 WHERE NumeroAlbaran = ?"),
+                   {NumeroAlbaran}, Error))
+        return false;
+    // The road-transport documents name the note in their transported documents.
+    if (!Modificar(QStringLiteral("DELETE FROM LDECA WHERE TipoDocumentoAux = ? AND NumeroDocumentoAux = ?"),
+                   {QStringLiteral("Albaran"), NumeroAlbaran}, Error))
+        return false;
+    if (m_db->Conexion().Catalogue().TableExists(QStringLiteral("BLOBTAB")) &&
+        !Modificar(QStringLiteral("DELETE FROM BLOBTAB WHERE NombreTabla = ? AND ClaveTabla = ?"),
+                   {QStringLiteral("ALBARAN"), QString::number(NumeroAlbaran)}, Error))
+        return false;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

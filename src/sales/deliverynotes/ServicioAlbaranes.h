@@ -80,6 +80,10 @@ public:
     // Deletes a note that is not invoiced with its lines (each as a line deletion), its
     // installation links and its road-transport document links.
     bool EliminarAlbaran(int NumeroAlbaran, QString& Error);
+    // What goes with a note before its header row, inside the caller's transaction.
+    bool EliminarDependientes(int NumeroAlbaran, QString& Error);
+    // Re-posts every user line of the note, inside the caller's transaction.
+    bool RepostarLineas(int NumeroAlbaran, const QString& Recalculo, QString& Error);
     // "1,,2, " -> "1,2" (doubled and final commas); Compactar also drops the blanks.
     static QString NormalizarFacturaRectificada(const QString& Texto, bool Compactar);
 
@@ -102,7 +106,6 @@ private:
     bool EscribirFila(const QString& Tabla, const QStringList& Clave, const QVariantMap& Fila, bool Nueva,
                       QString& Error);
     bool GrabarEspecificacion(int CodigoCliente, const QVariantMap& Linea, TResultadoLinea& Resultado);
-    bool RepostarLineas(int NumeroAlbaran, const QString& Recalculo, QString& Error);
     bool InsertarCabecera(QVariantMap& Cabecera, QString& Error, bool* Reasignado);
     bool Modificar(const QString& Sql, const QVariantList& Valores, QString& Error);
     QString Parametro(const QString& Campo) const;
