@@ -167,6 +167,10 @@ public:
     bool EsUltimoMovimientoVersionFecha(const QString& CodigoArticulo, const QString& Version,
                                         int NumeroMovimiento, const QDate& Fecha);
     bool ExisteVersion(const QString& CodigoArticulo, const QString& Version);
+    // The location where goods enter or leave a warehouse by default: empty unless locations
+    // are controlled; then the warehouse's own with warehouse control, else the parameters'.
+    QString UbicacionEntradaAlmacen(const QString& CodigoAlmacen);
+    QString UbicacionSalidaAlmacen(const QString& CodigoAlmacen);
 
     // ---- Prices and articles ----
     TImporte PrecioMedio(const QString& CodigoArticulo);

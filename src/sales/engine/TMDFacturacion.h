@@ -49,6 +49,21 @@ public:
     // The next delivery-note number of the series; -1 when series are in use and the series
     // does not exist or its range is full, or when the number cannot be read.
     int NuevoNumeroAlbaran(int CodigoSerie);
+
+    // ---- Stock movements of delivery-note lines ----
+    // Writes the movements of one line given as Name=Value lines (CodigoArticulo, Cantidad,
+    // Cantidad2, Importe, Fecha, Hora, CodigoCliente, CodigoAlmacenSalida, CodigoAlmacenEntrada,
+    // NumeroAlbaran, Linea, NumeroLote, Version, Ubicacion; numbers and dates in the program's
+    // Spanish format): a sale ("SV") or return ("EDV"), or with an entry warehouse a transfer
+    // ("ST" then "ET"), and records their numbers on the line. Inside the caller's transaction
+    // (its own when none is open): the movements and the line's numbers stand or fall together.
+    // Answers the last movement's number ("0" when the article moves no stock) or a text that
+    // begins "Error: "; the caller then rolls back. Options: "SinRegeneracion" (running
+    // balances left for the caller), "ExcluirMovimientosMontaje" (no assembly movements).
+    QString InsertarMovimientoAlbaran(const QString& Datos, const QString& Opciones = {});
+    // Re-prices the assembly entries of the note's kits at their assembly cost and recomputes
+    // the running balances from each. Empty on success, else "Error: " and the reason.
+    QString RegenerarMovimientosMontaje(int NumeroAlbaran);
     // The next free invoice number of the series in FACTURA (FACTURA2 when TipoFactura contains
     // "Provisional"); -1 when the series' range is full or the number cannot be read.
     int SiguienteFacturaDisponible(int CodigoSerie, const QString& TipoFactura = {});

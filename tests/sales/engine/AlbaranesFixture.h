@@ -1,0 +1,115 @@
+#pragma once
+// The sales module with the stock module beside it: the stock tables, the stock functions, a
+// TMDAlmacen registered as the program's, and faults that the database raises on a chosen
+// write (a trigger), so that a test can see what a failure in the middle leaves behind.
+#include "FacturacionFixture.h"
+
+#include "core/data/components/Transaccion.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "stock/ObjetosServidorAlmacen.h"
+#include "stock/TMDAlmacen.h"
+
+class AlbaranesTest : public FacturacionTest
+{
+protected:
+    void SetUp() override
+    {
+        RegistrarObjetosServidorAlmacen();
+        FacturacionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* t : {"MOVIMTO", "ALMACEN", "NALMACEN", "PARAALMA", "INVENT", "LINVENT", "TARIFA"})
+            Tabla(QString::fromLatin1(t));
+        Ejecutar("CREATE TABLE COMPONEN (CodigoArticulo varchar(30), CodigoRuta varchar(20), "
+                 "CodigoComponente varchar(30), CodigoRutaComponente varchar(20), NumeroSecuencia smallint, "
+                 "Cantidad float, Tipo varchar(20), NumeroOperacion smallint, "
+                 "PRIMARY KEY (CodigoArticulo, CodigoRuta, NumeroSecuencia))");
+        Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlNumeroLote, ControlVersion, "
+                 "ControlUbicaciones, PrefijoNLote, ContadorNLote) VALUES (1, 'NO', 'NO', 'NO', 'NO', '', 0)");
+        almacen = std::make_unique<TMDAlmacen>(nullptr, marco->Database);
+        TRegistroClases::Instance().Instancia(QStringLiteral("TMDAlmacen")) = almacen.get();
+    }
+
+    void TearDown() override
+    {
+        TRegistroClases::Instance().Instancia(QStringLiteral("TMDAlmacen")) = nullptr;
+        almacen.reset();
+        FacturacionTest::TearDown();
+    }
+
+    void ParametroAlmacen(const QString& columna, const QVariant& valor)
+    {
+        Ejecutar("UPDATE PARAALMA SET " + columna + " = ? WHERE IdRegistro = 1", {valor});
+        almacen->RefrescarParametros();
+    }
+
+    void Articulo(const QString& codigo, const QString& comportamiento = {})
+    {
+        Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, Comportamiento) VALUES (?, ?, ?)",
+                 {codigo, codigo, comportamiento});
+    }
+
+    // A kit assembled when sold, of 3 screws, priced by the stock module's assembly cost.
+    void Kit(double coste)
+    {
+        Articulo("KIT");
+        Articulo("TORN");
+        Ejecutar("UPDATE ARTICULO SET MontajeAutomatico = 'SI' WHERE Codigo = 'KIT'");
+        Ejecutar("INSERT INTO COMPONEN (CodigoArticulo, CodigoRuta, CodigoComponente, CodigoRutaComponente, "
+                 "NumeroSecuencia, Cantidad, Tipo, NumeroOperacion) VALUES ('KIT', '', 'TORN', '', 10, 3, 'Pieza', 10)");
+        ParametroAlmacen("MontajeAutomatico", "AUTO");
+        almacen->Unidades.PrecioCosteMontaje = [coste](const QString&, const QString&) {
+            return TImporte::DeDouble(coste);
+        };
+    }
+
+    // The database refuses the write `evento` ("INSERT", "UPDATE") on `tabla` of every row that
+    // meets `condicion` (over NEW), from now on.
+    void Averia(const QString& tabla, const QString& evento, const QString& condicion = "1 = 1")
+    {
+        const QString nombre = "averia_" + tabla.toLower() + "_" + evento.toLower();
+        if (Empresa().Engine() == TSqlEngine::PostgreSQL) {
+            ASSERT_TRUE(Empresa()
+                            .ExecuteNative("CREATE OR REPLACE FUNCTION " + nombre + "() RETURNS trigger AS $$ BEGIN IF " +
+                                           condicion + " THEN RAISE EXCEPTION 'averia'; END IF; RETURN NEW; "
+                                                       "END $$ LANGUAGE plpgsql")
+                            .ok);
+            ASSERT_TRUE(Empresa()
+                            .ExecuteNative("CREATE TRIGGER " + nombre + " BEFORE " + evento + " ON " +
+                                           tabla.toLower() + " FOR EACH ROW EXECUTE FUNCTION " + nombre + "()")
+                            .ok);
+        } else {
+            ASSERT_TRUE(Empresa()
+                            .ExecuteNative("CREATE TRIGGER " + nombre + " BEFORE " + evento + " ON " + tabla +
+                                           " WHEN " + condicion + " BEGIN SELECT RAISE(ABORT, 'averia'); END")
+                            .ok);
+        }
+    }
+
+    void QuitarAveria(const QString& tabla, const QString& evento)
+    {
+        const QString nombre = "averia_" + tabla.toLower() + "_" + evento.toLower();
+        ASSERT_TRUE(Empresa()
+                        .ExecuteNative("DROP TRIGGER " + nombre +
+                                       (Empresa().Engine() == TSqlEngine::PostgreSQL ? " ON " + tabla.toLower()
+                                                                                      : QString()))
+                        .ok);
+    }
+
+    // Runs `trabajo` as a caller does: in its transaction, rolled back when the answer is an
+    // error text.
+    QString EnTransaccionDelLlamador(const std::function<QString()>& trabajo)
+    {
+        TTransaccion t(marco->Database);
+        const QString respuesta = trabajo();
+        if (respuesta.startsWith("Error"))
+            t.Fallar();
+        else
+            t.Confirmar();
+        return respuesta;
+    }
+
+    int Contar(const QString& sql, const QVariantList& p = {}) { return Leer(sql, p).toInt(); }
+
+    std::unique_ptr<TMDAlmacen> almacen;
+};
