@@ -69,7 +69,9 @@ TEnlacesAlbaran EnlacesAlbaranPorDefecto(TXOQDatabase* Database, TMDFacturacion*
                                                    const QString&) {
         return FacturasDelCliente(Database, Facturas, CodigoCliente);
     };
-    Q_UNUSED(Facturacion);
+    e.InsertarMovimientoAlbaran = [Facturacion](const QString& Texto) {
+        return Facturacion->InsertarMovimientoAlbaran(Texto);
+    };
     e.Confirmar = [](const QString& Pregunta) {
         QString respuesta;
         return MensajeConfirmacion(Pregunta, QStringLiteral("NO"), respuesta) == QLatin1String("SI");

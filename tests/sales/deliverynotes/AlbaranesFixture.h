@@ -4,7 +4,10 @@
 // that each step of a post can be made to fail.
 #include "sales/engine/FacturacionFixture.h"
 
+#include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/RegistroClases.h"
 #include "sales/deliverynotes/ServicioAlbaranes.h"
+#include "stock/ObjetosServidorAlmacen.h"
 #include "stock/TMDAlmacen.h"
 
 class AlbaranesTest : public FacturacionTest
@@ -12,19 +15,24 @@ class AlbaranesTest : public FacturacionTest
 protected:
     void SetUp() override
     {
+        RegistrarObjetosServidorAlmacen();
         FacturacionTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         for (const char* t : {"MOVIMTO", "PARAALMA", "ECOARTIC", "TARIFA", "DIRCCION", "PAIS", "ORDENF", "CLIEARTI",
                               "CLIEARTR", "LDECA", "DUZU", "TRANSPRT", "LPEDIDO", "PEDIDO", "BLOBTAB", "NALMACEN",
-                              "ALMACEN", "UBICCION"})
+                              "ALMACEN", "UBICCION", "INVENT", "LINVENT"})
             Tabla(QString::fromLatin1(t));
+        Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlNumeroLote, ControlVersion, "
+                 "ControlUbicaciones, PrefijoNLote, ContadorNLote) VALUES (1, 'NO', 'NO', 'NO', 'NO', '', 0)");
         Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, Origen, CodigoMoneda, CodigoFPago, TipoPortes) "
                  "VALUES (1, 'Cliente Uno', 'Nacional', 1, 3, 'Pagados')");
         Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES ('A', 'Artículo A'), ('B', 'Artículo B'), "
                  "('ECO1', 'Ecotasa 1')");
         almacen = std::make_unique<TMDAlmacen>(nullptr, marco->Database);
         servicio = std::make_unique<TServicioAlbaranes>(marco->Database, *facturacion, *almacen);
+        enlacesPrograma = servicio->Enlaces;
+        TRegistroClases::Instance().Instancia(QStringLiteral("TMDAlmacen")) = almacen.get();
         servicio->Enlaces.Confirmar = [this](const QString& p) {
             preguntas << p;
             return respuesta;
@@ -48,6 +56,7 @@ protected:
     void TearDown() override
     {
         servicio.reset();
+        TRegistroClases::Instance().Instancia(QStringLiteral("TMDAlmacen")) = nullptr;
         almacen.reset();
         FacturacionTest::TearDown();
     }
@@ -112,6 +121,7 @@ protected:
 
     std::unique_ptr<TMDAlmacen> almacen;
     std::unique_ptr<TServicioAlbaranes> servicio;
+    TEnlacesAlbaran enlacesPrograma;
     QStringList preguntas, textos, pedidos;
     bool respuesta = false;
     bool pedidoOk = true;

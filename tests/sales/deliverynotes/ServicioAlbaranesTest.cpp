@@ -363,4 +363,25 @@ TEST_P(ServicioAlbaranes, CambiosDeAlbaranesFacturados)
     EXPECT_TRUE(ultimoError.contains("asociada a una Factura"));
 }
 
+TEST_P(ServicioAlbaranes, MovimientosDelModuloDeVentas)
+{
+    // The sales module's own movements: a sale, replaced when the quantity changes, gone with
+    // the line.
+    servicio->Enlaces.InsertarMovimientoAlbaran = enlacesPrograma.InsertarMovimientoAlbaran;
+    ASSERT_TRUE(Grabar(10, NuevaLinea(1, "A", 2, 10))) << qPrintable(ultimoError);
+    const QVariantMap anterior = servicio->LeerLinea(10, 1);
+    ASSERT_NE(anterior.value("NumeroMovimiento").toInt(), 0);
+    EXPECT_EQ(Leer("SELECT TipoMovimiento FROM MOVIMTO").toString(), "SV");
+    EXPECT_EQ(Leer("SELECT Cantidad FROM MOVIMTO").toDouble(), 2.0);
+    QVariantMap cambio = anterior;
+    cambio.insert("Cantidad", 5.0);
+    ASSERT_TRUE(Grabar(10, cambio, anterior)) << qPrintable(ultimoError);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), 1);
+    EXPECT_EQ(Leer("SELECT Cantidad FROM MOVIMTO").toDouble(), 5.0);
+    EXPECT_EQ(Leer("SELECT NumeroMovimiento FROM LALBARAN").toInt(), Leer("SELECT Numero FROM MOVIMTO").toInt());
+    QString error;
+    ASSERT_TRUE(servicio->EliminarLinea(10, 1, error)) << qPrintable(error);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), 0);
+}
+
 INSTANTIATE_FOR_ENGINES(ServicioAlbaranes);
