@@ -2,8 +2,10 @@
 
 #include "core/shell/framework/RegistroClases.h"
 #include "sales/deliverynotes/TfFACTALBA.h"
+#include "sales/deliverynotes/TfFACTECLA.h"
 
 void RegistrarAlbaranes()
 {
     RegistrarClaseVentana<TfFACTALBA>(QStringLiteral("TfFACTALBA"));
+    RegistrarClaseVentana<TfFACTECLA>(QStringLiteral("TfFACTECLA"));
 }

@@ -95,6 +95,21 @@ protected:
         return ok;
     }
 
+    // The rows as text: columns joined by ",", rows by ";".
+    QString Texto(const QString& sql)
+    {
+        QStringList filas;
+        const TSqlResult r = Empresa().Execute(sql);
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+        for (const auto& f : r.rows) {
+            QStringList c;
+            for (const QVariant& v : f)
+                c << v.toString();
+            filas << c.join(',');
+        }
+        return filas.join(';');
+    }
+
     // A snapshot of everything a note writes, to compare before and after a failure.
     QString Estado()
     {
