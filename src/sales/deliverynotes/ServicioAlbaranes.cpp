@@ -377,6 +377,46 @@ bool TServicioAlbaranes::GrabarEspecificacion(int CodigoCliente, const QVariantM
     return true;
 }
 
+QList<int> TServicioAlbaranes::DividirEnLotes(int NumeroAlbaran, const QVariantMap& Linea,
+                                              const QList<QPair<QString, double>>& Lotes, QString& Error)
+{
+    QList<int> lineas;
+    if (!TerminarTransaccionPendiente()) {
+        Error = kTransaccionIncompleta;
+        return {};
+    }
+    const int moneda = LeerCabecera(NumeroAlbaran).value("CodigoMoneda").toInt();
+    bool ok = false;
+    try {
+        ok = EnTransaccion(m_db, [&] {
+            for (const auto& [lote, cantidad] : Lotes) {
+                QVariantMap nueva = Linea;
+                const int numero = SiguienteLinea(NumeroAlbaran);
+                nueva.insert("Linea", numero);
+                nueva.insert("NumeroLote", lote);
+                nueva.insert("Cantidad", cantidad);
+                if (nueva.value("Precio").toDouble() != 0)
+                    nueva.insert("Importe", m_almacen
+                                                .CalculaImporteLinea(cantidad, nueva.value("Precio").toDouble(),
+                                                                     nueva.value("Dto1").toDouble(),
+                                                                     nueva.value("Dto2").toDouble(),
+                                                                     nueva.value("Dto3").toDouble(), moneda)
+                                                .ADouble());
+                TResultadoLinea r;
+                if (!GrabarLineaEnTransaccion(NumeroAlbaran, nueva, {}, r, false)) {
+                    Error = r.Error;
+                    return false;
+                }
+                lineas << numero;
+            }
+            return true;
+        });
+    } catch (const std::exception& e) {
+        Error = QString::fromUtf8(e.what());
+    }
+    return ok ? lineas : QList<int>();
+}
+
 bool TServicioAlbaranes::EliminarLinea(int NumeroAlbaran, int Linea, QString& Error)
 {
     if (!TerminarTransaccionPendiente()) {

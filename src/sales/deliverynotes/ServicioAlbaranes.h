@@ -49,6 +49,10 @@ public:
     bool GrabarLinea(int NumeroAlbaran, QVariantMap& Linea, const QVariantMap& Anterior,
                      TResultadoLinea& Resultado, bool Forzar = false);
     bool EliminarLinea(int NumeroAlbaran, int Linea, QString& Error);
+    // A line being entered split over several lots (lot, quantity): one new line per lot,
+    // each with the lot's quantity and its own movements, all or none. Answers the lines.
+    QList<int> DividirEnLotes(int NumeroAlbaran, const QVariantMap& Linea,
+                              const QList<QPair<QString, double>>& Lotes, QString& Error);
     // Rewrites the eco-tax lines (9000 up) of a domestic customer's note.
     bool GenerarLineasImpuestoEcologico(int NumeroAlbaran);
     // Adds ("Insertar") or removes ("Eliminar") "note/line" in the list of the work order named

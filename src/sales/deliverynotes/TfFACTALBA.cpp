@@ -129,6 +129,12 @@ TfFACTALBA::TfFACTALBA(QWidget* parent)
     CrearLineas();
     CrearPie();
     CrearMenus();
+    pbInspeccionesPendientes = new TButton(PanelNavegador, QStringLiteral("Inspecciones"));
+    pbInspeccionesPendientes->setObjectName(QStringLiteral("pbInspeccionesPendientes"));
+    pbInspeccionesPendientes->setToolTip(
+        QStringLiteral("Activar/Desactivar la comprobación dinámica de Inspecciones Pendientes"));
+    pbInspeccionesPendientes->setCheckable(true);
+    FijarAlign(pbInspeccionesPendientes, alLeft);
 
     Table1->DataSet()->BeforeEdit = [this](TDataSet* ds) { AntesDeEditar(ds); };
     const auto despuesMaestro = Table1->DataSet()->AfterPost;
@@ -707,6 +713,14 @@ bool TfFACTALBA::GrabarLinea()
                 .toInt() == 0) {
         MensajeAviso(QStringLiteral("No existe el Almacén"));
         return false;
+    }
+    if (pbInspeccionesPendientes->isChecked() &&
+        Servicio().Enlaces.TieneInspeccionesPendientes(linea.value("CodigoArticulo").toString(),
+                                                       linea.value("NumeroLote").toString())) {
+        QString respuesta;
+        if (MensajeConfirmacion(QStringLiteral("¡El Número de Lote tiene Inspecciones Pendientes!. ¿Desea continuar?"),
+                                QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
+            return false;
     }
     CalcularLinea(linea, ValoresCabecera());
     TResultadoLinea resultado;

@@ -46,6 +46,8 @@ public:
     TMenuItem* ModificarObservaciones = nullptr;
     TMenuItem* ModificarDatosdeTransporte = nullptr;
     TMenuItem* ModificarDescripcionAmpliada = nullptr;
+    // "Activar/Desactivar la comprobación dinámica de Inspecciones Pendientes".
+    QPushButton* pbInspeccionesPendientes = nullptr;
 
     // ---- state ----
     int FormaPagoSerie = 0;

@@ -158,6 +158,22 @@ TEST_P(ServicioAlbaranes, LineasDeUsuarioHasta8999)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN").toInt(), 1);
 }
 
+TEST_P(ServicioAlbaranes, TresLotesDanTresLineas)
+{
+    ASSERT_TRUE(Grabar(10, NuevaLinea(1, "B", 1, 1)));
+    QString error;
+    const QList<int> lineas = servicio->DividirEnLotes(10, NuevaLinea(2, "A", 9, 2),
+                                                       {{"L1", 4}, {"L2", 3}, {"L3", 2}}, error);
+    EXPECT_EQ(lineas, (QList<int>{2, 3, 4})) << qPrintable(error);
+    EXPECT_EQ(Texto("SELECT Linea, NumeroLote, Cantidad, Importe FROM LALBARAN WHERE CodigoArticulo = 'A' ORDER BY Linea"),
+              "2,L1,4,8;3,L2,3,6;4,L3,2,4");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), 4);
+    // One lot that cannot be written: none is.
+    movimientoError = "Error: lote";
+    EXPECT_TRUE(servicio->DividirEnLotes(10, NuevaLinea(5, "A", 2, 2), {{"L4", 1}, {"L5", 1}}, error).isEmpty());
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN").toInt(), 4);
+}
+
 TEST_P(ServicioAlbaranes, LineasDeEcotasaRegeneradasYAgregadas)
 {
     Parametro("TieneImpuestoEcologico", "SI");

@@ -91,6 +91,21 @@ TEST_P(VentanaAlbaranes, NuevoAlbaranConDosLineasYSusTotales)
     Ejecutar("UPDATE ARTICULO SET UnidadMedida = 'Ud' WHERE Codigo = 'A'");
     EXPECT_EQ(w->TextoCantidad("A", 3), "3,00 Caj");
 
+    // With the pending-inspection check on, a lot under inspection asks before the line goes in.
+    w->Servicio().Enlaces.TieneInspeccionesPendientes = [](const QString& articulo, const QString& lote) {
+        return articulo == "A" && lote == "L1";
+    };
+    w->pbInspeccionesPendientes->setChecked(true);
+    w->Table2->Append();
+    w->Table2->FieldByName("CodigoArticulo")->SetValue("A");
+    w->Table2->FieldByName("NumeroLote")->SetValue("L1");
+    w->Table2->FieldByName("Cantidad")->SetValue(1.0);
+    sink.Script({"NO"});
+    EXPECT_FALSE(w->GrabarLinea());
+    EXPECT_TRUE(MensajeMostrado("¡El Número de Lote tiene Inspecciones Pendientes!"));
+    w->pbCancelarClick();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 5").toInt(), 2);
+
     // Ctrl+Delete removes a line with its movement.
     sink.Script({"SI"});
     w->Table2->Locate("Linea", 1);
