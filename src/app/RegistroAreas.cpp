@@ -5,6 +5,7 @@
 #include "print/RegistroImpresion.h"
 #include "stock/RegistroAlmacen.h"
 #include "core/web/RegistroWeb.h"
+#include "sales/deliverynotes/RegistroAlbaranes.h"
 #include "sales/engine/RegistroMotorVentas.h"
 #include "sales/masters/RegistroMaestrosVentas.h"
 #include "tax/windows/RegistroServiciosTributarios.h"
@@ -18,6 +19,7 @@ void RegistrarAreas()
     RegistrarWeb();
     RegistrarMaestrosVentas();
     RegistrarMotorVentas();
+    RegistrarAlbaranes();
     RegistrarServiciosTributarios();
     RegistrarMaestrosGenerales();
 }

@@ -1,0 +1,44 @@
+#pragma once
+// What the delivery-note services ask of areas that are not part of this program yet (orders,
+// quality, accounting) and of the sales module's stock and freight routines. Each is a named
+// hook with a default implementation (EnlacesAlbaranPorDefecto); tests script them.
+
+#include <QString>
+#include <functional>
+
+class TXOQDatabase;
+class TMDFacturacion;
+
+struct TEnlacesAlbaran
+{
+    // ---- Customer orders ----
+    // Recomputes the state of an order line after its delivered quantity changed.
+    std::function<bool(int NumeroRegistro, int Linea)> ActualizarSituacionPedido;
+    // Puts an order line back to "Pendiente" (order 0: nothing to do).
+    std::function<bool(int NumeroRegistro, int Linea)> AsignaEstadoPendienteLPedido;
+    // Sets an order header's state from its lines.
+    std::function<bool(int NumeroRegistro)> AsignaEstadoPedido;
+
+    // ---- Quality ----
+    std::function<bool(const QString& CodigoArticulo, const QString& NumeroLote)> TieneInspeccionesPendientes;
+
+    // ---- Accounting: the rectified invoices of a note ----
+    std::function<bool(const QString& Facturas, int CodigoCliente, double Total, const QString& Origen)>
+        ValidarNumeroFacturaRectificada;
+
+    // ---- Sales module: a line's stock movements and the note's freight, weights, packages ----
+    // Answer: empty, or a text beginning "Error:".
+    std::function<QString(const QString& TextoLinea)> InsertarMovimientoAlbaran;
+    // Answer: empty, or the reason why nothing was reassigned. Unset: the note's freight,
+    // weights and packages are left as they are.
+    std::function<QString(int NumeroAlbaran, const QString& Opciones)> AsignarEmbalajeYTransporte;
+
+    // ---- Questions to the user (default answer "NO" while silent) ----
+    std::function<bool(const QString& Pregunta)> Confirmar;
+};
+
+// The program's own answers: order states through the order-state procedure and the plain
+// order-line statement, no pending inspections while the quality area is not part of the
+// program, rectified invoices looked up in FACTURA, stock and freight through the sales
+// module, questions through the message routines.
+TEnlacesAlbaran EnlacesAlbaranPorDefecto(TXOQDatabase* Database, TMDFacturacion* Facturacion);

@@ -1,0 +1,11 @@
+#include "sales/deliverynotes/RegistroAlbaranes.h"
+
+#include "core/shell/framework/RegistroClases.h"
+#include "sales/deliverynotes/TfFACTALBA.h"
+#include "sales/deliverynotes/TfFACTECLA.h"
+
+void RegistrarAlbaranes()
+{
+    RegistrarClaseVentana<TfFACTALBA>(QStringLiteral("TfFACTALBA"));
+    RegistrarClaseVentana<TfFACTECLA>(QStringLiteral("TfFACTECLA"));
+}

@@ -1,0 +1,891 @@
+#include "sales/deliverynotes/ServicioAlbaranes.h"
+
+#include "core/data/components/SesionDatos.h"
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/Transaccion.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlCatalogue.h"
+#include "sales/engine/TMDFacturacion.h"
+#include "stock/TMDAlmacen.h"
+
+#include <QRegularExpression>
+
+namespace
+{
+
+const QString kTransaccionIncompleta = QStringLiteral("¡ La transacción no ha sido completada ! Inténtelo de nuevo.");
+
+// The stock fields of a line: a change of any of them rewrites its movements.
+const QStringList kCamposStock = {"CodigoAlmacenSalida", "CodigoArticulo", "Version", "NumeroLote",
+                                  "Cantidad", "Cantidad2", "Ubicacion"};
+// The header fields whose change re-posts the lines.
+const QStringList kCamposCabeceraLineas = {"Fecha", "Hora", "CodigoCliente", "Cambio", "CodigoAlmacenEntrada"};
+
+bool Distinto(const QVariantMap& a, const QVariantMap& b, const QString& campo)
+{
+    const QVariant x = a.value(campo), y = b.value(campo);
+    if (x.typeId() == QMetaType::QDateTime || y.typeId() == QMetaType::QDateTime)
+        return x.toDateTime() != y.toDateTime();
+    bool nx = false, ny = false;
+    const double dx = x.toDouble(&nx), dy = y.toDouble(&ny);
+    if (nx && ny)
+        return dx != dy;
+    return x.toString() != y.toString();
+}
+
+bool AlgunoDistinto(const QVariantMap& a, const QVariantMap& b, const QStringList& campos)
+{
+    for (const QString& c : campos)
+        if (Distinto(a, b, c))
+            return true;
+    return false;
+}
+
+// The last "OT:" line of a text: the work order it names (0 when none).
+int OrdenTrabajo(const QString& Texto)
+{
+    int orden = 0;
+    for (const QString& l : Texto.split(QRegularExpression(QStringLiteral("\r\n|\n")))) {
+        const int p = l.indexOf(QLatin1String("OT:"));
+        if (p < 0)
+            continue;
+        bool ok = false;
+        const int n = l.mid(p + 3).trimmed().toInt(&ok);
+        if (ok)
+            orden = n;
+    }
+    return orden;
+}
+
+QString Clave(int NumeroAlbaran, int Linea)
+{
+    return QString::number(NumeroAlbaran) + QLatin1Char('/') + QString::number(Linea);
+}
+
+} // namespace
+
+TServicioAlbaranes::TServicioAlbaranes(TXOQDatabase* Database, TMDFacturacion& Facturacion, TMDAlmacen& Almacen)
+    : Enlaces(EnlacesAlbaranPorDefecto(Database, &Facturacion))
+    , m_db(Database)
+    , m_facturacion(Facturacion)
+    , m_almacen(Almacen)
+{
+}
+
+// ---------------------------------------------------------------------------------------------
+// Small readers
+
+QVariant TServicioAlbaranes::Valor(const QString& Sql, const QVariantList& Valores)
+{
+    const TSqlResult r = m_db->Conexion().Execute(Sql, Valores);
+    return (!r.ok || r.rows.isEmpty()) ? QVariant() : r.rows[0][0];
+}
+
+QVariantMap TServicioAlbaranes::Fila(const QString& Sql, const QVariantList& Valores)
+{
+    QVariantMap fila;
+    const TSqlResult r = m_db->Conexion().Execute(Sql, Valores);
+    if (!r.ok || r.rows.isEmpty())
+        return fila;
+    for (int i = 0; i < r.columns.size(); ++i)
+        fila.insert(r.columns[i].name, r.rows[0][i]);
+    return fila;
+}
+
+QVariantMap TServicioAlbaranes::LeerCabecera(int NumeroAlbaran)
+{
+    return Fila(QStringLiteral("SELECT * FROM ALBARAN WHERE NumeroAlbaran = ?"), {NumeroAlbaran});
+}
+
+QVariantMap TServicioAlbaranes::LeerLinea(int NumeroAlbaran, int Linea)
+{
+    return Fila(QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroAlbaran = ? AND Linea = ?"),
+                {NumeroAlbaran, Linea});
+}
+
+QStringList TServicioAlbaranes::Columnas(const QString& Tabla)
+{
+    auto it = m_columnas.find(Tabla);
+    if (it == m_columnas.end()) {
+        QStringList nombres;
+        for (const TSqlColumnInfo& c : m_db->Conexion().Catalogue().Columns(Tabla))
+            nombres << c.name;
+        it = m_columnas.insert(Tabla, nombres);
+    }
+    return *it;
+}
+
+QString TServicioAlbaranes::Parametro(const QString& Campo) const
+{
+    return m_facturacion.ParametroTexto(Campo);
+}
+
+bool TServicioAlbaranes::Modificar(const QString& Sql, const QVariantList& Valores, QString& Error)
+{
+    const TSqlResult r = m_db->Conexion().Execute(Sql, Valores);
+    if (!r.ok)
+        Error = r.error;
+    return r.ok;
+}
+
+// Inserts or updates a row with the table's columns present in the map (the others of a new
+// row get their empty values: 0, "" or the empty date).
+bool TServicioAlbaranes::EscribirFila(const QString& Tabla, const QStringList& Clave, const QVariantMap& Fila,
+                                      bool Nueva, QString& Error)
+{
+    QStringList campos;
+    QVariantList valores;
+    for (const QString& columna : Columnas(Tabla)) {
+        const auto it = std::find_if(Fila.keyBegin(), Fila.keyEnd(), [&](const QString& k) {
+            return k.compare(columna, Qt::CaseInsensitive) == 0;
+        });
+        if (it == Fila.keyEnd() && !Nueva)
+            continue;
+        if (!Nueva && Clave.contains(columna, Qt::CaseInsensitive))
+            continue;
+        campos << columna;
+        valores << (it == Fila.keyEnd() ? QVariant() : Fila.value(*it));
+    }
+    QString sql;
+    if (Nueva) {
+        QStringList marcas;
+        for (int i = 0; i < campos.size(); ++i)
+            marcas << QStringLiteral("?");
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabla, campos.join(','), marcas.join(','));
+    } else {
+        QStringList asignaciones, condiciones;
+        for (const QString& c : campos)
+            asignaciones << c + QStringLiteral(" = ?");
+        for (const QString& c : Clave) {
+            condiciones << c + QStringLiteral(" = ?");
+            valores << Fila.value(c);
+        }
+        if (asignaciones.isEmpty())
+            return true;
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                  .arg(Tabla, asignaciones.join(','), condiciones.join(QStringLiteral(" AND ")));
+    }
+    return Modificar(sql, valores, Error);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lines
+
+int TServicioAlbaranes::SiguienteLinea(int NumeroAlbaran)
+{
+    const int ultima = Valor(QStringLiteral("SELECT MAX(Linea) FROM LALBARAN WHERE NumeroAlbaran = ? "
+                                            "AND Linea BETWEEN 1 AND ?"),
+                             {NumeroAlbaran, kUltimaLineaUsuario})
+                           .toInt();
+    return ultima >= kUltimaLineaUsuario ? -1 : ultima + 1;
+}
+
+// A transaction left open by an earlier process would keep old movements beside new ones: it
+// is ended first (committed when sound, rolled back when marked failed), with a notice.
+bool TServicioAlbaranes::TerminarTransaccionPendiente()
+{
+    if (!m_db->InTransaction())
+        return true;
+    MensajeAviso(QStringLiteral(
+        "Un proceso anterior no ha finalizado correctamente y la aplicación cerrará la "
+        "transacción de forma autómática. Compruebe que sus últimas acciones realizadas han sido "
+        "registradas y después continúe con el proceso actual, si lo desea."));
+    try {
+        if (m_db->TransaccionFallida() || TransaccionConError)
+            m_db->Rollback();
+        else
+            m_db->Commit();
+    } catch (const std::exception&) {
+        if (m_db->InTransaction())
+            m_db->Rollback();
+    }
+    TransaccionEnCurso = false;
+    TransaccionConError = false;
+    return !m_db->InTransaction();
+}
+
+QString TServicioAlbaranes::TextoMovimientoLinea(const QVariantMap& Cabecera, const QVariantMap& Linea) const
+{
+    const auto t = [](const QVariant& v) { return ValorATexto(v); };
+    QStringList l;
+    l << QStringLiteral("CodigoAlmacenEntrada=") + t(Cabecera.value("CodigoAlmacenEntrada"))
+      << QStringLiteral("CodigoArticulo=") + t(Linea.value("CodigoArticulo"))
+      << QStringLiteral("Fecha=") + t(Cabecera.value("Fecha")) << QStringLiteral("Hora=") + t(Cabecera.value("Hora"))
+      << QStringLiteral("CodigoCliente=") + t(Cabecera.value("CodigoCliente"))
+      << QStringLiteral("CodigoAlmacenSalida=") + t(Linea.value("CodigoAlmacenSalida"))
+      << QStringLiteral("Cantidad=") + t(Linea.value("Cantidad"))
+      << QStringLiteral("Cantidad2=") + t(Linea.value("Cantidad2"))
+      << QStringLiteral("Importe=") + t(Linea.value("Importe"))
+      << QStringLiteral("NumeroAlbaran=") + t(Cabecera.value("NumeroAlbaran"))
+      << QStringLiteral("Linea=") + t(Linea.value("Linea")) << QStringLiteral("NumeroLote=") + t(Linea.value("NumeroLote"))
+      << QStringLiteral("Version=") + t(Linea.value("Version")) << QStringLiteral("Ubicacion=") + t(Linea.value("Ubicacion"));
+    return l.join(QStringLiteral("\r\n"));
+}
+
+bool TServicioAlbaranes::GrabarLinea(int NumeroAlbaran, QVariantMap& Linea, const QVariantMap& Anterior,
+                                     TResultadoLinea& Resultado, bool Forzar)
+{
+    if (!TerminarTransaccionPendiente()) {
+        Resultado.Error = kTransaccionIncompleta;
+        return false;
+    }
+    const QVariantMap copia = Linea;
+    bool ok = false;
+    try {
+        ok = EnTransaccion(m_db, [&] { return GrabarLineaEnTransaccion(NumeroAlbaran, Linea, Anterior, Resultado, Forzar); });
+    } catch (const std::exception& e) {
+        Resultado.Error = QString::fromUtf8(e.what());
+        ok = false;
+    }
+    if (!ok) {
+        Linea = copia;
+        if (Resultado.Error.isEmpty())
+            Resultado.Error = kTransaccionIncompleta;
+    }
+    return ok;
+}
+
+bool TServicioAlbaranes::EliminarMovimientos(const QVariantMap& Linea, QString& Error)
+{
+    const int salida = Linea.value("NumeroMovimiento").toInt();
+    const int entrada = Linea.value("NumeroMovimientoEntrada").toInt();
+    if (salida != 0 && Linea.value("Cantidad").toDouble() >= 0 && !m_almacen.EliminarMovimientosMontaje(salida)) {
+        Error = QStringLiteral("¡No ha sido posible eliminar el Movimiento Número: %1!").arg(salida);
+        return false;
+    }
+    if (!m_almacen.EliminarMovimiento(salida)) {
+        Error = QStringLiteral("¡No ha sido posible eliminar el Movimiento Número: %1!").arg(salida);
+        return false;
+    }
+    if (!m_almacen.EliminarMovimiento(entrada)) {
+        Error = QStringLiteral("¡No ha sido posible eliminar el Movimiento de Entrada Número: %1!").arg(entrada);
+        return false;
+    }
+    return true;
+}
+
+bool TServicioAlbaranes::GrabarLineaEnTransaccion(int NumeroAlbaran, QVariantMap& Linea, const QVariantMap& Anterior,
+                                                  TResultadoLinea& Resultado, bool Forzar)
+{
+    const bool nueva = Anterior.isEmpty();
+    const int linea = Linea.value("Linea").toInt();
+    if (linea < 1 || linea > kUltimaLineaUsuario) {
+        Resultado.Error = QStringLiteral("¡ El número de línea debe estar entre 1 y %1 !").arg(kUltimaLineaUsuario);
+        return false;
+    }
+    const QVariantMap cabecera = LeerCabecera(NumeroAlbaran);
+    if (cabecera.isEmpty()) {
+        Resultado.Error = QStringLiteral("¡ No existe el albarán %1 !").arg(NumeroAlbaran);
+        return false;
+    }
+    if (!nueva && m_facturacion.EsAlbaranFacturado(NumeroAlbaran, linea)) {
+        Resultado.Error = QStringLiteral("¡Esta línea está asociada a una Factura!. Debe eliminar la factura para "
+                                         "poder modificar la línea del albarán.");
+        return false;
+    }
+    Linea.insert("NumeroAlbaran", NumeroAlbaran);
+    Linea.insert("CodigoCliente", cabecera.value("CodigoCliente"));
+    const bool cambiaStock = nueva || Forzar || AlgunoDistinto(Linea, Anterior, kCamposStock);
+    // The old movements go first, so that the new ones are computed on the stock without them.
+    if (!nueva && cambiaStock) {
+        if (!EliminarMovimientos(Anterior, Resultado.Error))
+            return false;
+        Linea.insert("NumeroMovimiento", 0);
+        Linea.insert("NumeroMovimientoEntrada", 0);
+    }
+    if (!EscribirFila(QStringLiteral("LALBARAN"), {"NumeroAlbaran", "Linea"}, Linea, nueva, Resultado.Error))
+        return false;
+    // The order line served follows the delivered quantity.
+    const int pedido = Linea.value("NumeroRegistro").toInt();
+    if (pedido != 0 && (nueva || Distinto(Linea, Anterior, "Cantidad") || Distinto(Linea, Anterior, "Cantidad2")) &&
+        !Enlaces.ActualizarSituacionPedido(pedido, Linea.value("LineaRegistro").toInt())) {
+        Resultado.Error = QStringLiteral("¡ El estado de la linea de pedido no ha sido asignado !");
+        return false;
+    }
+    if (Parametro("TieneImpuestoEcologico") == QLatin1String("SI") && !GenerarLineasImpuestoEcologico(NumeroAlbaran)) {
+        Resultado.Error = QStringLiteral("¡ No ha sido posible generar las líneas de impuesto ecológico !");
+        return false;
+    }
+    if (Enlaces.AsignarEmbalajeYTransporte) {
+        const QString motivo = Enlaces.AsignarEmbalajeYTransporte(NumeroAlbaran, {});
+        if (!motivo.isEmpty())
+            Resultado.Avisos << QStringLiteral("¡El tipo de portes, el peso neto y el número de bultos no han sido "
+                                               "reasignados!Motivo: ") + motivo;
+    }
+    if (cambiaStock && Enlaces.InsertarMovimientoAlbaran) {
+        const QString r = Enlaces.InsertarMovimientoAlbaran(TextoMovimientoLinea(cabecera, Linea));
+        if (r.startsWith(QLatin1String("Error:"))) {
+            Resultado.Error = r;
+            return false;
+        }
+        const QVariantMap escrita = LeerLinea(NumeroAlbaran, linea);
+        Linea.insert("NumeroMovimiento", escrita.value("NumeroMovimiento"));
+        Linea.insert("NumeroMovimientoEntrada", escrita.value("NumeroMovimientoEntrada"));
+    }
+    const QString antes = Anterior.value("DescripcionAmpliada").toString();
+    const QString ahora = Linea.value("DescripcionAmpliada").toString();
+    if (antes != ahora) {
+        if (OrdenTrabajo(antes) != 0 && !ActualizarEnlaceOrdenTrabajo(antes, NumeroAlbaran, "Eliminar", linea)) {
+            Resultado.Error = QStringLiteral("¡ No ha sido posible actualizar la Orden de Trabajo !");
+            return false;
+        }
+        if (OrdenTrabajo(ahora) != 0 && !ActualizarEnlaceOrdenTrabajo(ahora, NumeroAlbaran, "Insertar", linea)) {
+            Resultado.Error = QStringLiteral("¡ No ha sido posible actualizar la Orden de Trabajo !");
+            return false;
+        }
+    }
+    if (!Forzar && Parametro("AgregarPrecioAEspec") == QLatin1String("SI") && Enlaces.Confirmar &&
+        Enlaces.Confirmar(QStringLiteral("¿Desea generar una especificación para esta línea?")) &&
+        !GrabarEspecificacion(cabecera.value("CodigoCliente").toInt(), Linea, Resultado))
+        return false;
+    return true;
+}
+
+bool TServicioAlbaranes::GrabarEspecificacion(int CodigoCliente, const QVariantMap& Linea, TResultadoLinea& Resultado)
+{
+    const QString articulo = Linea.value("CodigoArticulo").toString();
+    const QVariantList valores = {Linea.value("Descripcion").toString(), Linea.value("DescripcionAmpliada").toString(),
+                                  Linea.value("Precio").toDouble(),      Linea.value("Dto1").toDouble(),
+                                  Linea.value("Dto2").toDouble(),        Linea.value("Dto3").toDouble(),
+                                  Linea.value("Version").toString(),     CodigoCliente,
+                                  articulo};
+    const bool existe = Valor(QStringLiteral("SELECT COUNT(*) FROM CLIEARTI WHERE CodigoCliente = ? AND CodigoArticulo = ?"),
+                              {CodigoCliente, articulo})
+                            .toInt() > 0;
+    QString error;
+    bool ok = true;
+    if (existe) {
+        if (!Enlaces.Confirmar(QStringLiteral("La especificación ya existe ¿Desea actualizarla con los nuevos valores?")))
+            return true;
+        ok = Modificar(QStringLiteral("UPDATE CLIEARTI SET Descripcion = ?, DescripcionAmpliada = ?, PrecioVenta = ?, "
+                                      "DtoLinea1 = ?, DtoLinea2 = ?, DtoLinea3 = ?, Version = ? "
+                                      "WHERE CodigoCliente = ? AND CodigoArticulo = ?"),
+                       valores, error);
+    } else {
+        QVariantMap fila = {{"CodigoCliente", CodigoCliente}, {"CodigoArticulo", articulo},
+                            {"Descripcion", valores[0]},     {"DescripcionAmpliada", valores[1]},
+                            {"PrecioVenta", valores[2]},     {"DtoLinea1", valores[3]},
+                            {"DtoLinea2", valores[4]},       {"DtoLinea3", valores[5]},
+                            {"Version", valores[6]}};
+        ok = EscribirFila(QStringLiteral("CLIEARTI"), {"CodigoCliente", "CodigoArticulo"}, fila, true, error);
+    }
+    if (!ok) {
+        Resultado.Error = QStringLiteral("Ha sido imposible generar/actualizar la especificación.");
+        return false;
+    }
+    Resultado.EspecificacionGrabada = true;
+    return true;
+}
+
+QList<int> TServicioAlbaranes::DividirEnLotes(int NumeroAlbaran, const QVariantMap& Linea,
+                                              const QList<QPair<QString, double>>& Lotes, QString& Error)
+{
+    QList<int> lineas;
+    if (!TerminarTransaccionPendiente()) {
+        Error = kTransaccionIncompleta;
+        return {};
+    }
+    const int moneda = LeerCabecera(NumeroAlbaran).value("CodigoMoneda").toInt();
+    bool ok = false;
+    try {
+        ok = EnTransaccion(m_db, [&] {
+            for (const auto& [lote, cantidad] : Lotes) {
+                QVariantMap nueva = Linea;
+                const int numero = SiguienteLinea(NumeroAlbaran);
+                nueva.insert("Linea", numero);
+                nueva.insert("NumeroLote", lote);
+                nueva.insert("Cantidad", cantidad);
+                if (nueva.value("Precio").toDouble() != 0)
+                    nueva.insert("Importe", m_almacen
+                                                .CalculaImporteLinea(cantidad, nueva.value("Precio").toDouble(),
+                                                                     nueva.value("Dto1").toDouble(),
+                                                                     nueva.value("Dto2").toDouble(),
+                                                                     nueva.value("Dto3").toDouble(), moneda)
+                                                .ADouble());
+                TResultadoLinea r;
+                if (!GrabarLineaEnTransaccion(NumeroAlbaran, nueva, {}, r, false)) {
+                    Error = r.Error;
+                    return false;
+                }
+                lineas << numero;
+            }
+            return true;
+        });
+    } catch (const std::exception& e) {
+        Error = QString::fromUtf8(e.what());
+    }
+    return ok ? lineas : QList<int>();
+}
+
+bool TServicioAlbaranes::EliminarLinea(int NumeroAlbaran, int Linea, QString& Error)
+{
+    if (!TerminarTransaccionPendiente()) {
+        Error = kTransaccionIncompleta;
+        return false;
+    }
+    try {
+        if (EnTransaccion(m_db, [&] { return EliminarLineaEnTransaccion(NumeroAlbaran, Linea, Error, true); }))
+            return true;
+    } catch (const std::exception& e) {
+        Error = QString::fromUtf8(e.what());
+    }
+    if (Error.isEmpty())
+        Error = kTransaccionIncompleta;
+    return false;
+}
+
+bool TServicioAlbaranes::EliminarLineaEnTransaccion(int NumeroAlbaran, int Linea, QString& Error, bool Regenerar)
+{
+    const QVariantMap fila = LeerLinea(NumeroAlbaran, Linea);
+    if (fila.isEmpty())
+        return true;
+    const QString clave = Clave(NumeroAlbaran, Linea);
+    if (m_facturacion.EsAlbaranFacturado(NumeroAlbaran, Linea)) {
+        Error = QStringLiteral("No se puede eliminar la línea del albarán: ") + clave +
+                QStringLiteral(" por estar asociada a una factura");
+        return false;
+    }
+    const int pedido = fila.value("NumeroRegistro").toInt();
+    if (pedido != 0) {
+        if (!Enlaces.AsignaEstadoPendienteLPedido(pedido, fila.value("LineaRegistro").toInt())) {
+            Error = QStringLiteral("El estado de la línea de pedido asociada a la línea de albarán: ") + clave +
+                    QStringLiteral(" no ha sido actualizado a pendiente.");
+            return false;
+        }
+    }
+    // A line whose movement stays would leave stock that no document explains: the deletion
+    // stands or falls with its movements.
+    if (!EliminarMovimientos(fila, Error))
+        return false;
+    const QString ampliada = fila.value("DescripcionAmpliada").toString();
+    if (OrdenTrabajo(ampliada) != 0 && !ActualizarEnlaceOrdenTrabajo(ampliada, NumeroAlbaran, "Eliminar", Linea)) {
+        Error = QStringLiteral("¡ No ha sido posible actualizar la Orden de Trabajo !");
+        return false;
+    }
+    if (!Modificar(QStringLiteral("DELETE FROM LALBARAN WHERE NumeroAlbaran = ? AND Linea = ?"), {NumeroAlbaran, Linea},
+                   Error))
+        return false;
+    // The order header's state follows its lines once this one is gone.
+    if (pedido != 0 && !Enlaces.AsignaEstadoPedido(pedido)) {
+        Error = QStringLiteral("El estado global del pedido asociado a la línea de albarán: ") + clave +
+                QStringLiteral(" no ha sido asignado.");
+        return false;
+    }
+    if (!Regenerar || Linea >= kPrimeraLineaEco)
+        return true;
+    if (Parametro("TieneImpuestoEcologico") == QLatin1String("SI") && !GenerarLineasImpuestoEcologico(NumeroAlbaran)) {
+        Error = QStringLiteral("¡ No ha sido posible generar las líneas de impuesto ecológico !");
+        return false;
+    }
+    if (Enlaces.AsignarEmbalajeYTransporte) {
+        const QString motivo = Enlaces.AsignarEmbalajeYTransporte(NumeroAlbaran, {});
+        if (!motivo.isEmpty())
+            MensajeAviso(QStringLiteral("¡El tipo de portes, el peso neto y el número de bultos no han sido "
+                                        "reasignados!Motivo: ") +
+                         motivo);
+    }
+    return true;
+}
+
+bool TServicioAlbaranes::GenerarLineasImpuestoEcologico(int NumeroAlbaran)
+{
+    const QVariantMap cabecera = LeerCabecera(NumeroAlbaran);
+    const int cliente = cabecera.value("CodigoCliente").toInt();
+    if (Valor(QStringLiteral("SELECT Origen FROM CLIENTE WHERE Codigo = ?"), {cliente}).toString() != QLatin1String("Nacional"))
+        return true;
+    return EnTransaccion(m_db, [&] {
+        QString error;
+        const QString modalidad = m_facturacion.CalculaModalidadIVASerie(NumeroAlbaran);
+        if (!Modificar(QStringLiteral("DELETE FROM LALBARAN WHERE NumeroAlbaran = ? AND Linea >= ?"),
+                       {NumeroAlbaran, kPrimeraLineaEco}, error))
+            return false;
+        const TSqlResult eco = m_db->Conexion().Execute(
+            QStringLiteral("SELECT E.CodigoArticuloEco, SUM(L.Cantidad) FROM LALBARAN L "
+                           "JOIN ECOARTIC E ON L.CodigoArticulo = E.CodigoArticulo "
+                           "WHERE L.NumeroAlbaran = ? GROUP BY E.CodigoArticuloEco ORDER BY E.CodigoArticuloEco"),
+            {NumeroAlbaran});
+        if (!eco.ok)
+            return false;
+        int linea = kPrimeraLineaEco;
+        for (const auto& f : eco.rows) {
+            const QString articulo = f[0].toString();
+            const double cantidad = f[1].toDouble();
+            const TSqlResult p = m_db->Conexion().Execute(
+                QStringLiteral("SELECT Precio FROM TARIFA WHERE CodigoArticulo = ? ORDER BY NumeroTarifa DESC"), {articulo});
+            if (!p.ok)
+                return false;
+            const double precio = p.rows.isEmpty() ? 0.0 : p.rows[0][0].toDouble();
+            const QVariantMap art =
+                Fila(QStringLiteral("SELECT Descripcion, DescripcionAmpliada FROM ARTICULO WHERE Codigo = ?"), {articulo});
+            QVariantMap fila = {
+                {"NumeroAlbaran", NumeroAlbaran},
+                {"Linea", linea++},
+                {"CodigoAlmacenSalida", m_almacen.CodigoAlmacenSalida(cliente, articulo)},
+                {"CodigoArticulo", articulo},
+                {"Descripcion", art.value("Descripcion").toString()},
+                {"DescripcionAmpliada",
+                 art.value("DescripcionAmpliada").toString().replace(QStringLiteral("\r\n"), QStringLiteral(" "))},
+                {"Cantidad", cantidad},
+                {"Precio", precio},
+                {"Importe",
+                 m_almacen.CalculaImporteLinea(cantidad, precio, 0, 0, 0, cabecera.value("CodigoMoneda").toInt()).ADouble()},
+                {"PorcentajeIVA", m_almacen.PorcentajeIVAVenta(cliente, articulo, modalidad)},
+                {"PorcentajeRgo", m_almacen.PorcentajeRgoVenta(cliente, articulo, modalidad)},
+                {"CodigoCliente", cliente}};
+            if (!EscribirFila(QStringLiteral("LALBARAN"), {"NumeroAlbaran", "Linea"}, fila, true, error))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool TServicioAlbaranes::ActualizarEnlaceOrdenTrabajo(const QString& Texto, int NumeroAlbaran, const QString& Accion,
+                                                      int Linea)
+{
+    const int orden = OrdenTrabajo(Texto);
+    if (orden == 0)
+        return true;
+    const TSqlResult r =
+        m_db->Conexion().Execute(QStringLiteral("SELECT NumeroAlbaran FROM ORDENF WHERE NumeroOrden = ?"), {orden});
+    if (!r.ok)
+        return false;
+    if (r.rows.isEmpty())
+        return true;
+    QStringList lista = r.rows[0][0].toString().split(QRegularExpression(QStringLiteral("\r\n|\n")), Qt::SkipEmptyParts);
+    const QString entrada = Clave(NumeroAlbaran, Linea);
+    if (Accion == QLatin1String("Eliminar"))
+        lista.removeAll(entrada);
+    else if (!lista.contains(entrada))
+        lista << entrada;
+    QString error;
+    for (int intento = 0; intento < kMaxReintentosEnlace; ++intento)
+        if (Modificar(QStringLiteral("UPDATE ORDENF SET NumeroAlbaran = ? WHERE NumeroOrden = ?"),
+                      {lista.join(QStringLiteral("\r\n")), orden}, error))
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header
+
+bool TServicioAlbaranes::NumeroNuevo(const QString& TextoSerie, int& Numero, int& FormaPagoSerie,
+                                     QString& ModalidadIVASerie, QString& Error)
+{
+    FormaPagoSerie = 0;
+    ModalidadIVASerie.clear();
+    if (Parametro("Series") != QLatin1String("SI")) {
+        Numero = Valor(QStringLiteral("SELECT MAX(NumeroAlbaran) FROM ALBARAN")).toInt() + 1;
+        return true;
+    }
+    bool ok = false;
+    const int serie = TextoSerie.trimmed().toInt(&ok);
+    const QVariantMap fila =
+        ok ? Fila(QStringLiteral("SELECT Codigo, FormaPago, ModalidadIVA FROM SERIE WHERE Codigo = ?"), {serie})
+           : QVariantMap();
+    Numero = fila.isEmpty() ? -1 : m_facturacion.NuevoNumeroAlbaran(serie);
+    if (Numero < 0) {
+        Error = QStringLiteral("¡ No existe la Serie !");
+        return false;
+    }
+    FormaPagoSerie = fila.value("FormaPago").toInt();
+    ModalidadIVASerie = fila.value("ModalidadIVA").toString();
+    return true;
+}
+
+bool TServicioAlbaranes::DatosCliente(int CodigoCliente, int FormaPagoSerie, const QString& ModalidadIVASerie,
+                                      QVariantMap& Cabecera)
+{
+    const QVariantMap c = Fila(QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo = ?"), {CodigoCliente});
+    if (c.isEmpty())
+        return false;
+    for (const char* campo : {"CodigoAgrupacion", "DtoComercial", "DtoPPago", "RgoFinanciacion", "PorcentajeRetencionIRPF",
+                              "CodigoTransporte", "CodigoReexpedidor", "CodigoEntidad", "CodigoSucursal", "DigitosControl",
+                              "NumeroCuenta", "CodigoIBAN", "CodigoSWIFT", "CodigoAgente", "CodigoResponsableCuenta",
+                              "Nombre", "RazonSocial", "Direccion", "CodigoPostal", "Poblacion", "Provincia", "Pais",
+                              "CodigoPais", "CIF", "Reexpedidor", "Incoterms", "CodigoMoneda"})
+        if (c.contains(QString::fromLatin1(campo)))
+            Cabecera.insert(QString::fromLatin1(campo), c.value(QString::fromLatin1(campo)));
+    Cabecera.insert("CodigoCliente", CodigoCliente);
+    Cabecera.insert("DtoEspecial", 0.0);
+    Cabecera.insert("CodigoFPago", FormaPagoSerie != 0 ? QVariant(FormaPagoSerie) : c.value("CodigoFPago"));
+    Cabecera.insert("NumeroFacturaRectificada", QString());
+    // The lowest shipping address is taken only when it is address 1.
+    Cabecera.insert("CodigoDireccionEnvio", QString());
+    const QVariant minima = Valor(QStringLiteral("SELECT MIN(CodigoDireccion) FROM DIRCCION WHERE CodigoCliente = ? AND Tipo = ?"),
+                                  {CodigoCliente, QStringLiteral("Envio")});
+    bool esNumero = false;
+    if (!minima.isNull() && minima.toString().trimmed().toInt(&esNumero) == 1 && esNumero) {
+        const QVariantMap d = Fila(QStringLiteral("SELECT * FROM DIRCCION WHERE CodigoCliente = ? AND Tipo = ? AND CodigoDireccion = ?"),
+                                   {CodigoCliente, QStringLiteral("Envio"), minima});
+        Cabecera.insert("CodigoDireccionEnvio", d.value("CodigoDireccion"));
+        for (const char* campo : {"Nombre", "RazonSocial", "Direccion", "CodigoPostal", "Poblacion", "Provincia", "Pais", "CodigoPais"})
+            Cabecera.insert(QString::fromLatin1(campo), d.value(QString::fromLatin1(campo)));
+    }
+    const QString tipoPortes = c.value("TipoPortes").toString();
+    Cabecera.insert("TipoPortes", tipoPortes.isEmpty()
+                                      ? Valor(QStringLiteral("SELECT TipoPortesVenta FROM PARAGENE")).toString()
+                                      : tipoPortes);
+    if (tipoPortes == QLatin1String("En Factura"))
+        Cabecera.insert("ImportePortes", c.value("ImportePortesPorDefecto").toDouble());
+    Cabecera.insert("PorcentajeIVAPortes", m_almacen.PorcentajeIVAPortes(CodigoCliente, ModalidadIVASerie));
+    Cabecera.insert("PorcentajeRgoPortes", m_almacen.PorcentajeRgoPortes(CodigoCliente, ModalidadIVASerie));
+    const QVariant cambio = Valor(QStringLiteral("SELECT Cambio FROM MONEDA WHERE Codigo = ?"), {c.value("CodigoMoneda").toInt()});
+    Cabecera.insert("Cambio", cambio.isNull() ? 1.0 : cambio.toDouble());
+    const QString consignacion = c.value("CodigoAlmacenConsignacion").toString();
+    if (!consignacion.isEmpty())
+        Cabecera.insert("CodigoAlmacenEntrada", consignacion);
+    return true;
+}
+
+QString TServicioAlbaranes::NormalizarFacturaRectificada(const QString& Texto, bool Compactar)
+{
+    QString t = Compactar ? QString(Texto).remove(QRegularExpression(QStringLiteral("\\s"))) : Texto;
+    while (t.contains(QLatin1String(",,")))
+        t.replace(QLatin1String(",,"), QLatin1String(","));
+    while (t.endsWith(QLatin1Char(',')))
+        t.chop(1);
+    return t;
+}
+
+QStringList TServicioAlbaranes::ValidarCabecera(QVariantMap& Cabecera, bool Nueva)
+{
+    QStringList errores;
+    const QDateTime fecha = Cabecera.value("Fecha").toDateTime();
+    if (!fecha.isValid() || fecha.date() < QDate(1990, 1, 1))
+        errores << QStringLiteral("¡La Fecha no es válida!");
+    const QString ccc = Cabecera.value("CodigoEntidad").toString() + Cabecera.value("CodigoSucursal").toString() +
+                        Cabecera.value("DigitosControl").toString() + Cabecera.value("NumeroCuenta").toString();
+    if (!ccc.trimmed().isEmpty() && !CCCValido(ccc))
+        MensajeAviso(QStringLiteral("¡La CCC (Entidad-Sucursal-DC-Numero de Cuenta) no es válida!"));
+    const int cliente = Cabecera.value("CodigoCliente").toInt();
+    const QString rectificadas = NormalizarFacturaRectificada(Cabecera.value("NumeroFacturaRectificada").toString(), true);
+    Cabecera.insert("NumeroFacturaRectificada", rectificadas);
+    if (rectificadas.isEmpty()) {
+        Cabecera.insert("TipoFacturaRectificativa", QString());
+        Cabecera.insert("ClaveTipoFactura", QString());
+    } else {
+        const QString origen = Valor(QStringLiteral("SELECT Origen FROM CLIENTE WHERE Codigo = ?"), {cliente}).toString();
+        std::array<double, 24> totales{};
+        m_facturacion.CalculaTotalesAlbaran(Cabecera.value("NumeroAlbaran").toInt(), QStringLiteral("Todo"), totales, false);
+        if (!Enlaces.ValidarNumeroFacturaRectificada(rectificadas, cliente, totales[7], origen))
+            errores << QStringLiteral("¡El Número de Factura Rectificada es incorrecto!");
+        if (Cabecera.value("TipoFacturaRectificativa").toString().isEmpty())
+            errores << QStringLiteral("¡Debe seleccionar el Tipo de Factura Rectificativa!");
+        if (Cabecera.value("ClaveTipoFactura").toString().isEmpty())
+            errores << QStringLiteral("¡Debe seleccionar la Clave del Tipo de Factura!");
+    }
+    if (Nueva && cliente == 0)
+        errores << QStringLiteral("¡Debe asignar el Código del Cliente!");
+    const QString pais = Cabecera.value("CodigoPais").toString();
+    if (!pais.isEmpty() && Valor(QStringLiteral("SELECT COUNT(*) FROM PAIS WHERE Codigo = ?"), {pais}).toInt() == 0)
+        errores << QStringLiteral("¡No existe el Código de País!");
+    if (Cabecera.value("TipoPortes").toString().isEmpty() && Cabecera.value("ImportePortes").toDouble() != 0)
+        errores << QStringLiteral("¡Debe rellenar el Tipo de Portes cuando el Importe de Portes es distinto de cero!");
+    return errores;
+}
+
+bool TServicioAlbaranes::CambioAfectaLineas(const QVariantMap& Cabecera, const QVariantMap& Anterior)
+{
+    return !Anterior.isEmpty() && AlgunoDistinto(Cabecera, Anterior, kCamposCabeceraLineas);
+}
+
+bool TServicioAlbaranes::InsertarCabecera(QVariantMap& Cabecera, QString& Error, bool* Reasignado)
+{
+    const int inicial = Cabecera.value("NumeroAlbaran").toInt();
+    for (int intento = 0; intento < kMaxReintentosNumero; ++intento) {
+        Cabecera.insert("NumeroAlbaran", inicial + intento);
+        Error.clear();
+        // Each try in its own transaction: a refused insert spoils an open one on PostgreSQL.
+        if (EnTransaccion(m_db, [&] { return EscribirFila(QStringLiteral("ALBARAN"), {"NumeroAlbaran"}, Cabecera, true, Error); })) {
+            if (Reasignado)
+                *Reasignado = intento > 0;
+            if (intento > 0)
+                MensajeInformacion(QStringLiteral("El Numero Albaran ha sido reasignado con el número %1")
+                                       .arg(inicial + intento));
+            return true;
+        }
+        const bool colision = Error.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive) ||
+                              Error.contains(QLatin1String("Key violation"), Qt::CaseInsensitive);
+        if (!colision)
+            break;
+    }
+    Cabecera.insert("NumeroAlbaran", inicial);
+    if (Error.isEmpty() || Error.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive))
+        Error = QStringLiteral("¡ El registro no ha sido grabado !");
+    return false;
+}
+
+bool TServicioAlbaranes::GrabarCabecera(QVariantMap& Cabecera, const QVariantMap& Anterior, const QString& Recalculo,
+                                        QString& Error, bool* Reasignado)
+{
+    const bool nueva = Anterior.isEmpty();
+    const QStringList errores = ValidarCabecera(Cabecera, nueva);
+    if (!errores.isEmpty()) {
+        Error = errores.join(QLatin1Char('\n'));
+        return false;
+    }
+    if (!TerminarTransaccionPendiente()) {
+        Error = kTransaccionIncompleta;
+        return false;
+    }
+    if (nueva)
+        return InsertarCabecera(Cabecera, Error, Reasignado);
+    const int numero = Cabecera.value("NumeroAlbaran").toInt();
+    if (m_facturacion.EsAlbaranFacturado(numero, 0)) {
+        Error = QStringLiteral("¡El albarán ya ha sido facturado!");
+        return false;
+    }
+    const QVariantMap copia = Cabecera;
+    try {
+        if (EnTransaccion(m_db, [&] {
+                if (!EscribirFila(QStringLiteral("ALBARAN"), {"NumeroAlbaran"}, Cabecera, false, Error))
+                    return false;
+                return !CambioAfectaLineas(Cabecera, Anterior) || RepostarLineas(numero, Recalculo, Error);
+            }))
+            return true;
+    } catch (const std::exception& e) {
+        Error = QString::fromUtf8(e.what());
+    }
+    Cabecera = copia;
+    if (Error.isEmpty())
+        Error = kTransaccionIncompleta;
+    return false;
+}
+
+// Every user line again, with the new date, customer, rate and consignment warehouse, inside
+// the header's transaction. "NO" keeps prices, discounts and amounts as they are; "SI" asks
+// the amount again from the price and discounts.
+bool TServicioAlbaranes::RepostarLineas(int NumeroAlbaran, const QString& Recalculo, QString& Error)
+{
+    const TSqlResult r = m_db->Conexion().Execute(
+        QStringLiteral("SELECT Linea FROM LALBARAN WHERE NumeroAlbaran = ? AND Linea <= ? ORDER BY Linea"),
+        {NumeroAlbaran, kUltimaLineaUsuario});
+    if (!r.ok) {
+        Error = r.error;
+        return false;
+    }
+    const int moneda = LeerCabecera(NumeroAlbaran).value("CodigoMoneda").toInt();
+    for (const auto& f : r.rows) {
+        const QVariantMap anterior = LeerLinea(NumeroAlbaran, f[0].toInt());
+        QVariantMap linea = anterior;
+        if (Recalculo == QLatin1String("SI"))
+            linea.insert("Importe", m_almacen
+                                        .CalculaImporteLinea(linea.value("Cantidad").toDouble(), linea.value("Precio").toDouble(),
+                                                             linea.value("Dto1").toDouble(), linea.value("Dto2").toDouble(),
+                                                             linea.value("Dto3").toDouble(), moneda)
+                                        .ADouble());
+        TResultadoLinea resultado;
+        if (!GrabarLineaEnTransaccion(NumeroAlbaran, linea, anterior, resultado, true)) {
+            Error = resultado.Error;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TServicioAlbaranes::EliminarAlbaran(int NumeroAlbaran, QString& Error)
+{
+    if (m_facturacion.EsAlbaranFacturado(NumeroAlbaran, 0)) {
+        Error = QStringLiteral("No se puede eliminar el albarán Nº: %1 por estar ya facturado.").arg(NumeroAlbaran);
+        return false;
+    }
+    if (!TerminarTransaccionPendiente()) {
+        Error = kTransaccionIncompleta;
+        return false;
+    }
+    try {
+        if (EnTransaccion(m_db, [&] {
+                return EliminarDependientes(NumeroAlbaran, Error) &&
+                       Modificar(QStringLiteral("DELETE FROM ALBARAN WHERE NumeroAlbaran = ?"), {NumeroAlbaran}, Error);
+            }))
+            return true;
+    } catch (const std::exception& e) {
+        Error = QString::fromUtf8(e.what());
+    }
+    Error = QStringLiteral("Se ha producido un error eliminando el registro %1. Motivo: %2").arg(NumeroAlbaran).arg(Error);
+    return false;
+}
+
+bool TServicioAlbaranes::EliminarDependientes(int NumeroAlbaran, QString& Error)
+{
+    const TSqlResult lineas = m_db->Conexion().Execute(
+        QStringLiteral("SELECT Linea FROM LALBARAN WHERE NumeroAlbaran = ? ORDER BY Linea"), {NumeroAlbaran});
+    if (!lineas.ok) {
+        Error = lineas.error;
+        return false;
+    }
+    for (const auto& f : lineas.rows)
+        if (!EliminarLineaEnTransaccion(NumeroAlbaran, f[0].toInt(), Error, false))
+            return false;
+    // Installation lines belong to another area: only where that table exists.
+    if (m_db->Conexion().Catalogue().TableExists(QStringLiteral("LINSTALC")) &&
+        !Modificar(QStringLiteral("UPDATE LINSTALC SET NumeroAlbaran = 0 WHERE NumeroAlbaran = ?"),
+                   {NumeroAlbaran}, Error))
+        return false;
+    // The road-transport documents name the note in their transported documents.
+    if (!Modificar(QStringLiteral("DELETE FROM LDECA WHERE TipoDocumentoAux = ? AND NumeroDocumentoAux = ?"),
+                   {QStringLiteral("Albaran"), NumeroAlbaran}, Error))
+        return false;
+    if (m_db->Conexion().Catalogue().TableExists(QStringLiteral("BLOBTAB")) &&
+        !Modificar(QStringLiteral("DELETE FROM BLOBTAB WHERE NombreTabla = ? AND ClaveTabla = ?"),
+                   {QStringLiteral("ALBARAN"), QString::number(NumeroAlbaran)}, Error))
+        return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Invoiced notes
+
+bool TServicioAlbaranes::ModificarObservaciones(int NumeroAlbaran, const QString& Observaciones, QString& Error)
+{
+    return EnTransaccion(m_db, [&] {
+        return Modificar(QStringLiteral("UPDATE ALBARAN SET Observaciones = ? WHERE NumeroAlbaran = ?"),
+                         {Observaciones, NumeroAlbaran}, Error);
+    });
+}
+
+QString TServicioAlbaranes::DatosTransporte(int NumeroAlbaran)
+{
+    const QVariantMap c = LeerCabecera(NumeroAlbaran);
+    const auto transportista = [this](const QVariant& codigo) {
+        const int n = codigo.toInt();
+        if (n == 0)
+            return QString();
+        return Valor(QStringLiteral("SELECT Nombre FROM TRANSPRT WHERE Codigo = ?"), {n}).toString() + QLatin1Char('|') +
+               QString::number(n);
+    };
+    QStringList l;
+    l << QStringLiteral("Transportista=") + transportista(c.value("CodigoTransporte"))
+      << QStringLiteral("Reexpedidor=") + c.value("Reexpedidor").toString()
+      << QStringLiteral("TransportistaReexpedidor=") + transportista(c.value("CodigoReexpedidor"));
+    for (const char* campo : {"Incoterms", "PesoNeto", "PesoBruto", "NumeroBultos", "Volumen", "TipoEmbalaje", "MarcasEmbalaje"})
+        l << QString::fromLatin1(campo) + QLatin1Char('=') + ValorATexto(c.value(QString::fromLatin1(campo)));
+    return l.join(QStringLiteral("\r\n"));
+}
+
+bool TServicioAlbaranes::ModificarDatosTransporte(int NumeroAlbaran, const QString& Datos, QString& Error)
+{
+    const auto codigo = [&](const QString& nombre) {
+        return ValorClave(nombre, Datos).section(QLatin1Char('|'), 1, 1).trimmed().toInt();
+    };
+    const auto numero = [&](const QString& nombre) { return TextoANumero(ValorClave(nombre, Datos)); };
+    // A package count is a whole number: decimals are dropped, a text that is no number is 0.
+    return EnTransaccion(m_db, [&] {
+        return Modificar(QStringLiteral("UPDATE ALBARAN SET CodigoTransporte = ?, Reexpedidor = ?, CodigoReexpedidor = ?, "
+                                        "Incoterms = ?, PesoNeto = ?, PesoBruto = ?, Volumen = ?, NumeroBultos = ?, "
+                                        "TipoEmbalaje = ?, MarcasEmbalaje = ? WHERE NumeroAlbaran = ?"),
+                         {codigo("Transportista"), ValorClave("Reexpedidor", Datos), codigo("TransportistaReexpedidor"),
+                          ValorClave("Incoterms", Datos), numero("PesoNeto"), numero("PesoBruto"), numero("Volumen"),
+                          std::trunc(numero("NumeroBultos")), ValorClave("TipoEmbalaje", Datos),
+                          ValorClave("MarcasEmbalaje", Datos), NumeroAlbaran},
+                         Error);
+    });
+}
+
+bool TServicioAlbaranes::ModificarDescripcionAmpliada(int NumeroAlbaran, int Linea, const QString& Texto, QString& Error)
+{
+    return EnTransaccion(m_db, [&] {
+        return Modificar(QStringLiteral("UPDATE LALBARAN SET DescripcionAmpliada = ? WHERE NumeroAlbaran = ? AND Linea = ?"),
+                         {Texto, NumeroAlbaran, Linea}, Error);
+    });
+}

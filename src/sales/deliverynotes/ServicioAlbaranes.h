@@ -1,0 +1,124 @@
+#pragma once
+// The writes of the delivery-note window as services, each in one explicit transaction so that
+// a note and everything it writes is saved whole or not at all: posting a line (old stock
+// movements deleted, the row, the order state, the eco-tax lines, freight and weights, the new
+// movements, the work-order link and the optional customer-article specification), deleting a
+// line, posting a header (collision-safe numbering; a change of date, time, customer, rate or
+// consignment warehouse re-posts the user lines) and deleting a whole note. Also the header's
+// checks and customer defaults, and the dedicated changes of invoiced notes.
+//
+// Rows travel as maps of column name to value; only columns of the table are written, and
+// every value reaches SQL as a bound parameter.
+
+#include "sales/deliverynotes/EnlacesAlbaran.h"
+
+#include <QStringList>
+#include <QVariantMap>
+
+class TMDAlmacen;
+
+// How a header change treats the lines it re-posts: "SI" recalculates them, "NO" keeps
+// prices, discounts and amounts.
+struct TResultadoLinea
+{
+    QString Error;                  // why nothing was saved (shown by the caller)
+    QStringList Avisos;             // notices of a saved line
+    bool EspecificacionGrabada = false;
+};
+
+class TServicioAlbaranes
+{
+public:
+    static constexpr int kUltimaLineaUsuario = 8999;
+    static constexpr int kPrimeraLineaEco = 9000;
+    // Collisions of a new header's number are retried this many times at most.
+    static constexpr int kMaxReintentosNumero = 100;
+    // A work-order link that keeps failing is tried this many times at most.
+    static constexpr int kMaxReintentosEnlace = 3;
+
+    TServicioAlbaranes(TXOQDatabase* Database, TMDFacturacion& Facturacion, TMDAlmacen& Almacen);
+    TEnlacesAlbaran Enlaces;
+
+    // ---- Lines ----
+    // The next user line of the note; -1 when 8999 is taken (no user line may enter the
+    // eco-tax range).
+    int SiguienteLinea(int NumeroAlbaran);
+    // Posts a line. Anterior: the row as it was (empty for a new line). Forzar: re-post by a
+    // header change or a copy (old movements always rewritten). A transaction left open by an
+    // earlier process is ended first, with a notice.
+    bool GrabarLinea(int NumeroAlbaran, QVariantMap& Linea, const QVariantMap& Anterior,
+                     TResultadoLinea& Resultado, bool Forzar = false);
+    bool EliminarLinea(int NumeroAlbaran, int Linea, QString& Error);
+    // A line being entered split over several lots (lot, quantity): one new line per lot,
+    // each with the lot's quantity and its own movements, all or none. Answers the lines.
+    QList<int> DividirEnLotes(int NumeroAlbaran, const QVariantMap& Linea,
+                              const QList<QPair<QString, double>>& Lotes, QString& Error);
+    // Rewrites the eco-tax lines (9000 up) of a domestic customer's note.
+    bool GenerarLineasImpuestoEcologico(int NumeroAlbaran);
+    // Adds ("Insertar") or removes ("Eliminar") "note/line" in the list of the work order named
+    // by the last "OT:" line of Texto; no work order: nothing to do.
+    bool ActualizarEnlaceOrdenTrabajo(const QString& Texto, int NumeroAlbaran, const QString& Accion,
+                                      int Linea);
+    // The Name=Value text of a line handed to the stock-movement routine of the sales module.
+    QString TextoMovimientoLinea(const QVariantMap& Cabecera, const QVariantMap& Linea) const;
+
+    // ---- Header ----
+    // The number of a new note. Without series (sales parameter Series not "SI") the highest
+    // plus 1; with series the typed text must be a code of SERIE with room in its range
+    // ("¡ No existe la Serie !" otherwise), whose payment term and VAT mode are answered.
+    bool NumeroNuevo(const QString& TextoSerie, int& Numero, int& FormaPagoSerie, QString& ModalidadIVASerie,
+                     QString& Error);
+    // The customer's defaults written into the header; false when the customer does not exist.
+    bool DatosCliente(int CodigoCliente, int FormaPagoSerie, const QString& ModalidadIVASerie,
+                      QVariantMap& Cabecera);
+    // The header's full checks (messages in order; empty: valid). Normalises the rectified
+    // invoices and clears type and key when there are none.
+    QStringList ValidarCabecera(QVariantMap& Cabecera, bool Nueva);
+    // Posts a header. Anterior empty: a new note, whose number moves on past numbers taken
+    // meanwhile (Cabecera then holds the number written; Reasignado tells). Recalculo: "SI" or
+    // "NO" for the lines re-posted after a change that affects them.
+    bool GrabarCabecera(QVariantMap& Cabecera, const QVariantMap& Anterior, const QString& Recalculo,
+                        QString& Error, bool* Reasignado = nullptr);
+    // Whether a change of the header affects its lines.
+    static bool CambioAfectaLineas(const QVariantMap& Cabecera, const QVariantMap& Anterior);
+    // Deletes a note that is not invoiced with its lines (each as a line deletion), its
+    // installation links and its road-transport document links.
+    bool EliminarAlbaran(int NumeroAlbaran, QString& Error);
+    // What goes with a note before its header row, inside the caller's transaction.
+    bool EliminarDependientes(int NumeroAlbaran, QString& Error);
+    // Re-posts every user line of the note, inside the caller's transaction.
+    bool RepostarLineas(int NumeroAlbaran, const QString& Recalculo, QString& Error);
+    // "1,,2, " -> "1,2" (doubled and final commas); Compactar also drops the blanks.
+    static QString NormalizarFacturaRectificada(const QString& Texto, bool Compactar);
+
+    // ---- Invoiced notes: remarks, transport data, extended description ----
+    bool ModificarObservaciones(int NumeroAlbaran, const QString& Observaciones, QString& Error);
+    // The transport data as Name=Value lines ("Transportista=name|code", ...).
+    QString DatosTransporte(int NumeroAlbaran);
+    bool ModificarDatosTransporte(int NumeroAlbaran, const QString& Datos, QString& Error);
+    bool ModificarDescripcionAmpliada(int NumeroAlbaran, int Linea, const QString& Texto, QString& Error);
+
+    QVariantMap LeerCabecera(int NumeroAlbaran);
+    QVariantMap LeerLinea(int NumeroAlbaran, int Linea);
+
+private:
+    bool TerminarTransaccionPendiente();
+    bool GrabarLineaEnTransaccion(int NumeroAlbaran, QVariantMap& Linea, const QVariantMap& Anterior,
+                                  TResultadoLinea& Resultado, bool Forzar);
+    bool EliminarLineaEnTransaccion(int NumeroAlbaran, int Linea, QString& Error, bool Regenerar);
+    bool EliminarMovimientos(const QVariantMap& Linea, QString& Error);
+    bool EscribirFila(const QString& Tabla, const QStringList& Clave, const QVariantMap& Fila, bool Nueva,
+                      QString& Error);
+    bool GrabarEspecificacion(int CodigoCliente, const QVariantMap& Linea, TResultadoLinea& Resultado);
+    bool InsertarCabecera(QVariantMap& Cabecera, QString& Error, bool* Reasignado);
+    bool Modificar(const QString& Sql, const QVariantList& Valores, QString& Error);
+    QString Parametro(const QString& Campo) const;
+    QVariantMap Fila(const QString& Sql, const QVariantList& Valores);
+    QVariant Valor(const QString& Sql, const QVariantList& Valores = {});
+    QStringList Columnas(const QString& Tabla);
+
+    TXOQDatabase* m_db;
+    TMDFacturacion& m_facturacion;
+    TMDAlmacen& m_almacen;
+    QHash<QString, QStringList> m_columnas;
+};

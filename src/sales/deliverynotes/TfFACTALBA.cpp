@@ -1,0 +1,891 @@
+#include "sales/deliverynotes/TfFACTALBA.h"
+
+#include "core/data/components/TXOQDataSource.h"
+#include "core/data/components/TXOQTable.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/DialogosRegistro.h"
+#include "core/grid/TXOQDBGrid.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "platform/db/dataset/DatabaseError.h"
+#include "platform/ui/Controles.h"
+#include "platform/ui/ControlesDatos.h"
+#include "sales/engine/TMDFacturacion.h"
+#include "sales/masters/FichaMaestro.h"
+#include "stock/TMDAlmacen.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPalette>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const QString kNumero = QStringLiteral("NumeroAlbaran");
+const QString kNoSerie = QStringLiteral("¡ No existe la Serie !");
+
+// The header fields a carrier shipment freezes, with the warning of each.
+const QList<QPair<QString, QString>> kCamposEnvio = {
+    {"CodigoTransporte", "¡ No se puede modificar el transportista. Este albarán tiene asociado una etiqueta de "
+                         "expedición, tiene que eliminarla para poder continuar !"},
+    {"NumeroBultos", "¡ No se pueden modificar los bultos. Este albarán tiene asociado una etiqueta de expedición, "
+                     "tiene que eliminarla para poder continuar !"},
+    {"PesoBruto", "¡ No se puede modificar el peso bruto. Este albarán tiene asociado una etiqueta de expedición, "
+                  "tiene que eliminarla para poder continuar !"},
+    {"TipoPortes", "¡ No se puede modificar el tipo de porte. Este albarán tiene asociado una etiqueta de "
+                   "expedición, tiene que eliminarla para poder continuar !"},
+};
+
+QVariantMap ValoresDe(TDataSet* DataSet)
+{
+    QVariantMap m;
+    for (int i = 0; i < DataSet->FieldCount(); ++i) {
+        TField* f = DataSet->Fields(i);
+        if (f->FieldKind() == fkData)
+            m.insert(f->FieldName(), f->Value());
+    }
+    return m;
+}
+
+QString Importe(double Valor)
+{
+    return QLocale(QLocale::Spanish).toString(Valor, 'f', 2);
+}
+
+// The quantity column shows the article's sales unit beside the number.
+class TDelegadoCantidad : public QStyledItemDelegate
+{
+public:
+    TDelegadoCantidad(TfFACTALBA* Ventana, int ColumnaArticulo)
+        : QStyledItemDelegate(Ventana)
+        , m_ventana(Ventana)
+        , m_columnaArticulo(ColumnaArticulo)
+    {
+    }
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString articulo = index.sibling(index.row(), m_columnaArticulo).data().toString();
+        const double cantidad = QLocale(QLocale::Spanish).toDouble(index.data().toString().remove(QLatin1Char('.')));
+        if (!articulo.isEmpty())
+            option->text = m_ventana->TextoCantidad(articulo, cantidad);
+        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+
+private:
+    TfFACTALBA* m_ventana;
+    int m_columnaArticulo;
+};
+
+} // namespace
+
+TfFACTALBA::TfFACTALBA(QWidget* parent)
+    : TfMaestro(QStringLiteral("TfFACTALBA"), QStringLiteral("ALBARAN"), kNumero, TTipoClave::Entero32, parent)
+{
+    Textos = {QStringLiteral("Introducción de Albaranes"),
+              QStringLiteral("¡Imposible modificar el registro!. Es posible que esté siendo modificado por otro usuario."),
+              QStringLiteral("¡ El registro no ha sido grabado !"),
+              QStringLiteral("¡ El registro no ha sido grabado !"),
+              QStringLiteral("¿Está seguro de querer eliminar el registro y todas sus líneas?"),
+              QStringLiteral("¡ Se ha producido un error eliminando el registro !")};
+    SetCaption(Textos.Titulo);
+    IndiceMaestro = kNumero;
+    TXOQDatabase* db = fGENEINIC ? fGENEINIC->Database : nullptr;
+    TMDFacturacion* facturacion = MDFacturacion();
+    if (!facturacion) {
+        m_facturacionPropia = std::make_unique<TMDFacturacion>(nullptr, db);
+        facturacion = m_facturacionPropia.get();
+    }
+    TMDAlmacen* almacen = MDAlmacen();
+    if (!almacen) {
+        m_almacenPropio = std::make_unique<TMDAlmacen>(nullptr, db);
+        almacen = m_almacenPropio.get();
+    }
+    m_facturacion = facturacion;
+    m_almacen = almacen;
+    m_servicio = std::make_unique<TServicioAlbaranes>(db, *facturacion, *almacen);
+    EditarTexto = [this](const QString& Titulo, const QString& Texto) -> QVariant {
+        bool aceptado = false;
+        const QString r = QInputDialog::getMultiLineText(this, Titulo, QString(), Texto, &aceptado);
+        return aceptado ? QVariant(r) : QVariant();
+    };
+    EditarLineas = [](const QString& Plantilla, const QString& Lineas, const QString& Opciones,
+                      const QString& Titulo) -> QVariant {
+        const QString r = EditarRegistroINI(Plantilla, Lineas, Titulo, QStringLiteral("Campo;Valor"), Opciones);
+        return r.isNull() ? QVariant() : QVariant(r);
+    };
+
+    auto* layout = new QVBoxLayout(Cuerpo());
+    layout->setContentsMargins(0, 0, 0, 0);
+    CrearCabecera();
+    CrearLineas();
+    CrearPie();
+    CrearMenus();
+    pbInspeccionesPendientes = new TButton(PanelNavegador, QStringLiteral("Inspecciones"));
+    pbInspeccionesPendientes->setObjectName(QStringLiteral("pbInspeccionesPendientes"));
+    pbInspeccionesPendientes->setToolTip(
+        QStringLiteral("Activar/Desactivar la comprobación dinámica de Inspecciones Pendientes"));
+    pbInspeccionesPendientes->setCheckable(true);
+    FijarAlign(pbInspeccionesPendientes, alLeft);
+
+    Table1->DataSet()->BeforeEdit = [this](TDataSet* ds) { AntesDeEditar(ds); };
+    const auto despuesMaestro = Table1->DataSet()->AfterPost;
+    Table1->DataSet()->AfterPost = [this, despuesMaestro](TDataSet* ds) {
+        DespuesDeGrabar(ds);
+        if (despuesMaestro)
+            despuesMaestro(ds);
+    };
+    Table1->DataSet()->AfterScroll = [this](TDataSet*) { MostrarTotales(); };
+    DataSource1->FOldDataChangeEvent = [this](TDataSource*, TField* campo) { DatosCambiados(campo); };
+    Iniciar();
+    Table2->Loaded();
+    DataSource2->Loaded();
+    if (fGENEINIC)
+        fGENEINIC->AbrirTablasForm(this);
+    if (Table1->Active() && !Table1->IsEmpty())
+        Table1->Last();
+    MostrarTotales();
+}
+
+TfFACTALBA::~TfFACTALBA()
+{
+    DataSource1->FOldDataChangeEvent = nullptr;
+    DataSource2->FOldStateChangeEvent = nullptr;
+    Table1->DataSet()->BeforeEdit = nullptr;
+    Table1->DataSet()->AfterPost = nullptr;
+    Table1->DataSet()->AfterScroll = nullptr;
+    Table2->OnNewRecord = nullptr;
+    Table2->DataSet()->BeforeEdit = nullptr;
+    Table2->DataSet()->BeforePost = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building
+
+void TfFACTALBA::CrearCabecera()
+{
+    auto* panel = new QWidget(Cuerpo());
+    panel->setObjectName(QStringLiteral("P11"));
+    auto* rejilla = new QGridLayout(panel);
+    const auto edit = [&](const QString& campo, const QString& etiqueta, int fila, int columna) {
+        auto* e = new TDBEdit(panel);
+        e->SetName(QStringLiteral("Edit") + campo);
+        e->SetDataSource(DataSource1);
+        e->SetDataField(campo);
+        auto* l = new QLabel(etiqueta, panel);
+        rejilla->addWidget(l, fila, columna * 2);
+        rejilla->addWidget(e, fila, columna * 2 + 1);
+        return std::make_pair(l, e);
+    };
+    auto numero = edit(kNumero, QStringLiteral("Nº Albarán"), 0, 0);
+    LabelNumeroAlbaran = numero.first;
+    LabelNumeroAlbaran->setObjectName(QStringLiteral("LabelNumeroAlbaran"));
+    EditNumeroAlbaran = numero.second;
+    EditFecha = edit(QStringLiteral("Fecha"), QStringLiteral("Fecha/Hora"), 0, 1).second;
+    edit(QStringLiteral("Hora"), QString(), 0, 2);
+    EditCodigoCliente = edit(QStringLiteral("CodigoCliente"), QStringLiteral("Cliente"), 1, 0).second;
+    EditSuPedido = edit(QStringLiteral("SuPedido"), QStringLiteral("Su Pedido"), 1, 1).second;
+    edit(QStringLiteral("CodigoAgrupacion"), QStringLiteral("Agrupación"), 1, 2);
+    edit(QStringLiteral("CodigoDireccionEnvio"), QStringLiteral("Dirección Envío"), 2, 0);
+    edit(QStringLiteral("CIF"), QStringLiteral("CIF"), 2, 1);
+    edit(QStringLiteral("PlazoEntrega"), QStringLiteral("Plazo Entrega"), 2, 2);
+    edit(QStringLiteral("Nombre"), QStringLiteral("Nombre"), 3, 0);
+    edit(QStringLiteral("Direccion"), QStringLiteral("Dirección"), 3, 1);
+    edit(QStringLiteral("Poblacion"), QStringLiteral("Población"), 3, 2);
+    edit(QStringLiteral("NumeroFacturaAuxiliar"), QStringLiteral("N.Fra.Aux."), 4, 0);
+    EditNumeroAlbaran->OnExit = [this](QObject*) {
+        if (Estado() == TEstadoMaestro::Insercion && !SalirNumero())
+            QTimer::singleShot(0, EditNumeroAlbaran, [this] { EditNumeroAlbaran->setFocus(); });
+    };
+    EditCodigoCliente->OnExit = [this](QObject*) {
+        if (Estado() != TEstadoMaestro::Consulta && QApplication::focusWidget() != pbCancelar)
+            SalirCliente();
+    };
+    static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(panel);
+}
+
+void TfFACTALBA::CrearPaginas()
+{
+    PageControl1 = new TPageControl(Cuerpo());
+    PageControl1->SetName(QStringLiteral("PageControl1"));
+    TConstructorFicha f(PageControl1, DataSource1);
+    f.Pagina(QStringLiteral("Descuentos"), QStringLiteral("Descuentos"),
+             {{"DtoPPago", "Dto.Pr.Pago"}, {"RgoFinanciacion", "Rgo.Financiación"}, {"DtoComercial", "Dto.Comercial"},
+              {"DtoEspecial", "Dto.Especial"}, {"ImporteAnticipo", "Anticipo"}, {"PorcentajeRetencionIRPF", "% IRPF"}});
+    f.Pagina(QStringLiteral("TabMoneda"), QStringLiteral("Moneda"), {{"CodigoMoneda", "Moneda"}, {"Cambio", "Cambio"}});
+    f.Pagina(QStringLiteral("Transporte"), QStringLiteral("Transporte"),
+             {{"CodigoTransporte", "Transportista"},
+              {"TipoPortes", "Tipo Portes", TTipoCampoFicha::Lista, "|Debidos|Pagados|En Factura|Reposición"},
+              {"ImportePortes", "Importe Portes"}, {"Reexpedidor", "Reexpedidor"}, {"Incoterms", "Incoterms"},
+              {"Seguros", "Seguros"}, {"CodigoReexpedidor", "Transportista Reexpedidor"}, {"Fletes", "Fletes"}});
+    f.Pagina(QStringLiteral("Embalaje"), QStringLiteral("Embalaje"),
+             {{"TipoEmbalaje", "Tipo Embalaje"}, {"ImporteEmbalaje", "Importe Embalaje"}, {"PorcentajeIVAPortes", "%IVA"},
+              {"PorcentajeRgoPortes", "%Rgo"}, {"PesoNeto", "P.Neto"}, {"PesoBruto", "P.Bruto"},
+              {"NumeroBultos", "NºBultos"}, {"MarcasEmbalaje", "Marcas Embalaje"}, {"Volumen", "Volumen"}});
+    f.Pagina(QStringLiteral("Agente"), QStringLiteral("Agente"),
+             {{"CodigoAgente", "Agente"}, {"CodigoResponsableCuenta", "Responsable de Cuenta"}});
+    f.Pagina(QStringLiteral("Almacen"), QStringLiteral("Almacén"),
+             {{"CodigoAlmacenEntrada", "Almacén de Entrada (Consignación)"}});
+    f.Pagina(QStringLiteral("FPago"), QStringLiteral("F.Pago"),
+             {{"CodigoFPago", "Forma de Pago"}, {"CodigoEntidad", "Entidad"}, {"CodigoSucursal", "Sucursal"},
+              {"DigitosControl", "D.C."}, {"NumeroCuenta", "N.Cuenta"}, {"CodigoIBAN", "C.IBAN"},
+              {"CodigoSWIFT", "C.SWIFT"}});
+    f.Pagina(QStringLiteral("TabObservaciones"), QStringLiteral("Observaciones"),
+             {{"Observaciones", "", TTipoCampoFicha::Memo}});
+    f.Pagina(QStringLiteral("FacturaRectificativa"), QStringLiteral("Factura Rectificativa"),
+             {{"NumeroFacturaRectificada", "Número Factura Rectificada"},
+              {"TipoFacturaRectificativa", "Tipo Factura Rectificativa", TTipoCampoFicha::Lista,
+               "|Sustitucion|Diferencias"},
+              {"ClaveTipoFactura", "Clave de Tipo de Factura", TTipoCampoFicha::Lista, "|R1|R2|R3|R4|R5"}});
+    f.Pagina(QStringLiteral("EDI"), QStringLiteral("EDI"), {{"DatosEDI", "", TTipoCampoFicha::Memo}});
+    if (auto* rectificada = qobject_cast<TDBEdit*>(f.Controles().value(QStringLiteral("NumeroFacturaRectificada"))))
+        rectificada->OnExit = [this](QObject*) {
+            if (Estado() == TEstadoMaestro::Consulta)
+                return;
+            TField* campo = Table1->FieldByName(QStringLiteral("NumeroFacturaRectificada"));
+            const QString normal = TServicioAlbaranes::NormalizarFacturaRectificada(campo->AsString(), false);
+            if (normal != campo->AsString())
+                campo->SetValue(normal);
+        };
+}
+
+void TfFACTALBA::CrearLineas()
+{
+    Table2 = new TXOQTable(this);
+    Table2->SetName(QStringLiteral("Table2"));
+    Table2->SetTableName(QStringLiteral("LALBARAN"));
+    Table2->SetMasterFields(kNumero);
+    Table2->SetMasterSource(DataSource1);
+    Table2->OnNewRecord = [this](TDataSet* ds) { NuevaLinea(ds); };
+    Table2->DataSet()->BeforeEdit = [this](TDataSet* ds) { AntesDeEditarLinea(ds); };
+    Table2->DataSet()->BeforePost = [this](TDataSet* ds) { AntesDeGrabarLinea(ds); };
+    DataSource2 = new TXOQDataSource(this);
+    DataSource2->setObjectName(QStringLiteral("DataSource2"));
+    DataSource2->SetTabla(Table2);
+    DataSource2->AutoEdit = true;
+    DataSource2->FOldStateChangeEvent = [this](TDataSource*) { EstadoLineas(); };
+    DBGrid1 = new TXOQDBGrid(Cuerpo());
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    const std::pair<const char*, const char*> columnas[] = {
+        {"CodigoAlmacenSalida", "AS"}, {"CodigoArticulo", "Artículo"}, {"Version", "Versión"},
+        {"NumeroLote", "N.Lote/Serie"}, {"Ubicacion", "Ubicación"}, {"Descripcion", "Descripción"},
+        {"DescripcionAmpliada", "..."}, {"Cantidad", "Cantidad"}, {"Cantidad2", "Cantidad (2)"},
+        {"Precio", "Precio"}, {"Dto1", "%Dto1"}, {"Dto2", "%Dto2"}, {"Dto3", "%Dto3"}, {"Importe", "Importe"},
+        {"PorcentajeIVA", "%IVA"}, {"PorcentajeRgo", "%Rgo"}, {"NumeroBultos", "N.Bultos"},
+        {"TipoComision", "Tipo Comisión"}, {"Comision", "Comisión"}, {"NumeroRegistro", "Nº Registro"},
+        {"LineaRegistro", "Lin.Reg"}, {"NumeroMovimiento", "N.Mov.Salida"},
+        {"NumeroMovimientoEntrada", "N.Mov.Entrada"}, {"NumeroFactura", "Nº Factura"}};
+    for (const auto& [campo, titulo] : columnas) {
+        TColumn* c = DBGrid1->Columns.Add();
+        c->FieldName = QString::fromLatin1(campo);
+        c->Title.Caption = QString::fromUtf8(titulo);
+    }
+    DBGrid1->SetDataSource(DataSource2);
+    DBGrid1->setItemDelegateForColumn(7, new TDelegadoCantidad(this, 1));
+    DBGrid1->OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers Shift) {
+        if (Key == Qt::Key_Delete && (Shift & Qt::ControlModifier)) {
+            EliminarLineaActual();
+            Key = 0;
+        }
+    };
+    DBGrid1->OnExit = [this](QObject*) {
+        if (QApplication::focusWidget() != pbCancelar &&
+            (Table2->State() == dsInsert || Table2->State() == dsEdit))
+            GrabarLinea();
+    };
+    static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(DBGrid1, 1);
+}
+
+void TfFACTALBA::CrearPie()
+{
+    auto* pie = new QWidget(Cuerpo());
+    pie->setObjectName(QStringLiteral("PanelPie"));
+    auto* fila = new QHBoxLayout(pie);
+    CrearPaginas();
+    fila->addWidget(PageControl1, 1);
+    auto* totales = new QGridLayout;
+    const auto total = [&](const QString& nombre, const QString& titulo, int f) {
+        auto* l = new QLabel(pie);
+        l->setObjectName(nombre);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        totales->addWidget(new QLabel(titulo, pie), f, 0);
+        totales->addWidget(l, f, 1);
+        return l;
+    };
+    LabelSubtotal = total(QStringLiteral("LabelSubtotal"), QStringLiteral("Subtotal"), 0);
+    LabelBaseImponible = total(QStringLiteral("LabelBaseImponible"), QStringLiteral("B.Imponible "), 1);
+    LabelImpuestos = total(QStringLiteral("LabelImpuestos"), QStringLiteral("Impuestos"), 2);
+    LabelTotalAlbaran = total(QStringLiteral("LabelTotalAlbaran"), QStringLiteral("Total Albarán"), 3);
+    fila->addLayout(totales);
+    static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(pie);
+}
+
+void TfFACTALBA::CrearMenus()
+{
+    MenuObservaciones = new TPopupMenu(this);
+    MenuObservaciones->setObjectName(QStringLiteral("MenuObservaciones"));
+    const std::pair<const char*, const char*> encabezados[] = {
+        {"Insertar Observaciones de &Albarán", "Observaciones de Albarán="},
+        {"Insertar Observaciones de &Factura", "Observaciones de Factura="},
+        {"Insertar Observaciones de Lista de &Empaque", "Observaciones de Lista de Empaque="},
+        {"Insertar Observaciones de &Talón de Transporte", "Observaciones de Talón de Transporte="},
+        {"Insertar Aviso de Expedición", "Aviso de Expedición="}};
+    for (const auto& [titulo, linea] : encabezados) {
+        auto* item = new TMenuItem(this, QString::fromUtf8(titulo));
+        const QString texto = QString::fromUtf8(linea);
+        item->OnClick = [this, texto](QObject*) { InsertarObservacion(texto); };
+        MenuObservaciones->Items()->Add(item);
+    }
+    ModificarObservaciones = new TMenuItem(this, QStringLiteral("Modificar Observaciones"));
+    ModificarObservaciones->SetName(QStringLiteral("ModificarObservaciones"));
+    ModificarObservaciones->OnClick = [this](QObject*) { ModificarObservacionesClick(); };
+    MenuObservaciones->Items()->Add(ModificarObservaciones);
+    ModificarDatosdeTransporte = new TMenuItem(this, QStringLiteral("Modificar Datos de Transporte"));
+    ModificarDatosdeTransporte->SetName(QStringLiteral("ModificarDatosdeTransporte"));
+    ModificarDatosdeTransporte->OnClick = [this](QObject*) { ModificarDatosdeTransporteClick(); };
+    MenuObservaciones->Items()->Add(ModificarDatosdeTransporte);
+    MenuObservaciones->OnPopup = [this](QObject*) {
+        const bool facturado = AlbaranFacturado();
+        ModificarObservaciones->SetEnabled(facturado);
+        ModificarDatosdeTransporte->SetEnabled(facturado);
+    };
+    MenuObservaciones->AsignarA(PageControl1);
+    ModificarDescripcionAmpliada = new TMenuItem(this, QStringLiteral("Modificar Descripción Ampliada"));
+    ModificarDescripcionAmpliada->SetName(QStringLiteral("ModificarDescripcionAmpliada"));
+    ModificarDescripcionAmpliada->OnClick = [this](QObject*) { ModificarDescripcionAmpliadaClick(); };
+    auto* menuLineas = new TPopupMenu(this);
+    menuLineas->setObjectName(QStringLiteral("MenuLineas"));
+    menuLineas->Items()->Add(ModificarDescripcionAmpliada);
+    menuLineas->OnPopup = [this](QObject*) {
+        const int linea = Table2->Active() && !Table2->IsEmpty() ? Table2->FieldByName("Linea")->AsInteger() : 0;
+        ModificarDescripcionAmpliada->SetEnabled(linea != 0 &&
+                                                  m_facturacion->EsAlbaranFacturado(
+                                                      Table1->FieldByName(kNumero)->AsInteger(), linea));
+    };
+    DBGrid1->SetPopupMenu(menuLineas);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header
+
+bool TfFACTALBA::SeriesActivas() const
+{
+    return m_facturacion->ParametroTexto(QStringLiteral("Series")) == QLatin1String("SI");
+}
+
+bool TfFACTALBA::ClaveNumerada() const
+{
+    return !SeriesActivas();
+}
+
+QVariantMap TfFACTALBA::ValoresNuevaFila() const
+{
+    const QDateTime ahora = QDateTime::currentDateTime();
+    return {{"Fecha", QDateTime(ahora.date(), QTime(0, 0))}, {"Hora", QDateTime(QDate(1899, 12, 30), ahora.time())}};
+}
+
+void TfFACTALBA::AgregarClick(QObject* Sender)
+{
+    FormaPagoSerie = 0;
+    ModalidadIVASerie.clear();
+    LabelNumeroAlbaran->setText(SeriesActivas() ? QStringLiteral("Serie") : QStringLiteral("Nº Albarán"));
+    TfMaestro::AgregarClick(Sender);
+}
+
+bool TfFACTALBA::SalirNumero()
+{
+    if (QApplication::focusWidget() == pbCancelar) {
+        LabelNumeroAlbaran->setText(QStringLiteral("Nº Albarán"));
+        Table1->Cancel();
+        return true;
+    }
+    const QString texto = EditNumeroAlbaran->Text().trimmed();
+    if (texto.isEmpty()) {
+        if (!SeriesActivas()) {
+            Table1->Cancel();
+            return true;
+        }
+        MensajeAviso(kNoSerie);
+        return false;
+    }
+    if (SeriesActivas() && LabelNumeroAlbaran->text() == QLatin1String("Serie")) {
+        int numero = 0;
+        QString error;
+        if (!Servicio().NumeroNuevo(texto, numero, FormaPagoSerie, ModalidadIVASerie, error)) {
+            MensajeAviso(error);
+            return false;
+        }
+        LabelNumeroAlbaran->setText(QStringLiteral("Nº Albarán"));
+        Table1->FieldByName(kNumero)->SetValue(numero);
+    }
+    return SalirClave(Table1->FieldByName(kNumero)->Value());
+}
+
+bool TfFACTALBA::SalirCliente()
+{
+    bool ok = false;
+    const int cliente = EditCodigoCliente->Text().trimmed().toInt(&ok);
+    QVariantMap datos;
+    if (!ok || !Servicio().DatosCliente(cliente, FormaPagoSerie, ModalidadIVASerie, datos)) {
+        MensajeAviso(QStringLiteral("¡ No existe el cliente !"));
+        QTimer::singleShot(0, EditCodigoCliente, [this] { EditCodigoCliente->setFocus(); });
+        return false;
+    }
+    if (ModuloDatos) {
+        const TSqlResult aviso = Table1->Conexion()->Execute(
+            QStringLiteral("SELECT TextoAviso FROM CLIENTE WHERE Codigo = ?"), {cliente});
+        if (aviso.ok && !aviso.rows.isEmpty())
+            ModuloDatos->MostrarAviso(QStringLiteral("Aviso de Albarán:"), aviso.rows[0][0].toString());
+    }
+    for (auto it = datos.cbegin(); it != datos.cend(); ++it)
+        if (TField* campo = Table1->FindField(it.key()))
+            campo->SetValue(it.value());
+    return true;
+}
+
+void TfFACTALBA::DatosCambiados(TField* Campo)
+{
+    if (!Campo || m_congelando || (Table1->State() != dsEdit && Table1->State() != dsInsert))
+        return;
+    if (Table1->FieldByName(QStringLiteral("IdEnvio"))->AsString().isEmpty())
+        return;
+    for (const auto& [nombre, aviso] : kCamposEnvio)
+        if (Campo->FieldName().compare(nombre, Qt::CaseInsensitive) == 0) {
+            // The whole edit goes, not only the field: the label sent to the carrier holds it.
+            m_congelando = true;
+            MensajeAviso(aviso);
+            QTimer::singleShot(0, this, [this] {
+                Table1->Cancel();
+                m_congelando = false;
+            });
+            return;
+        }
+}
+
+void TfFACTALBA::AntesDeEditar(TDataSet* DataSet)
+{
+    if (!ModificandoObservaciones && m_facturacion->EsAlbaranFacturado(DataSet->FieldByName(kNumero)->AsInteger(), 0)) {
+        MensajeAviso(QStringLiteral("¡El albarán ya ha sido facturado!"));
+        Abort();
+    }
+    m_anterior = ValoresDe(DataSet);
+}
+
+bool TfFACTALBA::ComprobarFila()
+{
+    if (QApplication::focusWidget() == pbCancelar)
+        return true;
+    QVariantMap cabecera = ValoresCabecera();
+    const bool nueva = Estado() == TEstadoMaestro::Insercion;
+    const QStringList errores = Servicio().ValidarCabecera(cabecera, nueva);
+    for (const QString& e : errores)
+        MensajeAviso(e);
+    if (!errores.isEmpty())
+        return false;
+    for (const char* campo : {"NumeroFacturaRectificada", "TipoFacturaRectificativa", "ClaveTipoFactura"})
+        Table1->FieldByName(QString::fromLatin1(campo))->SetValue(cabecera.value(QString::fromLatin1(campo)));
+    if (!nueva && !ModificandoObservaciones && TServicioAlbaranes::CambioAfectaLineas(cabecera, m_anterior)) {
+        QString respuesta;
+        ForzadoRecalculoLineasAlbaran =
+            MensajeConfirmacion(QStringLiteral("El cambio que ha realizado afecta a las líneas del albarán. ¿Desea que "
+                                               "se recalculen los datos asociados a las líneas?"),
+                                QStringLiteral("NO"), respuesta);
+    }
+    if (nueva) {
+        // A number taken meanwhile by another workstation moves on to the next free one.
+        const int pedido = Table1->FieldByName(kNumero)->AsInteger();
+        int numero = pedido;
+        for (int i = 0; i < TServicioAlbaranes::kMaxReintentosNumero && ExisteClave(numero); ++i)
+            ++numero;
+        if (numero != pedido) {
+            Table1->FieldByName(kNumero)->SetValue(numero);
+            MensajeInformacion(QStringLiteral("El Numero Albaran ha sido reasignado con el número %1").arg(numero));
+        }
+    }
+    return true;
+}
+
+// Inside the save's transaction: a change of date, time, customer, rate or consignment
+// warehouse re-posts every user line, and a failure there undoes the header too.
+void TfFACTALBA::DespuesDeGrabar(TDataSet* DataSet)
+{
+    const QVariantMap cabecera = ValoresDe(DataSet);
+    const bool afecta = !m_anterior.isEmpty() && TServicioAlbaranes::CambioAfectaLineas(cabecera, m_anterior);
+    m_anterior.clear();
+    if (afecta) {
+        QString error;
+        if (!Servicio().RepostarLineas(cabecera.value(kNumero).toInt(), ForzadoRecalculoLineasAlbaran, error)) {
+            ForzadoRecalculoLineasAlbaran.clear();
+            MensajeAviso(error);
+            throw EDatabaseError(error);
+        }
+    }
+    ForzadoRecalculoLineasAlbaran.clear();
+    QTimer::singleShot(0, this, [this] {
+        if (Table2->Active())
+            Table2->Refresh();
+        MostrarTotales();
+    });
+}
+
+QString TfFACTALBA::MotivoNoEliminar()
+{
+    const int numero = Table1->FieldByName(kNumero)->AsInteger();
+    if (m_facturacion->EsAlbaranFacturado(numero, 0))
+        return QStringLiteral("No se puede eliminar el albarán Nº: %1 por estar ya facturado.").arg(numero);
+    return {};
+}
+
+bool TfFACTALBA::EliminarDependientes()
+{
+    QString error;
+    if (Servicio().EliminarDependientes(Table1->FieldByName(kNumero)->AsInteger(), error))
+        return true;
+    MensajeAviso(error);
+    return false;
+}
+
+QVariantMap TfFACTALBA::ValoresCabecera() const
+{
+    return ValoresDe(Table1->DataSet());
+}
+
+void TfFACTALBA::EnfocarClave()
+{
+    EditNumeroAlbaran->setFocus(Qt::OtherFocusReason);
+}
+
+void TfFACTALBA::AplicarEstadoClave(bool Editable)
+{
+    EditNumeroAlbaran->SetReadOnly(!Editable);
+    QPalette paleta = EditNumeroAlbaran->palette();
+    paleta.setColor(QPalette::Base, Editable ? QColor(Qt::white) : paleta.color(QPalette::Button));
+    EditNumeroAlbaran->setPalette(paleta);
+}
+
+void TfFACTALBA::MostrarTotales()
+{
+    std::array<double, 24> t{};
+    const int numero = Table1->Active() && !Table1->IsEmpty() && Table1->State() == dsBrowse
+                           ? Table1->FieldByName(kNumero)->AsInteger()
+                           : 0;
+    if (numero != 0)
+        m_facturacion->CalculaTotalesAlbaran(numero, QStringLiteral("Todo"), t, false);
+    // Positions of the totals answer: Subtotal 4, BaseImponible 5, Impuestos 6, TotalAlbaran 7.
+    LabelSubtotal->setText(Importe(t[4]));
+    LabelBaseImponible->setText(Importe(t[5]));
+    LabelImpuestos->setText(Importe(t[6]));
+    LabelTotalAlbaran->setText(Importe(t[7]));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lines
+
+void TfFACTALBA::EstadoLineas()
+{
+    const bool editando = Table2->State() == dsEdit || Table2->State() == dsInsert;
+    if (Estado() != TEstadoMaestro::Consulta)
+        return;
+    for (QPushButton* b : {pbConforme, pbCancelar})
+        b->setEnabled(editando);
+    for (QPushButton* b : {pbAgregar, pbEliminar, pbRefrescar})
+        b->setEnabled(!editando);
+    CancelarEdicion1->SetEnabled(editando);
+}
+
+void TfFACTALBA::NuevaLinea(TDataSet* DataSet)
+{
+    m_lineaAnterior.clear();
+    const int numero = Table1->FieldByName(kNumero)->AsInteger();
+    DataSet->FieldByName(kNumero)->SetValue(numero);
+    const int linea = Servicio().SiguienteLinea(numero);
+    DataSet->FieldByName(QStringLiteral("Linea"))->SetValue(linea < 0 ? QVariant() : QVariant(linea));
+}
+
+void TfFACTALBA::AntesDeEditarLinea(TDataSet* DataSet)
+{
+    const int numero = DataSet->FieldByName(kNumero)->AsInteger();
+    const int linea = DataSet->FieldByName(QStringLiteral("Linea"))->AsInteger();
+    if (m_facturacion->EsAlbaranFacturado(numero, linea)) {
+        MensajeAviso(QStringLiteral("¡Esta línea está asociada a una Factura!. Debe eliminar la factura para poder "
+                                    "modificar la línea del albarán."));
+        Abort();
+    }
+    m_lineaAnterior = Servicio().LeerLinea(numero, linea);
+}
+
+// A post started by the grid itself (moving to another row) goes through the services too;
+// the dataset's own write is stopped and the lines are read again.
+void TfFACTALBA::AntesDeGrabarLinea(TDataSet*)
+{
+    if (m_grabandoLinea)
+        return;
+    const bool grabada = GrabarLinea();
+    Q_UNUSED(grabada);
+    Abort();
+}
+
+QVariantMap TfFACTALBA::ValoresLinea() const
+{
+    return ValoresDe(Table2->DataSet());
+}
+
+// The line's data from its article and the customer: the customer's own code resolved, the
+// specification's texts, the price of its ranges when none was typed, the tax rates and the
+// amount.
+void TfFACTALBA::CalcularLinea(QVariantMap& Linea, const QVariantMap& Cabecera)
+{
+    const int cliente = Cabecera.value("CodigoCliente").toInt();
+    QString articulo;
+    const QString tecleado = Linea.value("CodigoArticulo").toString();
+    const bool nueva = m_lineaAnterior.isEmpty();
+    const bool cambiaArticulo = nueva || tecleado != m_lineaAnterior.value("CodigoArticulo").toString();
+    if (!tecleado.isEmpty() && m_almacen->ExisteCodigoClienteArticulo(cliente, tecleado, articulo))
+        Linea.insert("CodigoArticulo", articulo);
+    articulo = Linea.value("CodigoArticulo").toString();
+    const bool igual = !cambiaArticulo && Linea.value("Cantidad") == m_lineaAnterior.value("Cantidad") &&
+                       Linea.value("Precio") == m_lineaAnterior.value("Precio");
+    if (articulo.isEmpty() || igual)
+        return;
+    const QString modalidad = m_facturacion->CalculaModalidadIVASerie(Cabecera.value(kNumero).toInt());
+    if (cambiaArticulo) {
+        const QVariantList espec =
+            m_almacen->MirarEspecificacionCliente(cliente, articulo, QStringLiteral("Descripcion")).toList();
+        const QString descripcion = espec.value(0).toString();
+        if (Linea.value("Descripcion").toString().isEmpty())
+            Linea.insert("Descripcion", !descripcion.isEmpty()
+                                            ? descripcion
+                                            : Table1->Conexion()
+                                                  ->Execute(QStringLiteral("SELECT Descripcion FROM ARTICULO WHERE Codigo = ?"),
+                                                            {articulo})
+                                                  .rows.value(0)
+                                                  .value(0)
+                                                  .toString());
+        Linea.insert("PorcentajeIVA", m_almacen->PorcentajeIVAVenta(cliente, articulo, modalidad));
+        Linea.insert("PorcentajeRgo", m_almacen->PorcentajeRgoVenta(cliente, articulo, modalidad));
+        Linea.insert("TipoComision", m_almacen->TipoComisionVenta(articulo));
+    }
+    const double cantidad = Linea.value("Cantidad").toDouble();
+    if (Linea.value("Precio").toDouble() == 0 || nueva) {
+        const QVariantList rango = m_almacen
+                                       ->MirarEspecificacionRangoCliente(cliente, articulo, Cabecera.value("Fecha").toDateTime(),
+                                                                         cantidad, Cabecera.value("Cambio").toDouble())
+                                       .toList();
+        if (!rango.isEmpty() && Linea.value("Precio").toDouble() == 0) {
+            Linea.insert("Precio", rango.value(0).toDouble());
+            Linea.insert("Dto1", rango.value(1).toDouble());
+            Linea.insert("Dto2", rango.value(2).toDouble());
+            Linea.insert("Dto3", rango.value(3).toDouble());
+        }
+    }
+    if (cantidad != 0 && Linea.value("Precio").toDouble() != 0)
+        Linea.insert("Importe", m_almacen
+                                    ->CalculaImporteLinea(cantidad, Linea.value("Precio").toDouble(),
+                                                          Linea.value("Dto1").toDouble(), Linea.value("Dto2").toDouble(),
+                                                          Linea.value("Dto3").toDouble(),
+                                                          Cabecera.value("CodigoMoneda").toInt())
+                                    .ADouble());
+}
+
+bool TfFACTALBA::GrabarLinea()
+{
+    if (Table2->State() != dsEdit && Table2->State() != dsInsert)
+        return false;
+    const int numero = Table1->FieldByName(kNumero)->AsInteger();
+    QVariantMap linea = ValoresLinea();
+    if (linea.value("Linea").isNull()) {
+        MensajeAviso(QStringLiteral("¡ El número de línea debe estar entre 1 y %1 !").arg(TServicioAlbaranes::kUltimaLineaUsuario));
+        return false;
+    }
+    const QString almacen = linea.value("CodigoAlmacenSalida").toString();
+    if (!almacen.isEmpty() &&
+        Table2->Conexion()->Execute(QStringLiteral("SELECT COUNT(*) FROM NALMACEN WHERE Codigo = ?"), {almacen})
+                .rows.value(0)
+                .value(0)
+                .toInt() == 0) {
+        MensajeAviso(QStringLiteral("No existe el Almacén"));
+        return false;
+    }
+    if (pbInspeccionesPendientes->isChecked() &&
+        Servicio().Enlaces.TieneInspeccionesPendientes(linea.value("CodigoArticulo").toString(),
+                                                       linea.value("NumeroLote").toString())) {
+        QString respuesta;
+        if (MensajeConfirmacion(QStringLiteral("¡El Número de Lote tiene Inspecciones Pendientes!. ¿Desea continuar?"),
+                                QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
+            return false;
+    }
+    CalcularLinea(linea, ValoresCabecera());
+    TResultadoLinea resultado;
+    if (!Servicio().GrabarLinea(numero, linea, m_lineaAnterior, resultado)) {
+        MensajeAviso(resultado.Error);
+        return false;
+    }
+    for (const QString& aviso : resultado.Avisos)
+        MensajeAviso(aviso);
+    ReabrirLineas(linea.value("Linea").toInt());
+    return true;
+}
+
+void TfFACTALBA::ReabrirLineas(int Linea)
+{
+    m_grabandoLinea = true;
+    Table2->Cancel();
+    m_grabandoLinea = false;
+    m_lineaAnterior.clear();
+    Table2->Refresh();
+    Table2->Locate(QStringLiteral("Linea"), Linea);
+    MostrarTotales();
+}
+
+bool TfFACTALBA::EliminarLineaActual()
+{
+    if (!Table2->Active() || Table2->IsEmpty() || Table2->State() != dsBrowse)
+        return false;
+    QString respuesta;
+    if (MensajeConfirmacion(QStringLiteral("¿ Está seguro de querer eliminar la linea ?"), QStringLiteral("NO"),
+                            respuesta) != QLatin1String("SI"))
+        return false;
+    QString error;
+    const int linea = Table2->FieldByName(QStringLiteral("Linea"))->AsInteger();
+    if (!Servicio().EliminarLinea(Table1->FieldByName(kNumero)->AsInteger(), linea, error)) {
+        MensajeAviso(QStringLiteral("¡No ha sido posible eliminar la línea! Motivo: ") + error);
+        return false;
+    }
+    Table2->Refresh();
+    MostrarTotales();
+    return true;
+}
+
+QString TfFACTALBA::TextoCantidad(const QString& CodigoArticulo, double Cantidad)
+{
+    auto it = m_unidades.find(CodigoArticulo);
+    if (it == m_unidades.end()) {
+        QString medida, compra, venta;
+        m_almacen->TextosUnidades(CodigoArticulo, medida, compra, venta);
+        it = m_unidades.insert(CodigoArticulo, venta.isEmpty() ? medida : venta);
+    }
+    const QString numero = QLocale(QLocale::Spanish).toString(Cantidad, 'f', 2);
+    return it->isEmpty() ? numero : numero + QLatin1Char(' ') + *it;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void TfFACTALBA::pbConformeClick(QObject* Sender)
+{
+    if (Table2->State() == dsEdit || Table2->State() == dsInsert) {
+        GrabarLinea();
+        return;
+    }
+    const bool nueva = Estado() == TEstadoMaestro::Insercion;
+    TfMaestro::pbConformeClick(Sender);
+    if (nueva && Estado() == TEstadoMaestro::Consulta)
+        MostrarTotales();
+}
+
+void TfFACTALBA::pbCancelarClick(QObject* Sender)
+{
+    if (Table2->State() == dsEdit || Table2->State() == dsInsert) {
+        m_grabandoLinea = true;
+        Table2->Cancel();
+        m_grabandoLinea = false;
+        m_lineaAnterior.clear();
+        EstadoLineas();
+    }
+    LabelNumeroAlbaran->setText(QStringLiteral("Nº Albarán"));
+    TfMaestro::pbCancelarClick(Sender);
+}
+
+bool TfFACTALBA::AlbaranFacturado()
+{
+    if (!Table1->Active() || Table1->IsEmpty())
+        return false;
+    return m_facturacion->SituacionAlbaran(Table1->FieldByName(kNumero)->AsInteger()).contains(QLatin1String("Facturado"));
+}
+
+void TfFACTALBA::InsertarObservacion(const QString& Encabezado)
+{
+    try {
+        if (Table1->State() == dsBrowse)
+            Table1->Edit();
+    } catch (const std::exception&) {
+        return;
+    }
+    TField* campo = Table1->FieldByName(QStringLiteral("Observaciones"));
+    QString texto = campo->AsString();
+    if (!texto.isEmpty() && !texto.endsWith(QLatin1Char('\n')))
+        texto += QStringLiteral("\r\n");
+    campo->SetValue(texto + Encabezado);
+}
+
+void TfFACTALBA::ModificarObservacionesClick(QObject*)
+{
+    if (!AlbaranFacturado())
+        return;
+    QString respuesta;
+    if (MensajeConfirmacion(QStringLiteral("¿Está vd. seguro de modificar las Observaciones de un albarán facturado?"),
+                            QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
+        return;
+    const int numero = Table1->FieldByName(kNumero)->AsInteger();
+    const QVariant texto = EditarTexto(QStringLiteral("Albarán %1 - Observaciones").arg(numero),
+                                       Table1->FieldByName(QStringLiteral("Observaciones"))->AsString());
+    QString error;
+    if (!texto.isNull() && !Servicio().ModificarObservaciones(numero, texto.toString(), error))
+        MensajeAviso(error);
+    Table1->Refresh();
+}
+
+void TfFACTALBA::ModificarDatosdeTransporteClick(QObject*)
+{
+    if (!AlbaranFacturado())
+        return;
+    QString respuesta;
+    if (MensajeConfirmacion(QStringLiteral("¿Está vd. seguro de modificar los datos de Transporte de un albarán facturado?"),
+                            QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
+        return;
+    const int numero = Table1->FieldByName(kNumero)->AsInteger();
+    QStringList transportistas;
+    const TSqlResult r = Table1->Conexion()->Execute(QStringLiteral("SELECT Nombre, Codigo FROM TRANSPRT ORDER BY Nombre"));
+    for (const auto& f : r.rows)
+        transportistas << f[0].toString() + QLatin1Char('|') + f[1].toString();
+    const QString opciones = QStringLiteral("Transportista=") + transportistas.join(QLatin1Char(',')) +
+                             QStringLiteral("\r\nTransportistaReexpedidor=") + transportistas.join(QLatin1Char(','));
+    const QVariant datos = EditarLineas(
+        QStringLiteral("Transportista=\r\nReexpedidor=\r\nTransportistaReexpedidor=\r\nIncoterms=\r\nPesoNeto=\r\n"
+                       "PesoBruto=\r\nNumeroBultos=\r\nVolumen=\r\nTipoEmbalaje=\r\nMarcasEmbalaje="),
+        Servicio().DatosTransporte(numero), opciones, QStringLiteral("Datos transporte"));
+    QString error;
+    if (!datos.isNull() && !Servicio().ModificarDatosTransporte(numero, datos.toString(), error))
+        MensajeAviso(error);
+    Table1->Refresh();
+}
+
+void TfFACTALBA::ModificarDescripcionAmpliadaClick(QObject*)
+{
+    if (!Table2->Active() || Table2->IsEmpty())
+        return;
+    const int numero = Table1->FieldByName(kNumero)->AsInteger();
+    const int linea = Table2->FieldByName(QStringLiteral("Linea"))->AsInteger();
+    if (!m_facturacion->EsAlbaranFacturado(numero, linea))
+        return;
+    QString respuesta;
+    if (MensajeConfirmacion(QStringLiteral("¿Está vd. seguro de modificar la Descripción Ampliada de una línea facturada?"),
+                            QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
+        return;
+    const QVariant texto =
+        EditarTexto(QStringLiteral("Artículo ") + Table2->FieldByName(QStringLiteral("CodigoArticulo"))->AsString() +
+                        QStringLiteral(" - Descripción Ampliada"),
+                    Table2->FieldByName(QStringLiteral("DescripcionAmpliada"))->AsString());
+    QString error;
+    if (!texto.isNull() && !Servicio().ModificarDescripcionAmpliada(numero, linea, texto.toString(), error))
+        MensajeAviso(error);
+    Table2->Refresh();
+}

@@ -1,0 +1,403 @@
+// The delivery-note services on both engines: numbering, customer defaults, line posts with
+// their movements, order states, eco-tax lines and work-order links, all-or-nothing under an
+// injected fault, header re-posting, whole-note deletion and the changes of invoiced notes.
+#include "AlbaranesFixture.h"
+
+#include "core/data/routines/RutinasComunes.h"
+
+class ServicioAlbaranes : public AlbaranesTest
+{
+protected:
+    void SetUp() override
+    {
+        AlbaranesTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Albaran(10);
+    }
+};
+
+TEST_P(ServicioAlbaranes, NumeroNuevoConYSinSerieYNumeracionSinColisiones)
+{
+    int numero = 0, fpago = 0;
+    QString modalidad, error;
+    ASSERT_TRUE(servicio->NumeroNuevo({}, numero, fpago, modalidad, error));
+    EXPECT_EQ(numero, 11);
+    Ejecutar("INSERT INTO SERIE (Codigo, NumeroDigitos, FormaPago, ModalidadIVA) VALUES (7, 4, 5, 'Exento')");
+    Parametro("Series", "SI");
+    struct TCaso { QString texto; int numero; };
+    for (const TCaso& c : QList<TCaso>{{"7", 7001}, {"", -1}, {"9", -1}, {"7' OR '1'='1", -1}, {" 7 ", 7001}}) {
+        error.clear();
+        EXPECT_EQ(servicio->NumeroNuevo(c.texto, numero, fpago, modalidad, error), c.numero > 0) << qPrintable(c.texto);
+        EXPECT_EQ(numero, c.numero) << qPrintable(c.texto);
+        EXPECT_EQ(error.isEmpty(), c.numero > 0);
+    }
+    ASSERT_TRUE(servicio->NumeroNuevo("7", numero, fpago, modalidad, error));
+    EXPECT_EQ(fpago, 5);
+    EXPECT_EQ(modalidad, "Exento");
+
+    // Another workstation took 7001 and 7002 meanwhile: the header moves on and says so.
+    Albaran(7001);
+    Albaran(7002);
+    QVariantMap cabecera = {{"NumeroAlbaran", 7001}, {"CodigoCliente", 1},
+                            {"Fecha", QDateTime(QDate(2026, 3, 1), QTime())}, {"CodigoMoneda", 1}, {"Cambio", 1.0}};
+    bool reasignado = false;
+    ASSERT_TRUE(servicio->GrabarCabecera(cabecera, {}, {}, error, &reasignado)) << qPrintable(error);
+    EXPECT_TRUE(reasignado);
+    EXPECT_EQ(cabecera.value("NumeroAlbaran").toInt(), 7003);
+    EXPECT_TRUE(MensajeMostrado("reasignado con el número 7003"));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM ALBARAN WHERE NumeroAlbaran = 7003").toInt(), 1);
+}
+
+TEST_P(ServicioAlbaranes, ValidacionDeCabecera)
+{
+    struct TCaso { QDate fecha; int cliente; bool nueva; QString pais; double portes; QString tipo; QString error; };
+    Ejecutar("INSERT INTO PAIS (Codigo, Nombre) VALUES ('ES', 'España')");
+    const QList<TCaso> casos = {
+        {{1989, 12, 31}, 1, true, "", 0, "", "¡La Fecha no es válida!"},
+        {{1990, 1, 1}, 1, true, "", 0, "", ""},
+        {{2026, 1, 1}, 0, true, "", 0, "", "¡Debe asignar el Código del Cliente!"},
+        {{2026, 1, 1}, 0, false, "ES", 0, "", ""},
+        {{2026, 1, 1}, 1, true, "XX", 0, "", "¡No existe el Código de País!"},
+        {{2026, 1, 1}, 1, true, "", 5, "", "¡Debe rellenar el Tipo de Portes"},
+        {{2026, 1, 1}, 1, true, "", 5, "Pagados", ""},
+    };
+    for (const TCaso& c : casos) {
+        QVariantMap cab = {{"Fecha", QDateTime(c.fecha, QTime())}, {"CodigoCliente", c.cliente}, {"CodigoPais", c.pais},
+                           {"ImportePortes", c.portes}, {"TipoPortes", c.tipo}};
+        const QStringList errores = servicio->ValidarCabecera(cab, c.nueva);
+        if (c.error.isEmpty())
+            EXPECT_TRUE(errores.isEmpty()) << qPrintable(errores.join('|'));
+        else
+            EXPECT_TRUE(errores.join('|').contains(c.error)) << qPrintable(errores.join('|'));
+    }
+    // Rectified invoices: commas normalised, blanks dropped, type and key required; none clears them.
+    EXPECT_EQ(TServicioAlbaranes::NormalizarFacturaRectificada("1,,2,", false), "1,2");
+    Ejecutar("INSERT INTO FACTURA (NumeroFactura, CodigoCliente) VALUES (1, 1), (2, 1)");
+    QVariantMap cab = {{"Fecha", QDateTime(QDate(2026, 1, 1), QTime())}, {"CodigoCliente", 1},
+                       {"NumeroFacturaRectificada", "1, ,2,"}};
+    QStringList errores = servicio->ValidarCabecera(cab, false);
+    EXPECT_EQ(cab.value("NumeroFacturaRectificada").toString(), "1,2");
+    EXPECT_EQ(errores.size(), 2) << qPrintable(errores.join('|'));
+    cab.insert("NumeroFacturaRectificada", "3");
+    cab.insert("TipoFacturaRectificativa", "Sustitucion");
+    cab.insert("ClaveTipoFactura", "R1");
+    EXPECT_FALSE(servicio->ValidarCabecera(cab, false).isEmpty());
+    cab.insert("NumeroFacturaRectificada", "");
+    EXPECT_TRUE(servicio->ValidarCabecera(cab, false).isEmpty());
+    EXPECT_EQ(cab.value("TipoFacturaRectificativa").toString(), "");
+    EXPECT_EQ(cab.value("ClaveTipoFactura").toString(), "");
+}
+
+TEST_P(ServicioAlbaranes, DatosDelCliente)
+{
+    Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, CodigoMoneda, CodigoFPago, TipoPortes, ImportePortesPorDefecto, "
+             "Direccion) VALUES (2, 'Dos', 99, 4, 'En Factura', 12.5, 'Calle Propia')");
+    Ejecutar("INSERT INTO DIRCCION (CodigoCliente, Tipo, CodigoDireccion, Direccion) VALUES "
+             "(1, 'Envio', '1', 'Envio Uno'), (1, 'Envio', '3', 'Envio Tres'), (2, 'Envio', '2', 'Envio Dos')");
+    QVariantMap c1, c2;
+    ASSERT_TRUE(servicio->DatosCliente(1, 0, {}, c1));
+    EXPECT_EQ(c1.value("CodigoDireccionEnvio").toString(), "1");
+    EXPECT_EQ(c1.value("Direccion").toString(), "Envio Uno");
+    EXPECT_EQ(c1.value("CodigoFPago").toInt(), 3);
+    EXPECT_EQ(c1.value("Cambio").toDouble(), 1.0);
+    EXPECT_FALSE(c1.contains("ImportePortes"));
+    ASSERT_TRUE(servicio->DatosCliente(2, 8, {}, c2));
+    EXPECT_EQ(c2.value("CodigoDireccionEnvio").toString(), "");
+    EXPECT_EQ(c2.value("Direccion").toString(), "Calle Propia");
+    EXPECT_EQ(c2.value("CodigoFPago").toInt(), 8); // the series' payment term first
+    EXPECT_EQ(c2.value("ImportePortes").toDouble(), 12.5);
+    EXPECT_EQ(c2.value("Cambio").toDouble(), 1.0); // currency 99 does not exist
+    QVariantMap nada;
+    EXPECT_FALSE(servicio->DatosCliente(77, 0, {}, nada));
+}
+
+TEST_P(ServicioAlbaranes, LineaConMovimientosYEstadoDePedido)
+{
+    QVariantMap linea = NuevaLinea(1, "A", 2, 10);
+    linea.insert("NumeroRegistro", 500);
+    linea.insert("LineaRegistro", 3);
+    ASSERT_TRUE(Grabar(10, linea)) << qPrintable(ultimoError);
+    QVariantMap anterior = servicio->LeerLinea(10, 1);
+    EXPECT_EQ(anterior.value("NumeroMovimiento").toInt(), 1);
+    EXPECT_EQ(anterior.value("CodigoCliente").toInt(), 1);
+    EXPECT_EQ(pedidos, QStringList{"500/3"});
+    EXPECT_TRUE(textos.value(0).contains("NumeroAlbaran=10\r\nLinea=1"));
+
+    // A description alone keeps the movement and the order state.
+    QVariantMap cambio = anterior;
+    cambio.insert("Descripcion", "Otra");
+    ASSERT_TRUE(Grabar(10, cambio, anterior));
+    EXPECT_EQ(textos.size(), 1);
+    EXPECT_EQ(Leer("SELECT NumeroMovimiento FROM LALBARAN WHERE Linea = 1").toInt(), 1);
+    // A price alone: no order state either.
+    anterior = servicio->LeerLinea(10, 1);
+    cambio = anterior;
+    cambio.insert("Precio", 11.0);
+    ASSERT_TRUE(Grabar(10, cambio, anterior));
+    EXPECT_EQ(pedidos.size(), 1);
+    // A quantity: the old movement goes, a new one comes, the order follows.
+    anterior = servicio->LeerLinea(10, 1);
+    cambio = anterior;
+    cambio.insert("Cantidad", 5.0);
+    ASSERT_TRUE(Grabar(10, cambio, anterior));
+    EXPECT_EQ(pedidos.size(), 2);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), 1);
+    EXPECT_EQ(Leer("SELECT Cantidad FROM MOVIMTO").toDouble(), -5.0);
+    EXPECT_EQ(Leer("SELECT NumeroMovimiento FROM LALBARAN WHERE Linea = 1").toInt(), Leer("SELECT Numero FROM MOVIMTO").toInt());
+}
+
+TEST_P(ServicioAlbaranes, LineasDeUsuarioHasta8999)
+{
+    EXPECT_EQ(servicio->SiguienteLinea(10), 1);
+    ASSERT_TRUE(Grabar(10, NuevaLinea(8999, "A", 1, 1)));
+    EXPECT_EQ(servicio->SiguienteLinea(10), -1);
+    EXPECT_FALSE(Grabar(10, NuevaLinea(9000, "A", 1, 1)));
+    EXPECT_TRUE(ultimoError.contains("8999"));
+    EXPECT_FALSE(Grabar(10, NuevaLinea(0, "A", 1, 1)));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN").toInt(), 1);
+}
+
+TEST_P(ServicioAlbaranes, TresLotesDanTresLineas)
+{
+    ASSERT_TRUE(Grabar(10, NuevaLinea(1, "B", 1, 1)));
+    QString error;
+    const QList<int> lineas = servicio->DividirEnLotes(10, NuevaLinea(2, "A", 9, 2),
+                                                       {{"L1", 4}, {"L2", 3}, {"L3", 2}}, error);
+    EXPECT_EQ(lineas, (QList<int>{2, 3, 4})) << qPrintable(error);
+    EXPECT_EQ(Texto("SELECT Linea, NumeroLote, Cantidad, Importe FROM LALBARAN WHERE CodigoArticulo = 'A' ORDER BY Linea"),
+              "2,L1,4,8;3,L2,3,6;4,L3,2,4");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), 4);
+    // One lot that cannot be written: none is.
+    movimientoError = "Error: lote";
+    EXPECT_TRUE(servicio->DividirEnLotes(10, NuevaLinea(5, "A", 2, 2), {{"L4", 1}, {"L5", 1}}, error).isEmpty());
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN").toInt(), 4);
+}
+
+TEST_P(ServicioAlbaranes, LineasDeEcotasaRegeneradasYAgregadas)
+{
+    Parametro("TieneImpuestoEcologico", "SI");
+    Ejecutar("INSERT INTO ECOARTIC (CodigoArticulo, CodigoArticuloEco) VALUES ('A', 'ECO1'), ('B', 'ECO1')");
+    Ejecutar("INSERT INTO TARIFA (CodigoArticulo, NumeroTarifa, Precio) VALUES ('ECO1', 1, 0.5), ('ECO1', 2, 0.25)");
+    ASSERT_TRUE(Grabar(10, NuevaLinea(1, "A", 2, 10))) << qPrintable(ultimoError);
+    ASSERT_TRUE(Grabar(10, NuevaLinea(2, "B", 6, 10))) << qPrintable(ultimoError);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN WHERE Linea >= 9000").toInt(), 1);
+    EXPECT_EQ(Leer("SELECT Cantidad FROM LALBARAN WHERE Linea = 9000").toDouble(), 8.0);
+    EXPECT_EQ(Leer("SELECT Importe FROM LALBARAN WHERE Linea = 9000").toDouble(), 2.0);
+    EXPECT_EQ(Leer("SELECT NumeroMovimiento FROM LALBARAN WHERE Linea = 9000").toInt(), 0);
+    QString error;
+    ASSERT_TRUE(servicio->EliminarLinea(10, 2, error)) << qPrintable(error);
+    EXPECT_EQ(Leer("SELECT Cantidad FROM LALBARAN WHERE Linea = 9000").toDouble(), 2.0);
+    // A customer that is not domestic keeps what it had.
+    Ejecutar("UPDATE CLIENTE SET Origen = 'Intracomunitario'");
+    ASSERT_TRUE(servicio->EliminarLinea(10, 1, error));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN WHERE Linea = 9000").toInt(), 1);
+}
+
+TEST_P(ServicioAlbaranes, EnlaceConOrdenDeTrabajo)
+{
+    Ejecutar("INSERT INTO ORDENF (NumeroOrden, NumeroAlbaran) VALUES (44, '3/1')");
+    QVariantMap linea = NuevaLinea(2, "A", 1, 1);
+    linea.insert("DescripcionAmpliada", "Texto\r\nOT:44");
+    ASSERT_TRUE(Grabar(10, linea)) << qPrintable(ultimoError);
+    EXPECT_EQ(Leer("SELECT NumeroAlbaran FROM ORDENF").toString(), "3/1\r\n10/2");
+    QVariantMap anterior = servicio->LeerLinea(10, 2);
+    QVariantMap cambio = anterior;
+    cambio.insert("DescripcionAmpliada", "Texto");
+    ASSERT_TRUE(Grabar(10, cambio, anterior));
+    EXPECT_EQ(Leer("SELECT NumeroAlbaran FROM ORDENF").toString(), "3/1");
+    anterior = servicio->LeerLinea(10, 2);
+    cambio.insert("DescripcionAmpliada", "OT:44");
+    ASSERT_TRUE(Grabar(10, cambio, anterior));
+    EXPECT_EQ(Leer("SELECT NumeroAlbaran FROM ORDENF").toString(), "3/1\r\n10/2");
+    QString error;
+    ASSERT_TRUE(servicio->EliminarLinea(10, 2, error));
+    EXPECT_EQ(Leer("SELECT NumeroAlbaran FROM ORDENF").toString(), "3/1");
+}
+
+TEST_P(ServicioAlbaranes, UnFalloEnCualquierPasoDeUnaLineaLoDejaTodoComoEstaba)
+{
+    Parametro("TieneImpuestoEcologico", "SI");
+    Parametro("AgregarPrecioAEspec", "SI");
+    Ejecutar("INSERT INTO ECOARTIC (CodigoArticulo, CodigoArticuloEco) VALUES ('A', 'ECO1')");
+    Ejecutar("INSERT INTO ORDENF (NumeroOrden, NumeroAlbaran) VALUES (44, '')");
+    QVariantMap base = NuevaLinea(1, "A", 2, 10);
+    base.insert("NumeroRegistro", 500);
+    ASSERT_TRUE(Grabar(10, base)) << qPrintable(ultimoError);
+    const QVariantMap anterior = servicio->LeerLinea(10, 1);
+    const QString antes = Estado();
+
+    struct TFallo { const char* paso; std::function<void()> provocar; std::function<void()> reparar; };
+    const QList<TFallo> fallos = {
+        {"pedido", [this] { pedidoOk = false; }, [this] { pedidoOk = true; }},
+        {"movimiento", [this] { movimientoError = "Error: sin stock"; }, [this] { movimientoError.clear(); }},
+        {"ecotasa", [this] { Ejecutar("DROP TABLE TARIFA"); }, [this] { Tabla("TARIFA"); }},
+        {"especificacion", [this] { respuesta = true; Ejecutar("DROP TABLE CLIEARTI"); },
+         [this] { respuesta = false; Tabla("CLIEARTI"); }},
+        {"orden", [this] { Ejecutar("DROP TABLE ORDENF"); }, [this] {
+             Tabla("ORDENF");
+             Ejecutar("INSERT INTO ORDENF (NumeroOrden, NumeroAlbaran) VALUES (44, '')");
+         }},
+        {"fila", [] {}, [] {}},
+    };
+    for (const TFallo& f : fallos) {
+        f.provocar();
+        QVariantMap cambio = anterior;
+        cambio.insert("Cantidad", 7.0);
+        cambio.insert("DescripcionAmpliada", "OT:44");
+        if (QString(f.paso) == "fila")
+            cambio.insert("Descripcion", QString(41, 'x')); // longer than its column
+        EXPECT_FALSE(Grabar(10, cambio, anterior)) << f.paso;
+        EXPECT_FALSE(ultimoError.isEmpty()) << f.paso;
+        f.reparar();
+        EXPECT_EQ(Estado(), antes) << f.paso;
+    }
+    // A new line that fails leaves no row and no movement either.
+    movimientoError = "Error: sin stock";
+    EXPECT_FALSE(Grabar(10, NuevaLinea(2, "A", 1, 1)));
+    movimientoError.clear();
+    EXPECT_EQ(Estado(), antes);
+}
+
+TEST_P(ServicioAlbaranes, UnaTransaccionAbiertaSeCierraConAvisoAntesDeGrabar)
+{
+    marco->Database->StartTransaction();
+    Ejecutar("INSERT INTO ALBARAN (NumeroAlbaran, CodigoCliente) VALUES (20, 1)");
+    marco->Database->MarcarTransaccionFallida();
+    ASSERT_TRUE(Grabar(10, NuevaLinea(1, "A", 1, 1))) << qPrintable(ultimoError);
+    EXPECT_TRUE(MensajeMostrado("Un proceso anterior no ha finalizado correctamente"));
+    EXPECT_FALSE(marco->Database->InTransaction());
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM ALBARAN WHERE NumeroAlbaran = 20").toInt(), 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN").toInt(), 1);
+}
+
+TEST_P(ServicioAlbaranes, EliminarLineaYAlbaranTodoONada)
+{
+    ASSERT_TRUE(Grabar(10, NuevaLinea(1, "A", 1, 1)));
+    QVariantMap l2 = NuevaLinea(2, "B", 1, 1);
+    l2.insert("NumeroRegistro", 500);
+    l2.insert("LineaRegistro", 1);
+    ASSERT_TRUE(Grabar(10, l2));
+    Ejecutar("INSERT INTO LDECA (NumeroDocumento, TipoDocumentoAux, NumeroDocumentoAux) VALUES (1, 'Albaran', 10), "
+             "(1, 'Albaran', 11)");
+    const QString antes = Estado();
+    QString error;
+    // The order line cannot go back to pending: nothing is deleted.
+    pedidoOk = false;
+    EXPECT_FALSE(servicio->EliminarLinea(10, 2, error));
+    EXPECT_FALSE(servicio->EliminarAlbaran(10, error));
+    EXPECT_TRUE(error.contains("Se ha producido un error eliminando el registro 10"));
+    pedidoOk = true;
+    EXPECT_EQ(Estado(), antes);
+    // A movement that cannot be deleted keeps the line.
+    Ejecutar("DROP TABLE MOVIMTO");
+    EXPECT_FALSE(servicio->EliminarLinea(10, 1, error));
+    EXPECT_TRUE(error.contains("Movimiento")) << qPrintable(error);
+    EXPECT_FALSE(servicio->EliminarAlbaran(10, error));
+    Tabla("MOVIMTO");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN").toInt(), 2);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM ALBARAN WHERE NumeroAlbaran = 10").toInt(), 1);
+    // The whole note goes with its lines and its road-transport links, and only those.
+    ASSERT_TRUE(servicio->EliminarAlbaran(10, error)) << qPrintable(error);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN").toInt(), 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM ALBARAN WHERE NumeroAlbaran = 10").toInt(), 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LDECA").toInt(), 1);
+    EXPECT_TRUE(pedidos.contains("P500/1"));
+    // An invoiced note stays.
+    Albaran(12);
+    LineaAlbaran(12, 1, 5, 21, "A", 900);
+    EXPECT_FALSE(servicio->EliminarAlbaran(12, error));
+    EXPECT_TRUE(error.contains("por estar ya facturado"));
+    EXPECT_FALSE(servicio->EliminarLinea(12, 1, error));
+}
+
+TEST_P(ServicioAlbaranes, CambioDeFechaRepostaSoloLasLineasDeUsuario)
+{
+    Parametro("TieneImpuestoEcologico", "SI");
+    Ejecutar("INSERT INTO ECOARTIC (CodigoArticulo, CodigoArticuloEco) VALUES ('A', 'ECO1')");
+    ASSERT_TRUE(Grabar(10, NuevaLinea(1, "A", 2, 10)));
+    ASSERT_TRUE(Grabar(10, NuevaLinea(2, "B", 1, 10)));
+    textos.clear();
+    QVariantMap anterior = servicio->LeerCabecera(10);
+    QVariantMap cabecera = anterior;
+    // Remarks only: no line is touched.
+    cabecera.insert("Observaciones", "Nada");
+    QString error;
+    ASSERT_TRUE(servicio->GrabarCabecera(cabecera, anterior, {}, error)) << qPrintable(error);
+    EXPECT_TRUE(textos.isEmpty());
+    anterior = servicio->LeerCabecera(10);
+    cabecera = anterior;
+    cabecera.insert("Fecha", QDateTime(QDate(2026, 4, 2), QTime()));
+    Ejecutar("UPDATE LALBARAN SET Importe = 1 WHERE Linea = 1");
+    ASSERT_TRUE(servicio->GrabarCabecera(cabecera, anterior, "NO", error)) << qPrintable(error);
+    ASSERT_EQ(textos.size(), 2);
+    EXPECT_TRUE(textos[0].contains("Fecha=02/04/2026")) << qPrintable(textos[0]);
+    EXPECT_EQ(Leer("SELECT Importe FROM LALBARAN WHERE Linea = 1").toDouble(), 1.0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), 2);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN WHERE Linea = 9000").toInt(), 1);
+    // "SI" recomputes the amounts; a failure re-posting a line keeps the old header and lines.
+    anterior = servicio->LeerCabecera(10);
+    cabecera = anterior;
+    cabecera.insert("Fecha", QDateTime(QDate(2026, 4, 3), QTime()));
+    const QString antes = Estado();
+    movimientoError = "Error: no";
+    EXPECT_FALSE(servicio->GrabarCabecera(cabecera, anterior, "SI", error));
+    EXPECT_EQ(Estado(), antes);
+    movimientoError.clear();
+    ASSERT_TRUE(servicio->GrabarCabecera(cabecera, anterior, "SI", error));
+    EXPECT_EQ(Leer("SELECT Importe FROM LALBARAN WHERE Linea = 1").toDouble(), 20.0);
+}
+
+TEST_P(ServicioAlbaranes, CambiosDeAlbaranesFacturados)
+{
+    Ejecutar("INSERT INTO TRANSPRT (Codigo, Nombre) VALUES (3, 'Rápidos')");
+    LineaAlbaran(10, 1, 5, 21, "A", 900);
+    LineaAlbaran(10, 2, 5, 21, "A", 0);
+    EXPECT_EQ(facturacion->SituacionAlbaran(10), "ParcialmenteFacturado");
+    QString error;
+    ASSERT_TRUE(servicio->ModificarObservaciones(10, "Observaciones de Albarán=Frágil", error));
+    EXPECT_EQ(Leer("SELECT Observaciones FROM ALBARAN").toString(), "Observaciones de Albarán=Frágil");
+    // Without carriers both codes stay 0; the package count is a whole number.
+    QString datos = servicio->DatosTransporte(10);
+    EXPECT_TRUE(datos.startsWith("Transportista=\r\nReexpedidor=\r\nTransportistaReexpedidor=\r\n")) << qPrintable(datos);
+    AsignarValorClave("NumeroBultos", "3,7", datos);
+    AsignarValorClave("PesoBruto", "12,5", datos);
+    ASSERT_TRUE(servicio->ModificarDatosTransporte(10, datos, error)) << qPrintable(error);
+    EXPECT_EQ(Leer("SELECT CodigoTransporte FROM ALBARAN").toInt(), 0);
+    EXPECT_EQ(Leer("SELECT NumeroBultos FROM ALBARAN").toDouble(), 3.0);
+    EXPECT_EQ(Leer("SELECT PesoBruto FROM ALBARAN").toDouble(), 12.5);
+    AsignarValorClave("Transportista", "Rápidos|3", datos);
+    ASSERT_TRUE(servicio->ModificarDatosTransporte(10, datos, error));
+    EXPECT_TRUE(servicio->DatosTransporte(10).startsWith("Transportista=Rápidos|3"));
+    ASSERT_TRUE(servicio->ModificarDescripcionAmpliada(10, 1, "Nueva", error));
+    EXPECT_EQ(Leer("SELECT DescripcionAmpliada FROM LALBARAN WHERE Linea = 1").toString(), "Nueva");
+    // The invoiced line itself stays closed.
+    QVariantMap anterior = servicio->LeerLinea(10, 1);
+    QVariantMap cambio = anterior;
+    cambio.insert("Cantidad", 9.0);
+    EXPECT_FALSE(Grabar(10, cambio, anterior));
+    EXPECT_TRUE(ultimoError.contains("asociada a una Factura"));
+}
+
+TEST_P(ServicioAlbaranes, MovimientosDelModuloDeVentas)
+{
+    // The sales module's own movements: a sale, replaced when the quantity changes, gone with
+    // the line.
+    servicio->Enlaces.InsertarMovimientoAlbaran = enlacesPrograma.InsertarMovimientoAlbaran;
+    ASSERT_TRUE(Grabar(10, NuevaLinea(1, "A", 2, 10))) << qPrintable(ultimoError);
+    const QVariantMap anterior = servicio->LeerLinea(10, 1);
+    ASSERT_NE(anterior.value("NumeroMovimiento").toInt(), 0);
+    EXPECT_EQ(Leer("SELECT TipoMovimiento FROM MOVIMTO").toString(), "SV");
+    EXPECT_EQ(Leer("SELECT Cantidad FROM MOVIMTO").toDouble(), 2.0);
+    QVariantMap cambio = anterior;
+    cambio.insert("Cantidad", 5.0);
+    ASSERT_TRUE(Grabar(10, cambio, anterior)) << qPrintable(ultimoError);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), 1);
+    EXPECT_EQ(Leer("SELECT Cantidad FROM MOVIMTO").toDouble(), 5.0);
+    EXPECT_EQ(Leer("SELECT NumeroMovimiento FROM LALBARAN").toInt(), Leer("SELECT Numero FROM MOVIMTO").toInt());
+    QString error;
+    ASSERT_TRUE(servicio->EliminarLinea(10, 1, error)) << qPrintable(error);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), 0);
+}
+
+INSTANTIATE_FOR_ENGINES(ServicioAlbaranes);
