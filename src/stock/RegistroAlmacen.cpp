@@ -4,7 +4,10 @@
 #include "stock/ObjetosServidorAlmacen.h"
 #include "stock/TMDAlmacen.h"
 #include "stock/TMDAlmacenExt.h"
+#include "stock/TfALMACEXI.h"
+#include "stock/TfALMAMOVI.h"
 #include "stock/TfALMAPARA.h"
+#include "stock/TfALMASART.h"
 
 void RegistrarAlmacen()
 {
@@ -15,4 +18,7 @@ void RegistrarAlmacen()
     registro.RegistrarModulo(QStringLiteral("TMDAlmacenExt"),
                              [](QObject* Owner) { return new TMDAlmacenExt(Owner); });
     RegistrarClaseVentana<TfALMAPARA>(QStringLiteral("TfALMAPARA"));
+    RegistrarClaseVentana<TfALMAMOVI>(QStringLiteral("TfALMAMOVI"));
+    RegistrarClaseVentana<TfALMACEXI>(QStringLiteral("TfALMACEXI"));
+    RegistrarClaseVentana<TfALMASART>(QStringLiteral("TfALMASART"));
 }
