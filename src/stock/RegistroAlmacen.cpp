@@ -5,6 +5,7 @@
 #include "stock/TMDAlmacen.h"
 #include "stock/TMDAlmacenExt.h"
 #include "stock/TfALMACEXI.h"
+#include "stock/TfALMALDMO.h"
 #include "stock/TfALMAMOVI.h"
 #include "stock/TfALMAPARA.h"
 #include "stock/TfALMASART.h"
@@ -21,4 +22,5 @@ void RegistrarAlmacen()
     RegistrarClaseVentana<TfALMAMOVI>(QStringLiteral("TfALMAMOVI"));
     RegistrarClaseVentana<TfALMACEXI>(QStringLiteral("TfALMACEXI"));
     RegistrarClaseVentana<TfALMASART>(QStringLiteral("TfALMASART"));
+    RegistrarClaseVentana<TfALMALDMO>(QStringLiteral("TfALMALDMO"));
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/grid/DBGrid.h"
 #include "stock/ModuloAlmacenVentana.h"
 #include "stock/TMDAlmacen.h"
+#include "stock/TfALMALDMO.h"
 #include "stock/TiposMovimiento.h"
 
 #include <QApplication>
@@ -133,6 +134,7 @@ void TfALMAMOVI::CrearPanelControl()
         {&pbCancelar, "pbCancelar", "&Cancelar Edición", "pbCancelarClick"},
         {&pbRefrescar, "pbRefrescar", "Refrescar", "pbRefrescarClick"},
         {&pbGrid_Zoom, "pbGrid_Zoom", "Rejilla", "pbGrid_ZoomClick"},
+        {&pbImprimir, "pbImprimir", "Imprimir", "pbImprimirClick"},
         {&pbSalir, "pbSalir", "Salir", "pbSalirClick"},
     };
     for (const auto& b : botones) {
@@ -145,6 +147,7 @@ void TfALMAMOVI::CrearPanelControl()
     }
     pbGrid_Zoom->setCheckable(true);
     pbGrid_Zoom->setToolTip(QStringLiteral("Activar/Desactivar la rejilla de datos"));
+    pbImprimir->setToolTip(QStringLiteral("Imprimir el documento del movimiento actual"));
 }
 
 void TfALMAMOVI::CrearPanelEdicion(QWidget* Padre)
@@ -521,6 +524,18 @@ void TfALMAMOVI::pbGrid_ZoomClick(QObject*)
 }
 
 void TfALMAMOVI::pbSalirClick(QObject*) { Close(); }
+
+QWidget* TfALMAMOVI::pbImprimirClick(QObject*)
+{
+    if (m_actual.Numero == 0 ||
+        (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, TfALMALDMO::Titulo())))
+        return nullptr;
+    auto* listado = new TfALMALDMO(parentWidget(), m_almacen);
+    listado->DesdeMovimiento->SetText(QString::number(m_actual.Numero));
+    listado->HastaMovimiento->SetText(QString::number(m_actual.Numero));
+    listado->show();
+    return listado;
+}
 
 TCampoMovimiento TfALMAMOVI::CampoDe(const QWidget* Control) const
 {

@@ -40,7 +40,7 @@ public:
     TDBGrid* DBGrid1 = nullptr;
     QPushButton *pbPrimero = nullptr, *pbAnterior = nullptr, *pbSiguiente = nullptr, *pbUltimo = nullptr;
     QPushButton *pbAgregar = nullptr, *pbEliminar = nullptr, *pbConforme = nullptr, *pbCancelar = nullptr;
-    QPushButton *pbRefrescar = nullptr, *pbGrid_Zoom = nullptr, *pbSalir = nullptr;
+    QPushButton *pbRefrescar = nullptr, *pbGrid_Zoom = nullptr, *pbImprimir = nullptr, *pbSalir = nullptr;
     TMainMenu* MainMenu1 = nullptr;
     TMenuItem* EliminacionMultiple1 = nullptr;
     QLineEdit* EditNumero = nullptr;
@@ -75,6 +75,8 @@ public:
     Q_INVOKABLE void pbCancelarClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbRefrescarClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbGrid_ZoomClick(QObject* Sender = nullptr);
+    // Opens the movement document listing on the current movement; nullptr when not allowed.
+    Q_INVOKABLE QWidget* pbImprimirClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbSalirClick(QObject* Sender = nullptr);
     // Saves what is being edited or added; false when nothing was saved (the edit stays).
     Q_INVOKABLE bool GrabarDatos();
