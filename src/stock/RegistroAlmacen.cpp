@@ -6,6 +6,7 @@
 #include "stock/TMDAlmacenExt.h"
 #include "stock/TfALMACEXI.h"
 #include "stock/TfALMALDMO.h"
+#include "stock/TfALMALFAR.h"
 #include "stock/TfALMAMOVI.h"
 #include "stock/TfALMAPARA.h"
 #include "stock/TfALMASART.h"
@@ -23,4 +24,5 @@ void RegistrarAlmacen()
     RegistrarClaseVentana<TfALMACEXI>(QStringLiteral("TfALMACEXI"));
     RegistrarClaseVentana<TfALMASART>(QStringLiteral("TfALMASART"));
     RegistrarClaseVentana<TfALMALDMO>(QStringLiteral("TfALMALDMO"));
+    RegistrarClaseVentana<TfALMALFAR>(QStringLiteral("TfALMALFAR"));
 }

@@ -237,6 +237,8 @@ void TfALMALDMO::Listar(int Desde, int Hasta, int Copias)
     const QString insercion = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                   .arg(m_tabla, columnas.join(QStringLiteral(", ")),
                                        QStringList(columnas.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    if (r.rows.isEmpty())
+        MensajeInformacion(QStringLiteral("No existen datos para listar"));
     EscapePulsado = false;
     for (const QVector<QVariant>& f : r.rows) {
         QApplication::processEvents(QEventLoop::AllEvents);

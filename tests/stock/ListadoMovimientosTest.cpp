@@ -4,14 +4,17 @@
 #include "AlmacenFixture.h"
 
 #include "core/data/components/TXOQDatabase.h"
+#include "core/shell/framework/TeclasEstandar.h"
 #include "platform/ui/Controles.h"
 #include "print/TfGENELIMP.h"
 #include "stock/TfALMALDMO.h"
+#include "stock/TfALMALFAR.h"
 #include "stock/TfALMAMOVI.h"
 #include "support/HerramientasExternas.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 class ListadoMovimientos : public AlmacenTest
 {
@@ -102,4 +105,69 @@ TEST_P(ListadoMovimientos, DocumentoEnPDFDesdeLaVentanaDeMovimientos)
     delete listado;
 }
 
+TEST_P(ListadoMovimientos, EscCortaElListadoSinImprimir)
+{
+    Formato();
+    TfALMALDMO v(nullptr, almacen.get());
+    QTemporaryDir carpeta;
+    const QString pdf = carpeta.filePath("cortado.pdf");
+    v.VisualizacionPrevia->setChecked(false);
+    v.ImpresoraIncondicional = "PDF:" + pdf;
+    // Esc arrives while the first movement is being written.
+    QTimer::singleShot(0, [] { EscapePulsado = true; });
+    v.pbListarClick();
+    EXPECT_TRUE(v.Cancelado());
+    EXPECT_EQ(v.MovimientosListados(), 0);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_FALSE(v.Listando);
+    EscapePulsado = false;
+}
+
 INSTANTIATE_FOR_ENGINES(ListadoMovimientos);
+
+class ListadoFichas : public ListadoMovimientos
+{
+};
+
+TEST_P(ListadoFichas, CabeceraDelArticuloYEspecificacionesConLineaEnBlanco)
+{
+    Tabla("SPECTECD");
+    for (int i = 1; i <= 3; ++i)
+        Ejecutar("INSERT INTO SPECTECD (NombreTabla, ClaveTabla, Linea, CodigoEspecificacion, Descripcion, Valor)"
+                 " VALUES ('ARTICULO', 'A', ?, ?, ?, ?)",
+                 {i, QStringLiteral("E%1").arg(i), QStringLiteral("Medida %1").arg(i), QStringLiteral("%1 mm").arg(i * 10)});
+    Ejecutar("INSERT INTO IMPRESO (Codigo, Descripcion, TipoDocumento, Modo, Formato, ControlImpresion,"
+             " Instrucciones) VALUES ('FICHA', 'Ficha', 'Ficha Articulo', 'Grafico', 'A4', 'Ninguno', ?)",
+             {QStringLiteral("[CABECERA]\nFont=Arial;12\nText=10;10;0;Ficha\nCamp=40;10;0;Codigo\n")});
+    TfALMALFAR::DesdeArticuloFicha = "A";
+    TfALMALFAR::HastaArticuloFicha = "A";
+    TfALMALFAR v(nullptr, almacen.get());
+    TfALMALFAR::DesdeArticuloFicha.clear();
+    TfALMALFAR::HastaArticuloFicha.clear();
+    EXPECT_EQ(v.EditDesdeArticulo->Text(), "A");
+    QTemporaryDir carpeta;
+    const QString pdf = carpeta.filePath("ficha.pdf");
+    v.VisualizacionPrevia->setChecked(false);
+    v.ImpresoraIncondicional = "PDF:" + pdf;
+    v.ConservarTemporales = true;
+    v.pbListarClick();
+    EXPECT_EQ(v.ArticulosListados(), 1);
+    const TSqlResult lineas =
+        General().Execute("SELECT Linea, CodigoEspecificacion FROM " + v.TablaLineas() + " ORDER BY Linea");
+    ASSERT_TRUE(lineas.ok) << qPrintable(lineas.error);
+    ASSERT_EQ(lineas.rows.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(lineas.rows[i][0].toInt(), i + 1);
+        EXPECT_EQ(lineas.rows[i][1].toString(), i % 2 == 0 ? QStringLiteral("E%1").arg(i / 2 + 1) : QString());
+    }
+    const TSqlResult cabecera = General().Execute("SELECT * FROM " + v.TablaCabecera());
+    ASSERT_TRUE(cabecera.ok);
+    ASSERT_EQ(cabecera.rows.size(), 1);
+    EXPECT_GT(cabecera.columns.size(), 40); // the article's own columns
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(EjecutarHerramienta("qpdf", {"--check", pdf}).Codigo, 0);
+    General().Execute("DROP TABLE " + v.TablaLineas());
+    General().Execute("DROP TABLE " + v.TablaCabecera());
+}
+
+INSTANTIATE_FOR_ENGINES(ListadoFichas);
