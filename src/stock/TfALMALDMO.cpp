@@ -247,9 +247,12 @@ void TfALMALDMO::Listar(int Desde, int Hasta, int Copias)
             MensajeAviso(QStringLiteral("Proceso cancelado por el usuario"));
             return;
         }
-        const TTipoMovimiento* tipo = BuscarTipoMovimiento(f[5].toString().trimmed());
+        const QString codigoTipo = f[5].toString().trimmed();
+        const TTipoMovimiento* tipo = BuscarTipoMovimiento(codigoTipo);
+        // Only customer and supplier kinds name their account.
+        const bool conCuenta = EsTipoCuentaCliente(codigoTipo) || EsTipoCuentaProveedor(codigoTipo);
         QVariantList fila{f[0], Copias, f[1], tipo ? QString::fromUtf8(tipo->descripcion).left(30) : QString(),
-                          m_almacen->NombreCuentaMovimiento(f[0].toInt()).left(40)};
+                          conCuenta ? m_almacen->NombreCuentaMovimiento(f[0].toInt()).left(40) : QString()};
         for (int i = 2; i < f.size(); ++i)
             fila << f[i];
         const TSqlResult ins = general.Execute(insercion, fila);
