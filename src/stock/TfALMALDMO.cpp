@@ -2,7 +2,6 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
-#include "core/data/module/CreacionBaseDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/RutinasInternas.h"
 #include "core/shell/framework/CursorEspera.h"
@@ -13,6 +12,7 @@
 #include "print/TfGENELIMP.h"
 #include "stock/ModuloAlmacenVentana.h"
 #include "stock/TMDAlmacen.h"
+#include "stock/TablasListado.h"
 #include "stock/TiposMovimiento.h"
 
 #include <QApplication>
@@ -48,43 +48,6 @@ const char* const kCopiadas[] = {"CodigoArticulo", "Fecha",          "Hora",    
                                  "StockAlmacen",   "StockLote",      "StockVersion",  "PrecioMedio",
                                  "Ubicacion"};
 
-class TTablaMovimientos
-{
-public:
-    ~TTablaMovimientos()
-    {
-        if (!m_nombre.isEmpty() && !m_conservar)
-            m_conexion->Execute(QStringLiteral("DROP TABLE ") + m_nombre);
-    }
-    QString Crear(TSqlConnection& General, const QString& Propietario, bool Conservar)
-    {
-        TOpcionesCreacionTabla opciones;
-        opciones.ConexionGeneral = &General;
-        opciones.Propietario = Propietario;
-        QString tabla = QStringLiteral("Temporal");
-        if (!CreacionTablaOK(tabla, General, QString::fromLatin1(kDeclaracion), -1, opciones))
-            return {};
-        m_conexion = &General;
-        m_nombre = tabla;
-        m_conservar = Conservar;
-        return tabla;
-    }
-
-private:
-    TSqlConnection* m_conexion = nullptr;
-    QString m_nombre;
-    bool m_conservar = false;
-};
-
-class TBanderaListado
-{
-public:
-    explicit TBanderaListado(bool& Bandera) : m_bandera(Bandera) { m_bandera = true; }
-    ~TBanderaListado() { m_bandera = false; }
-
-private:
-    bool& m_bandera;
-};
 } // namespace
 
 TfALMALDMO::TfALMALDMO(QWidget* parent, TMDAlmacen* Almacen)
@@ -182,7 +145,7 @@ void TfALMALDMO::pbListarClick(QObject*)
     int desde = 0, hasta = 0, copias = 0;
     if (!Comprobar(desde, hasta, copias))
         return;
-    TBanderaListado bandera(Listando);
+    Listando = true;
     StatusBar1->SetSimpleText(QStringLiteral("Creando informe..."));
     TCursorEspera espera;
     PrevisualizarImpreso = VisualizacionPrevia->isChecked();
@@ -193,6 +156,7 @@ void TfALMALDMO::pbListarClick(QObject*)
     } catch (const std::exception& e) {
         MensajeAviso(QString::fromUtf8(e.what()));
     }
+    Listando = false;
     StatusBar1->SetSimpleText(QString());
 }
 
@@ -203,8 +167,8 @@ void TfALMALDMO::Listar(int Desde, int Hasta, int Copias)
     if (!fGENEINIC || !fGENEINIC->DatabaseGeneral)
         return;
     TSqlConnection& general = fGENEINIC->DatabaseGeneral->Conexion();
-    TTablaMovimientos tabla;
-    m_tabla = tabla.Crear(general, Name(), ConservarTemporal);
+    TTablasListado tablas(ConservarTemporal);
+    m_tabla = tablas.Crear(general, Name(), QStringLiteral("Temporal"), QString::fromLatin1(kDeclaracion));
     if (m_tabla.isEmpty())
         return;
     // The article range as values; an empty start also takes the movements without article.

@@ -2,7 +2,6 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
-#include "core/data/module/CreacionBaseDatos.h"
 #include "core/data/module/DefinicionTablas.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -15,6 +14,7 @@
 #include "print/TfGENELIMP.h"
 #include "stock/ModuloAlmacenVentana.h"
 #include "stock/TMDAlmacen.h"
+#include "stock/TablasListado.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -53,37 +53,6 @@ QString DeclaracionCabecera()
     }
     return declaracion + QStringLiteral("/I/1/<Primary>/Codigo\r\n");
 }
-
-class TTablasFicha
-{
-public:
-    ~TTablasFicha()
-    {
-        if (m_conservar)
-            return;
-        for (const QString& t : m_nombres)
-            m_conexion->Execute(QStringLiteral("DROP TABLE ") + t);
-    }
-    QString Crear(TSqlConnection& General, const QString& Propietario, const QString& Declaracion, bool Conservar)
-    {
-        TOpcionesCreacionTabla opciones;
-        opciones.ConexionGeneral = &General;
-        opciones.Propietario = Propietario;
-        QString tabla = Declaracion.startsWith(QLatin1String("Tabla Temporal 1")) ? QStringLiteral("LTemporal")
-                                                                                  : QStringLiteral("Temporal");
-        if (!CreacionTablaOK(tabla, General, Declaracion, -1, opciones))
-            return {};
-        m_conexion = &General;
-        m_conservar = Conservar;
-        m_nombres << tabla;
-        return tabla;
-    }
-
-private:
-    TSqlConnection* m_conexion = nullptr;
-    QStringList m_nombres;
-    bool m_conservar = false;
-};
 
 // Inserts the columns of `fila` (named by `nombres`) that the table has.
 bool InsertarCoincidentes(TSqlConnection& c, const QString& tabla, const QStringList& columnasTabla,
@@ -230,9 +199,9 @@ void TfALMALFAR::Listar()
         return;
     TSqlConnection& general = fGENEINIC->DatabaseGeneral->Conexion();
     TSqlConnection& empresa = m_almacen->Conexion();
-    TTablasFicha tablas;
-    m_cabecera = tablas.Crear(general, Name(), DeclaracionCabecera(), ConservarTemporales);
-    m_lineas = tablas.Crear(general, Name(), QString::fromLatin1(kLineas), ConservarTemporales);
+    TTablasListado tablas(ConservarTemporales);
+    m_cabecera = tablas.Crear(general, Name(), QStringLiteral("Temporal"), DeclaracionCabecera());
+    m_lineas = tablas.Crear(general, Name(), QStringLiteral("LTemporal"), QString::fromLatin1(kLineas));
     if (m_cabecera.isEmpty() || m_lineas.isEmpty())
         return;
     const QStringList columnasCabecera = Columnas(general, m_cabecera);
