@@ -2,6 +2,9 @@
 
 #include "platform/db/SqlServerObjects.h"
 #include "stock/ObjetosServidorPendientes.h"
+#include "stock/ReglasTrazabilidad.h"
+
+#include <stdexcept>
 
 namespace
 {
@@ -58,6 +61,23 @@ END
 )")
         .arg(QLatin1String(f.columnaStock), criterio);
 }
+
+// The origin of a movement on the calling connection; a table this company lacks reads empty.
+QVariant TrazabilidadMovimiento(TSqlFunctionCall& llamada)
+{
+    TLectorTrazabilidad lector;
+    lector.Tabla = [&](const QString& t) { return llamada.Table(t); };
+    lector.Filas = [&](const QString& sql, const QVariantList& p) {
+        try {
+            return llamada.Rows(sql, p);
+        } catch (const std::exception&) {
+            return QVector<QVector<QVariant>>();
+        }
+    };
+    const QVariant areas = llamada.args.value(1);
+    return OrigenMovimiento(lector, llamada.args.value(0).toLongLong(),
+                            areas.isNull() ? AreasTrazabilidadTodas() : areas.toString());
+}
 } // namespace
 
 bool ColumnasFuncionStock(const QString& Funcion, QString& ColumnaStock, QString& ColumnaCriterio)
@@ -78,6 +98,9 @@ void RegistrarObjetosServidorAlmacen()
         return;
     registrados = true;
     RegistrarObjetosServidorPendientes();
+    TSqlServerObjects::Instance().Add(SqlScalarFunction(
+        QStringLiteral("fnTelvan_TrazabilidadMovimiento"), 2, TrazabilidadMovimiento,
+        QStringLiteral("(p_numero bigint, p_areas text) RETURNS text"), CuerpoPostgresTrazabilidad()));
     for (const TFuncionStock& f : kFunciones) {
         const bool conCriterio = *f.columnaCriterio;
         TSqlServerObjects::Instance().Add(SqlScalarFunction(

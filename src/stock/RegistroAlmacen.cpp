@@ -4,7 +4,12 @@
 #include "stock/ObjetosServidorAlmacen.h"
 #include "stock/TMDAlmacen.h"
 #include "stock/TMDAlmacenExt.h"
+#include "stock/TfALMACEXI.h"
+#include "stock/TfALMALDMO.h"
+#include "stock/TfALMALFAR.h"
+#include "stock/TfALMAMOVI.h"
 #include "stock/TfALMAPARA.h"
+#include "stock/TfALMASART.h"
 
 void RegistrarAlmacen()
 {
@@ -15,4 +20,9 @@ void RegistrarAlmacen()
     registro.RegistrarModulo(QStringLiteral("TMDAlmacenExt"),
                              [](QObject* Owner) { return new TMDAlmacenExt(Owner); });
     RegistrarClaseVentana<TfALMAPARA>(QStringLiteral("TfALMAPARA"));
+    RegistrarClaseVentana<TfALMAMOVI>(QStringLiteral("TfALMAMOVI"));
+    RegistrarClaseVentana<TfALMACEXI>(QStringLiteral("TfALMACEXI"));
+    RegistrarClaseVentana<TfALMASART>(QStringLiteral("TfALMASART"));
+    RegistrarClaseVentana<TfALMALDMO>(QStringLiteral("TfALMALDMO"));
+    RegistrarClaseVentana<TfALMALFAR>(QStringLiteral("TfALMALFAR"));
 }

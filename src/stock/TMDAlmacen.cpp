@@ -99,7 +99,9 @@ void TMDAlmacen::RefrescarParametros()
     m_parametros = TParametrosAlmacen();
     const TSqlResult r = Ejecutar(QStringLiteral(
         "SELECT ControlAlmacenes, ControlNumeroLote, ControlVersion, ControlUbicaciones,"
-        " PrefijoNLote, ContadorNLote, ComposicionDisponible, MontajeAutomatico"
+        " PrefijoNLote, ContadorNLote, ComposicionDisponible, MontajeAutomatico,"
+        " AlertaStockArticulo, UbicacionEntrada, UbicacionSalida, AlmacenProduccion,"
+        " AlmacenFabricacion, RecalculoTarifaAuto"
         " FROM PARAALMA WHERE IdRegistro = 1"));
     if (!r.ok || r.rows.isEmpty())
         return;
@@ -112,6 +114,12 @@ void TMDAlmacen::RefrescarParametros()
     m_parametros.ContadorNLote = v[5].toInt();
     m_parametros.ComposicionDisponible = Texto(v[6]);
     m_parametros.MontajeAutomatico = Texto(v[7]);
+    m_parametros.AlertaStockArticulo = Texto(v[8]);
+    m_parametros.UbicacionEntrada = Texto(v[9]);
+    m_parametros.UbicacionSalida = Texto(v[10]);
+    m_parametros.AlmacenProduccion = Texto(v[11]);
+    m_parametros.AlmacenFabricacion = Texto(v[12]);
+    m_parametros.RecalculoTarifaAuto = Texto(v[13]);
 }
 
 // No method of this system is handed to the companion module.

@@ -28,6 +28,12 @@ struct TParametrosAlmacen
     int ContadorNLote = 0;
     QString ComposicionDisponible;
     QString MontajeAutomatico;
+    QString AlertaStockArticulo;
+    QString UbicacionEntrada;
+    QString UbicacionSalida;
+    QString AlmacenProduccion;
+    QString AlmacenFabricacion;
+    QString RecalculoTarifaAuto;
     TControlStock Control() const;
 };
 
@@ -62,6 +68,7 @@ struct TFuenteUnidades
 };
 
 class TArbolEstructura;
+class TADOQuery;
 
 class TMDAlmacen : public QObject
 {
@@ -167,10 +174,6 @@ public:
     bool EsUltimoMovimientoVersionFecha(const QString& CodigoArticulo, const QString& Version,
                                         int NumeroMovimiento, const QDate& Fecha);
     bool ExisteVersion(const QString& CodigoArticulo, const QString& Version);
-    // The location where goods enter or leave a warehouse by default: empty unless locations
-    // are controlled; then the warehouse's own with warehouse control, else the parameters'.
-    QString UbicacionEntradaAlmacen(const QString& CodigoAlmacen);
-    QString UbicacionSalidaAlmacen(const QString& CodigoAlmacen);
 
     // ---- Prices and articles ----
     TImporte PrecioMedio(const QString& CodigoArticulo);
@@ -375,7 +378,58 @@ public:
     void VerDetalleRecepcionesPendientesProveedor(int CodigoProveedor);
     void VerDetalleFacturasProveedor(int CodigoProveedor);
 
+    // ---- Traceability, lot proposals and lists, alerts, EAN codes ----
+    // Where a movement came from ("N.Alb:", "Fra:", "Reg.Ped:" ...); empty for other kinds.
+    QString TrazabilidadMovimiento(int NumeroMovimiento);
+    // Where an article's lot went: one "AL:", "RE:" or "OF:" link per document line, CR LF each.
+    QString TrazabilidadArticulo(const QString& CodigoArticulo, const QString& Version,
+                                 const QString& NumeroLote);
+    // The lots to take a quantity from (the default lots first, then by expiry): lines
+    // "lot;quantity;expiry;warehouse;" and, when the lots do not cover a quantity asked,
+    // ";rest;;warehouse". Cantidad 0: every lot with stock.
+    QString ListaNumerosLote(const QString& CodigoAlmacen, const QString& CodigoArticulo,
+                             const QString& NumerosLotePorDefecto, double Cantidad,
+                             const QString& TipoUnidad, const QString& Version = {});
+    QString ListaNumerosLoteOF(int NumeroOrden);
+    // The statement of the article's lot grid (the last movement of each lot whose stock at
+    // the upper date lies within the stock bounds) opened on MovLote. Parametros: DesdeFecha,
+    // HastaFecha, DesdeStock, HastaStock; no DesdeFecha: no lower date.
+    void CargarDatosMovLote(TADOQuery* MovLote, const QString& CodigoArticulo,
+                            const QString& Parametros);
+    // The last movement of every lot of the article with stock since its last inventory; the
+    // article and warehouse are the statement's parameters (in ParametrosMovLote order).
+    static QString SentenciaSQLMovLote(const QString& CodigoAlmacen);
+    static QVariantList ParametrosMovLote(const QString& CodigoArticulo, const QString& CodigoAlmacen);
+    // The EAN-13 code with its check digit recomputed; false (CodigoNuevo untouched) when the
+    // code is not 12 or 13 characters whose first 12 are digits.
+    static bool CodigoEAN(const QString& CodigoAntiguo, QString& CodigoNuevo);
+    // Warns when taking Cantidad out leaves the stock under the configured alert level.
+    void ComprobacionAlertaStockArticulo(const QString& CodigoArticulo, const QString& CodigoAlmacen,
+                                         const QString& Version, const QString& NumeroLote,
+                                         const QString& Ubicacion, double Cantidad);
+    // A purchase quantity rounded up to the minimum lot and to whole optimum lots.
+    static double CalcularLoteOptimo(double LoteMinimo, double LoteOptimo, double Cantidad);
+    QString NombreCuentaMovimiento(int NumeroMovimiento);
+    // "Produccion" (a manufacturing order), "Fabricacion" (a work order) or empty.
+    QString OrigenOF(int NumeroOrden);
+
+    // ---- Warehouse locations ----
+    // The location where goods enter or leave a warehouse by default: empty unless locations
+    // are controlled; then the warehouse's own with warehouse control, else the parameters'.
+    QString UbicacionEntradaAlmacen(const QString& CodigoAlmacen);
+    QString UbicacionSalidaAlmacen(const QString& CodigoAlmacen);
+    QString UbicacionEntradaProceso(const QString& CodigoProceso);
+    QString UbicacionSalidaProceso(const QString& CodigoProceso);
+    QString UbicacionSalidaOF(int NumeroOrden);
+    QString UbicacionSalidaOT(int NumeroOrden);
+    QString UbicacionEntrada(const QString& CodigoAlmacen);
+    QString UbicacionSalida(int NumeroOrden);
+    // Where the article's stock lies: lines "location|warehouse|lot|version|stock|" CR LF, for
+    // the places moved between DesdeFecha and HastaFecha (Name=Value lines of Parametros).
+    QString CalculaUbicacionesArticulo(const QString& CodigoArticulo, const QString& Parametros);
+
     TSqlConnection& Conexion() const;
+    TXOQDatabase* Database() const { return m_db; }
 
 private:
     struct TMovimientoNuevo;
@@ -397,6 +451,11 @@ private:
     double StockCombinado(const QString& CodigoArticulo, const QString& CodigoAlmacen,
                           const QString& Version, const QString& NumeroLote,
                           const QString& Ubicacion, const QDate& Fecha);
+    // One location look-up: empty when none, and when the statement fails (reported).
+    QString UbicacionConsulta(const QString& Sql, const QVariant& Clave);
+    QString UbicacionAlmacen(const QString& Columna, const QString& CodigoAlmacen);
+    QString UbicacionProceso(const QString& Columna, const QString& ParametroDefecto,
+                             const QString& CodigoProceso);
     bool EsUltimoMovimiento(const QString& Columna, const QString& CodigoArticulo,
                             const QString& Valor, const QString& CodigoAlmacen,
                             int NumeroMovimiento, const QDate& Fecha);

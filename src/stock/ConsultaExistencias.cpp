@@ -1,0 +1,144 @@
+#include "stock/ConsultaExistencias.h"
+
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "stock/TMDAlmacen.h"
+
+namespace
+{
+QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+} // namespace
+
+TConsultaExistencias::TConsultaExistencias(TMDAlmacen& Almacen) : m_almacen(Almacen) {}
+
+bool TConsultaExistencias::Aplicar(const QString& Desde, const QString& Hasta, const QString& SentenciaJOIN,
+                                   const QString& SentenciaWHERE)
+{
+    m_filas.clear();
+    m_visibles.clear();
+    m_calculadas = 0;
+    // Every code lies after the empty one: an empty start adds the articles without code.
+    QString sql = QStringLiteral("SELECT A.Codigo, A.Descripcion, A.UnidadMedida, A.UnidadAlternativaCompra,"
+                                 " A.UnidadAlternativaVenta FROM ARTICULO A ") +
+                  SentenciaJOIN +
+                  (Desde.isEmpty() ? QStringLiteral(" WHERE (A.Codigo IS NULL OR A.Codigo <= ?)")
+                                   : QStringLiteral(" WHERE A.Codigo >= ? AND A.Codigo <= ?"));
+    const QVariantList valores = Desde.isEmpty() ? QVariantList{Hasta} : QVariantList{Desde, Hasta};
+    if (!SentenciaWHERE.isEmpty())
+        sql += QStringLiteral(" AND ") + SentenciaWHERE;
+    const TSqlResult r = m_almacen.Conexion().Execute(sql + QStringLiteral(" ORDER BY A.Codigo"), valores);
+    if (!r.ok) {
+        MensajeAviso(r.error);
+        return false;
+    }
+    m_filas.reserve(r.rows.size());
+    for (const QVector<QVariant>& f : r.rows) {
+        TExistenciasArticulo a;
+        a.Codigo = Texto(f[0]);
+        a.Descripcion = Texto(f[1]);
+        a.UnidadMedida = Texto(f[2]);
+        a.UnidadAlternativaCompra = Texto(f[3]);
+        a.UnidadAlternativaVenta = Texto(f[4]);
+        m_filas.append(a);
+    }
+    Filtrar();
+    return true;
+}
+
+void TConsultaExistencias::SetUnidad(TUnidadConsulta Unidad)
+{
+    if (Unidad == m_unidad)
+        return;
+    m_unidad = Unidad;
+    for (TExistenciasArticulo& f : m_filas)
+        f.Calculada = false;
+    Filtrar();
+}
+
+void TConsultaExistencias::SetFiltros(const QStringList& Filtros)
+{
+    m_filtros = Filtros;
+    Filtrar();
+}
+
+const TExistenciasArticulo& TConsultaExistencias::Fila(int Indice)
+{
+    TExistenciasArticulo& f = m_filas[Indice];
+    if (!f.Calculada)
+        Calcular(f);
+    return f;
+}
+
+// Pending quantities come in the document units: to the unit of measure first, then every
+// figure to the unit asked when the article has it.
+void TConsultaExistencias::Calcular(TExistenciasArticulo& f)
+{
+    TMDAlmacen& a = m_almacen;
+    f.Existencia = a.StockArticulo(f.Codigo);
+    f.Reservado = a.ReservadoFabricacion(f.Codigo);
+    f.Disponible = a.Disponible(f.Codigo, {});
+    f.PendienteEnviar = a.CantidadPteEnviar(f.Codigo);
+    if (!f.UnidadAlternativaVenta.isEmpty())
+        f.PendienteEnviar = a.ConvertirCantidad(f.PendienteEnviar, f.Codigo, QStringLiteral("VentaAMedida"));
+    f.PendienteRecibir = a.CantidadPteRecibir(f.Codigo);
+    if (!f.UnidadAlternativaCompra.isEmpty())
+        f.PendienteRecibir = a.ConvertirCantidad(f.PendienteRecibir, f.Codigo, QStringLiteral("CompraAMedida"));
+    f.PendienteFabricar = a.PendienteFabricacion(f.Codigo);
+    f.Unidad = f.UnidadMedida;
+    QString modo;
+    if (m_unidad == TUnidadConsulta::Compra && !f.UnidadAlternativaCompra.isEmpty()) {
+        modo = QStringLiteral("MedidaACompra");
+        f.Unidad = f.UnidadAlternativaCompra;
+    } else if (m_unidad == TUnidadConsulta::Venta && !f.UnidadAlternativaVenta.isEmpty()) {
+        modo = QStringLiteral("MedidaAVenta");
+        f.Unidad = f.UnidadAlternativaVenta;
+    }
+    if (!modo.isEmpty())
+        for (double* q : {&f.Existencia, &f.Reservado, &f.Disponible, &f.PendienteEnviar, &f.PendienteRecibir,
+                          &f.PendienteFabricar})
+            *q = a.ConvertirCantidad(*q, f.Codigo, modo);
+    f.Calculada = true;
+    ++m_calculadas;
+}
+
+bool TConsultaExistencias::ValorColumna(const TExistenciasArticulo& f, const QString& Campo, double& Valor)
+{
+    const struct
+    {
+        const char* nombre;
+        double valor;
+    } columnas[] = {{"Existencia", f.Existencia},           {"Reservado", f.Reservado},
+                    {"Disponible", f.Disponible},           {"PendienteEnviar", f.PendienteEnviar},
+                    {"PendienteRecibir", f.PendienteRecibir}, {"PendienteFabricar", f.PendienteFabricar}};
+    for (const auto& c : columnas)
+        if (Campo.compare(QLatin1String(c.nombre), Qt::CaseInsensitive) == 0) {
+            Valor = c.valor;
+            return true;
+        }
+    return false;
+}
+
+// Without filters every row is shown and none is computed here; with filters each row is
+// computed once and the same figures are shown afterwards.
+void TConsultaExistencias::Filtrar()
+{
+    m_visibles.clear();
+    for (int i = 0; i < m_filas.size(); ++i) {
+        bool acepta = true;
+        if (!m_filtros.isEmpty()) {
+            const TExistenciasArticulo& f = Fila(i);
+            for (const QString& linea : m_filtros) {
+                const QStringList p = linea.split(QLatin1Char(';'));
+                double v = 0;
+                if (p.size() < 3 || !ValorColumna(f, p[0], v))
+                    continue;
+                const double limite = TextoANumero(p[2]);
+                if ((p[1] == QLatin1String("=") && v != limite) || (p[1] == QLatin1String(">=") && v < limite) ||
+                    (p[1] == QLatin1String("<=") && v > limite))
+                    acepta = false;
+            }
+        }
+        if (acepta)
+            m_visibles.append(i);
+    }
+}

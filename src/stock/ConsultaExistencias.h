@@ -1,0 +1,61 @@
+#pragma once
+// The stock enquiry over a range of articles: each article's stock, reserved, available and
+// pending quantities, in its unit of measure or its alternative purchase or sale unit. The
+// figures of a row are asked once, when the row is first shown or filtered, and kept until the
+// unit or the range changes.
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class TMDAlmacen;
+
+struct TExistenciasArticulo
+{
+    QString Codigo;
+    QString Descripcion;
+    QString UnidadMedida, UnidadAlternativaCompra, UnidadAlternativaVenta;
+    bool Calculada = false;
+    double Existencia = 0, Reservado = 0, Disponible = 0;
+    double PendienteEnviar = 0, PendienteRecibir = 0, PendienteFabricar = 0;
+    QString Unidad;
+};
+
+enum class TUnidadConsulta { Medida, Compra, Venta };
+
+class TConsultaExistencias
+{
+public:
+    explicit TConsultaExistencias(TMDAlmacen& Almacen);
+
+    // The articles between the two codes (bound; an empty start also takes the articles with an
+    // empty or null code), narrowed by the analysis-group conditions the data module built.
+    bool Aplicar(const QString& Desde, const QString& Hasta, const QString& SentenciaJOIN = {},
+                 const QString& SentenciaWHERE = {});
+    void SetUnidad(TUnidadConsulta Unidad);
+    TUnidadConsulta Unidad() const { return m_unidad; }
+    // Conditions on the computed columns: "Campo;Operador;Valor" with "=", ">=" or "<=".
+    void SetFiltros(const QStringList& Filtros);
+    const QStringList& Filtros() const { return m_filtros; }
+
+    // The rows that pass the filters (all, without filters), as indexes of the articles read.
+    const QVector<int>& Visibles() const { return m_visibles; }
+    int Articulos() const { return int(m_filas.size()); }
+    // The article's row, its figures computed the first time it is asked for.
+    const TExistenciasArticulo& Fila(int Indice);
+    // How many rows had their figures computed (each at most once per unit).
+    int Calculadas() const { return m_calculadas; }
+    // The value of a computed column by name; false for another name.
+    static bool ValorColumna(const TExistenciasArticulo& f, const QString& Campo, double& Valor);
+
+private:
+    void Calcular(TExistenciasArticulo& f);
+    void Filtrar();
+
+    TMDAlmacen& m_almacen;
+    QVector<TExistenciasArticulo> m_filas;
+    QVector<int> m_visibles;
+    QStringList m_filtros;
+    TUnidadConsulta m_unidad = TUnidadConsulta::Medida;
+    int m_calculadas = 0;
+};

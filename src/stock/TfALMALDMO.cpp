@@ -1,0 +1,235 @@
+#include "stock/TfALMALDMO.h"
+
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/TXOQTable.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/data/routines/RutinasInternas.h"
+#include "core/shell/framework/CursorEspera.h"
+#include "core/shell/framework/TeclasEstandar.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/ui/Controles.h"
+#include "print/TfGENELIMP.h"
+#include "stock/ModuloAlmacenVentana.h"
+#include "stock/TMDAlmacen.h"
+#include "stock/TablasListado.h"
+#include "stock/TiposMovimiento.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <memory>
+
+const QString TfALMALDMO::kTipoDocumento = QStringLiteral("Movimiento Almacen");
+
+namespace
+{
+// The engine's table of movements, in the order the formats name its columns.
+const char* const kDeclaracion =
+    "Tabla Temporal\r\n"
+    "/C/1/NumeroMovimiento/ftInteger/0/*\r\n/C/2/NumeroCopias/ftSmallint/0/\r\n"
+    "/C/3/DescripcionArticulo/ftString/40/\r\n/C/4/CodigoArticulo/ftString/40/\r\n"
+    "/C/5/Fecha/ftDateTime/0/\r\n/C/6/Hora/ftDateTime/0/\r\n/C/7/TipoMovimiento/ftString/3/\r\n"
+    "/C/8/DescripcionMovimiento/ftString/30/\r\n/C/9/CodigoCuenta/ftInteger/0/\r\n"
+    "/C/10/NombreCuenta/ftString/40/\r\n/C/11/CodigoAlmacen/ftString/8/\r\n/C/12/Cantidad/ftFloat/0/\r\n"
+    "/C/13/Precio/ftFloat/0/\r\n/C/14/Importe/ftFloat/0/\r\n/C/15/NumeroDocumento/ftInteger/0/\r\n"
+    "/C/16/LineaDocumento/ftSmallint/0/\r\n/C/17/NumeroLote/ftString/20/\r\n"
+    "/C/18/FechaCaducidad/ftDateTime/0/\r\n/C/19/Version/ftString/6/\r\n/C/20/Observaciones/ftMemo/10/\r\n"
+    "/C/21/StockArticulo/ftFloat/0/\r\n/C/22/StockAlmacen/ftFloat/0/\r\n/C/23/StockLote/ftFloat/0/\r\n"
+    "/C/24/StockVersion/ftFloat/0/\r\n/C/25/PrecioMedio/ftFloat/0/\r\n/C/26/Ubicacion/ftString/20/\r\n"
+    "/I/1/<Primary>/NumeroMovimiento\r\n";
+
+// The columns copied as they are from MOVIMTO (after the number, copies and descriptions).
+const char* const kCopiadas[] = {"CodigoArticulo", "Fecha",          "Hora",          "TipoMovimiento",
+                                 "CodigoCuenta",   "CodigoAlmacen",  "Cantidad",      "Precio",
+                                 "Importe",        "NumeroDocumento", "LineaDocumento", "NumeroLote",
+                                 "FechaCaducidad", "Version",        "Observaciones", "StockArticulo",
+                                 "StockAlmacen",   "StockLote",      "StockVersion",  "PrecioMedio",
+                                 "Ubicacion"};
+
+} // namespace
+
+TfALMALDMO::TfALMALDMO(QWidget* parent, TMDAlmacen* Almacen)
+    : TForm(parent), m_almacen(ModuloAlmacenVentana(Almacen, this))
+{
+    SetName(QStringLiteral("fALMALDMO"));
+    SetCaption(Titulo());
+    auto* layout = new QVBoxLayout(this);
+    auto* campos = new QFormLayout;
+    EditFormatoImpreso = new TComboBox(this);
+    EditFormatoImpreso->SetName(QStringLiteral("EditFormatoImpreso"));
+    EditFormatoImpreso->SetStyle(csDropDownList);
+    campos->addRow(QStringLiteral("Formato del Impreso"), EditFormatoImpreso);
+    auto edit = [&](TEdit*& e, const char* nombre, const char* etiqueta, int largo, const QString& valor) {
+        e = new TEdit(this);
+        e->SetName(QLatin1String(nombre));
+        e->setMaxLength(largo);
+        e->SetText(valor);
+        campos->addRow(QString::fromUtf8(etiqueta), e);
+    };
+    edit(DesdeArticulo, "DesdeArticulo", "Desde Artículo", 30, {});
+    edit(HastaArticulo, "HastaArticulo", "Hasta Artículo", 30, QString(30, QLatin1Char('z')));
+    edit(DesdeMovimiento, "DesdeMovimiento", "Desde Movimiento", 9, QStringLiteral("0"));
+    edit(HastaMovimiento, "HastaMovimiento", "Hasta Movimiento", 9, QStringLiteral("999999999"));
+    edit(NumeroCopias, "NumeroCopias", "Nº Copias", 9, QStringLiteral("1"));
+    layout->addLayout(campos);
+    VisualizacionPrevia = new TCheckBox(this);
+    VisualizacionPrevia->SetName(QStringLiteral("VisualizacionPrevia"));
+    VisualizacionPrevia->setText(QStringLiteral("Visualización Previa"));
+    VisualizacionPrevia->setChecked(true);
+    layout->addWidget(VisualizacionPrevia);
+    auto* botones = new QHBoxLayout;
+    pbListar = new TButton(this, QStringLiteral("&Listar"));
+    pbListar->SetName(QStringLiteral("pbListar"));
+    pbSalir = new TButton(this, QStringLiteral("&Salir"));
+    pbSalir->SetName(QStringLiteral("pbSalir"));
+    connect(pbListar, &QPushButton::clicked, this, [this] { pbListarClick(); });
+    connect(pbSalir, &QPushButton::clicked, this, [this] { pbSalirClick(); });
+    botones->addStretch();
+    botones->addWidget(pbListar);
+    botones->addWidget(pbSalir);
+    layout->addLayout(botones);
+    StatusBar1 = new TStatusBar(this);
+    StatusBar1->SetSimplePanel(true);
+    layout->addWidget(StatusBar1);
+
+    const TSqlResult r = m_almacen->Conexion().Execute(
+        QStringLiteral("SELECT Codigo, Descripcion FROM IMPRESO WHERE TipoDocumento = ? ORDER BY TipoDocumento, Codigo"),
+        {kTipoDocumento});
+    QStringList descripciones;
+    for (const auto& fila : r.rows) {
+        m_codigos << fila.value(0).toString();
+        descripciones << fila.value(1).toString();
+    }
+    EditFormatoImpreso->SetItems(descripciones);
+    EditFormatoImpreso->SetItemIndex(m_codigos.isEmpty() ? -1 : 0);
+    OnCloseQuery = [this](QObject*, bool& CanClose) { CanClose = !Listando; };
+    OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+    if (fGENEINIC && fGENEINIC->TeclasEstandar)
+        fGENEINIC->TeclasEstandar->Instalar(this);
+    DoCreate();
+}
+
+TfALMALDMO::~TfALMALDMO() { DoDestroy(); }
+
+void TfALMALDMO::pbSalirClick(QObject*) { Close(); }
+
+bool TfALMALDMO::Comprobar(int& Desde, int& Hasta, int& Copias)
+{
+    const int formato = EditFormatoImpreso->ItemIndex();
+    if (formato < 0 || formato >= m_codigos.size()) {
+        MensajeAviso(QStringLiteral("¡Debe definir el Formato del Impreso"));
+        return false;
+    }
+    const struct
+    {
+        TEdit* edit;
+        const char* nombre;
+        int* valor;
+    } numeros[] = {{DesdeMovimiento, "Desde Movimiento", &Desde},
+                   {HastaMovimiento, "Hasta Movimiento", &Hasta},
+                   {NumeroCopias, "Numero Copias", &Copias}};
+    for (const auto& n : numeros)
+        if (!rutinas::LeerEntero(n.edit->Text(), *n.valor)) {
+            MensajeAviso(QStringLiteral("¡El valor de %1 es incorrecto! Repita por favor.").arg(QLatin1String(n.nombre)));
+            return false;
+        }
+    return true;
+}
+
+void TfALMALDMO::pbListarClick(QObject*)
+{
+    if (Listando)
+        return;
+    int desde = 0, hasta = 0, copias = 0;
+    if (!Comprobar(desde, hasta, copias))
+        return;
+    Listando = true;
+    StatusBar1->SetSimpleText(QStringLiteral("Creando informe..."));
+    TCursorEspera espera;
+    PrevisualizarImpreso = VisualizacionPrevia->isChecked();
+    CodigoImpresoSeleccionado = m_codigos.at(EditFormatoImpreso->ItemIndex());
+    ImpresionSinDialogo = false;
+    try {
+        Listar(desde, hasta, copias);
+    } catch (const std::exception& e) {
+        MensajeAviso(QString::fromUtf8(e.what()));
+    }
+    Listando = false;
+    StatusBar1->SetSimpleText(QString());
+}
+
+void TfALMALDMO::Listar(int Desde, int Hasta, int Copias)
+{
+    m_listados = 0;
+    m_cancelado = false;
+    if (!fGENEINIC || !fGENEINIC->DatabaseGeneral)
+        return;
+    TSqlConnection& general = fGENEINIC->DatabaseGeneral->Conexion();
+    TTablasListado tablas(ConservarTemporal);
+    m_tabla = tablas.Crear(general, Name(), QStringLiteral("Temporal"), QString::fromLatin1(kDeclaracion));
+    if (m_tabla.isEmpty())
+        return;
+    // The article range as values; an empty start also takes the movements without article.
+    const QString desdeArticulo = DesdeArticulo->Text();
+    QString sql = QStringLiteral("SELECT M.Numero, A.Descripcion, M.") + QStringList([] {
+                      QStringList c;
+                      for (const char* n : kCopiadas)
+                          c << QLatin1String(n);
+                      return c;
+                  }()).join(QStringLiteral(", M.")) +
+                  QStringLiteral(" FROM MOVIMTO M LEFT JOIN ARTICULO A ON M.CodigoArticulo = A.Codigo"
+                                 " WHERE M.Numero >= ? AND M.Numero <= ? AND ");
+    QVariantList valores{Desde, Hasta};
+    if (desdeArticulo.isEmpty()) {
+        sql += QStringLiteral("(M.CodigoArticulo IS NULL OR M.CodigoArticulo <= ?)");
+    } else {
+        sql += QStringLiteral("M.CodigoArticulo >= ? AND M.CodigoArticulo <= ?");
+        valores << desdeArticulo;
+    }
+    valores << HastaArticulo->Text();
+    const TSqlResult r = m_almacen->Conexion().Execute(sql + QStringLiteral(" ORDER BY M.Numero"), valores);
+    if (!r.ok) {
+        MensajeAviso(r.error);
+        return;
+    }
+    QStringList columnas{"NumeroMovimiento", "NumeroCopias", "DescripcionArticulo", "DescripcionMovimiento",
+                         "NombreCuenta"};
+    for (const char* n : kCopiadas)
+        columnas << QLatin1String(n);
+    const QString insercion = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(m_tabla, columnas.join(QStringLiteral(", ")),
+                                       QStringList(columnas.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    if (r.rows.isEmpty())
+        MensajeInformacion(QStringLiteral("No existen datos para listar"));
+    EscapePulsado = false;
+    for (const QVector<QVariant>& f : r.rows) {
+        QApplication::processEvents(QEventLoop::AllEvents);
+        if (EscapePulsado) {
+            m_cancelado = true;
+            MensajeAviso(QStringLiteral("Proceso cancelado por el usuario"));
+            return;
+        }
+        const QString codigoTipo = f[5].toString().trimmed();
+        const TTipoMovimiento* tipo = BuscarTipoMovimiento(codigoTipo);
+        // Only customer and supplier kinds name their account.
+        const bool conCuenta = EsTipoCuentaCliente(codigoTipo) || EsTipoCuentaProveedor(codigoTipo);
+        QVariantList fila{f[0], Copias, f[1], tipo ? QString::fromUtf8(tipo->descripcion).left(30) : QString(),
+                          conCuenta ? m_almacen->NombreCuentaMovimiento(f[0].toInt()).left(40) : QString()};
+        for (int i = 2; i < f.size(); ++i)
+            fila << f[i];
+        const TSqlResult ins = general.Execute(insercion, fila);
+        if (!ins.ok) {
+            MensajeAviso(ins.error);
+            return;
+        }
+        ++m_listados;
+    }
+    auto motor = std::make_unique<TfGENELIMP>();
+    motor->ImpresoraIncondicional = ImpresoraIncondicional;
+    motor->Temporal->SetDatabaseName(fGENEINIC->DatabaseGeneral->DatabaseName());
+    motor->Temporal->SetTableName(m_tabla);
+    motor->ImprimirDocumento();
+    motor->Temporal->Close();
+}

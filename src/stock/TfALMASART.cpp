@@ -1,0 +1,304 @@
+#include "stock/TfALMASART.h"
+
+#include "core/data/components/SesionDatos.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/CursorEspera.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/ui/Controles.h"
+#include "platform/ui/ControlesDatos.h"
+#include "stock/ModuloAlmacenVentana.h"
+#include "stock/TMDAlmacen.h"
+#include "stock/TfALMAMOVI.h"
+#include "stock/TiposMovimiento.h"
+
+#include <QAbstractTableModel>
+#include <QBrush>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace
+{
+using TM = TMovimientoSeguimiento;
+enum class TFormato { Texto, Entero, Numero, Fecha, Hora };
+struct TColumnaSeguimiento
+{
+    const char* campo;
+    const char* titulo;
+    TFormato formato;
+    std::function<QVariant(const TM&)> valor;
+};
+
+const QVector<TColumnaSeguimiento>& Columnas()
+{
+    using F = TFormato;
+    static const QVector<TColumnaSeguimiento> c{
+        {"Numero", "Número", F::Entero, [](const TM& m) { return m.Numero; }},
+        {"Fecha", "Fecha", F::Fecha, [](const TM& m) { return m.Fecha; }},
+        {"Hora", "Hora", F::Hora, [](const TM& m) { return m.Hora; }},
+        {"TipoMovimiento", "Tipo", F::Texto, [](const TM& m) { return m.TipoMovimiento; }},
+        {"CodigoCuenta", "Cuenta", F::Entero, [](const TM& m) { return m.CodigoCuenta; }},
+        {"NombreCuenta", "Nombre Cuenta", F::Texto, [](const TM& m) { return m.NombreCuenta; }},
+        {"CodigoAlmacen", "Almacén", F::Texto, [](const TM& m) { return m.CodigoAlmacen; }},
+        {"NombreAlmacen", "Nombre Almacén", F::Texto, [](const TM& m) { return m.NombreAlmacen; }},
+        {"Cantidad", "Cantidad", F::Numero, [](const TM& m) { return m.Cantidad; }},
+        {"Precio", "Precio", F::Numero, [](const TM& m) { return m.Precio; }},
+        {"Importe", "Importe", F::Numero, [](const TM& m) { return m.Importe; }},
+        {"PrecioVenta", "Precio Venta", F::Numero, [](const TM& m) { return m.PrecioVenta; }},
+        {"ImporteVenta", "Importe Venta", F::Numero, [](const TM& m) { return m.ImporteVenta; }},
+        {"NumeroDocumento", "Documento", F::Entero, [](const TM& m) { return m.NumeroDocumento; }},
+        {"LineaDocumento", "Línea", F::Entero, [](const TM& m) { return m.LineaDocumento; }},
+        {"Trazabilidad", "Trazabilidad", F::Texto, [](const TM& m) { return m.Trazabilidad; }},
+        {"NumeroLote", "Lote", F::Texto, [](const TM& m) { return m.NumeroLote; }},
+        {"FechaCaducidadCalc", "Caducidad", F::Fecha, [](const TM& m) { return m.FechaCaducidadCalc; }},
+        {"Version", "Versión", F::Texto, [](const TM& m) { return m.Version; }},
+        {"Ubicacion", "Ubicación", F::Texto, [](const TM& m) { return m.Ubicacion; }},
+        {"StockArticulo", "Stock", F::Numero, [](const TM& m) { return m.StockArticulo; }},
+        {"StockAlmacen", "Stock Almacén", F::Numero, [](const TM& m) { return m.StockAlmacen; }},
+        {"StockLote", "Stock Lote", F::Numero, [](const TM& m) { return m.StockLote; }},
+        {"StockVersion", "Stock Versión", F::Numero, [](const TM& m) { return m.StockVersion; }},
+        {"StockUbicacion", "Stock Ubicación", F::Numero, [](const TM& m) { return m.StockUbicacion; }},
+        {"PrecioMedio", "Precio Medio", F::Numero, [](const TM& m) { return m.PrecioMedio; }},
+    };
+    return c;
+}
+
+QString Numero(double v) { return FieldText::FormatFloat(QStringLiteral("#,##0.##"), v); }
+} // namespace
+
+class TModeloSeguimiento : public QAbstractTableModel
+{
+public:
+    TModeloSeguimiento(const QVector<TM>& Filas, QObject* parent) : QAbstractTableModel(parent), m_filas(Filas) {}
+    void Reiniciar()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : m_filas.size(); }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : Columnas().size(); }
+    QVariant headerData(int s, Qt::Orientation o, int rol) const override
+    {
+        if (o == Qt::Horizontal && rol == Qt::DisplayRole && s >= 0 && s < Columnas().size())
+            return QString::fromUtf8(Columnas()[s].titulo);
+        return QAbstractTableModel::headerData(s, o, rol);
+    }
+    QVariant data(const QModelIndex& i, int rol) const override
+    {
+        if (!i.isValid())
+            return {};
+        const TColumnaSeguimiento& c = Columnas()[i.column()];
+        const TM& m = m_filas[i.row()];
+        const QVariant v = c.valor(m);
+        if (rol == Qt::ForegroundRole) {
+            // Balances in red below zero; the kind in green (defective), blue (entry) or red.
+            if (QByteArray(c.campo).startsWith("Stock"))
+                return QBrush(v.toDouble() < 0 ? Qt::red : Qt::blue);
+            if (QByteArray(c.campo) == "TipoMovimiento")
+                return QBrush(EsTipoEntradaDefectuosas(m.TipoMovimiento) ? Qt::darkGreen
+                              : EsTipoEntrada(m.TipoMovimiento)          ? Qt::blue
+                                                                         : Qt::red);
+            return {};
+        }
+        if (rol != Qt::DisplayRole)
+            return {};
+        switch (c.formato) {
+        case TFormato::Numero:
+            return Numero(v.toDouble());
+        case TFormato::Entero:
+            return v.toInt() == 0 ? QString() : QString::number(v.toInt());
+        case TFormato::Fecha:
+            return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("dd/MM/yyyy")) : QString();
+        case TFormato::Hora:
+            return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+        case TFormato::Texto:
+            break;
+        }
+        return v.toString();
+    }
+
+private:
+    const QVector<TM>& m_filas;
+};
+
+TfALMASART::TfALMASART(QWidget* parent, TMDAlmacen* Almacen)
+    : TForm(parent), m_almacen(ModuloAlmacenVentana(Almacen, this)), m_seguimiento(*m_almacen)
+{
+    SetName(QStringLiteral("fALMASART"));
+    SetCaption(Titulo());
+    auto* layout = new QVBoxLayout(this);
+    auto* panel = new QGridLayout;
+    layout->addLayout(panel);
+    auto edit = [&](QLineEdit*& e, const char* nombre, const char* etiqueta, int fila, int columna) {
+        e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(nombre));
+        e->installEventFilter(this);
+        panel->addWidget(new QLabel(QString::fromUtf8(etiqueta), this), fila, columna);
+        panel->addWidget(e, fila, columna + 1);
+    };
+    edit(EditCodigoArticulo, "EditCodigoArticulo", "Artículo", 0, 0);
+    EditCodigoArticulo->setMaxLength(30);
+    LabelDescripcion = new QLabel(this);
+    panel->addWidget(LabelDescripcion, 0, 2, 1, 2);
+    edit(EditDesdeFecha, "EditDesdeFecha", "Desde Fecha", 1, 0);
+    edit(EditHastaFecha, "EditHastaFecha", "Hasta Fecha", 1, 2);
+    EditDesdeFecha->setText(TSeguimientoArticulo::DesdeFechaDefecto().toString(QStringLiteral("d/M/yyyy")));
+    EditHastaFecha->setText(TSeguimientoArticulo::HastaFechaDefecto().toString(QStringLiteral("d/M/yyyy")));
+    ValoracionEnMonedaBase = new QCheckBox(QStringLiteral("Valoración en Moneda Base"), this);
+    ValoracionEnMonedaBase->setChecked(true);
+    connect(ValoracionEnMonedaBase, &QCheckBox::clicked, this, [this] { pbAplicarClick(); });
+    panel->addWidget(ValoracionEnMonedaBase, 2, 0, 1, 2);
+    auto boton = [&](QPushButton*& b, const char* nombre, const char* texto, int columna) {
+        b = new TButton(this, QString::fromUtf8(texto));
+        b->setObjectName(QLatin1String(nombre));
+        panel->addWidget(b, 2, columna);
+    };
+    boton(pbAplicar, "pbAplicar", "&Aplicar", 2);
+    boton(pbAccederA_Movimiento, "pbAccederA_Movimiento", "Ir al Movimiento del Artículo", 3);
+    boton(pbSalir, "pbSalir", "&Salir", 4);
+    connect(pbAplicar, &QPushButton::clicked, this, [this] { pbAplicarClick(); });
+    connect(pbAccederA_Movimiento, &QPushButton::clicked, this, [this] { pbAccederA_MovimientoClick(); });
+    connect(pbSalir, &QPushButton::clicked, this, [this] { pbSalirClick(); });
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_modelo = new TModeloSeguimiento(m_seguimiento.Movimientos, this);
+    DBGrid1->setModel(m_modelo);
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { pbAccederA_MovimientoClick(); });
+    layout->addWidget(DBGrid1, 1);
+    // What the company does not keep apart is not shown.
+    const TParametrosAlmacen& p = m_almacen->Parametros();
+    const struct
+    {
+        const QString& control;
+        QStringList campos;
+    } ocultos[] = {
+        {p.ControlAlmacenes, {"CodigoAlmacen", "NombreAlmacen", "StockAlmacen"}},
+        {p.ControlVersion, {"Version", "StockVersion"}},
+        {p.ControlNumeroLote, {"NumeroLote", "StockLote", "FechaCaducidadCalc"}},
+        {p.ControlUbicaciones, {"Ubicacion", "StockUbicacion"}},
+    };
+    for (const auto& o : ocultos)
+        if (o.control != QLatin1String("SI"))
+            for (const QString& campo : o.campos)
+                DBGrid1->setColumnHidden(ColumnaCampo(campo), true);
+
+    auto* totales = new QGridLayout;
+    layout->addLayout(totales);
+    totales->addWidget(new QLabel(QStringLiteral("Situación al día"), this), 0, 0);
+    auto total = [&](QLabel*& l, const char* nombre, const char* etiqueta, int columna) {
+        l = new QLabel(this);
+        l->setObjectName(QLatin1String(nombre));
+        totales->addWidget(new QLabel(QString::fromUtf8(etiqueta), this), 0, columna);
+        totales->addWidget(l, 0, columna + 1);
+    };
+    total(TotalFecha, "TotalFecha", "", 1);
+    total(TotalStockArticulo, "TotalStockArticulo", "Stock", 3);
+    total(TotalPrecioMedio, "TotalPrecioMedio", "Precio Medio", 5);
+    total(TotalImporte, "TotalImporte", "Importe", 7);
+    EditCodigoArticulo->setFocus();
+    OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+}
+
+TfALMASART::~TfALMASART()
+{
+    DoDestroy();
+    DBGrid1->setModel(nullptr);
+}
+
+int TfALMASART::ColumnaCampo(const QString& Campo) const
+{
+    for (int i = 0; i < Columnas().size(); ++i)
+        if (Campo == QLatin1String(Columnas()[i].campo))
+            return i;
+    return -1;
+}
+
+bool TfALMASART::ComprobarArticulo()
+{
+    QString codigo;
+    if (!m_almacen->ExisteCodigoArticulo(EditCodigoArticulo->text().trimmed(), codigo)) {
+        MensajeAviso(QStringLiteral("¡No existe el artículo!"));
+        return false;
+    }
+    m_articulo = codigo;
+    const TSqlResult r = m_almacen->Conexion().Execute(
+        QStringLiteral("SELECT Descripcion FROM ARTICULO WHERE Codigo = ?"), {codigo});
+    LabelDescripcion->setText(r.ok && !r.rows.isEmpty() ? r.rows[0][0].toString() : QString());
+    return true;
+}
+
+void TfALMASART::pbAplicarClick(QObject*)
+{
+    TCursorEspera espera;
+    if (!ComprobarArticulo())
+        return;
+    const struct
+    {
+        QLineEdit* edit;
+        const char* nombre;
+    } fechas[] = {{EditDesdeFecha, "Desde Fecha"}, {EditHastaFecha, "Hasta Fecha"}};
+    QDate valores[2];
+    for (int i = 0; i < 2; ++i) {
+        valores[i] = LeerFechaUsuario(fechas[i].edit->text().trimmed());
+        if (!valores[i].isValid() || valores[i] <= QDate(1890, 1, 1)) {
+            MensajeAviso(QStringLiteral("¡La fecha de %1 es incorrecta! Repita por favor.")
+                             .arg(QLatin1String(fechas[i].nombre)));
+            return;
+        }
+    }
+    m_modelo->Reiniciar();
+    m_seguimiento.Consultar(m_articulo, valores[0], valores[1], ValoracionEnMonedaBase->isChecked());
+    m_modelo->Reiniciar();
+    MostrarTotales();
+}
+
+void TfALMASART::MostrarTotales()
+{
+    const TTotalesSeguimiento& t = m_seguimiento.Totales;
+    TotalFecha->setText(t.Fecha.isValid() ? t.Fecha.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    TotalStockArticulo->setText(Numero(t.StockArticulo));
+    TotalStockArticulo->setStyleSheet(t.StockArticulo < 0 ? QStringLiteral("color: red") : QStringLiteral("color: blue"));
+    TotalPrecioMedio->setText(Numero(t.PrecioMedio));
+    TotalImporte->setText(Numero(t.Importe));
+}
+
+TfALMAMOVI* TfALMASART::pbAccederA_MovimientoClick(QObject*)
+{
+    const QModelIndex i = DBGrid1->currentIndex();
+    if (!i.isValid() || i.row() >= m_seguimiento.Movimientos.size())
+        return nullptr;
+    if (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, TfALMAMOVI::Titulo()))
+        return nullptr;
+    auto* ventana = new TfALMAMOVI(parentWidget(), m_almacen);
+    ventana->IrAMovimiento(m_seguimiento.Movimientos[i.row()].Numero);
+    ventana->show();
+    return ventana;
+}
+
+void TfALMASART::pbSalirClick(QObject*) { Close(); }
+
+bool TfALMASART::eventFilter(QObject* Objeto, QEvent* Evento)
+{
+    if (Objeto == EditCodigoArticulo) {
+        if (Evento->type() == QEvent::MouseButtonDblClick) {
+            const QVariant r = m_almacen->BuscarRegistro(QStringLiteral("ARTICULO"), {});
+            if (!r.isNull())
+                EditCodigoArticulo->setText(ValorATexto(r.toList().value(0)));
+            return true;
+        }
+        if (Evento->type() == QEvent::FocusOut && !EditCodigoArticulo->text().trimmed().isEmpty() &&
+            !ComprobarArticulo())
+            QMetaObject::invokeMethod(EditCodigoArticulo, "setFocus", Qt::QueuedConnection);
+    }
+    return TForm::eventFilter(Objeto, Evento);
+}

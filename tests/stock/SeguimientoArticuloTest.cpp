@@ -1,0 +1,87 @@
+// The article movement history: sale prices from the delivery-note line or the movement,
+// totals, columns hidden by the parameters, and an article code with a quote in it.
+#include "DocumentosFixture.h"
+
+#include "stock/SeguimientoArticulo.h"
+#include "stock/TfALMASART.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+class SeguimientoArticulo : public DocumentosTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentosTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Articulo("A'Q");
+        Ejecutar("UPDATE ARTICULO SET CodigoAlternativo = 'ALT' WHERE Codigo = 'A''Q'");
+        Articulo("OTRO");
+        Insertar({.articulo = "A'Q", .fecha = Dia(1), .tipo = "EC", .cantidad = 10, .precio = 4});
+        Insertar({.articulo = "A'Q", .fecha = Dia(2), .tipo = "SV", .cantidad = 2, .precio = 3,
+                  .documento = 10, .linea = 1});
+        Insertar({.articulo = "A'Q", .fecha = Dia(3), .tipo = "SV", .cantidad = 1, .precio = 7, .documento = 11,
+                  .linea = 1});
+        Insertar({.articulo = "OTRO", .fecha = Dia(2), .tipo = "EC", .cantidad = 1, .precio = 1});
+        Ejecutar("INSERT INTO ALBARAN (NumeroAlbaran, Fecha, CodigoCliente, Cambio) VALUES (10, ?, 7, 2)", {Dia(2)});
+        Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad, Importe, NumeroFactura)"
+                 " VALUES (10, 1, 'A''Q', 2, 50, 0)");
+    }
+};
+
+TEST_P(SeguimientoArticulo, PrecioDeVentaYTotales)
+{
+    TSeguimientoArticulo s(*almacen);
+    ASSERT_TRUE(s.Consultar("A'Q", QDate(2026, 1, 1), QDate(2026, 12, 31), true));
+    ASSERT_EQ(s.Movimientos.size(), 3);
+    EXPECT_DOUBLE_EQ(s.Movimientos[0].PrecioVenta, 0); // not a sale
+    EXPECT_DOUBLE_EQ(s.Movimientos[1].ImporteVenta, 50);
+    EXPECT_DOUBLE_EQ(s.Movimientos[1].PrecioVenta, 25);
+    // No delivery-note line: the movement's own price and amount.
+    EXPECT_DOUBLE_EQ(s.Movimientos[2].PrecioVenta, Leer("SELECT Precio FROM MOVIMTO WHERE NumeroDocumento = 11").toDouble());
+    EXPECT_DOUBLE_EQ(s.Movimientos[2].ImporteVenta, Leer("SELECT Importe FROM MOVIMTO WHERE NumeroDocumento = 11").toDouble());
+    EXPECT_NE(s.Movimientos[2].ImporteVenta, 0);
+    EXPECT_EQ(s.Totales.Fecha, QDate(2026, 3, 3));
+    EXPECT_DOUBLE_EQ(s.Totales.StockArticulo, 7);
+    EXPECT_DOUBLE_EQ(s.Totales.PrecioMedio, 4);
+    EXPECT_DOUBLE_EQ(s.Totales.Importe, 28);
+    ASSERT_TRUE(s.Consultar("A'Q", QDate(2026, 1, 1), QDate(2026, 12, 31), false));
+    EXPECT_DOUBLE_EQ(s.Movimientos[1].ImporteVenta, 100); // at the note's rate
+    EXPECT_DOUBLE_EQ(s.Movimientos[1].PrecioVenta, 50);
+    // A period without movements: no rows and zero totals.
+    ASSERT_TRUE(s.Consultar("A'Q", QDate(2025, 1, 1), QDate(2025, 12, 31), true));
+    EXPECT_TRUE(s.Movimientos.isEmpty());
+    EXPECT_DOUBLE_EQ(s.Totales.Importe, 0);
+}
+
+TEST_P(SeguimientoArticulo, VentanaConElCodigoResueltoYColumnasOcultas)
+{
+    Parametros({{"ControlNumeroLote", "SI"}});
+    auto* v = new TfALMASART(nullptr, almacen.get());
+    v->show();
+    EXPECT_EQ(v->EditDesdeFecha->text(), QStringLiteral("1/1/%1").arg(QDate::currentDate().year()));
+    EXPECT_EQ(v->EditHastaFecha->text(), QStringLiteral("31/12/%1").arg(QDate::currentDate().year()));
+    EXPECT_FALSE(v->DBGrid1->isColumnHidden(v->ColumnaCampo("NumeroLote")));
+    EXPECT_TRUE(v->DBGrid1->isColumnHidden(v->ColumnaCampo("StockAlmacen")));
+    EXPECT_TRUE(v->DBGrid1->isColumnHidden(v->ColumnaCampo("Version")));
+    v->EditCodigoArticulo->setText("ALT");
+    v->EditDesdeFecha->setText("1/1/2026");
+    v->EditHastaFecha->setText("31/12/2026");
+    v->pbAplicarClick();
+    ASSERT_EQ(v->DBGrid1->model()->rowCount(), 3);
+    EXPECT_EQ(v->LabelDescripcion->text(), "A'Q");
+    EXPECT_EQ(v->TotalStockArticulo->text(), "7");
+    // An unknown article stops with a warning and keeps the rows.
+    v->EditCodigoArticulo->setText("NADA");
+    v->pbAplicarClick();
+    EXPECT_TRUE(MensajeMostrado("¡No existe el artículo!"));
+    EXPECT_EQ(v->DBGrid1->model()->rowCount(), 3);
+    delete v;
+}
+
+INSTANTIATE_FOR_ENGINES(SeguimientoArticulo);

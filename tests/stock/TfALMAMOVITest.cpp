@@ -1,0 +1,133 @@
+// The movement entry window driven as a real widget: defaults and continuous entry, the price
+// proposal on leaving the quantity, a read-only user, a refused save that keeps what was typed,
+// and the grid that stays bound while it is hidden.
+#include "AlmacenFixture.h"
+
+#include "core/data/components/TXOQDataSource.h"
+#include "core/data/components/TXOQTable.h"
+#include "platform/base/MessageSink.h"
+#include "platform/ui/grid/DBGrid.h"
+#include "stock/TfALMAMOVI.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+class VentanaMovimientos : public AlmacenTest
+{
+protected:
+    void SetUp() override
+    {
+        AlmacenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Tabla("UBICCION");
+        Articulo("A");
+    }
+    void TearDown() override
+    {
+        delete ventana;
+        TMensajeria::Instance().SetGradoSilencioProceso({});
+        AlmacenTest::TearDown();
+    }
+    TfALMAMOVI* Abrir()
+    {
+        ventana = new TfALMAMOVI(nullptr, almacen.get());
+        ventana->show();
+        return ventana;
+    }
+    static void Teclear(QLineEdit* edit, const QString& texto)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, texto);
+    }
+    TfALMAMOVI* ventana = nullptr;
+};
+
+TEST_P(VentanaMovimientos, EntradaContinuaConPrecioPropuesto)
+{
+    Insertar({.fecha = Dia(1), .tipo = "EC", .cantidad = 2, .precio = 7});
+    auto* v = Abrir();
+    EXPECT_EQ(v->EditNumero->text().toInt(), Leer("SELECT MAX(Numero) FROM MOVIMTO").toInt());
+    v->AgregarClick();
+    ASSERT_EQ(v->Estado(), TfALMAMOVI::TEstado::Insercion);
+    EXPECT_EQ(v->EditTipoMovimiento->currentData().toString(), "EC");
+    EXPECT_EQ(v->EditFecha->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    Teclear(v->EditCodigoArticulo, "A");
+    Teclear(v->EditCantidad, "3");
+    ASSERT_TRUE(v->SalirCampo(v->EditCantidad));
+    EXPECT_EQ(v->EditPrecio->text(), "7"); // the last purchase price
+    EXPECT_EQ(v->EditImporte->text(), "21");
+    v->pbConforme->setFocus();
+    v->pbConformeClick();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), 2);
+    EXPECT_EQ(Leer("SELECT Auto FROM MOVIMTO WHERE Cantidad = 3").toString(), "NO");
+    EXPECT_DOUBLE_EQ(Leer("SELECT StockArticulo FROM MOVIMTO WHERE Cantidad = 3").toDouble(), 5);
+    // The next movement is started at once with the same kind and date.
+    EXPECT_EQ(v->Estado(), TfALMAMOVI::TEstado::Insercion);
+    EXPECT_EQ(v->EditTipoMovimiento->currentData().toString(), "EC");
+    EXPECT_EQ(v->EditCodigoArticulo->text(), "");
+    v->pbCancelarClick();
+    EXPECT_EQ(v->Estado(), TfALMAMOVI::TEstado::Consulta);
+    EXPECT_EQ(v->EditCantidad->text(), "3");
+}
+
+TEST_P(VentanaMovimientos, UnaGrabacionRechazadaConservaElPanel)
+{
+    Parametros({{"ControlAlmacenes", "SI"}});
+    TMensajeria::Instance().SetGradoSilencioProceso("Silenciosa");
+    auto* v = Abrir();
+    v->AgregarClick();
+    v->EditTipoMovimiento->setCurrentIndex(v->EditTipoMovimiento->findData("SV"));
+    Teclear(v->EditCodigoArticulo, "A");
+    Teclear(v->EditCantidad, "4");
+    v->EditObservaciones->setPlainText("no se pierde");
+    v->pbConforme->setFocus();
+    EXPECT_FALSE(v->GrabarDatos());
+    EXPECT_EQ(v->Estado(), TfALMAMOVI::TEstado::Insercion);
+    EXPECT_EQ(v->EditCantidad->text(), "4");
+    EXPECT_EQ(v->EditObservaciones->toPlainText(), "no se pierde");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), 0);
+}
+
+TEST_P(VentanaMovimientos, UsuarioDeSoloLectura)
+{
+    Insertar({.tipo = "EC", .cantidad = 2, .precio = 1});
+    auto* v = Abrir();
+    v->Reglas().SoloLectura = true;
+    sink.Clear();
+    v->AgregarClick();
+    EXPECT_EQ(v->Estado(), TfALMAMOVI::TEstado::Consulta);
+    Teclear(v->EditCantidad, "9");
+    EXPECT_EQ(v->Estado(), TfALMAMOVI::TEstado::Consulta);
+    EXPECT_EQ(v->EditCantidad->text(), "2"); // the typed value is not taken
+    sink.Script({"SI"});
+    v->Eliminar1Click();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), 1);
+    EXPECT_TRUE(MensajeMostrado(TEntradaMovimientos::AvisoSoloLectura()));
+}
+
+TEST_P(VentanaMovimientos, LaRejillaOcultaSigueEnlazada)
+{
+    for (int i = 1; i <= 3; ++i)
+        Insertar({.fecha = Dia(i), .tipo = "EC", .cantidad = double(i), .precio = 1});
+    auto* v = Abrir();
+    v->pbGrid_Zoom->click();
+    EXPECT_TRUE(v->PanelRejilla->isHidden());
+    EXPECT_EQ(v->DBGrid1->DataSource(), v->DataSource1);
+    Insertar({.fecha = Dia(4), .tipo = "EC", .cantidad = 4, .precio = 1});
+    v->pbGrid_Zoom->click();
+    EXPECT_FALSE(v->PanelRejilla->isHidden());
+    EXPECT_EQ(v->DBGrid1->DataSource(), v->DataSource1);
+    EXPECT_EQ(v->DBGrid1->model()->rowCount(), 4);
+    // Deleting through the window goes through the module: the ledger is regenerated.
+    ASSERT_TRUE(v->IrAMovimiento(Leer("SELECT MIN(Numero) FROM MOVIMTO").toInt()));
+    sink.Script({"SI", "SI"}); // generated by another program: asked twice
+    v->Eliminar1Click();
+    EXPECT_DOUBLE_EQ(Leer("SELECT StockArticulo FROM MOVIMTO WHERE Cantidad = 4").toDouble(), 9);
+}
+
+INSTANTIATE_FOR_ENGINES(VentanaMovimientos);
