@@ -4,6 +4,7 @@
 #include "core/dialogs/masters/RegistroMaestrosGenerales.h"
 #include "print/RegistroImpresion.h"
 #include "stock/RegistroAlmacen.h"
+#include "stock/articulos/RegistroArticulos.h"
 #include "core/web/RegistroWeb.h"
 #include "sales/engine/RegistroMotorVentas.h"
 #include "sales/masters/RegistroMaestrosVentas.h"
@@ -17,6 +18,7 @@ void RegistrarAreas()
     RegistrarAlmacen();
     RegistrarWeb();
     RegistrarMaestrosVentas();
+    RegistrarArticulos();
     RegistrarMotorVentas();
     RegistrarServiciosTributarios();
     RegistrarMaestrosGenerales();
