@@ -178,11 +178,30 @@ QStringList TRejillaEspecificaciones::AsignarValorColumna(const QString& Campo, 
     QStringList fallidas;
     if (!CamposEditables().contains(Campo))
         return Codigos();
+    // One transaction per database for the whole column (a commit per row costs a disk sync
+    // each); every row under its own savepoint, so that a row that fails is undone alone and
+    // the command goes on.
+    const bool propiaEmpresa = !m_empresa.InTransaction() && m_empresa.BeginTransaction();
+    const bool propiaGeneral = !m_general.InTransaction() && m_general.BeginTransaction();
     for (const QString& codigo : Codigos()) {
         QVariantMap fila = Fila(codigo);
         fila.insert(Campo, Valor);
-        if (!GrabarFila(codigo, fila))
+        const bool punto = m_empresa.InTransaction() &&
+                           m_empresa.ExecuteNative(QStringLiteral("SAVEPOINT tv_fila_columna")).ok;
+        const bool grabada = GrabarFila(codigo, fila);
+        if (!grabada)
             fallidas << codigo;
+        if (punto) {
+            if (!grabada)
+                m_empresa.ExecuteNative(QStringLiteral("ROLLBACK TO SAVEPOINT tv_fila_columna"));
+            m_empresa.ExecuteNative(QStringLiteral("RELEASE SAVEPOINT tv_fila_columna"));
+        }
+    }
+    if (propiaGeneral && !m_general.Commit())
+        m_general.Rollback();
+    if (propiaEmpresa && !m_empresa.Commit()) {
+        m_empresa.Rollback();
+        return Codigos();
     }
     return fallidas;
 }
