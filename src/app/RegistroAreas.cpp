@@ -4,6 +4,7 @@
 #include "core/dialogs/masters/RegistroMaestrosGenerales.h"
 #include "print/RegistroImpresion.h"
 #include "stock/RegistroAlmacen.h"
+#include "stock/articulos/RegistroArticulos.h"
 #include "core/web/RegistroWeb.h"
 #include "sales/deliverynotes/RegistroAlbaranes.h"
 #include "sales/engine/RegistroMotorVentas.h"
@@ -18,6 +19,7 @@ void RegistrarAreas()
     RegistrarAlmacen();
     RegistrarWeb();
     RegistrarMaestrosVentas();
+    RegistrarArticulos();
     RegistrarMotorVentas();
     RegistrarAlbaranes();
     RegistrarServiciosTributarios();

@@ -4,6 +4,8 @@
 #include "sales/masters/ServiciosArticuloAlmacen.h"
 #include "sales/masters/TfFACTAGRU.h"
 #include "sales/masters/TfFACTBARE.h"
+#include "sales/masters/TfFACTCECA.h"
+#include "sales/masters/TfFACTCEFA.h"
 #include "sales/masters/TfFACTEFCA.h"
 #include "sales/masters/TfFACTCLIE.h"
 #include "sales/masters/TfFACTCLIP.h"
@@ -42,4 +44,6 @@ void RegistrarMaestrosVentas()
     RegistrarClaseVentana<TfFACTCLIE>(QStringLiteral("TfFACTCLIE"));
     RegistrarClaseVentana<TfFACTCLIP>(QStringLiteral("TfFACTCLIP"));
     RegistrarClaseVentana<TfFACTPARA>(QStringLiteral("TfFACTPARA"));
+    RegistrarClaseVentana<TfFACTCECA>(QStringLiteral("TfFACTCECA"));
+    RegistrarClaseVentana<TfFACTCEFA>(QStringLiteral("TfFACTCEFA"));
 }

@@ -1,0 +1,428 @@
+#include "sales/masters/EspecificacionesClienteArticulo.h"
+
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlCatalogue.h"
+#include "platform/db/SqlConnection.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace
+{
+const QStringList kTextos{QStringLiteral("Descripcion"),       QStringLiteral("CodigoAlternativo"),
+                          QStringLiteral("DescripcionAmpliada"), QStringLiteral("CuentaVentas"),
+                          QStringLiteral("NumeroPlano"),       QStringLiteral("Version"),
+                          QStringLiteral("EmitirCertificadoCalidad")};
+const QStringList kNumeros{QStringLiteral("PrecioVenta"), QStringLiteral("DtoLinea1"),
+                           QStringLiteral("DtoLinea2"), QStringLiteral("DtoLinea3"),
+                           QStringLiteral("Comision")};
+const QStringList kSINO{QStringLiteral("RangosPorLoteOptimo"), QStringLiteral("EsPrecioNeto")};
+
+bool EsNumero(const QString& c) { return kNumeros.contains(c); }
+
+// A value counts as given when it is a text that is not empty or a number that is not 0.
+bool Vacio(const QString& Campo, const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return true;
+    return EsNumero(Campo) ? std::fabs(v.toDouble()) <= 0.00001 : v.toString().isEmpty();
+}
+
+// "the pair's CLIEARTI row deviates" over alias E.
+QString CondicionEspecificacion()
+{
+    QStringList c;
+    for (const QString& t : kTextos + kSINO)
+        if (t != QLatin1String("EmitirCertificadoCalidad"))
+            c << QStringLiteral("COALESCE(E.%1, '') <> ''").arg(t);
+    for (const QString& n : kNumeros)
+        c << QStringLiteral("COALESCE(E.%1, 0) <> 0").arg(n);
+    return c.join(QStringLiteral(" OR "));
+}
+} // namespace
+
+QString AbreviarNombreCampo(const QString& Campo)
+{
+    static const QRegularExpression palabra(QStringLiteral("[A-Z][^A-Z0-9]*|[0-9]+|[^A-Z0-9]+"));
+    QStringList palabras;
+    for (auto it = palabra.globalMatch(Campo); it.hasNext();)
+        palabras << it.next().captured(0);
+    if (palabras.size() <= 1 || Campo.front().isDigit())
+        return Campo;
+    QString r;
+    for (int i = 0; i + 1 < palabras.size(); ++i)
+        if (palabras[i].front().isUpper())
+            r += palabras[i].front() + QStringLiteral(".");
+    return r + palabras.last();
+}
+
+const QList<QPair<QString, QString>>& ColumnasTrabajoClienteArticulo()
+{
+    static const QList<QPair<QString, QString>> columnas = [] {
+        QList<QPair<QString, QString>> c{{QStringLiteral("Codigo"), QStringLiteral("varchar(30)")}};
+        const auto tipo = [](const QString& n) {
+            if (EsNumero(n))
+                return QStringLiteral("float");
+            if (n == QLatin1String("DescripcionAmpliada"))
+                return QStringLiteral("text");
+            return QStringLiteral("varchar(40)");
+        };
+        for (const QString& n : kTextos + kNumeros + kSINO)
+            c.append({n, tipo(n)});
+        c.append({QStringLiteral("HayEspecificacion"), QStringLiteral("varchar(2)")});
+        c.append({QStringLiteral("HayEspecificacionRango"), QStringLiteral("varchar(2)")});
+        c.append({QStringLiteral("NombreCliente"), QStringLiteral("varchar(100)")});
+        for (const QString& n : kTextos + kNumeros + kSINO)
+            c.append({QStringLiteral("ART") + n, tipo(n)});
+        return c;
+    }();
+    return columnas;
+}
+
+const QStringList& CamposEditablesClienteArticulo()
+{
+    static const QStringList campos = kTextos + kNumeros + kSINO;
+    return campos;
+}
+
+TRejillaEspecificaciones::TRejillaEspecificaciones(TSqlConnection& Empresa, TSqlConnection& General,
+                                                   const QString& Tabla,
+                                                   const QList<QPair<QString, QString>>& Columnas)
+    : m_empresa(Empresa), m_general(General), m_tabla(Tabla), m_columnas(Columnas)
+{
+}
+
+QString TRejillaEspecificaciones::TablaEmpresa(const QString& Tabla) const
+{
+    return m_empresa.DatabaseName() + QStringLiteral(".dbo.") + Tabla;
+}
+
+bool TRejillaEspecificaciones::CrearTabla()
+{
+    EliminarTabla();
+    TSqlTableDefinition def;
+    def.name = m_tabla;
+    for (const auto& [nombre, tipo] : m_columnas)
+        def.columns.append(TSqlColumnInfo::FromText(nombre, tipo));
+    def.primaryKey = {QStringLiteral("Codigo")};
+    std::unique_ptr<TSqlCatalogue> catalogo = TSqlCatalogue::Create(m_general);
+    return catalogo->CreateTable(def, &Error);
+}
+
+void TRejillaEspecificaciones::EliminarTabla()
+{
+    std::unique_ptr<TSqlCatalogue> catalogo = TSqlCatalogue::Create(m_general);
+    if (catalogo->TableExists(m_tabla))
+        m_general.Execute(QStringLiteral("DROP TABLE ") + m_tabla);
+}
+
+bool TRejillaEspecificaciones::Vaciar()
+{
+    const TSqlResult r = m_general.Execute(QStringLiteral("DELETE FROM ") + m_tabla);
+    Error = r.error;
+    return r.ok;
+}
+
+int TRejillaEspecificaciones::Filas() const
+{
+    const TSqlResult n = m_general.Execute(QStringLiteral("SELECT COUNT(*) FROM ") + m_tabla);
+    return n.ok && !n.rows.isEmpty() ? n.rows[0][0].toInt() : -1;
+}
+
+QVariantMap TRejillaEspecificaciones::Fila(const QString& Codigo) const
+{
+    QVariantMap fila;
+    const TSqlResult r =
+        m_general.Execute(QStringLiteral("SELECT * FROM ") + m_tabla + QStringLiteral(" WHERE Codigo = ?"), {Codigo});
+    if (!r.ok || r.rows.isEmpty())
+        return fila;
+    for (int i = 0; i < r.columns.size(); ++i)
+        for (const auto& [nombre, tipo] : m_columnas)
+            if (nombre.compare(r.columns[i].name, Qt::CaseInsensitive) == 0)
+                fila.insert(nombre, r.rows[0][i]);
+    return fila;
+}
+
+QStringList TRejillaEspecificaciones::Codigos() const
+{
+    QStringList codigos;
+    const TSqlResult r = m_general.Execute(QStringLiteral("SELECT Codigo FROM ") + m_tabla +
+                                           QStringLiteral(" ORDER BY Codigo"));
+    for (const QVariantList& f : r.rows)
+        codigos << f[0].toString();
+    return codigos;
+}
+
+bool TRejillaEspecificaciones::ActualizarFila(const QString& CodigoFila, const QVariantMap& v)
+{
+    UltimaFila = v;
+    if (!EscribirFilaTrabajo)
+        return true;
+    QStringList sets;
+    QVariantList valores;
+    for (auto it = v.constBegin(); it != v.constEnd(); ++it)
+        for (const auto& [nombre, tipo] : m_columnas)
+            if (nombre == it.key() && nombre != QLatin1String("Codigo")) {
+                sets << it.key() + QStringLiteral(" = ?");
+                valores << it.value();
+            }
+    valores << CodigoFila;
+    return sets.isEmpty() ||
+           m_general.Execute(QStringLiteral("UPDATE ") + m_tabla + QStringLiteral(" SET ") +
+                                 sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE Codigo = ?"),
+                             valores).ok;
+}
+
+QStringList TRejillaEspecificaciones::AsignarValorColumna(const QString& Campo, const QVariant& Valor)
+{
+    QStringList fallidas;
+    if (!CamposEditables().contains(Campo))
+        return Codigos();
+    // One transaction per database for the whole column (a commit per row costs a disk sync
+    // each); every row under its own savepoint, so that a row that fails is undone alone and
+    // the command goes on.
+    const bool propiaEmpresa = !m_empresa.InTransaction() && m_empresa.BeginTransaction();
+    const bool propiaGeneral = !m_general.InTransaction() && m_general.BeginTransaction();
+    for (const QString& codigo : Codigos()) {
+        QVariantMap fila = Fila(codigo);
+        fila.insert(Campo, Valor);
+        const bool punto = m_empresa.InTransaction() &&
+                           m_empresa.ExecuteNative(QStringLiteral("SAVEPOINT tv_fila_columna")).ok;
+        const bool grabada = GrabarFila(codigo, fila);
+        if (!grabada)
+            fallidas << codigo;
+        if (punto) {
+            if (!grabada)
+                m_empresa.ExecuteNative(QStringLiteral("ROLLBACK TO SAVEPOINT tv_fila_columna"));
+            m_empresa.ExecuteNative(QStringLiteral("RELEASE SAVEPOINT tv_fila_columna"));
+        }
+    }
+    if (propiaGeneral && !m_general.Commit())
+        m_general.Rollback();
+    if (propiaEmpresa && !m_empresa.Commit()) {
+        m_empresa.Rollback();
+        return Codigos();
+    }
+    return fallidas;
+}
+
+TEspecificacionesClienteArticulo::TEspecificacionesClienteArticulo(TSqlConnection& Empresa,
+                                                                   TSqlConnection& General,
+                                                                   const QString& Tabla)
+    : TRejillaEspecificaciones(Empresa, General, Tabla, ColumnasTrabajoClienteArticulo())
+{
+}
+
+const QStringList& TEspecificacionesClienteArticulo::CamposEditables() const
+{
+    return CamposEditablesClienteArticulo();
+}
+
+// One row per article (or customer) with the pair's CLIEARTI row, its price-list row and the
+// count of its range lines joined in, instead of one sub-select per column and row.
+QString TEspecificacionesClienteArticulo::SentenciaCarga() const
+{
+    QStringList destino, origen;
+    for (const auto& [nombre, tipo] : ColumnasTrabajoClienteArticulo())
+        destino << nombre;
+    origen << (ModoArticulo ? QStringLiteral("CAST(C.Codigo AS VARCHAR(30))") : QStringLiteral("A.Codigo"));
+    for (const QString& t : kTextos)
+        origen << QStringLiteral("CASE WHEN COALESCE(E.%1, '') <> '' THEN E.%1 ELSE A.%1 END").arg(t);
+    for (const QString& n : kNumeros) {
+        const QString articulo = n == QLatin1String("PrecioVenta") ? QStringLiteral("COALESCE(T.Precio, 0)")
+                                                                   : QStringLiteral("COALESCE(A.%1, 0)").arg(n);
+        origen << QStringLiteral("CASE WHEN COALESCE(E.%1, 0) <> 0 THEN E.%1 ELSE %2 END").arg(n, articulo);
+    }
+    for (const QString& s : kSINO)
+        origen << QStringLiteral("CASE WHEN COALESCE(E.%1, '') <> '' THEN E.%1 ELSE 'NO' END").arg(s);
+    origen << QStringLiteral("CASE WHEN %1 THEN 'SI' ELSE 'NO' END").arg(CondicionEspecificacion());
+    origen << QStringLiteral("CASE WHEN COALESCE(R.N, 0) > 0 THEN 'SI' ELSE 'NO' END");
+    origen << (ModoArticulo ? QStringLiteral("C.Nombre") : QStringLiteral("''"));
+    for (const QString& t : kTextos)
+        origen << QStringLiteral("A.") + t;
+    for (const QString& n : kNumeros)
+        origen << (n == QLatin1String("PrecioVenta") ? QStringLiteral("COALESCE(T.Precio, 0)")
+                                                    : QStringLiteral("COALESCE(A.%1, 0)").arg(n));
+    origen << QStringLiteral("'NO'") << QStringLiteral("'NO'");
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 ")
+                      .arg(m_tabla, destino.join(QStringLiteral(", ")),
+                           origen.join(QStringLiteral(", ")));
+    if (!ModoArticulo)
+        sql += QStringLiteral(
+            "FROM %1 A "
+            "LEFT OUTER JOIN %2 T ON T.CodigoArticulo = A.Codigo AND "
+            "T.NumeroTarifa = (SELECT Tarifa FROM %3 WHERE Codigo = ?) "
+            "LEFT OUTER JOIN %4 E ON E.CodigoArticulo = A.Codigo AND E.CodigoCliente = ? "
+            "LEFT OUTER JOIN (SELECT CodigoArticulo AS Clave, COUNT(*) AS N FROM %5 "
+            "WHERE CodigoCliente = ? GROUP BY CodigoArticulo) R ON R.Clave = A.Codigo "
+            "ORDER BY A.Codigo");
+    else
+        sql += QStringLiteral(
+            "FROM %3 C "
+            "INNER JOIN %1 A ON A.Codigo = ? "
+            "LEFT OUTER JOIN %2 T ON T.CodigoArticulo = A.Codigo AND T.NumeroTarifa = C.Tarifa "
+            "LEFT OUTER JOIN %4 E ON E.CodigoCliente = C.Codigo AND E.CodigoArticulo = A.Codigo "
+            "LEFT OUTER JOIN (SELECT CodigoCliente AS Clave, COUNT(*) AS N FROM %5 "
+            "WHERE CodigoArticulo = ? GROUP BY CodigoCliente) R ON R.Clave = C.Codigo "
+            "ORDER BY C.Codigo");
+    return sql.arg(TablaEmpresa(QStringLiteral("ARTICULO")), TablaEmpresa(QStringLiteral("TARIFA")),
+                   TablaEmpresa(QStringLiteral("CLIENTE")), TablaEmpresa(QStringLiteral("CLIEARTI")),
+                   TablaEmpresa(QStringLiteral("CLIEARTR")));
+}
+
+int TEspecificacionesClienteArticulo::Cargar(bool Modo, const QString& Codigo)
+{
+    ModoArticulo = Modo;
+    Maestro = Codigo;
+    if (!Vaciar())
+        return -1;
+    if (Codigo.isEmpty())
+        return 0;
+    const QVariantList p = ModoArticulo ? QVariantList{Codigo, Codigo}
+                                        : QVariantList{Codigo.toInt(), Codigo.toInt(), Codigo.toInt()};
+    const TSqlResult r = m_general.Execute(SentenciaCarga(), p);
+    if (!r.ok) {
+        Error = r.error;
+        return -1;
+    }
+    return Filas();
+}
+
+TEspecificacionesClienteArticulo::TPar TEspecificacionesClienteArticulo::Par(const QString& Fila) const
+{
+    return ModoArticulo ? TPar{Fila.toInt(), Maestro} : TPar{Maestro.toInt(), Fila};
+}
+
+bool TEspecificacionesClienteArticulo::GrabarFila(const QString& CodigoFila, QVariantMap v)
+{
+    const TPar par = Par(CodigoFila);
+    const QStringList& campos = CamposEditablesClienteArticulo();
+    // The article's own values (its price is the customer's price-list price, read below).
+    QStringList delArticulo = kTextos + kNumeros;
+    delArticulo.removeAll(QStringLiteral("PrecioVenta"));
+    const TSqlResult art = m_empresa.Execute(
+        QStringLiteral("SELECT ") + delArticulo.join(QStringLiteral(", ")) +
+            QStringLiteral(" FROM ARTICULO WHERE Codigo = ?"),
+        {par.Articulo});
+    const TSqlResult cli =
+        m_empresa.Execute(QStringLiteral("SELECT Tarifa FROM CLIENTE WHERE Codigo = ?"), {par.Cliente});
+    const auto actualizarFila = [&]() {
+        QVariantMap fila;
+        for (const QString& c : campos + QStringList{QStringLiteral("HayEspecificacion")})
+            if (v.contains(c))
+                fila.insert(c, v.value(c));
+        return ActualizarFila(CodigoFila, fila);
+    };
+    if (!art.ok || art.rows.isEmpty() || !cli.ok || cli.rows.isEmpty())
+        return actualizarFila();
+    QVariantMap articulo;
+    for (int i = 0; i < delArticulo.size(); ++i)
+        articulo.insert(delArticulo[i], art.rows[0][i]);
+    const TSqlResult tarifa = m_empresa.Execute(
+        QStringLiteral("SELECT Precio FROM TARIFA WHERE CodigoArticulo = ? AND NumeroTarifa = ?"),
+        {par.Articulo, cli.rows[0][0].toInt()});
+    const bool hayTarifa = tarifa.ok && !tarifa.rows.isEmpty();
+    const double precioTarifa = hayTarifa ? tarifa.rows[0][0].toDouble() : 0;
+    articulo.insert(QStringLiteral("PrecioVenta"), precioTarifa);
+    articulo.insert(QStringLiteral("RangosPorLoteOptimo"), QStringLiteral("NO"));
+    articulo.insert(QStringLiteral("EsPrecioNeto"), QStringLiteral("NO"));
+
+    // Empty cells take the article's value back.
+    for (const QString& c : campos)
+        if (Vacio(c, v.value(c)) && !(EsNumero(c) && v.contains(c) && !v.value(c).isNull()))
+            v.insert(c, articulo.value(c));
+    // What CLIEARTI keeps: only the deviations.
+    QVariantList guardados;
+    for (const QString& c : campos) {
+        const QVariant fila = v.value(c);
+        QVariant guardar = EsNumero(c) ? QVariant() : QVariant(QString());
+        if (c == QLatin1String("PrecioVenta")) {
+            if (!hayTarifa || std::fabs(fila.toDouble() - precioTarifa) > 0.00001)
+                guardar = fila.toDouble();
+        } else if (EsNumero(c)) {
+            if (std::fabs(fila.toDouble() - articulo.value(c).toDouble()) > 0.00001)
+                guardar = fila.toDouble();
+        } else if (!(fila.toString().isEmpty() || fila.toString() == articulo.value(c).toString())) {
+            guardar = fila.toString();
+        }
+        if (EsNumero(c) && !guardar.isNull() && std::fabs(guardar.toDouble()) <= 0.00001)
+            guardar = QVariant();
+        if (kSINO.contains(c) && fila.toString() == QLatin1String("NO"))
+            guardar = QString();
+        guardados << guardar;
+    }
+    // The CLIEARTI row and the working row change together or not at all.
+    const bool propia = !m_empresa.InTransaction() && m_empresa.BeginTransaction();
+    bool ok = [&] {
+        const TSqlResult existe = m_empresa.Execute(
+            QStringLiteral("SELECT COUNT(*) FROM CLIEARTI WHERE CodigoCliente = ? AND CodigoArticulo = ?"),
+            {par.Cliente, par.Articulo});
+        if (!existe.ok)
+            return false;
+        if (existe.rows[0][0].toInt() == 0 &&
+            !m_empresa.Execute(QStringLiteral("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo) VALUES (?, ?)"),
+                               {par.Cliente, par.Articulo}).ok)
+            return false;
+        QStringList sets;
+        for (const QString& c : campos)
+            sets << c + QStringLiteral(" = ?");
+        QVariantList p = guardados;
+        p << par.Cliente << par.Articulo;
+        if (!m_empresa.Execute(QStringLiteral("UPDATE CLIEARTI SET ") + sets.join(QStringLiteral(", ")) +
+                                   QStringLiteral(" WHERE CodigoCliente = ? AND CodigoArticulo = ?"),
+                               p).ok)
+            return false;
+        const TSqlResult hay = m_empresa.Execute(
+            QStringLiteral("SELECT CASE WHEN ") + CondicionEspecificacion() +
+                QStringLiteral(" THEN 'SI' ELSE 'NO' END FROM CLIEARTI E WHERE E.CodigoCliente = ? AND "
+                               "E.CodigoArticulo = ?"),
+            {par.Cliente, par.Articulo});
+        if (!hay.ok || hay.rows.isEmpty())
+            return false;
+        v.insert(QStringLiteral("HayEspecificacion"), hay.rows[0][0]);
+        return actualizarFila();
+    }();
+    if (propia)
+        ok = ok ? m_empresa.Commit() : (m_empresa.Rollback(), false);
+    if (!ok)
+        Error = QStringLiteral("¡No ha sido posible grabar los datos de la especificación!");
+    return ok;
+}
+
+int TEspecificacionesClienteArticulo::NuevaLineaRango(const QString& CodigoFila)
+{
+    const TPar par = Par(CodigoFila);
+    const TSqlResult existe = m_empresa.Execute(
+        QStringLiteral("SELECT COUNT(*) FROM CLIEARTI WHERE CodigoCliente = ? AND CodigoArticulo = ?"),
+        {par.Cliente, par.Articulo});
+    if (!existe.ok)
+        return 0;
+    if (existe.rows[0][0].toInt() == 0 &&
+        !m_empresa.Execute(QStringLiteral("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo) VALUES (?, ?)"),
+                           {par.Cliente, par.Articulo}).ok)
+        return 0;
+    const TSqlResult max = m_empresa.Execute(
+        QStringLiteral("SELECT MAX(Linea) FROM CLIEARTR WHERE CodigoCliente = ? AND CodigoArticulo = ?"),
+        {par.Cliente, par.Articulo});
+    const int linea = (max.ok && !max.rows.isEmpty() ? max.rows[0][0].toInt() : 0) + 1;
+    if (!m_empresa.Execute(QStringLiteral("INSERT INTO CLIEARTR (CodigoCliente, CodigoArticulo, Linea) "
+                                          "VALUES (?, ?, ?)"),
+                           {par.Cliente, par.Articulo, linea}).ok)
+        return 0;
+    RefrescarRango(CodigoFila);
+    return linea;
+}
+
+bool TEspecificacionesClienteArticulo::RefrescarRango(const QString& CodigoFila)
+{
+    const TPar par = Par(CodigoFila);
+    const TSqlResult r = m_empresa.Execute(
+        QStringLiteral("SELECT COUNT(*) FROM CLIEARTR WHERE CodigoCliente = ? AND CodigoArticulo = ?"),
+        {par.Cliente, par.Articulo});
+    if (!r.ok || r.rows.isEmpty())
+        return false;
+    return m_general.Execute(QStringLiteral("UPDATE ") + m_tabla +
+                                 QStringLiteral(" SET HayEspecificacionRango = ? WHERE Codigo = ?"),
+                             {r.rows[0][0].toInt() > 0 ? QStringLiteral("SI") : QStringLiteral("NO"),
+                              CodigoFila}).ok;
+}

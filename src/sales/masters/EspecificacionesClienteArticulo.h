@@ -1,0 +1,106 @@
+#pragma once
+// The customer-article specifications edited in bulk: a working table in the general database
+// with one row per article of a customer (or per customer of an article) holding the values
+// the price lookup starts from, filled by one INSERT ... SELECT across the two databases; a
+// row written back to CLIEARTI keeps only what deviates from the article (the price: from the
+// customer's price list); range lines; a value given to a whole column.
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+class TSqlConnection;
+
+// A field name shortened for a prompt: words split at capitals and digit runs; with more than
+// one word (and no leading digit) every word but the last is cut to its capital and "." (a
+// word without one is dropped) and the last is kept: PrecioVenta -> P.Venta.
+QString AbreviarNombreCampo(const QString& Campo);
+
+// The working table's columns (name, SQL type), in order; the first is the key.
+const QList<QPair<QString, QString>>& ColumnasTrabajoClienteArticulo();
+// The columns the user edits, which a row writes to CLIEARTI.
+const QStringList& CamposEditablesClienteArticulo();
+
+// The working table of a bulk specification grid: in the general database, one row per code,
+// read and updated by code.
+class TRejillaEspecificaciones
+{
+public:
+    // Empresa: the company database; General: the general database, where the working table
+    // lives (named Tabla). Both connections share one data folder or server.
+    TRejillaEspecificaciones(TSqlConnection& Empresa, TSqlConnection& General, const QString& Tabla,
+                             const QList<QPair<QString, QString>>& Columnas);
+    virtual ~TRejillaEspecificaciones() = default;
+
+    // Creates the working table (dropping an old one of the same name); false with Error.
+    bool CrearTabla();
+    void EliminarTabla();
+    // One working row (column -> value), and the codes in order.
+    QVariantMap Fila(const QString& CodigoFila) const;
+    QStringList Codigos() const;
+    // Writes a working row back to the specifications; false with Error.
+    virtual bool GrabarFila(const QString& CodigoFila, QVariantMap Valores) = 0;
+    virtual const QStringList& CamposEditables() const = 0;
+    // Gives every row's column the value and writes it; a row that fails is left as it was
+    // and the rest go on. Answers the codes of the rows that failed.
+    QStringList AsignarValorColumna(const QString& Campo, const QVariant& Valor);
+
+    QString Error;
+    // Whether GrabarFila also updates the working row (off while a grid posts the row itself).
+    bool EscribirFilaTrabajo = true;
+    // The values the last GrabarFila wrote into the working row (its filled cells and flags).
+    QVariantMap UltimaFila;
+
+protected:
+    // A company table's name as the general database sees it: the working table is filled by
+    // one statement of the general database that reads the company's tables.
+    QString TablaEmpresa(const QString& Tabla) const;
+    // Empties the working table; false with Error.
+    bool Vaciar();
+    int Filas() const;
+    // Updates the listed columns of a working row.
+    bool ActualizarFila(const QString& CodigoFila, const QVariantMap& Valores);
+    TSqlConnection& m_empresa;
+    TSqlConnection& m_general;
+    QString m_tabla;
+
+private:
+    QList<QPair<QString, QString>> m_columnas;
+};
+
+class TEspecificacionesClienteArticulo : public TRejillaEspecificaciones
+{
+public:
+    TEspecificacionesClienteArticulo(TSqlConnection& Empresa, TSqlConnection& General,
+                                     const QString& Tabla);
+
+    // Empties the working table and fills it for a master customer (ModoArticulo false) or
+    // article in one statement. An empty master leaves it empty. Answers the rows loaded, -1
+    // on failure.
+    int Cargar(bool ModoArticulo, const QString& Maestro);
+
+    // The pair of a working row.
+    struct TPar {
+        int Cliente = 0;
+        QString Articulo;
+    };
+    TPar Par(const QString& CodigoFila) const;
+
+    // Writes a working row (column -> value) back: empty cells take the article's value (the
+    // price-list price for the price), CLIEARTI keeps only the deviations, and the working row
+    // is updated with the filled values and its HayEspecificacion. All or nothing. False with
+    // Error; a pair whose article or customer does not exist updates the working row only.
+    bool GrabarFila(const QString& CodigoFila, QVariantMap Valores) override;
+    const QStringList& CamposEditables() const override;
+
+    // A new range line of the pair (creating the pair's empty CLIEARTI row first); its number.
+    int NuevaLineaRango(const QString& CodigoFila);
+    // HayEspecificacionRango of the row from the pair's range lines.
+    bool RefrescarRango(const QString& CodigoFila);
+
+    bool ModoArticulo = false;
+    QString Maestro;
+
+private:
+    QString SentenciaCarga() const;
+};

@@ -1,0 +1,169 @@
+// The customer-article specifications in bulk on real databases: the working table of the
+// general database loaded across databases in one statement, rows written back as deviations
+// only, range lines and whole-column assignments that go on past a failing row.
+#include "MaestrosTestSupport.h"
+
+#include "core/data/components/TXOQTable.h"
+#include "sales/masters/EspecificacionesClienteArticulo.h"
+#include "sales/masters/TfFACTCECA.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+class EspecificacionesClienteArticulo : public MaestrosVentasTest
+{
+protected:
+    void SetUp() override
+    {
+        MaestrosVentasTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* t : {"ARTICULO", "TARIFA", "CLIENTE", "CLIEARTI", "CLIEARTR"})
+            Tabla(QString::fromLatin1(t));
+        Sql("INSERT INTO CLIENTE (Codigo, Nombre, Tarifa) VALUES (1, 'Uno', 1), (2, 'Dos', 2)");
+        Sql("INSERT INTO ARTICULO (Codigo, Descripcion, DtoLinea1, EmitirCertificadoCalidad) VALUES "
+            "('A', 'Tornillo', 5, 'SI'), ('B', 'Tuerca', 0, 'SI'), ('C', 'Arandela', 0, 'SI')");
+        Sql("INSERT INTO TARIFA (CodigoArticulo, NumeroTarifa, Precio) VALUES ('A', 1, 10), ('B', 1, 4)");
+        e = std::make_unique<TEspecificacionesClienteArticulo>(Empresa(), General(), "TEMPCECAPRUEBA");
+        ASSERT_TRUE(e->CrearTabla()) << qPrintable(e->Error);
+    }
+    void TearDown() override
+    {
+        if (e)
+            e->EliminarTabla();
+        e.reset();
+        MaestrosVentasTest::TearDown();
+    }
+    std::unique_ptr<TEspecificacionesClienteArticulo> e;
+};
+
+TEST_P(EspecificacionesClienteArticulo, CargaConDesviacionesYRangos)
+{
+    Sql("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, Descripcion, PrecioVenta) VALUES "
+        "(1, 'B', 'Tuerca especial', 3.5), (1, 'C', '', 0)");
+    Sql("UPDATE CLIEARTI SET EmitirCertificadoCalidad = 'NO' WHERE CodigoArticulo = 'C'");
+    Sql("INSERT INTO CLIEARTR (CodigoCliente, CodigoArticulo, Linea) VALUES (1, 'A', 1)");
+    const qint64 antes = Empresa().StatementCount() + General().StatementCount();
+    ASSERT_EQ(e->Cargar(false, "1"), 3) << qPrintable(e->Error);
+    // Emptying, the one INSERT ... SELECT and the count of what it loaded.
+    EXPECT_LE(Empresa().StatementCount() + General().StatementCount() - antes, 3);
+    const QVariantMap a = e->Fila("A");
+    EXPECT_EQ(a["Descripcion"].toString(), "Tornillo");
+    EXPECT_DOUBLE_EQ(a["PrecioVenta"].toDouble(), 10);
+    EXPECT_DOUBLE_EQ(a["DtoLinea1"].toDouble(), 5);
+    EXPECT_EQ(a["HayEspecificacion"].toString(), "NO");
+    EXPECT_EQ(a["HayEspecificacionRango"].toString(), "SI");
+    EXPECT_EQ(a["RangosPorLoteOptimo"].toString(), "NO");
+    const QVariantMap b = e->Fila("B");
+    EXPECT_EQ(b["Descripcion"].toString(), "Tuerca especial");
+    EXPECT_EQ(b["ARTDescripcion"].toString(), "Tuerca");
+    EXPECT_DOUBLE_EQ(b["PrecioVenta"].toDouble(), 3.5);
+    EXPECT_DOUBLE_EQ(b["ARTPrecioVenta"].toDouble(), 4);
+    EXPECT_EQ(b["HayEspecificacion"].toString(), "SI");
+    // Only the quality certificate differs: not a deviation.
+    EXPECT_EQ(e->Fila("C")["HayEspecificacion"].toString(), "NO");
+    EXPECT_EQ(e->Fila("C")["EmitirCertificadoCalidad"].toString(), "NO");
+
+    // Article mode: one row per customer, each with its own price list.
+    ASSERT_EQ(e->Cargar(true, "A"), 2);
+    EXPECT_DOUBLE_EQ(e->Fila("1")["PrecioVenta"].toDouble(), 10);
+    EXPECT_DOUBLE_EQ(e->Fila("2")["PrecioVenta"].toDouble(), 0);
+    EXPECT_EQ(e->Fila("2")["NombreCliente"].toString(), "Dos");
+    ASSERT_EQ(e->Cargar(false, ""), 0);
+}
+
+TEST_P(EspecificacionesClienteArticulo, SoloSeGuardanLasDesviaciones)
+{
+    ASSERT_EQ(e->Cargar(false, "1"), 3);
+    // The price-list price leaves the price empty; another price is stored.
+    QVariantMap a = e->Fila("A");
+    a["PrecioVenta"] = 10.0;
+    ASSERT_TRUE(e->GrabarFila("A", a)) << qPrintable(e->Error);
+    EXPECT_EQ(Texto("SELECT CodigoArticulo, COALESCE(PrecioVenta, -1) FROM CLIEARTI WHERE CodigoArticulo = 'A'"),
+              "A,-1");
+    a["PrecioVenta"] = 9.0;
+    a["DtoLinea1"] = 7.0;
+    a["EsPrecioNeto"] = "NO";
+    ASSERT_TRUE(e->GrabarFila("A", a));
+    EXPECT_EQ(Texto("SELECT PrecioVenta, DtoLinea1, EsPrecioNeto, RangosPorLoteOptimo FROM CLIEARTI "
+                    "WHERE CodigoArticulo = 'A'"),
+              "9,7,,");
+    EXPECT_EQ(e->Fila("A")["HayEspecificacion"].toString(), "SI");
+    // A discount set back to the article's value, and an emptied cell, store empty.
+    a["DtoLinea1"] = 5.0;
+    a["PrecioVenta"] = QVariant();
+    ASSERT_TRUE(e->GrabarFila("A", a));
+    EXPECT_EQ(Texto("SELECT COALESCE(PrecioVenta, -1), COALESCE(DtoLinea1, -1) FROM CLIEARTI "
+                    "WHERE CodigoArticulo = 'A'"),
+              "-1,-1");
+    EXPECT_DOUBLE_EQ(e->Fila("A")["PrecioVenta"].toDouble(), 10);
+    EXPECT_EQ(e->Fila("A")["HayEspecificacion"].toString(), "NO");
+    // An article without a row in the customer's price list: any price is stored.
+    QVariantMap c = e->Fila("C");
+    c["PrecioVenta"] = 2.0;
+    c["EmitirCertificadoCalidad"] = "NO";
+    ASSERT_TRUE(e->GrabarFila("C", c));
+    EXPECT_EQ(Texto("SELECT PrecioVenta, EmitirCertificadoCalidad FROM CLIEARTI WHERE CodigoArticulo = 'C'"),
+              "2,NO");
+}
+
+TEST_P(EspecificacionesClienteArticulo, LineaDeRangoYColumnaEntera)
+{
+    ASSERT_EQ(e->Cargar(false, "1"), 3);
+    EXPECT_EQ(e->NuevaLineaRango("B"), 1);
+    EXPECT_EQ(e->NuevaLineaRango("B"), 2);
+    EXPECT_EQ(Texto("SELECT CodigoCliente, CodigoArticulo FROM CLIEARTI"), "1,B");
+    EXPECT_EQ(e->Fila("B")["HayEspecificacionRango"].toString(), "SI");
+
+    // A row that fails (its CLIEARTI row cannot take the value) is reported, the rest written;
+    // the failing row keeps what it had (a row created with only its codes: the defaults).
+    Sql("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo) VALUES (1, 'C')");
+    const TSqlResult trigger =
+        Empresa().Engine() == TSqlEngine::PostgreSQL
+            ? Empresa().ExecuteNative(
+                  "CREATE FUNCTION no_c() RETURNS trigger AS $$ BEGIN IF NEW.CodigoArticulo = 'C' THEN "
+                  "RAISE EXCEPTION 'no'; END IF; RETURN NEW; END; $$ LANGUAGE plpgsql; "
+                  "CREATE TRIGGER t_no_c BEFORE UPDATE ON CLIEARTI FOR EACH ROW EXECUTE FUNCTION no_c()")
+            : Empresa().ExecuteNative("CREATE TRIGGER t_no_c BEFORE UPDATE ON CLIEARTI WHEN "
+                                      "NEW.CodigoArticulo = 'C' BEGIN SELECT RAISE(ABORT, 'no'); END");
+    ASSERT_TRUE(trigger.ok) << qPrintable(trigger.error);
+    EXPECT_EQ(e->AsignarValorColumna("DtoLinea2", 3.0), QStringList{"C"});
+    EXPECT_EQ(Texto("SELECT CodigoArticulo, COALESCE(DtoLinea2, -1) FROM CLIEARTI ORDER BY CodigoArticulo"),
+              "A,3;B,3;C,0");
+    EXPECT_DOUBLE_EQ(e->Fila("C")["DtoLinea2"].toDouble(), 0);
+    EXPECT_EQ(e->AsignarValorColumna("DtoLinea2", QVariant()), QStringList{"C"});
+    EXPECT_EQ(Texto("SELECT CodigoArticulo, COALESCE(DtoLinea2, -1) FROM CLIEARTI ORDER BY CodigoArticulo"),
+              "A,-1;B,-1;C,0");
+}
+
+INSTANTIATE_FOR_ENGINES(EspecificacionesClienteArticulo);
+
+TEST(AbreviaturaCampos, PalabrasCortadas)
+{
+    EXPECT_EQ(AbreviarNombreCampo("PrecioVenta"), "P.Venta");
+    EXPECT_EQ(AbreviarNombreCampo("CuentaVentas"), "C.Ventas");
+    EXPECT_EQ(AbreviarNombreCampo("Comision"), "Comision");
+}
+
+// The window over the same tables, driven as a real widget.
+TEST_P(EspecificacionesClienteArticulo, VentanaCargaYGrabaUnaFila)
+{
+    auto w = Abrir<TfFACTCECA>();
+    ASSERT_TRUE(w->Temporal);
+    w->EditCodigoMaestro->setText("9");
+    w->CargarDatos();
+    EXPECT_TRUE(MensajeMostrado("¡No existe el Cliente!"));
+    w->EditCodigoMaestro->setText("1");
+    w->CargarDatos();
+    EXPECT_EQ(w->EditDescripcionMaestro->text(), "Uno");
+    ASSERT_TRUE(w->Temporal->Locate("Codigo", "B"));
+    w->Temporal->Edit();
+    w->Temporal->FieldByName("PrecioVenta")->SetValue(3.25);
+    w->Temporal->Post();
+    EXPECT_EQ(Texto("SELECT CodigoArticulo, PrecioVenta FROM CLIEARTI"), "B,3.25");
+    EXPECT_EQ(w->Temporal->FieldByName("HayEspecificacion")->AsString(), "SI");
+    w->pbConmutar_ModoArticuloCliente->click();
+    EXPECT_EQ(w->Caption(), "Especificaciones Artículo-Cliente");
+    EXPECT_TRUE(w->EditCodigoMaestro->text().isEmpty());
+    EXPECT_TRUE(w->Temporal->IsEmpty());
+}
