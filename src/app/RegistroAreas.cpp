@@ -4,7 +4,6 @@
 #include "core/dialogs/masters/RegistroMaestrosGenerales.h"
 #include "print/RegistroImpresion.h"
 #include "stock/RegistroAlmacen.h"
-#include "stock/articulos/RegistroArticulos.h"
 #include "core/web/RegistroWeb.h"
 #include "sales/deliverynotes/RegistroAlbaranes.h"
 #include "sales/engine/RegistroMotorVentas.h"
@@ -19,7 +18,6 @@ void RegistrarAreas()
     RegistrarAlmacen();
     RegistrarWeb();
     RegistrarMaestrosVentas();
-    RegistrarArticulos();
     RegistrarMotorVentas();
     RegistrarAlbaranes();
     RegistrarServiciosTributarios();

@@ -4,6 +4,7 @@
 #include "stock/ObjetosServidorAlmacen.h"
 #include "stock/TMDAlmacen.h"
 #include "stock/TMDAlmacenExt.h"
+#include "stock/TfALMAARTI.h"
 #include "stock/TfALMACEXI.h"
 #include "stock/TfALMALDMO.h"
 #include "stock/TfALMALFAR.h"
@@ -20,6 +21,7 @@ void RegistrarAlmacen()
     registro.RegistrarModulo(QStringLiteral("TMDAlmacenExt"),
                              [](QObject* Owner) { return new TMDAlmacenExt(Owner); });
     RegistrarClaseVentana<TfALMAPARA>(QStringLiteral("TfALMAPARA"));
+    RegistrarClaseVentana<TfALMAARTI>(QStringLiteral("TfALMAARTI"));
     RegistrarClaseVentana<TfALMAMOVI>(QStringLiteral("TfALMAMOVI"));
     RegistrarClaseVentana<TfALMACEXI>(QStringLiteral("TfALMACEXI"));
     RegistrarClaseVentana<TfALMASART>(QStringLiteral("TfALMASART"));

@@ -7,7 +7,7 @@
 // description of a line, each changed through its own command.
 
 #include "sales/deliverynotes/ServicioAlbaranes.h"
-#include "sales/masters/VentanaMaestro.h"
+#include "core/dialogs/masters/VentanaMaestro.h"
 
 #include <QHash>
 #include <functional>

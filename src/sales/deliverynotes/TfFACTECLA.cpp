@@ -11,7 +11,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
-#include "sales/masters/FichaMaestro.h"
+#include "core/dialogs/masters/FichaMaestro.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 // user's filter). The customer and the article are the key: typed only while a new
 // specification is entered.
 
-#include "sales/masters/VentanaMaestro.h"
+#include "core/dialogs/masters/VentanaMaestro.h"
 
 #include <functional>
 

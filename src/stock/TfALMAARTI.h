@@ -5,7 +5,7 @@
 // search by any of its codes, the purchase-entry and inventory movements entered from it and
 // the enquiries of other areas opened on it.
 
-#include "sales/masters/VentanaMaestroFicha.h"
+#include "core/dialogs/masters/VentanaMaestroFicha.h"
 
 #include <functional>
 

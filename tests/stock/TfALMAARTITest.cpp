@@ -7,11 +7,11 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/ui/ControlesDatos.h"
-#include "sales/masters/PanelFoto.h"
+#include "core/dialogs/masters/PanelFoto.h"
 #include "stock/ObjetosServidorAlmacen.h"
-#include "stock/articulos/RegistroArticulos.h"
+#include "stock/RegistroArticulos.h"
 #include "stock/TMDAlmacen.h"
-#include "stock/articulos/TfALMAARTI.h"
+#include "stock/TfALMAARTI.h"
 #include "support/TempFolder.h"
 
 #include <QApplication>

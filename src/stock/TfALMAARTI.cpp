@@ -1,4 +1,4 @@
-#include "stock/articulos/TfALMAARTI.h"
+#include "stock/TfALMAARTI.h"
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
@@ -15,7 +15,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
-#include "sales/masters/PanelFoto.h"
+#include "core/dialogs/masters/PanelFoto.h"
 #include "stock/ReglasArticulo.h"
 #include "stock/TMDAlmacen.h"
 
