@@ -15,6 +15,7 @@
 #include "core/dialogs/TfGENEDOCE.h"
 #include "core/dialogs/TfGENEKPAD.h"
 #include "core/dialogs/TfGENEMLIS.h"
+#include "core/dialogs/TfGENECOPI.h"
 #include "core/dialogs/TfGENERESP.h"
 #include "core/dialogs/TfGENESELE.h"
 #include "core/dialogs/TfGENETEXT.h"
@@ -798,6 +799,10 @@ void InstalarDialogosMarco(TModuloDatos& Modulo)
     };
     Modulo.VisorDetalle = [](const QString& Titulo, const QString& Texto) {
         VisualizarDetalle(Texto, Titulo);
+    };
+    Modulo.SeleccionarEmpresasConsolidar = [] {
+        TfGENECOPI dialogo;
+        return dialogo.SeleccionarEmpresasConsolidar();
     };
     VisorDetalleHTML() = [](const QString& Titulo, const QString& Texto, const QString& Opciones) {
         VisualizarDetalle(Texto, Titulo, Opciones);

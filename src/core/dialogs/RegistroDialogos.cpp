@@ -1,8 +1,10 @@
 #include "core/dialogs/RegistroDialogos.h"
 
 #include "core/dialogs/BusquedaRegistros.h"
+#include "core/dialogs/TfGENEBIRR.h"
 #include "core/dialogs/TfGENEBUSG.h"
 #include "core/dialogs/TfGENEBUSQ.h"
+#include "core/dialogs/TfGENECOPI.h"
 #include "core/dialogs/TfGENECPRO.h"
 #include "core/dialogs/TfGENECUSR.h"
 #include "core/dialogs/TfGENEDIAG.h"
@@ -19,6 +21,8 @@ void RegistrarDialogos()
     RegistrarClaseVentana<TfGENEBUSG>(QStringLiteral("TfGENEBUSG"));
     RegistrarClaseVentana<TfGENEBUSQ>(QStringLiteral("TfGENEBUSQ"));
     RegistrarClaseVentana<TfGENEFILT>(QStringLiteral("TfGENEFILT"));
+    RegistrarClaseVentana<TfGENECOPI>(QStringLiteral("TfGENECOPI"));
+    RegistrarClaseVentana<TfGENEBIRR>(QStringLiteral("TfGENEBIRR"));
     // The look-up of plain edits: the first key field of the row chosen in the record search.
     BusquedaRegistroEdit = [](const QString& NombreTabla) {
         return BuscarRegistro(NombreTabla, 0).toList().value(0).toString();

@@ -80,6 +80,9 @@ TfFACTCENT::TfFACTCENT(QWidget* parent)
     Table2 = new TXOQTable(this);
     Table2->SetName(QStringLiteral("Table2"));
     Table2->SetTableName(NombreTablaReal(QStringLiteral("LCENTRAL")));
+    // The lines follow the header by hand (RegistroCambiado); the link is named for the copy
+    // to other companies, which copies the lines of every central it copies.
+    Table2->SetMasterFields(QStringLiteral("Codigo"));
     Table2->DataSet()->AddField(kNombreCliente, ftString, 40, fkCalculated);
     Table2->DataSet()->OnCalcFields = [this](TDataSet* ds) {
         ds->FieldByName(kNombreCliente)

@@ -35,6 +35,8 @@ public:
     // none.
     static int CentralDeCliente(class TSqlConnection& Conexion, int CodigoCliente);
 
+    QList<TXOQTable*> TablasLineasCopia() const override { return {Table2}; }
+
 protected:
     void RegistroCambiado() override;
     bool EliminarAsociados(const QString& Clave) override;

@@ -490,6 +490,18 @@ public:
     // Modo: "Agregar/Sustituir", "Sustituir" or "Agregar".
     bool CopiarRegistros(class TXOQTable* TablaOrigen, class TXOQTable* TablaDestino,
                          const QString& Modo);
+    // The same into table TablaDestino of database BaseDatosDestino; Condicion, when given,
+    // chooses the origin's rows instead of its range and filters. Joins a transaction open on
+    // the company connection.
+    bool CopiarRegistros(class TXOQTable* TablaOrigen, const QString& BaseDatosDestino,
+                         const QString& TablaDestino, const QString& Modo,
+                         const QString& Condicion = {});
+    // The rows of a line table (a detail of Cabecera through its master fields) that belong to
+    // any row of the header's range and filters: a condition for CopiarRegistros. SoloNuevasEn:
+    // only the headers whose key is not yet in the header table of that database. "" when the
+    // line table has no link to the header.
+    QString CondicionLineasDeCabecera(class TXOQTable* Cabecera, class TXOQTable* Lineas,
+                                      const QString& SoloNuevasEn = {});
     // Replaces the module's file dialogs (SaveDialog1 / OpenDialog1): (title, filter, proposed
     // name, save?) -> the chosen file, "" when cancelled.
     std::function<QString(const QString& Titulo, const QString& Filtro,

@@ -448,35 +448,69 @@ void TModuloDatos::CopiaCamposCoincidentes(TDataSet* TablaOrigen, TDataSet* Tabl
     }
 }
 
+namespace
+{
+
+// A table's name with its owner, so that a database name before it makes a three-part name.
+QString TablaConPropietario(const QString& Nombre)
+{
+    return Nombre.contains(QLatin1Char('.')) ? Nombre : QStringLiteral("dbo.") + Nombre;
+}
+
+QString NombreCompleto(TXOQTable* Tabla)
+{
+    return Tabla->Database()->DatabaseName() + "." + TablaConPropietario(Tabla->TableName());
+}
+
+// The key columns of a table: its first fields, as many as its index has.
+QStringList CamposClave(TXOQTable* Tabla)
+{
+    QStringList claves;
+    for (int i = 0; i < Tabla->IndexFieldCount() && i < Tabla->FieldCount(); ++i)
+        claves << Tabla->Fields(i)->FieldName();
+    return claves;
+}
+
+// "A.k1 = B.k1 AND A.k2 = B.k2".
+QString IgualdadClaves(const QStringList& Claves, const QString& A, const QString& B)
+{
+    QStringList partes;
+    for (const QString& k : Claves)
+        partes << A + "." + k + " = " + B + "." + k;
+    return partes.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
 bool TModuloDatos::CopiarRegistros(TXOQTable* TablaOrigen, TXOQTable* TablaDestino,
                                    const QString& Modo)
 {
-    if (!TablaOrigen || !TablaDestino || !TablaOrigen->Database() || !TablaDestino->Database())
+    if (!TablaOrigen || !TablaDestino || !TablaDestino->Database())
+        return false;
+    return CopiarRegistros(TablaOrigen, TablaDestino->Database()->DatabaseName(),
+                           TablaDestino->TableName(), Modo);
+}
+
+bool TModuloDatos::CopiarRegistros(TXOQTable* TablaOrigen, const QString& BaseDatosDestino,
+                                   const QString& TablaDestino, const QString& Modo,
+                                   const QString& Condicion)
+{
+    if (!TablaOrigen || !TablaOrigen->Database() || BaseDatosDestino.isEmpty() ||
+        TablaDestino.isEmpty())
         return false;
     TEsperaDatos cursor;
-    // Table names with their owner, so that the database name before them makes a
-    // three-part name.
-    const auto T = [](TXOQTable* t) {
-        const QString nombre = t->TableName();
-        return nombre.contains(QLatin1Char('.')) ? nombre : QStringLiteral("dbo.") + nombre;
-    };
-    const auto DB = [](TXOQTable* t) { return t->Database()->DatabaseName(); };
     // The key columns are compared as they are typed (a tuple of columns, never texts made
     // by the server), so dates, decimals and long keys match exactly their own rows.
-    QStringList claves;
-    const int n = TablaOrigen->IndexFieldCount();
-    for (int i = 0; i < n && i < TablaOrigen->FieldCount(); ++i)
-        claves << TablaOrigen->Fields(i)->FieldName();
+    const QStringList claves = CamposClave(TablaOrigen);
     if (claves.isEmpty())
         return false;
     const QString columnasClave = claves.join(QStringLiteral(", "));
     const QString K = claves.size() == 1 ? columnasClave : "(" + columnasClave + ")";
-    const QString rango = TablaOrigen->CalculaRangoFiltro();
+    const QString rango = Condicion.isEmpty() ? TablaOrigen->CalculaRangoFiltro() : Condicion;
     const QString W = rango.isEmpty() ? QString() : QStringLiteral(" WHERE (") + rango + ")";
-    QString W2 = W;
-    W2.replace(QLatin1String(" WHERE "), QLatin1String(" AND "));
-    const QString origen = DB(TablaOrigen) + "." + T(TablaOrigen);
-    const QString destino = DB(TablaDestino) + "." + T(TablaDestino);
+    const QString W2 = rango.isEmpty() ? QString() : QStringLiteral(" AND (") + rango + ")";
+    const QString origen = NombreCompleto(TablaOrigen);
+    const QString destino = BaseDatosDestino + "." + TablaConPropietario(TablaDestino);
     // A table copied onto itself would lose its range in the delete.
     if (origen.compare(destino, Qt::CaseInsensitive) == 0)
         return false;
@@ -489,22 +523,25 @@ bool TModuloDatos::CopiarRegistros(TXOQTable* TablaOrigen, TXOQTable* TablaDesti
                    << "INSERT INTO " + destino + " SELECT * FROM " + origen + " " + W;
     } else if (Modo == QLatin1String("Sustituir")) {
         const QStringList columnas =
-            ListaCamposTabla(*this, T(TablaOrigen).section(QLatin1Char('.'), -1))
+            ListaCamposTabla(*this, TablaConPropietario(TablaOrigen->TableName())
+                                        .section(QLatin1Char('.'), -1))
                 .split(kCRLF, Qt::SkipEmptyParts);
-        QStringList asignaciones, uniones;
+        QStringList asignaciones;
         for (const QString& c : columnas)
             asignaciones << c + " = I." + c;
-        for (int i = 0; i < n && i < TablaOrigen->FieldCount(); ++i) {
-            const QString f = TablaOrigen->Fields(i)->FieldName();
+        QStringList uniones;
+        for (const QString& f : claves)
             uniones << "I." + f + " = " + destino + "." + f;
-        }
         sentencias << "UPDATE " + destino + " SET " + asignaciones.join(", ") + " FROM (SELECT " +
                           columnas.join(", ") + " FROM " + origen + " WHERE " + K + " IN (SELECT " +
                           columnasClave + " FROM " + destino + ") " + W2 + " ) I WHERE " +
                           uniones.join(" AND ");
     } else if (Modo == QLatin1String("Agregar")) {
-        sentencias << "INSERT INTO " + destino + " SELECT * FROM " + origen + " WHERE " + K +
-                          " NOT IN (SELECT " + columnasClave + " FROM " + destino + ") " + W2;
+        // An anti-join on the key columns (NOT IN over a large destination is quadratic on
+        // some engines); the range's plain column names are the origin's.
+        sentencias << "INSERT INTO " + destino + " SELECT O.* FROM " + origen +
+                          " O WHERE NOT EXISTS (SELECT 1 FROM " + destino + " D WHERE " +
+                          IgualdadClaves(claves, "D", "O") + ") " + W2;
     }
     if (sentencias.isEmpty())
         return false;
@@ -515,6 +552,38 @@ bool TModuloDatos::CopiarRegistros(TXOQTable* TablaOrigen, TXOQTable* TablaDesti
                 return false;
         return true;
     });
+}
+
+QString TModuloDatos::CondicionLineasDeCabecera(TXOQTable* Cabecera, TXOQTable* Lineas,
+                                                const QString& SoloNuevasEn)
+{
+    if (!Cabecera || !Lineas || !Cabecera->Database())
+        return {};
+    const QStringList maestros = Lineas->MasterFields().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const QStringList detalle = CamposClave(Lineas).mid(0, maestros.size());
+    if (maestros.isEmpty() || detalle.size() != maestros.size())
+        return {};
+    QStringList deCabecera;
+    for (const QString& m : maestros)
+        deCabecera << "H." + m;
+    const auto tupla = [](const QStringList& l) {
+        return l.size() == 1 ? l.front() : "(" + l.join(QStringLiteral(", ")) + ")";
+    };
+    const QString rango = Cabecera->CalculaRangoFiltro();
+    QStringList condiciones;
+    if (!rango.isEmpty())
+        condiciones << "(" + rango + ")";
+    if (!SoloNuevasEn.isEmpty()) {
+        const QString destino =
+            SoloNuevasEn + "." + TablaConPropietario(Cabecera->TableName());
+        condiciones << "NOT EXISTS (SELECT 1 FROM " + destino + " DH WHERE " +
+                           IgualdadClaves(CamposClave(Cabecera), "DH", "H") + ")";
+    }
+    return tupla(detalle) + " IN (SELECT " + deCabecera.join(QStringLiteral(", ")) + " FROM " +
+           NombreCompleto(Cabecera) + " H" +
+           (condiciones.isEmpty() ? QString()
+                                  : " WHERE " + condiciones.join(QStringLiteral(" AND "))) +
+           ")";
 }
 
 QString TModuloDatos::ElegirArchivo(const QString& Titulo, const QString& Filtro,

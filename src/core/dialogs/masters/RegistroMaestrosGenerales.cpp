@@ -2,6 +2,7 @@
 
 #include "core/dialogs/masters/TfGENECONT.h"
 #include "core/dialogs/masters/TfGENEGANA.h"
+#include "core/dialogs/masters/TfGENEIMPR.h"
 #include "core/dialogs/masters/TfGENELDWE.h"
 #include "core/dialogs/masters/TfGENEMTEX.h"
 #include "core/dialogs/masters/TfGENEWUSR.h"
@@ -14,4 +15,5 @@ void RegistrarMaestrosGenerales()
     RegistrarClaseVentana<TfGENEMTEX>(QStringLiteral("TfGENEMTEX"));
     RegistrarClaseVentana<TfGENEWUSR>(QStringLiteral("TfGENEWUSR"));
     RegistrarClaseVentana<TfGENELDWE>(QStringLiteral("TfGENELDWE"));
+    RegistrarClaseVentana<TfGENEIMPR>(QStringLiteral("TfGENEIMPR"));
 }

@@ -7,6 +7,7 @@
 #include "core/data/module/TablasTemporales.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
+#include "core/dialogs/TfGENECOPI.h"
 #include "core/dialogs/TfGENEFILT.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TeclasEstandar.h"
@@ -515,12 +516,72 @@ void TfMaestro::CopiarRegistrosaOtrasEmpresas1Click(QObject*)
 {
     if (!CopiarRegistrosaOtrasEmpresas1->Enabled())
         return;
-    // The copy reads what must never leave this company from the window (Secretos).
-    if (TForm* copia =
-            TRegistroClases::Instance().CrearVentana(QStringLiteral("TfGENECOPI"), nullptr)) {
-        InvocarOperacion(copia, "CopiarRegistrosAOtrasEmpresas", this);
-        copia->deleteLater();
+    std::unique_ptr<TForm> ventana(
+        TRegistroClases::Instance().CrearVentana(QStringLiteral("TfGENECOPI"), nullptr));
+    auto* copia = qobject_cast<TfGENECOPI*>(ventana.get());
+    if (!copia)
+        return;
+    // What must never leave this company is taken out of the copied records in the same
+    // transaction as the copy.
+    copia->LimpiezaDestino = [this](const QString& BaseDatos) {
+        return QuitarSecretosCopiados(BaseDatos);
+    };
+    const QList<TXOQTable*> lineas = TablasLineasCopia();
+    if (lineas.isEmpty())
+        copia->CopiarRegistrosAOtrasEmpresas(Table1);
+    else
+        copia->CopiarRegistrosAOtrasEmpresasCabLin(Table1, lineas);
+}
+
+bool TfMaestro::QuitarSecretosCopiados(const QString& BaseDatos)
+{
+    const TSecretosDuplicacion secretos = Secretos();
+    if (secretos.Vacio())
+        return true;
+    QStringList claves;
+    for (int i = 0; i < Table1->IndexFieldCount() && i < Table1->FieldCount(); ++i)
+        claves << Table1->Fields(i)->FieldName();
+    QStringList columnas = secretos.Campos;
+    for (auto it = secretos.ClavesMemo.cbegin(); it != secretos.ClavesMemo.cend(); ++it)
+        columnas << it.key();
+    if (claves.isEmpty())
+        return false;
+    const QString tabla = Table1->TableName().section(QLatin1Char('.'), -1);
+    const QString destino = BaseDatos + QStringLiteral(".dbo.") + tabla;
+    const QString rango = Table1->CalculaRangoFiltro();
+    const QString tupla =
+        claves.size() == 1 ? claves.front() : "(" + claves.join(QStringLiteral(", ")) + ")";
+    TSqlConnection& c = Table1->Database()->Conexion();
+    const TSqlResult filas = c.Execute(
+        "SELECT " + claves.join(", ") + ", " + columnas.join(", ") + " FROM " + destino +
+        " WHERE " + tupla + " IN (SELECT " + claves.join(", ") + " FROM " + tabla +
+        (rango.isEmpty() ? QString() : " WHERE (" + rango + ")") + ")");
+    if (!filas.ok)
+        return false;
+    for (const auto& fila : filas.rows) {
+        QVariantMap valores;
+        for (int i = 0; i < columnas.size(); ++i)
+            valores.insert(columnas[i], fila.value(claves.size() + i));
+        const QVariantMap cambios = LimpiezaSecretos(valores, secretos);
+        if (cambios.isEmpty())
+            continue;
+        QStringList asignaciones, condiciones;
+        QVariantList parametros;
+        for (auto it = cambios.cbegin(); it != cambios.cend(); ++it) {
+            asignaciones << it.key() + " = ?";
+            parametros << it.value();
+        }
+        for (int i = 0; i < claves.size(); ++i) {
+            condiciones << claves[i] + " = ?";
+            parametros << fila.value(i);
+        }
+        if (!c.Execute("UPDATE " + destino + " SET " + asignaciones.join(", ") + " WHERE " +
+                           condiciones.join(" AND "),
+                       parametros)
+                 .ok)
+            return false;
     }
+    return true;
 }
 
 void TfMaestro::ListadoProgramable1Click(QObject*)

@@ -69,6 +69,12 @@ public:
     QString ClaveActual() const;
     // What an add with duplication (and a copy to other companies) must never copy.
     virtual TSecretosDuplicacion Secretos() const { return {}; }
+    // The line tables copied with each record to other companies (details of Table1 through
+    // their master fields), in the order they are copied.
+    virtual QList<TXOQTable*> TablasLineasCopia() const { return {}; }
+    // Removes the secrets from the records this window copied into database BaseDatos; false
+    // when a statement fails (the copy of that company is then undone).
+    bool QuitarSecretosCopiados(const QString& BaseDatos);
 
     // ---- commands (buttons, menu entries and the standard keys call them by name) ----
     Q_INVOKABLE void pbPrimeroClick(QObject* Sender = nullptr);

@@ -4,6 +4,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/EventosAplicacion.h"
+#include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/RutinasProceso.h"
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QTextEdit>
+#include <memory>
 
 quint16 UltimaTeclaPulsada = 0;
 bool EnterComoTabulador = true;
@@ -286,6 +288,13 @@ TTeclasEstandar::TTeclasEstandar(QObject* parent)
     };
     Servicios.EjecutarPrograma = [](const QString& programa, const QStringList& argumentos) {
         return EjecutarPrograma(programa, argumentos);
+    };
+    // The print-format editor on the field's format, when its window is registered.
+    Servicios.EditarFormatoImpreso = [](QWidget* Campo) {
+        std::unique_ptr<TForm> editor(
+            TRegistroClases::Instance().CrearVentana(QStringLiteral("TfGENEIMPR"), nullptr));
+        if (editor)
+            InvocarOperacion(editor.get(), "EditarDesde", Campo);
     };
 }
 
