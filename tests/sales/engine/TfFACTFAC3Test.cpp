@@ -1,0 +1,360 @@
+// The invoicing engine on both engines: a note invoiced end to end, batches, totals and tax
+// keys, the tax-authority steps through scripted services, and a fault at every step.
+#include "FacturacionFixture.h"
+
+#include "sales/engine/ServiciosTributariosVentas.h"
+#include "sales/engine/TfFACTFAC3.h"
+
+#include <stdexcept>
+
+namespace
+{
+// Scripted tax services: signing writes the chain value as the real signer does, or fails.
+class TServiciosGuion : public TServiciosTributariosVentas
+{
+public:
+    explicit TServiciosGuion(TSqlConnection& c) : m_c(c) {}
+    QString FirmarTicketBAI(int n) override
+    {
+        firmadas << n;
+        if (!errorFirma.isEmpty())
+            return errorFirma;
+        m_c.Execute("UPDATE FACTURA SET FirmaFactura = ?, SituacionTBAI = 'Pendiente' WHERE NumeroFactura = ?",
+                    {QString("F%1").arg(n), n});
+        return {};
+    }
+    QString EnviarTicketBAI(int n, const QString& a) override
+    {
+        enviadas << QString("%1:%2").arg(n).arg(a);
+        return "Enviado-Correcto";
+    }
+    void EnviarTicketBAI_Async(int n, const QString& a) override { encoladas << QString("%1:%2").arg(n).arg(a); }
+    bool EsCertificadoValido(const QString&, QDateTime&, QString&) override { return true; }
+    QString ComprobarCertificadoFirma() override { return certificado; }
+    bool EsSerieFacturaEncadenada(const QString& f) override { return f != "Facturas Proforma"; }
+    void MostrarMsgEnviarTicketBAI(const QString& t) override { mostrado = t; }
+    QString EnviarSDH(int, const QString&, const QString&) override { return TServiciosTributariosAusentes::FaltaSDH(); }
+    void MostrarMsgEnviarSDH(const QString&) override {}
+
+    QString errorFirma, certificado, mostrado;
+    QList<int> firmadas;
+    QStringList enviadas, encoladas;
+
+private:
+    TSqlConnection& m_c;
+};
+} // namespace
+
+class MotorFacturacion : public FacturacionTest
+{
+protected:
+    void SetUp() override
+    {
+        FacturacionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* t : {"DIRCCION", "LOCKTAB", "COBRO"})
+            Tabla(QString::fromLatin1(t));
+        Ejecutar("INSERT INTO SERIE (Codigo, NumeroDigitos, Funcion) VALUES (1, 4, 'Facturas'), "
+                 "(2, 4, 'Facturas Proforma'), (3, 4, 'Facturas Autoencadenadas')");
+        Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, CIF, Origen) VALUES (1, 'Cliente Uno', 'B00000001', 'Nacional'), "
+                 "(2, 'Cliente Dos', 'FR123', 'Intracomunitario')");
+        Parametro("Series", "SI");
+        generales = {{"DtosCascadaVenta", "SI"}, {"TieneTicketBAI", "NO"}, {"TieneSDH", "NO"}};
+        servicios = std::make_shared<TServiciosGuion>(Empresa());
+        facturacion->ParametroGeneralTexto = [this](const QString& n) { return generales.value(n); };
+    }
+
+    std::unique_ptr<TfFACTFAC3> Motor()
+    {
+        auto m = std::make_unique<TfFACTFAC3>(nullptr, marco->Database, facturacion.get());
+        m->ParametroGeneralTexto = [this](const QString& n) { return generales.value(n); };
+        m->EstablecerServiciosTributarios(servicios);
+        m->EsperaBloqueoMs = 200;
+        m->CodigoSerieFacturacion = 1;
+        m->CalcularVencimientosFactura = [this](int n) {
+            const TSqlResult r = Empresa().Execute(
+                "INSERT INTO COBRO (Ejercicio, NumeroEfecto, NumeroOrden, Importe) "
+                "SELECT 2026, NumeroFactura, 1, TotalFactura FROM FACTURA WHERE NumeroFactura = ?",
+                {n});
+            return r.ok ? QString() : r.error;
+        };
+        return m;
+    }
+
+    void Nota(int numero, const QList<std::pair<double, double>>& lineas, int cliente = 1,
+              const QString& fecha = "2026-03-10")
+    {
+        Albaran(numero, cliente, fecha);
+        int n = 0;
+        for (const auto& [importe, iva] : lineas)
+            LineaAlbaran(numero, ++n, importe, iva);
+    }
+
+    int Contar(const QString& sql, const QVariantList& p = {}) { return Leer(sql, p).toInt(); }
+    double Valor(const QString& sql, const QVariantList& p = {}) { return Leer(sql, p).toDouble(); }
+
+    // A batch over whole notes: one invoice per note under the given number.
+    void Seleccion(TfFACTFAC3& m, int factura, const QList<int>& notas, int cliente = 1)
+    {
+        TfFACTFAC3::TFilaTemporal f;
+        f.NumeroFactura = factura;
+        f.CodigoCliente = f.CodigoClienteFactura = cliente;
+        m.Temporal << f;
+        for (int n : notas) {
+            TfFACTFAC3::TFilaTemporal a = f;
+            a.NumeroAlbaran = n;
+            m.Temporal << a;
+            const TSqlResult r = Empresa().Execute("SELECT Linea, Importe FROM LALBARAN WHERE NumeroAlbaran = ?", {n});
+            for (const auto& l : r.rows) {
+                TfFACTFAC3::TFilaTemporal x = a;
+                x.Linea = l[0].toInt();
+                x.Importe = TImporte::DeVariant(l[1]);
+                m.Temporal << x;
+            }
+        }
+    }
+
+    QHash<QString, QString> generales;
+    std::shared_ptr<TServiciosGuion> servicios;
+};
+
+TEST_P(MotorFacturacion, UnAlbaranFacturadoDePrincipioAFin)
+{
+    Nota(50, {{0.10, 21}, {0.20, 21}});
+    auto m = Motor();
+    QString msg;
+    EXPECT_EQ(m->FacturacionAutomatica(50, msg), 1001) << qPrintable(msg);
+    EXPECT_DOUBLE_EQ(Valor("SELECT TotalFactura FROM FACTURA WHERE NumeroFactura = 1001"), 0.36);
+    EXPECT_DOUBLE_EQ(Valor("SELECT BaseImponible1 FROM FACTURA WHERE NumeroFactura = 1001"), 0.30);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroFactura = 1001"), 2);
+    EXPECT_DOUBLE_EQ(Valor("SELECT Importe FROM COBRO WHERE NumeroEfecto = 1001"), 0.36);
+    EXPECT_FALSE(ModuloDatos->LockTableActivo());
+    // Invoiced already: nothing more, the lock given back.
+    auto otro = Motor();
+    EXPECT_EQ(otro->FacturacionAutomatica(50, msg), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 1);
+    EXPECT_FALSE(ModuloDatos->LockTableActivo());
+    EXPECT_EQ(Motor()->FacturacionAutomatica(999, msg), 0);
+}
+
+TEST_P(MotorFacturacion, NumeroForzadoAlDelAlbaranYCentimosExactos)
+{
+    Parametro("ForzarNFacturaANAlbaran", "SI");
+    Albaran(1500);
+    // 10,000 lines of 0.01 in one statement each would make the test slow: 1,000 carry the point.
+    QStringList valores;
+    for (int i = 1; i <= 1000; ++i)
+        valores << QString("(1500, %1, 'A', 0.01, 21, 0, 1, 0, 0)").arg(i);
+    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Importe, PorcentajeIVA, PorcentajeRgo, "
+             "Cantidad, NumeroFactura, NumeroFacturaProvisional) VALUES " +
+             valores.join(","));
+    QString msg;
+    EXPECT_EQ(Motor()->FacturacionAutomatica(1500, msg), 1500) << qPrintable(msg);
+    EXPECT_DOUBLE_EQ(Valor("SELECT BaseImponible1 FROM FACTURA WHERE NumeroFactura = 1500"), 10.00);
+    EXPECT_DOUBLE_EQ(Valor("SELECT TotalFactura FROM FACTURA WHERE NumeroFactura = 1500"), 12.10);
+}
+
+TEST_P(MotorFacturacion, ProvisionalSoloTocaFACTURA2)
+{
+    Parametro("ModalidadFacturacion", "Provisional (Async)");
+    Nota(60, {{10, 21}});
+    auto m = Motor();
+    Seleccion(*m, 1001, {60});
+    m->PrepararFacturas();
+    QString r;
+    m->ActualizarFacturas({}, r);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 0) << qPrintable(r);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA2"), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroFacturaProvisional > 0 AND COALESCE(NumeroFactura, 0) = 0"), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM COBRO"), 0);
+}
+
+TEST_P(MotorFacturacion, UnFalloEnCualquierPasoNoDejaNada)
+{
+    generales["TieneTicketBAI"] = "SI";
+    generales["OrganismoTributario"] = "Gipuzkoa";
+    Nota(70, {{10, 21}, {5, 21}});
+    for (const char* paso : {"numero", "cabecera", "marca", "vencimientos", "encadenamiento", "firma", "confirmar"}) {
+        SCOPED_TRACE(paso);
+        auto m = Motor();
+        m->PuntoControl = [paso](const char* p) {
+            if (QByteArray(p) == paso)
+                throw std::runtime_error("fallo inyectado");
+        };
+        QString msg;
+        EXPECT_LE(m->FacturacionAutomatica(70, msg), 0);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 0);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE COALESCE(NumeroFactura, 0) <> 0"), 0);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM COBRO"), 0);
+        EXPECT_FALSE(ModuloDatos->LockTableActivo());
+    }
+    // Failed signature: -1, nothing stays, nothing sent; the number is still free.
+    servicios->errorFirma = "Error: firma rechazada";
+    QString msg;
+    EXPECT_EQ(Motor()->FacturacionAutomatica(70, msg), -1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 0);
+    EXPECT_TRUE(servicios->enviadas.isEmpty());
+    servicios->errorFirma.clear();
+    EXPECT_EQ(Motor()->FacturacionAutomatica(70, msg), 1001) << qPrintable(msg);
+    EXPECT_EQ(servicios->enviadas, QStringList{"1001:Enviar"});
+    EXPECT_EQ(Leer("SELECT FirmaFactura FROM FACTURA WHERE NumeroFactura = 1001").toString(), "F1001");
+}
+
+TEST_P(MotorFacturacion, BizkaiaNoEnviaYAsyncEncola)
+{
+    generales["TieneTicketBAI"] = "SI";
+    generales["OrganismoTributario"] = "Bizkaia";
+    Nota(80, {{10, 21}});
+    Nota(81, {{10, 21}});
+    QString msg;
+    EXPECT_EQ(Motor()->FacturacionAutomatica(80, msg), 1001) << qPrintable(msg);
+    EXPECT_TRUE(servicios->enviadas.isEmpty());
+    EXPECT_EQ(servicios->firmadas, QList<int>{1001});
+    generales["OrganismoTributario"] = "Araba";
+    Parametro("ModalidadFacturacion", "Normal (Async)");
+    EXPECT_EQ(Motor()->FacturacionAutomatica(81, msg), 1002) << qPrintable(msg);
+    EXPECT_EQ(servicios->encoladas, QStringList{"1002:Enviar"});
+    // The chain: the second invoice points to the first.
+    EXPECT_EQ(Contar("SELECT NumeroFacturaAnterior FROM FACTURA WHERE NumeroFactura = 1002"), 1001);
+    EXPECT_EQ(Contar("SELECT COALESCE(NumeroFacturaAnterior, 0) FROM FACTURA WHERE NumeroFactura = 1001"), 0);
+}
+
+TEST_P(MotorFacturacion, CadenaPorFuncionDeSerie)
+{
+    generales["TieneTicketBAI"] = "SI";
+    for (int n : {90, 91, 92, 93})
+        Nota(n, {{10, 21}});
+    QString msg;
+    EXPECT_EQ(Motor()->FacturacionAutomatica(90, msg), 1001);
+    auto proforma = Motor();
+    proforma->CodigoSerieFacturacion = 2;
+    EXPECT_EQ(proforma->FacturacionAutomatica(91, msg), 2001) << qPrintable(msg);
+    EXPECT_EQ(Contar("SELECT COALESCE(NumeroFacturaAnterior, 0) FROM FACTURA WHERE NumeroFactura = 2001"), 0);
+    auto propia = Motor();
+    propia->CodigoSerieFacturacion = 3;
+    EXPECT_EQ(propia->FacturacionAutomatica(92, msg), 3001) << qPrintable(msg);
+    EXPECT_EQ(Contar("SELECT COALESCE(NumeroFacturaAnterior, 0) FROM FACTURA WHERE NumeroFactura = 3001"), 0);
+    EXPECT_EQ(Motor()->FacturacionAutomatica(93, msg), 1002);
+    EXPECT_EQ(Contar("SELECT NumeroFacturaAnterior FROM FACTURA WHERE NumeroFactura = 1002"), 1001);
+}
+
+TEST_P(MotorFacturacion, TotalesYClavesFiscales)
+{
+    struct Caso {
+        const char* nombre;
+        QList<std::pair<double, double>> lineas;
+        QString cascada, modalidadIVA, fecha;
+        int cliente;
+        double total, base1, base2;
+        QString causaExencion, causaNoSujeta;
+    };
+    const QList<Caso> casos = {
+        {"cascada", {{100, 21}, {50, 10}}, "SI", "", "2026-03-10", 1, 150.49, 85.50, 42.75, "", ""},
+        {"paralelo", {{100, 21}, {50, 10}}, "NO", "", "2026-03-10", 1, 149.60, 85.00, 42.50, "", ""},
+        {"sin IVA antes", {{100, 0}}, "SI", "", "2024-09-30", 1, 85.50, 85.50, 0, "", ""},
+        {"sin IVA E1", {{100, 0}}, "SI", "", "2024-10-01", 1, 85.50, 85.50, 0, "E1", ""},
+        {"intracomunitario E5", {{100, 0}}, "SI", "", "2026-03-10", 2, 85.50, 85.50, 0, "E5", ""},
+        {"intracomunitario RL", {{0, 0}}, "SI", "", "2026-03-10", 2, 0, 0, 0, "", "RL"},
+    };
+    int nota = 100;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        generales["DtosCascadaVenta"] = c.cascada;
+        Nota(++nota, c.lineas, c.cliente, c.fecha);
+        Ejecutar("UPDATE ALBARAN SET DtoComercial = 10, DtoPPago = 5 WHERE NumeroAlbaran = ?", {nota});
+        auto m = Motor();
+        m->ModalidadIVAFacturacion = c.modalidadIVA;
+        QString msg;
+        const int n = m->FacturacionAutomatica(nota, msg);
+        ASSERT_GT(n, 0) << qPrintable(msg);
+        EXPECT_NEAR(Valor("SELECT TotalFactura FROM FACTURA WHERE NumeroFactura = ?", {n}), c.total, 0.0051);
+        EXPECT_DOUBLE_EQ(Valor("SELECT BaseImponible1 FROM FACTURA WHERE NumeroFactura = ?", {n}), c.base1);
+        EXPECT_DOUBLE_EQ(Valor("SELECT BaseImponible2 FROM FACTURA WHERE NumeroFactura = ?", {n}), c.base2);
+        EXPECT_EQ(Leer("SELECT COALESCE(CausaExencion, '') FROM FACTURA WHERE NumeroFactura = ?", {n}).toString(),
+                  c.causaExencion);
+        EXPECT_EQ(Leer("SELECT COALESCE(CausaBaseNoSujeta, '') FROM FACTURA WHERE NumeroFactura = ?", {n}).toString(),
+                  c.causaNoSujeta);
+    }
+}
+
+TEST_P(MotorFacturacion, IVAIncluidoYCuatroTiposSeRechaza)
+{
+    Nota(199, {{121, 21}});
+    Nota(200, {{10, 21}});
+    QString msg;
+    auto iva = Motor();
+    iva->ModalidadIVAFacturacion = "IVA Incluido";
+    const int x = iva->FacturacionAutomatica(199, msg);
+    EXPECT_DOUBLE_EQ(Valor("SELECT BaseImponible1 FROM FACTURA WHERE NumeroFactura = ?", {x}), 100);
+    EXPECT_DOUBLE_EQ(Valor("SELECT ImporteIVA1 FROM FACTURA WHERE NumeroFactura = ?", {x}), 21);
+    auto m = Motor();
+    m->ModalidadIVAFacturacion = "IVA Incluido";
+    const int n = m->FacturacionAutomatica(200, msg);
+    EXPECT_DOUBLE_EQ(Valor("SELECT BaseImponible1 FROM FACTURA WHERE NumeroFactura = ?", {n}), 8.26);
+    EXPECT_DOUBLE_EQ(Valor("SELECT ImporteIVA1 FROM FACTURA WHERE NumeroFactura = ?", {n}), 1.74);
+    Nota(201, {{10, 21}, {10, 10}, {10, 4}, {10, 0}});
+    EXPECT_EQ(Motor()->FacturacionAutomatica(201, msg), 0);
+    EXPECT_TRUE(msg.contains("más de tres tipos")) << qPrintable(msg);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 201 AND COALESCE(NumeroFactura, 0) <> 0"), 0);
+}
+
+TEST_P(MotorFacturacion, PreparacionDeFechasPortesYRectificadas)
+{
+    Nota(301, {{10, 21}}, 1, "2026-03-03");
+    Nota(302, {{10, 21}}, 1, "2026-03-01");
+    Nota(303, {{10, 21}}, 1, "2026-03-02");
+    Ejecutar("UPDATE ALBARAN SET TipoPortes = 'Debidos', ImportePortes = 5, NumeroFacturaRectificada = '12' WHERE NumeroAlbaran = 301");
+    Ejecutar("UPDATE ALBARAN SET TipoPortes = 'En Factura', ImportePortes = 7, NumeroFacturaRectificada = '15' WHERE NumeroAlbaran = 302");
+    Ejecutar("UPDATE ALBARAN SET TipoPortes = 'Pagados', ImportePortes = 9, NumeroFacturaRectificada = '12' WHERE NumeroAlbaran = 303");
+    Ejecutar("INSERT INTO DIRCCION (CodigoCliente, Tipo, CodigoDireccion, Nombre, Direccion) VALUES (1, 'Factura', '1', 'Facturación', 'Calle 1')");
+    const QList<std::pair<QString, QDate>> reglas = {{"Fecha Albaran", QDate(2026, 3, 2)},
+                                                     {"Fecha Primer Albaran", QDate(2026, 3, 3)},
+                                                     {"Fecha Ultimo Albaran", QDate(2026, 3, 3)}};
+    for (const auto& [regla, fecha] : reglas) {
+        SCOPED_TRACE(qPrintable(regla));
+        auto m = Motor();
+        m->FechaFacturacion = regla;
+        Seleccion(*m, 1001, {301, 302, 303});
+        m->PrepararFacturas();
+        const QVariantMap& f = m->TMPFactura.at(1001).Campos;
+        EXPECT_EQ(f.value("FECHA").toDate(), fecha);
+        EXPECT_EQ(f.value("TIPOPORTES").toString(), "En Factura");
+        EXPECT_DOUBLE_EQ(f.value("IMPORTEPORTES").toDouble(), 7);
+        EXPECT_EQ(f.value("NUMEROFACTURARECTIFICADA").toString(), "12,15");
+        EXPECT_EQ(f.value("NOMBRE").toString(), "Facturación");
+        EXPECT_EQ(f.value("FECHAFINALPERIODO").toDate(), QDate(2026, 3, 2));
+        EXPECT_EQ(m->TMPFactura.at(1001).Lineas.size(), 3);
+    }
+}
+
+TEST_P(MotorFacturacion, AvisoDeFacturasNegativasCuentaFacturas)
+{
+    Parametro("AvisoPorFacturaNeg", "SI");
+    auto m = Motor();
+    for (int n : {1001, 1002}) {
+        TfFACTFAC3::TFilaTemporal f;
+        f.NumeroFactura = n;
+        f.Linea = 1;
+        f.NumeroAlbaran = n;
+        f.Importe = TImporte(-5);
+        m->Temporal << f;
+    }
+    EXPECT_TRUE(m->AvisarFacturasImporteNegativo());
+    m->FuncionSerieFacturacion = "Facturas Rectificativas";
+    EXPECT_FALSE(m->AvisarFacturasImporteNegativo());
+}
+
+TEST_P(MotorFacturacion, SinServiciosTributariosNoSeGrabaNada)
+{
+    generales["TieneTicketBAI"] = "SI";
+    Nota(400, {{10, 21}});
+    auto m = Motor();
+    m->EstablecerServiciosTributarios(nullptr);
+    QString msg;
+    EXPECT_EQ(m->FacturacionAutomatica(400, msg), 0);
+    EXPECT_TRUE(msg.startsWith("Error:")) << qPrintable(msg);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 0);
+}
+
+INSTANTIATE_FOR_ENGINES(MotorFacturacion);
