@@ -781,7 +781,11 @@ private:
         QVector<int> segs;
         const int end = ChainEnd(i, e, &segs);
         const int p = Next(end - 1, e);
-        const bool call = PunctAt(p, e, "(") && segs.back() >= 0 && m_t[segs.back()].kind == K::Word;
+        // INSERT INTO DB.dbo.T (columns): a table and its column list, never a call.
+        const int before = Prev(i, 0);
+        const bool tablaInsertada = before >= 0 && m_t[before].IsWord("INTO");
+        const bool call = !tablaInsertada && PunctAt(p, e, "(") && segs.back() >= 0 &&
+                          m_t[segs.back()].kind == K::Word;
         if (!call) {
             const QString sessions = SessionView(segs, end, e);
             s += !sessions.isEmpty() ? sessions : segs.size() == 1 ? Ident(m_t[i]) : ServerViewOrName(segs);

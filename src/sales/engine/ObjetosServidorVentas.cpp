@@ -28,16 +28,36 @@ int Decimales(TSqlFunctionCall& c, const QVariant& moneda, const QVariant& moned
     return 2;
 }
 
-QVariant CalculaTotalesAlbaran(TSqlFunctionCall& c)
+// Where a kind of sales document keeps its header and lines. Delivery notes and customer
+// orders carry the same discount and charge columns; orders have no income-tax withholding and
+// their lines a state ("Anulado" lines may be left out).
+struct TTablasDocumentoVenta
+{
+    const char* cabecera;
+    const char* lineas;
+    const char* clave;
+    const char* retencionIRPF; // a column or a constant
+    bool conEstado;
+    QString (*texto)(const TTotalesVenta&);
+};
+
+const TTablasDocumentoVenta kAlbaran{"ALBARAN", "LALBARAN", "NumeroAlbaran", "PorcentajeRetencionIRPF", false,
+                                     TextoTotalesAlbaran};
+const TTablasDocumentoVenta kPedido{"PEDIDO", "LPEDIDO", "NumeroRegistro", "0", true, TextoTotalesPedido};
+
+QVariant CalculaTotalesDocumento(TSqlFunctionCall& c, const TTablasDocumentoVenta& tablas)
 {
     bool esNumero = false;
     const qlonglong numero = c.args.value(0).toString().trimmed().toLongLong(&esNumero);
     if (!esNumero)
         return QVariant();
+    const QString opciones = c.args.value(1).toString();
+    const QString clave = QLatin1String(tablas.clave);
     const TFilas cab = c.Rows(
-        "SELECT DtoComercial, DtoEspecial, DtoPPago, RgoFinanciacion, PorcentajeRetencionIRPF,"
-        " ImporteEmbalaje, ImportePortes, TipoPortes, Seguros, Fletes, PorcentajeIVAPortes,"
-        " PorcentajeRgoPortes, CodigoMoneda, Cambio FROM " + c.Table("ALBARAN") + " WHERE NumeroAlbaran = ?",
+        "SELECT DtoComercial, DtoEspecial, DtoPPago, RgoFinanciacion, " + QLatin1String(tablas.retencionIRPF) +
+            ", ImporteEmbalaje, ImportePortes, TipoPortes, Seguros, Fletes, PorcentajeIVAPortes,"
+            " PorcentajeRgoPortes, CodigoMoneda, Cambio FROM " + c.Table(QLatin1String(tablas.cabecera)) +
+            " WHERE " + clave + " = ?",
         {numero});
     if (cab.isEmpty())
         return QVariant();
@@ -69,24 +89,33 @@ QVariant CalculaTotalesAlbaran(TSqlFunctionCall& c)
     d.Cargos << TCargosTotalesVenta{Importe(h[5]), Importe(h[6]),
                                     Igual(h[7], "En Factura") ? QStringLiteral("En Factura") : QString(),
                                     Importe(h[8]), Importe(h[9]), Importe(h[10]), Importe(h[11])};
+    const bool sinAnulados =
+        tablas.conEstado && opciones.contains(QLatin1String("ExcluirAnulados"), Qt::CaseInsensitive);
     const TFilas lineas = c.Rows(
         "SELECT L.Linea, L.Importe, L.PorcentajeIVA, L.PorcentajeRgo, L.Cantidad, A.MasaNeta FROM " +
-            c.Table("LALBARAN") + " L LEFT JOIN " + c.Table("ARTICULO") +
-            " A ON A.Codigo = L.CodigoArticulo WHERE L.NumeroAlbaran = ? ORDER BY L.Linea",
+            c.Table(QLatin1String(tablas.lineas)) + " L LEFT JOIN " + c.Table("ARTICULO") +
+            " A ON A.Codigo = L.CodigoArticulo WHERE L." + clave + " = ?" +
+            (sinAnulados ? QStringLiteral(" AND COALESCE(L.Estado, '') <> 'Anulado'") : QString()) +
+            " ORDER BY L.Linea",
         {numero});
     for (const auto& l : lineas)
         d.Lineas << TLineaTotalesVenta{l[0].toInt(), Importe(l[1]), Importe(l[2]), Importe(l[3]),
                                        Importe(l[4]), Importe(l[5])};
 
     TTotalesVenta t = CalcularTotalesVenta(d, p);
-    if (c.args.value(1).toString().contains(QLatin1String("EnMonedaBase"), Qt::CaseInsensitive))
+    if (opciones.contains(QLatin1String("EnMonedaBase"), Qt::CaseInsensitive))
         t = TotalesEnMonedaBase(t, h[13].toDouble(), Igual(g[3], "SI"), Decimales(c, g[4], g[4]));
-    return TextoTotalesAlbaran(t);
+    return tablas.texto(t);
 }
 
-// PostgreSQL: the same steps over arrays of rate pairs. Amounts are numeric; each product and
-// quotient is rounded to six decimals before the currency's rounding, as the amount type does.
-const char* kTotalesAlbaranPostgres = R"(
+QVariant CalculaTotalesAlbaran(TSqlFunctionCall& c) { return CalculaTotalesDocumento(c, kAlbaran); }
+QVariant CalculaTotalesPedido(TSqlFunctionCall& c) { return CalculaTotalesDocumento(c, kPedido); }
+
+// PostgreSQL: the same steps over arrays of rate pairs, one text for every kind of document
+// (%1 names, %2 header table, %3 line table, %4 key column, %5 condition on the lines). Amounts
+// are numeric; each product and quotient is rounded to six decimals before the currency's
+// rounding, as the amount type does.
+const char* kTotalesVentaPostgres = R"(
 DECLARE
     h record; g record; m record;
     d integer; db integer;
@@ -99,7 +128,7 @@ DECLARE
     a numeric[] := array_fill(0::numeric, ARRAY[24]);
     nombres text[] := ARRAY[%1];
 BEGIN
-    SELECT * INTO h FROM albaran WHERE numeroalbaran = p_numero;
+    SELECT * INTO h FROM %2 WHERE %4 = p_numero;
     IF NOT FOUND THEN
         RETURN NULL;
     END IF;
@@ -119,13 +148,13 @@ BEGIN
                    round(coalesce(h.dtoppago, 0)::numeric, 6)];
     tasa := round(coalesce(h.rgofinanciacion, 0)::numeric, 6);
     SELECT coalesce(sum(round(round(coalesce(l.cantidad, 0)::numeric, 6) * round(coalesce(x.masaneta, 0)::numeric, 6), 6)), 0)
-      INTO peso FROM lalbaran l LEFT JOIN articulo x ON x.codigo = l.codigoarticulo
-     WHERE l.numeroalbaran = p_numero AND l.linea < 9000;
+      INTO peso FROM %3 l LEFT JOIN articulo x ON x.codigo = l.codigoarticulo
+     WHERE l.%4 = p_numero AND l.linea < 9000%5;
 
     FOR m IN
         SELECT 1 AS fase, l.linea AS orden, round(coalesce(l.importe, 0)::numeric, 6) AS importe,
                round(coalesce(l.porcentajeiva, 0)::numeric, 6) AS iva, round(coalesce(l.porcentajergo, 0)::numeric, 6) AS rgo
-          FROM lalbaran l WHERE l.numeroalbaran = p_numero AND l.linea < 9000
+          FROM %3 l WHERE l.%4 = p_numero AND l.linea < 9000%5
         UNION ALL
         SELECT CASE WHEN portes = 'SI' THEN 2 ELSE 4 END, 0,
                round(coalesce(h.importeembalaje, 0)::numeric, 6)
@@ -140,7 +169,7 @@ BEGIN
         UNION ALL
         SELECT 6, l.linea, round(coalesce(l.importe, 0)::numeric, 6),
                round(coalesce(l.porcentajeiva, 0)::numeric, 6), round(coalesce(l.porcentajergo, 0)::numeric, 6)
-          FROM lalbaran l WHERE eco AND l.numeroalbaran = p_numero AND l.linea >= 9000
+          FROM %3 l WHERE eco AND l.%4 = p_numero AND l.linea >= 9000%5
         ORDER BY 1, 2
     LOOP
         IF m.fase = 3 THEN
@@ -321,12 +350,47 @@ BEGIN
 END
 )";
 
-QString NombresPostgres()
+// The accounting exercise of a date: the calendar year in which it begins, on day 1 of
+// PARACONT.MesInicioEjercicio (January when that is not a month).
+QVariant GetEjercicio(TSqlFunctionCall& c)
+{
+    const QDateTime fecha = SqlDateTimeArgument(c.args.value(0));
+    if (!fecha.isValid())
+        return QVariant();
+    int mes = Primero(c.Rows("SELECT MesInicioEjercicio FROM " + c.Table("PARACONT") +
+                             " ORDER BY IdRegistro LIMIT 1")).toInt();
+    if (mes < 1 || mes > 12)
+        mes = 1;
+    return fecha.date().month() >= mes ? fecha.date().year() : fecha.date().year() - 1;
+}
+
+const char* kGetEjercicioPostgres = R"(
+DECLARE
+    m integer;
+BEGIN
+    IF p_fecha IS NULL THEN
+        RETURN NULL;
+    END IF;
+    m := coalesce((SELECT mesinicioejercicio FROM paracont ORDER BY idregistro LIMIT 1), 1);
+    IF m < 1 OR m > 12 THEN
+        m := 1;
+    END IF;
+    IF extract(month FROM p_fecha) >= m THEN
+        RETURN extract(year FROM p_fecha)::integer;
+    END IF;
+    RETURN extract(year FROM p_fecha)::integer - 1;
+END
+)";
+
+// The PostgreSQL body of a kind of document's totals function.
+QString TotalesPostgres(const char* const (&Nombres)[24], const TTablasDocumentoVenta& Tablas, const QString& Lineas)
 {
     QStringList n;
-    for (const char* nombre : kNombresTotalesAlbaran)
+    for (const char* nombre : Nombres)
         n << QLatin1Char('\'') + QLatin1String(nombre) + QLatin1Char('\'');
-    return n.join(QStringLiteral(", "));
+    return QString::fromUtf8(kTotalesVentaPostgres)
+        .arg(n.join(QStringLiteral(", ")), QString::fromLatin1(Tablas.cabecera).toLower(),
+             QString::fromLatin1(Tablas.lineas).toLower(), QString::fromLatin1(Tablas.clave).toLower(), Lineas);
 }
 } // namespace
 
@@ -346,11 +410,20 @@ void RegistrarObjetosServidorVentas()
     auto& objetos = TSqlServerObjects::Instance();
     objetos.Add(SqlScalarFunction(QStringLiteral("fnTelvan_CalculaTotalesAlbaran"), 2, CalculaTotalesAlbaran,
                                   QStringLiteral("(p_numero bigint, p_opciones text) RETURNS text"),
-                                  QString::fromUtf8(kTotalesAlbaranPostgres).arg(NombresPostgres())));
+                                  TotalesPostgres(kNombresTotalesAlbaran, kAlbaran, {})));
+    objetos.Add(SqlScalarFunction(
+        QStringLiteral("fnTelvan_CalculaTotalesPedido"), 2, CalculaTotalesPedido,
+        QStringLiteral("(p_numero bigint, p_opciones text) RETURNS text"),
+        TotalesPostgres(kNombresTotalesPedido, kPedido,
+                        QStringLiteral(" AND NOT (position('excluiranulados' IN lower(coalesce(p_opciones, ''))) > 0"
+                                       " AND coalesce(l.estado::text, '') = 'Anulado')"))));
     objetos.Add(SqlScalarFunction(QStringLiteral("fnTelvan_FechaUltimaOperacion"), 2, FechaUltimaOperacion,
                                   QStringLiteral("(p_numero bigint, p_edicion text DEFAULT NULL) "
                                                  "RETURNS timestamp(0)"),
                                   QString::fromUtf8(kFechaUltimaOperacionPostgres)));
+    objetos.Add(SqlScalarFunction(QStringLiteral("fnTelvan_GetEjercicio"), 1, GetEjercicio,
+                                  QStringLiteral("(p_fecha timestamp) RETURNS integer"),
+                                  QString::fromUtf8(kGetEjercicioPostgres)));
     TSqlServerFunction vista;
     vista.name = QStringLiteral("vwTelvan_AlbaranesNoComputables");
     vista.kind = TSqlServerObjectKind::View;

@@ -8,6 +8,11 @@
 //    operation: the end of its period when the period is exactly one calendar month, else the
 //    latest date of its delivery notes; in the works edition ('KELDAWIN'), whose invoices may
 //    have no delivery notes, the invoice's own date at last. NULL when there is none.
+//  - fnTelvan_CalculaTotalesPedido(order, options): the same totals of a customer order
+//    (PEDIDO/LPEDIDO) through the same calculation, "TotalPedido" in place of "TotalAlbaran";
+//    the option "ExcluirAnulados" leaves out the lines in state "Anulado".
+//  - fnTelvan_GetEjercicio(date): the accounting exercise of a date, the calendar year in
+//    which the exercise begins (it begins on day 1 of PARACONT.MesInicioEjercicio).
 //  - vwTelvan_AlbaranesNoComputables: the lines of delivery notes that substitute an invoice
 //    (a rectification by substitution restates the sale of the invoices it names, so that sale
 //    must count once): NumeroAlbaran, Linea, Fecha, NumeroFacturaRectificada.

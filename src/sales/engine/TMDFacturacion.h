@@ -9,6 +9,7 @@
 
 #include "platform/base/Importe.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -92,6 +93,46 @@ public:
     // The date of an invoice's last operation; the empty date when there is none.
     QDateTime FechaUltimaOperacion(int NumeroFactura, const QString& Opciones);
     int GetEmpresaContable();
+
+    // ---- Due dates and bills of invoices ----
+    // A customer's fixed payment days of the month (below 1: not set).
+    struct TDiasPago
+    {
+        int Dia1 = 0, Dia2 = 0, Dia3 = 0;
+    };
+    // Builds the bills of an existing invoice from its payment terms and the customer's payment
+    // habits and writes them to COBRO (a negative invoice's to PAGO, orders from 101, unless
+    // GestionEfectosNegativos is "SI"), in the accounting company's database when the invoice's
+    // EmpresaContable is another company. Earlier bills are not deleted (see
+    // EliminarVencimientosFactura). Runs in the caller's transaction (or its own): a bill that
+    // cannot be written fails the whole invoice with a message and nothing is left written.
+    bool CalcularVencimientosFactura(int NumeroFactura);
+    // Deletes an invoice's bills from "COBRO" (all) or "PAGO" (orders 100 and up) of the given
+    // accounting company's database (0: the active company's). False when the invoice does not
+    // exist, the table name is another, or a deletion fails.
+    bool EliminarVencimientosFactura(int NumeroFactura, const QString& NombreTabla, int EmpresaContable);
+    // The due date after `Dias` from `Desde`: calendar days, or whole months (days / 30 rounded
+    // half up) keeping the day, cut to the target month's end.
+    static QDate SiguienteVencimiento(const QDate& Desde, int Dias, bool DiasNaturales);
+    // The due date moved to a payment day: the next one (Posponer) or the nearest one.
+    static QDate CalcularDiasFijosPago(const QDate& Vencimiento, const TDiasPago& Dias, bool Posponer);
+    // The customer's forced due date for a due date within one of its VENCIMTO ranges; the due
+    // date itself otherwise. Ok false when the ranges cannot be read.
+    QDate CalcularVtosForzados(const QDate& Vencimiento, int CodigoCliente, bool& Ok);
+    // A due date in the holiday month moves one month on (to DiaPago1 when set).
+    static QDate CalcularMesVacaciones(const QDate& Vencimiento, int MesVacaciones, int DiaPago1);
+    // A due date more than MaximoDias after the base date brought back within them (payment
+    // days kept where possible); MaximoDias 0 or less leaves it.
+    static QDate CalcularLeyMorosidad(const QDate& Vencimiento, const QDate& FechaBase, int MaximoDias,
+                                      const TDiasPago& Dias);
+    // The accounting exercise of a date (fnTelvan_GetEjercicio); 0 when it cannot be read.
+    int GetEjercicio(const QDateTime& Fecha);
+    // The bills parameter GestionEfectosNegativos (PARAEFEC; empty without a row). Ok false when
+    // the parameter cannot be read.
+    QString GestionEfectosNegativos(bool& Ok);
+    // "" for the active company (or company 0), else "<database>.dbo.": the prefix that names
+    // a table of the accounting company's database on the company connection.
+    static QString PrefijoEmpresaContable(int EmpresaContable);
     // The series a delivery note is invoiced in automatically; -1 when the note does not exist.
     int SerieFacturacionAutomatica(int NumeroAlbaran);
     // Delivery-note numbers, one per line: of a provisional invoice, or (number 0) of the

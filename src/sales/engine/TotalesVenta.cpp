@@ -259,11 +259,25 @@ QList<double> ValoresTotalesAlbaran(const TTotalesVenta& t)
     return r;
 }
 
-QString TextoTotalesAlbaran(const TTotalesVenta& Totales)
+const char* const kNombresTotalesPedido[24] = {
+    "ImporteDtoComercial", "ImporteDtoEspecial", "ImporteDtoPPago", "ImporteRgoFinanciacion",
+    "Subtotal",            "BaseImponible",      "Impuestos",       "TotalPedido",
+    "TotalPesoNeto",       "BaseImponible1",     "BaseImponible2",  "BaseImponible3",
+    "PorcentajeIVA1",      "PorcentajeIVA2",     "PorcentajeIVA3",  "ImporteIVA1",
+    "ImporteIVA2",         "ImporteIVA3",        "PorcentajeRgo1",  "PorcentajeRgo2",
+    "PorcentajeRgo3",      "ImporteRgo1",        "ImporteRgo2",     "ImporteRgo3"};
+
+namespace
+{
+QString TextoTotales(const TTotalesVenta& Totales, const char* const (&Nombres)[24])
 {
     const QList<double> v = ValoresTotalesAlbaran(Totales);
     QStringList lineas;
     for (int i = 0; i < 24; ++i)
-        lineas << QLatin1String(kNombresTotalesAlbaran[i]) + QLatin1Char('=') + SqlNumberText(v[i]);
+        lineas << QLatin1String(Nombres[i]) + QLatin1Char('=') + SqlNumberText(v[i]);
     return lineas.join(QStringLiteral("\r\n"));
 }
+} // namespace
+
+QString TextoTotalesAlbaran(const TTotalesVenta& Totales) { return TextoTotales(Totales, kNombresTotalesAlbaran); }
+QString TextoTotalesPedido(const TTotalesVenta& Totales) { return TextoTotales(Totales, kNombresTotalesPedido); }

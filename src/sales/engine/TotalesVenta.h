@@ -104,3 +104,7 @@ TTotalesVenta TotalesEnMonedaBase(const TTotalesVenta& Totales, double Cambio, b
 extern const char* const kNombresTotalesAlbaran[24];
 QList<double> ValoresTotalesAlbaran(const TTotalesVenta& Totales);
 QString TextoTotalesAlbaran(const TTotalesVenta& Totales);
+// The same 24 totals of a customer order, under the order's names (TotalPedido,
+// PorcentajeRgo1 ... ImporteRgo3), as fnTelvan_CalculaTotalesPedido answers them.
+extern const char* const kNombresTotalesPedido[24];
+QString TextoTotalesPedido(const TTotalesVenta& Totales);

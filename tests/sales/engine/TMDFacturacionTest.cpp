@@ -199,6 +199,47 @@ TEST_P(Facturacion, FuncionDeTotalesIgualALaCalculacion)
     EXPECT_TRUE(Leer("SELECT dbo.fnTelvan_CalculaTotalesAlbaran(99, 'Todo')").isNull());
 }
 
+TEST_P(Facturacion, TotalesDelPedidoPorLaMismaCalculacion)
+{
+    for (const char* t : {"PEDIDO", "LPEDIDO"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO SERIE (Codigo, NumeroDigitos, ModalidadIVA) VALUES (8, 4, 'IVA Incluido')");
+    Ejecutar("INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (2, 'Dolar', 0.9, 2)");
+    Ejecutar("UPDATE PARAGENE SET IncluirPortesEnDtosVenta = 'SI'");
+    const QString cabecera = "DtoComercial = 10, DtoEspecial = 2, DtoPPago = 3, RgoFinanciacion = 1.5, "
+                             "ImportePortes = 12.35, TipoPortes = 'En Factura', Seguros = 1.1, Fletes = 2, "
+                             "ImporteEmbalaje = 0.5, PorcentajeIVAPortes = 10, CodigoMoneda = 2, Cambio = 0.9";
+    for (const int numero : {1, 8001}) {
+        Albaran(numero);
+        Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, CodigoCliente, Estado) VALUES (?, 1, 'Pendiente')", {numero});
+        Ejecutar("UPDATE ALBARAN SET " + cabecera + " WHERE NumeroAlbaran = ?", {numero});
+        Ejecutar("UPDATE PEDIDO SET " + cabecera + " WHERE NumeroRegistro = ?", {numero});
+        const QList<QVariantList> lineas = {{1, 99.99, 21}, {2, 0.1, 10}, {3, 33.33, 4}, {4, 10.01, 0}};
+        for (const QVariantList& l : lineas) {
+            LineaAlbaran(numero, l[0].toInt(), l[1].toDouble(), l[2].toDouble());
+            Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoArticulo, Importe, PorcentajeIVA, "
+                     "PorcentajeRgo, Cantidad, Estado) VALUES (?, ?, 'A', ?, ?, 0, 1, 'Pendiente')",
+                     {numero, l[0], l[1], l[2]});
+        }
+        // A cancelled line of the order counts unless the option leaves it out.
+        Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoArticulo, Importe, PorcentajeIVA, PorcentajeRgo, "
+                 "Cantidad, Estado) VALUES (?, 5, 'A', 50, 21, 0, 1, 'Anulado')",
+                 {numero});
+        for (const char* opciones : {"", "EnMonedaBase"}) {
+            QString esperado = Leer("SELECT dbo.fnTelvan_CalculaTotalesAlbaran(?, ?)", {numero, opciones}).toString();
+            esperado.replace("TotalAlbaran=", "TotalPedido=").replace("RGO", "Rgo");
+            EXPECT_EQ(Leer("SELECT dbo.fnTelvan_CalculaTotalesPedido(?, ?)",
+                           {numero, QString("ExcluirAnulados,") + opciones}).toString(),
+                      esperado)
+                << numero << " " << opciones;
+            EXPECT_NE(Leer("SELECT dbo.fnTelvan_CalculaTotalesPedido(?, ?)", {numero, opciones}).toString(),
+                      esperado)
+                << numero << " " << opciones;
+        }
+    }
+    EXPECT_TRUE(Leer("SELECT dbo.fnTelvan_CalculaTotalesPedido(99, '')").isNull());
+}
+
 TEST_P(Facturacion, MuchosCentimosSumanExactos)
 {
     Albaran(1);

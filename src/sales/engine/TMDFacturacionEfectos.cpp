@@ -1,0 +1,487 @@
+// The bills of a sales invoice: its net amount split over the bills of its payment terms, each
+// due date moved to the customer's payment days, forced dates and holiday month and kept within
+// the maximum days of the terms, and written as receivable (COBRO) or, for a negative invoice,
+// payable (PAGO) bills in the database of the invoice's accounting company.
+#include "sales/engine/TMDFacturacion.h"
+
+#include "core/data/components/SesionDatos.h"
+#include "core/data/components/Transaccion.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlServerObjects.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int kOrdenPagos = 100; // payable bills of a sales invoice are numbered from here
+
+QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+bool EsSI(const QVariant& v) { return Texto(v) == QLatin1String("SI"); }
+TImporte Imp(const QVariant& v) { return TImporte::DeVariant(v); }
+
+// Day X of the date's month, or that month's last day when the month is shorter.
+QDate DiaDelMes(const QDate& Fecha, int Dia)
+{
+    return QDate(Fecha.year(), Fecha.month(), std::clamp(Dia, 1, Fecha.daysInMonth()));
+}
+
+bool EnDia(const QDate& Fecha, int Dia) { return Dia >= 1 && Fecha.day() == DiaDelMes(Fecha, Dia).day(); }
+
+QDateTime Dia(const QDate& Fecha) { return QDateTime(Fecha, QTime(0, 0)); }
+
+// What one calculation reads of the invoice, its terms and its customer.
+struct TFacturaEfectos
+{
+    int Numero = 0;
+    QDate Fecha, FechaFinalPeriodo;
+    QVariant CodigoFPago, CodigoMoneda, Cambio;
+    int CodigoCliente = 0, EmpresaContable = 0;
+    TImporte Total, Anticipo, RetencionIRPF;
+    QVariantList Banco; // CodigoEntidad ... CodigoSWIFT
+    // Payment terms.
+    int NumeroEfectos = 0, DiasPrimero = 0, DiasCadencia = 0;
+    bool DiasNaturales = false, Posponer = true, Domiciliar = false;
+    QString AFavorLibrado, Situacion, TipoFechaBase;
+    // Customer.
+    TMDFacturacion::TDiasPago Dias;
+    int MesVacaciones = 0;
+    QString CuentaContable;
+    QVariant CodigoBanco;
+};
+
+const char* const kColumnasBanco = "CodigoEntidad, CodigoSucursal, DigitosControl, NumeroCuenta, CodigoIBAN, CodigoSWIFT";
+} // namespace
+
+QString TMDFacturacion::PrefijoEmpresaContable(int EmpresaContable)
+{
+    if (EmpresaContable == 0 || EmpresaContable == CodigoEmpresaActiva)
+        return {};
+    return TSesionDatos::DatabaseNameEmpresa(EmpresaContable) + QStringLiteral(".dbo.");
+}
+
+int TMDFacturacion::GetEjercicio(const QDateTime& Fecha)
+{
+    AsegurarTabla(QStringLiteral("PARACONT"));
+    return Valor(QStringLiteral("SELECT dbo.fnTelvan_GetEjercicio(?)"), {Fecha}).toInt();
+}
+
+QString TMDFacturacion::GestionEfectosNegativos(bool& Ok)
+{
+    // Nothing in this system writes the bills parameters: a database without them reads as
+    // empty values, as an empty table does.
+    Ok = true;
+    if (!Conexion().Catalogue().TableExists(QStringLiteral("PARAEFEC")))
+        return {};
+    QVariant valor;
+    Ok = Consultar(QStringLiteral("SELECT TOP 1 GestionEfectosNegativos FROM PARAEFEC ORDER BY IdRegistro"), {},
+                   valor);
+    return Texto(valor);
+}
+
+// ---- Due-date steps ----
+
+QDate TMDFacturacion::SiguienteVencimiento(const QDate& Desde, int Dias, bool DiasNaturales)
+{
+    if (DiasNaturales)
+        return Desde.addDays(Dias);
+    // Whole months, half up: 15 days are one month, 14 none, 45 two.
+    return Desde.addMonths(int(std::floor(Dias / 30.0 + 0.5)));
+}
+
+QDate TMDFacturacion::CalcularDiasFijosPago(const QDate& Vencimiento, const TDiasPago& Dias, bool Posponer)
+{
+    const int p1 = Dias.Dia1, p2 = Dias.Dia2, p3 = Dias.Dia3;
+    if (p1 < 1 || !Vencimiento.isValid())
+        return Vencimiento;
+    const QDate v = Vencimiento;
+    const int d = v.day(), l = v.daysInMonth();
+    const bool hay2 = p2 >= 1, hay3 = p3 >= 1;
+    const auto siguiente = [&v](int x) { return DiaDelMes(v.addMonths(1), x); };
+    if (Posponer) {
+        if (p1 >= d)
+            return DiaDelMes(v, p1);
+        if (hay2 && p2 >= d)
+            return DiaDelMes(v, p2);
+        if (hay3 && p3 >= d)
+            return DiaDelMes(v, p3);
+        return siguiente(p1);
+    }
+    // The nearest payment day; distances are measured with this month's length and a tie goes
+    // forward.
+    const auto anterior = [&v](int x) { return DiaDelMes(v.addMonths(-1), x); };
+    QDate atras, adelante;
+    int dAtras = 0, dAdelante = 0;
+    const auto candidatos = [&](const QDate& a, int da, const QDate& b, int db) {
+        atras = a, dAtras = da, adelante = b, dAdelante = db;
+    };
+    if (!hay2) {
+        if (p1 <= d)
+            candidatos(DiaDelMes(v, p1), d - p1, siguiente(p1), p1 + l - d);
+        else
+            candidatos(anterior(p1), l + d - p1, DiaDelMes(v, p1), p1 - d);
+    } else if (!hay3) {
+        if (p1 <= d && p2 <= d)
+            candidatos(DiaDelMes(v, p2), d - p2, siguiente(p1), p1 + l - d);
+        else if (p1 <= d)
+            candidatos(DiaDelMes(v, p1), d - p1, DiaDelMes(v, p2), p2 - d);
+        else
+            candidatos(anterior(p2), l + d - p2, DiaDelMes(v, p1), p1 - d);
+    } else {
+        if (p1 <= d && p2 <= d && p3 <= d)
+            candidatos(DiaDelMes(v, p3), d - p3, siguiente(p1), p1 + l - d);
+        else if (p1 <= d && p2 <= d)
+            candidatos(DiaDelMes(v, p2), d - p2, DiaDelMes(v, p3), p3 - d);
+        else if (p1 <= d)
+            candidatos(DiaDelMes(v, p1), d - p1, DiaDelMes(v, p2), p2 - d);
+        else
+            candidatos(anterior(p3), l + d - p3, DiaDelMes(v, p1), p1 - d);
+    }
+    return dAtras < dAdelante ? atras : adelante;
+}
+
+QDate TMDFacturacion::CalcularVtosForzados(const QDate& Vencimiento, int CodigoCliente, bool& Ok)
+{
+    const TSqlResult r = Ejecutar(QStringLiteral("SELECT TOP 1 NuevoVencimiento FROM VENCIMTO WHERE CodigoCliente = ? "
+                                                 "AND DesdeVencimiento <= ? AND HastaVencimiento >= ? "
+                                                 "ORDER BY CodigoCliente, DesdeVencimiento"),
+                                  {CodigoCliente, Dia(Vencimiento), Dia(Vencimiento)});
+    Ok = r.ok;
+    if (!r.ok || r.rows.isEmpty())
+        return Vencimiento;
+    const QDateTime nuevo = SqlDateTimeArgument(r.rows[0][0]);
+    return nuevo.isValid() ? nuevo.date() : Vencimiento;
+}
+
+QDate TMDFacturacion::CalcularMesVacaciones(const QDate& Vencimiento, int MesVacaciones, int DiaPago1)
+{
+    if (!Vencimiento.isValid() || Vencimiento.month() != MesVacaciones)
+        return Vencimiento;
+    const QDate siguiente = Vencimiento.addMonths(1);
+    return DiaPago1 > 0 ? DiaDelMes(siguiente, DiaPago1) : siguiente;
+}
+
+QDate TMDFacturacion::CalcularLeyMorosidad(const QDate& Vencimiento, const QDate& FechaBase, int MaximoDias,
+                                           const TDiasPago& Dias)
+{
+    if (MaximoDias <= 0 || !FechaBase.isValid() || !Vencimiento.isValid())
+        return Vencimiento;
+    const int p1 = Dias.Dia1, p2 = Dias.Dia2, p3 = Dias.Dia3;
+    const bool hay1 = p1 >= 1, hay2 = p2 >= 1, hay3 = p3 >= 1;
+    const QDate limite = FechaBase.addDays(MaximoDias);
+    QDate v = Vencimiento;
+    while (FechaBase.daysTo(v) > MaximoDias) {
+        const QDate antes = v;
+        if (!hay1 && !hay2 && !hay3)
+            return limite;
+        if (hay3 && EnDia(v, p3)) {
+            if (hay2 || hay1)
+                v = DiaDelMes(v, hay2 ? p2 : p1);
+        } else if (hay2 && EnDia(v, p2)) {
+            if (hay1)
+                v = DiaDelMes(v, p1);
+        } else if (hay1 && EnDia(v, p1)) {
+            const QDate mes = v.addMonths(-1);
+            v = DiaDelMes(mes, hay3 ? p3 : hay2 ? p2 : p1);
+        } else {
+            const int h = limite.day();
+            if (hay1 && !hay2 && !hay3)
+                return p1 < h ? DiaDelMes(limite, p1) : DiaDelMes(limite.addMonths(-1), p1);
+            if (hay1 && hay2 && !hay3)
+                return p2 < h ? DiaDelMes(limite, p2) : p1 < h ? DiaDelMes(limite, p1) : limite;
+            if (hay1 && hay2 && hay3)
+                return p3 < h ? DiaDelMes(limite, p3)
+                              : p2 < h ? DiaDelMes(limite, p2) : p1 < h ? DiaDelMes(limite, p1) : limite;
+            return limite;
+        }
+        // No move changes the date (a payment day with no earlier one, or two equal days): the
+        // limit date ends the search.
+        if (v == antes)
+            return limite;
+    }
+    return v;
+}
+
+// ---- Writing and deleting bills ----
+
+namespace
+{
+class TGrabacionEfectos
+{
+public:
+    TGrabacionEfectos(TSqlConnection& Conexion, const TFacturaEfectos& Factura, int Ejercicio, const QString& Prefijo)
+        : c(Conexion), f(Factura), ejercicio(Ejercicio), prefijo(Prefijo)
+    {
+    }
+
+    bool Cobro(int Orden, const QDate& Vencimiento, const TImporte& Importe)
+    {
+        QString referencia, secuencia;
+        QVariant fechaMandato = FechaVacia();
+        if (!Mandato(Orden, referencia, fechaMandato, secuencia))
+            return false;
+        const QString cuenta = f.CuentaContable.isEmpty() ? QString::number(f.CodigoCliente) : f.CuentaContable;
+        QVariantList banco = f.Domiciliar ? f.Banco : QVariantList{"", "", "", "", "", ""};
+        QVariantList valores = {ejercicio, f.Numero, Orden, Dia(Vencimiento), Importe.AVariant(), f.Situacion,
+                                cuenta, f.CodigoBanco, Dia(f.Fecha), Dia(Vencimiento), f.CodigoFPago,
+                                f.CodigoMoneda, f.Cambio, referencia, fechaMandato, secuencia};
+        valores += banco;
+        valores += {FechaVacia(), FechaVacia(), FechaVacia()};
+        return Insertar(QStringLiteral("COBRO"), Orden,
+                        QStringLiteral("Ejercicio, NumeroEfecto, NumeroOrden, FechaVencimiento, Importe, Situacion, "
+                                       "CodigoCuenta, CodigoBanco, FechaFactura, FechaValor, CodigoFPago, "
+                                       "CodigoMoneda, Cambio, ReferenciaMandato, FechaMandato, TipoSecuencia, ") +
+                            QLatin1String(kColumnasBanco) +
+                            QStringLiteral(", FechaDevolucion, FechaRemesa, FechaLiquidacionComision"),
+                        valores);
+    }
+
+    bool Pago(int Orden, const QDate& Vencimiento, const TImporte& Importe)
+    {
+        const QString cuenta = f.CuentaContable.isEmpty() ? QString::number(f.CodigoCliente) : f.CuentaContable;
+        QVariantList valores = {ejercicio, f.Numero, Orden + kOrdenPagos, Dia(Vencimiento), (-Importe).AVariant(),
+                                QStringLiteral("Iniciativa Propia"), cuenta, f.CodigoBanco, Dia(f.Fecha),
+                                f.CodigoFPago, f.CodigoMoneda, f.Cambio};
+        valores += f.Domiciliar ? f.Banco : QVariantList{"", "", "", "", "", ""};
+        return Insertar(QStringLiteral("PAGO"), Orden + kOrdenPagos,
+                        QStringLiteral("Ejercicio, NumeroEfecto, NumeroOrden, FechaVencimiento, Importe, Situacion, "
+                                       "CodigoCuenta, CodigoBanco, FechaFactura, CodigoFPago, CodigoMoneda, "
+                                       "Cambio, ") +
+                            QLatin1String(kColumnasBanco),
+                        valores);
+    }
+
+private:
+    // The customer's direct-debit mandate from its ledger account in the accounting company.
+    bool Mandato(int Orden, QString& Referencia, QVariant& Fecha, QString& Secuencia)
+    {
+        const TSqlResult r = c.Execute(QStringLiteral("SELECT ReferenciaMandato, FechaMandato, TipoAdeudo FROM ") +
+                                           prefijo + QStringLiteral("CUENTA WHERE Codigo = ?"),
+                                       {f.CuentaContable});
+        if (!r.ok) {
+            MensajeAviso(QStringLiteral("¡No se ha podido leer el mandato de la cuenta ") + f.CuentaContable +
+                         QStringLiteral("!\n") + r.error);
+            return false;
+        }
+        if (r.rows.isEmpty())
+            return true;
+        Referencia = Texto(r.rows[0][0]);
+        const QDateTime fecha = SqlDateTimeArgument(r.rows[0][1]);
+        if (fecha.isValid() && !EsFechaVacia(fecha))
+            Fecha = fecha;
+        if (Texto(r.rows[0][2]) != QLatin1String("Distintos Mandatos")) {
+            Secuencia = QStringLiteral("Recurrente");
+            return true;
+        }
+        const TSqlResult otros =
+            c.Execute(QStringLiteral("SELECT TOP 1 NumeroEfecto FROM ") + prefijo +
+                          QStringLiteral("COBRO WHERE ReferenciaMandato = ? AND CodigoCuenta = ? AND NumeroEfecto <> ?"),
+                      {Referencia, f.CuentaContable, f.Numero});
+        if (otros.ok && !otros.rows.isEmpty())
+            MensajeAviso(QStringLiteral("¡ Existen cobros que no son de esta factura y que tienen esta Referencia "
+                                        "de Mandato '") +
+                         Referencia + QStringLiteral("' !"));
+        Secuencia = f.NumeroEfectos == 1 ? QStringLiteral("Pago Unico")
+                    : Orden == 1         ? QStringLiteral("Primero")
+                    : Orden == f.NumeroEfectos ? QStringLiteral("Ultimo")
+                                               : QStringLiteral("Recurrente");
+        return true;
+    }
+
+    bool Insertar(const QString& Tabla, int Orden, const QString& Columnas, const QVariantList& Valores)
+    {
+        QStringList marcas;
+        for (int i = 0; i < Valores.size(); ++i)
+            marcas << QStringLiteral("?");
+        const TSqlResult r = c.Execute(QStringLiteral("INSERT INTO ") + prefijo + Tabla + QStringLiteral(" (") +
+                                           Columnas + QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) +
+                                           QLatin1Char(')'),
+                                       Valores);
+        if (r.ok)
+            return true;
+        const QString efecto = QString::number(ejercicio) + QLatin1Char('/') + QString::number(f.Numero) +
+                               QLatin1Char('/') + QString::number(Orden);
+        const QString donde = prefijo.isEmpty() ? Tabla : prefijo.left(prefijo.indexOf(QLatin1Char('.'))) +
+                                                              QLatin1Char('.') + Tabla;
+        MensajeAviso(r.error.contains(QLatin1String("PRIMARY KEY"))
+                         ? QStringLiteral("¡Ya existe el efecto ") + efecto + QStringLiteral(" en ") + donde +
+                               QStringLiteral("! No se han grabado los vencimientos de la factura.")
+                         : QStringLiteral("¡No se ha podido grabar el efecto ") + efecto + QStringLiteral(" en ") +
+                               donde + QStringLiteral("!\n") + r.error);
+        return false;
+    }
+
+    TSqlConnection& c;
+    const TFacturaEfectos& f;
+    int ejercicio;
+    QString prefijo;
+};
+} // namespace
+
+bool TMDFacturacion::CalcularVencimientosFactura(int NumeroFactura)
+{
+    for (const char* t : {"FACTURA", "FPAGO", "CLIENTE", "VENCIMTO", "COBRO", "PAGO", "CUENTA"})
+        AsegurarTabla(QString::fromLatin1(t));
+    TFacturaEfectos f;
+    f.Numero = NumeroFactura;
+    const TSqlResult fac = Ejecutar(
+        QStringLiteral("SELECT Fecha, CodigoFPago, CodigoCliente, EmpresaContable, FechaFinalPeriodo, TotalFactura, "
+                       "ImporteAnticipo, ImporteRetencionIRPF, CodigoMoneda, Cambio, ") +
+            QLatin1String(kColumnasBanco) + QStringLiteral(" FROM FACTURA WHERE NumeroFactura = ?"),
+        {NumeroFactura});
+    if (!fac.ok || fac.rows.isEmpty()) {
+        MensajeAviso(QStringLiteral("¡No es posible calcular los vencimientos porque no existe la factura!"));
+        return false;
+    }
+    const QVector<QVariant>& h = fac.rows[0];
+    f.Fecha = SqlDateTimeArgument(h[0]).date();
+    f.CodigoFPago = h[1];
+    f.CodigoCliente = h[2].toInt();
+    f.EmpresaContable = h[3].toInt();
+    const QDateTime periodo = SqlDateTimeArgument(h[4]);
+    f.FechaFinalPeriodo = EsFechaVacia(periodo) ? QDate() : periodo.date();
+    f.Total = Imp(h[5]);
+    f.Anticipo = Imp(h[6]);
+    f.RetencionIRPF = Imp(h[7]);
+    f.CodigoMoneda = h[8];
+    f.Cambio = h[9];
+    for (int i = 10; i < 16; ++i)
+        f.Banco << (h[i].isNull() ? QVariant(QString()) : h[i]);
+
+    const TSqlResult fp = Ejecutar(QStringLiteral("SELECT NumeroEfectos, DiasPrimero, DiasCadencia, DiasNaturales, "
+                                                  "AFavorLibrado, SituacionEfecto, DomiciliacionFactura, "
+                                                  "TipoFechaBase FROM FPAGO WHERE Codigo = ?"),
+                                   {f.CodigoFPago});
+    if (!fp.ok || fp.rows.isEmpty()) {
+        MensajeAviso(QStringLiteral("¡No es posible calcular los vencimientos porque no existe la forma de pago!"));
+        return false;
+    }
+    const QVector<QVariant>& t = fp.rows[0];
+    f.NumeroEfectos = t[0].toInt();
+    f.DiasPrimero = t[1].toInt();
+    f.DiasCadencia = t[2].toInt();
+    f.DiasNaturales = EsSI(t[3]);
+    f.AFavorLibrado = Texto(t[4]);
+    f.Posponer = f.AFavorLibrado != QLatin1String("NO");
+    f.Situacion = Texto(t[5]);
+    f.Domiciliar = EsSI(t[6]);
+    f.TipoFechaBase = Texto(t[7]);
+
+    const TSqlResult cli = Ejecutar(QStringLiteral("SELECT DiaPago1, DiaPago2, DiaPago3, MesVacaciones, "
+                                                   "CuentaContable, CodigoBancoCobro FROM CLIENTE WHERE Codigo = ?"),
+                                    {f.CodigoCliente});
+    if (!cli.ok || cli.rows.isEmpty()) {
+        MensajeAviso(QStringLiteral("¡No es posible calcular los vencimientos porque no existe el cliente!"));
+        return false;
+    }
+    const QVector<QVariant>& c = cli.rows[0];
+    f.Dias = {c[0].toInt(), c[1].toInt(), c[2].toInt()};
+    f.MesVacaciones = c[3].toInt();
+    f.CuentaContable = Texto(c[4]);
+    f.CodigoBanco = c[5].isNull() ? QVariant(0) : c[5];
+    if (f.NumeroEfectos <= 0)
+        return true;
+
+    const int ejercicio = GetEjercicio(Dia(f.Fecha));
+    if (ejercicio == 0) {
+        MensajeAviso(QStringLiteral("¡No es posible calcular el ejercicio contable de la fecha de la factura!"));
+        return false;
+    }
+    bool leido = true;
+    const bool negativosEnPago =
+        f.Total < TImporte() && GestionEfectosNegativos(leido) != QLatin1String("SI");
+    if (!leido) {
+        MensajeAviso(QStringLiteral("¡No se ha podido leer la gestión de efectos negativos!"));
+        return false;
+    }
+
+    // Base date.
+    QDate base = f.Fecha;
+    if (f.TipoFechaBase == QLatin1String("Operacion")) {
+        const QDateTime ultima = FechaUltimaOperacion(NumeroFactura, {});
+        if (!EsFechaVacia(ultima))
+            base = ultima.date();
+    } else if (f.TipoFechaBase == QLatin1String("Periodo")) {
+        if (f.FechaFinalPeriodo.isValid())
+            base = f.FechaFinalPeriodo;
+        else
+            MensajeAviso(QStringLiteral("¡No existe un periodo definido en la factura para esta forma de pago! Se "
+                                        "utilizará la Fecha de Factura como base del cálculo de los vencimientos."));
+    }
+
+    // Amounts: the net amount split in the currency's decimals, the remainder on the last bill;
+    // the works edition may split another amount evenly.
+    const int decimales = DecimalesMoneda(f.CodigoMoneda.toInt());
+    const TImporte n(f.NumeroEfectos);
+    TImporte neto = f.Total - (f.RetencionIRPF + f.Anticipo);
+    QList<TImporte> importes = neto.Repartir(f.NumeroEfectos, decimales);
+    if (EsEdicionObras()) {
+        const TSqlResult obra =
+            Ejecutar(QStringLiteral("SELECT DtoRetencionFactura, DtoRetencionVto FROM PARAOBRA WHERE IdRegistro = 1"));
+        const bool hay = obra.ok && !obra.rows.isEmpty();
+        const bool dtoFactura = hay && EsSI(obra.rows[0][0]), dtoVto = hay && EsSI(obra.rows[0][1]);
+        const bool sinFactura = hay && Texto(obra.rows[0][0]) == QLatin1String("NO");
+        if (dtoVto && (dtoFactura || sinFactura)) {
+            const TImporte repartido =
+                dtoFactura ? f.Total - f.Anticipo
+                           : f.Total - (f.Anticipo + CalculaImporteRetencionObra(NumeroFactura) + f.RetencionIRPF);
+            importes = QList<TImporte>(f.NumeroEfectos, (repartido / n).Redondeado(decimales));
+        }
+    }
+
+    const int maximoDias = [&] {
+        bool numero = false;
+        const int m = f.AFavorLibrado.toInt(&numero);
+        return numero ? m : 0;
+    }();
+    const QString prefijo = PrefijoEmpresaContable(f.EmpresaContable);
+    TTransaccion transaccion(m_db);
+    TGrabacionEfectos grabar(Conexion(), f, ejercicio, prefijo);
+    QDate vencimiento = base;
+    for (int orden = 1; orden <= f.NumeroEfectos; ++orden) {
+        vencimiento = SiguienteVencimiento(vencimiento, orden == 1 ? f.DiasPrimero : f.DiasCadencia, f.DiasNaturales);
+        vencimiento = CalcularDiasFijosPago(vencimiento, f.Dias, f.Posponer);
+        bool ok = false;
+        vencimiento = CalcularVtosForzados(vencimiento, f.CodigoCliente, ok);
+        if (!ok) {
+            MensajeAviso(QStringLiteral("¡No se han podido leer los vencimientos forzados del cliente!"));
+            return transaccion.Fallar();
+        }
+        vencimiento = CalcularMesVacaciones(vencimiento, f.MesVacaciones, f.Dias.Dia1);
+        vencimiento = CalcularLeyMorosidad(vencimiento, base, maximoDias, f.Dias);
+        const TImporte& importe = importes[orden - 1];
+        if (importe.EsCero())
+            continue;
+        if (!(negativosEnPago ? grabar.Pago(orden, vencimiento, importe) : grabar.Cobro(orden, vencimiento, importe)))
+            return transaccion.Fallar();
+    }
+    return transaccion.Confirmar();
+}
+
+bool TMDFacturacion::EliminarVencimientosFactura(int NumeroFactura, const QString& NombreTabla, int EmpresaContable)
+{
+    // Only the two bill tables are ever named into the statement.
+    const QString tabla = NombreTabla.trimmed().toUpper();
+    if (tabla != QLatin1String("COBRO") && tabla != QLatin1String("PAGO"))
+        return false;
+    QVariant fecha;
+    if (!Consultar(QStringLiteral("SELECT Fecha FROM FACTURA WHERE NumeroFactura = ?"), {NumeroFactura}, fecha) ||
+        fecha.isNull())
+        return false;
+    const int ejercicio = GetEjercicio(SqlDateTimeArgument(fecha));
+    if (ejercicio == 0)
+        return false;
+    AsegurarTabla(tabla);
+    const QString prefijo = PrefijoEmpresaContable(EmpresaContable);
+    return EnTransaccion(m_db, [&] {
+        QString sql = QStringLiteral("DELETE FROM ") + prefijo + tabla +
+                      QStringLiteral(" WHERE Ejercicio = ? AND NumeroEfecto = ?");
+        if (tabla == QLatin1String("PAGO"))
+            sql += QStringLiteral(" AND NumeroOrden >= ") + QString::number(kOrdenPagos);
+        const TSqlResult r = Ejecutar(sql, {ejercicio, NumeroFactura});
+        if (!r.ok)
+            MensajeAviso(QStringLiteral("¡No se han podido eliminar los vencimientos de la factura ") +
+                         QString::number(NumeroFactura) + QStringLiteral("!\n") + r.error);
+        return r.ok;
+    });
+}
