@@ -25,6 +25,11 @@ TfFACTFAC3::TfFACTFAC3(QObject* Owner, TXOQDatabase* Database, TMDFacturacion* F
     , m_tributarios(ServiciosTributariosVentasPrograma())
 {
     setObjectName(QStringLiteral("fFACTFAC3"));
+    CalcularVencimientosFactura = [this](int NumeroFactura) {
+        return m_facturacion->CalcularVencimientosFactura(NumeroFactura)
+                   ? QString()
+                   : QStringLiteral("No se han podido calcular los vencimientos de la factura %1.").arg(NumeroFactura);
+    };
 }
 
 TfFACTFAC3::~TfFACTFAC3() = default;

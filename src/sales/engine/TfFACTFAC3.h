@@ -106,7 +106,8 @@ public:
     // program's. Without them a TicketBAI signature answers "Error:" and nothing is written.
     void EstablecerServiciosTributarios(std::shared_ptr<TServiciosTributariosVentas> Servicios);
     static void EstablecerServiciosTributariosPrograma(std::shared_ptr<TServiciosTributariosVentas> Servicios);
-    // The bills of a written invoice, inside its transaction; the error text when they fail.
+    // The bills of a written invoice, inside its transaction (the sales module's unless
+    // replaced); the error text when they fail.
     std::function<QString(int NumeroFactura)> CalcularVencimientosFactura;
     // The Intrastat items of a written intra-community invoice; the error text when they fail.
     std::function<QString(int NumeroFactura)> ActualizaDatosIntrastat;

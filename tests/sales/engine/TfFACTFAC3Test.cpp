@@ -53,8 +53,12 @@ protected:
         FacturacionTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"DIRCCION", "LOCKTAB", "COBRO"})
+        for (const char* t : {"DIRCCION", "LOCKTAB", "COBRO", "PAGO", "FPAGO", "VENCIMTO", "PARACONT", "CUENTA"})
             Tabla(QString::fromLatin1(t));
+        Ejecutar("CREATE TABLE PARAEFEC (IdRegistro SMALLINT NOT NULL PRIMARY KEY, GestionEfectosNegativos VARCHAR(2))");
+        Ejecutar("INSERT INTO FPAGO (Codigo, NumeroEfectos, DiasPrimero, DiasCadencia, DiasNaturales, AFavorLibrado, "
+                 "SituacionEfecto, DomiciliacionFactura, TipoFechaBase) VALUES (1, 1, 30, 0, 'SI', 'SI', 'Remesable', "
+                 "'SI', 'Factura')");
         Ejecutar("INSERT INTO SERIE (Codigo, NumeroDigitos, Funcion) VALUES (1, 4, 'Facturas'), "
                  "(2, 4, 'Facturas Proforma'), (3, 4, 'Facturas Autoencadenadas')");
         Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, CIF, Origen) VALUES (1, 'Cliente Uno', 'B00000001', 'Nacional'), "
@@ -72,13 +76,6 @@ protected:
         m->EstablecerServiciosTributarios(servicios);
         m->EsperaBloqueoMs = 200;
         m->CodigoSerieFacturacion = 1;
-        m->CalcularVencimientosFactura = [this](int n) {
-            const TSqlResult r = Empresa().Execute(
-                "INSERT INTO COBRO (Ejercicio, NumeroEfecto, NumeroOrden, Importe) "
-                "SELECT 2026, NumeroFactura, 1, TotalFactura FROM FACTURA WHERE NumeroFactura = ?",
-                {n});
-            return r.ok ? QString() : r.error;
-        };
         return m;
     }
 
@@ -86,6 +83,7 @@ protected:
               const QString& fecha = "2026-03-10")
     {
         Albaran(numero, cliente, fecha);
+        Ejecutar("UPDATE ALBARAN SET CodigoFPago = 1 WHERE NumeroAlbaran = ?", {numero});
         int n = 0;
         for (const auto& [importe, iva] : lineas)
             LineaAlbaran(numero, ++n, importe, iva);
@@ -142,6 +140,7 @@ TEST_P(MotorFacturacion, NumeroForzadoAlDelAlbaranYCentimosExactos)
 {
     Parametro("ForzarNFacturaANAlbaran", "SI");
     Albaran(1500);
+    Ejecutar("UPDATE ALBARAN SET CodigoFPago = 1 WHERE NumeroAlbaran = 1500");
     // 10,000 lines of 0.01 in one statement each would make the test slow: 1,000 carry the point.
     QStringList valores;
     for (int i = 1; i <= 1000; ++i)
