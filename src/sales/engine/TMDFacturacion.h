@@ -166,6 +166,19 @@ public:
     // The general parameters (PARAGENE) by name; the data module's unless replaced.
     std::function<QString(const QString& Nombre)> ParametroGeneralTexto;
 
+    // ---- Intrastat and invoice removal ----
+    // Writes the Intrastat dispatch items of an invoice's lines (a line already declared is
+    // skipped), all or nothing; the error text, empty when written.
+    QString ActualizaDatosIntrastat(int NumeroFactura);
+    // Removes an invoice: its lines' number, its works invoices' state, its bills, its Intrastat
+    // items, its attachments and the row, all or nothing (joining the caller's transaction). The
+    // collected errors, empty when removed.
+    QString EliminarFactura(int NumeroFactura, const QString& Opciones = {});
+    // The accounting link's removal of Intrastat items (flow, source documents "note/line");
+    // the items of INTRSTAT unless replaced. False when they cannot be removed.
+    std::function<bool(const QString& TipoTransaccion, const QStringList& Documentos)> EliminarPartidasIntrastat;
+    bool EliminarPartidasIntrastatFactura(const QString& TipoTransaccion, const QStringList& Documentos);
+
     // ---- Companion module ----
     // Whether an operation is handed to the companion module (its name in the redirect list,
     // which is empty in this system).

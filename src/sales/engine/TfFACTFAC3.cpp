@@ -25,6 +25,7 @@ TfFACTFAC3::TfFACTFAC3(QObject* Owner, TXOQDatabase* Database, TMDFacturacion* F
     , m_tributarios(ServiciosTributariosVentasPrograma())
 {
     setObjectName(QStringLiteral("fFACTFAC3"));
+    ActualizaDatosIntrastat = [this](int NumeroFactura) { return m_facturacion->ActualizaDatosIntrastat(NumeroFactura); };
     CalcularVencimientosFactura = [this](int NumeroFactura) {
         return m_facturacion->CalcularVencimientosFactura(NumeroFactura)
                    ? QString()

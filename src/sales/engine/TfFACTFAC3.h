@@ -109,7 +109,8 @@ public:
     // The bills of a written invoice, inside its transaction (the sales module's unless
     // replaced); the error text when they fail.
     std::function<QString(int NumeroFactura)> CalcularVencimientosFactura;
-    // The Intrastat items of a written intra-community invoice; the error text when they fail.
+    // The Intrastat items of a written intra-community invoice (the sales module's unless
+    // replaced); the error text when they fail.
     std::function<QString(int NumeroFactura)> ActualizaDatosIntrastat;
     // The general parameters (PARAGENE) by name; the data module's unless replaced.
     std::function<QString(const QString& Nombre)> ParametroGeneralTexto;

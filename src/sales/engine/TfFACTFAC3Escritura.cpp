@@ -263,9 +263,7 @@ int TfFACTFAC3::EscribirFactura(TFacturaPreparada& Factura, const QString& Modo,
             if (Parametro(QStringLiteral("IntrastatActivado"), QStringLiteral("SI")) &&
                 (origen == QLatin1String("Intracomunitario") || origen == QLatin1String("Intracomunitario SP"))) {
                 Paso("intrastat");
-                const QString error = ActualizaDatosIntrastat
-                                          ? ActualizaDatosIntrastat(numero)
-                                          : QStringLiteral("Los datos de Intrastat de la factura no se pueden generar.");
+                const QString error = ActualizaDatosIntrastat(numero);
                 if (!error.isEmpty())
                     throw std::runtime_error(error.toStdString());
             }

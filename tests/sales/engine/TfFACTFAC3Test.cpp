@@ -356,4 +356,47 @@ TEST_P(MotorFacturacion, SinServiciosTributariosNoSeGrabaNada)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 0);
 }
 
+TEST_P(MotorFacturacion, IntrastatUnaVezYEliminacionDeLaFactura)
+{
+    Tabla("INTRSTAT");
+    Tabla("MERCNCIA");
+    generales["IntrastatActivado"] = "SI";
+    Ejecutar("INSERT INTO ARTICULO (Codigo, CodigoMercancia, MasaNeta) VALUES ('A', '8471', 2)");
+    Ejecutar("INSERT INTO MERCNCIA (CodigoMercancia, Descripcion) VALUES ('8471', 'Máquinas')");
+    Nota(500, {{100, 0}, {50, 0}}, 2);
+    auto fallido = Motor();
+    fallido->PuntoControl = [](const char* p) {
+        if (QByteArray(p) == "confirmar")
+            throw std::runtime_error("fallo inyectado");
+    };
+    QString msg;
+    EXPECT_EQ(fallido->FacturacionAutomatica(500, msg), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM INTRSTAT"), 0);
+    const int n = Motor()->FacturacionAutomatica(500, msg);
+    ASSERT_EQ(n, 1001) << qPrintable(msg);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM INTRSTAT WHERE DocumentoOrigen IN ('500/1', '500/2')"), 2);
+    EXPECT_DOUBLE_EQ(Valor("SELECT MasaNeta FROM INTRSTAT WHERE DocumentoOrigen = '500/1'"), 2);
+    EXPECT_EQ(Leer("SELECT Descripcion FROM INTRSTAT WHERE DocumentoOrigen = '500/1'").toString(), "Máquinas");
+    EXPECT_TRUE(facturacion->ActualizaDatosIntrastat(n).isEmpty());
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM INTRSTAT"), 2);
+
+    EXPECT_EQ(facturacion->EliminarFactura(n), "");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM COBRO"), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM INTRSTAT"), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroFactura IS NOT NULL"), 0);
+}
+
+TEST_P(MotorFacturacion, EliminarFacturaNegativaBorraSusPagos)
+{
+    Nota(600, {{-40, 21}});
+    QString msg;
+    const int n = Motor()->FacturacionAutomatica(600, msg);
+    ASSERT_GT(n, 0) << qPrintable(msg);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM PAGO WHERE NumeroEfecto = ?", {n}), 1);
+    EXPECT_EQ(facturacion->EliminarFactura(n), "");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM PAGO"), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 0);
+}
+
 INSTANTIATE_FOR_ENGINES(MotorFacturacion);
