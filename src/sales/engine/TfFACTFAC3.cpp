@@ -9,6 +9,8 @@
 #include "sales/engine/ServiciosTributariosVentas.h"
 #include "sales/engine/TMDFacturacion.h"
 
+#include <stdexcept>
+
 namespace
 {
 std::shared_ptr<TServiciosTributariosVentas>& ServiciosPrograma()
@@ -25,6 +27,18 @@ TfFACTFAC3::TfFACTFAC3(QObject* Owner, TXOQDatabase* Database, TMDFacturacion* F
     , m_tributarios(ServiciosTributariosVentasPrograma())
 {
     setObjectName(QStringLiteral("fFACTFAC3"));
+    TomarBloqueo = [](const QString& Funcion) {
+        if (!ModuloDatos)
+            throw std::runtime_error("No se puede bloquear la facturación sin el módulo de datos.");
+        if (ModuloDatos->LockTableActivo())
+            return false;
+        ModuloDatos->LockTableON(Funcion);
+        return true;
+    };
+    LiberarBloqueo = [] {
+        if (ModuloDatos)
+            ModuloDatos->LockTableOFF();
+    };
     ActualizaDatosIntrastat = [this](int NumeroFactura) { return m_facturacion->ActualizaDatosIntrastat(NumeroFactura); };
     CalcularVencimientosFactura = [this](int NumeroFactura) {
         return m_facturacion->CalcularVencimientosFactura(NumeroFactura)

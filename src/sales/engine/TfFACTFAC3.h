@@ -114,6 +114,11 @@ public:
     std::function<QString(int NumeroFactura)> ActualizaDatosIntrastat;
     // The general parameters (PARAGENE) by name; the data module's unless replaced.
     std::function<QString(const QString& Nombre)> ParametroGeneralTexto;
+    // The cross-workstation lock (the data module's unless replaced): TomarBloqueo answers
+    // whether it took the lock (false: this program already holds it, and its taker releases
+    // it) and raises while another workstation holds it.
+    std::function<bool(const QString& Funcion)> TomarBloqueo;
+    std::function<void()> LiberarBloqueo;
     // How long a second workstation waits for the invoicing lock (milliseconds).
     int EsperaBloqueoMs = 30000;
     // Test seam: called at each step of writing an invoice ("numero", "cabecera", "marca",

@@ -37,24 +37,20 @@ void Anadir(QString& Informe, const QString& Texto)
 class TBloqueoFacturacion
 {
 public:
+    explicit TBloqueoFacturacion(TfFACTFAC3& Motor) : m_motor(Motor) {}
     ~TBloqueoFacturacion()
     {
-        if (m_tomado && ModuloDatos)
-            ModuloDatos->LockTableOFF();
+        if (m_tomado)
+            m_motor.LiberarBloqueo();
     }
     // Empty when held; the reason otherwise.
     QString Tomar(int EsperaMs)
     {
-        if (!ModuloDatos)
-            return QStringLiteral("Error: No se puede bloquear la facturación sin el módulo de datos.");
-        if (ModuloDatos->LockTableActivo())
-            return {};
         QElapsedTimer reloj;
         reloj.start();
         for (;;) {
             try {
-                ModuloDatos->LockTableON(kBloqueo);
-                m_tomado = true;
+                m_tomado = m_motor.TomarBloqueo(kBloqueo);
                 return {};
             } catch (const std::exception& e) {
                 if (reloj.elapsed() >= EsperaMs)
@@ -62,11 +58,12 @@ public:
                                           "tarde. Motivo: ") +
                            QString::fromUtf8(e.what());
             }
-            QThread::msleep(100);
+            QThread::msleep(50);
         }
     }
 
 private:
+    TfFACTFAC3& m_motor;
     bool m_tomado = false;
 };
 
@@ -111,7 +108,7 @@ int TfFACTFAC3::FacturacionAutomatica(int NumeroAlbaran, QString& Msg)
         }
     }
 
-    TBloqueoFacturacion bloqueo;
+    TBloqueoFacturacion bloqueo(*this);
     const QString sinBloqueo = bloqueo.Tomar(EsperaBloqueoMs);
     if (!sinBloqueo.isEmpty()) {
         Msg = sinBloqueo;
@@ -204,7 +201,7 @@ void TfFACTFAC3::ActualizarFacturas(const QString& Modalidad, QString& Resultado
 {
     Resultado.clear();
     const TModo modo = ModoEscritura(Modalidad, m_facturacion->ModalidadFacturacion());
-    TBloqueoFacturacion bloqueo;
+    TBloqueoFacturacion bloqueo(*this);
     const QString sinBloqueo = bloqueo.Tomar(EsperaBloqueoMs);
     if (!sinBloqueo.isEmpty()) {
         Resultado = sinBloqueo;

@@ -5,7 +5,13 @@
 #include "sales/engine/ServiciosTributariosVentas.h"
 #include "sales/engine/TfFACTFAC3.h"
 
+#include "core/data/components/TXOQDatabase.h"
+
+#include <csignal>
+#include <cstring>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -399,4 +405,114 @@ TEST_P(MotorFacturacion, EliminarFacturaNegativaBorraSusPagos)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 0);
 }
 
+// Another workstation: a child process on a connection of its own, invoicing notes with the
+// engine under the same cross-workstation lock (PostgreSQL's advisory lock, as the data module
+// takes it).
+class OtroPuesto : public MotorFacturacion
+{
+protected:
+    void SetUp() override
+    {
+        MotorFacturacion::SetUp();
+        if (!IsSkipped() && GetParam() != TSqlEngine::PostgreSQL)
+            GTEST_SKIP() << "the workstation lock of SQLite is a file lock of the process";
+    }
+
+    // Runs `trabajo` in a child process; the child dies by SIGKILL when it reaches `matarEn`.
+    pid_t Hijo(const std::function<void(TfFACTFAC3&)>& trabajo, const char* matarEn = nullptr)
+    {
+        const QString nombre = Empresa().DatabaseName();
+        const pid_t pid = fork();
+        if (pid != 0)
+            return pid;
+        ModuloDatos = nullptr; // the parent's connections are not this process's
+        TXOQDatabase db;
+        if (!db.Conexion().Open(Params(nombre)))
+            _exit(3);
+        TMDFacturacion ventas(nullptr, &db);
+        ventas.ParametroGeneralTexto = [this](const QString& n) { return generales.value(n); };
+        TfFACTFAC3 m(nullptr, &db, &ventas);
+        m.ParametroGeneralTexto = ventas.ParametroGeneralTexto;
+        m.EstablecerServiciosTributarios(std::make_shared<TServiciosGuion>(db.Conexion()));
+        m.CodigoSerieFacturacion = 1;
+        m.EsperaBloqueoMs = 20000;
+        const QString clave = "LOCKTAB:" + nombre.toLower() + ":Facturación";
+        m.TomarBloqueo = [&db, clave](const QString&) {
+            const TSqlResult r = db.Conexion().ExecuteNative("SELECT pg_try_advisory_lock(hashtext(?))", {clave});
+            if (!r.ok || r.rows.isEmpty() || !r.rows[0][0].toBool())
+                throw std::runtime_error("ocupado");
+            return true;
+        };
+        m.LiberarBloqueo = [&db, clave] { db.Conexion().ExecuteNative("SELECT pg_advisory_unlock(hashtext(?))", {clave}); };
+        if (matarEn)
+            m.PuntoControl = [matarEn](const char* p) {
+                if (std::strcmp(p, matarEn) == 0)
+                    std::raise(SIGKILL);
+            };
+        trabajo(m);
+        _exit(0);
+    }
+
+    // The child's end (with a deadline of one minute): its exit code, or -signal.
+    int Esperar(pid_t pid)
+    {
+        int estado = 0;
+        for (int i = 0; i < 600; ++i) {
+            if (waitpid(pid, &estado, WNOHANG) == pid)
+                return WIFSIGNALED(estado) ? -WTERMSIG(estado) : WEXITSTATUS(estado);
+            usleep(100000);
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, &estado, 0);
+        return -1000;
+    }
+};
+
+TEST_P(OtroPuesto, DosPuestosFacturanAlbaranesSolapados)
+{
+    const int notas = 12;
+    for (int n = 1; n <= notas; ++n)
+        Nota(700 + n, {{10, 21}, {1, 21}});
+    const pid_t hijo = Hijo([](TfFACTFAC3& m) {
+        for (int n = notas; n >= 1; --n) {
+            QString msg;
+            m.Temporal.clear();
+            m.TMPFactura.clear();
+            m.FacturacionAutomatica(700 + n, msg);
+        }
+    });
+    for (int n = 1; n <= notas; ++n) {
+        auto m = Motor();
+        m->EsperaBloqueoMs = 20000;
+        QString msg;
+        m->FacturacionAutomatica(700 + n, msg);
+    }
+    EXPECT_EQ(Esperar(hijo), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), notas);
+    EXPECT_EQ(Contar("SELECT COUNT(DISTINCT NumeroFactura) FROM LALBARAN WHERE NumeroFactura > 0"), notas);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE COALESCE(NumeroFactura, 0) = 0"), 0);
+    EXPECT_DOUBLE_EQ(Valor("SELECT SUM(TotalFactura) FROM FACTURA"), notas * 13.31);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM COBRO"), notas);
+}
+
+TEST_P(OtroPuesto, UnPuestoMuertoAMitadDeFacturaNoDejaNada)
+{
+    Nota(800, {{10, 21}, {5, 21}});
+    for (const char* paso : {"cabecera", "marca", "vencimientos", "confirmar"}) {
+        SCOPED_TRACE(paso);
+        const pid_t hijo = Hijo([](TfFACTFAC3& m) {
+            QString msg;
+            m.FacturacionAutomatica(800, msg);
+        }, paso);
+        EXPECT_EQ(Esperar(hijo), -SIGKILL);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 0);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE COALESCE(NumeroFactura, 0) <> 0"), 0);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM COBRO"), 0);
+    }
+    // The dead workstation's lock went with its connection: this one invoices at once.
+    QString msg;
+    EXPECT_EQ(Motor()->FacturacionAutomatica(800, msg), 1001) << qPrintable(msg);
+}
+
 INSTANTIATE_FOR_ENGINES(MotorFacturacion);
+INSTANTIATE_FOR_ENGINES(OtroPuesto);
