@@ -33,3 +33,15 @@ bool SerieFacturaEncadenada(const QString& FuncionSerie);
 std::shared_ptr<TServiciosTributariosVentas> ServiciosTributariosVentasPrograma();
 // The first day on which a domestic invoice's base without VAT is reported exempt ("E1").
 inline QDate InicioExencionE1() { return QDate(2024, 10, 1); }
+
+// The tax keys the engine writes: exemption causes, non-subject causes and the invoice type it
+// compares with (values of the tax authority's invoice schema).
+namespace ClavesFiscales
+{
+inline const QString ExencionE1 = QStringLiteral("E1"); // domestic, from the first E1 day
+inline const QString ExencionE2 = QStringLiteral("E2"); // exports
+inline const QString ExencionE5 = QStringLiteral("E5"); // intra-community deliveries
+inline const QString NoSujetaOT = QStringLiteral("OT");
+inline const QString NoSujetaRL = QStringLiteral("RL");
+inline const QString TipoFacturaR2 = QStringLiteral("R2");
+} // namespace ClavesFiscales

@@ -315,15 +315,15 @@ void TfFACTFAC3::AsignarClavesFiscalesFactura(TFacturaPreparada& Factura, const 
     poner("CausaBaseNoSujeta", QString());
     if (origen == QLatin1String("Nacional")) {
         if (todoCero) {
-            poner("CausaBaseNoSujeta", QStringLiteral("OT"));
+            poner("CausaBaseNoSujeta", ClavesFiscales::NoSujetaOT);
             poner("NBaseNoSujeta", 1);
         }
-        if (Campo(f, QStringLiteral("ClaveTipoFactura")).toString() != QLatin1String("R2") && !automatica && sinIVA) {
-            poner("CausaBaseNoSujeta", QStringLiteral("OT"));
+        if (Campo(f, QStringLiteral("ClaveTipoFactura")).toString() != ClavesFiscales::TipoFacturaR2 && !automatica && sinIVA) {
+            poner("CausaBaseNoSujeta", ClavesFiscales::NoSujetaOT);
             poner("NBaseNoSujeta", sinIVA);
         }
     } else if (origen == QLatin1String("Intracomunitario") && basesCero) {
-        poner("CausaBaseNoSujeta", QStringLiteral("RL"));
+        poner("CausaBaseNoSujeta", ClavesFiscales::NoSujetaRL);
         poner("NBaseNoSujeta", 1);
     }
     if (automatica && origen == QLatin1String("Nacional") && Campo(f, QStringLiteral("CausaBaseNoSujeta")).toString().isEmpty()) {
@@ -332,17 +332,17 @@ void TfFACTFAC3::AsignarClavesFiscalesFactura(TFacturaPreparada& Factura, const 
             if (const auto& a = m_lecturas->albaranes[n])
                 ultima = std::max(ultima, Campo(*a, QStringLiteral("Fecha")).toDate());
         if (ultima.isValid() && ultima >= InicioExencionE1() && sinIVA)
-            poner("CausaExencion", QStringLiteral("E1"));
+            poner("CausaExencion", ClavesFiscales::ExencionE1);
     } else if (origen == QLatin1String("Intracomunitario") && sinIVA) {
-        poner("CausaExencion", QStringLiteral("E5"));
+        poner("CausaExencion", ClavesFiscales::ExencionE5);
     } else if (origen == QLatin1String("Extracomunitario") && sinIVA) {
-        poner("CausaExencion", QStringLiteral("E2"));
+        poner("CausaExencion", ClavesFiscales::ExencionE2);
     }
     if (origen == QLatin1String("Plaza-Exenta") || origen == QLatin1String("Intracomunitario SP") ||
         origen == QLatin1String("Extracomunitario SP")) {
         if (primeraBase)
             poner("NBaseNoSujeta", primeraBase);
         if (origen.endsWith(QLatin1String(" SP")))
-            poner("CausaBaseNoSujeta", QStringLiteral("RL"));
+            poner("CausaBaseNoSujeta", ClavesFiscales::NoSujetaRL);
     }
 }

@@ -2,10 +2,14 @@
 // keys, the tax-authority steps through scripted services, and a fault at every step.
 #include "FacturacionFixture.h"
 
+#include "sales/engine/FacturacionComun.h"
 #include "sales/engine/ServiciosTributariosVentas.h"
 #include "sales/engine/TfFACTFAC3.h"
 
 #include "core/data/components/TXOQDatabase.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
 
 #include <csignal>
 #include <cstring>
@@ -516,3 +520,26 @@ TEST_P(OtroPuesto, UnPuestoMuertoAMitadDeFacturaNoDejaNada)
 
 INSTANTIATE_FOR_ENGINES(MotorFacturacion);
 INSTANTIATE_FOR_ENGINES(OtroPuesto);
+
+// The tax keys the engine writes are values the tax authority's own invoice schema enumerates.
+TEST(ClavesFiscalesMotor, EnumeradasPorElEsquemaTicketBAI)
+{
+    QFile f(TARVELO_SOURCE_DIR "/data/xsd/ticketbai/ticketbaiv1-2-2.xsd");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader x(&f);
+    QHash<QString, QStringList> tipos;
+    QString tipo;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == QLatin1String("simpleType"))
+            tipo = x.attributes().value("name").toString();
+        else if (x.isStartElement() && x.name() == QLatin1String("enumeration"))
+            tipos[tipo] << x.attributes().value("value").toString();
+    }
+    ASSERT_FALSE(x.hasError()) << qPrintable(x.errorString());
+    for (const QString& v : {ClavesFiscales::ExencionE1, ClavesFiscales::ExencionE2, ClavesFiscales::ExencionE5})
+        EXPECT_TRUE(tipos["CausaExencionType"].contains(v)) << qPrintable(v);
+    for (const QString& v : {ClavesFiscales::NoSujetaOT, ClavesFiscales::NoSujetaRL})
+        EXPECT_TRUE(tipos["CausaNoSujetaType"].contains(v)) << qPrintable(v);
+    EXPECT_TRUE(tipos["ClaveTipoFacturaType"].contains(ClavesFiscales::TipoFacturaR2));
+}
