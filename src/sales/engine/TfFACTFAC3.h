@@ -135,9 +135,9 @@ private:
         std::map<int, std::map<int, QVariantMap>> lineas; // by note, by line
         std::map<int, std::optional<QVariantMap>> clientes;
         std::map<int, std::optional<QVariantMap>> direcciones;
-        QList<int> leidas; // notes whose lines were read
     };
     // Preparation
+    void LeerAlbaranes(const QList<TFilaTemporal>& Filas);
     void PrepararFactura(const TFilaTemporal& Fila);
     void PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemoria, QString& PortesMemoria);
     void PrepararLinea(const TFilaTemporal& Fila);

@@ -313,10 +313,15 @@ QString TfFACTFAC3::Enviar(int Numero)
 // a bounded number of times. Raises on any other failure.
 int TfFACTFAC3::InsertarCabecera(TFacturaPreparada& Factura, const QString& Tabla, int Numero, bool Provisional)
 {
-    const int serie = SerieDeNumero(Numero);
-    const QString tipo = Provisional ? QStringLiteral("Provisional") : QString();
+    // The series is read only when a number must be taken from it.
+    int serie = -2;
+    const auto siguiente = [&] {
+        if (serie == -2)
+            serie = SerieDeNumero(Campo(Factura.Campos, QStringLiteral("NumeroFactura")).toInt());
+        return m_facturacion->SiguienteFacturaDisponible(serie, Provisional ? QStringLiteral("Provisional") : QString());
+    };
     if (Provisional)
-        Numero = m_facturacion->SiguienteFacturaDisponible(serie, tipo);
+        Numero = siguiente();
     const QStringList columnas = ColumnasTabla(Tabla);
     for (int intento = 0; intento <= kMaxColisiones; ++intento) {
         if (Numero <= 0)
@@ -329,7 +334,7 @@ int TfFACTFAC3::InsertarCabecera(TFacturaPreparada& Factura, const QString& Tabl
             return Numero;
         if (!EsColisionClave(error))
             throw std::runtime_error(error.toStdString());
-        Numero = m_facturacion->SiguienteFacturaDisponible(serie, tipo);
+        Numero = siguiente();
     }
     throw std::runtime_error("No se ha encontrado un número de factura libre.");
 }

@@ -72,6 +72,12 @@ void TfFACTFAC3::PrepararFacturas(const QString& Opciones)
         if (f.ControlDeshacer == QLatin1String("*"))
             filas << f;
     std::stable_sort(filas.begin(), filas.end(), ClaveMenor);
+    try {
+        LeerAlbaranes(filas);
+    } catch (const std::exception& e) {
+        MensajeAviso(QStringLiteral("¡Los albaranes no han podido leerse! Motivo: ") + QString::fromUtf8(e.what()));
+        return;
+    }
     QDateTime fecha;
     QString portes;
     for (const TFilaTemporal& fila : filas) {
@@ -95,6 +101,40 @@ void TfFACTFAC3::PrepararFacturas(const QString& Opciones)
         CalcularTotalesFactura(factura, Opciones);
 }
 
+// The selection's notes and their lines, read a few hundred at a time rather than one by one.
+void TfFACTFAC3::LeerAlbaranes(const QList<TFilaTemporal>& Filas)
+{
+    QList<int> numeros;
+    for (const TFilaTemporal& f : Filas)
+        if (f.NumeroAlbaran != 0 && (numeros.isEmpty() || numeros.last() != f.NumeroAlbaran))
+            numeros << f.NumeroAlbaran;
+    std::sort(numeros.begin(), numeros.end());
+    numeros.erase(std::unique(numeros.begin(), numeros.end()), numeros.end());
+    constexpr int kBloque = 500;
+    for (int desde = 0; desde < numeros.size(); desde += kBloque) {
+        QVariantList valores;
+        QStringList marcas;
+        for (int i = desde; i < std::min<int>(numeros.size(), desde + kBloque); ++i) {
+            valores << numeros[i];
+            marcas << QStringLiteral("?");
+            m_lecturas->albaranes[numeros[i]] = std::nullopt;
+        }
+        const QString lista = marcas.join(QLatin1Char(','));
+        const TSqlResult a = Conexion().Execute(QStringLiteral("SELECT * FROM ALBARAN WHERE NumeroAlbaran IN (") + lista +
+                                                    QLatin1Char(')'),
+                                                valores);
+        const TSqlResult l = Conexion().Execute(QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroAlbaran IN (") + lista +
+                                                    QLatin1Char(')'),
+                                                valores);
+        if (!a.ok || !l.ok)
+            throw std::runtime_error((a.ok ? l.error : a.error).toStdString());
+        for (const QVariantMap& f : FilasAMapas(a))
+            m_lecturas->albaranes[Campo(f, QStringLiteral("NumeroAlbaran")).toInt()] = f;
+        for (const QVariantMap& f : FilasAMapas(l))
+            m_lecturas->lineas[Campo(f, QStringLiteral("NumeroAlbaran")).toInt()][Campo(f, QStringLiteral("Linea")).toInt()] = f;
+    }
+}
+
 void TfFACTFAC3::PrepararFactura(const TFilaTemporal& Fila)
 {
     TFacturaPreparada f;
@@ -111,9 +151,6 @@ void TfFACTFAC3::PrepararFactura(const TFilaTemporal& Fila)
 void TfFACTFAC3::PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemoria, QString& PortesMemoria)
 {
     auto& cache = m_lecturas->albaranes;
-    if (!cache.count(Fila.NumeroAlbaran))
-        cache[Fila.NumeroAlbaran] = PrimeraFila(Conexion(), QStringLiteral("SELECT * FROM ALBARAN WHERE NumeroAlbaran = ?"),
-                                                {Fila.NumeroAlbaran});
     const auto it = TMPFactura.find(Fila.NumeroFactura);
     if (!cache[Fila.NumeroAlbaran] || it == TMPFactura.end())
         return;
@@ -205,21 +242,6 @@ void TfFACTFAC3::DatosCliente(QVariantMap& f, const QVariantMap& Albaran, int Cl
 
 void TfFACTFAC3::PrepararLinea(const TFilaTemporal& Fila)
 {
-    if (!m_lecturas->leidas.contains(Fila.NumeroAlbaran)) {
-        const TSqlResult r = Conexion().Execute(QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroAlbaran = ?"),
-                                                {Fila.NumeroAlbaran});
-        if (!r.ok) {
-            MensajeAviso(QStringLiteral("¡El albarán %1 no ha podido ser marcado con la factura %2! Motivo: %3")
-                             .arg(Fila.NumeroAlbaran)
-                             .arg(Fila.NumeroFactura)
-                             .arg(r.error));
-            return;
-        }
-        auto& lineas = m_lecturas->lineas[Fila.NumeroAlbaran];
-        for (const QVariantMap& l : FilasAMapas(r))
-            lineas[Campo(l, QStringLiteral("Linea")).toInt()] = l;
-        m_lecturas->leidas << Fila.NumeroAlbaran;
-    }
     const auto& lineas = m_lecturas->lineas[Fila.NumeroAlbaran];
     const auto linea = lineas.find(Fila.Linea);
     const auto factura = TMPFactura.find(Fila.NumeroFactura);
