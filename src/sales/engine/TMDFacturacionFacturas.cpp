@@ -7,6 +7,7 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/SqlConnection.h"
 #include "sales/engine/FacturacionComun.h"
 #include "sales/engine/ServiciosTributariosVentas.h"
@@ -159,8 +160,8 @@ QString TMDFacturacion::Encadenar(int NumeroFactura, bool TicketBAI)
     } else {
         return {};
     }
-    // A TicketBAI chain only links to signed invoices.
-    if (TicketBAI)
+    // A TicketBAI chain only links to signed invoices (the demonstration signs nothing real).
+    if (TicketBAI && !ConfiguracionInicio().ModoDemo.contains(QLatin1String("TicketBAIDemo")))
         condicion += QStringLiteral(" AND COALESCE(F1.FirmaFactura, '') <> ''");
     const TSqlResult propia =
         Ejecutar(QStringLiteral("SELECT Fecha, Hora FROM FACTURA WHERE NumeroFactura = ?"), {NumeroFactura});

@@ -518,6 +518,26 @@ TEST_P(OtroPuesto, UnPuestoMuertoAMitadDeFacturaNoDejaNada)
     EXPECT_EQ(Motor()->FacturacionAutomatica(800, msg), 1001) << qPrintable(msg);
 }
 
+TEST_P(MotorFacturacion, LoteMuestraNumerosRealesYNoProcesadas)
+{
+    Nota(901, {{10, 21}});
+    Nota(902, {{10, 21}, {10, 10}, {10, 4}, {10, 0}});
+    auto m = Motor();
+    Seleccion(*m, 1, {901});
+    Seleccion(*m, 2, {902});
+    m->Temporal[0].Descripcion = "Factura: 1 Cliente Uno";
+    m->Temporal[3].Descripcion = "Factura: 2 Cliente Uno";
+    m->PrepararFacturas();
+    QString informe;
+    m->ActualizarFacturas("Normal", informe);
+    EXPECT_TRUE(informe.contains("más de tres tipos")) << qPrintable(informe);
+    m->RefrescaDescripcionTemporal();
+    EXPECT_EQ(m->Temporal[0].Descripcion, "Factura: 1 Cliente Uno");
+    EXPECT_EQ(m->Temporal[3].Descripcion, "Factura: NO PROCESADA Cliente Uno");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 902 AND COALESCE(NumeroFactura, 0) <> 0"), 0);
+}
+
 INSTANTIATE_FOR_ENGINES(MotorFacturacion);
 INSTANTIATE_FOR_ENGINES(OtroPuesto);
 
