@@ -15,6 +15,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <array>
+#include <functional>
 
 class TXOQDatabase;
 class TSqlConnection;
@@ -243,6 +244,35 @@ public:
     // The road-transport document of a source document; -1 when none.
     int GetDuZU(const QString& TipoDocumentoAux, int NumeroDocumentoAux);
 
+    // ---- Invoices for a tax authority ----
+    // Writes an invoice from Name=Value lines (columns of FACTURA): numbered in the series when
+    // it is chained (else the text's NumeroFactura), stamped with the server's date and time,
+    // linked to the previous invoice of its chain; all or nothing (joining the caller's
+    // transaction). The number as text, or "Error: ...".
+    QString GenerarFacturaTicketBAI(int CodigoSerie, const QString& Datos);
+    // The same for the invoicing hub, which validates the invoice first (its refusal is answered).
+    QString GenerarFacturaSDH(int CodigoSerie, const QString& Datos, const QString& Modalidad);
+    // Both, from the columns by name; Servicio "TicketBAI" or "SDH". The number, 0 with Error.
+    int GenerarFacturaEncadenada(int CodigoSerie, const QVariantMap& Campos, const QString& Servicio, QString& Error,
+                                 const std::function<void(const char*)>& PuntoControl = {},
+                                 const QString& Modalidad = {});
+
+    // The general parameters (PARAGENE) by name; the data module's unless replaced.
+    std::function<QString(const QString& Nombre)> ParametroGeneralTexto;
+
+    // ---- Intrastat and invoice removal ----
+    // Writes the Intrastat dispatch items of an invoice's lines (a line already declared is
+    // skipped), all or nothing; the error text, empty when written.
+    QString ActualizaDatosIntrastat(int NumeroFactura);
+    // Removes an invoice: its lines' number, its works invoices' state, its bills, its Intrastat
+    // items, its attachments and the row, all or nothing (joining the caller's transaction). The
+    // collected errors, empty when removed.
+    QString EliminarFactura(int NumeroFactura, const QString& Opciones = {});
+    // The accounting link's removal of Intrastat items (flow, source documents "note/line");
+    // the items of INTRSTAT unless replaced. False when they cannot be removed.
+    std::function<bool(const QString& TipoTransaccion, const QStringList& Documentos)> EliminarPartidasIntrastat;
+    bool EliminarPartidasIntrastatFactura(const QString& TipoTransaccion, const QStringList& Documentos);
+
     // ---- Companion module ----
     // Whether an operation is handed to the companion module (its name in the redirect list,
     // which is empty in this system).
@@ -272,6 +302,7 @@ private:
     QString ValorInstruccion(const QString& Tabla, int Codigo, const QString& NombreCampo);
     int PrimeraSerieFuncion(const QString& Funcion);
     int DecimalesMoneda(int CodigoMoneda) const;
+    QString Encadenar(int NumeroFactura, bool TicketBAI);
     QString ListaNoComputables(const QString& Columnas, const QDateTime& Desde, const QDateTime& Hasta,
                                bool LineasAlbaran);
 

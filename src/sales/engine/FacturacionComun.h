@@ -1,0 +1,47 @@
+#pragma once
+// Small pieces the invoicing engine and the sales module's invoice writers share: rows kept
+// as maps of column values (keys in upper case, so that both engines' spellings meet), the
+// columns of a table, the chained-series rule and the program's tax-authority services.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+
+class TSqlConnection;
+struct TSqlResult;
+class TServiciosTributariosVentas;
+
+// A row's value by column name (any case); null when absent.
+QVariant Campo(const QVariantMap& Fila, const QString& Nombre);
+void PonerCampo(QVariantMap& Fila, const QString& Nombre, const QVariant& Valor);
+// The rows of an answer as maps.
+QList<QVariantMap> FilasAMapas(const TSqlResult& Resultado);
+// The columns of a table as the database names them; empty when it cannot be read.
+QStringList ColumnasDeTabla(TSqlConnection& Conexion, const QString& Tabla);
+// Inserts the values of `Fila` that are columns of the table; the error text, empty on success.
+QString InsertarFila(TSqlConnection& Conexion, const QString& Tabla, const QStringList& Columnas,
+                     const QVariantMap& Fila);
+// Whether a failure is a key collision.
+bool EsColisionClave(const QString& Error);
+// True unless the series function is "Facturas de Terceros", "Facturas Proforma" or
+// "Facturas sin Encadenamiento".
+bool SerieFacturaEncadenada(const QString& FuncionSerie);
+// The services the area's registration installed (the absent ones when none).
+std::shared_ptr<TServiciosTributariosVentas> ServiciosTributariosVentasPrograma();
+// The first day on which a domestic invoice's base without VAT is reported exempt ("E1").
+inline QDate InicioExencionE1() { return QDate(2024, 10, 1); }
+
+// The tax keys the engine writes: exemption causes, non-subject causes and the invoice type it
+// compares with (values of the tax authority's invoice schema).
+namespace ClavesFiscales
+{
+inline const QString ExencionE1 = QStringLiteral("E1"); // domestic, from the first E1 day
+inline const QString ExencionE2 = QStringLiteral("E2"); // exports
+inline const QString ExencionE5 = QStringLiteral("E5"); // intra-community deliveries
+inline const QString NoSujetaOT = QStringLiteral("OT");
+inline const QString NoSujetaRL = QStringLiteral("RL");
+inline const QString TipoFacturaR2 = QStringLiteral("R2");
+} // namespace ClavesFiscales

@@ -1,0 +1,133 @@
+#include "sales/engine/ServiciosTributariosTicketBAI.h"
+
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "platform/helperlib/AlmacenCertificados.h"
+#include "sales/engine/FacturacionComun.h"
+#include "sales/engine/TMDFacturacion.h"
+#include "tax/services/TMDTicketBAI.h"
+
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+
+namespace
+{
+const char kSinModulo[] = "Error: El módulo de TicketBAI no está disponible.";
+
+// Signs a digest with the key and verifies it with the certificate: the key is usable and
+// belongs to the certificate.
+bool FirmaDigest(const TCertificado& c)
+{
+    static const unsigned char datos[] = "Tarvelo: prueba de firma";
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    size_t largo = 0;
+    bool ok = ctx && EVP_DigestSignInit(ctx, nullptr, EVP_sha256(), nullptr, c.ClavePrivada()) == 1 &&
+              EVP_DigestSign(ctx, nullptr, &largo, datos, sizeof datos) == 1;
+    QByteArray firma(int(largo), '\0');
+    ok = ok && EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(firma.data()), &largo, datos, sizeof datos) == 1;
+    EVP_MD_CTX_free(ctx);
+    if (!ok)
+        return false;
+    EVP_PKEY* publica = X509_get0_pubkey(c.Certificado());
+    EVP_MD_CTX* v = EVP_MD_CTX_new();
+    ok = v && publica && EVP_DigestVerifyInit(v, nullptr, EVP_sha256(), nullptr, publica) == 1 &&
+         EVP_DigestVerify(v, reinterpret_cast<const unsigned char*>(firma.constData()), largo, datos, sizeof datos) == 1;
+    EVP_MD_CTX_free(v);
+    return ok;
+}
+} // namespace
+
+TMDTicketBAI* TServiciosTributariosTicketBAI::Modulo(QString& Error) const
+{
+    auto* m = qobject_cast<TMDTicketBAI*>(TRegistroClases::Instance().InstanciaDe(QStringLiteral("TMDTicketBAI")));
+    if (!m)
+        Error = QString::fromUtf8(kSinModulo);
+    else
+        ConectarModulo(*m);
+    return m;
+}
+
+void TServiciosTributariosTicketBAI::ConectarModulo(TMDTicketBAI& Modulo)
+{
+    Modulo.CFactura().FechaUltimaOperacion = [](int NumeroFactura) {
+        TMDFacturacion* ventas = MDFacturacion();
+        return ventas ? ventas->FechaUltimaOperacion(NumeroFactura, {}) : QDateTime();
+    };
+    Modulo.CFactura().RegimenIva = [] {
+        return ModuloDatos ? ModuloDatos->EjecutarSentenciaSQL(QStringLiteral("SELECT RegimenIVA FROM PARACONT"),
+                                                               {}, QStringLiteral("Silenciosa"))
+                                 .trimmed()
+                           : QString();
+    };
+}
+
+QString TServiciosTributariosTicketBAI::FirmarTicketBAI(int NumeroFactura)
+{
+    QString error;
+    TMDTicketBAI* m = Modulo(error);
+    return m ? m->FirmarTicketBAI(NumeroFactura) : error;
+}
+
+QString TServiciosTributariosTicketBAI::EnviarTicketBAI(int NumeroFactura, const QString& Accion)
+{
+    QString error;
+    TMDTicketBAI* m = Modulo(error);
+    if (!m)
+        return error;
+    return m->EnviarTicketBAI(NumeroFactura, Accion);
+}
+
+void TServiciosTributariosTicketBAI::EnviarTicketBAI_Async(int NumeroFactura, const QString& Accion)
+{
+    QString error;
+    TMDTicketBAI* m = Modulo(error);
+    if (!m)
+        return MensajeAviso(error);
+    m->EnviarTicketBAI_Async(NumeroFactura, Accion);
+}
+
+bool TServiciosTributariosTicketBAI::EsCertificadoValido(const QString& Huella, QDateTime& FechaExpiracion,
+                                                          QString& Mensaje)
+{
+    TMDTicketBAI* m = Modulo(Mensaje);
+    if (!m)
+        return false;
+    return m->EsCertificadoValido(Huella, FechaExpiracion, Mensaje);
+}
+
+QString TServiciosTributariosTicketBAI::ComprobarCertificadoFirma()
+{
+    const QString huella = ModuloDatos ? ModuloDatos->GetHuellaDigitalCertificadoFirmaElectronica() : QString();
+    if (huella.isEmpty())
+        return QStringLiteral("Error: No hay certificado de firma electrónica configurado.");
+    QString motivo;
+    const std::optional<TCertificado> c = TAlmacenCertificados::Buscar(huella, &motivo);
+    if (!c)
+        return QStringLiteral("Error: No se encuentra el certificado de firma electrónica. ") + motivo;
+    if (c->ValidoHasta() < QDateTime::currentDateTime())
+        return QStringLiteral("Error: El certificado de firma electrónica ha caducado.");
+    return FirmaDigest(*c) ? QString() : QStringLiteral("Error: El certificado de firma electrónica no puede firmar.");
+}
+
+bool TServiciosTributariosTicketBAI::EsSerieFacturaEncadenada(const QString& FuncionSerie)
+{
+    return SerieFacturaEncadenada(FuncionSerie);
+}
+
+void TServiciosTributariosTicketBAI::MostrarMsgEnviarTicketBAI(const QString& Texto)
+{
+    if (!Texto.trimmed().isEmpty())
+        MensajeAviso(Texto);
+}
+
+QString TServiciosTributariosTicketBAI::EnviarSDH(int, const QString&, const QString&)
+{
+    return TServiciosTributariosAusentes::FaltaSDH();
+}
+
+void TServiciosTributariosTicketBAI::MostrarMsgEnviarSDH(const QString& Texto)
+{
+    if (!Texto.trimmed().isEmpty())
+        MensajeAviso(Texto);
+}

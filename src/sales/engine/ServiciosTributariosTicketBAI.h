@@ -1,0 +1,29 @@
+#pragma once
+// The program's tax-authority services for the invoicing engine, over the running TicketBAI
+// data module (found in the class registry at each call: it is re-created at a company
+// change). The invoicing hub is not part of this system: its calls answer "Error:".
+
+#include "sales/engine/ServiciosTributariosVentas.h"
+
+class TMDTicketBAI;
+
+class TServiciosTributariosTicketBAI : public TServiciosTributariosVentas
+{
+public:
+    QString FirmarTicketBAI(int NumeroFactura) override;
+    QString EnviarTicketBAI(int NumeroFactura, const QString& Accion) override;
+    void EnviarTicketBAI_Async(int NumeroFactura, const QString& Accion) override;
+    bool EsCertificadoValido(const QString& Huella, QDateTime& FechaExpiracion, QString& Mensaje) override;
+    QString ComprobarCertificadoFirma() override;
+    bool EsSerieFacturaEncadenada(const QString& FuncionSerie) override;
+    void MostrarMsgEnviarTicketBAI(const QString& Texto) override;
+    QString EnviarSDH(int NumeroFactura, const QString& Accion, const QString& Modalidad) override;
+    void MostrarMsgEnviarSDH(const QString& Texto) override;
+
+    // Gives the fiscal-invoice module of a TicketBAI module what the sales and accounting areas
+    // know: the operation date of an invoice and the company's VAT regime.
+    static void ConectarModulo(TMDTicketBAI& Modulo);
+
+private:
+    TMDTicketBAI* Modulo(QString& Error) const;
+};

@@ -1,0 +1,66 @@
+#pragma once
+// What the invoicing engine asks of the tax-authority services: signing and sending TicketBAI
+// records, the signing certificate, the chained series and the invoicing hub (SDH). The
+// program's implementation works over TMDTicketBAI (ServiciosTributariosTicketBAI.*); tests
+// script their own.
+//
+// Texts beginning with "Error:" are failures, as the services answer them.
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+class TServiciosTributariosVentas
+{
+public:
+    virtual ~TServiciosTributariosVentas() = default;
+
+    // Signs, stores and links the invoice's record inside the caller's transaction; empty or a
+    // text for the report on success, "Error: ..." on failure.
+    virtual QString FirmarTicketBAI(int NumeroFactura) = 0;
+    // Sends (Accion "Enviar") or cancels ("Anular") the invoice's signed record; the answer for
+    // the report, "Error: ..." when the sending failed.
+    virtual QString EnviarTicketBAI(int NumeroFactura, const QString& Accion) = 0;
+    // Queues the sending instead of doing it.
+    virtual void EnviarTicketBAI_Async(int NumeroFactura, const QString& Accion) = 0;
+    virtual bool EsCertificadoValido(const QString& Huella, QDateTime& FechaExpiracion, QString& Mensaje) = 0;
+    // Tests the configured signing certificate by signing a digest with its key; empty when it
+    // signs, the reason otherwise.
+    virtual QString ComprobarCertificadoFirma() = 0;
+    // True unless the series function is "Facturas de Terceros", "Facturas Proforma" or
+    // "Facturas sin Encadenamiento".
+    virtual bool EsSerieFacturaEncadenada(const QString& FuncionSerie) = 0;
+    virtual void MostrarMsgEnviarTicketBAI(const QString& Texto) = 0;
+
+    // The invoicing hub (Accion "Validar", "Enviar"...; Modalidad "FacturacionProvisional"
+    // reads the provisional invoice).
+    virtual QString EnviarSDH(int NumeroFactura, const QString& Accion, const QString& Modalidad) = 0;
+    virtual void MostrarMsgEnviarSDH(const QString& Texto) = 0;
+};
+
+// The services while the program has none installed: every signature, sending or hub call
+// answers "Error:", so that nothing is written that could not be reported.
+class TServiciosTributariosAusentes : public TServiciosTributariosVentas
+{
+public:
+    QString FirmarTicketBAI(int) override { return Falta(); }
+    QString EnviarTicketBAI(int, const QString&) override { return Falta(); }
+    void EnviarTicketBAI_Async(int, const QString&) override {}
+    bool EsCertificadoValido(const QString&, QDateTime&, QString& Mensaje) override
+    {
+        Mensaje = Falta();
+        return false;
+    }
+    QString ComprobarCertificadoFirma() override { return Falta(); }
+    bool EsSerieFacturaEncadenada(const QString& FuncionSerie) override;
+    void MostrarMsgEnviarTicketBAI(const QString&) override {}
+    QString EnviarSDH(int, const QString&, const QString&) override { return FaltaSDH(); }
+    void MostrarMsgEnviarSDH(const QString&) override {}
+
+    static QString Falta() { return QStringLiteral("Error: Los servicios tributarios no están disponibles."); }
+    static QString FaltaSDH()
+    {
+        return QStringLiteral("Error: El servicio del hub de facturación (SDH) no está disponible.");
+    }
+};

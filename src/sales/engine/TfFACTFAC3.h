@@ -1,0 +1,162 @@
+#pragma once
+// The invoicing engine: turns delivery notes into invoices. One engine lives for one invoicing
+// task: the invoice-now command and the point of sale invoice one note through
+// FacturacionAutomatica; the batch windows fill the selection (Temporal) themselves, then call
+// PrepararFacturas and ActualizarFacturas.
+//
+// The work tables (selection, prepared headers, line copies) belong to the engine and live in
+// its memory: they are private to the session by construction and die with the engine.
+//
+// Writing: every invoice is one transaction (its row with number and chain link, the marks of
+// its note lines, its bills, its Intrastat items and its TicketBAI signature), taken under the
+// cross-workstation lock "Facturación"; sending to the tax authority follows the commit.
+
+#include "platform/base/Importe.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class TXOQDatabase;
+class TSqlConnection;
+class TMDFacturacion;
+class TServiciosTributariosVentas;
+
+class TfFACTFAC3 : public QObject
+{
+    Q_OBJECT
+public:
+    // One row of the selection: an invoice row (NumeroAlbaran 0), a delivery-note row (Linea 0)
+    // or a line row.
+    struct TFilaTemporal
+    {
+        QString ControlDeshacer = QStringLiteral("*");
+        int NumeroFactura = 0;
+        int CodigoCliente = 0;
+        QString SuPedido;
+        int NumeroAlbaran = 0;
+        int Linea = 0;
+        QString Descripcion;
+        double Cantidad = 0, Precio = 0, Dto1 = 0, Dto2 = 0, Dto3 = 0;
+        TImporte Importe; // in the base currency
+        QString Seleccionado;
+        int CodigoClienteFactura = 0;
+    };
+
+    // A prepared invoice: the FACTURA columns by name, its notes, and the copies of its lines.
+    struct TFacturaPreparada
+    {
+        QVariantMap Campos;
+        int NumeroFacturaReal = 0; // written under this number; -1: not processed
+        QList<int> Albaranes;      // in the order they were read
+        QList<QVariantMap> Lineas; // LALBARAN rows, by column name
+        QString Error;             // why it was refused at preparation (empty: it can be written)
+        bool FirmaRechazada = false; // written, then taken back: its record could not be signed
+    };
+
+    explicit TfFACTFAC3(QObject* Owner = nullptr, TXOQDatabase* Database = nullptr,
+                        TMDFacturacion* Facturacion = nullptr);
+    ~TfFACTFAC3() override;
+
+    // ---- Presets, set by the caller before the engine is used ----
+    int CodigoSerieFacturacion = -1;    // -1: none chosen
+    QString FuncionSerieFacturacion;    // SERIE.Funcion of that series
+    QString ModalidadIVAFacturacion;    // "IVA Incluido": prices include VAT
+    int FacturaAnticipo = 0;            // 1: advance invoices
+    void InicializarParametrosFacturacion();
+
+    int EmpresaContable = 0;
+    // "Fecha Albaran", "Fecha Primer Albaran", "Fecha Ultimo Albaran" or a date text.
+    QString FechaFacturacion;
+    QString HoraFacturacion;
+    QString FechaInicioPeriodo;
+    QString FechaFinalPeriodo;
+
+    // ---- Work tables ----
+    QList<TFilaTemporal> Temporal;
+    std::map<int, TFacturaPreparada> TMPFactura; // by prepared NumeroFactura
+
+    // Builds the prepared invoices from the selection (rows with ControlDeshacer "*", in key
+    // order). Opciones reach the tax keys ("FacturacionAutomatica").
+    void PrepararFacturas(const QString& Opciones = {});
+    // Totals and tax keys of one prepared invoice; false (with its Error set) when the invoice
+    // cannot be totalled faithfully.
+    bool CalcularTotalesFactura(TFacturaPreparada& Factura, const QString& Opciones);
+    void AsignarClavesFiscalesFactura(TFacturaPreparada& Factura, const QString& Opciones);
+
+    // ---- Writing ----
+    // Invoices one delivery note: the number written, 0 when nothing was written, -1 when the
+    // invoice could not be signed (nothing of it stays).
+    int FacturacionAutomatica(int NumeroAlbaran, QString& Msg);
+    // Writes every prepared invoice; Resultado: the report.
+    void ActualizarFacturas(const QString& Modalidad, QString& Resultado);
+    void RefrescaDescripcionTemporal();
+    // Whether a negative invoice is about to be made in a series that is not rectifying.
+    bool AvisarFacturasImporteNegativo();
+
+    // ---- Services and seams ----
+    // The tax-authority services (signing, sending, hub); the area's registration installs the
+    // program's. Without them a TicketBAI signature answers "Error:" and nothing is written.
+    void EstablecerServiciosTributarios(std::shared_ptr<TServiciosTributariosVentas> Servicios);
+    static void EstablecerServiciosTributariosPrograma(std::shared_ptr<TServiciosTributariosVentas> Servicios);
+    // The bills of a written invoice, inside its transaction (the sales module's unless
+    // replaced); the error text when they fail.
+    std::function<QString(int NumeroFactura)> CalcularVencimientosFactura;
+    // The Intrastat items of a written intra-community invoice (the sales module's unless
+    // replaced); the error text when they fail.
+    std::function<QString(int NumeroFactura)> ActualizaDatosIntrastat;
+    // The general parameters (PARAGENE) by name; the data module's unless replaced.
+    std::function<QString(const QString& Nombre)> ParametroGeneralTexto;
+    // The cross-workstation lock (the data module's unless replaced): TomarBloqueo answers
+    // whether it took the lock (false: this program already holds it, and its taker releases
+    // it) and raises while another workstation holds it.
+    std::function<bool(const QString& Funcion)> TomarBloqueo;
+    std::function<void()> LiberarBloqueo;
+    // How long a second workstation waits for the invoicing lock (milliseconds).
+    int EsperaBloqueoMs = 30000;
+    // Test seam: called at each step of writing an invoice ("numero", "cabecera", "marca",
+    // "vencimientos", "intrastat", "encadenamiento", "firma", "confirmar"); it may raise.
+    std::function<void(const char* Paso)> PuntoControl;
+    // How many numbers a collision may skip before the invoice is given up.
+    static constexpr int kMaxColisiones = 100;
+
+private:
+    // What the preparation read once (notes, their lines, customers, invoicing addresses).
+    struct TLecturas
+    {
+        std::map<int, std::optional<QVariantMap>> albaranes;
+        std::map<int, std::map<int, QVariantMap>> lineas; // by note, by line
+        std::map<int, std::optional<QVariantMap>> clientes;
+        std::map<int, std::optional<QVariantMap>> direcciones;
+    };
+    // Preparation
+    void LeerAlbaranes(const QList<TFilaTemporal>& Filas);
+    void PrepararFactura(const TFilaTemporal& Fila);
+    void PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemoria, QString& PortesMemoria);
+    void PrepararLinea(const TFilaTemporal& Fila);
+    void DatosCliente(QVariantMap& f, const QVariantMap& Albaran, int ClienteFactura);
+    // Writing
+    int EscribirFactura(TFacturaPreparada& Factura, const QString& Modo, QString& Informe, QString& ErrorFirma);
+    int InsertarCabecera(TFacturaPreparada& Factura, const QString& Tabla, int Numero, bool Provisional);
+    void MarcarLineas(const TFacturaPreparada& Factura, int Numero, bool Provisional);
+    QString Enviar(int Numero);
+    void Paso(const char* Paso) const;
+    bool Parametro(const QString& Nombre, const QString& Valor) const;
+    QString ParametroGeneral(const QString& Nombre) const;
+    int SerieDeNumero(int NumeroFactura) const;
+    TSqlConnection& Conexion() const;
+    QStringList ColumnasTabla(const QString& Tabla);
+
+    TXOQDatabase* m_db;
+    TMDFacturacion* m_facturacion;
+    std::shared_ptr<TServiciosTributariosVentas> m_tributarios;
+    std::unique_ptr<TLecturas> m_lecturas;
+    std::map<QString, QStringList> m_columnas;
+};

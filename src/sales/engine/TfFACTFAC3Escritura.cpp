@@ -1,0 +1,395 @@
+// Writing invoices: one delivery note end to end (FacturacionAutomatica) and the prepared
+// invoices of a batch (ActualizarFacturas), each invoice in one transaction under the
+// invoicing lock; the tax-authority sending follows the commit.
+#include "sales/engine/TfFACTFAC3.h"
+
+#include "core/data/components/SesionDatos.h"
+#include "core/data/components/Transaccion.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "sales/engine/FacturacionComun.h"
+#include "sales/engine/ServiciosTributariosVentas.h"
+#include "sales/engine/TMDFacturacion.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <stdexcept>
+
+namespace
+{
+const QString kBloqueo = QStringLiteral("Facturación");
+const QString kSeparador = QStringLiteral("\r\n\r\n");
+
+void Anadir(QString& Informe, const QString& Texto)
+{
+    if (Texto.isEmpty())
+        return;
+    if (!Informe.isEmpty())
+        Informe += kSeparador;
+    Informe += Texto;
+}
+
+// The data module's lock refuses at once while another workstation holds it: a second
+// workstation waits a bounded time for it. Taken here, released here on every way out; a lock
+// this program already holds is left to its taker.
+class TBloqueoFacturacion
+{
+public:
+    explicit TBloqueoFacturacion(TfFACTFAC3& Motor) : m_motor(Motor) {}
+    ~TBloqueoFacturacion()
+    {
+        if (m_tomado)
+            m_motor.LiberarBloqueo();
+    }
+    // Empty when held; the reason otherwise.
+    QString Tomar(int EsperaMs)
+    {
+        QElapsedTimer reloj;
+        reloj.start();
+        for (;;) {
+            try {
+                m_tomado = m_motor.TomarBloqueo(kBloqueo);
+                return {};
+            } catch (const std::exception& e) {
+                if (reloj.elapsed() >= EsperaMs)
+                    return QStringLiteral("Error: Otro puesto de trabajo está facturando; inténtelo de nuevo más "
+                                          "tarde. Motivo: ") +
+                           QString::fromUtf8(e.what());
+            }
+            QThread::msleep(50);
+        }
+    }
+
+private:
+    TfFACTFAC3& m_motor;
+    bool m_tomado = false;
+};
+
+struct TModo
+{
+    QString Base; // "Normal", "Automatica", "Provisional"
+};
+
+TModo ModoEscritura(const QString& Modalidad, const QString& ModalidadFacturacion)
+{
+    QString modo = Modalidad.isEmpty() ? ModalidadFacturacion : Modalidad;
+    // A queued mode writes as its base mode; only the sending is queued.
+    modo.remove(QStringLiteral(" (Async)"));
+    return {modo.isEmpty() ? QStringLiteral("Normal") : modo};
+}
+} // namespace
+
+// ---- One delivery note end to end ----
+
+int TfFACTFAC3::FacturacionAutomatica(int NumeroAlbaran, QString& Msg)
+{
+    const TSqlResult albaran = Conexion().Execute(
+        QStringLiteral("SELECT CodigoCliente, Fecha, Cambio FROM ALBARAN WHERE NumeroAlbaran = ?"), {NumeroAlbaran});
+    if (!albaran.ok || albaran.rows.isEmpty())
+        return 0;
+    const int cliente = albaran.rows[0][0].toInt();
+    const QDate fecha = albaran.rows[0][1].toDate();
+    const double cambio = albaran.rows[0][2].toDouble();
+
+    const int serie =
+        CodigoSerieFacturacion != -1 ? CodigoSerieFacturacion : m_facturacion->SerieFacturacionAutomatica(NumeroAlbaran);
+    if (serie == -1) {
+        Msg = QStringLiteral("¡La serie para facturar el albarán no está definida!");
+        MensajeAviso(Msg);
+        return 0;
+    }
+    if (Parametro(QStringLiteral("TieneTicketBAI"), QStringLiteral("SI"))) {
+        const QString certificado = m_tributarios->ComprobarCertificadoFirma();
+        if (!certificado.isEmpty()) {
+            Msg = certificado;
+            return 0;
+        }
+    }
+
+    TBloqueoFacturacion bloqueo(*this);
+    const QString sinBloqueo = bloqueo.Tomar(EsperaBloqueoMs);
+    if (!sinBloqueo.isEmpty()) {
+        Msg = sinBloqueo;
+        MensajeAviso(Msg);
+        return 0;
+    }
+    if (m_facturacion->EsAlbaranFacturado(NumeroAlbaran, 0))
+        return 0;
+    const int numero = m_facturacion->ParametroTexto(QStringLiteral("ForzarNFacturaANAlbaran")) == QLatin1String("SI")
+                           ? NumeroAlbaran
+                           : m_facturacion->SiguienteFacturaDisponible(serie);
+    if (numero == -1) {
+        Msg = QStringLiteral("Error: No se ha podido determinar un número de factura para la serie %1.").arg(serie);
+        return 0;
+    }
+
+    Temporal.clear();
+    TFilaTemporal base;
+    base.NumeroFactura = numero;
+    base.CodigoCliente = base.CodigoClienteFactura = cliente;
+    base.Seleccionado = QStringLiteral("*");
+    Temporal << base;
+    TFilaTemporal nota = base;
+    nota.NumeroAlbaran = NumeroAlbaran;
+    nota.Descripcion = QStringLiteral("Albarán Nº %1 de Fecha %2").arg(NumeroAlbaran).arg(FormatearFechaHora(QDateTime(fecha, QTime(0, 0)), QStringLiteral("dd/mm/yyyy")));
+    Temporal << nota;
+    const TSqlResult lineas = Conexion().Execute(
+        QStringLiteral("SELECT Linea, CodigoArticulo, Descripcion, Cantidad, Dto1, Dto2, Dto3, Precio, Importe "
+                       "FROM LALBARAN WHERE NumeroAlbaran = ? AND COALESCE(NumeroFactura, 0) = 0 "
+                       "AND COALESCE(NumeroFacturaProvisional, 0) = 0 ORDER BY Linea"),
+        {NumeroAlbaran});
+    if (!lineas.ok) {
+        Msg = QStringLiteral("Error: ") + lineas.error;
+        return 0;
+    }
+    for (const auto& l : lineas.rows) {
+        TFilaTemporal fila = nota;
+        fila.Linea = l[0].toInt();
+        fila.Descripcion = l[1].toString() + QStringLiteral(" - ") + l[2].toString();
+        fila.Cantidad = l[3].toDouble();
+        fila.Dto1 = l[4].toDouble();
+        fila.Dto2 = l[5].toDouble();
+        fila.Dto3 = l[6].toDouble();
+        fila.Precio = l[7].toDouble();
+        fila.Importe = TImporte::DeVariant(l[8]);
+        if (cambio != 0 && ModuloDatos)
+            fila.Importe = TImporte::DeDouble(ModuloDatos->ValorAlCambio(l[8].toDouble(), cambio))
+                               .Redondeado(TModuloDatos::DecimalesMonedaBase);
+        Temporal << fila;
+    }
+
+    const TSqlResult empresa = Conexion().Execute(QStringLiteral("SELECT EmpresaContable FROM SERIE WHERE Codigo = ?"), {serie});
+    EmpresaContable = empresa.ok && !empresa.rows.isEmpty() && empresa.rows[0][0].toInt() != 0 ? empresa.rows[0][0].toInt()
+                                                                                               : CodigoEmpresaActiva;
+    FechaFacturacion = QStringLiteral("Fecha Albaran");
+
+    if (AvisarFacturasImporteNegativo()) {
+        QString respuesta;
+        MensajeConfirmacion(QStringLiteral("¡ Se va a realizar una factura negativa en una serie NO rectificativa !. "
+                                           "¿ Quieres continuar de todas maneras ?"),
+                            QStringLiteral("NO"), respuesta);
+        if (respuesta != QLatin1String("SI"))
+            return 0;
+    }
+    PrepararFacturas(QStringLiteral("FacturacionAutomatica"));
+    const auto preparada = TMPFactura.find(numero);
+    if (preparada == TMPFactura.end())
+        return 0;
+
+    ActualizarFacturas(QStringLiteral("Automatica"), Msg);
+    // -1 only for an invoice taken back because it could not be signed; any other failure
+    // wrote nothing.
+    const int real = preparada->second.NumeroFacturaReal;
+    if (real == -1 || Msg.startsWith(QLatin1String("Error:"))) {
+        MensajeAviso(QStringLiteral("Se han producido errores en el proceso. Motivo: ") + Msg);
+        return preparada->second.FirmaRechazada ? -1 : 0;
+    }
+    if (!Msg.isEmpty()) {
+        if (Parametro(QStringLiteral("TieneTicketBAI"), QStringLiteral("SI")))
+            m_tributarios->MostrarMsgEnviarTicketBAI(Msg);
+        else if (Parametro(QStringLiteral("TieneSDH"), QStringLiteral("SI")))
+            m_tributarios->MostrarMsgEnviarSDH(Msg);
+    }
+    return real;
+}
+
+// ---- The prepared invoices ----
+
+void TfFACTFAC3::ActualizarFacturas(const QString& Modalidad, QString& Resultado)
+{
+    Resultado.clear();
+    const TModo modo = ModoEscritura(Modalidad, m_facturacion->ModalidadFacturacion());
+    TBloqueoFacturacion bloqueo(*this);
+    const QString sinBloqueo = bloqueo.Tomar(EsperaBloqueoMs);
+    if (!sinBloqueo.isEmpty()) {
+        Resultado = sinBloqueo;
+        return;
+    }
+    QString errorFirma;
+    for (auto& [numero, factura] : TMPFactura) {
+        if (!errorFirma.isEmpty()) {
+            QString respuesta;
+            MensajeConfirmacion(QStringLiteral("¡El proceso ha detectado errores en una factura! ¿Desea detenerlo en este "
+                                               "punto y solventar el problema ahora? (Podrá ver el informe del resumen a "
+                                               "continuación)"),
+                                QStringLiteral("NO"), respuesta);
+            if (respuesta == QLatin1String("SI"))
+                break;
+        }
+        if (!factura.Error.isEmpty()) {
+            factura.NumeroFacturaReal = -1;
+            Anadir(Resultado, factura.Error);
+            continue;
+        }
+        EscribirFactura(factura, modo.Base, Resultado, errorFirma);
+    }
+}
+
+int TfFACTFAC3::EscribirFactura(TFacturaPreparada& Factura, const QString& Modo, QString& Informe, QString& ErrorFirma)
+{
+    const bool provisional = Modo == QLatin1String("Provisional");
+    const bool ticketBAI = !provisional && Parametro(QStringLiteral("TieneTicketBAI"), QStringLiteral("SI"));
+    const bool sdh = !provisional && !ticketBAI && Parametro(QStringLiteral("TieneSDH"), QStringLiteral("SI"));
+    const int preparado = Campo(Factura.Campos, QStringLiteral("NumeroFactura")).toInt();
+    int numero = 0;
+    try {
+        TTransaccion t(m_db);
+        Paso("numero");
+        if (ticketBAI || sdh) {
+            QString error;
+            numero = m_facturacion->GenerarFacturaEncadenada(SerieDeNumero(preparado), Factura.Campos,
+                                                             ticketBAI ? QStringLiteral("TicketBAI") : QStringLiteral("SDH"),
+                                                             error, PuntoControl);
+            if (numero <= 0)
+                throw std::runtime_error(error.toStdString());
+        } else {
+            numero = InsertarCabecera(Factura, provisional ? QStringLiteral("FACTURA2") : QStringLiteral("FACTURA"),
+                                      preparado, provisional);
+        }
+        MarcarLineas(Factura, numero, provisional);
+        if (!provisional) {
+            Paso("vencimientos");
+            if (CalcularVencimientosFactura) {
+                const QString error = CalcularVencimientosFactura(numero);
+                if (!error.isEmpty())
+                    throw std::runtime_error(error.toStdString());
+            }
+            const QString origen = Campo(Factura.Campos, QStringLiteral("Origen")).toString();
+            if (Parametro(QStringLiteral("IntrastatActivado"), QStringLiteral("SI")) &&
+                (origen == QLatin1String("Intracomunitario") || origen == QLatin1String("Intracomunitario SP"))) {
+                Paso("intrastat");
+                const QString error = ActualizaDatosIntrastat(numero);
+                if (!error.isEmpty())
+                    throw std::runtime_error(error.toStdString());
+            }
+        }
+        if (ticketBAI) {
+            Paso("firma");
+            const QString firma = m_tributarios->FirmarTicketBAI(numero);
+            if (firma.startsWith(QLatin1String("Error:"))) {
+                t.Fallar();
+                ErrorFirma = firma;
+                Factura.NumeroFacturaReal = -1;
+                Factura.FirmaRechazada = true;
+                Anadir(Informe, QStringLiteral("N.Factura %1 %2").arg(numero).arg(firma));
+                return -1;
+            }
+        }
+        Paso("confirmar");
+        if (!t.Confirmar())
+            throw std::runtime_error("¡ La transacción no ha sido completada ! Inténtelo de nuevo.");
+    } catch (const std::exception& e) {
+        // The guard has rolled everything of this invoice back: nothing of it stays.
+        Factura.NumeroFacturaReal = -1;
+        Anadir(Informe, QStringLiteral("Error: La factura %1 no ha sido grabada. Motivo: %2")
+                            .arg(preparado)
+                            .arg(QString::fromUtf8(e.what())));
+        return 0;
+    }
+    Factura.NumeroFacturaReal = numero;
+    if (ticketBAI && !ParametroGeneral(QStringLiteral("OrganismoTributario")).contains(QLatin1String("Bizkaia")))
+        Anadir(Informe, Enviar(numero));
+    if (sdh) {
+        const QString r = m_tributarios->EnviarSDH(numero, QStringLiteral("Enviar"), {});
+        if (!r.isEmpty())
+            Anadir(Informe, QStringLiteral("N.Factura %1 %2").arg(numero).arg(r));
+    }
+    return numero;
+}
+
+QString TfFACTFAC3::Enviar(int Numero)
+{
+    if (m_facturacion->ModalidadFacturacion().contains(QLatin1String("Async"))) {
+        m_tributarios->EnviarTicketBAI_Async(Numero, QStringLiteral("Enviar"));
+        return QStringLiteral("N.Factura %1 ").arg(Numero);
+    }
+    const QString r = m_tributarios->EnviarTicketBAI(Numero, QStringLiteral("Enviar"));
+    return r.isEmpty() ? QString() : QStringLiteral("N.Factura %1 %2").arg(Numero).arg(r);
+}
+
+// The header under its number; a number taken meanwhile gives way to the series' next one,
+// a bounded number of times. Raises on any other failure.
+int TfFACTFAC3::InsertarCabecera(TFacturaPreparada& Factura, const QString& Tabla, int Numero, bool Provisional)
+{
+    // The series is read only when a number must be taken from it.
+    int serie = -2;
+    const auto siguiente = [&] {
+        if (serie == -2)
+            serie = SerieDeNumero(Campo(Factura.Campos, QStringLiteral("NumeroFactura")).toInt());
+        return m_facturacion->SiguienteFacturaDisponible(serie, Provisional ? QStringLiteral("Provisional") : QString());
+    };
+    if (Provisional)
+        Numero = siguiente();
+    const QStringList columnas = ColumnasTabla(Tabla);
+    for (int intento = 0; intento <= kMaxColisiones; ++intento) {
+        if (Numero <= 0)
+            throw std::runtime_error("No se ha podido determinar un número de factura.");
+        QVariantMap fila = Factura.Campos;
+        PonerCampo(fila, QStringLiteral("NumeroFactura"), Numero);
+        Paso("cabecera");
+        const QString error = InsertarFila(Conexion(), Tabla, columnas, fila);
+        if (error.isEmpty())
+            return Numero;
+        if (!EsColisionClave(error))
+            throw std::runtime_error(error.toStdString());
+        Numero = siguiente();
+    }
+    throw std::runtime_error("No se ha encontrado un número de factura libre.");
+}
+
+// A line is marked only while it carries no invoice number of either kind: a note line is
+// never invoiced twice, whoever else invoices it meanwhile.
+void TfFACTFAC3::MarcarLineas(const TFacturaPreparada& Factura, int Numero, bool Provisional)
+{
+    const QString sql = QStringLiteral("UPDATE LALBARAN SET ") +
+                        (Provisional ? QStringLiteral("NumeroFacturaProvisional") : QStringLiteral("NumeroFactura")) +
+                        QStringLiteral(" = ? WHERE NumeroAlbaran = ? AND Linea = ? AND COALESCE(NumeroFactura, 0) = 0 "
+                                       "AND COALESCE(NumeroFacturaProvisional, 0) = 0");
+    for (const QVariantMap& l : Factura.Lineas) {
+        Paso("marca");
+        const int albaran = Campo(l, QStringLiteral("NumeroAlbaran")).toInt();
+        const int linea = Campo(l, QStringLiteral("Linea")).toInt();
+        const TSqlResult r = Conexion().Execute(sql, {Numero, albaran, linea});
+        if (!r.ok)
+            throw std::runtime_error(r.error.toStdString());
+        if (r.rowsAffected != 1)
+            throw std::runtime_error(QStringLiteral("La línea %1 del albarán %2 ya está facturada.")
+                                         .arg(linea)
+                                         .arg(albaran)
+                                         .toStdString());
+    }
+}
+
+void TfFACTFAC3::RefrescaDescripcionTemporal()
+{
+    for (TFilaTemporal& fila : Temporal) {
+        const auto it = TMPFactura.find(fila.NumeroFactura);
+        if (it == TMPFactura.end() || !fila.Descripcion.startsWith(QLatin1String("Factura:")))
+            continue;
+        const int real = it->second.NumeroFacturaReal;
+        const QString texto = real == -1 ? QStringLiteral("NO PROCESADA")
+                              : real == 0 ? QString::number(fila.NumeroFactura)
+                                          : QString::number(real);
+        const QString anterior = fila.Descripcion.section(QLatin1Char(' '), 1, 1);
+        fila.Descripcion.replace(QStringLiteral("Factura: ") + anterior + QLatin1Char(' '),
+                                 QStringLiteral("Factura: ") + texto + QLatin1Char(' '));
+    }
+}
+
+// Counts the invoices whose selection adds up to less than zero.
+bool TfFACTFAC3::AvisarFacturasImporteNegativo()
+{
+    if (FuncionSerieFacturacion == QLatin1String("Facturas Rectificativas") ||
+        !m_facturacion->ParametroTexto(QStringLiteral("AvisoPorFacturaNeg")).contains(QLatin1String("SI")))
+        return false;
+    std::map<int, TImporte> sumas;
+    for (const TFilaTemporal& f : Temporal)
+        if (f.NumeroFactura > 0)
+            sumas[f.NumeroFactura] += f.Importe;
+    int negativas = 0;
+    for (const auto& [numero, suma] : sumas)
+        negativas += suma < TImporte() ? 1 : 0;
+    return negativas > 0;
+}

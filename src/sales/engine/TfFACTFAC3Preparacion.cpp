@@ -1,0 +1,370 @@
+// Preparing invoices: the selection rows become invoice headers (from their delivery notes and
+// customers) and copies of the note lines; then each invoice is totalled and gets its tax keys.
+#include "sales/engine/TfFACTFAC3.h"
+
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "sales/engine/FacturacionComun.h"
+#include "sales/engine/TMDFacturacion.h"
+#include "sales/engine/TotalesVenta.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace
+{
+// Columns a delivery note hands on to its invoice (each note overwrites the previous one's).
+const char* const kCamposCopiados[] = {
+    "Nombre", "RazonSocial", "Direccion", "CodigoPostal", "Poblacion", "Provincia", "Pais", "CodigoPais", "CIF",
+    "CodigoAgente", "CodigoResponsableCuenta", "CodigoFPago", "CodigoAgrupacion", "CodigoMoneda", "Cambio",
+    "DtoPPago", "RgoFinanciacion", "DtoComercial", "DtoEspecial", "PorcentajeIVAPortes", "PorcentajeRgoPortes",
+    "CodigoEntidad", "CodigoSucursal", "DigitosControl", "NumeroCuenta", "CodigoIBAN", "CodigoSWIFT",
+    "PorcentajeRetencionIRPF", "TipoFacturaRectificativa", "ClaveTipoFactura", "EsFacturaTerceros",
+    "NumeroFacturaAuxiliar"};
+const char* const kCamposDireccion[] = {"Nombre", "RazonSocial", "Direccion", "CodigoPostal", "Poblacion",
+                                        "Provincia", "Pais", "CodigoPais"};
+
+std::optional<QVariantMap> PrimeraFila(TSqlConnection& c, const QString& sql, const QVariantList& p)
+{
+    const TSqlResult r = c.Execute(sql, p);
+    if (!r.ok)
+        throw std::runtime_error(r.error.toStdString());
+    const QList<QVariantMap> filas = FilasAMapas(r);
+    return filas.isEmpty() ? std::nullopt : std::optional<QVariantMap>(filas.first());
+}
+
+TImporte Imp(const QVariantMap& f, const char* campo)
+{
+    return TImporte::DeVariant(Campo(f, QLatin1String(campo)));
+}
+
+int DecimalesMoneda(const QVariant& CodigoMoneda)
+{
+    return ModuloDatos ? ModuloDatos->DecimalesMoneda(CodigoMoneda.toInt()) : TModuloDatos::DecimalesMonedaBase;
+}
+
+// "12" + "15" -> "12,15"; a value already in the list (compared whole) is not repeated.
+QString UnirRectificadas(const QString& Lista, const QString& Valor)
+{
+    QString r = Lista;
+    if (r.isEmpty())
+        r = Valor;
+    else if (!(QLatin1Char(',') + r + QLatin1Char(',')).contains(QLatin1Char(',') + Valor + QLatin1Char(',')))
+        r += QLatin1Char(',') + Valor;
+    while (r.contains(QLatin1String(",,")))
+        r.replace(QLatin1String(",,"), QLatin1String(","));
+    return r;
+}
+
+bool ClaveMenor(const TfFACTFAC3::TFilaTemporal& a, const TfFACTFAC3::TFilaTemporal& b)
+{
+    return std::tie(a.ControlDeshacer, a.NumeroFactura, a.CodigoCliente, a.SuPedido, a.NumeroAlbaran, a.Linea) <
+           std::tie(b.ControlDeshacer, b.NumeroFactura, b.CodigoCliente, b.SuPedido, b.NumeroAlbaran, b.Linea);
+}
+} // namespace
+
+void TfFACTFAC3::PrepararFacturas(const QString& Opciones)
+{
+    m_lecturas = std::make_unique<TLecturas>();
+    QList<TFilaTemporal> filas;
+    for (const TFilaTemporal& f : Temporal)
+        if (f.ControlDeshacer == QLatin1String("*"))
+            filas << f;
+    std::stable_sort(filas.begin(), filas.end(), ClaveMenor);
+    try {
+        LeerAlbaranes(filas);
+    } catch (const std::exception& e) {
+        MensajeAviso(QStringLiteral("¡Los albaranes no han podido leerse! Motivo: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    QDateTime fecha;
+    QString portes;
+    for (const TFilaTemporal& fila : filas) {
+        if (fila.NumeroAlbaran == 0) {
+            if (TMPFactura.count(fila.NumeroFactura)) {
+                MensajeAviso(QStringLiteral("¡La factura %1 no ha podido ser grabada!. Asegúrese de que no hay otro "
+                                            "proceso de facturación activo. Motivo: la factura está repetida.")
+                                 .arg(fila.NumeroFactura));
+                break;
+            }
+            PrepararFactura(fila);
+            fecha = {};
+            portes.clear();
+        } else if (fila.Linea == 0) {
+            PrepararAlbaran(fila, fecha, portes);
+        } else {
+            PrepararLinea(fila);
+        }
+    }
+    for (auto& [numero, factura] : TMPFactura)
+        CalcularTotalesFactura(factura, Opciones);
+}
+
+// The selection's notes and their lines, read a few hundred at a time rather than one by one.
+void TfFACTFAC3::LeerAlbaranes(const QList<TFilaTemporal>& Filas)
+{
+    QList<int> numeros;
+    for (const TFilaTemporal& f : Filas)
+        if (f.NumeroAlbaran != 0 && (numeros.isEmpty() || numeros.last() != f.NumeroAlbaran))
+            numeros << f.NumeroAlbaran;
+    std::sort(numeros.begin(), numeros.end());
+    numeros.erase(std::unique(numeros.begin(), numeros.end()), numeros.end());
+    constexpr int kBloque = 500;
+    for (int desde = 0; desde < numeros.size(); desde += kBloque) {
+        QVariantList valores;
+        QStringList marcas;
+        for (int i = desde; i < std::min<int>(numeros.size(), desde + kBloque); ++i) {
+            valores << numeros[i];
+            marcas << QStringLiteral("?");
+            m_lecturas->albaranes[numeros[i]] = std::nullopt;
+        }
+        const QString lista = marcas.join(QLatin1Char(','));
+        const TSqlResult a = Conexion().Execute(QStringLiteral("SELECT * FROM ALBARAN WHERE NumeroAlbaran IN (") + lista +
+                                                    QLatin1Char(')'),
+                                                valores);
+        const TSqlResult l = Conexion().Execute(QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroAlbaran IN (") + lista +
+                                                    QLatin1Char(')'),
+                                                valores);
+        if (!a.ok || !l.ok)
+            throw std::runtime_error((a.ok ? l.error : a.error).toStdString());
+        for (const QVariantMap& f : FilasAMapas(a))
+            m_lecturas->albaranes[Campo(f, QStringLiteral("NumeroAlbaran")).toInt()] = f;
+        for (const QVariantMap& f : FilasAMapas(l))
+            m_lecturas->lineas[Campo(f, QStringLiteral("NumeroAlbaran")).toInt()][Campo(f, QStringLiteral("Linea")).toInt()] = f;
+    }
+}
+
+void TfFACTFAC3::PrepararFactura(const TFilaTemporal& Fila)
+{
+    TFacturaPreparada f;
+    PonerCampo(f.Campos, QStringLiteral("NumeroFactura"), Fila.NumeroFactura);
+    PonerCampo(f.Campos, QStringLiteral("CodigoCliente"), Fila.CodigoClienteFactura);
+    PonerCampo(f.Campos, QStringLiteral("ImporteBruto"), 0.0);
+    for (const char* c : {"Contabilizada", "ContabilizadaComisiones", "EnviadaEMail"})
+        PonerCampo(f.Campos, QLatin1String(c), QStringLiteral("NO"));
+    PonerCampo(f.Campos, QStringLiteral("EmpresaContable"), EmpresaContable);
+    PonerCampo(f.Campos, QStringLiteral("Anticipo"), FacturaAnticipo == 1 ? QStringLiteral("SI") : QStringLiteral("NO"));
+    TMPFactura[Fila.NumeroFactura] = f;
+}
+
+void TfFACTFAC3::PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemoria, QString& PortesMemoria)
+{
+    auto& cache = m_lecturas->albaranes;
+    const auto it = TMPFactura.find(Fila.NumeroFactura);
+    if (!cache[Fila.NumeroAlbaran] || it == TMPFactura.end())
+        return;
+    const QVariantMap& a = *cache[Fila.NumeroAlbaran];
+    QVariantMap& f = it->second.Campos;
+
+    const QDateTime fechaNota(Campo(a, QStringLiteral("Fecha")).toDate(), Campo(a, QStringLiteral("Hora")).toTime());
+    if (FechaFacturacion == QLatin1String("Fecha Albaran"))
+        FechaMemoria = fechaNota;
+    else if (FechaFacturacion == QLatin1String("Fecha Primer Albaran")) {
+        if (!FechaMemoria.isValid())
+            FechaMemoria = fechaNota;
+    } else if (FechaFacturacion == QLatin1String("Fecha Ultimo Albaran")) {
+        if (!FechaMemoria.isValid() || fechaNota.date() > FechaMemoria.date())
+            FechaMemoria = fechaNota;
+    } else {
+        FechaMemoria = QDateTime(TextoAFechaHora(FechaFacturacion).date(), TextoAFechaHora(HoraFacturacion).time());
+    }
+    PonerCampo(f, QStringLiteral("Fecha"), QDateTime(FechaMemoria.date(), QTime(0, 0)));
+    PonerCampo(f, QStringLiteral("Hora"), QDateTime(QDate(1899, 12, 30), FechaMemoria.time()));
+
+    for (const char* c : kCamposCopiados)
+        PonerCampo(f, QLatin1String(c), Campo(a, QLatin1String(c)));
+    if (PortesMemoria != QLatin1String("En Factura"))
+        PortesMemoria = Campo(a, QStringLiteral("TipoPortes")).toString();
+    PonerCampo(f, QStringLiteral("TipoPortes"), PortesMemoria);
+
+    const int decimales = DecimalesMoneda(Campo(f, QStringLiteral("CodigoMoneda")));
+    const auto sumar = [&](const QString& campo, const TImporte& v) {
+        PonerCampo(f, campo, (TImporte::DeVariant(Campo(f, campo)) + v).Redondeado(decimales).AVariant());
+    };
+    sumar(QStringLiteral("ImporteEmbalaje"), Imp(a, "ImporteEmbalaje"));
+    if (Campo(a, QStringLiteral("TipoPortes")).toString() == QLatin1String("En Factura"))
+        sumar(QStringLiteral("ImportePortes"), Imp(a, "ImportePortes"));
+    sumar(QStringLiteral("Seguros"), Imp(a, "Seguros"));
+    sumar(QStringLiteral("Fletes"), Imp(a, "Fletes"));
+    sumar(QStringLiteral("ImporteAnticipo"),
+          Imp(a, "ImporteAnticipo") +
+              (m_facturacion ? m_facturacion->ImporteMovimientosAnticipoTPV(Fila.NumeroAlbaran) : TImporte()));
+
+    PonerCampo(f, QStringLiteral("NumeroFacturaRectificada"),
+               UnirRectificadas(Campo(f, QStringLiteral("NumeroFacturaRectificada")).toString(),
+                                Campo(a, QStringLiteral("NumeroFacturaRectificada")).toString()));
+    DatosCliente(f, a, Fila.CodigoClienteFactura);
+    if (!FechaInicioPeriodo.isEmpty()) {
+        PonerCampo(f, QStringLiteral("FechaInicioPeriodo"), QDateTime(TextoAFechaHora(FechaInicioPeriodo).date(), QTime(0, 0)));
+        PonerCampo(f, QStringLiteral("FechaFinalPeriodo"), QDateTime(TextoAFechaHora(FechaFinalPeriodo).date(), QTime(0, 0)));
+    } else {
+        PonerCampo(f, QStringLiteral("FechaInicioPeriodo"), Campo(a, QStringLiteral("Fecha")));
+        PonerCampo(f, QStringLiteral("FechaFinalPeriodo"), Campo(a, QStringLiteral("Fecha")));
+    }
+    it->second.Albaranes << Fila.NumeroAlbaran;
+}
+
+// The invoicing customer's master data and its invoicing address "1" win over the note's.
+void TfFACTFAC3::DatosCliente(QVariantMap& f, const QVariantMap& Albaran, int ClienteFactura)
+{
+    auto& clientes = m_lecturas->clientes;
+    if (!clientes.count(ClienteFactura))
+        clientes[ClienteFactura] = PrimeraFila(Conexion(), QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo = ?"),
+                                               {ClienteFactura});
+    if (!clientes[ClienteFactura])
+        return;
+    const QVariantMap& cli = *clientes[ClienteFactura];
+    if (!Campo(Albaran, QStringLiteral("CodigoDireccionEnvio")).toString().isEmpty() ||
+        Campo(Albaran, QStringLiteral("CodigoCliente")).toInt() != ClienteFactura) {
+        for (const char* c : kCamposDireccion)
+            PonerCampo(f, QLatin1String(c), Campo(cli, QLatin1String(c)));
+        PonerCampo(f, QStringLiteral("CIF"), Campo(cli, QStringLiteral("CIF")));
+    }
+    if (Campo(f, QStringLiteral("CIF")).toString().isEmpty())
+        PonerCampo(f, QStringLiteral("CIF"), Campo(cli, QStringLiteral("CIF")));
+    PonerCampo(f, QStringLiteral("Origen"), Campo(cli, QStringLiteral("Origen")));
+
+    auto& direcciones = m_lecturas->direcciones;
+    if (!direcciones.count(ClienteFactura))
+        direcciones[ClienteFactura] = PrimeraFila(
+            Conexion(),
+            QStringLiteral("SELECT * FROM DIRCCION WHERE CodigoCliente = ? AND Tipo = 'Factura' AND CodigoDireccion = '1'"),
+            {ClienteFactura});
+    if (!direcciones[ClienteFactura])
+        return;
+    const QVariantMap& dir = *direcciones[ClienteFactura];
+    for (const char* c : kCamposDireccion)
+        PonerCampo(f, QLatin1String(c), Campo(dir, QLatin1String(c)));
+    if (!Campo(dir, QStringLiteral("CIF")).toString().isEmpty())
+        PonerCampo(f, QStringLiteral("CIF"), Campo(dir, QStringLiteral("CIF")));
+}
+
+void TfFACTFAC3::PrepararLinea(const TFilaTemporal& Fila)
+{
+    const auto& lineas = m_lecturas->lineas[Fila.NumeroAlbaran];
+    const auto linea = lineas.find(Fila.Linea);
+    const auto factura = TMPFactura.find(Fila.NumeroFactura);
+    if (linea == lineas.end() || factura == TMPFactura.end())
+        return;
+    QVariantMap copia = linea->second;
+    const bool provisional = m_facturacion && m_facturacion->ModalidadFacturacion().contains(QLatin1String("Provisional"));
+    PonerCampo(copia, provisional ? QStringLiteral("NumeroFacturaProvisional") : QStringLiteral("NumeroFactura"),
+               Fila.NumeroFactura);
+    factura->second.Lineas << copia;
+}
+
+// ---- Totals and tax keys ----
+
+bool TfFACTFAC3::CalcularTotalesFactura(TFacturaPreparada& Factura, const QString& Opciones)
+{
+    QVariantMap& f = Factura.Campos;
+    TParametrosTotalesVenta p;
+    p.IncluirPortesEnDtosVenta = ParametroGeneral(QStringLiteral("IncluirPortesEnDtosVenta"));
+    p.DtosCascada = ParametroGeneral(QStringLiteral("DtosCascadaVenta")) != QLatin1String("NO");
+    p.IVARgoFinanciacion = Parametro(QStringLiteral("IVARgoFinanciacionVenta"), QStringLiteral("SI"));
+    p.ImpuestoEcologico =
+        m_facturacion && m_facturacion->ParametroTexto(QStringLiteral("TieneImpuestoEcologico")) == QLatin1String("SI");
+    p.IVAIncluido = ModalidadIVAFacturacion == QLatin1String("IVA Incluido");
+    p.Decimales = DecimalesMoneda(Campo(f, QStringLiteral("CodigoMoneda")));
+
+    TDocumentoTotalesVenta d;
+    for (const QVariantMap& l : Factura.Lineas)
+        d.Lineas << TLineaTotalesVenta{Campo(l, QStringLiteral("Linea")).toInt(), Imp(l, "Importe"),
+                                       Imp(l, "PorcentajeIVA"), Imp(l, "PorcentajeRgo"), {}, {}};
+    for (int n : Factura.Albaranes) {
+        const auto& a = m_lecturas->albaranes[n];
+        if (a)
+            d.Cargos << TCargosTotalesVenta{Imp(*a, "ImporteEmbalaje"), Imp(*a, "ImportePortes"),
+                                            Campo(*a, QStringLiteral("TipoPortes")).toString(), Imp(*a, "Seguros"),
+                                            Imp(*a, "Fletes"), Imp(*a, "PorcentajeIVAPortes"),
+                                            Imp(*a, "PorcentajeRgoPortes")};
+    }
+    d.DtoComercial = Imp(f, "DtoComercial");
+    d.DtoEspecial = Imp(f, "DtoEspecial");
+    d.DtoPPago = Imp(f, "DtoPPago");
+    d.RgoFinanciacion = Imp(f, "RgoFinanciacion");
+    d.PorcentajeRetencionIRPF = Imp(f, "PorcentajeRetencionIRPF");
+
+    const TTotalesVenta t = CalcularTotalesVenta(d, p);
+    const auto poner = [&f](const QString& campo, const TImporte& v) { PonerCampo(f, campo, v.AVariant()); };
+    poner(QStringLiteral("ImporteBruto"), t.ImporteBruto);
+    poner(QStringLiteral("ImporteDtoComercial"), t.ImporteDtoComercial);
+    poner(QStringLiteral("ImporteDtoEspecial"), t.ImporteDtoEspecial);
+    poner(QStringLiteral("ImporteDtoPPago"), t.ImporteDtoPPago);
+    poner(QStringLiteral("ImporteRgoFinanciacion"), t.ImporteRgoFinanciacion);
+    for (int n = 0; n < 3; ++n) {
+        const QString i = QString::number(n + 1);
+        poner(QStringLiteral("PorcentajeIVA") + i, t.Bases[n].PorcentajeIVA);
+        poner(QStringLiteral("PorcentajeRgo") + i, t.Bases[n].PorcentajeRgo);
+        poner(QStringLiteral("BaseImponible") + i, t.Bases[n].Base);
+        poner(QStringLiteral("ImporteIVA") + i, t.Bases[n].ImporteIVA);
+        poner(QStringLiteral("ImporteRgo") + i, t.Bases[n].ImporteRgo);
+    }
+    poner(QStringLiteral("ImporteRetencionIRPF"), t.ImporteRetencionIRPF);
+    poner(QStringLiteral("TotalFactura"), t.Total);
+    if (t.RecargoSinBase)
+        MensajeAviso(QStringLiteral("¡ No hay suficientes bases para registrar el documento !"));
+    AsignarClavesFiscalesFactura(Factura, Opciones);
+    // An invoice has room for three rate pairs: with a fourth its total would leave amounts out.
+    if (t.ParesSinBase > 0) {
+        Factura.Error = QStringLiteral("Error: La factura %1 tiene más de tres tipos de IVA distintos y no se "
+                                       "puede registrar.")
+                            .arg(Campo(f, QStringLiteral("NumeroFactura")).toInt());
+        return false;
+    }
+    return true;
+}
+
+void TfFACTFAC3::AsignarClavesFiscalesFactura(TFacturaPreparada& Factura, const QString& Opciones)
+{
+    QVariantMap& f = Factura.Campos;
+    const QString origen = Campo(f, QStringLiteral("Origen")).toString();
+    const bool automatica = Opciones.contains(QLatin1String("FacturacionAutomatica"));
+    int sinIVA = 0, primeraBase = 0;
+    bool todoCero = true;
+    for (int n = 3; n >= 1; --n) {
+        const TImporte base = Imp(f, qPrintable(QStringLiteral("BaseImponible%1").arg(n)));
+        const TImporte iva = Imp(f, qPrintable(QStringLiteral("ImporteIVA%1").arg(n)));
+        if (!base.EsCero() && iva.EsCero())
+            sinIVA = n;
+        if (!base.EsCero())
+            primeraBase = n;
+        todoCero = todoCero && base.EsCero() && iva.EsCero();
+    }
+    const bool basesCero = primeraBase == 0;
+    const auto poner = [&f](const char* campo, const QVariant& v) { PonerCampo(f, QLatin1String(campo), v); };
+    poner("CausaBaseNoSujeta", QString());
+    if (origen == QLatin1String("Nacional")) {
+        if (todoCero) {
+            poner("CausaBaseNoSujeta", ClavesFiscales::NoSujetaOT);
+            poner("NBaseNoSujeta", 1);
+        }
+        if (Campo(f, QStringLiteral("ClaveTipoFactura")).toString() != ClavesFiscales::TipoFacturaR2 && !automatica && sinIVA) {
+            poner("CausaBaseNoSujeta", ClavesFiscales::NoSujetaOT);
+            poner("NBaseNoSujeta", sinIVA);
+        }
+    } else if (origen == QLatin1String("Intracomunitario") && basesCero) {
+        poner("CausaBaseNoSujeta", ClavesFiscales::NoSujetaRL);
+        poner("NBaseNoSujeta", 1);
+    }
+    if (automatica && origen == QLatin1String("Nacional") && Campo(f, QStringLiteral("CausaBaseNoSujeta")).toString().isEmpty()) {
+        QDate ultima;
+        for (int n : Factura.Albaranes)
+            if (const auto& a = m_lecturas->albaranes[n])
+                ultima = std::max(ultima, Campo(*a, QStringLiteral("Fecha")).toDate());
+        if (ultima.isValid() && ultima >= InicioExencionE1() && sinIVA)
+            poner("CausaExencion", ClavesFiscales::ExencionE1);
+    } else if (origen == QLatin1String("Intracomunitario") && sinIVA) {
+        poner("CausaExencion", ClavesFiscales::ExencionE5);
+    } else if (origen == QLatin1String("Extracomunitario") && sinIVA) {
+        poner("CausaExencion", ClavesFiscales::ExencionE2);
+    }
+    if (origen == QLatin1String("Plaza-Exenta") || origen == QLatin1String("Intracomunitario SP") ||
+        origen == QLatin1String("Extracomunitario SP")) {
+        if (primeraBase)
+            poner("NBaseNoSujeta", primeraBase);
+        if (origen.endsWith(QLatin1String(" SP")))
+            poner("CausaBaseNoSujeta", ClavesFiscales::NoSujetaRL);
+    }
+}

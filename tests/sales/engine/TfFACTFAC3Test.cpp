@@ -1,0 +1,565 @@
+// The invoicing engine on both engines: a note invoiced end to end, batches, totals and tax
+// keys, the tax-authority steps through scripted services, and a fault at every step.
+#include "FacturacionFixture.h"
+
+#include "sales/engine/FacturacionComun.h"
+#include "sales/engine/ServiciosTributariosVentas.h"
+#include "sales/engine/TfFACTFAC3.h"
+
+#include "core/data/components/TXOQDatabase.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+// Scripted tax services: signing writes the chain value as the real signer does, or fails.
+class TServiciosGuion : public TServiciosTributariosVentas
+{
+public:
+    explicit TServiciosGuion(TSqlConnection& c) : m_c(c) {}
+    QString FirmarTicketBAI(int n) override
+    {
+        firmadas << n;
+        if (!errorFirma.isEmpty())
+            return errorFirma;
+        m_c.Execute("UPDATE FACTURA SET FirmaFactura = ?, SituacionTBAI = 'Pendiente' WHERE NumeroFactura = ?",
+                    {QString("F%1").arg(n), n});
+        return {};
+    }
+    QString EnviarTicketBAI(int n, const QString& a) override
+    {
+        enviadas << QString("%1:%2").arg(n).arg(a);
+        return "Enviado-Correcto";
+    }
+    void EnviarTicketBAI_Async(int n, const QString& a) override { encoladas << QString("%1:%2").arg(n).arg(a); }
+    bool EsCertificadoValido(const QString&, QDateTime&, QString&) override { return true; }
+    QString ComprobarCertificadoFirma() override { return certificado; }
+    bool EsSerieFacturaEncadenada(const QString& f) override { return f != "Facturas Proforma"; }
+    void MostrarMsgEnviarTicketBAI(const QString& t) override { mostrado = t; }
+    QString EnviarSDH(int, const QString&, const QString&) override { return TServiciosTributariosAusentes::FaltaSDH(); }
+    void MostrarMsgEnviarSDH(const QString&) override {}
+
+    QString errorFirma, certificado, mostrado;
+    QList<int> firmadas;
+    QStringList enviadas, encoladas;
+
+private:
+    TSqlConnection& m_c;
+};
+} // namespace
+
+class MotorFacturacion : public FacturacionTest
+{
+protected:
+    void SetUp() override
+    {
+        FacturacionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* t : {"DIRCCION", "LOCKTAB", "COBRO", "PAGO", "FPAGO", "VENCIMTO", "PARACONT", "CUENTA"})
+            Tabla(QString::fromLatin1(t));
+        Ejecutar("CREATE TABLE PARAEFEC (IdRegistro SMALLINT NOT NULL PRIMARY KEY, GestionEfectosNegativos VARCHAR(2))");
+        Ejecutar("INSERT INTO FPAGO (Codigo, NumeroEfectos, DiasPrimero, DiasCadencia, DiasNaturales, AFavorLibrado, "
+                 "SituacionEfecto, DomiciliacionFactura, TipoFechaBase) VALUES (1, 1, 30, 0, 'SI', 'SI', 'Remesable', "
+                 "'SI', 'Factura')");
+        Ejecutar("INSERT INTO SERIE (Codigo, NumeroDigitos, Funcion) VALUES (1, 4, 'Facturas'), "
+                 "(2, 4, 'Facturas Proforma'), (3, 4, 'Facturas Autoencadenadas')");
+        Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, CIF, Origen) VALUES (1, 'Cliente Uno', 'B00000001', 'Nacional'), "
+                 "(2, 'Cliente Dos', 'FR123', 'Intracomunitario')");
+        Parametro("Series", "SI");
+        generales = {{"DtosCascadaVenta", "SI"}, {"TieneTicketBAI", "NO"}, {"TieneSDH", "NO"}};
+        servicios = std::make_shared<TServiciosGuion>(Empresa());
+        facturacion->ParametroGeneralTexto = [this](const QString& n) { return generales.value(n); };
+    }
+
+    std::unique_ptr<TfFACTFAC3> Motor()
+    {
+        auto m = std::make_unique<TfFACTFAC3>(nullptr, marco->Database, facturacion.get());
+        m->ParametroGeneralTexto = [this](const QString& n) { return generales.value(n); };
+        m->EstablecerServiciosTributarios(servicios);
+        m->EsperaBloqueoMs = 200;
+        m->CodigoSerieFacturacion = 1;
+        return m;
+    }
+
+    void Nota(int numero, const QList<std::pair<double, double>>& lineas, int cliente = 1,
+              const QString& fecha = "2026-03-10")
+    {
+        Albaran(numero, cliente, fecha);
+        Ejecutar("UPDATE ALBARAN SET CodigoFPago = 1 WHERE NumeroAlbaran = ?", {numero});
+        int n = 0;
+        for (const auto& [importe, iva] : lineas)
+            LineaAlbaran(numero, ++n, importe, iva);
+    }
+
+    int Contar(const QString& sql, const QVariantList& p = {}) { return Leer(sql, p).toInt(); }
+    double Valor(const QString& sql, const QVariantList& p = {}) { return Leer(sql, p).toDouble(); }
+
+    // A batch over whole notes: one invoice per note under the given number.
+    void Seleccion(TfFACTFAC3& m, int factura, const QList<int>& notas, int cliente = 1)
+    {
+        TfFACTFAC3::TFilaTemporal f;
+        f.NumeroFactura = factura;
+        f.CodigoCliente = f.CodigoClienteFactura = cliente;
+        m.Temporal << f;
+        for (int n : notas) {
+            TfFACTFAC3::TFilaTemporal a = f;
+            a.NumeroAlbaran = n;
+            m.Temporal << a;
+            const TSqlResult r = Empresa().Execute("SELECT Linea, Importe FROM LALBARAN WHERE NumeroAlbaran = ?", {n});
+            for (const auto& l : r.rows) {
+                TfFACTFAC3::TFilaTemporal x = a;
+                x.Linea = l[0].toInt();
+                x.Importe = TImporte::DeVariant(l[1]);
+                m.Temporal << x;
+            }
+        }
+    }
+
+    QHash<QString, QString> generales;
+    std::shared_ptr<TServiciosGuion> servicios;
+};
+
+TEST_P(MotorFacturacion, UnAlbaranFacturadoDePrincipioAFin)
+{
+    Nota(50, {{0.10, 21}, {0.20, 21}});
+    auto m = Motor();
+    QString msg;
+    EXPECT_EQ(m->FacturacionAutomatica(50, msg), 1001) << qPrintable(msg);
+    EXPECT_DOUBLE_EQ(Valor("SELECT TotalFactura FROM FACTURA WHERE NumeroFactura = 1001"), 0.36);
+    EXPECT_DOUBLE_EQ(Valor("SELECT BaseImponible1 FROM FACTURA WHERE NumeroFactura = 1001"), 0.30);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroFactura = 1001"), 2);
+    EXPECT_DOUBLE_EQ(Valor("SELECT Importe FROM COBRO WHERE NumeroEfecto = 1001"), 0.36);
+    EXPECT_FALSE(ModuloDatos->LockTableActivo());
+    // Invoiced already: nothing more, the lock given back.
+    auto otro = Motor();
+    EXPECT_EQ(otro->FacturacionAutomatica(50, msg), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 1);
+    EXPECT_FALSE(ModuloDatos->LockTableActivo());
+    EXPECT_EQ(Motor()->FacturacionAutomatica(999, msg), 0);
+}
+
+TEST_P(MotorFacturacion, NumeroForzadoAlDelAlbaranYCentimosExactos)
+{
+    Parametro("ForzarNFacturaANAlbaran", "SI");
+    Albaran(1500);
+    Ejecutar("UPDATE ALBARAN SET CodigoFPago = 1 WHERE NumeroAlbaran = 1500");
+    // 10,000 lines of 0.01 in one statement each would make the test slow: 1,000 carry the point.
+    QStringList valores;
+    for (int i = 1; i <= 1000; ++i)
+        valores << QString("(1500, %1, 'A', 0.01, 21, 0, 1, 0, 0)").arg(i);
+    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Importe, PorcentajeIVA, PorcentajeRgo, "
+             "Cantidad, NumeroFactura, NumeroFacturaProvisional) VALUES " +
+             valores.join(","));
+    QString msg;
+    EXPECT_EQ(Motor()->FacturacionAutomatica(1500, msg), 1500) << qPrintable(msg);
+    EXPECT_DOUBLE_EQ(Valor("SELECT BaseImponible1 FROM FACTURA WHERE NumeroFactura = 1500"), 10.00);
+    EXPECT_DOUBLE_EQ(Valor("SELECT TotalFactura FROM FACTURA WHERE NumeroFactura = 1500"), 12.10);
+}
+
+TEST_P(MotorFacturacion, ProvisionalSoloTocaFACTURA2)
+{
+    Parametro("ModalidadFacturacion", "Provisional (Async)");
+    Nota(60, {{10, 21}});
+    auto m = Motor();
+    Seleccion(*m, 1001, {60});
+    m->PrepararFacturas();
+    QString r;
+    m->ActualizarFacturas({}, r);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 0) << qPrintable(r);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA2"), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroFacturaProvisional > 0 AND COALESCE(NumeroFactura, 0) = 0"), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM COBRO"), 0);
+}
+
+TEST_P(MotorFacturacion, UnFalloEnCualquierPasoNoDejaNada)
+{
+    generales["TieneTicketBAI"] = "SI";
+    generales["OrganismoTributario"] = "Gipuzkoa";
+    Nota(70, {{10, 21}, {5, 21}});
+    for (const char* paso : {"numero", "cabecera", "marca", "vencimientos", "encadenamiento", "firma", "confirmar"}) {
+        SCOPED_TRACE(paso);
+        auto m = Motor();
+        m->PuntoControl = [paso](const char* p) {
+            if (QByteArray(p) == paso)
+                throw std::runtime_error("fallo inyectado");
+        };
+        QString msg;
+        EXPECT_LE(m->FacturacionAutomatica(70, msg), 0);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 0);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE COALESCE(NumeroFactura, 0) <> 0"), 0);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM COBRO"), 0);
+        EXPECT_FALSE(ModuloDatos->LockTableActivo());
+    }
+    // Failed signature: -1, nothing stays, nothing sent; the number is still free.
+    servicios->errorFirma = "Error: firma rechazada";
+    QString msg;
+    EXPECT_EQ(Motor()->FacturacionAutomatica(70, msg), -1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 0);
+    EXPECT_TRUE(servicios->enviadas.isEmpty());
+    servicios->errorFirma.clear();
+    EXPECT_EQ(Motor()->FacturacionAutomatica(70, msg), 1001) << qPrintable(msg);
+    EXPECT_EQ(servicios->enviadas, QStringList{"1001:Enviar"});
+    EXPECT_EQ(Leer("SELECT FirmaFactura FROM FACTURA WHERE NumeroFactura = 1001").toString(), "F1001");
+}
+
+TEST_P(MotorFacturacion, BizkaiaNoEnviaYAsyncEncola)
+{
+    generales["TieneTicketBAI"] = "SI";
+    generales["OrganismoTributario"] = "Bizkaia";
+    Nota(80, {{10, 21}});
+    Nota(81, {{10, 21}});
+    QString msg;
+    EXPECT_EQ(Motor()->FacturacionAutomatica(80, msg), 1001) << qPrintable(msg);
+    EXPECT_TRUE(servicios->enviadas.isEmpty());
+    EXPECT_EQ(servicios->firmadas, QList<int>{1001});
+    generales["OrganismoTributario"] = "Araba";
+    Parametro("ModalidadFacturacion", "Normal (Async)");
+    EXPECT_EQ(Motor()->FacturacionAutomatica(81, msg), 1002) << qPrintable(msg);
+    EXPECT_EQ(servicios->encoladas, QStringList{"1002:Enviar"});
+    // The chain: the second invoice points to the first.
+    EXPECT_EQ(Contar("SELECT NumeroFacturaAnterior FROM FACTURA WHERE NumeroFactura = 1002"), 1001);
+    EXPECT_EQ(Contar("SELECT COALESCE(NumeroFacturaAnterior, 0) FROM FACTURA WHERE NumeroFactura = 1001"), 0);
+}
+
+TEST_P(MotorFacturacion, CadenaPorFuncionDeSerie)
+{
+    generales["TieneTicketBAI"] = "SI";
+    for (int n : {90, 91, 92, 93})
+        Nota(n, {{10, 21}});
+    QString msg;
+    EXPECT_EQ(Motor()->FacturacionAutomatica(90, msg), 1001);
+    auto proforma = Motor();
+    proforma->CodigoSerieFacturacion = 2;
+    EXPECT_EQ(proforma->FacturacionAutomatica(91, msg), 2001) << qPrintable(msg);
+    EXPECT_EQ(Contar("SELECT COALESCE(NumeroFacturaAnterior, 0) FROM FACTURA WHERE NumeroFactura = 2001"), 0);
+    auto propia = Motor();
+    propia->CodigoSerieFacturacion = 3;
+    EXPECT_EQ(propia->FacturacionAutomatica(92, msg), 3001) << qPrintable(msg);
+    EXPECT_EQ(Contar("SELECT COALESCE(NumeroFacturaAnterior, 0) FROM FACTURA WHERE NumeroFactura = 3001"), 0);
+    EXPECT_EQ(Motor()->FacturacionAutomatica(93, msg), 1002);
+    EXPECT_EQ(Contar("SELECT NumeroFacturaAnterior FROM FACTURA WHERE NumeroFactura = 1002"), 1001);
+}
+
+TEST_P(MotorFacturacion, TotalesYClavesFiscales)
+{
+    struct Caso {
+        const char* nombre;
+        QList<std::pair<double, double>> lineas;
+        QString cascada, modalidadIVA, fecha;
+        int cliente;
+        double total, base1, base2;
+        QString causaExencion, causaNoSujeta;
+    };
+    const QList<Caso> casos = {
+        {"cascada", {{100, 21}, {50, 10}}, "SI", "", "2026-03-10", 1, 150.49, 85.50, 42.75, "", ""},
+        {"paralelo", {{100, 21}, {50, 10}}, "NO", "", "2026-03-10", 1, 149.60, 85.00, 42.50, "", ""},
+        {"sin IVA antes", {{100, 0}}, "SI", "", "2024-09-30", 1, 85.50, 85.50, 0, "", ""},
+        {"sin IVA E1", {{100, 0}}, "SI", "", "2024-10-01", 1, 85.50, 85.50, 0, "E1", ""},
+        {"intracomunitario E5", {{100, 0}}, "SI", "", "2026-03-10", 2, 85.50, 85.50, 0, "E5", ""},
+        {"intracomunitario RL", {{0, 0}}, "SI", "", "2026-03-10", 2, 0, 0, 0, "", "RL"},
+    };
+    int nota = 100;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        generales["DtosCascadaVenta"] = c.cascada;
+        Nota(++nota, c.lineas, c.cliente, c.fecha);
+        Ejecutar("UPDATE ALBARAN SET DtoComercial = 10, DtoPPago = 5 WHERE NumeroAlbaran = ?", {nota});
+        auto m = Motor();
+        m->ModalidadIVAFacturacion = c.modalidadIVA;
+        QString msg;
+        const int n = m->FacturacionAutomatica(nota, msg);
+        ASSERT_GT(n, 0) << qPrintable(msg);
+        EXPECT_NEAR(Valor("SELECT TotalFactura FROM FACTURA WHERE NumeroFactura = ?", {n}), c.total, 0.0051);
+        EXPECT_DOUBLE_EQ(Valor("SELECT BaseImponible1 FROM FACTURA WHERE NumeroFactura = ?", {n}), c.base1);
+        EXPECT_DOUBLE_EQ(Valor("SELECT BaseImponible2 FROM FACTURA WHERE NumeroFactura = ?", {n}), c.base2);
+        EXPECT_EQ(Leer("SELECT COALESCE(CausaExencion, '') FROM FACTURA WHERE NumeroFactura = ?", {n}).toString(),
+                  c.causaExencion);
+        EXPECT_EQ(Leer("SELECT COALESCE(CausaBaseNoSujeta, '') FROM FACTURA WHERE NumeroFactura = ?", {n}).toString(),
+                  c.causaNoSujeta);
+    }
+}
+
+TEST_P(MotorFacturacion, IVAIncluidoYCuatroTiposSeRechaza)
+{
+    Nota(199, {{121, 21}});
+    Nota(200, {{10, 21}});
+    QString msg;
+    auto iva = Motor();
+    iva->ModalidadIVAFacturacion = "IVA Incluido";
+    const int x = iva->FacturacionAutomatica(199, msg);
+    EXPECT_DOUBLE_EQ(Valor("SELECT BaseImponible1 FROM FACTURA WHERE NumeroFactura = ?", {x}), 100);
+    EXPECT_DOUBLE_EQ(Valor("SELECT ImporteIVA1 FROM FACTURA WHERE NumeroFactura = ?", {x}), 21);
+    auto m = Motor();
+    m->ModalidadIVAFacturacion = "IVA Incluido";
+    const int n = m->FacturacionAutomatica(200, msg);
+    EXPECT_DOUBLE_EQ(Valor("SELECT BaseImponible1 FROM FACTURA WHERE NumeroFactura = ?", {n}), 8.26);
+    EXPECT_DOUBLE_EQ(Valor("SELECT ImporteIVA1 FROM FACTURA WHERE NumeroFactura = ?", {n}), 1.74);
+    Nota(201, {{10, 21}, {10, 10}, {10, 4}, {10, 0}});
+    EXPECT_EQ(Motor()->FacturacionAutomatica(201, msg), 0);
+    EXPECT_TRUE(msg.contains("más de tres tipos")) << qPrintable(msg);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 201 AND COALESCE(NumeroFactura, 0) <> 0"), 0);
+}
+
+TEST_P(MotorFacturacion, PreparacionDeFechasPortesYRectificadas)
+{
+    Nota(301, {{10, 21}}, 1, "2026-03-03");
+    Nota(302, {{10, 21}}, 1, "2026-03-01");
+    Nota(303, {{10, 21}}, 1, "2026-03-02");
+    Ejecutar("UPDATE ALBARAN SET TipoPortes = 'Debidos', ImportePortes = 5, NumeroFacturaRectificada = '12' WHERE NumeroAlbaran = 301");
+    Ejecutar("UPDATE ALBARAN SET TipoPortes = 'En Factura', ImportePortes = 7, NumeroFacturaRectificada = '15' WHERE NumeroAlbaran = 302");
+    Ejecutar("UPDATE ALBARAN SET TipoPortes = 'Pagados', ImportePortes = 9, NumeroFacturaRectificada = '12' WHERE NumeroAlbaran = 303");
+    Ejecutar("INSERT INTO DIRCCION (CodigoCliente, Tipo, CodigoDireccion, Nombre, Direccion) VALUES (1, 'Factura', '1', 'Facturación', 'Calle 1')");
+    const QList<std::pair<QString, QDate>> reglas = {{"Fecha Albaran", QDate(2026, 3, 2)},
+                                                     {"Fecha Primer Albaran", QDate(2026, 3, 3)},
+                                                     {"Fecha Ultimo Albaran", QDate(2026, 3, 3)}};
+    for (const auto& [regla, fecha] : reglas) {
+        SCOPED_TRACE(qPrintable(regla));
+        auto m = Motor();
+        m->FechaFacturacion = regla;
+        Seleccion(*m, 1001, {301, 302, 303});
+        m->PrepararFacturas();
+        const QVariantMap& f = m->TMPFactura.at(1001).Campos;
+        EXPECT_EQ(f.value("FECHA").toDate(), fecha);
+        EXPECT_EQ(f.value("TIPOPORTES").toString(), "En Factura");
+        EXPECT_DOUBLE_EQ(f.value("IMPORTEPORTES").toDouble(), 7);
+        EXPECT_EQ(f.value("NUMEROFACTURARECTIFICADA").toString(), "12,15");
+        EXPECT_EQ(f.value("NOMBRE").toString(), "Facturación");
+        EXPECT_EQ(f.value("FECHAFINALPERIODO").toDate(), QDate(2026, 3, 2));
+        EXPECT_EQ(m->TMPFactura.at(1001).Lineas.size(), 3);
+    }
+}
+
+TEST_P(MotorFacturacion, AvisoDeFacturasNegativasCuentaFacturas)
+{
+    Parametro("AvisoPorFacturaNeg", "SI");
+    auto m = Motor();
+    for (int n : {1001, 1002}) {
+        TfFACTFAC3::TFilaTemporal f;
+        f.NumeroFactura = n;
+        f.Linea = 1;
+        f.NumeroAlbaran = n;
+        f.Importe = TImporte(-5);
+        m->Temporal << f;
+    }
+    EXPECT_TRUE(m->AvisarFacturasImporteNegativo());
+    m->FuncionSerieFacturacion = "Facturas Rectificativas";
+    EXPECT_FALSE(m->AvisarFacturasImporteNegativo());
+}
+
+TEST_P(MotorFacturacion, SinServiciosTributariosNoSeGrabaNada)
+{
+    generales["TieneTicketBAI"] = "SI";
+    Nota(400, {{10, 21}});
+    auto m = Motor();
+    m->EstablecerServiciosTributarios(nullptr);
+    QString msg;
+    EXPECT_EQ(m->FacturacionAutomatica(400, msg), 0);
+    EXPECT_TRUE(msg.startsWith("Error:")) << qPrintable(msg);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 0);
+}
+
+TEST_P(MotorFacturacion, IntrastatUnaVezYEliminacionDeLaFactura)
+{
+    Tabla("INTRSTAT");
+    Tabla("MERCNCIA");
+    generales["IntrastatActivado"] = "SI";
+    Ejecutar("INSERT INTO ARTICULO (Codigo, CodigoMercancia, MasaNeta) VALUES ('A', '8471', 2)");
+    Ejecutar("INSERT INTO MERCNCIA (CodigoMercancia, Descripcion) VALUES ('8471', 'Máquinas')");
+    Nota(500, {{100, 0}, {50, 0}}, 2);
+    auto fallido = Motor();
+    fallido->PuntoControl = [](const char* p) {
+        if (QByteArray(p) == "confirmar")
+            throw std::runtime_error("fallo inyectado");
+    };
+    QString msg;
+    EXPECT_EQ(fallido->FacturacionAutomatica(500, msg), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM INTRSTAT"), 0);
+    const int n = Motor()->FacturacionAutomatica(500, msg);
+    ASSERT_EQ(n, 1001) << qPrintable(msg);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM INTRSTAT WHERE DocumentoOrigen IN ('500/1', '500/2')"), 2);
+    EXPECT_DOUBLE_EQ(Valor("SELECT MasaNeta FROM INTRSTAT WHERE DocumentoOrigen = '500/1'"), 2);
+    EXPECT_EQ(Leer("SELECT Descripcion FROM INTRSTAT WHERE DocumentoOrigen = '500/1'").toString(), "Máquinas");
+    EXPECT_TRUE(facturacion->ActualizaDatosIntrastat(n).isEmpty());
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM INTRSTAT"), 2);
+
+    EXPECT_EQ(facturacion->EliminarFactura(n), "");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM COBRO"), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM INTRSTAT"), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroFactura IS NOT NULL"), 0);
+}
+
+TEST_P(MotorFacturacion, EliminarFacturaNegativaBorraSusPagos)
+{
+    Nota(600, {{-40, 21}});
+    QString msg;
+    const int n = Motor()->FacturacionAutomatica(600, msg);
+    ASSERT_GT(n, 0) << qPrintable(msg);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM PAGO WHERE NumeroEfecto = ?", {n}), 1);
+    EXPECT_EQ(facturacion->EliminarFactura(n), "");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM PAGO"), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 0);
+}
+
+// Another workstation: a child process on a connection of its own, invoicing notes with the
+// engine under the same cross-workstation lock (PostgreSQL's advisory lock, as the data module
+// takes it).
+class OtroPuesto : public MotorFacturacion
+{
+protected:
+    void SetUp() override
+    {
+        MotorFacturacion::SetUp();
+        if (!IsSkipped() && GetParam() != TSqlEngine::PostgreSQL)
+            GTEST_SKIP() << "the workstation lock of SQLite is a file lock of the process";
+    }
+
+    // Runs `trabajo` in a child process; the child dies by SIGKILL when it reaches `matarEn`.
+    pid_t Hijo(const std::function<void(TfFACTFAC3&)>& trabajo, const char* matarEn = nullptr)
+    {
+        const QString nombre = Empresa().DatabaseName();
+        const pid_t pid = fork();
+        if (pid != 0)
+            return pid;
+        ModuloDatos = nullptr; // the parent's connections are not this process's
+        TXOQDatabase db;
+        if (!db.Conexion().Open(Params(nombre)))
+            _exit(3);
+        TMDFacturacion ventas(nullptr, &db);
+        ventas.ParametroGeneralTexto = [this](const QString& n) { return generales.value(n); };
+        TfFACTFAC3 m(nullptr, &db, &ventas);
+        m.ParametroGeneralTexto = ventas.ParametroGeneralTexto;
+        m.EstablecerServiciosTributarios(std::make_shared<TServiciosGuion>(db.Conexion()));
+        m.CodigoSerieFacturacion = 1;
+        m.EsperaBloqueoMs = 20000;
+        const QString clave = "LOCKTAB:" + nombre.toLower() + ":Facturación";
+        m.TomarBloqueo = [&db, clave](const QString&) {
+            const TSqlResult r = db.Conexion().ExecuteNative("SELECT pg_try_advisory_lock(hashtext(?))", {clave});
+            if (!r.ok || r.rows.isEmpty() || !r.rows[0][0].toBool())
+                throw std::runtime_error("ocupado");
+            return true;
+        };
+        m.LiberarBloqueo = [&db, clave] { db.Conexion().ExecuteNative("SELECT pg_advisory_unlock(hashtext(?))", {clave}); };
+        if (matarEn)
+            m.PuntoControl = [matarEn](const char* p) {
+                if (std::strcmp(p, matarEn) == 0)
+                    std::raise(SIGKILL);
+            };
+        trabajo(m);
+        _exit(0);
+    }
+
+    // The child's end (with a deadline of one minute): its exit code, or -signal.
+    int Esperar(pid_t pid)
+    {
+        int estado = 0;
+        for (int i = 0; i < 600; ++i) {
+            if (waitpid(pid, &estado, WNOHANG) == pid)
+                return WIFSIGNALED(estado) ? -WTERMSIG(estado) : WEXITSTATUS(estado);
+            usleep(100000);
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, &estado, 0);
+        return -1000;
+    }
+};
+
+TEST_P(OtroPuesto, DosPuestosFacturanAlbaranesSolapados)
+{
+    const int notas = 12;
+    for (int n = 1; n <= notas; ++n)
+        Nota(700 + n, {{10, 21}, {1, 21}});
+    const pid_t hijo = Hijo([](TfFACTFAC3& m) {
+        for (int n = notas; n >= 1; --n) {
+            QString msg;
+            m.Temporal.clear();
+            m.TMPFactura.clear();
+            m.FacturacionAutomatica(700 + n, msg);
+        }
+    });
+    for (int n = 1; n <= notas; ++n) {
+        auto m = Motor();
+        m->EsperaBloqueoMs = 20000;
+        QString msg;
+        m->FacturacionAutomatica(700 + n, msg);
+    }
+    EXPECT_EQ(Esperar(hijo), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), notas);
+    EXPECT_EQ(Contar("SELECT COUNT(DISTINCT NumeroFactura) FROM LALBARAN WHERE NumeroFactura > 0"), notas);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE COALESCE(NumeroFactura, 0) = 0"), 0);
+    EXPECT_DOUBLE_EQ(Valor("SELECT SUM(TotalFactura) FROM FACTURA"), notas * 13.31);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM COBRO"), notas);
+}
+
+TEST_P(OtroPuesto, UnPuestoMuertoAMitadDeFacturaNoDejaNada)
+{
+    Nota(800, {{10, 21}, {5, 21}});
+    for (const char* paso : {"cabecera", "marca", "vencimientos", "confirmar"}) {
+        SCOPED_TRACE(paso);
+        const pid_t hijo = Hijo([](TfFACTFAC3& m) {
+            QString msg;
+            m.FacturacionAutomatica(800, msg);
+        }, paso);
+        EXPECT_EQ(Esperar(hijo), -SIGKILL);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 0);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE COALESCE(NumeroFactura, 0) <> 0"), 0);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM COBRO"), 0);
+    }
+    // The dead workstation's lock went with its connection: this one invoices at once.
+    QString msg;
+    EXPECT_EQ(Motor()->FacturacionAutomatica(800, msg), 1001) << qPrintable(msg);
+}
+
+TEST_P(MotorFacturacion, LoteMuestraNumerosRealesYNoProcesadas)
+{
+    Nota(901, {{10, 21}});
+    Nota(902, {{10, 21}, {10, 10}, {10, 4}, {10, 0}});
+    auto m = Motor();
+    Seleccion(*m, 1, {901});
+    Seleccion(*m, 2, {902});
+    m->Temporal[0].Descripcion = "Factura: 1 Cliente Uno";
+    m->Temporal[3].Descripcion = "Factura: 2 Cliente Uno";
+    m->PrepararFacturas();
+    QString informe;
+    m->ActualizarFacturas("Normal", informe);
+    EXPECT_TRUE(informe.contains("más de tres tipos")) << qPrintable(informe);
+    m->RefrescaDescripcionTemporal();
+    EXPECT_EQ(m->Temporal[0].Descripcion, "Factura: 1 Cliente Uno");
+    EXPECT_EQ(m->Temporal[3].Descripcion, "Factura: NO PROCESADA Cliente Uno");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 902 AND COALESCE(NumeroFactura, 0) <> 0"), 0);
+}
+
+INSTANTIATE_FOR_ENGINES(MotorFacturacion);
+INSTANTIATE_FOR_ENGINES(OtroPuesto);
+
+// The tax keys the engine writes are values the tax authority's own invoice schema enumerates.
+TEST(ClavesFiscalesMotor, EnumeradasPorElEsquemaTicketBAI)
+{
+    QFile f(TARVELO_SOURCE_DIR "/data/xsd/ticketbai/ticketbaiv1-2-2.xsd");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader x(&f);
+    QHash<QString, QStringList> tipos;
+    QString tipo;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == QLatin1String("simpleType"))
+            tipo = x.attributes().value("name").toString();
+        else if (x.isStartElement() && x.name() == QLatin1String("enumeration"))
+            tipos[tipo] << x.attributes().value("value").toString();
+    }
+    ASSERT_FALSE(x.hasError()) << qPrintable(x.errorString());
+    for (const QString& v : {ClavesFiscales::ExencionE1, ClavesFiscales::ExencionE2, ClavesFiscales::ExencionE5})
+        EXPECT_TRUE(tipos["CausaExencionType"].contains(v)) << qPrintable(v);
+    for (const QString& v : {ClavesFiscales::NoSujetaOT, ClavesFiscales::NoSujetaRL})
+        EXPECT_TRUE(tipos["CausaNoSujetaType"].contains(v)) << qPrintable(v);
+    EXPECT_TRUE(tipos["ClaveTipoFacturaType"].contains(ClavesFiscales::TipoFacturaR2));
+}
