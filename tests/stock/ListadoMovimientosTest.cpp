@@ -3,6 +3,7 @@
 // document printed to a PDF that qpdf accepts and pdftotext reads back.
 #include "AlmacenFixture.h"
 
+#include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "platform/ui/Controles.h"
@@ -139,6 +140,8 @@ TEST_P(ListadoFichas, CabeceraDelArticuloYEspecificacionesConLineaEnBlanco)
     Ejecutar("INSERT INTO IMPRESO (Codigo, Descripcion, TipoDocumento, Modo, Formato, ControlImpresion,"
              " Instrucciones) VALUES ('FICHA', 'Ficha', 'Ficha Articulo', 'Grafico', 'A4', 'Ninguno', ?)",
              {QStringLiteral("[CABECERA]\nFont=Arial;12\nText=10;10;0;Ficha\nCamp=40;10;0;Codigo\n")});
+    // The card's header takes the article's columns from the program's definition file.
+    ConfiguracionInicio().PathBaseDatosGeneral = TARVELO_SOURCE_DIR "/data/";
     TfALMALFAR::DesdeArticuloFicha = "A";
     TfALMALFAR::HastaArticuloFicha = "A";
     TfALMALFAR v(nullptr, almacen.get());

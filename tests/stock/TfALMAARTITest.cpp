@@ -9,7 +9,6 @@
 #include "platform/ui/ControlesDatos.h"
 #include "core/dialogs/masters/PanelFoto.h"
 #include "stock/ObjetosServidorAlmacen.h"
-#include "stock/RegistroArticulos.h"
 #include "stock/TMDAlmacen.h"
 #include "stock/TfALMAARTI.h"
 #include "support/TempFolder.h"
