@@ -72,6 +72,9 @@ TEnlacesAlbaran EnlacesAlbaranPorDefecto(TXOQDatabase* Database, TMDFacturacion*
     e.InsertarMovimientoAlbaran = [Facturacion](const QString& Texto) {
         return Facturacion->InsertarMovimientoAlbaran(Texto);
     };
+    e.AsignarEmbalajeYTransporte = [Facturacion](int NumeroAlbaran, const QString& Opciones) {
+        return Facturacion->AsignarEmbalajeYTransporte(NumeroAlbaran, Opciones);
+    };
     e.Confirmar = [](const QString& Pregunta) {
         QString respuesta;
         return MensajeConfirmacion(Pregunta, QStringLiteral("NO"), respuesta) == QLatin1String("SI");

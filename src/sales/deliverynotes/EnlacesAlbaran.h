@@ -29,8 +29,8 @@ struct TEnlacesAlbaran
     // ---- Sales module: a line's stock movements and the note's freight, weights, packages ----
     // Answer: empty, or a text beginning "Error:".
     std::function<QString(const QString& TextoLinea)> InsertarMovimientoAlbaran;
-    // Answer: empty, or the reason why nothing was reassigned. Unset: the note's freight,
-    // weights and packages are left as they are.
+    // Answer: empty, or the reason why nothing was reassigned (shown as a notice). Unset: the
+    // note's freight, weights and packages are left as they are.
     std::function<QString(int NumeroAlbaran, const QString& Opciones)> AsignarEmbalajeYTransporte;
 
     // ---- Questions to the user (default answer "NO" while silent) ----

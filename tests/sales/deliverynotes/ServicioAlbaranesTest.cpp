@@ -400,4 +400,16 @@ TEST_P(ServicioAlbaranes, MovimientosDelModuloDeVentas)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), 0);
 }
 
+TEST_P(ServicioAlbaranes, LaLineaReasignaLosPortesDelAlbaran)
+{
+    // The sales module's freight routine runs with each line: below no threshold the note
+    // takes its customer's freight type.
+    servicio->Enlaces.AsignarEmbalajeYTransporte = enlacesPrograma.AsignarEmbalajeYTransporte;
+    Ejecutar("UPDATE CLIENTE SET TipoPortes = 'Debidos', PortesPagadosDesde = 0 WHERE Codigo = 1");
+    Ejecutar("UPDATE ALBARAN SET TipoPortes = 'Pagados' WHERE NumeroAlbaran = 10");
+    ASSERT_TRUE(Grabar(10, NuevaLinea(1, "A", 2, 10))) << qPrintable(ultimoError);
+    EXPECT_EQ(Leer("SELECT TipoPortes FROM ALBARAN WHERE NumeroAlbaran = 10").toString(), "Debidos");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN").toInt(), 1);
+}
+
 INSTANTIATE_FOR_ENGINES(ServicioAlbaranes);
