@@ -1,5 +1,6 @@
 #include "stock/TfALMALDMO.h"
 
+#include "core/dialogs/PieListado.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -17,7 +18,6 @@
 
 #include <QApplication>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -74,22 +74,10 @@ TfALMALDMO::TfALMALDMO(QWidget* parent, TMDAlmacen* Almacen)
     edit(HastaMovimiento, "HastaMovimiento", "Hasta Movimiento", 9, QStringLiteral("999999999"));
     edit(NumeroCopias, "NumeroCopias", "Nº Copias", 9, QStringLiteral("1"));
     layout->addLayout(campos);
-    VisualizacionPrevia = new TCheckBox(this);
-    VisualizacionPrevia->SetName(QStringLiteral("VisualizacionPrevia"));
-    VisualizacionPrevia->setText(QStringLiteral("Visualización Previa"));
-    VisualizacionPrevia->setChecked(true);
-    layout->addWidget(VisualizacionPrevia);
-    auto* botones = new QHBoxLayout;
-    pbListar = new TButton(this, QStringLiteral("&Listar"));
-    pbListar->SetName(QStringLiteral("pbListar"));
-    pbSalir = new TButton(this, QStringLiteral("&Salir"));
-    pbSalir->SetName(QStringLiteral("pbSalir"));
-    connect(pbListar, &QPushButton::clicked, this, [this] { pbListarClick(); });
-    connect(pbSalir, &QPushButton::clicked, this, [this] { pbSalirClick(); });
-    botones->addStretch();
-    botones->addWidget(pbListar);
-    botones->addWidget(pbSalir);
-    layout->addLayout(botones);
+    const TPieListado pie = CrearPieListado(this, layout, [this] { pbListarClick(); }, [this] { pbSalirClick(); });
+    VisualizacionPrevia = pie.VisualizacionPrevia;
+    pbListar = pie.pbListar;
+    pbSalir = pie.pbSalir;
     StatusBar1 = new TStatusBar(this);
     StatusBar1->SetSimplePanel(true);
     layout->addWidget(StatusBar1);

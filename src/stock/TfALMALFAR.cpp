@@ -1,5 +1,6 @@
 #include "stock/TfALMALFAR.h"
 
+#include "core/dialogs/PieListado.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/DefinicionTablas.h"
@@ -19,7 +20,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -118,22 +118,10 @@ TfALMALFAR::TfALMALFAR(QWidget* parent, TMDAlmacen* Almacen)
     campos->addRow(QStringLiteral("Desde Artículo"), EditDesdeArticulo);
     campos->addRow(QStringLiteral("Hasta Artículo"), EditHastaArticulo);
     layout->addLayout(campos);
-    VisualizacionPrevia = new TCheckBox(this);
-    VisualizacionPrevia->SetName(QStringLiteral("VisualizacionPrevia"));
-    VisualizacionPrevia->setText(QStringLiteral("Visualización Previa"));
-    VisualizacionPrevia->setChecked(true);
-    layout->addWidget(VisualizacionPrevia);
-    auto* botones = new QHBoxLayout;
-    pbListar = new TButton(this, QStringLiteral("&Listar"));
-    pbListar->SetName(QStringLiteral("pbListar"));
-    pbSalir = new TButton(this, QStringLiteral("&Salir"));
-    pbSalir->SetName(QStringLiteral("pbSalir"));
-    connect(pbListar, &QPushButton::clicked, this, [this] { pbListarClick(); });
-    connect(pbSalir, &QPushButton::clicked, this, [this] { pbSalirClick(); });
-    botones->addStretch();
-    botones->addWidget(pbListar);
-    botones->addWidget(pbSalir);
-    layout->addLayout(botones);
+    const TPieListado pie = CrearPieListado(this, layout, [this] { pbListarClick(); }, [this] { pbSalirClick(); });
+    VisualizacionPrevia = pie.VisualizacionPrevia;
+    pbListar = pie.pbListar;
+    pbSalir = pie.pbSalir;
     const TSqlResult r = m_almacen->Conexion().Execute(
         QStringLiteral("SELECT Codigo, Descripcion FROM IMPRESO WHERE TipoDocumento = ? ORDER BY TipoDocumento, Codigo"),
         {kTipoDocumento});

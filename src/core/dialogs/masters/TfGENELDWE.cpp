@@ -4,6 +4,7 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/CreacionBaseDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/PieListado.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
@@ -93,24 +94,12 @@ TfGENELDWE::TfGENELDWE(QWidget* parent)
     rango->addWidget(HastaUsuarioWeb);
     campos->addRow(QStringLiteral("Desde Código Usuario Web"), rango);
     layout->addLayout(campos);
-    VisualizacionPrevia = new TCheckBox(this);
-    VisualizacionPrevia->SetName(QStringLiteral("VisualizacionPrevia"));
-    VisualizacionPrevia->setText(QStringLiteral("Visualización Previa"));
-    VisualizacionPrevia->setChecked(true);
-    layout->addWidget(VisualizacionPrevia);
-    auto* botones = new QHBoxLayout;
-    pbListar = new TButton(this, QStringLiteral("&Listar"));
-    pbListar->SetName(QStringLiteral("pbListar"));
+    const TPieListado pie = CrearPieListado(this, layout, [this] { pbListarClick(); }, [this] { pbSalirClick(); });
+    VisualizacionPrevia = pie.VisualizacionPrevia;
+    pbListar = pie.pbListar;
+    pbSalir = pie.pbSalir;
     pbListar->setToolTip(QStringLiteral("Listar por impresora o visualizar en pantalla"));
-    pbSalir = new TButton(this, QStringLiteral("&Salir"));
-    pbSalir->SetName(QStringLiteral("pbSalir"));
     pbSalir->setToolTip(QStringLiteral("Salir sin listar"));
-    connect(pbListar, &QPushButton::clicked, this, [this] { pbListarClick(); });
-    connect(pbSalir, &QPushButton::clicked, this, [this] { pbSalirClick(); });
-    botones->addStretch();
-    botones->addWidget(pbListar);
-    botones->addWidget(pbSalir);
-    layout->addLayout(botones);
     StatusBar1 = new TStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->SetSimplePanel(true);
