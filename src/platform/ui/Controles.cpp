@@ -878,13 +878,22 @@ TMenuItem::~TMenuItem()
 
 QString TMenuItem::Caption() const
 {
-    return m_action->isSeparator() ? QStringLiteral("-") : m_action->text();
+    return m_action->isSeparator() ? QStringLiteral("-") : m_caption;
 }
 
 void TMenuItem::SetCaption(const QString& caption)
 {
+    m_caption = caption;
     m_action->setSeparator(caption == QLatin1String("-"));
-    m_action->setText(caption);
+    // The menu draws what follows a tab in its shortcut column.
+    m_action->setText(m_teclaMostrada.isEmpty() ? caption
+                                                : caption + QLatin1Char('\t') + m_teclaMostrada);
+}
+
+void TMenuItem::SetTeclaMostrada(const QKeySequence& tecla)
+{
+    m_teclaMostrada = tecla.toString(QKeySequence::NativeText);
+    SetCaption(m_caption);
 }
 
 QKeySequence TMenuItem::ShortCut() const

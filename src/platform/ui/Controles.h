@@ -432,6 +432,9 @@ public:
     void SetCaption(const QString& caption);
     QKeySequence ShortCut() const;
     void SetShortCut(const QKeySequence& shortcut);
+    // A key shown beside the caption that the item does not take: the window's own key
+    // handling answers it, and a shortcut as well would run the command twice.
+    void SetTeclaMostrada(const QKeySequence& tecla);
     bool Enabled() const;
     void SetEnabled(bool enabled);
     bool Visible() const;
@@ -458,6 +461,8 @@ signals:
 
 private:
     QAction* m_action;
+    QString m_caption;
+    QString m_teclaMostrada;
     QMenu* m_menu = nullptr;
     TMenuItem* m_parent = nullptr;
     QList<TMenuItem*> m_items;

@@ -1,5 +1,6 @@
 #include "sales/masters/ServiciosCliente.h"
 
+#include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
@@ -134,19 +135,40 @@ bool ExisteEmpresa(TSqlConnection& General, int CodigoEmpresa)
                 .isNull();
 }
 
-int DigitosCuentasEmpresa(TSqlConnection& Empresa)
+namespace
 {
-    const QVariant v = Primero(Empresa, QStringLiteral("SELECT DigitosCuentas FROM PARACONT"));
+// A table of the company, or of another company's database reached by its three-part name.
+QString TablaEn(const QString& BaseDatos, const QString& Tabla)
+{
+    return BaseDatos.isEmpty() ? Tabla : BaseDatos + QStringLiteral(".dbo.") + Tabla;
+}
+} // namespace
+
+int DigitosCuentasEmpresa(TSqlConnection& Empresa, const QString& BaseDatos)
+{
+    const QVariant v = Primero(
+        Empresa, QStringLiteral("SELECT DigitosCuentas FROM ") + TablaEn(BaseDatos, QStringLiteral("PARACONT")));
     bool ok = false;
     const int digitos = v.toString().trimmed().toInt(&ok);
     return ok && digitos > 0 ? digitos : -1;
 }
 
-bool ExisteCuenta(TSqlConnection& Empresa, const QString& Cuenta)
+bool ExisteCuenta(TSqlConnection& Empresa, const QString& Cuenta, const QString& BaseDatos)
 {
-    return !Primero(Empresa, QStringLiteral("SELECT Codigo FROM CUENTA WHERE Codigo = ?"),
+    return !Primero(Empresa,
+                    QStringLiteral("SELECT Codigo FROM ") + TablaEn(BaseDatos, QStringLiteral("CUENTA")) +
+                        QStringLiteral(" WHERE Codigo = ?"),
                     {Cuenta})
                 .isNull();
+}
+
+QString BaseDatosContable(TSqlConnection& Empresa)
+{
+    const int empresa =
+        Primero(Empresa, QStringLiteral("SELECT EmpresaContable FROM PARAFACT ORDER BY IdRegistro"))
+            .toInt();
+    return empresa == 0 || empresa == CodigoEmpresaActiva ? QString()
+                                                          : TSesionDatos::DatabaseNameEmpresa(empresa);
 }
 
 bool CalcularDocumentosPendientes(TSqlConnection& Conexion, qint64 Codigo,

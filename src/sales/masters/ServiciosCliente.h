@@ -50,8 +50,13 @@ QString PrimeraAgrupacion(TSqlConnection& Conexion);
 bool ExisteEmpresa(TSqlConnection& General, int CodigoEmpresa);
 // The number of digits of the company's ledger accounts (PARACONT.DigitosCuentas); -1 when
 // the company has no accounting parameters or the value is not a whole number above 0.
-int DigitosCuentasEmpresa(TSqlConnection& Empresa);
-bool ExisteCuenta(TSqlConnection& Empresa, const QString& Cuenta);
+// BaseDatos names another company's database reached from this connection ("" for its own).
+int DigitosCuentasEmpresa(TSqlConnection& Empresa, const QString& BaseDatos = {});
+bool ExisteCuenta(TSqlConnection& Empresa, const QString& Cuenta, const QString& BaseDatos = {});
+// The database that holds the company's ledger accounts: that of the accounting company the
+// invoicing parameters name (PARAFACT.EmpresaContable), "" when it is the company itself or
+// none is named.
+QString BaseDatosContable(TSqlConnection& Empresa);
 
 // ---- indicators ----
 struct TDocumentosPendientes {

@@ -11,6 +11,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
+#include "sales/masters/ServiciosCliente.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -37,10 +38,11 @@ QString ValorPropuesto(const QString& Texto)
 }
 } // namespace
 
-std::function<bool(const QString&, const QString&, const QString&)> TfFACTAGEN::CrearCuenta =
-    [](const QString& Cuenta, const QString& Campos, const QString& Valores) {
+std::function<bool(const QString&, const QString&, const QString&, const QString&)>
+    TfFACTAGEN::CrearCuenta = [](const QString& Cuenta, const QString& Campos,
+                                 const QString& Valores, const QString& BaseDatos) {
         return MantenerRegistroSinTabla(QStringLiteral("CUENTA"), Cuenta, Campos, Valores,
-                                        QStringLiteral("Insertar"));
+                                        QStringLiteral("Insertar"), BaseDatos);
     };
 
 TfFACTAGEN::TfFACTAGEN(QWidget* parent)
@@ -96,11 +98,9 @@ TfFACTAGEN::TfFACTAGEN(QWidget* parent)
     };
     CrearPaginaContactos(QStringLiteral("AG"));
     Iniciar();
-    // The ledger accounts have the length the accounting parameters give them.
-    if (ModuloDatos) {
-        const QVariant digitos = ModuloDatos->MirarRegistroSinTabla(
-            QStringLiteral("PARACONT"), QStringLiteral("1"), QStringLiteral("DigitosCuentas"));
-        const int n = PrimerValor(digitos).toInt();
+    // The ledger accounts have the length the accounting company's parameters give them.
+    if (TSqlConnection* conexion = Table1->Conexion()) {
+        const int n = DigitosCuentasEmpresa(*conexion, BaseDatosContable(*conexion));
         if (n > 0)
             EditCuentaContable->SetMaxLength(n);
     }
@@ -228,12 +228,15 @@ QVariantMap TfFACTAGEN::ValoresNuevaFila() const
 
 bool TfFACTAGEN::ComprobarCuenta()
 {
+    TSqlConnection* conexion = Table1->Conexion();
     if (QApplication::focusWidget() == pbCancelar || Estado() == TEstadoMaestro::Consulta ||
-        !ModuloDatos)
+        !conexion)
         return true;
     EditCuentaContable->EscribirCampo();
     const QString cuenta = Table1->FieldByName(QStringLiteral("CuentaContable"))->AsString().trimmed();
-    if (cuenta.isEmpty() || ModuloDatos->ExisteRegistroSinTabla(QStringLiteral("CUENTA"), cuenta))
+    // The account belongs to the accounting company, which may keep another database.
+    const QString baseDatos = BaseDatosContable(*conexion);
+    if (cuenta.isEmpty() || ExisteCuenta(*conexion, cuenta, baseDatos))
         return true;
     QString respuesta;
     if (MensajeConfirmacion(kNoExisteCuenta, QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
@@ -246,7 +249,7 @@ bool TfFACTAGEN::ComprobarCuenta()
     return CrearCuenta(cuenta,
                        QStringLiteral("Titulo;Tipo;Direccion;CodigoPostal;Poblacion;Provincia;"
                                       "Pais;Telefono;CIF"),
-                       valores.join(QLatin1Char(';')));
+                       valores.join(QLatin1Char(';')), baseDatos);
 }
 
 bool TfFACTAGEN::ComprobarFila()

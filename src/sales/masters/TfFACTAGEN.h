@@ -36,9 +36,10 @@ public:
     Q_INVOKABLE void EditCuentaContableDblClick(QObject* Sender = nullptr);
 
     // Creates a missing ledger account: (account, fields asked, proposed values separated by
-    // ";") -> saved. By default the record dialog of the data module; tests replace it.
+    // ";", database of the accounting company or "" for this one) -> saved. By default the
+    // record dialog of the data module; tests replace it.
     static std::function<bool(const QString& Cuenta, const QString& Campos,
-                              const QString& Valores)>
+                              const QString& Valores, const QString& BaseDatos)>
         CrearCuenta;
 
 protected:

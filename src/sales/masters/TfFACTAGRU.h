@@ -11,5 +11,5 @@ public:
 
 protected:
     QVariantMap ValoresNuevaFila() const override;
-    bool SaltarAExistente() const override { return true; }
+    TClaveRepetida ClaveRepetida() const override { return TClaveRepetida::IrAExistente; }
 };

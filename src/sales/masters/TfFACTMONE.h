@@ -12,4 +12,5 @@ public:
 protected:
     QVariantMap ValoresNuevaFila() const override;
     bool ClaveNumerada() const override { return true; }
+    TClaveRepetida ClaveRepetida() const override { return TClaveRepetida::Descartar; }
 };

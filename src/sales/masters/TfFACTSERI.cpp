@@ -3,16 +3,20 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/RutinasRejilla.h"
+#include "core/data/module/TablasTemporales.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/dataset/DataSet.h"
+#include "platform/db/dataset/Field.h"
 #include "sales/masters/ReglasTablas.h"
 
 namespace
 {
-// The payment term and the accounting company show by name beside their codes.
+// The payment term and the accounting company are chosen by name from their tables; their
+// codes are what the row stores.
 const QString kNombreFormaPago = QStringLiteral("DescripcionFormaPago");
 const QString kNombreEmpresa = QStringLiteral("NombreEmpresaContable");
 
@@ -31,28 +35,49 @@ TfFACTSERI::TfFACTSERI(QWidget* parent)
           TTipoClave::Serie,
           {{QStringLiteral("Codigo"), QStringLiteral("Código")},
            {QStringLiteral("Descripcion"), QStringLiteral("Descripción")},
-           {QStringLiteral("FormaPago"), QStringLiteral("F.Pago")},
-           {kNombreFormaPago, QStringLiteral("Forma Pago"), {}, false, true},
+           {kNombreFormaPago, QStringLiteral("Forma Pago")},
            {QStringLiteral("ModalidadIVA"), QStringLiteral("IVA"),
             ReglasSerie::ListaModalidadesIVA(), true},
            {QStringLiteral("NumeroDigitos"), QStringLiteral("Nº Dig"),
             ReglasSerie::ListaNumeroDigitos()},
            {QStringLiteral("Funcion"), QStringLiteral("Función"), ReglasSerie::ListaFunciones()},
            {QStringLiteral("CodigoCuentaContable"), QStringLiteral("Cuenta Contable")},
-           {QStringLiteral("EmpresaContable"), QStringLiteral("Emp.")},
-           {kNombreEmpresa, QStringLiteral("Empresa Contable"), {}, false, true}},
+           {kNombreEmpresa, QStringLiteral("Empresa Contable")}},
           parent)
 {
-    Table1->DataSet()->AddField(kNombreFormaPago, ftString, 40, fkCalculated);
-    Table1->DataSet()->AddField(kNombreEmpresa, ftString, 40, fkCalculated);
-    Table1->DataSet()->OnCalcFields = [this](TDataSet* ds) { CalcularNombres(ds); };
+    FPago = NuevaTablaLookup(QStringLiteral("FPago"), NombreTablaReal(QStringLiteral("FPAGO")));
+    Empresa = NuevaTablaLookup(QStringLiteral("Empresa"), QStringLiteral("EMPRESA"));
+    CampoLookup(kNombreFormaPago, 30, FPago, QStringLiteral("FormaPago"),
+                QStringLiteral("Descripcion"));
+    CampoLookup(kNombreEmpresa, 40, Empresa, QStringLiteral("EmpresaContable"),
+                QStringLiteral("Nombre"));
     // The production edition keeps no payment terms, VAT modes or accounting companies here.
     if (EsNombreEjecutable(QStringLiteral("SARNOWIN.EXE")))
         for (const QString& campo : {kNombreFormaPago, QStringLiteral("ModalidadIVA"), kNombreEmpresa})
             OcultarColumnaGrid(campo, DBGrid1);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& i) { CeldaDobleClick(i.column()); });
+    // F2 reaches the grid's edit button through the form's standard keys.
+    DBGrid1->OnEditButtonClick = [this](QObject*) { CeldaDobleClick(DBGrid1->SelectedIndex()); };
     Iniciar();
+}
+
+TXOQTable* TfFACTSERI::NuevaTablaLookup(const QString& Nombre, const QString& Tabla)
+{
+    auto* t = new TXOQTable(this);
+    t->SetName(Nombre);
+    t->SetTableName(Tabla);
+    return t;
+}
+
+void TfFACTSERI::CampoLookup(const QString& Campo, int Longitud, TXOQTable* Origen,
+                             const QString& CampoClave, const QString& Resultado)
+{
+    TField* f = Table1->DataSet()->AddField(Campo, ftString, Longitud, fkLookup);
+    f->LookupDataSet = Origen->DataSet();
+    f->KeyFields = CampoClave;
+    f->LookupKeyFields = QStringLiteral("Codigo");
+    f->LookupResultField = Resultado;
 }
 
 void TfFACTSERI::CeldaDobleClick(int Columna)
@@ -72,20 +97,6 @@ void TfFACTSERI::CeldaDobleClick(int Columna)
                                : elegida.toList().value(0).toString();
     if (!cuenta.isEmpty())
         Table1->FieldByName(QStringLiteral("CodigoCuentaContable"))->SetValue(cuenta);
-}
-
-void TfFACTSERI::CalcularNombres(TDataSet* DataSet)
-{
-    DataSet->FieldByName(kNombreFormaPago)
-        ->SetValue(PrimerValor(Table1->Conexion(),
-                               QStringLiteral("SELECT Descripcion FROM FPAGO WHERE Codigo = ?"),
-                               DataSet->FieldByName(QStringLiteral("FormaPago"))->AsInteger()));
-    TSqlConnection* general =
-        fGENEINIC && fGENEINIC->DatabaseGeneral ? &fGENEINIC->DatabaseGeneral->Conexion() : nullptr;
-    DataSet->FieldByName(kNombreEmpresa)
-        ->SetValue(PrimerValor(
-            general, QStringLiteral("SELECT Nombre FROM EMPRESA WHERE Codigo = ?"),
-            DataSet->FieldByName(QStringLiteral("EmpresaContable"))->AsInteger()));
 }
 
 QVariantMap TfFACTSERI::ValoresNuevaFila() const

@@ -10,12 +10,16 @@ class TfFACTSERI : public TfMaestroRejilla
     Q_OBJECT
 public:
     explicit TfFACTSERI(QWidget* parent = nullptr);
+    // The payment terms and the companies whose names the grid shows and offers.
+    TXOQTable* FPago = nullptr;
+    TXOQTable* Empresa = nullptr;
     // Double-click (or F2) on a cell puts the row into edit; on "Cuenta Contable" the account
     // is chosen in the record search of CUENTA.
     void CeldaDobleClick(int Columna);
 
 protected:
     QVariantMap ValoresNuevaFila() const override;
+    TClaveRepetida ClaveRepetida() const override { return TClaveRepetida::Descartar; }
     bool ComprobarFila() override;
     bool ComprobarColumna(const QString& Campo) override;
     QString MotivoNoEliminar() override;
@@ -23,5 +27,7 @@ protected:
 private:
     bool ComprobarCuenta();
     bool ComprobarDigitos();
-    void CalcularNombres(TDataSet* DataSet);
+    TXOQTable* NuevaTablaLookup(const QString& Nombre, const QString& Tabla);
+    void CampoLookup(const QString& Campo, int Longitud, TXOQTable* Origen,
+                     const QString& CampoClave, const QString& Resultado);
 };

@@ -12,4 +12,5 @@ public:
 protected:
     // Only a save through the commands starts the next country.
     bool SiguienteTrasGrabar() const override { return false; }
+    TClaveRepetida ClaveRepetida() const override { return TClaveRepetida::Descartar; }
 };

@@ -5,6 +5,9 @@
 #include "MaestrosTestSupport.h"
 
 #include "core/data/components/TXOQTable.h"
+#include "core/shell/startup/ConfiguracionInicio.h"
+#include "core/data/module/CreacionBaseDatos.h"
+#include "core/data/components/SesionDatos.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/base/SistemaOperativo.h"
 #include "platform/ui/ControlesDatos.h"
@@ -89,7 +92,9 @@ TEST_P(MaestrosSocios, AnUnknownAccountIsCreatedAsHaberOrRefused)
         "Provincia VARCHAR(40), Pais VARCHAR(40), Telefono VARCHAR(40), CIF VARCHAR(30))");
     QString campos, valores;
     const auto original = TfFACTAGEN::CrearCuenta;
-    TfFACTAGEN::CrearCuenta = [&](const QString& cuenta, const QString& c, const QString& v) {
+    TfFACTAGEN::CrearCuenta = [&](const QString& cuenta, const QString& c, const QString& v,
+                                  const QString& baseDatos) {
+        EXPECT_EQ(baseDatos, "");
         campos = c;
         valores = v;
         return Empresa()
@@ -113,6 +118,57 @@ TEST_P(MaestrosSocios, AnUnknownAccountIsCreatedAsHaberOrRefused)
     EXPECT_EQ(valores, "Ana, Pérez;Haber;;;Bilbao;;;;");
     EXPECT_EQ(Texto("SELECT Codigo, Titulo, Tipo FROM CUENTA"), "4100001,Ana, Pérez,Haber");
     EXPECT_EQ(Texto("SELECT CuentaContable FROM AGENTE"), "4100001");
+    TfFACTAGEN::CrearCuenta = original;
+}
+
+// With another accounting company named in the invoicing parameters, the agent's account is
+// looked for, sized and created in that company's database.
+TEST_P(MaestrosSocios, TheAccountLivesInTheAccountingCompany)
+{
+    ConfiguracionInicio().AliasBaseDatosModelo = DatabaseName("XOQM");
+    const QString contable = TSesionDatos::DatabaseNameEmpresa(2);
+    if (Pg())
+        m_schemas << contable;
+    {
+        TSqlConnection otra;
+        OpenOrCreate(otra, contable);
+        TOpcionesCreacionTabla opciones;
+        opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+        opciones.SinPrimeraEmpresa = true;
+        for (QString t : {QStringLiteral("CUENTA"), QStringLiteral("PARACONT")})
+            ASSERT_TRUE(CreacionTablaOK(t, otra, {}, -1, opciones)) << qPrintable(t);
+        ASSERT_TRUE(otra.Execute("INSERT INTO PARACONT (IdRegistro, DigitosCuentas) VALUES (1, 7)").ok);
+        ASSERT_TRUE(otra.Execute("INSERT INTO CUENTA (Codigo, Titulo) VALUES ('4100001', 'Ana')").ok);
+    }
+    Tabla("PARAFACT");
+    Sql("INSERT INTO PARAFACT (IdRegistro, EmpresaContable) VALUES (1, 2)");
+    QString base;
+    const auto original = TfFACTAGEN::CrearCuenta;
+    TfFACTAGEN::CrearCuenta = [&](const QString& cuenta, const QString&, const QString& v,
+                                  const QString& baseDatos) {
+        base = baseDatos;
+        return Empresa()
+            .Execute("INSERT INTO " + baseDatos + ".dbo.CUENTA (Codigo, Titulo, Tipo) VALUES (?, ?, ?)",
+                     {cuenta, v.section(';', 0, 0), v.section(';', 1, 1)})
+            .ok;
+    };
+    auto w = Abrir<TfFACTAGEN>();
+    EXPECT_EQ(w->EditCuentaContable->MaxLength(), 7);
+    w->AgregarClick();
+    Poner(w.get(), "Nombre", "Ana");
+    Poner(w.get(), "CuentaContable", "4100001");
+    ASSERT_TRUE(w->GrabarDatos());
+    EXPECT_FALSE(MensajeMostrado("No existe la Cuenta Contable. ¿Desea crearla ahora?"));
+    w->pbCancelarClick();
+    w->AgregarClick();
+    Poner(w.get(), "Nombre", "Bea");
+    Poner(w.get(), "CuentaContable", "4100002");
+    sink.Script({"SI"});
+    ASSERT_TRUE(w->GrabarDatos());
+    EXPECT_EQ(base.toUpper(), contable.toUpper());
+    EXPECT_EQ(Texto("SELECT Codigo, Tipo FROM " + contable + ".dbo.CUENTA ORDER BY Codigo"),
+              "4100001,;4100002,Haber");
+    EXPECT_FALSE(Empresa().Catalogue().TableExists("CUENTA"));
     TfFACTAGEN::CrearCuenta = original;
 }
 

@@ -18,6 +18,8 @@
 #include "support/TempFolder.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QStyleOptionViewItem>
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
@@ -91,6 +93,17 @@ TEST_P(VentanasMaestro, CommandsFollowTheStateAndEntryIsContinuous)
 {
     auto w = Abrir<TfFACTMONE>();
     EXPECT_EQ(w->Caption(), "Maestro de Monedas");
+    // The menu shows the keys the window answers beside the commands.
+    EXPECT_EQ(w->Agregar->Caption(), "&Agregar");
+    for (auto [item, texto] : {std::pair{w->Agregar, "&Agregar\tF5"},
+                               {w->Eliminar1, "&Eliminar\tF6"},
+                               {w->Buscar, "&Buscar Registro...\tF11"},
+                               {w->FiltrarRegistros1, "&Filtrar Registros...\tF12"},
+                               {w->IrPanelControl1, "&Ir al Panel de Control\tF3"},
+                               {w->CancelarEdicion1, "&Cancelar Edición\tEsc"},
+                               {w->Cerrar1, "C&errar"}})
+        EXPECT_EQ(item->Action()->text(), QString::fromUtf8(texto));
+    EXPECT_TRUE(w->Agregar->ShortCut().isEmpty());
     EXPECT_TRUE(w->pbAgregar->isEnabled());
     EXPECT_FALSE(w->pbConforme->isEnabled());
     EXPECT_FALSE(w->CopiarRegistrosaOtrasEmpresas1->Enabled()); // its window is not built
@@ -135,16 +148,22 @@ TEST_P(VentanasMaestro, KeyChecksOnLeavingTheKey)
         QVariant clave;
         bool sale;
         QString mensaje;
-    } casos[] = {{10000, false, "¡ El valor debe estar entre 1 y 9999 !"},
-                 {0, false, "¡ El valor debe estar entre 1 y 9999 !"},
-                 {1, false, kYaExiste},
-                 {5, true, ""}};
+        TEstadoMaestro estado;
+    } casos[] = {{10000, false, "¡ El valor debe estar entre 1 y 9999 !", TEstadoMaestro::Insercion},
+                 {0, false, "¡ El valor debe estar entre 1 y 9999 !", TEstadoMaestro::Insercion},
+                 // A taken code drops the new row before the rest of it is typed.
+                 {1, false, kYaExiste, TEstadoMaestro::Consulta},
+                 {5, true, "", TEstadoMaestro::Insercion}};
     for (const auto& c : casos) {
         sink.Clear();
+        if (w->Estado() != TEstadoMaestro::Insercion)
+            w->AgregarClick();
         Poner(w.get(), "Codigo", c.clave);
         EXPECT_EQ(w->SalirColumna(0), c.sale) << qPrintable(c.clave.toString());
         EXPECT_EQ(sink.Shown().isEmpty() ? QString() : sink.Shown().last().text, c.mensaje);
+        EXPECT_EQ(w->Estado(), c.estado) << qPrintable(c.clave.toString());
     }
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM MONEDA"), 1);
     // A value outside Redondeo's list keeps the cell, silently.
     sink.Clear();
     Poner(w.get(), "Redondeo", "S");
@@ -194,6 +213,7 @@ TEST_P(VentanasMaestro, AddWithDuplicationCopiesAllButKeyAndSecrets)
     auto w = Abrir<TfPruebaSecretos>();
     w->Agregar->SetChecked(true);
     w->Agregar->SetCaption("&Agregar con Duplicación");
+    EXPECT_EQ(w->Agregar->Action()->text(), QString::fromUtf8("&Agregar con Duplicación\tF5"));
     w->AgregarClick();
     ASSERT_EQ(w->Estado(), TEstadoMaestro::Insercion);
     EXPECT_EQ(Valor(w.get(), "Codigo").toInt(), 2);
@@ -247,6 +267,61 @@ TEST_P(VentanasMaestro, SeriesOverlapDigitsAndVatMode)
     Poner(w.get(), "Funcion", "Facturas de Otro Tipo"); // Función takes any text
     EXPECT_TRUE(w->GrabarDatos());
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM SERIE WHERE Codigo = 2"), 1);
+}
+
+// The payment term and the accounting company show by name on every row and are chosen from
+// their tables' names; the pick lists edit in combos; F2 puts the row into edit.
+TEST_P(VentanasMaestro, SeriesChooseTermAndCompanyByName)
+{
+    Tabla("EMPRESA");
+    Sql("INSERT INTO FPAGO (Codigo, Descripcion) VALUES (1, 'Contado')");
+    Sql("INSERT INTO FPAGO (Codigo, Descripcion) VALUES (2, 'Treinta días')");
+    ASSERT_TRUE(General().Execute("INSERT INTO EMPRESA (Codigo, Nombre) VALUES (3, 'Matriz')").ok);
+    Sql("INSERT INTO SERIE (Codigo, NumeroDigitos, ModalidadIVA, FormaPago, EmpresaContable) "
+        "VALUES (1, 6, 'Normal', 2, 3)");
+    Sql("INSERT INTO SERIE (Codigo, NumeroDigitos, ModalidadIVA, FormaPago) VALUES (2, 6, 'Normal', 1)");
+    auto w = Abrir<TfFACTSERI>();
+    QAbstractItemModel* m = w->DBGrid1->model();
+    const int pago = 2, iva = 3, empresa = 7;
+    EXPECT_EQ(m->headerData(pago, Qt::Horizontal).toString(), "Forma Pago");
+    EXPECT_EQ(m->headerData(empresa, Qt::Horizontal).toString(), "Empresa Contable");
+    EXPECT_EQ(m->columnCount(), 8); // the codes themselves are not shown
+    EXPECT_EQ(m->index(0, pago).data().toString(), "Treinta días");
+    EXPECT_EQ(m->index(1, pago).data().toString(), "Contado");
+    EXPECT_EQ(m->index(0, empresa).data().toString(), "Matriz");
+    EXPECT_EQ(m->index(1, empresa).data().toString(), "");
+
+    QStyleOptionViewItem opcion;
+    std::unique_ptr<QWidget> editor(w->DBGrid1->itemDelegate()->createEditor(
+        w->DBGrid1->viewport(), opcion, m->index(0, pago)));
+    auto* lista = qobject_cast<QComboBox*>(editor.get());
+    ASSERT_NE(lista, nullptr);
+    EXPECT_FALSE(lista->isEditable());
+    EXPECT_EQ(lista->count(), 3); // an empty choice, then the terms
+    editor.reset(w->DBGrid1->itemDelegate()->createEditor(w->DBGrid1->viewport(), opcion,
+                                                           m->index(0, iva)));
+    auto* modos = qobject_cast<QComboBox*>(editor.get());
+    ASSERT_NE(modos, nullptr);
+    EXPECT_TRUE(modos->isEditable());
+    EXPECT_EQ(modos->count(), 7);
+    editor.reset();
+
+    w->Table1->First();
+    EXPECT_TRUE(m->setData(m->index(0, pago), "Contado"));
+    EXPECT_EQ(Valor(w.get(), "FormaPago").toInt(), 1);
+    EXPECT_FALSE(m->setData(m->index(0, empresa), "Otra"));
+    EXPECT_TRUE(m->setData(m->index(0, empresa), ""));
+    EXPECT_TRUE(w->GrabarDatos());
+    EXPECT_EQ(Texto("SELECT FormaPago, COALESCE(EmpresaContable, 0) FROM SERIE WHERE Codigo = 1"),
+              "1,0"); // no company: empty or 0
+
+    w->activateWindow();
+    w->DBGrid1->setFocus();
+    w->DBGrid1->setCurrentIndex(m->index(1, 1));
+    QApplication::processEvents();
+    ASSERT_EQ(w->Estado(), TEstadoMaestro::Consulta);
+    QTest::keyClick(w->DBGrid1, Qt::Key_F2);
+    EXPECT_EQ(w->Estado(), TEstadoMaestro::Edicion);
 }
 
 TEST_P(VentanasMaestro, SeriesDeletionLooksAtInvoicesInItsRange)

@@ -117,33 +117,39 @@ void TfMaestro::CrearMenu()
     Ficha = new TMenuItem(this, QStringLiteral("&Ficha"));
     Ficha->SetName(QStringLiteral("Ficha"));
     MainMenu1->Items()->Add(Ficha);
-    // The function keys reach these commands through the standard key handling of the form.
+    // The function keys reach these commands through the standard key handling of the form;
+    // the menu only shows them.
     const struct {
         TMenuItem** item;
         const char* nombre;
         const char* texto;
         const char* operacion;
+        int tecla;
     } definiciones[] = {
         {&IrPanelControl1, "IrPanelControl1", "&Ir al Panel de Control",
-         "IrPanelControl1Click"},
-        {&Agregar, "Agregar", "&Agregar", "AgregarClick"},
-        {&Eliminar1, "Eliminar1", "&Eliminar", "Eliminar1Click"},
+         "IrPanelControl1Click", Qt::Key_F3},
+        {&Agregar, "Agregar", "&Agregar", "AgregarClick", Qt::Key_F5},
+        {&Eliminar1, "Eliminar1", "&Eliminar", "Eliminar1Click", Qt::Key_F6},
         {&EliminacionMultiple1, "EliminacionMultiple1", "Eliminación &Múltiple...",
-         "EliminacionMultiple1Click"},
-        {&Buscar, "Buscar", "&Buscar Registro...", "Buscar1Click"},
-        {&FiltrarRegistros1, "FiltrarRegistros1", "&Filtrar Registros...", "FiltrarRegistros1Click"},
+         "EliminacionMultiple1Click", 0},
+        {&Buscar, "Buscar", "&Buscar Registro...", "Buscar1Click", Qt::Key_F11},
+        {&FiltrarRegistros1, "FiltrarRegistros1", "&Filtrar Registros...", "FiltrarRegistros1Click",
+         Qt::Key_F12},
         {&CopiarRegistrosaOtrasEmpresas1, "CopiarRegistrosaOtrasEmpresas1",
-         "Copiar &Registros a Otras Empresas...", "CopiarRegistrosaOtrasEmpresas1Click"},
-        {&CancelarEdicion1, "CancelarEdicion1", "&Cancelar Edición", "pbCancelarClick"},
+         "Copiar &Registros a Otras Empresas...", "CopiarRegistrosaOtrasEmpresas1Click", 0},
+        {&CancelarEdicion1, "CancelarEdicion1", "&Cancelar Edición", "pbCancelarClick",
+         Qt::Key_Escape},
         {&ListadoProgramable1, "ListadoProgramable1", "Listado &Programable...",
-         "ListadoProgramable1Click"},
+         "ListadoProgramable1Click", 0},
         {&DocumentacionElectronica1, "DocumentacionElectronica1",
-         "&Documentación Electrónica...", "DocumentacionElectronica1Click"},
-        {&Cerrar1, "Cerrar1", "C&errar", "pbSalirClick"},
+         "&Documentación Electrónica...", "DocumentacionElectronica1Click", 0},
+        {&Cerrar1, "Cerrar1", "C&errar", "pbSalirClick", 0},
     };
     for (const auto& d : definiciones) {
         auto* item = new TMenuItem(this, QString::fromUtf8(d.texto));
         item->SetName(QString::fromLatin1(d.nombre));
+        if (d.tecla)
+            item->SetTeclaMostrada(QKeySequence(d.tecla));
         const char* operacion = d.operacion;
         item->OnClick = [this, operacion](QObject*) { InvocarOperacionUnaVez(this, operacion); };
         Ficha->Add(item);
@@ -326,11 +332,12 @@ bool TfMaestro::SalirClave(const QVariant& Valor)
         return false;
     }
     if (Estado() == TEstadoMaestro::Insercion && ExisteClave(Valor)) {
-        MensajeAviso(TextosComunes::YaExisteRegistro);
-        if (SaltarAExistente()) {
+        const TClaveRepetida accion = ClaveRepetida();
+        if (accion != TClaveRepetida::Mantener)
             Table1->Cancel();
+        MensajeAviso(TextosComunes::YaExisteRegistro);
+        if (accion == TClaveRepetida::IrAExistente)
             Table1->FindKey({Valor});
-        }
         return false;
     }
     return true;

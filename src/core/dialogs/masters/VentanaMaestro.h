@@ -129,8 +129,12 @@ protected:
     // Whether a post of a new row that the grid made itself (moving off the row) starts the
     // next one.
     virtual bool SiguienteTrasGrabar() const { return EnRejilla(); }
-    // Groupings: a typed key that exists moves to that record instead of staying.
-    virtual bool SaltarAExistente() const { return false; }
+    // What a new record whose typed key exists becomes, beside the warning: it stays for the
+    // key to be corrected, it is dropped (the grids of currencies, series and countries drop
+    // the row before the rest of it is typed), or the window moves to the existing record
+    // (groupings).
+    enum class TClaveRepetida { Mantener, Descartar, IrAExistente };
+    virtual TClaveRepetida ClaveRepetida() const { return TClaveRepetida::Mantener; }
     // Whether a record with the key being typed exists (a key of several fields compares them
     // all).
     virtual bool ExisteClave(const QVariant& Valor);

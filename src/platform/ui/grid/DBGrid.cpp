@@ -5,9 +5,11 @@
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Field.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 // ---------------------------------------------------------------- the data link
 
@@ -142,6 +144,33 @@ void TDBGridColumns::RebuildColumns()
 
 // ---------------------------------------------------------------- the model
 
+namespace
+{
+// The lookup source of a field that shows another table's value, or nullptr.
+TDataSet* OrigenLookup(const TField* field)
+{
+    return field && field->Lookup() && field->LookupDataSet && field->LookupDataSet->Active() &&
+                   !field->KeyFields.isEmpty()
+               ? field->LookupDataSet
+               : nullptr;
+}
+
+// The values a lookup column offers: its result field over the source's rows, an empty
+// choice first to clear the reference.
+QStringList ValoresLookup(const TField* field)
+{
+    QStringList valores{QString()};
+    TDataSet* origen = OrigenLookup(field);
+    TField* resultado = origen ? origen->FindField(field->LookupResultField) : nullptr;
+    if (!resultado)
+        return valores;
+    for (int i = 0; i < origen->RecordCount(); ++i)
+        valores << origen->RowValue(i, resultado->Index()).toString();
+    return valores;
+}
+
+} // namespace
+
 TDBGridModel::TDBGridModel(TDBGrid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
 
 int TDBGridModel::rowCount(const QModelIndex& parent) const
@@ -219,6 +248,8 @@ bool TDBGridModel::setData(const QModelIndex& index, const QVariant& value, int 
         return false;
     if (!m_grid->m_link->Edit())
         return false;
+    if (OrigenLookup(field))
+        return m_grid->FijarReferencia(field, value.toString());
     field->SetAsString(value.toString());
     return true;
 }
@@ -237,6 +268,51 @@ void TDBGridModel::FilaCambiada(int fila)
     emit headerDataChanged(Qt::Vertical, fila, fila);
 }
 
+// ---------------------------------------------------------------- the cell editors
+
+namespace
+{
+// A column with a pick list edits in a combo that takes its items or any text; a lookup
+// column in a list of the source's values, which sets the row's reference.
+class TDelegadoRejilla : public QStyledItemDelegate {
+public:
+    explicit TDelegadoRejilla(TDBGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        const TColumn* column =
+            index.column() < m_grid->Columns.Count() ? m_grid->Columns.Items(index.column()) : nullptr;
+        TField* field = column ? column->Field() : nullptr;
+        const bool lookup = OrigenLookup(field) != nullptr;
+        if (!column || (column->PickList.isEmpty() && !lookup))
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(!lookup);
+        combo->addItems(lookup ? ValoresLookup(field) : column->PickList);
+        return combo;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            combo->setCurrentText(index.data(Qt::EditRole).toString());
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            model->setData(index, combo->currentText(), Qt::EditRole);
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    TDBGrid* m_grid;
+};
+} // namespace
+
 // ---------------------------------------------------------------- the grid
 
 TDBGrid::TDBGrid(QWidget* parent)
@@ -246,6 +322,7 @@ TDBGrid::TDBGrid(QWidget* parent)
                 dgTabs | dgConfirmDelete | dgCancelOnExit)
 {
     setModel(m_model);
+    setItemDelegate(new TDelegadoRejilla(this));
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -429,10 +506,40 @@ QString TDBGrid::TextoCelda(int filaVista, const TColumn* column, bool Edicion) 
     const int fila = FilaDataSet(filaVista);
     if (fila < 0)
         return field->AsString(); // the row being inserted
+    if (OrigenLookup(field)) // worked out from the row's reference, on every row
+        return field->TextOf(ValorLookup(fila, field));
     if (field->Calculated() || field->Lookup())
         return filaVista == FilaVistaActual() ? field->AsString() : QString();
     const QVariant valor = ds->RowValue(fila, field->Index());
     return Edicion ? field->EditTextOf(valor) : field->TextOf(valor);
+}
+
+QVariant TDBGrid::ValorLookup(int fila, const TField* field) const
+{
+    TDataSet* ds = DataSet();
+    QVariantList claves;
+    for (TField* clave : ds->GetFieldList(field->KeyFields))
+        claves << ds->RowValue(fila, clave->Index());
+    return field->LookupDataSet->Lookup(field->LookupKeyFields,
+                                        claves.size() == 1 ? claves.first() : QVariant(claves),
+                                        field->LookupResultField);
+}
+
+bool TDBGrid::FijarReferencia(TField* field, const QString& texto)
+{
+    TDataSet* ds = DataSet();
+    const QList<TField*> claves = ds->GetFieldList(field->KeyFields);
+    QVariantList valores;
+    if (!texto.isEmpty()) {
+        const QVariant v = field->LookupDataSet->Lookup(field->LookupResultField, texto,
+                                                        field->LookupKeyFields);
+        if (v.isNull())
+            return false;
+        valores = claves.size() == 1 ? QVariantList{v} : v.toList();
+    }
+    for (int i = 0; i < claves.size(); ++i)
+        claves[i]->SetValue(valores.value(i));
+    return true;
 }
 
 bool TDBGrid::PuedeEditar(const TColumn* column) const

@@ -156,6 +156,9 @@ public:
     int FilaVistaActual() const;
     // The text of a cell: as shown, or (Edicion) as an editor starts from it.
     QString TextoCelda(int filaVista, const TColumn* column, bool Edicion = false) const;
+    // A lookup column chosen by its shown value: the row's reference takes the key of the
+    // source row with that value (empty text: no reference). False when no row has it.
+    bool FijarReferencia(TField* field, const QString& texto);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -179,6 +182,7 @@ private:
     void AplicarColumnas();
     void EstadoCambiado();
     bool PuedeEditar(const TColumn* column) const;
+    QVariant ValorLookup(int fila, const TField* field) const;
 
     std::unique_ptr<TGridDataLink> m_link;
     TDBGridModel* m_model;
