@@ -34,8 +34,12 @@ namespace
 class RiesgoFalso : public IServiciosFacturacionCliente
 {
 public:
-    TImporte RiesgoEnCurso(qint64) override { return TImporte::DeTexto("120,50"); }
-    void VerDetalleRiesgoEnCurso(qint64) override {}
+    bool RiesgoEnCurso(qint64, TImporte& Riesgo) override
+    {
+        Riesgo = TImporte::DeTexto("120,50");
+        return true;
+    }
+    void VerDetalleRiesgoEnCurso(qint64 c) override { vistos << "Riesgo:" + QString::number(c); }
     void VerDetallePendientes(const QString& t, qint64 c) override
     {
         vistos << t + ":" + QString::number(c);
@@ -164,7 +168,7 @@ TEST_P(VentanasCliente, LedgerAccountInASecondCompany)
         nombre = General().DatabaseName();
         return &General();
     };
-    w->MantenerCuenta = [&](const QString& clave, const QString& campos, const QString& valores,
+    w->MantenerRegistro = [&](const QString&, const QString& clave, const QString& campos, const QString& valores,
                             const QString& modo, const QString&) {
         dialogos << clave + "|" + modo + "|" + campos.section(';', 0, 1) + "|" +
                         valores.section(';', 0, 1);
