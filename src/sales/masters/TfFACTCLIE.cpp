@@ -1380,6 +1380,7 @@ TDataSet* TfFACTCLIE::DatosListado()
     }
     auto query = std::make_unique<TXOQQuery>();
     query->setObjectName(QStringLiteral("ListadoClientes"));
+    query->SetDatabaseName(QString()); // the company's connection
     query->SQL().SetText(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) +
                          QStringLiteral(" FROM CLIENTE ORDER BY Codigo"));
     query->AddField(QString::fromLatin1(kCadenaConexionEDI), ftMemo, 0, fkCalculated);
