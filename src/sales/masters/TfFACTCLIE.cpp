@@ -21,8 +21,8 @@
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
 #include "core/dialogs/masters/FichaMaestro.h"
-#include "core/dialogs/masters/TfGENECONT.h"
 #include "core/dialogs/masters/TfGENEWUSR.h"
+#include "sales/masters/GruposContactosCliente.h"
 #include "sales/masters/ReglasCliente.h"
 #include "sales/masters/ServiciosCliente.h"
 
@@ -322,14 +322,10 @@ void TfFACTCLIE::ConstruirPaginas()
     usuarioWeb->setObjectName(QStringLiteral("pbUsuario_AccesoDatosUsuarioWeb"));
     connect(usuarioWeb, &QPushButton::clicked, this, [this] { pbUsuario_AccesoDatosUsuarioWebClick(); });
     f.Agregar(PaginaGeneral, {}, usuarioWeb);
-    GATablas = Satelite(QStringLiteral("GATablas"), QStringLiteral("GRANTAB"));
-    GATablas->SetMasterSource(nullptr);
-    f.Rejilla(PaginaGeneral, QStringLiteral("DBGridGA"), GATablas->MyDataSource,
-              {{QStringLiteral("GrupoAnalisis"), QStringLiteral("G.A.")}});
-    GATablas->OnNewRecord = [this](TDataSet* ds) {
-        ds->FieldByName(QStringLiteral("NombreTabla"))->SetAsString(QStringLiteral("CLIENTE"));
-        ds->FieldByName(QStringLiteral("ClaveTabla"))->SetAsString(QString::number(Codigo()));
-    };
+    Grupos = new TGruposContactosCliente(this, QStringLiteral("CLIENTE"), QStringLiteral("Cliente"),
+                                         [this] { return Codigo(); });
+    Grupos->ConstruirGrupos(f, PaginaGeneral);
+    GATablas = Grupos->GATablas;
     TTabSheet* comercial = f.Pagina(QStringLiteral("PaginaComercial"), QStringLiteral("Comercial"),
              {{"CodigoMoneda", "Moneda"}, {"CodigoAgrupacion", "Agrupación"},
               {"DtoLinea1", "% Dto. Línea 1"}, {"DtoLinea2", "% Dto. Línea 2"},
@@ -345,23 +341,12 @@ void TfFACTCLIE::ConstruirPaginas()
               {"FechaProximaVisita", "Fecha Próxima Visita", T::Fecha},
               {"PorcentajeRetencionIRPF", "% Retención IRPF"},
               {"CodigoResponsableCuenta", "Responsable de Cuenta"}});
-    Contacto = Satelite(QStringLiteral("Contacto"), QStringLiteral("CONTACTO"));
-    Contacto->SetMasterSource(nullptr);
-    Contacto->SetReadOnly(true);
-    f.Rejilla(comercial, QStringLiteral("DBGridContacto"), Contacto->MyDataSource,
-              {{QStringLiteral("Nombre"), QStringLiteral("Nombre")},
-               {QStringLiteral("Telefono"), QStringLiteral("Teléfono")},
-               {QStringLiteral("Cargo"), QStringLiteral("Cargo/Ocupación")},
-               {QStringLiteral("DirecCorreoElectronico"), QStringLiteral("Direc. Correo Electrónico")}})
-        ->SetReadOnly(true);
+    Grupos->ConstruirContactos(f, comercial);
+    Contacto = Grupos->Contacto;
     EditFechaUltimaVisita = new QLineEdit(comercial);
     EditFechaUltimaVisita->setObjectName(QStringLiteral("EditFechaUltimaVisita"));
     EditFechaUltimaVisita->setReadOnly(true);
     f.Agregar(comercial, QStringLiteral("Fecha Última Visita"), EditFechaUltimaVisita);
-    auto* contactos = new TButton(comercial, QStringLiteral("Agregar o Modificar Datos de Personas de Contacto"));
-    contactos->setObjectName(QStringLiteral("pbUsuarios_OtrasPersonasContacto"));
-    connect(contactos, &QPushButton::clicked, this, [this] { pbUsuarios_OtrasPersonasContactoClick(); });
-    f.Agregar(comercial, {}, contactos);
     TTabSheet* domiciliacion = f.Pagina(
         QStringLiteral("PaginaDomiciliacion"), QStringLiteral("Domiciliación"),
         {{"CodigoEntidad", "Entidad"}, {"CodigoSucursal", "Sucursal"},
@@ -682,11 +667,7 @@ void TfFACTCLIE::ClienteCambiado()
 {
     if (!Table1->Active())
         return;
-    // The analysis groups and contacts hang on the logical table name and the code as text.
-    const QString clave = Table1->IsEmpty() ? QStringLiteral("-") : QString::number(Codigo());
-    for (TXOQTable* t : {GATablas, Contacto})
-        if (t->Active())
-            t->SetRange({QStringLiteral("CLIENTE"), clave}, {QStringLiteral("CLIENTE"), clave});
+    Grupos->Restringir();
     EditClaveIdPaisResidencia->setCurrentIndex(
         qBound(0, Texto(QStringLiteral("ClaveIdPaisResidencia")).toInt(),
                int(kIdResidencia.size()) - 1));
@@ -1130,11 +1111,8 @@ void TfFACTCLIE::Consultas(const QString& Elemento)
 // customer they are about, opened modally, and the customer's tables read again afterwards.
 void TfFACTCLIE::pbUsuarios_OtrasPersonasContactoClick(QObject*)
 {
-    if (!Table1->Active() || Table1->IsEmpty())
-        return;
-    TfGENECONT::NombreTablaContactos = QStringLiteral("CLIENTE");
-    TfGENECONT::CodigoTablaContactos = QString::number(Codigo());
-    AbrirMaestroGeneral(QStringLiteral("TfGENECONT"), QStringLiteral("Personas de Contacto"));
+    if (Table1->Active() && !Table1->IsEmpty())
+        Grupos->AbrirContactos();
 }
 
 void TfFACTCLIE::pbUsuario_AccesoDatosUsuarioWebClick(QObject*)
@@ -1142,20 +1120,8 @@ void TfFACTCLIE::pbUsuario_AccesoDatosUsuarioWebClick(QObject*)
     if (!Table1->Active() || Table1->IsEmpty())
         return;
     TfGENEWUSR::CodigoUsuarioWebSeleccionado = QStringLiteral("CL") + QString::number(Codigo());
-    AbrirMaestroGeneral(QStringLiteral("TfGENEWUSR"), QStringLiteral("Maestro de Usuarios Web"));
-}
-
-void TfFACTCLIE::AbrirMaestroGeneral(const QString& Clase, const QString& Titulo)
-{
-    if (!ModuloDatos || !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, Titulo))
-        return;
-    TForm* ventana = TRegistroClases::Instance().CrearVentana(Clase, this);
-    if (!ventana)
-        return;
-    ventana->ShowModal();
-    ventana->deleteLater();
-    if (fGENEINIC)
-        fGENEINIC->RefrescarTablasForm(this);
+    AbrirMaestroGeneralModal(this, QStringLiteral("TfGENEWUSR"),
+                             QStringLiteral("Maestro de Usuarios Web"));
 }
 
 void TfFACTCLIE::AbrirConsulta(int Indice)

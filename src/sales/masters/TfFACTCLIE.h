@@ -13,6 +13,7 @@ class QComboBox;
 class QLineEdit;
 class QMenu;
 class TDBEdit;
+class TGruposContactosCliente;
 class TDBMemo;
 class TPageControl;
 class TSqlConnection;
@@ -48,6 +49,7 @@ public:
     TXOQTable* DirAlternativa = nullptr;
     TXOQTable* CentroAdministrativo = nullptr;
     TXOQTable* Recibo = nullptr;
+    TGruposContactosCliente* Grupos = nullptr;
     TXOQTable* GATablas = nullptr;
     TXOQTable* Contacto = nullptr;
     TXOQDBGrid* DBGridRecibos = nullptr;
@@ -129,7 +131,6 @@ private:
     void SalirControl(QWidget* Control);
     void Consultas(const QString& Elemento);
     void AbrirConsulta(int Indice);
-    void AbrirMaestroGeneral(const QString& Clase, const QString& Titulo);
     qint64 Codigo() const;
     QString Texto(const QString& Campo) const;
 

@@ -7,6 +7,7 @@
 
 class QComboBox;
 class TDBEdit;
+class TGruposContactosCliente;
 class TPageControl;
 class TTabSheet;
 
@@ -23,6 +24,8 @@ public:
     QPushButton* pbExportar_ClientePotencialACliente = nullptr;
     QComboBox* cbAccesoConsultas = nullptr;
     QPushButton* pbIrAConsulta = nullptr;
+    // The prospect's analysis groups (General) and contact persons (Comercial).
+    TGruposContactosCliente* Grupos = nullptr;
 
     QWidget* Control(const QString& Campo) const { return m_controles.value(Campo); }
     bool ValidarDatosClientePotencial();

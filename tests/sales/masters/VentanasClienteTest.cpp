@@ -13,6 +13,7 @@
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
+#include "sales/masters/GruposContactosCliente.h"
 #include "sales/masters/RegistroMaestrosVentas.h"
 #include "sales/masters/ReglasCliente.h"
 #include "sales/masters/ServiciosCliente.h"
@@ -753,6 +754,45 @@ TEST_P(VentanasCliente, ListingHasComputedFieldsAndNoFtpPassword)
     EXPECT_FALSE(w->EsListadoProgramable);
     EXPECT_EQ(filas, QStringList({"13|DireccionFTP=ftp.example.com\r\nClaveAccesoFTP=|2026-05-20|AREA|120.5|379.5",
                                   "14||||120.5|-120.5"}));
+}
+
+TEST_P(VentanasCliente, ProspectShowsItsOwnGroupsAndContacts)
+{
+    Sql("INSERT INTO OBJTVPOT (Codigo, Nombre) VALUES (1, 'Uno'), (2, 'Dos')");
+    Sql("INSERT INTO GRANTAB (NombreTabla, ClaveTabla, GrupoAnalisis) VALUES "
+        "('OBJTVPOT', '1', 'A'), ('OBJTVPOT', '1', 'B'), ('CLIENTE', '1', 'C')");
+    Sql("INSERT INTO CONTACTO (NombreTabla, CodigoTabla, CodigoContacto, Nombre) VALUES "
+        "('OBJTVPOT', '2', '1', 'Ana')");
+    Tabla("GRANALIS");
+    Parametros("PerfilesCategoriasGA", "'ClienteP=ZONAS'");
+    Usuarios({TUsuario("U1")});
+    CodigoUsuarioActivo = "U1";
+    MaestroGeneralFalso::vistos.clear();
+    TfGENEWUSR::CodigoUsuarioWebSeleccionado.clear();
+    RegistrarClaseVentana<MaestroGeneralFalso>("TfGENECONT");
+    auto w = Abrir<TfFACTCLIP>();
+    ASSERT_TRUE(w->Table1->FindKey({1}));
+    EXPECT_EQ(w->Grupos->GATablas->RecordCount(), 2);
+    EXPECT_EQ(w->Grupos->Contacto->RecordCount(), 0);
+    ASSERT_TRUE(w->Table1->FindKey({2}));
+    EXPECT_EQ(w->Grupos->GATablas->RecordCount(), 0);
+    EXPECT_EQ(w->Grupos->Contacto->RecordCount(), 1);
+    // A group chosen in the search with the prospects' profile is stored for the prospect.
+    QString filtro;
+    w->Grupos->BuscarGrupo = [&](const QString& f) -> QVariant {
+        filtro = f;
+        return QVariantList{"ZONA"};
+    };
+    w->Grupos->BuscarGrupoAnalisis();
+    w->Grupos->GATablas->Post();
+    EXPECT_EQ(filtro, modulo->FiltroGrupoAnalisis("ClienteP"));
+    EXPECT_EQ(Valor("SELECT GrupoAnalisis FROM GRANTAB WHERE NombreTabla = 'OBJTVPOT' AND "
+                    "ClaveTabla = '2'").toString(),
+              "ZONA");
+    w->Grupos->pbUsuarios_OtrasPersonasContacto->click();
+    EXPECT_EQ(MaestroGeneralFalso::vistos, QStringList({"OBJTVPOT/2/"}));
+    TRegistroClases::Instance().Eliminar("TfGENECONT");
+    CodigoUsuarioActivo.clear();
 }
 
 TEST_P(VentanasCliente, WindowsAreRegistered)
