@@ -280,3 +280,12 @@ TEST(ReglasParametrosFacturacion, SectionEditorReplacesOnlyItsOwnSpan)
 }
 
 } // namespace
+
+TEST(ReglasParametrosFacturacion, ListsShowTheirValuesByName)
+{
+    EXPECT_EQ(TextoModoValidacionFacturas("DesbloquearValidacion(CIF)"), "Desbloquear Validacion (CIF)");
+    EXPECT_EQ(TextoModoValidacionFacturas("Normal"), "Normal");
+    EXPECT_EQ(TextoModalidadSCRAP("ListaEmpaque"), "Por Lista de Empaque");
+    EXPECT_EQ(TextoModalidadSCRAP("Envase"), "Por Envase en Albarán");
+    EXPECT_EQ(TextoModalidadSCRAP("Otra"), "");
+}

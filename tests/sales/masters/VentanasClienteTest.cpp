@@ -3,6 +3,7 @@
 #include "core/data/module/ModuloDatosAFixture.h"
 
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/RutinasRejilla.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -27,6 +28,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -793,6 +795,53 @@ TEST_P(VentanasCliente, ProspectShowsItsOwnGroupsAndContacts)
     EXPECT_EQ(MaestroGeneralFalso::vistos, QStringList({"OBJTVPOT/2/"}));
     TRegistroClases::Instance().Eliminar("TfGENECONT");
     CodigoUsuarioActivo.clear();
+}
+
+TEST_P(VentanasCliente, InvoicingParametersListTheAccountingCompanysMasks)
+{
+    Crear("MASCARA", {"Numero int", "Descripcion varchar(40)"}, {"Numero"});
+    Sql("INSERT INTO MASCARA VALUES (7, 'Comisiones'), (1, 'Ventas')");
+    // The accounting company 2's database, named as the program names it.
+    ConfiguracionInicio().AliasBaseDatosModelo = DatabaseName("XOQM");
+    const QString contable = TSesionDatos::DatabaseNameEmpresa(2);
+    if (Pg())
+        m_schemas << contable;
+    TSqlConnection otra;
+    OpenOrCreate(otra, contable);
+    Crear("MASCARA", {"Numero int", "Descripcion varchar(40)"}, {"Numero"}, {}, &otra);
+    ASSERT_TRUE(otra.Execute("INSERT INTO MASCARA VALUES (3, 'Otra empresa')").ok);
+    otra.Close();
+    const auto lista = [](TfFACTPARA* w) {
+        auto* c = qobject_cast<QComboBox*>(w->Control("NumeroMascaraComisiones"));
+        QStringList textos;
+        for (int i = 0; i < c->count(); ++i)
+            if (!c->itemText(i).isEmpty())
+                textos << c->itemText(i);
+        return textos;
+    };
+    {
+        auto w = Abrir<TfFACTPARA>();
+        EXPECT_EQ(lista(w.get()), QStringList({"Ventas", "Comisiones"}));
+        // The lists show their values by name.
+        auto* scrap = qobject_cast<QComboBox*>(w->Control("ModalidadSCRAP"));
+        auto* validacion = qobject_cast<QComboBox*>(w->Control("ModoValidacionFacturas"));
+        const auto* delegado = qobject_cast<QStyledItemDelegate*>(scrap->itemDelegate());
+        ASSERT_NE(delegado, nullptr);
+        EXPECT_EQ(delegado->displayText(QString("Articulo"), QLocale()), "Por Artículo");
+        EXPECT_EQ(qobject_cast<QStyledItemDelegate*>(validacion->itemDelegate())
+                      ->displayText(QString("DesbloquearValidacion(CIF)"), QLocale()),
+                  "Desbloquear Validacion (CIF)");
+        w->pbCancelarClick();
+    }
+    Sql("UPDATE PARAFACT SET EmpresaContable = 2");
+    auto w = Abrir<TfFACTPARA>();
+    EXPECT_EQ(lista(w.get()), QStringList({"Otra empresa"}));
+    // A company whose accounting keeps no masks offers none, without a message.
+    w->pbCancelarClick();
+    Sql("UPDATE PARAFACT SET EmpresaContable = 5");
+    auto sinMascaras = Abrir<TfFACTPARA>();
+    EXPECT_TRUE(lista(sinMascaras.get()).isEmpty());
+    EXPECT_FALSE(MensajeMostrado("MASCARA"));
 }
 
 TEST_P(VentanasCliente, WindowsAreRegistered)
