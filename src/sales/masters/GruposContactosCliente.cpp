@@ -2,8 +2,10 @@
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
+#include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/TablasTemporales.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "core/dialogs/masters/TfGENECONT.h"
@@ -25,6 +27,27 @@ void AbrirMaestroGeneralModal(TForm* Ventana, const QString& Clase, const QStrin
     maestro->deleteLater();
     if (fGENEINIC)
         fGENEINIC->RefrescarTablasForm(Ventana);
+}
+
+bool GrabarTablasPendientes(std::initializer_list<TXOQTable*> Tablas)
+{
+    for (TXOQTable* t : Tablas) {
+        if (!t || !t->Active() ||
+            (t->DataSet()->State() != dsEdit && t->DataSet()->State() != dsInsert))
+            continue;
+        try {
+            EnTransaccion(fGENEINIC ? fGENEINIC->Database : nullptr, [t] {
+                t->Post();
+                return true;
+            });
+        } catch (const EAbort&) {
+            return false; // the line's check said why; it stays to be corrected
+        } catch (const std::exception&) {
+            MensajeAviso(QStringLiteral("¡ El registro no ha sido grabado !"));
+            return false;
+        }
+    }
+    return true;
 }
 
 TGruposContactosCliente::TGruposContactosCliente(TForm* Ventana, const QString& NombreTabla,

@@ -19,6 +19,10 @@ class TXOQTable;
 // window's tables again afterwards.
 void AbrirMaestroGeneralModal(TForm* Ventana, const QString& Clase, const QString& Titulo);
 
+// Posts, each in its own transaction, the rows of the tables still in edit (before the user
+// turns to another page); false when one is refused or fails (the reason has been shown).
+bool GrabarTablasPendientes(std::initializer_list<TXOQTable*> Tablas);
+
 class TGruposContactosCliente : public QObject
 {
     Q_OBJECT

@@ -1295,20 +1295,8 @@ void TfFACTCLIE::CambioPagina()
         if (!GrabarDatos())
             return;
     }
-    for (TXOQTable* t : {Vencimiento, DirAlternativa, CentroAdministrativo, Recibo, GATablas})
-        if (EnEdicion(t)) {
-            try {
-                EnTransaccion(fGENEINIC ? fGENEINIC->Database : nullptr, [t] {
-                    t->Post();
-                    return true;
-                });
-            } catch (const EAbort&) {
-                return; // the line's check said why; it stays to be corrected
-            } catch (const std::exception&) {
-                MensajeAviso(QStringLiteral("¡ El registro no ha sido grabado !"));
-                return;
-            }
-        }
+    if (!GrabarTablasPendientes({Vencimiento, DirAlternativa, CentroAdministrativo, Recibo, GATablas}))
+        return;
     if (Estado() == TEstadoMaestro::Consulta && !Table1->IsEmpty() &&
         (pagina == PaginaIndicadores || pagina->objectName() == QLatin1String("PaginaComercial")))
         Table1->Refresh();

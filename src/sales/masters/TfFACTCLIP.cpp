@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -131,6 +132,24 @@ void TfFACTCLIP::ConstruirPaginas()
     m_controles.insert(QStringLiteral("Codigo"), EditCodigo);
     m_controles.insert(QStringLiteral("Nombre"), nombre);
     EditCodigo->OnExit = [this](QObject*) { SalirCodigo(); };
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { CambioPagina(); });
+}
+
+void TfFACTCLIP::CambioPagina()
+{
+    if (m_cambiandoPagina)
+        return;
+    // Groups and contacts hang on the prospect's code: a new prospect is stored first.
+    if (Estado() == TEstadoMaestro::Insercion) {
+        const QScopedValueRollback<bool> cambiando(m_cambiandoPagina, true);
+        if (!GrabarDatos())
+            return;
+    }
+    if (!GrabarTablasPendientes({Grupos->GATablas}))
+        return;
+    if (Estado() == TEstadoMaestro::Consulta && !Table1->IsEmpty() &&
+        PageControl1->currentWidget()->objectName() == QLatin1String("PaginaComercial"))
+        Table1->Refresh();
 }
 
 void TfFACTCLIP::EnfocarClave()

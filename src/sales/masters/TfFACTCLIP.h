@@ -39,6 +39,8 @@ protected:
     void EnfocarClave() override;
     QString PreguntaEliminar() const override { return PreguntaEliminarConLineas(); }
     void AplicarEstadoClave(bool Editable) override;
+    // A new prospect posted because the page changed stays on that page.
+    bool ContinuarTrasGrabar() const override { return !m_cambiandoPagina; }
 
 private:
     void ConstruirPaginas();
@@ -46,7 +48,9 @@ private:
     void AntesDeEliminar(TDataSet* DataSet);
     void AbrirCliente(qint64 Codigo);
     void SalirCodigo();
+    void CambioPagina();
     qint64 Codigo() const;
 
     QHash<QString, QWidget*> m_controles;
+    bool m_cambiandoPagina = false;
 };

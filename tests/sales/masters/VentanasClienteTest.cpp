@@ -793,6 +793,13 @@ TEST_P(VentanasCliente, ProspectShowsItsOwnGroupsAndContacts)
               "ZONA");
     w->Grupos->pbUsuarios_OtrasPersonasContacto->click();
     EXPECT_EQ(MaestroGeneralFalso::vistos, QStringList({"OBJTVPOT/2/"}));
+    // A new prospect is stored when the user turns to another page.
+    w->AgregarClick();
+    const qint64 nuevo = w->Table1->FieldByName("Codigo")->Value().toLongLong();
+    Poner(w.get(), "Nombre", "Nuevo");
+    w->PageControl1->setCurrentWidget(w->findChild<QWidget*>("PaginaComercial"));
+    EXPECT_EQ(w->Estado(), TEstadoMaestro::Consulta);
+    EXPECT_EQ(Valor("SELECT Nombre FROM OBJTVPOT WHERE Codigo = ?", {nuevo}).toString(), "Nuevo");
     TRegistroClases::Instance().Eliminar("TfGENECONT");
     CodigoUsuarioActivo.clear();
 }
