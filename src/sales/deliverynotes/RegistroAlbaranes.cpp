@@ -1,6 +1,7 @@
 #include "sales/deliverynotes/RegistroAlbaranes.h"
 
 #include "core/shell/framework/RegistroClases.h"
+#include "sales/deliverynotes/ServiciosFacturacionClienteVentas.h"
 #include "sales/deliverynotes/TfFACTALBA.h"
 #include "sales/deliverynotes/TfFACTECLA.h"
 
@@ -8,4 +9,5 @@ void RegistrarAlbaranes()
 {
     RegistrarClaseVentana<TfFACTALBA>(QStringLiteral("TfFACTALBA"));
     RegistrarClaseVentana<TfFACTECLA>(QStringLiteral("TfFACTECLA"));
+    InstalarServiciosFacturacionCliente();
 }

@@ -4,6 +4,7 @@
 #include "core/data/module/SecretosMemo.h"
 #include "core/data/routines/RutinasComunes.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace
@@ -340,6 +341,16 @@ QString ConexionEDIEnClaro(const QString& Memo)
 QString ClaveAccesoFTPCliente(const QString& CadenaConexionEDI)
 {
     return LeerSecretoMemo(CadenaConexionEDI, QString(), kClaveAccesoFTP);
+}
+
+QString ConexionEDIParaListado(const QString& Memo)
+{
+    static const QRegularExpression clave(
+        QStringLiteral("^([ \\t]*") + QRegularExpression::escape(kClaveAccesoFTP) +
+            QStringLiteral("[ \\t]*=)[^\\r\\n]*"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    QString texto = Memo;
+    return texto.replace(clave, QStringLiteral("\\1"));
 }
 
 QString InsertarEncabezadoAviso(const QString& Memo, const QString& Encabezado)

@@ -93,6 +93,8 @@ QString ConexionEDIEnClaro(const QString& Memo);
 // The FTP password of a customer's EDI settings: a protected value unscrambled, an old plain
 // value as it stands. The one place that reads it.
 QString ClaveAccesoFTPCliente(const QString& CadenaConexionEDI);
+// The memo as listings show it: the FTP password's value blank, every other line as stored.
+QString ConexionEDIParaListado(const QString& Memo);
 
 // ---- warnings memo ----
 // The memo after inserting a heading ("Aviso de Pedido:"...): an empty line before it when the

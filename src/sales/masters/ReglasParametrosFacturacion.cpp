@@ -1,7 +1,9 @@
 #include "sales/masters/ReglasParametrosFacturacion.h"
 
+#include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/TextosINI.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace
@@ -122,4 +124,21 @@ QString ReemplazarSeccion(const QString& Memo, const QString& Seccion, const QSt
         texto = Memo.left(inicio) + kCRLF + Lineas + kCRLF + Memo.mid(fin);
     }
     return NormalizarArchivoINI(texto);
+}
+
+QString TextoModoValidacionFacturas(const QString& Valor)
+{
+    const int parentesis = Valor.indexOf(QLatin1Char('('));
+    if (parentesis < 0)
+        return Valor;
+    return SepararPalabras(Valor.left(parentesis)) + QStringLiteral(" (") + Valor.mid(parentesis + 1);
+}
+
+QString TextoModalidadSCRAP(const QString& Valor)
+{
+    static const QHash<QString, QString> textos = {
+        {QStringLiteral("Articulo"), QStringLiteral("Por Artículo")},
+        {QStringLiteral("ListaEmpaque"), QStringLiteral("Por Lista de Empaque")},
+        {QStringLiteral("Envase"), QStringLiteral("Por Envase en Albarán")}};
+    return textos.value(Valor);
 }

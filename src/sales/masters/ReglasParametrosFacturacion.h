@@ -34,3 +34,9 @@ QString ConEncabezado(const QString& Memo, const QString& Seccion);
 // the edited lines; only that span changes. A missing section is added at the end. The result
 // is normalised (NormalizarArchivoINI).
 QString ReemplazarSeccion(const QString& Memo, const QString& Seccion, const QString& Lineas);
+
+// How the lists show their stored values: the validation modes ("DesbloquearValidacion(CIF)"
+// as "Desbloquear Validacion (CIF)") and the SCRAP modes ("Articulo" as "Por Artículo"; an
+// unknown mode shows empty).
+QString TextoModoValidacionFacturas(const QString& Valor);
+QString TextoModalidadSCRAP(const QString& Valor);

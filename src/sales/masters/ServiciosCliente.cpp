@@ -6,6 +6,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlServerObjects.h"
 #include "sales/masters/ReglasCliente.h"
 
 #include <stdexcept>
@@ -112,6 +113,39 @@ QString CodigoPaisISO(TSqlConnection& Conexion, const QString& Codigo)
                    {Codigo})
         .toString()
         .trimmed();
+}
+
+bool LeerEntidadSucursal(TSqlConnection& Conexion, const QString& Entidad, const QString& Sucursal,
+                         QString& NombreEntidad, QString& NombreSucursal)
+{
+    const TSqlResult r = Conexion.Execute(
+        QStringLiteral("SELECT NombreEntidad, NombreSucursal FROM ENTIDAD "
+                       "WHERE CodigoEntidad = ? AND CodigoSucursal = ?"),
+        {Entidad, Sucursal});
+    if (!r.ok || r.rows.isEmpty())
+        return false;
+    NombreEntidad = r.rows[0].value(0).toString();
+    NombreSucursal = r.rows[0].value(1).toString();
+    return true;
+}
+
+QDateTime FechaUltimaVisitaCliente(TSqlConnection& Conexion, qint64 Codigo)
+{
+    // Visits belong to the quotes area: a company without them has no last visit.
+    if (Codigo == 0 || !Conexion.Catalogue().TableExists(QStringLiteral("VISITA")))
+        return {};
+    const QVariant v = Primero(
+        Conexion, QStringLiteral("SELECT MAX(Fecha) FROM VISITA WHERE CodigoCliente = ?"), {Codigo});
+    return v.isNull() ? QDateTime() : SqlDateTimeArgument(v);
+}
+
+QString PrimerGrupoAnalisisCliente(TSqlConnection& Conexion, qint64 Codigo)
+{
+    return Primero(Conexion,
+                   QStringLiteral("SELECT MIN(GrupoAnalisis) FROM GRANTAB "
+                                  "WHERE NombreTabla = 'CLIENTE' AND ClaveTabla = ?"),
+                   {QString::number(Codigo)})
+        .toString();
 }
 
 bool ExisteOtroClienteConCIF(TSqlConnection& Conexion, const QString& CIF, qint64 Codigo)

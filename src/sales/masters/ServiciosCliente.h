@@ -6,6 +6,7 @@
 
 #include "platform/base/Importe.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
@@ -21,7 +22,9 @@ class IServiciosFacturacionCliente
 {
 public:
     virtual ~IServiciosFacturacionCliente() = default;
-    virtual TImporte RiesgoEnCurso(qint64 CodigoCliente) = 0;
+    // False when the risk cannot be computed (the reason has been shown): it is then unknown,
+    // never taken as 0.
+    virtual bool RiesgoEnCurso(qint64 CodigoCliente, TImporte& Riesgo) = 0;
     virtual void VerDetalleRiesgoEnCurso(qint64 CodigoCliente) = 0;
     // Tipo: "Ofertas", "Pedidos", "Albaranes" or "Facturas".
     virtual void VerDetallePendientes(const QString& Tipo, qint64 CodigoCliente) = 0;
@@ -44,6 +47,17 @@ QString CodigoPaisISO(TSqlConnection& Conexion, const QString& Codigo);
 bool ExisteOtroClienteConCIF(TSqlConnection& Conexion, const QString& CIF, qint64 Codigo);
 // The code of the first grouping in key order ("" when none).
 QString PrimeraAgrupacion(TSqlConnection& Conexion);
+
+// ---- bank entities ----
+// The names of the entity and branch of the pair; false when the pair does not exist.
+bool LeerEntidadSucursal(TSqlConnection& Conexion, const QString& Entidad, const QString& Sucursal,
+                         QString& NombreEntidad, QString& NombreSucursal);
+
+// ---- computed fields of the row ----
+// The date of the customer's last visit; invalid when it has none (or visits are not kept).
+QDateTime FechaUltimaVisitaCliente(TSqlConnection& Conexion, qint64 Codigo);
+// The first analysis group of the customer ("" when none).
+QString PrimerGrupoAnalisisCliente(TSqlConnection& Conexion, qint64 Codigo);
 
 // ---- ledger account ----
 // Whether the general database has the company.

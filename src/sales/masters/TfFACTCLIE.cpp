@@ -11,6 +11,8 @@
 #include "core/dialogs/DialogosComunes.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/DialogosRegistro.h"
+#include "core/dialogs/BusquedaRegistros.h"
+#include "core/data/components/TXOQQuery.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TfGENEINIC.h"
@@ -19,14 +21,17 @@
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
 #include "core/dialogs/masters/FichaMaestro.h"
-#include "core/dialogs/masters/TfGENECONT.h"
 #include "core/dialogs/masters/TfGENEWUSR.h"
+#include "sales/masters/GruposContactosCliente.h"
 #include "sales/masters/ReglasCliente.h"
 #include "sales/masters/ServiciosCliente.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTimeEdit>
+#include <QMenu>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,6 +40,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -57,6 +63,12 @@ const QStringList kAvisos = {QStringLiteral("Aviso de Pedido:"), QStringLiteral(
                              QStringLiteral("Aviso de Oferta:"), QStringLiteral("Aviso de SAT:"),
                              QStringLiteral("Aviso de Lanzamiento de OF:")};
 
+// The pop-up items of the warnings memo, one per heading above.
+const QStringList kOpcionesAvisos = {
+    QStringLiteral("Insertar Aviso de &Pedido"), QStringLiteral("Insertar Aviso de &Albarán"),
+    QStringLiteral("Insertar Aviso de &Oferta"), QStringLiteral("Insertar Aviso de &SAT"),
+    QStringLiteral("Insertar Aviso de &Lanzamiento de Ordenes")};
+
 const QStringList kIdResidencia = {
     QString(), QStringLiteral("1 - NIF"), QStringLiteral("2 - NIF Intracomunitario"),
     QStringLiteral("3 - Pasaporte"), QStringLiteral("4 - Doc. Oficial de Identificación"),
@@ -67,20 +79,52 @@ const QStringList kCamposBanco = {QStringLiteral("CodigoEntidad"), QStringLitera
                                   QStringLiteral("DigitosControl"), QStringLiteral("NumeroCuenta"),
                                   QStringLiteral("CodigoIBAN"), QStringLiteral("CodigoSWIFT")};
 
-// The query windows of other areas, filled on the customer and the last year.
+// The query windows of other areas, opened by class name (offered once their area registers
+// them) and filled on the customer and the last year.
 struct TConsulta {
     const char* elemento;
     const char* clase;
     const char* titulo;
-    const char* fechas; // suffix of the date controls: EditDesde<x>, EditHasta<x>
+    const char* fechas;  // suffix of the date controls: EditDesde<x>, EditHasta<x>
+    const char* marcas;  // boxes ticked before applying ("," between names)
+    const char* orden;   // the order selected after applying
+    const char* despues; // boxes ticked after applying
 };
 const TConsulta kConsultas[] = {
-    {"Consulta de Ofertas", "TfOCLICOFE", "Consulta de Ofertas a Cliente", "FOferta"},
-    {"Consulta de Visitas", "TfOCLICVIS", "Consulta de Visitas", "Fecha"},
-    {"Consulta de Pedidos", "TfPEDICPED", "Consulta de Pedidos de Cliente", "FPedido"},
-    {"Consulta de Albaranes", "TfFACTCALB", "Consulta de Albaranes", "FAlbaran"},
-    {"Consulta de Facturas", "TfFACTCFAC", "Consulta de Facturas", "FFactura"},
+    {"Consulta de Ofertas", "TfOCLICOFE", "Consulta de Ofertas a Cliente", "FOferta",
+     "Solicitadas,Ofertadas,Resueltas,Sustituidas", "PorFechaOferta", ""},
+    {"Consulta de Visitas", "TfOCLICVIS", "Consulta de Visitas", "Fecha", "", "PorFechaVisita", ""},
+    {"Consulta de Pedidos", "TfPEDICPED", "Consulta de Pedidos de Cliente", "FPedido", "",
+     "PorFechaPedido", ""},
+    {"Consulta de Albaranes", "TfFACTCALB", "Consulta de Albaranes", "FAlbaran", "",
+     "PorFechaAlbaran", "Pendientes,Facturados"},
+    {"Consulta de Facturas", "TfFACTCFAC", "Consulta de Facturas", "FFactura", "",
+     "PorFechaFactura", "Contabilizadas,SinContabilizar"},
 };
+
+// Ticks the named buttons of a window (radio buttons and check boxes alike).
+void Marcar(QWidget* Ventana, const char* Nombres)
+{
+    for (const QString& nombre : QString::fromLatin1(Nombres).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (auto* b = Ventana->findChild<QAbstractButton*>(nombre))
+            b->setChecked(true);
+}
+
+// A date control of a query window: a date editor takes the date, a text box its text.
+void PonerFecha(QWidget* Ventana, const QString& Nombre, const QDate& Fecha)
+{
+    if (auto* d = Ventana->findChild<QDateTimeEdit*>(Nombre))
+        d->setDate(Fecha);
+    else if (auto* e = Ventana->findChild<QLineEdit*>(Nombre))
+        e->setText(Fecha.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+// The computed fields of a listing of customers.
+const char* const kRiesgoCurso = "RiesgoCurso";
+const char* const kRiesgoDiferencia = "RiesgoDiferencia";
+const char* const kFechaUltimaVisita = "FechaUltimaVisita";
+const char* const kGrupoAnalisis1 = "GrupoAnalisis1";
+const char* const kCadenaConexionEDI = "CadenaConexionEDI";
 const QString kCentroControl = QStringLiteral("Centro de Control");
 
 const char* const kPaneles[] = {
@@ -127,10 +171,16 @@ TfFACTCLIE::TfFACTCLIE(QWidget* parent)
         NombreBaseDatos = fGENEINIC->DatabaseAlt->DatabaseName();
         return &fGENEINIC->DatabaseAlt->Conexion();
     };
-    MantenerCuenta = [](const QString& Clave, const QString& Campos, const QString& Valores,
-                        const QString& Modo, const QString& NombreBaseDatos) {
-        return MantenerRegistroSinTabla(QStringLiteral("CUENTA"), Clave, Campos, Valores, Modo,
-                                        NombreBaseDatos);
+    MantenerRegistro = [](const QString& Tabla, const QString& Clave, const QString& Campos,
+                          const QString& Valores, const QString& Modo,
+                          const QString& NombreBaseDatos) {
+        return MantenerRegistroSinTabla(Tabla, Clave, Campos, Valores, Modo, NombreBaseDatos);
+    };
+    Buscar = [](const QString& Tabla) { return BuscarRegistro(Tabla, 0); };
+    Listar = [](TDataSet* Clientes) {
+        if (ModuloDatos)
+            ModuloDatos->ListadoProgramableDataSet(Clientes, QStringLiteral("CLIENTE"),
+                                                   QStringLiteral("Listado programable de la tabla CLIENTE"));
     };
     ConstruirBarra();
     ConstruirPaginas();
@@ -272,14 +322,10 @@ void TfFACTCLIE::ConstruirPaginas()
     usuarioWeb->setObjectName(QStringLiteral("pbUsuario_AccesoDatosUsuarioWeb"));
     connect(usuarioWeb, &QPushButton::clicked, this, [this] { pbUsuario_AccesoDatosUsuarioWebClick(); });
     f.Agregar(PaginaGeneral, {}, usuarioWeb);
-    GATablas = Satelite(QStringLiteral("GATablas"), QStringLiteral("GRANTAB"));
-    GATablas->SetMasterSource(nullptr);
-    f.Rejilla(PaginaGeneral, QStringLiteral("DBGridGA"), GATablas->MyDataSource,
-              {{QStringLiteral("GrupoAnalisis"), QStringLiteral("G.A.")}});
-    GATablas->OnNewRecord = [this](TDataSet* ds) {
-        ds->FieldByName(QStringLiteral("NombreTabla"))->SetAsString(QStringLiteral("CLIENTE"));
-        ds->FieldByName(QStringLiteral("ClaveTabla"))->SetAsString(QString::number(Codigo()));
-    };
+    Grupos = new TGruposContactosCliente(this, QStringLiteral("CLIENTE"), QStringLiteral("Cliente"),
+                                         [this] { return Codigo(); });
+    Grupos->ConstruirGrupos(f, PaginaGeneral);
+    GATablas = Grupos->GATablas;
     TTabSheet* comercial = f.Pagina(QStringLiteral("PaginaComercial"), QStringLiteral("Comercial"),
              {{"CodigoMoneda", "Moneda"}, {"CodigoAgrupacion", "Agrupación"},
               {"DtoLinea1", "% Dto. Línea 1"}, {"DtoLinea2", "% Dto. Línea 2"},
@@ -295,19 +341,12 @@ void TfFACTCLIE::ConstruirPaginas()
               {"FechaProximaVisita", "Fecha Próxima Visita", T::Fecha},
               {"PorcentajeRetencionIRPF", "% Retención IRPF"},
               {"CodigoResponsableCuenta", "Responsable de Cuenta"}});
-    Contacto = Satelite(QStringLiteral("Contacto"), QStringLiteral("CONTACTO"));
-    Contacto->SetMasterSource(nullptr);
-    Contacto->SetReadOnly(true);
-    f.Rejilla(comercial, QStringLiteral("DBGridContacto"), Contacto->MyDataSource,
-              {{QStringLiteral("Nombre"), QStringLiteral("Nombre")},
-               {QStringLiteral("Telefono"), QStringLiteral("Teléfono")},
-               {QStringLiteral("Cargo"), QStringLiteral("Cargo/Ocupación")},
-               {QStringLiteral("DirecCorreoElectronico"), QStringLiteral("Direc. Correo Electrónico")}})
-        ->SetReadOnly(true);
-    auto* contactos = new TButton(comercial, QStringLiteral("Agregar o Modificar Datos de Personas de Contacto"));
-    contactos->setObjectName(QStringLiteral("pbUsuarios_OtrasPersonasContacto"));
-    connect(contactos, &QPushButton::clicked, this, [this] { pbUsuarios_OtrasPersonasContactoClick(); });
-    f.Agregar(comercial, {}, contactos);
+    Grupos->ConstruirContactos(f, comercial);
+    Contacto = Grupos->Contacto;
+    EditFechaUltimaVisita = new QLineEdit(comercial);
+    EditFechaUltimaVisita->setObjectName(QStringLiteral("EditFechaUltimaVisita"));
+    EditFechaUltimaVisita->setReadOnly(true);
+    f.Agregar(comercial, QStringLiteral("Fecha Última Visita"), EditFechaUltimaVisita);
     TTabSheet* domiciliacion = f.Pagina(
         QStringLiteral("PaginaDomiciliacion"), QStringLiteral("Domiciliación"),
         {{"CodigoEntidad", "Entidad"}, {"CodigoSucursal", "Sucursal"},
@@ -316,6 +355,14 @@ void TfFACTCLIE::ConstruirPaginas()
          {"DiaPago1", "Día de Pago 1"}, {"DiaPago2", "Día de Pago 2"},
          {"DiaPago3", "Día de Pago 3"}, {"CodigoBancoCobro", "Banco de Cobro"},
          {"MesVacaciones", "Mes de Vacaciones"}});
+    EditNombreEntidad = new QLineEdit(domiciliacion);
+    EditNombreEntidad->setObjectName(QStringLiteral("EditNombreEntidad"));
+    EditNombreSucursal = new QLineEdit(domiciliacion);
+    EditNombreSucursal->setObjectName(QStringLiteral("EditNombreSucursal"));
+    for (QLineEdit* nombreBanco : {EditNombreEntidad, EditNombreSucursal})
+        nombreBanco->setReadOnly(true);
+    f.Agregar(domiciliacion, QStringLiteral("Nombre Entidad"), EditNombreEntidad);
+    f.Agregar(domiciliacion, QStringLiteral("Nombre Sucursal"), EditNombreSucursal);
     pbCalcular_IBAN = new TButton(domiciliacion, QStringLiteral("IBAN"));
     pbCalcular_IBAN->setObjectName(QStringLiteral("pbCalcular_IBAN"));
     pbCalcular_IBAN->setToolTip(QStringLiteral("Calcula el IBAN a partir del CCC de 20 dígitos"));
@@ -381,10 +428,12 @@ void TfFACTCLIE::ConstruirPaginas()
          {"RegimenEstadisticoIS", "Régimen Estadístico"}});
     TTabSheet* avisos = f.Pagina(QStringLiteral("PaginaAvisos"), QStringLiteral("Avisos"),
                                  {{"TextoAviso", "", T::Memo}});
-    for (const QString& aviso : kAvisos) {
-        auto* boton = new TButton(avisos, QStringLiteral("Insertar ") + aviso.chopped(1));
-        connect(boton, &QPushButton::clicked, this, [this, aviso] { InsertarAviso(aviso); });
-        f.Agregar(avisos, {}, boton);
+    Q_UNUSED(avisos);
+    MenuAvisos = new QMenu(this);
+    MenuAvisos->setObjectName(QStringLiteral("MenuAvisos"));
+    for (int i = 0; i < kAvisos.size(); ++i) {
+        const QString aviso = kAvisos[i];
+        MenuAvisos->addAction(kOpcionesAvisos[i], this, [this, aviso] { InsertarAviso(aviso); });
     }
     f.Pagina(QStringLiteral("PaginaInstrucciones"), QStringLiteral("Instrucciones"),
              {{"Instrucciones", "", T::Memo}});
@@ -511,6 +560,24 @@ void TfFACTCLIE::ConstruirPaginas()
             ev->OnExit = [this, w](QObject*) { SalirControl(w); };
         }
     EditCodigo->OnExit = [this](QObject*) { SalirControl(EditCodigo); };
+    for (const char* banco : {"CodigoEntidad", "CodigoSucursal"})
+        if (auto* ev = dynamic_cast<TControlEvents*>(Control(QString::fromLatin1(banco)))) {
+            QWidget* w = Control(QString::fromLatin1(banco));
+            ev->OnExit = [this, w](QObject*) {
+                if (!ComprobarEntidadSucursal(w->objectName()))
+                    QTimer::singleShot(0, w, [w] { w->setFocus(Qt::OtherFocusReason); });
+            };
+        }
+    for (const char* buscado : {"CodigoEntidad", "CodigoSucursal", "CuentaContable", "CodigoPais"})
+        if (auto* ev = dynamic_cast<TControlEvents*>(Control(QString::fromLatin1(buscado)))) {
+            const QString campo = QString::fromLatin1(buscado);
+            ev->OnDblClick = [this, campo](QObject*) { BuscarCodigo(campo); };
+        }
+    if (QWidget* memoAvisos = Control(QStringLiteral("TextoAviso"))) {
+        memoAvisos->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(memoAvisos, &QWidget::customContextMenuRequested, this,
+                [this, memoAvisos](const QPoint& p) { MenuAvisos->popup(memoAvisos->mapToGlobal(p)); });
+    }
     if (auto* memo = dynamic_cast<TControlEvents*>(Control(QStringLiteral("Instrucciones"))))
         memo->OnDblClick = [this](QObject*) { EditarInstrucciones(); };
     if (auto* memo = dynamic_cast<TControlEvents*>(Control(QStringLiteral("CadenaConexionEDI"))))
@@ -522,10 +589,8 @@ void TfFACTCLIE::ConstruirPaginas()
             if (!enFactura && EnEdicion(Table1))
                 Table1->FieldByName(QStringLiteral("ImportePortesPorDefecto"))->SetValue(0);
         });
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        if (PageControl1->currentWidget() == PaginaIndicadores)
-            CalcularIndicadores();
-    });
+    m_paginaAnterior = PageControl1->currentWidget();
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { CambioPagina(); });
 }
 
 void TfFACTCLIE::ConstruirIndicadores(TTabSheet* Pagina)
@@ -536,6 +601,24 @@ void TfFACTCLIE::ConstruirIndicadores(TTabSheet* Pagina)
     connect(pbCalcular_Indicadores, &QPushButton::clicked, this,
             [this] { CalcularIndicadores(QStringLiteral("Todos")); });
     filas->addRow(pbCalcular_Indicadores);
+    const char* const ambitos[][2] = {{"pbCalcular2_IndicadorRiesgos", "Riesgos"},
+                                      {"pbCalcular2_IndicadoresDocumentosPendientes",
+                                       "Documentos Pendientes"}};
+    for (const auto& a : ambitos) {
+        auto* calcular = new TButton(Pagina, QStringLiteral("Calcular"));
+        calcular->setObjectName(QString::fromLatin1(a[0]));
+        const QString ambito = QString::fromLatin1(a[1]);
+        connect(calcular, &QPushButton::clicked, this, [this, ambito] { CalcularIndicadores(ambito); });
+        filas->addRow(ambito, calcular);
+    }
+    auto* riesgo = new TButton(Pagina, QStringLiteral("Ver Riesgo en Curso"));
+    riesgo->setObjectName(QStringLiteral("pbVer_DesgloseRiesgoEnCurso"));
+    connect(riesgo, &QPushButton::clicked, this, [this] {
+        if (IServiciosFacturacionCliente* s = ServiciosFacturacionCliente();
+            s && Table1->Active() && !Table1->IsEmpty())
+            s->VerDetalleRiesgoEnCurso(Codigo());
+    });
+    filas->addRow(riesgo);
     for (const char* nombre : kPaneles) {
         auto* panel = new QLineEdit(Pagina);
         panel->setObjectName(QString::fromLatin1(nombre));
@@ -584,16 +667,18 @@ void TfFACTCLIE::ClienteCambiado()
 {
     if (!Table1->Active())
         return;
-    // The analysis groups and contacts hang on the logical table name and the code as text.
-    const QString clave = Table1->IsEmpty() ? QStringLiteral("-") : QString::number(Codigo());
-    for (TXOQTable* t : {GATablas, Contacto})
-        if (t->Active())
-            t->SetRange({QStringLiteral("CLIENTE"), clave}, {QStringLiteral("CLIENTE"), clave});
+    Grupos->Restringir();
     EditClaveIdPaisResidencia->setCurrentIndex(
         qBound(0, Texto(QStringLiteral("ClaveIdPaisResidencia")).toInt(),
                int(kIdResidencia.size()) - 1));
     Control(QStringLiteral("ImportePortesPorDefecto"))
         ->setEnabled(Texto(QStringLiteral("TipoPortes")) == QLatin1String("En Factura"));
+    MostrarEntidad();
+    TSqlConnection* c = ConexionActiva();
+    const QDateTime visita =
+        c && !Table1->IsEmpty() ? FechaUltimaVisitaCliente(*c, Codigo()) : QDateTime();
+    EditFechaUltimaVisita->setText(visita.isValid() ? visita.toString(QStringLiteral("dd/MM/yyyy"))
+                                                    : QString());
     if (PageControl1->currentWidget() == PaginaIndicadores)
         CalcularIndicadores();
 }
@@ -768,7 +853,7 @@ bool TfFACTCLIE::CuentaEnOtraEmpresa(const QString& Cuenta)
                               "CodigoPais", "Pais", "Telefono", "CIF"})
         valores << Texto(QString::fromLatin1(campo));
     valores << QStringLiteral("SI");
-    if (!MantenerCuenta(Cuenta,
+    if (!MantenerRegistro(QStringLiteral("CUENTA"), Cuenta,
                         QStringLiteral("Titulo;Tipo;RazonSocial;Direccion;CodigoPostal;Poblacion;"
                                        "Provincia;CodigoPais;Pais;Telefono;CIF;Actualizable"),
                         valores.join(QLatin1Char(';')), QStringLiteral("Insertar"), baseDatos))
@@ -785,7 +870,7 @@ void TfFACTCLIE::ActualizarBancoCuenta(const QString& Cuenta)
     for (const QString& campo : kCamposBanco)
         valores << Texto(campo);
     valores << QStringLiteral("SI");
-    MantenerCuenta(Cuenta, kCamposBanco.join(QLatin1Char(';')) + QStringLiteral(";Actualizable"),
+    MantenerRegistro(QStringLiteral("CUENTA"), Cuenta, kCamposBanco.join(QLatin1Char(';')) + QStringLiteral(";Actualizable"),
                    valores.join(QLatin1Char(';')), QStringLiteral("Editar"), QString());
 }
 
@@ -974,12 +1059,16 @@ void TfFACTCLIE::CalcularIndicadores(const QString& Ambito)
         if (ModuloDatos)
             ModuloDatos->MensajeProgreso(QStringLiteral("ON"), QStringLiteral("Calculo Riesgos"),
                                          QStringLiteral("Calculando..."));
-        const TImporte riesgo = facturacion->RiesgoEnCurso(codigo);
+        TImporte riesgo;
+        const bool calculado = facturacion->RiesgoEnCurso(codigo, riesgo);
         const TImporte limite = LimiteRiesgoCliente(*c, codigo);
         if (ModuloDatos)
             ModuloDatos->MensajeProgreso(QStringLiteral("OFF"), {}, {});
-        poner("EditRiesgoCurso", Importe(riesgo));
-        poner("EditRiesgoDiferencia", Importe(limite - riesgo));
+        // A risk that could not be worked out is left blank, never shown as 0.
+        if (calculado) {
+            poner("EditRiesgoCurso", Importe(riesgo));
+            poner("EditRiesgoDiferencia", Importe(limite - riesgo));
+        }
     }
 }
 
@@ -993,10 +1082,9 @@ void TfFACTCLIE::IrAConsulta()
 
 void TfFACTCLIE::Consultas(const QString& Elemento)
 {
-    for (const TConsulta& c : kConsultas)
-        if (Elemento == QString::fromUtf8(c.elemento)) {
-            AbrirConsulta(QString::fromLatin1(c.clase), QString::fromUtf8(c.titulo),
-                          QString::fromLatin1(c.fechas));
+    for (int i = 0; i < int(std::size(kConsultas)); ++i)
+        if (Elemento == QString::fromUtf8(kConsultas[i].elemento)) {
+            AbrirConsulta(i);
             return;
         }
     if (!ModuloDatos)
@@ -1023,11 +1111,8 @@ void TfFACTCLIE::Consultas(const QString& Elemento)
 // customer they are about, opened modally, and the customer's tables read again afterwards.
 void TfFACTCLIE::pbUsuarios_OtrasPersonasContactoClick(QObject*)
 {
-    if (!Table1->Active() || Table1->IsEmpty())
-        return;
-    TfGENECONT::NombreTablaContactos = QStringLiteral("CLIENTE");
-    TfGENECONT::CodigoTablaContactos = QString::number(Codigo());
-    AbrirMaestroGeneral(QStringLiteral("TfGENECONT"), QStringLiteral("Personas de Contacto"));
+    if (Table1->Active() && !Table1->IsEmpty())
+        Grupos->AbrirContactos();
 }
 
 void TfFACTCLIE::pbUsuario_AccesoDatosUsuarioWebClick(QObject*)
@@ -1035,42 +1120,34 @@ void TfFACTCLIE::pbUsuario_AccesoDatosUsuarioWebClick(QObject*)
     if (!Table1->Active() || Table1->IsEmpty())
         return;
     TfGENEWUSR::CodigoUsuarioWebSeleccionado = QStringLiteral("CL") + QString::number(Codigo());
-    AbrirMaestroGeneral(QStringLiteral("TfGENEWUSR"), QStringLiteral("Maestro de Usuarios Web"));
+    AbrirMaestroGeneralModal(this, QStringLiteral("TfGENEWUSR"),
+                             QStringLiteral("Maestro de Usuarios Web"));
 }
 
-void TfFACTCLIE::AbrirMaestroGeneral(const QString& Clase, const QString& Titulo)
+void TfFACTCLIE::AbrirConsulta(int Indice)
 {
-    if (!ModuloDatos || !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, Titulo))
+    const TConsulta& c = kConsultas[Indice];
+    if (!ModuloDatos || !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo,
+                                                               QString::fromUtf8(c.titulo)))
         return;
-    TForm* ventana = TRegistroClases::Instance().CrearVentana(Clase, this);
-    if (!ventana)
-        return;
-    ventana->ShowModal();
-    ventana->deleteLater();
-    if (fGENEINIC)
-        fGENEINIC->RefrescarTablasForm(this);
-}
-
-void TfFACTCLIE::AbrirConsulta(const QString& Clase, const QString& Titulo, const QString& Fechas)
-{
-    if (!ModuloDatos || !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, Titulo))
-        return;
-    TForm* consulta = TRegistroClases::Instance().CrearVentana(Clase, nullptr);
+    TForm* consulta =
+        TRegistroClases::Instance().CrearVentana(QString::fromLatin1(c.clase), nullptr);
     if (!consulta)
         return;
-    const QDate finMes = QDate::currentDate().addDays(QDate::currentDate().daysInMonth() -
-                                                      QDate::currentDate().day());
+    const QDate hoy = QDate::currentDate();
+    const QDate finMes = hoy.addDays(hoy.daysInMonth() - hoy.day());
     const QString codigo = QString::number(Codigo());
-    const QList<QPair<QString, QString>> valores = {
-        {QStringLiteral("EditDesdeCliente"), codigo},
-        {QStringLiteral("EditHastaCliente"), codigo},
-        {QStringLiteral("EditDesde") + Fechas, finMes.addDays(-365).toString(QStringLiteral("dd/MM/yyyy"))},
-        {QStringLiteral("EditHasta") + Fechas, finMes.toString(QStringLiteral("dd/MM/yyyy"))}};
-    for (const auto& [nombre, valor] : valores)
-        if (auto* e = consulta->findChild<QLineEdit*>(nombre))
-            e->setText(valor);
+    for (const char* nombre : {"EditDesdeCliente", "EditHastaCliente"})
+        if (auto* e = consulta->findChild<QLineEdit*>(QString::fromLatin1(nombre)))
+            e->setText(codigo);
+    const QString fechas = QString::fromLatin1(c.fechas);
+    PonerFecha(consulta, QStringLiteral("EditDesde") + fechas, finMes.addDays(-365));
+    PonerFecha(consulta, QStringLiteral("EditHasta") + fechas, finMes);
+    Marcar(consulta, c.marcas);
     consulta->show();
     InvocarOperacion(consulta, "pbAplicarClick", this);
+    Marcar(consulta, c.orden);
+    Marcar(consulta, c.despues);
 }
 
 // ---- memos ----
@@ -1124,4 +1201,173 @@ void TfFACTCLIE::InsertarAviso(const QString& Encabezado)
     campo->SetAsString(InsertarEncabezadoAviso(campo->AsString(), Encabezado));
     if (auto* memo = qobject_cast<QPlainTextEdit*>(Control(QStringLiteral("TextoAviso"))))
         memo->moveCursor(QTextCursor::End);
+}
+
+// ---- bank entity ----
+
+void TfFACTCLIE::MostrarEntidad()
+{
+    QString entidad, sucursal;
+    TSqlConnection* c = ConexionActiva();
+    if (!c || !Table1->Active() ||
+        !LeerEntidadSucursal(*c, Texto(QStringLiteral("CodigoEntidad")),
+                             Texto(QStringLiteral("CodigoSucursal")), entidad, sucursal)) {
+        entidad.clear();
+        sucursal.clear();
+    }
+    EditNombreEntidad->setText(entidad);
+    EditNombreSucursal->setText(sucursal);
+}
+
+bool TfFACTCLIE::ComprobarEntidadSucursal(const QString& Control)
+{
+    if ((Control != QLatin1String("EditCodigoEntidad") &&
+         Control != QLatin1String("EditCodigoSucursal")) ||
+        Estado() == TEstadoMaestro::Consulta ||
+        (ModuloDatos && ModuloDatos->ParamGeneralTexto(QStringLiteral("ValidarEntidadSucursal")) ==
+                            QLatin1String("NO")))
+        return true;
+    const QString entidad = Texto(QStringLiteral("CodigoEntidad"));
+    const QString sucursal = Texto(QStringLiteral("CodigoSucursal"));
+    TSqlConnection* c = ConexionActiva();
+    QString nombreEntidad, nombreSucursal;
+    if ((entidad.isEmpty() && sucursal.isEmpty()) || !c ||
+        LeerEntidadSucursal(*c, entidad, sucursal, nombreEntidad, nombreSucursal)) {
+        MostrarEntidad();
+        return true;
+    }
+    QString respuesta;
+    MensajeConfirmacion(QStringLiteral("No existe la Entidad/Sucursal Bancaria. ¿Desea crearla ahora?"),
+                        QStringLiteral("NO"), respuesta);
+    if (respuesta != QLatin1String("SI"))
+        return false;
+    // The record dialog takes the key as its values joined by ";": a code holding one would
+    // name another pair.
+    if (entidad.contains(QLatin1Char(';')) || sucursal.contains(QLatin1Char(';'))) {
+        MensajeAviso(QStringLiteral("¡ Los códigos de Entidad y Sucursal no pueden contener \";\" !"));
+        return false;
+    }
+    const bool creada = MantenerRegistro(QStringLiteral("ENTIDAD"), entidad + QLatin1Char(';') + sucursal,
+                                         QStringLiteral("NombreEntidad;NombreSucursal;Poblacion"),
+                                         QString(), QStringLiteral("Insertar"), QString());
+    MostrarEntidad();
+    return creada;
+}
+
+void TfFACTCLIE::BuscarCodigo(const QString& Campo)
+{
+    if (!Table1->Active())
+        return;
+    if (Estado() == TEstadoMaestro::Consulta) {
+        if (Table1->IsEmpty())
+            return;
+        Table1->Edit();
+    }
+    const bool banco = Campo == QLatin1String("CodigoEntidad") || Campo == QLatin1String("CodigoSucursal");
+    const QString tabla = banco ? QStringLiteral("ENTIDAD")
+                          : Campo == QLatin1String("CuentaContable") ? QStringLiteral("CUENTA")
+                                                                     : QStringLiteral("PAIS");
+    const QVariant elegido = Buscar(tabla);
+    if (elegido.isNull())
+        return;
+    const QVariantList clave = elegido.toList();
+    if (banco) {
+        Table1->FieldByName(QStringLiteral("CodigoEntidad"))->SetValue(clave.value(0));
+        Table1->FieldByName(QStringLiteral("CodigoSucursal"))->SetValue(clave.value(1));
+        MostrarEntidad();
+    } else {
+        Table1->FieldByName(Campo)->SetValue(clave.value(0));
+    }
+}
+
+// ---- pages ----
+
+void TfFACTCLIE::CambioPagina()
+{
+    QWidget* pagina = PageControl1->currentWidget();
+    if (m_cambiandoPagina || pagina == m_paginaAnterior)
+        return;
+    m_paginaAnterior = pagina;
+    // The satellites hang on the customer's code: a new customer is stored before its other
+    // pages are worked on.
+    if (Estado() == TEstadoMaestro::Insercion) {
+        const QScopedValueRollback<bool> cambiando(m_cambiandoPagina, true);
+        if (!GrabarDatos())
+            return;
+    }
+    if (!GrabarTablasPendientes({Vencimiento, DirAlternativa, CentroAdministrativo, Recibo, GATablas}))
+        return;
+    if (Estado() == TEstadoMaestro::Consulta && !Table1->IsEmpty() &&
+        (pagina == PaginaIndicadores || pagina->objectName() == QLatin1String("PaginaComercial")))
+        Table1->Refresh();
+    if (pagina == PaginaIndicadores)
+        CalcularIndicadores();
+}
+
+// ---- programmable listing ----
+
+void TfFACTCLIE::ListadoProgramable1Click(QObject*)
+{
+    if (!ListadoProgramable1->Enabled() || !fGENEINIC)
+        return;
+    const QScopedValueRollback<bool> listando(EsListadoProgramable, true);
+    std::unique_ptr<TDataSet> clientes;
+    try {
+        clientes.reset(DatosListado());
+    } catch (const std::exception& e) {
+        MensajeAviso(QString::fromUtf8(e.what()));
+        return;
+    }
+    Listar(clientes.get());
+}
+
+TDataSet* TfFACTCLIE::DatosListado()
+{
+    // Every stored column but the EDI settings, which come back computed without the FTP
+    // password: a listing never shows it, not even scrambled.
+    QStringList columnas;
+    TDataSet* tabla = Table1->DataSet();
+    for (int i = 0; i < tabla->FieldCount(); ++i) {
+        const TField* f = tabla->Fields(i);
+        if (!f->Calculated() && !f->Lookup() && f->FieldName() != QLatin1String(kCadenaConexionEDI))
+            columnas << f->FieldName();
+    }
+    auto query = std::make_unique<TXOQQuery>();
+    query->setObjectName(QStringLiteral("ListadoClientes"));
+    query->SetDatabaseName(QString()); // the company's connection
+    query->SQL().SetText(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) +
+                         QStringLiteral(" FROM CLIENTE ORDER BY Codigo"));
+    query->AddField(QString::fromLatin1(kCadenaConexionEDI), ftMemo, 0, fkCalculated);
+    query->AddField(QString::fromLatin1(kRiesgoCurso), ftFloat, 0, fkCalculated);
+    query->AddField(QString::fromLatin1(kRiesgoDiferencia), ftFloat, 0, fkCalculated);
+    query->AddField(QString::fromLatin1(kFechaUltimaVisita), ftDateTime, 0, fkCalculated);
+    query->AddField(QString::fromLatin1(kGrupoAnalisis1), ftString, 10, fkCalculated);
+    query->OnCalcFields = [this](TDataSet* ds) { CalcularCamposListado(ds); };
+    query->Open();
+    return query.release();
+}
+
+void TfFACTCLIE::CalcularCamposListado(TDataSet* ds)
+{
+    TSqlConnection* c = ConexionActiva();
+    if (!c)
+        return;
+    const qint64 codigo = ds->FieldByName(QStringLiteral("Codigo"))->Value().toLongLong();
+    const auto poner = [ds](const char* campo, const QVariant& valor) {
+        ds->FieldByName(QString::fromLatin1(campo))->SetValue(valor);
+    };
+    const TSqlResult edi = c->Execute(
+        QStringLiteral("SELECT CadenaConexionEDI FROM CLIENTE WHERE Codigo = ?"), {codigo});
+    poner(kCadenaConexionEDI, ConexionEDIParaListado(edi.rows.value(0).value(0).toString()));
+    const QDateTime visita = FechaUltimaVisitaCliente(*c, codigo);
+    if (visita.isValid())
+        poner(kFechaUltimaVisita, visita);
+    poner(kGrupoAnalisis1, PrimerGrupoAnalisisCliente(*c, codigo));
+    // The risk is the invoicing area's, and costly: only the listings work it out.
+    IServiciosFacturacionCliente* facturacion = ServiciosFacturacionCliente();
+    TImporte riesgo;
+    if (!EsListadoProgramable || !facturacion || !facturacion->RiesgoEnCurso(codigo, riesgo))
+        return;
+    poner(kRiesgoCurso, riesgo.ADouble());
+    poner(kRiesgoDiferencia, (LimiteRiesgoCliente(*c, codigo) - riesgo).ADouble());
 }

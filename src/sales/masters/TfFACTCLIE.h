@@ -11,8 +11,10 @@
 
 class QComboBox;
 class QLineEdit;
+class QMenu;
 class TDBEdit;
 class TDBMemo;
+class TGruposContactosCliente;
 class TPageControl;
 class TSqlConnection;
 class TTabSheet;
@@ -33,6 +35,10 @@ public:
     TDBEdit* EditCodigo = nullptr;
     QComboBox* EditClaveIdPaisResidencia = nullptr;
     QComboBox* cbAccesoConsultas = nullptr;
+    QLineEdit* EditNombreEntidad = nullptr;
+    QLineEdit* EditNombreSucursal = nullptr;
+    QLineEdit* EditFechaUltimaVisita = nullptr;
+    QMenu* MenuAvisos = nullptr;
     QPushButton* pbIrAConsulta = nullptr;
     QPushButton* pbCalcular_Indicadores = nullptr;
     QPushButton* pbCalcular_IBAN = nullptr;
@@ -43,6 +49,7 @@ public:
     TXOQTable* DirAlternativa = nullptr;
     TXOQTable* CentroAdministrativo = nullptr;
     TXOQTable* Recibo = nullptr;
+    TGruposContactosCliente* Grupos = nullptr;
     TXOQTable* GATablas = nullptr;
     TXOQTable* Contacto = nullptr;
     TXOQDBGrid* DBGridRecibos = nullptr;
@@ -60,15 +67,27 @@ public:
     // The connection of another company's database (nullptr when it cannot be opened) and its
     // name for the record dialog.
     std::function<TSqlConnection*(int Empresa, QString& NombreBaseDatos)> ConexionEmpresa;
-    // The record dialog of a new or existing ledger account.
-    std::function<bool(const QString& Clave, const QString& Campos, const QString& Valores,
-                       const QString& Modo, const QString& NombreBaseDatos)>
-        MantenerCuenta;
+    // The record dialog of a row without a window of its own (a ledger account, a bank branch).
+    std::function<bool(const QString& Tabla, const QString& Clave, const QString& Campos,
+                       const QString& Valores, const QString& Modo,
+                       const QString& NombreBaseDatos)>
+        MantenerRegistro;
+    // The record search of a table: the chosen row's key values, null when none was chosen.
+    std::function<QVariant(const QString& Tabla)> Buscar;
+    // The customers of a programmable listing, handed to the listing designer.
+    std::function<void(TDataSet* Clientes)> Listar;
 
     // ---- checks and commands ----
     // Control: the control left (its object name), or "" for the full check before a post.
     bool ValidarDatosCliente(const QString& Control = {});
     bool AsignarCuentaContableCliente();
+    bool ComprobarEntidadSucursal(const QString& Control);
+    // The double-click search of a field's code (entity, branch, account, country).
+    void BuscarCodigo(const QString& Campo);
+    // The customers with the computed fields of a listing and the FTP password blank, open;
+    // the caller owns it.
+    TDataSet* DatosListado();
+    Q_INVOKABLE void ListadoProgramable1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void CalcularIndicadores(const QString& Ambito = {});
     Q_INVOKABLE void IrAConsulta();
     Q_INVOKABLE void EditarInstrucciones();
@@ -91,6 +110,8 @@ protected:
     void EnfocarClave() override;
     QString PreguntaEliminar() const override { return PreguntaEliminarConLineas(); }
     void AplicarEstadoClave(bool Editable) override;
+    // A new customer posted because the page changed stays on that page.
+    bool ContinuarTrasGrabar() const override { return !m_cambiandoPagina; }
 
 private:
     void ConstruirPaginas();
@@ -104,10 +125,12 @@ private:
     bool CuentaEnOtraEmpresa(const QString& Cuenta);
     void ActualizarBancoCuenta(const QString& Cuenta);
     void ClienteCambiado();
+    void MostrarEntidad();
+    void CambioPagina();
+    void CalcularCamposListado(TDataSet* DataSet);
     void SalirControl(QWidget* Control);
     void Consultas(const QString& Elemento);
-    void AbrirConsulta(const QString& Clase, const QString& Titulo, const QString& Prefijo);
-    void AbrirMaestroGeneral(const QString& Clase, const QString& Titulo);
+    void AbrirConsulta(int Indice);
     qint64 Codigo() const;
     QString Texto(const QString& Campo) const;
 
@@ -115,4 +138,6 @@ private:
     QVariant m_datosAnteriores;
     bool m_volviendoRecibo = false;
     qint64 m_codigoNuevo = 0;
+    QWidget* m_paginaAnterior = nullptr;
+    bool m_cambiandoPagina = false;
 };

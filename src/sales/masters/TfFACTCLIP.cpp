@@ -13,6 +13,7 @@
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
 #include "core/dialogs/masters/FichaMaestro.h"
+#include "sales/masters/GruposContactosCliente.h"
 #include "sales/masters/ReglasCliente.h"
 #include "sales/masters/ServiciosCliente.h"
 
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -59,14 +61,21 @@ TfFACTCLIP::TfFACTCLIP(QWidget* parent)
         NuevoClientePotencial(ds);
     };
     Table1->DataSet()->BeforeDelete = [this](TDataSet* ds) { AntesDeEliminar(ds); };
+    DataSource1->FOldDataChangeEvent = [this](TDataSource*, TField* campo) {
+        if (!campo || campo->FieldName() == CampoClave)
+            Grupos->Restringir();
+    };
     Iniciar();
     PageControl1->SetActivePage(PaginaGeneral);
+    Grupos->Restringir();
 }
 
 TfFACTCLIP::~TfFACTCLIP()
 {
+    DataSource1->FOldDataChangeEvent = nullptr;
     Table1->OnNewRecord = nullptr;
     Table1->DataSet()->BeforeDelete = nullptr;
+    Grupos->GATablas->OnNewRecord = nullptr;
 }
 
 qint64 TfFACTCLIP::Codigo() const
@@ -104,7 +113,10 @@ void TfFACTCLIP::ConstruirPaginas()
          {"CIF", "C.I.F."}, {"Telefono", "Teléfono"}, {"FAX", "FAX"},
          {"DirecCorreoElectronico", "Correo Electrónico"}, {"DirecPaginaWeb", "Página Web"},
          {"Situacion", "Situación", T::ListaAbierta, "Pendiente|Descartado|Revisado|Cliente"}});
-    f.Pagina(QStringLiteral("PaginaComercial"), QStringLiteral("Comercial"),
+    Grupos = new TGruposContactosCliente(this, QStringLiteral("OBJTVPOT"),
+                                         QStringLiteral("ClienteP"), [this] { return Codigo(); });
+    Grupos->ConstruirGrupos(f, PaginaGeneral);
+    TTabSheet* comercial = f.Pagina(QStringLiteral("PaginaComercial"), QStringLiteral("Comercial"),
              {{"CodigoResponsable", "Responsable de Cuenta"},
               {"PersonaContacto", "Persona de Contacto"}, {"Cargo", "Cargo"},
               {"Departamento", "Departamento"}, {"ReferidoPor", "Referido Por"},
@@ -113,12 +125,31 @@ void TfFACTCLIP::ConstruirPaginas()
               {"DescripcionCNAE", "Descripción CNAE"},
               {"GradoPotencial", "Grado Potencial", T::Lista, "|Alto|Medio|Bajo"},
               {"FechaCreacion", "Fecha Creación", T::Fecha}});
+    Grupos->ConstruirContactos(f, comercial);
     f.Pagina(QStringLiteral("PaginaOtrosDatos"), QStringLiteral("Otros Datos"),
              {{"OtrosDatos", "", T::Memo}});
     m_controles = f.Controles();
     m_controles.insert(QStringLiteral("Codigo"), EditCodigo);
     m_controles.insert(QStringLiteral("Nombre"), nombre);
     EditCodigo->OnExit = [this](QObject*) { SalirCodigo(); };
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { CambioPagina(); });
+}
+
+void TfFACTCLIP::CambioPagina()
+{
+    if (m_cambiandoPagina)
+        return;
+    // Groups and contacts hang on the prospect's code: a new prospect is stored first.
+    if (Estado() == TEstadoMaestro::Insercion) {
+        const QScopedValueRollback<bool> cambiando(m_cambiandoPagina, true);
+        if (!GrabarDatos())
+            return;
+    }
+    if (!GrabarTablasPendientes({Grupos->GATablas}))
+        return;
+    if (Estado() == TEstadoMaestro::Consulta && !Table1->IsEmpty() &&
+        PageControl1->currentWidget()->objectName() == QLatin1String("PaginaComercial"))
+        Table1->Refresh();
 }
 
 void TfFACTCLIP::EnfocarClave()

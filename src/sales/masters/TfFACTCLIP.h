@@ -7,6 +7,7 @@
 
 class QComboBox;
 class TDBEdit;
+class TGruposContactosCliente;
 class TPageControl;
 class TTabSheet;
 
@@ -23,6 +24,8 @@ public:
     QPushButton* pbExportar_ClientePotencialACliente = nullptr;
     QComboBox* cbAccesoConsultas = nullptr;
     QPushButton* pbIrAConsulta = nullptr;
+    // The prospect's analysis groups (General) and contact persons (Comercial).
+    TGruposContactosCliente* Grupos = nullptr;
 
     QWidget* Control(const QString& Campo) const { return m_controles.value(Campo); }
     bool ValidarDatosClientePotencial();
@@ -36,6 +39,8 @@ protected:
     void EnfocarClave() override;
     QString PreguntaEliminar() const override { return PreguntaEliminarConLineas(); }
     void AplicarEstadoClave(bool Editable) override;
+    // A new prospect posted because the page changed stays on that page.
+    bool ContinuarTrasGrabar() const override { return !m_cambiandoPagina; }
 
 private:
     void ConstruirPaginas();
@@ -43,7 +48,9 @@ private:
     void AntesDeEliminar(TDataSet* DataSet);
     void AbrirCliente(qint64 Codigo);
     void SalirCodigo();
+    void CambioPagina();
     qint64 Codigo() const;
 
     QHash<QString, QWidget*> m_controles;
+    bool m_cambiandoPagina = false;
 };

@@ -3,6 +3,8 @@
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
+#include "core/data/components/TXOQQuery.h"
+#include "core/data/components/SesionDatos.h"
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -17,12 +19,14 @@
 #include "sales/masters/ReglasParametrosFacturacion.h"
 
 #include <QFormLayout>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace
 {
-enum TTipoControl { Texto, Lista, Casilla, ListaSerie, ListaEmpresa, Fecha, Radio };
+enum TTipoControl { Texto, Lista, Casilla, ListaSerie, ListaEmpresa, ListaMascara, Fecha, Radio };
 
 struct TControlColumna {
     const char* pagina;
@@ -35,7 +39,7 @@ struct TControlColumna {
 const TControlColumna kControles[] = {
     {"PaginaGeneral", "Series", "Control de Series", Casilla},
     {"PaginaGeneral", "ForzarNFacturaANAlbaran", "Forzar Núm.Factura a Núm.Albarán", Casilla},
-    {"PaginaGeneral", "NumeroMascaraComisiones", "Máscara de Asientos de Comisiones"},
+    {"PaginaGeneral", "NumeroMascaraComisiones", "Máscara de Asientos de Comisiones", ListaMascara},
     {"PaginaGeneral", "LineasAlternativas", "Líneas Alternativas de Albarán", Lista,
      "NO|SuPedido+FechaPedido|SuPedido|FechaPedido|SuPedido+FechaPedido+NumeroRegistro|"
      "SuPedido+FechaPedido+SinLineaSeparadora|SuPedido+FechaPedido+NumeroRegistroWeb"},
@@ -79,6 +83,57 @@ const QStringList kTitulosRiesgo = {
     QStringLiteral("Control de Riesgos Desactivado"), QStringLiteral("Control de Riesgos Activado"),
     QStringLiteral("Control de Riesgos Parcial Activado (Excluyendo Pedidos)")};
 
+// A list that shows its stored values under their display names, closed and open.
+class TListaConTextos : public TDBComboBox
+{
+public:
+    TListaConTextos(QWidget* Parent, QString (*Texto)(const QString&))
+        : TDBComboBox(Parent)
+        , m_texto(Texto)
+    {
+        setItemDelegate(new TDelegado(this, Texto));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter pintor(this);
+        QStyleOptionComboBox opcion;
+        initStyleOption(&opcion);
+        opcion.currentText = m_texto(currentText());
+        pintor.drawComplexControl(QStyle::CC_ComboBox, opcion);
+        pintor.drawControl(QStyle::CE_ComboBoxLabel, opcion);
+    }
+
+private:
+    class TDelegado : public QStyledItemDelegate
+    {
+    public:
+        TDelegado(QObject* Parent, QString (*Texto)(const QString&))
+            : QStyledItemDelegate(Parent)
+            , m_texto(Texto)
+        {
+        }
+        QString displayText(const QVariant& Valor, const QLocale&) const override
+        {
+            return m_texto(Valor.toString());
+        }
+
+    private:
+        QString (*m_texto)(const QString&);
+    };
+    QString (*m_texto)(const QString&);
+};
+
+// The table of the accounting company's database by its qualified name (the company's own
+// database needs none); the company is a code read from the parameters, never typed text.
+QString TablaEmpresaContable(int Empresa, const QString& Tabla)
+{
+    if (Empresa == 0 || Empresa == CodigoEmpresaActiva)
+        return Tabla;
+    return TSesionDatos::DatabaseNameEmpresa(Empresa) + QStringLiteral(".dbo.") + Tabla;
+}
+
 bool ParametroSI(const char* Nombre)
 {
     return ModuloDatos &&
@@ -119,6 +174,7 @@ TfFACTPARA::TfFACTPARA(QWidget* parent)
     };
     ConstruirControles();
     AbrirRegistro();
+    LeerMascaras();
     AplicarPaginas();
     OnClose = [this](QObject*, TCloseAction& Action) {
         Releer();
@@ -161,6 +217,11 @@ void TfFACTPARA::ConstruirControles()
     tabla(QStringLiteral("Empresa"), QStringLiteral("dbo.EMPRESA"), Empresa, DataSourceEmpresa);
     Series->SetReadOnly(true);
     Empresa->SetReadOnly(true);
+    Mascara = new TXOQQuery(this);
+    Mascara->setObjectName(QStringLiteral("Mascara"));
+    DataSourceMascara = new TXOQDataSource(this);
+    DataSourceMascara->setObjectName(QStringLiteral("DataSourceMascara"));
+    DataSourceMascara->SetDataSet(Mascara);
 
     PageControl1 = new TPageControl(this);
     PageControl1->SetName(QStringLiteral("PageControl1"));
@@ -198,6 +259,13 @@ void TfFACTPARA::ConstruirControles()
         static_cast<TDBComboBox*>(Control(QStringLiteral("ModalidadFacturacion")));
     connect(EditModalidadFacturacion, &QComboBox::currentTextChanged, this,
             [this] { EditModalidadFacturacionChange(); });
+    // The masks offered are those of the accounting company chosen.
+    connect(static_cast<QComboBox*>(Control(QStringLiteral("EmpresaContable"))), &QComboBox::activated,
+            this, [this] {
+                if (auto* empresa = dynamic_cast<TDataControl*>(Control(QStringLiteral("EmpresaContable"))))
+                    empresa->EscribirCampo();
+                LeerMascaras();
+            });
 }
 
 TTabSheet* TfFACTPARA::ConstruirPagina(const QString& Nombre, const QString& Titulo)
@@ -213,17 +281,25 @@ TTabSheet* TfFACTPARA::ConstruirPagina(const QString& Nombre, const QString& Tit
         QWidget* control = nullptr;
         TDataControl* datos = nullptr;
         if (c.tipo == Lista) {
-            auto* combo = new TDBComboBox(hoja);
+            const QString nombre = QString::fromLatin1(c.columna);
+            auto* combo = nombre == QLatin1String("ModoValidacionFacturas")
+                              ? new TListaConTextos(hoja, TextoModoValidacionFacturas)
+                          : nombre == QLatin1String("ModalidadSCRAP")
+                              ? new TListaConTextos(hoja, TextoModalidadSCRAP)
+                              : new TDBComboBox(hoja);
             combo->SetStyle(csDropDownList);
             combo->SetItems(QString::fromUtf8(c.valores).split(QLatin1Char('|')));
             datos = combo;
             control = combo;
-        } else if (c.tipo == ListaSerie || c.tipo == ListaEmpresa) {
+        } else if (c.tipo == ListaSerie || c.tipo == ListaEmpresa || c.tipo == ListaMascara) {
             auto* lista = new TDBLookupComboBox(hoja);
-            lista->SetListSource(c.tipo == ListaSerie ? DataSourceSeries : DataSourceEmpresa);
-            lista->KeyField = QStringLiteral("Codigo");
+            lista->SetListSource(c.tipo == ListaSerie     ? DataSourceSeries
+                                 : c.tipo == ListaEmpresa ? DataSourceEmpresa
+                                                          : DataSourceMascara);
+            lista->KeyField =
+                c.tipo == ListaMascara ? QStringLiteral("Numero") : QStringLiteral("Codigo");
             lista->ListField =
-                c.tipo == ListaSerie ? QStringLiteral("Descripcion") : QStringLiteral("Nombre");
+                c.tipo == ListaEmpresa ? QStringLiteral("Nombre") : QStringLiteral("Descripcion");
             datos = lista;
             control = lista;
         } else if (c.tipo == Casilla) {
@@ -319,6 +395,27 @@ void TfFACTPARA::AplicarPaginas()
         if (Table1->DataSet()->State() != dsBrowse)
             Table1->Cancel();
         MensajeAviso(QString::fromUtf8(e.what()));
+    }
+}
+
+void TfFACTPARA::LeerMascaras()
+{
+    Mascara->Close();
+    if (!Table1->Active() || Table1->DataSet()->IsEmpty())
+        return;
+    const int empresa = Table1->FieldByName(QStringLiteral("EmpresaContable"))->AsInteger();
+    const QString consulta = QStringLiteral("SELECT Numero, Descripcion FROM ") +
+                             TablaEmpresaContable(empresa, QStringLiteral("MASCARA"));
+    // Masks belong to the accounting: a company without them offers none, without a message.
+    if (!fGENEINIC ||
+        !fGENEINIC->Database->Conexion().Execute(consulta + QStringLiteral(" WHERE 1 = 0")).ok)
+        return;
+    try {
+        Mascara->SetDatabaseName(QString());
+        Mascara->SQL().SetText(consulta + QStringLiteral(" ORDER BY Numero"));
+        Mascara->Open();
+    } catch (const std::exception&) {
+        Mascara->Close();
     }
 }
 

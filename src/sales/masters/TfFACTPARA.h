@@ -14,6 +14,7 @@ class TDBMemo;
 class TPageControl;
 class TTabSheet;
 class TXOQDataSource;
+class TXOQQuery;
 class TXOQTable;
 
 class TfFACTPARA : public TForm
@@ -29,6 +30,9 @@ public:
     TXOQDataSource* DataSourceSeries = nullptr;
     TXOQTable* Empresa = nullptr;
     TXOQDataSource* DataSourceEmpresa = nullptr;
+    // The journal-entry masks of the accounting company (the parameters' EmpresaContable).
+    TXOQQuery* Mascara = nullptr;
+    TXOQDataSource* DataSourceMascara = nullptr;
     TPageControl* PageControl1 = nullptr;
     TTabSheet* PaginaGeneral = nullptr;
     TTabSheet* PagControlRiesgos = nullptr;
@@ -71,6 +75,7 @@ private:
     void AplicarPaginas();
     bool PonerEnEdicion();
     void Releer();
+    void LeerMascaras();
 
     QHash<QString, QWidget*> m_controles;
 };

@@ -188,6 +188,23 @@ TEST(ReglasCliente, FtpPasswordIsScrambledAtRestAndReadBack)
     EXPECT_FALSE(QuitarClavesMemo(protegido, {kClaveAccesoFTP}).contains("ClaveAccesoFTP"));
 }
 
+TEST(ReglasCliente, ListingsShowTheFtpPasswordBlank)
+{
+    const struct {
+        const char* memo;
+        const char* listado;
+    } casos[] = {
+        {"DireccionFTP=a\r\nClaveAccesoFTP={XOQ}zz\r\nBuzonZNE=7",
+         "DireccionFTP=a\r\nClaveAccesoFTP=\r\nBuzonZNE=7"},
+        {"clavea ccesoftp=x\nclaveaccesoftp = plano\nOtra=ClaveAccesoFTP=y",
+         "clavea ccesoftp=x\nclaveaccesoftp =\nOtra=ClaveAccesoFTP=y"},
+        {"", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ConexionEDIParaListado(QString::fromUtf8(c.memo)), QString::fromUtf8(c.listado))
+            << c.memo;
+}
+
 TEST(ReglasCliente, SettingsTemplates)
 {
     EXPECT_TRUE(LineasInstruccionesPorDefecto().startsWith("AlbaranesValorados=SI\r\n"));
@@ -263,3 +280,12 @@ TEST(ReglasParametrosFacturacion, SectionEditorReplacesOnlyItsOwnSpan)
 }
 
 } // namespace
+
+TEST(ReglasParametrosFacturacion, ListsShowTheirValuesByName)
+{
+    EXPECT_EQ(TextoModoValidacionFacturas("DesbloquearValidacion(CIF)"), "Desbloquear Validacion (CIF)");
+    EXPECT_EQ(TextoModoValidacionFacturas("Normal"), "Normal");
+    EXPECT_EQ(TextoModalidadSCRAP("ListaEmpaque"), "Por Lista de Empaque");
+    EXPECT_EQ(TextoModalidadSCRAP("Envase"), "Por Envase en Albarán");
+    EXPECT_EQ(TextoModalidadSCRAP("Otra"), "");
+}

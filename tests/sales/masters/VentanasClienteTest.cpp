@@ -3,6 +3,7 @@
 #include "core/data/module/ModuloDatosAFixture.h"
 
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/RutinasRejilla.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -13,6 +14,7 @@
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
+#include "sales/masters/GruposContactosCliente.h"
 #include "sales/masters/RegistroMaestrosVentas.h"
 #include "sales/masters/ReglasCliente.h"
 #include "sales/masters/ServiciosCliente.h"
@@ -22,7 +24,11 @@
 #include "support/TempFolder.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,8 +40,12 @@ namespace
 class RiesgoFalso : public IServiciosFacturacionCliente
 {
 public:
-    TImporte RiesgoEnCurso(qint64) override { return TImporte::DeTexto("120,50"); }
-    void VerDetalleRiesgoEnCurso(qint64) override {}
+    bool RiesgoEnCurso(qint64, TImporte& Riesgo) override
+    {
+        Riesgo = TImporte::DeTexto("120,50");
+        return true;
+    }
+    void VerDetalleRiesgoEnCurso(qint64 c) override { vistos << "Riesgo:" + QString::number(c); }
     void VerDetallePendientes(const QString& t, qint64 c) override
     {
         vistos << t + ":" + QString::number(c);
@@ -164,7 +174,7 @@ TEST_P(VentanasCliente, LedgerAccountInASecondCompany)
         nombre = General().DatabaseName();
         return &General();
     };
-    w->MantenerCuenta = [&](const QString& clave, const QString& campos, const QString& valores,
+    w->MantenerRegistro = [&](const QString&, const QString& clave, const QString& campos, const QString& valores,
                             const QString& modo, const QString&) {
         dialogos << clave + "|" + modo + "|" + campos.section(';', 0, 1) + "|" +
                         valores.section(';', 0, 1);
@@ -297,7 +307,8 @@ TEST_P(VentanasCliente, IndicatorsShowRiskAgainstTheLimit)
     for (QPushButton* b : w->BotonesDesglose)
         EXPECT_FALSE(b->isHidden());
     w->BotonesDesglose[1]->click();
-    EXPECT_EQ(riesgo.vistos, QStringList({"Pedidos:5"}));
+    w->findChild<QPushButton*>("pbVer_DesgloseRiesgoEnCurso")->click();
+    EXPECT_EQ(riesgo.vistos, QStringList({"Pedidos:5", "Riesgo:5"}));
     // No scope: the panels are emptied and nothing is computed.
     w->CalcularIndicadores();
     EXPECT_TRUE(w->Indicadores["EditRiesgoCurso"]->text().isEmpty());
@@ -521,6 +532,325 @@ TEST_P(VentanasCliente, ContactAndWebUserButtonsOpenTheGeneralMastersForTheCusto
     CodigoUsuarioActivo.clear();
 }
 
+TEST_P(VentanasCliente, BankEntityIsCheckedNamedAndOfferedForCreation)
+{
+    Tabla("ENTIDAD");
+    Sql("INSERT INTO ENTIDAD (CodigoEntidad, CodigoSucursal, NombreEntidad, NombreSucursal) "
+        "VALUES ('2100', '0418', 'Caja', 'Oficina 418')");
+    Sql("INSERT INTO CLIENTE (Codigo, Nombre, CodigoEntidad, CodigoSucursal) "
+        "VALUES (8, 'Ocho', '2100', '0418')");
+    auto w = Abrir<TfFACTCLIE>();
+    ASSERT_TRUE(w->Table1->FindKey({8}));
+    EXPECT_EQ(w->EditNombreEntidad->text(), "Caja");
+    EXPECT_EQ(w->EditNombreSucursal->text(), "Oficina 418");
+    QStringList dialogos;
+    bool crear = true;
+    w->MantenerRegistro = [&](const QString& tabla, const QString& clave, const QString& campos,
+                              const QString&, const QString& modo, const QString&) {
+        dialogos << tabla + "|" + clave + "|" + campos + "|" + modo;
+        return crear;
+    };
+    w->Table1->Edit();
+    Poner(w.get(), "CodigoSucursal", "9999");
+    struct Caso {
+        const char* control;
+        const char* validar; // ValidarEntidadSucursal
+        const char* respuesta;
+        bool creada;
+        bool correcto;
+        int dialogos;
+    };
+    const Caso casos[] = {
+        {"EditCodigoSucursal", "SI", "NO", true, false, 0},
+        {"EditCodigoEntidad", "SI", "SI", true, true, 1},
+        {"EditCodigoEntidad", "SI", "SI", false, false, 1},
+        {"EditCodigoSucursal", "NO", "SI", true, true, 0},
+        {"EditCodigoPais", "SI", "SI", true, true, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.control) + " " + c.validar + " " + c.respuesta);
+        Parametros("ValidarEntidadSucursal", QString("'") + c.validar + "'");
+        dialogos.clear();
+        crear = c.creada;
+        sink.Script({c.respuesta});
+        EXPECT_EQ(w->ComprobarEntidadSucursal(c.control), c.correcto);
+        EXPECT_EQ(dialogos.size(), c.dialogos);
+    }
+    w->ComprobarEntidadSucursal("EditCodigoSucursal");
+    Parametros("ValidarEntidadSucursal", "'SI'");
+    sink.Script({"SI"});
+    crear = true;
+    dialogos.clear();
+    ASSERT_TRUE(w->ComprobarEntidadSucursal("EditCodigoEntidad"));
+    EXPECT_EQ(dialogos, QStringList({"ENTIDAD|2100;9999|NombreEntidad;NombreSucursal;Poblacion|Insertar"}));
+    // Both codes empty: nothing to check.
+    Poner(w.get(), "CodigoEntidad", "");
+    Poner(w.get(), "CodigoSucursal", "");
+    EXPECT_TRUE(w->ComprobarEntidadSucursal("EditCodigoEntidad"));
+    w->pbCancelarClick();
+}
+
+TEST_P(VentanasCliente, DoubleClickSearchesStoreTheChosenCodes)
+{
+    Tabla("ENTIDAD");
+    Sql("INSERT INTO ENTIDAD (CodigoEntidad, CodigoSucursal, NombreEntidad, NombreSucursal) "
+        "VALUES ('0049', '1500', 'Banco', 'Central')");
+    Sql("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (9, 'Nueve')");
+    auto w = Abrir<TfFACTCLIE>();
+    ASSERT_TRUE(w->Table1->FindKey({9}));
+    QStringList buscadas;
+    w->Buscar = [&](const QString& tabla) -> QVariant {
+        buscadas << tabla;
+        if (tabla == "ENTIDAD")
+            return QVariantList{"0049", "1500"};
+        if (tabla == "CUENTA")
+            return QVariantList{"4300009"};
+        if (tabla == "PAIS")
+            return QVariant(); // nothing chosen
+        return QVariant();
+    };
+    for (const char* campo : {"CodigoSucursal", "CuentaContable", "CodigoPais"})
+        dynamic_cast<TControlEvents*>(w->Control(campo))->OnDblClick(nullptr);
+    EXPECT_EQ(buscadas, QStringList({"ENTIDAD", "CUENTA", "PAIS"}));
+    EXPECT_EQ(w->Estado(), TEstadoMaestro::Edicion);
+    EXPECT_EQ(w->Table1->FieldByName("CodigoEntidad")->AsString(), "0049");
+    EXPECT_EQ(w->Table1->FieldByName("CodigoSucursal")->AsString(), "1500");
+    EXPECT_EQ(w->Table1->FieldByName("CuentaContable")->AsString(), "4300009");
+    EXPECT_EQ(w->Table1->FieldByName("CodigoPais")->AsString(), "");
+    EXPECT_EQ(w->EditNombreEntidad->text(), "Banco");
+    w->pbCancelarClick();
+}
+
+TEST_P(VentanasCliente, ChangingPageStoresANewCustomerFirst)
+{
+    auto w = Abrir<TfFACTCLIE>();
+    w->AgregarClick();
+    Poner(w.get(), "Codigo", 70);
+    Poner(w.get(), "Nombre", "Setenta");
+    w->PageControl1->setCurrentWidget(w->findChild<QWidget*>("PaginaComercial"));
+    EXPECT_EQ(Valor("SELECT Nombre FROM CLIENTE WHERE Codigo = 70").toString(), "Setenta");
+    EXPECT_EQ(w->Estado(), TEstadoMaestro::Consulta);
+    EXPECT_EQ(w->PageControl1->currentWidget()->objectName(), "PaginaComercial");
+    // A new customer that cannot be stored stays being entered.
+    w->AgregarClick();
+    Poner(w.get(), "Codigo", 5500);
+    w->PageControl1->setCurrentWidget(w->findChild<QWidget*>("PaginaDomiciliacion"));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE WHERE Codigo = 5500").toInt(), 0);
+    EXPECT_EQ(w->Estado(), TEstadoMaestro::Insercion);
+    w->pbCancelarClick();
+}
+
+TEST_P(VentanasCliente, WarningHeadingsComeFromThePopUpMenu)
+{
+    Sql("INSERT INTO CLIENTE (Codigo, Nombre, TextoAviso) VALUES (11, 'Once', 'Texto previo')");
+    auto w = Abrir<TfFACTCLIE>();
+    ASSERT_TRUE(w->Table1->FindKey({11}));
+    QStringList opciones;
+    for (QAction* a : w->MenuAvisos->actions())
+        opciones << a->text();
+    EXPECT_EQ(opciones, QStringList({"Insertar Aviso de &Pedido", "Insertar Aviso de &Albarán",
+                                     "Insertar Aviso de &Oferta", "Insertar Aviso de &SAT",
+                                     "Insertar Aviso de &Lanzamiento de Ordenes"}));
+    w->MenuAvisos->actions()[4]->trigger();
+    EXPECT_EQ(w->Estado(), TEstadoMaestro::Edicion);
+    EXPECT_EQ(w->Table1->FieldByName("TextoAviso")->AsString(),
+              "Texto previo\r\n\r\nAviso de Lanzamiento de OF:\r\n");
+    EXPECT_EQ(w->Control("TextoAviso")->contextMenuPolicy(), Qt::CustomContextMenu);
+    w->pbCancelarClick();
+}
+
+// A query window of another area as its area will register it: it records what the customer
+// window set before and after applying.
+class ConsultaAlbaranesFalsa : public TForm
+{
+    Q_OBJECT
+public:
+    explicit ConsultaAlbaranesFalsa(QWidget* owner) : TForm(owner)
+    {
+        for (const char* e : {"EditDesdeCliente", "EditHastaCliente", "EditDesdeFAlbaran",
+                              "EditHastaFAlbaran"})
+            (new QLineEdit(this))->setObjectName(e);
+        for (const char* c : {"Pendientes", "Facturados"})
+            (new QCheckBox(this))->setObjectName(c);
+        (new QRadioButton(this))->setObjectName("PorFechaAlbaran");
+        ultima = this;
+    }
+    Q_INVOKABLE void pbAplicarClick(QObject* = nullptr)
+    {
+        QStringList v;
+        for (const char* e : {"EditDesdeCliente", "EditHastaCliente", "EditDesdeFAlbaran",
+                              "EditHastaFAlbaran"})
+            v << findChild<QLineEdit*>(e)->text();
+        v << (findChild<QCheckBox*>("Pendientes")->isChecked() ? "marcada" : "sin marcar");
+        aplicado = v;
+    }
+    static inline QStringList aplicado;
+    static inline QPointer<ConsultaAlbaranesFalsa> ultima;
+};
+
+TEST_P(VentanasCliente, QueryWindowsOpenByNameOnceTheirAreaRegistersThem)
+{
+    Sql("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (12, 'Doce')");
+    Usuarios({TUsuario("U1")});
+    CodigoUsuarioActivo = "U1";
+    {
+        auto sin = Abrir<TfFACTCLIE>();
+        EXPECT_EQ(sin->cbAccesoConsultas->findText("Consulta de Albaranes"), -1);
+    }
+    RegistrarClaseVentana<ConsultaAlbaranesFalsa>("TfFACTCALB");
+    auto w = Abrir<TfFACTCLIE>();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    const int indice = w->cbAccesoConsultas->findText("Consulta de Albaranes");
+    ASSERT_GE(indice, 0);
+    EXPECT_EQ(w->cbAccesoConsultas->itemText(0), "Consulta de Albaranes");
+    w->cbAccesoConsultas->setCurrentIndex(indice);
+    w->pbIrAConsulta->click();
+    const QDate hoy = QDate::currentDate();
+    const QDate finMes = hoy.addDays(hoy.daysInMonth() - hoy.day());
+    EXPECT_EQ(ConsultaAlbaranesFalsa::aplicado,
+              QStringList({"12", "12", finMes.addDays(-365).toString("dd/MM/yyyy"),
+                           finMes.toString("dd/MM/yyyy"), "sin marcar"}));
+    ASSERT_TRUE(ConsultaAlbaranesFalsa::ultima);
+    EXPECT_TRUE(ConsultaAlbaranesFalsa::ultima->findChild<QRadioButton*>("PorFechaAlbaran")->isChecked());
+    EXPECT_TRUE(ConsultaAlbaranesFalsa::ultima->findChild<QCheckBox*>("Facturados")->isChecked());
+    delete ConsultaAlbaranesFalsa::ultima.data();
+    TRegistroClases::Instance().Eliminar("TfFACTCALB");
+    CodigoUsuarioActivo.clear();
+}
+
+TEST_P(VentanasCliente, ListingHasComputedFieldsAndNoFtpPassword)
+{
+    Crear("VISITA", {"NumeroVisita int", "Fecha timestamp", "CodigoCliente int"}, {"NumeroVisita"});
+    Sql("INSERT INTO VISITA VALUES (1, '2026-03-01 00:00:00', 13), (2, '2026-05-20 00:00:00', 13)");
+    Sql("INSERT INTO CLIENTE (Codigo, Nombre, LimiteRiesgo) VALUES (13, 'Trece', 500), "
+        "(14, 'Catorce', 0)");
+    Sql("INSERT INTO GRANTAB (NombreTabla, ClaveTabla, GrupoAnalisis) VALUES "
+        "('CLIENTE', '13', 'ZONA'), ('CLIENTE', '13', 'AREA')");
+    QString edi;
+    ASSERT_TRUE(ProtegerConexionEDI("DireccionFTP=ftp.example.com\r\nClaveAccesoFTP=pw-secreta", edi));
+    Sql("UPDATE CLIENTE SET CadenaConexionEDI = ? WHERE Codigo = 13", {edi});
+    RiesgoFalso riesgo;
+    ServiciosFacturacionCliente() = &riesgo;
+    // The listing command is offered while the program holds the listing designer.
+    RegistrarClaseVentana<MaestroGeneralFalso>("TfGENECPRO");
+    auto w = Abrir<TfFACTCLIE>();
+    QStringList filas;
+    bool listando = false;
+    w->Listar = [&](TDataSet* d) {
+        listando = w->EsListadoProgramable;
+        for (d->First(); !d->Eof(); d->Next()) {
+            const QDateTime visita = d->FieldByName("FechaUltimaVisita")->Value().toDateTime();
+            filas << d->FieldByName("Codigo")->AsString() + "|" +
+                         d->FieldByName("CadenaConexionEDI")->AsString() + "|" +
+                         visita.toString("yyyy-MM-dd") + "|" +
+                         d->FieldByName("GrupoAnalisis1")->AsString() + "|" +
+                         QString::number(d->FieldByName("RiesgoCurso")->AsFloat()) + "|" +
+                         QString::number(d->FieldByName("RiesgoDiferencia")->AsFloat());
+        }
+    };
+    w->ListadoProgramable1Click();
+    TRegistroClases::Instance().Eliminar("TfGENECPRO");
+    for (const auto& e : sink.Shown())
+        ADD_FAILURE() << qPrintable(e.text);
+    EXPECT_TRUE(listando);
+    EXPECT_FALSE(w->EsListadoProgramable);
+    EXPECT_EQ(filas, QStringList({"13|DireccionFTP=ftp.example.com\r\nClaveAccesoFTP=|2026-05-20|AREA|120.5|379.5",
+                                  "14||||120.5|-120.5"}));
+}
+
+TEST_P(VentanasCliente, ProspectShowsItsOwnGroupsAndContacts)
+{
+    Sql("INSERT INTO OBJTVPOT (Codigo, Nombre) VALUES (1, 'Uno'), (2, 'Dos')");
+    Sql("INSERT INTO GRANTAB (NombreTabla, ClaveTabla, GrupoAnalisis) VALUES "
+        "('OBJTVPOT', '1', 'A'), ('OBJTVPOT', '1', 'B'), ('CLIENTE', '1', 'C')");
+    Sql("INSERT INTO CONTACTO (NombreTabla, CodigoTabla, CodigoContacto, Nombre) VALUES "
+        "('OBJTVPOT', '2', '1', 'Ana')");
+    Tabla("GRANALIS");
+    Parametros("PerfilesCategoriasGA", "'ClienteP=ZONAS'");
+    Usuarios({TUsuario("U1")});
+    CodigoUsuarioActivo = "U1";
+    MaestroGeneralFalso::vistos.clear();
+    TfGENEWUSR::CodigoUsuarioWebSeleccionado.clear();
+    RegistrarClaseVentana<MaestroGeneralFalso>("TfGENECONT");
+    auto w = Abrir<TfFACTCLIP>();
+    ASSERT_TRUE(w->Table1->FindKey({1}));
+    EXPECT_EQ(w->Grupos->GATablas->RecordCount(), 2);
+    EXPECT_EQ(w->Grupos->Contacto->RecordCount(), 0);
+    ASSERT_TRUE(w->Table1->FindKey({2}));
+    EXPECT_EQ(w->Grupos->GATablas->RecordCount(), 0);
+    EXPECT_EQ(w->Grupos->Contacto->RecordCount(), 1);
+    // A group chosen in the search with the prospects' profile is stored for the prospect.
+    QString filtro;
+    w->Grupos->BuscarGrupo = [&](const QString& f) -> QVariant {
+        filtro = f;
+        return QVariantList{"ZONA"};
+    };
+    w->Grupos->BuscarGrupoAnalisis();
+    w->Grupos->GATablas->Post();
+    EXPECT_EQ(filtro, modulo->FiltroGrupoAnalisis("ClienteP"));
+    EXPECT_EQ(Valor("SELECT GrupoAnalisis FROM GRANTAB WHERE NombreTabla = 'OBJTVPOT' AND "
+                    "ClaveTabla = '2'").toString(),
+              "ZONA");
+    w->Grupos->pbUsuarios_OtrasPersonasContacto->click();
+    EXPECT_EQ(MaestroGeneralFalso::vistos, QStringList({"OBJTVPOT/2/"}));
+    // A new prospect is stored when the user turns to another page.
+    w->AgregarClick();
+    const qint64 nuevo = w->Table1->FieldByName("Codigo")->Value().toLongLong();
+    Poner(w.get(), "Nombre", "Nuevo");
+    w->PageControl1->setCurrentWidget(w->findChild<QWidget*>("PaginaComercial"));
+    EXPECT_EQ(w->Estado(), TEstadoMaestro::Consulta);
+    EXPECT_EQ(Valor("SELECT Nombre FROM OBJTVPOT WHERE Codigo = ?", {nuevo}).toString(), "Nuevo");
+    TRegistroClases::Instance().Eliminar("TfGENECONT");
+    CodigoUsuarioActivo.clear();
+}
+
+TEST_P(VentanasCliente, InvoicingParametersListTheAccountingCompanysMasks)
+{
+    Crear("MASCARA", {"Numero int", "Descripcion varchar(40)"}, {"Numero"});
+    Sql("INSERT INTO MASCARA VALUES (7, 'Comisiones'), (1, 'Ventas')");
+    // The accounting company 2's database, named as the program names it.
+    ConfiguracionInicio().AliasBaseDatosModelo = DatabaseName("XOQM");
+    const QString contable = TSesionDatos::DatabaseNameEmpresa(2);
+    if (Pg())
+        m_schemas << contable;
+    TSqlConnection otra;
+    OpenOrCreate(otra, contable);
+    Crear("MASCARA", {"Numero int", "Descripcion varchar(40)"}, {"Numero"}, {}, &otra);
+    ASSERT_TRUE(otra.Execute("INSERT INTO MASCARA VALUES (3, 'Otra empresa')").ok);
+    otra.Close();
+    const auto lista = [](TfFACTPARA* w) {
+        auto* c = qobject_cast<QComboBox*>(w->Control("NumeroMascaraComisiones"));
+        QStringList textos;
+        for (int i = 0; i < c->count(); ++i)
+            if (!c->itemText(i).isEmpty())
+                textos << c->itemText(i);
+        return textos;
+    };
+    {
+        auto w = Abrir<TfFACTPARA>();
+        EXPECT_EQ(lista(w.get()), QStringList({"Ventas", "Comisiones"}));
+        // The lists show their values by name.
+        auto* scrap = qobject_cast<QComboBox*>(w->Control("ModalidadSCRAP"));
+        auto* validacion = qobject_cast<QComboBox*>(w->Control("ModoValidacionFacturas"));
+        const auto* delegado = qobject_cast<QStyledItemDelegate*>(scrap->itemDelegate());
+        ASSERT_NE(delegado, nullptr);
+        EXPECT_EQ(delegado->displayText(QString("Articulo"), QLocale()), "Por Artículo");
+        EXPECT_EQ(qobject_cast<QStyledItemDelegate*>(validacion->itemDelegate())
+                      ->displayText(QString("DesbloquearValidacion(CIF)"), QLocale()),
+                  "Desbloquear Validacion (CIF)");
+        w->pbCancelarClick();
+    }
+    Sql("UPDATE PARAFACT SET EmpresaContable = 2");
+    auto w = Abrir<TfFACTPARA>();
+    EXPECT_EQ(lista(w.get()), QStringList({"Otra empresa"}));
+    // A company whose accounting keeps no masks offers none, without a message.
+    w->pbCancelarClick();
+    Sql("UPDATE PARAFACT SET EmpresaContable = 5");
+    auto sinMascaras = Abrir<TfFACTPARA>();
+    EXPECT_TRUE(lista(sinMascaras.get()).isEmpty());
+    EXPECT_FALSE(MensajeMostrado("MASCARA"));
+}
+
 TEST_P(VentanasCliente, WindowsAreRegistered)
 {
     for (const char* clase : {"TfFACTCLIE", "TfFACTCLIP", "TfFACTPARA"})
@@ -530,3 +860,5 @@ TEST_P(VentanasCliente, WindowsAreRegistered)
 INSTANTIATE_FOR_ENGINES(VentanasCliente);
 
 } // namespace
+
+#include "VentanasClienteTest.moc"
