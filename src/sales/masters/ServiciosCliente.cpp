@@ -169,40 +169,44 @@ bool ExisteEmpresa(TSqlConnection& General, int CodigoEmpresa)
                 .isNull();
 }
 
-namespace
+QString BaseDatosEmpresaContable(int EmpresaContable)
 {
-// A table of the company, or of another company's database reached by its three-part name.
-QString TablaEn(const QString& BaseDatos, const QString& Tabla)
-{
-    return BaseDatos.isEmpty() ? Tabla : BaseDatos + QStringLiteral(".dbo.") + Tabla;
+    return EmpresaContable == 0 || EmpresaContable == CodigoEmpresaActiva
+               ? QString()
+               : TSesionDatos::DatabaseNameEmpresa(EmpresaContable);
 }
-} // namespace
 
-int DigitosCuentasEmpresa(TSqlConnection& Empresa, const QString& BaseDatos)
+QString TablaEmpresaContable(int EmpresaContable, const QString& Tabla)
 {
-    const QVariant v = Primero(
-        Empresa, QStringLiteral("SELECT DigitosCuentas FROM ") + TablaEn(BaseDatos, QStringLiteral("PARACONT")));
+    const QString base = BaseDatosEmpresaContable(EmpresaContable);
+    return base.isEmpty() ? Tabla : base + QStringLiteral(".dbo.") + Tabla;
+}
+
+int DigitosCuentasEmpresa(TSqlConnection& Empresa, int EmpresaContable)
+{
+    const QVariant v =
+        Primero(Empresa, QStringLiteral("SELECT DigitosCuentas FROM ") +
+                             TablaEmpresaContable(EmpresaContable, QStringLiteral("PARACONT")));
     bool ok = false;
     const int digitos = v.toString().trimmed().toInt(&ok);
     return ok && digitos > 0 ? digitos : -1;
 }
 
-bool ExisteCuenta(TSqlConnection& Empresa, const QString& Cuenta, const QString& BaseDatos)
+bool ExisteCuenta(TSqlConnection& Empresa, const QString& Cuenta, int EmpresaContable)
 {
     return !Primero(Empresa,
-                    QStringLiteral("SELECT Codigo FROM ") + TablaEn(BaseDatos, QStringLiteral("CUENTA")) +
+                    QStringLiteral("SELECT Codigo FROM ") +
+                        TablaEmpresaContable(EmpresaContable, QStringLiteral("CUENTA")) +
                         QStringLiteral(" WHERE Codigo = ?"),
                     {Cuenta})
                 .isNull();
 }
 
-QString BaseDatosContable(TSqlConnection& Empresa)
+int EmpresaContableParametros(TSqlConnection& Empresa)
 {
-    const int empresa =
-        Primero(Empresa, QStringLiteral("SELECT EmpresaContable FROM PARAFACT ORDER BY IdRegistro"))
-            .toInt();
-    return empresa == 0 || empresa == CodigoEmpresaActiva ? QString()
-                                                          : TSesionDatos::DatabaseNameEmpresa(empresa);
+    return Primero(Empresa,
+                   QStringLiteral("SELECT EmpresaContable FROM PARAFACT ORDER BY IdRegistro"))
+        .toInt();
 }
 
 bool CalcularDocumentosPendientes(TSqlConnection& Conexion, qint64 Codigo,

@@ -64,13 +64,15 @@ QString PrimerGrupoAnalisisCliente(TSqlConnection& Conexion, qint64 Codigo);
 bool ExisteEmpresa(TSqlConnection& General, int CodigoEmpresa);
 // The number of digits of the company's ledger accounts (PARACONT.DigitosCuentas); -1 when
 // the company has no accounting parameters or the value is not a whole number above 0.
-// BaseDatos names another company's database reached from this connection ("" for its own).
-int DigitosCuentasEmpresa(TSqlConnection& Empresa, const QString& BaseDatos = {});
-bool ExisteCuenta(TSqlConnection& Empresa, const QString& Cuenta, const QString& BaseDatos = {});
-// The database that holds the company's ledger accounts: that of the accounting company the
-// invoicing parameters name (PARAFACT.EmpresaContable), "" when it is the company itself or
-// none is named.
-QString BaseDatosContable(TSqlConnection& Empresa);
+// EmpresaContable names another company whose database this connection reaches (0: its own).
+int DigitosCuentasEmpresa(TSqlConnection& Empresa, int EmpresaContable = 0);
+bool ExisteCuenta(TSqlConnection& Empresa, const QString& Cuenta, int EmpresaContable = 0);
+// The accounting company the invoicing parameters name (PARAFACT.EmpresaContable; 0: none).
+int EmpresaContableParametros(TSqlConnection& Empresa);
+// The database of an accounting company, "" for the active company or none; and a table of it
+// by its qualified name. The company is a code read from the parameters, never typed text.
+QString BaseDatosEmpresaContable(int EmpresaContable);
+QString TablaEmpresaContable(int EmpresaContable, const QString& Tabla);
 
 // ---- indicators ----
 struct TDocumentosPendientes {

@@ -100,7 +100,7 @@ TfFACTAGEN::TfFACTAGEN(QWidget* parent)
     Iniciar();
     // The ledger accounts have the length the accounting company's parameters give them.
     if (TSqlConnection* conexion = Table1->Conexion()) {
-        const int n = DigitosCuentasEmpresa(*conexion, BaseDatosContable(*conexion));
+        const int n = DigitosCuentasEmpresa(*conexion, EmpresaContableParametros(*conexion));
         if (n > 0)
             EditCuentaContable->SetMaxLength(n);
     }
@@ -235,8 +235,8 @@ bool TfFACTAGEN::ComprobarCuenta()
     EditCuentaContable->EscribirCampo();
     const QString cuenta = Table1->FieldByName(QStringLiteral("CuentaContable"))->AsString().trimmed();
     // The account belongs to the accounting company, which may keep another database.
-    const QString baseDatos = BaseDatosContable(*conexion);
-    if (cuenta.isEmpty() || ExisteCuenta(*conexion, cuenta, baseDatos))
+    const int empresa = EmpresaContableParametros(*conexion);
+    if (cuenta.isEmpty() || ExisteCuenta(*conexion, cuenta, empresa))
         return true;
     QString respuesta;
     if (MensajeConfirmacion(kNoExisteCuenta, QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
@@ -249,7 +249,7 @@ bool TfFACTAGEN::ComprobarCuenta()
     return CrearCuenta(cuenta,
                        QStringLiteral("Titulo;Tipo;Direccion;CodigoPostal;Poblacion;Provincia;"
                                       "Pais;Telefono;CIF"),
-                       valores.join(QLatin1Char(';')), baseDatos);
+                       valores.join(QLatin1Char(';')), BaseDatosEmpresaContable(empresa));
 }
 
 bool TfFACTAGEN::ComprobarFila()

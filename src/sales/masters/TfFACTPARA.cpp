@@ -5,6 +5,7 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/data/components/TXOQQuery.h"
 #include "core/data/components/SesionDatos.h"
+#include "sales/masters/ServiciosCliente.h"
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -124,15 +125,6 @@ private:
     };
     QString (*m_texto)(const QString&);
 };
-
-// The table of the accounting company's database by its qualified name (the company's own
-// database needs none); the company is a code read from the parameters, never typed text.
-QString TablaEmpresaContable(int Empresa, const QString& Tabla)
-{
-    if (Empresa == 0 || Empresa == CodigoEmpresaActiva)
-        return Tabla;
-    return TSesionDatos::DatabaseNameEmpresa(Empresa) + QStringLiteral(".dbo.") + Tabla;
-}
 
 bool ParametroSI(const char* Nombre)
 {
