@@ -20,6 +20,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
+#include "core/dialogs/masters/SeleccionMultipleGA.h"
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "core/dialogs/masters/TfGENEWUSR.h"
 #include "sales/masters/GruposContactosCliente.h"
@@ -325,6 +326,7 @@ void TfFACTCLIE::ConstruirPaginas()
     Grupos = new TGruposContactosCliente(this, QStringLiteral("CLIENTE"), QStringLiteral("Cliente"),
                                          [this] { return Codigo(); });
     Grupos->ConstruirGrupos(f, PaginaGeneral);
+    SeleccionGA = new TSeleccionMultipleGA(Table1, Grupos->DBGridGA, QStringLiteral("Clientes"));
     GATablas = Grupos->GATablas;
     TTabSheet* comercial = f.Pagina(QStringLiteral("PaginaComercial"), QStringLiteral("Comercial"),
              {{"CodigoMoneda", "Moneda"}, {"CodigoAgrupacion", "Agrupación"},

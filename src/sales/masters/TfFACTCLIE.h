@@ -50,6 +50,8 @@ public:
     TXOQTable* CentroAdministrativo = nullptr;
     TXOQTable* Recibo = nullptr;
     TGruposContactosCliente* Grupos = nullptr;
+    // The groups grid's multiple selection, copy and removal in other customers.
+    class TSeleccionMultipleGA* SeleccionGA = nullptr;
     TXOQTable* GATablas = nullptr;
     TXOQTable* Contacto = nullptr;
     TXOQDBGrid* DBGridRecibos = nullptr;

@@ -18,6 +18,7 @@
 #include "sales/masters/RegistroMaestrosVentas.h"
 #include "sales/masters/ReglasCliente.h"
 #include "sales/masters/ServiciosCliente.h"
+#include "core/dialogs/masters/SeleccionMultipleGA.h"
 #include "sales/masters/TfFACTCLIE.h"
 #include "sales/masters/TfFACTCLIP.h"
 #include "sales/masters/TfFACTPARA.h"
@@ -802,6 +803,36 @@ TEST_P(VentanasCliente, ProspectShowsItsOwnGroupsAndContacts)
     EXPECT_EQ(Valor("SELECT Nombre FROM OBJTVPOT WHERE Codigo = ?", {nuevo}).toString(), "Nuevo");
     TRegistroClases::Instance().Eliminar("TfGENECONT");
     CodigoUsuarioActivo.clear();
+}
+
+// With the groups grid in multiple selection the chosen groups are copied into every other
+// customer the filter leaves; the grid cannot be edited meanwhile.
+TEST_P(VentanasCliente, SelectedGroupsAreCopiedToTheOtherCustomers)
+{
+    Tabla("GRANALIS");
+    Sql("INSERT INTO GRANALIS (Codigo, CategoriaGrupo, Descripcion) VALUES ('NORTE', 'ZONA', 'Norte')");
+    Sql("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (1, 'Uno'), (2, 'Dos'), (3, 'Tres')");
+    Sql("INSERT INTO GRANTAB (NombreTabla, ClaveTabla, GrupoAnalisis) VALUES ('CLIENTE', '1', 'NORTE')");
+    auto w = Abrir<TfFACTCLIE>();
+    ASSERT_TRUE(w->Table1->FindKey({1}));
+    TSeleccionMultipleGA* s = w->SeleccionGA;
+    EXPECT_EQ(s->SeleccionMultiple->Caption(), "&Selección Múltiple de GA (Desactivada)");
+    EXPECT_FALSE(s->CopiarGAs->Enabled());
+    EXPECT_EQ(s->CopiarGAs->Caption(), "Copiar GAs a otros Clientes");
+    EXPECT_EQ(s->EliminarGAs->Caption(), "Eliminar GAs en Clientes");
+    s->SeleccionMultiple->Click();
+    EXPECT_EQ(s->SeleccionMultiple->Caption(), "Selección Múltiple de GA (Activada)");
+    EXPECT_TRUE(w->Grupos->DBGridGA->ReadOnly());
+    EXPECT_TRUE(s->CopiarGAs->Enabled());
+    w->Grupos->DBGridGA->SelectAll();
+    sink.Script({"SI", "NO"});
+    s->CopiarGAs->Click();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM GRANTAB WHERE NombreTabla = 'CLIENTE' AND "
+                    "GrupoAnalisis = 'NORTE'").toInt(),
+              3);
+    s->SeleccionMultiple->Click();
+    EXPECT_FALSE(w->Grupos->DBGridGA->ReadOnly());
+    EXPECT_FALSE(s->EliminarGAs->Enabled());
 }
 
 TEST_P(VentanasCliente, InvoicingParametersListTheAccountingCompanysMasks)

@@ -30,10 +30,16 @@ QList<TGrupoSeleccionado> GruposSeleccionados(TDBGrid* Grid)
     if (marcas.isEmpty())
         return grupos;
     const TBookmark actual = ds->GetBookmark();
+    // A grid that shows only the group codes has no category column: the group's row says it.
+    TField* categoria = ds->FindField(QStringLiteral("CategoriaGA"));
     for (const QByteArray& marca : marcas) {
         ds->GotoBookmark(marca);
-        grupos.append({ds->FieldByName(QStringLiteral("GrupoAnalisis"))->AsString(),
-                       ds->FieldByName(QStringLiteral("CategoriaGA"))->AsString()});
+        const QString grupo = ds->FieldByName(QStringLiteral("GrupoAnalisis"))->AsString();
+        grupos.append({grupo, categoria ? categoria->AsString()
+                                        : ModuloDatos->MirarRegistroSinTabla(
+                                                         QStringLiteral("GRANALIS"), grupo,
+                                                         QStringLiteral("CategoriaGrupo"))
+                                              .toString()});
     }
     ds->GotoBookmark(actual);
     return grupos;
