@@ -129,6 +129,7 @@ TfFACTALBA::TfFACTALBA(QWidget* parent)
     CrearLineas();
     CrearPie();
     CrearMenus();
+    CrearAyudas();
     pbInspeccionesPendientes = new TButton(PanelNavegador, QStringLiteral("Inspecciones"));
     pbInspeccionesPendientes->setObjectName(QStringLiteral("pbInspeccionesPendientes"));
     pbInspeccionesPendientes->setToolTip(
@@ -143,16 +144,25 @@ TfFACTALBA::TfFACTALBA(QWidget* parent)
         if (despuesMaestro)
             despuesMaestro(ds);
     };
-    Table1->DataSet()->AfterScroll = [this](TDataSet*) { MostrarTotales(); };
+    Table1->DataSet()->AfterScroll = [this](TDataSet*) {
+        MostrarTotales();
+        CargarDirecciones();
+    };
+    Table2->DataSet()->AfterScroll = [this](TDataSet*) {
+        CargarVersionesArticulo();
+        MostrarStocksArticulo();
+    };
     DataSource1->FOldDataChangeEvent = [this](TDataSource*, TField* campo) { DatosCambiados(campo); };
     Iniciar();
     Table2->Loaded();
     DataSource2->Loaded();
     if (fGENEINIC)
         fGENEINIC->AbrirTablasForm(this);
+    AplicarParametrosAlmacen();
     if (Table1->Active() && !Table1->IsEmpty())
         Table1->Last();
     MostrarTotales();
+    CargarDirecciones();
 }
 
 TfFACTALBA::~TfFACTALBA()
@@ -165,6 +175,7 @@ TfFACTALBA::~TfFACTALBA()
     Table2->OnNewRecord = nullptr;
     Table2->DataSet()->BeforeEdit = nullptr;
     Table2->DataSet()->BeforePost = nullptr;
+    Table2->DataSet()->AfterScroll = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -194,13 +205,21 @@ void TfFACTALBA::CrearCabecera()
     EditCodigoCliente = edit(QStringLiteral("CodigoCliente"), QStringLiteral("Cliente"), 1, 0).second;
     EditSuPedido = edit(QStringLiteral("SuPedido"), QStringLiteral("Su Pedido"), 1, 1).second;
     edit(QStringLiteral("CodigoAgrupacion"), QStringLiteral("Agrupación"), 1, 2);
-    edit(QStringLiteral("CodigoDireccionEnvio"), QStringLiteral("Dirección Envío"), 2, 0);
+    EditCodigoDireccion = new TComboBox(panel);
+    EditCodigoDireccion->SetName(QStringLiteral("EditCodigoDireccion"));
+    rejilla->addWidget(new QLabel(QStringLiteral("Dirección Envío"), panel), 2, 0);
+    rejilla->addWidget(EditCodigoDireccion, 2, 1);
     edit(QStringLiteral("CIF"), QStringLiteral("CIF"), 2, 1);
     edit(QStringLiteral("PlazoEntrega"), QStringLiteral("Plazo Entrega"), 2, 2);
     edit(QStringLiteral("Nombre"), QStringLiteral("Nombre"), 3, 0);
     edit(QStringLiteral("Direccion"), QStringLiteral("Dirección"), 3, 1);
     edit(QStringLiteral("Poblacion"), QStringLiteral("Población"), 3, 2);
-    edit(QStringLiteral("NumeroFacturaAuxiliar"), QStringLiteral("N.Fra.Aux."), 4, 0);
+    edit(QStringLiteral("RazonSocial"), QStringLiteral("Razón Social"), 4, 0);
+    edit(QStringLiteral("CodigoPostal"), QStringLiteral("C.Postal"), 4, 1);
+    edit(QStringLiteral("Provincia"), QStringLiteral("Provincia"), 4, 2);
+    edit(QStringLiteral("CodigoPais"), QStringLiteral("País"), 5, 0);
+    edit(QStringLiteral("Pais"), QString(), 5, 1);
+    edit(QStringLiteral("NumeroFacturaAuxiliar"), QStringLiteral("N.Fra.Aux."), 5, 2);
     EditNumeroAlbaran->OnExit = [this](QObject*) {
         if (Estado() == TEstadoMaestro::Insercion && !SalirNumero())
             QTimer::singleShot(0, EditNumeroAlbaran, [this] { EditNumeroAlbaran->setFocus(); });
@@ -245,7 +264,18 @@ void TfFACTALBA::CrearPaginas()
               {"TipoFacturaRectificativa", "Tipo Factura Rectificativa", TTipoCampoFicha::Lista,
                "|Sustitucion|Diferencias"},
               {"ClaveTipoFactura", "Clave de Tipo de Factura", TTipoCampoFicha::Lista, "|R1|R2|R3|R4|R5"}});
+    m_paginaStocks = f.Pagina(QStringLiteral("Stocks"), QStringLiteral("Stocks"), {});
+    LabelDisponible = new QLabel(m_paginaStocks);
+    LabelDisponible->setObjectName(QStringLiteral("LabelDisponible"));
+    LabelPteEnviar = new QLabel(m_paginaStocks);
+    LabelPteEnviar->setObjectName(QStringLiteral("LabelPteEnviar"));
+    LabelPteRecibir = new QLabel(m_paginaStocks);
+    LabelPteRecibir->setObjectName(QStringLiteral("LabelPteRecibir"));
+    f.Agregar(m_paginaStocks, QStringLiteral("Disponible"), LabelDisponible);
+    f.Agregar(m_paginaStocks, QStringLiteral("Pte.Enviar"), LabelPteEnviar);
+    f.Agregar(m_paginaStocks, QStringLiteral("Pte.Recibir"), LabelPteRecibir);
     f.Pagina(QStringLiteral("EDI"), QStringLiteral("EDI"), {{"DatosEDI", "", TTipoCampoFicha::Memo}});
+    m_controlesFicha = f.Controles();
     if (auto* rectificada = qobject_cast<TDBEdit*>(f.Controles().value(QStringLiteral("NumeroFacturaRectificada"))))
         rectificada->OnExit = [this](QObject*) {
             if (Estado() == TEstadoMaestro::Consulta)
@@ -705,15 +735,10 @@ bool TfFACTALBA::GrabarLinea()
         MensajeAviso(QStringLiteral("¡ El número de línea debe estar entre 1 y %1 !").arg(TServicioAlbaranes::kUltimaLineaUsuario));
         return false;
     }
-    const QString almacen = linea.value("CodigoAlmacenSalida").toString();
-    if (!almacen.isEmpty() &&
-        Table2->Conexion()->Execute(QStringLiteral("SELECT COUNT(*) FROM NALMACEN WHERE Codigo = ?"), {almacen})
-                .rows.value(0)
-                .value(0)
-                .toInt() == 0) {
-        MensajeAviso(QStringLiteral("No existe el Almacén"));
+    const QVariantMap cabecera = ValoresCabecera();
+    CalcularLinea(linea, cabecera);
+    if (!MostrarComprobacion(Servicio().ComprobarLinea(cabecera, linea, m_lineaAnterior, QString())))
         return false;
-    }
     if (pbInspeccionesPendientes->isChecked() &&
         Servicio().Enlaces.TieneInspeccionesPendientes(linea.value("CodigoArticulo").toString(),
                                                        linea.value("NumeroLote").toString())) {
@@ -722,7 +747,6 @@ bool TfFACTALBA::GrabarLinea()
                                 QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
             return false;
     }
-    CalcularLinea(linea, ValoresCabecera());
     TResultadoLinea resultado;
     if (!Servicio().GrabarLinea(numero, linea, m_lineaAnterior, resultado)) {
         MensajeAviso(resultado.Error);
