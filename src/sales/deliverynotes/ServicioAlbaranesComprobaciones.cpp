@@ -4,6 +4,7 @@
 #include "sales/deliverynotes/ServicioAlbaranes.h"
 
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/Importe.h"
 #include "platform/db/SqlCatalogue.h"
@@ -49,10 +50,12 @@ QStringList SinRepetirOrdenadas(QStringList Lista)
 
 } // namespace
 
+// The general parameters as the sales module reads them.
 QString TServicioAlbaranes::ParametroGeneral(const QString& Campo)
 {
-    // Campo is always one of this file's own names, never typed input.
-    return Valor(QStringLiteral("SELECT ") + Campo + QStringLiteral(" FROM PARAGENE")).toString();
+    if (m_facturacion.ParametroGeneralTexto)
+        return m_facturacion.ParametroGeneralTexto(Campo);
+    return ModuloDatos ? ModuloDatos->ParamGeneralTexto(Campo) : QString();
 }
 
 QStringList TServicioAlbaranes::ValoresColumna(const QString& Sql, const QVariantList& Valores)
