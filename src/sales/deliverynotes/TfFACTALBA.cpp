@@ -158,7 +158,7 @@ TfFACTALBA::TfFACTALBA(QWidget* parent)
     DataSource2->Loaded();
     if (fGENEINIC)
         fGENEINIC->AbrirTablasForm(this);
-    AplicarParametrosAlmacen();
+    AplicarParametros();
     if (Table1->Active() && !Table1->IsEmpty())
         Table1->Last();
     MostrarTotales();
@@ -176,6 +176,7 @@ TfFACTALBA::~TfFACTALBA()
     Table2->DataSet()->BeforeEdit = nullptr;
     Table2->DataSet()->BeforePost = nullptr;
     Table2->DataSet()->AfterScroll = nullptr;
+    Table2->DataSet()->BeforeInsert = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -251,8 +252,11 @@ void TfFACTALBA::CrearPaginas()
               {"NumeroBultos", "NºBultos"}, {"MarcasEmbalaje", "Marcas Embalaje"}, {"Volumen", "Volumen"}});
     f.Pagina(QStringLiteral("Agente"), QStringLiteral("Agente"),
              {{"CodigoAgente", "Agente"}, {"CodigoResponsableCuenta", "Responsable de Cuenta"}});
-    f.Pagina(QStringLiteral("Almacen"), QStringLiteral("Almacén"),
-             {{"CodigoAlmacenEntrada", "Almacén de Entrada (Consignación)"}});
+    m_paginaAlmacen = f.Pagina(QStringLiteral("Almacen"), QStringLiteral("Almacén"),
+                               {{"CodigoAlmacenEntrada", "Almacén de Entrada (Consignación)"}});
+    EditCodigoAlmacenSalida = new TComboBox(m_paginaAlmacen);
+    EditCodigoAlmacenSalida->SetName(QStringLiteral("EditCodigoAlmacenSalida"));
+    f.Agregar(m_paginaAlmacen, QStringLiteral("Almacén de Salida por Defecto"), EditCodigoAlmacenSalida);
     f.Pagina(QStringLiteral("FPago"), QStringLiteral("F.Pago"),
              {{"CodigoFPago", "Forma de Pago"}, {"CodigoEntidad", "Entidad"}, {"CodigoSucursal", "Sucursal"},
               {"DigitosControl", "D.C."}, {"NumeroCuenta", "N.Cuenta"}, {"CodigoIBAN", "C.IBAN"},
@@ -296,6 +300,7 @@ void TfFACTALBA::CrearLineas()
     Table2->SetMasterSource(DataSource1);
     Table2->OnNewRecord = [this](TDataSet* ds) { NuevaLinea(ds); };
     Table2->DataSet()->BeforeEdit = [this](TDataSet* ds) { AntesDeEditarLinea(ds); };
+    Table2->DataSet()->BeforeInsert = [this](TDataSet* ds) { AntesDeInsertarLinea(ds); };
     Table2->DataSet()->BeforePost = [this](TDataSet* ds) { AntesDeGrabarLinea(ds); };
     DataSource2 = new TXOQDataSource(this);
     DataSource2->setObjectName(QStringLiteral("DataSource2"));
@@ -638,6 +643,9 @@ void TfFACTALBA::NuevaLinea(TDataSet* DataSet)
     DataSet->FieldByName(kNumero)->SetValue(numero);
     const int linea = Servicio().SiguienteLinea(numero);
     DataSet->FieldByName(QStringLiteral("Linea"))->SetValue(linea < 0 ? QVariant() : QVariant(linea));
+    const QString almacen = EditCodigoAlmacenSalida->currentData().toString();
+    if (m_almacen->Parametros().ControlAlmacenes == QLatin1String("SI") && !almacen.isEmpty())
+        DataSet->FieldByName(QStringLiteral("CodigoAlmacenSalida"))->SetValue(almacen);
 }
 
 void TfFACTALBA::AntesDeEditarLinea(TDataSet* DataSet)

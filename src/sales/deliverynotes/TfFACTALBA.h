@@ -54,6 +54,8 @@ public:
     QPushButton* pbImprimir5_CertificadosCalidad = nullptr;
     // The customer's shipping addresses; choosing one copies it into the header.
     TComboBox* EditCodigoDireccion = nullptr;
+    // The issuing warehouse new lines start with (not a column of the note).
+    TComboBox* EditCodigoAlmacenSalida = nullptr;
     // The "Stocks" tab: the current line's article.
     QLabel* LabelDisponible = nullptr;
     QLabel* LabelPteEnviar = nullptr;
@@ -147,11 +149,14 @@ private:
     void CrearPie();
     void CrearMenus();
     void CrearAyudas();
-    void AplicarParametrosAlmacen();
+    void AplicarParametros();
+    void SalirPais();
+    void AntesDeInsertarLinea(TDataSet* DataSet);
     void ColumnaCambiada(const QModelIndex& Actual, const QModelIndex& Anterior);
     bool MostrarComprobacion(const TComprobacionLinea& Comprobacion);
     QString CampoColumna(int Columna) const;
     TTabSheet* m_paginaStocks = nullptr;
+    TTabSheet* m_paginaAlmacen = nullptr;
     QHash<QString, QWidget*> m_controlesFicha;
     void AntesDeEditar(TDataSet* DataSet);
     void DespuesDeGrabar(TDataSet* DataSet);

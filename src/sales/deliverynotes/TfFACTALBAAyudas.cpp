@@ -15,6 +15,7 @@
 #include "platform/ui/Controles.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ControlesDatos.h"
+#include "sales/engine/TMDFacturacion.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QItemSelectionModel>
@@ -80,6 +81,8 @@ void TfFACTALBA::CrearAyudas()
     for (const auto& [campo, control] : buscables)
         if (TControlEvents* eventos = EventosDe(control))
             eventos->OnDblClick = [this, campo](QObject*) { BuscarDatosDBEdit(campo); };
+    if (auto* pais = findChild<TDBEdit*>(QStringLiteral("EditCodigoPais")))
+        pais->OnExit = [this](QObject*) { SalirPais(); };
     if (TControlEvents* edi = EventosDe(m_controlesFicha.value(QStringLiteral("DatosEDI"))))
         edi->OnDblClick = [this](QObject*) { EditDatosEDIDblClick(); };
 
@@ -89,21 +92,75 @@ void TfFACTALBA::CrearAyudas()
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { MostrarStocksArticulo(); });
 }
 
-// The columns of stock features the company does not use are hidden.
-void TfFACTALBA::AplicarParametrosAlmacen()
+// The columns of features the company does not use are hidden; the default issuing warehouse
+// is the current customer's.
+void TfFACTALBA::AplicarParametros()
 {
     m_almacen->RefrescarParametros();
     const TParametrosAlmacen& p = m_almacen->Parametros();
+    const bool almacenes = p.ControlAlmacenes == QLatin1String("SI");
+    const auto general = [](const char* Nombre) {
+        return ModuloDatos ? ModuloDatos->ParamGeneralTexto(QString::fromLatin1(Nombre)) : QString();
+    };
+    // An unset number of discounts shows them all.
+    bool conDescuentos = false;
+    const int descuentos = general("NumeroDtosLineaVenta").trimmed().toInt(&conDescuentos);
     const QList<QPair<QString, bool>> columnas = {
-        {QStringLiteral("CodigoAlmacenSalida"), p.ControlAlmacenes == QLatin1String("SI")},
+        {QStringLiteral("CodigoAlmacenSalida"), almacenes},
         {QStringLiteral("Version"), p.ControlVersion == QLatin1String("SI")},
         {QStringLiteral("NumeroLote"), p.ControlNumeroLote == QLatin1String("SI")},
-        {QStringLiteral("Ubicacion"), p.ControlUbicaciones == QLatin1String("SI")}};
+        {QStringLiteral("Ubicacion"), p.ControlUbicaciones == QLatin1String("SI")},
+        {QStringLiteral("Dto1"), !conDescuentos || descuentos >= 1},
+        {QStringLiteral("Dto2"), !conDescuentos || descuentos >= 2},
+        {QStringLiteral("Dto3"), !conDescuentos || descuentos >= 3},
+        {QStringLiteral("Cantidad2"), general("CantidadUdAltVenta") == QLatin1String("SI")}};
     for (int i = 0; i < DBGrid1->Columns.Count(); ++i)
         for (const auto& [campo, visible] : columnas)
             if (DBGrid1->Columns[i]->FieldName == campo)
                 DBGrid1->Columns[i]->Visible = visible;
     DBGrid1->LayoutChanged();
+    m_paginaAlmacen->SetTabVisible(almacenes);
+    if (auto* entrada = qobject_cast<TDBEdit*>(m_controlesFicha.value(QStringLiteral("CodigoAlmacenEntrada"))))
+        entrada->SetReadOnly(!almacenes);
+    EditCodigoAlmacenSalida->clear();
+    EditCodigoAlmacenSalida->addItem(QString(), QString());
+    const TSqlResult r =
+        Table1->Conexion()->Execute(QStringLiteral("SELECT Codigo, Nombre FROM NALMACEN ORDER BY Codigo"));
+    if (r.ok)
+        for (const auto& f : r.rows)
+            EditCodigoAlmacenSalida->addItem(f.value(0).toString() + QStringLiteral(" - ") + f.value(1).toString(),
+                                             f.value(0).toString());
+    if (almacenes && Table1->Active() && !Table1->IsEmpty()) {
+        const QString defecto = m_almacen->CodigoAlmacenSalida(
+            Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger(), QString());
+        EditCodigoAlmacenSalida->setCurrentIndex(std::max(0, EditCodigoAlmacenSalida->findData(defecto)));
+    }
+}
+
+// A new note takes the country's name; an existing one only when it has none.
+void TfFACTALBA::SalirPais()
+{
+    if (Table1->State() != dsEdit && Table1->State() != dsInsert)
+        return;
+    TField* pais = Table1->FieldByName(QStringLiteral("Pais"));
+    if (Table1->State() == dsEdit && !pais->AsString().isEmpty())
+        return;
+    const TSqlResult r = Table1->Conexion()->Execute(QStringLiteral("SELECT Nombre FROM PAIS WHERE Codigo = ?"),
+                                                     {Table1->FieldByName(QStringLiteral("CodigoPais"))->AsString()});
+    if (r.ok && !r.rows.isEmpty())
+        pais->SetValue(r.rows[0].value(0).toString());
+}
+
+void TfFACTALBA::AntesDeInsertarLinea(TDataSet*)
+{
+    if (!Table1->Active() || Table1->IsEmpty() ||
+        !m_facturacion->EsAlbaranFacturado(Table1->FieldByName(kNumero)->AsInteger(), 0))
+        return;
+    QString respuesta;
+    if (MensajeConfirmacion(QStringLiteral("El albarán ya está facturado. ¿Está seguro de que quiere agregar una nueva "
+                                           "línea?"),
+                            QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
+        Abort();
 }
 
 QString TfFACTALBA::CampoColumna(int Columna) const

@@ -326,4 +326,47 @@ TEST_P(VentanaAlbaranes, CertificadosDeCalidadDeUnaLineaYDelAlbaran)
     EXPECT_EQ(emitidos, (QStringList{"4/1,4/2,4/3,", "Todos", "L1\r\nLB"}));
 }
 
+TEST_P(VentanaAlbaranes, AlmacenDeSalidaPorDefectoPaisYLineaNuevaEnAlbaranFacturado)
+{
+    Ejecutar("UPDATE PARAALMA SET ControlAlmacenes = 'SI', AlmacenSalida = 'A2'");
+    Ejecutar("INSERT INTO NALMACEN (Codigo, Nombre) VALUES ('A1', 'Central'), ('A2', 'Norte')");
+    w = std::make_unique<TfFACTALBA>();
+    w->Servicio().Enlaces = servicio->Enlaces;
+    w->show();
+    const auto visible = [&](const char* campo) {
+        for (int i = 0; i < w->DBGrid1->Columns.Count(); ++i)
+            if (w->DBGrid1->Columns[i]->FieldName == campo)
+                return w->DBGrid1->Columns[i]->Visible;
+        return false;
+    };
+    EXPECT_TRUE(visible("CodigoAlmacenSalida"));
+    EXPECT_FALSE(visible("Version"));
+    EXPECT_FALSE(visible("Cantidad2"));
+    EXPECT_TRUE(visible("Dto3"));
+    // New lines start in the default issuing warehouse.
+    EXPECT_EQ(w->EditCodigoAlmacenSalida->currentData().toString(), "A2");
+    w->Table2->Append();
+    EXPECT_EQ(w->Table2->FieldByName("CodigoAlmacenSalida")->AsString(), "A2");
+    w->pbCancelarClick();
+
+    // Leaving the country code names the country on a note that has none.
+    Ejecutar("INSERT INTO PAIS (Codigo, Nombre) VALUES ('FR', 'Francia')");
+    w->Table1->Locate("NumeroAlbaran", 4);
+    w->Table1->Edit();
+    auto* pais = w->findChild<TDBEdit*>("EditCodigoPais");
+    ASSERT_NE(pais, nullptr);
+    w->Table1->FieldByName("CodigoPais")->SetValue("FR");
+    pais->DoExit();
+    EXPECT_EQ(w->Table1->FieldByName("Pais")->AsString(), "Francia");
+    w->pbCancelarClick();
+
+    // A line added to an invoiced note is asked for first.
+    LineaAlbaran(3, 1, 5, 21, "A", 901);
+    w->Table1->Locate("NumeroAlbaran", 3);
+    sink.Script({"NO"});
+    EXPECT_THROW(w->Table2->Append(), std::exception);
+    EXPECT_TRUE(MensajeMostrado("El albarán ya está facturado."));
+    EXPECT_EQ(w->Table2->State(), dsBrowse);
+}
+
 INSTANTIATE_FOR_ENGINES(VentanaAlbaranes);
