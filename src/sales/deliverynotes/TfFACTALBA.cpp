@@ -147,6 +147,7 @@ TfFACTALBA::TfFACTALBA(QWidget* parent)
     Table1->DataSet()->AfterScroll = [this](TDataSet*) {
         MostrarTotales();
         CargarDirecciones();
+        TitulosMoneda();
     };
     Table2->DataSet()->AfterScroll = [this](TDataSet*) {
         CargarVersionesArticulo();
@@ -163,6 +164,7 @@ TfFACTALBA::TfFACTALBA(QWidget* parent)
         Table1->Last();
     MostrarTotales();
     CargarDirecciones();
+    TitulosMoneda();
 }
 
 TfFACTALBA::~TfFACTALBA()

@@ -71,6 +71,8 @@ public:
 
     // Edits a memo text under a title (the text viewer unless a test sets it); null: cancelled.
     std::function<QVariant(const QString& Titulo, const QString& Texto)> EditarTexto;
+    // Shows a memo text read-only under a title (the text viewer unless a test sets it).
+    std::function<void(const QString& Titulo, const QString& Texto)> MostrarTexto;
     // Edits Name=Value lines (the record editor unless a test sets it); null: cancelled.
     std::function<QVariant(const QString& Plantilla, const QString& Lineas, const QString& Opciones,
                            const QString& Titulo)>
@@ -122,6 +124,11 @@ public:
     // Double-click on a grid cell: the search of its column (article or work order, warehouse,
     // location) or the lot choice.
     void DBGrid1DblClick();
+    // The "..." button of the extended description: edited on an open line, shown on an
+    // invoiced one.
+    void DBGrid1EditButtonClick();
+    // The price and amount titles name the note's currency.
+    void TitulosMoneda();
     // Double-click on a header field: the search of its table fills it.
     void BuscarDatosDBEdit(const QString& Campo);
     // The customer's shipping addresses into the combo, the header's one selected.

@@ -9,6 +9,7 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/TfGENEVMEM.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/db/dataset/Field.h"
@@ -87,6 +88,13 @@ void TfFACTALBA::CrearAyudas()
         edi->OnDblClick = [this](QObject*) { EditDatosEDIDblClick(); };
 
     DBGrid1->OnDblClick = [this](QObject*) { DBGrid1DblClick(); };
+    for (int i = 0; i < DBGrid1->Columns.Count(); ++i)
+        if (DBGrid1->Columns[i]->FieldName == QLatin1String("DescripcionAmpliada"))
+            DBGrid1->Columns[i]->ButtonStyle = cbsEllipsis;
+    DBGrid1->OnEditButtonClick = [this](QObject*) { DBGrid1EditButtonClick(); };
+    MostrarTexto = [this](const QString& Titulo, const QString&) {
+        TfGENEVMEM::Instancia()->VisualizarCampoTexto(Table2->DataSet(), Titulo, QStringLiteral("DescripcionAmpliada"));
+    };
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& Actual, const QModelIndex& Anterior) { ColumnaCambiada(Actual, Anterior); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { MostrarStocksArticulo(); });
@@ -310,6 +318,55 @@ void TfFACTALBA::DBGrid1DblClick()
         return;
     Table2->FieldByName(campo)->SetValue(tabla == QLatin1String("ORDENF") ? QStringLiteral("OT:") + valor : valor);
     ComprobarColumna(campo);
+}
+
+void TfFACTALBA::DBGrid1EditButtonClick()
+{
+    if (!Table2->Active() || (Table2->IsEmpty() && !EnEdicion(Table2)))
+        return;
+    const QString titulo = QStringLiteral("Artículo ") + Table2->FieldByName(QStringLiteral("CodigoArticulo"))->AsString() +
+                           QStringLiteral(" - Descripción Ampliada");
+    TField* ampliada = Table2->FieldByName(QStringLiteral("DescripcionAmpliada"));
+    if (Table2->State() == dsBrowse &&
+        m_facturacion->EsAlbaranFacturado(Table1->FieldByName(kNumero)->AsInteger(),
+                                          Table2->FieldByName(QStringLiteral("Linea"))->AsInteger())) {
+        MostrarTexto(titulo, ampliada->AsString());
+        return;
+    }
+    try {
+        if (!EnEdicion(Table2))
+            Table2->Edit();
+    } catch (const std::exception&) {
+        return;
+    }
+    const QVariant texto = EditarTexto(titulo, ampliada->AsString());
+    if (!texto.isNull())
+        ampliada->SetValue(texto.toString());
+}
+
+void TfFACTALBA::TitulosMoneda()
+{
+    const QString abreviatura =
+        Table1->Active() && !Table1->IsEmpty()
+            ? Table1->Conexion()
+                  ->Execute(QStringLiteral("SELECT Abreviatura FROM MONEDA WHERE Codigo = ?"),
+                            {Table1->FieldByName(QStringLiteral("CodigoMoneda"))->AsInteger()})
+                  .rows.value(0)
+                  .value(0)
+                  .toString()
+                  .trimmed()
+            : QString();
+    for (int i = 0; i < DBGrid1->Columns.Count(); ++i) {
+        TColumn* c = DBGrid1->Columns[i];
+        if (c->FieldName != QLatin1String("Precio") && c->FieldName != QLatin1String("Importe"))
+            continue;
+        const QString clave = abreviatura.isEmpty() ? c->FieldName : c->FieldName + QStringLiteral(" ($Moneda)");
+        // Without the translation table the text comes back as given: the value is put in here.
+        const QString titulo =
+            ModuloDatos ? ModuloDatos->GetMsgIdioma(clave, QStringLiteral("Moneda=") + abreviatura) : clave;
+        c->Title.Caption = QString(titulo).replace(QStringLiteral("$Moneda"), abreviatura);
+    }
+    DBGrid1->LayoutChanged();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -369,4 +369,47 @@ TEST_P(VentanaAlbaranes, AlmacenDeSalidaPorDefectoPaisYLineaNuevaEnAlbaranFactur
     EXPECT_EQ(w->Table2->State(), dsBrowse);
 }
 
+TEST_P(VentanaAlbaranes, DescripcionAmpliadaYTitulosEnLaMonedaDelAlbaran)
+{
+    LineaAlbaran(4, 1, 5, 21, "A");
+    LineaAlbaran(4, 2, 5, 21, "A", 900);
+    w->Table1->Locate("NumeroAlbaran", 4);
+    w->Table2->Refresh();
+    w->Table2->Locate("Linea", 1);
+    // An open line edits its extended description through the text viewer.
+    w->EditarTexto = [](const QString& titulo, const QString&) -> QVariant {
+        EXPECT_EQ(titulo, "Artículo A - Descripción Ampliada");
+        return QStringLiteral("Pintado en azul");
+    };
+    w->DBGrid1EditButtonClick();
+    EXPECT_EQ(w->Table2->State(), dsEdit);
+    EXPECT_TRUE(w->GrabarLinea());
+    EXPECT_EQ(Leer("SELECT DescripcionAmpliada FROM LALBARAN WHERE NumeroAlbaran = 4 AND Linea = 1").toString(),
+              "Pintado en azul");
+    // An invoiced line only shows it.
+    QString mostrado;
+    w->MostrarTexto = [&](const QString& titulo, const QString&) { mostrado = titulo; };
+    w->EditarTexto = [](const QString&, const QString&) -> QVariant {
+        ADD_FAILURE() << "an invoiced line is not edited";
+        return {};
+    };
+    w->Table2->Locate("Linea", 2);
+    w->DBGrid1EditButtonClick();
+    EXPECT_EQ(mostrado, "Artículo A - Descripción Ampliada");
+    EXPECT_EQ(w->Table2->State(), dsBrowse);
+
+    // The price and amount titles carry the note's currency.
+    const auto titulo = [&](const char* campo) {
+        for (int i = 0; i < w->DBGrid1->Columns.Count(); ++i)
+            if (w->DBGrid1->Columns[i]->FieldName == campo)
+                return w->DBGrid1->Columns[i]->Title.Caption;
+        return QString();
+    };
+    EXPECT_EQ(titulo("Precio"), "Precio");
+    Ejecutar("UPDATE MONEDA SET Abreviatura = 'EUR' WHERE Codigo = 1");
+    w->TitulosMoneda();
+    EXPECT_EQ(titulo("Precio"), "Precio (EUR)");
+    EXPECT_EQ(titulo("Importe"), "Importe (EUR)");
+}
+
 INSTANTIATE_FOR_ENGINES(VentanaAlbaranes);
