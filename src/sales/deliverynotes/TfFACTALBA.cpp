@@ -60,29 +60,36 @@ QString Importe(double Valor)
     return QLocale(QLocale::Spanish).toString(Valor, 'f', 2);
 }
 
-// The quantity column shows the article's sales unit beside the number.
-class TDelegadoCantidad : public QStyledItemDelegate
+// Invoiced lines are drawn in red and the eco-tax lines on money green; the quantity column
+// shows the article's sales unit beside the number.
+class TDelegadoLineas : public QStyledItemDelegate
 {
 public:
-    TDelegadoCantidad(TfFACTALBA* Ventana, int ColumnaArticulo)
+    explicit TDelegadoLineas(TfFACTALBA* Ventana)
         : QStyledItemDelegate(Ventana)
         , m_ventana(Ventana)
-        , m_columnaArticulo(ColumnaArticulo)
     {
     }
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        const QString articulo = index.sibling(index.row(), m_columnaArticulo).data().toString();
-        const double cantidad = QLocale(QLocale::Spanish).toDouble(index.data().toString().remove(QLatin1Char('.')));
+        TXOQDBGrid* rejilla = m_ventana->DBGrid1;
+        const QString clase = m_ventana->ClaseLinea(index.row());
+        if (clase == QLatin1String("Facturada"))
+            option->palette.setColor(QPalette::Text, Qt::red);
+        else if (clase == QLatin1String("Ecotasa"))
+            option->backgroundBrush = QColor(0xC0, 0xDC, 0xC0);
+        if (rejilla->Columns[index.column()]->FieldName != QLatin1String("Cantidad"))
+            return;
+        const QString articulo = m_ventana->ValorLinea(index.row(), QStringLiteral("CodigoArticulo")).toString();
         if (!articulo.isEmpty())
-            option->text = m_ventana->TextoCantidad(articulo, cantidad);
+            option->text = m_ventana->TextoCantidad(
+                articulo, m_ventana->ValorLinea(index.row(), QStringLiteral("Cantidad")).toDouble());
         option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
     }
 
 private:
     TfFACTALBA* m_ventana;
-    int m_columnaArticulo;
 };
 
 } // namespace
@@ -326,7 +333,7 @@ void TfFACTALBA::CrearLineas()
         c->Title.Caption = QString::fromUtf8(titulo);
     }
     DBGrid1->SetDataSource(DataSource2);
-    DBGrid1->setItemDelegateForColumn(7, new TDelegadoCantidad(this, 1));
+    DBGrid1->setItemDelegate(new TDelegadoLineas(this));
     DBGrid1->OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers Shift) {
         if (Key == Qt::Key_Delete && (Shift & Qt::ControlModifier)) {
             EliminarLineaActual();
@@ -796,6 +803,26 @@ bool TfFACTALBA::EliminarLineaActual()
     Table2->Refresh();
     MostrarTotales();
     return true;
+}
+
+QVariant TfFACTALBA::ValorLinea(int FilaVista, const QString& Campo) const
+{
+    TDataSet* lineas = Table2->DataSet();
+    TField* f = lineas->FindField(Campo);
+    if (!f)
+        return {};
+    const int fila = DBGrid1->FilaDataSet(FilaVista);
+    return fila < 0 ? f->Value() : lineas->RowValue(fila, f->Index());
+}
+
+QString TfFACTALBA::ClaseLinea(int FilaVista) const
+{
+    if (ValorLinea(FilaVista, QStringLiteral("NumeroFactura")).toInt() != 0 ||
+        ValorLinea(FilaVista, QStringLiteral("NumeroFacturaProvisional")).toInt() != 0)
+        return QStringLiteral("Facturada");
+    if (ValorLinea(FilaVista, QStringLiteral("Linea")).toInt() > TServicioAlbaranes::kUltimaLineaUsuario)
+        return QStringLiteral("Ecotasa");
+    return {};
 }
 
 QString TfFACTALBA::TextoCantidad(const QString& CodigoArticulo, double Cantidad)

@@ -107,6 +107,10 @@ public:
     void MostrarTotales();
     // The quantity of a line as shown: with the article's sales unit (read once per article).
     QString TextoCantidad(const QString& CodigoArticulo, double Cantidad);
+    // A value of the line a grid row shows (the row being inserted: its pending value).
+    QVariant ValorLinea(int FilaVista, const QString& Campo) const;
+    // How a grid row is drawn: "Facturada" (red), "Ecotasa" (money green) or plain.
+    QString ClaseLinea(int FilaVista) const;
     // Whether the remark and transport commands of invoiced notes apply now.
     bool AlbaranFacturado();
 

@@ -398,6 +398,14 @@ TEST_P(VentanaAlbaranes, DescripcionAmpliadaYTitulosEnLaMonedaDelAlbaran)
     EXPECT_EQ(mostrado, "Artículo A - Descripción Ampliada");
     EXPECT_EQ(w->Table2->State(), dsBrowse);
 
+    // Invoiced lines and eco-tax lines are drawn apart.
+    LineaAlbaran(4, 9000, 1, 21, "ECO1");
+    w->Table2->Refresh();
+    QStringList clases;
+    for (int fila = 0; fila < w->Table2->RecordCount(); ++fila)
+        clases << w->ClaseLinea(fila);
+    EXPECT_EQ(clases, (QStringList{"", "Facturada", "Ecotasa"}));
+
     // The price and amount titles carry the note's currency.
     const auto titulo = [&](const char* campo) {
         for (int i = 0; i < w->DBGrid1->Columns.Count(); ++i)
