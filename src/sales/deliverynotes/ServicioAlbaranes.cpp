@@ -378,7 +378,8 @@ bool TServicioAlbaranes::GrabarEspecificacion(int CodigoCliente, const QVariantM
 }
 
 QList<int> TServicioAlbaranes::DividirEnLotes(int NumeroAlbaran, const QVariantMap& Linea,
-                                              const QList<QPair<QString, double>>& Lotes, QString& Error)
+                                              const QList<QPair<QString, double>>& Lotes, QString& Error,
+                                              int LineaOriginal)
 {
     QList<int> lineas;
     if (!TerminarTransaccionPendiente()) {
@@ -389,6 +390,8 @@ QList<int> TServicioAlbaranes::DividirEnLotes(int NumeroAlbaran, const QVariantM
     bool ok = false;
     try {
         ok = EnTransaccion(m_db, [&] {
+            if (LineaOriginal > 0 && !EliminarLineaEnTransaccion(NumeroAlbaran, LineaOriginal, Error, false))
+                return false;
             for (const auto& [lote, cantidad] : Lotes) {
                 QVariantMap nueva = Linea;
                 const int numero = SiguienteLinea(NumeroAlbaran);

@@ -61,8 +61,10 @@ public:
     bool EliminarLinea(int NumeroAlbaran, int Linea, QString& Error);
     // A line being entered split over several lots (lot, quantity): one new line per lot,
     // each with the lot's quantity and its own movements, all or none. Answers the lines.
+    // LineaOriginal: a saved line being split, deleted with its movements in the same
+    // transaction (its goods now leave through the new lines); 0 for a line not yet saved.
     QList<int> DividirEnLotes(int NumeroAlbaran, const QVariantMap& Linea,
-                              const QList<QPair<QString, double>>& Lotes, QString& Error);
+                              const QList<QPair<QString, double>>& Lotes, QString& Error, int LineaOriginal = 0);
     // Rewrites the eco-tax lines (9000 up) of a domestic customer's note.
     bool GenerarLineasImpuestoEcologico(int NumeroAlbaran);
     // Adds ("Insertar") or removes ("Eliminar") "note/line" in the list of the work order named

@@ -276,10 +276,14 @@ bool TfFACTALBA::SeleccionarNumerosLote()
         return true;
     }
     // Several lots: the line being entered gives way to one line per lot, all saved together.
+    // The new lines get movements of their own, never those of the line they came from.
     const int numero = Table1->FieldByName(kNumero)->AsInteger();
+    for (const char* campo : {"NumeroMovimiento", "NumeroMovimientoEntrada"})
+        linea.remove(QString::fromLatin1(campo));
     QString error;
     CalcularLinea(linea, ValoresCabecera());
-    const QList<int> nuevas = Servicio().DividirEnLotes(numero, linea, lotes, error);
+    const int original = Table2->State() == dsEdit ? m_lineaAnterior.value("Linea").toInt() : 0;
+    const QList<int> nuevas = Servicio().DividirEnLotes(numero, linea, lotes, error, original);
     if (nuevas.isEmpty()) {
         MensajeAviso(error);
         return false;

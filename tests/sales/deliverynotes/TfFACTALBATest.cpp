@@ -283,6 +283,16 @@ TEST_P(VentanaAlbaranes, LasComprobacionesDeColumnaYLaEleccionDeLotes)
               "1,L1,2,20;2,L2,4,40");
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE NumeroDocumento = 4").toInt(), 2);
     EXPECT_EQ(w->Table2->State(), dsBrowse);
+    // A saved line split over lots is replaced, its movement with it: the goods leave once.
+    w->Table2->Locate("Linea", 2);
+    w->Table2->Edit();
+    almacen->Preguntas.MantenimientoLista = [](const QString&, const QString&) {
+        return QStringLiteral("L5|1|\r\nL6|3|");
+    };
+    ASSERT_TRUE(w->SeleccionarNumerosLote());
+    EXPECT_EQ(Texto("SELECT NumeroLote, Cantidad FROM LALBARAN WHERE NumeroAlbaran = 4 ORDER BY NumeroLote"),
+              "L1,2;L5,1;L6,3");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE NumeroDocumento = 4").toInt(), 3);
     // One lot chosen fills the line being entered.
     w->Table2->Append();
     w->Table2->FieldByName("CodigoArticulo")->SetValue("A");
