@@ -21,6 +21,9 @@ struct TEnlacesAlbaran
 
     // ---- Quality ----
     std::function<bool(const QString& CodigoArticulo, const QString& NumeroLote)> TieneInspeccionesPendientes;
+    // The quality parameter ModoBusquedaCertificados: "Ultima Inspeccion" traces the article
+    // alone, anything else the article and its lot. Unset: the article and its lot.
+    std::function<QString()> ModoBusquedaCertificados;
 
     // ---- Accounting: the rectified invoices of a note ----
     std::function<bool(const QString& Facturas, int CodigoCliente, double Total, const QString& Origen)>

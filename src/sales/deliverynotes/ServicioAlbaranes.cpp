@@ -41,8 +41,18 @@ bool AlgunoDistinto(const QVariantMap& a, const QVariantMap& b, const QStringLis
     return false;
 }
 
+} // namespace
+
+TServicioAlbaranes::TServicioAlbaranes(TXOQDatabase* Database, TMDFacturacion& Facturacion, TMDAlmacen& Almacen)
+    : Enlaces(EnlacesAlbaranPorDefecto(Database, &Facturacion))
+    , m_db(Database)
+    , m_facturacion(Facturacion)
+    , m_almacen(Almacen)
+{
+}
+
 // The last "OT:" line of a text: the work order it names (0 when none).
-int OrdenTrabajo(const QString& Texto)
+int TServicioAlbaranes::OrdenTrabajo(const QString& Texto)
 {
     int orden = 0;
     for (const QString& l : Texto.split(QRegularExpression(QStringLiteral("\r\n|\n")))) {
@@ -60,16 +70,6 @@ int OrdenTrabajo(const QString& Texto)
 QString Clave(int NumeroAlbaran, int Linea)
 {
     return QString::number(NumeroAlbaran) + QLatin1Char('/') + QString::number(Linea);
-}
-
-} // namespace
-
-TServicioAlbaranes::TServicioAlbaranes(TXOQDatabase* Database, TMDFacturacion& Facturacion, TMDAlmacen& Almacen)
-    : Enlaces(EnlacesAlbaranPorDefecto(Database, &Facturacion))
-    , m_db(Database)
-    , m_facturacion(Facturacion)
-    , m_almacen(Almacen)
-{
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -378,7 +378,8 @@ bool TServicioAlbaranes::GrabarEspecificacion(int CodigoCliente, const QVariantM
 }
 
 QList<int> TServicioAlbaranes::DividirEnLotes(int NumeroAlbaran, const QVariantMap& Linea,
-                                              const QList<QPair<QString, double>>& Lotes, QString& Error)
+                                              const QList<QPair<QString, double>>& Lotes, QString& Error,
+                                              int LineaOriginal)
 {
     QList<int> lineas;
     if (!TerminarTransaccionPendiente()) {
@@ -389,6 +390,8 @@ QList<int> TServicioAlbaranes::DividirEnLotes(int NumeroAlbaran, const QVariantM
     bool ok = false;
     try {
         ok = EnTransaccion(m_db, [&] {
+            if (LineaOriginal > 0 && !EliminarLineaEnTransaccion(NumeroAlbaran, LineaOriginal, Error, false))
+                return false;
             for (const auto& [lote, cantidad] : Lotes) {
                 QVariantMap nueva = Linea;
                 const int numero = SiguienteLinea(NumeroAlbaran);
@@ -614,13 +617,8 @@ bool TServicioAlbaranes::DatosCliente(int CodigoCliente, int FormaPagoSerie, con
     const QVariant minima = Valor(QStringLiteral("SELECT MIN(CodigoDireccion) FROM DIRCCION WHERE CodigoCliente = ? AND Tipo = ?"),
                                   {CodigoCliente, QStringLiteral("Envio")});
     bool esNumero = false;
-    if (!minima.isNull() && minima.toString().trimmed().toInt(&esNumero) == 1 && esNumero) {
-        const QVariantMap d = Fila(QStringLiteral("SELECT * FROM DIRCCION WHERE CodigoCliente = ? AND Tipo = ? AND CodigoDireccion = ?"),
-                                   {CodigoCliente, QStringLiteral("Envio"), minima});
-        Cabecera.insert("CodigoDireccionEnvio", d.value("CodigoDireccion"));
-        for (const char* campo : {"Nombre", "RazonSocial", "Direccion", "CodigoPostal", "Poblacion", "Provincia", "Pais", "CodigoPais"})
-            Cabecera.insert(QString::fromLatin1(campo), d.value(QString::fromLatin1(campo)));
-    }
+    if (!minima.isNull() && minima.toString().trimmed().toInt(&esNumero) == 1 && esNumero)
+        CopiarDireccionEnvio(CodigoCliente, minima, Cabecera);
     const QString tipoPortes = c.value("TipoPortes").toString();
     Cabecera.insert("TipoPortes", tipoPortes.isEmpty()
                                       ? Valor(QStringLiteral("SELECT TipoPortesVenta FROM PARAGENE")).toString()

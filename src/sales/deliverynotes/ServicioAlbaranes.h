@@ -26,6 +26,16 @@ struct TResultadoLinea
     bool EspecificacionGrabada = false;
 };
 
+// What the checks of a line found: failures keep the line from being saved, notices are shown
+// and let it through. TextoAviso: the article's notice text, shown under "Aviso de Albarán:".
+struct TComprobacionLinea
+{
+    QStringList Errores;
+    QStringList Avisos;
+    QString TextoAviso;
+    bool Valida() const { return Errores.isEmpty(); }
+};
+
 class TServicioAlbaranes
 {
 public:
@@ -51,16 +61,36 @@ public:
     bool EliminarLinea(int NumeroAlbaran, int Linea, QString& Error);
     // A line being entered split over several lots (lot, quantity): one new line per lot,
     // each with the lot's quantity and its own movements, all or none. Answers the lines.
+    // LineaOriginal: a saved line being split, deleted with its movements in the same
+    // transaction (its goods now leave through the new lines); 0 for a line not yet saved.
     QList<int> DividirEnLotes(int NumeroAlbaran, const QVariantMap& Linea,
-                              const QList<QPair<QString, double>>& Lotes, QString& Error);
+                              const QList<QPair<QString, double>>& Lotes, QString& Error, int LineaOriginal = 0);
     // Rewrites the eco-tax lines (9000 up) of a domestic customer's note.
     bool GenerarLineasImpuestoEcologico(int NumeroAlbaran);
     // Adds ("Insertar") or removes ("Eliminar") "note/line" in the list of the work order named
     // by the last "OT:" line of Texto; no work order: nothing to do.
     bool ActualizarEnlaceOrdenTrabajo(const QString& Texto, int NumeroAlbaran, const QString& Accion,
                                       int Linea);
+    // The work order named by the last "OT:" line of a text (0 when none).
+    static int OrdenTrabajo(const QString& Texto);
     // The Name=Value text of a line handed to the stock-movement routine of the sales module.
     QString TextoMovimientoLinea(const QVariantMap& Cabecera, const QVariantMap& Linea) const;
+
+    // The checks of a line (column: the grid column being left; empty: the post runs them all).
+    // Anterior: the line as it was (empty for a new one). Resolves the customer's own article
+    // code into CodigoArticulo.
+    TComprobacionLinea ComprobarLinea(const QVariantMap& Cabecera, QVariantMap& Linea, const QVariantMap& Anterior,
+                                      const QString& Columna);
+    // The article's version first, then the other versions it lists, without repetition.
+    QStringList VersionesArticulo(const QString& CodigoArticulo);
+    // The lots a line may take its quantity from, as (lot, quantity, expiry) rows of the
+    // stock module's lot proposal; a quantity no lot covers comes with an empty lot.
+    QList<QVariantList> LotesDisponibles(const QVariantMap& Linea);
+    // Where an article's lot came from, for its quality certificates: manufacturing orders
+    // with the goods receipts of the lots they consumed, goods receipts by line and document;
+    // sorted, one per line. Empty without article or lot, and when the customer's
+    // specification says the article carries no certificate.
+    QString ReferenciasTrazabilidad(int CodigoCliente, const QString& CodigoArticulo, const QString& NumeroLote);
 
     // ---- Header ----
     // The number of a new note. Without series (sales parameter Series not "SI") the highest
@@ -71,6 +101,11 @@ public:
     // The customer's defaults written into the header; false when the customer does not exist.
     bool DatosCliente(int CodigoCliente, int FormaPagoSerie, const QString& ModalidadIVASerie,
                       QVariantMap& Cabecera);
+    // The customer's shipping addresses (code, address text), lowest code first.
+    QList<QPair<QString, QString>> DireccionesEnvio(int CodigoCliente);
+    // Copies a shipping address of the customer into the header; false when it has none of
+    // that code.
+    bool CopiarDireccionEnvio(int CodigoCliente, const QVariant& CodigoDireccion, QVariantMap& Cabecera);
     // The header's full checks (messages in order; empty: valid). Normalises the rectified
     // invoices and clears type and key when there are none.
     QStringList ValidarCabecera(QVariantMap& Cabecera, bool Nueva);
@@ -113,6 +148,11 @@ private:
     bool InsertarCabecera(QVariantMap& Cabecera, QString& Error, bool* Reasignado);
     bool Modificar(const QString& Sql, const QVariantList& Valores, QString& Error);
     QString Parametro(const QString& Campo) const;
+    QString ParametroGeneral(const QString& Campo);
+    void ComprobarRiesgo(const QVariantMap& Cabecera, const QVariantMap& Linea, const QVariantMap& Anterior,
+                         TComprobacionLinea& Resultado);
+    QStringList ReferenciasOrdenFabricacion(int NumeroOrden);
+    QStringList ValoresColumna(const QString& Sql, const QVariantList& Valores);
     QVariantMap Fila(const QString& Sql, const QVariantList& Valores);
     QVariant Valor(const QString& Sql, const QVariantList& Valores = {});
     QStringList Columnas(const QString& Tabla);

@@ -60,29 +60,36 @@ QString Importe(double Valor)
     return QLocale(QLocale::Spanish).toString(Valor, 'f', 2);
 }
 
-// The quantity column shows the article's sales unit beside the number.
-class TDelegadoCantidad : public QStyledItemDelegate
+// Invoiced lines are drawn in red and the eco-tax lines on money green; the quantity column
+// shows the article's sales unit beside the number.
+class TDelegadoLineas : public QStyledItemDelegate
 {
 public:
-    TDelegadoCantidad(TfFACTALBA* Ventana, int ColumnaArticulo)
+    explicit TDelegadoLineas(TfFACTALBA* Ventana)
         : QStyledItemDelegate(Ventana)
         , m_ventana(Ventana)
-        , m_columnaArticulo(ColumnaArticulo)
     {
     }
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        const QString articulo = index.sibling(index.row(), m_columnaArticulo).data().toString();
-        const double cantidad = QLocale(QLocale::Spanish).toDouble(index.data().toString().remove(QLatin1Char('.')));
+        TXOQDBGrid* rejilla = m_ventana->DBGrid1;
+        const QString clase = m_ventana->ClaseLinea(index.row());
+        if (clase == QLatin1String("Facturada"))
+            option->palette.setColor(QPalette::Text, Qt::red);
+        else if (clase == QLatin1String("Ecotasa"))
+            option->backgroundBrush = QColor(0xC0, 0xDC, 0xC0);
+        if (rejilla->Columns[index.column()]->FieldName != QLatin1String("Cantidad"))
+            return;
+        const QString articulo = m_ventana->ValorLinea(index.row(), QStringLiteral("CodigoArticulo")).toString();
         if (!articulo.isEmpty())
-            option->text = m_ventana->TextoCantidad(articulo, cantidad);
+            option->text = m_ventana->TextoCantidad(
+                articulo, m_ventana->ValorLinea(index.row(), QStringLiteral("Cantidad")).toDouble());
         option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
     }
 
 private:
     TfFACTALBA* m_ventana;
-    int m_columnaArticulo;
 };
 
 } // namespace
@@ -129,6 +136,7 @@ TfFACTALBA::TfFACTALBA(QWidget* parent)
     CrearLineas();
     CrearPie();
     CrearMenus();
+    CrearAyudas();
     pbInspeccionesPendientes = new TButton(PanelNavegador, QStringLiteral("Inspecciones"));
     pbInspeccionesPendientes->setObjectName(QStringLiteral("pbInspeccionesPendientes"));
     pbInspeccionesPendientes->setToolTip(
@@ -143,16 +151,27 @@ TfFACTALBA::TfFACTALBA(QWidget* parent)
         if (despuesMaestro)
             despuesMaestro(ds);
     };
-    Table1->DataSet()->AfterScroll = [this](TDataSet*) { MostrarTotales(); };
+    Table1->DataSet()->AfterScroll = [this](TDataSet*) {
+        MostrarTotales();
+        CargarDirecciones();
+        TitulosMoneda();
+    };
+    Table2->DataSet()->AfterScroll = [this](TDataSet*) {
+        CargarVersionesArticulo();
+        MostrarStocksArticulo();
+    };
     DataSource1->FOldDataChangeEvent = [this](TDataSource*, TField* campo) { DatosCambiados(campo); };
     Iniciar();
     Table2->Loaded();
     DataSource2->Loaded();
     if (fGENEINIC)
         fGENEINIC->AbrirTablasForm(this);
+    AplicarParametros();
     if (Table1->Active() && !Table1->IsEmpty())
         Table1->Last();
     MostrarTotales();
+    CargarDirecciones();
+    TitulosMoneda();
 }
 
 TfFACTALBA::~TfFACTALBA()
@@ -165,6 +184,8 @@ TfFACTALBA::~TfFACTALBA()
     Table2->OnNewRecord = nullptr;
     Table2->DataSet()->BeforeEdit = nullptr;
     Table2->DataSet()->BeforePost = nullptr;
+    Table2->DataSet()->AfterScroll = nullptr;
+    Table2->DataSet()->BeforeInsert = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -194,13 +215,21 @@ void TfFACTALBA::CrearCabecera()
     EditCodigoCliente = edit(QStringLiteral("CodigoCliente"), QStringLiteral("Cliente"), 1, 0).second;
     EditSuPedido = edit(QStringLiteral("SuPedido"), QStringLiteral("Su Pedido"), 1, 1).second;
     edit(QStringLiteral("CodigoAgrupacion"), QStringLiteral("Agrupación"), 1, 2);
-    edit(QStringLiteral("CodigoDireccionEnvio"), QStringLiteral("Dirección Envío"), 2, 0);
+    EditCodigoDireccion = new TComboBox(panel);
+    EditCodigoDireccion->SetName(QStringLiteral("EditCodigoDireccion"));
+    rejilla->addWidget(new QLabel(QStringLiteral("Dirección Envío"), panel), 2, 0);
+    rejilla->addWidget(EditCodigoDireccion, 2, 1);
     edit(QStringLiteral("CIF"), QStringLiteral("CIF"), 2, 1);
     edit(QStringLiteral("PlazoEntrega"), QStringLiteral("Plazo Entrega"), 2, 2);
     edit(QStringLiteral("Nombre"), QStringLiteral("Nombre"), 3, 0);
     edit(QStringLiteral("Direccion"), QStringLiteral("Dirección"), 3, 1);
     edit(QStringLiteral("Poblacion"), QStringLiteral("Población"), 3, 2);
-    edit(QStringLiteral("NumeroFacturaAuxiliar"), QStringLiteral("N.Fra.Aux."), 4, 0);
+    edit(QStringLiteral("RazonSocial"), QStringLiteral("Razón Social"), 4, 0);
+    edit(QStringLiteral("CodigoPostal"), QStringLiteral("C.Postal"), 4, 1);
+    edit(QStringLiteral("Provincia"), QStringLiteral("Provincia"), 4, 2);
+    edit(QStringLiteral("CodigoPais"), QStringLiteral("País"), 5, 0);
+    edit(QStringLiteral("Pais"), QString(), 5, 1);
+    edit(QStringLiteral("NumeroFacturaAuxiliar"), QStringLiteral("N.Fra.Aux."), 5, 2);
     EditNumeroAlbaran->OnExit = [this](QObject*) {
         if (Estado() == TEstadoMaestro::Insercion && !SalirNumero())
             QTimer::singleShot(0, EditNumeroAlbaran, [this] { EditNumeroAlbaran->setFocus(); });
@@ -232,8 +261,11 @@ void TfFACTALBA::CrearPaginas()
               {"NumeroBultos", "NºBultos"}, {"MarcasEmbalaje", "Marcas Embalaje"}, {"Volumen", "Volumen"}});
     f.Pagina(QStringLiteral("Agente"), QStringLiteral("Agente"),
              {{"CodigoAgente", "Agente"}, {"CodigoResponsableCuenta", "Responsable de Cuenta"}});
-    f.Pagina(QStringLiteral("Almacen"), QStringLiteral("Almacén"),
-             {{"CodigoAlmacenEntrada", "Almacén de Entrada (Consignación)"}});
+    m_paginaAlmacen = f.Pagina(QStringLiteral("Almacen"), QStringLiteral("Almacén"),
+                               {{"CodigoAlmacenEntrada", "Almacén de Entrada (Consignación)"}});
+    EditCodigoAlmacenSalida = new TComboBox(m_paginaAlmacen);
+    EditCodigoAlmacenSalida->SetName(QStringLiteral("EditCodigoAlmacenSalida"));
+    f.Agregar(m_paginaAlmacen, QStringLiteral("Almacén de Salida por Defecto"), EditCodigoAlmacenSalida);
     f.Pagina(QStringLiteral("FPago"), QStringLiteral("F.Pago"),
              {{"CodigoFPago", "Forma de Pago"}, {"CodigoEntidad", "Entidad"}, {"CodigoSucursal", "Sucursal"},
               {"DigitosControl", "D.C."}, {"NumeroCuenta", "N.Cuenta"}, {"CodigoIBAN", "C.IBAN"},
@@ -245,7 +277,18 @@ void TfFACTALBA::CrearPaginas()
               {"TipoFacturaRectificativa", "Tipo Factura Rectificativa", TTipoCampoFicha::Lista,
                "|Sustitucion|Diferencias"},
               {"ClaveTipoFactura", "Clave de Tipo de Factura", TTipoCampoFicha::Lista, "|R1|R2|R3|R4|R5"}});
+    m_paginaStocks = f.Pagina(QStringLiteral("Stocks"), QStringLiteral("Stocks"), {});
+    LabelDisponible = new QLabel(m_paginaStocks);
+    LabelDisponible->setObjectName(QStringLiteral("LabelDisponible"));
+    LabelPteEnviar = new QLabel(m_paginaStocks);
+    LabelPteEnviar->setObjectName(QStringLiteral("LabelPteEnviar"));
+    LabelPteRecibir = new QLabel(m_paginaStocks);
+    LabelPteRecibir->setObjectName(QStringLiteral("LabelPteRecibir"));
+    f.Agregar(m_paginaStocks, QStringLiteral("Disponible"), LabelDisponible);
+    f.Agregar(m_paginaStocks, QStringLiteral("Pte.Enviar"), LabelPteEnviar);
+    f.Agregar(m_paginaStocks, QStringLiteral("Pte.Recibir"), LabelPteRecibir);
     f.Pagina(QStringLiteral("EDI"), QStringLiteral("EDI"), {{"DatosEDI", "", TTipoCampoFicha::Memo}});
+    m_controlesFicha = f.Controles();
     if (auto* rectificada = qobject_cast<TDBEdit*>(f.Controles().value(QStringLiteral("NumeroFacturaRectificada"))))
         rectificada->OnExit = [this](QObject*) {
             if (Estado() == TEstadoMaestro::Consulta)
@@ -266,6 +309,7 @@ void TfFACTALBA::CrearLineas()
     Table2->SetMasterSource(DataSource1);
     Table2->OnNewRecord = [this](TDataSet* ds) { NuevaLinea(ds); };
     Table2->DataSet()->BeforeEdit = [this](TDataSet* ds) { AntesDeEditarLinea(ds); };
+    Table2->DataSet()->BeforeInsert = [this](TDataSet* ds) { AntesDeInsertarLinea(ds); };
     Table2->DataSet()->BeforePost = [this](TDataSet* ds) { AntesDeGrabarLinea(ds); };
     DataSource2 = new TXOQDataSource(this);
     DataSource2->setObjectName(QStringLiteral("DataSource2"));
@@ -289,7 +333,7 @@ void TfFACTALBA::CrearLineas()
         c->Title.Caption = QString::fromUtf8(titulo);
     }
     DBGrid1->SetDataSource(DataSource2);
-    DBGrid1->setItemDelegateForColumn(7, new TDelegadoCantidad(this, 1));
+    DBGrid1->setItemDelegate(new TDelegadoLineas(this));
     DBGrid1->OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers Shift) {
         if (Key == Qt::Key_Delete && (Shift & Qt::ControlModifier)) {
             EliminarLineaActual();
@@ -608,6 +652,9 @@ void TfFACTALBA::NuevaLinea(TDataSet* DataSet)
     DataSet->FieldByName(kNumero)->SetValue(numero);
     const int linea = Servicio().SiguienteLinea(numero);
     DataSet->FieldByName(QStringLiteral("Linea"))->SetValue(linea < 0 ? QVariant() : QVariant(linea));
+    const QString almacen = EditCodigoAlmacenSalida->currentData().toString();
+    if (m_almacen->Parametros().ControlAlmacenes == QLatin1String("SI") && !almacen.isEmpty())
+        DataSet->FieldByName(QStringLiteral("CodigoAlmacenSalida"))->SetValue(almacen);
 }
 
 void TfFACTALBA::AntesDeEditarLinea(TDataSet* DataSet)
@@ -705,15 +752,10 @@ bool TfFACTALBA::GrabarLinea()
         MensajeAviso(QStringLiteral("¡ El número de línea debe estar entre 1 y %1 !").arg(TServicioAlbaranes::kUltimaLineaUsuario));
         return false;
     }
-    const QString almacen = linea.value("CodigoAlmacenSalida").toString();
-    if (!almacen.isEmpty() &&
-        Table2->Conexion()->Execute(QStringLiteral("SELECT COUNT(*) FROM NALMACEN WHERE Codigo = ?"), {almacen})
-                .rows.value(0)
-                .value(0)
-                .toInt() == 0) {
-        MensajeAviso(QStringLiteral("No existe el Almacén"));
+    const QVariantMap cabecera = ValoresCabecera();
+    CalcularLinea(linea, cabecera);
+    if (!MostrarComprobacion(Servicio().ComprobarLinea(cabecera, linea, m_lineaAnterior, QString())))
         return false;
-    }
     if (pbInspeccionesPendientes->isChecked() &&
         Servicio().Enlaces.TieneInspeccionesPendientes(linea.value("CodigoArticulo").toString(),
                                                        linea.value("NumeroLote").toString())) {
@@ -722,7 +764,6 @@ bool TfFACTALBA::GrabarLinea()
                                 QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
             return false;
     }
-    CalcularLinea(linea, ValoresCabecera());
     TResultadoLinea resultado;
     if (!Servicio().GrabarLinea(numero, linea, m_lineaAnterior, resultado)) {
         MensajeAviso(resultado.Error);
@@ -762,6 +803,26 @@ bool TfFACTALBA::EliminarLineaActual()
     Table2->Refresh();
     MostrarTotales();
     return true;
+}
+
+QVariant TfFACTALBA::ValorLinea(int FilaVista, const QString& Campo) const
+{
+    TDataSet* lineas = Table2->DataSet();
+    TField* f = lineas->FindField(Campo);
+    if (!f)
+        return {};
+    const int fila = DBGrid1->FilaDataSet(FilaVista);
+    return fila < 0 ? f->Value() : lineas->RowValue(fila, f->Index());
+}
+
+QString TfFACTALBA::ClaseLinea(int FilaVista) const
+{
+    if (ValorLinea(FilaVista, QStringLiteral("NumeroFactura")).toInt() != 0 ||
+        ValorLinea(FilaVista, QStringLiteral("NumeroFacturaProvisional")).toInt() != 0)
+        return QStringLiteral("Facturada");
+    if (ValorLinea(FilaVista, QStringLiteral("Linea")).toInt() > TServicioAlbaranes::kUltimaLineaUsuario)
+        return QStringLiteral("Ecotasa");
+    return {};
 }
 
 QString TfFACTALBA::TextoCantidad(const QString& CodigoArticulo, double Cantidad)

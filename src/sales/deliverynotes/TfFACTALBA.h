@@ -14,10 +14,13 @@
 #include <memory>
 
 class QLabel;
+class QModelIndex;
+class TComboBox;
 class TDBEdit;
 class TDBMemo;
 class TMenuItem;
 class TPageControl;
+class TTabSheet;
 class TPopupMenu;
 class TXOQDBGrid;
 
@@ -48,6 +51,15 @@ public:
     TMenuItem* ModificarDescripcionAmpliada = nullptr;
     // "Activar/Desactivar la comprobación dinámica de Inspecciones Pendientes".
     QPushButton* pbInspeccionesPendientes = nullptr;
+    QPushButton* pbImprimir5_CertificadosCalidad = nullptr;
+    // The customer's shipping addresses; choosing one copies it into the header.
+    TComboBox* EditCodigoDireccion = nullptr;
+    // The issuing warehouse new lines start with (not a column of the note).
+    TComboBox* EditCodigoAlmacenSalida = nullptr;
+    // The "Stocks" tab: the current line's article.
+    QLabel* LabelDisponible = nullptr;
+    QLabel* LabelPteEnviar = nullptr;
+    QLabel* LabelPteRecibir = nullptr;
 
     // ---- state ----
     int FormaPagoSerie = 0;
@@ -59,10 +71,18 @@ public:
 
     // Edits a memo text under a title (the text viewer unless a test sets it); null: cancelled.
     std::function<QVariant(const QString& Titulo, const QString& Texto)> EditarTexto;
+    // Shows a memo text read-only under a title (the text viewer unless a test sets it).
+    std::function<void(const QString& Titulo, const QString& Texto)> MostrarTexto;
     // Edits Name=Value lines (the record editor unless a test sets it); null: cancelled.
     std::function<QVariant(const QString& Plantilla, const QString& Lineas, const QString& Opciones,
                            const QString& Titulo)>
         EditarLineas;
+
+    // Hands the quality-certificate listing its document lines, traceability references and
+    // lots (the listing window by name unless a test sets it; skipped while it is not part of
+    // the program or the user may not open it).
+    std::function<void(const QString& Lineas, const QString& Referencias, const QString& Lotes)>
+        EmitirCertificadosCalidad;
 
     // ---- commands ----
     Q_INVOKABLE void AgregarClick(QObject* Sender = nullptr);
@@ -87,8 +107,40 @@ public:
     void MostrarTotales();
     // The quantity of a line as shown: with the article's sales unit (read once per article).
     QString TextoCantidad(const QString& CodigoArticulo, double Cantidad);
+    // A value of the line a grid row shows (the row being inserted: its pending value).
+    QVariant ValorLinea(int FilaVista, const QString& Campo) const;
+    // How a grid row is drawn: "Facturada" (red), "Ecotasa" (money green) or plain.
+    QString ClaseLinea(int FilaVista) const;
     // Whether the remark and transport commands of invoiced notes apply now.
     bool AlbaranFacturado();
+
+    // ---- line and header helpers (TfFACTALBAAyudas.cpp) ----
+    // The checks of the line being edited for a grid column (empty: all, as on the post); the
+    // notices and failures are shown. True when the line may go on.
+    bool ComprobarColumna(const QString& Columna);
+    // The version pick list of the current line's article.
+    void CargarVersionesArticulo();
+    // The stock figures of the current line's article on the "Stocks" tab.
+    void MostrarStocksArticulo();
+    // The lots the current line may take its quantity from: one chosen fills the line, several
+    // replace it by one line per lot.
+    bool SeleccionarNumerosLote();
+    // Double-click on a grid cell: the search of its column (article or work order, warehouse,
+    // location) or the lot choice.
+    void DBGrid1DblClick();
+    // The "..." button of the extended description: edited on an open line, shown on an
+    // invoiced one.
+    void DBGrid1EditButtonClick();
+    // The price and amount titles name the note's currency.
+    void TitulosMoneda();
+    // Double-click on a header field: the search of its table fills it.
+    void BuscarDatosDBEdit(const QString& Campo);
+    // The customer's shipping addresses into the combo, the header's one selected.
+    void CargarDirecciones();
+    bool AsignarDireccionEnvio(const QString& CodigoDireccion);
+    // Double-click on the EDI memo: its Name=Value lines in the record editor.
+    void EditDatosEDIDblClick();
+    Q_INVOKABLE void pbImprimir5_CertificadosCalidadClick(QObject* Sender = nullptr);
 
 protected:
     QVariantMap ValoresNuevaFila() const override;
@@ -107,6 +159,16 @@ private:
     void CrearLineas();
     void CrearPie();
     void CrearMenus();
+    void CrearAyudas();
+    void AplicarParametros();
+    void SalirPais();
+    void AntesDeInsertarLinea(TDataSet* DataSet);
+    void ColumnaCambiada(const QModelIndex& Actual, const QModelIndex& Anterior);
+    bool MostrarComprobacion(const TComprobacionLinea& Comprobacion);
+    QString CampoColumna(int Columna) const;
+    TTabSheet* m_paginaStocks = nullptr;
+    TTabSheet* m_paginaAlmacen = nullptr;
+    QHash<QString, QWidget*> m_controlesFicha;
     void AntesDeEditar(TDataSet* DataSet);
     void DespuesDeGrabar(TDataSet* DataSet);
     void DatosCambiados(TField* Campo);

@@ -5,6 +5,7 @@
 
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
@@ -172,6 +173,261 @@ TEST_P(VentanaAlbaranes, ObservacionesDeUnAlbaranParcialmenteFacturado)
     sink.Script({"SI"});
     w->ModificarDatosdeTransporteClick();
     EXPECT_EQ(Leer("SELECT PesoNeto FROM ALBARAN WHERE NumeroAlbaran = 4").toDouble(), 4.5);
+}
+
+TEST_P(VentanaAlbaranes, PestanaDeStocksVersionesEDIYDireccionDeEnvio)
+{
+    Ejecutar("UPDATE PARAALMA SET ControlVersion = 'SI'");
+    almacen->RefrescarParametros();
+    Ejecutar("UPDATE ARTICULO SET Version = 'V1', OtrasVersiones = 'V2' WHERE Codigo = 'A'");
+    LineaAlbaran(4, 1, 5, 21, "A");
+    w->Table1->Locate("NumeroAlbaran", 4);
+    w->Table2->Refresh();
+    w->Table2->First();
+    // The version pick list follows the line's article.
+    w->CargarVersionesArticulo();
+    TColumn* version = nullptr;
+    for (int i = 0; i < w->DBGrid1->Columns.Count(); ++i)
+        if (w->DBGrid1->Columns[i]->FieldName == "Version")
+            version = w->DBGrid1->Columns[i];
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->PickList, (QStringList{"V1", "V2"}));
+    // The stock figures show only while their tab is active.
+    w->MostrarStocksArticulo();
+    EXPECT_TRUE(w->LabelDisponible->text().isEmpty());
+    for (int i = 0; i < w->PageControl1->count(); ++i)
+        if (w->PageControl1->tabText(i) == "Stocks")
+            w->PageControl1->setCurrentIndex(i);
+    EXPECT_FALSE(w->LabelDisponible->text().isEmpty());
+    EXPECT_EQ(w->LabelDisponible->text(), almacen->TextoDisponible("A", "Venta"));
+    EXPECT_EQ(w->LabelPteEnviar->text(), almacen->TextoPteEnviar("A"));
+
+    // The EDI data go through the record editor with their three keys.
+    w->EditarLineas = [](const QString& plantilla, const QString&, const QString&, const QString& titulo) -> QVariant {
+        EXPECT_EQ(plantilla, "Matricula=\r\nFechaLlegada=\r\nHoraLlegada=");
+        EXPECT_EQ(titulo, "Datos EDI");
+        return QStringLiteral("Matricula=1234ABC\r\nFechaLlegada=12/03/2026\r\nHoraLlegada=");
+    };
+    w->EditDatosEDIDblClick();
+    EXPECT_EQ(w->Estado(), TEstadoMaestro::Edicion);
+    w->pbConformeClick();
+    EXPECT_TRUE(Leer("SELECT DatosEDI FROM ALBARAN WHERE NumeroAlbaran = 4").toString().startsWith("Matricula=1234ABC"));
+
+    // The address combo lists the customer's shipping addresses; choosing one copies it.
+    Ejecutar("INSERT INTO DIRCCION (CodigoCliente, Tipo, CodigoDireccion, Nombre, Direccion, Poblacion) VALUES "
+             "(1, 'Envio', '1', 'Central', 'C/ Mayor 1', 'Vitoria'), (1, 'Envio', '2', 'Norte', 'C/ Norte 2', 'Bilbao')");
+    w->CargarDirecciones();
+    EXPECT_EQ(w->EditCodigoDireccion->count(), 3);
+    ASSERT_TRUE(w->AsignarDireccionEnvio("2"));
+    w->pbConformeClick();
+    EXPECT_EQ(Leer("SELECT Poblacion FROM ALBARAN WHERE NumeroAlbaran = 4").toString(), "Bilbao");
+    EXPECT_EQ(Leer("SELECT CodigoDireccionEnvio FROM ALBARAN WHERE NumeroAlbaran = 4").toString(), "2");
+
+    // Header searches fill their fields; the address search is limited to the customer's.
+    QStringList busquedas;
+    almacen->Preguntas.BuscarRegistro = [&](const QString& tabla, const QString& filtro) -> QVariant {
+        busquedas << tabla + ":" + filtro;
+        if (tabla == "PAIS")
+            return QVariantList{"FR"};
+        if (tabla == "DIRCCION")
+            return QVariantList{"1", "Envio", "1"};
+        return {};
+    };
+    w->BuscarDatosDBEdit("CodigoPais");
+    EXPECT_EQ(w->Table1->FieldByName("CodigoPais")->AsString(), "FR");
+    w->BuscarDatosDBEdit("CodigoDireccionEnvio");
+    EXPECT_EQ(w->Table1->FieldByName("Poblacion")->AsString(), "Vitoria");
+    EXPECT_EQ(busquedas, (QStringList{"PAIS:", "DIRCCION:CodigoCliente = 1 AND Tipo = 'Envio'"}));
+    w->pbCancelarClick();
+    almacen->Preguntas.BuscarRegistro = nullptr;
+}
+
+TEST_P(VentanaAlbaranes, LasComprobacionesDeColumnaYLaEleccionDeLotes)
+{
+    w->Table1->Locate("NumeroAlbaran", 4);
+    Ejecutar("INSERT INTO UBICCION (Ubicacion, Descripcion) VALUES ('U1', 'Pasillo 1')");
+    w->Table2->Append();
+    w->Table2->FieldByName("CodigoArticulo")->SetValue("A");
+    w->Table2->FieldByName("Cantidad")->SetValue(6.0);
+    w->Table2->FieldByName("Precio")->SetValue(10.0);
+    w->Table2->FieldByName("Ubicacion")->SetValue("U9");
+    EXPECT_FALSE(w->ComprobarColumna("Ubicacion"));
+    EXPECT_TRUE(MensajeMostrado("¡No existe la Ubicacion!"));
+    // Leaving the column in the grid runs its checks.
+    Ejecutar("UPDATE ARTICULO SET CantidadMinimaEnvio = 10 WHERE Codigo = 'A'");
+    const auto columna = [&](const char* campo) {
+        for (int i = 0; i < w->DBGrid1->Columns.Count(); ++i)
+            if (w->DBGrid1->Columns[i]->FieldName == campo)
+                return i;
+        return -1;
+    };
+    const int fila = w->DBGrid1->FilaVistaActual();
+    w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(fila, columna("Cantidad")));
+    w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(fila, columna("Precio")));
+    EXPECT_TRUE(MensajeMostrado("La Cantidad introducida es inferior a la Cantidad Mínima de Envio del Artículo A"));
+    Ejecutar("UPDATE ARTICULO SET CantidadMinimaEnvio = 0 WHERE Codigo = 'A'");
+    // The post runs it again and the line stays in edit.
+    EXPECT_FALSE(w->GrabarLinea());
+    EXPECT_EQ(w->Table2->State(), dsInsert);
+    w->Table2->FieldByName("Ubicacion")->SetValue("U1");
+
+    // Two lots chosen: the line gives way to one line per lot.
+    QString parametros;
+    almacen->Preguntas.MantenimientoLista = [&](const QString& p, const QString&) {
+        parametros = p;
+        return QStringLiteral("L1|2|\r\nL2|4|31/12/2027");
+    };
+    ASSERT_TRUE(w->SeleccionarNumerosLote());
+    EXPECT_TRUE(parametros.contains("Titulo=Selección de Numeros de Lote"));
+    EXPECT_EQ(Texto("SELECT Linea, NumeroLote, Cantidad, Importe FROM LALBARAN WHERE NumeroAlbaran = 4 ORDER BY Linea"),
+              "1,L1,2,20;2,L2,4,40");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE NumeroDocumento = 4").toInt(), 2);
+    EXPECT_EQ(w->Table2->State(), dsBrowse);
+    // A saved line split over lots is replaced, its movement with it: the goods leave once.
+    w->Table2->Locate("Linea", 2);
+    w->Table2->Edit();
+    almacen->Preguntas.MantenimientoLista = [](const QString&, const QString&) {
+        return QStringLiteral("L5|1|\r\nL6|3|");
+    };
+    ASSERT_TRUE(w->SeleccionarNumerosLote());
+    EXPECT_EQ(Texto("SELECT NumeroLote, Cantidad FROM LALBARAN WHERE NumeroAlbaran = 4 ORDER BY NumeroLote"),
+              "L1,2;L5,1;L6,3");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE NumeroDocumento = 4").toInt(), 3);
+    // One lot chosen fills the line being entered.
+    w->Table2->Append();
+    w->Table2->FieldByName("CodigoArticulo")->SetValue("A");
+    w->Table2->FieldByName("Cantidad")->SetValue(1.0);
+    almacen->Preguntas.MantenimientoLista = [](const QString&, const QString&) { return QStringLiteral("L3|1|"); };
+    ASSERT_TRUE(w->SeleccionarNumerosLote());
+    EXPECT_EQ(w->Table2->FieldByName("NumeroLote")->AsString(), "L3");
+    w->pbCancelarClick();
+    almacen->Preguntas.MantenimientoLista = nullptr;
+}
+
+TEST_P(VentanaAlbaranes, CertificadosDeCalidadDeUnaLineaYDelAlbaran)
+{
+    LineaAlbaran(4, 1, 5, 21, "A");
+    LineaAlbaran(4, 2, 5, 21, "B");
+    LineaAlbaran(4, 3, 5, 21, "B");
+    Ejecutar("UPDATE LALBARAN SET NumeroLote = 'L1' WHERE Linea = 1");
+    Ejecutar("UPDATE LALBARAN SET NumeroLote = 'LB' WHERE Linea IN (2, 3)");
+    Ejecutar("UPDATE ARTICULO SET EmitirCertificadoCalidad = 'SI' WHERE Codigo = 'A'");
+    Ejecutar("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, TipoMovimiento, Cantidad, NumeroLote, "
+             "NumeroDocumento, LineaDocumento) VALUES (1, 'A', '2026-03-01', 'EC', 10, 'L1', 500, 2)");
+    w->Table1->Locate("NumeroAlbaran", 4);
+    w->Table2->Refresh();
+    w->Table2->First();
+    QStringList emitidos;
+    w->EmitirCertificadosCalidad = [&](const QString& l, const QString& r, const QString& lotes) {
+        emitidos = {l, r, lotes};
+    };
+    // The current line only.
+    sink.Script({"NO"});
+    w->pbImprimir5_CertificadosCalidadClick();
+    EXPECT_EQ(emitidos, (QStringList{"4/1,", "500\r\n500/2", "Todos"}));
+    // The whole note: every line, each article and lot traced once.
+    sink.Script({"SI"});
+    w->pbImprimir5_CertificadosCalidadClick();
+    EXPECT_EQ(emitidos, (QStringList{"4/1,4/2,4/3,", "500\r\n500/2", "Todos"}));
+    // Nothing traced: the certificates go by the lots of the lines.
+    Ejecutar("UPDATE ARTICULO SET EmitirCertificadoCalidad = 'NO' WHERE Codigo = 'A'");
+    sink.Script({"SI"});
+    w->pbImprimir5_CertificadosCalidadClick();
+    EXPECT_EQ(emitidos, (QStringList{"4/1,4/2,4/3,", "Todos", "L1\r\nLB"}));
+}
+
+TEST_P(VentanaAlbaranes, AlmacenDeSalidaPorDefectoPaisYLineaNuevaEnAlbaranFacturado)
+{
+    Ejecutar("UPDATE PARAALMA SET ControlAlmacenes = 'SI', AlmacenSalida = 'A2'");
+    Ejecutar("INSERT INTO NALMACEN (Codigo, Nombre) VALUES ('A1', 'Central'), ('A2', 'Norte')");
+    w = std::make_unique<TfFACTALBA>();
+    w->Servicio().Enlaces = servicio->Enlaces;
+    w->show();
+    const auto visible = [&](const char* campo) {
+        for (int i = 0; i < w->DBGrid1->Columns.Count(); ++i)
+            if (w->DBGrid1->Columns[i]->FieldName == campo)
+                return w->DBGrid1->Columns[i]->Visible;
+        return false;
+    };
+    EXPECT_TRUE(visible("CodigoAlmacenSalida"));
+    EXPECT_FALSE(visible("Version"));
+    EXPECT_FALSE(visible("Cantidad2"));
+    EXPECT_TRUE(visible("Dto3"));
+    // New lines start in the default issuing warehouse.
+    EXPECT_EQ(w->EditCodigoAlmacenSalida->currentData().toString(), "A2");
+    w->Table2->Append();
+    EXPECT_EQ(w->Table2->FieldByName("CodigoAlmacenSalida")->AsString(), "A2");
+    w->pbCancelarClick();
+
+    // Leaving the country code names the country on a note that has none.
+    Ejecutar("INSERT INTO PAIS (Codigo, Nombre) VALUES ('FR', 'Francia')");
+    w->Table1->Locate("NumeroAlbaran", 4);
+    w->Table1->Edit();
+    auto* pais = w->findChild<TDBEdit*>("EditCodigoPais");
+    ASSERT_NE(pais, nullptr);
+    w->Table1->FieldByName("CodigoPais")->SetValue("FR");
+    pais->DoExit();
+    EXPECT_EQ(w->Table1->FieldByName("Pais")->AsString(), "Francia");
+    w->pbCancelarClick();
+
+    // A line added to an invoiced note is asked for first.
+    LineaAlbaran(3, 1, 5, 21, "A", 901);
+    w->Table1->Locate("NumeroAlbaran", 3);
+    sink.Script({"NO"});
+    EXPECT_THROW(w->Table2->Append(), std::exception);
+    EXPECT_TRUE(MensajeMostrado("El albarán ya está facturado."));
+    EXPECT_EQ(w->Table2->State(), dsBrowse);
+}
+
+TEST_P(VentanaAlbaranes, DescripcionAmpliadaYTitulosEnLaMonedaDelAlbaran)
+{
+    LineaAlbaran(4, 1, 5, 21, "A");
+    LineaAlbaran(4, 2, 5, 21, "A", 900);
+    w->Table1->Locate("NumeroAlbaran", 4);
+    w->Table2->Refresh();
+    w->Table2->Locate("Linea", 1);
+    // An open line edits its extended description through the text viewer.
+    w->EditarTexto = [](const QString& titulo, const QString&) -> QVariant {
+        EXPECT_EQ(titulo, "Artículo A - Descripción Ampliada");
+        return QStringLiteral("Pintado en azul");
+    };
+    w->DBGrid1EditButtonClick();
+    EXPECT_EQ(w->Table2->State(), dsEdit);
+    EXPECT_TRUE(w->GrabarLinea());
+    EXPECT_EQ(Leer("SELECT DescripcionAmpliada FROM LALBARAN WHERE NumeroAlbaran = 4 AND Linea = 1").toString(),
+              "Pintado en azul");
+    // An invoiced line only shows it.
+    QString mostrado;
+    w->MostrarTexto = [&](const QString& titulo, const QString&) { mostrado = titulo; };
+    w->EditarTexto = [](const QString&, const QString&) -> QVariant {
+        ADD_FAILURE() << "an invoiced line is not edited";
+        return {};
+    };
+    w->Table2->Locate("Linea", 2);
+    w->DBGrid1EditButtonClick();
+    EXPECT_EQ(mostrado, "Artículo A - Descripción Ampliada");
+    EXPECT_EQ(w->Table2->State(), dsBrowse);
+
+    // Invoiced lines and eco-tax lines are drawn apart.
+    LineaAlbaran(4, 9000, 1, 21, "ECO1");
+    w->Table2->Refresh();
+    QStringList clases;
+    for (int fila = 0; fila < w->Table2->RecordCount(); ++fila)
+        clases << w->ClaseLinea(fila);
+    EXPECT_EQ(clases, (QStringList{"", "Facturada", "Ecotasa"}));
+
+    // The price and amount titles carry the note's currency.
+    const auto titulo = [&](const char* campo) {
+        for (int i = 0; i < w->DBGrid1->Columns.Count(); ++i)
+            if (w->DBGrid1->Columns[i]->FieldName == campo)
+                return w->DBGrid1->Columns[i]->Title.Caption;
+        return QString();
+    };
+    EXPECT_EQ(titulo("Precio"), "Precio");
+    Ejecutar("UPDATE MONEDA SET Abreviatura = 'EUR' WHERE Codigo = 1");
+    w->TitulosMoneda();
+    EXPECT_EQ(titulo("Precio"), "Precio (EUR)");
+    EXPECT_EQ(titulo("Importe"), "Importe (EUR)");
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaAlbaranes);
