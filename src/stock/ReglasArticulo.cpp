@@ -396,3 +396,99 @@ bool CambiarUbicacionLote(TMDAlmacen& a, const QString& Codigo, const QString& L
     }
     return true;
 }
+
+// ---- stock pages by lot, version, location and warehouse ----
+
+QList<TFilaVersion> StockVersionesArticulo(TMDAlmacen& a, const QString& Codigo,
+                                           const QString& OtrasVersiones)
+{
+    QList<TFilaVersion> filas;
+    for (const QString& linea : LineasMemo(OtrasVersiones)) {
+        TFilaVersion f;
+        f.Version = linea;
+        f.Vacia = linea.trimmed().isEmpty();
+        if (!f.Vacia)
+            f.Existencias = a.StockVersion(Codigo, linea);
+        filas.append(f);
+    }
+    return filas;
+}
+
+QList<TFilaUbicacion> UbicacionesArticulo(TMDAlmacen& a, const QString& Codigo)
+{
+    QList<TFilaUbicacion> filas;
+    if (Codigo.isEmpty())
+        return filas;
+    const QDate inventario = a.FechaUltimoInventario(Codigo, QDate::currentDate());
+    const QString parametros = inventario.isValid()
+                                   ? QStringLiteral("DesdeFecha=") + inventario.toString(QStringLiteral("dd/MM/yyyy"))
+                                   : QString();
+    QHash<QString, QString> nombres;
+    const TSqlResult r = a.Conexion().Execute(QStringLiteral("SELECT Codigo, Nombre FROM NALMACEN"));
+    for (const QVector<QVariant>& f : r.rows)
+        nombres.insert(f[0].toString(), f[1].toString());
+    // Lines "location|warehouse|lot|version|stock|", only places with stock.
+    for (const QString& linea : LineasMemo(a.CalculaUbicacionesArticulo(Codigo, parametros))) {
+        const QStringList p = linea.split(QLatin1Char('|'));
+        if (p.size() < 5)
+            continue;
+        TFilaUbicacion f;
+        f.Ubicacion = p[0];
+        f.CodigoAlmacen = p[1];
+        f.NombreAlmacen = nombres.value(p[1]);
+        f.NumeroLote = p[2];
+        f.Version = p[3];
+        f.Existencias = TextoANumero(p[4]);
+        filas.append(f);
+    }
+    return filas;
+}
+
+TStockAlmacenLote StockAlmacenLoteArticulo(TMDAlmacen& a, const QString& Codigo)
+{
+    TStockAlmacenLote t;
+    TSqlConnection& c = a.Conexion();
+    const QDate inventario = a.FechaUltimoInventario(Codigo, QDate::currentDate());
+    QString sql = QStringLiteral("SELECT DISTINCT CodigoAlmacen, NumeroLote FROM MOVIMTO WHERE "
+                                 "CodigoArticulo = ? AND NumeroLote IS NOT NULL AND NumeroLote <> ''");
+    QVariantList v{Codigo};
+    if (inventario.isValid()) {
+        sql += QStringLiteral(" AND Fecha >= ?");
+        v << QDateTime(inventario, QTime(0, 0));
+    }
+    const TSqlResult lotes = c.Execute(sql, v);
+    QHash<QString, double> celdas; // "warehouse|lot" -> stock
+    for (const QVector<QVariant>& f : lotes.rows) {
+        const QString almacen = f[0].toString(), lote = f[1].toString();
+        const double stock = a.StockAlmacenLote(Codigo, almacen, lote);
+        celdas.insert(almacen + QLatin1Char('|') + lote, stock);
+        if (stock != 0 && !t.Lotes.contains(lote))
+            t.Lotes << lote;
+    }
+    std::sort(t.Lotes.begin(), t.Lotes.end());
+    const TSqlResult almacenes = c.Execute(
+        QStringLiteral("SELECT NA.Codigo, NA.Nombre FROM NALMACEN NA INNER JOIN ALMACEN A ON "
+                       "A.CodigoAlmacen = NA.Codigo AND A.CodigoArticulo = ? ORDER BY NA.Codigo"),
+        {Codigo});
+    for (const QVector<QVariant>& f : almacenes.rows) {
+        TStockAlmacenLote::TFila fila;
+        fila.Codigo = f[0].toString();
+        fila.Nombre = f[1].toString();
+        fila.StockAlmacen = a.StockAlmacen(Codigo, fila.Codigo);
+        for (const QString& lote : std::as_const(t.Lotes))
+            fila.StockLotes << celdas.value(fila.Codigo + QLatin1Char('|') + lote);
+        t.Filas.append(fila);
+    }
+    return t;
+}
+
+QString ParametrosLotesArticulo(const QDate& FechaInventario, const QDate& Hoy, bool ConNegativos)
+{
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    QString p = QStringLiteral("DesdeFecha=") +
+                (FechaInventario.isValid() ? FechaInventario.toString(formato) : QString()) +
+                QStringLiteral("\r\nHastaFecha=") + Hoy.toString(formato);
+    if (ConNegativos)
+        p += QStringLiteral("\r\nDesdeStock=-999999999\r\nHastaStock=999999999");
+    return p;
+}

@@ -147,3 +147,39 @@ bool GrabarMovimientoArticulo(TMDAlmacen& Almacen, TModuloDatos* Modulo, const Q
 // balances follow. False with the reason in Error.
 bool CambiarUbicacionLote(TMDAlmacen& Almacen, const QString& Codigo, const QString& Lote,
                           const QString& Ubicacion, QString& Error);
+
+// ---- stock pages by lot, version, location and warehouse ----
+
+// The versions page: one row per line of OtrasVersiones; a blank line stays a blank row.
+struct TFilaVersion {
+    QString Version;
+    bool Vacia = true;
+    double Existencias = 0;
+};
+QList<TFilaVersion> StockVersionesArticulo(TMDAlmacen& Almacen, const QString& Codigo,
+                                           const QString& OtrasVersiones);
+
+// The locations page: the places where the article has stock since its last inventory.
+struct TFilaUbicacion {
+    QString CodigoAlmacen, NombreAlmacen, Version, NumeroLote, Ubicacion;
+    double Existencias = 0;
+};
+QList<TFilaUbicacion> UbicacionesArticulo(TMDAlmacen& Almacen, const QString& Codigo);
+
+// The warehouse by lot page: the lots with stock in some warehouse since the last inventory,
+// and one row per warehouse that has a limits row (ALMACEN) for the article, with its stock
+// and its stock of each lot.
+struct TStockAlmacenLote {
+    struct TFila {
+        QString Codigo, Nombre;
+        double StockAlmacen = 0;
+        QList<double> StockLotes; // in the order of Lotes
+    };
+    QStringList Lotes;
+    QList<TFila> Filas;
+};
+TStockAlmacenLote StockAlmacenLoteArticulo(TMDAlmacen& Almacen, const QString& Codigo);
+
+// The rows of the lot page's enquiry: since the last inventory, lots with positive stock or,
+// ConNegativos, every lot that still has a last movement.
+QString ParametrosLotesArticulo(const QDate& FechaInventario, const QDate& Hoy, bool ConNegativos);

@@ -462,6 +462,12 @@ private:
 
     TXOQDatabase* m_db = nullptr;
     TParametrosAlmacen m_parametros;
+
+public:
+    // ---- Questions of the article window ----
+    // The stock of a lot in a warehouse since the last inventory, in any location and version.
+    double StockAlmacenLote(const QString& CodigoArticulo, const QString& CodigoAlmacen,
+                            const QString& NumeroLote);
 };
 
 // The application's instance (null while no company is active).

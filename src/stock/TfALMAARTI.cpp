@@ -115,6 +115,8 @@ TfALMAARTI::TfALMAARTI(QWidget* parent)
     EditDescripcion->SetDataField(QStringLiteral("Descripcion"));
     CrearCabecera();
     CrearPaginas();
+    CrearEnlaces();
+    CrearBusquedas();
     CrearCamposCalculados();
     Iniciar();
     SetCaption(QStringLiteral("Maestro de Artículos"));
@@ -174,6 +176,8 @@ void TfALMAARTI::CrearCabecera()
           "Consulta de Existencias", [this] { AbrirConsulta(QStringLiteral("Consulta de Existencias")); });
     boton(pbDuplicar, "pbDuplicar", "Duplicar", "Duplicar el Artículo actual en otro nuevo",
           [this] { pbDuplicarClick(); });
+    boton(pbImprimir, "pbImprimir", "Imprimir", "Imprimir la ficha del artículo",
+          [this] { pbImprimirClick(); });
     boton(pbBuscar_BusquedaEspecial, "pbBuscar_BusquedaEspecial", "Buscar",
           "Buscar el artículo por cualquier código (Ctrl+B)",
           [this] { pbBuscar_BusquedaEspecialClick(); });
@@ -279,7 +283,6 @@ void TfALMAARTI::CrearPaginas()
     pbVer_ClienteHabitual->setObjectName(QStringLiteral("pbVer_ClienteHabitual"));
     pbVer_ClienteHabitual->setToolTip(QStringLiteral("Ver Otros Clientes habituales"));
     connect(pbVer_ClienteHabitual, &QPushButton::clicked, this, [this] { pbVer_ClienteHabitualClick(); });
-    comercial->addRow(pbVer_ClienteHabitual);
     EcoArticulo = NuevaTablaDetalle(QStringLiteral("EcoArticulo"), QStringLiteral("ECOARTIC"));
     EcoArticulo->DataSet()->AddField(QStringLiteral("DescripcionArticuloEco"), ftString, 20, fkCalculated);
     EcoArticulo->DataSet()->AddField(QStringLiteral("PrecioArticuloEco"), ftFloat, 0, fkCalculated);
@@ -365,12 +368,23 @@ void TfALMAARTI::CrearPaginas()
         Almacen->OnNewRecord = [this](TDataSet* ds) {
             ds->FieldByName(QStringLiteral("CodigoArticulo"))->SetValue(EditCodigo->text());
         };
+        Almacen->DataSet()->AddField(QStringLiteral("StockExistencias"), ftFloat, 0, fkCalculated);
+        Almacen->DataSet()->OnCalcFields = [this](TDataSet* ds) {
+            ds->FieldByName(QStringLiteral("StockExistencias"))
+                ->SetValue(ModuloAlmacen().StockAlmacen(
+                    ds->FieldByName(QStringLiteral("CodigoArticulo"))->AsString(),
+                    ds->FieldByName(QStringLiteral("CodigoAlmacen"))->AsString()));
+        };
         DBGridAlmacenes = NuevaRejilla(QStringLiteral("DBGridAlmacenes"), Almacen, almacenes,
                                        {{"CodigoAlmacen", "AL"}, {"Ubicacion", "Ubicación"},
+                                        {"StockExistencias", "Existencias"},
                                         {"StockMinimo", "StockMinimo"}, {"PuntoPedido", "P.Pedido"},
                                         {"StockMaximo", "StockMaximo"}, {"LoteMinimo", "Lote Mínimo"},
                                         {"LoteOptimo", "Lote Óptimo"}});
+        CrearMenuAlmacenes();
     }
+    if (si(p.ControlNumeroLote))
+        CrearPaginaLotes();
     if (si(p.ControlVersion)) {
         QFormLayout* versiones = NuevaPagina(QStringLiteral("PaginaVersiones"), QStringLiteral("Versiones"));
         TDBMemo* otras = NuevoMemo(versiones, QStringLiteral("OtrasVersiones"),
@@ -379,7 +393,10 @@ void TfALMAARTI::CrearPaginas()
             if (!ValidarDatosArticulo(QStringLiteral("EditOtrasVersiones")))
                 otras->setFocus(Qt::OtherFocusReason);
         };
+        CrearPaginaVersiones(versiones);
     }
+    if (si(p.ControlAlmacenes) && si(p.ControlNumeroLote))
+        CrearPaginaAlmacenLote();
 
     QFormLayout* idiomas = NuevaPagina(QStringLiteral("PagIdiomas"), QStringLiteral("Idiomas"));
     DescArticulo = NuevaTablaDetalle(QStringLiteral("DescArticulo"), QStringLiteral("DESARTIC"));
@@ -430,6 +447,8 @@ void TfALMAARTI::CrearPaginas()
     DBGridEqArticulo = NuevaRejilla(QStringLiteral("DBGridEqArticulo"), EqArticulo, planificacion,
                                     {{"CodigoArticuloEq", "Artículo Equivalente"},
                                      {"DescripcionArticuloEq", "Descripción"}});
+    if (si(p.ControlUbicaciones))
+        CrearPaginaUbicaciones();
 
     QFormLayout* especificaciones = NuevaPagina(QStringLiteral("PaginaEspecificaciones"),
                                                 QStringLiteral("Especificaciones Técnicas"));
@@ -625,6 +644,7 @@ void TfALMAARTI::RegistroCambiado()
     rango(Especificaciones, {kTabla, codigo});
     if (PaginaActual() == QLatin1String("PaginaStocks"))
         CalcularPanelesStock();
+    CargarPaginaActual();
 }
 
 void TfALMAARTI::CalcularPanelesStock()
@@ -829,33 +849,4 @@ void TfALMAARTI::AbrirConsulta(const QString& Entrada)
         InvocarOperacion(consulta, "pbAplicarClick", this);
         return;
     }
-}
-
-QList<QPair<int, QString>> TfALMAARTI::ClientesHabituales() const
-{
-    QList<QPair<int, QString>> clientes;
-    TSqlConnection* c = Table1->Conexion();
-    if (!c)
-        return clientes;
-    const TSqlResult r = c->Execute(
-        QStringLiteral("SELECT Codigo, Nombre FROM CLIENTE WHERE Codigo IN (SELECT DISTINCT "
-                       "CodigoCuenta FROM MOVIMTO WHERE CodigoArticulo = ? AND TipoMovimiento = 'SV') "
-                       "ORDER BY Codigo"),
-        {Codigo()});
-    for (const QVariantList& f : r.rows)
-        clientes.append({f[0].toInt(), f[1].toString()});
-    return clientes;
-}
-
-void TfALMAARTI::pbVer_ClienteHabitualClick(QObject*)
-{
-    QStringList lineas;
-    for (const auto& [codigo, nombre] : ClientesHabituales())
-        lineas << QString::number(codigo) + QLatin1Char('|') + nombre;
-    if (ModuloDatos && ModuloDatos->MantenimientoLista)
-        ModuloDatos->MantenimientoLista(
-            QStringLiteral("Titulo=Clientes del Artículo: ") + Codigo() +
-                QStringLiteral("\r\nNumeroCampos=2\r\nDefinicionCampos=Codigo,ftInteger,0;Nombre,ftString,40\r\n"
-                               "Modo=Consulta\r\n"),
-            lineas.join(QStringLiteral("\r\n")));
 }

@@ -11,7 +11,11 @@
 
 class QComboBox;
 class QLabel;
+class QTableWidget;
+class TADOQuery;
 class TDBMemo;
+class TfGENEVDET;
+class TMenuItem;
 class TPopupMenu;
 class TMDAlmacen;
 
@@ -48,6 +52,24 @@ public:
     QPushButton* pbConsultar_Seguimiento = nullptr;
     QPushButton* pbConsultar2_Existencias = nullptr;
     QPushButton* pbVer_ClienteHabitual = nullptr;
+    QPushButton* pbVer_ProveedorHabitual = nullptr;
+    QPushButton* pbImprimir = nullptr;
+    QPushButton* pbVer_EspecificacionesPorCliente = nullptr;
+    QPushButton* pbVer_EspecificacionesPorProveedor = nullptr;
+    QPushButton* pbIrA_EspecificacionesClienteArticulo = nullptr;
+    QPushButton* pbIrA_EspecificacionesProveedorArticulo = nullptr;
+    // The breakdowns of the pending figures (page "Stocks"), by button name.
+    QHash<QString, QPushButton*> BotonesDesglose;
+    // Page "Lotes/N.Serie": the lots with their last movement, entry location and expiry.
+    TADOQuery* MovLoteQuery = nullptr;
+    TXOQDBGrid* DBGridLotes = nullptr;
+    TPopupMenu* MenuLotes = nullptr;
+    TMenuItem* VerLotesStockNegativo = nullptr;
+    TPopupMenu* MenuAlmacenes = nullptr;
+    // Pages "Versiones", "Ubicaciones" and "Alm./Lote".
+    QTableWidget* StringGrid1 = nullptr;
+    QTableWidget* DBGridUbicaciones = nullptr;
+    QTableWidget* DBGAlmacenLote = nullptr;
     // The stock panels by name ("EditPendienteEnviar", "EditDisponibleAltVenta"...).
     QHash<QString, QLabel*> PanelesStock;
 
@@ -63,6 +85,24 @@ public:
     Q_INVOKABLE void pbGenerar2_MovimientoIClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbIrAConsultaClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbVer_ClienteHabitualClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbVer_ProveedorHabitualClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbVer_EspecificacionesPorClienteClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbVer_EspecificacionesPorProveedorClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbIrA_EspecificacionesClienteArticuloClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbIrA_EspecificacionesProveedorArticuloClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbImprimirClick(QObject* Sender = nullptr);
+    // "&Introducir la Ubicación" for the lot selected on the lots page.
+    Q_INVOKABLE void IntroducirUbicacionClick(QObject* Sender = nullptr);
+    // "&Ver Detalle de Lotes en el Almacén" for the warehouse row selected.
+    Q_INVOKABLE void VerDetalleLotesAlmacenClick(QObject* Sender = nullptr);
+    // The record search of a look-up control (double click): the chosen code replaces the
+    // control's value (a control-plan code is added as a new line).
+    void BuscarDatosDBEdit(const QString& Control);
+    // The pages loaded only while shown.
+    void CargarLotes();
+    void CargarVersiones();
+    void CargarUbicaciones();
+    void CargarStockAlmacenLote();
     // Inserts a block header of the warnings memo.
     void InsertarAviso(const QString& Cabecera);
     // The checks of the record with the control being left ("" : all, before a post).
@@ -76,8 +116,6 @@ public:
     QStringList ConsultasDisponibles() const;
     // The last-year range of the enquiries: (end of this month - 365 days, end of this month).
     static QPair<QDate, QDate> RangoUltimoAnio(const QDate& Hoy);
-    // The habitual customers of the article: those with sales movements of it.
-    QList<QPair<int, QString>> ClientesHabituales() const;
 
     // The application's stock module (the window's own while no company is active).
     TMDAlmacen& ModuloAlmacen();
@@ -86,6 +124,10 @@ public:
     // when cancelled. Tests replace it.
     static std::function<QString(const QString& Parametros, const QString& Valores)>
         PedirMovimiento;
+    // Shows a detail viewer modally; tests replace it to read the viewer's rows.
+    static std::function<void(TfGENEVDET* Visor)> MostrarVisor;
+    // The window of the article card listing, created with the current article as its range.
+    static std::function<void(QWidget* Listado)> MostrarListadoFicha;
 
 protected:
     QVariantMap ValoresNuevaFila() const override;
@@ -105,6 +147,18 @@ private:
     void GenerarMovimiento(const QString& Tipo);
     void AbrirConsulta(const QString& Entrada);
     QString Codigo() const;
+    void CrearEnlaces();
+    void CrearMenuAlmacenes();
+    void CrearPaginaLotes();
+    void CrearPaginaVersiones(QFormLayout* Versiones);
+    void CrearPaginaAlmacenLote();
+    void CrearPaginaUbicaciones();
+    void CrearBusquedas();
+    void CargarPaginaActual();
+    // A detail viewer on the company database: caption, columns ("Title,Field,Width" lines) and
+    // a statement whose one parameter is the article code.
+    void VerDetalle(const QString& Titulo, const QString& Columnas, const QString& Sql);
+    void IrAEspecificaciones(bool Cliente);
     QString ValorSQL(const QString& Sql, const QVariant& Parametro) const;
     TMDAlmacen* m_almacen = nullptr;
 };

@@ -11,6 +11,11 @@
 #include "stock/ObjetosServidorAlmacen.h"
 #include "stock/TMDAlmacen.h"
 #include "stock/TfALMAARTI.h"
+#include "stock/TfALMALFAR.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "core/dialogs/TfGENEVDET.h"
+#include "core/grid/TXOQDBGrid.h"
+#include "platform/ui/Controles.h"
 #include "support/TempFolder.h"
 
 #include <QApplication>
@@ -18,6 +23,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace
@@ -263,17 +270,222 @@ TEST_P(VentanaArticulos, FotoYConsultasDeOtrasAreasPorNombre)
               qMakePair(QDate(2025, 2, 28), QDate(2026, 2, 28)));
 }
 
-TEST_P(VentanaArticulos, ClientesHabitualesSoloDeVentas)
+// The rows a detail viewer shows, columns joined by "," and rows by ";".
+QString FilasVisor(TfGENEVDET* v)
+{
+    QStringList filas;
+    TDataSet* ds = v->Datos();
+    for (int i = 0; ds && i < ds->RecordCount(); ++i) {
+        QStringList c;
+        for (int k = 0; k < v->DBGrid1->Columns.Count(); ++k)
+            c << ds->RowValue(i, v->DBGrid1->Columns.Items(k)->Field()->Index()).toString();
+        filas << c.join(',');
+    }
+    return filas.join(';');
+}
+
+TEST_P(VentanaArticulos, ClientesProveedoresYEspecificacionesEnElVisor)
 {
     Sql("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (1, 'Uno'), (2, 'Dos'), (3, 'Tres')");
+    Sql("INSERT INTO PROVEEDR (Codigo, Nombre) VALUES (7, 'Siete'), (8, 'Ocho')");
+    Sql("CREATE TABLE LENTRADA (NumeroRegistro INT, Linea INT, CodigoArticulo VARCHAR(30), CodigoProveedor INT)");
+    Sql("CREATE TABLE PROVARTI (CodigoProveedor INTEGER, CodigoArticulo VARCHAR(30), CodigoAlternativo "
+        "VARCHAR(30), Descripcion VARCHAR(40), PrecioCompra FLOAT, DtoLinea1 FLOAT, DtoLinea2 FLOAT, DtoLinea3 FLOAT)");
+    Tabla("CLIEARTI");
     auto w = Abrir();
     Alta(w.get(), "A1");
     Sql("INSERT INTO MOVIMTO (Numero, CodigoArticulo, TipoMovimiento, CodigoCuenta) VALUES "
         "(1, 'A1', 'SV', 2), (2, 'A1', 'EC', 1), (3, 'A1', 'SV', 2), (4, 'B', 'SV', 3)");
-    const auto clientes = w->ClientesHabituales();
-    ASSERT_EQ(clientes.size(), 1);
-    EXPECT_EQ(clientes[0].first, 2);
-    EXPECT_EQ(clientes[0].second, "Dos");
+    Sql("INSERT INTO LENTRADA (NumeroRegistro, Linea, CodigoArticulo, CodigoProveedor) VALUES "
+        "(1, 1, 'A1', 8), (2, 1, 'B', 7)");
+    Sql("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, Descripcion, PrecioVenta, DtoLinea1, DtoLinea2, "
+        "DtoLinea3) VALUES (3, 'A1', 'Especial', 100, 10, 50, 0)");
+    Sql("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, PrecioCompra, DtoLinea1, DtoLinea2, DtoLinea3) "
+        "VALUES (7, 'A1', 20, 50, 0, 0)");
+    QStringList vistos;
+    const auto original = TfALMAARTI::MostrarVisor;
+    TfALMAARTI::MostrarVisor = [&](TfGENEVDET* v) { vistos << v->Caption() + "=" + FilasVisor(v); };
+    w->pbVer_ClienteHabitualClick();
+    w->pbVer_ProveedorHabitualClick();
+    w->pbVer_EspecificacionesPorClienteClick();
+    w->pbVer_EspecificacionesPorProveedorClick();
+    TfALMAARTI::MostrarVisor = original;
+    ASSERT_EQ(vistos.size(), 4);
+    // Customers only from sales movements; suppliers from goods receipts.
+    EXPECT_EQ(vistos[0], "Clientes del Artículo: A1=2,Dos");
+    EXPECT_EQ(vistos[1], "Proveedores del Artículo: A1=8,Ocho");
+    // The net price applies the three discounts one after the other.
+    EXPECT_EQ(vistos[2], "Especificaciones por Cliente del Artículo: A1=3,Tres,,Especial,100,10,50,0,45");
+    EXPECT_EQ(vistos[3], "Especificaciones por Proveedor del Artículo: A1=7,Siete,,,20,50,0,0,10");
+}
+
+// A specification master of other areas, as far as the article window positions it.
+class TfFalsoMaestroEspecificaciones : public TForm
+{
+    Q_OBJECT
+public:
+    explicit TfFalsoMaestroEspecificaciones(QWidget* parent = nullptr) : TForm(parent)
+    {
+        Table1 = new TXOQTable(this);
+        Table1->SetName("Table1");
+        Table1->SetDatabaseName(fGENEINIC->Database->DatabaseName());
+        Table1->SetTableName("CLIEARTI");
+        Table1->Open();
+        auto* e = new QLineEdit(this);
+        e->setObjectName("EditCodigoArticulo");
+        Abiertos << this;
+    }
+    TXOQTable* Table1;
+    static inline QList<QPointer<TfFalsoMaestroEspecificaciones>> Abiertos;
+};
+
+TEST_P(VentanaArticulos, MaestroDeEspecificacionesFichaYBusquedas)
+{
+    Tabla("CLIEARTI");
+    Sql("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (2, 'Dos')");
+    Sql("INSERT INTO GCNTROL (Codigo) VALUES ('G1'), ('G2')");
+    Usuarios({TUsuario("TOTAL")});
+    CodigoUsuarioActivo = "TOTAL";
+    auto w = Abrir();
+    Alta(w.get(), "A1");
+    w->pbIrA_EspecificacionesClienteArticuloClick();
+    EXPECT_TRUE(MensajeMostrado("¡Debe definir previamente un Cliente Habitual!"));
+
+    // Double click on a look-up control: the chosen code; a control plan gets a new line.
+    modulo->BusquedaTexto = [](const QString& tabla) {
+        return tabla == "CLIENTE" ? QStringLiteral("2") : tabla == "GCNTROL" ? QStringLiteral("G2") : QString();
+    };
+    w->Table1->Edit();
+    w->Table1->FieldByName("CodigoGama")->SetValue("G1");
+    w->BuscarDatosDBEdit("EditCodigoCliente");
+    w->BuscarDatosDBEdit("EditCodigoGama");
+    EXPECT_EQ(w->Table1->FieldByName("CodigoCliente")->AsInteger(), 2);
+    EXPECT_EQ(w->Table1->FieldByName("CodigoGama")->AsString(), "G1\r\nG2");
+    ASSERT_TRUE(w->GrabarDatos());
+    modulo->BusquedaTexto = nullptr;
+
+    // This program has no supplier master; the customer one gets a new row for the pair.
+    Sql("UPDATE ARTICULO SET CodigoProveedor = 7");
+    w->Table1->Refresh();
+    w->pbIrA_EspecificacionesProveedorArticuloClick();
+    EXPECT_TRUE(MensajeMostrado("¡Imposible ejecutar el Maestro de Especificaciones Proveedor-Artículo!. "
+                                "Inténtelo con la aplicación de Cartera de Compras."));
+    if (!TRegistroClases::Instance().TieneVentana("TfFACTECLA"))
+        RegistrarClaseVentana<TfFalsoMaestroEspecificaciones>(QStringLiteral("TfFACTECLA"));
+    w->pbIrA_EspecificacionesClienteArticuloClick();
+    ASSERT_FALSE(TfFalsoMaestroEspecificaciones::Abiertos.isEmpty());
+    TfFalsoMaestroEspecificaciones* maestro = TfFalsoMaestroEspecificaciones::Abiertos.last();
+    ASSERT_TRUE(maestro);
+    EXPECT_TRUE(MensajeMostrado("No existe el registro en el Maestro de Especificaciones Cliente-Artículo."));
+    EXPECT_EQ(maestro->Table1->State(), dsInsert);
+    EXPECT_EQ(maestro->Table1->FieldByName("CodigoCliente")->AsInteger(), 2);
+    EXPECT_EQ(maestro->Table1->FieldByName("CodigoArticulo")->AsString(), "A1");
+    maestro->Table1->Cancel();
+    delete maestro;
+
+    // The article card listing opens on the current article, waiting for the user.
+    QString rango;
+    const auto original = TfALMAARTI::MostrarListadoFicha;
+    TfALMAARTI::MostrarListadoFicha = [&](QWidget* l) {
+        auto* f = static_cast<TfALMALFAR*>(l);
+        rango = f->EditDesdeArticulo->Text() + "-" + f->EditHastaArticulo->Text();
+        delete l;
+    };
+    TfALMALFAR::ImpresionDirecta = true;
+    w->pbImprimirClick();
+    TfALMAARTI::MostrarListadoFicha = original;
+    EXPECT_EQ(rango, "A1-A1");
+    EXPECT_FALSE(TfALMALFAR::ImpresionDirecta);
+}
+
+// The stock pages by lot, version, location and warehouse with every control on.
+TEST_P(VentanaArticulos, PaginasDeLotesVersionesUbicacionesYAlmacenLote)
+{
+    Sql("UPDATE PARAALMA SET ControlAlmacenes = 'SI', ControlNumeroLote = 'SI', ControlVersion = 'SI', "
+        "ControlUbicaciones = 'SI'");
+    Sql("INSERT INTO NALMACEN (Codigo, Nombre) VALUES ('W1', 'Central'), ('W2', 'Norte')");
+    auto w = Abrir();
+    Alta(w.get(), "A1");
+    Sql("UPDATE ARTICULO SET OtrasVersiones = 'V1\r\n\r\nV2' WHERE Codigo = 'A1'");
+    TMDAlmacen& a = w->ModuloAlmacen();
+    const auto mov = [&](const char* tipo, const char* almacen, double cantidad, const char* lote,
+                         const char* version, const char* ubicacion) {
+        int numero = 0;
+        QString error;
+        ASSERT_TRUE(a.InsertarMovimiento("A1", QDateTime(QDate::currentDate(), QTime(0, 0)),
+                                         QDateTime(QDate(1899, 12, 30), QTime(10, 0)), tipo, 0, almacen,
+                                         cantidad, TImporte::DeDouble(1), TImporte::DeDouble(cantidad), 0, 0,
+                                         lote, {}, version, {}, ubicacion, {}, numero, error))
+            << qPrintable(error);
+    };
+    mov("EC", "W1", 10, "L1", "V1", "U1");
+    mov("EC", "W2", 5, "L2", "V1", "U2");
+    mov("SV", "W2", 5, "L2", "V1", "U2");
+    mov("EC", "W2", 3, "L3", "V2", "U3");
+    mov("SV", "W1", 1, "L9", "V1", "U1");
+    // The warehouse W2 holds stock but has no limits row for the article.
+    Sql("DELETE FROM ALMACEN WHERE CodigoAlmacen = 'W2'");
+    Sql("INSERT INTO ALMACEN (CodigoArticulo, CodigoAlmacen) SELECT 'A1', 'W1' WHERE NOT EXISTS "
+        "(SELECT 1 FROM ALMACEN WHERE CodigoAlmacen = 'W1')");
+
+    // The warehouse rows with their stock.
+    w->MostrarPagina("PaginaAlmacenes");
+    ASSERT_TRUE(w->Almacen->Locate("CodigoAlmacen", "W1"));
+    EXPECT_DOUBLE_EQ(w->Almacen->FieldByName("StockExistencias")->AsFloat(), 9);
+
+    // Lots: only those with stock, then with the negative ones too (a lot exactly at zero is
+    // closed for the stock module and not listed).
+    w->MostrarPagina("PaginaLotes");
+    ASSERT_TRUE(w->MovLoteQuery->Active());
+    QStringList lotes;
+    for (w->MovLoteQuery->First(); !w->MovLoteQuery->Eof(); w->MovLoteQuery->Next())
+        lotes << w->MovLoteQuery->FieldByName("NumeroLote")->AsString() + ":" +
+                     w->MovLoteQuery->FieldByName("UbicacionLote")->AsString();
+    EXPECT_EQ(lotes, (QStringList{"L1:U1", "L3:U3"}));
+    w->VerLotesStockNegativo->Click();
+    EXPECT_TRUE(w->VerLotesStockNegativo->Checked());
+    ASSERT_TRUE(w->MovLoteQuery->Locate("NumeroLote", "L9"));
+    EXPECT_EQ(w->MovLoteQuery->RecordCount(), 3);
+    // A lot without an entry movement cannot take a location.
+    w->IntroducirUbicacionClick();
+    EXPECT_TRUE(MensajeMostrado("¡El Número de Lote/Serie no tiene movimiento de entrada!"));
+    ASSERT_TRUE(w->MovLoteQuery->Locate("NumeroLote", "L1"));
+    sink.Script({"U7"});
+    w->IntroducirUbicacionClick();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM MOVIMTO WHERE NumeroLote = 'L1' AND Ubicacion = 'U7'"), 1);
+
+    // Versions: one row per line, the blank line left blank.
+    w->MostrarPagina("PaginaVersiones");
+    ASSERT_EQ(w->StringGrid1->rowCount(), 3);
+    EXPECT_EQ(w->StringGrid1->item(0, 0)->text(), "V1");
+    EXPECT_EQ(w->StringGrid1->item(0, 1)->text(), "9,00");
+    EXPECT_EQ(w->StringGrid1->item(1, 0), nullptr);
+    EXPECT_EQ(w->StringGrid1->item(2, 1)->text(), "3,00");
+
+    // Locations with stock only.
+    w->MostrarPagina("PaginaUbicaciones");
+    QStringList ubicaciones;
+    for (int i = 0; i < w->DBGridUbicaciones->rowCount(); ++i) {
+        QStringList c;
+        for (int k = 0; k < w->DBGridUbicaciones->columnCount(); ++k)
+            c << w->DBGridUbicaciones->item(i, k)->text();
+        ubicaciones << c.join(',');
+    }
+    ubicaciones.sort();
+    EXPECT_EQ(ubicaciones, (QStringList{"W1,Central,V1,U1,L9,-1,00", "W1,Central,V1,U7,L1,10,00",
+                                        "W2,Norte,V2,U3,L3,3,00"}));
+
+    // Warehouse by lot: the lots with stock as columns, only warehouses with a limits row.
+    w->MostrarPagina("PaginaAlmacenLote");
+    ASSERT_EQ(w->DBGAlmacenLote->rowCount(), 1);
+    ASSERT_EQ(w->DBGAlmacenLote->columnCount(), 6);
+    EXPECT_EQ(w->DBGAlmacenLote->horizontalHeaderItem(3)->text(), "L1");
+    EXPECT_EQ(w->DBGAlmacenLote->horizontalHeaderItem(4)->text(), "L3");
+    EXPECT_EQ(w->DBGAlmacenLote->horizontalHeaderItem(5)->text(), "L9");
+    EXPECT_EQ(w->DBGAlmacenLote->item(0, 0)->text(), "W1");
+    EXPECT_EQ(w->DBGAlmacenLote->item(0, 2)->text(), "9,00");
+    EXPECT_EQ(w->DBGAlmacenLote->item(0, 3)->text(), "10,00");
+    EXPECT_EQ(w->DBGAlmacenLote->item(0, 4)->text(), "0,00");
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaArticulos);

@@ -237,7 +237,9 @@ QString TEspecificacionesClienteArticulo::SentenciaCarga() const
         origen << QStringLiteral("CASE WHEN COALESCE(E.%1, '') <> '' THEN E.%1 ELSE 'NO' END").arg(s);
     origen << QStringLiteral("CASE WHEN %1 THEN 'SI' ELSE 'NO' END").arg(CondicionEspecificacion());
     origen << QStringLiteral("CASE WHEN COALESCE(R.N, 0) > 0 THEN 'SI' ELSE 'NO' END");
-    origen << (ModoArticulo ? QStringLiteral("C.Nombre") : QStringLiteral("''"));
+    // The customer shown by name and code, as the article-mode grid lists them.
+    origen << (ModoArticulo ? QStringLiteral("COALESCE(C.Nombre, '') || ' (' || CAST(C.Codigo AS VARCHAR(30)) || ')'")
+                            : QStringLiteral("''"));
     for (const QString& t : kTextos)
         origen << QStringLiteral("A.") + t;
     for (const QString& n : kNumeros)

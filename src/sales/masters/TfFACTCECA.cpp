@@ -7,6 +7,8 @@
 #include "platform/ui/Controles.h"
 #include "sales/masters/EspecificacionesClienteArticulo.h"
 
+#include <algorithm>
+
 TfFACTCECA::TfFACTCECA(QWidget* parent)
     : TfRejillaEspecificaciones(
           QStringLiteral("fFACTCECA"), QStringLiteral("CLIEARTR"),
@@ -74,4 +76,39 @@ QVariantList TfFACTCECA::ClaveRango(const QString& CodigoFila) const
 bool TfFACTCECA::AgregarLineaRango(const QString& CodigoFila)
 {
     return static_cast<TEspecificacionesClienteArticulo*>(m_esp.get())->NuevaLineaRango(CodigoFila) > 0;
+}
+
+QString TfFACTCECA::TablaBusqueda(bool Maestro, QString& Filtro) const
+{
+    Filtro.clear();
+    return Maestro == ModoArticulo() ? QStringLiteral("ARTICULO") : QStringLiteral("CLIENTE");
+}
+
+QColor TfFACTCECA::ColorCelda(int Fila, const QString& Campo) const
+{
+    const bool titulo = Campo == QLatin1String("Codigo") || Campo == QLatin1String("Descripcion");
+    if (titulo && ValorFila(Fila, QStringLiteral("HayEspecificacionRango")).toString() == QLatin1String("SI"))
+        return ColorRangos();
+    if (ValorFila(Fila, QStringLiteral("HayEspecificacion")).toString() != QLatin1String("SI"))
+        return {};
+    const QString gemelo = QStringLiteral("ART") + Campo;
+    const auto& columnas = ColumnasTrabajoClienteArticulo();
+    if (std::none_of(columnas.cbegin(), columnas.cend(), [&](const auto& c) { return c.first == gemelo; }))
+        return {};
+    static const QStringList numericos{QStringLiteral("PrecioVenta"), QStringLiteral("DtoLinea1"),
+                                       QStringLiteral("DtoLinea2"), QStringLiteral("DtoLinea3"),
+                                       QStringLiteral("Comision")};
+    const QVariant valor = ValorFila(Fila, Campo), articulo = ValorFila(Fila, gemelo);
+    const bool distinto = numericos.contains(Campo) ? !EsCero(valor.toDouble() - articulo.toDouble())
+                                                    : valor.toString() != articulo.toString();
+    return distinto ? ColorDesviacion() : QColor();
+}
+
+QString TfFACTCECA::TextoCelda(int Fila, const QString& Campo, const QString& Texto) const
+{
+    if (Campo == QLatin1String("Codigo") && ModoArticulo())
+        return ValorFila(Fila, QStringLiteral("NombreCliente")).toString();
+    if (Campo == QLatin1String("DescripcionAmpliada"))
+        return ValorFila(Fila, Campo).toString().isEmpty() ? QStringLiteral("...") : QStringLiteral("->");
+    return Texto;
 }

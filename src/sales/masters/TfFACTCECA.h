@@ -18,4 +18,13 @@ protected:
     int Cargar(bool ModoArticulo, const QString& Codigo) override;
     QVariantList ClaveRango(const QString& CodigoFila) const override;
     bool AgregarLineaRango(const QString& CodigoFila) override;
+    QString TablaBusqueda(bool Maestro, QString& Filtro) const override;
+
+public:
+    // A specified pair marks in red each value that differs from the article's own (the
+    // price-list price for the price); a pair with ranges marks its code and description in
+    // blue.
+    QColor ColorCelda(int Fila, const QString& Campo) const override;
+    // In article mode the code column shows the customer's name; the memo shows "->" or "...".
+    QString TextoCelda(int Fila, const QString& Campo, const QString& Texto) const override;
 };

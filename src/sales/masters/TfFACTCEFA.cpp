@@ -71,3 +71,12 @@ bool TfFACTCEFA::AgregarLineaRango(const QString& CodigoFila)
 {
     return static_cast<TEspecificacionesGrupos*>(m_esp.get())->NuevaLineaRango(CodigoFila) > 0;
 }
+
+// Both sides are analysis groups: the master side's category, or the row side's.
+QString TfFACTCEFA::TablaBusqueda(bool Maestro, QString& Filtro) const
+{
+    const bool articulo = Maestro == ModoArticulo();
+    Filtro = QStringLiteral("CategoriaGrupo = ") +
+             ValorASQL(articulo ? m_categoriaArticulo : m_categoriaCliente);
+    return QStringLiteral("GRANALIS");
+}

@@ -18,6 +18,7 @@ protected:
     int Cargar(bool ModoArticulo, const QString& Codigo) override;
     QVariantList ClaveRango(const QString& CodigoFila) const override;
     bool AgregarLineaRango(const QString& CodigoFila) override;
+    QString TablaBusqueda(bool Maestro, QString& Filtro) const override;
 
 private:
     QString m_categoriaCliente;

@@ -6,7 +6,10 @@
 #include "core/data/module/TablasTemporales.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/grid/TXOQDBGrid.h"
+#include "core/dialogs/BusquedaRegistros.h"
+#include "core/dialogs/DialogosComunes.h"
 #include "core/shell/framework/CursorEspera.h"
+#include "core/shell/framework/Temas.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DatabaseError.h"
@@ -16,7 +19,48 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+namespace
+{
+// The main grid's cells in the window's colours and texts.
+class TDelegadoEspecificaciones : public QStyledItemDelegate
+{
+public:
+    TDelegadoEspecificaciones(TDBGrid* Grid, const TfRejillaEspecificaciones* Ventana)
+        : QStyledItemDelegate(Grid), m_grid(Grid), m_ventana(Ventana)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const int fila = m_grid->FilaDataSet(index.row());
+        if (fila < 0 || index.column() >= m_grid->Columns.Count())
+            return;
+        const QString campo = m_grid->Columns.Items(index.column())->FieldName;
+        const QColor color = m_ventana->ColorCelda(fila, campo);
+        if (color.isValid())
+            option->palette.setColor(QPalette::Text, color);
+        option->text = m_ventana->TextoCelda(fila, campo, option->text);
+    }
+
+private:
+    TDBGrid* m_grid;
+    const TfRejillaEspecificaciones* m_ventana;
+};
+
+// The record search of a table, restricted by a condition when one is given; tests answer
+// through the data module's search.
+QString BuscarCodigo(const QString& Tabla, const QString& Filtro)
+{
+    if (Filtro.isEmpty() || (ModuloDatos && ModuloDatos->BusquedaTexto))
+        return BuscarRegistroTabla(Tabla);
+    return BuscarRegistroConFiltro(Tabla, 0, Filtro).toList().value(0).toString();
+}
+} // namespace
 
 
 TfRejillaEspecificaciones::TfRejillaEspecificaciones(const QString& Nombre, const QString& TablaRangos,
@@ -36,6 +80,21 @@ TfRejillaEspecificaciones::TfRejillaEspecificaciones(const QString& Nombre, cons
     EditDescripcionMaestro->setReadOnly(true);
     maestro->addWidget(LBMaestro);
     maestro->addWidget(EditCodigoMaestro);
+    auto* spin = new QWidget(this);
+    spin->setObjectName(QStringLiteral("SpinButton1"));
+    auto* flechas = new QVBoxLayout(spin);
+    flechas->setContentsMargins(0, 0, 0, 0);
+    flechas->setSpacing(0);
+    SpinButtonArriba = new TButton(spin, QStringLiteral("\u25B2"));
+    SpinButtonAbajo = new TButton(spin, QStringLiteral("\u25BC"));
+    for (QPushButton* b : {SpinButtonArriba, SpinButtonAbajo}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setMaximumHeight(12);
+        flechas->addWidget(b);
+    }
+    connect(SpinButtonArriba, &QPushButton::clicked, this, [this] { MoverMaestro(false); });
+    connect(SpinButtonAbajo, &QPushButton::clicked, this, [this] { MoverMaestro(true); });
+    maestro->addWidget(spin);
     maestro->addWidget(EditDescripcionMaestro, 1);
     const auto boton = [this, maestro](QPushButton*& b, const char* nombre, const char* texto, const char* pista) {
         b = new TButton(this, QString::fromUtf8(texto));
@@ -97,10 +156,38 @@ TfRejillaEspecificaciones::TfRejillaEspecificaciones(const QString& Nombre, cons
         i->SetName(QString::fromLatin1(nombre));
         i->OnClick = [accion](QObject*) { accion(); };
         PopupMenu1->Items()->Add(i);
+        return i;
     };
+    // The commands with a key work anywhere in the window.
+    const auto atajo = [this](TMenuItem* i, const char* tecla) {
+        i->SetShortCut(QKeySequence(QString::fromLatin1(tecla)));
+        i->Action()->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(i->Action());
+    };
+    const auto filtrar = [this, atajo](const char* nombre, const char* texto, const char* tecla) {
+        auto* i = new TMenuItem(PopupMenu1, QString::fromUtf8(texto));
+        i->SetName(QString::fromLatin1(nombre));
+        i->OnClick = [this](QObject* Sender) {
+            if (fGENEINIC && Temporal)
+                fGENEINIC->FiltrarRegistrosporValorClick(Sender, DBGrid1);
+        };
+        PopupMenu1->Items()->Add(i);
+        atajo(i, tecla);
+    };
+    item("FiltrarRegistros1", "&Filtrar Registros...", [this] {
+        if (Temporal)
+            FiltrarRegistros(Temporal);
+    });
+    filtrar("FiltrarRegistrosporValorIgualA", "Filtrar Registros por Valor &Igual a...", "Ctrl+I");
+    filtrar("FiltrarRegistrosporValorDesde", "Filtrar Registros por Valor &Desde...", "Ctrl+D");
+    filtrar("FiltrarRegistrosporValorHasta", "Filtrar Registros por Valor &Hasta...", "Ctrl+H");
+    atajo(item("IrARegistro1", "Ir a un Registro (&Buscar)...", [this] { IrARegistroClick(); }), "Ctrl+B");
     item("InicializarValor1", "I&nicializar el Valor de Toda la Columna", [this] { InicializarValorColumnaClick(); });
     item("AsignarValor1", "Asignar &Valor a Toda la Columna...", [this] { AsignarValorColumnaClick(); });
     PopupMenu1->AsignarA(DBGrid1);
+    DBGrid1->setItemDelegate(new TDelegadoEspecificaciones(DBGrid1, this));
+    if (auto* e = EventosDe(EditCodigoMaestro))
+        e->OnDblClick = [this](QObject*) { BuscarMaestroClick(); };
 
     connect(EditCodigoMaestro, &QLineEdit::editingFinished, this, [this] {
         if (!pbSalir->hasFocus())
@@ -289,4 +376,92 @@ void TfRejillaEspecificaciones::InicializarValorColumnaClick(QObject*)
 void TfRejillaEspecificaciones::pbSalirClick(QObject*)
 {
     close();
+}
+
+void TfRejillaEspecificaciones::IrARegistroClick(QObject*)
+{
+    if (!Temporal || !Temporal->Active())
+        return;
+    QString filtro;
+    const QString tabla = TablaBusqueda(false, filtro);
+    const QString codigo = BuscarCodigo(tabla, filtro);
+    if (!codigo.isEmpty() && !Temporal->Locate(QStringLiteral("Codigo"), codigo))
+        MensajeInformacion(QStringLiteral("No existe el registro"));
+    DBGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+void TfRejillaEspecificaciones::BuscarMaestroClick(QObject*)
+{
+    QString filtro;
+    const QString tabla = TablaBusqueda(true, filtro);
+    const QString codigo = BuscarCodigo(tabla, filtro);
+    if (codigo.isEmpty())
+        return;
+    EditCodigoMaestro->setText(codigo);
+    CargarDatos();
+    DBGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+QVariant TfRejillaEspecificaciones::ValorFila(int Fila, const QString& Campo) const
+{
+    TDataSet* ds = Temporal ? Temporal->DataSet() : nullptr;
+    const TField* f = ds ? ds->FindField(Campo) : nullptr;
+    return f && Fila >= 0 && Fila < ds->RecordCount() ? ds->RowValue(Fila, f->Index()) : QVariant();
+}
+
+QColor TfRejillaEspecificaciones::ColorDesviacion()
+{
+    return QColorDeTColor(TemaAplicacion().GetBetterColor(0x0000FF), TemaAplicacion().Paleta);
+}
+
+QColor TfRejillaEspecificaciones::ColorRangos()
+{
+    return QColorDeTColor(TemaAplicacion().GetBetterColor(0xFF0000), TemaAplicacion().Paleta);
+}
+
+// A pair with ranges marks its code and description; a specified pair, its values.
+QColor TfRejillaEspecificaciones::ColorCelda(int Fila, const QString& Campo) const
+{
+    const bool titulo = Campo == QLatin1String("Codigo") || Campo == QLatin1String("Descripcion");
+    if (titulo)
+        return ValorFila(Fila, QStringLiteral("HayEspecificacionRango")).toString() == QLatin1String("SI")
+                   ? ColorRangos()
+                   : QColor();
+    return ValorFila(Fila, QStringLiteral("HayEspecificacion")).toString() == QLatin1String("SI")
+               ? ColorDesviacion()
+               : QColor();
+}
+
+QString TfRejillaEspecificaciones::TextoCelda(int, const QString&, const QString& Texto) const
+{
+    return Texto;
+}
+
+void TfRejillaEspecificaciones::MoverMaestro(bool Siguiente)
+{
+    if (!fGENEINIC || !fGENEINIC->Database)
+        return;
+    QString filtro;
+    const QString tabla = TablaBusqueda(true, filtro);
+    const QString actual = EditCodigoMaestro->text().trimmed();
+    // Customer codes are numbers: they follow each other as numbers.
+    const bool numerico = tabla == QLatin1String("CLIENTE");
+    QString sql = QStringLiteral("SELECT %1(Codigo) FROM %2 WHERE ").arg(Siguiente ? QStringLiteral("MIN") : QStringLiteral("MAX"), tabla);
+    QVariantList valores;
+    if (!actual.isEmpty()) {
+        sql += Siguiente ? QStringLiteral("Codigo > ?") : QStringLiteral("Codigo < ?");
+        valores << (numerico ? QVariant(actual.toInt()) : QVariant(actual));
+    } else {
+        sql += QStringLiteral("1 = 1");
+    }
+    if (!filtro.isEmpty())
+        sql += QStringLiteral(" AND (") + filtro + QLatin1Char(')');
+    const TSqlResult r = fGENEINIC->Database->Conexion().Execute(sql, valores);
+    if (!r.ok || r.rows.isEmpty() || r.rows[0][0].isNull())
+        return;
+    const QString codigo = r.rows[0][0].toString();
+    if (codigo == actual)
+        return;
+    EditCodigoMaestro->setText(codigo);
+    CargarDatos();
 }

@@ -7,6 +7,7 @@
 
 #include "platform/ui/Form.h"
 
+#include <QColor>
 #include <memory>
 
 class QLineEdit;
@@ -28,6 +29,8 @@ public:
     TLabel* LBMaestro = nullptr;
     QLineEdit* EditCodigoMaestro = nullptr;
     QLineEdit* EditDescripcionMaestro = nullptr;
+    QPushButton* SpinButtonArriba = nullptr;
+    QPushButton* SpinButtonAbajo = nullptr;
     QPushButton* pbGrid_Zoom = nullptr;
     QPushButton* pbConmutar_ModoArticuloCliente = nullptr;
     QPushButton* pbFiltrar_SoloEspecificaciones = nullptr;
@@ -50,6 +53,18 @@ public:
     Q_INVOKABLE void InicializarValorColumnaClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbConmutar_ModoArticuloClienteClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbSalirClick(QObject* Sender = nullptr);
+    // "Ir a un Registro (Buscar)..." (Ctrl+B): the record search of the row side; the grid
+    // moves to the chosen code or says it is not there.
+    Q_INVOKABLE void IrARegistroClick(QObject* Sender = nullptr);
+    // The record search of the master side (double click on the master code): the chosen code
+    // is loaded.
+    Q_INVOKABLE void BuscarMaestroClick(QObject* Sender = nullptr);
+    // The spin button: the next (lower arrow) or previous (upper arrow) master, loaded.
+    void MoverMaestro(bool Siguiente);
+    // The text colour of a cell of the main grid (Fila: the working table's row; an invalid
+    // colour: the grid's own) and the text it shows.
+    virtual QColor ColorCelda(int Fila, const QString& Campo) const;
+    virtual QString TextoCelda(int Fila, const QString& Campo, const QString& Texto) const;
     // Adds a range line for the current row's pair.
     void NuevaLineaRango();
     TRejillaEspecificaciones* Especificaciones() const { return m_esp.get(); }
@@ -72,6 +87,13 @@ protected:
     virtual QVariantList ClaveRango(const QString& CodigoFila) const = 0;
     // A new range line for the row's pair; false when it failed.
     virtual bool AgregarLineaRango(const QString& CodigoFila) = 0;
+    // The tables of the record searches of the master and row sides and their conditions.
+    virtual QString TablaBusqueda(bool Maestro, QString& Filtro) const = 0;
+    // A value of a working row.
+    QVariant ValorFila(int Fila, const QString& Campo) const;
+    // The colours of the marks: a deviation (red) and a pair with ranges (blue).
+    static QColor ColorDesviacion();
+    static QColor ColorRangos();
     std::unique_ptr<TRejillaEspecificaciones> m_esp;
 
     // Creates the working table; the window calls it once built.

@@ -68,7 +68,7 @@ TEST_P(EspecificacionesClienteArticulo, CargaConDesviacionesYRangos)
     ASSERT_EQ(e->Cargar(true, "A"), 2);
     EXPECT_DOUBLE_EQ(e->Fila("1")["PrecioVenta"].toDouble(), 10);
     EXPECT_DOUBLE_EQ(e->Fila("2")["PrecioVenta"].toDouble(), 0);
-    EXPECT_EQ(e->Fila("2")["NombreCliente"].toString(), "Dos");
+    EXPECT_EQ(e->Fila("2")["NombreCliente"].toString(), "Dos (2)");
     ASSERT_EQ(e->Cargar(false, ""), 0);
 }
 
@@ -162,8 +162,33 @@ TEST_P(EspecificacionesClienteArticulo, VentanaCargaYGrabaUnaFila)
     w->Temporal->Post();
     EXPECT_EQ(Texto("SELECT CodigoArticulo, PrecioVenta FROM CLIEARTI"), "B,3.25");
     EXPECT_EQ(w->Temporal->FieldByName("HayEspecificacion")->AsString(), "SI");
+    // Only what deviates from the article is marked; the memo shows whether it has text.
+    const auto fila = [&](const QString& codigo) {
+        TDataSet* ds = w->Temporal->DataSet();
+        for (int i = 0; i < ds->RecordCount(); ++i)
+            if (ds->RowValue(i, ds->FieldByName("Codigo")->Index()).toString() == codigo)
+                return i;
+        return -1;
+    };
+    EXPECT_TRUE(w->ColorCelda(fila("B"), "PrecioVenta").isValid());
+    EXPECT_FALSE(w->ColorCelda(fila("B"), "DtoLinea1").isValid());
+    EXPECT_FALSE(w->ColorCelda(fila("A"), "PrecioVenta").isValid());
+    EXPECT_EQ(w->TextoCelda(fila("B"), "DescripcionAmpliada", ""), "...");
+    // Ctrl+B goes to the article chosen.
+    modulo->BusquedaTexto = [](const QString&) { return QStringLiteral("C"); };
+    w->IrARegistroClick();
+    EXPECT_EQ(w->Temporal->FieldByName("Codigo")->AsString(), "C");
+    modulo->BusquedaTexto = nullptr;
     w->pbConmutar_ModoArticuloCliente->click();
     EXPECT_EQ(w->Caption(), "Especificaciones Artículo-Cliente");
     EXPECT_TRUE(w->EditCodigoMaestro->text().isEmpty());
     EXPECT_TRUE(w->Temporal->IsEmpty());
+    // Article mode: the rows are customers, shown by name; the spin button goes to the next
+    // article.
+    w->EditCodigoMaestro->setText("A");
+    w->CargarDatos();
+    ASSERT_GE(fila("1"), 0);
+    EXPECT_EQ(w->TextoCelda(fila("1"), "Codigo", "1"), "Uno (1)");
+    w->MoverMaestro(true);
+    EXPECT_EQ(w->EditCodigoMaestro->text(), "B");
 }

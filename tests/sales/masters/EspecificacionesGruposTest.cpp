@@ -2,7 +2,13 @@
 // databases in one statement, and the pair's row created, changed and deleted from the grid.
 #include "MaestrosTestSupport.h"
 
+#include "core/data/components/TXOQTable.h"
+#include "core/grid/TXOQDBGrid.h"
 #include "sales/masters/EspecificacionesGrupos.h"
+#include "sales/masters/TfFACTCEFA.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 class EspecificacionesGrupos : public MaestrosVentasTest
 {
@@ -68,6 +74,86 @@ TEST_P(EspecificacionesGrupos, FilasCreadasYEliminadasDesdeLaRejilla)
     ASSERT_EQ(e->Cargar(true, "A1"), 2);
     EXPECT_EQ(e->Codigos(), (QStringList{"C1", "C2"}));
     EXPECT_EQ(e->Cargar(true, "X"), 0);
+}
+
+// The working row of a code, as the grid draws it.
+int FilaDe(TfFACTCEFA* w, const QString& codigo)
+{
+    TDataSet* ds = w->Temporal->DataSet();
+    const int campo = ds->FieldByName("Codigo")->Index();
+    for (int i = 0; i < ds->RecordCount(); ++i)
+        if (ds->RowValue(i, campo).toString() == codigo)
+            return i;
+    return -1;
+}
+
+// The window over the same tables, driven as a real widget: the master check, a row written
+// through, the marks of the grid, the record searches of both sides, the whole column and the
+// mode switch.
+TEST_P(EspecificacionesGrupos, VentanaDeGruposGrabaMarcaYBusca)
+{
+    modulo->PerfilesCategoriasGA = [] { return QStringLiteral("Cliente=ZONA\r\nArticulo=FAMILIA"); };
+    Sql("INSERT INTO GACLIARR (GrupoAnalisisCliente, GrupoAnalisisArticulo, Linea) VALUES ('C1', 'A2', 1)");
+    auto w = Abrir<TfFACTCEFA>();
+    ASSERT_TRUE(w->Temporal);
+    EXPECT_EQ(w->Caption(), "Especificaciones por ZONA de Cliente - FAMILIA de Artículo");
+    w->EditCodigoMaestro->setText("X");
+    w->CargarDatos();
+    EXPECT_TRUE(MensajeMostrado("¡No existe el ZONA!"));
+
+    // The master chosen in its record search is loaded.
+    QString buscada;
+    modulo->BusquedaTexto = [&](const QString& tabla) {
+        buscada = tabla;
+        return QStringLiteral("C1");
+    };
+    w->BuscarMaestroClick();
+    EXPECT_EQ(buscada, "GRANALIS");
+    EXPECT_EQ(w->EditCodigoMaestro->text(), "C1");
+    EXPECT_EQ(w->EditDescripcionMaestro->text(), "Mayoristas");
+    ASSERT_EQ(w->Temporal->RecordCount(), 2);
+
+    ASSERT_TRUE(w->Temporal->Locate("Codigo", "A1"));
+    w->Temporal->Edit();
+    w->Temporal->FieldByName("PrecioVenta")->SetValue(12.0);
+    w->Temporal->Post();
+    EXPECT_EQ(Texto("SELECT GrupoAnalisisCliente, GrupoAnalisisArticulo, PrecioVenta FROM GACLIART"), "C1,A1,12");
+    EXPECT_EQ(w->Temporal->FieldByName("HayEspecificacion")->AsString(), "SI");
+    // A specified pair's values in red; a pair with ranges, its code in blue.
+    EXPECT_EQ(w->ColorCelda(FilaDe(w.get(), "A1"), "PrecioVenta"), w->ColorCelda(FilaDe(w.get(), "A1"), "Comision"));
+    EXPECT_TRUE(w->ColorCelda(FilaDe(w.get(), "A1"), "PrecioVenta").isValid());
+    EXPECT_FALSE(w->ColorCelda(FilaDe(w.get(), "A1"), "Codigo").isValid());
+    EXPECT_TRUE(w->ColorCelda(FilaDe(w.get(), "A2"), "Codigo").isValid());
+    EXPECT_FALSE(w->ColorCelda(FilaDe(w.get(), "A2"), "PrecioVenta").isValid());
+
+    // Ctrl+B: to the row chosen, or a message when it is not in the grid.
+    modulo->BusquedaTexto = [](const QString&) { return QStringLiteral("A2"); };
+    w->IrARegistroClick();
+    EXPECT_EQ(w->Temporal->FieldByName("Codigo")->AsString(), "A2");
+    modulo->BusquedaTexto = [](const QString&) { return QStringLiteral("X"); };
+    w->IrARegistroClick();
+    EXPECT_TRUE(MensajeMostrado("No existe el registro"));
+
+    // The whole price column.
+    w->DBGrid1->SetSelectedIndex(2);
+    ASSERT_EQ(w->DBGrid1->SelectedField()->FieldName(), "PrecioVenta");
+    sink.Script({"3"});
+    w->AsignarValorColumnaClick();
+    EXPECT_EQ(Texto("SELECT GrupoAnalisisArticulo, PrecioVenta FROM GACLIART ORDER BY 1"), "A1,3;A2,3");
+
+    // The spin button moves to the next and back to the previous group of the master side.
+    w->MoverMaestro(true);
+    EXPECT_EQ(w->EditCodigoMaestro->text(), "C2");
+    EXPECT_EQ(w->EditDescripcionMaestro->text(), "Minoristas");
+    w->MoverMaestro(false);
+    EXPECT_EQ(w->EditCodigoMaestro->text(), "C1");
+
+    // Switching the mode empties the master and the grid.
+    w->pbConmutar_ModoArticuloCliente->click();
+    EXPECT_EQ(w->Caption(), "Especificaciones por FAMILIA de Artículo - ZONA de Cliente");
+    EXPECT_TRUE(w->EditCodigoMaestro->text().isEmpty());
+    EXPECT_TRUE(w->Temporal->IsEmpty());
+    modulo->BusquedaTexto = nullptr;
 }
 
 INSTANTIATE_FOR_ENGINES(EspecificacionesGrupos);
