@@ -16,6 +16,7 @@
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
 #include "core/dialogs/masters/PanelFoto.h"
+#include "core/dialogs/masters/SeleccionMultipleGA.h"
 #include "stock/ReglasArticulo.h"
 #include "stock/TMDAlmacen.h"
 
@@ -261,6 +262,7 @@ void TfALMAARTI::CrearPaginas()
     DBGridGA = NuevaRejilla(QStringLiteral("DBGridGA"), GATablas, general,
                             {{"GrupoAnalisis", "G.A."}, {"CategoriaGA", "Categoría"},
                              {"DescripcionGA", "Descripción"}});
+    SeleccionGA = new TSeleccionMultipleGA(Table1, DBGridGA, QStringLiteral("Artículos"));
     CrearFoto(general);
 
     QFormLayout* comercial = NuevaPagina(QStringLiteral("PagComercial"), QStringLiteral("Comercial"));

@@ -40,6 +40,8 @@ public:
     TXOQDBGrid* DBGridEqArticulo = nullptr;
     TXOQDBGrid* DBGridEspecificaciones = nullptr;
     TXOQDBGrid* DBGridGA = nullptr;
+    // The groups grid's multiple selection, copy and removal in other articles.
+    class TSeleccionMultipleGA* SeleccionGA = nullptr;
     TXOQDBGrid* DBGridAlmacenes = nullptr;
     TDBMemo* MemoTextoAviso = nullptr;
     TPopupMenu* MenuAvisos = nullptr;

@@ -10,6 +10,7 @@
 #include "core/dialogs/masters/PanelFoto.h"
 #include "stock/ObjetosServidorAlmacen.h"
 #include "stock/TMDAlmacen.h"
+#include "core/dialogs/masters/SeleccionMultipleGA.h"
 #include "stock/TfALMAARTI.h"
 #include "stock/TfALMALFAR.h"
 #include "core/shell/framework/TfGENEINIC.h"
@@ -399,6 +400,30 @@ TEST_P(VentanaArticulos, MaestroDeEspecificacionesFichaYBusquedas)
 }
 
 // The stock pages by lot, version, location and warehouse with every control on.
+// Groups chosen in the grid's multiple selection are removed from every article the filter
+// leaves, only the chosen values or their whole category.
+TEST_P(VentanaArticulos, GruposSeleccionadosSeEliminanEnLosDemasArticulos)
+{
+    Tabla("GRANTAB");
+    Tabla("GRANALIS");
+    Sql("INSERT INTO GRANALIS (Codigo, CategoriaGrupo, Descripcion) VALUES ('NORTE', 'ZONA', 'Norte'), "
+        "('SUR', 'ZONA', 'Sur')");
+    auto w = Abrir();
+    Alta(w.get(), "A2");
+    Alta(w.get(), "A1");
+    Sql("INSERT INTO GRANTAB (NombreTabla, ClaveTabla, GrupoAnalisis) VALUES ('ARTICULO', 'A1', 'NORTE'), "
+        "('ARTICULO', 'A2', 'NORTE'), ('ARTICULO', 'A2', 'SUR')");
+    w->pbRefrescarClick();
+    ASSERT_TRUE(w->Table1->FindKey({"A1"}));
+    EXPECT_EQ(w->SeleccionGA->EliminarGAs->Caption(), "Eliminar GAs en Artículos");
+    w->SeleccionGA->SeleccionMultiple->Click();
+    w->DBGridGA->SelectAll();
+    sink.Script({"SI", "NO"}); // only the chosen value, not its whole category
+    w->SeleccionGA->EliminarGAs->Click();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM GRANTAB WHERE GrupoAnalisis = 'NORTE'"), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM GRANTAB WHERE ClaveTabla = 'A2' AND GrupoAnalisis = 'SUR'"), 1);
+}
+
 TEST_P(VentanaArticulos, PaginasDeLotesVersionesUbicacionesYAlmacenLote)
 {
     Sql("UPDATE PARAALMA SET ControlAlmacenes = 'SI', ControlNumeroLote = 'SI', ControlVersion = 'SI', "
