@@ -6,7 +6,12 @@
 #include "core/data/components/SesionDatos.h"
 #include "core/data/module/CreacionBaseDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "sales/engine/ServiciosTributariosTicketBAI.h"
 #include "sales/engine/TMDFacturacion.h"
+#include "tax/services/ComprobacionExterna.h"
+#include "tax/services/TMDTicketBAI.h"
+#include "tax/ticketbai-records/OfficialSchemas.h"
 
 #include <stdexcept>
 
@@ -366,6 +371,67 @@ TEST_P(FacturaDefinitiva, CadenaCompartidaEntreEmpresas)
     ASSERT_EQ(Motor()->FacturacionAutomatica(41, msg), 1002) << qPrintable(msg);
     EXPECT_EQ(Contar("SELECT NumeroFacturaAnterior FROM FACTURA WHERE NumeroFactura = 1002"), 1001);
     General().Execute("DELETE FROM EMPRESA");
+}
+
+// The program's tax services over the TicketBAI module: the engine's invoice is signed by the
+// real signer (the helper library's test certificate), its record stored with the invoice and
+// the chain value set; only the sending is scripted.
+TEST_P(FacturaDefinitiva, FirmaTicketBAIPorElAdaptador)
+{
+    class TEnvioGuion : public TServiciosTributariosTicketBAI
+    {
+    public:
+        QString EnviarTicketBAI(int n, const QString& a) override
+        {
+            enviadas << QString("%1:%2").arg(n).arg(a);
+            return {};
+        }
+        QStringList enviadas;
+    };
+    for (const char* t : {"BLOBTAB", "LOGSII", "RELACION"})
+        Tabla(QString::fromLatin1(t));
+    TAlmacenDemo almacen;
+    officialschemas::SetFolder(QStringLiteral(TARVELO_SOURCE_DIR "/data/xsd"));
+    generales["TieneTicketBAI"] = "SI";
+    generales["OrganismoTributario"] = "Araba";
+    // The workstation's signing certificate: the helper library's test one.
+    Ejecutar("UPDATE PARAGENE SET HuellaDigitalCertificado = 'Demo', CIF = 'B12345674', RazonSocial = 'Empresa'");
+    modulo->ParamGeneralesAfterPost();
+    TMDTicketBAI tbai(nullptr, marco->Database, modulo.get());
+    tbai.ParametroGeneral = [this](const QString& n) { return generales.value(n); };
+    tbai.HuellaCertificadoFirma = [] { return QStringLiteral("Demo"); };
+    tbai.CfgOrganismoTributario = [] {
+        return "[TBAI]\r\nVersion=1.2\r\nURLPoliticaFirma=" + kPoliticaTBAI + "\r\nHashPoliticaFirma=" +
+               kHashPoliticaTBAI +
+               "\r\nLicenciaTBAI=TBAIARbjjMClHKH00849\r\nNIFEntidadDesarrolladora=B12345674\r\n"
+               "NombreSoftware=Tarvelo\r\nVersionSoftware=Tarvelo 1.0\r\nIdInstalacion=ABCDEFGH12\r\n"
+               "URLQRAraba=https://ticketbai.araba.eus/TBAI/QRTBAI/\r\n";
+    };
+    TRegistroClases::Instance().Instancia(QStringLiteral("TMDTicketBAI")) = &tbai;
+    TRegistroClases::Instance().Instancia(QStringLiteral("TMDFacturacion")) = facturacion.get();
+    const auto servicios = std::make_shared<TEnvioGuion>();
+    const int nota = NotaGenerada();
+    auto m = Motor();
+    m->EstablecerServiciosTributarios(servicios);
+    QString msg;
+    const int n = m->FacturacionAutomatica(nota, msg);
+    auto segundo = Motor();
+    segundo->EstablecerServiciosTributarios(servicios);
+    QString msg2;
+    const int n2 = segundo->FacturacionAutomatica(NotaGenerada(), msg2);
+    TRegistroClases::Instance().Instancia(QStringLiteral("TMDTicketBAI")) = nullptr;
+    TRegistroClases::Instance().Instancia(QStringLiteral("TMDFacturacion")) = nullptr;
+    officialschemas::SetFolder({});
+    ASSERT_EQ(n, 1001) << qPrintable(msg);
+    EXPECT_FALSE(Leer("SELECT FirmaFactura FROM FACTURA WHERE NumeroFactura = 1001").toString().isEmpty());
+    EXPECT_EQ(Leer("SELECT SituacionTBAI FROM FACTURA WHERE NumeroFactura = 1001").toString(), "Pendiente");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM BLOBTAB WHERE NombreTabla = 'FACTURA' AND ClaveTabla = '1001' AND "
+                     "IdObjeto = 'TBAI'"),
+              1);
+    // The next invoice is signed after it and points to it.
+    ASSERT_EQ(n2, 1002) << qPrintable(msg2);
+    EXPECT_EQ(Contar("SELECT NumeroFacturaAnterior FROM FACTURA WHERE NumeroFactura = 1002"), 1001);
+    EXPECT_EQ(servicios->enviadas, (QStringList{"1001:Enviar", "1002:Enviar"}));
 }
 
 INSTANTIATE_FOR_ENGINES(FacturaDefinitiva);
