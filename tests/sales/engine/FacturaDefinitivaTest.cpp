@@ -54,8 +54,6 @@ protected:
         m->ActualizarFacturas("Provisional", r);
         return m->TMPFactura.at(1001).NumeroFacturaReal;
     }
-
-    QString Lineas(const QString& informe) { return informe; }
 };
 
 TEST_P(FacturaDefinitiva, AlbaranGeneradoFacturadoDePrincipioAFin)
