@@ -1,7 +1,13 @@
 #include "sales/engine/FacturacionComun.h"
 
+#include "core/data/module/TModuloDatos.h"
 #include "platform/db/SqlConnection.h"
 #include "tax/services/TMDTicketBAI.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <stdexcept>
 
 QVariant Campo(const QVariantMap& Fila, const QString& Nombre)
 {
@@ -68,4 +74,44 @@ bool EsColisionClave(const QString& Error)
 bool SerieFacturaEncadenada(const QString& FuncionSerie)
 {
     return TMDTicketBAI::EsSerieFacturaEncadenada(FuncionSerie);
+}
+
+TBloqueoFacturacion::~TBloqueoFacturacion()
+{
+    if (m_tomado && m_liberar)
+        m_liberar();
+}
+
+QString TBloqueoFacturacion::Tomar(int EsperaMs)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    for (;;) {
+        try {
+            m_tomado = m_tomar(QStringLiteral("Facturación"));
+            return {};
+        } catch (const std::exception& e) {
+            if (reloj.elapsed() >= EsperaMs)
+                return QStringLiteral("Error: Otro puesto de trabajo está facturando; inténtelo de nuevo más tarde. "
+                                      "Motivo: ") +
+                       QString::fromUtf8(e.what());
+        }
+        QThread::msleep(50);
+    }
+}
+
+bool TomarBloqueoPrograma(const QString& Funcion)
+{
+    if (!ModuloDatos)
+        throw std::runtime_error("No se puede bloquear la facturación sin el módulo de datos.");
+    if (ModuloDatos->LockTableActivo())
+        return false;
+    ModuloDatos->LockTableON(Funcion);
+    return true;
+}
+
+void LiberarBloqueoPrograma()
+{
+    if (ModuloDatos)
+        ModuloDatos->LockTableOFF();
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class TSqlConnection;
@@ -31,6 +32,32 @@ bool EsColisionClave(const QString& Error);
 bool SerieFacturaEncadenada(const QString& FuncionSerie);
 // The services the area's registration installed (the absent ones when none).
 std::shared_ptr<TServiciosTributariosVentas> ServiciosTributariosVentasPrograma();
+// The cross-workstation invoicing lock "Facturación". The data module's lock refuses at once
+// while another workstation holds it: a second workstation waits a bounded time for it. Taken
+// by Tomar, released when the guard ends on every way out; a lock this program already holds
+// (Tomar's function answers false) is left to its taker.
+class TBloqueoFacturacion
+{
+public:
+    TBloqueoFacturacion(const std::function<bool(const QString&)>& Tomar, const std::function<void()>& Liberar)
+        : m_tomar(Tomar), m_liberar(Liberar)
+    {
+    }
+    ~TBloqueoFacturacion();
+    TBloqueoFacturacion(const TBloqueoFacturacion&) = delete;
+    TBloqueoFacturacion& operator=(const TBloqueoFacturacion&) = delete;
+    // Empty when held; "Error: ..." with the reason otherwise.
+    QString Tomar(int EsperaMs);
+
+private:
+    const std::function<bool(const QString&)>& m_tomar;
+    const std::function<void()>& m_liberar;
+    bool m_tomado = false;
+};
+// The data module's lock, as the engine and the sales module take it by default.
+bool TomarBloqueoPrograma(const QString& Funcion);
+void LiberarBloqueoPrograma();
+
 // The first day on which a domestic invoice's base without VAT is reported exempt ("E1").
 inline QDate InicioExencionE1() { return QDate(2024, 10, 1); }
 

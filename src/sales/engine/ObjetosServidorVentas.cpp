@@ -382,6 +382,31 @@ BEGIN
 END
 )";
 
+// The company's VAT rates with their equivalence surcharges (PARAGENE Iva1..Iva5 and
+// Recargo1..Recargo5): one row per VAT type that has a rate. Rate 0 is never listed: a line
+// without VAT is not checked against the list.
+TFilas TiposIVA(TSqlFunctionCall& c)
+{
+    const TFilas g = c.Rows("SELECT Iva1, Iva2, Iva3, Iva4, Iva5, Recargo1, Recargo2, Recargo3, Recargo4, Recargo5 FROM " +
+                            c.Table("PARAGENE") + " ORDER BY IdRegistro LIMIT 1");
+    TFilas filas;
+    for (int tipo = 1; !g.isEmpty() && tipo <= 5; ++tipo) {
+        const double iva = g[0].value(tipo - 1).toDouble();
+        if (iva != 0)
+            filas << QVector<QVariant>{tipo, iva, g[0].value(tipo + 4).toDouble()};
+    }
+    return filas;
+}
+
+const char* kTiposIVAPostgres = R"(
+    SELECT t.tipo, t.iva::double precision, coalesce(t.rgo, 0)::double precision
+      FROM (SELECT * FROM paragene ORDER BY idregistro LIMIT 1) g
+     CROSS JOIN LATERAL (VALUES (1, g.iva1, g.recargo1), (2, g.iva2, g.recargo2), (3, g.iva3, g.recargo3),
+                                (4, g.iva4, g.recargo4), (5, g.iva5, g.recargo5)) AS t(tipo, iva, rgo)
+     WHERE coalesce(t.iva, 0) <> 0
+     ORDER BY t.tipo
+)";
+
 // The PostgreSQL body of a kind of document's totals function.
 QString TotalesPostgres(const char* const (&Nombres)[24], const TTablasDocumentoVenta& Tablas, const QString& Lineas)
 {
@@ -437,4 +462,16 @@ void RegistrarObjetosServidorVentas()
                                        "fecha timestamp(0), numerofacturarectificada public.citext)");
     vista.pgBody = QString::fromUtf8(kAlbaranesNoComputablesPostgres);
     objetos.Add(vista);
+    TSqlServerFunction tipos;
+    tipos.name = QStringLiteral("fnTelvan_TiposIVA");
+    tipos.kind = TSqlServerObjectKind::TableValued;
+    tipos.columns = {TSqlColumnInfo::FromText(QStringLiteral("TipoIVA"), QStringLiteral("int")),
+                     TSqlColumnInfo::FromText(QStringLiteral("PorcentajeIVA"), QStringLiteral("float")),
+                     TSqlColumnInfo::FromText(QStringLiteral("PorcentajeRgo"), QStringLiteral("float"))};
+    tipos.rows = TiposIVA;
+    tipos.pgSignature = QStringLiteral("() RETURNS TABLE (tipoiva integer, porcentajeiva double precision, "
+                                       "porcentajergo double precision)");
+    tipos.pgLanguage = QStringLiteral("sql");
+    tipos.pgBody = QString::fromUtf8(kTiposIVAPostgres);
+    objetos.Add(tipos);
 }

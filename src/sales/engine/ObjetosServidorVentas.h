@@ -16,6 +16,8 @@
 //  - vwTelvan_AlbaranesNoComputables: the lines of delivery notes that substitute an invoice
 //    (a rectification by substitution restates the sale of the invoices it names, so that sale
 //    must count once): NumeroAlbaran, Linea, Fecha, NumeroFacturaRectificada.
+//  - fnTelvan_TiposIVA(): the company's VAT rates and their surcharges (TipoIVA, PorcentajeIVA,
+//    PorcentajeRgo), one row per VAT type 1 to 5 of PARAGENE that has a rate other than 0.
 // SQLite runs the C++ rules; PostgreSQL gets bodies that follow them, checked on the same cases.
 
 #include <QDateTime>

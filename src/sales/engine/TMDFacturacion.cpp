@@ -7,6 +7,8 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
+#include "sales/engine/FacturacionComun.h"
+#include "sales/engine/ServiciosTributariosVentas.h"
 #include "sales/engine/TotalesVenta.h"
 
 namespace
@@ -40,6 +42,8 @@ TMDFacturacion::TMDFacturacion(QObject* Owner, TXOQDatabase* Database)
     : QObject(Owner), m_db(Database ? Database : SesionDatos()->Database)
 {
     setObjectName(QStringLiteral("MDFacturacion"));
+    TomarBloqueo = TomarBloqueoPrograma;
+    LiberarBloqueo = LiberarBloqueoPrograma;
     RefrescarParametros();
 }
 

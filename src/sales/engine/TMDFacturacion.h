@@ -16,10 +16,12 @@
 #include <QVariantMap>
 #include <array>
 #include <functional>
+#include <memory>
 
 class TXOQDatabase;
 class TSqlConnection;
 struct TSqlResult;
+class TServiciosTributariosVentas;
 
 // The 27 works-invoice totals (see CalculaTotalesFacturaObra).
 using TTotalesObra = std::array<TImporte, 27>;
@@ -260,6 +262,60 @@ public:
     // The general parameters (PARAGENE) by name; the data module's unless replaced.
     std::function<QString(const QString& Nombre)> ParametroGeneralTexto;
 
+    // ---- Validation before invoicing ----
+    // Each answers report lines ("$Error$ - ..." stops the process, "$Warning$ - ..." lets the
+    // user decide; CR LF ended), empty when nothing was found; VerDetalleListaErrores shows
+    // them. Only with TicketBAI or the hub in use do the company and line checks run.
+    // A selection row of an invoicing run (see TfFACTFAC3::TFilaTemporal).
+    struct TFilaSeleccion
+    {
+        int NumeroFactura = 0, CodigoCliente = 0, NumeroAlbaran = 0, Linea = 0;
+    };
+    // An invoice the engine has prepared but not written: its FACTURA columns and its notes.
+    struct TFacturaAValidar
+    {
+        QVariantMap Campos;
+        QList<int> Albaranes;
+    };
+    // The company's data and certificate settings ("DesactivarValidacionCertificados").
+    QString ValidacionPreviaFacturacionGeneral(const QString& Opciones = {});
+    // A run being prepared: the certificates (unless "DesactivarValidacionCertificados"), the
+    // lines per invoice, goods and services abroad, and each delivery note.
+    QString ValidacionPreviaFacturacionProvisional(const QList<TFilaSeleccion>& Seleccion, const QString& Opciones = {});
+    // Invoices about to become final: the company first (alone when it fails), the
+    // certificates, the hub's own validation, then each provisional invoice (FACTURA2) and each
+    // prepared invoice given.
+    QString ValidacionPreviaFacturacionReal(const QList<int>& FacturasProvisionales,
+                                            const QList<TFacturaAValidar>& Preparadas = {});
+    // One delivery note to be invoiced in the series.
+    QString ValidacionPreviaAlbaran(int NumeroAlbaran, int CodigoSerie);
+    // One provisional invoice (FACTURA2), or the prepared invoice given.
+    QString ValidacionPreviaFactura(int NumeroFactura, const TFacturaAValidar* Preparada = nullptr);
+    // The certificate settings by kind ("FirmaElectronica", "OrganismoTributario",
+    // "TipoUbicacion"): the data module's unless replaced.
+    std::function<QString(const QString& Cual)> DatoCertificado;
+    // The tax-authority services (certificates, hub, signing, sending): the program's unless set.
+    std::shared_ptr<TServiciosTributariosVentas> ServiciosTributarios;
+
+    // ---- Provisional invoices made final, rectification ----
+    // Makes the provisional invoice final under the invoicing lock in one transaction: its
+    // number (through the chained writer when TicketBAI or the hub chains its series), its
+    // lines, bills, Intrastat items and TicketBAI signature; the sending follows the commit.
+    // The number written, or 0 with Msg "Error: ..." and nothing written. A service's answer
+    // comes back in Msg marked "$MSGSERVICIO$N.Factura <n> ".
+    int ActualizarFactura(int NumeroFacturaProvisional, QString& Msg);
+    // From a final invoice, new delivery notes and a provisional invoice that repeat it
+    // ("Modalidad=" without "Negativa": substitution) or cancel it (with "Negativa": every
+    // amount and quantity negated, the goods re-entered). Datos: "Fecha", "Hora", "Serie".
+    // All or nothing: the provisional number, or the error lines.
+    QString GenerarFacturaProvisionalRectificativa(int NumeroFactura, const QString& Datos, const QString& Opciones);
+    // The cross-workstation lock (the data module's unless replaced), as the engine takes it.
+    std::function<bool(const QString& Funcion)> TomarBloqueo;
+    std::function<void()> LiberarBloqueo;
+    int EsperaBloqueoMs = 30000;
+    // Test seam: called at each step of ActualizarFactura; it may raise.
+    std::function<void(const char* Paso)> PuntoControl;
+
     // ---- Intrastat and invoice removal ----
     // Writes the Intrastat dispatch items of an invoice's lines (a line already declared is
     // skipped), all or nothing; the error text, empty when written.
@@ -305,6 +361,38 @@ private:
     QString Encadenar(int NumeroFactura, bool TicketBAI);
     QString ListaNoComputables(const QString& Columnas, const QDateTime& Desde, const QDateTime& Hasta,
                                bool LineasAlbaran);
+
+    struct TDocumentoValidacion;
+    QString ParametroGeneralValidacion(const QString& Nombre) const;
+    QString Certificado(const QString& Cual) const;
+    std::shared_ptr<TServiciosTributariosVentas> Tributarios() const;
+    int ContarValidacion(const QString& Sql, const QVariantList& Valores, QString& Lineas) const;
+    QString FuncionSerieDocumento(const QVariant& Numero) const;
+    QString ValidarCertificados();
+    QString ValidarBienesYServicios(int NumeroFactura, int CodigoCliente, const QStringList& Lineas);
+    QString ValidarLineasAlbaran(int NumeroAlbaran, const QString& EtiquetaAlbaran, bool Provisional);
+    QString ValidarImpuestosFactura(const TDocumentoValidacion& d, const QVariantMap& f,
+                                    const std::function<TImporte(const QString&)>& Importe,
+                                    const TFacturaAValidar* Preparada);
+    QDateTime FechaOperacionValidacion(int NumeroFactura, const QVariantMap& f, const TFacturaAValidar* Preparada);
+    QString IsoPais(const QVariant& CodigoPais, QString& Lineas) const;
+    void LeerDatosComunes(TDocumentoValidacion& d, QString& Lineas);
+    QString ValidarSeriesYClave(const TDocumentoValidacion& d);
+    QString ValidarIdentificador(const TDocumentoValidacion& d);
+    QString ValidarPrefijoIntracomunitario(const TDocumentoValidacion& d);
+    QString ValidarDireccion(const TDocumentoValidacion& d, bool TicketBAI);
+    QString ValidarNombres(const TDocumentoValidacion& d, const QString& CampoNombres);
+    QString ValidarSimplificada(const TDocumentoValidacion& d);
+    int EscribirFacturaDefinitiva(int CodigoSerie, const QString& Funcion, const QVariantMap& Provisional, QString& Msg);
+    int CopiarAlbaranRectificativo(int NumeroAlbaran, int NumeroFactura, bool Diferencias, const QDateTime& Fecha,
+                                   const QDateTime& Hora, const QString& ClaveTipo);
+    void CopiarLineaRectificativa(int NumeroAlbaran, int Linea, int Nuevo, bool Diferencias, const QDateTime& Fecha,
+                                  const QDateTime& Hora);
+    void ReingresarMovimiento(int Movimiento, int Nuevo, int Linea, const QDateTime& Fecha, const QDateTime& Hora);
+    void AnadirLineaOrdenFabricacion(const QString& DescripcionAmpliada, int Albaran, int Linea);
+    QString EncadenarEntreEmpresas(int NumeroFactura, bool TicketBAI, const QString& Comportamiento);
+    QString ComportamientoEmpresa() const;
+    QString EnlazarAnterior(int NumeroFactura, const QVariant& Anterior);
 
     TXOQDatabase* m_db = nullptr;
     QVariantMap m_parametros; // keys upper-cased

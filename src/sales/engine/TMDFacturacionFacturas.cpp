@@ -9,10 +9,13 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlServerObjects.h"
 #include "sales/engine/FacturacionComun.h"
 #include "sales/engine/ServiciosTributariosVentas.h"
 
+#include <optional>
 #include <stdexcept>
+#include <tuple>
 
 namespace
 {
@@ -154,6 +157,9 @@ QString TMDFacturacion::Encadenar(int NumeroFactura, bool TicketBAI)
         condicion = QStringLiteral(" AND S.Codigo = ?");
         valores << serie;
     } else if (!kFueraCadenaComun.contains(funcion)) {
+        const QString comportamiento = ComportamientoEmpresa();
+        if (!comportamiento.isEmpty())
+            return EncadenarEntreEmpresas(NumeroFactura, TicketBAI, comportamiento);
         condicion = QStringLiteral(" AND (S.Funcion IS NULL OR S.Funcion NOT IN (?, ?, ?, ?))");
         for (const QString& f : kFueraCadenaComun)
             valores << f;
@@ -180,8 +186,91 @@ QString TMDFacturacion::Encadenar(int NumeroFactura, bool TicketBAI)
         p);
     if (!anterior.ok)
         return anterior.error;
-    const QVariant previa = anterior.rows.isEmpty() ? QVariant(QMetaType::fromType<int>()) : anterior.rows[0][0];
+    return EnlazarAnterior(NumeroFactura, anterior.rows.isEmpty() ? QVariant() : anterior.rows[0][0]);
+}
+
+QString TMDFacturacion::EnlazarAnterior(int NumeroFactura, const QVariant& Anterior)
+{
+    const QVariant previa = Anterior.isNull() ? QVariant(QMetaType::fromType<int>()) : Anterior;
     const TSqlResult r = Ejecutar(QStringLiteral("UPDATE FACTURA SET NumeroFacturaAnterior = ? WHERE NumeroFactura = ?"),
                                   {previa, NumeroFactura});
     return r.ok ? QString() : r.error;
+}
+
+// The company's behaviour group (EMPRESA.Comportamiento of the general database): companies of
+// one group share one common chain. Empty when the company belongs to none.
+QString TMDFacturacion::ComportamientoEmpresa() const
+{
+    TXOQDatabase* general = SesionDatos() ? SesionDatos()->DatabaseGeneral : nullptr;
+    if (!general || !general->Conexion().Catalogue().TableExists(QStringLiteral("EMPRESA")))
+        return {};
+    const TSqlResult r =
+        general->Conexion().Execute(QStringLiteral("SELECT Comportamiento FROM EMPRESA WHERE Codigo = ?"), {CodigoEmpresaActiva});
+    return r.ok && !r.rows.isEmpty() ? r.rows[0][0].toString().trimmed() : QString();
+}
+
+// The common chain of every company of the group: the latest invoice of any of their databases
+// (from the chain's first day on) that no invoice of any of them points to yet.
+QString TMDFacturacion::EncadenarEntreEmpresas(int NumeroFactura, bool TicketBAI, const QString& Comportamiento)
+{
+    const TSqlResult empresas = SesionDatos()->DatabaseGeneral->Conexion().Execute(
+        QStringLiteral("SELECT Codigo FROM EMPRESA WHERE Comportamiento = ? ORDER BY Codigo"), {Comportamiento});
+    if (!empresas.ok)
+        return empresas.error;
+    // Each company's tables and functions, the active company's on its own connection.
+    QStringList bases = {QString()};
+    for (const auto& e : empresas.rows)
+        if (e[0].toInt() != CodigoEmpresaActiva)
+            bases << TSesionDatos::DatabaseNameEmpresa(e[0].toInt()) + QStringLiteral(".dbo.");
+    const TSqlResult propia =
+        Ejecutar(QStringLiteral("SELECT Fecha, Hora FROM FACTURA WHERE NumeroFactura = ?"), {NumeroFactura});
+    if (!propia.ok || propia.rows.isEmpty())
+        return propia.ok ? QStringLiteral("no existe la factura") : propia.error;
+    const int anio = QDate::currentDate().year();
+    const QDate desde = !TicketBAI ? QDate(2025, 7, 29) : anio == 2020 ? QDate(2020, 1, 1) : QDate(2021, 1, 1);
+    QString noApuntadas;
+    for (const QString& b : bases)
+        noApuntadas += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ") + b +
+                       QStringLiteral("FACTURA F2 WHERE F2.NumeroFacturaAnterior = F1.NumeroFactura)");
+    const bool firma = TicketBAI && !ConfiguracionInicio().ModoDemo.contains(QLatin1String("TicketBAIDemo"));
+    struct TCandidata
+    {
+        QDate fecha;
+        QTime hora;
+        int numero = 0;
+        bool operator<(const TCandidata& o) const
+        {
+            return std::tie(fecha, hora, numero) < std::tie(o.fecha, o.hora, o.numero);
+        }
+    };
+    std::optional<TCandidata> mejor;
+    for (const QString& b : bases) {
+        const QString funciones = b.isEmpty() ? QStringLiteral("dbo.") : b;
+        QVariantList p{propia.rows[0][0], propia.rows[0][1], QDateTime(desde, QTime(0, 0))};
+        for (const QString& f : kFueraCadenaComun)
+            p << f;
+        QString sql = QStringLiteral("SELECT TOP 1 F1.NumeroFactura, F1.Fecha, F1.Hora FROM ") + b +
+                      QStringLiteral("FACTURA F1 LEFT OUTER JOIN ") + b + QStringLiteral("SERIE S ON S.Codigo = ") +
+                      funciones + QStringLiteral("fnTelvan_GetSerie(F1.NumeroFactura, 'Facturas') WHERE ") + funciones +
+                      QStringLiteral("fnTelvan_MergeFechaYHora(F1.Fecha, F1.Hora) <= dbo.fnTelvan_MergeFechaYHora(?, ?) "
+                                     "AND F1.Fecha >= ? AND (S.Funcion IS NULL OR S.Funcion NOT IN (?, ?, ?, ?))") +
+                      noApuntadas;
+        if (firma)
+            sql += QStringLiteral(" AND COALESCE(F1.FirmaFactura, '') <> ''");
+        if (b.isEmpty()) {
+            sql += QStringLiteral(" AND F1.NumeroFactura <> ?");
+            p << NumeroFactura;
+        }
+        sql += QStringLiteral(" ORDER BY F1.Fecha DESC, F1.Hora DESC, F1.NumeroFactura DESC");
+        const TSqlResult r = Ejecutar(sql, p);
+        if (!r.ok)
+            return r.error;
+        if (r.rows.isEmpty())
+            continue;
+        const TCandidata c{SqlDateTimeArgument(r.rows[0][1]).date(), SqlDateTimeArgument(r.rows[0][2]).time(),
+                           r.rows[0][0].toInt()};
+        if (!mejor || *mejor < c)
+            mejor = c;
+    }
+    return EnlazarAnterior(NumeroFactura, mejor ? QVariant(mejor->numero) : QVariant());
 }

@@ -27,18 +27,8 @@ TfFACTFAC3::TfFACTFAC3(QObject* Owner, TXOQDatabase* Database, TMDFacturacion* F
     , m_tributarios(ServiciosTributariosVentasPrograma())
 {
     setObjectName(QStringLiteral("fFACTFAC3"));
-    TomarBloqueo = [](const QString& Funcion) {
-        if (!ModuloDatos)
-            throw std::runtime_error("No se puede bloquear la facturación sin el módulo de datos.");
-        if (ModuloDatos->LockTableActivo())
-            return false;
-        ModuloDatos->LockTableON(Funcion);
-        return true;
-    };
-    LiberarBloqueo = [] {
-        if (ModuloDatos)
-            ModuloDatos->LockTableOFF();
-    };
+    TomarBloqueo = TomarBloqueoPrograma;
+    LiberarBloqueo = LiberarBloqueoPrograma;
     ActualizaDatosIntrastat = [this](int NumeroFactura) { return m_facturacion->ActualizaDatosIntrastat(NumeroFactura); };
     CalcularVencimientosFactura = [this](int NumeroFactura) {
         return m_facturacion->CalcularVencimientosFactura(NumeroFactura)

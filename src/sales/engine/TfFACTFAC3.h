@@ -148,6 +148,7 @@ private:
     void MarcarLineas(const TFacturaPreparada& Factura, int Numero, bool Provisional);
     QString Enviar(int Numero);
     void Paso(const char* Paso) const;
+    bool AceptarInforme(const QString& Lineas, const QString& Titulo, QString& Msg);
     bool Parametro(const QString& Nombre, const QString& Valor) const;
     QString ParametroGeneral(const QString& Nombre) const;
     int SerieDeNumero(int NumeroFactura) const;

@@ -7,19 +7,16 @@
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/InformeValidacion.h"
 #include "platform/db/SqlConnection.h"
 #include "sales/engine/FacturacionComun.h"
 #include "sales/engine/ServiciosTributariosVentas.h"
 #include "sales/engine/TMDFacturacion.h"
 
-#include <QElapsedTimer>
-#include <QThread>
-
 #include <stdexcept>
 
 namespace
 {
-const QString kBloqueo = QStringLiteral("Facturación");
 const QString kSeparador = QStringLiteral("\r\n\r\n");
 
 void Anadir(QString& Informe, const QString& Texto)
@@ -30,42 +27,6 @@ void Anadir(QString& Informe, const QString& Texto)
         Informe += kSeparador;
     Informe += Texto;
 }
-
-// The data module's lock refuses at once while another workstation holds it: a second
-// workstation waits a bounded time for it. Taken here, released here on every way out; a lock
-// this program already holds is left to its taker.
-class TBloqueoFacturacion
-{
-public:
-    explicit TBloqueoFacturacion(TfFACTFAC3& Motor) : m_motor(Motor) {}
-    ~TBloqueoFacturacion()
-    {
-        if (m_tomado)
-            m_motor.LiberarBloqueo();
-    }
-    // Empty when held; the reason otherwise.
-    QString Tomar(int EsperaMs)
-    {
-        QElapsedTimer reloj;
-        reloj.start();
-        for (;;) {
-            try {
-                m_tomado = m_motor.TomarBloqueo(kBloqueo);
-                return {};
-            } catch (const std::exception& e) {
-                if (reloj.elapsed() >= EsperaMs)
-                    return QStringLiteral("Error: Otro puesto de trabajo está facturando; inténtelo de nuevo más "
-                                          "tarde. Motivo: ") +
-                           QString::fromUtf8(e.what());
-            }
-            QThread::msleep(50);
-        }
-    }
-
-private:
-    TfFACTFAC3& m_motor;
-    bool m_tomado = false;
-};
 
 struct TModo
 {
@@ -92,6 +53,9 @@ int TfFACTFAC3::FacturacionAutomatica(int NumeroAlbaran, QString& Msg)
     const int cliente = albaran.rows[0][0].toInt();
     const QDate fecha = albaran.rows[0][1].toDate();
     const double cambio = albaran.rows[0][2].toDouble();
+    if (!AceptarInforme(m_facturacion->ValidacionPreviaFacturacionGeneral(),
+                        QStringLiteral("Validación previa de Facturación General"), Msg))
+        return 0;
 
     const int serie =
         CodigoSerieFacturacion != -1 ? CodigoSerieFacturacion : m_facturacion->SerieFacturacionAutomatica(NumeroAlbaran);
@@ -108,7 +72,7 @@ int TfFACTFAC3::FacturacionAutomatica(int NumeroAlbaran, QString& Msg)
         }
     }
 
-    TBloqueoFacturacion bloqueo(*this);
+    TBloqueoFacturacion bloqueo(TomarBloqueo, LiberarBloqueo);
     const QString sinBloqueo = bloqueo.Tomar(EsperaBloqueoMs);
     if (!sinBloqueo.isEmpty()) {
         Msg = sinBloqueo;
@@ -164,6 +128,12 @@ int TfFACTFAC3::FacturacionAutomatica(int NumeroAlbaran, QString& Msg)
     EmpresaContable = empresa.ok && !empresa.rows.isEmpty() && empresa.rows[0][0].toInt() != 0 ? empresa.rows[0][0].toInt()
                                                                                                : CodigoEmpresaActiva;
     FechaFacturacion = QStringLiteral("Fecha Albaran");
+    QList<TMDFacturacion::TFilaSeleccion> seleccion;
+    for (const TFilaTemporal& f : Temporal)
+        seleccion << TMDFacturacion::TFilaSeleccion{f.NumeroFactura, f.CodigoCliente, f.NumeroAlbaran, f.Linea};
+    if (!AceptarInforme(m_facturacion->ValidacionPreviaFacturacionProvisional(seleccion),
+                        QStringLiteral("Validación previa de Facturación Provisional"), Msg))
+        return 0;
 
     if (AvisarFacturasImporteNegativo()) {
         QString respuesta;
@@ -176,6 +146,11 @@ int TfFACTFAC3::FacturacionAutomatica(int NumeroAlbaran, QString& Msg)
     PrepararFacturas(QStringLiteral("FacturacionAutomatica"));
     const auto preparada = TMPFactura.find(numero);
     if (preparada == TMPFactura.end())
+        return 0;
+    if (preparada->second.Error.isEmpty() &&
+        !AceptarInforme(m_facturacion->ValidacionPreviaFacturacionReal(
+                            {}, {TMDFacturacion::TFacturaAValidar{preparada->second.Campos, preparada->second.Albaranes}}),
+                        QStringLiteral("Validación previa de Facturación Real"), Msg))
         return 0;
 
     ActualizarFacturas(QStringLiteral("Automatica"), Msg);
@@ -195,13 +170,34 @@ int TfFACTFAC3::FacturacionAutomatica(int NumeroAlbaran, QString& Msg)
     return real;
 }
 
+// Shows a validation report. False when the process must stop: it holds errors, or warnings
+// the user does not accept; Msg then holds the report.
+bool TfFACTFAC3::AceptarInforme(const QString& Lineas, const QString& Titulo, QString& Msg)
+{
+    if (Lineas.isEmpty())
+        return true;
+    const bool errores = Lineas.contains(QLatin1String("$Error$"));
+    VerDetalleListaErrores(Lineas, Titulo);
+    if (!errores) {
+        if (!Lineas.contains(QLatin1String("$Warning$")))
+            return true;
+        QString respuesta;
+        MensajeConfirmacion(QStringLiteral("¿Desea continuar con el proceso en cualquier caso?"), QStringLiteral("NO"),
+                            respuesta);
+        if (respuesta != QLatin1String("NO"))
+            return true;
+    }
+    Msg = Lineas;
+    return false;
+}
+
 // ---- The prepared invoices ----
 
 void TfFACTFAC3::ActualizarFacturas(const QString& Modalidad, QString& Resultado)
 {
     Resultado.clear();
     const TModo modo = ModoEscritura(Modalidad, m_facturacion->ModalidadFacturacion());
-    TBloqueoFacturacion bloqueo(*this);
+    TBloqueoFacturacion bloqueo(TomarBloqueo, LiberarBloqueo);
     const QString sinBloqueo = bloqueo.Tomar(EsperaBloqueoMs);
     if (!sinBloqueo.isEmpty()) {
         Resultado = sinBloqueo;

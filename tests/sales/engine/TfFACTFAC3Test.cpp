@@ -1,12 +1,13 @@
 // The invoicing engine on both engines: a note invoiced end to end, batches, totals and tax
 // keys, the tax-authority steps through scripted services, and a fault at every step.
-#include "FacturacionFixture.h"
+#include "MotorFacturacionFixture.h"
 
 #include "sales/engine/FacturacionComun.h"
 #include "sales/engine/ServiciosTributariosVentas.h"
 #include "sales/engine/TfFACTFAC3.h"
 
 #include "core/data/components/TXOQDatabase.h"
+#include "core/shell/framework/InformeValidacion.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -16,116 +17,6 @@
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
-
-namespace
-{
-// Scripted tax services: signing writes the chain value as the real signer does, or fails.
-class TServiciosGuion : public TServiciosTributariosVentas
-{
-public:
-    explicit TServiciosGuion(TSqlConnection& c) : m_c(c) {}
-    QString FirmarTicketBAI(int n) override
-    {
-        firmadas << n;
-        if (!errorFirma.isEmpty())
-            return errorFirma;
-        m_c.Execute("UPDATE FACTURA SET FirmaFactura = ?, SituacionTBAI = 'Pendiente' WHERE NumeroFactura = ?",
-                    {QString("F%1").arg(n), n});
-        return {};
-    }
-    QString EnviarTicketBAI(int n, const QString& a) override
-    {
-        enviadas << QString("%1:%2").arg(n).arg(a);
-        return "Enviado-Correcto";
-    }
-    void EnviarTicketBAI_Async(int n, const QString& a) override { encoladas << QString("%1:%2").arg(n).arg(a); }
-    bool EsCertificadoValido(const QString&, QDateTime&, QString&) override { return true; }
-    QString ComprobarCertificadoFirma() override { return certificado; }
-    bool EsSerieFacturaEncadenada(const QString& f) override { return f != "Facturas Proforma"; }
-    void MostrarMsgEnviarTicketBAI(const QString& t) override { mostrado = t; }
-    QString EnviarSDH(int, const QString&, const QString&) override { return TServiciosTributariosAusentes::FaltaSDH(); }
-    void MostrarMsgEnviarSDH(const QString&) override {}
-
-    QString errorFirma, certificado, mostrado;
-    QList<int> firmadas;
-    QStringList enviadas, encoladas;
-
-private:
-    TSqlConnection& m_c;
-};
-} // namespace
-
-class MotorFacturacion : public FacturacionTest
-{
-protected:
-    void SetUp() override
-    {
-        FacturacionTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        for (const char* t : {"DIRCCION", "LOCKTAB", "COBRO", "PAGO", "FPAGO", "VENCIMTO", "PARACONT", "CUENTA"})
-            Tabla(QString::fromLatin1(t));
-        Ejecutar("CREATE TABLE PARAEFEC (IdRegistro SMALLINT NOT NULL PRIMARY KEY, GestionEfectosNegativos VARCHAR(2))");
-        Ejecutar("INSERT INTO FPAGO (Codigo, NumeroEfectos, DiasPrimero, DiasCadencia, DiasNaturales, AFavorLibrado, "
-                 "SituacionEfecto, DomiciliacionFactura, TipoFechaBase) VALUES (1, 1, 30, 0, 'SI', 'SI', 'Remesable', "
-                 "'SI', 'Factura')");
-        Ejecutar("INSERT INTO SERIE (Codigo, NumeroDigitos, Funcion) VALUES (1, 4, 'Facturas'), "
-                 "(2, 4, 'Facturas Proforma'), (3, 4, 'Facturas Autoencadenadas')");
-        Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, CIF, Origen) VALUES (1, 'Cliente Uno', 'B00000001', 'Nacional'), "
-                 "(2, 'Cliente Dos', 'FR123', 'Intracomunitario')");
-        Parametro("Series", "SI");
-        generales = {{"DtosCascadaVenta", "SI"}, {"TieneTicketBAI", "NO"}, {"TieneSDH", "NO"}};
-        servicios = std::make_shared<TServiciosGuion>(Empresa());
-        facturacion->ParametroGeneralTexto = [this](const QString& n) { return generales.value(n); };
-    }
-
-    std::unique_ptr<TfFACTFAC3> Motor()
-    {
-        auto m = std::make_unique<TfFACTFAC3>(nullptr, marco->Database, facturacion.get());
-        m->ParametroGeneralTexto = [this](const QString& n) { return generales.value(n); };
-        m->EstablecerServiciosTributarios(servicios);
-        m->EsperaBloqueoMs = 200;
-        m->CodigoSerieFacturacion = 1;
-        return m;
-    }
-
-    void Nota(int numero, const QList<std::pair<double, double>>& lineas, int cliente = 1,
-              const QString& fecha = "2026-03-10")
-    {
-        Albaran(numero, cliente, fecha);
-        Ejecutar("UPDATE ALBARAN SET CodigoFPago = 1 WHERE NumeroAlbaran = ?", {numero});
-        int n = 0;
-        for (const auto& [importe, iva] : lineas)
-            LineaAlbaran(numero, ++n, importe, iva);
-    }
-
-    int Contar(const QString& sql, const QVariantList& p = {}) { return Leer(sql, p).toInt(); }
-    double Valor(const QString& sql, const QVariantList& p = {}) { return Leer(sql, p).toDouble(); }
-
-    // A batch over whole notes: one invoice per note under the given number.
-    void Seleccion(TfFACTFAC3& m, int factura, const QList<int>& notas, int cliente = 1)
-    {
-        TfFACTFAC3::TFilaTemporal f;
-        f.NumeroFactura = factura;
-        f.CodigoCliente = f.CodigoClienteFactura = cliente;
-        m.Temporal << f;
-        for (int n : notas) {
-            TfFACTFAC3::TFilaTemporal a = f;
-            a.NumeroAlbaran = n;
-            m.Temporal << a;
-            const TSqlResult r = Empresa().Execute("SELECT Linea, Importe FROM LALBARAN WHERE NumeroAlbaran = ?", {n});
-            for (const auto& l : r.rows) {
-                TfFACTFAC3::TFilaTemporal x = a;
-                x.Linea = l[0].toInt();
-                x.Importe = TImporte::DeVariant(l[1]);
-                m.Temporal << x;
-            }
-        }
-    }
-
-    QHash<QString, QString> generales;
-    std::shared_ptr<TServiciosGuion> servicios;
-};
 
 TEST_P(MotorFacturacion, UnAlbaranFacturadoDePrincipioAFin)
 {
@@ -150,7 +41,7 @@ TEST_P(MotorFacturacion, NumeroForzadoAlDelAlbaranYCentimosExactos)
 {
     Parametro("ForzarNFacturaANAlbaran", "SI");
     Albaran(1500);
-    Ejecutar("UPDATE ALBARAN SET CodigoFPago = 1 WHERE NumeroAlbaran = 1500");
+    Ejecutar("UPDATE ALBARAN SET CodigoFPago = 1, Nombre = 'Cliente Uno', CIF = 'B12345674' WHERE NumeroAlbaran = 1500");
     // 10,000 lines of 0.01 in one statement each would make the test slow: 1,000 carry the point.
     QStringList valores;
     for (int i = 1; i <= 1000; ++i)
@@ -261,7 +152,6 @@ TEST_P(MotorFacturacion, TotalesYClavesFiscales)
     const QList<Caso> casos = {
         {"cascada", {{100, 21}, {50, 10}}, "SI", "", "2026-03-10", 1, 150.49, 85.50, 42.75, "", ""},
         {"paralelo", {{100, 21}, {50, 10}}, "NO", "", "2026-03-10", 1, 149.60, 85.00, 42.50, "", ""},
-        {"sin IVA antes", {{100, 0}}, "SI", "", "2024-09-30", 1, 85.50, 85.50, 0, "", ""},
         {"sin IVA E1", {{100, 0}}, "SI", "", "2024-10-01", 1, 85.50, 85.50, 0, "E1", ""},
         {"intracomunitario E5", {{100, 0}}, "SI", "", "2026-03-10", 2, 85.50, 85.50, 0, "E5", ""},
         {"intracomunitario RL", {{0, 0}}, "SI", "", "2026-03-10", 2, 0, 0, 0, "", "RL"},
@@ -285,6 +175,20 @@ TEST_P(MotorFacturacion, TotalesYClavesFiscales)
         EXPECT_EQ(Leer("SELECT COALESCE(CausaBaseNoSujeta, '') FROM FACTURA WHERE NumeroFactura = ?", {n}).toString(),
                   c.causaNoSujeta);
     }
+}
+
+// A domestic base without VAT and without exemption cause: refused before the first E1 day (the
+// tax authority asked for a cause), written with E1 from that day on.
+TEST_P(MotorFacturacion, BaseSinIVAAntesDelPrimerDiaE1SeRechaza)
+{
+    Nota(150, {{100, 0}}, 1, "2024-09-30");
+    QString msg;
+    EXPECT_EQ(Motor()->FacturacionAutomatica(150, msg), 0);
+    EXPECT_TRUE(msg.contains("Causa de Exención")) << qPrintable(msg);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 0);
+    EXPECT_FALSE(ModuloDatos->LockTableActivo());
+    ASSERT_FALSE(informes.isEmpty());
+    EXPECT_TRUE(informes.last().contains("Causa de Exención"));
 }
 
 TEST_P(MotorFacturacion, IVAIncluidoYCuatroTiposSeRechaza)
