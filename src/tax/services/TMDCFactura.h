@@ -82,6 +82,16 @@ public:
     QString GetXML_CSG_140_Anulada(const QString& ListaFacturas, const QString& EjFactura,
                                    bool EsFacturaContable, QString& ListaFacturasProcesadas,
                                    QString& ListaDocumentos);
+    // ---- LROE requests of chapter 1.2: each invoice declared field by field ----
+    // Accion "Modificacion" makes a modification request, any other text a registration. The
+    // lists as above, except that an invoice issued by a third party is named by the third
+    // party's number. Raise std::runtime_error when an invoice or its model cannot be read.
+    QString GetXML_SSG_240(const QString& EjFactura, const QString& ListaFacturas,
+                           const QString& Accion, bool EsFacturaContable,
+                           QString& ListaFacturasProcesadas, QString& ListaDocumentos);
+    QString GetXML_SSG_140(const QString& EjFactura, const QString& ListaFacturas,
+                           const QString& Accion, bool EsFacturaContable,
+                           QString& ListaFacturasProcesadas, QString& ListaDocumentos);
     // General parameters of the company ("CIF", "RazonSocial", "CodigoEpigrafe").
     std::function<QString(const QString& Nombre)> ParametroGeneral;
 
@@ -103,6 +113,15 @@ private:
     void RecorrerDocumentosLROE(const QString& lista, bool esFacturaContable, bool leeFila,
                                 QString& procesadas, QString& documentos,
                                 const TCuerpoLROE& cuerpo) const;
+    struct TDocumentoLROE12 {
+        int Numero = 0;
+        TFacturaFiscal Modelo;
+        bool Servicios = false;
+        QString Instrucciones; // of the invoice's customer: its rental data
+    };
+    using TCuerpoLROE12 = std::function<void(const TDocumentoLROE12&)>;
+    void RecorrerFacturasLROE12(const QString& lista, bool esFacturaContable, QString& procesadas,
+                                QString& documentos, const TCuerpoLROE12& cuerpo) const;
     QByteArray ArchivoTicketBAI(const QString& numero, const QString& idObjeto) const;
     QString Parametro(const QString& nombre) const;
 

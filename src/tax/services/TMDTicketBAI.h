@@ -111,6 +111,13 @@ public:
     QString ProcesarRespuesta_CSG_140_Anulada(const QString& PathXML, const QString& ListaFacturas,
                                               const QString& Accion, const QString& XMLEnvio,
                                               const QString& ListaDocumentos, bool EsFacturaContable);
+    // Chapter 1.2: Accion "Alta" gives the states "Enviado-...", any other "Modificado-...".
+    QString ProcesarRespuesta_SSG_240(const QString& PathXML, const QString& ListaFacturas,
+                                      const QString& Accion, const QString& XMLEnvio,
+                                      const QString& ListaDocumentos, bool EsFacturaContable);
+    QString ProcesarRespuesta_SSG_140(const QString& PathXML, const QString& ListaFacturas,
+                                      const QString& Accion, const QString& XMLEnvio,
+                                      const QString& ListaDocumentos, bool EsFacturaContable);
 
     // Signed invoices still to be sent: signed (a chain link), not self-billed, and pending,
     // refused, partly accepted, never answered, or cancelled while still registered. Empty

@@ -423,6 +423,121 @@ TEST_P(EnvioLROE, CompositionListsOnlyTheInvoicesFound)
                  std::runtime_error);
 }
 
+// ---- Chapter 1.2: the invoice declared field by field ----
+
+TEST_P(EnvioLROE, DetailedSubmissionsRegisterOrModifyAndAreValid)
+{
+    struct Caso {
+        const char* organismo;
+        const char* accion;
+        const char* situacion;
+        const char* libro;
+        const char* tipo;
+        const char* operacion;
+        const char* raiz;
+    };
+    const Caso casos[] = {
+        {"Bizkaia-240", "Modificar/Alta", "Enviado-Correcto", "240_FE_SSG", "Alta", "A00", "LROEPJ240FacturasEmitidasSinSGAltaModifPeticion"},
+        {"Bizkaia-240", "Modificar", "Modificado-Correcto", "240_FE_SSG", "Modificacion", "M00", "LROEPJ240FacturasEmitidasSinSGAltaModifPeticion"},
+        {"Bizkaia-140", "Modificar/Alta", "Enviado-Correcto", "140_FE_CF_SSG", "Alta", "A00", "LROEPF140IngresosConFacturaSinSGAltaModifPeticion"},
+        {"Bizkaia-140", "Modificar", "Modificado-Correcto", "140_FE_CF_SSG", "Modificacion", "M00", "LROEPF140IngresosConFacturaSinSGAltaModifPeticion"},
+    };
+    ASSERT_TRUE(servidor.Iniciar("batuz"));
+    Ejecutar("INSERT INTO ARTICULO (Codigo, CodigoEpigrafe) VALUES ('A', '')");
+    parametros["CodigoEpigrafe"] = "1234567";
+    Firmada(7001);
+    int peticion = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.organismo) + " " + c.accion);
+        parametros["OrganismoTributario"] = c.organismo;
+        EXPECT_EQ(tbai->EnviarTicketBAI(7001, c.accion), c.situacion);
+        EXPECT_EQ(Situacion(7001), c.situacion);
+        EXPECT_EQ(Log("Libro"), c.libro);
+        EXPECT_EQ(Log("Tipo"), c.tipo);
+        EXPECT_EQ(Log("Documentos"), "7001,");
+        const QJsonObject p = servidor.Peticion(++peticion);
+        EXPECT_EQ(p["esquema"].toString(), "");
+        const QString xml = p["peticion"].toString();
+        EXPECT_TRUE(xml.contains(c.raiz));
+        EXPECT_TRUE(xml.contains(QString("<Subcapitulo>1.2</Subcapitulo><Operacion>%1</Operacion>").arg(c.operacion)));
+        EXPECT_EQ(p["data"].toObject()["apa"].toString(), "1.2");
+        EXPECT_EQ(p["data"].toObject()["drs"].toObject()["mode"].toString(), QString(c.organismo).right(3));
+    }
+    EXPECT_EQ(Enlaces(7001), 4);
+    EXPECT_EQ(servidor.RespuestasInvalidas(), "");
+}
+
+TEST_P(EnvioLROE, DetailedCompositionFollowsTheFiscalModel)
+{
+    Ejecutar("INSERT INTO ARTICULO (Codigo, CodigoEpigrafe) VALUES ('A', '7654321')");
+    Ejecutar("INSERT INTO CLIENTE (Codigo, Instrucciones) VALUES (1, ?)",
+             {"TipoFuncionContable=Arrendamiento\r\nSituacionInmueble=1\r\nReferenciaCatastral=RC77"});
+    Factura(7001, 0, {{"ImporteRetencionIRPF", 15.0}});
+    // Seven lines of 40 characters describe the invoice in more than 250.
+    for (int l = 1; l <= 7; ++l)
+        Linea(7001, l, QString(40, QChar('a' + l)), 1, 10, 10);
+    Factura(5001); // simplified series
+    Linea(5001, 1, "Tornillos", 1, 100, 100);
+    Factura(7002, 0, {{"EsFacturaTerceros", "SI"}, {"NumeroFacturaAuxiliar", "T-88"}});
+    Linea(7002, 1, "Tornillos", 1, 100, 100);
+    TMDCFactura& cf = tbai->CFactura();
+    cf.ParametroGeneral = [this](const QString& n) { return parametros[n]; };
+    const QString xsd240 = schemacheck::ReferenceDir() + "/lroe/LROE_PJ_240_1_2_FacturasEmitidas_SinSG_AltaModifPeticion_V1_0_1.xsd";
+    const QString xsd140 = schemacheck::ReferenceDir() + "/lroe/LROE_PF_140_1_2_Ingresos_ConfacturaSinSG_AltaModifPeticion_V1_0_3.xsd";
+
+    QString procesadas, documentos;
+    const QString xml = cf.GetXML_SSG_240("2024", "7001\r\n7999\r\n5001\r\n7002", "Modificacion", false,
+                                          procesadas, documentos);
+    EXPECT_EQ(schemacheck::ValidateWithXmllint(TMDEnvioBatuz::FormatearXML(xml).toUtf8(), xsd240), "");
+    // A missing invoice is left out; a third party's invoice is named by its own number.
+    EXPECT_EQ(procesadas, "7001=7001\r\n5001=5001\r\nT-88=7002\r\n");
+    EXPECT_EQ(documentos, "7001,5001,7002,");
+    EXPECT_TRUE(xml.contains("<Operacion>M00</Operacion>"));
+    EXPECT_EQ(xml.count("<FacturaEmitida>"), 3);
+    // Only the simplified invoice has no recipients.
+    EXPECT_EQ(xml.count("<Destinatarios>"), 2);
+    EXPECT_TRUE(xml.contains("<ApellidosNombreRazonSocial>Cliente &amp; Hijos &lt;SL&gt;</ApellidosNombreRazonSocial>"));
+    EXPECT_TRUE(xml.contains("<EmitidaPorTercerosODestinatario>T</EmitidaPorTercerosODestinatario>"
+                             "<CabeceraFactura><NumFactura>T-88</NumFactura>"));
+    EXPECT_TRUE(xml.contains("<FacturaSimplificada>S</FacturaSimplificada>"));
+    EXPECT_TRUE(xml.contains("<FechaOperacion>02-10-2024</FechaOperacion>"));
+    EXPECT_TRUE(xml.contains("<RetencionSoportada>15.00</RetencionSoportada>"));
+    const qsizetype d = xml.indexOf("<DescripcionFactura>") + 20;
+    EXPECT_EQ(xml.indexOf("</DescripcionFactura>") - d, 250);
+    // Every invoice carries the other information; the rental's property only where it is one.
+    EXPECT_EQ(xml.count("<OtraInformacionTrascendenciaTributaria"), 3);
+    EXPECT_EQ(xml.count("<ReferenciaCatastral>RC77</ReferenciaCatastral>"), 3);
+
+    const QString alta = cf.GetXML_SSG_240("2024", "7001", "Alta", false, procesadas, documentos);
+    EXPECT_TRUE(alta.contains("<Operacion>A00</Operacion>"));
+
+    // Model 140: one income line per invoice line (not grouped by epigraph), without the
+    // withholding or the other information.
+    const QString x140 = cf.GetXML_SSG_140("2024", "7001", "Alta", false, procesadas, documentos);
+    EXPECT_EQ(schemacheck::ValidateWithXmllint(TMDEnvioBatuz::FormatearXML(x140).toUtf8(), xsd140), "");
+    EXPECT_EQ(x140.count("<DetalleRenta><Epigrafe>7654321</Epigrafe></DetalleRenta>"), 7);
+    EXPECT_FALSE(x140.contains("RetencionSoportada"));
+    EXPECT_FALSE(x140.contains("OtraInformacion"));
+    EXPECT_THROW(cf.GetXML_SSG_240("2024", "2024|17", "Alta", true, procesadas, documentos), std::runtime_error);
+}
+
+TEST_P(EnvioLROE, DetailedAnswersWithErrorsAreReportedAndNeverAccepted)
+{
+    ASSERT_TRUE(servidor.Iniciar("batuz"));
+    Firmada(7001);
+    servidor.Guion({"rechazar", "parcial", "aceptar"});
+    EXPECT_EQ(tbai->EnviarTicketBAI(7001, "Modificar/Alta"), "\r\n7001|B4_2000002|Error");
+    EXPECT_EQ(Situacion(7001), "Enviado-Incorrecto");
+    EXPECT_EQ(tbai->EnviarTicketBAI(7001, "Modificar/Alta"), "\r\n7001|B4_1000001|Aviso");
+    EXPECT_EQ(Situacion(7001), "Enviado-Parcial");
+    // Registered: a second registration is refused as a duplicate, never taken as accepted.
+    const QString dup = tbai->EnviarTicketBAI(7001, "Modificar/Alta");
+    EXPECT_TRUE(dup.contains("Registro duplicado")) << qPrintable(dup);
+    EXPECT_EQ(Situacion(7001), "Enviado-Incorrecto");
+    EXPECT_EQ(Enlaces(7001), 3);
+    EXPECT_EQ(servidor.RespuestasInvalidas(), "");
+}
+
 TEST(CabeceraBatuz, CompactAsciiJsonWithEscapes)
 {
     EXPECT_EQ(TMDEnvioBatuz::DatosCabecera("1.1", "2024", "240", "B00000034", "IBAÑEZ S/A \"X\""),
