@@ -123,6 +123,13 @@ public:
     // refused, partly accepted, never answered, or cancelled while still registered. Empty
     // without a query when the company has no TicketBAI.
     QList<int> FacturasTBAIPendientes();
+    // Whether invoices wait for the tax authority, after telling the user and opening the batch
+    // sending window. Called by name by the main window (at its first activation) and the
+    // invoicing commands, which know the module only through the class registry. The telling
+    // and the opening belong to the window layer, which installs them as AvisoPendientes;
+    // without it the answer is only whether any invoice waits.
+    Q_INVOKABLE bool CheckFacturasTBAIPendientes();
+    static std::function<bool(TMDTicketBAI&)>& AvisoPendientes();
 
     // The thumbprint of the tax-authority client certificate (the data module's by default).
     std::function<QString()> HuellaCertificadoOrganismo;

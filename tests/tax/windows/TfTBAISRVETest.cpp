@@ -2,6 +2,7 @@
 // the loopback TicketBAI authority.
 #include "tax/services/ServidorTributario.h"
 #include "tax/services/TicketBAIFixture.h"
+#include "tax/windows/RegistroServiciosTributarios.h"
 #include "tax/windows/TfTBAISRVE.h"
 
 #include <QApplication>
@@ -112,6 +113,40 @@ TEST_P(VentanaEnvioTBAI, DeadlineOnAMondayListsUpToTheTuesdayBefore)
     v->pbFechaLimite->click();
     ASSERT_EQ(v->DBGridF->rowCount(), 1);
     EXPECT_EQ(v->DBGridF->item(0, 1)->text(), "7001");
+}
+
+// The main window knows the module only by its registered name and asks it by name, as it does
+// at its first activation: the registered area answers with the message and the window.
+TEST_P(VentanaEnvioTBAI, TheModuleAskedByNameTellsOfPendingInvoicesAndOpensTheWindow)
+{
+    RegistrarServiciosTributarios();
+    const auto preguntar = [this] {
+        bool pendientes = false;
+        EXPECT_TRUE(QMetaObject::invokeMethod(tbai.get(), "CheckFacturasTBAIPendientes",
+                                              Q_RETURN_ARG(bool, pendientes)));
+        return pendientes;
+    };
+    const auto ventanaAbierta = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "fTBAISRVE" && w->isVisible())
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    bool pendientes = true;
+    EXPECT_TRUE(CerrandoModales([&] { pendientes = preguntar(); }).isEmpty());
+    EXPECT_FALSE(pendientes);
+    EXPECT_EQ(ventanaAbierta(), nullptr);
+
+    Usuarios({TUsuario("ANA")});
+    CodigoUsuarioActivo = "ANA";
+    Factura(7001, 0, {{"FirmaFactura", "F"}, {"SituacionTBAI", "Enviado-Incorrecto"}});
+    CerrandoModales([&] { pendientes = preguntar(); });
+    EXPECT_TRUE(pendientes);
+    EXPECT_TRUE(MensajeMostrado("Tiene facturas pendientes de enviar a TicketBAI."));
+    QWidget* v = ventanaAbierta();
+    ASSERT_NE(v, nullptr);
+    delete v;
+    TMDTicketBAI::AvisoPendientes() = nullptr;
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaEnvioTBAI);
