@@ -56,8 +56,17 @@ public:
     std::optional<TFacturaFiscal> GetFacturaFiscal(const TFilaDatos& Fila, bool EsFacturaServicios,
                                                    int NumeroDocumento) const;
 
+    // Whether the lines of that article count their quantity in the alternative sales unit
+    // while its prices are in the main one (their quantity is then Cantidad2), given by the
+    // stock module; not set: every line counts in the main unit.
+    std::function<bool(const QString& CodigoArticulo)> CantidadEnUnidadAlternativa;
+
     // The detail lines of an invoice. Opciones: "Provisional" reads a provisional invoice
-    // (FACTURA2 and the lines that carry its provisional number).
+    // (FACTURA2 and the lines that carry its provisional number); with it "TablaTemporal=T,"
+    // reads the header from table T and "TablaLTemporal=L," the lines from table L (by their
+    // NumeroFactura). The works edition reads the lines of the works invoices (LFACTROB)
+    // that became the invoice. A table name that is not a plain name raises
+    // std::runtime_error.
     TListaLineasDetalleTicketBAI GetLineasDetalleParaTicketBAI(int NumeroFactura,
                                                                const QString& Opciones = {}) const;
 
@@ -96,6 +105,11 @@ public:
     std::function<QString(const QString& Nombre)> ParametroGeneral;
 
 private:
+    // Where the detail lines of an invoice come from.
+    struct TFuenteLineas {
+        QString Cabecera, Lineas, Columnas, Clave, Orden;
+    };
+    TFuenteLineas FuenteLineas(const QString& Opciones) const;
     struct TGrupoIVA {
         TImporte TipoIVA, TipoRgo;
         TImporte Base, Cuota, Recargo;
