@@ -68,8 +68,10 @@ public:
     // The text between `Desde` and `Hasta` in the stored record of the invoice.
     QString LeerElementoArchivoTBAI(const QString& IdObjeto, const QString& ClaveTabla,
                                     const QString& Desde, const QString& Hasta);
-    // The stored record of an invoice as stored (empty when none).
-    QByteArray RegistroGuardado(int NumeroFactura, const QString& IdObjeto = QStringLiteral("TBAI"));
+    // The stored record of an invoice as stored (empty when none); PrefijoBaseDatos
+    // ("<database>.dbo.") reads another company's.
+    QByteArray RegistroGuardado(int NumeroFactura, const QString& IdObjeto = QStringLiteral("TBAI"),
+                                const QString& PrefijoBaseDatos = {});
 
     // The chain value of a signed record: the first 100 characters of its XML-DSig
     // SignatureValue, found as an element whatever its prefix and attributes; empty when the
@@ -156,6 +158,9 @@ private:
     QString FuncionSerie(int NumeroFactura) const;
     QString FirmarAnulada(int NumeroFactura);
     std::optional<TFacturaAnterior> Anterior(const TFactura& factura, QString& error);
+    // The table prefixes of the companies of the active company's group, in their order ("" for
+    // the active company's own database); just "" without a group.
+    QStringList PrefijosGrupo(QString& error) const;
     bool Guardar(int NumeroFactura, const QString& IdObjeto, const QByteArray& registro,
                  const QString& descripcion, QString& error);
     QByteArray Firmado(const QByteArray& registro, const TConfiguracionTBAI& cfg, QString& error);
