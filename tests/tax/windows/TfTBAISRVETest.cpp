@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -147,6 +148,84 @@ TEST_P(VentanaEnvioTBAI, TheModuleAskedByNameTellsOfPendingInvoicesAndOpensTheWi
     ASSERT_NE(v, nullptr);
     delete v;
     TMDTicketBAI::AvisoPendientes() = nullptr;
+}
+
+// The state filter's presets and entries, the selection by state, the ordering submenu and the
+// listing of what is shown.
+TEST_P(VentanaEnvioTBAI, StateFilterSelectionByStateOrderingAndListing)
+{
+    const struct {
+        int numero;
+        const char* situacion;
+        const char* situacionTBAI;
+        double total;
+    } facturas[] = {{7001, "", "Pendiente", 50},           {7002, "", "", 300},
+                    {7003, "", "Enviado-Incorrecto", 200}, {7004, "", "Modificado-Parcial", 100},
+                    {7005, "Anulada", "Enviado-Correcto", 10}, {7006, "", "Enviado-Correcto", 20}};
+    for (const auto& f : facturas)
+        Factura(f.numero, 0, {{"FirmaFactura", "F"}, {"Situacion", f.situacion},
+                              {"SituacionTBAI", f.situacionTBAI}, {"TotalFactura", f.total}});
+    auto v = Ventana();
+    const auto listadas = [&] {
+        QStringList n;
+        for (int f = 0; f < v->DBGridF->rowCount(); ++f)
+            n << v->DBGridF->item(f, 1)->text();
+        return n;
+    };
+    const auto preset = [&](const char* texto) {
+        for (QAction* a : v->PopupMenuFiltrarSituacion->actions())
+            if (a->text() == texto)
+                a->trigger();
+    };
+    EXPECT_EQ(listadas(), (QStringList{"7001", "7002", "7003", "7005"}));
+    preset("Ver Solo Pendientes");
+    EXPECT_EQ(v->FiltroSituacionF, "Pendiente,Anulada-Pendiente");
+    EXPECT_EQ(listadas(), (QStringList{"7001", "7002", "7005"}));
+    preset("Ver Solo Parciales");
+    EXPECT_EQ(v->FiltroSituacionF, "Pendiente,Enviado-Parcial,Modificado-Parcial,Anulado-Parcial");
+    EXPECT_EQ(listadas(), (QStringList{"7001", "7002", "7004"}));
+    // One more entry, then none: every state.
+    v->EntradaFiltro("Enviado-Correcto")->trigger();
+    EXPECT_EQ(listadas(), (QStringList{"7001", "7002", "7004", "7005", "7006"}));
+    for (QAction* a : v->PopupMenuFiltrarSituacion->actions())
+        if (a->isCheckable() && a->isChecked())
+            a->trigger();
+    EXPECT_EQ(v->FiltroSituacionF, "");
+    EXPECT_EQ(listadas().size(), 6);
+
+    // Selecting the pending ones takes the empty state too and keeps what was selected.
+    v->DBGridDblClick(2);
+    for (QAction* a : v->PopupMenuSeleccionarSituacion->actions())
+        if (a->text() == "Seleccionar Pendientes")
+            a->trigger();
+    EXPECT_EQ(v->Seleccion().Seleccionadas().size(), 3);
+
+    // Date descending replaces ascending; total ascending is added after it (column order).
+    EXPECT_TRUE(v->EntradaOrden("Fecha_ASC")->isChecked());
+    v->EntradaOrden("Fecha_DESC")->trigger();
+    EXPECT_EQ(v->OrdenacionF, "Fecha DESC");
+    EXPECT_FALSE(v->EntradaOrden("Fecha_ASC")->isChecked());
+    v->EntradaOrden("TotalFactura_ASC")->trigger();
+    EXPECT_EQ(v->OrdenacionF, "Fecha DESC,TotalFactura ASC");
+    EXPECT_EQ(listadas(), (QStringList{"7005", "7006", "7001", "7004", "7003", "7002"}));
+    v->CancelarOrdenacionClick();
+    EXPECT_EQ(v->OrdenacionF, "Fecha ASC");
+    EXPECT_TRUE(v->EntradaOrden("Fecha_ASC")->isChecked());
+    EXPECT_FALSE(v->EntradaOrden("TotalFactura_ASC")->isChecked());
+
+    // The listing receives the rows shown, under its logical name.
+    int filas = -1;
+    QString nombre, titulo;
+    modulo->ListadoProgramable = [&](TDataSet* d, const QString& n, const QString&, const QString& t) {
+        filas = d->RecordCount();
+        nombre = n;
+        titulo = t;
+    };
+    preset("Ver Solo No Correctas");
+    v->pbImprimir->click();
+    EXPECT_EQ(filas, 1);
+    EXPECT_EQ(nombre, "TBAI.Facturas");
+    EXPECT_EQ(titulo, "TBAI Facturas");
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaEnvioTBAI);
