@@ -77,6 +77,7 @@ TfTBAISRVE::TfTBAISRVE(QWidget* parent, TMDTicketBAI* MDTicketBAI)
     FiltroSituacionF = QStringLiteral(
         "Pendiente,Anulada-Pendiente,Enviado-Incorrecto,Anulado-Incorrecto,Enviado-Parcial");
     OrdenacionF = QStringLiteral("Fecha ASC");
+    ValoresPreseleccionF = QStringLiteral("FirmaFactura=!|") + QString(100, QLatin1Char('z'));
     Construir();
     ConstruirMenus();
     MostrarVersion();
@@ -105,6 +106,9 @@ void TfTBAISRVE::Construir()
     pbEnviar_Datos = boton("pbEnviar_Datos", QStringLiteral("Enviar"),
                            QStringLiteral("Enviar la selección actual como Alta de Registros"));
     pbSalir = boton("pbSalir", QStringLiteral("Salir"), QStringLiteral("Salir"));
+    pbFiltrar_Campos = boton("pbFiltrar_Campos", QStringLiteral("Campos"),
+                             QStringLiteral("Filtrar los registros de la consulta actual por campos"));
+    connect(pbFiltrar_Campos, &QPushButton::clicked, this, [this] { pbFiltrar_CamposClick(); });
     pbFiltrar2_Situaciones = boton("pbFiltrar2_Situaciones", QStringLiteral("Situaciones"),
                                    QStringLiteral("Seleccionar registros atendiendo a la Situación y otras restricciones"));
     pbSeleccionar2_Situacion = boton("pbSeleccionar2_Situacion", QStringLiteral("Por Situación"),
@@ -134,6 +138,7 @@ void TfTBAISRVE::Construir()
     PanelVersion->setObjectName(QStringLiteral("PanelVersion"));
     auto* barra = new QHBoxLayout;
     barra->addWidget(new QLabel(QStringLiteral("Filtrar"), this));
+    barra->addWidget(pbFiltrar_Campos);
     barra->addWidget(pbFiltrar2_Situaciones);
     barra->addWidget(new QLabel(QStringLiteral("Seleccionar"), this));
     for (QPushButton* b : {pbSeleccionarTodo, pbDeseleccionarTodo, pbIntercambiarSeleccion,
@@ -330,7 +335,8 @@ void TfTBAISRVE::pbImprimirClick()
     if (!db || !ModuloDatos)
         return;
     QVariantList parametros;
-    QString sql = enviolotetbai::SentenciaLista(FiltroSituacionF, OrdenacionF, FechaHasta, parametros);
+    QString sql =
+        enviolotetbai::SentenciaLista(FiltroSituacionF, OrdenacionF, FechaHasta, parametros, m_restriccion);
     // The dataset names its parameters.
     for (int i = 0; i < parametros.size(); ++i)
         sql.replace(sql.indexOf(QLatin1Char('?')), 1, QStringLiteral(":P%1").arg(i));
@@ -347,6 +353,25 @@ void TfTBAISRVE::pbImprimirClick()
     }
     ModuloDatos->ListadoProgramableDataSet(&consulta, QStringLiteral("TBAI.Facturas"),
                                            QStringLiteral("TBAI Facturas"));
+}
+
+void TfTBAISRVE::pbFiltrar_CamposClick()
+{
+    if (!ModuloDatos)
+        return;
+    QString valores = ValoresPreseleccionF;
+    const QString clausula = ModuloDatos->GetClausulaWHERETabla(
+        QStringLiteral("FACTURA AS D"), valores, {}, QStringLiteral("FormatoINI,CamposCualificados"));
+    if (clausula == QLatin1String("Cancelar"))
+        return;
+    if (clausula.isEmpty() &&
+        !Confirmar(QStringLiteral("No ha realizado ninguna restricción de valores. ¿Desea continuar "
+                                  "y presentar todos los datos disponibles?")))
+        return; // the previous list stays
+    ValoresPreseleccionF = valores;
+    m_restriccion = clausula;
+    FechaHasta = QDate();
+    CargarFacturas();
 }
 
 void TfTBAISRVE::MostrarVersion()
@@ -371,7 +396,8 @@ void TfTBAISRVE::CargarFacturas()
     if (!db)
         return;
     QVariantList parametros;
-    const QString sql = enviolotetbai::SentenciaLista(FiltroSituacionF, OrdenacionF, FechaHasta, parametros);
+    const QString sql =
+        enviolotetbai::SentenciaLista(FiltroSituacionF, OrdenacionF, FechaHasta, parametros, m_restriccion);
     const TSqlResult r = db->Conexion().Execute(sql, parametros);
     if (!r.ok) {
         MensajeAviso(r.error);

@@ -34,6 +34,7 @@ public:
     QPushButton* pbFechaLimite = nullptr;
     QPushButton* pbEnviar_Datos = nullptr;
     QPushButton* pbSalir = nullptr;
+    QPushButton* pbFiltrar_Campos = nullptr;
     QPushButton* pbFiltrar2_Situaciones = nullptr;
     QPushButton* pbSeleccionar2_Situacion = nullptr;
     QPushButton* pbImprimir = nullptr;
@@ -45,6 +46,8 @@ public:
     QMenu* PopupMenuGrid = nullptr;
     QMenu* OrdenarPor = nullptr;
 
+    // The field ranges the user gave ("Field=From|To" lines); by default the signed invoices.
+    QString ValoresPreseleccionF;
     QString FiltroSituacionF;
     QString OrdenacionF;
     int Plazo = 4;
@@ -72,6 +75,9 @@ public:
     // reloads; the terms follow the column order.
     void Ordenar(QAction* Entrada);
     void CancelarOrdenacionClick();
+    // "Campos": the range dialog over FACTURA with the current ranges, then the list by them;
+    // without any range the user confirms listing everything. Clears the deadline.
+    void pbFiltrar_CamposClick();
     // The programmable listing of the list.
     void pbImprimirClick();
     QAction* EntradaFiltro(const QString& Situacion) const;
@@ -89,6 +95,7 @@ private:
     void RefrescarSeleccion();
     void MostrarVersion();
 
+    QString m_restriccion; // the clause of ValoresPreseleccionF
     TMDTicketBAI* m_md;
     std::unique_ptr<TMDTicketBAI> m_propio;
     enviolotetbai::TSeleccion m_seleccion;

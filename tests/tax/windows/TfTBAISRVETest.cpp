@@ -228,4 +228,37 @@ TEST_P(VentanaEnvioTBAI, StateFilterSelectionByStateOrderingAndListing)
     EXPECT_EQ(titulo, "TBAI Facturas");
 }
 
+// "Campos": the ranges the user enters restrict the list; none at all asks first, and a "no"
+// keeps the list as it was.
+TEST_P(VentanaEnvioTBAI, FieldRangesRestrictTheList)
+{
+    for (int n : {7001, 7002, 7003})
+        Factura(n, 0, {{"FirmaFactura", "F"}, {"SituacionTBAI", "Pendiente"}, {"CodigoCliente", n - 7000}});
+    auto v = Ventana();
+    ASSERT_EQ(v->DBGridF->rowCount(), 3);
+    QString rangos;
+    modulo->DialogoDesdeHasta = [&](const QString& definicion, const QString&) {
+        const QStringList campos = definicion.section("DefinicionCampos=", 1).trimmed().split(';');
+        QStringList valores;
+        for (const QString& c : campos)
+            valores << (c.section(',', 0, 0) == "CodigoCliente" ? rangos : QString());
+        return valores.join("\r\n");
+    };
+    rangos = "2|3";
+    v->pbFiltrar_CamposClick();
+    EXPECT_EQ(v->DBGridF->rowCount(), 2);
+    EXPECT_TRUE(v->ValoresPreseleccionF.contains("CodigoCliente=2|3"));
+    // Nothing restricted: asked, and refused keeps the list.
+    rangos.clear();
+    QStringList preguntas;
+    v->Confirmar = [&](const QString& p) { preguntas << p; return false; };
+    v->pbFiltrar_CamposClick();
+    EXPECT_EQ(preguntas.size(), 1);
+    EXPECT_EQ(v->DBGridF->rowCount(), 2);
+    v->Confirmar = [](const QString&) { return true; };
+    v->pbFiltrar_CamposClick();
+    EXPECT_EQ(v->DBGridF->rowCount(), 3);
+    modulo->DialogoDesdeHasta = nullptr;
+}
+
 INSTANTIATE_FOR_ENGINES(VentanaEnvioTBAI);
