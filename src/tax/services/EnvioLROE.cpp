@@ -1,6 +1,7 @@
 // The Bizkaia road of the sending: the invoice's LROE submission is composed, posted through
 // the Batuz transport and its answer recorded on the invoices.
 
+#include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
@@ -13,6 +14,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -157,14 +159,11 @@ QString TMDTicketBAI::EnviarLROE(int n, const QString& accion, const QString& ur
     return resultado;
 }
 
-#define TV_PROCESAR_RESPUESTA(Metodo, Ns, Load, Id, Tipo, Prefijo, Libro)                            \
+#define TV_PROCESAR_RESPUESTA(Metodo, Ns, Load, Id, Tipo, Prefijo, Libro, Clase)                     \
     QString TMDTicketBAI::Metodo(const QString& PathXML, const QString& ListaFacturas,             \
                                  const QString& Accion, const QString& XMLEnvio,                   \
                                  const QString& ListaDocumentos, bool EsFacturaContable)           \
     {                                                                                              \
-        if (EsFacturaContable)                                                                     \
-            return Error(QStringLiteral("las respuestas de documentos contables no se procesan "  \
-                                        "desde aquí"));                                           \
         if (!QFileInfo::exists(PathXML))                                                           \
             return {};                                                                             \
         QString xml;                                                                               \
@@ -175,34 +174,37 @@ QString TMDTicketBAI::EnviarLROE(int n, const QString& accion, const QString& ur
             return Error(QStringLiteral("la respuesta de LROE no se puede leer: ") +               \
                          QString::fromUtf8(e.what()));                                             \
         }                                                                                          \
-        return ProcesarRespuestaLROE(registros, xml, ListaFacturas, Tipo, Prefijo,                 \
-                                     QStringLiteral(Libro), XMLEnvio, ListaDocumentos);            \
+        const TLibroLROE libro{Tipo, Prefijo, QStringLiteral(Libro), Clase};                       \
+        return ProcesarRespuestaLROE(registros, xml, ListaFacturas, libro, XMLEnvio,               \
+                                     ListaDocumentos, EsFacturaContable);                          \
     }
 
 TV_PROCESAR_RESPUESTA(ProcesarRespuesta_CSG_240, RespAlta240,
                       LoadLROEPJ240FacturasEmitidasConSGAltaRespuesta, kIdCapitulo11, Accion,
-                      QStringLiteral("Enviado"), "240_FE_CSG")
+                      QStringLiteral("Enviado"), "240_FE_CSG", TLibroLROE::Alta)
 TV_PROCESAR_RESPUESTA(ProcesarRespuesta_CSG_140, RespAlta140,
                       LoadLROEPF140IngresosConFacturaConSGAltaRespuesta, kIdCapitulo11, Accion,
-                      QStringLiteral("Enviado"), "140_FE_CF_CSG")
+                      QStringLiteral("Enviado"), "140_FE_CF_CSG", TLibroLROE::Alta)
 TV_PROCESAR_RESPUESTA(ProcesarRespuesta_CSG_240_Anulada, RespAnula240,
                       LoadLROEPJ240FacturasEmitidasConSGAnulacionRespuesta, kIdCapitulo11,
-                      QStringLiteral("Baja"), QStringLiteral("Anulado"), "240_FE_A_CSG")
+                      QStringLiteral("Baja"), QStringLiteral("Anulado"), "240_FE_A_CSG",
+                      TLibroLROE::Baja)
 TV_PROCESAR_RESPUESTA(ProcesarRespuesta_CSG_140_Anulada, RespAnula140,
                       LoadLROEPF140IngresosConFacturaConSGAnulacionRespuesta, kIdCapitulo11,
-                      QStringLiteral("Baja"), QStringLiteral("Anulado"), "140_FE_A_CF_CSG")
+                      QStringLiteral("Baja"), QStringLiteral("Anulado"), "140_FE_A_CF_CSG",
+                      TLibroLROE::Baja)
 TV_PROCESAR_RESPUESTA(ProcesarRespuesta_SSG_240, RespSSG240,
                       LoadLROEPJ240FacturasEmitidasSinSGAltaModifRespuesta, kIdFactura, Accion,
-                      PrefijoDetallada(Accion), "240_FE_SSG")
+                      PrefijoDetallada(Accion), "240_FE_SSG", TLibroLROE::Detallada)
 TV_PROCESAR_RESPUESTA(ProcesarRespuesta_SSG_140, RespSSG140,
                       LoadLROEPF140IngresosConFacturaSinSGAltaModifRespuesta, kIdIngreso, Accion,
-                      PrefijoDetallada(Accion), "140_FE_CF_SSG")
+                      PrefijoDetallada(Accion), "140_FE_CF_SSG", TLibroLROE::Detallada)
 
 QString TMDTicketBAI::ProcesarRespuestaLROE(const QList<TRegistroLROE>& registros,
                                             const QString& xmlRespuesta,
-                                            const QString& ListaFacturas, const QString& tipo,
-                                            const QString& prefijo, const QString& libro,
-                                            const QString& XMLEnvio, const QString& ListaDocumentos)
+                                            const QString& ListaFacturas, const TLibroLROE& libro,
+                                            const QString& XMLEnvio, const QString& ListaDocumentos,
+                                            bool contable)
 {
     QHash<QString, QString> facturas; // names compared without regard to case
     for (const QString& linea : ListaFacturas.split(QLatin1Char('\n'))) {
@@ -210,42 +212,80 @@ QString TMDTicketBAI::ProcesarRespuestaLROE(const QList<TRegistroLROE>& registro
         if (igual > 0)
             facturas.insert(linea.left(igual).trimmed().toLower(), linea.mid(igual + 1).trimmed());
     }
-    situaciontbai::TEntradaLog log{tipo, SinCRLF(XMLEnvio), SinCRLF(xmlRespuesta),
-                                   QStringLiteral("BATUZ"), ListaDocumentos, libro};
+    QString prefijoContable;
+    if (contable && !PrefijoContable(prefijoContable))
+        return Error(QStringLiteral("la empresa contable no tiene un nombre de base de datos válido"));
+    situaciontbai::TEntradaLog log{libro.Tipo, SinCRLF(XMLEnvio), SinCRLF(xmlRespuesta),
+                                   QStringLiteral("BATUZ"), ListaDocumentos, libro.Libro};
     QString resultado, error;
     TSqlConnection& c = m_db->Conexion();
+    const auto ejecutar = [&](const QString& sql, const QVariantList& valores) {
+        const TSqlResult r = c.Execute(sql, valores);
+        if (!r.ok)
+            error = r.error;
+        return r.ok;
+    };
+    const auto enlazar = [&](const QString& tabla, const QString& clave, qint64 id) {
+        return ejecutar(QStringLiteral("INSERT INTO RELACION (NombreTablaA, ClaveTablaA, NombreTablaB, "
+                                       "ClaveTablaB) VALUES (?, ?, 'LOGSII', ?)"),
+                        {tabla, clave, QString::number(id)});
+    };
     const bool ok = EnTransaccion(m_db, [&] {
         const qint64 id = situaciontbai::InsertarLog(c, log, error);
         if (id == 0)
             return false;
         for (const TRegistroLROE& r : registros) {
-            const QString factura = facturas.value((r.Serie + r.Numero).toLower());
-            if (factura.isEmpty()) {
+            const QString documento = facturas.value((r.Serie + r.Numero).toLower());
+            const QString veredicto = r.Estado == QLatin1String("Correcto") ? QStringLiteral("-Correcto")
+                                      : EsAceptadoConErrores(r.Estado)    ? QStringLiteral("-Parcial")
+                                                                          : QStringLiteral("-Incorrecto");
+            const QString problema = QLatin1Char('|') + r.Codigo + QLatin1Char('|') + r.Descripcion;
+            if (contable) {
+                // An entry of the VAT book: "year|number"; its book state and the invoice's.
+                const QString ejercicio = documento.section(QLatin1Char('|'), 0, 0);
+                const QString numero = documento.section(QLatin1Char('|'), 1, 1);
+                const bool presente = !numero.isEmpty() &&
+                                      (libro.Clase == TLibroLROE::Detallada || !ejercicio.isEmpty());
+                if (!presente) {
+                    resultado += kCRLF + r.Numero +
+                                 (libro.Clase == TLibroLROE::Baja
+                                      ? QStringLiteral("|Error al procesar la respuesta del NIF/Número Factura")
+                                      : QStringLiteral("|Error al procesar la respuesta del NIF/Registro"));
+                    continue;
+                }
+                if (veredicto != QLatin1String("-Correcto"))
+                    resultado += kCRLF + ejercicio + QLatin1Char('/') + numero + problema;
+                const QString libroEstado =
+                    (libro.Clase == TLibroLROE::Baja ? QStringLiteral("Baja") : libro.Tipo) + veredicto;
+                const QString facturaEstado =
+                    (libro.Clase == TLibroLROE::Alta   ? QStringLiteral("Enviado")
+                     : libro.Clase == TLibroLROE::Baja ? QStringLiteral("Anulado")
+                                                       : QStringLiteral("Modificado")) +
+                    veredicto;
+                if (!ejecutar(QStringLiteral("UPDATE ") + prefijoContable +
+                                  QStringLiteral("EMITIDA SET SituacionBATUZ = ? WHERE Ejercicio = ? "
+                                                 "AND NumeroDocumento = ?"),
+                              {libroEstado, ejercicio.toInt(), numero.toLongLong()}) ||
+                    !enlazar(QStringLiteral("EMITIDA"), documento, id) ||
+                    !ejecutar(QStringLiteral("UPDATE FACTURA SET SituacionTBAI = ? WHERE NumeroFactura = ?"),
+                              {facturaEstado, numero.toLongLong()}))
+                    return false;
+                continue;
+            }
+            if (documento.isEmpty()) {
                 resultado += kCRLF + r.Numero + QStringLiteral("|Error al procesar la respuesta del NIF/Registro");
                 continue;
             }
-            QString situacion = prefijo;
-            if (r.Estado == QLatin1String("Correcto")) {
-                situacion += QStringLiteral("-Correcto");
+            const QString situacion = libro.Prefijo + veredicto;
+            if (veredicto == QLatin1String("-Correcto"))
                 // Added to the report, never in place of the lines of other records.
                 resultado += (resultado.isEmpty() ? QString() : kCRLF) + situacion;
-            } else {
-                situacion += EsAceptadoConErrores(r.Estado) ? QStringLiteral("-Parcial")
-                                                             : QStringLiteral("-Incorrecto");
-                resultado += kCRLF + factura + QLatin1Char('|') + r.Codigo + QLatin1Char('|') + r.Descripcion;
-            }
-            const TSqlResult u = c.Execute(
-                QStringLiteral("UPDATE FACTURA SET SituacionTBAI = ? WHERE NumeroFactura = ?"),
-                {situacion, factura.toLongLong()});
-            const TSqlResult l = u.ok ? c.Execute(QStringLiteral("INSERT INTO RELACION (NombreTablaA, "
-                                                                 "ClaveTablaA, NombreTablaB, ClaveTablaB) "
-                                                                 "VALUES ('FACTURA', ?, 'LOGSII', ?)"),
-                                                  {factura, QString::number(id)})
-                                      : u;
-            if (!l.ok) {
-                error = l.error;
+            else
+                resultado += kCRLF + documento + problema;
+            if (!ejecutar(QStringLiteral("UPDATE FACTURA SET SituacionTBAI = ? WHERE NumeroFactura = ?"),
+                          {situacion, documento.toLongLong()}) ||
+                !enlazar(QStringLiteral("FACTURA"), documento, id))
                 return false;
-            }
         }
         return true;
     });
@@ -255,4 +295,22 @@ QString TMDTicketBAI::ProcesarRespuestaLROE(const QList<TRegistroLROE>& registro
                      error);
     Paso("registrado");
     return resultado;
+}
+
+bool TMDTicketBAI::PrefijoContable(QString& Prefijo) const
+{
+    // The VAT book lives in the accounting company's database (the sales parameter); the
+    // active company's own when none is named.
+    Prefijo.clear();
+    const TSqlResult r =
+        m_db->Conexion().Execute(QStringLiteral("SELECT EmpresaContable FROM PARAFACT"), {});
+    const int empresa = r.ok && !r.rows.isEmpty() ? r.rows[0][0].toInt() : 0;
+    if (empresa == 0 || empresa == CodigoEmpresaActiva)
+        return true;
+    const QString base = TSesionDatos::DatabaseNameEmpresa(empresa);
+    static const QRegularExpression nombre(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!nombre.match(base).hasMatch())
+        return false;
+    Prefijo = base + QStringLiteral(".dbo.");
+    return true;
 }

@@ -100,7 +100,11 @@ public:
     // of `ListaFacturas` (the composition's processed list): each record's state, one log row
     // and the links, all in one transaction. Answers the report: the state of each accepted
     // record and a line "CR LF invoice|code|description" for each other one; "Error: ..." with
-    // nothing written when the answer cannot be read or stored. Invoice mode only.
+    // nothing written when the answer cannot be read or stored. In accounting mode
+    // (EsFacturaContable) the list's values are "year|number" entries of the VAT book EMITIDA
+    // (in the accounting company's database): their SituacionBATUZ, their link and the
+    // invoice of that number are written, and the report has a "CR LF year/number|code|
+    // description" line for each record not accepted in full.
     QString ProcesarRespuesta_CSG_240(const QString& PathXML, const QString& ListaFacturas,
                                       const QString& Accion, const QString& XMLEnvio,
                                       const QString& ListaDocumentos, bool EsFacturaContable);
@@ -171,10 +175,20 @@ private:
     QString EnviarLROE(int n, const QString& accion, const QString& url,
                        const TConfiguracionTBAI& cfg);
     THTTPClient ClienteServicio();
+    // What distinguishes the answers of the six LROE requests.
+    struct TLibroLROE {
+        enum TClase { Alta, Baja, Detallada };
+        QString Tipo;    // the log's Tipo (and the VAT book's state prefix but for Baja)
+        QString Prefijo; // of the invoice's state in invoice mode
+        QString Libro;   // the log's book code
+        TClase Clase;
+    };
     QString ProcesarRespuestaLROE(const QList<TRegistroLROE>& registros, const QString& xmlRespuesta,
-                                  const QString& ListaFacturas, const QString& tipo,
-                                  const QString& prefijo, const QString& libro,
-                                  const QString& XMLEnvio, const QString& ListaDocumentos);
+                                  const QString& ListaFacturas, const TLibroLROE& libro,
+                                  const QString& XMLEnvio, const QString& ListaDocumentos,
+                                  bool contable);
+    // "" or "<database>.dbo.": where table EMITIDA is; false for an unusable database name.
+    bool PrefijoContable(QString& Prefijo) const;
     QString Registrar(int n, const QString& accion, const QByteArray& registro,
                       const QString& respuesta, const QString& situacion);
 

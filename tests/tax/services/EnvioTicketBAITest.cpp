@@ -405,6 +405,65 @@ TEST_P(EnvioLROE, AnswerProcessingMatchesRecordsByKeyAndIsAllOrNothing)
     EXPECT_EQ(Enlaces(7002), 0);
 }
 
+// The accounting mode records the answer on the VAT book's entries, which live in the
+// accounting company's database, and on the invoices of their numbers.
+TEST_P(EnvioLROE, AnswersInAccountingModeGoToTheVatBookOfTheAccountingCompany)
+{
+    ConfiguracionInicio().AliasBaseDatosModelo = DatabaseName("XOQC");
+    const QString contable = TSesionDatos::DatabaseNameEmpresa(2);
+    if (Pg())
+        m_schemas << contable;
+    {
+        TSqlConnection c;
+        OpenOrCreate(c, contable);
+        TOpcionesCreacionTabla opciones;
+        opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+        opciones.SinPrimeraEmpresa = true;
+        QString tabla = "EMITIDA";
+        ASSERT_TRUE(CreacionTablaOK(tabla, c, {}, -1, opciones));
+        c.Close();
+    }
+    Ejecutar("INSERT INTO PARAFACT (EmpresaContable) VALUES (2)");
+    for (int n : {100, 101})
+        Ejecutar("INSERT INTO " + contable + ".dbo.EMITIDA (Ejercicio, NumeroDocumento, SituacionBATUZ) "
+                 "VALUES (2022, ?, 'Pendiente')", {n});
+    Factura(100);
+    Factura(101);
+    const auto libro = [&](int n) {
+        return Leer("SELECT SituacionBATUZ FROM " + contable + ".dbo.EMITIDA WHERE NumeroDocumento = ?", {n}).toString();
+    };
+    const QString correcta = schemacheck::SampleFile("LROE_240_FacturasEmitidasConSG_Correcta.xml");
+    const QString incorrecta = schemacheck::SampleFile("LROE_240_FacturasEmitidasConSG_Incorrecta.xml");
+
+    // Accepted: nothing in the report; the second record names no listed document.
+    EXPECT_EQ(tbai->ProcesarRespuesta_CSG_240(correcta, "B20220100=2022|100\r\n", "Alta", "<a/>", "2022|100,", true),
+              "\r\n0101|Error al procesar la respuesta del NIF/Registro");
+    EXPECT_EQ(libro(100), "Alta-Correcto");
+    EXPECT_EQ(Situacion(100), "Enviado-Correcto");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM RELACION WHERE NombreTablaA = 'EMITIDA' AND ClaveTablaA = '2022|100'").toInt(), 1);
+    // Refused: one line per entry, the book state after the action.
+    const QString lista = "B20220100=2022|100\r\nB20220101=2022|101\r\n";
+    EXPECT_EQ(tbai->ProcesarRespuesta_CSG_240(incorrecta, lista, "Alta", "", "", true),
+              "\r\n2022/100|B4_2000003|Registro duplicado.\r\n2022/101|B4_2000003|Registro duplicado.");
+    EXPECT_EQ(libro(101), "Alta-Incorrecto");
+    EXPECT_EQ(Situacion(101), "Enviado-Incorrecto");
+    // The same answer to a cancellation: "Baja-" on the book, "Anulado-" on the invoice, and a
+    // record without its entry says so in its own words.
+    QString anulacion = QString::fromUtf8(TServidorTributario::Leer(incorrecta));
+    anulacion.replace("_ConSG_AltaRespuesta_V1_0_1", "_ConSG_AnulacionRespuesta_V1_0_0")
+        .replace("ConSGAltaRespuesta", "ConSGAnulacionRespuesta")
+        .replace("<Operacion>A00", "<Operacion>AN0");
+    EXPECT_EQ(schemacheck::ValidateWithXmllint(anulacion.toUtf8(), schemacheck::ReferenceDir() +
+                  "/lroe/LROE_PJ_240_1_1_FacturasEmitidas_ConSG_AnulacionRespuesta_V1_0_0.xsd"), "");
+    const QString archivo = CarpetaTemporalPrivada() + "/anulacion.xml";
+    TServidorTributario::Escribir(archivo, anulacion.toUtf8());
+    EXPECT_EQ(tbai->ProcesarRespuesta_CSG_240_Anulada(archivo, "B20220101=2022|101\r\n", "Baja", "", "", true),
+              "\r\n0100|Error al procesar la respuesta del NIF/Número Factura\r\n2022/101|B4_2000003|Registro duplicado.");
+    EXPECT_EQ(libro(101), "Baja-Incorrecto");
+    EXPECT_EQ(Situacion(101), "Anulado-Incorrecto");
+    EXPECT_EQ(Log("Tipo"), "Baja");
+}
+
 TEST_P(EnvioLROE, CompositionListsOnlyTheInvoicesFound)
 {
     Firmada(7001);
