@@ -213,7 +213,7 @@ QString TMDTicketBAI::ProcesarRespuestaLROE(const QList<TRegistroLROE>& registro
             facturas.insert(linea.left(igual).trimmed().toLower(), linea.mid(igual + 1).trimmed());
     }
     QString prefijoContable;
-    if (contable && !PrefijoContable(prefijoContable))
+    if (contable && !CFactura().PrefijoContable(prefijoContable))
         return Error(QStringLiteral("la empresa contable no tiene un nombre de base de datos válido"));
     situaciontbai::TEntradaLog log{libro.Tipo, SinCRLF(XMLEnvio), SinCRLF(xmlRespuesta),
                                    QStringLiteral("BATUZ"), ListaDocumentos, libro.Libro};
@@ -295,22 +295,4 @@ QString TMDTicketBAI::ProcesarRespuestaLROE(const QList<TRegistroLROE>& registro
                      error);
     Paso("registrado");
     return resultado;
-}
-
-bool TMDTicketBAI::PrefijoContable(QString& Prefijo) const
-{
-    // The VAT book lives in the accounting company's database (the sales parameter); the
-    // active company's own when none is named.
-    Prefijo.clear();
-    const TSqlResult r =
-        m_db->Conexion().Execute(QStringLiteral("SELECT EmpresaContable FROM PARAFACT"), {});
-    const int empresa = r.ok && !r.rows.isEmpty() ? r.rows[0][0].toInt() : 0;
-    if (empresa == 0 || empresa == CodigoEmpresaActiva)
-        return true;
-    const QString base = TSesionDatos::DatabaseNameEmpresa(empresa);
-    static const QRegularExpression nombre(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!nombre.match(base).hasMatch())
-        return false;
-    Prefijo = base + QStringLiteral(".dbo.");
-    return true;
 }

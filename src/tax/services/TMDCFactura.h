@@ -78,7 +78,10 @@ public:
     // element and fills ListaFacturasProcesadas ("number=number" lines, CR LF) and
     // ListaDocumentos ("number," for each) with the invoices put in it; an invoice that does
     // not exist is left out. Raise std::runtime_error when an invoice cannot be read or has no
-    // stored file. Accounting documents (EsFacturaContable) are refused the same way.
+    // stored file. With EsFacturaContable each line is an entry "year|number" of the VAT book
+    // EMITIDA (in the accounting company's database), named by its number in the processed
+    // list and sent with the record stored for table "EMITIDA"; model 140's registration
+    // refuses them.
     QString GetXML_CSG_240(const QString& EjFactura, const QString& ListaFacturas,
                            bool EsFacturaContable, QString& ListaFacturasProcesadas,
                            QString& ListaDocumentos);
@@ -101,6 +104,9 @@ public:
     QString GetXML_SSG_140(const QString& EjFactura, const QString& ListaFacturas,
                            const QString& Accion, bool EsFacturaContable,
                            QString& ListaFacturasProcesadas, QString& ListaDocumentos);
+    // "" or "<database>.dbo.": where the VAT book EMITIDA and the ledger accounts are (the
+    // accounting company of the sales parameters); false for an unusable database name.
+    bool PrefijoContable(QString& Prefijo) const;
     // General parameters of the company ("CIF", "RazonSocial", "CodigoEpigrafe").
     std::function<QString(const QString& Nombre)> ParametroGeneral;
 
@@ -136,7 +142,7 @@ private:
     using TCuerpoLROE12 = std::function<void(const TDocumentoLROE12&)>;
     void RecorrerFacturasLROE12(const QString& lista, bool esFacturaContable, QString& procesadas,
                                 QString& documentos, const TCuerpoLROE12& cuerpo) const;
-    QByteArray ArchivoTicketBAI(const QString& numero, const QString& idObjeto) const;
+    QByteArray ArchivoTicketBAI(const TDocumentoLROE& documento, const QString& idObjeto) const;
     QString Parametro(const QString& nombre) const;
 
     TXOQDatabase* m_db;

@@ -187,8 +187,6 @@ private:
                                   const QString& ListaFacturas, const TLibroLROE& libro,
                                   const QString& XMLEnvio, const QString& ListaDocumentos,
                                   bool contable);
-    // "" or "<database>.dbo.": where table EMITIDA is; false for an unusable database name.
-    bool PrefijoContable(QString& Prefijo) const;
     QString Registrar(int n, const QString& accion, const QByteArray& registro,
                       const QString& respuesta, const QString& situacion);
 

@@ -478,7 +478,26 @@ TEST_P(EnvioLROE, CompositionListsOnlyTheInvoicesFound)
                                                schemacheck::ReferenceDir() +
                                                    "/lroe/LROE_PJ_240_1_1_FacturasEmitidas_ConSG_AltaPeticion_V1_0_2.xsd"),
               "");
-    EXPECT_THROW(tbai->CFactura().GetXML_CSG_240("2024", "7001", true, procesadas, documentos),
+
+    // An entry of the VAT book travels with the record stored for it; the rental's property
+    // comes from its ledger account.
+    for (const char* t : {"EMITIDA", "CUENTA"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO CUENTA (Codigo, TipoFuncion, SituacionInmueble, ReferenciaCatastral) "
+             "VALUES ('4300001', 'Arrendamiento', '1', 'RC9')");
+    Ejecutar("INSERT INTO EMITIDA (Ejercicio, NumeroDocumento, CodigoCuenta) VALUES (2024, 17, '4300001')");
+    Ejecutar("INSERT INTO BLOBTAB (NombreTabla, ClaveTabla, IdObjeto, Objeto) VALUES ('EMITIDA', '2024|17', 'TBAI', ?)",
+             {tbai->RegistroGuardado(7001)});
+    const QString contable = tbai->CFactura().GetXML_CSG_240("2024", "2024|17\r\n2024|18", true, procesadas, documentos);
+    EXPECT_EQ(procesadas, "17=2024|17\r\n");
+    EXPECT_EQ(documentos, "2024|17,");
+    EXPECT_TRUE(contable.contains("<SituacionInmueble>1</SituacionInmueble><ReferenciaCatastral>RC9</ReferenciaCatastral>"));
+    EXPECT_EQ(schemacheck::ValidateWithXmllint(TMDEnvioBatuz::FormatearXML(contable).toUtf8(),
+                                               schemacheck::ReferenceDir() +
+                                                   "/lroe/LROE_PJ_240_1_1_FacturasEmitidas_ConSG_AltaPeticion_V1_0_2.xsd"),
+              "");
+    // Without its stored record it cannot travel.
+    EXPECT_THROW(tbai->CFactura().GetXML_CSG_240_Anulada("2024|17", "2024", true, procesadas, documentos),
                  std::runtime_error);
 }
 
