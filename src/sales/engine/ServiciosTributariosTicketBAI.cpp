@@ -6,6 +6,7 @@
 #include "platform/helperlib/AlmacenCertificados.h"
 #include "sales/engine/FacturacionComun.h"
 #include "sales/engine/TMDFacturacion.h"
+#include "stock/TMDAlmacen.h"
 #include "tax/services/TMDTicketBAI.h"
 
 #include <openssl/evp.h>
@@ -53,6 +54,13 @@ void TServiciosTributariosTicketBAI::ConectarModulo(TMDTicketBAI& Modulo)
     Modulo.CFactura().FechaUltimaOperacion = [](int NumeroFactura) {
         TMDFacturacion* ventas = MDFacturacion();
         return ventas ? ventas->FechaUltimaOperacion(NumeroFactura, {}) : QDateTime();
+    };
+    // A line of an article sold in its alternative unit (without prices of its own in that
+    // unit) is declared in that unit.
+    Modulo.CFactura().CantidadEnUnidadAlternativa = [](const QString& Articulo) {
+        TMDAlmacen* almacen = MDAlmacen();
+        return almacen && almacen->TieneUnidadAlternativa(Articulo, QStringLiteral("Venta")) &&
+               !almacen->TieneTarifasEnUnidadAlternativa(Articulo, QStringLiteral("Venta"));
     };
     Modulo.CFactura().RegimenIva = [] {
         return ModuloDatos ? ModuloDatos->EjecutarSentenciaSQL(QStringLiteral("SELECT RegimenIVA FROM PARACONT"),

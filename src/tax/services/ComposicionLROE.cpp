@@ -1,12 +1,15 @@
 // The LROE requests of chapter 1.1 (models 240 and 140): registration and cancellation, each
 // invoice given by its stored, signed TicketBAI file in Base64.
 
+#include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "tax/lroe-records/LroeCapitulo11.h"
 #include "tax/services/FormatoFiscal.h"
 #include "tax/services/TMDCFactura.h"
+
+#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -16,8 +19,10 @@ namespace Anula240 = LROE_PJ_240_1_1_FacturasEmitidas_ConSG_AnulacionPeticion_V1
 namespace Anula140 = LROE_PF_140_1_1_Ingresos_ConfacturaConSG_AnulacionPeticion_V1_0_0;
 
 struct TMDCFactura::TDocumentoLROE {
-    QString Numero;
-    QString Instrucciones; // of the invoice's customer
+    QString Numero;      // the invoice number, or the VAT book's "year|number"
+    QString Fichero;     // BLOBTAB's table of its stored records
+    // The rental data of the customer (its instructions) or of the ledger account.
+    QString TipoFuncion, SituacionInmueble, ReferenciaCatastral;
 };
 
 namespace
@@ -37,13 +42,6 @@ void EscribirCabecera(const Cabecera& c, const char* modelo, const char* operaci
     c.ObligadoTributario().SetApellidosNombreRazonSocial(nombre);
 }
 
-void ExigirFacturas(bool esFacturaContable)
-{
-    if (esFacturaContable)
-        throw std::runtime_error("Los documentos del libro de facturas emitidas de la "
-                                 "contabilidad no se envían desde aquí");
-}
-
 } // namespace
 
 QString TMDCFactura::Parametro(const QString& nombre) const
@@ -51,12 +49,12 @@ QString TMDCFactura::Parametro(const QString& nombre) const
     return ParametroGeneral ? ParametroGeneral(nombre) : QString();
 }
 
-QByteArray TMDCFactura::ArchivoTicketBAI(const QString& numero, const QString& idObjeto) const
+QByteArray TMDCFactura::ArchivoTicketBAI(const TDocumentoLROE& d, const QString& idObjeto) const
 {
+    const QString& numero = d.Numero;
     const TSqlResult r = Consultar(
-        QStringLiteral("SELECT Objeto FROM BLOBTAB WHERE NombreTabla = 'FACTURA' AND "
-                       "ClaveTabla = ? AND IdObjeto = ?"),
-        {numero, idObjeto});
+        QStringLiteral("SELECT Objeto FROM BLOBTAB WHERE NombreTabla = ? AND ClaveTabla = ? AND IdObjeto = ?"),
+        {d.Fichero, numero, idObjeto});
     const QByteArray archivo = r.rows.isEmpty() ? QByteArray() : r.rows[0][0].toByteArray();
     if (archivo.isEmpty())
         throw std::runtime_error(
@@ -72,24 +70,49 @@ void TMDCFactura::RecorrerDocumentosLROE(const QString& lista, bool esFacturaCon
 {
     procesadas.clear();
     documentos.clear();
-    ExigirFacturas(esFacturaContable);
+    QString contable;
+    if (esFacturaContable && !PrefijoContable(contable))
+        throw std::runtime_error("La empresa contable no tiene un nombre de base de datos válido");
     for (QString linea : lista.split(QLatin1Char('\n'))) {
         linea = linea.trimmed();
         if (linea.isEmpty())
             continue;
-        TDocumentoLROE d{linea, {}};
+        TDocumentoLROE d{linea, QStringLiteral("FACTURA"), {}, {}, {}};
+        // An entry of the VAT book is "year|number" and is known by its number.
+        QString nombre = linea;
+        if (esFacturaContable) {
+            d.Fichero = QStringLiteral("EMITIDA");
+            nombre = linea.section(QLatin1Char('|'), 1, 1);
+        }
         if (leeFila) {
-            const TSqlResult r = Consultar(
-                QStringLiteral("SELECT FACTURA.NumeroFactura, CLIENTE.Instrucciones FROM FACTURA "
-                               "LEFT OUTER JOIN CLIENTE ON FACTURA.CodigoCliente = CLIENTE.Codigo "
-                               "WHERE FACTURA.NumeroFactura = ?"),
-                {linea.toLongLong()});
+            const TSqlResult r =
+                esFacturaContable
+                    ? Consultar(QStringLiteral("SELECT CUENTA.TipoFuncion, CUENTA.SituacionInmueble, "
+                                               "CUENTA.ReferenciaCatastral FROM ") +
+                                    contable + QStringLiteral("EMITIDA LEFT OUTER JOIN ") + contable +
+                                    QStringLiteral("CUENTA ON EMITIDA.CodigoCuenta = CUENTA.Codigo "
+                                                   "WHERE EMITIDA.Ejercicio = ? AND EMITIDA.NumeroDocumento = ?"),
+                                {linea.section(QLatin1Char('|'), 0, 0).toInt(), nombre.toLongLong()})
+                    : Consultar(QStringLiteral("SELECT CLIENTE.Instrucciones FROM FACTURA "
+                                               "LEFT OUTER JOIN CLIENTE ON FACTURA.CodigoCliente = CLIENTE.Codigo "
+                                               "WHERE FACTURA.NumeroFactura = ?"),
+                                {linea.toLongLong()});
             if (r.rows.isEmpty())
                 continue;
-            d.Instrucciones = r.rows[0][1].toString();
+            const QVariantList& f = r.rows[0];
+            if (esFacturaContable) {
+                d.TipoFuncion = f[0].toString();
+                d.SituacionInmueble = f[1].toString();
+                d.ReferenciaCatastral = f[2].toString();
+            } else {
+                const QString instrucciones = f[0].toString();
+                d.TipoFuncion = ValorClave(QStringLiteral("TipoFuncionContable"), instrucciones);
+                d.SituacionInmueble = ValorClave(QStringLiteral("SituacionInmueble"), instrucciones);
+                d.ReferenciaCatastral = ValorClave(QStringLiteral("ReferenciaCatastral"), instrucciones);
+            }
         }
         cuerpo(d);
-        procesadas += linea + QLatin1Char('=') + linea + QStringLiteral("\r\n");
+        procesadas += nombre + QLatin1Char('=') + linea + QStringLiteral("\r\n");
         documentos += linea + QLatin1Char(',');
     }
 }
@@ -105,15 +128,11 @@ QString TMDCFactura::GetXML_CSG_240(const QString& EjFactura, const QString& Lis
         ListaFacturas, EsFacturaContable, true, ListaFacturasProcesadas, ListaDocumentos,
         [&](const TDocumentoLROE& d) {
             const auto f = raiz.FacturasEmitidas().Add();
-            f.SetTicketBai(QString::fromLatin1(ArchivoTicketBAI(d.Numero, QStringLiteral("TBAI")).toBase64()));
-            const QString situacion = ValorClave(QStringLiteral("SituacionInmueble"), d.Instrucciones);
-            if (ValorClave(QStringLiteral("TipoFuncionContable"), d.Instrucciones) ==
-                    QLatin1String("Arrendamiento") &&
-                !situacion.isEmpty()) {
+            f.SetTicketBai(QString::fromLatin1(ArchivoTicketBAI(d, QStringLiteral("TBAI")).toBase64()));
+            if (d.TipoFuncion == QLatin1String("Arrendamiento") && !d.SituacionInmueble.isEmpty()) {
                 const auto i = f.OtraInformacionTrascendenciaTributaria().Inmuebles().Add();
-                i.SetSituacionInmueble(situacion);
-                i.SetReferenciaCatastral(
-                    ValorClave(QStringLiteral("ReferenciaCatastral"), d.Instrucciones));
+                i.SetSituacionInmueble(d.SituacionInmueble);
+                i.SetReferenciaCatastral(d.ReferenciaCatastral);
             }
         });
     return raiz.xml();
@@ -123,6 +142,9 @@ QString TMDCFactura::GetXML_CSG_140(const QString& EjFactura, const QString& Lis
                                     bool EsFacturaContable, QString& ListaFacturasProcesadas,
                                     QString& ListaDocumentos)
 {
+    if (EsFacturaContable)
+        throw std::runtime_error("Los ingresos del libro de facturas emitidas de la contabilidad "
+                                 "no se declaran desde aquí");
     const auto raiz = Alta140::NewLROEPF140IngresosConFacturaConSGAltaPeticion();
     EscribirCabecera(raiz.Cabecera(), "140", "A00", EjFactura, Parametro(QStringLiteral("CIF")),
                      Parametro(QStringLiteral("RazonSocial")));
@@ -133,7 +155,7 @@ QString TMDCFactura::GetXML_CSG_140(const QString& EjFactura, const QString& Lis
         ListaFacturas, EsFacturaContable, true, ListaFacturasProcesadas, ListaDocumentos,
         [&](const TDocumentoLROE& d) {
             const auto ingreso = raiz.Ingresos().Add();
-            ingreso.SetTicketBai(QString::fromLatin1(ArchivoTicketBAI(d.Numero, QStringLiteral("TBAI")).toBase64()));
+            ingreso.SetTicketBai(QString::fromLatin1(ArchivoTicketBAI(d, QStringLiteral("TBAI")).toBase64()));
             const qint64 numero = d.Numero.toLongLong();
             const TSqlResult epigrafes = Consultar(
                 QStringLiteral("SELECT A.CodigoEpigrafe FROM LALBARAN L JOIN ARTICULO A ON "
@@ -172,7 +194,7 @@ QString TMDCFactura::GetXML_CSG_240_Anulada(const QString& ListaFacturas, const 
     RecorrerDocumentosLROE(ListaFacturas, EsFacturaContable, false, ListaFacturasProcesadas,
                            ListaDocumentos, [&](const TDocumentoLROE& d) {
                                raiz.FacturasEmitidas().Add().SetAnulacionTicketBai(QString::fromLatin1(
-                                   ArchivoTicketBAI(d.Numero, QStringLiteral("TBAIAnulada")).toBase64()));
+                                   ArchivoTicketBAI(d, QStringLiteral("TBAIAnulada")).toBase64()));
                            });
     return raiz.xml();
 }
@@ -188,7 +210,27 @@ QString TMDCFactura::GetXML_CSG_140_Anulada(const QString& ListaFacturas, const 
     RecorrerDocumentosLROE(ListaFacturas, EsFacturaContable, false, ListaFacturasProcesadas,
                            ListaDocumentos, [&](const TDocumentoLROE& d) {
                                raiz.Ingresos().Add().SetAnulacionTicketBai(QString::fromLatin1(
-                                   ArchivoTicketBAI(d.Numero, QStringLiteral("TBAIAnulada")).toBase64()));
+                                   ArchivoTicketBAI(d, QStringLiteral("TBAIAnulada")).toBase64()));
                            });
     return raiz.xml();
+}
+
+bool TMDCFactura::PrefijoContable(QString& Prefijo) const
+{
+    // The VAT book lives in the accounting company's database (the sales parameter); the
+    // active company's own when none is named.
+    Prefijo.clear();
+    if (!m_db)
+        return false;
+    const TSqlResult r =
+        m_db->Conexion().Execute(QStringLiteral("SELECT EmpresaContable FROM PARAFACT"), {});
+    const int empresa = r.ok && !r.rows.isEmpty() ? r.rows[0][0].toInt() : 0;
+    if (empresa == 0 || empresa == CodigoEmpresaActiva)
+        return true;
+    const QString base = TSesionDatos::DatabaseNameEmpresa(empresa);
+    static const QRegularExpression nombre(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!nombre.match(base).hasMatch())
+        return false;
+    Prefijo = base + QStringLiteral(".dbo.");
+    return true;
 }

@@ -1,17 +1,20 @@
 // The Bizkaia road of the sending: the invoice's LROE submission is composed, posted through
 // the Batuz transport and its answer recorded on the invoices.
 
+#include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "platform/db/SqlConnection.h"
 #include "tax/lroe-records/LroeCapitulo11.h"
+#include "tax/lroe-records/LroeCapitulo12.h"
 #include "tax/services/EnvioBatuz.h"
 #include "tax/services/SituacionTBAI.h"
 #include "tax/services/TMDTicketBAI.h"
 
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -19,6 +22,8 @@ namespace RespAlta240 = LROE_PJ_240_1_1_FacturasEmitidas_ConSG_AltaRespuesta_V1_
 namespace RespAlta140 = LROE_PF_140_1_1_Ingresos_ConfacturaConSG_AltaRespuesta_V1_0_2;
 namespace RespAnula240 = LROE_PJ_240_1_1_FacturasEmitidas_ConSG_AnulacionRespuesta_V1_0_0;
 namespace RespAnula140 = LROE_PF_140_1_1_Ingresos_ConfacturaConSG_AnulacionRespuesta_V1_0_0;
+namespace RespSSG240 = LROE_PJ_240_1_2_FacturasEmitidas_SinSG_AltaModifRespuesta_V1_0_1;
+namespace RespSSG140 = LROE_PF_140_1_2_Ingresos_ConfacturaSinSG_AltaModifRespuesta_V1_0_1;
 
 struct TMDTicketBAI::TRegistroLROE {
     QString Serie, Numero, Estado, Codigo, Descripcion;
@@ -34,20 +39,40 @@ QString Error(const QString& motivo)
     return QStringLiteral("Error: ") + motivo;
 }
 
-// The records of a chapter 1.1 answer, in document order.
-template <class Raiz> QList<TMDTicketBAI::TRegistroLROE> LeerRegistros(const Raiz& raiz, QString& xml)
+// The records of an answer, in document order; `id` reaches the invoice of a record (chapter
+// 1.1 wraps it in Identificador, chapter 1.2 names it directly).
+template <class Raiz, class Id>
+QList<TMDTicketBAI::TRegistroLROE> LeerRegistros(const Raiz& raiz, QString& xml, const Id& id)
 {
     QList<TMDTicketBAI::TRegistroLROE> lista;
     const auto registros = raiz.Registros();
     for (int i = 0; i < registros.Count(); ++i) {
         const auto r = registros.Items(i);
-        const auto id = r.Identificador().IDFactura();
+        const auto factura = id(r);
         const auto s = r.SituacionRegistro();
-        lista.append({id.SerieFactura(), id.NumFactura(), s.EstadoRegistro(),
+        lista.append({factura.SerieFactura(), factura.NumFactura(), s.EstadoRegistro(),
                       s.CodigoErrorRegistro(), s.DescripcionErrorRegistroES()});
     }
     xml = raiz.xml();
     return lista;
+}
+
+const auto kIdCapitulo11 = [](const auto& r) { return r.Identificador().IDFactura(); };
+const auto kIdFactura = [](const auto& r) { return r.IDFactura(); };
+const auto kIdIngreso = [](const auto& r) { return r.IDIngreso(); };
+
+// The authority's schemas spell the partial acceptance "AceptadoConErrores"; the spaced form is
+// kept for answers written that way.
+bool EsAceptadoConErrores(const QString& estado)
+{
+    return estado == QLatin1String("AceptadoConErrores") ||
+           estado == QLatin1String("Aceptado con errores");
+}
+
+// Chapter 1.2 registers ("Alta") or modifies.
+QString PrefijoDetallada(const QString& accion)
+{
+    return accion == QLatin1String("Alta") ? QStringLiteral("Enviado") : QStringLiteral("Modificado");
 }
 
 QString SinCRLF(QString texto)
@@ -60,10 +85,12 @@ QString SinCRLF(QString texto)
 QString TMDTicketBAI::EnviarLROE(int n, const QString& accion, const QString& url,
                                  const TConfiguracionTBAI& cfg)
 {
+    // "Enviar" registers the signed file (chapter 1.1), "Anular" cancels it; any other action
+    // declares the invoice in full (chapter 1.2): a registration when it holds "/Alta", else a
+    // modification.
     const bool alta = accion == QLatin1String("Enviar");
-    if (!alta && accion != QLatin1String("Anular"))
-        return Error(QStringLiteral("las modificaciones de LROE (capítulo 1.2) no se envían "
-                                    "desde este programa"));
+    const bool anula = accion == QLatin1String("Anular");
+    const bool detallada = !alta && !anula;
     if (url.isEmpty())
         return Error(QStringLiteral("la configuración de TicketBAI no tiene la dirección del servicio"));
     const TSqlResult fecha = m_db->Conexion().Execute(
@@ -73,16 +100,22 @@ QString TMDTicketBAI::EnviarLROE(int n, const QString& accion, const QString& ur
     const QString ejercicio = QString::number(fecha.rows[0][0].toDateTime().date().year());
     const bool m240 = cfg.OrganismoTributario().contains(QLatin1String("240"));
     const QString modelo = m240 ? QStringLiteral("240") : QStringLiteral("140");
-    const QString libro = m240 ? (alta ? QStringLiteral("FE_CSG") : QStringLiteral("FE_A_CSG"))
-                               : (alta ? QStringLiteral("FE_CF_CSG") : QStringLiteral("FE_A_CF_CSG"));
-    const QString lroeAccion = alta ? QStringLiteral("Alta") : QStringLiteral("Baja");
+    const QString libro = m240 ? (alta ? QStringLiteral("FE_CSG") : anula ? QStringLiteral("FE_A_CSG") : QStringLiteral("FE_SSG"))
+                               : (alta ? QStringLiteral("FE_CF_CSG") : anula ? QStringLiteral("FE_A_CF_CSG") : QStringLiteral("FE_CF_SSG"));
+    const QString lroeAccion = alta ? QStringLiteral("Alta")
+                               : anula ? QStringLiteral("Baja")
+                               : accion.contains(QLatin1String("/Alta")) ? QStringLiteral("Alta")
+                                                                         : QStringLiteral("Modificacion");
 
     TMDCFactura& cf = CFactura();
     cf.ParametroGeneral = [this](const QString& nombre) { return Parametro(nombre); };
     QString xml, procesadas, documentos;
     const QString numero = QString::number(n);
     try {
-        if (m240)
+        if (detallada)
+            xml = m240 ? cf.GetXML_SSG_240(ejercicio, numero, lroeAccion, false, procesadas, documentos)
+                       : cf.GetXML_SSG_140(ejercicio, numero, lroeAccion, false, procesadas, documentos);
+        else if (m240)
             xml = alta ? cf.GetXML_CSG_240(ejercicio, numero, false, procesadas, documentos)
                        : cf.GetXML_CSG_240_Anulada(numero, ejercicio, false, procesadas, documentos);
         else
@@ -107,12 +140,16 @@ QString TMDTicketBAI::EnviarLROE(int n, const QString& accion, const QString& ur
     batuz.Reintentos = Reintentos;
     const QString texto = TMDEnvioBatuz::FormatearXML(xml);
     Paso("enviar");
-    const QString respuesta = batuz.EnviarXML(texto, modelo, libro, QStringLiteral("1.1"), ejercicio, url);
+    const QString capitulo = detallada ? QStringLiteral("1.2") : QStringLiteral("1.1");
+    const QString respuesta = batuz.EnviarXML(texto, modelo, libro, capitulo, ejercicio, url);
     if (respuesta.startsWith(QLatin1String("Error")))
         return respuesta;
     Paso("respuesta");
     QString resultado;
-    if (m240)
+    if (detallada)
+        resultado = m240 ? ProcesarRespuesta_SSG_240(respuesta, procesadas, lroeAccion, texto, documentos, false)
+                         : ProcesarRespuesta_SSG_140(respuesta, procesadas, lroeAccion, texto, documentos, false);
+    else if (m240)
         resultado = alta ? ProcesarRespuesta_CSG_240(respuesta, procesadas, lroeAccion, texto, documentos, false)
                          : ProcesarRespuesta_CSG_240_Anulada(respuesta, procesadas, lroeAccion, texto, documentos, false);
     else
@@ -122,47 +159,52 @@ QString TMDTicketBAI::EnviarLROE(int n, const QString& accion, const QString& ur
     return resultado;
 }
 
-#define TV_PROCESAR_RESPUESTA(Metodo, Ns, Load, Tipo, Prefijo, Libro)                              \
+#define TV_PROCESAR_RESPUESTA(Metodo, Ns, Load, Id, Tipo, Prefijo, Libro, Clase)                     \
     QString TMDTicketBAI::Metodo(const QString& PathXML, const QString& ListaFacturas,             \
                                  const QString& Accion, const QString& XMLEnvio,                   \
                                  const QString& ListaDocumentos, bool EsFacturaContable)           \
     {                                                                                              \
-        if (EsFacturaContable)                                                                     \
-            return Error(QStringLiteral("las respuestas de documentos contables no se procesan "  \
-                                        "desde aquí"));                                           \
         if (!QFileInfo::exists(PathXML))                                                           \
             return {};                                                                             \
         QString xml;                                                                               \
         QList<TRegistroLROE> registros;                                                            \
         try {                                                                                      \
-            registros = LeerRegistros(Ns::Load(PathXML), xml);                                     \
+            registros = LeerRegistros(Ns::Load(PathXML), xml, Id);                                 \
         } catch (const std::exception& e) {                                                        \
             return Error(QStringLiteral("la respuesta de LROE no se puede leer: ") +               \
                          QString::fromUtf8(e.what()));                                             \
         }                                                                                          \
-        Q_UNUSED(Accion);                                                                          \
-        return ProcesarRespuestaLROE(registros, xml, ListaFacturas, Tipo, QStringLiteral(Prefijo), \
-                                     QStringLiteral(Libro), XMLEnvio, ListaDocumentos);            \
+        const TLibroLROE libro{Tipo, Prefijo, QStringLiteral(Libro), Clase};                       \
+        return ProcesarRespuestaLROE(registros, xml, ListaFacturas, libro, XMLEnvio,               \
+                                     ListaDocumentos, EsFacturaContable);                          \
     }
 
 TV_PROCESAR_RESPUESTA(ProcesarRespuesta_CSG_240, RespAlta240,
-                      LoadLROEPJ240FacturasEmitidasConSGAltaRespuesta, Accion, "Enviado",
-                      "240_FE_CSG")
+                      LoadLROEPJ240FacturasEmitidasConSGAltaRespuesta, kIdCapitulo11, Accion,
+                      QStringLiteral("Enviado"), "240_FE_CSG", TLibroLROE::Alta)
 TV_PROCESAR_RESPUESTA(ProcesarRespuesta_CSG_140, RespAlta140,
-                      LoadLROEPF140IngresosConFacturaConSGAltaRespuesta, Accion, "Enviado",
-                      "140_FE_CF_CSG")
+                      LoadLROEPF140IngresosConFacturaConSGAltaRespuesta, kIdCapitulo11, Accion,
+                      QStringLiteral("Enviado"), "140_FE_CF_CSG", TLibroLROE::Alta)
 TV_PROCESAR_RESPUESTA(ProcesarRespuesta_CSG_240_Anulada, RespAnula240,
-                      LoadLROEPJ240FacturasEmitidasConSGAnulacionRespuesta,
-                      QStringLiteral("Baja"), "Anulado", "240_FE_A_CSG")
+                      LoadLROEPJ240FacturasEmitidasConSGAnulacionRespuesta, kIdCapitulo11,
+                      QStringLiteral("Baja"), QStringLiteral("Anulado"), "240_FE_A_CSG",
+                      TLibroLROE::Baja)
 TV_PROCESAR_RESPUESTA(ProcesarRespuesta_CSG_140_Anulada, RespAnula140,
-                      LoadLROEPF140IngresosConFacturaConSGAnulacionRespuesta,
-                      QStringLiteral("Baja"), "Anulado", "140_FE_A_CF_CSG")
+                      LoadLROEPF140IngresosConFacturaConSGAnulacionRespuesta, kIdCapitulo11,
+                      QStringLiteral("Baja"), QStringLiteral("Anulado"), "140_FE_A_CF_CSG",
+                      TLibroLROE::Baja)
+TV_PROCESAR_RESPUESTA(ProcesarRespuesta_SSG_240, RespSSG240,
+                      LoadLROEPJ240FacturasEmitidasSinSGAltaModifRespuesta, kIdFactura, Accion,
+                      PrefijoDetallada(Accion), "240_FE_SSG", TLibroLROE::Detallada)
+TV_PROCESAR_RESPUESTA(ProcesarRespuesta_SSG_140, RespSSG140,
+                      LoadLROEPF140IngresosConFacturaSinSGAltaModifRespuesta, kIdIngreso, Accion,
+                      PrefijoDetallada(Accion), "140_FE_CF_SSG", TLibroLROE::Detallada)
 
 QString TMDTicketBAI::ProcesarRespuestaLROE(const QList<TRegistroLROE>& registros,
                                             const QString& xmlRespuesta,
-                                            const QString& ListaFacturas, const QString& tipo,
-                                            const QString& prefijo, const QString& libro,
-                                            const QString& XMLEnvio, const QString& ListaDocumentos)
+                                            const QString& ListaFacturas, const TLibroLROE& libro,
+                                            const QString& XMLEnvio, const QString& ListaDocumentos,
+                                            bool contable)
 {
     QHash<QString, QString> facturas; // names compared without regard to case
     for (const QString& linea : ListaFacturas.split(QLatin1Char('\n'))) {
@@ -170,42 +212,80 @@ QString TMDTicketBAI::ProcesarRespuestaLROE(const QList<TRegistroLROE>& registro
         if (igual > 0)
             facturas.insert(linea.left(igual).trimmed().toLower(), linea.mid(igual + 1).trimmed());
     }
-    situaciontbai::TEntradaLog log{tipo, SinCRLF(XMLEnvio), SinCRLF(xmlRespuesta),
-                                   QStringLiteral("BATUZ"), ListaDocumentos, libro};
+    QString prefijoContable;
+    if (contable && !CFactura().PrefijoContable(prefijoContable))
+        return Error(QStringLiteral("la empresa contable no tiene un nombre de base de datos válido"));
+    situaciontbai::TEntradaLog log{libro.Tipo, SinCRLF(XMLEnvio), SinCRLF(xmlRespuesta),
+                                   QStringLiteral("BATUZ"), ListaDocumentos, libro.Libro};
     QString resultado, error;
     TSqlConnection& c = m_db->Conexion();
+    const auto ejecutar = [&](const QString& sql, const QVariantList& valores) {
+        const TSqlResult r = c.Execute(sql, valores);
+        if (!r.ok)
+            error = r.error;
+        return r.ok;
+    };
+    const auto enlazar = [&](const QString& tabla, const QString& clave, qint64 id) {
+        return ejecutar(QStringLiteral("INSERT INTO RELACION (NombreTablaA, ClaveTablaA, NombreTablaB, "
+                                       "ClaveTablaB) VALUES (?, ?, 'LOGSII', ?)"),
+                        {tabla, clave, QString::number(id)});
+    };
     const bool ok = EnTransaccion(m_db, [&] {
         const qint64 id = situaciontbai::InsertarLog(c, log, error);
         if (id == 0)
             return false;
         for (const TRegistroLROE& r : registros) {
-            const QString factura = facturas.value((r.Serie + r.Numero).toLower());
-            if (factura.isEmpty()) {
+            const QString documento = facturas.value((r.Serie + r.Numero).toLower());
+            const QString veredicto = r.Estado == QLatin1String("Correcto") ? QStringLiteral("-Correcto")
+                                      : EsAceptadoConErrores(r.Estado)    ? QStringLiteral("-Parcial")
+                                                                          : QStringLiteral("-Incorrecto");
+            const QString problema = QLatin1Char('|') + r.Codigo + QLatin1Char('|') + r.Descripcion;
+            if (contable) {
+                // An entry of the VAT book: "year|number"; its book state and the invoice's.
+                const QString ejercicio = documento.section(QLatin1Char('|'), 0, 0);
+                const QString numero = documento.section(QLatin1Char('|'), 1, 1);
+                const bool presente = !numero.isEmpty() &&
+                                      (libro.Clase == TLibroLROE::Detallada || !ejercicio.isEmpty());
+                if (!presente) {
+                    resultado += kCRLF + r.Numero +
+                                 (libro.Clase == TLibroLROE::Baja
+                                      ? QStringLiteral("|Error al procesar la respuesta del NIF/Número Factura")
+                                      : QStringLiteral("|Error al procesar la respuesta del NIF/Registro"));
+                    continue;
+                }
+                if (veredicto != QLatin1String("-Correcto"))
+                    resultado += kCRLF + ejercicio + QLatin1Char('/') + numero + problema;
+                const QString libroEstado =
+                    (libro.Clase == TLibroLROE::Baja ? QStringLiteral("Baja") : libro.Tipo) + veredicto;
+                const QString facturaEstado =
+                    (libro.Clase == TLibroLROE::Alta   ? QStringLiteral("Enviado")
+                     : libro.Clase == TLibroLROE::Baja ? QStringLiteral("Anulado")
+                                                       : QStringLiteral("Modificado")) +
+                    veredicto;
+                if (!ejecutar(QStringLiteral("UPDATE ") + prefijoContable +
+                                  QStringLiteral("EMITIDA SET SituacionBATUZ = ? WHERE Ejercicio = ? "
+                                                 "AND NumeroDocumento = ?"),
+                              {libroEstado, ejercicio.toInt(), numero.toLongLong()}) ||
+                    !enlazar(QStringLiteral("EMITIDA"), documento, id) ||
+                    !ejecutar(QStringLiteral("UPDATE FACTURA SET SituacionTBAI = ? WHERE NumeroFactura = ?"),
+                              {facturaEstado, numero.toLongLong()}))
+                    return false;
+                continue;
+            }
+            if (documento.isEmpty()) {
                 resultado += kCRLF + r.Numero + QStringLiteral("|Error al procesar la respuesta del NIF/Registro");
                 continue;
             }
-            QString situacion = prefijo;
-            if (r.Estado == QLatin1String("Correcto")) {
-                situacion += QStringLiteral("-Correcto");
+            const QString situacion = libro.Prefijo + veredicto;
+            if (veredicto == QLatin1String("-Correcto"))
                 // Added to the report, never in place of the lines of other records.
                 resultado += (resultado.isEmpty() ? QString() : kCRLF) + situacion;
-            } else {
-                situacion += r.Estado == QLatin1String("Aceptado con errores") ? QStringLiteral("-Parcial")
-                                                                               : QStringLiteral("-Incorrecto");
-                resultado += kCRLF + factura + QLatin1Char('|') + r.Codigo + QLatin1Char('|') + r.Descripcion;
-            }
-            const TSqlResult u = c.Execute(
-                QStringLiteral("UPDATE FACTURA SET SituacionTBAI = ? WHERE NumeroFactura = ?"),
-                {situacion, factura.toLongLong()});
-            const TSqlResult l = u.ok ? c.Execute(QStringLiteral("INSERT INTO RELACION (NombreTablaA, "
-                                                                 "ClaveTablaA, NombreTablaB, ClaveTablaB) "
-                                                                 "VALUES ('FACTURA', ?, 'LOGSII', ?)"),
-                                                  {factura, QString::number(id)})
-                                      : u;
-            if (!l.ok) {
-                error = l.error;
+            else
+                resultado += kCRLF + documento + problema;
+            if (!ejecutar(QStringLiteral("UPDATE FACTURA SET SituacionTBAI = ? WHERE NumeroFactura = ?"),
+                          {situacion, documento.toLongLong()}) ||
+                !enlazar(QStringLiteral("FACTURA"), documento, id))
                 return false;
-            }
         }
         return true;
     });

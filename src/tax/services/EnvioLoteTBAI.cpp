@@ -84,7 +84,7 @@ QDate FechaLimiteEnvio(const QDate& Hoy, int Plazo,
 }
 
 QString SentenciaLista(const QString& Filtro, const QString& Ordenacion, const QDate& Hasta,
-                       QVariantList& Parametros)
+                       QVariantList& Parametros, const QString& Restriccion)
 {
     static const QStringList kCampos = {"NumeroFactura", "Fecha", "CodigoCliente", "Nombre",
                                         "CIF", "Origen", "TotalFactura", "Situacion",
@@ -92,6 +92,9 @@ QString SentenciaLista(const QString& Filtro, const QString& Ordenacion, const Q
     Parametros.clear();
     QString w = QStringLiteral(" WHERE D.FirmaFactura IS NOT NULL AND D.FirmaFactura <> '' AND "
                                "(D.Origen IS NULL OR D.Origen <> 'Autofactura')");
+    const QString restriccion = Restriccion.trimmed();
+    if (restriccion.startsWith(QLatin1String("WHERE "), Qt::CaseInsensitive))
+        w += QStringLiteral(" AND (") + restriccion.mid(6) + QLatin1Char(')');
     if (Hasta.isValid()) {
         w += QStringLiteral(" AND D.Fecha < ?");
         Parametros << QDateTime(Hasta.addDays(1), QTime(0, 0));

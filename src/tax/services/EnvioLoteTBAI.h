@@ -55,8 +55,10 @@ bool EsDiaLaborable(const QDate& Fecha);
 // (comma-separated; "Anulada-Pendiente" stands for a cancelled invoice still registered;
 // empty: every state) up to `Hasta` when valid, ordered by `Ordenacion` ("Field ASC|DESC"
 // terms; fields outside the list's columns are ignored). Values in `Parametros`.
+// `Restriccion`: the field restriction ("WHERE ..." over FACTURA as D) the data module built
+// from the user's ranges, its values already quoted by it; empty for none.
 QString SentenciaLista(const QString& Filtro, const QString& Ordenacion, const QDate& Hasta,
-                       QVariantList& Parametros);
+                       QVariantList& Parametros, const QString& Restriccion = {});
 
 // Sends the selected invoices one after another with the action their current states ask for;
 // the report lines "number|result". `AlEnviar` is told each number first.

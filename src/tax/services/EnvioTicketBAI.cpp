@@ -210,6 +210,19 @@ bool TMDTicketBAI::EsCertificadoValido(const QString& Huella, QDateTime& FechaEx
     return true;
 }
 
+std::function<bool(TMDTicketBAI&)>& TMDTicketBAI::AvisoPendientes()
+{
+    static std::function<bool(TMDTicketBAI&)> aviso;
+    return aviso;
+}
+
+bool TMDTicketBAI::CheckFacturasTBAIPendientes()
+{
+    if (AvisoPendientes())
+        return AvisoPendientes()(*this);
+    return !FacturasTBAIPendientes().isEmpty();
+}
+
 QList<int> TMDTicketBAI::FacturasTBAIPendientes()
 {
     QList<int> lista;

@@ -5,6 +5,7 @@
 #include "core/data/module/ComprobacionIdentidad.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/SqlConnection.h"
 
 #include <QRegularExpression>
@@ -425,28 +426,81 @@ std::optional<TFacturaFiscal> TMDCFactura::GetFacturaFiscal(const TFilaDatos& f,
     return ff;
 }
 
+namespace
+{
+
+// The table named after `clave` in the options, up to the next ","; empty when not named. A
+// name is spliced into the statements, so only a plain table name (a temporary one's "#"
+// included) is taken.
+QString TablaDeOpciones(const QString& opciones, const QString& clave)
+{
+    const qsizetype i = opciones.indexOf(clave);
+    if (i < 0)
+        return {};
+    const qsizetype inicio = i + clave.size();
+    const qsizetype fin = opciones.indexOf(QLatin1Char(','), inicio);
+    const QString tabla = opciones.mid(inicio, fin < 0 ? -1 : fin - inicio).trimmed();
+    static const QRegularExpression nombre(QStringLiteral("^#{0,2}[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!nombre.match(tabla).hasMatch())
+        Fallar(QStringLiteral("El nombre de tabla '%1' de las opciones no es válido").arg(tabla));
+    return tabla;
+}
+
+} // namespace
+
+TMDCFactura::TFuenteLineas TMDCFactura::FuenteLineas(const QString& Opciones) const
+{
+    const bool provisional = Opciones.contains(QLatin1String("Provisional"));
+    TFuenteLineas f;
+    f.Cabecera = QStringLiteral("FACTURA");
+    if (provisional) {
+        const QString cabecera = TablaDeOpciones(Opciones, QStringLiteral("TablaTemporal="));
+        f.Cabecera = cabecera.isEmpty() ? QStringLiteral("FACTURA2") : cabecera;
+    }
+    const QString temporal =
+        provisional ? TablaDeOpciones(Opciones, QStringLiteral("TablaLTemporal=")) : QString();
+    if (EsNombreEjecutable(QStringLiteral("KELDAWIN.EXE"))) {
+        // The works edition invoices certifications: their lines belong to the works invoice
+        // that became this one.
+        f.Lineas = QStringLiteral("LFACTROB JOIN FACTROB ON LFACTROB.NumeroFactura = FACTROB.NumeroFactura");
+        f.Columnas = QStringLiteral("LFACTROB.*, '' AS CodigoArticulo");
+        f.Clave = QStringLiteral("FACTROB.NumeroFacturaReal");
+        f.Orden = QStringLiteral("LFACTROB.NumeroFactura, LFACTROB.Linea");
+    } else if (!temporal.isEmpty()) {
+        f.Lineas = temporal + QStringLiteral(" AS LALBARAN");
+        f.Columnas = QStringLiteral("LALBARAN.*");
+        f.Clave = QStringLiteral("LALBARAN.NumeroFactura");
+        f.Orden = QStringLiteral("LALBARAN.NumeroAlbaran, LALBARAN.Linea");
+    } else {
+        f.Lineas = QStringLiteral("LALBARAN");
+        f.Columnas = QStringLiteral("LALBARAN.*");
+        f.Clave = provisional ? QStringLiteral("LALBARAN.NumeroFacturaProvisional")
+                              : QStringLiteral("LALBARAN.NumeroFactura");
+        f.Orden = QStringLiteral("LALBARAN.NumeroAlbaran, LALBARAN.Linea");
+    }
+    return f;
+}
+
 TListaLineasDetalleTicketBAI TMDCFactura::GetLineasDetalleParaTicketBAI(int NumeroFactura,
                                                                         const QString& Opciones) const
 {
     TListaLineasDetalleTicketBAI lineas;
-    const bool provisional = Opciones.contains(QLatin1String("Provisional"));
-    const TFilaDatos cab(Consultar(QStringLiteral("SELECT * FROM ") +
-                                       (provisional ? QStringLiteral("FACTURA2")
-                                                    : QStringLiteral("FACTURA")) +
+    const TFuenteLineas fuente = FuenteLineas(Opciones);
+    const TFilaDatos cab(Consultar(QStringLiteral("SELECT * FROM ") + fuente.Cabecera +
                                        QStringLiteral(" WHERE NumeroFactura = ?"),
                                    {NumeroFactura}));
     if (cab.Vacia())
         return lineas;
-    const QString columna =
-        provisional ? QStringLiteral("NumeroFacturaProvisional") : QStringLiteral("NumeroFactura");
     const TSqlResult sumas = Consultar(
-        QStringLiteral("SELECT PorcentajeIVA, PorcentajeRgo, SUM(Importe) FROM LALBARAN WHERE ") +
-            columna +
+        QStringLiteral("SELECT PorcentajeIVA, PorcentajeRgo, SUM(Importe) FROM ") + fuente.Lineas +
+            QStringLiteral(" WHERE ") + fuente.Clave +
             QStringLiteral(" = ? GROUP BY PorcentajeIVA, PorcentajeRgo "
                            "ORDER BY PorcentajeIVA, PorcentajeRgo"),
         {NumeroFactura});
-    const TSqlResult filas = Consultar(QStringLiteral("SELECT * FROM LALBARAN WHERE ") + columna +
-                                           QStringLiteral(" = ? ORDER BY NumeroAlbaran, Linea"),
+    const TSqlResult filas = Consultar(QStringLiteral("SELECT ") + fuente.Columnas +
+                                           QStringLiteral(" FROM ") + fuente.Lineas +
+                                           QStringLiteral(" WHERE ") + fuente.Clave +
+                                           QStringLiteral(" = ? ORDER BY ") + fuente.Orden,
                                        {NumeroFactura});
     const int serie = m_modulo->GetSerie(QString::number(NumeroFactura), kFacturas);
     const TSqlResult modo =
@@ -469,6 +523,12 @@ TListaLineasDetalleTicketBAI TMDCFactura::GetLineasDetalleParaTicketBAI(int Nume
         TLineaDetalleTicketBAI d;
         d.Descripcion = l.Texto(QStringLiteral("Descripcion"));
         d.Cantidad = l.Valor(QStringLiteral("Cantidad")).toDouble();
+        // Counted in the alternative sales unit while priced in the main one: the quantity the
+        // customer was charged for is the second one.
+        const QString articulo = l.Texto(QStringLiteral("CodigoArticulo"));
+        if (!articulo.isEmpty() && l.Tiene(QStringLiteral("Cantidad2")) &&
+            CantidadEnUnidadAlternativa && CantidadEnUnidadAlternativa(articulo))
+            d.Cantidad = l.Valor(QStringLiteral("Cantidad2")).toDouble();
         d.PrecioSinIVA = conv(ivaIncluido ? precio / f : precio, ocho);
         const TImporte neto = conv(ivaIncluido ? importe / f : importe, ocho);
         d.ImporteTotalConIVA = conv(ivaIncluido ? importe : importe * f, ocho);

@@ -56,8 +56,17 @@ public:
     std::optional<TFacturaFiscal> GetFacturaFiscal(const TFilaDatos& Fila, bool EsFacturaServicios,
                                                    int NumeroDocumento) const;
 
+    // Whether the lines of that article count their quantity in the alternative sales unit
+    // while its prices are in the main one (their quantity is then Cantidad2), given by the
+    // stock module; not set: every line counts in the main unit.
+    std::function<bool(const QString& CodigoArticulo)> CantidadEnUnidadAlternativa;
+
     // The detail lines of an invoice. Opciones: "Provisional" reads a provisional invoice
-    // (FACTURA2 and the lines that carry its provisional number).
+    // (FACTURA2 and the lines that carry its provisional number); with it "TablaTemporal=T,"
+    // reads the header from table T and "TablaLTemporal=L," the lines from table L (by their
+    // NumeroFactura). The works edition reads the lines of the works invoices (LFACTROB)
+    // that became the invoice. A table name that is not a plain name raises
+    // std::runtime_error.
     TListaLineasDetalleTicketBAI GetLineasDetalleParaTicketBAI(int NumeroFactura,
                                                                const QString& Opciones = {}) const;
 
@@ -69,7 +78,10 @@ public:
     // element and fills ListaFacturasProcesadas ("number=number" lines, CR LF) and
     // ListaDocumentos ("number," for each) with the invoices put in it; an invoice that does
     // not exist is left out. Raise std::runtime_error when an invoice cannot be read or has no
-    // stored file. Accounting documents (EsFacturaContable) are refused the same way.
+    // stored file. With EsFacturaContable each line is an entry "year|number" of the VAT book
+    // EMITIDA (in the accounting company's database), named by its number in the processed
+    // list and sent with the record stored for table "EMITIDA"; model 140's registration
+    // refuses them.
     QString GetXML_CSG_240(const QString& EjFactura, const QString& ListaFacturas,
                            bool EsFacturaContable, QString& ListaFacturasProcesadas,
                            QString& ListaDocumentos);
@@ -82,10 +94,28 @@ public:
     QString GetXML_CSG_140_Anulada(const QString& ListaFacturas, const QString& EjFactura,
                                    bool EsFacturaContable, QString& ListaFacturasProcesadas,
                                    QString& ListaDocumentos);
+    // ---- LROE requests of chapter 1.2: each invoice declared field by field ----
+    // Accion "Modificacion" makes a modification request, any other text a registration. The
+    // lists as above, except that an invoice issued by a third party is named by the third
+    // party's number. Raise std::runtime_error when an invoice or its model cannot be read.
+    QString GetXML_SSG_240(const QString& EjFactura, const QString& ListaFacturas,
+                           const QString& Accion, bool EsFacturaContable,
+                           QString& ListaFacturasProcesadas, QString& ListaDocumentos);
+    QString GetXML_SSG_140(const QString& EjFactura, const QString& ListaFacturas,
+                           const QString& Accion, bool EsFacturaContable,
+                           QString& ListaFacturasProcesadas, QString& ListaDocumentos);
+    // "" or "<database>.dbo.": where the VAT book EMITIDA and the ledger accounts are (the
+    // accounting company of the sales parameters); false for an unusable database name.
+    bool PrefijoContable(QString& Prefijo) const;
     // General parameters of the company ("CIF", "RazonSocial", "CodigoEpigrafe").
     std::function<QString(const QString& Nombre)> ParametroGeneral;
 
 private:
+    // Where the detail lines of an invoice come from.
+    struct TFuenteLineas {
+        QString Cabecera, Lineas, Columnas, Clave, Orden;
+    };
+    TFuenteLineas FuenteLineas(const QString& Opciones) const;
     struct TGrupoIVA {
         TImporte TipoIVA, TipoRgo;
         TImporte Base, Cuota, Recargo;
@@ -103,7 +133,16 @@ private:
     void RecorrerDocumentosLROE(const QString& lista, bool esFacturaContable, bool leeFila,
                                 QString& procesadas, QString& documentos,
                                 const TCuerpoLROE& cuerpo) const;
-    QByteArray ArchivoTicketBAI(const QString& numero, const QString& idObjeto) const;
+    struct TDocumentoLROE12 {
+        int Numero = 0;
+        TFacturaFiscal Modelo;
+        bool Servicios = false;
+        QString Instrucciones; // of the invoice's customer: its rental data
+    };
+    using TCuerpoLROE12 = std::function<void(const TDocumentoLROE12&)>;
+    void RecorrerFacturasLROE12(const QString& lista, bool esFacturaContable, QString& procesadas,
+                                QString& documentos, const TCuerpoLROE12& cuerpo) const;
+    QByteArray ArchivoTicketBAI(const TDocumentoLROE& documento, const QString& idObjeto) const;
     QString Parametro(const QString& nombre) const;
 
     TXOQDatabase* m_db;

@@ -15,6 +15,8 @@
 #include "tax/ticketbai-records/OfficialSchemas.h"
 #include "tax/ticketbai-records/XmlBinding.h"
 
+#include <QRegularExpression>
+
 #include <stdexcept>
 
 namespace
@@ -178,21 +180,63 @@ QString TMDTicketBAI::FuncionSerie(int NumeroFactura) const
 
 // ---- Records ----
 
+QStringList TMDTicketBAI::PrefijosGrupo(QString& error) const
+{
+    // Companies sharing a behaviour form a group whose invoices make one chain.
+    TSesionDatos* sesion = SesionDatos();
+    TXOQDatabase* general = sesion ? sesion->DatabaseGeneral : nullptr;
+    if (!general)
+        return {QString()};
+    TSqlConnection& g = general->Conexion();
+    const TSqlResult propio = g.Execute(
+        QStringLiteral("SELECT Comportamiento FROM EMPRESA WHERE Codigo = ?"), {CodigoEmpresaActiva});
+    const QString grupo = propio.ok && !propio.rows.isEmpty() ? propio.rows[0][0].toString() : QString();
+    if (grupo.isEmpty())
+        return {QString()};
+    const TSqlResult empresas = g.Execute(
+        QStringLiteral("SELECT Codigo FROM EMPRESA WHERE Comportamiento = ? ORDER BY Codigo"), {grupo});
+    if (!empresas.ok) {
+        error = empresas.error;
+        return {};
+    }
+    static const QRegularExpression nombre(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    QStringList prefijos;
+    for (const QVariantList& fila : empresas.rows) {
+        const int codigo = fila[0].toInt();
+        const QString base = TSesionDatos::DatabaseNameEmpresa(codigo);
+        if (codigo == CodigoEmpresaActiva)
+            prefijos << QString();
+        else if (nombre.match(base).hasMatch())
+            prefijos << base + QStringLiteral(".dbo.");
+    }
+    if (!prefijos.contains(QString()))
+        prefijos << QString();
+    return prefijos;
+}
+
 std::optional<TFacturaAnterior> TMDTicketBAI::Anterior(const TFactura& factura, QString& error)
 {
     const int p = factura.NumeroFacturaAnterior;
     if (p == 0)
         return std::nullopt;
     TSqlConnection& c = m_db->Conexion();
-    const TSqlResult r = c.Execute(
-        QStringLiteral("SELECT Fecha, FirmaFactura, NumeroFacturaAuxiliar, EsFacturaTerceros "
-                       "FROM FACTURA WHERE NumeroFactura = ?"),
-        {p});
-    if (!r.ok) {
-        error = r.error;
-        return std::nullopt;
+    // The first company of the group that has the previous invoice holds it.
+    QString prefijo;
+    TSqlResult r;
+    for (const QString& pre : PrefijosGrupo(error)) {
+        r = c.Execute(QStringLiteral("SELECT Fecha, FirmaFactura, NumeroFacturaAuxiliar, EsFacturaTerceros "
+                                     "FROM ") +
+                          pre + QStringLiteral("FACTURA WHERE NumeroFactura = ?"),
+                      {p});
+        if (!r.ok) {
+            error = r.error;
+            return std::nullopt;
+        }
+        prefijo = pre;
+        if (!r.rows.isEmpty())
+            break;
     }
-    if (r.rows.isEmpty())
+    if (!error.isEmpty() || r.rows.isEmpty())
         return std::nullopt;
     const TFilaDatos f(r);
     TFacturaAnterior a;
@@ -205,7 +249,7 @@ std::optional<TFacturaAnterior> TMDTicketBAI::Anterior(const TFactura& factura, 
         a.Serie = QString::number(ok ? m_modulo->GetSerie(QString::number(n), kFacturas) : 0);
         return a;
     }
-    SerieYNumeroDeRegistro(RegistroGuardado(p), a.Serie, a.Numero);
+    SerieYNumeroDeRegistro(RegistroGuardado(p, QStringLiteral("TBAI"), prefijo), a.Serie, a.Numero);
     if (a.Numero.isEmpty()) {
         const int serie = m_modulo->GetSerie(QString::number(p), kFacturas);
         a.Serie = QString::number(serie);
@@ -502,13 +546,14 @@ QString TMDTicketBAI::FirmarAnulada(int n)
 
 // ---- Identifier and QR ----
 
-QByteArray TMDTicketBAI::RegistroGuardado(int NumeroFactura, const QString& IdObjeto)
+QByteArray TMDTicketBAI::RegistroGuardado(int NumeroFactura, const QString& IdObjeto,
+                                          const QString& PrefijoBaseDatos)
 {
     if (!m_db)
         return {};
     const TSqlResult r = m_db->Conexion().Execute(
-        QStringLiteral("SELECT Objeto FROM BLOBTAB WHERE NombreTabla = 'FACTURA' AND "
-                       "ClaveTabla = ? AND IdObjeto = ?"),
+        QStringLiteral("SELECT Objeto FROM ") + PrefijoBaseDatos +
+            QStringLiteral("BLOBTAB WHERE NombreTabla = 'FACTURA' AND ClaveTabla = ? AND IdObjeto = ?"),
         {QString::number(NumeroFactura), IdObjeto});
     return r.ok && !r.rows.isEmpty() ? r.rows[0][0].toByteArray() : QByteArray();
 }

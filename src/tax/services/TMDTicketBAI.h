@@ -68,8 +68,10 @@ public:
     // The text between `Desde` and `Hasta` in the stored record of the invoice.
     QString LeerElementoArchivoTBAI(const QString& IdObjeto, const QString& ClaveTabla,
                                     const QString& Desde, const QString& Hasta);
-    // The stored record of an invoice as stored (empty when none).
-    QByteArray RegistroGuardado(int NumeroFactura, const QString& IdObjeto = QStringLiteral("TBAI"));
+    // The stored record of an invoice as stored (empty when none); PrefijoBaseDatos
+    // ("<database>.dbo.") reads another company's.
+    QByteArray RegistroGuardado(int NumeroFactura, const QString& IdObjeto = QStringLiteral("TBAI"),
+                                const QString& PrefijoBaseDatos = {});
 
     // The chain value of a signed record: the first 100 characters of its XML-DSig
     // SignatureValue, found as an element whatever its prefix and attributes; empty when the
@@ -98,7 +100,11 @@ public:
     // of `ListaFacturas` (the composition's processed list): each record's state, one log row
     // and the links, all in one transaction. Answers the report: the state of each accepted
     // record and a line "CR LF invoice|code|description" for each other one; "Error: ..." with
-    // nothing written when the answer cannot be read or stored. Invoice mode only.
+    // nothing written when the answer cannot be read or stored. In accounting mode
+    // (EsFacturaContable) the list's values are "year|number" entries of the VAT book EMITIDA
+    // (in the accounting company's database): their SituacionBATUZ, their link and the
+    // invoice of that number are written, and the report has a "CR LF year/number|code|
+    // description" line for each record not accepted in full.
     QString ProcesarRespuesta_CSG_240(const QString& PathXML, const QString& ListaFacturas,
                                       const QString& Accion, const QString& XMLEnvio,
                                       const QString& ListaDocumentos, bool EsFacturaContable);
@@ -111,11 +117,25 @@ public:
     QString ProcesarRespuesta_CSG_140_Anulada(const QString& PathXML, const QString& ListaFacturas,
                                               const QString& Accion, const QString& XMLEnvio,
                                               const QString& ListaDocumentos, bool EsFacturaContable);
+    // Chapter 1.2: Accion "Alta" gives the states "Enviado-...", any other "Modificado-...".
+    QString ProcesarRespuesta_SSG_240(const QString& PathXML, const QString& ListaFacturas,
+                                      const QString& Accion, const QString& XMLEnvio,
+                                      const QString& ListaDocumentos, bool EsFacturaContable);
+    QString ProcesarRespuesta_SSG_140(const QString& PathXML, const QString& ListaFacturas,
+                                      const QString& Accion, const QString& XMLEnvio,
+                                      const QString& ListaDocumentos, bool EsFacturaContable);
 
     // Signed invoices still to be sent: signed (a chain link), not self-billed, and pending,
     // refused, partly accepted, never answered, or cancelled while still registered. Empty
     // without a query when the company has no TicketBAI.
     QList<int> FacturasTBAIPendientes();
+    // Whether invoices wait for the tax authority, after telling the user and opening the batch
+    // sending window. Called by name by the main window (at its first activation) and the
+    // invoicing commands, which know the module only through the class registry. The telling
+    // and the opening belong to the window layer, which installs them as AvisoPendientes;
+    // without it the answer is only whether any invoice waits.
+    Q_INVOKABLE bool CheckFacturasTBAIPendientes();
+    static std::function<bool(TMDTicketBAI&)>& AvisoPendientes();
 
     // The thumbprint of the tax-authority client certificate (the data module's by default).
     std::function<QString()> HuellaCertificadoOrganismo;
@@ -142,6 +162,9 @@ private:
     QString FuncionSerie(int NumeroFactura) const;
     QString FirmarAnulada(int NumeroFactura);
     std::optional<TFacturaAnterior> Anterior(const TFactura& factura, QString& error);
+    // The table prefixes of the companies of the active company's group, in their order ("" for
+    // the active company's own database); just "" without a group.
+    QStringList PrefijosGrupo(QString& error) const;
     bool Guardar(int NumeroFactura, const QString& IdObjeto, const QByteArray& registro,
                  const QString& descripcion, QString& error);
     QByteArray Firmado(const QByteArray& registro, const TConfiguracionTBAI& cfg, QString& error);
@@ -152,10 +175,18 @@ private:
     QString EnviarLROE(int n, const QString& accion, const QString& url,
                        const TConfiguracionTBAI& cfg);
     THTTPClient ClienteServicio();
+    // What distinguishes the answers of the six LROE requests.
+    struct TLibroLROE {
+        enum TClase { Alta, Baja, Detallada };
+        QString Tipo;    // the log's Tipo (and the VAT book's state prefix but for Baja)
+        QString Prefijo; // of the invoice's state in invoice mode
+        QString Libro;   // the log's book code
+        TClase Clase;
+    };
     QString ProcesarRespuestaLROE(const QList<TRegistroLROE>& registros, const QString& xmlRespuesta,
-                                  const QString& ListaFacturas, const QString& tipo,
-                                  const QString& prefijo, const QString& libro,
-                                  const QString& XMLEnvio, const QString& ListaDocumentos);
+                                  const QString& ListaFacturas, const TLibroLROE& libro,
+                                  const QString& XMLEnvio, const QString& ListaDocumentos,
+                                  bool contable);
     QString Registrar(int n, const QString& accion, const QByteArray& registro,
                       const QString& respuesta, const QString& situacion);
 

@@ -3,6 +3,7 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "tax/services/TMDCFactura.h"
 #include "tax/services/TMDTicketBAI.h"
+#include "tax/windows/InformeEnvioTBAI.h"
 #include "tax/windows/TfTBAISRVE.h"
 
 void RegistrarServiciosTributarios()
@@ -13,4 +14,6 @@ void RegistrarServiciosTributarios()
     registro.RegistrarModulo(QStringLiteral("TMDTicketBAI"),
                              [](QObject* Owner) { return new TMDTicketBAI(Owner); });
     RegistrarClaseVentana<TfTBAISRVE>(QStringLiteral("TfTBAISRVE"));
+    // The main window asks the registered module; the message and the window are shown here.
+    TMDTicketBAI::AvisoPendientes() = [](TMDTicketBAI& md) { return CheckFacturasTBAIPendientes(md); };
 }

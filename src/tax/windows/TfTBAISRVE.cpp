@@ -1,6 +1,8 @@
 #include "tax/windows/TfTBAISRVE.h"
 
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/TModuloDatos.h"
+#include "platform/db/dataset/ADOQuery.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "tax/services/TMDTicketBAI.h"
@@ -10,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -20,6 +23,29 @@ namespace
 const QStringList kTitulos = {" ", "N.Factura", "Fecha", "Cliente", "Nombre", "NIF", "Origen",
                               "Total", "Situación", "Situación TBAI", "F.Operación",
                               "Descripción Operación"};
+
+// The fields behind the grid's columns 1.. that the list can be ordered by.
+const QStringList kCamposOrden = {"NumeroFactura", "Fecha",  "CodigoCliente", "Nombre",       "CIF",
+                                  "Origen",        "TotalFactura", "Situacion", "SituacionTBAI"};
+
+// The state filter's check entries, in menu order, grouped; the state is the name without
+// "Filtrar_" and with "_" as "-".
+const QList<QList<std::pair<const char*, const char*>>> kFiltros = {
+    {{"Filtrar_Pendiente", "Ver Pendientes"}, {"Filtrar_Anulada_Pendiente", "Ver Anuladas Pendientes"}},
+    {{"Filtrar_Enviado_Correcto", "Ver Enviadas Correctas"},
+     {"Filtrar_Enviado_Incorrecto", "Ver Enviadas Incorrectas"},
+     {"Filtrar_Enviado_Parcial", "Ver Enviadas Parciales"}},
+    {{"Filtrar_Modificado_Correcto", "Ver Modificadas Correctas"},
+     {"Filtrar_Modificado_Incorrecto", "Ver Modificadas Incorrectas"},
+     {"Filtrar_Modificado_Parcial", "Ver Modificadas Parciales"}},
+    {{"Filtrar_Anulado_Correcto", "Ver Anuladas Correctas"},
+     {"Filtrar_Anulado_Incorrecto", "Ver Anuladas Incorrectas"},
+     {"Filtrar_Anulado_Parcial", "Ver Anuladas Parciales"}}};
+
+QString SituacionDeEntrada(const QString& nombre)
+{
+    return nombre.mid(int(qstrlen("Filtrar_"))).replace(QLatin1Char('_'), QLatin1Char('-'));
+}
 
 QString TextoCelda(const QVariant& v, int columna)
 {
@@ -51,7 +77,9 @@ TfTBAISRVE::TfTBAISRVE(QWidget* parent, TMDTicketBAI* MDTicketBAI)
     FiltroSituacionF = QStringLiteral(
         "Pendiente,Anulada-Pendiente,Enviado-Incorrecto,Anulado-Incorrecto,Enviado-Parcial");
     OrdenacionF = QStringLiteral("Fecha ASC");
+    ValoresPreseleccionF = QStringLiteral("FirmaFactura=!|") + QString(100, QLatin1Char('z'));
     Construir();
+    ConstruirMenus();
     MostrarVersion();
     CargarFacturas();
     DoCreate();
@@ -78,6 +106,16 @@ void TfTBAISRVE::Construir()
     pbEnviar_Datos = boton("pbEnviar_Datos", QStringLiteral("Enviar"),
                            QStringLiteral("Enviar la selección actual como Alta de Registros"));
     pbSalir = boton("pbSalir", QStringLiteral("Salir"), QStringLiteral("Salir"));
+    pbFiltrar_Campos = boton("pbFiltrar_Campos", QStringLiteral("Campos"),
+                             QStringLiteral("Filtrar los registros de la consulta actual por campos"));
+    connect(pbFiltrar_Campos, &QPushButton::clicked, this, [this] { pbFiltrar_CamposClick(); });
+    pbFiltrar2_Situaciones = boton("pbFiltrar2_Situaciones", QStringLiteral("Situaciones"),
+                                   QStringLiteral("Seleccionar registros atendiendo a la Situación y otras restricciones"));
+    pbSeleccionar2_Situacion = boton("pbSeleccionar2_Situacion", QStringLiteral("Por Situación"),
+                                     QStringLiteral("Seleccionar registros con determinada Situación"));
+    pbImprimir = boton("pbImprimir", QStringLiteral("Listado"),
+                       QStringLiteral("Listado Programable de la consulta actual"));
+    connect(pbImprimir, &QPushButton::clicked, this, [this] { pbImprimirClick(); });
     connect(pbSeleccionarTodo, &QPushButton::clicked, this, [this] { SeleccionarTodoClick(); });
     connect(pbDeseleccionarTodo, &QPushButton::clicked, this, [this] { DeseleccionarTodoClick(); });
     connect(pbIntercambiarSeleccion, &QPushButton::clicked, this, [this] { IntercambiarSeleccionClick(); });
@@ -99,9 +137,12 @@ void TfTBAISRVE::Construir()
     PanelVersion = new QLabel(this);
     PanelVersion->setObjectName(QStringLiteral("PanelVersion"));
     auto* barra = new QHBoxLayout;
+    barra->addWidget(new QLabel(QStringLiteral("Filtrar"), this));
+    barra->addWidget(pbFiltrar_Campos);
+    barra->addWidget(pbFiltrar2_Situaciones);
     barra->addWidget(new QLabel(QStringLiteral("Seleccionar"), this));
     for (QPushButton* b : {pbSeleccionarTodo, pbDeseleccionarTodo, pbIntercambiarSeleccion,
-                           pbFechaLimite, pbEnviar_Datos})
+                           pbSeleccionar2_Situacion, pbFechaLimite, pbEnviar_Datos, pbImprimir})
         barra->addWidget(b);
     barra->addStretch();
     barra->addWidget(pbSalir);
@@ -112,6 +153,225 @@ void TfTBAISRVE::Construir()
     principal->addLayout(barra);
     principal->addWidget(DBGridF, 1);
     principal->addLayout(estado);
+}
+
+void TfTBAISRVE::ConstruirMenus()
+{
+    PopupMenuFiltrarSituacion = new QMenu(this);
+    PopupMenuFiltrarSituacion->setObjectName(QStringLiteral("PopupMenuFiltrarSituacion"));
+    PopupMenuFiltrarSituacion->addAction(QStringLiteral("Activar Restricciones de Fecha Límite"), this,
+                                         [this] { ActivarRestriccionesFechaLimiteClick(); });
+    PopupMenuFiltrarSituacion->addSeparator();
+    for (const QString& preset : {QStringLiteral("Ver Solo Pendientes"), QStringLiteral("Ver Solo No Correctas"),
+                                  QStringLiteral("Ver Solo Parciales"),
+                                  QStringLiteral("Ver Solo Pendientes y No Correctas")})
+        PopupMenuFiltrarSituacion->addAction(preset, this, [this, preset] { VerSoloClick(preset); });
+    for (const auto& grupo : kFiltros) {
+        PopupMenuFiltrarSituacion->addSeparator();
+        for (const auto& [nombre, texto] : grupo) {
+            QAction* a = PopupMenuFiltrarSituacion->addAction(QString::fromUtf8(texto));
+            a->setObjectName(QString::fromLatin1(nombre));
+            a->setCheckable(true);
+            connect(a, &QAction::triggered, this, [this, a] { FiltrarSituacion(a); });
+        }
+    }
+    connect(pbFiltrar2_Situaciones, &QPushButton::clicked, this, [this] {
+        PopupMenuFiltrarSituacion->popup(pbFiltrar2_Situaciones->mapToGlobal(pbFiltrar2_Situaciones->rect().bottomLeft()));
+    });
+
+    PopupMenuSeleccionarSituacion = new QMenu(this);
+    PopupMenuSeleccionarSituacion->setObjectName(QStringLiteral("PopupMenuSeleccionarSituacion"));
+    const std::pair<const char*, const char*> seleccion[] = {
+        {"Seleccionar Pendientes", "Pendiente"},
+        {nullptr, nullptr},
+        {"Seleccionar Enviada Correctas", "Enviado-Correcto"},
+        {"Seleccionar Enviada Incorrectas", "Enviado-Incorrecto"},
+        {nullptr, nullptr},
+        {"Seleccionar Anulada Correctas", "Anulado-Correcto"},
+        {"Seleccionar Anulada Incorrectas", "Anulado-Incorrecto"}};
+    for (const auto& [texto, situacion] : seleccion) {
+        if (!texto) {
+            PopupMenuSeleccionarSituacion->addSeparator();
+            continue;
+        }
+        const QString estado = QString::fromLatin1(situacion);
+        PopupMenuSeleccionarSituacion->addAction(QString::fromLatin1(texto), this,
+                                                 [this, estado] { SeleccionarSituacion(estado); });
+    }
+    connect(pbSeleccionar2_Situacion, &QPushButton::clicked, this, [this] {
+        PopupMenuSeleccionarSituacion->popup(
+            pbSeleccionar2_Situacion->mapToGlobal(pbSeleccionar2_Situacion->rect().bottomLeft()));
+    });
+
+    PopupMenuGrid = new QMenu(this);
+    PopupMenuGrid->setObjectName(QStringLiteral("PopupMenuGrid"));
+    PopupMenuGrid->addAction(QStringLiteral("Seleccionar todos los registros"), this, [this] { SeleccionarTodoClick(); });
+    PopupMenuGrid->addAction(QStringLiteral("Deseleccionar todos los registros"), this, [this] { DeseleccionarTodoClick(); });
+    PopupMenuGrid->addAction(QStringLiteral("Invertir la selección"), this, [this] { IntercambiarSeleccionClick(); });
+    PopupMenuGrid->addSeparator();
+    OrdenarPor = PopupMenuGrid->addMenu(QStringLiteral("Ordenar Por"));
+    OrdenarPor->setObjectName(QStringLiteral("OrdenarPor"));
+    PopupMenuGrid->addAction(QStringLiteral("Cancelar Ordenación"), this, [this] { CancelarOrdenacionClick(); });
+    DBGridF->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGridF, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenuGrid->popup(DBGridF->viewport()->mapToGlobal(p)); });
+    MarcarFiltrosSituacion();
+    ConstruirMenuOrdenacion();
+}
+
+QAction* TfTBAISRVE::EntradaFiltro(const QString& Situacion) const
+{
+    for (QAction* a : PopupMenuFiltrarSituacion->actions())
+        if (a->isCheckable() && SituacionDeEntrada(a->objectName()) == Situacion)
+            return a;
+    return nullptr;
+}
+
+QAction* TfTBAISRVE::EntradaOrden(const QString& Nombre) const
+{
+    for (QAction* a : OrdenarPor->actions())
+        if (a->objectName() == Nombre)
+            return a;
+    return nullptr;
+}
+
+void TfTBAISRVE::MarcarFiltrosSituacion()
+{
+    const QString filtro = QLatin1Char(',') + FiltroSituacionF + QLatin1Char(',');
+    for (QAction* a : PopupMenuFiltrarSituacion->actions())
+        if (a->isCheckable())
+            a->setChecked(filtro.contains(QLatin1Char(',') + SituacionDeEntrada(a->objectName()) + QLatin1Char(',')));
+}
+
+void TfTBAISRVE::FiltrarSituacion(QAction* Entrada)
+{
+    // A triggered checkable entry has already flipped its own mark.
+    Q_UNUSED(Entrada);
+    QStringList estados;
+    for (QAction* a : PopupMenuFiltrarSituacion->actions())
+        if (a->isCheckable() && a->isChecked())
+            estados << SituacionDeEntrada(a->objectName());
+    FiltroSituacionF = estados.join(QLatin1Char(','));
+    CargarFacturas();
+}
+
+void TfTBAISRVE::VerSoloClick(const QString& Preset)
+{
+    for (QAction* a : PopupMenuFiltrarSituacion->actions()) {
+        if (!a->isCheckable())
+            continue;
+        const QString n = a->objectName();
+        const bool pendiente = n == QLatin1String("Filtrar_Pendiente");
+        bool marcar = false;
+        if (Preset == QLatin1String("Ver Solo Pendientes"))
+            marcar = pendiente || n == QLatin1String("Filtrar_Anulada_Pendiente");
+        else if (Preset == QLatin1String("Ver Solo No Correctas"))
+            marcar = n.endsWith(QLatin1String("Incorrecto"));
+        else if (Preset == QLatin1String("Ver Solo Pendientes y No Correctas"))
+            marcar = pendiente || n.endsWith(QLatin1String("Incorrecto"));
+        else if (Preset == QLatin1String("Ver Solo Parciales"))
+            marcar = pendiente || n.endsWith(QLatin1String("Parcial"));
+        a->setChecked(marcar);
+    }
+    FiltrarSituacion(nullptr);
+}
+
+void TfTBAISRVE::SeleccionarSituacion(const QString& Situacion)
+{
+    for (int f = 0; f < DBGridF->rowCount(); ++f) {
+        QString estado = DBGridF->item(f, 9)->text();
+        if (estado.isEmpty())
+            estado = QStringLiteral("Pendiente");
+        if (estado == Situacion)
+            m_seleccion.Marcar(DBGridF->item(f, 0)->data(Qt::UserRole).toString(), true);
+    }
+    RefrescarSeleccion();
+}
+
+void TfTBAISRVE::ConstruirMenuOrdenacion()
+{
+    OrdenarPor->clear();
+    const QString orden = QLatin1Char(',') + OrdenacionF + QLatin1Char(',');
+    for (int i = 0; i < kCamposOrden.size(); ++i) {
+        const QString titulo = kTitulos[i + 1];
+        for (const char* sentido : {"ASC", "DESC"}) {
+            const QString termino = kCamposOrden[i] + QLatin1Char(' ') + QLatin1String(sentido);
+            QAction* a = OrdenarPor->addAction(
+                titulo + (qstrcmp(sentido, "ASC") == 0 ? QStringLiteral(" Ascendente") : QStringLiteral(" Descendente")));
+            a->setObjectName(kCamposOrden[i] + QLatin1Char('_') + QLatin1String(sentido));
+            a->setCheckable(true);
+            a->setChecked(orden.contains(QLatin1Char(',') + termino + QLatin1Char(',')));
+            connect(a, &QAction::triggered, this, [this, a] { Ordenar(a); });
+        }
+        if (i + 1 < kCamposOrden.size())
+            OrdenarPor->addSeparator();
+    }
+}
+
+void TfTBAISRVE::Ordenar(QAction* Entrada)
+{
+    // The triggered entry has flipped itself; the other direction of its field goes off.
+    const QString campo = Entrada->objectName().section(QLatin1Char('_'), 0, 0);
+    for (QAction* a : OrdenarPor->actions())
+        if (a != Entrada && a->objectName().section(QLatin1Char('_'), 0, 0) == campo)
+            a->setChecked(false);
+    QStringList terminos;
+    for (QAction* a : OrdenarPor->actions())
+        if (a->isCheckable() && a->isChecked())
+            terminos << a->objectName().replace(QLatin1Char('_'), QLatin1Char(' '));
+    OrdenacionF = terminos.join(QLatin1Char(','));
+    CargarFacturas();
+}
+
+void TfTBAISRVE::CancelarOrdenacionClick()
+{
+    OrdenacionF.clear();
+    CargarFacturas();
+}
+
+void TfTBAISRVE::pbImprimirClick()
+{
+    TXOQDatabase* db = m_md->Database();
+    if (!db || !ModuloDatos)
+        return;
+    QVariantList parametros;
+    QString sql =
+        enviolotetbai::SentenciaLista(FiltroSituacionF, OrdenacionF, FechaHasta, parametros, m_restriccion);
+    // The dataset names its parameters.
+    for (int i = 0; i < parametros.size(); ++i)
+        sql.replace(sql.indexOf(QLatin1Char('?')), 1, QStringLiteral(":P%1").arg(i));
+    TADOQuery consulta;
+    consulta.SetConnection(&db->Conexion());
+    consulta.SQL().SetText(sql);
+    for (int i = 0; i < parametros.size(); ++i)
+        consulta.Parameters().SetParamValues(QStringLiteral("P%1").arg(i), parametros[i]);
+    try {
+        consulta.Open();
+    } catch (const std::exception& e) {
+        MensajeAviso(QString::fromUtf8(e.what()));
+        return;
+    }
+    ModuloDatos->ListadoProgramableDataSet(&consulta, QStringLiteral("TBAI.Facturas"),
+                                           QStringLiteral("TBAI Facturas"));
+}
+
+void TfTBAISRVE::pbFiltrar_CamposClick()
+{
+    if (!ModuloDatos)
+        return;
+    QString valores = ValoresPreseleccionF;
+    const QString clausula = ModuloDatos->GetClausulaWHERETabla(
+        QStringLiteral("FACTURA AS D"), valores, {}, QStringLiteral("FormatoINI,CamposCualificados"));
+    if (clausula == QLatin1String("Cancelar"))
+        return;
+    if (clausula.isEmpty() &&
+        !Confirmar(QStringLiteral("No ha realizado ninguna restricción de valores. ¿Desea continuar "
+                                  "y presentar todos los datos disponibles?")))
+        return; // the previous list stays
+    ValoresPreseleccionF = valores;
+    m_restriccion = clausula;
+    FechaHasta = QDate();
+    CargarFacturas();
 }
 
 void TfTBAISRVE::MostrarVersion()
@@ -126,12 +386,18 @@ void TfTBAISRVE::MostrarVersion()
 
 void TfTBAISRVE::CargarFacturas()
 {
+    if (OrdenacionF.isEmpty()) {
+        OrdenacionF = QStringLiteral("Fecha ASC");
+        if (OrdenarPor)
+            ConstruirMenuOrdenacion();
+    }
     DBGridF->setRowCount(0);
     TXOQDatabase* db = m_md->Database();
     if (!db)
         return;
     QVariantList parametros;
-    const QString sql = enviolotetbai::SentenciaLista(FiltroSituacionF, OrdenacionF, FechaHasta, parametros);
+    const QString sql =
+        enviolotetbai::SentenciaLista(FiltroSituacionF, OrdenacionF, FechaHasta, parametros, m_restriccion);
     const TSqlResult r = db->Conexion().Execute(sql, parametros);
     if (!r.ok) {
         MensajeAviso(r.error);

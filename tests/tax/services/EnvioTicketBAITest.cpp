@@ -405,6 +405,65 @@ TEST_P(EnvioLROE, AnswerProcessingMatchesRecordsByKeyAndIsAllOrNothing)
     EXPECT_EQ(Enlaces(7002), 0);
 }
 
+// The accounting mode records the answer on the VAT book's entries, which live in the
+// accounting company's database, and on the invoices of their numbers.
+TEST_P(EnvioLROE, AnswersInAccountingModeGoToTheVatBookOfTheAccountingCompany)
+{
+    ConfiguracionInicio().AliasBaseDatosModelo = DatabaseName("XOQC");
+    const QString contable = TSesionDatos::DatabaseNameEmpresa(2);
+    if (Pg())
+        m_schemas << contable;
+    {
+        TSqlConnection c;
+        OpenOrCreate(c, contable);
+        TOpcionesCreacionTabla opciones;
+        opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+        opciones.SinPrimeraEmpresa = true;
+        QString tabla = "EMITIDA";
+        ASSERT_TRUE(CreacionTablaOK(tabla, c, {}, -1, opciones));
+        c.Close();
+    }
+    Ejecutar("INSERT INTO PARAFACT (EmpresaContable) VALUES (2)");
+    for (int n : {100, 101})
+        Ejecutar("INSERT INTO " + contable + ".dbo.EMITIDA (Ejercicio, NumeroDocumento, SituacionBATUZ) "
+                 "VALUES (2022, ?, 'Pendiente')", {n});
+    Factura(100);
+    Factura(101);
+    const auto libro = [&](int n) {
+        return Leer("SELECT SituacionBATUZ FROM " + contable + ".dbo.EMITIDA WHERE NumeroDocumento = ?", {n}).toString();
+    };
+    const QString correcta = schemacheck::SampleFile("LROE_240_FacturasEmitidasConSG_Correcta.xml");
+    const QString incorrecta = schemacheck::SampleFile("LROE_240_FacturasEmitidasConSG_Incorrecta.xml");
+
+    // Accepted: nothing in the report; the second record names no listed document.
+    EXPECT_EQ(tbai->ProcesarRespuesta_CSG_240(correcta, "B20220100=2022|100\r\n", "Alta", "<a/>", "2022|100,", true),
+              "\r\n0101|Error al procesar la respuesta del NIF/Registro");
+    EXPECT_EQ(libro(100), "Alta-Correcto");
+    EXPECT_EQ(Situacion(100), "Enviado-Correcto");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM RELACION WHERE NombreTablaA = 'EMITIDA' AND ClaveTablaA = '2022|100'").toInt(), 1);
+    // Refused: one line per entry, the book state after the action.
+    const QString lista = "B20220100=2022|100\r\nB20220101=2022|101\r\n";
+    EXPECT_EQ(tbai->ProcesarRespuesta_CSG_240(incorrecta, lista, "Alta", "", "", true),
+              "\r\n2022/100|B4_2000003|Registro duplicado.\r\n2022/101|B4_2000003|Registro duplicado.");
+    EXPECT_EQ(libro(101), "Alta-Incorrecto");
+    EXPECT_EQ(Situacion(101), "Enviado-Incorrecto");
+    // The same answer to a cancellation: "Baja-" on the book, "Anulado-" on the invoice, and a
+    // record without its entry says so in its own words.
+    QString anulacion = QString::fromUtf8(TServidorTributario::Leer(incorrecta));
+    anulacion.replace("_ConSG_AltaRespuesta_V1_0_1", "_ConSG_AnulacionRespuesta_V1_0_0")
+        .replace("ConSGAltaRespuesta", "ConSGAnulacionRespuesta")
+        .replace("<Operacion>A00", "<Operacion>AN0");
+    EXPECT_EQ(schemacheck::ValidateWithXmllint(anulacion.toUtf8(), schemacheck::ReferenceDir() +
+                  "/lroe/LROE_PJ_240_1_1_FacturasEmitidas_ConSG_AnulacionRespuesta_V1_0_0.xsd"), "");
+    const QString archivo = CarpetaTemporalPrivada() + "/anulacion.xml";
+    TServidorTributario::Escribir(archivo, anulacion.toUtf8());
+    EXPECT_EQ(tbai->ProcesarRespuesta_CSG_240_Anulada(archivo, "B20220101=2022|101\r\n", "Baja", "", "", true),
+              "\r\n0100|Error al procesar la respuesta del NIF/Número Factura\r\n2022/101|B4_2000003|Registro duplicado.");
+    EXPECT_EQ(libro(101), "Baja-Incorrecto");
+    EXPECT_EQ(Situacion(101), "Anulado-Incorrecto");
+    EXPECT_EQ(Log("Tipo"), "Baja");
+}
+
 TEST_P(EnvioLROE, CompositionListsOnlyTheInvoicesFound)
 {
     Firmada(7001);
@@ -419,8 +478,142 @@ TEST_P(EnvioLROE, CompositionListsOnlyTheInvoicesFound)
                                                schemacheck::ReferenceDir() +
                                                    "/lroe/LROE_PJ_240_1_1_FacturasEmitidas_ConSG_AltaPeticion_V1_0_2.xsd"),
               "");
-    EXPECT_THROW(tbai->CFactura().GetXML_CSG_240("2024", "7001", true, procesadas, documentos),
+
+    // An entry of the VAT book travels with the record stored for it; the rental's property
+    // comes from its ledger account.
+    for (const char* t : {"EMITIDA", "CUENTA"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO CUENTA (Codigo, TipoFuncion, SituacionInmueble, ReferenciaCatastral) "
+             "VALUES ('4300001', 'Arrendamiento', '1', 'RC9')");
+    Ejecutar("INSERT INTO EMITIDA (Ejercicio, NumeroDocumento, CodigoCuenta) VALUES (2024, 17, '4300001')");
+    Ejecutar("INSERT INTO BLOBTAB (NombreTabla, ClaveTabla, IdObjeto, Objeto) VALUES ('EMITIDA', '2024|17', 'TBAI', ?)",
+             {tbai->RegistroGuardado(7001)});
+    const QString contable = tbai->CFactura().GetXML_CSG_240("2024", "2024|17\r\n2024|18", true, procesadas, documentos);
+    EXPECT_EQ(procesadas, "17=2024|17\r\n");
+    EXPECT_EQ(documentos, "2024|17,");
+    EXPECT_TRUE(contable.contains("<SituacionInmueble>1</SituacionInmueble><ReferenciaCatastral>RC9</ReferenciaCatastral>"));
+    EXPECT_EQ(schemacheck::ValidateWithXmllint(TMDEnvioBatuz::FormatearXML(contable).toUtf8(),
+                                               schemacheck::ReferenceDir() +
+                                                   "/lroe/LROE_PJ_240_1_1_FacturasEmitidas_ConSG_AltaPeticion_V1_0_2.xsd"),
+              "");
+    // Without its stored record it cannot travel.
+    EXPECT_THROW(tbai->CFactura().GetXML_CSG_240_Anulada("2024|17", "2024", true, procesadas, documentos),
                  std::runtime_error);
+}
+
+// ---- Chapter 1.2: the invoice declared field by field ----
+
+TEST_P(EnvioLROE, DetailedSubmissionsRegisterOrModifyAndAreValid)
+{
+    struct Caso {
+        const char* organismo;
+        const char* accion;
+        const char* situacion;
+        const char* libro;
+        const char* tipo;
+        const char* operacion;
+        const char* raiz;
+    };
+    const Caso casos[] = {
+        {"Bizkaia-240", "Modificar/Alta", "Enviado-Correcto", "240_FE_SSG", "Alta", "A00", "LROEPJ240FacturasEmitidasSinSGAltaModifPeticion"},
+        {"Bizkaia-240", "Modificar", "Modificado-Correcto", "240_FE_SSG", "Modificacion", "M00", "LROEPJ240FacturasEmitidasSinSGAltaModifPeticion"},
+        {"Bizkaia-140", "Modificar/Alta", "Enviado-Correcto", "140_FE_CF_SSG", "Alta", "A00", "LROEPF140IngresosConFacturaSinSGAltaModifPeticion"},
+        {"Bizkaia-140", "Modificar", "Modificado-Correcto", "140_FE_CF_SSG", "Modificacion", "M00", "LROEPF140IngresosConFacturaSinSGAltaModifPeticion"},
+    };
+    ASSERT_TRUE(servidor.Iniciar("batuz"));
+    Ejecutar("INSERT INTO ARTICULO (Codigo, CodigoEpigrafe) VALUES ('A', '')");
+    parametros["CodigoEpigrafe"] = "1234567";
+    Firmada(7001);
+    int peticion = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.organismo) + " " + c.accion);
+        parametros["OrganismoTributario"] = c.organismo;
+        EXPECT_EQ(tbai->EnviarTicketBAI(7001, c.accion), c.situacion);
+        EXPECT_EQ(Situacion(7001), c.situacion);
+        EXPECT_EQ(Log("Libro"), c.libro);
+        EXPECT_EQ(Log("Tipo"), c.tipo);
+        EXPECT_EQ(Log("Documentos"), "7001,");
+        const QJsonObject p = servidor.Peticion(++peticion);
+        EXPECT_EQ(p["esquema"].toString(), "");
+        const QString xml = p["peticion"].toString();
+        EXPECT_TRUE(xml.contains(c.raiz));
+        EXPECT_TRUE(xml.contains(QString("<Subcapitulo>1.2</Subcapitulo><Operacion>%1</Operacion>").arg(c.operacion)));
+        EXPECT_EQ(p["data"].toObject()["apa"].toString(), "1.2");
+        EXPECT_EQ(p["data"].toObject()["drs"].toObject()["mode"].toString(), QString(c.organismo).right(3));
+    }
+    EXPECT_EQ(Enlaces(7001), 4);
+    EXPECT_EQ(servidor.RespuestasInvalidas(), "");
+}
+
+TEST_P(EnvioLROE, DetailedCompositionFollowsTheFiscalModel)
+{
+    Ejecutar("INSERT INTO ARTICULO (Codigo, CodigoEpigrafe) VALUES ('A', '7654321')");
+    Ejecutar("INSERT INTO CLIENTE (Codigo, Instrucciones) VALUES (1, ?)",
+             {"TipoFuncionContable=Arrendamiento\r\nSituacionInmueble=1\r\nReferenciaCatastral=RC77"});
+    Factura(7001, 0, {{"ImporteRetencionIRPF", 15.0}});
+    // Seven lines of 40 characters describe the invoice in more than 250.
+    for (int l = 1; l <= 7; ++l)
+        Linea(7001, l, QString(40, QChar('a' + l)), 1, 10, 10);
+    Factura(5001); // simplified series
+    Linea(5001, 1, "Tornillos", 1, 100, 100);
+    Factura(7002, 0, {{"EsFacturaTerceros", "SI"}, {"NumeroFacturaAuxiliar", "T-88"}});
+    Linea(7002, 1, "Tornillos", 1, 100, 100);
+    TMDCFactura& cf = tbai->CFactura();
+    cf.ParametroGeneral = [this](const QString& n) { return parametros[n]; };
+    const QString xsd240 = schemacheck::ReferenceDir() + "/lroe/LROE_PJ_240_1_2_FacturasEmitidas_SinSG_AltaModifPeticion_V1_0_1.xsd";
+    const QString xsd140 = schemacheck::ReferenceDir() + "/lroe/LROE_PF_140_1_2_Ingresos_ConfacturaSinSG_AltaModifPeticion_V1_0_3.xsd";
+
+    QString procesadas, documentos;
+    const QString xml = cf.GetXML_SSG_240("2024", "7001\r\n7999\r\n5001\r\n7002", "Modificacion", false,
+                                          procesadas, documentos);
+    EXPECT_EQ(schemacheck::ValidateWithXmllint(TMDEnvioBatuz::FormatearXML(xml).toUtf8(), xsd240), "");
+    // A missing invoice is left out; a third party's invoice is named by its own number.
+    EXPECT_EQ(procesadas, "7001=7001\r\n5001=5001\r\nT-88=7002\r\n");
+    EXPECT_EQ(documentos, "7001,5001,7002,");
+    EXPECT_TRUE(xml.contains("<Operacion>M00</Operacion>"));
+    EXPECT_EQ(xml.count("<FacturaEmitida>"), 3);
+    // Only the simplified invoice has no recipients.
+    EXPECT_EQ(xml.count("<Destinatarios>"), 2);
+    EXPECT_TRUE(xml.contains("<ApellidosNombreRazonSocial>Cliente &amp; Hijos &lt;SL&gt;</ApellidosNombreRazonSocial>"));
+    EXPECT_TRUE(xml.contains("<EmitidaPorTercerosODestinatario>T</EmitidaPorTercerosODestinatario>"
+                             "<CabeceraFactura><NumFactura>T-88</NumFactura>"));
+    EXPECT_TRUE(xml.contains("<FacturaSimplificada>S</FacturaSimplificada>"));
+    EXPECT_TRUE(xml.contains("<FechaOperacion>02-10-2024</FechaOperacion>"));
+    EXPECT_TRUE(xml.contains("<RetencionSoportada>15.00</RetencionSoportada>"));
+    const qsizetype d = xml.indexOf("<DescripcionFactura>") + 20;
+    EXPECT_EQ(xml.indexOf("</DescripcionFactura>") - d, 250);
+    // Every invoice carries the other information; the rental's property only where it is one.
+    EXPECT_EQ(xml.count("<OtraInformacionTrascendenciaTributaria"), 3);
+    EXPECT_EQ(xml.count("<ReferenciaCatastral>RC77</ReferenciaCatastral>"), 3);
+
+    const QString alta = cf.GetXML_SSG_240("2024", "7001", "Alta", false, procesadas, documentos);
+    EXPECT_TRUE(alta.contains("<Operacion>A00</Operacion>"));
+
+    // Model 140: one income line per invoice line (not grouped by epigraph), without the
+    // withholding or the other information.
+    const QString x140 = cf.GetXML_SSG_140("2024", "7001", "Alta", false, procesadas, documentos);
+    EXPECT_EQ(schemacheck::ValidateWithXmllint(TMDEnvioBatuz::FormatearXML(x140).toUtf8(), xsd140), "");
+    EXPECT_EQ(x140.count("<DetalleRenta><Epigrafe>7654321</Epigrafe></DetalleRenta>"), 7);
+    EXPECT_FALSE(x140.contains("RetencionSoportada"));
+    EXPECT_FALSE(x140.contains("OtraInformacion"));
+    EXPECT_THROW(cf.GetXML_SSG_240("2024", "2024|17", "Alta", true, procesadas, documentos), std::runtime_error);
+}
+
+TEST_P(EnvioLROE, DetailedAnswersWithErrorsAreReportedAndNeverAccepted)
+{
+    ASSERT_TRUE(servidor.Iniciar("batuz"));
+    Firmada(7001);
+    servidor.Guion({"rechazar", "parcial", "aceptar"});
+    EXPECT_EQ(tbai->EnviarTicketBAI(7001, "Modificar/Alta"), "\r\n7001|B4_2000002|Error");
+    EXPECT_EQ(Situacion(7001), "Enviado-Incorrecto");
+    EXPECT_EQ(tbai->EnviarTicketBAI(7001, "Modificar/Alta"), "\r\n7001|B4_1000001|Aviso");
+    EXPECT_EQ(Situacion(7001), "Enviado-Parcial");
+    // Registered: a second registration is refused as a duplicate, never taken as accepted.
+    const QString dup = tbai->EnviarTicketBAI(7001, "Modificar/Alta");
+    EXPECT_TRUE(dup.contains("Registro duplicado")) << qPrintable(dup);
+    EXPECT_EQ(Situacion(7001), "Enviado-Incorrecto");
+    EXPECT_EQ(Enlaces(7001), 3);
+    EXPECT_EQ(servidor.RespuestasInvalidas(), "");
 }
 
 TEST(CabeceraBatuz, CompactAsciiJsonWithEscapes)

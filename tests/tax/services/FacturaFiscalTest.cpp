@@ -229,4 +229,45 @@ TEST_P(FacturaFiscal, DocumentChargesSpreadAndRounding)
     }
 }
 
+// Where the lines come from: the invoice's delivery-note lines, a provisional invoice's tables
+// named in the options, or the works invoices of the works edition; and the quantity of an
+// article counted in its alternative sales unit.
+TEST_P(FacturaFiscal, DetailLinesSourcesAndAlternativeUnit)
+{
+    Factura(7001);
+    Linea(7001, 1, "A", 2, 50, 100);
+    Linea(7001, 2, "B", 3, 10, 30, 21, 0, "B");
+    Ejecutar("UPDATE LALBARAN SET Cantidad2 = 7 WHERE Linea = 2");
+    Ejecutar("CREATE TABLE TMPCAB AS SELECT * FROM FACTURA");
+    Ejecutar("CREATE TABLE TMPLIN AS SELECT * FROM LALBARAN");
+    Ejecutar("UPDATE TMPLIN SET Descripcion = 'Temporal'");
+    Tabla("FACTROB");
+    Tabla("LFACTROB");
+    Ejecutar("INSERT INTO FACTROB (NumeroFactura, NumeroFacturaReal) VALUES (31, 7001)");
+    Ejecutar("INSERT INTO LFACTROB (NumeroFactura, Linea, Descripcion, Cantidad, Precio, Importe, "
+             "PorcentajeIVA, PorcentajeRgo) VALUES (31, 1, 'Certificación 1', 1, 130, 130, 21, 0)");
+    TMDCFactura& cf = tbai->CFactura();
+    const auto descripciones = [&](const QString& opciones) {
+        QStringList d;
+        for (const TLineaDetalleTicketBAI& l : cf.GetLineasDetalleParaTicketBAI(7001, opciones))
+            d << l.Descripcion + "x" + QString::number(l.Cantidad);
+        return d;
+    };
+    EXPECT_EQ(descripciones({}), (QStringList{"Ax2", "Bx3"}));
+    EXPECT_EQ(descripciones("Provisional,TablaTemporal=TMPCAB,TablaLTemporal=TMPLIN,"),
+              (QStringList{"Temporalx2", "Temporalx3"}));
+    EXPECT_THROW(cf.GetLineasDetalleParaTicketBAI(7001, "Provisional,TablaTemporal=TMPCAB;DELETE FROM FACTURA,"),
+                 std::runtime_error);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM FACTURA").toInt(), 1);
+
+    cf.CantidadEnUnidadAlternativa = [](const QString& articulo) { return articulo == "B"; };
+    EXPECT_EQ(descripciones({}), (QStringList{"Ax2", "Bx7"}));
+
+    const QString ejecutable = ConfiguracionInicio().Ejecutable;
+    ConfiguracionInicio().Ejecutable = "KeldaWin.exe";
+    const QStringList obra = descripciones({});
+    ConfiguracionInicio().Ejecutable = ejecutable;
+    EXPECT_EQ(obra, (QStringList{"Certificación 1x1"}));
+}
+
 INSTANTIATE_FOR_ENGINES(FacturaFiscal);

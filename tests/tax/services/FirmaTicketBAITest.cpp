@@ -55,6 +55,52 @@ TEST_P(FirmaTicketBAI, ThreeInvoicesInARowEachQuotingThePrevious)
     EXPECT_TRUE(QString::fromUtf8(tbai->RegistroGuardado(7001)).contains("Tornillos &amp; tuercas"));
 }
 
+// Companies of one group (same EMPRESA.Comportamiento) make one chain: the previous invoice may
+// live in another company's database, and is quoted from there.
+TEST_P(FirmaTicketBAI, APreviousInvoiceInAnotherCompanyOfTheGroupIsQuoted)
+{
+    ConfiguracionInicio().AliasBaseDatosModelo = DatabaseName("XOQG");
+    const QString otra = TSesionDatos::DatabaseNameEmpresa(2);
+    if (Pg())
+        m_schemas << otra;
+    {
+        TSqlConnection c;
+        OpenOrCreate(c, otra);
+        TOpcionesCreacionTabla opciones;
+        opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+        opciones.SinPrimeraEmpresa = true;
+        for (QString t : {QString("FACTURA"), QString("BLOBTAB")})
+            ASSERT_TRUE(CreacionTablaOK(t, c, {}, -1, opciones)) << qPrintable(t);
+        c.Close();
+    }
+    // Invoice 7005 signed here, then moved to the other company with its record.
+    Factura(7005);
+    ASSERT_EQ(tbai->FirmarTicketBAI(7005), "");
+    const QString firma = Firma(7005);
+    for (const char* t : {"FACTURA", "BLOBTAB"}) {
+        const QString tabla = QString::fromLatin1(t);
+        const QString clave = tabla == "FACTURA" ? "NumeroFactura = 7005" : "ClaveTabla = '7005'";
+        Ejecutar("INSERT INTO " + otra + ".dbo." + tabla + " SELECT * FROM " + tabla + " WHERE " + clave);
+        Ejecutar("DELETE FROM " + tabla + " WHERE " + clave);
+    }
+    Tabla("EMPRESA");
+    Factura(7006, 7005);
+    Factura(7007, 7005);
+
+    // Without a group only this company is searched: nothing to quote.
+    ASSERT_EQ(tbai->FirmarTicketBAI(7006), "");
+    EXPECT_EQ(Citada(Comprobado(7006)), "");
+    Ejecutar("DELETE FROM FACTURA WHERE NumeroFactura = 7006");
+
+    for (int codigo : {0, 2})
+        General().Execute("INSERT INTO EMPRESA (Codigo, Nombre, Comportamiento) VALUES (?, ?, 'Grupo')",
+                          {codigo, QString("Empresa %1").arg(codigo)});
+    ASSERT_EQ(tbai->FirmarTicketBAI(7007), "");
+    const QByteArray r = Comprobado(7007);
+    EXPECT_EQ(Citada(r), firma);
+    EXPECT_TRUE(r.contains("<SerieFacturaAnterior>7</SerieFacturaAnterior><NumFacturaAnterior>005</NumFacturaAnterior>"));
+}
+
 TEST_P(FirmaTicketBAI, NothingToDoOutsideTheChain)
 {
     Factura(8001);

@@ -102,24 +102,39 @@ LROE_REQ = {
     "LROEPJ240FacturasEmitidasConSGAnulacionPeticion": ("lroe/LROE_PJ_240_1_1_FacturasEmitidas_ConSG_AnulacionPeticion_V1_0_0.xsd", "LROEPJ240FacturasEmitidasConSGAnulacionRespuesta", "LROE_PJ_240_1_1_FacturasEmitidas_ConSG_AnulacionRespuesta_V1_0_0", "AnulacionTicketBai", "240"),
     "LROEPF140IngresosConFacturaConSGAltaPeticion": ("lroe/LROE_PF_140_1_1_Ingresos_ConfacturaConSG_AltaPeticion_V1_0_2.xsd", "LROEPF140IngresosConFacturaConSGAltaRespuesta", "LROE_PF_140_1_1_Ingresos_ConfacturaConSG_AltaRespuesta_V1_0_2", "TicketBai", "140"),
     "LROEPF140IngresosConFacturaConSGAnulacionPeticion": ("lroe/LROE_PF_140_1_1_Ingresos_ConfacturaConSG_AnulacionPeticion_V1_0_0.xsd", "LROEPF140IngresosConFacturaConSGAnulacionRespuesta", "LROE_PF_140_1_1_Ingresos_ConfacturaConSG_AnulacionRespuesta_V1_0_0", "AnulacionTicketBai", "140"),
+    # Chapter 1.2: each invoice is declared in the request; the answer names it without Identificador.
+    "LROEPJ240FacturasEmitidasSinSGAltaModifPeticion": ("lroe/LROE_PJ_240_1_2_FacturasEmitidas_SinSG_AltaModifPeticion_V1_0_1.xsd", "LROEPJ240FacturasEmitidasSinSGAltaModifRespuesta", "LROE_PJ_240_1_2_FacturasEmitidas_SinSG_AltaModifRespuesta_V1_0_1", "CabeceraFactura", "IDFactura"),
+    "LROEPF140IngresosConFacturaSinSGAltaModifPeticion": ("lroe/LROE_PF_140_1_2_Ingresos_ConfacturaSinSG_AltaModifPeticion_V1_0_3.xsd", "LROEPF140IngresosConFacturaSinSGAltaModifRespuesta", "LROE_PF_140_1_2_Ingresos_ConfacturaSinSG_AltaModifRespuesta_V1_0_1", "CabeceraFactura", "IDIngreso"),
 }
+
+
+def declared_id(cabecera):
+    """Series, number and date of an invoice declared in a chapter 1.2 request."""
+    def text(tag):
+        el = cabecera.find(tag)
+        return el.text if el is not None and el.text else ""
+    return text("SerieFactura"), text("NumFactura"), text("FechaExpedicionFactura")
 
 
 def lroe_answer(req_root, records, action, ejercicio):
     _, tag, schema, field, model = LROE_REQ[local(req_root.tag)]
+    idtag = model if model.startswith("ID") else None
     regs = ""
     for serie, num, fecha, dup in records:
         if dup:
             sit = "<EstadoRegistro>Incorrecto</EstadoRegistro><CodigoErrorRegistro>B4_2000003</CodigoErrorRegistro><DescripcionErrorRegistroES>Registro duplicado</DescripcionErrorRegistroES>"
         elif action == "parcial":
-            sit = "<EstadoRegistro>Aceptado con errores</EstadoRegistro><CodigoErrorRegistro>B4_1000001</CodigoErrorRegistro><DescripcionErrorRegistroES>Aviso</DescripcionErrorRegistroES>"
+            sit = "<EstadoRegistro>AceptadoConErrores</EstadoRegistro><CodigoErrorRegistro>B4_1000001</CodigoErrorRegistro><DescripcionErrorRegistroES>Aviso</DescripcionErrorRegistroES>"
         elif action == "rechazar":
             sit = "<EstadoRegistro>Incorrecto</EstadoRegistro><CodigoErrorRegistro>B4_2000002</CodigoErrorRegistro><DescripcionErrorRegistroES>Error</DescripcionErrorRegistroES>"
         else:
             sit = "<EstadoRegistro>Correcto</EstadoRegistro>"
-        regs += ("<Registro><Identificador><IDFactura><SerieFactura>%s</SerieFactura><NumFactura>%s</NumFactura>"
-                 "<FechaExpedicionFactura>%s</FechaExpedicionFactura></IDFactura></Identificador>"
-                 "<SituacionRegistro>%s</SituacionRegistro></Registro>" % (serie, num, fecha, sit))
+        serie_xml = "<SerieFactura>%s</SerieFactura>" % serie if serie else ""
+        ident = ("<%s>%s<NumFactura>%s</NumFactura><FechaExpedicionFactura>%s</FechaExpedicionFactura></%s>"
+                 % (idtag or "IDFactura", serie_xml, num, fecha, idtag or "IDFactura"))
+        if not idtag:
+            ident = "<Identificador>%s</Identificador>" % ident
+        regs += "<Registro>%s<SituacionRegistro>%s</SituacionRegistro></Registro>" % (ident, sit)
     cab = req_root.find("Cabecera")
     cab_xml = ET.tostring(cab, encoding="unicode") if cab is not None else ""
     xml = ('<ns2:%s xmlns:ns2="%s%s.xsd">%s<DatosPresentacion><FechaPresentacion>%s</FechaPresentacion>'
@@ -196,10 +211,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with LOCK:
             for el in root.iter():
                 if el.tag == field:
-                    record = base64.b64decode(el.text)
-                    serie, num, fecha = invoice_id(record)
+                    if field == "CabeceraFactura":
+                        serie, num, fecha = declared_id(el)
+                    else:
+                        serie, num, fecha = invoice_id(base64.b64decode(el.text))
                     key = (local(root.tag), serie, num)
-                    dup = key in STATE["registered"]
+                    # A modification replaces what was registered; only a second registration is a duplicate.
+                    dup = key in STATE["registered"] and root.findtext("Cabecera/Operacion") != "M00"
                     if not dup and action in ("aceptar", "parcial") and not info["esquema"]:
                         STATE["registered"].add(key)
                     records.append((serie, num, fecha, dup))

@@ -2,11 +2,13 @@
 // the loopback TicketBAI authority.
 #include "tax/services/ServidorTributario.h"
 #include "tax/services/TicketBAIFixture.h"
+#include "tax/windows/RegistroServiciosTributarios.h"
 #include "tax/windows/TfTBAISRVE.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -112,6 +114,151 @@ TEST_P(VentanaEnvioTBAI, DeadlineOnAMondayListsUpToTheTuesdayBefore)
     v->pbFechaLimite->click();
     ASSERT_EQ(v->DBGridF->rowCount(), 1);
     EXPECT_EQ(v->DBGridF->item(0, 1)->text(), "7001");
+}
+
+// The main window knows the module only by its registered name and asks it by name, as it does
+// at its first activation: the registered area answers with the message and the window.
+TEST_P(VentanaEnvioTBAI, TheModuleAskedByNameTellsOfPendingInvoicesAndOpensTheWindow)
+{
+    RegistrarServiciosTributarios();
+    const auto preguntar = [this] {
+        bool pendientes = false;
+        EXPECT_TRUE(QMetaObject::invokeMethod(tbai.get(), "CheckFacturasTBAIPendientes",
+                                              Q_RETURN_ARG(bool, pendientes)));
+        return pendientes;
+    };
+    const auto ventanaAbierta = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "fTBAISRVE" && w->isVisible())
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    bool pendientes = true;
+    EXPECT_TRUE(CerrandoModales([&] { pendientes = preguntar(); }).isEmpty());
+    EXPECT_FALSE(pendientes);
+    EXPECT_EQ(ventanaAbierta(), nullptr);
+
+    Usuarios({TUsuario("ANA")});
+    CodigoUsuarioActivo = "ANA";
+    Factura(7001, 0, {{"FirmaFactura", "F"}, {"SituacionTBAI", "Enviado-Incorrecto"}});
+    CerrandoModales([&] { pendientes = preguntar(); });
+    EXPECT_TRUE(pendientes);
+    EXPECT_TRUE(MensajeMostrado("Tiene facturas pendientes de enviar a TicketBAI."));
+    QWidget* v = ventanaAbierta();
+    ASSERT_NE(v, nullptr);
+    delete v;
+    TMDTicketBAI::AvisoPendientes() = nullptr;
+}
+
+// The state filter's presets and entries, the selection by state, the ordering submenu and the
+// listing of what is shown.
+TEST_P(VentanaEnvioTBAI, StateFilterSelectionByStateOrderingAndListing)
+{
+    const struct {
+        int numero;
+        const char* situacion;
+        const char* situacionTBAI;
+        double total;
+    } facturas[] = {{7001, "", "Pendiente", 50},           {7002, "", "", 300},
+                    {7003, "", "Enviado-Incorrecto", 200}, {7004, "", "Modificado-Parcial", 100},
+                    {7005, "Anulada", "Enviado-Correcto", 10}, {7006, "", "Enviado-Correcto", 20}};
+    for (const auto& f : facturas)
+        Factura(f.numero, 0, {{"FirmaFactura", "F"}, {"Situacion", f.situacion},
+                              {"SituacionTBAI", f.situacionTBAI}, {"TotalFactura", f.total}});
+    auto v = Ventana();
+    const auto listadas = [&] {
+        QStringList n;
+        for (int f = 0; f < v->DBGridF->rowCount(); ++f)
+            n << v->DBGridF->item(f, 1)->text();
+        return n;
+    };
+    const auto preset = [&](const char* texto) {
+        for (QAction* a : v->PopupMenuFiltrarSituacion->actions())
+            if (a->text() == texto)
+                a->trigger();
+    };
+    EXPECT_EQ(listadas(), (QStringList{"7001", "7002", "7003", "7005"}));
+    preset("Ver Solo Pendientes");
+    EXPECT_EQ(v->FiltroSituacionF, "Pendiente,Anulada-Pendiente");
+    EXPECT_EQ(listadas(), (QStringList{"7001", "7002", "7005"}));
+    preset("Ver Solo Parciales");
+    EXPECT_EQ(v->FiltroSituacionF, "Pendiente,Enviado-Parcial,Modificado-Parcial,Anulado-Parcial");
+    EXPECT_EQ(listadas(), (QStringList{"7001", "7002", "7004"}));
+    // One more entry, then none: every state.
+    v->EntradaFiltro("Enviado-Correcto")->trigger();
+    EXPECT_EQ(listadas(), (QStringList{"7001", "7002", "7004", "7005", "7006"}));
+    for (QAction* a : v->PopupMenuFiltrarSituacion->actions())
+        if (a->isCheckable() && a->isChecked())
+            a->trigger();
+    EXPECT_EQ(v->FiltroSituacionF, "");
+    EXPECT_EQ(listadas().size(), 6);
+
+    // Selecting the pending ones takes the empty state too and keeps what was selected.
+    v->DBGridDblClick(2);
+    for (QAction* a : v->PopupMenuSeleccionarSituacion->actions())
+        if (a->text() == "Seleccionar Pendientes")
+            a->trigger();
+    EXPECT_EQ(v->Seleccion().Seleccionadas().size(), 3);
+
+    // Date descending replaces ascending; total ascending is added after it (column order).
+    EXPECT_TRUE(v->EntradaOrden("Fecha_ASC")->isChecked());
+    v->EntradaOrden("Fecha_DESC")->trigger();
+    EXPECT_EQ(v->OrdenacionF, "Fecha DESC");
+    EXPECT_FALSE(v->EntradaOrden("Fecha_ASC")->isChecked());
+    v->EntradaOrden("TotalFactura_ASC")->trigger();
+    EXPECT_EQ(v->OrdenacionF, "Fecha DESC,TotalFactura ASC");
+    EXPECT_EQ(listadas(), (QStringList{"7005", "7006", "7001", "7004", "7003", "7002"}));
+    v->CancelarOrdenacionClick();
+    EXPECT_EQ(v->OrdenacionF, "Fecha ASC");
+    EXPECT_TRUE(v->EntradaOrden("Fecha_ASC")->isChecked());
+    EXPECT_FALSE(v->EntradaOrden("TotalFactura_ASC")->isChecked());
+
+    // The listing receives the rows shown, under its logical name.
+    int filas = -1;
+    QString nombre, titulo;
+    modulo->ListadoProgramable = [&](TDataSet* d, const QString& n, const QString&, const QString& t) {
+        filas = d->RecordCount();
+        nombre = n;
+        titulo = t;
+    };
+    preset("Ver Solo No Correctas");
+    v->pbImprimir->click();
+    EXPECT_EQ(filas, 1);
+    EXPECT_EQ(nombre, "TBAI.Facturas");
+    EXPECT_EQ(titulo, "TBAI Facturas");
+}
+
+// "Campos": the ranges the user enters restrict the list; none at all asks first, and a "no"
+// keeps the list as it was.
+TEST_P(VentanaEnvioTBAI, FieldRangesRestrictTheList)
+{
+    for (int n : {7001, 7002, 7003})
+        Factura(n, 0, {{"FirmaFactura", "F"}, {"SituacionTBAI", "Pendiente"}, {"CodigoCliente", n - 7000}});
+    auto v = Ventana();
+    ASSERT_EQ(v->DBGridF->rowCount(), 3);
+    QString rangos;
+    modulo->DialogoDesdeHasta = [&](const QString& definicion, const QString&) {
+        const QStringList campos = definicion.section("DefinicionCampos=", 1).trimmed().split(';');
+        QStringList valores;
+        for (const QString& c : campos)
+            valores << (c.section(',', 0, 0) == "CodigoCliente" ? rangos : QString());
+        return valores.join("\r\n");
+    };
+    rangos = "2|3";
+    v->pbFiltrar_CamposClick();
+    EXPECT_EQ(v->DBGridF->rowCount(), 2);
+    EXPECT_TRUE(v->ValoresPreseleccionF.contains("CodigoCliente=2|3"));
+    // Nothing restricted: asked, and refused keeps the list.
+    rangos.clear();
+    QStringList preguntas;
+    v->Confirmar = [&](const QString& p) { preguntas << p; return false; };
+    v->pbFiltrar_CamposClick();
+    EXPECT_EQ(preguntas.size(), 1);
+    EXPECT_EQ(v->DBGridF->rowCount(), 2);
+    v->Confirmar = [](const QString&) { return true; };
+    v->pbFiltrar_CamposClick();
+    EXPECT_EQ(v->DBGridF->rowCount(), 3);
+    modulo->DialogoDesdeHasta = nullptr;
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaEnvioTBAI);

@@ -1,0 +1,240 @@
+// The LROE requests of chapter 1.2 (models 240 and 140): registration or modification, each
+// invoice declared field by field from its fiscal model instead of its TicketBAI file.
+
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "tax/lroe-records/LroeCapitulo12.h"
+#include "tax/services/FormatoFiscal.h"
+#include "tax/services/TMDCFactura.h"
+
+#include <stdexcept>
+
+namespace Alta240 = LROE_PJ_240_1_2_FacturasEmitidas_SinSG_AltaModifPeticion_V1_0_1;
+namespace Alta140 = LROE_PF_140_1_2_Ingresos_ConfacturaSinSG_AltaModifPeticion_V1_0_3;
+
+using namespace formatofiscal;
+
+namespace
+{
+
+template <class Vista> void EscribirDesglose(const Vista& vista, const TDesglose& d)
+{
+    if (d.Sujeta) {
+        const auto sujeta = vista.Sujeta();
+        if (d.Sujeta->Exenta) {
+            const auto e = sujeta.Exenta().Add();
+            e.SetCausaExencion(d.Sujeta->Exenta->Causa);
+            e.SetBaseImponible(FormatearImporte(d.Sujeta->Exenta->BaseImponible));
+        }
+        if (d.Sujeta->NoExenta) {
+            const auto ne = sujeta.NoExenta().Add();
+            ne.SetTipoNoExenta(d.Sujeta->NoExenta->Tipo);
+            const auto desglose = ne.DesgloseIVA();
+            for (const TDetalleNoExenta& g : d.Sujeta->NoExenta->Detalle) {
+                const auto iva = desglose.Add();
+                iva.SetBaseImponible(FormatearImporte(g.BaseImponible));
+                iva.SetTipoImpositivo(FormatearPorcentaje(g.TipoImpositivo));
+                iva.SetCuotaImpuesto(FormatearImporte(g.CuotaImpuesto));
+                if (!g.TipoRecargoEquivalencia.EsCero()) {
+                    iva.SetTipoRecargoEquivalencia(FormatearPorcentaje(g.TipoRecargoEquivalencia));
+                    iva.SetCuotaRecargoEquivalencia(FormatearImporte(g.CuotaRecargoEquivalencia));
+                }
+            }
+        }
+    }
+    if (d.NoSujeta) {
+        const auto ns = vista.NoSujeta().Add();
+        ns.SetCausaNoSujecion(d.NoSujeta->Causa);
+        ns.SetImporte(FormatearImporte(d.NoSujeta->Importe));
+    }
+}
+
+template <class Vista> void EscribirCabeceraFactura(const Vista& c, const TFacturaFiscal& f, bool m240)
+{
+    if (f.EsEmitidaPorTerceros) {
+        c.SetNumFactura(f.Cabecera.NumFactura);
+    } else {
+        if (!f.Cabecera.NumSerie.isEmpty())
+            c.SetSerieFactura(f.Cabecera.NumSerie);
+        c.SetNumFactura(f.Cabecera.NumFactura);
+    }
+    c.SetFechaExpedicionFactura(FormatearFecha(f.Cabecera.FechaExpedicion));
+    if (f.Cabecera.EsFacturaSimplificada)
+        c.SetFacturaSimplificada(QStringLiteral("S"));
+    if (!f.Rectificada)
+        return;
+    const TRectificada& r = *f.Rectificada;
+    const auto fr = c.FacturaRectificativa();
+    fr.SetCodigo(r.Codigo);
+    fr.SetTipo(r.Tipo);
+    if (m240 && r.Tipo == QLatin1String("S")) {
+        const auto imp = fr.ImporteRectificacionSustitutiva();
+        imp.SetBaseRectificada(FormatearImporte(r.BaseRectificada));
+        imp.SetCuotaRectificada(FormatearImporte(r.CuotaRectificada));
+        if (!r.RecargoRectificada.EsCero())
+            imp.SetCuotaRecargoRectificada(FormatearImporte(r.RecargoRectificada));
+    }
+    const auto lista = c.FacturasRectificadasSustituidas();
+    for (const TDetalleRectificada& d : r.Detalle) {
+        const auto item = lista.Add();
+        if (!d.Cabecera.NumSerie.isEmpty())
+            item.SetSerieFactura(d.Cabecera.NumSerie);
+        item.SetNumFactura(d.Cabecera.NumFactura);
+        item.SetFechaExpedicionFactura(FormatearFecha(d.Cabecera.FechaExpedicion));
+    }
+}
+
+// The invoice of either book: recipients, header, data and breakdown. Model 140 leaves out the
+// withholding, the cost base and the substitution amounts, which its schema does not know.
+template <class Vista>
+void EscribirFactura(const Vista& x, const TFacturaFiscal& f, bool servicios, bool m240)
+{
+    if (!f.Cabecera.EsFacturaSimplificada) {
+        const auto dest = x.Destinatarios().Add();
+        if (!f.Destinatario.NIF.isEmpty()) {
+            dest.SetNIF(f.Destinatario.NIF);
+        } else {
+            const TIdOtro otro = f.Destinatario.IdOtro.value_or(TIdOtro{});
+            dest.IDOtro().SetCodigoPais(otro.CodPais);
+            dest.IDOtro().SetIDType(otro.IdType);
+            dest.IDOtro().SetID(otro.Id);
+        }
+        // The binding escapes the text once: the name arrives as the customer wrote it.
+        dest.SetApellidosNombreRazonSocial(f.Destinatario.Nombre);
+    }
+    x.SetEmitidaPorTercerosODestinatario(f.EsEmitidaPorTerceros ? QStringLiteral("T")
+                                                                 : QStringLiteral("N"));
+    EscribirCabeceraFactura(x.CabeceraFactura(), f, m240);
+
+    const auto datos = x.DatosFactura();
+    if (f.Datos.FechaOperacion.isValid())
+        datos.SetFechaOperacion(FormatearFecha(f.Datos.FechaOperacion));
+    datos.SetDescripcionFactura(f.Datos.Descripcion.left(250));
+    datos.SetImporteTotalFactura(FormatearImporte(f.Datos.ImporteTotal));
+    if (m240 && !f.Datos.RetencionSoportada.EsCero())
+        datos.SetRetencionSoportada(FormatearImporte(f.Datos.RetencionSoportada));
+    if (m240 && !f.Datos.BaseImponibleACoste.EsCero())
+        datos.SetBaseImponibleACoste(FormatearImporte(f.Datos.BaseImponibleACoste));
+    datos.Claves().Add().SetClaveRegimenIvaOpTrascendencia(f.Datos.Clave);
+
+    const auto tipo = x.TipoDesglose();
+    if (f.Datos.DesgloseFactura) {
+        EscribirDesglose(tipo.DesgloseFactura(), *f.Datos.DesgloseFactura);
+    } else {
+        const auto op = tipo.DesgloseTipoOperacion();
+        const TDesgloseOperacion o = f.Datos.DesgloseOperacion.value_or(TDesgloseOperacion{});
+        if (servicios) {
+            const auto v = op.PrestacionServicios();
+            if (o.Servicio)
+                EscribirDesglose(v, *o.Servicio);
+        } else {
+            const auto v = op.Entrega();
+            if (o.Entrega)
+                EscribirDesglose(v, *o.Entrega);
+        }
+    }
+}
+
+template <class Cabecera>
+void EscribirCabecera12(const Cabecera& c, const char* modelo, const QString& accion,
+                        const QString& ejercicio, const QString& nif, const QString& nombre)
+{
+    c.SetModelo(QString::fromLatin1(modelo));
+    c.SetCapitulo(QStringLiteral("1"));
+    c.SetSubcapitulo(QStringLiteral("1.2"));
+    c.SetOperacion(accion == QLatin1String("Modificacion") ? QStringLiteral("M00")
+                                                          : QStringLiteral("A00"));
+    c.SetVersion(QStringLiteral("1.0"));
+    c.SetEjercicio(ejercicio.trimmed().toInt());
+    c.ObligadoTributario().SetNIF(nif);
+    c.ObligadoTributario().SetApellidosNombreRazonSocial(nombre);
+}
+
+} // namespace
+
+void TMDCFactura::RecorrerFacturasLROE12(const QString& lista, bool esFacturaContable,
+                                         QString& procesadas, QString& documentos,
+                                         const TCuerpoLROE12& cuerpo) const
+{
+    procesadas.clear();
+    documentos.clear();
+    if (esFacturaContable)
+        throw std::runtime_error("Los documentos del libro de facturas emitidas de la "
+                                 "contabilidad no se envían desde aquí");
+    for (QString linea : lista.split(QLatin1Char('\n'))) {
+        linea = linea.trimmed();
+        if (linea.isEmpty())
+            continue;
+        const int numero = linea.toInt();
+        const TFilaDatos fila(Consultar(
+            QStringLiteral("SELECT FACTURA.*, CLIENTE.ClaveIdPaisResidencia, "
+                           "CLIENTE.Instrucciones AS InstruccionesCliente FROM FACTURA "
+                           "LEFT OUTER JOIN CLIENTE ON FACTURA.CodigoCliente = CLIENTE.Codigo "
+                           "WHERE FACTURA.NumeroFactura = ?"),
+            {numero}));
+        if (fila.Vacia())
+            continue;
+        const bool servicios = EsFacturaServicios(numero);
+        const std::optional<TFacturaFiscal> modelo = GetFacturaFiscal(fila, servicios, numero);
+        if (!modelo)
+            continue;
+        cuerpo(TDocumentoLROE12{numero, *modelo, servicios, fila.Texto(QStringLiteral("InstruccionesCliente"))});
+        // A third party's invoice is known to the authority by its own number.
+        const QString nombre = modelo->EsEmitidaPorTerceros ? modelo->Cabecera.NumFactura : linea;
+        procesadas += nombre + QLatin1Char('=') + linea + QStringLiteral("\r\n");
+        documentos += linea + QLatin1Char(',');
+    }
+}
+
+QString TMDCFactura::GetXML_SSG_240(const QString& EjFactura, const QString& ListaFacturas,
+                                    const QString& Accion, bool EsFacturaContable,
+                                    QString& ListaFacturasProcesadas, QString& ListaDocumentos)
+{
+    const auto raiz = Alta240::NewLROEPJ240FacturasEmitidasSinSGAltaModifPeticion();
+    EscribirCabecera12(raiz.Cabecera(), "240", Accion, EjFactura, Parametro(QStringLiteral("CIF")),
+                       Parametro(QStringLiteral("RazonSocial")));
+    RecorrerFacturasLROE12(ListaFacturas, EsFacturaContable, ListaFacturasProcesadas,
+                           ListaDocumentos, [&](const TDocumentoLROE12& d) {
+                               const auto f = raiz.FacturasEmitidas().Add();
+                               EscribirFactura(f, d.Modelo, d.Servicios, true);
+                               // Always present; it holds the property of a rental.
+                               const auto otra = f.OtraInformacionTrascendenciaTributaria();
+                               const QString situacion =
+                                   ValorClave(QStringLiteral("SituacionInmueble"), d.Instrucciones);
+                               if (ValorClave(QStringLiteral("TipoFuncionContable"), d.Instrucciones) ==
+                                       QLatin1String("Arrendamiento") &&
+                                   !situacion.isEmpty()) {
+                                   const auto i = otra.Inmuebles().Add();
+                                   i.SetSituacionInmueble(situacion);
+                                   i.SetReferenciaCatastral(ValorClave(
+                                       QStringLiteral("ReferenciaCatastral"), d.Instrucciones));
+                               }
+                           });
+    return raiz.xml();
+}
+
+QString TMDCFactura::GetXML_SSG_140(const QString& EjFactura, const QString& ListaFacturas,
+                                    const QString& Accion, bool EsFacturaContable,
+                                    QString& ListaFacturasProcesadas, QString& ListaDocumentos)
+{
+    const auto raiz = Alta140::NewLROEPF140IngresosConFacturaSinSGAltaModifPeticion();
+    EscribirCabecera12(raiz.Cabecera(), "140", Accion, EjFactura, Parametro(QStringLiteral("CIF")),
+                       Parametro(QStringLiteral("RazonSocial")));
+    RecorrerFacturasLROE12(
+        ListaFacturas, EsFacturaContable, ListaFacturasProcesadas, ListaDocumentos,
+        [&](const TDocumentoLROE12& d) {
+            const auto ingreso = raiz.Ingresos().Add();
+            EscribirFactura(ingreso.Factura(), d.Modelo, d.Servicios, false);
+            // One income line per invoice line, each under its activity epigraph.
+            const TSqlResult epigrafes = Consultar(
+                QStringLiteral("SELECT A.CodigoEpigrafe FROM LALBARAN L JOIN ARTICULO A ON "
+                               "L.CodigoArticulo = A.Codigo WHERE L.NumeroFactura = ?"),
+                {d.Numero});
+            for (const QVariantList& fila : epigrafes.rows) {
+                const QString epigrafe = fila[0].toString();
+                ingreso.Renta().Add().SetEpigrafe(
+                    epigrafe.isEmpty() ? Parametro(QStringLiteral("CodigoEpigrafe")) : epigrafe);
+            }
+        });
+    return raiz.xml();
+}
