@@ -1,0 +1,20 @@
+#pragma once
+// The stock windows' grids paint some cells' text in a colour of their own (kinds by class,
+// balances by sign); every other cell keeps the grid's drawing.
+
+#include <QColor>
+#include <QStyledItemDelegate>
+#include <functional>
+
+class TDelegadoColores : public QStyledItemDelegate
+{
+public:
+    // Color: the text colour of a cell, invalid for the grid's own.
+    TDelegadoColores(QObject* parent, std::function<QColor(const QModelIndex&)> Color);
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    std::function<QColor(const QModelIndex&)> m_color;
+};
