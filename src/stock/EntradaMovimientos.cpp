@@ -3,6 +3,7 @@
 #include "core/data/components/Transaccion.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/CursorEspera.h"
+#include "core/shell/framework/Temas.h"
 #include "platform/db/SqlConnection.h"
 #include "stock/TMDAlmacen.h"
 #include "stock/TiposMovimiento.h"
@@ -49,9 +50,13 @@ void TEntradaMovimientos::IniciarDuplicados()
     DupHora = QTime(ahora.hour(), ahora.minute(), ahora.second());
 }
 
-TMovimientoManual TEntradaMovimientos::NuevoMovimiento(const QString& AlmacenActual) const
+TMovimientoManual TEntradaMovimientos::NuevoMovimiento(const QString& AlmacenActual,
+                                                        const TMovimientoManual* Duplicado) const
 {
-    TMovimientoManual m;
+    // An add with duplication starts from every value of the remembered movement but its
+    // number; the kind, date, time and warehouse of a new movement still apply over them.
+    TMovimientoManual m = Duplicado ? *Duplicado : TMovimientoManual();
+    m.Numero = 0;
     m.TipoMovimiento = DupTipoMovimiento;
     m.Fecha = DupFecha;
     const QTime ahora = QTime::currentTime();
@@ -262,4 +267,11 @@ int TEntradaMovimientos::EliminarVarios(const QList<int>& Numeros)
             MensajeAviso(QStringLiteral("¡ El movimiento %1 no puede eliminarse !").arg(numero));
     }
     return eliminados;
+}
+
+int ColorTipoMovimiento(const QString& Tipo)
+{
+    const int verde = 0x008000, azul = 0xFF0000, rojo = 0x0000FF;
+    const int color = EsTipoEntradaDefectuosas(Tipo) ? verde : EsTipoEntrada(Tipo) ? azul : rojo;
+    return TemaAplicacion().GetBetterColor(color);
 }

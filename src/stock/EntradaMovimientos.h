@@ -56,7 +56,8 @@ public:
     QDate DupFecha;
     QTime DupHora;
     void IniciarDuplicados();
-    TMovimientoManual NuevoMovimiento(const QString& AlmacenActual) const;
+    // Duplicado: the movement an add with duplication copies (nullptr: a plain add).
+    TMovimientoManual NuevoMovimiento(const QString& AlmacenActual, const TMovimientoManual* Duplicado = nullptr) const;
 
     // The price of a new movement: the last purchase price for "EC", the assembly cost for an
     // "EOF" of a kit, the average price at the movement's date otherwise.
@@ -85,3 +86,7 @@ private:
 
     TMDAlmacen& m_almacen;
 };
+
+// The colour a kind is drawn in (the theme's best match): green for defective entries, blue for
+// the other entries, red for exits.
+int ColorTipoMovimiento(const QString& Tipo);

@@ -2,9 +2,13 @@
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/data/components/SesionDatos.h"
+#include "core/data/components/TXOQTable.h"
 #include "core/shell/framework/CursorEspera.h"
+#include "core/shell/framework/RegistroClases.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
+#include "stock/DatosConsulta.h"
 #include "stock/ModuloAlmacenVentana.h"
 #include "stock/TMDAlmacen.h"
 
@@ -98,18 +102,25 @@ TfALMACEXI::TfALMACEXI(QWidget* parent, TMDAlmacen* Almacen)
     opcion(UnidadAlternativaCompra, "UnidadAlternativaCompra", "En Unidad Alternativa de Compra", 1);
     opcion(UnidadAlternativaVenta, "UnidadAlternativaVenta", "En Unidad Alternativa de Venta", 2);
     UnidadMedida->setChecked(true);
-    auto boton = [&](QPushButton*& b, const char* nombre, const char* texto, void (TfALMACEXI::*accion)(QObject*)) {
+    auto boton = [&](QPushButton*& b, const char* nombre, const char* texto, std::function<void(TfALMACEXI*)> accion) {
         b = new TButton(this, QString::fromUtf8(texto));
         b->setObjectName(QLatin1String(nombre));
-        connect(b, &QPushButton::clicked, this, [this, accion] { (this->*accion)(nullptr); });
+        connect(b, &QPushButton::clicked, this, [this, accion] { accion(this); });
     };
-    boton(pbAplicar, "pbAplicar", "&Aplicar", &TfALMACEXI::pbAplicarClick);
+    boton(pbAplicar, "pbAplicar", "&Aplicar", [](TfALMACEXI* v) { v->pbAplicarClick(); });
     boton(pbRangoGruposAnalisis, "pbRangoGruposAnalisis", "Desde-Hasta Grupo de Análisis",
-          &TfALMACEXI::pbRangoGruposAnalisisClick);
-    boton(pbSalir, "pbSalir", "&Salir", &TfALMACEXI::pbSalirClick);
+          [](TfALMACEXI* v) { v->pbRangoGruposAnalisisClick(); });
+    boton(pbSalir, "pbSalir", "&Salir", [](TfALMACEXI* v) { v->pbSalirClick(); });
+    boton(pbAccederA_MaestroArticulos, "pbAccederA_MaestroArticulos", "Maestro de Artículos",
+          [](TfALMACEXI* v) { v->pbAccederA_MaestroArticulosClick(); });
+    boton(pbImprimir, "pbImprimir", "Listado", [](TfALMACEXI* v) { v->pbImprimirClick(); });
+    pbAccederA_MaestroArticulos->setToolTip(QStringLiteral("Acceso al Maestro de Artículos del artículo seleccionado"));
+    pbImprimir->setToolTip(QStringLiteral("Listado Programable"));
     panel->addWidget(pbAplicar, 0, 3);
     panel->addWidget(pbRangoGruposAnalisis, 1, 3);
-    panel->addWidget(pbSalir, 2, 3);
+    panel->addWidget(pbAccederA_MaestroArticulos, 0, 4);
+    panel->addWidget(pbImprimir, 1, 4);
+    panel->addWidget(pbSalir, 2, 4);
     auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), this);
     connect(f9, &QShortcut::activated, this, [this] { pbAplicarClick(); });
     DBGrid1 = new QTableView(this);
@@ -216,4 +227,55 @@ bool TfALMACEXI::eventFilter(QObject* Objeto, QEvent* Evento)
         return true;
     }
     return TForm::eventFilter(Objeto, Evento);
+}
+
+TForm* TfALMACEXI::pbAccederA_MaestroArticulosClick(QObject*)
+{
+    const QString articulo = ArticuloActual();
+    const QString clase = QStringLiteral("TfALMAARTI");
+    if (articulo.isEmpty() || !TRegistroClases::Instance().TieneVentana(clase) ||
+        (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, QStringLiteral("Maestro de Artículos"))))
+        return nullptr;
+    TForm* maestro = TRegistroClases::Instance().CrearVentana(clase, parentWidget());
+    auto* tabla = maestro ? maestro->findChild<TXOQTable*>(QStringLiteral("Table1")) : nullptr;
+    if (!tabla || !tabla->Active() || !tabla->FindKey({articulo})) {
+        // The article is not there (another company's view, a filter): nothing to show.
+        if (maestro)
+            maestro->Close();
+        return nullptr;
+    }
+    maestro->show();
+    return maestro;
+}
+
+TDatosConsulta* TfALMACEXI::DatosListado()
+{
+    if (!m_listado)
+        m_listado = new TDatosConsulta(this);
+    static const char* const cantidades[] = {"Existencia",      "Reservado",        "Disponible",
+                                             "PendienteEnviar", "PendienteRecibir", "PendienteFabricar"};
+    QVector<TFieldDef> columnas{{QStringLiteral("Codigo"), ftString, 30}, {QStringLiteral("Descripcion"), ftString, 40}};
+    for (const char* c : cantidades)
+        columnas.append({QLatin1String(c), ftFloat, 0});
+    columnas.append({QStringLiteral("Unidad"), ftString, 5});
+    QVector<TRecordValues> filas;
+    for (int indice : m_consulta.Visibles()) {
+        const TExistenciasArticulo& f = m_consulta.Fila(indice);
+        filas.append({f.Codigo, f.Descripcion, f.Existencia, f.Reservado, f.Disponible, f.PendienteEnviar,
+                      f.PendienteRecibir, f.PendienteFabricar, f.Unidad});
+    }
+    m_listado->Cargar(columnas, filas);
+    return m_listado;
+}
+
+void TfALMACEXI::pbImprimirClick(QObject*)
+{
+    if (!ModuloDatos)
+        return;
+    TDatosConsulta* datos = nullptr;
+    {
+        TCursorEspera espera;
+        datos = DatosListado();
+    }
+    ModuloDatos->ListadoProgramableDataSet(datos, QStringLiteral("C.Existencias"), QString());
 }

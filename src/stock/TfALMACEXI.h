@@ -13,6 +13,7 @@ class QTableView;
 class TMDAlmacen;
 class TMainMenu;
 class TModeloExistencias;
+class TDatosConsulta;
 
 class TfALMACEXI : public TForm
 {
@@ -31,6 +32,8 @@ public:
     QPushButton* pbAplicar = nullptr;
     QPushButton* pbRangoGruposAnalisis = nullptr;
     QPushButton* pbSalir = nullptr;
+    QPushButton* pbAccederA_MaestroArticulos = nullptr;
+    QPushButton* pbImprimir = nullptr;
     QTableView* DBGrid1 = nullptr;
     TMainMenu* MainMenu1 = nullptr;
     QString GruposAnalisisSeleccionados;
@@ -42,6 +45,12 @@ public:
     Q_INVOKABLE void pbAplicarClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbRangoGruposAnalisisClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbSalirClick(QObject* Sender = nullptr);
+    // Opens the article master on the current article; nullptr when not allowed or not found.
+    Q_INVOKABLE TForm* pbAccederA_MaestroArticulosClick(QObject* Sender = nullptr);
+    // The listing designer on the rows shown, every figure computed.
+    Q_INVOKABLE void pbImprimirClick(QObject* Sender = nullptr);
+    // What the listing gets: the rows that pass the filters, with their figures.
+    TDatosConsulta* DatosListado();
     // The conditions on the computed columns ("Campo;Operador;Valor" lines).
     void AplicarFiltros(const QStringList& Filtros);
 
@@ -55,4 +64,5 @@ private:
     TMDAlmacen* m_almacen = nullptr;
     TConsultaExistencias m_consulta;
     TModeloExistencias* m_modelo = nullptr;
+    TDatosConsulta* m_listado = nullptr;
 };

@@ -6,13 +6,17 @@
 #include "core/data/module/RutinasRejilla.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/BusquedaRegistros.h"
+#include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/TeclasEstandar.h"
+#include "core/shell/framework/Temas.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
 #include "platform/ui/grid/DBGrid.h"
+#include "stock/DelegadoColores.h"
 #include "stock/ModuloAlmacenVentana.h"
 #include "stock/TMDAlmacen.h"
 #include "stock/TfALMALDMO.h"
@@ -69,21 +73,15 @@ TfALMAMOVI::TfALMAMOVI(QWidget* parent, TMDAlmacen* Almacen)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     MainMenu1 = new TMainMenu(this);
-    auto* ficha = new TMenuItem(this, QStringLiteral("&Ficha"));
-    MainMenu1->Items()->Add(ficha);
-    EliminacionMultiple1 = new TMenuItem(this, QStringLiteral("Eliminación &Múltiple..."));
-    EliminacionMultiple1->SetName(QStringLiteral("EliminacionMultiple1"));
-    EliminacionMultiple1->OnClick = [this](QObject*) { EliminacionMultiple1Click(); };
-    ficha->Add(EliminacionMultiple1);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    Ficha = CrearMenuFicha(this, MainMenu1);
+    EliminacionMultiple1 = Ficha.EliminacionMultiple1;
     layout->setMenuBar(MainMenu1->Barra(this));
     CrearPanelControl();
     layout->addWidget(PanelControl);
     PanelRejilla = new TPanel(this);
     PanelRejilla->SetName(QStringLiteral("PanelRejilla"));
-    DBGrid1 = new TDBGrid(PanelRejilla);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->SetReadOnly(true);
-    FijarAlign(DBGrid1, alClient);
+    CrearRejilla();
     layout->addWidget(PanelRejilla, 1);
     auto* edicion = new QWidget(this);
     CrearPanelEdicion(edicion);
@@ -91,18 +89,28 @@ TfALMAMOVI::TfALMAMOVI(QWidget* parent, TMDAlmacen* Almacen)
 
     Table1->Loaded();
     DataSource1->Loaded();
-    if (fGENEINIC)
+    if (fGENEINIC) {
         fGENEINIC->AbrirTablasForm(this);
+        if (fGENEINIC->TeclasEstandar)
+            fGENEINIC->TeclasEstandar->Instalar(this);
+    }
     if (!Table1->Active())
         Table1->Open();
     DBGrid1->SetDataSource(DataSource1);
+    DBGrid1->Loaded();
+    if (ModuloDatos)
+        ModuloDatos->AplicarConfiguracionGrid(Name(), DBGrid1);
     Table1->DataSet()->AfterScroll = [this](TDataSet*) { MostrarActual(); };
     AplicarParametros();
     Table1->Last();
     m_reglas.IniciarDuplicados();
     MostrarActual();
     AplicarEstado();
-    OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+    OnClose = [this](QObject*, TCloseAction& Action) {
+        if (ModuloDatos)
+            ModuloDatos->GuardarConfiguracionGrid(Name(), DBGrid1);
+        Action = TCloseAction::caFree;
+    };
 }
 
 TfALMAMOVI::~TfALMAMOVI()
@@ -148,6 +156,29 @@ void TfALMAMOVI::CrearPanelControl()
     pbGrid_Zoom->setCheckable(true);
     pbGrid_Zoom->setToolTip(QStringLiteral("Activar/Desactivar la rejilla de datos"));
     pbImprimir->setToolTip(QStringLiteral("Imprimir el documento del movimiento actual"));
+}
+
+void TfALMAMOVI::CrearRejilla()
+{
+    DBGrid1 = new TXOQDBGrid(PanelRejilla);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->SetReadOnly(true);
+    FijarAlign(DBGrid1, alClient);
+    auto* menu = new TPopupMenu(this);
+    RestaurarConfiguracionRejilla1 = new TMenuItem(menu, QStringLiteral("Restaurar Configuración Original Rejilla"));
+    RestaurarConfiguracionRejilla1->SetName(QStringLiteral("RestaurarConfiguracionRejilla1"));
+    RestaurarConfiguracionRejilla1->OnClick = [this](QObject*) { RestaurarConfiguracionRejilla1Click(); };
+    menu->Items()->Add(RestaurarConfiguracionRejilla1);
+    DBGrid1->SetPopupMenu(menu);
+    DBGrid1->setItemDelegate(new TDelegadoColores(DBGrid1, [this](const QModelIndex& Celda) { return ColorTexto(Celda); }));
+}
+
+QColor TfALMAMOVI::ColorTexto(const QModelIndex& Celda) const
+{
+    if (!Celda.isValid() || Celda.column() >= DBGrid1->Columns.Count() ||
+        DBGrid1->Columns[Celda.column()]->FieldName.compare(QLatin1String("TipoMovimiento"), Qt::CaseInsensitive) != 0)
+        return {};
+    return QColorDeTColor(ColorTipoMovimiento(Celda.data().toString().trimmed()));
 }
 
 void TfALMAMOVI::CrearPanelEdicion(QWidget* Padre)
@@ -245,7 +276,10 @@ void TfALMAMOVI::AplicarEstado()
         b->setEnabled(editando);
     for (QPushButton* b : {pbRefrescar, pbEliminar, pbAgregar, pbSalir})
         b->setEnabled(!editando);
-    EliminacionMultiple1->SetEnabled(!editando);
+    AplicarEstadoMenuFicha(Ficha, editando ? (m_estado == TEstado::Insercion ? TEstadoMaestro::Insercion
+                                                                              : TEstadoMaestro::Edicion)
+                                           : TEstadoMaestro::Consulta,
+                           ModuloDatos != nullptr);
     // The grid shows the saved ledger; it cannot move while a movement is being typed.
     DBGrid1->setEnabled(!editando);
     const QString tipo = EditTipoMovimiento->currentData().toString();
@@ -400,7 +434,10 @@ void TfALMAMOVI::AgregarClick(QObject*)
         return;
     }
     const QString almacen = EditCodigoAlmacen->count() > 1 ? EditCodigoAlmacen->itemData(1).toString() : QString();
-    m_actual = m_reglas.NuevoMovimiento(almacen);
+    // The movement current when adding began is the one a duplication copies.
+    const TMovimientoManual duplicado = m_actual;
+    m_actual = m_reglas.NuevoMovimiento(almacen,
+                                        AgregarConDuplicacionActivo() && duplicado.Numero != 0 ? &duplicado : nullptr);
     m_estado = TEstado::Insercion;
     MostrarMovimiento(m_actual);
     EditCodigoArticulo->setFocus();
@@ -657,4 +694,53 @@ bool TfALMAMOVI::eventFilter(QObject* Objeto, QEvent* Evento)
         break;
     }
     return TForm::eventFilter(Objeto, Evento);
+}
+
+bool TfALMAMOVI::AgregarConDuplicacionActivo() const
+{
+    return Ficha.Agregar->Caption() == QStringLiteral("&Agregar con Duplicación");
+}
+
+void TfALMAMOVI::IrPanelControl1Click(QObject*) { PanelControl->setFocus(Qt::OtherFocusReason); }
+
+// The framework's commands work on the browsed ledger; each leaves the panel on the movement
+// the grid ends on.
+void TfALMAMOVI::Buscar1Click(QObject*)
+{
+    if (m_estado != TEstado::Consulta || !Ficha.Buscar->Enabled())
+        return;
+    BuscarEnTabla(Table1, 0);
+    MostrarActual();
+}
+
+void TfALMAMOVI::FiltrarRegistros1Click(QObject*)
+{
+    if (m_estado != TEstado::Consulta || !Ficha.FiltrarRegistros1->Enabled())
+        return;
+    FiltrarRegistros(Table1);
+    MostrarActual();
+}
+
+void TfALMAMOVI::CopiarRegistrosaOtrasEmpresas1Click(QObject*)
+{
+    if (m_estado == TEstado::Consulta && Ficha.CopiarRegistrosaOtrasEmpresas1->Enabled())
+        CopiarTablaAOtrasEmpresas(Table1, {}, {});
+}
+
+void TfALMAMOVI::ListadoProgramable1Click(QObject*)
+{
+    if (ModuloDatos && Ficha.ListadoProgramable1->Enabled())
+        ModuloDatos->ListadoProgramableTabla(Table1->DataSet());
+}
+
+void TfALMAMOVI::DocumentacionElectronica1Click(QObject*)
+{
+    if (ModuloDatos && m_estado == TEstado::Consulta && m_actual.Numero != 0)
+        ModuloDatos->DocumentacionElectronica(Table1->TableName(), EditNumero->text());
+}
+
+void TfALMAMOVI::RestaurarConfiguracionRejilla1Click(QObject*)
+{
+    if (ModuloDatos)
+        ModuloDatos->EliminarConfiguracionGrid(Name(), DBGrid1);
 }

@@ -4,17 +4,20 @@
 // panel holds the typed values until the stock module has saved them, so a refused save loses
 // nothing. Every save and deletion goes through the stock module (TEntradaMovimientos).
 
+#include "core/dialogs/masters/MenuFicha.h"
 #include "platform/ui/Form.h"
 #include "stock/EntradaMovimientos.h"
 
+#include <QColor>
 #include <QHash>
+#include <QModelIndex>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class TDBGrid;
+class TXOQDBGrid;
 class TMDAlmacen;
 class TMainMenu;
 class TMenuItem;
@@ -37,12 +40,14 @@ public:
     TXOQDataSource* DataSource1 = nullptr;
     TPanel* PanelControl = nullptr;
     TPanel* PanelRejilla = nullptr;
-    TDBGrid* DBGrid1 = nullptr;
+    TXOQDBGrid* DBGrid1 = nullptr;
     QPushButton *pbPrimero = nullptr, *pbAnterior = nullptr, *pbSiguiente = nullptr, *pbUltimo = nullptr;
     QPushButton *pbAgregar = nullptr, *pbEliminar = nullptr, *pbConforme = nullptr, *pbCancelar = nullptr;
     QPushButton *pbRefrescar = nullptr, *pbGrid_Zoom = nullptr, *pbImprimir = nullptr, *pbSalir = nullptr;
     TMainMenu* MainMenu1 = nullptr;
+    TMenuFicha Ficha; // the record window's "&Ficha" entries
     TMenuItem* EliminacionMultiple1 = nullptr;
+    TMenuItem* RestaurarConfiguracionRejilla1 = nullptr; // in the grid's pop-up menu
     QLineEdit* EditNumero = nullptr;
     QComboBox* EditTipoMovimiento = nullptr;
     QLineEdit *EditFecha = nullptr, *EditHora = nullptr, *EditCodigoArticulo = nullptr;
@@ -78,6 +83,17 @@ public:
     // Opens the movement document listing on the current movement; nullptr when not allowed.
     Q_INVOKABLE QWidget* pbImprimirClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbSalirClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void IrPanelControl1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void Buscar1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void FiltrarRegistros1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void CopiarRegistrosaOtrasEmpresas1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void ListadoProgramable1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void DocumentacionElectronica1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void RestaurarConfiguracionRejilla1Click(QObject* Sender = nullptr);
+    // The colour of a grid cell's text (invalid: the grid's own): the kind by its class.
+    QColor ColorTexto(const QModelIndex& Celda) const;
+    // Whether the next "&Agregar" copies the current movement ("&Agregar con Duplicación").
+    bool AgregarConDuplicacionActivo() const;
     // Saves what is being edited or added; false when nothing was saved (the edit stays).
     Q_INVOKABLE bool GrabarDatos();
     // The exit of an edit: its check and the values it brings along; false keeps the focus there.
@@ -92,6 +108,7 @@ protected:
 
 private:
     void CrearPanelControl();
+    void CrearRejilla();
     void CrearPanelEdicion(QWidget* Padre);
     void AplicarParametros();
     void AplicarEstado();

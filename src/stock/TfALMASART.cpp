@@ -3,25 +3,30 @@
 #include "core/data/components/SesionDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/BusquedaRegistros.h"
 #include "core/shell/framework/CursorEspera.h"
+#include "core/shell/framework/FiltroPorValor.h"
+#include "core/shell/framework/Temas.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/ui/grid/DBGrid.h"
+#include "stock/DatosConsulta.h"
+#include "stock/EntradaMovimientos.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
+#include "stock/DelegadoColores.h"
 #include "stock/ModuloAlmacenVentana.h"
 #include "stock/TMDAlmacen.h"
 #include "stock/TfALMAMOVI.h"
 #include "stock/TiposMovimiento.h"
 
-#include <QAbstractTableModel>
-#include <QBrush>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace
@@ -71,62 +76,40 @@ const QVector<TColumnaSeguimiento>& Columnas()
 }
 
 QString Numero(double v) { return FieldText::FormatFloat(QStringLiteral("#,##0.##"), v); }
-} // namespace
 
-class TModeloSeguimiento : public QAbstractTableModel
+// The grid's rows: empty integers and dates show nothing, as the ledger's own grid.
+QVariant ValorCelda(const TColumnaSeguimiento& c, const TM& m)
 {
-public:
-    TModeloSeguimiento(const QVector<TM>& Filas, QObject* parent) : QAbstractTableModel(parent), m_filas(Filas) {}
-    void Reiniciar()
-    {
-        beginResetModel();
-        endResetModel();
+    const QVariant v = c.valor(m);
+    switch (c.formato) {
+    case TFormato::Entero:
+        return v.toInt() == 0 ? QVariant() : v;
+    case TFormato::Fecha:
+        return v.toDate().isValid() ? v : QVariant();
+    case TFormato::Hora:
+        return v.toTime().isValid() ? QVariant(QDateTime(QDate(1899, 12, 30), v.toTime())) : QVariant();
+    default:
+        return v;
     }
-    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : m_filas.size(); }
-    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : Columnas().size(); }
-    QVariant headerData(int s, Qt::Orientation o, int rol) const override
-    {
-        if (o == Qt::Horizontal && rol == Qt::DisplayRole && s >= 0 && s < Columnas().size())
-            return QString::fromUtf8(Columnas()[s].titulo);
-        return QAbstractTableModel::headerData(s, o, rol);
-    }
-    QVariant data(const QModelIndex& i, int rol) const override
-    {
-        if (!i.isValid())
-            return {};
-        const TColumnaSeguimiento& c = Columnas()[i.column()];
-        const TM& m = m_filas[i.row()];
-        const QVariant v = c.valor(m);
-        if (rol == Qt::ForegroundRole) {
-            // Balances in red below zero; the kind in green (defective), blue (entry) or red.
-            if (QByteArray(c.campo).startsWith("Stock"))
-                return QBrush(v.toDouble() < 0 ? Qt::red : Qt::blue);
-            if (QByteArray(c.campo) == "TipoMovimiento")
-                return QBrush(EsTipoEntradaDefectuosas(m.TipoMovimiento) ? Qt::darkGreen
-                              : EsTipoEntrada(m.TipoMovimiento)          ? Qt::blue
-                                                                         : Qt::red);
-            return {};
-        }
-        if (rol != Qt::DisplayRole)
-            return {};
-        switch (c.formato) {
-        case TFormato::Numero:
-            return Numero(v.toDouble());
-        case TFormato::Entero:
-            return v.toInt() == 0 ? QString() : QString::number(v.toInt());
-        case TFormato::Fecha:
-            return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("dd/MM/yyyy")) : QString();
-        case TFormato::Hora:
-            return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-        case TFormato::Texto:
-            break;
-        }
-        return v.toString();
-    }
+}
 
-private:
-    const QVector<TM>& m_filas;
-};
+TFieldType TipoCampo(TFormato f)
+{
+    switch (f) {
+    case TFormato::Entero:
+        return ftInteger;
+    case TFormato::Numero:
+        return ftFloat;
+    case TFormato::Fecha:
+        return ftDate;
+    case TFormato::Hora:
+        return ftTime;
+    case TFormato::Texto:
+        break;
+    }
+    return ftString;
+}
+} // namespace
 
 TfALMASART::TfALMASART(QWidget* parent, TMDAlmacen* Almacen)
     : TForm(parent), m_almacen(ModuloAlmacenVentana(Almacen, this)), m_seguimiento(*m_almacen)
@@ -162,17 +145,31 @@ TfALMASART::TfALMASART(QWidget* parent, TMDAlmacen* Almacen)
     };
     boton(pbAplicar, "pbAplicar", "&Aplicar", 2);
     boton(pbAccederA_Movimiento, "pbAccederA_Movimiento", "Ir al Movimiento del Artículo", 3);
-    boton(pbSalir, "pbSalir", "&Salir", 4);
+    boton(pbImprimir, "pbImprimir", "Listado", 4);
+    boton(pbSalir, "pbSalir", "&Salir", 5);
+    pbImprimir->setToolTip(QStringLiteral("Listado Programable de la consulta actual"));
+    connect(pbImprimir, &QPushButton::clicked, this, [this] { pbImprimirClick(); });
     connect(pbAplicar, &QPushButton::clicked, this, [this] { pbAplicarClick(); });
     connect(pbAccederA_Movimiento, &QPushButton::clicked, this, [this] { pbAccederA_MovimientoClick(); });
     connect(pbSalir, &QPushButton::clicked, this, [this] { pbSalirClick(); });
 
-    DBGrid1 = new QTableView(this);
+    Datos = new TDatosConsulta(this);
+    Datos->setObjectName(QStringLiteral("Movimiento"));
+    DataSource1 = new TDataSource(this);
+    DataSource1->SetDataSet(Datos);
+    Datos->Cargar(Definicion(), {});
+    DBGrid1 = new TDBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_modelo = new TModeloSeguimiento(m_seguimiento.Movimientos, this);
-    DBGrid1->setModel(m_modelo);
+    DBGrid1->SetReadOnly(true);
+    DBGrid1->SetDataSource(DataSource1);
+    for (int i = 0; i < Columnas().size(); ++i) {
+        TColumn* c = DBGrid1->Columns.Add();
+        c->FieldName = QLatin1String(Columnas()[i].campo);
+        c->Title.Caption = QString::fromUtf8(Columnas()[i].titulo);
+    }
+    DBGrid1->LayoutChanged();
+    DBGrid1->setItemDelegate(new TDelegadoColores(DBGrid1, [this](const QModelIndex& Celda) { return ColorTexto(Celda); }));
+    CrearMenuRejilla();
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { pbAccederA_MovimientoClick(); });
     layout->addWidget(DBGrid1, 1);
     // What the company does not keep apart is not shown.
@@ -190,7 +187,8 @@ TfALMASART::TfALMASART(QWidget* parent, TMDAlmacen* Almacen)
     for (const auto& o : ocultos)
         if (o.control != QLatin1String("SI"))
             for (const QString& campo : o.campos)
-                DBGrid1->setColumnHidden(ColumnaCampo(campo), true);
+                DBGrid1->Columns[ColumnaCampo(campo)]->Visible = false;
+    DBGrid1->LayoutChanged();
 
     auto* totales = new QGridLayout;
     layout->addLayout(totales);
@@ -212,7 +210,8 @@ TfALMASART::TfALMASART(QWidget* parent, TMDAlmacen* Almacen)
 TfALMASART::~TfALMASART()
 {
     DoDestroy();
-    DBGrid1->setModel(nullptr);
+    DBGrid1->SetDataSource(nullptr);
+    DataSource1->SetDataSet(nullptr);
 }
 
 int TfALMASART::ColumnaCampo(const QString& Campo) const
@@ -256,9 +255,16 @@ void TfALMASART::pbAplicarClick(QObject*)
             return;
         }
     }
-    m_modelo->Reiniciar();
     m_seguimiento.Consultar(m_articulo, valores[0], valores[1], ValoracionEnMonedaBase->isChecked());
-    m_modelo->Reiniciar();
+    QVector<TRecordValues> filas;
+    filas.reserve(m_seguimiento.Movimientos.size());
+    for (const TM& m : m_seguimiento.Movimientos) {
+        TRecordValues fila;
+        for (const TColumnaSeguimiento& c : Columnas())
+            fila.append(ValorCelda(c, m));
+        filas.append(fila);
+    }
+    Datos->Cargar(Definicion(), filas);
     MostrarTotales();
 }
 
@@ -274,15 +280,95 @@ void TfALMASART::MostrarTotales()
 
 TfALMAMOVI* TfALMASART::pbAccederA_MovimientoClick(QObject*)
 {
-    const QModelIndex i = DBGrid1->currentIndex();
-    if (!i.isValid() || i.row() >= m_seguimiento.Movimientos.size())
+    if (!Datos->Active() || Datos->IsEmpty())
         return nullptr;
     if (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, TfALMAMOVI::Titulo()))
         return nullptr;
     auto* ventana = new TfALMAMOVI(parentWidget(), m_almacen);
-    ventana->IrAMovimiento(m_seguimiento.Movimientos[i.row()].Numero);
+    ventana->IrAMovimiento(Datos->FieldByName(QStringLiteral("Numero"))->AsInteger());
     ventana->show();
     return ventana;
+}
+
+QVector<TFieldDef> TfALMASART::Definicion()
+{
+    QVector<TFieldDef> d;
+    for (const TColumnaSeguimiento& c : Columnas())
+        d.append({QLatin1String(c.campo), TipoCampo(c.formato), c.formato == TFormato::Texto ? 100 : 0});
+    return d;
+}
+
+void TfALMASART::CrearMenuRejilla()
+{
+    auto* menu = new TPopupMenu(this);
+    const struct
+    {
+        const char* nombre;
+        const char* texto;
+        std::function<void(TfALMASART*, TMenuItem*)> accion;
+    } entradas[] = {
+        {"EditarMovimiento1", "Editar el Movimiento Seleccionado",
+         [](TfALMASART* v, TMenuItem*) { v->pbAccederA_MovimientoClick(); }},
+        {"FiltrarRegistros1", "&Filtrar Registros...", [](TfALMASART* v, TMenuItem*) { v->FiltrarRegistros1Click(); }},
+        {"FiltrarRegistrosporValorIgualA", "Filtrar Registros por Valor &Igual a...",
+         [](TfALMASART* v, TMenuItem* e) { v->FiltrarRegistrosporValorClick(e); }},
+        {"FiltrarRegistrosporValorDesde", "Filtrar Registros por Valor &Desde...",
+         [](TfALMASART* v, TMenuItem* e) { v->FiltrarRegistrosporValorClick(e); }},
+        {"FiltrarRegistrosporValorHasta", "Filtrar Registros por Valor &Hasta...",
+         [](TfALMASART* v, TMenuItem* e) { v->FiltrarRegistrosporValorClick(e); }},
+        {"CancelarFiltros1", "Cancelar Filtros", [](TfALMASART* v, TMenuItem*) { v->CancelarFiltros1Click(); }},
+    };
+    for (const auto& e : entradas) {
+        auto* item = new TMenuItem(menu, QString::fromUtf8(e.texto));
+        item->SetName(QLatin1String(e.nombre));
+        const auto accion = e.accion;
+        item->OnClick = [this, accion, item](QObject*) { accion(this, item); };
+        menu->Items()->Add(item);
+    }
+    DBGrid1->SetPopupMenu(menu);
+}
+
+QColor TfALMASART::ColorTexto(const QModelIndex& Celda) const
+{
+    if (!Celda.isValid() || Celda.column() >= Columnas().size())
+        return {};
+    const QByteArray campo(Columnas()[Celda.column()].campo);
+    const TDataSet* ds = DBGrid1->DataSet();
+    const int fila = DBGrid1->FilaDataSet(Celda.row());
+    if (!ds || fila < 0)
+        return {};
+    const QVariant valor = ds->RowValue(fila, Celda.column());
+    if (campo.startsWith("Stock"))
+        return QColorDeTColor(TemaAplicacion().GetBetterColor(valor.toDouble() < 0 ? 0x0000FF : 0xFF0000));
+    if (campo == "TipoMovimiento")
+        return QColorDeTColor(ColorTipoMovimiento(valor.toString().trimmed()));
+    return {};
+}
+
+void TfALMASART::pbImprimirClick(QObject*)
+{
+    if (ModuloDatos)
+        ModuloDatos->ListadoProgramableDataSet(Datos, QStringLiteral("S.Articulos"),
+                                               QStringLiteral("Seguimiento del Artículo ") + m_articulo +
+                                                   QStringLiteral(" - ") + LabelDescripcion->text());
+}
+
+void TfALMASART::FiltrarRegistros1Click(QObject*)
+{
+    FiltrarRegistros(static_cast<TDataSet*>(Datos));
+}
+
+void TfALMASART::FiltrarRegistrosporValorClick(QObject* Sender)
+{
+    if (::FiltrarRegistrosporValorClick(Sender, DBGrid1))
+        pbAplicarClick();
+}
+
+// Nothing is hidden any more; the rows stay those of the last query.
+void TfALMASART::CancelarFiltros1Click(QObject*)
+{
+    Datos->SetFilter(QString());
+    Datos->SetFiltered(true);
 }
 
 void TfALMASART::pbSalirClick(QObject*) { Close(); }

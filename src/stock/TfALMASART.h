@@ -3,16 +3,21 @@
 // the running balances, names, traceability, sale prices and the situation at the last
 // movement. A movement is changed by opening it in the movement entry window.
 
+#include "platform/db/dataset/DataSet.h"
 #include "platform/ui/Form.h"
 #include "stock/SeguimientoArticulo.h"
+
+#include <QColor>
+#include <QModelIndex>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
+class TDBGrid;
+class TDataSource;
+class TDatosConsulta;
 class TMDAlmacen;
-class TModeloSeguimiento;
 class TfALMAMOVI;
 
 class TfALMASART : public TForm
@@ -31,8 +36,12 @@ public:
     QCheckBox* ValoracionEnMonedaBase = nullptr;
     QPushButton* pbAplicar = nullptr;
     QPushButton* pbAccederA_Movimiento = nullptr;
+    QPushButton* pbImprimir = nullptr;
     QPushButton* pbSalir = nullptr;
-    QTableView* DBGrid1 = nullptr;
+    // The movements of the last query as the grid, the filters and the listing see them.
+    TDatosConsulta* Datos = nullptr;
+    TDataSource* DataSource1 = nullptr;
+    TDBGrid* DBGrid1 = nullptr;
     QLabel *TotalStockArticulo = nullptr, *TotalPrecioMedio = nullptr, *TotalImporte = nullptr,
            *TotalFecha = nullptr;
 
@@ -44,6 +53,14 @@ public:
     // Opens the movement entry window on the current movement; nullptr when not allowed.
     Q_INVOKABLE TfALMAMOVI* pbAccederA_MovimientoClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbSalirClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbImprimirClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void FiltrarRegistros1Click(QObject* Sender = nullptr);
+    // The filter by value of the grid's current column (Sender: the menu entry); the query runs
+    // again when a condition was added.
+    Q_INVOKABLE void FiltrarRegistrosporValorClick(QObject* Sender);
+    Q_INVOKABLE void CancelarFiltros1Click(QObject* Sender = nullptr);
+    // The colour of a grid cell's text (invalid: the grid's own).
+    QColor ColorTexto(const QModelIndex& Celda) const;
     // The article check on leaving its edit: the description of the article found.
     bool ComprobarArticulo();
 
@@ -52,9 +69,10 @@ protected:
 
 private:
     void MostrarTotales();
+    void CrearMenuRejilla();
+    static QVector<TFieldDef> Definicion();
 
     TMDAlmacen* m_almacen = nullptr;
     TSeguimientoArticulo m_seguimiento;
-    TModeloSeguimiento* m_modelo = nullptr;
     QString m_articulo; // the article's own code, as the module resolved it
 };

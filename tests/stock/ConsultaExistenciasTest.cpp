@@ -1,15 +1,45 @@
 // The stock enquiry: unit options and their conversions, a filter on a computed column, each
-// row computed once, bound article ranges, and the window over it.
+// row computed once, bound article ranges, and the window over it with its listing and the
+// article master it opens.
 #include "DocumentosFixture.h"
+#include "ModuloActivo.h"
+
+#include "core/data/components/SesionDatos.h"
+#include "core/data/components/TXOQTable.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "stock/DatosConsulta.h"
 
 #include "stock/ConsultaExistencias.h"
 #include "stock/TfALMACEXI.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+
+// The article master as far as the enquiry uses it: its table of articles.
+class TfMaestroArticulosFalso : public TForm
+{
+    Q_OBJECT
+public:
+    explicit TfMaestroArticulosFalso(QWidget* parent = nullptr) : TForm(parent)
+    {
+        ++Abiertas;
+        auto* tabla = new TXOQTable(this);
+        tabla->SetName("Table1");
+        tabla->SetTableName("ARTICULO");
+        tabla->SetIndexFieldNames("Codigo");
+        tabla->Loaded();
+        fGENEINIC->AbrirTablasForm(this);
+        OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+    }
+    ~TfMaestroArticulosFalso() override { --Abiertas; }
+    static inline int Abiertas = 0;
+};
 
 class ConsultaExistencias : public DocumentosTest
 {
@@ -117,4 +147,58 @@ TEST_P(ConsultaExistencias, VentanaConOpcionesDeUnidad)
     delete v;
 }
 
+TEST_P(ConsultaExistencias, ListadoProgramableYMaestroDeArticulos)
+{
+    TModuloActivo activo(modulo.get());
+    auto* v = new TfALMACEXI(nullptr, almacen.get());
+    v->show();
+    v->EditDesdeArticulo->setText("A");
+    v->EditHastaArticulo->setText("B");
+    v->pbAplicarClick();
+    v->AplicarFiltros({"Existencia;>=;10"});
+    TDataSet* datos = nullptr;
+    QString nombre, titulo = "?";
+    modulo->ListadoProgramable = [&](TDataSet* ds, const QString& n, const QString&, const QString& t) {
+        datos = ds;
+        nombre = n;
+        titulo = t;
+    };
+    v->pbImprimirClick();
+    // The rows that pass the filter, every figure computed.
+    ASSERT_NE(datos, nullptr);
+    EXPECT_EQ(nombre, "C.Existencias");
+    EXPECT_EQ(titulo, "");
+    ASSERT_EQ(datos->RecordCount(), 1);
+    EXPECT_EQ(datos->FieldByName("Codigo")->AsString(), "A");
+    EXPECT_DOUBLE_EQ(datos->FieldByName("Existencia")->AsFloat(), 72);
+    EXPECT_DOUBLE_EQ(datos->FieldByName("PendienteEnviar")->AsFloat(), 12);
+    EXPECT_EQ(datos->FieldByName("Unidad")->AsString(), "Ud");
+
+    // The article master opens on the current article; one that cannot find it goes again.
+    RegistrarClaseVentana<TfMaestroArticulosFalso>("TfALMAARTI");
+    Usuarios({TUsuario("PEPE"), TUsuario("VETADO", "Normal", {}, {}, "Maestro de Artículos")});
+    v->DBGrid1->setCurrentIndex(v->DBGrid1->model()->index(0, 0));
+    CodigoUsuarioActivo = "VETADO";
+    EXPECT_EQ(v->pbAccederA_MaestroArticulosClick(), nullptr);
+    CodigoUsuarioActivo = "PEPE";
+    QPointer<TForm> maestro = v->pbAccederA_MaestroArticulosClick();
+    ASSERT_FALSE(maestro.isNull());
+    EXPECT_TRUE(maestro->isVisible());
+    EXPECT_EQ(maestro->findChild<TXOQTable*>("Table1")->FieldByName("Codigo")->AsString(), "A");
+    delete maestro;
+    v->AplicarFiltros({});
+    Ejecutar("DELETE FROM ARTICULO WHERE Codigo = 'B'");
+    v->DBGrid1->setCurrentIndex(v->DBGrid1->model()->index(1, 0));
+    ASSERT_EQ(v->ArticuloActual(), "B");
+    const int abiertas = TfMaestroArticulosFalso::Abiertas;
+    EXPECT_EQ(v->pbAccederA_MaestroArticulosClick(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(TfMaestroArticulosFalso::Abiertas, abiertas); // the one it opened is gone
+    TRegistroClases::Instance().Eliminar("TfALMAARTI");
+    CodigoUsuarioActivo.clear();
+    delete v;
+}
+
 INSTANTIATE_FOR_ENGINES(ConsultaExistencias);
+
+#include "ConsultaExistenciasTest.moc"

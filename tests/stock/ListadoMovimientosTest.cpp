@@ -13,7 +13,10 @@
 #include "stock/TfALMAMOVI.h"
 #include "support/HerramientasExternas.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -128,20 +131,25 @@ INSTANTIATE_FOR_ENGINES(ListadoMovimientos);
 
 class ListadoFichas : public ListadoMovimientos
 {
+protected:
+    // A card format, and the program's definition file for the card's header columns.
+    void FormatoFicha()
+    {
+        Tabla("SPECTECD");
+        Ejecutar("INSERT INTO IMPRESO (Codigo, Descripcion, TipoDocumento, Modo, Formato, ControlImpresion,"
+                 " Instrucciones) VALUES ('FICHA', 'Ficha', 'Ficha Articulo', 'Grafico', 'A4', 'Ninguno', ?)",
+                 {QStringLiteral("[CABECERA]\nFont=Arial;12\nText=10;10;0;Ficha\nCamp=40;10;0;Codigo\n")});
+        ConfiguracionInicio().PathBaseDatosGeneral = TARVELO_SOURCE_DIR "/data/";
+    }
 };
 
 TEST_P(ListadoFichas, CabeceraDelArticuloYEspecificacionesConLineaEnBlanco)
 {
-    Tabla("SPECTECD");
+    FormatoFicha();
     for (int i = 1; i <= 3; ++i)
         Ejecutar("INSERT INTO SPECTECD (NombreTabla, ClaveTabla, Linea, CodigoEspecificacion, Descripcion, Valor)"
                  " VALUES ('ARTICULO', 'A', ?, ?, ?, ?)",
                  {i, QStringLiteral("E%1").arg(i), QStringLiteral("Medida %1").arg(i), QStringLiteral("%1 mm").arg(i * 10)});
-    Ejecutar("INSERT INTO IMPRESO (Codigo, Descripcion, TipoDocumento, Modo, Formato, ControlImpresion,"
-             " Instrucciones) VALUES ('FICHA', 'Ficha', 'Ficha Articulo', 'Grafico', 'A4', 'Ninguno', ?)",
-             {QStringLiteral("[CABECERA]\nFont=Arial;12\nText=10;10;0;Ficha\nCamp=40;10;0;Codigo\n")});
-    // The card's header takes the article's columns from the program's definition file.
-    ConfiguracionInicio().PathBaseDatosGeneral = TARVELO_SOURCE_DIR "/data/";
     TfALMALFAR::DesdeArticuloFicha = "A";
     TfALMALFAR::HastaArticuloFicha = "A";
     TfALMALFAR v(nullptr, almacen.get());
@@ -171,6 +179,30 @@ TEST_P(ListadoFichas, CabeceraDelArticuloYEspecificacionesConLineaEnBlanco)
     EXPECT_EQ(EjecutarHerramienta("qpdf", {"--check", pdf}).Codigo, 0);
     General().Execute("DROP TABLE " + v.TablaLineas());
     General().Execute("DROP TABLE " + v.TablaCabecera());
+}
+
+// Printing at once: no preview, no dialog, the card printed and the window gone.
+TEST_P(ListadoFichas, ImpresionDirectaSinVentana)
+{
+    FormatoFicha();
+    TfALMALFAR::DesdeArticuloFicha = "A";
+    TfALMALFAR::HastaArticuloFicha = "A";
+    TfALMALFAR::ImpresionDirecta = true;
+    QPointer<TfALMALFAR> v = new TfALMALFAR(nullptr, almacen.get());
+    TfALMALFAR::DesdeArticuloFicha.clear();
+    TfALMALFAR::HastaArticuloFicha.clear();
+    QTemporaryDir carpeta;
+    const QString pdf = carpeta.filePath("directa.pdf");
+    v->ImpresoraIncondicional = "PDF:" + pdf;
+    EXPECT_FALSE(v->VisualizacionPrevia->isChecked());
+    QDeadlineTimer plazo(10000);
+    while (v && !plazo.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ASSERT_TRUE(v.isNull()) << "the window stayed open";
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_FALSE(TfALMALFAR::ImpresionDirecta);
 }
 
 INSTANTIATE_FOR_ENGINES(ListadoFichas);

@@ -1,6 +1,17 @@
 // The article movement history: sale prices from the delivery-note line or the movement,
-// totals, columns hidden by the parameters, and an article code with a quote in it.
+// totals, columns hidden by the parameters, an article code with a quote in it, and the
+// window's listing and filters.
 #include "DocumentosFixture.h"
+#include "ModuloActivo.h"
+
+#include "core/dialogs/DialogosTestSupport.h"
+#include "core/dialogs/RegistroDialogos.h"
+#include "core/dialogs/TfGENEFILT.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "core/shell/framework/Temas.h"
+#include "platform/ui/Controles.h"
+#include "platform/ui/grid/DBGrid.h"
+#include "stock/DatosConsulta.h"
 
 #include "stock/SeguimientoArticulo.h"
 #include "stock/TfALMASART.h"
@@ -82,6 +93,63 @@ TEST_P(SeguimientoArticulo, VentanaConElCodigoResueltoYColumnasOcultas)
     EXPECT_TRUE(MensajeMostrado("¡No existe el artículo!"));
     EXPECT_EQ(v->DBGrid1->model()->rowCount(), 3);
     delete v;
+}
+
+TEST_P(SeguimientoArticulo, ListadoYFiltrosDeLaVentana)
+{
+    TModuloActivo activo(modulo.get());
+    RegistrarDialogos();
+    Tabla("FILTRO");
+    auto* v = new TfALMASART(nullptr, almacen.get());
+    v->show();
+    v->EditCodigoArticulo->setText("A'Q");
+    v->EditDesdeFecha->setText("1/1/2026");
+    v->EditHastaFecha->setText("31/12/2026");
+    v->pbAplicarClick();
+    ASSERT_EQ(v->DBGrid1->model()->rowCount(), 3);
+    // The listing designer gets the rows shown, under the article's title.
+    TDataSet* datos = nullptr;
+    QString nombre, titulo;
+    modulo->ListadoProgramable = [&](TDataSet* ds, const QString& n, const QString&, const QString& t) {
+        datos = ds;
+        nombre = n;
+        titulo = t;
+    };
+    v->pbImprimirClick();
+    ASSERT_EQ(datos, v->Datos);
+    EXPECT_EQ(datos->RecordCount(), 3);
+    EXPECT_EQ(nombre, "S.Articulos");
+    EXPECT_EQ(titulo, "Seguimiento del Artículo A'Q - A'Q");
+    EXPECT_DOUBLE_EQ(datos->FieldByName("PrecioVenta")->AsFloat(), 0);
+
+    // A filter by the value of the current column; the query runs again and keeps it.
+    auto* menu = v->DBGrid1->PopupMenu()->Items();
+    TMenuItem* igual = nullptr;
+    for (int i = 0; i < menu->Count(); ++i)
+        if (menu->Items(i)->Name() == "FiltrarRegistrosporValorIgualA")
+            igual = menu->Items(i);
+    ASSERT_NE(igual, nullptr);
+    v->DBGrid1->setCurrentIndex(v->DBGrid1->model()->index(0, v->ColumnaCampo("TipoMovimiento")));
+    sink.Script({"SV"});
+    igual->Click();
+    EXPECT_EQ(v->DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(v->TotalStockArticulo->text(), "7");
+    v->CancelarFiltros1Click();
+    EXPECT_EQ(v->DBGrid1->model()->rowCount(), 3);
+
+    // The saved filters work on the same rows.
+    AlMostrar<TfGENEFILT>([](TfGENEFILT* f) {
+        f->MemoFiltros->SetText("(Cantidad >= 2)");
+        f->pbAplicar->click();
+    });
+    v->FiltrarRegistros1Click();
+    EXPECT_EQ(v->DBGrid1->model()->rowCount(), 2);
+    // Balances in blue at zero or above, kinds by their class.
+    const QModelIndex stock = v->DBGrid1->model()->index(0, v->ColumnaCampo("StockArticulo"));
+    EXPECT_EQ(v->ColorTexto(stock), QColorDeTColor(TemaAplicacion().GetBetterColor(0xFF0000)));
+    EXPECT_FALSE(v->ColorTexto(v->DBGrid1->model()->index(0, v->ColumnaCampo("Cantidad"))).isValid());
+    delete v;
+    delete TRegistroClases::Instance().Instancia("TfGENEFILT").data();
 }
 
 INSTANTIATE_FOR_ENGINES(SeguimientoArticulo);

@@ -62,11 +62,11 @@ QString Importe(double Valor)
 
 // Invoiced lines are drawn in red and the eco-tax lines on money green; the quantity column
 // shows the article's sales unit beside the number.
-class TDelegadoLineas : public QStyledItemDelegate
+class TDelegadoLineas : public TDelegadoRejilla
 {
 public:
     explicit TDelegadoLineas(TfFACTALBA* Ventana)
-        : QStyledItemDelegate(Ventana)
+        : TDelegadoRejilla(Ventana->DBGrid1)
         , m_ventana(Ventana)
     {
     }

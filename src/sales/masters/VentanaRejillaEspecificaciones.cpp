@@ -25,11 +25,11 @@
 namespace
 {
 // The main grid's cells in the window's colours and texts.
-class TDelegadoEspecificaciones : public QStyledItemDelegate
+class TDelegadoEspecificaciones : public TDelegadoRejilla
 {
 public:
     TDelegadoEspecificaciones(TDBGrid* Grid, const TfRejillaEspecificaciones* Ventana)
-        : QStyledItemDelegate(Grid), m_grid(Grid), m_ventana(Ventana)
+        : TDelegadoRejilla(Grid), m_grid(Grid), m_ventana(Ventana)
     {
     }
 

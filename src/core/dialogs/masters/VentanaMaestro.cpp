@@ -1,5 +1,7 @@
 #include "core/dialogs/masters/VentanaMaestro.h"
 
+#include "core/dialogs/masters/MenuFicha.h"
+
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/components/Transaccion.h"
@@ -7,7 +9,6 @@
 #include "core/data/module/TablasTemporales.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
-#include "core/dialogs/TfGENECOPI.h"
 #include "core/dialogs/TfGENEFILT.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TeclasEstandar.h"
@@ -114,47 +115,7 @@ void TfMaestro::CrearMenu()
 {
     MainMenu1 = new TMainMenu(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    Ficha = new TMenuItem(this, QStringLiteral("&Ficha"));
-    Ficha->SetName(QStringLiteral("Ficha"));
-    MainMenu1->Items()->Add(Ficha);
-    // The function keys reach these commands through the standard key handling of the form;
-    // the menu only shows them.
-    const struct {
-        TMenuItem** item;
-        const char* nombre;
-        const char* texto;
-        const char* operacion;
-        int tecla;
-    } definiciones[] = {
-        {&IrPanelControl1, "IrPanelControl1", "&Ir al Panel de Control",
-         "IrPanelControl1Click", Qt::Key_F3},
-        {&Agregar, "Agregar", "&Agregar", "AgregarClick", Qt::Key_F5},
-        {&Eliminar1, "Eliminar1", "&Eliminar", "Eliminar1Click", Qt::Key_F6},
-        {&EliminacionMultiple1, "EliminacionMultiple1", "Eliminación &Múltiple...",
-         "EliminacionMultiple1Click", 0},
-        {&Buscar, "Buscar", "&Buscar Registro...", "Buscar1Click", Qt::Key_F11},
-        {&FiltrarRegistros1, "FiltrarRegistros1", "&Filtrar Registros...", "FiltrarRegistros1Click",
-         Qt::Key_F12},
-        {&CopiarRegistrosaOtrasEmpresas1, "CopiarRegistrosaOtrasEmpresas1",
-         "Copiar &Registros a Otras Empresas...", "CopiarRegistrosaOtrasEmpresas1Click", 0},
-        {&CancelarEdicion1, "CancelarEdicion1", "&Cancelar Edición", "pbCancelarClick",
-         Qt::Key_Escape},
-        {&ListadoProgramable1, "ListadoProgramable1", "Listado &Programable...",
-         "ListadoProgramable1Click", 0},
-        {&DocumentacionElectronica1, "DocumentacionElectronica1",
-         "&Documentación Electrónica...", "DocumentacionElectronica1Click", 0},
-        {&Cerrar1, "Cerrar1", "C&errar", "pbSalirClick", 0},
-    };
-    for (const auto& d : definiciones) {
-        auto* item = new TMenuItem(this, QString::fromUtf8(d.texto));
-        item->SetName(QString::fromLatin1(d.nombre));
-        if (d.tecla)
-            item->SetTeclaMostrada(QKeySequence(d.tecla));
-        const char* operacion = d.operacion;
-        item->OnClick = [this, operacion](QObject*) { InvocarOperacionUnaVez(this, operacion); };
-        Ficha->Add(item);
-        *d.item = item;
-    }
+    static_cast<TMenuFicha&>(*this) = CrearMenuFicha(this, MainMenu1);
 }
 
 void TfMaestro::Iniciar()
@@ -188,11 +149,6 @@ QString TfMaestro::ClaveActual() const
     return campo ? campo->AsString() : QString();
 }
 
-bool TfMaestro::DialogoDisponible(const QString& Clase) const
-{
-    return TRegistroClases::Instance().TieneVentana(Clase);
-}
-
 void TfMaestro::AplicarEstado()
 {
     const TEstadoMaestro estado = Estado();
@@ -206,13 +162,7 @@ void TfMaestro::AplicarEstado()
                 m->SetEnabled(habilitado);
         }
     // Commands served by windows of other parts stay off while those are not in the program.
-    const bool consulta = estado == TEstadoMaestro::Consulta;
-    Buscar->SetEnabled(consulta && DialogoDisponible(QStringLiteral("TfGENEBUSQ")));
-    FiltrarRegistros1->SetEnabled(consulta && DialogoDisponible(QStringLiteral("TfGENEFILT")));
-    CopiarRegistrosaOtrasEmpresas1->SetEnabled(consulta &&
-                                               DialogoDisponible(QStringLiteral("TfGENECOPI")));
-    ListadoProgramable1->SetEnabled(DialogoDisponible(QStringLiteral("TfGENECPRO")));
-    DocumentacionElectronica1->SetEnabled(consulta && ModuloDatos != nullptr);
+    AplicarEstadoMenuFicha(*this, estado, ModuloDatos != nullptr);
     AplicarEstadoClave(ClaveEditable(estado));
 }
 
@@ -523,21 +473,10 @@ void TfMaestro::CopiarRegistrosaOtrasEmpresas1Click(QObject*)
 {
     if (!CopiarRegistrosaOtrasEmpresas1->Enabled())
         return;
-    std::unique_ptr<TForm> ventana(
-        TRegistroClases::Instance().CrearVentana(QStringLiteral("TfGENECOPI"), nullptr));
-    auto* copia = qobject_cast<TfGENECOPI*>(ventana.get());
-    if (!copia)
-        return;
     // What must never leave this company is taken out of the copied records in the same
     // transaction as the copy.
-    copia->LimpiezaDestino = [this](const QString& BaseDatos) {
-        return QuitarSecretosCopiados(BaseDatos);
-    };
-    const QList<TXOQTable*> lineas = TablasLineasCopia();
-    if (lineas.isEmpty())
-        copia->CopiarRegistrosAOtrasEmpresas(Table1);
-    else
-        copia->CopiarRegistrosAOtrasEmpresasCabLin(Table1, lineas);
+    CopiarTablaAOtrasEmpresas(Table1, TablasLineasCopia(),
+                              [this](const QString& BaseDatos) { return QuitarSecretosCopiados(BaseDatos); });
 }
 
 bool TfMaestro::QuitarSecretosCopiados(const QString& BaseDatos)

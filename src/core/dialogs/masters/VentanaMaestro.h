@@ -5,6 +5,7 @@
 // one transaction). Each window builds its own body (a grid or data-aware edits) and names its
 // table, key, defaults and checks; the rules themselves live in ReglasMaestro.h.
 
+#include "core/dialogs/masters/MenuFicha.h"
 #include "core/dialogs/masters/ReglasMaestro.h"
 #include "platform/ui/Form.h"
 
@@ -19,7 +20,7 @@ class TPanel;
 class TXOQDataSource;
 class TXOQTable;
 
-class TfMaestro : public TForm
+class TfMaestro : public TForm, public TMenuFicha
 {
     Q_OBJECT
 public:
@@ -39,18 +40,7 @@ public:
     QPushButton* pbRefrescar = nullptr;
     QPushButton* pbSalir = nullptr;
     TMainMenu* MainMenu1 = nullptr;
-    TMenuItem* Ficha = nullptr;
-    TMenuItem* IrPanelControl1 = nullptr;
-    TMenuItem* Agregar = nullptr;
-    TMenuItem* Eliminar1 = nullptr;
-    TMenuItem* EliminacionMultiple1 = nullptr;
-    TMenuItem* Buscar = nullptr;
-    TMenuItem* FiltrarRegistros1 = nullptr;
-    TMenuItem* CopiarRegistrosaOtrasEmpresas1 = nullptr;
-    TMenuItem* CancelarEdicion1 = nullptr;
-    TMenuItem* ListadoProgramable1 = nullptr;
-    TMenuItem* DocumentacionElectronica1 = nullptr;
-    TMenuItem* Cerrar1 = nullptr;
+    // The "&Ficha" entries (Ficha, Agregar, Buscar...) are those of TMenuFicha.
     TXOQTable* Table1 = nullptr;
     TXOQDataSource* DataSource1 = nullptr;
 
@@ -163,7 +153,6 @@ private:
     bool Grabar(bool PorConforme);
     bool Eliminar(const QString& Pregunta, const QString& Fallo);
     void IniciarSiguiente();
-    bool DialogoDisponible(const QString& Clase) const;
 
     QString m_clase;
     QString m_tabla;

@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 
 // ---------------------------------------------------------------- the data link
 
@@ -270,48 +269,39 @@ void TDBGridModel::FilaCambiada(int fila)
 
 // ---------------------------------------------------------------- the cell editors
 
-namespace
+TDelegadoRejilla::TDelegadoRejilla(TDBGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+QWidget* TDelegadoRejilla::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const
 {
-// A column with a pick list edits in a combo that takes its items or any text; a lookup
-// column in a list of the source's values, which sets the row's reference.
-class TDelegadoRejilla : public QStyledItemDelegate {
-public:
-    explicit TDelegadoRejilla(TDBGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    const TColumn* column =
+        index.column() < m_grid->Columns.Count() ? m_grid->Columns.Items(index.column()) : nullptr;
+    TField* field = column ? column->Field() : nullptr;
+    const bool lookup = OrigenLookup(field) != nullptr;
+    if (!column || (column->PickList.isEmpty() && !lookup))
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(!lookup);
+    combo->addItems(lookup ? ValoresLookup(field) : column->PickList);
+    return combo;
+}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override
-    {
-        const TColumn* column =
-            index.column() < m_grid->Columns.Count() ? m_grid->Columns.Items(index.column()) : nullptr;
-        TField* field = column ? column->Field() : nullptr;
-        const bool lookup = OrigenLookup(field) != nullptr;
-        if (!column || (column->PickList.isEmpty() && !lookup))
-            return QStyledItemDelegate::createEditor(parent, option, index);
-        auto* combo = new QComboBox(parent);
-        combo->setEditable(!lookup);
-        combo->addItems(lookup ? ValoresLookup(field) : column->PickList);
-        return combo;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        if (auto* combo = qobject_cast<QComboBox*>(editor))
-            combo->setCurrentText(index.data(Qt::EditRole).toString());
-        else
-            QStyledItemDelegate::setEditorData(editor, index);
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model,
-                      const QModelIndex& index) const override
-    {
-        if (auto* combo = qobject_cast<QComboBox*>(editor))
-            model->setData(index, combo->currentText(), Qt::EditRole);
-        else
-            QStyledItemDelegate::setModelData(editor, model, index);
-    }
+void TDelegadoRejilla::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        combo->setCurrentText(index.data(Qt::EditRole).toString());
+    else
+        QStyledItemDelegate::setEditorData(editor, index);
+}
 
-private:
-    TDBGrid* m_grid;
-};
-} // namespace
+void TDelegadoRejilla::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                    const QModelIndex& index) const
+{
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        model->setData(index, combo->currentText(), Qt::EditRole);
+    else
+        QStyledItemDelegate::setModelData(editor, model, index);
+}
 
 // ---------------------------------------------------------------- the grid
 

@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include <memory>
@@ -105,6 +106,26 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     void Reiniciar();
     void FilaCambiada(int fila);
+
+private:
+    TDBGrid* m_grid;
+};
+
+// The cell editors of the grid: a column with a pick list edits in a combo that takes its
+// items or any text; a lookup column in a list of its source's values, which sets the row's
+// reference. A window that paints cells its own way derives from it, so that its grid keeps
+// these editors.
+class TDelegadoRejilla : public QStyledItemDelegate {
+public:
+    explicit TDelegadoRejilla(TDBGrid* grid);
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
+
+protected:
+    TDBGrid* Rejilla() const { return m_grid; }
 
 private:
     TDBGrid* m_grid;
