@@ -31,7 +31,7 @@ namespace
 const QString kColumnas = QStringLiteral("Serie, Numero, Texto, Importe");
 constexpr int kPorSerie = 100000;
 constexpr int kLote = 500; // rows per INSERT statement while filling
-constexpr int kVeces = 3;  // each figure is the best of this many runs
+constexpr int kVeces = 15; // each figure is the best of this many runs (the machine is shared)
 
 
 long PicoMemoriaKB()
@@ -108,11 +108,12 @@ QString ConValores(QString sql, const QVariantList& p, bool pg)
 
 // The bare query: reads every row it returns, as the table does with a window; it must return
 // as many as the table held.
-double Bare(QSqlDatabase& db, int filas, const QString& plantilla, const QVariantList& p = {})
+double Bare(QSqlDatabase& db, int filas, const QString& plantilla, const QVariantList& p,
+            int veces)
 {
     const QString sql = ConValores(plantilla, p, db.driverName() == "QPSQL");
     double mejor = 1e18;
-    for (int vez = 0; vez < kVeces; ++vez)
+    for (int vez = 0; vez < veces; ++vez)
         mejor = std::min(mejor, Milisegundos([&] {
                              QSqlQuery q(db);
                              q.setForwardOnly(true);
@@ -256,14 +257,18 @@ void Medir(TXOQDatabase& database, QSqlDatabase& bare, int filas)
     for (const char* que : {"open and first window", "20 Next window crossings",
                             "FindKey in the middle", "Prior across a boundary", "Last"})
         m.emplace_back(que);
-    for (int vez = 0; vez < kVeces; ++vez)
+    // The table's run and the bare queries alternate, so that both sides see the same load
+    // of a shared machine; each bare query runs three times a round (its best is warm).
+    std::vector<double> b(m.size(), 1e18);
+    for (int vez = 0; vez < kVeces; ++vez) {
         Secuencia(database, filas, m);
-    std::printf(" %d rows\n", filas);
-    for (const TMedida& x : m) {
-        const double b = Bare(bare, x.filas, x.sql, x.parametros);
-        std::printf("  %-26s %8.2f ms  bare %8.2f ms  ratio %5.2f  (%lld statements)\n", x.que,
-                    x.ms, b, x.ms / b, static_cast<long long>(x.sentencias));
+        for (size_t i = 0; i < m.size(); ++i)
+            b[i] = std::min(b[i], Bare(bare, m[i].filas, m[i].sql, m[i].parametros, 3));
     }
+    std::printf(" %d rows\n", filas);
+    for (size_t i = 0; i < m.size(); ++i)
+        std::printf("  %-26s %8.2f ms  bare %8.2f ms  ratio %5.2f  (%lld statements)\n", m[i].que,
+                    m[i].ms, b[i], m[i].ms / b[i], static_cast<long long>(m[i].sentencias));
     std::printf("  peak memory (ru_maxrss)    %ld KB\n", PicoMemoriaKB());
 }
 

@@ -33,10 +33,8 @@ void TXOQTableDataSet::InternalOpen()
         columnas.append(TFieldDef{c.name, FieldTypeOf(c.type), 0});
     DefineColumns(columnas);
     ReserveRows(int(filas.rows.size()));
-    for (auto& fila : filas.rows) {
-        LoadRow(fila);
-        fila = {};
-    }
+    for (auto& fila : filas.rows)
+        LoadRow(std::move(fila));
 }
 
 void TXOQTableDataSet::TomarFilas(TSqlResult&& filas, const TSentenciaVentana& sentencia)

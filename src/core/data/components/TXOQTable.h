@@ -134,8 +134,9 @@ public:
     // "(A, B) > (?, ?)" in the index order with NULL first, so both engines read an index range.
     TSentenciaVentana ConstruirSQLVentana(const QString& tipo, const QVariantList& clave = {},
                                           const QString& tamano = {});
-    // The statement FindKey sends to the server for `clave`: its window with two further
-    // columns, 1 or NULL as a row precedes / follows the key (the end probes).
+    // The statement FindKey sends to the server for `clave` when a data source shows the
+    // table: its window with two further columns, 1 or NULL as a row precedes / follows the
+    // key (the end probes). Without a data source FindKey reads the window alone.
     TSentenciaVentana SentenciaBuscarClave(const QVariantList& clave);
     // The statement of both end probes of a row whose key is `clave`.
     TSentenciaVentana SentenciaSondeo(const QVariantList& clave) const;
@@ -230,6 +231,23 @@ private:
     friend class TXOQTableDataSet;
     friend class TXOQDataSource;
 
+    // Whether the window begins (ends) the result. A key search that nobody shows leaves both
+    // owed: most such searches only read the row found, and the probes cost twice the search.
+    // An owed flag is probed from the window's first (last) row when it is first read; that
+    // probe, made for this window, is then the one a window read at that end begins with.
+    struct TExtremo {
+        bool valor = true;
+        bool debido = false;
+        bool sondeado = false;
+        TExtremo& operator=(bool v)
+        {
+            valor = v;
+            debido = sondeado = false;
+            return *this;
+        }
+        operator bool() const { return valor; }
+    };
+
     // structure
     void Enlazar(const QString& nombre);
     void CargarIndiceSiHaceFalta();
@@ -267,6 +285,12 @@ private:
     void LeerBloqueAnterior();
     bool SinRegistroAnterior();
     bool SinRegistroSiguiente();
+    bool SinRegistroAnterior(const QVariantList& clave);
+    bool SinRegistroSiguiente(const QVariantList& clave);
+    // Probes an owed end flag from the window's first (last) row.
+    void SaldarExtremo(TExtremo& extremo);
+    // The key of the loaded row at `posicion` (0-based).
+    QVariantList ValoresClaveVentana(int posicion) const;
     // Both probes of the current row in one statement: sets fBOF and fEOF.
     void SondearExtremos();
     // Two columns that tell whether a row precedes / follows the first k values of `clave`
@@ -299,8 +323,8 @@ private:
 
     TXOQTableDataSet* m_ds;
     bool fActive = false;
-    bool fBOF = true;
-    bool fEOF = true;
+    TExtremo fBOF;
+    TExtremo fEOF;
     QString fFiltroWHERE, fFiltroCalculado, fFiltroUsuario;
     bool fReadOnly = false;
     QString fDatabaseName;

@@ -273,26 +273,39 @@ bool TXOQTable::BuscarEnServidor(const QVariantList& clave)
         }
     } reactivar{m_ds, desactivar};
 
+    // A window that a data source shows needs its end flags at once (the grid and the short
+    // window below read them): its probes come with the rows. Otherwise they are owed.
+    const bool conSondeos = MyDataSource;
     QString extremos;
     qsizetype parametrosExtremos = 0;
-    const TSentenciaVentana consulta = SentenciaBuscarClave(clave, extremos, parametrosExtremos);
+    const TSentenciaVentana consulta =
+        conSondeos ? SentenciaBuscarClave(clave, extremos, parametrosExtremos)
+                   : ConstruirSQLVentana(QStringLiteral("findkey"), clave);
     TSqlResult filas = Ejecutar(consulta);
     // The window keeps the statement without the probes, for a refresh to read it again.
     TSentenciaVentana sql = consulta;
-    sql.sql.replace(", " + extremos, QString());
-    sql.parametros = consulta.parametros.mid(parametrosExtremos);
-    const int campos = int(filas.columns.size()) - 2;
+    const int campos = int(filas.columns.size()) - (conSondeos ? 2 : 0);
     const QVector<QVariant> primera = filas.rows.value(0);
-    filas.columns.resize(campos);
-    for (auto& fila : filas.rows)
-        fila.resize(campos);
+    if (conSondeos) {
+        sql.sql.replace(", " + extremos, QString());
+        sql.parametros = consulta.parametros.mid(parametrosExtremos);
+        filas.columns.resize(campos);
+        for (auto& fila : filas.rows)
+            fila.resize(campos);
+    }
     if (filas.rows.isEmpty() || !FilaCoincide(filas.rows.first(), filas.columns, clave))
         return false;
     const bool masDeUna = filas.rows.size() > 1;
     CargarBloque(std::move(filas), sql);
     m_ds->First();
-    fBOF = primera.value(campos).isNull();
-    fEOF = !masDeUna && primera.value(campos + 1).isNull();
+    if (conSondeos) {
+        fBOF = primera.value(campos).isNull();
+        fEOF = !masDeUna && primera.value(campos + 1).isNull();
+    } else if (Completo()) {
+        fBOF = fEOF = true; // the loaded rows are the result: its ends are theirs
+    } else {
+        fBOF.debido = fEOF.debido = true;
+    }
     const int filasVentana = m_ds->RecordCount();
     if (MyDataSource && MyDataSource->MyGrid &&
         filasVentana < NumRegistrosBloqueInicial.toInt() && !fBOF) {

@@ -170,6 +170,7 @@ TSentenciaVentana TXOQTable::ConstruirSentencia(const QString& tipo, const QVari
 
 void TXOQTable::CargarBloque(TSqlResult&& filas, const TSentenciaVentana& sentencia)
 {
+    fBOF.sondeado = fEOF.sondeado = false; // probes of the window that goes
     GuardarPropiedadesCampos();
     m_ds->TomarFilas(std::move(filas), sentencia);
     RestaurarPropiedadesCampos();
@@ -177,22 +178,56 @@ void TXOQTable::CargarBloque(TSqlResult&& filas, const TSentenciaVentana& senten
 
 bool TXOQTable::SinRegistroAnterior()
 {
+    return SinRegistroAnterior(ValoresClaveFila());
+}
+
+bool TXOQTable::SinRegistroSiguiente()
+{
+    return SinRegistroSiguiente(ValoresClaveFila());
+}
+
+bool TXOQTable::SinRegistroAnterior(const QVariantList& clave)
+{
     const QString anterior = NumRegistrosBloque;
     const TSentenciaVentana sql =
-        ConstruirSQLVentana(QStringLiteral("prior"), ValoresClaveFila(), QStringLiteral("1"));
+        ConstruirSQLVentana(QStringLiteral("prior"), clave, QStringLiteral("1"));
     const bool ninguno = Ejecutar(sql).rows.isEmpty();
     NumRegistrosBloque = anterior;
     return ninguno;
 }
 
-bool TXOQTable::SinRegistroSiguiente()
+bool TXOQTable::SinRegistroSiguiente(const QVariantList& clave)
 {
     const QString anterior = NumRegistrosBloque;
     const TSentenciaVentana sql =
-        ConstruirSQLVentana(QStringLiteral("next"), ValoresClaveFila(), QStringLiteral("1"));
+        ConstruirSQLVentana(QStringLiteral("next"), clave, QStringLiteral("1"));
     const bool ninguno = Ejecutar(sql).rows.isEmpty();
     NumRegistrosBloque = anterior;
     return ninguno;
+}
+
+QVariantList TXOQTable::ValoresClaveVentana(int posicion) const
+{
+    QVariantList valores;
+    for (const QString& campo : NombresCamposIndice) {
+        const TField* f = m_ds->FindField(campo);
+        valores << (f ? m_ds->RowValue(posicion, f->Index()) : QVariant());
+    }
+    return valores;
+}
+
+void TXOQTable::SaldarExtremo(TExtremo& extremo)
+{
+    if (!extremo.debido)
+        return;
+    const int filas = m_ds->RecordCount();
+    if (filas == 0)
+        extremo = true; // nothing left in the window: as after deleting its last row
+    else if (&extremo == &fBOF)
+        extremo = SinRegistroAnterior(ValoresClaveVentana(0));
+    else
+        extremo = SinRegistroSiguiente(ValoresClaveVentana(filas - 1));
+    extremo.sondeado = filas > 0;
 }
 
 QString TXOQTable::ColumnasExtremos(const QVariantList& clave, int k, QVariantList& parametros) const
@@ -314,8 +349,10 @@ bool TXOQTable::Bof()
         return true;
     if (Completo())
         return fBOF = m_ds->Bof();
-    if (m_ds->RecNo() <= 1)
+    if (m_ds->RecNo() <= 1) {
+        SaldarExtremo(fBOF);
         return fBOF;
+    }
     return fBOF = false;
 }
 
@@ -325,15 +362,18 @@ bool TXOQTable::Eof()
         return true;
     if (Completo())
         return fEOF = m_ds->Eof();
-    if (m_ds->RecNo() >= m_ds->RecordCount())
+    if (m_ds->RecNo() >= m_ds->RecordCount()) {
+        SaldarExtremo(fEOF);
         return fEOF;
+    }
     return fEOF = false;
 }
 
 void TXOQTable::First()
 {
     PostearSiEditando();
-    if (Bof())
+    // An owed flag is not probed here: reading the first window costs the same statement.
+    if (!fBOF.debido && Bof())
         return;
     TControlesDesactivados controles(m_ds, RejillaVisible() != nullptr);
     if (Completo()) {
@@ -350,7 +390,7 @@ void TXOQTable::First()
 void TXOQTable::Last()
 {
     PostearSiEditando();
-    if (Eof())
+    if (!fEOF.debido && Eof())
         return;
     // Controls are held for the whole read, so detail tables follow the new row once.
     TControlesDesactivados controles(m_ds, true);
@@ -384,9 +424,11 @@ void TXOQTable::Prior()
 
 void TXOQTable::LeerSiguienteBloque()
 {
-    if (Eof())
+    // An owed end flag asks what the probe below asks: it is not probed twice.
+    if (!fEOF.debido && Eof())
         return;
-    if (SinRegistroSiguiente()) {
+    // Eof() may just have probed from this row: a row follows, the probe is not repeated.
+    if (!fEOF.sondeado && SinRegistroSiguiente()) {
         fEOF = true;
         return;
     }
@@ -405,16 +447,16 @@ void TXOQTable::LeerSiguienteBloque()
     }
     CargarBloque(std::move(filas), sql);
     m_ds->First();
-    if (fBOF)
+    if (fBOF && !fBOF.debido) // an owed flag stays owed, now for this window's first row
         fBOF = SinRegistroAnterior();
     m_ds->MoveBy(paso);
 }
 
 void TXOQTable::LeerBloqueAnterior()
 {
-    if (Bof())
+    if (!fBOF.debido && Bof())
         return;
-    if (SinRegistroAnterior()) {
+    if (!fBOF.sondeado && SinRegistroAnterior()) {
         fBOF = true;
         return;
     }
@@ -432,7 +474,7 @@ void TXOQTable::LeerBloqueAnterior()
     }
     CargarBloque(std::move(filas), sql);
     m_ds->Last();
-    if (fEOF)
+    if (fEOF && !fEOF.debido)
         fEOF = SinRegistroSiguiente();
     m_ds->MoveBy(-paso);
 }

@@ -282,10 +282,8 @@ void TADOQuery::InternalOpen()
     DefineColumns(defs);
     ReserveRows(int(result.rows.size()));
     // Rows are released as they are loaded: the dataset's copy is the only one kept.
-    for (auto& row : result.rows) {
-        LoadRow(row);
-        row = {};
-    }
+    for (auto& row : result.rows)
+        LoadRow(std::move(row));
 }
 
 // ---------------------------------------------------------------- writing back

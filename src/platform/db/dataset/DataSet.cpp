@@ -6,6 +6,12 @@
 #include <QScopedValueRollback>
 #include <QtEndian>
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -20,6 +26,94 @@ bool IsEditing(TDataSetState s)
 {
     return s == dsEdit || s == dsInsert;
 }
+
+// One thread that empties the containers it is given, in order, and keeps a couple of the
+// emptied ones for the next caller, whose new rows then need no fresh block. It holds at most
+// a few batches: when it falls behind, the caller empties its own, so memory never grows
+// with the backlog. A child process made by fork() has no such thread (and maybe a copy of a
+// locked mutex): there the caller always empties its own.
+template <class T>
+class TDiscardThread
+{
+public:
+    static TDiscardThread& Instance()
+    {
+        static TDiscardThread instance;
+        return instance;
+    }
+
+    // Takes `items` unless the backlog is full (answers whether it took them); `spare`
+    // receives an emptied container when one is kept.
+    bool Take(T& items, T& spare)
+    {
+        if (getpid() != m_process)
+            return false;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stop || m_pending.size() >= kMaxPending)
+            return false;
+        if (!m_thread)
+            m_thread = std::make_unique<std::thread>([this] { Run(); });
+        m_pending.push_back(std::move(items));
+        if (!m_spares.empty()) {
+            spare = std::move(m_spares.back());
+            m_spares.pop_back();
+        }
+        if (m_idle)
+            m_wake.notify_one();
+        return true;
+    }
+
+    ~TDiscardThread()
+    {
+        if (getpid() != m_process) {
+            (void)m_thread.release(); // the parent's thread, which does not run here
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+            m_wake.notify_one();
+        }
+        if (m_thread)
+            m_thread->join();
+    }
+
+private:
+    TDiscardThread() = default;
+    static constexpr size_t kMaxPending = 4;
+    static constexpr size_t kMaxSpares = 2;
+
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_idle = true;
+            m_wake.wait(lock, [this] { return m_stop || !m_pending.empty(); });
+            m_idle = false;
+            if (m_pending.empty())
+                return; // stopping, nothing left
+            T items = std::move(m_pending.front());
+            m_pending.pop_front();
+            lock.unlock();
+            items.clear();
+            lock.lock();
+            if (m_spares.size() < kMaxSpares)
+                m_spares.push_back(std::move(items));
+        }
+    }
+
+    const pid_t m_process = getpid();
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<T> m_pending;
+    std::vector<T> m_spares;
+    std::unique_ptr<std::thread> m_thread;
+    bool m_idle = false;
+    bool m_stop = false;
+};
+
+// Below this many rows freeing in place costs less than handing the rows over.
+constexpr size_t kRowsFreedElsewhere = 256;
 
 } // namespace
 
@@ -124,6 +218,26 @@ void TDataSet::LoadRow(const TRecordValues& columnValues)
     m_rows.push_back(std::move(row));
 }
 
+void TDataSet::LoadRow(TRecordValues&& columnValues)
+{
+    const int n = FieldCount();
+    bool inPlace = columnValues.size() == n && int(m_columnToField.size()) == n;
+    for (int c = 0; inPlace && c < n; ++c)
+        inPlace = m_columnToField[size_t(c)] == c;
+    if (!inPlace) {
+        LoadRow(std::as_const(columnValues));
+        columnValues = {}; // released as it is loaded, as the taken storage would be
+        return;
+    }
+    for (int c = 0; c < n; ++c) {
+        QVariant& v = columnValues[c];
+        const TField* field = m_fields[size_t(c)].get();
+        if (!field->HoldsStorageType(v))
+            v = field->Coerce(v);
+    }
+    m_rows.push_back(TRow{std::move(columnValues), m_nextId++});
+}
+
 const TRecordValues* TDataSet::CurrentRowValues() const
 {
     if (m_cur < 0 || m_cur >= VisibleCount())
@@ -218,7 +332,7 @@ void TDataSet::SetActive(bool active)
 
 void TDataSet::OpenCursor()
 {
-    m_rows.clear();
+    DiscardRows();
     m_columnToField.clear();
     InternalOpen();
     for (int i = 0; i < FieldCount(); ++i)
@@ -230,10 +344,25 @@ void TDataSet::OpenCursor()
     m_eof = VisibleCount() == 0;
 }
 
+void TDataSet::DiscardRows()
+{
+    // Only rows of plain values leave this thread: every data field holds its storage type
+    // (texts, numbers, dates, bytes: implicitly shared, safe to free anywhere), while a
+    // calculated field may hold whatever its handler put there.
+    std::vector<TRow> spare;
+    if (m_rows.size() >= kRowsFreedElsewhere && !HasCalcFields() &&
+        TDiscardThread<std::vector<TRow>>::Instance().Take(m_rows, spare)) {
+        m_rows = std::move(spare);
+        return;
+    }
+    m_rows.clear();
+}
+
 void TDataSet::CloseCursor()
 {
     InternalClose();
-    std::vector<TRow>().swap(m_rows);
+    DiscardRows();
+    std::vector<TRow>().swap(m_rows); // a closed dataset keeps no block
     std::vector<int>().swap(m_visible);
     m_filterActive = false;
     m_editBuffer.clear();
@@ -674,7 +803,7 @@ void TDataSet::Refresh()
     CheckBrowseMode();
     Fire(BeforeRefresh);
     int keep = m_cur;
-    m_rows.clear();
+    DiscardRows();
     m_visible.clear();
     InternalClose();
     InternalOpen();
@@ -834,11 +963,38 @@ QVariantList TDataSet::KeyValueList(const QVariant& keyValues, int count) const
     return values;
 }
 
+namespace
+{
+
+// Whole numbers and doubles held in the same type compare by their stored value.
+bool IsPlainNumber(int typeId)
+{
+    return typeId == QMetaType::Int || typeId == QMetaType::LongLong ||
+           typeId == QMetaType::Double;
+}
+
+bool SameNumber(const QVariant& a, const QVariant& b)
+{
+    switch (a.typeId()) {
+    case QMetaType::Int:
+        return *static_cast<const int*>(a.constData()) == *static_cast<const int*>(b.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong*>(a.constData()) ==
+               *static_cast<const qlonglong*>(b.constData());
+    default:
+        return *static_cast<const double*>(a.constData()) ==
+               *static_cast<const double*>(b.constData());
+    }
+}
+
+} // namespace
+
 int TDataSet::FindRow(const QList<TField*>& fields, const QVariantList& values,
                       TLocateOptions options)
 {
     const Qt::CaseSensitivity cs =
         (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const bool partial = options & loPartialKey;
     QVariantList wanted;
     QStringList wantedText; // the text of each wanted value of a text field, taken once
     QList<bool> text;
@@ -851,6 +1007,15 @@ int TDataSet::FindRow(const QList<TField*>& fields, const QVariantList& values,
         text.append(fields[k]->IsText());
         wantedText.append(text.back() ? wanted.back().toString() : QString());
     }
+    // Numbers are compared before texts: most rows differ there, at a fraction of the cost.
+    QList<int> order;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k < fields.size(); ++k)
+            if (text[k] == (pass == 1))
+                order.append(k);
+    QList<int> number; // the wanted value's type when it is a plain number, else 0
+    for (const QVariant& w : wanted)
+        number.append(!w.isNull() && IsPlainNumber(w.typeId()) ? w.typeId() : 0);
     // A row's text is read in place when it holds one: no copy per row.
     auto textOf = [](const QVariant& v, QString& spare) -> const QString& {
         if (v.typeId() == QMetaType::QString)
@@ -862,15 +1027,23 @@ int TDataSet::FindRow(const QList<TField*>& fields, const QVariantList& values,
     for (int pos = 0, n = VisibleCount(); pos < n; ++pos) {
         const TRecordValues& row = m_rows[size_t(RowIndex(pos))].values;
         bool match = true;
-        for (int k = 0; k < fields.size() && match; ++k) {
+        for (int i = 0; i < order.size() && match; ++i) {
+            const int k = order[i];
             const QVariant& have = row[fields[k]->Index()];
             const QVariant& want = wanted[k];
-            if (have.isNull() || want.isNull())
+            const int type = have.typeId();
+            if (number[k] && type == number[k] && !SameNumber(have, want))
+                match = false; // a stored number that differs (null or not)
+            else if (text[k] && !partial && type == QMetaType::QString &&
+                     static_cast<const QString*>(have.constData())->size() !=
+                         wantedText[k].size())
+                match = false; // texts of different lengths are never equal, in any case
+            else if (have.isNull() || want.isNull())
                 match = have.isNull() && want.isNull();
             else if (text[k]) {
                 const QString& h = textOf(have, spare);
                 const QString& w = wantedText[k];
-                match = (options & loPartialKey) ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
+                match = partial ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
             } else
                 match = have == want;
         }

@@ -195,6 +195,9 @@ protected:
 
     void DefineColumns(const QVector<TFieldDef>& columns);
     void LoadRow(const TRecordValues& columnValues);
+    // The same, taking the values: a row whose columns are the fields in order keeps its
+    // storage (no copy per row).
+    void LoadRow(TRecordValues&& columnValues);
     void ReserveRows(int count) { m_rows.reserve(size_t(count)); }
     // The values of the current row as read (before edits), in field order.
     const TRecordValues* CurrentRowValues() const;
@@ -210,6 +213,9 @@ private:
 
     void OpenCursor();
     void CloseCursor();
+    // Empties m_rows. A large window is freed on a thread of its own: freeing a thousand
+    // rows costs as much as reading one row by key, and nobody waits for it.
+    void DiscardRows();
     void SetState(TDataSetState state);
     void Fire(const TDataSetNotifyEvent& event)
     {

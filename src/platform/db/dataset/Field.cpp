@@ -383,6 +383,22 @@ void TField::ConversionError(const QString& what) const
     throw EDatabaseError(QString("%1 (campo %2)").arg(what, m_fieldName));
 }
 
+bool TField::HoldsStorageType(const QVariant& value) const
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return IsText() && !value.isNull();
+    case QMetaType::Int:
+        return IsIntegerType(m_dataType) && m_dataType != ftLargeint && !value.isNull();
+    case QMetaType::LongLong:
+        return m_dataType == ftLargeint && !value.isNull();
+    case QMetaType::Double:
+        return IsFloatType(m_dataType) && !value.isNull();
+    default:
+        return false;
+    }
+}
+
 QVariant TField::Coerce(const QVariant& value) const
 {
     if (value.isNull() || !value.isValid())

@@ -133,6 +133,9 @@ public:
     // A value of any type in this field's own storage type (null stays null); raises the
     // library's conversion error when it cannot be converted.
     QVariant Coerce(const QVariant& value) const;
+    // Whether `value` is already what Coerce would make of it (a value of the storage type,
+    // not null): a loaded row can then keep it as it came.
+    bool HoldsStorageType(const QVariant& value) const;
 
     int Tag = 0;
     // Display format of a numeric field (see FieldText::FormatFloat); empty: the plain text.

@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <functional>
 
 namespace
 {
@@ -110,6 +111,67 @@ TEST_P(TXOQTableVentanasTest, BrowsesWithBoundedWindowsAndTheStatedCosts)
     EXPECT_EQ(Clave(t), "A/10002");
     t->FindNearest({"Z"});
     EXPECT_EQ(Clave(t), "B/" + QString::number(2 * kPorSerie)) << "beyond the last key";
+}
+
+TEST_P(TXOQTableVentanasTest, FindKeyWithoutDataSourceProbesTheEndsOnlyWhenTheyAreRead)
+{
+    TXOQTable* t = NuevaTabla("GRANDE");
+    t->Open();
+    const QString ultima = "B/" + QString::number(2 * kPorSerie);
+    auto buscar = [&](const QString& serie, int numero) {
+        const qint64 antes = Sentencias(t);
+        ASSERT_TRUE(t->FindKey({serie, numero}));
+        EXPECT_EQ(Sentencias(t) - antes, 1) << "the row only";
+    };
+    // The ends of the found row, each probed once when first read.
+    struct TCaso {
+        const char* serie;
+        int numero;
+        bool bof, eof;
+    };
+    for (const TCaso& c : {TCaso{"A", 5000, false, false}, TCaso{"A", 2, true, false},
+                           TCaso{"B", 2 * kPorSerie, false, true}}) {
+        SCOPED_TRACE(QString("%1/%2").arg(c.serie).arg(c.numero).toStdString());
+        buscar(c.serie, c.numero);
+        const qint64 antes = Sentencias(t);
+        EXPECT_EQ(t->Bof(), c.bof);
+        EXPECT_EQ(t->Eof(), c.eof);
+        EXPECT_EQ(t->Bof(), c.bof);
+        EXPECT_EQ(t->Eof(), c.eof);
+        EXPECT_EQ(Sentencias(t) - antes, 2);
+    }
+    // Moving from the found row costs what it costs from any window's end.
+    struct TPaso {
+        const char* serie;
+        int numero;
+        std::function<void()> mover;
+        QString llegada;
+        qint64 sentencias;
+    };
+    const TPaso pasos[] = {
+        {"A", 5000, [&] { t->Next(); }, "A/5002", 2},
+        {"A", 9000, [&] { t->Prior(); }, "A/8998", 2},
+        {"B", 2 * kPorSerie, [&] { t->Next(); }, ultima, 1},
+        {"A", 2, [&] { t->Prior(); }, "A/2", 1},
+        {"A", 5000, [&] { t->Last(); }, ultima, 1},
+        {"A", 5000, [&] { t->First(); }, "A/2", 1},
+        {"A", 9000, [&] { EXPECT_FALSE(t->Bof()); t->Prior(); }, "A/8998", 2},
+    };
+    for (const TPaso& p : pasos) {
+        SCOPED_TRACE(QString("%1/%2 to %3").arg(p.serie).arg(p.numero).arg(p.llegada).toStdString());
+        buscar(p.serie, p.numero);
+        const qint64 antes = Sentencias(t);
+        p.mover();
+        EXPECT_EQ(Clave(t), p.llegada);
+        EXPECT_EQ(Sentencias(t) - antes, p.sentencias);
+    }
+    EXPECT_FALSE(t->Eof());
+    buscar("B", 2 * kPorSerie);
+    t->Next();
+    EXPECT_TRUE(t->Eof());
+    buscar("A", 2);
+    t->Prior();
+    EXPECT_TRUE(t->Bof());
 }
 
 TEST_P(TXOQTableVentanasTest, GridPagingKeepsTheVisibleRows)
