@@ -6,11 +6,6 @@
 #include <QScopedValueRollback>
 #include <QtEndian>
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
-#include <unistd.h>
 #include <utility>
 
 namespace
@@ -26,94 +21,6 @@ bool IsEditing(TDataSetState s)
 {
     return s == dsEdit || s == dsInsert;
 }
-
-// One thread that empties the containers it is given, in order, and keeps a couple of the
-// emptied ones for the next caller, whose new rows then need no fresh block. It holds at most
-// a few batches: when it falls behind, the caller empties its own, so memory never grows
-// with the backlog. A child process made by fork() has no such thread (and maybe a copy of a
-// locked mutex): there the caller always empties its own.
-template <class T>
-class TDiscardThread
-{
-public:
-    static TDiscardThread& Instance()
-    {
-        static TDiscardThread instance;
-        return instance;
-    }
-
-    // Takes `items` unless the backlog is full (answers whether it took them); `spare`
-    // receives an emptied container when one is kept.
-    bool Take(T& items, T& spare)
-    {
-        if (getpid() != m_process)
-            return false;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_stop || m_pending.size() >= kMaxPending)
-            return false;
-        if (!m_thread)
-            m_thread = std::make_unique<std::thread>([this] { Run(); });
-        m_pending.push_back(std::move(items));
-        if (!m_spares.empty()) {
-            spare = std::move(m_spares.back());
-            m_spares.pop_back();
-        }
-        if (m_idle)
-            m_wake.notify_one();
-        return true;
-    }
-
-    ~TDiscardThread()
-    {
-        if (getpid() != m_process) {
-            (void)m_thread.release(); // the parent's thread, which does not run here
-            return;
-        }
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-            m_wake.notify_one();
-        }
-        if (m_thread)
-            m_thread->join();
-    }
-
-private:
-    TDiscardThread() = default;
-    static constexpr size_t kMaxPending = 4;
-    static constexpr size_t kMaxSpares = 2;
-
-    void Run()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        for (;;) {
-            m_idle = true;
-            m_wake.wait(lock, [this] { return m_stop || !m_pending.empty(); });
-            m_idle = false;
-            if (m_pending.empty())
-                return; // stopping, nothing left
-            T items = std::move(m_pending.front());
-            m_pending.pop_front();
-            lock.unlock();
-            items.clear();
-            lock.lock();
-            if (m_spares.size() < kMaxSpares)
-                m_spares.push_back(std::move(items));
-        }
-    }
-
-    const pid_t m_process = getpid();
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<T> m_pending;
-    std::vector<T> m_spares;
-    std::unique_ptr<std::thread> m_thread;
-    bool m_idle = false;
-    bool m_stop = false;
-};
-
-// Below this many rows freeing in place costs less than handing the rows over.
-constexpr size_t kRowsFreedElsewhere = 256;
 
 } // namespace
 
@@ -346,15 +253,7 @@ void TDataSet::OpenCursor()
 
 void TDataSet::DiscardRows()
 {
-    // Only rows of plain values leave this thread: every data field holds its storage type
-    // (texts, numbers, dates, bytes: implicitly shared, safe to free anywhere), while a
-    // calculated field may hold whatever its handler put there.
-    std::vector<TRow> spare;
-    if (m_rows.size() >= kRowsFreedElsewhere && !HasCalcFields() &&
-        TDiscardThread<std::vector<TRow>>::Instance().Take(m_rows, spare)) {
-        m_rows = std::move(spare);
-        return;
-    }
+    // The block is kept for the next window of rows.
     m_rows.clear();
 }
 
