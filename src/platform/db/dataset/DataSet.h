@@ -213,8 +213,7 @@ private:
 
     void OpenCursor();
     void CloseCursor();
-    // Empties m_rows. A large window is freed on a thread of its own: freeing a thousand
-    // rows costs as much as reading one row by key, and nobody waits for it.
+    // Empties m_rows, keeping its block for the next window of rows.
     void DiscardRows();
     void SetState(TDataSetState state);
     void Fire(const TDataSetNotifyEvent& event)
