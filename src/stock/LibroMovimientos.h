@@ -142,8 +142,8 @@ bool LeerMovimientosDesde(TSqlConnection& Conexion, const QString& Articulo, con
                           QVector<TMovimientoLibro>& Filas, QString* Error = nullptr);
 
 // The regeneration: rewrites the balances, average price and valued prices of every movement
-// of the article from the point; only the rows whose values change are written, and
-// `FilasEscritas` receives their number.
+// of the article from the point; only the rows whose values change are written.
+// `FilasEscritas` receives the number of rows the pass went over.
 bool RegenerarLibro(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto,
                     const TControlStock& Control, int DecimalesImporte, QString* Error = nullptr,
                     int* FilasEscritas = nullptr);

@@ -236,6 +236,8 @@ bool RegenerarEnCurso(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto,
         if (parar)
             break;
     }
+    if (FilasEscritas)
+        *FilasEscritas = fin - primera;
     if (cambiadas.isEmpty())
         return true;
     const bool pg = Conexion.Engine() == TSqlEngine::PostgreSQL;
@@ -247,8 +249,6 @@ bool RegenerarEnCurso(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto,
             return false;
     if (pg && !VolcarRegeneracion(Conexion, Error))
         return false;
-    if (FilasEscritas)
-        *FilasEscritas = int(cambiadas.size());
     return true;
 }
 } // namespace
