@@ -346,6 +346,8 @@ bool LeerMovimientosDesde(TSqlConnection& Conexion, const QString& Articulo, con
         f.stock[DimVersion] = Numero(v[14]);
         f.stock[DimUbicacion] = Numero(v[15]);
         f.precioMedio = Numero(v[16]);
+        for (int c = 8; c <= 16 && !f.valoresNulos; ++c)
+            f.valoresNulos = v[c].isNull();
     }
     return true;
 }

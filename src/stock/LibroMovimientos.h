@@ -61,6 +61,9 @@ struct TMovimientoLibro
     double stockArticulo = 0;
     double stock[NumDimensiones] = {0, 0, 0, 0};
     double precioMedio = 0;
+    // Some value the regeneration writes was read as null (never regenerated): it is written
+    // even when it comes out as 0.
+    bool valoresNulos = false;
 };
 
 // Where a regeneration starts and which dimension balances it carries (an empty value: that
@@ -139,7 +142,8 @@ bool LeerMovimientosDesde(TSqlConnection& Conexion, const QString& Articulo, con
                           QVector<TMovimientoLibro>& Filas, QString* Error = nullptr);
 
 // The regeneration: rewrites the balances, average price and valued prices of every movement
-// of the article from the point. `FilasEscritas` receives the number of rows rewritten.
+// of the article from the point; only the rows whose values change are written.
+// `FilasEscritas` receives the number of rows the pass went over.
 bool RegenerarLibro(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto,
                     const TControlStock& Control, int DecimalesImporte, QString* Error = nullptr,
                     int* FilasEscritas = nullptr);

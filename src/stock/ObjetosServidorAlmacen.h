@@ -1,8 +1,11 @@
 #pragma once
 // The stock functions every company database offers (fnTelvan_StockArticulo, _StockAlmacen,
 // _StockLote, _StockVersion): the balance of the last movement of the article, of the article
-// in a warehouse, of a lot, of a version; 0 for an article kept "Sin Stock". One C++ rule, the
-// module's own, run by SQLite; PostgreSQL gets the same rule as a function body.
+// in a warehouse, of a lot, of a version; 0 for an article kept "Sin Stock". fnTelvan_Stock
+// (article, warehouse, version, lot) answers the module's stock under those criteria, and
+// fnTelvan_StockConsignacion (article, version or "Todas") the stock in the customers'
+// consignment warehouses. One C++ rule, the module's own, run by SQLite; PostgreSQL gets the
+// same rule as a function body.
 
 #include <QString>
 

@@ -1,10 +1,11 @@
 // The regeneration over the rows held in memory: the inventory questions are answered from
 // the rows read (already rewritten up to the current one, as the ledger would hold them by
-// then), and the results go back in batches, one UPDATE joined to a list of values each.
+// then), and the rows whose values changed go back in batches joined to the ledger by number.
 #include "stock/LibroMovimientos.h"
 
 #include "platform/db/SqlConnection.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace
@@ -86,23 +87,18 @@ private:
     QDate m_desde;
 };
 
-// The new values go into a temporary table keyed by number, a batch of rows per statement,
-// and then into the ledger with one UPDATE joined to it.
+// PostgreSQL: the new values go into a temporary table keyed by number, a batch of rows per
+// statement, and then into the ledger with one UPDATE joined to it.
 bool CrearTablaRegeneracion(TSqlConnection& c, QString* error)
 {
-    const bool pg = c.Engine() == TSqlEngine::PostgreSQL;
-    // PostgreSQL keeps it until the commit; asked first, so that no notice is raised.
+    // It lives until the commit; asked first, so that no notice is raised.
     const TSqlResult existe =
-        pg ? c.ExecuteNative(QStringLiteral("SELECT to_regclass('pg_temp.tv_regeneracion') IS NOT NULL"))
-           : TSqlResult();
-    const bool yaExiste = pg && existe.ok && !existe.rows.isEmpty() && existe.rows[0][0].toBool();
+        c.ExecuteNative(QStringLiteral("SELECT to_regclass('pg_temp.tv_regeneracion') IS NOT NULL"));
+    const bool yaExiste = existe.ok && !existe.rows.isEmpty() && existe.rows[0][0].toBool();
     const TSqlResult crear = yaExiste ? TSqlResult() : c.ExecuteNative(
-        pg ? QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tv_regeneracion (n integer PRIMARY KEY,"
-                            " c float8, p float8, i float8, pm float8, sa float8, sal float8,"
-                            " sv float8, su float8, sl float8) ON COMMIT DROP")
-           : QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tv_regeneracion (n INTEGER PRIMARY KEY,"
-                            " c REAL, p REAL, i REAL, pm REAL, sa REAL, sal REAL, sv REAL, su REAL,"
-                            " sl REAL)"));
+        QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tv_regeneracion (n integer PRIMARY KEY,"
+                       " c float8, p float8, i float8, pm float8, sa float8, sal float8,"
+                       " sv float8, su float8, sl float8) ON COMMIT DROP"));
     const TSqlResult vaciar =
         crear.ok ? c.ExecuteNative(QStringLiteral("DELETE FROM tv_regeneracion")) : crear;
     if (!vaciar.ok && error)
@@ -110,10 +106,27 @@ bool CrearTablaRegeneracion(TSqlConnection& c, QString* error)
     return vaciar.ok;
 }
 
+// The values a regeneration writes into a row, in the order the batches carry them.
+struct TValoresEscritos
+{
+    double v[9];
+    static TValoresEscritos De(const TMovimientoLibro& f)
+    {
+        return {{f.cantidad, f.precio, f.importe, f.precioMedio, f.stockArticulo,
+                 f.stock[DimAlmacen], f.stock[DimVersion], f.stock[DimUbicacion], f.stock[DimLote]}};
+    }
+    bool operator==(const TValoresEscritos& o) const
+    {
+        return std::equal(std::begin(v), std::end(v), std::begin(o.v));
+    }
+};
+
 // A batch travels as one bound text, a JSON array of rows, that the engine unpacks itself:
-// binding ten values per row would cost more than the whole regeneration.
-bool EscribirLote(TSqlConnection& c, const QVector<TMovimientoLibro>& filas, int desde, int hasta,
-                  QString* error)
+// binding ten values per row would cost more than the whole regeneration. SQLite joins it to
+// the ledger at once; PostgreSQL gathers the batches in the temporary table first, so that
+// one UPDATE joins a table it can plan.
+bool EscribirLote(TSqlConnection& c, const QVector<TMovimientoLibro>& filas,
+                  const QVector<int>& indices, int desde, int hasta, QString* error)
 {
     QByteArray json;
     json.reserve((hasta - desde) * 120);
@@ -124,15 +137,15 @@ bool EscribirLote(TSqlConnection& c, const QVector<TMovimientoLibro>& filas, int
         json.append(numero, int(r.ptr - numero));
         json += fin;
     };
-    for (int i = desde; i < hasta; ++i) {
-        const TMovimientoLibro& f = filas[i];
-        json += i == desde ? "[" : ",[";
+    for (int k = desde; k < hasta; ++k) {
+        const TMovimientoLibro& f = filas[indices[k]];
+        json += k == desde ? "[" : ",[";
         json += QByteArray::number(f.numero);
         json += ',';
-        for (double v : {f.cantidad, f.precio, f.importe, f.precioMedio, f.stockArticulo,
-                         f.stock[DimAlmacen], f.stock[DimVersion], f.stock[DimUbicacion]})
-            anadir(v, ',');
-        anadir(f.stock[DimLote], ']');
+        const TValoresEscritos e = TValoresEscritos::De(f);
+        for (int i = 0; i < 8; ++i)
+            anadir(e.v[i], ',');
+        anadir(e.v[8], ']');
     }
     json += ']';
     const bool pg = c.Engine() == TSqlEngine::PostgreSQL;
@@ -142,10 +155,13 @@ bool EscribirLote(TSqlConnection& c, const QVector<TMovimientoLibro>& filas, int
                             " (e->>3)::float8, (e->>4)::float8, (e->>5)::float8, (e->>6)::float8,"
                             " (e->>7)::float8, (e->>8)::float8, (e->>9)::float8"
                             " FROM json_array_elements(?::json) AS e")
-           : QStringLiteral("INSERT INTO tv_regeneracion (n, c, p, i, pm, sa, sal, sv, su, sl)"
-                            " SELECT value ->> 0, value ->> 1, value ->> 2, value ->> 3,"
-                            " value ->> 4, value ->> 5, value ->> 6, value ->> 7, value ->> 8,"
-                            " value ->> 9 FROM json_each(?)"),
+           : QStringLiteral("UPDATE MOVIMTO SET Cantidad = t.c, Precio = t.p, Importe = t.i,"
+                            " PrecioMedio = t.pm, StockArticulo = t.sa, StockAlmacen = t.sal,"
+                            " StockVersion = t.sv, StockUbicacion = t.su, StockLote = t.sl"
+                            " FROM (SELECT value ->> 0 AS n, value ->> 1 AS c, value ->> 2 AS p,"
+                            " value ->> 3 AS i, value ->> 4 AS pm, value ->> 5 AS sa,"
+                            " value ->> 6 AS sal, value ->> 7 AS sv, value ->> 8 AS su,"
+                            " value ->> 9 AS sl FROM json_each(?)) AS t WHERE MOVIMTO.Numero = t.n"),
         {QString::fromLatin1(json)});
     if (!r.ok && error)
         *error = r.error;
@@ -154,16 +170,11 @@ bool EscribirLote(TSqlConnection& c, const QVector<TMovimientoLibro>& filas, int
 
 bool VolcarRegeneracion(TSqlConnection& c, QString* error)
 {
-    const bool pg = c.Engine() == TSqlEngine::PostgreSQL;
     const TSqlResult r = c.ExecuteNative(
-        pg ? QStringLiteral("UPDATE MOVIMTO AS m SET Cantidad = t.c, Precio = t.p, Importe = t.i,"
-                            " PrecioMedio = t.pm, StockArticulo = t.sa, StockAlmacen = t.sal,"
-                            " StockVersion = t.sv, StockUbicacion = t.su, StockLote = t.sl"
-                            " FROM tv_regeneracion AS t WHERE m.Numero = t.n")
-           : QStringLiteral("UPDATE MOVIMTO SET Cantidad = t.c, Precio = t.p, Importe = t.i,"
-                            " PrecioMedio = t.pm, StockArticulo = t.sa, StockAlmacen = t.sal,"
-                            " StockVersion = t.sv, StockUbicacion = t.su, StockLote = t.sl"
-                            " FROM tv_regeneracion AS t WHERE MOVIMTO.Numero = t.n"));
+        QStringLiteral("UPDATE MOVIMTO AS m SET Cantidad = t.c, Precio = t.p, Importe = t.i,"
+                       " PrecioMedio = t.pm, StockArticulo = t.sa, StockAlmacen = t.sal,"
+                       " StockVersion = t.sv, StockUbicacion = t.su, StockLote = t.sl"
+                       " FROM tv_regeneracion AS t WHERE m.Numero = t.n"));
     if (!r.ok && error)
         *error = r.error;
     return r.ok;
@@ -213,25 +224,31 @@ bool RegenerarEnCurso(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto,
     const int primera = IndiceInicioRegeneracion(filas, Punto, inicio);
     TConsultasEnMemoria consultas(Conexion, Punto.articulo, filas, Punto.fecha);
     TEstadoLibro estado = inicio.estado;
+    QVector<int> cambiadas;
     int fin = primera;
     while (fin < filas.size()) {
+        const TValoresEscritos antes = TValoresEscritos::De(filas[fin]);
         const bool parar =
             AplicarMovimiento(estado, filas, fin, Punto, Control, consultas, DecimalesImporte);
+        if (filas[fin].valoresNulos || !(TValoresEscritos::De(filas[fin]) == antes))
+            cambiadas.append(fin);
         ++fin;
         if (parar)
             break;
     }
-    if (fin > primera) {
-        if (!CrearTablaRegeneracion(Conexion, Error))
-            return false;
-        for (int desde = primera; desde < fin; desde += kFilasPorLote)
-            if (!EscribirLote(Conexion, filas, desde, std::min(fin, desde + kFilasPorLote), Error))
-                return false;
-        if (!VolcarRegeneracion(Conexion, Error))
-            return false;
-    }
     if (FilasEscritas)
         *FilasEscritas = fin - primera;
+    if (cambiadas.isEmpty())
+        return true;
+    const bool pg = Conexion.Engine() == TSqlEngine::PostgreSQL;
+    if (pg && !CrearTablaRegeneracion(Conexion, Error))
+        return false;
+    for (int desde = 0; desde < cambiadas.size(); desde += kFilasPorLote)
+        if (!EscribirLote(Conexion, filas, cambiadas, desde,
+                          std::min<int>(cambiadas.size(), desde + kFilasPorLote), Error))
+            return false;
+    if (pg && !VolcarRegeneracion(Conexion, Error))
+        return false;
     return true;
 }
 } // namespace

@@ -67,6 +67,9 @@ TMDAlmacen::TMDAlmacen(QObject* Owner, TXOQDatabase* Database)
     Pendientes.CantidadPteRecibir = [this](const QString& a) { return CantidadPteRecibir(a); };
     Pendientes.CantidadPteEnviar = [this](const QString& a) { return CantidadPteEnviar(a); };
     Pendientes.ReservadoFabricacion = [this](const QString& a) { return ReservadoFabricacion(a); };
+    Pendientes.StockConsignacion = [this](const QString& a, const QString& v) {
+        return Valor(QStringLiteral("SELECT dbo.fnTelvan_StockConsignacion(?, ?)"), {a, v}).toDouble();
+    };
     // Units and assembly costs of the pending figures and the kits: the module's own services.
     Unidades.ConvertirCantidad = [this](const QString& a, double c, const QString& m) {
         return ConvertirCantidad(c, a, m);

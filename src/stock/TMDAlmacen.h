@@ -468,6 +468,22 @@ public:
     // The stock of a lot in a warehouse since the last inventory, in any location and version.
     double StockAlmacenLote(const QString& CodigoArticulo, const QString& CodigoAlmacen,
                             const QString& NumeroLote);
+
+    // ---- Manufacturing-entry prices, article locks, availability units ----
+public:
+    // Prices a manufacturing entry (EOF) at the article's standard price or the order's unit
+    // cost, else its assembly cost; no regeneration follows. False when it could not be written.
+    bool AsignarPrecioMovimiento(int NumeroMovimiento);
+    // Locks the article's row for this session until the caller's transaction ends; false when
+    // the article does not exist or another session holds it and the user does not retry.
+    bool HaBloqueadoArticulo(const QString& CodigoArticulo);
+    // The unit cost of a manufacturing order's sequence, answered by the production module;
+    // unset, an order has no cost of its own.
+    std::function<TImporte(int NumeroOrden, int Secuencia)> CosteUnitarioOrden;
+
+private:
+    bool FactoresDisponible(const QString& CodigoArticulo, bool VentaSoloEnPedido,
+                            double& FactorRecibir, double& FactorEnviar);
 };
 
 // The application's instance (null while no company is active).

@@ -4,25 +4,26 @@
 
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
-#include "stock/TiposMovimiento.h"
-
-#include <cmath>
+#include "stock/EspecificacionesAlmacen.h"
+#include "stock/ReglasStock.h"
 
 namespace
 {
-bool EsSI(const QString& v) { return v == QLatin1String("SI"); }
-bool EsNO(const QString& v) { return v == QLatin1String("NO"); }
 QVariant FechaSQL(const QDate& f) { return QDateTime(f, QTime(0, 0)); }
 
-// An empty value matches the movements whose value is empty or null.
-QString Condicion(const QString& Columna, const QString& Valor, QVariantList& Valores)
+// The factors that turn the pending quantities into stock units: the pending receipts are
+// counted in the alternative purchase unit when the purchases keep their quantity in it, the
+// pending dispatches in the alternative sale unit when the sales do (for the whole article,
+// only when the orders take it too). 1 when no conversion applies.
+struct TFactoresPendientes
 {
-    Valores << Valor;
-    return Valor.isEmpty() ? QStringLiteral(" AND (%1 = ? OR %1 IS NULL)").arg(Columna)
-                           : QStringLiteral(" AND %1 = ?").arg(Columna);
-}
+    double Recibir = 1;
+    double Enviar = 1;
+};
+
 // The pending terms the formula names, with their fixed signs (its own operators are not read).
-double TerminosPendientes(const TFuentePendientes& p, const QString& formula, const QString& articulo)
+double TerminosPendientes(const TFuentePendientes& p, const QString& formula, const QString& articulo,
+                          const TFactoresPendientes& factores)
 {
     double d = 0;
     auto termino = [&](const char* palabra, const std::function<double(const QString&)>& fuente,
@@ -31,8 +32,8 @@ double TerminosPendientes(const TFuentePendientes& p, const QString& formula, co
             d += signo * fuente(articulo);
     };
     termino("Pte.Fabricar", p.PendienteFabricacion, 1);
-    termino("Pte.Recibir", p.CantidadPteRecibir, 1);
-    termino("Pte.Enviar", p.CantidadPteEnviar, -1);
+    termino("Pte.Recibir", p.CantidadPteRecibir, factores.Recibir);
+    termino("Pte.Enviar", p.CantidadPteEnviar, -factores.Enviar);
     termino("Res.Fabricar", p.ReservadoFabricacion, -1);
     return d;
 }
@@ -128,7 +129,7 @@ double TMDAlmacen::StockLoteFecha(const QString& CodigoArticulo, const QString& 
         return 0;
     QVariantList v{CodigoArticulo};
     QString condicion = QStringLiteral("CodigoArticulo = ?") +
-                        Condicion(QStringLiteral("NumeroLote"), NumeroLote, v);
+                        CondicionVaciaONula(QStringLiteral("NumeroLote"), NumeroLote, v);
     if (Fecha.isValid()) {
         condicion += QStringLiteral(" AND Fecha <= ?");
         v << FechaSQL(Fecha);
@@ -149,7 +150,7 @@ double TMDAlmacen::StockVersionFecha(const QString& CodigoArticulo, const QStrin
         return 0;
     QVariantList v{CodigoArticulo};
     const QString condicion = QStringLiteral("CodigoArticulo = ?") +
-                              Condicion(QStringLiteral("Version"), Version, v) +
+                              CondicionVaciaONula(QStringLiteral("Version"), Version, v) +
                               QStringLiteral(" AND Fecha <= ?");
     v << FechaSQL(Fecha);
     return StockUltimo(QStringLiteral("StockVersion"), condicion, v, NumeroMovimiento);
@@ -162,7 +163,7 @@ double TMDAlmacen::StockUbicacion(const QString& CodigoArticulo, const QString& 
     QVariantList v{CodigoArticulo};
     return StockUltimo(QStringLiteral("StockUbicacion"),
                        QStringLiteral("CodigoArticulo = ?") +
-                           Condicion(QStringLiteral("Ubicacion"), Ubicacion, v),
+                           CondicionVaciaONula(QStringLiteral("Ubicacion"), Ubicacion, v),
                        v);
 }
 
@@ -173,7 +174,7 @@ double TMDAlmacen::StockUbicacionFecha(const QString& CodigoArticulo, const QStr
         return 0;
     QVariantList v{CodigoArticulo};
     const QString condicion = QStringLiteral("CodigoArticulo = ?") +
-                              Condicion(QStringLiteral("Ubicacion"), Ubicacion, v) +
+                              CondicionVaciaONula(QStringLiteral("Ubicacion"), Ubicacion, v) +
                               QStringLiteral(" AND Fecha <= ?");
     v << FechaSQL(Fecha);
     return StockUltimo(QStringLiteral("StockUbicacion"), condicion, v, NumeroMovimiento);
@@ -192,18 +193,15 @@ double TMDAlmacen::StockArticuloFecha(const QString& CodigoArticulo, const QStri
 {
     if (CodigoArticulo.isEmpty() || EsSinStock(CodigoArticulo))
         return 0;
-    const TParametrosAlmacen& p = m_parametros;
-    const QString almacen = EsNO(p.ControlAlmacenes) ? QString() : CodigoAlmacen;
-    const QString version = EsNO(p.ControlVersion) ? QString() : Version;
-    const QString lote = EsNO(p.ControlNumeroLote) || NumeroLote == QLatin1String("Todos")
-                             ? QString()
-                             : NumeroLote;
-    const QString ubicacion =
-        EsNO(p.ControlUbicaciones) || Ubicacion == QLatin1String("Todas") ? QString() : Ubicacion;
-    const int criterios = !almacen.isEmpty() + !version.isEmpty() + !lote.isEmpty() +
-                          !ubicacion.isEmpty();
+    const TCriteriosStock c =
+        CriteriosStock(m_parametros, CodigoAlmacen, Version, NumeroLote, Ubicacion);
+    const QString& almacen = c.Almacen;
+    const QString& version = c.Version;
+    const QString& lote = c.Lote;
+    const QString& ubicacion = c.Ubicacion;
+    const int criterios = c.Numero();
     const bool conFecha = Fecha.isValid();
-    const QString loteSimple = lote == QLatin1String("En Blanco") ? QString() : lote;
+    const QString loteSimple = c.LoteSimple();
     if (criterios == 0)
         return conFecha ? StockArticuloFecha(CodigoArticulo, Fecha) : StockArticulo(CodigoArticulo);
     if (criterios == 1) {
@@ -223,93 +221,67 @@ double TMDAlmacen::StockArticuloFecha(const QString& CodigoArticulo, const QStri
 }
 
 // The movements since the last inventory on or before the date asked (today without one),
-// added up: an inventory that opens a block replaces the sum, its same-day siblings add to it.
+// added up by the rule the database's fnTelvan_Stock also follows.
 double TMDAlmacen::StockCombinado(const QString& CodigoArticulo, const QString& CodigoAlmacen,
                                   const QString& Version, const QString& NumeroLote,
                                   const QString& Ubicacion, const QDate& Fecha)
 {
-    const TParametrosAlmacen& p = m_parametros;
-    QVariantList v{CodigoArticulo};
-    QString sql = QStringLiteral("SELECT TipoMovimiento, Fecha, Hora, Cantidad FROM MOVIMTO"
-                                 " WHERE CodigoArticulo = ?");
-    const bool conLote = EsSI(p.ControlNumeroLote) && NumeroLote != QLatin1String("Todos");
-    if (conLote)
-        sql += Condicion(QStringLiteral("NumeroLote"),
-                         NumeroLote == QLatin1String("En Blanco") ? QString() : NumeroLote, v);
-    if (EsSI(p.ControlUbicaciones) && Ubicacion != QLatin1String("Todas"))
-        sql += Condicion(QStringLiteral("Ubicacion"), Ubicacion, v);
-    if (EsSI(p.ControlVersion) && !Version.isEmpty())
-        sql += Condicion(QStringLiteral("Version"), Version, v);
-    if (EsSI(p.ControlAlmacenes) && !CodigoAlmacen.isEmpty())
-        sql += Condicion(QStringLiteral("CodigoAlmacen"), CodigoAlmacen, v);
-    if (Fecha.isValid()) {
-        sql += QStringLiteral(" AND Fecha <= ?");
-        v << FechaSQL(Fecha);
-    }
-    const QDate inventario =
-        FechaUltimoInventario(CodigoArticulo, Fecha.isValid() ? Fecha : QDate::currentDate());
-    if (inventario.isValid()) {
-        const THoraMovimiento hora = HoraInventario(CodigoArticulo, inventario);
-        if (hora.Segundos() != 0) {
-            sql += QStringLiteral(" AND (Fecha > ? OR (Fecha = ? AND Hora >= ?))");
-            v << FechaSQL(inventario) << FechaSQL(inventario) << hora.AVariant();
-        } else {
-            sql += QStringLiteral(" AND Fecha >= ?");
-            v << FechaSQL(inventario);
-        }
-    }
-    const TSqlResult r = Ejecutar(sql + QStringLiteral(" ORDER BY Fecha, Hora, Numero"), v);
-    if (!r.ok)
-        return 0;
-    double suma = 0;
-    bool bloqueNuevo = true;
-    QDate fechaBloque;
-    for (const QVector<QVariant>& fila : r.rows) {
-        const QString tipo = fila[0].toString();
-        const QDate fecha = fila[1].toDateTime().date();
-        const double cantidad = fila[3].toDouble();
-        if (tipo == QLatin1String("I")) {
-            if (bloqueNuevo || fecha != fechaBloque) {
-                suma = cantidad;
-                fechaBloque = fecha;
-                bloqueNuevo = false;
-            } else {
-                suma += cantidad;
-            }
-            continue;
-        }
-        bloqueNuevo = true;
-        if (EsTipoEntrada(tipo) && !EsTipoEntradaDefectuosas(tipo))
-            suma += cantidad;
-        else if (EsTipoSalida(tipo))
-            suma -= cantidad;
-    }
-    return conLote && ElLoteEstaACero(suma) ? 0.0 : suma;
+    TCriteriosStock c;
+    c.Almacen = CodigoAlmacen;
+    c.Version = Version;
+    c.Ubicacion = Ubicacion;
+    return StockSumadoDesdeInventario(LectorConexion(Conexion()), m_parametros, CodigoArticulo, c,
+                                      NumeroLote, Fecha);
+}
+
+// The article's alternative units; false when the article does not exist.
+bool TMDAlmacen::FactoresDisponible(const QString& CodigoArticulo, bool VentaSoloEnPedido,
+                                    double& FactorRecibir, double& FactorEnviar)
+{
+    FactorRecibir = FactorEnviar = 1;
+    const TSqlResult r = Ejecutar(QStringLiteral("SELECT UnidadAlternativaCompra, FactorConversionCompra,"
+                                                 " UnidadAlternativaVenta, FactorConversionVenta"
+                                                 " FROM ARTICULO WHERE Codigo = ?"),
+                                  {CodigoArticulo});
+    if (!r.ok || r.rows.isEmpty())
+        return false;
+    const QVector<QVariant>& a = r.rows[0];
+    auto si = [](const char* parametro) {
+        return especificaciones::ParamGeneral(QLatin1String(parametro)) == QLatin1String("SI");
+    };
+    if (si("CantidadUdAltCompra") && !a[0].toString().isEmpty())
+        FactorRecibir = a[1].toDouble();
+    if (si("CantidadUdAltVenta") && (!VentaSoloEnPedido || si("UdAltVentaEnPedido")) &&
+        !a[2].toString().isEmpty())
+        FactorEnviar = a[3].toDouble();
+    return true;
 }
 
 double TMDAlmacen::Disponible(const QString& CodigoArticulo, const QString& ComposicionDisponible)
 {
-    if (CodigoArticulo.isEmpty() ||
-        !Valor(QStringLiteral("SELECT Codigo FROM ARTICULO WHERE Codigo = ?"), {CodigoArticulo}).isValid())
+    TFactoresPendientes f;
+    if (CodigoArticulo.isEmpty() || !FactoresDisponible(CodigoArticulo, true, f.Recibir, f.Enviar))
         return 0;
     const QString formula = FormulaDisponible(ComposicionDisponible, m_parametros.ComposicionDisponible);
     double d = 0;
     if (formula.contains(QLatin1String("Stock")))
         d = StockArticulo(CodigoArticulo) - StockConsignacion(CodigoArticulo, QStringLiteral("Todas"));
-    return d + TerminosPendientes(Pendientes, formula, CodigoArticulo);
+    return d + TerminosPendientes(Pendientes, formula, CodigoArticulo, f);
 }
 
 double TMDAlmacen::DisponibleAlmacen(const QString& CodigoArticulo, const QString& CodigoAlmacen,
                                      const QString& ComposicionDisponible)
 {
+    TFactoresPendientes f;
     if (CodigoArticulo.isEmpty() || CodigoAlmacen.isEmpty() ||
         !Valor(QStringLiteral("SELECT CodigoArticulo FROM ALMACEN WHERE CodigoArticulo = ?"
                               " AND CodigoAlmacen = ?"),
-               {CodigoArticulo, CodigoAlmacen}).isValid())
+               {CodigoArticulo, CodigoAlmacen}).isValid() ||
+        !FactoresDisponible(CodigoArticulo, false, f.Recibir, f.Enviar))
         return 0;
     const QString formula = FormulaDisponible(ComposicionDisponible, m_parametros.ComposicionDisponible);
     double d = formula.contains(QLatin1String("Stock")) ? StockAlmacen(CodigoArticulo, CodigoAlmacen) : 0.0;
-    return d + TerminosPendientes(Pendientes, formula, CodigoArticulo);
+    return d + TerminosPendientes(Pendientes, formula, CodigoArticulo, f);
 }
 
 QDate TMDAlmacen::FechaUltimoMovimiento(const QString& CodigoArticulo)

@@ -147,16 +147,10 @@ bool TMDAlmacen::EsUltimoMovimientoVersionFecha(const QString& CodigoArticulo,
                               NumeroMovimiento, Fecha);
 }
 
-// The versions the article has moved.
+// The versions the article's card lists (its current one and the others it names).
 bool TMDAlmacen::ExisteVersion(const QString& CodigoArticulo, const QString& Version)
 {
-    const TSqlResult r = Ejecutar(QStringLiteral("SELECT DISTINCT Version FROM MOVIMTO"
-                                                 " WHERE CodigoArticulo = ?"),
-                                  {CodigoArticulo});
-    if (!r.ok)
-        return false;
-    for (const QVector<QVariant>& f : r.rows)
-        if (f[0].toString().compare(Version, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    const QStringList versiones =
+        ListaVersiones(CodigoArticulo).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    return versiones.contains(Version, Qt::CaseInsensitive);
 }

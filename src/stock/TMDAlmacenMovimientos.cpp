@@ -14,6 +14,19 @@ namespace
 {
 bool Distinto(double a, double b) { return std::fabs(a - b) > 0.00001; }
 
+// A kind given by code or description, as its code.
+QString CodigoDeTipo(const QString& tipo)
+{
+    const TTipoMovimiento* t = BuscarTipoMovimiento(tipo);
+    return t ? QString::fromLatin1(t->codigo) : tipo;
+}
+
+// The kinds whose movement brings a kit's assembly with it.
+bool ConMontaje(const QString& tipo)
+{
+    return tipo == QLatin1String("SV") || tipo == QLatin1String("EOF");
+}
+
 QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 } // namespace
 
@@ -162,9 +175,7 @@ bool TMDAlmacen::ModificarMovimiento(int NumeroMovimiento, const QString& Codigo
         NumeroMovimientoNuevo = 0;
         return true;
     }
-    const QString tipo = BuscarTipoMovimiento(TipoMovimiento)
-                             ? QString::fromLatin1(BuscarTipoMovimiento(TipoMovimiento)->codigo)
-                             : TipoMovimiento;
+    const QString tipo = CodigoDeTipo(TipoMovimiento);
     const QDateTime fecha(Fecha.date(), QTime(0, 0));
     const THoraMovimiento hora = THoraMovimiento::DeHora(Hora.time());
     return EnTransaccion(m_db, [&] {
@@ -188,17 +199,26 @@ bool TMDAlmacen::ModificarMovimiento(int NumeroMovimiento, const QString& Codigo
             !AsegurarAlmacen(CodigoArticulo, almacen, MensajeError))
             return false;
         NumeroMovimientoNuevo = NumeroMovimiento;
+        // A kit's assembly follows its kind and quantity: when either changes, the movement is
+        // written again with a new assembly.
+        const bool montaje = ConMontaje(tipo) && TieneMontajeAutomatico(CodigoArticulo);
         const bool enSitio = CodigoArticulo == Texto(v[7]) && almacen == Texto(v[8]) &&
                              Version == Texto(v[10]) && NumeroLote == Texto(v[9]) &&
                              Ubicacion == Texto(v[11]) && fecha.date() == v[1].toDateTime().date() &&
-                             hora == THoraMovimiento::DeVariant(v[2]);
+                             hora == THoraMovimiento::DeVariant(v[2]) &&
+                             (!montaje || (tipo == Texto(v[3]) && !Distinto(Cantidad, v[4].toDouble())));
         if (!enSitio) {
+            if (montaje && !EliminarMovimientosMontaje(NumeroMovimiento))
+                return MensajeError = QStringLiteral("No se han podido eliminar los movimientos de montaje"),
+                       false;
             if (!EliminarMovimiento(NumeroMovimiento))
                 return false;
-            return InsertarMovimiento(CodigoArticulo, fecha, Hora, tipo, CodigoCuenta, almacen,
-                                      Cantidad, Precio, Importe, NumeroDocumento, LineaDocumento,
-                                      NumeroLote, FechaCaducidad, Version, Observaciones,
-                                      Ubicacion, {}, NumeroMovimientoNuevo, MensajeError);
+            if (!InsertarMovimiento(CodigoArticulo, fecha, Hora, tipo, CodigoCuenta, almacen,
+                                    Cantidad, Precio, Importe, NumeroDocumento, LineaDocumento,
+                                    NumeroLote, FechaCaducidad, Version, Observaciones,
+                                    Ubicacion, {}, NumeroMovimientoNuevo, MensajeError))
+                return false;
+            return !montaje || InsertarMovimientosMontaje(NumeroMovimientoNuevo);
         }
         const bool precioRegenera = !EsTipoPrecioSinRegeneracion(tipo);
         const bool regenerar = tipo != Texto(v[3]) || Cantidad != v[4].toDouble() ||
@@ -249,8 +269,13 @@ bool TMDAlmacen::ActualizarMovimiento(int NumeroMovimiento, const QString& Codig
                                    NumeroDocumento, LineaDocumento, NumeroLote, FechaCaducidad,
                                    Version, Observaciones, Ubicacion, NumeroMovimientoNuevo,
                                    MensajeError);
-    return InsertarMovimiento(CodigoArticulo, Fecha, Hora, TipoMovimiento, CodigoCuenta,
-                              CodigoAlmacen, Cantidad, Precio, Importe, NumeroDocumento,
-                              LineaDocumento, NumeroLote, FechaCaducidad, Version, Observaciones,
-                              Ubicacion, {}, NumeroMovimientoNuevo, MensajeError);
+    const QString tipo = CodigoDeTipo(TipoMovimiento);
+    return EnTransaccion(m_db, [&] {
+        return InsertarMovimiento(CodigoArticulo, Fecha, Hora, TipoMovimiento, CodigoCuenta,
+                                  CodigoAlmacen, Cantidad, Precio, Importe, NumeroDocumento,
+                                  LineaDocumento, NumeroLote, FechaCaducidad, Version,
+                                  Observaciones, Ubicacion, {}, NumeroMovimientoNuevo,
+                                  MensajeError) &&
+               (!ConMontaje(tipo) || InsertarMovimientosMontaje(NumeroMovimientoNuevo));
+    });
 }

@@ -6,6 +6,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "stock/ReglasStock.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -144,22 +145,14 @@ bool TMDAlmacen::AltaArticulo(const QString& CodigoArticulo)
 
 QDate TMDAlmacen::FechaUltimoInventario(const QString& CodigoArticulo, const QDate& FechaActual)
 {
-    if (CodigoArticulo.isEmpty() || m_parametros.ControlNumeroLote != QLatin1String("SI") ||
-        !FechaActual.isValid())
-        return {};
-    return Valor(QStringLiteral("SELECT MAX(Fecha) FROM MOVIMTO WHERE CodigoArticulo = ?"
-                                " AND TipoMovimiento = 'I' AND Fecha <= ?"),
-                 {CodigoArticulo, FechaSQL(FechaActual)}).toDateTime().date();
+    return FechaUltimoInventarioLibro(LectorConexion(Conexion()), m_parametros, CodigoArticulo,
+                                      FechaActual);
 }
 
 THoraMovimiento TMDAlmacen::HoraInventario(const QString& CodigoArticulo, const QDate& FechaInventario)
 {
-    if (m_parametros.ControlNumeroLote != QLatin1String("SI") || !FechaInventario.isValid())
-        return {};
-    const QVariant v = Valor(QStringLiteral("SELECT MIN(Hora) FROM MOVIMTO WHERE CodigoArticulo = ?"
-                                            " AND Fecha = ? AND TipoMovimiento = 'I'"),
-                             {CodigoArticulo, FechaSQL(FechaInventario)});
-    return THoraMovimiento::DeVariant(v);
+    return HoraInventarioLibro(LectorConexion(Conexion()), m_parametros, CodigoArticulo,
+                               FechaInventario);
 }
 
 QDate TMDAlmacen::FechaPrimerInventario(const QString& CodigoArticulo, const QDate& FechaActual)
@@ -172,8 +165,8 @@ QDate TMDAlmacen::FechaPrimerInventario(const QString& CodigoArticulo, const QDa
 }
 
 // One inventory, header and lines, written whole or not at all; its number follows the highest
-// code made of digits only. An article without average price is valued at its last purchase
-// price, or at 0 with a warning when it has none.
+// code made of digits only. An article without average price is valued at its supplier's
+// price for the counted quantity, or at 0 with a warning when it has no supplier.
 QString TMDAlmacen::GenerarInventario(const QString& DatosArticulo, const QString& Descripcion,
                                       const QString& Opciones)
 {
@@ -204,15 +197,27 @@ QString TMDAlmacen::GenerarInventario(const QString& DatosArticulo, const QStrin
             const double cantidad = TextoANumero(ExtraerElemento(2, linea, QStringLiteral("|")));
             TImporte precio = PrecioMedio(articulo);
             if (precio.EsCero()) {
-                precio = UltimoPrecioCompra(articulo, {});
+                // Without an average price, what the article's supplier charges for the count
+                // today, per stock unit; an article without supplier is valued at 0.
+                const int proveedor =
+                    Valor(QStringLiteral("SELECT CodigoProveedor FROM ARTICULO WHERE Codigo = ?"),
+                          {articulo}).toInt();
+                const QVariantList condiciones =
+                    proveedor == 0 ? QVariantList()
+                                   : MirarEspecificacionRangoProveedor(proveedor, articulo, ahora,
+                                                                       cantidad, 1).toList();
+                bool leido = false;
+                const double delProveedor = condiciones.value(0).toDouble(&leido);
+                if (leido)
+                    precio = TImporte::DeDouble(delProveedor);
                 const double factor = Valor(QStringLiteral("SELECT FactorConversionCompra FROM ARTICULO"
                                                            " WHERE Codigo = ?"),
                                             {articulo}).toDouble();
                 if (factor != 0)
                     precio = TImporte::DeDouble(precio.ADouble() / factor).Redondeado(2);
                 if (precio.EsCero())
-                    MensajeAviso(QStringLiteral("¡El artículo %1 no tiene precio medio ni de compra: "
-                                                "se valora a 0!").arg(articulo));
+                    MensajeAviso(QStringLiteral("¡El artículo %1 no tiene precio medio ni de "
+                                                "proveedor: se valora a 0!").arg(articulo));
             }
             const TImporte importe = precio * TImporte::DeDouble(cantidad);
             if (!Ejecutar(QStringLiteral("INSERT INTO LINVENT (Codigo, CodigoArticulo, CodigoAlmacen,"

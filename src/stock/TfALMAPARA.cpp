@@ -40,8 +40,8 @@ const TControlParametro kControles[] = {
     {"General", "AlertaStockArticulo", "Alerta Stock Artículos", Lista,
      "Ninguna|Sin Stock|Bajo Minimo|Punto Pedido"},
     {"General", "ControlUbicaciones", "Control Ubicaciones", Lista, kSINO},
-    {"General", "UbicacionEntrada", "Ubicación de Entrada"},
-    {"General", "UbicacionSalida", "Ubicación de Salida"},
+    {"General", "UbicacionEntrada", "Ubicación de Entrada", Busqueda},
+    {"General", "UbicacionSalida", "Ubicación de Salida", Busqueda},
     {"General", "AlmacenCalidad", "Almacén de Calidad", Busqueda},
     {"General", "AlmacenEntrada", "Almacén de Entrada", Busqueda},
     {"Tarifas", "RecalculoTarifaAuto", "Recálculo de Tarifas Automático", Casilla},
@@ -81,6 +81,8 @@ TfALMAPARA::TfALMAPARA(QWidget* parent)
                          QStringLiteral("dbo.PARAALMA"))
 {
     DataSourceAlmacenes = CrearTablaBusqueda(QStringLiteral("Almacenes"), QStringLiteral("dbo.NALMACEN"), Almacenes);
+    DataSourceUbicaciones =
+        CrearTablaBusqueda(QStringLiteral("Ubicaciones"), QStringLiteral("dbo.UBICCION"), Ubicaciones);
     ConstruirPaginas(kControles, int(std::size(kControles)),
                      {QStringLiteral("General"), QStringLiteral("Tarifas")});
     EditControlAlmacenes = static_cast<TDBComboBox*>(Control(QStringLiteral("ControlAlmacenes")));
@@ -98,13 +100,16 @@ TfALMAPARA::~TfALMAPARA()
     if (EditControlAlmacenes)
         disconnect(EditControlAlmacenes, nullptr, this, nullptr);
     DataSourceAlmacenes->SetDataSet(nullptr);
+    DataSourceUbicaciones->SetDataSet(nullptr);
 }
 
-void TfALMAPARA::ConfigurarBusqueda(const QString&, TDBLookupComboBox* Control)
+// The two locations pick from the warehouse locations, every other pick from the warehouses.
+void TfALMAPARA::ConfigurarBusqueda(const QString& Columna, TDBLookupComboBox* Control)
 {
-    Control->SetListSource(DataSourceAlmacenes);
-    Control->KeyField = QStringLiteral("Codigo");
-    Control->ListField = QStringLiteral("Nombre");
+    const bool ubicacion = Columna.startsWith(QLatin1String("Ubicacion"));
+    Control->SetListSource(ubicacion ? DataSourceUbicaciones : DataSourceAlmacenes);
+    Control->KeyField = ubicacion ? QStringLiteral("Ubicacion") : QStringLiteral("Codigo");
+    Control->ListField = ubicacion ? QStringLiteral("Descripcion") : QStringLiteral("Nombre");
 }
 
 void TfALMAPARA::CrearRegistroPorDefecto(TSqlConnection& Conexion)

@@ -1,6 +1,7 @@
 #pragma once
 // "Parámetros de Almacén": the company's stock parameters row (PARAALMA) on the pages
-// "General" and "Tarifas". An empty table gets the default row when the window opens; closing
+// "General" and "Tarifas"; warehouses are picked from NALMACEN, the entry and exit locations
+// from UBICCION. An empty table gets the default row when the window opens; closing
 // has the stock module read the row again, so the new values take effect at once.
 
 #include "core/shell/framework/VentanaParametros.h"
@@ -16,6 +17,8 @@ public:
 
     TXOQTable* Almacenes = nullptr;
     TXOQDataSource* DataSourceAlmacenes = nullptr;
+    TXOQTable* Ubicaciones = nullptr;
+    TXOQDataSource* DataSourceUbicaciones = nullptr;
     TDBComboBox* EditControlAlmacenes = nullptr;
 
     // The values a new company's row starts with.

@@ -20,7 +20,7 @@ protected:
         m_decimales = TModuloDatos::DecimalesMonedaBase;
         TModuloDatos::DecimalesMonedaBase = 2;
         for (const char* t : {"ARTICULO", "ALMACEN", "MOVIMTO", "NALMACEN", "PARAALMA", "INVENT",
-                              "LINVENT", "TARIFA"})
+                              "LINVENT", "TARIFA", "UBICCION"})
             Tabla(QString::fromLatin1(t));
         Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlNumeroLote,"
                  " ControlVersion, ControlUbicaciones, PrefijoNLote, ContadorNLote)"
