@@ -217,7 +217,10 @@ double TMDAlmacen::StockArticuloFecha(const QString& CodigoArticulo, const QStri
         return conFecha ? StockUbicacionFecha(CodigoArticulo, ubicacion, Fecha)
                         : StockUbicacion(CodigoArticulo, ubicacion);
     }
-    return StockCombinado(CodigoArticulo, almacen, version, NumeroLote, ubicacion, Fecha);
+    // "Todas" asks for every location: once the switches have cleared it, an empty location
+    // would count only the movements without one.
+    return StockCombinado(CodigoArticulo, almacen, version, NumeroLote,
+                          Ubicacion == QLatin1String("Todas") ? Ubicacion : ubicacion, Fecha);
 }
 
 // The movements since the last inventory on or before the date asked (today without one),

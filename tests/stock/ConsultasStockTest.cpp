@@ -23,6 +23,12 @@ TEST_P(ConsultasStock, StockCombinadoDesdeElUltimoInventario)
     EXPECT_DOUBLE_EQ(almacen->StockArticulo("A", "W1", "V", "Todos", {}), 52);
     EXPECT_DOUBLE_EQ(almacen->StockArticulo("A", "W1", {}, "En Blanco", {}), 7);
     EXPECT_EQ(almacen->FechaUltimoInventario("A", Dia(9).date()), Dia(3).date());
+    // With location control, "Todas" counts every location also beside other criteria.
+    Parametros({{"ControlUbicaciones", "SI"}});
+    Insertar({.fecha = Dia(7), .tipo = "EC", .cantidad = 4, .precio = 1, .almacen = "W1", .lote = "L1",
+              .ubicacion = "U1"});
+    EXPECT_DOUBLE_EQ(almacen->StockArticulo("A", "W1", {}, "L1", "Todas"), 49);
+    EXPECT_DOUBLE_EQ(almacen->StockArticulo("A", "W1", {}, "L1", "U1"), 4);
     // A warehouse given without warehouse control is ignored.
     Parametros({{"ControlAlmacenes", "NO"}});
     EXPECT_DOUBLE_EQ(almacen->StockArticulo("A", "W9", {}, {}, {}), almacen->StockArticulo("A"));
