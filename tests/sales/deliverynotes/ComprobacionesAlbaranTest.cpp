@@ -21,7 +21,8 @@ protected:
         almacen->RefrescarParametros();
         Ejecutar("INSERT INTO UBICCION (Ubicacion, Descripcion) VALUES ('U1', 'Pasillo 1')");
         Ejecutar("INSERT INTO ORDENF (NumeroOrden, Descripcion) VALUES (5, 'Reparación')");
-        Ejecutar("UPDATE ARTICULO SET CantidadMinimaEnvio = 5 WHERE Codigo = 'A'");
+        // The article knows its versions from its own list.
+        Ejecutar("UPDATE ARTICULO SET CantidadMinimaEnvio = 5, OtrasVersiones = 'V1' WHERE Codigo = 'A'");
         Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, Origen, CodigoMoneda, CuentaContable) "
                  "VALUES (2, 'Fuera UE', 'Extracomunitario', 1, '4300002')");
         Ejecutar("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, TipoMovimiento, Cantidad, NumeroLote, Version, "
@@ -54,8 +55,8 @@ TEST_P(ComprobacionesAlbaran, CadaColumnaFallaOAvisaSegunSuRegla)
         {"ubicación desconocida", {{"Ubicacion", "U9"}}, "Ubicacion", 1, "¡No existe la Ubicacion!", ""},
         {"ubicación conocida", {{"Ubicacion", "U1"}}, "Ubicacion", 1, "", ""},
         {"almacén desconocido", {{"CodigoAlmacenSalida", "Z"}}, "CodigoAlmacenSalida", 1, "No existe el Almacén", ""},
-        {"versión sin existencias", {{"Version", "V7"}}, "Version", 1, "", "No hay existencias del Artículo/Versión A/V7"},
-        {"versión con existencias", {{"Version", "V1"}}, "Version", 1, "", ""},
+        {"versión que el artículo no tiene", {{"Version", "V7"}}, "Version", 1, "", "No hay existencias del Artículo/Versión A/V7"},
+        {"versión del artículo", {{"Version", "V1"}}, "Version", 1, "", ""},
         {"lote sin existencias", {{"NumeroLote", "L9"}}, "NumeroLote", 1, "", "No hay existencias del Artículo/Lote A/L9"},
         {"lote con existencias", {{"NumeroLote", "L1"}}, "NumeroLote", 1, "", ""},
         {"bajo la cantidad mínima", {{"Cantidad", 2.0}}, "Cantidad", 1, "",

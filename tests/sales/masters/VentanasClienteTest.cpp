@@ -19,6 +19,7 @@
 #include "sales/masters/ReglasCliente.h"
 #include "sales/masters/ServiciosCliente.h"
 #include "core/dialogs/masters/SeleccionMultipleGA.h"
+#include "core/grid/TXOQDBGrid.h"
 #include "sales/masters/TfFACTCLIE.h"
 #include "sales/masters/TfFACTCLIP.h"
 #include "sales/masters/TfFACTPARA.h"
