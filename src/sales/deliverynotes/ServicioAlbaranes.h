@@ -88,8 +88,8 @@ public:
     QList<QVariantList> LotesDisponibles(const QVariantMap& Linea);
     // Where an article's lot came from, for its quality certificates: manufacturing orders
     // with the goods receipts of the lots they consumed, goods receipts by line and document;
-    // sorted, one per line. Empty without article or lot, and when the customer's
-    // specification says the article carries no certificate.
+    // sorted, one per line. Empty without article or lot, and when the customer's article
+    // terms (CLIEARTI) say it is sent without a quality certificate.
     QString ReferenciasTrazabilidad(int CodigoCliente, const QString& CodigoArticulo, const QString& NumeroLote);
 
     // ---- Header ----
