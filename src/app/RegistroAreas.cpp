@@ -7,6 +7,7 @@
 #include "core/web/RegistroWeb.h"
 #include "sales/deliverynotes/RegistroAlbaranes.h"
 #include "sales/engine/RegistroMotorVentas.h"
+#include "sales/invoices/RegistroFacturas.h"
 #include "sales/masters/RegistroMaestrosVentas.h"
 #include "tax/windows/RegistroServiciosTributarios.h"
 
@@ -20,6 +21,7 @@ void RegistrarAreas()
     RegistrarMaestrosVentas();
     RegistrarMotorVentas();
     RegistrarAlbaranes();
+    RegistrarFacturas();
     RegistrarServiciosTributarios();
     RegistrarMaestrosGenerales();
 }

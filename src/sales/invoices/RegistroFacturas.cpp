@@ -1,0 +1,9 @@
+#include "sales/invoices/RegistroFacturas.h"
+
+#include "core/shell/framework/RegistroClases.h"
+
+// One line per window or data module of the area; the menu opens a command only once its class
+// is registered here.
+void RegistrarFacturas()
+{
+}
