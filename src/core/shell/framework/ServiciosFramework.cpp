@@ -258,3 +258,5 @@ void PageHeaderBeforePrint(TBandaInforme& Banda, bool& PrintBand, TRestricciones
     }
     PrintBand = true;
 }
+
+bool ListadoAutomatico = false;

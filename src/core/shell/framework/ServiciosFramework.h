@@ -86,3 +86,7 @@ int AltoMemoRestricciones(int Longitud, bool Apaisado, int H, int H30);
 // report's resolution (Dpi).
 void PageHeaderBeforePrint(TBandaInforme& Banda, bool& PrintBand, TRestriccionesCabecera& Datos,
                            int Dpi);
+
+// Set by a driver before it opens a listing window: the window lists at once, without preview
+// and without printer questions, and closes. The invoice listing clears it in its reset.
+extern bool ListadoAutomatico;
