@@ -37,6 +37,13 @@ public:
     // reads the provisional invoice).
     virtual QString EnviarSDH(int NumeroFactura, const QString& Accion, const QString& Modalidad) = 0;
     virtual void MostrarMsgEnviarSDH(const QString& Texto) = 0;
+
+    // A road-transport document (DuZU) at the hub: Accion "Enviar", "Actualizar", "Eliminar"
+    // or "Reenviar"; Modalidad is empty. Empty when the hub accepted it, else the "Error: "
+    // texts. Until a hub client is installed every call is an error.
+    virtual QString EnviarDuZU(int NumeroDocumento, const QString& Accion, const QString& Modalidad);
+    // Shows EnviarDuZU's text as the hub's response report; nothing for a blank text.
+    virtual void MostrarMsgEnviarDuZU(const QString& TextoMsg);
 };
 
 // The services while the program has none installed: every signature, sending or hub call

@@ -69,6 +69,13 @@ bool TServiciosTributariosAusentes::EsSerieFacturaEncadenada(const QString& Func
     return SerieFacturaEncadenada(FuncionSerie);
 }
 
+QString TServiciosTributariosVentas::EnviarDuZU(int, const QString&, const QString&)
+{
+    return TServiciosTributariosAusentes::FaltaSDH();
+}
+
+void TServiciosTributariosVentas::MostrarMsgEnviarDuZU(const QString&) {}
+
 TSqlConnection& TfFACTFAC3::Conexion() const { return m_db->Conexion(); }
 
 void TfFACTFAC3::Paso(const char* Paso) const
