@@ -4,6 +4,8 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
+#include "core/data/module/RutinasRejilla.h"
+#include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/FiltroPorValor.h"
 #include "core/shell/framework/Temas.h"
@@ -158,7 +160,7 @@ TfALMASART::TfALMASART(QWidget* parent, TMDAlmacen* Almacen)
     DataSource1 = new TDataSource(this);
     DataSource1->SetDataSet(Datos);
     Datos->Cargar(Definicion(), {});
-    DBGrid1 = new TDBGrid(this);
+    DBGrid1 = new TXOQDBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->SetReadOnly(true);
     DBGrid1->SetDataSource(DataSource1);
@@ -168,6 +170,9 @@ TfALMASART::TfALMASART(QWidget* parent, TMDAlmacen* Almacen)
         c->Title.Caption = QString::fromUtf8(Columnas()[i].titulo);
     }
     DBGrid1->LayoutChanged();
+    // The user's saved layout (column order, widths, titles) replaces the designed one.
+    if (ModuloDatos)
+        ModuloDatos->AplicarConfiguracionGrid(Name(), DBGrid1);
     DBGrid1->setItemDelegate(new TDelegadoColores(DBGrid1, [this](const QModelIndex& Celda) { return ColorTexto(Celda); }));
     CrearMenuRejilla();
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { pbAccederA_MovimientoClick(); });
@@ -187,8 +192,7 @@ TfALMASART::TfALMASART(QWidget* parent, TMDAlmacen* Almacen)
     for (const auto& o : ocultos)
         if (o.control != QLatin1String("SI"))
             for (const QString& campo : o.campos)
-                DBGrid1->Columns[ColumnaCampo(campo)]->Visible = false;
-    DBGrid1->LayoutChanged();
+                OcultarColumnaGrid(campo, DBGrid1);
 
     auto* totales = new QGridLayout;
     layout->addLayout(totales);
@@ -204,7 +208,11 @@ TfALMASART::TfALMASART(QWidget* parent, TMDAlmacen* Almacen)
     total(TotalPrecioMedio, "TotalPrecioMedio", "Precio Medio", 5);
     total(TotalImporte, "TotalImporte", "Importe", 7);
     EditCodigoArticulo->setFocus();
-    OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+    OnClose = [this](QObject*, TCloseAction& Action) {
+        if (ModuloDatos)
+            ModuloDatos->GuardarConfiguracionGrid(Name(), DBGrid1);
+        Action = TCloseAction::caFree;
+    };
 }
 
 TfALMASART::~TfALMASART()
@@ -216,8 +224,8 @@ TfALMASART::~TfALMASART()
 
 int TfALMASART::ColumnaCampo(const QString& Campo) const
 {
-    for (int i = 0; i < Columnas().size(); ++i)
-        if (Campo == QLatin1String(Columnas()[i].campo))
+    for (int i = 0; i < DBGrid1->Columns.Count(); ++i)
+        if (DBGrid1->Columns[i]->FieldName == Campo)
             return i;
     return -1;
 }
@@ -317,6 +325,8 @@ void TfALMASART::CrearMenuRejilla()
         {"FiltrarRegistrosporValorHasta", "Filtrar Registros por Valor &Hasta...",
          [](TfALMASART* v, TMenuItem* e) { v->FiltrarRegistrosporValorClick(e); }},
         {"CancelarFiltros1", "Cancelar Filtros", [](TfALMASART* v, TMenuItem*) { v->CancelarFiltros1Click(); }},
+        {"RestaurarConfiguracionRejilla1", "Restaurar Configuración Original Rejilla",
+         [](TfALMASART* v, TMenuItem*) { v->RestaurarConfiguracionRejilla1Click(); }},
     };
     for (const auto& e : entradas) {
         auto* item = new TMenuItem(menu, QString::fromUtf8(e.texto));
@@ -324,20 +334,26 @@ void TfALMASART::CrearMenuRejilla()
         const auto accion = e.accion;
         item->OnClick = [this, accion, item](QObject*) { accion(this, item); };
         menu->Items()->Add(item);
+        if (item->Name() == QLatin1String("RestaurarConfiguracionRejilla1"))
+            RestaurarConfiguracionRejilla1 = item;
     }
     DBGrid1->SetPopupMenu(menu);
 }
 
 QColor TfALMASART::ColorTexto(const QModelIndex& Celda) const
 {
-    if (!Celda.isValid() || Celda.column() >= Columnas().size())
+    if (!Celda.isValid() || Celda.column() >= DBGrid1->Columns.Count())
         return {};
-    const QByteArray campo(Columnas()[Celda.column()].campo);
+    // A saved layout may have moved the column: the field is found by name.
+    const QString nombre = DBGrid1->Columns[Celda.column()]->FieldName;
+    const auto definida = std::find_if(Columnas().begin(), Columnas().end(),
+                                       [&](const TColumnaSeguimiento& c) { return nombre == QLatin1String(c.campo); });
     const TDataSet* ds = DBGrid1->DataSet();
     const int fila = DBGrid1->FilaDataSet(Celda.row());
-    if (!ds || fila < 0)
+    if (definida == Columnas().end() || !ds || fila < 0)
         return {};
-    const QVariant valor = ds->RowValue(fila, Celda.column());
+    const QByteArray campo(definida->campo);
+    const QVariant valor = ds->RowValue(fila, int(definida - Columnas().begin()));
     if (campo.startsWith("Stock"))
         return QColorDeTColor(TemaAplicacion().GetBetterColor(valor.toDouble() < 0 ? 0x0000FF : 0xFF0000));
     if (campo == "TipoMovimiento")
@@ -369,6 +385,12 @@ void TfALMASART::CancelarFiltros1Click(QObject*)
 {
     Datos->SetFilter(QString());
     Datos->SetFiltered(true);
+}
+
+void TfALMASART::RestaurarConfiguracionRejilla1Click(QObject*)
+{
+    if (ModuloDatos)
+        ModuloDatos->EliminarConfiguracionGrid(Name(), DBGrid1);
 }
 
 void TfALMASART::pbSalirClick(QObject*) { Close(); }

@@ -14,7 +14,8 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TDBGrid;
+class TMenuItem;
+class TXOQDBGrid;
 class TDataSource;
 class TDatosConsulta;
 class TMDAlmacen;
@@ -41,12 +42,13 @@ public:
     // The movements of the last query as the grid, the filters and the listing see them.
     TDatosConsulta* Datos = nullptr;
     TDataSource* DataSource1 = nullptr;
-    TDBGrid* DBGrid1 = nullptr;
+    TXOQDBGrid* DBGrid1 = nullptr;
+    TMenuItem* RestaurarConfiguracionRejilla1 = nullptr; // in the grid's pop-up menu
     QLabel *TotalStockArticulo = nullptr, *TotalPrecioMedio = nullptr, *TotalImporte = nullptr,
            *TotalFecha = nullptr;
 
     TSeguimientoArticulo& Seguimiento() { return m_seguimiento; }
-    // The grid column of a field (-1 when none) and whether it is shown.
+    // The grid column of a field (-1 when none), wherever a saved layout put it.
     int ColumnaCampo(const QString& Campo) const;
 
     Q_INVOKABLE void pbAplicarClick(QObject* Sender = nullptr);
@@ -59,6 +61,8 @@ public:
     // again when a condition was added.
     Q_INVOKABLE void FiltrarRegistrosporValorClick(QObject* Sender);
     Q_INVOKABLE void CancelarFiltros1Click(QObject* Sender = nullptr);
+    // Deletes the saved layout: the designed one comes back the next time the window opens.
+    Q_INVOKABLE void RestaurarConfiguracionRejilla1Click(QObject* Sender = nullptr);
     // The colour of a grid cell's text (invalid: the grid's own).
     QColor ColorTexto(const QModelIndex& Celda) const;
     // The article check on leaving its edit: the description of the article found.

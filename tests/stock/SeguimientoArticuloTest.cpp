@@ -9,6 +9,7 @@
 #include "core/dialogs/TfGENEFILT.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/Temas.h"
+#include "core/grid/TXOQDBGrid.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/grid/DBGrid.h"
 #include "stock/DatosConsulta.h"
@@ -150,6 +151,44 @@ TEST_P(SeguimientoArticulo, ListadoYFiltrosDeLaVentana)
     EXPECT_FALSE(v->ColorTexto(v->DBGrid1->model()->index(0, v->ColumnaCampo("Cantidad"))).isValid());
     delete v;
     delete TRegistroClases::Instance().Instancia("TfGENEFILT").data();
+}
+
+TEST_P(SeguimientoArticulo, LaConfiguracionDeLaRejillaSeGuardaYSeRestaura)
+{
+    TModuloActivo activo(modulo.get());
+    Tabla("FILTRO");
+    Parametros({{"ControlNumeroLote", "SI"}});
+    auto* v = new TfALMASART(nullptr, almacen.get());
+    v->show();
+    // The user moves the balance to the front and widens it.
+    v->DBGrid1->Columns.Move(v->ColumnaCampo("StockArticulo"), 0);
+    v->DBGrid1->Columns[0]->Width = 211;
+    v->DBGrid1->LayoutChanged();
+    modulo->GuardarRejillaCambiada(v->DBGrid1, 0, 0);
+    sink.Script({"SI"}); // save the changed layout
+    v->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM FILTRO").toInt(), 1);
+
+    auto* otra = new TfALMASART(nullptr, almacen.get());
+    otra->show();
+    ASSERT_EQ(otra->ColumnaCampo("StockArticulo"), 0);
+    EXPECT_EQ(otra->DBGrid1->Columns[0]->Width, 211);
+    // The parameters still hide their columns, found by name in the saved order.
+    EXPECT_FALSE(otra->DBGrid1->isColumnHidden(otra->ColumnaCampo("NumeroLote")));
+    EXPECT_TRUE(otra->DBGrid1->isColumnHidden(otra->ColumnaCampo("StockAlmacen")));
+    // Colours follow the moved column's field.
+    otra->EditCodigoArticulo->setText("A'Q");
+    otra->EditDesdeFecha->setText("1/1/2026");
+    otra->EditHastaFecha->setText("31/12/2026");
+    otra->pbAplicarClick();
+    ASSERT_EQ(otra->DBGrid1->model()->rowCount(), 3);
+    EXPECT_EQ(otra->ColorTexto(otra->DBGrid1->model()->index(0, 0)),
+              QColorDeTColor(TemaAplicacion().GetBetterColor(0xFF0000)));
+    ASSERT_NE(otra->RestaurarConfiguracionRejilla1, nullptr);
+    otra->RestaurarConfiguracionRejilla1->Click();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM FILTRO").toInt(), 0);
+    delete otra;
 }
 
 INSTANTIATE_FOR_ENGINES(SeguimientoArticulo);
