@@ -141,6 +141,8 @@ public:
     // Double-click on the EDI memo: its Name=Value lines in the record editor.
     void EditDatosEDIDblClick();
     Q_INVOKABLE void pbImprimir5_CertificadosCalidadClick(QObject* Sender = nullptr);
+    // Focus entering the lines grid.
+    void DBGrid1Enter();
 
 protected:
     QVariantMap ValoresNuevaFila() const override;
@@ -192,4 +194,5 @@ private:
     QHash<QString, QString> m_unidades;
     bool m_grabandoLinea = false;
     bool m_congelando = false;
+    bool m_cursorPropio = false; // the window itself moves the grid cursor: no column check
 };

@@ -95,6 +95,18 @@ void TfFACTALBA::CrearAyudas()
     MostrarTexto = [this](const QString& Titulo, const QString&) {
         TfGENEVMEM::Instancia()->VisualizarCampoTexto(Table2->DataSet(), Titulo, QStringLiteral("DescripcionAmpliada"));
     };
+    // A change of these header values changes the note's totals: the header is saved as each
+    // is left, so that the footer shows what the note now holds.
+    for (const char* campo : {"DtoComercial", "DtoEspecial", "DtoPPago", "RgoFinanciacion", "ImporteEmbalaje",
+                              "ImportePortes", "PorcentajeIVAPortes", "PorcentajeRgoPortes",
+                              "PorcentajeRetencionIRPF"})
+        if (TControlEvents* eventos = EventosDe(m_controlesFicha.value(QLatin1String(campo))))
+            eventos->OnExit = [this](QObject*) {
+                if (Estado() == TEstadoMaestro::Edicion && GrabarDatos())
+                    MostrarTotales();
+            };
+    if (TControlEvents* rejilla = EventosDe(DBGrid1))
+        rejilla->OnEnter = [this](QObject*) { DBGrid1Enter(); };
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& Actual, const QModelIndex& Anterior) { ColumnaCambiada(Actual, Anterior); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { MostrarStocksArticulo(); });
@@ -176,13 +188,39 @@ QString TfFACTALBA::CampoColumna(int Columna) const
     return Columna >= 0 && Columna < DBGrid1->Columns.Count() ? DBGrid1->Columns[Columna]->FieldName : QString();
 }
 
-// Leaving a column of a line being edited runs that column's checks; the cursor moves on
-// either way, and the post runs them all again.
+// Leaving a column of a line being edited runs that column's checks; a failed check keeps the
+// cursor in the cell (the post runs them all again anyway).
 void TfFACTALBA::ColumnaCambiada(const QModelIndex& Actual, const QModelIndex& Anterior)
 {
-    if (!Anterior.isValid() || Actual.column() == Anterior.column() || !EnEdicion(Table2))
+    if (m_cursorPropio || !Anterior.isValid() || Actual.column() == Anterior.column() || !EnEdicion(Table2))
         return;
-    ComprobarColumna(CampoColumna(Anterior.column()));
+    if (ComprobarColumna(CampoColumna(Anterior.column())) || Actual.row() != Anterior.row())
+        return;
+    m_cursorPropio = true;
+    DBGrid1->setCurrentIndex(Anterior);
+    m_cursorPropio = false;
+}
+
+// Entering the lines: the header is saved first (a new note gets its number), the cursor starts
+// on the warehouse or the article, and an empty note gets its first line at once.
+void TfFACTALBA::DBGrid1Enter()
+{
+    if (Estado() != TEstadoMaestro::Consulta && !GrabarDatos())
+        return;
+    if (!EnEdicion(Table2) && Table2->Active() && Table2->IsEmpty() && !Table1->IsEmpty()) {
+        try {
+            Table2->Append();
+        } catch (const std::exception&) {
+            // The user adds the line by hand.
+        }
+    }
+    const bool almacenes = m_almacen->Parametros().ControlAlmacenes == QLatin1String("SI");
+    const int fila = DBGrid1->FilaVistaActual();
+    if (fila >= 0) {
+        m_cursorPropio = true;
+        DBGrid1->setCurrentIndex(DBGrid1->model()->index(fila, almacenes ? 0 : 1));
+        m_cursorPropio = false;
+    }
 }
 
 bool TfFACTALBA::MostrarComprobacion(const TComprobacionLinea& Comprobacion)

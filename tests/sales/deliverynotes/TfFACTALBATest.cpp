@@ -379,6 +379,57 @@ TEST_P(VentanaAlbaranes, AlmacenDeSalidaPorDefectoPaisYLineaNuevaEnAlbaranFactur
     EXPECT_EQ(w->Table2->State(), dsBrowse);
 }
 
+TEST_P(VentanaAlbaranes, CabeceraAlSalirDeLosDescuentosYEntradaEnLaRejilla)
+{
+    const auto columna = [&](const char* campo) {
+        for (int i = 0; i < w->DBGrid1->Columns.Count(); ++i)
+            if (w->DBGrid1->Columns[i]->FieldName == campo)
+                return i;
+        return -1;
+    };
+    // Leaving a discount of a note being edited saves the header and its totals.
+    w->Table1->Locate("NumeroAlbaran", 4);
+    LineaAlbaran(4, 1, 100, 21, "A");
+    w->Table2->Refresh();
+    w->Table1->Edit();
+    w->Table1->FieldByName("DtoComercial")->SetValue(10.0);
+    auto* dto = w->findChild<TDBEdit*>("EditDtoComercial");
+    ASSERT_NE(dto, nullptr);
+    dto->DoExit();
+    EXPECT_EQ(w->Estado(), TEstadoMaestro::Consulta);
+    EXPECT_DOUBLE_EQ(Leer("SELECT DtoComercial FROM ALBARAN WHERE NumeroAlbaran = 4").toDouble(), 10.0);
+    EXPECT_EQ(w->LabelBaseImponible->text(), "90,00");
+
+    // Entering the grid of a new note saves its header and starts its first line on the article.
+    w->AgregarClick();
+    ASSERT_EQ(w->Estado(), TEstadoMaestro::Insercion);
+    w->Table1->FieldByName("CodigoCliente")->SetValue(1);
+    ASSERT_TRUE(w->SalirCliente());
+    w->DBGrid1Enter();
+    EXPECT_EQ(w->Estado(), TEstadoMaestro::Consulta);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM ALBARAN WHERE NumeroAlbaran = 5").toInt(), 1);
+    ASSERT_EQ(w->Table2->State(), dsInsert);
+    EXPECT_EQ(w->DBGrid1->currentIndex().column(), columna("CodigoArticulo"));
+
+    // A column whose check fails keeps the cursor; a column that passes lets it go.
+    w->Table2->FieldByName("CodigoArticulo")->SetValue("A");
+    w->Table2->FieldByName("Cantidad")->SetValue(1.0);
+    w->Table2->FieldByName("Ubicacion")->SetValue("U9");
+    const int fila = w->DBGrid1->FilaVistaActual();
+    w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(fila, columna("Ubicacion")));
+    w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(fila, columna("Precio")));
+    EXPECT_TRUE(MensajeMostrado("¡No existe la Ubicacion!"));
+    EXPECT_EQ(w->DBGrid1->currentIndex().column(), columna("Ubicacion"));
+    w->Table2->FieldByName("Ubicacion")->SetValue("");
+    w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(fila, columna("Precio")));
+    EXPECT_EQ(w->DBGrid1->currentIndex().column(), columna("Precio"));
+    w->pbCancelarClick();
+    // A note that has lines gets no new one on entering.
+    w->Table1->Locate("NumeroAlbaran", 4);
+    w->DBGrid1Enter();
+    EXPECT_EQ(w->Table2->State(), dsBrowse);
+}
+
 TEST_P(VentanaAlbaranes, DescripcionAmpliadaYTitulosEnLaMonedaDelAlbaran)
 {
     LineaAlbaran(4, 1, 5, 21, "A");
