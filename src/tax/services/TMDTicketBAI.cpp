@@ -214,29 +214,82 @@ QStringList TMDTicketBAI::PrefijosGrupo(QString& error) const
     return prefijos;
 }
 
+std::optional<QString> TMDTicketBAI::EmpresaConFactura(int p, QString& error) const
+{
+    TSqlConnection& c = m_db->Conexion();
+    for (const QString& pre : PrefijosGrupo(error)) {
+        const TSqlResult r =
+            c.Execute(QStringLiteral("SELECT 1 FROM ") + pre + QStringLiteral("FACTURA WHERE NumeroFactura = ?"), {p});
+        if (!r.ok) {
+            error = r.error;
+            return std::nullopt;
+        }
+        if (!r.rows.isEmpty())
+            return pre;
+    }
+    return std::nullopt;
+}
+
+QString TMDTicketBAI::ComprobarAnteriorLibre(int p, int n) const
+{
+    TSqlConnection& c = m_db->Conexion();
+    QString error;
+    const std::optional<QString> empresa = EmpresaConFactura(p, error);
+    if (!error.isEmpty())
+        return error;
+    if (!empresa)
+        return {};
+    const TSqlResult bloqueo = c.Execute(QStringLiteral("UPDATE ") + *empresa +
+                                             QStringLiteral("FACTURA SET FirmaFactura = FirmaFactura "
+                                                            "WHERE NumeroFactura = ?"),
+                                         {p});
+    if (!bloqueo.ok)
+        return bloqueo.error;
+    // Any company of the group may have quoted it: the chain is the issuer's, not the database's.
+    for (const QString& pre : PrefijosGrupo(error)) {
+        const TSqlResult otra = c.Execute(
+            QStringLiteral("SELECT NumeroFactura FROM ") + pre +
+                QStringLiteral("FACTURA WHERE NumeroFacturaAnterior = ? AND NumeroFactura <> ? "
+                               "AND FirmaFactura IS NOT NULL AND FirmaFactura <> ''"),
+            {p, pre.isEmpty() ? n : -1});
+        if (!otra.ok)
+            return otra.error;
+        if (!otra.rows.isEmpty())
+            return QStringLiteral("la factura anterior %1 ya está encadenada en la factura %2")
+                .arg(p)
+                .arg(otra.rows[0][0].toString());
+    }
+    if (!error.isEmpty())
+        return error;
+    const TSqlResult fp = c.Execute(
+        QStringLiteral("SELECT FirmaFactura FROM ") + *empresa + QStringLiteral("FACTURA WHERE NumeroFactura = ?"),
+        {p});
+    if (!fp.ok)
+        return fp.error;
+    if (!fp.rows.isEmpty() && fp.rows[0][0].toString().isEmpty())
+        return QStringLiteral("la factura anterior %1 no está firmada").arg(p);
+    return {};
+}
+
 std::optional<TFacturaAnterior> TMDTicketBAI::Anterior(const TFactura& factura, QString& error)
 {
     const int p = factura.NumeroFacturaAnterior;
     if (p == 0)
         return std::nullopt;
     TSqlConnection& c = m_db->Conexion();
-    // The first company of the group that has the previous invoice holds it.
-    QString prefijo;
-    TSqlResult r;
-    for (const QString& pre : PrefijosGrupo(error)) {
-        r = c.Execute(QStringLiteral("SELECT Fecha, FirmaFactura, NumeroFacturaAuxiliar, EsFacturaTerceros "
-                                     "FROM ") +
-                          pre + QStringLiteral("FACTURA WHERE NumeroFactura = ?"),
-                      {p});
-        if (!r.ok) {
-            error = r.error;
-            return std::nullopt;
-        }
-        prefijo = pre;
-        if (!r.rows.isEmpty())
-            break;
+    const std::optional<QString> empresa = EmpresaConFactura(p, error);
+    if (!empresa)
+        return std::nullopt;
+    const QString prefijo = *empresa;
+    const TSqlResult r = c.Execute(QStringLiteral("SELECT Fecha, FirmaFactura, NumeroFacturaAuxiliar, "
+                                                  "EsFacturaTerceros FROM ") +
+                                       prefijo + QStringLiteral("FACTURA WHERE NumeroFactura = ?"),
+                                   {p});
+    if (!r.ok) {
+        error = r.error;
+        return std::nullopt;
     }
-    if (!error.isEmpty() || r.rows.isEmpty())
+    if (r.rows.isEmpty())
         return std::nullopt;
     const TFilaDatos f(r);
     TFacturaAnterior a;
@@ -442,30 +495,13 @@ QString TMDTicketBAI::Firmar(int n)
                          .arg(n)
                          .arg(citada.rows[0][0].toString()));
 
-    // The previous invoice: locked, signed, and quoted by no other invoice, so that the chain
-    // stays one line even when two sessions sign at once.
-    const int p = f.NumeroFacturaAnterior;
-    if (p != 0) {
-        const TSqlResult lp = c.Execute(
-            QStringLiteral("UPDATE FACTURA SET FirmaFactura = FirmaFactura WHERE NumeroFactura = ?"),
-            {p});
-        if (!lp.ok)
-            return Error(lp.error);
-        const TSqlResult otra = c.Execute(
-            QStringLiteral("SELECT NumeroFactura FROM FACTURA WHERE NumeroFacturaAnterior = ? "
-                           "AND NumeroFactura <> ? AND FirmaFactura IS NOT NULL "
-                           "AND FirmaFactura <> ''"),
-            {p, n});
-        if (!otra.ok)
-            return Error(otra.error);
-        if (!otra.rows.isEmpty())
-            return Error(QStringLiteral("la factura anterior %1 ya está encadenada en la factura %2")
-                             .arg(p)
-                             .arg(otra.rows[0][0].toString()));
-        const TSqlResult fp = c.Execute(
-            QStringLiteral("SELECT FirmaFactura FROM FACTURA WHERE NumeroFactura = ?"), {p});
-        if (fp.ok && !fp.rows.isEmpty() && fp.rows[0][0].toString().isEmpty())
-            return Error(QStringLiteral("la factura anterior %1 no está firmada").arg(p));
+    // The previous invoice, in whichever company of the group holds it: locked, signed, and
+    // quoted by no other invoice, so that the chain stays one line even when two sessions sign
+    // at once.
+    if (f.NumeroFacturaAnterior != 0) {
+        const QString anterior = ComprobarAnteriorLibre(f.NumeroFacturaAnterior, n);
+        if (!anterior.isEmpty())
+            return Error(anterior);
     }
 
     Paso("construir");

@@ -165,6 +165,12 @@ private:
     // The table prefixes of the companies of the active company's group, in their order ("" for
     // the active company's own database); just "" without a group.
     QStringList PrefijosGrupo(QString& error) const;
+    // The table prefix of the first company of the group that holds invoice p ("" for this
+    // company); none when no company has it or the search failed (error set).
+    std::optional<QString> EmpresaConFactura(int p, QString& error) const;
+    // The previous invoice p of invoice n, wherever the group keeps it: its row locked, signed,
+    // and quoted by no other invoice of the group. Empty when the chain may go on.
+    QString ComprobarAnteriorLibre(int p, int n) const;
     bool Guardar(int NumeroFactura, const QString& IdObjeto, const QByteArray& registro,
                  const QString& descripcion, QString& error);
     QByteArray Firmado(const QByteArray& registro, const TConfiguracionTBAI& cfg, QString& error);

@@ -99,6 +99,25 @@ TEST_P(FirmaTicketBAI, APreviousInvoiceInAnotherCompanyOfTheGroupIsQuoted)
     const QByteArray r = Comprobado(7007);
     EXPECT_EQ(Citada(r), firma);
     EXPECT_TRUE(r.contains("<SerieFacturaAnterior>7</SerieFacturaAnterior><NumFacturaAnterior>005</NumFacturaAnterior>"));
+
+    // Once quoted, the other company's invoice is quoted by no second invoice of the group,
+    // wherever the quoting invoice lives.
+    Factura(7008, 7005);
+    const QString encadenada = "Error: la factura anterior 7005 ya está encadenada en la factura 7007";
+    EXPECT_EQ(tbai->FirmarTicketBAI(7008), encadenada);
+    for (const char* t : {"FACTURA", "BLOBTAB"}) {
+        const QString tabla = QString::fromLatin1(t);
+        const QString clave = tabla == "FACTURA" ? "NumeroFactura = 7007" : "ClaveTabla = '7007'";
+        Ejecutar("INSERT INTO " + otra + ".dbo." + tabla + " SELECT * FROM " + tabla + " WHERE " + clave);
+        Ejecutar("DELETE FROM " + tabla + " WHERE " + clave);
+    }
+    EXPECT_EQ(tbai->FirmarTicketBAI(7008), encadenada);
+    EXPECT_EQ(Firma(7008), "");
+    // An unsigned invoice held by the other company is no previous invoice yet.
+    Ejecutar("INSERT INTO " + otra + ".dbo.FACTURA SELECT * FROM FACTURA WHERE NumeroFactura = 7008");
+    Ejecutar("DELETE FROM FACTURA WHERE NumeroFactura = 7008");
+    Factura(7010, 7008);
+    EXPECT_EQ(tbai->FirmarTicketBAI(7010), "Error: la factura anterior 7008 no está firmada");
 }
 
 TEST_P(FirmaTicketBAI, NothingToDoOutsideTheChain)
