@@ -125,22 +125,7 @@ protected:
     // The accounting company 2's database with the bill tables, named as the program names it.
     QString BaseContable()
     {
-        const QString modelo = DatabaseName("XOQM");
-        ConfiguracionInicio().AliasBaseDatosModelo = modelo;
-        const QString nombre = TSesionDatos::DatabaseNameEmpresa(2);
-        if (Pg())
-            m_schemas << nombre;
-        TSqlConnection otra;
-        OpenOrCreate(otra, nombre);
-        TOpcionesCreacionTabla opciones;
-        opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
-        opciones.SinPrimeraEmpresa = true;
-        for (const char* t : {"COBRO", "PAGO", "CUENTA"}) {
-            QString tabla = QString::fromLatin1(t);
-            EXPECT_TRUE(CreacionTablaOK(tabla, otra, {}, -1, opciones)) << t;
-        }
-        otra.Close();
-        return nombre;
+        return BaseEmpresa2({"COBRO", "PAGO", "CUENTA"});
     }
 };
 

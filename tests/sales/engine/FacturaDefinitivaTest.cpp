@@ -337,21 +337,8 @@ TEST_P(FacturaDefinitiva, RectificativaPorDiferenciasYSustitucion)
 TEST_P(FacturaDefinitiva, CadenaCompartidaEntreEmpresas)
 {
     generales["TieneTicketBAI"] = "SI";
-    const QString modelo = DatabaseName("XOQM");
-    ConfiguracionInicio().AliasBaseDatosModelo = modelo;
-    const QString otra = TSesionDatos::DatabaseNameEmpresa(2);
-    {
-        TSqlConnection c;
-        OpenOrCreate(c, otra);
-        TOpcionesCreacionTabla opciones;
-        opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
-        opciones.SinPrimeraEmpresa = true;
-        for (QString t : {"FACTURA", "SERIE"})
-            ASSERT_TRUE(CreacionTablaOK(t, c, {}, -1, opciones)) << qPrintable(t);
-        c.Close();
-    }
-    if (Pg())
-        m_schemas << otra;
+    const QString otra = BaseEmpresa2({"FACTURA", "SERIE"});
+    ASSERT_FALSE(HasFailure());
     Ejecutar("INSERT INTO " + otra + ".dbo.SERIE (Codigo, NumeroDigitos, Funcion) VALUES (5, 4, 'Facturas')");
     Ejecutar("INSERT INTO " + otra + ".dbo.FACTURA (NumeroFactura, Fecha, Hora, FirmaFactura) VALUES "
              "(5001, ?, '1899-12-30 00:00:01', 'F5001')",

@@ -125,21 +125,10 @@ TEST_P(MaestrosSocios, AnUnknownAccountIsCreatedAsHaberOrRefused)
 // looked for, sized and created in that company's database.
 TEST_P(MaestrosSocios, TheAccountLivesInTheAccountingCompany)
 {
-    ConfiguracionInicio().AliasBaseDatosModelo = DatabaseName("XOQM");
-    const QString contable = TSesionDatos::DatabaseNameEmpresa(2);
-    if (Pg())
-        m_schemas << contable;
-    {
-        TSqlConnection otra;
-        OpenOrCreate(otra, contable);
-        TOpcionesCreacionTabla opciones;
-        opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
-        opciones.SinPrimeraEmpresa = true;
-        for (QString t : {QStringLiteral("CUENTA"), QStringLiteral("PARACONT")})
-            ASSERT_TRUE(CreacionTablaOK(t, otra, {}, -1, opciones)) << qPrintable(t);
-        ASSERT_TRUE(otra.Execute("INSERT INTO PARACONT (IdRegistro, DigitosCuentas) VALUES (1, 7)").ok);
-        ASSERT_TRUE(otra.Execute("INSERT INTO CUENTA (Codigo, Titulo) VALUES ('4100001', 'Ana')").ok);
-    }
+    const QString contable = BaseEmpresa2({"CUENTA", "PARACONT"});
+    ASSERT_FALSE(HasFailure());
+    Sql("INSERT INTO " + contable + ".dbo.PARACONT (IdRegistro, DigitosCuentas) VALUES (1, 7)");
+    Sql("INSERT INTO " + contable + ".dbo.CUENTA (Codigo, Titulo) VALUES ('4100001', 'Ana')");
     Tabla("PARAFACT");
     Sql("INSERT INTO PARAFACT (IdRegistro, EmpresaContable) VALUES (1, 2)");
     QString base;

@@ -409,20 +409,8 @@ TEST_P(EnvioLROE, AnswerProcessingMatchesRecordsByKeyAndIsAllOrNothing)
 // accounting company's database, and on the invoices of their numbers.
 TEST_P(EnvioLROE, AnswersInAccountingModeGoToTheVatBookOfTheAccountingCompany)
 {
-    ConfiguracionInicio().AliasBaseDatosModelo = DatabaseName("XOQC");
-    const QString contable = TSesionDatos::DatabaseNameEmpresa(2);
-    if (Pg())
-        m_schemas << contable;
-    {
-        TSqlConnection c;
-        OpenOrCreate(c, contable);
-        TOpcionesCreacionTabla opciones;
-        opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
-        opciones.SinPrimeraEmpresa = true;
-        QString tabla = "EMITIDA";
-        ASSERT_TRUE(CreacionTablaOK(tabla, c, {}, -1, opciones));
-        c.Close();
-    }
+    const QString contable = BaseEmpresa2({"EMITIDA"}, "XOQC");
+    ASSERT_FALSE(HasFailure());
     Ejecutar("INSERT INTO PARAFACT (EmpresaContable) VALUES (2)");
     for (int n : {100, 101})
         Ejecutar("INSERT INTO " + contable + ".dbo.EMITIDA (Ejercicio, NumeroDocumento, SituacionBATUZ) "

@@ -59,20 +59,8 @@ TEST_P(FirmaTicketBAI, ThreeInvoicesInARowEachQuotingThePrevious)
 // live in another company's database, and is quoted from there.
 TEST_P(FirmaTicketBAI, APreviousInvoiceInAnotherCompanyOfTheGroupIsQuoted)
 {
-    ConfiguracionInicio().AliasBaseDatosModelo = DatabaseName("XOQG");
-    const QString otra = TSesionDatos::DatabaseNameEmpresa(2);
-    if (Pg())
-        m_schemas << otra;
-    {
-        TSqlConnection c;
-        OpenOrCreate(c, otra);
-        TOpcionesCreacionTabla opciones;
-        opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
-        opciones.SinPrimeraEmpresa = true;
-        for (QString t : {QString("FACTURA"), QString("BLOBTAB")})
-            ASSERT_TRUE(CreacionTablaOK(t, c, {}, -1, opciones)) << qPrintable(t);
-        c.Close();
-    }
+    const QString otra = BaseEmpresa2({"FACTURA", "BLOBTAB"}, "XOQG");
+    ASSERT_FALSE(HasFailure());
     // Invoice 7005 signed here, then moved to the other company with its record.
     Factura(7005);
     ASSERT_EQ(tbai->FirmarTicketBAI(7005), "");

@@ -53,6 +53,25 @@ protected:
         }
     }
 
+    // Company 2's database, named as the program names it over the model database Modelo, with
+    // these tables of the definition file (dropped with the test's other schemas).
+    QString BaseEmpresa2(const QStringList& Tablas, const QString& Modelo = QStringLiteral("XOQM"))
+    {
+        ConfiguracionInicio().AliasBaseDatosModelo = DatabaseName(Modelo);
+        const QString nombre = TSesionDatos::DatabaseNameEmpresa(2);
+        if (Pg())
+            m_schemas << nombre;
+        TSqlConnection otra;
+        OpenOrCreate(otra, nombre);
+        TOpcionesCreacionTabla opciones;
+        opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+        opciones.SinPrimeraEmpresa = true;
+        for (QString tabla : Tablas)
+            EXPECT_TRUE(CreacionTablaOK(tabla, otra, {}, -1, opciones)) << qPrintable(tabla);
+        otra.Close();
+        return nombre;
+    }
+
     TSqlConnection& General() { return sesion->DatabaseGeneral->Conexion(); }
     TSqlConnection& Empresa() { return sesion->Database->Conexion(); }
 
