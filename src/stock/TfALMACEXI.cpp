@@ -6,6 +6,7 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "core/shell/framework/VentanaEnRegistro.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "stock/DatosConsulta.h"
@@ -232,20 +233,10 @@ bool TfALMACEXI::eventFilter(QObject* Objeto, QEvent* Evento)
 TForm* TfALMACEXI::pbAccederA_MaestroArticulosClick(QObject*)
 {
     const QString articulo = ArticuloActual();
-    const QString clase = QStringLiteral("TfALMAARTI");
-    if (articulo.isEmpty() || !TRegistroClases::Instance().TieneVentana(clase) ||
-        (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, QStringLiteral("Maestro de Artículos"))))
+    if (articulo.isEmpty())
         return nullptr;
-    TForm* maestro = TRegistroClases::Instance().CrearVentana(clase, parentWidget());
-    auto* tabla = maestro ? maestro->findChild<TXOQTable*>(QStringLiteral("Table1")) : nullptr;
-    if (!tabla || !tabla->Active() || !tabla->FindKey({articulo})) {
-        // The article is not there (another company's view, a filter): nothing to show.
-        if (maestro)
-            maestro->Close();
-        return nullptr;
-    }
-    maestro->show();
-    return maestro;
+    return AbrirVentanaEnRegistro(QStringLiteral("TfALMAARTI"), QStringLiteral("Maestro de Artículos"), {articulo},
+                                  parentWidget());
 }
 
 TDatosConsulta* TfALMACEXI::DatosListado()

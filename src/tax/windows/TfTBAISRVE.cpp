@@ -4,6 +4,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "platform/db/dataset/ADOQuery.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/VentanaEnRegistro.h"
 #include "platform/db/SqlConnection.h"
 #include "tax/services/TMDTicketBAI.h"
 #include "tax/windows/InformeEnvioTBAI.h"
@@ -116,6 +117,9 @@ void TfTBAISRVE::Construir()
     pbImprimir = boton("pbImprimir", QStringLiteral("Listado"),
                        QStringLiteral("Listado Programable de la consulta actual"));
     connect(pbImprimir, &QPushButton::clicked, this, [this] { pbImprimirClick(); });
+    pbIrADocumentoSeleccionado = boton("pbIrADocumentoSeleccionado", QStringLiteral("Documento"),
+                                       QStringLiteral("Acceso al Documento Indicado"));
+    connect(pbIrADocumentoSeleccionado, &QPushButton::clicked, this, [this] { IrADocumentoSeleccionadoClick(); });
     connect(pbSeleccionarTodo, &QPushButton::clicked, this, [this] { SeleccionarTodoClick(); });
     connect(pbDeseleccionarTodo, &QPushButton::clicked, this, [this] { DeseleccionarTodoClick(); });
     connect(pbIntercambiarSeleccion, &QPushButton::clicked, this, [this] { IntercambiarSeleccionClick(); });
@@ -142,7 +146,8 @@ void TfTBAISRVE::Construir()
     barra->addWidget(pbFiltrar2_Situaciones);
     barra->addWidget(new QLabel(QStringLiteral("Seleccionar"), this));
     for (QPushButton* b : {pbSeleccionarTodo, pbDeseleccionarTodo, pbIntercambiarSeleccion,
-                           pbSeleccionar2_Situacion, pbFechaLimite, pbEnviar_Datos, pbImprimir})
+                           pbSeleccionar2_Situacion, pbFechaLimite, pbEnviar_Datos, pbImprimir,
+                           pbIrADocumentoSeleccionado})
         barra->addWidget(b);
     barra->addStretch();
     barra->addWidget(pbSalir);
@@ -353,6 +358,15 @@ void TfTBAISRVE::pbImprimirClick()
     }
     ModuloDatos->ListadoProgramableDataSet(&consulta, QStringLiteral("TBAI.Facturas"),
                                            QStringLiteral("TBAI Facturas"));
+}
+
+TForm* TfTBAISRVE::IrADocumentoSeleccionadoClick()
+{
+    const int fila = DBGridF->currentRow();
+    if (fila < 0 || !DBGridF->item(fila, 1))
+        return nullptr;
+    return AbrirVentanaEnRegistro(QStringLiteral("TfFACTHFAC"), QStringLiteral("Histórico de Facturas"),
+                                  {DBGridF->item(fila, 1)->text().toInt()}, parentWidget());
 }
 
 void TfTBAISRVE::pbFiltrar_CamposClick()

@@ -38,6 +38,7 @@ public:
     QPushButton* pbFiltrar2_Situaciones = nullptr;
     QPushButton* pbSeleccionar2_Situacion = nullptr;
     QPushButton* pbImprimir = nullptr;
+    QPushButton* pbIrADocumentoSeleccionado = nullptr;
     QLabel* PanelVersion = nullptr;
     // The state filter ("Situaciones"), the selection by state, the grid's context menu and
     // its "Ordenar Por" submenu (entries named "<field>_ASC" / "<field>_DESC").
@@ -80,6 +81,8 @@ public:
     void pbFiltrar_CamposClick();
     // The programmable listing of the list.
     void pbImprimirClick();
+    // "Acceso al Documento Indicado": the current row's invoice in a new invoice window.
+    TForm* IrADocumentoSeleccionadoClick();
     QAction* EntradaFiltro(const QString& Situacion) const;
     QAction* EntradaOrden(const QString& Nombre) const;
 

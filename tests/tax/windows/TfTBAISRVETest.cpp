@@ -4,6 +4,9 @@
 #include "tax/services/TicketBAIFixture.h"
 #include "tax/windows/RegistroServiciosTributarios.h"
 #include "tax/windows/TfTBAISRVE.h"
+#include "core/data/components/TXOQTable.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "platform/db/dataset/Field.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -114,6 +117,46 @@ TEST_P(VentanaEnvioTBAI, DeadlineOnAMondayListsUpToTheTuesdayBefore)
     v->pbFechaLimite->click();
     ASSERT_EQ(v->DBGridF->rowCount(), 1);
     EXPECT_EQ(v->DBGridF->item(0, 1)->text(), "7001");
+}
+
+// A stand-in for the invoice window: its Table1 on FACTURA, as the document button expects.
+class TfFacturaPrueba : public TForm
+{
+public:
+    TfFacturaPrueba(QWidget* parent, const QString& BaseDatos) : TForm(parent)
+    {
+        auto* tabla = new TXOQTable(this);
+        tabla->SetName(QStringLiteral("Table1"));
+        tabla->SetDatabaseName(BaseDatos);
+        tabla->SetTableName(QStringLiteral("FACTURA"));
+        tabla->Open();
+    }
+};
+
+TEST_P(VentanaEnvioTBAI, TheDocumentButtonOpensTheCurrentInvoice)
+{
+    Factura(7001, 0, {{"FirmaFactura", "F"}, {"SituacionTBAI", "Pendiente"}});
+    Factura(7002, 0, {{"FirmaFactura", "F"}, {"SituacionTBAI", "Pendiente"}});
+    auto v = Ventana();
+    ASSERT_EQ(v->DBGridF->rowCount(), 2);
+    const int fila = v->DBGridF->item(0, 1)->text() == "7002" ? 0 : 1;
+    v->DBGridF->setCurrentCell(fila, 1);
+    // Without the invoice window in the program, nothing opens.
+    EXPECT_EQ(v->IrADocumentoSeleccionadoClick(), nullptr);
+    const QString base = Empresa().DatabaseName();
+    TRegistroClases::Instance().RegistrarVentana(
+        "TfFACTHFAC", [base](QWidget* o) { return new TfFacturaPrueba(o, base); });
+    // A user the program may open the invoice window for.
+    Usuarios({TUsuario("ANA")});
+    CodigoUsuarioActivo = "ANA";
+    std::unique_ptr<TForm> factura(v->IrADocumentoSeleccionadoClick());
+    ASSERT_NE(factura, nullptr);
+    EXPECT_TRUE(factura->isVisible());
+    EXPECT_EQ(factura->findChild<TXOQTable*>("Table1")->FieldByName("NumeroFactura")->AsInteger(), 7002);
+    // An invoice the window cannot find leaves no window open.
+    Ejecutar("DELETE FROM FACTURA WHERE NumeroFactura = 7002");
+    EXPECT_EQ(v->IrADocumentoSeleccionadoClick(), nullptr);
+    TRegistroClases::Instance().Eliminar("TfFACTHFAC");
 }
 
 // The main window knows the module only by its registered name and asks it by name, as it does
