@@ -1,0 +1,220 @@
+// The invoice record window driven as a real widget over both engines: its mode, the controls
+// the tax setting opens, the refused change of origin, saving with its due-date steps, access
+// rights, the audit of tax-state changes and deletion.
+#include "TfFACTHFACFixture.h"
+
+#include "core/data/components/TXOQTable.h"
+#include "platform/ui/Controles.h"
+#include "platform/ui/ControlesDatos.h"
+#include "sales/invoices/RegistroFacturas.h"
+#include "sales/invoices/TfFACTHFAC.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTableWidget>
+
+class VentanaFacturas : public FacturasHistoricoTest
+{
+protected:
+    void SetUp() override
+    {
+        FacturasHistoricoTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        parametros = {{"TieneTicketBAI", "NO"}, {"TieneSDH", "NO"}, {"ValidarEntidadSucursal", "NO"}};
+        facturacion->ParametroGeneralTexto = [this](const QString& n) { return parametros.value(n); };
+        TRegistroClases::Instance().Instancia(QStringLiteral("TMDFacturacion")) = facturacion.get();
+        Usuarios({TUsuario("TOTAL"), TUsuario("LECTOR", "Normal", {}, {}, {}, "Histórico de Facturas")});
+        CodigoUsuarioActivo = "TOTAL";
+        Factura(1, 100);
+        Factura(2, 200);
+        Efecto("COBRO", 2, 1, "Remesable");
+        Efecto("COBRO", 2, 2, "Remesable");
+        Albaran(50);
+        LineaAlbaran(50, 1, 200, 21, "A", 2);
+    }
+    void TearDown() override
+    {
+        w.reset();
+        ModoHistoricoFacturas.clear();
+        TRegistroClases::Instance().Instancia(QStringLiteral("TMDFacturacion")) = nullptr;
+        FacturasHistoricoTest::TearDown();
+    }
+    void Abrir()
+    {
+        w.reset();
+        w = std::make_unique<TfFACTHFAC>();
+        w->show();
+        QApplication::processEvents();
+    }
+    QWidget* Control(const char* nombre) { return w->findChild<QWidget*>(QString::fromLatin1(nombre)); }
+    void Valor(const char* campo, const QVariant& valor)
+    {
+        if (w->Table1->State() == dsBrowse)
+            w->Table1->Edit();
+        w->Table1->FieldByName(QString::fromLatin1(campo))->SetValue(valor);
+    }
+    QMap<QString, QString> parametros;
+    std::unique_ptr<TfFACTHFAC> w;
+};
+
+TEST_P(VentanaFacturas, AbreEnLaUltimaFacturaYNoAgrega)
+{
+    RegistrarFacturas();
+    EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfFACTHFAC"));
+    Abrir();
+    EXPECT_EQ(w->Caption(), "Histórico de Facturas");
+    EXPECT_EQ(w->Table1->FieldByName("NumeroFactura")->AsInteger(), 2);
+    EXPECT_FALSE(w->pbAgregar->isEnabled());
+    // Its due dates and delivery-note lines are shown.
+    EXPECT_EQ(w->DBGrid1->rowCount(), 2);
+    EXPECT_EQ(w->LAlbaran->rowCount(), 1);
+    w->pbSiguienteClick();
+    EXPECT_TRUE(MensajeMostrado("Está Vd. en el último registro"));
+    w->pbPrimeroClick();
+    EXPECT_EQ(w->Table1->FieldByName("NumeroFactura")->AsInteger(), 1);
+    EXPECT_EQ(w->DBGrid1->rowCount(), 0);
+    // The later actions are in the window but stay off.
+    for (QPushButton* b : w->AccionesPendientes)
+        EXPECT_FALSE(b->isEnabled()) << qPrintable(b->objectName());
+}
+
+TEST_P(VentanaFacturas, ModoProvisionalFijadoAlCrearla)
+{
+    Factura(7, 70, "FACTURA2");
+    ModoHistoricoFacturas = "Validacion Provisional";
+    Abrir();
+    ModoHistoricoFacturas = "Normal"; // a later change does not move this window
+    EXPECT_TRUE(w->Provisional());
+    EXPECT_EQ(w->Caption(), "Facturas Provisionales");
+    EXPECT_EQ(w->Table1->FieldByName("NumeroFactura")->AsInteger(), 7);
+    EXPECT_EQ(w->DBGrid1->rowCount(), 0);
+    w->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(ModoHistoricoFacturas.isEmpty());
+    w.release(); // freed by its close
+}
+
+TEST_P(VentanaFacturas, ControlesSegunTicketBAIYOrganismo)
+{
+    parametros["TieneTicketBAI"] = "SI";
+    parametros["OrganismoTributario"] = "Araba";
+    Abrir();
+    EXPECT_FALSE(Control("EditDireccion")->isEnabled());
+    EXPECT_FALSE(Control("EditCIF")->isEnabled());
+    EXPECT_TRUE(Control("EditCodigoIBAN")->isEnabled());
+    EXPECT_FALSE(Control("EditNombre")->isEnabled());
+    EXPECT_FALSE(w->pbEnviar2_Zuzendu->isVisible());
+    // A sent invoice may have its CIF corrected.
+    Ejecutar("UPDATE FACTURA SET SituacionTBAI = 'Enviado-Correcto' WHERE NumeroFactura = 1");
+    w->pbPrimeroClick();
+    EXPECT_TRUE(Control("EditCIF")->isEnabled());
+    EXPECT_TRUE(w->pbEnviar2_Zuzendu->isVisible());
+    // With the chain active an ordinary invoice cannot be deleted.
+    EXPECT_FALSE(w->pbEliminar->isEnabled());
+
+    parametros["OrganismoTributario"] = "Gipuzkoa";
+    Abrir();
+    EXPECT_TRUE(Control("EditDireccion")->isEnabled());
+    parametros["TieneTicketBAI"] = "Si";
+    Abrir();
+    for (const char* c : {"EditDireccion", "EditOrigen", "EditCodigoIBAN", "EditNombre", "EditCausaExencion",
+                          "EditNBaseNoSujeta1", "EditSituacionTBAI"})
+        EXPECT_FALSE(Control(c)->isEnabled()) << c;
+}
+
+TEST_P(VentanaFacturas, OrigenNoCambiaEnFacturaContabilizada)
+{
+    Ejecutar("UPDATE FACTURA SET Contabilizada = 'SI' WHERE NumeroFactura = 2");
+    Abrir();
+    w->PermitirCambiarOrigenFacturaClick();
+    EXPECT_TRUE(Control("EditOrigen")->isEnabled());
+    Valor("Origen", "Extracomunitario");
+    QApplication::processEvents();
+    EXPECT_TRUE(MensajeMostrado("No es posible realizar esta acción si la factura ya está contabilizada"));
+    EXPECT_EQ(w->Table1->State(), dsBrowse);
+    EXPECT_EQ(Leer("SELECT Origen FROM FACTURA WHERE NumeroFactura = 2").toString(), "");
+}
+
+TEST_P(VentanaFacturas, GrabarCopiaElBancoYRecalculaVencimientos)
+{
+    Abrir();
+    // A refused row keeps every warning of the pass and writes nothing.
+    Valor("EsFacturaTerceros", "SI");
+    Valor("NBaseNoSujeta", 1);
+    Valor("ImporteIVA1", 21);
+    w->pbConformeClick();
+    EXPECT_TRUE(MensajeMostrado("¡En facturas de terceros debe introducir el Número de Factura Auxiliar!"));
+    EXPECT_TRUE(MensajeMostrado("¡Una Base Imponible No Sujeta no puede llevar IVA!"));
+    EXPECT_EQ(w->Estado(), TEstadoMaestro::Edicion);
+    w->pbCancelarClick();
+    // A new account goes to the due dates with the invoice; the recalculation is asked.
+    sink.Script({"NO"});
+    Valor("NumeroCuenta", "1234567890");
+    Valor("DigitosControl", "00");
+    w->pbConformeClick();
+    ASSERT_EQ(w->Estado(), TEstadoMaestro::Consulta);
+    EXPECT_TRUE(MensajeMostrado("¡La CCC (Entidad-Sucursal-DC-Numero de Cuenta) no es válida!"));
+    EXPECT_TRUE(MensajeMostrado("Ha cambiado datos que afectan a los vencimientos. ¿Desea recalcularlos?"));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM COBRO WHERE NumeroEfecto = 2 AND NumeroCuenta = '1234567890'"), 2);
+    // New terms of one bill, recalculated.
+    sink.Script({"SI"});
+    Valor("CodigoFPago", 2);
+    w->pbConformeClick();
+    EXPECT_EQ(Efectos("COBRO", 2), "1:Remesable");
+    EXPECT_EQ(w->DBGrid1->rowCount(), 1);
+    // A change of the address alone asks nothing.
+    sink.Clear();
+    Valor("Direccion", "Calle Mayor 1");
+    w->pbConformeClick();
+    EXPECT_FALSE(MensajeMostrado("¿Desea recalcularlos?"));
+}
+
+TEST_P(VentanaFacturas, EstadoTributarioConAccesoTotalYRegistrado)
+{
+    parametros["TieneTicketBAI"] = "SI";
+    Abrir();
+    QStringList registro;
+    w->RegistrarCambioEstado = [&registro](const QString& l) { registro << l; };
+    sink.Script({"SI"});
+    Valor("SituacionTBAI", "Enviado-Correcto");
+    w->pbConformeClick();
+    ASSERT_EQ(w->Estado(), TEstadoMaestro::Consulta);
+    ASSERT_EQ(registro.size(), 1);
+    EXPECT_EQ(registro[0], "Factura 2: SituacionTBAI cambiado por TOTAL de \"\" a \"Enviado-Correcto\"");
+
+    // Read-only access: nothing is editable and nothing is written.
+    CodigoUsuarioActivo = "LECTOR";
+    Abrir();
+    EXPECT_TRUE(w->SoloLectura());
+    EXPECT_FALSE(Control("EditSituacionTBAI")->isEnabled());
+    EXPECT_FALSE(Control("EditOrigen")->isEnabled());
+    EXPECT_FALSE(w->pbEliminar->isEnabled());
+    w->Eliminar1Click();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 2);
+}
+
+TEST_P(VentanaFacturas, EliminarLiberaLasLineas)
+{
+    Abrir();
+    sink.Script({"NO"});
+    w->Eliminar1Click();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 2);
+    sink.Script({"SI"});
+    w->Eliminar1Click();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM COBRO"), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroFactura IS NULL"), 1);
+    EXPECT_EQ(w->Table1->FieldByName("NumeroFactura")->AsInteger(), 1);
+    // Multiple deletion of what is left, one managed bill refusing its invoice.
+    Factura(3, 30);
+    Efecto("COBRO", 3, 1, "Remesado");
+    w->pbRefrescarClick();
+    sink.Script({"SI"});
+    w->EliminacionMultiple1Click();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 1);
+    EXPECT_EQ(Leer("SELECT NumeroFactura FROM FACTURA").toInt(), 3);
+    EXPECT_TRUE(MensajeMostrado("porque hay efectos ya gestionados"));
+}
+
+INSTANTIATE_FOR_ENGINES(VentanaFacturas);
