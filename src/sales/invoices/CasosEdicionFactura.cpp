@@ -292,6 +292,8 @@ bool ValidarDatosFactura(QVariantMap& Fila, TControlValidado Control, const TEnt
         !CCCFacturaValido(Texto(Fila, "CodigoEntidad"), Texto(Fila, "CodigoSucursal"),
                           Texto(Fila, "DigitosControl"), Texto(Fila, "NumeroCuenta")))
         e.Aviso(QStringLiteral("¡La CCC (Entidad-Sucursal-DC-Numero de Cuenta) no es válida!"));
+    if ((fila || Control == TControlValidado::IBAN) && !IBANValido(Texto(Fila, "CodigoIBAN")))
+        e.Aviso(QStringLiteral("¡El código IBAN no es válido!"));
     if (fila && Texto(Fila, "EsFacturaTerceros") == QLatin1String("SI") &&
         Texto(Fila, "NumeroFacturaAuxiliar").isEmpty())
         fallo(QStringLiteral("¡En facturas de terceros debe introducir el Número de Factura Auxiliar!"));

@@ -75,7 +75,7 @@ bool IBANValido(const QString& IBAN);
 
 // ---- Checks of an invoice row ----
 // The control whose exit is checked, or the whole row before a post.
-enum class TControlValidado { Fila, Sucursal, NumeroCuenta, NumeroFacturaRectificada, Otro };
+enum class TControlValidado { Fila, Sucursal, NumeroCuenta, IBAN, NumeroFacturaRectificada, Otro };
 
 struct TEntornoValidacionFactura
 {
@@ -93,7 +93,8 @@ struct TEntornoValidacionFactura
     std::function<void(const QString& Texto)> Aviso;
 };
 
-// Runs the invoice checks for one control or the whole row; every failing step shows its
+// Runs the invoice checks for one control or the whole row (an account code or IBAN whose
+// check digits do not match only warns); every failing step shows its
 // warning and the later steps still run. Fila may be changed (blanks of the rectified list,
 // rectification marks of a row that rectifies nothing). True when the data may be kept.
 bool ValidarDatosFactura(QVariantMap& Fila, TControlValidado Control,

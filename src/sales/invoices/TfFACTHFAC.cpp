@@ -5,22 +5,27 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/DialogosRegistro.h"
+#include "core/dialogs/TfGENEDOCE.h"
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/invoices/BorradoFacturas.h"
+#include "sales/masters/ServiciosCliente.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QTableWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 QString ModoHistoricoFacturas;
@@ -202,6 +207,12 @@ void TfFACTHFAC::CrearPaginaGeneral()
          {"NumeroFacturaRectificada", "Factura(s) Rectificada(s)"},
          {"TipoFacturaRectificativa", "Tipo Factura Rectificativa", TTipoCampoFicha::Lista, "|Sustitucion|Diferencias"},
          {"ClaveTipoFactura", "Clave Tipo Factura", TTipoCampoFicha::Lista, "|R1|R2|R3|R4|R5"}});
+    EditFechaOperacion = new TEdit(TabGeneral);
+    EditFechaOperacion->setObjectName(QStringLiteral("EditFechaOperacion"));
+    EditFechaOperacion->setReadOnly(true);
+    f.Agregar(TabGeneral, QStringLiteral("Fecha Operación"), EditFechaOperacion);
+    if (auto* pais = qobject_cast<TDBEdit*>(f.Controles().value(QStringLiteral("CodigoPais"))))
+        pais->OnExit = [this](QObject*) { SalirCodigoPais(); };
     EditCausaExencion = new TComboBox(TabGeneral);
     EditCausaExencion->SetName(QStringLiteral("EditCausaExencion"));
     EditCausaExencion->SetItems(ElementosCausaExencion());
@@ -276,6 +287,15 @@ void TfFACTHFAC::CrearPaginaVencimientos()
                                 {"CodigoIBAN", "C.IBAN"},
                                 {"CodigoSWIFT", "C.SWIFT"},
                                 {"ImporteAnticipo", "Importe Anticipo", TTipoCampoFicha::SoloLectura}});
+    const std::pair<const char*, TControlValidado> bancarios[] = {{"CodigoSucursal", TControlValidado::Sucursal},
+                                                                  {"NumeroCuenta", TControlValidado::NumeroCuenta},
+                                                                  {"CodigoIBAN", TControlValidado::IBAN}};
+    for (const auto& [campo, control] : bancarios)
+        if (auto* e = qobject_cast<TDBEdit*>(f.Controles().value(QString::fromLatin1(campo))))
+            e->OnExit = [this, e, control = control](QObject*) {
+                if (!SalirDatoBancario(control))
+                    QTimer::singleShot(0, e, [e] { e->setFocus(); });
+            };
     DBGrid1 = new QTableWidget(TabVencimientos);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -341,7 +361,6 @@ void TfFACTHFAC::CrearAcciones()
         {"pbGenerar_FacturaRectificativa", "Rectificar"}, {"pbAnular_Factura", "Anular la Factura Actual"},
         {"pbEnviar_Alta", "Enviar"},                      {"pbEnviar2_Zuzendu", "Zuzendu"},
         {"pbImprimir", "Imprimir"},                       {"pbMailing_EnviarEMail", "E-Mail"},
-        {"pb_VerPDF", "Ver PDF"},                         {"pb_VerFirma", "Ver Firma"},
         {"pbWord_Documento", "Documento"}};
     for (const auto& [nombre, texto] : acciones) {
         auto* b = new TButton(PanelNavegador, QString::fromUtf8(texto));
@@ -353,6 +372,21 @@ void TfFACTHFAC::CrearAcciones()
             pbEnviar2_Zuzendu = b;
     }
     pbEnviar2_Zuzendu->setVisible(false);
+    pb_VerPDF = new TButton(PanelNavegador, QStringLiteral("Ver PDF"));
+    pb_VerPDF->setObjectName(QStringLiteral("pb_VerPDF"));
+    FijarAlign(pb_VerPDF, alLeft);
+    connect(pb_VerPDF, &QPushButton::clicked, this, [this] { pb_VerPDFClick(); });
+    pb_VerFirma = new TButton(PanelNavegador, QStringLiteral("Ver Firma"));
+    pb_VerFirma->setObjectName(QStringLiteral("pb_VerFirma"));
+    FijarAlign(pb_VerFirma, alLeft);
+    connect(pb_VerFirma, &QPushButton::clicked, this, [this] { pb_VerFirmaClick(); });
+    // The invoice's documents window shows its stored PDFs in its own viewer.
+    VisorPDF = [this](const QString& Archivo) {
+        QFile::remove(Archivo);
+        if (ModuloDatos)
+            ModuloDatos->DocumentacionElectronica(NombreTabla(), ClaveActual());
+    };
+    AbrirConAplicacion = [](const QString& Archivo) { QDesktopServices::openUrl(QUrl::fromLocalFile(Archivo)); };
     pbBorrar_DocumentoWord = new TButton(PanelNavegador, QStringLiteral("Borrar Documento"));
     pbBorrar_DocumentoWord->setObjectName(QStringLiteral("pbBorrar_DocumentoWord"));
     FijarAlign(pbBorrar_DocumentoWord, alLeft);
@@ -471,6 +505,10 @@ void TfFACTHFAC::RegistroMostrado()
         if (QWidget* e = m_controles.value(QStringLiteral("EditCIF")))
             e->setEnabled(cif.CIFEditable && !m_soloLectura);
     }
+    const bool conPDF = m_facturacion->ParametroTexto(QStringLiteral("GuardarFraPDFEmailBD")) == QLatin1String("SI") &&
+                        f.value(QStringLiteral("EnviadaEMail")).toString() == QLatin1String("SI");
+    pb_VerPDF->setEnabled(conPDF);
+    pb_VerFirma->setEnabled(conPDF);
     const QString rectificada = f.value(QStringLiteral("NumeroFacturaRectificada")).toString();
     pbIrA_FacturaRectificada->setEnabled(!rectificada.trimmed().isEmpty());
     MostrarVencimientos();
@@ -478,6 +516,12 @@ void TfFACTHFAC::RegistroMostrado()
     MostrarCombos();
     MostrarBasesNoSujetas();
     MostrarImporteImpuestoEco();
+    const QDateTime operacion =
+        Table1->IsEmpty() ? QDateTime()
+                          : m_facturacion->FechaUltimaOperacion(f.value(kNumero).toInt(),
+                                                                m_provisional ? QStringLiteral("TablaLAlbaran=Memo")
+                                                                              : QString());
+    EditFechaOperacion->setText(EsFechaVacia(operacion) ? QString() : operacion.date().toString(QStringLiteral("dd/MM/yyyy")));
     if (Estado() == TEstadoMaestro::Consulta)
         AplicarReglaEliminacion();
     m_mostrando = false;
@@ -601,6 +645,25 @@ bool TfFACTHFAC::SalirNumeroFacturaRectificada()
     return ok;
 }
 
+bool TfFACTHFAC::SalirDatoBancario(TControlValidado Control)
+{
+    if ((Table1->State() != dsEdit && Table1->State() != dsInsert) || QApplication::focusWidget() == pbCancelar)
+        return true;
+    QVariantMap fila = ValoresFila();
+    return ValidarDatosFactura(fila, Control, EntornoValidacion());
+}
+
+void TfFACTHFAC::SalirCodigoPais()
+{
+    if (Table1->State() != dsEdit && Table1->State() != dsInsert)
+        return;
+    TField* pais = Table1->FieldByName(QStringLiteral("Pais"));
+    const QString codigo = Table1->FieldByName(QStringLiteral("CodigoPais"))->AsString();
+    if (codigo.isEmpty() || (Table1->State() == dsEdit && !pais->AsString().isEmpty()))
+        return;
+    pais->SetValue(NombrePais(fGENEINIC->Database->Conexion(), codigo));
+}
+
 void TfFACTHFAC::MarcarBaseNoSujeta(int Base)
 {
     if (Table1->IsEmpty() || m_soloLectura)
@@ -643,6 +706,36 @@ void TfFACTHFAC::pbIrA_FacturaRectificadaClick(QObject*)
     const int primera = lista.section(QLatin1Char(','), 0, 0).trimmed().toInt(&ok);
     if (!ok || !Table1->FindKey({primera}))
         MensajeInformacion(QStringLiteral("El registro solicitado no existe"));
+}
+
+void TfFACTHFAC::pb_VerPDFClick(QObject*)
+{
+    if (ModuloDatos && !Table1->IsEmpty())
+        MostrarAdjunto(ModuloDatos->GetArchivoEnBLOBTAB(NombreTabla(), ClaveActual(), QStringLiteral("PDFEMail")));
+}
+
+void TfFACTHFAC::pb_VerFirmaClick(QObject*)
+{
+    if (ModuloDatos && !Table1->IsEmpty())
+        MostrarAdjunto(ModuloDatos->GetArchivoEnBLOBTAB(NombreTabla(), ClaveActual(), QStringLiteral("PDFEMailFirma")));
+}
+
+void TfFACTHFAC::MostrarAdjunto(const QString& Archivo)
+{
+    if (Archivo.isEmpty())
+        return;
+    const QString extension = QFileInfo(Archivo).suffix().toLower();
+    if (extension == QLatin1String("pdf")) {
+        VisorPDF(Archivo);
+        return;
+    }
+    if (extension.isEmpty() || EsTipoEjecutable(extension)) {
+        MensajeAviso(QStringLiteral("¡El documento adjunto no es de un tipo que se pueda abrir!"));
+        return;
+    }
+    if (Preguntar(QStringLiteral("El documento adjunto es de tipo \"") + extension +
+                  QStringLiteral("\". ¿Desea abrirlo con la aplicación del sistema?")))
+        AbrirConAplicacion(Archivo);
 }
 
 void TfFACTHFAC::pbBorrar_DocumentoWordClick(QObject*)

@@ -52,6 +52,7 @@ public:
     QTableWidget* DBGrid1 = nullptr; // due dates
     QTableWidget* LAlbaran = nullptr;
     TEdit* EditImporteImpuestoEco = nullptr;
+    TEdit* EditFechaOperacion = nullptr;
     TMenuItem* PermitirCambiarOrigenFactura = nullptr;
     TMenuItem* EliminacionMultiple = nullptr;
     QPushButton* pbIrA_FacturaRectificada = nullptr;
@@ -59,6 +60,8 @@ public:
     // Actions built later (rectification, tax authority, output): shown, never enabled here.
     QList<QPushButton*> AccionesPendientes;
     QPushButton* pbEnviar2_Zuzendu = nullptr;
+    QPushButton* pb_VerPDF = nullptr;
+    QPushButton* pb_VerFirma = nullptr;
 
     // ---- state ----
     bool Provisional() const { return m_provisional; }
@@ -80,8 +83,21 @@ public:
     Q_INVOKABLE void pbIrA_FacturaRectificadaClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbBorrar_DocumentoWordClick(QObject* Sender = nullptr);
     Q_INVOKABLE void PermitirCambiarOrigenFacturaClick(QObject* Sender = nullptr);
+    // The PDF of the last e-mail and its signed copy, stored with the invoice.
+    Q_INVOKABLE void pb_VerPDFClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pb_VerFirmaClick(QObject* Sender = nullptr);
+    // A stored attachment extracted to the private folder: a PDF in the built-in viewer, any
+    // other kind with the desktop's application only after the user agrees; a program or
+    // script never. The viewers are the program's unless a test sets them.
+    void MostrarAdjunto(const QString& Archivo);
+    std::function<void(const QString& Archivo)> VisorPDF;
+    std::function<void(const QString& Archivo)> AbrirConAplicacion;
     // Leaving the rectified list: checked, and tidied while the row is edited.
     bool SalirNumeroFacturaRectificada();
+    // Leaving a bank field (branch, account, IBAN): its checks while the row is edited.
+    bool SalirDatoBancario(TControlValidado Control);
+    // Leaving the country code: the country's name when the invoice has none.
+    void SalirCodigoPais();
     // Clicking a "no sujeta" box (1 to 3).
     void MarcarBaseNoSujeta(int Base);
     // Choosing an item of a code combo box stores its code in the field.

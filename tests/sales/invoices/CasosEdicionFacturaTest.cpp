@@ -228,6 +228,11 @@ TEST(ValidacionFactura, PasosSueltosYPreguntas)
     f["NumeroCuenta"] = "0200051333";
     EXPECT_TRUE(ValidarDatosFactura(f, TControlValidado::NumeroCuenta, v.Entorno()));
     EXPECT_EQ(v.avisos.size(), 1);
+    // So does an IBAN whose check digits do not match.
+    f["CodigoIBAN"] = "ES92 2100 0418 4502 0005 1332";
+    EXPECT_TRUE(ValidarDatosFactura(f, TControlValidado::IBAN, v.Entorno()));
+    EXPECT_EQ(v.avisos.last(), "¡El código IBAN no es válido!");
+    f["CodigoIBAN"] = "ES91 2100 0418 4502 0005 1332";
     // A missing branch asks; "NO" fails, a created one passes; "NO" in the parameter skips it.
     v.existeEntidad = false;
     EXPECT_FALSE(ValidarDatosFactura(f, TControlValidado::Sucursal, v.Entorno()));

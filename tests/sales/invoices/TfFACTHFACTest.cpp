@@ -217,4 +217,52 @@ TEST_P(VentanaFacturas, EliminarLiberaLasLineas)
     EXPECT_TRUE(MensajeMostrado("porque hay efectos ya gestionados"));
 }
 
+TEST_P(VentanaFacturas, AdjuntosSoloEnVisorOConConsentimiento)
+{
+    Parametro("GuardarFraPDFEmailBD", "SI");
+    Ejecutar("UPDATE FACTURA SET EnviadaEMail = 'SI' WHERE NumeroFactura = 2");
+    Abrir();
+    EXPECT_TRUE(w->pb_VerPDF->isEnabled());
+    w->pbPrimeroClick();
+    EXPECT_FALSE(w->pb_VerPDF->isEnabled());
+    QStringList visor, aplicacion;
+    w->VisorPDF = [&visor](const QString& a) { visor << a; };
+    w->AbrirConAplicacion = [&aplicacion](const QString& a) { aplicacion << a; };
+    w->MostrarAdjunto("/tmp/x/BLOB_1.pdf");
+    EXPECT_EQ(visor, QStringList{"/tmp/x/BLOB_1.pdf"});
+    sink.Script({"NO"});
+    w->MostrarAdjunto("/tmp/x/BLOB_2.docx");
+    EXPECT_TRUE(aplicacion.isEmpty());
+    sink.Script({"SI"});
+    w->MostrarAdjunto("/tmp/x/BLOB_2.docx");
+    EXPECT_EQ(aplicacion, QStringList{"/tmp/x/BLOB_2.docx"});
+    sink.Script({"SI"});
+    for (const char* a : {"/tmp/x/BLOB_3.exe", "/tmp/x/BLOB_4.bat", "/tmp/x/BLOB_5"})
+        w->MostrarAdjunto(a);
+    EXPECT_EQ(aplicacion.size(), 1);
+}
+
+TEST_P(VentanaFacturas, SalidasDeCamposDeLaFicha)
+{
+    Ejecutar("INSERT INTO PAIS (Codigo, Nombre) VALUES ('FR', 'Francia')");
+    Abrir();
+    Valor("CodigoPais", "FR");
+    w->SalirCodigoPais();
+    EXPECT_EQ(w->Table1->FieldByName("Pais")->AsString(), "Francia");
+    // Doubled and trailing commas are tidied; an unknown rectified invoice is refused.
+    Valor("NumeroFacturaRectificada", "1,,");
+    EXPECT_TRUE(w->SalirNumeroFacturaRectificada());
+    EXPECT_EQ(w->Table1->FieldByName("NumeroFacturaRectificada")->AsString(), "1");
+    Valor("NumeroFacturaRectificada", "1,,9,");
+    EXPECT_FALSE(w->SalirNumeroFacturaRectificada());
+    EXPECT_EQ(w->Table1->FieldByName("NumeroFacturaRectificada")->AsString(), "1,9");
+    // A branch that does not exist is offered for creation when the parameter asks for it.
+    parametros["ValidarEntidadSucursal"] = "SI";
+    Valor("CodigoSucursal", "9999");
+    sink.Script({"NO"});
+    EXPECT_FALSE(w->SalirDatoBancario(TControlValidado::Sucursal));
+    EXPECT_TRUE(MensajeMostrado("No existe la Entidad/Sucursal Bancaria. ¿Desea crearla ahora?"));
+    w->pbCancelarClick();
+}
+
 INSTANTIATE_FOR_ENGINES(VentanaFacturas);
