@@ -300,6 +300,18 @@ void TfFACTHFAC::CrearPaginaVencimientos()
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     f.Agregar(TabVencimientos, QString(), DBGrid1);
+    connect(DBGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (!m_mostrando && !CambiarEfecto(item->row(), item->column(), item->text()))
+            QTimer::singleShot(0, this, [this] { MostrarVencimientos(); });
+    });
+    pbNuevo_Vencimiento = new TButton(TabVencimientos, QStringLiteral("Nuevo Vencimiento"));
+    pbNuevo_Vencimiento->setObjectName(QStringLiteral("pbNuevo_Vencimiento"));
+    connect(pbNuevo_Vencimiento, &QPushButton::clicked, this, [this] { pbNuevo_VencimientoClick(); });
+    f.Agregar(TabVencimientos, QString(), pbNuevo_Vencimiento);
+    pbEliminar_Vencimiento = new TButton(TabVencimientos, QStringLiteral("Eliminar Vencimiento"));
+    pbEliminar_Vencimiento->setObjectName(QStringLiteral("pbEliminar_Vencimiento"));
+    connect(pbEliminar_Vencimiento, &QPushButton::clicked, this, [this] { pbEliminar_VencimientoClick(); });
+    f.Agregar(TabVencimientos, QString(), pbEliminar_Vencimiento);
     for (auto it = f.Controles().begin(); it != f.Controles().end(); ++it)
         m_controles.insert(it.value()->objectName(), it.value());
 }
@@ -493,6 +505,8 @@ void TfFACTHFAC::RegistroMostrado()
         return;
     m_mostrando = true;
     const QVariantMap f = ValoresFila();
+    if (m_efectoNuevo.value(QStringLiteral("NumeroEfecto")) != f.value(kNumero))
+        m_efectoNuevo.clear();
     DatosAnteriores = f;
     if (ModuloDatos && !Table1->IsEmpty()) {
         const int serie = ModuloDatos->GetSerie(f.value(kNumero).toString(), QStringLiteral("Facturas"));
@@ -533,14 +547,125 @@ void TfFACTHFAC::MostrarVencimientos()
     m_efectos = TEfectosFactura();
     if (!Table1->IsEmpty() && !m_vencimientos->Elegir(ValoresFila(), m_provisional, m_efectos, error))
         MensajeAviso(error);
-    const QList<QVariantMap> filas = m_vencimientos->Leer(m_efectos);
+    const bool mostrando = m_mostrando;
+    m_mostrando = true;
+    m_filasEfectos = m_vencimientos->Leer(m_efectos);
+    QList<QVariantMap> filas = m_filasEfectos;
+    if (!m_efectoNuevo.isEmpty())
+        filas << m_efectoNuevo;
+    for (QVariantMap& f : filas)
+        for (const char* c : {"FechaVencimiento", "FechaLiquidacionComision"}) {
+            const QDateTime d = f.value(QString::fromLatin1(c)).toDateTime();
+            f[QString::fromLatin1(c)] = d.isValid() ? d.date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
+        }
     LlenarTabla(DBGrid1,
                 {QStringLiteral("NumeroOrden"), QStringLiteral("FechaVencimiento"), QStringLiteral("Importe"),
                  QStringLiteral("Situacion"), QStringLiteral("FechaLiquidacionComision")},
                 filas);
+    const bool editable = GrillaEfectosEditable();
+    DBGrid1->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                            QAbstractItemView::AnyKeyPressed
+                                      : QAbstractItemView::NoEditTriggers);
+    for (int f = 0; f < DBGrid1->rowCount(); ++f)
+        DBGrid1->item(f, 0)->setFlags(DBGrid1->item(f, 0)->flags() & ~Qt::ItemIsEditable);
+    pbNuevo_Vencimiento->setEnabled(editable && m_efectoNuevo.isEmpty());
+    pbEliminar_Vencimiento->setEnabled(editable && !m_filasEfectos.isEmpty());
+    m_mostrando = mostrando;
     QPalette paleta = DBGrid1->palette();
     paleta.setColor(QPalette::Text, m_efectos.Pago() ? QColor(Qt::red) : palette().color(QPalette::WindowText));
     DBGrid1->setPalette(paleta);
+}
+
+bool TfFACTHFAC::GrillaEfectosEditable() const
+{
+    return !m_provisional && !m_soloLectura && !m_efectos.Tabla.isEmpty() &&
+           EditablePorEtiqueta(13, m_casos);
+}
+
+void TfFACTHFAC::pbNuevo_VencimientoClick(QObject*)
+{
+    if (!GrillaEfectosEditable() || !m_efectoNuevo.isEmpty())
+        return;
+    QVariantMap nuevo;
+    QString aviso;
+    if (!m_vencimientos->ValoresNuevoEfecto(m_efectos, ValoresFila(), nuevo, aviso)) {
+        if (!aviso.isEmpty())
+            MensajeAviso(aviso);
+        return;
+    }
+    // A copy of the last due date is complete; one from the invoice waits for its date and amount.
+    QString error;
+    if (TVencimientosFactura::ComprobarEfecto(nuevo, QString(), m_efectos.Situaciones).isEmpty()) {
+        if (!m_vencimientos->GrabarEfecto(m_efectos, nuevo, true, error))
+            MensajeAviso(error);
+    } else {
+        m_efectoNuevo = nuevo;
+    }
+    MostrarVencimientos();
+}
+
+void TfFACTHFAC::pbEliminar_VencimientoClick(QObject*)
+{
+    const int fila = DBGrid1->currentRow();
+    if (!GrillaEfectosEditable() || fila < 0 || fila >= m_filasEfectos.size())
+        return;
+    const QVariantMap efecto = m_filasEfectos[fila];
+    const QString grupo = m_vencimientos->AvisoAgrupacion(m_efectos, efecto);
+    if (!grupo.isEmpty())
+        MensajeAviso(grupo);
+    if (!Preguntar(QStringLiteral("¿ Está seguro de querer eliminar el registro ?")))
+        return;
+    QString error;
+    if (!m_vencimientos->EliminarEfecto(m_efectos, efecto.value(QStringLiteral("NumeroOrden")).toInt(), error))
+        MensajeAviso(error);
+    MostrarVencimientos();
+}
+
+bool TfFACTHFAC::CambiarEfecto(int Fila, int Columna, const QString& Texto)
+{
+    static const QStringList columnas{QStringLiteral("NumeroOrden"), QStringLiteral("FechaVencimiento"),
+                                      QStringLiteral("Importe"), QStringLiteral("Situacion"),
+                                      QStringLiteral("FechaLiquidacionComision")};
+    const bool nuevo = Fila == m_filasEfectos.size() && !m_efectoNuevo.isEmpty();
+    if (!GrillaEfectosEditable() || Columna <= 0 || Columna >= columnas.size() ||
+        (!nuevo && (Fila < 0 || Fila >= m_filasEfectos.size())))
+        return false;
+    QVariantMap efecto = nuevo ? m_efectoNuevo : m_filasEfectos[Fila];
+    const QString columna = columnas[Columna];
+    if (columna.startsWith(QLatin1String("Fecha"))) {
+        const QDate d = QDate::fromString(Texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+        efecto[columna] = d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant();
+    } else if (columna == QLatin1String("Importe")) {
+        TImporte importe;
+        efecto[columna] = TImporte::Leer(Texto.trimmed(), importe) ? importe.AVariant() : QVariant();
+    } else {
+        efecto[columna] = Texto;
+    }
+    const QString aviso = columna == QLatin1String("FechaLiquidacionComision")
+                              ? QString()
+                              : TVencimientosFactura::ComprobarEfecto(efecto, columna, m_efectos.Situaciones);
+    if (!aviso.isEmpty()) {
+        MensajeAviso(aviso);
+        return false;
+    }
+    if (nuevo) {
+        m_efectoNuevo = efecto;
+        if (!TVencimientosFactura::ComprobarEfecto(efecto, QString(), m_efectos.Situaciones).isEmpty())
+            return true; // still waiting for its other columns
+    } else {
+        const QString grupo = m_vencimientos->AvisoAgrupacion(m_efectos, efecto);
+        if (!grupo.isEmpty())
+            MensajeAviso(grupo);
+    }
+    QString error;
+    if (!m_vencimientos->GrabarEfecto(m_efectos, efecto, nuevo, error)) {
+        MensajeAviso(error);
+        return false;
+    }
+    if (nuevo)
+        m_efectoNuevo.clear();
+    QTimer::singleShot(0, this, [this] { MostrarVencimientos(); });
+    return true;
 }
 
 void TfFACTHFAC::MostrarLineas()

@@ -86,6 +86,15 @@ public:
     // The PDF of the last e-mail and its signed copy, stored with the invoice.
     Q_INVOKABLE void pb_VerPDFClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pb_VerFirmaClick(QObject* Sender = nullptr);
+    // ---- due-date grid (normal mode, editing cases 1 and 3) ----
+    // A new due date in the grid with its defaults; written once its date and amount pass.
+    Q_INVOKABLE void pbNuevo_VencimientoClick(QObject* Sender = nullptr);
+    // The due date of the grid's current row, after a question.
+    Q_INVOKABLE void pbEliminar_VencimientoClick(QObject* Sender = nullptr);
+    // A cell typed in the grid: checked for its column and written with its row.
+    bool CambiarEfecto(int Fila, int Columna, const QString& Texto);
+    QPushButton* pbNuevo_Vencimiento = nullptr;
+    QPushButton* pbEliminar_Vencimiento = nullptr;
     // A stored attachment extracted to the private folder: a PDF in the built-in viewer, any
     // other kind with the desktop's application only after the user agrees; a program or
     // script never. The viewers are the program's unless a test sets them.
@@ -145,6 +154,9 @@ private:
     TMDFacturacion* m_facturacion = nullptr;
     std::unique_ptr<TVencimientosFactura> m_vencimientos;
     std::unique_ptr<TBorradoFacturas> m_borrado;
+    bool GrillaEfectosEditable() const;
+    QList<QVariantMap> m_filasEfectos;
+    QVariantMap m_efectoNuevo; // a new due date not written yet (empty: none)
     bool m_grabado = false;
     bool m_mostrando = false;
     QVariantMap m_grabadoAntes, m_grabadoDespues;

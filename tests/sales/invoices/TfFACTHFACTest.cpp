@@ -265,4 +265,47 @@ TEST_P(VentanaFacturas, SalidasDeCamposDeLaFicha)
     w->pbCancelarClick();
 }
 
+TEST_P(VentanaFacturas, VencimientosEnLaRejilla)
+{
+    Abrir();
+    ASSERT_TRUE(w->pbNuevo_Vencimiento->isEnabled());
+    // A new due date copies the last one and is written at once with the next order.
+    w->pbNuevo_VencimientoClick();
+    QApplication::processEvents();
+    EXPECT_EQ(Efectos("COBRO", 2), "1:Remesable 2:Remesable 3:Remesable");
+    // A state outside the pick list is refused; one of its items is written.
+    EXPECT_FALSE(w->CambiarEfecto(0, 3, "Remesada"));
+    EXPECT_TRUE(MensajeMostrado("El dato introducido en el campo Situacion es incorrecto"));
+    EXPECT_TRUE(w->CambiarEfecto(0, 3, "No Remesable"));
+    EXPECT_FALSE(w->CambiarEfecto(1, 2, "0"));
+    EXPECT_FALSE(w->CambiarEfecto(1, 2, "cien"));
+    EXPECT_TRUE(MensajeMostrado("¡ El importe no puede ser cero !"));
+    QApplication::processEvents();
+    EXPECT_EQ(Efectos("COBRO", 2), "1:No Remesable 2:Remesable 3:Remesable");
+    // Deleting one after the question.
+    w->DBGrid1->setCurrentCell(2, 1);
+    sink.Script({"SI"});
+    w->pbEliminar_VencimientoClick();
+    EXPECT_EQ(Efectos("COBRO", 2), "1:No Remesable 2:Remesable");
+
+    // The first due date of an invoice without any waits for its date and amount.
+    w->pbPrimeroClick();
+    w->pbNuevo_VencimientoClick();
+    EXPECT_EQ(w->DBGrid1->rowCount(), 1);
+    EXPECT_EQ(Efectos("COBRO", 1), "");
+    EXPECT_TRUE(w->CambiarEfecto(0, 1, "10/05/2026"));
+    EXPECT_EQ(Efectos("COBRO", 1), "");
+    EXPECT_TRUE(w->CambiarEfecto(0, 2, "100"));
+    QApplication::processEvents();
+    EXPECT_EQ(Efectos("COBRO", 1), "1:Remesable");
+    EXPECT_EQ(Leer("SELECT CodigoCuenta FROM COBRO WHERE NumeroEfecto = 1").toString(), "4300001");
+
+    // Provisional mode: nothing to edit.
+    Factura(7, 70, "FACTURA2");
+    ModoHistoricoFacturas = "Provisional";
+    Abrir();
+    EXPECT_FALSE(w->pbNuevo_Vencimiento->isEnabled());
+    EXPECT_FALSE(w->CambiarEfecto(0, 3, "Remesable"));
+}
+
 INSTANTIATE_FOR_ENGINES(VentanaFacturas);
