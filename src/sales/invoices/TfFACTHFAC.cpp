@@ -507,7 +507,9 @@ void TfFACTHFAC::RegistroMostrado()
     const QVariantMap f = ValoresFila();
     if (m_efectoNuevo.value(QStringLiteral("NumeroEfecto")) != f.value(kNumero))
         m_efectoNuevo.clear();
-    DatosAnteriores = f;
+    // While the row is edited DatosAnteriores keeps the values it had when the edit began.
+    if (Table1->State() == dsBrowse)
+        DatosAnteriores = f;
     if (ModuloDatos && !Table1->IsEmpty()) {
         const int serie = ModuloDatos->GetSerie(f.value(kNumero).toString(), QStringLiteral("Facturas"));
         FuncionSerie = ModuloDatos->GetFuncionSerie(serie);
