@@ -172,4 +172,29 @@ TEST_P(BorradoHistorico, ConTransaccionAbiertaSeRechaza)
     EXPECT_EQ(Estado(), antes);
 }
 
+TEST_P(BorradoHistorico, EfectosDeOtraEmpresaContableEnLaMismaTransaccion)
+{
+    const QString cobro = BaseContable() + ".dbo.COBRO";
+    Ejecutar("UPDATE FACTURA SET EmpresaContable = 2 WHERE NumeroFactura = 5");
+    Ejecutar("INSERT INTO " + cobro + " (Ejercicio, NumeroEfecto, NumeroOrden, FechaVencimiento, Importe, Situacion) "
+             "VALUES (2026, 5, 1, '2026-04-10', 100, 'Remesable')");
+    TEfectosFactura e;
+    QString mensaje;
+    ASSERT_TRUE(vencimientos->Elegir(FilaFactura(5), false, e, mensaje)) << qPrintable(mensaje);
+    EXPECT_EQ(vencimientos->Leer(e).size(), 1);
+    // A failure after the due dates were deleted there keeps them there too.
+    borrado->PuntoControl = [](const char* paso) {
+        if (QByteArray(paso) == "Factura")
+            throw std::runtime_error("corte");
+    };
+    EXPECT_FALSE(Eliminar(5, false, false));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM " + cobro), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 1);
+    borrado->PuntoControl = nullptr;
+    ASSERT_TRUE(Eliminar(5, false, false)) << qPrintable(error);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM " + cobro), 0);
+    // The company's own bills of that number were not the invoice's.
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM COBRO"), 2);
+}
+
 INSTANTIATE_FOR_ENGINES(BorradoHistorico);
