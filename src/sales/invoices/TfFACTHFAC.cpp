@@ -4,6 +4,7 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/BusquedaRegistros.h"
 #include "core/dialogs/DialogosRegistro.h"
 #include "core/dialogs/TfGENEDOCE.h"
 #include "core/dialogs/masters/FichaMaestro.h"
@@ -211,8 +212,15 @@ void TfFACTHFAC::CrearPaginaGeneral()
     EditFechaOperacion->setObjectName(QStringLiteral("EditFechaOperacion"));
     EditFechaOperacion->setReadOnly(true);
     f.Agregar(TabGeneral, QStringLiteral("Fecha Operación"), EditFechaOperacion);
-    if (auto* pais = qobject_cast<TDBEdit*>(f.Controles().value(QStringLiteral("CodigoPais"))))
+    if (auto* pais = qobject_cast<TDBEdit*>(f.Controles().value(QStringLiteral("CodigoPais")))) {
         pais->OnExit = [this](QObject*) { SalirCodigoPais(); };
+        pais->OnDblClick = [this](QObject*) { BuscarDatosDBEdit(QStringLiteral("CodigoPais")); };
+    }
+    if (auto* rectificada = qobject_cast<TDBEdit*>(f.Controles().value(QStringLiteral("NumeroFacturaRectificada"))))
+        rectificada->OnDblClick = [this](QObject*) { BuscarDatosDBEdit(QStringLiteral("NumeroFacturaRectificada")); };
+    Buscar = [](const QString& Tabla, const QString& Filtro) {
+        return Filtro.isEmpty() ? BuscarRegistro(Tabla, 0) : BuscarRegistroConFiltro(Tabla, 0, Filtro);
+    };
     EditCausaExencion = new TComboBox(TabGeneral);
     EditCausaExencion->SetName(QStringLiteral("EditCausaExencion"));
     EditCausaExencion->SetItems(ElementosCausaExencion());
@@ -296,6 +304,9 @@ void TfFACTHFAC::CrearPaginaVencimientos()
                 if (!SalirDatoBancario(control))
                     QTimer::singleShot(0, e, [e] { e->setFocus(); });
             };
+    for (const char* campo : {"CodigoEntidad", "CodigoSucursal"})
+        if (auto* e = qobject_cast<TDBEdit*>(f.Controles().value(QString::fromLatin1(campo))))
+            e->OnDblClick = [this, campo](QObject*) { BuscarDatosDBEdit(QString::fromLatin1(campo)); };
     DBGrid1 = new QTableWidget(TabVencimientos);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -778,6 +789,47 @@ bool TfFACTHFAC::SalirDatoBancario(TControlValidado Control)
         return true;
     QVariantMap fila = ValoresFila();
     return ValidarDatosFactura(fila, Control, EntornoValidacion());
+}
+
+void TfFACTHFAC::BuscarDatosDBEdit(const QString& Campo)
+{
+    if (!Table1->Active() || Table1->IsEmpty() || m_soloLectura)
+        return;
+    try {
+        if (Table1->State() == dsBrowse)
+            Table1->Edit();
+    } catch (const std::exception&) {
+        return;
+    }
+    const auto primero = [](const QVariant& v) {
+        return v.typeId() == QMetaType::QVariantList ? v.toList().value(0).toString() : v.toString();
+    };
+    try {
+        if (Campo == QLatin1String("CodigoEntidad") || Campo == QLatin1String("CodigoSucursal")) {
+            const QVariantList banco = Buscar(QStringLiteral("ENTIDAD"), QString()).toList();
+            if (!banco.isEmpty()) {
+                Table1->FieldByName(QStringLiteral("CodigoEntidad"))->SetValue(banco.value(0));
+                Table1->FieldByName(QStringLiteral("CodigoSucursal"))->SetValue(banco.value(1));
+            }
+        } else if (Campo == QLatin1String("NumeroFacturaRectificada")) {
+            // The customer code is a number read from the row: the condition holds no typed text.
+            const int cliente = Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger();
+            const QString factura =
+                primero(Buscar(QStringLiteral("FACTURA"), QStringLiteral("CodigoCliente = %1").arg(cliente)));
+            TField* lista = Table1->FieldByName(Campo);
+            QStringList numeros = lista->AsString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+            if (!factura.isEmpty() && !numeros.contains(factura)) {
+                numeros << factura;
+                lista->SetValue(numeros.join(QLatin1Char(',')));
+            }
+        } else if (Campo == QLatin1String("CodigoPais")) {
+            const QString pais = primero(Buscar(QStringLiteral("PAIS"), QString()));
+            if (!pais.isEmpty())
+                Table1->FieldByName(Campo)->SetValue(pais);
+        }
+    } catch (const std::exception&) {
+        // A value the row refuses leaves the field as it was.
+    }
 }
 
 void TfFACTHFAC::SalirCodigoPais()

@@ -103,6 +103,11 @@ public:
     std::function<void(const QString& Archivo)> AbrirConAplicacion;
     // Leaving the rectified list: checked, and tidied while the row is edited.
     bool SalirNumeroFacturaRectificada();
+    // Double-click on a field: the search of its table fills it (bank entity and branch, a
+    // rectified invoice of the customer, the country). The record search unless a test sets it;
+    // it answers the chosen row's key values, null when cancelled.
+    void BuscarDatosDBEdit(const QString& Campo);
+    std::function<QVariant(const QString& Tabla, const QString& Filtro)> Buscar;
     // Leaving a bank field (branch, account, IBAN): its checks while the row is edited.
     bool SalirDatoBancario(TControlValidado Control);
     // Leaving the country code: the country's name when the invoice has none.

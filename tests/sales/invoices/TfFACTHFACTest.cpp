@@ -256,6 +256,22 @@ TEST_P(VentanaFacturas, SalidasDeCamposDeLaFicha)
     Valor("NumeroFacturaRectificada", "1,,9,");
     EXPECT_FALSE(w->SalirNumeroFacturaRectificada());
     EXPECT_EQ(w->Table1->FieldByName("NumeroFacturaRectificada")->AsString(), "1,9");
+    // Double-click searches fill the fields from the chosen row.
+    QStringList buscadas;
+    w->Buscar = [&buscadas](const QString& tabla, const QString& filtro) -> QVariant {
+        buscadas << tabla + "|" + filtro;
+        if (tabla == "ENTIDAD")
+            return QVariantList{"0049", "1500"};
+        return tabla == "FACTURA" ? QVariantList{2} : QVariant();
+    };
+    w->BuscarDatosDBEdit("CodigoSucursal");
+    EXPECT_EQ(w->Table1->FieldByName("CodigoEntidad")->AsString(), "0049");
+    EXPECT_EQ(w->Table1->FieldByName("CodigoSucursal")->AsString(), "1500");
+    w->BuscarDatosDBEdit("NumeroFacturaRectificada");
+    EXPECT_EQ(w->Table1->FieldByName("NumeroFacturaRectificada")->AsString(), "1,9,2");
+    w->BuscarDatosDBEdit("CodigoPais"); // cancelled: unchanged
+    EXPECT_EQ(w->Table1->FieldByName("CodigoPais")->AsString(), "FR");
+    EXPECT_EQ(buscadas, (QStringList{"ENTIDAD|", "FACTURA|CodigoCliente = 1", "PAIS|"}));
     // A branch that does not exist is offered for creation when the parameter asks for it.
     parametros["ValidarEntidadSucursal"] = "SI";
     Valor("CodigoSucursal", "9999");
