@@ -1,0 +1,168 @@
+#pragma once
+// "Histórico de Facturas": the record window of issued invoices (FACTURA), or of provisional
+// ones (FACTURA2, "Facturas Provisionales"). It never creates an invoice: it shows one at a time
+// with its delivery-note lines and due dates, lets the user correct what the tax setting still
+// allows, and deletes invoices outside the chained numbering. The mode is fixed when the window
+// is created, from ModoHistoricoFacturas.
+
+#include "core/dialogs/masters/VentanaMaestro.h"
+#include "sales/invoices/CasosEdicionFactura.h"
+#include "sales/invoices/VencimientosFactura.h"
+
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QTableWidget;
+class TBorradoFacturas;
+class TComboBox;
+class TDBEdit;
+class TEdit;
+class TMDAlmacen;
+class TMDFacturacion;
+class TMenuItem;
+class TPageControl;
+class TTabSheet;
+
+// A text containing "Provisional" opens the next invoice window on FACTURA2; the window clears
+// it when it closes.
+extern QString ModoHistoricoFacturas;
+
+class TfFACTHFAC : public TfMaestro
+{
+    Q_OBJECT
+public:
+    explicit TfFACTHFAC(QWidget* parent = nullptr);
+    ~TfFACTHFAC() override;
+
+    // ---- components ----
+    TDBEdit* EditNumeroFactura = nullptr;
+    TPageControl* PageControl1 = nullptr;
+    TTabSheet* TabGeneral = nullptr;
+    TTabSheet* TabVencimientos = nullptr;
+    TTabSheet* TabAlbaranes = nullptr;
+    TTabSheet* TabTicketBAI = nullptr;
+    TTabSheet* TabSDH = nullptr;
+    TComboBox* EditCausaExencion = nullptr;
+    TComboBox* EditCausaBaseNoSujeta = nullptr;
+    TComboBox* EditClaveRegimenIVA = nullptr;
+    TComboBox* EditClaveRegimenIVA2 = nullptr;
+    QCheckBox* EditNBaseNoSujeta[3] = {};
+    QTableWidget* DBGrid1 = nullptr; // due dates
+    QTableWidget* LAlbaran = nullptr;
+    TEdit* EditImporteImpuestoEco = nullptr;
+    TEdit* EditFechaOperacion = nullptr;
+    TMenuItem* PermitirCambiarOrigenFactura = nullptr;
+    TMenuItem* EliminacionMultiple = nullptr;
+    QPushButton* pbIrA_FacturaRectificada = nullptr;
+    QPushButton* pbBorrar_DocumentoWord = nullptr;
+    // Actions built later (rectification, tax authority, output): shown, never enabled here.
+    QList<QPushButton*> AccionesPendientes;
+    QPushButton* pbEnviar2_Zuzendu = nullptr;
+    QPushButton* pb_VerPDF = nullptr;
+    QPushButton* pb_VerFirma = nullptr;
+
+    // ---- state ----
+    bool Provisional() const { return m_provisional; }
+    QString Casos() const { return m_casos; }
+    bool SoloLectura() const { return m_soloLectura; }
+    QString FuncionSerie;
+    QVariantMap DatosAnteriores;
+    const TEfectosFactura& EfectosMostrados() const { return m_efectos; }
+    TVencimientosFactura& Vencimientos() { return *m_vencimientos; }
+    TBorradoFacturas& Borrado() { return *m_borrado; }
+    // Where a hand change of a tax state is recorded (the program's log unless a test sets it).
+    std::function<void(const QString& Linea)> RegistrarCambioEstado;
+
+    // ---- commands ----
+    Q_INVOKABLE void pbConformeClick(QObject* Sender = nullptr);
+    Q_INVOKABLE bool GrabarDatos();
+    Q_INVOKABLE void Eliminar1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void EliminacionMultiple1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbIrA_FacturaRectificadaClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbBorrar_DocumentoWordClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void PermitirCambiarOrigenFacturaClick(QObject* Sender = nullptr);
+    // The PDF of the last e-mail and its signed copy, stored with the invoice.
+    Q_INVOKABLE void pb_VerPDFClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pb_VerFirmaClick(QObject* Sender = nullptr);
+    // ---- due-date grid (normal mode, editing cases 1 and 3) ----
+    // A new due date in the grid with its defaults; written once its date and amount pass.
+    Q_INVOKABLE void pbNuevo_VencimientoClick(QObject* Sender = nullptr);
+    // The due date of the grid's current row, after a question.
+    Q_INVOKABLE void pbEliminar_VencimientoClick(QObject* Sender = nullptr);
+    // A cell typed in the grid: checked for its column and written with its row.
+    bool CambiarEfecto(int Fila, int Columna, const QString& Texto);
+    QPushButton* pbNuevo_Vencimiento = nullptr;
+    QPushButton* pbEliminar_Vencimiento = nullptr;
+    // A stored attachment extracted to the private folder: a PDF in the built-in viewer, any
+    // other kind with the desktop's application only after the user agrees; a program or
+    // script never. The viewers are the program's unless a test sets them.
+    void MostrarAdjunto(const QString& Archivo);
+    std::function<void(const QString& Archivo)> VisorPDF;
+    std::function<void(const QString& Archivo)> AbrirConAplicacion;
+    // Leaving the rectified list: checked, and tidied while the row is edited.
+    bool SalirNumeroFacturaRectificada();
+    // Double-click on a field: the search of its table fills it (bank entity and branch, a
+    // rectified invoice of the customer, the country). The record search unless a test sets it;
+    // it answers the chosen row's key values, null when cancelled.
+    void BuscarDatosDBEdit(const QString& Campo);
+    std::function<QVariant(const QString& Tabla, const QString& Filtro)> Buscar;
+    // Leaving a bank field (branch, account, IBAN): its checks while the row is edited.
+    bool SalirDatoBancario(TControlValidado Control);
+    // Leaving the country code: the country's name when the invoice has none.
+    void SalirCodigoPais();
+    // Clicking a "no sujeta" box (1 to 3).
+    void MarcarBaseNoSujeta(int Base);
+    // Choosing an item of a code combo box stores its code in the field.
+    void ElegirCodigo(TComboBox* Combo, const QString& Campo);
+    // The current row's values by field.
+    QVariantMap ValoresFila() const;
+
+protected:
+    bool ComprobarFila() override;
+    void EnfocarClave() override;
+    void AplicarEstadoClave(bool Editable) override;
+    bool EnRejilla() const override { return false; }
+    bool ContinuarTrasGrabar() const override { return false; }
+
+private:
+    void CrearCuerpo();
+    void CrearPaginaGeneral();
+    void CrearPaginaImportes();
+    void CrearPaginaVencimientos();
+    void CrearPaginaAlbaranes();
+    void CrearPaginasTributarias();
+    void CrearAcciones();
+    void AplicarCasos();
+    void RegistroMostrado();
+    void CampoCambiado(TField* Campo);
+    void MostrarVencimientos();
+    void MostrarLineas();
+    void MostrarCombos();
+    void MostrarBasesNoSujetas();
+    void MostrarImporteImpuestoEco();
+    void AplicarReglaEliminacion();
+    void DespuesDeGrabarFactura();
+    TEntornoValidacionFactura EntornoValidacion();
+    QString Parametro(const QString& Nombre) const;
+
+    bool m_provisional = false;
+    QString m_casos;
+    bool m_soloLectura = false;
+    bool m_accesoTotal = false;
+    TAjusteTributarioFactura m_ajuste;
+    TEfectosFactura m_efectos;
+    QHash<QString, QWidget*> m_controles;
+    std::unique_ptr<TMDFacturacion> m_facturacionPropia;
+    std::unique_ptr<TMDAlmacen> m_almacenPropio;
+    TMDFacturacion* m_facturacion = nullptr;
+    std::unique_ptr<TVencimientosFactura> m_vencimientos;
+    std::unique_ptr<TBorradoFacturas> m_borrado;
+    bool GrillaEfectosEditable() const;
+    QList<QVariantMap> m_filasEfectos;
+    QVariantMap m_efectoNuevo; // a new due date not written yet (empty: none)
+    bool m_grabado = false;
+    bool m_mostrando = false;
+    QVariantMap m_grabadoAntes, m_grabadoDespues;
+};
