@@ -1,11 +1,14 @@
 // The invoice query window driven as a real widget over both engines: ranges that admit NULL,
 // the situation filters, colours, sort indexes and title clicks, totals in the base currency,
-// the row-count question, and the opening from the customer master.
+// the row-count question, and the opening from the customer window.
 #include "TfFACTCFACFixture.h"
 
 #include "core/shell/framework/RegistroClases.h"
 #include "sales/invoices/RegistroFacturas.h"
 #include "sales/invoices/TfFACTCFAC.h"
+#include "sales/masters/TfFACTCLIE.h"
+
+#include <QComboBox>
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -162,30 +165,36 @@ TEST_P(ConsultaFacturas, MoreThanAThousandRowsAnsweredNoLeavesTheGridEmpty)
     EXPECT_EQ(w->FilasVisibles(), 1004);
 }
 
-TEST_P(ConsultaFacturas, OpenedForOneCustomerAsTheCustomerMasterDoes)
+TEST_P(ConsultaFacturas, OpenedFromTheCustomerWindow)
 {
-    // What the customer master does: the window by class name, the customer in both edits,
-    // the last 365 days up to the end of this month, apply, then order by date and tick both
-    // accounting situations.
-    Ejecutar("UPDATE FACTURA SET Fecha = ? WHERE NumeroFactura = 1", {QDateTime(QDate::currentDate(), QTime())});
+    for (const char* t : {"DIRCCION", "VENCIMTO", "CENTRO", "RECIBO", "OBJTVPOT", "GRANTAB", "CONTACTO", "RESPDOC",
+                          "DOCUTRON", "BLOBTAB", "RELACION", "EXTRADATA", "PAIS"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("UPDATE FACTURA SET Fecha = ? WHERE NumeroFactura IN (1, 2)", {QDateTime(QDate::currentDate(), QTime())});
     Ejecutar("UPDATE FACTURA SET Fecha = ? WHERE NumeroFactura = 3",
-             {QDateTime(QDate::currentDate().addDays(-20), QTime())});
+             {QDateTime(QDate::currentDate().addDays(-300), QTime())});
+    Usuarios({TUsuario("U1")});
+    CodigoUsuarioActivo = "U1";
     RegistrarFacturas();
-    std::unique_ptr<TForm> consulta(TRegistroClases::Instance().CrearVentana("TfFACTCFAC"));
+    auto cliente = std::make_unique<TfFACTCLIE>();
+    cliente->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(cliente->Table1->FindKey({1}));
+    const int indice = cliente->cbAccesoConsultas->findText("Consulta de Facturas");
+    ASSERT_GE(indice, 0);
+    cliente->cbAccesoConsultas->setCurrentIndex(indice);
+    cliente->pbIrAConsulta->click();
+    TfFACTCFAC* consulta = nullptr;
+    for (QWidget* v : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<TfFACTCFAC*>(v); c && c != w.get())
+            consulta = c;
     ASSERT_TRUE(consulta);
-    const QDate hoy = QDate::currentDate();
-    const QDate finMes = hoy.addDays(hoy.daysInMonth() - hoy.day());
-    for (const char* e : {"EditDesdeCliente", "EditHastaCliente"})
-        consulta->findChild<QLineEdit*>(e)->setText("1");
-    consulta->findChild<QLineEdit*>("EditDesdeFFactura")->setText(finMes.addDays(-365).toString("dd/MM/yyyy"));
-    consulta->findChild<QLineEdit*>("EditHastaFFactura")->setText(finMes.toString("dd/MM/yyyy"));
-    consulta->show();
-    ASSERT_TRUE(InvocarOperacion(consulta.get(), "pbAplicarClick"));
-    for (const char* b : {"PorFechaFactura", "Contabilizadas", "SinContabilizar"})
-        consulta->findChild<QAbstractButton*>(b)->setChecked(true);
-    auto& v = static_cast<TfFACTCFAC&>(*consulta);
-    EXPECT_EQ(v.NombreIndice, "PorFechaFactura");
-    EXPECT_EQ(Columna(v, "NumeroFactura"), QStringList({"3", "1"}));
+    EXPECT_EQ(consulta->EditDesdeCliente->text(), "1");
+    EXPECT_EQ(consulta->NombreIndice, "PorFechaFactura");
+    // Customer 1's invoices of the last year, by date.
+    EXPECT_EQ(Columna(*consulta, "NumeroFactura"), QStringList({"3", "1"}));
+    delete consulta;
+    CodigoUsuarioActivo.clear();
 }
 
 INSTANTIATE_FOR_ENGINES(ConsultaFacturas);
