@@ -6,6 +6,8 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "sales/invoices/RegistroFacturas.h"
 #include "sales/invoices/TfFACTCALB.h"
+#include "core/data/components/TXOQQuery.h"
+#include "core/dialogs/TfGENEVDET.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -118,6 +120,23 @@ TEST_P(ConsultaAlbaranes, OpenedForOneCustomerAndNoteWindowByClassName)
     TRegistroClases::Instance().Eliminar("TfFACTALBA");
     v.DBGrid1->setCurrentIndex(v.ClientDataSet1->index(0, 0));
     EXPECT_EQ(v.pbAccederA_IntroduccionAlbaranesClick(), nullptr);
+}
+
+TEST_P(ConsultaAlbaranes, LinesOfTheCurrentNote)
+{
+    w->pbAplicarClick();
+    w->DBGrid1->setCurrentIndex(w->ClientDataSet1->index(0, 0));
+    QString titulo;
+    int lineas = -1;
+    const auto mostrar = TVentanaConsultaVentas::MostrarVisor;
+    TVentanaConsultaVentas::MostrarVisor = [&](TfGENEVDET* v) {
+        titulo = v->Caption();
+        lineas = v->QueryDetalle->RecordCount();
+    };
+    w->VerDetalledeAlbaranClick();
+    TVentanaConsultaVentas::MostrarVisor = mostrar;
+    EXPECT_EQ(titulo, "Detalle del Albarán: 10 de Fecha: 10/03/2026");
+    EXPECT_EQ(lineas, 2);
 }
 
 INSTANTIATE_FOR_ENGINES(ConsultaAlbaranes);
