@@ -1,0 +1,127 @@
+#pragma once
+// The frame of the invoice and delivery-note query windows: a selection panel, one statement
+// run with bound values, its rows kept in memory and shown through a sort and filter proxy,
+// situation filters, sort indexes, title-click sorting, value filters, totals, and the access
+// to a document's own window by class name.
+
+#include "platform/ui/Form.h"
+#include "sales/invoices/ConsultaVentas.h"
+
+class QCheckBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class TPopupMenu;
+class TSqlConnection;
+
+class TVentanaConsultaVentas : public TForm
+{
+    Q_OBJECT
+public:
+    ~TVentanaConsultaVentas() override;
+
+    QLineEdit* EditDesdeCliente = nullptr;
+    QLineEdit* EditHastaCliente = nullptr;
+    QCheckBox* ValoracionEnMonedaBase = nullptr;
+    QPushButton* pbAplicar = nullptr;
+    QPushButton* pbTotales = nullptr;
+    QPushButton* pbRangoGruposAnalisis = nullptr;
+    QPushButton* pbImprimir = nullptr;
+    QPushButton* pbSalir = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    TPopupMenu* PopupMenu1 = nullptr;
+    TModeloConsulta* Modelo = nullptr;
+    // The rows shown: the in-memory rows through the situation and value filters and the index.
+    TFiltroConsulta* ClientDataSet1 = nullptr;
+
+    QString GruposAnalisisSeleccionados;
+    QString NombreIndice;
+    QString CamposIndice;
+    QString ProximaOrdenacion = QStringLiteral("Ascendente");
+
+    Q_INVOKABLE void pbAplicarClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void OrdenacionClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void SituacionClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void DBGrid1TitleClick(int Columna);
+    Q_INVOKABLE void pbRangoGruposAnalisisClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbImprimirClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void CancelarFiltros1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void RestaurarConfiguracinOriginalRejilla1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbSalirClick(QObject* Sender = nullptr);
+    // A filter on the value of the current cell's field: "Igual", "Desde" or "Hasta"; the query
+    // then runs again.
+    void FiltrarRegistrosporValor(TFiltroValor::TTipo Tipo);
+
+    // Validates, builds, runs and loads (an answered "NO" to the row-count question leaves the
+    // grid empty).
+    void EjecutarConsulta();
+    virtual bool ValidacionDatosOK() = 0;
+    void CalcularTotales();
+    // The totals as shown (texts of the totals panel), in the order of CamposTotales.
+    QStringList TextosTotales() const;
+    // The source row of the grid's current row; -1 without one.
+    int FilaActual() const;
+    // The value of a field in the visible row (through filters and index).
+    QVariant ValorVisible(int Fila, const QString& Campo) const;
+    int FilasVisibles() const;
+    // How the detail list is shown (modally; tests replace it).
+    static std::function<void(class TfGENEVDET*)> MostrarVisor;
+
+protected:
+    TVentanaConsultaVentas(QWidget* parent, const QString& Nombre, const QString& Titulo,
+                           const QVector<TColumnaConsulta>& Columnas);
+
+    // The statement of the selection; JOIN and WHERE texts of the analysis groups to merge.
+    virtual QString Sentencia(QVariantList& Valores, const QString& Join, const QString& Where) = 0;
+    // The link of the analysis groups ("CLIENTE=F.CodigoCliente").
+    virtual QString EnlaceGruposAnalisis() const = 0;
+    // Computes the fields of the rows that the statement does not give.
+    virtual void CompletarFilas(TResultadoConsulta& Resultado) { Q_UNUSED(Resultado); }
+    virtual bool FilaVisible(int Fila) const = 0;
+    virtual QColor ColorFila(int Fila) const = 0;
+    // The index of the selected ordering option.
+    virtual void IndiceOrdenacion(QString& Nombre, QStringList& Campos) const = 0;
+    // The document number field, the last field of every title-click index.
+    virtual QString CampoNumero() const = 0;
+    virtual QStringList CamposTotales() const = 0;
+    // The listing's name and title for the programmable listing.
+    virtual QString NombreListado() const = 0;
+
+    // Builders of the selection panel.
+    QLineEdit* Edit(const char* Nombre, const QString& Etiqueta, const QString& Inicial, int Fila, int Columna);
+    QRadioButton* Opcion(const char* Nombre, const QString& Texto, QWidget* Grupo);
+    QCheckBox* Situacion(const char* Nombre, const QString& Texto, QWidget* Grupo, bool Marcada);
+    QPushButton* Boton(const char* Nombre, const QString& Texto, const QString& Pista);
+    // Whenever the from-code is not "0", the to-edit takes it.
+    void CopiarDesdeAHasta(QLineEdit* Desde, QLineEdit* Hasta);
+    // Double click: the record search of the table; its key goes into the edit.
+    void BuscarEnTabla(QLineEdit* Edit, const QString& Tabla);
+    // Builds the grid, the totals panel and the menu once the subclass added its controls.
+    void Terminar(const QStringList& TitulosTotales);
+    // Opens a document's window by class name on the number (the window is closed when the
+    // number is not found); nullptr when the class is absent or the user may not open it.
+    TForm* AbrirDocumento(const QString& Clase, const QString& Programa, const QVariant& Numero);
+    // The lines of a document in the detail list (columns as "Title,Field,Width" lines; the
+    // statement's ":Numero" gets the number); a failing statement warns and shows nothing.
+    void VerDetalle(const QString& Titulo, const QString& Columnas, const QString& Sql, const QVariant& Numero);
+    TSqlConnection* Conexion() const;
+    QColor ColorTema(unsigned Color) const;
+
+    QGridLayout* PanelSeleccion = nullptr;
+    QWidget* PanelOpciones = nullptr;
+    QWidget* PanelBotones = nullptr;
+    // What the window is called in the grid layouts and listings.
+    QString m_nombre;
+
+private:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+    void CrearMenu();
+    void MenuItem(const QString& Texto, const QKeySequence& Tecla, std::function<void()> Accion);
+
+    QVector<QLabel*> m_totales;
+    QVector<TColumnaConsulta> m_diseno;
+    QHash<QObject*, QString> m_busquedas;
+};

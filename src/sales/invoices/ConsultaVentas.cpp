@@ -1,0 +1,241 @@
+#include "sales/invoices/ConsultaVentas.h"
+
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/dataset/Field.h"
+
+#include <QDateTime>
+
+TModeloConsulta::TModeloConsulta(const QVector<TColumnaConsulta>& Columnas, QObject* parent)
+    : QAbstractTableModel(parent), m_columnas(Columnas)
+{
+}
+
+void TModeloConsulta::Cargar(const QStringList& Campos, const QVector<QVector<QVariant>>& Filas)
+{
+    beginResetModel();
+    m_campos = Campos;
+    m_filas = Filas;
+    m_indiceColumna.clear();
+    for (const TColumnaConsulta& c : m_columnas)
+        m_indiceColumna.append(IndiceCampo(c.Campo));
+    m_abierto = true;
+    endResetModel();
+}
+
+void TModeloConsulta::Vaciar()
+{
+    beginResetModel();
+    m_filas.clear();
+    m_abierto = false;
+    endResetModel();
+}
+
+int TModeloConsulta::IndiceCampo(const QString& Campo) const
+{
+    for (int i = 0; i < m_campos.size(); ++i)
+        if (m_campos[i].compare(Campo, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant TModeloConsulta::Valor(int Fila, const QString& Campo) const
+{
+    const int i = IndiceCampo(Campo);
+    return i < 0 || Fila < 0 || Fila >= m_filas.size() ? QVariant() : m_filas[Fila].value(i);
+}
+
+int TModeloConsulta::rowCount(const QModelIndex& p) const { return p.isValid() ? 0 : int(m_filas.size()); }
+
+int TModeloConsulta::columnCount(const QModelIndex& p) const { return p.isValid() ? 0 : int(m_columnas.size()); }
+
+QVariant TModeloConsulta::headerData(int Seccion, Qt::Orientation o, int Rol) const
+{
+    if (o == Qt::Horizontal && Rol == Qt::DisplayRole && Seccion >= 0 && Seccion < m_columnas.size())
+        return m_columnas[Seccion].Titulo.isEmpty() ? m_columnas[Seccion].Campo : m_columnas[Seccion].Titulo;
+    return QAbstractTableModel::headerData(Seccion, o, Rol);
+}
+
+QVariant TModeloConsulta::data(const QModelIndex& i, int Rol) const
+{
+    if (!i.isValid() || i.row() >= m_filas.size() || i.column() >= m_columnas.size())
+        return {};
+    const TColumnaConsulta& c = m_columnas[i.column()];
+    const int campo = i.column() < m_indiceColumna.size() ? m_indiceColumna[i.column()] : -1;
+    const QVariant v = campo < 0 ? QVariant() : m_filas[i.row()].value(campo);
+    switch (Rol) {
+    case Qt::DisplayRole:
+        if (v.isNull())
+            return QString();
+        if (c.Importe)
+            return FieldText::FormatFloat(QStringLiteral("#,###.##"), v.toDouble());
+        if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
+            return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return v.toString();
+    case Qt::EditRole:
+        return v;
+    case Qt::TextAlignmentRole:
+        return c.Importe ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+        if (Color) {
+            const QColor color = Color(i.row());
+            if (color.isValid())
+                return color;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+TFiltroConsulta::TFiltroConsulta(TModeloConsulta* Modelo, QObject* parent)
+    : QSortFilterProxyModel(parent), m_modelo(Modelo)
+{
+    setSourceModel(Modelo);
+    setDynamicSortFilter(false);
+}
+
+void TFiltroConsulta::SetFiltrado(bool Activo)
+{
+    m_filtrado = Activo;
+    Refiltrar();
+}
+
+void TFiltroConsulta::Refiltrar()
+{
+    invalidateFilter();
+    Reordenar();
+}
+
+// Rows that a filter lets in again take their place in the current index.
+void TFiltroConsulta::Reordenar()
+{
+    if (!m_orden.isEmpty())
+        sort(0, m_sentido);
+}
+
+void TFiltroConsulta::Ordenar(const QStringList& Campos, bool Descendente)
+{
+    m_orden = Campos;
+    m_sentido = Descendente ? Qt::DescendingOrder : Qt::AscendingOrder;
+    invalidate();
+    Reordenar();
+}
+
+void TFiltroConsulta::QuitarOrden()
+{
+    m_orden.clear();
+    sort(-1);
+    invalidate();
+}
+
+void TFiltroConsulta::AgregarFiltroValor(const TFiltroValor& Filtro)
+{
+    m_valores.append(Filtro);
+    Refiltrar();
+}
+
+void TFiltroConsulta::CancelarFiltrosValor()
+{
+    m_valores.clear();
+    Refiltrar();
+}
+
+int TFiltroConsulta::FilaFuente(int Fila) const
+{
+    const QModelIndex i = mapToSource(index(Fila, 0));
+    return i.isValid() ? i.row() : -1;
+}
+
+bool TFiltroConsulta::filterAcceptsRow(int Fila, const QModelIndex&) const
+{
+    if (m_filtrado && Filtro && !Filtro(Fila))
+        return false;
+    for (const TFiltroValor& f : m_valores) {
+        const int c = CompararValores(m_modelo->Valor(Fila, f.Campo), f.Valor);
+        if ((f.Tipo == TFiltroValor::Igual && c != 0) || (f.Tipo == TFiltroValor::Desde && c < 0) ||
+            (f.Tipo == TFiltroValor::Hasta && c > 0))
+            return false;
+    }
+    return true;
+}
+
+bool TFiltroConsulta::lessThan(const QModelIndex& a, const QModelIndex& b) const
+{
+    for (const QString& campo : m_orden) {
+        const int c = CompararValores(m_modelo->Valor(a.row(), campo), m_modelo->Valor(b.row(), campo));
+        if (c != 0)
+            return c < 0;
+    }
+    return false;
+}
+
+int CompararValores(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull() ? 0 : a.isNull() ? -1 : 1;
+    const auto esNumero = [](const QVariant& v) {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Short:
+            return true;
+        default:
+            return false;
+        }
+    };
+    if (esNumero(a) && esNumero(b)) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    if (a.typeId() == QMetaType::QDateTime || b.typeId() == QMetaType::QDateTime) {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+}
+
+QString CondicionRangoParametros(const QString& Campo, const QVariant& Desde, const QVariant& Hasta,
+                                 bool AdmiteNulos, QVariantList& Valores)
+{
+    QString condicion;
+    if (Desde == Hasta) {
+        condicion = QStringLiteral("(") + Campo + QStringLiteral(" = ?)");
+        Valores << Desde;
+    } else {
+        condicion = QStringLiteral("(") + Campo + QStringLiteral(" >= ? AND ") + Campo + QStringLiteral(" <= ?)");
+        Valores << Desde << Hasta;
+    }
+    if (AdmiteNulos)
+        condicion = QStringLiteral("(") + condicion + QStringLiteral(" OR ") + Campo + QStringLiteral(" IS NULL)");
+    return condicion;
+}
+
+TResultadoConsulta EjecutarConsultaVentas(TSqlConnection& Conexion, const QString& Sql,
+                                          const QVariantList& Valores)
+{
+    TResultadoConsulta r;
+    const TSqlResult s = Conexion.Execute(Sql, Valores);
+    if (!s.ok) {
+        r.Error = s.error;
+        return r;
+    }
+    for (const TSqlColumn& c : s.columns)
+        r.Campos << c.name;
+    r.Filas = s.rows;
+    return r;
+}
+
+bool ConfirmarFilasConsulta(int Filas)
+{
+    if (Filas <= kMaximoFilasSinConfirmar)
+        return true;
+    QString respuesta;
+    MensajeConfirmacion(QStringLiteral("¡El número de registros es demasiado grande!. Debería ajustar la selección "
+                                       "a un rango menor. ¿Desea continuar en cualquier caso?"),
+                        QStringLiteral("NO"), respuesta);
+    return respuesta == QLatin1String("SI");
+}
