@@ -6,7 +6,13 @@
 #include "sales/invoices/TfFACTLFAC.h"
 #include "sales/invoices/TfFACTLFACServicios.h"
 
+#include "platform/net/ServidoresPrueba.h"
+#include "support/TempFolder.h"
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QTest>
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -135,6 +141,50 @@ TEST_P(ServiciosFactura, FacturaeConPDFPorCorreo)
             EXPECT_EQ(error, "550 rechazado");
         }
     }
+}
+
+// The same through a loopback SMTP server, the message read by Python's mail parser.
+TEST_P(ServiciosFactura, FacturaePorSMTP)
+{
+    if (!HayAiosmtpd())
+        GTEST_SKIP() << "python3-aiosmtpd is not installed";
+    TTempFolder certificados, buzon;
+    ASSERT_TRUE(CrearCertificado(certificados.Path(), "smtp"));
+    TServidorSMTP smtp;
+    ASSERT_TRUE(smtp.Iniciar(buzon.Path(), certificados.File("smtp.pem"), certificados.File("smtp.key"), "plano", "", ""))
+        << smtp.Salida().constData();
+    for (const auto& [clave, valor] : {std::pair<QString, QString>{"ClienteSMTP", "Indy"},
+                                       {"ServidorSMTP", "127.0.0.1"},
+                                       {"PuertoSSL", QString::number(smtp.Puerto)},
+                                       {"CuentaFromSMTP", "erp@ejemplo.test"}})
+        modulo->GrabarConfiguracionUsuario("ANA", clave, valor);
+    Ejecutar("UPDATE CLIENTE SET Instrucciones = ? WHERE Codigo = 1", {"EMailEnvioFactura=facturas@cliente.example"});
+    modulo->EnviarEMailPreparado = nullptr;
+    QTemporaryDir carpeta;
+    const QString xml = carpeta.filePath("1001.xml");
+    QFile f(xml);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<Facturae/>");
+    f.close();
+    TEnvioFacturae e;
+    e.NumeroFactura = 1001;
+    e.ArchivoFacturae = xml;
+    QString error;
+    ASSERT_TRUE(EnviarFacturaeConPDF(marco->Database, e, error)) << qPrintable(error);
+    QElapsedTimer reloj;
+    reloj.start();
+    while (smtp.Mensajes().isEmpty() && reloj.elapsed() < 10000)
+        QTest::qWait(20);
+    const QList<QJsonObject> mensajes = smtp.Mensajes();
+    ASSERT_EQ(mensajes.size(), 1) << smtp.Salida().constData();
+    const QJsonObject& m = mensajes.first();
+    EXPECT_EQ(m["destinatarios"].toArray().first().toString(), "facturas@cliente.example");
+    EXPECT_TRUE(m["cabeceras"].toObject()["Subject"].toString().startsWith("Nuestra Factura N.1001"));
+    QStringList nombres;
+    for (const QJsonValue& a : m["adjuntos"].toArray())
+        nombres << a.toObject()["nombre"].toString();
+    EXPECT_EQ(nombres, QStringList({"Factura_1001.pdf", "1001.xml"}));
+    EXPECT_EQ(Leer("SELECT EnviadaEMail FROM FACTURA WHERE NumeroFactura = 1001").toString(), "SI");
 }
 
 INSTANTIATE_FOR_ENGINES(ServiciosFactura);
