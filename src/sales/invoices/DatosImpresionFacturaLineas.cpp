@@ -9,6 +9,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace datosfactura;
 
@@ -61,12 +62,16 @@ QStringList PartesIdentificadorTicketBAI(const QString& Id)
 
 QString TextoSCRAP(const QString& Empresa, double Importe)
 {
-    // "#,##0.00##": thousands grouped, two to four decimals.
-    QString cifra = QLocale().toString(Importe, 'f', 4);
-    const QChar coma = QLocale().decimalPoint().at(0);
-    const int punto = cifra.indexOf(coma);
-    while (punto >= 0 && cifra.size() > punto + 3 && cifra.endsWith(QLatin1Char('0')))
+    // "#,##0.00##": thousands always grouped, two to four decimals.
+    QString cifra = QString::number(std::abs(Importe), 'f', 4);
+    while (cifra.size() > cifra.indexOf(QLatin1Char('.')) + 3 && cifra.endsWith(QLatin1Char('0')))
         cifra.chop(1);
+    const QLocale local;
+    QString entera = cifra.section(QLatin1Char('.'), 0, 0);
+    for (int i = entera.size() - 3; i > 0; i -= 3)
+        entera.insert(i, local.groupSeparator());
+    cifra = (Importe < 0 ? QStringLiteral("-") : QString()) + entera + local.decimalPoint() +
+            cifra.section(QLatin1Char('.'), 1);
     return QStringLiteral("Aportación a ") + Empresa + QStringLiteral(" según RD 1055/2022 de: ") + cifra +
            QStringLiteral(" €");
 }

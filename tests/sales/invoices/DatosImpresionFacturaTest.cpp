@@ -5,6 +5,7 @@
 #include "DatosImpresionFacturaFixture.h"
 
 #include "core/data/routines/RutinasComunes.h"
+#include "sales/invoices/DatosImpresionFacturaInterno.h"
 
 class DatosCabecera : public DatosImpresionFacturaTest
 {
@@ -170,6 +171,74 @@ TEST_P(DatosCabecera, SeleccionPorRangosYLista)
     a.Lista = {82, 80};
     ASSERT_EQ(Generar(a), TResultadoDatosFactura::Completo);
     EXPECT_EQ(datos->FacturasGeneradas(), 2);
+}
+
+// Direct debit takes the customer's bank from the invoice; payment into our bank takes the bank
+// of the first bill.
+TEST_P(DatosCabecera, DatosBancarios)
+{
+    Ejecutar("INSERT INTO ENTIDAD (CodigoEntidad, CodigoSucursal, NombreEntidad, NombreSucursal, Poblacion) "
+             "VALUES ('2100', '0418', 'Caixa', 'Urbana 4', 'Bilbao')");
+    Ejecutar("INSERT INTO BANCO (Codigo, Nombre, Sucursal, CodigoEntidad, CodigoIBAN) VALUES (7, 'Nuestro Banco', "
+             "'Central', '0049', 'ES0000490000000000000000')");
+    Ejecutar("INSERT INTO FPAGO (Codigo, Descripcion, DomiciliacionFactura, VencimientosFactura) VALUES "
+             "(4, 'Domiciliado', 'SI', 'NO'), (5, 'Transferencia', 'I', 'NO')");
+    Factura(90, {{"CodigoFPago", 4}, {"CodigoEntidad", "2100"}, {"CodigoSucursal", "0418"},
+                 {"CodigoIBAN", "ES9121000418450200051332"}});
+    Factura(91, {{"CodigoFPago", 5}});
+    Efectos("COBRO", 91, 1, 121.0);
+    TAjustesImpresionFactura a;
+    a.NumeroCopias = "3";
+    ASSERT_EQ(Generar(a), TResultadoDatosFactura::Completo);
+    QVariantMap h = Cabecera(90);
+    EXPECT_EQ(h["NombreEntidad"].toString(), "Caixa");
+    EXPECT_EQ(h["PoblacionSucursal"].toString(), "Bilbao");
+    EXPECT_EQ(h["CodigoIBAN"].toString(), "ES9121000418450200051332");
+    EXPECT_EQ(h["FechaVto1"].toString(), ""); // no due dates printed for these terms
+    EXPECT_EQ(h["NumeroCopias"].toInt(), 3);
+    h = Cabecera(91);
+    EXPECT_EQ(h["NombreEntidad"].toString(), "Nuestro Banco");
+    EXPECT_EQ(h["NombreSucursal"].toString(), "Central");
+    EXPECT_EQ(h["CodigoEntidad"].toString(), "0049");
+}
+
+// A batch-invoicing run's prepared invoices are read from its authorised tables on the general
+// database, with the delivery notes of the company.
+TEST_P(DatosCabecera, PrevisualizacionDesdeTablasDeLaEjecucion)
+{
+    for (const char* sql : {"CREATE TABLE TMPFACPRUEBA (NumeroFactura integer, Fecha timestamp, CodigoCliente integer, "
+                            "CodigoFPago integer, CodigoAgente integer, CodigoResponsableCuenta integer, CodigoMoneda integer, "
+                            "Cambio float, Nombre varchar(40), TotalFactura float)",
+                            "CREATE TABLE TMPLALPRUEBA (NumeroAlbaran integer, Linea integer, NumeroFactura integer, "
+                            "CodigoArticulo varchar(30), Descripcion varchar(40), Cantidad float, Precio float, Importe float)"}) {
+        const TSqlResult r = General().Execute(sql);
+        ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    }
+    General().Execute("INSERT INTO TMPFACPRUEBA VALUES (5001, ?, 1, 99, 0, 0, 1, 1, 'Cliente Uno', 50)", {Dia(20)});
+    General().Execute("INSERT INTO TMPLALPRUEBA VALUES (71, 1, 5001, 'A', 'Preparada', 5, 10, 50)");
+    Nota(71, Dia(3));
+    const QString base = General().DatabaseName();
+    AutorizarTablaListadoFacturas(base + ".TMPFACPRUEBA");
+    AutorizarTablaListadoFacturas(base + ".TMPLALPRUEBA");
+    TAjustesImpresionFactura a;
+    a.Opciones = TOpcionesListadoFacturas::Leer("Previsualizar,TablaFactura=" + base + ".TMPFACPRUEBA,TablaLAlbaran=" +
+                                                base + ".TMPLALPRUEBA");
+    EXPECT_EQ(Generar(a), TResultadoDatosFactura::Completo) << qPrintable(datos->Error());
+    EXPECT_DOUBLE_EQ(Cabecera(5001)["TotalFactura"].toDouble(), 50);
+    EXPECT_EQ(Lineas(5001, "Linea, Descripcion"), QStringList{"1|Preparada"});
+    RetirarTablaListadoFacturas(base + ".TMPFACPRUEBA");
+    EXPECT_EQ(Generar(a), TResultadoDatosFactura::Fallido);
+    RetirarTablaListadoFacturas(base + ".TMPLALPRUEBA");
+    General().Execute("DROP TABLE TMPFACPRUEBA");
+    General().Execute("DROP TABLE TMPLALPRUEBA");
+}
+
+TEST(TextosFactura, AportacionSCRAPYMembrete)
+{
+    FijarLocaleEspanol();
+    EXPECT_EQ(datosfactura::TextoSCRAP("Ecoembes", 1234.5), "Aportación a Ecoembes según RD 1055/2022 de: 1.234,50 €");
+    EXPECT_EQ(datosfactura::TextoSCRAP("Ecoembes", 0.12345), "Aportación a Ecoembes según RD 1055/2022 de: 0,1235 €");
+    EXPECT_EQ(datosfactura::PartesIdentificadorTicketBAI("TBAI-X"), QStringList({"TBAI", "X", "", "", ""}));
 }
 
 TEST(EmisionFactura, TablaDeTiposDeEmision)
