@@ -406,6 +406,8 @@ TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFa
             // The bills could not be read: an incomplete run is printed only when asked for.
             if (m_facturas > 0 && ImprimirIncompleto && ImprimirIncompleto(m_error))
                 return TResultadoDatosFactura::Completo;
+            if (m_facturas == 0)
+                MensajeAviso(QStringLiteral("¡No se han podido leer los vencimientos de la factura! Motivo: ") + m_error);
             return TResultadoDatosFactura::Cancelado;
         }
         ++m_facturas;

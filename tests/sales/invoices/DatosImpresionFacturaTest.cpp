@@ -152,6 +152,12 @@ TEST_P(DatosCabecera, VencimientosIlegiblesNoImprimenSinConfirmar)
         EXPECT_EQ(datos->FacturasGeneradas(), 1);
         datos.reset();
     }
+    // Failing on the first invoice: the reason is shown and nothing prints.
+    Ejecutar("UPDATE FACTURA SET EmpresaContable = 9876 WHERE NumeroFactura = 70");
+    preguntasIncompleto = 0;
+    EXPECT_EQ(Generar(), TResultadoDatosFactura::Cancelado);
+    EXPECT_EQ(preguntasIncompleto, 0);
+    EXPECT_TRUE(MensajeMostrado("¡No se han podido leer los vencimientos de la factura! Motivo: " + datos->Error()));
 }
 
 // The typed selection: ranges and lists are values, a lower bound of 0 also takes empty codes.
