@@ -324,6 +324,36 @@ TEST_P(DatosLineas, CabecerasYSeparadoresPorConfiguracion)
     }
 }
 
+// The customer order replaces the note's reference, with its date and web basket as configured;
+// the goods codes of the articles reach the header once each, sorted; the hub's QR location.
+TEST_P(DatosLineas, PedidoDelClienteMercanciasYQRDelHub)
+{
+    Parametro("LineasAlternativasFactura", "SuPedido+FechaPedido+NumeroRegistroWeb");
+    ParametroGeneral("TieneSDH", "SI");
+    Ejecutar("UPDATE ARTICULO SET CodigoMercancia = '8481', CodigoAlternativo = 'ALT-A' WHERE Codigo = 'A'");
+    Ejecutar("UPDATE ARTICULO SET CodigoMercancia = '7318' WHERE Codigo = 'B'");
+    Insertar("PEDIDO", {{"NumeroRegistro", 501}, {"Fecha", Dia(1, 2)}, {"SuPedido", "OC-77"}, {"NumeroRegistroWeb", 12}});
+    Insertar("DOCUTRON", {{"NombreTabla", "FACTURA"}, {"ClaveTabla", "150"}, {"Nombre", "urlQR"},
+                          {"Ubicacion", "https://hub.example/qr/150"}});
+    Factura(150);
+    Nota(81, Dia(3), {{"SuPedido", "REF-NOTA"}});
+    Linea(81, 1, 150, {{"NumeroRegistro", 501}, {"LineaRegistro", 1}});
+    Linea(81, 2, 150, {{"CodigoArticulo", "B"}, {"Descripcion", "Desc B"}});
+    Linea(81, 3, 150);
+    ASSERT_EQ(Generar(), TResultadoDatosFactura::Completo);
+    const QString fecha = QDate(2026, 2, 1).toString("dd/MM/yyyy");
+    const QStringList filas = Lineas(150, "Descripcion, SuPedido, NumeroRegistroWeb, CodigoAlternativo2");
+    ASSERT_GE(filas.size(), 3);
+    // Integer columns a row leaves empty read as 0 from the engine's table.
+    EXPECT_EQ(filas[0], "Su Pedido: OC-77 del " + fecha + " Cesta Web 12||0|");
+    EXPECT_EQ(filas[1], "Desc A|OC-77|12|ALT-A");
+    EXPECT_TRUE(filas.contains("Desc B|REF-NOTA|0|B")) << qPrintable(filas.join("\n"));
+    const QVariantMap h = Cabecera(150);
+    EXPECT_EQ(h["CodigoMercancia"].toString(), "7318\r\n8481");
+    EXPECT_EQ(h["QRSDH"].toString(), "https://hub.example/qr/150");
+    EXPECT_EQ(h["PrimerNumeroRegistro"].toInt(), 501);
+}
+
 // Eco-tax lines of one article across delivery notes become one row from 9000; the header
 // carries their total.
 TEST_P(DatosLineas, EcotasaDesde9000)
