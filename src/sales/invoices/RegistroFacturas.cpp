@@ -6,6 +6,7 @@
 #include "sales/invoices/TfFACTCALB.h"
 #include "sales/invoices/TfFACTCDCA.h"
 #include "sales/invoices/TfFACTCFAC.h"
+#include "sales/invoices/TfFACTLFAC.h"
 
 // One line per window or data module of the area; the menu opens a command only once its class
 // is registered here.
@@ -16,4 +17,5 @@ void RegistrarFacturas()
     RegistrarClaseVentana<TfFACTCALB>(QStringLiteral("TfFACTCALB"));
     RegistrarClaseVentana<TfFACTCDCA>(QStringLiteral("TfFACTCDCA"));
     RegistrarClaseVentana<TfFACTBIRR>(QStringLiteral("TfFACTBIRR"));
+    RegistrarClaseVentana<TfFACTLFAC>(QStringLiteral("TfFACTLFAC"));
 }

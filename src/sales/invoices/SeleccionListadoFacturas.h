@@ -45,3 +45,10 @@ TSeleccionListadoFacturas& SeleccionListadoFacturas();
 // Puts the shared record into its initial state (ranges 0..999999999, dates 1 January to
 // 31 December of this year, texts and list empty) and clears ListadoAutomatico.
 void InicializarFiltrosListadoFacturas();
+
+// The temporary tables of a batch-invoicing run that the listing may read besides FACTURA,
+// FACTURA2 and LALBARAN (named as the options name them, "database.table"). The run authorises
+// its tables while they exist and withdraws them when it drops them.
+void AutorizarTablaListadoFacturas(const QString& Tabla);
+void RetirarTablaListadoFacturas(const QString& Tabla);
+bool TablaListadoFacturasAutorizada(const QString& Tabla);

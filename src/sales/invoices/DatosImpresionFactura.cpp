@@ -1,0 +1,682 @@
+#include "sales/invoices/DatosImpresionFactura.h"
+#include "sales/invoices/DatosImpresionFacturaInterno.h"
+
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "core/shell/framework/TeclasEstandar.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlServerObjects.h"
+#include "sales/engine/TMDFacturacion.h"
+#include "stock/TablasListado.h"
+#include "tax/services/TMDTicketBAI.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+using namespace datosfactura;
+
+namespace
+{
+struct TColumna {
+    const char* nombre;
+    const char* tipo;
+    int largo;
+};
+
+// The header table, in the order the print formats know it.
+const TColumna kCabeceras[] = {
+    {"NumeroFactura", "ftInteger", 0}, {"NumeroCopias", "ftSmallint", 0}, {"CodigoImpreso", "ftString", 20},
+    {"FechaFactura", "ftDateTime", 0}, {"CodigoCliente", "ftInteger", 0}, {"Nombre", "ftString", 40},
+    {"RazonSocial", "ftString", 100}, {"Direccion", "ftString", 100}, {"CodigoPostal", "ftString", 20},
+    {"Poblacion", "ftString", 40}, {"Provincia", "ftString", 40}, {"Pais", "ftString", 40},
+    {"Membrete", "ftMemo", 10}, {"CIF", "ftString", 30}, {"CodigoAgente", "ftSmallint", 0},
+    {"NombreAgente", "ftString", 40}, {"Comision", "ftFloat", 0}, {"CodigoFPago", "ftSmallint", 0},
+    {"DescripcionFPago", "ftString", 40}, {"CodigoMoneda", "ftSmallint", 0}, {"DescripcionMoneda", "ftString", 40},
+    {"AbreviaturaMoneda", "ftString", 5}, {"Cambio", "ftFloat", 0}, {"CodigoTransporte", "ftInteger", 0},
+    {"NombreTransporte", "ftString", 40}, {"SuPedido", "ftString", 30}, {"CodigoProveedor", "ftString", 20},
+    {"TipoEmbalaje", "ftString", 30}, {"NumeroBultos", "ftFloat", 0}, {"PesoNeto", "ftFloat", 0},
+    {"PesoBruto", "ftFloat", 0}, {"DtoPPago", "ftFloat", 0}, {"ImporteDtoPPago", "ftFloat", 0},
+    {"RgoFinanciacion", "ftFloat", 0}, {"ImporteRgoFinanciacion", "ftFloat", 0}, {"DtoComercial", "ftFloat", 0},
+    {"ImporteDtoComercial", "ftFloat", 0}, {"DtoEspecial", "ftFloat", 0}, {"ImporteDtoEspecial", "ftFloat", 0},
+    {"ImporteEmbalaje", "ftFloat", 0}, {"TipoPortes", "ftString", 10}, {"ImportePortes", "ftFloat", 0},
+    {"Seguros", "ftFloat", 0}, {"Fletes", "ftFloat", 0}, {"ImporteAnticipo", "ftFloat", 0},
+    {"ImporteBruto", "ftFloat", 0}, {"BaseImponible1", "ftFloat", 0}, {"BaseImponible2", "ftFloat", 0},
+    {"BaseImponible3", "ftFloat", 0}, {"PorcentajeIVA1", "ftString", 10}, {"PorcentajeIVA2", "ftString", 10},
+    {"PorcentajeIVA3", "ftString", 10}, {"ImporteIVA1", "ftFloat", 0}, {"ImporteIVA2", "ftFloat", 0},
+    {"ImporteIVA3", "ftFloat", 0}, {"PorcentajeRgo1", "ftString", 10}, {"PorcentajeRgo2", "ftString", 10},
+    {"PorcentajeRgo3", "ftString", 10}, {"ImporteRgo1", "ftFloat", 0}, {"ImporteRgo2", "ftFloat", 0},
+    {"ImporteRgo3", "ftFloat", 0}, {"TotalFactura", "ftFloat", 0},
+    // FechaVto1..16 and ImporteVto1..16 are added in between by DeclaracionCabeceras().
+    {"NombreEntidad", "ftString", 40}, {"NombreSucursal", "ftString", 40}, {"PoblacionSucursal", "ftString", 40},
+    {"CodigoEntidad", "ftString", 4}, {"CodigoSucursal", "ftString", 4}, {"DigitosControl", "ftString", 2},
+    {"NumeroCuenta", "ftString", 10}, {"CodigoIBAN", "ftString", 40}, {"NumeroAlbaran", "ftInteger", 0},
+    {"FechaAlbaran", "ftDateTime", 0}, {"Observaciones", "ftMemo", 10}, {"ObservacionesAlbaran", "ftMemo", 10},
+    {"ObservacionesFactura", "ftMemo", 10}, {"Incoterms", "ftString", 40}, {"CodigoMercancia", "ftMemo", 10},
+    {"TotalFacturaMonedaBase", "ftFloat", 0}, {"TotalCantidad", "ftFloat", 0}, {"TotalCantidad2", "ftFloat", 0},
+    {"PrimerNumeroRegistro", "ftInteger", 0}, {"CodigoDireccionEnvio", "ftString", 10},
+    {"CodigoSWIFT", "ftString", 12}, {"TotalImpuestoEco", "ftFloat", 0}, {"PorcentajeRetencionIRPF", "ftFloat", 0},
+    {"ImporteRetencionIRPF", "ftFloat", 0}, {"CodigoBanco", "ftSmallint", 0}, {"CodigoObra", "ftInteger", 0},
+    {"CodigoResponsableCuenta", "ftInteger", 0}, {"NombreResponsableCuenta", "ftString", 40},
+    {"IdTicketBAI", "ftString", 39}, {"QRTicketBAI", "ftString", 255}, {"Vueltas", "ftFloat", 0},
+    {"Efectivo", "ftFloat", 0}, {"IdTicketBAI1", "ftString", 4}, {"IdTicketBAI2", "ftString", 9},
+    {"IdTicketBAI3", "ftString", 6}, {"IdTicketBAI4", "ftString", 13}, {"IdTicketBAI5", "ftString", 3},
+    {"FechaOperacion", "ftDateTime", 0}, {"NumeroFacturaRectificada", "ftString", 8000},
+    {"ImporteRetencionObra", "ftFloat", 0}, {"QRSDH", "ftString", 255}, {"NombreEmpresaSCRAP", "ftString", 30},
+    {"NumeroRegistroSCRAP", "ftString", 30}, {"ImporteSCRAP", "ftFloat", 0}, {"TextoSCRAP", "ftString", 200},
+};
+
+const TColumna kLineas[] = {
+    {"NumeroFactura", "ftInteger", 0}, {"Linea", "ftSmallint", 0}, {"LineaMemo", "ftSmallint", 0},
+    {"CodigoArticulo", "ftString", 30}, {"DescripcionOriginal", "ftString", 40}, {"Descripcion", "ftMemo", 10},
+    {"DescripcionAmpliada", "ftMemo", 10}, {"NumeroPlano", "ftString", 30}, {"Version", "ftString", 20},
+    {"NumeroLote", "ftMemo", 10}, {"Cantidad", "ftFloat", 0}, {"Cantidad2", "ftFloat", 0},
+    {"Precio", "ftFloat", 0}, {"Dto1", "ftFloat", 0}, {"Dto2", "ftFloat", 0}, {"Dto3", "ftFloat", 0},
+    {"Importe", "ftFloat", 0}, {"Comision", "ftFloat", 0}, {"ImporteComision", "ftFloat", 0},
+    {"PrecioNeto", "ftFloat", 0}, {"NumeroAlbaran", "ftInteger", 0}, {"LineaAlbaran", "ftSmallint", 0},
+    {"FechaAlbaran", "ftDateTime", 0}, {"SuPedido", "ftString", 30}, {"CodigoAlternativo", "ftString", 20},
+    {"CodigoAlternativo2", "ftString", 20}, {"VersionAlternativa", "ftString", 20}, {"CodigoEAN", "ftString", 20},
+    {"NumeroRegistro", "ftInteger", 0}, {"LineaRegistro", "ftSmallint", 0}, {"NumeroMovimiento", "ftInteger", 0},
+    {"NumeroBultos", "ftFloat", 0}, {"CodigoCliente", "ftInteger", 0}, {"CodigoObra", "ftInteger", 0},
+    {"CodigoCapitulo", "ftInteger", 0}, {"CodigoPartida", "ftString", 20}, {"LineaPartida", "ftInteger", 0},
+    {"Unidad", "ftString", 10}, {"NumeroRegistroWeb", "ftInteger", 0}, {"PrecioConIVA", "ftFloat", 0},
+    {"ImporteConIVA", "ftFloat", 0},
+};
+
+QString LineaColumna(int n, const TColumna& c, bool clave)
+{
+    return QStringLiteral("/C/%1/%2/%3/%4/%5\r\n")
+        .arg(n)
+        .arg(QLatin1String(c.nombre), QLatin1String(c.tipo))
+        .arg(c.largo)
+        .arg(clave ? QStringLiteral("*") : QString());
+}
+
+// The rule-A amounts of the header, converted and scaled alike.
+const char* const kImportesReglaA[] = {
+    "ImporteEmbalaje", "ImportePortes",  "Seguros",        "Fletes",         "ImporteAnticipo",
+    "ImporteDtoComercial", "ImporteDtoEspecial", "ImporteDtoPPago", "ImporteRgoFinanciacion", "ImporteBruto",
+    "BaseImponible1", "BaseImponible2", "BaseImponible3", "ImporteIVA1",    "ImporteIVA2",
+    "ImporteIVA3",    "ImporteRgo1",    "ImporteRgo2",    "ImporteRgo3",    "TotalFactura"};
+
+QString Porcentaje(const QVariant& v)
+{
+    const double x = v.toDouble();
+    return x == 0 ? QString() : QLocale().toString(x, 'g', 15) + QLatin1Char('%');
+}
+
+} // namespace
+
+namespace datosfactura
+{
+QString Texto(const QVariantMap& f, const char* c)
+{
+    return f.value(QLatin1String(c)).toString();
+}
+
+double Numero(const QVariantMap& f, const char* c)
+{
+    return f.value(QLatin1String(c)).toDouble();
+}
+
+int Entero(const QVariantMap& f, const char* c)
+{
+    return f.value(QLatin1String(c)).toInt();
+}
+
+QVariantMap FilaResultado(const TSqlResult& r, int i)
+{
+    QVariantMap m;
+    for (int c = 0; c < r.columns.size(); ++c)
+        m.insert(r.columns[c].name, r.rows[i][c]);
+    return m;
+}
+
+QDateTime FechaHora(const QVariant& v)
+{
+    return v.isNull() ? QDateTime() : SqlDateTimeArgument(v);
+}
+} // namespace datosfactura
+
+TDatosImpresionFactura::TDatosImpresionFactura(TSqlConnection& Empresa, TSqlConnection& General,
+                                               TMDFacturacion& Facturacion, TMDAlmacen* Almacen)
+    : m_empresa(Empresa), m_general(General), m_facturacion(Facturacion), m_almacen(Almacen)
+{
+    ValoresTicketBAI = [](int Numero, QString& Id, QString& QR) {
+        if (auto* m = qobject_cast<TMDTicketBAI*>(TRegistroClases::Instance().InstanciaDe(QStringLiteral("TMDTicketBAI"))))
+            m->SetTicketBAIValues(Numero, Id, QR);
+    };
+    ImprimirIncompleto = [](const QString& Error) {
+        QString r;
+        MensajeConfirmacion(QStringLiteral("¡No se han podido leer los vencimientos de una factura! Motivo: ") + Error +
+                                QStringLiteral("\r\nEl listado está incompleto. ¿Desea imprimir las facturas anteriores?"),
+                            QStringLiteral("NO"), r);
+        return r == QLatin1String("SI");
+    };
+}
+
+TDatosImpresionFactura::~TDatosImpresionFactura() = default;
+
+QString TDatosImpresionFactura::DeclaracionCabeceras()
+{
+    QString d = QStringLiteral("Tabla Temporal\r\n");
+    int n = 0;
+    for (const TColumna& c : kCabeceras) {
+        ++n;
+        d += LineaColumna(n, c, n == 1);
+        if (QLatin1String(c.nombre) == QLatin1String("TotalFactura"))
+            for (int v = 1; v <= kVencimientos; ++v) {
+                const QByteArray fecha = "FechaVto" + QByteArray::number(v);
+                const QByteArray importe = "ImporteVto" + QByteArray::number(v);
+                d += LineaColumna(++n, {fecha.constData(), "ftString", 20}, false);
+                d += LineaColumna(++n, {importe.constData(), "ftFloat", 0}, false);
+            }
+    }
+    return d + QStringLiteral("/I/1/<Primary>/NumeroFactura\r\n");
+}
+
+QString TDatosImpresionFactura::DeclaracionLineas()
+{
+    QString d = QStringLiteral("Tabla Temporal 1\r\n");
+    int n = 0;
+    for (const TColumna& c : kLineas) {
+        ++n;
+        d += LineaColumna(n, c, n <= 3);
+    }
+    return d + QStringLiteral("/I/1/<Primary>/NumeroFactura;Linea;LineaMemo\r\n");
+}
+
+bool TDatosImpresionFactura::CrearTablas(const QString& Propietario, bool Conservar)
+{
+    m_tablas = std::make_unique<TTablasListado>(Conservar);
+    m_cabeceras = m_tablas->Crear(m_general, Propietario, QStringLiteral("Temporal"), DeclaracionCabeceras());
+    m_lineas = m_tablas->Crear(m_general, Propietario, QStringLiteral("LTemporal"), DeclaracionLineas());
+    if (m_cabeceras.isEmpty() || m_lineas.isEmpty()) {
+        m_error = QStringLiteral("¡No se han podido crear las tablas temporales del listado!");
+        return false;
+    }
+    return true;
+}
+
+bool TDatosImpresionFactura::EmisionAceptada(const TEmisionesFactura& e, const QString& v)
+{
+    const auto es = [&v](const char* t) { return v == QLatin1String(t); };
+    return (e.Normal && (v.isEmpty() || es("Normal") || es("Ambas") || v.contains(QLatin1String("Papel")))) ||
+           (e.EMail && (es("E-Mail") || es("Ambas") || es("Papel+E-Mail") || es("E-Mail Factura-e"))) ||
+           (e.EMailZNE && v.contains(QLatin1String("E-Mail ZNE"))) ||
+           (e.XMLZNE && v.contains(QLatin1String("XML ZNE")));
+}
+
+// ---- look-ups ----
+
+TDatosImpresionFactura::TFila TDatosImpresionFactura::Fila(const QString& Tabla, const QString& Columna,
+                                                           const QVariant& Clave)
+{
+    const QString clave = Tabla + QLatin1Char('|') + Columna + QLatin1Char('|') + Clave.toString();
+    const auto it = m_cache.constFind(clave);
+    if (it != m_cache.constEnd())
+        return *it;
+    TFila fila;
+    if (!Clave.isNull()) {
+        const TSqlResult r =
+            m_empresa.Execute(QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" WHERE ") + Columna +
+                                  QStringLiteral(" = ?"),
+                              {Clave});
+        if (r.ok && !r.rows.isEmpty())
+            fila = FilaResultado(r, 0);
+    }
+    m_cache.insert(clave, fila);
+    return fila;
+}
+
+QString TDatosImpresionFactura::Instruccion(int CodigoCliente, const QString& Nombre)
+{
+    const QString clave = QString::number(CodigoCliente) + QLatin1Char('|') + Nombre;
+    const auto it = m_instrucciones.constFind(clave);
+    if (it != m_instrucciones.constEnd())
+        return *it;
+    const QString v = m_facturacion.GetValorInstruccionCliente(CodigoCliente, Nombre);
+    m_instrucciones.insert(clave, v);
+    return v;
+}
+
+QString TDatosImpresionFactura::ParametroFacturacion(const QString& Nombre)
+{
+    if (!m_parafactLeido) {
+        m_parafactLeido = true;
+        const TSqlResult r = m_empresa.Execute(QStringLiteral("SELECT * FROM PARAFACT"));
+        if (r.ok && !r.rows.isEmpty())
+            m_parafact = FilaResultado(r, 0);
+    }
+    for (auto it = m_parafact.constBegin(); it != m_parafact.constEnd(); ++it)
+        if (it.key().compare(Nombre, Qt::CaseInsensitive) == 0)
+            return it.value().toString();
+    return {};
+}
+
+QString TDatosImpresionFactura::ParametroGeneral(const QString& Nombre) const
+{
+    if (m_facturacion.ParametroGeneralTexto)
+        return m_facturacion.ParametroGeneralTexto(Nombre);
+    return ModuloDatos ? ModuloDatos->ParamGeneralTexto(Nombre) : QString();
+}
+
+double TDatosImpresionFactura::AlCambio(double Cambio, double Importe) const
+{
+    return ModuloDatos ? ModuloDatos->ValorAlCambio(Importe, Cambio) : Importe * (Cambio == 0 ? 1 : Cambio);
+}
+
+QString TDatosImpresionFactura::Traducir(const QString& Original, int CodigoCliente)
+{
+    const QString idioma = Texto(Fila(QStringLiteral("CLIENTE"), QStringLiteral("Codigo"), CodigoCliente), "Idioma");
+    if (idioma.isEmpty() || !ModuloDatos)
+        return Original;
+    return ModuloDatos->GetMsgIdiomaRecursivo(Original, {}, QStringLiteral("BuscarEnBD"), idioma);
+}
+
+bool TDatosImpresionFactura::Grabar(const QString& Tabla, const TFila& Fila)
+{
+    QStringList columnas;
+    QVariantList valores;
+    for (auto it = Fila.constBegin(); it != Fila.constEnd(); ++it) {
+        // A missing value stays NULL: an empty text read from a column of another kind would
+        // not bind to a number or date column.
+        if (it.value().isNull() || (it.value().typeId() == QMetaType::QString && it.value().toString().isEmpty()))
+            continue;
+        columnas << it.key();
+        valores << it.value();
+    }
+    const TSqlResult r = m_general.Execute(QStringLiteral("INSERT INTO ") + Tabla + QStringLiteral(" (") +
+                                               columnas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                                               QStringList(columnas.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                                               QLatin1Char(')'),
+                                           valores);
+    if (!r.ok)
+        m_error = r.error;
+    return r.ok;
+}
+
+// ---- the run ----
+
+namespace
+{
+// The physical name of a table an option names, and whether it lives on the general database;
+// empty when the listing may not read it.
+QString TablaPermitida(const QString& Nombre, const char* Normal, const char* Otra, bool& EnGeneral)
+{
+    EnGeneral = false;
+    if (Nombre.isEmpty())
+        return QLatin1String(Normal);
+    if (Nombre == QLatin1String(Normal) || (Otra && Nombre == QLatin1String(Otra)))
+        return Nombre;
+    if (!TablaListadoFacturasAutorizada(Nombre))
+        return {};
+    // A batch-invoicing run's tables live on the general database: named there without it.
+    const QString tabla = Nombre.section(QLatin1Char('.'), -1);
+    static const QRegularExpression identificador(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,127}$"));
+    if (!identificador.match(tabla).hasMatch())
+        return {};
+    EnGeneral = true;
+    return tabla;
+}
+
+void Rango(QStringList& Condiciones, QVariantList& Valores, const char* Columna, qint32 Desde, qint32 Hasta)
+{
+    const QString c = QLatin1String(Columna);
+    const QString rango = QStringLiteral("(%1 >= ? AND %1 <= ?)").arg(c);
+    Condiciones << (Desde == 0 ? QStringLiteral("(%1 OR %2 IS NULL)").arg(rango, c) : rango);
+    Valores << Desde << Hasta;
+}
+} // namespace
+
+TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFactura& a)
+{
+    m_facturas = 0;
+    m_error.clear();
+    if (m_cabeceras.isEmpty() && !CrearTablas(QStringLiteral("fFACTLFAC")))
+        return TResultadoDatosFactura::Fallido;
+    TContexto c(a);
+    bool facturaEnGeneral = false, lineasEnGeneral = false;
+    c.TablaFactura = TablaPermitida(a.Opciones.TablaFactura, "FACTURA", "FACTURA2", facturaEnGeneral);
+    c.Memo = a.Opciones.TablaLAlbaran == QLatin1String("Memo");
+    c.TablaLineas = c.Memo ? QStringLiteral("LALBARAN")
+                           : TablaPermitida(a.Opciones.TablaLAlbaran, "LALBARAN", nullptr, lineasEnGeneral);
+    if (c.TablaFactura.isEmpty() || c.TablaLineas.isEmpty()) {
+        m_error = QStringLiteral("¡El listado no puede leer la tabla indicada en sus opciones!");
+        MensajeAviso(m_error);
+        return TResultadoDatosFactura::Fallido;
+    }
+    c.ConexionFactura = facturaEnGeneral ? &m_general : &m_empresa;
+    c.ConexionLineas = lineasEnGeneral ? &m_general : &m_empresa;
+    bool ok = false;
+    c.Porcentaje = a.PorcentajeImportes.trimmed().toInt(&ok);
+    if (!ok)
+        c.Porcentaje = 100;
+    c.Cien = a.PorcentajeImportes == QLatin1String("100");
+    c.Ecotasa = ParametroFacturacion(QStringLiteral("TieneImpuestoEcologico")) == QLatin1String("SI");
+
+    // The selection: the typed list, or the ranges, always as bound values.
+    QStringList condiciones;
+    QVariantList valores;
+    if (!a.Lista.isEmpty()) {
+        condiciones << QStringLiteral("NumeroFactura IN (") +
+                           QStringList(a.Lista.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+        for (qint32 n : a.Lista)
+            valores << n;
+    } else {
+        const TRangosListadoFacturas& r = a.Rangos;
+        Rango(condiciones, valores, "NumeroFactura", r.DesdeFactura, r.HastaFactura);
+        Rango(condiciones, valores, "CodigoCliente", r.DesdeCliente, r.HastaCliente);
+        Rango(condiciones, valores, "CodigoAgente", r.DesdeAgente, r.HastaAgente);
+        Rango(condiciones, valores, "CodigoResponsableCuenta", r.DesdeResponsableCuenta, r.HastaResponsableCuenta);
+        Rango(condiciones, valores, "CodigoFPago", r.DesdeFPago, r.HastaFPago);
+        if (r.DesdeFecha.isValid() && r.HastaFecha.isValid()) {
+            condiciones << QStringLiteral("(Fecha >= ? AND Fecha < ?)");
+            valores << QDateTime(r.DesdeFecha, QTime(0, 0)) << QDateTime(r.HastaFecha.addDays(1), QTime(0, 0));
+        }
+    }
+    const TSqlResult facturas =
+        c.ConexionFactura->Execute(QStringLiteral("SELECT * FROM ") + c.TablaFactura + QStringLiteral(" WHERE ") +
+                                       condiciones.join(QStringLiteral(" AND ")) +
+                                       QStringLiteral(" ORDER BY NumeroFactura"),
+                                   valores);
+    if (!facturas.ok) {
+        m_error = facturas.error;
+        MensajeAviso(m_error);
+        return TResultadoDatosFactura::Fallido;
+    }
+    m_general.Execute(QStringLiteral("DELETE FROM ") + m_cabeceras);
+    m_general.Execute(QStringLiteral("DELETE FROM ") + m_lineas);
+    EscapePulsado = false;
+    for (int i = 0; i < facturas.rows.size(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (EscapePulsado) {
+            m_error = QStringLiteral("Proceso cancelado por el usuario");
+            return TResultadoDatosFactura::Cancelado;
+        }
+        c.Factura = FilaResultado(facturas, i);
+        if (!EmisionAceptada(a.Emisiones,
+                             Instruccion(Entero(c.Factura, "CodigoCliente"), QStringLiteral("TipoEmisionFactura"))))
+            continue;
+        if (!Cabecera(c)) {
+            // The bills could not be read: an incomplete run is printed only when asked for.
+            if (m_facturas > 0 && ImprimirIncompleto && ImprimirIncompleto(m_error))
+                return TResultadoDatosFactura::Completo;
+            if (m_facturas == 0)
+                MensajeAviso(QStringLiteral("¡No se han podido leer los vencimientos de la factura! Motivo: ") + m_error);
+            return TResultadoDatosFactura::Cancelado;
+        }
+        ++m_facturas;
+    }
+    return TResultadoDatosFactura::Completo;
+}
+
+bool TDatosImpresionFactura::Cabecera(TContexto& c)
+{
+    const TFila& f = c.Factura;
+    const TAjustesImpresionFactura& a = c.Ajustes;
+    c.Numero = Entero(f, "NumeroFactura");
+    c.Cliente = Entero(f, "CodigoCliente");
+    c.Cambio = Numero(f, "Cambio");
+    c.Salida.clear();
+    c.Mercancias.clear();
+    c.DetallarRuta = false;
+    TFila& h = c.Cabecera;
+    h.clear();
+    bool ok = false;
+    int copias = a.NumeroCopias.trimmed().toInt(&ok);
+    h[QStringLiteral("NumeroFactura")] = c.Numero;
+    h[QStringLiteral("NumeroCopias")] = ok ? copias : 1;
+    h[QStringLiteral("FechaFactura")] = FechaHora(f.value(QStringLiteral("Fecha")));
+    h[QStringLiteral("FechaOperacion")] = m_facturacion.FechaUltimaOperacion(
+        c.Numero, a.Opciones.TablaLAlbaran.isEmpty() ? QString() : a.Opciones.Texto());
+    h[QStringLiteral("CodigoCliente")] = c.Cliente;
+    for (const char* n : {"Nombre", "RazonSocial", "Direccion", "CodigoPostal", "Poblacion", "Provincia", "Pais", "CIF"})
+        h[QLatin1String(n)] = Texto(f, n);
+    h[QStringLiteral("Membrete")] = Membrete(f, ParametroGeneral(QStringLiteral("CaracterSeparadorCRLF")));
+    c.Cfg = ParametroFacturacion(QStringLiteral("LineasAlternativasFactura"));
+
+    const TFila cliente = Fila(QStringLiteral("CLIENTE"), QStringLiteral("Codigo"), c.Cliente);
+    if (!cliente.isEmpty()) {
+        if (a.NumeroCopias == QLatin1String("Por Cliente"))
+            h[QStringLiteral("NumeroCopias")] = Entero(cliente, "CopiasFactura");
+        h[QStringLiteral("CodigoProveedor")] = Texto(cliente, "CodigoProveedor");
+        h[QStringLiteral("CodigoImpreso")] =
+            Instruccion(c.Cliente, a.ImpresoraIncondicional.startsWith(QLatin1String("PDF")) ? QStringLiteral("ImpresoFacturaEMail")
+                                                                                            : QStringLiteral("ImpresoFactura"));
+        const QString lineas = Instruccion(c.Cliente, QStringLiteral("LineasAlternativasFactura"));
+        if (!lineas.isEmpty() && lineas != QLatin1String("Por Defecto"))
+            c.Cfg = lineas;
+        const QString ruta = Instruccion(c.Cliente, QStringLiteral("DetallarRutaEnFactura"));
+        if (!ruta.isEmpty())
+            c.DetallarRuta = ruta == QLatin1String("SI");
+    }
+    const auto nombre = [&](const char* columna, const char* tabla, const char* campo, const char* destino) {
+        const QVariant codigo = f.value(QLatin1String(columna));
+        h[QLatin1String(columna)] = codigo;
+        h[QLatin1String(destino)] = Texto(Fila(QLatin1String(tabla), QStringLiteral("Codigo"), codigo), campo);
+    };
+    nombre("CodigoAgente", "AGENTE", "Nombre", "NombreAgente");
+    nombre("CodigoResponsableCuenta", "RESPCTA", "Nombre", "NombreResponsableCuenta");
+    nombre("CodigoFPago", "FPAGO", "Descripcion", "DescripcionFPago");
+    nombre("CodigoMoneda", "MONEDA", "Descripcion", "DescripcionMoneda");
+    nombre("CodigoMoneda", "MONEDA", "Abreviatura", "AbreviaturaMoneda");
+    if (!a.EnMonedaOriginal) {
+        const QVariant base = ParametroGeneral(QStringLiteral("CodigoMonedaBase"));
+        const TFila moneda = Fila(QStringLiteral("MONEDA"), QStringLiteral("Codigo"), base.toInt());
+        h[QStringLiteral("DescripcionMoneda")] = Texto(moneda, "Descripcion");
+        h[QStringLiteral("AbreviaturaMoneda")] = Texto(moneda, "Abreviatura");
+    }
+    for (const char* n : {"Cambio", "DtoPPago", "RgoFinanciacion", "DtoComercial", "DtoEspecial",
+                          "PorcentajeRetencionIRPF", "ImporteRetencionIRPF", "NumeroFacturaRectificada"})
+        h[QLatin1String(n)] = f.value(QLatin1String(n));
+    for (int i = 1; i <= 3; ++i) {
+        h[QStringLiteral("PorcentajeIVA%1").arg(i)] = Porcentaje(f.value(QStringLiteral("PorcentajeIVA%1").arg(i)));
+        h[QStringLiteral("PorcentajeRgo%1").arg(i)] = Porcentaje(f.value(QStringLiteral("PorcentajeRgo%1").arg(i)));
+    }
+
+    // Works lines of the invoice (works edition).
+    c.Obras.clear();
+    if (TMDFacturacion::EsEdicionObras()) {
+        const TSqlResult obras = m_empresa.Execute(
+            QStringLiteral("SELECT L.* FROM LFACTROB L INNER JOIN FACTROB F ON F.NumeroFactura = L.NumeroFactura"
+                           " WHERE F.NumeroFacturaReal <> 0 AND F.NumeroFacturaReal = ? ORDER BY L.NumeroFactura, L.Linea"),
+            {c.Numero});
+        for (int i = 0; obras.ok && i < obras.rows.size(); ++i)
+            c.Obras << FilaResultado(obras, i);
+        if (!c.Obras.isEmpty())
+            h[QStringLiteral("CodigoObra")] = c.Obras.first().value(QStringLiteral("CodigoObra"));
+    }
+
+    LeerLineas(c);
+    if (!c.Lineas.isEmpty()) {
+        const TFila& primera = c.Lineas.first();
+        const TFila albaran = Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), primera.value(QStringLiteral("NumeroAlbaran")));
+        if (!albaran.isEmpty()) {
+            const QVariant transporte = albaran.value(QStringLiteral("CodigoTransporte"));
+            h[QStringLiteral("CodigoTransporte")] = transporte;
+            h[QStringLiteral("NombreTransporte")] =
+                Texto(Fila(QStringLiteral("TRANSPRT"), QStringLiteral("Codigo"), transporte), "Nombre");
+            for (const char* n : {"TipoPortes", "SuPedido", "TipoEmbalaje", "Observaciones", "NumeroAlbaran",
+                                  "Incoterms", "CodigoDireccionEnvio"})
+                h[QLatin1String(n)] = albaran.value(QLatin1String(n));
+            const QString observaciones = Texto(albaran, "Observaciones");
+            h[QStringLiteral("ObservacionesAlbaran")] =
+                TModuloDatos::ExtraerAviso(QStringLiteral("Observaciones de Albarán="), observaciones);
+            h[QStringLiteral("ObservacionesFactura")] =
+                TModuloDatos::ExtraerAviso(QStringLiteral("Observaciones de Factura="), observaciones);
+            h[QStringLiteral("FechaAlbaran")] = FechaHora(albaran.value(QStringLiteral("Fecha")));
+            h[QStringLiteral("PrimerNumeroRegistro")] = primera.value(QStringLiteral("NumeroRegistro"));
+        }
+    }
+    double cantidad = 0, cantidad2 = 0, bultos = 0, neto = 0, bruto = 0, eco = 0;
+    QSet<int> albaranes;
+    for (const TFila& l : c.Lineas) {
+        cantidad += Numero(l, "Cantidad");
+        cantidad2 += Numero(l, "Cantidad2");
+        if (Entero(l, "Linea") >= kPrimeraLineaEcotasa)
+            eco += Numero(l, "Importe");
+        const int albaran = Entero(l, "NumeroAlbaran");
+        if (albaranes.contains(albaran))
+            continue;
+        albaranes.insert(albaran);
+        const TFila n = Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), albaran);
+        bultos += Numero(n, "NumeroBultos");
+        neto += Numero(n, "PesoNeto");
+        bruto += Numero(n, "PesoBruto");
+    }
+    h[QStringLiteral("TotalCantidad")] = cantidad;
+    h[QStringLiteral("TotalCantidad2")] = cantidad2;
+    h[QStringLiteral("NumeroBultos")] = bultos;
+    h[QStringLiteral("PesoNeto")] = neto;
+    h[QStringLiteral("PesoBruto")] = bruto;
+
+    ImportesRegla(c);
+    if (!Vencimientos(c, Numero(f, "TotalFactura"), Numero(f, "ImporteAnticipo")))
+        return false;
+    if (c.Ecotasa)
+        h[QStringLiteral("TotalImpuestoEco")] = eco;
+    h[QStringLiteral("Vueltas")] = TextoANumero(ValorClave(QStringLiteral("Vueltas"), a.DatosCobro));
+    h[QStringLiteral("Efectivo")] = TextoANumero(ValorClave(QStringLiteral("Efectivo"), a.DatosCobro));
+    h[QStringLiteral("ImporteRetencionObra")] =
+        TMDFacturacion::EsEdicionObras() ? m_facturacion.CalculaImporteRetencionObra(c.Numero).ADouble() : 0.0;
+    const QString empresaSCRAP = ParametroFacturacion(QStringLiteral("NombreEmpresaSCRAP"));
+    h[QStringLiteral("NombreEmpresaSCRAP")] = empresaSCRAP.left(30);
+    h[QStringLiteral("NumeroRegistroSCRAP")] = ParametroFacturacion(QStringLiteral("NumeroRegistroSCRAP")).left(30);
+    const QString modalidad = ParametroFacturacion(QStringLiteral("ModalidadSCRAP"));
+    const double scrap =
+        modalidad.isEmpty() ? 0.0 : m_facturacion.CalculaImporteAportacionSCRAP(c.Numero, modalidad).ADouble();
+    if (scrap != 0) {
+        h[QStringLiteral("ImporteSCRAP")] = scrap;
+        h[QStringLiteral("TextoSCRAP")] = TextoSCRAP(empresaSCRAP, scrap);
+    }
+    if (ParametroGeneral(QStringLiteral("TieneTicketBAI")) == QLatin1String("SI") && !c.Memo && ValoresTicketBAI) {
+        QString id, qr;
+        ValoresTicketBAI(c.Numero, id, qr);
+        h[QStringLiteral("IdTicketBAI")] = id;
+        h[QStringLiteral("QRTicketBAI")] = qr;
+        const QStringList partes = PartesIdentificadorTicketBAI(id);
+        for (int i = 0; i < partes.size(); ++i)
+            h[QStringLiteral("IdTicketBAI%1").arg(i + 1)] = partes[i];
+    }
+    if (ParametroGeneral(QStringLiteral("TieneSDH")) == QLatin1String("SI")) {
+        const TSqlResult qr = m_empresa.Execute(
+            QStringLiteral("SELECT Ubicacion FROM DOCUTRON WHERE NombreTabla = ? AND ClaveTabla = ? AND Nombre = ?"),
+            {QStringLiteral("FACTURA"), QString::number(c.Numero), QStringLiteral("urlQR")});
+        if (qr.ok && !qr.rows.isEmpty())
+            h[QStringLiteral("QRSDH")] = qr.rows[0][0].toString();
+    }
+    GenerarLineas(c);
+    if (!c.Mercancias.isEmpty()) {
+        QStringList codigos(c.Mercancias.begin(), c.Mercancias.end());
+        codigos.removeDuplicates();
+        codigos.sort();
+        h[QStringLiteral("CodigoMercancia")] = codigos.join(QStringLiteral("\r\n"));
+    }
+    if (!Grabar(m_cabeceras, h))
+        return true; // a row that cannot be written is left out; the others print
+    for (const TFilaLinea& l : c.Salida)
+        Grabar(m_lineas, l.Fila);
+    return true;
+}
+
+void TDatosImpresionFactura::ImportesRegla(TContexto& c)
+{
+    const TFila& f = c.Factura;
+    const double escala = c.Cien ? 1.0 : c.Porcentaje / 100.0;
+    for (const char* n : kImportesReglaA)
+        c.Cabecera[QLatin1String(n)] = ImporteReglaA(c.Ajustes.EnMonedaOriginal, escala, c.Cambio, Numero(f, n),
+                                                     [this](double cambio, double v) { return AlCambio(cambio, v); });
+    c.Cabecera[QStringLiteral("TotalFacturaMonedaBase")] = AlCambio(c.Cambio, Numero(f, "TotalFactura") * escala);
+}
+
+bool TDatosImpresionFactura::Vencimientos(TContexto& c, double TotalFactura, double Anticipo)
+{
+    const TFila& f = c.Factura;
+    TFila& h = c.Cabecera;
+    const bool provisional = c.Ajustes.Opciones.Provisional;
+    const TFila fpago = Fila(QStringLiteral("FPAGO"), QStringLiteral("Codigo"), f.value(QStringLiteral("CodigoFPago")));
+    if (fpago.isEmpty())
+        return true;
+    const QString d = Texto(fpago, "DomiciliacionFactura");
+    const QString v = provisional ? QStringLiteral("NO") : Texto(fpago, "VencimientosFactura");
+    if (d == QLatin1String("SI")) {
+        const TSqlResult e = m_empresa.Execute(
+            QStringLiteral("SELECT NombreEntidad, NombreSucursal, Poblacion FROM ENTIDAD WHERE CodigoEntidad = ? AND CodigoSucursal = ?"),
+            {Texto(f, "CodigoEntidad"), Texto(f, "CodigoSucursal")});
+        if (e.ok && !e.rows.isEmpty()) {
+            h[QStringLiteral("NombreEntidad")] = e.rows[0][0];
+            h[QStringLiteral("NombreSucursal")] = e.rows[0][1];
+            h[QStringLiteral("PoblacionSucursal")] = e.rows[0][2];
+        }
+        for (const char* n : {"CodigoEntidad", "CodigoSucursal", "DigitosControl", "NumeroCuenta", "CodigoIBAN", "CodigoSWIFT"})
+            h[QLatin1String(n)] = Texto(f, n);
+    }
+    if (provisional || (v != QLatin1String("SI") && d != QLatin1String("I")))
+        return true;
+    bool leido = true;
+    const bool negativa = TotalFactura < 0;
+    const bool enPagos = negativa && m_facturacion.GestionEfectosNegativos(leido) != QLatin1String("SI");
+    if (!leido) {
+        m_error = QStringLiteral("¡No se ha podido leer la gestión de efectos negativos!");
+        return false;
+    }
+    const int ejercicio = m_facturacion.GetEjercicio(FechaHora(f.value(QStringLiteral("Fecha"))));
+    const QString tabla = TMDFacturacion::PrefijoEmpresaContable(Entero(f, "EmpresaContable")) +
+                          (enPagos ? QStringLiteral("PAGO") : QStringLiteral("COBRO"));
+    const TSqlResult efectos = m_empresa.Execute(
+        QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE Ejercicio = ? AND NumeroEfecto = ? AND ") +
+            (enPagos ? QStringLiteral("NumeroOrden >= 100") : QStringLiteral("NumeroOrden < 100")) +
+            QStringLiteral(" ORDER BY NumeroOrden"),
+        {ejercicio, c.Numero});
+    if (!efectos.ok) {
+        m_error = efectos.error;
+        return false;
+    }
+    QList<TFila> filas;
+    for (int i = 0; i < efectos.rows.size(); ++i)
+        filas << FilaResultado(efectos, i);
+    if (d == QLatin1String("I") && !filas.isEmpty()) {
+        const TFila banco = Fila(QStringLiteral("BANCO"), QStringLiteral("Codigo"), filas.first().value(QStringLiteral("CodigoBanco")));
+        const char* const origen[] = {"Nombre", "Sucursal", "CodigoEntidad", "CodigoSucursal", "DigitosControl", "NumeroCuenta", "CodigoIBAN", "CodigoSWIFT"};
+        const char* const destino[] = {"NombreEntidad", "NombreSucursal", "CodigoEntidad", "CodigoSucursal", "DigitosControl", "NumeroCuenta", "CodigoIBAN", "CodigoSWIFT"};
+        for (int i = 0; i < 8; ++i)
+            h[QLatin1String(destino[i])] = Texto(banco, origen[i]);
+    }
+    if (v != QLatin1String("SI"))
+        return true;
+    const double escala = c.Cien ? 1.0 : c.Porcentaje / 100.0;
+    const auto reglaB = [&](double importe) {
+        return ImporteReglaA(c.Ajustes.EnMonedaOriginal, escala, c.Cambio, importe,
+                             [this](double cambio, double x) { return AlCambio(cambio, x); });
+    };
+    TImporte suma;
+    for (int n = 1; n <= std::min<int>(filas.size(), kVencimientos); ++n) {
+        const TFila& e = filas[n - 1];
+        const double importe = reglaB(Numero(e, "Importe"));
+        if (n < kVencimientos) {
+            h[QStringLiteral("CodigoBanco")] = e.value(QStringLiteral("CodigoBanco"));
+            suma += TImporte::DeDouble(importe);
+        }
+        h[QStringLiteral("FechaVto%1").arg(n)] = FechaCorta(e.value(QStringLiteral("FechaVencimiento")));
+        h[QStringLiteral("ImporteVto%1").arg(n)] = importe;
+    }
+    if (filas.size() > kVencimientos) {
+        // The remainder in the last slot, scaled and converted like the bills it stands for.
+        h[QStringLiteral("FechaVto%1").arg(kVencimientos)] =
+            QStringLiteral(" + %1 Vto(s)").arg(filas.size() - (kVencimientos - 1));
+        h[QStringLiteral("ImporteVto%1").arg(kVencimientos)] =
+            (TImporte::DeDouble(reglaB(TotalFactura - Anticipo)) - suma).ADouble();
+    }
+    if (enPagos)
+        for (int n = 1; n <= kVencimientos; ++n) {
+            const QString col = QStringLiteral("ImporteVto%1").arg(n);
+            const double x = h.value(col).toDouble();
+            h[col] = x == 0 ? 0.0 : -x;
+        }
+    return true;
+}

@@ -1,0 +1,141 @@
+#pragma once
+// The print data of sales invoices: for every invoice of a selection, one header row in the
+// print engine's table `Temporal` and its printable lines in `LTemporal`, both declared on the
+// general database for one run. The invoice listing fills them and hands them to the print
+// engine; nothing here shows a window.
+
+#include "sales/invoices/SeleccionListadoFacturas.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TMDAlmacen;
+class TMDFacturacion;
+class TSqlConnection;
+class TTablasListado;
+
+// Which customers' invoices a run prints, by their instruction "TipoEmisionFactura".
+struct TEmisionesFactura {
+    bool Normal = true;
+    bool EMail = false;
+    bool EMailZNE = false;
+    bool XMLZNE = false;
+};
+
+// The ranges of a run; a lower bound of 0 also takes rows without a value.
+struct TRangosListadoFacturas {
+    qint32 DesdeFactura = 0, HastaFactura = 999999999;
+    qint32 DesdeCliente = 0, HastaCliente = 999999999;
+    qint32 DesdeAgente = 0, HastaAgente = 9999;
+    qint32 DesdeResponsableCuenta = 0, HastaResponsableCuenta = 9999;
+    qint32 DesdeFPago = 0, HastaFPago = 9999;
+    QDate DesdeFecha, HastaFecha;
+};
+
+// Everything the window's controls and the driver's selection decide about the print data.
+struct TAjustesImpresionFactura {
+    bool EnMonedaOriginal = true;
+    QString PorcentajeImportes = QStringLiteral("100");
+    QString NumeroCopias = QStringLiteral("Por Cliente");
+    bool OrdenarAlbaranesPorFecha = true;
+    bool AgruparArticulosConDistintoLote = false;
+    bool AgruparAlbaranEnLinea = false;
+    QString ImpresoraIncondicional;
+    TEmisionesFactura Emisiones;
+    QString TipoDocumento;
+    TOpcionesListadoFacturas Opciones;
+    QString DatosCobro;
+    QList<qint32> Lista; // when not empty: these invoices instead of the ranges
+    TRangosListadoFacturas Rangos;
+};
+
+enum class TResultadoDatosFactura {
+    Completo,  // every selected invoice is in the tables
+    Cancelado, // Esc, or the user chose not to print an incomplete run: print nothing
+    Fallido,   // the selection or the tables could not be had: print nothing
+};
+
+class TDatosImpresionFactura
+{
+public:
+    TDatosImpresionFactura(TSqlConnection& Empresa, TSqlConnection& General, TMDFacturacion& Facturacion,
+                           TMDAlmacen* Almacen);
+    ~TDatosImpresionFactura();
+
+    // Declares the two tables for this run (dropped with the object unless Conservar).
+    bool CrearTablas(const QString& Propietario, bool Conservar = false);
+    const QString& TablaCabeceras() const { return m_cabeceras; }
+    const QString& TablaLineas() const { return m_lineas; }
+
+    // Fills the tables for the selection; Error says why when not Completo.
+    TResultadoDatosFactura Generar(const TAjustesImpresionFactura& Ajustes);
+    int FacturasGeneradas() const { return m_facturas; }
+    const QString& Error() const { return m_error; }
+
+    // Whether an invoice of a customer with this "TipoEmisionFactura" is printed.
+    static bool EmisionAceptada(const TEmisionesFactura& Emisiones, const QString& TipoEmision);
+    // The table declarations, as the print formats name their columns.
+    static QString DeclaracionCabeceras();
+    static QString DeclaracionLineas();
+
+    // The TicketBAI identifier and QR text of an invoice (default: the tax module).
+    std::function<void(int NumeroFactura, QString& Id, QString& QR)> ValoresTicketBAI;
+    // Asked when the bills of an invoice cannot be read: true prints the invoices filled before
+    // it (default: a question whose default is "NO").
+    std::function<bool(const QString& Error)> ImprimirIncompleto;
+
+private:
+    struct TContexto;
+    struct TFilaLinea;
+    using TFila = QVariantMap;
+
+    bool Cabecera(TContexto& c);
+    bool Vencimientos(TContexto& c, double TotalFactura, double Anticipo);
+    void ImportesRegla(TContexto& c);
+    void LeerLineas(TContexto& c);
+    void GenerarLineas(TContexto& c);
+    void GenerarLineasAlbaranes(TContexto& c);
+    void GenerarLineasAgrupadasPorAlbaran(TContexto& c);
+    void GenerarLineasObras(TContexto& c);
+    void InsertarLineaAlbaran(TContexto& c, int Indice, int& Linea);
+    void InsertarLineaPedido(TContexto& c, int Indice, int& Linea);
+    void InsertarLineaSeparadora(TContexto& c, int& Linea);
+    QString ReferenciaPedidoLinea(TContexto& c, const TFila& l);
+    bool FusionarLote(TContexto& c, const TFila& l, const QString& Clave);
+    bool FusionarEcotasa(TContexto& c, const TFila& l);
+    double ImporteLinea(const TContexto& c, double Importe) const;
+    void ComponentesRuta(TContexto& c, const TFila& l, int& Linea);
+    QString ComponerDescripcion(const TFila& l);
+    void PrecioEImporte(const TContexto& c, const TFila& l, TFila& fila) const;
+    QString TextoLote(const TFila& l);
+    bool Grabar(const QString& Tabla, const TFila& Fila);
+
+    // Cached look-ups of master rows by key (SELECT * on the company database, silent).
+    TFila Fila(const QString& Tabla, const QString& Columna, const QVariant& Clave);
+    QString Instruccion(int CodigoCliente, const QString& Nombre);
+    QString ParametroFacturacion(const QString& Nombre);
+    QString ParametroGeneral(const QString& Nombre) const;
+    double AlCambio(double Cambio, double Importe) const;
+    QString Traducir(const QString& Original, int CodigoCliente);
+
+    TSqlConnection& m_empresa;
+    TSqlConnection& m_general;
+    TMDFacturacion& m_facturacion;
+    TMDAlmacen* m_almacen = nullptr;
+    std::unique_ptr<TTablasListado> m_tablas;
+    QString m_cabeceras, m_lineas;
+    QHash<QString, TFila> m_cache;
+    QHash<QString, QString> m_instrucciones;
+    TFila m_parafact;
+    bool m_parafactLeido = false;
+    int m_facturas = 0;
+    QString m_error;
+};

@@ -1,0 +1,74 @@
+#pragma once
+// What the two halves of the invoice print data (headers and lines) share.
+
+#include "sales/invoices/DatosImpresionFactura.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class TSqlConnection;
+struct TSqlResult;
+
+namespace datosfactura
+{
+constexpr int kVencimientos = 16;
+// Eco-tax lines are numbered from here, so that they print after the ordinary lines.
+constexpr int kPrimeraLineaEcotasa = 9000;
+
+QString Texto(const QVariantMap& f, const char* c);
+double Numero(const QVariantMap& f, const char* c);
+int Entero(const QVariantMap& f, const char* c);
+QVariantMap FilaResultado(const TSqlResult& r, int i);
+QDateTime FechaHora(const QVariant& v);
+// A date as the printed documents show it (dd/MM/yyyy); empty for no date.
+QString FechaCorta(const QVariant& v);
+// A quantity as text, without trailing zeros.
+QString CantidadTexto(double x);
+
+// The address block: the seven address fields on their lines, the separator character read as a
+// line break, and no empty line left.
+QString Membrete(const QVariantMap& Factura, const QString& SeparadorCRLF);
+// "TBAI-nif-date-code-crc" in its five parts (empty parts when the identifier has fewer).
+QStringList PartesIdentificadorTicketBAI(const QString& Id);
+// The packaging-contribution sentence.
+QString TextoSCRAP(const QString& Empresa, double Importe);
+// An amount in the invoice's currency, or converted to the base currency, scaled by the
+// percentage (Escala 1 for "100"). The scaling is applied before the conversion, so that an
+// inverted exchange rate is not scaled the wrong way.
+double ImporteReglaA(bool EnMonedaOriginal, double Escala, double Cambio, double Importe,
+                     const std::function<double(double Cambio, double Importe)>& AlCambio);
+} // namespace datosfactura
+
+// One printable line and what merging needs to know about it.
+struct TDatosImpresionFactura::TFilaLinea {
+    QVariantMap Fila;
+    QString ClaveLote;   // note, order, article, description and version of a merge-able line
+    double PrecioOrigen = 0;
+};
+
+struct TDatosImpresionFactura::TContexto {
+    explicit TContexto(const TAjustesImpresionFactura& a) : Ajustes(a) {}
+    const TAjustesImpresionFactura& Ajustes;
+    QString TablaFactura, TablaLineas;
+    bool Memo = false;
+    TSqlConnection* ConexionFactura = nullptr;
+    TSqlConnection* ConexionLineas = nullptr;
+    int Porcentaje = 100;
+    bool Cien = true;
+    bool Ecotasa = false;
+    QVariantMap Factura;
+    QVariantMap Cabecera;
+    QList<QVariantMap> Lineas; // the invoice's delivery-note lines, in print order
+    QList<QVariantMap> Obras;
+    std::vector<TFilaLinea> Salida;
+    QString Cfg;
+    bool DetallarRuta = false;
+    QStringList Mercancias;
+    int Numero = 0;
+    int Cliente = 0;
+    double Cambio = 0;
+    int SiguienteLinea = 1;
+};

@@ -1,0 +1,436 @@
+// The invoice print data: the header row (amounts by currency and percentage, due dates with the
+// overflow slot, negative invoices from PAGO, the address block, the TicketBAI identifier, the
+// provisional invoices) and the lines (headings and separators by configuration, eco-tax rows,
+// lot merge, route components, works lines after the delivery-note lines).
+#include "DatosImpresionFacturaFixture.h"
+
+#include "core/data/routines/RutinasComunes.h"
+#include "sales/invoices/DatosImpresionFacturaInterno.h"
+
+class DatosCabecera : public DatosImpresionFacturaTest
+{
+};
+
+// Rule A and rule B: the invoice's currency or the base currency, scaled by the percentage.
+TEST_P(DatosCabecera, ImportesPorMonedaYPorcentaje)
+{
+    Factura(10, {{"CodigoMoneda", 2}, {"Cambio", 2.0}, {"ImporteRetencionIRPF", 7.0}});
+    Nota(1, Dia(10));
+    Linea(1, 1, 10, {{"Precio", 25.0}, {"Importe", 100.0}, {"Cantidad", 4.0}});
+    Efectos("COBRO", 10, 1, 121.0);
+    const struct
+    {
+        bool original;
+        const char* porcentaje;
+        double base, total, totalBase, vto, precio, importe;
+        const char* moneda;
+    } casos[] = {
+        {true, "100", 100, 121, 242, 121, 25, 100, "Dólar"},
+        {true, "50", 50, 60.5, 121, 60.5, 12.5, 50, "Dólar"},
+        {false, "100", 200, 242, 242, 242, 50, 200, "Euro"},
+        {false, "50", 100, 121, 121, 121, 25, 100, "Euro"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.original ? "original " : "base ") + c.porcentaje);
+        TAjustesImpresionFactura a;
+        a.EnMonedaOriginal = c.original;
+        a.PorcentajeImportes = c.porcentaje;
+        ASSERT_EQ(Generar(a), TResultadoDatosFactura::Completo) << qPrintable(datos->Error());
+        const QVariantMap h = Cabecera(10);
+        EXPECT_DOUBLE_EQ(h["BaseImponible1"].toDouble(), c.base);
+        EXPECT_DOUBLE_EQ(h["TotalFactura"].toDouble(), c.total);
+        EXPECT_DOUBLE_EQ(h["TotalFacturaMonedaBase"].toDouble(), c.totalBase);
+        EXPECT_DOUBLE_EQ(h["ImporteVto1"].toDouble(), c.vto);
+        EXPECT_EQ(h["DescripcionMoneda"].toString(), QString::fromUtf8(c.moneda));
+        EXPECT_EQ(h["CodigoMoneda"].toInt(), 2);
+        EXPECT_DOUBLE_EQ(h["Cambio"].toDouble(), 2);
+        EXPECT_DOUBLE_EQ(h["ImporteRetencionIRPF"].toDouble(), 7); // never scaled nor converted
+        EXPECT_EQ(Lineas(10, "Precio, Importe"), QStringList{QString("%1|%2").arg(c.precio).arg(c.importe)});
+        datos.reset();
+    }
+}
+
+// Sixteen slots: fifteen bills and the rest summed in the last one, scaled like the others.
+TEST_P(DatosCabecera, DiecisieteVencimientosYDieciseis)
+{
+    Factura(20, {{"TotalFactura", 170.0}, {"ImporteAnticipo", 0.0}});
+    Efectos("COBRO", 20, 17, 10.0);
+    Factura(21, {{"TotalFactura", 160.0}});
+    Efectos("COBRO", 21, 16, 10.0);
+    TAjustesImpresionFactura a;
+    a.PorcentajeImportes = "50";
+    ASSERT_EQ(Generar(a), TResultadoDatosFactura::Completo);
+    QVariantMap h = Cabecera(20);
+    EXPECT_EQ(h["FechaVto15"].toString(), QDate(2026, 4, 15).toString("dd/MM/yyyy"));
+    EXPECT_EQ(h["FechaVto16"].toString(), " + 2 Vto(s)");
+    EXPECT_DOUBLE_EQ(h["ImporteVto1"].toDouble(), 5);
+    EXPECT_DOUBLE_EQ(h["ImporteVto16"].toDouble(), 85 - 75); // half the total less the first fifteen
+    EXPECT_EQ(h["CodigoBanco"].toInt(), 7);
+    h = Cabecera(21);
+    EXPECT_EQ(h["FechaVto16"].toString(), QDate(2026, 4, 16).toString("dd/MM/yyyy"));
+    EXPECT_DOUBLE_EQ(h["ImporteVto16"].toDouble(), 5);
+}
+
+// A negative invoice's bills are payments numbered from 100, printed negated.
+TEST_P(DatosCabecera, FacturaNegativaDesdePagos)
+{
+    Factura(30, {{"TotalFactura", -50.0}, {"BaseImponible1", -41.32}});
+    Efectos("PAGO", 30, 2, 25.0, 100);
+    Efectos("COBRO", 30, 1, 99.0);
+    ASSERT_EQ(Generar(), TResultadoDatosFactura::Completo);
+    const QVariantMap h = Cabecera(30);
+    EXPECT_DOUBLE_EQ(h["ImporteVto1"].toDouble(), -25);
+    EXPECT_DOUBLE_EQ(h["ImporteVto2"].toDouble(), -25);
+    EXPECT_DOUBLE_EQ(h["ImporteVto3"].toDouble(), 0);
+}
+
+// The address block without empty lines, VAT rates as texts, the customer's data and the
+// TicketBAI identifier in its five parts.
+TEST_P(DatosCabecera, MembreteIdentificadorYCliente)
+{
+    ParametroGeneral("TieneTicketBAI", "SI");
+    ParametroGeneral("CaracterSeparadorCRLF", "#");
+    Factura(40, {{"RazonSocial", ""}, {"Direccion", "Calle Mayor 1#Piso 2"}});
+    ASSERT_EQ(Generar(), TResultadoDatosFactura::Completo);
+    const QVariantMap h = Cabecera(40);
+    EXPECT_EQ(h["Membrete"].toString(),
+              "Cliente Uno\r\nCalle Mayor 1\r\nPiso 2\r\n48001 Bilbao\r\nBizkaia España");
+    EXPECT_EQ(h["PorcentajeIVA1"].toString(), "21%");
+    EXPECT_EQ(h["PorcentajeIVA2"].toString(), "");
+    EXPECT_EQ(h["NumeroCopias"].toInt(), 2); // "Por Cliente": the customer's copies
+    EXPECT_EQ(h["CodigoProveedor"].toString(), "PRV-9");
+    EXPECT_EQ(h["DescripcionFPago"].toString(), "Recibo 30 días");
+    EXPECT_EQ(h["IdTicketBAI"].toString(), ticketBAI);
+    const QStringList partes{"TBAI", "B12345678", "200326", "ABCDEFGHIJKLM", "123"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(h[QString("IdTicketBAI%1").arg(i + 1)].toString(), partes[i]);
+    EXPECT_TRUE(h["QRTicketBAI"].toString().endsWith("n=40"));
+}
+
+// Provisional invoices: FACTURA2, lines linked by NumeroFacturaProvisional, no due dates and no
+// TicketBAI data.
+TEST_P(DatosCabecera, FacturasProvisionales)
+{
+    ParametroGeneral("TieneTicketBAI", "SI");
+    Factura(50, {}, "FACTURA2");
+    Efectos("COBRO", 50, 2, 60.5);
+    Nota(5, Dia(11));
+    Linea(5, 1, 0, {{"NumeroFacturaProvisional", 50}, {"Descripcion", "Provisional"}});
+    Linea(5, 2, 50, {{"Descripcion", "Otra factura"}});
+    TAjustesImpresionFactura a;
+    a.Opciones = TOpcionesListadoFacturas::Leer("Provisional,TablaFactura=FACTURA2,TablaLAlbaran=Memo");
+    ASSERT_EQ(Generar(a), TResultadoDatosFactura::Completo) << qPrintable(datos->Error());
+    const QVariantMap h = Cabecera(50);
+    ASSERT_FALSE(h.isEmpty());
+    EXPECT_EQ(h["FechaVto1"].toString(), "");
+    EXPECT_EQ(h["IdTicketBAI"].toString(), "");
+    EXPECT_EQ(Lineas(50, "NumeroAlbaran, LineaAlbaran, Descripcion"), QStringList{"5|1|Provisional"});
+}
+
+// Only FACTURA, FACTURA2 and the authorised tables of a run are read.
+TEST_P(DatosCabecera, TablasFueraDeLaListaNoSeLeen)
+{
+    Factura(60);
+    TAjustesImpresionFactura a;
+    a.Opciones = TOpcionesListadoFacturas::Leer("TablaFactura=CLIENTE");
+    EXPECT_EQ(Generar(a), TResultadoDatosFactura::Fallido);
+    a.Opciones = TOpcionesListadoFacturas::Leer("TablaLAlbaran=LALBARAN; DROP TABLE FACTURA");
+    EXPECT_EQ(Generar(a), TResultadoDatosFactura::Fallido);
+    EXPECT_TRUE(Leer("SELECT COUNT(*) FROM FACTURA").isValid());
+}
+
+// Bills that cannot be read stop the run: nothing prints unless the user asks for the rest.
+TEST_P(DatosCabecera, VencimientosIlegiblesNoImprimenSinConfirmar)
+{
+    Factura(70);
+    Factura(71, {{"EmpresaContable", 9876}}); // an accounting company without database
+    for (bool confirmar : {false, true}) {
+        imprimirIncompleto = confirmar;
+        preguntasIncompleto = 0;
+        EXPECT_EQ(Generar(), confirmar ? TResultadoDatosFactura::Completo : TResultadoDatosFactura::Cancelado);
+        EXPECT_EQ(preguntasIncompleto, 1);
+        EXPECT_EQ(datos->FacturasGeneradas(), 1);
+        datos.reset();
+    }
+    // Failing on the first invoice: the reason is shown and nothing prints.
+    Ejecutar("UPDATE FACTURA SET EmpresaContable = 9876 WHERE NumeroFactura = 70");
+    preguntasIncompleto = 0;
+    EXPECT_EQ(Generar(), TResultadoDatosFactura::Cancelado);
+    EXPECT_EQ(preguntasIncompleto, 0);
+    EXPECT_TRUE(MensajeMostrado("¡No se han podido leer los vencimientos de la factura! Motivo: " + datos->Error()));
+}
+
+// The typed selection: ranges and lists are values, a lower bound of 0 also takes empty codes.
+TEST_P(DatosCabecera, SeleccionPorRangosYLista)
+{
+    Factura(80, {{"CodigoAgente", QVariant()}});
+    Factura(81, {{"CodigoAgente", 5}});
+    Factura(82, {{"Fecha", QDateTime(QDate(2025, 12, 31), QTime(0, 0))}});
+    TAjustesImpresionFactura a;
+    a.Rangos.DesdeFecha = QDate(2026, 1, 1);
+    a.Rangos.HastaFecha = QDate(2026, 12, 31);
+    ASSERT_EQ(Generar(a), TResultadoDatosFactura::Completo);
+    EXPECT_EQ(datos->FacturasGeneradas(), 2);
+    a.Rangos.DesdeAgente = 1;
+    ASSERT_EQ(Generar(a), TResultadoDatosFactura::Completo);
+    EXPECT_EQ(datos->FacturasGeneradas(), 1);
+    a.Lista = {82, 80};
+    ASSERT_EQ(Generar(a), TResultadoDatosFactura::Completo);
+    EXPECT_EQ(datos->FacturasGeneradas(), 2);
+}
+
+// Direct debit takes the customer's bank from the invoice; payment into our bank takes the bank
+// of the first bill.
+TEST_P(DatosCabecera, DatosBancarios)
+{
+    Ejecutar("INSERT INTO ENTIDAD (CodigoEntidad, CodigoSucursal, NombreEntidad, NombreSucursal, Poblacion) "
+             "VALUES ('2100', '0418', 'Caixa', 'Urbana 4', 'Bilbao')");
+    Ejecutar("INSERT INTO BANCO (Codigo, Nombre, Sucursal, CodigoEntidad, CodigoIBAN) VALUES (7, 'Nuestro Banco', "
+             "'Central', '0049', 'ES0000490000000000000000')");
+    Ejecutar("INSERT INTO FPAGO (Codigo, Descripcion, DomiciliacionFactura, VencimientosFactura) VALUES "
+             "(4, 'Domiciliado', 'SI', 'NO'), (5, 'Transferencia', 'I', 'NO')");
+    Factura(90, {{"CodigoFPago", 4}, {"CodigoEntidad", "2100"}, {"CodigoSucursal", "0418"},
+                 {"CodigoIBAN", "ES9121000418450200051332"}});
+    Factura(91, {{"CodigoFPago", 5}});
+    Efectos("COBRO", 91, 1, 121.0);
+    TAjustesImpresionFactura a;
+    a.NumeroCopias = "3";
+    ASSERT_EQ(Generar(a), TResultadoDatosFactura::Completo);
+    QVariantMap h = Cabecera(90);
+    EXPECT_EQ(h["NombreEntidad"].toString(), "Caixa");
+    EXPECT_EQ(h["PoblacionSucursal"].toString(), "Bilbao");
+    EXPECT_EQ(h["CodigoIBAN"].toString(), "ES9121000418450200051332");
+    EXPECT_EQ(h["FechaVto1"].toString(), ""); // no due dates printed for these terms
+    EXPECT_EQ(h["NumeroCopias"].toInt(), 3);
+    h = Cabecera(91);
+    EXPECT_EQ(h["NombreEntidad"].toString(), "Nuestro Banco");
+    EXPECT_EQ(h["NombreSucursal"].toString(), "Central");
+    EXPECT_EQ(h["CodigoEntidad"].toString(), "0049");
+}
+
+// A batch-invoicing run's prepared invoices are read from its authorised tables on the general
+// database, with the delivery notes of the company.
+TEST_P(DatosCabecera, PrevisualizacionDesdeTablasDeLaEjecucion)
+{
+    for (const char* sql : {"CREATE TABLE TMPFACPRUEBA (NumeroFactura integer, Fecha timestamp, CodigoCliente integer, "
+                            "CodigoFPago integer, CodigoAgente integer, CodigoResponsableCuenta integer, CodigoMoneda integer, "
+                            "Cambio float, Nombre varchar(40), TotalFactura float)",
+                            "CREATE TABLE TMPLALPRUEBA (NumeroAlbaran integer, Linea integer, NumeroFactura integer, "
+                            "CodigoArticulo varchar(30), Descripcion varchar(40), Cantidad float, Precio float, Importe float)"}) {
+        const TSqlResult r = General().Execute(sql);
+        ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    }
+    General().Execute("INSERT INTO TMPFACPRUEBA VALUES (5001, ?, 1, 99, 0, 0, 1, 1, 'Cliente Uno', 50)", {Dia(20)});
+    General().Execute("INSERT INTO TMPLALPRUEBA VALUES (71, 1, 5001, 'A', 'Preparada', 5, 10, 50)");
+    Nota(71, Dia(3));
+    const QString base = General().DatabaseName();
+    AutorizarTablaListadoFacturas(base + ".TMPFACPRUEBA");
+    AutorizarTablaListadoFacturas(base + ".TMPLALPRUEBA");
+    TAjustesImpresionFactura a;
+    a.Opciones = TOpcionesListadoFacturas::Leer("Previsualizar,TablaFactura=" + base + ".TMPFACPRUEBA,TablaLAlbaran=" +
+                                                base + ".TMPLALPRUEBA");
+    EXPECT_EQ(Generar(a), TResultadoDatosFactura::Completo) << qPrintable(datos->Error());
+    EXPECT_DOUBLE_EQ(Cabecera(5001)["TotalFactura"].toDouble(), 50);
+    EXPECT_EQ(Lineas(5001, "Linea, Descripcion"), QStringList{"1|Preparada"});
+    RetirarTablaListadoFacturas(base + ".TMPFACPRUEBA");
+    EXPECT_EQ(Generar(a), TResultadoDatosFactura::Fallido);
+    RetirarTablaListadoFacturas(base + ".TMPLALPRUEBA");
+    General().Execute("DROP TABLE TMPFACPRUEBA");
+    General().Execute("DROP TABLE TMPLALPRUEBA");
+}
+
+TEST(TextosFactura, AportacionSCRAPYMembrete)
+{
+    FijarLocaleEspanol();
+    EXPECT_EQ(datosfactura::TextoSCRAP("Ecoembes", 1234.5), "Aportación a Ecoembes según RD 1055/2022 de: 1.234,50 €");
+    EXPECT_EQ(datosfactura::TextoSCRAP("Ecoembes", 0.12345), "Aportación a Ecoembes según RD 1055/2022 de: 0,1235 €");
+    EXPECT_EQ(datosfactura::PartesIdentificadorTicketBAI("TBAI-X"), QStringList({"TBAI", "X", "", "", ""}));
+}
+
+TEST(EmisionFactura, TablaDeTiposDeEmision)
+{
+    const struct
+    {
+        const char* valor;
+        bool normal, email, emailZne, xmlZne;
+    } casos[] = {
+        {"", true, false, false, false},         {"Normal", true, false, false, false},
+        {"Ambas", true, true, false, false},     {"Papel", true, false, false, false},
+        {"Papel+E-Mail", true, true, false, false}, {"E-Mail", false, true, false, false},
+        {"E-Mail Factura-e", false, true, false, false}, {"E-Mail ZNE", false, false, true, false},
+        {"XML ZNE", false, false, false, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor);
+        const QString v = QString::fromUtf8(c.valor);
+        EXPECT_EQ(TDatosImpresionFactura::EmisionAceptada({true, false, false, false}, v), c.normal);
+        EXPECT_EQ(TDatosImpresionFactura::EmisionAceptada({false, true, false, false}, v), c.email);
+        EXPECT_EQ(TDatosImpresionFactura::EmisionAceptada({false, false, true, false}, v), c.emailZne);
+        EXPECT_EQ(TDatosImpresionFactura::EmisionAceptada({false, false, false, true}, v), c.xmlZne);
+    }
+}
+
+INSTANTIATE_FOR_ENGINES(DatosCabecera);
+
+class DatosLineas : public DatosImpresionFacturaTest
+{
+protected:
+    // An invoice of two delivery notes, each with its own order reference.
+    void DosAlbaranes()
+    {
+        Factura(100);
+        Nota(11, Dia(2), {{"SuPedido", "PED-11"}});
+        Nota(12, Dia(5), {{"SuPedido", "PED-12"}});
+        Linea(12, 1, 100, {{"Descripcion", "L12"}});
+        Linea(11, 1, 100, {{"Descripcion", "L11a"}});
+        Linea(11, 2, 100, {{"Descripcion", "L11b"}});
+    }
+};
+
+// Headings and separators by configuration, and none for a point-of-sale ticket.
+TEST_P(DatosLineas, CabecerasYSeparadoresPorConfiguracion)
+{
+    DosAlbaranes();
+    const QString f11 = "Albarán 11 del " + QDate(2026, 3, 2).toString("dd/MM/yyyy");
+    const QString f12 = "Albarán 12 del " + QDate(2026, 3, 5).toString("dd/MM/yyyy");
+    const struct
+    {
+        const char* cfg;
+        const char* tipo;
+        QStringList textos;
+    } casos[] = {
+        {"NumeroAlbaran+FechaAlbaran+SuPedido", "",
+         {f11, "Su Pedido: PED-11", "L11a", "L11b", "", f12, "Su Pedido: PED-12", "L12"}},
+        {"NumeroAlbaran+FechaAlbaran+SuPedido+SinLineaSeparadora", "",
+         {f11, "Su Pedido: PED-11", "L11a", "L11b", f12, "Su Pedido: PED-12", "L12"}},
+        {"NumeroAlbaran+FechaAlbaran+SuPedido", "Ticket", {"L11a", "L11b", "L12"}},
+        {"NO", "", {"L11a", "L11b", "L12"}},
+        {"FechaPedido+SuPedido", "", {"Su Pedido: PED-11", "L11a", "L11b", "Su Pedido: PED-12", "L12"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cfg);
+        Parametro("LineasAlternativasFactura", QString::fromUtf8(c.cfg));
+        TAjustesImpresionFactura a;
+        a.TipoDocumento = c.tipo;
+        ASSERT_EQ(Generar(a), TResultadoDatosFactura::Completo);
+        QStringList textos;
+        int esperada = 1;
+        for (const QString& fila : Lineas(100)) {
+            EXPECT_EQ(fila.section('|', 0, 0).toInt(), esperada++);
+            textos << fila.section('|', 1);
+        }
+        EXPECT_EQ(textos, c.textos);
+        datos.reset();
+    }
+}
+
+// The customer order replaces the note's reference, with its date and web basket as configured;
+// the goods codes of the articles reach the header once each, sorted; the hub's QR location.
+TEST_P(DatosLineas, PedidoDelClienteMercanciasYQRDelHub)
+{
+    Parametro("LineasAlternativasFactura", "SuPedido+FechaPedido+NumeroRegistroWeb");
+    ParametroGeneral("TieneSDH", "SI");
+    Ejecutar("UPDATE ARTICULO SET CodigoMercancia = '8481', CodigoAlternativo = 'ALT-A' WHERE Codigo = 'A'");
+    Ejecutar("UPDATE ARTICULO SET CodigoMercancia = '7318' WHERE Codigo = 'B'");
+    Insertar("PEDIDO", {{"NumeroRegistro", 501}, {"Fecha", Dia(1, 2)}, {"SuPedido", "OC-77"}, {"NumeroRegistroWeb", 12}});
+    Insertar("DOCUTRON", {{"NombreTabla", "FACTURA"}, {"ClaveTabla", "150"}, {"Nombre", "urlQR"},
+                          {"Ubicacion", "https://hub.example/qr/150"}});
+    Factura(150);
+    Nota(81, Dia(3), {{"SuPedido", "REF-NOTA"}});
+    Linea(81, 1, 150, {{"NumeroRegistro", 501}, {"LineaRegistro", 1}});
+    Linea(81, 2, 150, {{"CodigoArticulo", "B"}, {"Descripcion", "Desc B"}});
+    Linea(81, 3, 150);
+    ASSERT_EQ(Generar(), TResultadoDatosFactura::Completo);
+    const QString fecha = QDate(2026, 2, 1).toString("dd/MM/yyyy");
+    const QStringList filas = Lineas(150, "Descripcion, SuPedido, NumeroRegistroWeb, CodigoAlternativo2");
+    ASSERT_GE(filas.size(), 3);
+    // Integer columns a row leaves empty read as 0 from the engine's table.
+    EXPECT_EQ(filas[0], "Su Pedido: OC-77 del " + fecha + " Cesta Web 12||0|");
+    EXPECT_EQ(filas[1], "Desc A|OC-77|12|ALT-A");
+    EXPECT_TRUE(filas.contains("Desc B|REF-NOTA|0|B")) << qPrintable(filas.join("\n"));
+    const QVariantMap h = Cabecera(150);
+    EXPECT_EQ(h["CodigoMercancia"].toString(), "7318\r\n8481");
+    EXPECT_EQ(h["QRSDH"].toString(), "https://hub.example/qr/150");
+    EXPECT_EQ(h["PrimerNumeroRegistro"].toInt(), 501);
+}
+
+// Eco-tax lines of one article across delivery notes become one row from 9000; the header
+// carries their total.
+TEST_P(DatosLineas, EcotasaDesde9000)
+{
+    Parametro("TieneImpuestoEcologico", "SI");
+    Factura(110);
+    Nota(21, Dia(3));
+    Nota(22, Dia(4));
+    Linea(21, 1, 110);
+    Linea(21, 9000, 110, {{"CodigoArticulo", "ECO1"}, {"Descripcion", "Eco"}, {"Cantidad", 2.0}, {"Importe", 0.5}});
+    Linea(22, 1, 110);
+    Linea(22, 9000, 110, {{"CodigoArticulo", "ECO1"}, {"Descripcion", "Eco"}, {"Cantidad", 3.0}, {"Importe", 0.75}});
+    ASSERT_EQ(Generar(), TResultadoDatosFactura::Completo);
+    EXPECT_EQ(Lineas(110, "Linea, CodigoArticulo, Cantidad, Importe"),
+              QStringList({"1|A|1|10", "2|A|1|10", "9000|ECO1|5|1.25"}));
+    EXPECT_DOUBLE_EQ(Cabecera(110)["TotalImpuestoEco"].toDouble(), 1.25);
+}
+
+// Equal lines of different lots print as one row listing the lots; serial numbers by commas.
+TEST_P(DatosLineas, LotesAgrupados)
+{
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, ControlNumerosSerie) VALUES ('S', 'Serie', 'SI')");
+    Factura(120);
+    Nota(31, Dia(3));
+    for (int i = 1; i <= 3; ++i)
+        Linea(31, i, 120, {{"NumeroLote", QString("L%1").arg(i)}, {"Cantidad", double(i)}, {"Importe", 10.0 * i}});
+    for (int i = 4; i <= 5; ++i)
+        Linea(31, i, 120, {{"CodigoArticulo", "S"}, {"Descripcion", "Serie"}, {"NumeroLote", QString("N%1").arg(i)}});
+    TAjustesImpresionFactura a;
+    a.AgruparArticulosConDistintoLote = true;
+    ASSERT_EQ(Generar(a), TResultadoDatosFactura::Completo);
+    EXPECT_EQ(Lineas(120, "Linea, Cantidad, Importe, NumeroLote"),
+              QStringList({"1|6|60|L1: 1\r\nL2: 2\r\nL3: 3\r\n", "2|2|20|N4, N5"}));
+}
+
+// Route components under the line: the work order named in the extended description; a text
+// that is not a work-order number reads nothing.
+TEST_P(DatosLineas, ComponentesDeRuta)
+{
+    // The work orders' components belong to the production area: only what is read here.
+    for (const char* sql : {"CREATE TABLE UDADCOM (NumeroOrden integer, CodigoArticulo varchar(30), Cantidad float)",
+                            "INSERT INTO UDADCOM VALUES (77, 'B', 3)"})
+        Ejecutar(sql);
+    Ejecutar("UPDATE CLIENTE SET Instrucciones = ? WHERE Codigo = 1", {"DetallarRutaEnFactura=SI"});
+    Factura(130);
+    Nota(41, Dia(3));
+    Linea(41, 1, 130, {{"DescripcionAmpliada", "OT:77/1, otros"}});
+    Linea(41, 2, 130, {{"DescripcionAmpliada", "OT:7 7; DROP TABLE UDADCOM/1"}});
+    ASSERT_EQ(Generar(), TResultadoDatosFactura::Completo);
+    EXPECT_EQ(Lineas(130, "Linea, CodigoArticulo, Cantidad, Descripcion"),
+              QStringList({"1|A|1|Desc A\r\nOT:77/1, otros", "2|B|3|Artículo B", "3|A|1|Desc A\r\nOT:7 7; DROP TABLE UDADCOM/1"}));
+}
+
+// The works lines follow the delivery-note lines, so that no row shares their key.
+TEST_P(DatosLineas, LineasDeObraTrasLasDeAlbaran)
+{
+    TEdicion edicion("KELDAWIN.EXE");
+    Factura(140);
+    Nota(51, Dia(3));
+    Linea(51, 1, 140);
+    Insertar("FACTROB", {{"NumeroFactura", 900}, {"NumeroFacturaReal", 140}, {"CodigoObra", 33}});
+    Insertar("LFACTROB", {{"NumeroFactura", 900}, {"Linea", 1}, {"CodigoObra", 33}, {"Descripcion", "Obra"},
+                          {"Cantidad", 2.0}, {"Precio", 5.0}, {"Importe", 10.0}});
+    ASSERT_EQ(Generar(), TResultadoDatosFactura::Completo);
+    EXPECT_EQ(Lineas(140, "Linea, Descripcion"), QStringList({"1|Desc A", "2|Obra"})) << qPrintable(datos->Error());
+    EXPECT_EQ(Cabecera(140)["CodigoObra"].toInt(), 33);
+}
+
+// One row per delivery note with its rounded sum, scaled by the percentage.
+TEST_P(DatosLineas, UnaLineaPorAlbaranConPorcentaje)
+{
+    DosAlbaranes();
+    TAjustesImpresionFactura a;
+    a.AgruparAlbaranEnLinea = true;
+    a.PorcentajeImportes = "50";
+    ASSERT_EQ(Generar(a), TResultadoDatosFactura::Completo);
+    EXPECT_EQ(Lineas(100, "Linea, Importe"), QStringList({"1|10", "2|5"}));
+}
+
+INSTANTIATE_FOR_ENGINES(DatosLineas);
