@@ -13,6 +13,7 @@
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "core/shell/framework/VentanaEnRegistro.h"
 #include "core/shell/framework/Temas.h"
 #include "platform/ui/Controles.h"
 #include "stock/DatosConsulta.h"
@@ -377,18 +378,9 @@ int TVentanaConsultaVentas::FilasVisibles() const { return ClientDataSet1->rowCo
 
 TForm* TVentanaConsultaVentas::AbrirDocumento(const QString& Clase, const QString& Programa, const QVariant& Numero)
 {
-    if (Numero.isNull() || !TRegistroClases::Instance().TieneVentana(Clase) ||
-        (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, Programa)))
+    if (Numero.isNull())
         return nullptr;
-    TForm* ventana = TRegistroClases::Instance().CrearVentana(Clase, parentWidget());
-    auto* tabla = ventana ? ventana->findChild<TXOQTable*>(QStringLiteral("Table1")) : nullptr;
-    if (!tabla || !tabla->Active() || !tabla->FindKey({Numero})) {
-        if (ventana)
-            ventana->Close();
-        return nullptr;
-    }
-    ventana->show();
-    return ventana;
+    return AbrirVentanaEnRegistro(Clase, Programa, {Numero}, parentWidget());
 }
 
 std::function<void(TfGENEVDET*)> TVentanaConsultaVentas::MostrarVisor = [](TfGENEVDET* Visor) { Visor->ShowModal(); };

@@ -7,6 +7,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "core/shell/framework/VentanaEnRegistro.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 
@@ -226,20 +227,10 @@ QVariant TfFACTCDCA::ValorActual(const QString& Campo) const
 TForm* TfFACTCDCA::pbAccederA_DocumentoClick(QObject*)
 {
     const QVariant numero = ValorActual(QStringLiteral("NumeroDocumento"));
-    const QString clase = QStringLiteral("TfFACTFDCA");
-    if (numero.isNull() || !TRegistroClases::Instance().TieneVentana(clase) ||
-        (ModuloDatos &&
-         !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, QStringLiteral("Introducción de documentos DuZU"))))
+    if (numero.isNull())
         return nullptr;
-    TForm* ventana = TRegistroClases::Instance().CrearVentana(clase, parentWidget());
-    auto* tabla = ventana ? ventana->findChild<TXOQTable*>(QStringLiteral("Table1")) : nullptr;
-    if (!tabla || !tabla->Active() || !tabla->FindKey({numero})) {
-        if (ventana)
-            ventana->Close();
-        return nullptr;
-    }
-    ventana->show();
-    return ventana;
+    return AbrirVentanaEnRegistro(QStringLiteral("TfFACTFDCA"), QStringLiteral("Introducción de documentos DuZU"),
+                                  {numero}, parentWidget());
 }
 
 void TfFACTCDCA::FiltrarRegistrosporValor(TFiltroValor::TTipo Tipo)
