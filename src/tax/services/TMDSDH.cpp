@@ -13,6 +13,7 @@
 #include "core/shell/framework/InformeValidacion.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/helperlib/AlmacenCertificados.h"
+#include "platform/helperlib/TbcUtilidades.h"
 #include "platform/net/HTTPClient.h"
 #include "tax/services/ComposicionSDH.h"
 #include "tax/services/InformeRespuestaTBAI.h"
@@ -184,9 +185,8 @@ bool TMDSDH::EsSerieFacturaEncadenada(const QString& FuncionSerie)
 bool TMDSDH::EsCertificadoValido(const QString& HuellaDigital, QDateTime& FechaExpiracion, QString& Msg)
 {
     Msg.clear();
-    const auto c = TAlmacenCertificados::Buscar(HuellaDigital);
-    FechaExpiracion = c ? c->ValidoHasta() : QDateTime();
-    if (!c || c->ValidoHasta() < QDateTime::currentDateTime()) {
+    TbcUtilidades utilidades;
+    if (utilidades.EsCertificadoExpirado(HuellaDigital, FechaExpiracion)) {
         Msg = QStringLiteral("Certificado Expirado o No Válido");
         return false;
     }

@@ -327,6 +327,26 @@ TEST_P(TMDSDHTest, ValidationMissingInvoiceAndInsideTheCallersTransaction)
     EXPECT_EQ(Escritos(7001), 0);
 }
 
+TEST_P(TMDSDHTest, ProvisionalValidationUsesTheNextNumberAndEachResultReplacesTheRecord)
+{
+    Nueva(7001);
+    // The provisional invoice 7042 becomes invoice 7005.
+    const QString campos = modulo->GetCommonFields("FACTURA", "FACTURA2");
+    Ejecutar("INSERT INTO FACTURA2 (" + campos + ") SELECT " + campos + " FROM FACTURA WHERE NumeroFactura = 7001");
+    Ejecutar("UPDATE FACTURA2 SET NumeroFactura = 7042");
+    Ejecutar("DELETE FROM FACTURA");
+    modalidad = "Provisional";
+    sdh->SiguienteFacturaDisponible = [](int serie) { return serie == 7 ? 7005 : 0; };
+    hub.Guion({R"({"status":200,"body":{"results":[{"urlQR":"q","deliverableContent":"<uno/>"},{"urlQR":"q","deliverableContent":"<dos/>"}]}})"});
+    EXPECT_EQ(sdh->EnviarSDH(7042, "Validar", ""), "");
+    const QJsonObject cuerpo = QJsonDocument::fromJson(hub.Peticion(1)["cuerpo"].toString().toUtf8()).object();
+    EXPECT_EQ(cuerpo["number"].toString(), "005");
+    EXPECT_EQ(Defectos(1), QStringList());
+    EXPECT_EQ(Guardados(7005, "SDH"), 1);
+    EXPECT_EQ(Leer("SELECT Descripcion FROM BLOBTAB WHERE IdObjeto = 'SDH'").toString(), "<dos/>");
+    EXPECT_EQ(Enlaces("FACTURA", 7005, "urlQR"), 0);
+}
+
 TEST_P(TMDSDHTest, LogsOnlyWithTheSwitchAndNothingSecret)
 {
     Nueva();
