@@ -136,7 +136,7 @@ struct TMDSDH::TLlamadaDuZU {
 
 void TMDSDH::EscribirLOGDuZU(TLlamadaDuZU& c, const QString& Linea) const
 {
-    EscribirLOG(Linea, c.ArchivoLOG, QStringLiteral("TieneLOGDuZU"));
+    EscribirLOG(Linea, c.ArchivoLOG, m_logDuZU);
 }
 
 namespace
@@ -168,6 +168,7 @@ QString TMDSDH::EnviarDuZU(int NumeroDocumento, const QString& Accion, const QSt
     c.Numero = NumeroDocumento;
     c.Accion = Accion;
     m_modoServicio = QStringLiteral("DuZU");
+    LeerInterruptores();
     c.ArchivoLOG = QStringLiteral("NDoc_") + c.N() + QLatin1Char('_') +
                    QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hhmmss")) + QStringLiteral(".LOG");
     c.IndiceAccion = -1;

@@ -124,13 +124,16 @@ QString TMDSDH::Memo(const char* Columna) const
 
 namespace
 {
-QString ValorSeccion(const QString& memo, const QString& seccion, const QString& clave)
+// SoloSeccion: a memo without the section has no value.
+QString ValorSeccion(const QString& memo, const QString& seccion, const QString& clave, bool SoloSeccion = false)
 {
     // The section is the text after its own line up to the next "["; without such a line the
     // whole memo is searched.
     const QString cabecera = QLatin1Char('[') + seccion + QStringLiteral("]\r\n");
     const qsizetype i = memo.indexOf(cabecera, 0, Qt::CaseInsensitive);
     QString texto = memo;
+    if (i < 0 && SoloSeccion)
+        return {};
     if (i >= 0) {
         texto = memo.mid(i + cabecera.size());
         const qsizetype fin = texto.indexOf(QLatin1Char('['));
@@ -156,6 +159,18 @@ QString TMDSDH::GetParametroDuZU(const QString& Clave) const
 {
     const QString memo = CfgTransporte ? CfgTransporte() : Memo("CfgTransporte");
     return ValorSeccion(memo, QStringLiteral("DuZU"), Clave);
+}
+
+void TMDSDH::LeerInterruptores()
+{
+    // The general parameters when the company has them, else the keys of the sections.
+    m_logSDH = Parametro(QStringLiteral("TieneLOGSDH"));
+    if (m_logSDH.isEmpty())
+        m_logSDH = ValorSeccion(CfgOrganismoTributario ? CfgOrganismoTributario() : Memo("CfgOrganismoTributario"),
+                                QStringLiteral("SDH"), QStringLiteral("LOGSDH"), true);
+    m_logDuZU = Parametro(QStringLiteral("TieneLOGDuZU"));
+    if (m_logDuZU.isEmpty())
+        m_logDuZU = GetParametroDuZU(QStringLiteral("LOGDuZU"));
 }
 
 QString TMDSDH::HuellaOrganismo() const
@@ -197,7 +212,7 @@ bool TMDSDH::EsCertificadoValido(const QString& HuellaDigital, QDateTime& FechaE
 
 void TMDSDH::EscribirLOG(const QString& Texto, const QString& NombreArchivo, const QString& Interruptor) const
 {
-    if (Parametro(Interruptor) != QLatin1String("SI") || CarpetaLOG.isEmpty())
+    if (Interruptor != QLatin1String("SI") || CarpetaLOG.isEmpty())
         return;
     // The logs are the user's own: a folder only the user can read.
     if (!QDir().mkpath(CarpetaLOG))
@@ -217,13 +232,13 @@ void TMDSDH::EscribirLOGSDH(TLlamada& c, const QString& Paso, const QString& Tex
 {
     EscribirLOG(Paso + QStringLiteral(". Envío de Factura N. ") + c.N() + QStringLiteral(" a SDH, Acción: ") +
                     c.Accion + Texto,
-                c.ArchivoLOG, QStringLiteral("TieneLOGSDH"));
+                c.ArchivoLOG, m_logSDH);
 }
 
 void TMDSDH::EscribirLOGCert(const QString& Texto) const
 {
     EscribirLOG(Texto + QStringLiteral(" - N.Factura: ") + QString::number(m_numeroFacturaLOGCert),
-                m_nombreLOGCert, QStringLiteral("TieneLOGSDH"));
+                m_nombreLOGCert, m_logSDH);
 }
 
 // ---- Messages and reports ----
@@ -344,6 +359,7 @@ QString TMDSDH::EnviarSDH(int NumeroFactura, const QString& Accion, const QStrin
     c.Accion = Accion;
     c.Modalidad = Modalidad;
     m_modoServicio = QStringLiteral("Verifactu");
+    LeerInterruptores();
     struct TFin {
         TMDSDH* m;
         ~TFin() { m->m_numeroFacturaLOGCert = 0; }
@@ -649,8 +665,10 @@ QString TMDSDH::EscribirRespuestaEnvio(TLlamada& c, const QByteArray& respuesta)
         c.Resultado = erroresLocales + (c.Resultado.isEmpty() ? QString() : QStringLiteral(" - ") + c.Resultado);
     if (c.Marca) {
         const QString e = GuardarIntercambio(c, respuesta);
-        if (!e.isEmpty())
+        if (!e.isEmpty()) {
+            t.Fallar();
             return e;
+        }
     }
     if (!t.Confirmar())
         return QStringLiteral("Error: No se ha podido guardar la respuesta de SDH (N.Factura: ") + clave + QLatin1Char(')');

@@ -99,6 +99,8 @@ private:
     QString Memo(const char* Columna) const;
     QString HuellaOrganismo() const;
     QString HuellaTransporte() const;
+    // The log switches of the call ("SI" writes).
+    void LeerInterruptores();
     void EscribirLOG(const QString& Texto, const QString& NombreArchivo, const QString& Interruptor) const;
     void EscribirLOGSDH(TLlamada& c, const QString& Paso, const QString& Texto) const;
     void EscribirLOGCert(const QString& Texto) const;
@@ -132,4 +134,5 @@ private:
     QString m_modoServicio;
     QString m_nombreLOGCert;
     int m_numeroFacturaLOGCert = 0;
+    QString m_logSDH, m_logDuZU;
 };

@@ -365,6 +365,22 @@ TEST_P(TMDSDHTest, LogsOnlyWithTheSwitchAndNothingSecret)
     EXPECT_TRUE(todo.contains("C04. Proceso de Firma RESTClientSDHNeedClientCertificate FIN - N.Factura: 7001"));
     EXPECT_TRUE(todo.contains("80. Envío de Factura N. 7001 a SDH, Acción: Enviar FIN"));
     EXPECT_FALSE(todo.contains("PRIVATE KEY"));
+    // Without the general parameter the key of the section switches the logs; a document log too.
+    parametros.erase("TieneLOGSDH");
+    cfg.replace("[SDH]\r\n", "[SDH]\r\nLOGSDH=SI\r\n");
+    cfgTransporte += "LOGDuZU=SI\r\n";
+    DuZU(3);
+    hub.Guion({Correcta(), R"({"status":201,"body":{"id":"d1","pdfUrl":"u"}})"});
+    QDir(logs.Path()).removeRecursively();
+    sdh->EnviarSDH(7001, "Enviar", "");
+    sdh->EnviarDuZU(3, "Enviar", "");
+    const QStringList otros = QDir(logs.Path()).entryList(QDir::Files);
+    EXPECT_EQ(otros.filter("NFact_7001_").size(), 1) << qPrintable(otros.join(","));
+    EXPECT_EQ(otros.filter("NDoc_3_").size(), 1) << qPrintable(otros.join(","));
+    QString duzu;
+    for (const QString& a : otros.filter("NDoc_"))
+        duzu += QString::fromUtf8(TServidorTributario::Leer(logs.File(a)));
+    EXPECT_TRUE(duzu.contains("26. Envío de Documento N. 3 a SDH-DuZU, Acción: Enviar Actualizando ID...")) << qPrintable(duzu);
 }
 
 TEST_P(TMDSDHTest, DuZURegisterUpdateResendDeleteWithTheTransportCertificate)
