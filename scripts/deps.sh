@@ -14,6 +14,7 @@ PACKAGES=(
   qt6-multimedia-dev xmlsec1 libxmlsec1-dev libxlsxwriter-dev libzip-dev libcurl4-openssl-dev
   libqpdf-dev libcups2-dev cups-daemon cups-client python3-aiosmtpd python3-openpyxl openssl gzip libreoffice-writer-nogui
   qt6-pdf-dev qt6-webengine-dev
+  nlohmann-json3-dev
 )
 
 missing=()

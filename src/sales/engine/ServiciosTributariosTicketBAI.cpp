@@ -7,6 +7,8 @@
 #include "sales/engine/FacturacionComun.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/TMDAlmacen.h"
+#include "tax/services/TMDCFactura.h"
+#include "tax/services/TMDSDH.h"
 #include "tax/services/TMDTicketBAI.h"
 
 #include <openssl/evp.h>
@@ -51,18 +53,23 @@ TMDTicketBAI* TServiciosTributariosTicketBAI::Modulo(QString& Error) const
 
 void TServiciosTributariosTicketBAI::ConectarModulo(TMDTicketBAI& Modulo)
 {
-    Modulo.CFactura().FechaUltimaOperacion = [](int NumeroFactura) {
+    ConectarCFactura(Modulo.CFactura());
+}
+
+void TServiciosTributariosTicketBAI::ConectarCFactura(TMDCFactura& CFactura)
+{
+    CFactura.FechaUltimaOperacion = [](int NumeroFactura) {
         TMDFacturacion* ventas = MDFacturacion();
         return ventas ? ventas->FechaUltimaOperacion(NumeroFactura, {}) : QDateTime();
     };
     // A line of an article sold in its alternative unit (without prices of its own in that
     // unit) is declared in that unit.
-    Modulo.CFactura().CantidadEnUnidadAlternativa = [](const QString& Articulo) {
+    CFactura.CantidadEnUnidadAlternativa = [](const QString& Articulo) {
         TMDAlmacen* almacen = MDAlmacen();
         return almacen && almacen->TieneUnidadAlternativa(Articulo, QStringLiteral("Venta")) &&
                !almacen->TieneTarifasEnUnidadAlternativa(Articulo, QStringLiteral("Venta"));
     };
-    Modulo.CFactura().RegimenIva = [] {
+    CFactura.RegimenIva = [] {
         return ModuloDatos ? ModuloDatos->EjecutarSentenciaSQL(QStringLiteral("SELECT RegimenIVA FROM PARACONT"),
                                                                {}, QStringLiteral("Silenciosa"))
                                  .trimmed()
@@ -129,13 +136,48 @@ void TServiciosTributariosTicketBAI::MostrarMsgEnviarTicketBAI(const QString& Te
         MensajeAviso(Texto);
 }
 
-QString TServiciosTributariosTicketBAI::EnviarSDH(int, const QString&, const QString&)
+TMDSDH* TServiciosTributariosTicketBAI::ModuloSDH(QString& Error) const
 {
-    return TServiciosTributariosAusentes::FaltaSDH();
+    auto* m = qobject_cast<TMDSDH*>(TRegistroClases::Instance().InstanciaDe(QStringLiteral("TMDSDH")));
+    if (!m) {
+        Error = TServiciosTributariosAusentes::FaltaSDH();
+        return nullptr;
+    }
+    ConectarCFactura(m->CFactura());
+    // The provisional validation names the number the invoice will receive.
+    m->SiguienteFacturaDisponible = [](int Serie) {
+        TMDFacturacion* ventas = MDFacturacion();
+        return ventas ? ventas->SiguienteFacturaDisponible(Serie) : 0;
+    };
+    return m;
+}
+
+QString TServiciosTributariosTicketBAI::EnviarSDH(int NumeroFactura, const QString& Accion, const QString& Modalidad)
+{
+    QString error;
+    TMDSDH* m = ModuloSDH(error);
+    return m ? m->EnviarSDH(NumeroFactura, Accion, Modalidad) : error;
 }
 
 void TServiciosTributariosTicketBAI::MostrarMsgEnviarSDH(const QString& Texto)
 {
-    if (!Texto.trimmed().isEmpty())
+    QString error;
+    if (TMDSDH* m = ModuloSDH(error))
+        m->MostrarMsgEnviarSDH(Texto);
+    else if (!Texto.trimmed().isEmpty())
         MensajeAviso(Texto);
+}
+
+QString TServiciosTributariosTicketBAI::EnviarDuZU(int NumeroDocumento, const QString& Accion, const QString& Modalidad)
+{
+    QString error;
+    TMDSDH* m = ModuloSDH(error);
+    return m ? m->EnviarDuZU(NumeroDocumento, Accion, Modalidad) : error;
+}
+
+void TServiciosTributariosTicketBAI::MostrarMsgEnviarDuZU(const QString& TextoMsg)
+{
+    QString error;
+    if (TMDSDH* m = ModuloSDH(error))
+        m->MostrarMsgEnviarDuZU(TextoMsg);
 }

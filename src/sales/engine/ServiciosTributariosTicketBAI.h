@@ -1,10 +1,12 @@
 #pragma once
 // The program's tax-authority services for the invoicing engine, over the running TicketBAI
 // data module (found in the class registry at each call: it is re-created at a company
-// change). The invoicing hub is not part of this system: its calls answer "Error:".
+// change), and over the running SDH hub module for the invoicing hub.
 
 #include "sales/engine/ServiciosTributariosVentas.h"
 
+class TMDCFactura;
+class TMDSDH;
 class TMDTicketBAI;
 
 class TServiciosTributariosTicketBAI : public TServiciosTributariosVentas
@@ -19,11 +21,15 @@ public:
     void MostrarMsgEnviarTicketBAI(const QString& Texto) override;
     QString EnviarSDH(int NumeroFactura, const QString& Accion, const QString& Modalidad) override;
     void MostrarMsgEnviarSDH(const QString& Texto) override;
+    QString EnviarDuZU(int NumeroDocumento, const QString& Accion, const QString& Modalidad) override;
+    void MostrarMsgEnviarDuZU(const QString& TextoMsg) override;
 
     // Gives the fiscal-invoice module of a TicketBAI module what the sales and accounting areas
     // know: the operation date of an invoice and the company's VAT regime.
     static void ConectarModulo(TMDTicketBAI& Modulo);
+    static void ConectarCFactura(TMDCFactura& CFactura);
 
 private:
     TMDTicketBAI* Modulo(QString& Error) const;
+    TMDSDH* ModuloSDH(QString& Error) const;
 };

@@ -31,7 +31,7 @@ QString Linea(const QString& linea)
 
 } // namespace
 
-QString Html(const QString& TextoMsg, bool PuntoVenta, int TamTexto, int TamTitulo)
+QString Html(const QString& TextoMsg, bool PuntoVenta, int TamTexto, int TamTitulo, const QString& Servicio)
 {
     QStringList lineas = TextoMsg.split(kCRLF);
     if (PuntoVenta)
@@ -52,10 +52,11 @@ QString Html(const QString& TextoMsg, bool PuntoVenta, int TamTexto, int TamTitu
              cuerpo + QStringLiteral("</p>");
     return QStringLiteral("<body style=\"font-size:%1px; font-family:Segoe UI;\">"
                           "  <p style=\"text-align:center; font-size:%2px; color:blue; font-weight: 700\">"
-                          "    Informe de respuesta del servicio de<br>Ticket BAI<br><hr>"
+                          "    Informe de respuesta del servicio de<br>%3<br><hr>"
                           "  </p>")
                .arg(TamTexto)
-               .arg(TamTitulo) +
+               .arg(TamTitulo)
+               .arg(Servicio.toHtmlEscaped()) +
            cuerpo + QStringLiteral("</body>");
 }
 

@@ -11,6 +11,8 @@ namespace informerespuestatbai
 
 // Empty when the text holds nothing to show. PuntoVenta: the point-of-sale ticket windows,
 // which do not show the "Recibido - ALTA" lines. The two sizes are the scaled 12 and 13.
-QString Html(const QString& TextoMsg, bool PuntoVenta, int TamTexto = 12, int TamTitulo = 13);
+// Servicio: the service named in the title.
+QString Html(const QString& TextoMsg, bool PuntoVenta, int TamTexto = 12, int TamTitulo = 13,
+             const QString& Servicio = QStringLiteral("Ticket BAI"));
 
 } // namespace informerespuestatbai

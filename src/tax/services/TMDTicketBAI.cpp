@@ -399,10 +399,10 @@ QByteArray TMDTicketBAI::Firmado(const QByteArray& registro, const TConfiguracio
     return firmado;
 }
 
-bool TMDTicketBAI::Guardar(int NumeroFactura, const QString& IdObjeto, const QByteArray& registro,
-                           const QString& descripcion, QString& error)
+bool TMDTicketBAI::GuardarObjetoFactura(TXOQDatabase* Database, int NumeroFactura, const QString& IdObjeto,
+                                        const QByteArray& registro, const QString& descripcion, QString& error)
 {
-    TSqlConnection& c = m_db->Conexion();
+    TSqlConnection& c = Database->Conexion();
     const QString clave = QString::number(NumeroFactura);
     const TSqlResult d = c.Execute(QStringLiteral("DELETE FROM BLOBTAB WHERE NombreTabla = 'FACTURA' "
                                                   "AND ClaveTabla = ? AND IdObjeto = ?"),
@@ -538,7 +538,7 @@ QString TMDTicketBAI::Firmar(int n)
     Paso("guardar");
     const QString descripcion =
         TConfiguracionTBAI::EsModoDemo() ? QString() : QString::fromUtf8(guardado);
-    if (!Guardar(n, kTBAI, guardado, descripcion, error))
+    if (!GuardarObjetoFactura(m_db, n, kTBAI, guardado, descripcion, error))
         return Error(error);
     const TSqlResult u = c.Execute(QStringLiteral("UPDATE FACTURA SET FirmaFactura = ?, "
                                                   "SituacionTBAI = ? WHERE NumeroFactura = ?"),
@@ -567,7 +567,7 @@ QString TMDTicketBAI::FirmarAnulada(int n)
         return Error(QStringLiteral("no existe la factura ") + QString::number(n));
     QString error;
     if (TConfiguracionTBAI::EsModoDemo())
-        return Guardar(n, kTBAIAnulada, registro, {}, error) ? QString() : Error(error);
+        return GuardarObjetoFactura(m_db, n, kTBAIAnulada, registro, {}, error) ? QString() : Error(error);
     const TConfiguracionTBAI cfg = Configuracion();
     const QByteArray firmado = Firmado(registro, cfg, error);
     if (firmado.isEmpty())
@@ -576,7 +576,7 @@ QString TMDTicketBAI::FirmarAnulada(int n)
         officialschemas::Validate(firmado, EsquemaVersion(QStringLiteral("Anula_ticketBaiV"), cfg));
     if (!validacion.isEmpty())
         return Error(validacion);
-    return Guardar(n, kTBAIAnulada, firmado, QString::fromUtf8(firmado), error) ? QString()
+    return GuardarObjetoFactura(m_db, n, kTBAIAnulada, firmado, QString::fromUtf8(firmado), error) ? QString()
                                                                                : Error(error);
 }
 

@@ -73,6 +73,11 @@ public:
     QByteArray RegistroGuardado(int NumeroFactura, const QString& IdObjeto = QStringLiteral("TBAI"),
                                 const QString& PrefijoBaseDatos = {});
 
+    // Stores a record of the invoice in BLOBTAB (table "FACTURA", object IdObjeto, name
+    // IdObjeto + "_" + number), replacing the invoice's earlier object of that kind.
+    static bool GuardarObjetoFactura(TXOQDatabase* Database, int NumeroFactura, const QString& IdObjeto,
+                                     const QByteArray& registro, const QString& descripcion, QString& error);
+
     // The chain value of a signed record: the first 100 characters of its XML-DSig
     // SignatureValue, found as an element whatever its prefix and attributes; empty when the
     // record holds no signature or cannot be read.
@@ -171,8 +176,6 @@ private:
     // The previous invoice p of invoice n, wherever the group keeps it: its row locked, signed,
     // and quoted by no other invoice of the group. Empty when the chain may go on.
     QString ComprobarAnteriorLibre(int p, int n) const;
-    bool Guardar(int NumeroFactura, const QString& IdObjeto, const QByteArray& registro,
-                 const QString& descripcion, QString& error);
     QByteArray Firmado(const QByteArray& registro, const TConfiguracionTBAI& cfg, QString& error);
     QString Parametro(const QString& nombre) const;
     void Paso(const char* paso) const;

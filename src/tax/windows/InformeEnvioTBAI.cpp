@@ -14,10 +14,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-namespace
-{
-
-// The point-of-sale ticket windows leave out the lines of tickets simply received.
 bool EsVentanaPuntoVenta()
 {
     QMdiArea* area = EntornoVentanas().AreaMDI;
@@ -25,8 +21,6 @@ bool EsVentanaPuntoVenta()
     const QString nombre = activa && activa->widget() ? activa->widget()->objectName() : QString();
     return nombre == QLatin1String("fPUNTTICK") || nombre == QLatin1String("fPUNTTIC2");
 }
-
-} // namespace
 
 void MostrarMsgEnviarTicketBAI(const QString& Texto)
 {

@@ -6,6 +6,10 @@
 
 class TMDTicketBAI;
 
+// Whether the active window is a point-of-sale ticket window (they leave out the lines of
+// tickets simply received).
+bool EsVentanaPuntoVenta();
+
 // Shows the results of one or more sendings (lines "heading|text|detail") as the report
 // "Informe de Respuesta"; nothing when they hold no text.
 void MostrarMsgEnviarTicketBAI(const QString& Texto);

@@ -2,6 +2,7 @@
 
 #include "core/shell/framework/RegistroClases.h"
 #include "tax/services/TMDCFactura.h"
+#include "tax/services/TMDSDH.h"
 #include "tax/services/TMDTicketBAI.h"
 #include "tax/windows/InformeEnvioTBAI.h"
 #include "tax/windows/TfTBAISRVE.h"
@@ -13,6 +14,11 @@ void RegistrarServiciosTributarios()
                              [](QObject* Owner) { return new TMDCFactura(Owner); });
     registro.RegistrarModulo(QStringLiteral("TMDTicketBAI"),
                              [](QObject* Owner) { return new TMDTicketBAI(Owner); });
+    registro.RegistrarModulo(QStringLiteral("TMDSDH"), [](QObject* Owner) {
+        auto* m = new TMDSDH(Owner);
+        m->EsVentanaPuntoVenta = [] { return EsVentanaPuntoVenta(); };
+        return m;
+    });
     RegistrarClaseVentana<TfTBAISRVE>(QStringLiteral("TfTBAISRVE"));
     // The main window asks the registered module; the message and the window are shown here.
     TMDTicketBAI::AvisoPendientes() = [](TMDTicketBAI& md) { return CheckFacturasTBAIPendientes(md); };
