@@ -61,13 +61,7 @@ TImportacionPedidos::TImportacionPedidos(TXOQDatabase* Database, TMDFacturacion&
 
 QVariantMap TImportacionPedidos::Fila(const QString& Sql, const QVariantList& Valores)
 {
-    QVariantMap fila;
-    const TSqlResult r = m_db->Conexion().Execute(Sql, Valores);
-    if (!r.ok || r.rows.isEmpty())
-        return fila;
-    for (int i = 0; i < r.columns.size(); ++i)
-        fila.insert(r.columns[i].name, r.rows[0][i]);
-    return fila;
+    return m_servicio.Fila(Sql, Valores);
 }
 
 double TImportacionPedidos::ConvertirLote(const QString& CodigoArticulo, double Cantidad)

@@ -152,6 +152,8 @@ public:
     bool ModificarDescripcionAmpliada(int NumeroAlbaran, int Linea, const QString& Texto, QString& Error);
 
     QVariantMap LeerCabecera(int NumeroAlbaran);
+    // The first row of a statement as column name to value (empty when none).
+    QVariantMap Fila(const QString& Sql, const QVariantList& Valores);
     // A general parameter (PARAGENE) as text.
     QString ParametroGeneral(const QString& Campo);
     QVariantMap LeerLinea(int NumeroAlbaran, int Linea);
@@ -172,7 +174,6 @@ private:
                          TComprobacionLinea& Resultado);
     QStringList ReferenciasOrdenFabricacion(int NumeroOrden);
     QStringList ValoresColumna(const QString& Sql, const QVariantList& Valores);
-    QVariantMap Fila(const QString& Sql, const QVariantList& Valores);
     QVariant Valor(const QString& Sql, const QVariantList& Valores = {});
     QStringList Columnas(const QString& Tabla);
 
