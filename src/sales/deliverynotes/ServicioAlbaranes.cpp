@@ -184,6 +184,8 @@ int TServicioAlbaranes::SiguienteLinea(int NumeroAlbaran)
 // is ended first (committed when sound, rolled back when marked failed), with a notice.
 bool TServicioAlbaranes::TerminarTransaccionPendiente()
 {
+    if (ImportacionEnCurso())
+        return true;
     if (!m_db->InTransaction())
         return true;
     MensajeAviso(QStringLiteral(
@@ -297,7 +299,7 @@ bool TServicioAlbaranes::GrabarLineaEnTransaccion(int NumeroAlbaran, QVariantMap
         return false;
     // The order line served follows the delivered quantity.
     const int pedido = Linea.value("NumeroRegistro").toInt();
-    if (pedido != 0 && (nueva || Distinto(Linea, Anterior, "Cantidad") || Distinto(Linea, Anterior, "Cantidad2")) &&
+    if (pedido != 0 && !EsImportacionPedidos && (nueva || Distinto(Linea, Anterior, "Cantidad") || Distinto(Linea, Anterior, "Cantidad2")) &&
         !Enlaces.ActualizarSituacionPedido(pedido, Linea.value("LineaRegistro").toInt())) {
         Resultado.Error = QStringLiteral("¡ El estado de la linea de pedido no ha sido asignado !");
         return false;
@@ -307,7 +309,8 @@ bool TServicioAlbaranes::GrabarLineaEnTransaccion(int NumeroAlbaran, QVariantMap
         return false;
     }
     if (Enlaces.AsignarEmbalajeYTransporte) {
-        const QString motivo = Enlaces.AsignarEmbalajeYTransporte(NumeroAlbaran, {});
+        const QString opciones = EsImportacionPedidos && EsNuevoAlbaran ? QStringLiteral("PortesSegunPedido") : QString();
+        const QString motivo = Enlaces.AsignarEmbalajeYTransporte(NumeroAlbaran, opciones);
         if (!motivo.isEmpty())
             Resultado.Avisos << QStringLiteral("¡El tipo de portes, el peso neto y el número de bultos no han sido "
                                                "reasignados!Motivo: ") + motivo;
@@ -694,7 +697,10 @@ bool TServicioAlbaranes::InsertarCabecera(QVariantMap& Cabecera, QString& Error,
         Cabecera.insert("NumeroAlbaran", inicial + intento);
         Error.clear();
         // Each try in its own transaction: a refused insert spoils an open one on PostgreSQL.
-        if (EnTransaccion(m_db, [&] { return EscribirFila(QStringLiteral("ALBARAN"), {"NumeroAlbaran"}, Cabecera, true, Error); })) {
+        // Inside an import's transaction each statement has its own savepoint, so a refused try
+        // leaves that transaction usable for the next number.
+        const auto insertar = [&] { return EscribirFila(QStringLiteral("ALBARAN"), {"NumeroAlbaran"}, Cabecera, true, Error); };
+        if (ImportacionEnCurso() ? insertar() : EnTransaccion(m_db, insertar)) {
             if (Reasignado)
                 *Reasignado = intento > 0;
             if (intento > 0)

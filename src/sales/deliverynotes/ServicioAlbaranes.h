@@ -49,6 +49,24 @@ public:
     TServicioAlbaranes(TXOQDatabase* Database, TMDFacturacion& Facturacion, TMDAlmacen& Almacen);
     TEnlacesAlbaran Enlaces;
 
+    // ---- Switches of the imports (set by the import for its run, never window state) ----
+    // While one is on, the import owns the open transaction: posts join it instead of ending
+    // it as left over, and a failure marks it failed. The lines are written as the import
+    // computed them. EsImportacionPedidos: the import also sets the order states itself, the
+    // credit warning of a line is not given, and a note it creates takes freight, weights and
+    // packages from its orders (EsNuevoAlbaran). EsImportacionOT: the lines of a work order.
+    // EsImportacionDatos: the text import of the window's commands. EsGeneracionRecibos: the
+    // notes of recurring receipts.
+    bool EsImportacionPedidos = false;
+    bool EsImportacionOT = false;
+    bool EsImportacionDatos = false;
+    bool EsGeneracionRecibos = false;
+    bool EsNuevoAlbaran = false;
+    bool ImportacionEnCurso() const
+    {
+        return EsImportacionPedidos || EsImportacionOT || EsImportacionDatos || EsGeneracionRecibos;
+    }
+
     // ---- Lines ----
     // The next user line of the note; -1 when 8999 is taken (no user line may enter the
     // eco-tax range).
@@ -134,6 +152,10 @@ public:
     bool ModificarDescripcionAmpliada(int NumeroAlbaran, int Linea, const QString& Texto, QString& Error);
 
     QVariantMap LeerCabecera(int NumeroAlbaran);
+    // The first row of a statement as column name to value (empty when none).
+    QVariantMap Fila(const QString& Sql, const QVariantList& Valores);
+    // A general parameter (PARAGENE) as text.
+    QString ParametroGeneral(const QString& Campo);
     QVariantMap LeerLinea(int NumeroAlbaran, int Linea);
 
 private:
@@ -148,12 +170,10 @@ private:
     bool InsertarCabecera(QVariantMap& Cabecera, QString& Error, bool* Reasignado);
     bool Modificar(const QString& Sql, const QVariantList& Valores, QString& Error);
     QString Parametro(const QString& Campo) const;
-    QString ParametroGeneral(const QString& Campo);
     void ComprobarRiesgo(const QVariantMap& Cabecera, const QVariantMap& Linea, const QVariantMap& Anterior,
                          TComprobacionLinea& Resultado);
     QStringList ReferenciasOrdenFabricacion(int NumeroOrden);
     QStringList ValoresColumna(const QString& Sql, const QVariantList& Valores);
-    QVariantMap Fila(const QString& Sql, const QVariantList& Valores);
     QVariant Valor(const QString& Sql, const QVariantList& Valores = {});
     QStringList Columnas(const QString& Tabla);
 

@@ -144,6 +144,14 @@ public:
     // Focus entering the lines grid.
     void DBGrid1Enter();
 
+    // ---- import of pending order lines (ImportacionPedidosAlbaran.cpp) ----
+    Q_INVOKABLE void pbImportar2_PedidoClick(QObject* Sender = nullptr);
+    bool EsNuevoAlbaran = false;
+    QString SerieAnterior;
+    QString ModalidadPorDefectoImportacionPedidos;
+    // Shows the selection dialog (its modal run unless a test sets it); true when lines were chosen.
+    std::function<bool(class TfFACTIPED& Dialogo)> MostrarSeleccionPedidos;
+
 protected:
     QVariantMap ValoresNuevaFila() const override;
     bool ClaveNumerada() const override;
@@ -183,6 +191,8 @@ private:
     bool SeriesActivas() const;
     void CalcularLinea(QVariantMap& Linea, const QVariantMap& Cabecera);
     void ReabrirLineas(int Linea);
+    bool NumeroImportacionPedidos(int& Numero);
+    class TImportacionPedidos ImportacionPedidos();
 
     std::unique_ptr<TMDFacturacion> m_facturacionPropia;
     std::unique_ptr<TMDAlmacen> m_almacenPropio;

@@ -1,0 +1,97 @@
+// Delivery notes from recurring receipts, the window driven as a real widget over both
+// engines: one note per customer of the range and grouping, only the ticked periodicities,
+// a negative quantity leaving as a sales return, wrong entries refused before anything runs.
+#include "AlbaranesFixture.h"
+
+#include "sales/deliverynotes/TfFACTGREC.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+class GeneracionRecibos : public AlbaranesTest
+{
+protected:
+    void SetUp() override
+    {
+        AlbaranesTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Tabla("RECIBO");
+        Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, Origen, CodigoMoneda, CodigoFPago, CodigoAgrupacion) VALUES "
+                 "(2, 'Dos', 'Nacional', 1, 4, 0), (3, 'Tres', 'Nacional', 1, 3, 5)");
+        Recibo(1, 1, "A", 2, 10, "Mensual");
+        Recibo(1, 2, "B", 1, 50, "Anual");
+        Recibo(1, 3, "B", 1, 7, "");
+        Recibo(2, 1, "A", -1, 10, "Anual");
+        Recibo(3, 1, "A", 1, 10, "Mensual");
+        w = std::make_unique<TfFACTGREC>(marco->Database, *facturacion, *almacen, *servicio);
+        w->FechaAlbaran->setText("01/05/2026");
+        w->EditTipoAgrupacion->setText("0");
+    }
+    void TearDown() override
+    {
+        w.reset();
+        AlbaranesTest::TearDown();
+    }
+    void Recibo(int cliente, int linea, const QString& articulo, double cantidad, double precio, const QString& periodo)
+    {
+        Ejecutar("INSERT INTO RECIBO (CodigoCliente, Linea, CodigoArticulo, Descripcion, Cantidad, Precio, Importe, "
+                 "PorcentajeIVA, Periodicidad) VALUES (?, ?, ?, ?, ?, ?, ?, 21, ?)",
+                 {cliente, linea, articulo, "Recibo " + articulo, cantidad, precio, cantidad * precio, periodo});
+    }
+    std::unique_ptr<TfFACTGREC> w;
+};
+
+TEST_P(GeneracionRecibos, UnAlbaranPorClienteConLasPeriodicidadesMarcadas)
+{
+    ASSERT_TRUE(w->pbConformeClick());
+    EXPECT_TRUE(w->Resultado.Errores.isEmpty()) << qPrintable(w->Resultado.Errores.join('\n'));
+    // Only "Mensual": customer 1's monthly line; customer 2 has only a yearly one, 3 another grouping.
+    EXPECT_EQ(Texto("SELECT A.CodigoCliente, A.CodigoFPago, L.Linea, L.CodigoArticulo, L.Cantidad, L.Importe FROM ALBARAN A "
+                    "INNER JOIN LALBARAN L ON L.NumeroAlbaran = A.NumeroAlbaran ORDER BY A.NumeroAlbaran, L.Linea"),
+              "1,3,1,A,2,20");
+    EXPECT_EQ(w->UltimoAlbaranGenerado, w->Resultado.Albaranes.value(0));
+    EXPECT_EQ(Leer("SELECT Fecha FROM ALBARAN").toDate(), QDate(2026, 5, 1));
+
+    Ejecutar("DELETE FROM LALBARAN");
+    Ejecutar("DELETE FROM ALBARAN");
+    Ejecutar("DELETE FROM MOVIMTO");
+    w->GenerarAnual->setChecked(true);
+    servicio->Enlaces.InsertarMovimientoAlbaran = enlacesPrograma.InsertarMovimientoAlbaran;
+    ASSERT_TRUE(w->pbConformeClick());
+    EXPECT_TRUE(w->Resultado.Errores.isEmpty()) << qPrintable(w->Resultado.Errores.join('\n'));
+    EXPECT_EQ(Texto("SELECT A.CodigoCliente, A.CodigoFPago, L.CodigoArticulo, L.Cantidad FROM ALBARAN A "
+                    "INNER JOIN LALBARAN L ON L.NumeroAlbaran = A.NumeroAlbaran ORDER BY A.NumeroAlbaran, L.Linea"),
+              "1,3,A,2;1,3,B,1;2,4,A,-1");
+    // The return of customer 2 enters the stock again.
+    EXPECT_EQ(Texto("SELECT TipoMovimiento, Cantidad FROM MOVIMTO WHERE CodigoCuenta = '2'"), "EDV,1");
+}
+
+TEST_P(GeneracionRecibos, EntradasIncorrectasNoGeneranNada)
+{
+    struct Caso
+    {
+        QString desde, fecha, mensaje;
+    };
+    for (const Caso& c : {Caso{"abc", "01/05/2026", "¡El valor de Desde Cliente es incorrecto! Repita por favor."},
+                          Caso{"0", "31/02/2026", "¡La fecha de Fecha Albarán es incorrecta! Repita por favor."}}) {
+        sink.Clear();
+        w->DesdeCliente->setText(c.desde);
+        w->FechaAlbaran->setText(c.fecha);
+        EXPECT_FALSE(w->pbConformeClick());
+        ASSERT_FALSE(sink.Shown().isEmpty());
+        EXPECT_EQ(sink.Shown().last().text, c.mensaje);
+        EXPECT_EQ(Leer("SELECT COUNT(*) FROM ALBARAN").toInt(), 0);
+    }
+}
+
+TEST_P(GeneracionRecibos, UnaLineaFallidaNoDejaElAlbaran)
+{
+    servicio->Enlaces.InsertarMovimientoAlbaran = [](const QString&) { return QString("Error: sin stock"); };
+    ASSERT_TRUE(w->pbConformeClick());
+    EXPECT_EQ(w->Resultado.Errores.size(), 1);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM ALBARAN").toInt(), 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN").toInt(), 0);
+}
+
+INSTANTIATE_FOR_ENGINES(GeneracionRecibos);
