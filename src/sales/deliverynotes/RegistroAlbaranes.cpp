@@ -4,10 +4,14 @@
 #include "sales/deliverynotes/ServiciosFacturacionClienteVentas.h"
 #include "sales/deliverynotes/TfFACTALBA.h"
 #include "sales/deliverynotes/TfFACTECLA.h"
+#include "sales/deliverynotes/TfFACTLALB.h"
+#include "sales/engine/TMDFacturacion.h"
 
 void RegistrarAlbaranes()
 {
     RegistrarClaseVentana<TfFACTALBA>(QStringLiteral("TfFACTALBA"));
     RegistrarClaseVentana<TfFACTECLA>(QStringLiteral("TfFACTECLA"));
+    RegistrarClaseVentana<TfFACTLALB>(QStringLiteral("TfFACTLALB"));
+    TMDFacturacion::ListadoAlbaranPDF() = &TfFACTLALB::ImprimirAlbaranPDF;
     InstalarServiciosFacturacionCliente();
 }
