@@ -5,6 +5,7 @@
 #include "sales/deliverynotes/TfFACTALBA.h"
 #include "sales/deliverynotes/TfFACTECLA.h"
 #include "sales/deliverynotes/TfFACTLALB.h"
+#include "sales/deliverynotes/TfFACTLEEN.h"
 #include "sales/engine/TMDFacturacion.h"
 
 void RegistrarAlbaranes()
@@ -13,5 +14,6 @@ void RegistrarAlbaranes()
     RegistrarClaseVentana<TfFACTECLA>(QStringLiteral("TfFACTECLA"));
     RegistrarClaseVentana<TfFACTLALB>(QStringLiteral("TfFACTLALB"));
     TMDFacturacion::ListadoAlbaranPDF() = &TfFACTLALB::ImprimirAlbaranPDF;
+    RegistrarClaseVentana<TfFACTLEEN>(QStringLiteral("TfFACTLEEN"));
     InstalarServiciosFacturacionCliente();
 }

@@ -4,6 +4,7 @@
 // memory (merged lots, reference and blank rows) and then written to the engine's tables.
 
 #include "sales/deliverynotes/TfFACTLALB.h"
+#include "sales/deliverynotes/TfFACTLALBFilas.h"
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
@@ -29,12 +30,7 @@ namespace
 {
 const QString kCRLF = QStringLiteral("\r\n");
 
-struct TColumna
-{
-    const char* nombre;
-    const char* tipo;
-    int tamano;
-};
+using filas_listado::TColumna;
 
 const TColumna kCabecera[] = {
     {"NumeroAlbaran", "ftInteger", 0}, {"NumeroCopias", "ftSmallint", 0}, {"CodigoImpreso", "ftString", 20},
@@ -87,63 +83,18 @@ const TColumna kLineas[] = {
     {"CodigoCliente", "ftInteger", 0}, {"CambioLinea", "ftFloat", 0}, {"NumeroOrden", "ftInteger", 0},
     {"UbicacionLote", "ftString", 20}, {"NumeroRegistroWeb", "ftInteger", 0}, {"FechaCaducidad", "ftDateTime", 0}};
 
-template <size_t N>
-QString Declaracion(const char* titulo, const TColumna (&columnas)[N], int claves, const char* indice)
-{
-    QString d = QLatin1String(titulo) + kCRLF;
-    for (size_t i = 0; i < N; ++i)
-        d += QStringLiteral("/C/%1/%2/%3/%4/%5").arg(i + 1).arg(QLatin1String(columnas[i].nombre),
-                                                                  QLatin1String(columnas[i].tipo))
-                 .arg(columnas[i].tamano)
-                 .arg(int(i) < claves ? QStringLiteral("*") : QString()) +
-             kCRLF;
-    return d + QStringLiteral("/I/1/<Primary>/") + QLatin1String(indice) + kCRLF;
-}
-
-// A row's values by upper-cased column name (the engines answer names in different cases).
-QVariantMap Fila(const TSqlResult& r, int i)
-{
-    QVariantMap m;
-    for (int c = 0; c < r.columns.size(); ++c)
-        m.insert(r.columns[c].name.toUpper(), r.rows[i][c]);
-    return m;
-}
-
-QString Texto(const QVariantMap& m, const char* nombre) { return m.value(QString::fromLatin1(nombre).toUpper()).toString(); }
-double Numero(const QVariantMap& m, const char* nombre) { return m.value(QString::fromLatin1(nombre).toUpper()).toDouble(); }
-int Entero(const QVariantMap& m, const char* nombre) { return m.value(QString::fromLatin1(nombre).toUpper()).toInt(); }
-bool Nulo(const QVariantMap& m, const char* nombre)
-{
-    const QVariant v = m.value(QString::fromLatin1(nombre).toUpper());
-    return !v.isValid() || v.isNull();
-}
-
-bool Insertar(TSqlConnection& c, const QString& tabla, const QVariantMap& valores)
-{
-    QStringList columnas;
-    QVariantList datos;
-    for (auto it = valores.begin(); it != valores.end(); ++it) {
-        columnas << it.key();
-        datos << it.value();
-    }
-    const TSqlResult r = c.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(tabla, columnas.join(QStringLiteral(", ")),
-                                            QStringList(columnas.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                                   datos);
-    if (!r.ok)
-        MensajeAviso(r.error);
-    return r.ok;
-}
 } // namespace
+
+using namespace filas_listado;
 
 QString TfFACTLALB::DeclaracionCabecera()
 {
-    return Declaracion("Tabla Temporal 1", kCabecera, 1, "NumeroAlbaran");
+    return filas_listado::Declaracion("Tabla Temporal 1", kCabecera, 1, "NumeroAlbaran");
 }
 
 QString TfFACTLALB::DeclaracionLineas()
 {
-    return Declaracion("Tabla Temporal 2", kLineas, 3, "NumeroAlbaran;Linea;LineaMemo");
+    return filas_listado::Declaracion("Tabla Temporal 2", kLineas, 3, "NumeroAlbaran;Linea;LineaMemo");
 }
 
 QString TfFACTLALB::Membrete(const QStringList& Lineas, const QString& SeparadorCRLF)
