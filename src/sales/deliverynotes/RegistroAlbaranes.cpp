@@ -6,6 +6,7 @@
 #include "sales/deliverynotes/TfFACTECLA.h"
 #include "sales/deliverynotes/TfFACTLALB.h"
 #include "sales/deliverynotes/TfFACTLEEN.h"
+#include "sales/deliverynotes/TfFACTEENV.h"
 #include "sales/engine/TMDFacturacion.h"
 
 void RegistrarAlbaranes()
@@ -15,5 +16,6 @@ void RegistrarAlbaranes()
     RegistrarClaseVentana<TfFACTLALB>(QStringLiteral("TfFACTLALB"));
     TMDFacturacion::ListadoAlbaranPDF() = &TfFACTLALB::ImprimirAlbaranPDF;
     RegistrarClaseVentana<TfFACTLEEN>(QStringLiteral("TfFACTLEEN"));
+    RegistrarClaseVentana<TfFACTEENV>(QStringLiteral("TfFACTEENV"));
     InstalarServiciosFacturacionCliente();
 }
