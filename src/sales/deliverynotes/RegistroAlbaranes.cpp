@@ -6,6 +6,7 @@
 #include "sales/deliverynotes/TfFACTECLA.h"
 #include "sales/deliverynotes/TfFACTLALB.h"
 #include "sales/deliverynotes/TfFACTLEEN.h"
+#include "sales/deliverynotes/TfFACTDALB.h"
 #include "sales/deliverynotes/TfFACTEENV.h"
 #include "sales/engine/TMDFacturacion.h"
 
@@ -17,5 +18,6 @@ void RegistrarAlbaranes()
     TMDFacturacion::ListadoAlbaranPDF() = &TfFACTLALB::ImprimirAlbaranPDF;
     RegistrarClaseVentana<TfFACTLEEN>(QStringLiteral("TfFACTLEEN"));
     RegistrarClaseVentana<TfFACTEENV>(QStringLiteral("TfFACTEENV"));
+    RegistrarClaseVentana<TfFACTDALB>(QStringLiteral("TfFACTDALB"));
     InstalarServiciosFacturacionCliente();
 }
