@@ -246,9 +246,7 @@ bool TfFACTLALB::CargarAlbaran(const QVariantMap& a, TSqlConnection& General)
         c[QLatin1String(n)] = Texto(a, n);
     const QString separador = ModuloDatos ? ModuloDatos->ParamGeneralTexto(QStringLiteral("CaracterSeparadorCRLF")) : QString();
     c[QStringLiteral("Membrete")] =
-        Membrete({Texto(a, "Nombre"), Texto(a, "RazonSocial"), Texto(a, "Direccion"),
-                  Texto(a, "CodigoPostal") + QLatin1Char(' ') + Texto(a, "Poblacion"),
-                  Texto(a, "Provincia") + QLatin1Char(' ') + Texto(a, "Pais")},
+        Membrete(LineasDireccion(a),
                  separador);
     c[QStringLiteral("CIF")] = Texto(a, "CIF");
     int copias = 1;
@@ -369,9 +367,7 @@ void TfFACTLALB::DatosCentral(int Cliente, QVariantMap& c, bool& formatoAduana)
         c[QLatin1String(n) + QStringLiteral("CCompra")] = Texto(p, n);
     const QString separador = ModuloDatos ? ModuloDatos->ParamGeneralTexto(QStringLiteral("CaracterSeparadorCRLF")) : QString();
     c[QStringLiteral("MembreteCCompra")] =
-        Membrete({Texto(p, "Nombre"), Texto(p, "RazonSocial"), Texto(p, "Direccion"),
-                  Texto(p, "CodigoPostal") + QLatin1Char(' ') + Texto(p, "Poblacion"),
-                  Texto(p, "Provincia") + QLatin1Char(' ') + Texto(p, "Pais")},
+        Membrete(LineasDireccion(p),
                  separador);
 }
 

@@ -54,6 +54,15 @@ inline bool Nulo(const QVariantMap& m, const char* nombre)
     return !v.isValid() || v.isNull();
 }
 
+// The lines of an address block from a row's Nombre, RazonSocial, Direccion, CodigoPostal,
+// Poblacion, Provincia and Pais.
+inline QStringList LineasDireccion(const QVariantMap& m)
+{
+    return {Texto(m, "Nombre"), Texto(m, "RazonSocial"), Texto(m, "Direccion"),
+            Texto(m, "CodigoPostal") + QLatin1Char(' ') + Texto(m, "Poblacion"),
+            Texto(m, "Provincia") + QLatin1Char(' ') + Texto(m, "Pais")};
+}
+
 // The column names are the program's own; only the values come from outside.
 inline bool Insertar(TSqlConnection& c, const QString& tabla, const QVariantMap& valores)
 {

@@ -286,9 +286,7 @@ bool TfFACTLEEN::Etiquetas(TSqlConnection& General, const QList<QVariantMap>& Fi
         for (const char* c : {"RazonSocial", "Direccion", "CodigoPostal", "Poblacion", "Provincia", "Pais", "TipoPortes"})
             e[QLatin1String(c)] = Texto(f, c);
         e[QStringLiteral("Membrete")] = TfFACTLALB::Membrete(
-            {Texto(f, "Nombre"), Texto(f, "RazonSocial"), Texto(f, "Direccion"),
-             Texto(f, "CodigoPostal") + QLatin1Char(' ') + Texto(f, "Poblacion"),
-             Texto(f, "Provincia") + QLatin1Char(' ') + Texto(f, "Pais")},
+            LineasDireccion(f),
             separador);
         const QString telefono = Texto(f, "X_TelEnvio");
         e[QStringLiteral("Telefono")] = telefono.isEmpty() ? Texto(f, "X_TelCliente") : telefono;

@@ -375,7 +375,8 @@ public:
     std::function<bool(const QString& TituloPrograma)> AccesoPrograma;
 
     // ---- Zove Net party and preference documents ----
-    // Plausible tax id: longer than 8 characters, without ".", "-", "/" or blank.
+    // Plausible tax id for the platform: longer than 8 characters, without ".", "-", "/" or
+    // blank (no check digit; the tax-id check of the framework is ::EsCIFValido).
     static bool EsCIFValido(const QString& CIF);
     // The party register of the customers in the code range (bound as integers); empty when
     // no customer has a plausible tax id, a bound is not a number or the query fails.
