@@ -4,10 +4,20 @@
 #include "sales/deliverynotes/ServiciosFacturacionClienteVentas.h"
 #include "sales/deliverynotes/TfFACTALBA.h"
 #include "sales/deliverynotes/TfFACTECLA.h"
+#include "sales/deliverynotes/TfFACTLALB.h"
+#include "sales/deliverynotes/TfFACTLEEN.h"
+#include "sales/deliverynotes/TfFACTDALB.h"
+#include "sales/deliverynotes/TfFACTEENV.h"
+#include "sales/engine/TMDFacturacion.h"
 
 void RegistrarAlbaranes()
 {
     RegistrarClaseVentana<TfFACTALBA>(QStringLiteral("TfFACTALBA"));
     RegistrarClaseVentana<TfFACTECLA>(QStringLiteral("TfFACTECLA"));
+    RegistrarClaseVentana<TfFACTLALB>(QStringLiteral("TfFACTLALB"));
+    TMDFacturacion::ListadoAlbaranPDF() = &TfFACTLALB::ImprimirAlbaranPDF;
+    RegistrarClaseVentana<TfFACTLEEN>(QStringLiteral("TfFACTLEEN"));
+    RegistrarClaseVentana<TfFACTEENV>(QStringLiteral("TfFACTEENV"));
+    RegistrarClaseVentana<TfFACTDALB>(QStringLiteral("TfFACTDALB"));
     InstalarServiciosFacturacionCliente();
 }

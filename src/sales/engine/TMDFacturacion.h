@@ -329,6 +329,71 @@ public:
     std::function<bool(const QString& TipoTransaccion, const QStringList& Documentos)> EliminarPartidasIntrastat;
     bool EliminarPartidasIntrastatFactura(const QString& TipoTransaccion, const QStringList& Documentos);
 
+    // ---- E-mail of invoices and delivery notes ----
+    // What an e-mail run did: Enviado only when the message (or the platform file) really left;
+    // Motivo says why not. The caller marks the document e-mailed only when Enviado.
+    struct TResultadoEMail
+    {
+        bool Enviado = false;
+        QString Motivo;
+    };
+    // A listing that prints one document to a PDF file without showing anything: the document,
+    // its customer, the print format and format type asked for, print options
+    // ("MarcaAgua=DUPLICADO"), the file to write; false with Error when no PDF was written.
+    using TListadoPDF = std::function<bool(qint32 Documento, qint32 Cliente, const QString& CodigoImpreso,
+                                           const QString& TipoDocumento, const QString& Opciones,
+                                           const QString& RutaPDF, QString& Error)>;
+    // Installed by the invoices area (its invoice listing) and by the delivery-note area; unset,
+    // nothing is printed and the e-mail reports why.
+    static TListadoPDF& ListadoFacturaPDF();
+    static TListadoPDF& ListadoAlbaranPDF();
+    // The Zove Net transfer of the EDI exchange area: the manifest of a file (protocol, file,
+    // recipient tax id, document word, number, date, language), the send of a file with its
+    // manifest (the platform's document id, empty with Error), and the Facturae e-invoice of an
+    // invoice (the file, empty when none). Unset: nothing goes to the platform.
+    struct TZoveNet
+    {
+        std::function<QString(const QString& Protocolo, const QString& Archivo, const QString& CIF,
+                              const QString& TipoDocumento, const QString& NumeroDocumento, const QDateTime& Fecha,
+                              const QString& Idioma)>
+            GetManifestZoveNet;
+        std::function<QString(const QString& Archivo, const QString& Manifiesto, QString& Error)> EnviarArchivoZoveNet;
+        std::function<QString(int NumeroFactura, const QString& Opciones)> GenerarFacturae;
+    };
+    static TZoveNet& ZoveNet();
+    // Prints the invoice to a PDF in the private temporary folder, signs it when a signing
+    // certificate is configured for invoices, keeps it in BLOBTAB when asked, and sends it: to
+    // the Zove Net platform for customers that receive invoices there, else by e-mail. Options:
+    // "CodigoImpreso=", "TipoDocumento=", "Masivo". The temporary files are always deleted.
+    TResultadoEMail EnviarFacturaPorEMail(int NumeroFactura, const QString& Opciones);
+    TResultadoEMail EnviarAlbaranPorEMail(int NumeroAlbaran, const QString& Opciones);
+    // The PDF signer (the framework's unless replaced): false when the signed file was not written.
+    std::function<bool(const QString& Origen, const QString& Destino)> FirmarPDF;
+    // The e-mail service (the data module's unless replaced): false, with Error, when not sent.
+    std::function<bool(const QString& Datos, const QString& Opciones, QString& Error)> EnviarEMail;
+    // The program right of the current user (the data module's unless replaced).
+    std::function<bool(const QString& TituloPrograma)> AccesoPrograma;
+
+    // ---- Zove Net party and preference documents ----
+    // Plausible tax id for the platform: longer than 8 characters, without ".", "-", "/" or
+    // blank (no check digit; the tax-id check of the framework is ::EsCIFValido).
+    static bool EsCIFValido(const QString& CIF);
+    // The party register of the customers in the code range (bound as integers); empty when
+    // no customer has a plausible tax id, a bound is not a number or the query fails.
+    QString GetDatosClienteZNE(const QString& DesdeCliente, const QString& HastaCliente);
+    static QString GetDatosConfiguracionZNE(
+        const QString& CorreoRemitenteDefecto, const QString& TituloMensajeDefecto, const QString& CuerpoMensajeDefecto,
+        const QString& CorreoRemitenteES, const QString& TituloMensajeES, const QString& CuerpoMensajeES,
+        const QString& CorreoRemitenteEN, const QString& TituloMensajeEN, const QString& CuerpoMensajeEN,
+        const QString& CorreoRemitenteFR, const QString& TituloMensajeFR, const QString& CuerpoMensajeFR,
+        const QString& ClavePublica, const QString& CodigoEAN, const QString& InformacionWebRelaciones);
+    // Write the documents (UTF-8 with BOM) into the platform's folder and send them; empty
+    // when done, else the reason.
+    QString EnviarDatosClienteZNE(const QString& Datos);
+    QString EnviarDatosConfiguracionZNE(const QString& Datos, const QDateTime& Ahora = QDateTime::currentDateTime());
+    // The file name of the preferences' time-stamped copy.
+    static QString NombreCopiaPreferencias(const QDateTime& Ahora);
+
     // ---- Companion module ----
     // Whether an operation is handed to the companion module (its name in the redirect list,
     // which is empty in this system).
@@ -393,6 +458,9 @@ private:
     QString EncadenarEntreEmpresas(int NumeroFactura, bool TicketBAI, const QString& Comportamiento);
     QString ComportamientoEmpresa() const;
     QString EnlazarAnterior(int NumeroFactura, const QVariant& Anterior);
+    TResultadoEMail EnviarPorZoveNet(int NumeroFactura, int Cliente, const QString& Archivo);
+    bool EnviarEMailDocumento(const QString& Datos, const QString& Opciones, QString& Error);
+    QString CarpetaZoveNet() const;
 
     TXOQDatabase* m_db = nullptr;
     QVariantMap m_parametros; // keys upper-cased

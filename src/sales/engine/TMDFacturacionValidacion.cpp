@@ -588,7 +588,7 @@ QString TMDFacturacion::ValidarIdentificador(const TDocumentoValidacion& d)
         l += Error(d.Etiqueta + QStringLiteral("El valor del campo ") + campo + QStringLiteral(" es incorrecto (longitud)."));
     const QString mensaje = d.Etiqueta + QStringLiteral("El valor del campo ") + campo + QStringLiteral(" es incorrecto.");
     if (EsDocumentoNacionalValido(d.CIF)) {
-        if (!EsCIFValido(d.CIF) && !EsNIFValido(d.CIF) && !EsDNIValido(d.CIF))
+        if (!::EsCIFValido(d.CIF) && !EsNIFValido(d.CIF) && !EsDNIValido(d.CIF))
             l += ParametroTexto(QStringLiteral("ModoValidacionFacturas")).contains(QLatin1String("DesbloquearValidacion(CIF)"))
                      ? Aviso(mensaje)
                      : Error(mensaje);

@@ -1,0 +1,258 @@
+#include "sales/deliverynotes/TfFACTLALB.h"
+
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/TXOQTable.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/data/routines/RutinasInternas.h"
+#include "core/dialogs/PieListado.h"
+#include "core/shell/framework/CursorEspera.h"
+#include "core/shell/framework/TeclasEstandar.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/ui/Controles.h"
+#include "print/TfGENELIMP.h"
+#include "sales/engine/TMDFacturacion.h"
+#include "stock/ModuloAlmacenVentana.h"
+#include "stock/TMDAlmacen.h"
+#include "stock/TablasListado.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+const QString TfFACTLALB::kPorCliente = QStringLiteral("Por Cliente");
+int TfFACTLALB::ListadoAlbaranDesde = 0;
+int TfFACTLALB::ListadoAlbaranHasta = 0;
+int TfFACTLALB::ListadoClienteDesde = 0;
+int TfFACTLALB::ListadoClienteHasta = 0;
+QDate TfFACTLALB::ListadoFechaDesde = QDate::currentDate();
+QDate TfFACTLALB::ListadoFechaHasta = QDate::currentDate();
+QString TfFACTLALB::ListadoCodigoImpreso;
+QString TfFACTLALB::ListadoTipoDocumento;
+QString TfFACTLALB::ListadoImpresora;
+bool TfFACTLALB::ListadoAduana = false;
+bool TfFACTLALB::ListadoDirecto = false;
+
+namespace
+{
+const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
+} // namespace
+
+void TfFACTLALB::ReiniciarPresets()
+{
+    TfFACTLALB::ListadoAlbaranDesde = TfFACTLALB::ListadoAlbaranHasta = 0;
+    TfFACTLALB::ListadoClienteDesde = TfFACTLALB::ListadoClienteHasta = 0;
+    TfFACTLALB::ListadoFechaDesde = TfFACTLALB::ListadoFechaHasta = QDate::currentDate();
+    TfFACTLALB::ListadoCodigoImpreso.clear();
+    TfFACTLALB::ListadoTipoDocumento.clear();
+    TfFACTLALB::ListadoImpresora.clear();
+    TfFACTLALB::ListadoAduana = false;
+    TfFACTLALB::ListadoDirecto = false;
+}
+
+bool TfFACTLALB::ImprimirAlbaranPDF(qint32 Albaran, qint32 Cliente, const QString& CodigoImpreso,
+                                    const QString& TipoDocumento, const QString&, const QString& RutaPDF, QString& Error)
+{
+    ListadoAlbaranDesde = ListadoAlbaranHasta = Albaran;
+    ListadoClienteDesde = ListadoClienteHasta = Cliente;
+    ListadoFechaDesde = QDate(1980, 1, 1);
+    ListadoFechaHasta = QDate(3000, 1, 1);
+    ListadoDirecto = false;
+    ListadoCodigoImpreso = CodigoImpreso;
+    ListadoTipoDocumento = TipoDocumento;
+    auto w = std::make_unique<TfFACTLALB>();
+    ListadoImpresora = QStringLiteral("PDF:") + RutaPDF;
+    w->VisualizacionPrevia->SetChecked(false);
+    w->pbListarClick();
+    const bool impreso = w->AlbaranesListados().contains(Albaran) &&
+                         w->ResultadoImpresion == static_cast<int>(TResultadoImpresion::Impreso);
+    w.reset();
+    ReiniciarPresets();
+    if (!impreso)
+        Error = QStringLiteral("El albarán no se ha podido listar");
+    return impreso;
+}
+
+TfFACTLALB::TfFACTLALB(QWidget* parent, TMDFacturacion* Facturacion, TMDAlmacen* Almacen)
+    : TForm(parent), m_almacen(ModuloAlmacenVentana(Almacen, this))
+{
+    SetName(QStringLiteral("fFACTLALB"));
+    SetCaption(Titulo());
+    m_facturacion = Facturacion ? Facturacion : MDFacturacion();
+    if (!m_facturacion) {
+        m_facturacionPropia = std::make_unique<TMDFacturacion>(nullptr, fGENEINIC ? fGENEINIC->Database : nullptr);
+        m_facturacion = m_facturacionPropia.get();
+    }
+    auto* layout = new QVBoxLayout(this);
+    auto* campos = new QFormLayout;
+    EditFormatoImpreso = new TComboBox(this);
+    EditFormatoImpreso->SetName(QStringLiteral("EditFormatoImpreso"));
+    EditFormatoImpreso->SetStyle(csDropDownList);
+    campos->addRow(QStringLiteral("Formato del Impreso"), EditFormatoImpreso);
+    auto edit = [&](TEdit*& e, const char* nombre, const char* etiqueta, int largo, const QString& valor) {
+        e = new TEdit(this);
+        e->SetName(QLatin1String(nombre));
+        e->setMaxLength(largo);
+        e->SetText(valor);
+        campos->addRow(QString::fromUtf8(etiqueta), e);
+    };
+    const int anio = QDate::currentDate().year();
+    edit(DesdeAlbaran, "DesdeAlbaran", "Desde Albarán", 9, QStringLiteral("0"));
+    edit(HastaAlbaran, "HastaAlbaran", "Hasta Albarán", 9, QStringLiteral("999999999"));
+    edit(DesdeCliente, "DesdeCliente", "Desde Cliente", 9, QStringLiteral("0"));
+    edit(HastaCliente, "HastaCliente", "Hasta Cliente", 9, QStringLiteral("999999999"));
+    edit(DesdeFecha, "DesdeFecha", "Desde Fecha", 10, QDate(anio, 1, 1).toString(kFormatoFecha));
+    edit(HastaFecha, "HastaFecha", "Hasta Fecha", 10, QDate(anio, 12, 31).toString(kFormatoFecha));
+    NumeroCopias = new TComboBox(this);
+    NumeroCopias->SetName(QStringLiteral("NumeroCopias"));
+    NumeroCopias->SetStyle(csDropDown);
+    NumeroCopias->SetItems({kPorCliente});
+    NumeroCopias->SetText(kPorCliente);
+    campos->addRow(QStringLiteral("Número Copias"), NumeroCopias);
+    auto caja = [&](TCheckBox*& c, const char* nombre, const char* texto, bool marcada) {
+        c = new TCheckBox(this, QString::fromUtf8(texto));
+        c->SetName(QLatin1String(nombre));
+        c->SetChecked(marcada);
+        campos->addRow(c);
+    };
+    caja(ListarAlbaranesValorados, "ListarAlbaranesValorados", "Listar Albaranes Valorados", true);
+    caja(ListarAlbaranesValoradosDependiendoCliente, "ListarAlbaranesValoradosDependiendoCliente",
+         "Listar Albaranes Valorados dependiendo del Cliente", true);
+    caja(AgruparArticulosConDistintoLote, "AgruparArticulosConDistintoLote", "Agrupar los Números de Lote de las líneas",
+         false);
+    caja(ListarAlbaranesFacturados, "ListarAlbaranesFacturados", "Facturados", true);
+    caja(ListarAlbaranesNoFacturados, "ListarAlbaranesNoFacturados", "No Facturados", true);
+    connect(ListarAlbaranesValorados, &QCheckBox::toggled, this, [this] { ListarAlbaranesValoradosClick(); });
+    MemoAlbaranes = new TMemo(this);
+    MemoAlbaranes->SetName(QStringLiteral("MemoAlbaranes"));
+    MemoAlbaranes->setMinimumHeight(150);
+    campos->addRow(QStringLiteral("Lista de Impresión"), MemoAlbaranes);
+    layout->addLayout(campos);
+    const TPieListado pie = CrearPieListado(this, layout, [this] { pbListarClick(); }, [this] { pbSalirClick(); });
+    VisualizacionPrevia = pie.VisualizacionPrevia;
+    pbListar = pie.pbListar;
+    pbSalir = pie.pbSalir;
+    pbListar->setToolTip(QStringLiteral("Listar por impresora o visualizar en pantalla"));
+    pbSalir->setToolTip(QStringLiteral("Salir sin listar"));
+    StatusBar1 = new TStatusBar(this);
+    StatusBar1->SetSimplePanel(true);
+    layout->addWidget(StatusBar1);
+
+    // The formats of the type asked for, else those of delivery notes.
+    const QString sql = QStringLiteral("SELECT Codigo, Descripcion FROM IMPRESO WHERE TipoDocumento IN (?, ?) ORDER BY ");
+    const QVariantList tipos = ListadoTipoDocumento.isEmpty()
+                                   ? QVariantList{QStringLiteral("Albaran"), QStringLiteral("Albaran E-Mail")}
+                                   : QVariantList{ListadoTipoDocumento, ListadoTipoDocumento};
+    TSqlResult r = m_facturacion->Conexion().Execute(sql + QStringLiteral("Codigo"), tipos);
+    if (r.ok && r.rows.isEmpty() && !ListadoTipoDocumento.isEmpty())
+        r = m_facturacion->Conexion().Execute(sql + QStringLiteral("Descripcion"),
+                                              {QStringLiteral("Albaran"), QStringLiteral("Albaran E-Mail")});
+    QStringList descripciones;
+    for (const auto& fila : r.rows) {
+        m_codigos << fila.value(0).toString();
+        descripciones << fila.value(1).toString();
+    }
+    EditFormatoImpreso->SetItems(descripciones);
+    const int elegido = ListadoCodigoImpreso.isEmpty() ? 0 : m_codigos.indexOf(ListadoCodigoImpreso);
+    EditFormatoImpreso->SetItemIndex(m_codigos.isEmpty() ? -1 : qMax(0, elegido));
+
+    if (ListadoAlbaranDesde != 0 || ListadoAlbaranHasta != 0) {
+        DesdeAlbaran->SetText(QString::number(ListadoAlbaranDesde));
+        HastaAlbaran->SetText(QString::number(ListadoAlbaranHasta));
+        DesdeCliente->SetText(QString::number(ListadoClienteDesde));
+        HastaCliente->SetText(QString::number(ListadoClienteHasta));
+        DesdeFecha->SetText(ListadoFechaDesde.toString(kFormatoFecha));
+        HastaFecha->SetText(ListadoFechaHasta.toString(kFormatoFecha));
+        ListadoAlbaranDesde = ListadoAlbaranHasta = 0;
+    }
+    if (DesdeAlbaran->Text() == HastaAlbaran->Text())
+        MemoAlbaranes->SetText(DesdeAlbaran->Text());
+    const bool lotes = m_almacen && m_almacen->Parametros().ControlNumeroLote == QLatin1String("SI");
+    AgruparArticulosConDistintoLote->SetChecked(lotes);
+    AgruparArticulosConDistintoLote->setEnabled(lotes);
+
+    OnCloseQuery = [this](QObject*, bool& CanClose) { CanClose = !Listando; };
+    OnClose = [](QObject*, TCloseAction& Action) {
+        ReiniciarPresets();
+        Action = TCloseAction::caFree;
+    };
+    if (fGENEINIC && fGENEINIC->TeclasEstandar)
+        fGENEINIC->TeclasEstandar->Instalar(this);
+    DoCreate();
+    if (ListadoDirecto) {
+        VisualizacionPrevia->SetChecked(false);
+        QTimer::singleShot(0, this, [this] {
+            pbListarClick();
+            Close();
+        });
+    }
+    // The forced output belongs to the caller that sets it once the window exists.
+    ListadoImpresora.clear();
+}
+
+TfFACTLALB::~TfFACTLALB() { DoDestroy(); }
+
+void TfFACTLALB::pbSalirClick(QObject*) { Close(); }
+
+void TfFACTLALB::ListarAlbaranesValoradosClick(QObject*)
+{
+    const bool valorados = ListarAlbaranesValorados->Checked();
+    ListarAlbaranesValoradosDependiendoCliente->setEnabled(valorados);
+    if (!valorados)
+        ListarAlbaranesValoradosDependiendoCliente->SetChecked(false);
+}
+
+void TfFACTLALB::AnadirAListaImpresion(int NumeroAlbaran)
+{
+    const QString texto = MemoAlbaranes->Text();
+    MemoAlbaranes->SetText(texto.isEmpty() ? QString::number(NumeroAlbaran)
+                                           : texto + QStringLiteral("\n") + QString::number(NumeroAlbaran));
+}
+
+bool TfFACTLALB::DatosListadoCorrectos()
+{
+    bool correcto = true;
+    const int formato = EditFormatoImpreso->ItemIndex();
+    if (formato < 0 || formato >= m_codigos.size()) {
+        MensajeAviso(QStringLiteral("¡Debe definir el Formato del Impreso!"));
+        correcto = false;
+    }
+    const struct
+    {
+        TEdit* edit;
+        const char* titulo;
+    } numeros[] = {{DesdeAlbaran, "Desde Albaran"},
+                   {HastaAlbaran, "Hasta Albaran"},
+                   {DesdeCliente, "Desde Cliente"},
+                   {HastaCliente, "Hasta Cliente"}};
+    for (const auto& n : numeros)
+        if (!EsEnteroValido(n.edit->Text(), QLatin1String(n.titulo)))
+            return false;
+    if (NumeroCopias->Text() != kPorCliente && !EsEnteroValido(NumeroCopias->Text(), QStringLiteral("Número Copias")))
+        return false;
+    if (!EsFechaValida(DesdeFecha->Text(), QStringLiteral("Desde Fecha")) ||
+        !EsFechaValida(HastaFecha->Text(), QStringLiteral("Hasta Fecha")))
+        return false;
+    return correcto;
+}
+
+void TfFACTLALB::pbListarClick(QObject*)
+{
+    if (Listando || !DatosListadoCorrectos())
+        return;
+    Listando = true;
+    StatusBar1->SetSimpleText(QStringLiteral("Creando informe..."));
+    StatusBar1->repaint();
+    m_impresoraRun = ListadoImpresora;
+    try {
+        TCursorEspera espera;
+        Listar();
+    } catch (const std::exception& e) {
+        MensajeAviso(QString::fromUtf8(e.what()));
+    }
+    Listando = false;
+    StatusBar1->SetSimpleText({});
+}
+

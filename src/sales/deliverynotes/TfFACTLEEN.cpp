@@ -1,0 +1,339 @@
+#include "sales/deliverynotes/TfFACTLEEN.h"
+
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/TXOQTable.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/data/routines/RutinasInternas.h"
+#include "core/dialogs/PieListado.h"
+#include "core/shell/framework/CursorEspera.h"
+#include "core/shell/framework/TeclasEstandar.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/ui/Controles.h"
+#include "print/TfGENELIMP.h"
+#include "sales/deliverynotes/TfFACTLALB.h"
+#include "sales/deliverynotes/TfFACTLALBFilas.h"
+#include "stock/ModuloAlmacenVentana.h"
+#include "stock/TMDAlmacen.h"
+#include "stock/TablasListado.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cfenv>
+#include <cmath>
+
+using namespace filas_listado;
+
+int TfFACTLEEN::EtiquetasAlbaranDesde = 0;
+int TfFACTLEEN::EtiquetasAlbaranHasta = 0;
+bool TfFACTLEEN::ListadoDirecto = false;
+
+namespace
+{
+const QString kCRLF = QStringLiteral("\r\n");
+const QStringList kModos{QStringLiteral("Por Bultos Albarán"), QStringLiteral("Por Bultos Línea"),
+                         QStringLiteral("Por Cantidad"), QStringLiteral("Por Cantidad Fija")};
+enum { kBultosAlbaran, kBultosLinea, kCantidad, kCantidadFija };
+
+const TColumna kEtiqueta[] = {
+    {"NumeroEtiqueta", "ftInteger", 0}, {"CodigoImpreso", "ftString", 20}, {"EstacionDestino", "ftString", 40},
+    {"Consignatario", "ftString", 40}, {"RazonSocial", "ftString", 100}, {"Direccion", "ftString", 100},
+    {"CodigoPostal", "ftString", 20}, {"Poblacion", "ftString", 40}, {"Provincia", "ftString", 40},
+    {"Pais", "ftString", 40}, {"Membrete", "ftMemo", 10}, {"CodigoArticulo", "ftString", 30},
+    {"CodigoAlternativo", "ftString", 30}, {"Descripcion", "ftMemo", 10}, {"Cantidad", "ftFloat", 0},
+    {"NumeroPlano", "ftString", 30}, {"Version", "ftString", 6}, {"NumeroLote", "ftString", 20},
+    {"ContadorBultos", "ftFloat", 0}, {"NumeroBultos", "ftFloat", 0}, {"PesoNeto", "ftFloat", 0},
+    {"PesoBruto", "ftFloat", 0}, {"TipoPortes", "ftString", 10}, {"NumeroAlbaran", "ftInteger", 0},
+    {"LineaAlbaran", "ftSmallint", 0}, {"FechaAlbaran", "ftDateTime", 0}, {"CodigoCliente", "ftInteger", 0},
+    {"CodigoTransporte", "ftFloat", 0}, {"NombreTransporte", "ftString", 40}, {"SuPedido", "ftString", 30},
+    {"SuLineaPedido", "ftString", 20}, {"FechaPedido", "ftDateTime", 0}, {"NumeroOrden", "ftInteger", 0},
+    {"CodigoProveedor", "ftString", 20}, {"NumeroRegistro", "ftInteger", 0}, {"LineaRegistro", "ftSmallint", 0},
+    {"CodigoEAN", "ftString", 20}, {"Telefono", "ftString", 40}};
+} // namespace
+
+TfFACTLEEN::TfFACTLEEN(QWidget* parent, TMDAlmacen* Almacen)
+    : TForm(parent), m_almacen(ModuloAlmacenVentana(Almacen, this))
+{
+    SetName(QStringLiteral("fFACTLEEN"));
+    SetCaption(Titulo());
+    auto* layout = new QVBoxLayout(this);
+    auto* campos = new QFormLayout;
+    EditFormatoImpreso = new TComboBox(this);
+    EditFormatoImpreso->SetName(QStringLiteral("EditFormatoImpreso"));
+    EditFormatoImpreso->SetStyle(csDropDownList);
+    campos->addRow(QStringLiteral("Formato del Impreso"), EditFormatoImpreso);
+    auto edit = [&](TEdit*& e, const char* nombre, const char* etiqueta, int largo, const QString& valor) {
+        e = new TEdit(this);
+        e->SetName(QLatin1String(nombre));
+        e->setMaxLength(largo);
+        e->SetText(valor);
+        campos->addRow(QString::fromUtf8(etiqueta), e);
+    };
+    const QString anio = QString::number(QDate::currentDate().year() % 100).rightJustified(2, QLatin1Char('0'));
+    edit(DesdeAlbaran, "DesdeAlbaran", "Desde Albarán", 9, QStringLiteral("0"));
+    edit(HastaAlbaran, "HastaAlbaran", "Hasta", 9, QStringLiteral("999999999"));
+    edit(DesdeCliente, "DesdeCliente", "Desde Cliente", 9, QStringLiteral("0"));
+    edit(HastaCliente, "HastaCliente", "Hasta", 9, QStringLiteral("999999999"));
+    edit(DesdeFecha, "DesdeFecha", "Desde Fecha", 10, QStringLiteral("1/1/") + anio);
+    edit(HastaFecha, "HastaFecha", "Hasta", 10, QStringLiteral("31/12/") + anio);
+    CantidadEtiquetas = new TComboBox(this);
+    CantidadEtiquetas->SetName(QStringLiteral("CantidadEtiquetas"));
+    CantidadEtiquetas->SetStyle(csDropDownList);
+    CantidadEtiquetas->SetItems(kModos);
+    CantidadEtiquetas->SetItemIndex(kBultosAlbaran);
+    campos->addRow(QStringLiteral("Cantidad de Etiquetas"), CantidadEtiquetas);
+    edit(NumeroEtiquetas, "NumeroEtiquetas", "Nº Etiquetas", 9, QStringLiteral("1"));
+    layout->addLayout(campos);
+    const TPieListado pie = CrearPieListado(this, layout, [this] { pbListarClick(); }, [this] { pbSalirClick(); });
+    VisualizacionPrevia = pie.VisualizacionPrevia;
+    pbListar = pie.pbListar;
+    pbSalir = pie.pbSalir;
+    StatusBar1 = new TStatusBar(this);
+    StatusBar1->SetSimplePanel(true);
+    layout->addWidget(StatusBar1);
+
+    const TSqlResult r = m_almacen->Conexion().Execute(
+        QStringLiteral("SELECT Codigo, Descripcion FROM IMPRESO WHERE TipoDocumento = ? ORDER BY TipoDocumento, Codigo"),
+        {QStringLiteral("Envio")});
+    QStringList descripciones;
+    for (const auto& fila : r.rows) {
+        m_codigos << fila.value(0).toString();
+        descripciones << fila.value(1).toString();
+    }
+    EditFormatoImpreso->SetItems(descripciones);
+    EditFormatoImpreso->SetItemIndex(m_codigos.isEmpty() ? -1 : 0);
+    if (EtiquetasAlbaranDesde != 0 || EtiquetasAlbaranHasta != 0) {
+        DesdeAlbaran->SetText(QString::number(EtiquetasAlbaranDesde));
+        HastaAlbaran->SetText(QString::number(EtiquetasAlbaranHasta));
+        EtiquetasAlbaranDesde = EtiquetasAlbaranHasta = 0;
+    }
+    OnCloseQuery = [this](QObject*, bool& CanClose) { CanClose = !Listando; };
+    OnClose = [](QObject*, TCloseAction& Action) {
+        ListadoDirecto = false;
+        Action = TCloseAction::caFree;
+    };
+    if (fGENEINIC && fGENEINIC->TeclasEstandar)
+        fGENEINIC->TeclasEstandar->Instalar(this);
+    DoCreate();
+    if (ListadoDirecto) {
+        VisualizacionPrevia->SetChecked(false);
+        QTimer::singleShot(0, this, [this] {
+            pbListarClick();
+            Close();
+        });
+    }
+}
+
+TfFACTLEEN::~TfFACTLEEN() { DoDestroy(); }
+
+void TfFACTLEEN::pbSalirClick(QObject*) { Close(); }
+
+int TfFACTLEEN::Entero(double Valor)
+{
+    // The default rounding mode rounds halves to the even neighbour.
+    const int modo = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double r = std::nearbyint(Valor);
+    std::fesetround(modo);
+    return static_cast<int>(r);
+}
+
+bool TfFACTLEEN::DatosListadoCorrectos()
+{
+    const int formato = EditFormatoImpreso->ItemIndex();
+    if (formato < 0 || formato >= m_codigos.size()) {
+        MensajeAviso(QStringLiteral("¡Debe definir el Formato del Impreso"));
+        return false;
+    }
+    const struct
+    {
+        TEdit* edit;
+        const char* titulo;
+    } numeros[] = {{DesdeAlbaran, "Desde Albaran"},
+                   {HastaAlbaran, "Hasta Albaran"},
+                   {DesdeCliente, "Desde Cliente"},
+                   {HastaCliente, "Hasta Cliente"},
+                   {NumeroEtiquetas, "Cantidad de Etiquetas"}};
+    for (const auto& n : numeros)
+        if (!EsEnteroValido(n.edit->Text(), QLatin1String(n.titulo)))
+            return false;
+    return EsFechaValida(DesdeFecha->Text(), QStringLiteral("Desde Fecha")) &&
+           EsFechaValida(HastaFecha->Text(), QStringLiteral("Hasta Fecha"));
+}
+
+void TfFACTLEEN::pbListarClick(QObject*)
+{
+    if (Listando || !DatosListadoCorrectos())
+        return;
+    Listando = true;
+    StatusBar1->SetSimpleText(QStringLiteral("Creando informe..."));
+    try {
+        TCursorEspera espera;
+        Listar();
+    } catch (const std::exception& e) {
+        MensajeAviso(QString::fromUtf8(e.what()));
+    }
+    Listando = false;
+    StatusBar1->SetSimpleText({});
+}
+
+void TfFACTLEEN::Listar()
+{
+    m_etiquetas = 0;
+    if (!fGENEINIC || !fGENEINIC->DatabaseGeneral)
+        return;
+    PrevisualizarImpreso = VisualizacionPrevia->Checked();
+    CodigoImpresoSeleccionado = m_codigos.at(EditFormatoImpreso->ItemIndex());
+    ImpresionSinDialogo = ListadoDirecto;
+    TSqlConnection& general = fGENEINIC->DatabaseGeneral->Conexion();
+    TTablasListado tablas(ConservarTemporal);
+    m_tabla = tablas.Crear(general, Name(), QStringLiteral("Temporal"),
+                           Declaracion("Tabla Temporal", kEtiqueta, 1, "NumeroEtiqueta"));
+    if (m_tabla.isEmpty())
+        return;
+    int a = 0, b = 0, c = 0, d = 0;
+    QDate desde, hasta;
+    rutinas::LeerEntero(DesdeAlbaran->Text(), a);
+    rutinas::LeerEntero(HastaAlbaran->Text(), b);
+    rutinas::LeerEntero(DesdeCliente->Text(), c);
+    rutinas::LeerEntero(HastaCliente->Text(), d);
+    rutinas::LeerFecha(DesdeFecha->Text(), desde);
+    rutinas::LeerFecha(HastaFecha->Text(), hasta);
+    // Every note with its lines, orders, carrier and telephones in one read.
+    const TSqlResult r = m_almacen->Conexion().Execute(
+        QStringLiteral(
+            "SELECT A.*, L.Linea AS L_Linea, L.CodigoArticulo AS L_Articulo, L.Descripcion AS L_Descripcion, "
+            "L.DescripcionAmpliada AS L_Ampliada, L.Cantidad AS L_Cantidad, L.NumeroLote AS L_Lote, L.Version AS L_Version, "
+            "L.NumeroRegistro AS L_Registro, L.LineaRegistro AS L_LineaRegistro, L.NumeroBultos AS L_Bultos, "
+            "P.SuPedido AS X_SuPedido, P.Fecha AS X_FechaPedido, LP.SuLineaPedido AS X_SuLineaPedido, "
+            "LP.NumeroOrden AS X_NumeroOrden, AR.CodigoEAN AS X_EAN, T.Nombre AS X_Transporte, "
+            "T.Instrucciones AS X_InstTransporte, C.Telefono AS X_TelCliente, C.CodigoProveedor AS X_Proveedor, "
+            "D.Telefono AS X_TelEnvio "
+            "FROM ALBARAN A LEFT JOIN LALBARAN L ON L.NumeroAlbaran = A.NumeroAlbaran "
+            "LEFT JOIN PEDIDO P ON P.NumeroRegistro = L.NumeroRegistro "
+            "LEFT JOIN LPEDIDO LP ON LP.NumeroRegistro = L.NumeroRegistro AND LP.Linea = L.LineaRegistro "
+            "LEFT JOIN ARTICULO AR ON AR.Codigo = L.CodigoArticulo LEFT JOIN TRANSPRT T ON T.Codigo = A.CodigoTransporte "
+            "LEFT JOIN CLIENTE C ON C.Codigo = A.CodigoCliente LEFT JOIN DIRCCION D ON D.CodigoCliente = A.CodigoCliente "
+            "AND D.Tipo = ? AND D.CodigoDireccion = A.CodigoDireccionEnvio "
+            "WHERE A.NumeroAlbaran >= ? AND A.NumeroAlbaran <= ? AND A.Fecha >= ? AND A.Fecha <= ? "
+            "AND A.CodigoCliente >= ? AND A.CodigoCliente <= ? ORDER BY A.NumeroAlbaran, L.Linea"),
+        {QStringLiteral("Envio"), a, b, QDateTime(desde, QTime(0, 0)), QDateTime(hasta, QTime(0, 0)), c, d});
+    if (!r.ok) {
+        MensajeAviso(r.error);
+        return;
+    }
+    QList<QVariantMap> filas;
+    for (int i = 0; i < r.rows.size(); ++i)
+        filas << Fila(r, i);
+    EscapePulsado = false;
+    if (!Etiquetas(general, filas) && EscapePulsado && m_etiquetas == 0)
+        return;
+    auto motor = std::make_unique<TfGENELIMP>();
+    motor->ImpresoraIncondicional = ImpresoraIncondicional;
+    motor->Temporal->SetDatabaseName(fGENEINIC->DatabaseGeneral->DatabaseName());
+    motor->Temporal->SetTableName(m_tabla);
+    motor->ImprimirDocumento();
+    motor->Temporal->Close();
+}
+
+// Writes the labels of the rows read (one row per note and line); false when Escape stopped it.
+bool TfFACTLEEN::Etiquetas(TSqlConnection& General, const QList<QVariantMap>& Filas)
+{
+    const int modo = CantidadEtiquetas->ItemIndex();
+    const bool porLinea = modo == kBultosLinea || modo == kCantidad;
+    int fija = 1;
+    if (!rutinas::LeerEntero(NumeroEtiquetas->Text(), fija) || fija < 1)
+        fija = 1;
+    const QString separador = ModuloDatos ? ModuloDatos->ParamGeneralTexto(QStringLiteral("CaracterSeparadorCRLF")) : QString();
+    const QString formato = m_codigos.at(EditFormatoImpreso->ItemIndex());
+    int anterior = -1;
+    for (const QVariantMap& f : Filas) {
+        QApplication::processEvents(QEventLoop::AllEvents);
+        if (EscapePulsado)
+            return false;
+        const int albaran = filas_listado::Entero(f, "NumeroAlbaran");
+        if (porLinea ? Nulo(f, "L_Linea") : albaran == anterior)
+            continue; // lines of the note modes after the first, notes without lines in the line modes
+        anterior = albaran;
+        int n = 1;
+        double bultos = 0;
+        switch (modo) {
+        case kBultosAlbaran:
+            n = qMax(1, Entero(Numero(f, "NumeroBultos")));
+            bultos = n;
+            break;
+        case kBultosLinea:
+            n = Entero(Numero(f, "L_Bultos"));
+            bultos = n;
+            break;
+        case kCantidad:
+            n = qMax(1, Entero(Numero(f, "L_Cantidad")));
+            bultos = n;
+            break;
+        default:
+            n = fija;
+            bultos = Entero(Numero(f, "NumeroBultos"));
+        }
+        QVariantMap e;
+        const QString formatoTransporte = ValorClave(QStringLiteral("ImpresoEtiquetaEnvio"), Texto(f, "X_InstTransporte"));
+        e[QStringLiteral("CodigoImpreso")] = formatoTransporte.isEmpty() ? formato : formatoTransporte;
+        e[QStringLiteral("EstacionDestino")] = Texto(f, "Poblacion");
+        e[QStringLiteral("Consignatario")] = Texto(f, "Nombre");
+        for (const char* c : {"RazonSocial", "Direccion", "CodigoPostal", "Poblacion", "Provincia", "Pais", "TipoPortes"})
+            e[QLatin1String(c)] = Texto(f, c);
+        e[QStringLiteral("Membrete")] = TfFACTLALB::Membrete(
+            LineasDireccion(f),
+            separador);
+        const QString telefono = Texto(f, "X_TelEnvio");
+        e[QStringLiteral("Telefono")] = telefono.isEmpty() ? Texto(f, "X_TelCliente") : telefono;
+        e[QStringLiteral("PesoNeto")] = Numero(f, "PesoNeto");
+        e[QStringLiteral("PesoBruto")] = Numero(f, "PesoBruto");
+        e[QStringLiteral("NumeroAlbaran")] = albaran;
+        e[QStringLiteral("FechaAlbaran")] = Valor(f, "Fecha");
+        e[QStringLiteral("CodigoCliente")] = filas_listado::Entero(f, "CodigoCliente");
+        e[QStringLiteral("CodigoTransporte")] = Numero(f, "CodigoTransporte");
+        e[QStringLiteral("NombreTransporte")] = Texto(f, "X_Transporte");
+        e[QStringLiteral("NumeroBultos")] = bultos;
+        // The article of the line (the note's first line in the note modes).
+        if (!Nulo(f, "L_Linea")) {
+            const QString articulo = Texto(f, "L_Articulo");
+            e[QStringLiteral("CodigoArticulo")] = articulo;
+            e[QStringLiteral("Descripcion")] = Texto(f, "L_Descripcion") + kCRLF + Texto(f, "L_Ampliada");
+            e[QStringLiteral("NumeroRegistro")] = filas_listado::Entero(f, "L_Registro");
+            e[QStringLiteral("SuPedido")] = Texto(f, "X_SuPedido");
+            e[QStringLiteral("FechaPedido")] = Valor(f, "X_FechaPedido");
+            if (m_almacen && !articulo.isEmpty()) {
+                const QVariantList v = m_almacen
+                                           ->MirarEspecificacionCliente(filas_listado::Entero(f, "CodigoCliente"),
+                                                                        articulo, QStringLiteral("CodigoAlternativo"))
+                                           .toList();
+                if (!v.isEmpty() && !v[0].isNull())
+                    e[QStringLiteral("CodigoAlternativo")] = v[0].toString();
+            }
+            if (modo != kBultosAlbaran) {
+                e[QStringLiteral("Cantidad")] = Numero(f, "L_Cantidad");
+                e[QStringLiteral("NumeroLote")] = Texto(f, "L_Lote");
+                e[QStringLiteral("Version")] = Texto(f, "L_Version");
+                e[QStringLiteral("LineaAlbaran")] = filas_listado::Entero(f, "L_Linea");
+                e[QStringLiteral("LineaRegistro")] = filas_listado::Entero(f, "L_LineaRegistro");
+                e[QStringLiteral("CodigoEAN")] = Texto(f, "X_EAN");
+            }
+            if (modo == kBultosLinea) {
+                e[QStringLiteral("SuLineaPedido")] = Texto(f, "X_SuLineaPedido");
+                e[QStringLiteral("NumeroOrden")] = filas_listado::Entero(f, "X_NumeroOrden");
+                e[QStringLiteral("CodigoProveedor")] = Texto(f, "X_Proveedor");
+            }
+        }
+        for (int k = 1; k <= n; ++k) {
+            e[QStringLiteral("NumeroEtiqueta")] = m_etiquetas + 1;
+            e[QStringLiteral("ContadorBultos")] = k;
+            if (Insertar(General, m_tabla, e))
+                ++m_etiquetas;
+        }
+    }
+    return true;
+}

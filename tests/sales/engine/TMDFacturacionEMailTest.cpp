@@ -1,0 +1,216 @@
+// The e-mail of invoices on both engines: the request handed to the e-mail service, the
+// duplicate watermark, signing by the company's settings, the copy kept with the invoice, the
+// Zove Net path, and honest answers (a failed send or signature is no send, the temporary files
+// go in every case). The invoice listing is scripted: it writes a real PDF.
+#include "FacturacionFixture.h"
+
+#include "core/shell/startup/ConfiguracionInicio.h"
+#include "support/HerramientasExternas.h"
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+
+class EMailFacturaTest : public FacturacionTest
+{
+protected:
+    void SetUp() override
+    {
+        FacturacionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* t : {"BLOBTAB", "ZOVEDOC"})
+            Tabla(QString::fromLatin1(t));
+        carpetaAnterior = ConfiguracionInicio().CarpetaTemporal;
+        ConfiguracionInicio().CarpetaTemporal = temporal.Path();
+        Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, CIF, Idioma, Instrucciones) "
+                 "VALUES (1, 'Cliente Uno', 'B12345678', 'Ingles', '')");
+        Ejecutar("INSERT INTO FACTURA (NumeroFactura, CodigoCliente, Fecha, EnviadaEMail, CIF) "
+                 "VALUES (25, 1, '2026-03-10', 'NO', 'B-1')");
+        TMDFacturacion::ListadoFacturaPDF() = [this](qint32 f, qint32 c, const QString& impreso, const QString& tipo,
+                                                     const QString& opciones, const QString& ruta, QString& error) {
+            listados << QString("%1|%2|%3|%4|%5").arg(f).arg(c).arg(impreso, tipo, opciones);
+            if (!listadoOk) {
+                error = "sin formato";
+                return false;
+            }
+            QPdfWriter pdf(ruta);
+            QPainter p(&pdf);
+            p.drawText(200, 400, QString("Factura %1 Cliente Uno Total 121,00").arg(f));
+            return true;
+        };
+        facturacion->AccesoPrograma = [this](const QString&) { return acceso; };
+        facturacion->DatoCertificado = [this](const QString& cual) {
+            return cual == "FirmaElectronica" ? huella : QString();
+        };
+        facturacion->ParametroGeneralTexto = [this](const QString& n) {
+            return n == "ModoAplicHuellaDigital" ? modoHuella : QString();
+        };
+        facturacion->FirmarPDF = [this](const QString& origen, const QString& destino) {
+            ++firmas;
+            return firmaOk && QFile::copy(origen, destino);
+        };
+        facturacion->EnviarEMail = [this](const QString& datos, const QString& opciones, QString& error) {
+            peticiones << datos;
+            opcionesEnvio = opciones;
+            const QString adjunto = ValorClave("ArchivoTemporal", datos).section('|', 0, 0);
+            QFile f(adjunto);
+            if (f.open(QIODevice::ReadOnly))
+                adjuntoEnviado = f.readAll();
+            if (!envioOk)
+                error = "Servidor SMTP no disponible";
+            return envioOk;
+        };
+    }
+    void TearDown() override
+    {
+        TMDFacturacion::ListadoFacturaPDF() = nullptr;
+        TMDFacturacion::ZoveNet() = {};
+        ConfiguracionInicio().CarpetaTemporal = carpetaAnterior;
+        FacturacionTest::TearDown();
+    }
+    // Files left in the private temporary folder.
+    QStringList Restos() const
+    {
+        QStringList r;
+        for (const QFileInfo& d : QDir(temporal.Path()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+            r << QDir(d.filePath()).entryList(QDir::Files);
+        return r;
+    }
+
+    TTempFolder temporal;
+    QString carpetaAnterior;
+    QStringList listados, peticiones;
+    QString opcionesEnvio, huella, modoHuella;
+    QByteArray adjuntoEnviado;
+    bool acceso = true, listadoOk = true, envioOk = true, firmaOk = true;
+    int firmas = 0;
+};
+
+TEST_P(EMailFacturaTest, PeticionEnOrdenYPDFLegible)
+{
+    const auto r = facturacion->EnviarFacturaPorEMail(25, "CodigoImpreso=F1,Masivo");
+    ASSERT_TRUE(r.Enviado) << qPrintable(r.Motivo);
+    EXPECT_EQ(listados, QStringList({"25|1|F1||"}));
+    ASSERT_EQ(peticiones.size(), 1);
+    QStringList lineas = peticiones[0].split("\r\n");
+    ASSERT_EQ(lineas.size(), 8);
+    const QString archivo = lineas[6].mid(QString("ArchivoTemporal=").size());
+    lineas[6] = "ArchivoTemporal=";
+    EXPECT_EQ(lineas, QStringList({"Modo=Masivo", "Destinatario=Cliente", "CodigoDestinatario=1", "Documento=Factura",
+                                   "TipoDocumento=Factura", "NumeroDocumento=25", "ArchivoTemporal=",
+                                   "FechaDocumento=10/03/2026"}));
+    EXPECT_TRUE(archivo.endsWith("_25.pdf")) << qPrintable(archivo);
+    EXPECT_FALSE(archivo.endsWith("_Firmada.pdf"));
+    EXPECT_EQ(opcionesEnvio, "CodigoImpreso=F1,Masivo");
+    // The PDF that travelled is a sound file with the invoice's data.
+    const QString copia = temporal.File("enviado.pdf");
+    QFile f(copia);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(adjuntoEnviado);
+    f.close();
+    EXPECT_EQ(EjecutarHerramienta("qpdf", {"--check", copia}).Codigo, 0);
+    const QString texto = QString::fromUtf8(EjecutarHerramienta("pdftotext", {copia, "-"}).Salida);
+    EXPECT_TRUE(texto.contains("Factura 25 Cliente Uno Total 121,00")) << qPrintable(texto);
+    QFile::remove(copia);
+    EXPECT_TRUE(Restos().isEmpty()) << qPrintable(Restos().join(','));
+    // Already e-mailed: the copy carries the duplicate watermark.
+    Ejecutar("UPDATE FACTURA SET EnviadaEMail = 'SI' WHERE NumeroFactura = 25");
+    ASSERT_TRUE(facturacion->EnviarFacturaPorEMail(25, {}).Enviado);
+    EXPECT_EQ(listados.value(1), "25|1|||MarcaAgua=DUPLICADO");
+    EXPECT_TRUE(peticiones.value(1).startsWith("Modo=Normal\r\n"));
+}
+
+TEST_P(EMailFacturaTest, FirmaSegunCertificadoYModo)
+{
+    const struct
+    {
+        const char *huella, *modo;
+        bool firmada;
+    } casos[] = {{"AB12", "", true},
+                 {"AB12", "Albaran", false},
+                 {"AB12", "Albaran,Factura", true},
+                 {"", "", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.huella) + "/" + c.modo);
+        huella = c.huella;
+        modoHuella = c.modo;
+        peticiones.clear();
+        ASSERT_TRUE(facturacion->EnviarFacturaPorEMail(25, {}).Enviado);
+        EXPECT_EQ(ValorClave("ArchivoTemporal", peticiones.value(0)).endsWith("_25_Firmada.pdf"), c.firmada);
+        EXPECT_TRUE(Restos().isEmpty());
+    }
+    // A signature that fails sends nothing and says so.
+    huella = "AB12";
+    modoHuella.clear();
+    firmaOk = false;
+    peticiones.clear();
+    const auto r = facturacion->EnviarFacturaPorEMail(25, {});
+    EXPECT_FALSE(r.Enviado);
+    EXPECT_TRUE(r.Motivo.contains("firmar")) << qPrintable(r.Motivo);
+    EXPECT_TRUE(peticiones.isEmpty());
+    EXPECT_TRUE(Restos().isEmpty());
+}
+
+TEST_P(EMailFacturaTest, FallosQueNoSeDanPorEnvio)
+{
+    // The copy kept with the invoice.
+    Parametro("GuardarFraPDFEmailBD", "SI");
+    ASSERT_TRUE(facturacion->EnviarFacturaPorEMail(25, {}).Enviado);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM BLOBTAB WHERE NombreTabla = 'FACTURA' AND ClaveTabla = '25' "
+                   "AND IdObjeto = 'PDFEMail' AND TipoObjeto = 'PDF'")
+                  .toInt(),
+              1);
+    // A send that fails is reported, the invoice stays unmarked and nothing is left behind.
+    envioOk = false;
+    auto r = facturacion->EnviarFacturaPorEMail(25, {});
+    EXPECT_FALSE(r.Enviado);
+    EXPECT_EQ(r.Motivo, "Servidor SMTP no disponible");
+    EXPECT_EQ(Leer("SELECT EnviadaEMail FROM FACTURA WHERE NumeroFactura = 25").toString(), "NO");
+    EXPECT_TRUE(Restos().isEmpty());
+    // No listing written, no right, no listing installed, no invoice: nothing sent, each said.
+    envioOk = true;
+    listadoOk = false;
+    r = facturacion->EnviarFacturaPorEMail(25, {});
+    EXPECT_FALSE(r.Enviado);
+    EXPECT_TRUE(r.Motivo.contains("sin formato")) << qPrintable(r.Motivo);
+    acceso = false;
+    EXPECT_FALSE(facturacion->EnviarFacturaPorEMail(25, {}).Enviado);
+    acceso = true;
+    TMDFacturacion::ListadoFacturaPDF() = nullptr;
+    r = facturacion->EnviarFacturaPorEMail(25, {});
+    EXPECT_FALSE(r.Enviado);
+    EXPECT_TRUE(r.Motivo.contains("no está disponible"));
+    EXPECT_FALSE(facturacion->EnviarFacturaPorEMail(26, {}).Enviado);
+    EXPECT_EQ(peticiones.size(), 2); // the first send and the one that failed
+    EXPECT_TRUE(Restos().isEmpty());
+}
+
+TEST_P(EMailFacturaTest, ZoveNetConElCIFDelCliente)
+{
+    Ejecutar("UPDATE CLIENTE SET Instrucciones = 'TipoEmisionFactura=E-Mail ZNE' WHERE Codigo = 1");
+    QStringList manifiestos;
+    TMDFacturacion::ZoveNet().GetManifestZoveNet = [&](const QString& protocolo, const QString&, const QString& cif,
+                                                       const QString& tipo, const QString& numero, const QDateTime&,
+                                                       const QString& idioma) {
+        manifiestos << QStringList{protocolo, cif, tipo, numero, idioma}.join('|');
+        return QString("<zneManifest/>");
+    };
+    TMDFacturacion::ZoveNet().EnviarArchivoZoveNet = [](const QString& archivo, const QString&, QString&) {
+        return QFile::exists(archivo) ? QString("4711") : QString();
+    };
+    const auto r = facturacion->EnviarFacturaPorEMail(25, {});
+    ASSERT_TRUE(r.Enviado) << qPrintable(r.Motivo);
+    // The invoice's tax id is not plausible: the customer's travels.
+    EXPECT_EQ(manifiestos, QStringList({"PDF_EMAIL|B12345678|Factura|25|EN"}));
+    EXPECT_TRUE(peticiones.isEmpty());
+    EXPECT_EQ(Leer("SELECT TipoDocumento || '/' || CAST(NumeroDocumento AS VARCHAR(10)) || '/' || SuperEstadoZNET || '/' "
+                   "|| EstadoZNET FROM ZOVEDOC WHERE IdDocumentoZNET = 4711")
+                  .toString(),
+              "FacturaPDF/25/OPEN/NEW");
+    EXPECT_TRUE(Restos().isEmpty());
+}
+
+INSTANTIATE_FOR_ENGINES(EMailFacturaTest);
