@@ -4,10 +4,12 @@
 #include "sales/deliverynotes/ServiciosFacturacionClienteVentas.h"
 #include "sales/deliverynotes/TfFACTALBA.h"
 #include "sales/deliverynotes/TfFACTECLA.h"
+#include "sales/deliverynotes/TfFACTLPAQ.h"
 
 void RegistrarAlbaranes()
 {
     RegistrarClaseVentana<TfFACTALBA>(QStringLiteral("TfFACTALBA"));
     RegistrarClaseVentana<TfFACTECLA>(QStringLiteral("TfFACTECLA"));
+    RegistrarClaseVentana<TfFACTLPAQ>(QStringLiteral("TfFACTLPAQ"));
     InstalarServiciosFacturacionCliente();
 }
