@@ -142,6 +142,21 @@ public:
     void EditDatosEDIDblClick();
     Q_INVOKABLE void pbImprimir5_CertificadosCalidadClick(QObject* Sender = nullptr);
 
+    // ---- commands on the whole note (TfFACTALBAComandos.cpp) ----
+    Q_INVOKABLE void pbImprimir3_FacturarClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbAgregar2_ComponentesClick(QObject* Sender = nullptr);
+    // Duplicate (plain or negative): asks date and time, then the series or the number.
+    void DuplicarAlbaran(bool Negativo);
+    // Asks a text (a dialog unless a test sets it); null: cancelled.
+    std::function<QVariant(const QString& Texto, const QString& Defecto)> PedirTextoComando;
+    // The rectifying series the user picks (the series search unless a test sets it).
+    std::function<QVariant()> ElegirSerieRectificativa;
+    // What follows an invoice written now (its e-mail or listing); unset: nothing.
+    std::function<void(int NumeroFactura)> DespuesDeFacturarAhora;
+    // Opens another area's window on the note (tests watch it); unset: by class name.
+    std::function<void(const QString& Clase, int NumeroAlbaran)> AbrirVentanaAlbaran;
+    int UltimaFacturaAhora = 0;
+
 protected:
     QVariantMap ValoresNuevaFila() const override;
     bool ClaveNumerada() const override;
@@ -154,6 +169,11 @@ protected:
     void AplicarEstadoClave(bool Editable) override;
 
 private:
+    void CrearComandos();
+    bool EnEdicionCabeceraOLinea() const;
+    int AlbaranActual() const;
+    void AbrirDelAlbaran(const char* Clase);
+    std::unique_ptr<class TComandosAlbaran> m_comandos;
     void CrearCabecera();
     void CrearPaginas();
     void CrearLineas();

@@ -3,7 +3,12 @@
 // fault while copying leaves no copy, and the lines of an article's components.
 #include "AlbaranesFixture.h"
 
+#include "core/data/components/TXOQTable.h"
+#include "sales/deliverynotes/TfFACTALBA.h"
 #include "sales/deliverynotes/TfFACTALBAComandos.h"
+
+#include <QApplication>
+#include <QPushButton>
 
 class ComandosAlbaran : public AlbaranesTest
 {
@@ -114,3 +119,65 @@ TEST_P(ComandosAlbaran, LineasDeLosComponentes)
 }
 
 INSTANTIATE_FOR_ENGINES(ComandosAlbaran);
+
+// The same commands from the window's toolbar.
+class ComandosVentanaAlbaran : public ComandosAlbaran
+{
+protected:
+    void SetUp() override
+    {
+        ComandosAlbaran::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Descripcion, Cantidad, Precio, Importe, "
+                 "PorcentajeIVA) VALUES (10, 1, 'A', 'Desc A', 2, 25, 50, 21)");
+        // A user with every right.
+        Usuarios({TUsuario("U1")});
+        CodigoUsuarioActivo = "U1";
+        w = std::make_unique<TfFACTALBA>();
+        w->Servicio().Enlaces = servicio->Enlaces;
+        w->PedirTextoComando = [this](const QString& texto, const QString& defecto) -> QVariant {
+            preguntas << texto + "|" + defecto;
+            return respuestas.isEmpty() ? QVariant() : QVariant(respuestas.takeFirst());
+        };
+        w->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        ComandosAlbaran::TearDown();
+    }
+    std::unique_ptr<TfFACTALBA> w;
+    QStringList respuestas;
+};
+
+TEST_P(ComandosVentanaAlbaran, FacturarConLineaEnEdicionSeNiegaSinPreguntar)
+{
+    ASSERT_NE(w->findChild<QPushButton*>("pbImprimir3_Facturar"), nullptr);
+    ASSERT_TRUE(w->Table2->Active() && !w->Table2->IsEmpty());
+    w->Table2->Edit();
+    w->pbImprimir3_FacturarClick();
+    EXPECT_TRUE(MensajeMostrado("¡Debe grabar o cancelar la edición antes de realizar este proceso!"));
+    EXPECT_FALSE(MensajeMostrado("¿Está seguro de actualizar el Albarán como una Factura ahora?"));
+    w->Table2->Cancel();
+    // A rectifying note without a rectifying series is refused after the question (silent
+    // mode answers its default "NO": nothing is asked further and nothing invoiced).
+    w->pbImprimir3_FacturarClick();
+    EXPECT_EQ(w->UltimaFacturaAhora, 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM FACTURA").toInt(), 0);
+}
+
+TEST_P(ComandosVentanaAlbaran, CopiaNegativaDesdeLaBarra)
+{
+    respuestas = QStringList{"04/05/2026 09:30:00", "30"};
+    w->DuplicarAlbaran(true);
+    EXPECT_EQ(Texto("SELECT Cantidad, Importe FROM LALBARAN WHERE NumeroAlbaran = 30"), "-2,-50");
+    EXPECT_EQ(w->Table1->FieldByName("NumeroAlbaran")->AsInteger(), 30);
+    // A cancelled prompt copies nothing.
+    respuestas.clear();
+    w->DuplicarAlbaran(false);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM ALBARAN").toInt(), 2);
+}
+
+INSTANTIATE_FOR_ENGINES(ComandosVentanaAlbaran);
