@@ -23,9 +23,22 @@ QByteArray THTTPResponse::HeaderValue(const QByteArray& name) const
 namespace
 {
 
+// The body with its limit: a body that would grow past it stops the transfer (0 < limit).
+struct TCuerpo {
+    QByteArray* Destino;
+    qint64 Limite;
+    bool Excedido = false;
+};
+
 size_t WriteBody(char* data, size_t size, size_t count, void* userdata)
 {
-    static_cast<QByteArray*>(userdata)->append(data, qsizetype(size * count));
+    auto* cuerpo = static_cast<TCuerpo*>(userdata);
+    const qint64 n = qint64(size * count);
+    if (cuerpo->Limite > 0 && cuerpo->Destino->size() + n > cuerpo->Limite) {
+        cuerpo->Excedido = true;
+        return 0; // curl aborts the transfer
+    }
+    cuerpo->Destino->append(data, qsizetype(n));
     return size * count;
 }
 
@@ -184,7 +197,8 @@ THTTPResponse THTTPClient::Execute(const QByteArray& Method, const QString& URL,
     curl_easy_setopt(c, CURLOPT_USERAGENT, UserAgent.constData());
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &response.Content);
+    TCuerpo cuerpo{&response.Content, MaxResponseSize};
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &cuerpo);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, WriteHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &response);
     if (Method == "GET") {
@@ -205,6 +219,10 @@ THTTPResponse THTTPClient::Execute(const QByteArray& Method, const QString& URL,
         curl_easy_setopt(c, CURLOPT_SSLKEY_BLOB, &keyBlob);
     }
     const CURLcode rc = curl_easy_perform(c);
+    if (cuerpo.Excedido)
+        throw ENetHTTPClientException(QStringLiteral("La respuesta de %1 supera el tamaño máximo de %2 bytes")
+                                          .arg(URL.section(QLatin1Char('?'), 0, 0))
+                                          .arg(MaxResponseSize));
     if (rc != CURLE_OK) {
         const QString detail = errorBuffer[0] ? QString::fromUtf8(errorBuffer)
                                               : QString::fromUtf8(curl_easy_strerror(rc));

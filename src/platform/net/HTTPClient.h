@@ -61,6 +61,8 @@ public:
     QString CAFile;
     int ConnectionTimeout = 30000; // ms
     int ResponseTimeout = 120000;  // ms, whole transfer
+    // The largest body accepted (bytes; 0: no limit): a longer answer fails the transfer.
+    qint64 MaxResponseSize = 0;
     QByteArray ContentType;
     QByteArray Accept;
     QByteArray UserAgent = QByteArrayLiteral("Tarvelo");

@@ -9,6 +9,7 @@
 #include "sales/deliverynotes/TfFACTDALB.h"
 #include "sales/deliverynotes/TfFACTEENV.h"
 #include "sales/engine/TMDFacturacion.h"
+#include "sales/deliverynotes/TfFACTLPAQ.h"
 
 void RegistrarAlbaranes()
 {
@@ -19,5 +20,6 @@ void RegistrarAlbaranes()
     RegistrarClaseVentana<TfFACTLEEN>(QStringLiteral("TfFACTLEEN"));
     RegistrarClaseVentana<TfFACTEENV>(QStringLiteral("TfFACTEENV"));
     RegistrarClaseVentana<TfFACTDALB>(QStringLiteral("TfFACTDALB"));
+    RegistrarClaseVentana<TfFACTLPAQ>(QStringLiteral("TfFACTLPAQ"));
     InstalarServiciosFacturacionCliente();
 }

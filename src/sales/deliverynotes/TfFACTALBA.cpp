@@ -1,5 +1,7 @@
 #include "sales/deliverynotes/TfFACTALBA.h"
 
+#include "sales/deliverynotes/TfFACTALBAComandos.h"
+
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/TModuloDatos.h"
@@ -137,6 +139,7 @@ TfFACTALBA::TfFACTALBA(QWidget* parent)
     CrearPie();
     CrearMenus();
     CrearAyudas();
+    CrearComandos();
     pbInspeccionesPendientes = new TButton(PanelNavegador, QStringLiteral("Inspecciones"));
     pbInspeccionesPendientes->setObjectName(QStringLiteral("pbInspeccionesPendientes"));
     pbInspeccionesPendientes->setToolTip(

@@ -152,6 +152,21 @@ public:
     // Shows the selection dialog (its modal run unless a test sets it); true when lines were chosen.
     std::function<bool(class TfFACTIPED& Dialogo)> MostrarSeleccionPedidos;
 
+    // ---- commands on the whole note (TfFACTALBAComandos.cpp) ----
+    Q_INVOKABLE void pbImprimir3_FacturarClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbAgregar2_ComponentesClick(QObject* Sender = nullptr);
+    // Duplicate (plain or negative): asks date and time, then the series or the number.
+    void DuplicarAlbaran(bool Negativo);
+    // Asks a text (a dialog unless a test sets it); null: cancelled.
+    std::function<QVariant(const QString& Texto, const QString& Defecto)> PedirTextoComando;
+    // The rectifying series the user picks (the series search unless a test sets it).
+    std::function<QVariant()> ElegirSerieRectificativa;
+    // What follows an invoice written now (its e-mail or listing); unset: nothing.
+    std::function<void(int NumeroFactura)> DespuesDeFacturarAhora;
+    // Opens another area's window on the note (tests watch it); unset: by class name.
+    std::function<void(const QString& Clase, int NumeroAlbaran)> AbrirVentanaAlbaran;
+    int UltimaFacturaAhora = 0;
+
 protected:
     QVariantMap ValoresNuevaFila() const override;
     bool ClaveNumerada() const override;
@@ -164,6 +179,11 @@ protected:
     void AplicarEstadoClave(bool Editable) override;
 
 private:
+    void CrearComandos();
+    bool EnEdicionCabeceraOLinea() const;
+    int AlbaranActual() const;
+    void AbrirDelAlbaran(const char* Clase);
+    std::unique_ptr<class TComandosAlbaran> m_comandos;
     void CrearCabecera();
     void CrearPaginas();
     void CrearLineas();

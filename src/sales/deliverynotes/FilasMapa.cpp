@@ -1,0 +1,31 @@
+#include "sales/deliverynotes/FilasMapa.h"
+
+#include "platform/db/SqlConnection.h"
+
+#include <QStringList>
+
+QVariantMap LeerFilaMapa(TSqlConnection& Conexion, const QString& Sql, const QVariantList& Valores)
+{
+    QVariantMap fila;
+    const TSqlResult r = Conexion.Execute(Sql, Valores);
+    if (r.ok && !r.rows.isEmpty())
+        for (int i = 0; i < r.columns.size(); ++i)
+            fila.insert(r.columns[i].name, r.rows[0][i]);
+    return fila;
+}
+
+bool InsertarFilaTabla(TSqlConnection& Conexion, const QString& Tabla, const QVariantMap& Fila, QString& Error)
+{
+    QStringList campos, marcas;
+    QVariantList valores;
+    for (auto it = Fila.cbegin(); it != Fila.cend(); ++it) {
+        campos << it.key();
+        marcas << QStringLiteral("?");
+        valores << it.value();
+    }
+    const TSqlResult r = Conexion.Execute(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabla, campos.join(','), marcas.join(',')), valores);
+    if (!r.ok)
+        Error = r.error;
+    return r.ok;
+}
