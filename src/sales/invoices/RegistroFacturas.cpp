@@ -7,6 +7,8 @@
 #include "sales/invoices/TfFACTCDCA.h"
 #include "sales/invoices/TfFACTCFAC.h"
 #include "sales/invoices/TfFACTLFAC.h"
+#include "sales/invoices/TfFACTLFACServicios.h"
+#include "sales/engine/TMDFacturacion.h"
 
 // One line per window or data module of the area; the menu opens a command only once its class
 // is registered here.
@@ -18,4 +20,14 @@ void RegistrarFacturas()
     RegistrarClaseVentana<TfFACTCDCA>(QStringLiteral("TfFACTCDCA"));
     RegistrarClaseVentana<TfFACTBIRR>(QStringLiteral("TfFACTBIRR"));
     RegistrarClaseVentana<TfFACTLFAC>(QStringLiteral("TfFACTLFAC"));
+    // The sales module e-mails invoices as the PDF this area's listing writes.
+    TMDFacturacion::ListadoFacturaPDF() = [](qint32 Factura, qint32 Cliente, const QString& CodigoImpreso,
+                                             const QString& TipoDocumento, const QString& Opciones,
+                                             const QString& RutaPDF, QString& Error) {
+        TSeleccionListadoFacturas seleccion = SeleccionPDFFactura(Factura, Cliente);
+        seleccion.CodigoImpreso = CodigoImpreso;
+        seleccion.TipoDocumento = TipoDocumento;
+        seleccion.Opciones = TOpcionesListadoFacturas::Leer(Opciones);
+        return GenerarPDFFacturas(seleccion, RutaPDF, Error);
+    };
 }
