@@ -39,3 +39,16 @@ struct TSeleccionFacturacion {
 
 // The one shared record.
 TSeleccionFacturacion& SeleccionFacturacion();
+
+// ---- What the batch-invoicing windows share ----
+struct TSeleccionListadoFacturas;
+
+// Hands a selection to the invoice listing (the shared record reset, then set) and opens the
+// listing when the user may open "Listado de Facturas".
+void AbrirListadoFacturas(const TSeleccionListadoFacturas& Seleccion);
+// Shows a validation report (escaped, under Titulo). False when it holds errors, or warnings
+// the user does not accept.
+bool AceptarInformeValidacion(const QString& Lineas, const QString& Titulo);
+// Signs a test document with the configured certificate before any invoice number is given;
+// false (the reason shown) when it cannot sign.
+bool PruebaFirmaFacturacion();

@@ -613,6 +613,18 @@ void TCalculoFacturacionLotes::CapaFacturas()
     }
 }
 
+void TCalculoFacturacionLotes::PrepararFacturas()
+{
+    if (!m_motor)
+        return;
+    m_motor->EmpresaContable = m_sel.EmpresaContable;
+    m_motor->FechaFacturacion = m_sel.FechaFacturacion;
+    m_motor->HoraFacturacion = m_sel.HoraFacturacion;
+    m_motor->FechaInicioPeriodo = m_sel.FechaInicioPeriodo;
+    m_motor->FechaFinalPeriodo = m_sel.FechaFinalPeriodo;
+    m_motor->PrepararFacturas();
+}
+
 void TCalculoFacturacionLotes::Deshacer()
 {
     QList<TFila>& t = Temporal();

@@ -78,6 +78,9 @@ public:
     // Groups the marked lines into invoices and writes the invoice layer.
     void CalcularFacturas(const TImporte& ImporteMinimo);
     const QList<TClasificacion>& Clasificacion() const { return m_clasificacion; }
+    // Has the engine prepare the invoices of the invoice layer with the selection's company,
+    // invoicing date and period.
+    void PrepararFacturas();
     // Drops the invoice layer; the classification layer keeps its marks.
     void Deshacer();
     // The invoice numbers of the invoice layer, in order.

@@ -50,7 +50,7 @@ TEST_P(LotesFacturacion, CentralDeCompraFacturaAlClientePrincipal)
         if (f.ControlDeshacer == "*")
             EXPECT_EQ(f.CodigoClienteFactura, 9);
     // The central's invoice is written whole, to the main customer.
-    c->Motor()->PrepararFacturas();
+    c->PrepararFacturas();
     QString informe;
     c->Motor()->ActualizarFacturas("Normal", informe);
     EXPECT_EQ(Texto("SELECT NumeroFactura, CodigoCliente FROM FACTURA"), "100,9") << qPrintable(informe);
