@@ -23,20 +23,6 @@ __attribute__((weak)) void InicializarFiltrosListadoFacturas()
     ListadoAutomatico = false;
 }
 
-// A listing that records what it was given.
-class TListadoFalso : public TForm
-{
-public:
-    explicit TListadoFalso(QWidget* p = nullptr) : TForm(p)
-    {
-        recibido = SeleccionListadoFacturas();
-        ++abiertos;
-        OnClose = [](QObject*, TCloseAction& a) { a = TCloseAction::caFree; };
-    }
-    static inline TSeleccionListadoFacturas recibido;
-    static inline int abiertos = 0;
-};
-
 class ActualizacionProvisionales : public LotesFacturacion
 {
 protected:

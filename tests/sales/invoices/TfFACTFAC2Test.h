@@ -6,7 +6,26 @@
 #include "sales/invoices/SeleccionFacturacion.h"
 #include "sales/invoices/TfFACTFAC2Calculo.h"
 
+#include "core/shell/framework/ServiciosFramework.h"
+#include "sales/invoices/SeleccionListadoFacturas.h"
+#include "platform/ui/Form.h"
+
 #include <map>
+
+// A listing that records what it was given.
+class TListadoFalso : public TForm
+{
+public:
+    explicit TListadoFalso(QWidget* p = nullptr) : TForm(p)
+    {
+        recibido = SeleccionListadoFacturas();
+        ++abiertos;
+        OnClose = [](QObject*, TCloseAction& a) { a = TCloseAction::caFree; };
+    }
+    static inline TSeleccionListadoFacturas recibido;
+    static inline int abiertos = 0;
+};
+
 
 class LotesFacturacion : public MotorFacturacion
 {
