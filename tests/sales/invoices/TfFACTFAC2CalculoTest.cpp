@@ -1,6 +1,10 @@
 // How a batch run groups, numbers and limits the invoices its selection makes, on both engines.
 #include "TfFACTFAC2Test.h"
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 TEST_P(LotesFacturacion, AgrupacionPorRegla)
 {
     struct Caso {
@@ -167,3 +171,83 @@ TEST_P(LotesFacturacion, SinCandidatosNoHayMotor)
 }
 
 INSTANTIATE_FOR_ENGINES(LotesFacturacion);
+
+// Two workstations run the same batch at once, each on its own connection, under the
+// cross-workstation lock as the data module takes it on PostgreSQL.
+class DosPuestosLotes : public LotesFacturacion
+{
+protected:
+    void SetUp() override
+    {
+        LotesFacturacion::SetUp();
+        if (!IsSkipped() && GetParam() != TSqlEngine::PostgreSQL)
+            GTEST_SKIP() << "the workstation lock of SQLite is a file lock of the process";
+    }
+
+    static void Bloqueo(TfFACTFAC3& m, TXOQDatabase& db, const QString& nombre)
+    {
+        const QString clave = "LOCKTAB:" + nombre.toLower() + ":Facturación";
+        m.EsperaBloqueoMs = 20000;
+        m.TomarBloqueo = [&db, clave](const QString&) {
+            const TSqlResult r = db.Conexion().ExecuteNative("SELECT pg_try_advisory_lock(hashtext(?))", {clave});
+            if (!r.ok || r.rows.isEmpty() || !r.rows[0][0].toBool())
+                throw std::runtime_error("ocupado");
+            return true;
+        };
+        m.LiberarBloqueo = [&db, clave] { db.Conexion().ExecuteNative("SELECT pg_advisory_unlock(hashtext(?))", {clave}); };
+    }
+
+    // Classifies, calculates and writes the whole selection on the given connection.
+    void Ejecutar(TXOQDatabase& db, TMDFacturacion& ventas, const QString& nombre)
+    {
+        TCalculoFacturacionLotes c(sel, &db, &ventas);
+        c.ParametroGeneralTexto = [this](const QString& n) { return generales.value(n); };
+        c.AlCrearMotor = [&](TfFACTFAC3& m) {
+            m.ParametroGeneralTexto = c.ParametroGeneralTexto;
+            m.EstablecerServiciosTributarios(std::make_shared<TServiciosGuion>(db.Conexion()));
+            Bloqueo(m, db, nombre);
+        };
+        if (!c.Abrir())
+            return;
+        c.CalcularFacturas({});
+        c.PrepararFacturas();
+        QString informe;
+        c.Motor()->ActualizarFacturas("Normal", informe);
+    }
+};
+
+TEST_P(DosPuestosLotes, FacturanLosMismosAlbaranesALaVez)
+{
+    const int notas = 10;
+    for (int n = 1; n <= notas; ++n)
+        NotaLote(n, {10, 1}, 1 + n % 3, "AF");
+    sel.TipoAgrupacion = "AF";
+    sel.PrimeraFactura = facturacion->SiguienteFacturaDisponible(1);
+    const QString nombre = Empresa().DatabaseName();
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        ModuloDatos = nullptr; // the parent's connections are not this process's
+        TXOQDatabase db;
+        if (!db.Conexion().Open(Params(nombre)))
+            _exit(3);
+        TMDFacturacion ventas(nullptr, &db);
+        ventas.ParametroGeneralTexto = [this](const QString& n) { return generales.value(n); };
+        Ejecutar(db, ventas, nombre);
+        _exit(0);
+    }
+    Ejecutar(*marco->Database, *facturacion, nombre);
+    int estado = 0;
+    for (int i = 0; i < 600 && waitpid(hijo, &estado, WNOHANG) != hijo; ++i)
+        usleep(100000);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    // Every note invoiced once, every number once, nothing left half-written.
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), notas);
+    EXPECT_EQ(Contar("SELECT COUNT(DISTINCT NumeroFactura) FROM LALBARAN WHERE NumeroFactura > 0"), notas);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE COALESCE(NumeroFactura, 0) = 0"), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA F WHERE NOT EXISTS (SELECT 1 FROM LALBARAN L "
+                     "WHERE L.NumeroFactura = F.NumeroFactura)"),
+              0);
+    EXPECT_DOUBLE_EQ(Valor("SELECT SUM(TotalFactura) FROM FACTURA"), notas * 13.31);
+}
+
+INSTANTIATE_FOR_ENGINES(DosPuestosLotes);
