@@ -9,6 +9,9 @@
 #include "sales/invoices/TfFACTLFAC.h"
 #include "sales/invoices/TfFACTLFACServicios.h"
 #include "sales/engine/TMDFacturacion.h"
+#include "sales/invoices/TfFACTAFAC.h"
+#include "sales/invoices/TfFACTFAC1.h"
+#include "sales/invoices/TfFACTFAC2.h"
 
 // One line per window or data module of the area; the menu opens a command only once its class
 // is registered here.
@@ -30,4 +33,7 @@ void RegistrarFacturas()
         seleccion.Opciones = TOpcionesListadoFacturas::Leer(Opciones);
         return GenerarPDFFacturas(seleccion, RutaPDF, Error);
     };
+    RegistrarClaseVentana<TfFACTAFAC>(QStringLiteral("TfFACTAFAC"));
+    RegistrarClaseVentana<TfFACTFAC1>(QStringLiteral("TfFACTFAC1"));
+    RegistrarClaseVentana<TfFACTFAC2>(QStringLiteral("TfFACTFAC2"));
 }

@@ -1,0 +1,644 @@
+#include "sales/invoices/TfFACTFAC2Calculo.h"
+
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "sales/engine/TMDFacturacion.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace
+{
+const QString kMarca = QStringLiteral("*");
+const QString kClasificacion = QStringLiteral("#");
+const QString kFacturas = QStringLiteral("*");
+
+QString TextoFecha(const QDateTime& Fecha) { return Fecha.date().toString(QStringLiteral("dd/MM/yyyy")); }
+
+// A range of a column; a lower bound of 0 or empty also admits an empty column.
+void Rango(QString& Sql, QVariantList& Valores, const QString& Columna, const QVariant& Desde, const QVariant& Hasta,
+           bool AdmiteNulo)
+{
+    Sql += AdmiteNulo ? QStringLiteral(" AND (%1 IS NULL OR (%1 >= ? AND %1 <= ?))").arg(Columna)
+                      : QStringLiteral(" AND %1 >= ? AND %1 <= ?").arg(Columna);
+    Valores << Desde << Hasta;
+}
+
+void RangoEntero(QString& Sql, QVariantList& Valores, const QString& Columna, int Desde, int Hasta)
+{
+    Rango(Sql, Valores, Columna, Desde, Hasta, Desde == 0);
+}
+
+void RangoTexto(QString& Sql, QVariantList& Valores, const QString& Columna, const QString& Desde,
+                const QString& Hasta)
+{
+    // An empty text is bound as a text, never as NULL, which would compare with nothing.
+    const auto texto = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
+    Rango(Sql, Valores, Columna, texto(Desde), texto(Hasta), Desde.isEmpty());
+}
+
+auto ClaveGrupo(const TCalculoFacturacionLotes::TClasificacion& c)
+{
+    return std::tie(c.CodigoCliente, c.CodigoDireccionEnvio, c.CodigoAgente, c.CodigoFPago, c.SuPedido, c.CodigoMoneda,
+                    c.Cambio, c.DtoComercial, c.DtoEspecial, c.DtoPPago, c.RgoFinanciacion, c.PorcentajeRetencionIRPF,
+                    c.NumeroAlbaran, c.Linea);
+}
+} // namespace
+
+bool MenorClaveTemporal(const TfFACTFAC3::TFilaTemporal& a, const TfFACTFAC3::TFilaTemporal& b)
+{
+    return std::tie(a.ControlDeshacer, a.NumeroFactura, a.CodigoCliente, a.SuPedido, a.NumeroAlbaran, a.Linea) <
+           std::tie(b.ControlDeshacer, b.NumeroFactura, b.CodigoCliente, b.SuPedido, b.NumeroAlbaran, b.Linea);
+}
+
+TCalculoFacturacionLotes::TCalculoFacturacionLotes(const TSeleccionFacturacion& Seleccion, TXOQDatabase* Database,
+                                                   TMDFacturacion* Facturacion)
+    : m_sel(Seleccion), m_db(Database), m_facturacion(Facturacion)
+{
+    m_provisional = m_facturacion->ModalidadFacturacion().contains(QLatin1String("Provisional"));
+}
+
+TCalculoFacturacionLotes::~TCalculoFacturacionLotes() = default;
+
+TSqlConnection& TCalculoFacturacionLotes::Conexion() const { return m_db->Conexion(); }
+
+QString TCalculoFacturacionLotes::ParametroGeneral(const QString& Nombre) const
+{
+    if (ParametroGeneralTexto)
+        return ParametroGeneralTexto(Nombre);
+    return ModuloDatos ? ModuloDatos->ParamGeneralTexto(Nombre) : QString();
+}
+
+QList<TCalculoFacturacionLotes::TFila>& TCalculoFacturacionLotes::Temporal()
+{
+    static QList<TFila> vacia;
+    return m_motor ? m_motor->Temporal : vacia;
+}
+
+// ---- Selection condition ----
+
+void TCalculoFacturacionLotes::Condiciones()
+{
+    QString& a = m_albaranes.Sql;
+    QVariantList& v = m_albaranes.Valores;
+    a = QStringLiteral(" WHERE A.CodigoAgrupacion = ?");
+    v = {m_sel.TipoAgrupacion};
+    RangoEntero(a, v, QStringLiteral("A.NumeroAlbaran"), m_sel.DesdeAlbaran, m_sel.HastaAlbaran);
+    a += QStringLiteral(" AND A.Fecha >= ? AND A.Fecha <= ?");
+    v << m_sel.DesdeFecha << m_sel.HastaFecha;
+    RangoEntero(a, v, QStringLiteral("A.CodigoCliente"), m_sel.DesdeCliente, m_sel.HastaCliente);
+    RangoEntero(a, v, QStringLiteral("A.CodigoAgente"), m_sel.DesdeAgente, m_sel.HastaAgente);
+    RangoEntero(a, v, QStringLiteral("A.CodigoResponsableCuenta"), m_sel.DesdeResponsableCuenta,
+                m_sel.HastaResponsableCuenta);
+    RangoEntero(a, v, QStringLiteral("A.CodigoFPago"), m_sel.DesdeFPago, m_sel.HastaFPago);
+    RangoEntero(a, v, QStringLiteral("A.CodigoMoneda"), m_sel.DesdeMoneda, m_sel.HastaMoneda);
+    RangoEntero(a, v, QStringLiteral("A.CodigoTransporte"), m_sel.DesdeTransporte, m_sel.HastaTransporte);
+    RangoTexto(a, v, QStringLiteral("A.CodigoDireccionEnvio"), m_sel.DesdeDireccionEnvio, m_sel.HastaDireccionEnvio);
+    a += QStringLiteral(" AND (L.NumeroFactura = 0 OR L.NumeroFactura IS NULL)");
+    if (m_provisional)
+        a += QStringLiteral(" AND (L.NumeroFacturaProvisional = 0 OR L.NumeroFacturaProvisional IS NULL)");
+    // The note's own series must include VAT in its prices exactly when the invoice series does.
+    a += QStringLiteral(" AND COALESCE((SELECT ModalidadIVA FROM SERIE WHERE Codigo = dbo.fnTelvan_GetSerie(A.NumeroAlbaran, "
+                        "'')), '') ") +
+         (m_sel.ModalidadIVASerie == QLatin1String("IVA Incluido") ? QStringLiteral("=") : QStringLiteral("<>")) +
+         QStringLiteral(" 'IVA Incluido'");
+
+    const QString sinRectificar = QStringLiteral(
+        " AND (A.NumeroFacturaRectificada = '0' OR A.NumeroFacturaRectificada = '' OR A.NumeroFacturaRectificada IS NULL)");
+    const QString noTerceros = QStringLiteral(" AND (A.EsFacturaTerceros <> 'SI' OR A.EsFacturaTerceros IS NULL)");
+    if (m_sel.FuncionSerie == QLatin1String("Facturas Rectificativas"))
+        m_facturas.Sql = QStringLiteral(" AND (A.NumeroFacturaRectificada <> '0' AND A.NumeroFacturaRectificada <> '' "
+                                        "AND A.NumeroFacturaRectificada IS NOT NULL)") +
+                         noTerceros;
+    else if (m_sel.FuncionSerie == QLatin1String("Facturas de Terceros"))
+        m_facturas.Sql = QStringLiteral(" AND (A.EsFacturaTerceros = 'SI')");
+    else
+        m_facturas.Sql = sinRectificar + noTerceros;
+
+    m_suPedido = {};
+    if (!m_sel.SuPedido.isEmpty())
+        m_suPedido = {QStringLiteral(" AND L.NumeroRegistro IN (SELECT DISTINCT NumeroRegistro FROM PEDIDO WHERE SuPedido = ?)"),
+                      {m_sel.SuPedido}};
+}
+
+TCalculoFacturacionLotes::TCondicion TCalculoFacturacionLotes::Tres() const
+{
+    return {m_albaranes.Sql + m_facturas.Sql + m_suPedido.Sql, m_albaranes.Valores + m_suPedido.Valores};
+}
+
+bool TCalculoFacturacionLotes::Abrir()
+{
+    // With a tax authority the invoice date is final: notes dated after it are left out.
+    if ((ParametroGeneral(QStringLiteral("TieneTicketBAI")) == QLatin1String("SI") ||
+         ParametroGeneral(QStringLiteral("TieneSDH")) == QLatin1String("SI")) &&
+        !TSeleccionFacturacion::EsFechaElegida(m_sel.FechaFacturacion)) {
+        const QDateTime fecha = TextoAFechaHora(m_sel.FechaFacturacion + QLatin1Char(' ') + m_sel.HoraFacturacion);
+        if (fecha < m_sel.HastaFecha)
+            m_sel.HastaFecha = fecha;
+    }
+    Condiciones();
+    const TCondicion tres = Tres();
+    const TSqlResult sonda = Conexion().Execute(
+        QStringLiteral("SELECT TOP 1 A.NumeroAlbaran FROM ALBARAN A INNER JOIN LALBARAN L ON L.NumeroAlbaran = A.NumeroAlbaran") +
+            tres.Sql,
+        tres.Valores);
+    if (!sonda.ok) {
+        MensajeAviso(QStringLiteral("¡No es posible ejecutar la sentencia SQL. Motivo: ") + sonda.error);
+        return false;
+    }
+    if (sonda.rows.isEmpty()) {
+        MensajeInformacion(QStringLiteral("No existen datos para procesar"));
+        return false;
+    }
+    m_motor = std::make_unique<TfFACTFAC3>(nullptr, m_db, m_facturacion);
+    m_motor->InicializarParametrosFacturacion();
+    m_motor->CodigoSerieFacturacion = m_sel.Serie;
+    m_motor->FuncionSerieFacturacion = m_sel.FuncionSerie;
+    m_motor->ModalidadIVAFacturacion = m_sel.ModalidadIVASerie;
+    m_motor->FacturaAnticipo = m_sel.Anticipo ? 1 : 0;
+    if (ParametroGeneralTexto)
+        m_motor->ParametroGeneralTexto = ParametroGeneralTexto;
+    if (AlCrearMotor)
+        AlCrearMotor(*m_motor);
+    ClasificarAlbaranes();
+    return true;
+}
+
+// ---- Classification ----
+
+std::optional<QVariantMap> TCalculoFacturacionLotes::Agrupacion() const
+{
+    const TSqlResult r = Conexion().Execute(QStringLiteral("SELECT * FROM AGRPCION WHERE Codigo = ?"), {m_sel.TipoAgrupacion});
+    if (!r.ok || r.rows.isEmpty())
+        return std::nullopt;
+    QVariantMap m;
+    for (int i = 0; i < r.columns.size(); ++i)
+        m.insert(r.columns[i].name.toUpper(), r.rows[0][i]);
+    return m;
+}
+
+bool TCalculoFacturacionLotes::Flag(const QString& Nombre, const QString& Valor) const
+{
+    return m_agrupacion && m_agrupacion->value(Nombre.toUpper()).toString() == Valor;
+}
+
+TImporte TCalculoFacturacionLotes::Convertido(const TImporte& Importe, double Cambio) const
+{
+    return Cambio == 0 ? Importe : TMDFacturacion::AlCambio(Importe, Cambio);
+}
+
+double TCalculoFacturacionLotes::PrecioConvertido(double Precio, double Cambio) const
+{
+    if (Cambio == 0 || !ModuloDatos)
+        return Precio;
+    return ModuloDatos->ValorAlCambio(Precio, Cambio, QStringLiteral("SinRedondeo"));
+}
+
+bool TCalculoFacturacionLotes::AlbaranFacturable(int NumeroAlbaran, int CodigoCliente)
+{
+    if (m_facturacion->EsAlbaranFacturado(NumeroAlbaran, 0))
+        return false;
+    if (m_sel.CentralCompra == 0)
+        return true;
+    const TSqlResult r = Conexion().Execute(QStringLiteral("SELECT COUNT(*) FROM LCENTRAL WHERE Codigo = ? AND CodigoCliente = ?"),
+                                            {m_sel.CentralCompra, CodigoCliente});
+    return r.ok && !r.rows.isEmpty() && r.rows[0][0].toInt() > 0;
+}
+
+// The note's lines that the selection takes, with the customer the invoice goes to; of one
+// customer order (by its record, 0 for lines without order) when given.
+QList<TCalculoFacturacionLotes::TLineaNota> TCalculoFacturacionLotes::LineasNota(int NumeroAlbaran,
+                                                                                std::optional<int> NumeroRegistro)
+{
+    if (!NumeroRegistro) {
+        auto it = m_lineasNota.constFind(NumeroAlbaran);
+        if (it != m_lineasNota.constEnd())
+            return *it;
+    }
+    const bool central = m_sel.CentralCompra != 0;
+    QString sql = QStringLiteral("SELECT L.Linea, A.Fecha, A.CodigoCliente, A.Cambio, ");
+    sql += central ? QStringLiteral("CASE WHEN CN.Codigo IS NULL THEN A.CodigoCliente ELSE CN.CodigoClientePrincipal END, "
+                                    "CASE WHEN CN.Codigo IS NULL THEN (SELECT Nombre FROM CLIENTE WHERE Codigo = A.CodigoCliente) "
+                                    "ELSE (SELECT Nombre FROM CLIENTE WHERE Codigo = CN.CodigoClientePrincipal) END, ")
+                   : QStringLiteral("A.CodigoCliente, (SELECT Nombre FROM CLIENTE WHERE Codigo = A.CodigoCliente), ");
+    sql += QStringLiteral("L.CodigoArticulo, L.Descripcion, L.Cantidad, L.Dto1, L.Dto2, L.Dto3, L.Precio, L.Importe, ");
+    sql += Flag(QStringLiteral("AgruparSuPedido"), QStringLiteral("NO"))
+               ? QStringLiteral("(SELECT SuPedido FROM PEDIDO WHERE NumeroRegistro = L.NumeroRegistro)")
+               : QStringLiteral("''");
+    sql += QStringLiteral(" FROM ALBARAN A");
+    QVariantList valores;
+    if (central) {
+        sql += QStringLiteral(" LEFT OUTER JOIN LCENTRAL LCN ON LCN.Codigo = ? AND LCN.CodigoCliente = A.CodigoCliente"
+                              " LEFT OUTER JOIN CENTRAL CN ON CN.Codigo = LCN.Codigo");
+        valores << m_sel.CentralCompra;
+    }
+    const TCondicion tres = Tres();
+    sql += QStringLiteral(" INNER JOIN LALBARAN L ON L.NumeroAlbaran = A.NumeroAlbaran") + tres.Sql +
+           QStringLiteral(" AND A.NumeroAlbaran = ?");
+    valores << tres.Valores << NumeroAlbaran;
+    if (NumeroRegistro) {
+        sql += QStringLiteral(" AND COALESCE(L.NumeroRegistro, 0) = ?");
+        valores << *NumeroRegistro;
+    }
+    sql += QStringLiteral(" ORDER BY L.Linea");
+    const TSqlResult r = Conexion().Execute(sql, valores);
+    QList<TLineaNota> lineas;
+    if (!r.ok) {
+        MensajeAviso(QStringLiteral("¡No es posible ejecutar la sentencia SQL. Motivo: ") + r.error);
+        return lineas;
+    }
+    for (const auto& f : r.rows) {
+        TLineaNota l;
+        l.Linea = f[0].toInt();
+        l.Fecha = f[1].toDateTime();
+        l.CodigoCliente = f[2].toInt();
+        l.Cambio = f[3].toDouble();
+        l.CodigoClienteFactura = f[4].toInt();
+        l.NombreClienteFactura = f[5].toString();
+        l.CodigoArticulo = f[6].toString();
+        l.Descripcion = f[7].toString();
+        l.Cantidad = f[8].toDouble();
+        l.Dto1 = f[9].toDouble();
+        l.Dto2 = f[10].toDouble();
+        l.Dto3 = f[11].toDouble();
+        l.Precio = f[12].toDouble();
+        l.Importe = TImporte::DeVariant(f[13]);
+        l.SuPedido = f[14].toString();
+        lineas << l;
+    }
+    if (!NumeroRegistro)
+        m_lineasNota.insert(NumeroAlbaran, lineas);
+    return lineas;
+}
+
+int TCalculoFacturacionLotes::Buscar(const TFila& Clave) const
+{
+    const QList<TFila>& t = m_motor->Temporal;
+    const auto it = std::lower_bound(t.begin(), t.end(), Clave, MenorClaveTemporal);
+    if (it == t.end() || MenorClaveTemporal(Clave, *it))
+        return -1;
+    return int(it - t.begin());
+}
+
+// Keeps the work table in key order; a row whose key is there already leaves the first one.
+void TCalculoFacturacionLotes::Insertar(const TFila& Fila)
+{
+    QList<TFila>& t = m_motor->Temporal;
+    const auto it = std::lower_bound(t.begin(), t.end(), Fila, MenorClaveTemporal);
+    if (it != t.end() && !MenorClaveTemporal(Fila, *it))
+        return;
+    t.insert(it, Fila);
+}
+
+// The target of a partial run: the percentage of what the accepted candidates add up to, each
+// note counted once and converted as its lines are listed.
+void TCalculoFacturacionLotes::CalcularTotalAFacturar(const QList<QVector<QVariant>>& Candidatos)
+{
+    TImporte suma;
+    QList<int> contadas;
+    for (const auto& c : Candidatos) {
+        const int nota = c[0].toInt();
+        if (contadas.contains(nota) || !AlbaranFacturable(nota, c[1].toInt()))
+            continue;
+        contadas << nota;
+        for (const TLineaNota& l : LineasNota(nota, std::nullopt))
+            suma += Convertido(l.Importe, l.Cambio);
+    }
+    m_totalAFacturar = TImporte::DeDouble(m_sel.PorcentajeAFacturar / 100.0 * suma.ADouble());
+}
+
+void TCalculoFacturacionLotes::ClasificarAlbaranes()
+{
+    if (!m_motor)
+        return;
+    m_lineasNota.clear();
+    m_agrupacion = Agrupacion();
+    const bool porPedido = Flag(QStringLiteral("AgruparSuPedido"), QStringLiteral("NO"));
+    QString sql = porPedido ? QStringLiteral("SELECT A.NumeroAlbaran, A.CodigoCliente, COALESCE(L.NumeroRegistro, 0), "
+                                             "(SELECT SuPedido FROM PEDIDO WHERE NumeroRegistro = L.NumeroRegistro)")
+                            : QStringLiteral("SELECT A.NumeroAlbaran, A.CodigoCliente, 0, ''");
+    sql += QStringLiteral(" FROM ALBARAN A JOIN LALBARAN L ON A.NumeroAlbaran = L.NumeroAlbaran") + m_albaranes.Sql +
+           m_suPedido.Sql;
+    sql += porPedido ? QStringLiteral(" GROUP BY A.NumeroAlbaran, A.CodigoCliente, L.NumeroRegistro "
+                                      "ORDER BY A.NumeroAlbaran, COALESCE(L.NumeroRegistro, 0)")
+                     : QStringLiteral(" GROUP BY A.NumeroAlbaran, A.CodigoCliente ORDER BY A.NumeroAlbaran");
+    const TSqlResult candidatos = Conexion().Execute(sql, m_albaranes.Valores + m_suPedido.Valores);
+    if (!candidatos.ok) {
+        MensajeAviso(QStringLiteral("¡No es posible ejecutar la sentencia SQL. Motivo: ") + candidatos.error);
+        return;
+    }
+    const bool parcial = m_sel.PorcentajeAFacturar != 100;
+    m_totalAFacturar = TImporte();
+    if (parcial)
+        CalcularTotalAFacturar(candidatos.rows);
+    m_motor->Temporal.clear();
+    m_totalFacturable = TImporte();
+    for (const auto& c : candidatos.rows) {
+        const int nota = c[0].toInt();
+        const int cliente = c[1].toInt();
+        if (!AlbaranFacturable(nota, cliente))
+            continue;
+        const QList<TLineaNota> lineas = LineasNota(nota, porPedido ? std::optional<int>(c[2].toInt()) : std::nullopt);
+        if (lineas.isEmpty())
+            continue;
+        const QString suPedido = porPedido ? c[3].toString() : QString();
+        TFila base;
+        base.ControlDeshacer = kClasificacion;
+        base.CodigoCliente = cliente;
+        base.SuPedido = suPedido;
+        base.Seleccionado = kMarca;
+        base.CodigoClienteFactura = lineas.first().CodigoClienteFactura;
+        if (Buscar(base) < 0) {
+            const TSqlResult nombre = Conexion().Execute(QStringLiteral("SELECT Nombre FROM CLIENTE WHERE Codigo = ?"), {cliente});
+            TFila fila = base;
+            fila.Descripcion = QStringLiteral("Cliente: %1 - %2").arg(cliente).arg(nombre.rows.isEmpty() ? QString() : nombre.rows[0][0].toString());
+            Insertar(fila);
+        }
+        TImporte importe;
+        for (const TLineaNota& l : lineas)
+            importe += Convertido(l.Importe, l.Cambio);
+        if (parcial && m_totalAFacturar < m_totalFacturable + importe)
+            break;
+        TFila filaNota = base;
+        filaNota.NumeroAlbaran = nota;
+        for (const TLineaNota& l : lineas) {
+            TFila f = filaNota;
+            f.Linea = l.Linea;
+            f.Descripcion = l.CodigoArticulo + QStringLiteral(" - ") + l.Descripcion;
+            f.Cantidad = l.Cantidad;
+            f.Dto1 = l.Dto1;
+            f.Dto2 = l.Dto2;
+            f.Dto3 = l.Dto3;
+            f.Precio = PrecioConvertido(l.Precio, l.Cambio);
+            f.Importe = Convertido(l.Importe, l.Cambio);
+            Insertar(f);
+        }
+        filaNota.Descripcion = QStringLiteral("Albarán Nº %1 de Fecha %2").arg(nota).arg(TextoFecha(lineas.first().Fecha));
+        if (!suPedido.isEmpty())
+            filaNota.Descripcion += QStringLiteral(" (Ped.: %1)").arg(suPedido);
+        filaNota.Importe = importe;
+        Insertar(filaNota);
+        m_totalFacturable += importe;
+    }
+}
+
+// ---- Marks ----
+
+void TCalculoFacturacionLotes::Marcar(int Indice)
+{
+    QList<TFila>& t = Temporal();
+    if (Indice < 0 || Indice >= t.size())
+        return;
+    const TFila fila = t[Indice];
+    const QString nuevo = fila.Seleccionado == kMarca ? QString() : kMarca;
+    for (TFila& f : t) {
+        if (f.ControlDeshacer != fila.ControlDeshacer)
+            continue;
+        const bool afecta = fila.Linea != 0           ? &f == &t[Indice]
+                            : fila.NumeroAlbaran != 0 ? f.NumeroAlbaran == fila.NumeroAlbaran
+                                                      : f.CodigoCliente == fila.CodigoCliente;
+        if (afecta)
+            f.Seleccionado = nuevo;
+    }
+}
+
+void TCalculoFacturacionLotes::MarcarTodo()
+{
+    for (TFila& f : Temporal())
+        f.Seleccionado = kMarca;
+}
+
+void TCalculoFacturacionLotes::DesmarcarTodo()
+{
+    for (TFila& f : Temporal())
+        f.Seleccionado.clear();
+    m_totalFacturable = TImporte();
+}
+
+TImporte TCalculoFacturacionLotes::CalcularImporteFacturable(bool LineasVisibles)
+{
+    TImporte suma;
+    for (const TFila& f : Temporal())
+        if (f.Seleccionado == kMarca && (LineasVisibles ? f.Linea > 0 : f.NumeroAlbaran > 0 && f.Linea == 0))
+            suma += f.Importe;
+    m_totalFacturable = suma;
+    return suma;
+}
+
+TImporte TCalculoFacturacionLotes::CalcularImporteFacturado(bool LineasVisibles) const
+{
+    TImporte suma;
+    if (!m_motor)
+        return suma;
+    for (const TFila& f : m_motor->Temporal)
+        if (f.NumeroFactura > 0 && (LineasVisibles ? f.Linea > 0 : f.NumeroAlbaran > 0 && f.Linea == 0))
+            suma += f.Importe;
+    return suma;
+}
+
+// ---- Invoices ----
+
+bool TCalculoFacturacionLotes::ExisteFactura(int Numero) const
+{
+    const TSqlResult r = Conexion().Execute(QStringLiteral("SELECT COUNT(*) FROM ") +
+                                                (m_provisional ? QStringLiteral("FACTURA2") : QStringLiteral("FACTURA")) +
+                                                QStringLiteral(" WHERE NumeroFactura = ?"),
+                                            {Numero});
+    // A number that cannot be checked is not given.
+    return !r.ok || r.rows.isEmpty() || r.rows[0][0].toInt() > 0;
+}
+
+bool TCalculoFacturacionLotes::MismaFactura(const TClasificacion& a, const TClasificacion& b) const
+{
+    return (a.CodigoCliente == b.CodigoCliente || m_sel.CentralCompra != 0) &&
+           a.CodigoDireccionEnvio == b.CodigoDireccionEnvio && a.CodigoAgente == b.CodigoAgente &&
+           a.CodigoFPago == b.CodigoFPago && a.SuPedido == b.SuPedido && a.DtoComercial == b.DtoComercial &&
+           a.DtoEspecial == b.DtoEspecial && a.DtoPPago == b.DtoPPago && a.RgoFinanciacion == b.RgoFinanciacion &&
+           a.PorcentajeRetencionIRPF == b.PorcentajeRetencionIRPF && a.CodigoMoneda == b.CodigoMoneda &&
+           a.Cambio == b.Cambio;
+}
+
+// Numbers the grouping in key order: a number already used is skipped; a row that does not
+// share the previous row's key starts the next invoice.
+void TCalculoFacturacionLotes::Numerar()
+{
+    int n = m_sel.PrimeraFactura;
+    for (int i = 0; i < m_clasificacion.size(); ++i) {
+        if (i > 0 && !MismaFactura(m_clasificacion[i - 1], m_clasificacion[i]))
+            ++n;
+        while (ExisteFactura(n))
+            ++n;
+        m_clasificacion[i].NumeroFactura = n;
+    }
+}
+
+void TCalculoFacturacionLotes::CalcularFacturas(const TImporte& ImporteMinimo)
+{
+    if (!m_motor)
+        return;
+    m_clasificacion.clear();
+    m_lineasNota.clear();
+    m_agrupacion = Agrupacion();
+    const TCondicion tres = Tres();
+    std::map<int, std::optional<QVector<QVariant>>> cabeceras;
+    const QList<TFila> filas = Temporal();
+    for (const TFila& f : filas) {
+        if (f.ControlDeshacer != kClasificacion || f.Linea <= 0 || f.Seleccionado != kMarca || !m_agrupacion)
+            continue;
+        auto it = cabeceras.find(f.NumeroAlbaran);
+        if (it == cabeceras.end()) {
+            const TSqlResult r = Conexion().Execute(
+                QStringLiteral("SELECT TOP 1 A.CodigoCliente, A.CodigoDireccionEnvio, A.CodigoAgente, A.CodigoFPago, "
+                               "A.CodigoMoneda, A.Cambio, A.DtoComercial, A.DtoEspecial, A.DtoPPago, A.RgoFinanciacion, "
+                               "A.PorcentajeRetencionIRPF FROM ALBARAN A INNER JOIN LALBARAN L ON L.NumeroAlbaran = A.NumeroAlbaran") +
+                    tres.Sql + QStringLiteral(" AND A.NumeroAlbaran = ?"),
+                tres.Valores + QVariantList{f.NumeroAlbaran});
+            it = cabeceras.emplace(f.NumeroAlbaran, r.ok && !r.rows.isEmpty() ? std::optional(r.rows[0]) : std::nullopt).first;
+        }
+        if (!it->second)
+            continue;
+        const QVector<QVariant>& a = *it->second;
+        TClasificacion c;
+        c.CodigoCliente = Flag(QStringLiteral("AgruparAlbaranes"), QStringLiteral("NO")) ? f.NumeroAlbaran : a[0].toInt();
+        c.CodigoDireccionEnvio = Flag(QStringLiteral("AgruparDirecciones"), QStringLiteral("SI")) ? QString() : a[1].toString();
+        c.CodigoAgente = Flag(QStringLiteral("AgruparAgentes"), QStringLiteral("SI")) ? 0 : a[2].toInt();
+        c.CodigoFPago = Flag(QStringLiteral("AgruparFormasPago"), QStringLiteral("SI")) ? 0 : a[3].toInt();
+        c.SuPedido = Flag(QStringLiteral("AgruparSuPedido"), QStringLiteral("NO")) ? f.SuPedido : QString();
+        c.CodigoMoneda = a[4].toInt();
+        c.Cambio = a[5].toDouble();
+        c.DtoComercial = a[6].toDouble();
+        c.DtoEspecial = a[7].toDouble();
+        c.DtoPPago = a[8].toDouble();
+        c.RgoFinanciacion = a[9].toDouble();
+        c.PorcentajeRetencionIRPF = a[10].toDouble();
+        c.NumeroAlbaran = f.NumeroAlbaran;
+        c.Linea = f.Linea;
+        c.Importe = f.Importe;
+        m_clasificacion << c;
+    }
+    std::stable_sort(m_clasificacion.begin(), m_clasificacion.end(),
+                     [](const TClasificacion& x, const TClasificacion& y) { return ClaveGrupo(x) < ClaveGrupo(y); });
+    Numerar();
+    if (ImporteMinimo != TImporte()) {
+        std::map<int, TImporte> sumas;
+        for (const TClasificacion& c : m_clasificacion)
+            sumas[c.NumeroFactura] += c.Importe;
+        m_clasificacion.erase(std::remove_if(m_clasificacion.begin(), m_clasificacion.end(),
+                                             [&](const TClasificacion& c) { return sumas[c.NumeroFactura] < ImporteMinimo; }),
+                              m_clasificacion.end());
+        Numerar();
+    }
+    CapaFacturas();
+}
+
+// The invoice layer: per invoice an invoice row, its notes (a note once per order reference)
+// and their lines, in invoice, note and line order.
+void TCalculoFacturacionLotes::CapaFacturas()
+{
+    QList<TClasificacion> filas = m_clasificacion;
+    std::stable_sort(filas.begin(), filas.end(), [](const TClasificacion& x, const TClasificacion& y) {
+        return std::tie(x.NumeroFactura, x.NumeroAlbaran, x.Linea) < std::tie(y.NumeroFactura, y.NumeroAlbaran, y.Linea);
+    });
+    const bool forzar = m_facturacion->ParametroTexto(QStringLiteral("ForzarNFacturaANAlbaran")) == QLatin1String("SI");
+    const bool explicita = !TSeleccionFacturacion::EsFechaElegida(m_sel.FechaFacturacion);
+    int facturaAnterior = -1, albaranAnterior = -1;
+    QString pedidoAnterior;
+    for (const TClasificacion& c : filas) {
+        const QList<TLineaNota> lineas = LineasNota(c.NumeroAlbaran, std::nullopt);
+        if (lineas.isEmpty())
+            continue;
+        const int numero = forzar ? c.NumeroAlbaran : c.NumeroFactura;
+        const auto linea = std::find_if(lineas.begin(), lineas.end(), [&](const TLineaNota& l) { return l.Linea == c.Linea; });
+        const TLineaNota& datos = linea != lineas.end() ? *linea : lineas.first();
+        TFila base;
+        base.ControlDeshacer = kFacturas;
+        base.NumeroFactura = numero;
+        base.CodigoClienteFactura = datos.CodigoClienteFactura;
+        if (numero != facturaAnterior) {
+            // The invoice row leads its invoice whatever customers its notes belong to.
+            TFila factura = base;
+            const QDateTime fecha = explicita ? TextoAFechaHora(m_sel.FechaFacturacion) : datos.Fecha;
+            factura.Descripcion = QStringLiteral("Factura: %1 de Fecha: %2 Cliente: %3 - %4")
+                                      .arg(numero)
+                                      .arg(TextoFecha(fecha))
+                                      .arg(datos.CodigoClienteFactura)
+                                      .arg(datos.NombreClienteFactura);
+            Insertar(factura);
+            albaranAnterior = -1;
+        }
+        base.CodigoCliente = datos.CodigoCliente;
+        base.NumeroAlbaran = c.NumeroAlbaran;
+        if (linea != lineas.end()) {
+            if (c.NumeroAlbaran != albaranAnterior || c.SuPedido != pedidoAnterior) {
+                TFila nota = base;
+                for (const TLineaNota& l : lineas)
+                    if (l.SuPedido == c.SuPedido)
+                        nota.Importe += Convertido(l.Importe, l.Cambio);
+                nota.Descripcion = QStringLiteral("Albarán Nº %1 de Fecha %2").arg(c.NumeroAlbaran).arg(TextoFecha(datos.Fecha));
+                if (!c.SuPedido.isEmpty())
+                    nota.Descripcion += QStringLiteral(" (Ped.: %1)").arg(c.SuPedido);
+                Insertar(nota);
+            }
+            TFila f = base;
+            f.Linea = c.Linea;
+            f.Descripcion = datos.CodigoArticulo + QStringLiteral(" - ") + datos.Descripcion;
+            f.Cantidad = datos.Cantidad;
+            f.Dto1 = datos.Dto1;
+            f.Dto2 = datos.Dto2;
+            f.Dto3 = datos.Dto3;
+            f.Precio = PrecioConvertido(datos.Precio, datos.Cambio);
+            f.Importe = Convertido(datos.Importe, datos.Cambio);
+            Insertar(f);
+        }
+        if (m_sel.FechaFacturacion == QLatin1String("Fecha Ultimo Albaran")) {
+            TFila clave;
+            clave.ControlDeshacer = kFacturas;
+            clave.NumeroFactura = numero;
+            const int i = Buscar(clave);
+            if (i >= 0) {
+                TFila& factura = Temporal()[i];
+                const QString fechaTexto = factura.Descripcion.section(QStringLiteral("de Fecha: "), 1).section(QLatin1Char(' '), 0, 0);
+                const QDate actual = QDate::fromString(fechaTexto, QStringLiteral("dd/MM/yyyy"));
+                if (datos.Fecha.date() > actual)
+                    factura.Descripcion.replace(QStringLiteral("de Fecha: ") + fechaTexto,
+                                                QStringLiteral("de Fecha: ") + TextoFecha(datos.Fecha));
+            }
+        }
+        facturaAnterior = numero;
+        albaranAnterior = c.NumeroAlbaran;
+        pedidoAnterior = c.SuPedido;
+    }
+}
+
+void TCalculoFacturacionLotes::PrepararFacturas()
+{
+    if (!m_motor)
+        return;
+    m_motor->EmpresaContable = m_sel.EmpresaContable;
+    m_motor->FechaFacturacion = m_sel.FechaFacturacion;
+    m_motor->HoraFacturacion = m_sel.HoraFacturacion;
+    m_motor->FechaInicioPeriodo = m_sel.FechaInicioPeriodo;
+    m_motor->FechaFinalPeriodo = m_sel.FechaFinalPeriodo;
+    m_motor->PrepararFacturas();
+}
+
+void TCalculoFacturacionLotes::Deshacer()
+{
+    QList<TFila>& t = Temporal();
+    t.erase(std::remove_if(t.begin(), t.end(), [](const TFila& f) { return f.NumeroFactura > 0; }), t.end());
+    m_clasificacion.clear();
+}
+
+QList<int> TCalculoFacturacionLotes::NumerosFactura() const
+{
+    QList<int> numeros;
+    if (!m_motor)
+        return numeros;
+    for (const TFila& f : m_motor->Temporal)
+        if (f.ControlDeshacer == kFacturas && f.NumeroAlbaran == 0 && f.NumeroFactura > 0)
+            numeros << f.NumeroFactura;
+    return numeros;
+}

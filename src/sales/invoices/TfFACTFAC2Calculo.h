@@ -1,0 +1,134 @@
+#pragma once
+// The work of a batch-invoicing run without its window: which delivery-note lines a selection
+// finds (the classification layer of the engine's work table: customer, note and line rows),
+// the marks on them, and the invoices the marked lines make (the invoice layer: grouping key,
+// numbers, minimum amount). The engine (TfFACTFAC3) then prepares and writes those invoices.
+//
+// Candidates are taken in delivery-note order, so that a partial run over the same data picks
+// the same notes every time. Every value of the selection reaches SQL as a bound parameter.
+
+#include "platform/base/Importe.h"
+#include "sales/engine/TfFACTFAC3.h"
+#include "sales/invoices/SeleccionFacturacion.h"
+
+#include <QHash>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TXOQDatabase;
+class TSqlConnection;
+class TMDFacturacion;
+
+class TCalculoFacturacionLotes
+{
+public:
+    using TFila = TfFACTFAC3::TFilaTemporal;
+
+    // One row of the grouping: the key (in numbering order), the line and its amount.
+    struct TClasificacion {
+        int CodigoCliente = 0;
+        QString CodigoDireccionEnvio;
+        int CodigoAgente = 0, CodigoFPago = 0;
+        QString SuPedido;
+        int CodigoMoneda = 0;
+        double Cambio = 0, DtoComercial = 0, DtoEspecial = 0, DtoPPago = 0, RgoFinanciacion = 0,
+               PorcentajeRetencionIRPF = 0;
+        int NumeroAlbaran = 0, Linea = 0;
+        TImporte Importe;
+        int NumeroFactura = 0;
+    };
+
+    TCalculoFacturacionLotes(const TSeleccionFacturacion& Seleccion, TXOQDatabase* Database,
+                             TMDFacturacion* Facturacion);
+    ~TCalculoFacturacionLotes();
+
+    // The general parameters (PARAGENE) by name; the data module's unless replaced.
+    std::function<QString(const QString& Nombre)> ParametroGeneralTexto;
+    // Called on the engine right after it is created (tests give it their services and lock).
+    std::function<void(TfFACTFAC3&)> AlCrearMotor;
+
+    bool Provisional() const { return m_provisional; }
+    const TSeleccionFacturacion& Seleccion() const { return m_sel; }
+    // Whether any line matches the selection; when one does the engine is created (with the
+    // selection's series, function, VAT mode and advance flag) and the candidates classified.
+    bool Abrir();
+    bool ExistenDatos() const { return m_motor != nullptr; }
+    TfFACTFAC3* Motor() const { return m_motor.get(); }
+    QList<TFila>& Temporal();
+
+    // Lists the candidate notes' lines, all marked; a partial run stops at the first note that
+    // would pass the target amount.
+    void ClasificarAlbaranes();
+    TImporte TotalAFacturar() const { return m_totalAFacturar; }
+    TImporte TotalImporteFacturable() const { return m_totalFacturable; }
+
+    // Toggles the mark of a classification row: a line alone, a note with its lines, or every
+    // row of a customer.
+    void Marcar(int Indice);
+    void MarcarTodo();
+    void DesmarcarTodo();
+    // The marked amount: of the marked lines (LineasVisibles) or of the marked note rows.
+    TImporte CalcularImporteFacturable(bool LineasVisibles);
+    // The invoiced amount of the invoice layer, the same two ways.
+    TImporte CalcularImporteFacturado(bool LineasVisibles) const;
+
+    // Groups the marked lines into invoices and writes the invoice layer.
+    void CalcularFacturas(const TImporte& ImporteMinimo);
+    const QList<TClasificacion>& Clasificacion() const { return m_clasificacion; }
+    // Has the engine prepare the invoices of the invoice layer with the selection's company,
+    // invoicing date and period.
+    void PrepararFacturas();
+    // Drops the invoice layer; the classification layer keeps its marks.
+    void Deshacer();
+    // The invoice numbers of the invoice layer, in order.
+    QList<int> NumerosFactura() const;
+
+private:
+    struct TCondicion {
+        QString Sql;
+        QVariantList Valores;
+    };
+    struct TLineaNota {
+        int Linea = 0;
+        QDateTime Fecha;
+        int CodigoCliente = 0, CodigoClienteFactura = 0;
+        QString NombreClienteFactura, CodigoArticulo, Descripcion, SuPedido;
+        double Cambio = 0, Cantidad = 0, Dto1 = 0, Dto2 = 0, Dto3 = 0, Precio = 0;
+        TImporte Importe;  // in the note's currency
+    };
+    QString ParametroGeneral(const QString& Nombre) const;
+    void Condiciones();
+    TCondicion Tres() const;
+    TSqlConnection& Conexion() const;
+    std::optional<QVariantMap> Agrupacion() const;
+    bool Flag(const QString& Nombre, const QString& Valor) const;
+    bool AlbaranFacturable(int NumeroAlbaran, int CodigoCliente);
+    QList<TLineaNota> LineasNota(int NumeroAlbaran, std::optional<int> NumeroRegistro);
+    TImporte Convertido(const TImporte& Importe, double Cambio) const;
+    double PrecioConvertido(double Precio, double Cambio) const;
+    void CalcularTotalAFacturar(const QList<QVector<QVariant>>& Candidatos);
+    void Insertar(const TFila& Fila);
+    int Buscar(const TFila& Clave) const;
+    void Numerar();
+    bool MismaFactura(const TClasificacion& a, const TClasificacion& b) const;
+    bool ExisteFactura(int Numero) const;
+    void CapaFacturas();
+
+    TSeleccionFacturacion m_sel;
+    TXOQDatabase* m_db;
+    TMDFacturacion* m_facturacion;
+    std::unique_ptr<TfFACTFAC3> m_motor;
+    bool m_provisional = false;
+    TCondicion m_albaranes, m_facturas, m_suPedido;
+    std::optional<QVariantMap> m_agrupacion;
+    TImporte m_totalAFacturar, m_totalFacturable;
+    QList<TClasificacion> m_clasificacion;
+    QHash<int, QList<TLineaNota>> m_lineasNota;
+};
+
+// The work-table key order: ControlDeshacer, NumeroFactura, CodigoCliente, SuPedido,
+// NumeroAlbaran, Linea.
+bool MenorClaveTemporal(const TfFACTFAC3::TFilaTemporal& a, const TfFACTFAC3::TFilaTemporal& b);

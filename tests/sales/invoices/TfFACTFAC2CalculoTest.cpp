@@ -1,0 +1,253 @@
+// How a batch run groups, numbers and limits the invoices its selection makes, on both engines.
+#include "TfFACTFAC2Test.h"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+TEST_P(LotesFacturacion, AgrupacionPorRegla)
+{
+    struct Caso {
+        const char* agrupacion;
+        const char* esperado;
+    };
+    // Notes 1 and 2 of customer 1 (2 with another shipping address), 3 of customer 1 at another
+    // exchange rate, 4 of customer 2.
+    const Caso casos[] = {
+        {"ME", "100:1/1,2/1;101:3/1;102:4/1"},
+        {"AF", "100:1/1;101:2/1;102:3/1;103:4/1"},
+        // Empty flags: notes join, but the shipping address keeps them apart.
+        {"VA", "100:1/1;101:3/1;102:2/1;103:4/1"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.agrupacion);
+        Ejecutar("DELETE FROM LALBARAN");
+        Ejecutar("DELETE FROM ALBARAN");
+        NotaLote(1, {10}, 1, caso.agrupacion);
+        NotaLote(2, {20}, 1, caso.agrupacion);
+        Ejecutar("UPDATE ALBARAN SET CodigoDireccionEnvio = 'D2' WHERE NumeroAlbaran = 2");
+        NotaLote(3, {30}, 1, caso.agrupacion, 2);
+        NotaLote(4, {40}, 2, caso.agrupacion);
+        sel.TipoAgrupacion = caso.agrupacion;
+        auto c = Calculo();
+        ASSERT_TRUE(c->Abrir()) << qPrintable(Mensajes());
+        EXPECT_EQ(Notas(*c), (QList<int>{1, 2, 3, 4}));
+        c->CalcularFacturas({});
+        EXPECT_EQ(Facturas(*c), caso.esperado);
+    }
+}
+
+TEST_P(LotesFacturacion, CentralDeCompraFacturaAlClientePrincipal)
+{
+    Ejecutar("INSERT INTO CENTRAL (Codigo, Nombre, CodigoClientePrincipal) VALUES (1, 'Central', 9)");
+    Ejecutar("INSERT INTO LCENTRAL (Codigo, Linea, CodigoCliente) VALUES (1, 1, 1), (1, 2, 2)");
+    NotaLote(1, {10});
+    NotaLote(4, {40}, 2);
+    NotaLote(5, {50}, 3); // not a member
+    sel.CentralCompra = 1;
+    auto c = Calculo();
+    ASSERT_TRUE(c->Abrir()) << qPrintable(Mensajes());
+    EXPECT_EQ(Notas(*c), (QList<int>{1, 4}));
+    c->CalcularFacturas({});
+    EXPECT_EQ(Facturas(*c), "100:1/1,4/1");
+    for (const auto& f : c->Temporal())
+        if (f.ControlDeshacer == "*")
+            EXPECT_EQ(f.CodigoClienteFactura, 9);
+    // The central's invoice is written whole, to the main customer.
+    c->PrepararFacturas();
+    QString informe;
+    c->Motor()->ActualizarFacturas("Normal", informe);
+    EXPECT_EQ(Texto("SELECT NumeroFactura, CodigoCliente FROM FACTURA"), "100,9") << qPrintable(informe);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroFactura = 100"), 2);
+}
+
+TEST_P(LotesFacturacion, SuPedidoSeparaLasLineasDeUnAlbaran)
+{
+    NotaLote(1, {10, 20, 5}, 1, "PE");
+    Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, CodigoCliente, SuPedido) VALUES (11, 1, 'PA'), (12, 1, 'PB')");
+    Ejecutar("UPDATE LALBARAN SET NumeroRegistro = 11 WHERE Linea = 1");
+    Ejecutar("UPDATE LALBARAN SET NumeroRegistro = 12 WHERE Linea IN (2, 3)");
+    sel.TipoAgrupacion = "PE";
+    auto c = Calculo();
+    ASSERT_TRUE(c->Abrir()) << qPrintable(Mensajes());
+    c->CalcularFacturas({});
+    EXPECT_EQ(Facturas(*c), "100:1/1;101:1/2,1/3");
+    QStringList notas;
+    for (const auto& f : c->Temporal())
+        if (f.ControlDeshacer == "*" && f.NumeroAlbaran > 0 && f.Linea == 0)
+            notas << QString("%1:%2").arg(f.NumeroFactura).arg(f.Importe.ADouble());
+    // Each note row covers only its order reference's lines.
+    EXPECT_EQ(notas.join(';'), "100:10;101:25");
+}
+
+TEST_P(LotesFacturacion, NumeracionSaltaNumerosUsadosYMinimo)
+{
+    Ejecutar("INSERT INTO FACTURA (NumeroFactura, CodigoCliente) VALUES (101, 1)");
+    NotaLote(1, {30}, 1);
+    NotaLote(2, {80}, 2);
+    NotaLote(3, {-10}, 3);
+    auto c = Calculo();
+    ASSERT_TRUE(c->Abrir()) << qPrintable(Mensajes());
+    c->CalcularFacturas({});
+    EXPECT_EQ(Facturas(*c), "100:1/1;102:2/1;103:3/1");
+    c->Deshacer();
+    EXPECT_TRUE(c->NumerosFactura().isEmpty());
+    // Below 50: the 30 and -10 invoices go and the rest is numbered again from the first.
+    c->CalcularFacturas(TImporte::DeDouble(50));
+    EXPECT_EQ(Facturas(*c), "100:2/1");
+    EXPECT_DOUBLE_EQ(c->CalcularImporteFacturado(true).ADouble(), 80);
+    EXPECT_DOUBLE_EQ(c->CalcularImporteFacturado(false).ADouble(), 80);
+}
+
+TEST_P(LotesFacturacion, PorcentajeParcialEnOrdenDeAlbaran)
+{
+    struct Caso {
+        QList<double> importes;
+        double porcentaje;
+        QList<int> notas;
+    };
+    const Caso casos[] = {
+        {{100, 30, 10}, 50, {}},       // target 70: the first note already passes it
+        {{30, 10, 100}, 50, {1, 2}},   // 40 listed, the third passes the target
+        {{30, 10, 100}, 150, {1, 2, 3}},
+        {{30, 10, 100}, 100, {1, 2, 3}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.porcentaje);
+        Ejecutar("DELETE FROM LALBARAN");
+        Ejecutar("DELETE FROM ALBARAN");
+        for (int i = 0; i < caso.importes.size(); ++i)
+            NotaLote(i + 1, {caso.importes[i] / 2, caso.importes[i] / 2}, 1);
+        sel.PorcentajeAFacturar = caso.porcentaje;
+        auto c = Calculo();
+        ASSERT_TRUE(c->Abrir()) << qPrintable(Mensajes());
+        EXPECT_EQ(Notas(*c), caso.notas);
+        // The same selection over the same notes picks the same notes again.
+        c->ClasificarAlbaranes();
+        EXPECT_EQ(Notas(*c), caso.notas);
+        EXPECT_FALSE(c->Temporal().isEmpty()); // the customer row stays
+    }
+}
+
+TEST_P(LotesFacturacion, MarcasYImporteFacturable)
+{
+    NotaLote(1, {10, 20}, 1);
+    NotaLote(2, {5}, 2);
+    auto c = Calculo();
+    ASSERT_TRUE(c->Abrir()) << qPrintable(Mensajes());
+    EXPECT_DOUBLE_EQ(c->TotalImporteFacturable().ADouble(), 35);
+    auto indice = [&](int nota, int linea, int cliente) {
+        for (int i = 0; i < c->Temporal().size(); ++i) {
+            const auto& f = c->Temporal()[i];
+            if (f.NumeroAlbaran == nota && f.Linea == linea && f.CodigoCliente == cliente)
+                return i;
+        }
+        return -1;
+    };
+    c->Marcar(indice(1, 2, 1)); // one line off
+    EXPECT_DOUBLE_EQ(c->CalcularImporteFacturable(true).ADouble(), 15);
+    EXPECT_DOUBLE_EQ(c->CalcularImporteFacturable(false).ADouble(), 35);
+    c->Marcar(indice(0, 0, 2)); // the second customer off
+    EXPECT_DOUBLE_EQ(c->CalcularImporteFacturable(true).ADouble(), 10);
+    c->CalcularFacturas({});
+    EXPECT_EQ(Facturas(*c), "100:1/1");
+    // The note row still shows the whole note.
+    EXPECT_DOUBLE_EQ(c->CalcularImporteFacturado(false).ADouble(), 30);
+    c->Deshacer();
+    c->Marcar(indice(1, 0, 1)); // the note: on (its line row had been switched off alone)
+    c->MarcarTodo();
+    EXPECT_DOUBLE_EQ(c->CalcularImporteFacturable(true).ADouble(), 35);
+    c->DesmarcarTodo();
+    EXPECT_DOUBLE_EQ(c->CalcularImporteFacturable(true).ADouble(), 0);
+}
+
+TEST_P(LotesFacturacion, SinCandidatosNoHayMotor)
+{
+    NotaLote(1, {10}, 1, "AF");
+    auto c = Calculo();
+    EXPECT_FALSE(c->Abrir());
+    EXPECT_FALSE(c->ExistenDatos());
+    EXPECT_TRUE(MensajeMostrado("No existen datos para procesar"));
+}
+
+INSTANTIATE_FOR_ENGINES(LotesFacturacion);
+
+// Two workstations run the same batch at once, each on its own connection, under the
+// cross-workstation lock as the data module takes it on PostgreSQL.
+class DosPuestosLotes : public LotesFacturacion
+{
+protected:
+    void SetUp() override
+    {
+        LotesFacturacion::SetUp();
+        if (!IsSkipped() && GetParam() != TSqlEngine::PostgreSQL)
+            GTEST_SKIP() << "the workstation lock of SQLite is a file lock of the process";
+    }
+
+    static void Bloqueo(TfFACTFAC3& m, TXOQDatabase& db, const QString& nombre)
+    {
+        const QString clave = "LOCKTAB:" + nombre.toLower() + ":Facturación";
+        m.EsperaBloqueoMs = 20000;
+        m.TomarBloqueo = [&db, clave](const QString&) {
+            const TSqlResult r = db.Conexion().ExecuteNative("SELECT pg_try_advisory_lock(hashtext(?))", {clave});
+            if (!r.ok || r.rows.isEmpty() || !r.rows[0][0].toBool())
+                throw std::runtime_error("ocupado");
+            return true;
+        };
+        m.LiberarBloqueo = [&db, clave] { db.Conexion().ExecuteNative("SELECT pg_advisory_unlock(hashtext(?))", {clave}); };
+    }
+
+    // Classifies, calculates and writes the whole selection on the given connection.
+    void Ejecutar(TXOQDatabase& db, TMDFacturacion& ventas, const QString& nombre)
+    {
+        TCalculoFacturacionLotes c(sel, &db, &ventas);
+        c.ParametroGeneralTexto = [this](const QString& n) { return generales.value(n); };
+        c.AlCrearMotor = [&](TfFACTFAC3& m) {
+            m.ParametroGeneralTexto = c.ParametroGeneralTexto;
+            m.EstablecerServiciosTributarios(std::make_shared<TServiciosGuion>(db.Conexion()));
+            Bloqueo(m, db, nombre);
+        };
+        if (!c.Abrir())
+            return;
+        c.CalcularFacturas({});
+        c.PrepararFacturas();
+        QString informe;
+        c.Motor()->ActualizarFacturas("Normal", informe);
+    }
+};
+
+TEST_P(DosPuestosLotes, FacturanLosMismosAlbaranesALaVez)
+{
+    const int notas = 10;
+    for (int n = 1; n <= notas; ++n)
+        NotaLote(n, {10, 1}, 1 + n % 3, "AF");
+    sel.TipoAgrupacion = "AF";
+    sel.PrimeraFactura = facturacion->SiguienteFacturaDisponible(1);
+    const QString nombre = Empresa().DatabaseName();
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        ModuloDatos = nullptr; // the parent's connections are not this process's
+        TXOQDatabase db;
+        if (!db.Conexion().Open(Params(nombre)))
+            _exit(3);
+        TMDFacturacion ventas(nullptr, &db);
+        ventas.ParametroGeneralTexto = [this](const QString& n) { return generales.value(n); };
+        Ejecutar(db, ventas, nombre);
+        _exit(0);
+    }
+    Ejecutar(*marco->Database, *facturacion, nombre);
+    int estado = 0;
+    for (int i = 0; i < 600 && waitpid(hijo, &estado, WNOHANG) != hijo; ++i)
+        usleep(100000);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    // Every note invoiced once, every number once, nothing left half-written.
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), notas);
+    EXPECT_EQ(Contar("SELECT COUNT(DISTINCT NumeroFactura) FROM LALBARAN WHERE NumeroFactura > 0"), notas);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE COALESCE(NumeroFactura, 0) = 0"), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA F WHERE NOT EXISTS (SELECT 1 FROM LALBARAN L "
+                     "WHERE L.NumeroFactura = F.NumeroFactura)"),
+              0);
+    EXPECT_DOUBLE_EQ(Valor("SELECT SUM(TotalFactura) FROM FACTURA"), notas * 13.31);
+}
+
+INSTANTIATE_FOR_ENGINES(DosPuestosLotes);
