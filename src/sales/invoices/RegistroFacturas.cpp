@@ -1,17 +1,17 @@
 #include "sales/invoices/RegistroFacturas.h"
 
 #include "core/shell/framework/RegistroClases.h"
-#include "sales/invoices/TfFACTHFAC.h"
+#include "sales/engine/TMDFacturacion.h"
+#include "sales/invoices/TfFACTAFAC.h"
 #include "sales/invoices/TfFACTBIRR.h"
 #include "sales/invoices/TfFACTCALB.h"
 #include "sales/invoices/TfFACTCDCA.h"
 #include "sales/invoices/TfFACTCFAC.h"
-#include "sales/invoices/TfFACTLFAC.h"
-#include "sales/invoices/TfFACTLFACServicios.h"
-#include "sales/engine/TMDFacturacion.h"
-#include "sales/invoices/TfFACTAFAC.h"
 #include "sales/invoices/TfFACTFAC1.h"
 #include "sales/invoices/TfFACTFAC2.h"
+#include "sales/invoices/TfFACTHFAC.h"
+#include "sales/invoices/TfFACTLFAC.h"
+#include "sales/invoices/TfFACTLFACServicios.h"
 
 // One line per window or data module of the area; the menu opens a command only once its class
 // is registered here.

@@ -11,11 +11,6 @@
 #include "sales/engine/ServiciosTributariosVentas.h"
 #include "sales/invoices/SeleccionListadoFacturas.h"
 
-// The listing's shared record lives with the invoice listing, which the program links beside
-// batch invoicing; a build without the listing links too, and then has no listing to open.
-TSeleccionListadoFacturas& SeleccionListadoFacturas() __attribute__((weak));
-void InicializarFiltrosListadoFacturas() __attribute__((weak));
-
 bool TSeleccionFacturacion::EsFechaElegida(const QString& Texto)
 {
     return Texto == QLatin1String("Fecha Albaran") || Texto == QLatin1String("Fecha Ultimo Albaran") ||
@@ -30,8 +25,6 @@ TSeleccionFacturacion& SeleccionFacturacion()
 
 void AbrirListadoFacturas(const TSeleccionListadoFacturas& Seleccion)
 {
-    if (!&SeleccionListadoFacturas || !&InicializarFiltrosListadoFacturas)
-        return;
     InicializarFiltrosListadoFacturas();
     SeleccionListadoFacturas() = Seleccion;
     if (!ModuloDatos || !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, QStringLiteral("Listado de Facturas")))

@@ -10,19 +10,6 @@
 
 #include <QApplication>
 
-// Stand-ins for the listing's shared record until the listing itself is linked into this
-// program: the listing's own definitions take their place as soon as they are.
-__attribute__((weak)) TSeleccionListadoFacturas& SeleccionListadoFacturas()
-{
-    static TSeleccionListadoFacturas s;
-    return s;
-}
-__attribute__((weak)) void InicializarFiltrosListadoFacturas()
-{
-    SeleccionListadoFacturas() = TSeleccionListadoFacturas{};
-    ListadoAutomatico = false;
-}
-
 class ActualizacionProvisionales : public LotesFacturacion
 {
 protected:
