@@ -72,7 +72,7 @@ TEST_P(EtiquetasOdette, ReglasDeLasMarcasDeCalidad)
                                        {"", "VSP", ""}})
         EXPECT_EQ(TEtiquetasOdette::OpcionLote(c.cliente, c.calidad), c.lote) << qPrintable(c.cliente + "/" + c.calidad);
     // A reference option with an article without the VSP mark prints "Normal"; the
-    // specification's lot option wins over the customer's.
+    // customer-article lot option wins over the customer's own.
     Ejecutar("UPDATE ARTICULO SET CalidadConcertada = 'AQP' WHERE Codigo = 'A'");
     Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, CodigoAlternativo, ConfiguracionEDI) "
              "VALUES (1, 'A', 'REF-A', 'NumeroLote=Sin Simbolo')");
