@@ -9,7 +9,9 @@
 #include "stock/ObjetosServidorAlmacen.h"
 #include "stock/TMDAlmacen.h"
 
-class AlbaranesTest : public FacturacionTest
+// Named apart from the delivery-note area's fixture: a test program that links both (the
+// invoices area's) would otherwise take one class's inline members for the other's.
+class AlbaranesMotorTest : public FacturacionTest
 {
 protected:
     void SetUp() override

@@ -2,12 +2,12 @@
 // values as given, refused names, a failure anywhere leaving nothing, and the follow-up steps.
 #include "AlbaranesFixture.h"
 
-class GenerarAlbaran : public AlbaranesTest
+class GenerarAlbaran : public AlbaranesMotorTest
 {
 protected:
     void SetUp() override
     {
-        AlbaranesTest::SetUp();
+        AlbaranesMotorTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         for (const char* t : {"PEDIDO", "LPACKING"})

@@ -43,12 +43,12 @@ private:
     TSqlConnection& m_c;
 };
 
-class MotorFacturacion : public AlbaranesTest
+class MotorFacturacion : public AlbaranesMotorTest
 {
 protected:
     void SetUp() override
     {
-        AlbaranesTest::SetUp();
+        AlbaranesMotorTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         for (const char* t : {"DIRCCION", "LOCKTAB", "COBRO", "PAGO", "FPAGO", "VENCIMTO", "PARACONT", "CUENTA", "PAIS"})
@@ -78,7 +78,7 @@ protected:
     void TearDown() override
     {
         VisorDetalleHTML() = nullptr;
-        AlbaranesTest::TearDown();
+        AlbaranesMotorTest::TearDown();
     }
 
     std::unique_ptr<TfFACTFAC3> Motor()

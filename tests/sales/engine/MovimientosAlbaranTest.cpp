@@ -2,12 +2,12 @@
 // transfers, and what a failure at any write leaves behind (nothing).
 #include "AlbaranesFixture.h"
 
-class MovimientosAlbaran : public AlbaranesTest
+class MovimientosAlbaran : public AlbaranesMotorTest
 {
 protected:
     void SetUp() override
     {
-        AlbaranesTest::SetUp();
+        AlbaranesMotorTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         Albaran(50, 7);

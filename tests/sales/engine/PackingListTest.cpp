@@ -2,12 +2,12 @@
 // grouping question, weights, volume, labels and the note's totals, all or nothing.
 #include "AlbaranesFixture.h"
 
-class PackingList : public AlbaranesTest
+class PackingList : public AlbaranesMotorTest
 {
 protected:
     void SetUp() override
     {
-        AlbaranesTest::SetUp();
+        AlbaranesMotorTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         for (const char* t : {"LPACKING", "ENVASE", "CLIEARTI"})

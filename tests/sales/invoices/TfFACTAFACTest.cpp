@@ -56,6 +56,8 @@ TEST_P(ActualizacionProvisionales, SeleccionValidarYFiltro)
 {
     RegistrarFacturas();
     EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfFACTAFAC"));
+    // The area registers the real listing: the stand-in takes its place again.
+    TRegistroClases::Instance().RegistrarVentana("TfFACTLFAC", [](QWidget* p) { return new TListadoFalso(p); });
     const QList<int> todas = Provisionales();
     ASSERT_EQ(todas.size(), 3);
     w->pbSemaforoVERDE_ValidarClick();
