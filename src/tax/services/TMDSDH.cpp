@@ -192,6 +192,12 @@ QString TMDSDH::Huella() const
     return m_modoServicio == QLatin1String("DuZU") ? HuellaTransporte() : HuellaOrganismo();
 }
 
+QString TMDSDH::TextoRespuestaDefectuosa(const QByteArray& Cuerpo, const QString& Defecto) const
+{
+    return QString::fromUtf8(Cuerpo) + QStringLiteral(" - Huella de Firma: ") + Huella() + QStringLiteral(" (") + Defecto +
+           QLatin1Char(')');
+}
+
 bool TMDSDH::EsSerieFacturaEncadenada(const QString& FuncionSerie)
 {
     return TMDTicketBAI::EsSerieFacturaEncadenada(FuncionSerie);
@@ -557,8 +563,7 @@ QString TMDSDH::EscribirRespuestaEnvio(TLlamada& c, const QByteArray& respuesta)
     EscribirLOGSDH(c, QStringLiteral("34"), QStringLiteral(" Leyendo RespuestaSDH..."));
     const QString defecto = composicionsdh::DefectoRespuesta(respuesta, QStringLiteral("Envio"));
     if (!defecto.isEmpty()) {
-        const QString t = QString::fromUtf8(respuesta) + QStringLiteral(" - Huella de Firma: ") + Huella() +
-                          QStringLiteral(" (") + defecto + QLatin1Char(')');
+        const QString t = TextoRespuestaDefectuosa(respuesta, defecto);
         EscribirLOGSDH(c, QStringLiteral("35"), QStringLiteral(" RespuestaSDH errónea: ") + t);
         const QString r = RespuestaErronea(c.Informe, c.N(), t);
         Mostrar(QStringLiteral("Informe de Respuesta de SDH"), c.Informe);
@@ -758,8 +763,7 @@ QString TMDSDH::AccionConsulta(TLlamada& c)
     EscribirLOGSDH(c, QStringLiteral("59"), QStringLiteral(" Calculando RespuestaSDH..."));
     const QString defecto = composicionsdh::DefectoRespuesta(respuesta.Content, QStringLiteral("Consulta"));
     if (!defecto.isEmpty()) {
-        const QString t = respuesta.ContentAsString() + QStringLiteral(" - Huella de Firma: ") + Huella() +
-                          QStringLiteral(" (") + defecto + QLatin1Char(')');
+        const QString t = TextoRespuestaDefectuosa(respuesta.Content, defecto);
         EscribirLOGSDH(c, QStringLiteral("60"), QStringLiteral(" Error: ") + t);
         const QString r = RespuestaErronea(c.Informe, c.N(), t);
         if (conMsg)
@@ -815,8 +819,7 @@ QString TMDSDH::AccionAnulacion(TLlamada& c)
     EscribirLOGSDH(c, QStringLiteral("75"), QStringLiteral(" Calculando RespuestaSDH..."));
     const QString defecto = composicionsdh::DefectoRespuesta(respuesta.Content, QStringLiteral("Anulacion"));
     if (!defecto.isEmpty()) {
-        const QString t = respuesta.ContentAsString() + QStringLiteral(" - Huella de Firma: ") + Huella() +
-                          QStringLiteral(" (") + defecto + QLatin1Char(')');
+        const QString t = TextoRespuestaDefectuosa(respuesta.Content, defecto);
         EscribirLOGSDH(c, QStringLiteral("76"), QStringLiteral(" RespuestaSDH con Error: ") + t);
         const QString r = RespuestaErronea(c.Informe, c.N(), t);
         Mostrar(QStringLiteral("Informe de Respuesta de SDH"), c.Informe);

@@ -112,6 +112,9 @@ private:
     THTTPResponse Ejecutar(THTTPClient& cliente, const QByteArray& Metodo, const QString& URL,
                            const QByteArray& Cuerpo, bool Repetible);
     QString Huella() const;
+    // The text of an answer that is not the expected JSON: the body, the certificate used and
+    // what was wrong with it.
+    QString TextoRespuestaDefectuosa(const QByteArray& Cuerpo, const QString& Defecto) const;
     QList<QPair<QByteArray, QByteArray>> CabecerasSDH() const;
 
     QString AccionesEnvio(TLlamada& c);
