@@ -181,3 +181,10 @@ void TServiciosTributariosTicketBAI::MostrarMsgEnviarDuZU(const QString& TextoMs
     if (TMDSDH* m = ModuloSDH(error))
         m->MostrarMsgEnviarDuZU(TextoMsg);
 }
+
+QString TServiciosTributariosTicketBAI::FirmarTicketBAIAnulada(int NumeroFactura)
+{
+    QString error;
+    TMDTicketBAI* m = Modulo(error);
+    return m ? m->FirmarTicketBAIAnulada(NumeroFactura) : error;
+}

@@ -23,6 +23,7 @@ public:
     void MostrarMsgEnviarSDH(const QString& Texto) override;
     QString EnviarDuZU(int NumeroDocumento, const QString& Accion, const QString& Modalidad) override;
     void MostrarMsgEnviarDuZU(const QString& TextoMsg) override;
+    QString FirmarTicketBAIAnulada(int NumeroFactura) override;
 
     // Gives the fiscal-invoice module of a TicketBAI module what the sales and accounting areas
     // know: the operation date of an invoice and the company's VAT regime.

@@ -7,7 +7,9 @@
 // Texts beginning with "Error:" are failures, as the services answer them.
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -44,6 +46,28 @@ public:
     virtual QString EnviarDuZU(int NumeroDocumento, const QString& Accion, const QString& Modalidad);
     // Shows EnviarDuZU's text as the hub's response report; nothing for a blank text.
     virtual void MostrarMsgEnviarDuZU(const QString& TextoMsg);
+
+    // Signs, validates and stores the invoice's cancellation record ("TBAIAnulada") inside the
+    // caller's transaction; empty on success, "Error: ..." with nothing stored otherwise.
+    virtual QString FirmarTicketBAIAnulada(int NumeroFactura);
+    // Corrects through Zuzendu what the authority holds of the invoice: its Situacion and
+    // SituacionTBAI choose the record (registration or cancellation) and the action. Empty when
+    // nothing was done, the answer for the report, or "Error: ..." with nothing changed.
+    virtual QString EnviarZUZENDU(int NumeroFactura, const QString& Situacion, const QString& SituacionTBAI);
+
+    // One invoice as the authority's query service (Kontsulta) holds it.
+    struct TRegistroKontsulta
+    {
+        QString SerieFactura;  // as the record writes it
+        QString NumFactura;    // as the record writes it, without the series
+        QString Estado;        // SituacionRegistro/Estado
+        QStringList CodigosError;  // SituacionRegistro/ResultadosValidacion/CodigosErrorTicketBAI
+    };
+    // The invoices the authority holds for the company: by dates ("dd/mm/yyyy", sent with "-")
+    // when NumeroFactura is below 1, else that invoice. Every page in order; MsgError is
+    // "Error: ..." when a request failed (the records read until then are still returned).
+    virtual QList<TRegistroKontsulta> ConsultarTicketBAI(int Ejercicio, int NumeroFactura, const QString& DesdeFecha,
+                                                         const QString& HastaFecha, QString& MsgError);
 };
 
 // The services while the program has none installed: every signature, sending or hub call

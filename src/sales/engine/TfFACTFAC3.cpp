@@ -76,6 +76,23 @@ QString TServiciosTributariosVentas::EnviarDuZU(int, const QString&, const QStri
 
 void TServiciosTributariosVentas::MostrarMsgEnviarDuZU(const QString&) {}
 
+QString TServiciosTributariosVentas::FirmarTicketBAIAnulada(int)
+{
+    return TServiciosTributariosAusentes::Falta();
+}
+
+QString TServiciosTributariosVentas::EnviarZUZENDU(int, const QString&, const QString&)
+{
+    return TServiciosTributariosAusentes::Falta();
+}
+
+QList<TServiciosTributariosVentas::TRegistroKontsulta>
+TServiciosTributariosVentas::ConsultarTicketBAI(int, int, const QString&, const QString&, QString& MsgError)
+{
+    MsgError = TServiciosTributariosAusentes::Falta();
+    return {};
+}
+
 TSqlConnection& TfFACTFAC3::Conexion() const { return m_db->Conexion(); }
 
 void TfFACTFAC3::Paso(const char* Paso) const
