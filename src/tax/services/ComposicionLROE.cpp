@@ -142,9 +142,6 @@ QString TMDCFactura::GetXML_CSG_140(const QString& EjFactura, const QString& Lis
                                     bool EsFacturaContable, QString& ListaFacturasProcesadas,
                                     QString& ListaDocumentos)
 {
-    if (EsFacturaContable)
-        throw std::runtime_error("Los ingresos del libro de facturas emitidas de la contabilidad "
-                                 "no se declaran desde aquí");
     const auto raiz = Alta140::NewLROEPF140IngresosConFacturaConSGAltaPeticion();
     EscribirCabecera(raiz.Cabecera(), "140", "A00", EjFactura, Parametro(QStringLiteral("CIF")),
                      Parametro(QStringLiteral("RazonSocial")));
@@ -156,18 +153,21 @@ QString TMDCFactura::GetXML_CSG_140(const QString& EjFactura, const QString& Lis
         [&](const TDocumentoLROE& d) {
             const auto ingreso = raiz.Ingresos().Add();
             ingreso.SetTicketBai(QString::fromLatin1(ArchivoTicketBAI(d, QStringLiteral("TBAI")).toBase64()));
-            const qint64 numero = d.Numero.toLongLong();
-            const TSqlResult epigrafes = Consultar(
-                QStringLiteral("SELECT A.CodigoEpigrafe FROM LALBARAN L JOIN ARTICULO A ON "
-                               "L.CodigoArticulo = A.Codigo WHERE L.NumeroFactura = ? "
-                               "GROUP BY A.CodigoEpigrafe"),
-                {numero});
+            // A sales invoice is its number; a book entry "year|number".
+            const int ejercicio = EsFacturaContable ? d.Numero.section(QLatin1Char('|'), 0, 0).toInt() : 0;
+            const int numero = (EsFacturaContable ? d.Numero.section(QLatin1Char('|'), 1, 1) : d.Numero).toInt();
+            const TSqlResult epigrafes = Epigrafes(EsFacturaContable, ejercicio, numero, true);
             QString total;
             if (ingresoAparte && !epigrafes.rows.isEmpty()) {
-                const TSqlResult t = Consultar(
-                    QStringLiteral("SELECT TotalFactura FROM FACTURA WHERE NumeroFactura = ?"), {numero});
-                total = formatofiscal::FormatearImporte(
-                    t.rows.isEmpty() ? TImporte() : TImporte::DeVariant(t.rows[0][0]));
+                TImporte importe;
+                if (EsFacturaContable) {
+                    importe = CalculaTotalFacturaEmitida(ejercicio, numero);
+                } else {
+                    const TSqlResult t = Consultar(
+                        QStringLiteral("SELECT TotalFactura FROM FACTURA WHERE NumeroFactura = ?"), {numero});
+                    importe = t.rows.isEmpty() ? TImporte() : TImporte::DeVariant(t.rows[0][0]);
+                }
+                total = formatofiscal::FormatearImporte(importe);
             }
             for (const QVariantList& fila : epigrafes.rows) {
                 const auto renta = ingreso.Renta().Add();
@@ -213,6 +213,27 @@ QString TMDCFactura::GetXML_CSG_140_Anulada(const QString& ListaFacturas, const 
                                    ArchivoTicketBAI(d, QStringLiteral("TBAIAnulada")).toBase64()));
                            });
     return raiz.xml();
+}
+
+TSqlResult TMDCFactura::Epigrafes(bool contable, int ejercicio, int numero, bool agrupados) const
+{
+    if (!contable)
+        return Consultar(QStringLiteral("SELECT A.CodigoEpigrafe FROM LALBARAN L JOIN ARTICULO A ON "
+                                        "L.CodigoArticulo = A.Codigo WHERE L.NumeroFactura = ?") +
+                             (agrupados ? QStringLiteral(" GROUP BY A.CodigoEpigrafe") : QString()),
+                         {numero});
+    // The revenue lines (accounts of group 7) of the entry's journal entry, under their
+    // accounts' sales epigraph.
+    const QString c = Contable();
+    return Consultar(QStringLiteral("SELECT SUBSTRING(C.CodigoEpigrafeVenta, 1, 7) FROM ") + c +
+                         QStringLiteral("APUNTE A JOIN ") + c +
+                         QStringLiteral("EMITIDA E ON E.NumeroAsiento = A.NumeroAsiento AND E.Ejercicio = A.Ejercicio "
+                                        "JOIN ") +
+                         c +
+                         QStringLiteral("CUENTA C ON C.Codigo = A.CodigoCuenta WHERE A.CodigoCuenta LIKE '7%' "
+                                        "AND E.Ejercicio = ? AND E.NumeroDocumento = ?") +
+                         (agrupados ? QStringLiteral(" GROUP BY C.CodigoEpigrafeVenta") : QString()),
+                     {ejercicio, numero});
 }
 
 bool TMDCFactura::PrefijoContable(QString& Prefijo) const

@@ -87,7 +87,7 @@ template <class Vista> void EscribirCabeceraFactura(const Vista& c, const TFactu
 // The invoice of either book: recipients, header, data and breakdown. Model 140 leaves out the
 // withholding, the cost base and the substitution amounts, which its schema does not know.
 template <class Vista>
-void EscribirFactura(const Vista& x, const TFacturaFiscal& f, bool servicios, bool m240)
+void EscribirFactura(const Vista& x, const TFacturaFiscal& f, bool servicios, bool m240, const TImporte& retencion)
 {
     if (!f.Cabecera.EsFacturaSimplificada) {
         const auto dest = x.Destinatarios().Add();
@@ -111,8 +111,8 @@ void EscribirFactura(const Vista& x, const TFacturaFiscal& f, bool servicios, bo
         datos.SetFechaOperacion(FormatearFecha(f.Datos.FechaOperacion));
     datos.SetDescripcionFactura(f.Datos.Descripcion.left(250));
     datos.SetImporteTotalFactura(FormatearImporte(f.Datos.ImporteTotal));
-    if (m240 && !f.Datos.RetencionSoportada.EsCero())
-        datos.SetRetencionSoportada(FormatearImporte(f.Datos.RetencionSoportada));
+    if (m240 && !retencion.EsCero())
+        datos.SetRetencionSoportada(FormatearImporte(retencion));
     if (m240 && !f.Datos.BaseImponibleACoste.EsCero())
         datos.SetBaseImponibleACoste(FormatearImporte(f.Datos.BaseImponibleACoste));
     datos.Claves().Add().SetClaveRegimenIvaOpTrascendencia(f.Datos.Clave);
@@ -158,29 +158,54 @@ void TMDCFactura::RecorrerFacturasLROE12(const QString& lista, bool esFacturaCon
 {
     procesadas.clear();
     documentos.clear();
-    if (esFacturaContable)
-        throw std::runtime_error("Los documentos del libro de facturas emitidas de la "
-                                 "contabilidad no se envían desde aquí");
     for (QString linea : lista.split(QLatin1Char('\n'))) {
         linea = linea.trimmed();
         if (linea.isEmpty())
             continue;
-        const int numero = linea.toInt();
-        const TFilaDatos fila(Consultar(
-            QStringLiteral("SELECT FACTURA.*, CLIENTE.ClaveIdPaisResidencia, "
-                           "CLIENTE.Instrucciones AS InstruccionesCliente FROM FACTURA "
-                           "LEFT OUTER JOIN CLIENTE ON FACTURA.CodigoCliente = CLIENTE.Codigo "
-                           "WHERE FACTURA.NumeroFactura = ?"),
-            {numero}));
-        if (fila.Vacia())
-            continue;
-        const bool servicios = EsFacturaServicios(numero);
-        const std::optional<TFacturaFiscal> modelo = GetFacturaFiscal(fila, servicios, numero);
+        // A sales invoice is its number; an entry of the book "year|number", known by its number.
+        TDocumentoLROE12 d;
+        TFilaDatos fila;
+        QString nombre = linea;
+        if (esFacturaContable) {
+            d.Ejercicio = linea.section(QLatin1Char('|'), 0, 0).toInt();
+            nombre = linea.section(QLatin1Char('|'), 1, 1);
+            d.Numero = nombre.toInt();
+            fila = LeerDocumentoContable(d.Ejercicio, d.Numero);
+            if (fila.Vacia())
+                continue;
+            const int asiento = int(fila.Entero(QStringLiteral("NumeroAsiento")));
+            d.Servicios = EsDocumentoContableServicios(d.Ejercicio, asiento);
+            d.TipoFuncion = fila.Texto(QStringLiteral("TipoFuncionCuenta"));
+            d.SituacionInmueble = fila.Texto(QStringLiteral("SituacionInmuebleCuenta"));
+            d.ReferenciaCatastral = fila.Texto(QStringLiteral("ReferenciaCatastralCuenta"));
+            d.Retencion = RetencionAsiento(d.Ejercicio, asiento);
+        } else {
+            d.Numero = linea.toInt();
+            fila = TFilaDatos(Consultar(
+                QStringLiteral("SELECT FACTURA.*, CLIENTE.ClaveIdPaisResidencia, "
+                               "CLIENTE.Instrucciones AS InstruccionesCliente FROM FACTURA "
+                               "LEFT OUTER JOIN CLIENTE ON FACTURA.CodigoCliente = CLIENTE.Codigo "
+                               "WHERE FACTURA.NumeroFactura = ?"),
+                {d.Numero}));
+            if (fila.Vacia())
+                continue;
+            d.Servicios = EsFacturaServicios(d.Numero);
+            // The customer's rental data are keys of its instructions memo.
+            const QString instrucciones = fila.Texto(QStringLiteral("InstruccionesCliente"));
+            d.TipoFuncion = ValorClave(QStringLiteral("TipoFuncionContable"), instrucciones);
+            d.SituacionInmueble = ValorClave(QStringLiteral("SituacionInmueble"), instrucciones);
+            d.ReferenciaCatastral = ValorClave(QStringLiteral("ReferenciaCatastral"), instrucciones);
+        }
+        const std::optional<TFacturaFiscal> modelo = GetFacturaFiscal(fila, d.Servicios, d.Numero, esFacturaContable);
         if (!modelo)
             continue;
-        cuerpo(TDocumentoLROE12{numero, *modelo, servicios, fila.Texto(QStringLiteral("InstruccionesCliente"))});
+        d.Modelo = *modelo;
+        if (!esFacturaContable)
+            d.Retencion = modelo->Datos.RetencionSoportada;
+        cuerpo(d);
         // A third party's invoice is known to the authority by its own number.
-        const QString nombre = modelo->EsEmitidaPorTerceros ? modelo->Cabecera.NumFactura : linea;
+        if (modelo->EsEmitidaPorTerceros)
+            nombre = modelo->Cabecera.NumFactura;
         procesadas += nombre + QLatin1Char('=') + linea + QStringLiteral("\r\n");
         documentos += linea + QLatin1Char(',');
     }
@@ -196,18 +221,14 @@ QString TMDCFactura::GetXML_SSG_240(const QString& EjFactura, const QString& Lis
     RecorrerFacturasLROE12(ListaFacturas, EsFacturaContable, ListaFacturasProcesadas,
                            ListaDocumentos, [&](const TDocumentoLROE12& d) {
                                const auto f = raiz.FacturasEmitidas().Add();
-                               EscribirFactura(f, d.Modelo, d.Servicios, true);
+                               EscribirFactura(f, d.Modelo, d.Servicios, true, d.Retencion);
                                // Always present; it holds the property of a rental.
                                const auto otra = f.OtraInformacionTrascendenciaTributaria();
-                               const QString situacion =
-                                   ValorClave(QStringLiteral("SituacionInmueble"), d.Instrucciones);
-                               if (ValorClave(QStringLiteral("TipoFuncionContable"), d.Instrucciones) ==
-                                       QLatin1String("Arrendamiento") &&
-                                   !situacion.isEmpty()) {
+                               if (d.TipoFuncion == QLatin1String("Arrendamiento") &&
+                                   !d.SituacionInmueble.isEmpty()) {
                                    const auto i = otra.Inmuebles().Add();
-                                   i.SetSituacionInmueble(situacion);
-                                   i.SetReferenciaCatastral(ValorClave(
-                                       QStringLiteral("ReferenciaCatastral"), d.Instrucciones));
+                                   i.SetSituacionInmueble(d.SituacionInmueble);
+                                   i.SetReferenciaCatastral(d.ReferenciaCatastral);
                                }
                            });
     return raiz.xml();
@@ -224,12 +245,10 @@ QString TMDCFactura::GetXML_SSG_140(const QString& EjFactura, const QString& Lis
         ListaFacturas, EsFacturaContable, ListaFacturasProcesadas, ListaDocumentos,
         [&](const TDocumentoLROE12& d) {
             const auto ingreso = raiz.Ingresos().Add();
-            EscribirFactura(ingreso.Factura(), d.Modelo, d.Servicios, false);
-            // One income line per invoice line, each under its activity epigraph.
-            const TSqlResult epigrafes = Consultar(
-                QStringLiteral("SELECT A.CodigoEpigrafe FROM LALBARAN L JOIN ARTICULO A ON "
-                               "L.CodigoArticulo = A.Codigo WHERE L.NumeroFactura = ?"),
-                {d.Numero});
+            EscribirFactura(ingreso.Factura(), d.Modelo, d.Servicios, false, {});
+            // One income line per invoice line (or revenue line of the entry), each under its
+            // activity epigraph.
+            const TSqlResult epigrafes = Epigrafes(EsFacturaContable, d.Ejercicio, d.Numero, false);
             for (const QVariantList& fila : epigrafes.rows) {
                 const QString epigrafe = fila[0].toString();
                 ingreso.Renta().Add().SetEpigrafe(

@@ -26,7 +26,7 @@ const QString kFacturas = QStringLiteral("Facturas");
 // The invoice numbers of a rectified-number text: parenthesised remarks removed, split at ",",
 // empty pieces dropped, sorted as texts ignoring case, without duplicates. A piece that is no
 // integer is an error: it would otherwise quote a number that does not exist.
-QStringList NumerosRectificados(const QString& texto)
+QStringList NumerosRectificados(const QString& texto, bool contable = false)
 {
     static const QRegularExpression parentesis(QStringLiteral("\\(.*?\\)"),
                                                QRegularExpression::CaseInsensitiveOption);
@@ -37,8 +37,14 @@ QStringList NumerosRectificados(const QString& texto)
         const QString n = pieza.trimmed();
         if (n.isEmpty())
             continue;
-        bool ok = false;
-        n.toLongLong(&ok);
+        // A book entry may name the rectified entry of another year as "year/number".
+        const QStringList partes = contable ? n.split(QLatin1Char('/')) : QStringList{n};
+        bool ok = partes.size() <= 2;
+        for (const QString& parte : partes) {
+            bool entero = false;
+            parte.trimmed().toLongLong(&entero);
+            ok = ok && entero;
+        }
         if (!ok)
             Fallar(QStringLiteral("El número de factura rectificada '%1' no es válido").arg(n));
         if (!numeros.contains(n, Qt::CaseInsensitive))
@@ -190,7 +196,7 @@ QList<TMDCFactura::TGrupoIVA> TMDCFactura::GruposIVA(const TFilaDatos& f) const
     return grupos;
 }
 
-void TMDCFactura::Rectificacion(TFacturaFiscal& ff, const TFilaDatos& f) const
+void TMDCFactura::Rectificacion(TFacturaFiscal& ff, const TFilaDatos& f, bool contable) const
 {
     const QString texto = f.Texto(QStringLiteral("NumeroFacturaRectificada"));
     if (texto.isEmpty())
@@ -200,15 +206,34 @@ void TMDCFactura::Rectificacion(TFacturaFiscal& ff, const TFilaDatos& f) const
     r.Tipo = f.Texto(QStringLiteral("TipoFacturaRectificativa")) == QLatin1String("Diferencias")
                  ? QStringLiteral("I")
                  : QStringLiteral("S");
-    for (const QString& numero : NumerosRectificados(texto)) {
-        const TSqlResult q = Consultar(
-            QStringLiteral("SELECT Fecha, BaseImponible1 + BaseImponible2 + BaseImponible3, "
-                           "ImporteIVA1 + ImporteIVA2 + ImporteIVA3, "
-                           "ImporteRgo1 + ImporteRgo2 + ImporteRgo3, Cambio, "
-                           "NumeroFacturaAuxiliar FROM FACTURA WHERE NumeroFactura = ?"),
-            {numero.toLongLong()});
+    const int ejercicio = contable ? int(f.Entero(QStringLiteral("Ejercicio"))) : 0;
+    const QString columnas = QStringLiteral(
+        "SELECT Fecha, BaseImponible1 + BaseImponible2 + BaseImponible3, "
+        "ImporteIVA1 + ImporteIVA2 + ImporteIVA3, ImporteRgo1 + ImporteRgo2 + ImporteRgo3, Cambio, "
+        "NumeroFacturaAuxiliar FROM ");
+    for (const QString& referencia : NumerosRectificados(texto, contable)) {
+        // A book entry is found by its year and number: a rectified entry of another year
+        // names its year ("2023/17"); a bare number is taken from the entry's own year first
+        // (numbers start again each year), else from the latest year that has it.
+        QString numero = referencia;
+        TSqlResult q;
+        if (contable) {
+            numero = GetValorCampoFraRectificada(QStringLiteral("NumeroFacturaRectificada"), referencia, ejercicio);
+            const int anio =
+                GetValorCampoFraRectificada(QStringLiteral("Ejercicio"), referencia, ejercicio).toInt();
+            q = referencia.contains(QLatin1Char('/'))
+                    ? Consultar(columnas + Contable() +
+                                    QStringLiteral("EMITIDA WHERE Ejercicio = ? AND NumeroDocumento = ?"),
+                                {anio, numero.toLongLong()})
+                    : Consultar(columnas + Contable() +
+                                    QStringLiteral("EMITIDA WHERE NumeroDocumento = ? ORDER BY CASE WHEN "
+                                                   "Ejercicio = ? THEN 0 ELSE 1 END, Ejercicio DESC"),
+                                {numero.toLongLong(), anio});
+        } else {
+            q = Consultar(columnas + QStringLiteral("FACTURA WHERE NumeroFactura = ?"), {numero.toLongLong()});
+        }
         if (q.rows.isEmpty())
-            Fallar(QStringLiteral("No existe la factura rectificada %1").arg(numero));
+            Fallar(QStringLiteral("No existe la factura rectificada %1").arg(referencia));
         const auto& fila = q.rows[0];
         TDetalleRectificada d;
         d.Cabecera.FechaExpedicion = fila[0].toDateTime();
@@ -220,6 +245,7 @@ void TMDCFactura::Rectificacion(TFacturaFiscal& ff, const TFilaDatos& f) const
         }
         const int serie = m_modulo->GetSerie(numero, kFacturas);
         if (ff.EsEmitidaPorTerceros) {
+            // The third party's own number of the rectified document, read from its row.
             d.Cabecera.NumFactura = fila[5].toString().trimmed();
         } else {
             d.Cabecera.NumSerie = serie > 0 ? QString::number(serie) : QString();
@@ -232,7 +258,7 @@ void TMDCFactura::Rectificacion(TFacturaFiscal& ff, const TFilaDatos& f) const
     ff.Rectificada = r;
 }
 
-QString TMDCFactura::Clave(const TFilaDatos& f, const QString& funcionSerie) const
+QString TMDCFactura::Clave(const TFilaDatos& f, const QString& funcionSerie, bool contable) const
 {
     const QString regimen = RegimenIva ? RegimenIva() : QString();
     const QString origen = f.Texto(QStringLiteral("Origen"));
@@ -259,6 +285,21 @@ QString TMDCFactura::Clave(const TFilaDatos& f, const QString& funcionSerie) con
         clave = QStringLiteral("17");
     else if (f.Texto(QStringLiteral("ClaveRegimenIVA")) == QLatin1String("19"))
         clave = QStringLiteral("19");
+    if (contable) {
+        // Cash-basis VAT of the entry, then the rental of a property: with or without the
+        // tenant's withholding, as the journal entry shows it.
+        if (f.Texto(QStringLiteral("IvaCaja")) == QLatin1String("SI"))
+            return QStringLiteral("07");
+        if (f.Texto(QStringLiteral("TipoFuncionCuenta")) == QLatin1String("Arrendamiento") &&
+            !f.Texto(QStringLiteral("SituacionInmuebleCuenta")).isEmpty()) {
+            const QString cuenta = ParametroContable(QStringLiteral("CodigoCuentaHPAcreedIRPF"));
+            const bool retenida = !cuenta.isEmpty() &&
+                                  AsientoConCuenta(int(f.Entero(QStringLiteral("Ejercicio"))),
+                                                   int(f.Entero(QStringLiteral("NumeroAsiento"))), cuenta, true);
+            return retenida ? QStringLiteral("11") : QStringLiteral("12");
+        }
+        return clave;
+    }
     if (regimen == QLatin1String("IVA de Caja") && origen == QLatin1String("Nacional"))
         return QStringLiteral("07");
     const QString propia = f.Texto(QStringLiteral("ClaveRegimenIVA"));
@@ -325,13 +366,16 @@ void TMDCFactura::Desglose(TFacturaFiscal& ff, const TFilaDatos& f,
 
 std::optional<TFacturaFiscal> TMDCFactura::GetFacturaFiscal(const TFilaDatos& f,
                                                             bool EsFacturaServicios,
-                                                            int NumeroDocumento) const
+                                                            int NumeroDocumento,
+                                                            bool EsFacturaContable) const
 {
     if (f.Vacia())
         return std::nullopt;
+    const bool contable = EsFacturaContable;
     TFacturaFiscal ff;
     const QList<TGrupoIVA> grupos = GruposIVA(f);
     const double cambio = f.Valor(QStringLiteral("Cambio")).toDouble();
+    const int ejercicio = contable ? int(f.Entero(QStringLiteral("Ejercicio"))) : 0;
 
     // Series and simplified invoices.
     const int serie = m_modulo->GetSerie(QString::number(NumeroDocumento), kFacturas);
@@ -339,10 +383,13 @@ std::optional<TFacturaFiscal> TMDCFactura::GetFacturaFiscal(const TFilaDatos& f,
     ff.Cabecera.EsFacturaSimplificada = EsFuncionSimplificada(funcion);
     const QString rectificadas = f.Texto(QStringLiteral("NumeroFacturaRectificada"));
     if (funcion == QLatin1String("Facturas Rectificativas") && !rectificadas.isEmpty()) {
-        const QStringList numeros = NumerosRectificados(rectificadas.section(QLatin1Char(','), 0, 0));
-        if (!numeros.isEmpty() &&
-            EsFuncionSimplificada(
-                m_modulo->GetFuncionSerie(m_modulo->GetSerie(numeros.first(), kFacturas))))
+        const QStringList numeros = NumerosRectificados(rectificadas.section(QLatin1Char(','), 0, 0), contable);
+        const QString primera =
+            numeros.isEmpty() || !contable
+                ? numeros.value(0)
+                : GetValorCampoFraRectificada(QStringLiteral("NumeroFacturaRectificada"), numeros.first(), ejercicio);
+        if (!primera.isEmpty() &&
+            EsFuncionSimplificada(m_modulo->GetFuncionSerie(m_modulo->GetSerie(primera, kFacturas))))
             ff.Cabecera.EsFacturaSimplificada = true;
     }
 
@@ -356,7 +403,9 @@ std::optional<TFacturaFiscal> TMDCFactura::GetFacturaFiscal(const TFilaDatos& f,
     });
     if (pais.isEmpty() || pais.startsWith(QLatin1String("Error")))
         pais = QStringLiteral("ES");
-    const QString identificador = f.Texto(QStringLiteral("CIF"));
+    QString identificador = f.Texto(QStringLiteral("CIF"));
+    if (contable && identificador.isEmpty())
+        identificador = f.Texto(QStringLiteral("CIFCuenta"));
     const QString nif = residencia == QLatin1String("1") ? identificador : QString();
     const QString otroId = residencia == QLatin1String("1") ? QString() : identificador;
 
@@ -376,53 +425,89 @@ std::optional<TFacturaFiscal> TMDCFactura::GetFacturaFiscal(const TFilaDatos& f,
             ff.Destinatario.IdOtro =
                 TIdOtro{pais, QStringLiteral("0") + residencia, otroId.left(20)};
         }
-        ff.Destinatario.Nombre = f.Texto(QStringLiteral("RazonSocial"));
-        if (ff.Destinatario.Nombre.isEmpty())
-            ff.Destinatario.Nombre = f.Texto(QStringLiteral("Nombre"));
-        ff.Destinatario.CodPostal = f.Texto(QStringLiteral("CodigoPostal"));
-        ff.Destinatario.Direccion = f.Texto(QStringLiteral("Direccion"));
+        if (contable) {
+            // The name written on the entry, else the account's company name, else its title.
+            for (const char* columna : {"Nombre", "RazonSocialCuenta", "TituloCuenta"}) {
+                ff.Destinatario.Nombre = f.Texto(QString::fromLatin1(columna));
+                if (!ff.Destinatario.Nombre.isEmpty())
+                    break;
+            }
+        } else {
+            ff.Destinatario.Nombre = f.Texto(QStringLiteral("RazonSocial"));
+            if (ff.Destinatario.Nombre.isEmpty())
+                ff.Destinatario.Nombre = f.Texto(QStringLiteral("Nombre"));
+            ff.Destinatario.CodPostal = f.Texto(QStringLiteral("CodigoPostal"));
+            ff.Destinatario.Direccion = f.Texto(QStringLiteral("Direccion"));
+        }
     }
 
     // Third parties and numbers.
+    const qint64 numero = f.Entero(contable ? QStringLiteral("NumeroDocumento") : QStringLiteral("NumeroFactura"));
     ff.EsEmitidaPorTerceros = f.Texto(QStringLiteral("EsFacturaTerceros")) == QLatin1String("SI");
     if (ff.EsEmitidaPorTerceros) {
         ff.Cabecera.NumFactura = f.Texto(QStringLiteral("NumeroFacturaAuxiliar")).trimmed();
     } else {
         ff.Cabecera.NumSerie = serie > 0 ? QString::number(serie) : QString();
-        ff.Cabecera.NumFactura = QString::number(f.Entero(QStringLiteral("NumeroFactura")));
+        ff.Cabecera.NumFactura = QString::number(numero);
         if (serie > 0 && ff.Cabecera.NumFactura.startsWith(QString::number(serie)))
             ff.Cabecera.NumFactura.remove(0, QString::number(serie).size());
     }
     ff.Cabecera.FechaExpedicion = f.Fecha(QStringLiteral("Fecha"));
-    ff.Cabecera.HoraExpedicion = f.Fecha(QStringLiteral("Hora"));
+    if (!contable)
+        ff.Cabecera.HoraExpedicion = f.Fecha(QStringLiteral("Hora"));
 
-    Rectificacion(ff, f);
+    Rectificacion(ff, f, contable);
 
-    // Operation data and lines.
-    const int numero = int(f.Entero(QStringLiteral("NumeroFactura")));
-    const QDateTime operacion = FechaUltimaOperacion ? FechaUltimaOperacion(numero) : QDateTime();
+    // Operation data and lines. A book entry states its operation date only when it differs
+    // from the issue date, and describes itself (or by the titles of its sales accounts).
+    QDateTime operacion;
+    if (contable) {
+        const QDateTime propia = f.Fecha(QStringLiteral("FechaOperacion"));
+        if (propia.isValid() && propia != ff.Cabecera.FechaExpedicion)
+            operacion = propia;
+        ff.Datos.Descripcion = f.Texto(QStringLiteral("DescripcionOperacion"));
+        if (ff.Datos.Descripcion.isEmpty())
+            ff.Datos.Descripcion = GetDescripcionOperacion(ejercicio, int(f.Entero(QStringLiteral("NumeroAsiento"))),
+                                                           QStringLiteral("Ventas"), 500);
+    } else {
+        operacion = FechaUltimaOperacion ? FechaUltimaOperacion(int(numero)) : QDateTime();
+        for (const TLineaDetalleTicketBAI& l : GetLineasDetalleParaTicketBAI(int(numero))) {
+            ff.Datos.Descripcion += l.Descripcion + QLatin1Char(',');
+            ff.Datos.Detalle << TDetalleFactura{l.Descripcion, l.Cantidad, l.PrecioSinIVA,
+                                                l.ImporteDescuentoSinIVA, l.ImporteTotalConIVA};
+        }
+    }
     ff.Datos.FechaOperacion =
         operacion.isValid() && operacion.date() >= QDate(1899, 12, 30) ? operacion : QDateTime();
-    for (const TLineaDetalleTicketBAI& l : GetLineasDetalleParaTicketBAI(numero)) {
-        ff.Datos.Descripcion += l.Descripcion + QLatin1Char(',');
-        ff.Datos.Detalle << TDetalleFactura{l.Descripcion, l.Cantidad, l.PrecioSinIVA,
-                                            l.ImporteDescuentoSinIVA, l.ImporteTotalConIVA};
-    }
 
     const QString origen = f.Texto(QStringLiteral("Origen"));
     if (origen == QLatin1String("REGE"))
         for (const TGrupoIVA& g : grupos)
             if (!g.TipoIVA.EsCero())
                 ff.Datos.BaseImponibleACoste += g.Base;
-    ff.Datos.ImporteTotal = AlCambio(f.Importe(QStringLiteral("TotalFactura")), cambio);
-    ff.Datos.RetencionSoportada =
-        AlCambio(f.Importe(QStringLiteral("ImporteRetencionIRPF")), cambio);
-    ff.Datos.Clave = Clave(f, funcion);
+    if (contable) {
+        static const QStringList soloBases = {QStringLiteral("Intracomunitario"), QStringLiteral("Inversion SP"),
+                                              QStringLiteral("Autofactura"), QStringLiteral("Plaza-Exenta"),
+                                              QStringLiteral("Intracomunitario SP")};
+        const bool bases = soloBases.contains(origen);
+        for (const TGrupoIVA& g : grupos)
+            ff.Datos.ImporteTotal += bases ? g.Base : g.Base + g.Cuota + g.Recargo;
+        const qint64 slot = f.Entero(QStringLiteral("NBaseNoSujeta"));
+        if (slot > 0)
+            ff.Datos.ImporteTotal +=
+                AlCambio(f.Importe(QStringLiteral("BaseImponible") + QString::number(slot)), cambio);
+    } else {
+        ff.Datos.ImporteTotal = AlCambio(f.Importe(QStringLiteral("TotalFactura")), cambio);
+        ff.Datos.RetencionSoportada = AlCambio(f.Importe(QStringLiteral("ImporteRetencionIRPF")), cambio);
+    }
+    ff.Datos.Clave = Clave(f, funcion, contable);
 
     const bool porOperacion = origen.contains(QLatin1String("Intracomunitario")) ||
                               origen.contains(QLatin1String("Extracomunitario")) ||
                               !otroId.isEmpty() || nif.startsWith(QLatin1Char('N'));
-    Desglose(ff, f, grupos, EsFacturaServicios, porOperacion, operacion);
+    // A book entry's exemption is judged by its own operation date.
+    const QDateTime referencia = contable ? f.Fecha(QStringLiteral("FechaOperacion")) : operacion;
+    Desglose(ff, f, grupos, EsFacturaServicios, porOperacion, referencia);
     return ff;
 }
 

@@ -51,10 +51,30 @@ public:
     // FACTURA.* of the invoice with CLIENTE.ClaveIdPaisResidencia; an empty row when none.
     TFilaDatos LeerFactura(int NumeroFactura) const;
 
-    // The model of the sales invoice in `Fila`; nothing for an empty row. Raises
-    // std::runtime_error when the row or a rectified invoice cannot be read.
+    // The model of the sales invoice in `Fila`, or with EsFacturaContable of the entry of the
+    // accounting's issued-invoice book (an EMITIDA row with its account's data, as
+    // SentenciaContable12 reads it); nothing for an empty row. Raises std::runtime_error when
+    // the row or a rectified invoice cannot be read.
     std::optional<TFacturaFiscal> GetFacturaFiscal(const TFilaDatos& Fila, bool EsFacturaServicios,
-                                                   int NumeroDocumento) const;
+                                                   int NumeroDocumento, bool EsFacturaContable = false) const;
+
+    // ---- What the tax records read of the accounting's books (the accounting company's
+    // database, see PrefijoContable) ----
+    // A part of a rectified-document reference "year/number" or "number": Campo "Ejercicio"
+    // gives the year (Ejercicio when the reference holds none), "NumeroFacturaRectificada" the
+    // number, any other name "year/number". Empty for an empty reference; a part that is no
+    // integer raises std::runtime_error.
+    static QString GetValorCampoFraRectificada(const QString& Campo, const QString& Numero, int Ejercicio);
+    // The titles of the accounts of the entry's lines whose concept has the function Tipo, each
+    // once, in alphabetical order, joined by ", " and cut to Caracteres; empty when none.
+    QString GetDescripcionOperacion(int Ejercicio, int NumeroAsiento, const QString& Tipo, int Caracteres) const;
+    // The total of a book entry: its bases, plus VAT and surcharge unless the operation
+    // declares only bases (intra-community, reverse charge, self-billing, exempt place);
+    // amounts as stored.
+    TImporte CalculaTotalFacturaEmitida(int Ejercicio, int NumeroDocumento) const;
+    // The book entry with its account, as the chapter 1.2 requests read it; an empty row when
+    // there is none.
+    TFilaDatos LeerDocumentoContable(int Ejercicio, int NumeroDocumento) const;
 
     // Whether the lines of that article count their quantity in the alternative sales unit
     // while its prices are in the main one (their quantity is then Cantidad2), given by the
@@ -80,8 +100,7 @@ public:
     // not exist is left out. Raise std::runtime_error when an invoice cannot be read or has no
     // stored file. With EsFacturaContable each line is an entry "year|number" of the VAT book
     // EMITIDA (in the accounting company's database), named by its number in the processed
-    // list and sent with the record stored for table "EMITIDA"; model 140's registration
-    // refuses them.
+    // list and sent with the record stored for table "EMITIDA".
     QString GetXML_CSG_240(const QString& EjFactura, const QString& ListaFacturas,
                            bool EsFacturaContable, QString& ListaFacturasProcesadas,
                            QString& ListaDocumentos);
@@ -124,10 +143,19 @@ private:
     TImporte AlCambio(const TImporte& valor, double cambio, const QString& opciones = {}) const;
     TSqlResult Consultar(const QString& sql, const QVariantList& valores) const;
     bool EsFuncionSimplificada(const QString& funcion) const;
-    void Rectificacion(TFacturaFiscal& ff, const TFilaDatos& f) const;
+    void Rectificacion(TFacturaFiscal& ff, const TFilaDatos& f, bool contable) const;
     void Desglose(TFacturaFiscal& ff, const TFilaDatos& f, const QList<TGrupoIVA>& grupos,
                   bool servicios, bool porOperacion, const QDateTime& referencia) const;
-    QString Clave(const TFilaDatos& f, const QString& funcionSerie) const;
+    QString Clave(const TFilaDatos& f, const QString& funcionSerie, bool contable) const;
+    // The book's prefix, raising std::runtime_error when the accounting database is unusable.
+    QString Contable() const;
+    // A parameter of the accounting (PARACONT of the accounting company), by column name.
+    QString ParametroContable(const QString& columna) const;
+    // Whether the book entry's journal entry has a line on an account beginning with `cuenta`
+    // (an exact account when `exacta`).
+    bool AsientoConCuenta(int ejercicio, int asiento, const QString& cuenta, bool exacta) const;
+    TImporte RetencionAsiento(int ejercicio, int asiento) const;
+    bool EsDocumentoContableServicios(int ejercicio, int asiento) const;
     struct TDocumentoLROE;
     using TCuerpoLROE = std::function<void(const TDocumentoLROE&)>;
     void RecorrerDocumentosLROE(const QString& lista, bool esFacturaContable, bool leeFila,
@@ -137,12 +165,18 @@ private:
         int Numero = 0;
         TFacturaFiscal Modelo;
         bool Servicios = false;
-        QString Instrucciones; // of the invoice's customer: its rental data
+        // The rental data: of the invoice's customer, or of the book entry's account.
+        QString TipoFuncion, SituacionInmueble, ReferenciaCatastral;
+        int Ejercicio = 0;     // book entries only
+        TImporte Retencion;    // the withholding declared with the invoice
     };
     using TCuerpoLROE12 = std::function<void(const TDocumentoLROE12&)>;
     void RecorrerFacturasLROE12(const QString& lista, bool esFacturaContable, QString& procesadas,
                                 QString& documentos, const TCuerpoLROE12& cuerpo) const;
     QByteArray ArchivoTicketBAI(const TDocumentoLROE& documento, const QString& idObjeto) const;
+    // The activity epigraphs of a document's lines (of the revenue lines of a book entry's
+    // journal entry), one row each, or one per epigraph when `agrupados`.
+    TSqlResult Epigrafes(bool contable, int ejercicio, int numero, bool agrupados) const;
     QString Parametro(const QString& nombre) const;
 
     TXOQDatabase* m_db;

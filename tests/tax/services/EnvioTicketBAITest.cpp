@@ -584,7 +584,106 @@ TEST_P(EnvioLROE, DetailedCompositionFollowsTheFiscalModel)
     EXPECT_EQ(x140.count("<DetalleRenta><Epigrafe>7654321</Epigrafe></DetalleRenta>"), 7);
     EXPECT_FALSE(x140.contains("RetencionSoportada"));
     EXPECT_FALSE(x140.contains("OtraInformacion"));
-    EXPECT_THROW(cf.GetXML_SSG_240("2024", "2024|17", "Alta", true, procesadas, documentos), std::runtime_error);
+}
+
+// An entry of the accounting's issued-invoice book is declared from the entry, its ledger
+// account and the lines of its journal entry.
+TEST_P(EnvioLROE, BookEntriesAreDeclaredFromTheirAccountAndJournalEntry)
+{
+    for (const char* t : {"EMITIDA", "CUENTA", "APUNTE", "CONCEPTO", "PARACONT"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO PARACONT (IdRegistro, GrupoPrestacionServicios, CodigoCuentaHPAcreedIRPF, "
+             "CodigoCuentaHPDeudorIRPF) VALUES (1, '705', '4751000', '4730000')");
+    Ejecutar("INSERT INTO CONCEPTO (Codigo, Descripcion, Funcion) VALUES (1, 'Ventas', 'Ventas')");
+    Ejecutar("INSERT INTO CUENTA (Codigo, Titulo, CIF, RazonSocial, ClaveIdPaisResidencia, TipoFuncion, "
+             "SituacionInmueble, ReferenciaCatastral) VALUES "
+             "('4300001', 'Inquilino', 'B12345674', 'Inquilino & Co', '1', 'Arrendamiento', '1', 'RC9')");
+    Ejecutar("INSERT INTO CUENTA (Codigo, Titulo, CodigoEpigrafeVenta) VALUES ('7050000', 'Alquileres', '8611000X')");
+    Ejecutar("INSERT INTO CUENTA (Codigo, Titulo, CodigoEpigrafeVenta) VALUES ('7000001', 'Servicios varios', '')");
+    const struct {
+        int linea;
+        const char* cuenta;
+        int concepto;
+        double haber, debe;
+    } apuntes[] = {{1, "7050000", 1, 80, 0}, {2, "7000001", 1, 20, 0}, {3, "4730000", 2, 0, 19}};
+    for (const auto& a : apuntes)
+        Ejecutar("INSERT INTO APUNTE (Ejercicio, NumeroAsiento, NumeroApunte, CodigoCuenta, CodigoConcepto, "
+                 "ImporteDebe, ImporteHaber) VALUES (2024, 55, ?, ?, ?, ?, ?)",
+                 {a.linea, QString::fromLatin1(a.cuenta), a.concepto, a.debe, a.haber});
+    const QString columnas = "Ejercicio, NumeroDocumento, Fecha, FechaOperacion, CodigoCuenta, Nombre, CIF, "
+                             "NumeroAsiento, Origen, BaseImponible1, PorcentajeIVA1, ImporteIVA1, BaseImponible2, "
+                             "PorcentajeIVA2, ImporteIVA2, BaseImponible3, ImporteIVA3, PorcentajeRgo1, "
+                             "PorcentajeRgo2, ImporteRgo1, ImporteRgo2, ImporteRgo3, Cambio, NBaseNoSujeta, "
+                             "IvaCaja, DescripcionOperacion, NumeroFacturaRectificada, TipoFacturaRectificativa, "
+                             "ClaveTipoFactura, EsFacturaTerceros";
+    const auto entrada = [&](int ejercicio, int numero, const QDate& fecha, const QString& origen, double base1,
+                             double iva1, double base2, const QString& rectificada) {
+        Ejecutar("INSERT INTO EMITIDA (" + columnas + ") VALUES (?, ?, ?, ?, '4300001', '', '', 55, ?, ?, 21, ?, ?, "
+                 "0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 'NO', '', ?, 'Sustitucion', ?, 'NO')",
+                 {ejercicio, numero, QDateTime(fecha, QTime(0, 0)), QDateTime(QDate(2024, 10, 1), QTime(0, 0)),
+                  origen, base1, iva1, base2, rectificada, rectificada.isEmpty() ? QString() : QString("R1")});
+    };
+    entrada(2024, 17, QDate(2024, 10, 5), "Nacional", 100, 21, 0, "");
+    entrada(2023, 9, QDate(2023, 6, 1), "Nacional", 50, 10.5, 0, "");
+    entrada(2024, 18, QDate(2024, 10, 6), "Nacional", 100, 21, 0, "2023/9");
+    entrada(2024, 19, QDate(2024, 10, 7), "Intracomunitario", 100, 21, 50, "");
+    TMDCFactura& cf = tbai->CFactura();
+    cf.ParametroGeneral = [this](const QString& n) { return parametros[n]; };
+    const QString xsd240 = schemacheck::ReferenceDir() + "/lroe/LROE_PJ_240_1_2_FacturasEmitidas_SinSG_AltaModifPeticion_V1_0_1.xsd";
+    const QString xsd140 = schemacheck::ReferenceDir() + "/lroe/LROE_PF_140_1_2_Ingresos_ConfacturaSinSG_AltaModifPeticion_V1_0_3.xsd";
+
+    QString procesadas, documentos;
+    const QString xml = cf.GetXML_SSG_240("2024", "2024|17\r\n2024|99\r\n2024|18", "Alta", true, procesadas, documentos);
+    EXPECT_EQ(schemacheck::ValidateWithXmllint(TMDEnvioBatuz::FormatearXML(xml).toUtf8(), xsd240), "");
+    EXPECT_EQ(procesadas, "17=2024|17\r\n18=2024|18\r\n");
+    EXPECT_EQ(documentos, "2024|17,2024|18,");
+    const QString primera = xml.left(xml.indexOf("</FacturaEmitida>"));
+    // The account's tax id and company name stand in for what the entry leaves empty.
+    EXPECT_TRUE(primera.contains("<NIF>B12345674</NIF><ApellidosNombreRazonSocial>Inquilino &amp; Co<"));
+    EXPECT_TRUE(primera.contains("<NumFactura>17</NumFactura><FechaExpedicionFactura>05-10-2024<"));
+    EXPECT_TRUE(primera.contains("<FechaOperacion>01-10-2024</FechaOperacion>"));
+    // Described by the titles of the entry's sales accounts.
+    EXPECT_TRUE(primera.contains("<DescripcionFactura>Alquileres, Servicios varios</DescripcionFactura>"));
+    EXPECT_TRUE(primera.contains("<ImporteTotalFactura>121.00</ImporteTotalFactura>"));
+    EXPECT_TRUE(primera.contains("<RetencionSoportada>19.00</RetencionSoportada>"));
+    // A rental without the tenant's withholding on the creditor account is key 12.
+    EXPECT_TRUE(primera.contains("<ClaveRegimenIvaOpTrascendencia>12<"));
+    EXPECT_TRUE(primera.contains("<ReferenciaCatastral>RC9</ReferenciaCatastral>"));
+    // The rectified entry of another year, by substitution with its amounts.
+    const QString segunda = xml.mid(xml.indexOf("</FacturaEmitida>"));
+    EXPECT_TRUE(segunda.contains("<BaseRectificada>50.00</BaseRectificada><CuotaRectificada>10.50</CuotaRectificada>"));
+    EXPECT_TRUE(segunda.contains("<IDFacturaRectificadaSustituida><NumFactura>9</NumFactura>"
+                                 "<FechaExpedicionFactura>01-06-2023</FechaExpedicionFactura>"));
+
+    Ejecutar("INSERT INTO APUNTE (Ejercicio, NumeroAsiento, NumeroApunte, CodigoCuenta, CodigoConcepto, "
+             "ImporteDebe, ImporteHaber) VALUES (2024, 55, 4, '4751000', 2, 0, 5)");
+    EXPECT_TRUE(cf.GetXML_SSG_240("2024", "2024|17", "Alta", true, procesadas, documentos)
+                    .contains("<ClaveRegimenIvaOpTrascendencia>11<"));
+
+    // Intra-community: only the bases make the total; the revenue lines on the services group
+    // declare a provision of services.
+    const auto intra = cf.GetFacturaFiscal(cf.LeerDocumentoContable(2024, 19), false, 19, true);
+    ASSERT_TRUE(intra.has_value());
+    EXPECT_EQ(intra->Datos.ImporteTotal, TImporte(150));
+    const QString x19 = cf.GetXML_SSG_240("2024", "2024|19", "Alta", true, procesadas, documentos);
+    EXPECT_TRUE(x19.contains("<PrestacionServicios>")) << qPrintable(x19);
+
+    // Model 140: one income line per revenue line, under its account's epigraph (cut to seven
+    // characters) or the company's.
+    parametros["CodigoEpigrafe"] = "1234567";
+    const QString x140 = cf.GetXML_SSG_140("2024", "2024|17", "Alta", true, procesadas, documentos);
+    EXPECT_EQ(schemacheck::ValidateWithXmllint(TMDEnvioBatuz::FormatearXML(x140).toUtf8(), xsd140), "");
+    EXPECT_EQ(x140.count("<DetalleRenta><Epigrafe>8611000</Epigrafe></DetalleRenta>"), 1);
+    EXPECT_EQ(x140.count("<DetalleRenta><Epigrafe>1234567</Epigrafe></DetalleRenta>"), 1);
+
+    // Chapter 1.1 of model 140 under the equivalence surcharge: the entry's total with each
+    // epigraph.
+    cf.RegimenIva = [] { return QStringLiteral("Recargo de Equivalencia"); };
+    Ejecutar("INSERT INTO BLOBTAB (NombreTabla, ClaveTabla, IdObjeto, Objeto) VALUES ('EMITIDA', '2024|17', 'TBAI', ?)",
+             {QByteArray("<T:TicketBai xmlns:T=\"urn:ticketbai:emision\"/>")});
+    const QString c140 = cf.GetXML_CSG_140("2024", "2024|17", true, procesadas, documentos);
+    EXPECT_EQ(procesadas, "17=2024|17\r\n");
+    EXPECT_EQ(c140.count("<ImporteIngresoIRPF>121.00</ImporteIngresoIRPF>"), 2) << qPrintable(c140);
 }
 
 TEST_P(EnvioLROE, DetailedAnswersWithErrorsAreReportedAndNeverAccepted)
