@@ -488,6 +488,12 @@ void TfFACTCTBA::TBAIKontsultaClick(QObject*)
 {
     m_respuestasSDH.clear();
     RKontsulta.clear();
+    // The authority is asked by the typed dates: a selection the query would refuse is not sent.
+    if (TBAIKontsulta->isChecked() && !ValidacionDatosOK()) {
+        TBAIKontsulta->setChecked(false);
+        MostrarMsgSDH->setChecked(false);
+        return;
+    }
     if (TBAIKontsulta->isChecked()) {
         const QString servicio = m_sdh ? QStringLiteral("Veri*factu (SDH)") : QStringLiteral("TicketBAI - Kontsulta");
         QString respuesta;

@@ -171,6 +171,13 @@ TEST_P(VerificacionFacturasTBAI, ComparisonMatchesSeriesAndNumberAndLocksTheRang
     Crear();
     w->EditDesdeFactura->setText("5");
     w->EditHastaFactura->setText("9");
+    // Dates of two years: refused before the authority is asked.
+    w->EditDesdeFFactura->setText("01/12/2025");
+    w->TBAIKontsulta->click();
+    EXPECT_TRUE(MensajeMostrado("el rango de fechas debe pertenecer al mismo ejercicio"));
+    EXPECT_FALSE(w->TBAIKontsulta->isChecked());
+    EXPECT_TRUE(servicios->consultas.isEmpty());
+    w->EditDesdeFFactura->setText("01/01/2026");
     sink.Script({"NO"});
     w->TBAIKontsulta->click();
     EXPECT_TRUE(MensajeMostrado("Va a conectar con el servicio TicketBAI - Kontsulta"));
