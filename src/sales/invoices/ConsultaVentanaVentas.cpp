@@ -385,10 +385,11 @@ TForm* TVentanaConsultaVentas::AbrirDocumento(const QString& Clase, const QStrin
 
 std::function<void(TfGENEVDET*)> TVentanaConsultaVentas::MostrarVisor = [](TfGENEVDET* Visor) { Visor->ShowModal(); };
 
-void TVentanaConsultaVentas::VerDetalle(const QString& Titulo, const QString& Columnas, const QString& Sql,
-                                        const QVariant& Numero)
+void VerDetalleConsulta(const QString& Titulo, const QString& Columnas, const QString& Sql, const QVariant& Numero)
 {
-    TSqlConnection* c = Conexion();
+    TSesionDatos* s = SesionDatos();
+    TSqlConnection* c = s && s->Database ? &s->Database->Conexion() : nullptr;
+    const auto& MostrarVisor = TVentanaConsultaVentas::MostrarVisor;
     if (!c || Numero.isNull() || !MostrarVisor)
         return;
     QPointer<TfGENEVDET> visor = new TfGENEVDET;
@@ -413,4 +414,19 @@ void TVentanaConsultaVentas::VerDetalle(const QString& Titulo, const QString& Co
     MostrarVisor(visor);
     if (visor)
         visor->deleteLater();
+}
+
+void VerDetalleAlbaranesFactura(const QVariant& NumeroFactura, const QDate& Fecha)
+{
+    VerDetalleConsulta(QStringLiteral("Detalle de Albaranes de la Factura ") + NumeroFactura.toString() +
+                           QStringLiteral(" de Fecha ") + Fecha.toString(QStringLiteral("dd/MM/yyyy")),
+                       QStringLiteral("NºAlbarán,NumeroAlbaran,56\r\nLín,Linea,25\r\nAL,CodigoAlmacenSalida,17\r\n"
+                                      "Articulo,CodigoArticulo,75\r\nC.Alternativo,CodigoAlternativo,75\r\n"
+                                      "Descripción,Descripcion,200\r\nCantidad,Cantidad,47\r\nPrecio,Precio,47\r\n"
+                                      "Importe,Importe,66"),
+                       QStringLiteral("SELECT T1.NumeroAlbaran, T1.Linea, T1.CodigoAlmacenSalida, T1.CodigoArticulo, "
+                                      "T2.CodigoAlternativo, T1.Descripcion, T1.Cantidad, T1.Precio, T1.Importe "
+                                      "FROM LALBARAN T1 LEFT OUTER JOIN ARTICULO T2 ON T1.CodigoArticulo = T2.Codigo "
+                                      "WHERE T1.NumeroFactura = :Numero ORDER BY T1.NumeroAlbaran, T1.Linea"),
+                       NumeroFactura);
 }

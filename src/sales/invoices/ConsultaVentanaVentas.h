@@ -7,6 +7,8 @@
 #include "platform/ui/Form.h"
 #include "sales/invoices/ConsultaVentas.h"
 
+#include <QDate>
+
 class QCheckBox;
 class QGridLayout;
 class QLabel;
@@ -16,6 +18,12 @@ class QRadioButton;
 class QTableView;
 class TPopupMenu;
 class TSqlConnection;
+
+// The lines of a document in the detail list (columns as "Title,Field,Width" lines; the
+// statement's ":Numero" gets the number); a failing statement warns and shows nothing.
+void VerDetalleConsulta(const QString& Titulo, const QString& Columnas, const QString& Sql, const QVariant& Numero);
+// The delivery-note lines of an invoice in the detail list.
+void VerDetalleAlbaranesFactura(const QVariant& NumeroFactura, const QDate& Fecha);
 
 class TVentanaConsultaVentas : public TForm
 {
@@ -104,9 +112,10 @@ protected:
     // Opens a document's window by class name on the number (the window is closed when the
     // number is not found); nullptr when the class is absent or the user may not open it.
     TForm* AbrirDocumento(const QString& Clase, const QString& Programa, const QVariant& Numero);
-    // The lines of a document in the detail list (columns as "Title,Field,Width" lines; the
-    // statement's ":Numero" gets the number); a failing statement warns and shows nothing.
-    void VerDetalle(const QString& Titulo, const QString& Columnas, const QString& Sql, const QVariant& Numero);
+    void VerDetalle(const QString& Titulo, const QString& Columnas, const QString& Sql, const QVariant& Numero)
+    {
+        VerDetalleConsulta(Titulo, Columnas, Sql, Numero);
+    }
     TSqlConnection* Conexion() const;
     QColor ColorTema(unsigned Color) const;
 

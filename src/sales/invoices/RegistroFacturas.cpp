@@ -7,6 +7,7 @@
 #include "sales/invoices/TfFACTCALB.h"
 #include "sales/invoices/TfFACTCDCA.h"
 #include "sales/invoices/TfFACTCFAC.h"
+#include "sales/invoices/TfFACTCTBA.h"
 #include "sales/invoices/TfFACTFAC1.h"
 #include "sales/invoices/TfFACTFAC2.h"
 #include "sales/invoices/TfFACTHFAC.h"
@@ -36,4 +37,5 @@ void RegistrarFacturas()
     RegistrarClaseVentana<TfFACTAFAC>(QStringLiteral("TfFACTAFAC"));
     RegistrarClaseVentana<TfFACTFAC1>(QStringLiteral("TfFACTFAC1"));
     RegistrarClaseVentana<TfFACTFAC2>(QStringLiteral("TfFACTFAC2"));
+    RegistrarClaseVentana<TfFACTCTBA>(QStringLiteral("TfFACTCTBA"));
 }

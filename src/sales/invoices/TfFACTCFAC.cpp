@@ -280,21 +280,9 @@ TForm* TfFACTCFAC::pbAccederA_HistoricoFacturaClick(QObject*)
 void TfFACTCFAC::VerDetalledeAlbaranClick(QObject*)
 {
     const int fila = FilaActual();
-    if (fila < 0)
-        return;
-    const QVariant numero = Modelo->Valor(fila, QStringLiteral("NumeroFactura"));
-    VerDetalle(QStringLiteral("Detalle de Albaranes de la Factura ") + numero.toString() +
-                   QStringLiteral(" de Fecha ") +
-                   Modelo->Valor(fila, QStringLiteral("Fecha")).toDate().toString(QStringLiteral("dd/MM/yyyy")),
-               QStringLiteral("NºAlbarán,NumeroAlbaran,56\r\nLín,Linea,25\r\nAL,CodigoAlmacenSalida,17\r\n"
-                              "Articulo,CodigoArticulo,75\r\nC.Alternativo,CodigoAlternativo,75\r\n"
-                              "Descripción,Descripcion,200\r\nCantidad,Cantidad,47\r\nPrecio,Precio,47\r\n"
-                              "Importe,Importe,66"),
-               QStringLiteral("SELECT T1.NumeroAlbaran, T1.Linea, T1.CodigoAlmacenSalida, T1.CodigoArticulo, "
-                              "T2.CodigoAlternativo, T1.Descripcion, T1.Cantidad, T1.Precio, T1.Importe "
-                              "FROM LALBARAN T1 LEFT OUTER JOIN ARTICULO T2 ON T1.CodigoArticulo = T2.Codigo "
-                              "WHERE T1.NumeroFactura = :Numero ORDER BY T1.NumeroAlbaran, T1.Linea"),
-               numero);
+    if (fila >= 0)
+        VerDetalleAlbaranesFactura(Modelo->Valor(fila, QStringLiteral("NumeroFactura")),
+                                   Modelo->Valor(fila, QStringLiteral("Fecha")).toDate());
 }
 
 // The totals toggle reloads the invoices (the totals are computed as the rows load).

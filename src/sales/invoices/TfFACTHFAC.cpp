@@ -178,6 +178,7 @@ void TfFACTHFAC::CrearCuerpo()
     CrearPaginaAlbaranes();
     CrearPaginasTributarias();
     CrearAcciones();
+    CrearDocumentos();
     for (TComboBox* c : {EditCausaExencion, EditCausaBaseNoSujeta, EditClaveRegimenIVA, EditClaveRegimenIVA2})
         m_controles.insert(c->objectName(), c);
 }
@@ -540,6 +541,7 @@ void TfFACTHFAC::RegistroMostrado()
     pbIrA_FacturaRectificada->setEnabled(!rectificada.trimmed().isEmpty());
     MostrarVencimientos();
     MostrarLineas();
+    MostrarDocumentos();
     MostrarCombos();
     MostrarBasesNoSujetas();
     MostrarImporteImpuestoEco();

@@ -62,6 +62,13 @@ public:
     QPushButton* pbEnviar2_Zuzendu = nullptr;
     QPushButton* pb_VerPDF = nullptr;
     QPushButton* pb_VerFirma = nullptr;
+    // The invoice's documents: the electronic documentation (its picture tells whether the
+    // invoice has any) and the attached Word document.
+    QPushButton* pbDocumentacionElectronica = nullptr;
+    QPushButton* pbWord_Documento = nullptr;
+    // Works edition: the works invoices' lines billed in this invoice.
+    TTabSheet* TabObras = nullptr;
+    QTableWidget* LFactrob = nullptr;
 
     // ---- state ----
     bool Provisional() const { return m_provisional; }
@@ -86,6 +93,9 @@ public:
     // The PDF of the last e-mail and its signed copy, stored with the invoice.
     Q_INVOKABLE void pb_VerPDFClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pb_VerFirmaClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbDocumentacionElectronicaClick(QObject* Sender = nullptr);
+    // Creates the invoice's Word document from a template, or opens the attached one.
+    Q_INVOKABLE void pbWord_DocumentoClick(QObject* Sender = nullptr);
     // ---- due-date grid (normal mode, editing cases 1 and 3) ----
     // A new due date in the grid with its defaults; written once its date and amount pass.
     Q_INVOKABLE void pbNuevo_VencimientoClick(QObject* Sender = nullptr);
@@ -142,6 +152,9 @@ private:
     void MostrarCombos();
     void MostrarBasesNoSujetas();
     void MostrarImporteImpuestoEco();
+    // The documents' buttons and the works lines (TfFACTHFACDocumentos.cpp).
+    void CrearDocumentos();
+    void MostrarDocumentos();
     void AplicarReglaEliminacion();
     void DespuesDeGrabarFactura();
     TEntornoValidacionFactura EntornoValidacion();
