@@ -156,8 +156,9 @@ TEST_P(VentanaListaEmpaque, PropuestasAlSalirDeLasCeldas)
 
     // The key columns of a stored row take no input.
     sink.Clear();
-    QTest::mouseDClick(w->DBGrid1->viewport(), Qt::LeftButton, {},
-                       w->DBGrid1->visualRect(w->DBGrid1->model()->index(0, 0)).center());
+    w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(0, 0));
+    w->DBGrid1->setFocus();
+    QTest::keyClick(w->DBGrid1, Qt::Key_5);
     EXPECT_TRUE(MensajeMostrado("¡ No se puede modificar la clave del registro !"));
 }
 
