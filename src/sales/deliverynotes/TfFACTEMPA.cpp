@@ -588,9 +588,10 @@ void TfFACTEMPA::DocumentacionElectronica1Click(QObject*)
                                                   Table1->FieldByName(kNumero)->AsString());
 }
 
+// The listing checks the user's right to it also when it is opened from here.
 void TfFACTEMPA::pbImprimirClick(QObject*)
 {
-    if (m_albaran.isEmpty())
+    if (m_albaran.isEmpty() || !Permitido(QStringLiteral("Listado de Lista de Empaque")))
         return;
     const int cliente = m_albaran.value(QStringLiteral("CodigoCliente")).toInt();
     const QDate fecha = m_albaran.value(QStringLiteral("Fecha")).toDate();

@@ -285,7 +285,12 @@ TEST_P(VentanaListaEmpaque, ImprimirPreseleccionaYListadoDirecto)
              {QStringLiteral("[CABECERA]\nFont=Arial;12\nText=10;10;0;Lista de empaque\n"
                              "Camp=60;10;0;NumeroAlbaran\n[LINEAS]\nFont=Arial;10\nCamp=10;0;0;CodigoArticulo\n")});
     Fila(1, 1, 4);
+    Usuarios({TUsuario("U1"), TUsuario("U2", "Normal", {}, {}, "Listado de Lista de Empaque")});
     Abrir(11);
+    CodigoUsuarioActivo = "U2";
+    w->pbImprimirClick();
+    EXPECT_TRUE(abiertas.isEmpty()) << "a user without the listing's right";
+    CodigoUsuarioActivo = "U1";
     w->pbImprimirClick();
     ASSERT_EQ(abiertas.size(), 1);
     EXPECT_EQ(abiertas[0].first, "TfFACTLPAQ");
