@@ -214,6 +214,34 @@ TEST_P(VentanaListaEmpaque, GeneracionSoloVaciaYBorradoDeTodasLasLineas)
     EXPECT_TRUE(MensajeMostrado("¡ No existen lineas de albarán !"));
 }
 
+TEST_P(VentanaListaEmpaque, PesosSoloConElCalculoActivado)
+{
+    Fila(1, 1, 4);
+    Fila(2, 2, 1);
+    Abrir(11);
+    const auto pesoNeto = [this] {
+        return Leer("SELECT COALESCE(PesoNeto, 0) FROM ALBARAN WHERE NumeroAlbaran = 11").toDouble();
+    };
+    w->Table1->First();
+    Celda(Columna("Cantidad"));
+    w->Table1->Edit();
+    w->Table1->FieldByName("Cantidad")->SetValue(6.0);
+    w->pbConformeClick();
+    EXPECT_EQ(Leer("SELECT PesoNeto FROM LPACKING WHERE Linea = 1").toDouble(), 3) << "the row's own rule";
+    EXPECT_EQ(pesoNeto(), 0) << "released: the header is left as it was";
+    w->pbTotales->click();
+    EXPECT_EQ(pesoNeto(), 3.5) << "3 of the edited row and 0.5 of the other";
+    EXPECT_EQ(w->EditPesoNeto->text(), "3,50");
+    // Ctrl+Delete removes one row; with the calculation on the header follows.
+    w->Table1->First();
+    w->DBGrid1->setFocus();
+    sink.Script({"SI"});
+    QTest::keyClick(w->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LPACKING").toInt(), 1);
+    EXPECT_EQ(pesoNeto(), 0.5);
+}
+
 TEST_P(VentanaListaEmpaque, EtiquetasOdetteDesdeElBoton)
 {
     Ejecutar("UPDATE CLIENTE SET TipoEtiquetaEnvase = 'Odette', CodigoProveedor = 'P77' WHERE Codigo = 1");
