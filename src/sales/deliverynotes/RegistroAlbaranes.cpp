@@ -10,6 +10,8 @@
 #include "sales/deliverynotes/TfFACTEENV.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/deliverynotes/TfFACTLPAQ.h"
+#include "sales/deliverynotes/TfFACTEMPA.h"
+#include "sales/deliverynotes/TfFACTLETQ.h"
 
 void RegistrarAlbaranes()
 {
@@ -21,5 +23,7 @@ void RegistrarAlbaranes()
     RegistrarClaseVentana<TfFACTEENV>(QStringLiteral("TfFACTEENV"));
     RegistrarClaseVentana<TfFACTDALB>(QStringLiteral("TfFACTDALB"));
     RegistrarClaseVentana<TfFACTLPAQ>(QStringLiteral("TfFACTLPAQ"));
+    RegistrarClaseVentana<TfFACTEMPA>(QStringLiteral("TfFACTEMPA"));
+    RegistrarClaseVentana<TfFACTLETQ>(QStringLiteral("TfFACTLETQ"));
     InstalarServiciosFacturacionCliente();
 }

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QFormLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <array>
@@ -30,6 +31,7 @@ int TfFACTLPAQ::DesdeClientePreset = 0;
 int TfFACTLPAQ::HastaClientePreset = 0;
 QDate TfFACTLPAQ::DesdeFechaPreset;
 QDate TfFACTLPAQ::HastaFechaPreset;
+bool TfFACTLPAQ::ListadoDirecto = false;
 
 namespace
 {
@@ -161,7 +163,10 @@ TfFACTLPAQ::TfFACTLPAQ(QWidget* parent) : TForm(parent)
     }
     EditFormatoImpreso->SetItemIndex(m_codigos.isEmpty() ? -1 : 0);
     OnCloseQuery = [this](QObject*, bool& CanClose) { CanClose = !Listando; };
-    OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+    OnClose = [](QObject*, TCloseAction& Action) {
+        ListadoDirecto = false;
+        Action = TCloseAction::caFree;
+    };
     if (fGENEINIC && fGENEINIC->TeclasEstandar)
         fGENEINIC->TeclasEstandar->Instalar(this);
     DoCreate();
@@ -173,6 +178,13 @@ TfFACTLPAQ::TfFACTLPAQ(QWidget* parent) : TForm(parent)
         DesdeFecha->SetText(DesdeFechaPreset.toString(QStringLiteral("d/M/yyyy")));
         HastaFecha->SetText(HastaFechaPreset.toString(QStringLiteral("d/M/yyyy")));
         DesdeAlbaranPreset = HastaAlbaranPreset = 0;
+    }
+    if (ListadoDirecto) {
+        VisualizacionPrevia->setChecked(false);
+        QTimer::singleShot(0, this, [this] {
+            pbListarClick();
+            Close();
+        });
     }
 }
 
@@ -211,6 +223,8 @@ void TfFACTLPAQ::pbListarClick(QObject*)
     TCursorEspera espera;
     PrevisualizarImpreso = VisualizacionPrevia->isChecked();
     CodigoImpresoSeleccionado = m_codigos.at(EditFormatoImpreso->ItemIndex());
+    if (ListadoDirecto)
+        ImpresionSinDialogo = true;
     try {
         Listar();
     } catch (const std::exception& e) {

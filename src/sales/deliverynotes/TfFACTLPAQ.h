@@ -31,6 +31,8 @@ public:
     // What an opener sets before creating the window (applied when a note bound is not 0).
     static int DesdeAlbaranPreset, HastaAlbaranPreset, DesdeClientePreset, HastaClientePreset;
     static QDate DesdeFechaPreset, HastaFechaPreset;
+    // Print at once without preview and close (cleared when the window closes).
+    static bool ListadoDirecto;
 
     TEdit *DesdeAlbaran = nullptr, *HastaAlbaran = nullptr, *DesdeCliente = nullptr, *HastaCliente = nullptr;
     TEdit *DesdeFecha = nullptr, *HastaFecha = nullptr, *DesdeFactura = nullptr, *HastaFactura = nullptr;
