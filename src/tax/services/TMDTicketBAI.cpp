@@ -15,6 +15,7 @@
 #include "tax/ticketbai-records/OfficialSchemas.h"
 #include "tax/ticketbai-records/XmlBinding.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 #include <stdexcept>
@@ -159,8 +160,14 @@ QString TMDTicketBAI::EsquemaVersion(const QString& prefijo, const TConfiguracio
     QString v = cfg.Version();
     if (v.isEmpty())
         v = QStringLiteral("1.2");
-    return QStringLiteral("ticketbai/") + prefijo + v.replace(QLatin1Char('.'), QLatin1Char('-')) +
-           QStringLiteral(".xsd");
+    const QString nombre = prefijo + v.replace(QLatin1Char('.'), QLatin1Char('-')) + QStringLiteral(".xsd");
+    // The 1.2.2 package ships its files with lower-case names.
+    const QDir carpeta(officialschemas::Path(QStringLiteral("ticketbai")));
+    if (!carpeta.exists(nombre))
+        for (const QString& f : carpeta.entryList(QDir::Files))
+            if (f.compare(nombre, Qt::CaseInsensitive) == 0)
+                return QStringLiteral("ticketbai/") + f;
+    return QStringLiteral("ticketbai/") + nombre;
 }
 
 QString TMDTicketBAI::FuncionSerie(int NumeroFactura) const

@@ -184,6 +184,15 @@ TEST_P(CorreccionesTBAI, TheRegistrationCorrectionCarriesTheChainOfTheRecord)
     };
     EXPECT_EQ(bloque(registro, "Sujetos"), bloque(firmado, "Sujetos"));
     EXPECT_EQ(bloque(registro, "Factura"), bloque(firmado, "Factura"));
+    // Records of the 1.2.2 package are checked against its own Zuzendu schemas; there a
+    // cancellation correction needs the cancellation record's signature.
+    memo.replace("Version=1.2\r\n", "Version=1.2.2\r\n");
+    const QString v122 = tbai->GetXMLZuzenduAlta(7002, "Modificar");
+    EXPECT_FALSE(v122.startsWith("Error")) << qPrintable(v122);
+    EXPECT_TRUE(tbai->GetXMLZuzenduAnula(7002).startsWith("Error: "));
+    ASSERT_EQ(tbai->FirmarTicketBAIAnulada(7002), "");
+    const QString anula = tbai->GetXMLZuzenduAnula(7002);
+    EXPECT_FALSE(anula.startsWith("Error")) << qPrintable(anula);
     EXPECT_EQ(tbai->GetXMLZuzenduAlta(7999, "Modificar"), "");
     EXPECT_EQ(tbai->GetXMLZuzenduAnula(7999), "");
     EXPECT_EQ(tbai->EnviarZUZENDU(7999, "", "Enviado-Correcto"), "");
