@@ -188,3 +188,52 @@ QString TServiciosTributariosTicketBAI::FirmarTicketBAIAnulada(int NumeroFactura
     TMDTicketBAI* m = Modulo(error);
     return m ? m->FirmarTicketBAIAnulada(NumeroFactura) : error;
 }
+
+QString TServiciosTributariosTicketBAI::EnviarZUZENDU(int NumeroFactura, const QString& Situacion,
+                                                     const QString& SituacionTBAI)
+{
+    QString error;
+    TMDTicketBAI* m = Modulo(error);
+    return m ? m->EnviarZUZENDU(NumeroFactura, Situacion, SituacionTBAI) : error;
+}
+
+TServiciosTributariosVentas::TRegistroKontsulta
+TServiciosTributariosTicketBAI::RegistroKontsulta(const TMDTicketBAI::TItemKontsulta& Item)
+{
+    // Read without adding: a view's getter creates what it does not find.
+    const auto texto = [](const xmlbind::TXMLNode& nodo, const char* tag) {
+        const std::optional<xmlbind::TXMLNode> hijo = nodo.Find(tag);
+        return hijo ? hijo->Text() : QString();
+    };
+    TRegistroKontsulta r;
+    if (const auto datos = Item.Find("DatosFactura"))
+        if (const auto cabecera = datos->Find("CabeceraFactura")) {
+            r.SerieFactura = texto(*cabecera, "SerieFactura");
+            r.NumFactura = texto(*cabecera, "NumFactura");
+        }
+    if (const auto situacion = Item.Find("SituacionRegistro")) {
+        r.Estado = texto(*situacion, "Estado");
+        if (const auto validacion = situacion->Find("ResultadosValidacion"))
+            if (const auto codigos = validacion->Find("CodigosErrorTicketBAI")) {
+                const kontsultaResponse::TXMLResultadosValidacionTBAIRespuestaType lista(codigos->document(),
+                                                                                       codigos->element());
+                for (int i = 0; i < lista.Count(); ++i)
+                    r.CodigosError << lista.Items(i);
+            }
+    }
+    return r;
+}
+
+QList<TServiciosTributariosVentas::TRegistroKontsulta>
+TServiciosTributariosTicketBAI::ConsultarTicketBAI(int Ejercicio, int NumeroFactura, const QString& DesdeFecha,
+                                                   const QString& HastaFecha, QString& MsgError)
+{
+    QList<TRegistroKontsulta> registros;
+    TMDTicketBAI* m = Modulo(MsgError);
+    if (!m)
+        return registros;
+    for (const TMDTicketBAI::TItemKontsulta& item :
+         m->ConsultarTicketBAI(Ejercicio, NumeroFactura, DesdeFecha, HastaFecha, MsgError))
+        registros << RegistroKontsulta(item);
+    return registros;
+}

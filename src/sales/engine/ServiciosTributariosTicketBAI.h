@@ -4,10 +4,10 @@
 // change), and over the running SDH hub module for the invoicing hub.
 
 #include "sales/engine/ServiciosTributariosVentas.h"
+#include "tax/services/TMDTicketBAI.h"
 
 class TMDCFactura;
 class TMDSDH;
-class TMDTicketBAI;
 
 class TServiciosTributariosTicketBAI : public TServiciosTributariosVentas
 {
@@ -24,11 +24,16 @@ public:
     QString EnviarDuZU(int NumeroDocumento, const QString& Accion, const QString& Modalidad) override;
     void MostrarMsgEnviarDuZU(const QString& TextoMsg) override;
     QString FirmarTicketBAIAnulada(int NumeroFactura) override;
+    QString EnviarZUZENDU(int NumeroFactura, const QString& Situacion, const QString& SituacionTBAI) override;
+    QList<TRegistroKontsulta> ConsultarTicketBAI(int Ejercicio, int NumeroFactura, const QString& DesdeFecha,
+                                                 const QString& HastaFecha, QString& MsgError) override;
 
     // Gives the fiscal-invoice module of a TicketBAI module what the sales and accounting areas
     // know: the operation date of an invoice and the company's VAT regime.
     static void ConectarModulo(TMDTicketBAI& Modulo);
     static void ConectarCFactura(TMDCFactura& CFactura);
+    // One item of the Kontsulta answer as the invoicing areas read it.
+    static TRegistroKontsulta RegistroKontsulta(const TMDTicketBAI::TItemKontsulta& Item);
 
 private:
     TMDTicketBAI* Modulo(QString& Error) const;

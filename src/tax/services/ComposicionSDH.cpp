@@ -454,25 +454,53 @@ bool TieneListaErrores(const Json& r)
     return r.contains("errorMessages") && r["errorMessages"].is_array();
 }
 
-// The common verdict rules of sends and queries over detail D. ConMensajesVacios: whether an
-// empty errorMessages list counts as a list (sends) or as none (queries).
-void AplicarDetalle(TRecalculo& x, const Json& r, const QString& D, const QString& sep,
+// The log line of a verdict: the header and detail states and the state reached, in the
+// wording of a send's or a query's steps (a query's later lines join header and detail with a
+// blank only).
+QString LineaVeredicto(const QString& H, const QString& D, const QString& situacion, bool guion)
+{
+    return QStringLiteral(" Estado Verifactu Cabecera: ") + H +
+           (guion ? QStringLiteral(" - Estado Verifactu: ") : QStringLiteral(" Estado Verifactu: ")) + D +
+           QStringLiteral(" - Situación SDH: ") + situacion;
+}
+
+// The common verdict rules of sends and queries over header H and detail D. An empty
+// errorMessages list counts as a list for sends and as none for queries.
+void AplicarDetalle(TRecalculo& x, const Json& r, const QString& H, const QString& D, const QString& sep,
                     const QString& juntaCodigo, bool consulta)
 {
     const auto mensajes = MensajesError(QByteArray::fromStdString(r.dump()));
+    const auto paso = [&x](const char* numero, const QString& texto) {
+        x.Pasos.append({QString::fromLatin1(numero), texto});
+    };
     if (D == QLatin1String("Correcto")) {
         x.Situacion = SituacionTrasDetalle(x.Situacion, D);
         x.Resultado = D + sep;
         x.Cambiado = true;
+        if (consulta)
+            paso("62", LineaVeredicto(H, D, x.Situacion, true));
+        else
+            paso("49", QStringLiteral(" Estado Verifactu Cabecera: ") + H + QStringLiteral(" - Estado Verifactu: ") + D +
+                           QStringLiteral(", Situación SDH: ") + x.Situacion);
     } else if (D == QLatin1String("Incorrecto")) {
+        int i = 0;
         for (const auto& [texto, codigo] : mensajes) {
-            x.Problemas << texto + juntaCodigo + codigo;
+            const QString t = texto + juntaCodigo + codigo;
+            if (consulta)
+                paso("63", LineaVeredicto(H, D, x.Situacion, true) + QStringLiteral(" - Error") + QString::number(++i) +
+                               QStringLiteral(": ") + t);
+            else
+                paso("49.1", LineaVeredicto(H, D, x.Situacion, true) + QStringLiteral(" - Error: ") + t);
+            x.Problemas << t;
             x.Situacion = SituacionTrasDetalle(x.Situacion, D);
         }
         if (!consulta || !mensajes.isEmpty()) {
             x.Resultado = D + sep;
             x.Cambiado = true;
         }
+        if (!consulta)
+            paso("50", QStringLiteral("Estado Verifactu Cabecera: ") + H + QStringLiteral(" - Estado Verifactu: ") + D +
+                           QStringLiteral(", Situación SDH: ") + x.Situacion);
     } else if (D == QLatin1String("AceptadoConErrores")) {
         const Json* d = Detalle(r);
         const QString p = QStringLiteral("Error: ") + Miembro(d, "description") +
@@ -481,9 +509,14 @@ void AplicarDetalle(TRecalculo& x, const Json& r, const QString& D, const QStrin
         x.Situacion = SituacionTrasDetalle(x.Situacion, D);
         x.Resultado = D + sep + p;
         x.Cambiado = true;
+        paso(consulta ? "64" : "51", LineaVeredicto(H, D, x.Situacion, !consulta) + QStringLiteral(" - ") + p);
     } else if (TieneListaErrores(r) && !(consulta && mensajes.isEmpty())) {
+        int i = 0;
         for (const auto& [texto, codigo] : mensajes) {
-            x.Problemas << texto + QStringLiteral(" Code: ") + codigo;
+            const QString t = texto + QStringLiteral(" Code: ") + codigo;
+            paso(consulta ? "65" : "52", LineaVeredicto(H, D, x.Situacion, !consulta) + QStringLiteral(" - Error") +
+                                             QString::number(++i) + QStringLiteral(": ") + t);
+            x.Problemas << t;
             x.Situacion = SituacionTrasDetalle(x.Situacion, D);
         }
         x.Resultado = D + sep + ListaErroresJSON(r);
@@ -492,6 +525,8 @@ void AplicarDetalle(TRecalculo& x, const Json& r, const QString& D, const QStrin
         x.ProblemaIndeterminado = true;
         x.Resultado = D + sep + QStringLiteral("Error Indeterminado en la consulta a SDH (sin errorMessages).");
         x.Cambiado = true;
+        paso("66", LineaVeredicto(H, D, x.Situacion, false) +
+                       QStringLiteral(" - Error Indeterminado en la consulta a SDH (sin errorMessages)"));
     }
 }
 
@@ -501,9 +536,10 @@ TRecalculo RecalcularEnvio(const QByteArray& Respuesta, const QString& Situacion
 {
     TRecalculo x = Inicial(Situacion);
     const Json r = Leer(Respuesta);
-    if (Miembro(Cabecera(r), "status").isEmpty())
+    const QString R = Miembro(Cabecera(r), "status");
+    if (R.isEmpty())
         return x;
-    AplicarDetalle(x, r, Miembro(Detalle(r), "status"), Separador, QStringLiteral("Code: "), false);
+    AplicarDetalle(x, r, R, Miembro(Detalle(r), "status"), Separador, QStringLiteral("Code: "), false);
     return x;
 }
 
@@ -516,13 +552,14 @@ TRecalculo RecalcularConsulta(const QByteArray& Respuesta, const QString& Situac
         const QString T = H.isEmpty() ? QStringLiteral("Error: Indeterminado en Veri*factu (Estado de Cabecera en "
                                                        "Verifactu Vacío: La factura no existe en SDH)")
                                        : H;
+        x.Pasos.append({QStringLiteral("67"), QLatin1Char(' ') + T});
         x.Problemas << T;
         x.Situacion = QStringLiteral("Enviado-Incorrecto");
         x.Resultado = QStringLiteral("Indeterminado. ") + Separador + T;
         x.Cambiado = true;
         return x;
     }
-    AplicarDetalle(x, r, Miembro(Detalle(r), "status"), Separador, QStringLiteral(" Code: "), true);
+    AplicarDetalle(x, r, H, Miembro(Detalle(r), "status"), Separador, QStringLiteral(" Code: "), true);
     return x;
 }
 

@@ -77,6 +77,9 @@ struct TRecalculo {
     QStringList Problemas;
     bool ProblemaIndeterminado = false; // a query answer without errorMessages
     bool Cambiado = false;              // whether the result was set (else it stays as it was)
+    // The numbered lines of the call's log that the verdict wrote, in order: (step, text after
+    // the action), each with the state as it stood at that step.
+    QList<QPair<QString, QString>> Pasos;
 };
 // Recomputation after "Enviar" / "Subsanar" and after a query. The answer must have passed
 // DefectoRespuesta. Separador: the general parameter CaracterSeparadorASCII.

@@ -26,19 +26,22 @@ QString Error(const QString& motivo)
     return QStringLiteral("Error: ") + motivo;
 }
 
-// A copy of a record the authority did not take, for whoever looks into it; in the user's
-// private temporary folder.
-void GuardarCopiaDiagnostico(int n, const QByteArray& registro)
+QString NombreCopia(int n)
+{
+    return QStringLiteral("TBAI_%1.xml").arg(n);
+}
+
+} // namespace
+
+void TMDTicketBAI::GuardarCopiaDiagnostico(const QString& Nombre, const QByteArray& Registro)
 {
     const QString carpeta = CarpetaTemporalPrivada();
     if (carpeta.isEmpty())
         return;
-    QFile f(QDir(carpeta).filePath(QStringLiteral("TBAI_%1.xml").arg(n)));
+    QFile f(QDir(carpeta).filePath(Nombre));
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(registro);
+        f.write(Registro);
 }
-
-} // namespace
 
 TMDEnvioBatuz& TMDTicketBAI::EnvioBatuz()
 {
@@ -118,7 +121,7 @@ QString TMDTicketBAI::EnviarAraba(int n, const QString& accion, const QString& u
         // The stored bytes as they are: re-serialising would break the signature.
         respuesta = Reintentos.Ejecutar([&] { return cliente.Post(url, registro); });
     } catch (const ENetHTTPClientException& e) {
-        GuardarCopiaDiagnostico(n, registro);
+        GuardarCopiaDiagnostico(NombreCopia(n), registro);
         return Error(e.Message());
     }
     Paso("respuesta");
@@ -154,7 +157,7 @@ QString TMDTicketBAI::EnviarAraba(int n, const QString& accion, const QString& u
                            QString::fromUtf8(e.what()));
     }
     if (situacion.endsWith(QLatin1String("-Incorrecto")))
-        GuardarCopiaDiagnostico(n, registro);
+        GuardarCopiaDiagnostico(NombreCopia(n), registro);
     const QString r = Registrar(n, accion, registro, texto, situacion);
     return r.startsWith(QLatin1String("Error")) ? r : resultado;
 }

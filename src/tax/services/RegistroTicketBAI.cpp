@@ -3,6 +3,8 @@
 #include "tax/services/FormatoFiscal.h"
 #include "tax/ticketbai-records/AnulaTicketBaiV12.h"
 #include "tax/ticketbai-records/TicketBaiV12.h"
+#include "tax/ticketbai-records/ZuzenduAlta.h"
+#include "tax/ticketbai-records/ZuzenduAnula.h"
 
 using namespace formatofiscal;
 
@@ -11,18 +13,6 @@ namespace registrotbai
 
 namespace
 {
-
-// The bindings declare the namespace as the root's default; the records carry it on the root's
-// prefix only, so that the unqualified children are in no namespace.
-QByteArray PrefijarRaiz(const xmlbind::TXMLNode& raiz)
-{
-    QString texto = raiz.xml();
-    const QString tag = raiz.localName();
-    texto.replace(QStringLiteral("<%1 xmlns=\"%2\"").arg(tag, raiz.namespaceURI()),
-                  QStringLiteral("<T:%1 xmlns:T=\"%2\"").arg(tag, raiz.namespaceURI()));
-    texto.replace(QStringLiteral("</%1>").arg(tag), QStringLiteral("</T:%1>").arg(tag));
-    return texto.toUtf8();
-}
 
 bool EsLineaConDatos(const TDetalleFactura& l)
 {
@@ -157,21 +147,10 @@ void EscribirDatos(const ticketBaiV12::TXMLDatosFacturaType& x, const TDatosFact
     x.Claves().Add().SetClaveRegimenIvaOpTrascendencia(d.Clave);
 }
 
-} // namespace
-
-QString NumeroSinSerie(qint64 numero, int serie)
+// Parties, invoice and fingerprint of the invoice record; the Zuzendu correction of a
+// registration carries the same three blocks.
+template <class Raiz> void EscribirRegistro(const Raiz& raiz, const TFacturaFiscal& f, const TDatosRegistroTBAI& datos)
 {
-    QString texto = QString::number(numero);
-    const QString s = QString::number(serie);
-    if (serie > 0 && texto.startsWith(s))
-        texto.remove(0, s.size());
-    return texto;
-}
-
-QByteArray RegistroFactura(const TFacturaFiscal& f, const TDatosRegistroTBAI& datos)
-{
-    const auto raiz = ticketBaiV12::NewTicketBai();
-    raiz.Cabecera().SetIDVersionTBAI(QStringLiteral("1.2"));
     EscribirSujetos(raiz.Sujetos(), f);
     const auto factura = raiz.Factura();
     EscribirCabecera(factura.CabeceraFactura(), f);
@@ -205,14 +184,12 @@ QByteArray RegistroFactura(const TFacturaFiscal& f, const TDatosRegistroTBAI& da
         enc.SetSignatureValueFirmaFacturaAnterior(a.Firma);
     }
     EscribirSoftware(huella.Software(), datos.Software);
-    return PrefijarRaiz(raiz);
 }
 
-QByteArray RegistroAnulacion(const TDatosAnulacionTBAI& d)
+// Emitter and invoice header of the cancellation record; the Zuzendu correction of a
+// cancellation identifies the invoice the same way.
+template <class IdFactura> void EscribirIdAnulacion(const IdFactura& id, const TDatosAnulacionTBAI& d)
 {
-    const auto raiz = AnulaTicketBaiV12::NewAnulaTicketBai();
-    raiz.Cabecera().SetIDVersionTBAI(QStringLiteral("1.2"));
-    const auto id = raiz.IDFactura();
     id.Emisor().SetNIF(d.NIF);
     id.Emisor().SetApellidosNombreRazonSocial(d.RazonSocial);
     const auto c = id.CabeceraFactura();
@@ -220,6 +197,63 @@ QByteArray RegistroAnulacion(const TDatosAnulacionTBAI& d)
         c.SetSerieFactura(d.Serie);
     c.SetNumFactura(d.Numero);
     c.SetFechaExpedicionFactura(FormatearFecha(d.Fecha));
+}
+
+} // namespace
+
+QByteArray PrefijarRaiz(const xmlbind::TXMLNode& raiz, const QString& prefijo)
+{
+    QString texto = raiz.xml();
+    const QString tag = raiz.localName();
+    texto.replace(QStringLiteral("<%1 xmlns=\"%2\"").arg(tag, raiz.namespaceURI()),
+                  QStringLiteral("<%3:%1 xmlns:%3=\"%2\"").arg(tag, raiz.namespaceURI(), prefijo));
+    texto.replace(QStringLiteral("</%1>").arg(tag), QStringLiteral("</%2:%1>").arg(tag, prefijo));
+    return texto.toUtf8();
+}
+
+QString NumeroSinSerie(qint64 numero, int serie)
+{
+    QString texto = QString::number(numero);
+    const QString s = QString::number(serie);
+    if (serie > 0 && texto.startsWith(s))
+        texto.remove(0, s.size());
+    return texto;
+}
+
+QByteArray RegistroFactura(const TFacturaFiscal& f, const TDatosRegistroTBAI& datos)
+{
+    const auto raiz = ticketBaiV12::NewTicketBai();
+    raiz.Cabecera().SetIDVersionTBAI(QStringLiteral("1.2"));
+    EscribirRegistro(raiz, f, datos);
+    return PrefijarRaiz(raiz);
+}
+
+QByteArray CorreccionRegistro(const TFacturaFiscal& f, const TDatosRegistroTBAI& datos,
+                              const QString& accion, const QString& firmaFactura)
+{
+    const auto raiz = zuzenduAlta::NewSubsanacionModificacionTicketBAI();
+    raiz.Cabecera().SetIDVersion(QStringLiteral("1.0"));
+    raiz.Cabecera().SetAccion(accion.toUpper());
+    EscribirRegistro(raiz, f, datos);
+    raiz.SetSignatureValueFirmaFactura(firmaFactura);
+    return PrefijarRaiz(raiz, QStringLiteral("ns2"));
+}
+
+QByteArray CorreccionAnulacion(const TDatosAnulacionTBAI& d, const QString& firmaAnulacion)
+{
+    const auto raiz = zuzenduAnula::NewSubsanacionAnulacionTicketBAI();
+    raiz.Cabecera().SetIDVersion(QStringLiteral("1.0"));
+    EscribirIdAnulacion(raiz.IDFactura(), d);
+    EscribirSoftware(raiz.HuellaTBAI().Software(), d.Software);
+    raiz.SetSignatureValueFirmaAnulacion(firmaAnulacion);
+    return PrefijarRaiz(raiz);
+}
+
+QByteArray RegistroAnulacion(const TDatosAnulacionTBAI& d)
+{
+    const auto raiz = AnulaTicketBaiV12::NewAnulaTicketBai();
+    raiz.Cabecera().SetIDVersionTBAI(QStringLiteral("1.2"));
+    EscribirIdAnulacion(raiz.IDFactura(), d);
     EscribirSoftware(raiz.HuellaTBAI().Software(), d.Software);
     return PrefijarRaiz(raiz);
 }

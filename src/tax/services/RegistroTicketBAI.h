@@ -1,10 +1,13 @@
 #pragma once
 // The unsigned TicketBAI records (schema 1.2): the invoice record written from the fiscal
-// invoice model, and the cancellation record. Both are written on the generated bindings and
-// travel with the namespace on a prefixed root only ("T:TicketBai", "T:AnulaTicketBai").
+// invoice model, and the cancellation record; and the Zuzendu corrections of both. All are
+// written on the generated bindings and travel with the namespace on a prefixed root only
+// ("T:TicketBai", "T:AnulaTicketBai", "ns2:SubsanacionModificacionTicketBAI",
+// "T:SubsanacionAnulacionTicketBAI").
 
 #include "tax/services/ConfiguracionTBAI.h"
 #include "tax/services/FacturaFiscal.h"
+#include "tax/ticketbai-records/XmlBinding.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -42,6 +45,19 @@ namespace registrotbai
 
 QByteArray RegistroFactura(const TFacturaFiscal& factura, const TDatosRegistroTBAI& datos);
 QByteArray RegistroAnulacion(const TDatosAnulacionTBAI& datos);
+
+// The Zuzendu corrections (schema 1.0): of a registration, with its action ("Modificar" or
+// "Subsanar", sent in upper case) and the chain link of the corrected record; of a
+// cancellation, with the first 100 characters of the stored cancellation record's signature
+// value (an empty element when there is none).
+QByteArray CorreccionRegistro(const TFacturaFiscal& factura, const TDatosRegistroTBAI& datos,
+                              const QString& accion, const QString& firmaFactura);
+QByteArray CorreccionAnulacion(const TDatosAnulacionTBAI& datos, const QString& firmaAnulacion);
+
+// The text of a record built with the bindings. They declare the namespace as the root's
+// default; the records carry it on the root's prefix only, so that the unqualified children are
+// in no namespace.
+QByteArray PrefijarRaiz(const xmlbind::TXMLNode& raiz, const QString& prefijo = QStringLiteral("T"));
 
 // Series and number of an invoice as the records write them: the number without the first
 // occurrence of its series code when it begins with it.

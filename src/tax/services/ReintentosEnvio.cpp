@@ -15,13 +15,25 @@ int TReintentosEnvio::Pausa(int intento) const
 THTTPResponse TReintentosEnvio::Ejecutar(const std::function<THTTPResponse()>& envio,
                                          int* Posts) const
 {
+    return Repetir(envio, Posts, false);
+}
+
+THTTPResponse TReintentosEnvio::EjecutarConsulta(const std::function<THTTPResponse()>& consulta,
+                                                 int* Posts) const
+{
+    return Repetir(consulta, Posts, true);
+}
+
+THTTPResponse TReintentosEnvio::Repetir(const std::function<THTTPResponse()>& envio, int* Posts,
+                                        bool consulta) const
+{
     for (int intento = 1;; ++intento) {
         if (Posts)
             *Posts = intento;
         try {
             return envio();
         } catch (const ENetHTTPClientException& e) {
-            if (!e.NoLlegoAlServidor() || intento >= MaxIntentos)
+            if ((!consulta && !e.NoLlegoAlServidor()) || intento >= MaxIntentos)
                 throw;
         }
         const int ms = Pausa(intento + 1);

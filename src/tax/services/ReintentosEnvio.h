@@ -22,6 +22,12 @@ struct TReintentosEnvio {
     // Runs `envio` until it answers or fails in a way that allows no repetition. Rethrows the
     // last failure. `Posts`, when given, receives the number of posts made.
     THTTPResponse Ejecutar(const std::function<THTTPResponse()>& envio, int* Posts = nullptr) const;
+    // The same for a query, which changes nothing at the server: repeated after any transport
+    // failure, within the same bounds.
+    THTTPResponse EjecutarConsulta(const std::function<THTTPResponse()>& consulta, int* Posts = nullptr) const;
+
+private:
+    THTTPResponse Repetir(const std::function<THTTPResponse()>& envio, int* Posts, bool consulta) const;
 };
 
 // The HTTPS client of the tax authorities' services: server verified against `CAFile` (the

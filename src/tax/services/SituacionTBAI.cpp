@@ -9,9 +9,6 @@
 namespace situaciontbai
 {
 
-namespace
-{
-
 bool EsCodigoEspera(const QStringList& codigos)
 {
     for (const QString& c : codigos)
@@ -20,8 +17,6 @@ bool EsCodigoEspera(const QStringList& codigos)
             return true;
     return false;
 }
-
-} // namespace
 
 QString SituacionEnvio(const QString& accion, const QString& estado, const QStringList& codigos)
 {

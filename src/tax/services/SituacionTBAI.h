@@ -13,6 +13,9 @@ namespace situaciontbai
 
 inline const QString Pendiente = QStringLiteral("Pendiente");
 
+// Whether an answer's validation codes ask to wait ("001", "005", "006", "007"): the state then
+// does not follow the answer.
+bool EsCodigoEspera(const QStringList& codigos);
 // State after a TicketBAI sending's answer: "Pendiente" when a validation code asks to wait,
 // otherwise "Enviado"/"Anulado" (action "Enviar" / any other) + "-Incorrecto", "-Parcial" or
 // "-Correcto".

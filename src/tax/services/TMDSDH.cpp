@@ -10,6 +10,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/AspectoForm.h"
+#include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/InformeValidacion.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/helperlib/AlmacenCertificados.h"
@@ -283,6 +284,7 @@ void TMDSDH::MostrarMsgEnviarSDH(const QString& TextoMsg)
                                           ScaleValue(12), ScaleValue(13));
     if (html.isEmpty())
         return;
+    const TCursorEspera flecha(Qt::ArrowCursor);
     if (MostrarInforme)
         MostrarInforme(QStringLiteral("Informe de Respuesta"), html);
     else if (VisorDetalleHTML())
@@ -295,6 +297,7 @@ void TMDSDH::MostrarMsgEnviarDuZU(const QString& TextoMsg)
     const QString html = HtmlMsgEnviarDuZU(TextoMsg, ScaleValue(12), ScaleValue(13));
     if (html.isEmpty())
         return;
+    const TCursorEspera flecha(Qt::ArrowCursor);
     if (MostrarInforme)
         MostrarInforme(QStringLiteral("Informe de Respuesta"), html);
     else if (VisorDetalleHTML())
@@ -650,11 +653,8 @@ QString TMDSDH::EscribirRespuestaEnvio(TLlamada& c, const QByteArray& respuesta)
                                                     : QStringLiteral("Error en envío a SDH (N.Factura: ");
         for (const QString& p : x.Problemas)
             c.Linea(LineaRoja(linea + clave + QStringLiteral("): ") + Esc(p)));
-        EscribirLOGSDH(c, QStringLiteral("49"), QStringLiteral(" Estado Verifactu Cabecera: ") +
-                                                    composicionsdh::LeerEstadoCabeceraSDH(respuesta) +
-                                                    QStringLiteral(" - Estado Verifactu: ") +
-                                                    composicionsdh::LeerEstadoDetalleSDH(respuesta) +
-                                                    QStringLiteral(", Situación SDH: ") + x.Situacion);
+        for (const auto& [paso, texto] : x.Pasos)
+            EscribirLOGSDH(c, paso, texto);
         c.Situacion = x.Situacion;
         if (x.Cambiado)
             c.Resultado = x.Resultado;
@@ -751,6 +751,9 @@ QString TMDSDH::AccionConsulta(TLlamada& c)
     const bool conMsg = c.Accion == kConMsg;
     EscribirLOGSDH(c, QStringLiteral("57"), QStringLiteral(" Calculando DatosFactura..."));
     c.Peticion = composicionsdh::ListaFacturas(c.Serie, c.N());
+    EscribirLOGSDH(c, QStringLiteral("58"), QStringLiteral(" RESTRequestSDH"));
+    EscribirLOGSDH(c, QStringLiteral("58.1"),
+                   QStringLiteral(" RESTRequestSDH.AddBody(ListaFacturas.ToString, ctAPPLICATION_JSON)"));
     EscribirLOGSDH(c, QStringLiteral("58.2"), QStringLiteral(" RESTRequestSDH.Execute"));
     THTTPClient cliente = Cliente(CabecerasSDH());
     THTTPResponse respuesta;
@@ -773,6 +776,8 @@ QString TMDSDH::AccionConsulta(TLlamada& c)
     EscribirLOGSDH(c, QStringLiteral("61"), QStringLiteral(" Recalculando SituacionSDH..."));
     const auto x = composicionsdh::RecalcularConsulta(respuesta.Content, c.Situacion,
                                                       Parametro(QStringLiteral("CaracterSeparadorASCII")));
+    for (const auto& [paso, texto] : x.Pasos)
+        EscribirLOGSDH(c, paso, texto);
     for (const QString& p : x.Problemas)
         c.Linea(LineaRoja(QStringLiteral("Error en la consulta a SDH (N.Factura: ") + c.N() + QStringLiteral("): ") + Esc(p)));
     if (x.ProblemaIndeterminado)
@@ -807,6 +812,9 @@ QString TMDSDH::AccionAnulacion(TLlamada& c)
 {
     EscribirLOGSDH(c, QStringLiteral("73"), QStringLiteral(" Calculando DatosFactura..."));
     c.Peticion = composicionsdh::ObjetoAnulacion(c.Serie, c.N());
+    EscribirLOGSDH(c, QStringLiteral("74"), QStringLiteral(" Calculando RESTRequestSDH.ClearBody"));
+    EscribirLOGSDH(c, QStringLiteral("74.1"),
+                   QStringLiteral(" Calculando RESTRequestSDH.AddBody(DatosFactura.ToString, ctAPPLICATION_JSON)"));
     EscribirLOGSDH(c, QStringLiteral("74.2"), QStringLiteral(" Calculando RESTRequestSDH.Execute"));
     THTTPClient cliente = Cliente(CabecerasSDH());
     THTTPResponse respuesta;

@@ -15,6 +15,7 @@
 #include "tax/ticketbai-records/OfficialSchemas.h"
 #include "tax/ticketbai-records/XmlBinding.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 #include <stdexcept>
@@ -159,8 +160,14 @@ QString TMDTicketBAI::EsquemaVersion(const QString& prefijo, const TConfiguracio
     QString v = cfg.Version();
     if (v.isEmpty())
         v = QStringLiteral("1.2");
-    return QStringLiteral("ticketbai/") + prefijo + v.replace(QLatin1Char('.'), QLatin1Char('-')) +
-           QStringLiteral(".xsd");
+    const QString nombre = prefijo + v.replace(QLatin1Char('.'), QLatin1Char('-')) + QStringLiteral(".xsd");
+    // The 1.2.2 package ships its files with lower-case names.
+    const QDir carpeta(officialschemas::Path(QStringLiteral("ticketbai")));
+    if (!carpeta.exists(nombre))
+        for (const QString& f : carpeta.entryList(QDir::Files))
+            if (f.compare(nombre, Qt::CaseInsensitive) == 0)
+                return QStringLiteral("ticketbai/") + f;
+    return QStringLiteral("ticketbai/") + nombre;
 }
 
 QString TMDTicketBAI::FuncionSerie(int NumeroFactura) const
@@ -311,11 +318,11 @@ std::optional<TFacturaAnterior> TMDTicketBAI::Anterior(const TFactura& factura, 
     return a;
 }
 
-QByteArray TMDTicketBAI::GetXMLTicketBAI(int NumeroFactura)
+std::optional<TMDTicketBAI::TDatosRegistro> TMDTicketBAI::DatosRegistro(int NumeroFactura)
 {
     const TFilaDatos fila = m_cfactura->LeerFactura(NumeroFactura);
     if (fila.Vacia())
-        return {};
+        return std::nullopt;
     TFactura f;
     f.Numero = NumeroFactura;
     f.NumeroFacturaAnterior = int(fila.Entero(QStringLiteral("NumeroFacturaAnterior")));
@@ -324,12 +331,12 @@ QByteArray TMDTicketBAI::GetXMLTicketBAI(int NumeroFactura)
     if (!error.isEmpty())
         throw std::runtime_error(error.toStdString());
     const bool servicios = m_cfactura->EsFacturaServicios(NumeroFactura);
-    const std::optional<TFacturaFiscal> modelo =
-        m_cfactura->GetFacturaFiscal(fila, servicios, NumeroFactura);
+    std::optional<TFacturaFiscal> modelo = m_cfactura->GetFacturaFiscal(fila, servicios, NumeroFactura);
     if (!modelo)
-        return {};
+        return std::nullopt;
     const TConfiguracionTBAI cfg = Configuracion();
-    TDatosRegistroTBAI d;
+    TDatosRegistro r{std::move(*modelo), {}, fila.Texto(QStringLiteral("FirmaFactura"))};
+    TDatosRegistroTBAI& d = r.Datos;
     d.Version = cfg.Version();
     d.EsFacturaServicios = servicios;
     const QString regimen = m_cfactura->RegimenIva ? m_cfactura->RegimenIva() : QString();
@@ -337,10 +344,16 @@ QByteArray TMDTicketBAI::GetXMLTicketBAI(int NumeroFactura)
                                     regimen == QLatin1String("Simplificado");
     d.Anterior = anterior;
     d.Software = cfg.Software();
-    return registrotbai::RegistroFactura(*modelo, d);
+    return r;
 }
 
-QByteArray TMDTicketBAI::GetXMLAnulaTicketBAI(int NumeroFactura)
+QByteArray TMDTicketBAI::GetXMLTicketBAI(int NumeroFactura)
+{
+    const std::optional<TDatosRegistro> r = DatosRegistro(NumeroFactura);
+    return r ? registrotbai::RegistroFactura(r->Modelo, r->Datos) : QByteArray();
+}
+
+std::optional<TDatosAnulacionTBAI> TMDTicketBAI::DatosAnulacion(int NumeroFactura)
 {
     const TSqlResult r = m_db->Conexion().Execute(
         QStringLiteral("SELECT * FROM FACTURA WHERE NumeroFactura = ?"), {NumeroFactura});
@@ -348,7 +361,7 @@ QByteArray TMDTicketBAI::GetXMLAnulaTicketBAI(int NumeroFactura)
         throw std::runtime_error(r.error.toStdString());
     const TFilaDatos f(r);
     if (f.Vacia())
-        return {};
+        return std::nullopt;
     const QString empresa = m_modulo->GetDatosEmpresaContable(NumeroFactura);
     const int serie = m_modulo->GetSerie(QString::number(NumeroFactura), kFacturas);
     TDatosAnulacionTBAI d;
@@ -362,7 +375,13 @@ QByteArray TMDTicketBAI::GetXMLAnulaTicketBAI(int NumeroFactura)
     }
     d.Fecha = f.Fecha(QStringLiteral("Fecha"));
     d.Software = Configuracion().Software();
-    return registrotbai::RegistroAnulacion(d);
+    return d;
+}
+
+QByteArray TMDTicketBAI::GetXMLAnulaTicketBAI(int NumeroFactura)
+{
+    const std::optional<TDatosAnulacionTBAI> d = DatosAnulacion(NumeroFactura);
+    return d ? registrotbai::RegistroAnulacion(*d) : QByteArray();
 }
 
 // ---- Signing and storage ----

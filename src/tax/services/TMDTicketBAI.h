@@ -13,6 +13,7 @@
 #include "tax/services/RegistroTicketBAI.h"
 #include "tax/services/ReintentosEnvio.h"
 #include "tax/services/TMDCFactura.h"
+#include "tax/ticketbai-records/KontsultaTicketBAI.h"
 
 #include <QObject>
 
@@ -130,6 +131,36 @@ public:
                                       const QString& Accion, const QString& XMLEnvio,
                                       const QString& ListaDocumentos, bool EsFacturaContable);
 
+    // ---- Zuzendu corrections ----
+    // The correction of the invoice's registration (Accion "Modificar" or "Subsanar") and of its
+    // cancellation, checked against the published Zuzendu schema: the record text, empty when
+    // the invoice does not exist, or "Error: " + the validator's text (a copy of the record then
+    // goes to the private temporary folder as "TBAI_ZUZENDU_<n>.xml").
+    QString GetXMLZuzenduAlta(int NumeroFactura, const QString& Accion);
+    QString GetXMLZuzenduAnula(int NumeroFactura);
+    // Corrects what the authority holds of the invoice: a cancelled invoice (Situacion
+    // "Anulada") through the cancellation correction; otherwise, unless still "Pendiente", the
+    // registration's, "Subsanar" after a rejection and "Modificar" else. Answers empty when
+    // nothing was done (also in demo mode), the answer's description (and "|" + its validation
+    // messages), or "Error: ..." when the correction could not be built, sent or read; then
+    // the state and the log are as they were. The answer's state, log row and link are
+    // written together.
+    QString EnviarZUZENDU(int NumeroFactura, const QString& Situacion, const QString& SituacionTBAI);
+
+    // ---- Kontsulta query ----
+    // One invoice as the authority holds it, a node of the answer (its document kept alive).
+    using TItemKontsulta = kontsultaResponse::TXMLDetalleFacturasEmitidasResponseType;
+    using ResultadoKontsulta = QList<TItemKontsulta>;
+    // The invoices the authority holds for the company in the year: by issue dates (the
+    // "dd/mm/yyyy" texts are sent with "-") when NumeroFactura is below 1, else that invoice.
+    // Every page in order. MsgError is "Error: ..." when a request failed, an answer could not
+    // be read or the pages did not end within MaxPaginasKontsulta; the items read until then
+    // are still returned. Paging also ends at a page without items or without pagination
+    // data. Demo mode answers nothing and sends nothing.
+    ResultadoKontsulta ConsultarTicketBAI(int Ejercicio, int NumeroFactura, const QString& DesdeFecha,
+                                          const QString& HastaFecha, QString& MsgError);
+    int MaxPaginasKontsulta = 500;
+
     // Signed invoices still to be sent: signed (a chain link), not self-billed, and pending,
     // refused, partly accepted, never answered, or cancelled while still registered. Empty
     // without a query when the company has no TicketBAI.
@@ -161,6 +192,22 @@ public:
 
 private:
     struct TFactura;
+    // What an invoice record is written from.
+    struct TDatosRegistro {
+        TFacturaFiscal Modelo;
+        TDatosRegistroTBAI Datos;
+        QString FirmaFactura; // the invoice's chain link
+    };
+    // Empty when the invoice does not exist; raise std::runtime_error when it cannot be read.
+    std::optional<TDatosRegistro> DatosRegistro(int NumeroFactura);
+    std::optional<TDatosAnulacionTBAI> DatosAnulacion(int NumeroFactura);
+    // A copy of a record the authority did not take, for whoever looks into it; in the user's
+    // private temporary folder.
+    static void GuardarCopiaDiagnostico(const QString& Nombre, const QByteArray& Registro);
+    // The correction checked against its schema: the text, or "Error: ..." with a copy kept.
+    QString ValidarCorreccion(int NumeroFactura, const QByteArray& registro, const QString& raizEsquema);
+    QString PeticionKontsulta(int Ejercicio, int NumeroFactura, const QString& Desde,
+                              const QString& Hasta, int Pagina);
     // Runs the work of a chained series' invoice in one transaction (joining the caller's).
     QString EnTransaccionDeFirma(int NumeroFactura, const std::function<QString(int)>& Trabajo);
     QString Firmar(int NumeroFactura);

@@ -276,6 +276,49 @@ TEST(SDHComposicion, QueryRecomputationTableWithUnknownInvoice)
     }
 }
 
+TEST(SDHComposicion, VerdictsWriteTheirNumberedLogLinesWithTheStateAtEachStep)
+{
+    const QString dos = R"([{"text":"A","code":1},{"text":"B","code":"2"}])";
+    const auto pasos = [](const TRecalculo& x) {
+        QStringList l;
+        for (const auto& [paso, texto] : x.Pasos)
+            l << paso + "." + texto;
+        return l;
+    };
+    const QString e = " Estado Verifactu Cabecera: ";
+    // Sends: the state before each message's change, after the verdict's.
+    EXPECT_EQ(pasos(RecalcularEnvio(Respuesta("Correcto", "Correcto", QString(), false), "", "|")),
+              QStringList({"49." + e + "Correcto - Estado Verifactu: Correcto, Situación SDH: Enviado-Correcto"}));
+    EXPECT_EQ(pasos(RecalcularEnvio(Respuesta("I", "Incorrecto", dos, false), "Enviado-Parcial", "|")),
+              QStringList({"49.1." + e + "I - Estado Verifactu: Incorrecto - Situación SDH: Enviado-Parcial - Error: ACode: 1",
+                           "49.1." + e + "I - Estado Verifactu: Incorrecto - Situación SDH: Enviado-Incorrecto - Error: BCode: 2",
+                           "50.Estado Verifactu Cabecera: I - Estado Verifactu: Incorrecto, Situación SDH: Enviado-Incorrecto"}));
+    EXPECT_EQ(pasos(RecalcularEnvio(Respuesta("X", "AceptadoConErrores", QString(), false), "", "|")),
+              QStringList({"51." + e + "X - Estado Verifactu: AceptadoConErrores - Situación SDH: Enviado-Parcial - "
+                                       "Error: D Code: 7"}));
+    EXPECT_EQ(pasos(RecalcularEnvio(Respuesta("X", "Otro", dos, false), "Anulado-Correcto", "|")),
+              QStringList({"52." + e + "X - Estado Verifactu: Otro - Situación SDH: Anulado-Correcto - Error1: A Code: 1",
+                           "52." + e + "X - Estado Verifactu: Otro - Situación SDH: Enviado-Parcial - Error2: B Code: 2"}));
+    EXPECT_TRUE(pasos(RecalcularEnvio(Respuesta(QString(), "Correcto", QString(), false), "", "|")).isEmpty());
+    // Queries.
+    EXPECT_EQ(pasos(RecalcularConsulta(Respuesta("ConDatos", "Correcto", QString(), true), "Anulado-Pendiente", "|")),
+              QStringList({"62." + e + "ConDatos - Estado Verifactu: Correcto - Situación SDH: Anulado-Correcto"}));
+    EXPECT_EQ(pasos(RecalcularConsulta(Respuesta("ConDatos", "Incorrecto", dos, true), "Enviado-Pendiente", "|")),
+              QStringList({"63." + e + "ConDatos - Estado Verifactu: Incorrecto - Situación SDH: Enviado-Pendiente - Error1: A Code: 1",
+                           "63." + e + "ConDatos - Estado Verifactu: Incorrecto - Situación SDH: Enviado-Incorrecto - Error2: B Code: 2"}));
+    EXPECT_EQ(pasos(RecalcularConsulta(Respuesta("ConDatos", "AceptadoConErrores", QString(), true), "", "|")),
+              QStringList({"64." + e + "ConDatos Estado Verifactu: AceptadoConErrores - Situación SDH: Enviado-Parcial - "
+                                       "Error: D Code: 7"}));
+    EXPECT_EQ(pasos(RecalcularConsulta(Respuesta("ConDatos", "Otro", dos, true), "Enviado-Correcto", "|")),
+              QStringList({"65." + e + "ConDatos Estado Verifactu: Otro - Situación SDH: Enviado-Correcto - Error1: A Code: 1",
+                           "65." + e + "ConDatos Estado Verifactu: Otro - Situación SDH: Enviado-Parcial - Error2: B Code: 2"}));
+    EXPECT_EQ(pasos(RecalcularConsulta(Respuesta("ConDatos", "Otro", QString(), true), "Enviado-Correcto", "|")),
+              QStringList({"66." + e + "ConDatos Estado Verifactu: Otro - Situación SDH: Enviado-Correcto - Error "
+                                       "Indeterminado en la consulta a SDH (sin errorMessages)"}));
+    EXPECT_EQ(pasos(RecalcularConsulta(Respuesta("SinDatos", "Correcto", QString(), true), "", "|")),
+              QStringList({"67. SinDatos"}));
+}
+
 namespace
 {
 // The page as an HTML parser reads it: its text and the tags it opens.

@@ -8,7 +8,12 @@
 #include "tax/services/TMDSDH.h"
 
 #include <QDir>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QJsonArray>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace
 {
@@ -381,6 +386,62 @@ TEST_P(TMDSDHTest, LogsOnlyWithTheSwitchAndNothingSecret)
     for (const QString& a : otros.filter("NDoc_"))
         duzu += QString::fromUtf8(TServidorTributario::Leer(logs.File(a)));
     EXPECT_TRUE(duzu.contains("26. Envío de Documento N. 3 a SDH-DuZU, Acción: Enviar Actualizando ID...")) << qPrintable(duzu);
+}
+
+TEST_P(TMDSDHTest, TheLogNamesEachVerdictStepAndTheRequestSteps)
+{
+    Nueva();
+    parametros["TieneLOGSDH"] = "SI";
+    hub.Guion({R"({"status":200,"body":{"results":[{"urlQR":"u","deliverableContent":"<R/>","previousSeries":"",)"
+               R"("previousNumber":"","authorityHeaderResponse":{"status":"Incorrecto"},"veriFactuConsultaResults":)"
+               R"([{"authorityDetailResponses":[{"status":"Incorrecto"}]}]}],"errorMessages":[{"text":"Mal","code":"3"}]}})",
+               R"({"status":200,"body":{"results":[{"veriFactuConsultaResults":[{"authorityHeaderResponse":)"
+               R"({"status":"ConDatos"},"authorityDetailResponses":[{"status":"Correcto"}]}]}]}})",
+               R"({"status":200,"body":{}})"});
+    sdh->EnviarSDH(7001, "Enviar", "");
+    sdh->EnviarSDH(7001, "ConsultarSinMsg", "");
+    sdh->EnviarSDH(7001, "Anular", "");
+    QString todo;
+    for (const QString& a : QDir(logs.Path()).entryList({"NFact_*"}, QDir::Files))
+        todo += QString::fromUtf8(TServidorTributario::Leer(logs.File(a)));
+    const QString envio = "Envío de Factura N. 7001 a SDH, Acción: ";
+    for (const QString& linea :
+         {"49.1. " + envio + "Enviar Estado Verifactu Cabecera: Incorrecto - Estado Verifactu: Incorrecto - Situación SDH: "
+                             "Enviado-Pendiente - Error: MalCode: 3",
+          "50. " + envio + "EnviarEstado Verifactu Cabecera: Incorrecto - Estado Verifactu: Incorrecto, Situación SDH: "
+                           "Enviado-Incorrecto",
+          "58. " + envio + "ConsultarSinMsg RESTRequestSDH",
+          "58.1. " + envio + "ConsultarSinMsg RESTRequestSDH.AddBody(ListaFacturas.ToString, ctAPPLICATION_JSON)",
+          "62. " + envio + "ConsultarSinMsg Estado Verifactu Cabecera: ConDatos - Estado Verifactu: Correcto - "
+                           "Situación SDH: Enviado-Correcto",
+          "74. " + envio + "Anular Calculando RESTRequestSDH.ClearBody",
+          "74.1. " + envio + "Anular Calculando RESTRequestSDH.AddBody(DatosFactura.ToString, ctAPPLICATION_JSON)"}) {
+        // Each line of the file: "(date-time) - " and the text.
+        const QStringList lineas = todo.split(QRegularExpression("[\r\n]+"));
+        EXPECT_TRUE(std::any_of(lineas.begin(), lineas.end(), [&](const QString& l) { return l.endsWith(") - " + linea); }))
+            << qPrintable(linea);
+    }
+    // The verdict lines come in the order of the steps.
+    EXPECT_LT(todo.indexOf("48. " + envio), todo.indexOf("49.1. " + envio));
+    EXPECT_LT(todo.indexOf("50. " + envio), todo.indexOf("53. " + envio));
+    EXPECT_LT(todo.indexOf("61. " + envio), todo.indexOf("62. " + envio));
+    EXPECT_LT(todo.indexOf("62. " + envio), todo.indexOf("68. " + envio));
+}
+
+TEST_P(TMDSDHTest, TheResponseWindowsShowTheArrowAndGiveTheCursorBack)
+{
+    QList<int> formas;
+    sdh->MostrarInforme = [&](const QString&, const QString&) {
+        formas << (QGuiApplication::overrideCursor() ? int(QGuiApplication::overrideCursor()->shape()) : -1);
+    };
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    sdh->MostrarMsgEnviarSDH("N.Factura 7001 Correcto|");
+    sdh->MostrarMsgEnviarDuZU("N.Documento 3|Error: x|");
+    sdh->MostrarMsgEnviarSDH("\r\n");
+    EXPECT_EQ(formas, (QList<int>{Qt::ArrowCursor, Qt::ArrowCursor}));
+    ASSERT_TRUE(QGuiApplication::overrideCursor());
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QGuiApplication::restoreOverrideCursor();
 }
 
 TEST_P(TMDSDHTest, DuZURegisterUpdateResendDeleteWithTheTransportCertificate)

@@ -16,6 +16,15 @@ answers follows the script file "guion" in the folder, one action per request (d
   esperar      -- reads the request and stalls past the client's time-out
   sinid, gzmalo -- (batuz) answer without identifier header / with a body that is not gzip
 A registration already registered is answered as a duplicate (code 005) and not registered twice.
+
+In "tbai" mode it also serves the Zuzendu corrections (each checked against the published Zuzendu
+schema 1.0, answered with a TicketBaiResponse valid against the official response schema) and the
+Kontsulta query: the invoices held are the list in "kontsulta.json" of the folder ({"pagina": n,
+"facturas": [{"serie", "num", "fecha", "estado", "codigos"}]}), filtered by the request's series and
+number and answered page by page. Kontsulta answers besides the default:
+  sinfin       -- the page's invoices with "more pages" whatever the page
+  sinpaginacion -- the page's invoices without pagination data
+  errorconsulta -- the authority's own error report, no invoices and "more pages"
 Usage: servidor_tributario.py port cert key client_ca mode folder xsd_folder catalog trusted_pem
 """
 import base64, gzip, http.server, json, os, socketserver, ssl, subprocess, sys, threading, time
@@ -25,7 +34,10 @@ PORT, CERT, KEY, CLIENT_CA, MODE, FOLDER, XSD, CATALOG, TRUSTED = sys.argv[1:10]
 LOCK = threading.Lock()
 STATE = {"n": 0, "registered": set()}
 LROE_NS = "https://www.batuz.eus/fitxategiak/batuz/LROE/esquemas/"
-TBAI_XSD = {"TicketBai": "ticketbai/ticketBaiV1-2.xsd", "AnulaTicketBai": "ticketbai/Anula_ticketBaiV1-2.xsd"}
+TBAI_XSD = {"TicketBai": "ticketbai/ticketBaiV1-2.xsd", "AnulaTicketBai": "ticketbai/Anula_ticketBaiV1-2.xsd",
+            "SubsanacionModificacionTicketBAI": "ticketbai/ZuzenduAlta_ticketBaiV1-0.xsd",
+            "SubsanacionAnulacionTicketBAI": "ticketbai/ZuzenduAnula_ticketBaiV1-0.xsd"}
+ZUZENDU = ("SubsanacionModificacionTicketBAI", "SubsanacionAnulacionTicketBAI")
 
 
 def next_action():
@@ -146,6 +158,58 @@ def lroe_answer(req_root, records, action, ejercicio):
     return xml.encode()
 
 
+def kontsulta_answer(req, action, info):
+    """One page of the invoices held, as the Kontsulta service answers."""
+    cab, filtro = req.find("Cabecera"), req.find("FiltroConsulta")
+    pagina = int(filtro.findtext("NumPaginaConsulta") or "0")
+    fc = filtro.find("CabeceraFactura")
+    info["kontsulta"] = {"ejercicio": cab.findtext("Ejercicio"), "periodo": cab.findtext("Periodo"),
+                         "nif": cab.findtext("NifEmisor"), "pagina": pagina,
+                         "serie": fc.findtext("SerieFactura"), "numero": fc.findtext("NumFactura"),
+                         "desde": fc.findtext("FechaHoraExpedicionFactura/DesdeFechaHora"),
+                         "hasta": fc.findtext("FechaHoraExpedicionFactura/HastaFechaHora"),
+                         "errores": filtro.findtext("MostrarErrores"), "version": cab.findtext("IDVersion")}
+    path = os.path.join(FOLDER, "kontsulta.json")
+    datos = json.load(open(path)) if os.path.exists(path) else {"pagina": 2, "facturas": []}
+    facturas = [f for f in datos["facturas"]
+                if (info["kontsulta"]["numero"] is None or f["num"] == info["kontsulta"]["numero"])
+                and (info["kontsulta"]["serie"] is None or f["serie"] == info["kontsulta"]["serie"])]
+    tam = datos.get("pagina", 2)
+    if action == "sinfin":
+        trozo, mas = facturas[:tam], "S"
+    else:
+        trozo = facturas[(pagina - 1) * tam: pagina * tam]
+        mas = "S" if pagina * tam < len(facturas) else "N"
+    items = ""
+    if action != "errorconsulta":
+        for f in trozo:
+            serie = "<SerieFactura>%s</SerieFactura>" % f["serie"] if f["serie"] else ""
+            codigos = "".join("<CodigoError>%s</CodigoError>" % c for c in f.get("codigos", []))
+            validacion = ("<ResultadosValidacion><CodigosErrorTicketBAI>%s</CodigosErrorTicketBAI></ResultadosValidacion>"
+                          % codigos) if codigos else ""
+            items += ("<Factura><DatosFactura><CabeceraFactura>%s<NumFactura>%s</NumFactura>"
+                      "<FechaHoraExpedicionFactura>%s 10:30:00</FechaHoraExpedicionFactura></CabeceraFactura>"
+                      "<ImporteTotalFactura>121.00</ImporteTotalFactura><IdentificadorTBAI>TBAI-X</IdentificadorTBAI>"
+                      "<SignatureValue>FIRMA</SignatureValue></DatosFactura><DatosPresentacion>"
+                      "<FechaHoraPresentacionAlta>%s 10:31:00</FechaHoraPresentacionAlta></DatosPresentacion>"
+                      "<SituacionRegistro><Estado>%s</Estado>%s</SituacionRegistro></Factura>"
+                      % (serie, f["num"], f["fecha"], f["fecha"], f["estado"], validacion))
+    paginacion = "" if action == "sinpaginacion" else (
+        "<Paginacion><NumPaginasTotales>%d</NumPaginasTotales><ExistenMasRegistros>%s</ExistenMasRegistros>"
+        "<NumRegistrosTotales>%d</NumRegistrosTotales></Paginacion>" % (max(1, -(-len(facturas) // tam)), mas, len(facturas)))
+    error = "<Error><Descripcion>Consulta no permitida</Descripcion><Azalpena>Ez</Azalpena></Error>" if action == "errorconsulta" else ""
+    if action == "errorconsulta":
+        paginacion = "<Paginacion><ExistenMasRegistros>S</ExistenMasRegistros></Paginacion>"
+    xml = ('<?xml version="1.0" encoding="UTF-8"?><ns2:KontsultaTicketBAIResponse xmlns:ns2="urn:ticketbai:contsultaRespuesta">'
+           '<Cabecera><Ejercicio>%s</Ejercicio><Periodo>0A</Periodo><Emisor><NIF>%s</NIF>'
+           '<ApellidosNombreRazonSocial>Empresa</ApellidosNombreRazonSocial></Emisor></Cabecera>'
+           '<ResultadoConsulta><FechaHoraConsulta>%s</FechaHoraConsulta><NumPaginaConsulta>%d</NumPaginaConsulta>'
+           '<ExistenRegistros>%s</ExistenRegistros>%s%s</ResultadoConsulta>%s</ns2:KontsultaTicketBAIResponse>'
+           % (cab.findtext("Ejercicio"), cab.findtext("NifEmisor"), time.strftime("%d-%m-%Y %H:%M:%S"), pagina,
+              "S" if items else "N", paginacion, error, ("<FacturasEmitidas>%s</FacturasEmitidas>" % items) if items else ""))
+    return xml.encode()
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
@@ -184,6 +248,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def tbai(self, body, action, info):
         root = local(ET.fromstring(body).tag)
+        if root == "KontsultaTicketBAI":
+            return kontsulta_answer(ET.fromstring(body), action, info), [("Content-Type", "application/xml;charset=UTF-8")]
+        if root in ZUZENDU:
+            return self.zuzendu(body, root, action, info)
         info["esquema"] = xmllint(body, TBAI_XSD.get(root, "ticketbai/ticketBaiV1-2.xsd"))
         info["firma"] = xmlsec_verify(body)
         if action == "noxml":
@@ -197,6 +265,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 STATE["registered"].add(key)
             info["registradas"] = len(STATE["registered"])
         return tbai_answer(action, duplicate), [("Content-Type", "application/xml;charset=UTF-8")]
+
+    def zuzendu(self, body, root, action, info):
+        info["esquema"] = xmllint(body, TBAI_XSD[root])
+        el = ET.fromstring(body)
+        info["raiz"] = el.tag
+        info["accion_zuzendu"] = el.findtext("Cabecera/Accion") or ""
+        info["firma_valor"] = el.findtext("SignatureValueFirmaFactura" if root == ZUZENDU[0] else "SignatureValueFirmaAnulacion")
+        info["serie"], info["numero"], _ = invoice_id(body)
+        if action == "noxml":
+            return b"<html><body>Servicio no disponible</body></html", []
+        if action == "vacio":
+            return b"", []
+        # The authority refuses what its schema refuses.
+        if info["esquema"]:
+            action = "rechazar"
+        return tbai_answer(action, False), [("Content-Type", "application/xml;charset=UTF-8")]
 
     def batuz(self, body, action, info):
         h = info["headers"]
