@@ -10,6 +10,7 @@
 #include "sales/deliverynotes/TfFACTEENV.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/deliverynotes/TfFACTLPAQ.h"
+#include "sales/deliverynotes/TfFACTFDCA.h"
 
 void RegistrarAlbaranes()
 {
@@ -22,4 +23,5 @@ void RegistrarAlbaranes()
     RegistrarClaseVentana<TfFACTDALB>(QStringLiteral("TfFACTDALB"));
     RegistrarClaseVentana<TfFACTLPAQ>(QStringLiteral("TfFACTLPAQ"));
     InstalarServiciosFacturacionCliente();
+    RegistrarClaseVentana<TfFACTFDCA>(QStringLiteral("TfFACTFDCA"));
 }

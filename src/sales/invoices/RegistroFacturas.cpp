@@ -12,6 +12,7 @@
 #include "sales/invoices/TfFACTHFAC.h"
 #include "sales/invoices/TfFACTLFAC.h"
 #include "sales/invoices/TfFACTLFACServicios.h"
+#include "sales/deliverynotes/TfFACTALBA.h"
 
 // One line per window or data module of the area; the menu opens a command only once its class
 // is registered here.
@@ -36,4 +37,8 @@ void RegistrarFacturas()
     RegistrarClaseVentana<TfFACTAFAC>(QStringLiteral("TfFACTAFAC"));
     RegistrarClaseVentana<TfFACTFAC1>(QStringLiteral("TfFACTFAC1"));
     RegistrarClaseVentana<TfFACTFAC2>(QStringLiteral("TfFACTFAC2"));
+    // An invoice written at once from the delivery-note window opens this area's listing on it.
+    TfFACTALBA::ListadoFacturaAhora() = [](int Factura, int Cliente, const QDate& Fecha) {
+        ImprimirFacturaDesdeListado(Factura, Cliente, Fecha, false, false);
+    };
 }
