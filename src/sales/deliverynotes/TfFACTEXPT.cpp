@@ -238,7 +238,9 @@ bool TfFACTEXPT::GrabarPendiente()
 {
     QString error;
     if (!m_estado.Existe) {
-        const QDate fecha = TextoAFecha(EditFechaTransporte->text().trimmed());
+        QDate fecha = QDate::fromString(EditFechaTransporte->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+        if (!fecha.isValid())
+            fecha = TextoAFecha(EditFechaTransporte->text().trimmed());
         QTime hora = QTime::fromString(EditHoraTransporte->text().trimmed(), QStringLiteral("H:mm:ss"));
         if (!hora.isValid())
             hora = QTime::fromString(EditHoraTransporte->text().trimmed(), QStringLiteral("H:mm"));

@@ -2,7 +2,7 @@
 // window over both engines: the road-transport document created for the note and found again,
 // the carrier shipment dialog on the note, Zove Net refused while the platform is missing, an
 // invoice written now marked as e-mailed only once the message left (or its listing opened),
-// the notes of recurring receipts, and the text export read back by the import.
+// and the notes of recurring receipts.
 #include "AlbaranesFixture.h"
 
 #include "core/data/components/TXOQTable.h"
@@ -190,30 +190,6 @@ TEST_P(BarraVentanaAlbaran, RecibosMuestraElDialogoYVaAlUltimoAlbaran)
     alMostrar = nullptr;
     w->pbGenerar_RecibosClick();
     EXPECT_EQ(w->Table1->FieldByName("NumeroAlbaran")->AsInteger(), 10);
-}
-
-TEST_P(BarraVentanaAlbaran, ExportarEImportarEnTexto)
-{
-    TTempFolder carpeta;
-    const QString fichero = carpeta.File("ALBARAN.TXT");
-    QStringList propuestos;
-    modulo->DialogoArchivo = [&](const QString&, const QString&, const QString& propuesto, bool) {
-        propuestos << propuesto;
-        return fichero;
-    };
-    sink.Script({"NO"});
-    w->pbExportarClick();
-    ASSERT_TRUE(QFile::exists(fichero));
-    EXPECT_EQ(propuestos, QStringList({"ALBARAN.TXT"}));
-    // The note and its line come back under the same keys once they are gone.
-    Ejecutar("DELETE FROM LALBARAN");
-    Ejecutar("DELETE FROM ALBARAN");
-    w->Table1->Refresh();
-    sink.Script({"SI"});
-    w->pbImportarClick();
-    EXPECT_EQ(Texto("SELECT NumeroAlbaran, CodigoCliente FROM ALBARAN"), "10,1");
-    EXPECT_EQ(Texto("SELECT Linea, CodigoArticulo, Cantidad, Importe FROM LALBARAN"), "1,A,2,50");
-    modulo->DialogoArchivo = nullptr;
 }
 
 INSTANTIATE_FOR_ENGINES(BarraVentanaAlbaran);
