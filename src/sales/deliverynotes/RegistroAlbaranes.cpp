@@ -12,6 +12,7 @@
 #include "sales/deliverynotes/TfFACTLPAQ.h"
 #include "sales/deliverynotes/TfFACTEMPA.h"
 #include "sales/deliverynotes/TfFACTLETQ.h"
+#include "sales/deliverynotes/TfFACTFDCA.h"
 
 void RegistrarAlbaranes()
 {
@@ -26,4 +27,5 @@ void RegistrarAlbaranes()
     RegistrarClaseVentana<TfFACTEMPA>(QStringLiteral("TfFACTEMPA"));
     RegistrarClaseVentana<TfFACTLETQ>(QStringLiteral("TfFACTLETQ"));
     InstalarServiciosFacturacionCliente();
+    RegistrarClaseVentana<TfFACTFDCA>(QStringLiteral("TfFACTFDCA"));
 }

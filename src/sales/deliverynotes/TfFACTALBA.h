@@ -161,11 +161,31 @@ public:
     std::function<QVariant(const QString& Texto, const QString& Defecto)> PedirTextoComando;
     // The rectifying series the user picks (the series search unless a test sets it).
     std::function<QVariant()> ElegirSerieRectificativa;
-    // What follows an invoice written now (its e-mail or listing); unset: nothing.
+    // What follows an invoice written now; unset: FacturaHechaAhora.
     std::function<void(int NumeroFactura)> DespuesDeFacturarAhora;
     // Opens another area's window on the note (tests watch it); unset: by class name.
     std::function<void(const QString& Clase, int NumeroAlbaran)> AbrirVentanaAlbaran;
     int UltimaFacturaAhora = 0;
+
+    // ---- commands handing the note to other windows and services (TfFACTALBABarra.cpp) ----
+    Q_INVOKABLE void pbEnviar_ZNEClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbMailing_EnviarEMailClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbGenerar_RecibosClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbExportarClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbImportarClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pb_DuZUClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbTransportar_GenerarExpedicionTransporteClick(QObject* Sender = nullptr);
+    // After an invoice written now: e-mailed when the customer's instruction asks for it (and
+    // marked sent only once it left), otherwise the invoice listing on it.
+    void FacturaHechaAhora(int NumeroFactura);
+    // Opens the invoice listing on one invoice (installed by the invoices area; unset: nothing).
+    static std::function<void(int NumeroFactura, int CodigoCliente, const QDate& Fecha)>& ListadoFacturaAhora();
+    // Shows a dialog of a command modally (its exec unless a test answers for the user).
+    std::function<int(class QDialog& Dialogo)> MostrarDialogo;
+    // The carrier web services of the shipment dialog (the program's when null).
+    std::shared_ptr<class TServiciosTransportista> ServiciosTransportista;
+    // The road-transport window the DuZU command opened or found.
+    class TfFACTFDCA* VentanaDuZU();
 
 protected:
     QVariantMap ValoresNuevaFila() const override;
@@ -183,6 +203,7 @@ private:
     bool EnEdicionCabeceraOLinea() const;
     int AlbaranActual() const;
     void AbrirDelAlbaran(const char* Clase);
+    void CrearComandosBarra();
     std::unique_ptr<class TComandosAlbaran> m_comandos;
     void CrearCabecera();
     void CrearPaginas();

@@ -49,9 +49,9 @@ void TfFACTALBA::CrearComandos()
          "Agregar líneas con los Componentes del Artículo de la línea indicada",
          [this] { pbAgregar2_ComponentesClick(); }},
         {"pbAccederA_ListaEmpaque", "Empaque", "Lista de Empaque", [this] { AbrirDelAlbaran("TfFACTEMPA"); }},
-        {"pb_DuZU", "DuZU", "Gestionar el documento DuZU", [this] { AbrirDelAlbaran("TfFACTFDCA"); }},
+        {"pb_DuZU", "DuZU", "Gestionar el documento DuZU", [this] { pb_DuZUClick(); }},
         {"pbTransportar_GenerarExpedicionTransporte", "Expedición", "Generar Expedición de Transporte",
-         [this] { AbrirDelAlbaran("TfFACTEXPT"); }},
+         [this] { pbTransportar_GenerarExpedicionTransporteClick(); }},
         {"pbImprimir4_EtiquetasEnvio", "Etiquetas", "Imprimir las etiquetas de envio del albarán actual ",
          [this] { AbrirDelAlbaran("TfFACTEENV"); }},
         {"pbImprimir_ConDialogo", "Imprimir", "Imprimir el albarán actual solicitando diálogo",
@@ -64,6 +64,7 @@ void TfFACTALBA::CrearComandos()
         FijarAlign(boton, alLeft);
         connect(boton, &QPushButton::clicked, this, b.accion);
     }
+    CrearComandosBarra();
 }
 
 bool TfFACTALBA::EnEdicionCabeceraOLinea() const
@@ -163,8 +164,8 @@ void TfFACTALBA::pbImprimir3_FacturarClick(QObject*)
             return;
         Table2->Refresh();
     }
-    if (factura >= 1 && DespuesDeFacturarAhora)
-        DespuesDeFacturarAhora(factura);
+    if (factura >= 1)
+        DespuesDeFacturarAhora ? DespuesDeFacturarAhora(factura) : FacturaHechaAhora(factura);
     Table1->Refresh();
 }
 

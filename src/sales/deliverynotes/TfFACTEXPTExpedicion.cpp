@@ -7,6 +7,7 @@
 #include "sales/deliverynotes/FilasMapa.h"
 #include "sales/engine/TMDFacturacion.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include <array>
@@ -259,8 +260,7 @@ TResultadoExpedicion TExpedicionTransporte::Eliminar(int NumeroAlbaran, QString&
     }
     const QString id = a.value("IdEnvio").toString().trimmed();
     const QString proveedor = ValorClave(QStringLiteral("ProveedorServicio"), Configuracion(NumeroAlbaran));
-    // The export-file carriers keep no shipment id and are cancelled all the same.
-    if (id.isEmpty() && proveedor != QLatin1String("DACHSER") && proveedor != QLatin1String("ARGITRANSRDA")) {
+    if (SinDatosExpedicion(id, proveedor)) {
         Mensaje = QStringLiteral("No hay datos de expedición en este registro.");
         return TResultadoExpedicion::Rechazado;
     }
@@ -303,4 +303,74 @@ bool TExpedicionTransporte::GuardarTipoServicioCliente(int NumeroAlbaran, const 
     ModuloDatos->SetValorInstruccionTabla(QStringLiteral("CLIENTE"), cliente.toString(),
                                           QStringLiteral("TipoServicioTransporte"), TipoServicio + QLatin1Char(',') + TipoEnvio);
     return true;
+}
+
+bool TExpedicionTransporte::SinDatosExpedicion(const QString& IdEnvio, const QString& ProveedorServicio)
+{
+    // The export-file carriers keep no shipment id and are cancelled all the same.
+    return IdEnvio.trimmed().isEmpty() && ProveedorServicio != QLatin1String("DACHSER") &&
+           ProveedorServicio != QLatin1String("ARGITRANSRDA");
+}
+
+bool TExpedicionTransporte::AsignarFechaHoraTransporte(int NumeroAlbaran, const QDate& Fecha, const QTime& Hora,
+                                                       QString& Error)
+{
+    const TSqlResult r = m_db->Conexion().Execute(
+        QStringLiteral("UPDATE ALBARAN SET FechaTransporte = ?, HoraTransporte = ? WHERE NumeroAlbaran = ?"),
+        {QDateTime(Fecha, QTime(0, 0)), QDateTime(QDate(1899, 12, 30), Hora), NumeroAlbaran});
+    if (!r.ok)
+        Error = r.error;
+    return r.ok;
+}
+
+bool TExpedicionTransporte::AsignarConfiguracion(int NumeroAlbaran, const QString& Cfg, QString& Error)
+{
+    const TSqlResult r = m_db->Conexion().Execute(
+        QStringLiteral("UPDATE ALBARAN SET CfgEtiquetaServicioWeb = ? WHERE NumeroAlbaran = ?"), {Cfg, NumeroAlbaran});
+    if (!r.ok)
+        Error = r.error;
+    return r.ok;
+}
+
+QStringList TExpedicionTransporte::ImprimirEtiquetas(int NumeroAlbaran)
+{
+    QStringList problemas;
+    TSqlConnection& c = m_db->Conexion();
+    const QString cfgTransportista =
+        LeerFilaMapa(c,
+                     QStringLiteral("SELECT T.CfgServicioWeb FROM ALBARAN A INNER JOIN TRANSPRT T "
+                                    "ON T.Codigo = A.CodigoTransporte WHERE A.NumeroAlbaran = ?"),
+                     {NumeroAlbaran})
+            .value("CfgServicioWeb")
+            .toString();
+    const QString impresora = Servicios().ImpresoraEtiquetasTransportista(cfgTransportista, NumeroAlbaran);
+    const QString clave = QString::number(NumeroAlbaran);
+    const TSqlResult etiquetas =
+        c.Execute(QStringLiteral("SELECT IdObjeto, TipoObjeto FROM BLOBTAB WHERE NombreTabla = 'ALBARAN' AND "
+                                 "ClaveTabla = ? AND Nombre LIKE '%Etiqueta-%' ORDER BY IdObjeto"),
+                  {clave});
+    if (!etiquetas.ok)
+        return {etiquetas.error};
+    for (const auto& fila : etiquetas.rows) {
+        const QString archivo = ModuloDatos ? ModuloDatos->GetArchivoEnBLOBTAB(QStringLiteral("ALBARAN"), clave,
+                                                                               fila[0].toString())
+                                            : QString();
+        if (archivo.isEmpty()) {
+            problemas << QStringLiteral("No se ha podido leer la etiqueta ") + fila[0].toString();
+            continue;
+        }
+        QString respuesta;
+        if (fila[1].toString().toUpper() == QLatin1String("PDF")) {
+            respuesta = Servicios().ImprimirEtiquetaPDF(archivo, impresora);
+        } else {
+            QFile f(archivo);
+            const QString texto = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+            f.close();
+            respuesta = Servicios().ImprimirEtiquetaTexto(texto, impresora);
+        }
+        QFile::remove(archivo);
+        if (respuesta.startsWith(QLatin1String("Error:")))
+            problemas << respuesta;
+    }
+    return problemas;
 }

@@ -92,6 +92,18 @@ public:
     // The note's total as passed to the carrier.
     double TotalAlbaran(int NumeroAlbaran);
 
+    // Whether a cancellation at the carrier has nothing to cancel: no shipment id, and not one
+    // of the export-file carriers (which keep none).
+    static bool SinDatosExpedicion(const QString& IdEnvio, const QString& ProveedorServicio);
+    // The transport date and time the user gave (while no shipment exists).
+    bool AsignarFechaHoraTransporte(int NumeroAlbaran, const QDate& Fecha, const QTime& Hora, QString& Error);
+    // The label configuration as the user edited it.
+    bool AsignarConfiguracion(int NumeroAlbaran, const QString& Cfg, QString& Error);
+    // Prints the carrier's stored labels ("Etiqueta-" attachments of the note) on the carrier's
+    // label printer: PDF labels as PDF, the others as printer-language text. Answers the
+    // problems met (empty: all printed).
+    QStringList ImprimirEtiquetas(int NumeroAlbaran);
+
 private:
     // The "[Configuracion]" section of the note's carrier.
     QString Configuracion(int NumeroAlbaran);

@@ -305,29 +305,55 @@ QString TDocumentosDuZU::Reenviar(int NumeroDocumento)
     return Hub().EnviarDuZU(NumeroDocumento, QStringLiteral("Reenviar"), QString());
 }
 
+QString TDocumentosDuZU::Retirar(int NumeroDocumento)
+{
+    return Hub().EnviarDuZU(NumeroDocumento, QStringLiteral("Eliminar"), QString());
+}
+
+bool TDocumentosDuZU::RespuestaAceptada(const QString& Respuesta)
+{
+    return !Respuesta.contains(QLatin1String("Error:"));
+}
+
+void TDocumentosDuZU::MostrarRespuestaHub(const QString& Respuesta)
+{
+    Hub().MostrarMsgEnviarDuZU(Respuesta);
+}
+
+bool TDocumentosDuZU::EliminarDependientes(int NumeroDocumento, QString& Error)
+{
+    const QList<QPair<QString, QVariant>> sentencias{
+        {QStringLiteral("DELETE FROM LDECA WHERE NumeroDocumento = ?"), NumeroDocumento},
+        {QStringLiteral("DELETE FROM DOCUTRON WHERE NombreTabla = 'DUZU' AND ClaveTabla = ?"),
+         QString::number(NumeroDocumento)}};
+    for (const auto& [sql, clave] : sentencias) {
+        const TSqlResult r = Conexion().Execute(sql, {clave});
+        if (!r.ok) {
+            Error = r.error;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool TDocumentosDuZU::Eliminar(int NumeroDocumento, QString& Respuesta, QString& Error)
 {
     if (!Id(NumeroDocumento).isEmpty()) {
-        Respuesta = Hub().EnviarDuZU(NumeroDocumento, QStringLiteral("Eliminar"), QString());
+        Respuesta = Retirar(NumeroDocumento);
         // A document the hub still holds stays here, so that it can be withdrawn later.
-        if (Respuesta.contains(QLatin1String("Error:"))) {
+        if (!RespuestaAceptada(Respuesta)) {
             Error = QStringLiteral("No se ha podido eliminar el registro.");
             return false;
         }
     }
     const bool ok = EnTransaccion(m_db, [&] {
-        for (const char* sql : {"DELETE FROM LDECA WHERE NumeroDocumento = ?", "DELETE FROM DUZU WHERE NumeroDocumento = ?",
-                                "DELETE FROM DOCUTRON WHERE NombreTabla = 'DUZU' AND ClaveTabla = ?"}) {
-            const QVariant clave = QString::fromLatin1(sql).contains(QLatin1String("DOCUTRON"))
-                                       ? QVariant(QString::number(NumeroDocumento))
-                                       : QVariant(NumeroDocumento);
-            const TSqlResult r = Conexion().Execute(QString::fromLatin1(sql), {clave});
-            if (!r.ok) {
-                Error = r.error;
-                return false;
-            }
-        }
-        return true;
+        if (!EliminarDependientes(NumeroDocumento, Error))
+            return false;
+        const TSqlResult r =
+            Conexion().Execute(QStringLiteral("DELETE FROM DUZU WHERE NumeroDocumento = ?"), {NumeroDocumento});
+        if (!r.ok)
+            Error = r.error;
+        return r.ok;
     });
     if (!ok)
         Error = QStringLiteral("No se ha podido eliminar el registro.");

@@ -72,6 +72,14 @@ public:
     // kept when the hub refuses (Respuesta: the hub's answer). False with Error otherwise.
     bool Eliminar(int NumeroDocumento, QString& Respuesta, QString& Error);
     QString Id(int NumeroDocumento);
+    // Withdraws a sent document at the hub ("Eliminar"); the hub's answer.
+    QString Retirar(int NumeroDocumento);
+    // Whether a hub answer means the hub accepted (no "Error:" in it).
+    static bool RespuestaAceptada(const QString& Respuesta);
+    // Shows a hub answer as the hub's response report.
+    void MostrarRespuestaHub(const QString& Respuesta);
+    // The lines and the PDF link of a document, inside the caller's transaction.
+    bool EliminarDependientes(int NumeroDocumento, QString& Error);
 
     // The address of the document's PDF at the hub (trimmed; empty when none).
     QString EnlacePDF(int NumeroDocumento);

@@ -359,6 +359,8 @@ public:
             GetManifestZoveNet;
         std::function<QString(const QString& Archivo, const QString& Manifiesto, QString& Error)> EnviarArchivoZoveNet;
         std::function<QString(int NumeroFactura, const QString& Opciones)> GenerarFacturae;
+        // Sends a document ("Albaran"...) to the platform: empty when sent, else the text to show.
+        std::function<QString(const QString& TipoDocumento, int NumeroDocumento)> EnviarDocumentoZoveNet;
     };
     static TZoveNet& ZoveNet();
     // Prints the invoice to a PDF in the private temporary folder, signs it when a signing

@@ -13,6 +13,7 @@
 #include "sales/invoices/TfFACTHFAC.h"
 #include "sales/invoices/TfFACTLFAC.h"
 #include "sales/invoices/TfFACTLFACServicios.h"
+#include "sales/deliverynotes/TfFACTALBA.h"
 
 // One line per window or data module of the area; the menu opens a command only once its class
 // is registered here.
@@ -38,4 +39,8 @@ void RegistrarFacturas()
     RegistrarClaseVentana<TfFACTFAC1>(QStringLiteral("TfFACTFAC1"));
     RegistrarClaseVentana<TfFACTFAC2>(QStringLiteral("TfFACTFAC2"));
     RegistrarClaseVentana<TfFACTCTBA>(QStringLiteral("TfFACTCTBA"));
+    // An invoice written at once from the delivery-note window opens this area's listing on it.
+    TfFACTALBA::ListadoFacturaAhora() = [](int Factura, int Cliente, const QDate& Fecha) {
+        ImprimirFacturaDesdeListado(Factura, Cliente, Fecha, false, false);
+    };
 }

@@ -1,0 +1,242 @@
+// The toolbar commands of the delivery-note window that hand the note to another window or
+// service: the Zove Net platform, the e-mail of the note, the carrier shipment, its
+// road-transport document, the notes of recurring receipts, the text export and import, and
+// what follows an invoice written at once (its e-mail or its listing).
+#include "sales/deliverynotes/TfFACTALBA.h"
+
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/TXOQTable.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/AspectoForm.h"
+#include "core/shell/framework/CursorEspera.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/ui/Controles.h"
+#include "sales/deliverynotes/TfFACTALBAComandos.h"
+#include "sales/deliverynotes/TfFACTEXPT.h"
+#include "sales/deliverynotes/TfFACTFDCA.h"
+#include "sales/deliverynotes/TfFACTGREC.h"
+#include "sales/engine/TMDFacturacion.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace
+{
+const QString kNumeroAlbaran = QStringLiteral("NumeroAlbaran");
+const QString kFicheroTexto = QStringLiteral("ALBARAN.TXT");
+
+QVariant Primero(TSqlConnection& c, const QString& Sql, const QVariantList& Valores)
+{
+    const TSqlResult r = c.Execute(Sql, Valores);
+    return (!r.ok || r.rows.isEmpty()) ? QVariant() : r.rows[0][0];
+}
+} // namespace
+
+std::function<void(int, int, const QDate&)>& TfFACTALBA::ListadoFacturaAhora()
+{
+    static std::function<void(int, int, const QDate&)> listado;
+    return listado;
+}
+
+void TfFACTALBA::CrearComandosBarra()
+{
+    struct TBoton { const char* nombre; const char* titulo; const char* ayuda; const char* op; };
+    const TBoton botones[] = {
+        {"pbEnviar_ZNE", "Zove Net", "Enviar el Albarán a la plataforma ZOVE NET", "pbEnviar_ZNEClick"},
+        {"pbMailing_EnviarEMail", "E-Mail", "Enviar el documento en formato PDF por Correo Electrónico",
+         "pbMailing_EnviarEMailClick"},
+        {"pbGenerar_Recibos", "Recibos", "Generar Albaranes a partir de Recibos", "pbGenerar_RecibosClick"},
+        {"pbExportar", "Exportar", "Exportar los albaranes activos a un fichero de texto (ASCII)", "pbExportarClick"},
+        {"pbImportar", "Importar", "Importar albaranes desde un fichero de texto (ASCII)", "pbImportarClick"},
+    };
+    for (const TBoton& b : botones) {
+        auto* boton = new TButton(PanelNavegador, QString::fromUtf8(b.titulo));
+        boton->setObjectName(QString::fromLatin1(b.nombre));
+        boton->setToolTip(QString::fromUtf8(b.ayuda));
+        FijarAlign(boton, alLeft);
+        const char* op = b.op;
+        connect(boton, &QPushButton::clicked, this,
+                [this, op] { QMetaObject::invokeMethod(this, op, Q_ARG(QObject*, nullptr)); });
+    }
+    if (!MostrarDialogo)
+        MostrarDialogo = [](QDialog& Dialogo) { return Dialogo.exec(); };
+}
+
+void TfFACTALBA::pbEnviar_ZNEClick(QObject*)
+{
+    const int numero = AlbaranActual();
+    if (numero == 0)
+        return;
+    QString respuesta;
+    if (MensajeConfirmacion(QStringLiteral("¿Está seguro de enviar el albarán actual a la plataforma ZOVE NET?"),
+                            QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
+        return;
+    const QString titulo = QStringLiteral("Envío de Documentos a Plataforma Zove Net");
+    if (ModuloDatos)
+        ModuloDatos->MensajeProgreso(QStringLiteral("ON"), titulo, QStringLiteral("Enviando documento..."));
+    const auto& enviar = TMDFacturacion::ZoveNet().EnviarDocumentoZoveNet;
+    // Until the platform's area is in the program the sending is refused, never pretended.
+    const QString resultado =
+        enviar ? enviar(QStringLiteral("Albaran"), numero)
+               : QStringLiteral("Error: El envío de documentos a la plataforma Zove Net no está disponible.");
+    if (ModuloDatos)
+        ModuloDatos->MensajeProgreso(QStringLiteral("OFF"), titulo, {});
+    if (!resultado.isEmpty())
+        MensajeAviso(resultado);
+}
+
+void TfFACTALBA::pbMailing_EnviarEMailClick(QObject*)
+{
+    const int numero = AlbaranActual();
+    if (numero == 0)
+        return;
+    TMDFacturacion::TResultadoEMail r;
+    {
+        TCursorEspera espera;
+        r = m_facturacion->EnviarAlbaranPorEMail(numero, {});
+    }
+    if (!r.Enviado && !r.Motivo.isEmpty())
+        MensajeAviso(r.Motivo);
+}
+
+void TfFACTALBA::FacturaHechaAhora(int NumeroFactura)
+{
+    const TSqlResult f = m_facturacion->Conexion().Execute(
+        QStringLiteral("SELECT CodigoCliente, Fecha FROM FACTURA WHERE NumeroFactura = ?"), {NumeroFactura});
+    if (!f.ok || f.rows.isEmpty())
+        return;
+    const int cliente = f.rows[0][0].toInt();
+    if (m_facturacion->GetValorInstruccionCliente(cliente, QStringLiteral("EMailEnvioFactura")).isEmpty()) {
+        if (ListadoFacturaAhora())
+            ListadoFacturaAhora()(NumeroFactura, cliente, f.rows[0][1].toDate());
+        return;
+    }
+    TMDFacturacion::TResultadoEMail r;
+    {
+        TCursorEspera espera;
+        r = m_facturacion->EnviarFacturaPorEMail(NumeroFactura, {});
+    }
+    // The invoice counts as sent only once the message left.
+    if (!r.Enviado) {
+        if (!r.Motivo.isEmpty())
+            MensajeAviso(r.Motivo);
+        return;
+    }
+    QString error;
+    if (!m_comandos->MarcarEnviadaEMail(NumeroFactura, error))
+        MensajeAviso(error);
+    if (fGENEINIC)
+        fGENEINIC->RefrescarTablasForm(this, QStringLiteral("Apertura/Cierre"));
+}
+
+void TfFACTALBA::pbGenerar_RecibosClick(QObject*)
+{
+    TfFACTGREC dialogo(fGENEINIC ? fGENEINIC->Database : nullptr, *m_facturacion, *m_almacen, *m_servicio, this);
+    if (MostrarDialogo(dialogo) != QDialog::Accepted)
+        return;
+    Table1->Refresh();
+    Table2->Refresh();
+    // A note that cannot be found (another user deleted it) leaves the window where it is.
+    try {
+        if (dialogo.UltimoAlbaranGenerado != 0)
+            Table1->Locate(kNumeroAlbaran, dialogo.UltimoAlbaranGenerado);
+    } catch (const std::exception&) {
+    }
+}
+
+void TfFACTALBA::pbExportarClick(QObject*)
+{
+    if (ModuloDatos)
+        ModuloDatos->ExportarRegistros(Table1->DataSet(), Table2->DataSet(), kFicheroTexto);
+}
+
+void TfFACTALBA::pbImportarClick(QObject*)
+{
+    if (!ModuloDatos)
+        return;
+    // Imported lines keep their own prices and amounts: no line calculation, no risk warnings.
+    m_servicio->EsImportacionDatos = true;
+    try {
+        ModuloDatos->ImportarRegistros(Table1->DataSet(), Table2->DataSet(), kFicheroTexto);
+    } catch (...) {
+        m_servicio->EsImportacionDatos = false;
+        throw;
+    }
+    m_servicio->EsImportacionDatos = false;
+    if (!Table1->Active() || Table1->IsEmpty())
+        return;
+    const int cliente = Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger();
+    if (m_facturacion->EstaEnRiesgo(cliente))
+        MensajeAviso(QStringLiteral("¡El riesgo supera el límite establecido para el cliente!"));
+    if (m_facturacion->TieneEfectosImpagados(cliente))
+        MensajeAviso(QStringLiteral("¡El cliente tiene efectos impagados!"));
+}
+
+void TfFACTALBA::pbTransportar_GenerarExpedicionTransporteClick(QObject*)
+{
+    const int numero = AlbaranActual();
+    if (numero == 0)
+        return;
+    // The dialog writes the note's shipment fields: a pending edit would overwrite them.
+    if (EnEdicionCabeceraOLinea()) {
+        MensajeAviso(QStringLiteral("¡Debe grabar o cancelar la edición antes de realizar este proceso!"));
+        return;
+    }
+    {
+        TfFACTEXPT dialogo(fGENEINIC ? fGENEINIC->Database : nullptr, *m_facturacion, this, ServiciosTransportista);
+        dialogo.NumeroAlbaran = numero;
+        dialogo.InizializaDatos();
+        MostrarDialogo(dialogo);
+    }
+    Table1->Refresh();
+}
+
+TfFACTFDCA* TfFACTALBA::VentanaDuZU()
+{
+    QPointer<QObject>& instancia = TRegistroClases::Instance().Instancia(QStringLiteral("TfFACTFDCA"));
+    if (auto* abierta = qobject_cast<TfFACTFDCA*>(instancia.data())) {
+        if (QWidget* marco = abierta->Marco()) {
+            marco->show();
+            marco->raise();
+        }
+        return abierta;
+    }
+    auto* ventana = new TfFACTFDCA;
+    instancia = ventana;
+    if (QMdiArea* area = EntornoVentanas().AreaMDI.data()) {
+        ventana->SetFormStyle(fsMDIChild);
+        area->setActiveSubWindow(MostrarComoHijoMDI(area, ventana));
+    } else {
+        ventana->show();
+    }
+    return ventana;
+}
+
+void TfFACTALBA::pb_DuZUClick(QObject*)
+{
+    const int numero = AlbaranActual();
+    if (numero == 0)
+        return;
+    if (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, TfFACTFDCA::Titulo()))
+        return;
+    const QVariant duzu = Primero(m_facturacion->Conexion(),
+                                  QStringLiteral("SELECT MIN(NumeroDocumento) FROM LDECA WHERE TipoDocumentoAux = 'Albaran' "
+                                                 "AND NumeroDocumentoAux = ?"),
+                                  {numero});
+    if (!duzu.isNull() && duzu.toInt() != 0) {
+        TfFACTFDCA* ventana = VentanaDuZU();
+        ventana->pbImportar_DocumentoAux->hide();
+        ventana->Table1->Locate(QStringLiteral("NumeroDocumento"), duzu.toInt());
+        return;
+    }
+    QString respuesta;
+    if (MensajeConfirmacion(QStringLiteral("El documento DuZU aún no existe para este albarán. ¿Desea generarlo ahora?"),
+                            QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
+        return;
+    TfFACTFDCA* ventana = VentanaDuZU();
+    ventana->pbImportar_DocumentoAux->hide();
+    ventana->AgregarDocumentoAux(numero, QStringLiteral("NuevoDuZU,Albaran"));
+}
