@@ -12,6 +12,7 @@
 #include "sales/invoices/TfFACTHFAC.h"
 #include "sales/invoices/TfFACTLFAC.h"
 #include "sales/invoices/TfFACTLFACServicios.h"
+#include "sales/invoices/TfFACTFACE.h"
 
 // One line per window or data module of the area; the menu opens a command only once its class
 // is registered here.
@@ -36,4 +37,7 @@ void RegistrarFacturas()
     RegistrarClaseVentana<TfFACTAFAC>(QStringLiteral("TfFACTAFAC"));
     RegistrarClaseVentana<TfFACTFAC1>(QStringLiteral("TfFACTFAC1"));
     RegistrarClaseVentana<TfFACTFAC2>(QStringLiteral("TfFACTFAC2"));
+    // The bulk e-mail asks this area's dialog for a public-sector customer's centres.
+    RegistrarClaseVentana<TfFACTFACE>(QStringLiteral("TfFACTFACE"));
+    TMDFacturacion::DialogoFacturae() = &TfFACTFACE::ElegirCentros;
 }
