@@ -1,6 +1,8 @@
 #include "sales/deliverynotes/TfFACTDALB.h"
 
 #include "core/data/components/TXOQDatabase.h"
+#include "core/grid/TXOQDBGrid.h"
+#include "core/data/module/RutinasRejilla.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/RutinasInternas.h"
@@ -8,7 +10,9 @@
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/ui/Controles.h"
+#include "stock/DatosConsulta.h"
 #include "stock/ModuloAlmacenVentana.h"
 #include "stock/TMDAlmacen.h"
 
@@ -16,25 +20,74 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
-const QStringList TfFACTDALB::kColumnas{
-    "NumeroAlbaran",   "Fecha",          "CodigoArticulo",    "Version",      "NumeroLote",       "Descripcion",
-    "DescripcionAmpliada", "Cantidad",   "Cantidad2",         "Precio",       "Dto1",             "Dto2",
-    "Dto3",            "Importe",        "PorcentajeIVA",     "PorcentajeRgo", "NumeroBultos",    "TipoComision",
-    "Comision",        "NumeroRegistro", "LineaRegistro",     "NumeroMovimiento", "NumeroMovimientoEntrada",
-    "NumeroFactura",   "CodigoAlmacenSalida", "Linea",        "CodigoCliente", "Nombre",          "AbreviaturaMoneda",
-    "SuPedido",        "NombreAlmacenSalida", "CodigoMoneda", "Cambio"};
+namespace
+{
+struct TCampoDetalle
+{
+    const char* campo;
+    const char* titulo; // nullptr: not a grid column
+    TFieldType tipo;
+};
+
+// The result's fields in the order of the statement; the first ones, with a title, are the
+// grid's designed columns.
+const QVector<TCampoDetalle>& Campos()
+{
+    static const QVector<TCampoDetalle> c{
+        {"NumeroAlbaran", "Nº Albarán", ftInteger},
+        {"Fecha", "Fecha", ftDateTime},
+        {"CodigoArticulo", "Artículo", ftString},
+        {"Version", "Versión", ftString},
+        {"NumeroLote", "N.Lote/Serie", ftString},
+        {"Descripcion", "Descripción", ftString},
+        {"DescripcionAmpliada", "...", ftMemo},
+        {"Cantidad", "Cantidad", ftFloat},
+        {"Cantidad2", "Cantidad (2)", ftFloat},
+        {"Precio", "Precio", ftFloat},
+        {"Dto1", "%Dto1", ftFloat},
+        {"Dto2", "%Dto2", ftFloat},
+        {"Dto3", "%Dto3", ftFloat},
+        {"Importe", "Importe", ftFloat},
+        {"PorcentajeIVA", "%IVA", ftFloat},
+        {"PorcentajeRgo", "%Rgo", ftFloat},
+        {"NumeroBultos", "N.Bultos", ftFloat},
+        {"TipoComision", "Tipo Comisión", ftString},
+        {"Comision", "Comisión", ftFloat},
+        {"NumeroRegistro", "Nº Registro", ftInteger},
+        {"LineaRegistro", "Lin.Reg", ftInteger},
+        {"NumeroMovimiento", "N.Mov.Salida", ftInteger},
+        {"NumeroMovimientoEntrada", "N.Mov.Entrada", ftInteger},
+        {"NumeroFactura", "Nº Factura", ftInteger},
+        {"CodigoAlmacenSalida", "AS", ftString},
+        {"Linea", "Línea", ftInteger},
+        {"CodigoCliente", "Cliente", ftInteger},
+        {"Nombre", "Nombre", ftString},
+        {"AbreviaturaMoneda", "Mon", ftString},
+        {"SuPedido", nullptr, ftString},
+        {"NombreAlmacenSalida", nullptr, ftString},
+        {"CodigoMoneda", nullptr, ftInteger},
+        {"Cambio", nullptr, ftFloat},
+    };
+    return c;
+}
+
+QStringList NombresCampos()
+{
+    QStringList n;
+    for (const TCampoDetalle& c : Campos())
+        n << QLatin1String(c.campo);
+    return n;
+}
+} // namespace
+
+const QStringList TfFACTDALB::kColumnas = NombresCampos();
 
 namespace
 {
-const QStringList kTitulos{"Nº Albarán", "Fecha", "Artículo", "Versión", "N.Lote/Serie", "Descripción", "...",
-                           "Cantidad", "Cantidad (2)", "Precio", "%Dto1", "%Dto2", "%Dto3", "Importe", "%IVA", "%Rgo",
-                           "N.Bultos", "Tipo Comisión", "Comisión", "Nº Registro", "Lin.Reg", "N.Mov.Salida",
-                           "N.Mov.Entrada", "Nº Factura", "AS", "Línea", "Cliente", "Nombre", "Mon"};
 int Col(const char* nombre) { return TfFACTDALB::kColumnas.indexOf(QLatin1String(nombre)); }
 const QStringList kOrdenes[] = {{"Fecha", "NumeroAlbaran", "Linea"},
                                 {"CodigoCliente", "Fecha", "NumeroAlbaran", "Linea"},
@@ -49,7 +102,24 @@ bool Menor(const QVariant& a, const QVariant& b)
         return a.toDateTime() < b.toDateTime();
     return a.toDouble() < b.toDouble();
 }
+
 } // namespace
+
+QVector<TFieldDef> TfFACTDALB::DefinicionCampos()
+{
+    QVector<TFieldDef> d;
+    for (const TCampoDetalle& c : Campos())
+        d.append({QLatin1String(c.campo), c.tipo, c.tipo == ftString ? 100 : c.tipo == ftMemo ? 10 : 0});
+    return d;
+}
+
+QString TfFACTDALB::TituloColumna(const QString& Campo)
+{
+    for (const TCampoDetalle& c : Campos())
+        if (Campo == QLatin1String(c.campo))
+            return c.titulo ? QString::fromUtf8(c.titulo) : QString();
+    return {};
+}
 
 TfFACTDALB::TfFACTDALB(QWidget* parent, TMDAlmacen* Almacen)
     : TForm(parent), m_almacen(ModuloAlmacenVentana(Almacen, this))
@@ -102,60 +172,92 @@ TfFACTDALB::TfFACTDALB(QWidget* parent, TMDAlmacen* Almacen)
     for (QWidget* w : {static_cast<QWidget*>(Pendientes), static_cast<QWidget*>(Facturados),
                        static_cast<QWidget*>(ValoracionEnMonedaBase)})
         opciones->addWidget(w);
-    pbTotales = new TButton(this);
-    pbTotales->setText(QStringLiteral("Activar/Desactivar Totales"));
+    const auto boton = [&](TButton*& b, const char* nombre, const char* texto, const char* pista) {
+        b = new TButton(this, QString::fromUtf8(texto));
+        b->SetName(QLatin1String(nombre));
+        b->setToolTip(QString::fromUtf8(pista));
+        opciones->addWidget(b);
+    };
+    boton(pbRangoGruposAnalisis, "pbRangoGruposAnalisis", "Grupos", "Desde-Hasta Grupo de Análisis");
+    boton(pbTotales, "pbTotales", "Totales", "Activar/Desactivar Totales");
     pbTotales->setCheckable(true);
-    pbAplicar = new TButton(this);
-    pbAplicar->setText(QStringLiteral("Aplicar el rango seleccionado"));
-    pbSalir = new TButton(this);
-    pbSalir->setText(QStringLiteral("&Salir"));
-    for (QWidget* w : {static_cast<QWidget*>(pbTotales), static_cast<QWidget*>(pbAplicar),
-                       static_cast<QWidget*>(pbSalir)})
-        opciones->addWidget(w);
+    boton(pbAplicar, "pbAplicar", "&Aplicar", "Aplicar el rango seleccionado");
+    boton(pbAccederA_IntroduccionAlbaranes, "pbAccederA_IntroduccionAlbaranes", "Albarán",
+          "Acceso a la Introducción de Albaranes");
+    boton(pbImprimir, "pbImprimir", "Listado", "Listado Programable de la consulta actual");
+    boton(pbSalir, "pbSalir", "&Salir", "");
     layout->addLayout(opciones);
-    DBGrid1 = new QTableWidget(0, kTitulos.size(), this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setHorizontalHeaderLabels(kTitulos);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    layout->addWidget(DBGrid1);
+    CrearRejilla(layout);
+    auto* actual = new QHBoxLayout;
+    LabelNombre = new TLabel(this);
+    LabelSuPedido = new TLabel(this);
+    LabelAlmacen = new TLabel(this);
+    for (TLabel* l : {LabelNombre, LabelSuPedido, LabelAlmacen})
+        actual->addWidget(l);
+    layout->addLayout(actual);
     auto* totales = new QHBoxLayout;
     EditTotalCantidad = new TLabel(this);
     EditTotalPrecio = new TLabel(this);
     EditTotalImporte = new TLabel(this);
-    for (TLabel* l : {EditTotalCantidad, EditTotalPrecio, EditTotalImporte})
+    for (TLabel* l : {EditTotalCantidad, EditTotalPrecio, EditTotalImporte}) {
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         totales->addWidget(l);
+    }
     layout->addLayout(totales);
 
-    // Columns the installation does not use stay hidden.
+    // Columns the installation does not use stay hidden, found by name wherever a saved layout
+    // put them.
     const TParametrosAlmacen p = m_almacen ? m_almacen->Parametros() : TParametrosAlmacen{};
     const int dtos = ModuloDatos ? ModuloDatos->ParamGeneral(QStringLiteral("NumeroDtosLineaVenta")).toInt() : 3;
     const bool cantidad2 = ModuloDatos && ModuloDatos->ParamGeneralTexto(QStringLiteral("CantidadUdAltVenta")) == QLatin1String("SI");
-    DBGrid1->setColumnHidden(Col("CodigoAlmacenSalida"), p.ControlAlmacenes != QLatin1String("SI"));
-    DBGrid1->setColumnHidden(Col("Version"), p.ControlVersion != QLatin1String("SI"));
-    DBGrid1->setColumnHidden(Col("NumeroLote"), p.ControlNumeroLote != QLatin1String("SI"));
-    DBGrid1->setColumnHidden(Col("Dto3"), dtos < 3);
-    DBGrid1->setColumnHidden(Col("Dto2"), dtos < 2);
-    DBGrid1->setColumnHidden(Col("Dto1"), dtos <= 0);
-    DBGrid1->setColumnHidden(Col("Cantidad2"), !cantidad2);
+    const struct
+    {
+        const char* campo;
+        bool oculto;
+    } ocultos[] = {{"CodigoAlmacenSalida", p.ControlAlmacenes != QLatin1String("SI")},
+                   {"Version", p.ControlVersion != QLatin1String("SI")},
+                   {"NumeroLote", p.ControlNumeroLote != QLatin1String("SI")},
+                   {"Dto3", dtos < 3},
+                   {"Dto2", dtos < 2},
+                   {"Dto1", dtos <= 0},
+                   {"Cantidad2", !cantidad2}};
+    for (const auto& o : ocultos)
+        if (o.oculto)
+            OcultarColumnaGrid(QLatin1String(o.campo), DBGrid1);
 
     connect(pbAplicar, &QPushButton::clicked, this, [this] { pbAplicarClick(); });
     connect(pbSalir, &QPushButton::clicked, this, [this] { pbSalirClick(); });
     connect(pbTotales, &QPushButton::toggled, this, [this] { pbTotalesClick(); });
+    connect(pbRangoGruposAnalisis, &QPushButton::clicked, this, [this] { pbRangoGruposAnalisisClick(); });
+    connect(pbAccederA_IntroduccionAlbaranes, &QPushButton::clicked, this,
+            [this] { pbAccederA_IntroduccionAlbaranesClick(); });
+    connect(pbImprimir, &QPushButton::clicked, this, [this] { pbImprimirClick(); });
     connect(Ordenacion, &TRadioGroup::ItemIndexCambiado, this, [this] { OrdenacionClick(); });
     connect(Pendientes, &QCheckBox::toggled, this, [this] { SituacionClick(); });
     connect(Facturados, &QCheckBox::toggled, this, [this] { SituacionClick(); });
     connect(TipoAlbaranes, &QComboBox::currentIndexChanged, this, [this] { CargarConsulta(); });
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { DBGrid1TitleClick(c); });
     connect(EditDesdeCliente, &QLineEdit::editingFinished, this, [this] { EditDesdeClienteExit(); });
     connect(EditDesdeArticulo, &QLineEdit::editingFinished, this, [this] { EditDesdeArticuloExit(); });
-    OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+    for (TEdit* e : {EditDesdeCliente, EditHastaCliente})
+        e->OnDblClick = [this, e](QObject*) { BuscarEnEdit(e, QStringLiteral("CLIENTE")); };
+    EditDesdeArticulo->OnDblClick = [this](QObject*) { BuscarEnEdit(EditDesdeArticulo, QStringLiteral("ARTICULO")); };
+    OnClose = [this](QObject*, TCloseAction& Action) {
+        if (ModuloDatos)
+            ModuloDatos->GuardarConfiguracionGrid(Name(), DBGrid1);
+        Action = TCloseAction::caFree;
+    };
     if (fGENEINIC && fGENEINIC->TeclasEstandar)
         fGENEINIC->TeclasEstandar->Instalar(this);
     DoCreate();
     EditDesdeCliente->setFocus();
 }
 
-TfFACTDALB::~TfFACTDALB() { DoDestroy(); }
+TfFACTDALB::~TfFACTDALB()
+{
+    DoDestroy();
+    DBGrid1->SetDataSource(nullptr);
+    DataSource1->SetDataSet(nullptr);
+}
 
 void TfFACTDALB::pbSalirClick(QObject*) { Close(); }
 
@@ -281,9 +383,12 @@ bool TfFACTDALB::Visible(const QVector<QVariant>& Fila) const
 QList<QVector<QVariant>> TfFACTDALB::FilasVisibles() const
 {
     QList<QVector<QVariant>> v;
-    for (int i : m_orden)
-        if (Visible(m_filas[i]))
-            v << m_filas[i];
+    for (int i = 0; i < ClientDataSet1->RecordCount(); ++i) {
+        QVector<QVariant> fila(kColumnas.size());
+        for (int c = 0; c < kColumnas.size(); ++c)
+            fila[c] = ClientDataSet1->RowValue(i, c);
+        v << fila;
+    }
     return v;
 }
 
@@ -319,45 +424,39 @@ void TfFACTDALB::OrdenacionClick(QObject*)
     ProximaOrdenacion = QStringLiteral("Descendente");
 }
 
+// Columns are found by their field: a saved layout may have moved them.
 void TfFACTDALB::DBGrid1TitleClick(int Columna)
 {
-    if (!m_hayIndice || Columna < 0 || Columna >= kTitulos.size())
+    if (!m_hayIndice || Columna < 0 || Columna >= DBGrid1->Columns.Count())
         return;
     const bool descendente = ProximaOrdenacion == QLatin1String("Descendente");
-    Ordenar({kColumnas[Columna], QStringLiteral("NumeroAlbaran"), QStringLiteral("Linea")}, descendente);
+    Ordenar({DBGrid1->Columns[Columna]->FieldName, QStringLiteral("NumeroAlbaran"), QStringLiteral("Linea")},
+            descendente);
     ProximaOrdenacion = descendente ? QStringLiteral("Ascendente") : QStringLiteral("Descendente");
 }
 
 void TfFACTDALB::SituacionClick(QObject*)
 {
-    if (!DatosConsultaCorrectos()) {
-        Mostrar();
+    const bool correctos = DatosConsultaCorrectos();
+    if (correctos && !m_abierto) {
+        CargarConsulta();
         return;
     }
-    if (!m_abierto)
-        CargarConsulta();
-    else
-        Mostrar();
+    ClientDataSet1->Refilter();
+    MostrarTotales();
 }
 
 void TfFACTDALB::pbTotalesClick(QObject*) { MostrarTotales(); }
 
+// The result goes to the grid's dataset in the order of the index in force; the situation and
+// value filters of the dataset then hide what they exclude.
 void TfFACTDALB::Mostrar()
 {
-    const bool alguna = Pendientes->Checked() || Facturados->Checked();
-    const QList<QVector<QVariant>> filas = alguna ? FilasVisibles() : QList<QVector<QVariant>>{};
-    DBGrid1->setRowCount(filas.size());
-    for (int i = 0; i < filas.size(); ++i)
-        for (int c = 0; c < kTitulos.size(); ++c) {
-            const QVariant& v = filas[i][c];
-            const bool numero = v.typeId() == QMetaType::Double;
-            auto* item = new QTableWidgetItem(numero ? QLocale().toString(v.toDouble(), 'f', 2) : v.toString());
-            if (filas[i][Col("NumeroFactura")].toInt() != 0)
-                item->setForeground(Qt::red);
-            if (filas[i][Col("Linea")].toInt() > 8999)
-                item->setBackground(QColor(192, 220, 192));
-            DBGrid1->setItem(i, c, item);
-        }
+    QVector<TRecordValues> filas;
+    filas.reserve(m_orden.size());
+    for (int i : m_orden)
+        filas.append(m_filas[i]);
+    ClientDataSet1->Cargar(DefinicionCampos(), filas);
     MostrarTotales();
 }
 
@@ -370,9 +469,10 @@ void TfFACTDALB::MostrarTotales()
             TotalPrecio += f[Col("Precio")].toDouble();
             TotalImporte += f[Col("Importe")].toDouble();
         }
-    EditTotalCantidad->SetCaption(QLocale().toString(TotalCantidad, 'f', 2) + QLatin1Char(' '));
-    EditTotalPrecio->SetCaption(QLocale().toString(TotalPrecio, 'f', 2) + QLatin1Char(' '));
-    EditTotalImporte->SetCaption(QLocale().toString(TotalImporte, 'f', 2) + QLatin1Char(' '));
-    if (DBGrid1->rowCount() > 0)
-        DBGrid1->setCurrentCell(0, 0);
+    EditTotalCantidad->SetCaption(FormatoNumerico(0, TotalCantidad) + QLatin1Char(' '));
+    EditTotalPrecio->SetCaption(FormatoNumerico(0, TotalPrecio) + QLatin1Char(' '));
+    EditTotalImporte->SetCaption(FormatoNumerico(0, TotalImporte) + QLatin1Char(' '));
+    if (ClientDataSet1->Active())
+        ClientDataSet1->First();
+    MostrarFilaActual();
 }

@@ -128,6 +128,7 @@ TfFACTLALB::TfFACTLALB(QWidget* parent, TMDFacturacion* Facturacion, TMDAlmacen*
     MemoAlbaranes = new TMemo(this);
     MemoAlbaranes->SetName(QStringLiteral("MemoAlbaranes"));
     MemoAlbaranes->setMinimumHeight(150);
+    MemoAlbaranes->OnDblClick = [this](QObject*) { MemoAlbaranesDblClick(); };
     campos->addRow(QStringLiteral("Lista de Impresión"), MemoAlbaranes);
     layout->addLayout(campos);
     const TPieListado pie = CrearPieListado(this, layout, [this] { pbListarClick(); }, [this] { pbSalirClick(); });
@@ -209,6 +210,16 @@ void TfFACTLALB::AnadirAListaImpresion(int NumeroAlbaran)
     const QString texto = MemoAlbaranes->Text();
     MemoAlbaranes->SetText(texto.isEmpty() ? QString::number(NumeroAlbaran)
                                            : texto + QStringLiteral("\n") + QString::number(NumeroAlbaran));
+}
+
+void TfFACTLALB::MemoAlbaranesDblClick(QObject*)
+{
+    if (!m_almacen)
+        return;
+    const QVariant r = m_almacen->BuscarRegistro(QStringLiteral("ALBARAN"), {});
+    int numero = 0;
+    if (!r.isNull() && rutinas::LeerEntero(ValorATexto(r.toList().value(0)), numero))
+        AnadirAListaImpresion(numero);
 }
 
 bool TfFACTLALB::DatosListadoCorrectos()

@@ -83,6 +83,8 @@ public:
     Q_INVOKABLE void ListarAlbaranesValoradosClick(QObject* Sender = nullptr);
     // Adds a delivery-note number to the print list as its last line.
     void AnadirAListaImpresion(int NumeroAlbaran);
+    // Double click on the print list: the note chosen in the record search joins the list.
+    Q_INVOKABLE void MemoAlbaranesDblClick(QObject* Sender = nullptr);
 
     // The address block: the lines joined with CR LF, the separator character as CR LF, then
     // each pair of consecutive line breaks made one in a single pass.

@@ -347,6 +347,12 @@ public:
     // nothing is printed and the e-mail reports why.
     static TListadoPDF& ListadoFacturaPDF();
     static TListadoPDF& ListadoAlbaranPDF();
+    // A Facturae e-invoice's administrative units (empty when not used) and schema version.
+    struct TDatosFacturae
+    {
+        QString OficinaContable, OrganoGestor, UnidadTramitadora, OrganoProponente;
+        bool Esquemav32 = false, Esquemav321 = false, Esquemav322 = true;
+    };
     // The Zove Net transfer of the EDI exchange area: the manifest of a file (protocol, file,
     // recipient tax id, document word, number, date, language), the send of a file with its
     // manifest (the platform's document id, empty with Error), and the Facturae e-invoice of an
@@ -358,11 +364,16 @@ public:
                               const QString& Idioma)>
             GetManifestZoveNet;
         std::function<QString(const QString& Archivo, const QString& Manifiesto, QString& Error)> EnviarArchivoZoveNet;
-        std::function<QString(int NumeroFactura, const QString& Opciones)> GenerarFacturae;
+        std::function<QString(int NumeroFactura, const TDatosFacturae& Datos)> GenerarFacturae;
         // Sends a document ("Albaran"...) to the platform: empty when sent, else the text to show.
         std::function<QString(const QString& TipoDocumento, int NumeroDocumento)> EnviarDocumentoZoveNet;
     };
     static TZoveNet& ZoveNet();
+    // The Facturae dialog of the invoices area: the administrative units and schema of the
+    // invoice of a customer with administrative centres; false when the user cancelled.
+    // Unset: no e-invoice is sent for such customers.
+    using TDialogoFacturae = std::function<bool(int CodigoCliente, int NumeroFactura, TDatosFacturae& Datos)>;
+    static TDialogoFacturae& DialogoFacturae();
     // Prints the invoice to a PDF in the private temporary folder, signs it when a signing
     // certificate is configured for invoices, keeps it in BLOBTAB when asked, and sends it: to
     // the Zove Net platform for customers that receive invoices there, else by e-mail. Options:
@@ -461,6 +472,9 @@ private:
     QString ComportamientoEmpresa() const;
     QString EnlazarAnterior(int NumeroFactura, const QVariant& Anterior);
     TResultadoEMail EnviarPorZoveNet(int NumeroFactura, int Cliente, const QString& Archivo);
+    // The Facturae e-invoice of a bulk e-mail: appended ("|" and the file) to Archivo when it
+    // travels; otherwise why nothing is sent.
+    TResultadoEMail FacturaeMasiva(int NumeroFactura, int Cliente, QString& Archivo);
     bool EnviarEMailDocumento(const QString& Datos, const QString& Opciones, QString& Error);
     QString CarpetaZoveNet() const;
 

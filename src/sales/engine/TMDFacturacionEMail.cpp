@@ -13,6 +13,7 @@
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/helperlib/TbcFacturaE.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -190,12 +191,9 @@ TMDFacturacion::TResultadoEMail TMDFacturacion::EnviarFacturaPorEMail(int Numero
     if (emision.contains(QLatin1String("E-Mail ZNE")))
         return EnviarPorZoveNet(NumeroFactura, cliente, archivo);
     if (emision.contains(QLatin1String("E-Mail Factura-e")) && Opciones.contains(QLatin1String("Masivo"))) {
-        if (!ZoveNet().GenerarFacturae)
-            return NoEnviado(QStringLiteral("La generación de la Factura-e no está disponible"));
-        const QString facturae = ZoveNet().GenerarFacturae(NumeroFactura, Opciones);
-        if (facturae.isEmpty())
-            return NoEnviado(QStringLiteral("No se ha generado la Factura-e de la Factura N.") + QString::number(NumeroFactura));
-        archivo += QLatin1Char('|') + facturae;
+        const TResultadoEMail facturae = FacturaeMasiva(NumeroFactura, cliente, archivo);
+        if (!facturae.Motivo.isEmpty())
+            return facturae;
     }
     QString error;
     const QString datos = Peticion(Opciones, cliente, QStringLiteral("Factura"), QStringLiteral("Factura"), NumeroFactura,
@@ -203,6 +201,44 @@ TMDFacturacion::TResultadoEMail TMDFacturacion::EnviarFacturaPorEMail(int Numero
     if (!EnviarEMailDocumento(datos, Opciones, error))
         return NoEnviado(error.isEmpty() ? QStringLiteral("No se ha enviado el correo electrónico") : error);
     return {true, {}};
+}
+
+TMDFacturacion::TDialogoFacturae& TMDFacturacion::DialogoFacturae()
+{
+    static TDialogoFacturae dialogo;
+    return dialogo;
+}
+
+// A customer with administrative centres gets the e-invoice with the units the user chooses
+// in the invoices area's dialog; one without centres gets it generated in schema 3.2.2 with no
+// units and no e-mail. The signed copy, when the signer wrote one, travels instead.
+TMDFacturacion::TResultadoEMail TMDFacturacion::FacturaeMasiva(int NumeroFactura, int Cliente, QString& Archivo)
+{
+    const QString noGenerada = QStringLiteral("No se ha generado la Factura-e de la Factura N.") + QString::number(NumeroFactura);
+    if (!ZoveNet().GenerarFacturae)
+        return NoEnviado(QStringLiteral("La generación de la Factura-e no está disponible"));
+    const TSqlResult centros =
+        Ejecutar(QStringLiteral("SELECT COUNT(*) FROM CENTRO WHERE CodigoCliente = ?"), {Cliente});
+    if (!centros.ok)
+        return NoEnviado(centros.error);
+    TDatosFacturae datos;
+    if (!centros.rows.isEmpty() && centros.rows[0][0].toInt() == 0) {
+        if (ZoveNet().GenerarFacturae(NumeroFactura, datos).isEmpty())
+            return NoEnviado(noGenerada);
+        return NoEnviado(QStringLiteral("Se ha generado la Factura-e de la Factura N.") + QString::number(NumeroFactura) +
+                         QStringLiteral(": el cliente no tiene centros administrativos y no se envía por correo"));
+    }
+    if (!DialogoFacturae())
+        return NoEnviado(QStringLiteral("La elección de los centros de la Factura-e no está disponible"));
+    if (!DialogoFacturae()(Cliente, NumeroFactura, datos))
+        return NoEnviado(noGenerada);
+    QString facturae = ZoveNet().GenerarFacturae(NumeroFactura, datos);
+    if (facturae.isEmpty())
+        return NoEnviado(noGenerada);
+    if (QFileInfo::exists(TbcFacturaE::RutaFirmado(facturae)))
+        facturae = TbcFacturaE::RutaFirmado(facturae);
+    Archivo += QLatin1Char('|') + facturae;
+    return {};
 }
 
 TMDFacturacion::TResultadoEMail TMDFacturacion::EnviarPorZoveNet(int NumeroFactura, int Cliente, const QString& Archivo)

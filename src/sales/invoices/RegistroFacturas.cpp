@@ -14,6 +14,7 @@
 #include "sales/invoices/TfFACTLFAC.h"
 #include "sales/invoices/TfFACTLFACServicios.h"
 #include "sales/deliverynotes/TfFACTALBA.h"
+#include "sales/invoices/TfFACTFACE.h"
 
 // One line per window or data module of the area; the menu opens a command only once its class
 // is registered here.
@@ -43,4 +44,7 @@ void RegistrarFacturas()
     TfFACTALBA::ListadoFacturaAhora() = [](int Factura, int Cliente, const QDate& Fecha) {
         ImprimirFacturaDesdeListado(Factura, Cliente, Fecha, false, false);
     };
+    // The bulk e-mail asks this area's dialog for a public-sector customer's centres.
+    RegistrarClaseVentana<TfFACTFACE>(QStringLiteral("TfFACTFACE"));
+    TMDFacturacion::DialogoFacturae() = &TfFACTFACE::ElegirCentros;
 }

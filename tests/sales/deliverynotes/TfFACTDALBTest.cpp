@@ -1,12 +1,19 @@
 // The delivery-note line query on both engines: ranges and situations, the sort buttons and
-// the title toggle, totals, the base currency through the program's conversion, and the
-// confirmation above 1000 rows.
+// the title toggle, totals, the base currency through the program's conversion, the
+// confirmation above 1000 rows, analysis groups, value filters, the programmable listing, the
+// saved grid layout, the drawing of the rows and the access to the note.
 #include "AlbaranesFixture.h"
 
 #include "platform/ui/Controles.h"
 #include "sales/deliverynotes/TfFACTDALB.h"
 
-#include <QTableWidget>
+#include "core/data/components/TXOQTable.h"
+#include "core/grid/TXOQDBGrid.h"
+#include "core/shell/framework/Temas.h"
+#include "sales/deliverynotes/RegistroAlbaranes.h"
+#include "stock/DatosConsulta.h"
+
+#include <QCoreApplication>
 
 class ConsultaLineasTest : public AlbaranesTest
 {
@@ -31,6 +38,7 @@ protected:
     void TearDown() override
     {
         TModuloDatos::AbreviaturaMonedaBase = abreviatura;
+        CodigoUsuarioActivo.clear();
         AlbaranesTest::TearDown();
     }
     static QString Claves(const TfFACTDALB& w)
@@ -65,7 +73,7 @@ TEST_P(ConsultaLineasTest, FiltrosOrdenYMonedaBase)
     // Neither situation: the message, and no row shows.
     w->Facturados->SetChecked(false);
     EXPECT_TRUE(MensajeMostrado("¡Debe seleccionar al menos una Situación!"));
-    EXPECT_EQ(w->DBGrid1->rowCount(), 0);
+    EXPECT_EQ(w->DBGrid1->model()->rowCount(), 0);
     w->Pendientes->SetChecked(true);
     w->Facturados->SetChecked(true);
     // Sort by article, then the first title click sorts descending, the next ascending.
@@ -118,6 +126,141 @@ TEST_P(ConsultaLineasTest, MasDeMilFilasPidenConfirmacion)
     w->pbAplicarClick();
     EXPECT_TRUE(MensajeMostrado("¡El número de registros es demasiado grande!"));
     EXPECT_EQ(w->FilasCargadas(), 0);
+}
+
+TEST_P(ConsultaLineasTest, GruposDeAnalisisFiltrosPorValorYListado)
+{
+    for (const char* t : {"GRANTAB", "GRANALIS", "FILTRO"})
+        Tabla(QString::fromLatin1(t));
+    modulo->PerfilesCategoriasGA = [] { return QStringLiteral("Articulo=FAM\r\nCliente=ZONA"); };
+    Ejecutar("INSERT INTO GRANALIS (CategoriaGrupo, Codigo, Descripcion) VALUES ('FAM', 'F1', 'Uno'), "
+             "('FAM', 'F2', 'Dos')");
+    Ejecutar("INSERT INTO GRANTAB (NombreTabla, ClaveTabla, GrupoAnalisis) VALUES ('ARTICULO', 'A', 'F1'), "
+             "('ARTICULO', 'B', 'F2')");
+    auto w = Ventana();
+    w->show();
+    w->Facturados->SetChecked(true);
+    // The picker offers the article and customer categories and keeps the ranges chosen.
+    QStringList ofrecidos;
+    modulo->MantenimientoLista = [&](const QString&, const QString& valores) {
+        ofrecidos << valores;
+        return QStringLiteral("FAM|F1|F1\r\nZONA||");
+    };
+    w->pbRangoGruposAnalisisClick();
+    EXPECT_EQ(ofrecidos, QStringList({"FAM\r\nZONA"}));
+    w->pbAplicarClick();
+    EXPECT_EQ(Claves(*w), "7/2,8/1");
+    w->GruposAnalisisSeleccionados.clear();
+    w->pbAplicarClick();
+    EXPECT_EQ(Claves(*w), "7/1,7/2,8/1");
+
+    // A filter by the value of the current column; the query runs again and keeps it.
+    auto* menu = w->DBGrid1->PopupMenu()->Items();
+    TMenuItem* igual = nullptr;
+    for (int i = 0; i < menu->Count(); ++i)
+        if (menu->Items(i)->Name() == "FiltrarRegistrosporValorIgualA")
+            igual = menu->Items(i);
+    ASSERT_NE(igual, nullptr);
+    w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(0, w->ColumnaCampo("CodigoArticulo")));
+    sink.Script({"B"});
+    igual->Click();
+    EXPECT_EQ(Claves(*w), "7/1");
+    w->pbAplicarClick();
+    EXPECT_EQ(Claves(*w), "7/1");
+    w->pbTotales->setChecked(true);
+    EXPECT_EQ(w->TotalImporte, 10);
+
+    // The listing designer gets the rows shown, under the query's name.
+    TDataSet* datos = nullptr;
+    QString nombre, titulo;
+    modulo->ListadoProgramable = [&](TDataSet* ds, const QString& n, const QString&, const QString& t) {
+        datos = ds;
+        nombre = n;
+        titulo = t;
+    };
+    w->pbImprimirClick();
+    ASSERT_EQ(datos, w->ClientDataSet1);
+    EXPECT_EQ(datos->RecordCount(), 1);
+    EXPECT_EQ(nombre, "C.D.Albaranes");
+    EXPECT_EQ(titulo, "Consulta de Detalle de Albaranes");
+    w->CancelarFiltros1Click();
+    EXPECT_EQ(Claves(*w), "7/1,7/2,8/1");
+    modulo->ListadoProgramable = nullptr;
+    modulo->MantenimientoLista = nullptr;
+}
+
+TEST_P(ConsultaLineasTest, DibujoUnidadesYAccesoAlAlbaran)
+{
+    Ejecutar("UPDATE ARTICULO SET UnidadMedida = 'Caj' WHERE Codigo = 'A'");
+    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad, Importe) VALUES (7, 9000, 'ECO1', "
+             "1, 0.5)");
+    auto w = Ventana();
+    w->show();
+    w->Facturados->SetChecked(true);
+    w->Ordenacion->SetItemIndex(2); // by note and line
+    w->OrdenacionClick();
+    ASSERT_EQ(Claves(*w), "7/1,7/2,7/9000,8/1");
+    const auto celda = [&](int fila, const char* campo) {
+        return w->DBGrid1->model()->index(fila, w->ColumnaCampo(campo));
+    };
+    // Invoiced in red, eco tax on money green, the rest as the grid draws.
+    EXPECT_FALSE(w->ColorTexto(celda(0, "Importe")).isValid());
+    EXPECT_EQ(w->ColorTexto(celda(1, "Importe")), QColorDeTColor(TemaAplicacion().GetBetterColor(TColor(0x0000FF))));
+    EXPECT_FALSE(w->ColorFondo(celda(1, "Importe")).isValid());
+    EXPECT_EQ(w->ColorFondo(celda(2, "Importe")), QColorDeTColor(TemaAplicacion().GetStyleSystemColor(TColor(0xC0DCC0))));
+    // Quantities with the article's unit; the alternative quantity only for an alternative unit.
+    const QString cantidad = w->TextoCelda(celda(1, "Cantidad"));
+    EXPECT_TRUE(cantidad.startsWith("1 ") && cantidad.endsWith(" Caj")) << qPrintable(cantidad);
+    EXPECT_EQ(w->TextoCelda(celda(1, "Cantidad2")), "");
+    EXPECT_EQ(w->TextoCelda(celda(1, "Importe")), "");
+
+    // The access opens the note's own window on the current row's note.
+    RegistrarAlbaranes();
+    Usuarios({TUsuario("ANA")});
+    CodigoUsuarioActivo = "ANA";
+    w->DBGrid1->setCurrentIndex(celda(3, "Importe"));
+    TForm* ventana = w->pbAccederA_IntroduccionAlbaranesClick();
+    ASSERT_NE(ventana, nullptr);
+    auto* tabla = ventana->findChild<TXOQTable*>("Table1");
+    ASSERT_NE(tabla, nullptr);
+    EXPECT_EQ(tabla->FieldByName("NumeroAlbaran")->AsInteger(), 8);
+    delete ventana;
+    // A note deleted since the query: no window stays open.
+    Ejecutar("DELETE FROM LALBARAN WHERE NumeroAlbaran = 8");
+    Ejecutar("DELETE FROM ALBARAN WHERE NumeroAlbaran = 8");
+    EXPECT_EQ(w->pbAccederA_IntroduccionAlbaranesClick(), nullptr);
+}
+
+TEST_P(ConsultaLineasTest, LaConfiguracionDeLaRejillaSeGuardaYSeRestaura)
+{
+    Tabla("FILTRO");
+    auto* w = new TfFACTDALB(nullptr, almacen.get());
+    w->show();
+    // The user moves the amount to the front and widens it.
+    w->DBGrid1->Columns.Move(w->ColumnaCampo("Importe"), 0);
+    w->DBGrid1->Columns[0]->Width = 211;
+    w->DBGrid1->LayoutChanged();
+    modulo->GuardarRejillaCambiada(w->DBGrid1, 0, 0);
+    sink.Script({"SI"}); // keep the changed layout
+    w->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM FILTRO").toInt(), 1);
+
+    auto otra = Ventana();
+    otra->show();
+    ASSERT_EQ(otra->ColumnaCampo("Importe"), 0);
+    EXPECT_EQ(otra->DBGrid1->Columns[0]->Width, 211);
+    // The parameters still hide their columns, found by name in the saved order.
+    EXPECT_TRUE(otra->DBGrid1->isColumnHidden(otra->ColumnaCampo("NumeroLote")));
+    EXPECT_FALSE(otra->DBGrid1->isColumnHidden(otra->ColumnaCampo("CodigoArticulo")));
+    // A title click sorts by the moved column's own field.
+    otra->Facturados->SetChecked(true);
+    otra->pbAplicarClick();
+    otra->DBGrid1TitleClick(0);
+    EXPECT_EQ(Claves(*otra), "8/1,7/2,7/1");
+    ASSERT_NE(otra->RestaurarConfiguracionRejilla1, nullptr);
+    otra->RestaurarConfiguracionRejilla1->Click();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM FILTRO").toInt(), 0);
 }
 
 INSTANTIATE_FOR_ENGINES(ConsultaLineasTest);

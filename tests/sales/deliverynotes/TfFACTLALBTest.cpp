@@ -8,6 +8,8 @@
 #include "platform/ui/Controles.h"
 #include "print/TfGENELIMP.h"
 #include "sales/deliverynotes/TfFACTLALB.h"
+
+#include <QTest>
 #include "support/HerramientasExternas.h"
 
 #include <QFile>
@@ -224,6 +226,37 @@ TEST_P(ListadoAlbaranesTest, PDFQueLeenQpdfYPdftotext)
     EXPECT_TRUE(texto.contains("Cliente Uno")) << qPrintable(texto);
     EXPECT_TRUE(texto.contains(QRegularExpression("ALBARAN\\s+7\\b"))) << qPrintable(texto);
     EXPECT_TRUE(texto.contains("171")) << qPrintable(texto);
+}
+
+TEST_P(ListadoAlbaranesTest, DobleClicEnLaListaAnadeElAlbaranBuscado)
+{
+    Albaran(8, 1, "2026-03-11");
+    QStringList tablas;
+    QVariant eleccion = QVariantList{"7"};
+    almacen->Preguntas.BuscarRegistro = [&](const QString& tabla, const QString&) {
+        tablas << tabla;
+        return eleccion;
+    };
+    TfFACTLALB w(nullptr, facturacion.get(), almacen.get());
+    w.show();
+    w.MemoAlbaranes->clear();
+    const auto dobleClic = [&w] {
+        QWidget* zona = w.MemoAlbaranes->viewport();
+        QTest::mouseDClick(zona, Qt::LeftButton, {}, zona->rect().center());
+    };
+    dobleClic();
+    EXPECT_EQ(w.MemoAlbaranes->Text(), "7");
+    eleccion = QVariantList{"8"};
+    dobleClic();
+    EXPECT_EQ(w.MemoAlbaranes->Lines(), QStringList({"7", "8"}));
+    // Nothing chosen: the list stays.
+    eleccion = QVariant();
+    dobleClic();
+    EXPECT_EQ(w.MemoAlbaranes->Lines(), QStringList({"7", "8"}));
+    EXPECT_EQ(tablas, QStringList({"ALBARAN", "ALBARAN", "ALBARAN"}));
+    EXPECT_EQ(Listar({}, w.MemoAlbaranes->Text()).albaranes, QList<int>({7, 8}));
+    almacen->Preguntas.BuscarRegistro = nullptr;
+    w.Close();
 }
 
 INSTANTIATE_FOR_ENGINES(ListadoAlbaranesTest);

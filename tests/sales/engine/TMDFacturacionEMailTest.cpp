@@ -68,6 +68,7 @@ protected:
     {
         TMDFacturacion::ListadoFacturaPDF() = nullptr;
         TMDFacturacion::ZoveNet() = {};
+        TMDFacturacion::DialogoFacturae() = nullptr;
         ConfiguracionInicio().CarpetaTemporal = carpetaAnterior;
         FacturacionTest::TearDown();
     }
@@ -211,6 +212,68 @@ TEST_P(EMailFacturaTest, ZoveNetConElCIFDelCliente)
                   .toString(),
               "FacturaPDF/25/OPEN/NEW");
     EXPECT_TRUE(Restos().isEmpty());
+}
+
+TEST_P(EMailFacturaTest, FacturaeMasivaConLosCentrosElegidos)
+{
+    Tabla("CENTRO");
+    Ejecutar("UPDATE CLIENTE SET Instrucciones = 'TipoEmisionFactura=E-Mail Factura-e' WHERE Codigo = 1");
+    QStringList generadas;
+    const QString xml = temporal.File("Factura_25.xml");
+    TMDFacturacion::ZoveNet().GenerarFacturae = [&](int factura, const TMDFacturacion::TDatosFacturae& d) {
+        generadas << QStringList{QString::number(factura), d.OficinaContable, d.OrganoGestor, d.UnidadTramitadora,
+                                 d.OrganoProponente, QString::number(d.Esquemav32), QString::number(d.Esquemav321),
+                                 QString::number(d.Esquemav322)}
+                         .join('|');
+        QFile f(xml);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        return xml;
+    };
+    int dialogos = 0;
+    bool aceptar = false;
+    TMDFacturacion::DialogoFacturae() = [&](int cliente, int factura, TMDFacturacion::TDatosFacturae& d) {
+        ++dialogos;
+        EXPECT_EQ(cliente, 1);
+        EXPECT_EQ(factura, 25);
+        d.OficinaContable = "OC1";
+        d.OrganoGestor = "OG1";
+        d.UnidadTramitadora = "UT1";
+        d.Esquemav321 = true;
+        d.Esquemav322 = false;
+        return aceptar;
+    };
+
+    // Without centres: the e-invoice in 3.2.2 with no units, and no e-mail.
+    auto r = facturacion->EnviarFacturaPorEMail(25, "Masivo");
+    EXPECT_FALSE(r.Enviado);
+    EXPECT_TRUE(r.Motivo.contains("no tiene centros")) << qPrintable(r.Motivo);
+    EXPECT_EQ(generadas, QStringList({"25|||||0|0|1"}));
+    EXPECT_EQ(dialogos, 0);
+    EXPECT_TRUE(peticiones.isEmpty());
+
+    // With centres: the dialog decides; cancelled, nothing is generated or sent.
+    Ejecutar("INSERT INTO CENTRO (CodigoCliente, CodigoCentro, Nombre, TipoRol) VALUES (1, 'OC1', 'Oficina', "
+             "'01-Oficina Contable')");
+    generadas.clear();
+    r = facturacion->EnviarFacturaPorEMail(25, "Masivo");
+    EXPECT_FALSE(r.Enviado);
+    EXPECT_EQ(dialogos, 1);
+    EXPECT_TRUE(generadas.isEmpty());
+    EXPECT_TRUE(peticiones.isEmpty());
+
+    // Accepted: the units chosen, and the signed copy travels with the PDF.
+    aceptar = true;
+    QFile firmado(temporal.File("Factura_25_signed.xml"));
+    ASSERT_TRUE(firmado.open(QIODevice::WriteOnly));
+    firmado.close();
+    r = facturacion->EnviarFacturaPorEMail(25, "Masivo");
+    ASSERT_TRUE(r.Enviado) << qPrintable(r.Motivo);
+    EXPECT_EQ(generadas, QStringList({"25|OC1|OG1|UT1||0|1|0"}));
+    ASSERT_EQ(peticiones.size(), 1);
+    const QString archivos = ValorClave("ArchivoTemporal", peticiones[0]);
+    EXPECT_TRUE(archivos.section('|', 0, 0).endsWith("_25.pdf")) << qPrintable(archivos);
+    EXPECT_EQ(archivos.section('|', 1), firmado.fileName());
+    EXPECT_TRUE(Restos().isEmpty()) << qPrintable(Restos().join(','));
 }
 
 INSTANTIATE_FOR_ENGINES(EMailFacturaTest);
