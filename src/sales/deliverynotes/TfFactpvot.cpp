@@ -1,5 +1,7 @@
 #include "sales/deliverynotes/TfFactpvot.h"
 
+#include "core/data/components/SesionDatos.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/TfGENEDETA.h"
 #include "platform/base/Importe.h"
@@ -153,7 +155,8 @@ void TfFactpvot::MostrarFila(int Fila)
 
 void TfFactpvot::MostrarSubtotal()
 {
-    panSubtotal->setText(TImporte::DeDouble(TPropuestaValoracion::Subtotal(Temporal)).Texto(-1, true));
+    const int decimales = ModuloDatos ? ModuloDatos->DecimalesMoneda(CodigoMoneda) : 2;
+    panSubtotal->setText(TImporte::DeDouble(TPropuestaValoracion::Subtotal(Temporal)).Texto(decimales, true));
 }
 
 void TfFactpvot::EditarCelda(int Fila, const QString& Columna, const QString& Texto)

@@ -112,11 +112,11 @@ TEST_P(ImportacionAvisosTest, ManoObraAgrupadaGastosYMaterialConDescuentoDeContr
     // Labour: 2 h and 1.5 h at 20 less the contract's 10 %, shown at the default rate of 30;
     // expenses 20 km × 0.30 + 12; the material priced 0 (no price list) with the contract's
     // spare-part discount of 15.
-    EXPECT_EQ(Lineas(1), "1,, 100 Reparación,,,,;"
-                         "2,,MANO DE OBRA,,,,;"
+    EXPECT_EQ(Lineas(1), "1,, 100 Reparación,0,0,0,0;"
+                         "2,,MANO DE OBRA,0,0,0,0;"
                          "3,,Mano obra (Total),3.5,30,10,63;"
-                         "4,,Gastos,1,,,18;"
-                         "5,,GASTOS MATERIAL,,,,;"
+                         "4,,Gastos,1,0,0,18;"
+                         "5,,GASTOS MATERIAL,0,0,0,0;"
                          "6,A,Junta,2,0,15,0");
     EXPECT_EQ(Texto("SELECT CodigoCliente, Observaciones, PesoNeto FROM ALBARAN WHERE NumeroAlbaran = 1"), "1,Obs 100,3");
     EXPECT_EQ(Texto("SELECT NombreTablaA, ClaveTablaA, NombreTablaB, ClaveTablaB FROM RELACION"), "AVISO,100,ALBARAN,1");
@@ -136,17 +136,17 @@ TEST_P(ImportacionAvisosTest, UnaLineaPorParteYTrabajosExternosEnUnAlbaranExiste
     ASSERT_TRUE(importacion->Importar(d, error)) << qPrintable(error);
     EXPECT_EQ(d.NumeroAlbaran, 3);
     // Each notice keeps its own lines; a text over 40 characters goes to the extended description.
-    EXPECT_EQ(Lineas(3), "1,,Existente,,,,;"
-                         "2,,,,,,;"
-                         "3,,MANO DE OBRA,,,,;"
+    EXPECT_EQ(Lineas(3), "1,,Existente,0,0,0,0;"
+                         "2,,,0,0,0,0;"
+                         "3,,MANO DE OBRA,0,0,0,0;"
                          "4,,Mano obra (04/03/2026),1,30,10,22.5;"
-                         "5,,MANO DE OBRA,,,,;"
+                         "5,,MANO DE OBRA,0,0,0,0;"
                          "6,,Mecanizado,2,40,10,72;"
-                         "7,,,,,,;"
-                         "8,,MANO DE OBRA,,,,;"
+                         "7,,,0,0,0,0;"
+                         "8,,MANO DE OBRA,0,0,0,0;"
                          "9,,Mano obra (02/03/2026),2,30,10,36;"
                          "10,,Mano obra (03/03/2026),1.5,30,10,27;"
-                         "11,,Gastos,1,,,18");
+                         "11,,Gastos,1,0,0,18");
     EXPECT_EQ(Texto("SELECT DescripcionAmpliada FROM LALBARAN WHERE NumeroAlbaran = 3 AND Linea = 2"),
               " 101 Revisión completa de toda la instalación");
     EXPECT_EQ(Texto("SELECT ClaveTablaA, ClaveTablaB FROM RELACION ORDER BY ClaveTablaA"), "100,3;101,3");

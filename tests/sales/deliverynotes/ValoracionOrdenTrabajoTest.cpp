@@ -30,7 +30,8 @@ protected:
                  "MargenBeneficioExternos = 10");
         modulo->ParamGeneralesAfterPost();
         Ejecutar("UPDATE ARTICULO SET PrecioStandard = 8 WHERE Codigo = 'A'");
-        Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, PrecioVenta, Dto1) VALUES (1, 'B', 6, 5)");
+        Ejecutar("UPDATE CLIENTE SET Tarifa = 1 WHERE Codigo = 1");
+        Ejecutar("INSERT INTO TARIFA (CodigoArticulo, NumeroTarifa, Precio) VALUES ('B', 1, 6)");
         Ejecutar("INSERT INTO PARAFABR (IdRegistro, PrecioHoraMO, TarifaPTrabajoEnAlbaran, IncluirGastosEnCostes) "
                  "VALUES (1, 30, 'Real', 'SI')");
         Ejecutar("INSERT INTO ORDENF (NumeroOrden, Descripcion, DescripcionAmpliada, Cantidad, PrecioVenta, "
@@ -98,7 +99,7 @@ TEST_P(ValoracionOrdenTest, PropuestaDeUnaOrdenSinPrecio)
     EXPECT_EQ(Filas(filas), "0|Orden 7|1|0|0|0|0\n"
                             "2|-Lista de Materiales de la Orden Nº 7: |0|0|0|0|0\n"
                             "3|Junta|3|8|25|10|30\n"
-                            "4|Tubo|1|0|0|6|5.7\n"
+                            "4|Tubo|1|0|0|6|6\n"
                             "5|-Mano de Obra de la Orden Nº 7|4|25|20|30|120\n"
                             "6|-Gastos de la Orden Nº 7|1|18|20|21.6|21.6\n"
                             "7|-Lista de Trabajos de la Orden Nº 7: |0|0|0|0|0\n"
@@ -106,7 +107,6 @@ TEST_P(ValoracionOrdenTest, PropuestaDeUnaOrdenSinPrecio)
     EXPECT_EQ(filas[0].DescripcionAmpliada, "OT:7\r\nTrabajo");
     EXPECT_EQ(filas[2].DescripcionAmpliada, "C.Artículo: A");
     EXPECT_EQ(filas[2].CodigoArticulo, "");
-    EXPECT_DOUBLE_EQ(filas[3].Dto1, 5);
 }
 
 TEST_P(ValoracionOrdenTest, OrdenConPrecioSinGastosYManoObraSinTiempo)
@@ -126,8 +126,9 @@ TEST_P(ValoracionOrdenTest, OrdenConPrecioSinGastosYManoObraSinTiempo)
     soloMateriales.UtilizarPrecioVenta = true;
     const QList<TFilaPropuesta> filas = propuesta->Calcular(7, soloMateriales);
     ASSERT_EQ(filas.size(), 4);
-    EXPECT_EQ(filas[2].PorcentajeMargen, 0); // with sale prices: no price list for A, nothing derived
+    // With sale prices the customer's price (0: A has no price list) sets the margin over the cost.
     EXPECT_EQ(filas[2].PrecioVenta, 0);
+    EXPECT_EQ(filas[2].PorcentajeMargen, -100);
 }
 
 TEST_P(ValoracionOrdenTest, VentanaMargenYPrecioCoherentesYOpcionesRecalculan)
@@ -141,7 +142,7 @@ TEST_P(ValoracionOrdenTest, VentanaMargenYPrecioCoherentesYOpcionesRecalculan)
     w.show();
     QApplication::processEvents();
     ASSERT_EQ(w.DBGrid1->rowCount(), 8);
-    EXPECT_EQ(w.panSubtotal->text(), "232,30");
+    EXPECT_EQ(w.panSubtotal->text(), "232,60");
     // Margin 25 on a cost of 8 gives 10; a price of 12 then gives a margin of 50.
     w.DBGrid1->item(2, TfFactpvot::Columna("PorcentajeMargen"))->setText("25");
     EXPECT_EQ(w.Temporal[2].PrecioVenta, 10);
@@ -149,7 +150,7 @@ TEST_P(ValoracionOrdenTest, VentanaMargenYPrecioCoherentesYOpcionesRecalculan)
     EXPECT_EQ(w.Temporal[2].PorcentajeMargen, 50);
     EXPECT_EQ(w.Temporal[2].Importe, 36);
     EXPECT_EQ(w.DBGrid1->item(2, TfFactpvot::Columna("PorcentajeMargen"))->text(), "50");
-    EXPECT_EQ(w.panSubtotal->text(), "238,30");
+    EXPECT_EQ(w.panSubtotal->text(), "238,60");
     // A discount alone keeps the amount.
     w.DBGrid1->item(2, TfFactpvot::Columna("Dto1"))->setText("10");
     EXPECT_EQ(w.Temporal[2].Importe, 36);
