@@ -337,6 +337,13 @@ bool TServicioAlbaranes::GrabarLineaEnTransaccion(int NumeroAlbaran, QVariantMap
             return false;
         }
     }
+    if (EsImportacionOT && NumeroOrdenSinValorar > 0 && OrdenTrabajo(ahora) == 0 &&
+        Linea.value("Importe").toDouble() > 0 &&
+        !ActualizarEnlaceOrdenTrabajo(QStringLiteral("OT:%1").arg(NumeroOrdenSinValorar), NumeroAlbaran, "Insertar",
+                                      linea)) {
+        Resultado.Error = QStringLiteral("¡ No ha sido posible actualizar la Orden de Trabajo !");
+        return false;
+    }
     if (!Forzar && Parametro("AgregarPrecioAEspec") == QLatin1String("SI") && Enlaces.Confirmar &&
         Enlaces.Confirmar(QStringLiteral("¿Desea generar una especificación para esta línea?")) &&
         !GrabarEspecificacion(cabecera.value("CodigoCliente").toInt(), Linea, Resultado))

@@ -62,6 +62,9 @@ public:
     bool EsImportacionDatos = false;
     bool EsGeneracionRecibos = false;
     bool EsNuevoAlbaran = false;
+    // Under EsImportacionOT: the work order to which every line with an amount and no
+    // work-order reference of its own is linked (0: none).
+    int NumeroOrdenSinValorar = 0;
     bool ImportacionEnCurso() const
     {
         return EsImportacionPedidos || EsImportacionOT || EsImportacionDatos || EsGeneracionRecibos;

@@ -140,6 +140,7 @@ TfFACTALBA::TfFACTALBA(QWidget* parent)
     CrearMenus();
     CrearAyudas();
     CrearComandos();
+    CrearComandosImportacion();
     pbInspeccionesPendientes = new TButton(PanelNavegador, QStringLiteral("Inspecciones"));
     pbInspeccionesPendientes->setObjectName(QStringLiteral("pbInspeccionesPendientes"));
     pbInspeccionesPendientes->setToolTip(
@@ -411,6 +412,7 @@ void TfFACTALBA::CrearMenus()
     auto* menuLineas = new TPopupMenu(this);
     menuLineas->setObjectName(QStringLiteral("MenuLineas"));
     menuLineas->Items()->Add(ModificarDescripcionAmpliada);
+    AgregarImportacionOrdenTrabajo(menuLineas);
     menuLineas->OnPopup = [this](QObject*) {
         const int linea = Table2->Active() && !Table2->IsEmpty() ? Table2->FieldByName("Linea")->AsInteger() : 0;
         ModificarDescripcionAmpliada->SetEnabled(linea != 0 &&

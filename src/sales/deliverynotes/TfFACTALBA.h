@@ -152,6 +152,18 @@ public:
     // Shows the selection dialog (its modal run unless a test sets it); true when lines were chosen.
     std::function<bool(class TfFACTIPED& Dialogo)> MostrarSeleccionPedidos;
 
+    // ---- import of service notices (ImportacionAvisosAlbaran.cpp) ----
+    Q_INVOKABLE void pbImportar3_AvisosSATClick(QObject* Sender = nullptr);
+    // Shows the notice dialog (its modal run unless a test sets it); true when notices were marked.
+    std::function<bool(class TfGSATIAVI& Dialogo)> MostrarSeleccionAvisos;
+
+    // ---- import of a work order (ImportacionOrdenTrabajoAlbaran.cpp) ----
+    Q_INVOKABLE void ImportarunaOrdendeTrabajo1Click(QObject* Sender = nullptr);
+    // Chooses the work order (the record search unless a test sets it); null: none.
+    std::function<QVariant()> ElegirOrdenTrabajo;
+    // Shows the valuation proposal (its modal run unless a test sets it); true when accepted.
+    std::function<bool(class TfFactpvot& Propuesta)> MostrarPropuesta;
+
     // ---- commands on the whole note (TfFACTALBAComandos.cpp) ----
     Q_INVOKABLE void pbImprimir3_FacturarClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbAgregar2_ComponentesClick(QObject* Sender = nullptr);
@@ -234,6 +246,9 @@ private:
     void ReabrirLineas(int Linea);
     bool NumeroImportacionPedidos(int& Numero);
     class TImportacionPedidos ImportacionPedidos();
+    void CrearComandosImportacion();
+    void AgregarImportacionOrdenTrabajo(TPopupMenu* Menu);
+    QVariant FechaTerminacionOrden(int NumeroOrden, const QString& Defecto);
 
     std::unique_ptr<TMDFacturacion> m_facturacionPropia;
     std::unique_ptr<TMDAlmacen> m_almacenPropio;

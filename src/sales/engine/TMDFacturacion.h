@@ -86,6 +86,9 @@ public:
     // customer's data and the series' payment and VAT mode, each line priced from the
     // customer's conditions. 0 when the series does not exist or its range is full.
     int GenerarAlbaran(int CodigoCliente, int CodigoSerie, const QString& SuPedido, const QString& DatosArticulo);
+    // One "Name=Value" pair of those texts: numbers in the Spanish format without exponent, a
+    // line break as "·" and "|" as "¦", so that a value never ends its pair or its line.
+    static QString ParRegistro(const QString& Nombre, const QVariant& Valor);
     // Freight type and amount of the note by its orders, its customer and the paid-freight
     // threshold, with its net weight and (without packing list) its package count. Empty on
     // success, else the reason ("Portes incompatibles" when orders charged on the invoice are

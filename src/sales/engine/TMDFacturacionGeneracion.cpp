@@ -432,6 +432,11 @@ const char* const kCamposCliente[] = {
     "CodigoAlmacenConsignacion"};
 } // namespace
 
+QString TMDFacturacion::ParRegistro(const QString& Nombre, const QVariant& Valor)
+{
+    return Par(Nombre, Valor);
+}
+
 int TMDFacturacion::GenerarAlbaran(int CodigoCliente, int CodigoSerie, const QString& SuPedido,
                                    const QString& DatosArticulo)
 {
