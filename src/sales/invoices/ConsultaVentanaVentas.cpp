@@ -16,6 +16,7 @@
 #include "core/shell/framework/VentanaEnRegistro.h"
 #include "core/shell/framework/Temas.h"
 #include "platform/ui/Controles.h"
+#include "sales/invoices/DetalleConsultaVentas.h"
 #include "stock/DatosConsulta.h"
 
 #include <QAction>
@@ -284,32 +285,9 @@ void TVentanaConsultaVentas::pbRangoGruposAnalisisClick(QObject*)
 
 void TVentanaConsultaVentas::pbImprimirClick(QObject*)
 {
-    if (!ModuloDatos || !Modelo->Abierto())
-        return;
-    auto* datos = new TDatosConsulta(this);
-    QVector<TFieldDef> columnas;
-    for (const QString& campo : Modelo->Campos()) {
-        TFieldType tipo = ftString;
-        for (int f = 0; f < Modelo->Filas(); ++f) {
-            const QVariant v = Modelo->Valor(f, campo);
-            if (v.isNull())
-                continue;
-            tipo = v.typeId() == QMetaType::QDateTime                                    ? ftDateTime
-                   : v.typeId() == QMetaType::Double                                     ? ftFloat
-                   : v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ? ftInteger
-                                                                                          : ftString;
-            break;
-        }
-        columnas.append({campo, tipo, tipo == ftString ? 255 : 0});
-    }
-    QVector<TRecordValues> filas;
-    for (int f = 0; f < ClientDataSet1->rowCount(); ++f)
-        filas.append(Modelo->Fila(ClientDataSet1->FilaFuente(f)));
-    datos->Cargar(columnas, filas);
     const QString nombre = NombreListado();
-    ModuloDatos->ListadoProgramableDataSet(datos, nombre.section(QLatin1Char('|'), 0, 0),
-                                           nombre.section(QLatin1Char('|'), 1));
-    datos->deleteLater();
+    ListadoProgramableConsulta(ClientDataSet1, nombre.section(QLatin1Char('|'), 0, 0), nombre.section(QLatin1Char('|'), 1),
+                               this);
 }
 
 void TVentanaConsultaVentas::FiltrarRegistrosporValor(TFiltroValor::TTipo Tipo)
@@ -389,31 +367,7 @@ void VerDetalleConsulta(const QString& Titulo, const QString& Columnas, const QS
 {
     TSesionDatos* s = SesionDatos();
     TSqlConnection* c = s && s->Database ? &s->Database->Conexion() : nullptr;
-    const auto& MostrarVisor = TVentanaConsultaVentas::MostrarVisor;
-    if (!c || Numero.isNull() || !MostrarVisor)
-        return;
-    QPointer<TfGENEVDET> visor = new TfGENEVDET;
-    visor->SetCaption(Titulo);
-    visor->DBGrid1->SetDataSource(nullptr);
-    visor->DBGrid1->Columns.Clear();
-    if (ModuloDatos)
-        ModuloDatos->AgregarColumnasDBGrid(Columnas, visor->DBGrid1);
-    TXOQQuery* q = visor->QueryDetalle;
-    q->SetConnection(c);
-    q->SQL().SetText(Sql);
-    q->Parameters().ParamByName(QStringLiteral("Numero")).Value = Numero;
-    try {
-        q->Open();
-    } catch (const std::exception& e) {
-        MensajeAviso(QStringLiteral("¡Imposible ejecutar la sentencia SQL!. Motivo: ") + QString::fromUtf8(e.what()));
-        delete visor;
-        return;
-    }
-    visor->DataSource1->SetDataSet(q);
-    visor->DBGrid1->SetDataSource(visor->DataSource1);
-    MostrarVisor(visor);
-    if (visor)
-        visor->deleteLater();
+    VerDetalleDocumento(c, Titulo, Columnas, Sql, Numero, TVentanaConsultaVentas::MostrarVisor);
 }
 
 void VerDetalleAlbaranesFactura(const QVariant& NumeroFactura, const QDate& Fecha)

@@ -5,23 +5,56 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/TfGENEVDET.h"
 #include "core/shell/framework/CursorEspera.h"
+#include "core/shell/framework/TeclasEstandar.h"
+#include "core/shell/framework/Temas.h"
+#include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "sales/engine/FacturacionComun.h"
 #include "sales/engine/ServiciosTributariosVentas.h"
 #include "sales/engine/TMDFacturacion.h"
+#include "sales/invoices/AccesosFacturacion.h"
+#include "sales/invoices/DetalleConsultaVentas.h"
 #include "sales/invoices/SeleccionFacturacion.h"
 #include "sales/invoices/SeleccionListadoFacturas.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace
 {
 const QString kSinSeleccion = QStringLiteral("Debe seleccionar las facturas previamente");
+
+// The grid's columns; the first shows the selection mark.
+const QVector<TColumnaConsulta>& Columnas()
+{
+    static const QVector<TColumnaConsulta> c{
+        {QStringLiteral("VSeleccionado"), QString(), 20},
+        {QStringLiteral("NumeroFactura"), QStringLiteral("Nº Factura"), 70},
+        {QStringLiteral("Fecha"), QStringLiteral("Fecha"), 70},
+        {QStringLiteral("CodigoCliente"), QStringLiteral("Cliente"), 50},
+        {QStringLiteral("Nombre"), QStringLiteral("Nombre"), 200},
+        {QStringLiteral("CIF"), QStringLiteral("CIF"), 80},
+        {QStringLiteral("TotalFactura"), QStringLiteral("Total Factura"), 80, true},
+        {QStringLiteral("Validada"), QStringLiteral("Validada"), 50},
+        {QStringLiteral("Moneda"), QStringLiteral("Mon"), 35},
+        {QStringLiteral("CodigoAgente"), QStringLiteral("Agente"), 45},
+        {QStringLiteral("NombreAgente"), QStringLiteral("Nombre Agente"), 150},
+        {QStringLiteral("CodigoResponsableCuenta"), QStringLiteral("Responsable"), 45},
+        {QStringLiteral("NombreResponsable"), QStringLiteral("Nombre Responsable"), 150},
+        {QStringLiteral("FormaPago"), QStringLiteral("Forma Pago"), 150}};
+    return c;
+}
+
+QColor ColorTema(unsigned Color)
+{
+    return QColorDeTColor(TemaAplicacion().GetBetterColor(TColor(Color)), TemaAplicacion().Paleta);
+}
 
 TSeleccionListadoFacturas SeleccionImpresion(const QList<int>& Numeros)
 {
@@ -65,6 +98,10 @@ TfFACTAFAC::TfFACTAFAC(QWidget* parent, TXOQDatabase* Database, TMDFacturacion* 
           &TfFACTAFAC::pbBorrarClick);
     boton(pbImprimir2, "pbImprimir2", QStringLiteral("Imprimir"), QStringLiteral("Imprimir las facturas Provisionales seleccionadas"),
           &TfFACTAFAC::pbImprimir2Click);
+    boton(pbEditar, "pbEditar", QStringLiteral("&Editar"), QStringLiteral("Editar la factura seleccionada"),
+          &TfFACTAFAC::pbEditarClickSinResultado);
+    boton(pbImprimir, "pbImprimir", QString(), QStringLiteral("Listado Programable de la consulta actual"),
+          &TfFACTAFAC::pbImprimirClick);
     FiltroVer = new TComboBox(this);
     FiltroVer->setObjectName(QStringLiteral("FiltroVer"));
     FiltroVer->addItems({QStringLiteral("Ver Todo"), QStringLiteral("Ver Validadas"), QStringLiteral("Ver Sin Validar")});
@@ -72,22 +109,79 @@ TfFACTAFAC::TfFACTAFAC(QWidget* parent, TXOQDatabase* Database, TMDFacturacion* 
     barra->addStretch();
     boton(pbSalir, "pbSalir", QString(), QStringLiteral("Salir"), &TfFACTAFAC::pbSalirClick);
     layout->addLayout(barra);
-    DBGrid1 = new QTableWidget(this);
+    Modelo = new TModeloConsulta(Columnas(), this);
+    Modelo->Color = [this](int Fila) {
+        return ColorTema(Modelo->Valor(Fila, QStringLiteral("Validada")).toString() == QLatin1String("SI") ? 0x008000
+                                                                                                            : 0x0000FF);
+    };
+    Vista = new TFiltroConsulta(Modelo, this);
+    DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setModel(Vista);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (int c = 0; c < Modelo->Columnas().size(); ++c)
+        if (Modelo->Columnas()[c].Ancho > 0)
+            DBGrid1->setColumnWidth(c, Modelo->Columnas()[c].Ancho);
     layout->addWidget(DBGrid1);
     connect(FiltroVer, &QComboBox::currentTextChanged, this, [this] { Refrescar(); });
-    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int fila, int) {
-        if (fila >= 0 && fila < m_numeros.size())
-            AlternarSeleccion(m_numeros[fila]);
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.isValid())
+            AlternarSeleccion(Modelo->Valor(Vista->FilaFuente(i.row()), QStringLiteral("NumeroFactura")).toInt());
     });
-    OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+    CrearMenu();
+    KeyPreview = true;
+    if (fGENEINIC && fGENEINIC->TeclasEstandar)
+        fGENEINIC->TeclasEstandar->Instalar(this);
+    OnClose = [](QObject*, TCloseAction& Action) {
+        Action = TCloseAction::caFree;
+        ComprobarFacturasTBAIPendientes();
+    };
     DoCreate();
     Refrescar();
+    DBGrid1->setFocus();
 }
 
-TfFACTAFAC::~TfFACTAFAC() { DoDestroy(); }
+TfFACTAFAC::~TfFACTAFAC()
+{
+    DoDestroy();
+    DBGrid1->setModel(nullptr);
+}
+
+void TfFACTAFAC::CrearMenu()
+{
+    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const auto entrada = [this](const QString& Texto, const QKeySequence& Tecla, std::function<void()> Accion) {
+        auto* a = new QAction(Texto, DBGrid1);
+        a->setShortcut(Tecla);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        connect(a, &QAction::triggered, this, std::move(Accion));
+        DBGrid1->addAction(a);
+    };
+    entrada(QStringLiteral("Filtrar Registros por Valor &Igual a..."), QKeySequence(Qt::CTRL | Qt::Key_I),
+            [this] { FiltrarRegistrosporValor(TFiltroValor::Igual); });
+    entrada(QStringLiteral("Filtrar Registros por Valor &Desde..."), QKeySequence(Qt::CTRL | Qt::Key_D),
+            [this] { FiltrarRegistrosporValor(TFiltroValor::Desde); });
+    entrada(QStringLiteral("Filtrar Registros por Valor &Hasta..."), QKeySequence(Qt::CTRL | Qt::Key_H),
+            [this] { FiltrarRegistrosporValor(TFiltroValor::Hasta); });
+    entrada(QStringLiteral("Cancelar Filtros"), {}, [this] { CancelarFiltrosClick(); });
+    entrada(QStringLiteral("&Ver Detalle de Albarán"), {}, [this] { VerDetalleAlbaranClick(); });
+}
+
+QList<int> TfFACTAFAC::FacturasMostradas() const
+{
+    QList<int> numeros;
+    for (int f = 0; f < Vista->rowCount(); ++f)
+        numeros << Modelo->Valor(Vista->FilaFuente(f), QStringLiteral("NumeroFactura")).toInt();
+    return numeros;
+}
+
+int TfFACTAFAC::FilaActual() const
+{
+    const QModelIndex i = DBGrid1->currentIndex();
+    return i.isValid() ? Vista->FilaFuente(i.row()) : -1;
+}
 
 QString TfFACTAFAC::ParametroGeneral(const QString& Nombre) const
 {
@@ -112,41 +206,28 @@ void TfFACTAFAC::Refrescar()
                        "(SELECT Nombre FROM RESPCTA WHERE Codigo = F.CodigoResponsableCuenta), "
                        "(SELECT Descripcion FROM FPAGO WHERE Codigo = F.CodigoFPago) FROM FACTURA2 F") +
         filtro + QStringLiteral(" ORDER BY F.NumeroFactura"));
-    m_numeros.clear();
-    DBGrid1->clear();
-    const QStringList titulos = {QString(), QStringLiteral("Nº Factura"), QStringLiteral("Fecha"), QStringLiteral("Cliente"),
-                                 QStringLiteral("Nombre"), QStringLiteral("CIF"), QStringLiteral("Total Factura"),
-                                 QStringLiteral("Validada"), QStringLiteral("Mon"), QStringLiteral("Agente"),
-                                 QStringLiteral("Nombre Agente"), QStringLiteral("Responsable"),
-                                 QStringLiteral("Nombre Responsable"), QStringLiteral("Forma Pago")};
-    DBGrid1->setColumnCount(titulos.size());
-    DBGrid1->setHorizontalHeaderLabels(titulos);
     if (!r.ok) {
         MensajeAviso(QStringLiteral("¡No es posible ejecutar la sentencia SQL. Motivo: ") + r.error);
-        DBGrid1->setRowCount(0);
+        Modelo->Vaciar();
         return;
     }
-    DBGrid1->setRowCount(r.rows.size());
-    for (int i = 0; i < r.rows.size(); ++i) {
-        const auto& f = r.rows[i];
-        const int numero = f[0].toInt();
-        m_numeros << numero;
-        const QColor color = f[6].toString() == QLatin1String("SI") ? Qt::darkGreen : Qt::red;
-        const auto celda = [&](int columna, const QString& texto) {
-            auto* item = new QTableWidgetItem(texto);
-            item->setForeground(color);
-            DBGrid1->setItem(i, columna, item);
-        };
-        celda(0, FacturasSeleccionadas.contains(numero) ? QStringLiteral("✔") : QString());
-        celda(1, QString::number(numero));
-        celda(2, f[1].toDate().toString(QStringLiteral("dd/MM/yyyy")));
-        celda(3, f[2].toString());
-        celda(4, f[3].toString());
-        celda(5, f[4].toString());
-        celda(6, TImporte::DeVariant(f[5]).Texto(2, true));
-        for (int c = 6; c < f.size(); ++c)
-            celda(c + 1, f[c].toString());
+    // The current invoice stays current across the reload.
+    const int fila = FilaActual();
+    const QVariant actual = fila >= 0 ? Modelo->Valor(fila, QStringLiteral("NumeroFactura")) : QVariant();
+    QVector<QVector<QVariant>> filas;
+    for (const QVariantList& f : r.rows) {
+        QVector<QVariant> v{FacturasSeleccionadas.contains(f[0].toInt()) ? QStringLiteral("✔") : QString()};
+        for (const QVariant& c : f)
+            v << c;
+        filas << v;
     }
+    QStringList campos{QStringLiteral("VSeleccionado")};
+    for (const TColumnaConsulta& c : Columnas().mid(1))
+        campos << c.Campo;
+    Modelo->Cargar(campos, filas);
+    for (int f = 0; f < Vista->rowCount(); ++f)
+        if (actual.isValid() && Modelo->Valor(Vista->FilaFuente(f), QStringLiteral("NumeroFactura")) == actual)
+            DBGrid1->setCurrentIndex(Vista->index(f, 1));
 }
 
 void TfFACTAFAC::AlternarSeleccion(int NumeroFactura)
@@ -158,7 +239,7 @@ void TfFACTAFAC::AlternarSeleccion(int NumeroFactura)
 
 void TfFACTAFAC::pbSeleccionar_TodoClick(QObject*)
 {
-    FacturasSeleccionadas = m_numeros;
+    FacturasSeleccionadas = FacturasMostradas();
     Refrescar();
 }
 
@@ -330,3 +411,51 @@ void TfFACTAFAC::pbActualizarClick(QObject*)
 }
 
 void TfFACTAFAC::pbSalirClick(QObject*) { Close(); }
+
+void TfFACTAFAC::pbEditarClickSinResultado(QObject* Sender) { pbEditarClick(Sender); }
+
+TForm* TfFACTAFAC::pbEditarClick(QObject*)
+{
+    const int fila = FilaActual();
+    if (fila < 0)
+        return nullptr;
+    return AbrirFacturaEnVentana(Modelo->Valor(fila, QStringLiteral("NumeroFactura")).toInt(), true);
+}
+
+void TfFACTAFAC::pbImprimirClick(QObject*)
+{
+    ListadoProgramableConsulta(Vista, QStringLiteral("A.Facturas"), QStringLiteral("Actualización de Facturas Provisionales"),
+                               this);
+}
+
+std::function<void(TfGENEVDET*)> TfFACTAFAC::MostrarVisor = [](TfGENEVDET* Visor) { Visor->ShowModal(); };
+
+void TfFACTAFAC::VerDetalleAlbaranClick(QObject*)
+{
+    const int fila = FilaActual();
+    if (fila < 0)
+        return;
+    const QVariant numero = Modelo->Valor(fila, QStringLiteral("NumeroFactura"));
+    VerDetalleDocumento(&m_db->Conexion(),
+                        QStringLiteral("Detalle de Albaranes de la Factura ") + numero.toString() + QStringLiteral(" de Fecha ") +
+                            Modelo->Valor(fila, QStringLiteral("Fecha")).toDate().toString(QStringLiteral("dd/MM/yyyy")),
+                        QStringLiteral("NºAlbarán,NumeroAlbaran,56\r\nLín,Linea,25\r\nAL,CodigoAlmacenSalida,17\r\n"
+                                       "Articulo,CodigoArticulo,75\r\nC.Alternativo,CodigoAlternativo,75\r\n"
+                                       "Descripción,Descripcion,200\r\nCantidad,Cantidad,47\r\nPrecio,Precio,47\r\n"
+                                       "Importe,Importe,66"),
+                        QStringLiteral("SELECT T1.NumeroAlbaran, T1.Linea, T1.CodigoAlmacenSalida, T1.CodigoArticulo, "
+                                       "T2.CodigoAlternativo, T1.Descripcion, T1.Cantidad, T1.Precio, T1.Importe, "
+                                       "T1.NumeroFactura FROM LALBARAN T1 LEFT OUTER JOIN ARTICULO T2 ON T1.CodigoArticulo = "
+                                       "T2.Codigo WHERE T1.NumeroFacturaProvisional = :Numero ORDER BY T1.NumeroAlbaran, "
+                                       "T1.Linea"),
+                        numero, MostrarVisor);
+}
+
+void TfFACTAFAC::FiltrarRegistrosporValor(TFiltroValor::TTipo Tipo)
+{
+    const QModelIndex i = DBGrid1->currentIndex();
+    if (i.isValid())
+        Vista->AgregarFiltroValor({Modelo->Columnas()[i.column()].Campo, Tipo, Vista->data(i, Qt::EditRole)});
+}
+
+void TfFACTAFAC::CancelarFiltrosClick(QObject*) { Vista->CancelarFiltrosValor(); }

@@ -6,14 +6,19 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "core/shell/framework/TeclasEstandar.h"
+#include "core/shell/framework/Temas.h"
+#include "core/shell/framework/TfGENEINIC.h"
 #include "platform/ui/Controles.h"
 #include "sales/engine/FacturacionComun.h"
 #include "sales/engine/ServiciosTributariosVentas.h"
 #include "sales/engine/TMDFacturacion.h"
+#include "sales/invoices/AccesosFacturacion.h"
 #include "sales/invoices/SeleccionFacturacion.h"
 #include "sales/invoices/SeleccionListadoFacturas.h"
 #include "sales/invoices/TfFACTFAC2Calculo.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -46,7 +51,9 @@ TfFACTFAC2::TfFACTFAC2(QWidget* parent, TXOQDatabase* Database, TMDFacturacion* 
             seleccion->setObjectName(QStringLiteral("fFACTFAC1"));
             seleccion->show();
         }
+        ComprobarFacturasTBAIPendientes();
     };
+    InstalarTeclas();
     DoCreate();
     TCursorEspera espera;
     m_calculo->Abrir();
@@ -90,13 +97,12 @@ void TfFACTFAC2::CrearControles()
           provisional ? QStringLiteral("Imprimir las facturas Provisionales") : QStringLiteral("Imprimir las facturas Actualizadas"),
           &TfFACTFAC2::pbImprimirClick);
     boton(pbRefrescar, "pbRefrescar", {}, QStringLiteral("Volver a cargar los datos iniciales"), &TfFACTFAC2::pbRefrescarClick);
-    // The written invoices are opened from the invoice window itself; the command stays off.
     pbEditar_Factura = new TSpeedButton(this);
     pbEditar_Factura->setObjectName(QStringLiteral("pbEditar_Factura"));
     pbEditar_Factura->setText(QStringLiteral("&Editar"));
     pbEditar_Factura->setToolTip(QStringLiteral("Editar la factura seleccionada"));
-    pbEditar_Factura->setEnabled(false);
     barra->addWidget(pbEditar_Factura);
+    connect(pbEditar_Factura, &QToolButton::clicked, this, [this] { pbEditar_FacturaClick(); });
     boton(pbPrevisualizar, "pbPrevisualizar", QStringLiteral("&Previsualizar"),
           QStringLiteral("Previsualizar las facturas antes de actualizarlas"), &TfFACTFAC2::pbPrevisualizarClick);
     boton(pbActualizar, "pbActualizar", QStringLiteral("&Actualizar"), QStringLiteral("Actualizar las facturas"),
@@ -112,7 +118,7 @@ void TfFACTFAC2::CrearControles()
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(DBGrid1);
-    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int fila, int) { AlternarMarca(fila); });
+    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int fila, int) { AccionRejilla(fila); });
     auto* pie = new QHBoxLayout;
     pie->addWidget(new QLabel(QStringLiteral("Importe Mínimo a Facturar"), this));
     EditImporteMinimoAFacturar = new TEdit(this);
@@ -129,12 +135,39 @@ void TfFACTFAC2::CrearControles()
     layout->addLayout(pie);
 }
 
+// Enter and Tab typed in the grid act on its row; every other key, and Enter elsewhere (which
+// moves on to the next control), goes through the framework's standard keys.
+void TfFACTFAC2::InstalarTeclas()
+{
+    KeyPreview = true;
+    OnKeyDown = [this](QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
+        QWidget* foco = QApplication::focusWidget();
+        const bool enRejilla = foco && (foco == DBGrid1 || DBGrid1->isAncestorOf(foco));
+        if (enRejilla && (Key == Qt::Key_Return || Key == Qt::Key_Enter || Key == Qt::Key_Tab)) {
+            Key = 0;
+            AccionRejilla(DBGrid1->currentRow());
+        } else if (fGENEINIC && fGENEINIC->TeclasEstandar) {
+            fGENEINIC->TeclasEstandar->FormKeyDownStandard(Sender, Key, Shift);
+        }
+    };
+    if (fGENEINIC && fGENEINIC->TeclasEstandar)
+        fGENEINIC->TeclasEstandar->Instalar(this);
+}
+
 QString TfFACTFAC2::ParametroGeneral(const QString& Nombre) const
 {
     if (m_calculo && m_calculo->ParametroGeneralTexto)
         return m_calculo->ParametroGeneralTexto(Nombre);
     return ModuloDatos ? ModuloDatos->ParamGeneralTexto(Nombre) : QString();
 }
+
+namespace
+{
+QColor ColorTema(unsigned Color)
+{
+    return QColorDeTColor(TemaAplicacion().GetBetterColor(TColor(Color)), TemaAplicacion().Paleta);
+}
+} // namespace
 
 bool TfFACTFAC2::ExistenDatos() const { return m_calculo && m_calculo->ExistenDatos(); }
 
@@ -158,12 +191,15 @@ void TfFACTFAC2::Mostrar()
         if (t[i].ControlDeshacer == m_capa && (Lineas() || t[i].Linea == 0))
             m_filas << i;
     DBGrid1->setRowCount(m_filas.size());
+    const QColor rojo = ColorTema(0x0000FF), azul = ColorTema(0xFF0000);
+    const QPixmap& seleccionado = TemaAplicacion().BMPSeleccionado;
     for (int r = 0; r < m_filas.size(); ++r) {
         const auto& f = t[m_filas[r]];
         const int sangria = f.Linea != 0 ? 3 : f.NumeroAlbaran != 0 ? 2 : 1;
-        const QColor color = m_calculado ? Qt::blue : f.Seleccionado == QLatin1String("*") ? Qt::red : Qt::black;
+        const bool marcada = f.Seleccionado == QLatin1String("*");
+        const QColor color = m_calculado ? azul : marcada ? rojo : DBGrid1->palette().color(QPalette::Text);
         const QStringList valores = {QString(sangria * 2, QLatin1Char(' ')) +
-                                         (f.Seleccionado == QLatin1String("*") ? QStringLiteral("✔ ") : QString()) + f.Descripcion,
+                                         (marcada && seleccionado.isNull() ? QStringLiteral("✔ ") : QString()) + f.Descripcion,
                                      f.Linea ? QString::number(f.Cantidad) : QString(),
                                      f.Importe.Texto(2, true),
                                      f.Linea ? QString::number(f.Precio) : QString(),
@@ -175,6 +211,8 @@ void TfFACTFAC2::Mostrar()
             item->setForeground(color);
             if (c > 0)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            else if (marcada && !seleccionado.isNull())
+                item->setIcon(QIcon(seleccionado));
             DBGrid1->setItem(r, c, item);
         }
     }
@@ -186,7 +224,9 @@ void TfFACTFAC2::MostrarImporte(bool Facturado)
                                        : m_calculo->CalcularImporteFacturable(Lineas());
     EtiquetaFacturadoFacturable->setText(Facturado ? QStringLiteral("Importe Facturado") : QStringLiteral("Importe Facturable"));
     EditTotalFacturable->setText(importe.Texto(2, true) + QLatin1Char(' '));
-    EditTotalFacturable->setStyleSheet(Facturado ? QStringLiteral("color: blue") : QStringLiteral("color: red"));
+    QPalette paleta = EditTotalFacturable->palette();
+    paleta.setColor(QPalette::WindowText, ColorTema(Facturado ? 0xFF0000 : 0x0000FF));
+    EditTotalFacturable->setPalette(paleta);
     Mostrar();
 }
 
@@ -199,6 +239,14 @@ void TfFACTFAC2::EstadoClasificado()
     for (TSpeedButton* b : {pbDeshacer, pbPrevisualizar, pbActualizar, pbPreparar, pbImprimir, pbEditar_Factura})
         b->setEnabled(false);
     MostrarImporte(false);
+}
+
+void TfFACTFAC2::AccionRejilla(int FilaRejilla)
+{
+    if (pbEditar_Factura->isEnabled())
+        pbEditar_FacturaClick();
+    else
+        AlternarMarca(FilaRejilla);
 }
 
 void TfFACTFAC2::AlternarMarca(int FilaRejilla)
@@ -297,6 +345,7 @@ void TfFACTFAC2::PrepararFacturasCalculadas()
     pbPreparar->setEnabled(false);
     const bool provisional = m_calculo->Provisional();
     pbImprimir->setEnabled(provisional);
+    pbEditar_Factura->setEnabled(provisional);
     pbPrevisualizar->setEnabled(!provisional);
     pbActualizar->setEnabled(!provisional);
     Mostrar();
@@ -349,6 +398,7 @@ void TfFACTFAC2::pbActualizarClick(QObject*)
     }
     pbActualizar->setEnabled(false);
     pbImprimir->setEnabled(true);
+    pbEditar_Factura->setEnabled(true);
     motor.RefrescaDescripcionTemporal();
     Mostrar();
 }
@@ -408,3 +458,21 @@ void TfFACTFAC2::pbRefrescarClick(QObject*)
 }
 
 void TfFACTFAC2::pbSalirClick(QObject*) { Close(); }
+
+// Only invoices this run wrote are opened, under the number they were written with.
+TForm* TfFACTFAC2::pbEditar_FacturaClick(QObject*)
+{
+    const int fila = DBGrid1->currentRow();
+    if (!ExistenDatos() || fila < 0 || fila >= m_filas.size())
+        return nullptr;
+    const int numero = m_calculo->Temporal()[m_filas[fila]].NumeroFactura;
+    const auto& preparadas = m_calculo->Motor()->TMPFactura;
+    const auto preparada = preparadas.find(numero);
+    if (numero == 0 || preparada == preparadas.end())
+        return nullptr;
+    if (preparada->second.NumeroFacturaReal <= 0) {
+        MensajeAviso(QStringLiteral("¡El registro solicitado no está disponible!"));
+        return nullptr;
+    }
+    return AbrirFacturaEnVentana(preparada->second.NumeroFacturaReal, m_calculo->Provisional());
+}

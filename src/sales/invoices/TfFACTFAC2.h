@@ -44,6 +44,9 @@ public:
     QList<int> FilasVisibles() const { return m_filas; }
     // Toggles the mark of the grid row (while marking is possible).
     void AlternarMarca(int FilaRejilla);
+    // A double click, Enter or Tab on a grid row: opens the written invoice while "Editar" is
+    // enabled, else toggles the row's mark.
+    void AccionRejilla(int FilaRejilla);
 
     Q_INVOKABLE void pbExpandir_DetalleClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbCalcularClick(QObject* Sender = nullptr);
@@ -56,9 +59,13 @@ public:
     Q_INVOKABLE void pbPrevisualizarClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbActualizarClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbSalirClick(QObject* Sender = nullptr);
+    // The invoice record window on the written invoice of the current row; nullptr when none
+    // opened.
+    Q_INVOKABLE TForm* pbEditar_FacturaClick(QObject* Sender = nullptr);
 
 private:
     void CrearControles();
+    void InstalarTeclas();
     QString ParametroGeneral(const QString& Nombre) const;
     bool Lineas() const;
     void Mostrar();

@@ -7,8 +7,12 @@
 #include "sales/invoices/SeleccionListadoFacturas.h"
 #include "platform/ui/Controles.h"
 #include "sales/invoices/TfFACTAFAC.h"
+#include "sales/invoices/AccesosFacturacion.h"
+#include "core/dialogs/TfGENEVDET.h"
+#include "core/shell/framework/Temas.h"
 
 #include <QApplication>
+#include <QTableView>
 
 class ActualizacionProvisionales : public LotesFacturacion
 {
@@ -144,6 +148,93 @@ TEST_P(ActualizacionProvisionales, FirmaFallidaParaAntesDeNumerar)
     EXPECT_TRUE(MensajeMostrado("sin clave privada"));
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 0);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA2"), 3);
+}
+
+// "Editar" opens the current provisional invoice in the invoice window, in provisional mode;
+// closing the window runs the pending-TicketBAI reminder.
+TEST_P(ActualizacionProvisionales, EditarYAvisoAlCerrar)
+{
+    const QString base = Empresa().DatabaseName();
+    TRegistroClases::Instance().RegistrarVentana("TfFACTHFAC", [base](QWidget* p) { return new TVentanaFacturaLotes(p, base); });
+    int comprobaciones = 0;
+    const auto anterior = ComprobacionFacturasTBAIPendientes();
+    ComprobacionFacturasTBAIPendientes() = [&] { ++comprobaciones; };
+    const QList<int> todas = Provisionales();
+    w->DBGrid1->setCurrentIndex(w->Vista->index(1, 1));
+    auto* v = dynamic_cast<TVentanaFacturaLotes*>(w->pbEditarClick());
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->Numero(), todas[1]);
+    EXPECT_EQ(v->modo, "Provisional");
+    EXPECT_EQ(ModoHistoricoFacturas, "");
+    TVentanaFacturaLotes::CerrarAbiertas();
+    w.release()->Close();
+    QApplication::processEvents();
+    EXPECT_EQ(comprobaciones, 1);
+    ComprobacionFacturasTBAIPendientes() = anterior;
+    TRegistroClases::Instance().Eliminar("TfFACTHFAC");
+}
+
+// The grid's value filters narrow what is shown and selected; cancelling them shows all again.
+TEST_P(ActualizacionProvisionales, FiltrosPorValorYListadoProgramable)
+{
+    const QList<int> todas = Provisionales();
+    Ejecutar("UPDATE FACTURA2 SET Validada = 'SI' WHERE NumeroFactura <> ?", {todas[1]});
+    Ejecutar("UPDATE FACTURA2 SET Validada = 'NO' WHERE NumeroFactura = ?", {todas[1]});
+    w->Refrescar();
+    const int validada = w->Modelo->IndiceCampo("Validada");
+    ASSERT_GE(validada, 0);
+    int columna = -1;
+    for (int c = 0; c < w->Modelo->Columnas().size(); ++c)
+        if (w->Modelo->Columnas()[c].Campo == "Validada")
+            columna = c;
+    w->DBGrid1->setCurrentIndex(w->Vista->index(0, columna));
+    w->FiltrarRegistrosporValor(TFiltroValor::Igual);
+    EXPECT_EQ(Provisionales(), (QList<int>{todas[0], todas[2]}));
+    // Rows are green when validated, red otherwise.
+    const auto tema = [](unsigned c) { return QColorDeTColor(TemaAplicacion().GetBetterColor(TColor(c)), TemaAplicacion().Paleta); };
+    EXPECT_EQ(w->Vista->index(0, 1).data(Qt::ForegroundRole).value<QColor>(), tema(0x008000));
+    w->pbSeleccionar_TodoClick();
+    EXPECT_EQ(w->FacturasSeleccionadas, (QList<int>{todas[0], todas[2]}));
+    // The selection survives the reload and shows its mark.
+    EXPECT_EQ(w->Vista->index(0, 0).data().toString(), "✔");
+    // The listing gets the rows shown.
+    int filas = -1;
+    QString titulo;
+    modulo->ListadoProgramable = [&](TDataSet* d, const QString&, const QString&, const QString& t) {
+        filas = d->RecordCount();
+        titulo = t;
+    };
+    w->pbImprimirClick();
+    EXPECT_EQ(filas, 2);
+    EXPECT_EQ(titulo, "Actualización de Facturas Provisionales");
+    w->CancelarFiltrosClick();
+    EXPECT_EQ(Provisionales(), todas);
+    EXPECT_EQ(w->Vista->index(1, 1).data(Qt::ForegroundRole).value<QColor>(), tema(0x0000FF));
+    modulo->ListadoProgramable = nullptr;
+}
+
+// The delivery-note lines of the current provisional invoice in the detail list.
+TEST_P(ActualizacionProvisionales, VerDetalleDeAlbaran)
+{
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, CodigoAlternativo) VALUES ('ALT', 'Alternativo', 'X-1')");
+    const QList<int> todas = Provisionales();
+    Ejecutar("UPDATE LALBARAN SET CodigoArticulo = 'ALT' WHERE NumeroFacturaProvisional = ?", {todas[2]});
+    QString titulo;
+    QStringList filas;
+    const auto mostrar = TfFACTAFAC::MostrarVisor;
+    TfFACTAFAC::MostrarVisor = [&](TfGENEVDET* v) {
+        titulo = v->Caption();
+        TDataSet* d = v->Datos();
+        for (d->First(); !d->Eof(); d->Next())
+            filas << d->FieldByName("NumeroAlbaran")->AsString() + "/" + d->FieldByName("CodigoAlternativo")->AsString() +
+                         "/" + d->FieldByName("Importe")->AsString();
+    };
+    w->DBGrid1->setCurrentIndex(w->Vista->index(2, 1));
+    w->VerDetalleAlbaranClick();
+    TfFACTAFAC::MostrarVisor = mostrar;
+    EXPECT_TRUE(titulo.startsWith("Detalle de Albaranes de la Factura " + QString::number(todas[2]) + " de Fecha "))
+        << qPrintable(titulo);
+    EXPECT_EQ(filas, QStringList{"3/X-1/30"});
 }
 
 INSTANTIATE_FOR_ENGINES(ActualizacionProvisionales);

@@ -8,7 +8,11 @@
 
 #include "core/shell/framework/ServiciosFramework.h"
 #include "sales/invoices/SeleccionListadoFacturas.h"
+#include "core/data/components/TXOQTable.h"
 #include "platform/ui/Form.h"
+#include "sales/invoices/TfFACTHFAC.h"
+
+#include <QApplication>
 
 #include <map>
 
@@ -26,6 +30,39 @@ public:
     static inline int abiertos = 0;
 };
 
+// The invoice record window as the batch windows open it: its Table1 on FACTURA2 in the
+// provisional mode it finds at creation, else on FACTURA.
+class TVentanaFacturaLotes : public TForm
+{
+public:
+    TVentanaFacturaLotes(QWidget* parent, const QString& BaseDatos) : TForm(parent)
+    {
+        modo = ModoHistoricoFacturas;
+        auto* tabla = new TXOQTable(this);
+        tabla->SetName(QStringLiteral("Table1"));
+        tabla->SetDatabaseName(BaseDatos);
+        tabla->SetTableName(modo.contains("Provisional") ? QStringLiteral("FACTURA2") : QStringLiteral("FACTURA"));
+        tabla->Open();
+        OnClose = [](QObject*, TCloseAction& a) { a = TCloseAction::caFree; };
+    }
+    int Numero() { return findChild<TXOQTable*>("Table1")->FieldByName("NumeroFactura")->AsInteger(); }
+    QString modo;
+
+    // The stand-ins open now.
+    static QList<TVentanaFacturaLotes*> Abiertas()
+    {
+        QList<TVentanaFacturaLotes*> v;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* f = dynamic_cast<TVentanaFacturaLotes*>(top); f && f->isVisible())
+                v << f;
+        return v;
+    }
+    static void CerrarAbiertas()
+    {
+        for (TVentanaFacturaLotes* f : Abiertas())
+            delete f;
+    }
+};
 
 class LotesFacturacion : public MotorFacturacion
 {

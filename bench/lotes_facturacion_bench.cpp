@@ -1,0 +1,214 @@
+// Batch invoicing as the batch window runs it: 2,000 delivery notes of 10 lines each (20,000
+// lines, 300 customers, one invoice per note) classified, calculated, prepared and written by
+// the run's calculation and the invoicing engine, against plain set-based statements over the
+// same rows in the same run (the candidate lines read in one query, the invoices inserted from
+// one grouped SELECT and the lines marked by one UPDATE). On SQLite and, when
+// TARVELO_TEST_PG_HOST is set, PostgreSQL. Each road is checked: the invoice count, every line
+// marked with its own note's invoice, and the invoiced amount equal to the lines' amount.
+#include "BenchCheck.h"
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/CreacionBaseDatos.h"
+#include "core/data/module/TModuloDatos.h"
+#include "platform/db/SqlConnection.h"
+#include "sales/engine/ObjetosServidorVentas.h"
+#include "sales/engine/TMDFacturacion.h"
+#include "sales/engine/TfFACTFAC3.h"
+#include "sales/invoices/TfFACTFAC2Calculo.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace
+{
+int kAlbaranes = 2000; // or the first argument
+constexpr int kLineas = 10;
+constexpr int kClientes = 300;
+
+void Ejecutar(TSqlConnection& c, const QString& sql, const QVariantList& p = {})
+{
+    const TSqlResult r = c.Execute(sql, p);
+    BenchCheck(r.ok, qPrintable(sql + " -> " + r.error));
+}
+
+double Numero(TSqlConnection& c, const QString& sql)
+{
+    const TSqlResult r = c.Execute(sql);
+    BenchCheck(r.ok && !r.rows.isEmpty(), qPrintable(sql + " -> " + r.error));
+    return r.rows[0][0].toDouble();
+}
+
+double Importe(int albaran, int linea) { return 1 + ((albaran * 7 + linea * 13) % 400) / 4.0; }
+
+void Preparar(TSqlConnection& c)
+{
+    TOpcionesCreacionTabla opciones;
+    opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+    for (const char* t : {"PARAGENE", "PARAFACT", "SERIE", "MONEDA", "AGRPCION", "ALBARAN", "LALBARAN", "FACTURA",
+                          "FACTURA2", "CLIENTE", "DIRCCION", "COBRO", "PAGO", "FPAGO", "VENCIMTO", "PARACONT", "CUENTA",
+                          "ARTICULO", "AGENTE", "PEDIDO", "CENTRAL", "LCENTRAL", "LOCKTAB", "PAIS"}) {
+        QString tabla = QString::fromLatin1(t);
+        BenchCheck(CreacionTablaOK(tabla, c, {}, -1, opciones), t);
+    }
+    Ejecutar(c, "INSERT INTO PARAGENE (IdRegistro, CodigoMonedaBase) VALUES (1, 1)");
+    Ejecutar(c, "INSERT INTO PARAFACT (IdRegistro, Series) VALUES (1, 'NO')");
+    Ejecutar(c, "INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (1, 'Euro', 1, 2)");
+    Ejecutar(c, "INSERT INTO SERIE (Codigo, NumeroDigitos, Funcion) VALUES (1, 4, 'Facturas')");
+    Ejecutar(c, "INSERT INTO AGRPCION (Codigo, Descripcion, AgruparAlbaranes, AgruparDirecciones, AgruparAgentes, "
+                "AgruparFormasPago, AgruparSuPedido) VALUES ('AF', 'Albaran-Factura', 'NO', 'NO', 'NO', 'NO', 'SI')");
+    Ejecutar(c, "INSERT INTO FPAGO (Codigo, NumeroEfectos, DiasPrimero, DiasCadencia, DiasNaturales, AFavorLibrado, "
+                "SituacionEfecto, DomiciliacionFactura, TipoFechaBase) VALUES (1, 1, 30, 0, 'SI', 'SI', 'Remesable', "
+                "'SI', 'Factura')");
+    BenchCheck(c.BeginTransaction(), "transacción de carga");
+    QStringList clientes;
+    for (int n = 1; n <= kClientes; ++n)
+        clientes << QStringLiteral("(%1, 'Cliente %1', 'B00000001', 'Nacional')").arg(n);
+    Ejecutar(c, "INSERT INTO CLIENTE (Codigo, Nombre, CIF, Origen) VALUES " + clientes.join(','));
+    for (int desde = 1; desde <= kAlbaranes; desde += 200) {
+        QStringList a, l;
+        for (int n = desde; n < desde + 200 && n <= kAlbaranes; ++n) {
+            a << QStringLiteral("(%1, %2, '2026-03-10', 1, 1, 1, 'AF')").arg(n).arg(1 + n % kClientes);
+            for (int i = 1; i <= kLineas; ++i)
+                l << QStringLiteral("(%1, %2, 'A', 'Línea %2', %3, 21, 0, 1, %3, 0, 0)").arg(n).arg(i).arg(Importe(n, i), 0, 'f', 2);
+        }
+        Ejecutar(c, "INSERT INTO ALBARAN (NumeroAlbaran, CodigoCliente, Fecha, CodigoMoneda, Cambio, CodigoFPago, "
+                    "CodigoAgrupacion) VALUES " +
+                        a.join(','));
+        Ejecutar(c, "INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Descripcion, Importe, PorcentajeIVA, "
+                    "PorcentajeRgo, Cantidad, Precio, NumeroFactura, NumeroFacturaProvisional) VALUES " +
+                        l.join(','));
+    }
+    BenchCheck(c.Commit(), "confirmación de carga");
+}
+
+// The window's road: classification, calculation, preparation and writing.
+double Lotes(TXOQDatabase& db)
+{
+    const auto parametro = [](const QString& n) {
+        return n == QLatin1String("TieneTicketBAI") || n == QLatin1String("TieneSDH") ? QStringLiteral("NO") : QString();
+    };
+    TMDFacturacion ventas(nullptr, &db);
+    ventas.ParametroGeneralTexto = parametro;
+    TSeleccionFacturacion s;
+    s.Serie = 1;
+    s.TipoAgrupacion = QStringLiteral("AF");
+    s.PrimeraFactura = 1;
+    s.FechaFacturacion = QStringLiteral("Fecha Albaran");
+    s.DesdeFecha = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
+    s.HastaFecha = QDateTime(QDate(2026, 12, 31), QTime(0, 0));
+    TCalculoFacturacionLotes calculo(s, &db, &ventas);
+    calculo.ParametroGeneralTexto = parametro;
+    calculo.AlCrearMotor = [parametro](TfFACTFAC3& m) {
+        m.ParametroGeneralTexto = parametro;
+        // One process alone: the cross-workstation lock is not what is measured.
+        m.TomarBloqueo = [](const QString&) { return true; };
+        m.LiberarBloqueo = [] {};
+    };
+    return Milisegundos([&] {
+        BenchCheck(calculo.Abrir(), "candidatos");
+        calculo.CalcularFacturas({});
+        BenchCheckCount(calculo.NumerosFactura().size(), kAlbaranes, "facturas calculadas");
+        calculo.PrepararFacturas();
+        QString informe;
+        calculo.Motor()->ActualizarFacturas(QStringLiteral("Normal"), informe);
+        BenchCheck(informe.isEmpty(), qPrintable(informe));
+    });
+}
+
+// The same rows with set-based statements: read the candidate lines, insert one invoice per
+// note with its amount, mark every line.
+double Conjuntos(TSqlConnection& c)
+{
+    return Milisegundos([&] {
+        const TSqlResult r = c.Execute(
+            "SELECT A.NumeroAlbaran, A.CodigoCliente, C.Nombre, L.Linea, L.CodigoArticulo, L.Descripcion, L.Cantidad, "
+            "L.Precio, L.Importe FROM ALBARAN A JOIN LALBARAN L ON L.NumeroAlbaran = A.NumeroAlbaran "
+            "JOIN CLIENTE C ON C.Codigo = A.CodigoCliente WHERE A.CodigoAgrupacion = 'AF' "
+            "AND COALESCE(L.NumeroFactura, 0) = 0 AND COALESCE(L.NumeroFacturaProvisional, 0) = 0 "
+            "ORDER BY A.NumeroAlbaran, L.Linea");
+        BenchCheck(r.ok, qPrintable(r.error));
+        BenchCheckCount(r.rows.size(), qlonglong(kAlbaranes) * kLineas, "líneas leídas");
+        BenchCheck(c.BeginTransaction(), "transacción");
+        Ejecutar(c, "INSERT INTO FACTURA (NumeroFactura, Fecha, CodigoCliente, CodigoFPago, CodigoMoneda, Cambio, Nombre, "
+                    "ImporteBruto, BaseImponible1, TotalFactura) "
+                    "SELECT A.NumeroAlbaran, A.Fecha, A.CodigoCliente, A.CodigoFPago, 1, 1, C.Nombre, SUM(L.Importe), "
+                    "SUM(L.Importe), SUM(L.Importe) FROM ALBARAN A JOIN LALBARAN L ON L.NumeroAlbaran = A.NumeroAlbaran "
+                    "JOIN CLIENTE C ON C.Codigo = A.CodigoCliente WHERE A.CodigoAgrupacion = 'AF' "
+                    "GROUP BY A.NumeroAlbaran, A.Fecha, A.CodigoCliente, A.CodigoFPago, C.Nombre");
+        Ejecutar(c, "UPDATE LALBARAN SET NumeroFactura = NumeroAlbaran WHERE COALESCE(NumeroFactura, 0) = 0");
+        BenchCheck(c.Commit(), "confirmación");
+    });
+}
+
+// What both roads must have written; the invoiced amount.
+double Comprobar(TSqlConnection& c)
+{
+    BenchCheckCount(qlonglong(Numero(c, "SELECT COUNT(*) FROM FACTURA")), kAlbaranes, "facturas");
+    BenchCheckCount(qlonglong(Numero(c, "SELECT COUNT(*) FROM LALBARAN WHERE NumeroFactura > 0")),
+                    qlonglong(kAlbaranes) * kLineas, "líneas facturadas");
+    // Each note's lines went to one invoice, of the note's own customer.
+    BenchCheckCount(qlonglong(Numero(c, "SELECT COUNT(*) FROM (SELECT NumeroAlbaran FROM LALBARAN GROUP BY NumeroAlbaran "
+                                        "HAVING COUNT(DISTINCT NumeroFactura) <> 1) X")),
+                    0, "notas repartidas en varias facturas");
+    BenchCheckCount(qlonglong(Numero(c, "SELECT COUNT(*) FROM FACTURA F WHERE F.CodigoCliente <> (SELECT MIN(A.CodigoCliente) "
+                                        "FROM ALBARAN A JOIN LALBARAN L ON L.NumeroAlbaran = A.NumeroAlbaran "
+                                        "WHERE L.NumeroFactura = F.NumeroFactura)")),
+                    0, "facturas de otro cliente");
+    const double facturado = Numero(c, "SELECT SUM(ImporteBruto) FROM FACTURA");
+    const double lineas = Numero(c, "SELECT SUM(Importe) FROM LALBARAN");
+    BenchCheck(std::abs(facturado - lineas) < 0.005, "importe facturado = importe de las líneas");
+    return facturado;
+}
+
+void Medir(const TSqlConnectionParams& base, const char* motor)
+{
+    double tiempos[2] = {0, 0}, totales[2] = {0, 0}, sentencias[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        TSqlConnectionParams p = base;
+        p.database = QStringLiteral("lotbench%1x%2").arg(QCoreApplication::applicationPid()).arg(i);
+        TXOQDatabase db;
+        TSqlConnection& c = db.Conexion();
+        if (!c.Open(p)) {
+            BenchCheck(c.CreateDatabase(p.database), "crear la base");
+            BenchCheck(c.ChangeDatabase(p.database), "abrir la base");
+        }
+        Preparar(c);
+        const qint64 antes = c.StatementCount();
+        tiempos[i] = i == 0 ? Lotes(db) : Conjuntos(c);
+        sentencias[i] = double(c.StatementCount() - antes) / kAlbaranes;
+        totales[i] = Comprobar(c);
+        if (p.engine == TSqlEngine::PostgreSQL)
+            c.ExecuteNative("DROP SCHEMA " + p.database + " CASCADE");
+    }
+    BenchCheck(std::abs(totales[0] - totales[1]) < 0.005, "los dos caminos facturan lo mismo");
+    std::printf("%s: %d albaranes, %d líneas, %d facturas (importe %.2f)\n", motor, kAlbaranes, kAlbaranes * kLineas,
+                kAlbaranes, totales[0]);
+    std::printf("%s: lotes %.0f ms (%.1f sentencias por factura), conjuntos %.0f ms (%.3f sentencias por factura), "
+                "proporción %.1f\n",
+                motor, tiempos[0], sentencias[0], tiempos[1], sentencias[1], tiempos[0] / tiempos[1]);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    RegistrarObjetosServidorVentas();
+    TModuloDatos::DecimalesMonedaBase = 2; // euros, as the company's base currency
+    if (argc > 1)
+        kAlbaranes = QString::fromLocal8Bit(argv[1]).toInt();
+    QTemporaryDir carpeta;
+    TSqlConnectionParams sqlite;
+    sqlite.dataFolder = carpeta.path();
+    Medir(sqlite, "SQLite");
+    if (qEnvironmentVariableIsEmpty("TARVELO_TEST_PG_HOST"))
+        return 0;
+    TSqlConnectionParams pg;
+    pg.engine = TSqlEngine::PostgreSQL;
+    pg.host = qEnvironmentVariable("TARVELO_TEST_PG_HOST");
+    pg.port = qEnvironmentVariable("TARVELO_TEST_PG_PORT", "5432").toInt();
+    pg.user = qEnvironmentVariable("TARVELO_TEST_PG_USER");
+    pg.physicalDatabase = qEnvironmentVariable("TARVELO_TEST_PG_DB");
+    Medir(pg, "PostgreSQL");
+    return 0;
+}
