@@ -178,6 +178,7 @@ void TfFACTHFAC::CrearCuerpo()
     CrearPaginaAlbaranes();
     CrearPaginasTributarias();
     CrearAcciones();
+    CrearAccionesTributarias();
     for (TComboBox* c : {EditCausaExencion, EditCausaBaseNoSujeta, EditClaveRegimenIVA, EditClaveRegimenIVA2})
         m_controles.insert(c->objectName(), c);
 }
@@ -538,6 +539,7 @@ void TfFACTHFAC::RegistroMostrado()
     pb_VerFirma->setEnabled(conPDF);
     const QString rectificada = f.value(QStringLiteral("NumeroFacturaRectificada")).toString();
     pbIrA_FacturaRectificada->setEnabled(!rectificada.trimmed().isEmpty());
+    MostrarAccionesTributarias();
     MostrarVencimientos();
     MostrarLineas();
     MostrarCombos();
