@@ -101,7 +101,7 @@ void TfFACTHFAC::CrearAccionesTributarias()
     panelTBAI->setObjectName(QStringLiteral("PanelBotonesTicketBAI"));
     auto* filaTBAI = new QHBoxLayout(panelTBAI);
     filaTBAI->addWidget(pbEnviar_Alta);
-    filaTBAI->addWidget(pbEnviar2_Zuzendu);
+    // Zuzendu stays in the navigator, visible whichever tab is shown.
     pbDocumentacionElectronica2_AdjuntarXML =
         Boton(panelTBAI, filaTBAI, "pbDocumentacionElectronica2_AdjuntarXML", QStringLiteral("Adjuntar XML"));
     pbAnular_FacturaTBAI = Boton(panelTBAI, filaTBAI, "pbAnular_FacturaTBAI",
