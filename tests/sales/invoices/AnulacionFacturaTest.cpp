@@ -493,7 +493,7 @@ TEST_P(VentanaTributariaFacturas, AdjuntarXMLSoloValidoYDeLaFactura)
     QFile original(muestra);
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     const QByteArray xml = original.readAll();
-    const QByteArray sinFirma = QByteArray(xml).replace("<ds:Signature", "<ds:Firma").replace("</ds:Signature>", "</ds:Firma>");
+    const QByteArray sinFirma = QByteArray(xml).replace("<ds:Signature ", "<ds:Firma ").replace("</ds:Signature>", "</ds:Firma>");
     struct Caso
     {
         QString archivo;

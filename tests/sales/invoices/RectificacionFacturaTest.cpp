@@ -37,12 +37,15 @@ protected:
             "Silenciosa");
         ASSERT_GT(nota, 0);
         auto m = Motor();
+        // Issued on the note's day: the date a rectification may not precede.
+        m->FechaFacturacion = "10/03/2026";
         Seleccion(*m, 1001, {nota});
         m->PrepararFacturas();
         QString r;
         m->ActualizarFacturas("Normal", r);
         ASSERT_EQ(Contar("SELECT COUNT(*) FROM FACTURA WHERE NumeroFactura = 1001"), 1) << qPrintable(r);
         total = Valor("SELECT TotalFactura FROM FACTURA WHERE NumeroFactura = 1001");
+
     }
     void TearDown() override
     {
@@ -117,7 +120,9 @@ TEST_P(RectificacionVentanaFacturas, NegativaHastaFacturaDefinitiva)
     w->pbGenerar_FacturaRectificativa->click();
     EXPECT_FALSE(MensajeMostrado("ya ha sido rectificada"));
     // The rectifying invoice itself cannot be rectified.
+    w->Table1->Refresh();
     w->pbUltimoClick();
+    ASSERT_EQ(w->Table1->FieldByName("NumeroFactura")->AsInteger(), 4001);
     EXPECT_FALSE(w->pbGenerar_FacturaRectificativa->isEnabled());
 }
 
@@ -150,7 +155,7 @@ TEST_P(RectificacionVentanaFacturas, RechazosYErroresNoDejanNada)
     const Caso casos[] = {
         {"linea negativa", "UPDATE LALBARAN SET Importe = -3 WHERE Linea = 2", "UPDATE LALBARAN SET Importe = 3 WHERE Linea = 2",
          {}, false, "¡Esta factura tiene líneas negativas! Debe procesarla manualmente."},
-        {"fecha anterior", "", "", {"10/03/2026 00:00:00"}, false,
+        {"fecha anterior", "", "", {"09/03/2026 23:59:59"}, false,
          "La fecha de la factura rectificativa no puede ser anterior a la de la factura rectificada"},
         {"fecha incorrecta", "", "", {"31/02/2026 10:00:00"}, false, "es incorrecta"},
         {"sin serie rectificativa", "UPDATE SERIE SET Funcion = 'Facturas' WHERE Codigo = 4",
