@@ -331,6 +331,12 @@ public:
     // the items of INTRSTAT unless replaced. False when they cannot be removed.
     std::function<bool(const QString& TipoTransaccion, const QStringList& Documentos)> EliminarPartidasIntrastat;
     bool EliminarPartidasIntrastatFactura(const QString& TipoTransaccion, const QStringList& Documentos);
+    // The accounting link's counter-entry of a journal entry (exercise, entry number) dated
+    // Fecha, joining the caller's transaction: its text, or "Error: ..." when nothing was
+    // posted. Unset while no accounting link is installed.
+    std::function<QString(int Ejercicio, int NumeroAsiento, const QDateTime& Fecha)> ContabilizarContraasiento;
+    // The hook's answer; "Error: ..." without an accounting link.
+    QString Contraasiento(int Ejercicio, int NumeroAsiento, const QDateTime& Fecha);
 
     // ---- E-mail of invoices and delivery notes ----
     // What an e-mail run did: Enviado only when the message (or the platform file) really left;

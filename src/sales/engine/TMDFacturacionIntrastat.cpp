@@ -116,6 +116,16 @@ bool TMDFacturacion::EliminarPartidasIntrastatFactura(const QString& TipoTransac
     return true;
 }
 
+QString TMDFacturacion::Contraasiento(int Ejercicio, int NumeroAsiento, const QDateTime& Fecha)
+{
+    if (!ContabilizarContraasiento)
+        return QStringLiteral("Error: No hay enlace con la contabilidad para realizar el contraasiento del asiento "
+                              "%1/%2.")
+            .arg(Ejercicio)
+            .arg(NumeroAsiento);
+    return ContabilizarContraasiento(Ejercicio, NumeroAsiento, Fecha);
+}
+
 QString TMDFacturacion::EliminarFactura(int NumeroFactura, const QString& Opciones)
 {
     Q_UNUSED(Opciones);

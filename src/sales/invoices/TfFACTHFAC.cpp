@@ -179,6 +179,7 @@ void TfFACTHFAC::CrearCuerpo()
     CrearPaginasTributarias();
     CrearAcciones();
     CrearDocumentos();
+    CrearAccionesTributarias();
     for (TComboBox* c : {EditCausaExencion, EditCausaBaseNoSujeta, EditClaveRegimenIVA, EditClaveRegimenIVA2})
         m_controles.insert(c->objectName(), c);
 }
@@ -539,6 +540,7 @@ void TfFACTHFAC::RegistroMostrado()
     pb_VerFirma->setEnabled(conPDF);
     const QString rectificada = f.value(QStringLiteral("NumeroFacturaRectificada")).toString();
     pbIrA_FacturaRectificada->setEnabled(!rectificada.trimmed().isEmpty());
+    MostrarAccionesTributarias();
     MostrarVencimientos();
     MostrarLineas();
     MostrarDocumentos();

@@ -23,6 +23,7 @@ class TMDAlmacen;
 class TMDFacturacion;
 class TMenuItem;
 class TPageControl;
+class TServiciosTributariosVentas;
 class TTabSheet;
 
 // A text containing "Provisional" opens the next invoice window on FACTURA2; the window clears
@@ -96,6 +97,39 @@ public:
     Q_INVOKABLE void pbDocumentacionElectronicaClick(QObject* Sender = nullptr);
     // Creates the invoice's Word document from a template, or opens the attached one.
     Q_INVOKABLE void pbWord_DocumentoClick(QObject* Sender = nullptr);
+    // ---- tax authority (tabs "Ticket BAI" and "SDH"), rectification and cancellation ----
+    Q_INVOKABLE void pbEnviar_AltaClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbEnviar2_ZuzenduClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbDocumentacionElectronica2_AdjuntarXMLClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbEnviar_AltaSDHClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbEnviar2_SubsanarClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbRefrescar2_EstadoSDHClick(QObject* Sender = nullptr);
+    // The button and GenerarRectificativaNegativa1 make a credit note, GenerarRectificativaPositiva1
+    // a substituting invoice.
+    Q_INVOKABLE void pbGenerar_FacturaRectificativaClick(QObject* Sender = nullptr);
+    // pbAnular_Factura cancels locally, pbAnular_FacturaTBAI and pbAnular_FacturaSDH also tell
+    // the authority or the hub.
+    Q_INVOKABLE void pbAnular_FacturaClick(QObject* Sender = nullptr);
+    QPushButton* pbEnviar_Alta = nullptr;
+    QPushButton* pbDocumentacionElectronica2_AdjuntarXML = nullptr;
+    QPushButton* pbAnular_FacturaTBAI = nullptr;
+    QPushButton* pbEnviar_AltaSDH = nullptr;
+    QPushButton* pbEnviar2_Subsanar = nullptr;
+    QPushButton* pbRefrescar2_EstadoSDH = nullptr;
+    QPushButton* pbAnular_FacturaSDH = nullptr;
+    QPushButton* pbAnular_Factura = nullptr;
+    QPushButton* pbGenerar_FacturaRectificativa = nullptr;
+    TMenuItem* GenerarRectificativaNegativa1 = nullptr;
+    TMenuItem* GenerarRectificativaPositiva1 = nullptr;
+    // The TicketBAI file chosen for "Adjuntar XML" (the open dialog unless a test sets it; empty
+    // when cancelled) and the series chosen for a rectification (the record search; null when
+    // cancelled).
+    std::function<QString()> ElegirArchivoXML;
+    std::function<QVariant()> ElegirSerieRectificativa;
+    // Test seam: called at each step of a cancellation's transaction; it may raise.
+    std::function<void(const char* Paso)> PuntoControlAnulacion;
+    // The largest TicketBAI file "Adjuntar XML" stores.
+    static constexpr qint64 kMaximoXMLAdjunto = 1024 * 1024;
     // ---- due-date grid (normal mode, editing cases 1 and 3) ----
     // A new due date in the grid with its defaults; written once its date and amount pass.
     Q_INVOKABLE void pbNuevo_VencimientoClick(QObject* Sender = nullptr);
@@ -144,6 +178,17 @@ private:
     void CrearPaginaAlbaranes();
     void CrearPaginasTributarias();
     void CrearAcciones();
+    // Tax, rectification and cancellation actions: built, connected and enabled for the row.
+    void CrearAccionesTributarias();
+    void MostrarAccionesTributarias();
+    void EnviarTicketBAIFactura();
+    void EnviarSDHFactura();
+    bool SinTransaccionAbierta();
+    bool PuedeActuar() const;
+    std::shared_ptr<TServiciosTributariosVentas> Tributarios() const;
+    QString ProblemaXMLAdjunto(const QString& Archivo);
+    void AbrirFacturaGenerada(int Numero, const QString& Modo);
+    bool EliminarEfectosRectificada(int Numero);
     void AplicarCasos();
     void RegistroMostrado();
     void CampoCambiado(TField* Campo);
