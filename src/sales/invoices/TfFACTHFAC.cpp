@@ -380,8 +380,10 @@ void TfFACTHFAC::CrearPaginasTributarias()
 
 void TfFACTHFAC::CrearAcciones()
 {
-    // Rectification and cancellation, the tax-authority actions and the output actions of the
-    // invoice are separate commands that are not part of this window yet.
+    // The navigator's command buttons, created disabled: the tax actions, rectification,
+    // cancellation and the Word document take theirs over when they are built (see
+    // AccionesTributariasFactura.cpp, TfFACTHFACDocumentos.cpp); printing and e-mail are not
+    // part of this window yet.
     const std::pair<const char*, const char*> acciones[] = {
         {"pbGenerar_FacturaRectificativa", "Rectificar"}, {"pbAnular_Factura", "Anular la Factura Actual"},
         {"pbEnviar_Alta", "Enviar"},                      {"pbEnviar2_Zuzendu", "Zuzendu"},
