@@ -78,6 +78,21 @@ QMap<QString, QString> Elementos(const QByteArray& Xml, const QStringList& Rutas
     }
     return valores;
 }
+// An invoice goes to a service (TicketBAI or the hub, by its state column) only while it is not
+// cancelled and that service still has it "Pendiente"; otherwise the user is told why.
+bool PendienteDeEnvio(const QVariantMap& Fila, const QString& ColumnaSituacion)
+{
+    if (Fila.value(QStringLiteral("Situacion")).toString() == QLatin1String("Anulada")) {
+        MensajeAviso(QStringLiteral("Esta factura está anulada"));
+        return false;
+    }
+    if (Fila.value(ColumnaSituacion).toString() != QLatin1String("Pendiente")) {
+        MensajeAviso(QStringLiteral("Esta factura ya ha sido enviada"));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -263,14 +278,8 @@ void TfFACTHFAC::pbEnviar_AltaClick(QObject*)
         MensajeAviso(QStringLiteral("La factura actual no está firmada para el servicio de Ticket BAI"));
         return;
     }
-    if (f.value(QStringLiteral("Situacion")).toString() == QLatin1String("Anulada")) {
-        MensajeAviso(QStringLiteral("Esta factura está anulada"));
+    if (!PendienteDeEnvio(f, QStringLiteral("SituacionTBAI")))
         return;
-    }
-    if (f.value(QStringLiteral("SituacionTBAI")).toString() != QLatin1String("Pendiente")) {
-        MensajeAviso(QStringLiteral("Esta factura ya ha sido enviada"));
-        return;
-    }
     if (!ConfirmadoSalvoNO(QStringLiteral("¿Está seguro que desea enviar la factura actual al servicio de Ticket BAI?")))
         return;
     EnviarTicketBAIFactura();
@@ -373,14 +382,8 @@ void TfFACTHFAC::pbEnviar_AltaSDHClick(QObject*)
     if (!PuedeActuar() || m_provisional || !SinTransaccionAbierta())
         return;
     const QVariantMap f = ValoresFila();
-    if (f.value(QStringLiteral("Situacion")).toString() == QLatin1String("Anulada")) {
-        MensajeAviso(QStringLiteral("Esta factura está anulada"));
+    if (!PendienteDeEnvio(f, QStringLiteral("SituacionSDH")))
         return;
-    }
-    if (f.value(QStringLiteral("SituacionSDH")).toString() != QLatin1String("Pendiente")) {
-        MensajeAviso(QStringLiteral("Esta factura ya ha sido enviada"));
-        return;
-    }
     if (!ConfirmadoSalvoNO(QStringLiteral("¿Está seguro que desea enviar la factura actual al servicio de SDH?")))
         return;
     EnviarSDHFactura();
