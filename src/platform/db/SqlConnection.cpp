@@ -25,6 +25,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <optional>
 #include <csignal>
 
 int TSqlResult::ColumnIndex(const QString& name) const
@@ -49,6 +50,13 @@ const char* kDateTimeFormat = "yyyy-MM-dd hh:mm:ss";
 // was worked out or prepared for the old ones is forgotten.
 bool IsDefinition(const QString& sql)
 {
+    // Most statements are reads: their first letter settles it without the expression.
+    qsizetype i = 0;
+    while (i < sql.size() && sql[i].isSpace())
+        ++i;
+    const char16_t first = i < sql.size() ? sql[i].toUpper().unicode() : u' ';
+    if (first != u'C' && first != u'A' && first != u'D')
+        return false;
     static const QRegularExpression re(QStringLiteral("^\\s*(CREATE|ALTER|DROP|ATTACH|DETACH)\\b"),
                                        QRegularExpression::CaseInsensitiveOption);
     return re.match(sql).hasMatch();
@@ -250,11 +258,28 @@ public:
     QHash<QString, std::shared_ptr<QSqlQuery>> prepared;
     QStringList preparedOrder;
     static constexpr int kMaxPrepared = 32;
+    // SQLite: reads without bound values that ran lately. One that runs again is kept prepared
+    // as well (the first and last windows of a keyed table repeat the same text; parsing it
+    // cost as much as reading its rows); one-off texts never reach the kept ones.
+    QStringList recentPlain;
+    static constexpr int kRecentPlain = 16;
 
     void ForgetPrepared()
     {
         prepared.clear();
         preparedOrder.clear();
+        recentPlain.clear();
+    }
+    bool KeepPlain(const QString& sql)
+    {
+        if (Pg() || !sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+            return false;
+        if (prepared.contains(sql) || recentPlain.contains(sql))
+            return true;
+        if (recentPlain.size() >= kRecentPlain)
+            recentPlain.removeFirst();
+        recentPlain << sql;
+        return false;
     }
     std::shared_ptr<QSqlQuery> Prepared(const QString& sql, bool& reused);
 
@@ -987,14 +1012,15 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
 {
     TSqlResult r;
     std::shared_ptr<QSqlQuery> kept;
-    QSqlQuery plain(Db());
+    std::optional<QSqlQuery> plain;
     bool ok;
     if (IsDefinition(sql))
         ForgetPrepared();
-    if (params.isEmpty()) {
-        plain.setForwardOnly(true);
-        plain.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        ok = plain.exec(sql);
+    if (params.isEmpty() && !KeepPlain(sql)) {
+        plain.emplace(Db());
+        plain->setForwardOnly(true);
+        plain->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        ok = plain->exec(sql);
     } else {
         bool reused = false;
         kept = Prepared(sql, reused);
@@ -1015,7 +1041,7 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
             ok = bindAndRun();
         }
     }
-    QSqlQuery& q = kept ? *kept : plain;
+    QSqlQuery& q = kept ? *kept : *plain;
     if (!ok) {
         QStringList spellings;
         if (tr)

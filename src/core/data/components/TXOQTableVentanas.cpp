@@ -129,8 +129,10 @@ TSentenciaVentana TXOQTable::ConstruirSentencia(const QString& tipo, const QVari
     const QString f =
         ListaCamposSelect() + (columnasExtra.isEmpty() ? QString() : ", " + columnasExtra);
     const QString t = fTableName;
-    const QString a = ListaOrdenIndice(QStringLiteral("ASC"));
-    const QString d = ListaOrdenIndice(QStringLiteral("DESC"));
+    // Each statement orders one way: the other order is not written.
+    const bool haciaAtras = tipo == QLatin1String("last") || tipo == QLatin1String("prior");
+    const QString a = haciaAtras ? QString() : ListaOrdenIndice(QStringLiteral("ASC"));
+    const QString d = haciaAtras ? ListaOrdenIndice(QStringLiteral("DESC")) : QString();
     const int m = int(NombresCamposIndice.size());
     TSentenciaVentana s;
     s.parametros = parametrosExtra;

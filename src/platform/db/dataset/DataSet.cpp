@@ -123,6 +123,7 @@ void TDataSet::LoadRow(const TRecordValues& columnValues)
     }
     row.id = m_nextId++;
     m_rows.push_back(std::move(row));
+    ReleaseOneWaitingRow();
 }
 
 void TDataSet::LoadRow(TRecordValues&& columnValues)
@@ -143,6 +144,7 @@ void TDataSet::LoadRow(TRecordValues&& columnValues)
             v = field->Coerce(v);
     }
     m_rows.push_back(TRow{std::move(columnValues), m_nextId++});
+    ReleaseOneWaitingRow();
 }
 
 const TRecordValues* TDataSet::CurrentRowValues() const
@@ -253,8 +255,19 @@ void TDataSet::OpenCursor()
 
 void TDataSet::DiscardRows()
 {
-    // The block is kept for the next window of rows.
+    // The rows that go wait to be released one for each row loaded next: a read that brings a
+    // few rows does not pay for releasing the many it replaces, and what waits never exceeds
+    // what was held. The block is kept for the next window of rows.
+    const size_t waiting = std::min(m_rows.size(), kWaitingRows - std::min(kWaitingRows, m_released.size()));
+    m_released.insert(m_released.end(), std::make_move_iterator(m_rows.end() - std::ptrdiff_t(waiting)),
+                      std::make_move_iterator(m_rows.end()));
     m_rows.clear();
+}
+
+void TDataSet::ReleaseOneWaitingRow()
+{
+    if (!m_released.empty())
+        m_released.pop_back();
 }
 
 void TDataSet::CloseCursor()
@@ -262,6 +275,7 @@ void TDataSet::CloseCursor()
     InternalClose();
     DiscardRows();
     std::vector<TRow>().swap(m_rows); // a closed dataset keeps no block
+    std::vector<TRow>().swap(m_released);
     std::vector<int>().swap(m_visible);
     m_filterActive = false;
     m_editBuffer.clear();
@@ -923,7 +937,14 @@ int TDataSet::FindRow(const QList<TField*>& fields, const QVariantList& values,
         return spare;
     };
     QString spare;
+    // Each row's values are a block of their own: the block a few rows ahead is asked for
+    // while this one is compared, instead of waiting for each in turn.
+    constexpr int kAhead = 8;
     for (int pos = 0, n = VisibleCount(); pos < n; ++pos) {
+#if defined(__GNUC__) || defined(__clang__)
+        if (pos + kAhead < n)
+            __builtin_prefetch(m_rows[size_t(RowIndex(pos + kAhead))].values.constData());
+#endif
         const TRecordValues& row = m_rows[size_t(RowIndex(pos))].values;
         bool match = true;
         for (int i = 0; i < order.size() && match; ++i) {

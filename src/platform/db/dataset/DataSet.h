@@ -213,8 +213,10 @@ private:
 
     void OpenCursor();
     void CloseCursor();
-    // Empties m_rows, keeping its block for the next window of rows.
+    // Empties m_rows, keeping its block for the next window of rows; its rows wait in
+    // m_released (at most kWaitingRows) until rows loaded later take their turn.
     void DiscardRows();
+    void ReleaseOneWaitingRow();
     void SetState(TDataSetState state);
     void Fire(const TDataSetNotifyEvent& event)
     {
@@ -252,6 +254,8 @@ private:
     std::vector<std::unique_ptr<TField>> m_fields;
     std::vector<int> m_columnToField; // loaded column -> field index, -1 when not shown
     std::vector<TRow> m_rows;
+    std::vector<TRow> m_released; // rows discarded, not yet freed
+    static constexpr size_t kWaitingRows = 2000;
     std::vector<int> m_visible; // row indexes passing the filter (used while filtering)
     bool m_filterActive = false;
     quint64 m_nextId = 1;
