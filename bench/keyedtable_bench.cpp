@@ -267,7 +267,7 @@ void Medir(TXOQDatabase& database, QSqlDatabase& bare, int filas)
     }
     std::printf(" %d rows\n", filas);
     for (size_t i = 0; i < m.size(); ++i)
-        std::printf("  %-26s %8.2f ms  bare %8.2f ms  ratio %5.2f  (%lld statements)\n", m[i].que,
+        std::printf("  %-26s %8.3f ms  bare %8.3f ms  ratio %5.2f  (%lld statements)\n", m[i].que,
                     m[i].ms, b[i], m[i].ms / b[i], static_cast<long long>(m[i].sentencias));
     std::printf("  peak memory (ru_maxrss)    %ld KB\n", PicoMemoriaKB());
 }

@@ -264,10 +264,13 @@ public:
     QStringList recentPlain;
     static constexpr int kRecentPlain = 16;
 
+    QHash<QString, QVector<TSqlColumn>> preparedColumns; // SQLite: of the kept statements
+
     void ForgetPrepared()
     {
         prepared.clear();
         preparedOrder.clear();
+        preparedColumns.clear();
         recentPlain.clear();
     }
     bool KeepPlain(const QString& sql)
@@ -321,6 +324,7 @@ public:
     TSqlResult RunInSavepoint(const QString& sql, const QVariantList& params,
                               const TSqlTranslation* tr);
     TSqlResult RunQuery(const QString& sql, const QVariantList& params, const TSqlTranslation* tr);
+    QVector<TSqlColumn> Columns(QSqlQuery& q, const TSqlTranslation* tr) const;
     QString Spelling(const QString& returned, const TSqlTranslation* tr);
     void LoadSpellings();
     bool RegisterSqliteFunctions();
@@ -999,8 +1003,10 @@ std::shared_ptr<QSqlQuery> TSqlConnectionPrivate::Prepared(const QString& sql, b
     // Only reads are kept: other statements are rare and may change what a kept one means.
     if (!prepared.contains(sql) &&
         sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)) {
-        if (preparedOrder.size() >= kMaxPrepared)
+        if (preparedOrder.size() >= kMaxPrepared) {
+            preparedColumns.remove(preparedOrder.front());
             prepared.remove(preparedOrder.takeFirst());
+        }
         prepared.insert(sql, q);
         preparedOrder << sql;
     }
@@ -1036,6 +1042,7 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
             // A kept statement can fail where a new one would not (the table it read was
             // dropped and made again): prepare it afresh once.
             prepared.remove(sql);
+            preparedColumns.remove(sql);
             preparedOrder.removeOne(sql);
             kept = Prepared(sql, reused);
             ok = bindAndRun();
@@ -1053,30 +1060,21 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
     r.rowsAffected = q.numRowsAffected();
     if (!q.isSelect())
         return r;
-    const QSqlRecord rec = q.record();
-    QVector<QMetaType::Type> declared(rec.count(), QMetaType::UnknownType);
-    if (!Pg()) {
-        const TSqliteApi* api = TSqliteApi::Get();
-        const QVariant h = q.result()->handle();
-        sqlite3_stmt* st = h.isValid() ? *static_cast<sqlite3_stmt* const*>(h.constData()) : nullptr;
-        for (int i = 0; api && st && i < rec.count(); ++i) {
-            const char* d = api->column_decltype(st, i);
-            if (d)
-                declared[i] = TypeOfDeclared(QByteArray(d));
-        }
+    // SQLite: a kept statement's columns are worked out once (the engine prepares it again by
+    // itself when a table changes: a different count of columns is worked out afresh).
+    const bool keptColumns = !Pg() && kept && prepared.value(sql) == kept;
+    const auto known = keptColumns ? preparedColumns.constFind(sql) : preparedColumns.cend();
+    if (known != preparedColumns.cend() && known->size() == q.record().count()) {
+        r.columns = *known;
+    } else {
+        r.columns = Columns(q, tr);
+        if (keptColumns)
+            preparedColumns.insert(sql, r.columns);
     }
-    for (int i = 0; tr && !Pg() && i < tr->dateColumns.size(); ++i)
-        if (tr->dateColumns[i] < declared.size())
-            declared[tr->dateColumns[i]] = QMetaType::QDateTime;
-    for (int i = 0; i < rec.count(); ++i) {
-        TSqlColumn c;
-        c.name = rec.fieldName(i);
-        c.type = Pg() ? QMetaType::Type(rec.field(i).metaType().id()) : declared[i];
-        r.columns << c;
-    }
+    const int columns = int(r.columns.size());
     while (q.next()) {
-        QVector<QVariant> row(rec.count());
-        for (int i = 0; i < rec.count(); ++i)
+        QVector<QVariant> row(columns);
+        for (int i = 0; i < columns; ++i)
             row[i] = q.value(i);
         r.rows << row;
     }
@@ -1101,6 +1099,35 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
         }
     }
     return r;
+}
+
+// The names of a run statement's columns and their declared types (SQLite; PostgreSQL's
+// driver types them itself), before any row is read.
+QVector<TSqlColumn> TSqlConnectionPrivate::Columns(QSqlQuery& q, const TSqlTranslation* tr) const
+{
+    const QSqlRecord rec = q.record();
+    QVector<QMetaType::Type> declared(rec.count(), QMetaType::UnknownType);
+    if (!Pg()) {
+        const TSqliteApi* api = TSqliteApi::Get();
+        const QVariant h = q.result()->handle();
+        sqlite3_stmt* st = h.isValid() ? *static_cast<sqlite3_stmt* const*>(h.constData()) : nullptr;
+        for (int i = 0; api && st && i < rec.count(); ++i) {
+            const char* d = api->column_decltype(st, i);
+            if (d)
+                declared[i] = TypeOfDeclared(QByteArray(d));
+        }
+    }
+    for (int i = 0; tr && !Pg() && i < tr->dateColumns.size(); ++i)
+        if (tr->dateColumns[i] < declared.size())
+            declared[tr->dateColumns[i]] = QMetaType::QDateTime;
+    QVector<TSqlColumn> columns;
+    for (int i = 0; i < rec.count(); ++i) {
+        TSqlColumn c;
+        c.name = rec.fieldName(i);
+        c.type = Pg() ? QMetaType::Type(rec.field(i).metaType().id()) : declared[i];
+        columns << c;
+    }
+    return columns;
 }
 
 QString TSqlConnectionPrivate::Spelling(const QString& returned, const TSqlTranslation* tr)

@@ -4,6 +4,7 @@
 #include "platform/db/dataset/FilterExpression.h"
 
 #include <QScopedValueRollback>
+#include <QVarLengthArray>
 #include <QtEndian>
 #include <algorithm>
 #include <utility>
@@ -937,19 +938,31 @@ int TDataSet::FindRow(const QList<TField*>& fields, const QVariantList& values,
         return spare;
     };
     QString spare;
-    // Each row's values are a block of their own: the block a few rows ahead is asked for
-    // while this one is compared, instead of waiting for each in turn.
+    // What each comparison needs, worked out once rather than for each row.
+    struct TCheck {
+        int column;
+        int k;
+    };
+    QVarLengthArray<TCheck, 8> checks;
+    for (int k : std::as_const(order))
+        checks.append(TCheck{fields[k]->Index(), k});
+    const int first = checks.isEmpty() ? 0 : checks.front().column;
+    auto rowAt = [this](int pos) -> const QVariant* {
+        return m_rows[size_t(m_filterActive ? m_visible[size_t(pos)] : pos)].values.constData();
+    };
+    // Each row's values are a block of their own: the value a few rows ahead is asked for
+    // while this row is compared, instead of waiting for each block in turn.
     constexpr int kAhead = 8;
     for (int pos = 0, n = VisibleCount(); pos < n; ++pos) {
 #if defined(__GNUC__) || defined(__clang__)
         if (pos + kAhead < n)
-            __builtin_prefetch(m_rows[size_t(RowIndex(pos + kAhead))].values.constData());
+            __builtin_prefetch(rowAt(pos + kAhead) + first);
 #endif
-        const TRecordValues& row = m_rows[size_t(RowIndex(pos))].values;
+        const QVariant* row = rowAt(pos);
         bool match = true;
-        for (int i = 0; i < order.size() && match; ++i) {
-            const int k = order[i];
-            const QVariant& have = row[fields[k]->Index()];
+        for (int i = 0; i < checks.size() && match; ++i) {
+            const int k = checks[i].k;
+            const QVariant& have = row[checks[i].column];
             const QVariant& want = wanted[k];
             const int type = have.typeId();
             if (number[k] && type == number[k] && !SameNumber(have, want))
