@@ -410,13 +410,15 @@ QString TXOQTable::ListaOrdenIndice(const QString& direccion) const
 {
     if (NombresCamposIndice.isEmpty())
         return QStringLiteral("1 ") + direccion;
-    const QString descendentes = QLatin1Char(';') + fDescendingFields + QLatin1Char(';');
+    const QString descendentes = fDescendingFields.isEmpty()
+                                     ? QString()
+                                     : QLatin1Char(';') + fDescendingFields + QLatin1Char(';');
     const QString inversa = direccion == QLatin1String("ASC") ? QStringLiteral("DESC")
                                                               : QStringLiteral("ASC");
     QStringList partes;
     for (int i = 0; i < NombresCamposIndice.size(); ++i) {
         const QString& campo = NombresCamposIndice[i];
-        const bool invertido =
+        const bool invertido = !descendentes.isEmpty() &&
             descendentes.contains(QLatin1Char(';') + campo + QLatin1Char(';'), Qt::CaseInsensitive);
         const QString sentido = invertido ? inversa : direccion;
         // NULL is the lowest value, as the key conditions take it; said only where a NULL can

@@ -160,16 +160,19 @@ QString TXOQTable::CondicionClaveExacta(const QVariantList& clave, QVariantList&
 {
     if (clave.isEmpty())
         return QString();
-    QStringList partes;
+    QString condicion = QStringLiteral("WHERE (");
     for (int i = 0; i < clave.size() && i < NombresCamposIndice.size(); ++i) {
+        if (i > 0)
+            condicion += QLatin1String(" AND ");
+        condicion += NombresCamposIndice[i];
         if (clave[i].isNull()) {
-            partes << NombresCamposIndice[i] + " IS NULL";
+            condicion += QLatin1String(" IS NULL");
         } else {
-            partes << NombresCamposIndice[i] + " = ?";
+            condicion += QLatin1String(" = ?");
             parametros << clave[i];
         }
     }
-    return "WHERE (" + partes.join(" AND ") + ")";
+    return condicion + QLatin1Char(')');
 }
 
 // Whether `fila` has the key: texts without regard to case or trailing blanks (as the server
