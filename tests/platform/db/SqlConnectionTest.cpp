@@ -223,6 +223,30 @@ TEST_P(SqlConnectionTest, CountsEachStatementOnceAndKeepsItsText)
     EXPECT_EQ(c->LastStatement(), "SELECT 1");
 }
 
+// A read without values that runs again may be kept prepared: it still sees the rows and the
+// columns another connection added since.
+TEST_P(SqlConnectionTest, RepeatedReadSeesRowsAndColumnsAddedByAnotherConnection)
+{
+    CreateClientes();
+    const QString todos = "SELECT * FROM CLIENTE ORDER BY Codigo";
+    const TSqlResult primera = Exec(todos);
+    ASSERT_EQ(Exec(todos).rows.size(), primera.rows.size());
+    TSqlConnection otra;
+    OpenOrCreate(otra, m_main);
+    ASSERT_TRUE(otra.Execute("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (99, 'Nuevo')").ok);
+    ASSERT_TRUE(otra.ExecuteNative("ALTER TABLE CLIENTE ADD COLUMN Zona varchar(10)").ok)
+        << qPrintable(otra.LastError());
+    ASSERT_TRUE(otra.Execute("UPDATE CLIENTE SET Zona = 'Norte' WHERE Codigo = 99").ok);
+    for (int vez = 0; vez < 2; ++vez) {
+        const TSqlResult r = Exec(todos);
+        ASSERT_EQ(r.rows.size(), primera.rows.size() + 1);
+        ASSERT_EQ(r.columns.size(), primera.columns.size() + 1);
+        EXPECT_EQ(r.columns.back().name.toLower(), "zona");
+        EXPECT_EQ(r.rows.back().back().toString(), "Norte");
+        EXPECT_EQ(r.rows.back()[1].toString(), "Nuevo");
+    }
+}
+
 TEST_P(SqlConnectionTest, SessionIdsAreUniqueAmongOpenConnections)
 {
     std::set<int> ids{c->SessionId()};
