@@ -6,6 +6,7 @@
 #include "platform/db/SqlConnection.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "sales/deliverynotes/ProgresoProceso.h"
 #include "sales/deliverynotes/ServicioAlbaranes.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/TMDAlmacen.h"
@@ -171,6 +172,7 @@ void TImportacionAvisos::LineasManoObra(const QVariantMap& Aviso, bool Agrupada,
     };
     double tiempo = 0, tarifa = 0, totalGastos = 0, importe = 0, dto = 0;
     for (const QVector<QVariant>& p : r.rows) {
+        Progreso(QStringLiteral("Importando Partes de Trabajo "));
         const double t = Numero(p[4]), tar = Numero(p[2]);
         const double e = Numero(p[8]) + Numero(p[9]) * Numero(p[12]);
         dto = Numero(p[6]);
@@ -209,6 +211,7 @@ void TImportacionAvisos::LineasMaterial(const QVariantMap& Aviso, const QString&
         return;
     const QDateTime fecha = Aviso.value("Fecha").toDateTime();
     for (const QVector<QVariant>& p : r.rows) {
+        Progreso(QStringLiteral("Importando Partes de Material "));
         const QString articulo = p[1].toString();
         const double cantidad = Numero(p[3]);
         const QVariantList espec =
@@ -249,6 +252,7 @@ void TImportacionAvisos::LineasExternas(const QVariantMap& Aviso, const QString&
     if (!r.ok)
         return;
     for (const QVector<QVariant>& l : r.rows) {
+        Progreso(QStringLiteral("Importando Partes de Trabajo "));
         const double cantidad = Numero(l[1]);
         const double importe =
             m_almacen.CalculaImporteLinea(cantidad, Numero(l[2]), Numero(l[3]), Numero(l[4]), Numero(l[5]), m_cliente.Moneda)
@@ -353,6 +357,8 @@ bool TImportacionAvisos::Importar(TDatosImportacionAvisos& Datos, QString& Error
         Error = kTransaccionIncompleta;
         return false;
     }
+    TProgresoProceso progreso(QStringLiteral("Importación de Avisos"), QStringLiteral("Importando..."));
+    m_progreso = &progreso;
     m_cliente = LeerCliente(avisoActual.value("CodigoClienteFactura").toInt());
     bool ok = false;
     try {
@@ -387,5 +393,12 @@ bool TImportacionAvisos::Importar(TDatosImportacionAvisos& Datos, QString& Error
         Error = QString::fromUtf8(e.what());
         ok = false;
     }
+    m_progreso = nullptr;
     return ok;
+}
+
+void TImportacionAvisos::Progreso(const QString& Texto)
+{
+    if (m_progreso)
+        m_progreso->Texto(Texto);
 }

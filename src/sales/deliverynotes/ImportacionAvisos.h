@@ -69,6 +69,7 @@ private:
     bool EnlazarYPesar(const QList<int>& Avisos, int NumeroAlbaran, QString& Error);
     QString Parametro(const QString& Tabla, const QString& Campo);
     double Numero(const QVariant& Valor) const;
+    void Progreso(const QString& Texto);
 
     TXOQDatabase* m_db;
     TMDFacturacion& m_facturacion;
@@ -76,4 +77,5 @@ private:
     TServicioAlbaranes& m_servicio;
     TCliente m_cliente;
     QDateTime m_hoy;
+    class TProgresoProceso* m_progreso = nullptr;
 };

@@ -39,6 +39,7 @@ void TfFACTALBA::pbImportar3_AvisosSATClick(QObject*)
     datos.ModalidadIVASerie = ModalidadIVASerie;
     QString error;
     TImportacionAvisos importacion(Table1->Database(), *m_facturacion, *m_almacen, Servicio());
+    const auto zoom = ZoomDuranteImportacion();
     const bool ok = importacion.Importar(datos, error);
     if (!ok && !error.isEmpty())
         MensajeAviso(error);

@@ -1,7 +1,7 @@
 // "&Importar una Orden de Trabajo" of the delivery-note window's line menu: the work order
 // chosen, its valuation proposal accepted, and its lines appended to the note on screen (the
 // work order closed on the date typed when the user asks). Also the toolbar buttons of the
-// imports into a note.
+// imports into a note, and the grid zoom they press while they write.
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
@@ -34,6 +34,7 @@ void TfFACTALBA::CrearComandosImportacion()
     const QList<TBoton> botones{
         {"pbImportar2_Pedido", "Pedidos", "Importar pedidos desde la Cartera de Pedidos", [this] { pbImportar2_PedidoClick(); }},
         {"pbImportar3_AvisosSAT", "Avisos SAT", "Importar avisos de SAT", [this] { pbImportar3_AvisosSATClick(); }},
+        {"pbGrid_Zoom", "Zoom", "Activar/Desactivar el zoom de rejilla", [this] { pbGrid_ZoomClick(); }},
     };
     for (const TBoton& b : botones) {
         auto* boton = new TButton(PanelNavegador, QString::fromUtf8(b.titulo));
@@ -41,7 +42,44 @@ void TfFACTALBA::CrearComandosImportacion()
         boton->setToolTip(QString::fromUtf8(b.ayuda));
         FijarAlign(boton, alLeft);
         connect(boton, &QPushButton::clicked, this, b.accion);
+        if (boton->objectName() == QLatin1String("pbGrid_Zoom"))
+            pbGrid_Zoom = boton;
     }
+    pbGrid_Zoom->setCheckable(true);
+}
+
+bool TfFACTALBA::ZoomRejilla() const
+{
+    return pbGrid_Zoom && pbGrid_Zoom->isChecked();
+}
+
+void TfFACTALBA::pbGrid_ZoomClick(QObject*)
+{
+    if (auto* pie = Cuerpo()->findChild<QWidget*>(QStringLiteral("PanelPie")))
+        pie->setVisible(!ZoomRejilla());
+    if (ZoomRejilla())
+        return;
+    // A header or line being edited keeps its edit.
+    if (Table1->State() == dsBrowse)
+        Table1->Refresh();
+    if (Table2->State() == dsBrowse)
+        Table2->Refresh();
+    MostrarTotales();
+}
+
+std::shared_ptr<void> TfFACTALBA::ZoomDuranteImportacion()
+{
+    const bool antes = ZoomRejilla();
+    if (!antes) {
+        pbGrid_Zoom->setChecked(true);
+        pbGrid_ZoomClick();
+    }
+    return std::shared_ptr<void>(nullptr, [this, antes](void*) {
+        if (ZoomRejilla() != antes) {
+            pbGrid_Zoom->setChecked(antes);
+            pbGrid_ZoomClick();
+        }
+    });
 }
 
 void TfFACTALBA::AgregarImportacionOrdenTrabajo(TPopupMenu* Menu)

@@ -5,6 +5,7 @@
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "sales/deliverynotes/ProgresoProceso.h"
 #include "sales/deliverynotes/ServicioAlbaranes.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/TMDAlmacen.h"
@@ -138,6 +139,8 @@ bool TImportacionPedidos::Importar(TDatosImportacionPedidos& Datos, QString& Err
         return false;
     }
     TInterruptoresImportacion interruptores(m_servicio, Datos.EsNuevoAlbaran);
+    TProgresoProceso progreso(QStringLiteral("Importación de Pedidos"), QStringLiteral("Importando..."));
+    m_progreso = &progreso;
     const QString datosLotes = Datos.DatosLotes;
     bool ok = false;
     try {
@@ -156,6 +159,7 @@ bool TImportacionPedidos::Importar(TDatosImportacionPedidos& Datos, QString& Err
         Error = QString::fromUtf8(e.what());
         ok = false;
     }
+    m_progreso = nullptr;
     if (!ok) {
         Datos.DatosLotes = datosLotes;
         if (Error.isEmpty())
@@ -198,6 +202,7 @@ bool TImportacionPedidos::EscribirCabecera(TDatosImportacionPedidos& Datos, QStr
         Error = QStringLiteral("¡ No existe el pedido %1 !").arg(Datos.Lineas.first().NumeroRegistro);
         return false;
     }
+    Progreso(Datos.Lineas.first().NumeroRegistro);
     QVariantMap c;
     c.insert("NumeroAlbaran", Datos.NumeroAlbaran);
     c.insert("Fecha", QDateTime(QDate::currentDate(), QTime(0, 0)));
@@ -278,6 +283,7 @@ bool TImportacionPedidos::EscribirLinea(TDatosImportacionPedidos& Datos, const T
                                          {Elegida.NumeroRegistro, Elegida.Linea});
     if (lineaPedido.isEmpty())
         return true;
+    Progreso(Elegida.NumeroRegistro, Elegida.Linea);
     if (!BloquearLineaPedido(Elegida, Error))
         return false;
     const QString observaciones = lineaPedido.value("Observaciones").toString();
@@ -374,4 +380,14 @@ bool TImportacionPedidos::EscribirLinea(TDatosImportacionPedidos& Datos, const T
         return false;
     }
     return true;
+}
+
+void TImportacionPedidos::Progreso(int NumeroRegistro, int Linea)
+{
+    if (!m_progreso)
+        return;
+    QString texto = QStringLiteral("Importando Pedido %1").arg(NumeroRegistro);
+    if (Linea != 0)
+        texto += QStringLiteral(" Linea %1").arg(Linea);
+    m_progreso->Texto(texto);
 }

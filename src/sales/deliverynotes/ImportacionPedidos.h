@@ -66,10 +66,13 @@ private:
     QVariantMap Fila(const QString& Sql, const QVariantList& Valores);
     QString ParametroGeneral(const QString& Campo);
     double ConvertirLote(const QString& CodigoArticulo, double Cantidad);
+    // The progress text while the import runs.
+    void Progreso(int NumeroRegistro, int Linea = 0);
 
     TXOQDatabase* m_db;
     TMDFacturacion& m_facturacion;
     TMDAlmacen& m_almacen;
     TServicioAlbaranes& m_servicio;
     QVariantMap m_cabecera;
+    class TProgresoProceso* m_progreso = nullptr;
 };

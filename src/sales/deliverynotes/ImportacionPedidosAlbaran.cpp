@@ -72,7 +72,7 @@ void TfFACTALBA::pbImportar2_PedidoClick(QObject*)
         datos.EsNuevoAlbaran = EsNuevoAlbaran;
         if (!NumeroImportacionPedidos(datos.NumeroAlbaran))
             return;
-        TfFACTIPED dialogo(Table1->Database(), *m_almacen, this);
+        TfFACTIPED dialogo(Table1->Database(), *m_almacen, *m_facturacion, this);
         dialogo.ClienteSeleccionPedidos = Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger();
         dialogo.ModalidadSeleccionPedidos = ModalidadPorDefectoImportacionPedidos;
         if (m_almacen->Parametros().ControlAlmacenes == QLatin1String("SI"))
@@ -87,6 +87,7 @@ void TfFACTALBA::pbImportar2_PedidoClick(QObject*)
         datos.DatosLotes = dialogo.Seleccion.DatosLotes;
         datos.Lineas = dialogo.Seleccion.Lineas;
         QString error;
+        const auto zoom = ZoomDuranteImportacion();
         const bool ok = ImportacionPedidos().Importar(datos, error);
         if (!ok && !error.isEmpty())
             MensajeAviso(error);

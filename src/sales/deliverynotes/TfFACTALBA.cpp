@@ -622,6 +622,9 @@ void TfFACTALBA::AplicarEstadoClave(bool Editable)
 
 void TfFACTALBA::MostrarTotales()
 {
+    // The footer is hidden under the grid zoom; releasing the zoom shows them again.
+    if (ZoomRejilla())
+        return;
     std::array<double, 24> t{};
     const int numero = Table1->Active() && !Table1->IsEmpty() && Table1->State() == dsBrowse
                            ? Table1->FieldByName(kNumero)->AsInteger()

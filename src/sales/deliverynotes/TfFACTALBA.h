@@ -144,6 +144,15 @@ public:
     // Focus entering the lines grid.
     void DBGrid1Enter();
 
+    // ---- grid zoom (ImportacionOrdenTrabajoAlbaran.cpp): the footer hidden while it is down,
+    // so that the totals are not recomputed; releasing it refreshes header and lines. The
+    // imports press it while they write and leave it as they found it. ----
+    QPushButton* pbGrid_Zoom = nullptr;
+    Q_INVOKABLE void pbGrid_ZoomClick(QObject* Sender = nullptr);
+    bool ZoomRejilla() const;
+    // Presses the zoom until the answer is destroyed, then puts back its former state.
+    [[nodiscard]] std::shared_ptr<void> ZoomDuranteImportacion();
+
     // ---- import of pending order lines (ImportacionPedidosAlbaran.cpp) ----
     Q_INVOKABLE void pbImportar2_PedidoClick(QObject* Sender = nullptr);
     bool EsNuevoAlbaran = false;

@@ -4,6 +4,8 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
+#include "core/shell/framework/Temas.h"
+#include "sales/deliverynotes/MarcasSeleccion.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QHBoxLayout>
@@ -34,6 +36,14 @@ QToolButton* Boton(QWidget* padre, const char* nombre, const QString& ayuda)
     return b;
 }
 
+// A colour as the application's theme draws it legibly.
+QColor ColorLegible(unsigned Color)
+{
+    return QColorDeTColor(TemaAplicacion().GetBetterColor(TColor(Color)), TemaAplicacion().Paleta);
+}
+constexpr unsigned kVerde = 0x008000;
+constexpr unsigned kRojo = 0x0000FF;
+
 QString Numero(double x)
 {
     return ValorATexto(x);
@@ -50,9 +60,9 @@ QString TrasEditar(const QString& Lista)
 }
 } // namespace
 
-TfFACTIPED::TfFACTIPED(TXOQDatabase* Database, TMDAlmacen& Almacen, QWidget* parent)
+TfFACTIPED::TfFACTIPED(TXOQDatabase* Database, TMDAlmacen& Almacen, TMDFacturacion& Facturacion, QWidget* parent)
     : QDialog(parent)
-    , Seleccion(Database, Almacen)
+    , Seleccion(Database, Almacen, Facturacion)
     , m_db(Database)
     , m_almacen(Almacen)
 {
@@ -101,9 +111,9 @@ void TfFACTIPED::CrearControles()
     LabelNombreCliente->setObjectName(QStringLiteral("LabelNombreCliente"));
     cliente->addWidget(LabelNombreCliente, 1);
     raiz->addLayout(cliente);
-    DBGrid1 = new QTableWidget(0, 5, this);
+    DBGrid1 = new QTableWidget(0, 6, this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setHorizontalHeaderLabels({"", "N.Registro", "Fecha", "S/Pedido Nº", "D.Envío"});
+    DBGrid1->setHorizontalHeaderLabels({"", "N.Registro", "Fecha", "S/Pedido Nº", "D.Envío", "Estado Global"});
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid2 = new QTableWidget(0, int(kColumnasLineas.size()), this);
@@ -252,12 +262,19 @@ void TfFACTIPED::MostrarPedidos()
     DBGrid1->setRowCount(int(pedidos.size()));
     for (int f = 0; f < pedidos.size(); ++f) {
         const int numero = pedidos[f].value("NumeroRegistro").toInt();
-        const QStringList valores = {Seleccion.ListaPedidoSeleccionado.contains(numero) ? QStringLiteral("✔") : QString(),
-                                     QString::number(numero), pedidos[f].value("Fecha").toDate().toString("dd/MM/yyyy"),
+        const QString estado = pedidos[f].value("EstadoGlobal").toString();
+        const QStringList valores = {QString(), QString::number(numero),
+                                     pedidos[f].value("Fecha").toDate().toString("dd/MM/yyyy"),
                                      pedidos[f].value("SuPedido").toString(),
-                                     pedidos[f].value("CodigoDireccionEnvio").toString()};
-        for (int c = 0; c < valores.size(); ++c)
-            DBGrid1->setItem(f, c, new QTableWidgetItem(valores[c]));
+                                     pedidos[f].value("CodigoDireccionEnvio").toString(), estado};
+        const QColor color = TSeleccionPedidos::EsPrevisto(estado) ? ColorLegible(kVerde)
+                                                                   : DBGrid1->palette().color(QPalette::WindowText);
+        DBGrid1->setItem(f, 0, CeldaMarca(Seleccion.ListaPedidoSeleccionado.contains(numero)));
+        for (int c = 1; c < valores.size(); ++c) {
+            auto* item = new QTableWidgetItem(valores[c]);
+            item->setForeground(color);
+            DBGrid1->setItem(f, c, item);
+        }
     }
     if (!pedidos.isEmpty() && DBGrid1->currentRow() < 0)
         DBGrid1->setCurrentCell(0, 1);
@@ -271,7 +288,7 @@ void TfFACTIPED::MostrarLineas()
     DBGrid2->setRowCount(int(m_filas.size()));
     for (int f = 0; f < m_filas.size(); ++f) {
         const TLineaSeleccionPedido& l = Seleccion.Lineas[m_filas[f]];
-        const QStringList valores = {l.Seleccionada() ? QStringLiteral("✔") : QString(),
+        const QStringList valores = {QString(),
                                      QString::number(l.Linea),
                                      l.CodigoArticulo,
                                      l.Descripcion,
@@ -283,12 +300,13 @@ void TfFACTIPED::MostrarLineas()
                                      Numero(l.CantidadEnviada),
                                      l.SuLineaPedido,
                                      QString::number(l.NumeroOrden)};
-        for (int c = 0; c < valores.size(); ++c) {
+        DBGrid2->setItem(f, 0, CeldaMarca(l.Seleccionada()));
+        for (int c = 1; c < valores.size(); ++c) {
             auto* item = new QTableWidgetItem(valores[c]);
             if (!kEditables.contains(kColumnasLineas[c]))
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             if (kColumnasLineas[c] == QLatin1String("DatosLotes") && !l.DatosLotes.isEmpty())
-                item->setForeground(Qt::red);
+                item->setForeground(ColorLegible(kRojo));
             DBGrid2->setItem(f, c, item);
         }
     }

@@ -23,7 +23,7 @@ class TfFACTIPED : public QDialog
 {
     Q_OBJECT
 public:
-    TfFACTIPED(TXOQDatabase* Database, TMDAlmacen& Almacen, QWidget* parent = nullptr);
+    TfFACTIPED(TXOQDatabase* Database, TMDAlmacen& Almacen, TMDFacturacion& Facturacion, QWidget* parent = nullptr);
     ~TfFACTIPED() override;
 
     // ---- inputs and outputs (set by the caller before showing) ----
@@ -36,7 +36,7 @@ public:
     // ---- components ----
     QLineEdit* EditCodigoCliente = nullptr;
     QLabel* LabelNombreCliente = nullptr;
-    QTableWidget* DBGrid1 = nullptr; // orders
+    QTableWidget* DBGrid1 = nullptr; // orders (those with forecast lines in green)
     QTableWidget* DBGrid2 = nullptr; // lines of the current order
     QToolButton* pbConmutar = nullptr;
     QToolButton* pbImportar_PorArticuloCantidad = nullptr;

@@ -2,8 +2,11 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "sales/deliverynotes/MarcasSeleccion.h"
+#include "sales/deliverynotes/ProgresoProceso.h"
 #include "stock/TMDAlmacen.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +18,13 @@ namespace
 {
 const QString kPendiente = QStringLiteral("Pendiente");
 const QString kTerminado = QStringLiteral("Terminado");
+const QString kTituloProgreso = QStringLiteral("Selección de Pedidos");
+const QString kLeyendo = QStringLiteral("Leyendo...");
+
+QString TextoProgreso(int NumeroRegistro, int Linea)
+{
+    return QStringLiteral("Leyendo Pedido %1 Linea %2").arg(NumeroRegistro).arg(Linea);
+}
 
 QString ClaveLineaPedido(int NumeroRegistro, int Linea)
 {
@@ -31,9 +41,10 @@ bool Antes(const TLineaSeleccionPedido& a, const TLineaSeleccionPedido& b)
 }
 } // namespace
 
-TSeleccionPedidos::TSeleccionPedidos(TXOQDatabase* Database, TMDAlmacen& Almacen)
+TSeleccionPedidos::TSeleccionPedidos(TXOQDatabase* Database, TMDAlmacen& Almacen, TMDFacturacion& Facturacion)
     : m_db(Database)
     , m_almacen(Almacen)
+    , m_pedidos(Database, Facturacion)
 {
 }
 
@@ -73,12 +84,14 @@ void TSeleccionPedidos::CargarCliente(int CodigoCliente)
         {CodigoCliente});
     if (!pedidos.ok)
         return;
+    TProgresoProceso progreso(kTituloProgreso, kLeyendo);
     for (const auto& f : pedidos.rows) {
         QVariantMap pedido;
         for (int i = 0; i < pedidos.columns.size(); ++i)
             pedido.insert(pedidos.columns[i].name, f[i]);
-        Pedidos << pedido;
         const int numero = pedido.value("NumeroRegistro").toInt();
+        pedido.insert(QStringLiteral("EstadoGlobal"), m_pedidos.EstadoGlobalPedido(numero));
+        Pedidos << pedido;
         const TSqlResult lineas = m_db->Conexion().Execute(
             QStringLiteral("SELECT Linea, CodigoArticulo, Descripcion, FechaEntrega, Estado, SuLineaPedido, Version, "
                            "NumeroOrden FROM LPEDIDO WHERE NumeroRegistro = ? AND Estado = 'Pendiente'"),
@@ -89,6 +102,7 @@ void TSeleccionPedidos::CargarCliente(int CodigoCliente)
             TLineaSeleccionPedido s;
             s.NumeroRegistro = numero;
             s.Linea = l[0].toInt();
+            progreso.Texto(TextoProgreso(numero, s.Linea));
             s.CodigoArticulo = l[1].toString();
             s.Descripcion = l[2].toString();
             s.FechaEntrega = l[3].toDateTime();
@@ -104,6 +118,11 @@ void TSeleccionPedidos::CargarCliente(int CodigoCliente)
         }
     }
     std::stable_sort(Lineas.begin(), Lineas.end(), Antes);
+}
+
+bool TSeleccionPedidos::EsPrevisto(const QString& EstadoGlobal)
+{
+    return EstadoGlobal.contains(QLatin1String("Previsto"));
 }
 
 QList<QVariantMap> TSeleccionPedidos::PedidosVisibles() const
@@ -140,11 +159,7 @@ QString TSeleccionPedidos::EstadoPara(const TLineaSeleccionPedido& Linea, double
 
 void TSeleccionPedidos::MarcarPedido(int NumeroRegistro)
 {
-    const bool marcar = !ListaPedidoSeleccionado.contains(NumeroRegistro);
-    if (marcar)
-        ListaPedidoSeleccionado << NumeroRegistro;
-    else
-        ListaPedidoSeleccionado.removeAll(NumeroRegistro);
+    const bool marcar = AlternarMarca(ListaPedidoSeleccionado, NumeroRegistro);
     for (TLineaSeleccionPedido& l : Lineas) {
         if (l.NumeroRegistro != NumeroRegistro || !LineaVisible(l))
             continue;
@@ -258,6 +273,9 @@ int TSeleccionPedidos::RepartirArticulo(int CodigoCliente, const QString& Codigo
         {CodigoArticulo, Version.isNull() ? QStringLiteral("") : Version, CodigoCliente});
     if (!r.ok)
         return 0;
+    const bool soloPrevistos = m_pedidos.ServirPrevistoPorCantidad();
+    QHash<int, QString> estados; // global state of each order met
+    TProgresoProceso progreso(kTituloProgreso, kLeyendo);
     double resto = Cantidad;
     for (const auto& f : r.rows) {
         if (resto <= 0)
@@ -265,6 +283,12 @@ int TSeleccionPedidos::RepartirArticulo(int CodigoCliente, const QString& Codigo
         TLineaSeleccionPedido s;
         s.NumeroRegistro = f[0].toInt();
         s.Linea = f[1].toInt();
+        if (soloPrevistos) {
+            if (!estados.contains(s.NumeroRegistro))
+                estados.insert(s.NumeroRegistro, m_pedidos.EstadoGlobalPedido(s.NumeroRegistro));
+            if (!EsPrevisto(estados.value(s.NumeroRegistro)))
+                continue;
+        }
         const double pendiente = m_almacen.CantidadPteEnviarPedido(s.NumeroRegistro, s.Linea);
         double asignada = 0;
         if (pendiente <= 0)
@@ -278,6 +302,7 @@ int TSeleccionPedidos::RepartirArticulo(int CodigoCliente, const QString& Codigo
         }
         if (asignada <= 0)
             continue;
+        progreso.Texto(TextoProgreso(s.NumeroRegistro, s.Linea));
         s.VSeleccionado = QStringLiteral("SI");
         s.CodigoArticulo = f[2].toString();
         s.Descripcion = f[3].toString();

@@ -7,6 +7,8 @@
 //
 // Every value typed by the user reaches SQL as a bound parameter.
 
+#include "sales/orders/TMDPedidos.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -15,6 +17,7 @@
 
 class TXOQDatabase;
 class TMDAlmacen;
+class TMDFacturacion;
 
 // One pending order line as the dialog offers it.
 struct TLineaSeleccionPedido
@@ -46,10 +49,10 @@ public:
     static const QString kModoArticulo;
     static const QString kLotesAutomaticos;
 
-    TSeleccionPedidos(TXOQDatabase* Database, TMDAlmacen& Almacen);
+    TSeleccionPedidos(TXOQDatabase* Database, TMDAlmacen& Almacen, TMDFacturacion& Facturacion);
 
     // ---- state (the dialog's fields) ----
-    QList<QVariantMap> Pedidos;             // the customer's pending orders
+    QList<QVariantMap> Pedidos;             // the customer's pending orders, with their "EstadoGlobal"
     QList<TLineaSeleccionPedido> Lineas;    // their pending lines
     QList<int> ListaPedidoSeleccionado;     // orders marked in the order grid
     QList<int> ListaPedidoAFiltrar;         // orders the order grid is limited to (empty: all)
@@ -64,6 +67,9 @@ public:
     void CargarCliente(int CodigoCliente);
     bool ExisteCliente(int CodigoCliente);
     int PrimerCliente();
+
+    // Whether an order's global state speaks of forecast lines.
+    static bool EsPrevisto(const QString& EstadoGlobal);
 
     // The orders the grid shows and the lines of one of them that the line grid shows.
     QList<QVariantMap> PedidosVisibles() const;
@@ -91,7 +97,9 @@ public:
     static QString FiltroArticulosPendientes(int CodigoCliente);
     double PendienteArticulo(int CodigoCliente, const QString& CodigoArticulo);
     // Spreads Cantidad over the customer's pending lines of the article by delivery date; the
-    // first row takes the packages, the last one the accepted excess. Answers the rows made.
+    // first row takes the packages, the last one the accepted excess. With the sales parameter
+    // ServirPrevistoPorCantidad only orders with forecast lines are served. Answers the rows
+    // made.
     int RepartirArticulo(int CodigoCliente, const QString& CodigoArticulo, const QString& Version, double Cantidad,
                          double Bultos, double Exceso);
     // The total chosen and the article of the last row (the lots for the whole quantity).
@@ -106,4 +114,5 @@ private:
     QVariant Valor(const QString& Sql, const QVariantList& Valores = {});
     TXOQDatabase* m_db;
     TMDAlmacen& m_almacen;
+    TMDPedidos m_pedidos;
 };

@@ -4,6 +4,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "core/dialogs/BusquedaRegistros.h"
+#include "sales/deliverynotes/MarcasSeleccion.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -148,10 +149,10 @@ void TfGSATIAVI::MostrarAvisos()
     DBGrid1->setRowCount(int(m_avisos.size()));
     for (int f = 0; f < m_avisos.size(); ++f) {
         const QString numero = m_avisos[f].value(0).toString();
-        const QStringList valores = {ListaAvisoSeleccionado.contains(numero) ? QStringLiteral("✔") : QString(), numero,
-                                     m_avisos[f].value(1).toString(), ValorATexto(m_avisos[f].value(2))};
+        const QStringList valores = {numero, m_avisos[f].value(1).toString(), ValorATexto(m_avisos[f].value(2))};
+        DBGrid1->setItem(f, 0, CeldaMarca(ListaAvisoSeleccionado.contains(numero)));
         for (int c = 0; c < valores.size(); ++c)
-            DBGrid1->setItem(f, c, new QTableWidgetItem(valores[c]));
+            DBGrid1->setItem(f, c + 1, new QTableWidgetItem(valores[c]));
     }
 }
 
@@ -159,10 +160,7 @@ void TfGSATIAVI::DBGrid1DblClick(int Fila)
 {
     if (Fila < 0 || Fila >= m_avisos.size())
         return;
-    const QString numero = m_avisos[Fila].value(0).toString();
-    if (!ListaAvisoSeleccionado.removeOne(numero))
-        ListaAvisoSeleccionado << numero;
-    DBGrid1->item(Fila, 0)->setText(ListaAvisoSeleccionado.contains(numero) ? QStringLiteral("✔") : QString());
+    DBGrid1->setItem(Fila, 0, CeldaMarca(AlternarMarca(ListaAvisoSeleccionado, m_avisos[Fila].value(0).toString())));
     DBGrid1->setCurrentCell(Fila, 1);
 }
 

@@ -5,6 +5,7 @@
 #include "AlbaranesFixture.h"
 
 #include "core/data/components/TXOQTable.h"
+#include "sales/deliverynotes/MarcasSeleccion.h"
 #include "sales/deliverynotes/ImportacionAvisos.h"
 #include "sales/deliverynotes/TfFACTALBA.h"
 #include "sales/deliverynotes/TfGSATIAVI.h"
@@ -206,6 +207,8 @@ TEST_P(ImportacionAvisosTest, ComandoDeLaVentanaConElDialogoDeAvisos)
         d.DBGrid1DblClick(1); // unmarked again
         d.DBGrid1DblClick(0);
         d.DBGrid1DblClick(0);
+        EXPECT_TRUE(CeldaMarcada(d.DBGrid1->item(0, 0)));
+        EXPECT_FALSE(CeldaMarcada(d.DBGrid1->item(1, 0)));
         d.accept();
         EXPECT_EQ(d.ListaAvisoSeleccionado, QStringList({"100"}));
         return !d.ListaAvisoSeleccionado.isEmpty();

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 
 class ImportacionPedidosVentana : public PedidosTest
 {
@@ -58,6 +59,40 @@ TEST_P(ImportacionPedidosVentana, NuevoAlbaranDesdeLaCarteraDePedidos)
     EXPECT_EQ(Texto("SELECT Linea, CodigoArticulo, Cantidad, Importe FROM LALBARAN WHERE NumeroAlbaran = 4 ORDER BY Linea"),
               "1,A,5,15;2,B,2,8");
     EXPECT_EQ(Texto("SELECT Estado FROM LPEDIDO ORDER BY Linea"), "Terminado;Terminado");
+}
+
+TEST_P(ImportacionPedidosVentana, ElZoomDeRejillaSeAplicaMientrasEscribeYQuedaComoEstaba)
+{
+    QWidget* pie = w->findChild<QWidget*>("PanelPie");
+    ASSERT_NE(pie, nullptr);
+    ASSERT_NE(w->pbGrid_Zoom, nullptr);
+    for (const bool pulsado : {false, true}) {
+        SCOPED_TRACE(pulsado);
+        if (w->ZoomRejilla() != pulsado)
+            w->pbGrid_Zoom->click();
+        EXPECT_EQ(pie->isVisibleTo(w.get()), !pulsado);
+        QList<bool> durante;
+        w->Servicio().Enlaces.AsignaEstadoPedido = [&](int) {
+            durante << (w->ZoomRejilla() && !pie->isVisibleTo(w.get()));
+            return true;
+        };
+        sink.Script({pulsado ? "NO" : "SI"});
+        w->MostrarSeleccionPedidos = [&](TfFACTIPED& d) {
+            d.Preparar();
+            d.SalirCliente();
+            d.DBGrid1DblClick(0);
+            d.Terminar(true);
+            return !d.Seleccion.Lineas.isEmpty();
+        };
+        w->pbImportar2_PedidoClick();
+        ASSERT_FALSE(durante.isEmpty());
+        EXPECT_FALSE(durante.contains(false));
+        EXPECT_EQ(w->ZoomRejilla(), pulsado);
+        EXPECT_EQ(pie->isVisibleTo(w.get()), !pulsado);
+        // The order is served once: the second round finds nothing pending to import.
+        Ejecutar("UPDATE LPEDIDO SET Estado = 'Pendiente'");
+        Ejecutar("DELETE FROM LALBARAN WHERE NumeroAlbaran <> 3");
+    }
 }
 
 INSTANTIATE_FOR_ENGINES(ImportacionPedidosVentana);

@@ -58,7 +58,7 @@ protected:
     // The pending lines of an order as the selection dialog offers them, all chosen.
     QList<TLineaSeleccionPedido> Elegir(int cliente, const QList<int>& pedidos)
     {
-        TSeleccionPedidos s(marco->Database, *almacen);
+        TSeleccionPedidos s(marco->Database, *almacen, *facturacion);
         s.CargarCliente(cliente);
         for (int p : pedidos)
             s.MarcarPedido(p);

@@ -67,6 +67,40 @@ TEST_P(GeneracionRecibos, UnAlbaranPorClienteConLasPeriodicidadesMarcadas)
     EXPECT_EQ(Texto("SELECT TipoMovimiento, Cantidad FROM MOVIMTO WHERE CodigoCuenta = '2'"), "EDV,1");
 }
 
+TEST_P(GeneracionRecibos, RangoDeClientesYDeGruposDeAnalisis)
+{
+    Tabla("GRANALIS");
+    Tabla("GRANTAB");
+    modulo->PerfilesCategoriasGA = [] { return QStringLiteral("Articulo=FAM\r\nCliente=ZONA"); };
+    Ejecutar("INSERT INTO GRANALIS (CategoriaGrupo, Codigo, Descripcion) VALUES ('ZONA', 'Z1', 'Z1'), ('ZONA', 'Z2', 'Z2'), "
+             "('FAM', 'F1', 'F1'), ('FAM', 'F2', 'F2')");
+    Ejecutar("INSERT INTO GRANTAB (NombreTabla, ClaveTabla, GrupoAnalisis) VALUES ('CLIENTE', '1', 'Z1'), "
+             "('CLIENTE', '2', 'Z2'), ('ARTICULO', 'A', 'F1'), ('ARTICULO', 'B', 'F2')");
+    w->GenerarAnual->setChecked(true);
+    struct Caso
+    {
+        QString desde, hasta, grupos, esperado;
+    };
+    const QList<Caso> casos = {
+        {"2", "2", "", "2,A"},
+        {"0", "999999999", "ZONA|Z1|Z1", "1,A;1,B"},
+        {"0", "999999999", "FAM|F2|F2", "1,B"},
+        {"0", "1", "ZONA|Z2|Z2", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE((c.desde + " " + c.hasta + " " + c.grupos).toStdString());
+        w->DesdeCliente->setText(c.desde);
+        w->HastaCliente->setText(c.hasta);
+        w->GruposAnalisisSeleccionados = c.grupos;
+        ASSERT_TRUE(w->pbConformeClick());
+        EXPECT_EQ(Texto("SELECT A.CodigoCliente, L.CodigoArticulo FROM ALBARAN A INNER JOIN LALBARAN L "
+                        "ON L.NumeroAlbaran = A.NumeroAlbaran ORDER BY A.NumeroAlbaran, L.Linea"),
+                  c.esperado);
+        Ejecutar("DELETE FROM LALBARAN");
+        Ejecutar("DELETE FROM ALBARAN");
+    }
+}
+
 TEST_P(GeneracionRecibos, EntradasIncorrectasNoGeneranNada)
 {
     struct Caso

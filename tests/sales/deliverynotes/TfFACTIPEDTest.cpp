@@ -3,7 +3,9 @@
 // with its marks, quantities and states, the work-order and single-order filters, cancel.
 #include "PedidosFixture.h"
 
+#include "sales/deliverynotes/MarcasSeleccion.h"
 #include "sales/deliverynotes/TfFACTIPED.h"
+#include "platform/ui/DialogoMensajes.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -29,7 +31,7 @@ protected:
         LineaPedido(12, 1, "A", 10, "2026-04-03");
         LineaPedido(12, 2, "B", 4, "2026-04-03");
         LineaPedido(12, 3, "B", 6, "2026-04-04");
-        d = std::make_unique<TfFACTIPED>(marco->Database, *almacen);
+        d = std::make_unique<TfFACTIPED>(marco->Database, *almacen, *facturacion);
         d->Buscar = [this](const QString& tabla, const QString& filtro) {
             busquedas << tabla + "|" + filtro;
             return elegido.value(tabla);
@@ -127,6 +129,48 @@ TEST_P(DialogoPedidos, ModoClienteMarcasCantidadesYEstados)
     EXPECT_EQ(d->Seleccion.Lineas[0].Linea, 1);
     EXPECT_EQ(d->Seleccion.Lineas[1].Linea, 2);
     EXPECT_TRUE(d->EsPedidoParcial);
+}
+
+TEST_P(DialogoPedidos, PedidosConLineasPrevistasEnVerdeYServidosAparte)
+{
+    // Order 12 keeps one forecast line; the others have none.
+    Ejecutar("UPDATE LPEDIDO SET Estado = 'Previsto' WHERE NumeroRegistro = 12 AND Linea = 3");
+    const auto verde = [](const QTableWidgetItem* celda) {
+        const QColor c = celda->foreground().color();
+        return c.green() > c.red() && c.green() > c.blue();
+    };
+    for (const QString parametro : {"SI", "NO"}) {
+        SCOPED_TRACE(parametro.toStdString());
+        Parametro("ServirPrevistoPorCantidad", parametro);
+        d->ModalidadSeleccionPedidos = "Cliente";
+        d->Preparar();
+        d->EditCodigoCliente->setText("1");
+        ASSERT_TRUE(d->SalirCliente());
+        EXPECT_EQ(TProgreso::Instance().Ventana(), nullptr); // the progress closed after loading
+        ASSERT_EQ(d->DBGrid1->rowCount(), 3);
+        EXPECT_EQ(d->DBGrid1->item(2, 1)->text(), "12");
+        EXPECT_EQ(d->DBGrid1->item(2, 5)->text(), parametro == "SI" ? "Pendiente (Previsto)" : "Pendiente");
+        EXPECT_EQ(verde(d->DBGrid1->item(2, 1)), parametro == "SI");
+        EXPECT_FALSE(verde(d->DBGrid1->item(0, 1)));
+        // The marks show in both grids.
+        d->DBGrid1->setCurrentCell(2, 1);
+        d->DBGrid1DblClick(2);
+        EXPECT_TRUE(CeldaMarcada(d->DBGrid1->item(2, 0)));
+        EXPECT_FALSE(CeldaMarcada(d->DBGrid1->item(0, 0)));
+        EXPECT_TRUE(CeldaMarcada(d->DBGrid2->item(0, 0)));
+        d->DBGrid2DblClick(0);
+        EXPECT_FALSE(CeldaMarcada(d->DBGrid2->item(0, 0)));
+
+        // By article and quantity, only orders with forecast lines are served under the parameter.
+        elegido["ARTICULO"] = "A";
+        respuestas = {"25", "1"};
+        d->ModalidadSeleccionPedidos = "Articulo-Cantidad";
+        d->Preparar();
+        EXPECT_EQ(Cantidades(), parametro == "SI" ? QList<double>({10}) : QList<double>({10, 10, 5}));
+        if (parametro == "SI")
+            EXPECT_EQ(d->Seleccion.Lineas[0].NumeroRegistro, 12);
+        EXPECT_EQ(TProgreso::Instance().Ventana(), nullptr);
+    }
 }
 
 TEST_P(DialogoPedidos, FiltrosDeOrdenDeTrabajoYDeUnPedido)
