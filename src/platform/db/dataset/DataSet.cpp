@@ -145,11 +145,30 @@ void TDataSet::LoadRow(TRecordValues&& columnValues)
     m_rows.push_back(TRow{std::move(columnValues), m_nextId++});
 }
 
+void TDataSet::LoadRowOnDemand(TRecordValues&& columnValues)
+{
+    LoadRow(std::move(columnValues));
+    m_rows.back().pending = true;
+}
+
+TDataSet::TRow& TDataSet::ReadyRow(int rowIndex) const
+{
+    auto* self = const_cast<TDataSet*>(this);
+    TRow& row = self->m_rows[size_t(rowIndex)];
+    if (row.pending) {
+        row.pending = false;
+        self->CompleteRow(row.values);
+        if (HasCalcFields())
+            self->CalculateRow(row.values);
+    }
+    return row;
+}
+
 const TRecordValues* TDataSet::CurrentRowValues() const
 {
     if (m_cur < 0 || m_cur >= VisibleCount())
         return nullptr;
-    return &m_rows[size_t(RowIndex(m_cur))].values;
+    return &ReadyRow(RowIndex(m_cur)).values;
 }
 
 void TDataSet::SetCurrentRowValues(const TRecordValues& values)
@@ -465,7 +484,7 @@ QVariant TDataSet::RowValue(int visiblePos, int fieldIndex) const
         return m_editBuffer[fieldIndex];
     if (visiblePos < 0 || visiblePos >= VisibleCount())
         return QVariant();
-    return m_rows[size_t(RowIndex(visiblePos))].values[fieldIndex];
+    return ReadyRow(RowIndex(visiblePos)).values[fieldIndex];
 }
 
 int TDataSet::InsertPosition() const
@@ -660,7 +679,7 @@ void TDataSet::Delete()
     Fire(BeforeDelete);
     Fire(BeforeScroll);
     RunWithErrorEvent(OnDeleteError,
-                      [this] { ApplyDelete(m_rows[size_t(RowIndex(m_cur))].values); });
+                      [this] { ApplyDelete(ReadyRow(RowIndex(m_cur)).values); });
     EraseRow(RowIndex(m_cur));
     FinishEditing();
     Resync();
@@ -742,6 +761,8 @@ void TDataSet::EraseRow(int rowIndex)
 
 bool TDataSet::RowPasses(TRow& row)
 {
+    if (row.pending)
+        ReadyRow(int(&row - m_rows.data()));
     QScopedValueRollback<TRecordValues*> buffer(m_calcBuffer, &row.values);
     QScopedValueRollback<TDataSetState> state(m_state, dsFilter);
     if (m_filterExpr && !m_filterExpr->Evaluate())
@@ -828,7 +849,8 @@ void TDataSet::CalculateAll()
     if (!HasCalcFields())
         return;
     for (TRow& row : m_rows)
-        CalculateRow(row.values);
+        if (!row.pending)
+            CalculateRow(row.values);
 }
 
 void TDataSet::CalculateLookup(TField* field)
@@ -924,7 +946,7 @@ int TDataSet::FindRow(const QList<TField*>& fields, const QVariantList& values,
     };
     QString spare;
     for (int pos = 0, n = VisibleCount(); pos < n; ++pos) {
-        const TRecordValues& row = m_rows[size_t(RowIndex(pos))].values;
+        const TRecordValues& row = ReadyRow(RowIndex(pos)).values;
         bool match = true;
         for (int i = 0; i < order.size() && match; ++i) {
             const int k = order[i];
@@ -976,7 +998,7 @@ QVariant TDataSet::Lookup(const QString& keyFields, const QVariant& keyValues,
     int pos = FindRow(fields, KeyValueList(keyValues, int(fields.size())), 0);
     if (pos < 0)
         return QVariant();
-    const TRecordValues& row = m_rows[size_t(RowIndex(pos))].values;
+    const TRecordValues& row = ReadyRow(RowIndex(pos)).values;
     if (results.size() == 1)
         return row[results.first()->Index()];
     QVariantList out;
