@@ -16,6 +16,7 @@ bool TConsultaExistencias::Aplicar(const QString& Desde, const QString& Hasta, c
 {
     m_filas.clear();
     m_visibles.clear();
+    m_indices.clear();
     m_calculadas = 0;
     // Every code lies after the empty one: an empty start adds the articles without code.
     QString sql = QStringLiteral("SELECT A.Codigo, A.Descripcion, A.UnidadMedida, A.UnidadAlternativaCompra,"
@@ -39,6 +40,7 @@ bool TConsultaExistencias::Aplicar(const QString& Desde, const QString& Hasta, c
         a.UnidadMedida = Texto(f[2]);
         a.UnidadAlternativaCompra = Texto(f[3]);
         a.UnidadAlternativaVenta = Texto(f[4]);
+        m_indices.insert(a.Codigo, int(m_filas.size()));
         m_filas.append(a);
     }
     Filtrar();
@@ -118,27 +120,32 @@ bool TConsultaExistencias::ValorColumna(const TExistenciasArticulo& f, const QSt
     return false;
 }
 
+bool TConsultaExistencias::Acepta(int Indice)
+{
+    if (m_filtros.isEmpty())
+        return true;
+    if (Indice < 0 || Indice >= m_filas.size())
+        return false;
+    const TExistenciasArticulo& f = Fila(Indice);
+    for (const QString& linea : m_filtros) {
+        const QStringList p = linea.split(QLatin1Char(';'));
+        double v = 0;
+        if (p.size() < 3 || !ValorColumna(f, p[0], v))
+            continue;
+        const double limite = TextoANumero(p[2]);
+        if ((p[1] == QLatin1String("=") && v != limite) || (p[1] == QLatin1String(">=") && v < limite) ||
+            (p[1] == QLatin1String("<=") && v > limite))
+            return false;
+    }
+    return true;
+}
+
 // Without filters every row is shown and none is computed here; with filters each row is
 // computed once and the same figures are shown afterwards.
 void TConsultaExistencias::Filtrar()
 {
     m_visibles.clear();
-    for (int i = 0; i < m_filas.size(); ++i) {
-        bool acepta = true;
-        if (!m_filtros.isEmpty()) {
-            const TExistenciasArticulo& f = Fila(i);
-            for (const QString& linea : m_filtros) {
-                const QStringList p = linea.split(QLatin1Char(';'));
-                double v = 0;
-                if (p.size() < 3 || !ValorColumna(f, p[0], v))
-                    continue;
-                const double limite = TextoANumero(p[2]);
-                if ((p[1] == QLatin1String("=") && v != limite) || (p[1] == QLatin1String(">=") && v < limite) ||
-                    (p[1] == QLatin1String("<=") && v > limite))
-                    acepta = false;
-            }
-        }
-        if (acepta)
+    for (int i = 0; i < m_filas.size(); ++i)
+        if (Acepta(i))
             m_visibles.append(i);
-    }
 }

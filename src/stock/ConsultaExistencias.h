@@ -4,6 +4,7 @@
 // figures of a row are asked once, when the row is first shown or filtered, and kept until the
 // unit or the range changes.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -37,10 +38,16 @@ public:
     // Conditions on the computed columns: "Campo;Operador;Valor" with "=", ">=" or "<=".
     void SetFiltros(const QStringList& Filtros);
     const QStringList& Filtros() const { return m_filtros; }
+    // Whether the article passes the conditions (without any, it does, computing nothing).
+    bool Acepta(int Indice);
+    // The index of an article read (-1 when it is none of them).
+    int Indice(const QString& Codigo) const { return m_indices.value(Codigo, -1); }
 
     // The rows that pass the filters (all, without filters), as indexes of the articles read.
     const QVector<int>& Visibles() const { return m_visibles; }
     int Articulos() const { return int(m_filas.size()); }
+    // The article as read, its figures not computed.
+    const TExistenciasArticulo& Leido(int Indice) const { return m_filas[Indice]; }
     // The article's row, its figures computed the first time it is asked for.
     const TExistenciasArticulo& Fila(int Indice);
     // How many rows had their figures computed (each at most once per unit).
@@ -55,6 +62,7 @@ private:
     TMDAlmacen& m_almacen;
     QVector<TExistenciasArticulo> m_filas;
     QVector<int> m_visibles;
+    QHash<QString, int> m_indices;
     QStringList m_filtros;
     TUnidadConsulta m_unidad = TUnidadConsulta::Medida;
     int m_calculadas = 0;

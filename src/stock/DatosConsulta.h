@@ -5,19 +5,29 @@
 
 #include "platform/db/dataset/DataSet.h"
 
+#include <functional>
+
 class TDatosConsulta : public TDataSet
 {
     Q_OBJECT
 public:
     explicit TDatosConsulta(QObject* owner = nullptr);
 
-    // Reopens on these columns and rows (values in column order).
-    void Cargar(const QVector<TFieldDef>& Columnas, const QVector<TRecordValues>& Filas);
+    // Fills the rest of a row the first time it is read (values in column order).
+    using TCompletarFila = std::function<void(TRecordValues& Fila)>;
+
+    // Reopens on these columns and rows (values in column order). With Completar, each row
+    // holds only what was given until it is first read (shown, filtered, listed), and then
+    // Completar computes the rest: a row nobody reads costs nothing.
+    void Cargar(const QVector<TFieldDef>& Columnas, const QVector<TRecordValues>& Filas,
+                const TCompletarFila& Completar = {});
 
 protected:
     void InternalOpen() override;
+    void CompleteRow(TRecordValues& values) override;
 
 private:
     QVector<TFieldDef> m_columnas;
     QVector<TRecordValues> m_filas;
+    TCompletarFila m_completar;
 };

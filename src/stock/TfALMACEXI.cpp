@@ -4,6 +4,11 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/RutinasRejilla.h"
+#include "core/grid/TXOQDBGrid.h"
+#include "core/shell/framework/FiltroPorValor.h"
+#include "core/dialogs/BusquedaRegistros.h"
+#include "platform/db/dataset/DataSource.h"
 #include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/VentanaEnRegistro.h"
@@ -13,62 +18,44 @@
 #include "stock/ModuloAlmacenVentana.h"
 #include "stock/TMDAlmacen.h"
 
-#include <QAbstractTableModel>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QTableView>
 #include <QVBoxLayout>
 
-// The grid's rows: asked for as they are shown, so only the rows on screen are computed.
-class TModeloExistencias : public QAbstractTableModel
+namespace
 {
-public:
-    explicit TModeloExistencias(TConsultaExistencias& Consulta, QObject* parent)
-        : QAbstractTableModel(parent), m_consulta(Consulta)
-    {
-    }
-    void Reiniciar()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : m_consulta.Visibles().size(); }
-    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 9; }
-    QVariant headerData(int seccion, Qt::Orientation o, int rol) const override
-    {
-        static const char* const titulos[] = {"Código",        "Descripción",   "Existencia",
-                                              "Reservado",     "Disponible",    "Pdte. Enviar",
-                                              "Pdte. Recibir", "Pdte. Fabricar", "U.M."};
-        if (o == Qt::Horizontal && rol == Qt::DisplayRole && seccion >= 0 && seccion < 9)
-            return QString::fromUtf8(titulos[seccion]);
-        return QAbstractTableModel::headerData(seccion, o, rol);
-    }
-    QVariant data(const QModelIndex& i, int rol) const override
-    {
-        if (!i.isValid() || (rol != Qt::DisplayRole && rol != Qt::TextAlignmentRole))
-            return {};
-        const bool numero = i.column() >= 2 && i.column() <= 7;
-        if (rol == Qt::TextAlignmentRole)
-            return numero ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
-        const TExistenciasArticulo& f = m_consulta.Fila(m_consulta.Visibles().at(i.row()));
-        const double cantidades[] = {f.Existencia,      f.Reservado,        f.Disponible,
-                                     f.PendienteEnviar, f.PendienteRecibir, f.PendienteFabricar};
-        if (numero)
-            return FieldText::FormatFloat(QStringLiteral("#,##0.##"), cantidades[i.column() - 2]);
-        return i.column() == 0 ? f.Codigo : i.column() == 1 ? f.Descripcion : f.Unidad;
-    }
+// The grid's columns; the six figures and the unit are filled when a row is first read.
+const QVector<TColumnaRejilla>& Columnas()
+{
+    static const QVector<TColumnaRejilla> c{
+        {QStringLiteral("Codigo"), QStringLiteral("Código")},
+        {QStringLiteral("Descripcion"), QStringLiteral("Descripción")},
+        {QStringLiteral("Existencia"), QStringLiteral("Existencia")},
+        {QStringLiteral("Reservado"), QStringLiteral("Reservado")},
+        {QStringLiteral("Disponible"), QStringLiteral("Disponible")},
+        {QStringLiteral("PendienteEnviar"), QStringLiteral("Pdte. Enviar")},
+        {QStringLiteral("PendienteRecibir"), QStringLiteral("Pdte. Recibir")},
+        {QStringLiteral("PendienteFabricar"), QStringLiteral("Pdte. Fabricar")},
+        {QStringLiteral("Unidad"), QStringLiteral("U.M.")},
+    };
+    return c;
+}
 
-private:
-    TConsultaExistencias& m_consulta;
-};
-
+QVector<TFieldDef> Definicion()
+{
+    QVector<TFieldDef> d{{QStringLiteral("Codigo"), ftString, 30}, {QStringLiteral("Descripcion"), ftString, 40}};
+    for (int i = 2; i < 8; ++i)
+        d.append({Columnas()[i].Campo, ftFloat, 0});
+    d.append({QStringLiteral("Unidad"), ftString, 5});
+    return d;
+}
+} // namespace
 
 TfALMACEXI::TfALMACEXI(QWidget* parent, TMDAlmacen* Almacen)
     : TForm(parent), m_almacen(ModuloAlmacenVentana(Almacen, this)), m_consulta(*m_almacen)
@@ -124,22 +111,56 @@ TfALMACEXI::TfALMACEXI(QWidget* parent, TMDAlmacen* Almacen)
     panel->addWidget(pbSalir, 2, 4);
     auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), this);
     connect(f9, &QShortcut::activated, this, [this] { pbAplicarClick(); });
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_modelo = new TModeloExistencias(m_consulta, this);
-    DBGrid1->setModel(m_modelo);
+    CrearRejilla();
     layout->addWidget(DBGrid1, 1);
     pbSalir->setFocus();
-    OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+    OnClose = [this](QObject*, TCloseAction& Action) {
+        if (ModuloDatos)
+            ModuloDatos->GuardarConfiguracionGrid(Name(), DBGrid1);
+        Action = TCloseAction::caFree;
+    };
 }
 
 TfALMACEXI::~TfALMACEXI()
 {
     DoDestroy();
-    DBGrid1->setModel(nullptr);
+    DBGrid1->SetDataSource(nullptr);
+    DataSource1->SetDataSet(nullptr);
+}
+
+void TfALMACEXI::CrearRejilla()
+{
+    Articulo = new TDatosConsulta(this);
+    Articulo->setObjectName(QStringLiteral("Articulo"));
+    DataSource1 = new TDataSource(this);
+    DataSource1->SetDataSet(Articulo);
+    CargarArticulos();
+    DBGrid1 = CrearRejillaConsulta(this, Name(), DataSource1, Columnas());
+    RestaurarConfiguracionRejilla1 = CrearMenuRejilla(this, DBGrid1, EntradasFiltroRejilla(this, "&Cancelar Filtros")).last();
+}
+
+void TfALMACEXI::CargarArticulos()
+{
+    QVector<TRecordValues> filas;
+    filas.reserve(m_consulta.Articulos());
+    for (int i = 0; i < m_consulta.Articulos(); ++i)
+        filas.append({m_consulta.Leido(i).Codigo, m_consulta.Leido(i).Descripcion});
+    Articulo->Cargar(Definicion(), filas, [this](TRecordValues& Fila) { CompletarFila(Fila); });
+    for (int i = 2; i < 8; ++i)
+        Articulo->FieldByName(Columnas()[i].Campo)->DisplayFormat = QStringLiteral("#,###.##");
+}
+
+void TfALMACEXI::CompletarFila(TRecordValues& Fila)
+{
+    const int indice = m_consulta.Indice(Fila.value(0).toString());
+    if (indice < 0)
+        return;
+    const TExistenciasArticulo& f = m_consulta.Fila(indice);
+    const double cantidades[] = {f.Existencia,      f.Reservado,        f.Disponible,
+                                 f.PendienteEnviar, f.PendienteRecibir, f.PendienteFabricar};
+    for (int i = 0; i < 6; ++i)
+        Fila[2 + i] = cantidades[i];
+    Fila[8] = f.Unidad;
 }
 
 void TfALMACEXI::CrearMenu()
@@ -167,17 +188,13 @@ void TfALMACEXI::CrearMenu()
         };
         ficha->Add(item);
     }
-    auto* cancelar = new TMenuItem(this, QStringLiteral("&Cancelar Filtros"));
-    cancelar->OnClick = [this](QObject*) { AplicarFiltros({}); };
-    ficha->Add(cancelar);
 }
 
 QString TfALMACEXI::ArticuloActual() const
 {
-    const QModelIndex i = DBGrid1->currentIndex();
-    if (!i.isValid() || i.row() >= m_consulta.Visibles().size())
+    if (!Articulo->Active() || Articulo->IsEmpty())
         return {};
-    return const_cast<TConsultaExistencias&>(m_consulta).Fila(m_consulta.Visibles().at(i.row())).Codigo;
+    return Articulo->FieldByName(QStringLiteral("Codigo"))->AsString();
 }
 
 void TfALMACEXI::pbAplicarClick(QObject*)
@@ -187,9 +204,8 @@ void TfALMACEXI::pbAplicarClick(QObject*)
     if (!GruposAnalisisSeleccionados.isEmpty() && ModuloDatos)
         ModuloDatos->AsignaCondicionesSQLGA(GruposAnalisisSeleccionados, QStringLiteral("ARTICULO=A.Codigo"), join,
                                             where);
-    m_modelo->Reiniciar();
     m_consulta.Aplicar(EditDesdeArticulo->text().trimmed(), EditHastaArticulo->text().trimmed(), join, where);
-    m_modelo->Reiniciar();
+    CargarArticulos();
 }
 
 void TfALMACEXI::pbRangoGruposAnalisisClick(QObject*)
@@ -201,21 +217,53 @@ void TfALMACEXI::pbRangoGruposAnalisisClick(QObject*)
 
 void TfALMACEXI::pbSalirClick(QObject*) { Close(); }
 
+// The conditions are tested on the figures the rows already hold: each row is computed once.
 void TfALMACEXI::AplicarFiltros(const QStringList& Filtros)
 {
     TCursorEspera espera;
     m_consulta.SetFiltros(Filtros);
-    m_modelo->Reiniciar();
+    if (Filtros.isEmpty())
+        Articulo->OnFilterRecord = nullptr;
+    else
+        Articulo->OnFilterRecord = [this](TDataSet* ds, bool& Acepta) {
+            Acepta = m_consulta.Acepta(m_consulta.Indice(ds->FieldByName(QStringLiteral("Codigo"))->AsString()));
+        };
+    Articulo->SetFiltered(true);
+    Articulo->Refilter();
+}
+
+void TfALMACEXI::FiltrarRegistros1Click(QObject*) { FiltrarRegistros(static_cast<TDataSet*>(Articulo)); }
+
+void TfALMACEXI::FiltrarRegistrosporValorClick(QObject* Sender) { ::FiltrarRegistrosporValorClick(Sender, DBGrid1); }
+
+void TfALMACEXI::CancelarFiltros1Click(QObject*)
+{
+    try {
+        Articulo->SetFiltered(false);
+        Articulo->SetFilter(QString());
+        AplicarFiltros({});
+    } catch (const std::exception&) {
+        // A dataset that refuses leaves its rows as they were; nothing to report.
+    }
+}
+
+void TfALMACEXI::RestaurarConfiguracionRejilla1Click(QObject*)
+{
+    if (ModuloDatos)
+        ModuloDatos->EliminarConfiguracionGrid(Name(), DBGrid1);
 }
 
 void TfALMACEXI::CambiarUnidad()
 {
-    if (!m_modelo)
+    if (!Articulo)
         return;
     m_consulta.SetUnidad(UnidadAlternativaCompra->isChecked()  ? TUnidadConsulta::Compra
                          : UnidadAlternativaVenta->isChecked() ? TUnidadConsulta::Venta
                                                                : TUnidadConsulta::Medida);
-    m_modelo->Reiniciar();
+    const int fila = Articulo->RecNo();
+    CargarArticulos();
+    if (fila > 0 && fila <= Articulo->RecordCount())
+        Articulo->SetRecNo(fila);
 }
 
 bool TfALMACEXI::eventFilter(QObject* Objeto, QEvent* Evento)
@@ -239,34 +287,9 @@ TForm* TfALMACEXI::pbAccederA_MaestroArticulosClick(QObject*)
                                   parentWidget());
 }
 
-TDatosConsulta* TfALMACEXI::DatosListado()
-{
-    if (!m_listado)
-        m_listado = new TDatosConsulta(this);
-    static const char* const cantidades[] = {"Existencia",      "Reservado",        "Disponible",
-                                             "PendienteEnviar", "PendienteRecibir", "PendienteFabricar"};
-    QVector<TFieldDef> columnas{{QStringLiteral("Codigo"), ftString, 30}, {QStringLiteral("Descripcion"), ftString, 40}};
-    for (const char* c : cantidades)
-        columnas.append({QLatin1String(c), ftFloat, 0});
-    columnas.append({QStringLiteral("Unidad"), ftString, 5});
-    QVector<TRecordValues> filas;
-    for (int indice : m_consulta.Visibles()) {
-        const TExistenciasArticulo& f = m_consulta.Fila(indice);
-        filas.append({f.Codigo, f.Descripcion, f.Existencia, f.Reservado, f.Disponible, f.PendienteEnviar,
-                      f.PendienteRecibir, f.PendienteFabricar, f.Unidad});
-    }
-    m_listado->Cargar(columnas, filas);
-    return m_listado;
-}
-
 void TfALMACEXI::pbImprimirClick(QObject*)
 {
     if (!ModuloDatos)
         return;
-    TDatosConsulta* datos = nullptr;
-    {
-        TCursorEspera espera;
-        datos = DatosListado();
-    }
-    ModuloDatos->ListadoProgramableDataSet(datos, QStringLiteral("C.Existencias"), QString());
+    ModuloDatos->ListadoProgramableDataSet(Articulo, QStringLiteral("C.Existencias"), QString());
 }

@@ -1,19 +1,22 @@
 #pragma once
 // "Consulta de Existencias": stock, reserved, available and pending quantities of a range of
-// articles, in their unit of measure or an alternative unit. The figures of a row are computed
-// when the row is first shown (or filtered), once.
+// articles, in their unit of measure or an alternative unit. The grid's dataset holds the
+// articles read; the figures of a row are computed when the row is first shown, filtered or
+// listed, once, so a long range opens as fast as its first screen.
 
 #include "platform/ui/Form.h"
+#include "platform/db/dataset/DataSet.h"
 #include "stock/ConsultaExistencias.h"
 
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableView;
+class TDataSource;
+class TDatosConsulta;
 class TMDAlmacen;
 class TMainMenu;
-class TModeloExistencias;
-class TDatosConsulta;
+class TMenuItem;
+class TXOQDBGrid;
 
 class TfALMACEXI : public TForm
 {
@@ -34,7 +37,12 @@ public:
     QPushButton* pbSalir = nullptr;
     QPushButton* pbAccederA_MaestroArticulos = nullptr;
     QPushButton* pbImprimir = nullptr;
-    QTableView* DBGrid1 = nullptr;
+    // The articles of the last enquiry with their figures, as the grid, the filters and the
+    // listing see them.
+    TDatosConsulta* Articulo = nullptr;
+    TDataSource* DataSource1 = nullptr;
+    TXOQDBGrid* DBGrid1 = nullptr;
+    TMenuItem* RestaurarConfiguracionRejilla1 = nullptr; // in the grid's pop-up menu
     TMainMenu* MainMenu1 = nullptr;
     QString GruposAnalisisSeleccionados;
 
@@ -49,10 +57,17 @@ public:
     Q_INVOKABLE TForm* pbAccederA_MaestroArticulosClick(QObject* Sender = nullptr);
     // The listing designer on the rows shown, every figure computed.
     Q_INVOKABLE void pbImprimirClick(QObject* Sender = nullptr);
-    // What the listing gets: the rows that pass the filters, with their figures.
-    TDatosConsulta* DatosListado();
+    // What the listing gets: the grid's dataset, its rows those that pass the filters.
+    TDatosConsulta* DatosListado() { return Articulo; }
     // The conditions on the computed columns ("Campo;Operador;Valor" lines).
     void AplicarFiltros(const QStringList& Filtros);
+    Q_INVOKABLE void FiltrarRegistros1Click(QObject* Sender = nullptr);
+    // The filter by value of the grid's current column (Sender: the menu entry).
+    Q_INVOKABLE void FiltrarRegistrosporValorClick(QObject* Sender);
+    // Every filter off: the text, the conditions on the computed columns.
+    Q_INVOKABLE void CancelarFiltros1Click(QObject* Sender = nullptr);
+    // Deletes the saved layout: the designed one comes back the next time the window opens.
+    Q_INVOKABLE void RestaurarConfiguracionRejilla1Click(QObject* Sender = nullptr);
 
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
@@ -60,9 +75,11 @@ protected:
 private:
     void CambiarUnidad();
     void CrearMenu();
+    void CrearRejilla();
+    // The dataset again on the articles read; their figures are computed as they are read.
+    void CargarArticulos();
+    void CompletarFila(TRecordValues& Fila);
 
     TMDAlmacen* m_almacen = nullptr;
     TConsultaExistencias m_consulta;
-    TModeloExistencias* m_modelo = nullptr;
-    TDatosConsulta* m_listado = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/RutinasRejilla.h"
+#include "stock/CopiaMovimientos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
@@ -723,8 +724,16 @@ void TfALMAMOVI::FiltrarRegistros1Click(QObject*)
 
 void TfALMAMOVI::CopiarRegistrosaOtrasEmpresas1Click(QObject*)
 {
-    if (m_estado == TEstado::Consulta && Ficha.CopiarRegistrosaOtrasEmpresas1->Enabled())
-        CopiarTablaAOtrasEmpresas(Table1, {}, {});
+    if (m_estado != TEstado::Consulta || !Ficha.CopiarRegistrosaOtrasEmpresas1->Enabled())
+        return;
+    // Each movement enters the other company through its stock module: its numbering, its
+    // balances; never as a row copied over its ledger.
+    CopiarTablaAOtrasEmpresas(Table1, {}, {}, [this](int Empresa, const QString& Metodo) {
+        if (!fGENEINIC)
+            return false;
+        fGENEINIC->ActivarBaseDatosAltEmpresa(Empresa);
+        return CopiarMovimientos(m_almacen->Conexion(), Table1->CalculaRangoFiltro(), fGENEINIC->DatabaseAlt, Metodo);
+    });
 }
 
 void TfALMAMOVI::ListadoProgramable1Click(QObject*)

@@ -160,19 +160,10 @@ TfALMASART::TfALMASART(QWidget* parent, TMDAlmacen* Almacen)
     DataSource1 = new TDataSource(this);
     DataSource1->SetDataSet(Datos);
     Datos->Cargar(Definicion(), {});
-    DBGrid1 = new TXOQDBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->SetReadOnly(true);
-    DBGrid1->SetDataSource(DataSource1);
-    for (int i = 0; i < Columnas().size(); ++i) {
-        TColumn* c = DBGrid1->Columns.Add();
-        c->FieldName = QLatin1String(Columnas()[i].campo);
-        c->Title.Caption = QString::fromUtf8(Columnas()[i].titulo);
-    }
-    DBGrid1->LayoutChanged();
-    // The user's saved layout (column order, widths, titles) replaces the designed one.
-    if (ModuloDatos)
-        ModuloDatos->AplicarConfiguracionGrid(Name(), DBGrid1);
+    QVector<TColumnaRejilla> columnas;
+    for (const TColumnaSeguimiento& c : Columnas())
+        columnas.append({QLatin1String(c.campo), QString::fromUtf8(c.titulo)});
+    DBGrid1 = CrearRejillaConsulta(this, Name(), DataSource1, columnas);
     DBGrid1->setItemDelegate(new TDelegadoColores(DBGrid1, [this](const QModelIndex& Celda) { return ColorTexto(Celda); }));
     CrearMenuRejilla();
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { pbAccederA_MovimientoClick(); });
@@ -308,36 +299,10 @@ QVector<TFieldDef> TfALMASART::Definicion()
 
 void TfALMASART::CrearMenuRejilla()
 {
-    auto* menu = new TPopupMenu(this);
-    const struct
-    {
-        const char* nombre;
-        const char* texto;
-        std::function<void(TfALMASART*, TMenuItem*)> accion;
-    } entradas[] = {
-        {"EditarMovimiento1", "Editar el Movimiento Seleccionado",
-         [](TfALMASART* v, TMenuItem*) { v->pbAccederA_MovimientoClick(); }},
-        {"FiltrarRegistros1", "&Filtrar Registros...", [](TfALMASART* v, TMenuItem*) { v->FiltrarRegistros1Click(); }},
-        {"FiltrarRegistrosporValorIgualA", "Filtrar Registros por Valor &Igual a...",
-         [](TfALMASART* v, TMenuItem* e) { v->FiltrarRegistrosporValorClick(e); }},
-        {"FiltrarRegistrosporValorDesde", "Filtrar Registros por Valor &Desde...",
-         [](TfALMASART* v, TMenuItem* e) { v->FiltrarRegistrosporValorClick(e); }},
-        {"FiltrarRegistrosporValorHasta", "Filtrar Registros por Valor &Hasta...",
-         [](TfALMASART* v, TMenuItem* e) { v->FiltrarRegistrosporValorClick(e); }},
-        {"CancelarFiltros1", "Cancelar Filtros", [](TfALMASART* v, TMenuItem*) { v->CancelarFiltros1Click(); }},
-        {"RestaurarConfiguracionRejilla1", "Restaurar Configuración Original Rejilla",
-         [](TfALMASART* v, TMenuItem*) { v->RestaurarConfiguracionRejilla1Click(); }},
-    };
-    for (const auto& e : entradas) {
-        auto* item = new TMenuItem(menu, QString::fromUtf8(e.texto));
-        item->SetName(QLatin1String(e.nombre));
-        const auto accion = e.accion;
-        item->OnClick = [this, accion, item](QObject*) { accion(this, item); };
-        menu->Items()->Add(item);
-        if (item->Name() == QLatin1String("RestaurarConfiguracionRejilla1"))
-            RestaurarConfiguracionRejilla1 = item;
-    }
-    DBGrid1->SetPopupMenu(menu);
+    QVector<TEntradaMenuRejilla> entradas{{"EditarMovimiento1", "Editar el Movimiento Seleccionado", {},
+                                             [this](TMenuItem*) { pbAccederA_MovimientoClick(); }}};
+    entradas += EntradasFiltroRejilla(this, "Cancelar Filtros");
+    RestaurarConfiguracionRejilla1 = ::CrearMenuRejilla(this, DBGrid1, entradas).last();
 }
 
 QColor TfALMASART::ColorTexto(const QModelIndex& Celda) const

@@ -5,6 +5,11 @@
 #include "ModuloActivo.h"
 
 #include "core/data/components/SesionDatos.h"
+#include "core/dialogs/DialogosTestSupport.h"
+#include "core/dialogs/RegistroDialogos.h"
+#include "core/dialogs/TfGENEFILT.h"
+#include "core/grid/TXOQDBGrid.h"
+#include "platform/ui/Controles.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TfGENEINIC.h"
@@ -197,6 +202,105 @@ TEST_P(ConsultaExistencias, ListadoProgramableYMaestroDeArticulos)
     TRegistroClases::Instance().Eliminar("TfALMAARTI");
     CodigoUsuarioActivo.clear();
     delete v;
+}
+
+// The entry of the grid's pop-up menu of that name.
+static TMenuItem* EntradaMenu(TXOQDBGrid* Grid, const QString& Nombre)
+{
+    TMenuItem* items = Grid->PopupMenu()->Items();
+    for (int i = 0; i < items->Count(); ++i)
+        if (items->Items(i)->Name() == Nombre)
+            return items->Items(i);
+    return nullptr;
+}
+
+TEST_P(ConsultaExistencias, CadaFilaSeCalculaAlLeerlaYLaRejillaFiltraSusCifras)
+{
+    TModuloActivo activo(modulo.get());
+    RegistrarDialogos();
+    Tabla("FILTRO");
+    auto* v = new TfALMACEXI(nullptr, almacen.get());
+    v->EditDesdeArticulo->setText("A");
+    v->EditHastaArticulo->setText("B");
+    v->pbAplicarClick();
+    ASSERT_EQ(v->Articulo->RecordCount(), 2);
+    // Only what is read is computed: at most the current row before anything is shown.
+    const int antes = v->Consulta().Calculadas();
+    EXPECT_LE(antes, 1);
+    const int existencia = v->Articulo->FieldByName("Existencia")->Index();
+    EXPECT_DOUBLE_EQ(v->Articulo->RowValue(1, existencia).toDouble(), 5);
+    EXPECT_EQ(v->Consulta().Calculadas(), antes + 1);
+    const qint64 otraVez = Sentencias([&] { v->Articulo->RowValue(1, existencia); });
+    EXPECT_EQ(otraVez, 0);
+
+    // A filter by value on a computed column, from the grid's menu.
+    v->show();
+    int columna = -1;
+    for (int i = 0; i < v->DBGrid1->Columns.Count(); ++i)
+        if (v->DBGrid1->Columns[i]->FieldName == "Existencia")
+            columna = i;
+    ASSERT_GE(columna, 0);
+    v->DBGrid1->setCurrentIndex(v->DBGrid1->model()->index(0, columna));
+    TMenuItem* igual = EntradaMenu(v->DBGrid1, "FiltrarRegistrosporValorIgualA");
+    ASSERT_NE(igual, nullptr);
+    sink.Script({"72"});
+    igual->Click();
+    ASSERT_EQ(v->DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(v->ArticuloActual(), "A");
+    // Cancelling takes off the filter text and the conditions on the computed columns alike.
+    v->AplicarFiltros({"Existencia;<=;5"});
+    EXPECT_EQ(v->DBGrid1->model()->rowCount(), 0);
+    EntradaMenu(v->DBGrid1, "CancelarFiltros1")->Click();
+    EXPECT_EQ(v->DBGrid1->model()->rowCount(), 2);
+    EXPECT_TRUE(v->Consulta().Filtros().isEmpty());
+
+    // The saved filters see the computed columns too, and the listing gets what passes.
+    AlMostrar<TfGENEFILT>([](TfGENEFILT* f) {
+        f->MemoFiltros->SetText("(PendienteEnviar <= 2)");
+        f->pbAplicar->click();
+    });
+    EntradaMenu(v->DBGrid1, "FiltrarRegistros1")->Click();
+    ASSERT_EQ(v->DBGrid1->model()->rowCount(), 1);
+    TDataSet* datos = nullptr;
+    modulo->ListadoProgramable = [&](TDataSet* ds, const QString&, const QString&, const QString&) { datos = ds; };
+    v->pbImprimirClick();
+    ASSERT_EQ(datos, v->Articulo);
+    EXPECT_EQ(datos->RecordCount(), 1);
+    EXPECT_EQ(datos->FieldByName("Codigo")->AsString(), "B");
+    EXPECT_DOUBLE_EQ(datos->FieldByName("PendienteEnviar")->AsFloat(), 1.5);
+    delete v;
+    delete TRegistroClases::Instance().Instancia("TfGENEFILT").data();
+}
+
+TEST_P(ConsultaExistencias, LaConfiguracionDeLaRejillaSeGuardaYSeRestaura)
+{
+    TModuloActivo activo(modulo.get());
+    Tabla("FILTRO");
+    auto* v = new TfALMACEXI(nullptr, almacen.get());
+    v->show();
+    // The user moves the available quantity to the front and widens it.
+    v->DBGrid1->Columns.Move(4, 0);
+    v->DBGrid1->Columns[0]->Width = 211;
+    v->DBGrid1->LayoutChanged();
+    modulo->GuardarRejillaCambiada(v->DBGrid1, 0, 0);
+    sink.Script({"SI"}); // save the changed layout
+    v->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM FILTRO").toInt(), 1);
+
+    auto* otra = new TfALMACEXI(nullptr, almacen.get());
+    otra->show();
+    ASSERT_EQ(otra->DBGrid1->Columns[0]->FieldName, "Disponible");
+    EXPECT_EQ(otra->DBGrid1->Columns[0]->Width, 211);
+    otra->EditDesdeArticulo->setText("B");
+    otra->EditHastaArticulo->setText("B");
+    otra->pbAplicarClick();
+    ASSERT_EQ(otra->DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(otra->DBGrid1->model()->index(0, 1).data().toString(), "B");
+    ASSERT_NE(otra->RestaurarConfiguracionRejilla1, nullptr);
+    otra->RestaurarConfiguracionRejilla1->Click();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM FILTRO").toInt(), 0);
+    delete otra;
 }
 
 INSTANTIATE_FOR_ENGINES(ConsultaExistencias);

@@ -276,6 +276,14 @@ bool TfGENECOPI::CopiarAEmpresa(TXOQTable* Cabecera, const QList<TXOQTable*>& Li
     for (TXOQTable* l : Lineas)
         if (!l || !TablaDestinoLista(l, Empresa))
             return false;
+    if (CopiaPropia) {
+        try {
+            return CopiaPropia(Empresa, Metodo);
+        } catch (const std::exception& e) {
+            MensajeAviso(QString::fromUtf8(e.what()));
+            return false;
+        }
+    }
     const QString baseDatos = NombreBaseDatosEmpresa(Empresa);
     // With consistency, adding copies the lines of the new headers only: a header that is
     // already there keeps its own lines. The lines go first, while the new headers are still

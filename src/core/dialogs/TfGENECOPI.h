@@ -62,6 +62,11 @@ public:
     // the calling window takes out of the copied rows what must not leave this company. A
     // false answer undoes that company's copy.
     std::function<bool(const QString& BaseDatos)> LimpiezaDestino;
+    // Rows that must go through a service of their own in the destination (stock movements,
+    // numbered and balanced by that company's ledger) are copied by the calling window, one
+    // company at a time and all or nothing there; the dialog still asks the companies and the
+    // method, checks them and reports. Metodo as for CopiarAEmpresas.
+    std::function<bool(int Empresa, const QString& Metodo)> CopiaPropia;
 
 private:
     bool Copiar(TXOQTable* Cabecera, const QList<TXOQTable*>& Lineas, const QString& Opciones);

@@ -62,25 +62,14 @@ void TfFACTDALB::CrearRejilla(QBoxLayout* Layout)
     DataSource1 = new TDataSource(this);
     DataSource1->SetDataSet(ClientDataSet1);
     DataSource1->OnDataChange = [this](TDataSource*, TField*) { MostrarFilaActual(); };
-    DBGrid1 = new TXOQDBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->SetReadOnly(true);
-    DBGrid1->SetDataSource(DataSource1);
-    for (int i = 0; i < kColumnas.size(); ++i) {
-        const QString titulo = TituloColumna(kColumnas[i]);
-        if (titulo.isNull())
-            continue;
-        TColumn* c = DBGrid1->Columns.Add();
-        c->FieldName = kColumnas[i];
-        c->Title.Caption = titulo;
-        if (c->FieldName == QLatin1String("DescripcionAmpliada"))
-            c->ButtonStyle = cbsEllipsis;
-    }
-    DBGrid1->LayoutChanged();
     ClientDataSet1->Cargar(DefinicionCampos(), {});
-    // The user's saved layout (column order, widths, titles) replaces the designed one.
-    if (ModuloDatos)
-        ModuloDatos->AplicarConfiguracionGrid(Name(), DBGrid1);
+    QVector<TColumnaRejilla> columnas;
+    for (const QString& campo : kColumnas)
+        if (!TituloColumna(campo).isNull())
+            columnas.append({campo, TituloColumna(campo)});
+    DBGrid1 = CrearRejillaConsulta(this, Name(), DataSource1, columnas);
+    if (const int descripcion = ColumnaCampo(QStringLiteral("DescripcionAmpliada")); descripcion >= 0)
+        DBGrid1->Columns[descripcion]->ButtonStyle = cbsEllipsis;
     DBGrid1->setItemDelegate(new TDelegadoDetalle(this, DBGrid1));
     DBGrid1->OnTitleClick = [this](TColumn* Columna) { DBGrid1TitleClick(Columna->Index()); };
     DBGrid1->OnEditButtonClick = [this](QObject*) { DBGrid1EditButtonClick(); };

@@ -214,21 +214,10 @@ void TfFACTCTBA::CrearRejilla()
     DataSource1->SetDataSet(Factura);
     Factura->Cargar(Definicion(), {});
     Factura->FieldByName(QStringLiteral("TotalFactura"))->DisplayFormat = QStringLiteral("#,###.##");
-    DBGrid1 = new TXOQDBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->SetReadOnly(true);
-    DBGrid1->SetDataSource(DataSource1);
-    for (const TColumnaVerificacion& c : Columnas()) {
-        TColumn* columna = DBGrid1->Columns.Add();
-        columna->FieldName = QLatin1String(c.Campo);
-        columna->Title.Caption = QString::fromUtf8(c.Titulo);
-        if (columna->Title.Caption.isEmpty())
-            columna->Title.Caption = columna->FieldName;
-        columna->Width = c.Ancho;
-    }
-    DBGrid1->LayoutChanged();
-    if (ModuloDatos)
-        ModuloDatos->AplicarConfiguracionGrid(Name(), DBGrid1);
+    QVector<TColumnaRejilla> columnas;
+    for (const TColumnaVerificacion& c : Columnas())
+        columnas.append({QLatin1String(c.Campo), QString::fromUtf8(c.Titulo), c.Ancho});
+    DBGrid1 = CrearRejillaConsulta(this, Name(), DataSource1, columnas);
     DBGrid1->setItemDelegate(
         new TDelegadoColores(DBGrid1, [this](const QModelIndex& Celda) { return ColorTexto(Celda); }));
     layout()->addWidget(DBGrid1);

@@ -73,13 +73,15 @@ void AplicarEstadoMenuFicha(const TMenuFicha& Menu, TEstadoMaestro Estado, bool 
 }
 
 void CopiarTablaAOtrasEmpresas(TXOQTable* Tabla, const QList<TXOQTable*>& Lineas,
-                               const std::function<bool(const QString& BaseDatos)>& Limpieza)
+                               const std::function<bool(const QString& BaseDatos)>& Limpieza,
+                               const std::function<bool(int Empresa, const QString& Metodo)>& CopiaPropia)
 {
     std::unique_ptr<TForm> ventana(TRegistroClases::Instance().CrearVentana(QStringLiteral("TfGENECOPI"), nullptr));
     auto* copia = qobject_cast<TfGENECOPI*>(ventana.get());
     if (!copia)
         return;
     copia->LimpiezaDestino = Limpieza;
+    copia->CopiaPropia = CopiaPropia;
     if (Lineas.isEmpty())
         copia->CopiarRegistrosAOtrasEmpresas(Tabla);
     else

@@ -38,6 +38,8 @@ void AplicarEstadoMenuFicha(const TMenuFicha& Menu, TEstadoMaestro Estado, bool 
 // Whether a window class is in the program.
 bool VentanaDisponible(const QString& Clase);
 // The copy dialog on the table's rows (with their line tables); Limpieza runs in each
-// destination's transaction after the copy (false undoes that company).
+// destination's transaction after the copy (false undoes that company). With CopiaPropia the
+// window copies each chosen company itself (TfGENECOPI::CopiaPropia).
 void CopiarTablaAOtrasEmpresas(TXOQTable* Tabla, const QList<TXOQTable*>& Lineas,
-                               const std::function<bool(const QString& BaseDatos)>& Limpieza);
+                               const std::function<bool(const QString& BaseDatos)>& Limpieza,
+                               const std::function<bool(int Empresa, const QString& Metodo)>& CopiaPropia = {});

@@ -148,11 +148,30 @@ void TDataSet::LoadRow(TRecordValues&& columnValues)
     ReleaseOneWaitingRow();
 }
 
+void TDataSet::LoadRowOnDemand(TRecordValues&& columnValues)
+{
+    LoadRow(std::move(columnValues));
+    m_rows.back().pending = true;
+}
+
+TDataSet::TRow& TDataSet::ReadyRow(int rowIndex) const
+{
+    auto* self = const_cast<TDataSet*>(this);
+    TRow& row = self->m_rows[size_t(rowIndex)];
+    if (row.pending) {
+        row.pending = false;
+        self->CompleteRow(row.values);
+        if (HasCalcFields())
+            self->CalculateRow(row.values);
+    }
+    return row;
+}
+
 const TRecordValues* TDataSet::CurrentRowValues() const
 {
     if (m_cur < 0 || m_cur >= VisibleCount())
         return nullptr;
-    return &m_rows[size_t(RowIndex(m_cur))].values;
+    return &ReadyRow(RowIndex(m_cur)).values;
 }
 
 void TDataSet::SetCurrentRowValues(const TRecordValues& values)
@@ -480,7 +499,7 @@ QVariant TDataSet::RowValue(int visiblePos, int fieldIndex) const
         return m_editBuffer[fieldIndex];
     if (visiblePos < 0 || visiblePos >= VisibleCount())
         return QVariant();
-    return m_rows[size_t(RowIndex(visiblePos))].values[fieldIndex];
+    return ReadyRow(RowIndex(visiblePos)).values[fieldIndex];
 }
 
 int TDataSet::InsertPosition() const
@@ -675,7 +694,7 @@ void TDataSet::Delete()
     Fire(BeforeDelete);
     Fire(BeforeScroll);
     RunWithErrorEvent(OnDeleteError,
-                      [this] { ApplyDelete(m_rows[size_t(RowIndex(m_cur))].values); });
+                      [this] { ApplyDelete(ReadyRow(RowIndex(m_cur)).values); });
     EraseRow(RowIndex(m_cur));
     FinishEditing();
     Resync();
@@ -757,6 +776,8 @@ void TDataSet::EraseRow(int rowIndex)
 
 bool TDataSet::RowPasses(TRow& row)
 {
+    if (row.pending)
+        ReadyRow(int(&row - m_rows.data()));
     QScopedValueRollback<TRecordValues*> buffer(m_calcBuffer, &row.values);
     QScopedValueRollback<TDataSetState> state(m_state, dsFilter);
     if (m_filterExpr && !m_filterExpr->Evaluate())
@@ -843,7 +864,8 @@ void TDataSet::CalculateAll()
     if (!HasCalcFields())
         return;
     for (TRow& row : m_rows)
-        CalculateRow(row.values);
+        if (!row.pending)
+            CalculateRow(row.values);
 }
 
 void TDataSet::CalculateLookup(TField* field)
@@ -948,7 +970,7 @@ int TDataSet::FindRow(const QList<TField*>& fields, const QVariantList& values,
         checks.append(TCheck{fields[k]->Index(), k});
     const int first = checks.isEmpty() ? 0 : checks.front().column;
     auto rowAt = [this](int pos) -> const QVariant* {
-        return m_rows[size_t(m_filterActive ? m_visible[size_t(pos)] : pos)].values.constData();
+        return m_rows[size_t(RowIndex(pos))].values.constData();
     };
     // Each row's values are a block of their own: the value a few rows ahead is asked for
     // while this row is compared, instead of waiting for each block in turn.
@@ -958,7 +980,8 @@ int TDataSet::FindRow(const QList<TField*>& fields, const QVariantList& values,
         if (pos + kAhead < n)
             __builtin_prefetch(rowAt(pos + kAhead) + first);
 #endif
-        const QVariant* row = rowAt(pos);
+        // A row loaded with its cheap columns only is completed before it is compared.
+        const QVariant* row = ReadyRow(RowIndex(pos)).values.constData();
         bool match = true;
         for (int i = 0; i < checks.size() && match; ++i) {
             const int k = checks[i].k;
@@ -1010,7 +1033,7 @@ QVariant TDataSet::Lookup(const QString& keyFields, const QVariant& keyValues,
     int pos = FindRow(fields, KeyValueList(keyValues, int(fields.size())), 0);
     if (pos < 0)
         return QVariant();
-    const TRecordValues& row = m_rows[size_t(RowIndex(pos))].values;
+    const TRecordValues& row = ReadyRow(RowIndex(pos)).values;
     if (results.size() == 1)
         return row[results.first()->Index()];
     QVariantList out;

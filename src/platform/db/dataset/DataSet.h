@@ -199,6 +199,11 @@ protected:
     // storage (no copy per row).
     void LoadRow(TRecordValues&& columnValues);
     void ReserveRows(int count) { m_rows.reserve(size_t(count)); }
+    // A row loaded with only its cheap columns: the first time anything reads it (a grid
+    // showing it, the cursor on it, a filter, search or look-up testing it) CompleteRow fills
+    // the rest, once. A subclass whose rows cost a query each loads them so.
+    void LoadRowOnDemand(TRecordValues&& columnValues);
+    virtual void CompleteRow(TRecordValues&) {}
     // The values of the current row as read (before edits), in field order.
     const TRecordValues* CurrentRowValues() const;
     // Replaces the current row's values as read (browse mode only): the row as stored now.
@@ -209,7 +214,11 @@ private:
     struct TRow {
         TRecordValues values;
         quint64 id = 0;
+        bool pending = false; // loaded on demand and not yet completed
     };
+    // The row, completed first when it was loaded on demand. Completing changes when the
+    // values are computed, not what the dataset holds, so readers that are const may ask.
+    TRow& ReadyRow(int rowIndex) const;
 
     void OpenCursor();
     void CloseCursor();

@@ -5,6 +5,8 @@
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/ui/grid/DBGrid.h"
+#include "core/grid/TXOQDBGrid.h"
+#include "platform/ui/Controles.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -107,4 +109,61 @@ QString FormatoNumerico(int Plantilla, double Valor)
                                 ? TModuloDatos::PlantillasNumericas[Plantilla]
                                 : TModuloDatos::PlantillaNumericaStd;
     return FieldText::FormatFloat(formato, Valor);
+}
+
+TXOQDBGrid* CrearRejillaConsulta(QWidget* Padre, const QString& NombreVentana, TDataSource* Fuente,
+                                 const QVector<TColumnaRejilla>& Columnas)
+{
+    auto* grid = new TXOQDBGrid(Padre);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->SetReadOnly(true);
+    grid->SetDataSource(Fuente);
+    for (const TColumnaRejilla& c : Columnas) {
+        TColumn* columna = grid->Columns.Add();
+        columna->FieldName = c.Campo;
+        columna->Title.Caption = c.Titulo.isEmpty() ? c.Campo : c.Titulo;
+        if (c.Ancho > 0)
+            columna->Width = c.Ancho;
+    }
+    grid->LayoutChanged();
+    if (ModuloDatos)
+        ModuloDatos->AplicarConfiguracionGrid(NombreVentana, grid);
+    return grid;
+}
+
+QVector<TMenuItem*> CrearMenuRejilla(QObject* Ventana, TDBGrid* Grid, const QVector<TEntradaMenuRejilla>& Entradas)
+{
+    auto* menu = new TPopupMenu(Ventana);
+    QVector<TMenuItem*> items;
+    for (const TEntradaMenuRejilla& e : Entradas) {
+        auto* item = new TMenuItem(menu, QString::fromUtf8(e.Texto));
+        item->SetName(QLatin1String(e.Nombre));
+        if (!e.Tecla.isEmpty())
+            item->SetShortCut(e.Tecla);
+        const auto accion = e.Accion;
+        item->OnClick = [accion, item](QObject*) { accion(item); };
+        menu->Items()->Add(item);
+        items.append(item);
+    }
+    Grid->SetPopupMenu(menu);
+    return items;
+}
+
+QVector<TEntradaMenuRejilla> EntradasFiltroRejilla(QObject* Ventana, const char* TextoCancelar)
+{
+    const auto operacion = [Ventana](const char* nombre) {
+        return [Ventana, nombre](TMenuItem*) { QMetaObject::invokeMethod(Ventana, nombre, Q_ARG(QObject*, nullptr)); };
+    };
+    const auto porValor = [Ventana](TMenuItem* e) {
+        QMetaObject::invokeMethod(Ventana, "FiltrarRegistrosporValorClick", Q_ARG(QObject*, e));
+    };
+    return {
+        {"FiltrarRegistros1", "&Filtrar Registros...", {}, operacion("FiltrarRegistros1Click")},
+        {"FiltrarRegistrosporValorIgualA", "Filtrar Registros por Valor &Igual a...", {}, porValor},
+        {"FiltrarRegistrosporValorDesde", "Filtrar Registros por Valor &Desde...", {}, porValor},
+        {"FiltrarRegistrosporValorHasta", "Filtrar Registros por Valor &Hasta...", {}, porValor},
+        {"CancelarFiltros1", TextoCancelar, {}, operacion("CancelarFiltros1Click")},
+        {"RestaurarConfiguracionRejilla1", "Restaurar Configuración Original Rejilla", {},
+         operacion("RestaurarConfiguracionRejilla1Click")},
+    };
 }
