@@ -55,7 +55,8 @@ public:
     // computed them. EsImportacionPedidos: the import also sets the order states itself, the
     // credit warning of a line is not given, and a note it creates takes freight, weights and
     // packages from its orders (EsNuevoAlbaran). EsImportacionOT: the lines of a work order.
-    // EsImportacionDatos: the text import of the window's commands. EsGeneracionRecibos: the
+    // EsImportacionDatos: the text import of the window's commands (no credit warning either).
+    // EsGeneracionRecibos: the
     // notes of recurring receipts.
     bool EsImportacionPedidos = false;
     bool EsImportacionOT = false;

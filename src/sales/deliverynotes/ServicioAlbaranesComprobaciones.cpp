@@ -147,7 +147,7 @@ TComprobacionLinea TServicioAlbaranes::ComprobarLinea(const QVariantMap& Cabecer
         !kTiposComision.contains(comision))
         r.Errores << QStringLiteral("¡ El valor \"") + comision +
                          QStringLiteral("\" de la columna \"Tipo Comisión\" no es correcto !");
-    if (Toca(Columna, {"Importe"}) && importe != 0 && !EsImportacionPedidos)
+    if (Toca(Columna, {"Importe"}) && importe != 0 && !EsImportacionPedidos && !EsImportacionDatos)
         ComprobarRiesgo(Cabecera, Linea, Anterior, r);
     return r;
 }

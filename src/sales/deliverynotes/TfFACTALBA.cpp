@@ -142,7 +142,7 @@ TfFACTALBA::TfFACTALBA(QWidget* parent)
     CrearComandos();
     CrearComandosImportacion();
     pbInspeccionesPendientes = new TButton(PanelNavegador, QStringLiteral("Inspecciones"));
-    pbInspeccionesPendientes->setObjectName(QStringLiteral("pbInspeccionesPendientes"));
+    pbInspeccionesPendientes->setObjectName(QStringLiteral("pbActivar_ComprobarInspecciones"));
     pbInspeccionesPendientes->setToolTip(
         QStringLiteral("Activar/Desactivar la comprobación dinámica de Inspecciones Pendientes"));
     pbInspeccionesPendientes->setCheckable(true);

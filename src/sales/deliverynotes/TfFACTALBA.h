@@ -225,6 +225,14 @@ private:
     int AlbaranActual() const;
     void AbrirDelAlbaran(const char* Clase);
     void CrearComandosBarra();
+    // ---- text import (TfFACTALBABarra.cpp) ----
+    // Runs the record exchange's import with the window's rows routed through the note's
+    // rules; true when every row of the file was stored (the caller then keeps them).
+    bool ImportarTexto(QString& Error);
+    void AntesDeGrabarLineaImportada(TDataSet* DataSet);
+    int m_albaranImportado = 0;          // the note the file's next line rows belong to
+    QList<int> m_albaranesImportados;    // the notes stored by the import, in order
+    int m_filasImportadas = 0;           // the file's rows stored so far
     std::unique_ptr<class TComandosAlbaran> m_comandos;
     void CrearCabecera();
     void CrearPaginas();

@@ -6,6 +6,7 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
+#include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/AspectoForm.h"
@@ -13,6 +14,7 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/dataset/DatabaseError.h"
 #include "platform/ui/Controles.h"
 #include "sales/deliverynotes/TfFACTALBAComandos.h"
 #include "sales/deliverynotes/TfFACTEXPT.h"
@@ -20,13 +22,77 @@
 #include "sales/deliverynotes/TfFACTGREC.h"
 #include "sales/engine/TMDFacturacion.h"
 
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTextStream>
 
 namespace
 {
 const QString kNumeroAlbaran = QStringLiteral("NumeroAlbaran");
 const QString kFicheroTexto = QStringLiteral("ALBARAN.TXT");
+
+const QString kGrabarOCancelar = QStringLiteral("¡Debe grabar o cancelar la edición antes de realizar este proceso!");
+
+// The number of data rows of a record-exchange file: its non-empty lines but the field-list
+// lines that may open it.
+int FilasDeDatos(const QString& Fichero)
+{
+    QFile archivo(Fichero);
+    if (!archivo.open(QIODevice::ReadOnly))
+        return -1;
+    QTextStream entrada(&archivo);
+    entrada.setEncoding(QStringConverter::System);
+    int filas = 0;
+    bool listaCabecera = false;
+    for (int n = 0; !entrada.atEnd(); ++n) {
+        const QString linea = entrada.readLine();
+        const bool lista = (n == 0 && (listaCabecera = linea.contains(QLatin1String("CamposCabecera=")))) ||
+                           (n == 1 && listaCabecera && linea.contains(QLatin1String("CamposLinea=")));
+        if (!linea.isEmpty() && !lista)
+            ++filas;
+    }
+    return filas;
+}
+
+// Puts the import's own handlers in front of a dataset's post events for the import's length
+// and gives the window's back afterwards. The header's are wrapped (its checks and numbering
+// still run); a line's before-post is replaced, since the window's one saves and stops the
+// dataset's own write.
+class TEventosImportacion
+{
+public:
+    TEventosImportacion(TDataSet* DataSet, const TDataSet::TDataSetNotifyEvent& Antes,
+                        const TDataSet::TDataSetNotifyEvent& Despues, bool Envolver)
+        : m_ds(DataSet)
+        , m_antes(DataSet->BeforePost)
+        , m_despues(DataSet->AfterPost)
+    {
+        const auto antes = m_antes, despues = m_despues;
+        m_ds->BeforePost = Envolver ? TDataSet::TDataSetNotifyEvent([Antes, antes](TDataSet* ds) {
+            Antes(ds);
+            if (antes)
+                antes(ds);
+        })
+                                    : Antes;
+        m_ds->AfterPost = [Despues, despues](TDataSet* ds) {
+            if (despues)
+                despues(ds);
+            Despues(ds);
+        };
+    }
+    ~TEventosImportacion()
+    {
+        m_ds->BeforePost = m_antes;
+        m_ds->AfterPost = m_despues;
+    }
+    TEventosImportacion(const TEventosImportacion&) = delete;
+    TEventosImportacion& operator=(const TEventosImportacion&) = delete;
+
+private:
+    TDataSet* m_ds;
+    TDataSet::TDataSetNotifyEvent m_antes, m_despues;
+};
 
 QVariant Primero(TSqlConnection& c, const QString& Sql, const QVariantList& Valores)
 {
@@ -149,30 +215,129 @@ void TfFACTALBA::pbGenerar_RecibosClick(QObject*)
 
 void TfFACTALBA::pbExportarClick(QObject*)
 {
-    if (ModuloDatos)
-        ModuloDatos->ExportarRegistros(Table1->DataSet(), Table2->DataSet(), kFicheroTexto);
+    if (!ModuloDatos)
+        return;
+    // Walking the notes would post or drop a pending edit.
+    if (EnEdicionCabeceraOLinea()) {
+        MensajeAviso(kGrabarOCancelar);
+        return;
+    }
+    const int actual = AlbaranActual();
+    ModuloDatos->ExportarRegistros(Table1->DataSet(), Table2->DataSet(), kFicheroTexto);
+    if (actual != 0)
+        Table1->Locate(kNumeroAlbaran, actual);
 }
 
+// The file's notes are stored whole or not at all: every header and line, with the lines'
+// stock movements, in one transaction kept only when every row of the file was stored.
 void TfFACTALBA::pbImportarClick(QObject*)
 {
     if (!ModuloDatos)
         return;
+    if (EnEdicionCabeceraOLinea()) {
+        MensajeAviso(kGrabarOCancelar);
+        return;
+    }
+    TXOQDatabase* db = fGENEINIC ? fGENEINIC->Database : nullptr;
+    bool guardado = false;
+    QString error;
     // Imported lines keep their own prices and amounts: no line calculation, no risk warnings.
     m_servicio->EsImportacionDatos = true;
     try {
-        ModuloDatos->ImportarRegistros(Table1->DataSet(), Table2->DataSet(), kFicheroTexto);
-    } catch (...) {
-        m_servicio->EsImportacionDatos = false;
-        throw;
+        guardado = EnTransaccion(db, [&] { return ImportarTexto(error); });
+    } catch (const std::exception& e) {
+        guardado = false;
+        error = QString::fromUtf8(e.what());
     }
     m_servicio->EsImportacionDatos = false;
-    if (!Table1->Active() || Table1->IsEmpty())
+    const QList<int> albaranes = m_albaranesImportados;
+    m_albaranesImportados.clear();
+    m_albaranImportado = 0;
+    Table1->Refresh();
+    Table2->Refresh();
+    if (!guardado) {
+        if (!error.isEmpty())
+            MensajeAviso(QStringLiteral("¡No se ha importado ningún albarán! Motivo: ") + error);
         return;
+    }
+    if (albaranes.isEmpty() || !Table1->Active() || Table1->IsEmpty())
+        return;
+    Table1->Locate(kNumeroAlbaran, albaranes.last());
     const int cliente = Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger();
     if (m_facturacion->EstaEnRiesgo(cliente))
         MensajeAviso(QStringLiteral("¡El riesgo supera el límite establecido para el cliente!"));
     if (m_facturacion->TieneEfectosImpagados(cliente))
         MensajeAviso(QStringLiteral("¡El cliente tiene efectos impagados!"));
+}
+
+bool TfFACTALBA::ImportarTexto(QString& Error)
+{
+    m_albaranImportado = 0;
+    m_albaranesImportados.clear();
+    m_filasImportadas = 0;
+    // A header row opens the note its following line rows belong to; a refused one leaves
+    // them without note, so that they are refused too instead of joining another note.
+    TEventosImportacion cabeceras(
+        Table1->DataSet(), [this](TDataSet*) { m_albaranImportado = 0; },
+        [this](TDataSet* ds) {
+            m_albaranImportado = ds->FieldByName(kNumeroAlbaran)->AsInteger();
+            m_albaranesImportados << m_albaranImportado;
+            ++m_filasImportadas;
+        },
+        true);
+    // A line row is stored as the file has it by the dataset itself; its movements follow below.
+    TEventosImportacion lineas(
+        Table2->DataSet(), [this](TDataSet* ds) { AntesDeGrabarLineaImportada(ds); },
+        [this](TDataSet*) { ++m_filasImportadas; }, false);
+    const QString fichero = ModuloDatos->ImportarRegistros(Table1->DataSet(), Table2->DataSet(), kFicheroTexto);
+    // Cancelled, unreadable or empty: the record exchange said why, when there is a why.
+    const int filas = fichero.isEmpty() ? 0 : FilasDeDatos(fichero);
+    if (filas <= 0)
+        return false;
+    if (m_filasImportadas != filas) {
+        Error = QStringLiteral("%1 de los %2 registros del fichero no han podido grabarse.")
+                    .arg(filas - m_filasImportadas)
+                    .arg(filas);
+        return false;
+    }
+    // Each stored note's lines are posted again as a note's lines are: their stock movements,
+    // eco-tax lines, freight and weights, inside this same transaction.
+    for (int numero : m_albaranesImportados)
+        if (!m_servicio->RepostarLineas(numero, QStringLiteral("NO"), Error))
+            return false;
+    return true;
+}
+
+void TfFACTALBA::AntesDeGrabarLineaImportada(TDataSet* DataSet)
+{
+    if (m_albaranImportado == 0)
+        throw EDatabaseError(QStringLiteral("La línea no sigue a la cabecera de un albarán grabado del fichero."));
+    DataSet->FieldByName(kNumeroAlbaran)->SetValue(m_albaranImportado);
+    for (const auto& [columna, valor] : TComandosAlbaran::ValoresLineaCopiada())
+        if (TField* f = DataSet->FindField(columna))
+            f->SetValue(valor);
+    const QVariantMap cabecera = m_servicio->LeerCabecera(m_albaranImportado);
+    if (TField* cliente = DataSet->FindField(QStringLiteral("CodigoCliente")))
+        cliente->SetValue(cabecera.value(QStringLiteral("CodigoCliente")));
+    const int linea = DataSet->FieldByName(QStringLiteral("Linea"))->AsInteger();
+    if (linea < 1)
+        throw EDatabaseError(QStringLiteral("¡ El número de línea debe estar entre 1 y %1 !")
+                                 .arg(TServicioAlbaranes::kUltimaLineaUsuario));
+    // The eco-tax lines are the note's own; the user lines pass the checks of a typed line.
+    if (linea > TServicioAlbaranes::kUltimaLineaUsuario)
+        return;
+    QVariantMap valores;
+    for (int i = 0; i < DataSet->FieldCount(); ++i)
+        if (DataSet->Fields(i)->FieldKind() == fkData)
+            valores.insert(DataSet->Fields(i)->FieldName(), DataSet->Fields(i)->Value());
+    const QVariantMap leidos = valores;
+    const TComprobacionLinea r = m_servicio->ComprobarLinea(cabecera, valores, {}, QString());
+    if (!r.Valida())
+        throw EDatabaseError(r.Errores.join(QLatin1Char(' ')));
+    // The checks resolve the customer's own article code and complete a new article's data.
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        if (leidos.value(it.key()) != it.value())
+            DataSet->FieldByName(it.key())->SetValue(it.value());
 }
 
 void TfFACTALBA::pbTransportar_GenerarExpedicionTransporteClick(QObject*)

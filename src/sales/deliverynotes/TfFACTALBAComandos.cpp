@@ -17,10 +17,14 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "sales/deliverynotes/TfFACTALBAComandos.h"
+#include "sales/deliverynotes/TfFACTEENV.h"
+#include "sales/deliverynotes/TfFACTEMPA.h"
+#include "sales/deliverynotes/TfFACTLALB.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/engine/TfFACTFAC3.h"
 #include "stock/TMDAlmacen.h"
 
+#include <QHash>
 #include <QInputDialog>
 
 namespace
@@ -55,7 +59,15 @@ void TfFACTALBA::CrearComandos()
         {"pbImprimir4_EtiquetasEnvio", "Etiquetas", "Imprimir las etiquetas de envio del albarán actual ",
          [this] { AbrirDelAlbaran("TfFACTEENV"); }},
         {"pbImprimir_ConDialogo", "Imprimir", "Imprimir el albarán actual solicitando diálogo",
-         [this] { AbrirDelAlbaran("TfFACTLALB"); }},
+         [this] {
+             TfFACTLALB::ListadoDirecto = false;
+             AbrirDelAlbaran("TfFACTLALB");
+         }},
+        {"pbImprimir2", "Directo", "Imprimir el albarán actual directamente",
+         [this] {
+             TfFACTLALB::ListadoDirecto = true;
+             AbrirDelAlbaran("TfFACTLALB");
+         }},
     };
     for (const TBoton& b : botones) {
         auto* boton = new TButton(PanelNavegador, QString::fromUtf8(b.titulo));
@@ -78,14 +90,35 @@ int TfFACTALBA::AlbaranActual() const
     return Table1->Active() && !Table1->IsEmpty() ? Table1->FieldByName(kNumeroAlbaran)->AsInteger() : 0;
 }
 
-// Opens a window of another engineer's area on the current note by its class name; the
-// window reads the note from its property "NumeroAlbaran". Nothing while it is missing.
+// Opens a window that works on the current note by its class name, when the program has it
+// and the user may use it: the packing list, the shipping labels and the note's print take
+// the note as their preset (the print also its customer and date); another area's window
+// reads it from its property "NumeroAlbaran".
 void TfFACTALBA::AbrirDelAlbaran(const char* Clase)
 {
     const QString clase = QString::fromLatin1(Clase);
+    static const QHash<QString, QString> programas = {
+        {QStringLiteral("TfFACTEMPA"), QStringLiteral("Introducción de Lista de Empaque")},
+        {QStringLiteral("TfFACTEENV"), TfFACTEENV::Titulo()},
+        {QStringLiteral("TfFACTLALB"), TfFACTLALB::Titulo()}};
     const int numero = AlbaranActual();
-    if (numero == 0 || !TRegistroClases::Instance().TieneVentana(clase))
+    const QString programa = programas.value(clase);
+    if (numero == 0 || !TRegistroClases::Instance().TieneVentana(clase) ||
+        (ModuloDatos && !programa.isEmpty() && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, programa))) {
+        TfFACTLALB::ListadoDirecto = false;
         return;
+    }
+    if (clase == QLatin1String("TfFACTEMPA")) {
+        TfFACTEMPA::NumeroAlbaranEmpaque = numero;
+    } else if (clase == QLatin1String("TfFACTEENV")) {
+        TfFACTEENV::EtiquetasEnvioAlbaran = numero;
+    } else if (clase == QLatin1String("TfFACTLALB")) {
+        TfFACTLALB::ListadoAlbaranDesde = TfFACTLALB::ListadoAlbaranHasta = numero;
+        TfFACTLALB::ListadoClienteDesde = TfFACTLALB::ListadoClienteHasta =
+            Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger();
+        TfFACTLALB::ListadoFechaDesde = TfFACTLALB::ListadoFechaHasta =
+            Table1->FieldByName(QStringLiteral("Fecha"))->AsDateTime().date();
+    }
     if (AbrirVentanaAlbaran) {
         AbrirVentanaAlbaran(clase, numero);
         return;

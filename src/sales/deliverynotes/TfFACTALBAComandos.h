@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class TMDAlmacen;
 class TMDFacturacion;
@@ -53,6 +54,10 @@ public:
     // component's quantity times the line's; each saved on its own. Answers the lines added;
     // Avisos: "Imposible grabar el registro. Motivo: " for each one that could not be saved.
     QList<int> AgregarComponentes(int NumeroAlbaran, int Linea, QStringList& Avisos);
+
+    // What a line copied into another note leaves behind (column, value of the copy): its
+    // stock movements, invoices, order link and last accepted shipment belong to the original.
+    static const QList<QPair<QString, QVariant>>& ValoresLineaCopiada();
 
 private:
     TXOQDatabase* m_db;

@@ -129,10 +129,8 @@ int TComandosAlbaran::Duplicar(int NumeroAlbaran, const QDateTime& FechaHora, in
             return false;
         for (QVariantMap l : lineas) {
             l["NumeroAlbaran"] = copia;
-            for (const char* col : {"NumeroMovimiento", "NumeroMovimientoEntrada", "NumeroFactura",
-                                    "NumeroFacturaProvisional", "NumeroRegistro", "LineaRegistro"})
-                l[QString::fromLatin1(col)] = 0;
-            l["UltimoEnvioAceptado"] = QStringLiteral("0");
+            for (const auto& [columna, valor] : ValoresLineaCopiada())
+                l[columna] = valor;
             if (Negativo)
                 for (const char* col : {"Cantidad", "Cantidad2", "Importe"})
                     l[QString::fromLatin1(col)] = -l.value(QString::fromLatin1(col)).toDouble();
@@ -145,6 +143,16 @@ int TComandosAlbaran::Duplicar(int NumeroAlbaran, const QDateTime& FechaHora, in
     if (!ok && Error.isEmpty())
         Error = QStringLiteral("¡ La transacción no ha sido completada ! Inténtelo de nuevo.");
     return ok ? copia : 0;
+}
+
+const QList<QPair<QString, QVariant>>& TComandosAlbaran::ValoresLineaCopiada()
+{
+    static const QList<QPair<QString, QVariant>> valores = {
+        {QStringLiteral("NumeroMovimiento"), 0},         {QStringLiteral("NumeroMovimientoEntrada"), 0},
+        {QStringLiteral("NumeroFactura"), 0},            {QStringLiteral("NumeroFacturaProvisional"), 0},
+        {QStringLiteral("NumeroRegistro"), 0},           {QStringLiteral("LineaRegistro"), 0},
+        {QStringLiteral("UltimoEnvioAceptado"), QStringLiteral("0")}};
+    return valores;
 }
 
 QList<int> TComandosAlbaran::AgregarComponentes(int NumeroAlbaran, int Linea, QStringList& Avisos)

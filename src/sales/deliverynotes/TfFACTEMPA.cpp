@@ -260,6 +260,14 @@ void TfFACTEMPA::CrearCabecera()
     boton(pbImprimir6_AvisoTransportista, "pbImprimir6_AvisoTransportista", QStringLiteral("Aviso"),
           QStringLiteral("Imprimir el Aviso a Transportista"), &TfFACTEMPA::pbImprimir6_AvisoTransportistaClick);
     boton(pb_FTP, "pb_FTP", QStringLiteral("ftp"), QStringLiteral("Consulta del Buzón FTP"), &TfFACTEMPA::pb_FTPClick);
+    // The EDI windows belong to the EDI area: while this installation lacks one, its button
+    // stays disabled, as the menu leaves the commands of absent windows.
+    const std::pair<QPushButton*, const char*> ventanasEdi[] = {{pbExportar_EDI, "TfODETEDES"},
+                                                                {pbImprimir2_AlbaranEDI, "TfODETLALB"},
+                                                                {pbImprimir6_AvisoTransportista, "TfODETLAVI"},
+                                                                {pb_FTP, "TfODETCFTP"}};
+    for (const auto& [b, clase] : ventanasEdi)
+        b->setEnabled(TRegistroClases::Instance().TieneVentana(QString::fromLatin1(clase)));
     rejilla->addWidget(edi, 0, 10, 3, 1);
     static_cast<QVBoxLayout*>(Cuerpo()->layout())->insertWidget(0, panel);
 }

@@ -7,7 +7,11 @@
 
 #include "core/data/components/TXOQTable.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "sales/deliverynotes/RegistroAlbaranes.h"
 #include "sales/deliverynotes/TfFACTALBA.h"
+#include "sales/deliverynotes/TfFACTEENV.h"
+#include "sales/deliverynotes/TfFACTEMPA.h"
+#include "sales/deliverynotes/TfFACTLALB.h"
 #include "sales/deliverynotes/TfFACTEXPT.h"
 #include "sales/deliverynotes/TfFACTFDCA.h"
 #include "sales/deliverynotes/TfFACTGREC.h"
@@ -190,6 +194,49 @@ TEST_P(BarraVentanaAlbaran, RecibosMuestraElDialogoYVaAlUltimoAlbaran)
     alMostrar = nullptr;
     w->pbGenerar_RecibosClick();
     EXPECT_EQ(w->Table1->FieldByName("NumeroAlbaran")->AsInteger(), 10);
+}
+
+// The print, the shipping labels and the packing list open on the note, each with its preset,
+// and only for a user who may use them.
+TEST_P(BarraVentanaAlbaran, ImpresionEtiquetasYEmpaqueSobreElAlbaran)
+{
+    RegistrarAlbaranes();
+    QStringList abiertas;
+    w->AbrirVentanaAlbaran = [&](const QString& clase, int numero) { abiertas << clase + ":" + QString::number(numero); };
+    const auto pulsar = [&](const char* boton) {
+        QPushButton* b = w->findChild<QPushButton*>(boton);
+        ASSERT_NE(b, nullptr) << boton;
+        b->click();
+    };
+    for (const bool directo : {true, false}) {
+        pulsar(directo ? "pbImprimir2" : "pbImprimir_ConDialogo");
+        EXPECT_EQ(abiertas.takeFirst(), "TfFACTLALB:10");
+        EXPECT_EQ(TfFACTLALB::ListadoDirecto, directo);
+        EXPECT_EQ(QString("%1-%2,%3-%4").arg(TfFACTLALB::ListadoAlbaranDesde).arg(TfFACTLALB::ListadoAlbaranHasta)
+                      .arg(TfFACTLALB::ListadoClienteDesde).arg(TfFACTLALB::ListadoClienteHasta),
+                  "10-10,1-1");
+        EXPECT_EQ(TfFACTLALB::ListadoFechaDesde, QDate(2026, 3, 10));
+        EXPECT_EQ(TfFACTLALB::ListadoFechaHasta, QDate(2026, 3, 10));
+        TfFACTLALB::ReiniciarPresets();
+    }
+    pulsar("pbImprimir4_EtiquetasEnvio");
+    EXPECT_EQ(abiertas.takeFirst(), "TfFACTEENV:10");
+    EXPECT_EQ(TfFACTEENV::EtiquetasEnvioAlbaran, 10);
+    TfFACTEENV::EtiquetasEnvioAlbaran = 0;
+    pulsar("pbAccederA_ListaEmpaque");
+    EXPECT_EQ(abiertas.takeFirst(), "TfFACTEMPA:10");
+    EXPECT_EQ(TfFACTEMPA::NumeroAlbaranEmpaque, 10);
+    TfFACTEMPA::NumeroAlbaranEmpaque = 0;
+
+    // Without the right to the listing nothing opens and nothing is left preset.
+    ASSERT_TRUE(General()
+                    .Execute("UPDATE USUARIO SET ProgramasNoAccesibles = ? WHERE Codigo = 'U1'",
+                             {"Listado de Albaranes"})
+                    .ok);
+    pulsar("pbImprimir2");
+    EXPECT_TRUE(abiertas.isEmpty());
+    EXPECT_FALSE(TfFACTLALB::ListadoDirecto);
+    EXPECT_EQ(TfFACTLALB::ListadoAlbaranDesde, 0);
 }
 
 INSTANTIATE_FOR_ENGINES(BarraVentanaAlbaran);

@@ -342,4 +342,32 @@ TEST_P(VentanaListaEmpaque, ImprimirPreseleccionaYListadoDirecto)
     EXPECT_TRUE(texto.contains("Lista de empaque")) << qPrintable(texto);
 }
 
+// The EDI windows are another area's: a button whose window the program lacks is disabled,
+// one whose window is there opens it preset to the note.
+TEST_P(VentanaListaEmpaque, BotonesEDISoloConSuVentana)
+{
+    TRegistroClases& registro = TRegistroClases::Instance();
+    for (const char* clase : {"TfODETEDES", "TfODETLALB", "TfODETLAVI", "TfODETCFTP"})
+        ASSERT_FALSE(registro.TieneVentana(clase)) << clase;
+    Abrir(11);
+    for (QPushButton* b : {w->pbExportar_EDI, w->pbImprimir2_AlbaranEDI, w->pbImprimir6_AvisoTransportista, w->pb_FTP})
+        EXPECT_FALSE(b->isEnabled()) << qPrintable(b->objectName());
+    w->pbImprimir6_AvisoTransportista->click();
+    EXPECT_TRUE(abiertas.isEmpty());
+    w.reset();
+
+    Usuarios({TUsuario("U1")});
+    CodigoUsuarioActivo = "U1";
+    registro.RegistrarVentana(QStringLiteral("TfODETLAVI"), [](QWidget*) -> TForm* { return nullptr; });
+    Abrir(11);
+    registro.Eliminar(QStringLiteral("TfODETLAVI"));
+    EXPECT_TRUE(w->pbImprimir6_AvisoTransportista->isEnabled());
+    EXPECT_FALSE(w->pbExportar_EDI->isEnabled());
+    w->pbImprimir6_AvisoTransportista->click();
+    ASSERT_EQ(abiertas.size(), 1);
+    EXPECT_EQ(abiertas[0].first, "TfODETLAVI");
+    EXPECT_EQ(abiertas[0].second.value("DesdeAlbaran").toInt(), 11);
+    EXPECT_EQ(abiertas[0].second.value("HastaAlbaran").toInt(), 11);
+}
+
 INSTANTIATE_FOR_ENGINES(VentanaListaEmpaque);

@@ -375,8 +375,13 @@ void TXOQTable::First()
 {
     PostearSiEditando();
     // An owed flag is not probed here: reading the first window costs the same statement.
-    if (!fBOF.debido && Bof())
+    // Already on the first row nothing is read, but the end flag a Last left there (the
+    // table's only row) must not stay: a walk from First would end before its first row.
+    if (!fBOF.debido && Bof()) {
+        m_ds->First();
+        fEOF = m_ds->Eof();
         return;
+    }
     TControlesDesactivados controles(m_ds, RejillaVisible() != nullptr);
     if (Completo()) {
         m_ds->First();

@@ -59,6 +59,10 @@ TSeparadores Separadores(const TModuloDatos& modulo, const QString& Opciones, bo
     } else {
         s.S = modulo.ParamGeneralTexto(QStringLiteral("CaracterSeparadorASCII"));
         s.B = modulo.ParamGeneralTexto(QStringLiteral("CaracterSeparadorCRLF"));
+        // Without a separator the values of a row would run together and no import could
+        // tell them apart again: an unset parameter counts as its default.
+        if (s.S.isEmpty())
+            s.S = QStringLiteral("@");
     }
     if (!exportando)
         return s;
