@@ -82,16 +82,7 @@ TfALMALDMO::TfALMALDMO(QWidget* parent, TMDAlmacen* Almacen)
     StatusBar1->SetSimplePanel(true);
     layout->addWidget(StatusBar1);
 
-    const TSqlResult r = m_almacen->Conexion().Execute(
-        QStringLiteral("SELECT Codigo, Descripcion FROM IMPRESO WHERE TipoDocumento = ? ORDER BY TipoDocumento, Codigo"),
-        {kTipoDocumento});
-    QStringList descripciones;
-    for (const auto& fila : r.rows) {
-        m_codigos << fila.value(0).toString();
-        descripciones << fila.value(1).toString();
-    }
-    EditFormatoImpreso->SetItems(descripciones);
-    EditFormatoImpreso->SetItemIndex(m_codigos.isEmpty() ? -1 : 0);
+    m_codigos = CargarFormatosImpreso(m_almacen->Conexion(), kTipoDocumento, EditFormatoImpreso);
     OnCloseQuery = [this](QObject*, bool& CanClose) { CanClose = !Listando; };
     OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
     if (fGENEINIC && fGENEINIC->TeclasEstandar)
@@ -105,11 +96,8 @@ void TfALMALDMO::pbSalirClick(QObject*) { Close(); }
 
 bool TfALMALDMO::Comprobar(int& Desde, int& Hasta, int& Copias)
 {
-    const int formato = EditFormatoImpreso->ItemIndex();
-    if (formato < 0 || formato >= m_codigos.size()) {
-        MensajeAviso(QStringLiteral("¡Debe definir el Formato del Impreso"));
+    if (!FormatoImpresoElegido(EditFormatoImpreso, m_codigos))
         return false;
-    }
     const struct
     {
         TEdit* edit;
@@ -133,18 +121,13 @@ void TfALMALDMO::pbListarClick(QObject*)
     int desde = 0, hasta = 0, copias = 0;
     if (!Comprobar(desde, hasta, copias))
         return;
-    Listando = true;
     StatusBar1->SetSimpleText(QStringLiteral("Creando informe..."));
-    TCursorEspera espera;
-    PrevisualizarImpreso = VisualizacionPrevia->isChecked();
-    CodigoImpresoSeleccionado = m_codigos.at(EditFormatoImpreso->ItemIndex());
-    ImpresionSinDialogo = false;
-    try {
+    EjecutarListado(Listando, [&] {
+        PrevisualizarImpreso = VisualizacionPrevia->isChecked();
+        CodigoImpresoSeleccionado = m_codigos.at(EditFormatoImpreso->ItemIndex());
+        ImpresionSinDialogo = false;
         Listar(desde, hasta, copias);
-    } catch (const std::exception& e) {
-        MensajeAviso(QString::fromUtf8(e.what()));
-    }
-    Listando = false;
+    });
     StatusBar1->SetSimpleText(QString());
 }
 

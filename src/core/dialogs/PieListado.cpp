@@ -1,5 +1,8 @@
 #include "core/dialogs/PieListado.h"
 
+#include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/CursorEspera.h"
+#include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 
 #include <QBoxLayout>
@@ -25,4 +28,42 @@ TPieListado CrearPieListado(QWidget* Ventana, QBoxLayout* Layout, const std::fun
     botones->addWidget(pie.pbSalir);
     Layout->addLayout(botones);
     return pie;
+}
+
+QStringList CargarFormatosImpreso(TSqlConnection& Conexion, const QString& TipoDocumento, TComboBox* Formato)
+{
+    const TSqlResult r = Conexion.Execute(
+        QStringLiteral("SELECT Codigo, Descripcion FROM IMPRESO WHERE TipoDocumento = ? ORDER BY TipoDocumento, Codigo"),
+        {TipoDocumento});
+    QStringList codigos, descripciones;
+    for (const auto& fila : r.rows) {
+        codigos << fila.value(0).toString();
+        descripciones << fila.value(1).toString();
+    }
+    Formato->SetItems(descripciones);
+    Formato->SetItemIndex(codigos.isEmpty() ? -1 : 0);
+    return codigos;
+}
+
+bool FormatoImpresoElegido(const TComboBox* Formato, const QStringList& Codigos)
+{
+    const int elegido = Formato->ItemIndex();
+    if (elegido >= 0 && elegido < Codigos.size())
+        return true;
+    MensajeAviso(QStringLiteral("¡Debe definir el Formato del Impreso"));
+    return false;
+}
+
+void EjecutarListado(bool& Listando, const std::function<void()>& Listar)
+{
+    if (Listando)
+        return;
+    Listando = true;
+    TCursorEspera espera;
+    try {
+        Listar();
+    } catch (const std::exception& e) {
+        MensajeAviso(QString::fromUtf8(e.what()));
+    }
+    Listando = false;
 }

@@ -96,16 +96,7 @@ TfFACTLEEN::TfFACTLEEN(QWidget* parent, TMDAlmacen* Almacen)
     StatusBar1->SetSimplePanel(true);
     layout->addWidget(StatusBar1);
 
-    const TSqlResult r = m_almacen->Conexion().Execute(
-        QStringLiteral("SELECT Codigo, Descripcion FROM IMPRESO WHERE TipoDocumento = ? ORDER BY TipoDocumento, Codigo"),
-        {QStringLiteral("Envio")});
-    QStringList descripciones;
-    for (const auto& fila : r.rows) {
-        m_codigos << fila.value(0).toString();
-        descripciones << fila.value(1).toString();
-    }
-    EditFormatoImpreso->SetItems(descripciones);
-    EditFormatoImpreso->SetItemIndex(m_codigos.isEmpty() ? -1 : 0);
+    m_codigos = CargarFormatosImpreso(m_almacen->Conexion(), QStringLiteral("Envio"), EditFormatoImpreso);
     if (EtiquetasAlbaranDesde != 0 || EtiquetasAlbaranHasta != 0) {
         DesdeAlbaran->SetText(QString::number(EtiquetasAlbaranDesde));
         HastaAlbaran->SetText(QString::number(EtiquetasAlbaranHasta));
@@ -144,11 +135,8 @@ int TfFACTLEEN::Entero(double Valor)
 
 bool TfFACTLEEN::DatosListadoCorrectos()
 {
-    const int formato = EditFormatoImpreso->ItemIndex();
-    if (formato < 0 || formato >= m_codigos.size()) {
-        MensajeAviso(QStringLiteral("¡Debe definir el Formato del Impreso"));
+    if (!FormatoImpresoElegido(EditFormatoImpreso, m_codigos))
         return false;
-    }
     const struct
     {
         TEdit* edit;
@@ -169,15 +157,8 @@ void TfFACTLEEN::pbListarClick(QObject*)
 {
     if (Listando || !DatosListadoCorrectos())
         return;
-    Listando = true;
     StatusBar1->SetSimpleText(QStringLiteral("Creando informe..."));
-    try {
-        TCursorEspera espera;
-        Listar();
-    } catch (const std::exception& e) {
-        MensajeAviso(QString::fromUtf8(e.what()));
-    }
-    Listando = false;
+    EjecutarListado(Listando, [this] { Listar(); });
     StatusBar1->SetSimpleText({});
 }
 

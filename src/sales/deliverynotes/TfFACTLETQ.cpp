@@ -113,18 +113,10 @@ TfFACTLETQ::TfFACTLETQ(QWidget* parent) : TForm(parent)
     VisualizacionPrevia = pie.VisualizacionPrevia;
     pbListar = pie.pbListar;
     pbSalir = pie.pbSalir;
-    if (fGENEINIC && fGENEINIC->Database) {
-        const TSqlResult r = fGENEINIC->Database->Conexion().Execute(
-            QStringLiteral("SELECT Codigo, Descripcion FROM IMPRESO WHERE TipoDocumento = ? ORDER BY TipoDocumento, Codigo"),
-            {kTipoDocumento});
-        QStringList descripciones;
-        for (const auto& fila : r.rows) {
-            m_codigos << fila.value(0).toString();
-            descripciones << fila.value(1).toString();
-        }
-        EditFormatoImpreso->SetItems(descripciones);
-    }
-    EditFormatoImpreso->SetItemIndex(m_codigos.isEmpty() ? -1 : 0);
+    if (fGENEINIC && fGENEINIC->Database)
+        m_codigos = CargarFormatosImpreso(fGENEINIC->Database->Conexion(), kTipoDocumento, EditFormatoImpreso);
+    else
+        EditFormatoImpreso->SetItemIndex(-1);
     OnCloseQuery = [this](QObject*, bool& CanClose) { CanClose = !Listando; };
     OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
     if (fGENEINIC && fGENEINIC->TeclasEstandar)
@@ -150,12 +142,7 @@ void TfFACTLETQ::pbSalirClick(QObject*) { Close(); }
 
 bool TfFACTLETQ::CamposValidos()
 {
-    bool ok = true;
-    const int formato = EditFormatoImpreso->ItemIndex();
-    if (formato < 0 || formato >= m_codigos.size()) {
-        MensajeAviso(QStringLiteral("¡Debe definir el Formato del Impreso"));
-        ok = false;
-    }
+    const bool ok = FormatoImpresoElegido(EditFormatoImpreso, m_codigos);
     for (const auto& [edit, titulo] : QList<QPair<TEdit*, QString>>{{DesdeAlbaran, QStringLiteral("Desde Albaran")},
                                                                     {HastaAlbaran, QStringLiteral("Hasta Albaran")},
                                                                     {DesdeCliente, QStringLiteral("Desde Cliente")},
@@ -170,16 +157,11 @@ void TfFACTLETQ::pbListarClick(QObject*)
 {
     if (Listando || !CamposValidos())
         return;
-    Listando = true;
-    TCursorEspera espera;
-    PrevisualizarImpreso = VisualizacionPrevia->isChecked();
-    CodigoImpresoSeleccionado = m_codigos.at(EditFormatoImpreso->ItemIndex());
-    try {
+    EjecutarListado(Listando, [this] {
+        PrevisualizarImpreso = VisualizacionPrevia->isChecked();
+        CodigoImpresoSeleccionado = m_codigos.at(EditFormatoImpreso->ItemIndex());
         Listar();
-    } catch (const std::exception& e) {
-        MensajeAviso(QString::fromUtf8(e.what()));
-    }
-    Listando = false;
+    });
 }
 
 void TfFACTLETQ::Listar()

@@ -150,18 +150,10 @@ TfFACTLPAQ::TfFACTLPAQ(QWidget* parent) : TForm(parent)
     VisualizacionPrevia = pie.VisualizacionPrevia;
     pbListar = pie.pbListar;
     pbSalir = pie.pbSalir;
-    if (m_facturacion) {
-        const TSqlResult r = m_facturacion->Conexion().Execute(
-            QStringLiteral("SELECT Codigo, Descripcion FROM IMPRESO WHERE TipoDocumento = ? ORDER BY TipoDocumento, Codigo"),
-            {kTipoDocumento});
-        QStringList descripciones;
-        for (const auto& fila : r.rows) {
-            m_codigos << fila.value(0).toString();
-            descripciones << fila.value(1).toString();
-        }
-        EditFormatoImpreso->SetItems(descripciones);
-    }
-    EditFormatoImpreso->SetItemIndex(m_codigos.isEmpty() ? -1 : 0);
+    if (m_facturacion)
+        m_codigos = CargarFormatosImpreso(m_facturacion->Conexion(), kTipoDocumento, EditFormatoImpreso);
+    else
+        EditFormatoImpreso->SetItemIndex(-1);
     OnCloseQuery = [this](QObject*, bool& CanClose) { CanClose = !Listando; };
     OnClose = [](QObject*, TCloseAction& Action) {
         ListadoDirecto = false;
@@ -194,12 +186,7 @@ void TfFACTLPAQ::pbSalirClick(QObject*) { Close(); }
 
 bool TfFACTLPAQ::CamposValidos()
 {
-    bool ok = true;
-    const int formato = EditFormatoImpreso->ItemIndex();
-    if (formato < 0 || formato >= m_codigos.size()) {
-        MensajeAviso(QStringLiteral("¡Debe definir el Formato del Impreso"));
-        ok = false;
-    }
+    const bool ok = FormatoImpresoElegido(EditFormatoImpreso, m_codigos);
     for (const auto& [edit, titulo] : QList<QPair<TEdit*, QString>>{{DesdeAlbaran, QStringLiteral("Desde Albaran")},
                                                                     {HastaAlbaran, QStringLiteral("Hasta Albaran")},
                                                                     {DesdeCliente, QStringLiteral("Desde Cliente")},
@@ -219,18 +206,13 @@ void TfFACTLPAQ::pbListarClick(QObject*)
 {
     if (Listando || !CamposValidos())
         return;
-    Listando = true;
-    TCursorEspera espera;
-    PrevisualizarImpreso = VisualizacionPrevia->isChecked();
-    CodigoImpresoSeleccionado = m_codigos.at(EditFormatoImpreso->ItemIndex());
-    if (ListadoDirecto)
-        ImpresionSinDialogo = true;
-    try {
+    EjecutarListado(Listando, [this] {
+        PrevisualizarImpreso = VisualizacionPrevia->isChecked();
+        CodigoImpresoSeleccionado = m_codigos.at(EditFormatoImpreso->ItemIndex());
+        if (ListadoDirecto)
+            ImpresionSinDialogo = true;
         Listar();
-    } catch (const std::exception& e) {
-        MensajeAviso(QString::fromUtf8(e.what()));
-    }
-    Listando = false;
+    });
 }
 
 void TfFACTLPAQ::Listar()

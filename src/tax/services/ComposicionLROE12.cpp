@@ -4,6 +4,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "tax/lroe-records/LroeCapitulo12.h"
+#include "tax/services/EscrituraDesglose.h"
 #include "tax/services/FormatoFiscal.h"
 #include "tax/services/TMDCFactura.h"
 
@@ -16,38 +17,6 @@ using namespace formatofiscal;
 
 namespace
 {
-
-template <class Vista> void EscribirDesglose(const Vista& vista, const TDesglose& d)
-{
-    if (d.Sujeta) {
-        const auto sujeta = vista.Sujeta();
-        if (d.Sujeta->Exenta) {
-            const auto e = sujeta.Exenta().Add();
-            e.SetCausaExencion(d.Sujeta->Exenta->Causa);
-            e.SetBaseImponible(FormatearImporte(d.Sujeta->Exenta->BaseImponible));
-        }
-        if (d.Sujeta->NoExenta) {
-            const auto ne = sujeta.NoExenta().Add();
-            ne.SetTipoNoExenta(d.Sujeta->NoExenta->Tipo);
-            const auto desglose = ne.DesgloseIVA();
-            for (const TDetalleNoExenta& g : d.Sujeta->NoExenta->Detalle) {
-                const auto iva = desglose.Add();
-                iva.SetBaseImponible(FormatearImporte(g.BaseImponible));
-                iva.SetTipoImpositivo(FormatearPorcentaje(g.TipoImpositivo));
-                iva.SetCuotaImpuesto(FormatearImporte(g.CuotaImpuesto));
-                if (!g.TipoRecargoEquivalencia.EsCero()) {
-                    iva.SetTipoRecargoEquivalencia(FormatearPorcentaje(g.TipoRecargoEquivalencia));
-                    iva.SetCuotaRecargoEquivalencia(FormatearImporte(g.CuotaRecargoEquivalencia));
-                }
-            }
-        }
-    }
-    if (d.NoSujeta) {
-        const auto ns = vista.NoSujeta().Add();
-        ns.SetCausaNoSujecion(d.NoSujeta->Causa);
-        ns.SetImporte(FormatearImporte(d.NoSujeta->Importe));
-    }
-}
 
 template <class Vista> void EscribirCabeceraFactura(const Vista& c, const TFacturaFiscal& f, bool m240)
 {
@@ -117,22 +86,7 @@ void EscribirFactura(const Vista& x, const TFacturaFiscal& f, bool servicios, bo
         datos.SetBaseImponibleACoste(FormatearImporte(f.Datos.BaseImponibleACoste));
     datos.Claves().Add().SetClaveRegimenIvaOpTrascendencia(f.Datos.Clave);
 
-    const auto tipo = x.TipoDesglose();
-    if (f.Datos.DesgloseFactura) {
-        EscribirDesglose(tipo.DesgloseFactura(), *f.Datos.DesgloseFactura);
-    } else {
-        const auto op = tipo.DesgloseTipoOperacion();
-        const TDesgloseOperacion o = f.Datos.DesgloseOperacion.value_or(TDesgloseOperacion{});
-        if (servicios) {
-            const auto v = op.PrestacionServicios();
-            if (o.Servicio)
-                EscribirDesglose(v, *o.Servicio);
-        } else {
-            const auto v = op.Entrega();
-            if (o.Entrega)
-                EscribirDesglose(v, *o.Entrega);
-        }
-    }
+    EscribirTipoDesglose(x.TipoDesglose(), f.Datos, servicios, std::nullopt);
 }
 
 template <class Cabecera>

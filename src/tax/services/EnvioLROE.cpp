@@ -12,6 +12,7 @@
 #include "tax/services/SituacionTBAI.h"
 #include "tax/services/TMDTicketBAI.h"
 
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -142,6 +143,8 @@ QString TMDTicketBAI::EnviarLROE(int n, const QString& accion, const QString& ur
     Paso("enviar");
     const QString capitulo = detallada ? QStringLiteral("1.2") : QStringLiteral("1.1");
     const QString respuesta = batuz.EnviarXML(texto, modelo, libro, capitulo, ejercicio, url);
+    // The sending's folder goes with it, however the processing ends.
+    const auto borrar = qScopeGuard([&respuesta] { TMDEnvioBatuz::EliminarRespuesta(respuesta); });
     if (respuesta.startsWith(QLatin1String("Error")))
         return respuesta;
     Paso("respuesta");
@@ -155,7 +158,6 @@ QString TMDTicketBAI::EnviarLROE(int n, const QString& accion, const QString& ur
     else
         resultado = alta ? ProcesarRespuesta_CSG_140(respuesta, procesadas, lroeAccion, texto, documentos, false)
                          : ProcesarRespuesta_CSG_140_Anulada(respuesta, procesadas, lroeAccion, texto, documentos, false);
-    TMDEnvioBatuz::EliminarRespuesta(respuesta);
     return resultado;
 }
 

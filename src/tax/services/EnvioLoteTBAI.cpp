@@ -45,8 +45,10 @@ void TSeleccion::Marcar(const QString& clave, bool si)
 
 void TSeleccion::Invertir(const QStringList& listadas)
 {
+    TSeleccion nueva;
     for (const QString& c : listadas)
-        Alternar(c);
+        nueva.Marcar(c, !Seleccionada(c));
+    *this = nueva;
 }
 
 QStringList TSeleccion::Seleccionadas() const
@@ -66,39 +68,30 @@ void TSeleccion::ActualizarTrasEnvio(const QStringList& listadas)
     *this = nueva;
 }
 
-bool EsDiaLaborable(const QDate& Fecha)
+QDate FechaLimiteEnvio(TSqlConnection& Conexion, const QDate& Hoy, int Plazo)
 {
-    return Fecha.dayOfWeek() <= 5;
+    const TSqlResult r = Conexion.Execute(
+        QStringLiteral("SELECT MIN(Fecha) FROM vwTelvan_CalendarioLaboral WHERE Fecha IN ("
+                       "SELECT TOP %1 Fecha FROM vwTelvan_CalendarioLaboral WHERE Fecha < ? "
+                       "ORDER BY Fecha DESC)")
+            .arg(qMax(Plazo, 1)),
+        {QDateTime(Hoy, QTime(0, 0))});
+    const QDate limite = r.ok && !r.rows.isEmpty() ? r.rows[0][0].toDateTime().date() : QDate();
+    // No working day known: the empty date, which lists nothing.
+    return limite.isValid() ? limite : QDate(1899, 12, 30);
 }
 
-QDate FechaLimiteEnvio(const QDate& Hoy, int Plazo,
-                       const std::function<bool(const QDate&)>& EsLaborable)
-{
-    QDate d = Hoy;
-    for (int encontrados = 0, guarda = 0; encontrados < Plazo && guarda < 3660; ++guarda) {
-        d = d.addDays(-1);
-        if (EsLaborable(d))
-            ++encontrados;
-    }
-    return d;
-}
-
-QString SentenciaLista(const QString& Filtro, const QString& Ordenacion, const QDate& Hasta,
-                       QVariantList& Parametros, const QString& Restriccion)
+QString SentenciaLista(const QString& Filtro, const QString& Ordenacion,
+                       const QString& Restriccion, QVariantList& Parametros)
 {
     static const QStringList kCampos = {"NumeroFactura", "Fecha", "CodigoCliente", "Nombre",
                                         "CIF", "Origen", "TotalFactura", "Situacion",
                                         "SituacionTBAI"};
-    Parametros.clear();
     QString w = QStringLiteral(" WHERE D.FirmaFactura IS NOT NULL AND D.FirmaFactura <> '' AND "
                                "(D.Origen IS NULL OR D.Origen <> 'Autofactura')");
     const QString restriccion = Restriccion.trimmed();
     if (restriccion.startsWith(QLatin1String("WHERE "), Qt::CaseInsensitive))
         w += QStringLiteral(" AND (") + restriccion.mid(6) + QLatin1Char(')');
-    if (Hasta.isValid()) {
-        w += QStringLiteral(" AND D.Fecha < ?");
-        Parametros << QDateTime(Hasta.addDays(1), QTime(0, 0));
-    }
     const QStringList estados = Filtro.split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (!estados.isEmpty()) {
         QStringList partes, marcas;

@@ -13,6 +13,7 @@
 #include <functional>
 
 class TMDTicketBAI;
+class TSqlConnection;
 
 namespace enviolotetbai
 {
@@ -45,20 +46,19 @@ private:
     QStringList m_valores;
 };
 
-// The earliest of the last `Plazo` working days before `Hoy`.
-QDate FechaLimiteEnvio(const QDate& Hoy, int Plazo,
-                       const std::function<bool(const QDate&)>& EsLaborable);
-// Monday to Friday.
-bool EsDiaLaborable(const QDate& Fecha);
+// The sending deadline: the earliest of the last `Plazo` working days before `Hoy`, by the
+// company's working calendar (vwTelvan_CalendarioLaboral); the empty date 30/12/1899 when the
+// calendar has none.
+QDate FechaLimiteEnvio(TSqlConnection& Conexion, const QDate& Hoy, int Plazo);
 
 // The list's statement: signed invoices (not self-billed) in the states of `Filtro`
 // (comma-separated; "Anulada-Pendiente" stands for a cancelled invoice still registered;
-// empty: every state) up to `Hasta` when valid, ordered by `Ordenacion` ("Field ASC|DESC"
-// terms; fields outside the list's columns are ignored). Values in `Parametros`.
-// `Restriccion`: the field restriction ("WHERE ..." over FACTURA as D) the data module built
-// from the user's ranges, its values already quoted by it; empty for none.
-QString SentenciaLista(const QString& Filtro, const QString& Ordenacion, const QDate& Hasta,
-                       QVariantList& Parametros, const QString& Restriccion = {});
+// empty: every state), ordered by `Ordenacion` ("Field ASC|DESC" terms; fields outside the
+// list's columns are ignored). `Restriccion`: the field restriction ("WHERE ..." over FACTURA
+// as D, "?" for its bounds) built from the user's ranges, empty for none; `Parametros` holds
+// its values on entry and the statement's on return.
+QString SentenciaLista(const QString& Filtro, const QString& Ordenacion,
+                       const QString& Restriccion, QVariantList& Parametros);
 
 // Sends the selected invoices one after another with the action their current states ask for;
 // the report lines "number|result". `AlEnviar` is told each number first.

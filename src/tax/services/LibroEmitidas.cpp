@@ -119,12 +119,17 @@ TImporte TMDCFactura::CalculaTotalFacturaEmitida(int Ejercicio, int NumeroDocume
         {Ejercicio, NumeroDocumento});
     if (r.rows.isEmpty())
         return {};
+    const QVariantList& f = r.rows[0];
+    const TImporte bases = TImporte::DeVariant(f[1]);
+    return TotalSoloBases(f[0].toString()) ? bases : bases + TImporte::DeVariant(f[2]);
+}
+
+bool TMDCFactura::TotalSoloBases(const QString& Origen)
+{
     static const QStringList soloBases = {QStringLiteral("Intracomunitario"), QStringLiteral("Inversion SP"),
                                           QStringLiteral("Autofactura"), QStringLiteral("Plaza-Exenta"),
                                           QStringLiteral("Intracomunitario SP")};
-    const QVariantList& f = r.rows[0];
-    const TImporte bases = TImporte::DeVariant(f[1]);
-    return soloBases.contains(f[0].toString()) ? bases : bases + TImporte::DeVariant(f[2]);
+    return soloBases.contains(Origen);
 }
 
 bool TMDCFactura::AsientoConCuenta(int ejercicio, int asiento, const QString& cuenta, bool exacta) const

@@ -1,5 +1,6 @@
 #include "tax/services/RegistroTicketBAI.h"
 
+#include "tax/services/EscrituraDesglose.h"
 #include "tax/services/FormatoFiscal.h"
 #include "tax/ticketbai-records/AnulaTicketBaiV12.h"
 #include "tax/ticketbai-records/TicketBaiV12.h"
@@ -18,40 +19,6 @@ bool EsLineaConDatos(const TDetalleFactura& l)
 {
     return !l.Descripcion.trimmed().isEmpty() || l.Cantidad != 0 || !l.PrecioSinIVA.EsCero() ||
            !l.ImporteDtosSinIVA.EsCero() || !l.ImporteTotalConIVA.EsCero();
-}
-
-template <class Vista> void EscribirDesglose(const Vista& vista, const TDesglose& d, bool regimen)
-{
-    if (d.Sujeta) {
-        const auto sujeta = vista.Sujeta();
-        if (d.Sujeta->Exenta) {
-            const auto e = sujeta.Exenta().Add();
-            e.SetCausaExencion(d.Sujeta->Exenta->Causa);
-            e.SetBaseImponible(FormatearImporte(d.Sujeta->Exenta->BaseImponible));
-        }
-        if (d.Sujeta->NoExenta) {
-            const auto ne = sujeta.NoExenta().Add();
-            ne.SetTipoNoExenta(d.Sujeta->NoExenta->Tipo);
-            const auto desglose = ne.DesgloseIVA();
-            for (const TDetalleNoExenta& g : d.Sujeta->NoExenta->Detalle) {
-                const auto iva = desglose.Add();
-                iva.SetBaseImponible(FormatearImporte(g.BaseImponible));
-                iva.SetTipoImpositivo(FormatearPorcentaje(g.TipoImpositivo));
-                iva.SetCuotaImpuesto(FormatearImporte(g.CuotaImpuesto));
-                if (!g.TipoRecargoEquivalencia.EsCero()) {
-                    iva.SetTipoRecargoEquivalencia(FormatearPorcentaje(g.TipoRecargoEquivalencia));
-                    iva.SetCuotaRecargoEquivalencia(FormatearImporte(g.CuotaRecargoEquivalencia));
-                }
-                iva.SetOperacionEnRecargoDeEquivalenciaORegimenSimplificado(
-                    regimen ? QStringLiteral("S") : QStringLiteral("N"));
-            }
-        }
-    }
-    if (d.NoSujeta) {
-        const auto ns = vista.NoSujeta().Add();
-        ns.SetCausa(d.NoSujeta->Causa);
-        ns.SetImporte(FormatearImporte(d.NoSujeta->Importe));
-    }
 }
 
 void EscribirSoftware(const ticketBaiV12::TXMLSoftwareFacturacionType& s, const TSoftwareTBAI& d)
@@ -155,23 +122,8 @@ template <class Raiz> void EscribirRegistro(const Raiz& raiz, const TFacturaFisc
     const auto factura = raiz.Factura();
     EscribirCabecera(factura.CabeceraFactura(), f);
     EscribirDatos(factura.DatosFactura(), f.Datos, datos.Version);
-    const auto tipo = factura.TipoDesglose();
-    if (f.Datos.DesgloseFactura) {
-        EscribirDesglose(tipo.DesgloseFactura(), *f.Datos.DesgloseFactura,
+    EscribirTipoDesglose(factura.TipoDesglose(), f.Datos, datos.EsFacturaServicios,
                          datos.RegimenRecargoOSimplificado);
-    } else {
-        const auto op = tipo.DesgloseTipoOperacion();
-        const TDesgloseOperacion d = f.Datos.DesgloseOperacion.value_or(TDesgloseOperacion{});
-        if (datos.EsFacturaServicios) {
-            const auto v = op.PrestacionServicios();
-            if (d.Servicio)
-                EscribirDesglose(v, *d.Servicio, datos.RegimenRecargoOSimplificado);
-        } else {
-            const auto v = op.Entrega();
-            if (d.Entrega)
-                EscribirDesglose(v, *d.Entrega, datos.RegimenRecargoOSimplificado);
-        }
-    }
     const auto huella = raiz.HuellaTBAI();
     if (datos.Anterior && !datos.Anterior->Firma.isEmpty()) {
         const TFacturaAnterior& a = *datos.Anterior;

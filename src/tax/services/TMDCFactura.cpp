@@ -486,10 +486,7 @@ std::optional<TFacturaFiscal> TMDCFactura::GetFacturaFiscal(const TFilaDatos& f,
             if (!g.TipoIVA.EsCero())
                 ff.Datos.BaseImponibleACoste += g.Base;
     if (contable) {
-        static const QStringList soloBases = {QStringLiteral("Intracomunitario"), QStringLiteral("Inversion SP"),
-                                              QStringLiteral("Autofactura"), QStringLiteral("Plaza-Exenta"),
-                                              QStringLiteral("Intracomunitario SP")};
-        const bool bases = soloBases.contains(origen);
+        const bool bases = TotalSoloBases(origen);
         for (const TGrupoIVA& g : grupos)
             ff.Datos.ImporteTotal += bases ? g.Base : g.Base + g.Cuota + g.Recargo;
         const qint64 slot = f.Entero(QStringLiteral("NBaseNoSujeta"));

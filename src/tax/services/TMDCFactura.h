@@ -72,6 +72,9 @@ public:
     // declares only bases (intra-community, reverse charge, self-billing, exempt place);
     // amounts as stored.
     TImporte CalculaTotalFacturaEmitida(int Ejercicio, int NumeroDocumento) const;
+    // Whether an operation of that origin totals its bases alone: the VAT is the customer's
+    // (intra-community, reverse charge) or there is none to charge (self-billing, exempt place).
+    static bool TotalSoloBases(const QString& Origen);
     // The book entry with its account, as the chapter 1.2 requests read it; an empty row when
     // there is none.
     TFilaDatos LeerDocumentoContable(int Ejercicio, int NumeroDocumento) const;

@@ -1,6 +1,7 @@
 #include "tax/windows/TfTBAISRVE.h"
 
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/ClausulaWHEREParametros.h"
 #include "core/data/module/TModuloDatos.h"
 #include "platform/db/dataset/ADOQuery.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -43,6 +44,10 @@ const QList<QList<std::pair<const char*, const char*>>> kFiltros = {
      {"Filtrar_Anulado_Incorrecto", "Ver Anuladas Incorrectas"},
      {"Filtrar_Anulado_Parcial", "Ver Anuladas Parciales"}}};
 
+const QString kSinRestricciones = QStringLiteral(
+    "No ha realizado ninguna restricción de valores. ¿Desea continuar y presentar todos los datos "
+    "disponibles?");
+
 QString SituacionDeEntrada(const QString& nombre)
 {
     return nombre.mid(int(qstrlen("Filtrar_"))).replace(QLatin1Char('_'), QLatin1Char('-'));
@@ -82,7 +87,9 @@ TfTBAISRVE::TfTBAISRVE(QWidget* parent, TMDTicketBAI* MDTicketBAI)
     Construir();
     ConstruirMenus();
     MostrarVersion();
-    CargarFacturas();
+    // The first list: the default restriction, never asked about.
+    if (ClausulaRestriccion(false))
+        CargarFacturas();
     DoCreate();
 }
 
@@ -257,7 +264,7 @@ void TfTBAISRVE::FiltrarSituacion(QAction* Entrada)
         if (a->isCheckable() && a->isChecked())
             estados << SituacionDeEntrada(a->objectName());
     FiltroSituacionF = estados.join(QLatin1Char(','));
-    CargarFacturas();
+    AplicarFiltros();
 }
 
 void TfTBAISRVE::VerSoloClick(const QString& Preset)
@@ -325,13 +332,13 @@ void TfTBAISRVE::Ordenar(QAction* Entrada)
         if (a->isCheckable() && a->isChecked())
             terminos << a->objectName().replace(QLatin1Char('_'), QLatin1Char(' '));
     OrdenacionF = terminos.join(QLatin1Char(','));
-    CargarFacturas();
+    AplicarFiltros();
 }
 
 void TfTBAISRVE::CancelarOrdenacionClick()
 {
     OrdenacionF.clear();
-    CargarFacturas();
+    AplicarFiltros();
 }
 
 void TfTBAISRVE::pbImprimirClick()
@@ -339,9 +346,8 @@ void TfTBAISRVE::pbImprimirClick()
     TXOQDatabase* db = m_md->Database();
     if (!db || !ModuloDatos)
         return;
-    QVariantList parametros;
-    QString sql =
-        enviolotetbai::SentenciaLista(FiltroSituacionF, OrdenacionF, FechaHasta, parametros, m_restriccion);
+    QVariantList parametros = m_parametros;
+    QString sql = enviolotetbai::SentenciaLista(FiltroSituacionF, OrdenacionF, m_restriccion, parametros);
     // The dataset names its parameters.
     for (int i = 0; i < parametros.size(); ++i)
         sql.replace(sql.indexOf(QLatin1Char('?')), 1, QStringLiteral(":P%1").arg(i));
@@ -378,14 +384,33 @@ void TfTBAISRVE::pbFiltrar_CamposClick()
         QStringLiteral("FACTURA AS D"), valores, {}, QStringLiteral("FormatoINI,CamposCualificados"));
     if (clausula == QLatin1String("Cancelar"))
         return;
-    if (clausula.isEmpty() &&
-        !Confirmar(QStringLiteral("No ha realizado ninguna restricción de valores. ¿Desea continuar "
-                                  "y presentar todos los datos disponibles?")))
-        return; // the previous list stays
     ValoresPreseleccionF = valores;
+    if (clausula.isEmpty() && !Confirmar(kSinRestricciones))
+        return; // the previous list stays
+    AplicarFiltros();
+}
+
+bool TfTBAISRVE::ClausulaRestriccion(bool Preguntar)
+{
+    QString clausula;
+    QVariantList parametros;
+    if (ModuloDatos) {
+        QString valores = ValoresPreseleccionF;
+        clausula = GetClausulaWHERETablaParametros(
+            *ModuloDatos, QStringLiteral("FACTURA AS D"), valores, {},
+            QStringLiteral("SinInterfaz,FormatoINI,CamposCualificados"), parametros);
+    }
+    if (clausula.isEmpty() && Preguntar && !Confirmar(kSinRestricciones))
+        return false;
     m_restriccion = clausula;
-    FechaHasta = QDate();
-    CargarFacturas();
+    m_parametros = parametros;
+    return true;
+}
+
+void TfTBAISRVE::AplicarFiltros()
+{
+    if (ClausulaRestriccion(true))
+        CargarFacturas();
 }
 
 void TfTBAISRVE::MostrarVersion()
@@ -409,9 +434,8 @@ void TfTBAISRVE::CargarFacturas()
     TXOQDatabase* db = m_md->Database();
     if (!db)
         return;
-    QVariantList parametros;
-    const QString sql =
-        enviolotetbai::SentenciaLista(FiltroSituacionF, OrdenacionF, FechaHasta, parametros, m_restriccion);
+    QVariantList parametros = m_parametros;
+    const QString sql = enviolotetbai::SentenciaLista(FiltroSituacionF, OrdenacionF, m_restriccion, parametros);
     const TSqlResult r = db->Conexion().Execute(sql, parametros);
     if (!r.ok) {
         MensajeAviso(r.error);
@@ -451,6 +475,7 @@ void TfTBAISRVE::RefrescarSeleccion()
 
 void TfTBAISRVE::SeleccionarTodoClick()
 {
+    m_seleccion.Vaciar();
     for (const QString& c : ClavesListadas())
         m_seleccion.Marcar(c, true);
     RefrescarSeleccion();
@@ -478,8 +503,17 @@ void TfTBAISRVE::DBGridDblClick(int Fila)
 
 void TfTBAISRVE::ActivarRestriccionesFechaLimiteClick()
 {
-    FechaHasta = enviolotetbai::FechaLimiteEnvio(Hoy(), Plazo, enviolotetbai::EsDiaLaborable);
-    CargarFacturas();
+    TXOQDatabase* db = m_md->Database();
+    const QDate limite = db ? enviolotetbai::FechaLimiteEnvio(db->Conexion(), Hoy(), Plazo)
+                            : QDate(1899, 12, 30);
+    // The deadline is the upper bound of the date line; its lower bound stays.
+    const QString desde = ExtraerElemento(0, ValorClave(QStringLiteral("Fecha"), ValoresPreseleccionF),
+                                          QStringLiteral("|"));
+    AsignarValorClave(QStringLiteral("Fecha"),
+                      desde + QLatin1Char('|') +
+                          FormatearFechaHora(QDateTime(limite, QTime(0, 0)), QStringLiteral("dd/mm/yyyy")),
+                      ValoresPreseleccionF);
+    AplicarFiltros();
 }
 
 void TfTBAISRVE::pbEnviar_DatosClick()

@@ -52,16 +52,21 @@ public:
     QString FiltroSituacionF;
     QString OrdenacionF;
     int Plazo = 4;
-    QDate FechaHasta; // the deadline when activated
 
     // Today's date and the confirmation question; replaceable (tests).
     std::function<QDate()> Hoy;
     std::function<bool(const QString& Pregunta)> Confirmar;
 
+    // Reads the list again with the current restriction, state filter and ordering.
     void CargarFacturas();
+    // The restriction of ValoresPreseleccionF, then the list; without any restriction the
+    // user confirms listing everything, and a "no" keeps the list as it was.
+    void AplicarFiltros();
     void SeleccionarTodoClick();
     void DeseleccionarTodoClick();
     void IntercambiarSeleccionClick();
+    // The working-day deadline as the upper bound of the "Fecha" line of the ranges (its lower
+    // bound kept), then the list.
     void ActivarRestriccionesFechaLimiteClick();
     void DBGridDblClick(int Fila);
     void pbEnviar_DatosClick();
@@ -77,7 +82,7 @@ public:
     void Ordenar(QAction* Entrada);
     void CancelarOrdenacionClick();
     // "Campos": the range dialog over FACTURA with the current ranges, then the list by them;
-    // without any range the user confirms listing everything. Clears the deadline.
+    // without any range the user confirms listing everything.
     void pbFiltrar_CamposClick();
     // The programmable listing of the list.
     void pbImprimirClick();
@@ -97,8 +102,12 @@ private:
     void ConstruirMenuOrdenacion();
     void RefrescarSeleccion();
     void MostrarVersion();
+    // Builds the restriction clause and its values; false when the user, asked about an empty
+    // one, refused.
+    bool ClausulaRestriccion(bool Preguntar);
 
-    QString m_restriccion; // the clause of ValoresPreseleccionF
+    QString m_restriccion; // the clause of ValoresPreseleccionF ("?" for its bounds)
+    QVariantList m_parametros;
     TMDTicketBAI* m_md;
     std::unique_ptr<TMDTicketBAI> m_propio;
     enviolotetbai::TSeleccion m_seleccion;

@@ -1,5 +1,5 @@
 // The batch sending: the action per state, the selection by key and after a send, the
-// working-day deadline, the list's statement on both engines and the send of a selection.
+// working-day deadline of the calendar, the list's statement on both engines and the send of a selection.
 #include "ServidorTributario.h"
 #include "TicketBAIFixture.h"
 #include "tax/services/EnvioLoteTBAI.h"
@@ -36,6 +36,11 @@ TEST(EnvioLote, SelectionByKeyAndAfterASend)
     EXPECT_FALSE(s.Seleccionada(a));
     s.Invertir({a, b, c});
     EXPECT_EQ(s.Seleccionadas(), (QStringList{a, b, c}));
+    // Inverting over fewer rows drops the keys no longer listed.
+    s.Invertir({a, b});
+    EXPECT_TRUE(s.Seleccionadas().isEmpty());
+    EXPECT_EQ(s.Valor(c), "");
+    s.Invertir({a, b, c});
     // 7001 was accepted (new key), 7002 unchanged, 7003 no longer listed.
     const QString a2 = Clave(7001, "", "Enviado-Correcto");
     s.ActualizarTrasEnvio({a2, b});
@@ -44,22 +49,14 @@ TEST(EnvioLote, SelectionByKeyAndAfterASend)
     EXPECT_EQ(s.Valor(c), "");
 }
 
-TEST(EnvioLote, DeadlineCountsWorkingDays)
-{
-    // A Monday: the last four working days are Tue-Fri of the week before.
-    EXPECT_EQ(FechaLimiteEnvio(QDate(2024, 10, 7), 4, EsDiaLaborable), QDate(2024, 10, 1));
-    EXPECT_EQ(FechaLimiteEnvio(QDate(2024, 10, 11), 4, EsDiaLaborable), QDate(2024, 10, 7));
-    const auto festivo = [](const QDate& d) { return EsDiaLaborable(d) && d != QDate(2024, 10, 3); };
-    EXPECT_EQ(FechaLimiteEnvio(QDate(2024, 10, 7), 4, festivo), QDate(2024, 9, 30));
-}
-
 class EnvioLoteBD : public TicketBAITest
 {
 protected:
-    QList<int> Lista(const QString& filtro, const QString& orden, const QDate& hasta = {})
+    QList<int> Lista(const QString& filtro, const QString& orden, const QString& restriccion = {},
+                     const QVariantList& valores = {})
     {
-        QVariantList p;
-        const TSqlResult r = Empresa().Execute(SentenciaLista(filtro, orden, hasta, p), p);
+        QVariantList p = valores;
+        const TSqlResult r = Empresa().Execute(SentenciaLista(filtro, orden, restriccion, p), p);
         EXPECT_TRUE(r.ok) << qPrintable(r.error);
         QList<int> l;
         for (const QVariantList& f : r.rows)
@@ -84,8 +81,23 @@ TEST_P(EnvioLoteBD, ListFiltersOrderingAndDeadline)
     EXPECT_EQ(Lista("", "TotalFactura ASC,Fecha ASC"), (QList<int>{7004, 7001, 7002, 7003}));
     // An unknown field is not put into the statement.
     EXPECT_EQ(Lista("Enviado-Correcto", "x; DROP TABLE FACTURA ASC"), (QList<int>{7002, 7003}));
-    EXPECT_EQ(Lista(defecto, "Fecha ASC", QDate(2024, 10, 3)), (QList<int>{7003, 7001}));
+    // The restriction's values come first, the states' after them.
+    EXPECT_EQ(Lista(defecto, "Fecha ASC", "WHERE D.Fecha < ?", {QDateTime(QDate(2024, 10, 4), QTime(0, 0))}),
+              (QList<int>{7003, 7001}));
     EXPECT_EQ(Lista("Pendiente", "Fecha ASC"), (QList<int>{7001, 7004}));
+}
+
+// The deadline counts the working days of the company's calendar: Monday to Friday, less the
+// holidays of the general parameters.
+TEST_P(EnvioLoteBD, DeadlineCountsTheWorkingDaysOfTheCalendar)
+{
+    // A Monday: the last four working days are Tuesday to Friday of the week before.
+    EXPECT_EQ(FechaLimiteEnvio(Empresa(), QDate(2024, 10, 7), 4), QDate(2024, 10, 1));
+    EXPECT_EQ(FechaLimiteEnvio(Empresa(), QDate(2024, 10, 11), 4), QDate(2024, 10, 7));
+    Ejecutar("UPDATE PARAGENE SET CalendarioDiasFestivos = ?", {QString("03/10/2024 Fiesta local")});
+    EXPECT_EQ(FechaLimiteEnvio(Empresa(), QDate(2024, 10, 7), 4), QDate(2024, 9, 30));
+    // Before the calendar's first day there is none: the empty date.
+    EXPECT_EQ(FechaLimiteEnvio(Empresa(), QDate(1980, 1, 7), 4), QDate(1899, 12, 30));
 }
 
 TEST_P(EnvioLoteBD, TheSelectionIsSentByTheStatesOfTheMoment)

@@ -338,6 +338,41 @@ TEST_P(EnvioLROE, SubmissionsOfBothModelsAreValidAndTheirAnswersRecorded)
     EXPECT_FALSE(QDir(CarpetaTemporalPrivada() + "/fuera").exists());
 }
 
+// A stall past the time-out is not sent again by itself; a kill at each step leaves no invoice
+// marked without its logged answer, and after the kill that followed a registration the resend
+// is refused as a duplicate, never taken as accepted. Every post carries the same invoice file.
+TEST_P(EnvioLROE, AStallOrAKillAtEveryStepLeavesNoStateWithoutItsAnswer)
+{
+    ASSERT_TRUE(servidor.Iniciar("batuz"));
+    Firmada();
+    servidor.Guion({"esperar", "aceptar", "aceptar"});
+    const QString espera = tbai->EnviarTicketBAI(7001, "Enviar");
+    EXPECT_TRUE(espera.startsWith("Error")) << qPrintable(espera);
+    EXPECT_EQ(servidor.Peticiones(), 1);
+    EXPECT_TRUE(pausas.isEmpty());
+    EXPECT_EQ(Situacion(7001), "Pendiente");
+    for (const char* punto : {"enviar", "respuesta", "registrado"}) {
+        tbai->PuntoControl = [punto](const char* p) {
+            if (QByteArray(p) == punto)
+                throw std::runtime_error("corte");
+        };
+        EXPECT_THROW(tbai->EnviarTicketBAI(7001, "Enviar"), std::runtime_error) << punto;
+        SinEstadoSinRespuesta(7001);
+        if (QByteArray(punto) != "registrado") {
+            EXPECT_EQ(Situacion(7001), "Pendiente") << punto;
+        }
+    }
+    tbai->PuntoControl = nullptr;
+    EXPECT_EQ(servidor.Peticiones(), 3);
+    EXPECT_NE(Situacion(7001), "Enviado-Correcto");
+    EXPECT_EQ(servidor.Peticion(3)["registradas"].toInt(), 1);
+    EXPECT_EQ(servidor.Peticion(3)["peticion"], servidor.Peticion(2)["peticion"]);
+    // The killed sendings took their answer files with them.
+    QDirIterator it(CarpetaTemporalPrivada(), {"*_peticion_Resp.xml"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    EXPECT_FALSE(it.hasNext());
+}
+
 TEST_P(EnvioLROE, TransportFailuresAndVerdictsLeaveTheInvoicePending)
 {
     Firmada();

@@ -5,6 +5,7 @@
 #include "tax/windows/RegistroServiciosTributarios.h"
 #include "tax/windows/TfTBAISRVE.h"
 #include "core/data/components/TXOQTable.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/db/dataset/Field.h"
 
@@ -106,17 +107,50 @@ TEST_P(VentanaEnvioTBAI, SelectSendAndReselect)
     EXPECT_TRUE(v->Seleccion().Seleccionadas().isEmpty());
 }
 
+// The deadline is the upper bound of the ranges' date line: the lower bound the user gave
+// stays, every click recomputes it, and the range dialog can take it away again.
 TEST_P(VentanaEnvioTBAI, DeadlineOnAMondayListsUpToTheTuesdayBefore)
 {
-    const auto fecha = [](int d) { return QDateTime(QDate(2024, 10, d), QTime(0, 0)); };
-    Factura(7001, 0, {{"FirmaFactura", "F"}, {"SituacionTBAI", "Pendiente"}, {"Fecha", fecha(1)}});
-    Factura(7002, 0, {{"FirmaFactura", "F"}, {"SituacionTBAI", "Pendiente"}, {"Fecha", fecha(2)}});
+    const auto fecha = [](int m, int d) { return QDateTime(QDate(2024, m, d), QTime(0, 0)); };
+    // Day-first dates that sort the other way as texts: 30/09 after 01/10 and 02/10.
+    const std::pair<int, QDateTime> facturas[] = {
+        {7001, fecha(10, 1)}, {7002, fecha(10, 2)}, {7003, fecha(9, 30)}, {7004, fecha(9, 2)}};
+    for (const auto& [n, f] : facturas)
+        Factura(n, 0, {{"FirmaFactura", "F"}, {"SituacionTBAI", "Pendiente"}, {"Fecha", f}});
     auto v = Ventana();
     v->Hoy = [] { return QDate(2024, 10, 7); };
-    EXPECT_EQ(v->DBGridF->rowCount(), 2);
+    EXPECT_EQ(v->DBGridF->rowCount(), 4);
+    const auto listadas = [&] {
+        QStringList n;
+        for (int f = 0; f < v->DBGridF->rowCount(); ++f)
+            n << v->DBGridF->item(f, 1)->text();
+        return n;
+    };
     v->pbFechaLimite->click();
-    ASSERT_EQ(v->DBGridF->rowCount(), 1);
-    EXPECT_EQ(v->DBGridF->item(0, 1)->text(), "7001");
+    EXPECT_EQ(ValorClave("Fecha", v->ValoresPreseleccionF), "|01/10/2024");
+    EXPECT_TRUE(v->ValoresPreseleccionF.contains("FirmaFactura=!|"));
+    EXPECT_EQ(listadas(), (QStringList{"7004", "7003", "7001"}));
+
+    // A lower bound entered in the range dialog is kept by the deadline.
+    modulo->DialogoDesdeHasta = [&](const QString& definicion, const QString& actuales) {
+        const QStringList campos = definicion.section("DefinicionCampos=", 1).trimmed().split(';');
+        QStringList valores = actuales.split("\r\n");
+        for (int i = 0; i < campos.size(); ++i)
+            if (campos[i].section(',', 0, 0) == "Fecha")
+                valores[i] = "15/09/2024|";
+        return valores.join("\r\n");
+    };
+    v->pbFiltrar_CamposClick();
+    EXPECT_EQ(ValorClave("Fecha", v->ValoresPreseleccionF), "15/09/2024|");
+    EXPECT_EQ(listadas(), (QStringList{"7003", "7001", "7002"}));
+    // A holiday in the calendar moves the deadline back a day.
+    Ejecutar("UPDATE PARAGENE SET CalendarioDiasFestivos = ?", {QString("03/10/2024")});
+    for (QAction* a : v->PopupMenuFiltrarSituacion->actions())
+        if (a->text() == "Activar Restricciones de Fecha Límite")
+            a->trigger();
+    EXPECT_EQ(ValorClave("Fecha", v->ValoresPreseleccionF), "15/09/2024|30/09/2024");
+    EXPECT_EQ(listadas(), (QStringList{"7003"}));
+    modulo->DialogoDesdeHasta = nullptr;
 }
 
 // A stand-in for the invoice window: its Table1 on FACTURA, as the document button expects.

@@ -1,5 +1,6 @@
 // SQL texts built for the listing, query and export tools, and questions about the schema.
 #include "core/data/module/TModuloDatos.h"
+#include "core/data/module/ClausulaWHEREParametros.h"
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -67,15 +68,48 @@ static QString CamposTabla(TModuloDatos& modulo, const QString& tabla, const QSt
     return entradas.join(QLatin1Char(';'));
 }
 
-QString TModuloDatos::GetClausulaWHERETabla(const QString& NombreTabla, QString& ValoresDesdeHasta,
-                                            const QString& InstruccionesCampos,
-                                            const QString& Opciones)
+namespace
+{
+
+// One bound of a range: "<expression> <operator> <value>".
+struct TLimiteRango {
+    QString Expresion;
+    QString Operador;
+    QVariant Valor;
+};
+
+// The condition a bound adds. A date is compared as a date: the From text read as a date from
+// the start of its day, the To text up to the end of its day (before the next one); a text
+// that is no date reads as the empty date. Every other bound compares as the text given.
+TLimiteRango LimiteRango(const QString& Expresion, const QString& Tipo, const QString& Texto,
+                         bool Desde)
+{
+    if (Tipo == QLatin1String("ftDateTime") || Tipo == QLatin1String("ftDate")) {
+        const QString texto = Texto.trimmed();
+        QDate dia = TextoAFechaHora(texto).date();
+        if (dia == FechaVacia().date()) {
+            const QDate iso = QDate::fromString(texto.left(10), Qt::ISODate);
+            if (iso.isValid())
+                dia = iso;
+        }
+        return Desde ? TLimiteRango{Expresion, QStringLiteral(">="), QDateTime(dia, QTime(0, 0))}
+                     : TLimiteRango{Expresion, QStringLiteral("<"),
+                                    QDateTime(dia.addDays(1), QTime(0, 0))};
+    }
+    return {Expresion, Desde ? QStringLiteral(">=") : QStringLiteral("<="), Texto};
+}
+
+// The clause of both forms: the bounds as literals, or, with Parametros, as "?" with their
+// values appended there.
+QString ClausulaWHERETabla(TModuloDatos& Modulo, const QString& NombreTabla,
+                           QString& ValoresDesdeHasta, const QString& InstruccionesCampos,
+                           const QString& Opciones, QVariantList* Parametros)
 {
     const QString tabla = ExtraerElemento(0, NombreTabla, QStringLiteral(" AS "));
     const QString alias = ExtraerElemento(1, NombreTabla, QStringLiteral(" AS "));
     const bool formatoINI = Opciones.contains(QLatin1String("FormatoINI"));
 
-    QStringList entradas = Entradas(CamposTabla(*this, tabla, QStringLiteral("CfgExtendida")));
+    QStringList entradas = Entradas(CamposTabla(Modulo, tabla, QStringLiteral("CfgExtendida")));
     for (QString& entrada : entradas) {
         const QString extra =
             ValorClave(ExtraerElemento(0, entrada, QStringLiteral(",")), InstruccionesCampos);
@@ -94,8 +128,8 @@ QString TModuloDatos::GetClausulaWHERETabla(const QString& NombreTabla, QString&
     if (!ValoresDesdeHasta.isEmpty() && !formatoINI)
         valores = ValoresDesdeHasta.split(kCRLF);
 
-    if (!Opciones.contains(QLatin1String("SinInterfaz")) && DialogoDesdeHasta) {
-        const QString respuesta = DialogoDesdeHasta(
+    if (!Opciones.contains(QLatin1String("SinInterfaz")) && Modulo.DialogoDesdeHasta) {
+        const QString respuesta = Modulo.DialogoDesdeHasta(
             QStringLiteral("Titulo=Preselección de Datos (") + tabla + QLatin1Char(')') + kCRLF +
                 QStringLiteral("DefinicionCampos=") + entradas.join(QLatin1Char(';')) + kCRLF,
             valores.join(kCRLF));
@@ -107,7 +141,7 @@ QString TModuloDatos::GetClausulaWHERETabla(const QString& NombreTabla, QString&
         valores = respuesta.split(kCRLF);
     }
 
-    QString condiciones;
+    QList<TLimiteRango> limites;
     const QString prefijo = Opciones.contains(QLatin1String("CamposCualificados"))
                                 ? (alias.isEmpty() ? tabla : alias) + QLatin1Char('.')
                                 : QString();
@@ -116,16 +150,15 @@ QString TModuloDatos::GetClausulaWHERETabla(const QString& NombreTabla, QString&
         const QString desde = barra < 0 ? valores[i] : valores[i].left(barra);
         const QString hasta = barra < 0 ? QString() : valores[i].mid(barra + 1);
         const QString campo = prefijo + ExtraerElemento(0, entradas[i], QStringLiteral(","));
-        const bool memo =
-            ExtraerElemento(1, entradas[i], QStringLiteral(",")) == QLatin1String("ftMemo");
-        const QString expresion =
-            memo ? QStringLiteral("CAST(") + campo + QStringLiteral(" AS VARCHAR(8000))") : campo;
+        const QString tipo = ExtraerElemento(1, entradas[i], QStringLiteral(","));
+        const QString expresion = tipo == QLatin1String("ftMemo")
+                                      ? QStringLiteral("CAST(") + campo +
+                                            QStringLiteral(" AS VARCHAR(8000))")
+                                      : campo;
         if (!desde.isEmpty())
-            condiciones +=
-                QStringLiteral(" AND ") + expresion + QStringLiteral(" >= ") + EntreComillas(desde);
+            limites.append(LimiteRango(expresion, tipo, desde, true));
         if (!hasta.isEmpty())
-            condiciones +=
-                QStringLiteral(" AND ") + expresion + QStringLiteral(" <= ") + EntreComillas(hasta);
+            limites.append(LimiteRango(expresion, tipo, hasta, false));
     }
 
     if (formatoINI) {
@@ -138,9 +171,38 @@ QString TModuloDatos::GetClausulaWHERETabla(const QString& NombreTabla, QString&
     } else {
         ValoresDesdeHasta = valores.join(kCRLF);
     }
-    if (condiciones.isEmpty())
+    if (limites.isEmpty())
         return {};
-    return QStringLiteral("WHERE ") + condiciones.mid(5);
+    QStringList condiciones;
+    for (const TLimiteRango& l : std::as_const(limites)) {
+        QString valor = QStringLiteral("?");
+        if (Parametros)
+            Parametros->append(l.Valor);
+        else
+            valor = l.Valor.typeId() == QMetaType::QDateTime ? ValorASQL(l.Valor)
+                                                              : EntreComillas(l.Valor.toString());
+        condiciones.append(l.Expresion + QLatin1Char(' ') + l.Operador + QLatin1Char(' ') + valor);
+    }
+    return QStringLiteral("WHERE ") + condiciones.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
+QString TModuloDatos::GetClausulaWHERETabla(const QString& NombreTabla, QString& ValoresDesdeHasta,
+                                            const QString& InstruccionesCampos,
+                                            const QString& Opciones)
+{
+    return ClausulaWHERETabla(*this, NombreTabla, ValoresDesdeHasta, InstruccionesCampos, Opciones,
+                              nullptr);
+}
+
+QString GetClausulaWHERETablaParametros(TModuloDatos& Modulo, const QString& NombreTabla,
+                                        QString& ValoresDesdeHasta,
+                                        const QString& InstruccionesCampos,
+                                        const QString& Opciones, QVariantList& Parametros)
+{
+    return ClausulaWHERETabla(Modulo, NombreTabla, ValoresDesdeHasta, InstruccionesCampos,
+                              Opciones, &Parametros);
 }
 
 QString TModuloDatos::GetClausulaSELECTTabla(const QString& NombreTabla, const QString& Opciones)

@@ -1,6 +1,8 @@
 // SQL text builders and schema questions.
 #include "ModuloDatosFixture.h"
 
+#include "core/data/module/ClausulaWHEREParametros.h"
+
 namespace
 {
 
@@ -37,10 +39,14 @@ TEST_P(ModuloDatosTextosSQL, WhereClauseFromFromToValues)
         {"CLIENTE", "", "SinInterfaz", "", "\r\n\r\n"},
         {"CLIENTE", "|\r\n|\r\n|", "SinInterfaz", "", "|\r\n|\r\n|"},
         {"CLIENTE AS C", "O'B|\r\n\r\n2024-01-01|", "SinInterfaz,CamposCualificados",
-         "WHERE C.Codigo >= 'O''B' AND C.Fecha >= '2024-01-01'", "O'B|\r\n\r\n2024-01-01|"},
+         "WHERE C.Codigo >= 'O''B' AND C.Fecha >= '2024-01-01 00:00:00'", "O'B|\r\n\r\n2024-01-01|"},
         {"CLIENTE", "A|", "SinInterfaz,CamposCualificados", "WHERE CLIENTE.Codigo >= 'A'", "A|"},
         {"CLIENTE", "Fecha=|2024-12-31\r\nCodigo=A|", "SinInterfaz,FormatoINI",
-         "WHERE Codigo >= 'A' AND Fecha <= '2024-12-31'", "Codigo=A|\r\nFecha=|2024-12-31"},
+         "WHERE Codigo >= 'A' AND Fecha < '2025-01-01 00:00:00'", "Codigo=A|\r\nFecha=|2024-12-31"},
+        // A date in the workstation's short form is read as a date, not compared as text.
+        {"CLIENTE", "Fecha=02/12/2024|31/12/2024", "SinInterfaz,FormatoINI",
+         "WHERE Fecha >= '2024-12-02 00:00:00' AND Fecha < '2025-01-01 00:00:00'",
+         "Fecha=02/12/2024|31/12/2024"},
     };
     for (const auto& caso : casos) {
         QString valores = QString::fromUtf8(caso.valores);
@@ -78,6 +84,51 @@ TEST_P(ModuloDatosTextosSQL, SelectClauseFromTheCatalogue)
     QString valores = "1|5";
     EXPECT_EQ(modulo->GetClausulaWHERETabla("T", valores, "", "SinInterfaz"),
               "WHERE Id >= '1' AND Id <= '5'");
+}
+
+// The bound form on a real table: day-first dates across a year end would sort wrongly as
+// texts; bound as dates, the From day counts from its start and the To day to its end.
+TEST_P(ModuloDatosTextosSQL, WhereClauseWithBoundValuesComparesDatesAsDates)
+{
+    modulo->ProveedorCamposTabla = nullptr;
+    Crear("TR", {"Id int", "Codigo varchar(10)", "Fecha datetime"}, {"Id"});
+    TSqlConnection* c = &sesion->Database->Conexion();
+    const struct {
+        int id;
+        const char* codigo;
+        QDateTime fecha;
+    } filas[] = {{1, "A", QDateTime(QDate(2024, 11, 30), QTime(0, 0))},
+                 {2, "O'B", QDateTime(QDate(2024, 12, 2), QTime(0, 0))},
+                 {3, "B", QDateTime(QDate(2024, 12, 31), QTime(18, 30))},
+                 {4, "C", QDateTime(QDate(2025, 1, 1), QTime(0, 0))}};
+    for (const auto& f : filas)
+        ASSERT_TRUE(c->Execute("INSERT INTO TR (Id, Codigo, Fecha) VALUES (?, ?, ?)",
+                               {f.id, f.codigo, f.fecha}).ok);
+    const auto ids = [&](const QString& rangos) {
+        QString valores = rangos;
+        QVariantList p;
+        const QString clausula = GetClausulaWHERETablaParametros(
+            *modulo, "TR AS R", valores, "", "SinInterfaz,FormatoINI,CamposCualificados", p);
+        EXPECT_FALSE(clausula.contains('\'')) << qPrintable(clausula);
+        const TSqlResult r = c->Execute("SELECT R.Id FROM TR R " + clausula + " ORDER BY R.Id", p);
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+        QList<int> l;
+        for (const auto& fila : r.rows)
+            l << fila[0].toInt();
+        return l;
+    };
+    EXPECT_EQ(ids("Fecha=02/12/2024|31/12/2024"), (QList<int>{2, 3}));
+    EXPECT_EQ(ids("Fecha=|31/12/2024"), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(ids("Fecha=01/01/2025|"), (QList<int>{4}));
+    EXPECT_EQ(ids("Codigo=O'B|O'B"), (QList<int>{2}));
+    EXPECT_EQ(ids("Codigo=A|O\r\nFecha=01/12/2024|"), (QList<int>{3, 4}));
+    // The literal form agrees.
+    QString valores = "Fecha=02/12/2024|31/12/2024";
+    const QString clausula =
+        modulo->GetClausulaWHERETabla("TR", valores, "", "SinInterfaz,FormatoINI");
+    const TSqlResult r = c->Execute("SELECT Id FROM TR " + clausula + " ORDER BY Id");
+    ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    EXPECT_EQ(r.rows.size(), 2);
 }
 
 TEST_P(ModuloDatosTextosSQL, MainTableOfAStatement)
