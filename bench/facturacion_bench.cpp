@@ -3,11 +3,9 @@
 // transaction: insert the invoice row, mark the line, insert the bill), on SQLite and, when
 // TARVELO_TEST_PG_HOST is set, PostgreSQL. Both runs are checked: the invoice count, each line
 // marked once, the sum of TotalFactura and of the bills.
-#include "BenchCheck.h"
+#include "FacturacionBench.h"
 #include "core/data/components/TXOQDatabase.h"
-#include "core/data/module/CreacionBaseDatos.h"
 #include "core/data/module/TModuloDatos.h"
-#include "platform/db/SqlConnection.h"
 #include "sales/engine/ObjetosServidorVentas.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/engine/TfFACTFAC3.h"
@@ -15,51 +13,25 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 namespace
 {
+using bench::Ejecutar;
+using bench::Numero;
+
 int kAlbaranes = 10000; // or the first argument
 
-void Ejecutar(TSqlConnection& c, const QString& sql, const QVariantList& p = {})
-{
-    const TSqlResult r = c.Execute(sql, p);
-    BenchCheck(r.ok, qPrintable(sql + " -> " + r.error));
-}
-
-double Numero(TSqlConnection& c, const QString& sql)
-{
-    const TSqlResult r = c.Execute(sql);
-    BenchCheck(r.ok && !r.rows.isEmpty(), qPrintable(sql + " -> " + r.error));
-    return r.rows[0][0].toDouble();
-}
+double ImporteLinea(int albaran) { return 1 + (albaran % 100) / 100.0; }
 
 void Preparar(TSqlConnection& c)
 {
-    TOpcionesCreacionTabla opciones;
-    opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
-    for (const char* t : {"PARAFACT", "SERIE", "MONEDA", "ALBARAN", "LALBARAN", "FACTURA", "FACTURA2", "CLIENTE",
-                          "DIRCCION", "COBRO", "PAGO", "FPAGO", "VENCIMTO", "PARACONT", "CUENTA", "ARTICULO"}) {
-        QString tabla = QString::fromLatin1(t);
-        BenchCheck(CreacionTablaOK(tabla, c, {}, -1, opciones), t);
-    }
-    Ejecutar(c, "INSERT INTO PARAFACT (IdRegistro, Series) VALUES (1, 'NO')");
-    Ejecutar(c, "INSERT INTO CLIENTE (Codigo, Nombre, CIF, Origen) VALUES (1, 'Cliente', 'B00000001', 'Nacional')");
-    Ejecutar(c, "INSERT INTO FPAGO (Codigo, NumeroEfectos, DiasPrimero, DiasCadencia, DiasNaturales, AFavorLibrado, "
-                "SituacionEfecto, DomiciliacionFactura, TipoFechaBase) VALUES (1, 1, 30, 0, 'SI', 'SI', 'Remesable', "
-                "'SI', 'Factura')");
-    BenchCheck(c.BeginTransaction(), "transacción de carga");
-    for (int desde = 1; desde <= kAlbaranes; desde += 500) {
-        QStringList a, l;
-        for (int n = desde; n < desde + 500 && n <= kAlbaranes; ++n) {
-            a << QStringLiteral("(%1, 1, '2026-03-10', 1, 1, 1)").arg(n);
-            l << QStringLiteral("(%1, 1, 'A', %2, 21, 0, 1, 0, 0)").arg(n).arg(1 + (n % 100) / 100.0, 0, 'f', 2);
-        }
-        Ejecutar(c, "INSERT INTO ALBARAN (NumeroAlbaran, CodigoCliente, Fecha, CodigoMoneda, Cambio, CodigoFPago) VALUES " +
-                        a.join(','));
-        Ejecutar(c, "INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Importe, PorcentajeIVA, PorcentajeRgo, "
-                    "Cantidad, NumeroFactura, NumeroFacturaProvisional) VALUES " +
-                        l.join(','));
-    }
-    BenchCheck(c.Commit(), "confirmación de carga");
+    bench::CrearTablas(c, {"PARAFACT", "SERIE", "MONEDA", "ALBARAN", "LALBARAN", "FACTURA", "FACTURA2", "CLIENTE",
+                           "DIRCCION", "COBRO", "PAGO", "FPAGO", "VENCIMTO", "PARACONT", "CUENTA", "ARTICULO"});
+    bench::TCargaAlbaranes carga;
+    carga.Albaranes = kAlbaranes;
+    carga.Importe = [](int albaran, int) { return ImporteLinea(albaran); };
+    bench::CargarAlbaranes(c, carga);
 }
 
 // The engine: the batch windows' road (selection, preparation, writing).
@@ -96,14 +68,14 @@ double Desnudo(TSqlConnection& c)
 {
     return Milisegundos([&] {
         for (int n = 1; n <= kAlbaranes; ++n) {
-            const double base = 1 + (n % 100) / 100.0;
+            const double base = ImporteLinea(n);
             const double iva = std::round(base * 21) / 100.0;
             BenchCheck(c.BeginTransaction(), "transacción");
             Ejecutar(c,
                      "INSERT INTO FACTURA (NumeroFactura, Fecha, CodigoCliente, CodigoFPago, CodigoMoneda, Cambio, "
                      "Nombre, CIF, Origen, BaseImponible1, PorcentajeIVA1, ImporteIVA1, ImporteBruto, TotalFactura, "
                      "Contabilizada, ContabilizadaComisiones, EnviadaEMail, Anticipo) "
-                     "VALUES (?, '2026-03-10', 1, 1, 1, 1, 'Cliente', 'B00000001', 'Nacional', ?, 21, ?, ?, ?, 'NO', "
+                     "VALUES (?, '2026-03-10', 1, 1, 1, 1, 'Cliente 1', 'B00000001', 'Nacional', ?, 21, ?, ?, ?, 'NO', "
                      "'NO', 'NO', 'NO')",
                      {n, base, iva, base, base + iva});
             const TSqlResult r = c.Execute(
@@ -141,22 +113,16 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
 {
     double tiempos[2] = {0, 0}, totales[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
-        TSqlConnectionParams p = base;
-        p.database = QStringLiteral("facbench%1x%2").arg(QCoreApplication::applicationPid()).arg(i);
         TXOQDatabase db;
         TSqlConnection& c = db.Conexion();
-        if (!c.Open(p)) {
-            BenchCheck(c.CreateDatabase(p.database), "crear la base");
-            BenchCheck(c.ChangeDatabase(p.database), "abrir la base");
-        }
+        bench::AbrirBase(c, base, "facbench", i);
         Preparar(c);
         const qint64 antes = c.StatementCount();
         tiempos[i] = i == 0 ? Motor(db) : Desnudo(c);
         std::printf("%s %s: %.1f sentencias por factura\n", motor, i == 0 ? "motor" : "sentencias",
                     double(c.StatementCount() - antes) / kAlbaranes);
         totales[i] = Comprobar(c);
-        if (p.engine == TSqlEngine::PostgreSQL)
-            c.ExecuteNative("DROP SCHEMA " + p.database + " CASCADE");
+        bench::BorrarBase(c);
     }
     BenchCheck(std::abs(totales[0] - totales[1]) < 0.005, "el motor y las sentencias facturan lo mismo");
     std::printf("%s: motor %.0f ms, sentencias %.0f ms, proporción %.2f (total %.2f)\n", motor, tiempos[0], tiempos[1],
@@ -172,17 +138,7 @@ int main(int argc, char** argv)
     if (argc > 1)
         kAlbaranes = QString::fromLocal8Bit(argv[1]).toInt();
     QTemporaryDir carpeta;
-    TSqlConnectionParams sqlite;
-    sqlite.dataFolder = carpeta.path();
-    Medir(sqlite, "SQLite");
-    if (qEnvironmentVariableIsEmpty("TARVELO_TEST_PG_HOST"))
-        return 0;
-    TSqlConnectionParams pg;
-    pg.engine = TSqlEngine::PostgreSQL;
-    pg.host = qEnvironmentVariable("TARVELO_TEST_PG_HOST");
-    pg.port = qEnvironmentVariable("TARVELO_TEST_PG_PORT", "5432").toInt();
-    pg.user = qEnvironmentVariable("TARVELO_TEST_PG_USER");
-    pg.physicalDatabase = qEnvironmentVariable("TARVELO_TEST_PG_DB");
-    Medir(pg, "PostgreSQL");
+    for (const auto& [parametros, motor] : bench::Motores(carpeta.path()))
+        Medir(parametros, motor);
     return 0;
 }

@@ -5,11 +5,9 @@
 // one grouped SELECT and the lines marked by one UPDATE). On SQLite and, when
 // TARVELO_TEST_PG_HOST is set, PostgreSQL. Each road is checked: the invoice count, every line
 // marked with its own note's invoice, and the invoiced amount equal to the lines' amount.
-#include "BenchCheck.h"
+#include "FacturacionBench.h"
 #include "core/data/components/TXOQDatabase.h"
-#include "core/data/module/CreacionBaseDatos.h"
 #include "core/data/module/TModuloDatos.h"
-#include "platform/db/SqlConnection.h"
 #include "sales/engine/ObjetosServidorVentas.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/engine/TfFACTFAC3.h"
@@ -22,64 +20,31 @@
 
 namespace
 {
+using bench::Ejecutar;
+using bench::Numero;
+
 int kAlbaranes = 2000; // or the first argument
 constexpr int kLineas = 10;
 constexpr int kClientes = 300;
-
-void Ejecutar(TSqlConnection& c, const QString& sql, const QVariantList& p = {})
-{
-    const TSqlResult r = c.Execute(sql, p);
-    BenchCheck(r.ok, qPrintable(sql + " -> " + r.error));
-}
-
-double Numero(TSqlConnection& c, const QString& sql)
-{
-    const TSqlResult r = c.Execute(sql);
-    BenchCheck(r.ok && !r.rows.isEmpty(), qPrintable(sql + " -> " + r.error));
-    return r.rows[0][0].toDouble();
-}
 
 double Importe(int albaran, int linea) { return 1 + ((albaran * 7 + linea * 13) % 400) / 4.0; }
 
 void Preparar(TSqlConnection& c)
 {
-    TOpcionesCreacionTabla opciones;
-    opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
-    for (const char* t : {"PARAGENE", "PARAFACT", "SERIE", "MONEDA", "AGRPCION", "ALBARAN", "LALBARAN", "FACTURA",
-                          "FACTURA2", "CLIENTE", "DIRCCION", "COBRO", "PAGO", "FPAGO", "VENCIMTO", "PARACONT", "CUENTA",
-                          "ARTICULO", "AGENTE", "PEDIDO", "CENTRAL", "LCENTRAL", "LOCKTAB", "PAIS"}) {
-        QString tabla = QString::fromLatin1(t);
-        BenchCheck(CreacionTablaOK(tabla, c, {}, -1, opciones), t);
-    }
+    bench::CrearTablas(c, {"PARAGENE", "PARAFACT", "SERIE", "MONEDA", "AGRPCION", "ALBARAN", "LALBARAN", "FACTURA",
+                           "FACTURA2", "CLIENTE", "DIRCCION", "COBRO", "PAGO", "FPAGO", "VENCIMTO", "PARACONT", "CUENTA",
+                           "ARTICULO", "AGENTE", "PEDIDO", "CENTRAL", "LCENTRAL", "LOCKTAB", "PAIS"});
     Ejecutar(c, "INSERT INTO PARAGENE (IdRegistro, CodigoMonedaBase) VALUES (1, 1)");
-    Ejecutar(c, "INSERT INTO PARAFACT (IdRegistro, Series) VALUES (1, 'NO')");
     Ejecutar(c, "INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (1, 'Euro', 1, 2)");
     Ejecutar(c, "INSERT INTO SERIE (Codigo, NumeroDigitos, Funcion) VALUES (1, 4, 'Facturas')");
     Ejecutar(c, "INSERT INTO AGRPCION (Codigo, Descripcion, AgruparAlbaranes, AgruparDirecciones, AgruparAgentes, "
                 "AgruparFormasPago, AgruparSuPedido) VALUES ('AF', 'Albaran-Factura', 'NO', 'NO', 'NO', 'NO', 'SI')");
-    Ejecutar(c, "INSERT INTO FPAGO (Codigo, NumeroEfectos, DiasPrimero, DiasCadencia, DiasNaturales, AFavorLibrado, "
-                "SituacionEfecto, DomiciliacionFactura, TipoFechaBase) VALUES (1, 1, 30, 0, 'SI', 'SI', 'Remesable', "
-                "'SI', 'Factura')");
-    BenchCheck(c.BeginTransaction(), "transacción de carga");
-    QStringList clientes;
-    for (int n = 1; n <= kClientes; ++n)
-        clientes << QStringLiteral("(%1, 'Cliente %1', 'B00000001', 'Nacional')").arg(n);
-    Ejecutar(c, "INSERT INTO CLIENTE (Codigo, Nombre, CIF, Origen) VALUES " + clientes.join(','));
-    for (int desde = 1; desde <= kAlbaranes; desde += 200) {
-        QStringList a, l;
-        for (int n = desde; n < desde + 200 && n <= kAlbaranes; ++n) {
-            a << QStringLiteral("(%1, %2, '2026-03-10', 1, 1, 1, 'AF')").arg(n).arg(1 + n % kClientes);
-            for (int i = 1; i <= kLineas; ++i)
-                l << QStringLiteral("(%1, %2, 'A', 'Línea %2', %3, 21, 0, 1, %3, 0, 0)").arg(n).arg(i).arg(Importe(n, i), 0, 'f', 2);
-        }
-        Ejecutar(c, "INSERT INTO ALBARAN (NumeroAlbaran, CodigoCliente, Fecha, CodigoMoneda, Cambio, CodigoFPago, "
-                    "CodigoAgrupacion) VALUES " +
-                        a.join(','));
-        Ejecutar(c, "INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Descripcion, Importe, PorcentajeIVA, "
-                    "PorcentajeRgo, Cantidad, Precio, NumeroFactura, NumeroFacturaProvisional) VALUES " +
-                        l.join(','));
-    }
-    BenchCheck(c.Commit(), "confirmación de carga");
+    bench::TCargaAlbaranes carga;
+    carga.Albaranes = kAlbaranes;
+    carga.Lineas = kLineas;
+    carga.Clientes = kClientes;
+    carga.Importe = Importe;
+    bench::CargarAlbaranes(c, carga);
 }
 
 // The window's road: classification, calculation, preparation and writing.
@@ -165,21 +130,15 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
 {
     double tiempos[2] = {0, 0}, totales[2] = {0, 0}, sentencias[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
-        TSqlConnectionParams p = base;
-        p.database = QStringLiteral("lotbench%1x%2").arg(QCoreApplication::applicationPid()).arg(i);
         TXOQDatabase db;
         TSqlConnection& c = db.Conexion();
-        if (!c.Open(p)) {
-            BenchCheck(c.CreateDatabase(p.database), "crear la base");
-            BenchCheck(c.ChangeDatabase(p.database), "abrir la base");
-        }
+        bench::AbrirBase(c, base, "lotbench", i);
         Preparar(c);
         const qint64 antes = c.StatementCount();
         tiempos[i] = i == 0 ? Lotes(db) : Conjuntos(c);
         sentencias[i] = double(c.StatementCount() - antes) / kAlbaranes;
         totales[i] = Comprobar(c);
-        if (p.engine == TSqlEngine::PostgreSQL)
-            c.ExecuteNative("DROP SCHEMA " + p.database + " CASCADE");
+        bench::BorrarBase(c);
     }
     BenchCheck(std::abs(totales[0] - totales[1]) < 0.005, "los dos caminos facturan lo mismo");
     std::printf("%s: %d albaranes, %d líneas, %d facturas (importe %.2f)\n", motor, kAlbaranes, kAlbaranes * kLineas,
@@ -198,17 +157,7 @@ int main(int argc, char** argv)
     if (argc > 1)
         kAlbaranes = QString::fromLocal8Bit(argv[1]).toInt();
     QTemporaryDir carpeta;
-    TSqlConnectionParams sqlite;
-    sqlite.dataFolder = carpeta.path();
-    Medir(sqlite, "SQLite");
-    if (qEnvironmentVariableIsEmpty("TARVELO_TEST_PG_HOST"))
-        return 0;
-    TSqlConnectionParams pg;
-    pg.engine = TSqlEngine::PostgreSQL;
-    pg.host = qEnvironmentVariable("TARVELO_TEST_PG_HOST");
-    pg.port = qEnvironmentVariable("TARVELO_TEST_PG_PORT", "5432").toInt();
-    pg.user = qEnvironmentVariable("TARVELO_TEST_PG_USER");
-    pg.physicalDatabase = qEnvironmentVariable("TARVELO_TEST_PG_DB");
-    Medir(pg, "PostgreSQL");
+    for (const auto& [parametros, motor] : bench::Motores(carpeta.path()))
+        Medir(parametros, motor);
     return 0;
 }

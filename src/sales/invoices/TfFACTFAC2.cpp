@@ -413,9 +413,12 @@ void TfFACTFAC2::pbPrevisualizarClick(QObject*)
     s.HastaFactura = numeros.last();
     s.DesdeFecha = QDate(1990, 1, 1);
     s.HastaFecha = QDate(QDate::currentDate().year(), 12, 31);
-    // The prepared invoices live in the engine, not in tables of the database: the listing is
-    // told to preview and reads nothing written.
-    s.Opciones.Previsualizar = true;
+    // The prepared invoices live in the engine: the listing reads the copies written for it.
+    QString error;
+    if (!m_calculo->EscribirPrevisualizacion(s.Opciones, error)) {
+        MensajeAviso(error);
+        return;
+    }
     AbrirListadoFacturas(s);
 }
 

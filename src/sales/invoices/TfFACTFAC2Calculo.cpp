@@ -1,10 +1,14 @@
 #include "sales/invoices/TfFACTFAC2Calculo.h"
 
+#include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/CreacionBaseDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 #include "sales/engine/TMDFacturacion.h"
+#include "stock/TablasListado.h"
 
 #include <algorithm>
 #include <map>
@@ -46,6 +50,57 @@ auto ClaveGrupo(const TCalculoFacturacionLotes::TClasificacion& c)
                     c.Cambio, c.DtoComercial, c.DtoEspecial, c.DtoPPago, c.RgoFinanciacion, c.PorcentajeRetencionIRPF,
                     c.NumeroAlbaran, c.Linea);
 }
+
+// The declaration of a work table with the columns and the key that `Tabla` has on `Conexion`.
+QString DeclaracionComo(TSqlConnection& Conexion, const QString& Tabla, int Instancia)
+{
+    QString d = QStringLiteral("Tabla Temporal");
+    if (Instancia > 0)
+        d += QLatin1Char(' ') + QString::number(Instancia);
+    d += QStringLiteral("\r\n");
+    for (const QString& linea : GetScriptCfgTablaFromDB(Tabla, Conexion).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        const QString columna = linea.mid(std::max(0, int(linea.indexOf(QLatin1String("/C/")))));
+        if (columna.startsWith(QLatin1String("/C/")) && columna.section(QLatin1Char('/'), 4, 4).startsWith(QLatin1String("ft")))
+            d += columna + QStringLiteral("\r\n");
+        else if (linea.contains(QLatin1String("/I/")) && linea.contains(QLatin1String("/<Primary>/")))
+            d += linea.mid(linea.indexOf(QLatin1String("/I/"))) + QStringLiteral("\r\n");
+    }
+    return d;
+}
+
+// One row of named values into the columns a table has (names matched without regard to case).
+bool InsertarComo(TSqlConnection& Conexion, const QString& Tabla, const QStringList& Columnas, const QVariantMap& Fila,
+                  QString& Error)
+{
+    QHash<QString, QVariant> valores;
+    for (auto it = Fila.constBegin(); it != Fila.constEnd(); ++it)
+        valores.insert(it.key().toLower(), it.value());
+    QStringList nombres;
+    QVariantList datos;
+    for (const QString& c : Columnas) {
+        const auto v = valores.constFind(c.toLower());
+        if (v == valores.constEnd() || v->isNull())
+            continue;
+        nombres << c;
+        datos << *v;
+    }
+    const TSqlResult r = Conexion.Execute(QStringLiteral("INSERT INTO ") + Tabla + QStringLiteral(" (") +
+                                              nombres.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                                              QStringList(nombres.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                                              QLatin1Char(')'),
+                                          datos);
+    if (!r.ok)
+        Error = r.error;
+    return r.ok;
+}
+
+QStringList NombresColumnas(TSqlConnection& Conexion, const QString& Tabla)
+{
+    QStringList nombres;
+    for (const TSqlColumnInfo& c : Conexion.Catalogue().Columns(Tabla))
+        nombres << c.name;
+    return nombres;
+}
 } // namespace
 
 bool MenorClaveTemporal(const TfFACTFAC3::TFilaTemporal& a, const TfFACTFAC3::TFilaTemporal& b)
@@ -61,7 +116,7 @@ TCalculoFacturacionLotes::TCalculoFacturacionLotes(const TSeleccionFacturacion& 
     m_provisional = m_facturacion->ModalidadFacturacion().contains(QLatin1String("Provisional"));
 }
 
-TCalculoFacturacionLotes::~TCalculoFacturacionLotes() = default;
+TCalculoFacturacionLotes::~TCalculoFacturacionLotes() { BorrarPrevisualizacion(); }
 
 TSqlConnection& TCalculoFacturacionLotes::Conexion() const { return m_db->Conexion(); }
 
@@ -627,6 +682,7 @@ void TCalculoFacturacionLotes::PrepararFacturas()
 
 void TCalculoFacturacionLotes::Deshacer()
 {
+    BorrarPrevisualizacion();
     QList<TFila>& t = Temporal();
     t.erase(std::remove_if(t.begin(), t.end(), [](const TFila& f) { return f.NumeroFactura > 0; }), t.end());
     m_clasificacion.clear();
@@ -641,4 +697,67 @@ QList<int> TCalculoFacturacionLotes::NumerosFactura() const
         if (f.ControlDeshacer == kFacturas && f.NumeroAlbaran == 0 && f.NumeroFactura > 0)
             numeros << f.NumeroFactura;
     return numeros;
+}
+
+bool TCalculoFacturacionLotes::EscribirPrevisualizacion(TOpcionesListadoFacturas& Opciones, QString& Error)
+{
+    BorrarPrevisualizacion();
+    Error.clear();
+    TXOQDatabase* base = SesionDatos() ? SesionDatos()->DatabaseGeneral : nullptr;
+    if (!m_motor || !base) {
+        Error = QStringLiteral("¡No hay facturas preparadas que previsualizar!");
+        return false;
+    }
+    TSqlConnection& general = base->Conexion();
+    auto tablas = std::make_unique<TTablasListado>();
+    const QString propietario = QStringLiteral("fFACTFAC2");
+    const QString facturas = tablas->Crear(general, propietario, QStringLiteral("TMPFactura"),
+                                           DeclaracionComo(Conexion(), QStringLiteral("FACTURA"), 0));
+    const QString lineas = tablas->Crear(general, propietario, QStringLiteral("TMPLAlbaran"),
+                                         DeclaracionComo(Conexion(), QStringLiteral("LALBARAN"), 1));
+    if (facturas.isEmpty() || lineas.isEmpty()) {
+        Error = QStringLiteral("¡No se han podido crear las tablas de la previsualización!");
+        return false;
+    }
+    const QStringList columnasFactura = NombresColumnas(general, facturas);
+    const QStringList columnasLinea = NombresColumnas(general, lineas);
+    bool ok = general.BeginTransaction();
+    for (auto it = m_motor->TMPFactura.cbegin(); ok && it != m_motor->TMPFactura.cend(); ++it) {
+        // An invoice refused at preparation will not be written: it is not shown either.
+        if (!it->second.Error.isEmpty())
+            continue;
+        QVariantMap cabecera = it->second.Campos;
+        cabecera.insert(QStringLiteral("NumeroFactura"), it->first);
+        ok = InsertarComo(general, facturas, columnasFactura, cabecera, Error);
+        for (QVariantMap linea : it->second.Lineas) {
+            if (!ok)
+                break;
+            linea.insert(QStringLiteral("NumeroFactura"), it->first);
+            ok = InsertarComo(general, lineas, columnasLinea, linea, Error);
+        }
+    }
+    if (!ok || !general.Commit()) {
+        if (general.InTransaction())
+            general.Rollback();
+        Error = QStringLiteral("¡No se han podido escribir las facturas de la previsualización! Motivo: ") + Error;
+        return false; // the tables go with `tablas`
+    }
+    m_previsualizacion = std::move(tablas);
+    m_tablasPrevisualizacion = {base->DatabaseName() + QLatin1Char('.') + facturas,
+                                base->DatabaseName() + QLatin1Char('.') + lineas};
+    for (const QString& t : m_tablasPrevisualizacion)
+        AutorizarTablaListadoFacturas(t);
+    Opciones = {};
+    Opciones.Previsualizar = true;
+    Opciones.TablaFactura = m_tablasPrevisualizacion[0];
+    Opciones.TablaLAlbaran = m_tablasPrevisualizacion[1];
+    return true;
+}
+
+void TCalculoFacturacionLotes::BorrarPrevisualizacion()
+{
+    for (const QString& t : m_tablasPrevisualizacion)
+        RetirarTablaListadoFacturas(t);
+    m_tablasPrevisualizacion.clear();
+    m_previsualizacion.reset();
 }

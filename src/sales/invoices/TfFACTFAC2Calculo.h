@@ -10,6 +10,7 @@
 #include "platform/base/Importe.h"
 #include "sales/engine/TfFACTFAC3.h"
 #include "sales/invoices/SeleccionFacturacion.h"
+#include "sales/invoices/SeleccionListadoFacturas.h"
 
 #include <QHash>
 #include <QVariantList>
@@ -21,6 +22,7 @@
 class TXOQDatabase;
 class TSqlConnection;
 class TMDFacturacion;
+class TTablasListado;
 
 class TCalculoFacturacionLotes
 {
@@ -86,6 +88,15 @@ public:
     // The invoice numbers of the invoice layer, in order.
     QList<int> NumerosFactura() const;
 
+    // The prepared invoices and their line copies written to two work tables of the general
+    // database, shaped like FACTURA and LALBARAN, which the invoice listing may read while they
+    // exist: Opciones then name them for a preview. False, with the reason, when they could not
+    // be written (nothing of them is left).
+    bool EscribirPrevisualizacion(TOpcionesListadoFacturas& Opciones, QString& Error);
+    // Drops those tables and withdraws the listing's leave to read them (also when the invoice
+    // layer is undone and when the run ends).
+    void BorrarPrevisualizacion();
+
 private:
     struct TCondicion {
         QString Sql;
@@ -127,6 +138,8 @@ private:
     TImporte m_totalAFacturar, m_totalFacturable;
     QList<TClasificacion> m_clasificacion;
     QHash<int, QList<TLineaNota>> m_lineasNota;
+    std::unique_ptr<TTablasListado> m_previsualizacion;
+    QStringList m_tablasPrevisualizacion;
 };
 
 // The work-table key order: ControlDeshacer, NumeroFactura, CodigoCliente, SuPedido,

@@ -13,51 +13,27 @@
 #include <QTableWidget>
 #include <QTest>
 
-class EdicionLotes : public LotesFacturacion
+class EdicionLotes : public VentanaLotes
 {
 protected:
     void SetUp() override
     {
-        LotesFacturacion::SetUp();
+        VentanaLotes::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        TfFACTFAC3::EstablecerServiciosTributariosPrograma(servicios);
         const QString base = Empresa().DatabaseName();
         TRegistroClases::Instance().RegistrarVentana("TfFACTHFAC", [base](QWidget* p) { return new TVentanaFacturaLotes(p, base); });
-        Usuarios({TUsuario("JEFE", "Administrador")});
-        CodigoUsuarioActivo = "JEFE";
-        TfFACTFAC2::ConfiguracionCalculo() = [this](TCalculoFacturacionLotes& c) {
-            c.ParametroGeneralTexto = [this](const QString& n) { return generales.value(n); };
-            c.AlCrearMotor = [this](TfFACTFAC3& m) {
-                m.EstablecerServiciosTributarios(servicios);
-                m.ParametroGeneralTexto = [this](const QString& n) { return generales.value(n); };
-                m.EsperaBloqueoMs = 200;
-            };
-        };
         comprobaciones = 0;
         anterior = ComprobacionFacturasTBAIPendientes();
         ComprobacionFacturasTBAIPendientes() = [this] { ++comprobaciones; };
-        NotaLote(1, {10, 5}, 1, "AF");
-        NotaLote(2, {20}, 2, "AF");
-        sel.TipoAgrupacion = "AF";
-        sel.PrimeraFactura = 1;
     }
     void TearDown() override
     {
-        w.reset();
+        delete w.data();
         ComprobacionFacturasTBAIPendientes() = anterior;
-        TfFACTFAC2::ConfiguracionCalculo() = nullptr;
         TRegistroClases::Instance().Eliminar("TfFACTHFAC");
-        TfFACTFAC3::EstablecerServiciosTributariosPrograma(nullptr);
         ModoHistoricoFacturas.clear();
-        LotesFacturacion::TearDown();
-    }
-    void Abrir()
-    {
-        SeleccionFacturacion() = sel;
-        w = std::make_unique<TfFACTFAC2>(nullptr, marco->Database, facturacion.get());
-        w->show();
-        QApplication::setActiveWindow(w.get());
+        VentanaLotes::TearDown();
     }
     // The grid row whose description begins so.
     int Fila(const QString& inicio)
@@ -78,7 +54,6 @@ protected:
     QString Marca(int fila) { return w->Calculo()->Temporal()[w->FilasVisibles()[fila]].Seleccionado; }
     static QColor Tema(unsigned c) { return QColorDeTColor(TemaAplicacion().GetBetterColor(TColor(c)), TemaAplicacion().Paleta); }
 
-    std::unique_ptr<TfFACTFAC2> w;
     std::function<void()> anterior;
     int comprobaciones = 0;
 };
@@ -161,6 +136,33 @@ TEST_P(EdicionLotes, EditarProvisional)
     EXPECT_EQ(ModoHistoricoFacturas, "");
     TVentanaFacturaLotes::CerrarAbiertas();
     EXPECT_EQ(comprobaciones, 0);
+}
+
+// Closing the run goes back to a fresh selection window and reminds of TicketBAI invoices still
+// to send; the window frees itself.
+TEST_P(EdicionLotes, CerrarVuelveALaSeleccion)
+{
+    int selecciones = 0;
+    TRegistroClases::Instance().RegistrarVentana("TfFACTFAC1", [&selecciones](QWidget* p) {
+        ++selecciones;
+        return new TForm(p);
+    });
+    Abrir();
+    w->pbCalcularClick();
+    w->pbActualizarClick();
+    ASSERT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 2) << qPrintable(Mensajes());
+    w->pbSalirClick();
+    EXPECT_EQ(comprobaciones, 1);
+    EXPECT_EQ(selecciones, 1);
+    QWidget* seleccion = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "fFACTFAC1" && top->isVisible())
+            seleccion = top;
+    EXPECT_NE(seleccion, nullptr);
+    delete seleccion;
+    TRegistroClases::Instance().Eliminar("TfFACTFAC1");
+    LiberarCerradas();
+    EXPECT_TRUE(w.isNull());
 }
 
 INSTANTIATE_FOR_ENGINES(EdicionLotes);

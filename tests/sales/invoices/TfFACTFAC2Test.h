@@ -10,9 +10,12 @@
 #include "sales/invoices/SeleccionListadoFacturas.h"
 #include "core/data/components/TXOQTable.h"
 #include "platform/ui/Form.h"
+#include "sales/invoices/TfFACTFAC2.h"
 #include "sales/invoices/TfFACTHFAC.h"
+#include "sales/engine/TfFACTFAC3.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <map>
 
@@ -160,4 +163,51 @@ protected:
     }
 
     TSeleccionFacturacion sel;
+};
+
+// The batch window driven as a real widget over notes 1 (two lines) and 2 of the "AF" grouping.
+// The window frees itself when it is closed (caFree, a deferred delete): the fixture holds it by
+// a guarded pointer and deletes it only while it is still there, never a second time.
+class VentanaLotes : public LotesFacturacion
+{
+protected:
+    void SetUp() override
+    {
+        LotesFacturacion::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        TfFACTFAC3::EstablecerServiciosTributariosPrograma(servicios);
+        Usuarios({TUsuario("JEFE", "Administrador")});
+        CodigoUsuarioActivo = "JEFE";
+        TfFACTFAC2::ConfiguracionCalculo() = [this](TCalculoFacturacionLotes& c) {
+            c.ParametroGeneralTexto = [this](const QString& n) { return generales.value(n); };
+            c.AlCrearMotor = [this](TfFACTFAC3& m) {
+                m.EstablecerServiciosTributarios(servicios);
+                m.ParametroGeneralTexto = [this](const QString& n) { return generales.value(n); };
+                m.EsperaBloqueoMs = 200;
+            };
+        };
+        NotaLote(1, {10, 5}, 1, "AF");
+        NotaLote(2, {20}, 2, "AF");
+        sel.TipoAgrupacion = "AF";
+        sel.PrimeraFactura = 1;
+    }
+    void TearDown() override
+    {
+        delete w.data();
+        TfFACTFAC2::ConfiguracionCalculo() = nullptr;
+        TfFACTFAC3::EstablecerServiciosTributariosPrograma(nullptr);
+        LotesFacturacion::TearDown();
+    }
+    void Abrir()
+    {
+        SeleccionFacturacion() = sel;
+        w = new TfFACTFAC2(nullptr, marco->Database, facturacion.get());
+        w->show();
+        QApplication::setActiveWindow(w);
+    }
+    // Carries out the deletions that closed windows asked for.
+    static void LiberarCerradas() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    QPointer<TfFACTFAC2> w;
 };

@@ -1,0 +1,129 @@
+#pragma once
+// What the invoicing benchmarks share: the engines they run on (SQLite in a temporary folder,
+// PostgreSQL when TARVELO_TEST_PG_HOST is set), a database opened or created on one of them,
+// the program's tables, and the delivery notes they invoice or print, loaded in bulk.
+#include "BenchCheck.h"
+#include "core/data/module/CreacionBaseDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <functional>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+namespace bench
+{
+inline void Ejecutar(TSqlConnection& c, const QString& sql, const QVariantList& p = {})
+{
+    const TSqlResult r = c.Execute(sql, p);
+    BenchCheck(r.ok, qPrintable(sql + " -> " + r.error));
+}
+
+// The first column of the first row.
+inline double Numero(TSqlConnection& c, const QString& sql, const QVariantList& p = {})
+{
+    const TSqlResult r = c.Execute(sql, p);
+    BenchCheck(r.ok && !r.rows.isEmpty(), qPrintable(sql + " -> " + r.error));
+    return r.rows[0][0].toDouble();
+}
+
+// SQLite in `carpeta`, then PostgreSQL when the test server is configured.
+inline std::vector<std::pair<TSqlConnectionParams, const char*>> Motores(const QString& carpeta)
+{
+    std::vector<std::pair<TSqlConnectionParams, const char*>> motores;
+    TSqlConnectionParams sqlite;
+    sqlite.dataFolder = carpeta;
+    motores.emplace_back(sqlite, "SQLite");
+    if (qEnvironmentVariableIsEmpty("TARVELO_TEST_PG_HOST"))
+        return motores;
+    TSqlConnectionParams pg;
+    pg.engine = TSqlEngine::PostgreSQL;
+    pg.host = qEnvironmentVariable("TARVELO_TEST_PG_HOST");
+    pg.port = qEnvironmentVariable("TARVELO_TEST_PG_PORT", "5432").toInt();
+    pg.user = qEnvironmentVariable("TARVELO_TEST_PG_USER");
+    pg.physicalDatabase = qEnvironmentVariable("TARVELO_TEST_PG_DB");
+    motores.emplace_back(pg, "PostgreSQL");
+    return motores;
+}
+
+// A database of this process on the engine of `base` ("<prefijo><pid>x<n>"), opened or created.
+inline void AbrirBase(TSqlConnection& c, TSqlConnectionParams p, const char* prefijo, int n)
+{
+    p.database = QStringLiteral("%1%2x%3").arg(QLatin1String(prefijo)).arg(QCoreApplication::applicationPid()).arg(n);
+    if (c.Open(p))
+        return;
+    BenchCheck(c.CreateDatabase(p.database), "crear la base");
+    BenchCheck(c.ChangeDatabase(p.database), "abrir la base");
+}
+
+// A PostgreSQL database is a schema of the test server: it goes when the run ends.
+inline void BorrarBase(TSqlConnection& c)
+{
+    if (c.Engine() == TSqlEngine::PostgreSQL)
+        c.ExecuteNative("DROP SCHEMA " + c.PhysicalDatabase(c.DatabaseName()) + " CASCADE");
+}
+
+// Tables of the definition file, each on the database it belongs to (`general` for those of
+// the general database; the company's otherwise).
+inline void CrearTablas(TSqlConnection& empresa, std::initializer_list<const char*> tablas,
+                        TSqlConnection* general = nullptr)
+{
+    TOpcionesCreacionTabla opciones;
+    opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+    opciones.ConexionGeneral = general;
+    for (const char* t : tablas) {
+        QString tabla = QString::fromLatin1(t);
+        TSqlConnection& c = general && EsTablaBaseDatosGeneral(tabla) ? *general : empresa;
+        BenchCheck(CreacionTablaOK(tabla, c, {}, -1, opciones), t);
+    }
+}
+
+// Delivery notes 1..Albaranes of `Lineas` lines each (article "A", VAT 21, quantity 1, price =
+// amount), dated 10 March 2026, for customers 1..Clientes in turn, with payment terms 1 (one
+// bill at 30 days), uninvoiced; also the invoicing parameters without series.
+struct TCargaAlbaranes {
+    int Albaranes = 0;
+    int Lineas = 1;
+    int Clientes = 1;
+    QString Agrupacion = QStringLiteral("AF");
+    std::function<double(int Albaran, int Linea)> Importe;
+};
+
+inline int ClienteAlbaran(const TCargaAlbaranes& carga, int albaran) { return 1 + albaran % carga.Clientes; }
+
+inline void CargarAlbaranes(TSqlConnection& c, const TCargaAlbaranes& carga)
+{
+    Ejecutar(c, "INSERT INTO PARAFACT (IdRegistro, Series) VALUES (1, 'NO')");
+    Ejecutar(c, "INSERT INTO FPAGO (Codigo, NumeroEfectos, DiasPrimero, DiasCadencia, DiasNaturales, AFavorLibrado, "
+                "SituacionEfecto, DomiciliacionFactura, TipoFechaBase) VALUES (1, 1, 30, 0, 'SI', 'SI', 'Remesable', "
+                "'SI', 'Factura')");
+    BenchCheck(c.BeginTransaction(), "transacción de carga");
+    QStringList clientes;
+    for (int n = 1; n <= carga.Clientes; ++n)
+        clientes << QStringLiteral("(%1, 'Cliente %1', 'B00000001', 'Nacional')").arg(n);
+    Ejecutar(c, "INSERT INTO CLIENTE (Codigo, Nombre, CIF, Origen) VALUES " + clientes.join(','));
+    constexpr int kBloque = 200;
+    for (int desde = 1; desde <= carga.Albaranes; desde += kBloque) {
+        QStringList a, l;
+        for (int n = desde; n < desde + kBloque && n <= carga.Albaranes; ++n) {
+            a << QStringLiteral("(%1, %2, '2026-03-10', 1, 1, 1, '%3')").arg(n).arg(ClienteAlbaran(carga, n)).arg(carga.Agrupacion);
+            for (int i = 1; i <= carga.Lineas; ++i)
+                l << QStringLiteral("(%1, %2, 'A', 'Pieza %1-%2', %3, 21, 0, 1, %3, 0, 0)")
+                         .arg(n)
+                         .arg(i)
+                         .arg(carga.Importe(n, i), 0, 'f', 2);
+        }
+        Ejecutar(c, "INSERT INTO ALBARAN (NumeroAlbaran, CodigoCliente, Fecha, CodigoMoneda, Cambio, CodigoFPago, "
+                    "CodigoAgrupacion) VALUES " +
+                        a.join(','));
+        Ejecutar(c, "INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Descripcion, Importe, PorcentajeIVA, "
+                    "PorcentajeRgo, Cantidad, Precio, NumeroFactura, NumeroFacturaProvisional) VALUES " +
+                        l.join(','));
+    }
+    BenchCheck(c.Commit(), "confirmación de carga");
+}
+} // namespace bench
