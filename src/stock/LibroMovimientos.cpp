@@ -308,11 +308,14 @@ bool LeerMovimientosDesde(TSqlConnection& Conexion, const QString& Articulo, con
                           QVector<TMovimientoLibro>& Filas, QString* Error)
 {
     const bool pg = Conexion.Engine() == TSqlEngine::PostgreSQL;
-    const QString segundos = pg ? QStringLiteral("CAST(extract(epoch FROM %1) AS bigint)")
-                                : QStringLiteral("CAST(strftime('%s', %1) AS INTEGER)");
+    // PostgreSQL: whole days and date_part's float; extract() goes through numeric and costs
+    // twice as much over 100,000 rows.
+    const QString fecha = pg ? QStringLiteral("(Fecha::date - DATE '1970-01-01') * 86400")
+                             : QStringLiteral("CAST(strftime('%s', Fecha) AS INTEGER)");
+    const QString hora = pg ? QStringLiteral("CAST(date_part('epoch', Hora) AS bigint)")
+                            : QStringLiteral("CAST(strftime('%s', Hora) AS INTEGER)");
     const TSqlResult r = Conexion.ExecuteNative(
-        QStringLiteral("SELECT Numero, ") + segundos.arg(QLatin1String("Fecha")) +
-            QStringLiteral(", ") + segundos.arg(QLatin1String("Hora")) +
+        QStringLiteral("SELECT Numero, ") + fecha + QStringLiteral(", ") + hora +
             QStringLiteral(", TipoMovimiento, CodigoAlmacen, NumeroLote,"
                            " Version, Ubicacion, Cantidad, Precio, Importe, StockArticulo,"
                            " StockAlmacen, StockLote, StockVersion, StockUbicacion, PrecioMedio"

@@ -87,25 +87,6 @@ private:
     QDate m_desde;
 };
 
-// PostgreSQL: the new values go into a temporary table keyed by number, a batch of rows per
-// statement, and then into the ledger with one UPDATE joined to it.
-bool CrearTablaRegeneracion(TSqlConnection& c, QString* error)
-{
-    // It lives until the commit; asked first, so that no notice is raised.
-    const TSqlResult existe =
-        c.ExecuteNative(QStringLiteral("SELECT to_regclass('pg_temp.tv_regeneracion') IS NOT NULL"));
-    const bool yaExiste = existe.ok && !existe.rows.isEmpty() && existe.rows[0][0].toBool();
-    const TSqlResult crear = yaExiste ? TSqlResult() : c.ExecuteNative(
-        QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tv_regeneracion (n integer PRIMARY KEY,"
-                       " c float8, p float8, i float8, pm float8, sa float8, sal float8,"
-                       " sv float8, su float8, sl float8) ON COMMIT DROP"));
-    const TSqlResult vaciar =
-        crear.ok ? c.ExecuteNative(QStringLiteral("DELETE FROM tv_regeneracion")) : crear;
-    if (!vaciar.ok && error)
-        *error = vaciar.error;
-    return vaciar.ok;
-}
-
 // The values a regeneration writes into a row, in the order the batches carry them.
 struct TValoresEscritos
 {
@@ -121,60 +102,83 @@ struct TValoresEscritos
     }
 };
 
-// A batch travels as one bound text, a JSON array of rows, that the engine unpacks itself:
-// binding ten values per row would cost more than the whole regeneration. SQLite joins it to
-// the ledger at once; PostgreSQL gathers the batches in the temporary table first, so that
-// one UPDATE joins a table it can plan.
-bool EscribirLote(TSqlConnection& c, const QVector<TMovimientoLibro>& filas,
-                  const QVector<int>& indices, int desde, int hasta, QString* error)
+// The shortest text that reads back as the same double.
+void AnadirNumero(QByteArray& texto, double v)
+{
+    char numero[32];
+    const auto r = std::to_chars(numero, numero + sizeof numero, v);
+    texto.append(numero, int(r.ptr - numero));
+}
+
+const char* const kAsignaciones =
+    "Cantidad = t.c, Precio = t.p, Importe = t.i, PrecioMedio = t.pm, StockArticulo = t.sa,"
+    " StockAlmacen = t.sal, StockVersion = t.sv, StockUbicacion = t.su, StockLote = t.sl";
+
+// SQLite: a batch travels as one bound text, a JSON array of rows, that the engine unpacks
+// and joins to the ledger by number itself: binding ten values per row, one statement per
+// row, would cost more than the whole regeneration.
+bool EscribirLoteJson(TSqlConnection& c, const QVector<TMovimientoLibro>& filas,
+                      const QVector<int>& indices, int desde, int hasta, QString* error)
 {
     QByteArray json;
     json.reserve((hasta - desde) * 120);
     json += '[';
-    char numero[32];
-    auto anadir = [&](double v, char fin) {
-        const auto r = std::to_chars(numero, numero + sizeof numero, v);
-        json.append(numero, int(r.ptr - numero));
-        json += fin;
-    };
     for (int k = desde; k < hasta; ++k) {
         const TMovimientoLibro& f = filas[indices[k]];
         json += k == desde ? "[" : ",[";
         json += QByteArray::number(f.numero);
-        json += ',';
-        const TValoresEscritos e = TValoresEscritos::De(f);
-        for (int i = 0; i < 8; ++i)
-            anadir(e.v[i], ',');
-        anadir(e.v[8], ']');
+        for (const double v : TValoresEscritos::De(f).v) {
+            json += ',';
+            AnadirNumero(json, v);
+        }
+        json += ']';
     }
     json += ']';
-    const bool pg = c.Engine() == TSqlEngine::PostgreSQL;
     const TSqlResult r = c.ExecuteNative(
-        pg ? QStringLiteral("INSERT INTO tv_regeneracion (n, c, p, i, pm, sa, sal, sv, su, sl)"
-                            " SELECT (e->>0)::integer, (e->>1)::float8, (e->>2)::float8,"
-                            " (e->>3)::float8, (e->>4)::float8, (e->>5)::float8, (e->>6)::float8,"
-                            " (e->>7)::float8, (e->>8)::float8, (e->>9)::float8"
-                            " FROM json_array_elements(?::json) AS e")
-           : QStringLiteral("UPDATE MOVIMTO SET Cantidad = t.c, Precio = t.p, Importe = t.i,"
-                            " PrecioMedio = t.pm, StockArticulo = t.sa, StockAlmacen = t.sal,"
-                            " StockVersion = t.sv, StockUbicacion = t.su, StockLote = t.sl"
-                            " FROM (SELECT value ->> 0 AS n, value ->> 1 AS c, value ->> 2 AS p,"
-                            " value ->> 3 AS i, value ->> 4 AS pm, value ->> 5 AS sa,"
-                            " value ->> 6 AS sal, value ->> 7 AS sv, value ->> 8 AS su,"
-                            " value ->> 9 AS sl FROM json_each(?)) AS t WHERE MOVIMTO.Numero = t.n"),
+        QStringLiteral("UPDATE MOVIMTO SET ") + QLatin1String(kAsignaciones) +
+            QStringLiteral(" FROM (SELECT value ->> 0 AS n, value ->> 1 AS c, value ->> 2 AS p,"
+                           " value ->> 3 AS i, value ->> 4 AS pm, value ->> 5 AS sa,"
+                           " value ->> 6 AS sal, value ->> 7 AS sv, value ->> 8 AS su,"
+                           " value ->> 9 AS sl FROM json_each(?)) AS t WHERE MOVIMTO.Numero = t.n"),
         {QString::fromLatin1(json)});
     if (!r.ok && error)
         *error = r.error;
     return r.ok;
 }
 
-bool VolcarRegeneracion(TSqlConnection& c, QString* error)
+// PostgreSQL: a batch travels as ten bound array texts, one per column, that the server
+// unnests side by side (arrays of numbers parse far faster than JSON) and joins to the ledger
+// by number in the same statement.
+bool EscribirLoteArrays(TSqlConnection& c, const QVector<TMovimientoLibro>& filas,
+                        const QVector<int>& indices, int desde, int hasta, QString* error)
 {
+    QByteArray columnas[10];
+    for (QByteArray& a : columnas) {
+        a.reserve((hasta - desde) * 12);
+        a += '{';
+    }
+    for (int k = desde; k < hasta; ++k) {
+        const TMovimientoLibro& f = filas[indices[k]];
+        if (k != desde)
+            for (QByteArray& a : columnas)
+                a += ',';
+        columnas[0] += QByteArray::number(f.numero);
+        const TValoresEscritos e = TValoresEscritos::De(f);
+        for (int i = 0; i < 9; ++i)
+            AnadirNumero(columnas[i + 1], e.v[i]);
+    }
+    QVariantList valores;
+    for (QByteArray& a : columnas) {
+        a += '}';
+        valores << QString::fromLatin1(a);
+    }
     const TSqlResult r = c.ExecuteNative(
-        QStringLiteral("UPDATE MOVIMTO AS m SET Cantidad = t.c, Precio = t.p, Importe = t.i,"
-                       " PrecioMedio = t.pm, StockArticulo = t.sa, StockAlmacen = t.sal,"
-                       " StockVersion = t.sv, StockUbicacion = t.su, StockLote = t.sl"
-                       " FROM tv_regeneracion AS t WHERE m.Numero = t.n"));
+        QStringLiteral("UPDATE MOVIMTO AS m SET ") + QLatin1String(kAsignaciones) +
+            QStringLiteral(" FROM unnest(?::integer[], ?::float8[], ?::float8[], ?::float8[],"
+                           " ?::float8[], ?::float8[], ?::float8[], ?::float8[], ?::float8[],"
+                           " ?::float8[]) AS t(n, c, p, i, pm, sa, sal, sv, su, sl)"
+                           " WHERE m.Numero = t.n"),
+        valores);
     if (!r.ok && error)
         *error = r.error;
     return r.ok;
@@ -240,15 +244,12 @@ bool RegenerarEnCurso(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto,
         *FilasEscritas = fin - primera;
     if (cambiadas.isEmpty())
         return true;
-    const bool pg = Conexion.Engine() == TSqlEngine::PostgreSQL;
-    if (pg && !CrearTablaRegeneracion(Conexion, Error))
-        return false;
+    const auto escribir = Conexion.Engine() == TSqlEngine::PostgreSQL ? EscribirLoteArrays
+                                                                       : EscribirLoteJson;
     for (int desde = 0; desde < cambiadas.size(); desde += kFilasPorLote)
-        if (!EscribirLote(Conexion, filas, cambiadas, desde,
-                          std::min<int>(cambiadas.size(), desde + kFilasPorLote), Error))
+        if (!escribir(Conexion, filas, cambiadas, desde,
+                      std::min<int>(cambiadas.size(), desde + kFilasPorLote), Error))
             return false;
-    if (pg && !VolcarRegeneracion(Conexion, Error))
-        return false;
     return true;
 }
 } // namespace

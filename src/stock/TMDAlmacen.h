@@ -67,6 +67,13 @@ struct TFuenteUnidades
     std::function<TImporte(const QString& Articulo, const QString& Ruta)> PrecioCosteMontaje;
 };
 
+// A statement of the module and the values of its "?" marks, in text order.
+struct TSentenciaAlmacen
+{
+    QString sql;
+    QVariantList valores;
+};
+
 class TArbolEstructura;
 class TADOQuery;
 
@@ -174,6 +181,14 @@ public:
     bool EsUltimoMovimientoVersionFecha(const QString& CodigoArticulo, const QString& Version,
                                         int NumeroMovimiento, const QDate& Fecha);
     bool ExisteVersion(const QString& CodigoArticulo, const QString& Version);
+    // The read behind the four questions above: the number of the last movement of the lot
+    // (Version false) or version, up to the date when one is given, in the warehouse when one
+    // is given. It reads the lot's (version's) index backwards from its end and stops at the
+    // first row of the warehouse, so it costs one index probe whatever the ledger holds.
+    static TSentenciaAlmacen SentenciaUltimoMovimiento(bool Version, const QString& CodigoArticulo,
+                                                       const QString& Valor,
+                                                       const QString& CodigoAlmacen,
+                                                       const QDate& Fecha);
 
     // ---- Prices and articles ----
     TImporte PrecioMedio(const QString& CodigoArticulo);
@@ -456,9 +471,9 @@ private:
     QString UbicacionAlmacen(const QString& Columna, const QString& CodigoAlmacen);
     QString UbicacionProceso(const QString& Columna, const QString& ParametroDefecto,
                              const QString& CodigoProceso);
-    bool EsUltimoMovimiento(const QString& Columna, const QString& CodigoArticulo,
-                            const QString& Valor, const QString& CodigoAlmacen,
-                            int NumeroMovimiento, const QDate& Fecha);
+    bool EsUltimoMovimiento(bool Version, const QString& CodigoArticulo, const QString& Valor,
+                            const QString& CodigoAlmacen, int NumeroMovimiento,
+                            const QDate& Fecha);
 
     TXOQDatabase* m_db = nullptr;
     TParametrosAlmacen m_parametros;

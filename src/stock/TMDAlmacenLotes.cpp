@@ -93,33 +93,49 @@ QString TMDAlmacen::VersionLote(const QString& CodigoArticulo, const QString& Nu
                  {CodigoArticulo, NumeroLote}).toString();
 }
 
-// The last row of the lot (or version) in ledger order, up to the date when one is given,
-// within the warehouse when one is given.
-bool TMDAlmacen::EsUltimoMovimiento(const QString& Columna, const QString& CodigoArticulo,
+// Ledger order backwards on the lot's (version's) own index: the key's leading fields are
+// fixed by the conditions, so the engine reads the index from the end of the range and the
+// first row that passes the warehouse condition answers; no sort, no other index.
+TSentenciaAlmacen TMDAlmacen::SentenciaUltimoMovimiento(bool Version, const QString& CodigoArticulo,
+                                                       const QString& Valor,
+                                                       const QString& CodigoAlmacen,
+                                                       const QDate& Fecha)
+{
+    TSentenciaAlmacen s;
+    s.sql = Version ? QStringLiteral("SELECT TOP 1 Numero FROM MOVIMTO WHERE CodigoArticulo = ?"
+                                     " AND Version = ?")
+                    : QStringLiteral("SELECT TOP 1 Numero FROM MOVIMTO WHERE CodigoArticulo = ?"
+                                     " AND NumeroLote = ?");
+    s.valores = {CodigoArticulo, Valor};
+    if (Fecha.isValid()) {
+        s.sql += QStringLiteral(" AND Fecha <= ?");
+        s.valores << QDateTime(Fecha, QTime(0, 0));
+    }
+    if (!CodigoAlmacen.isEmpty()) {
+        s.sql += QStringLiteral(" AND CodigoAlmacen = ?");
+        s.valores << CodigoAlmacen;
+    }
+    // NULL is the lowest date and time, as the index keeps it (Numero is never NULL).
+    s.sql += QStringLiteral(" ORDER BY Fecha DESC NULLS LAST, Hora DESC NULLS LAST, Numero DESC");
+    return s;
+}
+
+bool TMDAlmacen::EsUltimoMovimiento(bool Version, const QString& CodigoArticulo,
                                     const QString& Valor_, const QString& CodigoAlmacen,
                                     int NumeroMovimiento, const QDate& Fecha)
 {
     if (CodigoArticulo.isEmpty())
         return false;
-    QVariantList v{CodigoArticulo, Valor_};
-    QString sql = QStringLiteral("SELECT TOP 1 Numero FROM MOVIMTO WHERE CodigoArticulo = ? AND %1 = ?")
-                      .arg(Columna);
-    if (Fecha.isValid()) {
-        sql += QStringLiteral(" AND Fecha <= ?");
-        v << QDateTime(Fecha, QTime(0, 0));
-    }
-    if (!CodigoAlmacen.isEmpty()) {
-        sql += QStringLiteral(" AND CodigoAlmacen = ?");
-        v << CodigoAlmacen;
-    }
-    const TSqlResult r = Ejecutar(sql + QStringLiteral(" ORDER BY Fecha DESC, Hora DESC, Numero DESC"), v);
+    const TSentenciaAlmacen s =
+        SentenciaUltimoMovimiento(Version, CodigoArticulo, Valor_, CodigoAlmacen, Fecha);
+    const TSqlResult r = Ejecutar(s.sql, s.valores);
     return r.ok && !r.rows.isEmpty() && r.rows[0][0].toInt() == NumeroMovimiento;
 }
 
 bool TMDAlmacen::EsUltimoMovimientoLote(const QString& CodigoArticulo, const QString& CodigoAlmacen,
                                         const QString& NumeroLote, int NumeroMovimiento)
 {
-    return EsUltimoMovimiento(QStringLiteral("NumeroLote"), CodigoArticulo, NumeroLote,
+    return EsUltimoMovimiento(false, CodigoArticulo, NumeroLote,
                               CodigoAlmacen, NumeroMovimiento, {});
 }
 
@@ -128,14 +144,14 @@ bool TMDAlmacen::EsUltimoMovimientoLoteFecha(const QString& CodigoArticulo,
                                              const QString& NumeroLote, int NumeroMovimiento,
                                              const QDate& Fecha)
 {
-    return EsUltimoMovimiento(QStringLiteral("NumeroLote"), CodigoArticulo, NumeroLote,
+    return EsUltimoMovimiento(false, CodigoArticulo, NumeroLote,
                               CodigoAlmacen, NumeroMovimiento, Fecha);
 }
 
 bool TMDAlmacen::EsUltimoMovimientoVersion(const QString& CodigoArticulo, const QString& Version,
                                            int NumeroMovimiento)
 {
-    return EsUltimoMovimiento(QStringLiteral("Version"), CodigoArticulo, Version, {},
+    return EsUltimoMovimiento(true, CodigoArticulo, Version, {},
                               NumeroMovimiento, {});
 }
 
@@ -143,7 +159,7 @@ bool TMDAlmacen::EsUltimoMovimientoVersionFecha(const QString& CodigoArticulo,
                                                 const QString& Version, int NumeroMovimiento,
                                                 const QDate& Fecha)
 {
-    return EsUltimoMovimiento(QStringLiteral("Version"), CodigoArticulo, Version, {},
+    return EsUltimoMovimiento(true, CodigoArticulo, Version, {},
                               NumeroMovimiento, Fecha);
 }
 

@@ -1,5 +1,8 @@
 // Stock questions, lots, prices and inventories.
 #include "AlmacenFixture.h"
+#include "platform/db/SqlTranslator.h"
+
+#include <QRegularExpression>
 
 class ConsultasStock : public AlmacenTest
 {
@@ -59,6 +62,125 @@ TEST_P(ConsultasStock, LotesCasiACeroYReservas)
     EXPECT_TRUE(almacen->EsLoteReservado("A", "12"));
     EXPECT_TRUE(almacen->EsLoteReservado("BA", "1"));
     EXPECT_FALSE(almacen->EsLoteReservado("A", "7"));
+}
+
+// The last movement of a lot or a version, in ledger order (the same second decided by the
+// number), up to a date, within a warehouse: the warehouse's own last row, not the lot's.
+TEST_P(ConsultasStock, UltimoMovimientoDeLoteYVersion)
+{
+    Parametros({{"ControlAlmacenes", "SI"}, {"ControlNumeroLote", "SI"}, {"ControlVersion", "SI"}});
+    Articulo("A");
+    const int w1 = Insertar({.fecha = Dia(1), .tipo = "EC", .cantidad = 5, .precio = 1, .almacen = "W1",
+                             .lote = "L1", .version = "V1"});
+    const int w2 = Insertar({.fecha = Dia(2), .hora = Hora(9), .tipo = "EC", .cantidad = 5, .precio = 1,
+                             .almacen = "W2", .lote = "L1", .version = "V1"});
+    const int w2b = Insertar({.fecha = Dia(2), .hora = Hora(9), .tipo = "SV", .cantidad = 1,
+                              .almacen = "W2", .lote = "L1", .version = "V2"});
+    const int otro = Insertar({.fecha = Dia(3), .tipo = "EC", .cantidad = 1, .precio = 1, .almacen = "W1",
+                               .lote = "L2", .version = "V1"});
+    struct Caso {
+        bool version;
+        const char* valor;
+        const char* almacen;
+        int dia; // 0: no date
+        int numero;
+        bool ultimo;
+    };
+    const Caso casos[] = {
+        {false, "L1", "", 0, w2b, true},   {false, "L1", "", 0, w2, false},
+        {false, "L1", "W1", 0, w1, true},  {false, "L1", "W2", 0, w2b, true},
+        {false, "L1", "W9", 0, w1, false}, {false, "L1", "", 1, w1, true},
+        {false, "L1", "W2", 1, w2, false}, {false, "L2", "", 0, otro, true},
+        {true, "V1", "", 0, otro, true},   {true, "V1", "", 2, w2, true},
+        {true, "V2", "", 0, w2b, true},    {true, "V2", "", 1, w2b, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.valor) + " " + c.almacen + " " + std::to_string(c.dia));
+        const QDate fecha = c.dia ? Dia(c.dia).date() : QDate();
+        const bool r = c.version
+                           ? (c.dia ? almacen->EsUltimoMovimientoVersionFecha("A", c.valor, c.numero, fecha)
+                                    : almacen->EsUltimoMovimientoVersion("A", c.valor, c.numero))
+                           : (c.dia ? almacen->EsUltimoMovimientoLoteFecha("A", c.almacen, c.valor, c.numero, fecha)
+                                    : almacen->EsUltimoMovimientoLote("A", c.almacen, c.valor, c.numero));
+        EXPECT_EQ(r, c.ultimo);
+    }
+    EXPECT_FALSE(almacen->EsUltimoMovimientoLote({}, {}, "L1", w2b));
+}
+
+// The last-movement read goes backwards along the lot's or version's index and stops at the
+// first row that fits: the engine neither sorts nor scans the table, whatever the criteria,
+// and PostgreSQL's plan kept for any values (a prepared statement's) does the same.
+TEST_P(ConsultasStock, UltimoMovimientoLeeElIndiceSinOrdenar)
+{
+    TSqlConnection& c = Empresa();
+    const bool pg = GetParam() == TSqlEngine::PostgreSQL;
+    ASSERT_TRUE(c.BeginTransaction());
+    for (int bloque = 0; bloque < 8; ++bloque) {
+        QStringList filas;
+        QVariantList v;
+        for (int i = bloque * 500; i < (bloque + 1) * 500; ++i) {
+            filas << "(?, ?, ?, ?, 'EC', ?, 1, ?, ?)";
+            // Article A3 has 1,000 rows, 500 of each lot and version: enough for a sort to cost.
+            v << i + 1 << QString("A%1").arg(i % 4) << Dia(1 + i % 28) << Hora(8, i % 60)
+              << QString("W%1").arg(i % 3) << QString("L%1").arg(i / 4 % 2)
+              << QString("V%1").arg(i / 8 % 2);
+        }
+        Ejecutar("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento,"
+                 " CodigoAlmacen, Cantidad, NumeroLote, Version) VALUES " + filas.join(", "), v);
+    }
+    ASSERT_TRUE(c.Commit());
+    Ejecutar(pg ? "ANALYZE MOVIMTO" : "ANALYZE");
+    auto texto = [&](const TSentenciaAlmacen& s, bool generico) {
+        QString sql = c.Translator().Translate(s.sql).sql;
+        QStringList valores;
+        for (int i = 0; i < s.valores.size(); ++i) {
+            const QVariant& x = s.valores[i];
+            const QString literal = x.typeId() == QMetaType::QDateTime
+                                        ? "'" + x.toDateTime().toString("yyyy-MM-dd hh:mm:ss") + "'"
+                                        : "'" + x.toString() + "'";
+            valores << literal;
+            sql.replace(sql.indexOf('?'), 1, generico ? "$" + QString::number(i + 1) : literal);
+        }
+        return std::make_pair(sql, valores.join(", "));
+    };
+    auto plan = [&](const TSentenciaAlmacen& s, bool generico) {
+        const auto [sql, valores] = texto(s, generico);
+        TSqlResult r;
+        if (!pg) {
+            r = c.ExecuteNative("EXPLAIN QUERY PLAN " + sql);
+        } else if (!generico) {
+            r = c.ExecuteNative("EXPLAIN " + sql);
+        } else {
+            EXPECT_TRUE(c.ExecuteNative("PREPARE tv_ultimo AS " + sql).ok);
+            c.ExecuteNative("SET plan_cache_mode = force_generic_plan");
+            r = c.ExecuteNative("EXPLAIN EXECUTE tv_ultimo(" + valores + ")");
+            c.ExecuteNative("RESET plan_cache_mode");
+            c.ExecuteNative("DEALLOCATE tv_ultimo");
+        }
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        QStringList lineas;
+        for (const auto& fila : r.rows)
+            lineas << fila.value(pg ? 0 : 3).toString();
+        return lineas.join('\n');
+    };
+    for (const bool version : {false, true})
+        for (const QString almacenDado : {QString(), QString("W1")})
+            for (const QDate fecha : {QDate(), Dia(20).date()}) {
+                const TSentenciaAlmacen s = TMDAlmacen::SentenciaUltimoMovimiento(
+                    version, "A3", version ? "V1" : "L1", almacenDado, fecha);
+                for (const bool generico : pg ? QList<bool>{false, true} : QList<bool>{false}) {
+                    const QString p = plan(s, generico);
+                    const std::string donde = s.sql.toStdString() + "\n" + p.toStdString();
+                    if (pg) {
+                        EXPECT_TRUE(p.contains(QRegularExpression("Index (Only )?Scan"))) << donde;
+                        EXPECT_FALSE(p.contains("Seq Scan")) << donde;
+                        EXPECT_FALSE(p.contains("Sort")) << donde;
+                    } else {
+                        EXPECT_TRUE(p.contains(QRegularExpression("SEARCH MOVIMTO USING (COVERING )?INDEX"))) << donde;
+                        EXPECT_FALSE(p.contains("USE TEMP B-TREE")) << donde;
+                    }
+                }
+            }
 }
 
 TEST_P(ConsultasStock, DisponibleConFuenteDePendientes)

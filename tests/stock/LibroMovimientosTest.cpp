@@ -45,6 +45,18 @@ TEST_P(LibroMovimientos, UnaEntradaAtrasadaReescribeLasPosteriores)
     EXPECT_DOUBLE_EQ(Columna(sv, "Precio"), 4.5);
 }
 
+// PostgreSQL keeps half of each ledger page free: a regeneration's new balances (no indexed
+// column among them) then fit beside the old row and no index entry is rewritten.
+TEST_P(LibroMovimientos, ElLibroDejaSitioParaReescribirSusFilas)
+{
+    if (GetParam() != TSqlEngine::PostgreSQL)
+        GTEST_SKIP() << "SQLite has no storage options";
+    EXPECT_EQ(Leer("SELECT array_to_string(reloptions, ',') FROM pg_class"
+                   " WHERE relname = 'movimto' AND relnamespace = current_schema()::regnamespace")
+                  .toString(),
+              "fillfactor=50");
+}
+
 TEST_P(LibroMovimientos, InventarioPorAlmacen)
 {
     Parametros({{"ControlAlmacenes", "SI"}});

@@ -415,7 +415,10 @@ public:
         if (!t.primaryKey.isEmpty())
             defs << QStringLiteral("CONSTRAINT %1_clave1 PRIMARY KEY (%2)")
                         .arg(bare.toLower(), t.primaryKey.join(", ").toLower());
-        QStringList out{QStringLiteral("CREATE TABLE %1 (%2)").arg(table, defs.join(", "))};
+        QString storage;
+        if (t.fillFactor >= 10 && t.fillFactor <= 100)
+            storage = QStringLiteral(" WITH (fillfactor = %1)").arg(t.fillFactor);
+        QStringList out{QStringLiteral("CREATE TABLE %1 (%2)%3").arg(table, defs.join(", "), storage)};
         int n = 2;
         for (const auto& index : t.indexes) {
             const QString name = index.name.isEmpty() ? bare + '_' + QString::number(n) : index.name;

@@ -40,6 +40,11 @@ struct TSqlTableDefinition {
     QVector<TSqlColumnInfo> columns;
     QStringList primaryKey;
     QVector<TSqlIndexInfo> indexes; // name optional (TABLE_2, TABLE_3... when empty)
+    // Percent of each table page the engine fills with new rows, the rest kept for the new
+    // versions of rows updated in place (10-100; 0: the engine's default). Only PostgreSQL
+    // has it: a table whose unindexed columns are rewritten in bulk keeps its indexes
+    // untouched when the new version fits in the same page.
+    int fillFactor = 0;
 };
 
 class TSqlCatalogue {

@@ -261,6 +261,7 @@ TSqlTableDefinition DefinicionSQLDeTabla(const TDefinicionTabla& definicion,
     for (const TColumnaDefinicion& c : definicion.Columnas)
         t.columns << ColumnaSQL(c);
     t.primaryKey = definicion.ClavePrimaria();
+    t.fillFactor = definicion.FactorRelleno;
     const QString tabla = NombreTablaOriginal(nombreFisico);
     for (const TIndiceDefinicion& i : definicion.Indices) {
         if (i.EsPrimario())

@@ -116,6 +116,17 @@ TIndiceDefinicion IndiceDeLinea(const QStringList& e)
     return i;
 }
 
+// The storage option of an option line: its value when the name is one the creation knows
+// ("fillfactor") and the value a whole percent from 10 to 100; 0 otherwise.
+int FactorRellenoDeLinea(const QStringList& e)
+{
+    if (e.value(2).trimmed().compare(QLatin1String("fillfactor"), Qt::CaseInsensitive) != 0)
+        return 0;
+    bool ok = false;
+    const int valor = e.value(3).trimmed().toInt(&ok);
+    return ok && valor >= 10 && valor <= 100 ? valor : 0;
+}
+
 // Faults of one column or index line, each as a text naming the line.
 QStringList ComprobarLinea(const QString& linea, const TDefinicionTabla& tabla)
 {
@@ -142,8 +153,11 @@ QStringList ComprobarLinea(const QString& linea, const TDefinicionTabla& tabla)
         for (const QString& campo : i.Campos)
             if (!tabla.Columna(campo))
                 error("Campo de índice inexistente (" + campo + ")");
+    } else if (tipo == QLatin1String("OPC")) {
+        if (FactorRellenoDeLinea(e) == 0)
+            error("Opción de almacenamiento desconocida o fuera de rango");
     } else if (tipo != QLatin1String("SQL") && !EsLineaCabeceraCfg(linea)) {
-        error("Línea sin tipo C, I o SQL");
+        error("Línea sin tipo C, I, SQL u OPC");
     }
     return errores;
 }
@@ -286,7 +300,7 @@ QString FusionarArchivoCfgComplementario(const QString& C, const QString& K)
     QString bloque;
     for (const QString& tabla : GetTablasArchivoCfg(complementarias)) {
         for (const QString& parte : {QStringLiteral("Campos"), QStringLiteral("Indices"),
-                                    QStringLiteral("SQL")})
+                                    QStringLiteral("SQL"), QStringLiteral("Opciones")})
             bloque += GetScriptCfgTabla(tabla, C, parte) +
                       GetScriptCfgTabla(tabla, complementarias, parte) + kCRLF;
     }
@@ -351,6 +365,8 @@ QString GetScriptCfgTabla(const QString& NombreTabla, const QString& strArchivoC
         lineas << LineasDeTipo(serie, QStringLiteral("I"));
     if (ParteDeseada(Opciones, QStringLiteral("SQL")))
         lineas << LineasDeTipo(serie, QStringLiteral("SQL"));
+    if (ParteDeseada(Opciones, QStringLiteral("Opciones")))
+        lineas << LineasDeTipo(serie, QStringLiteral("OPC"));
     return UnirConCRLF(lineas);
 }
 
@@ -403,6 +419,8 @@ TDefinicionTabla DefinicionDeLineas(const QString& nombreTabla, const QStringLis
             definicion.Indices << IndiceDeLinea(Elementos(linea));
         else if (tipo == QLatin1String("SQL"))
             definicion.SentenciasSQL << linea.section(QLatin1Char('/'), 2);
+        else if (tipo == QLatin1String("OPC") && FactorRellenoDeLinea(Elementos(linea)) != 0)
+            definicion.FactorRelleno = FactorRellenoDeLinea(Elementos(linea));
     }
     return definicion;
 }
@@ -420,7 +438,8 @@ TDefinicionTabla LeerDefinicionTabla(const QString& nombreTabla, const QString& 
     if (nombre.compare(QLatin1String("CAMPOUSR"), Qt::CaseInsensitive) != 0)
         lineas << LineasCamposUsuario(nombre, camposUsuario);
     lineas << LineasDeTipo(serie, QStringLiteral("I"))
-           << LineasDeTipo(serie, QStringLiteral("SQL"));
+           << LineasDeTipo(serie, QStringLiteral("SQL"))
+           << LineasDeTipo(serie, QStringLiteral("OPC"));
     return DefinicionDeLineas(nombre, lineas);
 }
 

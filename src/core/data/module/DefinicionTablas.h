@@ -8,6 +8,8 @@
 //   TABLA/C/n/Campo/ftTipo/tamaño/*   a column ("*": part of the primary key)
 //   TABLA/I/n/Nombre/Campo1;Campo2    an index ("<Primary>" names the primary key)
 //   TABLA/SQL/sentencia               a statement to run for the table
+//   TABLA/OPC/fillfactor/n            a storage option (the only one: the percent 10-100 of
+//                                     each page filled with new rows, for engines that have it)
 // A line that holds "|" is the table's header line; the text after "|" is the table's date.
 //
 // The operations keep the names the framework form gives them; they read files and texts only:
@@ -46,6 +48,7 @@ struct TDefinicionTabla {
     QList<TColumnaDefinicion> Columnas;
     QList<TIndiceDefinicion> Indices;
     QStringList SentenciasSQL;
+    int FactorRelleno = 0; // "fillfactor" option; 0 when not given
 
     bool Existe() const { return !Columnas.isEmpty(); }
     // Normalised names of the key columns ("*"), in column order; empty: no primary key.
@@ -101,8 +104,8 @@ QStringList GetTablasArchivoCfg(const QString& strArchivoCfg, const QString& Opc
 // the general database's tables, "IncluirSoloTablasBDGeneral" keeps only them.
 QStringList GetTablasFromArchivoCfg(const QString& carpeta, const QString& Opciones = {});
 // Script of one table: lines ended by CR LF, in the order columns, user fields, indexes,
-// statements; Opciones picks parts (",Campos,", ",CamposUsuario,", ",Indices,", ",SQL,"),
-// all of them when empty. An unknown table gives an empty script.
+// statements, storage options; Opciones picks parts (",Campos,", ",CamposUsuario,",
+// ",Indices,", ",SQL,", ",Opciones,"), all of them when empty. An unknown table gives an empty script.
 QString GetScriptCfgTabla(const QString& NombreTabla, const QString& strArchivoCfg,
                           const QString& Opciones = {},
                           const QList<TCampoUsuario>& camposUsuario = {});

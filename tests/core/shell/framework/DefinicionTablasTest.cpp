@@ -1,4 +1,6 @@
 #include "core/shell/framework/DefinicionTablas.h"
+#include "core/data/module/CreacionBaseDatos.h"
+#include "platform/db/SqlCatalogue.h"
 
 #include "platform/base/MessageSink.h"
 #include "support/TempFolder.h"
@@ -298,6 +300,9 @@ TEST_F(DefinicionTablasTest, CheckFindsFaultsThatWouldStopACreation)
         {"T/C/1/A/ftString/10/", "cabecera"},
         {"T/T|1\nT/C/1/A", "incompleta"},
         {"T/T|1\nT/X/1/A", "sin tipo"},
+        {"T/T|1\nT/C/1/A/ftString/10/\nT/OPC/fillfactor/5", "fuera de rango"},
+        {"T/T|1\nT/C/1/A/ftString/10/\nT/OPC/fillfactor/x", "fuera de rango"},
+        {"T/T|1\nT/C/1/A/ftString/10/\nT/OPC/compresion/50", "desconocida"},
     };
     for (const auto& caso : casos) {
         const QStringList errores = ComprobarArchivoCfg(caso.lineas);
@@ -305,6 +310,26 @@ TEST_F(DefinicionTablasTest, CheckFindsFaultsThatWouldStopACreation)
             << caso.lineas.toStdString() << " -> " << errores.join(" / ").toStdString();
     }
     EXPECT_EQ(ComprobarArchivoCfg(kEstandar.join("\r\n") + "\r\n\r\n"), QStringList());
+}
+
+// A table's storage option reaches its structure and the engine-neutral description; an
+// option the creation does not know, or a value out of range, gives none.
+TEST_F(DefinicionTablasTest, StorageOptionReachesTheTableDescription)
+{
+    const QString base = "T/T|1\nT/C/1/A/ftInteger/0/*\nT/I/1/<Primary>/A\n";
+    const struct {
+        const char* opcion;
+        int factor;
+    } casos[] = {{"T/OPC/fillfactor/50", 50}, {"T/OPC/FILLFACTOR/100", 100},
+                 {"T/OPC/fillfactor/9", 0},   {"T/OPC/otra/50", 0},
+                 {"", 0}};
+    for (const auto& caso : casos) {
+        const TDefinicionTabla d = LeerDefinicionTabla("T", base + caso.opcion);
+        EXPECT_EQ(d.FactorRelleno, caso.factor) << caso.opcion;
+        EXPECT_EQ(DefinicionSQLDeTabla(d, "T").fillFactor, caso.factor) << caso.opcion;
+    }
+    EXPECT_TRUE(GetScriptCfgTabla("T", base + "T/OPC/fillfactor/50", "Opciones")
+                    .contains("T/OPC/fillfactor/50"));
 }
 
 // The installation's own definition file.
