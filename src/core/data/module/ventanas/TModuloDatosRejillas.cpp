@@ -329,8 +329,11 @@ void AplicarConfiguracionGrid(TModuloDatos& Modulo, const QString& NombreForm, Q
     }
     if (!ElGrid)
         return;
-    // A moved section marks the grid as the data grid's column-moved event does (once per view,
-    // however often its layout is applied).
+    TColumnasVista rejilla(ElGrid);
+    AplicarConfiguracion(NombreForm, rejilla);
+    // From now on a section the user moves marks the grid, as the data grid's column-moved
+    // event does (once per view, however often its layout is applied; the layout's own moves
+    // do not count).
     if (!ElGrid->property("RejillaSeguida").toBool()) {
         ElGrid->setProperty("RejillaSeguida", true);
         const QString clave = ClaveRejilla(NombreForm, ElGrid);
@@ -339,8 +342,6 @@ void AplicarConfiguracionGrid(TModuloDatos& Modulo, const QString& NombreForm, Q
                 Modulo.ListaRejillasCambiadas << clave;
         });
     }
-    TColumnasVista rejilla(ElGrid);
-    AplicarConfiguracion(NombreForm, rejilla);
 }
 
 void TModuloDatos::GuardarRejillaCambiada(QObject* Sender, int, int)

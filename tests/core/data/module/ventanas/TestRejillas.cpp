@@ -260,6 +260,7 @@ TEST_P(Rejillas, AnItemViewKeepsItsLayoutByTheSameRules)
 
     TVentanaVista otra = AbrirVista(*modulo);
     EXPECT_EQ(otra.Campos(), QStringList({"Precio", "Codigo", "Nombre"}));
+    EXPECT_TRUE(modulo->ListaRejillasCambiadas.isEmpty()) << "applying a layout is no move of the user's";
     EXPECT_EQ(otra.Ancho("Precio"), 95);
     // The model's own captions stay.
     EXPECT_EQ(otra.modelo->headerData(0, Qt::Horizontal).toString(), "Código");
