@@ -3,6 +3,7 @@
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/RejillasVista.h"
 #include "core/data/module/RutinasRejilla.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -15,6 +16,7 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/VentanaEnRegistro.h"
 #include "core/shell/framework/Temas.h"
+#include "platform/db/dataset/DatabaseError.h"
 #include "platform/ui/Controles.h"
 #include "sales/invoices/DetalleConsultaVentas.h"
 #include "stock/DatosConsulta.h"
@@ -23,6 +25,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -52,7 +55,11 @@ TVentanaConsultaVentas::TVentanaConsultaVentas(QWidget* parent, const QString& N
     Modelo->Color = [this](int Fila) { return ColorFila(Fila); };
     ClientDataSet1 = new TFiltroConsulta(Modelo, this);
     ClientDataSet1->Filtro = [this](int Fila) { return FilaVisible(Fila); };
-    OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+    OnClose = [this](QObject*, TCloseAction& Action) {
+        if (ModuloDatos && DBGrid1)
+            ::GuardarConfiguracionGrid(*ModuloDatos, m_nombre, DBGrid1);
+        Action = TCloseAction::caFree;
+    };
 }
 
 TVentanaConsultaVentas::~TVentanaConsultaVentas()
@@ -97,6 +104,26 @@ QPushButton* TVentanaConsultaVentas::Boton(const char* Nombre, const QString& Te
     b->setToolTip(Pista);
     PanelBotones->layout()->addWidget(b);
     return b;
+}
+
+QWidget* TVentanaConsultaVentas::Grupo(const QString& Titulo)
+{
+    auto* g = new QGroupBox(Titulo, PanelOpciones);
+    new QVBoxLayout(g);
+    PanelOpciones->layout()->addWidget(g);
+    return g;
+}
+
+void TVentanaConsultaVentas::ConectarOpciones(const QList<QRadioButton*>& Ordenaciones,
+                                              const QList<QCheckBox*>& Situaciones)
+{
+    for (QRadioButton* r : Ordenaciones)
+        connect(r, &QRadioButton::toggled, this, [this](bool Activa) {
+            if (Activa)
+                OrdenacionClick();
+        });
+    for (QCheckBox* c : Situaciones)
+        connect(c, &QCheckBox::toggled, this, [this] { SituacionClick(); });
 }
 
 void TVentanaConsultaVentas::CopiarDesdeAHasta(QLineEdit* Desde, QLineEdit* Hasta)
@@ -147,9 +174,12 @@ void TVentanaConsultaVentas::Terminar(const QStringList& TitulosTotales)
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setModel(ClientDataSet1);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
+    DBGrid1->horizontalHeader()->setSectionsMovable(true);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int Columna) { DBGrid1TitleClick(Columna); });
-    RestaurarConfiguracinOriginalRejilla1Click();
+    AplicarDiseno();
+    if (ModuloDatos)
+        ::AplicarConfiguracionGrid(*ModuloDatos, m_nombre, DBGrid1);
     layout()->addWidget(DBGrid1);
     CrearMenu();
 
@@ -182,6 +212,8 @@ void TVentanaConsultaVentas::MenuItem(const QString& Texto, const QKeySequence& 
 void TVentanaConsultaVentas::CrearMenu()
 {
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    MenuItem(QStringLiteral("&Ver Detalle de Albarán"), {}, [this] { VerDetalledeAlbaranClick(); });
+    MenuItem(QStringLiteral("&Filtrar Registros..."), {}, [this] { FiltrarRegistros1Click(); });
     MenuItem(QStringLiteral("Filtrar Registros por Valor &Igual a..."), QKeySequence(Qt::CTRL | Qt::Key_I),
              [this] { FiltrarRegistrosporValor(TFiltroValor::Igual); });
     MenuItem(QStringLiteral("Filtrar Registros por Valor &Desde..."), QKeySequence(Qt::CTRL | Qt::Key_D),
@@ -302,11 +334,24 @@ void TVentanaConsultaVentas::FiltrarRegistrosporValor(TFiltroValor::TTipo Tipo)
 
 void TVentanaConsultaVentas::CancelarFiltros1Click(QObject*)
 {
-    ClientDataSet1->CancelarFiltrosValor();
+    ClientDataSet1->CancelarFiltros();
     EjecutarConsulta();
 }
 
+void TVentanaConsultaVentas::FiltrarRegistros1Click(QObject*) { FiltrarRegistrosConsulta(ClientDataSet1, m_nombre); }
+
 void TVentanaConsultaVentas::RestaurarConfiguracinOriginalRejilla1Click(QObject*)
+{
+    if (!ModuloDatos)
+        return;
+    try {
+        ::EliminarConfiguracionGrid(*ModuloDatos, m_nombre, DBGrid1);
+    } catch (const EAbort&) {
+        // FILTRO could not be opened: nothing to delete.
+    }
+}
+
+void TVentanaConsultaVentas::AplicarDiseno()
 {
     QHeaderView* cabecera = DBGrid1->horizontalHeader();
     for (int c = 0; c < m_diseno.size(); ++c) {

@@ -39,6 +39,8 @@ public:
     QPushButton* pbRangoGruposAnalisis = nullptr;
     QPushButton* pbImprimir = nullptr;
     QPushButton* pbSalir = nullptr;
+    // The ordering option both windows have.
+    QRadioButton* PorCliente = nullptr;
     QTableView* DBGrid1 = nullptr;
     TPopupMenu* PopupMenu1 = nullptr;
     TModeloConsulta* Modelo = nullptr;
@@ -56,9 +58,13 @@ public:
     Q_INVOKABLE void DBGrid1TitleClick(int Columna);
     Q_INVOKABLE void pbRangoGruposAnalisisClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbImprimirClick(QObject* Sender = nullptr);
+    // The filter dialog on the rows shown (saved filters under the window's name).
+    Q_INVOKABLE void FiltrarRegistros1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void CancelarFiltros1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void RestaurarConfiguracinOriginalRejilla1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void pbSalirClick(QObject* Sender = nullptr);
+    // "&Ver Detalle de Albarán": the delivery-note lines of the current document.
+    Q_INVOKABLE virtual void VerDetalledeAlbaranClick(QObject* Sender = nullptr) = 0;
     // A filter on the value of the current cell's field: "Igual", "Desde" or "Hasta"; the query
     // then runs again.
     void FiltrarRegistrosporValor(TFiltroValor::TTipo Tipo);
@@ -103,6 +109,11 @@ protected:
     QRadioButton* Opcion(const char* Nombre, const QString& Texto, QWidget* Grupo);
     QCheckBox* Situacion(const char* Nombre, const QString& Texto, QWidget* Grupo, bool Marcada);
     QPushButton* Boton(const char* Nombre, const QString& Texto, const QString& Pista);
+    // A titled group of the options panel.
+    QWidget* Grupo(const QString& Titulo);
+    // The ordering options and situation boxes run their handlers; connected after the initial
+    // state, so that creating the window runs no query.
+    void ConectarOpciones(const QList<QRadioButton*>& Ordenaciones, const QList<QCheckBox*>& Situaciones);
     // Whenever the from-code is not "0", the to-edit takes it.
     void CopiarDesdeAHasta(QLineEdit* Desde, QLineEdit* Hasta);
     // Double click: the record search of the table; its key goes into the edit.
@@ -128,6 +139,8 @@ protected:
 private:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
     void CrearMenu();
+    // The designed order and widths of the columns, under any saved layout.
+    void AplicarDiseno();
     void MenuItem(const QString& Texto, const QKeySequence& Tecla, std::function<void()> Accion);
 
     QVector<QLabel*> m_totales;

@@ -1,8 +1,13 @@
 #include "sales/invoices/ConsultaVentas.h"
 
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/BusquedaRegistros.h"
+#include "core/grid/ColumnasVista.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/dataset/ADOQuery.h"
 #include "platform/db/dataset/Field.h"
+#include "platform/db/dataset/FilterExpression.h"
+#include "stock/DatosConsulta.h"
 
 #include <QDateTime>
 
@@ -45,6 +50,41 @@ QVariant TModeloConsulta::Valor(int Fila, const QString& Campo) const
     return i < 0 || Fila < 0 || Fila >= m_filas.size() ? QVariant() : m_filas[Fila].value(i);
 }
 
+namespace
+{
+// The field type of a column by its first value that is not NULL (text when all are).
+TFieldType TipoValores(const QVector<QVector<QVariant>>& Filas, int Columna)
+{
+    for (const QVector<QVariant>& fila : Filas) {
+        const QVariant& v = fila.value(Columna);
+        if (!v.isNull())
+            return FieldTypeOf(QMetaType::Type(v.typeId()));
+    }
+    return ftString;
+}
+} // namespace
+
+QVector<TFieldDef> TModeloConsulta::DefinicionCampos() const
+{
+    QVector<TFieldDef> campos;
+    if (m_campos.isEmpty())
+        for (const TColumnaConsulta& c : m_columnas)
+            campos.append({c.Campo, ftString, 255});
+    for (int i = 0; i < m_campos.size(); ++i) {
+        const TFieldType tipo = TipoValores(m_filas, i);
+        campos.append({m_campos[i], tipo, tipo == ftString ? 255 : 0});
+    }
+    return campos;
+}
+
+std::unique_ptr<TDatosConsulta> TModeloConsulta::CopiaDatos(const QString& Nombre) const
+{
+    auto datos = std::make_unique<TDatosConsulta>();
+    datos->SetName(Nombre);
+    datos->Cargar(DefinicionCampos(), m_filas);
+    return datos;
+}
+
 int TModeloConsulta::rowCount(const QModelIndex& p) const { return p.isValid() ? 0 : int(m_filas.size()); }
 
 int TModeloConsulta::columnCount(const QModelIndex& p) const { return p.isValid() ? 0 : int(m_columnas.size()); }
@@ -53,6 +93,8 @@ QVariant TModeloConsulta::headerData(int Seccion, Qt::Orientation o, int Rol) co
 {
     if (o == Qt::Horizontal && Rol == Qt::DisplayRole && Seccion >= 0 && Seccion < m_columnas.size())
         return m_columnas[Seccion].Titulo.isEmpty() ? m_columnas[Seccion].Campo : m_columnas[Seccion].Titulo;
+    if (o == Qt::Horizontal && Rol == RolCampoColumna && Seccion >= 0 && Seccion < m_columnas.size())
+        return m_columnas[Seccion].Campo;
     return QAbstractTableModel::headerData(Seccion, o, Rol);
 }
 
@@ -93,6 +135,10 @@ TFiltroConsulta::TFiltroConsulta(TModeloConsulta* Modelo, QObject* parent)
 {
     setSourceModel(Modelo);
     setDynamicSortFilter(false);
+    connect(Modelo, &QAbstractItemModel::modelReset, this, [this] {
+        if (!m_texto.isEmpty())
+            EvaluarTexto();
+    });
 }
 
 void TFiltroConsulta::SetFiltrado(bool Activo)
@@ -135,10 +181,63 @@ void TFiltroConsulta::AgregarFiltroValor(const TFiltroValor& Filtro)
     Refiltrar();
 }
 
-void TFiltroConsulta::CancelarFiltrosValor()
+void TFiltroConsulta::CancelarFiltros()
 {
     m_valores.clear();
+    m_texto.clear();
+    m_pasanTexto.clear();
     Refiltrar();
+}
+
+QVector<bool> TFiltroConsulta::PasanTexto(const QString& Texto) const
+{
+    QVector<bool> pasan;
+    if (Texto.trimmed().isEmpty())
+        return pasan;
+    const std::unique_ptr<TDatosConsulta> datos = m_modelo->CopiaDatos(QStringLiteral("Filtro"));
+    const TFilterExpression expresion(Texto, *datos, datos->FilterOptions());
+    pasan.reserve(m_modelo->Filas());
+    for (datos->First(); !datos->Eof(); datos->Next())
+        pasan << expresion.Evaluate();
+    return pasan;
+}
+
+void TFiltroConsulta::SetFiltroTexto(const QString& Texto)
+{
+    m_pasanTexto = PasanTexto(Texto);
+    m_texto = Texto.trimmed();
+    Refiltrar();
+}
+
+// New rows are judged by the text in force; a text their fields no longer compile lapses.
+void TFiltroConsulta::EvaluarTexto()
+{
+    try {
+        m_pasanTexto = PasanTexto(m_texto);
+    } catch (const EDatabaseError&) {
+        m_texto.clear();
+        m_pasanTexto.clear();
+    }
+    Refiltrar();
+}
+
+void FiltrarRegistrosConsulta(TFiltroConsulta* Vista, const QString& Nombre)
+{
+    if (!Vista)
+        return;
+    const std::unique_ptr<TDatosConsulta> datos = Vista->Modelo()->CopiaDatos(Nombre);
+    try {
+        datos->SetFilter(Vista->FiltroTexto());
+        datos->SetFiltered(!Vista->FiltroTexto().isEmpty());
+    } catch (const EDatabaseError&) {
+        datos->SetFiltered(false);
+    }
+    FiltrarRegistros(static_cast<TDataSet*>(datos.get()));
+    try {
+        Vista->SetFiltroTexto(datos->Filtered() ? datos->Filter() : QString());
+    } catch (const EDatabaseError&) {
+        Vista->SetFiltroTexto(QString());
+    }
 }
 
 int TFiltroConsulta::FilaFuente(int Fila) const
@@ -150,6 +249,8 @@ int TFiltroConsulta::FilaFuente(int Fila) const
 bool TFiltroConsulta::filterAcceptsRow(int Fila, const QModelIndex&) const
 {
     if (m_filtrado && Filtro && !Filtro(Fila))
+        return false;
+    if (!m_pasanTexto.value(Fila, true))
         return false;
     for (const TFiltroValor& f : m_valores) {
         const int c = CompararValores(m_modelo->Valor(Fila, f.Campo), f.Valor);

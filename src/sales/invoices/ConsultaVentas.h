@@ -10,7 +10,10 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
 
+class TDatosConsulta;
+struct TFieldDef;
 class TSqlConnection;
 
 // A grid column: the field it shows, its title and width (0: the grid's default), and whether
@@ -39,6 +42,12 @@ public:
     const QVector<TColumnaConsulta>& Columnas() const { return m_columnas; }
     const QStringList& Campos() const { return m_campos; }
     const QVector<QVariant>& Fila(int Fila) const { return m_filas[Fila]; }
+    // The dataset fields of the rows: one per value, its type read from the values (the
+    // columns' fields, as texts, before any query ran).
+    QVector<TFieldDef> DefinicionCampos() const;
+    // The rows as a read-only dataset named Nombre, in the rows' order: the filter dialog and
+    // its filter texts work on datasets.
+    std::unique_ptr<TDatosConsulta> CopiaDatos(const QString& Nombre) const;
 
     // The text colour of a row (invalid: the grid's own).
     std::function<QColor(int Fila)> Color;
@@ -83,7 +92,13 @@ public:
     const QStringList& CamposOrden() const { return m_orden; }
 
     void AgregarFiltroValor(const TFiltroValor& Filtro);
-    void CancelarFiltrosValor();
+    // The filter dialog's text (the datasets' filter syntax, judged in memory), kept for the
+    // rows of later queries. A text that does not compile raises EDatabaseError and the filter
+    // stays as it was.
+    void SetFiltroTexto(const QString& Texto);
+    const QString& FiltroTexto() const { return m_texto; }
+    // Value filters and the dialog's text.
+    void CancelarFiltros();
     const QVector<TFiltroValor>& FiltrosValor() const { return m_valores; }
 
     // The source row of a visible row.
@@ -100,9 +115,20 @@ private:
 
     QStringList m_orden;
     Qt::SortOrder m_sentido = Qt::AscendingOrder;
+    // Which source rows the dialog's text lets through (empty: all).
+    QVector<bool> PasanTexto(const QString& Texto) const;
+    void EvaluarTexto();
+
     QVector<TFiltroValor> m_valores;
+    QString m_texto;
+    QVector<bool> m_pasanTexto;
     bool m_filtrado = false;
 };
+
+// "&Filtrar Registros...": the filter dialog over a copy of the view's rows named Nombre (the
+// dialog keeps its saved filters under that name); the text it applies filters the view, a
+// refused text leaves the view unfiltered by text.
+void FiltrarRegistrosConsulta(TFiltroConsulta* Vista, const QString& Nombre);
 
 // Orders two values as the grid sorts them: NULL first, numbers as numbers, dates as dates,
 // texts without regard to case.

@@ -50,25 +50,10 @@ void ListadoProgramableConsulta(TFiltroConsulta* Vista, const QString& Nombre, c
     if (!ModuloDatos || !modelo || !modelo->Abierto())
         return;
     auto* datos = new TDatosConsulta(Propietario);
-    QVector<TFieldDef> columnas;
-    for (const QString& campo : modelo->Campos()) {
-        TFieldType tipo = ftString;
-        for (int f = 0; f < modelo->Filas(); ++f) {
-            const QVariant v = modelo->Valor(f, campo);
-            if (v.isNull())
-                continue;
-            tipo = v.typeId() == QMetaType::QDateTime                                  ? ftDateTime
-                   : v.typeId() == QMetaType::Double                                   ? ftFloat
-                   : v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ? ftInteger
-                                                                                        : ftString;
-            break;
-        }
-        columnas.append({campo, tipo, tipo == ftString ? 255 : 0});
-    }
     QVector<TRecordValues> filas;
     for (int f = 0; f < Vista->rowCount(); ++f)
         filas.append(modelo->Fila(Vista->FilaFuente(f)));
-    datos->Cargar(columnas, filas);
+    datos->Cargar(modelo->DefinicionCampos(), filas);
     ModuloDatos->ListadoProgramableDataSet(datos, Nombre, Titulo);
     datos->deleteLater();
 }

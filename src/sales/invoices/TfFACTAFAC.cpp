@@ -159,6 +159,7 @@ void TfFACTAFAC::CrearMenu()
         connect(a, &QAction::triggered, this, std::move(Accion));
         DBGrid1->addAction(a);
     };
+    entrada(QStringLiteral("&Filtrar Registros..."), {}, [this] { FiltrarRegistros1Click(); });
     entrada(QStringLiteral("Filtrar Registros por Valor &Igual a..."), QKeySequence(Qt::CTRL | Qt::Key_I),
             [this] { FiltrarRegistrosporValor(TFiltroValor::Igual); });
     entrada(QStringLiteral("Filtrar Registros por Valor &Desde..."), QKeySequence(Qt::CTRL | Qt::Key_D),
@@ -458,4 +459,6 @@ void TfFACTAFAC::FiltrarRegistrosporValor(TFiltroValor::TTipo Tipo)
         Vista->AgregarFiltroValor({Modelo->Columnas()[i.column()].Campo, Tipo, Vista->data(i, Qt::EditRole)});
 }
 
-void TfFACTAFAC::CancelarFiltrosClick(QObject*) { Vista->CancelarFiltrosValor(); }
+void TfFACTAFAC::CancelarFiltrosClick(QObject*) { Vista->CancelarFiltros(); }
+
+void TfFACTAFAC::FiltrarRegistros1Click(QObject*) { FiltrarRegistrosConsulta(Vista, QStringLiteral("FACTURA2")); }

@@ -62,6 +62,8 @@ public:
     Q_INVOKABLE void VerDetalleAlbaranClick(QObject* Sender = nullptr);
     // A filter on the value of the current cell's field: "Igual", "Desde" or "Hasta".
     void FiltrarRegistrosporValor(TFiltroValor::TTipo Tipo);
+    // The filter dialog on the invoices shown (saved filters of FACTURA2).
+    Q_INVOKABLE void FiltrarRegistros1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void CancelarFiltrosClick(QObject* Sender = nullptr);
 
 private:

@@ -6,10 +6,8 @@
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -40,14 +38,6 @@ const QVector<TColumnaConsulta> kColumnas = {
     {"NombreAgente", "Nombre Agente", 240},
 };
 
-QWidget* Grupo(QWidget* Padre, const QString& Titulo)
-{
-    auto* g = new QGroupBox(Titulo, Padre);
-    new QVBoxLayout(g);
-    Padre->layout()->addWidget(g);
-    return g;
-}
-
 // A note's invoice: the smallest of its lines', a line without invoice (or a note without
 // lines) counting as 0.
 qint64 NumeroFacturaNota(const QVariant& v) { return v.isNull() ? 0 : v.toLongLong(); }
@@ -72,16 +62,16 @@ TfFACTCALB::TfFACTCALB(QWidget* parent)
     PanelSeleccion->addWidget(new QLabel(QStringLiteral("Tipo"), this), 3, 0);
     PanelSeleccion->addWidget(TipoAlbaranes, 3, 1);
 
-    QWidget* opciones = Grupo(PanelOpciones, QStringLiteral("Opciones"));
+    QWidget* opciones = Grupo(QStringLiteral("Opciones"));
     PorFechaAlbaran = Opcion("PorFechaAlbaran", QStringLiteral("Por Fecha Albarán"), opciones);
     PorCliente = Opcion("PorCliente", QStringLiteral("Por Cliente"), opciones);
     PorNumeroAlbaran = Opcion("PorNumeroAlbaran", QStringLiteral("Por Nº Albarán"), opciones);
     PorCliente->setChecked(true);
-    QWidget* situacion = Grupo(PanelOpciones, QStringLiteral("Situación"));
+    QWidget* situacion = Grupo(QStringLiteral("Situación"));
     Pendientes = Situacion("Pendientes", QStringLiteral("Pendientes"), situacion, true);
     Facturados = Situacion("Facturados", QStringLiteral("Facturados"), situacion, false);
     ValoracionEnMonedaBase = Situacion("ValoracionEnMonedaBase", QStringLiteral("Valoración en Moneda Base"),
-                                       Grupo(PanelOpciones, {}), true);
+                                       Grupo({}), true);
 
     pbAccederA_IntroduccionAlbaranes =
         Boton("pbAccederA_IntroduccionAlbaranes", QStringLiteral("Introducción de Albaranes"),
@@ -89,9 +79,6 @@ TfFACTCALB::TfFACTCALB(QWidget* parent)
     connect(pbAccederA_IntroduccionAlbaranes, &QPushButton::clicked, this,
             [this] { pbAccederA_IntroduccionAlbaranesClick(); });
     Terminar({QStringLiteral("Total B.Imponible"), QStringLiteral("Total Albaranes")});
-    auto* detalle = new QAction(QStringLiteral("&Ver Detalle de Albarán"), DBGrid1);
-    connect(detalle, &QAction::triggered, this, [this] { VerDetalledeAlbaranClick(); });
-    DBGrid1->insertAction(DBGrid1->actions().value(0), detalle);
 
     auto* pie = new QWidget(this);
     auto* fila = new QHBoxLayout(pie);
@@ -110,14 +97,7 @@ TfFACTCALB::TfFACTCALB(QWidget* parent)
     static_cast<QBoxLayout*>(layout())->insertWidget(layout()->count() - 1, pie);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { MostrarFilaActual(); });
 
-    // Connected after the initial state, so that creating the window runs no query.
-    for (QRadioButton* r : {PorFechaAlbaran, PorCliente, PorNumeroAlbaran})
-        connect(r, &QRadioButton::toggled, this, [this](bool Activa) {
-            if (Activa)
-                OrdenacionClick();
-        });
-    for (QCheckBox* c : {Pendientes, Facturados})
-        connect(c, &QCheckBox::toggled, this, [this] { SituacionClick(); });
+    ConectarOpciones({PorFechaAlbaran, PorCliente, PorNumeroAlbaran}, {Pendientes, Facturados});
     connect(TipoAlbaranes, &QComboBox::currentIndexChanged, this, [this] { TipoAlbaranesChange(); });
     connect(pbTotales, &QPushButton::clicked, this, [this] {
         TCursorEspera espera;

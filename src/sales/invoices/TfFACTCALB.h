@@ -22,7 +22,6 @@ public:
     QLineEdit* EditHastaAlbaran = nullptr;
     QComboBox* TipoAlbaranes = nullptr;
     QRadioButton* PorFechaAlbaran = nullptr;
-    QRadioButton* PorCliente = nullptr;
     QRadioButton* PorNumeroAlbaran = nullptr;
     QCheckBox* Pendientes = nullptr;
     QCheckBox* Facturados = nullptr;
@@ -36,7 +35,7 @@ public:
 
     bool ValidacionDatosOK() override;
     Q_INVOKABLE TForm* pbAccederA_IntroduccionAlbaranesClick(QObject* Sender = nullptr);
-    Q_INVOKABLE void VerDetalledeAlbaranClick(QObject* Sender = nullptr);
+    void VerDetalledeAlbaranClick(QObject* Sender = nullptr) override;
     Q_INVOKABLE void TipoAlbaranesChange(QObject* Sender = nullptr);
 
 protected:

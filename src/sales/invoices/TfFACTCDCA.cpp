@@ -112,6 +112,7 @@ TfFACTCDCA::TfFACTCDCA(QWidget* parent) : TForm(parent)
         DBGrid1->addAction(a);
     };
     menu(QStringLiteral("&Ver el documento DuZU"), {}, [this] { pbAccederA_DocumentoClick(); });
+    menu(QStringLiteral("&Filtrar Registros..."), {}, [this] { FiltrarRegistros1Click(); });
     menu(QStringLiteral("Filtrar Registros por Valor &Igual a..."), QKeySequence(Qt::CTRL | Qt::Key_I),
          [this] { FiltrarRegistrosporValor(TFiltroValor::Igual); });
     menu(QStringLiteral("Filtrar Registros por Valor &Desde..."), QKeySequence(Qt::CTRL | Qt::Key_D),
@@ -240,6 +241,8 @@ void TfFACTCDCA::FiltrarRegistrosporValor(TFiltroValor::TTipo Tipo)
         Vista->AgregarFiltroValor({Qry->Columnas()[i.column()].Campo, Tipo, Vista->data(i, Qt::EditRole)});
 }
 
-void TfFACTCDCA::CancelarFiltros1Click(QObject*) { Vista->CancelarFiltrosValor(); }
+void TfFACTCDCA::CancelarFiltros1Click(QObject*) { Vista->CancelarFiltros(); }
+
+void TfFACTCDCA::FiltrarRegistros1Click(QObject*) { FiltrarRegistrosConsulta(Vista, Name()); }
 
 void TfFACTCDCA::pbSalirClick(QObject*) { Close(); }

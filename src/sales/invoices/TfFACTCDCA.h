@@ -36,6 +36,8 @@ public:
     Q_INVOKABLE void pbAplicarClick(QObject* Sender = nullptr);
     // Opens the document's entry window on the current row; nullptr when that is not possible.
     Q_INVOKABLE TForm* pbAccederA_DocumentoClick(QObject* Sender = nullptr);
+    // The filter dialog on the rows shown; the query is not run again.
+    Q_INVOKABLE void FiltrarRegistros1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void CancelarFiltros1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void pbSalirClick(QObject* Sender = nullptr);
     void FiltrarRegistrosporValor(TFiltroValor::TTipo Tipo);

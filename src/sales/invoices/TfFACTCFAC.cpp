@@ -3,9 +3,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 
-#include <QAction>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,14 +49,6 @@ const char* const kImportesCambio[] = {"ImporteBruto",        "ImportePortes",  
                                        "TotalFactura",        "BaseImponible",          "ImporteIVA"};
 
 qint64 Entero(const QLineEdit* e) { return e->text().trimmed().toLongLong(); }
-
-QWidget* Grupo(QWidget* Padre, const QString& Titulo)
-{
-    auto* g = new QGroupBox(Titulo, Padre);
-    new QVBoxLayout(g);
-    Padre->layout()->addWidget(g);
-    return g;
-}
 } // namespace
 
 TfFACTCFAC::TfFACTCFAC(QWidget* parent)
@@ -86,39 +76,30 @@ TfFACTCFAC::TfFACTCFAC(QWidget* parent)
     for (QLineEdit* e : {EditDesdeResponsableCuenta, EditHastaResponsableCuenta})
         BuscarEnTabla(e, QStringLiteral("RESPCTA"));
 
-    QWidget* opciones = Grupo(PanelOpciones, QStringLiteral("Opciones"));
+    QWidget* opciones = Grupo(QStringLiteral("Opciones"));
     PorFechaFactura = Opcion("PorFechaFactura", QStringLiteral("Por Fecha Factura"), opciones);
     PorCliente = Opcion("PorCliente", QStringLiteral("Por Cliente"), opciones);
     PorNumeroFactura = Opcion("PorNumeroFactura", QStringLiteral("Por Nº Factura"), opciones);
     PorAgente = Opcion("PorAgente", QStringLiteral("Por Agente"), opciones);
     PorResponsable = Opcion("PorResponsable", QStringLiteral("Por Responsable"), opciones);
     PorCliente->setChecked(true);
-    QWidget* contable = Grupo(PanelOpciones, QStringLiteral("Situación Contable"));
+    QWidget* contable = Grupo(QStringLiteral("Situación Contable"));
     Contabilizadas = Situacion("Contabilizadas", QStringLiteral("Contabilizadas"), contable, true);
     SinContabilizar = Situacion("SinContabilizar", QStringLiteral("Sin Contabilizar"), contable, true);
-    QWidget* situacion = Grupo(PanelOpciones, QStringLiteral("Situación"));
+    QWidget* situacion = Grupo(QStringLiteral("Situación"));
     Normales = Situacion("Normales", QStringLiteral("Normales"), situacion, true);
     Anuladas = Situacion("Anuladas", QStringLiteral("Anuladas"), situacion, false);
     ValoracionEnMonedaBase = Situacion("ValoracionEnMonedaBase", QStringLiteral("Valoración en Moneda Base"),
-                                       Grupo(PanelOpciones, {}), true);
+                                       Grupo({}), true);
 
     pbAccederA_HistoricoFactura = Boton("pbAccederA_HistoricoFactura", QStringLiteral("Histórico de Facturas"),
                                         QStringLiteral("Acceso al Histórico de Facturas"));
     connect(pbAccederA_HistoricoFactura, &QPushButton::clicked, this, [this] { pbAccederA_HistoricoFacturaClick(); });
     Terminar({QStringLiteral("Total Importe Bruto"), QStringLiteral("Total B.Imponible"),
               QStringLiteral("Total Importe IVA"), QStringLiteral("Total Facturas")});
-    auto* detalle = new QAction(QStringLiteral("&Ver Detalle de Albarán"), DBGrid1);
-    connect(detalle, &QAction::triggered, this, [this] { VerDetalledeAlbaranClick(); });
-    DBGrid1->insertAction(DBGrid1->actions().value(0), detalle);
 
-    // Connected after the initial state, so that creating the window runs no query.
-    for (QRadioButton* r : {PorFechaFactura, PorCliente, PorNumeroFactura, PorAgente, PorResponsable})
-        connect(r, &QRadioButton::toggled, this, [this](bool Activa) {
-            if (Activa)
-                OrdenacionClick();
-        });
-    for (QCheckBox* c : {Contabilizadas, SinContabilizar, Normales, Anuladas})
-        connect(c, &QCheckBox::toggled, this, [this] { SituacionClick(); });
+    ConectarOpciones({PorFechaFactura, PorCliente, PorNumeroFactura, PorAgente, PorResponsable},
+                     {Contabilizadas, SinContabilizar, Normales, Anuladas});
     connect(ValoracionEnMonedaBase, &QCheckBox::clicked, this, [this] { pbAplicarClick(); });
     connect(pbTotales, &QPushButton::clicked, this, [this] { pbTotalesClick(); });
 }

@@ -22,7 +22,6 @@ public:
     QLineEdit* EditDesdeResponsableCuenta = nullptr;
     QLineEdit* EditHastaResponsableCuenta = nullptr;
     QRadioButton* PorFechaFactura = nullptr;
-    QRadioButton* PorCliente = nullptr;
     QRadioButton* PorNumeroFactura = nullptr;
     QRadioButton* PorAgente = nullptr;
     QRadioButton* PorResponsable = nullptr;
@@ -35,7 +34,7 @@ public:
     bool ValidacionDatosOK() override;
     // Opens the invoice window on the current invoice; nullptr when that is not possible.
     Q_INVOKABLE TForm* pbAccederA_HistoricoFacturaClick(QObject* Sender = nullptr);
-    Q_INVOKABLE void VerDetalledeAlbaranClick(QObject* Sender = nullptr);
+    void VerDetalledeAlbaranClick(QObject* Sender = nullptr) override;
     Q_INVOKABLE void pbTotalesClick(QObject* Sender = nullptr);
 
 protected:

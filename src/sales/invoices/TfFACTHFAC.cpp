@@ -2,13 +2,16 @@
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/RejillasVista.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
 #include "core/dialogs/DialogosRegistro.h"
 #include "core/dialogs/TfGENEDOCE.h"
 #include "core/dialogs/masters/FichaMaestro.h"
+#include "core/grid/ColumnasVista.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "platform/db/dataset/DatabaseError.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
 #include "sales/engine/TMDFacturacion.h"
@@ -16,6 +19,7 @@
 #include "sales/masters/ServiciosCliente.h"
 #include "stock/TMDAlmacen.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -57,15 +61,37 @@ bool Preguntar(const QString& Pregunta)
     return MensajeConfirmacion(Pregunta, QStringLiteral("NO"), respuesta) == QLatin1String("SI");
 }
 
+// The rows of a grid whose columns show these fields (the columns stay as they are).
+void LlenarFilas(QTableWidget* Tabla, const QStringList& Columnas, const QList<QVariantMap>& Filas)
+{
+    Tabla->clearContents();
+    Tabla->setRowCount(Filas.size());
+    for (int f = 0; f < Filas.size(); ++f)
+        for (int c = 0; c < Columnas.size(); ++c)
+            Tabla->setItem(f, c, new QTableWidgetItem(Filas[f].value(Columnas[c]).toString()));
+}
+
 void LlenarTabla(QTableWidget* Tabla, const QStringList& Columnas, const QList<QVariantMap>& Filas)
 {
     Tabla->clear();
     Tabla->setColumnCount(Columnas.size());
     Tabla->setHorizontalHeaderLabels(Columnas);
-    Tabla->setRowCount(Filas.size());
-    for (int f = 0; f < Filas.size(); ++f)
-        for (int c = 0; c < Columnas.size(); ++c)
-            Tabla->setItem(f, c, new QTableWidgetItem(Filas[f].value(Columnas[c]).toString()));
+    LlenarFilas(Tabla, Columnas, Filas);
+}
+
+// The due-date grid's columns: field and title.
+const std::pair<const char*, const char*> kColumnasEfectos[] = {{"NumeroOrden", "Nº Orden"},
+                                                                {"FechaVencimiento", "Vencimiento"},
+                                                                {"Importe", "Importe"},
+                                                                {"Situacion", "Situación"},
+                                                                {"FechaLiquidacionComision", "F.Liq.Com."}};
+
+QStringList CamposEfectos()
+{
+    QStringList campos;
+    for (const auto& [campo, titulo] : kColumnasEfectos)
+        campos << QString::fromLatin1(campo);
+    return campos;
 }
 } // namespace
 
@@ -115,7 +141,9 @@ TfFACTHFAC::TfFACTHFAC(QWidget* parent)
     Table1->DataSet()->AfterScroll = [this](TDataSet*) { RegistroMostrado(); };
     Table1->DataSet()->AfterCancel = [this](TDataSet*) { MostrarBasesNoSujetas(); };
     DataSource1->FOldDataChangeEvent = [this](TDataSource*, TField* campo) { CampoCambiado(campo); };
-    OnClose = [](QObject*, TCloseAction& Action) {
+    OnClose = [this](QObject*, TCloseAction& Action) {
+        if (ModuloDatos)
+            ::GuardarConfiguracionGrid(*ModuloDatos, Name(), DBGrid1);
         Action = TCloseAction::caFree;
         ModoHistoricoFacturas.clear();
     };
@@ -309,9 +337,7 @@ void TfFACTHFAC::CrearPaginaVencimientos()
     for (const char* campo : {"CodigoEntidad", "CodigoSucursal"})
         if (auto* e = qobject_cast<TDBEdit*>(f.Controles().value(QString::fromLatin1(campo))))
             e->OnDblClick = [this, campo](QObject*) { BuscarDatosDBEdit(QString::fromLatin1(campo)); };
-    DBGrid1 = new QTableWidget(TabVencimientos);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    CrearRejillaVencimientos();
     f.Agregar(TabVencimientos, QString(), DBGrid1);
     connect(DBGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!m_mostrando && !CambiarEfecto(item->row(), item->column(), item->text()))
@@ -327,6 +353,38 @@ void TfFACTHFAC::CrearPaginaVencimientos()
     f.Agregar(TabVencimientos, QString(), pbEliminar_Vencimiento);
     for (auto it = f.Controles().begin(); it != f.Controles().end(); ++it)
         m_controles.insert(it.value()->objectName(), it.value());
+}
+
+void TfFACTHFAC::CrearRejillaVencimientos()
+{
+    DBGrid1 = new QTableWidget(TabVencimientos);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setColumnCount(int(std::size(kColumnasEfectos)));
+    for (int c = 0; c < DBGrid1->columnCount(); ++c) {
+        auto* titulo = new QTableWidgetItem(QString::fromUtf8(kColumnasEfectos[c].second));
+        titulo->setData(RolCampoColumna, QString::fromLatin1(kColumnasEfectos[c].first));
+        DBGrid1->setHorizontalHeaderItem(c, titulo);
+    }
+    DBGrid1->horizontalHeader()->setSectionsMovable(true);
+    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* restaurar = new QAction(QStringLiteral("&Restaurar Configuración Original Rejilla"), DBGrid1);
+    restaurar->setObjectName(QStringLiteral("RestaurarConfiguracinOriginalRejilla1"));
+    connect(restaurar, &QAction::triggered, this, [this] { RestaurarConfiguracinOriginalRejilla1Click(); });
+    DBGrid1->addAction(restaurar);
+    if (ModuloDatos)
+        ::AplicarConfiguracionGrid(*ModuloDatos, Name(), DBGrid1);
+}
+
+void TfFACTHFAC::RestaurarConfiguracinOriginalRejilla1Click(QObject*)
+{
+    if (!ModuloDatos)
+        return;
+    try {
+        ::EliminarConfiguracionGrid(*ModuloDatos, Name(), DBGrid1);
+    } catch (const EAbort&) {
+        // FILTRO could not be opened: nothing to delete.
+    }
 }
 
 void TfFACTHFAC::CrearPaginaAlbaranes()
@@ -577,10 +635,7 @@ void TfFACTHFAC::MostrarVencimientos()
             const QDateTime d = f.value(QString::fromLatin1(c)).toDateTime();
             f[QString::fromLatin1(c)] = d.isValid() ? d.date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
         }
-    LlenarTabla(DBGrid1,
-                {QStringLiteral("NumeroOrden"), QStringLiteral("FechaVencimiento"), QStringLiteral("Importe"),
-                 QStringLiteral("Situacion"), QStringLiteral("FechaLiquidacionComision")},
-                filas);
+    LlenarFilas(DBGrid1, CamposEfectos(), filas);
     const bool editable = GrillaEfectosEditable();
     DBGrid1->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                             QAbstractItemView::AnyKeyPressed
@@ -642,9 +697,7 @@ void TfFACTHFAC::pbEliminar_VencimientoClick(QObject*)
 
 bool TfFACTHFAC::CambiarEfecto(int Fila, int Columna, const QString& Texto)
 {
-    static const QStringList columnas{QStringLiteral("NumeroOrden"), QStringLiteral("FechaVencimiento"),
-                                      QStringLiteral("Importe"), QStringLiteral("Situacion"),
-                                      QStringLiteral("FechaLiquidacionComision")};
+    static const QStringList columnas = CamposEfectos();
     const bool nuevo = Fila == m_filasEfectos.size() && !m_efectoNuevo.isEmpty();
     if (!GrillaEfectosEditable() || Columna <= 0 || Columna >= columnas.size() ||
         (!nuevo && (Fila < 0 || Fila >= m_filasEfectos.size())))

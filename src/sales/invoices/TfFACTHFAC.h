@@ -89,6 +89,8 @@ public:
     Q_INVOKABLE void Eliminar1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void EliminacionMultiple1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void pbIrA_FacturaRectificadaClick(QObject* Sender = nullptr);
+    // Deletes the due-date grid's saved layout (the design returns when the window opens again).
+    Q_INVOKABLE void RestaurarConfiguracinOriginalRejilla1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void pbBorrar_DocumentoWordClick(QObject* Sender = nullptr);
     Q_INVOKABLE void PermitirCambiarOrigenFacturaClick(QObject* Sender = nullptr);
     // The PDF of the last e-mail and its signed copy, stored with the invoice.
@@ -175,6 +177,8 @@ private:
     void CrearPaginaGeneral();
     void CrearPaginaImportes();
     void CrearPaginaVencimientos();
+    // The due-date grid with its columns, the user's saved layout and its menu.
+    void CrearRejillaVencimientos();
     void CrearPaginaAlbaranes();
     void CrearPaginasTributarias();
     void CrearAcciones();

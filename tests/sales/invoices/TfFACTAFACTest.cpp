@@ -8,6 +8,8 @@
 #include "platform/ui/Controles.h"
 #include "sales/invoices/TfFACTAFAC.h"
 #include "sales/invoices/AccesosFacturacion.h"
+#include "core/dialogs/DialogosTestSupport.h"
+#include "core/dialogs/TfGENEFILT.h"
 #include "core/dialogs/TfGENEVDET.h"
 #include "core/shell/framework/Temas.h"
 
@@ -211,6 +213,33 @@ TEST_P(ActualizacionProvisionales, FiltrosPorValorYListadoProgramable)
     EXPECT_EQ(Provisionales(), todas);
     EXPECT_EQ(w->Vista->index(1, 1).data(Qt::ForegroundRole).value<QColor>(), tema(0x0000FF));
     modulo->ListadoProgramable = nullptr;
+}
+
+// "&Filtrar Registros..." filters the provisional invoices shown with the filter dialog of
+// FACTURA2; what it hides is neither selected nor listed, and "Cancelar Filtros" shows all.
+TEST_P(ActualizacionProvisionales, FiltroDeRegistrosConElDialogo)
+{
+    Tabla("FILTRO");
+    const QList<int> todas = Provisionales();
+    ASSERT_EQ(todas.size(), 3);
+    QString tabla;
+    const QString texto = QStringLiteral("(NumeroFactura >= '%1')").arg(todas[1]);
+    AlMostrar<TfGENEFILT>([&](TfGENEFILT* f) {
+        tabla = f->NombreTabla;
+        f->MemoFiltros->SetText(texto);
+        f->pbAplicar->click();
+    });
+    w->FiltrarRegistros1Click();
+    EXPECT_EQ(tabla, "FACTURA2");
+    EXPECT_EQ(Provisionales(), (QList<int>{todas[1], todas[2]}));
+    w->pbSeleccionar_TodoClick();
+    EXPECT_EQ(w->FacturasSeleccionadas, (QList<int>{todas[1], todas[2]}));
+    // A reload keeps the filter.
+    w->Refrescar();
+    EXPECT_EQ(Provisionales(), (QList<int>{todas[1], todas[2]}));
+    w->CancelarFiltrosClick();
+    EXPECT_EQ(Provisionales(), todas);
+    delete TRegistroClases::Instance().Instancia("TfGENEFILT").data();
 }
 
 // The delivery-note lines of the current provisional invoice in the detail list.

@@ -3,7 +3,10 @@
 // follows the stock parameter, and the customer master's way of opening it.
 #include "TfFACTCFACFixture.h"
 
+#include "core/dialogs/DialogosTestSupport.h"
+#include "core/dialogs/TfGENEFILT.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "platform/ui/Controles.h"
 #include "sales/invoices/RegistroFacturas.h"
 #include "sales/invoices/TfFACTCALB.h"
 #include "core/data/components/TXOQQuery.h"
@@ -11,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -137,6 +141,45 @@ TEST_P(ConsultaAlbaranes, LinesOfTheCurrentNote)
     TVentanaConsultaVentas::MostrarVisor = mostrar;
     EXPECT_EQ(titulo, "Detalle del Albarán: 10 de Fecha: 10/03/2026");
     EXPECT_EQ(lineas, 2);
+}
+
+// A saved layout of the delivery-note grid is applied when the window opens (columns the layout
+// does not name follow it); the filter dialog works on the calculated totals as well.
+TEST_P(ConsultaAlbaranes, SavedLayoutAndFilterDialog)
+{
+    Ejecutar("INSERT INTO FILTRO (NombreTabla, Descripcion, Filtro) VALUES ('fFACTCALB.DBGrid1', '', "
+             "'Font=Sans|9|0\r\nCampos=TotalAlbaran,99,Total Albarán|NumeroAlbaran,40,Nº Albarán|')");
+    w = std::make_unique<TfFACTCALB>();
+    w->EditDesdeFAlbaran->setText("01/01/2026");
+    w->EditHastaFAlbaran->setText("31/12/2026");
+    w->PorNumeroAlbaran->setChecked(true);
+    QHeaderView* h = w->DBGrid1->horizontalHeader();
+    const auto seccion = [&](const QString& campo) {
+        for (int l = 0; l < w->Modelo->Columnas().size(); ++l)
+            if (w->Modelo->Columnas()[l].Campo == campo)
+                return l;
+        return -1;
+    };
+    EXPECT_EQ(h->visualIndex(seccion("TotalAlbaran")), 0);
+    EXPECT_EQ(h->sectionSize(seccion("TotalAlbaran")), 99);
+    EXPECT_EQ(h->visualIndex(seccion("NumeroAlbaran")), 1);
+    EXPECT_EQ(h->visualIndex(seccion("Fecha")), 2);
+    EXPECT_EQ(h->sectionSize(seccion("Fecha")), 70);
+
+    w->pbAplicarClick();
+    ASSERT_EQ(Columna(*w, "NumeroAlbaran"), QStringList({"10", "12", "13"}));
+    AlMostrar<TfGENEFILT>([](TfGENEFILT* f) {
+        EXPECT_EQ(f->NombreTabla, "FFACTCALB");
+        f->MemoFiltros->SetText("(CodigoCliente = '2')");
+        f->pbAplicar->click();
+    });
+    w->FiltrarRegistros1Click();
+    EXPECT_EQ(Columna(*w, "NumeroAlbaran"), QStringList({"12", "13"}));
+    // The situation boxes still apply on top of it.
+    w->Facturados->setChecked(true);
+    w->Pendientes->setChecked(false);
+    EXPECT_EQ(w->FilasVisibles(), 0);
+    delete TRegistroClases::Instance().Instancia("TfGENEFILT").data();
 }
 
 INSTANTIATE_FOR_ENGINES(ConsultaAlbaranes);

@@ -3,7 +3,10 @@
 // the channel names, and the typed dates bound as a whole-day range.
 #include "TfFACTCFACFixture.h"
 
+#include "core/dialogs/DialogosTestSupport.h"
+#include "core/dialogs/TfGENEFILT.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "platform/ui/Controles.h"
 #include "sales/invoices/RegistroFacturas.h"
 #include "sales/invoices/TfFACTCDCA.h"
 
@@ -102,6 +105,24 @@ TEST_P(ConsultaDuzu, ValueFiltersWorkOnTheRowsShown)
     // Without the entry window's class the access does nothing.
     w.DBGrid1->setCurrentIndex(w.Vista->index(0, 0));
     EXPECT_EQ(w.pbAccederA_DocumentoClick(), nullptr);
+}
+
+// "&Filtrar Registros..." narrows the rows shown without running the query again.
+TEST_P(ConsultaDuzu, FilterDialogOnTheRowsShown)
+{
+    TfFACTCDCA w;
+    ASSERT_EQ(Columna(w, "NumeroDocumento"), QStringList({"1", "3", "4"}));
+    Ejecutar("DELETE FROM DUZU WHERE NumeroDocumento = 4");
+    AlMostrar<TfGENEFILT>([](TfGENEFILT* f) {
+        EXPECT_EQ(f->NombreTabla, "FFACTCDCA");
+        f->MemoFiltros->SetText("(NumeroDocumento >= '3')");
+        f->pbAplicar->click();
+    });
+    w.FiltrarRegistros1Click();
+    EXPECT_EQ(Columna(w, "NumeroDocumento"), QStringList({"3", "4"}));
+    w.CancelarFiltros1Click();
+    EXPECT_EQ(Columna(w, "NumeroDocumento"), QStringList({"1", "3", "4"}));
+    delete TRegistroClases::Instance().Instancia("TfGENEFILT").data();
 }
 
 INSTANTIATE_FOR_ENGINES(ConsultaDuzu);

@@ -19,7 +19,7 @@ protected:
         FacturacionTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"FPAGO", "RESPCTA", "PARAALMA"})
+        for (const char* t : {"FPAGO", "RESPCTA", "PARAALMA", "FILTRO"})
             Tabla(QString::fromLatin1(t));
         Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (1, 'Uno'), (2, 'Dos')");
         Ejecutar("INSERT INTO AGENTE (Codigo, Nombre) VALUES (5, 'Agente Cinco')");

@@ -3,7 +3,10 @@
 // the row-count question, and the opening from the customer window.
 #include "TfFACTCFACFixture.h"
 
+#include "core/dialogs/DialogosTestSupport.h"
+#include "core/dialogs/TfGENEFILT.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "platform/ui/Controles.h"
 #include "sales/invoices/RegistroFacturas.h"
 #include "sales/invoices/TfFACTCFAC.h"
 #include "sales/masters/TfFACTCLIE.h"
@@ -195,6 +198,94 @@ TEST_P(ConsultaFacturas, OpenedFromTheCustomerWindow)
     EXPECT_EQ(Columna(*consulta, "NumeroFactura"), QStringList({"3", "1"}));
     delete consulta;
     CodigoUsuarioActivo.clear();
+}
+
+// The grid keeps the user's layout: a moved column is saved when the window closes (after the
+// question) and applied when it opens again; "Restaurar" deletes it for the next opening.
+TEST_P(ConsultaFacturas, GridLayoutSavedOnClosingAndDeletedOnRequest)
+{
+    QHeaderView* h = w->DBGrid1->horizontalHeader();
+    EXPECT_EQ(h->sectionSize(0), 58);
+    h->moveSection(0, 2);
+    h->resizeSection(0, 120);
+    sink.Script({"SI"});
+    w.release()->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(MensajeMostrado("La Configuración de la Rejilla ha Cambiado. ¿Desea guardarla?"));
+    const QString texto =
+        Leer("SELECT Filtro FROM FILTRO WHERE NombreTabla = 'fFACTCFAC.DBGrid1' AND Descripcion = ''").toString();
+    EXPECT_TRUE(texto.contains("\r\nCampos=Fecha,63,Fecha|CodigoCliente,56,Cliente|NumeroFactura,120,Nº Factura|Nombre,203,"))
+        << qPrintable(texto);
+
+    w = std::make_unique<TfFACTCFAC>();
+    h = w->DBGrid1->horizontalHeader();
+    EXPECT_EQ(h->visualIndex(0), 2);
+    EXPECT_EQ(h->sectionSize(0), 120);
+    // The rows still follow their fields, wherever their columns stand.
+    w->pbAplicarClick();
+    EXPECT_EQ(w->ClientDataSet1->headerData(0, Qt::Horizontal).toString(), "Nº Factura");
+
+    sink.Clear();
+    w->RestaurarConfiguracinOriginalRejilla1Click();
+    EXPECT_TRUE(MensajeMostrado("La Configuración de la Rejilla estará disponible la próxima vez que ejecute la consulta"));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM FILTRO").toInt(), 0);
+    w = std::make_unique<TfFACTCFAC>();
+    EXPECT_EQ(w->DBGrid1->horizontalHeader()->visualIndex(0), 0);
+    // Closing an unmoved grid asks nothing.
+    sink.Clear();
+    w.release()->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sink.Shown().isEmpty());
+}
+
+// "&Filtrar Registros...": the filter dialog over the rows shown (its field list from the
+// query's fields), kept for later queries; a refused text warns and filters nothing;
+// "Cancelar Filtros" ends it.
+TEST_P(ConsultaFacturas, FilterDialogOnTheRowsShown)
+{
+    w->pbAplicarClick();
+    ASSERT_EQ(Columna(*w, "NumeroFactura"), QStringList({"1", "3", "4", "6"}));
+    QString tabla;
+    QStringList campos;
+    AlMostrar<TfGENEFILT>([&](TfGENEFILT* f) {
+        tabla = f->NombreTabla;
+        for (int i = 0; i < f->ListaCampos->count(); ++i)
+            campos << f->ListaCampos->itemText(i);
+        f->MemoFiltros->SetText("(TotalFactura > '100') AND (Contabilizada <> 'X')");
+        f->pbAplicar->click();
+    });
+    w->FiltrarRegistros1Click();
+    EXPECT_EQ(tabla, "FFACTCFAC");
+    EXPECT_TRUE(campos.contains("TotalFactura") && campos.contains("Contabilizada")) << qPrintable(campos.join(','));
+    EXPECT_EQ(Columna(*w, "NumeroFactura"), QStringList({"1", "3"}));
+    w->pbTotales->setChecked(true);
+    w->CalcularTotales();
+    // The totals add up the rows the filter leaves.
+    EXPECT_EQ(w->TextosTotales().value(3), FormatoNumerico(3, 884) + " ");
+    w->pbAplicarClick();
+    EXPECT_EQ(Columna(*w, "NumeroFactura"), QStringList({"1", "3"}));
+
+    // The dialog opens on the text in force; a text naming no field is refused.
+    QString actual;
+    AlMostrar<TfGENEFILT>([&](TfGENEFILT* f) {
+        actual = f->MemoFiltros->Text();
+        f->MemoFiltros->SetText("(NoExiste = '1')");
+        f->pbAplicar->click();
+    });
+    w->FiltrarRegistros1Click();
+    EXPECT_EQ(actual, "(TotalFactura > '100') AND (Contabilizada <> 'X')");
+    EXPECT_TRUE(MensajeMostrado("¡La lista de filtros es incorrecta! Inténtelo de nuevo."));
+    EXPECT_EQ(Columna(*w, "NumeroFactura"), QStringList({"1", "3", "4", "6"}));
+
+    AlMostrar<TfGENEFILT>([](TfGENEFILT* f) {
+        f->MemoFiltros->SetText("(CodigoCliente = '2')");
+        f->pbAplicar->click();
+    });
+    w->FiltrarRegistros1Click();
+    EXPECT_EQ(Columna(*w, "NumeroFactura"), QStringList({"4", "6"}));
+    w->CancelarFiltros1Click();
+    EXPECT_EQ(Columna(*w, "NumeroFactura"), QStringList({"1", "3", "4", "6"}));
+    delete TRegistroClases::Instance().Instancia("TfGENEFILT").data();
 }
 
 INSTANTIATE_FOR_ENGINES(ConsultaFacturas);

@@ -61,8 +61,7 @@ protected:
         ConsultaVentasTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"BLOBTAB", "FILTRO"})
-            Tabla(QString::fromLatin1(t));
+        Tabla(QStringLiteral("BLOBTAB"));
         // Series 20 numbers 2000..2099.
         Ejecutar("INSERT INTO SERIE (Codigo, NumeroDigitos, Funcion) VALUES (20, 4, 'Facturas')");
         servicios = std::make_shared<ServiciosVerificacionGuion>();

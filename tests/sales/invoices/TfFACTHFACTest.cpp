@@ -9,7 +9,9 @@
 #include "sales/invoices/RegistroFacturas.h"
 #include "sales/invoices/TfFACTHFAC.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -322,6 +324,44 @@ TEST_P(VentanaFacturas, VencimientosEnLaRejilla)
     Abrir();
     EXPECT_FALSE(w->pbNuevo_Vencimiento->isEnabled());
     EXPECT_FALSE(w->CambiarEfecto(0, 3, "Remesable"));
+}
+
+// The due-date grid keeps the user's layout: a moved column is saved when the window closes and
+// applied when it opens again, also after the grid shows another invoice; its menu entry
+// deletes the layout.
+TEST_P(VentanaFacturas, RejillaDeVencimientosGuardaSuDisposicion)
+{
+    Abrir();
+    QHeaderView* h = w->DBGrid1->horizontalHeader();
+    EXPECT_EQ(w->DBGrid1->horizontalHeaderItem(3)->text(), "Situación");
+    h->moveSection(3, 0);
+    h->resizeSection(3, 140);
+    sink.Script({"SI"});
+    w.release()->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(MensajeMostrado("La Configuración de la Rejilla ha Cambiado. ¿Desea guardarla?"));
+    const QString texto =
+        Leer("SELECT Filtro FROM FILTRO WHERE NombreTabla = 'fFACTHFAC.DBGrid1' AND Descripcion = ''").toString();
+    EXPECT_TRUE(texto.contains("\r\nCampos=Situacion,140,Situación|NumeroOrden,")) << qPrintable(texto);
+
+    Abrir();
+    h = w->DBGrid1->horizontalHeader();
+    EXPECT_EQ(h->visualIndex(3), 0);
+    EXPECT_EQ(h->sectionSize(3), 140);
+    ASSERT_EQ(w->DBGrid1->rowCount(), 2);
+    EXPECT_EQ(w->DBGrid1->item(0, 3)->text(), "Remesable");
+    w->pbPrimeroClick();
+    EXPECT_EQ(h->visualIndex(3), 0);
+    EXPECT_EQ(w->DBGrid1->horizontalHeaderItem(0)->text(), "Nº Orden");
+
+    QAction* restaurar = nullptr;
+    for (QAction* a : w->DBGrid1->actions())
+        if (a->text() == "&Restaurar Configuración Original Rejilla")
+            restaurar = a;
+    ASSERT_NE(restaurar, nullptr);
+    restaurar->trigger();
+    EXPECT_TRUE(MensajeMostrado("La Configuración de la Rejilla estará disponible la próxima vez que ejecute la consulta"));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM FILTRO").toInt(), 0);
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaFacturas);

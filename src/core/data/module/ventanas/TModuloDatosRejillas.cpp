@@ -2,6 +2,7 @@
 // in FILTRO, applied when the window opens, offered for saving when it closes.
 
 #include "core/data/module/TModuloDatos.h"
+#include "core/data/module/RejillasVista.h"
 
 #include "core/grid/TXOQDBGrid.h"
 #include "core/data/components/TXOQTable.h"
@@ -11,7 +12,10 @@
 #include "platform/db/dataset/DatabaseError.h"
 #include "platform/db/dataset/Field.h"
 
+#include "core/grid/ColumnasVista.h"
+
 #include <QHeaderView>
+#include <QTableView>
 
 #include <memory>
 
@@ -76,40 +80,160 @@ struct TColumnaDisenada {
     bool Visible = true;
 };
 
-// Pick lists survive a re-layout by field name.
-std::map<QString, QStringList> ListasDesplegables(TXOQDBGrid* grid)
+// A grid as the layout routines see it: its columns in display order, whether it can show a
+// field, and how a list of columns is put on it. The data grid and the item views each have
+// one, so that applying, saving and deleting a layout is the same rule for both.
+class TColumnasRejilla
 {
-    std::map<QString, QStringList> listas;
-    for (int i = 0; i < grid->Columns.Count(); ++i) {
-        TColumn* c = grid->Columns.Items(i);
-        if (!c->PickList.isEmpty())
-            listas[c->FieldName.toUpper()] = c->PickList;
+public:
+    virtual ~TColumnasRejilla() = default;
+    virtual QWidget* Rejilla() const = 0;
+    virtual std::vector<TColumnaDisenada> Columnas() const = 0;
+    virtual bool PuedeMostrar(const QString& campo) const = 0;
+    virtual void Mostrar(const std::vector<TColumnaDisenada>& columnas) = 0;
+};
+
+// The data grid: its column list is rebuilt; pick lists survive by field name, a caption
+// with "..." gets the ellipsis button.
+class TColumnasDBGrid : public TColumnasRejilla
+{
+public:
+    explicit TColumnasDBGrid(TXOQDBGrid* grid) : m_grid(grid) {}
+    QWidget* Rejilla() const override { return m_grid; }
+    std::vector<TColumnaDisenada> Columnas() const override
+    {
+        std::vector<TColumnaDisenada> columnas;
+        for (int i = 0; i < m_grid->Columns.Count(); ++i) {
+            TColumn* c = m_grid->Columns.Items(i);
+            columnas.push_back({c->FieldName, c->Title.Caption, c->Width, c->Visible});
+        }
+        return columnas;
     }
-    return listas;
+    bool PuedeMostrar(const QString& campo) const override
+    {
+        TDataSet* ds = m_grid->DataSet();
+        return !(ds && ds->Active() && !ds->FindField(campo));
+    }
+    void Mostrar(const std::vector<TColumnaDisenada>& columnas) override
+    {
+        std::map<QString, QStringList> listas;
+        for (int i = 0; i < m_grid->Columns.Count(); ++i) {
+            TColumn* c = m_grid->Columns.Items(i);
+            if (!c->PickList.isEmpty())
+                listas[c->FieldName.toUpper()] = c->PickList;
+        }
+        m_grid->Columns.Clear();
+        for (const TColumnaDisenada& d : columnas) {
+            TColumn* c = m_grid->Columns.Add();
+            c->FieldName = d.Campo;
+            c->Title.Caption = d.Titulo;
+            c->Width = d.Ancho;
+            c->Visible = d.Visible;
+            if (d.Titulo.contains(QLatin1String("...")))
+                c->ButtonStyle = cbsEllipsis;
+            auto lista = listas.find(d.Campo.toUpper());
+            if (lista != listas.end())
+                c->PickList = lista->second;
+        }
+        m_grid->LayoutChanged();
+    }
+
+private:
+    TXOQDBGrid* m_grid;
+};
+
+// An item view: its columns are the model's sections, named by the header's field role; a
+// layout moves, sizes and hides sections (the captions stay the model's).
+class TColumnasVista : public TColumnasRejilla
+{
+public:
+    explicit TColumnasVista(QTableView* vista) : m_vista(vista) {}
+    QWidget* Rejilla() const override { return m_vista; }
+    std::vector<TColumnaDisenada> Columnas() const override
+    {
+        std::vector<TColumnaDisenada> columnas;
+        const QHeaderView* cabecera = m_vista->horizontalHeader();
+        for (int v = 0; v < cabecera->count(); ++v) {
+            const int l = cabecera->logicalIndex(v);
+            const bool visible = !cabecera->isSectionHidden(l);
+            columnas.push_back({Campo(l), Titulo(l),
+                                visible ? cabecera->sectionSize(l) : cabecera->defaultSectionSize(), visible});
+        }
+        return columnas;
+    }
+    bool PuedeMostrar(const QString& campo) const override { return Seccion(campo) >= 0; }
+    void Mostrar(const std::vector<TColumnaDisenada>& columnas) override
+    {
+        QHeaderView* cabecera = m_vista->horizontalHeader();
+        int posicion = 0;
+        for (const TColumnaDisenada& d : columnas) {
+            const int l = Seccion(d.Campo);
+            if (l < 0)
+                continue;
+            cabecera->moveSection(cabecera->visualIndex(l), posicion++);
+            cabecera->resizeSection(l, d.Ancho);
+            cabecera->setSectionHidden(l, !d.Visible);
+        }
+    }
+
+private:
+    QString Campo(int seccion) const
+    {
+        const QAbstractItemModel* m = m_vista->model();
+        return m ? m->headerData(seccion, Qt::Horizontal, RolCampoColumna).toString() : QString();
+    }
+    QString Titulo(int seccion) const
+    {
+        const QAbstractItemModel* m = m_vista->model();
+        return m ? m->headerData(seccion, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
+    }
+    int Seccion(const QString& campo) const
+    {
+        for (int l = 0; l < m_vista->horizontalHeader()->count(); ++l)
+            if (!campo.isEmpty() && Campo(l).compare(campo, Qt::CaseInsensitive) == 0)
+                return l;
+        return -1;
+    }
+
+    QTableView* m_vista;
+};
+
+void AvisoCampoCambiado(const QString& campo)
+{
+    MensajeAviso("El nombre del campo " + campo +
+                 " ha cambiado, se recomienda Restaurar la Configuración Original de la "
+                 "Rejilla");
 }
 
-// Adds a column for a field; a field the dataset no longer has gives the rename warning and
-// no column. The column is returned for the caller's finishing touches.
-TColumn* AgregarColumna(TXOQDBGrid* grid, const QString& campo, const QString& titulo, int ancho,
-                        const std::map<QString, QStringList>& listas)
+// The saved "Campos" value over the designed columns: the saved order, widths and captions,
+// the designed visibility; a field the grid cannot show warns and is left out; designed columns
+// the layout does not name follow, so that columns added after the layout was saved appear.
+void AplicarCampos(TColumnasRejilla& rejilla, const QString& campos)
 {
-    TDataSet* ds = grid->DataSet();
-    if (ds && ds->Active() && !ds->FindField(campo)) {
-        MensajeAviso("El nombre del campo " + campo +
-                     " ha cambiado, se recomienda Restaurar la Configuración Original de la "
-                     "Rejilla");
-        return nullptr;
+    std::vector<TColumnaDisenada> disenadas = rejilla.Columnas();
+    std::vector<TColumnaDisenada> columnas;
+    auto agregar = [&](const TColumnaDisenada& c) {
+        if (rejilla.PuedeMostrar(c.Campo))
+            columnas.push_back(c);
+        else
+            AvisoCampoCambiado(c.Campo);
+    };
+    for (const QString& elemento : campos.split(QLatin1Char('|'))) {
+        if (elemento.isEmpty())
+            break;
+        const QStringList partes = elemento.split(QLatin1Char(','));
+        TColumnaDisenada c{partes.value(0), partes.value(2), AnchoONumero(partes.value(1)), true};
+        auto d = std::find_if(disenadas.begin(), disenadas.end(),
+                              [&](auto& x) { return x.Campo.compare(c.Campo, Qt::CaseInsensitive) == 0; });
+        if (d != disenadas.end()) {
+            c.Visible = d->Visible;
+            disenadas.erase(d);
+        }
+        agregar(c);
     }
-    TColumn* c = grid->Columns.Add();
-    c->FieldName = campo;
-    c->Title.Caption = titulo;
-    c->Width = ancho;
-    if (titulo.contains(QLatin1String("...")))
-        c->ButtonStyle = cbsEllipsis;
-    auto lista = listas.find(campo.toUpper());
-    if (lista != listas.end())
-        c->PickList = lista->second;
-    return c;
+    for (const TColumnaDisenada& d : disenadas)
+        agregar(d);
+    rejilla.Mostrar(columnas);
 }
 
 std::unique_ptr<TXOQTable> AbrirFiltro()
@@ -132,59 +256,92 @@ int AnchoIndicador(const TXOQDBGrid* grid)
     return (grid->Options() & dgIndicator) ? grid->verticalHeader()->width() : 0;
 }
 
+// The layout of a grid from FILTRO over its designed columns; a grid without a saved layout
+// keeps its design.
+void AplicarConfiguracion(const QString& NombreForm, TColumnasRejilla& Rejilla)
+{
+    try {
+        std::unique_ptr<TXOQTable> filtro = AbrirFiltro();
+        if (!filtro) {
+            MensajeAviso("¡Imposible restablecer la configuración de la rejilla!");
+        } else {
+            QString campos;
+            if (BuscarFilaRejilla(*filtro, ClaveRejilla(NombreForm, Rejilla.Rejilla())) &&
+                LineaCampos(filtro->FieldByName("Filtro")->AsString(), campos))
+                AplicarCampos(Rejilla, campos);
+        }
+    } catch (const std::exception&) {
+        MensajeAviso("¡Imposible restablecer la configuración de la rejilla!");
+    }
+    if (const auto& reasignar = InteraccionDatos().ReasignarVentana)
+        reasignar(Rejilla.Rejilla()->parent());
+}
+
+// Saves the grid as it is when its columns were moved and the user agrees.
+void GuardarConfiguracion(QStringList& ListaRejillasCambiadas, const QString& NombreForm, TColumnasRejilla& Rejilla)
+{
+    const QString clave = ClaveRejilla(NombreForm, Rejilla.Rejilla());
+    if (!ListaRejillasCambiadas.removeAll(clave))
+        return;
+    QString respuesta;
+    if (MensajeConfirmacion("La Configuración de la Rejilla ha Cambiado. ¿Desea guardarla?", "NO",
+                            respuesta) == "NO")
+        return;
+    std::unique_ptr<TXOQTable> filtro = AbrirFiltro();
+    if (!filtro)
+        Abort();
+    try {
+        QString texto = LineaFuente(Rejilla.Rejilla(), false) + "\r\nCampos=";
+        for (const TColumnaDisenada& c : Rejilla.Columnas())
+            texto += c.Campo + "," + QString::number(c.Ancho) + "," + c.Titulo + "|";
+        if (BuscarFilaRejilla(*filtro, clave)) {
+            filtro->Edit();
+        } else {
+            filtro->Insert();
+            filtro->FieldByName("NombreTabla")->SetAsString(clave);
+            // An empty text, not a null: the column is part of the key.
+            filtro->FieldByName("Descripcion")->SetAsString(QStringLiteral(""));
+        }
+        filtro->FieldByName("Filtro")->SetAsString(texto);
+        filtro->Post();
+    } catch (const std::exception&) {
+        filtro->Cancel();
+        MensajeAviso("No ha sido posible guardar la configuración de la Rejilla");
+    }
+}
+
 } // namespace
 
 void TModuloDatos::AplicarConfiguracionGrid(const QString& NombreForm, TXOQDBGrid*& ElGrid)
 {
     if (!ElGrid)
         return;
-    TXOQDBGrid* grid = ElGrid;
-    try {
-        std::unique_ptr<TXOQTable> filtro = AbrirFiltro();
-        if (!filtro) {
-            MensajeAviso("¡Imposible restablecer la configuración de la rejilla!");
-        } else {
-            grid->OnColumnMoved = [this](QObject* s, int desde, int hasta) {
-                GuardarRejillaCambiada(s, desde, hasta);
-            };
-            QString campos;
-            if (BuscarFilaRejilla(*filtro, ClaveRejilla(NombreForm, grid)) &&
-                LineaCampos(filtro->FieldByName("Filtro")->AsString(), campos)) {
-                const auto listas = ListasDesplegables(grid);
-                std::vector<TColumnaDisenada> disenadas;
-                for (int i = 0; i < grid->Columns.Count(); ++i) {
-                    TColumn* c = grid->Columns.Items(i);
-                    disenadas.push_back({c->FieldName, c->Title.Caption, c->Width, c->Visible});
-                }
-                grid->Columns.Clear();
-                for (const QString& elemento : campos.split(QLatin1Char('|'))) {
-                    if (elemento.isEmpty())
-                        break;
-                    const QStringList partes = elemento.split(QLatin1Char(','));
-                    const QString campo = partes.value(0);
-                    TColumn* c = AgregarColumna(grid, campo, partes.value(2),
-                                                AnchoONumero(partes.value(1)), listas);
-                    auto d = std::find_if(disenadas.begin(), disenadas.end(), [&](auto& x) {
-                        return x.Campo.compare(campo, Qt::CaseInsensitive) == 0;
-                    });
-                    if (d != disenadas.end()) {
-                        if (c)
-                            c->Visible = d->Visible;
-                        disenadas.erase(d);
-                    }
-                }
-                // Columns added to the window after the layout was saved still appear.
-                for (const TColumnaDisenada& d : disenadas)
-                    if (TColumn* c = AgregarColumna(grid, d.Campo, d.Titulo, d.Ancho, listas))
-                        c->Visible = d.Visible;
-                grid->LayoutChanged();
-            }
-        }
-    } catch (const std::exception&) {
-        MensajeAviso("¡Imposible restablecer la configuración de la rejilla!");
+    ElGrid->OnColumnMoved = [this](QObject* s, int desde, int hasta) { GuardarRejillaCambiada(s, desde, hasta); };
+    TColumnasDBGrid rejilla(ElGrid);
+    AplicarConfiguracion(NombreForm, rejilla);
+}
+
+void AplicarConfiguracionGrid(TModuloDatos& Modulo, const QString& NombreForm, QTableView* ElGrid)
+{
+    if (auto* grid = qobject_cast<TXOQDBGrid*>(ElGrid)) {
+        Modulo.AplicarConfiguracionGrid(NombreForm, grid);
+        return;
     }
-    if (const auto& reasignar = InteraccionDatos().ReasignarVentana)
-        reasignar(grid->parent());
+    if (!ElGrid)
+        return;
+    TColumnasVista rejilla(ElGrid);
+    AplicarConfiguracion(NombreForm, rejilla);
+    // From now on a section the user moves marks the grid, as the data grid's column-moved
+    // event does (once per view, however often its layout is applied; the layout's own moves
+    // do not count).
+    if (!ElGrid->property("RejillaSeguida").toBool()) {
+        ElGrid->setProperty("RejillaSeguida", true);
+        const QString clave = ClaveRejilla(NombreForm, ElGrid);
+        QObject::connect(ElGrid->horizontalHeader(), &QHeaderView::sectionMoved, &Modulo, [&Modulo, clave] {
+            if (!Modulo.ListaRejillasCambiadas.contains(clave))
+                Modulo.ListaRejillasCambiadas << clave;
+        });
+    }
 }
 
 void TModuloDatos::GuardarRejillaCambiada(QObject* Sender, int, int)
@@ -202,39 +359,23 @@ void TModuloDatos::GuardarConfiguracionGrid(const QString& NombreForm, TXOQDBGri
 {
     if (!ElGrid)
         return;
-    const QString clave = ClaveRejilla(NombreForm, ElGrid);
-    if (!ListaRejillasCambiadas.removeAll(clave))
-        return;
-    QString respuesta;
-    if (MensajeConfirmacion("La Configuración de la Rejilla ha Cambiado. ¿Desea guardarla?", "NO",
-                            respuesta) == "NO")
-        return;
-    std::unique_ptr<TXOQTable> filtro = AbrirFiltro();
-    if (!filtro)
-        Abort();
-    try {
-        QString texto = LineaFuente(ElGrid, false) + "\r\nCampos=";
-        for (int i = 0; i < ElGrid->Columns.Count(); ++i) {
-            TColumn* c = ElGrid->Columns.Items(i);
-            texto += c->FieldName + "," + QString::number(c->Width) + "," + c->Title.Caption + "|";
-        }
-        if (BuscarFilaRejilla(*filtro, clave)) {
-            filtro->Edit();
-        } else {
-            filtro->Insert();
-            filtro->FieldByName("NombreTabla")->SetAsString(clave);
-            // An empty text, not a null: the column is part of the key.
-            filtro->FieldByName("Descripcion")->SetAsString(QStringLiteral(""));
-        }
-        filtro->FieldByName("Filtro")->SetAsString(texto);
-        filtro->Post();
-    } catch (const std::exception&) {
-        filtro->Cancel();
-        MensajeAviso("No ha sido posible guardar la configuración de la Rejilla");
-    }
+    TColumnasDBGrid rejilla(ElGrid);
+    GuardarConfiguracion(ListaRejillasCambiadas, NombreForm, rejilla);
 }
 
-void TModuloDatos::EliminarConfiguracionGrid(const QString& NombreForm, TXOQDBGrid* ElGrid)
+void GuardarConfiguracionGrid(TModuloDatos& Modulo, const QString& NombreForm, QTableView* ElGrid)
+{
+    if (auto* grid = qobject_cast<TXOQDBGrid*>(ElGrid)) {
+        Modulo.GuardarConfiguracionGrid(NombreForm, grid);
+        return;
+    }
+    if (!ElGrid)
+        return;
+    TColumnasVista rejilla(ElGrid);
+    GuardarConfiguracion(Modulo.ListaRejillasCambiadas, NombreForm, rejilla);
+}
+
+void EliminarConfiguracionGrid(TModuloDatos&, const QString& NombreForm, QTableView* ElGrid)
 {
     if (!ElGrid)
         return;
@@ -249,6 +390,11 @@ void TModuloDatos::EliminarConfiguracionGrid(const QString& NombreForm, TXOQDBGr
     } catch (const std::exception&) {
         MensajeAviso("No ha sido posible restaurar la configuración de la Rejilla");
     }
+}
+
+void TModuloDatos::EliminarConfiguracionGrid(const QString& NombreForm, TXOQDBGrid* ElGrid)
+{
+    ::EliminarConfiguracionGrid(*this, NombreForm, ElGrid);
 }
 
 QString TModuloDatos::GetConfiguracionGrid(TXOQDBGrid* ElGrid)
@@ -273,21 +419,26 @@ void TModuloDatos::SetConfiguracionGrid(TXOQDBGrid* ElGrid, const QString& Confi
     QString campos;
     if (!ElGrid || !LineaCampos(ConfiguracionGrid, campos))
         return;
-    const auto listas = ListasDesplegables(ElGrid);
-    ElGrid->Columns.Clear();
+    TColumnasDBGrid rejilla(ElGrid);
+    std::vector<TColumnaDisenada> columnas;
+    QStringList formatos;
     for (const QString& elemento : campos.split(QLatin1Char('|'))) {
         if (elemento.isEmpty())
             break;
         const QStringList partes = elemento.split(kSeparador);
-        TColumn* c = AgregarColumna(ElGrid, partes.value(0), partes.value(2),
-                                    AnchoONumero(partes.value(1)), listas);
-        if (!c)
+        if (!rejilla.PuedeMostrar(partes.value(0))) {
+            AvisoCampoCambiado(partes.value(0));
             continue;
-        c->Visible = partes.value(4) == QLatin1String("Visible");
-        if (!partes.value(3).isEmpty())
-            if (TField* f = c->Field(); f && f->IsNumeric())
-                f->DisplayFormat = partes.value(3);
+        }
+        columnas.push_back({partes.value(0), partes.value(2), AnchoONumero(partes.value(1)),
+                            partes.value(4) == QLatin1String("Visible")});
+        formatos << partes.value(3);
     }
+    rejilla.Mostrar(columnas);
+    for (int i = 0; i < ElGrid->Columns.Count() && i < formatos.size(); ++i)
+        if (!formatos[i].isEmpty())
+            if (TField* f = ElGrid->Columns.Items(i)->Field(); f && f->IsNumeric())
+                f->DisplayFormat = formatos[i];
     ElGrid->LayoutChanged();
 }
 

@@ -8,7 +8,12 @@
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Form.h"
 
+#include "core/data/module/RejillasVista.h"
+#include "core/grid/ColumnasVista.h"
+
 #include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
 
 namespace {
 
@@ -185,6 +190,110 @@ TEST_P(Rejillas, FittingFromTheThirdColumnKeepsTheFirstTwoAndFillsTheWidth)
     const int disponible = v.grid->viewport()->width();
     // The fitted column and its line take the rest; the last column then gives up a pixel.
     EXPECT_EQ(33 + 44 + v.grid->Columns.Items(2)->Width, disponible - 2);
+}
+
+// An item view "fVISTA.Rejilla" whose model names the field of each column in its header.
+struct TVentanaVista {
+    std::unique_ptr<TForm> form;
+    QTableView* vista = nullptr;
+    QStandardItemModel* modelo = nullptr;
+
+    QStringList Campos() const
+    {
+        QStringList campos;
+        const QHeaderView* h = vista->horizontalHeader();
+        for (int v = 0; v < h->count(); ++v)
+            campos << modelo->headerData(h->logicalIndex(v), Qt::Horizontal, RolCampoColumna).toString();
+        return campos;
+    }
+    int Ancho(const QString& campo) const
+    {
+        for (int l = 0; l < modelo->columnCount(); ++l)
+            if (modelo->headerData(l, Qt::Horizontal, RolCampoColumna).toString() == campo)
+                return vista->horizontalHeader()->sectionSize(l);
+        return -1;
+    }
+};
+
+TVentanaVista AbrirVista(TModuloDatos& modulo)
+{
+    TVentanaVista v;
+    v.form = std::make_unique<TForm>();
+    v.form->setObjectName("fVISTA");
+    v.modelo = new QStandardItemModel(2, 3, v.form.get());
+    const char* columnas[][2] = {{"Codigo", "Código"}, {"Nombre", "Nombre"}, {"Precio", "Precio"}};
+    for (int c = 0; c < 3; ++c) {
+        auto* titulo = new QStandardItem(QString::fromUtf8(columnas[c][1]));
+        titulo->setData(QString::fromLatin1(columnas[c][0]), RolCampoColumna);
+        v.modelo->setHorizontalHeaderItem(c, titulo);
+    }
+    v.vista = new QTableView(v.form.get());
+    v.vista->setObjectName("Rejilla");
+    v.vista->setModel(v.modelo);
+    v.vista->horizontalHeader()->setSectionsMovable(true);
+    for (int c = 0; c < 3; ++c)
+        v.vista->horizontalHeader()->resizeSection(c, 60);
+    AplicarConfiguracionGrid(modulo, "fVISTA", v.vista);
+    return v;
+}
+
+TEST_P(Rejillas, AnItemViewKeepsItsLayoutByTheSameRules)
+{
+    {
+        TVentanaVista v = AbrirVista(*modulo);
+        // Unmoved: nothing asked, nothing saved.
+        GuardarConfiguracionGrid(*modulo, "fVISTA", v.vista);
+        EXPECT_TRUE(sink.Shown().isEmpty());
+        v.vista->horizontalHeader()->moveSection(2, 0);
+        v.vista->horizontalHeader()->resizeSection(2, 95);
+        ASSERT_EQ(modulo->ListaRejillasCambiadas, QStringList{"fVISTA.Rejilla"});
+        sink.Script({"SI"});
+        GuardarConfiguracionGrid(*modulo, "fVISTA", v.vista);
+        EXPECT_TRUE(modulo->ListaRejillasCambiadas.isEmpty());
+    }
+    const TSqlResult r =
+        c->Execute("SELECT Filtro FROM FILTRO WHERE NombreTabla = 'fVISTA.Rejilla' AND Descripcion = ''");
+    ASSERT_EQ(r.rows.size(), 1);
+    const QString texto = r.rows[0][0].toString();
+    EXPECT_TRUE(texto.startsWith("Font=")) << qPrintable(texto);
+    EXPECT_TRUE(texto.endsWith("\r\nCampos=Precio,95,Precio|Codigo,60,Código|Nombre,60,Nombre|")) << qPrintable(texto);
+
+    TVentanaVista otra = AbrirVista(*modulo);
+    EXPECT_EQ(otra.Campos(), QStringList({"Precio", "Codigo", "Nombre"}));
+    EXPECT_TRUE(modulo->ListaRejillasCambiadas.isEmpty()) << "applying a layout is no move of the user's";
+    EXPECT_EQ(otra.Ancho("Precio"), 95);
+    // The model's own captions stay.
+    EXPECT_EQ(otra.modelo->headerData(0, Qt::Horizontal).toString(), "Código");
+
+    sink.Clear();
+    EliminarConfiguracionGrid(*modulo, "fVISTA", otra.vista);
+    EXPECT_EQ(sink.Shown().at(0).text, "La Configuración de la Rejilla estará disponible la "
+                                       "próxima vez que ejecute la consulta");
+    EXPECT_EQ(AbrirVista(*modulo).Campos(), QStringList({"Codigo", "Nombre", "Precio"}));
+}
+
+TEST_P(Rejillas, AnItemViewWarnsOfAFieldItNoLongerShowsAndShowsItsNewColumns)
+{
+    ASSERT_TRUE(c->Execute("INSERT INTO FILTRO (NombreTabla, Descripcion, Filtro) VALUES "
+                           "('fVISTA.Rejilla', '', 'Font=Sans|9|Negro\r\nCampos=Viejo,80,Viejo|Nombre,x,Nombre|')")
+                    .ok);
+    TVentanaVista v = AbrirVista(*modulo);
+    int avisos = 0;
+    for (const auto& e : sink.Shown())
+        avisos += e.text.startsWith("El nombre del campo Viejo ha cambiado");
+    EXPECT_EQ(avisos, 1);
+    EXPECT_EQ(v.Campos(), QStringList({"Nombre", "Codigo", "Precio"}));
+    EXPECT_EQ(v.Ancho("Nombre"), 50);
+}
+
+TEST_P(Rejillas, ADataGridPassedAsAViewTakesTheDataGridRoad)
+{
+    Guardar("Font=Sans|9|Negro\r\nCampos=Precio,70,Importe|");
+    TVentana v = AbrirVentana();
+    TXOQDBGrid* grid = v.grid;
+    AplicarConfiguracionGrid(*modulo, "fLISTA", static_cast<QTableView*>(grid));
+    EXPECT_EQ(Campos(v.grid), QStringList({"Precio", "Codigo", "Nombre"}));
+    EXPECT_EQ(v.grid->Columns.Items(0)->Title.Caption, "Importe");
 }
 
 INSTANTIATE_FOR_ENGINES(Rejillas);
