@@ -308,9 +308,10 @@ bool LeerMovimientosDesde(TSqlConnection& Conexion, const QString& Articulo, con
                           QVector<TMovimientoLibro>& Filas, QString* Error)
 {
     const bool pg = Conexion.Engine() == TSqlEngine::PostgreSQL;
-    // PostgreSQL: whole days and date_part's float; extract() goes through numeric and costs
+    // PostgreSQL: whole days (as bigint: days before 1970 times 86400 overflow an integer) and
+    // date_part's float; extract() goes through numeric and costs
     // twice as much over 100,000 rows.
-    const QString fecha = pg ? QStringLiteral("(Fecha::date - DATE '1970-01-01') * 86400")
+    const QString fecha = pg ? QStringLiteral("(Fecha::date - DATE '1970-01-01')::bigint * 86400")
                              : QStringLiteral("CAST(strftime('%s', Fecha) AS INTEGER)");
     const QString hora = pg ? QStringLiteral("CAST(date_part('epoch', Hora) AS bigint)")
                             : QStringLiteral("CAST(strftime('%s', Hora) AS INTEGER)");

@@ -13,6 +13,7 @@
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
 #include "sales/engine/TMDFacturacion.h"
+#include "core/dialogs/masters/BotonDocumentacion.h"
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "stock/TMDAlmacen.h"
 
@@ -159,6 +160,7 @@ TfFACTALBA::TfFACTALBA(QWidget* parent)
         MostrarTotales();
         CargarDirecciones();
         TitulosMoneda();
+        MostrarBotonDocumentacion(*this, pbDocumentacionElectronica);
     };
     Table2->DataSet()->AfterScroll = [this](TDataSet*) {
         CargarVersionesArticulo();

@@ -144,6 +144,9 @@ public:
     // Focus entering the lines grid.
     void DBGrid1Enter();
 
+    // "Acceso a la Documentación Electrónica" on the tool bar; its picture follows the note.
+    QPushButton* pbDocumentacionElectronica = nullptr;
+
     // ---- grid zoom (ImportacionOrdenTrabajoAlbaran.cpp): the footer hidden while it is down,
     // so that the totals are not recomputed; releasing it refreshes header and lines. The
     // imports press it while they write and leave it as they found it. ----

@@ -9,6 +9,7 @@
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/masters/BotonDocumentacion.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/RegistroClases.h"
@@ -127,6 +128,8 @@ void TfFACTALBA::CrearComandosBarra()
         connect(boton, &QPushButton::clicked, this,
                 [this, op] { QMetaObject::invokeMethod(this, op, Q_ARG(QObject*, nullptr)); });
     }
+    pbDocumentacionElectronica = CrearBotonDocumentacion(*this, PanelNavegador);
+    MostrarBotonDocumentacion(*this, pbDocumentacionElectronica);
     if (!MostrarDialogo)
         MostrarDialogo = [](QDialog& Dialogo) { return Dialogo.exec(); };
 }

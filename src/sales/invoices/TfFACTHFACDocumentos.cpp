@@ -4,23 +4,18 @@
 
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/TModuloDatos.h"
+#include "core/dialogs/masters/BotonDocumentacion.h"
 #include "core/dialogs/masters/FichaMaestro.h"
-#include "core/shell/framework/Temas.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "sales/engine/TMDFacturacion.h"
 
-#include <QIcon>
 #include <QTableWidget>
 
 void TfFACTHFAC::CrearDocumentos()
 {
-    pbDocumentacionElectronica = new TButton(PanelNavegador, QString());
-    pbDocumentacionElectronica->setObjectName(QStringLiteral("pbDocumentacionElectronica"));
-    pbDocumentacionElectronica->setToolTip(QStringLiteral("Documentación Electrónica"));
-    FijarAlign(pbDocumentacionElectronica, alLeft);
-    connect(pbDocumentacionElectronica, &QPushButton::clicked, this, [this] { pbDocumentacionElectronicaClick(); });
+    pbDocumentacionElectronica = CrearBotonDocumentacion(*this, PanelNavegador);
     pbWord_Documento = PanelNavegador->findChild<QPushButton*>(QStringLiteral("pbWord_Documento"));
     if (pbWord_Documento) {
         AccionesPendientes.removeAll(pbWord_Documento);
@@ -43,11 +38,7 @@ void TfFACTHFAC::CrearDocumentos()
 void TfFACTHFAC::MostrarDocumentos()
 {
     const bool vacia = Table1->IsEmpty();
-    const bool documentos = ModuloDatos && !vacia && ModuloDatos->TieneDocumentacionElectronica(NombreTabla(), ClaveActual());
-    const TTemaAplicacion& tema = TemaAplicacion();
-    pbDocumentacionElectronica->setIcon(QIcon(documentos ? tema.BMPDocElectronicaON : tema.BMPDocElectronicaOFF));
-    pbDocumentacionElectronica->setProperty("ConDocumentos", documentos);
-    pbDocumentacionElectronica->setEnabled(ModuloDatos && !vacia);
+    MostrarBotonDocumentacion(*this, pbDocumentacionElectronica);
     // Creating the document stores it with the invoice: a write of the window.
     if (pbWord_Documento)
         pbWord_Documento->setEnabled(ModuloDatos && !vacia && !SoloLectura());

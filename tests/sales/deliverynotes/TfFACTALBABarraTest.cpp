@@ -240,3 +240,18 @@ TEST_P(BarraVentanaAlbaran, ImpresionEtiquetasYEmpaqueSobreElAlbaran)
 }
 
 INSTANTIATE_FOR_ENGINES(BarraVentanaAlbaran);
+
+TEST_P(BarraVentanaAlbaran, DocumentacionElectronicaSigueAlAlbaran)
+{
+    Albaran(11);
+    Ejecutar("INSERT INTO DOCUTRON (NombreTabla, ClaveTabla, Nombre, Ubicacion) "
+             "VALUES ('ALBARAN', '10', 'Plano', '/tmp/plano.pdf')");
+    auto* boton = w->findChild<QPushButton*>("pbDocumentacionElectronica");
+    ASSERT_NE(boton, nullptr);
+    EXPECT_EQ(boton->toolTip(), "Acceso a la Documentación Electrónica");
+    ASSERT_TRUE(w->Table1->FindKey({10}));
+    EXPECT_TRUE(boton->isEnabled());
+    EXPECT_TRUE(boton->property("ConDocumentos").toBool());
+    ASSERT_TRUE(w->Table1->FindKey({11}));
+    EXPECT_FALSE(boton->property("ConDocumentos").toBool());
+}
