@@ -18,7 +18,9 @@ if [ ! -f "$TARVELO_BUILD_DIR/build.ninja" ]; then
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DTARVELO_TEST_TIMEOUT=1800
 fi
 # Leaks are not checked: Qt and the system libraries keep allocations until exit by design.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=0}"
+# The sized-delete check is off: QtWebEngine's bundled browser engine frees some of its own
+# objects through a type of another size (reported inside libQt6WebEngineCore, not in ours).
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=0:new_delete_type_mismatch=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export TARVELO_TEST_DEADLINE="${TARVELO_TEST_DEADLINE:-600}"
 exec "$root/scripts/test.sh" "$@"
