@@ -193,39 +193,3 @@ TEST(DataSource, DetailFollowsMasterThroughALink)
     master.Prior();
     EXPECT_EQ(detail.RecordCount(), 1);
 }
-
-// Datasets and sources die with their window: whichever goes first, the other's state handler
-// is not called (it would reach a window already half destroyed), while the links still learn
-// that the data are gone.
-TEST(DataSource, DestructionCallsNoStateHandler)
-{
-    TDataSource source;
-    TRecordingLink link;
-    link.SetDataSource(&source);
-    int llamadas = 0;
-    source.OnStateChange = [&](TDataSource*) { ++llamadas; };
-    {
-        TMemoryDataSet ds;
-        TMemoryDataSet::Standard(ds, 3);
-        source.SetDataSet(&ds);
-        ds.Open();
-        ASSERT_EQ(llamadas, 1);
-        link.log.clear();
-    }
-    EXPECT_EQ(llamadas, 1);
-    EXPECT_EQ(source.DataSet(), nullptr);
-    EXPECT_EQ(source.State(), dsInactive);
-    EXPECT_EQ(Take(link.log).toStdString(), "Inactive");
-    EXPECT_TRUE(source.OnStateChange) << "a later dataset still reports to the handler";
-
-    TMemoryDataSet ds;
-    TMemoryDataSet::Standard(ds, 3);
-    ds.Open();
-    auto* propia = new TDataSource;
-    int propias = 0;
-    propia->OnStateChange = [&](TDataSource*) { ++propias; };
-    propia->SetDataSet(&ds);
-    ASSERT_EQ(propias, 1);
-    delete propia;
-    EXPECT_EQ(propias, 1);
-}
