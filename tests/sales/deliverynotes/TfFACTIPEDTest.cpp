@@ -40,10 +40,18 @@ protected:
             return respuestas.isEmpty() ? QVariant() : QVariant(respuestas.takeFirst());
         };
         d->ClienteSeleccionPedidos = 1;
+        // An MDI area left by an earlier test's main window is gone: the progress opens alone.
+        TProgreso::Instance().SetAreaMDI(nullptr);
     }
     void TearDown() override
     {
+        // The window system's activation events for the dialog are handled while it exists,
+        // not by the next test's progress window after it is gone.
+        if (d)
+            d->hide();
+        QApplication::processEvents();
         d.reset();
+        QApplication::processEvents();
         PedidosTest::TearDown();
     }
     QList<double> Cantidades() const
