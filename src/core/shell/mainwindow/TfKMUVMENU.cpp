@@ -233,6 +233,12 @@ TfKMUVMENU::~TfKMUVMENU()
 {
     if (m_filtroEventos)
         qApp->removeEventFilter(m_filtroEventos);
+    // The MDI area still signals while Qt destroys it with the window's children; by then this
+    // window's own part is gone.
+    if (AreaMDI)
+        disconnect(AreaMDI, nullptr, this, nullptr);
+    if (EntornoVentanas().AreaMDI == AreaMDI)
+        EntornoVentanas().AreaMDI = nullptr;
     if (EntornoVentanas().VentanaPrincipal == this)
         EntornoVentanas().VentanaPrincipal = nullptr;
     if (fKMUVMENU == this)

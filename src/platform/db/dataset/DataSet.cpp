@@ -32,8 +32,13 @@ TDataSet::TDataSet(QObject* owner)
 
 TDataSet::~TDataSet()
 {
-    for (TDataSource* source : std::vector<TDataSource*>(m_dataSources))
+    // A dataset dies with its window: its sources go inactive without calling their state
+    // handler, whose window may already be half destroyed.
+    for (TDataSource* source : std::vector<TDataSource*>(m_dataSources)) {
+        auto manejador = std::exchange(source->OnStateChange, nullptr);
         source->SetDataSet(nullptr);
+        source->OnStateChange = std::move(manejador);
+    }
 }
 
 void TDataSet::Error(const QString& message) const

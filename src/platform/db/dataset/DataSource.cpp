@@ -10,6 +10,10 @@ TDataSource::TDataSource(QObject* owner)
 
 TDataSource::~TDataSource()
 {
+    // A source being destroyed reports nothing: its handlers belong to objects (the source's
+    // derived part, its window) that are already gone or going.
+    OnStateChange = nullptr;
+    OnDataChange = nullptr;
     SetDataSet(nullptr);
     for (TDataLink* link : std::vector<TDataLink*>(m_links))
         link->SetDataSource(nullptr);
