@@ -155,6 +155,45 @@ TEST(DataSource, DisabledSourceAndDestructionDetach)
     ds.Next(); // nothing left to notify
 }
 
+// Handlers belong to windows and derived sources that die before (or with) the source and the
+// dataset: destruction on either side must not call them.
+TEST(DataSource, DestructionCallsNoStateHandler)
+{
+    int calls = 0;
+    {
+        TMemoryDataSet ds;
+        TMemoryDataSet::Standard(ds, 2);
+        auto source = std::make_unique<TDataSource>();
+        source->SetDataSet(&ds);
+        ds.Open();
+        source->OnStateChange = [&](TDataSource*) { ++calls; };
+        source->OnDataChange = [&](TDataSource*, TField*) { ++calls; };
+        source.reset();
+        EXPECT_EQ(calls, 0);
+        EXPECT_TRUE(ds.DataSources().empty());
+    }
+
+    TDataSource survivor;
+    survivor.OnStateChange = [&](TDataSource*) { ++calls; };
+    {
+        TMemoryDataSet ds;
+        TMemoryDataSet::Standard(ds, 2);
+        survivor.SetDataSet(&ds);
+        ds.Open();
+        calls = 0;
+    }
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(survivor.DataSet(), nullptr);
+    EXPECT_EQ(survivor.State(), dsInactive);
+
+    // The handler stays the survivor's own: a later dataset reaches it as before.
+    TMemoryDataSet other;
+    TMemoryDataSet::Standard(other, 1);
+    survivor.SetDataSet(&other);
+    other.Open();
+    EXPECT_GT(calls, 0);
+}
+
 // A detail dataset follows its master through a data link, as master/detail links do.
 TEST(DataSource, DetailFollowsMasterThroughALink)
 {
