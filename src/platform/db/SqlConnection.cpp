@@ -26,6 +26,7 @@
 #include <cerrno>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <csignal>
 
 int TSqlResult::ColumnIndex(const QString& name) const
@@ -60,6 +61,25 @@ bool IsDefinition(const QString& sql)
     static const QRegularExpression re(QStringLiteral("^\\s*(CREATE|ALTER|DROP|ATTACH|DETACH)\\b"),
                                        QRegularExpression::CaseInsensitiveOption);
     return re.match(sql).hasMatch();
+}
+
+// Whether Qt's preparation leaves a statement's text exactly as it is. Qt rewrites every "?" and
+// every ":name" it takes for a placeholder ("$1" on PostgreSQL, ":0" on SQLite), and it decides
+// what is quoted text by its own reading, which is not the engine's (comments; PostgreSQL's
+// escaped and dollar-quoted strings): a "?" inside a literal could change. Without either
+// character anywhere the prepared text is the text given, so preparing cannot change what it does.
+bool PreparingKeepsText(const QString& sql)
+{
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == u'?')
+            return false;
+        if (c == u':' && (i == 0 || sql[i - 1] != u':') && i + 1 < n &&
+            (sql[i + 1].isLetterOrNumber() || sql[i + 1] == u'_'))
+            return false;
+    }
+    return true;
 }
 
 bool ValidDatabaseName(const QString& name)
@@ -258,11 +278,17 @@ public:
     QHash<QString, std::shared_ptr<QSqlQuery>> prepared;
     QStringList preparedOrder;
     static constexpr int kMaxPrepared = 32;
-    // SQLite: reads without bound values that ran lately. One that runs again is kept prepared
-    // as well (the first and last windows of a keyed table repeat the same text; parsing it
-    // cost as much as reading its rows); one-off texts never reach the kept ones.
+    // Reads without bound values that ran lately. One that runs again is kept prepared as well
+    // (the first and last windows of a keyed table repeat the same text; parsing and planning
+    // it cost as much as reading its rows); one-off texts never reach the kept ones. On
+    // Only texts that preparing leaves as they are (PreparingKeepsText), and never one the
+    // engine refused to prepare (it runs as it is, as before).
     QStringList recentPlain;
     static constexpr int kRecentPlain = 16;
+    QSet<QString> plainOnly;
+    static constexpr int kPlainOnly = 64;
+    // PostgreSQL: the statement being run is under the savepoint RunInSavepoint made for it.
+    bool underStatementSavepoint = false;
 
     QHash<QString, QVector<TSqlColumn>> preparedColumns; // SQLite: of the kept statements
 
@@ -272,10 +298,13 @@ public:
         preparedOrder.clear();
         preparedColumns.clear();
         recentPlain.clear();
+        plainOnly.clear();
     }
     bool KeepPlain(const QString& sql)
     {
-        if (Pg() || !sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+        if (!sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+            return false;
+        if (plainOnly.contains(sql) || !PreparingKeepsText(sql))
             return false;
         if (prepared.contains(sql) || recentPlain.contains(sql))
             return true;
@@ -285,6 +314,21 @@ public:
         return false;
     }
     std::shared_ptr<QSqlQuery> Prepared(const QString& sql, bool& reused);
+    void ForgetKept(const QString& sql)
+    {
+        prepared.remove(sql);
+        preparedColumns.remove(sql);
+        preparedOrder.removeOne(sql);
+    }
+    // After a failed statement: whether the connection can run another in its place (on
+    // PostgreSQL a failure inside a transaction is undone to the statement's savepoint first).
+    bool CanRunAgain()
+    {
+        if (!inTransaction)
+            return true;
+        return Pg() && underStatementSavepoint &&
+               Exec(QStringLiteral("ROLLBACK TO SAVEPOINT tv_statement"));
+    }
 
     void Count(const QString& sql)
     {
@@ -978,7 +1022,9 @@ TSqlResult TSqlConnectionPrivate::RunInSavepoint(const QString& sql, const QVari
         r.error = error;
         return r;
     }
+    const bool outer = std::exchange(underStatementSavepoint, true);
     TSqlResult r = RunQuery(sql, params, tr);
+    underStatementSavepoint = outer;
     if (!r.ok)
         Exec(QStringLiteral("ROLLBACK TO SAVEPOINT tv_statement"));
     Exec(QStringLiteral("RELEASE SAVEPOINT tv_statement"));
@@ -1022,14 +1068,18 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
     bool ok;
     if (IsDefinition(sql))
         ForgetPrepared();
-    if (params.isEmpty() && !KeepPlain(sql)) {
+    auto runPlain = [&] {
         plain.emplace(Db());
         plain->setForwardOnly(true);
         plain->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        ok = plain->exec(sql);
+        return plain->exec(sql);
+    };
+    if (params.isEmpty() && !KeepPlain(sql)) {
+        ok = runPlain();
     } else {
         bool reused = false;
         kept = Prepared(sql, reused);
+        const bool prepareFailed = !reused && kept->lastError().type() != QSqlError::NoError;
         auto bindAndRun = [&] {
             if (!reused && kept->lastError().type() != QSqlError::NoError)
                 return false; // the prepare failed
@@ -1038,12 +1088,20 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
             return kept->exec();
         };
         ok = bindAndRun();
-        if (!ok && reused && !inTransaction) {
+        if (!ok && params.isEmpty() && prepareFailed && CanRunAgain()) {
+            // A text the server runs but will not prepare (several statements in one): it
+            // runs as it is, now and from now on.
+            ForgetKept(sql);
+            kept.reset();
+            if (plainOnly.size() >= kPlainOnly)
+                plainOnly.clear();
+            plainOnly.insert(sql);
+            ok = runPlain();
+        } else if (!ok && reused && CanRunAgain()) {
             // A kept statement can fail where a new one would not (the table it read was
-            // dropped and made again): prepare it afresh once.
-            prepared.remove(sql);
-            preparedColumns.remove(sql);
-            preparedOrder.removeOne(sql);
+            // dropped and made again, or PostgreSQL's plan of it no longer gives the columns
+            // the table has now): prepare it afresh once.
+            ForgetKept(sql);
             kept = Prepared(sql, reused);
             ok = bindAndRun();
         }
