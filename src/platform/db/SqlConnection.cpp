@@ -302,9 +302,7 @@ public:
     }
     bool KeepPlain(const QString& sql)
     {
-        if (!sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
-            return false;
-        if (plainOnly.contains(sql) || !PreparingKeepsText(sql))
+        if (!MayKeep(sql) || plainOnly.contains(sql) || !PreparingKeepsText(sql))
             return false;
         if (prepared.contains(sql) || recentPlain.contains(sql))
             return true;
@@ -312,6 +310,11 @@ public:
             recentPlain.removeFirst();
         recentPlain << sql;
         return false;
+    }
+    // Only reads are kept: other statements are rare and may change what a kept one means.
+    static bool MayKeep(const QString& sql)
+    {
+        return QStringView(sql).trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
     }
     std::shared_ptr<QSqlQuery> Prepared(const QString& sql, bool& reused);
     void ForgetKept(const QString& sql)
@@ -1046,9 +1049,7 @@ std::shared_ptr<QSqlQuery> TSqlConnectionPrivate::Prepared(const QString& sql, b
     q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!q->prepare(sql))
         return q; // the caller reports the error; nothing is kept
-    // Only reads are kept: other statements are rare and may change what a kept one means.
-    if (!prepared.contains(sql) &&
-        sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)) {
+    if (!prepared.contains(sql) && MayKeep(sql)) {
         if (preparedOrder.size() >= kMaxPrepared) {
             preparedColumns.remove(preparedOrder.front());
             prepared.remove(preparedOrder.takeFirst());
