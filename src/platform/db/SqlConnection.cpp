@@ -292,8 +292,16 @@ public:
 
     QHash<QString, QVector<TSqlColumn>> preparedColumns; // SQLite: of the kept statements
 
+    // SQLite: a statement that reads the schema table of each of the connection's databases,
+    // run before a read whose columns come from a "*" (see FreshSqliteSchema).
+    sqlite3_stmt* schemaProbe = nullptr;
+    QStringList schemaProbeDatabases;
+
     void ForgetPrepared()
     {
+        if (schemaProbe)
+            TSqliteApi::Get()->finalize(schemaProbe);
+        schemaProbe = nullptr;
         prepared.clear();
         preparedOrder.clear();
         preparedColumns.clear();
@@ -317,6 +325,7 @@ public:
         return QStringView(sql).trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
     }
     std::shared_ptr<QSqlQuery> Prepared(const QString& sql, bool& reused);
+    void FreshSqliteSchema();
     void ForgetKept(const QString& sql)
     {
         prepared.remove(sql);
@@ -1060,6 +1069,47 @@ std::shared_ptr<QSqlQuery> TSqlConnectionPrivate::Prepared(const QString& sql, b
     return q;
 }
 
+// SQLite prepares a statement again by itself when it finds, as it runs, that another
+// connection changed a table. Qt's SQLite driver sizes its row to the columns the statement had
+// before running it: a "*" that now names more columns writes past that row (a crash). Before
+// such a read the connection reads its schema table, which brings its picture of the tables up
+// to date (the new statement is then prepared for the columns there are); when it had changed,
+// the kept statements, prepared for the old columns, are let go.
+void TSqlConnectionPrivate::FreshSqliteSchema()
+{
+    const TSqliteApi* api = TSqliteApi::Get();
+    sqlite3* handle = SqliteHandle();
+    if (!api || !handle)
+        return;
+    QStringList databases{QStringLiteral("main")};
+    databases += attached;
+    if (schemaProbe && schemaProbeDatabases != databases) {
+        api->finalize(schemaProbe);
+        schemaProbe = nullptr;
+    }
+    if (!schemaProbe) {
+        QStringList reads;
+        for (const QString& name : databases)
+            reads << QStringLiteral("SELECT count(*) FROM \"%1\".sqlite_master").arg(name);
+        const QByteArray text = reads.join(QLatin1String(" UNION ALL ")).toUtf8();
+        if (api->prepare_v2(handle, text.constData(), int(text.size()), &schemaProbe, nullptr) !=
+            SQLITE_OK) {
+            api->finalize(schemaProbe);
+            schemaProbe = nullptr;
+            return; // the read itself reports what is wrong
+        }
+        schemaProbeDatabases = databases;
+    }
+    while (api->step(schemaProbe) == SQLITE_ROW) {
+    }
+    api->reset(schemaProbe);
+    if (api->stmt_status(schemaProbe, SQLITE_STMTSTATUS_REPREPARE, 1) > 0) {
+        sqlite3_stmt* probe = std::exchange(schemaProbe, nullptr);
+        ForgetPrepared();
+        schemaProbe = probe;
+    }
+}
+
 TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantList& params,
                                            const TSqlTranslation* tr)
 {
@@ -1069,6 +1119,8 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
     bool ok;
     if (IsDefinition(sql))
         ForgetPrepared();
+    else if (!Pg() && sql.contains(u'*') && MayKeep(sql))
+        FreshSqliteSchema();
     auto runPlain = [&] {
         plain.emplace(Db());
         plain->setForwardOnly(true);

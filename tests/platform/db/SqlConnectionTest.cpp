@@ -294,12 +294,9 @@ TEST_P(SqlConnectionTest, RepeatedReadsKeepTheMarksInsideTheirLiterals)
 }
 
 // A kept read whose table another connection changed is prepared afresh, also inside a
-// transaction (the failed run is undone to its savepoint): the transaction goes on. SQLite
-// prepares such a statement again by itself.
+// transaction (on PostgreSQL the failed run is undone to its savepoint): the transaction goes on.
 TEST_P(SqlConnectionTest, KeptReadOfAChangedTableRunsInsideATransaction)
 {
-    if (!Pg())
-        return;
     CreateClientes();
     const QString sinValores = "SELECT * FROM CLIENTE ORDER BY Codigo";
     const QString conValor = "SELECT * FROM CLIENTE WHERE Codigo > ? ORDER BY Codigo";
