@@ -1090,7 +1090,7 @@ void TSqlConnectionPrivate::FreshSqliteSchema()
     if (!schemaProbe) {
         QStringList reads;
         for (const QString& name : databases)
-            reads << QStringLiteral("SELECT count(*) FROM \"%1\".sqlite_master").arg(name);
+            reads << QStringLiteral("SELECT 1 FROM \"%1\".sqlite_master LIMIT 0").arg(name);
         const QByteArray text = reads.join(QLatin1String(" UNION ALL ")).toUtf8();
         if (api->prepare_v2(handle, text.constData(), int(text.size()), &schemaProbe, nullptr) !=
             SQLITE_OK) {
