@@ -280,9 +280,9 @@ public:
     static constexpr int kMaxPrepared = 32;
     // Reads without bound values that ran lately. One that runs again is kept prepared as well
     // (the first and last windows of a keyed table repeat the same text; parsing and planning
-    // it cost as much as reading its rows); one-off texts never reach the kept ones. On
-    // Only texts that preparing leaves as they are (PreparingKeepsText), and never one the
-    // engine refused to prepare (it runs as it is, as before).
+    // it cost as much as reading its rows); one-off texts never reach the kept ones. Only
+    // texts that preparing leaves as they are (PreparingKeepsText), and never one the engine
+    // refused to prepare (it runs as it is, as before).
     QStringList recentPlain;
     static constexpr int kRecentPlain = 16;
     QSet<QString> plainOnly;
