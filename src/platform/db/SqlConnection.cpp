@@ -26,6 +26,7 @@
 #include <cerrno>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <csignal>
 
 int TSqlResult::ColumnIndex(const QString& name) const
@@ -60,6 +61,25 @@ bool IsDefinition(const QString& sql)
     static const QRegularExpression re(QStringLiteral("^\\s*(CREATE|ALTER|DROP|ATTACH|DETACH)\\b"),
                                        QRegularExpression::CaseInsensitiveOption);
     return re.match(sql).hasMatch();
+}
+
+// Whether Qt's preparation leaves a statement's text exactly as it is. Qt rewrites every "?" and
+// every ":name" it takes for a placeholder ("$1" on PostgreSQL, ":0" on SQLite), and it decides
+// what is quoted text by its own reading, which is not the engine's (comments; PostgreSQL's
+// escaped and dollar-quoted strings): a "?" inside a literal could change. Without either
+// character anywhere the prepared text is the text given, so preparing cannot change what it does.
+bool PreparingKeepsText(const QString& sql)
+{
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == u'?')
+            return false;
+        if (c == u':' && (i == 0 || sql[i - 1] != u':') && i + 1 < n &&
+            (sql[i + 1].isLetterOrNumber() || sql[i + 1] == u'_'))
+            return false;
+    }
+    return true;
 }
 
 bool ValidDatabaseName(const QString& name)
@@ -258,24 +278,39 @@ public:
     QHash<QString, std::shared_ptr<QSqlQuery>> prepared;
     QStringList preparedOrder;
     static constexpr int kMaxPrepared = 32;
-    // SQLite: reads without bound values that ran lately. One that runs again is kept prepared
-    // as well (the first and last windows of a keyed table repeat the same text; parsing it
-    // cost as much as reading its rows); one-off texts never reach the kept ones.
+    // Reads without bound values that ran lately. One that runs again is kept prepared as well
+    // (the first and last windows of a keyed table repeat the same text; parsing and planning
+    // it cost as much as reading its rows); one-off texts never reach the kept ones. Only
+    // texts that preparing leaves as they are (PreparingKeepsText), and never one the engine
+    // refused to prepare (it runs as it is, as before).
     QStringList recentPlain;
     static constexpr int kRecentPlain = 16;
+    QSet<QString> plainOnly;
+    static constexpr int kPlainOnly = 64;
+    // PostgreSQL: the statement being run is under the savepoint RunInSavepoint made for it.
+    bool underStatementSavepoint = false;
 
     QHash<QString, QVector<TSqlColumn>> preparedColumns; // SQLite: of the kept statements
 
+    // SQLite: a statement that reads the schema table of each of the connection's databases,
+    // run before a read whose columns come from a "*" (see FreshSqliteSchema).
+    sqlite3_stmt* schemaProbe = nullptr;
+    QStringList schemaProbeDatabases;
+
     void ForgetPrepared()
     {
+        if (schemaProbe)
+            TSqliteApi::Get()->finalize(schemaProbe);
+        schemaProbe = nullptr;
         prepared.clear();
         preparedOrder.clear();
         preparedColumns.clear();
         recentPlain.clear();
+        plainOnly.clear();
     }
     bool KeepPlain(const QString& sql)
     {
-        if (Pg() || !sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+        if (!MayKeep(sql) || plainOnly.contains(sql) || !PreparingKeepsText(sql))
             return false;
         if (prepared.contains(sql) || recentPlain.contains(sql))
             return true;
@@ -284,7 +319,28 @@ public:
         recentPlain << sql;
         return false;
     }
+    // Only reads are kept: other statements are rare and may change what a kept one means.
+    static bool MayKeep(const QString& sql)
+    {
+        return QStringView(sql).trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+    }
     std::shared_ptr<QSqlQuery> Prepared(const QString& sql, bool& reused);
+    void FreshSqliteSchema();
+    void ForgetKept(const QString& sql)
+    {
+        prepared.remove(sql);
+        preparedColumns.remove(sql);
+        preparedOrder.removeOne(sql);
+    }
+    // After a failed statement: whether the connection can run another in its place (on
+    // PostgreSQL a failure inside a transaction is undone to the statement's savepoint first).
+    bool CanRunAgain()
+    {
+        if (!inTransaction)
+            return true;
+        return Pg() && underStatementSavepoint &&
+               Exec(QStringLiteral("ROLLBACK TO SAVEPOINT tv_statement"));
+    }
 
     void Count(const QString& sql)
     {
@@ -978,7 +1034,9 @@ TSqlResult TSqlConnectionPrivate::RunInSavepoint(const QString& sql, const QVari
         r.error = error;
         return r;
     }
+    const bool outer = std::exchange(underStatementSavepoint, true);
     TSqlResult r = RunQuery(sql, params, tr);
+    underStatementSavepoint = outer;
     if (!r.ok)
         Exec(QStringLiteral("ROLLBACK TO SAVEPOINT tv_statement"));
     Exec(QStringLiteral("RELEASE SAVEPOINT tv_statement"));
@@ -1000,9 +1058,7 @@ std::shared_ptr<QSqlQuery> TSqlConnectionPrivate::Prepared(const QString& sql, b
     q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!q->prepare(sql))
         return q; // the caller reports the error; nothing is kept
-    // Only reads are kept: other statements are rare and may change what a kept one means.
-    if (!prepared.contains(sql) &&
-        sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)) {
+    if (!prepared.contains(sql) && MayKeep(sql)) {
         if (preparedOrder.size() >= kMaxPrepared) {
             preparedColumns.remove(preparedOrder.front());
             prepared.remove(preparedOrder.takeFirst());
@@ -1011,6 +1067,47 @@ std::shared_ptr<QSqlQuery> TSqlConnectionPrivate::Prepared(const QString& sql, b
         preparedOrder << sql;
     }
     return q;
+}
+
+// SQLite prepares a statement again by itself when it finds, as it runs, that another
+// connection changed a table. Qt's SQLite driver sizes its row to the columns the statement had
+// before running it: a "*" that now names more columns writes past that row (a crash). Before
+// such a read the connection reads its schema table, which brings its picture of the tables up
+// to date (the new statement is then prepared for the columns there are); when it had changed,
+// the kept statements, prepared for the old columns, are let go.
+void TSqlConnectionPrivate::FreshSqliteSchema()
+{
+    const TSqliteApi* api = TSqliteApi::Get();
+    sqlite3* handle = SqliteHandle();
+    if (!api || !handle)
+        return;
+    QStringList databases{QStringLiteral("main")};
+    databases += attached;
+    if (schemaProbe && schemaProbeDatabases != databases) {
+        api->finalize(schemaProbe);
+        schemaProbe = nullptr;
+    }
+    if (!schemaProbe) {
+        QStringList reads;
+        for (const QString& name : databases)
+            reads << QStringLiteral("SELECT 1 FROM \"%1\".sqlite_master LIMIT 0").arg(name);
+        const QByteArray text = reads.join(QLatin1String(" UNION ALL ")).toUtf8();
+        if (api->prepare_v2(handle, text.constData(), int(text.size()), &schemaProbe, nullptr) !=
+            SQLITE_OK) {
+            api->finalize(schemaProbe);
+            schemaProbe = nullptr;
+            return; // the read itself reports what is wrong
+        }
+        schemaProbeDatabases = databases;
+    }
+    while (api->step(schemaProbe) == SQLITE_ROW) {
+    }
+    api->reset(schemaProbe);
+    if (api->stmt_status(schemaProbe, SQLITE_STMTSTATUS_REPREPARE, 1) > 0) {
+        sqlite3_stmt* probe = std::exchange(schemaProbe, nullptr);
+        ForgetPrepared();
+        schemaProbe = probe;
+    }
 }
 
 TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantList& params,
@@ -1022,14 +1119,20 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
     bool ok;
     if (IsDefinition(sql))
         ForgetPrepared();
-    if (params.isEmpty() && !KeepPlain(sql)) {
+    else if (!Pg() && sql.contains(u'*') && MayKeep(sql))
+        FreshSqliteSchema();
+    auto runPlain = [&] {
         plain.emplace(Db());
         plain->setForwardOnly(true);
         plain->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        ok = plain->exec(sql);
+        return plain->exec(sql);
+    };
+    if (params.isEmpty() && !KeepPlain(sql)) {
+        ok = runPlain();
     } else {
         bool reused = false;
         kept = Prepared(sql, reused);
+        const bool prepareFailed = !reused && kept->lastError().type() != QSqlError::NoError;
         auto bindAndRun = [&] {
             if (!reused && kept->lastError().type() != QSqlError::NoError)
                 return false; // the prepare failed
@@ -1038,12 +1141,20 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
             return kept->exec();
         };
         ok = bindAndRun();
-        if (!ok && reused && !inTransaction) {
+        if (!ok && params.isEmpty() && prepareFailed && CanRunAgain()) {
+            // A text the server runs but will not prepare (several statements in one): it
+            // runs as it is, now and from now on.
+            ForgetKept(sql);
+            kept.reset();
+            if (plainOnly.size() >= kPlainOnly)
+                plainOnly.clear();
+            plainOnly.insert(sql);
+            ok = runPlain();
+        } else if (!ok && reused && CanRunAgain()) {
             // A kept statement can fail where a new one would not (the table it read was
-            // dropped and made again): prepare it afresh once.
-            prepared.remove(sql);
-            preparedColumns.remove(sql);
-            preparedOrder.removeOne(sql);
+            // dropped and made again, or PostgreSQL's plan of it no longer gives the columns
+            // the table has now): prepare it afresh once.
+            ForgetKept(sql);
             kept = Prepared(sql, reused);
             ok = bindAndRun();
         }

@@ -49,6 +49,8 @@ TSqliteApi Load()
     ok &= Resolve(lib, "sqlite3_errmsg", api.errmsg);
     ok &= Resolve(lib, "sqlite3_create_collation_v2", api.create_collation_v2);
     ok &= Resolve(lib, "sqlite3_progress_handler", api.progress_handler);
+    ok &= Resolve(lib, "sqlite3_reset", api.reset);
+    ok &= Resolve(lib, "sqlite3_stmt_status", api.stmt_status);
     ok &= Resolve(lib, "sqlite3_get_autocommit", api.get_autocommit);
     ok &= Resolve(lib, "sqlite3_value_bytes", api.value_bytes);
     if (!ok)

@@ -38,6 +38,8 @@ struct TSqliteApi {
     decltype(&::sqlite3_get_autocommit) get_autocommit = nullptr;
     decltype(&::sqlite3_value_bytes) value_bytes = nullptr;
     decltype(&::sqlite3_progress_handler) progress_handler = nullptr;
+    decltype(&::sqlite3_reset) reset = nullptr;
+    decltype(&::sqlite3_stmt_status) stmt_status = nullptr;
 
     // Null when the library cannot be reached (then no user function can be registered).
     static const TSqliteApi* Get();

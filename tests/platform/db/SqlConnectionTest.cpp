@@ -247,6 +247,78 @@ TEST_P(SqlConnectionTest, RepeatedReadSeesRowsAndColumnsAddedByAnotherConnection
     }
 }
 
+// A read that runs again may be kept prepared; a "?" or ":name" inside its literals or comments
+// must still mean what it says (preparing could take it for a placeholder), however the engine
+// quotes the text, on every run.
+TEST_P(SqlConnectionTest, RepeatedReadsKeepTheMarksInsideTheirLiterals)
+{
+    CreateClientes();
+    for (const auto& [codigo, nombre] : {std::pair{10, "Que?"}, {11, "Qu'e?"}, {12, "a:b"}})
+        Exec("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (?, ?)", {codigo, nombre});
+    struct TCaso {
+        const char* condicion;
+        int codigo;
+        bool soloPostgres; // PostgreSQL's own quoting, run as it stands
+    };
+    const TCaso casos[] = {
+        {"Nombre = 'Que?'", 10, false},
+        {"Nombre = 'a:b'", 12, false},
+        {"Nombre = 'Qu''e?'", 11, false},
+        {"/* it's */ Nombre = 'Que?'", 10, false},
+        {"Nombre = E'Qu\\'e?'", 11, true},
+        {"Nombre = $$Que?$$", 10, true},
+        {"Nombre = $t$a:b$t$", 12, true},
+        {"Nombre = E'a\\':b' OR Nombre = 'a:b'", 12, true},
+    };
+    for (const TCaso& caso : casos) {
+        if (caso.soloPostgres && !Pg())
+            continue;
+        const QString sql = QStringLiteral("SELECT Codigo FROM CLIENTE WHERE %1").arg(caso.condicion);
+        for (int vez = 0; vez < 8; ++vez) {
+            // Native text and, in the program's own dialect, the translated one, in turns.
+            const bool nativo = caso.soloPostgres || vez % 2 == 0;
+            const TSqlResult r = nativo ? c->ExecuteNative(sql) : c->Execute(sql);
+            ASSERT_TRUE(r.ok) << qPrintable(sql) << " -> " << qPrintable(r.error);
+            ASSERT_EQ(r.rows.size(), 1) << qPrintable(sql) << " (run " << vez + 1 << ')';
+            EXPECT_EQ(r.rows[0][0].toInt(), caso.codigo) << qPrintable(sql);
+        }
+        // With a bound value beside the literal, the value goes where its mark is.
+        const QString conValor = sql + QStringLiteral(" AND Codigo > ?");
+        for (int vez = 0; vez < 3 && !caso.soloPostgres; ++vez) {
+            const TSqlResult r = c->Execute(conValor, {caso.codigo - 1});
+            ASSERT_TRUE(r.ok) << qPrintable(conValor) << " -> " << qPrintable(r.error);
+            ASSERT_EQ(r.rows.size(), 1) << qPrintable(conValor);
+            EXPECT_EQ(r.rows[0][0].toInt(), caso.codigo) << qPrintable(conValor);
+        }
+    }
+}
+
+// A kept read whose table another connection changed is prepared afresh, also inside a
+// transaction (on PostgreSQL the failed run is undone to its savepoint): the transaction goes on.
+TEST_P(SqlConnectionTest, KeptReadOfAChangedTableRunsInsideATransaction)
+{
+    CreateClientes();
+    const QString sinValores = "SELECT * FROM CLIENTE ORDER BY Codigo";
+    const QString conValor = "SELECT * FROM CLIENTE WHERE Codigo > ? ORDER BY Codigo";
+    for (int vez = 0; vez < 3; ++vez) {
+        Exec(sinValores);
+        Exec(conValor, {0});
+    }
+    TSqlConnection otra;
+    OpenOrCreate(otra, m_main);
+    ASSERT_TRUE(otra.ExecuteNative("ALTER TABLE CLIENTE ADD COLUMN Zona varchar(10)").ok)
+        << qPrintable(otra.LastError());
+    otra.Close();
+    ASSERT_TRUE(c->BeginTransaction()) << qPrintable(c->LastError());
+    EXPECT_EQ(Exec(sinValores).columns.size(), 6);
+    EXPECT_EQ(Exec(conValor, {0}).columns.size(), 6);
+    Exec("INSERT INTO CLIENTE (Codigo, Nombre, Zona) VALUES (20, 'Sur', 'S')");
+    ASSERT_TRUE(c->Commit()) << qPrintable(c->LastError());
+    const TSqlResult r = Exec(conValor, {19});
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_EQ(r.rows[0].back().toString(), "S");
+}
+
 TEST_P(SqlConnectionTest, SessionIdsAreUniqueAmongOpenConnections)
 {
     std::set<int> ids{c->SessionId()};
