@@ -1,15 +1,21 @@
 #pragma once
 // What the invoicing benchmarks share: the engines they run on (SQLite in a temporary folder,
 // PostgreSQL when TARVELO_TEST_PG_HOST is set), a database opened or created on one of them,
-// the program's tables, and the delivery notes they invoice or print, loaded in bulk.
+// the program's tables, the delivery notes they invoice or print, loaded in bulk, and the driver
+// of the benchmarks that compare the program's invoicing with plain statements.
 #include "BenchCheck.h"
+#include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/CreacionBaseDatos.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "sales/engine/ObjetosServidorVentas.h"
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -125,5 +131,60 @@ inline void CargarAlbaranes(TSqlConnection& c, const TCargaAlbaranes& carga)
                         l.join(','));
     }
     BenchCheck(c.Commit(), "confirmación de carga");
+}
+
+// The two roads a benchmark compares on one engine: the program's (road 0, on the database
+// object) and plain statements (road 1, on its connection). Each road runs on a database of its
+// own ("<Prefijo><pid>x<road>") prepared alike, its writing is checked (Comprobar answers the
+// amount invoiced), and both must invoice the same amount (else the run stops with `Iguales`).
+struct TCaminos {
+    const char* Prefijo = "";
+    const char* Iguales = "";
+    std::function<void(TSqlConnection&)> Preparar;
+    std::function<double(TXOQDatabase&)> Programa;
+    std::function<double(TSqlConnection&)> Sentencias;
+    std::function<double(TSqlConnection&)> Comprobar;
+};
+
+// Per road: its time in ms, the statements it sent and the amount it invoiced.
+struct TMedidaCaminos {
+    double Ms[2] = {0, 0};
+    qint64 Sentencias[2] = {0, 0};
+    double Total[2] = {0, 0};
+};
+
+inline TMedidaCaminos MedirCaminos(const TSqlConnectionParams& base, const TCaminos& caminos)
+{
+    TMedidaCaminos m;
+    for (int i = 0; i < 2; ++i) {
+        TXOQDatabase db;
+        TSqlConnection& c = db.Conexion();
+        AbrirBase(c, base, caminos.Prefijo, i);
+        caminos.Preparar(c);
+        const qint64 antes = c.StatementCount();
+        m.Ms[i] = i == 0 ? caminos.Programa(db) : caminos.Sentencias(c);
+        m.Sentencias[i] = c.StatementCount() - antes;
+        m.Total[i] = caminos.Comprobar(c);
+        BorrarBase(c);
+    }
+    BenchCheck(std::abs(m.Total[0] - m.Total[1]) < 0.005, caminos.Iguales);
+    return m;
+}
+
+// The program of an invoicing benchmark: the sales server objects, euros as the base currency,
+// the count of delivery notes from the first argument (else `Albaranes` as it is), and `Medir`
+// on each engine.
+inline int EjecutarBenchFacturacion(int argc, char** argv, int& Albaranes,
+                                    const std::function<void(const TSqlConnectionParams&, const char*)>& Medir)
+{
+    QCoreApplication app(argc, argv);
+    RegistrarObjetosServidorVentas();
+    TModuloDatos::DecimalesMonedaBase = 2;
+    if (argc > 1)
+        Albaranes = QString::fromLocal8Bit(argv[1]).toInt();
+    QTemporaryDir carpeta;
+    for (const auto& [parametros, motor] : Motores(carpeta.path()))
+        Medir(parametros, motor);
+    return 0;
 }
 } // namespace bench

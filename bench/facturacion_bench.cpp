@@ -4,14 +4,8 @@
 // TARVELO_TEST_PG_HOST is set, PostgreSQL. Both runs are checked: the invoice count, each line
 // marked once, the sum of TotalFactura and of the bills.
 #include "FacturacionBench.h"
-#include "core/data/components/TXOQDatabase.h"
-#include "core/data/module/TModuloDatos.h"
-#include "sales/engine/ObjetosServidorVentas.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/engine/TfFACTFAC3.h"
-
-#include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -111,34 +105,14 @@ double Comprobar(TSqlConnection& c)
 
 void Medir(const TSqlConnectionParams& base, const char* motor)
 {
-    double tiempos[2] = {0, 0}, totales[2] = {0, 0};
-    for (int i = 0; i < 2; ++i) {
-        TXOQDatabase db;
-        TSqlConnection& c = db.Conexion();
-        bench::AbrirBase(c, base, "facbench", i);
-        Preparar(c);
-        const qint64 antes = c.StatementCount();
-        tiempos[i] = i == 0 ? Motor(db) : Desnudo(c);
+    const bench::TMedidaCaminos m =
+        bench::MedirCaminos(base, {"facbench", "el motor y las sentencias facturan lo mismo", Preparar, Motor, Desnudo, Comprobar});
+    for (int i = 0; i < 2; ++i)
         std::printf("%s %s: %.1f sentencias por factura\n", motor, i == 0 ? "motor" : "sentencias",
-                    double(c.StatementCount() - antes) / kAlbaranes);
-        totales[i] = Comprobar(c);
-        bench::BorrarBase(c);
-    }
-    BenchCheck(std::abs(totales[0] - totales[1]) < 0.005, "el motor y las sentencias facturan lo mismo");
-    std::printf("%s: motor %.0f ms, sentencias %.0f ms, proporción %.2f (total %.2f)\n", motor, tiempos[0], tiempos[1],
-                tiempos[0] / tiempos[1], totales[0]);
+                    double(m.Sentencias[i]) / kAlbaranes);
+    std::printf("%s: motor %.0f ms, sentencias %.0f ms, proporción %.2f (total %.2f)\n", motor, m.Ms[0], m.Ms[1],
+                m.Ms[0] / m.Ms[1], m.Total[0]);
 }
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    RegistrarObjetosServidorVentas();
-    TModuloDatos::DecimalesMonedaBase = 2; // euros, as the company's base currency
-    if (argc > 1)
-        kAlbaranes = QString::fromLocal8Bit(argv[1]).toInt();
-    QTemporaryDir carpeta;
-    for (const auto& [parametros, motor] : bench::Motores(carpeta.path()))
-        Medir(parametros, motor);
-    return 0;
-}
+int main(int argc, char** argv) { return bench::EjecutarBenchFacturacion(argc, argv, kAlbaranes, Medir); }

@@ -6,15 +6,9 @@
 // TARVELO_TEST_PG_HOST is set, PostgreSQL. Each road is checked: the invoice count, every line
 // marked with its own note's invoice, and the invoiced amount equal to the lines' amount.
 #include "FacturacionBench.h"
-#include "core/data/components/TXOQDatabase.h"
-#include "core/data/module/TModuloDatos.h"
-#include "sales/engine/ObjetosServidorVentas.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/engine/TfFACTFAC3.h"
 #include "sales/invoices/TfFACTFAC2Calculo.h"
-
-#include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -128,36 +122,15 @@ double Comprobar(TSqlConnection& c)
 
 void Medir(const TSqlConnectionParams& base, const char* motor)
 {
-    double tiempos[2] = {0, 0}, totales[2] = {0, 0}, sentencias[2] = {0, 0};
-    for (int i = 0; i < 2; ++i) {
-        TXOQDatabase db;
-        TSqlConnection& c = db.Conexion();
-        bench::AbrirBase(c, base, "lotbench", i);
-        Preparar(c);
-        const qint64 antes = c.StatementCount();
-        tiempos[i] = i == 0 ? Lotes(db) : Conjuntos(c);
-        sentencias[i] = double(c.StatementCount() - antes) / kAlbaranes;
-        totales[i] = Comprobar(c);
-        bench::BorrarBase(c);
-    }
-    BenchCheck(std::abs(totales[0] - totales[1]) < 0.005, "los dos caminos facturan lo mismo");
+    const bench::TMedidaCaminos m =
+        bench::MedirCaminos(base, {"lotbench", "los dos caminos facturan lo mismo", Preparar, Lotes, Conjuntos, Comprobar});
     std::printf("%s: %d albaranes, %d líneas, %d facturas (importe %.2f)\n", motor, kAlbaranes, kAlbaranes * kLineas,
-                kAlbaranes, totales[0]);
+                kAlbaranes, m.Total[0]);
     std::printf("%s: lotes %.0f ms (%.1f sentencias por factura), conjuntos %.0f ms (%.3f sentencias por factura), "
                 "proporción %.1f\n",
-                motor, tiempos[0], sentencias[0], tiempos[1], sentencias[1], tiempos[0] / tiempos[1]);
+                motor, m.Ms[0], double(m.Sentencias[0]) / kAlbaranes, m.Ms[1], double(m.Sentencias[1]) / kAlbaranes,
+                m.Ms[0] / m.Ms[1]);
 }
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    RegistrarObjetosServidorVentas();
-    TModuloDatos::DecimalesMonedaBase = 2; // euros, as the company's base currency
-    if (argc > 1)
-        kAlbaranes = QString::fromLocal8Bit(argv[1]).toInt();
-    QTemporaryDir carpeta;
-    for (const auto& [parametros, motor] : bench::Motores(carpeta.path()))
-        Medir(parametros, motor);
-    return 0;
-}
+int main(int argc, char** argv) { return bench::EjecutarBenchFacturacion(argc, argv, kAlbaranes, Medir); }

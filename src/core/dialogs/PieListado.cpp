@@ -6,6 +6,7 @@
 #include "platform/ui/Controles.h"
 
 #include <QBoxLayout>
+#include <QFormLayout>
 
 TPieListado CrearPieListado(QWidget* Ventana, QBoxLayout* Layout, const std::function<void()>& Listar,
                             const std::function<void()>& Salir)
@@ -28,6 +29,16 @@ TPieListado CrearPieListado(QWidget* Ventana, QBoxLayout* Layout, const std::fun
     botones->addWidget(pie.pbSalir);
     Layout->addLayout(botones);
     return pie;
+}
+
+void TCamposRango::operator()(TEdit*& Edit, const char* Nombre, const QString& Titulo, const QString& Valor,
+                              int Largo) const
+{
+    Edit = new TEdit(m_ventana);
+    Edit->SetName(QLatin1String(Nombre));
+    Edit->setMaxLength(Largo);
+    Edit->SetText(Valor);
+    m_campos->addRow(Titulo, Edit);
 }
 
 QStringList CargarFormatosImpreso(TSqlConnection& Conexion, const QString& TipoDocumento, TComboBox* Formato)

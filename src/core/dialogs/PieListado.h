@@ -9,10 +9,12 @@
 #include <functional>
 
 class QBoxLayout;
+class QFormLayout;
 class QWidget;
 class TButton;
 class TCheckBox;
 class TComboBox;
+class TEdit;
 class TSqlConnection;
 
 struct TPieListado
@@ -24,6 +26,20 @@ struct TPieListado
 
 TPieListado CrearPieListado(QWidget* Ventana, QBoxLayout* Layout, const std::function<void()>& Listar,
                             const std::function<void()>& Salir);
+
+// The boxes of a listing window's ranges and counts, built alike: each an edit of the window
+// named Nombre, at most Largo characters long, holding Valor, in a row of Campos titled Titulo;
+// Edit is the window's member that keeps it.
+class TCamposRango
+{
+public:
+    TCamposRango(QWidget* Ventana, QFormLayout* Campos) : m_ventana(Ventana), m_campos(Campos) {}
+    void operator()(TEdit*& Edit, const char* Nombre, const QString& Titulo, const QString& Valor, int Largo) const;
+
+private:
+    QWidget* m_ventana;
+    QFormLayout* m_campos;
+};
 
 // The print formats (IMPRESO) of a document type: their descriptions fill the format box, the
 // first one chosen (none when there is none); their codes come back in the same order.

@@ -79,37 +79,10 @@ void TfFACTDALB::CrearRejilla(QBoxLayout* Layout)
 
 void TfFACTDALB::CrearMenuRejilla()
 {
-    auto* menu = new TPopupMenu(this);
-    const struct
-    {
-        const char* nombre;
-        const char* texto;
-        QKeySequence tecla;
-        std::function<void(TfFACTDALB*, TMenuItem*)> accion;
-    } entradas[] = {
-        {"FiltrarRegistros1", "&Filtrar Registros...", {}, [](TfFACTDALB* v, TMenuItem*) { v->FiltrarRegistros1Click(); }},
-        {"FiltrarRegistrosporValorIgualA", "Filtrar Registros por Valor &Igual a...", QKeySequence(Qt::CTRL | Qt::Key_I),
-         [](TfFACTDALB* v, TMenuItem* e) { v->FiltrarRegistrosporValorClick(e); }},
-        {"FiltrarRegistrosporValorDesde", "Filtrar Registros por Valor &Desde...", QKeySequence(Qt::CTRL | Qt::Key_D),
-         [](TfFACTDALB* v, TMenuItem* e) { v->FiltrarRegistrosporValorClick(e); }},
-        {"FiltrarRegistrosporValorHasta", "Filtrar Registros por Valor &Hasta...", QKeySequence(Qt::CTRL | Qt::Key_H),
-         [](TfFACTDALB* v, TMenuItem* e) { v->FiltrarRegistrosporValorClick(e); }},
-        {"CancelarFiltros1", "Cancelar Filtros", {}, [](TfFACTDALB* v, TMenuItem*) { v->CancelarFiltros1Click(); }},
-        {"RestaurarConfiguracionRejilla1", "&Restaurar Configuración Original Rejilla", {},
-         [](TfFACTDALB* v, TMenuItem*) { v->RestaurarConfiguracionRejilla1Click(); }},
-    };
-    for (const auto& e : entradas) {
-        auto* item = new TMenuItem(menu, QString::fromUtf8(e.texto));
-        item->SetName(QLatin1String(e.nombre));
-        if (!e.tecla.isEmpty())
-            item->SetShortCut(e.tecla);
-        const auto accion = e.accion;
-        item->OnClick = [this, accion, item](QObject*) { accion(this, item); };
-        menu->Items()->Add(item);
-        if (item->Name() == QLatin1String("RestaurarConfiguracionRejilla1"))
-            RestaurarConfiguracionRejilla1 = item;
-    }
-    DBGrid1->SetPopupMenu(menu);
+    TOpcionesFiltroRejilla opciones;
+    opciones.TeclasPorValor = true;
+    opciones.TextoRestaurar = "&Restaurar Configuración Original Rejilla";
+    RestaurarConfiguracionRejilla1 = ::CrearMenuRejilla(this, DBGrid1, EntradasFiltroRejilla(this, opciones)).last();
 }
 
 int TfFACTDALB::ColumnaCampo(const QString& Campo) const

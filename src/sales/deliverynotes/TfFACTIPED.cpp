@@ -102,43 +102,23 @@ void TfFACTIPED::CrearControles()
         barra->addWidget(b);
     barra->addStretch();
     raiz->addLayout(barra);
-    auto* cliente = new QHBoxLayout;
-    cliente->addWidget(new QLabel(QStringLiteral("Cliente"), this));
-    EditCodigoCliente = new QLineEdit(this);
-    EditCodigoCliente->setObjectName(QStringLiteral("EditCodigoCliente"));
-    cliente->addWidget(EditCodigoCliente);
-    LabelNombreCliente = new QLabel(this);
-    LabelNombreCliente->setObjectName(QStringLiteral("LabelNombreCliente"));
-    cliente->addWidget(LabelNombreCliente, 1);
-    raiz->addLayout(cliente);
-    DBGrid1 = new QTableWidget(0, 6, this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setHorizontalHeaderLabels({"", "N.Registro", "Fecha", "S/Pedido Nº", "D.Envío", "Estado Global"});
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    const TCabeceraSeleccion cabecera = CrearCabeceraSeleccion(
+        this, raiz, {"", "N.Registro", "Fecha", "S/Pedido Nº", "D.Envío", "Estado Global"});
+    EditCodigoCliente = cabecera.EditCodigoCliente;
+    LabelNombreCliente = cabecera.LabelNombreCliente;
+    DBGrid1 = cabecera.DBGrid1;
     DBGrid2 = new QTableWidget(0, int(kColumnasLineas.size()), this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setHorizontalHeaderLabels(kTitulosLineas);
-    raiz->addWidget(DBGrid1, 1);
     raiz->addWidget(DBGrid2, 2);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    pbConforme = new QPushButton(QStringLiteral("&Conforme"), this);
-    pbConforme->setObjectName(QStringLiteral("pbConforme"));
+    const TBotonesSeleccion botones = CrearBotonesSeleccion(this, raiz, EditCodigoCliente, [this] { SalirCliente(true); });
+    pbConforme = botones.pbConforme;
     pbConforme->setToolTip(QStringLiteral("Incorpora los pedidos señalados al albarán"));
-    pbCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    pbCancelar->setObjectName(QStringLiteral("pbCancelar"));
+    pbCancelar = botones.pbCancelar;
     pbCancelar->setToolTip(QStringLiteral("Cancela el proceso"));
-    botones->addWidget(pbConforme);
-    botones->addWidget(pbCancelar);
-    raiz->addLayout(botones);
     if (!ControlLotes())
         DBGrid2->setColumnHidden(int(kColumnasLineas.indexOf("DatosLotes")), true);
 
-    connect(EditCodigoCliente, &QLineEdit::editingFinished, this, [this] {
-        if (!pbCancelar->hasFocus())
-            SalirCliente(true);
-    });
     connect(pbConmutar, &QToolButton::clicked, this, [this] { pbConmutarClick(); });
     connect(pbImportar_PorArticuloCantidad, &QToolButton::clicked, this, [this] { pbImportar_PorArticuloCantidadClick(); });
     connect(pbVer_Lotes, &QToolButton::clicked, this, [this] { pbVer_LotesClick(); });
@@ -153,8 +133,6 @@ void TfFACTIPED::CrearControles()
             DBGrid2DblClick(f);
     });
     connect(DBGrid2, &QTableWidget::cellChanged, this, [this](int f, int c) { CeldaCambiada(f, c); });
-    connect(pbConforme, &QPushButton::clicked, this, &QDialog::accept);
-    connect(pbCancelar, &QPushButton::clicked, this, &QDialog::reject);
     pbImportar_PorArticuloCantidad->setEnabled(false);
     pbVer_Lotes->setEnabled(false);
 }

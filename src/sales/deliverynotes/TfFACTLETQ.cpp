@@ -79,13 +79,7 @@ TfFACTLETQ::TfFACTLETQ(QWidget* parent) : TForm(parent)
     m_almacen = MDAlmacen();
     auto* layout = new QVBoxLayout(this);
     auto* campos = new QFormLayout;
-    auto edit = [this, campos](TEdit*& e, const char* nombre, const QString& titulo, const QString& valor, int largo) {
-        e = new TEdit(this);
-        e->SetName(QString::fromLatin1(nombre));
-        e->setMaxLength(largo);
-        e->SetText(valor);
-        campos->addRow(titulo, e);
-    };
+    const TCamposRango edit(this, campos);
     const QString anyo = QDate::currentDate().toString(QStringLiteral("yy"));
     edit(DesdeAlbaran, "DesdeAlbaran", QStringLiteral("Desde Albarán"), QStringLiteral("0"), 9);
     edit(HastaAlbaran, "HastaAlbaran", QStringLiteral("Hasta"), QStringLiteral("999999999"), 9);

@@ -44,41 +44,18 @@ void TfGSATIAVI::CrearControles()
     barra->addWidget(pbSeleccionar_UnAviso);
     barra->addStretch();
     raiz->addLayout(barra);
-    auto* cliente = new QHBoxLayout;
-    cliente->addWidget(new QLabel(QStringLiteral("Cliente"), this));
-    EditCodigoCliente = new QLineEdit(this);
-    EditCodigoCliente->setObjectName(QStringLiteral("EditCodigoCliente"));
-    cliente->addWidget(EditCodigoCliente);
-    LabelNombreCliente = new QLabel(this);
-    LabelNombreCliente->setObjectName(QStringLiteral("LabelNombreCliente"));
-    cliente->addWidget(LabelNombreCliente, 1);
-    raiz->addLayout(cliente);
-    DBGrid1 = new QTableWidget(0, 4, this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setHorizontalHeaderLabels({QString(), QStringLiteral("N.Aviso"), QStringLiteral("Descripción"),
-                                        QStringLiteral("Fecha")});
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    const TCabeceraSeleccion cabecera = CrearCabeceraSeleccion(
+        this, raiz, {QString(), QStringLiteral("N.Aviso"), QStringLiteral("Descripción"), QStringLiteral("Fecha")});
+    EditCodigoCliente = cabecera.EditCodigoCliente;
+    LabelNombreCliente = cabecera.LabelNombreCliente;
+    DBGrid1 = cabecera.DBGrid1;
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    raiz->addWidget(DBGrid1, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    pbConforme = new QPushButton(QStringLiteral("&Conforme"), this);
-    pbConforme->setObjectName(QStringLiteral("pbConforme"));
-    pbCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    pbCancelar->setObjectName(QStringLiteral("pbCancelar"));
-    botones->addWidget(pbConforme);
-    botones->addWidget(pbCancelar);
-    raiz->addLayout(botones);
+    const TBotonesSeleccion botones = CrearBotonesSeleccion(this, raiz, EditCodigoCliente, [this] { SalirCliente(); });
+    pbConforme = botones.pbConforme;
+    pbCancelar = botones.pbCancelar;
 
-    connect(EditCodigoCliente, &QLineEdit::editingFinished, this, [this] {
-        if (!pbCancelar->hasFocus())
-            SalirCliente();
-    });
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int f, int) { DBGrid1DblClick(f); });
     connect(pbSeleccionar_UnAviso, &QToolButton::clicked, this, [this] { pbSeleccionar_UnAvisoClick(); });
-    connect(pbConforme, &QPushButton::clicked, this, &QDialog::accept);
-    connect(pbCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfGSATIAVI::Preparar()

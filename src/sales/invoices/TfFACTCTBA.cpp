@@ -225,35 +225,14 @@ void TfFACTCTBA::CrearRejilla()
 
 void TfFACTCTBA::CrearMenuRejilla()
 {
-    auto* menu = new TPopupMenu(this);
-    const struct {
-        const char* nombre;
-        const char* texto;
-        QKeySequence tecla;
-        std::function<void(TfFACTCTBA*, TMenuItem*)> accion;
-    } entradas[] = {
-        {"VerDetalledeAlbaran", "&Ver Detalle de Albarán", {}, [](TfFACTCTBA* v, TMenuItem*) { v->VerDetalledeAlbaranClick(); }},
-        {"FiltrarRegistros1", "&Filtrar Registros...", {}, [](TfFACTCTBA* v, TMenuItem*) { v->FiltrarRegistros1Click(); }},
-        {"FiltrarRegistrosporValorIgualA", "Filtrar Registros por Valor &Igual a...", QKeySequence(Qt::CTRL | Qt::Key_I),
-         [](TfFACTCTBA* v, TMenuItem* e) { v->FiltrarRegistrosporValorClick(e); }},
-        {"FiltrarRegistrosporValorDesde", "Filtrar Registros por Valor &Desde...", QKeySequence(Qt::CTRL | Qt::Key_D),
-         [](TfFACTCTBA* v, TMenuItem* e) { v->FiltrarRegistrosporValorClick(e); }},
-        {"FiltrarRegistrosporValorHasta", "Filtrar Registros por Valor &Hasta...", QKeySequence(Qt::CTRL | Qt::Key_H),
-         [](TfFACTCTBA* v, TMenuItem* e) { v->FiltrarRegistrosporValorClick(e); }},
-        {"CancelarFiltros1", "Cancelar Filtros", {}, [](TfFACTCTBA* v, TMenuItem*) { v->CancelarFiltros1Click(); }},
-        {"RestaurarConfiguracinOriginalRejilla1", "&Restaurar Configuración Original Rejilla", {},
-         [](TfFACTCTBA* v, TMenuItem*) { v->RestaurarConfiguracinOriginalRejilla1Click(); }},
-    };
-    for (const auto& e : entradas) {
-        auto* item = new TMenuItem(menu, QString::fromUtf8(e.texto));
-        item->SetName(QLatin1String(e.nombre));
-        if (!e.tecla.isEmpty())
-            item->SetShortCut(e.tecla);
-        const auto accion = e.accion;
-        item->OnClick = [this, accion, item](QObject*) { accion(this, item); };
-        menu->Items()->Add(item);
-    }
-    DBGrid1->SetPopupMenu(menu);
+    QVector<TEntradaMenuRejilla> entradas{{"VerDetalledeAlbaran", "&Ver Detalle de Albarán", {},
+                                           [this](TMenuItem*) { VerDetalledeAlbaranClick(); }}};
+    TOpcionesFiltroRejilla opciones;
+    opciones.TeclasPorValor = true;
+    opciones.TextoRestaurar = "&Restaurar Configuración Original Rejilla";
+    opciones.NombreRestaurar = "RestaurarConfiguracinOriginalRejilla1";
+    entradas += EntradasFiltroRejilla(this, opciones);
+    ::CrearMenuRejilla(this, DBGrid1, entradas);
 }
 
 // Hub mode shows the hub's state; the authority's mode its state, signature and software.

@@ -246,6 +246,29 @@ TEST(Progreso, OpensUpdatesAndClosesWithTheMdiChildrenDisabledMeanwhile)
     progreso.SetAreaMDI(nullptr);
 }
 
+// The main window (and its MDI area) may go while the progress still knows the area: the
+// progress window then opens on its own, and closes without touching the area that is gone.
+TEST(Progreso, OpensOnItsOwnOnceTheMdiAreaIsDestroyed)
+{
+    auto& progreso = TProgreso::Instance();
+    {
+        QWidget principal;
+        auto* area = new QMdiArea(&principal);
+        MostrarComoHijoMDI(area, new TForm);
+        ASSERT_TRUE(MostrarActiva(&principal));
+        progreso.SetAreaMDI(area);
+    }
+    QApplication::processEvents();
+    progreso.MensajeProgreso("ON", "Listado", "Preparando");
+    TVentanaProgreso* ventana = progreso.Ventana();
+    ASSERT_NE(ventana, nullptr);
+    EXPECT_TRUE(ventana->isVisible());
+    EXPECT_EQ(ventana->parentWidget(), nullptr);
+    progreso.MensajeProgreso("OFF", "", "");
+    EXPECT_EQ(progreso.Ventana(), nullptr);
+    progreso.SetAreaMDI(nullptr);
+}
+
 // Escape asks whether the listing goes on: "SI" clears an earlier cancel request, "NO" sets it,
 // and a silent run answers the default "NO".
 TEST_F(Mensajeria, EscapeOnTheProgressAsksAndSetsTheListingCancelFlag)

@@ -156,6 +156,15 @@ TEST_P(ConsultaLineasTest, GruposDeAnalisisFiltrosPorValorYListado)
 
     // A filter by the value of the current column; the query runs again and keeps it.
     auto* menu = w->DBGrid1->PopupMenu()->Items();
+    QStringList textos, teclas;
+    for (int i = 0; i < menu->Count(); ++i) {
+        textos << menu->Items(i)->Caption();
+        teclas << menu->Items(i)->ShortCut().toString();
+    }
+    EXPECT_EQ(textos, QStringList({"&Filtrar Registros...", "Filtrar Registros por Valor &Igual a...",
+                                   "Filtrar Registros por Valor &Desde...", "Filtrar Registros por Valor &Hasta...",
+                                   "Cancelar Filtros", "&Restaurar Configuración Original Rejilla"}));
+    EXPECT_EQ(teclas, QStringList({"", "Ctrl+I", "Ctrl+D", "Ctrl+H", "", ""}));
     TMenuItem* igual = nullptr;
     for (int i = 0; i < menu->Count(); ++i)
         if (menu->Items(i)->Name() == "FiltrarRegistrosporValorIgualA")

@@ -145,6 +145,37 @@ TEST_P(VerificacionFacturasTBAI, RegisteredAndEveryQueryKeepsToOneYear)
     EXPECT_FALSE(w->ColumnaVisible("TBAIKEstado"));
 }
 
+// The grid's menu: the note detail, the filters (by value with Ctrl+I, D and H), the cancel and
+// the restore entry, which deletes the saved layout of the grid.
+TEST_P(VerificacionFacturasTBAI, GridMenuEntriesInTheirOrder)
+{
+    Tabla(QStringLiteral("FILTRO"));
+    Organismo("Gipuzkoa");
+    Crear();
+    const struct {
+        const char* nombre;
+        const char* texto;
+        QKeySequence tecla;
+    } esperadas[] = {
+        {"VerDetalledeAlbaran", "&Ver Detalle de Albarán", {}},
+        {"FiltrarRegistros1", "&Filtrar Registros...", {}},
+        {"FiltrarRegistrosporValorIgualA", "Filtrar Registros por Valor &Igual a...", QKeySequence(Qt::CTRL | Qt::Key_I)},
+        {"FiltrarRegistrosporValorDesde", "Filtrar Registros por Valor &Desde...", QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {"FiltrarRegistrosporValorHasta", "Filtrar Registros por Valor &Hasta...", QKeySequence(Qt::CTRL | Qt::Key_H)},
+        {"CancelarFiltros1", "Cancelar Filtros", {}},
+        {"RestaurarConfiguracinOriginalRejilla1", "&Restaurar Configuración Original Rejilla", {}},
+    };
+    TMenuItem* menu = w->DBGrid1->PopupMenu()->Items();
+    ASSERT_EQ(menu->Count(), int(std::size(esperadas)));
+    for (int i = 0; i < menu->Count(); ++i) {
+        EXPECT_EQ(menu->Items(i)->Name(), esperadas[i].nombre);
+        EXPECT_EQ(menu->Items(i)->Caption(), QString::fromUtf8(esperadas[i].texto));
+        EXPECT_EQ(menu->Items(i)->ShortCut(), esperadas[i].tecla) << esperadas[i].nombre;
+    }
+    menu->Items(menu->Count() - 1)->Click();
+    EXPECT_TRUE(MensajeMostrado("La Configuración de la Rejilla estará disponible la próxima vez que ejecute la consulta"));
+}
+
 TEST_P(VerificacionFacturasTBAI, OptionsOnlyWhereTheAuthorityAnswersQueries)
 {
     const struct {

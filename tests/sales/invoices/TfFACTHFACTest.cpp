@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -37,15 +38,15 @@ protected:
     }
     void TearDown() override
     {
-        w.reset();
+        delete w.data();
         ModoHistoricoFacturas.clear();
         TRegistroClases::Instance().Instancia(QStringLiteral("TMDFacturacion")) = nullptr;
         FacturasHistoricoTest::TearDown();
     }
     void Abrir()
     {
-        w.reset();
-        w = std::make_unique<TfFACTHFAC>();
+        delete w.data();
+        w = new TfFACTHFAC();
         w->show();
         QApplication::processEvents();
     }
@@ -57,7 +58,9 @@ protected:
         w->Table1->FieldByName(QString::fromLatin1(campo))->SetValue(valor);
     }
     QMap<QString, QString> parametros;
-    std::unique_ptr<TfFACTHFAC> w;
+    // The window frees itself when it is closed (a deferred delete): it is held by a guarded
+    // pointer and deleted only while it is still there, never a second time.
+    QPointer<TfFACTHFAC> w;
 };
 
 TEST_P(VentanaFacturas, AbreEnLaUltimaFacturaYNoAgrega)
@@ -94,7 +97,6 @@ TEST_P(VentanaFacturas, ModoProvisionalFijadoAlCrearla)
     w->close();
     QApplication::processEvents();
     EXPECT_TRUE(ModoHistoricoFacturas.isEmpty());
-    w.release(); // freed by its close
 }
 
 TEST_P(VentanaFacturas, ControlesSegunTicketBAIYOrganismo)
@@ -337,7 +339,7 @@ TEST_P(VentanaFacturas, RejillaDeVencimientosGuardaSuDisposicion)
     h->moveSection(3, 0);
     h->resizeSection(3, 140);
     sink.Script({"SI"});
-    w.release()->Close();
+    w->Close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(MensajeMostrado("La Configuración de la Rejilla ha Cambiado. ¿Desea guardarla?"));
     const QString texto =

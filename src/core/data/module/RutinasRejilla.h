@@ -54,5 +54,15 @@ struct TEntradaMenuRejilla {
 // FiltrarRegistrosporValorClick with the entry, CancelarFiltros1Click,
 // RestaurarConfiguracionRejilla1Click).
 QVector<TEntradaMenuRejilla> EntradasFiltroRejilla(QObject* Ventana, const char* TextoCancelar);
+// How a window's filter entries differ from the usual ones: the cancel caption, Ctrl+I, Ctrl+D
+// and Ctrl+H on the three filters by value, and the restore entry's caption and name (the
+// window's operation is that name followed by "Click").
+struct TOpcionesFiltroRejilla {
+    const char* TextoCancelar = "Cancelar Filtros";
+    bool TeclasPorValor = false;
+    const char* TextoRestaurar = "Restaurar Configuración Original Rejilla";
+    const char* NombreRestaurar = "RestaurarConfiguracionRejilla1";
+};
+QVector<TEntradaMenuRejilla> EntradasFiltroRejilla(QObject* Ventana, const TOpcionesFiltroRejilla& Opciones);
 // The grid's pop-up menu with these entries, in this order; answers the entries in that order.
 QVector<TMenuItem*> CrearMenuRejilla(QObject* Ventana, TDBGrid* Grid, const QVector<TEntradaMenuRejilla>& Entradas);

@@ -151,19 +151,31 @@ QVector<TMenuItem*> CrearMenuRejilla(QObject* Ventana, TDBGrid* Grid, const QVec
 
 QVector<TEntradaMenuRejilla> EntradasFiltroRejilla(QObject* Ventana, const char* TextoCancelar)
 {
-    const auto operacion = [Ventana](const char* nombre) {
-        return [Ventana, nombre](TMenuItem*) { QMetaObject::invokeMethod(Ventana, nombre, Q_ARG(QObject*, nullptr)); };
+    TOpcionesFiltroRejilla opciones;
+    opciones.TextoCancelar = TextoCancelar;
+    return EntradasFiltroRejilla(Ventana, opciones);
+}
+
+QVector<TEntradaMenuRejilla> EntradasFiltroRejilla(QObject* Ventana, const TOpcionesFiltroRejilla& Opciones)
+{
+    const auto operacion = [Ventana](const QByteArray& nombre) {
+        return [Ventana, nombre](TMenuItem*) {
+            QMetaObject::invokeMethod(Ventana, nombre.constData(), Q_ARG(QObject*, nullptr));
+        };
     };
     const auto porValor = [Ventana](TMenuItem* e) {
         QMetaObject::invokeMethod(Ventana, "FiltrarRegistrosporValorClick", Q_ARG(QObject*, e));
     };
+    const auto tecla = [&Opciones](Qt::Key Letra) {
+        return Opciones.TeclasPorValor ? QKeySequence(Qt::CTRL | Letra) : QKeySequence();
+    };
     return {
         {"FiltrarRegistros1", "&Filtrar Registros...", {}, operacion("FiltrarRegistros1Click")},
-        {"FiltrarRegistrosporValorIgualA", "Filtrar Registros por Valor &Igual a...", {}, porValor},
-        {"FiltrarRegistrosporValorDesde", "Filtrar Registros por Valor &Desde...", {}, porValor},
-        {"FiltrarRegistrosporValorHasta", "Filtrar Registros por Valor &Hasta...", {}, porValor},
-        {"CancelarFiltros1", TextoCancelar, {}, operacion("CancelarFiltros1Click")},
-        {"RestaurarConfiguracionRejilla1", "Restaurar Configuración Original Rejilla", {},
-         operacion("RestaurarConfiguracionRejilla1Click")},
+        {"FiltrarRegistrosporValorIgualA", "Filtrar Registros por Valor &Igual a...", tecla(Qt::Key_I), porValor},
+        {"FiltrarRegistrosporValorDesde", "Filtrar Registros por Valor &Desde...", tecla(Qt::Key_D), porValor},
+        {"FiltrarRegistrosporValorHasta", "Filtrar Registros por Valor &Hasta...", tecla(Qt::Key_H), porValor},
+        {"CancelarFiltros1", Opciones.TextoCancelar, {}, operacion("CancelarFiltros1Click")},
+        {Opciones.NombreRestaurar, Opciones.TextoRestaurar, {},
+         operacion(QByteArray(Opciones.NombreRestaurar) + "Click")},
     };
 }
