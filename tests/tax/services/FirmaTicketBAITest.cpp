@@ -305,9 +305,16 @@ protected:
         const QString nombre = Empresa().DatabaseName();
         const pid_t pid = fork();
         if (pid == 0) {
+            // The child shares the parent's sockets: it must not say a word on the parent's
+            // sessions (its statements would land there, prepared names and all), so every
+            // database it reaches, through the session too, is a connection of its own.
             TXOQDatabase db;
-            if (!db.Conexion().Open(Params(nombre)))
+            TXOQDatabase general;
+            if (!db.Conexion().Open(Params(nombre)) ||
+                !general.Conexion().Open(Params(General().DatabaseName())))
                 _exit(3);
+            sesion->Database = &db;
+            sesion->DatabaseGeneral = &general;
             auto m = NuevoModulo(&db);
             m->PuntoControl = [paso](const char* p) {
                 if (std::strcmp(p, paso) == 0)
