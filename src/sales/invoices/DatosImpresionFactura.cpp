@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 
 using namespace datosfactura;
 
@@ -324,12 +325,16 @@ QString TablaPermitida(const QString& Nombre, const char* Normal, const char* Ot
     return tabla;
 }
 
-void Rango(QStringList& Condiciones, QVariantList& Valores, const char* Columna, qint32 Desde, qint32 Hasta)
+// A range over a column; the bounds are narrowed to what the column can hold (Maximo), since a
+// server compares a bound value as the column's own kind and refuses one that does not fit it
+// ("up to 999999999" over a small-integer code means "up to the highest").
+void Rango(QStringList& Condiciones, QVariantList& Valores, const char* Columna, qint32 Desde, qint32 Hasta,
+           qint32 Maximo = std::numeric_limits<qint32>::max())
 {
     const QString c = QLatin1String(Columna);
     const QString rango = QStringLiteral("(%1 >= ? AND %1 <= ?)").arg(c);
     Condiciones << (Desde == 0 ? QStringLiteral("(%1 OR %2 IS NULL)").arg(rango, c) : rango);
-    Valores << Desde << Hasta;
+    Valores << std::clamp(Desde, -Maximo - 1, Maximo) << std::clamp(Hasta, -Maximo - 1, Maximo);
 }
 } // namespace
 
@@ -371,7 +376,7 @@ TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFa
         const TRangosListadoFacturas& r = a.Rangos;
         Rango(condiciones, valores, "NumeroFactura", r.DesdeFactura, r.HastaFactura);
         Rango(condiciones, valores, "CodigoCliente", r.DesdeCliente, r.HastaCliente);
-        Rango(condiciones, valores, "CodigoAgente", r.DesdeAgente, r.HastaAgente);
+        Rango(condiciones, valores, "CodigoAgente", r.DesdeAgente, r.HastaAgente, std::numeric_limits<qint16>::max());
         Rango(condiciones, valores, "CodigoResponsableCuenta", r.DesdeResponsableCuenta, r.HastaResponsableCuenta);
         Rango(condiciones, valores, "CodigoFPago", r.DesdeFPago, r.HastaFPago);
         if (r.DesdeFecha.isValid() && r.HastaFecha.isValid()) {
@@ -385,7 +390,7 @@ TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFa
                                        QStringLiteral(" ORDER BY NumeroFactura"),
                                    valores);
     if (!facturas.ok) {
-        m_error = facturas.error;
+        m_error = QStringLiteral("¡No se han podido leer las facturas seleccionadas! Motivo: ") + facturas.error;
         MensajeAviso(m_error);
         return TResultadoDatosFactura::Fallido;
     }
