@@ -336,6 +336,39 @@ void Rango(QStringList& Condiciones, QVariantList& Valores, const char* Columna,
     Condiciones << (Desde == 0 ? QStringLiteral("(%1 OR %2 IS NULL)").arg(rango, c) : rango);
     Valores << std::clamp(Desde, -Maximo - 1, Maximo) << std::clamp(Hasta, -Maximo - 1, Maximo);
 }
+// The work tables are written in one transaction per batch of invoices: a row costs little
+// inside a transaction and a commit of its own (a disk flush on SQLite) outside one. The rows
+// written are the same. A transaction the caller has open is joined and left to it.
+class TLotesEscritura
+{
+public:
+    explicit TLotesEscritura(TSqlConnection& c) : m_c(c), m_propio(!c.InTransaction() && c.BeginTransaction()) {}
+    ~TLotesEscritura() { Cerrar(); }
+    TLotesEscritura(const TLotesEscritura&) = delete;
+    TLotesEscritura& operator=(const TLotesEscritura&) = delete;
+    // After each invoice; false when a batch could not be committed.
+    bool Siguiente()
+    {
+        if (!m_propio || ++m_facturas % kFacturasPorLote != 0)
+            return true;
+        const bool ok = m_c.Commit();
+        m_propio = m_c.BeginTransaction();
+        return ok;
+    }
+    // Commits the last batch; false when it could not be committed.
+    bool Cerrar()
+    {
+        const bool ok = !m_propio || !m_c.InTransaction() || m_c.Commit();
+        m_propio = false;
+        return ok;
+    }
+
+private:
+    static constexpr int kFacturasPorLote = 50;
+    TSqlConnection& m_c;
+    bool m_propio = false;
+    int m_facturas = 0;
+};
 } // namespace
 
 TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFactura& a)
@@ -394,6 +427,13 @@ TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFa
         MensajeAviso(m_error);
         return TResultadoDatosFactura::Fallido;
     }
+    TLotesEscritura lotes(m_general);
+    const auto noGrabadas = [this] {
+        m_error = QStringLiteral("¡No se han podido grabar los datos de impresión de las facturas! Motivo: ") +
+                  m_general.LastError();
+        MensajeAviso(m_error);
+        return TResultadoDatosFactura::Fallido;
+    };
     m_general.Execute(QStringLiteral("DELETE FROM ") + m_cabeceras);
     m_general.Execute(QStringLiteral("DELETE FROM ") + m_lineas);
     EscapePulsado = false;
@@ -410,14 +450,16 @@ TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFa
         if (!Cabecera(c)) {
             // The bills could not be read: an incomplete run is printed only when asked for.
             if (m_facturas > 0 && ImprimirIncompleto && ImprimirIncompleto(m_error))
-                return TResultadoDatosFactura::Completo;
+                return lotes.Cerrar() ? TResultadoDatosFactura::Completo : noGrabadas();
             if (m_facturas == 0)
                 MensajeAviso(QStringLiteral("¡No se han podido leer los vencimientos de la factura! Motivo: ") + m_error);
             return TResultadoDatosFactura::Cancelado;
         }
         ++m_facturas;
+        if (!lotes.Siguiente())
+            return noGrabadas();
     }
-    return TResultadoDatosFactura::Completo;
+    return lotes.Cerrar() ? TResultadoDatosFactura::Completo : noGrabadas();
 }
 
 bool TDatosImpresionFactura::Cabecera(TContexto& c)
