@@ -279,26 +279,71 @@ QString TDatosImpresionFactura::Traducir(const QString& Original, int CodigoClie
     return ModuloDatos->GetMsgIdiomaRecursivo(Original, {}, QStringLiteral("BuscarEnBD"), idioma);
 }
 
+namespace
+{
+// A missing value stays NULL: an empty text read from a column of another kind would not bind
+// to a number or date column.
+bool SinValor(const QVariant& v)
+{
+    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+}
+
+// "INSERT INTO t (columns) VALUES (?, ...), ..." for `Filas` rows.
+QString Insercion(const QString& Tabla, const QStringList& Columnas, int Filas)
+{
+    const QString fila = QLatin1Char('(') + QStringList(Columnas.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                         QLatin1Char(')');
+    return QStringLiteral("INSERT INTO ") + Tabla + QStringLiteral(" (") + Columnas.join(QStringLiteral(", ")) +
+           QStringLiteral(") VALUES ") + QStringList(Filas, fila).join(QStringLiteral(", "));
+}
+} // namespace
+
 bool TDatosImpresionFactura::Grabar(const QString& Tabla, const TFila& Fila)
 {
     QStringList columnas;
     QVariantList valores;
     for (auto it = Fila.constBegin(); it != Fila.constEnd(); ++it) {
-        // A missing value stays NULL: an empty text read from a column of another kind would
-        // not bind to a number or date column.
-        if (it.value().isNull() || (it.value().typeId() == QMetaType::QString && it.value().toString().isEmpty()))
+        if (SinValor(it.value()))
             continue;
         columnas << it.key();
         valores << it.value();
     }
-    const TSqlResult r = m_general.Execute(QStringLiteral("INSERT INTO ") + Tabla + QStringLiteral(" (") +
-                                               columnas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                                               QStringList(columnas.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
-                                               QLatin1Char(')'),
-                                           valores);
+    const TSqlResult r = m_general.Execute(Insercion(Tabla, columnas, 1), valores);
     if (!r.ok)
         m_error = r.error;
     return r.ok;
+}
+
+void TDatosImpresionFactura::GrabarLineas(const std::vector<TFilaLinea>& Lineas)
+{
+    // The lines of an invoice in one statement (a few when they are many); the columns are those
+    // any of them has, NULL where a line has none. When a statement is refused the lines go one
+    // by one, so that a line that cannot be written is the only one left out, as before.
+    constexpr int kParametros = 900; // below every engine's limit of bound values
+    std::size_t desde = 0;
+    while (desde < Lineas.size()) {
+        QStringList columnas;
+        std::size_t hasta = desde;
+        for (; hasta < Lineas.size(); ++hasta) {
+            QStringList union_ = columnas;
+            for (auto it = Lineas[hasta].Fila.constBegin(); it != Lineas[hasta].Fila.constEnd(); ++it)
+                if (!SinValor(it.value()) && !union_.contains(it.key()))
+                    union_ << it.key();
+            if (hasta > desde && union_.size() * qsizetype(hasta - desde + 1) > kParametros)
+                break;
+            columnas = union_;
+        }
+        QVariantList valores;
+        for (std::size_t i = desde; i < hasta; ++i)
+            for (const QString& c : columnas) {
+                const QVariant v = Lineas[i].Fila.value(c);
+                valores << (SinValor(v) ? QVariant() : v);
+            }
+        if (!m_general.Execute(Insercion(m_lineas, columnas, int(hasta - desde)), valores).ok)
+            for (std::size_t i = desde; i < hasta; ++i)
+                Grabar(m_lineas, Lineas[i].Fila);
+        desde = hasta;
+    }
 }
 
 // ---- the run ----
@@ -626,8 +671,7 @@ bool TDatosImpresionFactura::Cabecera(TContexto& c)
     }
     if (!Grabar(m_cabeceras, h))
         return true; // a row that cannot be written is left out; the others print
-    for (const TFilaLinea& l : c.Salida)
-        Grabar(m_lineas, l.Fila);
+    GrabarLineas(c.Salida);
     return true;
 }
 

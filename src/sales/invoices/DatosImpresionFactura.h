@@ -117,6 +117,7 @@ private:
     void PrecioEImporte(const TContexto& c, const TFila& l, TFila& fila) const;
     QString TextoLote(const TFila& l);
     bool Grabar(const QString& Tabla, const TFila& Fila);
+    void GrabarLineas(const std::vector<TFilaLinea>& Lineas);
 
     // Cached look-ups of master rows by key (SELECT * on the company database, silent).
     TFila Fila(const QString& Tabla, const QString& Columna, const QVariant& Clave);
