@@ -171,14 +171,18 @@ TMedida Relleno(TfGENEINIC& marco, TMDFacturacion& facturacion, TMDAlmacen& alma
     long long lineas = 0;
     m.ms = Milisegundos([&] {
         TDatosImpresionFactura datos(marco.Database->Conexion(), marco.DatabaseGeneral->Conexion(), facturacion, &almacen);
-        BenchCheck(datos.CrearTablas(QStringLiteral("fFACTLFAC")), qPrintable(datos.Error()));
+        // Each step runs before its error is read: the order in which a call's arguments are
+        // evaluated is unspecified, and the message read first would still be empty.
+        const bool creadas = datos.CrearTablas(QStringLiteral("fFACTLFAC"));
+        BenchCheck(creadas, qPrintable(datos.Error()));
         TAjustesImpresionFactura a;
         a.Rangos.DesdeFactura = 1;
         a.Rangos.HastaFactura = kFacturas;
         a.Rangos.HastaCliente = a.Rangos.HastaAgente = a.Rangos.HastaResponsableCuenta = a.Rangos.HastaFPago = 999999999;
         a.Rangos.DesdeFecha = QDate(2026, 1, 1);
         a.Rangos.HastaFecha = QDate(2026, 12, 31);
-        BenchCheck(datos.Generar(a) == TResultadoDatosFactura::Completo, qPrintable(datos.Error()));
+        const bool completo = datos.Generar(a) == TResultadoDatosFactura::Completo;
+        BenchCheck(completo, qPrintable(datos.Error()));
         BenchCheckCount(datos.FacturasGeneradas(), kFacturas, "facturas rellenadas");
         lineas = qlonglong(Numero(marco.DatabaseGeneral->Conexion(),
                                   "SELECT COUNT(*) FROM " + datos.TablaLineas() + " WHERE CodigoArticulo = 'A'"));

@@ -19,6 +19,30 @@ const QString kCRLF = QStringLiteral("\r\n");
 
 QString Entrecomillado(const QString& Texto) { return QLatin1Char('\'') + Texto + QLatin1Char('\''); }
 
+// A table an option names, as the statement names it: a plain identifier, or "database.table"
+// for a work table of another database of the session (written "database..table", the form
+// the SQL layer resolves on every engine); empty for anything else, so that no name can change
+// what the statement does.
+QString TablaDeOpcion(const QString& Nombre)
+{
+    static const QRegularExpression identificador(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,127}$"));
+    const QStringList partes = Nombre.split(QLatin1Char('.'));
+    for (const QString& p : partes)
+        if (!identificador.match(p).hasMatch())
+            return {};
+    if (partes.size() == 1)
+        return Nombre;
+    return partes.size() == 2 ? partes[0] + QStringLiteral("..") + partes[1] : QString();
+}
+
+// The value of "Clave=" in comma-separated options; empty when absent.
+QString ValorOpcion(const QString& Opciones, const QString& Clave)
+{
+    const QString prefijo = Clave + QLatin1Char('=');
+    const int posicion = Opciones.indexOf(prefijo);
+    return posicion < 0 ? QString() : Opciones.mid(posicion + prefijo.size()).section(QLatin1Char(','), 0, 0).trimmed();
+}
+
 // "12/3" as the two whole numbers of a note and line; false for anything else.
 bool LeerAlbaranLinea(const QString& Texto, qint64& Albaran, qint64& Linea)
 {
@@ -94,17 +118,21 @@ QDateTime TMDFacturacion::FechaUltimaOperacion(int NumeroFactura, const QString&
     if (EsEdicionObras()) {
         fecha = Valor(QStringLiteral("SELECT dbo.fnTelvan_FechaUltimaOperacion(?, 'KELDAWIN')"), {NumeroFactura});
     } else if (posicion >= 0) {
-        const QString tabla = Opciones.mid(posicion + prefijo.size()).section(QLatin1Char(','), 0, 0).trimmed();
+        const QString tabla = ValorOpcion(Opciones, QStringLiteral("TablaLAlbaran"));
         const bool memo = tabla == QLatin1String("Memo");
+        // The invoice is read where the options say (a run's work table before it is written).
+        const QString tablaFactura = TablaDeOpcion(ValorOpcion(Opciones, QStringLiteral("TablaFactura")));
         const TSqlResult periodo = Ejecutar(QStringLiteral("SELECT FechaInicioPeriodo, FechaFinalPeriodo FROM ") +
-                                                (memo ? QStringLiteral("FACTURA2") : QStringLiteral("FACTURA")) +
+                                                (!tablaFactura.isEmpty() ? tablaFactura
+                                                 : memo                  ? QStringLiteral("FACTURA2")
+                                                                         : QStringLiteral("FACTURA")) +
                                                 QStringLiteral(" WHERE NumeroFactura = ?"),
                                             {NumeroFactura});
         const QDateTime fin = periodo.ok && !periodo.rows.isEmpty()
                                   ? FinPeriodoMensual(SqlDateTimeArgument(periodo.rows[0][0]),
                                                       SqlDateTimeArgument(periodo.rows[0][1]))
                                   : QDateTime();
-        static const QRegularExpression identificador(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,127}$"));
+        const QString lineas = memo ? QString() : TablaDeOpcion(tabla);
         if (fin.isValid()) {
             fecha = fin;
         } else if (memo) {
@@ -117,10 +145,10 @@ QDateTime TMDFacturacion::FechaUltimaOperacion(int NumeroFactura, const QString&
                                   QStringList(valores.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
                                   QLatin1Char(')'),
                               valores);
-        } else if (identificador.match(tabla).hasMatch()) {
+        } else if (!lineas.isEmpty()) {
             // The line table is a name the program passes (LALBARAN or a work table), checked
-            // to be a plain identifier before it is written into the statement.
-            fecha = Valor(QStringLiteral("SELECT MAX(A.Fecha) FROM ") + tabla +
+            // to be made of plain identifiers before it is written into the statement.
+            fecha = Valor(QStringLiteral("SELECT MAX(A.Fecha) FROM ") + lineas +
                               QStringLiteral(" L JOIN ALBARAN A ON L.NumeroAlbaran = A.NumeroAlbaran "
                                              "WHERE L.NumeroFactura = ?"),
                           {NumeroFactura});

@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 
 using namespace datosfactura;
 
@@ -278,26 +279,71 @@ QString TDatosImpresionFactura::Traducir(const QString& Original, int CodigoClie
     return ModuloDatos->GetMsgIdiomaRecursivo(Original, {}, QStringLiteral("BuscarEnBD"), idioma);
 }
 
+namespace
+{
+// A missing value stays NULL: an empty text read from a column of another kind would not bind
+// to a number or date column.
+bool SinValor(const QVariant& v)
+{
+    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+}
+
+// "INSERT INTO t (columns) VALUES (?, ...), ..." for `Filas` rows.
+QString Insercion(const QString& Tabla, const QStringList& Columnas, int Filas)
+{
+    const QString fila = QLatin1Char('(') + QStringList(Columnas.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                         QLatin1Char(')');
+    return QStringLiteral("INSERT INTO ") + Tabla + QStringLiteral(" (") + Columnas.join(QStringLiteral(", ")) +
+           QStringLiteral(") VALUES ") + QStringList(Filas, fila).join(QStringLiteral(", "));
+}
+} // namespace
+
 bool TDatosImpresionFactura::Grabar(const QString& Tabla, const TFila& Fila)
 {
     QStringList columnas;
     QVariantList valores;
     for (auto it = Fila.constBegin(); it != Fila.constEnd(); ++it) {
-        // A missing value stays NULL: an empty text read from a column of another kind would
-        // not bind to a number or date column.
-        if (it.value().isNull() || (it.value().typeId() == QMetaType::QString && it.value().toString().isEmpty()))
+        if (SinValor(it.value()))
             continue;
         columnas << it.key();
         valores << it.value();
     }
-    const TSqlResult r = m_general.Execute(QStringLiteral("INSERT INTO ") + Tabla + QStringLiteral(" (") +
-                                               columnas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                                               QStringList(columnas.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
-                                               QLatin1Char(')'),
-                                           valores);
+    const TSqlResult r = m_general.Execute(Insercion(Tabla, columnas, 1), valores);
     if (!r.ok)
         m_error = r.error;
     return r.ok;
+}
+
+void TDatosImpresionFactura::GrabarLineas(const std::vector<TFilaLinea>& Lineas)
+{
+    // The lines of an invoice in one statement (a few when they are many); the columns are those
+    // any of them has, NULL where a line has none. When a statement is refused the lines go one
+    // by one, so that a line that cannot be written is the only one left out, as before.
+    constexpr int kParametros = 900; // below every engine's limit of bound values
+    std::size_t desde = 0;
+    while (desde < Lineas.size()) {
+        QStringList columnas;
+        std::size_t hasta = desde;
+        for (; hasta < Lineas.size(); ++hasta) {
+            QStringList union_ = columnas;
+            for (auto it = Lineas[hasta].Fila.constBegin(); it != Lineas[hasta].Fila.constEnd(); ++it)
+                if (!SinValor(it.value()) && !union_.contains(it.key()))
+                    union_ << it.key();
+            if (hasta > desde && union_.size() * qsizetype(hasta - desde + 1) > kParametros)
+                break;
+            columnas = union_;
+        }
+        QVariantList valores;
+        for (std::size_t i = desde; i < hasta; ++i)
+            for (const QString& c : columnas) {
+                const QVariant v = Lineas[i].Fila.value(c);
+                valores << (SinValor(v) ? QVariant() : v);
+            }
+        if (!m_general.Execute(Insercion(m_lineas, columnas, int(hasta - desde)), valores).ok)
+            for (std::size_t i = desde; i < hasta; ++i)
+                Grabar(m_lineas, Lineas[i].Fila);
+        desde = hasta;
+    }
 }
 
 // ---- the run ----
@@ -324,13 +370,50 @@ QString TablaPermitida(const QString& Nombre, const char* Normal, const char* Ot
     return tabla;
 }
 
-void Rango(QStringList& Condiciones, QVariantList& Valores, const char* Columna, qint32 Desde, qint32 Hasta)
+// A range over a column; the bounds are narrowed to what the column can hold (Maximo), since a
+// server compares a bound value as the column's own kind and refuses one that does not fit it
+// ("up to 999999999" over a small-integer code means "up to the highest").
+void Rango(QStringList& Condiciones, QVariantList& Valores, const char* Columna, qint32 Desde, qint32 Hasta,
+           qint32 Maximo = std::numeric_limits<qint32>::max())
 {
     const QString c = QLatin1String(Columna);
     const QString rango = QStringLiteral("(%1 >= ? AND %1 <= ?)").arg(c);
     Condiciones << (Desde == 0 ? QStringLiteral("(%1 OR %2 IS NULL)").arg(rango, c) : rango);
-    Valores << Desde << Hasta;
+    Valores << std::clamp(Desde, -Maximo - 1, Maximo) << std::clamp(Hasta, -Maximo - 1, Maximo);
 }
+// The work tables are written in one transaction per batch of invoices: a row costs little
+// inside a transaction and a commit of its own (a disk flush on SQLite) outside one. The rows
+// written are the same. A transaction the caller has open is joined and left to it.
+class TLotesEscritura
+{
+public:
+    explicit TLotesEscritura(TSqlConnection& c) : m_c(c), m_propio(!c.InTransaction() && c.BeginTransaction()) {}
+    ~TLotesEscritura() { Cerrar(); }
+    TLotesEscritura(const TLotesEscritura&) = delete;
+    TLotesEscritura& operator=(const TLotesEscritura&) = delete;
+    // After each invoice; false when a batch could not be committed.
+    bool Siguiente()
+    {
+        if (!m_propio || ++m_facturas % kFacturasPorLote != 0)
+            return true;
+        const bool ok = m_c.Commit();
+        m_propio = m_c.BeginTransaction();
+        return ok;
+    }
+    // Commits the last batch; false when it could not be committed.
+    bool Cerrar()
+    {
+        const bool ok = !m_propio || !m_c.InTransaction() || m_c.Commit();
+        m_propio = false;
+        return ok;
+    }
+
+private:
+    static constexpr int kFacturasPorLote = 50;
+    TSqlConnection& m_c;
+    bool m_propio = false;
+    int m_facturas = 0;
+};
 } // namespace
 
 TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFactura& a)
@@ -371,7 +454,7 @@ TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFa
         const TRangosListadoFacturas& r = a.Rangos;
         Rango(condiciones, valores, "NumeroFactura", r.DesdeFactura, r.HastaFactura);
         Rango(condiciones, valores, "CodigoCliente", r.DesdeCliente, r.HastaCliente);
-        Rango(condiciones, valores, "CodigoAgente", r.DesdeAgente, r.HastaAgente);
+        Rango(condiciones, valores, "CodigoAgente", r.DesdeAgente, r.HastaAgente, std::numeric_limits<qint16>::max());
         Rango(condiciones, valores, "CodigoResponsableCuenta", r.DesdeResponsableCuenta, r.HastaResponsableCuenta);
         Rango(condiciones, valores, "CodigoFPago", r.DesdeFPago, r.HastaFPago);
         if (r.DesdeFecha.isValid() && r.HastaFecha.isValid()) {
@@ -385,10 +468,17 @@ TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFa
                                        QStringLiteral(" ORDER BY NumeroFactura"),
                                    valores);
     if (!facturas.ok) {
-        m_error = facturas.error;
+        m_error = QStringLiteral("¡No se han podido leer las facturas seleccionadas! Motivo: ") + facturas.error;
         MensajeAviso(m_error);
         return TResultadoDatosFactura::Fallido;
     }
+    TLotesEscritura lotes(m_general);
+    const auto noGrabadas = [this] {
+        m_error = QStringLiteral("¡No se han podido grabar los datos de impresión de las facturas! Motivo: ") +
+                  m_general.LastError();
+        MensajeAviso(m_error);
+        return TResultadoDatosFactura::Fallido;
+    };
     m_general.Execute(QStringLiteral("DELETE FROM ") + m_cabeceras);
     m_general.Execute(QStringLiteral("DELETE FROM ") + m_lineas);
     EscapePulsado = false;
@@ -405,14 +495,16 @@ TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFa
         if (!Cabecera(c)) {
             // The bills could not be read: an incomplete run is printed only when asked for.
             if (m_facturas > 0 && ImprimirIncompleto && ImprimirIncompleto(m_error))
-                return TResultadoDatosFactura::Completo;
+                return lotes.Cerrar() ? TResultadoDatosFactura::Completo : noGrabadas();
             if (m_facturas == 0)
                 MensajeAviso(QStringLiteral("¡No se han podido leer los vencimientos de la factura! Motivo: ") + m_error);
             return TResultadoDatosFactura::Cancelado;
         }
         ++m_facturas;
+        if (!lotes.Siguiente())
+            return noGrabadas();
     }
-    return TResultadoDatosFactura::Completo;
+    return lotes.Cerrar() ? TResultadoDatosFactura::Completo : noGrabadas();
 }
 
 bool TDatosImpresionFactura::Cabecera(TContexto& c)
@@ -579,8 +671,7 @@ bool TDatosImpresionFactura::Cabecera(TContexto& c)
     }
     if (!Grabar(m_cabeceras, h))
         return true; // a row that cannot be written is left out; the others print
-    for (const TFilaLinea& l : c.Salida)
-        Grabar(m_lineas, l.Fila);
+    GrabarLineas(c.Salida);
     return true;
 }
 

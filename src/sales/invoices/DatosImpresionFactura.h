@@ -117,10 +117,13 @@ private:
     void PrecioEImporte(const TContexto& c, const TFila& l, TFila& fila) const;
     QString TextoLote(const TFila& l);
     bool Grabar(const QString& Tabla, const TFila& Fila);
+    void GrabarLineas(const std::vector<TFilaLinea>& Lineas);
 
     // Cached look-ups of master rows by key (SELECT * on the company database, silent).
     TFila Fila(const QString& Tabla, const QString& Columna, const QVariant& Clave);
     QString Instruccion(int CodigoCliente, const QString& Nombre);
+    // A customer's specification of an article (plan, alternative code, EAN, version), cached.
+    QVariantList EspecificacionCliente(int CodigoCliente, const QString& CodigoArticulo);
     QString ParametroFacturacion(const QString& Nombre);
     QString ParametroGeneral(const QString& Nombre) const;
     double AlCambio(double Cambio, double Importe) const;
@@ -134,6 +137,7 @@ private:
     QString m_cabeceras, m_lineas;
     QHash<QString, TFila> m_cache;
     QHash<QString, QString> m_instrucciones;
+    QHash<QString, QVariantList> m_especificaciones;
     TFila m_parafact;
     bool m_parafactLeido = false;
     int m_facturas = 0;

@@ -169,6 +169,21 @@ void TDatosImpresionFactura::PrecioEImporte(const TContexto& c, const TFila& l, 
         fila[QStringLiteral("PrecioNeto")] = importe / cantidad;
 }
 
+QVariantList TDatosImpresionFactura::EspecificacionCliente(int CodigoCliente, const QString& CodigoArticulo)
+{
+    const QString clave = QString::number(CodigoCliente) + QLatin1Char('|') + CodigoArticulo;
+    const auto it = m_especificaciones.constFind(clave);
+    if (it != m_especificaciones.constEnd())
+        return *it;
+    const QVariantList e =
+        m_almacen
+            ->MirarEspecificacionCliente(CodigoCliente, CodigoArticulo,
+                                         QStringLiteral("NumeroPlano;CodigoAlternativo;CodigoEAN;VersionAlternativa"))
+            .toList();
+    m_especificaciones.insert(clave, e);
+    return e;
+}
+
 QString TDatosImpresionFactura::TextoLote(const TFila& l)
 {
     const TFila articulo = Fila(QStringLiteral("ARTICULO"), QStringLiteral("Codigo"), Texto(l, "CodigoArticulo"));
@@ -365,10 +380,7 @@ void TDatosImpresionFactura::GenerarLineasAlbaranes(TContexto& c)
         QString alternativo;
         if (!art.isEmpty()) {
             if (m_almacen) {
-                const QVariantList e = m_almacen
-                                           ->MirarEspecificacionCliente(Entero(albaran, "CodigoCliente"), articulo,
-                                                                        QStringLiteral("NumeroPlano;CodigoAlternativo;CodigoEAN;VersionAlternativa"))
-                                           .toList();
+                const QVariantList e = EspecificacionCliente(Entero(albaran, "CodigoCliente"), articulo);
                 const auto v = [&e](int i) { return i < e.size() ? e[i].toString() : QString(); };
                 f[QStringLiteral("NumeroPlano")] = v(0);
                 alternativo = v(1);

@@ -171,6 +171,18 @@ TEST_P(DatosCabecera, SeleccionPorRangosYLista)
     a.Rangos.HastaFecha = QDate(2026, 12, 31);
     ASSERT_EQ(Generar(a), TResultadoDatosFactura::Completo);
     EXPECT_EQ(datos->FacturasGeneradas(), 2);
+    // Upper bounds wider than a column holds (the agent code is a small integer) mean "up to
+    // the highest code", on both engines, and the rows are filled.
+    TAjustesImpresionFactura amplio = a;
+    amplio.Rangos.HastaCliente = amplio.Rangos.HastaAgente = amplio.Rangos.HastaResponsableCuenta =
+        amplio.Rangos.HastaFPago = 999999999;
+    ASSERT_EQ(Generar(amplio), TResultadoDatosFactura::Completo) << qPrintable(datos->Error());
+    EXPECT_EQ(datos->FacturasGeneradas(), 2);
+    EXPECT_EQ(Cabecera(81)["CodigoAgente"].toInt(), 5);
+    amplio.Rangos.DesdeAgente = -999999999;
+    amplio.Rangos.HastaAgente = 4;
+    ASSERT_EQ(Generar(amplio), TResultadoDatosFactura::Completo) << qPrintable(datos->Error());
+    EXPECT_EQ(datos->FacturasGeneradas(), 0);
     a.Rangos.DesdeAgente = 1;
     ASSERT_EQ(Generar(a), TResultadoDatosFactura::Completo);
     EXPECT_EQ(datos->FacturasGeneradas(), 1);
@@ -232,6 +244,14 @@ TEST_P(DatosCabecera, PrevisualizacionDesdeTablasDeLaEjecucion)
     EXPECT_EQ(Generar(a), TResultadoDatosFactura::Completo) << qPrintable(datos->Error());
     EXPECT_DOUBLE_EQ(Cabecera(5001)["TotalFactura"].toDouble(), 50);
     EXPECT_EQ(Lineas(5001, "Linea, Descripcion"), QStringList{"1|Preparada"});
+    // The operation date comes from the run's lines on the general database.
+    EXPECT_EQ(Cabecera(5001)["FechaOperacion"].toDateTime().date(), QDate(2026, 3, 3));
+    // A name other than "database.table" of plain identifiers is never written into a statement.
+    for (const QString& malo : {base + ".TMPLALPRUEBA;DROP", "x." + base + ".TMPLALPRUEBA", base + ".",
+                                base + "..TMPLALPRUEBA", base + ".TMPLALPRUEBA L--"}) {
+        SCOPED_TRACE(qPrintable(malo));
+        EXPECT_TRUE(EsFechaVacia(facturacion->FechaUltimaOperacion(5001, "TablaLAlbaran=" + malo)));
+    }
     RetirarTablaListadoFacturas(base + ".TMPFACPRUEBA");
     EXPECT_EQ(Generar(a), TResultadoDatosFactura::Fallido);
     RetirarTablaListadoFacturas(base + ".TMPLALPRUEBA");

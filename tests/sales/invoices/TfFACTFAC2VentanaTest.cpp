@@ -159,9 +159,9 @@ TEST_P(EjecucionLotes, PrevisualizacionDeLasFacturasPreparadas)
               "1,1,1;1,1,2;2,2,1");
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 0);
 
-    // The listing's filling reads them as the preview asks. On PostgreSQL it does not find the
-    // copies' rows yet: checked on SQLite until that is mended.
-    if (!Pg()) {
+    // The listing's filling reads them as the preview asks, with the widest ranges the window
+    // allows.
+    {
         TDatosImpresionFactura datos(Empresa(), General(), *facturacion, nullptr);
         ASSERT_TRUE(datos.CrearTablas("fFACTLFAC", true)) << qPrintable(datos.Error());
         TAjustesImpresionFactura a;
