@@ -1,6 +1,7 @@
 #include "sales/deliverynotes/MarcasSeleccion.h"
 
 #include "core/shell/framework/Temas.h"
+#include "platform/ui/DialogoMensajes.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -69,8 +70,11 @@ TBotonesSeleccion CrearBotonesSeleccion(QDialog* Dialogo, QBoxLayout* Raiz, QLin
     fila->addWidget(b.pbCancelar);
     Raiz->addLayout(fila);
     QPushButton* cancelar = b.pbCancelar;
+    // The check opens a progress window, which takes the focus from the box: that is not the
+    // user leaving it, and a second check from inside the first would delete windows Qt's
+    // activation handling still holds.
     QObject::connect(EditCodigoCliente, &QLineEdit::editingFinished, Dialogo, [cancelar, SalirCliente] {
-        if (!cancelar->hasFocus())
+        if (!cancelar->hasFocus() && !TProgreso::Instance().Ventana())
             SalirCliente();
     });
     QObject::connect(b.pbConforme, &QPushButton::clicked, Dialogo, &QDialog::accept);
