@@ -315,43 +315,41 @@ bool LeerMovimientosDesde(TSqlConnection& Conexion, const QString& Articulo, con
                              : QStringLiteral("CAST(strftime('%s', Fecha) AS INTEGER)");
     const QString hora = pg ? QStringLiteral("CAST(date_part('epoch', Hora) AS bigint)")
                             : QStringLiteral("CAST(strftime('%s', Hora) AS INTEGER)");
-    const TSqlResult r = Conexion.ExecuteNative(
+    constexpr qint64 kDia = 86400;
+    constexpr qint64 kJuliano1970 = 2440588;
+    Filas.clear();
+    // The rows are taken as they come: no copy of the whole answer.
+    const bool ok = Conexion.ForEachRow(
         QStringLiteral("SELECT Numero, ") + fecha + QStringLiteral(", ") + hora +
             QStringLiteral(", TipoMovimiento, CodigoAlmacen, NumeroLote,"
                            " Version, Ubicacion, Cantidad, Precio, Importe, StockArticulo,"
                            " StockAlmacen, StockLote, StockVersion, StockUbicacion, PrecioMedio"
                            " FROM MOVIMTO WHERE CodigoArticulo = ? AND Fecha >= ?"
                            " ORDER BY Fecha, Hora, Numero"),
-        {Articulo, QDateTime(Fecha, QTime(0, 0))});
-    if (!r.ok) {
-        if (Error)
-            *Error = r.error;
-        return false;
-    }
-    constexpr qint64 kDia = 86400;
-    constexpr qint64 kJuliano1970 = 2440588;
-    Filas.resize(r.rows.size());
-    for (int i = 0; i < r.rows.size(); ++i) {
-        const QVector<QVariant>& v = r.rows[i];
-        TMovimientoLibro& f = Filas[i];
-        f.numero = v[0].toInt();
-        const qint64 fecha = v[1].toLongLong();
-        f.fecha = QDate::fromJulianDay(kJuliano1970 + (fecha >= 0 ? fecha / kDia : -((-fecha + kDia - 1) / kDia)));
-        f.hora = THoraMovimiento(int(((v[2].toLongLong() % kDia) + kDia) % kDia));
-        f.tipo = v[3].toString();
-        for (int d = 0; d < NumDimensiones; ++d)
-            f.dimension[d] = v[4 + d].toString();
-        f.cantidad = Numero(v[8]);
-        f.precio = Numero(v[9]);
-        f.importe = Numero(v[10]);
-        f.stockArticulo = Numero(v[11]);
-        f.stock[DimAlmacen] = Numero(v[12]);
-        f.stock[DimLote] = Numero(v[13]);
-        f.stock[DimVersion] = Numero(v[14]);
-        f.stock[DimUbicacion] = Numero(v[15]);
-        f.precioMedio = Numero(v[16]);
-        for (int c = 8; c <= 16 && !f.valoresNulos; ++c)
-            f.valoresNulos = v[c].isNull();
-    }
-    return true;
+        {Articulo, QDateTime(Fecha, QTime(0, 0))}, [&](const TSqlRow& v) {
+            TMovimientoLibro& f = Filas.emplace_back();
+            f.numero = int(v.Int(0));
+            const qint64 fecha = v.Int(1);
+            f.fecha = QDate::fromJulianDay(
+                kJuliano1970 + (fecha >= 0 ? fecha / kDia : -((-fecha + kDia - 1) / kDia)));
+            f.hora = THoraMovimiento(int(((v.Int(2) % kDia) + kDia) % kDia));
+            f.tipo = v.Text(3);
+            for (int d = 0; d < NumDimensiones; ++d)
+                f.dimension[d] = v.Text(4 + d);
+            f.cantidad = v.Double(8);
+            f.precio = v.Double(9);
+            f.importe = v.Double(10);
+            f.stockArticulo = v.Double(11);
+            f.stock[DimAlmacen] = v.Double(12);
+            f.stock[DimLote] = v.Double(13);
+            f.stock[DimVersion] = v.Double(14);
+            f.stock[DimUbicacion] = v.Double(15);
+            f.precioMedio = v.Double(16);
+            for (int c = 8; c <= 16 && !f.valoresNulos; ++c)
+                f.valoresNulos = v.IsNull(c);
+            return true;
+        });
+    if (!ok && Error)
+        *Error = Conexion.LastError();
+    return ok;
 }

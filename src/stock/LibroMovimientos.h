@@ -3,8 +3,8 @@
 // in ledger order (Fecha, Hora, Numero), the rule by which each movement moves it, and the
 // regeneration that rewrites the balances from a point on. The regeneration reads the rows
 // once, in order, computes every balance and the average price in one pass (the average is a
-// recurrence over the stock before each row, so it cannot be a plain sum) and writes them back
-// in batches of one statement each.
+// recurrence over the stock before each row, so it cannot be a plain sum) and writes back the
+// rows that changed.
 
 #include <QDate>
 #include <QString>
@@ -65,6 +65,9 @@ struct TMovimientoLibro
     // even when it comes out as 0.
     bool valoresNulos = false;
 };
+// Moved as bytes when a list of rows grows (100,000 rows copied one by one cost a third of
+// their reading).
+Q_DECLARE_TYPEINFO(TMovimientoLibro, Q_RELOCATABLE_TYPE);
 
 // Where a regeneration starts and which dimension balances it carries (an empty value: that
 // balance is left as stored). numeroActual is the movement just written (0 after a deletion).

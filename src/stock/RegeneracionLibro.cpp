@@ -1,6 +1,7 @@
 // The regeneration over the rows held in memory: the inventory questions are answered from
 // the rows read (already rewritten up to the current one, as the ledger would hold them by
-// then), and the rows whose values changed go back in batches joined to the ledger by number.
+// then), and the rows whose values changed go back by number: on SQLite through one statement
+// prepared once, on PostgreSQL in batches of one statement each.
 #include "stock/LibroMovimientos.h"
 
 #include "platform/db/SqlConnection.h"
@@ -114,36 +115,26 @@ const char* const kAsignaciones =
     "Cantidad = t.c, Precio = t.p, Importe = t.i, PrecioMedio = t.pm, StockArticulo = t.sa,"
     " StockAlmacen = t.sal, StockVersion = t.sv, StockUbicacion = t.su, StockLote = t.sl";
 
-// SQLite: a batch travels as one bound text, a JSON array of rows, that the engine unpacks
-// and joins to the ledger by number itself: binding ten values per row, one statement per
-// row, would cost more than the whole regeneration.
-bool EscribirLoteJson(TSqlConnection& c, const QVector<TMovimientoLibro>& filas,
-                      const QVector<int>& indices, int desde, int hasta, QString* error)
+// SQLite: one statement prepared once and run for each row, its values bound straight into
+// the engine; carrying a batch as one text for the engine to unpack cost more than the rest of
+// the regeneration.
+bool EscribirFilasPreparadas(TSqlConnection& c, const QVector<TMovimientoLibro>& filas,
+                             const QVector<int>& indices, int desde, int hasta, QString* error)
 {
-    QByteArray json;
-    json.reserve((hasta - desde) * 120);
-    json += '[';
-    for (int k = desde; k < hasta; ++k) {
-        const TMovimientoLibro& f = filas[indices[k]];
-        json += k == desde ? "[" : ",[";
-        json += QByteArray::number(f.numero);
-        for (const double v : TValoresEscritos::De(f).v) {
-            json += ',';
-            AnadirNumero(json, v);
-        }
-        json += ']';
-    }
-    json += ']';
-    const TSqlResult r = c.ExecuteNative(
-        QStringLiteral("UPDATE MOVIMTO SET ") + QLatin1String(kAsignaciones) +
-            QStringLiteral(" FROM (SELECT value ->> 0 AS n, value ->> 1 AS c, value ->> 2 AS p,"
-                           " value ->> 3 AS i, value ->> 4 AS pm, value ->> 5 AS sa,"
-                           " value ->> 6 AS sal, value ->> 7 AS sv, value ->> 8 AS su,"
-                           " value ->> 9 AS sl FROM json_each(?)) AS t WHERE MOVIMTO.Numero = t.n"),
-        {QString::fromLatin1(json)});
-    if (!r.ok && error)
-        *error = r.error;
-    return r.ok;
+    const bool ok = c.ExecuteForRows(
+        QStringLiteral("UPDATE MOVIMTO SET Cantidad = ?, Precio = ?, Importe = ?,"
+                       " PrecioMedio = ?, StockArticulo = ?, StockAlmacen = ?, StockVersion = ?,"
+                       " StockUbicacion = ?, StockLote = ? WHERE Numero = ?"),
+        10, hasta - desde, [&](int i, QVariant* valores) {
+            const TMovimientoLibro& f = filas[indices[desde + i]];
+            const TValoresEscritos e = TValoresEscritos::De(f);
+            for (int k = 0; k < 9; ++k)
+                valores[k] = e.v[k];
+            valores[9] = f.numero;
+        });
+    if (!ok && error)
+        *error = c.LastError();
+    return ok;
 }
 
 // PostgreSQL: a batch travels as ten bound array texts, one per column, that the server
@@ -245,7 +236,7 @@ bool RegenerarEnCurso(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto,
     if (cambiadas.isEmpty())
         return true;
     const auto escribir = Conexion.Engine() == TSqlEngine::PostgreSQL ? EscribirLoteArrays
-                                                                       : EscribirLoteJson;
+                                                                       : EscribirFilasPreparadas;
     for (int desde = 0; desde < cambiadas.size(); desde += kFilasPorLote)
         if (!escribir(Conexion, filas, cambiadas, desde,
                       std::min<int>(cambiadas.size(), desde + kFilasPorLote), Error))

@@ -244,6 +244,16 @@ void SqliteTrampoline(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
 }
 
+// A prepared SQLite statement, finalized when it goes.
+struct TSqliteStatement {
+    const TSqliteApi* api = nullptr;
+    sqlite3_stmt* st = nullptr;
+    ~TSqliteStatement()
+    {
+        if (st)
+            api->finalize(st);
+    }
+};
 } // namespace
 
 class TSqlConnectionPrivate {
@@ -392,6 +402,9 @@ public:
     bool OpenSqlite();
     bool OpenPostgres();
     sqlite3* SqliteHandle() const;
+    // An SQLite statement of the layer's passes over many rows (see ForEachRow).
+    bool PrepareSqlite(const QString& sql, TSqliteStatement& statement);
+    bool FailSqlite(int rc);
     bool UpgradeSqliteSchema(const QString& schema);
     bool UpgradePostgresSchema(const QString& schema);
     bool RunPostgresUpgrade(const QString& schema, QString& error);
@@ -984,16 +997,40 @@ bool TSqlConnectionPrivate::AttachAll()
 // ---- running statements --------------------------------------------------------------------
 
 namespace {
-struct TSqliteDeadline {
-    QElapsedTimer started;
-    qint64 milliseconds = 0;
-};
-// SQLite calls it every few thousand steps of a statement; non-zero interrupts the statement.
-int SqliteDeadlinePassed(void* deadline)
+// The statement time-out on SQLite, for as long as it lives: the engine asks every thousand
+// steps of a statement whether to go on.
+class TSqliteDeadline
 {
-    const auto* d = static_cast<const TSqliteDeadline*>(deadline);
-    return d->started.elapsed() >= d->milliseconds ? 1 : 0;
-}
+public:
+    TSqliteDeadline(sqlite3* handle, qint64 milliseconds)
+        : m_api(milliseconds > 0 ? TSqliteApi::Get() : nullptr), m_handle(handle),
+          m_milliseconds(milliseconds)
+    {
+        m_started.start();
+        if (m_api && m_handle)
+            m_api->progress_handler(m_handle, 1000, Passed, this);
+    }
+    ~TSqliteDeadline()
+    {
+        if (m_api && m_handle)
+            m_api->progress_handler(m_handle, 0, nullptr, nullptr);
+    }
+    TSqliteDeadline(const TSqliteDeadline&) = delete;
+    TSqliteDeadline& operator=(const TSqliteDeadline&) = delete;
+
+private:
+    // Non-zero interrupts the statement.
+    static int Passed(void* deadline)
+    {
+        const auto* d = static_cast<const TSqliteDeadline*>(deadline);
+        return d->m_started.elapsed() >= d->m_milliseconds ? 1 : 0;
+    }
+
+    const TSqliteApi* m_api;
+    sqlite3* m_handle;
+    qint64 m_milliseconds;
+    QElapsedTimer m_started;
+};
 } // namespace
 
 TSqlResult TSqlConnectionPrivate::Run(const QString& sql, const QVariantList& params,
@@ -1008,17 +1045,8 @@ TSqlResult TSqlConnectionPrivate::Run(const QString& sql, const QVariantList& pa
         Exec(QStringLiteral("SET statement_timeout = 0"));
         return r;
     }
-    const TSqliteApi* api = TSqliteApi::Get();
-    sqlite3* handle = SqliteHandle();
-    TSqliteDeadline deadline;
-    deadline.milliseconds = statementTimeoutMs;
-    deadline.started.start();
-    if (api && handle)
-        api->progress_handler(handle, 1000, SqliteDeadlinePassed, &deadline);
-    TSqlResult r = RunInSavepoint(sql, params, tr);
-    if (api && handle)
-        api->progress_handler(handle, 0, nullptr, nullptr);
-    return r;
+    TSqliteDeadline deadline(SqliteHandle(), statementTimeoutMs);
+    return RunInSavepoint(sql, params, tr);
 }
 
 TSqlResult TSqlConnectionPrivate::RunInSavepoint(const QString& sql, const QVariantList& params,
@@ -1522,6 +1550,126 @@ TSqlResult TSqlConnection::ExecuteNative(const QString& sql, const QVariantList&
     if (IsDefinition(sql))
         d->ForgetTables();
     return r;
+}
+
+// ---- passes over many rows ------------------------------------------------------------------
+
+namespace {
+// A row of a SQLite statement read straight from the engine.
+class TSqliteRow : public TSqlRow
+{
+public:
+    TSqliteRow(const TSqliteApi& api, sqlite3_stmt* st) : m_api(api), m_st(st) {}
+    bool IsNull(int c) const override { return m_api.column_type(m_st, c) == SQLITE_NULL; }
+    qint64 Int(int c) const override { return m_api.column_int64(m_st, c); }
+    double Double(int c) const override { return m_api.column_double(m_st, c); }
+    QString Text(int c) const override
+    {
+        return QString::fromUtf8(reinterpret_cast<const char*>(m_api.column_text(m_st, c)));
+    }
+
+private:
+    const TSqliteApi& m_api;
+    sqlite3_stmt* m_st;
+};
+
+// A row of an answer already read whole (PostgreSQL).
+class TResultRow : public TSqlRow
+{
+public:
+    explicit TResultRow(const QVector<QVariant>& row) : m_row(row) {}
+    bool IsNull(int c) const override { return m_row[c].isNull(); }
+    qint64 Int(int c) const override { return m_row[c].toLongLong(); }
+    double Double(int c) const override { return m_row[c].toDouble(); }
+    QString Text(int c) const override { return m_row[c].toString(); }
+
+private:
+    const QVector<QVariant>& m_row;
+};
+
+} // namespace
+
+// SQLite's own statement, prepared on the connection's handle; false with the error kept.
+bool TSqlConnectionPrivate::PrepareSqlite(const QString& sql, TSqliteStatement& s)
+{
+    s.api = TSqliteApi::Get();
+    sqlite3* handle = SqliteHandle();
+    if (!s.api || !handle)
+        return Fail(QStringLiteral("No se puede acceder a la biblioteca de SQLite."));
+    const QByteArray text = sql.toUtf8();
+    const int rc = s.api->prepare_v2(handle, text.constData(), int(text.size()), &s.st, nullptr);
+    return rc == SQLITE_OK || FailSqlite(rc);
+}
+
+bool TSqlConnectionPrivate::FailSqlite(int rc)
+{
+    const char* text = TSqliteApi::Get()->errmsg(SqliteHandle());
+    return Fail(TSqlErrorNormaliser::Normalise(params.engine, QString::number(rc),
+                                               QString::fromUtf8(text)));
+}
+
+bool TSqlConnection::ForEachRow(const QString& sql, const QVariantList& params,
+                                const std::function<bool(const TSqlRow&)>& row)
+{
+    if (!d->open)
+        return d->Fail(QStringLiteral("La conexión no está abierta."));
+    d->Count(sql);
+    if (d->Pg()) {
+        const TSqlResult r = d->Run(sql, params, nullptr);
+        if (!r.ok)
+            return d->Fail(r.error);
+        for (const QVector<QVariant>& values : r.rows)
+            if (!row(TResultRow(values)))
+                break;
+        return true;
+    }
+    TSqliteStatement s;
+    if (!d->PrepareSqlite(sql, s))
+        return false;
+    for (int i = 0; i < params.size(); ++i)
+        if (!s.api->Bind(s.st, i + 1, BindValue(params[i], d->params.engine)))
+            return d->FailSqlite(SQLITE_RANGE);
+    TSqliteDeadline deadline(d->SqliteHandle(), d->statementTimeoutMs);
+    const TSqliteRow current(*s.api, s.st);
+    int rc;
+    while ((rc = s.api->step(s.st)) == SQLITE_ROW)
+        if (!row(current))
+            return true;
+    return rc == SQLITE_DONE || d->FailSqlite(rc);
+}
+
+bool TSqlConnection::ExecuteForRows(const QString& sql, int parameters, int count,
+                                    const std::function<void(int, QVariant*)>& bind)
+{
+    if (!d->open)
+        return d->Fail(QStringLiteral("La conexión no está abierta."));
+    d->Count(sql);
+    QVariantList values(parameters);
+    if (d->Pg()) {
+        // Kept prepared by the connection after the first row.
+        for (int i = 0; i < count; ++i) {
+            bind(i, values.data());
+            const TSqlResult r = d->Run(sql, values, nullptr);
+            if (!r.ok)
+                return d->Fail(r.error);
+        }
+        return true;
+    }
+    TSqliteStatement s;
+    if (!d->PrepareSqlite(sql, s))
+        return false;
+    TSqliteDeadline deadline(d->SqliteHandle(), d->statementTimeoutMs);
+    for (int i = 0; i < count; ++i) {
+        bind(i, values.data());
+        for (int k = 0; k < parameters; ++k)
+            if (!s.api->Bind(s.st, k + 1, BindValue(values[k], d->params.engine)))
+                return d->FailSqlite(SQLITE_RANGE);
+        const int rc = s.api->step(s.st);
+        s.api->reset(s.st);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+            return d->FailSqlite(rc);
+    }
+    return true;
 }
 
 bool TSqlConnection::BeginTransaction()

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 enum class TSqlEngine { SQLite, PostgreSQL };
@@ -58,6 +59,16 @@ struct TSqlConnectionParams {
     QString applicationName;
 };
 
+// One row of a streamed read, valid only while the row is being handed over.
+class TSqlRow {
+public:
+    virtual ~TSqlRow() = default;
+    virtual bool IsNull(int column) const = 0;
+    virtual qint64 Int(int column) const = 0;    // null: 0
+    virtual double Double(int column) const = 0; // null: 0
+    virtual QString Text(int column) const = 0;  // null: empty
+};
+
 class TSqlConnectionPrivate;
 class TSqlCatalogue;
 class TSqlTranslator;
@@ -91,6 +102,17 @@ public:
     TSqlResult Execute(const QString& sql, const QVariantList& params = {});
     // Runs one statement already in this engine's own dialect (no translation).
     TSqlResult ExecuteNative(const QString& sql, const QVariantList& params = {});
+
+    // Passes over many rows. A read whose rows are handed over one at a time as they come,
+    // their values typed as the engine gives them (SQLite: straight from the engine, no
+    // QVariant per value, no copy of the whole answer); `row` answers false to stop early. And
+    // one statement prepared once and run for each of `count` rows, `bind` filling the
+    // `parameters` values of row i; it stops at the first failure. Both in this engine's own
+    // dialect. False with LastError() when a statement fails.
+    bool ForEachRow(const QString& sql, const QVariantList& params,
+                    const std::function<bool(const TSqlRow&)>& row);
+    bool ExecuteForRows(const QString& sql, int parameters, int count,
+                        const std::function<void(int row, QVariant* values)>& bind);
 
     // SQLite takes the write lock of the connection's own database when it begins (waiting the
     // busy time-out), before the first read, so two processes doing read-then-write on it wait

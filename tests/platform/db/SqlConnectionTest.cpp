@@ -319,6 +319,54 @@ TEST_P(SqlConnectionTest, KeptReadOfAChangedTableRunsInsideATransaction)
     EXPECT_EQ(r.rows[0].back().toString(), "S");
 }
 
+// The passes over many rows: a streamed read gives each row's values as the engine keeps them
+// (nulls as null) and can stop early; a statement run once per row writes every row, and a
+// failing row stops the pass with the engine's error in the connection's words.
+TEST_P(SqlConnectionTest, PassesOverManyRowsReadAndWriteEachRow)
+{
+    CreateClientes();
+    QStringList leidas;
+    ASSERT_TRUE(c->ForEachRow("SELECT Codigo, Nombre, Importe, Notas FROM CLIENTE"
+                              " WHERE Codigo >= ? ORDER BY Codigo",
+                              {2}, [&](const TSqlRow& row) {
+                                  leidas << QStringLiteral("%1|%2|%3|%4")
+                                                .arg(row.Int(0))
+                                                .arg(row.Text(1))
+                                                .arg(row.Double(2))
+                                                .arg(row.IsNull(3) ? "null" : row.Text(3));
+                                  return true;
+                              }))
+        << qPrintable(c->LastError());
+    EXPECT_EQ(leidas, QStringList({"2|Bravo|7.25|null", "3|charlie|0|tres", "4|Delta|100|"}));
+    int vistas = 0;
+    ASSERT_TRUE(c->ForEachRow("SELECT Codigo FROM CLIENTE", {}, [&](const TSqlRow&) {
+        return ++vistas < 2;
+    }));
+    EXPECT_EQ(vistas, 2);
+
+    ASSERT_TRUE(c->BeginTransaction());
+    ASSERT_TRUE(c->ExecuteForRows("UPDATE CLIENTE SET Importe = ?, Notas = ? WHERE Codigo = ?", 3, 4,
+                                  [](int i, QVariant* v) {
+                                      v[0] = 1.5 * i;
+                                      v[1] = i == 2 ? QVariant() : QVariant(QString("n%1").arg(i));
+                                      v[2] = i + 1;
+                                  }))
+        << qPrintable(c->LastError());
+    ASSERT_TRUE(c->Commit());
+    EXPECT_DOUBLE_EQ(Value("SELECT Importe FROM CLIENTE WHERE Codigo = 4").toDouble(), 4.5);
+    EXPECT_TRUE(Value("SELECT Notas FROM CLIENTE WHERE Codigo = 3").isNull());
+    EXPECT_EQ(Value("SELECT Notas FROM CLIENTE WHERE Codigo = 2").toString(), "n1");
+
+    ASSERT_TRUE(c->BeginTransaction());
+    EXPECT_FALSE(c->ExecuteForRows("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (?, 'x')", 1, 3,
+                                   [](int i, QVariant* v) { v[0] = 5 - i * 2; }));
+    EXPECT_TRUE(c->LastError().contains("PRIMARY KEY")) << qPrintable(c->LastError());
+    ASSERT_TRUE(c->Rollback());
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE").toInt(), 4);
+    EXPECT_FALSE(c->ForEachRow("SELECT Inventado FROM CLIENTE", {}, [](const TSqlRow&) { return true; }));
+    EXPECT_TRUE(c->LastError().startsWith("El nombre de columna")) << qPrintable(c->LastError());
+}
+
 TEST_P(SqlConnectionTest, SessionIdsAreUniqueAmongOpenConnections)
 {
     std::set<int> ids{c->SessionId()};
