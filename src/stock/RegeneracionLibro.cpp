@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
+#include <iterator>
 
 namespace
 {
@@ -88,7 +90,7 @@ private:
     QDate m_desde;
 };
 
-// The values a regeneration writes into a row, in the order the batches carry them.
+// The values a regeneration writes into a row, in the order of kColumnasEscritas.
 struct TValoresEscritos
 {
     double v[9];
@@ -111,9 +113,20 @@ void AnadirNumero(QByteArray& texto, double v)
     texto.append(numero, int(r.ptr - numero));
 }
 
-const char* const kAsignaciones =
-    "Cantidad = t.c, Precio = t.p, Importe = t.i, PrecioMedio = t.pm, StockArticulo = t.sa,"
-    " StockAlmacen = t.sal, StockVersion = t.sv, StockUbicacion = t.su, StockLote = t.sl";
+// The columns a regeneration writes, in the order TValoresEscritos carries their values.
+const char* const kColumnasEscritas[] = {"Cantidad",      "Precio",        "Importe",
+                                         "PrecioMedio",   "StockArticulo", "StockAlmacen",
+                                         "StockVersion",  "StockUbicacion", "StockLote"};
+static_assert(std::size(kColumnasEscritas) == std::size(TValoresEscritos{}.v));
+
+// "Cantidad = <valor 0>, Precio = <valor 1>, ..." with each value's text from `valor(i)`.
+QString Asignaciones(const std::function<QString(int)>& valor)
+{
+    QStringList partes;
+    for (int i = 0; i < int(std::size(kColumnasEscritas)); ++i)
+        partes << QLatin1String(kColumnasEscritas[i]) + QStringLiteral(" = ") + valor(i);
+    return partes.join(QStringLiteral(", "));
+}
 
 // SQLite: one statement prepared once and run for each row, its values bound straight into
 // the engine; carrying a batch as one text for the engine to unpack cost more than the rest of
@@ -122,9 +135,8 @@ bool EscribirFilasPreparadas(TSqlConnection& c, const QVector<TMovimientoLibro>&
                              const QVector<int>& indices, int desde, int hasta, QString* error)
 {
     const bool ok = c.ExecuteForRows(
-        QStringLiteral("UPDATE MOVIMTO SET Cantidad = ?, Precio = ?, Importe = ?,"
-                       " PrecioMedio = ?, StockArticulo = ?, StockAlmacen = ?, StockVersion = ?,"
-                       " StockUbicacion = ?, StockLote = ? WHERE Numero = ?"),
+        QStringLiteral("UPDATE MOVIMTO SET ") + Asignaciones([](int) { return QStringLiteral("?"); }) +
+            QStringLiteral(" WHERE Numero = ?"),
         10, hasta - desde, [&](int i, QVariant* valores) {
             const TMovimientoLibro& f = filas[indices[desde + i]];
             const TValoresEscritos e = TValoresEscritos::De(f);
@@ -164,10 +176,11 @@ bool EscribirLoteArrays(TSqlConnection& c, const QVector<TMovimientoLibro>& fila
         valores << QString::fromLatin1(a);
     }
     const TSqlResult r = c.ExecuteNative(
-        QStringLiteral("UPDATE MOVIMTO AS m SET ") + QLatin1String(kAsignaciones) +
+        QStringLiteral("UPDATE MOVIMTO AS m SET ") +
+            Asignaciones([](int i) { return QStringLiteral("t.v%1").arg(i); }) +
             QStringLiteral(" FROM unnest(?::integer[], ?::float8[], ?::float8[], ?::float8[],"
                            " ?::float8[], ?::float8[], ?::float8[], ?::float8[], ?::float8[],"
-                           " ?::float8[]) AS t(n, c, p, i, pm, sa, sal, sv, su, sl)"
+                           " ?::float8[]) AS t(n, v0, v1, v2, v3, v4, v5, v6, v7, v8)"
                            " WHERE m.Numero = t.n"),
         valores);
     if (!r.ok && error)
@@ -235,11 +248,13 @@ bool RegenerarEnCurso(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto,
         *FilasEscritas = fin - primera;
     if (cambiadas.isEmpty())
         return true;
-    const auto escribir = Conexion.Engine() == TSqlEngine::PostgreSQL ? EscribirLoteArrays
-                                                                       : EscribirFilasPreparadas;
-    for (int desde = 0; desde < cambiadas.size(); desde += kFilasPorLote)
+    // SQLite's one prepared statement takes every row; PostgreSQL's arrays go in batches.
+    const bool pg = Conexion.Engine() == TSqlEngine::PostgreSQL;
+    const auto escribir = pg ? EscribirLoteArrays : EscribirFilasPreparadas;
+    const int lote = pg ? kFilasPorLote : int(cambiadas.size());
+    for (int desde = 0; desde < cambiadas.size(); desde += lote)
         if (!escribir(Conexion, filas, cambiadas, desde,
-                      std::min<int>(cambiadas.size(), desde + kFilasPorLote), Error))
+                      std::min<int>(cambiadas.size(), desde + lote), Error))
             return false;
     return true;
 }
