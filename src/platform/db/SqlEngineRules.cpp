@@ -162,6 +162,50 @@ int CompareText(const char* a, int na, const char* b, int nb)
     return i < na ? 1 : j < nb ? -1 : 0;
 }
 
+namespace {
+
+bool IsWholeNumber(int typeId)
+{
+    return typeId == QMetaType::Int || typeId == QMetaType::UInt || typeId == QMetaType::LongLong ||
+           typeId == QMetaType::Short || typeId == QMetaType::UShort;
+}
+
+template <typename T>
+int Sign(const T& a, const T& b)
+{
+    return a < b ? -1 : b < a ? 1 : 0;
+}
+
+} // namespace
+
+std::optional<int> CompareValues(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull() ? 0 : a.isNull() ? -1 : 1;
+    const int ta = a.typeId();
+    const int tb = b.typeId();
+    if (ta == QMetaType::QString && tb == QMetaType::QString) {
+        const QByteArray x = a.toString().toUtf8();
+        const QByteArray y = b.toString().toUtf8();
+        return CompareText(x.constData(), int(x.size()), y.constData(), int(y.size()));
+    }
+    if (IsWholeNumber(ta) && IsWholeNumber(tb))
+        return Sign(a.toLongLong(), b.toLongLong());
+    if ((IsWholeNumber(ta) || ta == QMetaType::Double) &&
+        (IsWholeNumber(tb) || tb == QMetaType::Double))
+        return Sign(a.toDouble(), b.toDouble());
+    if (ta == tb && (ta == QMetaType::QDate || ta == QMetaType::QDateTime || ta == QMetaType::QTime)) {
+        const QPartialOrdering o = QVariant::compare(a, b);
+        if (o == QPartialOrdering::Less)
+            return -1;
+        if (o == QPartialOrdering::Greater)
+            return 1;
+        if (o == QPartialOrdering::Equivalent)
+            return 0;
+    }
+    return std::nullopt;
+}
+
 int CompareDateTime(const char* a, int na, const char* b, int nb, TSqlDateOrder order)
 {
     if (IsCanonical(a, na) && IsCanonical(b, nb))

@@ -16,6 +16,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
+
+#include <optional>
 
 // Which of day and month comes first in a literal such as "05/03/2024".
 enum class TSqlDateOrder { DayMonth, MonthDay };
@@ -38,6 +41,10 @@ QByteArray CanonicalDateTime(const char* text, int size, TSqlDateOrder order);
 // The comparisons of the two collations (negative, zero, positive).
 int CompareText(const char* a, int na, const char* b, int nb);
 int CompareDateTime(const char* a, int na, const char* b, int nb, TSqlDateOrder order);
+// Two values of one key column as both engines order them (NULL first, texts by the text
+// collation, numbers by value, dates and times in time); no answer for values of types the
+// engines could order otherwise (mixed kinds, bytes).
+std::optional<int> CompareValues(const QVariant& a, const QVariant& b);
 // LIKE of the original server: %, _, [abc], [a-z], [^...], an optional escape character.
 bool Like(const QString& text, const QString& pattern, QChar escape = QChar());
 // One character's lower and upper case (simple mapping, as PostgreSQL's ctype gives it).

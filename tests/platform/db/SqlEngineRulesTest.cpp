@@ -199,6 +199,43 @@ TEST_P(SqlEngineRulesTest, SpanishWordsCompareIgnoringCaseButNotAccents)
     }
 }
 
+// Key values compare as both engines order them (a keyed table tells from it that a key lies
+// beyond its loaded rows): texts as stored keys come back, NULL first, numbers of either kind,
+// dates in time; values of kinds the engines could order otherwise give no answer.
+TEST_P(SqlEngineRulesTest, KeyValuesCompareInTheEnginesOrder)
+{
+    CreatePalabras();
+    const QStringList orden = Column("SELECT Nombre FROM PALABRA ORDER BY Nombre");
+    ASSERT_EQ(orden.size(), 9);
+    for (int i = 1; i < orden.size(); ++i)
+        EXPECT_EQ(SqlEngineRules::CompareValues(orden[i - 1], orden[i]), -1)
+            << qPrintable(orden[i - 1]) << " " << qPrintable(orden[i]);
+    const QDateTime nueve(QDate(2024, 2, 1), QTime(9, 0));
+    const struct {
+        QVariant a, b;
+        std::optional<int> answer;
+    } cases[] = {
+        {QVariant(), QVariant(), 0},
+        {QVariant(), QString("a"), -1},
+        {QString(""), QVariant(), 1},
+        {QVariant(), -5, -1},
+        {QString::fromUtf8("ÑANDÚ"), QString::fromUtf8("ñandú"), 0},
+        {QString::fromUtf8("ñandú"), QString("zz"), 1},
+        {QString("a"), QString("a "), -1},
+        {2, 10, -1},
+        {qlonglong(10), 2.5, 1},
+        {2.0, 2, 0},
+        {QDate(2024, 1, 31), QDate(2024, 2, 1), -1},
+        {nueve.addSecs(1), nueve, 1},
+        {QString("10"), 9, std::nullopt},
+        {QDate(2024, 2, 1), nueve, std::nullopt},
+        {QByteArray("a"), QByteArray("b"), std::nullopt},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(SqlEngineRules::CompareValues(k.a, k.b), k.answer)
+            << qPrintable(k.a.toString()) << " / " << qPrintable(k.b.toString());
+}
+
 TEST_P(SqlEngineRulesTest, TextLongerThanItsColumnIsRefused)
 {
     CreatePalabras();

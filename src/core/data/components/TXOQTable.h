@@ -291,12 +291,26 @@ private:
     void SaldarExtremo(TExtremo& extremo);
     // The key of the loaded row at `posicion` (0-based).
     QVariantList ValoresClaveVentana(int posicion) const;
+    // The keys of the window's first and last rows as it was read, in index order: a key
+    // outside them lies in no loaded row, and a key search need not look through them all.
+    // They hold while the dataset's rows stay as read (its rows version).
+    struct TLimitesVentana {
+        QVariantList primera;
+        QVariantList ultima;
+        quint64 version = 0;
+        bool validos = false;
+    };
+    void TomarLimitesVentana();
+    // Whether the first values of `clave` lie before the window's first row or after its last,
+    // as the engines order them; false when that cannot be told.
+    bool ClaveFueraDeVentana(const QVariantList& clave) const;
     // Both probes of the current row in one statement: sets fBOF and fEOF.
     void SondearExtremos();
     // Two columns that tell whether a row precedes / follows the first k values of `clave`
     // (1 or NULL), each an index lookup of one row; their values go first in `parametros`.
     QString ColumnasExtremos(const QVariantList& clave, int k, QVariantList& parametros) const;
     bool Completo() const { return NumRegistrosBloque == QLatin1String("100 PERCENT"); }
+    TLimitesVentana m_limitesVentana;
     void GuardarPropiedadesCampos();
     void RestaurarPropiedadesCampos();
     void PostearSiEditando();

@@ -249,7 +249,7 @@ bool TXOQTable::FindKey(const QVariantList& valores)
     } catch (const std::exception&) {
         return false; // a value no row of this index can hold
     }
-    if (k > 0 && !m_ds->IsEmpty()) {
+    if (k > 0 && !m_ds->IsEmpty() && !ClaveFueraDeVentana(clave)) {
         // Text keys compare without regard to case, as the server compares them.
         const QVariant buscados = k == 1 ? clave.first() : QVariant(clave);
         if (m_ds->Locate(NombresCamposIndice.mid(0, k).join(';'), buscados, loCaseInsensitive))

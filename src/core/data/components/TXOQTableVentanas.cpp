@@ -4,6 +4,7 @@
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
+#include "platform/db/SqlEngineRules.h"
 
 namespace
 {
@@ -176,6 +177,48 @@ void TXOQTable::CargarBloque(TSqlResult&& filas, const TSentenciaVentana& senten
     GuardarPropiedadesCampos();
     m_ds->TomarFilas(std::move(filas), sentencia);
     RestaurarPropiedadesCampos();
+    TomarLimitesVentana();
+}
+
+void TXOQTable::TomarLimitesVentana()
+{
+    // An index with descending fields orders its keys otherwise: no limits are kept for it.
+    const int filas = m_ds->RecordCount();
+    m_limitesVentana.validos = filas > 0 && !NombresCamposIndice.isEmpty() &&
+                               fDescendingFields.isEmpty() && m_ds->State() == dsBrowse;
+    if (!m_limitesVentana.validos)
+        return;
+    m_limitesVentana.primera = ValoresClaveVentana(0);
+    m_limitesVentana.ultima = ValoresClaveVentana(filas - 1);
+    m_limitesVentana.version = m_ds->RowsVersion();
+}
+
+namespace {
+
+// The first `k` values of two keys compared in order; no answer when one pair cannot be told.
+std::optional<int> CompararClaves(const QVariantList& a, const QVariantList& b, int k)
+{
+    for (int i = 0; i < k; ++i) {
+        const std::optional<int> c = SqlEngineRules::CompareValues(a.value(i), b.value(i));
+        if (!c || *c != 0)
+            return c;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool TXOQTable::ClaveFueraDeVentana(const QVariantList& clave) const
+{
+    const TLimitesVentana& l = m_limitesVentana;
+    if (!l.validos || l.version != m_ds->RowsVersion() || m_ds->State() != dsBrowse)
+        return false;
+    const int k = int(std::min(clave.size(), NombresCamposIndice.size()));
+    const std::optional<int> antes = CompararClaves(clave, l.primera, k);
+    if (antes && *antes < 0)
+        return true;
+    const std::optional<int> despues = CompararClaves(clave, l.ultima, k);
+    return despues && *despues > 0;
 }
 
 bool TXOQTable::SinRegistroAnterior()

@@ -129,6 +129,7 @@ void TDataSet::LoadRow(const TRecordValues& columnValues)
     }
     row.id = m_nextId++;
     m_rows.push_back(std::move(row));
+    ++m_rowsVersion;
     ReleaseOneWaitingRow();
 }
 
@@ -150,6 +151,7 @@ void TDataSet::LoadRow(TRecordValues&& columnValues)
             v = field->Coerce(v);
     }
     m_rows.push_back(TRow{std::move(columnValues), m_nextId++});
+    ++m_rowsVersion;
     ReleaseOneWaitingRow();
 }
 
@@ -185,6 +187,7 @@ void TDataSet::SetCurrentRowValues(const TRecordValues& values)
         return;
     TRecordValues& fila = m_rows[size_t(RowIndex(m_cur))].values;
     fila = values;
+    ++m_rowsVersion;
     if (HasCalcFields())
         CalculateRow(fila);
     Resync();
@@ -287,6 +290,7 @@ void TDataSet::DiscardRows()
     m_released.insert(m_released.end(), std::make_move_iterator(m_rows.end() - std::ptrdiff_t(waiting)),
                       std::make_move_iterator(m_rows.end()));
     m_rows.clear();
+    ++m_rowsVersion;
 }
 
 void TDataSet::ReleaseOneWaitingRow()
@@ -670,6 +674,7 @@ void TDataSet::PostEdit()
     if (HasCalcFields())
         CalculateRow(values);
     m_rows[size_t(rowIndex)].values = std::move(values);
+    ++m_rowsVersion;
     if (m_filterActive && !RowPasses(m_rows[size_t(rowIndex)]))
         m_visible.erase(m_visible.begin() + m_cur);
 }
@@ -759,6 +764,7 @@ void TDataSet::Refresh()
 void TDataSet::InsertRow(int rowIndex, TRow&& row)
 {
     m_rows.insert(m_rows.begin() + rowIndex, std::move(row));
+    ++m_rowsVersion;
     if (!m_filterActive)
         return;
     for (int& v : m_visible)
@@ -771,6 +777,7 @@ void TDataSet::InsertRow(int rowIndex, TRow&& row)
 void TDataSet::EraseRow(int rowIndex)
 {
     m_rows.erase(m_rows.begin() + rowIndex);
+    ++m_rowsVersion;
     if (!m_filterActive)
         return;
     m_visible.erase(std::remove(m_visible.begin(), m_visible.end(), rowIndex), m_visible.end());
@@ -802,6 +809,7 @@ void TDataSet::RebuildVisible()
         m_filterExpr.reset();
     m_filterActive = m_filtered && (m_filterExpr || OnFilterRecord);
     m_visible.clear();
+    ++m_rowsVersion; // the rows shown change with the filter
     if (!m_filterActive)
         return;
     for (int i = 0, n = int(m_rows.size()); i < n; ++i)

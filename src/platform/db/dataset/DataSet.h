@@ -199,6 +199,10 @@ protected:
     // storage (no copy per row).
     void LoadRow(TRecordValues&& columnValues);
     void ReserveRows(int count) { m_rows.reserve(size_t(count)); }
+    // Changes whenever the rows do (loaded, inserted, edited, removed, discarded) and when
+    // the filter chooses the rows shown again: what a caller worked out from the rows it sees
+    // holds while this stays the same.
+    quint64 RowsVersion() const { return m_rowsVersion; }
     // A row loaded with only its cheap columns: the first time anything reads it (a grid
     // showing it, the cursor on it, a filter, search or look-up testing it) CompleteRow fills
     // the rest, once. A subclass whose rows cost a query each loads them so.
@@ -268,6 +272,7 @@ private:
     std::vector<int> m_visible; // row indexes passing the filter (used while filtering)
     bool m_filterActive = false;
     quint64 m_nextId = 1;
+    quint64 m_rowsVersion = 0;
 
     TDataSetState m_state = dsInactive;
     int m_cur = -1; // visible position of the current row

@@ -189,6 +189,44 @@ TEST_P(TXOQTableTest, FindKeyIgnoresCaseAndLocalHitsIssueNoStatement)
     EXPECT_FALSE(t->FindKey({"ZZZ"}));
 }
 
+// A key beyond the keys of the loaded rows is asked of the server without looking through
+// them; a key among them, in the engines' order of texts, is found with no statement, also
+// after the rows change here (a key edited or added beyond the first and last as read).
+TEST_P(TXOQTableTest, FindKeyLooksThroughTheLoadedRowsWhereverTheKeyCanBe)
+{
+    CrearTabla("K", {"Codigo varchar(10)", "Texto varchar(10)"}, {"Codigo"});
+    for (const char* codigo : {"agua", "Zorro", "Ñandú"})
+        Ejecutar(QString("INSERT INTO K (Codigo, Texto) VALUES ('%1', 't')").arg(QString::fromUtf8(codigo)));
+    TXOQTable* t = NuevaTabla("K");
+    t->Open();
+    ASSERT_EQ(t->RecordCount(), 3);
+    const auto sentencias = [t] { return t->Conexion()->StatementCount(); };
+    // Read in the order agua, Zorro, Ñandú: the text's lower-cased code points.
+    for (const char* clave : {"ÑANDÚ", "AGUA", "zorro"}) {
+        const qint64 antes = sentencias();
+        EXPECT_TRUE(t->FindKey({QString::fromUtf8(clave)})) << clave;
+        EXPECT_EQ(sentencias(), antes) << clave;
+    }
+    for (const char* ausente : {"zz", "óleo", "a"}) {
+        const qint64 antes = sentencias();
+        EXPECT_FALSE(t->FindKey({QString::fromUtf8(ausente)})) << ausente;
+        EXPECT_GT(sentencias(), antes) << ausente;
+    }
+
+    ASSERT_TRUE(t->FindKey({"agua"}));
+    t->Edit();
+    t->FieldByName("Codigo")->SetAsString("0agua");
+    t->Post();
+    t->Append();
+    t->FieldByName("Codigo")->SetAsString(QString::fromUtf8("ñu"));
+    t->Post();
+    for (const char* clave : {"0AGUA", "Ñu", "zorro"}) {
+        const qint64 antes = sentencias();
+        EXPECT_TRUE(t->FindKey({QString::fromUtf8(clave)})) << clave;
+        EXPECT_EQ(sentencias(), antes) << clave << ": among the loaded rows";
+    }
+}
+
 TEST_P(TXOQTableTest, LocateOnOtherFieldsUsesBoundValues)
 {
     Ejecutar("INSERT INTO X (Codigo, Nombre, Fecha, Importe) VALUES (9, 'O''Brien', '2024-01-01', 1)");
