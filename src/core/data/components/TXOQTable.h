@@ -293,8 +293,9 @@ private:
     QVariantList ValoresClaveVentana(int posicion) const;
     // The keys of the window's first and last rows as it was read, in index order: a key
     // outside them lies in no loaded row, and a key search need not look through them all.
-    // They hold while the dataset's rows stay as read (its rows version).
+    // They hold while the dataset's rows stay as read (its rows version) and for that index.
     struct TLimitesVentana {
+        QStringList campos;
         QVariantList primera;
         QVariantList ultima;
         quint64 version = 0;

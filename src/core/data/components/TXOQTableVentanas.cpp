@@ -188,12 +188,14 @@ void TXOQTable::TomarLimitesVentana()
                                fDescendingFields.isEmpty() && m_ds->State() == dsBrowse;
     if (!m_limitesVentana.validos)
         return;
+    m_limitesVentana.campos = NombresCamposIndice;
     m_limitesVentana.primera = ValoresClaveVentana(0);
     m_limitesVentana.ultima = ValoresClaveVentana(filas - 1);
     m_limitesVentana.version = m_ds->RowsVersion();
 }
 
-namespace {
+namespace
+{
 
 // The first `k` values of two keys compared in order; no answer when one pair cannot be told.
 std::optional<int> CompararClaves(const QVariantList& a, const QVariantList& b, int k)
@@ -211,7 +213,8 @@ std::optional<int> CompararClaves(const QVariantList& a, const QVariantList& b, 
 bool TXOQTable::ClaveFueraDeVentana(const QVariantList& clave) const
 {
     const TLimitesVentana& l = m_limitesVentana;
-    if (!l.validos || l.version != m_ds->RowsVersion() || m_ds->State() != dsBrowse)
+    if (!l.validos || l.version != m_ds->RowsVersion() || m_ds->State() != dsBrowse ||
+        l.campos != NombresCamposIndice)
         return false;
     const int k = int(std::min(clave.size(), NombresCamposIndice.size()));
     const std::optional<int> antes = CompararClaves(clave, l.primera, k);
