@@ -85,8 +85,9 @@ protected:
     // A value of the company's database.
     QVariant Empresa(const QString& sql)
     {
-        if (!e.IsOpen())
+        if (!e.IsOpen()) {
             EXPECT_TRUE(e.Open(Params(m_empresa))) << qPrintable(e.LastError());
+        }
         const TSqlResult r = e.Execute(sql);
         EXPECT_TRUE(r.ok) << qPrintable(sql) << " -> " << qPrintable(r.error);
         return r.rows.isEmpty() ? QVariant() : r.rows[0][0];
@@ -97,7 +98,9 @@ protected:
     {
         carpeta = m_folder.Path() + "/definiciones";
         QDir().mkpath(carpeta);
-        ASSERT_TRUE(QFile::copy(kDefiniciones + "/DATABASE.TXT", carpeta + "/DATABASE.TXT"));
+        if (!QFile::exists(carpeta + "/DATABASE.TXT")) {
+            ASSERT_TRUE(QFile::copy(kDefiniciones + "/DATABASE.TXT", carpeta + "/DATABASE.TXT"));
+        }
         QFile f(carpeta + "/EMPRESANUEVA.TXT");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(datos.toUtf8());
