@@ -677,7 +677,8 @@ TEST_P(VentanasCliente, WrongTaxIdAndUnknownPaymentTermAreRefused)
 {
     Tabla("FPAGO");
     Sql("INSERT INTO FPAGO (Codigo, Descripcion) VALUES (1, 'Contado')");
-    Sql("INSERT INTO PAIS (Codigo, Nombre, CodigoPaisISO) VALUES ('DE', 'Alemania', 'DE')");
+    Sql("INSERT INTO PAIS (Codigo, Nombre, CodigoPaisISO) VALUES ('DE', 'Alemania', 'DE'), "
+        "('ES', 'España', 'ES')");
     const QString cifMal = " no es válido: no es un NIF, NIE o CIF español con su letra o dígito "
                            "de control correcto !";
     const struct {
@@ -1081,6 +1082,8 @@ protected:
             return;
         ModuloDatos = modulo.get();
         RegistrarMaestrosVentas();
+        // Where the program's start finds the table definitions.
+        ConfiguracionInicio().PathBaseDatosGeneral = QStringLiteral(TARVELO_SOURCE_DIR "/data");
     }
     void TearDown() override
     {
@@ -1096,8 +1099,9 @@ protected:
     }
 };
 
-// Opening the customers, adding one and saving it shows no message: no detail is read with a
-// key its master does not have, whether the window's tables exist yet or not.
+// Opening the customers and adding one shows no message, and saving it no error: no detail is
+// read with a key its master does not have, and the tables the window opens are created as the
+// program creates them.
 TEST_P(VentanaClienteEmpresaNueva, OpeningAddingAndSavingShowNoDialog)
 {
     auto w = std::make_unique<TfFACTCLIE>();
@@ -1110,7 +1114,10 @@ TEST_P(VentanaClienteEmpresaNueva, OpeningAddingAndSavingShowNoDialog)
     w->Table1->FieldByName("Nombre")->SetAsString("Primer cliente");
     w->Table1->FieldByName("CIF")->SetAsString("B12345674");
     EXPECT_TRUE(w->GrabarDatos());
-    EXPECT_TRUE(sink.Shown().isEmpty()) << qPrintable(Mostrados());
+    // A company without accounting parameters only says that the ledger account is not made.
+    EXPECT_EQ(Mostrados(), "I: Debe introducir los parámetros de contabilidad para crear la "
+                           "cuenta automáticamente");
+    sink.Clear();
     w->pbCancelarClick();
     ASSERT_TRUE(w->Table1->FindKey({1}));
     EXPECT_EQ(w->Table1->FieldByName("CIF")->AsString(), "B12345674");
