@@ -2,6 +2,7 @@
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TablasTemporales.h"
+#include "core/data/module/FormatosImpresoPredeterminados.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/data/module/InteraccionDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
@@ -237,6 +238,8 @@ void CrearPrimeraEmpresa(TSqlConnection& conexion, const QString& nombreFisico,
     const bool ok = r.ok && (!opciones.CrearBDEmpresa || opciones.CrearBDEmpresa(1));
     if (!ok)
         MensajeError(QStringLiteral("¡ Imposible crear el registro de la empresa 1 !"));
+    else if (opciones.CrearBDEmpresa)
+        InstalarFormatosImpresoEmpresaNueva(conexion, 1, opciones.CarpetaDefiniciones);
 }
 
 } // namespace
