@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QFile>
 #include <QPrinter>

@@ -87,6 +87,9 @@ TEST_P(FormatoFacturaPredeterminado, ConTicketBAIImprimeIdentificadorYQR)
     if (Falta("pdftotext") || Falta("pdftoppm") || Falta("zbarimg"))
         GTEST_SKIP() << "pdftotext, pdftoppm or zbarimg not installed";
     ParametroGeneral("TieneTicketBAI", "SI");
+    // The print engine reads the switch from the company's general parameters.
+    Ejecutar("ALTER TABLE PARAGENE ADD TieneTicketBAI VARCHAR(2)");
+    Ejecutar("UPDATE PARAGENE SET TieneTicketBAI = 'SI'");
     const QString qr =
         "https://batuz.eus/QRTBAI/?id=TBAI-B12345674-200326-ABCDEFGHIJKLM-123&s=A&nf=1001&i=121.00&cr=042";
     const QString pdf = carpeta.filePath("tbai.pdf");

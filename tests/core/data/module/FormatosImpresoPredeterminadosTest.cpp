@@ -108,6 +108,7 @@ TEST_P(InstalacionFormatosImpresoTest, UnArchivoMaloNoInstalaNada)
 {
     TTempFolder carpeta;
     ASSERT_TRUE(QDir(carpeta.Path()).mkdir("impresos"));
+    ASSERT_TRUE(QFile::copy(kCarpetaDatos + "/DATABASE.TXT", carpeta.File("DATABASE.TXT")));
     Escribir(carpeta.File("impresos/A.TXT"), "Codigo=A\n[Instrucciones]\n[CABECERA]\n");
     Escribir(carpeta.File("impresos/B.TXT"), "Codigo=B\n");
     QString error;
@@ -119,8 +120,9 @@ TEST_P(InstalacionFormatosImpresoTest, UnArchivoMaloNoInstalaNada)
     EXPECT_FALSE(InstalarFormatosImpresoPredeterminados(*c, "IMPRESO", carpeta.Path(), error));
     EXPECT_TRUE(error.contains("B.TXT")) << qPrintable(error);
     EXPECT_FALSE(c->InTransaction());
-    if (c->Catalogue().TableExists("IMPRESO"))
+    if (c->Catalogue().TableExists("IMPRESO")) {
         EXPECT_TRUE(Codigos().isEmpty());
+    }
 }
 
 // The first start creates EMPRESA with company 1 and its database; the formats go into that
