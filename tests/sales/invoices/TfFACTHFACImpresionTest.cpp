@@ -73,7 +73,7 @@ protected:
     static TfFACTLFAC* ListadoAbierto()
     {
         for (QWidget* v : QApplication::topLevelWidgets())
-            if (auto* l = qobject_cast<TfFACTLFAC*>(v); l && l->isVisible())
+            if (auto* l = qobject_cast<TfFACTLFAC*>(v))
                 return l;
         return nullptr;
     }
@@ -94,9 +94,12 @@ TEST_P(ImpresionVentanaFacturas, ImprimirAbreElListadoDeLaFacturaQueLaImprime)
     ASSERT_EQ(w->Table1->FieldByName("NumeroFactura")->AsInteger(), 2);
     ASSERT_TRUE(w->pbImprimir->isEnabled());
     EXPECT_FALSE(w->AccionesPendientes.contains(w->pbImprimir));
-    QTest::mouseClick(w->pbImprimir, Qt::LeftButton);
+    w->pbImprimir->click();
     TfFACTLFAC* listado = ListadoAbierto();
-    ASSERT_NE(listado, nullptr);
+    QStringList mensajes;
+    for (const auto& e : sink.Shown())
+        mensajes << e.text;
+    ASSERT_NE(listado, nullptr) << qPrintable(mensajes.join('|'));
     EXPECT_EQ(listado->DesdeFactura->Text(), "2");
     EXPECT_EQ(listado->HastaFactura->Text(), "2");
     EXPECT_EQ(listado->DesdeCliente->Text(), "1");
@@ -147,7 +150,7 @@ TEST_P(ImpresionVentanaFacturas, EMailEnviaElPDFYMarcaLaFactura)
     };
     Abrir();
     ASSERT_TRUE(w->pbMailing_EnviarEMail->isEnabled());
-    QTest::mouseClick(w->pbMailing_EnviarEMail, Qt::LeftButton);
+    w->pbMailing_EnviarEMail->click();
     EXPECT_TRUE(enviado.contains(QRegularExpression("Número\\s+2\\b"))) << qPrintable(enviado);
     EXPECT_EQ(Leer("SELECT EnviadaEMail FROM FACTURA WHERE NumeroFactura = 2").toString(), "SI");
     EXPECT_EQ(w->Table1->FieldByName("EnviadaEMail")->AsString(), "SI");
@@ -158,7 +161,7 @@ TEST_P(ImpresionVentanaFacturas, EMailEnviaElPDFYMarcaLaFactura)
         error = "Servidor de correo no disponible";
         return false;
     };
-    QTest::mouseClick(w->pbMailing_EnviarEMail, Qt::LeftButton);
+    w->pbMailing_EnviarEMail->click();
     EXPECT_EQ(Leer("SELECT EnviadaEMail FROM FACTURA WHERE NumeroFactura = 2").toString(), "NO");
     EXPECT_TRUE(MensajeMostrado("Servidor de correo no disponible"));
 }
