@@ -41,11 +41,8 @@ void AvisoNuevoAspecto()
     if ((QLatin1Char(',') + cfg.NotificacionesUsuario + QLatin1Char(','))
             .contains(QLatin1String(",Tema,")))
         return;
-    const QString producto = EsNombreEjecutable(QStringLiteral("QZV.EXE")) ? QStringLiteral("QZV")
-                                                                           : QStringLiteral("ERP");
     MensajeInformacion(
-        QStringLiteral("Telvan ") + producto +
-        QStringLiteral(" tiene ahora un nuevo aspecto (tema ") +
+        QStringLiteral("Tarvelo tiene ahora un nuevo aspecto (tema ") +
         SepararPalabras(cfg.AspectoAplicacion) + QStringLiteral("). ") +
         QStringLiteral("Si desea volver al formato anterior, o escoger uno nuevo, "
                        "puede cambiarlo ") +

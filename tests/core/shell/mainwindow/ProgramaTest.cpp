@@ -60,7 +60,7 @@ TEST(Programa, PrimerArranqueLlegaAlMenuPrincipal)
     QFile menu(QDir(salida).filePath("menu.txt"));
     ASSERT_TRUE(menu.open(QIODevice::ReadOnly)) << proceso.readAll().toStdString();
     const QStringList lineas = QString::fromUtf8(menu.readAll()).split('\n', Qt::SkipEmptyParts);
-    EXPECT_TRUE(lineas.contains("Titulo=Telvan ERP - EMP1: Tarvelo"))
+    EXPECT_TRUE(lineas.contains("Titulo=Tarvelo - EMP1"))
         << lineas.join('\n').toStdString();
     EXPECT_TRUE(lineas.contains("Usuario=ADMIN"));
     EXPECT_TRUE(lineas.contains("Empresa=1"));
