@@ -280,7 +280,11 @@ void DiagnosticoArranquePrueba(TfKMUVMENU* Ventana)
            << QStringLiteral("Usuario=") + CodigoUsuarioActivo
            << QStringLiteral("Empresa=") + QString::number(CodigoEmpresaActiva)
            << QStringLiteral("BaseDatos=") +
-                  (fGENEINIC ? fGENEINIC->Database->DatabaseName() : QString());
+                  (fGENEINIC ? fGENEINIC->Database->DatabaseName() : QString())
+           << QStringLiteral("MenuLateral=") +
+                  (Ventana->findChild<QWidget*>(QStringLiteral("PanelGroupBarMenu"))
+                       ? QStringLiteral("SI")
+                       : QStringLiteral("NO"));
     TMenuItem* raiz = Ventana->MainMenu1->Items();
     for (int i = 0; i < raiz->Count(); ++i) {
         TMenuItem* top = raiz->Items(i);

@@ -65,6 +65,8 @@ TEST(Programa, PrimerArranqueLlegaAlMenuPrincipal)
     EXPECT_TRUE(lineas.contains("Usuario=ADMIN"));
     EXPECT_TRUE(lineas.contains("Empresa=1"));
     EXPECT_TRUE(lineas.contains("BaseDatos=XOQMODELO1"));
+    // The side menu from the very first start.
+    EXPECT_TRUE(lineas.contains("MenuLateral=SI")) << lineas.join('\n').toStdString();
     QStringList tops;
     for (const QString& l : lineas)
         if (l.startsWith("Menu="))
@@ -76,6 +78,11 @@ TEST(Programa, PrimerArranqueLlegaAlMenuPrincipal)
     const QString datos = carpeta.File("datos/Tarvelo");
     EXPECT_TRUE(QFileInfo::exists(datos + "/XOQWIN.INI"));
     EXPECT_FALSE(QFileInfo::exists(sesion));
+    // A new user is told of no new look, and the program never names itself otherwise.
+    QFile mensajes(QDir(salida).filePath("mensajes.txt"));
+    const QString avisos = mensajes.open(QIODevice::ReadOnly) ? QString::fromUtf8(mensajes.readAll()) : QString();
+    EXPECT_FALSE(avisos.contains("nuevo aspecto")) << avisos.toStdString();
+    EXPECT_FALSE(avisos.contains("Telvan")) << avisos.toStdString();
     const QString captura = QDir(salida).filePath("ventana.png");
     ASSERT_TRUE(QFileInfo::exists(captura));
     const QString copia = QCoreApplication::applicationDirPath() + "/tarvelo_ventana_principal.png";
