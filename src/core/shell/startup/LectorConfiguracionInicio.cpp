@@ -289,19 +289,23 @@ private:
             c.AspectoAplicacion = QStringLiteral("Windows");
         c.NotificacionesUsuario = ini.ReadString(SeccionUsuario(), ClaveNotificacionesVersion(), {});
         const QString notificaciones = QLatin1Char(',') + c.NotificacionesUsuario + ',';
+        bool avisoNoDebido = false;
         if (!notificaciones.contains(QLatin1String(",Tema,"))) {
             // The new look is news only to a user who had another one; whoever starts with no
             // look at all (a new installation, a new user) begins with it and is told nothing.
-            if (!aspectoAnterior.isEmpty() && aspectoAnterior != QLatin1String("Vizorera"))
-                c.AspectoAplicacion = QStringLiteral("Vizorera");
+            avisoNoDebido = aspectoAnterior.isEmpty() || aspectoAnterior == QLatin1String("Vizorera");
+            if (avisoNoDebido)
+                c.NotificacionesUsuario += QStringLiteral("Tema,");
             else
-                AnotarAvisoAspectoNoDebido(ini);
+                c.AspectoAplicacion = QStringLiteral("Vizorera");
         }
         for (const QString& programa : kProgramasHermanos) {
             if (EsNombreEjecutable(programa, c))
                 c.ModalidadInterfazOperativa = QStringLiteral("Clasica");
         }
         LeerAnularModalidadCoat(ini);
+        if (avisoNoDebido)
+            AnotarAvisoAspectoNoDebido(ini);
         if (c.AnularModalidadCoat == QLatin1String("SI") &&
             c.AspectoAplicacion != QLatin1String("Basic"))
             c.AspectoAplicacion = QStringLiteral("Windows");
@@ -309,12 +313,14 @@ private:
         GuardarClave("ModalidadInterfazOperativa", c.ModalidadInterfazOperativa);
     }
 
-    // Recorded as the shown notice is, so that a look the user picks later is kept.
+    // Recorded as the shown notice is, so that a look the user picks later is kept; only into
+    // a file there is (a start that writes no configuration file leaves none behind). A file
+    // that cannot be written keeps the record for this run only.
     void AnotarAvisoAspectoNoDebido(TIniFile& ini)
     {
-        m_cfg.NotificacionesUsuario += QStringLiteral("Tema,");
-        // A file that cannot be written keeps the record for this run only.
-        ini.WriteString(SeccionUsuario(), ClaveNotificacionesVersion(), m_cfg.NotificacionesUsuario);
+        if (QFileInfo::exists(m_cfg.ArchivoConfiguracion))
+            ini.WriteString(SeccionUsuario(), ClaveNotificacionesVersion(),
+                            m_cfg.NotificacionesUsuario);
     }
 
     void LeerAnularModalidadCoat(TIniFile& ini)

@@ -71,7 +71,9 @@ TEST_F(ConfiguracionInicioTest, FirstStartWithoutFileWritesTheNewLookAndRunsTheS
     EXPECT_EQ(ini.ReadString(kGeneral, "DimensionesVentanaPrincipal", "?"), "FullScreen");
     EXPECT_EQ(ini.ReadString(kGeneral, "ModalidadInterfazOperativa", "?"), "Lateral");
     // A new user had no other look: the notice of the new one is recorded as not due.
-    EXPECT_EQ(ini.ReadSections(), (QStringList{kGeneral, kGeneral + " pepe"}));
+    QStringList secciones = ini.ReadSections();
+    secciones.sort();
+    EXPECT_EQ(secciones, (QStringList{kGeneral, kGeneral + " pepe"}));
     EXPECT_EQ(ini.ReadString(kGeneral + " pepe", "Notificaciones_v26_DuZU", "?"), "Tema,");
     EXPECT_EQ(cfg.NotificacionesUsuario, "Tema,");
 
