@@ -440,6 +440,8 @@ TEST_P(InterrupcionTicketBAI, TwoSessionsQuotingTheSamePreviousInvoice)
             }
             TMDTicketBAI segunda(nullptr, &otra, modulo.get());
             segunda.ParametroGeneral = [this](const QString& n) { return parametros[n]; };
+            // The same company's TicketBAI settings.
+            segunda.CfgOrganismoTributario = [this] { return memo; };
             conectada.set_value();
             resultadoSegunda = segunda.FirmarTicketBAI(7003);
             otra.Conexion().Close();
