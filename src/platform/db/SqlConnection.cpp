@@ -1499,17 +1499,12 @@ thread_local int keepMissingTables = 0;
 // The handler's own statements never create a table in their turn.
 thread_local bool creatingMissingTable = false;
 
-// Asks the program's handler for the table `error` says is missing; `made` holds the tables
-// one statement has already been given, so a statement that misses the same table again (it
-// was created elsewhere than where the statement looks) is not run a third time.
-bool CreateMissingTable(TSqlConnection& connection, const QString& error, QStringList& made)
+// Asks the program's handler for a missing table, unless creation is held off or the handler
+// is already at work (its own statements never create a table in their turn).
+bool AskMissingTableHandler(TSqlConnection& connection, const QString& table)
 {
-    if (!missingTableHandler || keepMissingTables > 0 || creatingMissingTable)
+    if (!missingTableHandler || keepMissingTables > 0 || creatingMissingTable || table.isEmpty())
         return false;
-    const QString table = TSqlErrorNormaliser::MissingObjectName(error);
-    if (table.isEmpty() || made.contains(table, Qt::CaseInsensitive))
-        return false;
-    made << table;
     creatingMissingTable = true;
     bool created = false;
     try {
@@ -1522,7 +1517,24 @@ bool CreateMissingTable(TSqlConnection& connection, const QString& error, QStrin
     return created;
 }
 
+// The table a failed statement's `error` says is missing, made by the handler; `made` holds
+// the tables one statement has already been given, so a statement that misses the same table
+// again (it was made elsewhere than where the statement looks) is not run a third time.
+bool CreateTableOfError(TSqlConnection& connection, const QString& error, QStringList& made)
+{
+    const QString table = TSqlErrorNormaliser::MissingObjectName(error);
+    if (table.isEmpty() || made.contains(table, Qt::CaseInsensitive))
+        return false;
+    made << table;
+    return AskMissingTableHandler(connection, table);
+}
+
 } // namespace
+
+bool CreateMissingTable(TSqlConnection& connection, const QString& table)
+{
+    return AskMissingTableHandler(connection, table);
+}
 
 void SetMissingTableHandler(TMissingTableHandler handler)
 {
@@ -1586,7 +1598,7 @@ TSqlResult TSqlConnection::Execute(const QString& sql, const QVariantList& param
         return d->RunProcedure(tr, params);
     r = d->Run(tr.sql, params, &tr);
     QStringList made;
-    while (!r.ok && CreateMissingTable(*this, r.error, made))
+    while (!r.ok && CreateTableOfError(*this, r.error, made))
         r = d->Run(tr.sql, params, &tr);
     if (IsDefinition(sql))
         d->ForgetTables();
@@ -1673,7 +1685,7 @@ bool TSqlConnection::ForEachRow(const QString& sql, const QVariantList& params,
     QStringList made;
     if (d->Pg()) {
         TSqlResult r = d->Run(sql, params, nullptr);
-        while (!r.ok && CreateMissingTable(*this, r.error, made))
+        while (!r.ok && CreateTableOfError(*this, r.error, made))
             r = d->Run(sql, params, nullptr);
         if (!r.ok)
             return d->Fail(r.error);
@@ -1684,7 +1696,7 @@ bool TSqlConnection::ForEachRow(const QString& sql, const QVariantList& params,
     }
     TSqliteStatement s;
     bool prepared = d->PrepareSqlite(sql, s);
-    while (!prepared && CreateMissingTable(*this, d->lastError, made))
+    while (!prepared && CreateTableOfError(*this, d->lastError, made))
         prepared = d->PrepareSqlite(sql, s);
     if (!prepared)
         return false;

@@ -15,6 +15,11 @@ class TSqlConnection;
 using TMissingTableHandler = std::function<bool(TSqlConnection&, const QString& table)>;
 void SetMissingTableHandler(TMissingTableHandler handler);
 
+// Asks the handler for a table a caller has found missing before any statement failed (a
+// keyed table reads the table's indexes before its rows). False when no handler is installed,
+// the handler did not create it, or creation is held off.
+bool CreateMissingTable(TSqlConnection& connection, const QString& table);
+
 // While one lives, no missing table is created on this thread: a caller that asks whether a
 // table is there gets the plain failure.
 class TKeepMissingTables {

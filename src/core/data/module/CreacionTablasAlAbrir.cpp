@@ -57,8 +57,13 @@ bool EsTablaGeneral(const QString& tabla)
 
 bool CrearTablaQueFalta(TSqlConnection& conexion, const QString& nombre)
 {
-    const QString tabla = nombre.section(QLatin1Char('.'), -1);
-    QString base = nombre.section(QLatin1Char('.'), 0, -2);
+    // "T", "dbo.T", "DB.T", "DB.dbo.T", "[DB].[dbo].[T]"; a keyed table's "?DB..." too.
+    QStringList partes = QString(nombre).remove(QLatin1Char('[')).remove(QLatin1Char(']'))
+                             .remove(QLatin1Char('?')).split(QLatin1Char('.'));
+    const QString tabla = partes.takeLast().trimmed();
+    partes.removeAll(QStringLiteral("dbo"));
+    partes.removeAll(QString());
+    QString base = partes.value(0).trimmed();
     // EMPRESA is made by the first start, with the first company and its database.
     if (tabla.isEmpty() || EsTablaTemporal(tabla) ||
         tabla.compare(QLatin1String("EMPRESA"), Qt::CaseInsensitive) == 0)

@@ -124,6 +124,9 @@ TEST_P(CreacionTablasAlAbrirTest, UnaTablaConClaveSeAbreSinExistirAntes)
     EXPECT_TRUE(tabla.Active());
     EXPECT_TRUE(tabla.IsEmpty());
     EXPECT_TRUE(Empresa().Catalogue().TableExists("DIRCCION"));
+    // Made before its indexes were read: it goes by its primary key from the first opening.
+    EXPECT_EQ(tabla.NombresCamposIndice,
+              QStringList({"CodigoCliente", "Tipo", "CodigoDireccion"}));
 }
 
 TEST_P(CreacionTablasAlAbrirTest, ElBloqueoDeFacturacionSeTomaSinEsperaEnUnaEmpresaNueva)
