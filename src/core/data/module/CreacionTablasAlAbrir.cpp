@@ -72,8 +72,15 @@ bool CrearTablaQueFalta(TSqlConnection& conexion, const QString& nombre)
     if (carpeta.isEmpty() || !LeerDefinicionTabla(tabla, GetArchivoCfgEstandar(carpeta)).Existe())
         return false;
     const bool general = EsTablaGeneral(tabla);
+    const QString baseGeneral = NombreBaseGeneral();
     if (base.isEmpty() && general)
-        base = NombreBaseGeneral();
+        base = baseGeneral;
+    if (base.isEmpty())
+        base = conexion.DatabaseName();
+    // A company's table has no place in the general database (a statement that reads one on
+    // the general connection, before a company is active, finds it missing as it is).
+    if (!general && base.compare(baseGeneral, Qt::CaseInsensitive) == 0)
+        return false;
     if (base.compare(conexion.DatabaseName(), Qt::CaseInsensitive) == 0)
         base.clear();
     QString destino = base.isEmpty() ? tabla : base + QStringLiteral(".dbo.") + tabla;
