@@ -18,9 +18,15 @@
 #include "support/TempFolder.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
 #include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 
 enum class TMotorPrograma { SQLite, PostgreSQL };
@@ -64,10 +70,37 @@ protected:
         Q_UNUSED(registradas);
         CodigoEmpresaActiva = 0;
         CodigoUsuarioActivo.clear();
+        // Nobody sits at the screen: a modal window (a report shown at start, a dialog a
+        // window opens) is closed as soon as it shows, and what it said is kept.
+        m_vigia.setInterval(20);
+        QObject::connect(&m_vigia, &QTimer::timeout, [this] { CerrarModal(); });
+        m_vigia.start();
+    }
+
+    void CerrarModal()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        QString texto;
+        for (const QLabel* l : modal->findChildren<QLabel*>())
+            texto += l->text() + ' ';
+        for (const QTextEdit* t : modal->findChildren<QTextEdit*>())
+            texto += t->toPlainText() + ' ';
+        for (const QPlainTextEdit* t : modal->findChildren<QPlainTextEdit*>())
+            texto += t->toPlainText() + ' ';
+        m_dialogos << QStringLiteral("%1 \"%2\": %3")
+                          .arg(QString::fromLatin1(modal->metaObject()->className()),
+                               modal->windowTitle(), texto.simplified().left(400));
+        if (auto* dialogo = qobject_cast<QDialog*>(modal))
+            dialogo->reject();
+        else
+            modal->close();
     }
 
     void TearDown() override
     {
+        m_vigia.stop();
         if (TfGENEINIC* marco = m_arranque ? m_arranque->Marco() : nullptr;
             marco && GetParam() == TMotorPrograma::PostgreSQL && marco->DatabaseGeneral->Connected()) {
             TSqlConnection& general = marco->DatabaseGeneral->Conexion();
@@ -101,6 +134,10 @@ protected:
                                  60000);
         ASSERT_TRUE(m_arranque->Principal()->SesionIniciada()) << Mensajes().toStdString();
         ASSERT_EQ(CodigoEmpresaActiva, 1);
+        for (const QString& d : m_dialogos)
+            std::cout << "[arranque] ventana modal cerrada por la prueba: " << d.toStdString()
+                      << std::endl;
+        m_dialogos.clear();
     }
 
     TSqlConnection& General() { return m_arranque->Marco()->DatabaseGeneral->Conexion(); }
@@ -122,6 +159,8 @@ protected:
     THeadlessMessageSink m_mensajes;
     int m_terminaciones = 0;
     QStringList m_esquemas;
+    QStringList m_dialogos;
+    QTimer m_vigia;
     std::unique_ptr<TArranquePrograma> m_arranque;
 };
 

@@ -9,10 +9,8 @@
 #include "core/shell/mainwindow/LanzadorProgramas.h"
 #include "platform/ui/Form.h"
 
-#include <QDialog>
 #include <QMdiArea>
 #include <QPointer>
-#include <QTimer>
 #include <iostream>
 
 namespace
@@ -72,22 +70,7 @@ protected:
         QStringList fallos;
         const qsizetype antes = m_mensajes.Shown().size();
         const int incidencia = UltimaIncidencia();
-        // A modal dialog opened by the window is closed as soon as it shows.
-        QStringList dialogos;
-        QTimer vigia;
-        vigia.setInterval(20);
-        QObject::connect(&vigia, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
-            dialogos << modal->metaObject()->className() + QStringLiteral(" \"") +
-                            modal->windowTitle() + '"';
-            if (auto* dialogo = qobject_cast<QDialog*>(modal))
-                dialogo->reject();
-            else
-                modal->close();
-        });
-        vigia.start();
+        m_dialogos.clear();
         QPointer<TForm> ventana;
         try {
             TForm* creada = nullptr;
@@ -97,10 +80,9 @@ protected:
         } catch (const std::exception& e) {
             fallos << QStringLiteral("excepción al abrir: ") + QString::fromUtf8(e.what());
         }
-        vigia.stop();
-        if (!dialogos.isEmpty())
-            std::cout << "[" << clase.toStdString() << "] diálogo cerrado por la prueba: "
-                      << dialogos.join(", ").toStdString() << std::endl;
+        for (const QString& d : m_dialogos)
+            std::cout << "[" << clase.toStdString() << "] ventana modal cerrada por la prueba: "
+                      << d.toStdString() << std::endl;
         const auto& mostrados = m_mensajes.Shown();
         for (qsizetype i = antes; i < mostrados.size(); ++i) {
             const auto& m = mostrados[i];
