@@ -36,6 +36,27 @@ bool NombraObjetoInexistente(const QString& texto)
            texto.contains(QLatin1String("does not exist"));
 }
 
+// Windows whose opening by class name alone says something by design: the message is
+// expected (and required), never a failure.
+struct TAvisoEsperado {
+    const char* Clase;
+    const char* Mensaje;
+    const char* Motivo;
+};
+const TAvisoEsperado kAvisosEsperados[] = {
+    {"TfGENEWCRM", "A: ¡ La Url no es correcta !",
+     "the web CRM page is opened by its caller with the address to show; with none it warns and "
+     "closes"},
+};
+
+QString AvisoEsperado(const QString& clase)
+{
+    for (const TAvisoEsperado& a : kAvisosEsperados)
+        if (clase == QLatin1String(a.Clase))
+            return QString::fromUtf8(a.Mensaje);
+    return {};
+}
+
 class TodasLasVentanas : public TProgramaCompletoPrueba
 {
 protected:
@@ -113,7 +134,10 @@ TEST_P(TodasLasVentanas, SeAbrenSinErroresEnUnaEmpresaNueva)
     ASSERT_GT(clases.size(), 50);
     QStringList informe;
     for (const QString& clase : clases) {
-        const QStringList fallos = AbrirVentana(clase);
+        QStringList fallos = AbrirVentana(clase);
+        const QString esperado = AvisoEsperado(clase);
+        if (!esperado.isEmpty() && fallos.removeAll(esperado) == 0)
+            informe << clase + QStringLiteral(": no dijo \"") + esperado + '"';
         for (const QString& f : fallos)
             informe << clase + QStringLiteral(": ") + f;
     }
