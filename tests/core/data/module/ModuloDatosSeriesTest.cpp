@@ -162,11 +162,15 @@ TEST_P(ModuloDatosSeries, WorkstationLock)
     EXPECT_EQ(Value("SELECT COUNT(*) FROM LOCKTAB").toInt(), 2);
 }
 
-TEST_P(ModuloDatosSeries, LockWithoutItsTableRaises)
+TEST_P(ModuloDatosSeries, LockWithoutItsTableMakesIt)
 {
+    // A company that has never locked a function has no LOCKTAB: the lock makes it and is
+    // taken at once (no wait for "another workstation").
     Exec("DROP TABLE LOCKTAB");
-    EXPECT_THROW(modulo->LockTableON("Facturación"), EDatabaseError);
-    EXPECT_FALSE(modulo->LockTableActivo());
+    ASSERT_NO_THROW(modulo->LockTableON("Facturación"));
+    EXPECT_TRUE(modulo->LockTableActivo());
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM LOCKTAB").toInt(), 1);
+    modulo->LockTableOFF();
 }
 
 INSTANTIATE_FOR_ENGINES(ModuloDatosSeries);
