@@ -230,7 +230,8 @@ void TDBEdit::keyPressEvent(QKeyEvent* event)
 void TDBEdit::MostrarCampo()
 {
     TField* campo = Field();
-    const QString texto = campo ? campo->AsString() : QString();
+    // As the user reads it: the empty date blank.
+    const QString texto = campo ? campo->EditTextOf(campo->Value()) : QString();
     // The same text is not set again, so the cursor stays where the user is typing.
     if (texto != text())
         setText(texto);

@@ -96,6 +96,8 @@ public:
     int MaxLength() const;
     void SetMaxLength(int length);
     void DoExit() override;
+    // Escape first drops the text typed and not yet written to the field.
+    bool EscapePendiente() const override { return m_link.IsModified(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
