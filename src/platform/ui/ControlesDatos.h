@@ -107,6 +107,11 @@ protected:
     int m_maxLength = 0;
 };
 
+// The text of a field's value as the user reads and edits it (grids, edits): the field's plain
+// text, except that the empty date (30/12/1899) is no date and shows blank, and a time of day
+// kept on it (the "Hora" columns) shows as the time alone. Both read back as the same value.
+QString TextoUsuario(const TField& campo, const QVariant& valor);
+
 // A date field as "dd/mm/yyyy"; the empty date (30/12/1899) and a null date show blank, and a
 // blank text clears the field.
 class TDBDateEdit : public TDBEdit

@@ -516,20 +516,6 @@ QString TField::TextOf(const QVariant& v) const
 {
     if (!v.isNull() && !DisplayFormat.isEmpty() && IsNumeric())
         return FormatFloat(DisplayFormat, v.toDouble());
-    return EditTextOf(v);
-}
-
-QString TField::EditTextOf(const QVariant& v) const
-{
-    // Shown to the user, the empty date is no date: blank. A time of day kept on it (the
-    // "Hora" columns) is its time alone. Both read back as the same value.
-    if (v.typeId() == QMetaType::QDateTime && (m_dataType == ftDateTime || m_dataType == ftDate)) {
-        const QDateTime fecha = v.toDateTime();
-        if (fecha.isValid() && fecha.date() == EmptyDate().date())
-            return m_dataType == ftDate || fecha.time() == QTime(0, 0)
-                       ? QString()
-                       : fecha.time().toString(QStringLiteral("hh:mm:ss"));
-    }
     return PlainText(v);
 }
 

@@ -124,8 +124,7 @@ public:
     QString TextOf(const QVariant& value) const;
     // The text an editor starts from for a value: without the display format, so that what the
     // user leaves untouched reads back as the same value.
-    // The empty date (and a null) is blank in both.
-    QString EditTextOf(const QVariant& value) const;
+    QString EditTextOf(const QVariant& value) const { return PlainText(value); }
     bool IsNull() const;
     void Clear() { SetValue(QVariant()); }
     // The value the row had when it was read (null while inserting).

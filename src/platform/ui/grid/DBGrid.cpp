@@ -2,6 +2,7 @@
 
 #include "platform/base/MessageSink.h"
 #include "platform/ui/Aplicacion.h"
+#include "platform/ui/ControlesDatos.h"
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Field.h"
@@ -522,13 +523,15 @@ QString TDBGrid::TextoCelda(int filaVista, const TColumn* column, bool Edicion) 
     if (!field || !ds)
         return QString();
     const int fila = FilaDataSet(filaVista);
-    if (fila < 0)
-        return field->AsString(); // the row being inserted
+    if (fila < 0) // the row being inserted
+        return field->IsDateTime() ? TextoUsuario(*field, field->Value()) : field->AsString();
     if (OrigenLookup(field)) // worked out from the row's reference, on every row
         return field->TextOf(ValorLookup(fila, field));
     if (field->Calculated() || field->Lookup())
         return filaVista == FilaVistaActual() ? field->AsString() : QString();
     const QVariant valor = ds->RowValue(fila, field->Index());
+    if (field->IsDateTime())
+        return TextoUsuario(*field, valor); // the empty date blank
     return Edicion ? field->EditTextOf(valor) : field->TextOf(valor);
 }
 
