@@ -1,4 +1,5 @@
 #include "platform/ui/ControlesDatos.h"
+#include "platform/ui/TextoUsuario.h"
 
 #include "platform/base/MessageSink.h"
 #include "platform/db/dataset/DataSet.h"

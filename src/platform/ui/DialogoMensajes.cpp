@@ -130,13 +130,16 @@ int AnchoMensaje(const QLabel& etiqueta)
     return qBound(30 * caracter, ancho + caracter, 80 * caracter);
 }
 
+// The narrowest width of the message window; it grows with its text up to the screen.
+constexpr int kAnchoVentana = 394;
+
 // The window's size: at least its usual size, and as large as its text needs up to nine
 // tenths of the screen (the text scrolls beyond).
 QSize TamanoVentana(QDialog& dialogo, QLabel& mensaje, int alto)
 {
     const QRect pantalla = dialogo.screen() ? dialogo.screen()->availableGeometry()
                                             : QRect(0, 0, 1024, 768);
-    const int anchoMaximo = qMax(TDialogMessageSink::kAnchoVentana, pantalla.width() * 9 / 10);
+    const int anchoMaximo = qMax(kAnchoVentana, pantalla.width() * 9 / 10);
     const int altoMaximo = qMax(alto, pantalla.height() * 9 / 10);
     // What the window holds besides the text: margins, icon, buttons (and answer panel).
     auto* columna = dialogo.layout();
@@ -151,7 +154,7 @@ QSize TamanoVentana(QDialog& dialogo, QLabel& mensaje, int alto)
         altoTexto = mensaje.sizeHint().height();
     if (restoAlto + altoTexto > altoMaximo)
         anchoTexto += barra; // the text scrolls: room for the scroll bar
-    return {qBound(TDialogMessageSink::kAnchoVentana, restoAncho + anchoTexto, anchoMaximo),
+    return {qBound(kAnchoVentana, restoAncho + anchoTexto, anchoMaximo),
             qBound(alto, restoAlto + altoTexto, altoMaximo)};
 }
 

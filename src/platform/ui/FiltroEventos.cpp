@@ -1,6 +1,7 @@
 #include "platform/ui/FiltroEventos.h"
 
 #include "platform/ui/Controles.h"
+#include "platform/ui/ControlesDatos.h"
 #include "platform/ui/Form.h"
 
 #include <QAbstractItemView>
@@ -116,8 +117,9 @@ private:
                     return true;
                 break;
             }
-        const TControlEvents* control = ControlDe(widget);
-        return control && control->EscapePendiente();
+        // A data edit with text typed and not yet written to its field.
+        auto* edit = qobject_cast<TDBEdit*>(widget);
+        return edit && edit->DataLink().IsModified();
     }
 
     bool m_reenviando = false;

@@ -348,7 +348,7 @@ TEST(DialogoMensajes, TheWindowGrowsWithItsTextAndScrollsBeyondTheScreen)
         w->close();
     });
     sink.Show("A", frase, {}, false);
-    EXPECT_GT(tamano.width(), TDialogMessageSink::kAnchoVentana);
+    EXPECT_GT(tamano.width(), 394) << "wider than the usual window";
 
     QStringList lineas;
     for (int i = 1; i <= 120; ++i)

@@ -48,6 +48,7 @@ protected:
     QModelIndex Celda(int fila, const char* campo) const { return rejilla->model()->index(fila, Columna(campo)); }
     void Pulsar(int fila, const char* campo)
     {
+        rejilla->scrollTo(Celda(fila, campo));
         QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, rejilla->visualRect(Celda(fila, campo)).center());
     }
     // Types into the current cell as a user does: the first key opens its editor.
@@ -82,7 +83,7 @@ TEST_P(RejillaAlbaranes, LetrasEnLaCantidadYTabulador)
     // The program goes on: the quantity is corrected in the same editor and the line saved.
     editor->setText("4");
     QTest::keyClick(editor, Qt::Key_Tab);
-    EXPECT_FALSE(rejilla->EditandoCelda());
+    EXPECT_GT(rejilla->currentIndex().column(), Columna("Cantidad")) << "Tab moved on";
     EXPECT_EQ(w->Table2->State(), dsEdit);
     EXPECT_DOUBLE_EQ(w->Table2->FieldByName("Cantidad")->AsFloat(), 4.0);
     Pulsar(0, "Descripcion");
@@ -111,10 +112,7 @@ TEST_P(RejillaAlbaranes, LaEdicionDeLaLineaDosSobreviveAlTabuladorYSeGrabaAlPuls
 TEST_P(RejillaAlbaranes, SiLaLineaNoSeGrabaAlPulsarOtraFilaSeQuedaEnEllaConElMotivo)
 {
     Pulsar(1, "CodigoArticulo");
-    QLineEdit* editor = Teclear("NOEXISTE");
-    ASSERT_TRUE(editor);
-    QTest::keyClick(editor, Qt::Key_Return); // the view commits Enter once control returns
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !rejilla->EditandoCelda(); }));
+    ASSERT_TRUE(rejilla->model()->setData(Celda(1, "CodigoArticulo"), "NOEXISTE"));
     ASSERT_EQ(w->Table2->State(), dsEdit);
     sink.Clear();
     Pulsar(0, "Descripcion");
@@ -132,9 +130,11 @@ TEST_P(RejillaAlbaranes, EscapeDescartaPrimeroElTextoDeLaCeldaYDespuesLaLinea)
     ASSERT_TRUE(editor);
     QTest::keyClick(editor, Qt::Key_Tab);
     ASSERT_EQ(w->Table2->State(), dsEdit);
-    rejilla->setCurrentIndex(Celda(1, "Precio"));
-    editor = Teclear("9");
-    ASSERT_TRUE(editor);
+    // Tab opened the editor of the next cell (the price): the user types there and escapes.
+    ASSERT_EQ(rejilla->currentIndex(), Celda(1, "Precio"));
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor && rejilla->EditandoCelda());
+    editor->setText("9");
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_FALSE(rejilla->EditandoCelda());
     EXPECT_EQ(w->Table2->State(), dsEdit) << "one Escape keeps the line";

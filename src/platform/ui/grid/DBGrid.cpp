@@ -2,7 +2,7 @@
 
 #include "platform/base/MessageSink.h"
 #include "platform/ui/Aplicacion.h"
-#include "platform/ui/ControlesDatos.h"
+#include "platform/ui/TextoUsuario.h"
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Field.h"
