@@ -48,6 +48,11 @@ void TAplicacion::MostrarExcepcion(QObject* Receptor, std::exception_ptr Excepci
     }
     if (g_mostrando)
         return;
+    // Nobody to show it to (a run before any message sink is set): written to the log.
+    if (!TMensajeria::Instance().Sink()) {
+        qWarning("%s", qPrintable(texto));
+        return;
+    }
     g_mostrando = true;
     try {
         const auto& manejador = ManejadorExcepciones();
