@@ -1,6 +1,7 @@
 // What a supplier charges for an article, a subcontracted operation or a work-order unit, and
 // how the purchase line describes it; and the display colour of an operation's progress grade.
 #include "stock/EspecificacionesAlmacen.h"
+#include "platform/base/SaltoLinea.h"
 #include "stock/TMDAlmacen.h"
 
 #include "core/data/module/TModuloDatos.h"
@@ -11,14 +12,13 @@ using namespace especificaciones;
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 const QString kPrecioCompra = QStringLiteral("PrecioCompra");
 const QString kDescripcion = QStringLiteral("Descripcion");
 const QString kDescripcionAmpliada = QStringLiteral("DescripcionAmpliada");
 const QString kDescuento = QStringLiteral("Descuento");
-const QString kDtoLinea = QStringLiteral("DtoLinea");
+const QString kDtoLineaTMDAlmacenProveedores = QStringLiteral("DtoLinea");
 
-void Poner(QVariantList& Resultado, int i, const QVariant& Valor)
+void PonerTMDAlmacenProveedores(QVariantList& Resultado, int i, const QVariant& Valor)
 {
     while (Resultado.size() <= i)
         Resultado << QVariant();
@@ -27,11 +27,11 @@ void Poner(QVariantList& Resultado, int i, const QVariant& Valor)
 
 bool EsDescuento(const QString& e)
 {
-    return e.size() == 9 && e.startsWith(kDtoLinea) && e[8] >= QLatin1Char('1') && e[8] <= QLatin1Char('3');
+    return e.size() == 9 && e.startsWith(kDtoLineaTMDAlmacenProveedores) && e[8] >= QLatin1Char('1') && e[8] <= QLatin1Char('3');
 }
 
 // The line discounts before the supplier-article specification.
-void DescuentosBase(const TFila& Articulo, const TFila& Proveedor, bool Libre, double D[3])
+void DescuentosBaseTMDAlmacenProveedores(const TFila& Articulo, const TFila& Proveedor, bool Libre, double D[3])
 {
     auto de = [](const TFila& f, double d[3]) {
         for (int i = 0; i < 3; ++i)
@@ -122,13 +122,13 @@ void SuperponerProveedor(const TFila& Fila, const QStringList& Peticion, QVarian
             if (texto.isEmpty())
                 continue;
             if (e == kDescripcionAmpliada && texto.startsWith(QLatin1Char('+')))
-                Poner(r, i, ValorATexto(r.value(i)) + kCRLF + texto.mid(1));
+                PonerTMDAlmacenProveedores(r, i, ValorATexto(r.value(i)) + kCRLF + texto.mid(1));
             else
-                Poner(r, i, texto);
-        } else if (e.contains(kDtoLinea) && conDatos) {
-            Poner(r, i, v.toDouble());
+                PonerTMDAlmacenProveedores(r, i, texto);
+        } else if (e.contains(kDtoLineaTMDAlmacenProveedores) && conDatos) {
+            PonerTMDAlmacenProveedores(r, i, v.toDouble());
         } else if (!v.isNull() && !EsCero(v.toDouble())) {
-            Poner(r, i, v);
+            PonerTMDAlmacenProveedores(r, i, v);
         }
     }
 }
@@ -256,20 +256,20 @@ QVariant TMDAlmacen::MirarEspecificacionProveedor(int CodigoProveedor, const QSt
     if (Cambio == 0)
         Cambio = 1;
     double d[3];
-    DescuentosBase(l.Articulo, l.Proveedor, l.Libre, d);
+    DescuentosBaseTMDAlmacenProveedores(l.Articulo, l.Proveedor, l.Libre, d);
 
     const QStringList peticion = Peticion(Campos);
     QVariantList r{QVariant()};
     for (int i = 0; i < peticion.size(); ++i) {
         const QString& e = peticion[i];
         if (EsDescuento(e))
-            Poner(r, i, ValorATexto(d[e[8].digitValue() - 1]));
+            PonerTMDAlmacenProveedores(r, i, ValorATexto(d[e[8].digitValue() - 1]));
         else if (e == kPrecioCompra || e == kDescuento || e == kDescripcion || e == kDescripcionAmpliada)
-            Poner(r, i, Especial(*this, l, CodigoProveedor, e, especifica, Cambio));
+            PonerTMDAlmacenProveedores(r, i, Especial(*this, l, CodigoProveedor, e, especifica, Cambio));
         else if (l.Libre && l.Articulo.TieneColumna(e))
-            Poner(r, i, l.Articulo.Texto(e));
+            PonerTMDAlmacenProveedores(r, i, l.Articulo.Texto(e));
         else
-            Poner(r, i, QVariant());
+            PonerTMDAlmacenProveedores(r, i, QVariant());
     }
     if (especifica.Existe)
         SuperponerProveedor(especifica, peticion, r);

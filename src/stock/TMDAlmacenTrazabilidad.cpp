@@ -2,6 +2,7 @@
 // lots proposed for a quantity, the lot grid of an article, EAN-13 check digits, the stock alert
 // after an exit, lot rounding of purchases, and the account and order kind of a movement.
 #include "stock/TMDAlmacen.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/RutinasInternas.h"
@@ -19,8 +20,7 @@
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
-QVariant FechaSQL(const QDate& f) { return QDateTime(f, QTime(0, 0)); }
+QVariant FechaSQLTMDAlmacenTrazabilidad(const QDate& f) { return QDateTime(f, QTime(0, 0)); }
 QString Fecha(const QDateTime& f)
 {
     return f.isValid() && f.date() > QDate(1899, 12, 30) ? FieldText::DateTimeToStr(f, ftDate) : QString();
@@ -146,7 +146,7 @@ QString TMDAlmacen::ListaNumerosLote(const QString& CodigoAlmacen, const QString
     const QDate inventario = FechaUltimoInventario(CodigoArticulo, QDate::currentDate());
     if (inventario.isValid()) {
         sql += QStringLiteral(" AND Fecha >= ?");
-        v << FechaSQL(inventario);
+        v << FechaSQLTMDAlmacenTrazabilidad(inventario);
     }
     sql += QStringLiteral(" AND StockLote > 0");
     if (!CodigoAlmacen.isEmpty()) {
@@ -213,10 +213,10 @@ void TMDAlmacen::CargarDatosMovLote(TADOQuery* MovLote, const QString& CodigoArt
                                  " AND NOT (NumeroLote IS NULL) AND NumeroLote <> ''");
     if (desde.isValid()) {
         sql += QStringLiteral(" AND Fecha >= ?");
-        v << FechaSQL(desde);
+        v << FechaSQLTMDAlmacenTrazabilidad(desde);
     }
     sql += QStringLiteral(" AND Fecha <= ?");
-    v << FechaSQL(hasta);
+    v << FechaSQLTMDAlmacenTrazabilidad(hasta);
     const TSqlResult lotes = Ejecutar(sql + QStringLiteral(" ORDER BY NumeroLote"), v);
     QStringList numeros;
     for (const QVector<QVariant>& f : lotes.rows) {

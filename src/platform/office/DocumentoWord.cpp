@@ -229,7 +229,7 @@ void RellenarMarcadores(xmlNode* parrafo, const TValores& valores,
     }
 }
 
-void Rellenar(xmlDoc* doc, xmlNode* raiz, const TValores& valores)
+void RellenarDocumentoWord(xmlDoc* doc, xmlNode* raiz, const TValores& valores)
 {
     RellenarCamposSimples(doc, raiz, valores);
     std::vector<xmlNode*> parrafos;
@@ -279,7 +279,7 @@ void RepetirFilasLineas(xmlDoc* doc, xmlNode* raiz, const TValores& cabecera,
         for (const TValores& linea : lineas) {
             xmlNode* copia = Copia(doc, fila, fila->parent);
             xmlAddPrevSibling(fila, copia);
-            Rellenar(doc, copia, linea);
+            RellenarDocumentoWord(doc, copia, linea);
         }
         xmlUnlinkNode(fila);
         xmlFreeNode(fila);
@@ -393,7 +393,7 @@ bool RellenarDocumentoWord(const QString& PathDocumento, const QString& Valores,
         PathDocumento,
         [&](xmlDoc* doc, xmlNode* raiz) {
             RepetirFilasLineas(doc, raiz, cabecera, lineas);
-            Rellenar(doc, raiz, cabecera);
+            RellenarDocumentoWord(doc, raiz, cabecera);
         },
         Error);
 }

@@ -44,7 +44,7 @@ QColor ColorLegible(unsigned Color)
 constexpr unsigned kVerde = 0x008000;
 constexpr unsigned kRojo = 0x0000FF;
 
-QString Numero(double x)
+QString NumeroTfFACTIPED(double x)
 {
     return ValorATexto(x);
 }
@@ -270,12 +270,12 @@ void TfFACTIPED::MostrarLineas()
                                      QString::number(l.Linea),
                                      l.CodigoArticulo,
                                      l.Descripcion,
-                                     Numero(l.Cantidad),
+                                     NumeroTfFACTIPED(l.Cantidad),
                                      l.DatosLotes.isEmpty() ? QStringLiteral(" ...") : QStringLiteral(" ->"),
                                      l.Estado,
-                                     Numero(l.NumeroBultos),
+                                     NumeroTfFACTIPED(l.NumeroBultos),
                                      l.FechaEntrega.date().toString("dd/MM/yyyy"),
-                                     Numero(l.CantidadEnviada),
+                                     NumeroTfFACTIPED(l.CantidadEnviada),
                                      l.SuLineaPedido,
                                      QString::number(l.NumeroOrden)};
         DBGrid2->setItem(f, 0, CeldaMarca(l.Seleccionada()));

@@ -1,4 +1,5 @@
 #include "sales/masters/ReglasCliente.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/module/ComprobacionIdentidad.h"
 #include "core/data/module/SecretosMemo.h"
@@ -10,7 +11,6 @@
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 // A protected value begins with it; an old plain value never does.
 
 struct TClaveMemo {

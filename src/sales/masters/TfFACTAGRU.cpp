@@ -4,7 +4,7 @@
 
 namespace
 {
-QList<TColumnaMaestro> Columnas()
+QList<TColumnaMaestro> ColumnasTfFACTAGRU()
 {
     QList<TColumnaMaestro> columnas = {{QStringLiteral("Codigo"), QStringLiteral("Código")},
                                        {QStringLiteral("Descripcion"), QStringLiteral("Descripción")}};
@@ -20,7 +20,7 @@ QList<TColumnaMaestro> Columnas()
 
 TfFACTAGRU::TfFACTAGRU(QWidget* parent)
     : TfMaestroRejilla(QStringLiteral("TfFACTAGRU"), QStringLiteral("AGRPCION"),
-                       QStringLiteral("Codigo"), TTipoClave::Texto, Columnas(), parent)
+                       QStringLiteral("Codigo"), TTipoClave::Texto, ColumnasTfFACTAGRU(), parent)
 {
     Iniciar();
 }

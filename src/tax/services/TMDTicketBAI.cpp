@@ -1,4 +1,5 @@
 #include "tax/services/TMDTicketBAI.h"
+#include "tax/services/TextoError.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
@@ -23,16 +24,13 @@
 namespace
 {
 
-const QString kFacturas = QStringLiteral("Facturas");
+const QString kFacturasTMDTicketBAI = QStringLiteral("Facturas");
 const QString kTBAI = QStringLiteral("TBAI");
 const QString kTBAIAnulada = QStringLiteral("TBAIAnulada");
 const QString kDemo = QStringLiteral("TicketBAIDemo");
 const char kNsFirma[] = "http://www.w3.org/2000/09/xmldsig#";
 
-QString Error(const QString& motivo)
-{
-    return QStringLiteral("Error: ") + motivo;
-}
+using tributario::Error;
 
 // The first element of that local name and namespace, depth first.
 xmlNodePtr BuscarElemento(xmlNodePtr nodo, const char* nombre, const char* ns)
@@ -175,7 +173,7 @@ QString TMDTicketBAI::FuncionSerie(int NumeroFactura) const
     // On the signing connection: a signing in progress never reads through another one.
     TSqlConnection& c = m_db->Conexion();
     const TSqlResult s = c.Execute(QStringLiteral("SELECT dbo.fnTelvan_GetSerie(?, ?)"),
-                                   {NumeroFactura, kFacturas});
+                                   {NumeroFactura, kFacturasTMDTicketBAI});
     if (!s.ok || s.rows.isEmpty())
         throw std::runtime_error(s.error.toStdString());
     const TSqlResult f = c.Execute(QStringLiteral("SELECT Funcion FROM SERIE WHERE Codigo = ?"),
@@ -306,12 +304,12 @@ std::optional<TFacturaAnterior> TMDTicketBAI::Anterior(const TFactura& factura, 
         a.Numero = f.Texto(QStringLiteral("NumeroFacturaAuxiliar"));
         bool ok = false;
         const qint64 n = a.Numero.trimmed().toLongLong(&ok);
-        a.Serie = QString::number(ok ? m_modulo->GetSerie(QString::number(n), kFacturas) : 0);
+        a.Serie = QString::number(ok ? m_modulo->GetSerie(QString::number(n), kFacturasTMDTicketBAI) : 0);
         return a;
     }
     SerieYNumeroDeRegistro(RegistroGuardado(p, QStringLiteral("TBAI"), prefijo), a.Serie, a.Numero);
     if (a.Numero.isEmpty()) {
-        const int serie = m_modulo->GetSerie(QString::number(p), kFacturas);
+        const int serie = m_modulo->GetSerie(QString::number(p), kFacturasTMDTicketBAI);
         a.Serie = QString::number(serie);
         a.Numero = registrotbai::NumeroSinSerie(p, serie);
     }
@@ -363,7 +361,7 @@ std::optional<TDatosAnulacionTBAI> TMDTicketBAI::DatosAnulacion(int NumeroFactur
     if (f.Vacia())
         return std::nullopt;
     const QString empresa = m_modulo->GetDatosEmpresaContable(NumeroFactura);
-    const int serie = m_modulo->GetSerie(QString::number(NumeroFactura), kFacturas);
+    const int serie = m_modulo->GetSerie(QString::number(NumeroFactura), kFacturasTMDTicketBAI);
     TDatosAnulacionTBAI d;
     d.NIF = ValorClave(QStringLiteral("CIF"), empresa);
     d.RazonSocial = ValorClave(QStringLiteral("RazonSocial"), empresa);
@@ -658,7 +656,7 @@ void TMDTicketBAI::SetTicketBAIValues(int NumeroFactura, QString& IdTicketBAI,
         ValorClave(QStringLiteral("CIF"), m_modulo->GetDatosEmpresaContable(NumeroFactura));
     IdTicketBAI = identificadortbai::Identificador(cif, f.Fecha(QStringLiteral("Fecha")).date(),
                                                    f.Texto(QStringLiteral("FirmaFactura")));
-    const int serie = m_modulo->GetSerie(QString::number(NumeroFactura), kFacturas);
+    const int serie = m_modulo->GetSerie(QString::number(NumeroFactura), kFacturasTMDTicketBAI);
     QString s = serie > 0 ? QString::number(serie) : QString();
     QString numero = registrotbai::NumeroSinSerie(NumeroFactura, serie);
     if (f.Texto(QStringLiteral("EsFacturaTerceros")) == QLatin1String("SI")) {

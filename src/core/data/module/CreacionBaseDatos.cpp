@@ -1,4 +1,5 @@
 #include "core/data/module/CreacionBaseDatos.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TablasTemporales.h"
@@ -17,7 +18,6 @@
 namespace
 {
 
-const QString kCRLF = QStringLiteral("\r\n");
 // The program's empty date, the default of date columns (ISO: both engines compare it).
 const QString kFechaVaciaISO = QStringLiteral("1899-12-30 00:00:00");
 

@@ -1,4 +1,5 @@
 #include "core/data/module/DefinicionTablas.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/routines/RutinasComunes.h"
 
@@ -12,7 +13,6 @@
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
 const QString kSeccionNuevas = QStringLiteral("[Definiciones Nuevas o Sustitutivas]");
 const QString kSeccionComplementarias = QStringLiteral("[Definiciones Complementarias]");
 

@@ -1,5 +1,6 @@
 // Running one SQL statement and answering its rows as text.
 #include "core/data/module/TModuloDatos.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/InteraccionDatos.h"
@@ -12,7 +13,6 @@
 namespace
 {
 
-const QString kCRLF = QStringLiteral("\r\n");
 const QString kErrorEjecucion =
     QStringLiteral("Error. No es posible ejecutar la sentencia SQL. Motivo: ");
 const QString kErrorSentencia =

@@ -1,4 +1,5 @@
 #include "core/shell/framework/Temas.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/AspectoForm.h"
@@ -29,7 +30,6 @@
 namespace
 {
 
-const QString kCRLF = QStringLiteral("\r\n");
 constexpr int kCelda = 16;
 
 QString CarpetaEstilos(const TConfiguracionInicio& cfg)
