@@ -25,8 +25,8 @@ namespace
 {
 
 const QString kUltimaLinea = QStringLiteral("<ULTIMALINEA>");
-constexpr double kColumnaTextoMMMotorImpreso = 2.54;
-constexpr double kLineaTextoMMMotorImpreso = 4.233333333333333;
+constexpr double kColumnaTextoMM = 2.54;
+constexpr double kLineaTextoMM = 4.233333333333333;
 
 bool EsMemo(const TField* f)
 {
@@ -845,17 +845,17 @@ void TMotorImpreso::CambiarFuentePagina()
 
 double TMotorImpreso::XMM(double x) const
 {
-    return Mapeo.PosicionX(x) * (Formato->EsModoTexto ? kColumnaTextoMMMotorImpreso : Mapeo.CompresionX);
+    return Mapeo.PosicionX(x) * (Formato->EsModoTexto ? kColumnaTextoMM : Mapeo.CompresionX);
 }
 
 double TMotorImpreso::YMM(double y) const
 {
-    return Mapeo.PosicionY(y) * (Formato->EsModoTexto ? kLineaTextoMMMotorImpreso : Mapeo.CompresionY);
+    return Mapeo.PosicionY(y) * (Formato->EsModoTexto ? kLineaTextoMM : Mapeo.CompresionY);
 }
 
 double TMotorImpreso::AnchoMM(double w) const
 {
-    return w * (Formato->EsModoTexto ? kColumnaTextoMMMotorImpreso : Mapeo.CompresionX);
+    return w * (Formato->EsModoTexto ? kColumnaTextoMM : Mapeo.CompresionX);
 }
 
 double TMotorImpreso::AnchoTexto(const QString& texto) const
@@ -1053,7 +1053,7 @@ void TMotorImpreso::ItemRect(const TLineaFormato& l)
                                                                    : TBrushStyle::bsClear);
     FPagina->Elementos.back().RadioX = AnchoMM(TFormatoImpreso::LeerNumero(l.Argumento(9)));
     FPagina->Elementos.back().RadioY =
-        TFormatoImpreso::LeerNumero(l.Argumento(10)) * (Formato->EsModoTexto ? kLineaTextoMMMotorImpreso : Mapeo.CompresionY);
+        TFormatoImpreso::LeerNumero(l.Argumento(10)) * (Formato->EsModoTexto ? kLineaTextoMM : Mapeo.CompresionY);
 }
 
 void TMotorImpreso::ItemLine(const TLineaFormato& l)

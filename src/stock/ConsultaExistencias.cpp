@@ -6,7 +6,7 @@
 
 namespace
 {
-QString TextoConsultaExistencias(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
 } // namespace
 
 TConsultaExistencias::TConsultaExistencias(TMDAlmacen& Almacen) : m_almacen(Almacen) {}
@@ -35,11 +35,11 @@ bool TConsultaExistencias::Aplicar(const QString& Desde, const QString& Hasta, c
     m_filas.reserve(r.rows.size());
     for (const QVector<QVariant>& f : r.rows) {
         TExistenciasArticulo a;
-        a.Codigo = TextoConsultaExistencias(f[0]);
-        a.Descripcion = TextoConsultaExistencias(f[1]);
-        a.UnidadMedida = TextoConsultaExistencias(f[2]);
-        a.UnidadAlternativaCompra = TextoConsultaExistencias(f[3]);
-        a.UnidadAlternativaVenta = TextoConsultaExistencias(f[4]);
+        a.Codigo = Texto(f[0]);
+        a.Descripcion = Texto(f[1]);
+        a.UnidadMedida = Texto(f[2]);
+        a.UnidadAlternativaCompra = Texto(f[3]);
+        a.UnidadAlternativaVenta = Texto(f[4]);
         m_indices.insert(a.Codigo, int(m_filas.size()));
         m_filas.append(a);
     }

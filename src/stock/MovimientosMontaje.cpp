@@ -21,8 +21,8 @@ bool MontajeActivo(const QString& modo)
     return modo == QLatin1String("SI") || modo == QLatin1String("AUTO");
 }
 
-QString TextoMovimientosMontaje(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-double NumeroMovimientosMontaje(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+double Numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
 // A document or line "0" counts as none.
 bool Vacio(const QVariant& v) { return v.isNull() || v.toInt() == 0; }
@@ -57,7 +57,7 @@ bool TMDAlmacen::TieneMontajeAutomatico(const QString& CodigoArticulo)
 {
     if (!MontajeActivo(m_parametros.MontajeAutomatico))
         return false;
-    return TextoMovimientosMontaje(Valor(QStringLiteral("SELECT MontajeAutomatico FROM ARTICULO WHERE Codigo = ?"),
+    return Texto(Valor(QStringLiteral("SELECT MontajeAutomatico FROM ARTICULO WHERE Codigo = ?"),
                        {CodigoArticulo})) == QLatin1String("SI");
 }
 
@@ -68,12 +68,12 @@ bool TMDAlmacen::InsertarMovimientosMontaje(int NumeroMovimiento)
     const TSqlResult m = Ejecutar(
         QStringLiteral("SELECT CodigoArticulo, Fecha, Hora, TipoMovimiento, CodigoCuenta, CodigoAlmacen,"
                        " Cantidad, NumeroDocumento, LineaDocumento, NumeroLote, FechaCaducidad, Version,"
-                       " Observaciones, PrecioMedio FROM MOVIMTO WHERE NumeroMovimientosMontaje = ?"),
+                       " Observaciones, PrecioMedio FROM MOVIMTO WHERE Numero = ?"),
         {NumeroMovimiento});
     if (!m.ok || m.rows.isEmpty())
         return false;
     const QVector<QVariant> v = m.rows[0];
-    const QString articulo = TextoMovimientosMontaje(v[0]);
+    const QString articulo = Texto(v[0]);
     if (!TieneMontajeAutomatico(articulo))
         return true;
     const TSqlResult componentes = Ejecutar(
@@ -84,7 +84,7 @@ bool TMDAlmacen::InsertarMovimientosMontaje(int NumeroMovimiento)
         return false;
     if (componentes.rows.isEmpty())
         return true;
-    const QString tipo = TextoMovimientosMontaje(v[3]);
+    const QString tipo = Texto(v[3]);
     const bool venta = tipo == QLatin1String("SV");
     const bool devolucion = tipo == QLatin1String("EDV");
     if (m_parametros.MontajeAutomatico == QLatin1String("SI") && (venta || devolucion)) {
@@ -97,36 +97,36 @@ bool TMDAlmacen::InsertarMovimientosMontaje(int NumeroMovimiento)
     }
     QDateTime fecha, hora;
     MomentoMontaje(FechaDe(v[1]), THoraMovimiento::DeVariant(v[2]), devolucion, fecha, hora);
-    const double cantidad = NumeroMovimientosMontaje(v[6]);
+    const double cantidad = Numero(v[6]);
     const QDateTime caducidad = v[10].toDateTime();
     auto insertar = [&](const QString& codigo, const QString& clase, double q, const TImporte& precio,
                         const QString& lote, const QString& version) {
         int numero = 0;
         QString error;
         const TImporte importe = TImporte::DeDouble(q * precio.ADouble());
-        return InsertarMovimiento(codigo, fecha, hora, clase, v[4].toInt(), TextoMovimientosMontaje(v[5]), q, precio,
+        return InsertarMovimiento(codigo, fecha, hora, clase, v[4].toInt(), Texto(v[5]), q, precio,
                                   importe, v[7].toInt(), v[8].toInt(), lote, caducidad, version,
-                                  TextoMovimientosMontaje(v[12]), QString(), QString(), numero, error);
+                                  Texto(v[12]), QString(), QString(), numero, error);
     };
     return EnTransaccion(m_db, [&] {
         if (venta) {
             const TImporte coste =
                 Unidades.PrecioCosteMontaje ? Unidades.PrecioCosteMontaje(articulo, QString()) : TImporte();
-            if (!insertar(articulo, QStringLiteral("EOF"), cantidad, coste, TextoMovimientosMontaje(v[9]), TextoMovimientosMontaje(v[11])))
+            if (!insertar(articulo, QStringLiteral("EOF"), cantidad, coste, Texto(v[9]), Texto(v[11])))
                 return false;
         } else if (devolucion) {
-            if (!insertar(articulo, QStringLiteral("SOF"), cantidad, TImporte::DeDouble(NumeroMovimientosMontaje(v[13])),
-                          TextoMovimientosMontaje(v[9]), TextoMovimientosMontaje(v[11])))
+            if (!insertar(articulo, QStringLiteral("SOF"), cantidad, TImporte::DeDouble(Numero(v[13])),
+                          Texto(v[9]), Texto(v[11])))
                 return false;
         }
         for (const auto& c : componentes.rows) {
-            const QString componente = TextoMovimientosMontaje(c[0]);
-            const double q = NumeroMovimientosMontaje(c[2]) * cantidad;
+            const QString componente = Texto(c[0]);
+            const double q = Numero(c[2]) * cantidad;
             const QString clase = devolucion ? QStringLiteral("EOF")
-                                  : TextoMovimientosMontaje(c[3]) == QLatin1String("Desperdicio") ? QStringLiteral("EDE")
+                                  : Texto(c[3]) == QLatin1String("Desperdicio") ? QStringLiteral("EDE")
                                                                                 : QStringLiteral("SOF");
             const TImporte precio = devolucion ? PrecioMedio(componente) : TImporte();
-            if (!insertar(componente, clase, q, precio, QString(), TextoMovimientosMontaje(c[1])))
+            if (!insertar(componente, clase, q, precio, QString(), Texto(c[1])))
                 return false;
         }
         return true;
@@ -138,15 +138,15 @@ bool TMDAlmacen::EliminarMovimientosMontaje(int NumeroMovimiento)
     if (!MontajeActivo(m_parametros.MontajeAutomatico) || NumeroMovimiento == 0)
         return true;
     const TSqlResult m = Ejecutar(QStringLiteral("SELECT CodigoArticulo, TipoMovimiento, NumeroDocumento,"
-                                                 " LineaDocumento, Fecha FROM MOVIMTO WHERE NumeroMovimientosMontaje = ?"),
+                                                 " LineaDocumento, Fecha FROM MOVIMTO WHERE Numero = ?"),
                                   {NumeroMovimiento});
     if (!m.ok || m.rows.isEmpty())
         return false;
     const QVector<QVariant> v = m.rows[0];
-    const QString articulo = TextoMovimientosMontaje(v[0]);
+    const QString articulo = Texto(v[0]);
     if (!TieneMontajeAutomatico(articulo))
         return true;
-    const QString tipo = TextoMovimientosMontaje(v[1]);
+    const QString tipo = Texto(v[1]);
     const bool entradaFabricacion = tipo == QLatin1String("EOF");
     if (entradaFabricacion && Vacio(v[2]) && Vacio(v[3]))
         return true; // nothing tells its assembly apart from other movements
@@ -154,12 +154,12 @@ bool TMDAlmacen::EliminarMovimientosMontaje(int NumeroMovimiento)
     // entry's components may lie on the day before, a return's on the day after.
     const QDateTime fecha = FechaDe(v[4]);
     const QString sql = QStringLiteral(
-        "SELECT NumeroMovimientosMontaje, CodigoArticulo, TipoMovimiento FROM MOVIMTO"
+        "SELECT Numero, CodigoArticulo, TipoMovimiento FROM MOVIMTO"
         " WHERE NumeroDocumento = ? AND LineaDocumento = ? AND TipoMovimiento IN ('SOF', 'EOF', 'EDE')"
-        " AND Fecha >= ? AND Fecha <= ? AND NumeroMovimientosMontaje <> ?"
+        " AND Fecha >= ? AND Fecha <= ? AND Numero <> ?"
         " AND (CodigoArticulo = ? OR CodigoArticulo IN"
         " (SELECT CodigoArticulo FROM fnTelvan_ExplosionComponentes(?, '')))"
-        " ORDER BY NumeroMovimientosMontaje");
+        " ORDER BY Numero");
     const QVariantList valores{v[2].toInt(), v[3].toInt(), fecha.addDays(-1), fecha.addDays(1),
                                NumeroMovimiento, articulo, articulo};
     return EnTransaccion(m_db, [&] {
@@ -168,7 +168,7 @@ bool TMDAlmacen::EliminarMovimientosMontaje(int NumeroMovimiento)
             return false;
         for (const auto& c : candidatos.rows) {
             // A manufacturing entry never takes another entry of the same kind with it.
-            if (entradaFabricacion && TextoMovimientosMontaje(c[2]) == QLatin1String("EOF"))
+            if (entradaFabricacion && Texto(c[2]) == QLatin1String("EOF"))
                 continue;
             if (!EliminarMovimiento(c[0].toInt()))
                 return false;

@@ -7,13 +7,13 @@
 
 namespace
 {
-bool EsSIReglasStock(const QString& v) { return v == QLatin1String("SI"); }
+bool EsSI(const QString& v) { return v == QLatin1String("SI"); }
 bool EsNO(const QString& v) { return v == QLatin1String("NO"); }
 QVariant FechaSQL(const QDate& f) { return QDateTime(f, QTime(0, 0)); }
 
 // Dates come back as date-times from the module's connection and as their stored text inside
 // a database function.
-QDate FechaDeReglasStock(const QVariant& v)
+QDate FechaDe(const QVariant& v)
 {
     if (v.typeId() == QMetaType::QString) {
         const QString s = v.toString();
@@ -77,9 +77,9 @@ TCriteriosStock CriteriosStock(const TParametrosAlmacen& p, const QString& Codig
 QDate FechaUltimoInventarioLibro(const TLectorLibro& l, const TParametrosAlmacen& p,
                                  const QString& CodigoArticulo, const QDate& FechaActual)
 {
-    if (CodigoArticulo.isEmpty() || !EsSIReglasStock(p.ControlNumeroLote) || !FechaActual.isValid())
+    if (CodigoArticulo.isEmpty() || !EsSI(p.ControlNumeroLote) || !FechaActual.isValid())
         return {};
-    return FechaDeReglasStock(Primero(l, QStringLiteral("SELECT MAX(Fecha) FROM %1 WHERE CodigoArticulo = ?"
+    return FechaDe(Primero(l, QStringLiteral("SELECT MAX(Fecha) FROM %1 WHERE CodigoArticulo = ?"
                                              " AND TipoMovimiento = 'I' AND Fecha <= ?")
                                   .arg(l.Tabla(QStringLiteral("MOVIMTO"))),
                            {CodigoArticulo, FechaSQL(FechaActual)}));
@@ -88,7 +88,7 @@ QDate FechaUltimoInventarioLibro(const TLectorLibro& l, const TParametrosAlmacen
 THoraMovimiento HoraInventarioLibro(const TLectorLibro& l, const TParametrosAlmacen& p,
                                     const QString& CodigoArticulo, const QDate& FechaInventario)
 {
-    if (!EsSIReglasStock(p.ControlNumeroLote) || !FechaInventario.isValid())
+    if (!EsSI(p.ControlNumeroLote) || !FechaInventario.isValid())
         return {};
     return THoraMovimiento::DeVariant(
         Primero(l, QStringLiteral("SELECT MIN(Hora) FROM %1 WHERE CodigoArticulo = ?"
@@ -105,15 +105,15 @@ double StockSumadoDesdeInventario(const TLectorLibro& l, const TParametrosAlmace
     QString sql = QStringLiteral("SELECT TipoMovimiento, Fecha, Cantidad FROM %1"
                                  " WHERE CodigoArticulo = ?")
                       .arg(l.Tabla(QStringLiteral("MOVIMTO")));
-    const bool conLote = EsSIReglasStock(p.ControlNumeroLote) && NumeroLote != QLatin1String("Todos");
+    const bool conLote = EsSI(p.ControlNumeroLote) && NumeroLote != QLatin1String("Todos");
     if (conLote)
         sql += CondicionVaciaONula(QStringLiteral("NumeroLote"),
                                    NumeroLote == QLatin1String("En Blanco") ? QString() : NumeroLote, v);
-    if (EsSIReglasStock(p.ControlUbicaciones) && c.Ubicacion != QLatin1String("Todas"))
+    if (EsSI(p.ControlUbicaciones) && c.Ubicacion != QLatin1String("Todas"))
         sql += CondicionVaciaONula(QStringLiteral("Ubicacion"), c.Ubicacion, v);
-    if (EsSIReglasStock(p.ControlVersion) && !c.Version.isEmpty())
+    if (EsSI(p.ControlVersion) && !c.Version.isEmpty())
         sql += CondicionVaciaONula(QStringLiteral("Version"), c.Version, v);
-    if (EsSIReglasStock(p.ControlAlmacenes) && !c.Almacen.isEmpty())
+    if (EsSI(p.ControlAlmacenes) && !c.Almacen.isEmpty())
         sql += CondicionVaciaONula(QStringLiteral("CodigoAlmacen"), c.Almacen, v);
     if (Fecha.isValid()) {
         sql += QStringLiteral(" AND Fecha <= ?");
@@ -136,7 +136,7 @@ double StockSumadoDesdeInventario(const TLectorLibro& l, const TParametrosAlmace
     QDate fechaBloque;
     for (const QVector<QVariant>& fila : l.Filas(sql + QStringLiteral(" ORDER BY Fecha, Hora, Numero"), v)) {
         const QString tipo = fila[0].toString();
-        const QDate fecha = FechaDeReglasStock(fila[1]);
+        const QDate fecha = FechaDe(fila[1]);
         const double cantidad = fila[2].toDouble();
         if (tipo == QLatin1String("I")) {
             if (bloqueNuevo || fecha != fechaBloque) {

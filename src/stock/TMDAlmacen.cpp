@@ -17,11 +17,11 @@ namespace
 // A new number cures only a number taken by another workstation; anything else fails at once.
 constexpr int kMaxReintentosNumero = 100;
 
-bool EsSITMDAlmacen(const QString& v) { return v == QLatin1String("SI"); }
+bool EsSI(const QString& v) { return v == QLatin1String("SI"); }
 
 QDateTime SoloFecha(const QDateTime& f) { return QDateTime(f.date(), QTime(0, 0)); }
 
-QString TextoTMDAlmacen(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 } // namespace
 
 // The values of a movement being written.
@@ -47,8 +47,8 @@ struct TMDAlmacen::TMovimientoNuevo
 
 TControlStock TParametrosAlmacen::Control() const
 {
-    return {EsSITMDAlmacen(ControlAlmacenes), EsSITMDAlmacen(ControlNumeroLote), EsSITMDAlmacen(ControlVersion),
-            EsSITMDAlmacen(ControlUbicaciones)};
+    return {EsSI(ControlAlmacenes), EsSI(ControlNumeroLote), EsSI(ControlVersion),
+            EsSI(ControlUbicaciones)};
 }
 
 TMDAlmacen* MDAlmacen()
@@ -109,20 +109,20 @@ void TMDAlmacen::RefrescarParametros()
     if (!r.ok || r.rows.isEmpty())
         return;
     const QVector<QVariant>& v = r.rows[0];
-    m_parametros.ControlAlmacenes = TextoTMDAlmacen(v[0]);
-    m_parametros.ControlNumeroLote = TextoTMDAlmacen(v[1]);
-    m_parametros.ControlVersion = TextoTMDAlmacen(v[2]);
-    m_parametros.ControlUbicaciones = TextoTMDAlmacen(v[3]);
-    m_parametros.PrefijoNLote = TextoTMDAlmacen(v[4]);
+    m_parametros.ControlAlmacenes = Texto(v[0]);
+    m_parametros.ControlNumeroLote = Texto(v[1]);
+    m_parametros.ControlVersion = Texto(v[2]);
+    m_parametros.ControlUbicaciones = Texto(v[3]);
+    m_parametros.PrefijoNLote = Texto(v[4]);
     m_parametros.ContadorNLote = v[5].toInt();
-    m_parametros.ComposicionDisponible = TextoTMDAlmacen(v[6]);
-    m_parametros.MontajeAutomatico = TextoTMDAlmacen(v[7]);
-    m_parametros.AlertaStockArticulo = TextoTMDAlmacen(v[8]);
-    m_parametros.UbicacionEntrada = TextoTMDAlmacen(v[9]);
-    m_parametros.UbicacionSalida = TextoTMDAlmacen(v[10]);
-    m_parametros.AlmacenProduccion = TextoTMDAlmacen(v[11]);
-    m_parametros.AlmacenFabricacion = TextoTMDAlmacen(v[12]);
-    m_parametros.RecalculoTarifaAuto = TextoTMDAlmacen(v[13]);
+    m_parametros.ComposicionDisponible = Texto(v[6]);
+    m_parametros.MontajeAutomatico = Texto(v[7]);
+    m_parametros.AlertaStockArticulo = Texto(v[8]);
+    m_parametros.UbicacionEntrada = Texto(v[9]);
+    m_parametros.UbicacionSalida = Texto(v[10]);
+    m_parametros.AlmacenProduccion = Texto(v[11]);
+    m_parametros.AlmacenFabricacion = Texto(v[12]);
+    m_parametros.RecalculoTarifaAuto = Texto(v[13]);
 }
 
 // No method of this system is handed to the companion module.
@@ -134,7 +134,7 @@ bool TMDAlmacen::MetodoExtImplementado(const QString& Metodo) const
 
 QString TMDAlmacen::Comportamiento(const QString& CodigoArticulo)
 {
-    return TextoTMDAlmacen(Valor(QStringLiteral("SELECT TOP 1 Comportamiento FROM ARTICULO WHERE Codigo = ?"),
+    return Texto(Valor(QStringLiteral("SELECT TOP 1 Comportamiento FROM ARTICULO WHERE Codigo = ?"),
                        {CodigoArticulo}));
 }
 
@@ -207,11 +207,11 @@ bool TMDAlmacen::InsertarEnTransaccion(TMovimientoNuevo& m, const QString& Opcio
                                        QString& Error)
 {
     BloquearArticulo(m.articulo);
-    if (EsSITMDAlmacen(m_parametros.ControlAlmacenes) && !AsegurarAlmacen(m.articulo, m.almacen, Error))
+    if (EsSI(m_parametros.ControlAlmacenes) && !AsegurarAlmacen(m.articulo, m.almacen, Error))
         return false;
     const bool entradaOF = m.tipo == QLatin1String("EOF") || m.tipo == QLatin1String("EDF");
     const double entera = std::trunc(m.cantidad);
-    bool serie = EsSITMDAlmacen(m_parametros.ControlNumeroLote) && entradaOF && entera != 0 &&
+    bool serie = EsSI(m_parametros.ControlNumeroLote) && entradaOF && entera != 0 &&
                  Valor(QStringLiteral("SELECT ControlNumerosSerie FROM ARTICULO WHERE Codigo = ?"),
                        {m.articulo}).toString() == QLatin1String("SI");
     QStringList serieLotes;
@@ -356,7 +356,7 @@ bool TMDAlmacen::ListaNumerosSerie(const TMovimientoNuevo& m, QStringList& Lista
     Lista.clear();
     const int unidades = int(std::trunc(m.cantidad < 0 ? -m.cantidad : m.cantidad));
     const QString loteOrden =
-        TextoTMDAlmacen(Valor(QStringLiteral("SELECT NumeroLote FROM ORDEN WHERE Numero = ?"), {m.documento}));
+        Texto(Valor(QStringLiteral("SELECT NumeroLote FROM ORDEN WHERE Numero = ?"), {m.documento}));
     if (loteOrden.isEmpty() || loteOrden == QLatin1String("Auto")) {
         const QString base = AsignaNumeroLoteAutomatico(m.tipo, m.documento, m.linea);
         if (base.startsWith(QLatin1String("Error")))
@@ -399,7 +399,7 @@ bool TMDAlmacen::ListaNumerosSerie(const TMovimientoNuevo& m, QStringList& Lista
 QString TMDAlmacen::AsignaNumeroLoteAutomatico(const QString& TipoMovimiento, int NumeroDocumento,
                                                int LineaDocumento)
 {
-    if (!EsSITMDAlmacen(m_parametros.ControlNumeroLote))
+    if (!EsSI(m_parametros.ControlNumeroLote))
         return {};
     const QString tipo = TipoMovimiento;
     const bool deOrden = tipo == QLatin1String("EOF") || tipo == QLatin1String("EDF");
@@ -417,7 +417,7 @@ QString TMDAlmacen::AsignaNumeroLoteAutomatico(const QString& TipoMovimiento, in
     if (patron.section(QLatin1Char('/'), 1, 1) == QLatin1String("LIN") && conDocumento)
         lote += QStringLiteral("/%1").arg(LineaDocumento, 4, 10, QLatin1Char('0'));
     if (deOrden) {
-        const QString loteOrden = TextoTMDAlmacen(
+        const QString loteOrden = Texto(
             Valor(QStringLiteral("SELECT NumeroLote FROM ORDEN WHERE Numero = ?"), {NumeroDocumento}));
         if (!loteOrden.isEmpty() && loteOrden != QLatin1String("Auto"))
             lote += (lote.isEmpty() ? QString() : QStringLiteral("/")) + loteOrden;

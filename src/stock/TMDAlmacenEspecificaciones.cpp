@@ -16,7 +16,7 @@ namespace
 const QString kPrecioVenta = QStringLiteral("PrecioVenta");
 const QString kDtoLinea = QStringLiteral("DtoLinea");
 
-bool EsSITMDAlmacenEspecificaciones(const QString& v) { return v == QLatin1String("SI"); }
+bool EsSI(const QString& v) { return v == QLatin1String("SI"); }
 
 // What one look-up read, kept for the ranged look-up that follows it.
 struct TLecturaCliente
@@ -27,7 +27,7 @@ struct TLecturaCliente
     QString GrupoArticulo;
 };
 
-QDateTime DiaTMDAlmacenEspecificaciones(const QDateTime& Fecha) { return QDateTime(Fecha.date(), QTime(0, 0)); }
+QDateTime Dia(const QDateTime& Fecha) { return QDateTime(Fecha.date(), QTime(0, 0)); }
 
 void Poner(QVariantList& Resultado, int i, const QVariant& Valor)
 {
@@ -161,7 +161,7 @@ QVariant EspecificacionCliente(TSqlConnection& db, int CodigoCliente,
                                 especifica.Numero(QStringLiteral("DtoLinea3")) == 0 &&
                                 especifica.Numero(kPrecioVenta) == 0);
         Superponer(especifica, peticion, conDatos,
-                   EsSITMDAlmacenEspecificaciones(especifica.Texto(QStringLiteral("EsPrecioNeto"))), resultado);
+                   EsSI(especifica.Texto(QStringLiteral("EsPrecioNeto"))), resultado);
     }
     return resultado;
 }
@@ -211,7 +211,7 @@ QVariant TMDAlmacen::MirarEspecificacionRangoCliente(int CodigoCliente,
     QVariantList r = especificacion.toList();
     while (r.size() < 5)
         r << QVariant();
-    const bool enMonedaOriginal = EsSITMDAlmacenEspecificaciones(ParamGeneral(QStringLiteral("TarifaEnMonedaOriginal")));
+    const bool enMonedaOriginal = EsSI(ParamGeneral(QStringLiteral("TarifaEnMonedaOriginal")));
     // A rate of 0 asks for the customer's own currency, for net prices as for the others: a
     // division by it would turn every net price into 0.
     auto cambio = [&] {
@@ -221,11 +221,11 @@ QVariant TMDAlmacen::MirarEspecificacionRangoCliente(int CodigoCliente,
         if (!enMonedaOriginal)
             r[0] = NumeroValidoODefecto(ANumero(r[0]) / cambio(), 0);
     };
-    if (EsSITMDAlmacenEspecificaciones(lectura.ClienteArticulo.Texto(QStringLiteral("EsPrecioNeto")))) {
+    if (EsSI(lectura.ClienteArticulo.Texto(QStringLiteral("EsPrecioNeto")))) {
         convertir();
         return r;
     }
-    const QDateTime dia = DiaTMDAlmacenEspecificaciones(Fecha);
+    const QDateTime dia = Dia(Fecha);
     const double tarifaFechada = ANumero(LeerValor(
         db,
         QStringLiteral("SELECT TOP 1 Precio FROM TARIFA WHERE CodigoArticulo = ?"

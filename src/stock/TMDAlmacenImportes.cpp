@@ -9,8 +9,8 @@
 
 namespace
 {
-QString PlanoTMDAlmacenImportes(const QString& t) { return t; }
-double NumeroTMDAlmacenImportes(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+QString Plano(const QString& t) { return t; }
+double Numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 TImporte Importe(double v) { return TImporte::DeDouble(v); }
 
 // A quote line's price, discounts, currency decimals (a currency 0 is currency 1; 0 decimals
@@ -36,11 +36,11 @@ double ImporteAceptado(const TSqlResult& r, bool monedaOriginal)
     if (!r.ok || r.rows.isEmpty())
         return 0;
     const auto& f = r.rows[0];
-    const double dto[3] = {NumeroTMDAlmacenImportes(f[1]), NumeroTMDAlmacenImportes(f[2]), NumeroTMDAlmacenImportes(f[3])};
+    const double dto[3] = {Numero(f[1]), Numero(f[2]), Numero(f[3])};
     const int decimales = f[4].toInt();
-    double bruto = NumeroTMDAlmacenImportes(f[8]) * NumeroTMDAlmacenImportes(f[0]);
+    double bruto = Numero(f[8]) * Numero(f[0]);
     if (!monedaOriginal)
-        bruto = ImporteAMonedaBase(bruto, NumeroTMDAlmacenImportes(f[5]), f[6].toString() == QLatin1String("SI"), f[7].toInt());
+        bruto = ImporteAMonedaBase(bruto, Numero(f[5]), f[6].toString() == QLatin1String("SI"), f[7].toInt());
     return CascadaDescuentos(Redondear(decimales, bruto), dto, decimales);
 }
 } // namespace
@@ -49,7 +49,7 @@ TImporte TMDAlmacen::ImportePteEnviarPedido(int NumeroRegistro, int Linea, const
 {
     if (NumeroRegistro == 0)
         return {};
-    return Importe(NumeroTMDAlmacenImportes(Valor(QStringLiteral("SELECT dbo.fnTelvan_ImportePteEnviarPedido(?, ?, ?)"),
+    return Importe(Numero(Valor(QStringLiteral("SELECT dbo.fnTelvan_ImportePteEnviarPedido(?, ?, ?)"),
                                 {NumeroRegistro, Linea, TipoCalculo})));
 }
 
@@ -62,7 +62,7 @@ TImporte TMDAlmacen::ImportePteRecibirPedido(int NumeroPedido, int Linea)
 {
     if (NumeroPedido == 0)
         return {};
-    return Importe(NumeroTMDAlmacenImportes(Valor(QStringLiteral("SELECT dbo.fnTelvan_ImportePteRecibirPedido(?, ?)"),
+    return Importe(Numero(Valor(QStringLiteral("SELECT dbo.fnTelvan_ImportePteRecibirPedido(?, ?)"),
                                 {NumeroPedido, Linea})));
 }
 
@@ -73,7 +73,7 @@ TImporte TMDAlmacen::ImportePteRecibirMOriginalPedido(int NumeroPedido, int Line
     if (NumeroPedido == 0)
         return {};
     const TSqlResult r = Ejecutar(
-        SqlDatosImportePedidoCompra(PlanoTMDAlmacenImportes, QStringLiteral("?"), QStringLiteral("?")), {NumeroPedido, Linea});
+        SqlDatosImportePedidoCompra(Plano, QStringLiteral("?"), QStringLiteral("?")), {NumeroPedido, Linea});
     if (!r.ok || r.rows.isEmpty())
         return {};
     return Importe(ImportePendienteLinea(DatosImporteLinea(r.rows[0]), true, false));

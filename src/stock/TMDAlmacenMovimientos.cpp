@@ -22,12 +22,12 @@ QString CodigoDeTipo(const QString& tipo)
 }
 
 // The kinds whose movement brings a kit's assembly with it.
-bool ConMontajeTMDAlmacenMovimientos(const QString& tipo)
+bool ConMontaje(const QString& tipo)
 {
     return tipo == QLatin1String("SV") || tipo == QLatin1String("EOF");
 }
 
-QString TextoTMDAlmacenMovimientos(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 } // namespace
 
 bool TMDAlmacen::RegenerarEnTransaccion(const TPuntoRegeneracion& Punto, QString& Error)
@@ -100,11 +100,11 @@ QString TMDAlmacen::RegeneraMovimientos(const QString& Datos, const QString& Opc
             continue;
         }
         for (const QVector<QVariant>& c : r.rows)
-            if (!RegeneraMovimientos(articulo, TextoTMDAlmacenMovimientos(c[0]), TextoTMDAlmacenMovimientos(c[2]), TextoTMDAlmacenMovimientos(c[1]), TextoTMDAlmacenMovimientos(c[3]),
+            if (!RegeneraMovimientos(articulo, Texto(c[0]), Texto(c[2]), Texto(c[1]), Texto(c[3]),
                                      fecha, fecha, 0, Opciones))
-                fallos << articulo + QStringLiteral("|") + TextoTMDAlmacenMovimientos(c[0]) + QStringLiteral("|") +
-                              TextoTMDAlmacenMovimientos(c[2]) + QStringLiteral("|") + TextoTMDAlmacenMovimientos(c[1]) +
-                              QStringLiteral("|") + TextoTMDAlmacenMovimientos(c[3]);
+                fallos << articulo + QStringLiteral("|") + Texto(c[0]) + QStringLiteral("|") +
+                              Texto(c[2]) + QStringLiteral("|") + Texto(c[1]) +
+                              QStringLiteral("|") + Texto(c[3]);
     }
     return fallos.join(QStringLiteral("\r\n"));
 }
@@ -124,8 +124,8 @@ bool TMDAlmacen::EliminarMovimiento(int NumeroMovimiento)
         if (r.rows.isEmpty())
             return true;
         const QVector<QVariant>& v = r.rows[0];
-        const QString articulo = TextoTMDAlmacenMovimientos(v[5]);
-        const QString tipo = TextoTMDAlmacenMovimientos(v[3]);
+        const QString articulo = Texto(v[5]);
+        const QString tipo = Texto(v[3]);
         BloquearArticulo(articulo);
         const bool serie =
             Parametros().ControlNumeroLote == QLatin1String("SI") &&
@@ -149,10 +149,10 @@ bool TMDAlmacen::EliminarMovimiento(int NumeroMovimiento)
             return true;
         TPuntoRegeneracion punto;
         punto.articulo = articulo;
-        punto.dimension[DimAlmacen] = TextoTMDAlmacenMovimientos(v[6]);
-        punto.dimension[DimLote] = TextoTMDAlmacenMovimientos(v[7]);
-        punto.dimension[DimVersion] = TextoTMDAlmacenMovimientos(v[8]);
-        punto.dimension[DimUbicacion] = TextoTMDAlmacenMovimientos(v[9]);
+        punto.dimension[DimAlmacen] = Texto(v[6]);
+        punto.dimension[DimLote] = Texto(v[7]);
+        punto.dimension[DimVersion] = Texto(v[8]);
+        punto.dimension[DimUbicacion] = Texto(v[9]);
         punto.fecha = v[1].toDateTime().date();
         punto.hora = THoraMovimiento::DeVariant(v[2]);
         QString error;
@@ -191,8 +191,8 @@ bool TMDAlmacen::ModificarMovimiento(int NumeroMovimiento, const QString& Codigo
             return MensajeError = QStringLiteral("No existe el movimiento %1").arg(NumeroMovimiento),
                    false;
         const QVector<QVariant>& v = r.rows[0];
-        BloquearArticulo(TextoTMDAlmacenMovimientos(v[7]));
-        if (CodigoArticulo != TextoTMDAlmacenMovimientos(v[7]))
+        BloquearArticulo(Texto(v[7]));
+        if (CodigoArticulo != Texto(v[7]))
             BloquearArticulo(CodigoArticulo);
         QString almacen = CodigoAlmacen;
         if (Parametros().ControlAlmacenes == QLatin1String("SI") &&
@@ -201,12 +201,12 @@ bool TMDAlmacen::ModificarMovimiento(int NumeroMovimiento, const QString& Codigo
         NumeroMovimientoNuevo = NumeroMovimiento;
         // A kit's assembly follows its kind and quantity: when either changes, the movement is
         // written again with a new assembly.
-        const bool montaje = ConMontajeTMDAlmacenMovimientos(tipo) && TieneMontajeAutomatico(CodigoArticulo);
-        const bool enSitio = CodigoArticulo == TextoTMDAlmacenMovimientos(v[7]) && almacen == TextoTMDAlmacenMovimientos(v[8]) &&
-                             Version == TextoTMDAlmacenMovimientos(v[10]) && NumeroLote == TextoTMDAlmacenMovimientos(v[9]) &&
-                             Ubicacion == TextoTMDAlmacenMovimientos(v[11]) && fecha.date() == v[1].toDateTime().date() &&
+        const bool montaje = ConMontaje(tipo) && TieneMontajeAutomatico(CodigoArticulo);
+        const bool enSitio = CodigoArticulo == Texto(v[7]) && almacen == Texto(v[8]) &&
+                             Version == Texto(v[10]) && NumeroLote == Texto(v[9]) &&
+                             Ubicacion == Texto(v[11]) && fecha.date() == v[1].toDateTime().date() &&
                              hora == THoraMovimiento::DeVariant(v[2]) &&
-                             (!montaje || (tipo == TextoTMDAlmacenMovimientos(v[3]) && !Distinto(Cantidad, v[4].toDouble())));
+                             (!montaje || (tipo == Texto(v[3]) && !Distinto(Cantidad, v[4].toDouble())));
         if (!enSitio) {
             if (montaje && !EliminarMovimientosMontaje(NumeroMovimiento))
                 return MensajeError = QStringLiteral("No se han podido eliminar los movimientos de montaje"),
@@ -221,7 +221,7 @@ bool TMDAlmacen::ModificarMovimiento(int NumeroMovimiento, const QString& Codigo
             return !montaje || InsertarMovimientosMontaje(NumeroMovimientoNuevo);
         }
         const bool precioRegenera = !EsTipoPrecioSinRegeneracion(tipo);
-        const bool regenerar = tipo != TextoTMDAlmacenMovimientos(v[3]) || Cantidad != v[4].toDouble() ||
+        const bool regenerar = tipo != Texto(v[3]) || Cantidad != v[4].toDouble() ||
                                (Distinto(Precio.ADouble(), v[5].toDouble()) && precioRegenera) ||
                                (Distinto(Importe.ADouble(), v[6].toDouble()) && precioRegenera);
         const TSqlResult u = Conexion().Execute(
@@ -276,6 +276,6 @@ bool TMDAlmacen::ActualizarMovimiento(int NumeroMovimiento, const QString& Codig
                                   LineaDocumento, NumeroLote, FechaCaducidad, Version,
                                   Observaciones, Ubicacion, {}, NumeroMovimientoNuevo,
                                   MensajeError) &&
-               (!ConMontajeTMDAlmacenMovimientos(tipo) || InsertarMovimientosMontaje(NumeroMovimientoNuevo));
+               (!ConMontaje(tipo) || InsertarMovimientosMontaje(NumeroMovimientoNuevo));
     });
 }

@@ -14,9 +14,9 @@
 
 namespace
 {
-QString PlanoTMDAlmacenPendientes(const QString& t) { return t; }
-double NumeroTMDAlmacenPendientes(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
-bool EsSITMDAlmacenPendientes(const QString& v) { return v == QLatin1String("SI"); }
+QString Plano(const QString& t) { return t; }
+double Numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+bool EsSI(const QString& v) { return v == QLatin1String("SI"); }
 
 // One contribution of a list: "document;quantity" plus an optional ";OT".
 struct TLineaLista
@@ -67,7 +67,7 @@ double LineasPendientes(const TSqlResult& r, QVector<TLineaLista>& lista)
     if (!r.ok)
         return 0;
     for (const auto& fila : r.rows) {
-        const double resto = NumeroTMDAlmacenPendientes(fila[2]) - NumeroTMDAlmacenPendientes(fila[3]);
+        const double resto = Numero(fila[2]) - Numero(fila[3]);
         if (resto > 0) {
             total += resto;
             lista.append({Documento(fila[0], fila[1]), resto});
@@ -95,7 +95,7 @@ double TMDAlmacen::CantidadPteEnviarYLista(const QString& CodigoArticulo,
     const QString condicion = QStringLiteral("L.CodigoArticulo = ? AND L.Estado = 'Pendiente'") +
                               CondicionFiltro(Filtro, QStringLiteral("CodigoCliente"), valores);
     QVector<TLineaLista> lineas;
-    const double total = LineasPendientes(Ejecutar(SqlLineasPedidoConEnviado(PlanoTMDAlmacenPendientes, condicion), valores), lineas);
+    const double total = LineasPendientes(Ejecutar(SqlLineasPedidoConEnviado(Plano, condicion), valores), lineas);
     Lista = TextoLista(lineas);
     return total;
 }
@@ -110,7 +110,7 @@ double TMDAlmacen::CantidadPreEnviarYLista(const QString& CodigoArticulo,
     const QString condicion = QStringLiteral("L.CodigoArticulo = ? AND L.Estado = 'Previsto'") +
                               CondicionFiltro(Filtro, QStringLiteral("CodigoCliente"), valores);
     QVector<TLineaLista> lineas;
-    const double total = LineasPendientes(Ejecutar(SqlLineasPedidoConEnviado(PlanoTMDAlmacenPendientes, condicion), valores), lineas);
+    const double total = LineasPendientes(Ejecutar(SqlLineasPedidoConEnviado(Plano, condicion), valores), lineas);
     Lista = TextoLista(lineas);
     return total;
 }
@@ -119,7 +119,7 @@ double TMDAlmacen::CantidadEnviadaPedido(int NumeroRegistro, int Linea)
 {
     return NumeroRegistro == 0
                ? 0
-               : NumeroTMDAlmacenPendientes(Valor(QStringLiteral("SELECT dbo.fnTelvan_CantidadEnviadaPedido(?, ?)"),
+               : Numero(Valor(QStringLiteral("SELECT dbo.fnTelvan_CantidadEnviadaPedido(?, ?)"),
                               {NumeroRegistro, Linea}));
 }
 
@@ -127,7 +127,7 @@ double TMDAlmacen::CantidadPteEnviarPedido(int NumeroRegistro, int Linea)
 {
     return NumeroRegistro == 0
                ? 0
-               : NumeroTMDAlmacenPendientes(Valor(QStringLiteral("SELECT dbo.fnTelvan_CantidadPteEnviarPedido(?, ?)"),
+               : Numero(Valor(QStringLiteral("SELECT dbo.fnTelvan_CantidadPteEnviarPedido(?, ?)"),
                               {NumeroRegistro, Linea}));
 }
 
@@ -141,7 +141,7 @@ double TMDAlmacen::CantidadAPlanificarPedido(int NumeroRegistro, int Linea, cons
                        " AND O.Linea <> L.Linea)"
                        " FROM LPEDIDO L LEFT JOIN ARTICULO AR ON AR.Codigo = L.CodigoArticulo"
                        " WHERE L.NumeroRegistro = ? AND L.Linea = ?")
-            .arg(SqlCantidadEnviadaPedido(PlanoTMDAlmacenPendientes, QStringLiteral("L.NumeroRegistro"),
+            .arg(SqlCantidadEnviadaPedido(Plano, QStringLiteral("L.NumeroRegistro"),
                                           QStringLiteral("L.Linea"))
                      .prepend(QLatin1Char('('))
                      .append(QLatin1Char(')'))),
@@ -149,14 +149,14 @@ double TMDAlmacen::CantidadAPlanificarPedido(int NumeroRegistro, int Linea, cons
     if (!r.ok || r.rows.isEmpty())
         return 0;
     const QString estado = r.rows[0][0].toString();
-    const double cantidad = NumeroTMDAlmacenPendientes(r.rows[0][1]);
+    const double cantidad = Numero(r.rows[0][1]);
     if (estado == QLatin1String("Pendiente"))
-        return std::max(0.0, cantidad - NumeroTMDAlmacenPendientes(r.rows[0][2]));
+        return std::max(0.0, cantidad - Numero(r.rows[0][2]));
     if (estado != QLatin1String("Previsto"))
         return 0;
     if (Opciones.contains(QLatin1String("EquipararPrevistosAPendientes")))
         return cantidad;
-    return std::max(0.0, cantidad - NumeroTMDAlmacenPendientes(r.rows[0][3]));
+    return std::max(0.0, cantidad - Numero(r.rows[0][3]));
 }
 
 // ---- Purchase orders ----
@@ -178,7 +178,7 @@ double TMDAlmacen::CantidadPteRecibirYLista(const QString& CodigoArticulo,
     QVariantList valores{CodigoArticulo};
     const QString condicion = QStringLiteral("L.CodigoArticulo = ? AND L.Estado = 'Pendiente'") +
                               CondicionFiltro(Filtro, QStringLiteral("CodigoProveedor"), valores);
-    const TSqlResult r = Ejecutar(SqlLineasCompraConRecibido(PlanoTMDAlmacenPendientes, condicion), valores);
+    const TSqlResult r = Ejecutar(SqlLineasCompraConRecibido(Plano, condicion), valores);
     if (!r.ok)
         return 0;
     // In the unit of measure: the ordered quantity when the article buys in another unit, the
@@ -194,8 +194,8 @@ double TMDAlmacen::CantidadPteRecibirYLista(const QString& CodigoArticulo,
     double total = 0;
     QVector<TLineaLista> lineas;
     for (const auto& fila : r.rows) {
-        double pedida = NumeroTMDAlmacenPendientes(fila[2]);
-        double recibida = NumeroTMDAlmacenPendientes(fila[3]);
+        double pedida = Numero(fila[2]);
+        double recibida = Numero(fila[3]);
         if (pedida <= recibida)
             continue;
         if (medida) {
@@ -211,13 +211,13 @@ double TMDAlmacen::CantidadPteRecibirYLista(const QString& CodigoArticulo,
 
 double TMDAlmacen::CantidadRecibidaPedido(int NumeroPedido, int Linea)
 {
-    return NumeroTMDAlmacenPendientes(Valor(QStringLiteral("SELECT dbo.fnTelvan_CantidadRecibidaPedido(?, ?)"),
+    return Numero(Valor(QStringLiteral("SELECT dbo.fnTelvan_CantidadRecibidaPedido(?, ?)"),
                         {NumeroPedido, Linea}));
 }
 
 double TMDAlmacen::CantidadPteRecibirPedido(int NumeroPedido, int Linea)
 {
-    return NumeroTMDAlmacenPendientes(Valor(QStringLiteral("SELECT dbo.fnTelvan_CantidadPteRecibirPedido(?, ?)"),
+    return Numero(Valor(QStringLiteral("SELECT dbo.fnTelvan_CantidadPteRecibirPedido(?, ?)"),
                         {NumeroPedido, Linea}));
 }
 
@@ -283,7 +283,7 @@ double TMDAlmacen::PendienteFabricacionYLista(const QString& CodigoArticulo, QSt
         {CodigoArticulo});
     if (of.ok)
         for (const auto& fila : of.rows) {
-            const double resto = NumeroTMDAlmacenPendientes(fila[1]) - NumeroTMDAlmacenPendientes(fila[2]);
+            const double resto = Numero(fila[1]) - Numero(fila[2]);
             if (resto < 0)
                 continue;
             total += resto;
@@ -301,8 +301,8 @@ double TMDAlmacen::PendienteFabricacionYLista(const QString& CodigoArticulo, QSt
         {CodigoArticulo});
     if (ot.ok)
         for (const auto& fila : ot.rows) {
-            total += NumeroTMDAlmacenPendientes(fila[1]);
-            lineas.append({fila[0].toString(), NumeroTMDAlmacenPendientes(fila[1]), true});
+            total += Numero(fila[1]);
+            lineas.append({fila[0].toString(), Numero(fila[1]), true});
         }
     Lista = TextoLista(lineas);
     return total;
@@ -341,7 +341,7 @@ double TMDAlmacen::ListaReservadoFabricacion(const QString& CodigoArticulo, QStr
             const QString orden = fila[0].toString();
             if (ordenes.isEmpty() || ordenes.last().documento != orden)
                 ordenes.append({orden, 0});
-            const double resto = NumeroTMDAlmacenPendientes(fila[2]) - NumeroTMDAlmacenPendientes(fila[3]);
+            const double resto = Numero(fila[2]) - Numero(fila[3]);
             if (resto < 0)
                 continue;
             total += resto;
@@ -358,7 +358,7 @@ double TMDAlmacen::ListaReservadoFabricacion(const QString& CodigoArticulo, QStr
         {CodigoArticulo});
     if (ot.ok)
         for (const auto& fila : ot.rows) {
-            const double resto = NumeroTMDAlmacenPendientes(fila[1]) - NumeroTMDAlmacenPendientes(fila[2]);
+            const double resto = Numero(fila[1]) - Numero(fila[2]);
             if (resto <= 0)
                 continue;
             total += resto;
@@ -376,7 +376,7 @@ double TMDAlmacen::ListaReservadoFabricacion(const QString& CodigoArticulo, QStr
 double TMDAlmacen::CantidadAceptadaOferta(int NumeroOferta, int Linea)
 {
     return NumeroOferta == 0 ? 0
-                             : NumeroTMDAlmacenPendientes(Valor(QStringLiteral("SELECT SUM(Cantidad) FROM LPEDIDO"
+                             : Numero(Valor(QStringLiteral("SELECT SUM(Cantidad) FROM LPEDIDO"
                                                            " WHERE NumeroOferta = ? AND LineaOferta = ?"),
                                             {NumeroOferta, Linea}));
 }
@@ -384,7 +384,7 @@ double TMDAlmacen::CantidadAceptadaOferta(int NumeroOferta, int Linea)
 double TMDAlmacen::CantidadAceptadaOfertaProveedor(int NumeroOferta, int Linea)
 {
     return NumeroOferta == 0 ? 0
-                             : NumeroTMDAlmacenPendientes(Valor(QStringLiteral("SELECT SUM(Cantidad) FROM LPEDIDOC"
+                             : Numero(Valor(QStringLiteral("SELECT SUM(Cantidad) FROM LPEDIDOC"
                                                            " WHERE NumeroOferta = ? AND LineaOferta = ?"),
                                             {NumeroOferta, Linea}));
 }
@@ -404,7 +404,7 @@ double PendienteAceptar(const TSqlResult& r, const char* estadoCerrado)
 {
     if (!r.ok || r.rows.isEmpty() || r.rows[0][0].toString() == QLatin1String(estadoCerrado))
         return 0;
-    return std::max(0.0, NumeroTMDAlmacenPendientes(r.rows[0][1]) - NumeroTMDAlmacenPendientes(r.rows[0][2]));
+    return std::max(0.0, Numero(r.rows[0][1]) - Numero(r.rows[0][2]));
 }
 } // namespace
 
@@ -430,7 +430,7 @@ double TMDAlmacen::CantidadOfertadaSolicitud(int NumeroSolicitud, int Linea)
 {
     return NumeroSolicitud == 0
                ? 0
-               : NumeroTMDAlmacenPendientes(Valor(QStringLiteral("SELECT SUM(Cantidad) FROM LOFERTAP"
+               : Numero(Valor(QStringLiteral("SELECT SUM(Cantidad) FROM LOFERTAP"
                                              " WHERE NumeroSolicitud = ? AND LineaSolicitud = ?"),
                               {NumeroSolicitud, Linea}));
 }
@@ -500,7 +500,7 @@ QString TMDAlmacen::TextoDisponible(const QString& CodigoArticulo, const QString
     const double d = Disponible(CodigoArticulo, {});
     const QString alternativa = compra ? u[2] : u[1];
     const bool enAlternativa =
-        EsSITMDAlmacenPendientes(ParametroGeneral(compra ? "CantidadUdAltCompra" : "CantidadUdAltVenta")) && !alternativa.isEmpty();
+        EsSI(ParametroGeneral(compra ? "CantidadUdAltCompra" : "CantidadUdAltVenta")) && !alternativa.isEmpty();
     const QString medida = F(d) + QLatin1Char(' ') + u[0];
     if (!enAlternativa)
         return medida;
@@ -516,7 +516,7 @@ QString TMDAlmacen::TextoPteEnviar(const QString& CodigoArticulo)
 {
     const QStringList u = UnidadesArticulo(Conexion(), CodigoArticulo);
     const double p = CantidadPteEnviar(CodigoArticulo);
-    if (!(EsSITMDAlmacenPendientes(ParametroGeneral("CantidadUdAltVenta")) && EsSITMDAlmacenPendientes(ParametroGeneral("UdAltVentaEnPedido")) &&
+    if (!(EsSI(ParametroGeneral("CantidadUdAltVenta")) && EsSI(ParametroGeneral("UdAltVentaEnPedido")) &&
           !u[1].isEmpty()))
         return F(p) + QLatin1Char(' ') + u[0];
     const double medida = Unidades.ConvertirCantidad
@@ -529,7 +529,7 @@ QString TMDAlmacen::TextoPteRecibir(const QString& CodigoArticulo)
 {
     const QStringList u = UnidadesArticulo(Conexion(), CodigoArticulo);
     const double p = CantidadPteRecibir(CodigoArticulo);
-    if (!(EsSITMDAlmacenPendientes(ParametroGeneral("CantidadUdAltCompra")) && !u[2].isEmpty()))
+    if (!(EsSI(ParametroGeneral("CantidadUdAltCompra")) && !u[2].isEmpty()))
         return F(p) + QLatin1Char(' ') + u[0];
     const double medida = Unidades.ConvertirCantidad
                               ? Unidades.ConvertirCantidad(CodigoArticulo, p, QStringLiteral("CompraAMedida"))
@@ -544,9 +544,9 @@ QString TMDAlmacen::TextoCantidad(const QString& CodigoArticulo, double Cantidad
     const QStringList u = UnidadesArticulo(Conexion(), CodigoArticulo);
     QString unidad;
     if (Modo == QLatin1String("Compra"))
-        unidad = EsSITMDAlmacenPendientes(ParametroGeneral("CantidadUdAltCompra")) && !u[2].isEmpty() ? u[2] : u[0];
+        unidad = EsSI(ParametroGeneral("CantidadUdAltCompra")) && !u[2].isEmpty() ? u[2] : u[0];
     else if (Modo == QLatin1String("Venta"))
-        unidad = EsSITMDAlmacenPendientes(ParametroGeneral("CantidadUdAltVenta")) && !u[1].isEmpty() ? u[1] : u[0];
+        unidad = EsSI(ParametroGeneral("CantidadUdAltVenta")) && !u[1].isEmpty() ? u[1] : u[0];
     else if (Modo == QLatin1String("Medida"))
         unidad = u[0];
     else

@@ -14,28 +14,28 @@
 namespace
 {
 const char* kUltimo = " ORDER BY Fecha DESC, Hora DESC, Numero DESC";
-TImporte ImporteTMDAlmacenPrecios(const QVariant& v) { return TImporte::DeVariant(v); }
-QVariant FechaSQLTMDAlmacenPrecios(const QDate& f) { return QDateTime(f, QTime(0, 0)); }
+TImporte Importe(const QVariant& v) { return TImporte::DeVariant(v); }
+QVariant FechaSQL(const QDate& f) { return QDateTime(f, QTime(0, 0)); }
 } // namespace
 
 TImporte TMDAlmacen::PrecioMedio(const QString& CodigoArticulo)
 {
     if (CodigoArticulo.isEmpty())
         return {};
-    return ImporteTMDAlmacenPrecios(Valor(QStringLiteral("SELECT TOP 1 PrecioMedio FROM MOVIMTO WHERE CodigoArticulo = ?") +
+    return Importe(Valor(QStringLiteral("SELECT TOP 1 PrecioMedio FROM MOVIMTO WHERE CodigoArticulo = ?") +
                              QLatin1String(kUltimo),
                          {CodigoArticulo}));
 }
 
 TImporte TMDAlmacen::PrecioMedioFecha(const QString& CodigoArticulo, const QDate& Fecha)
 {
-    const TImporte p = ImporteTMDAlmacenPrecios(Valor(QStringLiteral("SELECT TOP 1 PrecioMedio FROM MOVIMTO"
+    const TImporte p = Importe(Valor(QStringLiteral("SELECT TOP 1 PrecioMedio FROM MOVIMTO"
                                                     " WHERE CodigoArticulo = ? AND Fecha <= ?") +
                                          QLatin1String(kUltimo),
-                                     {CodigoArticulo, FechaSQLTMDAlmacenPrecios(Fecha)}));
+                                     {CodigoArticulo, FechaSQL(Fecha)}));
     if (!p.EsCero())
         return p;
-    return ImporteTMDAlmacenPrecios(Valor(QStringLiteral("SELECT PrecioStandard FROM ARTICULO WHERE Codigo = ?"),
+    return Importe(Valor(QStringLiteral("SELECT PrecioStandard FROM ARTICULO WHERE Codigo = ?"),
                          {CodigoArticulo}));
 }
 
@@ -44,7 +44,7 @@ TImporte TMDAlmacen::UltimoPrecioCompra(const QString& CodigoArticulo, const QDa
 {
     if (CodigoArticulo.isEmpty())
         return {};
-    QVariantList v{CodigoArticulo, FechaSQLTMDAlmacenPrecios(Fecha.isValid() ? Fecha : QDate(9940, 12, 31))};
+    QVariantList v{CodigoArticulo, FechaSQL(Fecha.isValid() ? Fecha : QDate(9940, 12, 31))};
     QString sql = QStringLiteral("SELECT TOP 1 Precio, NumeroDocumento, LineaDocumento FROM MOVIMTO"
                                  " WHERE CodigoArticulo = ? AND Fecha <= ? AND TipoMovimiento = 'EC'");
     if (CodigoProveedor != 0) {
@@ -53,9 +53,9 @@ TImporte TMDAlmacen::UltimoPrecioCompra(const QString& CodigoArticulo, const QDa
     }
     const TSqlResult r = Ejecutar(sql + QLatin1String(kUltimo), v);
     if (!r.ok || r.rows.isEmpty())
-        return ImporteTMDAlmacenPrecios(Valor(QStringLiteral("SELECT PrecioCompra FROM ARTICULO WHERE Codigo = ?"),
+        return Importe(Valor(QStringLiteral("SELECT PrecioCompra FROM ARTICULO WHERE Codigo = ?"),
                              {CodigoArticulo}));
-    const TImporte precioMovimiento = ImporteTMDAlmacenPrecios(r.rows[0][0]);
+    const TImporte precioMovimiento = Importe(r.rows[0][0]);
     const TSqlResult l = Ejecutar(
         QStringLiteral("SELECT L.Cantidad, L.Cantidad2, L.Precio, L.Dto1, L.Dto2, L.Dto3, E.Cambio"
                        " FROM LENTRADA L JOIN ENTRADA E ON L.NumeroRegistro = E.NumeroRegistro"
@@ -161,7 +161,7 @@ QDate TMDAlmacen::FechaPrimerInventario(const QString& CodigoArticulo, const QDa
         return {};
     return Valor(QStringLiteral("SELECT TOP 1 Fecha FROM MOVIMTO WHERE CodigoArticulo = ?"
                                 " AND TipoMovimiento = 'I' AND Fecha >= ? ORDER BY Fecha"),
-                 {CodigoArticulo, FechaSQLTMDAlmacenPrecios(FechaActual)}).toDateTime().date();
+                 {CodigoArticulo, FechaSQL(FechaActual)}).toDateTime().date();
 }
 
 // One inventory, header and lines, written whole or not at all; its number follows the highest
@@ -221,7 +221,7 @@ QString TMDAlmacen::GenerarInventario(const QString& DatosArticulo, const QStrin
             }
             const TImporte importe = precio * TImporte::DeDouble(cantidad);
             if (!Ejecutar(QStringLiteral("INSERT INTO LINVENT (Codigo, CodigoArticulo, CodigoAlmacen,"
-                                         " Version, NumeroLote, Ubicacion, Cantidad, Precio, ImporteTMDAlmacenPrecios)"
+                                         " Version, NumeroLote, Ubicacion, Cantidad, Precio, Importe)"
                                          " VALUES (?, ?, '', '', '', '', ?, ?, ?)"),
                           {numero, articulo, cantidad, precio.AVariant(), importe.AVariant()})
                      .ok)
@@ -243,19 +243,19 @@ TImporte TMDAlmacen::GetInventarioArticulo(const QString& CodigoAlmacen,
                    : StockAlmacenFecha(CodigoArticulo, CodigoAlmacen, FechaInventario);
     Precio = {};
     if (TipoValoracion == QLatin1String("PrecioStandard")) {
-        Precio = ImporteTMDAlmacenPrecios(Valor(QStringLiteral("SELECT PrecioStandard FROM ARTICULO WHERE Codigo = ?"),
+        Precio = Importe(Valor(QStringLiteral("SELECT PrecioStandard FROM ARTICULO WHERE Codigo = ?"),
                                {CodigoArticulo}));
     } else if (TipoValoracion == QLatin1String("PrecioMedio")) {
         Precio = PrecioMedioFecha(CodigoArticulo, FechaInventario);
     } else if (TipoValoracion == QLatin1String("PrecioCompra")) {
-        Precio = ImporteTMDAlmacenPrecios(Valor(QStringLiteral("SELECT PrecioCompra FROM ARTICULO WHERE Codigo = ?"),
+        Precio = Importe(Valor(QStringLiteral("SELECT PrecioCompra FROM ARTICULO WHERE Codigo = ?"),
                                {CodigoArticulo}));
         if (Precio.EsCero())
             Precio = UltimoPrecioCompra(CodigoArticulo, {});
     } else if (TipoValoracion == QLatin1String("UltPrecioCompra")) {
         Precio = UltimoPrecioCompra(CodigoArticulo, {});
     } else if (TipoValoracion.contains(QLatin1String("PrecioTarifa"))) {
-        Precio = ImporteTMDAlmacenPrecios(Valor(QStringLiteral("SELECT Precio FROM TARIFA WHERE CodigoArticulo = ?"
+        Precio = Importe(Valor(QStringLiteral("SELECT Precio FROM TARIFA WHERE CodigoArticulo = ?"
                                               " AND NumeroTarifa = ?"),
                                {CodigoArticulo, TipoValoracion.section(QLatin1Char(' '), 1, 1,
                                                                        QString::SectionSkipEmpty).toInt()}));

@@ -16,9 +16,9 @@ const QString kPrecioCompra = QStringLiteral("PrecioCompra");
 const QString kDescripcion = QStringLiteral("Descripcion");
 const QString kDescripcionAmpliada = QStringLiteral("DescripcionAmpliada");
 const QString kDescuento = QStringLiteral("Descuento");
-const QString kDtoLineaTMDAlmacenProveedores = QStringLiteral("DtoLinea");
+const QString kDtoLinea = QStringLiteral("DtoLinea");
 
-void PonerTMDAlmacenProveedores(QVariantList& Resultado, int i, const QVariant& Valor)
+void Poner(QVariantList& Resultado, int i, const QVariant& Valor)
 {
     while (Resultado.size() <= i)
         Resultado << QVariant();
@@ -27,11 +27,11 @@ void PonerTMDAlmacenProveedores(QVariantList& Resultado, int i, const QVariant& 
 
 bool EsDescuento(const QString& e)
 {
-    return e.size() == 9 && e.startsWith(kDtoLineaTMDAlmacenProveedores) && e[8] >= QLatin1Char('1') && e[8] <= QLatin1Char('3');
+    return e.size() == 9 && e.startsWith(kDtoLinea) && e[8] >= QLatin1Char('1') && e[8] <= QLatin1Char('3');
 }
 
 // The line discounts before the supplier-article specification.
-void DescuentosBaseTMDAlmacenProveedores(const TFila& Articulo, const TFila& Proveedor, bool Libre, double D[3])
+void DescuentosBase(const TFila& Articulo, const TFila& Proveedor, bool Libre, double D[3])
 {
     auto de = [](const TFila& f, double d[3]) {
         for (int i = 0; i < 3; ++i)
@@ -122,13 +122,13 @@ void SuperponerProveedor(const TFila& Fila, const QStringList& Peticion, QVarian
             if (texto.isEmpty())
                 continue;
             if (e == kDescripcionAmpliada && texto.startsWith(QLatin1Char('+')))
-                PonerTMDAlmacenProveedores(r, i, ValorATexto(r.value(i)) + kCRLF + texto.mid(1));
+                Poner(r, i, ValorATexto(r.value(i)) + kCRLF + texto.mid(1));
             else
-                PonerTMDAlmacenProveedores(r, i, texto);
-        } else if (e.contains(kDtoLineaTMDAlmacenProveedores) && conDatos) {
-            PonerTMDAlmacenProveedores(r, i, v.toDouble());
+                Poner(r, i, texto);
+        } else if (e.contains(kDtoLinea) && conDatos) {
+            Poner(r, i, v.toDouble());
         } else if (!v.isNull() && !EsCero(v.toDouble())) {
-            PonerTMDAlmacenProveedores(r, i, v);
+            Poner(r, i, v);
         }
     }
 }
@@ -256,20 +256,20 @@ QVariant TMDAlmacen::MirarEspecificacionProveedor(int CodigoProveedor, const QSt
     if (Cambio == 0)
         Cambio = 1;
     double d[3];
-    DescuentosBaseTMDAlmacenProveedores(l.Articulo, l.Proveedor, l.Libre, d);
+    DescuentosBase(l.Articulo, l.Proveedor, l.Libre, d);
 
     const QStringList peticion = Peticion(Campos);
     QVariantList r{QVariant()};
     for (int i = 0; i < peticion.size(); ++i) {
         const QString& e = peticion[i];
         if (EsDescuento(e))
-            PonerTMDAlmacenProveedores(r, i, ValorATexto(d[e[8].digitValue() - 1]));
+            Poner(r, i, ValorATexto(d[e[8].digitValue() - 1]));
         else if (e == kPrecioCompra || e == kDescuento || e == kDescripcion || e == kDescripcionAmpliada)
-            PonerTMDAlmacenProveedores(r, i, Especial(*this, l, CodigoProveedor, e, especifica, Cambio));
+            Poner(r, i, Especial(*this, l, CodigoProveedor, e, especifica, Cambio));
         else if (l.Libre && l.Articulo.TieneColumna(e))
-            PonerTMDAlmacenProveedores(r, i, l.Articulo.Texto(e));
+            Poner(r, i, l.Articulo.Texto(e));
         else
-            PonerTMDAlmacenProveedores(r, i, QVariant());
+            Poner(r, i, QVariant());
     }
     if (especifica.Existe)
         SuperponerProveedor(especifica, peticion, r);

@@ -20,7 +20,7 @@
 
 namespace
 {
-QVariant FechaSQLTMDAlmacenTrazabilidad(const QDate& f) { return QDateTime(f, QTime(0, 0)); }
+QVariant FechaSQL(const QDate& f) { return QDateTime(f, QTime(0, 0)); }
 QString Fecha(const QDateTime& f)
 {
     return f.isValid() && f.date() > QDate(1899, 12, 30) ? FieldText::DateTimeToStr(f, ftDate) : QString();
@@ -146,7 +146,7 @@ QString TMDAlmacen::ListaNumerosLote(const QString& CodigoAlmacen, const QString
     const QDate inventario = FechaUltimoInventario(CodigoArticulo, QDate::currentDate());
     if (inventario.isValid()) {
         sql += QStringLiteral(" AND Fecha >= ?");
-        v << FechaSQLTMDAlmacenTrazabilidad(inventario);
+        v << FechaSQL(inventario);
     }
     sql += QStringLiteral(" AND StockLote > 0");
     if (!CodigoAlmacen.isEmpty()) {
@@ -213,10 +213,10 @@ void TMDAlmacen::CargarDatosMovLote(TADOQuery* MovLote, const QString& CodigoArt
                                  " AND NOT (NumeroLote IS NULL) AND NumeroLote <> ''");
     if (desde.isValid()) {
         sql += QStringLiteral(" AND Fecha >= ?");
-        v << FechaSQLTMDAlmacenTrazabilidad(desde);
+        v << FechaSQL(desde);
     }
     sql += QStringLiteral(" AND Fecha <= ?");
-    v << FechaSQLTMDAlmacenTrazabilidad(hasta);
+    v << FechaSQL(hasta);
     const TSqlResult lotes = Ejecutar(sql + QStringLiteral(" ORDER BY NumeroLote"), v);
     QStringList numeros;
     for (const QVector<QVariant>& f : lotes.rows) {

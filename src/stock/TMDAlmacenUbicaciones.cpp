@@ -15,8 +15,8 @@
 
 namespace
 {
-bool EsSITMDAlmacenUbicaciones(const QString& v) { return v == QLatin1String("SI"); }
-QVariant FechaSQLTMDAlmacenUbicaciones(const QDate& f) { return QDateTime(f, QTime(0, 0)); }
+bool EsSI(const QString& v) { return v == QLatin1String("SI"); }
+QVariant FechaSQL(const QDate& f) { return QDateTime(f, QTime(0, 0)); }
 
 // The four dimensions of a place, in the order of the answer's loops.
 struct TLugar
@@ -53,29 +53,29 @@ QString TMDAlmacen::UbicacionProceso(const QString& Columna, const QString& Para
                                      const QString& CodigoProceso)
 {
     QString ubicacion;
-    if (EsSITMDAlmacenUbicaciones(m_parametros.ControlUbicaciones))
+    if (EsSI(m_parametros.ControlUbicaciones))
         ubicacion = UbicacionConsulta(QStringLiteral("SELECT %1 FROM PROCESO WHERE Codigo = ?").arg(Columna),
                                       CodigoProceso);
     if (!ubicacion.isEmpty())
         return ubicacion;
-    return EsSITMDAlmacenUbicaciones(m_parametros.ControlAlmacenes) ? UbicacionAlmacen(Columna, m_parametros.AlmacenProduccion)
+    return EsSI(m_parametros.ControlAlmacenes) ? UbicacionAlmacen(Columna, m_parametros.AlmacenProduccion)
                                                : ParametroDefecto;
 }
 
 QString TMDAlmacen::UbicacionEntradaAlmacen(const QString& CodigoAlmacen)
 {
-    if (!EsSITMDAlmacenUbicaciones(m_parametros.ControlUbicaciones))
+    if (!EsSI(m_parametros.ControlUbicaciones))
         return {};
-    return EsSITMDAlmacenUbicaciones(m_parametros.ControlAlmacenes)
+    return EsSI(m_parametros.ControlAlmacenes)
                ? UbicacionAlmacen(QStringLiteral("UbicacionEntrada"), CodigoAlmacen)
                : m_parametros.UbicacionEntrada;
 }
 
 QString TMDAlmacen::UbicacionSalidaAlmacen(const QString& CodigoAlmacen)
 {
-    if (!EsSITMDAlmacenUbicaciones(m_parametros.ControlUbicaciones))
+    if (!EsSI(m_parametros.ControlUbicaciones))
         return {};
-    return EsSITMDAlmacenUbicaciones(m_parametros.ControlAlmacenes)
+    return EsSI(m_parametros.ControlAlmacenes)
                ? UbicacionAlmacen(QStringLiteral("UbicacionSalida"), CodigoAlmacen)
                : m_parametros.UbicacionSalida;
 }
@@ -92,9 +92,9 @@ QString TMDAlmacen::UbicacionSalidaProceso(const QString& CodigoProceso)
 
 QString TMDAlmacen::UbicacionSalidaOF(int NumeroOrden)
 {
-    if (!EsSITMDAlmacenUbicaciones(m_parametros.ControlUbicaciones))
+    if (!EsSI(m_parametros.ControlUbicaciones))
         return {};
-    if (!EsSITMDAlmacenUbicaciones(m_parametros.ControlAlmacenes))
+    if (!EsSI(m_parametros.ControlAlmacenes))
         return m_parametros.UbicacionSalida;
     const TSqlResult r = Ejecutar(QStringLiteral("SELECT CodigoAlmacen FROM ORDEN WHERE Numero = ?"), {NumeroOrden});
     if (!r.ok) {
@@ -110,9 +110,9 @@ QString TMDAlmacen::UbicacionSalidaOF(int NumeroOrden)
 QString TMDAlmacen::UbicacionSalidaOT(int NumeroOrden)
 {
     Q_UNUSED(NumeroOrden);
-    if (!EsSITMDAlmacenUbicaciones(m_parametros.ControlUbicaciones))
+    if (!EsSI(m_parametros.ControlUbicaciones))
         return {};
-    return EsSITMDAlmacenUbicaciones(m_parametros.ControlAlmacenes)
+    return EsSI(m_parametros.ControlAlmacenes)
                ? UbicacionAlmacen(QStringLiteral("UbicacionSalida"), m_parametros.AlmacenFabricacion)
                : m_parametros.UbicacionSalida;
 }
@@ -145,7 +145,7 @@ QString TMDAlmacen::CalculaUbicacionesArticulo(const QString& CodigoArticulo, co
             return {};
         }
         periodo += nombre[0] == 'H' ? QStringLiteral(" AND Fecha <= ?") : QStringLiteral(" AND Fecha >= ?");
-        fechas << FechaSQLTMDAlmacenUbicaciones(std::max(f.date(), QDate(1900, 1, 1)));
+        fechas << FechaSQL(std::max(f.date(), QDate(1900, 1, 1)));
     }
     auto distintos = [&](const QString& columna, bool controlado) {
         QStringList valores;
@@ -164,9 +164,9 @@ QString TMDAlmacen::CalculaUbicacionesArticulo(const QString& CodigoArticulo, co
     const QStringList ubicaciones = distintos(QStringLiteral("Ubicacion"), true);
     if (ubicaciones.isEmpty())
         return {};
-    const QStringList almacenes = distintos(QStringLiteral("CodigoAlmacen"), EsSITMDAlmacenUbicaciones(p.ControlAlmacenes));
-    const QStringList versiones = distintos(QStringLiteral("Version"), EsSITMDAlmacenUbicaciones(p.ControlVersion));
-    const QStringList lotes = distintos(QStringLiteral("NumeroLote"), EsSITMDAlmacenUbicaciones(p.ControlNumeroLote));
+    const QStringList almacenes = distintos(QStringLiteral("CodigoAlmacen"), EsSI(p.ControlAlmacenes));
+    const QStringList versiones = distintos(QStringLiteral("Version"), EsSI(p.ControlVersion));
+    const QStringList lotes = distintos(QStringLiteral("NumeroLote"), EsSI(p.ControlNumeroLote));
 
     // The balances of every place in one reading of the article's movements since its last
     // inventory; a dimension without values found is not told apart.
@@ -176,7 +176,7 @@ QString TMDAlmacen::CalculaUbicacionesArticulo(const QString& CodigoArticulo, co
     const QDate inventario = FechaUltimoInventario(CodigoArticulo, QDate::currentDate());
     if (inventario.isValid()) {
         sql += QStringLiteral(" AND Fecha >= ?");
-        v << FechaSQLTMDAlmacenUbicaciones(inventario);
+        v << FechaSQL(inventario);
     }
     const TSqlResult r = Ejecutar(sql + QStringLiteral(" ORDER BY Fecha, Hora, Numero"), v);
     struct TSaldo

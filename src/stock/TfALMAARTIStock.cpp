@@ -20,7 +20,7 @@
 
 namespace
 {
-QString CantidadTfALMAARTIStock(double v)
+QString Cantidad(double v)
 {
     return FieldText::FormatFloat(QStringLiteral("#,##0.00"), v);
 }
@@ -44,7 +44,7 @@ QTableWidgetItem* Celda(const QString& Texto, bool Numero)
     return i;
 }
 
-bool EsSITfALMAARTIStock(const QString& v)
+bool EsSI(const QString& v)
 {
     return v == QLatin1String("SI");
 }
@@ -150,10 +150,10 @@ void TfALMAARTI::CrearPaginaUbicaciones()
             {QStringLiteral("Almacén"), QStringLiteral("Nombre Almacén"), QStringLiteral("Versión"),
              QStringLiteral("Ubicación"), QStringLiteral("Número Lote/Serie"), QStringLiteral("Existencias")});
         // Columns of what the stock parameters do not control stay hidden.
-        DBGridUbicaciones->setColumnHidden(0, !EsSITfALMAARTIStock(p.ControlAlmacenes));
-        DBGridUbicaciones->setColumnHidden(1, !EsSITfALMAARTIStock(p.ControlAlmacenes));
-        DBGridUbicaciones->setColumnHidden(2, !EsSITfALMAARTIStock(p.ControlVersion));
-        DBGridUbicaciones->setColumnHidden(4, !EsSITfALMAARTIStock(p.ControlNumeroLote));
+        DBGridUbicaciones->setColumnHidden(0, !EsSI(p.ControlAlmacenes));
+        DBGridUbicaciones->setColumnHidden(1, !EsSI(p.ControlAlmacenes));
+        DBGridUbicaciones->setColumnHidden(2, !EsSI(p.ControlVersion));
+        DBGridUbicaciones->setColumnHidden(4, !EsSI(p.ControlNumeroLote));
         pagina->addRow(DBGridUbicaciones);
     }
 }
@@ -223,7 +223,7 @@ void TfALMAARTI::VerDetalleLotesAlmacenClick(QObject*)
     lista.replace(QLatin1Char(';'), QLatin1Char('|'));
     a.MantenimientoLista(QStringLiteral("Titulo=Detalle de Lotes en el Almacén ") + almacen +
                              QStringLiteral("\r\nNumeroCampos=3\r\nDefinicionCampos=NumeroLote,ftString,20;"
-                                            "CantidadTfALMAARTIStock,ftFloat,0;FechaCaducidad,ftDateTime,0\r\n"
+                                            "Cantidad,ftFloat,0;FechaCaducidad,ftDateTime,0\r\n"
                                             "Modo=Consulta\r\n"),
                          lista);
 }
@@ -243,7 +243,7 @@ void TfALMAARTI::CargarVersiones()
         if (filas[i].Vacia)
             continue;
         StringGrid1->setItem(i, 0, Celda(filas[i].Version, false));
-        StringGrid1->setItem(i, 1, Celda(CantidadTfALMAARTIStock(filas[i].Existencias), true));
+        StringGrid1->setItem(i, 1, Celda(Cantidad(filas[i].Existencias), true));
     }
 }
 
@@ -261,7 +261,7 @@ void TfALMAARTI::CargarUbicaciones()
         int c = 0;
         for (const QString& texto : {f.CodigoAlmacen, f.NombreAlmacen, f.Version, f.Ubicacion, f.NumeroLote})
             DBGridUbicaciones->setItem(i, c++, Celda(texto, false));
-        DBGridUbicaciones->setItem(i, c, Celda(CantidadTfALMAARTIStock(f.Existencias), true));
+        DBGridUbicaciones->setItem(i, c, Celda(Cantidad(f.Existencias), true));
     }
 }
 
@@ -283,8 +283,8 @@ void TfALMAARTI::CargarStockAlmacenLote()
         const TStockAlmacenLote::TFila& f = t.Filas[i];
         DBGAlmacenLote->setItem(i, 0, Celda(f.Codigo, false));
         DBGAlmacenLote->setItem(i, 1, Celda(f.Nombre, false));
-        DBGAlmacenLote->setItem(i, 2, Celda(CantidadTfALMAARTIStock(f.StockAlmacen), true));
+        DBGAlmacenLote->setItem(i, 2, Celda(Cantidad(f.StockAlmacen), true));
         for (int l = 0; l < f.StockLotes.size(); ++l)
-            DBGAlmacenLote->setItem(i, 3 + l, Celda(CantidadTfALMAARTIStock(f.StockLotes[l]), true));
+            DBGAlmacenLote->setItem(i, 3 + l, Celda(Cantidad(f.StockLotes[l]), true));
     }
 }

@@ -38,9 +38,9 @@
 
 namespace
 {
-bool EsSITfALMAMOVI(const QString& v) { return v == QLatin1String("SI"); }
-QString NumeroTfALMAMOVI(double v) { return v == 0 ? QString() : FieldText::FloatToStr(v); }
-QString FechaTfALMAMOVI(const QDate& f) { return f.isValid() ? f.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+bool EsSI(const QString& v) { return v == QLatin1String("SI"); }
+QString Numero(double v) { return v == 0 ? QString() : FieldText::FloatToStr(v); }
+QString Fecha(const QDate& f) { return f.isValid() ? f.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 QDate LeerFecha(const QString& t) { return t.trimmed().isEmpty() ? QDate() : LeerFechaUsuario(t.trimmed()); }
 QTime LeerHora(const QString& t)
 {
@@ -65,7 +65,7 @@ TfALMAMOVI::TfALMAMOVI(QWidget* parent, TMDAlmacen* Almacen)
     Table1 = new TXOQTable(this);
     Table1->SetName(QStringLiteral("Table1"));
     Table1->SetTableName(QStringLiteral("dbo.MOVIMTO"));
-    Table1->SetIndexFieldNames(QStringLiteral("NumeroTfALMAMOVI"));
+    Table1->SetIndexFieldNames(QStringLiteral("Numero"));
     Table1->SetReadOnly(true);
     DataSource1 = new TXOQDataSource(this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
@@ -209,7 +209,7 @@ void TfALMAMOVI::CrearPanelEdicion(QWidget* Padre)
     EditTipoMovimiento->installEventFilter(this);
     connect(EditTipoMovimiento, &QComboBox::activated, this, [this] { Modificado(); });
     formulario->addRow(QStringLiteral("Tipo"), EditTipoMovimiento);
-    linea(EditFecha, "EditFecha", "FechaTfALMAMOVI", 10);
+    linea(EditFecha, "EditFecha", "Fecha", 10);
     linea(EditHora, "EditHora", "Hora", 8);
     EditHora->setInputMask(QStringLiteral("90:00:00;_"));
     linea(EditCodigoArticulo, "EditCodigoArticulo", "Artículo", 30);
@@ -237,7 +237,7 @@ void TfALMAMOVI::CrearPanelEdicion(QWidget* Padre)
     connect(EditObservaciones, &QPlainTextEdit::textChanged, this, [this] { Modificado(); });
     formulario->addRow(QStringLiteral("Observaciones"), EditObservaciones);
     linea(EditNumeroLote, "EditNumeroLote", "Número Lote", 20);
-    linea(EditFechaCaducidad, "EditFechaCaducidad", "FechaTfALMAMOVI Caducidad", 10);
+    linea(EditFechaCaducidad, "EditFechaCaducidad", "Fecha Caducidad", 10);
     linea(EditVersion, "EditVersion", "Versión", 20);
     linea(EditUbicacion, "EditUbicacion", "Ubicación", 20);
     etiqueta(LabelDescripcionUbicacion, "LabelDescripcionUbicacion");
@@ -259,7 +259,7 @@ void TfALMAMOVI::AplicarParametros()
         {p.ControlVersion, {"Version", "StockVersion"}, {EditVersion}},
     };
     for (const auto& g : grupos) {
-        if (EsSITfALMAMOVI(g.control))
+        if (EsSI(g.control))
             continue;
         for (const QString& c : g.columnas)
             OcultarColumnaGrid(c, DBGrid1);
@@ -316,7 +316,7 @@ void TfALMAMOVI::MostrarMovimiento(const TMovimientoManual& m)
     m_mostrando = true;
     EditNumero->setText(m.Numero ? QString::number(m.Numero) : QString());
     EditTipoMovimiento->setCurrentIndex(EditTipoMovimiento->findData(m.TipoMovimiento));
-    EditFecha->setText(FechaTfALMAMOVI(m.Fecha));
+    EditFecha->setText(Fecha(m.Fecha));
     EditHora->setText(m.Hora.isValid() ? m.Hora.toString(QStringLiteral("HH:mm:ss")) : QString());
     EditCodigoArticulo->setText(m.CodigoArticulo);
     EditCodigoCuenta->setText(m.CodigoCuenta ? QString::number(m.CodigoCuenta) : QString());
@@ -324,14 +324,14 @@ void TfALMAMOVI::MostrarMovimiento(const TMovimientoManual& m)
     if (almacen < 0 && !m.CodigoAlmacen.isEmpty())
         EditCodigoAlmacen->addItem(m.CodigoAlmacen, m.CodigoAlmacen);
     EditCodigoAlmacen->setCurrentIndex(EditCodigoAlmacen->findData(m.CodigoAlmacen));
-    EditCantidad->setText(NumeroTfALMAMOVI(m.Cantidad));
-    EditPrecio->setText(NumeroTfALMAMOVI(m.Precio.ADouble()));
-    EditImporte->setText(NumeroTfALMAMOVI(m.Importe.ADouble()));
+    EditCantidad->setText(Numero(m.Cantidad));
+    EditPrecio->setText(Numero(m.Precio.ADouble()));
+    EditImporte->setText(Numero(m.Importe.ADouble()));
     EditNumeroDocumento->setText(m.NumeroDocumento ? QString::number(m.NumeroDocumento) : QString());
     EditLineaDocumento->setText(m.LineaDocumento ? QString::number(m.LineaDocumento) : QString());
     EditObservaciones->setPlainText(m.Observaciones);
     EditNumeroLote->setText(m.NumeroLote);
-    EditFechaCaducidad->setText(FechaTfALMAMOVI(m.FechaCaducidad));
+    EditFechaCaducidad->setText(Fecha(m.FechaCaducidad));
     EditVersion->setText(m.Version);
     EditUbicacion->setText(m.Ubicacion);
     m_mostrando = false;
@@ -347,9 +347,9 @@ void TfALMAMOVI::MostrarActual()
     if (Table1->Active() && !Table1->DataSet()->IsEmpty()) {
         auto texto = [&](const char* c) { return Table1->FieldByName(QLatin1String(c))->AsString().trimmed(); };
         auto valor = [&](const char* c) { return Table1->FieldByName(QLatin1String(c))->Value(); };
-        m.Numero = valor("NumeroTfALMAMOVI").toInt();
+        m.Numero = valor("Numero").toInt();
         m.TipoMovimiento = texto("TipoMovimiento");
-        m.Fecha = valor("FechaTfALMAMOVI").toDateTime().date();
+        m.Fecha = valor("Fecha").toDateTime().date();
         m.Hora = valor("Hora").toDateTime().time();
         m.CodigoArticulo = texto("CodigoArticulo");
         m.CodigoCuenta = valor("CodigoCuenta").toInt();
@@ -390,7 +390,7 @@ void TfALMAMOVI::MostrarDescripciones()
         nombre = valor(QStringLiteral("SELECT Nombre FROM CLIENTE WHERE Codigo = ?"), cuenta);
     LabelNombreCuenta->setText(nombre);
     LabelDescripcionUbicacion->setText(
-        EsSITfALMAMOVI(m_almacen->Parametros().ControlUbicaciones)
+        EsSI(m_almacen->Parametros().ControlUbicaciones)
             ? valor(QStringLiteral("SELECT Descripcion FROM UBICCION WHERE Ubicacion = ?"), EditUbicacion->text().trimmed())
             : QString());
 }
@@ -408,21 +408,21 @@ void TfALMAMOVI::Modificado()
     AplicarEstado();
 }
 
-bool TfALMAMOVI::IrAMovimiento(int NumeroTfALMAMOVI)
+bool TfALMAMOVI::IrAMovimiento(int Numero)
 {
     if (m_estado != TEstado::Consulta && !GrabarDatos())
         return false;
-    if (!Table1->Locate(QStringLiteral("NumeroTfALMAMOVI"), NumeroTfALMAMOVI))
+    if (!Table1->Locate(QStringLiteral("Numero"), Numero))
         return false;
     MostrarActual();
     return true;
 }
 
-void TfALMAMOVI::RefrescarEn(int NumeroTfALMAMOVI)
+void TfALMAMOVI::RefrescarEn(int Numero)
 {
     Table1->Refresh();
-    if (NumeroTfALMAMOVI == 0 || !Table1->Locate(QStringLiteral("NumeroTfALMAMOVI"), NumeroTfALMAMOVI))
-        Table1->FindNearest({NumeroTfALMAMOVI});
+    if (Numero == 0 || !Table1->Locate(QStringLiteral("Numero"), Numero))
+        Table1->FindNearest({Numero});
     MostrarActual();
 }
 
@@ -494,7 +494,7 @@ void TfALMAMOVI::EliminacionMultiple1Click(QObject*)
         numeros << m_actual.Numero;
     for (const QByteArray& marca : marcas) {
         Table1->DataSet()->GotoBookmark(marca);
-        numeros << Table1->FieldByName(QStringLiteral("NumeroTfALMAMOVI"))->AsInteger();
+        numeros << Table1->FieldByName(QStringLiteral("Numero"))->AsInteger();
     }
     if (numeros.isEmpty())
         return;
@@ -601,13 +601,13 @@ bool TfALMAMOVI::SalirCampo(QWidget* Control)
     }
     if (Control == EditCantidad && m_estado == TEstado::Insercion) {
         m.Precio = m_reglas.PrecioPropuesto(m);
-        EditPrecio->setText(NumeroTfALMAMOVI(m.Precio.ADouble()));
+        EditPrecio->setText(Numero(m.Precio.ADouble()));
         if (EsTipoSalida(m.TipoMovimiento))
             m_almacen->ComprobacionAlertaStockArticulo(m.CodigoArticulo, m.CodigoAlmacen, m.Version,
                                                        m.NumeroLote, m.Ubicacion, m.Cantidad);
     }
     if (Control == EditCantidad || Control == EditPrecio)
-        EditImporte->setText(NumeroTfALMAMOVI((m.Precio * TImporte::DeDouble(m.Cantidad)).ADouble()));
+        EditImporte->setText(Numero((m.Precio * TImporte::DeDouble(m.Cantidad)).ADouble()));
     MostrarDescripciones();
     return true;
 }

@@ -16,12 +16,12 @@
 
 namespace
 {
-QString PlanoVisoresDetalle(const QString& t) { return t; }
-double NumeroVisoresDetalle(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+QString Plano(const QString& t) { return t; }
+double Numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
 // A value as the dialog's field text: dates and numbers in the program's Spanish format; the
 // dialog's field separator never inside a value.
-QString CampoVisoresDetalle(const QVariant& v)
+QString Campo(const QVariant& v)
 {
     if (v.isNull())
         return {};
@@ -38,7 +38,7 @@ QString Fila(const QVector<QVariant>& valores)
 {
     QStringList campos;
     for (const QVariant& v : valores)
-        campos << CampoVisoresDetalle(v);
+        campos << Campo(v);
     return campos.join(QLatin1Char('|'));
 }
 
@@ -68,7 +68,7 @@ const TColumna kColumnasMovimientos[] = {
     {"Cantidad", "ftFloat", 0},         {"Version", "ftString", 6},       {"NumeroLote", "ftString", 20}};
 
 template <size_t N>
-QVector<TColumna> ColumnasVisoresDetalle(const TColumna (&c)[N])
+QVector<TColumna> Columnas(const TColumna (&c)[N])
 {
     return QVector<TColumna>(c, c + N);
 }
@@ -146,12 +146,12 @@ QHash<QString, QVector<QVariant>> PorClave(const TSqlResult& r, int columnasClav
 
 // ---- The sort choice ----
 
-QString ClausulaOrdenVisor(const QStringList& ColumnasVisoresDetalle, int Indice, const QString& Prefijo,
+QString ClausulaOrdenVisor(const QStringList& Columnas, int Indice, const QString& Prefijo,
                            const QString& PrefijoFecha)
 {
-    if (Indice < 0 || Indice >= ColumnasVisoresDetalle.size())
+    if (Indice < 0 || Indice >= Columnas.size())
         return {};
-    const QString& columna = ColumnasVisoresDetalle[Indice];
+    const QString& columna = Columnas[Indice];
     const QString prefijo = !PrefijoFecha.isEmpty() && columna.contains(QLatin1String("Fecha")) ? PrefijoFecha : Prefijo;
     return QStringLiteral(" ORDER BY ") + prefijo + QLatin1Char('.') + columna;
 }
@@ -352,13 +352,13 @@ static void VerDetalleEnvio(TMDAlmacen& m, const QString& articulo, const char* 
     if (articulo.isEmpty())
         return;
     const TSqlResult r = m.Conexion().Execute(
-        SqlLineasPedidoConEnviado(PlanoVisoresDetalle, QStringLiteral("L.CodigoArticulo = ? AND L.Estado = '%1'").arg(QLatin1String(estado)),
+        SqlLineasPedidoConEnviado(Plano, QStringLiteral("L.CodigoArticulo = ? AND L.Estado = '%1'").arg(QLatin1String(estado)),
                                   QStringLiteral("L.FechaEntrega, P.CodigoCliente, P.Nombre")),
         {articulo});
     QStringList filas;
     if (r.ok)
         for (const auto& f : r.rows) {
-            const double resto = NumeroVisoresDetalle(f[2]) - NumeroVisoresDetalle(f[3]);
+            const double resto = Numero(f[2]) - Numero(f[3]);
             if (resto <= 0)
                 continue;
             const double q = m.Unidades.ConvertirCantidad
@@ -366,7 +366,7 @@ static void VerDetalleEnvio(TMDAlmacen& m, const QString& articulo, const char* 
                                  : resto;
             filas << Fila({f[4], q, f[0].toString() + QLatin1Char('/') + f[1].toString(), f[5], f[6]});
         }
-    Mostrar(ParametrosVisor(QString::fromUtf8(titulo) + articulo, ColumnasVisoresDetalle(kColumnasPedido)), filas);
+    Mostrar(ParametrosVisor(QString::fromUtf8(titulo) + articulo, Columnas(kColumnasPedido)), filas);
 }
 
 void TMDAlmacen::VerDetalleCantidadPendienteEnviar(const QString& CodigoArticulo)
@@ -384,13 +384,13 @@ void TMDAlmacen::VerDetalleCantidadPendienteRecibir(const QString& CodigoArticul
     if (CodigoArticulo.isEmpty())
         return;
     const TSqlResult r = Ejecutar(
-        SqlLineasCompraConRecibido(PlanoVisoresDetalle, QStringLiteral("L.CodigoArticulo = ? AND L.Estado = 'Pendiente'"),
+        SqlLineasCompraConRecibido(Plano, QStringLiteral("L.CodigoArticulo = ? AND L.Estado = 'Pendiente'"),
                                    QStringLiteral("L.FechaEntrega, P.CodigoProveedor, P.Nombre, L.Destino")),
         {CodigoArticulo});
     QStringList filas;
     if (r.ok)
         for (const auto& f : r.rows) {
-            const double resto = NumeroVisoresDetalle(f[2]) - NumeroVisoresDetalle(f[3]);
+            const double resto = Numero(f[2]) - Numero(f[3]);
             if (resto <= 0)
                 continue;
             const double q = Unidades.ConvertirCantidad
@@ -399,7 +399,7 @@ void TMDAlmacen::VerDetalleCantidadPendienteRecibir(const QString& CodigoArticul
             filas << Fila({f[4], q, f[0].toString() + QLatin1Char('/') + f[1].toString(), f[5], f[6], f[7]});
         }
     Mostrar(ParametrosVisor(QStringLiteral("Detalle de Cantidad Pendiente de Recibir del Artículo: ") + CodigoArticulo,
-                            ColumnasVisoresDetalle(kColumnasCompra)),
+                            Columnas(kColumnasCompra)),
             filas);
 }
 
@@ -460,11 +460,11 @@ void TMDAlmacen::VerDetalleCantidadPendienteFabricar(const QString& CodigoArticu
         const auto it = tabla.find(Clave(l.orden));
         const QString orden = QString::number(l.orden);
         filas << (it == tabla.end() ? QStringLiteral("|") + l.cantidad + QLatin1Char('|') + orden + QStringLiteral("||")
-                                    : CampoVisoresDetalle((*it)[1]) + QLatin1Char('|') + l.cantidad + QLatin1Char('|') + orden +
+                                    : Campo((*it)[1]) + QLatin1Char('|') + l.cantidad + QLatin1Char('|') + orden +
                                           QLatin1Char('|') + Fila({(*it)[2], (*it)[3]}));
     }
     Mostrar(ParametrosVisor(QStringLiteral("Detalle de Cantidad Pendiente de Fabricar del Artículo: ") + CodigoArticulo,
-                            ColumnasVisoresDetalle(kColumnasFabricar)),
+                            Columnas(kColumnasFabricar)),
             filas);
 }
 
@@ -483,7 +483,7 @@ void TMDAlmacen::VerDetalleCantidadReservadaFabricacion(const QString& CodigoArt
             const auto it = d.ordenesTrabajo.find(Clave(l.orden));
             filas << (it == d.ordenesTrabajo.end()
                           ? QStringLiteral("|") + l.cantidad + QLatin1Char('|') + orden + QStringLiteral("||||")
-                          : CampoVisoresDetalle((*it)[1]) + QLatin1Char('|') + l.cantidad + QLatin1Char('|') + orden +
+                          : Campo((*it)[1]) + QLatin1Char('|') + l.cantidad + QLatin1Char('|') + orden +
                                 QLatin1Char('|') + Fila({(*it)[2], (*it)[3], (*it)[4], (*it)[5]}));
             continue;
         }
@@ -494,12 +494,12 @@ void TMDAlmacen::VerDetalleCantidadReservadaFabricacion(const QString& CodigoArt
             continue;
         }
         const auto op = d.operaciones.find(Clave(l.orden, l.secuencia));
-        filas << CampoVisoresDetalle((*it)[1]) + QLatin1Char('|') + l.cantidad + QLatin1Char('|') + documento + QLatin1Char('|') +
+        filas << Campo((*it)[1]) + QLatin1Char('|') + l.cantidad + QLatin1Char('|') + documento + QLatin1Char('|') +
                      Fila({(*it)[2], (*it)[3]}) + QLatin1Char('|') +
                      (op == d.operaciones.end() ? QStringLiteral("|") : Fila({(*op)[2], (*op)[3]}));
     }
     Mostrar(ParametrosVisor(QStringLiteral("Detalle de Cantidad Reservada en Fabricación del Artículo: ") + CodigoArticulo,
-                            ColumnasVisoresDetalle(kColumnasReservada)),
+                            Columnas(kColumnasReservada)),
             filas);
 }
 
@@ -541,6 +541,6 @@ void TMDAlmacen::VerDetalleMovimientosDocumento(const QString& Documento, const 
     for (const auto& f : r.rows)
         filas << Fila(f);
     Mostrar(ParametrosVisor(QStringLiteral("Detalle de Movimientos del Documento: ") + Documento,
-                            ColumnasVisoresDetalle(kColumnasMovimientos)),
+                            Columnas(kColumnasMovimientos)),
             filas);
 }

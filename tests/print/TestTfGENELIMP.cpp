@@ -33,7 +33,7 @@
 namespace
 {
 
-const QString kFacturaTestTfGENELIMP = QStringLiteral(
+const QString kFactura = QStringLiteral(
     "[SISTEMA]\nInicioLineas=100\nFinLineas=200\nAlturaLinea=5\nDirectiva=TicketBAI\n"
     "[CABECERA]\nFont=Arial;12;Negro;Negrita\nText=10;10;0;FACTURA\nCamp=60;10;0;Numero\n"
     "Camp=10;20;0;Cliente\nRect=5;95;205;205\n"
@@ -51,7 +51,7 @@ protected:
         FijarLocaleEspanol();
         CrearTablasDefinidas(*c, {QStringLiteral("IMPRESO"), QStringLiteral("CTRLIMPR")});
         ASSERT_FALSE(HasFatalFailure());
-        Formato("FACTURA", "Factura de venta", "Grafico", "A4", kFacturaTestTfGENELIMP);
+        Formato("FACTURA", "Factura de venta", "Grafico", "A4", kFactura);
         Crear("CABTEMP",
               {"Numero int", "Cliente varchar(40)", "NumeroCopias int", "CodigoImpreso varchar(20)",
                "IdTicketBAI varchar(100)", "QRTicketBAI varchar(250)", "StreamASCII text"},

@@ -31,7 +31,7 @@ using namespace ConfiguracionBusqueda;
 
 namespace
 {
-const QString kBuscarEnTfGENEBUSG = QStringLiteral("Buscar en ");
+const QString kBuscarEn = QStringLiteral("Buscar en ");
 const QColor kFucsia(Qt::magenta);
 const QColor kRojo(Qt::red);
 
@@ -187,7 +187,7 @@ void TfGENEBUSG::SincronizarTipo()
         const QString actual = pb_ConmutarBusqueda->text();
         const QString tipo = t.startsWith(QLatin1Char('*'))   ? QStringLiteral("D")
                              : t.startsWith(QLatin1Char('&')) ? QStringLiteral("R")
-                             : t.startsWith(kBuscarEnTfGENEBUSG)        ? QStringLiteral("L")
+                             : t.startsWith(kBuscarEn)        ? QStringLiteral("L")
                                                               : QStringLiteral("C");
         if (tipo == actual)
             return;
@@ -204,7 +204,7 @@ void TfGENEBUSG::BusquedaLimitadaF2()
     QString columna;
     const QString segundo =
         ModuloDatos ? ModuloDatos->NombreCamposIndice(NombreTabla, QStringLiteral("Clave2")) : QString();
-    if (TextoABuscar->Text().startsWith(kBuscarEnTfGENEBUSG) || segundo.isEmpty()) {
+    if (TextoABuscar->Text().startsWith(kBuscarEn) || segundo.isEmpty()) {
         QStringList columnas;
         for (const QString& l : FiltroCamposInicial)
             columnas << NombreLinea(l);
@@ -343,7 +343,7 @@ void TfGENEBUSG::ConmutarATipoBusqueda(const QString& Tipo)
     QString etiqueta = QStringLiteral("Búsqueda Comprehensiva");
     if (Tipo == QLatin1String("D") || Tipo == QLatin1String("R")) {
         const QString marca = Tipo == QLatin1String("D") ? QStringLiteral("*") : QStringLiteral("&");
-        texto = texto.startsWith(kBuscarEnTfGENEBUSG) ? marca : marca + texto;
+        texto = texto.startsWith(kBuscarEn) ? marca : marca + texto;
         etiqueta = Tipo == QLatin1String("D") ? QStringLiteral("Búsqueda Directa")
                                               : QStringLiteral("Búsqueda Restrictiva");
     } else if (Tipo.startsWith(QLatin1Char('L'))) {
@@ -351,7 +351,7 @@ void TfGENEBUSG::ConmutarATipoBusqueda(const QString& Tipo)
         if (Configuracion.Limitada.isEmpty() && ModuloDatos)
             Configuracion.Limitada = ModuloDatos->NombreCamposIndice(NombreTabla, QStringLiteral("Clave2"));
         if (!Configuracion.Limitada.isEmpty()) {
-            texto = kBuscarEnTfGENEBUSG + Configuracion.Limitada + QStringLiteral(">> ");
+            texto = kBuscarEn + Configuracion.Limitada + QStringLiteral(">> ");
             etiqueta = QStringLiteral("Búsqueda Limitada");
         } else {
             pb_ConmutarBusqueda->SetCaption(QStringLiteral("C"));
@@ -475,8 +475,8 @@ void TfGENEBUSG::DBGrid1TitleClick(const QString& Campo)
 QColor TfGENEBUSG::ColorCelda(const QString& Campo, const QString& Texto) const
 {
     const QString texto = TextoABuscar->Text();
-    if (texto.startsWith(kBuscarEnTfGENEBUSG)) {
-        return ExtraerEntre(texto, kBuscarEnTfGENEBUSG, QStringLiteral(">>")).trimmed().compare(Campo, Qt::CaseInsensitive) == 0
+    if (texto.startsWith(kBuscarEn)) {
+        return ExtraerEntre(texto, kBuscarEn, QStringLiteral(">>")).trimmed().compare(Campo, Qt::CaseInsensitive) == 0
                    ? kFucsia
                    : QColor();
     }
@@ -573,7 +573,7 @@ void TfGENEBUSG::pbFiltrarClick()
         MensajeInformacion(QStringLiteral("No es posible filtrar registros en una búsqueda directa"));
         return;
     }
-    if (texto.startsWith(kBuscarEnTfGENEBUSG)) {
+    if (texto.startsWith(kBuscarEn)) {
         MensajeInformacion(
             QStringLiteral("No es posible filtrar registros en una búsqueda limitada por campo"));
         return;
@@ -676,8 +676,8 @@ void TfGENEBUSG::pbConfigurarClick()
     QString modalidad = Configuracion.Valor(kModalidad);
     if (modalidad == QLatin1String("Auto"))
         modalidad = Configuracion.Modalidad;
-    if (modalidad == QLatin1String("Limitada") && TextoABuscar->Text().startsWith(kBuscarEnTfGENEBUSG))
-        Configuracion.Limitada = ExtraerEntre(TextoABuscar->Text(), kBuscarEnTfGENEBUSG, QStringLiteral(">>"));
+    if (modalidad == QLatin1String("Limitada") && TextoABuscar->Text().startsWith(kBuscarEn))
+        Configuracion.Limitada = ExtraerEntre(TextoABuscar->Text(), kBuscarEn, QStringLiteral(">>"));
     if (modalidad != QLatin1String("Filtrado"))
         AplicarModalidad(modalidad);
     if (Configuracion.Valor(kFormatoRejilla) == QLatin1String("Auto"))

@@ -80,7 +80,7 @@ QString TextoFecha(const QDateTime& Fecha)
                : Fecha.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-QString TextoHoraTfGENEDOCE(const QDateTime& Hora)
+QString TextoHora(const QDateTime& Hora)
 {
     return Hora.isValid() ? Hora.time().toString(QStringLiteral("HH:mm:ss")) : QString();
 }
@@ -417,7 +417,7 @@ void TfGENEDOCE::CargarAdjuntos()
                 {consulta.FieldByName(QStringLiteral("IdObjeto"))->AsString(),
                  consulta.FieldByName(QStringLiteral("Nombre"))->AsString(),
                  TextoFecha(consulta.FieldByName(QStringLiteral("FechaCreacion"))->AsDateTime()),
-                 TextoHoraTfGENEDOCE(consulta.FieldByName(QStringLiteral("HoraCreacion"))->AsDateTime()),
+                 TextoHora(consulta.FieldByName(QStringLiteral("HoraCreacion"))->AsDateTime()),
                  consulta.FieldByName(QStringLiteral("TipoObjeto"))->AsString()});
         consulta.Close();
     }
@@ -538,7 +538,7 @@ bool TfGENEDOCE::GuardarDocumentoAdjunto(const QString& TipoObjeto, const QStrin
         return false;
     const QDateTime ahora = QDateTime::currentDateTime();
     auto* item = new QTreeWidgetItem(ListView2,
-                                     {id, nombre, TextoFecha(ahora), TextoHoraTfGENEDOCE(ahora), TipoObjeto});
+                                     {id, nombre, TextoFecha(ahora), TextoHora(ahora), TipoObjeto});
     ListView2->setCurrentItem(item);
     ActualizarTitulos();
     return true;

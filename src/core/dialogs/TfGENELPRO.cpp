@@ -31,7 +31,7 @@
 namespace
 {
 
-constexpr int kCampoOcultoTfGENELPRO = 999;
+constexpr int kCampoOculto = 999;
 constexpr TColor kTeal = 0x808000;
 constexpr TColor kNavy = 0x800000;
 constexpr TColor kMaroon = 0x000080;
@@ -42,7 +42,7 @@ bool EsFlotante(const TField* campo)
     return t == ftFloat || t == ftCurrency || t == ftBCD || t == ftFMTBcd;
 }
 
-bool EsMemoTfGENELPRO(const TField* campo)
+bool EsMemo(const TField* campo)
 {
     return campo->DataType() == ftMemo || campo->DataType() == ftWideMemo;
 }
@@ -264,7 +264,7 @@ std::vector<TfGENELPRO::TColumna> TfGENELPRO::PrepararColumnas()
         --ultimo;
     std::vector<TField*> campos;
     for (int i = 0; i <= ultimo; ++i) {
-        if (DataSet->Fields(i)->Tag != kCampoOcultoTfGENELPRO)
+        if (DataSet->Fields(i)->Tag != kCampoOculto)
             campos.push_back(DataSet->Fields(i));
     }
     std::stable_sort(campos.begin(), campos.end(),
@@ -436,7 +436,7 @@ void TfGENELPRO::ConstruirFicha(const std::vector<TColumna>& columnas)
     TInforme& r = *FInforme;
     std::vector<bool> memo;
     for (const TColumna& c : columnas)
-        memo.push_back(EsMemoTfGENELPRO(c.Campo));
+        memo.push_back(EsMemo(c.Campo));
     const int nColumnas = qBound(1, NumeroColumnasFicha, 10);
     const int lineas = qBound(1, NumeroLineasMemoFicha, 50);
     const std::vector<TPosicionFicha> posiciones =
@@ -602,7 +602,7 @@ void TfGENELPRO::ConstruirGrupo(const std::vector<TColumna>& columnas)
     for (QString nombre : GroupExpression.split(QLatin1Char('+'))) {
         nombre = nombre.trimmed().remove(QLatin1Char('\''));
         const TField* campo = DataSet ? DataSet->FindField(nombre) : nullptr;
-        if (!campo || campo->Tag != kCampoOcultoTfGENELPRO)
+        if (!campo || campo->Tag != kCampoOculto)
             continue;
         const QString texto = TituloColumna(nombre) + QLatin1Char(':');
         const double ancho = TRenderizadorPagina::AnchoTextoMM(texto, titulo.Nombre, titulo.Tamano,

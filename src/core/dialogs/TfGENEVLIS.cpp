@@ -25,8 +25,8 @@ TFormatoVentana TfGENEVLIS::Ubicacion;
 
 namespace
 {
-const QChar kSeparadorMemoTfGENEVLIS(0x00FF); // "ÿ"
-const QString kSaltoMemoTfGENEVLIS = QStringLiteral("·");
+const QChar kSeparadorMemo(0x00FF); // "ÿ"
+const QString kSaltoMemo = QStringLiteral("·");
 const QString kFilaBloqueada = QStringLiteral("(*)");
 constexpr int kAnchoPrimeraColumna = 150;
 constexpr int kAltoFila = 16;
@@ -61,7 +61,7 @@ private:
 
 QString AMemo(QString Texto)
 {
-    return Texto.replace(QLatin1String("\r\n"), kSaltoMemoTfGENEVLIS).replace(QLatin1Char('\n'), kSaltoMemoTfGENEVLIS);
+    return Texto.replace(QLatin1String("\r\n"), kSaltoMemo).replace(QLatin1Char('\n'), kSaltoMemo);
 }
 
 } // namespace
@@ -399,10 +399,10 @@ bool TfGENEVLIS::ValidarDatos()
 QString TfGENEVLIS::TextoMemo(const QString& Campo) const
 {
     for (const QString& linea : LineasTexto(ListaCamposMemo)) {
-        const int separador = linea.indexOf(kSeparadorMemoTfGENEVLIS);
+        const int separador = linea.indexOf(kSeparadorMemo);
         if (separador >= 0 && linea.left(separador) == Campo) {
             QString texto = linea.mid(separador + 1);
-            return texto.replace(kSaltoMemoTfGENEVLIS, QLatin1String("\r\n"));
+            return texto.replace(kSaltoMemo, QLatin1String("\r\n"));
         }
     }
     return {};
@@ -412,8 +412,8 @@ void TfGENEVLIS::AsignarTextoMemo(const QString& Campo, const QString& Texto)
 {
     QStringList lineas = LineasTexto(ListaCamposMemo);
     for (QString& linea : lineas) {
-        if (linea.section(kSeparadorMemoTfGENEVLIS, 0, 0) == Campo)
-            linea = Campo + kSeparadorMemoTfGENEVLIS + AMemo(Texto);
+        if (linea.section(kSeparadorMemo, 0, 0) == Campo)
+            linea = Campo + kSeparadorMemo + AMemo(Texto);
     }
     ListaCamposMemo = TextoLineas(lineas);
 }

@@ -16,10 +16,10 @@ int TfGENEXLIS::Alto = 0;
 namespace
 {
 
-constexpr int kAnchoDefectoTfGENEXLIS = 525;
-constexpr int kAltoDefectoTfGENEXLIS = 600;
+constexpr int kAnchoDefecto = 525;
+constexpr int kAltoDefecto = 600;
 
-QListWidget* CrearListaTfGENEXLIS(QWidget* padre, const QString& nombre)
+QListWidget* CrearLista(QWidget* padre, const QString& nombre)
 {
     auto* lista = new QListWidget(padre);
     lista->setObjectName(nombre);
@@ -51,8 +51,8 @@ TfGENEXLIS::TfGENEXLIS(QWidget* parent)
     TituloListaA->SetName(QStringLiteral("TituloListaA"));
     TituloListaB = new TLabel(this, QStringLiteral("Lista B"));
     TituloListaB->SetName(QStringLiteral("TituloListaB"));
-    ListaA = CrearListaTfGENEXLIS(this, QStringLiteral("ListaA"));
-    ListaB = CrearListaTfGENEXLIS(this, QStringLiteral("ListaB"));
+    ListaA = CrearLista(this, QStringLiteral("ListaA"));
+    ListaB = CrearLista(this, QStringLiteral("ListaB"));
     pb_AListaB = CrearBoton(
         this, QStringLiteral("pb_AListaB"), QStringLiteral(">"),
         QStringLiteral("Pasar los elementos seleccionados en la lista ListaA a la lista ListaB"));
@@ -97,7 +97,7 @@ TfGENEXLIS::TfGENEXLIS(QWidget* parent)
     auto* principal = new QVBoxLayout(this);
     principal->addLayout(listas, 1);
     principal->addLayout(botones);
-    resize(kAnchoDefectoTfGENEXLIS, kAltoDefectoTfGENEXLIS);
+    resize(kAnchoDefecto, kAltoDefecto);
     DoCreate();
 }
 
@@ -176,7 +176,7 @@ void TfGENEXLIS::PonerIndicaciones()
 
 void TfGENEXLIS::showEvent(QShowEvent* event)
 {
-    ColocarDialogoLista(this, Ancho, Alto, kAnchoDefectoTfGENEXLIS, kAltoDefectoTfGENEXLIS);
+    ColocarDialogoLista(this, Ancho, Alto, kAnchoDefecto, kAltoDefecto);
     TraducirDialogo(this);
     PonerIndicaciones();
     TForm::showEvent(event);

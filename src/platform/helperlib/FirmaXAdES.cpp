@@ -43,7 +43,7 @@ using TDoc = std::unique_ptr<xmlDoc, TDocLibre>;
 
 // As the record bindings read outside text: no network, no entity expansion, and no document
 // type declaration at all (what a DTD declares would change what is signed).
-TDoc LeerFirmaXAdES(const QByteArray& xml)
+TDoc Leer(const QByteArray& xml)
 {
     TDoc doc(xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr,
                            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
@@ -216,7 +216,7 @@ QByteArray TFirmaXAdES::Firmar(const QByteArray& xml, const TCertificado& certif
     if (parametros.urlPolitica.isEmpty() ||
         AlgoritmoHashPolitica(parametros.hashPolitica).isEmpty())
         return falla(QStringLiteral("La política de firma no es válida (dirección o huella)."));
-    TDoc doc = LeerFirmaXAdES(xml);
+    TDoc doc = Leer(xml);
     if (!doc || !xmlDocGetRootElement(doc.get()))
         return falla(QStringLiteral("El archivo no es un documento XML válido o contiene una "
                                     "declaración de tipo de documento (DTD)."));
@@ -295,7 +295,7 @@ TFirmaXAdES::TVerificacion TFirmaXAdES::Verificar(const QByteArray& xml)
         v.error = QString::fromUtf8(motivo);
         return v;
     }
-    TDoc doc = LeerFirmaXAdES(xml);
+    TDoc doc = Leer(xml);
     xmlNodePtr raiz = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     if (!raiz) {
         v.error = QStringLiteral("El archivo no es un documento XML válido.");

@@ -22,7 +22,7 @@ QString TbcZNE::MotivoNoDisponible()
 namespace
 {
 
-void RecogerTbcZNE(void* ctx, const char* formato, ...)
+void Recoger(void* ctx, const char* formato, ...)
 {
     char buffer[1024];
     va_list args;
@@ -112,8 +112,8 @@ bool TbcZNE::TransformarDocumentoAUbl(const QString& PathDocumentoOriginal,
     const xmlGenericErrorFunc xsltPrevio = xsltGenericError, xmlPrevio = xmlGenericError;
     void* const xsltContexto = xsltGenericErrorContext;
     void* const xmlContexto = xmlGenericErrorContext;
-    xsltSetGenericErrorFunc(&detalle, RecogerTbcZNE);
-    xmlSetGenericErrorFunc(&detalle, RecogerTbcZNE);
+    xsltSetGenericErrorFunc(&detalle, Recoger);
+    xmlSetGenericErrorFunc(&detalle, Recoger);
     const auto conDetalle = [&](const QString& texto) {
         xsltSetGenericErrorFunc(xsltContexto, xsltPrevio);
         xmlSetGenericErrorFunc(xmlContexto, xmlPrevio);

@@ -26,7 +26,7 @@ size_t ReadPayload(char* buffer, size_t size, size_t count, void* userdata)
     return size_t(n);
 }
 
-struct TCurlFreeSMTPClient {
+struct TCurlFree {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
@@ -74,11 +74,11 @@ void TSMTPClient::Send(const QString& Sender, const QStringList& Recipients,
     if (Recipients.isEmpty())
         throw ESMTPError(QStringLiteral("El mensaje no tiene destinatarios"));
     TCurlGlobal::Ensure();
-    std::unique_ptr<CURL, TCurlFreeSMTPClient> curl(curl_easy_init());
+    std::unique_ptr<CURL, TCurlFree> curl(curl_easy_init());
     if (!curl)
         throw ESMTPError(QStringLiteral("No se puede iniciar el cliente SMTP"));
     CURL* c = curl.get();
-    std::unique_ptr<curl_slist, TCurlFreeSMTPClient> rcpt;
+    std::unique_ptr<curl_slist, TCurlFree> rcpt;
     for (const QString& r : Recipients)
         rcpt.reset(curl_slist_append(rcpt.release(),
                                      ('<' + r.trimmed().toUtf8() + '>').constData()));

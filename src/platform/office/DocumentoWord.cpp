@@ -229,7 +229,7 @@ void RellenarMarcadores(xmlNode* parrafo, const TValores& valores,
     }
 }
 
-void RellenarDocumentoWord(xmlDoc* doc, xmlNode* raiz, const TValores& valores)
+void Rellenar(xmlDoc* doc, xmlNode* raiz, const TValores& valores)
 {
     RellenarCamposSimples(doc, raiz, valores);
     std::vector<xmlNode*> parrafos;
@@ -279,7 +279,7 @@ void RepetirFilasLineas(xmlDoc* doc, xmlNode* raiz, const TValores& cabecera,
         for (const TValores& linea : lineas) {
             xmlNode* copia = Copia(doc, fila, fila->parent);
             xmlAddPrevSibling(fila, copia);
-            RellenarDocumentoWord(doc, copia, linea);
+            Rellenar(doc, copia, linea);
         }
         xmlUnlinkNode(fila);
         xmlFreeNode(fila);
@@ -384,7 +384,7 @@ bool CambiarPartesTexto(const QString& PathDocumento, const std::function<void(x
 
 } // namespace
 
-bool RellenarDocumentoWord(const QString& PathDocumento, const QString& Valores, QString* Error)
+bool Rellenar(const QString& PathDocumento, const QString& Valores, QString* Error)
 {
     TValores cabecera;
     std::vector<TValores> lineas;
@@ -393,7 +393,7 @@ bool RellenarDocumentoWord(const QString& PathDocumento, const QString& Valores,
         PathDocumento,
         [&](xmlDoc* doc, xmlNode* raiz) {
             RepetirFilasLineas(doc, raiz, cabecera, lineas);
-            RellenarDocumentoWord(doc, raiz, cabecera);
+            Rellenar(doc, raiz, cabecera);
         },
         Error);
 }

@@ -11,7 +11,7 @@
 
 namespace
 {
-const QString kTransaccionIncompletaImportacionOrdenTrabajo = QStringLiteral("¡ La transacción no ha sido completada ! Inténtelo de nuevo.");
+const QString kTransaccionIncompleta = QStringLiteral("¡ La transacción no ha sido completada ! Inténtelo de nuevo.");
 
 // The import's switches on the posting service for as long as it writes.
 struct TInterruptoresOrdenTrabajo
@@ -100,7 +100,7 @@ bool TImportacionOrdenTrabajo::Importar(const TDatosImportacionOrdenTrabajo& Dat
     }
     // A transaction left open by another process: nothing is written.
     if (m_db->InTransaction() || TransaccionConError) {
-        Error = kTransaccionIncompletaImportacionOrdenTrabajo;
+        Error = kTransaccionIncompleta;
         return false;
     }
     TInterruptoresOrdenTrabajo interruptores(m_servicio);
@@ -136,7 +136,7 @@ bool TImportacionOrdenTrabajo::Importar(const TDatosImportacionOrdenTrabajo& Dat
     if (!ok) {
         Lineas.clear();
         if (Error.isEmpty())
-            Error = kTransaccionIncompletaImportacionOrdenTrabajo;
+            Error = kTransaccionIncompleta;
     }
     return ok;
 }

@@ -14,7 +14,7 @@
 
 namespace
 {
-const QString kSiImportacionPedidos = QStringLiteral("SI");
+const QString kSi = QStringLiteral("SI");
 
 // The import's switches on the posting service for as long as it writes.
 struct TInterruptoresImportacion
@@ -67,8 +67,8 @@ QVariantMap TImportacionPedidos::Fila(const QString& Sql, const QVariantList& Va
 
 double TImportacionPedidos::ConvertirLote(const QString& CodigoArticulo, double Cantidad)
 {
-    if (m_servicio.ParametroGeneral(QStringLiteral("CantidadUdAltVenta")) != kSiImportacionPedidos &&
-        m_servicio.ParametroGeneral(QStringLiteral("UdAltVentaEnPedido")) == kSiImportacionPedidos)
+    if (m_servicio.ParametroGeneral(QStringLiteral("CantidadUdAltVenta")) != kSi &&
+        m_servicio.ParametroGeneral(QStringLiteral("UdAltVentaEnPedido")) == kSi)
         return m_almacen.ConvertirCantidad(Cantidad, CodigoArticulo, QStringLiteral("MedidaAVenta"));
     return Cantidad;
 }
@@ -292,7 +292,7 @@ bool TImportacionPedidos::EscribirLinea(TDatosImportacionPedidos& Datos, const T
                                   QStringLiteral("Número de Registro/Línea: %1/%2\r\n").arg(Elegida.NumeroRegistro).arg(Elegida.Linea) +
                                       observaciones);
     const QString articulo = lineaPedido.value("CodigoArticulo").toString();
-    const bool controlLotes = m_almacen.Parametros().ControlNumeroLote == kSiImportacionPedidos;
+    const bool controlLotes = m_almacen.Parametros().ControlNumeroLote == kSi;
     const bool automatico = Datos.DatosLotes == TSeleccionPedidos::kLotesAutomaticos;
     QStringList propia;
     QStringList& lista = (controlLotes && automatico) ? propia : Compartida;

@@ -16,7 +16,7 @@ namespace
 {
 const QString kNumeroAlbaran = QStringLiteral("NumeroAlbaran");
 
-bool ConfirmadoImportacionPedidosAlbaran(const QString& Pregunta)
+bool Confirmado(const QString& Pregunta)
 {
     QString respuesta;
     return MensajeConfirmacion(Pregunta, QStringLiteral("NO"), respuesta) == QLatin1String("SI");
@@ -64,7 +64,7 @@ void TfFACTALBA::pbImportar2_PedidoClick(QObject*)
     ModalidadIVASerie.clear();
     if (ModalidadPorDefectoImportacionPedidos.isEmpty())
         ModalidadPorDefectoImportacionPedidos = TSeleccionPedidos::kModoCliente;
-    EsNuevoAlbaran = ConfirmadoImportacionPedidosAlbaran(QStringLiteral("¿Desea crear un nuevo albarán?"));
+    EsNuevoAlbaran = Confirmado(QStringLiteral("¿Desea crear un nuevo albarán?"));
     if (EsNuevoAlbaran)
         ModalidadPorDefectoImportacionPedidos = TSeleccionPedidos::kModoCliente;
     for (;;) {

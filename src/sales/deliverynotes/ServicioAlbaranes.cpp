@@ -13,7 +13,7 @@
 namespace
 {
 
-const QString kTransaccionIncompletaServicioAlbaranes = QStringLiteral("¡ La transacción no ha sido completada ! Inténtelo de nuevo.");
+const QString kTransaccionIncompleta = QStringLiteral("¡ La transacción no ha sido completada ! Inténtelo de nuevo.");
 
 // The stock fields of a line: a change of any of them rewrites its movements.
 const QStringList kCamposStock = {"CodigoAlmacenSalida", "CodigoArticulo", "Version", "NumeroLote",
@@ -228,7 +228,7 @@ bool TServicioAlbaranes::GrabarLinea(int NumeroAlbaran, QVariantMap& Linea, cons
                                      TResultadoLinea& Resultado, bool Forzar)
 {
     if (!TerminarTransaccionPendiente()) {
-        Resultado.Error = kTransaccionIncompletaServicioAlbaranes;
+        Resultado.Error = kTransaccionIncompleta;
         return false;
     }
     const QVariantMap copia = Linea;
@@ -242,7 +242,7 @@ bool TServicioAlbaranes::GrabarLinea(int NumeroAlbaran, QVariantMap& Linea, cons
     if (!ok) {
         Linea = copia;
         if (Resultado.Error.isEmpty())
-            Resultado.Error = kTransaccionIncompletaServicioAlbaranes;
+            Resultado.Error = kTransaccionIncompleta;
     }
     return ok;
 }
@@ -393,7 +393,7 @@ QList<int> TServicioAlbaranes::DividirEnLotes(int NumeroAlbaran, const QVariantM
 {
     QList<int> lineas;
     if (!TerminarTransaccionPendiente()) {
-        Error = kTransaccionIncompletaServicioAlbaranes;
+        Error = kTransaccionIncompleta;
         return {};
     }
     const int moneda = LeerCabecera(NumeroAlbaran).value("CodigoMoneda").toInt();
@@ -433,7 +433,7 @@ QList<int> TServicioAlbaranes::DividirEnLotes(int NumeroAlbaran, const QVariantM
 bool TServicioAlbaranes::EliminarLinea(int NumeroAlbaran, int Linea, QString& Error)
 {
     if (!TerminarTransaccionPendiente()) {
-        Error = kTransaccionIncompletaServicioAlbaranes;
+        Error = kTransaccionIncompleta;
         return false;
     }
     try {
@@ -443,7 +443,7 @@ bool TServicioAlbaranes::EliminarLinea(int NumeroAlbaran, int Linea, QString& Er
         Error = QString::fromUtf8(e.what());
     }
     if (Error.isEmpty())
-        Error = kTransaccionIncompletaServicioAlbaranes;
+        Error = kTransaccionIncompleta;
     return false;
 }
 
@@ -736,7 +736,7 @@ bool TServicioAlbaranes::GrabarCabecera(QVariantMap& Cabecera, const QVariantMap
         return false;
     }
     if (!TerminarTransaccionPendiente()) {
-        Error = kTransaccionIncompletaServicioAlbaranes;
+        Error = kTransaccionIncompleta;
         return false;
     }
     if (nueva)
@@ -759,7 +759,7 @@ bool TServicioAlbaranes::GrabarCabecera(QVariantMap& Cabecera, const QVariantMap
     }
     Cabecera = copia;
     if (Error.isEmpty())
-        Error = kTransaccionIncompletaServicioAlbaranes;
+        Error = kTransaccionIncompleta;
     return false;
 }
 
@@ -801,7 +801,7 @@ bool TServicioAlbaranes::EliminarAlbaran(int NumeroAlbaran, QString& Error)
         return false;
     }
     if (!TerminarTransaccionPendiente()) {
-        Error = kTransaccionIncompletaServicioAlbaranes;
+        Error = kTransaccionIncompleta;
         return false;
     }
     try {

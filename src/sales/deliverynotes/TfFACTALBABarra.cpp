@@ -30,7 +30,7 @@
 
 namespace
 {
-const QString kNumeroAlbaranTfFACTALBABarra = QStringLiteral("NumeroAlbaran");
+const QString kNumeroAlbaran = QStringLiteral("NumeroAlbaran");
 const QString kFicheroTexto = QStringLiteral("ALBARAN.TXT");
 
 const QString kGrabarOCancelar = QStringLiteral("¡Debe grabar o cancelar la edición antes de realizar este proceso!");
@@ -211,7 +211,7 @@ void TfFACTALBA::pbGenerar_RecibosClick(QObject*)
     // A note that cannot be found (another user deleted it) leaves the window where it is.
     try {
         if (dialogo.UltimoAlbaranGenerado != 0)
-            Table1->Locate(kNumeroAlbaranTfFACTALBABarra, dialogo.UltimoAlbaranGenerado);
+            Table1->Locate(kNumeroAlbaran, dialogo.UltimoAlbaranGenerado);
     } catch (const std::exception&) {
     }
 }
@@ -228,7 +228,7 @@ void TfFACTALBA::pbExportarClick(QObject*)
     const int actual = AlbaranActual();
     ModuloDatos->ExportarRegistros(Table1->DataSet(), Table2->DataSet(), kFicheroTexto);
     if (actual != 0)
-        Table1->Locate(kNumeroAlbaranTfFACTALBABarra, actual);
+        Table1->Locate(kNumeroAlbaran, actual);
 }
 
 // The file's notes are stored whole or not at all: every header and line, with the lines'
@@ -265,7 +265,7 @@ void TfFACTALBA::pbImportarClick(QObject*)
     }
     if (albaranes.isEmpty() || !Table1->Active() || Table1->IsEmpty())
         return;
-    Table1->Locate(kNumeroAlbaranTfFACTALBABarra, albaranes.last());
+    Table1->Locate(kNumeroAlbaran, albaranes.last());
     const int cliente = Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger();
     if (m_facturacion->EstaEnRiesgo(cliente))
         MensajeAviso(QStringLiteral("¡El riesgo supera el límite establecido para el cliente!"));
@@ -283,7 +283,7 @@ bool TfFACTALBA::ImportarTexto(QString& Error)
     TEventosImportacion cabeceras(
         Table1->DataSet(), [this](TDataSet*) { m_albaranImportado = 0; },
         [this](TDataSet* ds) {
-            m_albaranImportado = ds->FieldByName(kNumeroAlbaranTfFACTALBABarra)->AsInteger();
+            m_albaranImportado = ds->FieldByName(kNumeroAlbaran)->AsInteger();
             m_albaranesImportados << m_albaranImportado;
             ++m_filasImportadas;
         },
@@ -315,7 +315,7 @@ void TfFACTALBA::AntesDeGrabarLineaImportada(TDataSet* DataSet)
 {
     if (m_albaranImportado == 0)
         throw EDatabaseError(QStringLiteral("La línea no sigue a la cabecera de un albarán grabado del fichero."));
-    DataSet->FieldByName(kNumeroAlbaranTfFACTALBABarra)->SetValue(m_albaranImportado);
+    DataSet->FieldByName(kNumeroAlbaran)->SetValue(m_albaranImportado);
     for (const auto& [columna, valor] : TComandosAlbaran::ValoresLineaCopiada())
         if (TField* f = DataSet->FindField(columna))
             f->SetValue(valor);

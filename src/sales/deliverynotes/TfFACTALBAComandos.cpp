@@ -29,7 +29,7 @@
 
 namespace
 {
-const QString kNumeroAlbaranTfFACTALBAComandos = QStringLiteral("NumeroAlbaran");
+const QString kNumeroAlbaran = QStringLiteral("NumeroAlbaran");
 }
 
 void TfFACTALBA::CrearComandos()
@@ -87,7 +87,7 @@ bool TfFACTALBA::EnEdicionCabeceraOLinea() const
 
 int TfFACTALBA::AlbaranActual() const
 {
-    return Table1->Active() && !Table1->IsEmpty() ? Table1->FieldByName(kNumeroAlbaranTfFACTALBAComandos)->AsInteger() : 0;
+    return Table1->Active() && !Table1->IsEmpty() ? Table1->FieldByName(kNumeroAlbaran)->AsInteger() : 0;
 }
 
 // Opens a window that works on the current note by its class name, when the program has it
@@ -266,7 +266,7 @@ void TfFACTALBA::DuplicarAlbaran(bool Negativo)
     if (!aviso.trimmed().isEmpty() && MostrarTexto)
         MostrarTexto(QStringLiteral("Aviso de Albarán:"), aviso);
     Table1->Refresh();
-    Table1->Locate(kNumeroAlbaranTfFACTALBAComandos, copia);
+    Table1->Locate(kNumeroAlbaran, copia);
 }
 
 void TfFACTALBA::pbAgregar2_ComponentesClick(QObject*)

@@ -13,7 +13,7 @@ namespace
 {
 const QString kIVAIncluido = QStringLiteral("IVA Incluido");
 
-QVariant PrimeroTfFACTALBAComandosDatos(TSqlConnection& c, const QString& Sql, const QVariantList& Valores)
+QVariant Primero(TSqlConnection& c, const QString& Sql, const QVariantList& Valores)
 {
     const TSqlResult r = c.Execute(Sql, Valores);
     return (!r.ok || r.rows.isEmpty()) ? QVariant() : r.rows[0][0];
@@ -46,7 +46,7 @@ TComandosAlbaran::TComandosAlbaran(TXOQDatabase* Database, TMDFacturacion& Factu
 
 bool TComandosAlbaran::EsRectificativo(int NumeroAlbaran)
 {
-    return !PrimeroTfFACTALBAComandosDatos(m_db->Conexion(), QStringLiteral("SELECT NumeroFacturaRectificada FROM ALBARAN WHERE NumeroAlbaran = ?"),
+    return !Primero(m_db->Conexion(), QStringLiteral("SELECT NumeroFacturaRectificada FROM ALBARAN WHERE NumeroAlbaran = ?"),
                     {NumeroAlbaran})
                 .toString()
                 .trimmed()
@@ -55,7 +55,7 @@ bool TComandosAlbaran::EsRectificativo(int NumeroAlbaran)
 
 bool TComandosAlbaran::HaySerieRectificativa()
 {
-    return PrimeroTfFACTALBAComandosDatos(m_db->Conexion(),
+    return Primero(m_db->Conexion(),
                    QStringLiteral("SELECT TOP 1 Codigo FROM SERIE WHERE Funcion = 'Facturas Rectificativas'"), {})
         .isValid();
 }
@@ -64,11 +64,11 @@ QString TComandosAlbaran::ComprobarFacturarAhora(int NumeroAlbaran, int CodigoSe
                                                  const QDate& Hoy)
 {
     Datos.CodigoSerie = CodigoSerie;
-    Datos.FuncionSerie = PrimeroTfFACTALBAComandosDatos(m_db->Conexion(), QStringLiteral("SELECT Funcion FROM SERIE WHERE Codigo = ?"), {CodigoSerie})
+    Datos.FuncionSerie = Primero(m_db->Conexion(), QStringLiteral("SELECT Funcion FROM SERIE WHERE Codigo = ?"), {CodigoSerie})
                              .toString();
     Datos.ModalidadIVA = m_facturacion.CalculaModalidadIVASerie(NumeroAlbaran);
     const QString modalidadSerie =
-        PrimeroTfFACTALBAComandosDatos(m_db->Conexion(), QStringLiteral("SELECT ModalidadIVA FROM SERIE WHERE Codigo = ?"), {CodigoSerie})
+        Primero(m_db->Conexion(), QStringLiteral("SELECT ModalidadIVA FROM SERIE WHERE Codigo = ?"), {CodigoSerie})
             .toString();
     const bool albaranIncluido = Datos.ModalidadIVA == kIVAIncluido;
     if (albaranIncluido && modalidadSerie != kIVAIncluido)
@@ -76,7 +76,7 @@ QString TComandosAlbaran::ComprobarFacturarAhora(int NumeroAlbaran, int CodigoSe
     if (!albaranIncluido && modalidadSerie == kIVAIncluido)
         return QStringLiteral("¡No puede facturar un albarán \"IVA NO Incluido\" en una serie que sí lo es!");
     const QDate fecha =
-        PrimeroTfFACTALBAComandosDatos(m_db->Conexion(), QStringLiteral("SELECT Fecha FROM ALBARAN WHERE NumeroAlbaran = ?"), {NumeroAlbaran})
+        Primero(m_db->Conexion(), QStringLiteral("SELECT Fecha FROM ALBARAN WHERE NumeroAlbaran = ?"), {NumeroAlbaran})
             .toDate();
     if (Datos.FuncionSerie != QLatin1String("Facturas Clave R.Especial 15") && fecha > Hoy)
         return QStringLiteral("¡No puede facturar un albarán con fecha posterior a la actual!");
@@ -110,7 +110,7 @@ int TComandosAlbaran::Duplicar(int NumeroAlbaran, const QDateTime& FechaHora, in
     int copia = Numero;
     const bool ok = EnTransaccion(m_db, [&] {
         if (copia <= 0)
-            copia = PrimeroTfFACTALBAComandosDatos(c, QStringLiteral("SELECT COALESCE(MAX(NumeroAlbaran), 0) + 1 FROM ALBARAN"), {}).toInt();
+            copia = Primero(c, QStringLiteral("SELECT COALESCE(MAX(NumeroAlbaran), 0) + 1 FROM ALBARAN"), {}).toInt();
         QVariantMap cab = cabecera.first();
         const int cliente = cab.value("CodigoCliente").toInt();
         cab["NumeroAlbaran"] = copia;

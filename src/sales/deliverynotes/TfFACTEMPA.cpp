@@ -39,7 +39,7 @@ int TfFACTEMPA::NumeroAlbaranEmpaque = 0;
 
 namespace
 {
-const QString kNumeroTfFACTEMPA = QStringLiteral("NumeroAlbaran");
+const QString kNumero = QStringLiteral("NumeroAlbaran");
 const QString kContenido = QStringLiteral("Contenido");
 const QString kDescripcionContenedor = QStringLiteral("DescripcionContenedor");
 const QString kDescripcionEnvase = QStringLiteral("DescripcionEnvase");
@@ -120,7 +120,7 @@ private:
 } // namespace
 
 TfFACTEMPA::TfFACTEMPA(QWidget* parent)
-    : TfMaestroRejilla(QStringLiteral("TfFACTEMPA"), QStringLiteral("LPACKING"), kNumeroTfFACTEMPA, TTipoClave::Entero32, Columnas(),
+    : TfMaestroRejilla(QStringLiteral("TfFACTEMPA"), QStringLiteral("LPACKING"), kNumero, TTipoClave::Entero32, Columnas(),
                        parent)
 {
     Textos = {QStringLiteral("Introducción de Lista de Empaque"),
@@ -401,7 +401,7 @@ void TfFACTEMPA::AntesDeInsertar(TDataSet*)
 
 QVariantMap TfFACTEMPA::ValoresNuevaFila() const
 {
-    return {{kNumeroTfFACTEMPA, m_numero}, {QStringLiteral("Linea"), ContadorLineas}};
+    return {{kNumero, m_numero}, {QStringLiteral("Linea"), ContadorLineas}};
 }
 
 bool TfFACTEMPA::InsertarLineaEnMedio()
@@ -449,7 +449,7 @@ bool TfFACTEMPA::ComprobarColumna(const QString& Campo)
         if (f->FieldKind() == fkData)
             fila.insert(f->FieldName(), f->Value());
     }
-    fila[kNumeroTfFACTEMPA] = m_numero;
+    fila[kNumero] = m_numero;
     const QVariantMap antes = fila;
     m_lista->AplicarRegla(regla, fila);
     for (auto it = fila.cbegin(); it != fila.cend(); ++it)
@@ -465,8 +465,8 @@ bool TfFACTEMPA::ComprobarFila()
         // workstation added meanwhile are not overwritten.
         Table1->FieldByName(QStringLiteral("Linea"))
             ->SetValue(EsInsercionLinea ? ContadorLineas : m_lista->SiguienteLinea(m_numero));
-        if (Table1->FieldByName(kNumeroTfFACTEMPA)->IsNull())
-            Table1->FieldByName(kNumeroTfFACTEMPA)->SetValue(m_numero);
+        if (Table1->FieldByName(kNumero)->IsNull())
+            Table1->FieldByName(kNumero)->SetValue(m_numero);
     }
     ComprobarColumna(CampoColumna(DBGrid1->SelectedIndex()));
     return true;
@@ -593,7 +593,7 @@ void TfFACTEMPA::DocumentacionElectronica1Click(QObject*)
     if (ModuloDatos && DocumentacionElectronica1->Enabled() && !Table1->IsEmpty())
         ModuloDatos->DocumentacionElectronica(QStringLiteral("LPACKING"),
                                               QString::number(m_numero) + QLatin1Char('|') +
-                                                  Table1->FieldByName(kNumeroTfFACTEMPA)->AsString());
+                                                  Table1->FieldByName(kNumero)->AsString());
 }
 
 // The listing checks the user's right to it also when it is opened from here.

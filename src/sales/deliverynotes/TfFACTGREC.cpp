@@ -17,7 +17,7 @@
 
 namespace
 {
-QLineEdit* CampoTfFACTGREC(QWidget* padre, const char* nombre, int longitud, const QString& texto = {})
+QLineEdit* Campo(QWidget* padre, const char* nombre, int longitud, const QString& texto = {})
 {
     auto* e = new QLineEdit(texto, padre);
     e->setObjectName(QString::fromLatin1(nombre));
@@ -39,11 +39,11 @@ TfFACTGREC::TfFACTGREC(TXOQDatabase* Database, TMDFacturacion& Facturacion, TMDA
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* raiz = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    DesdeCliente = CampoTfFACTGREC(this, "DesdeCliente", 9, QStringLiteral("0"));
-    HastaCliente = CampoTfFACTGREC(this, "HastaCliente", 9, QStringLiteral("999999999"));
-    EditSerie = CampoTfFACTGREC(this, "EditSerie", 0);
-    FechaAlbaran = CampoTfFACTGREC(this, "FechaAlbaran", 10, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    EditTipoAgrupacion = CampoTfFACTGREC(this, "EditTipoAgrupacion", 0);
+    DesdeCliente = Campo(this, "DesdeCliente", 9, QStringLiteral("0"));
+    HastaCliente = Campo(this, "HastaCliente", 9, QStringLiteral("999999999"));
+    EditSerie = Campo(this, "EditSerie", 0);
+    FechaAlbaran = Campo(this, "FechaAlbaran", 10, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EditTipoAgrupacion = Campo(this, "EditTipoAgrupacion", 0);
     form->addRow(QStringLiteral("Desde Cliente"), DesdeCliente);
     form->addRow(QStringLiteral("Hasta Cliente"), HastaCliente);
     form->addRow(QStringLiteral("Serie Albaranes"), EditSerie);

@@ -9,7 +9,7 @@
 
 namespace
 {
-QList<QVariantMap> FilasTfFACTGRECGeneracion(TXOQDatabase* db, const QString& Sql, const QVariantList& Valores)
+QList<QVariantMap> Filas(TXOQDatabase* db, const QString& Sql, const QVariantList& Valores)
 {
     QList<QVariantMap> filas;
     const TSqlResult r = db->Conexion().Execute(Sql, Valores);
@@ -68,7 +68,7 @@ TResultadoGeneracionRecibos TGeneracionRecibos::Generar(const TParametrosGenerac
 {
     TResultadoGeneracionRecibos resultado;
     const QList<QVariantMap> clientes =
-        FilasTfFACTGRECGeneracion(m_db, QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo >= ? AND Codigo <= ? ORDER BY Codigo"),
+        Filas(m_db, QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo >= ? AND Codigo <= ? ORDER BY Codigo"),
               {Parametros.DesdeCliente, Parametros.HastaCliente});
     for (const QVariantMap& cliente : clientes) {
         const QString codigo = cliente.value("Codigo").toString();
@@ -77,7 +77,7 @@ TResultadoGeneracionRecibos TGeneracionRecibos::Generar(const TParametrosGenerac
             continue;
         QList<QVariantMap> recibos;
         for (const QVariantMap& r :
-             FilasTfFACTGRECGeneracion(m_db, QStringLiteral("SELECT * FROM RECIBO WHERE CodigoCliente = ? ORDER BY Linea"), {cliente.value("Codigo")}))
+             Filas(m_db, QStringLiteral("SELECT * FROM RECIBO WHERE CodigoCliente = ? ORDER BY Linea"), {cliente.value("Codigo")}))
             if (PeriodicidadElegida(r.value("Periodicidad").toString(), Parametros.Periodicidades))
                 recibos << r;
         if (recibos.isEmpty())
@@ -99,7 +99,7 @@ bool TGeneracionRecibos::GenerarCliente(const QVariantMap& Cliente, const TParam
                                         const QList<QVariantMap>& Recibos, int& Numero, QString& Error)
 {
     const QVariantMap serie =
-        FilasTfFACTGRECGeneracion(m_db, QStringLiteral("SELECT FormaPago, ModalidadIVA FROM SERIE WHERE Codigo = ?"), {Parametros.Serie}).value(0);
+        Filas(m_db, QStringLiteral("SELECT FormaPago, ModalidadIVA FROM SERIE WHERE Codigo = ?"), {Parametros.Serie}).value(0);
     const int cliente = Cliente.value("Codigo").toInt();
     QVariantMap c;
     c.insert("NumeroAlbaran", Numero);

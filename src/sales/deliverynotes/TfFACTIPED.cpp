@@ -44,7 +44,7 @@ QColor ColorLegible(unsigned Color)
 constexpr unsigned kVerde = 0x008000;
 constexpr unsigned kRojo = 0x0000FF;
 
-QString NumeroTfFACTIPED(double x)
+QString Numero(double x)
 {
     return ValorATexto(x);
 }
@@ -270,12 +270,12 @@ void TfFACTIPED::MostrarLineas()
                                      QString::number(l.Linea),
                                      l.CodigoArticulo,
                                      l.Descripcion,
-                                     NumeroTfFACTIPED(l.Cantidad),
+                                     Numero(l.Cantidad),
                                      l.DatosLotes.isEmpty() ? QStringLiteral(" ...") : QStringLiteral(" ->"),
                                      l.Estado,
-                                     NumeroTfFACTIPED(l.NumeroBultos),
+                                     Numero(l.NumeroBultos),
                                      l.FechaEntrega.date().toString("dd/MM/yyyy"),
-                                     NumeroTfFACTIPED(l.CantidadEnviada),
+                                     Numero(l.CantidadEnviada),
                                      l.SuLineaPedido,
                                      QString::number(l.NumeroOrden)};
         DBGrid2->setItem(f, 0, CeldaMarca(l.Seleccionada()));

@@ -35,7 +35,7 @@ bool TfFACTLETQ::PorArticuloPreset = false;
 
 namespace
 {
-const filas_listado::TColumna kEtiquetaTfFACTLETQ[] = {
+const filas_listado::TColumna kEtiqueta[] = {
     {"NumeroEtiqueta", "ftInteger", 0},       {"EstacionDestino", "ftString", 40}, {"Consignatario", "ftString", 40},
     {"RazonSocial", "ftString", 100},         {"Direccion", "ftString", 40},       {"CodigoPostal", "ftString", 20},
     {"Poblacion", "ftString", 40},            {"Provincia", "ftString", 40},       {"Pais", "ftString", 40},
@@ -59,7 +59,7 @@ double N(const QVariantMap& f, const char* c)
 }
 
 // The rows of an answer as maps.
-QList<QVariantMap> FilasTfFACTLETQ(const TSqlResult& r)
+QList<QVariantMap> Filas(const TSqlResult& r)
 {
     QList<QVariantMap> filas;
     for (const auto& fila : r.rows) {
@@ -169,7 +169,7 @@ void TfFACTLETQ::Listar()
     TSqlConnection& empresa = fGENEINIC->Database->Conexion();
     TTablasListado tablas(ConservarTemporal);
     m_tabla = tablas.Crear(general, Name(), QStringLiteral("Temporal"),
-                           filas_listado::Declaracion("Tabla Temporal", kEtiquetaTfFACTLETQ, 1, "NumeroEtiqueta"));
+                           filas_listado::Declaracion("Tabla Temporal", kEtiqueta, 1, "NumeroEtiqueta"));
     if (m_tabla.isEmpty())
         return;
     int a = 0, b = 0, c = 0, d = 0;
@@ -184,7 +184,7 @@ void TfFACTLETQ::Listar()
         QStringLiteral("SELECT * FROM ALBARAN WHERE NumeroAlbaran >= ? AND NumeroAlbaran <= ? AND CodigoCliente >= ? "
                        "AND CodigoCliente <= ? AND Fecha >= ? AND Fecha <= ? ORDER BY NumeroAlbaran"),
         {a, b, c, d, QDateTime(desde, QTime(0, 0)), QDateTime(hasta, QTime(0, 0))});
-    for (const QVariantMap& albaran : FilasTfFACTLETQ(albaranes))
+    for (const QVariantMap& albaran : Filas(albaranes))
         EtiquetasAlbaran(general, empresa, albaran);
     auto motor = std::make_unique<TfGENELIMP>();
     motor->ImpresoraIncondicional = ImpresoraIncondicional;
@@ -201,7 +201,7 @@ void TfFACTLETQ::EtiquetasAlbaran(TSqlConnection& General, TSqlConnection& Empre
     const QVariant numero = Albaran.value(QStringLiteral("NumeroAlbaran"));
     QList<QVariantMap> filas, lineas;
     for (const QVariantMap& p :
-         FilasTfFACTLETQ(Empresa.Execute(QStringLiteral("SELECT * FROM LPACKING WHERE NumeroAlbaran = ? ORDER BY NumeroAlbaran, "
+         Filas(Empresa.Execute(QStringLiteral("SELECT * FROM LPACKING WHERE NumeroAlbaran = ? ORDER BY NumeroAlbaran, "
                                               "NumeroEnvaseContenedor, NumeroEnvase, LineaAlbaran"),
                                {numero}))) {
         const QVariantMap l = LeerFilaMapa(Empresa, QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroAlbaran = ? AND Linea = ?"),

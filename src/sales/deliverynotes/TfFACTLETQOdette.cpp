@@ -9,7 +9,7 @@
 
 namespace
 {
-QString TTfFACTLETQOdette(const QVariantMap& f, const char* c)
+QString T(const QVariantMap& f, const char* c)
 {
     return f.value(QString::fromLatin1(c)).toString();
 }
@@ -72,20 +72,20 @@ QString TEtiquetasOdette::TipoEtiqueta(int NumeroAlbaran, TNivelEtiqueta Nivel)
 
 QString TEtiquetasOdette::NumeroDocumento(const QVariantMap& Linea)
 {
-    const QString opcion = TTfFACTLETQOdette(m_cliente, "OpcNumeroDocumento");
+    const QString opcion = T(m_cliente, "OpcNumeroDocumento");
     if (opcion == QLatin1String("Numero AVIEXP")) {
         const QString obs = Fila(QStringLiteral("SELECT Observaciones FROM LPEDIDO WHERE NumeroRegistro = ? AND Linea = ?"),
                                  {Linea.value("NumeroRegistro"), Linea.value("LineaRegistro")})
                                 .value("Observaciones")
                                 .toString();
         if (obs.isEmpty() || obs.count(QStringLiteral(" - ")) == 1)
-            return TTfFACTLETQOdette(Linea, "NumeroAlbaran") + QLatin1Char('/') + TTfFACTLETQOdette(Linea, "Linea");
+            return T(Linea, "NumeroAlbaran") + QLatin1Char('/') + T(Linea, "Linea");
         return obs.left(20);
     }
     if (opcion == QLatin1String("Numero Pedido")) {
         const QVariantMap pedido =
             Fila(QStringLiteral("SELECT SuPedido FROM PEDIDO WHERE NumeroRegistro = ?"), {Linea.value("NumeroRegistro")});
-        return pedido.isEmpty() ? TTfFACTLETQOdette(m_albaran, "SuPedido") : TTfFACTLETQOdette(pedido, "SuPedido");
+        return pedido.isEmpty() ? T(m_albaran, "SuPedido") : T(pedido, "SuPedido");
     }
     return {};
 }
@@ -97,30 +97,30 @@ bool TEtiquetasOdette::Etiqueta(const TGrupo& g, TResultadoOdette& r)
     const QString codigo = Codigo(numero);
     const QVariantMap& a = g.Articulo;
     const int cliente = m_albaran.value("CodigoCliente").toInt();
-    const QString articulo = TTfFACTLETQOdette(a, "Codigo");
-    const QString calidad = TTfFACTLETQOdette(a, "CalidadConcertada");
-    const QString nombre = TTfFACTLETQOdette(m_albaran, "Nombre").isEmpty() ? TTfFACTLETQOdette(m_albaran, "RazonSocial") : TTfFACTLETQOdette(m_albaran, "Nombre");
+    const QString articulo = T(a, "Codigo");
+    const QString calidad = T(a, "CalidadConcertada");
+    const QString nombre = T(m_albaran, "Nombre").isEmpty() ? T(m_albaran, "RazonSocial") : T(m_albaran, "Nombre");
     QVariantMap e{{"CodigoEtiqueta", codigo},
-                  {"Receptor", nombre + "\r\n" + TTfFACTLETQOdette(m_albaran, "Direccion") + "\r\n" + TTfFACTLETQOdette(m_albaran, "CodigoPostal") + ' ' +
-                                   TTfFACTLETQOdette(m_albaran, "Poblacion") + ' ' + TTfFACTLETQOdette(m_albaran, "Provincia") + ' ' + TTfFACTLETQOdette(m_albaran, "Pais")},
-                  {"OpcMuellePuerta", TTfFACTLETQOdette(m_cliente, "OpcMuellePuerta")},
-                  {"OpcNumeroDocumento", TTfFACTLETQOdette(m_cliente, "OpcNumeroDocumento")},
+                  {"Receptor", nombre + "\r\n" + T(m_albaran, "Direccion") + "\r\n" + T(m_albaran, "CodigoPostal") + ' ' +
+                                   T(m_albaran, "Poblacion") + ' ' + T(m_albaran, "Provincia") + ' ' + T(m_albaran, "Pais")},
+                  {"OpcMuellePuerta", T(m_cliente, "OpcMuellePuerta")},
+                  {"OpcNumeroDocumento", T(m_cliente, "OpcNumeroDocumento")},
                   {"NumeroDocumento", NumeroDocumento(g.Linea)},
                   {"DireccionProveedor", m_direccionProveedor},
                   {"PesoNeto", g.Neto},
                   {"PesoBruto", g.Bruto},
-                  {"OpcPeso", TTfFACTLETQOdette(m_cliente, "OpcPeso")},
+                  {"OpcPeso", T(m_cliente, "OpcPeso")},
                   {"NumeroBultos", g.Bultos},
                   {"Cantidad", g.Cantidad},
-                  {"OpcCantidad", TTfFACTLETQOdette(a, "UnidadMedida")},
-                  {"OpcReferenciaProveedor", TTfFACTLETQOdette(m_cliente, "OpcReferenciaProveedor")},
-                  {"IdtReferenciaProveedor", TTfFACTLETQOdette(m_cliente, "IdtReferenciaProveedor")},
-                  {"CodigoProveedor", TTfFACTLETQOdette(m_cliente, "CodigoProveedor")},
-                  {"OpcFecha", TTfFACTLETQOdette(m_cliente, "OpcFecha")},
-                  {"OpcNumeroSerie", TTfFACTLETQOdette(m_cliente, "OpcNumeroSerie")}};
-    if (!TTfFACTLETQOdette(m_cliente, "OpcMuellePuerta").isEmpty())
-        e["MuellePuerta"] = TTfFACTLETQOdette(m_albaran, "CodigoDireccionEnvio");
-    const QString opcRef = TTfFACTLETQOdette(m_cliente, "OpcReferencia");
+                  {"OpcCantidad", T(a, "UnidadMedida")},
+                  {"OpcReferenciaProveedor", T(m_cliente, "OpcReferenciaProveedor")},
+                  {"IdtReferenciaProveedor", T(m_cliente, "IdtReferenciaProveedor")},
+                  {"CodigoProveedor", T(m_cliente, "CodigoProveedor")},
+                  {"OpcFecha", T(m_cliente, "OpcFecha")},
+                  {"OpcNumeroSerie", T(m_cliente, "OpcNumeroSerie")}};
+    if (!T(m_cliente, "OpcMuellePuerta").isEmpty())
+        e["MuellePuerta"] = T(m_albaran, "CodigoDireccionEnvio");
+    const QString opcRef = T(m_cliente, "OpcReferencia");
     QString referencia;
     if (opcRef == QLatin1String("Con Simbolo VSP") && EnLista(calidad, {"VSP", "VSP+AQP"}))
         referencia = opcRef;
@@ -139,13 +139,13 @@ bool TEtiquetasOdette::Etiqueta(const TGrupo& g, TResultadoOdette& r)
             descripcion = esp[2].toString();
         }
     }
-    e["ModalidadIngenieria"] = modalidad.isEmpty() ? TTfFACTLETQOdette(a, "Version") : modalidad;
-    e["Descripcion"] = descripcion.isEmpty() ? TTfFACTLETQOdette(a, "Descripcion") : descripcion;
-    if (!TTfFACTLETQOdette(m_cliente, "OpcReferenciaProveedor").isEmpty())
+    e["ModalidadIngenieria"] = modalidad.isEmpty() ? T(a, "Version") : modalidad;
+    e["Descripcion"] = descripcion.isEmpty() ? T(a, "Descripcion") : descripcion;
+    if (!T(m_cliente, "OpcReferenciaProveedor").isEmpty())
         e["ReferenciaProveedor"] = articulo;
-    if (!TTfFACTLETQOdette(m_cliente, "OpcFecha").isEmpty())
+    if (!T(m_cliente, "OpcFecha").isEmpty())
         e["Fecha"] = m_albaran.value("Fecha");
-    if (!TTfFACTLETQOdette(m_cliente, "OpcNumeroSerie").isEmpty())
+    if (!T(m_cliente, "OpcNumeroSerie").isEmpty())
         e["NumeroSerie"] = codigo;
     const QString loteEspecificacion = ValorClave(
         QStringLiteral("NumeroLote"),
@@ -154,10 +154,10 @@ bool TEtiquetasOdette::Etiqueta(const TGrupo& g, TResultadoOdette& r)
             .value("ConfiguracionEDI")
             .toString());
     const QString opcLote =
-        loteEspecificacion.isEmpty() ? OpcionLote(TTfFACTLETQOdette(m_cliente, "OpcNumeroLote"), calidad) : loteEspecificacion;
+        loteEspecificacion.isEmpty() ? OpcionLote(T(m_cliente, "OpcNumeroLote"), calidad) : loteEspecificacion;
     e["OpcNumeroLote"] = opcLote;
     if (!opcLote.isEmpty())
-        e["NumeroLote"] = TTfFACTLETQOdette(g.Linea, "NumeroLote");
+        e["NumeroLote"] = T(g.Linea, "NumeroLote");
     QString error;
     if (!InsertarFilaTabla(Conexion(), QStringLiteral("ODETTE"), e, error)) {
         r.Error = QStringLiteral("¡No ha sido posible grabar la etiqueta Odette Nº ") + codigo +
@@ -220,7 +220,7 @@ bool TEtiquetasOdette::Generar(int NumeroAlbaran, TNivelEtiqueta Nivel, const QS
             return false;
         }
         m_contador = para.value("ContadorEtiquetas").toInt();
-        m_direccionProveedor = TTfFACTLETQOdette(para, "DireccionProveedor");
+        m_direccionProveedor = T(para, "DireccionProveedor");
 
         const TSqlResult filas = Conexion().Execute(
             QStringLiteral("SELECT NumeroAlbaran, Linea, LineaAlbaran, NumeroEnvaseContenedor, NumeroEnvase, PesoNeto, "
@@ -251,7 +251,7 @@ bool TEtiquetasOdette::Generar(int NumeroAlbaran, TNivelEtiqueta Nivel, const QS
             const bool ultimo = i + 1 == f.size();
             TGrupo g{linea, articulo, 0, 0, 0, {}};
             if (Nivel == TNivelEtiqueta::Contenedor) {
-                TResumen& s = resumen[{TTfFACTLETQOdette(articulo, "Codigo"), p[3].toInt()}];
+                TResumen& s = resumen[{T(articulo, "Codigo"), p[3].toInt()}];
                 s.Neto += p[5].toDouble();
                 s.Cantidad += p[8].toDouble();
                 s.Bultos += 1;

@@ -18,7 +18,7 @@ constexpr int kOrdenPagos = 100; // payable bills of a sales invoice are numbere
 
 QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
 bool EsSI(const QVariant& v) { return Texto(v) == QLatin1String("SI"); }
-TImporte ImpTMDFacturacionEfectos(const QVariant& v) { return TImporte::DeVariant(v); }
+TImporte Imp(const QVariant& v) { return TImporte::DeVariant(v); }
 
 // Day X of the date's month, or that month's last day when the month is shorter.
 QDate DiaDelMes(const QDate& Fecha, int Dia)
@@ -340,9 +340,9 @@ bool TMDFacturacion::CalcularVencimientosFactura(int NumeroFactura)
     f.EmpresaContable = h[3].toInt();
     const QDateTime periodo = SqlDateTimeArgument(h[4]);
     f.FechaFinalPeriodo = EsFechaVacia(periodo) ? QDate() : periodo.date();
-    f.Total = ImpTMDFacturacionEfectos(h[5]);
-    f.Anticipo = ImpTMDFacturacionEfectos(h[6]);
-    f.RetencionIRPF = ImpTMDFacturacionEfectos(h[7]);
+    f.Total = Imp(h[5]);
+    f.Anticipo = Imp(h[6]);
+    f.RetencionIRPF = Imp(h[7]);
     f.CodigoMoneda = h[8];
     f.Cambio = h[9];
     for (int i = 10; i < 16; ++i)

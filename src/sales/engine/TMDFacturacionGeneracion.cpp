@@ -20,8 +20,8 @@ constexpr int kUltimaLineaUsuario = 8999; // generated eco-tax lines start at 90
 // A failure that ends the generation: the text is shown unless the caller is silent.
 struct EGeneracion : std::runtime_error
 {
-    explicit EGeneracion(const QString& TextoTMDFacturacionGeneracion) : std::runtime_error(TextoTMDFacturacionGeneracion.toStdString()) {}
-    QString TextoTMDFacturacionGeneracion() const { return QString::fromStdString(what()); }
+    explicit EGeneracion(const QString& Texto) : std::runtime_error(Texto.toStdString()) {}
+    QString Texto() const { return QString::fromStdString(what()); }
 };
 
 // The columns of a table by lower-case name.
@@ -47,38 +47,38 @@ bool EsTipo(const QString& Tipo, std::initializer_list<const char*> Tipos)
 
 // The value of a text for a column, by the column's type: numbers and dates in the program's
 // Spanish format; an empty number is 0, an empty date none.
-QVariant ValorColumna(const TSqlColumnInfo& Columna, const QString& TextoTMDFacturacionGeneracion)
+QVariant ValorColumna(const TSqlColumnInfo& Columna, const QString& Texto)
 {
     const QString tipo = Columna.type.toLower();
     const auto noValido = [&] {
-        return EGeneracion(QStringLiteral("El valor '%1' no es válido para %2").arg(TextoTMDFacturacionGeneracion, Columna.name));
+        return EGeneracion(QStringLiteral("El valor '%1' no es válido para %2").arg(Texto, Columna.name));
     };
     if (EsTipo(tipo, {"float", "real", "double", "decimal", "numeric", "money"})) {
         TImporte numero;
-        if (TextoTMDFacturacionGeneracion.trimmed().isEmpty())
+        if (Texto.trimmed().isEmpty())
             return 0.0;
-        if (!TImporte::Leer(TextoTMDFacturacionGeneracion.trimmed(), numero))
+        if (!TImporte::Leer(Texto.trimmed(), numero))
             throw noValido();
         return numero.ADouble();
     }
     if (EsTipo(tipo, {"int", "smallint", "bigint", "tinyint", "integer"})) {
         bool ok = false;
-        const qint64 entero = TextoTMDFacturacionGeneracion.trimmed().toLongLong(&ok);
-        if (TextoTMDFacturacionGeneracion.trimmed().isEmpty())
+        const qint64 entero = Texto.trimmed().toLongLong(&ok);
+        if (Texto.trimmed().isEmpty())
             return 0;
         if (!ok)
             throw noValido();
         return entero;
     }
     if (EsTipo(tipo, {"datetime", "date", "time", "timestamp", "smalldatetime"})) {
-        if (TextoTMDFacturacionGeneracion.trimmed().isEmpty())
+        if (Texto.trimmed().isEmpty())
             return QVariant(QMetaType::fromType<QDateTime>());
-        const QDateTime fecha = TextoAFechaHora(TextoTMDFacturacionGeneracion.trimmed());
+        const QDateTime fecha = TextoAFechaHora(Texto.trimmed());
         if (!fecha.isValid())
             throw noValido();
         return fecha;
     }
-    return TextoTMDFacturacionGeneracion;
+    return Texto;
 }
 
 // One record text read into column values (in the order given) and the names that are no
@@ -127,9 +127,9 @@ TRegistro LeerRegistro(const QStringList& Pares, const TColumnas& Columnas, cons
     return r;
 }
 
-QStringList LineasTexto(const QString& TextoTMDFacturacionGeneracion)
+QStringList LineasTexto(const QString& Texto)
 {
-    QString t = TextoTMDFacturacionGeneracion;
+    QString t = Texto;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lineas = t.split(QLatin1Char('\n'));
     lineas.removeAll(QString());
@@ -159,14 +159,14 @@ int EnteroEspecial(const TRegistro& r, const char* Nombre, bool& Presente)
     return n;
 }
 
-bool EsNumero(const QString& TextoTMDFacturacionGeneracion)
+bool EsNumero(const QString& Texto)
 {
     bool ok = false;
-    TextoTMDFacturacionGeneracion.toInt(&ok);
+    Texto.toInt(&ok);
     return ok;
 }
 
-QString TextoTMDFacturacionGeneracion(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 const QStringList kPasosPostproceso = {QStringLiteral("CalcularComisiones"), QStringLiteral("AsignarEmbalajeYTransporte"),
                                        QStringLiteral("RegenerarMovimientosMontaje")};
@@ -318,14 +318,14 @@ QString TMDFacturacion::AsignarEmbalajeYTransporte(int NumeroAlbaran, const QStr
 
     QStringList tiposPedidos;
     for (const auto& p : pedidos.rows)
-        tiposPedidos << TextoTMDFacturacionGeneracion(p[0]).trimmed();
+        tiposPedidos << Texto(p[0]).trimmed();
     const bool enFactura = tiposPedidos.contains(QStringLiteral("En Factura"));
     if (enFactura && tiposPedidos.size() > 1)
         return Opciones.contains(QLatin1String("Silenciosa")) ? QString() : QStringLiteral("Portes incompatibles");
-    QString tipo = enFactura ? QStringLiteral("En Factura") : TextoTMDFacturacionGeneracion(n[0]).trimmed();
+    QString tipo = enFactura ? QStringLiteral("En Factura") : Texto(n[0]).trimmed();
     TImporte importe = TImporte::DeVariant(n[1]);
     double desde = n[2].toDouble();
-    const QString tipoCliente = TextoTMDFacturacionGeneracion(n[3]).trimmed();
+    const QString tipoCliente = Texto(n[3]).trimmed();
     const QString tipoGeneral = ModuloDatos ? ValorATexto(ModuloDatos->ParamGeneral(QStringLiteral("TipoPortesVenta"))).trimmed()
                                             : QString();
     if (!segunPedido)
@@ -338,7 +338,7 @@ QString TMDFacturacion::AsignarEmbalajeYTransporte(int NumeroAlbaran, const QStr
         if (base >= desde) {
             tipo = QStringLiteral("Pagados");
             importe = TImporte();
-        } else if (tipo == QLatin1String("Pagados") || TextoTMDFacturacionGeneracion(n[0]).trimmed() == QLatin1String("Pagados")) {
+        } else if (tipo == QLatin1String("Pagados") || Texto(n[0]).trimmed() == QLatin1String("Pagados")) {
             // Below the threshold again: the customer's own freight, with its amount.
             tipo = tipoCliente.isEmpty() ? tipoGeneral : tipoCliente;
             importe = tipo == QLatin1String("En Factura") ? TImporte::DeVariant(n[4]) : TImporte();
@@ -398,7 +398,7 @@ QString TMDFacturacion::CalcularComisionesAlbaran(int NumeroAlbaran)
     if (!lineas.ok)
         return lineas.error;
     for (const QVector<QVariant>& l : lineas.rows) {
-        const QString articulo = TextoTMDFacturacionGeneracion(l[1]);
+        const QString articulo = Texto(l[1]);
         const double comision =
             almacen->ComisionVenta(l[3].toInt(), l[4].toInt(), articulo, l[2].toDouble(), l[5].toDateTime());
         const TSqlResult r = Ejecutar(
@@ -446,10 +446,10 @@ int TMDFacturacion::GenerarAlbaran(int CodigoCliente, int CodigoSerie, const QSt
         Ejecutar(QStringLiteral("SELECT Codigo, FormaPago, ModalidadIVA FROM SERIE WHERE Codigo = ?"), {CodigoSerie});
     if (!almacen || !serie.ok || serie.rows.isEmpty() || numero == -1)
         return 0;
-    const QString modalidad = TextoTMDFacturacionGeneracion(serie.rows[0][2]).trimmed();
+    const QString modalidad = Texto(serie.rows[0][2]).trimmed();
     const QString almacenSalida =
         almacen->Parametros().ControlAlmacenes == QLatin1String("SI")
-            ? TextoTMDFacturacionGeneracion(Valor(QStringLiteral("SELECT TOP 1 AlmacenSalida FROM PARAALMA ORDER BY IdRegistro"))).trimmed()
+            ? Texto(Valor(QStringLiteral("SELECT TOP 1 AlmacenSalida FROM PARAALMA ORDER BY IdRegistro"))).trimmed()
             : QString();
     const auto general = [](const char* Nombre) {
         return ModuloDatos ? ValorATexto(ModuloDatos->ParamGeneral(QString::fromLatin1(Nombre))).trimmed() : QString();
@@ -477,7 +477,7 @@ int TMDFacturacion::GenerarAlbaran(int CodigoCliente, int CodigoSerie, const QSt
         moneda = campo("CodigoMoneda").toInt();
         const QVariant cambioMoneda = Valor(QStringLiteral("SELECT Cambio FROM MONEDA WHERE Codigo = ?"), {moneda});
         cambio = cambioMoneda.isNull() ? 1 : cambioMoneda.toDouble();
-        const QString tipoPortes = TextoTMDFacturacionGeneracion(campo("TipoPortes")).trimmed();
+        const QString tipoPortes = Texto(campo("TipoPortes")).trimmed();
         const int formaPago = serie.rows[0][1].toInt();
         for (const QString& n : columnas) {
             if (n == QLatin1String("CodigoFPago"))
@@ -491,7 +491,7 @@ int TMDFacturacion::GenerarAlbaran(int CodigoCliente, int CodigoSerie, const QSt
                                                                      ? campo("ImportePortesPorDefecto").toDouble()
                                                                      : 0.0);
             else if (n == QLatin1String("CodigoAlmacenConsignacion")) {
-                if (!TextoTMDFacturacionGeneracion(campo(n.toLatin1().constData())).trimmed().isEmpty())
+                if (!Texto(campo(n.toLatin1().constData())).trimmed().isEmpty())
                     cabecera << Par(QStringLiteral("CodigoAlmacenEntrada"), campo(n.toLatin1().constData()));
             } else
                 cabecera << Par(n, campo(n.toLatin1().constData()));

@@ -26,9 +26,9 @@ struct TGrupo
     TImporte iva, rgo, base;
 };
 
-TImporte ImpTMDFacturacionObras(const QVariant& v) { return TImporte::DeVariant(v); }
+TImporte Imp(const QVariant& v) { return TImporte::DeVariant(v); }
 
-bool EsSITMDFacturacionObras(const QVariant& v) { return v.toString().trimmed() == QLatin1String("SI"); }
+bool EsSI(const QVariant& v) { return v.toString().trimmed() == QLatin1String("SI"); }
 } // namespace
 
 bool TMDFacturacion::EsEdicionObras()
@@ -69,7 +69,7 @@ TTotalesObra TMDFacturacion::CalculaTotalesFacturaObra(int NumeroFactura, bool D
                                                       "WHERE NumeroFactura = ? ORDER BY Linea"),
                                        {NumeroFactura});
     for (const auto& l : lineas.rows) {
-        const TImporte importe = R(ImpTMDFacturacionObras(l[0])), iva = ImpTMDFacturacionObras(l[1]), rgo = ImpTMDFacturacionObras(l[2]);
+        const TImporte importe = R(Imp(l[0])), iva = Imp(l[1]), rgo = Imp(l[2]);
         t[kSumaLineas] += importe;
         auto g = std::find_if(grupos.begin(), grupos.end(), [&](const TGrupo& x) { return x.iva == iva && x.rgo == rgo; });
         if (g == grupos.end() && int(grupos.size()) < kMaxGrupos)
@@ -80,15 +80,15 @@ TTotalesObra TMDFacturacion::CalculaTotalesFacturaObra(int NumeroFactura, bool D
 
     const bool cascada = general(0) != QLatin1String("NO");
     const bool rgoConIVA = general(1) == QLatin1String("SI");
-    const TImporte tasas[3] = {ImpTMDFacturacionObras(f[2]), ImpTMDFacturacionObras(f[3]), ImpTMDFacturacionObras(f[4])};
+    const TImporte tasas[3] = {Imp(f[2]), Imp(f[3]), Imp(f[4])};
     const TSqlResult obra = Ejecutar(QStringLiteral("SELECT LlevaCoeficienteRevision, LlevaCoeficiente, LlevaGG FROM "
                                                     "OBRA WHERE Codigo = ?"),
                                      {f[0]});
-    const TImporte coeficiente = ImpTMDFacturacionObras(Valor(QStringLiteral("SELECT Coeficiente FROM COEFICOB WHERE DesdeBase <= ? AND "
+    const TImporte coeficiente = Imp(Valor(QStringLiteral("SELECT Coeficiente FROM COEFICOB WHERE DesdeBase <= ? AND "
                                                           "HastaBase >= ?"),
                                            {t[kSumaLineas].AVariant(), t[kSumaLineas].AVariant()}));
-    const TImporte revision = ImpTMDFacturacionObras(f[6]), gg = ImpTMDFacturacionObras(f[7]), soloGG = ImpTMDFacturacionObras(f[8]), soloBI = ImpTMDFacturacionObras(f[9]);
-    const TImporte retencion = ImpTMDFacturacionObras(f[10]), irpf = ImpTMDFacturacionObras(f[11]);
+    const TImporte revision = Imp(f[6]), gg = Imp(f[7]), soloGG = Imp(f[8]), soloBI = Imp(f[9]);
+    const TImporte retencion = Imp(f[10]), irpf = Imp(f[11]);
     const bool hayObra = obra.ok && !obra.rows.isEmpty();
     const QString llevaGG = hayObra ? obra.rows[0][2].toString().trimmed() : QString();
 
@@ -99,17 +99,17 @@ TTotalesObra TMDFacturacion::CalculaTotalesFacturaObra(int NumeroFactura, bool D
             t[kDtoComercial + i] += dto;
             g.base -= dto;
         }
-        const TImporte rgo = R(g.base.Porcentaje(ImpTMDFacturacionObras(f[5])));
+        const TImporte rgo = R(g.base.Porcentaje(Imp(f[5])));
         t[kRgoFinanciacion] += rgo;
         if (rgoConIVA)
             g.base += rgo;
         if (hayObra) {
-            if (EsSITMDFacturacionObras(obra.rows[0][0]) && !revision.EsCero()) {
+            if (EsSI(obra.rows[0][0]) && !revision.EsCero()) {
                 const TImporte importe = R(revision * g.base - g.base);
                 t[kRevision] += importe;
                 g.base += importe;
             }
-            if (EsSITMDFacturacionObras(obra.rows[0][1]) && !coeficiente.EsCero()) {
+            if (EsSI(obra.rows[0][1]) && !coeficiente.EsCero()) {
                 const TImporte importe = R(coeficiente * g.base - g.base);
                 t[kCoeficiente] += importe;
                 g.base += importe;
@@ -148,7 +148,7 @@ TTotalesObra TMDFacturacion::CalculaTotalesFacturaObra(int NumeroFactura, bool D
         t[kPorcentajeIRPF] = irpf;
     }
     t[kTotal] = t[kSumaBases] + t[kImpuestos];
-    if (EsSITMDFacturacionObras(Valor(QStringLiteral("SELECT TOP 1 DtoRetencionFactura FROM PARAOBRA ORDER BY IdRegistro"))))
+    if (EsSI(Valor(QStringLiteral("SELECT TOP 1 DtoRetencionFactura FROM PARAOBRA ORDER BY IdRegistro"))))
         t[kTotal] -= t[kRetencion] + t[kIRPF];
     return t;
 }

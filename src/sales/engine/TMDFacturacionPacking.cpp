@@ -19,7 +19,7 @@ constexpr int kMaximoFilasPacking = 32767; // LPACKING.Linea is a small integer
 
 struct EPacking : std::runtime_error
 {
-    explicit EPacking(const QString& TextoTMDFacturacionPacking) : std::runtime_error(TextoTMDFacturacionPacking.toStdString()) {}
+    explicit EPacking(const QString& Texto) : std::runtime_error(Texto.toStdString()) {}
 };
 
 // A package or container type of ENVASE; unknown types weigh nothing and have no dimensions.
@@ -47,7 +47,7 @@ double VolumenMedidas(const QString& Medidas)
     return volumen;
 }
 
-QString TextoTMDFacturacionPacking(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
 
 QVariant TextoONulo(const QString& t) { return t.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(t); }
 
@@ -75,7 +75,7 @@ public:
         if (!r.ok)
             throw EPacking(QStringLiteral("No se pueden leer los envases: ") + r.error);
         if (!r.rows.isEmpty()) {
-            e = {true, r.rows[0][0].toDouble(), TextoTMDFacturacionPacking(r.rows[0][1]), r.rows[0][2].toInt()};
+            e = {true, r.rows[0][0].toDouble(), Texto(r.rows[0][1]), r.rows[0][2].toInt()};
         }
         return *m_envases.insert(Codigo, e);
     }
@@ -116,7 +116,7 @@ bool TMDFacturacion::GenerarPackingList(int NumeroAlbaran)
         TEnvases envases(Conexion());
         int fila = 1, envase = 1, contenedor = 1, enContenedor = 1;
         for (const QVector<QVariant>& l : filas.rows) {
-            const QString articulo = TextoTMDFacturacionPacking(l[1]);
+            const QString articulo = Texto(l[1]);
             // The article's packaging, where the customer's specification gives none of its own.
             const QVariantList datos =
                 almacen
@@ -124,7 +124,7 @@ bool TMDFacturacion::GenerarPackingList(int NumeroAlbaran)
                                                  QStringLiteral("CodigoEnvase;CodigoEnvaseContenedor;"
                                                                 "CantidadPorEnvase;CantidadEnvasesContenedor"))
                     .toList();
-            const QString tipoEnvase = TextoTMDFacturacionPacking(datos.value(0)), tipoContenedor = TextoTMDFacturacionPacking(datos.value(1));
+            const QString tipoEnvase = Texto(datos.value(0)), tipoContenedor = Texto(datos.value(1));
             const double porEnvase = datos.value(2).toDouble();
             const int porContenedor = datos.value(3).toInt();
             const double masa = l[3].toDouble();
@@ -204,21 +204,21 @@ bool TMDFacturacion::CalcularPesosPackingList(int NumeroAlbaran)
         QMap<TClaveEnvase, TEnvaseLista> paquetes;
         QMap<TClaveContenedor, TContenedor> contenedores;
         for (const QVector<QVariant>& f : filas.rows) {
-            TEnvaseLista& p = paquetes[{f[0].toInt(), f[1].toInt(), TextoTMDFacturacionPacking(f[2])}];
+            TEnvaseLista& p = paquetes[{f[0].toInt(), f[1].toInt(), Texto(f[2])}];
             // The lowest dimensions and tare of the package's rows.
-            const QString medidas = TextoTMDFacturacionPacking(f[3]);
+            const QString medidas = Texto(f[3]);
             if (p.primera || medidas < p.medidas)
                 p.medidas = medidas;
             if (p.primera || f[5].toDouble() < p.tara)
                 p.tara = f[5].toDouble();
             p.primera = false;
             p.neto += f[4].toDouble();
-            if (TextoTMDFacturacionPacking(f[7]) == QLatin1String("SI"))
+            if (Texto(f[7]) == QLatin1String("SI"))
                 p.etiquetasArticulo += int(std::trunc(f[6].toDouble()));
             if (f[0].toInt() != 0) {
-                TContenedor& c = contenedores[{f[0].toInt(), TextoTMDFacturacionPacking(f[8]), f[9].toDouble(), TextoTMDFacturacionPacking(f[10])}];
+                TContenedor& c = contenedores[{f[0].toInt(), Texto(f[8]), f[9].toDouble(), Texto(f[10])}];
                 c.tara = f[9].toDouble();
-                c.medidas = TextoTMDFacturacionPacking(f[10]);
+                c.medidas = Texto(f[10]);
                 c.bruto += f[4].toDouble() + f[5].toDouble();
             }
         }

@@ -34,7 +34,7 @@ std::optional<QVariantMap> PrimeraFila(TSqlConnection& c, const QString& sql, co
     return filas.isEmpty() ? std::nullopt : std::optional<QVariantMap>(filas.first());
 }
 
-TImporte ImpTfFACTFAC3Preparacion(const QVariantMap& f, const char* campo)
+TImporte Imp(const QVariantMap& f, const char* campo)
 {
     return TImporte::DeVariant(Campo(f, QLatin1String(campo)));
 }
@@ -182,13 +182,13 @@ void TfFACTFAC3::PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemo
     const auto sumar = [&](const QString& campo, const TImporte& v) {
         PonerCampo(f, campo, (TImporte::DeVariant(Campo(f, campo)) + v).Redondeado(decimales).AVariant());
     };
-    sumar(QStringLiteral("ImporteEmbalaje"), ImpTfFACTFAC3Preparacion(a, "ImporteEmbalaje"));
+    sumar(QStringLiteral("ImporteEmbalaje"), Imp(a, "ImporteEmbalaje"));
     if (Campo(a, QStringLiteral("TipoPortes")).toString() == QLatin1String("En Factura"))
-        sumar(QStringLiteral("ImportePortes"), ImpTfFACTFAC3Preparacion(a, "ImportePortes"));
-    sumar(QStringLiteral("Seguros"), ImpTfFACTFAC3Preparacion(a, "Seguros"));
-    sumar(QStringLiteral("Fletes"), ImpTfFACTFAC3Preparacion(a, "Fletes"));
+        sumar(QStringLiteral("ImportePortes"), Imp(a, "ImportePortes"));
+    sumar(QStringLiteral("Seguros"), Imp(a, "Seguros"));
+    sumar(QStringLiteral("Fletes"), Imp(a, "Fletes"));
     sumar(QStringLiteral("ImporteAnticipo"),
-          ImpTfFACTFAC3Preparacion(a, "ImporteAnticipo") +
+          Imp(a, "ImporteAnticipo") +
               (m_facturacion ? m_facturacion->ImporteMovimientosAnticipoTPV(Fila.NumeroAlbaran) : TImporte()));
 
     PonerCampo(f, QStringLiteral("NumeroFacturaRectificada"),
@@ -270,21 +270,21 @@ bool TfFACTFAC3::CalcularTotalesFactura(TFacturaPreparada& Factura, const QStrin
 
     TDocumentoTotalesVenta d;
     for (const QVariantMap& l : Factura.Lineas)
-        d.Lineas << TLineaTotalesVenta{Campo(l, QStringLiteral("Linea")).toInt(), ImpTfFACTFAC3Preparacion(l, "Importe"),
-                                       ImpTfFACTFAC3Preparacion(l, "PorcentajeIVA"), ImpTfFACTFAC3Preparacion(l, "PorcentajeRgo"), {}, {}};
+        d.Lineas << TLineaTotalesVenta{Campo(l, QStringLiteral("Linea")).toInt(), Imp(l, "Importe"),
+                                       Imp(l, "PorcentajeIVA"), Imp(l, "PorcentajeRgo"), {}, {}};
     for (int n : Factura.Albaranes) {
         const auto& a = m_lecturas->albaranes[n];
         if (a)
-            d.Cargos << TCargosTotalesVenta{ImpTfFACTFAC3Preparacion(*a, "ImporteEmbalaje"), ImpTfFACTFAC3Preparacion(*a, "ImportePortes"),
-                                            Campo(*a, QStringLiteral("TipoPortes")).toString(), ImpTfFACTFAC3Preparacion(*a, "Seguros"),
-                                            ImpTfFACTFAC3Preparacion(*a, "Fletes"), ImpTfFACTFAC3Preparacion(*a, "PorcentajeIVAPortes"),
-                                            ImpTfFACTFAC3Preparacion(*a, "PorcentajeRgoPortes")};
+            d.Cargos << TCargosTotalesVenta{Imp(*a, "ImporteEmbalaje"), Imp(*a, "ImportePortes"),
+                                            Campo(*a, QStringLiteral("TipoPortes")).toString(), Imp(*a, "Seguros"),
+                                            Imp(*a, "Fletes"), Imp(*a, "PorcentajeIVAPortes"),
+                                            Imp(*a, "PorcentajeRgoPortes")};
     }
-    d.DtoComercial = ImpTfFACTFAC3Preparacion(f, "DtoComercial");
-    d.DtoEspecial = ImpTfFACTFAC3Preparacion(f, "DtoEspecial");
-    d.DtoPPago = ImpTfFACTFAC3Preparacion(f, "DtoPPago");
-    d.RgoFinanciacion = ImpTfFACTFAC3Preparacion(f, "RgoFinanciacion");
-    d.PorcentajeRetencionIRPF = ImpTfFACTFAC3Preparacion(f, "PorcentajeRetencionIRPF");
+    d.DtoComercial = Imp(f, "DtoComercial");
+    d.DtoEspecial = Imp(f, "DtoEspecial");
+    d.DtoPPago = Imp(f, "DtoPPago");
+    d.RgoFinanciacion = Imp(f, "RgoFinanciacion");
+    d.PorcentajeRetencionIRPF = Imp(f, "PorcentajeRetencionIRPF");
 
     const TTotalesVenta t = CalcularTotalesVenta(d, p);
     const auto poner = [&f](const QString& campo, const TImporte& v) { PonerCampo(f, campo, v.AVariant()); };
@@ -324,8 +324,8 @@ void TfFACTFAC3::AsignarClavesFiscalesFactura(TFacturaPreparada& Factura, const 
     int sinIVA = 0, primeraBase = 0;
     bool todoCero = true;
     for (int n = 3; n >= 1; --n) {
-        const TImporte base = ImpTfFACTFAC3Preparacion(f, qPrintable(QStringLiteral("BaseImponible%1").arg(n)));
-        const TImporte iva = ImpTfFACTFAC3Preparacion(f, qPrintable(QStringLiteral("ImporteIVA%1").arg(n)));
+        const TImporte base = Imp(f, qPrintable(QStringLiteral("BaseImponible%1").arg(n)));
+        const TImporte iva = Imp(f, qPrintable(QStringLiteral("ImporteIVA%1").arg(n)));
         if (!base.EsCero() && iva.EsCero())
             sinIVA = n;
         if (!base.EsCero())

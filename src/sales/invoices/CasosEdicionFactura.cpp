@@ -10,7 +10,7 @@ QString Texto(const QVariantMap& Fila, const char* Campo)
     return Fila.value(QString::fromLatin1(Campo)).toString();
 }
 
-double NumeroCasosEdicionFactura(const QVariantMap& Fila, const QString& Campo)
+double Numero(const QVariantMap& Fila, const QString& Campo)
 {
     return Fila.value(Campo).toDouble();
 }
@@ -274,7 +274,7 @@ bool ComprobarRectificadas(QVariantMap& Fila, const TEntornoValidacionFactura& e
     Fila[QStringLiteral("NumeroFacturaRectificada")] = lista;
     return !e.ValidarNumeroFacturaRectificada ||
            e.ValidarNumeroFacturaRectificada(lista, Texto(Fila, "Origen"),
-                                             NumeroCasosEdicionFactura(Fila, QStringLiteral("TotalFactura")));
+                                             Numero(Fila, QStringLiteral("TotalFactura")));
 }
 } // namespace
 
@@ -291,7 +291,7 @@ bool ValidarDatosFactura(QVariantMap& Fila, TControlValidado Control, const TEnt
     if ((fila || Control == TControlValidado::NumeroCuenta) &&
         !CCCFacturaValido(Texto(Fila, "CodigoEntidad"), Texto(Fila, "CodigoSucursal"),
                           Texto(Fila, "DigitosControl"), Texto(Fila, "NumeroCuenta")))
-        e.Aviso(QStringLiteral("¡La CCC (Entidad-Sucursal-DC-NumeroCasosEdicionFactura de Cuenta) no es válida!"));
+        e.Aviso(QStringLiteral("¡La CCC (Entidad-Sucursal-DC-Numero de Cuenta) no es válida!"));
     if ((fila || Control == TControlValidado::IBAN) && !IBANValido(Texto(Fila, "CodigoIBAN")))
         e.Aviso(QStringLiteral("¡El código IBAN no es válido!"));
     if (fila && Texto(Fila, "EsFacturaTerceros") == QLatin1String("SI") &&
@@ -300,7 +300,7 @@ bool ValidarDatosFactura(QVariantMap& Fila, TControlValidado Control, const TEnt
     if (fila) {
         const int noSujeta = Fila.value(QStringLiteral("NBaseNoSujeta")).toInt();
         for (int n = 1; n <= 3; ++n)
-            if (noSujeta == n && !EsCero(NumeroCasosEdicionFactura(Fila, QStringLiteral("ImporteIVA%1").arg(n)))) {
+            if (noSujeta == n && !EsCero(Numero(Fila, QStringLiteral("ImporteIVA%1").arg(n)))) {
                 fallo(QStringLiteral("¡Una Base Imponible No Sujeta no puede llevar IVA!"));
                 break;
             }

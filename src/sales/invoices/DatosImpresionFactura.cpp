@@ -114,12 +114,12 @@ QString Porcentaje(const QVariant& v)
 
 namespace datosfactura
 {
-QString TextoDatosImpresionFactura(const QVariantMap& f, const char* c)
+QString Texto(const QVariantMap& f, const char* c)
 {
     return f.value(QLatin1String(c)).toString();
 }
 
-double NumeroDatosImpresionFactura(const QVariantMap& f, const char* c)
+double Numero(const QVariantMap& f, const char* c)
 {
     return f.value(QLatin1String(c)).toDouble();
 }
@@ -273,7 +273,7 @@ double TDatosImpresionFactura::AlCambio(double Cambio, double Importe) const
 
 QString TDatosImpresionFactura::Traducir(const QString& Original, int CodigoCliente)
 {
-    const QString idioma = TextoDatosImpresionFactura(Fila(QStringLiteral("CLIENTE"), QStringLiteral("Codigo"), CodigoCliente), "Idioma");
+    const QString idioma = Texto(Fila(QStringLiteral("CLIENTE"), QStringLiteral("Codigo"), CodigoCliente), "Idioma");
     if (idioma.isEmpty() || !ModuloDatos)
         return Original;
     return ModuloDatos->GetMsgIdiomaRecursivo(Original, {}, QStringLiteral("BuscarEnBD"), idioma);
@@ -513,7 +513,7 @@ bool TDatosImpresionFactura::Cabecera(TContexto& c)
     const TAjustesImpresionFactura& a = c.Ajustes;
     c.Numero = Entero(f, "NumeroFactura");
     c.Cliente = Entero(f, "CodigoCliente");
-    c.Cambio = NumeroDatosImpresionFactura(f, "Cambio");
+    c.Cambio = Numero(f, "Cambio");
     c.Salida.clear();
     c.Mercancias.clear();
     c.DetallarRuta = false;
@@ -528,7 +528,7 @@ bool TDatosImpresionFactura::Cabecera(TContexto& c)
         c.Numero, a.Opciones.TablaLAlbaran.isEmpty() ? QString() : a.Opciones.Texto());
     h[QStringLiteral("CodigoCliente")] = c.Cliente;
     for (const char* n : {"Nombre", "RazonSocial", "Direccion", "CodigoPostal", "Poblacion", "Provincia", "Pais", "CIF"})
-        h[QLatin1String(n)] = TextoDatosImpresionFactura(f, n);
+        h[QLatin1String(n)] = Texto(f, n);
     h[QStringLiteral("Membrete")] = Membrete(f, ParametroGeneral(QStringLiteral("CaracterSeparadorCRLF")));
     c.Cfg = ParametroFacturacion(QStringLiteral("LineasAlternativasFactura"));
 
@@ -536,7 +536,7 @@ bool TDatosImpresionFactura::Cabecera(TContexto& c)
     if (!cliente.isEmpty()) {
         if (a.NumeroCopias == QLatin1String("Por Cliente"))
             h[QStringLiteral("NumeroCopias")] = Entero(cliente, "CopiasFactura");
-        h[QStringLiteral("CodigoProveedor")] = TextoDatosImpresionFactura(cliente, "CodigoProveedor");
+        h[QStringLiteral("CodigoProveedor")] = Texto(cliente, "CodigoProveedor");
         h[QStringLiteral("CodigoImpreso")] =
             Instruccion(c.Cliente, a.ImpresoraIncondicional.startsWith(QLatin1String("PDF")) ? QStringLiteral("ImpresoFacturaEMail")
                                                                                             : QStringLiteral("ImpresoFactura"));
@@ -550,7 +550,7 @@ bool TDatosImpresionFactura::Cabecera(TContexto& c)
     const auto nombre = [&](const char* columna, const char* tabla, const char* campo, const char* destino) {
         const QVariant codigo = f.value(QLatin1String(columna));
         h[QLatin1String(columna)] = codigo;
-        h[QLatin1String(destino)] = TextoDatosImpresionFactura(Fila(QLatin1String(tabla), QStringLiteral("Codigo"), codigo), campo);
+        h[QLatin1String(destino)] = Texto(Fila(QLatin1String(tabla), QStringLiteral("Codigo"), codigo), campo);
     };
     nombre("CodigoAgente", "AGENTE", "Nombre", "NombreAgente");
     nombre("CodigoResponsableCuenta", "RESPCTA", "Nombre", "NombreResponsableCuenta");
@@ -560,8 +560,8 @@ bool TDatosImpresionFactura::Cabecera(TContexto& c)
     if (!a.EnMonedaOriginal) {
         const QVariant base = ParametroGeneral(QStringLiteral("CodigoMonedaBase"));
         const TFila moneda = Fila(QStringLiteral("MONEDA"), QStringLiteral("Codigo"), base.toInt());
-        h[QStringLiteral("DescripcionMoneda")] = TextoDatosImpresionFactura(moneda, "Descripcion");
-        h[QStringLiteral("AbreviaturaMoneda")] = TextoDatosImpresionFactura(moneda, "Abreviatura");
+        h[QStringLiteral("DescripcionMoneda")] = Texto(moneda, "Descripcion");
+        h[QStringLiteral("AbreviaturaMoneda")] = Texto(moneda, "Abreviatura");
     }
     for (const char* n : {"Cambio", "DtoPPago", "RgoFinanciacion", "DtoComercial", "DtoEspecial",
                           "PorcentajeRetencionIRPF", "ImporteRetencionIRPF", "NumeroFacturaRectificada"})
@@ -592,11 +592,11 @@ bool TDatosImpresionFactura::Cabecera(TContexto& c)
             const QVariant transporte = albaran.value(QStringLiteral("CodigoTransporte"));
             h[QStringLiteral("CodigoTransporte")] = transporte;
             h[QStringLiteral("NombreTransporte")] =
-                TextoDatosImpresionFactura(Fila(QStringLiteral("TRANSPRT"), QStringLiteral("Codigo"), transporte), "Nombre");
+                Texto(Fila(QStringLiteral("TRANSPRT"), QStringLiteral("Codigo"), transporte), "Nombre");
             for (const char* n : {"TipoPortes", "SuPedido", "TipoEmbalaje", "Observaciones", "NumeroAlbaran",
                                   "Incoterms", "CodigoDireccionEnvio"})
                 h[QLatin1String(n)] = albaran.value(QLatin1String(n));
-            const QString observaciones = TextoDatosImpresionFactura(albaran, "Observaciones");
+            const QString observaciones = Texto(albaran, "Observaciones");
             h[QStringLiteral("ObservacionesAlbaran")] =
                 TModuloDatos::ExtraerAviso(QStringLiteral("Observaciones de Albarán="), observaciones);
             h[QStringLiteral("ObservacionesFactura")] =
@@ -608,18 +608,18 @@ bool TDatosImpresionFactura::Cabecera(TContexto& c)
     double cantidad = 0, cantidad2 = 0, bultos = 0, neto = 0, bruto = 0, eco = 0;
     QSet<int> albaranes;
     for (const TFila& l : c.Lineas) {
-        cantidad += NumeroDatosImpresionFactura(l, "Cantidad");
-        cantidad2 += NumeroDatosImpresionFactura(l, "Cantidad2");
+        cantidad += Numero(l, "Cantidad");
+        cantidad2 += Numero(l, "Cantidad2");
         if (Entero(l, "Linea") >= kPrimeraLineaEcotasa)
-            eco += NumeroDatosImpresionFactura(l, "Importe");
+            eco += Numero(l, "Importe");
         const int albaran = Entero(l, "NumeroAlbaran");
         if (albaranes.contains(albaran))
             continue;
         albaranes.insert(albaran);
         const TFila n = Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), albaran);
-        bultos += NumeroDatosImpresionFactura(n, "NumeroBultos");
-        neto += NumeroDatosImpresionFactura(n, "PesoNeto");
-        bruto += NumeroDatosImpresionFactura(n, "PesoBruto");
+        bultos += Numero(n, "NumeroBultos");
+        neto += Numero(n, "PesoNeto");
+        bruto += Numero(n, "PesoBruto");
     }
     h[QStringLiteral("TotalCantidad")] = cantidad;
     h[QStringLiteral("TotalCantidad2")] = cantidad2;
@@ -628,7 +628,7 @@ bool TDatosImpresionFactura::Cabecera(TContexto& c)
     h[QStringLiteral("PesoBruto")] = bruto;
 
     ImportesRegla(c);
-    if (!Vencimientos(c, NumeroDatosImpresionFactura(f, "TotalFactura"), NumeroDatosImpresionFactura(f, "ImporteAnticipo")))
+    if (!Vencimientos(c, Numero(f, "TotalFactura"), Numero(f, "ImporteAnticipo")))
         return false;
     if (c.Ecotasa)
         h[QStringLiteral("TotalImpuestoEco")] = eco;
@@ -680,9 +680,9 @@ void TDatosImpresionFactura::ImportesRegla(TContexto& c)
     const TFila& f = c.Factura;
     const double escala = c.Cien ? 1.0 : c.Porcentaje / 100.0;
     for (const char* n : kImportesReglaA)
-        c.Cabecera[QLatin1String(n)] = ImporteReglaA(c.Ajustes.EnMonedaOriginal, escala, c.Cambio, NumeroDatosImpresionFactura(f, n),
+        c.Cabecera[QLatin1String(n)] = ImporteReglaA(c.Ajustes.EnMonedaOriginal, escala, c.Cambio, Numero(f, n),
                                                      [this](double cambio, double v) { return AlCambio(cambio, v); });
-    c.Cabecera[QStringLiteral("TotalFacturaMonedaBase")] = AlCambio(c.Cambio, NumeroDatosImpresionFactura(f, "TotalFactura") * escala);
+    c.Cabecera[QStringLiteral("TotalFacturaMonedaBase")] = AlCambio(c.Cambio, Numero(f, "TotalFactura") * escala);
 }
 
 bool TDatosImpresionFactura::Vencimientos(TContexto& c, double TotalFactura, double Anticipo)
@@ -693,19 +693,19 @@ bool TDatosImpresionFactura::Vencimientos(TContexto& c, double TotalFactura, dou
     const TFila fpago = Fila(QStringLiteral("FPAGO"), QStringLiteral("Codigo"), f.value(QStringLiteral("CodigoFPago")));
     if (fpago.isEmpty())
         return true;
-    const QString d = TextoDatosImpresionFactura(fpago, "DomiciliacionFactura");
-    const QString v = provisional ? QStringLiteral("NO") : TextoDatosImpresionFactura(fpago, "VencimientosFactura");
+    const QString d = Texto(fpago, "DomiciliacionFactura");
+    const QString v = provisional ? QStringLiteral("NO") : Texto(fpago, "VencimientosFactura");
     if (d == QLatin1String("SI")) {
         const TSqlResult e = m_empresa.Execute(
             QStringLiteral("SELECT NombreEntidad, NombreSucursal, Poblacion FROM ENTIDAD WHERE CodigoEntidad = ? AND CodigoSucursal = ?"),
-            {TextoDatosImpresionFactura(f, "CodigoEntidad"), TextoDatosImpresionFactura(f, "CodigoSucursal")});
+            {Texto(f, "CodigoEntidad"), Texto(f, "CodigoSucursal")});
         if (e.ok && !e.rows.isEmpty()) {
             h[QStringLiteral("NombreEntidad")] = e.rows[0][0];
             h[QStringLiteral("NombreSucursal")] = e.rows[0][1];
             h[QStringLiteral("PoblacionSucursal")] = e.rows[0][2];
         }
         for (const char* n : {"CodigoEntidad", "CodigoSucursal", "DigitosControl", "NumeroCuenta", "CodigoIBAN", "CodigoSWIFT"})
-            h[QLatin1String(n)] = TextoDatosImpresionFactura(f, n);
+            h[QLatin1String(n)] = Texto(f, n);
     }
     if (provisional || (v != QLatin1String("SI") && d != QLatin1String("I")))
         return true;
@@ -736,7 +736,7 @@ bool TDatosImpresionFactura::Vencimientos(TContexto& c, double TotalFactura, dou
         const char* const origen[] = {"Nombre", "Sucursal", "CodigoEntidad", "CodigoSucursal", "DigitosControl", "NumeroCuenta", "CodigoIBAN", "CodigoSWIFT"};
         const char* const destino[] = {"NombreEntidad", "NombreSucursal", "CodigoEntidad", "CodigoSucursal", "DigitosControl", "NumeroCuenta", "CodigoIBAN", "CodigoSWIFT"};
         for (int i = 0; i < 8; ++i)
-            h[QLatin1String(destino[i])] = TextoDatosImpresionFactura(banco, origen[i]);
+            h[QLatin1String(destino[i])] = Texto(banco, origen[i]);
     }
     if (v != QLatin1String("SI"))
         return true;
@@ -748,7 +748,7 @@ bool TDatosImpresionFactura::Vencimientos(TContexto& c, double TotalFactura, dou
     TImporte suma;
     for (int n = 1; n <= std::min<int>(filas.size(), kVencimientos); ++n) {
         const TFila& e = filas[n - 1];
-        const double importe = reglaB(NumeroDatosImpresionFactura(e, "Importe"));
+        const double importe = reglaB(Numero(e, "Importe"));
         if (n < kVencimientos) {
             h[QStringLiteral("CodigoBanco")] = e.value(QStringLiteral("CodigoBanco"));
             suma += TImporte::DeDouble(importe);

@@ -13,7 +13,7 @@
 
 namespace
 {
-const QVector<TColumnaConsulta> kColumnasTfFACTCFAC = {
+const QVector<TColumnaConsulta> kColumnas = {
     {"NumeroFactura", "Nº Factura", 58},
     {"Fecha", {}, 63},
     {"CodigoCliente", "Cliente", 56},
@@ -48,11 +48,11 @@ const char* const kImportesCambio[] = {"ImporteBruto",        "ImportePortes",  
                                        "ImporteRgoFinanciacion", "ImporteDtoComercial", "ImporteDtoEspecial",
                                        "TotalFactura",        "BaseImponible",          "ImporteIVA"};
 
-qint64 EnteroTfFACTCFAC(const QLineEdit* e) { return e->text().trimmed().toLongLong(); }
+qint64 Entero(const QLineEdit* e) { return e->text().trimmed().toLongLong(); }
 } // namespace
 
 TfFACTCFAC::TfFACTCFAC(QWidget* parent)
-    : TVentanaConsultaVentas(parent, QStringLiteral("fFACTCFAC"), Titulo(), kColumnasTfFACTCFAC)
+    : TVentanaConsultaVentas(parent, QStringLiteral("fFACTCFAC"), Titulo(), kColumnas)
 {
     const QString anio = QString::number(QDate::currentDate().year());
     EditDesdeFFactura = Edit("EditDesdeFFactura", QStringLiteral("Desde Fecha Factura"), "01/01/" + anio, 0, 0);
@@ -149,14 +149,14 @@ QString TfFACTCFAC::Sentencia(QVariantList& Valores, const QString& Join, const 
         return CondicionRangoParametros(Campo, Desde, Hasta, Desde == 0, Valores);
     };
     QStringList condiciones;
-    condiciones << rango(QStringLiteral("F.NumeroFactura"), EnteroTfFACTCFAC(EditDesdeFactura), EnteroTfFACTCFAC(EditHastaFactura))
-                << rango(QStringLiteral("F.CodigoCliente"), EnteroTfFACTCFAC(EditDesdeCliente), EnteroTfFACTCFAC(EditHastaCliente))
+    condiciones << rango(QStringLiteral("F.NumeroFactura"), Entero(EditDesdeFactura), Entero(EditHastaFactura))
+                << rango(QStringLiteral("F.CodigoCliente"), Entero(EditDesdeCliente), Entero(EditHastaCliente))
                 // The agent code is a small integer: compared as an integer, a bound beyond its
                 // range still selects.
-                << rango(QStringLiteral("CAST(F.CodigoAgente AS INTEGER)"), EnteroTfFACTCFAC(EditDesdeAgente),
-                         EnteroTfFACTCFAC(EditHastaAgente))
-                << rango(QStringLiteral("F.CodigoResponsableCuenta"), EnteroTfFACTCFAC(EditDesdeResponsableCuenta),
-                         EnteroTfFACTCFAC(EditHastaResponsableCuenta))
+                << rango(QStringLiteral("CAST(F.CodigoAgente AS INTEGER)"), Entero(EditDesdeAgente),
+                         Entero(EditHastaAgente))
+                << rango(QStringLiteral("F.CodigoResponsableCuenta"), Entero(EditDesdeResponsableCuenta),
+                         Entero(EditHastaResponsableCuenta))
                 << CondicionRangoParametros(QStringLiteral("F.Fecha"), TextoAFechaHora(EditDesdeFFactura->text()),
                                             TextoAFechaHora(EditHastaFFactura->text()), false, Valores);
     sql += condiciones.join(QStringLiteral(" AND "));

@@ -36,7 +36,7 @@ QVariantMap Fila(const TSqlResult& r, int i)
     return m;
 }
 
-int EnteroTfFACTFAC1(const TEdit* e) { return e->Text().trimmed().toInt(); }
+int Entero(const TEdit* e) { return e->Text().trimmed().toInt(); }
 } // namespace
 
 TfFACTFAC1::TfFACTFAC1(QWidget* parent, TXOQDatabase* Database, TMDFacturacion* Facturacion)
@@ -370,26 +370,26 @@ void TfFACTFAC1::EscribirSeleccion()
         s.FechaFacturacion = fecha.trimmed().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
         s.HoraFacturacion = fecha.trimmed().section(QLatin1Char(' '), 1, 1, QString::SectionSkipEmpty);
     }
-    s.PrimeraFactura = EnteroTfFACTFAC1(PrimeraFactura);
+    s.PrimeraFactura = Entero(PrimeraFactura);
     s.SuPedido = SuPedido->Text();
-    s.DesdeAlbaran = EnteroTfFACTFAC1(DesdeAlbaran);
-    s.HastaAlbaran = EnteroTfFACTFAC1(HastaAlbaran);
-    s.DesdeCliente = EnteroTfFACTFAC1(DesdeCliente);
-    s.HastaCliente = EnteroTfFACTFAC1(HastaCliente);
+    s.DesdeAlbaran = Entero(DesdeAlbaran);
+    s.HastaAlbaran = Entero(HastaAlbaran);
+    s.DesdeCliente = Entero(DesdeCliente);
+    s.HastaCliente = Entero(HastaCliente);
     s.DesdeFecha = QDateTime(TextoAFechaHora(DesdeFecha->Text()).date(), QTime(0, 0));
     s.HastaFecha = QDateTime(TextoAFechaHora(HastaFecha->Text()).date(), QTime(0, 0));
     s.FechaInicioPeriodo = FechaInicioPeriodo->Text();
     s.FechaFinalPeriodo = FechaFinalPeriodo->Text();
-    s.DesdeAgente = EnteroTfFACTFAC1(DesdeAgente);
-    s.HastaAgente = EnteroTfFACTFAC1(HastaAgente);
-    s.DesdeResponsableCuenta = EnteroTfFACTFAC1(DesdeResponsableCuenta);
-    s.HastaResponsableCuenta = EnteroTfFACTFAC1(HastaResponsableCuenta);
-    s.DesdeFPago = EnteroTfFACTFAC1(DesdeFPago);
-    s.HastaFPago = EnteroTfFACTFAC1(HastaFPago);
-    s.DesdeMoneda = EnteroTfFACTFAC1(DesdeMoneda);
-    s.HastaMoneda = EnteroTfFACTFAC1(HastaMoneda);
-    s.DesdeTransporte = EnteroTfFACTFAC1(DesdeTransporte);
-    s.HastaTransporte = EnteroTfFACTFAC1(HastaTransporte);
+    s.DesdeAgente = Entero(DesdeAgente);
+    s.HastaAgente = Entero(HastaAgente);
+    s.DesdeResponsableCuenta = Entero(DesdeResponsableCuenta);
+    s.HastaResponsableCuenta = Entero(HastaResponsableCuenta);
+    s.DesdeFPago = Entero(DesdeFPago);
+    s.HastaFPago = Entero(HastaFPago);
+    s.DesdeMoneda = Entero(DesdeMoneda);
+    s.HastaMoneda = Entero(HastaMoneda);
+    s.DesdeTransporte = Entero(DesdeTransporte);
+    s.HastaTransporte = Entero(HastaTransporte);
     s.DesdeDireccionEnvio = DesdeDireccionEnvio->Text();
     s.HastaDireccionEnvio = HastaDireccionEnvio->Text();
     s.PorcentajeAFacturar = TextoANumero(PorcentajeAFacturar->Text());

@@ -167,7 +167,7 @@ QString TfFACTFAC2::ParametroGeneral(const QString& Nombre) const
 
 namespace
 {
-QColor ColorTemaTfFACTFAC2(unsigned Color)
+QColor ColorTema(unsigned Color)
 {
     return QColorDeTColor(TemaAplicacion().GetBetterColor(TColor(Color)), TemaAplicacion().Paleta);
 }
@@ -195,7 +195,7 @@ void TfFACTFAC2::Mostrar()
         if (t[i].ControlDeshacer == m_capa && (Lineas() || t[i].Linea == 0))
             m_filas << i;
     DBGrid1->setRowCount(m_filas.size());
-    const QColor rojo = ColorTemaTfFACTFAC2(0x0000FF), azul = ColorTemaTfFACTFAC2(0xFF0000);
+    const QColor rojo = ColorTema(0x0000FF), azul = ColorTema(0xFF0000);
     const QPixmap& seleccionado = TemaAplicacion().BMPSeleccionado;
     for (int r = 0; r < m_filas.size(); ++r) {
         const auto& f = t[m_filas[r]];
@@ -229,7 +229,7 @@ void TfFACTFAC2::MostrarImporte(bool Facturado)
     EtiquetaFacturadoFacturable->setText(Facturado ? QStringLiteral("Importe Facturado") : QStringLiteral("Importe Facturable"));
     EditTotalFacturable->setText(importe.Texto(2, true) + QLatin1Char(' '));
     QPalette paleta = EditTotalFacturable->palette();
-    paleta.setColor(QPalette::WindowText, ColorTemaTfFACTFAC2(Facturado ? 0xFF0000 : 0x0000FF));
+    paleta.setColor(QPalette::WindowText, ColorTema(Facturado ? 0xFF0000 : 0x0000FF));
     EditTotalFacturable->setPalette(paleta);
     Mostrar();
 }

@@ -23,7 +23,7 @@ const QString kFacturas = QStringLiteral("*");
 QString TextoFecha(const QDateTime& Fecha) { return Fecha.date().toString(QStringLiteral("dd/MM/yyyy")); }
 
 // A range of a column; a lower bound of 0 or empty also admits an empty column.
-void RangoTfFACTFAC2Calculo(QString& Sql, QVariantList& Valores, const QString& Columna, const QVariant& Desde, const QVariant& Hasta,
+void Rango(QString& Sql, QVariantList& Valores, const QString& Columna, const QVariant& Desde, const QVariant& Hasta,
            bool AdmiteNulo)
 {
     Sql += AdmiteNulo ? QStringLiteral(" AND (%1 IS NULL OR (%1 >= ? AND %1 <= ?))").arg(Columna)
@@ -33,7 +33,7 @@ void RangoTfFACTFAC2Calculo(QString& Sql, QVariantList& Valores, const QString& 
 
 void RangoEntero(QString& Sql, QVariantList& Valores, const QString& Columna, int Desde, int Hasta)
 {
-    RangoTfFACTFAC2Calculo(Sql, Valores, Columna, Desde, Hasta, Desde == 0);
+    Rango(Sql, Valores, Columna, Desde, Hasta, Desde == 0);
 }
 
 void RangoTexto(QString& Sql, QVariantList& Valores, const QString& Columna, const QString& Desde,
@@ -41,7 +41,7 @@ void RangoTexto(QString& Sql, QVariantList& Valores, const QString& Columna, con
 {
     // An empty text is bound as a text, never as NULL, which would compare with nothing.
     const auto texto = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
-    RangoTfFACTFAC2Calculo(Sql, Valores, Columna, texto(Desde), texto(Hasta), Desde.isEmpty());
+    Rango(Sql, Valores, Columna, texto(Desde), texto(Hasta), Desde.isEmpty());
 }
 
 auto ClaveGrupo(const TCalculoFacturacionLotes::TClasificacion& c)

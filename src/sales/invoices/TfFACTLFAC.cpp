@@ -43,7 +43,7 @@ TSqlConnection* Conexion(bool General)
     return db ? &db->Conexion() : nullptr;
 }
 
-qint32 EnteroTfFACTLFAC(const TEdit* e)
+qint32 Entero(const TEdit* e)
 {
     int v = 0;
     rutinas::LeerEntero(e->Text(), v);
@@ -345,16 +345,16 @@ TAjustesImpresionFactura TfFACTLFAC::Ajustes() const
             a.Lista << n;
     }
     TRangosListadoFacturas& r = a.Rangos;
-    r.DesdeFactura = EnteroTfFACTLFAC(DesdeFactura);
-    r.HastaFactura = EnteroTfFACTLFAC(HastaFactura);
-    r.DesdeCliente = EnteroTfFACTLFAC(DesdeCliente);
-    r.HastaCliente = EnteroTfFACTLFAC(HastaCliente);
-    r.DesdeAgente = EnteroTfFACTLFAC(DesdeAgente);
-    r.HastaAgente = EnteroTfFACTLFAC(HastaAgente);
-    r.DesdeResponsableCuenta = EnteroTfFACTLFAC(DesdeResponsableCuenta);
-    r.HastaResponsableCuenta = EnteroTfFACTLFAC(HastaResponsableCuenta);
-    r.DesdeFPago = EnteroTfFACTLFAC(DesdeFPago);
-    r.HastaFPago = EnteroTfFACTLFAC(HastaFPago);
+    r.DesdeFactura = Entero(DesdeFactura);
+    r.HastaFactura = Entero(HastaFactura);
+    r.DesdeCliente = Entero(DesdeCliente);
+    r.HastaCliente = Entero(HastaCliente);
+    r.DesdeAgente = Entero(DesdeAgente);
+    r.HastaAgente = Entero(HastaAgente);
+    r.DesdeResponsableCuenta = Entero(DesdeResponsableCuenta);
+    r.HastaResponsableCuenta = Entero(HastaResponsableCuenta);
+    r.DesdeFPago = Entero(DesdeFPago);
+    r.HastaFPago = Entero(HastaFPago);
     r.DesdeFecha = QDate::fromString(DesdeFecha->Text().trimmed(), kFormatoFecha);
     r.HastaFecha = QDate::fromString(HastaFecha->Text().trimmed(), kFormatoFecha);
     return a;

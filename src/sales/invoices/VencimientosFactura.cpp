@@ -24,7 +24,7 @@ const QStringList& CamposBanco()
 }
 
 // The columns a due date may write, per table: nothing else is ever named into a statement.
-const QStringList& ColumnasVencimientosFactura(bool Pago)
+const QStringList& Columnas(bool Pago)
 {
     static const QStringList cobro{
         "Ejercicio", "NumeroEfecto", "NumeroOrden", "FechaVencimiento", "Importe", "Situacion", "CodigoEntidad",
@@ -48,7 +48,7 @@ bool Cambiado(const QVariantMap& Antes, const QVariantMap& Ahora, const QStringL
     return false;
 }
 
-QString RangoVencimientosFactura() { return QStringLiteral(" WHERE Ejercicio = ? AND NumeroEfecto = ? AND NumeroOrden BETWEEN ? AND ?"); }
+QString Rango() { return QStringLiteral(" WHERE Ejercicio = ? AND NumeroEfecto = ? AND NumeroOrden BETWEEN ? AND ?"); }
 
 QVariantList ValoresRango(const TEfectosFactura& e)
 {
@@ -102,7 +102,7 @@ QList<QVariantMap> TVencimientosFactura::Leer(const TEfectosFactura& e, QString*
     if (e.Tabla.isEmpty())
         return filas;
     const TSqlResult r = Conexion().Execute(
-        QStringLiteral("SELECT * FROM ") + e.TablaCualificada + RangoVencimientosFactura() + QStringLiteral(" ORDER BY NumeroOrden"),
+        QStringLiteral("SELECT * FROM ") + e.TablaCualificada + Rango() + QStringLiteral(" ORDER BY NumeroOrden"),
         ValoresRango(e));
     if (!r.ok) {
         if (Error)
@@ -182,7 +182,7 @@ bool TVencimientosFactura::GrabarEfecto(const TEfectosFactura& e, const QVariant
 {
     QStringList campos;
     QVariantList valores;
-    for (const QString& c : ColumnasVencimientosFactura(e.Pago()))
+    for (const QString& c : Columnas(e.Pago()))
         if (Efecto.contains(c) && (Nuevo || c.compare(QLatin1String("NumeroOrden")) != 0)) {
             campos << c;
             valores << Efecto.value(c);
@@ -258,7 +258,7 @@ bool TVencimientosFactura::CopiarDatosBancarios(const TEfectosFactura& e, const 
     valores << ValoresRango(e);
     const TSqlResult r = Conexion().Execute(QStringLiteral("UPDATE ") + e.TablaCualificada + QStringLiteral(" SET ") +
                                                 CamposBanco().join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ?") +
-                                                RangoVencimientosFactura(),
+                                                Rango(),
                                             valores);
     if (!r.ok)
         Error = QStringLiteral("¡Imposible modificar el efecto!\n") + r.error;

@@ -4,7 +4,7 @@
 
 namespace
 {
-QList<TColumnaMaestro> ColumnasTfFACTAGRU()
+QList<TColumnaMaestro> Columnas()
 {
     QList<TColumnaMaestro> columnas = {{QStringLiteral("Codigo"), QStringLiteral("Código")},
                                        {QStringLiteral("Descripcion"), QStringLiteral("Descripción")}};
@@ -20,7 +20,7 @@ QList<TColumnaMaestro> ColumnasTfFACTAGRU()
 
 TfFACTAGRU::TfFACTAGRU(QWidget* parent)
     : TfMaestroRejilla(QStringLiteral("TfFACTAGRU"), QStringLiteral("AGRPCION"),
-                       QStringLiteral("Codigo"), TTipoClave::Texto, ColumnasTfFACTAGRU(), parent)
+                       QStringLiteral("Codigo"), TTipoClave::Texto, Columnas(), parent)
 {
     Iniciar();
 }

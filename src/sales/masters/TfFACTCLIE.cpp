@@ -141,7 +141,7 @@ TSqlConnection* ConexionActiva()
     return fGENEINIC ? &fGENEINIC->Database->Conexion() : nullptr;
 }
 
-QString ImporteTfFACTCLIE(const TImporte& Valor)
+QString Importe(const TImporte& Valor)
 {
     return FormatoNumerico(3, Valor.ADouble()) + QLatin1Char(' ');
 }
@@ -421,7 +421,7 @@ void TfFACTCLIE::ConstruirPaginas()
               {"Incoterms", "Incoterms", T::ListaAbierta, kIncoterms},
               {"CodigoAlmacenConsignacion", "Almacén Consignación"},
               {"DiasTransito", "Días Tránsito"},
-              {"ImportePortesPorDefecto", "ImporteTfFACTCLIE Portes por Defecto"}});
+              {"ImportePortesPorDefecto", "Importe Portes por Defecto"}});
     PaginaIntrastat = f.Pagina(
         QStringLiteral("PaginaIntrastat"), QStringLiteral("Intrastat"),
         {{"CodigoEstadoIS", "Estado"}, {"CondicionesEntregaIS", "Condiciones de Entrega"},
@@ -446,7 +446,7 @@ void TfFACTCLIE::ConstruirPaginas()
         PaginaRecibos, QStringLiteral("DBGridRecibos"), Recibo->MyDataSource,
         {{"CodigoArticulo", "Artículo"}, {"Descripcion", "Descripción"},
          {"Cantidad", "Cantidad"}, {"Precio", "Precio"}, {"Dto1", "%Dto1"},
-         {"Dto2", "%Dto2"}, {"Dto3", "%Dto3"}, {"ImporteTfFACTCLIE", "ImporteTfFACTCLIE"},
+         {"Dto2", "%Dto2"}, {"Dto3", "%Dto3"}, {"Importe", "Importe"},
          {"Periodicidad", "Periodicidad"}, {"PorcentajeIVA", "%IVA"}, {"PorcentajeRgo", "%Rgo"}});
     DBGridRecibos->Columns[8]->PickList = {QStringLiteral("Mensual"), QStringLiteral("Trimestral"),
                                            QStringLiteral("Semestral"), QStringLiteral("Anual")};
@@ -1057,13 +1057,13 @@ void TfFACTCLIE::CalcularIndicadores(const QString& Ambito)
         if (!correcto)
             MensajeAviso(error);
         poner("EditOfertasPendientesAceptar", QString::number(p.Ofertas) + QLatin1Char(' '));
-        poner("EditTotalOfertasPendientesAceptar", ImporteTfFACTCLIE(p.TotalOfertas));
+        poner("EditTotalOfertasPendientesAceptar", Importe(p.TotalOfertas));
         poner("EditPedidosPendientesEnviar", QString::number(p.Pedidos) + QLatin1Char(' '));
-        poner("EditTotalPedidosPendientesEnviar", ImporteTfFACTCLIE(p.TotalPedidos));
+        poner("EditTotalPedidosPendientesEnviar", Importe(p.TotalPedidos));
         poner("EditAlbaranesPendientesFacturar", QString::number(p.Albaranes) + QLatin1Char(' '));
-        poner("EditTotalAlbaranesPendientesFacturar", ImporteTfFACTCLIE(p.TotalAlbaranes));
+        poner("EditTotalAlbaranesPendientesFacturar", Importe(p.TotalAlbaranes));
         poner("EditFacturasRealizadas", QString::number(p.Facturas) + QLatin1Char(' '));
-        poner("EditTotalFacturasRealizadas", ImporteTfFACTCLIE(p.TotalFacturas));
+        poner("EditTotalFacturasRealizadas", Importe(p.TotalFacturas));
         for (QPushButton* b : std::as_const(BotonesDesglose))
             b->setVisible(ServiciosFacturacionCliente() != nullptr);
     }
@@ -1079,8 +1079,8 @@ void TfFACTCLIE::CalcularIndicadores(const QString& Ambito)
             ModuloDatos->MensajeProgreso(QStringLiteral("OFF"), {}, {});
         // A risk that could not be worked out is left blank, never shown as 0.
         if (calculado) {
-            poner("EditRiesgoCurso", ImporteTfFACTCLIE(riesgo));
-            poner("EditRiesgoDiferencia", ImporteTfFACTCLIE(limite - riesgo));
+            poner("EditRiesgoCurso", Importe(riesgo));
+            poner("EditRiesgoDiferencia", Importe(limite - riesgo));
         }
     }
 }

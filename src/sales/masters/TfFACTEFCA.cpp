@@ -24,7 +24,7 @@ const QString kGrupoArticulo = QStringLiteral("GrupoAnalisisArticulo");
 const QString kDescripcionCliente = QStringLiteral("DescripcionGACliente");
 const QString kDescripcionArticulo = QStringLiteral("DescripcionGAArticulo");
 
-QVariant PrimerValorTfFACTEFCA(TSqlConnection* Conexion, const QString& Sql, const QVariantList& Valores)
+QVariant PrimerValor(TSqlConnection* Conexion, const QString& Sql, const QVariantList& Valores)
 {
     if (!Conexion)
         return {};
@@ -186,7 +186,7 @@ void TfFACTEFCA::CrearPaginaRango()
 void TfFACTEFCA::NuevoRango(TDataSet* DataSet)
 {
     DBGrid1->SetSelectedIndex(0);
-    const QVariant ultima = PrimerValorTfFACTEFCA(Table1->Conexion(),
+    const QVariant ultima = PrimerValor(Table1->Conexion(),
                                         QStringLiteral("SELECT MAX(Linea) FROM GACLIARR WHERE GrupoAnalisisCliente = ?"
                                                        " AND GrupoAnalisisArticulo = ?"),
                                         {Table1->FieldByName(kGrupoCliente)->Value(),
@@ -220,10 +220,10 @@ void TfFACTEFCA::CalcularDescripciones(TDataSet* DataSet)
     // A group of another category shows no description.
     const QString sql = QStringLiteral("SELECT Descripcion FROM GRANALIS WHERE Codigo = ? AND CategoriaGrupo = ?");
     DataSet->FieldByName(kDescripcionCliente)
-        ->SetValue(PrimerValorTfFACTEFCA(Table1->Conexion(), sql,
+        ->SetValue(PrimerValor(Table1->Conexion(), sql,
                                {DataSet->FieldByName(kGrupoCliente)->AsString(), m_categoriaCliente}));
     DataSet->FieldByName(kDescripcionArticulo)
-        ->SetValue(PrimerValorTfFACTEFCA(Table1->Conexion(), sql,
+        ->SetValue(PrimerValor(Table1->Conexion(), sql,
                                {DataSet->FieldByName(kGrupoArticulo)->AsString(), m_categoriaArticulo}));
 }
 
@@ -273,7 +273,7 @@ bool TfFACTEFCA::ComprobarCuentaVentas()
     const QString cuenta = EditCuentaVentas->Text();
     if (cuenta.isEmpty())
         return true;
-    const QVariant digitos = PrimerValorTfFACTEFCA(Table1->Conexion(),
+    const QVariant digitos = PrimerValor(Table1->Conexion(),
                                          QStringLiteral("SELECT TOP 1 DigitosCuentas FROM PARACONT"), {});
     if (digitos.isNull() || cuenta.size() == digitos.toInt())
         return true;
@@ -323,7 +323,7 @@ bool TfFACTEFCA::SalirGrupoArticulo()
 
 bool TfFACTEFCA::ExisteClave(const QVariant& Valor)
 {
-    return PrimerValorTfFACTEFCA(Table1->Conexion(),
+    return PrimerValor(Table1->Conexion(),
                        QStringLiteral("SELECT COUNT(*) FROM GACLIART WHERE GrupoAnalisisCliente = ?"
                                       " AND GrupoAnalisisArticulo = ?"),
                        {EditGrupoAnalisisCliente->Text(), Valor})

@@ -20,7 +20,7 @@ namespace
 const QString kNombreFormaPago = QStringLiteral("DescripcionFormaPago");
 const QString kNombreEmpresa = QStringLiteral("NombreEmpresaContable");
 
-QVariant PrimerValorTfFACTSERI(TSqlConnection* conexion, const QString& sql, const QVariant& valor)
+QVariant PrimerValor(TSqlConnection* conexion, const QString& sql, const QVariant& valor)
 {
     if (!conexion)
         return {};
@@ -109,7 +109,7 @@ bool TfFACTSERI::ComprobarCuenta()
     const QString cuenta = Table1->FieldByName(QStringLiteral("CodigoCuentaContable"))->AsString();
     if (cuenta.trimmed().isEmpty())
         return true;
-    if (PrimerValorTfFACTSERI(Table1->Conexion(),
+    if (PrimerValor(Table1->Conexion(),
                     QStringLiteral("SELECT COUNT(*) FROM CUENTA WHERE Codigo = ?"), cuenta)
             .toLongLong() > 0)
         return true;

@@ -40,7 +40,7 @@ bool Escribir(const QString& path, const QByteArray& datos)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(datos) == datos.size();
 }
 
-QByteArray LeerEnvioBatuz(const QString& path)
+QByteArray Leer(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -157,7 +157,7 @@ QString TMDEnvioBatuz::EsquemaLibro(const QString& Formato, const QString& TipoL
         error = QStringLiteral("no se encuentra el archivo de esquemas de LROE ") + claves;
         return {};
     }
-    const QString esquema = ValorINI(QString::fromUtf8(LeerEnvioBatuz(claves)), Formato,
+    const QString esquema = ValorINI(QString::fromUtf8(Leer(claves)), Formato,
                                      Formato + QLatin1Char('_') + TipoLibro);
     if (esquema.isEmpty())
         error = QStringLiteral("el archivo XSDKEYS.txt no da el esquema del libro %1_%2")
@@ -198,7 +198,7 @@ QString TMDEnvioBatuz::EnviarXML(const QString& XML, const QString& Formato,
         ParametroGeneral ? ParametroGeneral(QStringLiteral("CIF")) : QString(),
         ParametroGeneral ? ParametroGeneral(QStringLiteral("RazonSocial")) : QString());
     const QString resultado =
-        Publicar(carpeta.path(), LeerEnvioBatuz(pathPeticion + QStringLiteral(".gz")), URL, datos);
+        Publicar(carpeta.path(), Leer(pathPeticion + QStringLiteral(".gz")), URL, datos);
     QFile::remove(pathPeticion);
     QFile::remove(pathPeticion + QStringLiteral(".gz"));
     if (!resultado.startsWith(QLatin1String("Error")))
@@ -252,7 +252,7 @@ QString TMDEnvioBatuz::Publicar(const QString& carpeta, const QByteArray& cuerpo
     QFile::remove(pathGz);
     if (descompresion.startsWith(QLatin1String("Error:")))
         return resultado + ComoErrorTransporte(descompresion);
-    const QString texto = QString::fromUtf8(LeerEnvioBatuz(pathXml));
+    const QString texto = QString::fromUtf8(Leer(pathXml));
     if (texto.isEmpty())
         return resultado;
     const QString reescrito = RetirarPrefijo(texto);

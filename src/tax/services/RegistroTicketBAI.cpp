@@ -52,7 +52,7 @@ void EscribirSujetos(const ticketBaiV12::TXMLSujetos& sujetos, const TFacturaFis
                                                                        : QStringLiteral("N"));
 }
 
-void EscribirCabeceraRegistroTicketBAI(const ticketBaiV12::TXMLCabeceraFacturaType& c, const TFacturaFiscal& f)
+void EscribirCabecera(const ticketBaiV12::TXMLCabeceraFacturaType& c, const TFacturaFiscal& f)
 {
     if (!f.EsEmitidaPorTerceros && !f.Cabecera.NumSerie.isEmpty())
         c.SetSerieFactura(f.Cabecera.NumSerie);
@@ -120,7 +120,7 @@ template <class Raiz> void EscribirRegistro(const Raiz& raiz, const TFacturaFisc
 {
     EscribirSujetos(raiz.Sujetos(), f);
     const auto factura = raiz.Factura();
-    EscribirCabeceraRegistroTicketBAI(factura.CabeceraFactura(), f);
+    EscribirCabecera(factura.CabeceraFactura(), f);
     EscribirDatos(factura.DatosFactura(), f.Datos, datos.Version);
     EscribirTipoDesglose(factura.TipoDesglose(), f.Datos, datos.EsFacturaServicios,
                          datos.RegimenRecargoOSimplificado);
@@ -163,7 +163,7 @@ QByteArray PrefijarRaiz(const xmlbind::TXMLNode& raiz, const QString& prefijo)
     return texto.toUtf8();
 }
 
-QString NumeroSinSerieRegistroTicketBAI(qint64 numero, int serie)
+QString NumeroSinSerie(qint64 numero, int serie)
 {
     QString texto = QString::number(numero);
     const QString s = QString::number(serie);

@@ -13,7 +13,7 @@
 namespace
 {
 
-void EscribirIntercambioTest(const QString& ruta, const QByteArray& datos)
+void Escribir(const QString& ruta, const QByteArray& datos)
 {
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -62,7 +62,7 @@ TEST(Intercambio, UuidAndMd5)
             .hasMatch());
     EXPECT_NE(zne.GetUUID(), zne.GetUUID());
     TTempFolder t;
-    EscribirIntercambioTest(t.File("doc.xml"), "<Invoice>ñ</Invoice>\n");
+    Escribir(t.File("doc.xml"), "<Invoice>ñ</Invoice>\n");
     const auto md5sum = EjecutarHerramienta("md5sum", {t.File("doc.xml")});
     EXPECT_EQ(zne.GetMD5(t.File("doc.xml")), QString::fromLatin1(md5sum.Salida.left(32)));
     EXPECT_TRUE(zne.GetMD5(t.File("falta.xml")).startsWith("Error:"));
@@ -71,13 +71,13 @@ TEST(Intercambio, UuidAndMd5)
 TEST(Intercambio, UblTransformAppliesTheStylesheetButMayNotWriteFiles)
 {
     TTempFolder t;
-    EscribirIntercambioTest(t.File("factura.xml"), "<Factura><Numero>A-25</Numero></Factura>");
-    EscribirIntercambioTest(t.File("ubl.xslt"),
+    Escribir(t.File("factura.xml"), "<Factura><Numero>A-25</Numero></Factura>");
+    Escribir(t.File("ubl.xslt"),
              "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
              "<xsl:template match=\"/\"><Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:"
              "xsd:Invoice-2\"><ID><xsl:value-of select=\"/Factura/Numero\"/></ID></Invoice>"
              "</xsl:template></xsl:stylesheet>");
-    EscribirIntercambioTest(t.File("escribe.xslt"),
+    Escribir(t.File("escribe.xslt"),
              "<xsl:stylesheet version=\"1.1\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
              "<xsl:template match=\"/\"><xsl:document href=\"" +
                  t.File("intruso.txt").toUtf8() +

@@ -13,7 +13,7 @@
 namespace
 {
 
-void CrearPdfOperacionesPdfTest(const QString& ruta, int paginas, QList<int> apaisadas = {})
+void CrearPdf(const QString& ruta, int paginas, QList<int> apaisadas = {})
 {
     QPdfWriter w(ruta);
     QPainter p(&w);
@@ -27,7 +27,7 @@ void CrearPdfOperacionesPdfTest(const QString& ruta, int paginas, QList<int> apa
     }
 }
 
-void EscribirOperacionesPdfTest(const QString& ruta, const QByteArray& datos, bool ejecutable = false)
+void Escribir(const QString& ruta, const QByteArray& datos, bool ejecutable = false)
 {
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -37,7 +37,7 @@ void EscribirOperacionesPdfTest(const QString& ruta, const QByteArray& datos, bo
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
 }
 
-QString LeerTextoOperacionesPdfTest(const QString& ruta)
+QString LeerTexto(const QString& ruta)
 {
     QFile f(ruta);
     f.open(QIODevice::ReadOnly);
@@ -77,7 +77,7 @@ TEST(OperacionesPDF, SigningReportsFailureAsFalseWithWarning)
     TTempFolder t;
     TSumideroPrueba mensajes;
     const auto g = almacen.Generar("Empresa Firmante", almacen.CarpetaUsuario());
-    CrearPdfOperacionesPdfTest(t.File("f.pdf"), 1);
+    CrearPdf(t.File("f.pdf"), 1);
 
     EXPECT_TRUE(TOperacionesPDF::FirmarPDF(t.File("f.pdf"), t.File("ok.pdf"), g.huella, "50,60"));
     EXPECT_TRUE(mensajes.sumidero.Shown().isEmpty());
@@ -86,7 +86,7 @@ TEST(OperacionesPDF, SigningReportsFailureAsFalseWithWarning)
     // qpdf's own reading of the mark's rectangle: two numbers given, the other two default.
     ASSERT_EQ(EjecutarHerramienta("qpdf", {"--qdf", t.File("ok.pdf"), t.File("qdf.pdf")}).Codigo,
               0);
-    EXPECT_TRUE(LeerTextoOperacionesPdfTest(t.File("qdf.pdf"))
+    EXPECT_TRUE(LeerTexto(t.File("qdf.pdf"))
                     .contains(QRegularExpression("/Rect \\[\\s*50\\s+60\\s+100\\s+100\\s*\\]")));
 
     EXPECT_FALSE(
@@ -104,14 +104,14 @@ TEST(OperacionesPDF, VerificationTextForPdfAndXmlDocuments)
     TAlmacenPrueba almacen;
     TTempFolder t;
     const auto g = almacen.Generar("Verificable", almacen.CarpetaUsuario());
-    CrearPdfOperacionesPdfTest(t.File("f.pdf"), 1);
+    CrearPdf(t.File("f.pdf"), 1);
     TSumideroPrueba mensajes;
     ASSERT_TRUE(TOperacionesPDF::FirmarPDF(t.File("f.pdf"), t.File("firmado.pdf"), g.huella, ""));
-    EscribirOperacionesPdfTest(t.File("r.xml"), "<Registro><Dato>1</Dato></Registro>");
+    Escribir(t.File("r.xml"), "<Registro><Dato>1</Dato></Registro>");
     QString msg;
     ASSERT_TRUE(TbcTicketBAI().Firmar(t.File("r.xml"), g.huella, "", "https://politica/x.pdf",
                                       "Quzn98x3PMbSHwbUzaj5f5KOpiH0u8bvmwbbbNkO9Es=", msg));
-    EscribirOperacionesPdfTest(t.File("basura.xml"), "ni pdf ni xml <");
+    Escribir(t.File("basura.xml"), "ni pdf ni xml <");
 
     const struct {
         QString archivo;
@@ -152,24 +152,24 @@ protected:
     // Stand-ins for CUPS: lpstat knows two printers, lp writes its arguments to a log.
     void SetUp() override
     {
-        EscribirOperacionesPdfTest(t.File("lpstat"),
+        Escribir(t.File("lpstat"),
                  "#!/bin/sh\ncase \"$1\" in\n-e) printf 'Oficina\\nEtiquetas Almacen\\n';;\n"
                  "-d) echo 'system default destination: Oficina';;\nesac\n",
                  true);
-        EscribirOperacionesPdfTest(t.File("lp"),
+        Escribir(t.File("lp"),
                  ("#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\" >> '" + t.File("trabajos") +
                   "'; done\necho >> '" + t.File("trabajos") + "'\nexit ${LP_FALLA:-0}\n")
                      .toUtf8(),
                  true);
         TOperacionesPDF::EstablecerProgramasImpresion(t.File("lp"), t.File("lpstat"));
-        CrearPdfOperacionesPdfTest(t.File("etiquetas.pdf"), 3, {2});
+        CrearPdf(t.File("etiquetas.pdf"), 3, {2});
     }
     void TearDown() override { TOperacionesPDF::EstablecerProgramasImpresion({}, {}); }
     QStringList Trabajos()
     {
         if (!QFile::exists(t.File("trabajos")))
             return {};
-        return LeerTextoOperacionesPdfTest(t.File("trabajos")).split('\n', Qt::SkipEmptyParts);
+        return LeerTexto(t.File("trabajos")).split('\n', Qt::SkipEmptyParts);
     }
     TTempFolder t;
 };

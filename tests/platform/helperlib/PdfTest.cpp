@@ -12,7 +12,7 @@ namespace
 {
 
 // A PDF of `paginas` pages written by Qt; the pages listed in `apaisadas` are landscape.
-void CrearPdfPdfTest(const QString& ruta, int paginas, QList<int> apaisadas = {})
+void CrearPdf(const QString& ruta, int paginas, QList<int> apaisadas = {})
 {
     QPdfWriter w(ruta);
     w.setPageSize(QPageSize(QPageSize::A4));
@@ -43,7 +43,7 @@ QString Pdfsig(const QString& ruta)
     return QString::fromUtf8(EjecutarHerramienta("pdfsig", {ruta}).Salida);
 }
 
-QByteArray LeerPdfTest(const QString& ruta)
+QByteArray Leer(const QString& ruta)
 {
     QFile f(ruta);
     f.open(QIODevice::ReadOnly);
@@ -55,8 +55,8 @@ QByteArray LeerPdfTest(const QString& ruta)
 TEST(PdfCreator, MergeKeepsEveryPageInOrder)
 {
     TTempFolder t;
-    CrearPdfPdfTest(t.File("a.pdf"), 2);
-    CrearPdfPdfTest(t.File("b.pdf"), 3);
+    CrearPdf(t.File("a.pdf"), 2);
+    CrearPdf(t.File("b.pdf"), 3);
     TbcXOQPDFCreator pdf;
     QString msg = "x";
     ASSERT_TRUE(pdf.MergeListaArchivosPDF(t.File("a.pdf") + "," + t.File("b.pdf"),
@@ -79,7 +79,7 @@ TEST(PdfCreator, MergeKeepsEveryPageInOrder)
 TEST(PdfCreator, ExtractsPageRanges)
 {
     TTempFolder t;
-    CrearPdfPdfTest(t.File("cinco.pdf"), 5);
+    CrearPdf(t.File("cinco.pdf"), 5);
     const struct {
         const char* rango;
         int paginas;
@@ -129,7 +129,7 @@ protected:
 TEST_F(FirmaPdf, SignedCopyIsAnIncrementalUpdateThatPdfsigValidates)
 {
     const auto g = almacen.Generar("Firmante PDF Ñandú", almacen.CarpetaUsuario());
-    CrearPdfPdfTest(t.File("factura.pdf"), 3, {2});
+    CrearPdf(t.File("factura.pdf"), 3, {2});
     TbcXOQPDFCreator pdf;
     QString msg = "x";
     ASSERT_TRUE(pdf.FirmarPDF(t.File("factura.pdf"), t.File("firmada.pdf"), g.huella, true, 20, 0,
@@ -140,7 +140,7 @@ TEST_F(FirmaPdf, SignedCopyIsAnIncrementalUpdateThatPdfsigValidates)
     EXPECT_EQ(NumeroPaginas(t.File("firmada.pdf")), 3);
     QFile::remove(CarpetaResultados() + "/helperlib-firmada.pdf");
     QFile::copy(t.File("firmada.pdf"), CarpetaResultados() + "/helperlib-firmada.pdf");
-    EXPECT_TRUE(LeerPdfTest(t.File("firmada.pdf")).startsWith(LeerPdfTest(t.File("factura.pdf"))));
+    EXPECT_TRUE(Leer(t.File("firmada.pdf")).startsWith(Leer(t.File("factura.pdf"))));
     const QString sig = Pdfsig(t.File("firmada.pdf"));
     EXPECT_TRUE(sig.contains("Signature is Valid")) << sig.toStdString();
     EXPECT_TRUE(sig.contains("Firmante PDF")) << sig.toStdString();
@@ -160,7 +160,7 @@ TEST_F(FirmaPdf, SecondSignatureKeepsTheFirstValid)
 {
     const auto a = almacen.Generar("Primera Firma", almacen.CarpetaUsuario());
     const auto b = almacen.Generar("Segunda Firma", almacen.CarpetaEquipo());
-    CrearPdfPdfTest(t.File("doc.pdf"), 1);
+    CrearPdf(t.File("doc.pdf"), 1);
     QString msg;
     TbcXOQPDFCreator pdf;
     ASSERT_TRUE(
@@ -181,7 +181,7 @@ TEST_F(FirmaPdf, SecondSignatureKeepsTheFirstValid)
 TEST_F(FirmaPdf, SourceWithCrossReferenceStreamsIsSignedToo)
 {
     const auto g = almacen.Generar("Firma Streams", almacen.CarpetaUsuario());
-    CrearPdfPdfTest(t.File("plano.pdf"), 2);
+    CrearPdf(t.File("plano.pdf"), 2);
     ASSERT_EQ(EjecutarHerramienta(
                   "qpdf", {"--object-streams=generate", t.File("plano.pdf"), t.File("streams.pdf")})
                   .Codigo,
@@ -197,11 +197,11 @@ TEST_F(FirmaPdf, SourceWithCrossReferenceStreamsIsSignedToo)
 TEST_F(FirmaPdf, ChangedBytesAfterSigningAreDetected)
 {
     const auto g = almacen.Generar("Firma Alterada", almacen.CarpetaUsuario());
-    CrearPdfPdfTest(t.File("doc.pdf"), 1);
+    CrearPdf(t.File("doc.pdf"), 1);
     QString msg;
     ASSERT_TRUE(TbcXOQPDFCreator().FirmarPDF(t.File("doc.pdf"), t.File("f.pdf"), g.huella, true, 20,
                                              0, 100, 100, msg));
-    QByteArray bytes = LeerPdfTest(t.File("f.pdf"));
+    QByteArray bytes = Leer(t.File("f.pdf"));
     const qsizetype at = bytes.indexOf("/Producer");
     ASSERT_GT(at, 0);
     bytes[at + 1] = 'p';
@@ -219,7 +219,7 @@ TEST_F(FirmaPdf, ChangedBytesAfterSigningAreDetected)
 TEST_F(FirmaPdf, FailuresReturnFalseWithReason)
 {
     const auto g = almacen.Generar("Firma Fallos", almacen.CarpetaUsuario());
-    CrearPdfPdfTest(t.File("doc.pdf"), 1);
+    CrearPdf(t.File("doc.pdf"), 1);
     QFile texto(t.File("texto.pdf"));
     ASSERT_TRUE(texto.open(QIODevice::WriteOnly));
     texto.write("no soy un pdf");

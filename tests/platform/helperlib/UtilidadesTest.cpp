@@ -13,14 +13,14 @@
 namespace
 {
 
-void EscribirUtilidadesTest(const QString& ruta, const QByteArray& datos)
+void Escribir(const QString& ruta, const QByteArray& datos)
 {
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(datos);
 }
 
-QByteArray LeerUtilidadesTest(const QString& ruta)
+QByteArray Leer(const QString& ruta)
 {
     QFile f(ruta);
     f.open(QIODevice::ReadOnly);
@@ -40,34 +40,34 @@ TEST(GZIP, CompressedFilesPassTheGzipCommandAndComeBackEqual)
         c = char(QRandomGenerator::global()->bounded(0, 8)); // compressible but not trivial
     const QByteArray contenidos[] = {QByteArray(), QByteArray("<LROE>\xc3\xb1</LROE>\n"), grande};
     for (const QByteArray& contenido : contenidos) {
-        EscribirUtilidadesTest(t.File("origen.xml"), contenido);
+        Escribir(t.File("origen.xml"), contenido);
         TbcGZIP gz;
         EXPECT_EQ(gz.ComprimirArchivo(t.File("origen.xml"), t.File("origen.xml.gz")), QString());
         EXPECT_EQ(EjecutarHerramienta("gzip", {"-t", t.File("origen.xml.gz")}).Codigo, 0);
         EXPECT_EQ(EjecutarHerramienta("gzip", {"-dc", t.File("origen.xml.gz")}).Salida, contenido);
         EXPECT_EQ(gz.DescomprimirArchivo(t.File("origen.xml.gz"), t.File("vuelta.xml")), QString());
-        EXPECT_EQ(LeerUtilidadesTest(t.File("vuelta.xml")), contenido);
+        EXPECT_EQ(Leer(t.File("vuelta.xml")), contenido);
     }
 }
 
 TEST(GZIP, ReadsFilesOfTheGzipCommandIncludingSeveralMembers)
 {
     TTempFolder t;
-    EscribirUtilidadesTest(t.File("a.txt"), "primera parte\n");
-    EscribirUtilidadesTest(t.File("b.txt"), "segunda parte\n");
+    Escribir(t.File("a.txt"), "primera parte\n");
+    Escribir(t.File("b.txt"), "segunda parte\n");
     EjecutarHerramienta("gzip", {"-k", t.File("a.txt"), t.File("b.txt")});
-    EscribirUtilidadesTest(t.File("ab.gz"), LeerUtilidadesTest(t.File("a.txt.gz")) + LeerUtilidadesTest(t.File("b.txt.gz")));
+    Escribir(t.File("ab.gz"), Leer(t.File("a.txt.gz")) + Leer(t.File("b.txt.gz")));
     EXPECT_EQ(TbcGZIP().DescomprimirArchivo(t.File("ab.gz"), t.File("ab.txt")), QString());
-    EXPECT_EQ(LeerUtilidadesTest(t.File("ab.txt")), "primera parte\nsegunda parte\n");
+    EXPECT_EQ(Leer(t.File("ab.txt")), "primera parte\nsegunda parte\n");
 }
 
 TEST(GZIP, FailuresBeginWithErrorAndLeaveNoTarget)
 {
     TTempFolder t;
-    EscribirUtilidadesTest(t.File("no-gzip.gz"), "esto no es gzip");
-    EscribirUtilidadesTest(t.File("a.txt"), "abc");
+    Escribir(t.File("no-gzip.gz"), "esto no es gzip");
+    Escribir(t.File("a.txt"), "abc");
     EjecutarHerramienta("gzip", {"-k", t.File("a.txt")});
-    EscribirUtilidadesTest(t.File("cortado.gz"), LeerUtilidadesTest(t.File("a.txt.gz")).chopped(6));
+    Escribir(t.File("cortado.gz"), Leer(t.File("a.txt.gz")).chopped(6));
     TbcGZIP gz;
     EXPECT_TRUE(gz.DescomprimirArchivo(t.File("no-gzip.gz"), t.File("x")).startsWith("Error:"));
     EXPECT_TRUE(gz.DescomprimirArchivo(t.File("cortado.gz"), t.File("y")).startsWith("Error:"));
@@ -96,8 +96,8 @@ TEST(Utilidades, GatewaySignatureMatchesOpensslComputation)
     for (const auto& c : casos) {
         QByteArray pedido = c.pedido.toUtf8();
         pedido.append(QByteArray((8 - pedido.size() % 8) % 8, '\0'));
-        EscribirUtilidadesTest(t.File("pedido.bin"), pedido);
-        EscribirUtilidadesTest(t.File("datos.txt"), c.datos.toUtf8());
+        Escribir(t.File("pedido.bin"), pedido);
+        Escribir(t.File("datos.txt"), c.datos.toUtf8());
         const auto clave3 = EjecutarHerramienta("openssl", {"enc", "-des-ede3-cbc", "-K", claveHex,
                                                             "-iv", "0000000000000000", "-nopad",
                                                             "-in", t.File("pedido.bin")});
@@ -150,7 +150,7 @@ TEST_F(Esquemas, AgreesWithXmllintOnPublishedSamples)
             TbcUtilidades().ValidarXMLConEsquema(muestra, xsd() + "/" + c.esquema, xsd());
         EXPECT_EQ(r.isEmpty(), c.valido) << c.muestra << " " << r.toStdString();
         if (QString(c.esquema).startsWith("ticketBai")) {
-            EXPECT_EQ(schemacheck::ValidateWithXmllint(LeerUtilidadesTest(muestra),
+            EXPECT_EQ(schemacheck::ValidateWithXmllint(Leer(muestra),
                                                        schemacheck::TicketBaiXsd(c.esquema))
                           .isEmpty(),
                       c.valido)
@@ -161,7 +161,7 @@ TEST_F(Esquemas, AgreesWithXmllintOnPublishedSamples)
 
 TEST_F(Esquemas, MessagesForBrokenFilesAndMissingSchemas)
 {
-    EscribirUtilidadesTest(t.File("roto.xml"), "<T:TicketBai xmlns:T=\"urn:ticketbai:emision\">");
+    Escribir(t.File("roto.xml"), "<T:TicketBai xmlns:T=\"urn:ticketbai:emision\">");
     const QString roto = TbcUtilidades().ValidarXMLConEsquema(t.File("roto.xml"),
                                                               xsd() + "/ticketBaiV1-2.xsd", xsd());
     EXPECT_FALSE(roto.isEmpty());
@@ -169,7 +169,7 @@ TEST_F(Esquemas, MessagesForBrokenFilesAndMissingSchemas)
                     .ValidarXMLConEsquema(t.File("roto.xml"), xsd() + "/no-existe.xsd", xsd())
                     .contains("no-existe.xsd"));
     // An element out of place is named in the message.
-    EscribirUtilidadesTest(t.File("otro.xml"),
+    Escribir(t.File("otro.xml"),
              "<T:TicketBai xmlns:T=\"urn:ticketbai:emision\"><Intruso/></T:TicketBai>");
     EXPECT_TRUE(TbcUtilidades()
                     .ValidarXMLConEsquema(t.File("otro.xml"), xsd() + "/ticketBaiV1-2.xsd", xsd())
@@ -209,14 +209,14 @@ TEST(Utilidades, ExpiryAndRevocationFromTheStore)
     EXPECT_TRUE(u.EsCertificadoExpirado(QString(40, 'C'), caducidad));
     EXPECT_FALSE(u.EsCertificadoRevocado(huella));
 
-    EscribirUtilidadesTest(ca.File("index.txt"), "");
-    EscribirUtilidadesTest(
+    Escribir(ca.File("index.txt"), "");
+    Escribir(
         ca.File("ca.cnf"),
         QStringLiteral("[ca]\ndefault_ca=d\n[d]\ndatabase=%1\ncrlnumber=%2\ndefault_md=sha256\n"
                        "default_crl_days=5\n")
             .arg(ca.File("index.txt"), ca.File("crlnumber"))
             .toUtf8());
-    EscribirUtilidadesTest(ca.File("crlnumber"), "01\n");
+    Escribir(ca.File("crlnumber"), "01\n");
     ASSERT_EQ(run({"ca", "-config", ca.File("ca.cnf"), "-cert", ca.File("ca.pem"), "-keyfile",
                    ca.File("ca.key"), "-revoke", ca.File("u.pem")}),
               0);
@@ -238,7 +238,7 @@ TEST(Utilidades, RevocationAnsweredByTheOcspResponderOfTheCertificate)
     ASSERT_EQ(run({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", ca.File("ca.key"),
                    "-out", ca.File("ca.pem"), "-days", "30", "-subj", "/CN=CA OCSP"}),
               0);
-    EscribirUtilidadesTest(
+    Escribir(
         ca.File("ext.cnf"),
         QStringLiteral("authorityInfoAccess=OCSP;URI:http://127.0.0.1:%1\n").arg(puerto).toUtf8());
     QStringList huellas;
@@ -260,8 +260,8 @@ TEST(Utilidades, RevocationAnsweredByTheOcspResponderOfTheCertificate)
                                                        "-noout", "-fingerprint", "-sha1"});
         huellas << QString::fromLatin1(r.Salida).trimmed().section('=', 1);
     }
-    EscribirUtilidadesTest(ca.File("index.txt"), "");
-    EscribirUtilidadesTest(ca.File("ca.cnf"),
+    Escribir(ca.File("index.txt"), "");
+    Escribir(ca.File("ca.cnf"),
              QStringLiteral("[ca]\ndefault_ca=d\n[d]\ndatabase=%1\ndefault_md=sha256\n")
                  .arg(ca.File("index.txt"))
                  .toUtf8());

@@ -9,7 +9,7 @@
 namespace
 {
 
-bool EsTipoEnteroTModuloDatosAutorizaciones(TFieldType t)
+bool EsTipoEntero(TFieldType t)
 {
     return t == ftSmallint || t == ftInteger || t == ftWord || t == ftLargeint || t == ftAutoInc;
 }
@@ -20,7 +20,7 @@ bool EsTipoNumericoOFecha(TFieldType t)
            t == ftTime || t == ftDateTime;
 }
 
-bool EsTipoFechaTModuloDatosAutorizaciones(TFieldType t)
+bool EsTipoFecha(TFieldType t)
 {
     return t == ftDate || t == ftTime || t == ftDateTime;
 }
@@ -40,7 +40,7 @@ double DatoANumero(const QVariant& dato)
 
 double FiltroANumero(const QString& texto, TFieldType tipo)
 {
-    if (EsTipoFechaTModuloDatosAutorizaciones(tipo)) {
+    if (EsTipoFecha(tipo)) {
         QDateTime fecha;
         return FieldText::TryStrToDateTime(texto, fecha) ? FieldText::DateTimeToFloat(fecha) : 0;
     }
@@ -52,7 +52,7 @@ double FiltroANumero(const QString& texto, TFieldType tipo)
 int Comparar(const TField* campo, QVariant& dato, const QString& valor)
 {
     const TFieldType tipo = campo->DataType();
-    if (EsTipoEnteroTModuloDatosAutorizaciones(tipo)) {
+    if (EsTipoEntero(tipo)) {
         bool ok = false;
         const qint64 filtro = valor.trimmed().toLongLong(&ok);
         const qint64 d = dato.isNull() ? 0 : dato.toLongLong();

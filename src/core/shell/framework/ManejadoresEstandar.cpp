@@ -32,7 +32,7 @@ std::function<QString(const QString& NombreTabla)> BusquedaRegistroEdit;
 namespace
 {
 
-const QString kSIManejadoresEstandar = QStringLiteral("SI");
+const QString kSI = QStringLiteral("SI");
 const QString kNinguno = QStringLiteral("Ninguno");
 
 // The answer of a one-column statement of the data module without its final line break ("" when
@@ -102,7 +102,7 @@ void ComprobarControlImpresion(const QString& tabla, const QString& clave)
         MensajeConfirmacion(QStringLiteral("¡El documento actual ha sido impreso previamente! "
                                            "¿Está seguro de que desea eliminarlo?"),
                             QStringLiteral("NO"), respuesta);
-        if (respuesta != kSIManejadoresEstandar)
+        if (respuesta != kSI)
             Abort();
     }
 }
@@ -222,7 +222,7 @@ QString LocalizarTabla(const QString& clave, const QString& palabras)
         QStringLiteral("El control ") + palabras + QStringLiteral(" se asociará con la tabla ") +
             tabla + QStringLiteral(" de forma permanente. ") + QStringLiteral("¿Está conforme?"),
         QStringLiteral("NO"), respuesta);
-    if (respuesta == kSIManejadoresEstandar)
+    if (respuesta == kSI)
         ModuloDatos->SetTablaBusqueda(clave, tabla);
     return tabla;
 }
@@ -311,11 +311,11 @@ void DataSetAfterPostStandard(TfGENEINIC& marco, TDataSet* DataSet)
     if (!negocio)
         return;
     if (ModuloDatos &&
-        ModuloDatos->ParamGeneralTexto(QStringLiteral("SolicitarCamposUsuario")) == kSIManejadoresEstandar &&
+        ModuloDatos->ParamGeneralTexto(QStringLiteral("SolicitarCamposUsuario")) == kSI &&
         marco.VisualizarCamposUsuarioRegistro)
         marco.VisualizarCamposUsuarioRegistro(DataSet);
     TXOQTable* xoq = TablaDeDataSet(DataSet);
-    if (!xoq || !ModuloDatos || ConfiguracionInicio().ResponsabilidadDocumentalActivada != kSIManejadoresEstandar)
+    if (!xoq || !ModuloDatos || ConfiguracionInicio().ResponsabilidadDocumentalActivada != kSI)
         return;
     const QString clave = ClaveRegistroActual(DataSet);
     const QString clave2 = clave.isEmpty() ? clave : clave.chopped(1);
@@ -405,7 +405,7 @@ void FormCloseQueryStandard(QObject* Sender, bool& CanClose)
     for (const TDataSetPendiente& p : pendientes) {
         const bool conValor =
             p.dataSet->FieldCount() > 0 && !p.dataSet->Fields(0)->AsString().isEmpty();
-        if (respuesta == kSIManejadoresEstandar || !conValor) {
+        if (respuesta == kSI || !conValor) {
             p.dataSet->Cancel();
             continue;
         }

@@ -16,13 +16,13 @@
 namespace
 {
 
-QString TraducirTraduccionForm(const QString& texto, const QString& idioma = {})
+QString Traducir(const QString& texto, const QString& idioma = {})
 {
     return texto.isEmpty() ? texto : ModuloDatos->GetMsgIdioma(texto, {}, idioma);
 }
 
 // The named components of a window, parents before children.
-QList<QObject*> ComponentesTraduccionForm(QObject* ventana)
+QList<QObject*> Componentes(QObject* ventana)
 {
     if (auto* form = qobject_cast<TForm*>(ventana))
         return form->Components();
@@ -40,21 +40,21 @@ bool TraducirCaption(QObject* c)
     if (EsControlDatos(c) && qobject_cast<QLabel*>(c))
         return false;
     if (auto* hoja = qobject_cast<TTabSheet*>(c))
-        hoja->SetCaption(TraducirTraduccionForm(hoja->Caption()));
+        hoja->SetCaption(Traducir(hoja->Caption()));
     else if (auto* panel = qobject_cast<TPanel*>(c))
-        panel->SetCaption(TraducirTraduccionForm(panel->Caption()));
+        panel->SetCaption(Traducir(panel->Caption()));
     else if (auto* entrada = qobject_cast<TMenuItem*>(c))
-        entrada->SetCaption(TraducirTraduccionForm(entrada->Caption()));
+        entrada->SetCaption(Traducir(entrada->Caption()));
     else if (auto* boton = qobject_cast<QAbstractButton*>(c))
-        boton->setText(TraducirTraduccionForm(boton->text()));
+        boton->setText(Traducir(boton->text()));
     else if (auto* grupo = qobject_cast<QGroupBox*>(c))
-        grupo->setTitle(TraducirTraduccionForm(grupo->title()));
+        grupo->setTitle(Traducir(grupo->title()));
     else if (auto* etiqueta = qobject_cast<QLabel*>(c))
-        etiqueta->setText(TraducirTraduccionForm(etiqueta->text()));
+        etiqueta->setText(Traducir(etiqueta->text()));
     else if (auto* accion = qobject_cast<QAction*>(c))
-        accion->setText(TraducirTraduccionForm(accion->text()));
+        accion->setText(Traducir(accion->text()));
     else if (auto* form = qobject_cast<TForm*>(c))
-        form->SetCaption(TraducirTraduccionForm(form->Caption()));
+        form->SetCaption(Traducir(form->Caption()));
     else
         return false;
     return true;
@@ -63,7 +63,7 @@ bool TraducirCaption(QObject* c)
 void TraducirHint(QObject* c)
 {
     if (auto* control = qobject_cast<QWidget*>(c))
-        control->setToolTip(TraducirTraduccionForm(control->toolTip()));
+        control->setToolTip(Traducir(control->toolTip()));
 }
 
 // Report components publish their title as a property.
@@ -71,23 +71,23 @@ void TraducirTituloInforme(QObject* c)
 {
     const QVariant titulo = c->property("ReportTitle");
     if (titulo.isValid() && titulo.canConvert<QString>())
-        c->setProperty("ReportTitle", TraducirTraduccionForm(titulo.toString()));
+        c->setProperty("ReportTitle", Traducir(titulo.toString()));
 }
 
 void TraducirElementos(QObject* c)
 {
     if (auto* grid = qobject_cast<TDBGrid*>(c)) {
         for (int i = 0; i < grid->Columns.Count(); ++i)
-            grid->Columns[i]->Title.Caption = TraducirTraduccionForm(grid->Columns[i]->Title.Caption);
+            grid->Columns[i]->Title.Caption = Traducir(grid->Columns[i]->Title.Caption);
         grid->LayoutChanged();
     } else if (auto* lista = qobject_cast<QTreeWidget*>(c)) {
         if (QTreeWidgetItem* cabecera = lista->headerItem())
             for (int i = 0; i < cabecera->columnCount(); ++i)
-                cabecera->setText(i, TraducirTraduccionForm(cabecera->text(i)));
+                cabecera->setText(i, Traducir(cabecera->text(i)));
     } else if (auto* grupo = qobject_cast<TDBRadioGroup*>(c)) {
         QStringList elementos = grupo->Items();
         for (QString& e : elementos)
-            e = TraducirTraduccionForm(e);
+            e = Traducir(e);
         grupo->SetItems(elementos);
     }
 }
@@ -102,8 +102,8 @@ void SetInternacionalizacion(QObject* Componente, const QString& Idioma)
         return;
     auto* ventana = qobject_cast<QWidget*>(Componente);
     if (ventana && (qobject_cast<TForm*>(ventana) || ventana->isWindow()))
-        ventana->setWindowTitle(TraducirTraduccionForm(ventana->windowTitle(), Idioma));
-    const QList<QObject*> componentes = ComponentesTraduccionForm(Componente);
+        ventana->setWindowTitle(Traducir(ventana->windowTitle(), Idioma));
+    const QList<QObject*> componentes = Componentes(Componente);
     for (QObject* c : componentes)
         TraducirCaption(c);
     for (QObject* c : componentes)
