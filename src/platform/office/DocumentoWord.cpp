@@ -384,7 +384,7 @@ bool CambiarPartesTexto(const QString& PathDocumento, const std::function<void(x
 
 } // namespace
 
-bool Rellenar(const QString& PathDocumento, const QString& Valores, QString* Error)
+bool RellenarDocumentoWord(const QString& PathDocumento, const QString& Valores, QString* Error)
 {
     TValores cabecera;
     std::vector<TValores> lineas;
