@@ -1,4 +1,6 @@
 // Series of document numbers, the server's clock and the workstation lock, on both engines.
+#include "core/shell/startup/ConfiguracionInicio.h"
+#include <QScopeGuard>
 #include "ModuloDatosFixture.h"
 
 #include "platform/db/dataset/DatabaseError.h"
@@ -166,6 +168,10 @@ TEST_P(ModuloDatosSeries, LockWithoutItsTableMakesIt)
 {
     // A company that has never locked a function has no LOCKTAB: the lock makes it and is
     // taken at once (no wait for "another workstation").
+    // The definitions are read from the configured folder, as a program installed anywhere does.
+    const TConfiguracionInicio anterior = ConfiguracionInicio();
+    const auto restaurar = qScopeGuard([&] { ConfiguracionInicio() = anterior; });
+    ConfiguracionInicio().PathBaseDatosGeneral = QStringLiteral(TARVELO_SOURCE_DIR "/data");
     Exec("DROP TABLE LOCKTAB");
     ASSERT_NO_THROW(modulo->LockTableON("Facturación"));
     EXPECT_TRUE(modulo->LockTableActivo());
