@@ -472,8 +472,19 @@ QString TMDTicketBAI::FirmarTicketBAI(int NumeroFactura)
     return EnTransaccionDeFirma(NumeroFactura, [this](int n) { return Firmar(n); });
 }
 
+QString TMDTicketBAI::ComprobarAjustesRegistro() const
+{
+    const QString aviso = Configuracion().AvisoAjustesQueFaltan(!TConfiguracionTBAI::EsModoDemo());
+    return aviso.isEmpty() ? QString() : Error(aviso);
+}
+
 QString TMDTicketBAI::Firmar(int n)
 {
+    // A record without them would be refused by the authority and could never be signed
+    // again once chained: the invoice is refused with it, saying what to configure.
+    const QString ajustes = ComprobarAjustesRegistro();
+    if (!ajustes.isEmpty())
+        return ajustes;
     TSqlConnection& c = m_db->Conexion();
     // Writing the row first takes its lock: two sessions never sign the same invoice at once.
     const TSqlResult bloqueo = c.Execute(
@@ -581,6 +592,9 @@ QString TMDTicketBAI::FirmarTicketBAIAnulada(int NumeroFactura)
 
 QString TMDTicketBAI::FirmarAnulada(int n)
 {
+    const QString ajustes = ComprobarAjustesRegistro();
+    if (!ajustes.isEmpty())
+        return ajustes;
     const QByteArray registro = GetXMLAnulaTicketBAI(n);
     if (registro.isEmpty())
         return Error(QStringLiteral("no existe la factura ") + QString::number(n));

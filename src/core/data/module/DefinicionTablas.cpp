@@ -312,6 +312,20 @@ QString FusionarArchivoCfgComplementario(const QString& C, const QString& K)
 
 // --- Questions ----------------------------------------------------------------------------------
 
+QString DescripcionTablaArchivoCfg(const QString& NombreTabla, const QString& strArchivoCfg)
+{
+    for (const QString& linea : LineasArchivoCfg(strArchivoCfg)) {
+        if (!EsLineaCabeceraCfg(linea) ||
+            TablaDeLineaCfg(linea).compare(NombreTabla, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString cabecera = linea.section(QLatin1Char('|'), 0, 0);
+        return cabecera.contains(QLatin1Char('/'))
+                   ? cabecera.section(QLatin1Char('/'), 1).trimmed()
+                   : QString();
+    }
+    return {};
+}
+
 QStringList GetTablasArchivoCfg(const QString& strArchivoCfg, const QString& Opciones)
 {
     QStringList nombres;

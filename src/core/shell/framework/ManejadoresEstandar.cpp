@@ -10,6 +10,7 @@
 #include "core/shell/framework/Temas.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "core/shell/startup/RutinasGenerales.h"
 #include "platform/db/dataset/DataSet.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/Form.h"
@@ -105,7 +106,6 @@ void ComprobarControlImpresion(const QString& tabla, const QString& clave)
 }
 
 struct TDataSetPendiente {
-    QString nombre;
     TDataSet* dataSet;
     TXOQTable* tabla;
 };
@@ -119,13 +119,36 @@ QList<TDataSetPendiente> DataSetsPendientes(QObject* form)
     for (QObject* hijo : form->findChildren<QObject*>()) {
         if (auto* tabla = qobject_cast<TXOQTable*>(hijo)) {
             if (pendiente(tabla->DataSet()))
-                pendientes.append({tabla->objectName(), tabla->DataSet(), tabla});
+                pendientes.append({tabla->DataSet(), tabla});
         } else if (auto* ds = qobject_cast<TDataSet*>(hijo)) {
             if (!TablaDeDataSet(ds) && pendiente(ds))
-                pendientes.append({ds->objectName(), ds, nullptr});
+                pendientes.append({ds, nullptr});
         }
     }
     return pendientes;
+}
+
+// What the user knows the pending rows by: the descriptions the definition files give their
+// tables, each once ("Albaranes de venta, Líneas de albaranes de venta"). Empty when none has
+// one (a query, a table of no definition file): the window's caption then says it alone.
+QString DescripcionPendientes(const QList<TDataSetPendiente>& pendientes)
+{
+    const QFileInfo archivo(RutaArchivoDATABASETXT());
+    if (!archivo.exists())
+        return {};
+    const QString definiciones = GetArchivoCfgEstandar(archivo.absolutePath());
+    QStringList descripciones;
+    for (const TDataSetPendiente& p : pendientes) {
+        if (!p.tabla)
+            continue;
+        QString nombre = p.tabla->TableName();
+        if (nombre.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive))
+            nombre.remove(0, 4);
+        const QString descripcion = DescripcionTablaArchivoCfg(nombre, definiciones);
+        if (!descripcion.isEmpty() && !descripciones.contains(descripcion))
+            descripciones << descripcion;
+    }
+    return descripciones.join(QStringLiteral(", "));
 }
 
 void Grabar(const TDataSetPendiente& p)
@@ -352,14 +375,15 @@ void FormCloseQueryStandard(QObject* Sender, bool& CanClose)
     const QList<TDataSetPendiente> pendientes = DataSetsPendientes(Sender);
     if (pendientes.isEmpty())
         return;
-    QString nombres;
-    for (const TDataSetPendiente& p : pendientes)
-        nombres += p.nombre + QStringLiteral(", ");
+    // The datasets' component names ("Table1") mean nothing to the user.
+    const QString descripciones = DescripcionPendientes(pendientes);
     const QString titulo = Sender->isWidgetType() ? static_cast<QWidget*>(Sender)->windowTitle()
                                                   : Sender->objectName();
     QString respuesta;
-    MensajeConfirmacion(QStringLiteral("Hay registros de ") + titulo + QStringLiteral(" (") +
-                            nombres + QStringLiteral(") ") +
+    MensajeConfirmacion(QStringLiteral("Hay registros de ") + titulo +
+                            (descripciones.isEmpty() ? QString()
+                                                     : QStringLiteral(" (") + descripciones +
+                                                           QLatin1Char(')')) +
                             QStringLiteral(" cuya grabación no ha sido confirmada. ¿Desea "
                                            "cancelar la grabación?"),
                         QStringLiteral("NO"), respuesta);

@@ -23,7 +23,7 @@ TEST_F(TfKMUVMENUTest, PrimerInicioEntraEnLaEmpresa1ConElMenuCompleto)
     EXPECT_EQ(m_marco->Database->DatabaseName(), "XOQMODELO1");
     EXPECT_TRUE(QFileInfo::exists(m_carpeta.File("XOQMODELO1.sqlite")) ||
                 General().DatabaseExists("XOQMODELO1"));
-    EXPECT_EQ(m_ventana->Caption(), "Telvan ERP - EMP1: Tarvelo");
+    EXPECT_EQ(m_ventana->Caption(), "Tarvelo - EMP1");
     EXPECT_EQ(NombreEmpresaActiva, "EMPRESA 1");
     EXPECT_TRUE(m_ventana->Item("CambioEmpresa1")->Enabled());
     EXPECT_EQ(m_ventana->MainMenu1->Items()->Count(), 12);
@@ -131,7 +131,7 @@ TEST_F(TfKMUVMENUCambio, EmpresaPermitidaSeActiva)
     Elegir(2);
     EXPECT_EQ(CodigoEmpresaActiva, 2);
     EXPECT_EQ(m_marco->Database->DatabaseName(), "XOQMODELO2");
-    EXPECT_EQ(m_ventana->Caption(), "Telvan ERP - E2: Tarvelo");
+    EXPECT_EQ(m_ventana->Caption(), "Tarvelo - E2");
 }
 
 TEST_F(TfKMUVMENUCambio, EmpresaNoPermitidaMantieneLaAnterior)

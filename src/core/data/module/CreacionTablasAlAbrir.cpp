@@ -1,0 +1,93 @@
+#include "core/data/module/CreacionTablasAlAbrir.h"
+
+#include "core/data/components/SesionDatos.h"
+#include "core/data/module/CreacionBaseDatos.h"
+#include "core/data/module/DefinicionTablas.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/shell/startup/RutinasGenerales.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlMissingTables.h"
+
+#include <QFileInfo>
+
+namespace
+{
+
+// The folder of the definition files: the configured one, or the one installed beside the
+// program.
+QString CarpetaDefiniciones()
+{
+    const QString archivo = RutaArchivoDATABASETXT(ConfiguracionInicio());
+    return QFileInfo::exists(archivo) ? QFileInfo(archivo).absolutePath() : QString();
+}
+
+// The general database's connection, for the user fields a new table gets (CAMPOUSR).
+TSqlConnection* ConexionGeneral()
+{
+    TSesionDatos* sesion = SesionDatos();
+    if (!sesion || !sesion->DatabaseGeneral || !sesion->DatabaseGeneral->Connected())
+        return nullptr;
+    return &sesion->DatabaseGeneral->Conexion();
+}
+
+// The general database: the session's, or the configured one before a session connects it.
+QString NombreBaseGeneral()
+{
+    TSesionDatos* sesion = SesionDatos();
+    if (sesion && sesion->DatabaseGeneral && !sesion->DatabaseGeneral->DatabaseName().isEmpty())
+        return sesion->DatabaseGeneral->DatabaseName();
+    return TSesionDatos::NombreBaseDatosGeneral();
+}
+
+// Whether a table is one of the general database's. While no general alias is set (a session
+// that is not the program's) the alias rule would take every name for the general database's:
+// the default alias stands in.
+bool EsTablaGeneral(const QString& tabla)
+{
+    TConfiguracionInicio& cfg = ConfiguracionInicio();
+    if (!cfg.AliasBaseDatosGeneral.isEmpty())
+        return EsTablaBaseDatosGeneral(tabla);
+    cfg.AliasBaseDatosGeneral = TSesionDatos::NombreBaseDatosGeneral();
+    const bool general = EsTablaBaseDatosGeneral(tabla);
+    cfg.AliasBaseDatosGeneral.clear();
+    return general;
+}
+
+} // namespace
+
+bool CrearTablaQueFalta(TSqlConnection& conexion, const QString& nombre)
+{
+    // "T", "dbo.T", "DB.T", "DB.dbo.T", "[DB].[dbo].[T]"; a keyed table's "?DB..." too.
+    QStringList partes = QString(nombre).remove(QLatin1Char('[')).remove(QLatin1Char(']'))
+                             .remove(QLatin1Char('?')).split(QLatin1Char('.'));
+    const QString tabla = partes.takeLast().trimmed();
+    partes.removeAll(QStringLiteral("dbo"));
+    partes.removeAll(QString());
+    QString base = partes.value(0).trimmed();
+    // EMPRESA is made by the first start, with the first company and its database.
+    if (tabla.isEmpty() || EsTablaTemporal(tabla) ||
+        tabla.compare(QLatin1String("EMPRESA"), Qt::CaseInsensitive) == 0)
+        return false;
+    const QString carpeta = CarpetaDefiniciones();
+    if (carpeta.isEmpty() || !LeerDefinicionTabla(tabla, GetArchivoCfgEstandar(carpeta)).Existe())
+        return false;
+    const bool general = EsTablaGeneral(tabla);
+    if (base.isEmpty() && general)
+        base = NombreBaseGeneral();
+    if (base.compare(conexion.DatabaseName(), Qt::CaseInsensitive) == 0)
+        base.clear();
+    QString destino = base.isEmpty() ? tabla : base + QStringLiteral(".dbo.") + tabla;
+    TOpcionesCreacionTabla opciones;
+    opciones.ConexionGeneral = ConexionGeneral();
+    opciones.CarpetaDefiniciones = carpeta;
+    return CreacionTablaOK(destino, conexion, QString(), -1, opciones);
+}
+
+void InstalarCreacionTablasAlAbrir()
+{
+    static bool instalada = false;
+    if (instalada)
+        return;
+    instalada = true;
+    SetMissingTableHandler(&CrearTablaQueFalta);
+}
