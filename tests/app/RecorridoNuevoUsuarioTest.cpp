@@ -545,9 +545,11 @@ TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
 
     // ---- the customers window opens without a message ----
     const qsizetype mensajesAlAbrir = r.m_sink.Mostrados.size();
+    const qsizetype ventanasAlAbrir = r.m_vigilante.Registro.size();
     TForm* clientes = r.Abrir("Maestro de &Clientes", "fFACTCLIE");
     ASSERT_NE(clientes, nullptr) << informe();
     EXPECT_EQ(r.m_sink.Mostrados.size(), mensajesAlAbrir) << informe();
+    EXPECT_EQ(r.m_vigilante.Registro.size(), ventanasAlAbrir) << informe();
 
     // ---- a customer: a wrong tax id is refused, the right one kept ----
     TRecorrido::Clic(clientes, "pbAgregar");
@@ -723,6 +725,13 @@ TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
         << "\n" << informe();
     EXPECT_EQ(r.m_terminaciones, 0);
     EXPECT_TRUE(r.Principal()->isVisible());
+    // No incident recorded either.
+    const TSqlResult incidencias = r.m_arranque->Marco()->DatabaseGeneral->Conexion().Execute(
+        "SELECT Descripcion, Condiciones FROM INCAPLIC");
+    EXPECT_TRUE(incidencias.ok) << incidencias.error.toStdString();
+    for (const auto& fila : incidencias.rows)
+        ADD_FAILURE() << "incident: " << fila[0].toString().toStdString() << " | "
+                      << fila[1].toString().toStdString();
     r.Terminar();
 }
 
