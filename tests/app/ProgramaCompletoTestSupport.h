@@ -18,6 +18,7 @@
 #include "support/TempFolder.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>

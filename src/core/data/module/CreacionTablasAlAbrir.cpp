@@ -21,6 +21,15 @@ QString CarpetaDefiniciones()
     return QFileInfo::exists(archivo) ? QFileInfo(archivo).absolutePath() : QString();
 }
 
+// The name of the defined table `tabla` names without regard to case; empty when none is.
+QString NombreDefinido(const QString& tabla, const QString& definiciones)
+{
+    for (const QString& definida : GetTablasArchivoCfg(definiciones))
+        if (definida.compare(tabla, Qt::CaseInsensitive) == 0)
+            return definida;
+    return {};
+}
+
 // The general database's connection, for the user fields a new table gets (CAMPOUSR).
 TSqlConnection* ConexionGeneral()
 {
@@ -60,7 +69,7 @@ bool CrearTablaQueFalta(TSqlConnection& conexion, const QString& nombre)
     // "T", "dbo.T", "DB.T", "DB.dbo.T", "[DB].[dbo].[T]"; a keyed table's "?DB..." too.
     QStringList partes = QString(nombre).remove(QLatin1Char('[')).remove(QLatin1Char(']'))
                              .remove(QLatin1Char('?')).split(QLatin1Char('.'));
-    const QString tabla = partes.takeLast().trimmed();
+    QString tabla = partes.takeLast().trimmed();
     partes.removeAll(QStringLiteral("dbo"));
     partes.removeAll(QString());
     QString base = partes.value(0).trimmed();
@@ -69,11 +78,22 @@ bool CrearTablaQueFalta(TSqlConnection& conexion, const QString& nombre)
         tabla.compare(QLatin1String("EMPRESA"), Qt::CaseInsensitive) == 0)
         return false;
     const QString carpeta = CarpetaDefiniciones();
-    if (carpeta.isEmpty() || !LeerDefinicionTabla(tabla, GetArchivoCfgEstandar(carpeta)).Existe())
+    if (carpeta.isEmpty())
+        return false;
+    // The table as its definition spells it (an engine may report it in lower case).
+    tabla = NombreDefinido(tabla, GetArchivoCfgEstandar(carpeta));
+    if (tabla.isEmpty())
         return false;
     const bool general = EsTablaGeneral(tabla);
+    const QString baseGeneral = NombreBaseGeneral();
     if (base.isEmpty() && general)
-        base = NombreBaseGeneral();
+        base = baseGeneral;
+    if (base.isEmpty())
+        base = conexion.DatabaseName();
+    // A company's table has no place in the general database (a statement that reads one on
+    // the general connection, before a company is active, finds it missing as it is).
+    if (!general && base.compare(baseGeneral, Qt::CaseInsensitive) == 0)
+        return false;
     if (base.compare(conexion.DatabaseName(), Qt::CaseInsensitive) == 0)
         base.clear();
     QString destino = base.isEmpty() ? tabla : base + QStringLiteral(".dbo.") + tabla;

@@ -9,6 +9,7 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/data/module/DatosIniciales.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/CreacionBaseDatos.h"
@@ -484,6 +485,10 @@ bool TfKMUVMENU::AbrirTablaEmpresa()
     opciones.CrearBDEmpresa = [&general](int codigo) {
         const QString nombre = fGENEINIC->DatabaseNameEmpresa(codigo);
         return general.DatabaseExists(nombre) || general.CreateDatabase(nombre);
+    };
+    // The company starts with its currency, VAT rates, countries, payment terms and series.
+    opciones.DatosInicialesEmpresa = [&general, opciones](int codigo, QString& motivo) {
+        return CrearDatosIniciales(general, fGENEINIC->DatabaseNameEmpresa(codigo), motivo, opciones);
     };
     QString nombre = Empresa->TableName();
     if (!CreacionTablaOK(nombre, general, QString(), -1, opciones))

@@ -100,6 +100,9 @@ TEST_P(CreacionTablasAlAbrirTest, LoQueNoEstaDefinidoSigueFaltando)
     const TSqlResult r = Empresa().Execute("SELECT * FROM NODEFINIDA");
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains("El nombre de objeto")) << qPrintable(r.error);
+    // A company's table read on the general connection has no place there.
+    EXPECT_FALSE(General().Execute("SELECT COUNT(*) FROM ALBARAN").ok);
+    EXPECT_FALSE(General().Catalogue().TableExists("ALBARAN"));
     // A temporary table is made by its owner, never here.
     EXPECT_FALSE(Empresa().Execute("SELECT * FROM TEMPMOVIMTO_1_X").ok);
     // A caller that asks whether the table is there gets the plain answer.
