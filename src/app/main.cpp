@@ -7,6 +7,7 @@
 #include "core/shell/mainwindow/TfKMUVMENU.h"
 #include "platform/base/MessageSink.h"
 #include "platform/ui/DialogoMensajes.h"
+#include "platform/ui/TraduccionesQt.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,6 +37,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // The application name also names the per-user data folder (~/.local/share/Tarvelo).
     QApplication::setApplicationName(QStringLiteral("Tarvelo"));
+    // Qt's own dialogs (files, printers) speak the program's language.
+    InstalarTraduccionesQt(app);
 
     // The program's message window answers every message.
     const QString carpetaPrueba = qEnvironmentVariable("TARVELO_PRUEBA_ARRANQUE");

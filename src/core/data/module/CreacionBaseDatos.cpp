@@ -2,6 +2,7 @@
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TablasTemporales.h"
+#include "core/data/module/FormatosImpresoPredeterminados.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/data/module/InteraccionDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
@@ -258,8 +259,12 @@ bool CrearTablaEmpresa(TSqlConnection& conexion, const QStringList& sentencias,
         ok = false;
         motivo = conexion.LastError();
     }
-    if (ok)
+    if (ok) {
+        // The print formats go into the company's own database, made above.
+        if (opciones.CrearBDEmpresa)
+            InstalarFormatosImpresoEmpresaNueva(conexion, 1, opciones.CarpetaDefiniciones);
         return true;
+    }
     if (propia)
         conexion.Rollback();
     MensajeError(fallo + QStringLiteral(" Motivo: ") + motivo);
