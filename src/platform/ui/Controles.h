@@ -56,6 +56,9 @@ public:
     // form). Data controls write their value back before OnExit runs.
     virtual void DoEnter();
     virtual void DoExit();
+    // Whether the control holds a change of its own that Escape drops (the form's Escape, which
+    // cancels the whole record, waits for the next one).
+    virtual bool EscapePendiente() const { return false; }
     void DoClick();
     void DoDblClick();
     void DoChange();

@@ -96,6 +96,8 @@ public:
     int MaxLength() const;
     void SetMaxLength(int length);
     void DoExit() override;
+    // Escape first drops the text typed and not yet written to the field.
+    bool EscapePendiente() const override { return m_link.IsModified(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -104,6 +106,11 @@ protected:
     void AplicarSoloLectura() override;
     int m_maxLength = 0;
 };
+
+// The text of a field's value as the user reads and edits it (grids, edits): the field's plain
+// text, except that the empty date (30/12/1899) is no date and shows blank, and a time of day
+// kept on it (the "Hora" columns) shows as the time alone. Both read back as the same value.
+QString TextoUsuario(const TField& campo, const QVariant& valor);
 
 // A date field as "dd/mm/yyyy"; the empty date (30/12/1899) and a null date show blank, and a
 // blank text clears the field.

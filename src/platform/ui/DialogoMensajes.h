@@ -35,6 +35,8 @@ public:
     static inline std::function<void()> DesactivarKeyPad;
     // Height of the window without the answer panel, and of that panel.
     static constexpr int kAltoVentana = 163;
+    // The narrowest width of the window; it grows with its text up to the screen.
+    static constexpr int kAnchoVentana = 394;
     static constexpr int kAltoRespuesta = 41;
 
 private:

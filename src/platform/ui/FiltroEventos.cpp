@@ -3,6 +3,7 @@
 #include "platform/ui/Controles.h"
 #include "platform/ui/Form.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
@@ -49,6 +50,10 @@ private:
 
     bool TeclaPulsada(QWidget* widget, QKeyEvent* event)
     {
+        // Escape undoes the smallest edit first: the text typed in a cell or a data control.
+        // Only the next Escape reaches the form, whose Escape cancels the whole record.
+        if (event->key() == Qt::Key_Escape && EscapeDelControl(widget))
+            return false;
         TForm* form = FormularioDe(widget);
         TControlEvents* control = ControlDe(widget);
         QObject* emisorControl = control ? control->Control() : nullptr;
@@ -100,6 +105,19 @@ private:
         else if (key != 0 && widget == form && form->OnKeyUp)
             form->OnKeyUp(form, key, event->modifiers());
         return key == 0;
+    }
+
+    static bool EscapeDelControl(QWidget* widget)
+    {
+        for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
+            if (auto* vista = qobject_cast<QAbstractItemView*>(w)) {
+                // A widget inside the view's viewport is a cell's editor.
+                if (vista->viewport()->isAncestorOf(widget))
+                    return true;
+                break;
+            }
+        const TControlEvents* control = ControlDe(widget);
+        return control && control->EscapePendiente();
     }
 
     bool m_reenviando = false;

@@ -115,6 +115,7 @@ TfGENEINIC::TfGENEINIC(QWidget* parent)
 {
     setObjectName(QLatin1String(TXOQQuery::kNombreFormularioMarco));
     setWindowTitle(QStringLiteral("Inicialización (General)"));
+    InstalarGestionExcepciones();
     Query1 = new TXOQQuery(this);
     Query1->setObjectName(QStringLiteral("Query1"));
     TimerAplicacion = new QTimer(this);
