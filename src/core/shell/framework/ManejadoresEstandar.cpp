@@ -3,6 +3,7 @@
 #include "core/data/components/TXOQQuery.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/data/module/ReferenciasMaestros.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/shell/framework/AspectoForm.h"
@@ -340,6 +341,20 @@ void DataSetBeforeDeleteStandard(TfGENEINIC& marco, TDataSet* DataSet)
         clave.chop(1);
     clave.replace(QLatin1Char(';'), QLatin1Char('|'));
     ComprobarControlImpresion(nombre, clave);
+    // Every road that deletes a master (one record, multiple deletion) meets the documents
+    // that name it here; the window's own commands refuse before they start.
+    TField* campoClave = tabla->IndexFieldCount() == 1
+                             ? DataSet->FindField(tabla->NombresCamposIndice.first())
+                             : nullptr;
+    if (campoClave && !DataSet->IsEmpty()) {
+        const QVariant valor = campoClave->Value();
+        const QString motivo = MotivoNoEliminarMaestro(nombre, valor);
+        if (!motivo.isEmpty()) {
+            MensajeAviso(motivo);
+            Abort();
+        }
+        RecordarCodigoEliminado(nombre, valor);
+    }
     if (!ModuloDatos->EliminarRegistrosAsociados(tabla))
         Abort();
 }
