@@ -22,6 +22,7 @@
 #include "platform/ui/ControlesDatos.h"
 #include "platform/ui/DialogoMensajes.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/TraduccionesQt.h"
 #include "support/PostgresTestServer.h"
 #include "support/TempFolder.h"
 
@@ -52,6 +53,13 @@
 
 namespace
 {
+
+// As the program's main, before the application object exists: the embedded browser engine
+// shares its drawing contexts with the windows.
+const bool kContextosCompartidos = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return true;
+}();
 
 const char* const kVariableMotor = "TARVELO_RECORRIDO_MOTOR";
 const char* const kVariableSalida = "TARVELO_RECORRIDO_SALIDA";
@@ -365,6 +373,7 @@ public:
         // As the program's main(): its name names the data folder, its sink shows every
         // message, its areas register, its start-up reads the configuration of the data folder.
         QApplication::setApplicationName(QStringLiteral("Tarvelo"));
+        InstalarTraduccionesQt(*QCoreApplication::instance());
         TMensajeria::Instance().SetSink(&m_sink);
         TMensajeria::Instance().SetTerminationHook([this] { ++m_terminaciones; });
         RegistrarAreas();
