@@ -149,7 +149,7 @@ TEST(RecorridoNuevoUsuario, PostgreSQL)
     TSqlConnection c;
     ASSERT_TRUE(c.Open(p)) << c.LastError().toStdString();
     const TSqlResult esquemas = c.ExecuteNative(
-        "SELECT nspname FROM pg_namespace WHERE nspname LIKE $1", {prefijo + "%"});
+        "SELECT nspname FROM pg_namespace WHERE starts_with(nspname, ?)", {prefijo});
     ASSERT_TRUE(esquemas.ok) << esquemas.error.toStdString();
     EXPECT_GE(esquemas.rows.size(), 3) << "general, model and company schemas";
     c.ExecuteNative("SET client_min_messages TO warning");
@@ -174,6 +174,17 @@ public:
 private:
     TDialogMessageSink m_ventana;
 };
+
+// Closes a window as its close box does.
+void Cerrar(QWidget* w)
+{
+    if (auto* d = qobject_cast<QDialog*>(w))
+        d->reject();
+    else if (auto* f = qobject_cast<TForm*>(w))
+        f->Close();
+    else
+        w->close();
+}
 
 QString TextoVentana(QWidget* w)
 {
@@ -302,10 +313,8 @@ private:
         Inesperadas << descripcion;
         QPointer<QWidget> ventana(w);
         QTimer::singleShot(0, w, [ventana] {
-            if (auto* d = qobject_cast<QDialog*>(ventana.data()))
-                d->reject();
-            else if (ventana)
-                ventana->close();
+            if (ventana)
+                Cerrar(ventana);
         });
     }
 
@@ -379,6 +388,9 @@ public:
         RegistrarAreas();
         m_arranque = std::make_unique<TArranquePrograma>();
         ASSERT_TRUE(m_arranque->Iniciar());
+        // The start-up checks of the installation only report (on a fresh installation, the
+        // backups not made yet): their report is read and closed.
+        m_vigilante.Esperar("Diagn[oó]stico de la Instalaci[oó]n", Cerrar, true);
         // The log-in window: the first administrator, no password.
         m_vigilante.Esperar("fKMUVACCE", [](QWidget* w) {
             auto* usuario = w->findChild<QLineEdit*>("EditUsuario");
