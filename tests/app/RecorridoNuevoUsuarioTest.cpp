@@ -672,6 +672,12 @@ TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
     // ---- the invoicing run: selection, calculation, update (no wait for a lock) ----
     TForm* seleccion = r.Abrir("&Facturación de Albaranes", "fFACTFAC1");
     ASSERT_NE(seleccion, nullptr) << informe();
+    // The validation before invoicing may list what deserves a look: the user reads it and
+    // goes on (a list with errors stops the run, and no invoice follows).
+    const QString validacion = QStringLiteral("Validaci[oó]n previa");
+    const QString continuar = QStringLiteral("Desea continuar con el proceso en cualquier caso");
+    r.m_vigilante.Esperar(validacion, Cerrar, true);
+    r.m_vigilante.Esperar(continuar, [](QWidget* w) { TVigilante::Pulsar(w, "pbSI"); }, true);
     QElapsedTimer reloj;
     reloj.start();
     TRecorrido::Clic(seleccion, "pbConforme");
@@ -687,6 +693,8 @@ TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
                1;
     }, 10000)) << "no invoice\n" << informe();
     EXPECT_LT(reloj.elapsed(), 10000) << "invoicing waited";
+    r.m_vigilante.Olvidar(validacion);
+    r.m_vigilante.Olvidar(continuar);
     const int factura =
         r.Leer("SELECT NumeroFactura FROM FACTURA WHERE CodigoCliente = ?", {cliente}).toInt();
     EXPECT_DOUBLE_EQ(
@@ -746,6 +754,8 @@ TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
         << "\n" << informe();
     EXPECT_EQ(r.m_terminaciones, 0);
     EXPECT_TRUE(r.Principal()->isVisible());
+    // What the user saw on the way, for whoever reads the run.
+    std::printf("%s\n", r.Informe().toUtf8().constData());
     // No incident recorded either.
     const TSqlResult incidencias = r.m_arranque->Marco()->DatabaseGeneral->Conexion().Execute(
         "SELECT Descripcion, Condiciones FROM INCAPLIC");
