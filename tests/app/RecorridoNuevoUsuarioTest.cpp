@@ -267,6 +267,8 @@ public:
 private:
     void Revisar()
     {
+        // A window handled and closed may show again (the program keeps some for reuse).
+        m_tratadas.removeIf([](const QPointer<QWidget>& t) { return !t || !t->isVisible(); });
         QWidget* w = QApplication::activeModalWidget();
         if (!w || !w->isVisible() || m_tratadas.contains(w))
             return;
@@ -341,11 +343,29 @@ void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier, QWidget* D
     QTest::keyClick(destino, tecla, mod);
 }
 
+// Gives a control the focus in its window, the active one (a window closing may leave no
+// window active on a screen without a window manager).
+void ActivarVentana(QWidget* control)
+{
+    QWidget* ventana = control->window();
+    if (QApplication::activeWindow() == ventana)
+        return;
+    ventana->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(ventana, 2000));
+}
+
+void Enfocar(QWidget* control)
+{
+    ActivarVentana(control);
+    control->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+}
+
 // Clicks into a field, replaces what it holds by the text and leaves it with Tab.
 void Escribir(QWidget* campo, const QString& texto)
 {
     ASSERT_NE(campo, nullptr);
-    campo->setFocus(Qt::MouseFocusReason);
+    Enfocar(campo);
     QTest::mouseClick(campo, Qt::LeftButton);
     QApplication::processEvents();
     Tecla(Qt::Key_A, Qt::ControlModifier, campo);
@@ -544,6 +564,7 @@ int Columna(QAbstractItemView* rejilla, const QString& titulo)
 void EscribirCelda(QAbstractItemView* rejilla, int columna, const QString& texto)
 {
     const QModelIndex celda = rejilla->model()->index(rejilla->currentIndex().row(), columna);
+    ActivarVentana(rejilla);
     rejilla->scrollTo(celda);
     QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, rejilla->visualRect(celda).center());
     QApplication::processEvents();
@@ -608,11 +629,11 @@ TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
     TRecorrido::Pagina(articulos, "Precios");
     auto* tarifas = TRecorrido::Control<QAbstractItemView>(articulos, "DBGridTarifa");
     ASSERT_NE(tarifas, nullptr);
-    tarifas->setFocus(Qt::MouseFocusReason);
+    Enfocar(tarifas);
     Tecla(Qt::Key_Insert);
     EscribirCelda(tarifas, Columna(tarifas, "Precio Venta"), "12,50");
     // Leaving the row saves it.
-    tarifas->setFocus(Qt::MouseFocusReason);
+    Enfocar(tarifas);
     Tecla(Qt::Key_Up);
     EXPECT_TRUE(Esperar([&] {
         return r.Leer("SELECT Precio FROM TARIFA WHERE CodigoArticulo = 'TORN-8' AND "
@@ -641,7 +662,7 @@ TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
         return r.Leer("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = ?", {albaran}).toInt();
     };
     // A new line starts in the article: its code is typed straight away.
-    lineas->setFocus(Qt::MouseFocusReason);
+    Enfocar(lineas);
     Tecla(Qt::Key_Insert);
     Teclear("TORN-8");
     Tecla(Qt::Key_Return);
@@ -656,7 +677,7 @@ TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
     TRecorrido::Clic(albaranes, "pbConforme");
     EXPECT_TRUE(Esperar([&] { return lineasGrabadas() == 1; }, 5000))
         << "the first line was not saved\n" << informe();
-    lineas->setFocus(Qt::MouseFocusReason);
+    Enfocar(lineas);
     Tecla(Qt::Key_Insert);
     Teclear("TORN-8");
     Tecla(Qt::Key_Return);
