@@ -5,6 +5,7 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/ui/Controles.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/invoices/SeleccionFacturacion.h"
 #include "sales/invoices/SeleccionListadoFacturas.h"
