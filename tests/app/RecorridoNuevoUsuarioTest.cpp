@@ -645,6 +645,8 @@ TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
     TForm* albaranes = r.Abrir("Introducción de &Albaranes", "fFACTALBA");
     ASSERT_NE(albaranes, nullptr) << informe();
     TRecorrido::Clic(albaranes, "pbAgregar");
+    // With series, a new note's number field asks for its series (the general one, 1).
+    Escribir(TRecorrido::Control<QLineEdit>(albaranes, "EditNumeroAlbaran"), "1");
     Escribir(TRecorrido::Control<QLineEdit>(albaranes, "EditCodigoCliente"),
              QString::number(cliente));
     TRecorrido::Clic(albaranes, "pbConforme");
