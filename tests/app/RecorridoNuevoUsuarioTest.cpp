@@ -566,7 +566,12 @@ void EscribirCelda(QAbstractItemView* rejilla, int columna, const QString& texto
     const QModelIndex celda = rejilla->model()->index(rejilla->currentIndex().row(), columna);
     ActivarVentana(rejilla);
     rejilla->scrollTo(celda);
-    QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, rejilla->visualRect(celda).center());
+    // A cell editor still open on the cell (a value refused) is typed into as the user does: a
+    // click lands on the editor, not on the grid under it.
+    QWidget* editor = QApplication::focusWidget();
+    const bool editando = editor && rejilla->isAncestorOf(editor) && rejilla->currentIndex() == celda;
+    if (!editando)
+        QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, rejilla->visualRect(celda).center());
     QApplication::processEvents();
     if (qobject_cast<QLineEdit*>(QApplication::focusWidget()))
         Tecla(Qt::Key_A, Qt::ControlModifier);
@@ -693,7 +698,7 @@ TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
     albaranes->Close();
 
     // ---- the invoicing run: selection, calculation, update (no wait for a lock) ----
-    TForm* seleccion = r.Abrir("&Facturación de Albaranes", "fFACTFAC1");
+    TForm* seleccion = r.Abrir("Facturación de Albaranes", "fFACTFAC1");
     ASSERT_NE(seleccion, nullptr) << informe();
     // The validation before invoicing may list what deserves a look: the user reads it and
     // goes on (a list with errors stops the run, and no invoice follows).
