@@ -601,6 +601,8 @@ TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
     // ---- a customer: a wrong tax id is refused, the right one kept ----
     TRecorrido::Clic(clientes, "pbAgregar");
     Escribir(TRecorrido::Campo(clientes, "Nombre"), "Talleres Urola, S.L.");
+    // Paid in cash: the invoice's due dates are worked out from the customer's payment term.
+    Escribir(TRecorrido::Campo(clientes, "CodigoFPago"), "1");
     r.m_vigilante.EsperarMensajes(kAvisoCIF);
     Escribir(TRecorrido::Campo(clientes, "CIF"), kCIFErroneo);
     TRecorrido::Clic(clientes, "pbConforme");
