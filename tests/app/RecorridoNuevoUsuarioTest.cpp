@@ -619,7 +619,10 @@ TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
         r.Leer("SELECT Codigo FROM CLIENTE WHERE CIF = ?", {kCIFValido}).toLongLong();
     EXPECT_EQ(r.Leer("SELECT Nombre FROM CLIENTE WHERE Codigo = ?", {cliente}).toString(),
               "Talleres Urola, S.L.");
+    const qsizetype mensajesAntesDeCerrar = r.m_sink.Mostrados.size();
     clientes->Close();
+    // The next customer continuous entry started is untouched: nothing to confirm on closing.
+    EXPECT_EQ(r.m_sink.Mostrados.size(), mensajesAntesDeCerrar) << informe();
 
     // ---- an article: 12,50 in the first price list, the general VAT type ----
     TForm* articulos = r.Abrir("Maestro de &Artículos", "fALMAARTI");
