@@ -4,6 +4,7 @@
 #include "DatosImpresionFacturaFixture.h"
 
 #include "core/data/module/FormatosImpresoPredeterminados.h"
+#include "platform/ui/Controles.h"
 #include "sales/invoices/TfFACTLFAC.h"
 
 #include <QFile>
