@@ -122,7 +122,7 @@ TDataControl::TDataControl()
 void TDataControl::SetReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
-    m_link.ReadOnly = readOnly;
+    m_link.SetReadOnly(readOnly);
     AplicarSoloLectura();
 }
 

@@ -40,12 +40,6 @@ TfFACTFAC2::TfFACTFAC2(QWidget* parent, TXOQDatabase* Database, TMDFacturacion* 
     SetName(QStringLiteral("fFACTFAC2"));
     if (ConfiguracionCalculo())
         ConfiguracionCalculo()(*m_calculo);
-    // Without a configured reader the company's parameters are read (ParametroGeneral asks the
-    // calculation's reader: pointing that back at ParametroGeneral would never end).
-    if (!m_calculo->ParametroGeneralTexto)
-        m_calculo->ParametroGeneralTexto = [](const QString& n) {
-            return ModuloDatos ? ModuloDatos->ParamGeneralTexto(n) : QString();
-        };
     CrearControles();
     OnClose = [this](QObject*, TCloseAction& Action) {
         Action = TCloseAction::caFree;

@@ -142,6 +142,20 @@ TEST_P(ControlesDatosDb, RefusesTypingWhenTheRecordCannotChange)
     EXPECT_EQ(nombre->Text(), "ABCZ");
 }
 
+// A key field is read-only while browsing and opened when a record is added, after the
+// dataset went into insert: the typing must reach it.
+TEST_P(ControlesDatosDb, AControlMadeWritableDuringAnInsertTakesTheTyping)
+{
+    nombre->SetReadOnly(true);
+    tabla->Insert();
+    nombre->SetReadOnly(false);
+    Escribir(nombre, "Nuevo");
+    EXPECT_EQ(nombre->Text(), "Nuevo");
+    QTest::keyClick(nombre, Qt::Key_Tab);
+    EXPECT_EQ(tabla->State(), dsInsert);
+    EXPECT_EQ(tabla->FieldByName("Nombre")->AsString(), "Nuevo");
+}
+
 TEST_P(ControlesDatosDb, AValueTheFieldRefusesKeepsTheFocusAndIsReported)
 {
     importe->setFocus();

@@ -387,7 +387,15 @@ void FormCloseQueryStandard(QObject* Sender, bool& CanClose)
     for (const char* nombre :
          {"pbContextMenuPanelControl", "PanelPopupMainMenu1", "PopupMainMenu1"})
         delete Sender->findChild<QObject*>(QLatin1String(nombre));
-    const QList<TDataSetPendiente> pendientes = DataSetsPendientes(Sender);
+    QList<TDataSetPendiente> pendientes = DataSetsPendientes(Sender);
+    // A new row the user has not touched (only its defaults, as continuous entry starts the
+    // next one after a save) holds nothing to lose: it goes without a question.
+    pendientes.removeIf([](const TDataSetPendiente& p) {
+        if (p.dataSet->State() != dsInsert || p.dataSet->Modified())
+            return false;
+        p.dataSet->Cancel();
+        return true;
+    });
     if (pendientes.isEmpty())
         return;
     // The datasets' component names ("Table1") mean nothing to the user.

@@ -269,6 +269,22 @@ TEST_P(ManejadoresEstandar, TheClosingQuestionNamesTheRowsInTheUsersWords)
     EXPECT_TRUE(puede);
 }
 
+// After a save, continuous entry starts the next row with its defaults: closing then has nothing
+// to confirm.
+TEST_P(ManejadoresEstandar, ANewRowLeftUntouchedClosesWithoutAQuestion)
+{
+    AbrirVentana();
+    tabla->OnNewRecord = [](TDataSet* ds) { ds->FieldByName("Codigo")->SetAsString("D9"); };
+    tabla->Append();
+    sink.Clear();
+    bool puede = true;
+    FormCloseQueryStandard(ventana, puede);
+    EXPECT_TRUE(sink.Shown().isEmpty());
+    EXPECT_TRUE(puede);
+    EXPECT_EQ(tabla->State(), dsBrowse);
+    EXPECT_EQ(Cuenta("DOCUM WHERE Codigo = 'D9'"), 0);
+}
+
 TEST_P(ManejadoresEstandar, AFailedPostOnClosingKeepsTheWindowAndItsRow)
 {
     Filas({"D1"});
