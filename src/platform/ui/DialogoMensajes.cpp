@@ -158,6 +158,19 @@ QSize TamanoVentana(QDialog& dialogo, QLabel& mensaje, int alto)
             qBound(alto, restoAlto + altoTexto, altoMaximo)};
 }
 
+// Centred on the window that owns it, at the size it will show with: Qt centres a dialog by the
+// size it has before its layout grows it to the text, which leaves a long message off centre.
+void CentrarSobrePropietaria(QDialog& dialogo)
+{
+    dialogo.layout()->activate();
+    dialogo.resize(dialogo.size().expandedTo(dialogo.minimumSizeHint()));
+    QWidget* propietaria = dialogo.parentWidget() ? dialogo.parentWidget()->window() : nullptr;
+    if (!propietaria)
+        return;
+    dialogo.move(propietaria->geometry().center() -
+                 QPoint(dialogo.width() / 2, dialogo.height() / 2));
+}
+
 } // namespace
 
 QWidget* VentanaPropietaria()
@@ -261,6 +274,7 @@ QString TDialogMessageSink::Show(const QString& kind, const QString& text,
     const int alto = kAltoVentana + (pregunta ? kAltoRespuesta : 0);
     dialogo.setMinimumSize(kAnchoVentana, alto);
     dialogo.resize(TamanoVentana(dialogo, *mensaje, alto));
+    CentrarSobrePropietaria(dialogo);
 
     if (pregunta && ActivarKeyPad)
         ActivarKeyPad(&dialogo, QStringLiteral("Posicion=Derecha"));
