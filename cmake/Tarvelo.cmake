@@ -64,10 +64,12 @@ endfunction()
 # Seconds a whole test program may run under ctest (sanitizer builds are several times slower).
 set(TARVELO_TEST_TIMEOUT 600 CACHE STRING "Time-out of each test program under ctest, in seconds")
 
-# tarvelo_test(<dir under tests> [DATOS] LIBS ...): one test program per folder. DATOS: the tests
-# of data libraries, run under a QCoreApplication without Qt Widgets.
+# tarvelo_test(<dir under tests> [DATOS] [SHARDS n] LIBS ...): one test program per folder.
+# DATOS: the tests of data libraries, run under a QCoreApplication without Qt Widgets. SHARDS: a
+# long program runs as n ctest entries, each a share of its tests (GoogleTest's sharding), so
+# that ctest keeps every core busy instead of waiting for one long program at the end.
 function(tarvelo_test dir)
-  cmake_parse_arguments(ARG "DATOS" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DATOS" "SHARDS" "LIBS" ${ARGN})
   if(ARG_DATOS)
     set(qt_libs ${TARVELO_QT_DATOS_LIBS})
     set(support tv_testsupport_datos)
@@ -92,11 +94,22 @@ function(tarvelo_test dir)
   target_compile_options(${target} PRIVATE ${TARVELO_WARNINGS})
   target_compile_definitions(${target} PRIVATE TARVELO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_precompile_headers(${target} REUSE_FROM ${pch})
-  # One ctest entry per test program: a process per test would spend more time starting Qt
-  # than testing. The program's own output names each failing test.
-  add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+  # One ctest entry per test program (or per shard of a long one): a process per test would
+  # spend more time starting Qt than testing. The program's own output names each failing test.
   # A program that hangs is stopped: each test has its own deadline (tests/support/TestMain.cpp),
   # the whole program this one.
-  set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-                       TIMEOUT ${TARVELO_TEST_TIMEOUT})
+  if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+    add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                         TIMEOUT ${TARVELO_TEST_TIMEOUT})
+    return()
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(i RANGE ${last})
+    add_test(NAME ${target}_${i} COMMAND ${target} --gtest_brief=1)
+    # The long programs start first (ctest has no timings of its own on a clean clone).
+    set_tests_properties(${target}_${i} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${i}"
+        TIMEOUT ${TARVELO_TEST_TIMEOUT} COST 1000)
+  endforeach()
 endfunction()

@@ -6,8 +6,12 @@ build="${TARVELO_BUILD_DIR:-$root/build}"
 "$root/scripts/deps.sh"
 if [ ! -f "$build/build.ninja" ]; then
   # Light optimisation and line-only debug information: a cold build on a small machine costs
-  # about a third less than -O2 -g, and backtraces still name files and lines.
+  # about a third less than -O2 -g, and backtraces still name files and lines. CI reads no
+  # backtrace, so it builds without debug information (the compile and the links cost less).
+  debug="-g1"
+  [ "${CI:-}" = "true" ] && debug="-g0"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 $debug -DNDEBUG" \
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 $debug -DNDEBUG"
 fi
 cmake --build "$build" --parallel "${TARVELO_JOBS:-$(nproc)}" "$@"

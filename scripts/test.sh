@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test through ctest, with a throw-away PostgreSQL server
 # (its own data folder, listening only on a Unix socket in that folder) for the database tests.
+# It prints how long the build and the tests took.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TARVELO_BUILD_DIR:-$root/build}"
+# The package installation is not part of the build's time.
+"$root/scripts/deps.sh"
+inicio_build=$SECONDS
 "$root/scripts/build.sh"
+tiempo_build=$((SECONDS - inicio_build))
 
 export QT_QPA_PLATFORM=offscreen
 pgbin=/usr/lib/postgresql/15/bin
@@ -20,6 +25,7 @@ as_pg() {
 }
 trap stop_postgres EXIT
 
+inicio_tests=$SECONDS
 if [ -x "$pgbin/initdb" ]; then
   pgdir="$(mktemp -d /tmp/tarvelo-pg.XXXXXX)"
   pguser="$(id -un)"
@@ -35,4 +41,7 @@ if [ -x "$pgbin/initdb" ]; then
 fi
 
 cd "$build"
-ctest --output-on-failure --parallel "${TARVELO_JOBS:-$(nproc)}" "$@"
+estado=0
+ctest --output-on-failure --parallel "${TARVELO_JOBS:-$(nproc)}" "$@" || estado=$?
+echo "Build: ${tiempo_build} s; tests: $((SECONDS - inicio_tests)) s (${TARVELO_JOBS:-$(nproc)} jobs)"
+exit $estado

@@ -6,9 +6,10 @@
 #include "core/shell/mainwindow/ArranquePrograma.h"
 #include "core/shell/mainwindow/TfKMUVMENU.h"
 #include "platform/base/MessageSink.h"
+#include "platform/ui/Aplicacion.h"
 #include "platform/ui/DialogoMensajes.h"
+#include "platform/ui/TraduccionesQt.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 
@@ -33,9 +34,12 @@ int main(int argc, char** argv)
 {
     // The embedded browser engine shares its drawing contexts with the windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    // An exception that reaches the event loop is shown, and the program goes on.
+    TAplicacion app(argc, argv);
     // The application name also names the per-user data folder (~/.local/share/Tarvelo).
     QApplication::setApplicationName(QStringLiteral("Tarvelo"));
+    // Qt's own dialogs (files, printers) speak the program's language.
+    InstalarTraduccionesQt(app);
 
     // The program's message window answers every message.
     const QString carpetaPrueba = qEnvironmentVariable("TARVELO_PRUEBA_ARRANQUE");

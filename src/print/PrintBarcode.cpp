@@ -1,4 +1,5 @@
 #include "print/PrintBarcode.h"
+#include "platform/report/RenderizadorPagina.h"
 
 #include <QFont>
 #include <QPainter>
@@ -9,11 +10,6 @@
 namespace
 {
 
-QColor ColorQt(TColor color)
-{
-    const TColor rgb = ColorToRGB(color);
-    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
 
 // Rounding of the platform: halves go to the even neighbour.
 int Round(double v)

@@ -17,6 +17,7 @@
 #include "platform/report/RenderizadorPagina.h"
 #include "print/ControlImpresion.h"
 #include "print/FlujoASCII.h"
+#include "print/MapeoDispositivo.h"
 #include "print/TablasEnlazadas.h"
 
 #include <QApplication>
@@ -102,7 +103,7 @@ TfGENELIMP::TfGENELIMP(QWidget* parent) : TForm(parent)
     };
     PedirArchivoPDF = [this](const QString& propuesto) {
         QString archivo = QFileDialog::getSaveFileName(this, QStringLiteral("Introducir el Nombre del Fichero PDF"),
-                                                       propuesto, QStringLiteral("Archivos PDF (*.PDF)"));
+                                                       propuesto, QStringLiteral("Archivos PDF (*.PDF *.pdf)"));
         if (archivo.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
             archivo.chop(4);
         return archivo;
@@ -204,6 +205,12 @@ QString TfGENELIMP::Parametro(const QString& nombre) const
 {
     if (ParametroGeneral)
         return ParametroGeneral(nombre);
+    // The central module also answers the switches computed from the tax authority.
+    if (ModuloDatos) {
+        const QVariant valor = ModuloDatos->ParamGeneral(nombre);
+        if (valor.isValid())
+            return valor.toString();
+    }
     if (!fGENEINIC || !fGENEINIC->Database)
         return {};
     // The names are the program's own constants, never outside input.
@@ -233,6 +240,12 @@ QString TfGENELIMP::NombrePDFPropuesto(const QString& descripcion)
 int TfGENELIMP::ZoomAjustadoAncho(int anchoCliente, int pantallaVisualWidth)
 {
     return pantallaVisualWidth <= 0 ? 100 : anchoCliente * 100 / pantallaVisualWidth - 1;
+}
+
+QSize TfGENELIMP::TamanoPaginaPantalla(double anchoMM, double altoMM, int dpiX, int dpiY)
+{
+    const auto pixeles = [](double mm, int dpi) { return int(std::lround(mm / 25.4 * (dpi > 0 ? dpi : 96))); };
+    return {pixeles(anchoMM, dpiX), pixeles(altoMM, dpiY)};
 }
 
 int TfGENELIMP::ZoomInicial(const QString& v)
@@ -573,10 +586,13 @@ TResultadoImpresion TfGENELIMP::BucleDocumentos(TSalidaImpreso& salida)
 
 void TfGENELIMP::MostrarVista()
 {
-    const double anchoMM = Impreso.Pagina.width(), altoMM = Impreso.Pagina.height();
+    // 100 % is the page's real size on this screen. (The scroll box has no size of its own
+    // before the window is shown, so it cannot measure the page.)
     if (PantallaVisualWidth == 0) {
-        PantallaVisualWidth = int(std::lround(ScrollBox1->width() / 210.0 * anchoMM));
-        PantallaVisualHeight = int(std::lround(altoMM / anchoMM * PantallaVisualWidth));
+        const QSize tamano = TamanoPaginaPantalla(Impreso.Pagina.width(), Impreso.Pagina.height(),
+                                                  ResolucionPantallaX(this), ResolucionPantallaY(this));
+        PantallaVisualWidth = tamano.width();
+        PantallaVisualHeight = tamano.height();
     }
     SpinEditPagina->setRange(1, std::max(1, int(m_vista.Paginas.size())));
     SpinEditPagina->setEnabled(!m_vista.Paginas.empty());

@@ -10,6 +10,7 @@
 #include "print/MotorImpreso.h"
 #include "print/SalidasImpreso.h"
 
+#include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -87,6 +88,9 @@ public:
     static QString NombrePDFPropuesto(const QString& descripcion);
     // The zoom that fits the page width into a client width.
     static int ZoomAjustadoAncho(int anchoCliente, int pantallaVisualWidth);
+    // The size in pixels of a page of anchoMM x altoMM at 100 % zoom: its real size at the
+    // screen's resolution (pixels per inch across and down).
+    static QSize TamanoPaginaPantalla(double anchoMM, double altoMM, int dpiX, int dpiY);
     // The initial zoom of the general parameter FmtVisualizacionPrevia (-1: fit the page).
     static int ZoomInicial(const QString& fmtVisualizacionPrevia);
 

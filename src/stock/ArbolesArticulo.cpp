@@ -4,6 +4,7 @@
 // item per unit; the check that the components are available; article trees with their routes
 // and versions. Each (article, route) is read once per outline, however often it appears.
 #include "stock/TMDAlmacen.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
@@ -18,7 +19,6 @@
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 constexpr int kNivelPregunta = 20;
 constexpr int kMaximoArticulosArbol = 3000;
 

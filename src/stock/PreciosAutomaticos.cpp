@@ -2,6 +2,7 @@
 // of one assembled unit from its routing, and the recalculation of an article's price lists
 // from its cost after a purchase.
 #include "stock/EspecificacionesAlmacen.h"
+#include "platform/base/SaltoLinea.h"
 #include "stock/TMDAlmacen.h"
 
 #include "core/data/components/Transaccion.h"
@@ -14,7 +15,6 @@ using namespace especificaciones;
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 
 double Numero(const QVariant& v) { return NumeroValidoODefecto(ANumero(v), 0); }
 

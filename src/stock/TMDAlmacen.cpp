@@ -1,4 +1,5 @@
 #include "stock/TMDAlmacen.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/Transaccion.h"
@@ -15,7 +16,6 @@ namespace
 {
 // A new number cures only a number taken by another workstation; anything else fails at once.
 constexpr int kMaxReintentosNumero = 100;
-const QString kCRLF = QStringLiteral("\r\n");
 
 bool EsSI(const QString& v) { return v == QLatin1String("SI"); }
 

@@ -2,6 +2,7 @@
 // Each article figure is one statement over all the lines (their shipments and receipts summed
 // by correlated sub-selects), so its cost does not grow with the number of open lines.
 #include "stock/TMDAlmacen.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -13,7 +14,6 @@
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 QString Plano(const QString& t) { return t; }
 double Numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 bool EsSI(const QString& v) { return v == QLatin1String("SI"); }

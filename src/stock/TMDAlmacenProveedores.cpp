@@ -1,6 +1,7 @@
 // What a supplier charges for an article, a subcontracted operation or a work-order unit, and
 // how the purchase line describes it; and the display colour of an operation's progress grade.
 #include "stock/EspecificacionesAlmacen.h"
+#include "platform/base/SaltoLinea.h"
 #include "stock/TMDAlmacen.h"
 
 #include "core/data/module/TModuloDatos.h"
@@ -11,7 +12,6 @@ using namespace especificaciones;
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 const QString kPrecioCompra = QStringLiteral("PrecioCompra");
 const QString kDescripcion = QStringLiteral("Descripcion");
 const QString kDescripcionAmpliada = QStringLiteral("DescripcionAmpliada");

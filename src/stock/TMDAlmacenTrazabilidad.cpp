@@ -2,6 +2,7 @@
 // lots proposed for a quantity, the lot grid of an article, EAN-13 check digits, the stock alert
 // after an exit, lot rounding of purchases, and the account and order kind of a movement.
 #include "stock/TMDAlmacen.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/RutinasInternas.h"
@@ -19,7 +20,6 @@
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 QVariant FechaSQL(const QDate& f) { return QDateTime(f, QTime(0, 0)); }
 QString Fecha(const QDateTime& f)
 {

@@ -2,6 +2,7 @@
 // the warehouse, of the process centre, of the order's warehouse) and where an article's stock
 // lies.
 #include "stock/TMDAlmacen.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/RutinasInternas.h"
@@ -14,7 +15,6 @@
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 bool EsSI(const QString& v) { return v == QLatin1String("SI"); }
 QVariant FechaSQL(const QDate& f) { return QDateTime(f, QTime(0, 0)); }
 

@@ -2,6 +2,7 @@
 // in the framework's list dialog. Each viewer reads its rows with their names and dates in one
 // statement (or one per kind of order), so its cost does not grow with the rows shown.
 #include "stock/TMDAlmacen.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -15,7 +16,6 @@
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 QString Plano(const QString& t) { return t; }
 double Numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QFile>
 #include <QPrinter>
@@ -301,6 +302,41 @@ TEST_P(EngineForm, PreviewZoomPagesAndProposedName)
     EXPECT_EQ(paginaAlta, 6);
     EXPECT_EQ(f->ContadorPaginas(), 6);
     EXPECT_EQ(PaginasPdf(exportado + ".pdf"), 6);
+}
+
+// The preview opens at the page's real size on the screen: an A4 page is some 800 pixels wide
+// at the usual 96 pixels per inch, not a thumbnail.
+TEST_P(EngineForm, PreviewOpensAtThePagesRealSize)
+{
+    EXPECT_EQ(TfGENELIMP::TamanoPaginaPantalla(210, 297, 96, 96), QSize(794, 1123));
+    EXPECT_EQ(TfGENELIMP::TamanoPaginaPantalla(149, 210, 120, 120), QSize(704, 992));
+    TMensajeria::Instance().GradoSilencioProceso.clear();
+    Documentos(1, 3);
+    PrevisualizarImpreso = true;
+    auto f = Forma();
+    int zoom = -1, ancho = -1, esperado = -1;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, f.get(), [&] {
+        if (!f->isVisible())
+            return;
+        vigia.stop();
+        zoom = f->SpinEditZoom->value();
+        ancho = f->Image1->width();
+        esperado = TfGENELIMP::TamanoPaginaPantalla(210, 297, f->logicalDpiX(), f->logicalDpiY()).width();
+        f->pbAjustar2_ZoomToWidthClick();
+        f->Close();
+    });
+    vigia.start(10);
+    QTimer limite;
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, f.get(), [&] { f->Close(); });
+    limite.start(20000);
+    f->ImprimirDocumento();
+    EXPECT_TRUE(limite.isActive());
+    EXPECT_EQ(zoom, 100);
+    EXPECT_EQ(ancho, esperado);
+    EXPECT_GE(ancho, 600);
+    EXPECT_EQ(f->PantallaVisualWidth, esperado);
 }
 
 // A text with a width is cut at the item's right edge, in the PDF file and on the printer alike.

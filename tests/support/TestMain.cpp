@@ -5,8 +5,10 @@
 #include <QCoreApplication>
 using TAplicacionPrueba = QCoreApplication;
 #else
-#include <QApplication>
-using TAplicacionPrueba = QApplication;
+// The program's application object: an exception that reaches the event loop is shown and the
+// test goes on, as in the program.
+#include "platform/ui/Aplicacion.h"
+using TAplicacionPrueba = TAplicacion;
 #endif
 #include <gtest/gtest.h>
 

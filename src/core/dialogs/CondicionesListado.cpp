@@ -1,4 +1,5 @@
 #include "core/dialogs/CondicionesListado.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/module/TablasTemporales.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -7,7 +8,6 @@ namespace
 {
 
 const QString kAnd = QStringLiteral(" AND ");
-const QString kCRLF = QStringLiteral("\r\n");
 
 bool EsTipoFecha(const QString& tipo)
 {

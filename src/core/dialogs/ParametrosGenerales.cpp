@@ -1,5 +1,7 @@
 #include "core/dialogs/ParametrosGenerales.h"
 
+#include "core/data/module/DatosIniciales.h"
+#include "core/data/module/TModuloDatos.h"
 #include "platform/db/SqlConnection.h"
 
 #include <QStringList>
@@ -110,6 +112,16 @@ bool TParametrosGenerales::CrearRegistroSiVacio(TSqlConnection& conexion,
                  .arg(columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
              valores);
     return true;
+}
+
+void TParametrosGenerales::RegistrarRegistroInicialEmpresa()
+{
+    RegistrarRegistroInicial(QStringLiteral("PARAGENE"), [] {
+        QVariantMap valores;
+        for (const auto& [columna, valor] : ValoresPorDefecto(TModuloDatos::PlantillaNumericaStd))
+            valores.insert(columna, valor);
+        return valores;
+    });
 }
 
 QString TParametrosGenerales::PlantillasNumericasPorDefecto()

@@ -22,6 +22,10 @@ public:
     // Throws std::runtime_error with the database's message when a statement fails.
     static bool CrearRegistroSiVacio(TSqlConnection& conexion, const QString& plantillaActual);
 
+    // A new company's general parameters start from this record (with the running program's
+    // default numeric template); its initial data are laid over it.
+    static void RegistrarRegistroInicialEmpresa();
+
     // The default text of the extended numeric templates (PlantillaNumericaExt).
     static QString PlantillasNumericasPorDefecto();
     // The keys of the e-mail settings (CfgCorreoElectronico) with the values offered by default,

@@ -1,6 +1,7 @@
 #include "core/dialogs/RegistroDialogos.h"
 
 #include "core/dialogs/BusquedaRegistros.h"
+#include "core/dialogs/ParametrosGenerales.h"
 #include "core/dialogs/TfGENEBIRR.h"
 #include "core/dialogs/TfGENEBUSG.h"
 #include "core/dialogs/TfGENEBUSQ.h"
@@ -29,6 +30,7 @@ void RegistrarDialogos()
     };
     RegistrarClaseVentana<TfGENECUSR>(QStringLiteral("TfGENECUSR"));
     RegistrarClaseVentana<TfGENEPARA>(QStringLiteral("TfGENEPARA"));
+    TParametrosGenerales::RegistrarRegistroInicialEmpresa();
     RegistrarClaseVentana<TfGENEDIAG>(QStringLiteral("TfGENEDIAG"));
     InstalarDiagnosticoInstalacion();
     RegistrarClaseVentana<TfGENEPREV>(QStringLiteral("TfGENEPREV"));

@@ -177,7 +177,7 @@ QString TfGENEACER::TextoVersion(const QString& RutaEjecutable, const QDateTime&
 {
     const bool qzv = RutaEjecutable.contains(QLatin1String("\\QZV")) ||
                      RutaEjecutable.contains(QLatin1String("/QZV"));
-    return QStringLiteral("Telvan ") + (qzv ? QStringLiteral("QZV") : QStringLiteral("ERP")) +
+    return QStringLiteral("Tarvelo") + (qzv ? QStringLiteral(" QZV") : QString()) +
            QStringLiteral(" 26 DuZU - (") + Fecha.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) +
            QLatin1Char(')');
 }

@@ -35,8 +35,8 @@ public:
     TPanel* PanelLogo = nullptr;
     TImage* ImageLogo = nullptr;
 
-    // "Telvan " + edition + " 26 DuZU - (" + date and time of the executable + ")"; the
-    // edition is "QZV" when the executable's path holds a folder "QZV", otherwise "ERP".
+    // "Tarvelo" + edition + " 26 DuZU - (" + date and time of the executable + ")"; the
+    // edition is " QZV" when the executable's path holds a folder "QZV", otherwise none.
     static QString TextoVersion(const QString& RutaEjecutable, const QDateTime& Fecha);
 
 protected:

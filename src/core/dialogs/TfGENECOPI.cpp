@@ -1,4 +1,5 @@
 #include "core/dialogs/TfGENECOPI.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
@@ -26,7 +27,6 @@ namespace
 {
 
 const QString kTodas = QStringLiteral("Todas");
-const QString kCRLF = QStringLiteral("\r\n");
 
 QString Traducir(const QString& Texto, const QString& Valores = {})
 {

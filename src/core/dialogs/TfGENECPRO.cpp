@@ -1,4 +1,5 @@
 #include "core/dialogs/TfGENECPRO.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/components/Transaccion.h"
 #include "core/grid/TXOQDBGrid.h"
@@ -107,7 +108,6 @@ private:
     }
 };
 
-const QString kCRLF = QStringLiteral("\r\n");
 const QString kNoAbrir = QStringLiteral("¡No ha sido posible abrir las tablas!");
 constexpr int kCampoOculto = 999;
 

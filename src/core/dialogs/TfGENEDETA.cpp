@@ -1,4 +1,5 @@
 #include "core/dialogs/TfGENEDETA.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
@@ -27,7 +28,6 @@
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 
 // The number of a "Formato" or "Fuente" part; false when it is none.
 bool Numero(const QStringList& partes, int i, int& valor)

@@ -1,4 +1,5 @@
 #include "core/dialogs/TfGENEDIAG.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/dialogs/DialogosComunes.h"
@@ -17,7 +18,6 @@
 namespace
 {
 
-const QString kCRLF = QStringLiteral("\r\n");
 const QString kCabeceraInstalacion =
     QStringLiteral("Las siguientes anomalías han sido detectadas en la instalación:\r\n\r\n");
 

@@ -3,6 +3,7 @@
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlEngineRules.h"
 #include "platform/db/SqlErrors.h"
+#include "platform/db/SqlMissingTables.h"
 #include "platform/db/SqlServerObjects.h"
 #include "platform/db/SqlTranslator.h"
 #include "platform/db/SqliteApi.h"
@@ -1491,6 +1492,70 @@ bool TSqlConnection::ChangeDatabase(const QString& name)
     return true;
 }
 
+namespace {
+
+TMissingTableHandler missingTableHandler;
+thread_local int keepMissingTables = 0;
+// The handler's own statements never create a table in their turn.
+thread_local bool creatingMissingTable = false;
+
+// Asks the program's handler for a missing table, unless creation is held off or the handler
+// is already at work (its own statements never create a table in their turn).
+bool AskMissingTableHandler(TSqlConnection& connection, const QString& table)
+{
+    if (!missingTableHandler || keepMissingTables > 0 || creatingMissingTable || table.isEmpty())
+        return false;
+    creatingMissingTable = true;
+    bool created = false;
+    try {
+        created = missingTableHandler(connection, table);
+    } catch (...) {
+        creatingMissingTable = false;
+        throw;
+    }
+    creatingMissingTable = false;
+    return created;
+}
+
+// The table a failed statement's `error` says is missing, made by the handler; `made` holds
+// the tables one statement has already been given, so a statement that misses the same table
+// again (it was made elsewhere than where the statement looks) is not run a third time.
+bool CreateTableOfError(TSqlConnection& connection, const QString& error, QStringList& made)
+{
+    const QString table = TSqlErrorNormaliser::MissingObjectName(error);
+    if (table.isEmpty() || made.contains(table, Qt::CaseInsensitive))
+        return false;
+    made << table;
+    return AskMissingTableHandler(connection, table);
+}
+
+} // namespace
+
+bool CreateMissingTable(TSqlConnection& connection, const QString& table)
+{
+    return AskMissingTableHandler(connection, table);
+}
+
+void SetMissingTableHandler(TMissingTableHandler handler)
+{
+    missingTableHandler = std::move(handler);
+}
+
+TKeepMissingTables::TKeepMissingTables()
+{
+    ++keepMissingTables;
+}
+
+TKeepMissingTables::~TKeepMissingTables()
+{
+    --keepMissingTables;
+}
+
+bool TKeepMissingTables::Active()
+{
+    return keepMissingTables > 0;
+}
+
 TSqlResult TSqlConnection::Execute(const QString& sql, const QVariantList& params)
 {
     if (!d->open) {
@@ -1532,6 +1597,9 @@ TSqlResult TSqlConnection::Execute(const QString& sql, const QVariantList& param
     if (!tr.procedure.isEmpty() && d->params.engine == TSqlEngine::SQLite)
         return d->RunProcedure(tr, params);
     r = d->Run(tr.sql, params, &tr);
+    QStringList made;
+    while (!r.ok && CreateTableOfError(*this, r.error, made))
+        r = d->Run(tr.sql, params, &tr);
     if (IsDefinition(sql))
         d->ForgetTables();
     return r;
@@ -1614,8 +1682,11 @@ bool TSqlConnection::ForEachRow(const QString& sql, const QVariantList& params,
     if (!d->open)
         return d->Fail(QStringLiteral("La conexión no está abierta."));
     d->Count(sql);
+    QStringList made;
     if (d->Pg()) {
-        const TSqlResult r = d->Run(sql, params, nullptr);
+        TSqlResult r = d->Run(sql, params, nullptr);
+        while (!r.ok && CreateTableOfError(*this, r.error, made))
+            r = d->Run(sql, params, nullptr);
         if (!r.ok)
             return d->Fail(r.error);
         for (const QVector<QVariant>& values : r.rows)
@@ -1624,7 +1695,10 @@ bool TSqlConnection::ForEachRow(const QString& sql, const QVariantList& params,
         return true;
     }
     TSqliteStatement s;
-    if (!d->PrepareSqlite(sql, s))
+    bool prepared = d->PrepareSqlite(sql, s);
+    while (!prepared && CreateTableOfError(*this, d->lastError, made))
+        prepared = d->PrepareSqlite(sql, s);
+    if (!prepared)
         return false;
     for (int i = 0; i < params.size(); ++i)
         if (!s.api->Bind(s.st, i + 1, BindValue(params[i], d->params.engine)))

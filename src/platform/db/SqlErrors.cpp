@@ -119,6 +119,13 @@ QString TSqlErrorNormaliser::Normalise(TSqlEngine engine, const QString& code, c
                                         : NormalisePostgres(code, t, spellings);
 }
 
+QString TSqlErrorNormaliser::MissingObjectName(const QString& normalised)
+{
+    static const QRegularExpression re(QStringLiteral("^El nombre de objeto '([^']+)' no es válido"));
+    const auto m = re.match(normalised);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
 QString TSqlErrorNormaliser::LoginFailed(const QString& user, const QString& text)
 {
     return QStringLiteral("Login failed for user '%1'. %2").arg(user, text.trimmed());

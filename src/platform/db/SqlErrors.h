@@ -15,6 +15,9 @@ public:
     // `spellings`: names as the statement wrote them, to give a missing object its spelling.
     static QString Normalise(TSqlEngine engine, const QString& code, const QString& text,
                              const QStringList& spellings = {});
+    // The table a normalised error says is missing ("El nombre de objeto 'X' no es válido"),
+    // as the engine named it; empty for any other error.
+    static QString MissingObjectName(const QString& normalised);
     // A failed log-in of `user`.
     static QString LoginFailed(const QString& user, const QString& text);
 };

@@ -1,4 +1,5 @@
 #include "platform/ui/ControlesDatos.h"
+#include "platform/ui/TextoUsuario.h"
 
 #include "platform/base/MessageSink.h"
 #include "platform/db/dataset/DataSet.h"
@@ -121,7 +122,7 @@ TDataControl::TDataControl()
 void TDataControl::SetReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
-    m_link.ReadOnly = readOnly;
+    m_link.SetReadOnly(readOnly);
     AplicarSoloLectura();
 }
 
@@ -207,6 +208,19 @@ void TDBEdit::SetMaxLength(int length)
     AplicarSoloLectura();
 }
 
+QString TextoUsuario(const TField& campo, const QVariant& valor)
+{
+    const TFieldType tipo = campo.DataType();
+    if (valor.typeId() == QMetaType::QDateTime && (tipo == ftDateTime || tipo == ftDate)) {
+        const QDateTime fecha = valor.toDateTime();
+        if (fecha.isValid() && fecha.date() == FieldText::EmptyDate().date())
+            return tipo == ftDate || fecha.time() == QTime(0, 0)
+                       ? QString()
+                       : fecha.time().toString(QStringLiteral("hh:mm:ss"));
+    }
+    return campo.EditTextOf(valor);
+}
+
 void TDBEdit::DoExit()
 {
     SalirControlDatos(this, this);
@@ -230,7 +244,8 @@ void TDBEdit::keyPressEvent(QKeyEvent* event)
 void TDBEdit::MostrarCampo()
 {
     TField* campo = Field();
-    const QString texto = campo ? campo->AsString() : QString();
+    // As the user reads it: the empty date blank.
+    const QString texto = campo ? TextoUsuario(*campo, campo->Value()) : QString();
     // The same text is not set again, so the cursor stays where the user is typing.
     if (texto != text())
         setText(texto);

@@ -12,6 +12,8 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -128,6 +130,47 @@ int AnchoMensaje(const QLabel& etiqueta)
     return qBound(30 * caracter, ancho + caracter, 80 * caracter);
 }
 
+// The narrowest width of the message window; it grows with its text up to the screen.
+constexpr int kAnchoVentana = 394;
+
+// The window's size: at least its usual size, and as large as its text needs up to nine
+// tenths of the screen (the text scrolls beyond).
+QSize TamanoVentana(QDialog& dialogo, QLabel& mensaje, int alto)
+{
+    const QRect pantalla = dialogo.screen() ? dialogo.screen()->availableGeometry()
+                                            : QRect(0, 0, 1024, 768);
+    const int anchoMaximo = qMax(kAnchoVentana, pantalla.width() * 9 / 10);
+    const int altoMaximo = qMax(alto, pantalla.height() * 9 / 10);
+    // What the window holds besides the text: margins, icon, buttons (and answer panel).
+    auto* columna = dialogo.layout();
+    const QSize total = columna->sizeHint();
+    const QSize area = mensaje.parentWidget() ? mensaje.parentWidget()->sizeHint() : QSize();
+    const int restoAncho = qMax(0, total.width() - qMax(area.width(), 0));
+    const int restoAlto = qMax(0, total.height() - qMax(area.height(), 0));
+    const int barra = dialogo.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    int anchoTexto = qMin(AnchoMensaje(mensaje), anchoMaximo - restoAncho - barra);
+    int altoTexto = mensaje.heightForWidth(anchoTexto);
+    if (altoTexto < 0)
+        altoTexto = mensaje.sizeHint().height();
+    if (restoAlto + altoTexto > altoMaximo)
+        anchoTexto += barra; // the text scrolls: room for the scroll bar
+    return {qBound(kAnchoVentana, restoAncho + anchoTexto, anchoMaximo),
+            qBound(alto, restoAlto + altoTexto, altoMaximo)};
+}
+
+// Centred on the window that owns it, at the size it will show with: Qt centres a dialog by the
+// size it has before its layout grows it to the text, which leaves a long message off centre.
+void CentrarSobrePropietaria(QDialog& dialogo)
+{
+    dialogo.layout()->activate();
+    dialogo.resize(dialogo.size().expandedTo(dialogo.minimumSizeHint()));
+    QWidget* propietaria = dialogo.parentWidget() ? dialogo.parentWidget()->window() : nullptr;
+    if (!propietaria)
+        return;
+    dialogo.move(propietaria->geometry().center() -
+                 QPoint(dialogo.width() / 2, dialogo.height() / 2));
+}
+
 } // namespace
 
 QWidget* VentanaPropietaria()
@@ -179,11 +222,16 @@ QString TDialogMessageSink::Show(const QString& kind, const QString& text,
     negrita.setBold(true);
     mensaje->setFont(negrita);
     mensaje->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    mensaje->setMinimumWidth(AnchoMensaje(*mensaje));
-    // The window keeps its height: icon and text stand in its middle.
+    // Icon and text stand in the window's middle.
     mensaje->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A text longer than the screen scrolls: the reason of an error is never cut.
+    auto* area = new QScrollArea(&dialogo);
+    area->setObjectName(QStringLiteral("AreaMensaje"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(mensaje);
     cuerpo->addWidget(icono);
-    cuerpo->addWidget(mensaje, 1);
+    cuerpo->addWidget(area, 1);
     columna->addLayout(cuerpo, 1);
 
     QLineEdit* respuesta = nullptr;
@@ -224,8 +272,9 @@ QString TDialogMessageSink::Show(const QString& kind, const QString& text,
         enfocado->setFocus();
     // Only a prompt shows its answer panel, so every other kind is lower by its height.
     const int alto = kAltoVentana + (pregunta ? kAltoRespuesta : 0);
-    dialogo.setMinimumSize(394, alto);
-    dialogo.resize(394, alto);
+    dialogo.setMinimumSize(kAnchoVentana, alto);
+    dialogo.resize(TamanoVentana(dialogo, *mensaje, alto));
+    CentrarSobrePropietaria(dialogo);
 
     if (pregunta && ActivarKeyPad)
         ActivarKeyPad(&dialogo, QStringLiteral("Posicion=Derecha"));

@@ -1,8 +1,10 @@
 #include "platform/ui/FiltroEventos.h"
 
 #include "platform/ui/Controles.h"
+#include "platform/ui/ControlesDatos.h"
 #include "platform/ui/Form.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
@@ -49,6 +51,10 @@ private:
 
     bool TeclaPulsada(QWidget* widget, QKeyEvent* event)
     {
+        // Escape undoes the smallest edit first: the text typed in a cell or a data control.
+        // Only the next Escape reaches the form, whose Escape cancels the whole record.
+        if (event->key() == Qt::Key_Escape && EscapeDelControl(widget))
+            return false;
         TForm* form = FormularioDe(widget);
         TControlEvents* control = ControlDe(widget);
         QObject* emisorControl = control ? control->Control() : nullptr;
@@ -100,6 +106,20 @@ private:
         else if (key != 0 && widget == form && form->OnKeyUp)
             form->OnKeyUp(form, key, event->modifiers());
         return key == 0;
+    }
+
+    static bool EscapeDelControl(QWidget* widget)
+    {
+        for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
+            if (auto* vista = qobject_cast<QAbstractItemView*>(w)) {
+                // A widget inside the view's viewport is a cell's editor.
+                if (vista->viewport()->isAncestorOf(widget))
+                    return true;
+                break;
+            }
+        // A data edit with text typed and not yet written to its field.
+        auto* edit = qobject_cast<TDBEdit*>(widget);
+        return edit && edit->DataLink().IsModified();
     }
 
     bool m_reenviando = false;

@@ -1,4 +1,5 @@
 #include "sales/deliverynotes/ImportacionAvisos.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
@@ -14,7 +15,6 @@
 namespace
 {
 const QString kSi = QStringLiteral("SI");
-const QString kCRLF = QStringLiteral("\r\n");
 const QString kTransaccionIncompleta = QStringLiteral("¡ La transacción no ha sido completada ! Inténtelo de nuevo.");
 
 QString Par(const char* Nombre, const QVariant& Valor)

@@ -1,4 +1,5 @@
 #include "sales/deliverynotes/PropuestaValoracion.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
@@ -9,7 +10,6 @@
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 }
 
 TPropuestaValoracion::TPropuestaValoracion(TXOQDatabase* Database, TMDAlmacen& Almacen)

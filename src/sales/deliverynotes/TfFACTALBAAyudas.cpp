@@ -3,6 +3,7 @@
 // the header fields and grid cells, the shipping-address combo, the EDI data and the
 // traceability references handed to the quality-certificate listing.
 #include "sales/deliverynotes/TfFACTALBA.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDataSource.h"
@@ -32,7 +33,6 @@ namespace
 {
 
 const QString kNumero = QStringLiteral("NumeroAlbaran");
-const QString kCRLF = QStringLiteral("\r\n");
 
 // The first value of a search's answer (a list of key values); empty when nothing was chosen.
 QString PrimerValor(const QVariant& Respuesta)

@@ -1,4 +1,5 @@
 #include "sales/deliverynotes/TfFACTEXPT.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/TModuloDatos.h"
@@ -22,7 +23,6 @@
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 
 // Calls a function when a widget loses the focus.
 class TAlSalir : public QObject

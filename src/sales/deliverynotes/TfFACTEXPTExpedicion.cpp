@@ -1,4 +1,5 @@
 #include "sales/deliverynotes/TfFACTEXPTExpedicion.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/TModuloDatos.h"
@@ -14,7 +15,6 @@
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 
 std::shared_ptr<TServiciosTransportista>& Programa()
 {

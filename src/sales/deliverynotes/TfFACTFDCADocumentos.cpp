@@ -1,4 +1,5 @@
 #include "sales/deliverynotes/TfFACTFDCADocumentos.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "sales/deliverynotes/FilasMapa.h"
 
@@ -18,7 +19,6 @@
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 
 QString Texto(const QVariantMap& Fila, const QString& Columna)
 {

@@ -4,6 +4,7 @@
 // memory (merged lots, reference and blank rows) and then written to the engine's tables.
 
 #include "sales/deliverynotes/TfFACTLALB.h"
+#include "platform/base/SaltoLinea.h"
 #include "sales/deliverynotes/TfFACTLALBFilas.h"
 
 #include "core/data/components/TXOQDatabase.h"
@@ -28,7 +29,6 @@
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 
 using filas_listado::TColumna;
 

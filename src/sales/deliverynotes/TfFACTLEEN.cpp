@@ -1,4 +1,5 @@
 #include "sales/deliverynotes/TfFACTLEEN.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
@@ -34,7 +35,6 @@ bool TfFACTLEEN::ListadoDirecto = false;
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 const QStringList kModos{QStringLiteral("Por Bultos Albarán"), QStringLiteral("Por Bultos Línea"),
                          QStringLiteral("Por Cantidad"), QStringLiteral("Por Cantidad Fija")};
 enum { kBultosAlbaran, kBultosLinea, kCantidad, kCantidadFija };

@@ -4,6 +4,7 @@
 // folder and handed to the platform transfer with their manifest.
 
 #include "sales/engine/TMDFacturacion.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/RutinasInternas.h"
@@ -19,7 +20,6 @@
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 
 // One document being written; the text comes out with CR LF line ends and no final break.
 class TEscritorXML

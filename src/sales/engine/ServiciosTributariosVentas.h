@@ -30,6 +30,9 @@ public:
     // Tests the configured signing certificate by signing a digest with its key; empty when it
     // signs, the reason otherwise.
     virtual QString ComprobarCertificadoFirma() = 0;
+    // "Error: " and what the user must configure, and where, when the company's TicketBAI
+    // settings cannot make a record; empty when they can.
+    virtual QString ComprobarAjustesTicketBAI() { return {}; }
     // True unless the series function is "Facturas de Terceros", "Facturas Proforma" or
     // "Facturas sin Encadenamiento".
     virtual bool EsSerieFacturaEncadenada(const QString& FuncionSerie) = 0;

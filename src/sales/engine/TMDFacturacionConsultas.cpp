@@ -2,6 +2,7 @@
 // and web users; the last operation date of an invoice; the accounting company; the series of
 // automatic invoicing; the notes of a provisional invoice; IN lists; eco-contribution; DuZU.
 #include "sales/engine/TMDFacturacion.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/module/TModuloDatos.h"
@@ -15,7 +16,6 @@
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 
 QString Entrecomillado(const QString& Texto) { return QLatin1Char('\'') + Texto + QLatin1Char('\''); }
 

@@ -5,6 +5,7 @@
 // deleted on every way out.
 
 #include "sales/engine/TMDFacturacion.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -23,7 +24,6 @@
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 
 // The value of "Clave=" in the options, up to the next ",".
 QString Opcion(const QString& Opciones, const QString& Clave)

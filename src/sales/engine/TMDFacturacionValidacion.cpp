@@ -6,6 +6,7 @@
 // A check whose query fails is a finding of its own: a database that cannot answer never lets
 // an invoice through unchecked.
 #include "sales/engine/TMDFacturacion.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/module/ComprobacionIdentidad.h"
 #include "core/data/module/TModuloDatos.h"
@@ -23,7 +24,6 @@
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 // Invoices reported to a tax authority hold this many lines at most.
 constexpr int kMaxLineasFacturaTributaria = 975;
 

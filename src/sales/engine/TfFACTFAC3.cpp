@@ -120,6 +120,14 @@ int TfFACTFAC3::SerieDeNumero(int NumeroFactura) const
     return r.ok && !r.rows.isEmpty() ? r.rows[0][0].toInt() : -1;
 }
 
+QString TfFACTFAC3::FuncionDeSerie(int Serie) const
+{
+    if (Serie == CodigoSerieFacturacion && !FuncionSerieFacturacion.isEmpty())
+        return FuncionSerieFacturacion;
+    const TSqlResult r = Conexion().Execute(QStringLiteral("SELECT Funcion FROM SERIE WHERE Codigo = ?"), {Serie});
+    return r.ok && !r.rows.isEmpty() ? r.rows[0][0].toString() : QString();
+}
+
 QStringList TfFACTFAC3::ColumnasTabla(const QString& Tabla)
 {
     auto it = m_columnas.find(Tabla);

@@ -152,6 +152,8 @@ private:
     bool Parametro(const QString& Nombre, const QString& Valor) const;
     QString ParametroGeneral(const QString& Nombre) const;
     int SerieDeNumero(int NumeroFactura) const;
+    // SERIE.Funcion of a series (the preset one when it is the preset series).
+    QString FuncionDeSerie(int Serie) const;
     TSqlConnection& Conexion() const;
     QStringList ColumnasTabla(const QString& Tabla);
 

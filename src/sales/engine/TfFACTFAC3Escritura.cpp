@@ -65,9 +65,17 @@ int TfFACTFAC3::FacturacionAutomatica(int NumeroAlbaran, QString& Msg)
         return 0;
     }
     if (Parametro(QStringLiteral("TieneTicketBAI"), QStringLiteral("SI"))) {
-        const QString certificado = m_tributarios->ComprobarCertificadoFirma();
-        if (!certificado.isEmpty()) {
-            Msg = certificado;
+        // Before anything is taken or written, and told to the user: an invoice that must carry
+        // a TicketBAI record is not made without one.
+        QString falta;
+        if (m_tributarios->EsSerieFacturaEncadenada(FuncionDeSerie(serie)))
+            falta = m_tributarios->ComprobarAjustesTicketBAI();
+        if (falta.isEmpty())
+            falta = m_tributarios->ComprobarCertificadoFirma();
+        if (!falta.isEmpty()) {
+            Msg = falta;
+            MensajeAviso(QStringLiteral("No se puede facturar el albarán. Motivo: ") +
+                         (falta.startsWith(QLatin1String("Error: ")) ? falta.mid(7) : falta));
             return 0;
         }
     }

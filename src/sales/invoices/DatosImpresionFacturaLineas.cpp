@@ -1,4 +1,5 @@
 #include "sales/invoices/DatosImpresionFactura.h"
+#include "platform/base/SaltoLinea.h"
 #include "sales/invoices/DatosImpresionFacturaInterno.h"
 
 #include "core/data/module/TModuloDatos.h"
@@ -15,7 +16,6 @@ using namespace datosfactura;
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 
 bool EsSI(const QString& v)
 {

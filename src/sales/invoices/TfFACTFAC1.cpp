@@ -45,6 +45,10 @@ TfFACTFAC1::TfFACTFAC1(QWidget* parent, TXOQDatabase* Database, TMDFacturacion* 
     , m_facturacion(Facturacion ? Facturacion : MDFacturacion())
 {
     SetName(QStringLiteral("fFACTFAC1"));
+    if (!m_facturacion) {
+        m_facturacionPropia = std::make_unique<TMDFacturacion>(nullptr, m_db);
+        m_facturacion = m_facturacionPropia.get();
+    }
     m_provisional = m_facturacion->ModalidadFacturacion().contains(QLatin1String("Provisional"));
     SetCaption(m_provisional ? QStringLiteral("Facturación Provisional de Albaranes") : QStringLiteral("Facturación de Albaranes"));
     CrearControles();

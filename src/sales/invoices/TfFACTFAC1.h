@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 class TButton;
 class TCheckBox;
@@ -63,6 +64,8 @@ private:
 
     TXOQDatabase* m_db;
     TMDFacturacion* m_facturacion;
+    // The window's own invoicing module when the program has none registered.
+    std::unique_ptr<TMDFacturacion> m_facturacionPropia;
     bool m_provisional = false;
     QHash<QString, QVariantMap> m_agrupaciones; // by code
     QHash<int, QVariantMap> m_series;           // by code

@@ -40,8 +40,6 @@ TfFACTFAC2::TfFACTFAC2(QWidget* parent, TXOQDatabase* Database, TMDFacturacion* 
     SetName(QStringLiteral("fFACTFAC2"));
     if (ConfiguracionCalculo())
         ConfiguracionCalculo()(*m_calculo);
-    if (!m_calculo->ParametroGeneralTexto)
-        m_calculo->ParametroGeneralTexto = [this](const QString& n) { return ParametroGeneral(n); };
     CrearControles();
     OnClose = [this](QObject*, TCloseAction& Action) {
         Action = TCloseAction::caFree;

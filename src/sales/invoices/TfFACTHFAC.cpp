@@ -207,6 +207,7 @@ void TfFACTHFAC::CrearCuerpo()
     CrearPaginasTributarias();
     CrearAcciones();
     CrearDocumentos();
+    CrearImpresion();
     CrearAccionesTributarias();
     for (TComboBox* c : {EditCausaExencion, EditCausaBaseNoSujeta, EditClaveRegimenIVA, EditClaveRegimenIVA2})
         m_controles.insert(c->objectName(), c);
@@ -440,8 +441,7 @@ void TfFACTHFAC::CrearAcciones()
 {
     // The navigator's command buttons, created disabled: the tax actions, rectification,
     // cancellation and the Word document take theirs over when they are built (see
-    // AccionesTributariasFactura.cpp, TfFACTHFACDocumentos.cpp); printing and e-mail are not
-    // part of this window yet.
+    // AccionesTributariasFactura.cpp, TfFACTHFACDocumentos.cpp, TfFACTHFACImpresion.cpp).
     const std::pair<const char*, const char*> acciones[] = {
         {"pbGenerar_FacturaRectificativa", "Rectificar"}, {"pbAnular_Factura", "Anular la Factura Actual"},
         {"pbEnviar_Alta", "Enviar"},                      {"pbEnviar2_Zuzendu", "Zuzendu"},
@@ -604,6 +604,7 @@ void TfFACTHFAC::RegistroMostrado()
     MostrarVencimientos();
     MostrarLineas();
     MostrarDocumentos();
+    MostrarImpresion();
     MostrarCombos();
     MostrarBasesNoSujetas();
     MostrarImporteImpuestoEco();

@@ -7,6 +7,7 @@
 
 #include "core/dialogs/masters/VentanaMaestro.h"
 #include "sales/invoices/CasosEdicionFactura.h"
+#include "sales/invoices/SeleccionListadoFacturas.h"
 #include "sales/invoices/VencimientosFactura.h"
 
 #include <QVariantMap>
@@ -67,6 +68,16 @@ public:
     // invoice has any) and the attached Word document.
     QPushButton* pbDocumentacionElectronica = nullptr;
     QPushButton* pbWord_Documento = nullptr;
+    // Output of the invoice shown (TfFACTHFACImpresion.cpp): printing through the invoice
+    // listing and e-mailing its PDF.
+    QPushButton* pbImprimir = nullptr;
+    QPushButton* pbMailing_EnviarEMail = nullptr;
+    Q_INVOKABLE void pbImprimirClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbMailing_EnviarEMailClick(QObject* Sender = nullptr);
+    // What the print button asks of the listing: the invoice, its customer and date; a
+    // provisional invoice is read from its own table, a reprint under TicketBAI is a duplicate.
+    static TSeleccionListadoFacturas SeleccionImpresion(int Numero, int Cliente, const QDate& Fecha,
+                                                        bool Provisional, bool TieneTicketBAI);
     // Works edition: the works invoices' lines billed in this invoice.
     TTabSheet* TabObras = nullptr;
     QTableWidget* LFactrob = nullptr;
@@ -204,6 +215,8 @@ private:
     // The documents' buttons and the works lines (TfFACTHFACDocumentos.cpp).
     void CrearDocumentos();
     void MostrarDocumentos();
+    void CrearImpresion();
+    void MostrarImpresion();
     void AplicarReglaEliminacion();
     void DespuesDeGrabarFactura();
     TEntornoValidacionFactura EntornoValidacion();

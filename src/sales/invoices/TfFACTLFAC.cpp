@@ -427,6 +427,8 @@ void TfFACTLFAC::Listar()
             if (b)
                 b->setEnabled(false);
     motor->ImpresoraIncondicional = ImpresoraIncondicional;
+    // TieneTicketBAI and TieneSDH are computed from the company's tax authority, not columns.
+    motor->ParametroGeneral = [this](const QString& nombre) { return ParametroGeneral(*m_facturacion, nombre); };
     const QString base = fGENEINIC->DatabaseGeneral->DatabaseName();
     motor->Temporal->SetDatabaseName(base);
     motor->Temporal->SetTableName(m_tablaCabeceras);

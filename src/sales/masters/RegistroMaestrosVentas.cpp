@@ -1,6 +1,8 @@
 #include "sales/masters/RegistroMaestrosVentas.h"
 
+#include "core/data/module/DatosIniciales.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "sales/masters/ReglasParametrosFacturacion.h"
 #include "sales/masters/ServiciosArticuloAlmacen.h"
 #include "sales/masters/TfFACTAGRU.h"
 #include "sales/masters/TfFACTBARE.h"
@@ -29,6 +31,8 @@ void RegistrarMaestrosVentas()
     RegistrarClaseVentana<TfFACTMONE>(QStringLiteral("TfFACTMONE"));
     RegistrarClaseVentana<TfFACTPAGO>(QStringLiteral("TfFACTPAGO"));
     RegistrarClaseVentana<TfFACTSERI>(QStringLiteral("TfFACTSERI"));
+    // A new company's sales parameters start from the record their window would create.
+    RegistrarRegistroInicial(QStringLiteral("PARAFACT"), ValoresParametrosFacturacionPorDefecto);
     RegistrarClaseVentana<TfNOMIPAIS>(QStringLiteral("TfNOMIPAIS"));
     RegistrarClaseVentana<TfFACTAGRU>(QStringLiteral("TfFACTAGRU"));
     RegistrarClaseVentana<TfFACTBARE>(QStringLiteral("TfFACTBARE"));

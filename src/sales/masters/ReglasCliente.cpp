@@ -1,15 +1,16 @@
 #include "sales/masters/ReglasCliente.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/module/ComprobacionIdentidad.h"
 #include "core/data/module/SecretosMemo.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/ComprobacionNIF.h"
 
 #include <QRegularExpression>
 #include <QUrl>
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 // A protected value begins with it; an old plain value never does.
 
 struct TClaveMemo {
@@ -260,10 +261,10 @@ TResultadoValidacion ValidarDatosCliente(const TDatosValidacionCliente& d, TCont
     QString iso = pais.isEmpty() ? QString() : d.CodigoPaisISO.trimmed();
     if (iso == QLatin1String("GR"))
         iso = QStringLiteral("EL");
+    const bool espana = pais.isEmpty() || pais == QLatin1String("ES") ||
+                        iso.toUpper() == QLatin1String("ES");
+    const QString clave = d.ClaveIdPaisResidencia.trimmed();
     if (Aplica(Control, TControlCliente::ClaveIdPaisResidencia)) {
-        const bool espana = pais.isEmpty() || pais == QLatin1String("ES") ||
-                            iso.toUpper() == QLatin1String("ES");
-        const QString clave = d.ClaveIdPaisResidencia.trimmed();
         const bool admitida = clave.isEmpty() || clave == QLatin1String("1") ||
                               clave == QLatin1String("3") ||
                               (clave == QLatin1String("6") &&
@@ -273,6 +274,23 @@ TResultadoValidacion ValidarDatosCliente(const TDatosValidacionCliente& d, TCont
                                     "ó 3!"),
                   QStringLiteral("EditClaveIdPaisResidencia"));
     }
+    // The same identity checks as the invoices' validation, so that a mistyped tax id is
+    // caught when it is entered and not when the first invoice is issued.
+    const QString cif = d.CIF.trimmed();
+    if (Control == TControlCliente::Ninguno && espana && !cif.isEmpty() &&
+        (clave.isEmpty() || clave == QLatin1String("1")) &&
+        !d.Origen.startsWith(QLatin1String("Intracomunitario"), Qt::CaseSensitive) &&
+        !EsIdentificadorFiscalEspanolValido(cif.toUpper()))
+        Fallo(r,
+              QStringLiteral("¡ El C.I.F. ") + cif +
+                  QStringLiteral(" no es válido: no es un NIF, NIE o CIF español con su letra o "
+                                 "dígito de control correcto !"),
+              QStringLiteral("EditCIF"));
+    if (Aplica(Control, TControlCliente::CodigoFPago) && d.CodigoFPago != 0 && !d.FPagoExiste)
+        Fallo(r,
+              QStringLiteral("¡ No existe la Forma de Pago ") + QString::number(d.CodigoFPago) +
+                  QStringLiteral(" !"),
+              QStringLiteral("EditCodigoFPago"));
     if (Aplica(Control, TControlCliente::DiaPago))
         ComprobarDiaPago(r, d.DiaPago1, 0, {}, QStringLiteral("EditDiaPago"));
     if (Aplica(Control, TControlCliente::DiaPago2))

@@ -29,6 +29,7 @@ enum class TControlCliente {
     DiaPago2,
     DiaPago3,
     NumeroCuenta,
+    CodigoFPago,
     Otro
 };
 
@@ -48,6 +49,8 @@ struct TDatosValidacionCliente {
     int DiaPago3 = 0;
     QString CCC; // entity, branch, control digits and account number joined
     QString CIF;
+    qint64 CodigoFPago = 0;  // 0: none
+    bool FPagoExiste = true; // FPAGO has CodigoFPago
 };
 
 struct TResultadoValidacion {
@@ -57,6 +60,9 @@ struct TResultadoValidacion {
 };
 
 // Every check that applies to the control, in order; a failed one does not stop the others.
+// Besides the checks of every customer window: a tax id given as a Spanish NIF (customers of
+// Spain with no identification key or key "1", not intra-community) must be a NIF, NIE or CIF
+// with the right check character, and a payment term must exist.
 // The ledger account is checked apart (it asks the user and reads another company).
 TResultadoValidacion ValidarDatosCliente(const TDatosValidacionCliente& Datos,
                                          TControlCliente Control);

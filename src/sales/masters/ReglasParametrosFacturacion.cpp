@@ -1,4 +1,5 @@
 #include "sales/masters/ReglasParametrosFacturacion.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/TextosINI.h"
@@ -8,7 +9,6 @@
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 const QString kModo = QStringLiteral("Modo=Real,Pruebas");
 const QString kVersion = QStringLiteral("Version=1.2,1.2.1,1.2.2");
 

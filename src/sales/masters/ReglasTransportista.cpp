@@ -1,4 +1,5 @@
 #include "sales/masters/ReglasTransportista.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/module/SecretosMemo.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -10,7 +11,6 @@ namespace ReglasTransportista
 {
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 const QString kConfiguracion = QStringLiteral("[Configuracion]");
 const QString kPlantilla = QStringLiteral("[Plantilla]");
 

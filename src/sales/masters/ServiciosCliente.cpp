@@ -3,12 +3,14 @@
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
+#include "core/data/module/ReferenciasMaestros.h"
 #include "core/data/module/TModuloDatos.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlServerObjects.h"
 #include "sales/masters/ReglasCliente.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace
@@ -87,9 +89,20 @@ qint64 SiguienteCodigo(TSqlConnection& Conexion, const QString& Tabla, qint64 Ra
                        qint64 RangoHasta)
 {
     // Tabla is one of this area's own table names, never typed text.
-    const qint64 maximo =
-        Primero(Conexion, QStringLiteral("SELECT MAX(Codigo) FROM ") + Tabla).toLongLong();
+    // A deleted customer's code is not proposed again (its documents, if it had any, were
+    // never deleted with it); the user may still type it.
+    const qint64 maximo = std::max(
+        Primero(Conexion, QStringLiteral("SELECT MAX(Codigo) FROM ") + Tabla).toLongLong(),
+        UltimoCodigoEliminado(Tabla));
     return CodigoFueraDeRango(maximo + 1, RangoDesde, RangoHasta);
+}
+
+bool ExisteFormaPago(TSqlConnection& Conexion, qint64 Codigo)
+{
+    // A table that cannot be read holds no payment term the customer could use.
+    return !Primero(Conexion, QStringLiteral("SELECT Codigo FROM FPAGO WHERE Codigo = ?"),
+                    {Codigo})
+                .isNull();
 }
 
 bool ExistePais(TSqlConnection& Conexion, const QString& Codigo)

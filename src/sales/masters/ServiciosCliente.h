@@ -35,11 +35,14 @@ IServiciosFacturacionCliente*& ServiciosFacturacionCliente();
 // the first grouping).
 QVariantMap ValoresNuevoCliente(TSqlConnection& Conexion);
 
-// The highest code of CLIENTE or OBJTVPOT plus one, moved past the reserved range.
+// The highest code of CLIENTE or OBJTVPOT (or the highest deleted customer code) plus one,
+// moved past the reserved range.
 qint64 SiguienteCodigo(TSqlConnection& Conexion, const QString& Tabla, qint64 RangoDesde,
                        qint64 RangoHasta);
 
 // Countries.
+// Whether FPAGO has the payment term (false also when FPAGO cannot be read).
+bool ExisteFormaPago(TSqlConnection& Conexion, qint64 Codigo);
 bool ExistePais(TSqlConnection& Conexion, const QString& Codigo);
 QString NombrePais(TSqlConnection& Conexion, const QString& Codigo);
 QString CodigoPaisISO(TSqlConnection& Conexion, const QString& Codigo);

@@ -5,6 +5,7 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/ComprobacionIdentidad.h"
+#include "core/data/module/ReferenciasMaestros.h"
 #include "core/data/module/RutinasRejilla.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/TablasTemporales.h"
@@ -555,7 +556,7 @@ void TfFACTCLIE::ConstruirPaginas()
             OcultarColumnaGrid(QStringLiteral("Dto") + QString::number(n), DBGridRecibos);
 
     for (const char* nombreControl : {"CodigoPais", "DiaPago1", "DiaPago2", "DiaPago3",
-                                      "NumeroCuenta", "CIF", "FechaProximaVisita", "MesVacaciones",
+                                      "NumeroCuenta", "CodigoFPago", "CIF", "FechaProximaVisita", "MesVacaciones",
                                       "FrecuenciaVisita"})
         if (auto* ev = dynamic_cast<TControlEvents*>(Control(QString::fromLatin1(nombreControl)))) {
             QWidget* w = Control(QString::fromLatin1(nombreControl));
@@ -740,7 +741,8 @@ bool TfFACTCLIE::ValidarDatosCliente(const QString& Control)
         {QStringLiteral("EditDiaPago1"), TControlCliente::DiaPago},
         {QStringLiteral("EditDiaPago2"), TControlCliente::DiaPago2},
         {QStringLiteral("EditDiaPago3"), TControlCliente::DiaPago3},
-        {QStringLiteral("EditNumeroCuenta"), TControlCliente::NumeroCuenta}};
+        {QStringLiteral("EditNumeroCuenta"), TControlCliente::NumeroCuenta},
+        {QStringLiteral("EditCodigoFPago"), TControlCliente::CodigoFPago}};
     const TControlCliente control =
         Control.isEmpty() ? TControlCliente::Ninguno : controles.value(Control, TControlCliente::Otro);
     TDatosValidacionCliente d;
@@ -763,6 +765,9 @@ bool TfFACTCLIE::ValidarDatosCliente(const QString& Control)
     for (const char* campo : {"CodigoEntidad", "CodigoSucursal", "DigitosControl", "NumeroCuenta"})
         d.CCC += Texto(QString::fromLatin1(campo)).trimmed();
     d.CIF = Texto(QStringLiteral("CIF"));
+    d.CodigoFPago = Table1->FieldByName(QStringLiteral("CodigoFPago"))->Value().toLongLong();
+    if (c && d.CodigoFPago != 0)
+        d.FPagoExiste = ExisteFormaPago(*c, d.CodigoFPago);
     const TResultadoValidacion r = ::ValidarDatosCliente(d, control);
     for (const QString& aviso : r.Avisos)
         MensajeAviso(aviso);
@@ -961,6 +966,12 @@ void TfFACTCLIE::pbCalcular_IBANClick(QObject*)
 
 void TfFACTCLIE::AntesDeEliminar(TDataSet* ds)
 {
+    // A customer that documents name stays, whatever road deletes it; nothing of it goes.
+    const QString motivo = MotivoNoEliminarMaestro(QStringLiteral("CLIENTE"), Codigo());
+    if (!motivo.isEmpty()) {
+        MensajeAviso(motivo);
+        Abort();
+    }
     // The base window deletes inside its transaction: the rows that hang on the customer go in
     // it too, and a failure takes the deletion back whole.
     if (!EliminarDatosAsociadosCliente(fGENEINIC ? fGENEINIC->Database : nullptr, ModuloDatos,
@@ -1290,12 +1301,20 @@ void TfFACTCLIE::CambioPagina()
     if (m_cambiandoPagina || pagina == m_paginaAnterior)
         return;
     m_paginaAnterior = pagina;
-    // The satellites hang on the customer's code: a new customer is stored before its other
-    // pages are worked on.
+    // The satellites hang on the customer's code, so a new customer may be stored before its
+    // other pages are worked on; but only when the user says so: a page of the record itself
+    // is often where the rest of the new customer is typed. Otherwise the entry goes on, and
+    // "Conforme" (or "Cancelar") ends it as usual.
     if (Estado() == TEstadoMaestro::Insercion) {
-        const QScopedValueRollback<bool> cambiando(m_cambiandoPagina, true);
-        if (!GrabarDatos())
-            return;
+        QString respuesta;
+        MensajeConfirmacion(QStringLiteral("¿Desea grabar ahora el nuevo cliente? Si no lo graba, "
+                                           "puede seguir introduciendo sus datos en esta página."),
+                            QStringLiteral("NO"), respuesta);
+        if (respuesta == QLatin1String("SI")) {
+            const QScopedValueRollback<bool> cambiando(m_cambiandoPagina, true);
+            if (!GrabarDatos())
+                return;
+        }
     }
     if (!GrabarTablasPendientes({Vencimiento, DirAlternativa, CentroAdministrativo, Recibo, GATablas}))
         return;

@@ -1,4 +1,5 @@
 #include "sales/masters/TfFACTTRAN.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/TModuloDatos.h"
@@ -17,7 +18,6 @@
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 const QString kFormato = QStringLiteral("Formato=0,0,550,0");
 
 // The notification channel is stored as "0", "1" or "2" and drawn by its name.

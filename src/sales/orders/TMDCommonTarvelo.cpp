@@ -1,4 +1,5 @@
 #include "sales/orders/TMDCommonTarvelo.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/components/TXOQDatabase.h"
 #include "platform/db/SqlConnection.h"
@@ -6,7 +7,6 @@
 namespace
 {
 const QString kPrevisto = QStringLiteral("Previsto");
-const QString kCRLF = QStringLiteral("\r\n");
 } // namespace
 
 TMDCommonTarvelo::TMDCommonTarvelo(TXOQDatabase* Database)

@@ -10,8 +10,8 @@
 
 #include <stdexcept>
 
-namespace Alta240 = LROE_PJ_240_1_2_FacturasEmitidas_SinSG_AltaModifPeticion_V1_0_1;
-namespace Alta140 = LROE_PF_140_1_2_Ingresos_ConfacturaSinSG_AltaModifPeticion_V1_0_3;
+namespace Alta240SinSG = LROE_PJ_240_1_2_FacturasEmitidas_SinSG_AltaModifPeticion_V1_0_1;
+namespace Alta140SinSG = LROE_PF_140_1_2_Ingresos_ConfacturaSinSG_AltaModifPeticion_V1_0_3;
 
 using namespace formatofiscal;
 
@@ -169,7 +169,7 @@ QString TMDCFactura::GetXML_SSG_240(const QString& EjFactura, const QString& Lis
                                     const QString& Accion, bool EsFacturaContable,
                                     QString& ListaFacturasProcesadas, QString& ListaDocumentos)
 {
-    const auto raiz = Alta240::NewLROEPJ240FacturasEmitidasSinSGAltaModifPeticion();
+    const auto raiz = Alta240SinSG::NewLROEPJ240FacturasEmitidasSinSGAltaModifPeticion();
     EscribirCabecera12(raiz.Cabecera(), "240", Accion, EjFactura, Parametro(QStringLiteral("CIF")),
                        Parametro(QStringLiteral("RazonSocial")));
     RecorrerFacturasLROE12(ListaFacturas, EsFacturaContable, ListaFacturasProcesadas,
@@ -192,7 +192,7 @@ QString TMDCFactura::GetXML_SSG_140(const QString& EjFactura, const QString& Lis
                                     const QString& Accion, bool EsFacturaContable,
                                     QString& ListaFacturasProcesadas, QString& ListaDocumentos)
 {
-    const auto raiz = Alta140::NewLROEPF140IngresosConFacturaSinSGAltaModifPeticion();
+    const auto raiz = Alta140SinSG::NewLROEPF140IngresosConFacturaSinSGAltaModifPeticion();
     EscribirCabecera12(raiz.Cabecera(), "140", Accion, EjFactura, Parametro(QStringLiteral("CIF")),
                        Parametro(QStringLiteral("RazonSocial")));
     RecorrerFacturasLROE12(

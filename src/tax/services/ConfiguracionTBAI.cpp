@@ -59,6 +59,63 @@ TSoftwareTBAI TConfiguracionTBAI::Software() const
     return s;
 }
 
+QStringList TConfiguracionTBAI::AjustesQueFaltan(bool ParaFirmar) const
+{
+    const bool pruebas = EsModoPruebas();
+    const bool bizkaia = m_organismo.contains(QLatin1String("Bizkaia"));
+    QStringList claves;
+    // The licence the software block writes: none in test mode outside the three provinces.
+    if (!pruebas) {
+        claves << QStringLiteral("LicenciaTBAI");
+    } else {
+        for (const char* provincia : {"Araba", "Bizkaia", "Gipuzkoa"})
+            if (m_organismo.contains(QLatin1String(provincia))) {
+                claves << QStringLiteral("LicenciaTBAIPruebas") + QLatin1String(provincia);
+                break;
+            }
+    }
+    claves << (pruebas && bizkaia ? QStringLiteral("NIFEntidadDesarrolladoraPruebas")
+                                  : QStringLiteral("NIFEntidadDesarrolladora"))
+           << QStringLiteral("VersionSoftware");
+    if (ParaFirmar)
+        claves << QStringLiteral("URLPoliticaFirma") << QStringLiteral("HashPoliticaFirma");
+    QStringList faltan;
+    for (const QString& clave : std::as_const(claves))
+        if (Valor(clave).trimmed().isEmpty())
+            faltan << clave;
+    return faltan;
+}
+
+QString TConfiguracionTBAI::AvisoAjustesQueFaltan(bool ParaFirmar) const
+{
+    const QStringList faltan = AjustesQueFaltan(ParaFirmar);
+    if (faltan.isEmpty())
+        return {};
+    const auto significado = [](const QString& clave) {
+        if (clave.startsWith(QLatin1String("LicenciaTBAI")))
+            return QStringLiteral("licencia TicketBAI del programa");
+        if (clave.startsWith(QLatin1String("NIFEntidadDesarrolladora")))
+            return QStringLiteral("NIF de la entidad desarrolladora");
+        if (clave == QLatin1String("VersionSoftware"))
+            return QStringLiteral("versión del programa");
+        if (clave == QLatin1String("URLPoliticaFirma"))
+            return QStringLiteral("dirección de la política de firma");
+        return QStringLiteral("huella de la política de firma");
+    };
+    QStringList lineas;
+    for (const QString& clave : faltan)
+        lineas << QStringLiteral("  ") + clave + QStringLiteral("=  (") + significado(clave) +
+                      QLatin1Char(')');
+    const QString organismo =
+        m_organismo.isEmpty() ? QString() : QStringLiteral(" (") + m_organismo + QLatin1Char(')');
+    return QStringLiteral("Faltan ajustes de TicketBAI de la empresa") + organismo +
+           QStringLiteral("; sin ellos no se puede hacer el registro TicketBAI:\r\n") +
+           lineas.join(QStringLiteral("\r\n")) +
+           QStringLiteral("\r\nEscríbalos en la sección [TBAI] de la configuración del "
+                          "organismo tributario: menú Tablas > Parámetros > de Facturación, "
+                          "página \"Organismo Tributario\".");
+}
+
 QString TConfiguracionTBAI::DireccionQR() const
 {
     if (m_organismo.contains(QLatin1String("Bizkaia")))

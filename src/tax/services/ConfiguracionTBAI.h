@@ -10,6 +10,7 @@
 //   URLQRBizkaia, URLQRGipuzkoa, URLQRAraba, URLQRArabaPruebas.
 
 #include <QString>
+#include <QStringList>
 
 struct TSoftwareTBAI {
     bool ConLicencia = true; // test mode of an authority outside the three provinces: none
@@ -33,6 +34,12 @@ public:
     TSoftwareTBAI Software() const;
     // The authority's QR service address ("" for an authority other than the provinces).
     QString DireccionQR() const;
+    // The [TBAI] keys a record cannot be made without and this memo leaves empty: the software
+    // block's (licence, developer entity, software version) and, for a signed record, the
+    // signature policy's. Empty when nothing is missing.
+    QStringList AjustesQueFaltan(bool ParaFirmar) const;
+    // What the user must configure, and where, for the missing keys; empty when none misses.
+    QString AvisoAjustesQueFaltan(bool ParaFirmar) const;
     const QString& OrganismoTributario() const { return m_organismo; }
 
     // The workstation setting "ModoDemo" holds "TicketBAIDemo".

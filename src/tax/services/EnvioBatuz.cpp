@@ -1,4 +1,6 @@
 #include "tax/services/EnvioBatuz.h"
+#include "tax/services/TextoError.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/shell/framework/ServiciosFramework.h"
 #include "platform/helperlib/TbcGZIP.h"
@@ -14,12 +16,8 @@
 namespace
 {
 
-const QString kCRLF = QStringLiteral("\r\n");
 
-QString Error(const QString& motivo)
-{
-    return QStringLiteral("Error: ") + motivo;
-}
+using tributario::Error;
 
 // Texts of the helpers begin "Error:"; the transport's own failures read "Error|".
 QString ComoErrorTransporte(QString texto)

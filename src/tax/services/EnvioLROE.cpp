@@ -2,6 +2,8 @@
 // the Batuz transport and its answer recorded on the invoices.
 
 #include "core/data/components/SesionDatos.h"
+#include "tax/services/TextoError.h"
+#include "platform/base/SaltoLinea.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
@@ -33,12 +35,8 @@ struct TMDTicketBAI::TRegistroLROE {
 namespace
 {
 
-const QString kCRLF = QStringLiteral("\r\n");
 
-QString Error(const QString& motivo)
-{
-    return QStringLiteral("Error: ") + motivo;
-}
+using tributario::Error;
 
 // The records of an answer, in document order; `id` reaches the invoice of a record (chapter
 // 1.1 wraps it in Identificador, chapter 1.2 names it directly).

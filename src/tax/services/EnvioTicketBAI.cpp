@@ -2,6 +2,7 @@
 // Bizkaia inside an LROE submission (EnvioLROE.cpp).
 
 #include "core/data/components/TXOQDatabase.h"
+#include "tax/services/TextoError.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/ServiciosFramework.h"
 #include "platform/db/SqlConnection.h"
@@ -21,10 +22,7 @@ namespace
 const QString kEnviar = QStringLiteral("Enviar");
 const QString kAnular = QStringLiteral("Anular");
 
-QString Error(const QString& motivo)
-{
-    return QStringLiteral("Error: ") + motivo;
-}
+using tributario::Error;
 
 QString NombreCopia(int n)
 {

@@ -1,4 +1,5 @@
 #include "tax/services/InformeRespuestaTBAI.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/shell/framework/InformeValidacion.h"
 
@@ -10,7 +11,6 @@ namespace informerespuestatbai
 namespace
 {
 
-const QString kCRLF = QStringLiteral("\r\n");
 
 QString Linea(const QString& linea)
 {

@@ -1,6 +1,7 @@
 // Kontsulta: the invoices the authority of Araba or Gipuzkoa holds for the company, page by page.
 
 #include "core/data/module/TModuloDatos.h"
+#include "tax/services/TextoError.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "tax/services/RegistroTicketBAI.h"
 #include "tax/services/TMDTicketBAI.h"
@@ -8,10 +9,7 @@
 namespace
 {
 
-QString Error(const QString& motivo)
-{
-    return QStringLiteral("Error: ") + motivo;
-}
+using tributario::Error;
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "tax/services/TMDTicketBAI.h"
+#include "tax/services/TextoError.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
@@ -29,10 +30,7 @@ const QString kTBAIAnulada = QStringLiteral("TBAIAnulada");
 const QString kDemo = QStringLiteral("TicketBAIDemo");
 const char kNsFirma[] = "http://www.w3.org/2000/09/xmldsig#";
 
-QString Error(const QString& motivo)
-{
-    return QStringLiteral("Error: ") + motivo;
-}
+using tributario::Error;
 
 // The first element of that local name and namespace, depth first.
 xmlNodePtr BuscarElemento(xmlNodePtr nodo, const char* nombre, const char* ns)
@@ -472,8 +470,19 @@ QString TMDTicketBAI::FirmarTicketBAI(int NumeroFactura)
     return EnTransaccionDeFirma(NumeroFactura, [this](int n) { return Firmar(n); });
 }
 
+QString TMDTicketBAI::ComprobarAjustesRegistro() const
+{
+    const QString aviso = Configuracion().AvisoAjustesQueFaltan(!TConfiguracionTBAI::EsModoDemo());
+    return aviso.isEmpty() ? QString() : Error(aviso);
+}
+
 QString TMDTicketBAI::Firmar(int n)
 {
+    // A record without them would be refused by the authority and could never be signed
+    // again once chained: the invoice is refused with it, saying what to configure.
+    const QString ajustes = ComprobarAjustesRegistro();
+    if (!ajustes.isEmpty())
+        return ajustes;
     TSqlConnection& c = m_db->Conexion();
     // Writing the row first takes its lock: two sessions never sign the same invoice at once.
     const TSqlResult bloqueo = c.Execute(
@@ -581,6 +590,9 @@ QString TMDTicketBAI::FirmarTicketBAIAnulada(int NumeroFactura)
 
 QString TMDTicketBAI::FirmarAnulada(int n)
 {
+    const QString ajustes = ComprobarAjustesRegistro();
+    if (!ajustes.isEmpty())
+        return ajustes;
     const QByteArray registro = GetXMLAnulaTicketBAI(n);
     if (registro.isEmpty())
         return Error(QStringLiteral("no existe la factura ") + QString::number(n));

@@ -45,6 +45,10 @@ public:
     std::function<QString()> CfgOrganismoTributario;
 
     TConfiguracionTBAI Configuracion() const;
+    // "Error: " and what the user must configure when the settings a record is made with are
+    // missing (the policy's only when records are signed, not in demonstration mode); empty
+    // otherwise.
+    QString ComprobarAjustesRegistro() const;
 
     // True unless the series function is "Facturas de Terceros", "Facturas Proforma" or
     // "Facturas sin Encadenamiento".

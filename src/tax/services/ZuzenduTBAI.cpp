@@ -2,6 +2,7 @@
 // its registration (modified, or remedied after a rejection) or its cancellation.
 
 #include "core/data/components/TXOQDatabase.h"
+#include "tax/services/TextoError.h"
 #include "platform/db/SqlConnection.h"
 #include "tax/services/SituacionTBAI.h"
 #include "tax/services/TMDTicketBAI.h"
@@ -15,10 +16,7 @@ namespace
 
 const QString kAnulada = QStringLiteral("Anulada");
 
-QString Error(const QString& motivo)
-{
-    return QStringLiteral("Error: ") + motivo;
-}
+using tributario::Error;
 
 QString NombreCopia(int n)
 {

@@ -64,13 +64,13 @@ TEST_F(AcercaDeTest, VersionNamesTheEditionOfTheExecutablePath)
         QString ruta;
         QString edicion;
     };
-    const Caso casos[] = {{"/opt/tarvelo/bin/tarvelo", "ERP"},
-                          {"/opt/QZV/tarvelo", "QZV"},
-                          {"C:\\QZV\\QZV.EXE", "QZV"},
-                          {"/opt/qzv/tarvelo", "ERP"}};
+    const Caso casos[] = {{"/opt/tarvelo/bin/tarvelo", ""},
+                          {"/opt/QZV/tarvelo", " QZV"},
+                          {"C:\\QZV\\QZV.EXE", " QZV"},
+                          {"/opt/qzv/tarvelo", ""}};
     for (const Caso& c : casos)
         EXPECT_EQ(TfGENEACER::TextoVersion(c.ruta, fecha),
-                  "Telvan " + c.edicion + " 26 DuZU - (05/03/2026 09:07:01)")
+                  "Tarvelo" + c.edicion + " 26 DuZU - (05/03/2026 09:07:01)")
             << c.ruta.toStdString();
 }
 
@@ -116,7 +116,7 @@ TEST_F(AcercaDeTest, EnterClosesTheModalWindowAndShowsTheVersion)
     acerca.ShowModal();
     EXPECT_FALSE(acerca.isVisible());
     EXPECT_TRUE(m_mensajes.Shown().isEmpty()) << "the remote-support button was pressed";
-    EXPECT_TRUE(version.startsWith("Telvan ERP 26 DuZU - (")) << version.toStdString();
+    EXPECT_TRUE(version.startsWith("Tarvelo 26 DuZU - (")) << version.toStdString();
 }
 
 TEST_F(AcercaDeTest, SupportAddressesComeFromTheConfiguration)

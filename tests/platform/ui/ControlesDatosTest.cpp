@@ -142,6 +142,20 @@ TEST_P(ControlesDatosDb, RefusesTypingWhenTheRecordCannotChange)
     EXPECT_EQ(nombre->Text(), "ABCZ");
 }
 
+// A key field is read-only while browsing and opened when a record is added, after the
+// dataset went into insert: the typing must reach it.
+TEST_P(ControlesDatosDb, AControlMadeWritableDuringAnInsertTakesTheTyping)
+{
+    nombre->SetReadOnly(true);
+    tabla->Insert();
+    nombre->SetReadOnly(false);
+    Escribir(nombre, "Nuevo");
+    EXPECT_EQ(nombre->Text(), "Nuevo");
+    QTest::keyClick(nombre, Qt::Key_Tab);
+    EXPECT_EQ(tabla->State(), dsInsert);
+    EXPECT_EQ(tabla->FieldByName("Nombre")->AsString(), "Nuevo");
+}
+
 TEST_P(ControlesDatosDb, AValueTheFieldRefusesKeepsTheFocusAndIsReported)
 {
     importe->setFocus();
@@ -308,3 +322,46 @@ TEST_F(ControlesDatosMemoria, HelpersFindTheSourceAndFieldOfAControl)
     EXPECT_EQ(DataSourceDe(&plano), nullptr);
 }
 } // namespace
+
+// Escape first drops the text typed into a data control; only the next one reaches the form,
+// whose Escape cancels the whole record.
+TEST_F(ControlesDatosMemoria, EscapeFirstDropsTheTypedTextThenReachesTheForm)
+{
+    TForm form;
+    form.KeyPreview = true;
+    int escapes = 0;
+    form.OnKeyDown = [&](QObject*, int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Escape)
+            ++escapes;
+    };
+    auto* tipo = new TDBEdit(&form);
+    tipo->SetDataSource(&fuente);
+    tipo->SetDataField("TIPO");
+    ASSERT_TRUE(MostrarActiva(&form));
+    datos.Edit();
+    tipo->setFocus();
+    tipo->selectAll();
+    QTest::keyClicks(tipo, "C");
+    ASSERT_EQ(tipo->text(), "C");
+    QTest::keyClick(tipo, Qt::Key_Escape);
+    EXPECT_EQ(escapes, 0);
+    EXPECT_EQ(tipo->text(), "B");
+    QTest::keyClick(tipo, Qt::Key_Escape);
+    EXPECT_EQ(escapes, 1);
+}
+
+// The empty date shows blank in an edit too, and a time of day kept on it as the time alone.
+TEST_F(ControlesDatosMemoria, AnEditShowsTheEmptyDateBlankAndATimeOnItAlone)
+{
+    TDBEdit fecha;
+    fecha.SetDataSource(&fuente);
+    fecha.SetDataField("FECHA");
+    EXPECT_EQ(fecha.text(), "");
+    datos.Edit();
+    datos.FieldByName("FECHA")->SetValue(QDateTime(QDate(1899, 12, 30), QTime(5, 2, 28)));
+    EXPECT_EQ(fecha.text(), "05:02:28");
+    datos.FieldByName("FECHA")->SetValue(QVariant());
+    EXPECT_EQ(fecha.text(), "");
+    datos.Next();
+    EXPECT_EQ(fecha.text(), "29/02/2024");
+}

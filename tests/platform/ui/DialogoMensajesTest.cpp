@@ -6,7 +6,11 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace
@@ -329,3 +333,43 @@ TEST(StatusBar, MessagesGoToTheSimpleTextOrToOnePanelPerPart)
     EXPECT_EQ(bar.SimpleText(), "Listo");
 }
 } // namespace
+
+// The window grows with its text up to the screen, and a text longer than the screen scrolls:
+// the reason of an error is never cut.
+TEST(DialogoMensajes, TheWindowGrowsWithItsTextAndScrollsBeyondTheScreen)
+{
+    TDialogMessageSink sink;
+    const QString frase = QStringLiteral(
+        "No ha sido posible grabar la línea del albarán porque el artículo indicado no existe "
+        "en el almacén de salida elegido para la línea.");
+    QSize tamano;
+    CuandoAparezca("fGENEMENS", [&](QWidget* w) {
+        tamano = w->size();
+        w->close();
+    });
+    sink.Show("A", frase, {}, false);
+    EXPECT_GT(tamano.width(), 394) << "wider than the usual window";
+
+    QStringList lineas;
+    for (int i = 1; i <= 120; ++i)
+        lineas << QStringLiteral("Línea %1 del motivo del error").arg(i);
+    bool desplaza = false;
+    bool ultimaAlcanzable = false;
+    QRect pantalla;
+    CuandoAparezca("fGENEMENS", [&](QWidget* w) {
+        tamano = w->size();
+        pantalla = w->screen()->availableGeometry();
+        auto* area = w->findChild<QScrollArea*>("AreaMensaje");
+        if (area) {
+            desplaza = area->verticalScrollBar()->maximum() > 0;
+            auto* texto = w->findChild<QLabel*>("TextoMensaje");
+            ultimaAlcanzable = texto && texto->text().endsWith("Línea 120 del motivo del error");
+        }
+        w->close();
+    });
+    sink.Show("E", lineas.join('\n'), {}, false);
+    EXPECT_LE(tamano.height(), pantalla.height());
+    EXPECT_GT(tamano.height(), TDialogMessageSink::kAltoVentana);
+    EXPECT_TRUE(desplaza) << "the rest of the text is reached by scrolling";
+    EXPECT_TRUE(ultimaAlcanzable);
+}

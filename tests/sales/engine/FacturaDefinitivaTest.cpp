@@ -419,4 +419,80 @@ TEST_P(FacturaDefinitiva, FirmaTicketBAIPorElAdaptador)
     EXPECT_EQ(servicios->enviadas, (QStringList{"1001:Enviar", "1002:Enviar"}));
 }
 
+// A Gipuzkoa company whose TicketBAI settings are missing: the note is not invoiced without its
+// record; the user is told which settings to write and where, before anything is taken; a
+// batch that reaches the signing rolls the invoice back whole. With the settings written the
+// same note is invoiced under the first number.
+TEST_P(FacturaDefinitiva, SinAjustesTicketBAINoHayFacturaSinRegistroYSeDiceQueConfigurar)
+{
+    for (const char* t : {"BLOBTAB", "LOGSII", "RELACION"})
+        Tabla(QString::fromLatin1(t));
+    TAlmacenDemo almacen;
+    officialschemas::SetFolder(QStringLiteral(TARVELO_SOURCE_DIR "/data/xsd"));
+    generales["TieneTicketBAI"] = "SI";
+    generales["OrganismoTributario"] = "Gipuzkoa";
+    Ejecutar("UPDATE PARAGENE SET HuellaDigitalCertificado = 'Demo', CIF = 'B12345674', RazonSocial = 'Empresa'");
+    modulo->ParamGeneralesAfterPost();
+    QString memo;
+    TMDTicketBAI tbai(nullptr, marco->Database, modulo.get());
+    tbai.ParametroGeneral = [this](const QString& n) { return generales.value(n); };
+    tbai.HuellaCertificadoFirma = [] { return QStringLiteral("Demo"); };
+    tbai.CfgOrganismoTributario = [&memo] { return memo; };
+    TRegistroClases::Instance().Instancia(QStringLiteral("TMDTicketBAI")) = &tbai;
+    TRegistroClases::Instance().Instancia(QStringLiteral("TMDFacturacion")) = facturacion.get();
+    // Only the sending is scripted.
+    class TSinEnvio : public TServiciosTributariosTicketBAI
+    {
+    public:
+        QString EnviarTicketBAI(int, const QString&) override { return {}; }
+    };
+    const auto servicios = std::make_shared<TSinEnvio>();
+    const int nota = NotaGenerada();
+    const auto motor = [&] {
+        auto m = Motor();
+        m->EstablecerServiciosTributarios(servicios);
+        return m;
+    };
+    const auto facturas = [this] {
+        return Contar("SELECT COUNT(*) FROM FACTURA") +
+               Contar("SELECT COUNT(*) FROM BLOBTAB WHERE NombreTabla = 'FACTURA'") +
+               Contar("SELECT COUNT(*) FROM LALBARAN WHERE COALESCE(NumeroFactura, 0) <> 0");
+    };
+
+    // Invoice now: refused before the lock, and said.
+    sink.Clear();
+    QString msg;
+    EXPECT_EQ(motor()->FacturacionAutomatica(nota, msg), 0);
+    EXPECT_TRUE(msg.startsWith("Error: Faltan ajustes de TicketBAI de la empresa (Gipuzkoa)")) << qPrintable(msg);
+    bool avisado = false;
+    for (const auto& e : sink.Shown())
+        avisado = avisado || (e.text.startsWith("No se puede facturar el albarán. Motivo: Faltan ajustes") &&
+                              e.text.contains("LicenciaTBAI=") && e.text.contains("sección [TBAI]"));
+    EXPECT_TRUE(avisado);
+    EXPECT_EQ(facturas(), 0);
+    EXPECT_FALSE(ModuloDatos->LockTableActivo());
+
+    // A batch reaches the signing: the invoice goes back whole, the report says why.
+    auto lote = motor();
+    Seleccion(*lote, 1001, {nota});
+    lote->PrepararFacturas();
+    QString informe;
+    lote->ActualizarFacturas({}, informe);
+    EXPECT_TRUE(informe.contains("Faltan ajustes de TicketBAI")) << qPrintable(informe);
+    EXPECT_EQ(lote->TMPFactura.at(1001).NumeroFacturaReal, -1);
+    EXPECT_EQ(facturas(), 0);
+
+    // Written: invoiced, with its record.
+    memo = "[TBAI]\r\nVersion=1.2\r\nURLPoliticaFirma=" + kPoliticaTBAI + "\r\nHashPoliticaFirma=" +
+           kHashPoliticaTBAI +
+           "\r\nLicenciaTBAI=TBAIGIbjjMClHKH00849\r\nNIFEntidadDesarrolladora=B12345674\r\n"
+           "VersionSoftware=Tarvelo 1.0\r\n";
+    const int n = motor()->FacturacionAutomatica(nota, msg);
+    TRegistroClases::Instance().Instancia(QStringLiteral("TMDTicketBAI")) = nullptr;
+    TRegistroClases::Instance().Instancia(QStringLiteral("TMDFacturacion")) = nullptr;
+    officialschemas::SetFolder({});
+    EXPECT_EQ(n, 1001) << qPrintable(msg);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM BLOBTAB WHERE NombreTabla = 'FACTURA' AND ClaveTabla = '1001'"), 1);
+}
+
 INSTANTIATE_FOR_ENGINES(FacturaDefinitiva);

@@ -258,6 +258,53 @@ TEST_P(MotorFacturacion, AvisoDeFacturasNegativasCuentaFacturas)
     EXPECT_FALSE(m->AvisarFacturasImporteNegativo());
 }
 
+// What the company must configure for TicketBAI (its settings, its certificate) is told to the
+// user before anything is taken or written; a series outside the chain makes no record and
+// needs no settings.
+TEST_P(MotorFacturacion, SinAjustesTicketBAINoSeFacturaYSeAvisa)
+{
+    generales["TieneTicketBAI"] = "SI";
+    Nota(410, {{10, 21}});
+    Nota(411, {{10, 21}});
+    struct Caso {
+        const char* nombre;
+        QString ajustes, certificado;
+        QString aviso;
+    };
+    const Caso casos[] = {
+        {"ajustes", "Error: Faltan ajustes de TicketBAI de la empresa (Gipuzkoa)", "",
+         "No se puede facturar el albarán. Motivo: Faltan ajustes de TicketBAI de la empresa (Gipuzkoa)"},
+        {"certificado", "", "Error: No hay certificado de firma electrónica configurado.",
+         "No se puede facturar el albarán. Motivo: No hay certificado de firma electrónica configurado."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        servicios->ajustes = c.ajustes;
+        servicios->certificado = c.certificado;
+        sink.Clear();
+        QString msg;
+        EXPECT_EQ(Motor()->FacturacionAutomatica(410, msg), 0);
+        EXPECT_EQ(msg, c.ajustes.isEmpty() ? c.certificado : c.ajustes);
+        ASSERT_EQ(sink.Shown().size(), 1);
+        EXPECT_EQ(sink.Shown()[0].text, c.aviso);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 0);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE COALESCE(NumeroFactura, 0) <> 0"), 0);
+        EXPECT_TRUE(servicios->firmadas.isEmpty());
+        EXPECT_FALSE(ModuloDatos->LockTableActivo());
+    }
+    // A pro forma series is outside the chain: no record, no settings asked for.
+    servicios->ajustes = casos[0].ajustes;
+    servicios->certificado.clear();
+    auto proforma = Motor();
+    proforma->CodigoSerieFacturacion = 2;
+    QString msg;
+    EXPECT_EQ(proforma->FacturacionAutomatica(411, msg), 2001) << qPrintable(msg);
+    // Configured: the first note is invoiced under the first number of its series.
+    servicios->ajustes.clear();
+    EXPECT_EQ(Motor()->FacturacionAutomatica(410, msg), 1001) << qPrintable(msg);
+    EXPECT_TRUE(servicios->firmadas.contains(1001));
+}
+
 TEST_P(MotorFacturacion, SinServiciosTributariosNoSeGrabaNada)
 {
     generales["TieneTicketBAI"] = "SI";

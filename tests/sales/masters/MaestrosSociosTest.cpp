@@ -183,13 +183,14 @@ TEST_P(MaestrosSocios, DeletingOrCancellingAnAgentTakesItsRowsAlong)
     EXPECT_EQ(Texto("SELECT COUNT(*) FROM CONTACTO"), "0");
     EXPECT_EQ(Texto("SELECT COUNT(*) FROM BLOBTAB"), "0");
 
-    // Cancelling a new agent removes what was written under its key meanwhile.
+    // Cancelling a new agent removes what was written under its key meanwhile. The deleted
+    // agent's code is not proposed again.
     w->AgregarClick();
-    EXPECT_EQ(w->Table1->FieldByName("Codigo")->AsInteger(), 1);
+    EXPECT_EQ(w->Table1->FieldByName("Codigo")->AsInteger(), 2);
     w->Comision->Append();
     w->Comision->FieldByName("Comision")->SetValue(3.0);
     w->Comision->Post();
-    Sql("INSERT INTO CONTACTO (NombreTabla, CodigoTabla, CodigoContacto) VALUES ('AGENTE', '1', "
+    Sql("INSERT INTO CONTACTO (NombreTabla, CodigoTabla, CodigoContacto) VALUES ('AGENTE', '2', "
         "'1')");
     w->pbSalir->setFocus();
     w->pbCancelarClick();

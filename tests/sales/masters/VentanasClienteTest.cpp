@@ -6,6 +6,7 @@
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/RutinasRejilla.h"
+#include "core/data/module/ReferenciasMaestros.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/TextosINI.h"
 #include "core/dialogs/masters/TfGENECONT.h"
@@ -96,6 +97,20 @@ protected:
         EXPECT_TRUE(r.ok) << qPrintable(r.error);
         return r.rows.isEmpty() ? QVariant() : r.rows[0][0];
     }
+    // The rows as text: columns joined by ",", rows by ";".
+    QString Texto(const QString& sql)
+    {
+        const TSqlResult r = Empresa().Execute(sql);
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+        QStringList filas;
+        for (const auto& f : r.rows) {
+            QStringList c;
+            for (const QVariant& v : f)
+                c << v.toString();
+            filas << c.join(',');
+        }
+        return filas.join(';');
+    }
     template <class T> std::unique_ptr<T> Abrir()
     {
         auto w = std::make_unique<T>();
@@ -144,17 +159,17 @@ TEST_P(VentanasCliente, NewCustomersAreNumberedAroundTheWebRange)
 
 TEST_P(VentanasCliente, DuplicateTaxNumberIsAskedNotRefused)
 {
-    Sql("INSERT INTO CLIENTE (Codigo, Nombre, CIF) VALUES (1, 'Uno', 'B12345678')");
+    Sql("INSERT INTO CLIENTE (Codigo, Nombre, CIF) VALUES (1, 'Uno', 'B12345674')");
     auto w = Abrir<TfFACTCLIE>();
     w->AgregarClick();
     Poner(w.get(), "Codigo", 2);
-    Poner(w.get(), "CIF", "B 1234 5678");
+    Poner(w.get(), "CIF", "B 1234 5674");
     w->SalirCIF();
-    EXPECT_EQ(w->Table1->FieldByName("CIF")->AsString(), "B12345678");
+    EXPECT_EQ(w->Table1->FieldByName("CIF")->AsString(), "B12345674");
     EXPECT_TRUE(Mostrado("¡ Ya existe un Cliente con este CIF !. ¿ Quieres continuar de todas "
                          "maneras ?"));
     EXPECT_TRUE(w->GrabarDatos());
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE WHERE CIF = 'B12345678'").toInt(), 2);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE WHERE CIF = 'B12345674'").toInt(), 2);
 }
 
 TEST_P(VentanasCliente, LedgerAccountInASecondCompany)
@@ -623,23 +638,188 @@ TEST_P(VentanasCliente, DoubleClickSearchesStoreTheChosenCodes)
     w->pbCancelarClick();
 }
 
-TEST_P(VentanasCliente, ChangingPageStoresANewCustomerFirst)
+// Turning to another page while a new customer is entered asks before storing it: by default
+// (and in silent mode) the entry goes on unsaved on the new page.
+TEST_P(VentanasCliente, ChangingPageAsksBeforeStoringANewCustomer)
 {
+    const QString pregunta = "¿Desea grabar ahora el nuevo cliente? Si no lo graba, puede seguir "
+                             "introduciendo sus datos en esta página.";
     auto w = Abrir<TfFACTCLIE>();
     w->AgregarClick();
     Poner(w.get(), "Codigo", 70);
     Poner(w.get(), "Nombre", "Setenta");
     w->PageControl1->setCurrentWidget(w->findChild<QWidget*>("PaginaComercial"));
-    EXPECT_EQ(Valor("SELECT Nombre FROM CLIENTE WHERE Codigo = 70").toString(), "Setenta");
-    EXPECT_EQ(w->Estado(), TEstadoMaestro::Consulta);
+    EXPECT_TRUE(Mostrado(pregunta));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE WHERE Codigo = 70").toInt(), 0);
+    EXPECT_EQ(w->Estado(), TEstadoMaestro::Insercion);
     EXPECT_EQ(w->PageControl1->currentWidget()->objectName(), "PaginaComercial");
+    Poner(w.get(), "Tarifa", 3);
+    // Saying yes stores it, with what was typed on both pages, and stays on the page.
+    sink.Script({"SI"});
+    w->PageControl1->setCurrentWidget(w->findChild<QWidget*>("PaginaDomiciliacion"));
+    EXPECT_EQ(Texto("SELECT Nombre, Tarifa FROM CLIENTE WHERE Codigo = 70"), "Setenta,3");
+    EXPECT_EQ(w->Estado(), TEstadoMaestro::Consulta);
+    EXPECT_EQ(w->PageControl1->currentWidget()->objectName(), "PaginaDomiciliacion");
     // A new customer that cannot be stored stays being entered.
     w->AgregarClick();
     Poner(w.get(), "Codigo", 5500);
-    w->PageControl1->setCurrentWidget(w->findChild<QWidget*>("PaginaDomiciliacion"));
+    sink.Script({"SI"});
+    w->PageControl1->setCurrentWidget(w->findChild<QWidget*>("PaginaGeneral"));
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE WHERE Codigo = 5500").toInt(), 0);
     EXPECT_EQ(w->Estado(), TEstadoMaestro::Insercion);
     w->pbCancelarClick();
+}
+
+// The tax id of a Spanish customer is checked by its check character, as the invoices'
+// validation checks it, and the payment term must exist; both are refused at the post with
+// their message, the customer staying as typed.
+TEST_P(VentanasCliente, WrongTaxIdAndUnknownPaymentTermAreRefused)
+{
+    Tabla("FPAGO");
+    Sql("INSERT INTO FPAGO (Codigo, Descripcion) VALUES (1, 'Contado')");
+    Sql("INSERT INTO PAIS (Codigo, Nombre, CodigoPaisISO) VALUES ('DE', 'Alemania', 'DE'), "
+        "('ES', 'España', 'ES')");
+    const QString cifMal = " no es válido: no es un NIF, NIE o CIF español con su letra o dígito "
+                           "de control correcto !";
+    const struct {
+        const char* cif;
+        const char* clave;  // ClaveIdPaisResidencia
+        const char* pais;
+        const char* origen;
+        int formaPago;
+        const char* aviso; // "" : accepted
+    } casos[] = {
+        {"B12345674", "", "", "Nacional", 0, ""},
+        {"12345678Z", "1", "ES", "Nacional", 1, ""},
+        {"X1234567L", "", "", "Nacional", 0, ""},
+        {"", "", "", "Nacional", 0, ""},
+        {"AB123456", "3", "", "Nacional", 0, ""}, // a passport is no NIF
+        {"DE123456789", "2", "DE", "Intracomunitario", 0, ""},
+        {"B12345678", "", "", "Nacional", 0, "¡ El C.I.F. B12345678"},
+        {"12345678A", "1", "", "Nacional", 0, "¡ El C.I.F. 12345678A"},
+        {"B20123456B", "", "ES", "Nacional", 0, "¡ El C.I.F. B20123456B"},
+        {"B12345674", "", "", "Nacional", 99, "¡ No existe la Forma de Pago 99 !"},
+    };
+    auto w = Abrir<TfFACTCLIE>();
+    int codigo = 100;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cif);
+        sink.Clear();
+        w->AgregarClick();
+        Poner(w.get(), "Codigo", ++codigo);
+        Poner(w.get(), "CIF", c.cif);
+        Poner(w.get(), "ClaveIdPaisResidencia", c.clave);
+        Poner(w.get(), "CodigoPais", c.pais);
+        Poner(w.get(), "Origen", c.origen);
+        Poner(w.get(), "CodigoFPago", c.formaPago);
+        const bool grabado = w->GrabarDatos();
+        const QString aviso = QString::fromUtf8(c.aviso);
+        EXPECT_EQ(grabado, aviso.isEmpty());
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE WHERE Codigo = ?", {codigo}).toInt(),
+                  aviso.isEmpty() ? 1 : 0);
+        if (!aviso.isEmpty()) {
+            EXPECT_TRUE(MensajeMostrado(aviso));
+            if (aviso.startsWith("¡ El C.I.F."))
+                EXPECT_TRUE(MensajeMostrado(QString::fromUtf8(c.cif) + cifMal));
+            EXPECT_EQ(w->Estado(), TEstadoMaestro::Insercion) << "kept to be corrected";
+        }
+        w->pbCancelarClick();
+    }
+    // Leaving the payment term checks it at once.
+    w->AgregarClick();
+    Poner(w.get(), "Codigo", 200);
+    Poner(w.get(), "CodigoFPago", 98);
+    EXPECT_FALSE(w->ValidarDatosCliente("EditCodigoFPago"));
+    EXPECT_TRUE(Mostrado("¡ No existe la Forma de Pago 98 !"));
+    w->pbCancelarClick();
+}
+
+// A customer that a delivery note names is not deleted, on every deletion road, and the
+// message says which documents name it; one with no documents is deleted.
+TEST_P(VentanasCliente, CustomerNamedByDocumentsIsNotDeleted)
+{
+    Tabla("ALBARAN");
+    Tabla("FACTURA");
+    Sql("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (7, 'Siete'), (8, 'Ocho')");
+    Sql("INSERT INTO DIRCCION (CodigoCliente, Tipo, CodigoDireccion) VALUES (7, 'Pago', 'P')");
+    Sql("INSERT INTO ALBARAN (NumeroAlbaran, CodigoCliente) VALUES (1, 7), (2, 7)");
+    Sql("INSERT INTO FACTURA (NumeroFactura, CodigoCliente) VALUES (1, 7)");
+    auto w = Abrir<TfFACTCLIE>();
+    ASSERT_TRUE(w->Table1->FindKey({7}));
+    sink.Script({"SI"});
+    w->Eliminar1Click();
+    EXPECT_TRUE(Mostrado("¡ No se puede eliminar el registro 7 de CLIENTE: lo nombran documentos "
+                         "(2 albaranes, 1 factura) !"));
+    EXPECT_FALSE(MensajeMostrado("no puede eliminarse"));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE WHERE Codigo = 7").toInt(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM DIRCCION WHERE CodigoCliente = 7").toInt(), 1);
+    // The multiple deletion meets the same refusal and deletes only the free customer.
+    sink.Clear();
+    sink.Script({"SI", "SI", "NO"});
+    w->EliminacionMultiple1Click();
+    EXPECT_EQ(Texto("SELECT Codigo FROM CLIENTE ORDER BY Codigo"), "7");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM DIRCCION WHERE CodigoCliente = 7").toInt(), 1);
+    EXPECT_TRUE(MensajeMostrado("Han ocurrido incidencias en el proceso de eliminación"));
+}
+
+// The other masters that documents name; a document table not created yet names nothing.
+TEST_P(VentanasCliente, DocumentsNameArticlesAgentsAndPaymentTerms)
+{
+    Tabla("LALBARAN");
+    Tabla("ALBARAN");
+    Sql("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo) VALUES (1, 1, 'A1'), "
+        "(1, 2, 'A1'), (2, 1, 'A2')");
+    Sql("INSERT INTO ALBARAN (NumeroAlbaran, CodigoAgente, CodigoFPago) VALUES (1, 5, 2)");
+    const struct {
+        const char* tabla;
+        QVariant clave;
+        const char* documentos;
+    } casos[] = {
+        {"ARTICULO", QString("A1"), "2 líneas de albarán"},
+        {"ARTICULO", QString("a2"), "1 línea de albarán"}, // texts compare as the engines do
+        {"ARTICULO", QString("A3"), ""},
+        {"AGENTE", 5, "1 albarán"},
+        {"FPAGO", 2, "1 albarán"},
+        {"FPAGO", 3, ""},
+        {"CLIENTE", 1, ""},       // no FACTURA, PEDIDO, ORDENF table yet
+        {"dbo.AGENTE", 5, "1 albarán"},
+        {"SERIE", 1, ""},         // documents follow their series: not a master here
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tabla);
+        EXPECT_EQ(DocumentosQueNombranMaestro(Empresa(), c.tabla, c.clave), c.documentos);
+    }
+}
+
+// After customer N is deleted the next new customer is not given N: only typing it uses it.
+TEST_P(VentanasCliente, DeletedCustomerCodeIsNotProposedAgain)
+{
+    Sql("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (1, 'Uno'), (2, 'Dos'), (3, 'Tres')");
+    auto w = Abrir<TfFACTCLIE>();
+    ASSERT_TRUE(w->Table1->FindKey({3}));
+    sink.Script({"SI"});
+    w->Eliminar1Click();
+    ASSERT_EQ(Valor("SELECT COUNT(*) FROM CLIENTE WHERE Codigo = 3").toInt(), 0);
+    ASSERT_TRUE(w->Table1->FindKey({2}));
+    sink.Script({"SI"});
+    w->Eliminar1Click();
+    w->AgregarClick();
+    EXPECT_EQ(w->Table1->FieldByName("Codigo")->AsInteger(), 4);
+    // The user may still choose a deleted code.
+    Poner(w.get(), "Codigo", 3);
+    Poner(w.get(), "Nombre", "Tres otra vez");
+    EXPECT_TRUE(w->SalirClave(3));
+    EXPECT_TRUE(w->GrabarDatos());
+    EXPECT_EQ(Valor("SELECT Nombre FROM CLIENTE WHERE Codigo = 3").toString(), "Tres otra vez");
+    w->pbCancelarClick();
+    // A new window, as on another workstation, knows it too; and so does the conversion of a
+    // prospect.
+    w.reset();
+    auto otra = Abrir<TfFACTCLIE>();
+    otra->AgregarClick();
+    EXPECT_EQ(otra->Table1->FieldByName("Codigo")->AsInteger(), 4);
+    otra->pbCancelarClick();
+    EXPECT_EQ(SiguienteCodigo(Empresa(), "CLIENTE", 0, 0), 4);
 }
 
 TEST_P(VentanasCliente, WarningHeadingsComeFromThePopUpMenu)
@@ -890,6 +1070,62 @@ TEST_P(VentanasCliente, WindowsAreRegistered)
 }
 
 INSTANTIATE_FOR_ENGINES(VentanasCliente);
+
+// A company as a new user finds it: no table but the ones the program creates itself.
+class VentanaClienteEmpresaNueva : public ModuloDatosATest
+{
+protected:
+    void SetUp() override
+    {
+        ModuloDatosATest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ModuloDatos = modulo.get();
+        RegistrarMaestrosVentas();
+        // Where the program's start finds the table definitions.
+        ConfiguracionInicio().PathBaseDatosGeneral = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+    }
+    void TearDown() override
+    {
+        ModuloDatos = nullptr;
+        ModuloDatosATest::TearDown();
+    }
+    QString Mostrados() const
+    {
+        QStringList textos;
+        for (const auto& e : sink.Shown())
+            textos << e.kind + ": " + e.text;
+        return textos.join("\n");
+    }
+};
+
+// Opening the customers and adding one shows no message, and saving it no error: no detail is
+// read with a key its master does not have, and the tables the window opens are created as the
+// program creates them.
+TEST_P(VentanaClienteEmpresaNueva, OpeningAddingAndSavingShowNoDialog)
+{
+    auto w = std::make_unique<TfFACTCLIE>();
+    w->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(sink.Shown().isEmpty()) << qPrintable(Mostrados());
+    w->AgregarClick();
+    EXPECT_TRUE(sink.Shown().isEmpty()) << qPrintable(Mostrados());
+    EXPECT_EQ(w->Table1->FieldByName("Codigo")->AsInteger(), 1);
+    w->Table1->FieldByName("Nombre")->SetAsString("Primer cliente");
+    w->Table1->FieldByName("CIF")->SetAsString("B12345674");
+    EXPECT_TRUE(w->GrabarDatos());
+    // A company without accounting parameters only says that the ledger account is not made.
+    EXPECT_EQ(Mostrados(), "I: Debe introducir los parámetros de contabilidad para crear la "
+                           "cuenta automáticamente");
+    sink.Clear();
+    w->pbCancelarClick();
+    ASSERT_TRUE(w->Table1->FindKey({1}));
+    EXPECT_EQ(w->Table1->FieldByName("CIF")->AsString(), "B12345674");
+    EXPECT_TRUE(w->DirAlternativa->IsEmpty());
+    EXPECT_TRUE(sink.Shown().isEmpty()) << qPrintable(Mostrados());
+}
+
+INSTANTIATE_FOR_ENGINES(VentanaClienteEmpresaNueva);
 
 } // namespace
 

@@ -12,12 +12,12 @@
 
 #include <gtest/gtest.h>
 
-namespace Alta240 = LROE_PJ_240_1_1_FacturasEmitidas_ConSG_AltaRespuesta_V1_0_1;
-namespace Alta140 = LROE_PF_140_1_1_Ingresos_ConfacturaConSG_AltaRespuesta_V1_0_2;
-namespace Anula240 = LROE_PJ_240_1_1_FacturasEmitidas_ConSG_AnulacionRespuesta_V1_0_0;
-namespace Anula140 = LROE_PF_140_1_1_Ingresos_ConfacturaConSG_AnulacionRespuesta_V1_0_0;
-namespace SinSG240 = LROE_PJ_240_1_2_FacturasEmitidas_SinSG_AltaModifRespuesta_V1_0_1;
-namespace SinSG140 = LROE_PF_140_1_2_Ingresos_ConfacturaSinSG_AltaModifRespuesta_V1_0_1;
+namespace RAlta240 = LROE_PJ_240_1_1_FacturasEmitidas_ConSG_AltaRespuesta_V1_0_1;
+namespace RAlta140 = LROE_PF_140_1_1_Ingresos_ConfacturaConSG_AltaRespuesta_V1_0_2;
+namespace RAnula240 = LROE_PJ_240_1_1_FacturasEmitidas_ConSG_AnulacionRespuesta_V1_0_0;
+namespace RAnula140 = LROE_PF_140_1_1_Ingresos_ConfacturaConSG_AnulacionRespuesta_V1_0_0;
+namespace RSinSG240 = LROE_PJ_240_1_2_FacturasEmitidas_SinSG_AltaModifRespuesta_V1_0_1;
+namespace RSinSG140 = LROE_PF_140_1_2_Ingresos_ConfacturaSinSG_AltaModifRespuesta_V1_0_1;
 
 using namespace lroetest;
 using Kind = xmlbind::EXMLBindingError::Kind;
@@ -31,7 +31,7 @@ const QString DescripcionEU = QString::fromUtf8("Hartzailearen IFZ ez dago ident
                                                 "Zuzendu «A-0401» fakturaren zenbakia · ñ");
 
 // One answer of the given kind: which wrapper names the invoice inside a record.
-enum class Shape { ConSG, Anulacion, SinSG240, SinSG140 };
+enum class Shape { ConSG, Anulacion, RSinSG240, RSinSG140 };
 
 struct Kind_ {
     const char* tag;
@@ -43,47 +43,47 @@ struct Kind_ {
     const char* xsd;
 };
 
-const Kind_ Alta240Kind{Alta240::RootTag,
-                        Alta240::Namespace,
+const Kind_ Alta240Kind{RAlta240::RootTag,
+                        RAlta240::Namespace,
                         "240",
                         "1.1",
                         "A00",
                         Shape::ConSG,
                         "LROE_PJ_240_1_1_FacturasEmitidas_ConSG_AltaRespuesta_V1_0_1.xsd"};
-const Kind_ Alta140Kind{Alta140::RootTag,
-                        Alta140::Namespace,
+const Kind_ Alta140Kind{RAlta140::RootTag,
+                        RAlta140::Namespace,
                         "140",
                         "1.1",
                         "A00",
                         Shape::ConSG,
                         "LROE_PF_140_1_1_Ingresos_ConfacturaConSG_AltaRespuesta_V1_0_2.xsd"};
-const Kind_ Anula240Kind{Anula240::RootTag,
-                         Anula240::Namespace,
+const Kind_ Anula240Kind{RAnula240::RootTag,
+                         RAnula240::Namespace,
                          "240",
                          "1.1",
                          "AN0",
                          Shape::Anulacion,
                          "LROE_PJ_240_1_1_FacturasEmitidas_ConSG_AnulacionRespuesta_V1_0_0.xsd"};
-const Kind_ Anula140Kind{Anula140::RootTag,
-                         Anula140::Namespace,
+const Kind_ Anula140Kind{RAnula140::RootTag,
+                         RAnula140::Namespace,
                          "140",
                          "1.1",
                          "AN0",
                          Shape::Anulacion,
                          "LROE_PF_140_1_1_Ingresos_ConfacturaConSG_AnulacionRespuesta_V1_0_0.xsd"};
-const Kind_ SinSG240Kind{SinSG240::RootTag,
-                         SinSG240::Namespace,
+const Kind_ SinSG240Kind{RSinSG240::RootTag,
+                         RSinSG240::Namespace,
                          "240",
                          "1.2",
                          "A00",
-                         Shape::SinSG240,
+                         Shape::RSinSG240,
                          "LROE_PJ_240_1_2_FacturasEmitidas_SinSG_AltaModifRespuesta_V1_0_1.xsd"};
-const Kind_ SinSG140Kind{SinSG140::RootTag,
-                         SinSG140::Namespace,
+const Kind_ SinSG140Kind{RSinSG140::RootTag,
+                         RSinSG140::Namespace,
                          "140",
                          "1.2",
                          "A00",
-                         Shape::SinSG140,
+                         Shape::RSinSG140,
                          "LROE_PF_140_1_2_Ingresos_ConfacturaSinSG_AltaModifRespuesta_V1_0_1.xsd"};
 
 QString Registro(Shape shape, const QString& numero, bool conError)
@@ -97,10 +97,10 @@ QString Registro(Shape shape, const QString& numero, bool conError)
     case Shape::Anulacion:
         identificacion = "<Identificador><IDFactura>" + id + "</IDFactura></Identificador>";
         break;
-    case Shape::SinSG240:
+    case Shape::RSinSG240:
         identificacion = "<IDFactura>" + id + "</IDFactura>";
         break;
-    case Shape::SinSG140:
+    case Shape::RSinSG140:
         identificacion = "<IDIngreso>" + id + "</IDIngreso>";
         break;
     }
@@ -194,21 +194,21 @@ Loaded LoadAs(const Kind_& kind, const QString& path)
         return Read(r.Identificador().IDFactura(), r.SituacionRegistro());
     };
     if (&kind == &Alta240Kind)
-        return Walk(Alta240::LoadLROEPJ240FacturasEmitidasConSGAltaRespuesta(path),
+        return Walk(RAlta240::LoadLROEPJ240FacturasEmitidasConSGAltaRespuesta(path),
                     viaIdentificador);
     if (&kind == &Alta140Kind)
-        return Walk(Alta140::LoadLROEPF140IngresosConFacturaConSGAltaRespuesta(path),
+        return Walk(RAlta140::LoadLROEPF140IngresosConFacturaConSGAltaRespuesta(path),
                     viaIdentificador);
     if (&kind == &Anula240Kind)
-        return Walk(Anula240::LoadLROEPJ240FacturasEmitidasConSGAnulacionRespuesta(path),
+        return Walk(RAnula240::LoadLROEPJ240FacturasEmitidasConSGAnulacionRespuesta(path),
                     viaIdentificador);
     if (&kind == &Anula140Kind)
-        return Walk(Anula140::LoadLROEPF140IngresosConFacturaConSGAnulacionRespuesta(path),
+        return Walk(RAnula140::LoadLROEPF140IngresosConFacturaConSGAnulacionRespuesta(path),
                     viaIdentificador);
     if (&kind == &SinSG240Kind)
-        return Walk(SinSG240::LoadLROEPJ240FacturasEmitidasSinSGAltaModifRespuesta(path),
+        return Walk(RSinSG240::LoadLROEPJ240FacturasEmitidasSinSGAltaModifRespuesta(path),
                     [](const auto& r) { return Read(r.IDFactura(), r.SituacionRegistro()); });
-    return Walk(SinSG140::LoadLROEPF140IngresosConFacturaSinSGAltaModifRespuesta(path),
+    return Walk(RSinSG140::LoadLROEPF140IngresosConFacturaSinSGAltaModifRespuesta(path),
                 [](const auto& r) { return Read(r.IDIngreso(), r.SituacionRegistro()); });
 }
 
@@ -246,13 +246,13 @@ TEST_F(LroeResponses, EveryLoadReadsItsRecordsInDocumentOrder)
 
 TEST_F(LroeResponses, TheAuthoritysPublishedSampleAnswersLoad)
 {
-    const auto correcta = Alta240::LoadLROEPJ240FacturasEmitidasConSGAltaRespuesta(
+    const auto correcta = RAlta240::LoadLROEPJ240FacturasEmitidasConSGAltaRespuesta(
         schemacheck::SampleFile("LROE_240_FacturasEmitidasConSG_Correcta.xml"));
     ASSERT_EQ(correcta.Registros().Count(), 2);
     EXPECT_EQ(correcta.Registros().Items(1).Identificador().IDFactura().NumFactura(), "0101");
     EXPECT_EQ(correcta.Registros().Items(1).SituacionRegistro().EstadoRegistro(), "Correcto");
     EXPECT_EQ(correcta.Cabecera().ObligadoTributario().NIF(), "B00000034");
-    const auto incorrecta = Alta240::LoadLROEPJ240FacturasEmitidasConSGAltaRespuesta(
+    const auto incorrecta = RAlta240::LoadLROEPJ240FacturasEmitidasConSGAltaRespuesta(
         schemacheck::SampleFile("LROE_240_FacturasEmitidasConSG_Incorrecta.xml"));
     ASSERT_GE(incorrecta.Registros().Count(), 1);
     bool sawError = false;
@@ -265,7 +265,7 @@ TEST_F(LroeResponses, TheAuthoritysPublishedSampleAnswersLoad)
 
 TEST_F(LroeResponses, AnswersOfAnotherModelOperationOrVersionAreNotSupported)
 {
-    QString v101 = QString(Alta240::Namespace);
+    QString v101 = QString(RAlta240::Namespace);
     struct Case {
         const char* what;
         const Kind_* file;
@@ -279,7 +279,7 @@ TEST_F(LroeResponses, AnswersOfAnotherModelOperationOrVersionAreNotSupported)
         {"namespace in other letter case",
          &Anula140Kind,
          &Anula140Kind,
-         QString(Anula140::Namespace).toUpper(),
+         QString(RAnula140::Namespace).toUpper(),
          {},
          true},
         {"240 answer to the 140 function", &Alta240Kind, &Alta140Kind, {}, {}, false},
@@ -291,7 +291,7 @@ TEST_F(LroeResponses, AnswersOfAnotherModelOperationOrVersionAreNotSupported)
         {"140 answer of version 1.0.1",
          &Alta140Kind,
          &Alta140Kind,
-         QString(Alta140::Namespace).replace("V1_0_2", "V1_0_1"),
+         QString(RAlta140::Namespace).replace("V1_0_2", "V1_0_1"),
          {},
          false},
         {"240 answer of version 1.0.2",
@@ -319,7 +319,7 @@ TEST_F(LroeResponses, AnswersOfAnotherModelOperationOrVersionAreNotSupported)
         }
     }
     // A root in no namespace is not the answer either.
-    const QString bare = Write(QByteArray("<") + SinSG240::RootTag + "/>");
+    const QString bare = Write(QByteArray("<") + RSinSG240::RootTag + "/>");
     EXPECT_EQ(ErrorOf([&] { LoadAs(SinSG240Kind, bare); }), Kind::Cast);
 }
 
@@ -339,7 +339,7 @@ TEST_F(LroeResponses, AbsentOrEmptyRegistrosGiveNoRecordsAndMissingPartsReadEmpt
     // Reads of absent elements leave them, empty, at the end of their parent in memory only.
     const QByteArray text = TwoRecords(Alta240Kind);
     const QString path = Write(text);
-    auto root = Alta240::LoadLROEPJ240FacturasEmitidasConSGAltaRespuesta(path);
+    auto root = RAlta240::LoadLROEPJ240FacturasEmitidasConSGAltaRespuesta(path);
     auto situacion = root.Registros().Items(0).SituacionRegistro();
     EXPECT_EQ(situacion.CodigoErrorRegistro(), "");
     EXPECT_EQ(situacion.xml(), "<SituacionRegistro><EstadoRegistro>Correcto</EstadoRegistro>"
@@ -370,27 +370,27 @@ TEST_F(LroeResponses, EveryRegistrosListInsertsAtZeroFirst)
         const QString path = Write(Answer(*kind, ""));
         if (kind == &Alta240Kind)
             ExpectListInsertsFirst(
-                Alta240::LoadLROEPJ240FacturasEmitidasConSGAltaRespuesta(path).Registros(),
+                RAlta240::LoadLROEPJ240FacturasEmitidasConSGAltaRespuesta(path).Registros(),
                 "Registro");
         else if (kind == &Alta140Kind)
             ExpectListInsertsFirst(
-                Alta140::LoadLROEPF140IngresosConFacturaConSGAltaRespuesta(path).Registros(),
+                RAlta140::LoadLROEPF140IngresosConFacturaConSGAltaRespuesta(path).Registros(),
                 "Registro");
         else if (kind == &Anula240Kind)
             ExpectListInsertsFirst(
-                Anula240::LoadLROEPJ240FacturasEmitidasConSGAnulacionRespuesta(path).Registros(),
+                RAnula240::LoadLROEPJ240FacturasEmitidasConSGAnulacionRespuesta(path).Registros(),
                 "Registro");
         else if (kind == &Anula140Kind)
             ExpectListInsertsFirst(
-                Anula140::LoadLROEPF140IngresosConFacturaConSGAnulacionRespuesta(path).Registros(),
+                RAnula140::LoadLROEPF140IngresosConFacturaConSGAnulacionRespuesta(path).Registros(),
                 "Registro");
         else if (kind == &SinSG240Kind)
             ExpectListInsertsFirst(
-                SinSG240::LoadLROEPJ240FacturasEmitidasSinSGAltaModifRespuesta(path).Registros(),
+                RSinSG240::LoadLROEPJ240FacturasEmitidasSinSGAltaModifRespuesta(path).Registros(),
                 "Registro");
         else
             ExpectListInsertsFirst(
-                SinSG140::LoadLROEPF140IngresosConFacturaSinSGAltaModifRespuesta(path).Registros(),
+                RSinSG140::LoadLROEPF140IngresosConFacturaSinSGAltaModifRespuesta(path).Registros(),
                 "Registro");
     }
 }
@@ -419,9 +419,9 @@ TEST_F(LroeResponses, MissingOrMalformedFilesFailToParse)
 TEST_F(LroeResponses, RecordsOutlastTheRootView)
 {
     const QString path = Write(TwoRecords(SinSG240Kind));
-    SinSG240::TXMLSituacionRegistroType_tiposcomplejos situacion;
+    RSinSG240::TXMLSituacionRegistroType_tiposcomplejos situacion;
     {
-        auto root = SinSG240::LoadLROEPJ240FacturasEmitidasSinSGAltaModifRespuesta(path);
+        auto root = RSinSG240::LoadLROEPJ240FacturasEmitidasSinSGAltaModifRespuesta(path);
         situacion = root.Registros().Items(1).SituacionRegistro();
     }
     EXPECT_EQ(situacion.DescripcionErrorRegistroEU(), DescripcionEU);

@@ -219,6 +219,65 @@ TEST_P(FirmaTicketBAI, InsideTheCallersTransactionAFailureRollsTheInvoiceBack)
     EXPECT_EQ(Firma(7001).size(), 100);
 }
 
+// A company whose TicketBAI settings miss what a record carries (or is signed with) gets no
+// record and no signature, and is told which keys to write and where; with them written the
+// same invoice is signed.
+TEST_P(FirmaTicketBAI, MissingSettingsAreNamedAndNothingIsWritten)
+{
+    const QString completo = memo;
+    const auto sin = [&completo](const QStringList& claves, const QString& extra = {}) {
+        QString m = completo;
+        for (const QString& c : claves)
+            m.remove(QRegularExpression("\\r\\n" + c + "=[^\\r]*"));
+        return m.replace("[TBAI]", "[TBAI]" + extra);
+    };
+    struct Caso {
+        const char* nombre;
+        QString memo;
+        QString organismo;
+        bool demo;
+        QStringList faltan;
+    };
+    const QStringList todas = {"LicenciaTBAI", "NIFEntidadDesarrolladora", "VersionSoftware",
+                               "URLPoliticaFirma", "HashPoliticaFirma"};
+    const Caso casos[] = {
+        {"sin ajustes", "", "Gipuzkoa", false, todas},
+        {"sección vacía", "[TBAI]\r\n[SDH]\r\nModo=Real\r\n", "Gipuzkoa", false, todas},
+        {"sin licencia", sin({"LicenciaTBAI"}), "Araba", false, {"LicenciaTBAI"}},
+        {"pruebas sin licencia de la provincia", sin({}, "\r\nModo=Pruebas"), "Gipuzkoa", false,
+         {"LicenciaTBAIPruebasGipuzkoa"}},
+        {"demostración: sin firma, la política no hace falta", "", "Gipuzkoa", true,
+         {"LicenciaTBAI", "NIFEntidadDesarrolladora", "VersionSoftware"}},
+    };
+    Factura(7001);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        memo = c.memo;
+        parametros["OrganismoTributario"] = c.organismo;
+        ConfiguracionInicio().ModoDemo = c.demo ? "TicketBAIDemo" : "";
+        const QString r = tbai->FirmarTicketBAI(7001);
+        EXPECT_TRUE(r.startsWith("Error: Faltan ajustes de TicketBAI de la empresa (" + c.organismo +
+                                 ")"))
+            << qPrintable(r);
+        for (const QString& clave : todas)
+            EXPECT_EQ(r.contains("  " + clave + "="), c.faltan.contains(clave)) << qPrintable(clave);
+        for (const QString& clave : c.faltan)
+            EXPECT_TRUE(r.contains("  " + clave + "=")) << qPrintable(clave);
+        EXPECT_TRUE(r.contains("sección [TBAI]"));
+        EXPECT_TRUE(r.contains("Tablas > Parámetros > de Facturación"));
+        EXPECT_EQ(Guardados(7001), 0);
+        EXPECT_EQ(Firma(7001), "");
+        EXPECT_EQ(Situacion(7001), "");
+        EXPECT_TRUE(tbai->FirmarTicketBAIAnulada(7001).startsWith("Error: Faltan ajustes"));
+    }
+    ConfiguracionInicio().ModoDemo.clear();
+    memo = completo;
+    parametros["OrganismoTributario"] = "Gipuzkoa";
+    EXPECT_EQ(tbai->ComprobarAjustesRegistro(), "");
+    ASSERT_EQ(tbai->FirmarTicketBAI(7001), "");
+    EXPECT_EQ(Firma(7001).size(), 100);
+}
+
 TEST_P(FirmaTicketBAI, CancellationRecordSignedAndStored)
 {
     Factura(7012);
@@ -381,6 +440,8 @@ TEST_P(InterrupcionTicketBAI, TwoSessionsQuotingTheSamePreviousInvoice)
             }
             TMDTicketBAI segunda(nullptr, &otra, modulo.get());
             segunda.ParametroGeneral = [this](const QString& n) { return parametros[n]; };
+            // The same company's TicketBAI settings.
+            segunda.CfgOrganismoTributario = [this] { return memo; };
             conectada.set_value();
             resultadoSegunda = segunda.FirmarTicketBAI(7003);
             otra.Conexion().Close();

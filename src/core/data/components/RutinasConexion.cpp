@@ -1,4 +1,5 @@
 #include "core/data/components/RutinasConexion.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/components/SesionDatos.h"
 
@@ -11,7 +12,6 @@
 namespace
 {
 
-const QString kCRLF = QStringLiteral("\r\n");
 
 // The value of a "Key=Value" line of a parameter list; keys compare without case.
 QString ValorParametro(const QStringList& params, const QString& clave)

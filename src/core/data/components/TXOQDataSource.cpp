@@ -115,12 +115,28 @@ void TXOQDataSource::AplicarRango(TXOQTable* detalle, TField* campo)
     }
     detalle->AplicandoMasterDetail = true;
     try {
+        // A master without a row (or with an empty linking field) has no details: nothing of
+        // it is compared, not even as an empty text.
+        TDataSet* maestro = DataSet();
+        const TDataSetState estado = maestro->State();
+        bool sinFila = !maestro->Active() ||
+                       (maestro->IsEmpty() && estado != dsInsert && estado != dsEdit);
         QVariantList valores;
-        for (const QString& n : nombres)
-            valores << DataSet()->FieldByName(n)->AsString();
-        detalle->SetRange(valores, valores);
+        for (const QString& n : nombres) {
+            TField* f = maestro->FieldByName(n);
+            sinFila = sinFila || f->IsNull();
+            valores << f->AsString();
+        }
+        if (sinFila)
+            detalle->SetRangeSinFilas();
+        else
+            detalle->SetRange(valores, valores);
     } catch (const std::exception& e) {
         detalle->AplicandoMasterDetail = false;
+        // A detail that cannot be read says so once, not at every move of its master.
+        if (detalle->ErrorMaestroDetalleMostrado)
+            return;
+        detalle->ErrorMaestroDetalleMostrado = true;
         const QString motivo = QString::fromUtf8(e.what());
         TMensajeria::Instance().Mostrar(QStringLiteral("A"),
                                         "Error en el evento OnDataChange de " + objectName() +
@@ -129,5 +145,6 @@ void TXOQDataSource::AplicarRango(TXOQTable* detalle, TField* campo)
         TMensajeria::Instance().Mostrar(QStringLiteral("A"), motivo);
         return;
     }
+    detalle->ErrorMaestroDetalleMostrado = false;
     detalle->AplicandoMasterDetail = false;
 }

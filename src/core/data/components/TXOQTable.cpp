@@ -8,6 +8,7 @@
 #include "core/data/components/TXOQQuery.h"
 #include "platform/base/MessageSink.h"
 #include "platform/db/SqlCatalogue.h"
+#include "platform/db/SqlMissingTables.h"
 
 #include <algorithm>
 
@@ -286,7 +287,13 @@ void TXOQTable::LeerCatalogoIndices()
         TSqlConnection* conexion = Conexion();
         if (!conexion || !conexion->IsOpen())
             return;
-        for (const TSqlIndexInfo& indice : conexion->Catalogue().Indexes(fTableName))
+        QVector<TSqlIndexInfo> indices = conexion->Catalogue().Indexes(fTableName);
+        // A table not made yet is made now, so that its rows are read in its key's order
+        // from the first opening on.
+        if (indices.isEmpty() && !conexion->Catalogue().TableExists(fTableName) &&
+            CreateMissingTable(*conexion, fTableName))
+            indices = conexion->Catalogue().Indexes(fTableName);
+        for (const TSqlIndexInfo& indice : indices)
             ListaCamposIndices << indice.name + QLatin1Char('=') + indice.fields.join('|');
     } catch (const std::exception&) {
         ListaCamposIndices.clear(); // an unusable connection leaves the catalogue empty

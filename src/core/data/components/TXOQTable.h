@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "core/data/components/TXOQDatabase.h"
 class TXOQDataSource;
@@ -142,7 +143,14 @@ public:
     TSentenciaVentana SentenciaSondeo(const QVariantList& clave) const;
 
     // ---- ranges, key search and locate (TXOQTableRangos.cpp) ----------------------------
+    // A value at a position the index has no field for (the index could not be read: the
+    // table is missing or has no such index) runs nothing: EDatabaseError on an open table; on
+    // a table not open (a detail too) the range waits for the open, which raises the error
+    // when the index is still unknown then.
     void SetRange(const QVariantList& desde, const QVariantList& hasta);
+    // The range of a detail whose master has no row: no rows, read with a condition that
+    // holds no key value (a missing master value is never compared as an empty text or 0).
+    void SetRangeSinFilas();
     void CancelRange();
     bool FindKey(const QVariantList& valores);
     void FindNearest(const QVariantList& valores);
@@ -213,6 +221,9 @@ public:
     bool Eliminando = false;
     QPointer<TXOQDataSource> MyDataSource;
     bool AplicandoMasterDetail = false;
+    // The master/detail range of this detail failed and the failure was shown: the next
+    // failures stay silent until a range applies again.
+    bool ErrorMaestroDetalleMostrado = false;
     bool Mostrar100Percent = false;
     QString NumRegistrosBloqueInicial = QStringLiteral("50");
 
@@ -319,6 +330,12 @@ private:
     // ranges and search
     QString CondicionLimiteRango(int k, const QVariantList& limites, const QString& lado,
                                  int h) const;
+    // Reads the window of the current Range and makes the table active.
+    void LeerVentanaRango();
+    // Builds the range set before the index was known (EDatabaseError when it still is not).
+    void AplicarRangoPendiente();
+    // Why the index fields are unknown: the table is missing, unconnected, or lacks the index.
+    QString MotivoSinIndice();
     bool ClaveEnBloque(const QString& tipo, const QVariantList& clave);
     bool FilaCoincide(const QVector<QVariant>& fila, const QVector<TSqlColumn>& columnas,
                       const QVariantList& clave) const;
@@ -352,6 +369,8 @@ private:
     TFilterRecordEvent FExtOnFilterRecord;
 
     QVector<bool> m_anulables; // per index field: may hold NULL
+    // A range set while the index was unknown (the table not bound yet): built at the open.
+    std::optional<std::pair<QVariantList, QVariantList>> m_rangoPendiente;
     QPointer<TXOQDatabase> m_database;
     QString m_cadenaConexion;
     std::unique_ptr<TSqlConnection> m_conexionPropia;

@@ -2,6 +2,8 @@
 #include "core/data/components/RutinasConexion.h"
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
+#include "platform/db/SqlCatalogue.h"
+#include "platform/db/dataset/DatabaseError.h"
 
 #include <QDateTime>
 
@@ -96,6 +98,18 @@ void TXOQTable::SetRange(const QVariantList& desde, const QVariantList& hasta)
         SetDatabaseName(QString());
     const int n = int(std::max(desde.size(), hasta.size()));
     CargarIndiceSiHaceFalta();
+    m_rangoPendiente.reset();
+    // Each value is compared with the index field of its position: a value without one would
+    // leave its comparison without a column. A table not open builds its range when it opens
+    // (a detail whose table is missing is created, or reported, by whoever opens it); an open
+    // one cannot be read.
+    if (n > NombresCamposIndice.size()) {
+        Range.clear();
+        if (fActive)
+            throw EDatabaseError(MotivoSinIndice());
+        m_rangoPendiente = std::make_pair(desde, hasta);
+        return;
+    }
     Range.clear();
     QVariantList inicio(n), fin(n);
     int i = 0;
@@ -126,6 +140,29 @@ void TXOQTable::SetRange(const QVariantList& desde, const QVariantList& hasta)
         CancelRange();
         return;
     }
+    LeerVentanaRango();
+}
+
+void TXOQTable::SetRangeSinFilas()
+{
+    TBandera aplicando(MyDataSource ? &MyDataSource->AplicandoSetRange : nullptr);
+    if (AplicandoMasterDetail && !fActive && fDatabaseName.isEmpty())
+        SetDatabaseName(QString());
+    CargarIndiceSiHaceFalta();
+    m_rangoPendiente.reset();
+    Range = QStringLiteral("1=2");
+    // As above: a table whose index is unknown is read by nobody before it opens.
+    if (NombresCamposIndice.isEmpty()) {
+        if (fActive)
+            throw EDatabaseError(MotivoSinIndice());
+        return;
+    }
+    if (fActive || AplicandoMasterDetail)
+        LeerVentanaRango();
+}
+
+void TXOQTable::LeerVentanaRango()
+{
     const bool rejilla = RejillaVisible() != nullptr;
     if (rejilla)
         m_ds->DisableControls();
@@ -145,8 +182,44 @@ void TXOQTable::SetRange(const QVariantList& desde, const QVariantList& hasta)
     fActive = true;
 }
 
+QString TXOQTable::MotivoSinIndice()
+{
+    TSqlConnection* conexion = nullptr;
+    try {
+        conexion = Conexion();
+    } catch (const std::exception&) {
+    }
+    if (!conexion || !conexion->IsOpen())
+        return QStringLiteral("La tabla ") + fTableName +
+               QStringLiteral(" no está conectada a ninguna base de datos");
+    bool existe = true;
+    try {
+        existe = conexion->Catalogue().TableExists(fTableName);
+    } catch (const std::exception&) {
+    }
+    // The wording of a missing object, which the callers that create missing tables look for.
+    if (!existe)
+        return QStringLiteral("El nombre de objeto '") + fTableName +
+               QStringLiteral("' no es válido. La tabla no existe en la base de datos.");
+    return QStringLiteral("La tabla ") + fTableName + QStringLiteral(" no tiene el índice ") +
+           (fIndexName.isEmpty() ? QStringLiteral("principal") : fIndexName) +
+           QStringLiteral(" con el que se lee.");
+}
+
+void TXOQTable::AplicarRangoPendiente()
+{
+    if (!m_rangoPendiente)
+        return;
+    const auto [desde, hasta] = *m_rangoPendiente;
+    SetRange(desde, hasta);
+    // Still no index to write it with: the table is not read without its range.
+    if (m_rangoPendiente)
+        throw EDatabaseError(MotivoSinIndice());
+}
+
 void TXOQTable::CancelRange()
 {
+    m_rangoPendiente.reset();
     Range.clear();
     if (fActive) {
         Close();

@@ -355,6 +355,7 @@ void TXOQTable::Open()
     if (m_database)
         EstablecerFormatoFechaSQL(m_database->FormatoFechaSQL);
     CargarIndiceSiHaceFalta();
+    AplicarRangoPendiente();
     if (m_ds->SQL().Text().isEmpty()) {
         const TSentenciaVentana primera = ConstruirSQLVentana(QStringLiteral("first"));
         m_ds->SQL().SetText(primera.sql);

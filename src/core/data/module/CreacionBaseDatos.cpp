@@ -1,7 +1,9 @@
 #include "core/data/module/CreacionBaseDatos.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TablasTemporales.h"
+#include "core/data/module/FormatosImpresoPredeterminados.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/data/module/InteraccionDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
@@ -16,7 +18,6 @@
 namespace
 {
 
-const QString kCRLF = QStringLiteral("\r\n");
 // The program's empty date, the default of date columns (ISO: both engines compare it).
 const QString kFechaVaciaISO = QStringLiteral("1899-12-30 00:00:00");
 
@@ -227,16 +228,48 @@ bool EjecutarCreacion(TSqlConnection& conexion, const QStringList& sentencias,
     return true;
 }
 
-// The first company of a new EMPRESA table, and its database.
-void CrearPrimeraEmpresa(TSqlConnection& conexion, const QString& nombreFisico,
-                         const TOpcionesCreacionTabla& opciones)
+// A new EMPRESA table with its first company: the company's database is made first (a file or
+// schema cannot join the transaction), then the table, the company's row and the company's
+// initial data are written together.
+bool CrearTablaEmpresa(TSqlConnection& conexion, const QStringList& sentencias,
+                       const QString& nombreFisico, const TDefinicionTabla& definicion,
+                       const TOpcionesCreacionTabla& opciones)
 {
+    const QString fallo = QStringLiteral("¡ Imposible crear el registro de la empresa 1 !");
+    if (opciones.CrearBDEmpresa && !opciones.CrearBDEmpresa(1)) {
+        MensajeError(fallo);
+        return false;
+    }
+    const bool propia = !conexion.InTransaction();
+    if (propia && !conexion.BeginTransaction()) {
+        MensajeError(fallo + QStringLiteral(" Motivo: ") + conexion.LastError());
+        return false;
+    }
+    if (!EjecutarCreacion(conexion, sentencias, nombreFisico, definicion)) {
+        if (propia)
+            conexion.Rollback();
+        return false;
+    }
     const TSqlResult r = conexion.Execute("INSERT INTO " + nombreFisico +
                                               " (Codigo, Nombre, Abreviatura) VALUES (?, ?, ?)",
                                           {1, QStringLiteral("EMPRESA 1"), QStringLiteral("EMP1")});
-    const bool ok = r.ok && (!opciones.CrearBDEmpresa || opciones.CrearBDEmpresa(1));
-    if (!ok)
-        MensajeError(QStringLiteral("¡ Imposible crear el registro de la empresa 1 !"));
+    QString motivo = r.error;
+    bool ok = r.ok && (!opciones.DatosInicialesEmpresa || opciones.DatosInicialesEmpresa(1, motivo));
+    if (ok && propia && !conexion.Commit()) {
+        ok = false;
+        motivo = conexion.LastError();
+    }
+    if (ok) {
+        // The shipped print formats come after: a company whose formats cannot be installed is
+        // still usable (the user is told), and its formats can be added later.
+        if (opciones.CrearBDEmpresa)
+            InstalarFormatosImpresoEmpresaNueva(conexion, 1, opciones.CarpetaDefiniciones);
+        return true;
+    }
+    if (propia)
+        conexion.Rollback();
+    MensajeError(fallo + QStringLiteral(" Motivo: ") + motivo);
+    return false;
 }
 
 } // namespace
@@ -344,14 +377,14 @@ bool CreacionTablaOK(QString& Tabla, TSqlConnection& conexion, const QString& Ar
               QStringLiteral("campos que no son columnas de la tabla: ") + sinColumna);
         return false;
     }
-    if (!EjecutarCreacion(conexion, SentenciasCreacionTabla(definicion, nombreFisico, conexion),
-                          nombreFisico, definicion))
+    const QStringList sentencias = SentenciasCreacionTabla(definicion, nombreFisico, conexion);
+    const bool primeraEmpresa =
+        !declaracion && !opciones.SinPrimeraEmpresa &&
+        NombreTablaOriginal(nombreFisico).compare(QLatin1String("EMPRESA"), Qt::CaseInsensitive) == 0;
+    if (primeraEmpresa ? !CrearTablaEmpresa(conexion, sentencias, nombreFisico, definicion, opciones)
+                       : !EjecutarCreacion(conexion, sentencias, nombreFisico, definicion))
         return false;
     Tabla = nombreFisico;
-    if (!declaracion && !opciones.SinPrimeraEmpresa &&
-        NombreTablaOriginal(nombreFisico).compare(QLatin1String("EMPRESA"), Qt::CaseInsensitive) ==
-            0)
-        CrearPrimeraEmpresa(conexion, nombreFisico, opciones);
     return true;
 }
 

@@ -34,9 +34,13 @@ struct TOpcionesCreacionTabla {
     // null: the user logged in and this computer's address.
     QString Usuario;
     QString MAC;
-    // Called after the table EMPRESA has been created and its company 1 inserted, to create
-    // that company's database (CreacionBDEmpresaOK); not called when empty.
+    // Creates the database of company 1 when a new EMPRESA table is created (before the
+    // table, outside its transaction); not called when empty.
     std::function<bool(int)> CrearBDEmpresa;
+    // Writes the initial data of company 1 (CrearDatosIniciales) in the transaction that
+    // creates EMPRESA and inserts the company's row; false with the reason in its second
+    // argument. Not called when empty.
+    std::function<bool(int, QString&)> DatosInicialesEmpresa;
     // Owners whose EMPRESA creation inserts no first company ("fGENEACTU").
     bool SinPrimeraEmpresa = false;
 };
@@ -49,7 +53,10 @@ struct TOpcionesCreacionTabla {
 //    or a temporary-table declaration.
 // True when the CREATE TABLE ran. A persistent table that exists already is left alone
 // (false, no message). A failed CREATE TABLE / CREATE INDEX shows its warning, undoes its
-// own work (transaction rolled back) and gives false.
+// own work (transaction rolled back) and gives false. A new EMPRESA (unless
+// SinPrimeraEmpresa) comes with company 1: the table, the company's row and its initial data
+// are written in one transaction, so a failure leaves no company and the next start tries
+// again.
 bool CreacionTablaOK(QString& Tabla, TSqlConnection& conexion,
                      const QString& ArchivoDATABASETXT = {}, int CodEmpresa = -1,
                      const TOpcionesCreacionTabla& opciones = {});

@@ -1,4 +1,5 @@
 #include "core/data/module/DefinicionTablas.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/routines/RutinasComunes.h"
 
@@ -12,7 +13,6 @@
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
 const QString kSeccionNuevas = QStringLiteral("[Definiciones Nuevas o Sustitutivas]");
 const QString kSeccionComplementarias = QStringLiteral("[Definiciones Complementarias]");
 
@@ -311,6 +311,20 @@ QString FusionarArchivoCfgComplementario(const QString& C, const QString& K)
 }
 
 // --- Questions ----------------------------------------------------------------------------------
+
+QString DescripcionTablaArchivoCfg(const QString& NombreTabla, const QString& strArchivoCfg)
+{
+    for (const QString& linea : LineasArchivoCfg(strArchivoCfg)) {
+        if (!EsLineaCabeceraCfg(linea) ||
+            TablaDeLineaCfg(linea).compare(NombreTabla, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString cabecera = linea.section(QLatin1Char('|'), 0, 0);
+        return cabecera.contains(QLatin1Char('/'))
+                   ? cabecera.section(QLatin1Char('/'), 1).trimmed()
+                   : QString();
+    }
+    return {};
+}
 
 QStringList GetTablasArchivoCfg(const QString& strArchivoCfg, const QString& Opciones)
 {

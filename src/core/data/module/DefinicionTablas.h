@@ -97,6 +97,9 @@ QString FusionarArchivoCfgComplementario(const QString& C, const QString& K);
 
 // --- Questions on a definition text -----------------------------------------------------------
 
+// The description of a table, as its first header line gives it ("CLIENTE/Clientes|fecha":
+// "Clientes"); empty when the table has none or is not there.
+QString DescripcionTablaArchivoCfg(const QString& NombreTabla, const QString& strArchivoCfg);
 // Table names of the header lines, sorted and each once (without regard to case); with
 // "IncluirFecha" each followed by "|" and the date of its first header line.
 QStringList GetTablasArchivoCfg(const QString& strArchivoCfg, const QString& Opciones = {});

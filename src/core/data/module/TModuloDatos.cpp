@@ -3,6 +3,7 @@
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/CreacionTablasAlAbrir.h"
 #include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/ObjetosServidorModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -18,6 +19,7 @@ TModuloDatos::TModuloDatos(QObject* owner)
 {
     setObjectName(QStringLiteral("ModuloDatos"));
     RegistrarObjetosServidorModuloDatos();
+    InstalarCreacionTablasAlAbrir();
     CrearTablasExportacion();
     if (const auto& crear = InteraccionDatos().CrearDialogosModulo)
         crear(*this);

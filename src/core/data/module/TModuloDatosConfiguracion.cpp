@@ -1,6 +1,7 @@
 // Per-user settings in USUARIO (own row or the profile user's row), currency look-ups of
 // MONEDA, conversions by an exchange rate and amounts in words with their currency.
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/SaltoLinea.h"
 #include "core/data/module/TModuloDatos.h"
 #include "platform/db/SqlConnection.h"
 
@@ -10,7 +11,6 @@
 namespace
 {
 
-const QString kCRLF = QStringLiteral("\r\n");
 
 // Settings every user keeps in the own row, never in the profile user's.
 bool EsConfiguracionPropia(const QString& Nombre)

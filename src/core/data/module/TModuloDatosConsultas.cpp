@@ -1,6 +1,7 @@
 // Running a caller's own query component, the typed parameters of SQL texts with markers, and
 // moving a one-row query through a table by key.
 #include "core/data/module/TModuloDatos.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQQuery.h"
@@ -15,7 +16,6 @@
 namespace
 {
 
-const QString kCRLF = QStringLiteral("\r\n");
 const QString kNoEjecutable = QStringLiteral("¡No es posible ejecutar la sentencia SQL. Motivo: ");
 
 bool EsAbrir(const QString& modo)

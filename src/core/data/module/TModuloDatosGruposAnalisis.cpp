@@ -1,6 +1,7 @@
 // Analysis groups: categories of groups per kind of record (profile), the assignment of groups
 // to records (GRANTAB), and the SQL that restricts listings to ranges of groups.
 #include "core/data/components/TXOQTable.h"
+#include "platform/base/SaltoLinea.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/TablasTemporales.h"
@@ -17,7 +18,6 @@
 namespace
 {
 
-const QString kCRLF = QStringLiteral("\r\n");
 
 QStringList Lineas(const QString& texto)
 {

@@ -1,6 +1,7 @@
 // Incidents of the application (table INCAPLIC of the general database), the request that
 // notifies the support service of one, and the purge of the access history REGACCES.
 #include "core/data/module/TModuloDatos.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -18,7 +19,6 @@
 namespace
 {
 
-const QString kCRLF = QStringLiteral("\r\n");
 // Two workstations may compute the same number at once: the loser takes the next one.
 constexpr int kIntentosIncidencia = 101;
 

@@ -2,6 +2,7 @@
 // clipboard, a new row from a record text, the copy of same-named fields and the copy of a
 // range of rows to the same table of another database.
 #include "core/data/components/TXOQDatabase.h"
+#include "platform/base/SaltoLinea.h"
 #include "core/data/components/RecorridoTabla.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -17,7 +18,6 @@
 namespace
 {
 
-const QString kCRLF = QStringLiteral("\r\n");
 const QString kAvisoInactiva =
     QStringLiteral("¡La tabla o consulta debe estar activada previamente!");
 

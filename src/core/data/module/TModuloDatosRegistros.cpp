@@ -1,6 +1,7 @@
 // The command queue for the processor outside the program (QMANAGER), the SQL error log of the
 // session and the per-user activity log of the windows opened and closed.
 #include "core/data/module/TModuloDatos.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/components/SesionDatos.h"
@@ -13,7 +14,6 @@
 namespace
 {
 
-const QString kCRLF = QStringLiteral("\r\n");
 // Attempts at a free Id before the queue gives up (another workstation may take each one).
 constexpr int kIntentosCola = 101;
 // Lines the activity log keeps before the oldest is dropped.

@@ -1,17 +1,18 @@
 // Running one SQL statement and answering its rows as text.
 #include "core/data/module/TModuloDatos.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/InteraccionDatos.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlMissingTables.h"
 #include "platform/db/dataset/Field.h"
 
 namespace
 {
 
-const QString kCRLF = QStringLiteral("\r\n");
 const QString kErrorEjecucion =
     QStringLiteral("Error. No es posible ejecutar la sentencia SQL. Motivo: ");
 const QString kErrorSentencia =
@@ -251,9 +252,16 @@ QString TModuloDatos::EjecutarSentenciaSQL(const QString& SentenciaSQL,
         texto = ReescribirNulos(texto, Opciones.contains(QLatin1String("ForzarNULL")));
     texto = protegida.Restaurar(texto);
 
-    TSqlResult r = conexion->Execute(texto);
+    const bool noCrearTabla = Opciones.contains(QLatin1String("No Crear Tabla"));
+    TSqlResult r;
+    if (noCrearTabla) {
+        const TKeepMissingTables sinCrear;
+        r = conexion->Execute(texto);
+    } else {
+        r = conexion->Execute(texto);
+    }
     if (!r.ok) {
-        if (!Opciones.contains(QLatin1String("No Crear Tabla")) && !esExec &&
+        if (!noCrearTabla && !esExec &&
             EsErrorTablaInexistente(r.error) && CreacionTablasSentenciaSQL(texto, NombreDatabase)) {
             r = conexion->Execute(texto);
             if (!r.ok)

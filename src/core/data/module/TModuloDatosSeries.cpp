@@ -203,17 +203,18 @@ void TModuloDatos::LockTableON(const QString& Funcion)
     TXOQDatabase* database = ConexionDatabase(QStringLiteral("Database"));
     if (database == nullptr)
         throw EDatabaseError(QStringLiteral("No hay conexión con la base de datos"));
-    // The table keeps one row per lockable function.
+    // The table keeps one row per lockable function; a company that has never locked one has
+    // no table yet, and gets it here like any other table.
     const QString existe = EjecutarSentenciaSQL(
         QStringLiteral("SELECT COUNT(*) FROM LOCKTAB WHERE IdRegistro = ") + EntreComillas(Funcion),
-        QStringLiteral("Database"), QStringLiteral("Silenciosa,No Crear Tabla"));
+        QStringLiteral("Database"), QStringLiteral("Silenciosa"));
     if (existe.startsWith(QLatin1String("Error")))
         throw EDatabaseError(existe);
     if (Entero(existe) == 0) {
         const QString alta = EjecutarSentenciaSQL(
             QStringLiteral("INSERT INTO LOCKTAB (IdRegistro) VALUES (") + EntreComillas(Funcion) +
                 QLatin1Char(')'),
-            QStringLiteral("Database"), QStringLiteral("Silenciosa,No Crear Tabla"));
+            QStringLiteral("Database"), QStringLiteral("Silenciosa"));
         // Another workstation may have added it at the same moment.
         if (!alta.isEmpty() && !alta.contains(QLatin1String("PRIMARY KEY")))
             throw EDatabaseError(alta);

@@ -1,5 +1,6 @@
 // SQL texts built for the listing, query and export tools, and questions about the schema.
 #include "core/data/module/TModuloDatos.h"
+#include "platform/base/SaltoLinea.h"
 #include "core/data/module/ClausulaWHEREParametros.h"
 
 #include "core/data/components/TXOQDatabase.h"
@@ -13,7 +14,6 @@
 namespace
 {
 
-const QString kCRLF = QStringLiteral("\r\n");
 
 // The field type name of the dataset layer for a column type of the catalogue.
 QString TipoCampoCatalogo(const QString& tipo)

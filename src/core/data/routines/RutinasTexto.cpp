@@ -1,11 +1,11 @@
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/SaltoLinea.h"
 
 #include <QRegularExpression>
 
 namespace
 {
 
-const QString kCRLF = QStringLiteral("\r\n");
 
 // The accented letters that the program's texts use, small and capital at the same index.
 const QString kAcentuadasMinusculas = QStringLiteral("áéíóúàèìòùâêîôûñçäëïöü");

@@ -5,6 +5,7 @@
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/components/Transaccion.h"
+#include "core/data/module/ReferenciasMaestros.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 TfMaestro::TfMaestro(const QString& Clase, const QString& NombreTabla,
@@ -242,8 +244,11 @@ void TfMaestro::NuevaFila(TDataSet* DataSet)
                 DataSet->FieldByName(it.key())->SetValue(it.value());
         }
     }
+    // A deleted record's code is not proposed again: the user may still type it.
     if (ClaveNumerada() && ModuloDatos)
-        DataSet->FieldByName(CampoClave)->SetValue(ModuloDatos->ContadorLinea(m_tabla, 1));
+        DataSet->FieldByName(CampoClave)->SetValue(
+            std::max<qint64>(ModuloDatos->ContadorLinea(m_tabla, 1),
+                             UltimoCodigoEliminado(m_tabla) + 1));
 }
 
 void TfMaestro::IniciarSiguiente()
@@ -405,6 +410,8 @@ bool TfMaestro::Eliminar(const QString& Pregunta, const QString& Fallo)
         MensajeAviso(motivo);
         return false;
     }
+    // Remembered before the deletion: a deletion undone later only leaves a code unused.
+    RecordarCodigoEliminado(m_tabla, Table1->FieldByName(CampoClave)->Value());
     bool eliminado = false;
     try {
         eliminado = EnTransaccion(fGENEINIC ? fGENEINIC->Database : nullptr, [this] {
@@ -427,6 +434,12 @@ void TfMaestro::Eliminar1Click(QObject*)
         return;
     Eliminar(PreguntaEliminar(),
              Textos.FalloEliminar.isEmpty() ? TextosComunes::NoEliminable : Textos.FalloEliminar);
+}
+
+QString TfMaestro::MotivoNoEliminar()
+{
+    TField* clave = Table1->Active() ? Table1->FindField(CampoClave) : nullptr;
+    return clave ? MotivoNoEliminarMaestro(m_tabla, clave->Value()) : QString();
 }
 
 QString TfMaestro::PreguntaEliminar() const

@@ -109,8 +109,9 @@ protected:
     virtual bool ComprobarFila() { return true; }
     // The question before deleting the current record.
     virtual QString PreguntaEliminar() const;
-    // Why the current record must not be deleted ("" when it may).
-    virtual QString MotivoNoEliminar() { return {}; }
+    // Why the current record must not be deleted ("" when it may): by default, the documents
+    // that name it.
+    virtual QString MotivoNoEliminar();
     // Where the key is typed, and whether it takes input.
     virtual void EnfocarClave() = 0;
     virtual void AplicarEstadoClave(bool Editable) { Q_UNUSED(Editable); }

@@ -1,4 +1,5 @@
 #include "core/shell/framework/AperturaTablas.h"
+#include "platform/base/SaltoLinea.h"
 
 
 #include "core/data/components/TXOQTable.h"
@@ -19,7 +20,6 @@
 namespace
 {
 
-const QString kCRLF = QStringLiteral("\r\n");
 const QString kAlCrear = QStringLiteral("Al crear la tabla entrando en ");
 const QString kAlEntrar = QStringLiteral("Al entrar en ");
 

@@ -137,3 +137,8 @@ QString CalcularNIF(const QString& texto)
             QStringLiteral("'%1' is not a valid integer value").arg(digitos).toStdString());
     return *nif;
 }
+
+bool EsIdentificadorFiscalEspanolValido(const QString& id)
+{
+    return EsDocumentoNacionalValido(id) && (EsCIFValido(id) || EsNIFValido(id) || EsDNIValido(id));
+}

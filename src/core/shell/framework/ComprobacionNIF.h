@@ -21,3 +21,8 @@ bool EsNIFValido(const QString& id);
 // digit. Throws std::invalid_argument ("'...' is not a valid integer value") when the digits
 // exceed the signed 32-bit range.
 QString CalcularNIF(const QString& texto);
+
+// True for a Spanish tax id as the invoices' validation accepts it: the shape of a national
+// identity document (letter and seven digits and a letter, eight digits and a letter, or a
+// letter and eight digits) and a right check character as a CIF, NIE, NIF or DNI.
+bool EsIdentificadorFiscalEspanolValido(const QString& id);

@@ -3,6 +3,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/base/MessageSink.h"
+#include "platform/ui/Aplicacion.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -159,4 +160,19 @@ void GestionExcepciones(const TOrigenExcepcion& Origen, const QString& Texto)
     }
     if ((t.Grupo == QLatin1String("Error") || maximo) && RegistroIncidencia())
         RegistroIncidencia()(Texto, Origen.Nombre);
+}
+
+void InstalarGestionExcepciones()
+{
+    TAplicacion::ManejadorExcepciones() = [](QObject* Receptor, const QString& Texto) {
+        const TTraduccionExcepcion t = TraducirExcepcion(Texto);
+        if (t.Grupo == QLatin1String("IGNORAR"))
+            return;
+        CambiarCursor(Qt::ArrowCursor, true);
+        MensajeAviso(t.Traduccion);
+        const bool maximo =
+            ConfiguracionInicio().NivelCapturaIncidencias == QLatin1String("Maximo");
+        if ((t.Grupo == QLatin1String("Error") || maximo) && RegistroIncidencia())
+            RegistroIncidencia()(Texto, Receptor ? Receptor->objectName() : QString());
+    };
 }

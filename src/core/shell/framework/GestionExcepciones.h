@@ -26,3 +26,8 @@ struct TOrigenExcepcion {
 };
 
 void GestionExcepciones(const TOrigenExcepcion& Origen, const QString& Texto);
+
+// Makes this handler the one of the exceptions that reach the event loop, with one difference:
+// such an exception is shown as a warning, never as an error that ends the program (the user's
+// window, and what it holds, stays). Exceptions the translation ignores show nothing.
+void InstalarGestionExcepciones();

@@ -1,4 +1,5 @@
 #include "core/shell/framework/InformeValidacion.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/shell/framework/AspectoForm.h"
 
@@ -11,7 +12,6 @@
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 
 struct TAtributoHTML {
     const char* item;

@@ -1,4 +1,5 @@
 #include "core/shell/framework/LecturaXML.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/routines/RutinasComunes.h"
 
@@ -14,7 +15,6 @@
 namespace
 {
 
-const QString kCRLF = QStringLiteral("\r\n");
 
 struct TLiberarDocumento {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }

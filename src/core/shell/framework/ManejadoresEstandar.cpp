@@ -1,8 +1,10 @@
 #include "core/shell/framework/ManejadoresEstandar.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/components/TXOQQuery.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/data/module/ReferenciasMaestros.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/shell/framework/AspectoForm.h"
@@ -10,6 +12,7 @@
 #include "core/shell/framework/Temas.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "core/shell/startup/RutinasGenerales.h"
 #include "platform/db/dataset/DataSet.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/Form.h"
@@ -105,7 +108,6 @@ void ComprobarControlImpresion(const QString& tabla, const QString& clave)
 }
 
 struct TDataSetPendiente {
-    QString nombre;
     TDataSet* dataSet;
     TXOQTable* tabla;
 };
@@ -119,13 +121,36 @@ QList<TDataSetPendiente> DataSetsPendientes(QObject* form)
     for (QObject* hijo : form->findChildren<QObject*>()) {
         if (auto* tabla = qobject_cast<TXOQTable*>(hijo)) {
             if (pendiente(tabla->DataSet()))
-                pendientes.append({tabla->objectName(), tabla->DataSet(), tabla});
+                pendientes.append({tabla->DataSet(), tabla});
         } else if (auto* ds = qobject_cast<TDataSet*>(hijo)) {
             if (!TablaDeDataSet(ds) && pendiente(ds))
-                pendientes.append({ds->objectName(), ds, nullptr});
+                pendientes.append({ds, nullptr});
         }
     }
     return pendientes;
+}
+
+// What the user knows the pending rows by: the descriptions the definition files give their
+// tables, each once ("Albaranes de venta, Líneas de albaranes de venta"). Empty when none has
+// one (a query, a table of no definition file): the window's caption then says it alone.
+QString DescripcionPendientes(const QList<TDataSetPendiente>& pendientes)
+{
+    const QFileInfo archivo(RutaArchivoDATABASETXT());
+    if (!archivo.exists())
+        return {};
+    const QString definiciones = GetArchivoCfgEstandar(archivo.absolutePath());
+    QStringList descripciones;
+    for (const TDataSetPendiente& p : pendientes) {
+        if (!p.tabla)
+            continue;
+        QString nombre = p.tabla->TableName();
+        if (nombre.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive))
+            nombre.remove(0, 4);
+        const QString descripcion = DescripcionTablaArchivoCfg(nombre, definiciones);
+        if (!descripcion.isEmpty() && !descripciones.contains(descripcion))
+            descripciones << descripcion;
+    }
+    return descripciones.join(QStringLiteral(", "));
 }
 
 void Grabar(const TDataSetPendiente& p)
@@ -161,7 +186,6 @@ void EscribirEnEsquina(QPainter& Canvas, const QRect& Rect, const QString& Texto
     Canvas.drawText(Rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Texto);
 }
 
-const QString kCRLF = QStringLiteral("\r\n");
 const QString kTEXTO = QStringLiteral("TEXTO");
 const QString kNinguna = QStringLiteral("Ninguna");
 
@@ -317,6 +341,20 @@ void DataSetBeforeDeleteStandard(TfGENEINIC& marco, TDataSet* DataSet)
         clave.chop(1);
     clave.replace(QLatin1Char(';'), QLatin1Char('|'));
     ComprobarControlImpresion(nombre, clave);
+    // Every road that deletes a master (one record, multiple deletion) meets the documents
+    // that name it here; the window's own commands refuse before they start.
+    TField* campoClave = tabla->IndexFieldCount() == 1
+                             ? DataSet->FindField(tabla->NombresCamposIndice.first())
+                             : nullptr;
+    if (campoClave && !DataSet->IsEmpty()) {
+        const QVariant valor = campoClave->Value();
+        const QString motivo = MotivoNoEliminarMaestro(nombre, valor);
+        if (!motivo.isEmpty()) {
+            MensajeAviso(motivo);
+            Abort();
+        }
+        RecordarCodigoEliminado(nombre, valor);
+    }
     if (!ModuloDatos->EliminarRegistrosAsociados(tabla))
         Abort();
 }
@@ -349,17 +387,26 @@ void FormCloseQueryStandard(QObject* Sender, bool& CanClose)
     for (const char* nombre :
          {"pbContextMenuPanelControl", "PanelPopupMainMenu1", "PopupMainMenu1"})
         delete Sender->findChild<QObject*>(QLatin1String(nombre));
-    const QList<TDataSetPendiente> pendientes = DataSetsPendientes(Sender);
+    QList<TDataSetPendiente> pendientes = DataSetsPendientes(Sender);
+    // A new row the user has not touched (only its defaults, as continuous entry starts the
+    // next one after a save) holds nothing to lose: it goes without a question.
+    pendientes.removeIf([](const TDataSetPendiente& p) {
+        if (p.dataSet->State() != dsInsert || p.dataSet->Modified())
+            return false;
+        p.dataSet->Cancel();
+        return true;
+    });
     if (pendientes.isEmpty())
         return;
-    QString nombres;
-    for (const TDataSetPendiente& p : pendientes)
-        nombres += p.nombre + QStringLiteral(", ");
+    // The datasets' component names ("Table1") mean nothing to the user.
+    const QString descripciones = DescripcionPendientes(pendientes);
     const QString titulo = Sender->isWidgetType() ? static_cast<QWidget*>(Sender)->windowTitle()
                                                   : Sender->objectName();
     QString respuesta;
-    MensajeConfirmacion(QStringLiteral("Hay registros de ") + titulo + QStringLiteral(" (") +
-                            nombres + QStringLiteral(") ") +
+    MensajeConfirmacion(QStringLiteral("Hay registros de ") + titulo +
+                            (descripciones.isEmpty() ? QString()
+                                                     : QStringLiteral(" (") + descripciones +
+                                                           QLatin1Char(')')) +
                             QStringLiteral(" cuya grabación no ha sido confirmada. ¿Desea "
                                            "cancelar la grabación?"),
                         QStringLiteral("NO"), respuesta);

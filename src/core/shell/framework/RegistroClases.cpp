@@ -37,6 +37,13 @@ QStringList TRegistroClases::Modulos(TMomentoModulo Momento) const
     return clases;
 }
 
+QStringList TRegistroClases::Ventanas() const
+{
+    QStringList clases = m_ventanas.keys();
+    clases.sort();
+    return clases;
+}
+
 void TRegistroClases::Eliminar(const QString& Clase)
 {
     m_ventanas.remove(Clase);

@@ -42,6 +42,8 @@ public:
     QObject* CrearModulo(const QString& Clase, QObject* Owner = nullptr) const;
     // The data module classes of a moment, in registration order.
     QStringList Modulos(TMomentoModulo Momento) const;
+    // Every window class registered, in alphabetical order.
+    QStringList Ventanas() const;
 
     // The global instance variable of a class ("TMDAlmacen" -> its module, "TfFACTCLIE" -> its
     // current window); null when none lives.

@@ -1,4 +1,5 @@
 #include "core/shell/framework/Temas.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/AspectoForm.h"
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRect>
@@ -28,7 +30,6 @@
 namespace
 {
 
-const QString kCRLF = QStringLiteral("\r\n");
 constexpr int kCelda = 16;
 
 QString CarpetaEstilos(const TConfiguracionInicio& cfg)
@@ -331,18 +332,18 @@ void CargarFondo(QLabel* imagen, const TConfiguracionInicio& cfg)
     PonerImagen(imagen, fondo);
 }
 
-// Keeps the information image at its distance from the main window's right edge and turns its
-// clicks into OnImagenXOQClick.
+// Keeps the information image at its distance from the right edge of the widget it lies on and
+// turns its clicks into OnImagenXOQClick.
 class TAnclaInfoTema : public QObject
 {
 public:
-    TAnclaInfoTema(QLabel* imagen, QWidget* ventana, int margenDerecho)
+    TAnclaInfoTema(QLabel* imagen, QWidget* fondo, int margenDerecho)
         : QObject(imagen)
         , m_imagen(imagen)
         , m_margenDerecho(margenDerecho)
     {
         imagen->installEventFilter(this);
-        ventana->installEventFilter(this);
+        fondo->installEventFilter(this);
     }
 
 protected:
@@ -376,13 +377,23 @@ void PrepararInfoTema(QWidget* ventana, QLabel* imagen, const TConfiguracionInic
     const bool tabulado = cfg.ModalidadInterfazOperativa == QLatin1String("Tabulada") ||
                           cfg.ModalidadInterfazOperativa == QLatin1String("Auto");
     const int arriba = kMargen + (tabulado ? ScaleValue(22, {}, cfg) : 0);
-    imagen->move(ventana->width() - imagen->width() - kMargen, arriba);
+    // On a main window with windows inside, the image belongs to the background the windows
+    // open over: above them it would hide their buttons (a maximised window's top right).
+    QWidget* fondo = ventana;
+    if (auto* area = ventana->findChild<QMdiArea*>()) {
+        fondo = area->viewport();
+        imagen->setParent(fondo);
+    }
+    imagen->move(fondo->width() - imagen->width() - kMargen, arriba);
     imagen->setCursor(Qt::PointingHandCursor);
     const TTemaAplicacion& tema = TemaAplicacion();
     imagen->setToolTip(tema.TextoAyudaTema());
     imagen->setVisible(!tema.ThemeHintText.split(QChar(0x00B7), Qt::SkipEmptyParts).isEmpty());
-    imagen->raise(); // over the MDI area laid out beneath it
-    new TAnclaInfoTema(imagen, ventana, kMargen);
+    if (fondo == ventana)
+        imagen->raise();
+    else
+        imagen->lower(); // under every window, present and to come
+    new TAnclaInfoTema(imagen, fondo, kMargen);
 }
 
 } // namespace

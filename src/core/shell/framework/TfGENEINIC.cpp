@@ -16,6 +16,7 @@
 #include "core/shell/startup/ConsultaIA.h"
 #include "platform/helperlib/AlmacenCertificados.h"
 #include "platform/helperlib/OperacionesPDF.h"
+#include "core/data/module/CreacionTablasAlAbrir.h"
 #include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/ventanas/VentanasModuloDatos.h"
@@ -114,6 +115,7 @@ TfGENEINIC::TfGENEINIC(QWidget* parent)
 {
     setObjectName(QLatin1String(TXOQQuery::kNombreFormularioMarco));
     setWindowTitle(QStringLiteral("Inicialización (General)"));
+    InstalarGestionExcepciones();
     Query1 = new TXOQQuery(this);
     Query1->setObjectName(QStringLiteral("Query1"));
     TimerAplicacion = new QTimer(this);
@@ -135,6 +137,8 @@ TfGENEINIC::TfGENEINIC(QWidget* parent)
     if (!TXOQDBGrid::HookIA)
         TXOQDBGrid::HookIA = ConsultarIA;
     InstalarInteraccionDatos();
+    // Every table the program reads is made when first needed, from the first start on.
+    InstalarCreacionTablasAlAbrir();
     if (!fGENEINIC)
         fGENEINIC = this;
 }

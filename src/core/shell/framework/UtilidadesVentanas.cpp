@@ -1,4 +1,5 @@
 #include "core/shell/framework/UtilidadesVentanas.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
@@ -32,7 +33,6 @@
 namespace
 {
 
-const QString kCRLF = QStringLiteral("\r\n");
 constexpr int kResolucionSinImpresora = 600;
 
 // The default printer, or none.

@@ -41,11 +41,8 @@ void AvisoNuevoAspecto()
     if ((QLatin1Char(',') + cfg.NotificacionesUsuario + QLatin1Char(','))
             .contains(QLatin1String(",Tema,")))
         return;
-    const QString producto = EsNombreEjecutable(QStringLiteral("QZV.EXE")) ? QStringLiteral("QZV")
-                                                                           : QStringLiteral("ERP");
     MensajeInformacion(
-        QStringLiteral("Telvan ") + producto +
-        QStringLiteral(" tiene ahora un nuevo aspecto (tema ") +
+        QStringLiteral("Tarvelo tiene ahora un nuevo aspecto (tema ") +
         SepararPalabras(cfg.AspectoAplicacion) + QStringLiteral("). ") +
         QStringLiteral("Si desea volver al formato anterior, o escoger uno nuevo, "
                        "puede cambiarlo ") +
@@ -283,7 +280,11 @@ void DiagnosticoArranquePrueba(TfKMUVMENU* Ventana)
            << QStringLiteral("Usuario=") + CodigoUsuarioActivo
            << QStringLiteral("Empresa=") + QString::number(CodigoEmpresaActiva)
            << QStringLiteral("BaseDatos=") +
-                  (fGENEINIC ? fGENEINIC->Database->DatabaseName() : QString());
+                  (fGENEINIC ? fGENEINIC->Database->DatabaseName() : QString())
+           << QStringLiteral("MenuLateral=") +
+                  (Ventana->findChild<QWidget*>(QStringLiteral("PanelGroupBarMenu"))
+                       ? QStringLiteral("SI")
+                       : QStringLiteral("NO"));
     TMenuItem* raiz = Ventana->MainMenu1->Items();
     for (int i = 0; i < raiz->Count(); ++i) {
         TMenuItem* top = raiz->Items(i);

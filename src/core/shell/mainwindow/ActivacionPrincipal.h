@@ -35,6 +35,7 @@ std::function<QString()>& DialogoImpresora();
 bool DiagnosticoInstalacion(QStringList* Informe = nullptr, bool Silencioso = false);
 
 // When the environment variable TARVELO_PRUEBA_ARRANQUE names a folder: writes "menu.txt"
-// (caption, user, company, the top-level menus and their item counts) and "ventana.png" there,
+// (caption, user, company, whether the side menu is there, the top-level menus and their item
+// counts) and "ventana.png" there,
 // and ends the program. Used by automated start-up checks.
 void DiagnosticoArranquePrueba(TfKMUVMENU* Ventana);

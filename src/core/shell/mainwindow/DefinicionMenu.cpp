@@ -174,7 +174,7 @@ EDI|||EDI1
   &Intercambio de Códigos de Forma de Pago|fFACTIFPA||
   Reasignar Códigos de Forma de Pago a Clientes y Proveedores|fFACTFPCP||
   -|||
-  Verificación de Firma Electrónica de Documentos de Telvan ERP|@||VerificacionFirmaElectronica1
+  Verificación de Firma Electrónica de Documentos de Tarvelo|@||VerificacionFirmaElectronica1
   Verificación de Facturas TBAI / Veri*factu|fFACTCTBA||VerificaciondeFacturasTBAI1
   -|||
   Envío de Preferencias a Varo Zud Ididuzuv|fFACTPREF||

@@ -9,6 +9,7 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/data/module/DatosIniciales.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/CreacionBaseDatos.h"
@@ -51,7 +52,8 @@ QString NombreEmpresaActiva;
 namespace
 {
 
-const QString kCaptionBase = QStringLiteral("Telvan ERP - ");
+// The product's name, as the title bar, the help and the about window show it.
+const QString kProducto = QStringLiteral("Tarvelo");
 
 // The rights checked at the first show and the items each refused one disables (captions,
 // item names or window names).
@@ -106,7 +108,7 @@ const QList<TDerechoMenu>& DerechosMenu()
           "fFACTLEEN",
           "Listado de Ta&lón de Transporte",
           "E&stadística de Envases",
-          "Verificación de Firma Electrónica de Documentos de Telvan ERP",
+          "Verificación de Firma Electrónica de Documentos de Tarvelo",
           "&Intrastat:"}},
         {"Terminal Punto de Venta",
          {"de &Terminal Punto Venta", "Maestro de Artículos A&lternativos y Cajas",
@@ -158,7 +160,7 @@ TfKMUVMENU::TfKMUVMENU(QWidget* parent)
     : TForm(parent)
 {
     setObjectName(QStringLiteral("fKMUVMENU"));
-    SetCaption(QStringLiteral("Tarvelo"));
+    SetCaption(kProducto);
     SetFormStyle(fsMDIForm);
     KeyPreview = true;
     if (!fKMUVMENU)
@@ -484,6 +486,10 @@ bool TfKMUVMENU::AbrirTablaEmpresa()
         const QString nombre = fGENEINIC->DatabaseNameEmpresa(codigo);
         return general.DatabaseExists(nombre) || general.CreateDatabase(nombre);
     };
+    // The company starts with its currency, VAT rates, countries, payment terms and series.
+    opciones.DatosInicialesEmpresa = [&general, opciones](int codigo, QString& motivo) {
+        return CrearDatosIniciales(general, fGENEINIC->DatabaseNameEmpresa(codigo), motivo, opciones);
+    };
     QString nombre = Empresa->TableName();
     if (!CreacionTablaOK(nombre, general, QString(), -1, opciones))
         return false;
@@ -590,7 +596,8 @@ TfKMUVMENU::TResultadoActivacion TfKMUVMENU::ActivarEmpresa()
     NombreEmpresaActiva = fila.rows[0].value(0).toString();
     const QString logotipo = fila.rows[0].value(2).toString();
     LogotipoEmpresaActiva = logotipo.isEmpty() ? QStringLiteral("LOGO.BMP") : logotipo;
-    SetCaption(kCaptionBase + abreviatura + QStringLiteral(": ") + titulo);
+    // The program's title already is the product's name: the company follows it.
+    SetCaption(titulo + QStringLiteral(" - ") + abreviatura);
     CrearModulosDatos();
     PersonalizarMenuUsuario(CodigoUsuarioActivo,
                             QStringLiteral("Ofertas a Clientes,Cartera de Pedidos,Facturación,"
@@ -916,7 +923,7 @@ void TfKMUVMENU::Ayuda1Click(QObject*)
     if (TMenuItem* i = Item(QStringLiteral("AyudadeMenu1")))
         i->SetCaption(Traducir(QStringLiteral("&Ayuda de ")) + titulo);
     if (TMenuItem* i = Item(QStringLiteral("Acercade1")))
-        i->SetCaption(Traducir(QStringLiteral("A&cerca de Telvan ERP - ")) + titulo);
+        i->SetCaption(Traducir(QStringLiteral("A&cerca de ")) + titulo);
     if (TMenuItem* i = Item(QStringLiteral("LoNuevoDeMenu")))
         i->SetCaption(Traducir(QStringLiteral("Lo &Nuevo de ")) + titulo);
     AsignarTeclaAyuda();
@@ -971,17 +978,17 @@ void TfKMUVMENU::IndicedeAyuda1Click(QObject*)
 
 void TfKMUVMENU::AyudadeMenu1Click(QObject*)
 {
-    CerrarVentanaPorTitulo(QStringLiteral("Ayuda de Telvan ERP"));
+    CerrarVentanaPorTitulo(QStringLiteral("Ayuda de ") + kProducto);
     AbrirAyuda(IdAyuda(TituloForm));
 }
 
 void TfKMUVMENU::AyudaDeClick(QObject*)
 {
-    CerrarVentanaPorTitulo(QStringLiteral("Ayuda de Telvan ERP"));
+    CerrarVentanaPorTitulo(QStringLiteral("Ayuda de ") + kProducto);
     TForm* hijo = FormularioActivo(AreaMDI);
     int id = IdAyuda(hijo ? hijo->Caption() : QString());
     if (id == 0)
-        id = IdAyuda(QString(TituloForm).remove(QStringLiteral("Telvan ERP - ")));
+        id = IdAyuda(QString(TituloForm).remove(kProducto + QStringLiteral(" - ")));
     AbrirAyuda(id);
 }
 
@@ -1008,7 +1015,7 @@ void TfKMUVMENU::LoNuevoDeMenuClick(QObject*)
 void TfKMUVMENU::Acercade1Click(QObject*)
 {
     QPointer<TfGENEACER> acerca = new TfGENEACER(this);
-    acerca->SetCaption(Traducir(QStringLiteral("Acerca de Telvan ERP - ")) + Traducir(TituloForm));
+    acerca->SetCaption(Traducir(QStringLiteral("Acerca de ")) + Traducir(TituloForm));
     acerca->NombreProducto->SetCaption(TituloForm);
     acerca->ShowModal();
     delete acerca.data();

@@ -274,6 +274,10 @@ private:
     void LeerAspecto(TIniFile& ini)
     {
         auto& c = m_cfg;
+        // The look this user had before this start, as the file holds it (no default).
+        QString aspectoAnterior = ini.ReadString(SeccionUsuario(), "AspectoAplicacion", {});
+        if (aspectoAnterior.isEmpty())
+            aspectoAnterior = ini.ReadString(kSeccionConfiguracion, "AspectoAplicacion", {});
         c.AspectoAplicacion = LeerAspectoClave(ini, "AspectoAplicacion", "Windows");
         c.MagnificacionAplicacion = LeerAspectoClave(ini, "MagnificacionAplicacion", "Auto");
         c.DimensionesVentanaPrincipal =
@@ -285,18 +289,38 @@ private:
             c.AspectoAplicacion = QStringLiteral("Windows");
         c.NotificacionesUsuario = ini.ReadString(SeccionUsuario(), ClaveNotificacionesVersion(), {});
         const QString notificaciones = QLatin1Char(',') + c.NotificacionesUsuario + ',';
-        if (!notificaciones.contains(QLatin1String(",Tema,")))
-            c.AspectoAplicacion = QStringLiteral("Vizorera");
+        bool avisoNoDebido = false;
+        if (!notificaciones.contains(QLatin1String(",Tema,"))) {
+            // The new look is news only to a user who had another one; whoever starts with no
+            // look at all (a new installation, a new user) begins with it and is told nothing.
+            avisoNoDebido = aspectoAnterior.isEmpty() || aspectoAnterior == QLatin1String("Vizorera");
+            if (avisoNoDebido)
+                c.NotificacionesUsuario += QStringLiteral("Tema,");
+            else
+                c.AspectoAplicacion = QStringLiteral("Vizorera");
+        }
         for (const QString& programa : kProgramasHermanos) {
             if (EsNombreEjecutable(programa, c))
                 c.ModalidadInterfazOperativa = QStringLiteral("Clasica");
         }
         LeerAnularModalidadCoat(ini);
+        if (avisoNoDebido)
+            AnotarAvisoAspectoNoDebido(ini);
         if (c.AnularModalidadCoat == QLatin1String("SI") &&
             c.AspectoAplicacion != QLatin1String("Basic"))
             c.AspectoAplicacion = QStringLiteral("Windows");
         GuardarClave("AspectoAplicacion", c.AspectoAplicacion);
         GuardarClave("ModalidadInterfazOperativa", c.ModalidadInterfazOperativa);
+    }
+
+    // Recorded as the shown notice is, so that a look the user picks later is kept; only into
+    // a file there is (a start that writes no configuration file leaves none behind). A file
+    // that cannot be written keeps the record for this run only.
+    void AnotarAvisoAspectoNoDebido(TIniFile& ini)
+    {
+        if (QFileInfo::exists(m_cfg.ArchivoConfiguracion))
+            ini.WriteString(SeccionUsuario(), ClaveNotificacionesVersion(),
+                            m_cfg.NotificacionesUsuario);
     }
 
     void LeerAnularModalidadCoat(TIniFile& ini)
@@ -316,7 +340,8 @@ private:
     }
 
     // The first start with this configuration file: the new look is written for the next
-    // starts; this run keeps the tabbed main window.
+    // starts and used in this one already (side menu included), unless the user's own section
+    // or the program's name chose the interface.
     void EscribirPrimerInicio(TIniFile& ini)
     {
         const QList<QPair<QString, QString>> claves = {
@@ -334,7 +359,9 @@ private:
         c.AspectoAplicacion = QStringLiteral("Vizorera");
         c.MagnificacionAplicacion = QStringLiteral("Auto");
         c.DimensionesVentanaPrincipal = QStringLiteral("FullScreen");
-        c.ModalidadInterfazOperativa = QStringLiteral("Tabulada");
+        const QString propia = ini.ReadString(SeccionUsuario(), "ModalidadInterfazOperativa", {});
+        if (c.ModalidadInterfazOperativa != QLatin1String("Clasica"))
+            c.ModalidadInterfazOperativa = propia.isEmpty() ? QStringLiteral("Lateral") : propia;
         GuardarClave("MagnificacionAplicacion", c.MagnificacionAplicacion);
         GuardarClave("DimensionesVentanaPrincipal", c.DimensionesVentanaPrincipal);
     }

@@ -1,4 +1,5 @@
 #include "core/shell/startup/RutinasGenerales.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "platform/base/SistemaOperativo.h"
 
@@ -11,7 +12,6 @@
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 
 QStringList Lineas(const QString& texto)
 {

@@ -131,6 +131,12 @@ void TDataLink::UpdateState()
     }
 }
 
+void TDataLink::SetReadOnly(bool readOnly)
+{
+    ReadOnly = readOnly;
+    UpdateState();
+}
+
 bool TDataLink::Edit()
 {
     if (!ReadOnly && m_dataSource)

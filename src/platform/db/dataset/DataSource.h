@@ -71,6 +71,9 @@ public:
     bool Active() const { return m_active; }
     bool Editing() const { return m_editing; }
     bool ReadOnly = false;
+    // Changes ReadOnly and the editing state with it: a control made writable while its dataset
+    // already inserts or edits (a key field opened on "Agregar") must take the typing at once.
+    void SetReadOnly(bool readOnly);
     // Controls are told before the data source's OnDataChange, other links after it.
     bool VisualControl = false;
 

@@ -1,6 +1,8 @@
 #include "platform/ui/grid/DBGrid.h"
 
 #include "platform/base/MessageSink.h"
+#include "platform/ui/Aplicacion.h"
+#include "platform/ui/TextoUsuario.h"
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Field.h"
@@ -8,7 +10,11 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
+
+#include <utility>
 
 // ---------------------------------------------------------------- the data link
 
@@ -23,6 +29,8 @@ protected:
         // follow them.
         if (!m_grid->Columns.Personalizadas() && !m_grid->Columns.SiguenLosCampos())
             m_grid->Columns.RebuildColumns();
+        else if (m_grid->Columns.Personalizadas())
+            m_grid->AplicarColumnas(); // the fields are there now to size the columns
         m_grid->DatosCambiados();
     }
     void EditingChanged() override { m_grid->EstadoCambiado(); }
@@ -245,18 +253,37 @@ bool TDBGridModel::setData(const QModelIndex& index, const QVariant& value, int 
         return false;
     if (index.row() != m_grid->FilaVistaActual())
         return false;
-    if (!m_grid->m_link->Edit())
+    // A text the field cannot hold (letters in a number...) is refused before the row is put
+    // in edit, with the field's message. No exception leaves here: the view that calls this
+    // would be left half-way through its commit.
+    try {
+        if (!OrigenLookup(field))
+            (void)field->Coerce(value.toString());
+        if (!m_grid->m_link->Edit())
+            return false;
+        if (OrigenLookup(field))
+            return m_grid->FijarReferencia(field, value.toString());
+        field->SetAsString(value.toString());
+        return true;
+    } catch (...) {
+        m_grid->EdicionRechazada(std::current_exception());
         return false;
-    if (OrigenLookup(field))
-        return m_grid->FijarReferencia(field, value.toString());
-    field->SetAsString(value.toString());
-    return true;
+    }
 }
 
 void TDBGridModel::Reiniciar()
 {
     beginResetModel();
     endResetModel();
+    m_filas = rowCount();
+}
+
+void TDBGridModel::FilasCambiadas()
+{
+    const int filas = rowCount();
+    if (filas > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(filas - 1, columnCount() - 1));
+    emit headerDataChanged(Qt::Vertical, 0, qMax(0, filas - 1));
 }
 
 void TDBGridModel::FilaCambiada(int fila)
@@ -360,6 +387,8 @@ void TDBGrid::SetDataSource(TDataSource* dataSource)
     m_link->SetDataSource(dataSource);
     if (!Columns.Personalizadas())
         Columns.RebuildColumns();
+    else
+        AplicarColumnas();
     DatosCambiados();
 }
 
@@ -494,13 +523,15 @@ QString TDBGrid::TextoCelda(int filaVista, const TColumn* column, bool Edicion) 
     if (!field || !ds)
         return QString();
     const int fila = FilaDataSet(filaVista);
-    if (fila < 0)
-        return field->AsString(); // the row being inserted
+    if (fila < 0) // the row being inserted
+        return field->IsDateTime() ? TextoUsuario(*field, field->Value()) : field->AsString();
     if (OrigenLookup(field)) // worked out from the row's reference, on every row
         return field->TextOf(ValorLookup(fila, field));
     if (field->Calculated() || field->Lookup())
         return filaVista == FilaVistaActual() ? field->AsString() : QString();
     const QVariant valor = ds->RowValue(fila, field->Index());
+    if (field->IsDateTime())
+        return TextoUsuario(*field, valor); // the empty date blank
     return Edicion ? field->EditTextOf(valor) : field->TextOf(valor);
 }
 
@@ -552,15 +583,40 @@ void TDBGrid::AplicarColumnas()
     m_model->Reiniciar();
     for (int i = 0; i < Columns.Count(); ++i) {
         setColumnHidden(i, !Columns.Items(i)->Visible);
-        horizontalHeader()->resizeSection(i, Columns.Items(i)->Width);
+        horizontalHeader()->resizeSection(i, AnchoColumna(Columns.Items(i)));
     }
     m_aplicandoColumnas = false;
     SincronizarFilaActual();
 }
 
+int TDBGrid::AnchoColumna(const TColumn* column) const
+{
+    // Wide enough for the title, and a column of default width for its field's values too;
+    // neither beyond a reasonable size (a long text scrolls in its cell).
+    constexpr int kMaximo = 320;
+    constexpr int kCaracteresContenido = 30;
+    const QFontMetrics titulos(horizontalHeader()->font());
+    const int margen = 2 * horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin) + 2;
+    int ancho = column->Width;
+    if (column->Width == TColumn::kAnchoDefecto)
+        if (const TField* field = column->Field())
+            ancho = qMax(ancho, qMin(field->DisplayWidth(), kCaracteresContenido) *
+                                        fontMetrics().horizontalAdvance(QLatin1Char('0')) +
+                                    8);
+    const int titulo = titulos.horizontalAdvance(column->Title.Caption) + margen;
+    return qMax(ancho, qMin(titulo, kMaximo));
+}
+
 void TDBGrid::DatosCambiados()
 {
     const int columna = SelectedIndex();
+    if (m_model->rowCount() == m_model->FilasMostradas()) {
+        // The same number of rows: shown again where they stand, and the cell editor the user
+        // is typing in stays open (a reset of the view would close it and lose the text).
+        m_model->FilasCambiadas();
+        SincronizarFilaActual(columna);
+        return;
+    }
     // A multiple selection survives a re-read of the same rows (walking the selection to
     // take bookmarks re-reads them).
     QList<int> seleccion;
@@ -580,8 +636,46 @@ void TDBGrid::DatosCambiados()
 
 void TDBGrid::EstadoCambiado()
 {
-    // Inserting adds a view row and cancelling removes it: the rows are read again.
+    TDataSet* ds = DataSet();
+    const bool insertando = ds && ds->Active() && ds->State() == dsInsert;
+    const bool nuevaFila = insertando && !m_insertando;
+    m_insertando = insertando;
+    // Inserting adds a view row and cancelling removes it; editing a row keeps the rows.
     DatosCambiados();
+    // A row added by the program keeps the cursor's column (the keypad's Enter goes on typing
+    // in it) unless that column cannot be filled in.
+    if (nuevaFila && !ColumnaEscribible(SelectedIndex()))
+        IrAPrimeraColumnaEditable();
+}
+
+void TDBGrid::IrAPrimeraColumnaEditable()
+{
+    const int columna = PrimeraColumnaEditable();
+    if (columna >= 0)
+        SincronizarFilaActual(columna);
+}
+
+bool TDBGrid::ColumnaEscribible(int i) const
+{
+    if (i < 0 || i >= Columns.Count() || isColumnHidden(i))
+        return false;
+    const TColumn* c = Columns.Items(i);
+    return c->Visible && PuedeEditar(c);
+}
+
+int TDBGrid::PrimeraColumnaEditable() const
+{
+    int visible = -1;
+    for (int i = 0; i < Columns.Count(); ++i) {
+        const TColumn* c = Columns.Items(i);
+        if (!c->Visible || isColumnHidden(i))
+            continue;
+        if (PuedeEditar(c))
+            return i;
+        if (visible < 0)
+            visible = i;
+    }
+    return visible;
 }
 
 void TDBGrid::SincronizarFilaActual()
@@ -595,7 +689,11 @@ void TDBGrid::SincronizarFilaActual(int columna)
     if (fila < 0 || fila >= m_model->rowCount() || m_sincronizando)
         return;
     m_sincronizando = true;
-    const QModelIndex destino = m_model->index(fila, qBound(0, columna, qMax(0, Columns.Count() - 1)));
+    columna = qBound(0, columna, qMax(0, Columns.Count() - 1));
+    // The cursor never stands in a hidden column (what is typed there would go unseen).
+    if (columna < Columns.Count() && (isColumnHidden(columna) || !Columns.Items(columna)->Visible))
+        columna = qMax(0, PrimeraColumnaEditable());
+    const QModelIndex destino = m_model->index(fila, columna);
     if (selectionModel() && destino.isValid()) {
         const auto flags = (m_options & dgMultiSelect) ? QItemSelectionModel::NoUpdate
                                                        : QItemSelectionModel::ClearAndSelect;
@@ -612,22 +710,95 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
     TDataSet* ds = DataSet();
     if (m_sincronizando || !ds || !ds->Active() || !current.isValid())
         return;
+    // The cell whose text was refused keeps the cursor (its editor is still open).
+    if (m_editorRechazado && previous.isValid()) {
+        m_sincronizando = true;
+        selectionModel()->setCurrentIndex(previous, QItemSelectionModel::ClearAndSelect);
+        m_sincronizando = false;
+        return;
+    }
     if (current.row() == FilaVistaActual())
         return;
     m_sincronizando = true;
+    const int insercion = ds->State() == dsInsert ? ds->InsertPosition() : -1;
+    const int filas = ds->RecordCount();
+    int fila = FilaDataSet(current.row());
+    bool seMueve = true;
     try {
-        const int fila = FilaDataSet(current.row());
         ds->CheckBrowseMode(); // leaving an edited row posts it, as in every grid
-        if (fila >= 0)
-            ds->SetRecNo(fila + 1);
     } catch (...) {
-        m_sincronizando = false;
-        SincronizarFilaActual(current.column());
-        throw;
+        // The row was not saved: the user stays on it, with what was typed and the reason.
+        TAplicacion::MostrarExcepcion(this, std::current_exception());
+        // A handler that saved the row its own way (and stopped the dataset's write) leaves
+        // the dataset browsing: then the move goes on.
+        seMueve = ds->Active() && ds->State() != dsEdit && ds->State() != dsInsert;
+    }
+    // A new row saved where it was inserted stands where the view showed it.
+    if (seMueve && insercion >= 0 && current.row() > insercion && ds->RecordCount() == filas + 1)
+        fila = current.row();
+    if (seMueve && fila >= 0) {
+        try {
+            ds->SetRecNo(qMin(fila + 1, ds->RecordCount()));
+        } catch (...) {
+            TAplicacion::MostrarExcepcion(this, std::current_exception());
+        }
     }
     // Re-reading the rows resets the current cell: the user stays in the column clicked.
     m_sincronizando = false;
-    SincronizarFilaActual(current.column());
+    SincronizarFilaActual(seMueve ? current.column() : previous.column());
+}
+
+void TDBGrid::commitData(QWidget* editor)
+{
+    // While the refusal's message shows, the editor losing the focus commits nothing more.
+    if (m_mostrandoRechazo)
+        return;
+    m_editorRechazado = nullptr;
+    m_rechazo = nullptr;
+    m_confirmando = true;
+    QTableView::commitData(editor);
+    m_confirmando = false;
+    if (!m_rechazo)
+        return;
+    m_editorRechazado = editor;
+    m_mostrandoRechazo = true;
+    TAplicacion::MostrarExcepcion(this, std::exchange(m_rechazo, nullptr));
+    m_mostrandoRechazo = false;
+    MantenerEditorRechazado(editor);
+}
+
+void TDBGrid::EdicionRechazada(std::exception_ptr motivo)
+{
+    // An editor's commit shows it once the view has finished the commit; a value set by code
+    // is refused at once.
+    if (m_confirmando)
+        m_rechazo = motivo;
+    else
+        TAplicacion::MostrarExcepcion(this, motivo);
+}
+
+void TDBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (m_mostrandoRechazo)
+        return;
+    // Escape drops the text: the refusal ends with it.
+    if (hint == QAbstractItemDelegate::RevertModelCache)
+        m_editorRechazado = nullptr;
+    if (editor && editor == m_editorRechazado) {
+        MantenerEditorRechazado(editor);
+        return;
+    }
+    m_editorRechazado = nullptr;
+    QTableView::closeEditor(editor, hint);
+}
+
+void TDBGrid::MantenerEditorRechazado(QWidget* editor)
+{
+    if (!editor)
+        return;
+    editor->setFocus(Qt::OtherFocusReason);
+    if (auto* linea = qobject_cast<QLineEdit*>(editor))
+        linea->selectAll();
 }
 
 void TDBGrid::focusOutEvent(QFocusEvent* event)
@@ -669,6 +840,7 @@ bool TDBGrid::TeclaGrid(QKeyEvent* event)
     case Qt::Key_Insert:
         if (editable && event->modifiers() == Qt::NoModifier) {
             ds->Insert();
+            IrAPrimeraColumnaEditable();
             return true;
         }
         return false;
@@ -683,6 +855,7 @@ bool TDBGrid::TeclaGrid(QKeyEvent* event)
     case Qt::Key_Down:
         if (editable && ds->State() != dsInsert && FilaVistaActual() == m_model->rowCount() - 1) {
             ds->Append();
+            IrAPrimeraColumnaEditable();
             return true;
         }
         return false;

@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -50,7 +51,10 @@ public:
     explicit TColumn(TDBGrid* grid) : m_grid(grid) {}
     QString FieldName;
     TColumnTitle Title;
-    int Width = 64;
+    // Width in pixels; a column left at the default is shown as wide as its field's values
+    // need (within reason). No column is shown narrower than its title.
+    static constexpr int kAnchoDefecto = 64;
+    int Width = kAnchoDefecto;
     bool Visible = true;
     bool ReadOnly = false;
     QStringList PickList;
@@ -106,9 +110,14 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     void Reiniciar();
     void FilaCambiada(int fila);
+    // Every row shown again, the rows and editors staying as they are.
+    void FilasCambiadas();
+    // The rows the view was last given (a different count needs a reset).
+    int FilasMostradas() const { return m_filas; }
 
 private:
     TDBGrid* m_grid;
+    int m_filas = 0;
 };
 
 // The cell editors of the grid: a column with a pick list edits in a combo that takes its
@@ -177,6 +186,14 @@ public:
     int FilaVistaActual() const;
     // The text of a cell: as shown, or (Edicion) as an editor starts from it.
     QString TextoCelda(int filaVista, const TColumn* column, bool Edicion = false) const;
+    // The first visible column the user may edit (else the first visible one; -1: none).
+    int PrimeraColumnaEditable() const;
+    bool ColumnaEscribible(int columna) const;
+    // A row the user adds with the grid's keys starts at its first cell to fill in.
+    void IrAPrimeraColumnaEditable();
+    // Whether a cell editor is open (the user is typing into a cell).
+    bool EditandoCelda() const { return state() == QAbstractItemView::EditingState; }
+
     // A lookup column chosen by its shown value: the row's reference takes the key of the
     // source row with that value (empty text: no reference). False when no row has it.
     bool FijarReferencia(TField* field, const QString& texto);
@@ -185,6 +202,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // A text the cell's field cannot hold is refused with the field's message; the editor stays
+    // open with the text.
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     // Keys the grid handles itself before the standard handling: true when consumed.
     virtual bool TeclaGrid(QKeyEvent* event);
     // The vertical scroll bar's actions (QAbstractSlider::SliderAction) and the release of its
@@ -201,6 +222,10 @@ private:
     friend class TDBGridModel;
     void ColumnaMovida(int logical, int oldVisual, int newVisual);
     void AplicarColumnas();
+    int AnchoColumna(const TColumn* column) const;
+    void MantenerEditorRechazado(QWidget* editor);
+    // The model refused a value: shown now, or once the editor's commit has finished.
+    void EdicionRechazada(std::exception_ptr motivo);
     void EstadoCambiado();
     bool PuedeEditar(const TColumn* column) const;
     QVariant ValorLookup(int fila, const TField* field) const;
@@ -211,5 +236,11 @@ private:
     bool m_readOnly = false;
     bool m_sincronizando = false;
     bool m_aplicandoColumnas = false;
+    bool m_insertando = false;
+    // The editor whose text its field refused, and the message being shown for it.
+    QPointer<QWidget> m_editorRechazado;
+    bool m_mostrandoRechazo = false;
+    bool m_confirmando = false;
+    std::exception_ptr m_rechazo;
     QPointer<TPopupMenu> m_popup;
 };

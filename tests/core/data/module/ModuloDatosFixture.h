@@ -10,6 +10,7 @@
 #include "core/data/module/CreacionBaseDatos.h"
 #include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
+#include "core/shell/startup/ConfiguracionInicio.h"
 #ifdef TARVELO_MODULO_CON_MARCO
 #include "core/shell/framework/TfGENEINIC.h"
 #endif
@@ -34,6 +35,9 @@ protected:
         m.MensajeProceso.clear();
 
         GuardarPlantillas();
+        // Tests set folders of the start-up configuration (the table definitions among them):
+        // none reaches the next test.
+        m_configuracion = ConfiguracionInicio();
         m_interaccion = InteraccionDatos();
 #ifdef TARVELO_MODULO_CON_MARCO
         marco = std::make_unique<TfGENEINIC>();
@@ -75,6 +79,7 @@ protected:
 #endif
         m_sesionPropia.reset();
         InteraccionDatos() = m_interaccion;
+        ConfiguracionInicio() = m_configuracion;
         auto& m = TMensajeria::Instance();
         m.SetSink(nullptr);
         m.SetTerminationHook({});
@@ -164,6 +169,7 @@ protected:
 private:
     std::unique_ptr<TSesionDatos> m_sesionPropia;
     TInteraccionDatos m_interaccion;
+    TConfiguracionInicio m_configuracion;
     bool m_plantillasGuardadas = false;
     QString m_plantillaStd;
     QString m_plantillas[6];

@@ -1,4 +1,6 @@
 // Series of document numbers, the server's clock and the workstation lock, on both engines.
+#include "core/shell/startup/ConfiguracionInicio.h"
+#include <QScopeGuard>
 #include "ModuloDatosFixture.h"
 
 #include "platform/db/dataset/DatabaseError.h"
@@ -162,11 +164,19 @@ TEST_P(ModuloDatosSeries, WorkstationLock)
     EXPECT_EQ(Value("SELECT COUNT(*) FROM LOCKTAB").toInt(), 2);
 }
 
-TEST_P(ModuloDatosSeries, LockWithoutItsTableRaises)
+TEST_P(ModuloDatosSeries, LockWithoutItsTableMakesIt)
 {
+    // A company that has never locked a function has no LOCKTAB: the lock makes it and is
+    // taken at once (no wait for "another workstation").
+    // The definitions are read from the configured folder, as a program installed anywhere does.
+    const TConfiguracionInicio anterior = ConfiguracionInicio();
+    const auto restaurar = qScopeGuard([&] { ConfiguracionInicio() = anterior; });
+    ConfiguracionInicio().PathBaseDatosGeneral = QStringLiteral(TARVELO_SOURCE_DIR "/data");
     Exec("DROP TABLE LOCKTAB");
-    EXPECT_THROW(modulo->LockTableON("Facturación"), EDatabaseError);
-    EXPECT_FALSE(modulo->LockTableActivo());
+    ASSERT_NO_THROW(modulo->LockTableON("Facturación"));
+    EXPECT_TRUE(modulo->LockTableActivo());
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM LOCKTAB").toInt(), 1);
+    modulo->LockTableOFF();
 }
 
 INSTANTIATE_FOR_ENGINES(ModuloDatosSeries);

@@ -7,6 +7,7 @@
 
 #include "support/TempFolder.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
@@ -235,9 +236,53 @@ TEST_P(ManejadoresEstandar, ClosingSettlesPendingRowsByTheirFirstField)
 
         EXPECT_TRUE(cerrada.isNull());
         ASSERT_EQ(sink.Shown().size(), 1);
-        EXPECT_TRUE(sink.Shown()[0].text.startsWith("Hay registros de Documentos (Table1, ) "));
+        // No definition file describes DOCUM here: the window's caption says it alone.
+        EXPECT_EQ(sink.Shown()[0].text, "Hay registros de Documentos cuya grabación no ha sido "
+                                        "confirmada. ¿Desea cancelar la grabación?");
         EXPECT_EQ(Cuenta("DOCUM WHERE Nombre = 'pendiente'"), c.grabado ? 1 : 0);
     }
+}
+
+// The question names the pending rows as the definition files describe their tables, never by
+// the datasets' component names.
+TEST_P(ManejadoresEstandar, TheClosingQuestionNamesTheRowsInTheUsersWords)
+{
+    TTempFolder definiciones;
+    QFile archivo(definiciones.Path() + "/DATABASE.TXT");
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    archivo.write("OTRA/Otra tabla|2026-01-01\r\nOTRA/C/1/Codigo/ftString/10/*\r\n\r\n"
+                  "DOCUM/Documentos de prueba|2026-01-01\r\nDOCUM/C/1/Codigo/ftString/10/*\r\n");
+    archivo.close();
+    ConfiguracionInicio().PathBaseDatosGeneral = definiciones.Path();
+    AbrirVentana();
+    tabla->Append();
+    tabla->FieldByName("Codigo")->SetAsString("");
+    sink.Clear();
+    sink.Script({"SI"});
+    bool puede = true;
+    FormCloseQueryStandard(ventana, puede);
+    ASSERT_EQ(sink.Shown().size(), 1);
+    EXPECT_EQ(sink.Shown()[0].text,
+              "Hay registros de Documentos (Documentos de prueba) cuya grabación no ha sido "
+              "confirmada. ¿Desea cancelar la grabación?");
+    EXPECT_FALSE(sink.Shown()[0].text.contains("Table1"));
+    EXPECT_TRUE(puede);
+}
+
+// After a save, continuous entry starts the next row with its defaults: closing then has nothing
+// to confirm.
+TEST_P(ManejadoresEstandar, ANewRowLeftUntouchedClosesWithoutAQuestion)
+{
+    AbrirVentana();
+    tabla->OnNewRecord = [](TDataSet* ds) { ds->FieldByName("Codigo")->SetAsString("D9"); };
+    tabla->Append();
+    sink.Clear();
+    bool puede = true;
+    FormCloseQueryStandard(ventana, puede);
+    EXPECT_TRUE(sink.Shown().isEmpty());
+    EXPECT_TRUE(puede);
+    EXPECT_EQ(tabla->State(), dsBrowse);
+    EXPECT_EQ(Cuenta("DOCUM WHERE Codigo = 'D9'"), 0);
 }
 
 TEST_P(ManejadoresEstandar, AFailedPostOnClosingKeepsTheWindowAndItsRow)

@@ -7,6 +7,11 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cstdlib>
@@ -402,4 +407,69 @@ TEST(Temas, TheInformationImageShowsTheThemeHintAndOpensItsPage)
     AsignarBackgroundTema(&principal.ventana, cfg);
     EXPECT_EQ(principal.imagenXOQ->objectName(), "InfoTheme");
     EXPECT_TRUE(principal.imagenXOQ->isHidden());
+}
+
+// On a main window with windows inside, the information image lies on the background: a
+// window opened over it, maximised or not, keeps every button of its top right in sight.
+TEST(Temas, TheInformationImageNeverCoversTheButtonsOfAWindow)
+{
+    TTemaGuardado guardado;
+    TemaAplicacion().ThemeHintText = "Tema=Bosque";
+    TTempFolder carpeta;
+    TConfiguracionInicio cfg;
+    cfg.CarpetaPrograma = carpeta.Path() + '/';
+    cfg.ModalidadesAspecto = "ADO,evo,Coat";
+    cfg.AspectoAplicacion = "Bosque";
+    cfg.ModalidadInterfazOperativa = "Lateral";
+    cfg.PPIPantalla = cfg.PPIBase = cfg.PPIInterfaz = 96;
+    QWidget principal;
+    auto* area = new QMdiArea(&principal);
+    auto* disposicion = new QVBoxLayout(&principal);
+    disposicion->setContentsMargins(0, 0, 0, 0);
+    disposicion->addWidget(area);
+    auto* imagen = new QLabel(&principal);
+    imagen->setObjectName("ImagenXOQ");
+    imagen->hide();
+    principal.resize(800, 600);
+    principal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&principal));
+    AsignarBackgroundTema(&principal, cfg);
+    ASSERT_FALSE(imagen->isHidden());
+    // Seen on the empty background, at its distance from the top right.
+    EXPECT_EQ(imagen->parentWidget(), area->viewport());
+    EXPECT_EQ(imagen->x(), area->viewport()->width() - imagen->width() - 24);
+    EXPECT_EQ(imagen->y(), 24);
+    EXPECT_EQ(area->viewport()->childAt(imagen->geometry().center()), imagen);
+
+    // A window whose buttons sit at its top right, as the windows' button panels do.
+    auto* ventana = new QWidget;
+    auto* salir = new QPushButton("Salir", ventana);
+    ventana->resize(300, 200);
+    QMdiSubWindow* sub = area->addSubWindow(ventana);
+    sub->show();
+    for (bool maximizada : {true, false}) {
+        SCOPED_TRACE(maximizada ? "maximizada" : "normal");
+        if (maximizada)
+            sub->showMaximized();
+        else {
+            sub->showNormal();
+            sub->setGeometry(area->viewport()->width() - 320, 0, 320, 220);
+        }
+        salir->move(ventana->width() - salir->width() - 4, 4);
+        QCoreApplication::processEvents();
+        // Whatever lies under the image's place belongs to the window now.
+        const QPoint centro = imagen->geometry().center();
+        QWidget* visto = area->viewport()->childAt(centro);
+        ASSERT_NE(visto, nullptr);
+        EXPECT_NE(visto, imagen);
+        EXPECT_TRUE(sub->isAncestorOf(visto) || visto == sub);
+        // Seen from the main window, over all its children: the button, not the image.
+        const QPoint boton = salir->mapTo(&principal, salir->rect().center());
+        EXPECT_EQ(principal.childAt(boton), salir);
+        EXPECT_EQ(principal.childAt(imagen->mapTo(&principal, imagen->rect().center())), visto);
+    }
+    // The main window grows: the image keeps its distance from the right edge.
+    principal.resize(1000, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(imagen->x(), area->viewport()->width() - imagen->width() - 24);
 }

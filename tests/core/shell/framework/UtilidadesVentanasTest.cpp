@@ -89,12 +89,12 @@ TEST(UtilidadesVentanas, AlinearControlPlacesTheControlInItsParent)
 TEST(UtilidadesVentanas, CerrarVentanaPorTituloClosesOnlyThatWindow)
 {
     QWidget ayuda;
-    ayuda.setWindowTitle("Ayuda de Telvan ERP");
+    ayuda.setWindowTitle("Ayuda de Tarvelo");
     QWidget otra;
-    otra.setWindowTitle("Ayuda de Telvan ERP 2");
+    otra.setWindowTitle("Ayuda de Tarvelo 2");
     ayuda.show();
     otra.show();
-    CerrarVentanaPorTitulo("Ayuda de Telvan ERP");
+    CerrarVentanaPorTitulo("Ayuda de Tarvelo");
     EXPECT_TRUE(ayuda.isVisible()); // posted, not done at once
     QCoreApplication::processEvents();
     EXPECT_FALSE(ayuda.isVisible());

@@ -140,7 +140,7 @@ TEST_F(AyudaMenuTest, OpeningTheMenuRetitlesAndGivesF1)
     TMenuItem* menu = m_ventana->Item("AyudadeMenu1");
     TMenuItem* activa = m_ventana->Item("AyudaDe");
     EXPECT_EQ(menu->Caption(), "&Ayuda de Tarvelo");
-    EXPECT_EQ(m_ventana->Item("Acercade1")->Caption(), "A&cerca de Telvan ERP - Tarvelo");
+    EXPECT_EQ(m_ventana->Item("Acercade1")->Caption(), "A&cerca de Tarvelo");
     EXPECT_EQ(m_ventana->Item("LoNuevoDeMenu")->Caption(), "Lo &Nuevo de Tarvelo");
     EXPECT_EQ(menu->ShortCut(), QKeySequence(Qt::Key_F1));
     EXPECT_FALSE(activa->Visible());
@@ -173,7 +173,7 @@ TEST_F(AyudaMenuTest, AboutWindowTakesTheTitle)
     m_ventana->Acercade1Click();
     timer->stop();
     ASSERT_TRUE(visto);
-    EXPECT_EQ(caption, "Acerca de Telvan ERP - Tarvelo");
+    EXPECT_EQ(caption, "Acerca de Tarvelo");
     EXPECT_EQ(producto, "Tarvelo");
     // Freed after it closed.
     EXPECT_EQ(m_ventana->findChild<TfGENEACER*>(), nullptr);
@@ -326,7 +326,7 @@ TEST_F(TVentanaPrincipalPrueba, FrameworkCompanyChangeGoesThroughTheMainWindow)
     EXPECT_EQ(condicion, "Codigo IN (1, 2)");
     EXPECT_EQ(CodigoEmpresaActiva, 2);
     EXPECT_EQ(m_marco->Database->DatabaseName(), "XOQMODELO2");
-    EXPECT_EQ(m_ventana->Caption(), "Telvan ERP - E2: Tarvelo");
+    EXPECT_EQ(m_ventana->Caption(), "Tarvelo - E2");
 }
 
 // ---- side menu icons -------------------------------------------------------------------------

@@ -60,11 +60,13 @@ TEST(Programa, PrimerArranqueLlegaAlMenuPrincipal)
     QFile menu(QDir(salida).filePath("menu.txt"));
     ASSERT_TRUE(menu.open(QIODevice::ReadOnly)) << proceso.readAll().toStdString();
     const QStringList lineas = QString::fromUtf8(menu.readAll()).split('\n', Qt::SkipEmptyParts);
-    EXPECT_TRUE(lineas.contains("Titulo=Telvan ERP - EMP1: Tarvelo"))
+    EXPECT_TRUE(lineas.contains("Titulo=Tarvelo - EMP1"))
         << lineas.join('\n').toStdString();
     EXPECT_TRUE(lineas.contains("Usuario=ADMIN"));
     EXPECT_TRUE(lineas.contains("Empresa=1"));
     EXPECT_TRUE(lineas.contains("BaseDatos=XOQMODELO1"));
+    // The side menu from the very first start.
+    EXPECT_TRUE(lineas.contains("MenuLateral=SI")) << lineas.join('\n').toStdString();
     QStringList tops;
     for (const QString& l : lineas)
         if (l.startsWith("Menu="))
@@ -76,6 +78,11 @@ TEST(Programa, PrimerArranqueLlegaAlMenuPrincipal)
     const QString datos = carpeta.File("datos/Tarvelo");
     EXPECT_TRUE(QFileInfo::exists(datos + "/XOQWIN.INI"));
     EXPECT_FALSE(QFileInfo::exists(sesion));
+    // A new user is told of no new look, and the program never names itself otherwise.
+    QFile mensajes(QDir(salida).filePath("mensajes.txt"));
+    const QString avisos = mensajes.open(QIODevice::ReadOnly) ? QString::fromUtf8(mensajes.readAll()) : QString();
+    EXPECT_FALSE(avisos.contains("nuevo aspecto")) << avisos.toStdString();
+    EXPECT_FALSE(avisos.contains("Telvan")) << avisos.toStdString();
     const QString captura = QDir(salida).filePath("ventana.png");
     ASSERT_TRUE(QFileInfo::exists(captura));
     const QString copia = QCoreApplication::applicationDirPath() + "/tarvelo_ventana_principal.png";

@@ -2,6 +2,8 @@
 // the data modules, and the menu's dispatch and rights.
 #include "VentanaPrincipalTestSupport.h"
 
+#include "core/data/module/DatosIniciales.h"
+#include "core/dialogs/ParametrosGenerales.h"
 #include "core/shell/mainwindow/DefinicionMenu.h"
 #include "core/shell/mainwindow/MenuLateral.h"
 #include "platform/ui/Controles.h"
@@ -23,11 +25,37 @@ TEST_F(TfKMUVMENUTest, PrimerInicioEntraEnLaEmpresa1ConElMenuCompleto)
     EXPECT_EQ(m_marco->Database->DatabaseName(), "XOQMODELO1");
     EXPECT_TRUE(QFileInfo::exists(m_carpeta.File("XOQMODELO1.sqlite")) ||
                 General().DatabaseExists("XOQMODELO1"));
-    EXPECT_EQ(m_ventana->Caption(), "Telvan ERP - EMP1: Tarvelo");
+    EXPECT_EQ(m_ventana->Caption(), "Tarvelo - EMP1");
     EXPECT_EQ(NombreEmpresaActiva, "EMPRESA 1");
     EXPECT_TRUE(m_ventana->Item("CambioEmpresa1")->Enabled());
     EXPECT_EQ(m_ventana->MainMenu1->Items()->Count(), 12);
     ASSERT_NE(ModuloDatos, nullptr);
+}
+
+// The first start writes company 1 with its initial data; the central module reads them.
+TEST_F(TfKMUVMENUTest, PrimerInicioCreaLaEmpresaEnEurosConIVAPaisesFormasDePagoYSeries)
+{
+    TParametrosGenerales::RegistrarRegistroInicialEmpresa(); // as the dialogs register it
+    ASSERT_TRUE(PrimerInicio());
+    TSqlConnection& empresa = m_marco->Database->Conexion();
+    const auto valor = [&empresa](const QString& sql) {
+        const TSqlResult r = empresa.Execute(sql);
+        EXPECT_TRUE(r.ok) << qPrintable(sql) << " -> " << qPrintable(r.error);
+        return r.rows.isEmpty() ? QVariant() : r.rows[0][0];
+    };
+    EXPECT_EQ(ModuloDatos->ParamGeneral("CodigoMonedaBase").toInt(), 1);
+    EXPECT_EQ(TModuloDatos::DecimalesMonedaBase, 2);
+    EXPECT_EQ(valor("SELECT Descripcion FROM MONEDA WHERE Codigo = 1").toString(), "Euro");
+    EXPECT_DOUBLE_EQ(ModuloDatos->PorcentajeIVA[1], 21);
+    EXPECT_DOUBLE_EQ(ModuloDatos->PorcentajeRgo[1], 5.2);
+    EXPECT_DOUBLE_EQ(ModuloDatos->PorcentajeIVA[3], 4);
+    // The rest of the general parameters are those of a new record of their window.
+    EXPECT_EQ(ModuloDatos->ParamGeneralTexto("CaracterSeparadorASCII"), "@");
+    EXPECT_EQ(ModuloDatos->ParamGeneral("TipoIVAPortesVenta").toInt(), 1);
+    EXPECT_EQ(valor("SELECT Nombre FROM PAIS WHERE Codigo = 'ES'").toString(), "España");
+    EXPECT_EQ(valor("SELECT Descripcion FROM FPAGO WHERE Codigo = 1").toString(), "Contado");
+    EXPECT_EQ(valor("SELECT Descripcion FROM SERIE WHERE Codigo = 1").toString(), "Serie General");
+    RegistrarRegistroInicial("PARAGENE", {});
 }
 
 TEST_F(TfKMUVMENUTest, AccesoRechazadoTerminaConElMensaje2)
@@ -131,7 +159,7 @@ TEST_F(TfKMUVMENUCambio, EmpresaPermitidaSeActiva)
     Elegir(2);
     EXPECT_EQ(CodigoEmpresaActiva, 2);
     EXPECT_EQ(m_marco->Database->DatabaseName(), "XOQMODELO2");
-    EXPECT_EQ(m_ventana->Caption(), "Telvan ERP - E2: Tarvelo");
+    EXPECT_EQ(m_ventana->Caption(), "Tarvelo - E2");
 }
 
 TEST_F(TfKMUVMENUCambio, EmpresaNoPermitidaMantieneLaAnterior)

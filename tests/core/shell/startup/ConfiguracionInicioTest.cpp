@@ -54,7 +54,7 @@ protected:
     THeadlessMessageSink sink;
 };
 
-TEST_F(ConfiguracionInicioTest, FirstStartWithoutFileWritesTheNewLookAndRunsTabbed)
+TEST_F(ConfiguracionInicioTest, FirstStartWithoutFileWritesTheNewLookAndRunsTheSideMenu)
 {
     const auto cfg = Leer();
     EXPECT_TRUE(sink.Shown().isEmpty());
@@ -70,12 +70,18 @@ TEST_F(ConfiguracionInicioTest, FirstStartWithoutFileWritesTheNewLookAndRunsTabb
     EXPECT_EQ(ini.ReadString(kGeneral, "MagnificacionAplicacion", "?"), "Auto");
     EXPECT_EQ(ini.ReadString(kGeneral, "DimensionesVentanaPrincipal", "?"), "FullScreen");
     EXPECT_EQ(ini.ReadString(kGeneral, "ModalidadInterfazOperativa", "?"), "Lateral");
-    EXPECT_EQ(ini.ReadSections(), QStringList{kGeneral});
+    // A new user had no other look: the notice of the new one is recorded as not due.
+    QStringList secciones = ini.ReadSections();
+    secciones.sort();
+    EXPECT_EQ(secciones, (QStringList{kGeneral, kGeneral + " pepe"}));
+    EXPECT_EQ(ini.ReadString(kGeneral + " pepe", "Notificaciones_v26_DuZU", "?"), "Tema,");
+    EXPECT_EQ(cfg.NotificacionesUsuario, "Tema,");
 
     EXPECT_EQ(cfg.AnularModalidadCoat, "NO");
     EXPECT_EQ(cfg.AspectoAplicacion, "Vizorera");
-    EXPECT_EQ(cfg.ModalidadInterfazOperativa, "Tabulada");
-    EXPECT_EQ(cfg.Valor("modalidadinterfazoperativa"), "Tabulada");
+    // The side menu from the first start on.
+    EXPECT_EQ(cfg.ModalidadInterfazOperativa, "Lateral");
+    EXPECT_EQ(cfg.Valor("modalidadinterfazoperativa"), "Lateral");
 
     // Defaults of every table.
     EXPECT_EQ(cfg.CodigoUsuarioSQL, "sa");
@@ -198,7 +204,64 @@ TEST_F(ConfiguracionInicioTest, EmptyAnularModalidadCoatInBothSectionsIsAFirstSt
     ASSERT_TRUE(ini.WriteString(kGeneral + " pepe", "AnularModalidadCoat", ""));
     const auto cfg = Leer();
     EXPECT_EQ(ini.ReadString(kGeneral, "ModalidadInterfazOperativa", ""), "Lateral");
-    EXPECT_EQ(cfg.ModalidadInterfazOperativa, "Tabulada");
+    EXPECT_EQ(cfg.ModalidadInterfazOperativa, "Lateral");
+}
+
+// The first start of a configuration file keeps an interface that the user's own section or
+// the program's name chose.
+TEST_F(ConfiguracionInicioTest, FirstStartKeepsAnInterfaceChosenBeforeIt)
+{
+    QDir().mkpath(temporal.File("datos"));
+    TIniFile ini(archivoDatos());
+    ASSERT_TRUE(ini.WriteString(kGeneral + " pepe", "ModalidadInterfazOperativa", "Tabulada"));
+    EXPECT_EQ(Leer().ModalidadInterfazOperativa, "Tabulada");
+    QFile::remove(archivoDatos());
+    entorno.NombreInvocacion = "xoqwin";
+    EXPECT_EQ(Leer().ModalidadInterfazOperativa, "Clasica");
+}
+
+// The notice of the new look is due only to a user who had another look.
+TEST_F(ConfiguracionInicioTest, TheNewLookIsNewsOnlyToWhoHadAnother)
+{
+    struct Caso {
+        const char* nombre;
+        QList<std::pair<QString, QString>> claves; // section|key -> value
+        const char* usuario;
+        bool avisoDebido;
+        const char* aspecto;
+    };
+    const QString general = kGeneral + "|";
+    const Caso casos[] = {
+        {"nueva instalación", {}, "pepe", false, "Vizorera"},
+        {"otro usuario tras la primera puesta en marcha",
+         {{general + "AnularModalidadCoat", "NO"}, {general + "AspectoAplicacion", "Vizorera"}},
+         "ana", false, "Vizorera"},
+        {"usuario con el aspecto anterior",
+         {{general + "AnularModalidadCoat", "NO"}, {general + "AspectoAplicacion", "Windows"}},
+         "pepe", true, "Vizorera"},
+        {"actualización con su aspecto propio",
+         {{kGeneral + " pepe|AspectoAplicacion", "evo+"}}, "pepe", true, "Vizorera"},
+        {"aspecto elegido después del aviso",
+         {{general + "AnularModalidadCoat", "NO"},
+          {kGeneral + " pepe|AspectoAplicacion", "Windows"},
+          {kGeneral + " pepe|Notificaciones_v26_DuZU", "Tema,"}},
+         "pepe", false, "Windows"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        QFile::remove(archivoDatos());
+        QDir().mkpath(temporal.File("datos"));
+        TIniFile ini(archivoDatos());
+        for (const auto& [clave, valor] : caso.claves)
+            ASSERT_TRUE(ini.WriteString(clave.section('|', 0, 0), clave.section('|', 1), valor));
+        entorno.NombreUsuario = caso.usuario;
+        const auto cfg = Leer();
+        const bool anotado = ("," + cfg.NotificacionesUsuario).contains(",Tema,");
+        EXPECT_EQ(anotado, !caso.avisoDebido);
+        EXPECT_EQ(cfg.AspectoAplicacion, caso.aspecto);
+        // What was decided holds at the next start.
+        EXPECT_EQ(("," + Leer().NotificacionesUsuario).contains(",Tema,"), !caso.avisoDebido);
+    }
 }
 
 TEST_F(ConfiguracionInicioTest, PerUserAnularModalidadCoatAndTheOption)

@@ -1,6 +1,7 @@
 // E-mail settings of a user, the subject and body of document e-mails, and the certificates
 // that sign documents or identify the company to web services.
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/SaltoLinea.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/RutinasGenerales.h"
@@ -14,7 +15,6 @@
 namespace
 {
 
-const QString kCRLF = QStringLiteral("\r\n");
 
 const QStringList& ClavesCorreo()
 {

@@ -1,5 +1,6 @@
 // Listing, printing and multiple-deletion helpers of the central data module.
 #include "core/data/components/TXOQDatabase.h"
+#include "platform/base/SaltoLinea.h"
 #include "core/data/components/TXOQQuery.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
@@ -20,7 +21,6 @@
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 
 // The lines of a plain-text print as a dataset of one column, so the report engine pages them.
 class TLineasTexto : public TDataSet

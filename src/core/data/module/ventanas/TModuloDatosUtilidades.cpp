@@ -1,6 +1,7 @@
 // Data-module utilities shared by the area windows: report forms, combo-box value lists,
 // progress messages, record warnings, links, outlines and the calendar scale.
 #include "core/data/components/TXOQDatabase.h"
+#include "platform/base/SaltoLinea.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/InteraccionDatos.h"
@@ -26,7 +27,6 @@
 
 namespace
 {
-const QString kCRLF = QStringLiteral("\r\n");
 
 bool ImprimirEnImpresoraNombrada(TInforme& informe, const QString& nombre)
 {

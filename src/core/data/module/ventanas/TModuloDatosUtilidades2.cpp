@@ -2,6 +2,7 @@
 // look-ups, the standard texts of TEXTO, the Word document of a record, the voice-note
 // recorder, the business-intelligence viewer and database facts.
 #include "core/data/components/TXOQTable.h"
+#include "platform/base/SaltoLinea.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/InteraccionDatos.h"
@@ -22,7 +23,6 @@
 namespace
 {
 
-const QString kCRLF = QStringLiteral("\r\n");
 
 QString ArchivoBusqueda()
 {

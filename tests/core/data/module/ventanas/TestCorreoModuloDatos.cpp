@@ -2,6 +2,7 @@
 // certificate thumbprints (configuration file first) and the index of a certificate in an
 // HTTP client's offered list.
 #include "core/data/module/ModuloDatosAFixture.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/base/IniFile.h"
@@ -12,7 +13,6 @@
 namespace
 {
 
-const QString kCRLF = QStringLiteral("\r\n");
 
 class TestCorreoModuloDatos : public ModuloDatosATest
 {

@@ -1,0 +1,84 @@
+// The invoice window's output buttons: print (through the invoice listing, preset with the
+// invoice shown) and e-mail (the invoice's PDF sent by the sales data module).
+#include "sales/invoices/TfFACTHFAC.h"
+
+#include "core/data/components/TXOQTable.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/ui/Controles.h"
+#include "sales/engine/TMDFacturacion.h"
+#include "sales/invoices/SeleccionFacturacion.h"
+#include "sales/invoices/SeleccionListadoFacturas.h"
+
+#include <QPushButton>
+
+TSeleccionListadoFacturas TfFACTHFAC::SeleccionImpresion(int Numero, int Cliente, const QDate& Fecha, bool Provisional,
+                                                         bool TieneTicketBAI)
+{
+    TSeleccionListadoFacturas s;
+    s.DesdeFactura = s.HastaFactura = Numero;
+    s.DesdeCliente = s.HastaCliente = Cliente;
+    s.DesdeFecha = s.HastaFecha = Fecha;
+    if (Provisional) {
+        s.Opciones.Provisional = true;
+        s.Opciones.TablaFactura = QStringLiteral("FACTURA2");
+        s.Opciones.TablaLAlbaran = QStringLiteral("Memo");
+    } else if (TieneTicketBAI) {
+        // The original went to the tax authority with the invoice: what the window prints is a copy.
+        s.Opciones.MarcaAgua = QStringLiteral("DUPLICADO");
+    }
+    return s;
+}
+
+void TfFACTHFAC::CrearImpresion()
+{
+    const auto tomar = [this](const char* Nombre) {
+        auto* b = PanelNavegador->findChild<QPushButton*>(QString::fromLatin1(Nombre));
+        AccionesPendientes.removeAll(b);
+        return b;
+    };
+    pbImprimir = tomar("pbImprimir");
+    pbImprimir->setToolTip(QStringLiteral("Imprimir la factura actual"));
+    connect(pbImprimir, &QPushButton::clicked, this, [this] { pbImprimirClick(); });
+    pbMailing_EnviarEMail = tomar("pbMailing_EnviarEMail");
+    pbMailing_EnviarEMail->setToolTip(QStringLiteral("Enviar la factura actual por correo electrónico"));
+    connect(pbMailing_EnviarEMail, &QPushButton::clicked, this, [this] { pbMailing_EnviarEMailClick(); });
+}
+
+void TfFACTHFAC::MostrarImpresion()
+{
+    const bool hayFactura = Table1->Active() && !Table1->IsEmpty();
+    pbImprimir->setEnabled(hayFactura);
+    // A provisional invoice is not sent anywhere.
+    pbMailing_EnviarEMail->setEnabled(hayFactura && !m_provisional && m_facturacion);
+}
+
+void TfFACTHFAC::pbImprimirClick(QObject*)
+{
+    if (!Table1->Active() || Table1->IsEmpty())
+        return;
+    AbrirListadoFacturas(SeleccionImpresion(Table1->FieldByName(QStringLiteral("NumeroFactura"))->AsInteger(),
+                                            Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger(),
+                                            Table1->FieldByName(QStringLiteral("Fecha"))->AsDateTime().date(),
+                                            m_provisional, m_ajuste.TieneTicketBAI == QLatin1String("SI")));
+}
+
+void TfFACTHFAC::pbMailing_EnviarEMailClick(QObject*)
+{
+    if (!Table1->Active() || Table1->IsEmpty() || m_provisional || !m_facturacion)
+        return;
+    const int numero = Table1->FieldByName(QStringLiteral("NumeroFactura"))->AsInteger();
+    const TMDFacturacion::TResultadoEMail r =
+        m_facturacion->EnviarFacturaPorEMail(numero, QStringLiteral("TipoDocumento=Factura E-Mail"));
+    if (!r.Enviado) {
+        if (!r.Motivo.isEmpty())
+            MensajeAviso(r.Motivo);
+        return;
+    }
+    const TSqlResult u = m_facturacion->Conexion().Execute(
+        QStringLiteral("UPDATE FACTURA SET EnviadaEMail = ? WHERE NumeroFactura = ?"), {QStringLiteral("SI"), numero});
+    if (!u.ok)
+        MensajeAviso(u.error);
+    Table1->Refresh();
+    RegistroMostrado();
+}

@@ -1,0 +1,62 @@
+// A company made by the program's first start, with no table made by anyone else: a stock
+// movement is posted (the stock module's tables appear as it needs them) and the invoicing lock
+// is taken at once, on both engines.
+#include "ProgramaCompletoTestSupport.h"
+
+#include "core/shell/framework/RegistroClases.h"
+#include "platform/db/SqlCatalogue.h"
+#include "stock/TMDAlmacen.h"
+
+#include <QElapsedTimer>
+
+namespace
+{
+
+class EmpresaNueva : public TProgramaCompletoPrueba
+{
+};
+
+TEST_P(EmpresaNueva, SeRegistraUnMovimientoDeAlmacenYSeTomaElBloqueoDeFacturacion)
+{
+    ASSERT_NO_FATAL_FAILURE(PrimerArranque());
+    ASSERT_FALSE(Empresa().Catalogue().TableExists("MOVIMTO"));
+    ASSERT_FALSE(Empresa().Catalogue().TableExists("LOCKTAB"));
+    const qsizetype antes = m_mensajes.Shown().size();
+
+    auto* almacen = qobject_cast<TMDAlmacen*>(
+        TRegistroClases::Instance().InstanciaDe(QStringLiteral("TMDAlmacen")));
+    ASSERT_NE(almacen, nullptr);
+    EXPECT_EQ(ModuloDatos->EjecutarSentenciaSQL(
+                  "INSERT INTO ARTICULO (Codigo, Descripcion) VALUES ('A1', 'Tornillo')",
+                  "Database"),
+              "");
+    int numero = 0;
+    QString error;
+    const QDateTime hoy = QDateTime(QDate::currentDate(), QTime(0, 0));
+    ASSERT_TRUE(almacen->InsertarMovimiento(
+        "A1", hoy, QDateTime(QDate(1899, 12, 30), QTime(10, 0)), "EC", 0, {}, 5,
+        TImporte::DeDouble(12.5), TImporte::DeDouble(62.5), 0, 0, {}, {}, {}, {}, {}, {}, numero,
+        error))
+        << error.toStdString() << MensajesDesde(antes);
+    EXPECT_GT(numero, 0);
+    const TSqlResult r =
+        Empresa().Execute("SELECT SUM(Cantidad) FROM MOVIMTO WHERE CodigoArticulo = 'A1'");
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_DOUBLE_EQ(r.rows.value(0).value(0).toDouble(), 5.0);
+
+    QElapsedTimer reloj;
+    reloj.start();
+    ASSERT_NO_THROW(ModuloDatos->LockTableON(QStringLiteral("Facturacion")));
+    EXPECT_TRUE(ModuloDatos->LockTableActivo());
+    EXPECT_LT(reloj.elapsed(), 5000);
+    ModuloDatos->LockTableOFF();
+
+    EXPECT_EQ(MensajesDesde(antes), "");
+    EXPECT_EQ(m_terminaciones, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, EmpresaNueva,
+                         ::testing::Values(TMotorPrograma::SQLite, TMotorPrograma::PostgreSQL),
+                         NombreMotorPrograma);
+
+} // namespace

@@ -1,0 +1,152 @@
+// Every window the program registers opens on a company made by the first start, as the main
+// window opens it by class name, on both engines: no error or warning message, no message
+// naming a missing table, no incident recorded. Questions a window asks on opening are answered
+// with their proposed answer, and a modal dialog it opens is closed, both listed in the test's
+// output.
+#include "ProgramaCompletoTestSupport.h"
+
+#include "core/shell/framework/RegistroClases.h"
+#include "core/shell/mainwindow/LanzadorProgramas.h"
+#include "platform/ui/Form.h"
+
+#include <QMdiArea>
+#include <QPointer>
+#include <iostream>
+
+namespace
+{
+
+// The windows that show web pages need the browser engine's settings before the application
+// starts (as the program's main sets them).
+const bool kEntornoMotorWeb = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    return true;
+}();
+
+// A failure text of any message kind: the texts by which the data layer reports a table or
+// column that does not exist.
+bool NombraObjetoInexistente(const QString& texto)
+{
+    return texto.contains(QStringLiteral("no es válido")) ||
+           texto.contains(QLatin1String("no such table")) ||
+           texto.contains(QLatin1String("does not exist"));
+}
+
+// Windows whose opening by class name alone says something by design: the message is
+// expected (and required), never a failure.
+struct TAvisoEsperado {
+    const char* Clase;
+    const char* Mensaje;
+    const char* Motivo;
+};
+const TAvisoEsperado kAvisosEsperados[] = {
+    {"TfGENEWCRM", "A: ¡ La Url no es correcta !",
+     "the web CRM page is opened by its caller with the address to show; with none it warns and "
+     "closes"},
+};
+
+QString AvisoEsperado(const QString& clase)
+{
+    for (const TAvisoEsperado& a : kAvisosEsperados)
+        if (clase == QLatin1String(a.Clase))
+            return QString::fromUtf8(a.Mensaje);
+    return {};
+}
+
+class TodasLasVentanas : public TProgramaCompletoPrueba
+{
+protected:
+    // Events posted by the window's opening (deferred handlers, timers at 0) are run.
+    static void AtenderEventos()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QApplication::sendPostedEvents();
+            QApplication::processEvents();
+        }
+    }
+
+    int UltimaIncidencia()
+    {
+        const TSqlResult r = General().Execute("SELECT MAX(NumeroIncidencia) FROM INCAPLIC");
+        return r.ok && !r.rows.isEmpty() ? r.rows[0][0].toInt() : 0;
+    }
+
+    QStringList IncidenciasDesde(int numero)
+    {
+        const TSqlResult r = General().Execute(
+            "SELECT Descripcion, Condiciones FROM INCAPLIC WHERE NumeroIncidencia > ?", {numero});
+        QStringList textos;
+        for (const auto& fila : r.rows)
+            textos << fila[0].toString() + " | " + fila[1].toString();
+        return textos;
+    }
+
+    // Opens one window, answers what it asks, and closes it; the faults found, one per line.
+    QStringList AbrirVentana(const QString& clase)
+    {
+        QStringList fallos;
+        const qsizetype antes = m_mensajes.Shown().size();
+        const int incidencia = UltimaIncidencia();
+        m_dialogos.clear();
+        QPointer<TForm> ventana;
+        try {
+            TForm* creada = nullptr;
+            LlamarPrograma(clase, creada, clase.mid(1), QStringLiteral("Create"));
+            ventana = creada;
+            AtenderEventos();
+        } catch (const std::exception& e) {
+            fallos << QStringLiteral("excepción al abrir: ") + QString::fromUtf8(e.what());
+        }
+        for (const QString& d : m_dialogos)
+            std::cout << "[" << clase.toStdString() << "] ventana modal cerrada por la prueba: "
+                      << d.toStdString() << std::endl;
+        const auto& mostrados = m_mensajes.Shown();
+        for (qsizetype i = antes; i < mostrados.size(); ++i) {
+            const auto& m = mostrados[i];
+            if (m.kind == "C" || m.kind == "P") {
+                std::cout << "[" << clase.toStdString() << "] pregunta contestada: "
+                          << m.text.toStdString() << std::endl;
+                continue;
+            }
+            if (m.kind == "E" || m.kind == "A" || NombraObjetoInexistente(m.text))
+                fallos << m.kind + QStringLiteral(": ") + m.text;
+        }
+        for (const QString& texto : IncidenciasDesde(incidencia))
+            fallos << QStringLiteral("incidencia: ") + texto;
+        if (ventana)
+            ventana->Close();
+        if (QMdiArea* area = EntornoVentanas().AreaMDI)
+            area->closeAllSubWindows();
+        AtenderEventos();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return fallos;
+    }
+};
+
+TEST_P(TodasLasVentanas, SeAbrenSinErroresEnUnaEmpresaNueva)
+{
+    ASSERT_NO_FATAL_FAILURE(PrimerArranque());
+    const QStringList clases = TRegistroClases::Instance().Ventanas();
+    ASSERT_GT(clases.size(), 50);
+    QStringList informe;
+    for (const QString& clase : clases) {
+        QStringList fallos = AbrirVentana(clase);
+        const QString esperado = AvisoEsperado(clase);
+        if (!esperado.isEmpty() && fallos.removeAll(esperado) == 0)
+            informe << clase + QStringLiteral(": no dijo \"") + esperado + '"';
+        for (const QString& f : fallos)
+            informe << clase + QStringLiteral(": ") + f;
+    }
+    EXPECT_TRUE(informe.isEmpty()) << informe.join('\n').toStdString();
+    EXPECT_EQ(m_terminaciones, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, TodasLasVentanas,
+                         ::testing::Values(TMotorPrograma::SQLite, TMotorPrograma::PostgreSQL),
+                         NombreMotorPrograma);
+
+} // namespace

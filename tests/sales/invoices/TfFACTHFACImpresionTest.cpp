@@ -1,0 +1,173 @@
+// The invoice window's output buttons over both engines: "Imprimir" opens the invoice listing
+// on the invoice shown, which prints it with the shipped format; "E-Mail" sends its PDF and marks
+// the invoice as sent.
+#include "TfFACTHFACFixture.h"
+
+#include "core/data/module/FormatosImpresoPredeterminados.h"
+#include "platform/ui/Controles.h"
+#include "print/TfGENELIMP.h"
+#include "sales/invoices/RegistroFacturas.h"
+#include "sales/invoices/SeleccionListadoFacturas.h"
+#include "sales/invoices/TfFACTHFAC.h"
+#include "sales/invoices/TfFACTLFAC.h"
+#include "support/HerramientasExternas.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+class ImpresionVentanaFacturas : public FacturasHistoricoTest
+{
+protected:
+    void SetUp() override
+    {
+        FacturasHistoricoTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        FijarLocaleEspanol();
+        for (const char* t : {"PEDIDO", "LPEDIDO", "BANCO", "RESPCTA", "TRANSPRT", "FACTROB", "LFACTROB", "CTRLIMPR",
+                              "NOMBTTEM", "CLIEARTI"})
+            Tabla(QString::fromLatin1(t));
+        QString error;
+        ASSERT_TRUE(InstalarFormatosImpresoPredeterminados(Empresa(), "IMPRESO", TARVELO_SOURCE_DIR "/data", error))
+            << qPrintable(error);
+        parametros = {{"TieneTicketBAI", "NO"}, {"TieneSDH", "NO"}, {"ValidarEntidadSucursal", "NO"}};
+        facturacion->ParametroGeneralTexto = [this](const QString& n) { return parametros.value(n); };
+        TRegistroClases::Instance().Instancia(QStringLiteral("TMDFacturacion")) = facturacion.get();
+        Usuarios({TUsuario("TOTAL")});
+        CodigoUsuarioActivo = "TOTAL";
+        RegistrarFacturas();
+        InicializarFiltrosListadoFacturas();
+        PrevisualizarImpreso = false;
+        ImpresionSinDialogo = true;
+        Ejecutar("UPDATE CLIENTE SET Nombre = 'Cliente Uno' WHERE Codigo = 1");
+        Factura(2, 121);
+        Ejecutar("UPDATE FACTURA SET Nombre = 'Cliente Uno', ImporteBruto = 100, BaseImponible1 = 100, "
+                 "PorcentajeIVA1 = 21, ImporteIVA1 = 21 WHERE NumeroFactura = 2");
+        Albaran(50);
+        LineaAlbaran(50, 1, 100, 21, "A", 2);
+        Ejecutar("UPDATE LALBARAN SET Descripcion = 'Tornillo M6', Cantidad = 8, Precio = 12.5 WHERE NumeroAlbaran = 50");
+    }
+    void TearDown() override
+    {
+        delete w.data();
+        // Deleting a listing also deletes the windows it owns: the list is held by guards.
+        QList<QPointer<QWidget>> ventanas;
+        for (QWidget* v : QApplication::topLevelWidgets())
+            ventanas << v;
+        for (const QPointer<QWidget>& v : ventanas)
+            if (qobject_cast<TfFACTLFAC*>(v.data()))
+                delete v.data();
+        InicializarFiltrosListadoFacturas();
+        ImpresionSinDialogo = false;
+        CodigoUsuarioActivo.clear();
+        TRegistroClases::Instance().Instancia(QStringLiteral("TMDFacturacion")) = nullptr;
+        FacturasHistoricoTest::TearDown();
+    }
+    void Abrir()
+    {
+        w = new TfFACTHFAC();
+        w->show();
+        QApplication::processEvents();
+    }
+    static TfFACTLFAC* ListadoAbierto()
+    {
+        for (QWidget* v : QApplication::topLevelWidgets())
+            if (auto* l = qobject_cast<TfFACTLFAC*>(v))
+                return l;
+        return nullptr;
+    }
+    static QString Texto(const QString& pdf)
+    {
+        return QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", pdf, "-"}).Salida);
+    }
+    QMap<QString, QString> parametros;
+    QPointer<TfFACTHFAC> w;
+    QTemporaryDir carpeta;
+};
+
+TEST_P(ImpresionVentanaFacturas, ImprimirAbreElListadoDeLaFacturaQueLaImprime)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext not installed";
+    Abrir();
+    ASSERT_EQ(w->Table1->FieldByName("NumeroFactura")->AsInteger(), 2);
+    ASSERT_TRUE(w->pbImprimir->isEnabled());
+    EXPECT_FALSE(w->AccionesPendientes.contains(w->pbImprimir));
+    w->pbImprimir->click();
+    TfFACTLFAC* listado = ListadoAbierto();
+    QStringList mensajes;
+    for (const auto& e : sink.Shown())
+        mensajes << e.text;
+    ASSERT_NE(listado, nullptr) << qPrintable(mensajes.join('|'));
+    EXPECT_EQ(listado->DesdeFactura->Text(), "2");
+    EXPECT_EQ(listado->HastaFactura->Text(), "2");
+    EXPECT_EQ(listado->DesdeCliente->Text(), "1");
+    EXPECT_EQ(listado->HastaCliente->Text(), "1");
+    EXPECT_EQ(listado->DesdeFecha->Text(), "10/03/2026");
+    EXPECT_EQ(listado->EditFormatoImpreso->Text(), "Factura");
+    const QString pdf = carpeta.filePath("factura.pdf");
+    listado->VisualizacionPrevia->setChecked(false);
+    listado->ImpresoraIncondicional = "PDF:" + pdf;
+    listado->pbListarClick();
+    ASSERT_EQ(listado->FacturasListadas(), 1) << qPrintable(listado->UltimoError());
+    const QString texto = Texto(pdf);
+    EXPECT_TRUE(texto.contains(QRegularExpression("Número\\s+2\\b"))) << qPrintable(texto);
+    EXPECT_TRUE(texto.contains("Cliente Uno")) << qPrintable(texto);
+    EXPECT_TRUE(texto.contains(QRegularExpression("Tornillo M6\\s+8\\s+12,50\\s+100,00"))) << qPrintable(texto);
+    EXPECT_TRUE(texto.contains(QRegularExpression("100,00\\s+21%\\s+21,00"))) << qPrintable(texto);
+    EXPECT_TRUE(texto.contains("121,00")) << qPrintable(texto);
+}
+
+TEST_P(ImpresionVentanaFacturas, SeleccionDeImpresionSegunModo)
+{
+    const QDate dia(2026, 3, 10);
+    const TSeleccionListadoFacturas normal = TfFACTHFAC::SeleccionImpresion(2, 1, dia, false, false);
+    EXPECT_EQ(normal.DesdeFactura, 2);
+    EXPECT_EQ(normal.HastaFactura, 2);
+    EXPECT_EQ(normal.DesdeFecha, dia);
+    EXPECT_EQ(normal.HastaFecha, dia);
+    EXPECT_EQ(normal.Opciones.Texto(), TOpcionesListadoFacturas().Texto());
+    EXPECT_EQ(TfFACTHFAC::SeleccionImpresion(2, 1, dia, false, true).Opciones.MarcaAgua, "DUPLICADO");
+    const TSeleccionListadoFacturas provisional = TfFACTHFAC::SeleccionImpresion(7, 1, dia, true, true);
+    EXPECT_TRUE(provisional.Opciones.Provisional);
+    EXPECT_EQ(provisional.Opciones.TablaFactura, "FACTURA2");
+    EXPECT_EQ(provisional.Opciones.TablaLAlbaran, "Memo");
+    EXPECT_TRUE(provisional.Opciones.MarcaAgua.isEmpty());
+}
+
+TEST_P(ImpresionVentanaFacturas, EMailEnviaElPDFYMarcaLaFactura)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext not installed";
+    QString enviado;
+    facturacion->AccesoPrograma = [](const QString&) { return true; };
+    facturacion->EnviarEMail = [&](const QString& datos, const QString&, QString&) {
+        for (const QString& l : datos.split("\r\n"))
+            if (l.startsWith("ArchivoTemporal="))
+                enviado = Texto(l.mid(16));
+        return true;
+    };
+    Abrir();
+    ASSERT_TRUE(w->pbMailing_EnviarEMail->isEnabled());
+    w->pbMailing_EnviarEMail->click();
+    EXPECT_TRUE(enviado.contains(QRegularExpression("Número\\s+2\\b"))) << qPrintable(enviado);
+    EXPECT_EQ(Leer("SELECT EnviadaEMail FROM FACTURA WHERE NumeroFactura = 2").toString(), "SI");
+    EXPECT_EQ(w->Table1->FieldByName("EnviadaEMail")->AsString(), "SI");
+    // Nothing sent: nothing marked, and the reason is shown.
+    Ejecutar("UPDATE FACTURA SET EnviadaEMail = 'NO'");
+    w->Table1->Refresh();
+    facturacion->EnviarEMail = [](const QString&, const QString&, QString& error) {
+        error = "Servidor de correo no disponible";
+        return false;
+    };
+    w->pbMailing_EnviarEMail->click();
+    EXPECT_EQ(Leer("SELECT EnviadaEMail FROM FACTURA WHERE NumeroFactura = 2").toString(), "NO");
+    EXPECT_TRUE(MensajeMostrado("Servidor de correo no disponible"));
+}
+
+INSTANTIATE_FOR_ENGINES(ImpresionVentanaFacturas);
