@@ -31,7 +31,6 @@ using namespace ConfiguracionBusqueda;
 
 namespace
 {
-const QString kBuscarEn = QStringLiteral("Buscar en ");
 const QColor kFucsia(Qt::magenta);
 const QColor kRojo(Qt::red);
 

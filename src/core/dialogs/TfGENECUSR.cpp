@@ -86,13 +86,6 @@ QString PedirClave(const QString& texto)
     return TMensajeria::Instance().Mostrar(QStringLiteral("P"), texto, QString(), true);
 }
 
-bool Confirmado(const QString& texto)
-{
-    QString respuesta;
-    MensajeConfirmacion(texto, QStringLiteral("NO"), respuesta);
-    return respuesta == QLatin1String("SI");
-}
-
 } // namespace
 
 TfGENECUSR::TfGENECUSR(QWidget* parent)

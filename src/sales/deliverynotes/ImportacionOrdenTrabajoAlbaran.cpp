@@ -15,11 +15,6 @@
 
 namespace
 {
-bool Confirmado(const QString& Pregunta)
-{
-    QString respuesta;
-    return MensajeConfirmacion(Pregunta, QStringLiteral("NO"), respuesta) == QLatin1String("SI");
-}
 } // namespace
 
 void TfFACTALBA::CrearComandosImportacion()

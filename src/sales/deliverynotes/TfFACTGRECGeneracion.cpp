@@ -3,25 +3,17 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
+#include "sales/deliverynotes/FilasMapa.h"
 #include "sales/deliverynotes/ServicioAlbaranes.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/TMDAlmacen.h"
 
 namespace
 {
-QList<QVariantMap> Filas(TXOQDatabase* db, const QString& Sql, const QVariantList& Valores)
+// The rows of a statement (none when it fails).
+QList<QVariantMap> FilasConsulta(TXOQDatabase* db, const QString& Sql, const QVariantList& Valores)
 {
-    QList<QVariantMap> filas;
-    const TSqlResult r = db->Conexion().Execute(Sql, Valores);
-    if (!r.ok)
-        return filas;
-    for (const auto& f : r.rows) {
-        QVariantMap fila;
-        for (int i = 0; i < r.columns.size(); ++i)
-            fila.insert(r.columns[i].name, f[i]);
-        filas << fila;
-    }
-    return filas;
+    return FilasComoMapas(db->Conexion().Execute(Sql, Valores));
 }
 
 // The generation's switch on the posting service for as long as one note is written.
@@ -68,7 +60,7 @@ TResultadoGeneracionRecibos TGeneracionRecibos::Generar(const TParametrosGenerac
 {
     TResultadoGeneracionRecibos resultado;
     const QList<QVariantMap> clientes =
-        Filas(m_db, QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo >= ? AND Codigo <= ? ORDER BY Codigo"),
+        FilasConsulta(m_db, QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo >= ? AND Codigo <= ? ORDER BY Codigo"),
               {Parametros.DesdeCliente, Parametros.HastaCliente});
     for (const QVariantMap& cliente : clientes) {
         const QString codigo = cliente.value("Codigo").toString();
@@ -77,7 +69,7 @@ TResultadoGeneracionRecibos TGeneracionRecibos::Generar(const TParametrosGenerac
             continue;
         QList<QVariantMap> recibos;
         for (const QVariantMap& r :
-             Filas(m_db, QStringLiteral("SELECT * FROM RECIBO WHERE CodigoCliente = ? ORDER BY Linea"), {cliente.value("Codigo")}))
+             FilasConsulta(m_db, QStringLiteral("SELECT * FROM RECIBO WHERE CodigoCliente = ? ORDER BY Linea"), {cliente.value("Codigo")}))
             if (PeriodicidadElegida(r.value("Periodicidad").toString(), Parametros.Periodicidades))
                 recibos << r;
         if (recibos.isEmpty())
@@ -99,7 +91,7 @@ bool TGeneracionRecibos::GenerarCliente(const QVariantMap& Cliente, const TParam
                                         const QList<QVariantMap>& Recibos, int& Numero, QString& Error)
 {
     const QVariantMap serie =
-        Filas(m_db, QStringLiteral("SELECT FormaPago, ModalidadIVA FROM SERIE WHERE Codigo = ?"), {Parametros.Serie}).value(0);
+        FilasConsulta(m_db, QStringLiteral("SELECT FormaPago, ModalidadIVA FROM SERIE WHERE Codigo = ?"), {Parametros.Serie}).value(0);
     const int cliente = Cliente.value("Codigo").toInt();
     QVariantMap c;
     c.insert("NumeroAlbaran", Numero);

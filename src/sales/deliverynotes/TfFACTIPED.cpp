@@ -44,11 +44,6 @@ QColor ColorLegible(unsigned Color)
 constexpr unsigned kVerde = 0x008000;
 constexpr unsigned kRojo = 0x0000FF;
 
-QString Numero(double x)
-{
-    return ValorATexto(x);
-}
-
 // Lot lists are edited with "|" in place of ";".
 QString ParaEditar(const QString& Lista)
 {
@@ -270,12 +265,12 @@ void TfFACTIPED::MostrarLineas()
                                      QString::number(l.Linea),
                                      l.CodigoArticulo,
                                      l.Descripcion,
-                                     Numero(l.Cantidad),
+                                     ValorATexto(l.Cantidad),
                                      l.DatosLotes.isEmpty() ? QStringLiteral(" ...") : QStringLiteral(" ->"),
                                      l.Estado,
-                                     Numero(l.NumeroBultos),
+                                     ValorATexto(l.NumeroBultos),
                                      l.FechaEntrega.date().toString("dd/MM/yyyy"),
-                                     Numero(l.CantidadEnviada),
+                                     ValorATexto(l.CantidadEnviada),
                                      l.SuLineaPedido,
                                      QString::number(l.NumeroOrden)};
         DBGrid2->setItem(f, 0, CeldaMarca(l.Seleccionada()));
