@@ -4,9 +4,6 @@
 #include "platform/db/SqlConnection.h"
 #include "stock/TMDAlmacen.h"
 
-namespace
-{
-} // namespace
 
 TConsultaExistencias::TConsultaExistencias(TMDAlmacen& Almacen) : m_almacen(Almacen) {}
 

@@ -14,7 +14,6 @@
 
 namespace
 {
-
 QString Par(const char* Nombre, const QVariant& Valor)
 {
     return TMDFacturacion::ParRegistro(QString::fromLatin1(Nombre), Valor);

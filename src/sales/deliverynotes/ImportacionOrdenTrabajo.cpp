@@ -11,7 +11,6 @@
 
 namespace
 {
-
 // The import's switches on the posting service for as long as it writes.
 struct TInterruptoresOrdenTrabajo
 {

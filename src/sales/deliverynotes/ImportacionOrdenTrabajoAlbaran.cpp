@@ -13,10 +13,6 @@
 
 #include <QLineEdit>
 
-namespace
-{
-} // namespace
-
 void TfFACTALBA::CrearComandosImportacion()
 {
     struct TBoton

@@ -13,11 +13,6 @@
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/TMDAlmacen.h"
 
-namespace
-{
-
-} // namespace
-
 // The number of the note the cycle writes into; false (after the message) when there is none.
 bool TfFACTALBA::NumeroImportacionPedidos(int& Numero)
 {

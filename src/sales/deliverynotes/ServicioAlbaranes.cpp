@@ -13,7 +13,6 @@
 namespace
 {
 
-
 // The stock fields of a line: a change of any of them rewrites its movements.
 const QStringList kCamposStock = {"CodigoAlmacenSalida", "CodigoArticulo", "Version", "NumeroLote",
                                   "Cantidad", "Cantidad2", "Ubicacion"};

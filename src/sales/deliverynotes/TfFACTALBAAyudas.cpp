@@ -33,7 +33,6 @@
 namespace
 {
 
-
 // The first value of a search's answer (a list of key values); empty when nothing was chosen.
 QString PrimerValor(const QVariant& Respuesta)
 {

@@ -94,7 +94,6 @@ private:
     TDataSet* m_ds;
     TDataSet::TDataSetNotifyEvent m_antes, m_despues;
 };
-
 } // namespace
 
 std::function<void(int, int, const QDate&)>& TfFACTALBA::ListadoFacturaAhora()

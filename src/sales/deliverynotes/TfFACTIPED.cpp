@@ -36,11 +36,6 @@ QToolButton* Boton(QWidget* padre, const char* nombre, const QString& ayuda)
     return b;
 }
 
-// A colour as the application's theme draws it legibly.
-QColor ColorLegible(unsigned Color)
-{
-    return QColorDeTColor(TemaAplicacion().GetBetterColor(TColor(Color)), TemaAplicacion().Paleta);
-}
 constexpr unsigned kVerde = 0x008000;
 constexpr unsigned kRojo = 0x0000FF;
 

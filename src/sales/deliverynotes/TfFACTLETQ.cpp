@@ -52,7 +52,6 @@ double N(const QVariantMap& f, const char* c)
 {
     return f.value(QString::fromLatin1(c)).toDouble();
 }
-
 } // namespace
 
 TfFACTLETQ::TfFACTLETQ(QWidget* parent) : TForm(parent)

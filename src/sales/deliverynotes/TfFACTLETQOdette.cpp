@@ -9,7 +9,6 @@
 
 namespace
 {
-
 QString ColumnaTipo(TNivelEtiqueta n)
 {
     switch (n) {

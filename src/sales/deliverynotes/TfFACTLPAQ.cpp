@@ -80,7 +80,6 @@ QString Declaracion(const QString& Titulo, const char* Columnas, const QString& 
     return d + QStringLiteral("/I/1/<Primary>/") + Indice + QStringLiteral("\r\n");
 }
 
-
 // A typed date: the program's date format, else day/month/year with two or four digits.
 QDate FechaCampo(const QString& Texto)
 {

@@ -16,7 +16,6 @@ namespace
 {
 constexpr int kGrupos = 30;
 
-
 struct TGrupoComision
 {
     TImporte Comision;

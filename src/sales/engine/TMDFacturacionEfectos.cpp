@@ -16,7 +16,6 @@ namespace
 {
 constexpr int kOrdenPagos = 100; // payable bills of a sales invoice are numbered from here
 
-
 // Day X of the date's month, or that month's last day when the month is shorter.
 QDate DiaDelMes(const QDate& Fecha, int Dia)
 {

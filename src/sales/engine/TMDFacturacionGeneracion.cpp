@@ -166,7 +166,6 @@ bool EsNumero(const QString& Texto)
     return ok;
 }
 
-
 const QStringList kPasosPostproceso = {QStringLiteral("CalcularComisiones"), QStringLiteral("AsignarEmbalajeYTransporte"),
                                        QStringLiteral("RegenerarMovimientosMontaje")};
 } // namespace

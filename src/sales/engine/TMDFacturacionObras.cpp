@@ -26,8 +26,6 @@ struct TGrupo
 {
     TImporte iva, rgo, base;
 };
-
-
 } // namespace
 
 bool TMDFacturacion::EsEdicionObras()

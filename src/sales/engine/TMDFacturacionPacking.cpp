@@ -47,7 +47,6 @@ double VolumenMedidas(const QString& Medidas)
     return volumen;
 }
 
-
 QVariant TextoONulo(const QString& t) { return t.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(t); }
 
 void Comprobar(const TSqlResult& r, const QString& Que)

@@ -19,7 +19,6 @@ struct ERiesgo : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
-
 QString FechaLista(const QVariant& v)
 {
     const QDateTime f = SqlDateTimeArgument(v);
