@@ -118,7 +118,8 @@ public:
             {NoNulo(articulo), NoNulo(ruta)});
         if (r.ok)
             for (const auto& f : r.rows)
-                filas.append({TextoValor(f[0]), TextoValor(f[1]), f[2].toInt(), f[3].toDouble(), TextoValor(f[4]), f[5].toInt()});
+                filas.append({TextoValor(f[0]), TextoValor(f[1]), f[2].toInt(), f[3].toDouble(),
+                              TextoValor(f[4]), f[5].toInt()});
         return *m_filas.insert(clave, filas);
     }
     const TComponente* Secuencia(const QString& articulo, const QString& ruta, int secuencia)
@@ -179,8 +180,9 @@ QVector<TVariante> LeerVariantes(TSqlConnection& c, const QString& pedido)
         {registro, linea});
     if (r.ok)
         for (const auto& f : r.rows)
-            v.append({TextoValor(f[0]), TextoValor(f[1]), TextoValor(f[2]), TextoValor(f[3]), TextoValor(f[4]), TextoValor(f[5]),
-                      TextoValor(f[6]), f[7].toDouble(), f[8].toInt(), !f[7].isNull()});
+            v.append({TextoValor(f[0]), TextoValor(f[1]), TextoValor(f[2]), TextoValor(f[3]),
+                      TextoValor(f[4]), TextoValor(f[5]), TextoValor(f[6]), f[7].toDouble(),
+                      f[8].toInt(), !f[7].isNull()});
     return v;
 }
 
@@ -209,7 +211,8 @@ bool AplicarVariantes(TArbolEstructura& arbol, const QVector<TVariante>& vs, TCa
             continue;
         const bool conjunto = v->nuevoTipo == QLatin1String("Conjunto");
         const bool pieza = v->nuevoTipo == QLatin1String("Pieza");
-        if ((v->nuevo == ParteNodo(texto, 0) && v->rutaNuevo == ParteNodo(texto, 1) && conjunto == arbol.TieneHijos(i)) ||
+        if ((v->nuevo == ParteNodo(texto, 0) && v->rutaNuevo == ParteNodo(texto, 1) &&
+             conjunto == arbol.TieneHijos(i)) ||
             (!conjunto && !pieza))
             continue;
         if (++reemplazos > limite)
@@ -293,7 +296,9 @@ void TMDAlmacen::ConstruyeEstructuraComponentes(const QString& CodigoArticulo, c
         const int padre = Outline.Padre(i);
         const QString tp = Outline.Texto(padre), t = Outline.Texto(i);
         const bool deRuta = !ParteNodo(t, 2).isEmpty();
-        const TComponente* c = deRuta ? cache.Secuencia(ParteNodo(tp, 0), ParteNodo(tp, 1), ParteNodo(t, 2).toInt()) : nullptr;
+        const TComponente* c =
+            deRuta ? cache.Secuencia(ParteNodo(tp, 0), ParteNodo(tp, 1), ParteNodo(t, 2).toInt())
+                   : nullptr;
         const TVariante* v = variantes ? BuscarVariante(vs, tp, t, !deRuta) : nullptr;
         double q = 1;
         if (v && v->tieneCantidad && (!deRuta || (v->nuevo == ParteNodo(t, 0) && v->rutaNuevo == ParteNodo(t, 1))))
@@ -420,7 +425,9 @@ QString TMDAlmacen::ListaVersiones(const QString& CodigoArticulo)
                                   {CodigoArticulo});
     if (!r.ok || r.rows.isEmpty())
         return {};
-    QStringList versiones = TextoValor(r.rows[0][1]).split(QRegularExpression(QStringLiteral("[\\s]+")), Qt::SkipEmptyParts);
+    QStringList versiones =
+        TextoValor(r.rows[0][1])
+            .split(QRegularExpression(QStringLiteral("[\\s]+")), Qt::SkipEmptyParts);
     if (!TextoValor(r.rows[0][0]).isEmpty())
         versiones << TextoValor(r.rows[0][0]);
     versiones.sort();

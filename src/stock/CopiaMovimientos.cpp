@@ -23,8 +23,13 @@ enum { cTipo, cArticulo, cFecha, cHora, cCuenta, cAlmacen, cDocumento, cLinea, c
 // has already written or replaced.
 int MismoMovimiento(TSqlConnection& c, const QVector<QVariant>& m, const QSet<int>& Tomados, bool& ok)
 {
-    QVariantList v{TextoValorRecortado(m[cTipo]), TextoValorRecortado(m[cArticulo]), m[cFecha], m[cHora], m[cCuenta].toInt(),
-                   m[cDocumento].toInt(), m[cLinea].toInt()};
+    QVariantList v{TextoValorRecortado(m[cTipo]),
+                   TextoValorRecortado(m[cArticulo]),
+                   m[cFecha],
+                   m[cHora],
+                   m[cCuenta].toInt(),
+                   m[cDocumento].toInt(),
+                   m[cLinea].toInt()};
     QString sql = QStringLiteral("SELECT Numero FROM MOVIMTO WHERE TipoMovimiento = ? AND CodigoArticulo = ?"
                                  " AND Fecha = ? AND Hora = ? AND COALESCE(CodigoCuenta, 0) = ?"
                                  " AND COALESCE(NumeroDocumento, 0) = ? AND COALESCE(LineaDocumento, 0) = ?");
@@ -51,22 +56,29 @@ bool Escribir(TMDAlmacen& a, const QVector<QVariant>& m, int Sustituido, int& Nu
     const auto importe = TImporte::DeDouble(m[cImporte].toDouble());
     const bool ok =
         Sustituido == 0
-            ? a.InsertarMovimiento(TextoValorRecortado(m[cArticulo]), m[cFecha].toDateTime(), m[cHora].toDateTime(), TextoValorRecortado(m[cTipo]),
-                                   m[cCuenta].toInt(), TextoValorRecortado(m[cAlmacen]), m[cCantidad].toDouble(), precio, importe,
-                                   m[cDocumento].toInt(), m[cLinea].toInt(), TextoValorRecortado(m[cLote]), caducidad,
-                                   TextoValorRecortado(m[cVersion]), TextoValorRecortado(m[cObservaciones]), TextoValorRecortado(m[cUbicacion]), QString(),
-                                   Numero, error)
-            : a.ModificarMovimiento(Sustituido, TextoValorRecortado(m[cArticulo]), m[cFecha].toDateTime(), m[cHora].toDateTime(),
-                                    TextoValorRecortado(m[cTipo]), m[cCuenta].toInt(), TextoValorRecortado(m[cAlmacen]), m[cCantidad].toDouble(),
-                                    precio, importe, m[cDocumento].toInt(), m[cLinea].toInt(), TextoValorRecortado(m[cLote]),
-                                    caducidad, TextoValorRecortado(m[cVersion]), TextoValorRecortado(m[cObservaciones]), TextoValorRecortado(m[cUbicacion]),
-                                    Numero, error);
+            ? a.InsertarMovimiento(TextoValorRecortado(m[cArticulo]), m[cFecha].toDateTime(),
+                                   m[cHora].toDateTime(), TextoValorRecortado(m[cTipo]),
+                                   m[cCuenta].toInt(), TextoValorRecortado(m[cAlmacen]),
+                                   m[cCantidad].toDouble(), precio, importe, m[cDocumento].toInt(),
+                                   m[cLinea].toInt(), TextoValorRecortado(m[cLote]), caducidad,
+                                   TextoValorRecortado(m[cVersion]),
+                                   TextoValorRecortado(m[cObservaciones]),
+                                   TextoValorRecortado(m[cUbicacion]), QString(), Numero, error)
+            : a.ModificarMovimiento(
+                  Sustituido, TextoValorRecortado(m[cArticulo]), m[cFecha].toDateTime(),
+                  m[cHora].toDateTime(), TextoValorRecortado(m[cTipo]), m[cCuenta].toInt(),
+                  TextoValorRecortado(m[cAlmacen]), m[cCantidad].toDouble(), precio, importe,
+                  m[cDocumento].toInt(), m[cLinea].toInt(), TextoValorRecortado(m[cLote]),
+                  caducidad, TextoValorRecortado(m[cVersion]),
+                  TextoValorRecortado(m[cObservaciones]), TextoValorRecortado(m[cUbicacion]),
+                  Numero, error);
     if (!ok)
         return false;
     // A movement the module did not write (an article kept without movements) has no mark.
     if (Numero == 0)
         return true;
-    const QString marca = TextoValorRecortado(m[cAuto]).isEmpty() ? QStringLiteral("SI") : TextoValorRecortado(m[cAuto]);
+    const QString marca = TextoValorRecortado(m[cAuto]).isEmpty() ? QStringLiteral("SI")
+                                                                  : TextoValorRecortado(m[cAuto]);
     return a.Conexion().Execute(QStringLiteral("UPDATE MOVIMTO SET Auto = ? WHERE Numero = ?"), {marca, Numero}).ok;
 }
 } // namespace

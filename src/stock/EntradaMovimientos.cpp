@@ -168,11 +168,12 @@ bool TEntradaMovimientos::Grabar(TMovimientoManual& m, int& NumeroGrabado)
                 faltaEntrada = true;
                 return false;
             }
-        } else if (!m_almacen.ModificarMovimiento(m.Numero, m.CodigoArticulo, InicioDia(m.Fecha), HoraMovimiento(m.Hora),
-                                                  m.TipoMovimiento, m.CodigoCuenta, m.CodigoAlmacen, m.Cantidad,
-                                                  m.Precio, m.Importe, m.NumeroDocumento, m.LineaDocumento,
-                                                  m.NumeroLote, InicioDia(m.FechaCaducidad), m.Version,
-                                                  m.Observaciones, m.Ubicacion, numero, error)) {
+        } else if (!m_almacen.ModificarMovimiento(
+                       m.Numero, m.CodigoArticulo, InicioDia(m.Fecha), HoraMovimiento(m.Hora),
+                       m.TipoMovimiento, m.CodigoCuenta, m.CodigoAlmacen, m.Cantidad, m.Precio,
+                       m.Importe, m.NumeroDocumento, m.LineaDocumento, m.NumeroLote,
+                       InicioDia(m.FechaCaducidad), m.Version, m.Observaciones, m.Ubicacion, numero,
+                       error)) {
             return false;
         }
         // The module writes every movement as generated; these were typed by hand.

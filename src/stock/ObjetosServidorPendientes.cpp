@@ -95,7 +95,8 @@ void AnadirImportes()
                                   llamada.args.value(2).toString() == QLatin1String("MonedaOriginal"));
         },
         QStringLiteral("(p_orden bigint, p_linea bigint, p_tipo text) RETURNS double precision"),
-        CuerpoImportePostgres(SqlDatosImportePedido(TablaSinPrefijo, QStringLiteral("p_orden"), QStringLiteral("p_linea")),
+        CuerpoImportePostgres(SqlDatosImportePedido(TablaSinPrefijo, QStringLiteral("p_orden"),
+                                                    QStringLiteral("p_linea")),
                               QStringLiteral("p_tipo = 'MonedaOriginal'"))));
     objetos.Add(SqlScalarFunction(
         QStringLiteral("fnTelvan_ImportePteRecibirPedido"), 2,

@@ -39,8 +39,9 @@ QList<TTarifa> TarifasArticulo(TSqlConnection& db, const QString& CodigoArticulo
                                                    " WHERE CodigoArticulo = ? ORDER BY NumeroTarifa"),
                                     {CodigoArticulo});
     for (const QVector<QVariant>& f : r.rows)
-        tarifas << TTarifa{f[0].toInt(), NumeroValido(f[1]), NumeroValido(f[2]), ValorATexto(f[3]) == QLatin1String("SI"),
-                           ValorATexto(f[4]), NumeroValido(f[5])};
+        tarifas << TTarifa{f[0].toInt(),       NumeroValido(f[1]),
+                           NumeroValido(f[2]), ValorATexto(f[3]) == QLatin1String("SI"),
+                           ValorATexto(f[4]),  NumeroValido(f[5])};
     return tarifas;
 }
 
@@ -76,8 +77,9 @@ TImporte TMDAlmacen::PrecioCostoUnitario(const QString& NumeroDocumento, double 
                        " ORDER BY NumeroDocumento, CodigoArticulo, CodigoRuta"),
         {NumeroDocumento});
     if (operaciones.ok && !operaciones.rows.isEmpty()) {
-        double lote = NumeroValido(LeerValor(db, QStringLiteral("SELECT CantidadLote FROM RUTAAUX WHERE NumeroDocumento = ?"),
-                                       {NumeroDocumento}));
+        double lote = NumeroValido(LeerValor(
+            db, QStringLiteral("SELECT CantidadLote FROM RUTAAUX WHERE NumeroDocumento = ?"),
+            {NumeroDocumento}));
         if (lote == 0)
             lote = 1; // the set-up of a lot of nothing is charged whole
         for (const QVector<QVariant>& o : operaciones.rows) {

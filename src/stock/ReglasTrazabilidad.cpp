@@ -35,7 +35,8 @@ QString OrigenCompra(const TLectorTrazabilidad& L, const QVariant& doc, const QV
     if (!TextoVacioSiCero(f[0]).isEmpty())
         texto = QStringLiteral("Destino:") + TextoVacioSiCero(f[0]);
     if (!TextoVacioSiCero(f[1]).isEmpty())
-        Anadir(texto, QStringLiteral(", "), QStringLiteral("N.Ped:") + TextoVacioSiCero(f[1]) + '/' + TextoVacioSiCero(f[2]));
+        Anadir(texto, QStringLiteral(", "),
+               QStringLiteral("N.Ped:") + TextoVacioSiCero(f[1]) + '/' + TextoVacioSiCero(f[2]));
     Anadir(texto, QStringLiteral(", "), QStringLiteral("N.Alb:") + (f[3].isNull() ? QString() : f[3].toString()));
     return texto;
 }
@@ -54,7 +55,8 @@ QString OrigenVenta(const TLectorTrazabilidad& L, const QVariant& doc, const QVa
     if (!TextoVacioSiCero(f[0]).isEmpty())
         texto = QStringLiteral("Fra:") + TextoVacioSiCero(f[0]);
     if (!TextoVacioSiCero(f[1]).isEmpty())
-        Anadir(texto, QStringLiteral(", "), QStringLiteral("Reg.Ped:") + TextoVacioSiCero(f[1]) + '/' + TextoVacioSiCero(f[2]));
+        Anadir(texto, QStringLiteral(", "),
+               QStringLiteral("Reg.Ped:") + TextoVacioSiCero(f[1]) + '/' + TextoVacioSiCero(f[2]));
     return texto;
 }
 

@@ -92,7 +92,8 @@ double TMDAlmacen::CantidadPteEnviarYLista(const QString& CodigoArticulo,
     const QString condicion = QStringLiteral("L.CodigoArticulo = ? AND L.Estado = 'Pendiente'") +
                               CondicionFiltro(Filtro, QStringLiteral("CodigoCliente"), valores);
     QVector<TLineaLista> lineas;
-    const double total = LineasPendientes(Ejecutar(SqlLineasPedidoConEnviado(TablaSinPrefijo, condicion), valores), lineas);
+    const double total = LineasPendientes(
+        Ejecutar(SqlLineasPedidoConEnviado(TablaSinPrefijo, condicion), valores), lineas);
     Lista = TextoLista(lineas);
     return total;
 }
@@ -107,7 +108,8 @@ double TMDAlmacen::CantidadPreEnviarYLista(const QString& CodigoArticulo,
     const QString condicion = QStringLiteral("L.CodigoArticulo = ? AND L.Estado = 'Previsto'") +
                               CondicionFiltro(Filtro, QStringLiteral("CodigoCliente"), valores);
     QVector<TLineaLista> lineas;
-    const double total = LineasPendientes(Ejecutar(SqlLineasPedidoConEnviado(TablaSinPrefijo, condicion), valores), lineas);
+    const double total = LineasPendientes(
+        Ejecutar(SqlLineasPedidoConEnviado(TablaSinPrefijo, condicion), valores), lineas);
     Lista = TextoLista(lineas);
     return total;
 }

@@ -350,8 +350,10 @@ static void VerDetalleEnvio(TMDAlmacen& m, const QString& articulo, const char* 
     if (articulo.isEmpty())
         return;
     const TSqlResult r = m.Conexion().Execute(
-        SqlLineasPedidoConEnviado(TablaSinPrefijo, QStringLiteral("L.CodigoArticulo = ? AND L.Estado = '%1'").arg(QLatin1String(estado)),
-                                  QStringLiteral("L.FechaEntrega, P.CodigoCliente, P.Nombre")),
+        SqlLineasPedidoConEnviado(
+            TablaSinPrefijo,
+            QStringLiteral("L.CodigoArticulo = ? AND L.Estado = '%1'").arg(QLatin1String(estado)),
+            QStringLiteral("L.FechaEntrega, P.CodigoCliente, P.Nombre")),
         {articulo});
     QStringList filas;
     if (r.ok)

@@ -10,7 +10,8 @@
 
 #include <QListWidget>
 
-const QStringList kColumnasLineaAlbaran{"NumeroAlbaran", "Linea", "Fecha", "CodigoArticulo", "Descripcion", "Cantidad", "Importe"};
+const QStringList kColumnasLineaAlbaran{"NumeroAlbaran", "Linea",    "Fecha",  "CodigoArticulo",
+                                        "Descripcion",   "Cantidad", "Importe"};
 
 class Visores : public DocumentosTest
 {

@@ -523,7 +523,8 @@ void TfFACTALBA::DatosCambiados(TField* Campo)
 
 void TfFACTALBA::AntesDeEditar(TDataSet* DataSet)
 {
-    if (!ModificandoObservaciones && m_facturacion->EsAlbaranFacturado(DataSet->FieldByName(kNumeroAlbaran)->AsInteger(), 0)) {
+    if (!ModificandoObservaciones &&
+        m_facturacion->EsAlbaranFacturado(DataSet->FieldByName(kNumeroAlbaran)->AsInteger(), 0)) {
         MensajeAviso(QStringLiteral("¡El albarán ya ha sido facturado!"));
         Abort();
     }
@@ -879,7 +880,8 @@ bool TfFACTALBA::AlbaranFacturado()
 {
     if (!Table1->Active() || Table1->IsEmpty())
         return false;
-    return m_facturacion->SituacionAlbaran(Table1->FieldByName(kNumeroAlbaran)->AsInteger()).contains(QLatin1String("Facturado"));
+    return m_facturacion->SituacionAlbaran(Table1->FieldByName(kNumeroAlbaran)->AsInteger())
+        .contains(QLatin1String("Facturado"));
 }
 
 void TfFACTALBA::InsertarObservacion(const QString& Encabezado)

@@ -31,8 +31,11 @@ TComandosAlbaran::TComandosAlbaran(TXOQDatabase* Database, TMDFacturacion& Factu
 
 bool TComandosAlbaran::EsRectificativo(int NumeroAlbaran)
 {
-    return !LeerPrimerValor(m_db->Conexion(), QStringLiteral("SELECT NumeroFacturaRectificada FROM ALBARAN WHERE NumeroAlbaran = ?"),
-                    {NumeroAlbaran})
+    return !LeerPrimerValor(
+                m_db->Conexion(),
+                QStringLiteral(
+                    "SELECT NumeroFacturaRectificada FROM ALBARAN WHERE NumeroAlbaran = ?"),
+                {NumeroAlbaran})
                 .toString()
                 .trimmed()
                 .isEmpty();
@@ -49,11 +52,15 @@ QString TComandosAlbaran::ComprobarFacturarAhora(int NumeroAlbaran, int CodigoSe
                                                  const QDate& Hoy)
 {
     Datos.CodigoSerie = CodigoSerie;
-    Datos.FuncionSerie = LeerPrimerValor(m_db->Conexion(), QStringLiteral("SELECT Funcion FROM SERIE WHERE Codigo = ?"), {CodigoSerie})
-                             .toString();
+    Datos.FuncionSerie =
+        LeerPrimerValor(m_db->Conexion(),
+                        QStringLiteral("SELECT Funcion FROM SERIE WHERE Codigo = ?"), {CodigoSerie})
+            .toString();
     Datos.ModalidadIVA = m_facturacion.CalculaModalidadIVASerie(NumeroAlbaran);
     const QString modalidadSerie =
-        LeerPrimerValor(m_db->Conexion(), QStringLiteral("SELECT ModalidadIVA FROM SERIE WHERE Codigo = ?"), {CodigoSerie})
+        LeerPrimerValor(m_db->Conexion(),
+                        QStringLiteral("SELECT ModalidadIVA FROM SERIE WHERE Codigo = ?"),
+                        {CodigoSerie})
             .toString();
     const bool albaranIncluido = Datos.ModalidadIVA == kIVAIncluido;
     if (albaranIncluido && modalidadSerie != kIVAIncluido)
@@ -61,7 +68,9 @@ QString TComandosAlbaran::ComprobarFacturarAhora(int NumeroAlbaran, int CodigoSe
     if (!albaranIncluido && modalidadSerie == kIVAIncluido)
         return QStringLiteral("¡No puede facturar un albarán \"IVA NO Incluido\" en una serie que sí lo es!");
     const QDate fecha =
-        LeerPrimerValor(m_db->Conexion(), QStringLiteral("SELECT Fecha FROM ALBARAN WHERE NumeroAlbaran = ?"), {NumeroAlbaran})
+        LeerPrimerValor(m_db->Conexion(),
+                        QStringLiteral("SELECT Fecha FROM ALBARAN WHERE NumeroAlbaran = ?"),
+                        {NumeroAlbaran})
             .toDate();
     if (Datos.FuncionSerie != QLatin1String("Facturas Clave R.Especial 15") && fecha > Hoy)
         return QStringLiteral("¡No puede facturar un albarán con fecha posterior a la actual!");
@@ -88,14 +97,19 @@ int TComandosAlbaran::Duplicar(int NumeroAlbaran, const QDateTime& FechaHora, in
             Error = QStringLiteral("No existe el albarán ") + QString::number(NumeroAlbaran);
         return 0;
     }
-    const QList<QVariantMap> lineas =
-        LeerFilas(c, QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroAlbaran = ? ORDER BY Linea"), {NumeroAlbaran}, Error);
+    const QList<QVariantMap> lineas = LeerFilas(
+        c, QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroAlbaran = ? ORDER BY Linea"),
+        {NumeroAlbaran}, Error);
     if (!Error.isEmpty())
         return 0;
     int copia = Numero;
     const bool ok = EnTransaccion(m_db, [&] {
         if (copia <= 0)
-            copia = LeerPrimerValor(c, QStringLiteral("SELECT COALESCE(MAX(NumeroAlbaran), 0) + 1 FROM ALBARAN"), {}).toInt();
+            copia =
+                LeerPrimerValor(
+                    c, QStringLiteral("SELECT COALESCE(MAX(NumeroAlbaran), 0) + 1 FROM ALBARAN"),
+                    {})
+                    .toInt();
         QVariantMap cab = cabecera.first();
         const int cliente = cab.value("CodigoCliente").toInt();
         cab["NumeroAlbaran"] = copia;

@@ -373,12 +373,14 @@ bool TfFACTECLA::SalirArticulo()
 {
     if (Estado() == TEstadoMaestro::Consulta)
         return true;
-    if (QApplication::focusWidget() == pbCancelar || Table1->FieldByName(kCodigoArticulo)->AsString().trimmed().isEmpty()) {
+    if (QApplication::focusWidget() == pbCancelar ||
+        Table1->FieldByName(kCodigoArticulo)->AsString().trimmed().isEmpty()) {
         Table1->Cancel();
         return false;
     }
     const bool correcto = ComprobarCliente() && ComprobarArticulo() &&
-                          (Estado() != TEstadoMaestro::Insercion || SalirClave(Table1->FieldByName(kCodigoArticulo)->Value()));
+                          (Estado() != TEstadoMaestro::Insercion ||
+                           SalirClave(Table1->FieldByName(kCodigoArticulo)->Value()));
     if (!correcto && Estado() != TEstadoMaestro::Consulta)
         Enfocar(EditCodigoArticulo);
     return correcto;
@@ -442,7 +444,8 @@ int TfFACTECLA::CambioMasivo(const QString& Titulo, const std::function<void(TDa
     // The keys first: a post may move the table's window, the walk must not skip or repeat.
     QList<QVariantList> claves;
     for (Table1->First(); !Table1->Eof(); Table1->Next())
-        claves << QVariantList{Table1->FieldByName(kCodigoCliente)->Value(), Table1->FieldByName(kCodigoArticulo)->Value()};
+        claves << QVariantList{Table1->FieldByName(kCodigoCliente)->Value(),
+                               Table1->FieldByName(kCodigoArticulo)->Value()};
     int cambiadas = 0;
     for (const QVariantList& c : claves) {
         if (ModuloDatos)

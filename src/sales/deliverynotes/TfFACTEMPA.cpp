@@ -119,8 +119,8 @@ private:
 } // namespace
 
 TfFACTEMPA::TfFACTEMPA(QWidget* parent)
-    : TfMaestroRejilla(QStringLiteral("TfFACTEMPA"), QStringLiteral("LPACKING"), kNumeroAlbaran, TTipoClave::Entero32, Columnas(),
-                       parent)
+    : TfMaestroRejilla(QStringLiteral("TfFACTEMPA"), QStringLiteral("LPACKING"), kNumeroAlbaran,
+                       TTipoClave::Entero32, Columnas(), parent)
 {
     Textos = {QStringLiteral("Introducción de Lista de Empaque"),
               QStringLiteral("¡ No se puede grabar el registro porque está bloqueado por otro usuario o porque el dato "

@@ -68,8 +68,10 @@ TResultadoGeneracionRecibos TGeneracionRecibos::Generar(const TParametrosGenerac
             !CumpleGrupos(QStringLiteral("CLIENTE"), codigo, Parametros.GruposAnalisis))
             continue;
         QList<QVariantMap> recibos;
-        for (const QVariantMap& r :
-             FilasConsulta(m_db, QStringLiteral("SELECT * FROM RECIBO WHERE CodigoCliente = ? ORDER BY Linea"), {cliente.value("Codigo")}))
+        for (const QVariantMap& r : FilasConsulta(
+                 m_db,
+                 QStringLiteral("SELECT * FROM RECIBO WHERE CodigoCliente = ? ORDER BY Linea"),
+                 {cliente.value("Codigo")}))
             if (PeriodicidadElegida(r.value("Periodicidad").toString(), Parametros.Periodicidades))
                 recibos << r;
         if (recibos.isEmpty())
@@ -91,7 +93,10 @@ bool TGeneracionRecibos::GenerarCliente(const QVariantMap& Cliente, const TParam
                                         const QList<QVariantMap>& Recibos, int& Numero, QString& Error)
 {
     const QVariantMap serie =
-        FilasConsulta(m_db, QStringLiteral("SELECT FormaPago, ModalidadIVA FROM SERIE WHERE Codigo = ?"), {Parametros.Serie}).value(0);
+        FilasConsulta(m_db,
+                      QStringLiteral("SELECT FormaPago, ModalidadIVA FROM SERIE WHERE Codigo = ?"),
+                      {Parametros.Serie})
+            .value(0);
     const int cliente = Cliente.value("Codigo").toInt();
     QVariantMap c;
     c.insert("NumeroAlbaran", Numero);

@@ -182,10 +182,11 @@ void TfFACTLETQ::EtiquetasAlbaran(TSqlConnection& General, TSqlConnection& Empre
 {
     const QVariant numero = Albaran.value(QStringLiteral("NumeroAlbaran"));
     QList<QVariantMap> filas, lineas;
-    for (const QVariantMap& p :
-         FilasComoMapas(Empresa.Execute(QStringLiteral("SELECT * FROM LPACKING WHERE NumeroAlbaran = ? ORDER BY NumeroAlbaran, "
-                                              "NumeroEnvaseContenedor, NumeroEnvase, LineaAlbaran"),
-                               {numero}))) {
+    for (const QVariantMap& p : FilasComoMapas(Empresa.Execute(
+             QStringLiteral(
+                 "SELECT * FROM LPACKING WHERE NumeroAlbaran = ? ORDER BY NumeroAlbaran, "
+                 "NumeroEnvaseContenedor, NumeroEnvase, LineaAlbaran"),
+             {numero}))) {
         const QVariantMap l = LeerFilaMapa(Empresa, QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroAlbaran = ? AND Linea = ?"),
                                            {numero, p.value(QStringLiteral("LineaAlbaran"))});
         if (l.isEmpty())

@@ -94,10 +94,15 @@ bool TEtiquetasOdette::Etiqueta(const TGrupo& g, TResultadoOdette& r)
     const int cliente = m_albaran.value("CodigoCliente").toInt();
     const QString articulo = TextoFila(a, "Codigo");
     const QString calidad = TextoFila(a, "CalidadConcertada");
-    const QString nombre = TextoFila(m_albaran, "Nombre").isEmpty() ? TextoFila(m_albaran, "RazonSocial") : TextoFila(m_albaran, "Nombre");
+    const QString nombre = TextoFila(m_albaran, "Nombre").isEmpty()
+                               ? TextoFila(m_albaran, "RazonSocial")
+                               : TextoFila(m_albaran, "Nombre");
     QVariantMap e{{"CodigoEtiqueta", codigo},
-                  {"Receptor", nombre + "\r\n" + TextoFila(m_albaran, "Direccion") + "\r\n" + TextoFila(m_albaran, "CodigoPostal") + ' ' +
-                                   TextoFila(m_albaran, "Poblacion") + ' ' + TextoFila(m_albaran, "Provincia") + ' ' + TextoFila(m_albaran, "Pais")},
+                  {"Receptor", nombre + "\r\n" + TextoFila(m_albaran, "Direccion") + "\r\n" +
+                                   TextoFila(m_albaran, "CodigoPostal") + ' ' +
+                                   TextoFila(m_albaran, "Poblacion") + ' ' +
+                                   TextoFila(m_albaran, "Provincia") + ' ' +
+                                   TextoFila(m_albaran, "Pais")},
                   {"OpcMuellePuerta", TextoFila(m_cliente, "OpcMuellePuerta")},
                   {"OpcNumeroDocumento", TextoFila(m_cliente, "OpcNumeroDocumento")},
                   {"NumeroDocumento", NumeroDocumento(g.Linea)},

@@ -260,15 +260,18 @@ void TfFACTLPAQ::Cabecera(TSqlConnection& General, TSqlConnection& Empresa, cons
         h[QString::fromLatin1(c)] = a.value(QString::fromLatin1(c));
     h["NumeroCopias"] = 1;
     h["FechaAlbaran"] = a.value("Fecha");
-    QString membrete = TextoFila(a, "Nombre") + "\r\n" + TextoFila(a, "RazonSocial") + "\r\n" + TextoFila(a, "Direccion") + "\r\n" +
-                       TextoFila(a, "CodigoPostal") + ' ' + TextoFila(a, "Poblacion") + "\r\n" + TextoFila(a, "Provincia") + ' ' + TextoFila(a, "Pais");
+    QString membrete = TextoFila(a, "Nombre") + "\r\n" + TextoFila(a, "RazonSocial") + "\r\n" +
+                       TextoFila(a, "Direccion") + "\r\n" + TextoFila(a, "CodigoPostal") + ' ' +
+                       TextoFila(a, "Poblacion") + "\r\n" + TextoFila(a, "Provincia") + ' ' +
+                       TextoFila(a, "Pais");
     const QString separador = ModuloDatos ? ModuloDatos->ParamGeneralTexto(QStringLiteral("CaracterSeparadorCRLF")) : QString();
     if (!separador.isEmpty())
         membrete.replace(separador, QStringLiteral("\r\n"));
     while (membrete.contains(QStringLiteral("\r\n\r\n")))
         membrete.replace(QStringLiteral("\r\n\r\n"), QStringLiteral("\r\n"));
     h["Membrete"] = membrete;
-    h["ObservacionesEmpaque"] = ValorClave(QStringLiteral("Observaciones de Lista de Empaque"), TextoFila(a, "Observaciones"));
+    h["ObservacionesEmpaque"] = ValorClave(QStringLiteral("Observaciones de Lista de Empaque"),
+                                           TextoFila(a, "Observaciones"));
     const QVariantMap cliente =
         LeerFilaMapa(Empresa, QStringLiteral("SELECT CodigoProveedor, CIF, Instrucciones FROM CLIENTE WHERE Codigo = ?"),
                      {a.value("CodigoCliente")});
@@ -345,7 +348,9 @@ void TfFACTLPAQ::Lineas(TSqlConnection& General, TSqlConnection& Empresa, const 
         const bool conContenedor = !TextoFila(p, "CodigoEnvaseContenedor").isEmpty();
         const double brutoFila = conContenedor ? p.value("PesoBrutoConContenedor").toDouble()
                                                : p.value("PesoBrutoConEnvase").toDouble();
-        const QString clave = TextoFila(l, "CodigoArticulo") + '|' + TextoFila(p, "CodigoEnvaseContenedor") + '|' + TextoFila(p, "CodigoEnvase");
+        const QString clave = TextoFila(l, "CodigoArticulo") + '|' +
+                              TextoFila(p, "CodigoEnvaseContenedor") + '|' +
+                              TextoFila(p, "CodigoEnvase");
         if (agrupar && agrupadas.contains(clave)) {
             const QVariantMap m = LeerFilaMapa(General, QStringLiteral("SELECT Cantidad, PesoNeto, PesoBruto, CantidadEnvases "
                                                                        "FROM %1 WHERE NumeroAlbaran = ? AND Linea = ?")

@@ -178,7 +178,8 @@ bool TMDFacturacion::TotalesComisionFactura(int NumeroFactura, bool AplicarDtos,
             if (comision.EsCero() && !c.ConCero)
                 continue;
             grupos.Agrupar({TImporte::DeVariant(l[2]),
-                            BaseLinea(TImporte::DeVariant(l[3]), TImporte::DeVariant(l[7]), EsIVAIncluido(*this, modos, l[0].toLongLong()),
+                            BaseLinea(TImporte::DeVariant(l[3]), TImporte::DeVariant(l[7]),
+                                      EsIVAIncluido(*this, modos, l[0].toLongLong()),
                                       EnMonedaOriginal, cambio),
                             comision, l[4].toString().trimmed()});
         }
@@ -235,8 +236,9 @@ bool TMDFacturacion::TotalesComisionAlbaran(int NumeroAlbaran, bool AplicarDtos,
         for (const auto& l : lineas.rows) {
             const TImporte comision = TImporte::DeVariant(l[3]);
             if (!comision.EsCero())
-                grupos.Agrupar({TImporte::DeVariant(l[0]), BaseLinea(TImporte::DeVariant(l[1]), TImporte::DeVariant(l[4]), incluido, EnMonedaOriginal,
-                                                     h[1].toDouble()),
+                grupos.Agrupar({TImporte::DeVariant(l[0]),
+                                BaseLinea(TImporte::DeVariant(l[1]), TImporte::DeVariant(l[4]),
+                                          incluido, EnMonedaOriginal, h[1].toDouble()),
                                 comision, l[2].toString().trimmed()});
         }
         // No collected part: the base is the whole base.

@@ -447,7 +447,9 @@ int TMDFacturacion::GenerarAlbaran(int CodigoCliente, int CodigoSerie, const QSt
     const QString modalidad = TextoValor(serie.rows[0][2]).trimmed();
     const QString almacenSalida =
         almacen->Parametros().ControlAlmacenes == QLatin1String("SI")
-            ? TextoValor(Valor(QStringLiteral("SELECT TOP 1 AlmacenSalida FROM PARAALMA ORDER BY IdRegistro"))).trimmed()
+            ? TextoValor(Valor(QStringLiteral(
+                             "SELECT TOP 1 AlmacenSalida FROM PARAALMA ORDER BY IdRegistro")))
+                  .trimmed()
             : QString();
     const auto general = [](const char* Nombre) {
         return ModuloDatos ? ValorATexto(ModuloDatos->ParamGeneral(QString::fromLatin1(Nombre))).trimmed() : QString();

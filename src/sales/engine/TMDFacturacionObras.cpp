@@ -66,7 +66,8 @@ TTotalesObra TMDFacturacion::CalculaTotalesFacturaObra(int NumeroFactura, bool D
                                                       "WHERE NumeroFactura = ? ORDER BY Linea"),
                                        {NumeroFactura});
     for (const auto& l : lineas.rows) {
-        const TImporte importe = R(TImporte::DeVariant(l[0])), iva = TImporte::DeVariant(l[1]), rgo = TImporte::DeVariant(l[2]);
+        const TImporte importe = R(TImporte::DeVariant(l[0])), iva = TImporte::DeVariant(l[1]),
+                       rgo = TImporte::DeVariant(l[2]);
         t[kSumaLineas] += importe;
         auto g = std::find_if(grupos.begin(), grupos.end(), [&](const TGrupo& x) { return x.iva == iva && x.rgo == rgo; });
         if (g == grupos.end() && int(grupos.size()) < kMaxGrupos)
@@ -81,10 +82,12 @@ TTotalesObra TMDFacturacion::CalculaTotalesFacturaObra(int NumeroFactura, bool D
     const TSqlResult obra = Ejecutar(QStringLiteral("SELECT LlevaCoeficienteRevision, LlevaCoeficiente, LlevaGG FROM "
                                                     "OBRA WHERE Codigo = ?"),
                                      {f[0]});
-    const TImporte coeficiente = TImporte::DeVariant(Valor(QStringLiteral("SELECT Coeficiente FROM COEFICOB WHERE DesdeBase <= ? AND "
-                                                          "HastaBase >= ?"),
-                                           {t[kSumaLineas].AVariant(), t[kSumaLineas].AVariant()}));
-    const TImporte revision = TImporte::DeVariant(f[6]), gg = TImporte::DeVariant(f[7]), soloGG = TImporte::DeVariant(f[8]), soloBI = TImporte::DeVariant(f[9]);
+    const TImporte coeficiente = TImporte::DeVariant(
+        Valor(QStringLiteral("SELECT Coeficiente FROM COEFICOB WHERE DesdeBase <= ? AND "
+                             "HastaBase >= ?"),
+              {t[kSumaLineas].AVariant(), t[kSumaLineas].AVariant()}));
+    const TImporte revision = TImporte::DeVariant(f[6]), gg = TImporte::DeVariant(f[7]),
+                   soloGG = TImporte::DeVariant(f[8]), soloBI = TImporte::DeVariant(f[9]);
     const TImporte retencion = TImporte::DeVariant(f[10]), irpf = TImporte::DeVariant(f[11]);
     const bool hayObra = obra.ok && !obra.rows.isEmpty();
     const QString llevaGG = hayObra ? obra.rows[0][2].toString().trimmed() : QString();
@@ -145,7 +148,8 @@ TTotalesObra TMDFacturacion::CalculaTotalesFacturaObra(int NumeroFactura, bool D
         t[kPorcentajeIRPF] = irpf;
     }
     t[kTotal] = t[kSumaBases] + t[kImpuestos];
-    if (EsSI(TextoValorRecortado(Valor(QStringLiteral("SELECT TOP 1 DtoRetencionFactura FROM PARAOBRA ORDER BY IdRegistro")))))
+    if (EsSI(TextoValorRecortado(Valor(
+            QStringLiteral("SELECT TOP 1 DtoRetencionFactura FROM PARAOBRA ORDER BY IdRegistro")))))
         t[kTotal] -= t[kRetencion] + t[kIRPF];
     return t;
 }

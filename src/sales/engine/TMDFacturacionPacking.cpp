@@ -122,7 +122,8 @@ bool TMDFacturacion::GenerarPackingList(int NumeroAlbaran)
                                                  QStringLiteral("CodigoEnvase;CodigoEnvaseContenedor;"
                                                                 "CantidadPorEnvase;CantidadEnvasesContenedor"))
                     .toList();
-            const QString tipoEnvase = TextoValorRecortado(datos.value(0)), tipoContenedor = TextoValorRecortado(datos.value(1));
+            const QString tipoEnvase = TextoValorRecortado(datos.value(0)),
+                          tipoContenedor = TextoValorRecortado(datos.value(1));
             const double porEnvase = datos.value(2).toDouble();
             const int porContenedor = datos.value(3).toInt();
             const double masa = l[3].toDouble();
@@ -214,7 +215,8 @@ bool TMDFacturacion::CalcularPesosPackingList(int NumeroAlbaran)
             if (TextoValorRecortado(f[7]) == QLatin1String("SI"))
                 p.etiquetasArticulo += int(std::trunc(f[6].toDouble()));
             if (f[0].toInt() != 0) {
-                TContenedor& c = contenedores[{f[0].toInt(), TextoValorRecortado(f[8]), f[9].toDouble(), TextoValorRecortado(f[10])}];
+                TContenedor& c = contenedores[{f[0].toInt(), TextoValorRecortado(f[8]),
+                                               f[9].toDouble(), TextoValorRecortado(f[10])}];
                 c.tara = f[9].toDouble();
                 c.medidas = TextoValorRecortado(f[10]);
                 c.bruto += f[4].toDouble() + f[5].toDouble();

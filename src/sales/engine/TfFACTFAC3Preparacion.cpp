@@ -275,9 +275,12 @@ bool TfFACTFAC3::CalcularTotalesFactura(TFacturaPreparada& Factura, const QStrin
     for (int n : Factura.Albaranes) {
         const auto& a = m_lecturas->albaranes[n];
         if (a)
-            d.Cargos << TCargosTotalesVenta{ImporteCampo(*a, "ImporteEmbalaje"), ImporteCampo(*a, "ImportePortes"),
-                                            Campo(*a, QStringLiteral("TipoPortes")).toString(), ImporteCampo(*a, "Seguros"),
-                                            ImporteCampo(*a, "Fletes"), ImporteCampo(*a, "PorcentajeIVAPortes"),
+            d.Cargos << TCargosTotalesVenta{ImporteCampo(*a, "ImporteEmbalaje"),
+                                            ImporteCampo(*a, "ImportePortes"),
+                                            Campo(*a, QStringLiteral("TipoPortes")).toString(),
+                                            ImporteCampo(*a, "Seguros"),
+                                            ImporteCampo(*a, "Fletes"),
+                                            ImporteCampo(*a, "PorcentajeIVAPortes"),
                                             ImporteCampo(*a, "PorcentajeRgoPortes")};
     }
     d.DtoComercial = ImporteCampo(f, "DtoComercial");

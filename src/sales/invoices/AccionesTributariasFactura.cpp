@@ -297,8 +297,9 @@ void TfFACTHFAC::pbEnviar2_ZuzenduClick(QObject*)
     {
         TCursorEspera espera;
         try {
-            resultado = servicios->EnviarZUZENDU(f.value(kNumeroFactura).toInt(), f.value(QStringLiteral("Situacion")).toString(),
-                                                 f.value(QStringLiteral("SituacionTBAI")).toString());
+            resultado = servicios->EnviarZUZENDU(
+                f.value(kNumeroFactura).toInt(), f.value(QStringLiteral("Situacion")).toString(),
+                f.value(QStringLiteral("SituacionTBAI")).toString());
         } catch (const std::exception& e) {
             resultado = QStringLiteral("Error: ") + QString::fromUtf8(e.what());
         }
@@ -403,7 +404,8 @@ void TfFACTHFAC::pbEnviar2_SubsanarClick(QObject*)
     {
         TCursorEspera espera;
         try {
-            resultado = servicios->EnviarSDH(ValoresFila().value(kNumeroFactura).toInt(), QStringLiteral("Subsanar"), QString());
+            resultado = servicios->EnviarSDH(ValoresFila().value(kNumeroFactura).toInt(),
+                                             QStringLiteral("Subsanar"), QString());
         } catch (const std::exception& e) {
             resultado = QStringLiteral("Error: ") + QString::fromUtf8(e.what());
         }
@@ -424,7 +426,8 @@ void TfFACTHFAC::pbRefrescar2_EstadoSDHClick(QObject*)
     {
         TCursorEspera espera;
         try {
-            servicios->EnviarSDH(ValoresFila().value(kNumeroFactura).toInt(), QStringLiteral("ConsultarConMsg"), QString());
+            servicios->EnviarSDH(ValoresFila().value(kNumeroFactura).toInt(),
+                                 QStringLiteral("ConsultarConMsg"), QString());
         } catch (const std::exception&) {
             // The query shows its own messages; the state shown stays the recorded one.
         }

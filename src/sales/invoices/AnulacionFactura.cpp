@@ -292,8 +292,9 @@ void TfFACTHFAC::pbAnular_FacturaClick(QObject* Sender)
     Table1->Refresh();
     RegistroMostrado();
     if (!anulada) {
-        MensajeAviso(QStringLiteral("¡No se ha podido anular la factura ") + QString::number(NumeroDeFactura(p.Factura)) +
-                     QStringLiteral("! Motivo: ") + error);
+        MensajeAviso(QStringLiteral("¡No se ha podido anular la factura ") +
+                     QString::number(NumeroDeFactura(p.Factura)) + QStringLiteral("! Motivo: ") +
+                     error);
         return;
     }
     if (!aviso.isEmpty())

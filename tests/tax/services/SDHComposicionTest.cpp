@@ -72,7 +72,8 @@ QJsonObject Objeto(const QByteArray& j)
 TEST(SDHComposicion, SaleRecordIsTheGoldenCompactText)
 {
     QStringList pasos;
-    const QByteArray r = RegistroVenta(Modelo(), DatosRegistroSDH(), [&](const QString& p, const QString&) { pasos << p; });
+    const QByteArray r = RegistroVenta(Modelo(), DatosRegistroSDH(),
+                                       [&](const QString& p, const QString&) { pasos << p; });
     const QByteArray esperado = QByteArray(
         R"({"series":"12","number":"00045","dateAndTime":"2025-03-07T14:05:00","transactionDate":"2025-03-06T00:00:00",)"
         R"("isSimplified":false,"isSimplifiedSubstitution":false,"seller":{"tin":"B00000034","businessName":"Empresa & )") +
