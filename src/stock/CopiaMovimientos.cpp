@@ -2,6 +2,7 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "stock/ReglasStock.h"
 #include "stock/TMDAlmacen.h"

@@ -1,5 +1,6 @@
 #include "stock/LibroMovimientos.h"
 
+#include "core/data/routines/RutinasComunes.h"
 #include "platform/base/Importe.h"
 #include "platform/db/SqlConnection.h"
 #include "stock/TiposMovimiento.h"

@@ -1,5 +1,6 @@
 #include "stock/ReglasStock.h"
 
+#include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "stock/LibroMovimientos.h"
 #include "stock/TMDAlmacen.h"
