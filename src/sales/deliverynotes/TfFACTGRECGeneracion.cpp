@@ -24,7 +24,7 @@ struct TInterruptorRecibos
     TServicioAlbaranes& servicio;
 };
 
-const QStringList kCamposCliente = {"CodigoAgente", "CodigoMoneda", "CodigoTransporte", "Reexpedidor", "CodigoReexpedidor",
+const QStringList kCamposClienteRecibo = {"CodigoAgente", "CodigoMoneda", "CodigoTransporte", "Reexpedidor", "CodigoReexpedidor",
                                     "Nombre", "RazonSocial", "Direccion", "CodigoPostal", "Poblacion", "Provincia", "Pais",
                                     "CIF", "DtoPPago", "RgoFinanciacion", "DtoComercial", "TipoPortes", "CodigoAgrupacion",
                                     "CodigoEntidad", "CodigoSucursal", "DigitosControl", "NumeroCuenta", "CodigoIBAN",
@@ -103,7 +103,7 @@ bool TGeneracionRecibos::GenerarCliente(const QVariantMap& Cliente, const TParam
     c.insert("Fecha", QDateTime(Parametros.Fecha, QTime(0, 0)));
     c.insert("Hora", QDateTime(QDate(1899, 12, 30), QTime::currentTime().addMSecs(-QTime::currentTime().msec())));
     c.insert("CodigoCliente", cliente);
-    for (const QString& campo : kCamposCliente)
+    for (const QString& campo : kCamposClienteRecibo)
         c.insert(campo, Cliente.value(campo));
     const int formaPago = serie.value("FormaPago").toInt();
     c.insert("CodigoFPago", formaPago != 0 ? QVariant(formaPago) : Cliente.value("CodigoFPago"));

@@ -36,7 +36,7 @@ bool TfFACTLPAQ::ListadoDirecto = false;
 namespace
 {
 // Column lists "Name:type:size" of the engine's two tables.
-const char* const kCabecera =
+const char* const kDefinicionCabecera =
     "NumeroAlbaran:ftInteger:0:*,CodigoImpreso:ftString:30,NumeroCopias:ftSmallint:0,FechaAlbaran:ftDateTime:0,"
     "CodigoCliente:ftInteger:0,Nombre:ftString:40,RazonSocial:ftString:100,Direccion:ftString:40,"
     "CodigoPostal:ftString:20,Poblacion:ftString:40,Provincia:ftString:40,Pais:ftString:40,Membrete:ftMemo:10,"
@@ -56,7 +56,7 @@ const char* const kCabecera =
     "ImporteIVA2:ftFloat:0,ImporteIVA3:ftFloat:0,PorcentajeRgo1:ftString:10,PorcentajeRgo2:ftString:10,"
     "PorcentajeRgo3:ftString:10,ImporteRgo1:ftFloat:0,ImporteRgo2:ftFloat:0,ImporteRgo3:ftFloat:0,"
     "NumeroFactura:ftInteger:0,TotalContenedores:ftInteger:0,TotalEnvases:ftInteger:0,TotalCantidad:ftFloat:0";
-const char* const kLineas =
+const char* const kDefinicionLineas =
     "NumeroAlbaran:ftInteger:0:*,Linea:ftSmallint:0:*,LineaMemo:ftSmallint:0:*,CodigoArticulo:ftString:30,"
     "Descripcion:ftMemo:10,NumeroPlano:ftString:30,Version:ftString:20,NumeroLote:ftString:20,Cantidad:ftFloat:0,"
     "Precio:ftFloat:0,Dto1:ftFloat:0,Dto2:ftFloat:0,Dto3:ftFloat:0,Importe:ftFloat:0,PrecioNeto:ftFloat:0,"
@@ -212,9 +212,9 @@ void TfFACTLPAQ::Listar()
     TSqlConnection& empresa = m_facturacion->Conexion();
     TTablasListado tablas(ConservarTemporales);
     m_cabecera = tablas.Crear(general, Name(), QStringLiteral("Temporal"),
-                              Declaracion(QStringLiteral("Tabla Temporal"), kCabecera, QStringLiteral("NumeroAlbaran")));
+                              Declaracion(QStringLiteral("Tabla Temporal"), kDefinicionCabecera, QStringLiteral("NumeroAlbaran")));
     m_lineas = tablas.Crear(general, Name(), QStringLiteral("LTemporal"),
-                            Declaracion(QStringLiteral("Tabla Temporal 1"), kLineas,
+                            Declaracion(QStringLiteral("Tabla Temporal 1"), kDefinicionLineas,
                                         QStringLiteral("NumeroAlbaran;Linea;LineaMemo")));
     if (m_cabecera.isEmpty() || m_lineas.isEmpty())
         return;
