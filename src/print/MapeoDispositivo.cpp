@@ -17,8 +17,6 @@ int Redondear(double v)
     return std::isfinite(v) ? int(std::nearbyint(v)) : 0;
 }
 
-constexpr double kColumnaTextoMM = 2.54;            // 10 characters per inch
-constexpr double kLineaTextoMM = 4.233333333333333; // 6 lines per inch
 constexpr double kInversoPulgadaMM = 0.03937007874015748;
 
 } // namespace

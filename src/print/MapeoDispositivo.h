@@ -3,6 +3,11 @@
 // Turns layout coordinates of a print format into page positions (margins, line area, floating
 // footers, label grid) and those into printer, preview or PDF pixels. The engine keeps these
 // values up to date while it pages a document.
+
+// A text-mode format counts in character cells: 10 characters and 6 lines per inch.
+constexpr double kColumnaTextoMM = 2.54;
+constexpr double kLineaTextoMM = 4.233333333333333;
+
 struct TMapeoDispositivo {
     int PaginaWidth = 210;
     int PaginaHeight = 297;

@@ -25,8 +25,6 @@ namespace
 {
 
 const QString kUltimaLinea = QStringLiteral("<ULTIMALINEA>");
-constexpr double kColumnaTextoMM = 2.54;
-constexpr double kLineaTextoMM = 4.233333333333333;
 
 bool EsMemo(const TField* f)
 {

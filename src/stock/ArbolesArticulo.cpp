@@ -22,8 +22,8 @@ namespace
 constexpr int kNivelPregunta = 20;
 constexpr int kMaximoArticulosArbol = 3000;
 
-QString Campo(const QString& texto, int i) { return texto.section(QLatin1Char(';'), i, i); }
-QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+// A part of a node's text ("article;route;...").
+QString ParteNodo(const QString& texto, int i) { return texto.section(QLatin1Char(';'), i, i); }
 // An empty text bound as a text, not as NULL.
 QString NoNulo(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
 
@@ -118,7 +118,8 @@ public:
             {NoNulo(articulo), NoNulo(ruta)});
         if (r.ok)
             for (const auto& f : r.rows)
-                filas.append({Texto(f[0]), Texto(f[1]), f[2].toInt(), f[3].toDouble(), Texto(f[4]), f[5].toInt()});
+                filas.append({TextoValor(f[0]), TextoValor(f[1]), f[2].toInt(), f[3].toDouble(),
+                              TextoValor(f[4]), f[5].toInt()});
         return *m_filas.insert(clave, filas);
     }
     const TComponente* Secuencia(const QString& articulo, const QString& ruta, int secuencia)
@@ -144,11 +145,11 @@ void OutlineArticulo(TCacheComponentes& cache, const QString& articulo, const QS
     const bool normal = modo == QLatin1String("Normal");
     CrecerArbol(
         arbol,
-        [&](int i) { return !normal || i == 1 || Campo(arbol.Texto(i), 4) == QLatin1String("Conjunto"); },
+        [&](int i) { return !normal || i == 1 || ParteNodo(arbol.Texto(i), 4) == QLatin1String("Conjunto"); },
         [&](int i) {
             QStringList hijos;
             const QString t = arbol.Texto(i);
-            for (const TComponente& c : cache.De(Campo(t, 0), Campo(t, 1)))
+            for (const TComponente& c : cache.De(ParteNodo(t, 0), ParteNodo(t, 1)))
                 hijos << c.TextoNodo();
             return hijos;
         },
@@ -179,8 +180,9 @@ QVector<TVariante> LeerVariantes(TSqlConnection& c, const QString& pedido)
         {registro, linea});
     if (r.ok)
         for (const auto& f : r.rows)
-            v.append({Texto(f[0]), Texto(f[1]), Texto(f[2]), Texto(f[3]), Texto(f[4]), Texto(f[5]),
-                      Texto(f[6]), f[7].toDouble(), f[8].toInt(), !f[7].isNull()});
+            v.append({TextoValor(f[0]), TextoValor(f[1]), TextoValor(f[2]), TextoValor(f[3]),
+                      TextoValor(f[4]), TextoValor(f[5]), TextoValor(f[6]), f[7].toDouble(),
+                      f[8].toInt(), !f[7].isNull()});
     return v;
 }
 
@@ -189,9 +191,9 @@ const TVariante* BuscarVariante(const QVector<TVariante>& vs, const QString& pad
                                 bool porNuevo)
 {
     for (const TVariante& v : vs)
-        if (v.articulo == Campo(padre, 0) && v.ruta == Campo(padre, 1) &&
-            (porNuevo ? v.nuevo : v.componente) == Campo(hijo, 0) &&
-            (porNuevo ? v.rutaNuevo : v.rutaComponente) == Campo(hijo, 1))
+        if (v.articulo == ParteNodo(padre, 0) && v.ruta == ParteNodo(padre, 1) &&
+            (porNuevo ? v.nuevo : v.componente) == ParteNodo(hijo, 0) &&
+            (porNuevo ? v.rutaNuevo : v.rutaComponente) == ParteNodo(hijo, 1))
             return &v;
     return nullptr;
 }
@@ -209,7 +211,8 @@ bool AplicarVariantes(TArbolEstructura& arbol, const QVector<TVariante>& vs, TCa
             continue;
         const bool conjunto = v->nuevoTipo == QLatin1String("Conjunto");
         const bool pieza = v->nuevoTipo == QLatin1String("Pieza");
-        if ((v->nuevo == Campo(texto, 0) && v->rutaNuevo == Campo(texto, 1) && conjunto == arbol.TieneHijos(i)) ||
+        if ((v->nuevo == ParteNodo(texto, 0) && v->rutaNuevo == ParteNodo(texto, 1) &&
+             conjunto == arbol.TieneHijos(i)) ||
             (!conjunto && !pieza))
             continue;
         if (++reemplazos > limite)
@@ -247,8 +250,8 @@ void TMDAlmacen::CreaOutlineArticuloOF(int NumeroOrden, TArbolEstructura& Outlin
     if (!r.ok)
         return;
     for (const auto& f : r.rows)
-        componentes[Texto(f[0])] << Texto(f[1]);
-    Outline.Add(Texto(articulo));
+        componentes[TextoValor(f[0])] << TextoValor(f[1]);
+    Outline.Add(TextoValor(articulo));
     CrecerArbol(
         Outline, [](int) { return true; }, [&](int i) { return componentes.value(Outline.Texto(i)); },
         kGuardaArticuloOF);
@@ -292,16 +295,18 @@ void TMDAlmacen::ConstruyeEstructuraComponentes(const QString& CodigoArticulo, c
     for (int i = 2; i <= Outline.Count(); ++i) {
         const int padre = Outline.Padre(i);
         const QString tp = Outline.Texto(padre), t = Outline.Texto(i);
-        const bool deRuta = !Campo(t, 2).isEmpty();
-        const TComponente* c = deRuta ? cache.Secuencia(Campo(tp, 0), Campo(tp, 1), Campo(t, 2).toInt()) : nullptr;
+        const bool deRuta = !ParteNodo(t, 2).isEmpty();
+        const TComponente* c =
+            deRuta ? cache.Secuencia(ParteNodo(tp, 0), ParteNodo(tp, 1), ParteNodo(t, 2).toInt())
+                   : nullptr;
         const TVariante* v = variantes ? BuscarVariante(vs, tp, t, !deRuta) : nullptr;
         double q = 1;
-        if (v && v->tieneCantidad && (!deRuta || (v->nuevo == Campo(t, 0) && v->rutaNuevo == Campo(t, 1))))
+        if (v && v->tieneCantidad && (!deRuta || (v->nuevo == ParteNodo(t, 0) && v->rutaNuevo == ParteNodo(t, 1))))
             q = v->nuevaCantidad;
         else if (c)
             q = c->cantidad;
         else
-            sinCantidad << Campo(t, 0);
+            sinCantidad << ParteNodo(t, 0);
         cantidades[i] = cantidades[padre] * q;
         QString tipo = c ? c->tipo : QStringLiteral("Pieza");
         int operacion = c ? c->operacion : 0;
@@ -332,7 +337,7 @@ bool TMDAlmacen::HayMaterialesDisponibles(const QString& CodigoArticulo, const Q
         if (arbol.TieneHijos(i))
             continue;
         const double q = TextoANumero(datos.value(i - 1).section(QLatin1Char('|'), 0, 0));
-        const QString articulo = Campo(arbol.Texto(i), 0);
+        const QString articulo = ParteNodo(arbol.Texto(i), 0);
         const double disponible = (porAlmacen ? StockAlmacen(articulo, CodigoAlmacen) : StockArticulo(articulo)) +
                                   CantidadPteRecibir(articulo) + PendienteFabricacion(articulo) -
                                   ReservadoFabricacion(articulo) - CantidadPteEnviar(articulo);
@@ -401,7 +406,7 @@ bool TMDAlmacen::FillTreeViewUd(const QStringList& ListaArticulos, TArbolEstruct
                                           {articulo});
             if (r.ok)
                 for (auto it = r.rows.crbegin(); it != r.rows.crend(); ++it, anadido = true)
-                    Arbol.AddChildFirst(nodo, QStringLiteral("Ruta: ") + Texto((*it)[0]));
+                    Arbol.AddChildFirst(nodo, QStringLiteral("Ruta: ") + TextoValor((*it)[0]));
         }
     }
     return anadido;
@@ -411,7 +416,7 @@ bool TMDAlmacen::FillTreeViewUd(const QStringList& ListaArticulos, TArbolEstruct
 
 QString TMDAlmacen::VersionActual(const QString& CodigoArticulo)
 {
-    return Texto(Valor(QStringLiteral("SELECT Version FROM ARTICULO WHERE Codigo = ?"), {CodigoArticulo}));
+    return TextoValor(Valor(QStringLiteral("SELECT Version FROM ARTICULO WHERE Codigo = ?"), {CodigoArticulo}));
 }
 
 QString TMDAlmacen::ListaVersiones(const QString& CodigoArticulo)
@@ -420,9 +425,11 @@ QString TMDAlmacen::ListaVersiones(const QString& CodigoArticulo)
                                   {CodigoArticulo});
     if (!r.ok || r.rows.isEmpty())
         return {};
-    QStringList versiones = Texto(r.rows[0][1]).split(QRegularExpression(QStringLiteral("[\\s]+")), Qt::SkipEmptyParts);
-    if (!Texto(r.rows[0][0]).isEmpty())
-        versiones << Texto(r.rows[0][0]);
+    QStringList versiones =
+        TextoValor(r.rows[0][1])
+            .split(QRegularExpression(QStringLiteral("[\\s]+")), Qt::SkipEmptyParts);
+    if (!TextoValor(r.rows[0][0]).isEmpty())
+        versiones << TextoValor(r.rows[0][0]);
     versiones.sort();
     versiones.removeDuplicates();
     QString texto;
@@ -441,15 +448,15 @@ QString TMDAlmacen::VersionARuta(const QString& CodigoArticulo, const QString& V
                                                  " WHERE CodigoArticulo = ? AND Version = ?") + estado,
                                   {CodigoArticulo, Version});
     if (r.ok && !r.rows.isEmpty() && r.rows[0][1].toInt() > 0)
-        return Texto(r.rows[0][0]);
+        return TextoValor(r.rows[0][0]);
     if (Opciones.contains(QLatin1String("GetRutaNula")))
         return QStringLiteral("null");
-    return Texto(Valor(QStringLiteral("SELECT MIN(CodigoRuta) FROM RUTA WHERE CodigoArticulo = ?") + estado,
+    return TextoValor(Valor(QStringLiteral("SELECT MIN(CodigoRuta) FROM RUTA WHERE CodigoArticulo = ?") + estado,
                        {CodigoArticulo}));
 }
 
 QString TMDAlmacen::RutaAVersion(const QString& CodigoArticulo, const QString& CodigoRuta)
 {
-    return Texto(Valor(QStringLiteral("SELECT MAX(Version) FROM RUTA WHERE CodigoArticulo = ? AND CodigoRuta = ?"),
+    return TextoValor(Valor(QStringLiteral("SELECT MAX(Version) FROM RUTA WHERE CodigoArticulo = ? AND CodigoRuta = ?"),
                        {CodigoArticulo, CodigoRuta}));
 }

@@ -4,10 +4,6 @@
 #include "platform/db/SqlConnection.h"
 #include "stock/TMDAlmacen.h"
 
-namespace
-{
-QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
-} // namespace
 
 TConsultaExistencias::TConsultaExistencias(TMDAlmacen& Almacen) : m_almacen(Almacen) {}
 
@@ -35,11 +31,11 @@ bool TConsultaExistencias::Aplicar(const QString& Desde, const QString& Hasta, c
     m_filas.reserve(r.rows.size());
     for (const QVector<QVariant>& f : r.rows) {
         TExistenciasArticulo a;
-        a.Codigo = Texto(f[0]);
-        a.Descripcion = Texto(f[1]);
-        a.UnidadMedida = Texto(f[2]);
-        a.UnidadAlternativaCompra = Texto(f[3]);
-        a.UnidadAlternativaVenta = Texto(f[4]);
+        a.Codigo = TextoValorRecortado(f[0]);
+        a.Descripcion = TextoValorRecortado(f[1]);
+        a.UnidadMedida = TextoValorRecortado(f[2]);
+        a.UnidadAlternativaCompra = TextoValorRecortado(f[3]);
+        a.UnidadAlternativaVenta = TextoValorRecortado(f[4]);
         m_indices.insert(a.Codigo, int(m_filas.size()));
         m_filas.append(a);
     }

@@ -2,6 +2,7 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "stock/ReglasStock.h"
 #include "stock/TMDAlmacen.h"
@@ -18,14 +19,18 @@ const char* const kColumnas =
 enum { cTipo, cArticulo, cFecha, cHora, cCuenta, cAlmacen, cDocumento, cLinea, cLote, cVersion, cUbicacion,
        cCantidad, cPrecio, cImporte, cCaducidad, cObservaciones, cAuto };
 
-QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
 
 // The destination's movements that are the same one, in ledger order, less those this copy
 // has already written or replaced.
 int MismoMovimiento(TSqlConnection& c, const QVector<QVariant>& m, const QSet<int>& Tomados, bool& ok)
 {
-    QVariantList v{Texto(m[cTipo]), Texto(m[cArticulo]), m[cFecha], m[cHora], m[cCuenta].toInt(),
-                   m[cDocumento].toInt(), m[cLinea].toInt()};
+    QVariantList v{TextoValorRecortado(m[cTipo]),
+                   TextoValorRecortado(m[cArticulo]),
+                   m[cFecha],
+                   m[cHora],
+                   m[cCuenta].toInt(),
+                   m[cDocumento].toInt(),
+                   m[cLinea].toInt()};
     QString sql = QStringLiteral("SELECT Numero FROM MOVIMTO WHERE TipoMovimiento = ? AND CodigoArticulo = ?"
                                  " AND Fecha = ? AND Hora = ? AND COALESCE(CodigoCuenta, 0) = ?"
                                  " AND COALESCE(NumeroDocumento, 0) = ? AND COALESCE(LineaDocumento, 0) = ?");
@@ -35,7 +40,7 @@ int MismoMovimiento(TSqlConnection& c, const QVector<QVariant>& m, const QSet<in
         int indice;
     } textos[] = {{"CodigoAlmacen", cAlmacen}, {"NumeroLote", cLote}, {"Version", cVersion}, {"Ubicacion", cUbicacion}};
     for (const auto& t : textos)
-        sql += CondicionVaciaONula(QLatin1String(t.columna), Texto(m[t.indice]), v);
+        sql += CondicionVaciaONula(QLatin1String(t.columna), TextoValorRecortado(m[t.indice]), v);
     const TSqlResult r = c.Execute(sql + QStringLiteral(" ORDER BY Fecha, Hora, Numero"), v);
     ok = r.ok;
     for (const auto& fila : r.rows)
@@ -52,22 +57,29 @@ bool Escribir(TMDAlmacen& a, const QVector<QVariant>& m, int Sustituido, int& Nu
     const auto importe = TImporte::DeDouble(m[cImporte].toDouble());
     const bool ok =
         Sustituido == 0
-            ? a.InsertarMovimiento(Texto(m[cArticulo]), m[cFecha].toDateTime(), m[cHora].toDateTime(), Texto(m[cTipo]),
-                                   m[cCuenta].toInt(), Texto(m[cAlmacen]), m[cCantidad].toDouble(), precio, importe,
-                                   m[cDocumento].toInt(), m[cLinea].toInt(), Texto(m[cLote]), caducidad,
-                                   Texto(m[cVersion]), Texto(m[cObservaciones]), Texto(m[cUbicacion]), QString(),
-                                   Numero, error)
-            : a.ModificarMovimiento(Sustituido, Texto(m[cArticulo]), m[cFecha].toDateTime(), m[cHora].toDateTime(),
-                                    Texto(m[cTipo]), m[cCuenta].toInt(), Texto(m[cAlmacen]), m[cCantidad].toDouble(),
-                                    precio, importe, m[cDocumento].toInt(), m[cLinea].toInt(), Texto(m[cLote]),
-                                    caducidad, Texto(m[cVersion]), Texto(m[cObservaciones]), Texto(m[cUbicacion]),
-                                    Numero, error);
+            ? a.InsertarMovimiento(TextoValorRecortado(m[cArticulo]), m[cFecha].toDateTime(),
+                                   m[cHora].toDateTime(), TextoValorRecortado(m[cTipo]),
+                                   m[cCuenta].toInt(), TextoValorRecortado(m[cAlmacen]),
+                                   m[cCantidad].toDouble(), precio, importe, m[cDocumento].toInt(),
+                                   m[cLinea].toInt(), TextoValorRecortado(m[cLote]), caducidad,
+                                   TextoValorRecortado(m[cVersion]),
+                                   TextoValorRecortado(m[cObservaciones]),
+                                   TextoValorRecortado(m[cUbicacion]), QString(), Numero, error)
+            : a.ModificarMovimiento(
+                  Sustituido, TextoValorRecortado(m[cArticulo]), m[cFecha].toDateTime(),
+                  m[cHora].toDateTime(), TextoValorRecortado(m[cTipo]), m[cCuenta].toInt(),
+                  TextoValorRecortado(m[cAlmacen]), m[cCantidad].toDouble(), precio, importe,
+                  m[cDocumento].toInt(), m[cLinea].toInt(), TextoValorRecortado(m[cLote]),
+                  caducidad, TextoValorRecortado(m[cVersion]),
+                  TextoValorRecortado(m[cObservaciones]), TextoValorRecortado(m[cUbicacion]),
+                  Numero, error);
     if (!ok)
         return false;
     // A movement the module did not write (an article kept without movements) has no mark.
     if (Numero == 0)
         return true;
-    const QString marca = Texto(m[cAuto]).isEmpty() ? QStringLiteral("SI") : Texto(m[cAuto]);
+    const QString marca = TextoValorRecortado(m[cAuto]).isEmpty() ? QStringLiteral("SI")
+                                                                  : TextoValorRecortado(m[cAuto]);
     return a.Conexion().Execute(QStringLiteral("UPDATE MOVIMTO SET Auto = ? WHERE Numero = ?"), {marca, Numero}).ok;
 }
 } // namespace

@@ -12,18 +12,8 @@
 
 namespace
 {
-QDateTime Dia(const QDate& d) { return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime(); }
 QDateTime HoraMovimiento(const QTime& h) { return QDateTime(QDate(1899, 12, 30), h); }
-bool EsSI(const QString& v) { return v == QLatin1String("SI"); }
 bool EsTipoCompra(const QString& tipo) { return tipo == QLatin1String("EC") || tipo == QLatin1String("SDC"); }
-bool ConMontaje(const QString& tipo) { return tipo == QLatin1String("SV") || tipo == QLatin1String("EOF"); }
-
-bool Confirmado(const QString& pregunta)
-{
-    QString respuesta;
-    MensajeConfirmacion(pregunta, QStringLiteral("NO"), respuesta);
-    return respuesta == QLatin1String("SI");
-}
 
 const QString kNoRegistrado = QStringLiteral("¡ Movimiento no registrado !");
 } // namespace
@@ -159,10 +149,10 @@ bool TEntradaMovimientos::Grabar(TMovimientoManual& m, int& NumeroGrabado)
     }
     QString error;
     auto insertar = [&](const QString& tipo, const QString& almacen, int& numero) {
-        return m_almacen.InsertarMovimiento(m.CodigoArticulo, Dia(m.Fecha), HoraMovimiento(m.Hora), tipo,
+        return m_almacen.InsertarMovimiento(m.CodigoArticulo, InicioDia(m.Fecha), HoraMovimiento(m.Hora), tipo,
                                             m.CodigoCuenta, almacen, m.Cantidad, m.Precio, m.Importe,
                                             m.NumeroDocumento, m.LineaDocumento, m.NumeroLote,
-                                            Dia(m.FechaCaducidad), m.Version, m.Observaciones, m.Ubicacion,
+                                            InicioDia(m.FechaCaducidad), m.Version, m.Observaciones, m.Ubicacion,
                                             QString(), numero, error);
     };
     int numero = 0;
@@ -172,17 +162,18 @@ bool TEntradaMovimientos::Grabar(TMovimientoManual& m, int& NumeroGrabado)
         if (nuevo) {
             if (!insertar(m.TipoMovimiento, m.CodigoAlmacen, numero))
                 return false;
-            if (ConMontaje(m.TipoMovimiento) && !m_almacen.InsertarMovimientosMontaje(numero))
+            if (EsTipoConMontaje(m.TipoMovimiento) && !m_almacen.InsertarMovimientosMontaje(numero))
                 return false;
             if (!almacenTraspaso.isEmpty() && !insertar(QStringLiteral("ET"), almacenTraspaso, entrada)) {
                 faltaEntrada = true;
                 return false;
             }
-        } else if (!m_almacen.ModificarMovimiento(m.Numero, m.CodigoArticulo, Dia(m.Fecha), HoraMovimiento(m.Hora),
-                                                  m.TipoMovimiento, m.CodigoCuenta, m.CodigoAlmacen, m.Cantidad,
-                                                  m.Precio, m.Importe, m.NumeroDocumento, m.LineaDocumento,
-                                                  m.NumeroLote, Dia(m.FechaCaducidad), m.Version,
-                                                  m.Observaciones, m.Ubicacion, numero, error)) {
+        } else if (!m_almacen.ModificarMovimiento(
+                       m.Numero, m.CodigoArticulo, InicioDia(m.Fecha), HoraMovimiento(m.Hora),
+                       m.TipoMovimiento, m.CodigoCuenta, m.CodigoAlmacen, m.Cantidad, m.Precio,
+                       m.Importe, m.NumeroDocumento, m.LineaDocumento, m.NumeroLote,
+                       InicioDia(m.FechaCaducidad), m.Version, m.Observaciones, m.Ubicacion, numero,
+                       error)) {
             return false;
         }
         // The module writes every movement as generated; these were typed by hand.
@@ -223,7 +214,7 @@ bool TEntradaMovimientos::EliminarUno(int Numero, const QString& Tipo)
 {
     TCursorEspera espera;
     return EnTransaccion(m_almacen.Database(), [&] {
-        if (ConMontaje(Tipo) && !m_almacen.EliminarMovimientosMontaje(Numero))
+        if (EsTipoConMontaje(Tipo) && !m_almacen.EliminarMovimientosMontaje(Numero))
             return false;
         return m_almacen.EliminarMovimiento(Numero);
     });

@@ -107,6 +107,13 @@ QString GrupoAnalisis(TSqlConnection& Conexion, const QString& Tabla, const QStr
                                  {Tabla, Clave, categoria}));
 }
 
+void PonerEnPosicion(QVariantList& Resultado, int i, const QVariant& Valor)
+{
+    while (Resultado.size() <= i)
+        Resultado << QVariant();
+    Resultado[i] = Valor;
+}
+
 double ANumero(const QVariant& Valor)
 {
     if (Valor.isNull())

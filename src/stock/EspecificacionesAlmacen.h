@@ -48,6 +48,11 @@ double ParamGeneralNumero(const QString& Nombre);
 QString GrupoAnalisis(TSqlConnection& Conexion, const QString& Tabla, const QString& Clave,
                       const QString& Perfil);
 
+// The value at position i of a result, growing it with nulls as far as i.
+void PonerEnPosicion(QVariantList& Resultado, int i, const QVariant& Valor);
+// The prefix of the line discount columns (DtoLinea1 to DtoLinea3).
+inline const QString kDtoLinea = QStringLiteral("DtoLinea");
+
 // A number read from a value that may be a text in the program's Spanish format.
 double ANumero(const QVariant& Valor);
 

@@ -1,5 +1,6 @@
 #include "stock/LibroMovimientos.h"
 
+#include "core/data/routines/RutinasComunes.h"
 #include "platform/base/Importe.h"
 #include "platform/db/SqlConnection.h"
 #include "stock/TiposMovimiento.h"
@@ -95,7 +96,6 @@ bool ControlDimension(const TControlStock& c, int dim)
     }
 }
 
-double Numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
 double Finito(double x) { return std::isfinite(x) ? x : 0.0; }
 
@@ -216,8 +216,8 @@ bool LeerInicioRegeneracion(TSqlConnection& Conexion, const TPuntoRegeneracion& 
         return r.ok;
     }
     Inicio.hayPrevio = true;
-    Inicio.estado.stock = Numero(r.rows[0][0]);
-    Inicio.estado.precioMedio = RedondearLibro(Numero(r.rows[0][1]));
+    Inicio.estado.stock = NumeroValor(r.rows[0][0]);
+    Inicio.estado.precioMedio = RedondearLibro(NumeroValor(r.rows[0][1]));
     Inicio.fechaPrevio = r.rows[0][2].toDateTime().date();
     Inicio.numeroPrevio = r.rows[0][3].toInt();
     for (int d = 0; d < NumDimensiones; ++d) {
@@ -235,7 +235,7 @@ bool LeerInicioRegeneracion(TSqlConnection& Conexion, const TPuntoRegeneracion& 
                 *Error = s.error;
             return false;
         }
-        Inicio.estado.dimension[d] = s.rows.isEmpty() ? 0.0 : Numero(s.rows[0][0]);
+        Inicio.estado.dimension[d] = s.rows.isEmpty() ? 0.0 : NumeroValor(s.rows[0][0]);
     }
     return true;
 }

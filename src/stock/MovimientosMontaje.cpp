@@ -21,13 +21,11 @@ bool MontajeActivo(const QString& modo)
     return modo == QLatin1String("SI") || modo == QLatin1String("AUTO");
 }
 
-QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-double Numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
 // A document or line "0" counts as none.
 bool Vacio(const QVariant& v) { return v.isNull() || v.toInt() == 0; }
 
-QDateTime FechaDe(const QVariant& v)
+QDateTime InicioDiaDe(const QVariant& v)
 {
     QDateTime f = v.toDateTime();
     if (!f.isValid())
@@ -57,7 +55,7 @@ bool TMDAlmacen::TieneMontajeAutomatico(const QString& CodigoArticulo)
 {
     if (!MontajeActivo(m_parametros.MontajeAutomatico))
         return false;
-    return Texto(Valor(QStringLiteral("SELECT MontajeAutomatico FROM ARTICULO WHERE Codigo = ?"),
+    return TextoValor(Valor(QStringLiteral("SELECT MontajeAutomatico FROM ARTICULO WHERE Codigo = ?"),
                        {CodigoArticulo})) == QLatin1String("SI");
 }
 
@@ -73,7 +71,7 @@ bool TMDAlmacen::InsertarMovimientosMontaje(int NumeroMovimiento)
     if (!m.ok || m.rows.isEmpty())
         return false;
     const QVector<QVariant> v = m.rows[0];
-    const QString articulo = Texto(v[0]);
+    const QString articulo = TextoValor(v[0]);
     if (!TieneMontajeAutomatico(articulo))
         return true;
     const TSqlResult componentes = Ejecutar(
@@ -84,7 +82,7 @@ bool TMDAlmacen::InsertarMovimientosMontaje(int NumeroMovimiento)
         return false;
     if (componentes.rows.isEmpty())
         return true;
-    const QString tipo = Texto(v[3]);
+    const QString tipo = TextoValor(v[3]);
     const bool venta = tipo == QLatin1String("SV");
     const bool devolucion = tipo == QLatin1String("EDV");
     if (m_parametros.MontajeAutomatico == QLatin1String("SI") && (venta || devolucion)) {
@@ -96,37 +94,37 @@ bool TMDAlmacen::InsertarMovimientosMontaje(int NumeroMovimiento)
             return true;
     }
     QDateTime fecha, hora;
-    MomentoMontaje(FechaDe(v[1]), THoraMovimiento::DeVariant(v[2]), devolucion, fecha, hora);
-    const double cantidad = Numero(v[6]);
+    MomentoMontaje(InicioDiaDe(v[1]), THoraMovimiento::DeVariant(v[2]), devolucion, fecha, hora);
+    const double cantidad = NumeroValor(v[6]);
     const QDateTime caducidad = v[10].toDateTime();
     auto insertar = [&](const QString& codigo, const QString& clase, double q, const TImporte& precio,
                         const QString& lote, const QString& version) {
         int numero = 0;
         QString error;
         const TImporte importe = TImporte::DeDouble(q * precio.ADouble());
-        return InsertarMovimiento(codigo, fecha, hora, clase, v[4].toInt(), Texto(v[5]), q, precio,
+        return InsertarMovimiento(codigo, fecha, hora, clase, v[4].toInt(), TextoValor(v[5]), q, precio,
                                   importe, v[7].toInt(), v[8].toInt(), lote, caducidad, version,
-                                  Texto(v[12]), QString(), QString(), numero, error);
+                                  TextoValor(v[12]), QString(), QString(), numero, error);
     };
     return EnTransaccion(m_db, [&] {
         if (venta) {
             const TImporte coste =
                 Unidades.PrecioCosteMontaje ? Unidades.PrecioCosteMontaje(articulo, QString()) : TImporte();
-            if (!insertar(articulo, QStringLiteral("EOF"), cantidad, coste, Texto(v[9]), Texto(v[11])))
+            if (!insertar(articulo, QStringLiteral("EOF"), cantidad, coste, TextoValor(v[9]), TextoValor(v[11])))
                 return false;
         } else if (devolucion) {
-            if (!insertar(articulo, QStringLiteral("SOF"), cantidad, TImporte::DeDouble(Numero(v[13])),
-                          Texto(v[9]), Texto(v[11])))
+            if (!insertar(articulo, QStringLiteral("SOF"), cantidad, TImporte::DeDouble(NumeroValor(v[13])),
+                          TextoValor(v[9]), TextoValor(v[11])))
                 return false;
         }
         for (const auto& c : componentes.rows) {
-            const QString componente = Texto(c[0]);
-            const double q = Numero(c[2]) * cantidad;
+            const QString componente = TextoValor(c[0]);
+            const double q = NumeroValor(c[2]) * cantidad;
             const QString clase = devolucion ? QStringLiteral("EOF")
-                                  : Texto(c[3]) == QLatin1String("Desperdicio") ? QStringLiteral("EDE")
+                                  : TextoValor(c[3]) == QLatin1String("Desperdicio") ? QStringLiteral("EDE")
                                                                                 : QStringLiteral("SOF");
             const TImporte precio = devolucion ? PrecioMedio(componente) : TImporte();
-            if (!insertar(componente, clase, q, precio, QString(), Texto(c[1])))
+            if (!insertar(componente, clase, q, precio, QString(), TextoValor(c[1])))
                 return false;
         }
         return true;
@@ -143,16 +141,16 @@ bool TMDAlmacen::EliminarMovimientosMontaje(int NumeroMovimiento)
     if (!m.ok || m.rows.isEmpty())
         return false;
     const QVector<QVariant> v = m.rows[0];
-    const QString articulo = Texto(v[0]);
+    const QString articulo = TextoValor(v[0]);
     if (!TieneMontajeAutomatico(articulo))
         return true;
-    const QString tipo = Texto(v[1]);
+    const QString tipo = TextoValor(v[1]);
     const bool entradaFabricacion = tipo == QLatin1String("EOF");
     if (entradaFabricacion && Vacio(v[2]) && Vacio(v[3]))
         return true; // nothing tells its assembly apart from other movements
     // The kinds the assembly writes, within a day either side of the movement: a manufacturing
     // entry's components may lie on the day before, a return's on the day after.
-    const QDateTime fecha = FechaDe(v[4]);
+    const QDateTime fecha = InicioDiaDe(v[4]);
     const QString sql = QStringLiteral(
         "SELECT Numero, CodigoArticulo, TipoMovimiento FROM MOVIMTO"
         " WHERE NumeroDocumento = ? AND LineaDocumento = ? AND TipoMovimiento IN ('SOF', 'EOF', 'EDE')"
@@ -168,7 +166,7 @@ bool TMDAlmacen::EliminarMovimientosMontaje(int NumeroMovimiento)
             return false;
         for (const auto& c : candidatos.rows) {
             // A manufacturing entry never takes another entry of the same kind with it.
-            if (entradaFabricacion && Texto(c[2]) == QLatin1String("EOF"))
+            if (entradaFabricacion && TextoValor(c[2]) == QLatin1String("EOF"))
                 continue;
             if (!EliminarMovimiento(c[0].toInt()))
                 return false;

@@ -10,7 +10,6 @@
 namespace
 {
 const QString kEntero2 = QStringLiteral("(p_orden bigint, p_linea bigint) RETURNS double precision");
-QString Plano(const QString& t) { return t; }
 
 // A number of one line: the first column of the rule's one row.
 QVariant NumeroDeLinea(TSqlFunctionCall& llamada,
@@ -28,7 +27,7 @@ void AnadirCantidad(const char* nombre, QString (*regla)(const TNombreTabla&, co
         QLatin1String(nombre), 2, [regla](TSqlFunctionCall& llamada) { return NumeroDeLinea(llamada, regla); },
         kEntero2,
         QStringLiteral("SELECT (%1)::double precision")
-            .arg(regla(Plano, QStringLiteral("p_orden"), QStringLiteral("p_linea"))),
+            .arg(regla(TablaSinPrefijo, QStringLiteral("p_orden"), QStringLiteral("p_linea"))),
         QStringLiteral("sql")));
 }
 
@@ -96,14 +95,15 @@ void AnadirImportes()
                                   llamada.args.value(2).toString() == QLatin1String("MonedaOriginal"));
         },
         QStringLiteral("(p_orden bigint, p_linea bigint, p_tipo text) RETURNS double precision"),
-        CuerpoImportePostgres(SqlDatosImportePedido(Plano, QStringLiteral("p_orden"), QStringLiteral("p_linea")),
+        CuerpoImportePostgres(SqlDatosImportePedido(TablaSinPrefijo, QStringLiteral("p_orden"),
+                                                    QStringLiteral("p_linea")),
                               QStringLiteral("p_tipo = 'MonedaOriginal'"))));
     objetos.Add(SqlScalarFunction(
         QStringLiteral("fnTelvan_ImportePteRecibirPedido"), 2,
         [](TSqlFunctionCall& llamada) { return ImporteDeLinea(llamada, SqlDatosImportePedidoCompra, false); },
         kEntero2,
         CuerpoImportePostgres(
-            SqlDatosImportePedidoCompra(Plano, QStringLiteral("p_orden"), QStringLiteral("p_linea")),
+            SqlDatosImportePedidoCompra(TablaSinPrefijo, QStringLiteral("p_orden"), QStringLiteral("p_linea")),
             QStringLiteral("false"))));
 }
 
@@ -126,7 +126,7 @@ void AnadirExplosion()
         "(p_articulo text, p_ruta text) RETURNS TABLE (codigoarticulo public.citext,"
         " codigoruta public.citext, cantidad double precision, tipo public.citext)");
     f.pgLanguage = QStringLiteral("sql");
-    f.pgBody = SqlExplosionComponentes(Plano, QStringLiteral("p_articulo"), QStringLiteral("p_ruta"));
+    f.pgBody = SqlExplosionComponentes(TablaSinPrefijo, QStringLiteral("p_articulo"), QStringLiteral("p_ruta"));
     TSqlServerObjects::Instance().Add(f);
 }
 } // namespace

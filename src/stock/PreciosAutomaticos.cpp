@@ -16,7 +16,7 @@ using namespace especificaciones;
 namespace
 {
 
-double Numero(const QVariant& v) { return NumeroValidoODefecto(ANumero(v), 0); }
+double NumeroValido(const QVariant& v) { return NumeroValidoODefecto(ANumero(v), 0); }
 
 bool EsPorHora(const QVariant& UnidadTiempo) { return ValorATexto(UnidadTiempo) == QLatin1String("P/Hora"); }
 
@@ -39,8 +39,9 @@ QList<TTarifa> TarifasArticulo(TSqlConnection& db, const QString& CodigoArticulo
                                                    " WHERE CodigoArticulo = ? ORDER BY NumeroTarifa"),
                                     {CodigoArticulo});
     for (const QVector<QVariant>& f : r.rows)
-        tarifas << TTarifa{f[0].toInt(), Numero(f[1]), Numero(f[2]), ValorATexto(f[3]) == QLatin1String("SI"),
-                           ValorATexto(f[4]), Numero(f[5])};
+        tarifas << TTarifa{f[0].toInt(),       NumeroValido(f[1]),
+                           NumeroValido(f[2]), ValorATexto(f[3]) == QLatin1String("SI"),
+                           ValorATexto(f[4]),  NumeroValido(f[5])};
     return tarifas;
 }
 
@@ -59,7 +60,6 @@ bool GrabarTarifa(TSqlConnection& db, const QString& CodigoArticulo, int NumeroT
     return r.ok && r.rowsAffected != 0;
 }
 
-QString Campo(double v) { return ValorATexto(v); }
 } // namespace
 
 TImporte TMDAlmacen::PrecioCostoUnitario(const QString& NumeroDocumento, double Cantidad,
@@ -68,7 +68,7 @@ TImporte TMDAlmacen::PrecioCostoUnitario(const QString& NumeroDocumento, double 
 {
     Q_UNUSED(Cantidad); // the unit cost does not depend on the quantity quoted
     TSqlConnection& db = Conexion();
-    PrecioMateriales = Numero(
+    PrecioMateriales = NumeroValido(
         LeerValor(db, QStringLiteral("SELECT SUM(Importe) FROM COMPOAUX WHERE NumeroDocumento = ?"), {NumeroDocumento}));
     PrecioOperacionesInt = PrecioOperacionesExt = 0;
     const TSqlResult operaciones = db.Execute(
@@ -77,26 +77,27 @@ TImporte TMDAlmacen::PrecioCostoUnitario(const QString& NumeroDocumento, double 
                        " ORDER BY NumeroDocumento, CodigoArticulo, CodigoRuta"),
         {NumeroDocumento});
     if (operaciones.ok && !operaciones.rows.isEmpty()) {
-        double lote = Numero(LeerValor(db, QStringLiteral("SELECT CantidadLote FROM RUTAAUX WHERE NumeroDocumento = ?"),
-                                       {NumeroDocumento}));
+        double lote = NumeroValido(LeerValor(
+            db, QStringLiteral("SELECT CantidadLote FROM RUTAAUX WHERE NumeroDocumento = ?"),
+            {NumeroDocumento}));
         if (lote == 0)
             lote = 1; // the set-up of a lot of nothing is charged whole
         for (const QVector<QVariant>& o : operaciones.rows) {
-            const double precio = Numero(o[0]) * (1 + Numero(o[1]) / 100);
-            const double ejecucion = Numero(o[5]);
-            const double preparacion = NumeroValidoODefecto(precio / lote, 0) * Numero(o[4]);
+            const double precio = NumeroValido(o[0]) * (1 + NumeroValido(o[1]) / 100);
+            const double ejecucion = NumeroValido(o[5]);
+            const double preparacion = NumeroValidoODefecto(precio / lote, 0) * NumeroValido(o[4]);
             if (ValorATexto(o[2]) == QLatin1String("Interna")) {
                 PrecioOperacionesInt += preparacion;
                 if (EsPorHora(o[3]) && ejecucion != 0)
                     PrecioOperacionesInt += NumeroValidoODefecto(precio / ejecucion, 0);
-                else if (!EsPorHora(o[3]) && Numero(o[0]) != 0)
+                else if (!EsPorHora(o[3]) && NumeroValido(o[0]) != 0)
                     PrecioOperacionesInt += ejecucion * precio;
             } else {
                 PrecioOperacionesExt += preparacion + precio;
             }
         }
     }
-    const double margenes = Numero(
+    const double margenes = NumeroValido(
         LeerValor(db, QStringLiteral("SELECT SUM(Resultado) FROM MARGNAUX WHERE NumeroDocumento = ?"), {NumeroDocumento}));
     return TImporte::DeDouble(PrecioMateriales + PrecioOperacionesInt + PrecioOperacionesExt + margenes);
 }
@@ -118,17 +119,17 @@ TImporte TMDAlmacen::PrecioCosteMontaje(const QString& CodigoArticulo, const QSt
     const bool restarDesperdicio = parametros.Texto(QStringLiteral("IncluirDesperdicioEnCoste")) == QLatin1String("SI");
     double coste = 0;
     for (const QVector<QVariant>& c : componentes.rows) {
-        const double valor = PrecioMedio(ValorATexto(c[0])).ADouble() * Numero(c[1]);
+        const double valor = PrecioMedio(ValorATexto(c[0])).ADouble() * NumeroValido(c[1]);
         if (ValorATexto(c[2]) != QLatin1String("Desperdicio"))
             coste += valor;
         else if (restarDesperdicio)
             coste -= valor;
     }
     for (const QVector<QVariant>& o : operaciones.rows) {
-        const double tarifa = Numero(
+        const double tarifa = NumeroValido(
             LeerValor(db, QStringLiteral("SELECT TarifaCTS FROM PROCESO WHERE Codigo = ?"), {ValorATexto(o[0])}));
-        const double ejecucion = Numero(o[2]);
-        coste += Numero(o[1]) * tarifa;
+        const double ejecucion = NumeroValido(o[2]);
+        coste += NumeroValido(o[1]) * tarifa;
         if (ejecucion != 0)
             coste += EsPorHora(o[3]) ? tarifa / ejecucion : tarifa * ejecucion;
     }
@@ -199,9 +200,9 @@ void TMDAlmacen::RecalculaTarifaAuto(const QString& CodigoArticulo)
         const double v = t.ConIVA ? iva : 0;
         const double propuesto = RedondearAMultiplo(
             (1 + v / 100) * (1 - descuento / 100) * coste * (1 + margen(t) / 100), t.RedondeoA);
-        lineas << QStringList{QString::number(t.Numero), Campo(coste),       Campo(descuento),
-                              Campo(t.Precio),            Campo(v),           Campo(t.Margen),
-                              Campo(propuesto),           Campo(t.RedondeoA)}
+        lineas << QStringList{QString::number(t.Numero), ValorATexto(coste),       ValorATexto(descuento),
+                              ValorATexto(t.Precio),            ValorATexto(v),           ValorATexto(t.Margen),
+                              ValorATexto(propuesto),           ValorATexto(t.RedondeoA)}
                           .join(QLatin1Char('|')) +
                       QLatin1Char('|');
     }

@@ -4,8 +4,6 @@
 
 namespace
 {
-double Numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
-QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 // Sum of the shipped quantity of the delivery-note lines of one order line (L, AR outside).
 QString SqlSumaEnviada(const TNombreTabla& T)
@@ -148,15 +146,15 @@ TDatosImporteLinea DatosImporteLinea(const QVector<QVariant>& Fila)
     if (Fila.size() < 11)
         return d;
     d.existe = true;
-    d.estado = Texto(Fila[0]);
-    d.cantidad = Numero(Fila[1]);
-    d.servida = Numero(Fila[2]);
-    d.precio = Numero(Fila[3]);
+    d.estado = TextoValor(Fila[0]);
+    d.cantidad = NumeroValor(Fila[1]);
+    d.servida = NumeroValor(Fila[2]);
+    d.precio = NumeroValor(Fila[3]);
     for (int i = 0; i < 3; ++i)
-        d.dto[i] = Numero(Fila[4 + i]);
-    d.cambio = Numero(Fila[7]);
+        d.dto[i] = NumeroValor(Fila[4 + i]);
+    d.cambio = NumeroValor(Fila[7]);
     d.decimales = Fila[8].toInt();
-    d.cambioInvertido = Texto(Fila[9]) == QLatin1String("SI");
+    d.cambioInvertido = TextoValor(Fila[9]) == QLatin1String("SI");
     d.decimalesBase = Fila[10].toInt();
     return d;
 }

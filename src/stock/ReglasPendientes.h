@@ -15,6 +15,8 @@
 
 // How a table is written into the SQL of a rule (plain, or with SQLite's database prefix).
 using TNombreTabla = std::function<QString(const QString&)>;
+// The table's name as it stands, where no database prefix is needed.
+inline QString TablaSinPrefijo(const QString& Tabla) { return Tabla; }
 
 // The expression of the quantity shipped by a delivery-note line (alias A of LALBARAN, with
 // AR the ARTICULO row of the order line's article): the second quantity when sales quantities

@@ -1,5 +1,6 @@
 #include "stock/ReglasStock.h"
 
+#include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "stock/LibroMovimientos.h"
 #include "stock/TMDAlmacen.h"
@@ -7,13 +8,11 @@
 
 namespace
 {
-bool EsSI(const QString& v) { return v == QLatin1String("SI"); }
 bool EsNO(const QString& v) { return v == QLatin1String("NO"); }
-QVariant FechaSQL(const QDate& f) { return QDateTime(f, QTime(0, 0)); }
 
 // Dates come back as date-times from the module's connection and as their stored text inside
 // a database function.
-QDate FechaDe(const QVariant& v)
+QDate DiaDe(const QVariant& v)
 {
     if (v.typeId() == QMetaType::QString) {
         const QString s = v.toString();
@@ -79,10 +78,10 @@ QDate FechaUltimoInventarioLibro(const TLectorLibro& l, const TParametrosAlmacen
 {
     if (CodigoArticulo.isEmpty() || !EsSI(p.ControlNumeroLote) || !FechaActual.isValid())
         return {};
-    return FechaDe(Primero(l, QStringLiteral("SELECT MAX(Fecha) FROM %1 WHERE CodigoArticulo = ?"
+    return DiaDe(Primero(l, QStringLiteral("SELECT MAX(Fecha) FROM %1 WHERE CodigoArticulo = ?"
                                              " AND TipoMovimiento = 'I' AND Fecha <= ?")
                                   .arg(l.Tabla(QStringLiteral("MOVIMTO"))),
-                           {CodigoArticulo, FechaSQL(FechaActual)}));
+                           {CodigoArticulo, InicioDia(FechaActual)}));
 }
 
 THoraMovimiento HoraInventarioLibro(const TLectorLibro& l, const TParametrosAlmacen& p,
@@ -94,7 +93,7 @@ THoraMovimiento HoraInventarioLibro(const TLectorLibro& l, const TParametrosAlma
         Primero(l, QStringLiteral("SELECT MIN(Hora) FROM %1 WHERE CodigoArticulo = ?"
                                   " AND Fecha = ? AND TipoMovimiento = 'I'")
                        .arg(l.Tabla(QStringLiteral("MOVIMTO"))),
-                {CodigoArticulo, FechaSQL(FechaInventario)}));
+                {CodigoArticulo, InicioDia(FechaInventario)}));
 }
 
 double StockSumadoDesdeInventario(const TLectorLibro& l, const TParametrosAlmacen& p,
@@ -117,7 +116,7 @@ double StockSumadoDesdeInventario(const TLectorLibro& l, const TParametrosAlmace
         sql += CondicionVaciaONula(QStringLiteral("CodigoAlmacen"), c.Almacen, v);
     if (Fecha.isValid()) {
         sql += QStringLiteral(" AND Fecha <= ?");
-        v << FechaSQL(Fecha);
+        v << InicioDia(Fecha);
     }
     const QDate inventario = FechaUltimoInventarioLibro(l, p, CodigoArticulo,
                                                         Fecha.isValid() ? Fecha : QDate::currentDate());
@@ -125,10 +124,10 @@ double StockSumadoDesdeInventario(const TLectorLibro& l, const TParametrosAlmace
         const THoraMovimiento hora = HoraInventarioLibro(l, p, CodigoArticulo, inventario);
         if (hora.Segundos() != 0) {
             sql += QStringLiteral(" AND (Fecha > ? OR (Fecha = ? AND Hora >= ?))");
-            v << FechaSQL(inventario) << FechaSQL(inventario) << hora.AVariant();
+            v << InicioDia(inventario) << InicioDia(inventario) << hora.AVariant();
         } else {
             sql += QStringLiteral(" AND Fecha >= ?");
-            v << FechaSQL(inventario);
+            v << InicioDia(inventario);
         }
     }
     double suma = 0;
@@ -136,7 +135,7 @@ double StockSumadoDesdeInventario(const TLectorLibro& l, const TParametrosAlmace
     QDate fechaBloque;
     for (const QVector<QVariant>& fila : l.Filas(sql + QStringLiteral(" ORDER BY Fecha, Hora, Numero"), v)) {
         const QString tipo = fila[0].toString();
-        const QDate fecha = FechaDe(fila[1]);
+        const QDate fecha = DiaDe(fila[1]);
         const double cantidad = fila[2].toDouble();
         if (tipo == QLatin1String("I")) {
             if (bloqueNuevo || fecha != fechaBloque) {

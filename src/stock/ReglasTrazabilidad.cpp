@@ -3,7 +3,7 @@
 namespace
 {
 // Numbers and texts of the linked rows; 0 and null count as empty.
-QString Texto(const QVariant& v)
+QString TextoVacioSiCero(const QVariant& v)
 {
     if (v.isNull())
         return {};
@@ -32,10 +32,11 @@ QString OrigenCompra(const TLectorTrazabilidad& L, const QVariant& doc, const QV
         return {};
     const auto& f = filas[0];
     QString texto;
-    if (!Texto(f[0]).isEmpty())
-        texto = QStringLiteral("Destino:") + Texto(f[0]);
-    if (!Texto(f[1]).isEmpty())
-        Anadir(texto, QStringLiteral(", "), QStringLiteral("N.Ped:") + Texto(f[1]) + '/' + Texto(f[2]));
+    if (!TextoVacioSiCero(f[0]).isEmpty())
+        texto = QStringLiteral("Destino:") + TextoVacioSiCero(f[0]);
+    if (!TextoVacioSiCero(f[1]).isEmpty())
+        Anadir(texto, QStringLiteral(", "),
+               QStringLiteral("N.Ped:") + TextoVacioSiCero(f[1]) + '/' + TextoVacioSiCero(f[2]));
     Anadir(texto, QStringLiteral(", "), QStringLiteral("N.Alb:") + (f[3].isNull() ? QString() : f[3].toString()));
     return texto;
 }
@@ -51,10 +52,11 @@ QString OrigenVenta(const TLectorTrazabilidad& L, const QVariant& doc, const QVa
         return {};
     const auto& f = filas[0];
     QString texto;
-    if (!Texto(f[0]).isEmpty())
-        texto = QStringLiteral("Fra:") + Texto(f[0]);
-    if (!Texto(f[1]).isEmpty())
-        Anadir(texto, QStringLiteral(", "), QStringLiteral("Reg.Ped:") + Texto(f[1]) + '/' + Texto(f[2]));
+    if (!TextoVacioSiCero(f[0]).isEmpty())
+        texto = QStringLiteral("Fra:") + TextoVacioSiCero(f[0]);
+    if (!TextoVacioSiCero(f[1]).isEmpty())
+        Anadir(texto, QStringLiteral(", "),
+               QStringLiteral("Reg.Ped:") + TextoVacioSiCero(f[1]) + '/' + TextoVacioSiCero(f[2]));
     return texto;
 }
 
@@ -64,7 +66,7 @@ QString PedidoDeOrden(const TLectorTrazabilidad& L, const QString& tabla, const 
     const auto filas = L.Filas(QStringLiteral("SELECT NumeroPedido FROM %1 WHERE %2 = ?")
                                    .arg(L.Tabla(tabla), clave),
                                {doc});
-    const QString pedido = filas.isEmpty() ? QString() : Texto(filas[0][0]);
+    const QString pedido = filas.isEmpty() ? QString() : TextoVacioSiCero(filas[0][0]);
     return pedido.isEmpty() ? QString() : QStringLiteral("Reg.Ped:") + pedido;
 }
 

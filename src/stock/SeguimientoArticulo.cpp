@@ -10,9 +10,7 @@
 
 namespace
 {
-QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
-QVariant FechaSQL(const QDate& f) { return QDateTime(f, QTime(0, 0)); }
-QDate Dia(const QVariant& v)
+QDate DiaOVacio(const QVariant& v)
 {
     const QDate d = v.toDateTime().date();
     return d > QDate(1899, 12, 30) ? d : QDate();
@@ -38,7 +36,7 @@ bool TSeguimientoArticulo::Consultar(const QString& CodigoArticulo, const QDate&
             (porAlmacen ? QStringLiteral("LEFT JOIN NALMACEN N ON M.CodigoAlmacen = N.Codigo ") : QString()) +
             QStringLiteral("WHERE M.CodigoArticulo = ? AND M.Fecha >= ? AND M.Fecha <= ?"
                            " ORDER BY M.Fecha, M.Hora, M.Numero"),
-        {AreasTrazabilidadTodas(), CodigoArticulo, FechaSQL(Desde), FechaSQL(Hasta)});
+        {AreasTrazabilidadTodas(), CodigoArticulo, InicioDia(Desde), InicioDia(Hasta)});
     if (!r.ok) {
         MensajeAviso(r.error);
         return false;
@@ -47,29 +45,29 @@ bool TSeguimientoArticulo::Consultar(const QString& CodigoArticulo, const QDate&
     for (const QVector<QVariant>& f : r.rows) {
         TMovimientoSeguimiento m;
         m.Numero = f[0].toInt();
-        m.CodigoArticulo = Texto(f[1]);
-        m.Fecha = Dia(f[2]);
+        m.CodigoArticulo = TextoValorRecortado(f[1]);
+        m.Fecha = DiaOVacio(f[2]);
         m.Hora = f[3].toDateTime().time();
-        m.TipoMovimiento = Texto(f[4]);
+        m.TipoMovimiento = TextoValorRecortado(f[4]);
         m.CodigoCuenta = f[5].toInt();
-        m.CodigoAlmacen = Texto(f[6]);
+        m.CodigoAlmacen = TextoValorRecortado(f[6]);
         m.Cantidad = f[7].toDouble();
         m.Precio = f[8].toDouble();
         m.Importe = f[9].toDouble();
         m.NumeroDocumento = f[10].toInt();
         m.LineaDocumento = f[11].toInt();
-        m.NumeroLote = Texto(f[12]);
-        m.FechaCaducidad = Dia(f[13]);
-        m.Version = Texto(f[14]);
+        m.NumeroLote = TextoValorRecortado(f[12]);
+        m.FechaCaducidad = DiaOVacio(f[13]);
+        m.Version = TextoValorRecortado(f[14]);
         m.StockArticulo = f[15].toDouble();
         m.StockAlmacen = f[16].toDouble();
         m.StockLote = f[17].toDouble();
         m.StockVersion = f[18].toDouble();
         m.StockUbicacion = f[19].toDouble();
         m.PrecioMedio = f[20].toDouble();
-        m.Ubicacion = Texto(f[21]);
-        m.Trazabilidad = Texto(f[22]);
-        m.NombreAlmacen = Texto(f[23]);
+        m.Ubicacion = TextoValorRecortado(f[21]);
+        m.Trazabilidad = TextoValorRecortado(f[22]);
+        m.NombreAlmacen = TextoValorRecortado(f[23]);
         m.NombreCuenta = NombreCuenta(m);
         PrecioVenta(m, EnMonedaBase);
         if (lotes)
@@ -100,7 +98,7 @@ QString TSeguimientoArticulo::NombreCuenta(const TMovimientoSeguimiento& m)
         return {};
     const TSqlResult r = m_almacen.Conexion().Execute(
         QStringLiteral("SELECT Nombre FROM %1 WHERE Codigo = ?").arg(tabla), {m.CodigoCuenta});
-    return r.ok && !r.rows.isEmpty() ? Texto(r.rows[0][0]) : QString();
+    return r.ok && !r.rows.isEmpty() ? TextoValorRecortado(r.rows[0][0]) : QString();
 }
 
 // A sale is valued by its delivery-note line; without the line, by the movement itself.

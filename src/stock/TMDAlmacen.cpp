@@ -17,11 +17,9 @@ namespace
 // A new number cures only a number taken by another workstation; anything else fails at once.
 constexpr int kMaxReintentosNumero = 100;
 
-bool EsSI(const QString& v) { return v == QLatin1String("SI"); }
 
 QDateTime SoloFecha(const QDateTime& f) { return QDateTime(f.date(), QTime(0, 0)); }
 
-QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 } // namespace
 
 // The values of a movement being written.
@@ -109,20 +107,20 @@ void TMDAlmacen::RefrescarParametros()
     if (!r.ok || r.rows.isEmpty())
         return;
     const QVector<QVariant>& v = r.rows[0];
-    m_parametros.ControlAlmacenes = Texto(v[0]);
-    m_parametros.ControlNumeroLote = Texto(v[1]);
-    m_parametros.ControlVersion = Texto(v[2]);
-    m_parametros.ControlUbicaciones = Texto(v[3]);
-    m_parametros.PrefijoNLote = Texto(v[4]);
+    m_parametros.ControlAlmacenes = TextoValor(v[0]);
+    m_parametros.ControlNumeroLote = TextoValor(v[1]);
+    m_parametros.ControlVersion = TextoValor(v[2]);
+    m_parametros.ControlUbicaciones = TextoValor(v[3]);
+    m_parametros.PrefijoNLote = TextoValor(v[4]);
     m_parametros.ContadorNLote = v[5].toInt();
-    m_parametros.ComposicionDisponible = Texto(v[6]);
-    m_parametros.MontajeAutomatico = Texto(v[7]);
-    m_parametros.AlertaStockArticulo = Texto(v[8]);
-    m_parametros.UbicacionEntrada = Texto(v[9]);
-    m_parametros.UbicacionSalida = Texto(v[10]);
-    m_parametros.AlmacenProduccion = Texto(v[11]);
-    m_parametros.AlmacenFabricacion = Texto(v[12]);
-    m_parametros.RecalculoTarifaAuto = Texto(v[13]);
+    m_parametros.ComposicionDisponible = TextoValor(v[6]);
+    m_parametros.MontajeAutomatico = TextoValor(v[7]);
+    m_parametros.AlertaStockArticulo = TextoValor(v[8]);
+    m_parametros.UbicacionEntrada = TextoValor(v[9]);
+    m_parametros.UbicacionSalida = TextoValor(v[10]);
+    m_parametros.AlmacenProduccion = TextoValor(v[11]);
+    m_parametros.AlmacenFabricacion = TextoValor(v[12]);
+    m_parametros.RecalculoTarifaAuto = TextoValor(v[13]);
 }
 
 // No method of this system is handed to the companion module.
@@ -134,7 +132,7 @@ bool TMDAlmacen::MetodoExtImplementado(const QString& Metodo) const
 
 QString TMDAlmacen::Comportamiento(const QString& CodigoArticulo)
 {
-    return Texto(Valor(QStringLiteral("SELECT TOP 1 Comportamiento FROM ARTICULO WHERE Codigo = ?"),
+    return TextoValor(Valor(QStringLiteral("SELECT TOP 1 Comportamiento FROM ARTICULO WHERE Codigo = ?"),
                        {CodigoArticulo}));
 }
 
@@ -356,7 +354,7 @@ bool TMDAlmacen::ListaNumerosSerie(const TMovimientoNuevo& m, QStringList& Lista
     Lista.clear();
     const int unidades = int(std::trunc(m.cantidad < 0 ? -m.cantidad : m.cantidad));
     const QString loteOrden =
-        Texto(Valor(QStringLiteral("SELECT NumeroLote FROM ORDEN WHERE Numero = ?"), {m.documento}));
+        TextoValor(Valor(QStringLiteral("SELECT NumeroLote FROM ORDEN WHERE Numero = ?"), {m.documento}));
     if (loteOrden.isEmpty() || loteOrden == QLatin1String("Auto")) {
         const QString base = AsignaNumeroLoteAutomatico(m.tipo, m.documento, m.linea);
         if (base.startsWith(QLatin1String("Error")))
@@ -417,7 +415,7 @@ QString TMDAlmacen::AsignaNumeroLoteAutomatico(const QString& TipoMovimiento, in
     if (patron.section(QLatin1Char('/'), 1, 1) == QLatin1String("LIN") && conDocumento)
         lote += QStringLiteral("/%1").arg(LineaDocumento, 4, 10, QLatin1Char('0'));
     if (deOrden) {
-        const QString loteOrden = Texto(
+        const QString loteOrden = TextoValor(
             Valor(QStringLiteral("SELECT NumeroLote FROM ORDEN WHERE Numero = ?"), {NumeroDocumento}));
         if (!loteOrden.isEmpty() && loteOrden != QLatin1String("Auto"))
             lote += (lote.isEmpty() ? QString() : QStringLiteral("/")) + loteOrden;

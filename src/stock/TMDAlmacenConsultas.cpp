@@ -9,7 +9,6 @@
 
 namespace
 {
-QVariant FechaSQL(const QDate& f) { return QDateTime(f, QTime(0, 0)); }
 
 // The factors that turn the pending quantities into stock units: the pending receipts are
 // counted in the alternative purchase unit when the purchases keep their quantity in it, the
@@ -101,7 +100,7 @@ double TMDAlmacen::StockArticuloFecha(const QString& CodigoArticulo, const QDate
         return 0;
     return StockUltimo(QStringLiteral("StockArticulo"),
                        QStringLiteral("CodigoArticulo = ? AND Fecha <= ?"),
-                       {CodigoArticulo, FechaSQL(Fecha)});
+                       {CodigoArticulo, InicioDia(Fecha)});
 }
 
 double TMDAlmacen::StockAlmacenFecha(const QString& CodigoArticulo, const QString& CodigoAlmacen,
@@ -111,7 +110,7 @@ double TMDAlmacen::StockAlmacenFecha(const QString& CodigoArticulo, const QStrin
         return 0;
     return StockUltimo(QStringLiteral("StockAlmacen"),
                        QStringLiteral("CodigoArticulo = ? AND CodigoAlmacen = ? AND Fecha <= ?"),
-                       {CodigoArticulo, CodigoAlmacen, FechaSQL(Fecha)});
+                       {CodigoArticulo, CodigoAlmacen, InicioDia(Fecha)});
 }
 
 double TMDAlmacen::StockLote(const QString& CodigoArticulo, const QString& NumeroLote,
@@ -132,7 +131,7 @@ double TMDAlmacen::StockLoteFecha(const QString& CodigoArticulo, const QString& 
                         CondicionVaciaONula(QStringLiteral("NumeroLote"), NumeroLote, v);
     if (Fecha.isValid()) {
         condicion += QStringLiteral(" AND Fecha <= ?");
-        v << FechaSQL(Fecha);
+        v << InicioDia(Fecha);
     }
     int numero = 0;
     const double stock = StockUltimo(QStringLiteral("StockLote"), condicion, v, &numero);
@@ -152,7 +151,7 @@ double TMDAlmacen::StockVersionFecha(const QString& CodigoArticulo, const QStrin
     const QString condicion = QStringLiteral("CodigoArticulo = ?") +
                               CondicionVaciaONula(QStringLiteral("Version"), Version, v) +
                               QStringLiteral(" AND Fecha <= ?");
-    v << FechaSQL(Fecha);
+    v << InicioDia(Fecha);
     return StockUltimo(QStringLiteral("StockVersion"), condicion, v, NumeroMovimiento);
 }
 
@@ -176,7 +175,7 @@ double TMDAlmacen::StockUbicacionFecha(const QString& CodigoArticulo, const QStr
     const QString condicion = QStringLiteral("CodigoArticulo = ?") +
                               CondicionVaciaONula(QStringLiteral("Ubicacion"), Ubicacion, v) +
                               QStringLiteral(" AND Fecha <= ?");
-    v << FechaSQL(Fecha);
+    v << InicioDia(Fecha);
     return StockUltimo(QStringLiteral("StockUbicacion"), condicion, v, NumeroMovimiento);
 }
 

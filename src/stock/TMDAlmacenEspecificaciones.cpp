@@ -14,9 +14,7 @@ using namespace especificaciones;
 namespace
 {
 const QString kPrecioVenta = QStringLiteral("PrecioVenta");
-const QString kDtoLinea = QStringLiteral("DtoLinea");
 
-bool EsSI(const QString& v) { return v == QLatin1String("SI"); }
 
 // What one look-up read, kept for the ranged look-up that follows it.
 struct TLecturaCliente
@@ -27,14 +25,7 @@ struct TLecturaCliente
     QString GrupoArticulo;
 };
 
-QDateTime Dia(const QDateTime& Fecha) { return QDateTime(Fecha.date(), QTime(0, 0)); }
 
-void Poner(QVariantList& Resultado, int i, const QVariant& Valor)
-{
-    while (Resultado.size() <= i)
-        Resultado << QVariant();
-    Resultado[i] = Valor;
-}
 
 // The line discounts before any specification: the customer's or the article's, whichever the
 // general parameter puts first, the other when the first has none.
@@ -83,11 +74,11 @@ void Superponer(const TFila& Fila, const QStringList& Peticion, bool ForzarDescu
         const QVariant v = Fila.Valores[c];
         if (Fila.EsTexto(c)) {
             if (!ValorATexto(v).isEmpty())
-                Poner(Resultado, i, ValorTexto(Fila, elemento));
+                PonerEnPosicion(Resultado, i, ValorTexto(Fila, elemento));
         } else if (elemento.contains(kDtoLinea) && ForzarDescuentos) {
-            Poner(Resultado, i, DescuentoNeto ? QVariant(0) : QVariant(v.toDouble()));
+            PonerEnPosicion(Resultado, i, DescuentoNeto ? QVariant(0) : QVariant(v.toDouble()));
         } else if (TieneValor(v)) {
-            Poner(Resultado, i, v);
+            PonerEnPosicion(Resultado, i, v);
         }
     }
 }
@@ -118,22 +109,22 @@ QVariant EspecificacionCliente(TSqlConnection& db, int CodigoCliente,
         const QString& e = peticion[i];
         if (e == kPrecioVenta) {
             const int tarifa = cliente.Existe ? cliente.Valor(QStringLiteral("Tarifa")).toInt() : 1;
-            Poner(resultado, i,
+            PonerEnPosicion(resultado, i,
                   ANumero(LeerValor(db,
                                     QStringLiteral("SELECT Precio FROM TARIFA WHERE CodigoArticulo = ?"
                                                    " AND NumeroTarifa = ?"),
                                     {CodigoArticulo, tarifa})));
         } else if (e == QLatin1String("Tarifa")) {
-            Poner(resultado, i, cliente.Existe ? cliente.Valor(e).toInt() : 0);
+            PonerEnPosicion(resultado, i, cliente.Existe ? cliente.Valor(e).toInt() : 0);
         } else if (e.startsWith(kDtoLinea) && e.size() == 9 && e[8] >= QLatin1Char('1') &&
                    e[8] <= QLatin1Char('3')) {
-            Poner(resultado, i, d[e[8].digitValue() - 1]);
+            PonerEnPosicion(resultado, i, d[e[8].digitValue() - 1]);
         } else if (e == QLatin1String("Descripcion") || e == QLatin1String("DescripcionAmpliada")) {
-            Poner(resultado, i, idioma.Existe ? idioma.Texto(e) : articulo.Texto(e));
+            PonerEnPosicion(resultado, i, idioma.Existe ? idioma.Texto(e) : articulo.Texto(e));
         } else if (articulo.TieneColumna(CampoDe(e))) {
-            Poner(resultado, i, ValorTexto(articulo, e));
+            PonerEnPosicion(resultado, i, ValorTexto(articulo, e));
         } else {
-            Poner(resultado, i, QVariant());
+            PonerEnPosicion(resultado, i, QVariant());
         }
     }
 
@@ -225,7 +216,7 @@ QVariant TMDAlmacen::MirarEspecificacionRangoCliente(int CodigoCliente,
         convertir();
         return r;
     }
-    const QDateTime dia = Dia(Fecha);
+    const QDateTime dia = InicioDia(Fecha.date());
     const double tarifaFechada = ANumero(LeerValor(
         db,
         QStringLiteral("SELECT TOP 1 Precio FROM TARIFA WHERE CodigoArticulo = ?"

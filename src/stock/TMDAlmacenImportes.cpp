@@ -9,9 +9,6 @@
 
 namespace
 {
-QString Plano(const QString& t) { return t; }
-double Numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
-TImporte Importe(double v) { return TImporte::DeDouble(v); }
 
 // A quote line's price, discounts, currency decimals (a currency 0 is currency 1; 0 decimals
 // for a currency not kept), exchange rate, the base-currency settings and the accepted
@@ -36,11 +33,11 @@ double ImporteAceptado(const TSqlResult& r, bool monedaOriginal)
     if (!r.ok || r.rows.isEmpty())
         return 0;
     const auto& f = r.rows[0];
-    const double dto[3] = {Numero(f[1]), Numero(f[2]), Numero(f[3])};
+    const double dto[3] = {NumeroValor(f[1]), NumeroValor(f[2]), NumeroValor(f[3])};
     const int decimales = f[4].toInt();
-    double bruto = Numero(f[8]) * Numero(f[0]);
+    double bruto = NumeroValor(f[8]) * NumeroValor(f[0]);
     if (!monedaOriginal)
-        bruto = ImporteAMonedaBase(bruto, Numero(f[5]), f[6].toString() == QLatin1String("SI"), f[7].toInt());
+        bruto = ImporteAMonedaBase(bruto, NumeroValor(f[5]), f[6].toString() == QLatin1String("SI"), f[7].toInt());
     return CascadaDescuentos(Redondear(decimales, bruto), dto, decimales);
 }
 } // namespace
@@ -49,7 +46,7 @@ TImporte TMDAlmacen::ImportePteEnviarPedido(int NumeroRegistro, int Linea, const
 {
     if (NumeroRegistro == 0)
         return {};
-    return Importe(Numero(Valor(QStringLiteral("SELECT dbo.fnTelvan_ImportePteEnviarPedido(?, ?, ?)"),
+    return TImporte::DeDouble(NumeroValor(Valor(QStringLiteral("SELECT dbo.fnTelvan_ImportePteEnviarPedido(?, ?, ?)"),
                                 {NumeroRegistro, Linea, TipoCalculo})));
 }
 
@@ -62,7 +59,7 @@ TImporte TMDAlmacen::ImportePteRecibirPedido(int NumeroPedido, int Linea)
 {
     if (NumeroPedido == 0)
         return {};
-    return Importe(Numero(Valor(QStringLiteral("SELECT dbo.fnTelvan_ImportePteRecibirPedido(?, ?)"),
+    return TImporte::DeDouble(NumeroValor(Valor(QStringLiteral("SELECT dbo.fnTelvan_ImportePteRecibirPedido(?, ?)"),
                                 {NumeroPedido, Linea})));
 }
 
@@ -73,15 +70,15 @@ TImporte TMDAlmacen::ImportePteRecibirMOriginalPedido(int NumeroPedido, int Line
     if (NumeroPedido == 0)
         return {};
     const TSqlResult r = Ejecutar(
-        SqlDatosImportePedidoCompra(Plano, QStringLiteral("?"), QStringLiteral("?")), {NumeroPedido, Linea});
+        SqlDatosImportePedidoCompra(TablaSinPrefijo, QStringLiteral("?"), QStringLiteral("?")), {NumeroPedido, Linea});
     if (!r.ok || r.rows.isEmpty())
         return {};
-    return Importe(ImportePendienteLinea(DatosImporteLinea(r.rows[0]), true, false));
+    return TImporte::DeDouble(ImportePendienteLinea(DatosImporteLinea(r.rows[0]), true, false));
 }
 
 TImporte TMDAlmacen::ImporteAceptadoOferta(int NumeroOferta, int Linea)
 {
-    return Importe(ImporteAceptado(
+    return TImporte::DeDouble(ImporteAceptado(
         Ejecutar(SqlAceptadoOferta(QStringLiteral("LOFERTA"), QStringLiteral("OFERTA"), QStringLiteral("LPEDIDO")),
                  {NumeroOferta, Linea}),
         false));
@@ -89,7 +86,7 @@ TImporte TMDAlmacen::ImporteAceptadoOferta(int NumeroOferta, int Linea)
 
 TImporte TMDAlmacen::ImporteAceptadoMOriginalOferta(int NumeroOferta, int Linea)
 {
-    return Importe(ImporteAceptado(
+    return TImporte::DeDouble(ImporteAceptado(
         Ejecutar(SqlAceptadoOferta(QStringLiteral("LOFERTA"), QStringLiteral("OFERTA"), QStringLiteral("LPEDIDO")),
                  {NumeroOferta, Linea}),
         true));
@@ -97,7 +94,7 @@ TImporte TMDAlmacen::ImporteAceptadoMOriginalOferta(int NumeroOferta, int Linea)
 
 TImporte TMDAlmacen::ImporteAceptadoOfertaProveedor(int NumeroOferta, int Linea)
 {
-    return Importe(ImporteAceptado(
+    return TImporte::DeDouble(ImporteAceptado(
         Ejecutar(SqlAceptadoOferta(QStringLiteral("LOFERTAP"), QStringLiteral("OFERTAP"), QStringLiteral("LPEDIDOC")),
                  {NumeroOferta, Linea}),
         false));
@@ -105,7 +102,7 @@ TImporte TMDAlmacen::ImporteAceptadoOfertaProveedor(int NumeroOferta, int Linea)
 
 TImporte TMDAlmacen::ImporteAceptadoMOriginalOfertaProveedor(int NumeroOferta, int Linea)
 {
-    return Importe(ImporteAceptado(
+    return TImporte::DeDouble(ImporteAceptado(
         Ejecutar(SqlAceptadoOferta(QStringLiteral("LOFERTAP"), QStringLiteral("OFERTAP"), QStringLiteral("LPEDIDOC")),
                  {NumeroOferta, Linea}),
         true));

@@ -21,13 +21,7 @@ QString CodigoDeTipo(const QString& tipo)
     return t ? QString::fromLatin1(t->codigo) : tipo;
 }
 
-// The kinds whose movement brings a kit's assembly with it.
-bool ConMontaje(const QString& tipo)
-{
-    return tipo == QLatin1String("SV") || tipo == QLatin1String("EOF");
-}
 
-QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 } // namespace
 
 bool TMDAlmacen::RegenerarEnTransaccion(const TPuntoRegeneracion& Punto, QString& Error)
@@ -100,11 +94,11 @@ QString TMDAlmacen::RegeneraMovimientos(const QString& Datos, const QString& Opc
             continue;
         }
         for (const QVector<QVariant>& c : r.rows)
-            if (!RegeneraMovimientos(articulo, Texto(c[0]), Texto(c[2]), Texto(c[1]), Texto(c[3]),
+            if (!RegeneraMovimientos(articulo, TextoValor(c[0]), TextoValor(c[2]), TextoValor(c[1]), TextoValor(c[3]),
                                      fecha, fecha, 0, Opciones))
-                fallos << articulo + QStringLiteral("|") + Texto(c[0]) + QStringLiteral("|") +
-                              Texto(c[2]) + QStringLiteral("|") + Texto(c[1]) +
-                              QStringLiteral("|") + Texto(c[3]);
+                fallos << articulo + QStringLiteral("|") + TextoValor(c[0]) + QStringLiteral("|") +
+                              TextoValor(c[2]) + QStringLiteral("|") + TextoValor(c[1]) +
+                              QStringLiteral("|") + TextoValor(c[3]);
     }
     return fallos.join(QStringLiteral("\r\n"));
 }
@@ -124,8 +118,8 @@ bool TMDAlmacen::EliminarMovimiento(int NumeroMovimiento)
         if (r.rows.isEmpty())
             return true;
         const QVector<QVariant>& v = r.rows[0];
-        const QString articulo = Texto(v[5]);
-        const QString tipo = Texto(v[3]);
+        const QString articulo = TextoValor(v[5]);
+        const QString tipo = TextoValor(v[3]);
         BloquearArticulo(articulo);
         const bool serie =
             Parametros().ControlNumeroLote == QLatin1String("SI") &&
@@ -149,10 +143,10 @@ bool TMDAlmacen::EliminarMovimiento(int NumeroMovimiento)
             return true;
         TPuntoRegeneracion punto;
         punto.articulo = articulo;
-        punto.dimension[DimAlmacen] = Texto(v[6]);
-        punto.dimension[DimLote] = Texto(v[7]);
-        punto.dimension[DimVersion] = Texto(v[8]);
-        punto.dimension[DimUbicacion] = Texto(v[9]);
+        punto.dimension[DimAlmacen] = TextoValor(v[6]);
+        punto.dimension[DimLote] = TextoValor(v[7]);
+        punto.dimension[DimVersion] = TextoValor(v[8]);
+        punto.dimension[DimUbicacion] = TextoValor(v[9]);
         punto.fecha = v[1].toDateTime().date();
         punto.hora = THoraMovimiento::DeVariant(v[2]);
         QString error;
@@ -191,8 +185,8 @@ bool TMDAlmacen::ModificarMovimiento(int NumeroMovimiento, const QString& Codigo
             return MensajeError = QStringLiteral("No existe el movimiento %1").arg(NumeroMovimiento),
                    false;
         const QVector<QVariant>& v = r.rows[0];
-        BloquearArticulo(Texto(v[7]));
-        if (CodigoArticulo != Texto(v[7]))
+        BloquearArticulo(TextoValor(v[7]));
+        if (CodigoArticulo != TextoValor(v[7]))
             BloquearArticulo(CodigoArticulo);
         QString almacen = CodigoAlmacen;
         if (Parametros().ControlAlmacenes == QLatin1String("SI") &&
@@ -201,12 +195,12 @@ bool TMDAlmacen::ModificarMovimiento(int NumeroMovimiento, const QString& Codigo
         NumeroMovimientoNuevo = NumeroMovimiento;
         // A kit's assembly follows its kind and quantity: when either changes, the movement is
         // written again with a new assembly.
-        const bool montaje = ConMontaje(tipo) && TieneMontajeAutomatico(CodigoArticulo);
-        const bool enSitio = CodigoArticulo == Texto(v[7]) && almacen == Texto(v[8]) &&
-                             Version == Texto(v[10]) && NumeroLote == Texto(v[9]) &&
-                             Ubicacion == Texto(v[11]) && fecha.date() == v[1].toDateTime().date() &&
+        const bool montaje = EsTipoConMontaje(tipo) && TieneMontajeAutomatico(CodigoArticulo);
+        const bool enSitio = CodigoArticulo == TextoValor(v[7]) && almacen == TextoValor(v[8]) &&
+                             Version == TextoValor(v[10]) && NumeroLote == TextoValor(v[9]) &&
+                             Ubicacion == TextoValor(v[11]) && fecha.date() == v[1].toDateTime().date() &&
                              hora == THoraMovimiento::DeVariant(v[2]) &&
-                             (!montaje || (tipo == Texto(v[3]) && !Distinto(Cantidad, v[4].toDouble())));
+                             (!montaje || (tipo == TextoValor(v[3]) && !Distinto(Cantidad, v[4].toDouble())));
         if (!enSitio) {
             if (montaje && !EliminarMovimientosMontaje(NumeroMovimiento))
                 return MensajeError = QStringLiteral("No se han podido eliminar los movimientos de montaje"),
@@ -221,7 +215,7 @@ bool TMDAlmacen::ModificarMovimiento(int NumeroMovimiento, const QString& Codigo
             return !montaje || InsertarMovimientosMontaje(NumeroMovimientoNuevo);
         }
         const bool precioRegenera = !EsTipoPrecioSinRegeneracion(tipo);
-        const bool regenerar = tipo != Texto(v[3]) || Cantidad != v[4].toDouble() ||
+        const bool regenerar = tipo != TextoValor(v[3]) || Cantidad != v[4].toDouble() ||
                                (Distinto(Precio.ADouble(), v[5].toDouble()) && precioRegenera) ||
                                (Distinto(Importe.ADouble(), v[6].toDouble()) && precioRegenera);
         const TSqlResult u = Conexion().Execute(
@@ -276,6 +270,6 @@ bool TMDAlmacen::ActualizarMovimiento(int NumeroMovimiento, const QString& Codig
                                   LineaDocumento, NumeroLote, FechaCaducidad, Version,
                                   Observaciones, Ubicacion, {}, NumeroMovimientoNuevo,
                                   MensajeError) &&
-               (!ConMontaje(tipo) || InsertarMovimientosMontaje(NumeroMovimientoNuevo));
+               (!EsTipoConMontaje(tipo) || InsertarMovimientosMontaje(NumeroMovimientoNuevo));
     });
 }

@@ -14,9 +14,6 @@
 
 namespace
 {
-QString Plano(const QString& t) { return t; }
-double Numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
-bool EsSI(const QString& v) { return v == QLatin1String("SI"); }
 
 // One contribution of a list: "document;quantity" plus an optional ";OT".
 struct TLineaLista
@@ -67,7 +64,7 @@ double LineasPendientes(const TSqlResult& r, QVector<TLineaLista>& lista)
     if (!r.ok)
         return 0;
     for (const auto& fila : r.rows) {
-        const double resto = Numero(fila[2]) - Numero(fila[3]);
+        const double resto = NumeroValor(fila[2]) - NumeroValor(fila[3]);
         if (resto > 0) {
             total += resto;
             lista.append({Documento(fila[0], fila[1]), resto});
@@ -95,7 +92,8 @@ double TMDAlmacen::CantidadPteEnviarYLista(const QString& CodigoArticulo,
     const QString condicion = QStringLiteral("L.CodigoArticulo = ? AND L.Estado = 'Pendiente'") +
                               CondicionFiltro(Filtro, QStringLiteral("CodigoCliente"), valores);
     QVector<TLineaLista> lineas;
-    const double total = LineasPendientes(Ejecutar(SqlLineasPedidoConEnviado(Plano, condicion), valores), lineas);
+    const double total = LineasPendientes(
+        Ejecutar(SqlLineasPedidoConEnviado(TablaSinPrefijo, condicion), valores), lineas);
     Lista = TextoLista(lineas);
     return total;
 }
@@ -110,7 +108,8 @@ double TMDAlmacen::CantidadPreEnviarYLista(const QString& CodigoArticulo,
     const QString condicion = QStringLiteral("L.CodigoArticulo = ? AND L.Estado = 'Previsto'") +
                               CondicionFiltro(Filtro, QStringLiteral("CodigoCliente"), valores);
     QVector<TLineaLista> lineas;
-    const double total = LineasPendientes(Ejecutar(SqlLineasPedidoConEnviado(Plano, condicion), valores), lineas);
+    const double total = LineasPendientes(
+        Ejecutar(SqlLineasPedidoConEnviado(TablaSinPrefijo, condicion), valores), lineas);
     Lista = TextoLista(lineas);
     return total;
 }
@@ -119,7 +118,7 @@ double TMDAlmacen::CantidadEnviadaPedido(int NumeroRegistro, int Linea)
 {
     return NumeroRegistro == 0
                ? 0
-               : Numero(Valor(QStringLiteral("SELECT dbo.fnTelvan_CantidadEnviadaPedido(?, ?)"),
+               : NumeroValor(Valor(QStringLiteral("SELECT dbo.fnTelvan_CantidadEnviadaPedido(?, ?)"),
                               {NumeroRegistro, Linea}));
 }
 
@@ -127,7 +126,7 @@ double TMDAlmacen::CantidadPteEnviarPedido(int NumeroRegistro, int Linea)
 {
     return NumeroRegistro == 0
                ? 0
-               : Numero(Valor(QStringLiteral("SELECT dbo.fnTelvan_CantidadPteEnviarPedido(?, ?)"),
+               : NumeroValor(Valor(QStringLiteral("SELECT dbo.fnTelvan_CantidadPteEnviarPedido(?, ?)"),
                               {NumeroRegistro, Linea}));
 }
 
@@ -141,7 +140,7 @@ double TMDAlmacen::CantidadAPlanificarPedido(int NumeroRegistro, int Linea, cons
                        " AND O.Linea <> L.Linea)"
                        " FROM LPEDIDO L LEFT JOIN ARTICULO AR ON AR.Codigo = L.CodigoArticulo"
                        " WHERE L.NumeroRegistro = ? AND L.Linea = ?")
-            .arg(SqlCantidadEnviadaPedido(Plano, QStringLiteral("L.NumeroRegistro"),
+            .arg(SqlCantidadEnviadaPedido(TablaSinPrefijo, QStringLiteral("L.NumeroRegistro"),
                                           QStringLiteral("L.Linea"))
                      .prepend(QLatin1Char('('))
                      .append(QLatin1Char(')'))),
@@ -149,14 +148,14 @@ double TMDAlmacen::CantidadAPlanificarPedido(int NumeroRegistro, int Linea, cons
     if (!r.ok || r.rows.isEmpty())
         return 0;
     const QString estado = r.rows[0][0].toString();
-    const double cantidad = Numero(r.rows[0][1]);
+    const double cantidad = NumeroValor(r.rows[0][1]);
     if (estado == QLatin1String("Pendiente"))
-        return std::max(0.0, cantidad - Numero(r.rows[0][2]));
+        return std::max(0.0, cantidad - NumeroValor(r.rows[0][2]));
     if (estado != QLatin1String("Previsto"))
         return 0;
     if (Opciones.contains(QLatin1String("EquipararPrevistosAPendientes")))
         return cantidad;
-    return std::max(0.0, cantidad - Numero(r.rows[0][3]));
+    return std::max(0.0, cantidad - NumeroValor(r.rows[0][3]));
 }
 
 // ---- Purchase orders ----
@@ -178,7 +177,7 @@ double TMDAlmacen::CantidadPteRecibirYLista(const QString& CodigoArticulo,
     QVariantList valores{CodigoArticulo};
     const QString condicion = QStringLiteral("L.CodigoArticulo = ? AND L.Estado = 'Pendiente'") +
                               CondicionFiltro(Filtro, QStringLiteral("CodigoProveedor"), valores);
-    const TSqlResult r = Ejecutar(SqlLineasCompraConRecibido(Plano, condicion), valores);
+    const TSqlResult r = Ejecutar(SqlLineasCompraConRecibido(TablaSinPrefijo, condicion), valores);
     if (!r.ok)
         return 0;
     // In the unit of measure: the ordered quantity when the article buys in another unit, the
@@ -194,8 +193,8 @@ double TMDAlmacen::CantidadPteRecibirYLista(const QString& CodigoArticulo,
     double total = 0;
     QVector<TLineaLista> lineas;
     for (const auto& fila : r.rows) {
-        double pedida = Numero(fila[2]);
-        double recibida = Numero(fila[3]);
+        double pedida = NumeroValor(fila[2]);
+        double recibida = NumeroValor(fila[3]);
         if (pedida <= recibida)
             continue;
         if (medida) {
@@ -211,13 +210,13 @@ double TMDAlmacen::CantidadPteRecibirYLista(const QString& CodigoArticulo,
 
 double TMDAlmacen::CantidadRecibidaPedido(int NumeroPedido, int Linea)
 {
-    return Numero(Valor(QStringLiteral("SELECT dbo.fnTelvan_CantidadRecibidaPedido(?, ?)"),
+    return NumeroValor(Valor(QStringLiteral("SELECT dbo.fnTelvan_CantidadRecibidaPedido(?, ?)"),
                         {NumeroPedido, Linea}));
 }
 
 double TMDAlmacen::CantidadPteRecibirPedido(int NumeroPedido, int Linea)
 {
-    return Numero(Valor(QStringLiteral("SELECT dbo.fnTelvan_CantidadPteRecibirPedido(?, ?)"),
+    return NumeroValor(Valor(QStringLiteral("SELECT dbo.fnTelvan_CantidadPteRecibirPedido(?, ?)"),
                         {NumeroPedido, Linea}));
 }
 
@@ -283,7 +282,7 @@ double TMDAlmacen::PendienteFabricacionYLista(const QString& CodigoArticulo, QSt
         {CodigoArticulo});
     if (of.ok)
         for (const auto& fila : of.rows) {
-            const double resto = Numero(fila[1]) - Numero(fila[2]);
+            const double resto = NumeroValor(fila[1]) - NumeroValor(fila[2]);
             if (resto < 0)
                 continue;
             total += resto;
@@ -301,8 +300,8 @@ double TMDAlmacen::PendienteFabricacionYLista(const QString& CodigoArticulo, QSt
         {CodigoArticulo});
     if (ot.ok)
         for (const auto& fila : ot.rows) {
-            total += Numero(fila[1]);
-            lineas.append({fila[0].toString(), Numero(fila[1]), true});
+            total += NumeroValor(fila[1]);
+            lineas.append({fila[0].toString(), NumeroValor(fila[1]), true});
         }
     Lista = TextoLista(lineas);
     return total;
@@ -341,7 +340,7 @@ double TMDAlmacen::ListaReservadoFabricacion(const QString& CodigoArticulo, QStr
             const QString orden = fila[0].toString();
             if (ordenes.isEmpty() || ordenes.last().documento != orden)
                 ordenes.append({orden, 0});
-            const double resto = Numero(fila[2]) - Numero(fila[3]);
+            const double resto = NumeroValor(fila[2]) - NumeroValor(fila[3]);
             if (resto < 0)
                 continue;
             total += resto;
@@ -358,7 +357,7 @@ double TMDAlmacen::ListaReservadoFabricacion(const QString& CodigoArticulo, QStr
         {CodigoArticulo});
     if (ot.ok)
         for (const auto& fila : ot.rows) {
-            const double resto = Numero(fila[1]) - Numero(fila[2]);
+            const double resto = NumeroValor(fila[1]) - NumeroValor(fila[2]);
             if (resto <= 0)
                 continue;
             total += resto;
@@ -376,7 +375,7 @@ double TMDAlmacen::ListaReservadoFabricacion(const QString& CodigoArticulo, QStr
 double TMDAlmacen::CantidadAceptadaOferta(int NumeroOferta, int Linea)
 {
     return NumeroOferta == 0 ? 0
-                             : Numero(Valor(QStringLiteral("SELECT SUM(Cantidad) FROM LPEDIDO"
+                             : NumeroValor(Valor(QStringLiteral("SELECT SUM(Cantidad) FROM LPEDIDO"
                                                            " WHERE NumeroOferta = ? AND LineaOferta = ?"),
                                             {NumeroOferta, Linea}));
 }
@@ -384,7 +383,7 @@ double TMDAlmacen::CantidadAceptadaOferta(int NumeroOferta, int Linea)
 double TMDAlmacen::CantidadAceptadaOfertaProveedor(int NumeroOferta, int Linea)
 {
     return NumeroOferta == 0 ? 0
-                             : Numero(Valor(QStringLiteral("SELECT SUM(Cantidad) FROM LPEDIDOC"
+                             : NumeroValor(Valor(QStringLiteral("SELECT SUM(Cantidad) FROM LPEDIDOC"
                                                            " WHERE NumeroOferta = ? AND LineaOferta = ?"),
                                             {NumeroOferta, Linea}));
 }
@@ -404,7 +403,7 @@ double PendienteAceptar(const TSqlResult& r, const char* estadoCerrado)
 {
     if (!r.ok || r.rows.isEmpty() || r.rows[0][0].toString() == QLatin1String(estadoCerrado))
         return 0;
-    return std::max(0.0, Numero(r.rows[0][1]) - Numero(r.rows[0][2]));
+    return std::max(0.0, NumeroValor(r.rows[0][1]) - NumeroValor(r.rows[0][2]));
 }
 } // namespace
 
@@ -430,7 +429,7 @@ double TMDAlmacen::CantidadOfertadaSolicitud(int NumeroSolicitud, int Linea)
 {
     return NumeroSolicitud == 0
                ? 0
-               : Numero(Valor(QStringLiteral("SELECT SUM(Cantidad) FROM LOFERTAP"
+               : NumeroValor(Valor(QStringLiteral("SELECT SUM(Cantidad) FROM LOFERTAP"
                                              " WHERE NumeroSolicitud = ? AND LineaSolicitud = ?"),
                               {NumeroSolicitud, Linea}));
 }

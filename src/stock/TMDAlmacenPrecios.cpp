@@ -14,28 +14,26 @@
 namespace
 {
 const char* kUltimo = " ORDER BY Fecha DESC, Hora DESC, Numero DESC";
-TImporte Importe(const QVariant& v) { return TImporte::DeVariant(v); }
-QVariant FechaSQL(const QDate& f) { return QDateTime(f, QTime(0, 0)); }
 } // namespace
 
 TImporte TMDAlmacen::PrecioMedio(const QString& CodigoArticulo)
 {
     if (CodigoArticulo.isEmpty())
         return {};
-    return Importe(Valor(QStringLiteral("SELECT TOP 1 PrecioMedio FROM MOVIMTO WHERE CodigoArticulo = ?") +
+    return TImporte::DeVariant(Valor(QStringLiteral("SELECT TOP 1 PrecioMedio FROM MOVIMTO WHERE CodigoArticulo = ?") +
                              QLatin1String(kUltimo),
                          {CodigoArticulo}));
 }
 
 TImporte TMDAlmacen::PrecioMedioFecha(const QString& CodigoArticulo, const QDate& Fecha)
 {
-    const TImporte p = Importe(Valor(QStringLiteral("SELECT TOP 1 PrecioMedio FROM MOVIMTO"
+    const TImporte p = TImporte::DeVariant(Valor(QStringLiteral("SELECT TOP 1 PrecioMedio FROM MOVIMTO"
                                                     " WHERE CodigoArticulo = ? AND Fecha <= ?") +
                                          QLatin1String(kUltimo),
-                                     {CodigoArticulo, FechaSQL(Fecha)}));
+                                     {CodigoArticulo, InicioDia(Fecha)}));
     if (!p.EsCero())
         return p;
-    return Importe(Valor(QStringLiteral("SELECT PrecioStandard FROM ARTICULO WHERE Codigo = ?"),
+    return TImporte::DeVariant(Valor(QStringLiteral("SELECT PrecioStandard FROM ARTICULO WHERE Codigo = ?"),
                          {CodigoArticulo}));
 }
 
@@ -44,7 +42,7 @@ TImporte TMDAlmacen::UltimoPrecioCompra(const QString& CodigoArticulo, const QDa
 {
     if (CodigoArticulo.isEmpty())
         return {};
-    QVariantList v{CodigoArticulo, FechaSQL(Fecha.isValid() ? Fecha : QDate(9940, 12, 31))};
+    QVariantList v{CodigoArticulo, InicioDia(Fecha.isValid() ? Fecha : QDate(9940, 12, 31))};
     QString sql = QStringLiteral("SELECT TOP 1 Precio, NumeroDocumento, LineaDocumento FROM MOVIMTO"
                                  " WHERE CodigoArticulo = ? AND Fecha <= ? AND TipoMovimiento = 'EC'");
     if (CodigoProveedor != 0) {
@@ -53,9 +51,9 @@ TImporte TMDAlmacen::UltimoPrecioCompra(const QString& CodigoArticulo, const QDa
     }
     const TSqlResult r = Ejecutar(sql + QLatin1String(kUltimo), v);
     if (!r.ok || r.rows.isEmpty())
-        return Importe(Valor(QStringLiteral("SELECT PrecioCompra FROM ARTICULO WHERE Codigo = ?"),
+        return TImporte::DeVariant(Valor(QStringLiteral("SELECT PrecioCompra FROM ARTICULO WHERE Codigo = ?"),
                              {CodigoArticulo}));
-    const TImporte precioMovimiento = Importe(r.rows[0][0]);
+    const TImporte precioMovimiento = TImporte::DeVariant(r.rows[0][0]);
     const TSqlResult l = Ejecutar(
         QStringLiteral("SELECT L.Cantidad, L.Cantidad2, L.Precio, L.Dto1, L.Dto2, L.Dto3, E.Cambio"
                        " FROM LENTRADA L JOIN ENTRADA E ON L.NumeroRegistro = E.NumeroRegistro"
@@ -161,7 +159,7 @@ QDate TMDAlmacen::FechaPrimerInventario(const QString& CodigoArticulo, const QDa
         return {};
     return Valor(QStringLiteral("SELECT TOP 1 Fecha FROM MOVIMTO WHERE CodigoArticulo = ?"
                                 " AND TipoMovimiento = 'I' AND Fecha >= ? ORDER BY Fecha"),
-                 {CodigoArticulo, FechaSQL(FechaActual)}).toDateTime().date();
+                 {CodigoArticulo, InicioDia(FechaActual)}).toDateTime().date();
 }
 
 // One inventory, header and lines, written whole or not at all; its number follows the highest
@@ -243,19 +241,19 @@ TImporte TMDAlmacen::GetInventarioArticulo(const QString& CodigoAlmacen,
                    : StockAlmacenFecha(CodigoArticulo, CodigoAlmacen, FechaInventario);
     Precio = {};
     if (TipoValoracion == QLatin1String("PrecioStandard")) {
-        Precio = Importe(Valor(QStringLiteral("SELECT PrecioStandard FROM ARTICULO WHERE Codigo = ?"),
+        Precio = TImporte::DeVariant(Valor(QStringLiteral("SELECT PrecioStandard FROM ARTICULO WHERE Codigo = ?"),
                                {CodigoArticulo}));
     } else if (TipoValoracion == QLatin1String("PrecioMedio")) {
         Precio = PrecioMedioFecha(CodigoArticulo, FechaInventario);
     } else if (TipoValoracion == QLatin1String("PrecioCompra")) {
-        Precio = Importe(Valor(QStringLiteral("SELECT PrecioCompra FROM ARTICULO WHERE Codigo = ?"),
+        Precio = TImporte::DeVariant(Valor(QStringLiteral("SELECT PrecioCompra FROM ARTICULO WHERE Codigo = ?"),
                                {CodigoArticulo}));
         if (Precio.EsCero())
             Precio = UltimoPrecioCompra(CodigoArticulo, {});
     } else if (TipoValoracion == QLatin1String("UltPrecioCompra")) {
         Precio = UltimoPrecioCompra(CodigoArticulo, {});
     } else if (TipoValoracion.contains(QLatin1String("PrecioTarifa"))) {
-        Precio = Importe(Valor(QStringLiteral("SELECT Precio FROM TARIFA WHERE CodigoArticulo = ?"
+        Precio = TImporte::DeVariant(Valor(QStringLiteral("SELECT Precio FROM TARIFA WHERE CodigoArticulo = ?"
                                               " AND NumeroTarifa = ?"),
                                {CodigoArticulo, TipoValoracion.section(QLatin1Char(' '), 1, 1,
                                                                        QString::SectionSkipEmpty).toInt()}));

@@ -16,14 +16,7 @@ const QString kPrecioCompra = QStringLiteral("PrecioCompra");
 const QString kDescripcion = QStringLiteral("Descripcion");
 const QString kDescripcionAmpliada = QStringLiteral("DescripcionAmpliada");
 const QString kDescuento = QStringLiteral("Descuento");
-const QString kDtoLinea = QStringLiteral("DtoLinea");
 
-void Poner(QVariantList& Resultado, int i, const QVariant& Valor)
-{
-    while (Resultado.size() <= i)
-        Resultado << QVariant();
-    Resultado[i] = Valor;
-}
 
 bool EsDescuento(const QString& e)
 {
@@ -122,13 +115,13 @@ void SuperponerProveedor(const TFila& Fila, const QStringList& Peticion, QVarian
             if (texto.isEmpty())
                 continue;
             if (e == kDescripcionAmpliada && texto.startsWith(QLatin1Char('+')))
-                Poner(r, i, ValorATexto(r.value(i)) + kCRLF + texto.mid(1));
+                PonerEnPosicion(r, i, ValorATexto(r.value(i)) + kCRLF + texto.mid(1));
             else
-                Poner(r, i, texto);
+                PonerEnPosicion(r, i, texto);
         } else if (e.contains(kDtoLinea) && conDatos) {
-            Poner(r, i, v.toDouble());
+            PonerEnPosicion(r, i, v.toDouble());
         } else if (!v.isNull() && !EsCero(v.toDouble())) {
-            Poner(r, i, v);
+            PonerEnPosicion(r, i, v);
         }
     }
 }
@@ -263,13 +256,13 @@ QVariant TMDAlmacen::MirarEspecificacionProveedor(int CodigoProveedor, const QSt
     for (int i = 0; i < peticion.size(); ++i) {
         const QString& e = peticion[i];
         if (EsDescuento(e))
-            Poner(r, i, ValorATexto(d[e[8].digitValue() - 1]));
+            PonerEnPosicion(r, i, ValorATexto(d[e[8].digitValue() - 1]));
         else if (e == kPrecioCompra || e == kDescuento || e == kDescripcion || e == kDescripcionAmpliada)
-            Poner(r, i, Especial(*this, l, CodigoProveedor, e, especifica, Cambio));
+            PonerEnPosicion(r, i, Especial(*this, l, CodigoProveedor, e, especifica, Cambio));
         else if (l.Libre && l.Articulo.TieneColumna(e))
-            Poner(r, i, l.Articulo.Texto(e));
+            PonerEnPosicion(r, i, l.Articulo.Texto(e));
         else
-            Poner(r, i, QVariant());
+            PonerEnPosicion(r, i, QVariant());
     }
     if (especifica.Existe)
         SuperponerProveedor(especifica, peticion, r);

@@ -20,12 +20,11 @@
 
 namespace
 {
-QVariant FechaSQL(const QDate& f) { return QDateTime(f, QTime(0, 0)); }
-QString Fecha(const QDateTime& f)
+QString TextoFecha(const QDateTime& f)
 {
     return f.isValid() && f.date() > QDate(1899, 12, 30) ? FieldText::DateTimeToStr(f, ftDate) : QString();
 }
-QString Cantidad(double q) { return FieldText::FloatToStr(q); }
+QString CantidadEnLista(double q) { return FieldText::FloatToStr(q); }
 
 // A Name=Value date of the lot and location lists: before 1/1/1900 it is 1/1/1900; a missing
 // one is invalid (no bound). False when the text is no date.
@@ -62,7 +61,7 @@ struct TPropuestaLotes
     }
     void Anadir(const QString& lote, double q, const QString& caducidad, const QString& almacen)
     {
-        texto += lote + ';' + Cantidad(q) + ';' + caducidad + ';' + almacen + ';' + kCRLF;
+        texto += lote + ';' + CantidadEnLista(q) + ';' + caducidad + ';' + almacen + ';' + kCRLF;
         lotes << lote;
     }
 };
@@ -146,7 +145,7 @@ QString TMDAlmacen::ListaNumerosLote(const QString& CodigoAlmacen, const QString
     const QDate inventario = FechaUltimoInventario(CodigoArticulo, QDate::currentDate());
     if (inventario.isValid()) {
         sql += QStringLiteral(" AND Fecha >= ?");
-        v << FechaSQL(inventario);
+        v << InicioDia(inventario);
     }
     sql += QStringLiteral(" AND StockLote > 0");
     if (!CodigoAlmacen.isEmpty()) {
@@ -171,10 +170,10 @@ QString TMDAlmacen::ListaNumerosLote(const QString& CodigoAlmacen, const QString
             continue;
         const double tomada = p.Limitar(convertir(q));
         if (tomada > 0)
-            p.Anadir(lote, tomada, Fecha(f[1].toDateTime()), CodigoAlmacen);
+            p.Anadir(lote, tomada, TextoFecha(f[1].toDateTime()), CodigoAlmacen);
     }
     if (p.pedida != 0 && p.tomada < p.pedida)
-        p.texto += ';' + ::Cantidad(p.pedida - p.tomada) + QStringLiteral(";;") + CodigoAlmacen + kCRLF;
+        p.texto += ';' + CantidadEnLista(p.pedida - p.tomada) + QStringLiteral(";;") + CodigoAlmacen + kCRLF;
     return QuitarCRLFFinal(p.texto);
 }
 
@@ -213,10 +212,10 @@ void TMDAlmacen::CargarDatosMovLote(TADOQuery* MovLote, const QString& CodigoArt
                                  " AND NOT (NumeroLote IS NULL) AND NumeroLote <> ''");
     if (desde.isValid()) {
         sql += QStringLiteral(" AND Fecha >= ?");
-        v << FechaSQL(desde);
+        v << InicioDia(desde);
     }
     sql += QStringLiteral(" AND Fecha <= ?");
-    v << FechaSQL(hasta);
+    v << InicioDia(hasta);
     const TSqlResult lotes = Ejecutar(sql + QStringLiteral(" ORDER BY NumeroLote"), v);
     QStringList numeros;
     for (const QVector<QVariant>& f : lotes.rows) {

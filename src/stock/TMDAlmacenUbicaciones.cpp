@@ -15,8 +15,6 @@
 
 namespace
 {
-bool EsSI(const QString& v) { return v == QLatin1String("SI"); }
-QVariant FechaSQL(const QDate& f) { return QDateTime(f, QTime(0, 0)); }
 
 // The four dimensions of a place, in the order of the answer's loops.
 struct TLugar
@@ -145,7 +143,7 @@ QString TMDAlmacen::CalculaUbicacionesArticulo(const QString& CodigoArticulo, co
             return {};
         }
         periodo += nombre[0] == 'H' ? QStringLiteral(" AND Fecha <= ?") : QStringLiteral(" AND Fecha >= ?");
-        fechas << FechaSQL(std::max(f.date(), QDate(1900, 1, 1)));
+        fechas << InicioDia(std::max(f.date(), QDate(1900, 1, 1)));
     }
     auto distintos = [&](const QString& columna, bool controlado) {
         QStringList valores;
@@ -176,7 +174,7 @@ QString TMDAlmacen::CalculaUbicacionesArticulo(const QString& CodigoArticulo, co
     const QDate inventario = FechaUltimoInventario(CodigoArticulo, QDate::currentDate());
     if (inventario.isValid()) {
         sql += QStringLiteral(" AND Fecha >= ?");
-        v << FechaSQL(inventario);
+        v << InicioDia(inventario);
     }
     const TSqlResult r = Ejecutar(sql + QStringLiteral(" ORDER BY Fecha, Hora, Numero"), v);
     struct TSaldo

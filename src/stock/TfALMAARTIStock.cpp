@@ -20,7 +20,7 @@
 
 namespace
 {
-QString Cantidad(double v)
+QString CantidadConMiles(double v)
 {
     return FieldText::FormatFloat(QStringLiteral("#,##0.00"), v);
 }
@@ -42,11 +42,6 @@ QTableWidgetItem* Celda(const QString& Texto, bool Numero)
     if (Numero)
         i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return i;
-}
-
-bool EsSI(const QString& v)
-{
-    return v == QLatin1String("SI");
 }
 } // namespace
 
@@ -243,7 +238,7 @@ void TfALMAARTI::CargarVersiones()
         if (filas[i].Vacia)
             continue;
         StringGrid1->setItem(i, 0, Celda(filas[i].Version, false));
-        StringGrid1->setItem(i, 1, Celda(Cantidad(filas[i].Existencias), true));
+        StringGrid1->setItem(i, 1, Celda(CantidadConMiles(filas[i].Existencias), true));
     }
 }
 
@@ -261,7 +256,7 @@ void TfALMAARTI::CargarUbicaciones()
         int c = 0;
         for (const QString& texto : {f.CodigoAlmacen, f.NombreAlmacen, f.Version, f.Ubicacion, f.NumeroLote})
             DBGridUbicaciones->setItem(i, c++, Celda(texto, false));
-        DBGridUbicaciones->setItem(i, c, Celda(Cantidad(f.Existencias), true));
+        DBGridUbicaciones->setItem(i, c, Celda(CantidadConMiles(f.Existencias), true));
     }
 }
 
@@ -283,8 +278,8 @@ void TfALMAARTI::CargarStockAlmacenLote()
         const TStockAlmacenLote::TFila& f = t.Filas[i];
         DBGAlmacenLote->setItem(i, 0, Celda(f.Codigo, false));
         DBGAlmacenLote->setItem(i, 1, Celda(f.Nombre, false));
-        DBGAlmacenLote->setItem(i, 2, Celda(Cantidad(f.StockAlmacen), true));
+        DBGAlmacenLote->setItem(i, 2, Celda(CantidadConMiles(f.StockAlmacen), true));
         for (int l = 0; l < f.StockLotes.size(); ++l)
-            DBGAlmacenLote->setItem(i, 3 + l, Celda(Cantidad(f.StockLotes[l]), true));
+            DBGAlmacenLote->setItem(i, 3 + l, Celda(CantidadConMiles(f.StockLotes[l]), true));
     }
 }

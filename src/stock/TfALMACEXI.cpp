@@ -31,7 +31,7 @@
 namespace
 {
 // The grid's columns; the six figures and the unit are filled when a row is first read.
-const QVector<TColumnaRejilla>& Columnas()
+const QVector<TColumnaRejilla>& ColumnasExistencias()
 {
     static const QVector<TColumnaRejilla> c{
         {QStringLiteral("Codigo"), QStringLiteral("Código")},
@@ -51,7 +51,7 @@ QVector<TFieldDef> Definicion()
 {
     QVector<TFieldDef> d{{QStringLiteral("Codigo"), ftString, 30}, {QStringLiteral("Descripcion"), ftString, 40}};
     for (int i = 2; i < 8; ++i)
-        d.append({Columnas()[i].Campo, ftFloat, 0});
+        d.append({ColumnasExistencias()[i].Campo, ftFloat, 0});
     d.append({QStringLiteral("Unidad"), ftString, 5});
     return d;
 }
@@ -135,7 +135,7 @@ void TfALMACEXI::CrearRejilla()
     DataSource1 = new TDataSource(this);
     DataSource1->SetDataSet(Articulo);
     CargarArticulos();
-    DBGrid1 = CrearRejillaConsulta(this, Name(), DataSource1, Columnas());
+    DBGrid1 = CrearRejillaConsulta(this, Name(), DataSource1, ColumnasExistencias());
     RestaurarConfiguracionRejilla1 = CrearMenuRejilla(this, DBGrid1, EntradasFiltroRejilla(this, "&Cancelar Filtros")).last();
 }
 
@@ -147,7 +147,7 @@ void TfALMACEXI::CargarArticulos()
         filas.append({m_consulta.Leido(i).Codigo, m_consulta.Leido(i).Descripcion});
     Articulo->Cargar(Definicion(), filas, [this](TRecordValues& Fila) { CompletarFila(Fila); });
     for (int i = 2; i < 8; ++i)
-        Articulo->FieldByName(Columnas()[i].Campo)->DisplayFormat = QStringLiteral("#,###.##");
+        Articulo->FieldByName(ColumnasExistencias()[i].Campo)->DisplayFormat = QStringLiteral("#,###.##");
 }
 
 void TfALMACEXI::CompletarFila(TRecordValues& Fila)

@@ -79,7 +79,7 @@ bool InsertarCoincidentes(TSqlConnection& c, const QString& tabla, const QString
     return r.ok;
 }
 
-QStringList Columnas(TSqlConnection& c, const QString& tabla)
+QStringList ColumnasTabla(TSqlConnection& c, const QString& tabla)
 {
     const TSqlResult r = c.Execute(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(tabla));
     QStringList nombres;
@@ -192,8 +192,8 @@ void TfALMALFAR::Listar()
     m_lineas = tablas.Crear(general, Name(), QStringLiteral("LTemporal"), QString::fromLatin1(kLineas));
     if (m_cabecera.isEmpty() || m_lineas.isEmpty())
         return;
-    const QStringList columnasCabecera = Columnas(general, m_cabecera);
-    const QStringList columnasLineas = Columnas(general, m_lineas);
+    const QStringList columnasCabecera = ColumnasTabla(general, m_cabecera);
+    const QStringList columnasLineas = ColumnasTabla(general, m_lineas);
     const TSqlResult articulos = empresa.Execute(
         QStringLiteral("SELECT * FROM ARTICULO WHERE Codigo >= ? AND Codigo <= ? ORDER BY Codigo"),
         {EditDesdeArticulo->Text(), EditHastaArticulo->Text()});

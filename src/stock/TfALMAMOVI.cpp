@@ -38,9 +38,8 @@
 
 namespace
 {
-bool EsSI(const QString& v) { return v == QLatin1String("SI"); }
-QString Numero(double v) { return v == 0 ? QString() : FieldText::FloatToStr(v); }
-QString Fecha(const QDate& f) { return f.isValid() ? f.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+QString NumeroOVacio(double v) { return v == 0 ? QString() : FieldText::FloatToStr(v); }
+QString FechaOVacia(const QDate& f) { return f.isValid() ? f.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 QDate LeerFecha(const QString& t) { return t.trimmed().isEmpty() ? QDate() : LeerFechaUsuario(t.trimmed()); }
 QTime LeerHora(const QString& t)
 {
@@ -316,7 +315,7 @@ void TfALMAMOVI::MostrarMovimiento(const TMovimientoManual& m)
     m_mostrando = true;
     EditNumero->setText(m.Numero ? QString::number(m.Numero) : QString());
     EditTipoMovimiento->setCurrentIndex(EditTipoMovimiento->findData(m.TipoMovimiento));
-    EditFecha->setText(Fecha(m.Fecha));
+    EditFecha->setText(FechaOVacia(m.Fecha));
     EditHora->setText(m.Hora.isValid() ? m.Hora.toString(QStringLiteral("HH:mm:ss")) : QString());
     EditCodigoArticulo->setText(m.CodigoArticulo);
     EditCodigoCuenta->setText(m.CodigoCuenta ? QString::number(m.CodigoCuenta) : QString());
@@ -324,14 +323,14 @@ void TfALMAMOVI::MostrarMovimiento(const TMovimientoManual& m)
     if (almacen < 0 && !m.CodigoAlmacen.isEmpty())
         EditCodigoAlmacen->addItem(m.CodigoAlmacen, m.CodigoAlmacen);
     EditCodigoAlmacen->setCurrentIndex(EditCodigoAlmacen->findData(m.CodigoAlmacen));
-    EditCantidad->setText(Numero(m.Cantidad));
-    EditPrecio->setText(Numero(m.Precio.ADouble()));
-    EditImporte->setText(Numero(m.Importe.ADouble()));
+    EditCantidad->setText(NumeroOVacio(m.Cantidad));
+    EditPrecio->setText(NumeroOVacio(m.Precio.ADouble()));
+    EditImporte->setText(NumeroOVacio(m.Importe.ADouble()));
     EditNumeroDocumento->setText(m.NumeroDocumento ? QString::number(m.NumeroDocumento) : QString());
     EditLineaDocumento->setText(m.LineaDocumento ? QString::number(m.LineaDocumento) : QString());
     EditObservaciones->setPlainText(m.Observaciones);
     EditNumeroLote->setText(m.NumeroLote);
-    EditFechaCaducidad->setText(Fecha(m.FechaCaducidad));
+    EditFechaCaducidad->setText(FechaOVacia(m.FechaCaducidad));
     EditVersion->setText(m.Version);
     EditUbicacion->setText(m.Ubicacion);
     m_mostrando = false;
@@ -601,13 +600,13 @@ bool TfALMAMOVI::SalirCampo(QWidget* Control)
     }
     if (Control == EditCantidad && m_estado == TEstado::Insercion) {
         m.Precio = m_reglas.PrecioPropuesto(m);
-        EditPrecio->setText(Numero(m.Precio.ADouble()));
+        EditPrecio->setText(NumeroOVacio(m.Precio.ADouble()));
         if (EsTipoSalida(m.TipoMovimiento))
             m_almacen->ComprobacionAlertaStockArticulo(m.CodigoArticulo, m.CodigoAlmacen, m.Version,
                                                        m.NumeroLote, m.Ubicacion, m.Cantidad);
     }
     if (Control == EditCantidad || Control == EditPrecio)
-        EditImporte->setText(Numero((m.Precio * TImporte::DeDouble(m.Cantidad)).ADouble()));
+        EditImporte->setText(NumeroOVacio((m.Precio * TImporte::DeDouble(m.Cantidad)).ADouble()));
     MostrarDescripciones();
     return true;
 }

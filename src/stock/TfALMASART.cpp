@@ -43,7 +43,7 @@ struct TColumnaSeguimiento
     std::function<QVariant(const TM&)> valor;
 };
 
-const QVector<TColumnaSeguimiento>& Columnas()
+const QVector<TColumnaSeguimiento>& ColumnasSeguimiento()
 {
     using F = TFormato;
     static const QVector<TColumnaSeguimiento> c{
@@ -77,7 +77,7 @@ const QVector<TColumnaSeguimiento>& Columnas()
     return c;
 }
 
-QString Numero(double v) { return FieldText::FormatFloat(QStringLiteral("#,##0.##"), v); }
+QString NumeroConMiles(double v) { return FieldText::FormatFloat(QStringLiteral("#,##0.##"), v); }
 
 // The grid's rows: empty integers and dates show nothing, as the ledger's own grid.
 QVariant ValorCelda(const TColumnaSeguimiento& c, const TM& m)
@@ -161,7 +161,7 @@ TfALMASART::TfALMASART(QWidget* parent, TMDAlmacen* Almacen)
     DataSource1->SetDataSet(Datos);
     Datos->Cargar(Definicion(), {});
     QVector<TColumnaRejilla> columnas;
-    for (const TColumnaSeguimiento& c : Columnas())
+    for (const TColumnaSeguimiento& c : ColumnasSeguimiento())
         columnas.append({QLatin1String(c.campo), QString::fromUtf8(c.titulo)});
     DBGrid1 = CrearRejillaConsulta(this, Name(), DataSource1, columnas);
     DBGrid1->setItemDelegate(new TDelegadoColores(DBGrid1, [this](const QModelIndex& Celda) { return ColorTexto(Celda); }));
@@ -259,7 +259,7 @@ void TfALMASART::pbAplicarClick(QObject*)
     filas.reserve(m_seguimiento.Movimientos.size());
     for (const TM& m : m_seguimiento.Movimientos) {
         TRecordValues fila;
-        for (const TColumnaSeguimiento& c : Columnas())
+        for (const TColumnaSeguimiento& c : ColumnasSeguimiento())
             fila.append(ValorCelda(c, m));
         filas.append(fila);
     }
@@ -271,10 +271,10 @@ void TfALMASART::MostrarTotales()
 {
     const TTotalesSeguimiento& t = m_seguimiento.Totales;
     TotalFecha->setText(t.Fecha.isValid() ? t.Fecha.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-    TotalStockArticulo->setText(Numero(t.StockArticulo));
+    TotalStockArticulo->setText(NumeroConMiles(t.StockArticulo));
     TotalStockArticulo->setStyleSheet(t.StockArticulo < 0 ? QStringLiteral("color: red") : QStringLiteral("color: blue"));
-    TotalPrecioMedio->setText(Numero(t.PrecioMedio));
-    TotalImporte->setText(Numero(t.Importe));
+    TotalPrecioMedio->setText(NumeroConMiles(t.PrecioMedio));
+    TotalImporte->setText(NumeroConMiles(t.Importe));
 }
 
 TfALMAMOVI* TfALMASART::pbAccederA_MovimientoClick(QObject*)
@@ -292,7 +292,7 @@ TfALMAMOVI* TfALMASART::pbAccederA_MovimientoClick(QObject*)
 QVector<TFieldDef> TfALMASART::Definicion()
 {
     QVector<TFieldDef> d;
-    for (const TColumnaSeguimiento& c : Columnas())
+    for (const TColumnaSeguimiento& c : ColumnasSeguimiento())
         d.append({QLatin1String(c.campo), TipoCampo(c.formato), c.formato == TFormato::Texto ? 100 : 0});
     return d;
 }
@@ -311,14 +311,14 @@ QColor TfALMASART::ColorTexto(const QModelIndex& Celda) const
         return {};
     // A saved layout may have moved the column: the field is found by name.
     const QString nombre = DBGrid1->Columns[Celda.column()]->FieldName;
-    const auto definida = std::find_if(Columnas().begin(), Columnas().end(),
+    const auto definida = std::find_if(ColumnasSeguimiento().begin(), ColumnasSeguimiento().end(),
                                        [&](const TColumnaSeguimiento& c) { return nombre == QLatin1String(c.campo); });
     const TDataSet* ds = DBGrid1->DataSet();
     const int fila = DBGrid1->FilaDataSet(Celda.row());
-    if (definida == Columnas().end() || !ds || fila < 0)
+    if (definida == ColumnasSeguimiento().end() || !ds || fila < 0)
         return {};
     const QByteArray campo(definida->campo);
-    const QVariant valor = ds->RowValue(fila, int(definida - Columnas().begin()));
+    const QVariant valor = ds->RowValue(fila, int(definida - ColumnasSeguimiento().begin()));
     if (campo.startsWith("Stock"))
         return QColorDeTColor(TemaAplicacion().GetBetterColor(valor.toDouble() < 0 ? 0x0000FF : 0xFF0000));
     if (campo == "TipoMovimiento")

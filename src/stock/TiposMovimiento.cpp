@@ -85,3 +85,8 @@ bool EsTipoEntradaDefectuosas(const QString& Tipo)
 {
     return BuscarTipoMovimiento(Tipo) == PorCodigo(QStringLiteral("EDF"));
 }
+
+bool EsTipoConMontaje(const QString& Tipo)
+{
+    return Tipo == QLatin1String("SV") || Tipo == QLatin1String("EOF");
+}

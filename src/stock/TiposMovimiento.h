@@ -36,3 +36,5 @@ bool EsTipoCuentaProveedor(const QString& Tipo);
 bool EsTipoCuentaCliente(const QString& Tipo);
 bool EsTipoPrecioSinRegeneracion(const QString& Tipo);
 bool EsTipoEntradaDefectuosas(const QString& Tipo);
+// The kinds whose movement brings a kit's assembly with it (codes only).
+bool EsTipoConMontaje(const QString& Tipo);

@@ -16,8 +16,6 @@
 
 namespace
 {
-QString Plano(const QString& t) { return t; }
-double Numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
 // A value as the dialog's field text: dates and numbers in the program's Spanish format; the
 // dialog's field separator never inside a value.
@@ -352,13 +350,15 @@ static void VerDetalleEnvio(TMDAlmacen& m, const QString& articulo, const char* 
     if (articulo.isEmpty())
         return;
     const TSqlResult r = m.Conexion().Execute(
-        SqlLineasPedidoConEnviado(Plano, QStringLiteral("L.CodigoArticulo = ? AND L.Estado = '%1'").arg(QLatin1String(estado)),
-                                  QStringLiteral("L.FechaEntrega, P.CodigoCliente, P.Nombre")),
+        SqlLineasPedidoConEnviado(
+            TablaSinPrefijo,
+            QStringLiteral("L.CodigoArticulo = ? AND L.Estado = '%1'").arg(QLatin1String(estado)),
+            QStringLiteral("L.FechaEntrega, P.CodigoCliente, P.Nombre")),
         {articulo});
     QStringList filas;
     if (r.ok)
         for (const auto& f : r.rows) {
-            const double resto = Numero(f[2]) - Numero(f[3]);
+            const double resto = NumeroValor(f[2]) - NumeroValor(f[3]);
             if (resto <= 0)
                 continue;
             const double q = m.Unidades.ConvertirCantidad
@@ -384,13 +384,13 @@ void TMDAlmacen::VerDetalleCantidadPendienteRecibir(const QString& CodigoArticul
     if (CodigoArticulo.isEmpty())
         return;
     const TSqlResult r = Ejecutar(
-        SqlLineasCompraConRecibido(Plano, QStringLiteral("L.CodigoArticulo = ? AND L.Estado = 'Pendiente'"),
+        SqlLineasCompraConRecibido(TablaSinPrefijo, QStringLiteral("L.CodigoArticulo = ? AND L.Estado = 'Pendiente'"),
                                    QStringLiteral("L.FechaEntrega, P.CodigoProveedor, P.Nombre, L.Destino")),
         {CodigoArticulo});
     QStringList filas;
     if (r.ok)
         for (const auto& f : r.rows) {
-            const double resto = Numero(f[2]) - Numero(f[3]);
+            const double resto = NumeroValor(f[2]) - NumeroValor(f[3]);
             if (resto <= 0)
                 continue;
             const double q = Unidades.ConvertirCantidad

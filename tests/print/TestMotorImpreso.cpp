@@ -113,7 +113,7 @@ protected:
     std::vector<std::unique_ptr<TMemoryDataSet>> documentos;
 };
 
-const QString kFactura = QStringLiteral(
+const QString kFormatoSumaYSigue = QStringLiteral(
     "[SISTEMA]\nInicioLineas=100\nFinLineas=120\nAlturaLinea=5\n"
     "[CABECERA]\nText=10;10;0;CABECERA\nVari=150;10;0;NumeroPagina\n"
     "[LINEAS]\nCamp=10;0;100;Descripcion;1\nCamp=150;0;30;Importe;D;0.00\n"
@@ -122,7 +122,7 @@ const QString kFactura = QStringLiteral(
 
 TEST_F(MotorImpreso, BreaksPagesAtTheLineLimitAndCarriesTheSums)
 {
-    Preparar(kFactura, {5});
+    Preparar(kFormatoSumaYSigue, {5});
     documentos[0]->source[1][5] = QStringLiteral("Inst=NoSumaYSigue"); // line 2 printed, not summed
     documentos[0]->Close();
     documentos[0]->Open();
@@ -140,7 +140,7 @@ TEST_F(MotorImpreso, BreaksPagesAtTheLineLimitAndCarriesTheSums)
 
 TEST_F(MotorImpreso, ExactlyTheLineLimitFitsOnOnePage)
 {
-    Preparar(kFactura, {4});
+    Preparar(kFormatoSumaYSigue, {4});
     Ejecutar();
     EXPECT_EQ(salida.paginas.size(), 1u);
 }

@@ -27,13 +27,13 @@
 #include <QTimer>
 
 // Text results as UTF-8 (the library's coming default).
-#define ZX_USE_UTF8
+#define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
 namespace
 {
 
-const QString kFactura = QStringLiteral(
+const QString kFormatoFacturaTicketBAI = QStringLiteral(
     "[SISTEMA]\nInicioLineas=100\nFinLineas=200\nAlturaLinea=5\nDirectiva=TicketBAI\n"
     "[CABECERA]\nFont=Arial;12;Negro;Negrita\nText=10;10;0;FACTURA\nCamp=60;10;0;Numero\n"
     "Camp=10;20;0;Cliente\nRect=5;95;205;205\n"
@@ -51,7 +51,7 @@ protected:
         FijarLocaleEspanol();
         CrearTablasDefinidas(*c, {QStringLiteral("IMPRESO"), QStringLiteral("CTRLIMPR")});
         ASSERT_FALSE(HasFatalFailure());
-        Formato("FACTURA", "Factura de venta", "Grafico", "A4", kFactura);
+        Formato("FACTURA", "Factura de venta", "Grafico", "A4", kFormatoFacturaTicketBAI);
         Crear("CABTEMP",
               {"Numero int", "Cliente varchar(40)", "NumeroCopias int", "CodigoImpreso varchar(20)",
                "IdTicketBAI varchar(100)", "QRTicketBAI varchar(250)", "StreamASCII text"},

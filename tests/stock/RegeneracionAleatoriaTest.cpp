@@ -10,7 +10,7 @@
 
 namespace
 {
-const char* const kColumnas =
+const char* const kColumnasMovimiento =
     "Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento, CodigoAlmacen, NumeroLote, Version,"
     " Ubicacion, NumeroDocumento, LineaDocumento, Cantidad, Precio, Importe, StockArticulo,"
     " StockAlmacen, StockLote, StockVersion, StockUbicacion, PrecioMedio";
@@ -25,7 +25,7 @@ protected:
     TFoto Foto()
     {
         const TSqlResult r = Empresa().Execute(QStringLiteral("SELECT %1 FROM MOVIMTO ORDER BY Numero")
-                                                   .arg(QLatin1String(kColumnas)));
+                                                   .arg(QLatin1String(kColumnasMovimiento)));
         EXPECT_TRUE(r.ok) << qPrintable(r.error);
         return r.rows;
     }
@@ -40,7 +40,7 @@ protected:
             for (const QVariant& v : fila)
                 valores << v;
             Ejecutar(QStringLiteral("INSERT INTO MOVIMTO (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-                                    " ?, ?, ?, ?, ?, ?, ?, ?)").arg(QLatin1String(kColumnas)),
+                                    " ?, ?, ?, ?, ?, ?, ?, ?)").arg(QLatin1String(kColumnasMovimiento)),
                      valores);
         }
         ASSERT_TRUE(Empresa().Commit());

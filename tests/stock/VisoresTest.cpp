@@ -10,7 +10,8 @@
 
 #include <QListWidget>
 
-const QStringList kColumnas{"NumeroAlbaran", "Linea", "Fecha", "CodigoArticulo", "Descripcion", "Cantidad", "Importe"};
+const QStringList kColumnasLineaAlbaran{"NumeroAlbaran", "Linea",    "Fecha",  "CodigoArticulo",
+                                        "Descripcion",   "Cantidad", "Importe"};
 
 class Visores : public DocumentosTest
 {
@@ -70,7 +71,7 @@ TEST_P(Visores, AlbaranesOrdenadosPorLaFechaDelAlbaran)
              " VALUES (1, 1, 'A', 5, 10, 0), (2, 1, 'B', 1, 3, 0), (2, 2, 'C', 9, 1, 44)");
     Ordenar("Fecha");
     almacen->VerDetalleAlbaranesPendientesCliente(7);
-    EXPECT_EQ(opcionesOrden, kColumnas);
+    EXPECT_EQ(opcionesOrden, kColumnasLineaAlbaran);
     ASSERT_EQ(filas.size(), 2); // the invoiced line is not pending
     EXPECT_TRUE(filas[0].startsWith("2|1|02/03/2026")) << qPrintable(filas[0]);
     Ordenar("Cantidad");
@@ -83,10 +84,10 @@ TEST_P(Visores, AlbaranesOrdenadosPorLaFechaDelAlbaran)
     almacen->VerDetalleAlbaranesPendientesCliente(7);
     EXPECT_EQ(mostrados, 0);
     EXPECT_TRUE(MensajeMostrado("no es una columna"));
-    EXPECT_EQ(ClausulaOrdenVisor(kColumnas, 2, "L", "A"), " ORDER BY A.Fecha");
-    EXPECT_EQ(ClausulaOrdenVisor(kColumnas, 5, "L", "A"), " ORDER BY L.Cantidad");
-    EXPECT_EQ(ClausulaOrdenVisor(kColumnas, 7, "L", "A"), "");
-    EXPECT_EQ(ClausulaOrdenVisor(kColumnas, -1, "L", "A"), "");
+    EXPECT_EQ(ClausulaOrdenVisor(kColumnasLineaAlbaran, 2, "L", "A"), " ORDER BY A.Fecha");
+    EXPECT_EQ(ClausulaOrdenVisor(kColumnasLineaAlbaran, 5, "L", "A"), " ORDER BY L.Cantidad");
+    EXPECT_EQ(ClausulaOrdenVisor(kColumnasLineaAlbaran, 7, "L", "A"), "");
+    EXPECT_EQ(ClausulaOrdenVisor(kColumnasLineaAlbaran, -1, "L", "A"), "");
 }
 
 TEST_P(Visores, PedidosDelClienteConSusPendientesEnUnaSentencia)

@@ -106,6 +106,14 @@ QString BuscarRegistroTabla(const QString& Tabla)
     return BuscarRegistro(Tabla, 0).toList().value(0).toString();
 }
 
+TBitBtn* NuevoBoton(QWidget* Padre, const QString& Nombre, const QString& Texto, const QString& Ayuda)
+{
+    auto* boton = new TBitBtn(Padre, Texto);
+    boton->SetName(Nombre);
+    boton->setToolTip(Ayuda);
+    return boton;
+}
+
 TBitBtn* BotonCentrado(TPanel* Panel, const QString& Nombre, const QString& Texto,
                        int ModalResult)
 {

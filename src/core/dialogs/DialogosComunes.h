@@ -45,6 +45,9 @@ struct TFormatoVentana {
     void Guardar(const QWidget* Ventana, bool Desescalar = false);
 };
 
+// A button with its name and tool tip.
+TBitBtn* NuevoBoton(QWidget* Padre, const QString& Nombre, const QString& Texto, const QString& Ayuda);
+
 // A button centred in a bottom panel of a dialog (it stays centred when the window is
 // resized); ModalResult closes the dialog with that result.
 TBitBtn* BotonCentrado(TPanel* Panel, const QString& Nombre, const QString& Texto,

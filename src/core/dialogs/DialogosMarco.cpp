@@ -36,8 +36,6 @@
 namespace
 {
 
-const QChar kSeparadorMemo(0x00FF); // "ÿ"
-const QString kSaltoMemo = QStringLiteral("·");
 const QString kCabeceraTemporal = QStringLiteral("Tabla Temporal\r\n"
                                                  "/C/1/GENEMLISLinea/ftInteger/0/*/\r\n");
 const QString kIndiceTemporal = QStringLiteral("/I/1/<Primary>/GENEMLISLinea");

@@ -10,6 +10,10 @@
 
 #include <QString>
 
+// A memo in a one-line record text: "Campo" kSeparadorMemo "value", its line breaks as kSaltoMemo.
+inline const QChar kSeparadorMemo(0x00FF); // "ÿ"
+inline const QString kSaltoMemo = QStringLiteral("·");
+
 class TDataSet;
 class TModuloDatos;
 class TXOQTable;

@@ -10,7 +10,6 @@
 namespace
 {
 
-const QString kBuscarEn = QStringLiteral("Buscar en ");
 const QChar kNegacion(0x00AC); // "¬"
 
 bool EsFecha(const QString& tipo)

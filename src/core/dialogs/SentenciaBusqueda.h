@@ -14,6 +14,9 @@
 #include <QVariantList>
 #include <QVector>
 
+// The start of a Limitada search text, "Buscar en Col>> w1,w2".
+inline const QString kBuscarEn = QStringLiteral("Buscar en ");
+
 // One searchable column: name and field type name ("ftString", "ftInteger", "ftDateTime",
 // "ftMemo"...), as the lines "Name,ftType,size" of the table's column list give them.
 struct TCampoBusqueda {

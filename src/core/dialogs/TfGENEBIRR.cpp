@@ -65,7 +65,7 @@ QString Rojo(const QString& Texto)
     return QStringLiteral("<font color=\"red\">") + Texto + QStringLiteral("</font>");
 }
 
-TSqlConnection* Conexion()
+TSqlConnection* ConexionSesion()
 {
     TSesionDatos* s = SesionDatos();
     return s && s->Database ? &s->Database->Conexion() : nullptr;
@@ -237,7 +237,7 @@ TfGENEBIRR::THuerfanos TfGENEBIRR::BuscarHuerfanos(const QString& TablaEnlaces,
                                                    const QDate& Desde)
 {
     THuerfanos h;
-    TSqlConnection* c = Conexion();
+    TSqlConnection* c = ConexionSesion();
     if (!c || !ModuloDatos || (TablaEnlaces != QLatin1String("DOCUTRON") &&
                                TablaEnlaces != QLatin1String("BLOBTAB")))
         return h;
@@ -290,7 +290,7 @@ TfGENEBIRR::THuerfanos TfGENEBIRR::BuscarHuerfanos(const QString& TablaEnlaces,
 
 QString TfGENEBIRR::EliminarHuerfanos(const QString& TablaEnlaces, const QStringList& Filas)
 {
-    TSqlConnection* c = Conexion();
+    TSqlConnection* c = ConexionSesion();
     if (!c || (TablaEnlaces != QLatin1String("DOCUTRON") &&
                TablaEnlaces != QLatin1String("BLOBTAB")))
         return QStringLiteral("Sin conexión");
@@ -363,7 +363,7 @@ void TfGENEBIRR::ProcesarHuerfanos(bool Documentacion, const QDate& Desde)
 QStringList TfGENEBIRR::SeriesSolapadas()
 {
     QStringList items;
-    TSqlConnection* c = Conexion();
+    TSqlConnection* c = ConexionSesion();
     if (!c || !ModuloDatos)
         return items;
     const TSqlResult series = c->Execute(QStringLiteral("SELECT Codigo FROM SERIE ORDER BY Codigo"));

@@ -14,8 +14,8 @@ int TfGENEBOPC::Alto = 0;
 
 namespace
 {
-constexpr int kAnchoDefecto = 400;
-constexpr int kAltoDefecto = 600;
+constexpr int kAnchoBusquedaDefecto = 400;
+constexpr int kAltoBusquedaDefecto = 600;
 } // namespace
 
 TfGENEBOPC::TfGENEBOPC(QWidget* parent)
@@ -57,7 +57,7 @@ TfGENEBOPC::TfGENEBOPC(QWidget* parent)
     principal->addLayout(busqueda);
     principal->addWidget(ListaOpciones, 1);
     principal->addLayout(botones);
-    resize(kAnchoDefecto, kAltoDefecto);
+    resize(kAnchoBusquedaDefecto, kAltoBusquedaDefecto);
     DoCreate();
 }
 
@@ -114,7 +114,7 @@ bool TfGENEBOPC::eventFilter(QObject* watched, QEvent* event)
 
 void TfGENEBOPC::showEvent(QShowEvent* event)
 {
-    ColocarDialogoLista(this, Ancho, Alto, kAnchoDefecto, kAltoDefecto);
+    ColocarDialogoLista(this, Ancho, Alto, kAnchoBusquedaDefecto, kAltoBusquedaDefecto);
     EditBuscarChange(this);
     TForm::showEvent(event);
     EditBuscar->setFocus();

@@ -31,7 +31,6 @@ using namespace ConfiguracionBusqueda;
 
 namespace
 {
-const QString kBuscarEn = QStringLiteral("Buscar en ");
 const QColor kFucsia(Qt::magenta);
 const QColor kRojo(Qt::red);
 
@@ -56,13 +55,6 @@ private:
     TfGENEBUSG* m_form;
 };
 
-TBitBtn* Boton(QWidget* padre, const QString& nombre, const QString& texto, const QString& ayuda)
-{
-    auto* b = new TBitBtn(padre, texto);
-    b->SetName(nombre);
-    b->setToolTip(ayuda);
-    return b;
-}
 } // namespace
 
 TfGENEBUSG::TfGENEBUSG(QWidget* parent) : TForm(parent)
@@ -71,13 +63,13 @@ TfGENEBUSG::TfGENEBUSG(QWidget* parent) : TForm(parent)
     SetCaption(QStringLiteral("Búsqueda General"));
     setWindowFlag(Qt::Dialog);
     BarraHerramientas = new QWidget(this);
-    pbConfigurar = Boton(BarraHerramientas, QStringLiteral("pbConfigurar"),
+    pbConfigurar = NuevoBoton(BarraHerramientas, QStringLiteral("pbConfigurar"),
                          QStringLiteral("Configurar"), QStringLiteral("Configurar la búsqueda"));
-    pbImprimir = Boton(BarraHerramientas, QStringLiteral("pbImprimir"), QStringLiteral("Imprimir"),
+    pbImprimir = NuevoBoton(BarraHerramientas, QStringLiteral("pbImprimir"), QStringLiteral("Imprimir"),
                        QStringLiteral("Listado Programable del resultado de la búsqueda"));
-    pbLimpiar = Boton(BarraHerramientas, QStringLiteral("pbLimpiar"), QStringLiteral("Limpiar"),
+    pbLimpiar = NuevoBoton(BarraHerramientas, QStringLiteral("pbLimpiar"), QStringLiteral("Limpiar"),
                       QStringLiteral("Limpiar el Texto a Buscar y los Filtros por Campos"));
-    pbAyuda_BusquedaGeneral = Boton(BarraHerramientas, QStringLiteral("pbAyuda_BusquedaGeneral"),
+    pbAyuda_BusquedaGeneral = NuevoBoton(BarraHerramientas, QStringLiteral("pbAyuda_BusquedaGeneral"),
                                     QStringLiteral("Ayuda"),
                                     QStringLiteral("Ver el vídeo de ayuda (Búsqueda General)"));
     auto* herramientas = new QHBoxLayout(BarraHerramientas);
@@ -94,14 +86,14 @@ TfGENEBUSG::TfGENEBUSG(QWidget* parent) : TForm(parent)
     TextoABuscar->SetName(QStringLiteral("TextoABuscar"));
     TextoABuscar->setToolTip(QStringLiteral("Introduzca las palabras que desee separadas por coma"));
     pb_ConmutarBusqueda =
-        Boton(BarraBusqueda, QStringLiteral("pb_ConmutarBusqueda"), QStringLiteral("C"),
+        NuevoBoton(BarraBusqueda, QStringLiteral("pb_ConmutarBusqueda"), QStringLiteral("C"),
               QStringLiteral("Conmutar entre búsqueda Directa/Comprehensiva/Restrictiva/Limitada"));
     lbTipoBusqueda = new TLabel(BarraBusqueda);
     lbTipoBusqueda->SetName(QStringLiteral("lbTipoBusqueda"));
     lbTipoBusqueda->SetCaption(QStringLiteral("Búsqueda Comprehensiva"));
-    pbBuscar = Boton(BarraBusqueda, QStringLiteral("pbBuscar"), QStringLiteral("Buscar"),
+    pbBuscar = NuevoBoton(BarraBusqueda, QStringLiteral("pbBuscar"), QStringLiteral("Buscar"),
                      QStringLiteral("Hacer efectiva la búsqueda"));
-    pbFiltrar = Boton(BarraBusqueda, QStringLiteral("pbFiltrar"), QStringLiteral("Filtrar"),
+    pbFiltrar = NuevoBoton(BarraBusqueda, QStringLiteral("pbFiltrar"), QStringLiteral("Filtrar"),
                       QStringLiteral("Filtrado por campos"));
     auto* busqueda = new QHBoxLayout(BarraBusqueda);
     busqueda->setContentsMargins(0, 0, 0, 0);
@@ -130,8 +122,8 @@ TfGENEBUSG::TfGENEBUSG(QWidget* parent) : TForm(parent)
             ModalResult = mrOk;
     };
 
-    pbAceptar = Boton(this, QStringLiteral("pbAceptar"), QStringLiteral("&Seleccionar"), {});
-    pbCancelar = Boton(this, QStringLiteral("pbCancelar"), QStringLiteral("C&ancelar"), {});
+    pbAceptar = NuevoBoton(this, QStringLiteral("pbAceptar"), QStringLiteral("&Seleccionar"), {});
+    pbCancelar = NuevoBoton(this, QStringLiteral("pbCancelar"), QStringLiteral("C&ancelar"), {});
     pbCancelar->ModalResult = mrCancel;
     pbCancelar->Cancel = true;
     auto* botones = new QHBoxLayout;

@@ -21,7 +21,7 @@ struct TTeclaCalculadora {
 };
 
 // Rows top to bottom.
-const TTeclaCalculadora kTeclas[4][5] = {
+const TTeclaCalculadora kTeclasCalculadora[4][5] = {
     {{"Apagar", "Off"}, {"7", "7"}, {"8", "8"}, {"9", "9"}, {"Sumar", "+"}},
     {{"", ""}, {"4", "4"}, {"5", "5"}, {"6", "6"}, {"Restar", "-"}},
     {{"", ""}, {"1", "1"}, {"2", "2"}, {"3", "3"}, {"Multiplicar", "x"}},
@@ -54,7 +54,7 @@ TfGENECALC::TfGENECALC(QWidget* parent)
     teclas->setSpacing(ScaleValue(3));
     for (int f = 0; f < 4; ++f) {
         for (int c = 0; c < 5; ++c) {
-            const TTeclaCalculadora& t = kTeclas[f][c];
+            const TTeclaCalculadora& t = kTeclasCalculadora[f][c];
             if (!*t.funcion)
                 continue;
             auto* panel = new TPanel(this);

@@ -109,7 +109,6 @@ private:
 };
 
 const QString kNoAbrir = QStringLiteral("¡No ha sido posible abrir las tablas!");
-constexpr int kCampoOculto = 999;
 
 bool EsMemoOBlob(TFieldType t)
 {

@@ -4,6 +4,7 @@
 #include "core/data/module/ClaveAcceso.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/DialogosComunes.h"
 #include "core/dialogs/TextosINI.h"
 #include "core/shell/framework/Temas.h"
 #include "core/shell/framework/TfGENEINIC.h"
@@ -67,13 +68,6 @@ void MostrarEnCombo(TComboBox* combo, const QString& valor)
         combo->SetText(valor);
 }
 
-TBitBtn* Boton(QWidget* padre, const QString& nombre, const QString& texto, const QString& ayuda)
-{
-    auto* boton = new TBitBtn(padre, texto);
-    boton->SetName(nombre);
-    boton->setToolTip(ayuda);
-    return boton;
-}
 
 QString SINO(bool valor)
 {
@@ -84,13 +78,6 @@ QString SINO(bool valor)
 QString PedirClave(const QString& texto)
 {
     return TMensajeria::Instance().Mostrar(QStringLiteral("P"), texto, QString(), true);
-}
-
-bool Confirmado(const QString& texto)
-{
-    QString respuesta;
-    MensajeConfirmacion(texto, QStringLiteral("NO"), respuesta);
-    return respuesta == QLatin1String("SI");
 }
 
 } // namespace
@@ -155,9 +142,9 @@ void TfGENECUSR::ConstruirControles()
         marco->addWidget(contenido);
         marco->addStretch();
     }
-    pbAplicar = Boton(this, QStringLiteral("pbAplicar"), QStringLiteral("&Aplicar"),
+    pbAplicar = NuevoBoton(this, QStringLiteral("pbAplicar"), QStringLiteral("&Aplicar"),
                       QStringLiteral("Grabar los datos en el registro"));
-    pbCancelar = Boton(this, QStringLiteral("pbCancelar"), QStringLiteral("&Cancelar"),
+    pbCancelar = NuevoBoton(this, QStringLiteral("pbCancelar"), QStringLiteral("&Cancelar"),
                        QStringLiteral("Abandonar sin grabar los datos en el registro"));
     pbCancelar->Cancel = true;
     connect(pbAplicar, &QPushButton::clicked, this, [this] { pbAplicarClick(pbAplicar); });
@@ -227,16 +214,16 @@ QWidget* TfGENECUSR::PaginaDashboard()
         new TLabel(pagina, QStringLiteral("Configuración de Mi Dashboard (Predeterminada)")));
     EditCfgMiDashboardDefault = new QListWidget(pagina);
     EditCfgMiDashboardDefault->setObjectName(QStringLiteral("EditCfgMiDashboardDefault"));
-    pbSubir_Item = Boton(pagina, QStringLiteral("pbSubir_Item"), QStringLiteral("Subir"),
+    pbSubir_Item = NuevoBoton(pagina, QStringLiteral("pbSubir_Item"), QStringLiteral("Subir"),
                          QStringLiteral("Subir el elemento de la lista seleccionado"));
-    pbBajar_Item = Boton(pagina, QStringLiteral("pbBajar_Item"), QStringLiteral("Bajar"),
+    pbBajar_Item = NuevoBoton(pagina, QStringLiteral("pbBajar_Item"), QStringLiteral("Bajar"),
                          QStringLiteral("Bajar el elemento de la lista seleccionado"));
-    pbEliminar_Item = Boton(pagina, QStringLiteral("pbEliminar_Item"), QStringLiteral("Eliminar"),
+    pbEliminar_Item = NuevoBoton(pagina, QStringLiteral("pbEliminar_Item"), QStringLiteral("Eliminar"),
                             QStringLiteral("Eliminar elementos de la lista"));
-    pbAgregar_Item = Boton(pagina, QStringLiteral("pbAgregar_Item"), QStringLiteral("Agregar"),
+    pbAgregar_Item = NuevoBoton(pagina, QStringLiteral("pbAgregar_Item"), QStringLiteral("Agregar"),
                            QStringLiteral("Agregar elementos a la lista"));
     pbRestablecer_CfgMiDashboardDefault =
-        Boton(pagina, QStringLiteral("pbRestablecer_CfgMiDashboardDefault"),
+        NuevoBoton(pagina, QStringLiteral("pbRestablecer_CfgMiDashboardDefault"),
               QStringLiteral("Restablecer"),
               QStringLiteral("Restablecer la configuración previa de Mi Dashboard"));
     connect(pbSubir_Item, &QPushButton::clicked, this, [this] { pbSubir_ItemClick(); });
@@ -305,7 +292,7 @@ QWidget* TfGENECUSR::PaginaAdicional()
     auto* pagina = new QWidget(this);
     auto* columna = new QVBoxLayout(pagina);
     pbCambiarEstado2_ClaveAcceso =
-        Boton(pagina, QStringLiteral("pbCambiarEstado2_ClaveAcceso"),
+        NuevoBoton(pagina, QStringLiteral("pbCambiarEstado2_ClaveAcceso"),
               QStringLiteral("Cambiar la Clave de Acceso"), QString());
     connect(pbCambiarEstado2_ClaveAcceso, &QPushButton::clicked, this,
             [this] { pbCambiarEstado2_ClaveAccesoClick(); });

@@ -21,14 +21,14 @@ namespace
 {
 const QString kIncorrecta = QStringLiteral("¡La lista de filtros es incorrecta! Inténtelo de nuevo.");
 
-TSqlConnection* Conexion()
+TSqlConnection* ConexionInicio()
 {
     return fGENEINIC && fGENEINIC->Database ? &fGENEINIC->Database->Conexion() : nullptr;
 }
 
 TSqlResult Sql(const QString& sentencia, const QVariantList& valores = {})
 {
-    TSqlConnection* c = Conexion();
+    TSqlConnection* c = ConexionInicio();
     if (!c) {
         TSqlResult r;
         r.ok = false;
@@ -126,7 +126,7 @@ TfGENEFILT::TfGENEFILT(QWidget* parent) : TForm(parent)
 
 bool TfGENEFILT::AbrirFILTRO()
 {
-    TSqlConnection* c = Conexion();
+    TSqlConnection* c = ConexionInicio();
     if (!c)
         return false;
     if (c->Catalogue().TableExists(QStringLiteral("FILTRO")))

@@ -18,7 +18,7 @@ struct TTeclaKPad {
     int fila, columna, filas, columnas;
 };
 
-const TTeclaKPad kTeclas[] = {
+const TTeclaKPad kTeclasTeclado[] = {
     {"btBorrar", "Supr", 0, 0, 1, 1}, {"btEntre", "/", 0, 1, 1, 1}, {"btPor", "*", 0, 2, 1, 1},
     {"btMenos", "-", 0, 3, 1, 1},     {"bt7", "7", 1, 0, 1, 1},     {"bt8", "8", 1, 1, 1, 1},
     {"bt9", "9", 1, 2, 1, 1},         {"btMas", "+", 1, 3, 2, 1},   {"bt4", "4", 2, 0, 1, 1},
@@ -77,7 +77,7 @@ TfGENEKPAD::TfGENEKPAD(QWidget* parentForm, QWidget* parent)
     rejilla->setSpacing(1);
     QFont negrita = font();
     negrita.setBold(true);
-    for (const TTeclaKPad& t : kTeclas) {
+    for (const TTeclaKPad& t : kTeclasTeclado) {
         auto* panel = new TPanel(this);
         panel->SetName(QString::fromLatin1(t.nombre));
         panel->SetCaption(QString::fromLatin1(t.texto));

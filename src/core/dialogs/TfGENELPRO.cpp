@@ -31,7 +31,6 @@
 namespace
 {
 
-constexpr int kCampoOculto = 999;
 constexpr TColor kTeal = 0x808000;
 constexpr TColor kNavy = 0x800000;
 constexpr TColor kMaroon = 0x000080;

@@ -17,6 +17,9 @@
 class QWidget;
 class TDataSet;
 
+// The Tag of a field the listing leaves out.
+constexpr int kCampoOculto = 999;
+
 class TfGENELPRO : public QObject
 {
     Q_OBJECT

@@ -25,8 +25,6 @@ TFormatoVentana TfGENEVLIS::Ubicacion;
 
 namespace
 {
-const QChar kSeparadorMemo(0x00FF); // "ÿ"
-const QString kSaltoMemo = QStringLiteral("·");
 const QString kFilaBloqueada = QStringLiteral("(*)");
 constexpr int kAnchoPrimeraColumna = 150;
 constexpr int kAltoFila = 16;

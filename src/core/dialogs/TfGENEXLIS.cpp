@@ -16,8 +16,8 @@ int TfGENEXLIS::Alto = 0;
 namespace
 {
 
-constexpr int kAnchoDefecto = 525;
-constexpr int kAltoDefecto = 600;
+constexpr int kAnchoIntercambioDefecto = 525;
+constexpr int kAltoIntercambioDefecto = 600;
 
 QListWidget* CrearLista(QWidget* padre, const QString& nombre)
 {
@@ -97,7 +97,7 @@ TfGENEXLIS::TfGENEXLIS(QWidget* parent)
     auto* principal = new QVBoxLayout(this);
     principal->addLayout(listas, 1);
     principal->addLayout(botones);
-    resize(kAnchoDefecto, kAltoDefecto);
+    resize(kAnchoIntercambioDefecto, kAltoIntercambioDefecto);
     DoCreate();
 }
 
@@ -176,7 +176,7 @@ void TfGENEXLIS::PonerIndicaciones()
 
 void TfGENEXLIS::showEvent(QShowEvent* event)
 {
-    ColocarDialogoLista(this, Ancho, Alto, kAnchoDefecto, kAltoDefecto);
+    ColocarDialogoLista(this, Ancho, Alto, kAnchoIntercambioDefecto, kAltoIntercambioDefecto);
     TraducirDialogo(this);
     PonerIndicaciones();
     TForm::showEvent(event);

@@ -53,7 +53,7 @@ bool EsTextoPlano(const QString& texto)
     });
 }
 
-bool Iguales(const QString& a, const QString& b)
+bool IgualSinMayusculas(const QString& a, const QString& b)
 {
     return QString::compare(a, b, Qt::CaseInsensitive) == 0;
 }
@@ -125,7 +125,7 @@ public:
                 continue;
             if (!rangos.isEmpty() && rangos.last().fin < 0)
                 rangos.last().fin = i;
-            if (Iguales(nombre, seccion))
+            if (IgualSinMayusculas(nombre, seccion))
                 rangos.append({i, -1});
         }
         if (!rangos.isEmpty() && rangos.last().fin < 0)
@@ -139,7 +139,7 @@ public:
         QString k, v;
         for (const Rango& r : Secciones(seccion))
             for (int i = r.cabecera + 1; i < r.fin; ++i)
-                if (EsClave(m_lineas[i], &k, &v) && Iguales(k, clave))
+                if (EsClave(m_lineas[i], &k, &v) && IgualSinMayusculas(k, clave))
                     return {i, v};
         return {};
     }

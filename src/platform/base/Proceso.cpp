@@ -39,7 +39,7 @@ bool EsProcesoTerminado(const QString& carpetaProceso)
     return estado == 'Z' || estado == 'X';
 }
 
-bool Iguales(const QString& a, const QString& b)
+bool NombreIgual(const QString& a, const QString& b)
 {
     return !a.isEmpty() && QString::compare(a, b, Qt::CaseInsensitive) == 0;
 }
@@ -109,10 +109,10 @@ bool TProceso::CoincideNombre(const QString& nombrePrograma, const TNombresProce
     const QString buscado = SinRutaNiExe(nombrePrograma);
     if (buscado.isEmpty())
         return false;
-    if (Iguales(SinRutaNiExe(proceso.ejecutable), buscado))
+    if (NombreIgual(SinRutaNiExe(proceso.ejecutable), buscado))
         return true;
     const QString comando = SinRutaNiExe(proceso.comando);
-    if (Iguales(comando, buscado))
+    if (NombreIgual(comando, buscado))
         return true;
     // A long name shows cut in the command name; the cut name of the full program name
     // (with ".exe", as Wine shows it, or without) must match it. When the command name is just
@@ -121,8 +121,8 @@ bool TProceso::CoincideNombre(const QString& nombrePrograma, const TNombresProce
         proceso.ejecutable.startsWith(proceso.comando, Qt::CaseInsensitive))
         return false;
     const QString conExe = buscado + QStringLiteral(".exe");
-    return Iguales(proceso.comando, buscado.left(kLargoNombreComando)) ||
-           Iguales(proceso.comando, conExe.left(kLargoNombreComando));
+    return NombreIgual(proceso.comando, buscado.left(kLargoNombreComando)) ||
+           NombreIgual(proceso.comando, conExe.left(kLargoNombreComando));
 }
 
 bool TProceso::EstaEnEjecucion(const QString& nombrePrograma)

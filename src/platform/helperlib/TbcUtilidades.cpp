@@ -117,15 +117,6 @@ xmlParserInputPtr CargarSinRed(const char* url, const char* id, xmlParserCtxtPtr
     return g_cargadorPrevio(QFile::encodeName(local).constData(), id, ctxt);
 }
 
-void Recoger(void* ctx, const char* formato, ...)
-{
-    char buffer[2048];
-    va_list args;
-    va_start(args, formato);
-    vsnprintf(buffer, sizeof buffer, formato, args);
-    va_end(args);
-    *static_cast<QString*>(ctx) += QString::fromUtf8(buffer);
-}
 
 // Installs the offline loader and the error collector for one validation.
 class TEntornoValidacion
@@ -139,7 +130,7 @@ public:
         g_carpetasImportacion = carpetas;
         g_cargadorPrevio = xmlGetExternalEntityLoader();
         xmlSetExternalEntityLoader(CargarSinRed);
-        xmlSetGenericErrorFunc(errores, Recoger);
+        xmlSetGenericErrorFunc(errores, RecogerMensajeXml);
     }
     ~TEntornoValidacion()
     {
@@ -184,7 +175,7 @@ QString TbcUtilidades::ValidarTextoXMLConEsquema(const QByteArray& xml, const QS
     if (!esquema) {
         xmlSchemaParserCtxtPtr parser =
             xmlSchemaNewParserCtxt(QFile::encodeName(pathXDS).constData());
-        xmlSchemaSetParserErrors(parser, Recoger, Recoger, &errores);
+        xmlSchemaSetParserErrors(parser, RecogerMensajeXml, RecogerMensajeXml, &errores);
         esquema = xmlSchemaParse(parser);
         xmlSchemaFreeParserCtxt(parser);
     }
@@ -196,7 +187,7 @@ QString TbcUtilidades::ValidarTextoXMLConEsquema(const QByteArray& xml, const QS
     int rc = -1;
     if (doc) {
         xmlSchemaValidCtxtPtr valid = xmlSchemaNewValidCtxt(esquema);
-        xmlSchemaSetValidErrors(valid, Recoger, Recoger, &errores);
+        xmlSchemaSetValidErrors(valid, RecogerMensajeXml, RecogerMensajeXml, &errores);
         rc = xmlSchemaValidateDoc(valid, doc);
         xmlSchemaFreeValidCtxt(valid);
         xmlFreeDoc(doc);
@@ -353,4 +344,14 @@ bool TbcUtilidades::EsCertificadoRevocado(const QString& HuellaDigital)
     X509* emisor = EmisorEnCadena(*cert);
     return RevocadoPorCRL(*cert, emisor) ||
            (emisor && RevocadoPorOCSP(cert->Certificado(), emisor));
+}
+
+void RecogerMensajeXml(void* ctx, const char* formato, ...)
+{
+    char buffer[2048];
+    va_list args;
+    va_start(args, formato);
+    vsnprintf(buffer, sizeof buffer, formato, args);
+    va_end(args);
+    *static_cast<QString*>(ctx) += QString::fromUtf8(buffer);
 }

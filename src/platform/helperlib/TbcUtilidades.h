@@ -7,6 +7,9 @@
 #include <QDateTime>
 #include <QString>
 
+// Collects a message of libxml2 or libxslt into the QString at ctx (their error callbacks).
+void RecogerMensajeXml(void* ctx, const char* formato, ...);
+
 class TbcUtilidades : public TbcComponente
 {
 public:

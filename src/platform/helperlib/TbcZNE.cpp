@@ -1,4 +1,5 @@
 #include "platform/helperlib/TbcZNE.h"
+#include "platform/helperlib/TbcUtilidades.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -22,15 +23,6 @@ QString TbcZNE::MotivoNoDisponible()
 namespace
 {
 
-void Recoger(void* ctx, const char* formato, ...)
-{
-    char buffer[1024];
-    va_list args;
-    va_start(args, formato);
-    vsnprintf(buffer, sizeof buffer, formato, args);
-    va_end(args);
-    *static_cast<QString*>(ctx) += QString::fromUtf8(buffer);
-}
 
 bool NoDisponible(QString& msgError)
 {
@@ -112,8 +104,8 @@ bool TbcZNE::TransformarDocumentoAUbl(const QString& PathDocumentoOriginal,
     const xmlGenericErrorFunc xsltPrevio = xsltGenericError, xmlPrevio = xmlGenericError;
     void* const xsltContexto = xsltGenericErrorContext;
     void* const xmlContexto = xmlGenericErrorContext;
-    xsltSetGenericErrorFunc(&detalle, Recoger);
-    xmlSetGenericErrorFunc(&detalle, Recoger);
+    xsltSetGenericErrorFunc(&detalle, RecogerMensajeXml);
+    xmlSetGenericErrorFunc(&detalle, RecogerMensajeXml);
     const auto conDetalle = [&](const QString& texto) {
         xsltSetGenericErrorFunc(xsltContexto, xsltPrevio);
         xmlSetGenericErrorFunc(xmlContexto, xmlPrevio);

@@ -1,7 +1,16 @@
 #pragma once
-// libcurl's process-wide initialisation, done once before the first transfer of any client.
+// libcurl's process-wide initialisation, done once before the first transfer of any client, and
+// the deleter that hands a client's handles back to libcurl.
+
+#include <curl/curl.h>
 
 class TCurlGlobal {
 public:
     static void Ensure();
+};
+
+// For std::unique_ptr<CURL, TCurlFree> and std::unique_ptr<curl_slist, TCurlFree>.
+struct TCurlFree {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };

@@ -84,11 +84,6 @@ bool NoLlegoAlServidor(CURL* c, CURLcode rc)
     }
 }
 
-struct TCurlFree {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
-
 // Key material is wiped from our memory once the transfer is over.
 struct TClaveEnMemoria {
     QByteArray pem;

@@ -26,11 +26,6 @@ size_t ReadPayload(char* buffer, size_t size, size_t count, void* userdata)
     return size_t(n);
 }
 
-struct TCurlFree {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
-
 } // namespace
 
 bool TSMTPClient::IsValidHost(const QString& host)

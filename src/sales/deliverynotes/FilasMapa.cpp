@@ -14,6 +14,24 @@ QVariantMap LeerFilaMapa(TSqlConnection& Conexion, const QString& Sql, const QVa
     return fila;
 }
 
+QList<QVariantMap> FilasComoMapas(const TSqlResult& Resultado)
+{
+    QList<QVariantMap> filas;
+    for (const auto& valores : Resultado.rows) {
+        QVariantMap fila;
+        for (int i = 0; i < Resultado.columns.size(); ++i)
+            fila.insert(Resultado.columns[i].name, valores[i]);
+        filas << fila;
+    }
+    return filas;
+}
+
+QVariant LeerPrimerValor(TSqlConnection& Conexion, const QString& Sql, const QVariantList& Valores)
+{
+    const TSqlResult r = Conexion.Execute(Sql, Valores);
+    return (!r.ok || r.rows.isEmpty()) ? QVariant() : r.rows[0][0];
+}
+
 bool InsertarFilaTabla(TSqlConnection& Conexion, const QString& Tabla, const QVariantMap& Fila, QString& Error)
 {
     QStringList campos, marcas;

@@ -14,9 +14,6 @@
 
 namespace
 {
-const QString kSi = QStringLiteral("SI");
-const QString kTransaccionIncompleta = QStringLiteral("¡ La transacción no ha sido completada ! Inténtelo de nuevo.");
-
 QString Par(const char* Nombre, const QVariant& Valor)
 {
     return TMDFacturacion::ParRegistro(QString::fromLatin1(Nombre), Valor);
@@ -164,7 +161,7 @@ void TImportacionAvisos::LineasManoObra(const QVariantMap& Aviso, bool Agrupada,
     const bool porDefecto = Parametro(QStringLiteral("PARAFABR"), QStringLiteral("TarifaPTrabajoEnAlbaran")) ==
                             QLatin1String("Por Defecto");
     const double precioHora = TextoANumero(Parametro(QStringLiteral("PARAFABR"), QStringLiteral("PrecioHoraMO")));
-    const bool gastosEnCostes = Parametro(QStringLiteral("PARAFABR"), QStringLiteral("IncluirGastosEnCostes")) == kSi;
+    const bool gastosEnCostes = EsSI(Parametro(QStringLiteral("PARAFABR"), QStringLiteral("IncluirGastosEnCostes")));
     const auto gastos = [&](double Importe, double Cantidad) {
         if (Importe > 0 && gastosEnCostes)
             Lineas << Linea({Encabezado(QStringLiteral("Gastos")), Par("Cantidad", 1.0), Par("Importe", Importe)},
@@ -272,12 +269,12 @@ QStringList TImportacionAvisos::LineasAviso(const QVariantMap& Aviso, const QStr
         const QString texto = TextoDescriptivo(plantilla, Aviso);
         lineas << (texto.size() <= 40 ? Par("Descripcion", texto) : Par("DescripcionAmpliada", texto));
     }
-    const bool agrupada = Parametro(QStringLiteral("PARAGSAT"), QStringLiteral("AsignaPTrabajoAgru")) == kSi;
-    if (agrupada || Parametro(QStringLiteral("PARAGSAT"), QStringLiteral("AsignaPTrabajo")) == kSi)
+    const bool agrupada = EsSI(Parametro(QStringLiteral("PARAGSAT"), QStringLiteral("AsignaPTrabajoAgru")));
+    if (agrupada || EsSI(Parametro(QStringLiteral("PARAGSAT"), QStringLiteral("AsignaPTrabajo"))))
         LineasManoObra(Aviso, agrupada, ModalidadIVASerie, lineas);
-    if (Parametro(QStringLiteral("PARAGSAT"), QStringLiteral("AsignaPMaterial")) == kSi)
+    if (EsSI(Parametro(QStringLiteral("PARAGSAT"), QStringLiteral("AsignaPMaterial"))))
         LineasMaterial(Aviso, ModalidadIVASerie, lineas);
-    if (Parametro(QStringLiteral("PARAGSAT"), QStringLiteral("AsignaPExterior")) == kSi)
+    if (EsSI(Parametro(QStringLiteral("PARAGSAT"), QStringLiteral("AsignaPExterior"))))
         LineasExternas(Aviso, ModalidadIVASerie, lineas);
     return lineas;
 }

@@ -11,8 +11,6 @@
 
 namespace
 {
-const QString kTransaccionIncompleta = QStringLiteral("¡ La transacción no ha sido completada ! Inténtelo de nuevo.");
-
 // The import's switches on the posting service for as long as it writes.
 struct TInterruptoresOrdenTrabajo
 {

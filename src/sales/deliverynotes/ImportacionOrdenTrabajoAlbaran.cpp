@@ -13,15 +13,6 @@
 
 #include <QLineEdit>
 
-namespace
-{
-bool Confirmado(const QString& Pregunta)
-{
-    QString respuesta;
-    return MensajeConfirmacion(Pregunta, QStringLiteral("NO"), respuesta) == QLatin1String("SI");
-}
-} // namespace
-
 void TfFACTALBA::CrearComandosImportacion()
 {
     struct TBoton

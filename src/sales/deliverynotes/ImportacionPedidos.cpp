@@ -14,8 +14,6 @@
 
 namespace
 {
-const QString kSi = QStringLiteral("SI");
-
 // The import's switches on the posting service for as long as it writes.
 struct TInterruptoresImportacion
 {
@@ -41,7 +39,8 @@ QStringList LineasLista(const QString& Texto)
     return lineas;
 }
 
-QString Campo(const QString& Entrada, int Indice)
+// A part of an entry of a lot list ("lot;quantity;;warehouse").
+QString ParteEntrada(const QString& Entrada, int Indice)
 {
     return Entrada.section(QLatin1Char(';'), Indice, Indice);
 }
@@ -67,8 +66,8 @@ QVariantMap TImportacionPedidos::Fila(const QString& Sql, const QVariantList& Va
 
 double TImportacionPedidos::ConvertirLote(const QString& CodigoArticulo, double Cantidad)
 {
-    if (m_servicio.ParametroGeneral(QStringLiteral("CantidadUdAltVenta")) != kSi &&
-        m_servicio.ParametroGeneral(QStringLiteral("UdAltVentaEnPedido")) == kSi)
+    if (!EsSI(m_servicio.ParametroGeneral(QStringLiteral("CantidadUdAltVenta"))) &&
+        EsSI(m_servicio.ParametroGeneral(QStringLiteral("UdAltVentaEnPedido"))))
         return m_almacen.ConvertirCantidad(Cantidad, CodigoArticulo, QStringLiteral("MedidaAVenta"));
     return Cantidad;
 }
@@ -84,10 +83,10 @@ QList<TPorcionLote> TImportacionPedidos::RepartirLotes(QStringList& Lista, doubl
     while (!Lista.isEmpty() && entregada < Cantidad) {
         const QString entrada = Lista.first();
         TPorcionLote p;
-        p.NumeroLote = Campo(entrada, 0);
-        const double leida = Campo(entrada, 1).trimmed().isEmpty() ? 0 : TextoANumero(Campo(entrada, 1));
+        p.NumeroLote = ParteEntrada(entrada, 0);
+        const double leida = ParteEntrada(entrada, 1).trimmed().isEmpty() ? 0 : TextoANumero(ParteEntrada(entrada, 1));
         p.Cantidad = Convertir ? Convertir(leida) : leida;
-        p.CodigoAlmacen = Campo(entrada, 3).isEmpty() ? AlmacenSalida : Campo(entrada, 3);
+        p.CodigoAlmacen = ParteEntrada(entrada, 3).isEmpty() ? AlmacenSalida : ParteEntrada(entrada, 3);
         if (p.Cantidad <= Cantidad - entregada) {
             entregada += p.Cantidad;
             Lista.removeFirst();
@@ -292,7 +291,7 @@ bool TImportacionPedidos::EscribirLinea(TDatosImportacionPedidos& Datos, const T
                                   QStringLiteral("Número de Registro/Línea: %1/%2\r\n").arg(Elegida.NumeroRegistro).arg(Elegida.Linea) +
                                       observaciones);
     const QString articulo = lineaPedido.value("CodigoArticulo").toString();
-    const bool controlLotes = m_almacen.Parametros().ControlNumeroLote == kSi;
+    const bool controlLotes = EsSI(m_almacen.Parametros().ControlNumeroLote);
     const bool automatico = Datos.DatosLotes == TSeleccionPedidos::kLotesAutomaticos;
     QStringList propia;
     QStringList& lista = (controlLotes && automatico) ? propia : Compartida;

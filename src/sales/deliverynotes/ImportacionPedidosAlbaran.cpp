@@ -6,22 +6,12 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/ui/Controles.h"
+#include "sales/deliverynotes/FilasMapa.h"
 #include "sales/deliverynotes/ImportacionPedidos.h"
 #include "sales/deliverynotes/TfFACTALBA.h"
 #include "sales/deliverynotes/TfFACTIPED.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/TMDAlmacen.h"
-
-namespace
-{
-const QString kNumeroAlbaran = QStringLiteral("NumeroAlbaran");
-
-bool Confirmado(const QString& Pregunta)
-{
-    QString respuesta;
-    return MensajeConfirmacion(Pregunta, QStringLiteral("NO"), respuesta) == QLatin1String("SI");
-}
-} // namespace
 
 // The number of the note the cycle writes into; false (after the message) when there is none.
 bool TfFACTALBA::NumeroImportacionPedidos(int& Numero)

@@ -13,8 +13,6 @@
 namespace
 {
 
-const QString kTransaccionIncompleta = QStringLiteral("¡ La transacción no ha sido completada ! Inténtelo de nuevo.");
-
 // The stock fields of a line: a change of any of them rewrites its movements.
 const QStringList kCamposStock = {"CodigoAlmacenSalida", "CodigoArticulo", "Version", "NumeroLote",
                                   "Cantidad", "Cantidad2", "Ubicacion"};

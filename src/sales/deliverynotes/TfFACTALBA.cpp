@@ -1,5 +1,6 @@
 #include "sales/deliverynotes/TfFACTALBA.h"
 
+#include "sales/deliverynotes/FilasMapa.h"
 #include "sales/deliverynotes/TfFACTALBAComandos.h"
 
 #include "core/data/components/TXOQDataSource.h"
@@ -32,7 +33,6 @@
 namespace
 {
 
-const QString kNumero = QStringLiteral("NumeroAlbaran");
 const QString kNoSerie = QStringLiteral("¡ No existe la Serie !");
 
 // The header fields a carrier shipment freezes, with the warning of each.
@@ -98,7 +98,7 @@ private:
 } // namespace
 
 TfFACTALBA::TfFACTALBA(QWidget* parent)
-    : TfMaestro(QStringLiteral("TfFACTALBA"), QStringLiteral("ALBARAN"), kNumero, TTipoClave::Entero32, parent)
+    : TfMaestro(QStringLiteral("TfFACTALBA"), QStringLiteral("ALBARAN"), kNumeroAlbaran, TTipoClave::Entero32, parent)
 {
     Textos = {QStringLiteral("Introducción de Albaranes"),
               QStringLiteral("¡Imposible modificar el registro!. Es posible que esté siendo modificado por otro usuario."),
@@ -107,7 +107,7 @@ TfFACTALBA::TfFACTALBA(QWidget* parent)
               QStringLiteral("¿Está seguro de querer eliminar el registro y todas sus líneas?"),
               QStringLiteral("¡ Se ha producido un error eliminando el registro !")};
     SetCaption(Textos.Titulo);
-    IndiceMaestro = kNumero;
+    IndiceMaestro = kNumeroAlbaran;
     TXOQDatabase* db = fGENEINIC ? fGENEINIC->Database : nullptr;
     TMDFacturacion* facturacion = MDFacturacion();
     if (!facturacion) {
@@ -212,7 +212,7 @@ void TfFACTALBA::CrearCabecera()
         rejilla->addWidget(e, fila, columna * 2 + 1);
         return std::make_pair(l, e);
     };
-    auto numero = edit(kNumero, QStringLiteral("Nº Albarán"), 0, 0);
+    auto numero = edit(kNumeroAlbaran, QStringLiteral("Nº Albarán"), 0, 0);
     LabelNumeroAlbaran = numero.first;
     LabelNumeroAlbaran->setObjectName(QStringLiteral("LabelNumeroAlbaran"));
     EditNumeroAlbaran = numero.second;
@@ -311,7 +311,7 @@ void TfFACTALBA::CrearLineas()
     Table2 = new TXOQTable(this);
     Table2->SetName(QStringLiteral("Table2"));
     Table2->SetTableName(QStringLiteral("LALBARAN"));
-    Table2->SetMasterFields(kNumero);
+    Table2->SetMasterFields(kNumeroAlbaran);
     Table2->SetMasterSource(DataSource1);
     Table2->OnNewRecord = [this](TDataSet* ds) { NuevaLinea(ds); };
     Table2->DataSet()->BeforeEdit = [this](TDataSet* ds) { AntesDeEditarLinea(ds); };
@@ -419,7 +419,7 @@ void TfFACTALBA::CrearMenus()
         const int linea = Table2->Active() && !Table2->IsEmpty() ? Table2->FieldByName("Linea")->AsInteger() : 0;
         ModificarDescripcionAmpliada->SetEnabled(linea != 0 &&
                                                   m_facturacion->EsAlbaranFacturado(
-                                                      Table1->FieldByName(kNumero)->AsInteger(), linea));
+                                                      Table1->FieldByName(kNumeroAlbaran)->AsInteger(), linea));
     };
     DBGrid1->SetPopupMenu(menuLineas);
 }
@@ -475,9 +475,9 @@ bool TfFACTALBA::SalirNumero()
             return false;
         }
         LabelNumeroAlbaran->setText(QStringLiteral("Nº Albarán"));
-        Table1->FieldByName(kNumero)->SetValue(numero);
+        Table1->FieldByName(kNumeroAlbaran)->SetValue(numero);
     }
-    return SalirClave(Table1->FieldByName(kNumero)->Value());
+    return SalirClave(Table1->FieldByName(kNumeroAlbaran)->Value());
 }
 
 bool TfFACTALBA::SalirCliente()
@@ -523,7 +523,8 @@ void TfFACTALBA::DatosCambiados(TField* Campo)
 
 void TfFACTALBA::AntesDeEditar(TDataSet* DataSet)
 {
-    if (!ModificandoObservaciones && m_facturacion->EsAlbaranFacturado(DataSet->FieldByName(kNumero)->AsInteger(), 0)) {
+    if (!ModificandoObservaciones &&
+        m_facturacion->EsAlbaranFacturado(DataSet->FieldByName(kNumeroAlbaran)->AsInteger(), 0)) {
         MensajeAviso(QStringLiteral("¡El albarán ya ha sido facturado!"));
         Abort();
     }
@@ -552,12 +553,12 @@ bool TfFACTALBA::ComprobarFila()
     }
     if (nueva) {
         // A number taken meanwhile by another workstation moves on to the next free one.
-        const int pedido = Table1->FieldByName(kNumero)->AsInteger();
+        const int pedido = Table1->FieldByName(kNumeroAlbaran)->AsInteger();
         int numero = pedido;
         for (int i = 0; i < TServicioAlbaranes::kMaxReintentosNumero && ExisteClave(numero); ++i)
             ++numero;
         if (numero != pedido) {
-            Table1->FieldByName(kNumero)->SetValue(numero);
+            Table1->FieldByName(kNumeroAlbaran)->SetValue(numero);
             MensajeInformacion(QStringLiteral("El Numero Albaran ha sido reasignado con el número %1").arg(numero));
         }
     }
@@ -573,7 +574,7 @@ void TfFACTALBA::DespuesDeGrabar(TDataSet* DataSet)
     m_anterior.clear();
     if (afecta) {
         QString error;
-        if (!Servicio().RepostarLineas(cabecera.value(kNumero).toInt(), ForzadoRecalculoLineasAlbaran, error)) {
+        if (!Servicio().RepostarLineas(cabecera.value(kNumeroAlbaran).toInt(), ForzadoRecalculoLineasAlbaran, error)) {
             ForzadoRecalculoLineasAlbaran.clear();
             MensajeAviso(error);
             throw EDatabaseError(error);
@@ -589,7 +590,7 @@ void TfFACTALBA::DespuesDeGrabar(TDataSet* DataSet)
 
 QString TfFACTALBA::MotivoNoEliminar()
 {
-    const int numero = Table1->FieldByName(kNumero)->AsInteger();
+    const int numero = Table1->FieldByName(kNumeroAlbaran)->AsInteger();
     if (m_facturacion->EsAlbaranFacturado(numero, 0))
         return QStringLiteral("No se puede eliminar el albarán Nº: %1 por estar ya facturado.").arg(numero);
     return {};
@@ -598,7 +599,7 @@ QString TfFACTALBA::MotivoNoEliminar()
 bool TfFACTALBA::EliminarDependientes()
 {
     QString error;
-    if (Servicio().EliminarDependientes(Table1->FieldByName(kNumero)->AsInteger(), error))
+    if (Servicio().EliminarDependientes(Table1->FieldByName(kNumeroAlbaran)->AsInteger(), error))
         return true;
     MensajeAviso(error);
     return false;
@@ -629,7 +630,7 @@ void TfFACTALBA::MostrarTotales()
         return;
     std::array<double, 24> t{};
     const int numero = Table1->Active() && !Table1->IsEmpty() && Table1->State() == dsBrowse
-                           ? Table1->FieldByName(kNumero)->AsInteger()
+                           ? Table1->FieldByName(kNumeroAlbaran)->AsInteger()
                            : 0;
     if (numero != 0)
         m_facturacion->CalculaTotalesAlbaran(numero, QStringLiteral("Todo"), t, false);
@@ -658,8 +659,8 @@ void TfFACTALBA::EstadoLineas()
 void TfFACTALBA::NuevaLinea(TDataSet* DataSet)
 {
     m_lineaAnterior.clear();
-    const int numero = Table1->FieldByName(kNumero)->AsInteger();
-    DataSet->FieldByName(kNumero)->SetValue(numero);
+    const int numero = Table1->FieldByName(kNumeroAlbaran)->AsInteger();
+    DataSet->FieldByName(kNumeroAlbaran)->SetValue(numero);
     const int linea = Servicio().SiguienteLinea(numero);
     DataSet->FieldByName(QStringLiteral("Linea"))->SetValue(linea < 0 ? QVariant() : QVariant(linea));
     const QString almacen = EditCodigoAlmacenSalida->currentData().toString();
@@ -669,7 +670,7 @@ void TfFACTALBA::NuevaLinea(TDataSet* DataSet)
 
 void TfFACTALBA::AntesDeEditarLinea(TDataSet* DataSet)
 {
-    const int numero = DataSet->FieldByName(kNumero)->AsInteger();
+    const int numero = DataSet->FieldByName(kNumeroAlbaran)->AsInteger();
     const int linea = DataSet->FieldByName(QStringLiteral("Linea"))->AsInteger();
     if (m_facturacion->EsAlbaranFacturado(numero, linea)) {
         MensajeAviso(QStringLiteral("¡Esta línea está asociada a una Factura!. Debe eliminar la factura para poder "
@@ -712,7 +713,7 @@ void TfFACTALBA::CalcularLinea(QVariantMap& Linea, const QVariantMap& Cabecera)
                        Linea.value("Precio") == m_lineaAnterior.value("Precio");
     if (articulo.isEmpty() || igual)
         return;
-    const QString modalidad = m_facturacion->CalculaModalidadIVASerie(Cabecera.value(kNumero).toInt());
+    const QString modalidad = m_facturacion->CalculaModalidadIVASerie(Cabecera.value(kNumeroAlbaran).toInt());
     if (cambiaArticulo) {
         const QVariantList espec =
             m_almacen->MirarEspecificacionCliente(cliente, articulo, QStringLiteral("Descripcion")).toList();
@@ -756,7 +757,7 @@ bool TfFACTALBA::GrabarLinea()
 {
     if (Table2->State() != dsEdit && Table2->State() != dsInsert)
         return false;
-    const int numero = Table1->FieldByName(kNumero)->AsInteger();
+    const int numero = Table1->FieldByName(kNumeroAlbaran)->AsInteger();
     QVariantMap linea = ValoresLinea();
     if (linea.value("Linea").isNull()) {
         MensajeAviso(QStringLiteral("¡ El número de línea debe estar entre 1 y %1 !").arg(TServicioAlbaranes::kUltimaLineaUsuario));
@@ -806,7 +807,7 @@ bool TfFACTALBA::EliminarLineaActual()
         return false;
     QString error;
     const int linea = Table2->FieldByName(QStringLiteral("Linea"))->AsInteger();
-    if (!Servicio().EliminarLinea(Table1->FieldByName(kNumero)->AsInteger(), linea, error)) {
+    if (!Servicio().EliminarLinea(Table1->FieldByName(kNumeroAlbaran)->AsInteger(), linea, error)) {
         MensajeAviso(QStringLiteral("¡No ha sido posible eliminar la línea! Motivo: ") + error);
         return false;
     }
@@ -879,7 +880,8 @@ bool TfFACTALBA::AlbaranFacturado()
 {
     if (!Table1->Active() || Table1->IsEmpty())
         return false;
-    return m_facturacion->SituacionAlbaran(Table1->FieldByName(kNumero)->AsInteger()).contains(QLatin1String("Facturado"));
+    return m_facturacion->SituacionAlbaran(Table1->FieldByName(kNumeroAlbaran)->AsInteger())
+        .contains(QLatin1String("Facturado"));
 }
 
 void TfFACTALBA::InsertarObservacion(const QString& Encabezado)
@@ -905,7 +907,7 @@ void TfFACTALBA::ModificarObservacionesClick(QObject*)
     if (MensajeConfirmacion(QStringLiteral("¿Está vd. seguro de modificar las Observaciones de un albarán facturado?"),
                             QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
         return;
-    const int numero = Table1->FieldByName(kNumero)->AsInteger();
+    const int numero = Table1->FieldByName(kNumeroAlbaran)->AsInteger();
     const QVariant texto = EditarTexto(QStringLiteral("Albarán %1 - Observaciones").arg(numero),
                                        Table1->FieldByName(QStringLiteral("Observaciones"))->AsString());
     QString error;
@@ -922,7 +924,7 @@ void TfFACTALBA::ModificarDatosdeTransporteClick(QObject*)
     if (MensajeConfirmacion(QStringLiteral("¿Está vd. seguro de modificar los datos de Transporte de un albarán facturado?"),
                             QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
         return;
-    const int numero = Table1->FieldByName(kNumero)->AsInteger();
+    const int numero = Table1->FieldByName(kNumeroAlbaran)->AsInteger();
     QStringList transportistas;
     const TSqlResult r = Table1->Conexion()->Execute(QStringLiteral("SELECT Nombre, Codigo FROM TRANSPRT ORDER BY Nombre"));
     for (const auto& f : r.rows)
@@ -943,7 +945,7 @@ void TfFACTALBA::ModificarDescripcionAmpliadaClick(QObject*)
 {
     if (!Table2->Active() || Table2->IsEmpty())
         return;
-    const int numero = Table1->FieldByName(kNumero)->AsInteger();
+    const int numero = Table1->FieldByName(kNumeroAlbaran)->AsInteger();
     const int linea = Table2->FieldByName(QStringLiteral("Linea"))->AsInteger();
     if (!m_facturacion->EsAlbaranFacturado(numero, linea))
         return;

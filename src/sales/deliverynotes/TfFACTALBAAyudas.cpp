@@ -17,6 +17,7 @@
 #include "platform/ui/Controles.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ControlesDatos.h"
+#include "sales/deliverynotes/FilasMapa.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/TMDAlmacen.h"
 
@@ -31,8 +32,6 @@
 
 namespace
 {
-
-const QString kNumero = QStringLiteral("NumeroAlbaran");
 
 // The first value of a search's answer (a list of key values); empty when nothing was chosen.
 QString PrimerValor(const QVariant& Respuesta)
@@ -174,7 +173,7 @@ void TfFACTALBA::SalirPais()
 void TfFACTALBA::AntesDeInsertarLinea(TDataSet*)
 {
     if (!Table1->Active() || Table1->IsEmpty() ||
-        !m_facturacion->EsAlbaranFacturado(Table1->FieldByName(kNumero)->AsInteger(), 0))
+        !m_facturacion->EsAlbaranFacturado(Table1->FieldByName(kNumeroAlbaran)->AsInteger(), 0))
         return;
     QString respuesta;
     if (MensajeConfirmacion(QStringLiteral("El albarán ya está facturado. ¿Está seguro de que quiere agregar una nueva "
@@ -315,7 +314,7 @@ bool TfFACTALBA::SeleccionarNumerosLote()
     }
     // Several lots: the line being entered gives way to one line per lot, all saved together.
     // The new lines get movements of their own, never those of the line they came from.
-    const int numero = Table1->FieldByName(kNumero)->AsInteger();
+    const int numero = Table1->FieldByName(kNumeroAlbaran)->AsInteger();
     for (const char* campo : {"NumeroMovimiento", "NumeroMovimientoEntrada"})
         linea.remove(QString::fromLatin1(campo));
     QString error;
@@ -370,7 +369,7 @@ void TfFACTALBA::DBGrid1EditButtonClick()
                            QStringLiteral(" - Descripción Ampliada");
     TField* ampliada = Table2->FieldByName(QStringLiteral("DescripcionAmpliada"));
     if (Table2->State() == dsBrowse &&
-        m_facturacion->EsAlbaranFacturado(Table1->FieldByName(kNumero)->AsInteger(),
+        m_facturacion->EsAlbaranFacturado(Table1->FieldByName(kNumeroAlbaran)->AsInteger(),
                                           Table2->FieldByName(QStringLiteral("Linea"))->AsInteger())) {
         MostrarTexto(titulo, ampliada->AsString());
         return;
@@ -521,7 +520,7 @@ void TfFACTALBA::pbImprimir5_CertificadosCalidadClick(QObject*)
 {
     if (!Table1->Active() || Table1->IsEmpty() || !Table2->Active() || Table2->IsEmpty())
         return;
-    const int numero = Table1->FieldByName(kNumero)->AsInteger();
+    const int numero = Table1->FieldByName(kNumeroAlbaran)->AsInteger();
     const int cliente = Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger();
     QString lineas, referencias, lotes = QStringLiteral("Todos");
     const auto clave = [numero](const QVariant& linea) {

@@ -17,6 +17,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DatabaseError.h"
 #include "platform/ui/Controles.h"
+#include "sales/deliverynotes/FilasMapa.h"
 #include "sales/deliverynotes/TfFACTALBAComandos.h"
 #include "sales/deliverynotes/TfFACTEXPT.h"
 #include "sales/deliverynotes/TfFACTFDCA.h"
@@ -30,7 +31,6 @@
 
 namespace
 {
-const QString kNumeroAlbaran = QStringLiteral("NumeroAlbaran");
 const QString kFicheroTexto = QStringLiteral("ALBARAN.TXT");
 
 const QString kGrabarOCancelar = QStringLiteral("¡Debe grabar o cancelar la edición antes de realizar este proceso!");
@@ -94,12 +94,6 @@ private:
     TDataSet* m_ds;
     TDataSet::TDataSetNotifyEvent m_antes, m_despues;
 };
-
-QVariant Primero(TSqlConnection& c, const QString& Sql, const QVariantList& Valores)
-{
-    const TSqlResult r = c.Execute(Sql, Valores);
-    return (!r.ok || r.rows.isEmpty()) ? QVariant() : r.rows[0][0];
-}
 } // namespace
 
 std::function<void(int, int, const QDate&)>& TfFACTALBA::ListadoFacturaAhora()
@@ -390,7 +384,7 @@ void TfFACTALBA::pb_DuZUClick(QObject*)
         return;
     if (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, TfFACTFDCA::Titulo()))
         return;
-    const QVariant duzu = Primero(m_facturacion->Conexion(),
+    const QVariant duzu = LeerPrimerValor(m_facturacion->Conexion(),
                                   QStringLiteral("SELECT MIN(NumeroDocumento) FROM LDECA WHERE TipoDocumentoAux = 'Albaran' "
                                                  "AND NumeroDocumentoAux = ?"),
                                   {numero});

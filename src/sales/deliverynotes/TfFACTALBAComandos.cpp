@@ -16,6 +16,7 @@
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
+#include "sales/deliverynotes/FilasMapa.h"
 #include "sales/deliverynotes/TfFACTALBAComandos.h"
 #include "sales/deliverynotes/TfFACTEENV.h"
 #include "sales/deliverynotes/TfFACTEMPA.h"
@@ -29,7 +30,6 @@
 
 namespace
 {
-const QString kNumeroAlbaran = QStringLiteral("NumeroAlbaran");
 }
 
 void TfFACTALBA::CrearComandos()

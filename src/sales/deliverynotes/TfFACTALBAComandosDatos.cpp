@@ -13,28 +13,13 @@ namespace
 {
 const QString kIVAIncluido = QStringLiteral("IVA Incluido");
 
-QVariant Primero(TSqlConnection& c, const QString& Sql, const QVariantList& Valores)
+// The rows of a statement; Error receives the server's text when it fails.
+QList<QVariantMap> LeerFilas(TSqlConnection& c, const QString& Sql, const QVariantList& Valores, QString& Error)
 {
     const TSqlResult r = c.Execute(Sql, Valores);
-    return (!r.ok || r.rows.isEmpty()) ? QVariant() : r.rows[0][0];
-}
-
-// The rows of a statement as maps of column to value.
-QList<QVariantMap> Filas(TSqlConnection& c, const QString& Sql, const QVariantList& Valores, QString& Error)
-{
-    QList<QVariantMap> filas;
-    const TSqlResult r = c.Execute(Sql, Valores);
-    if (!r.ok) {
+    if (!r.ok)
         Error = r.error;
-        return filas;
-    }
-    for (const auto& f : r.rows) {
-        QVariantMap m;
-        for (int i = 0; i < r.columns.size(); ++i)
-            m.insert(r.columns[i].name, f[i]);
-        filas << m;
-    }
-    return filas;
+    return FilasComoMapas(r);
 }
 } // namespace
 
@@ -46,8 +31,11 @@ TComandosAlbaran::TComandosAlbaran(TXOQDatabase* Database, TMDFacturacion& Factu
 
 bool TComandosAlbaran::EsRectificativo(int NumeroAlbaran)
 {
-    return !Primero(m_db->Conexion(), QStringLiteral("SELECT NumeroFacturaRectificada FROM ALBARAN WHERE NumeroAlbaran = ?"),
-                    {NumeroAlbaran})
+    return !LeerPrimerValor(
+                m_db->Conexion(),
+                QStringLiteral(
+                    "SELECT NumeroFacturaRectificada FROM ALBARAN WHERE NumeroAlbaran = ?"),
+                {NumeroAlbaran})
                 .toString()
                 .trimmed()
                 .isEmpty();
@@ -55,7 +43,7 @@ bool TComandosAlbaran::EsRectificativo(int NumeroAlbaran)
 
 bool TComandosAlbaran::HaySerieRectificativa()
 {
-    return Primero(m_db->Conexion(),
+    return LeerPrimerValor(m_db->Conexion(),
                    QStringLiteral("SELECT TOP 1 Codigo FROM SERIE WHERE Funcion = 'Facturas Rectificativas'"), {})
         .isValid();
 }
@@ -64,11 +52,15 @@ QString TComandosAlbaran::ComprobarFacturarAhora(int NumeroAlbaran, int CodigoSe
                                                  const QDate& Hoy)
 {
     Datos.CodigoSerie = CodigoSerie;
-    Datos.FuncionSerie = Primero(m_db->Conexion(), QStringLiteral("SELECT Funcion FROM SERIE WHERE Codigo = ?"), {CodigoSerie})
-                             .toString();
+    Datos.FuncionSerie =
+        LeerPrimerValor(m_db->Conexion(),
+                        QStringLiteral("SELECT Funcion FROM SERIE WHERE Codigo = ?"), {CodigoSerie})
+            .toString();
     Datos.ModalidadIVA = m_facturacion.CalculaModalidadIVASerie(NumeroAlbaran);
     const QString modalidadSerie =
-        Primero(m_db->Conexion(), QStringLiteral("SELECT ModalidadIVA FROM SERIE WHERE Codigo = ?"), {CodigoSerie})
+        LeerPrimerValor(m_db->Conexion(),
+                        QStringLiteral("SELECT ModalidadIVA FROM SERIE WHERE Codigo = ?"),
+                        {CodigoSerie})
             .toString();
     const bool albaranIncluido = Datos.ModalidadIVA == kIVAIncluido;
     if (albaranIncluido && modalidadSerie != kIVAIncluido)
@@ -76,7 +68,9 @@ QString TComandosAlbaran::ComprobarFacturarAhora(int NumeroAlbaran, int CodigoSe
     if (!albaranIncluido && modalidadSerie == kIVAIncluido)
         return QStringLiteral("¡No puede facturar un albarán \"IVA NO Incluido\" en una serie que sí lo es!");
     const QDate fecha =
-        Primero(m_db->Conexion(), QStringLiteral("SELECT Fecha FROM ALBARAN WHERE NumeroAlbaran = ?"), {NumeroAlbaran})
+        LeerPrimerValor(m_db->Conexion(),
+                        QStringLiteral("SELECT Fecha FROM ALBARAN WHERE NumeroAlbaran = ?"),
+                        {NumeroAlbaran})
             .toDate();
     if (Datos.FuncionSerie != QLatin1String("Facturas Clave R.Especial 15") && fecha > Hoy)
         return QStringLiteral("¡No puede facturar un albarán con fecha posterior a la actual!");
@@ -97,20 +91,25 @@ int TComandosAlbaran::Duplicar(int NumeroAlbaran, const QDateTime& FechaHora, in
 {
     TSqlConnection& c = m_db->Conexion();
     const QList<QVariantMap> cabecera =
-        Filas(c, QStringLiteral("SELECT * FROM ALBARAN WHERE NumeroAlbaran = ?"), {NumeroAlbaran}, Error);
+        LeerFilas(c, QStringLiteral("SELECT * FROM ALBARAN WHERE NumeroAlbaran = ?"), {NumeroAlbaran}, Error);
     if (cabecera.isEmpty()) {
         if (Error.isEmpty())
             Error = QStringLiteral("No existe el albarán ") + QString::number(NumeroAlbaran);
         return 0;
     }
-    const QList<QVariantMap> lineas =
-        Filas(c, QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroAlbaran = ? ORDER BY Linea"), {NumeroAlbaran}, Error);
+    const QList<QVariantMap> lineas = LeerFilas(
+        c, QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroAlbaran = ? ORDER BY Linea"),
+        {NumeroAlbaran}, Error);
     if (!Error.isEmpty())
         return 0;
     int copia = Numero;
     const bool ok = EnTransaccion(m_db, [&] {
         if (copia <= 0)
-            copia = Primero(c, QStringLiteral("SELECT COALESCE(MAX(NumeroAlbaran), 0) + 1 FROM ALBARAN"), {}).toInt();
+            copia =
+                LeerPrimerValor(
+                    c, QStringLiteral("SELECT COALESCE(MAX(NumeroAlbaran), 0) + 1 FROM ALBARAN"),
+                    {})
+                    .toInt();
         QVariantMap cab = cabecera.first();
         const int cliente = cab.value("CodigoCliente").toInt();
         cab["NumeroAlbaran"] = copia;

@@ -25,8 +25,8 @@
 namespace
 {
 
-const QString kCliente = QStringLiteral("CodigoCliente");
-const QString kArticulo = QStringLiteral("CodigoArticulo");
+const QString kCodigoCliente = QStringLiteral("CodigoCliente");
+const QString kCodigoArticulo = QStringLiteral("CodigoArticulo");
 const QString kNombreCliente = QStringLiteral("NombreCliente");
 const QString kDescripcionArticulo = QStringLiteral("DescripcionArticulo");
 
@@ -38,7 +38,7 @@ void Enfocar(QWidget* Control)
 } // namespace
 
 TfFACTECLA::TfFACTECLA(QWidget* parent)
-    : TfMaestro(QStringLiteral("TfFACTECLA"), QStringLiteral("CLIEARTI"), kArticulo, TTipoClave::Texto, parent)
+    : TfMaestro(QStringLiteral("TfFACTECLA"), QStringLiteral("CLIEARTI"), kCodigoArticulo, TTipoClave::Texto, parent)
 {
     Textos = {QStringLiteral("Maestro de Especificaciones Cliente-Artículo"),
               QStringLiteral("¡Imposible modificar el registro!. Es posible que esté siendo modificado por otro usuario."),
@@ -94,9 +94,9 @@ void TfFACTECLA::CrearCabecera()
         e->SetReadOnly(soloLectura);
         return e;
     };
-    EditCodigoCliente = edit(kCliente, false);
+    EditCodigoCliente = edit(kCodigoCliente, false);
     EditNombreCliente = edit(kNombreCliente, true);
-    EditCodigoArticulo = edit(kArticulo, false);
+    EditCodigoArticulo = edit(kCodigoArticulo, false);
     EditDescripcionArticulo = edit(kDescripcionArticulo, true);
     rejilla->addWidget(new QLabel(QStringLiteral("Código Cliente"), panel), 0, 0);
     rejilla->addWidget(EditCodigoCliente, 0, 1);
@@ -109,12 +109,12 @@ void TfFACTECLA::CrearCabecera()
     EditCodigoCliente->OnDblClick = [this](QObject*) {
         const QVariant elegido = BuscarRegistroConFiltro(QStringLiteral("CLIENTE"), 0, {});
         if (Estado() == TEstadoMaestro::Insercion && !elegido.isNull() && !elegido.toList().isEmpty())
-            Table1->FieldByName(kCliente)->SetValue(elegido.toList().value(0));
+            Table1->FieldByName(kCodigoCliente)->SetValue(elegido.toList().value(0));
     };
     EditCodigoArticulo->OnDblClick = [this](QObject*) {
         const QVariant elegido = BuscarRegistroConFiltro(QStringLiteral("ARTICULO"), 0, {});
         if (Estado() == TEstadoMaestro::Insercion && !elegido.isNull() && !elegido.toList().isEmpty())
-            Table1->FieldByName(kArticulo)->SetValue(elegido.toList().value(0));
+            Table1->FieldByName(kCodigoArticulo)->SetValue(elegido.toList().value(0));
     };
     static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(panel);
 }
@@ -187,7 +187,7 @@ void TfFACTECLA::CrearRangos()
     EspecificacionRango = new TXOQTable(this);
     EspecificacionRango->setObjectName(QStringLiteral("EspecificacionRango"));
     EspecificacionRango->SetTableName(QStringLiteral("CLIEARTR"));
-    EspecificacionRango->SetMasterFields(kCliente + QLatin1Char(';') + kArticulo);
+    EspecificacionRango->SetMasterFields(kCodigoCliente + QLatin1Char(';') + kCodigoArticulo);
     EspecificacionRango->SetMasterSource(DataSource1);
     EspecificacionRango->OnNewRecord = [this](TDataSet* ds) { NuevoRango(ds); };
     DSEspecificacionRango = new TXOQDataSource(this);
@@ -237,13 +237,13 @@ void TfFACTECLA::CrearMenu()
 void TfFACTECLA::NuevoRango(TDataSet* DataSet)
 {
     DBGrid1->SetSelectedIndex(0);
-    const QVariant cliente = Table1->FieldByName(kCliente)->Value();
-    const QVariant articulo = Table1->FieldByName(kArticulo)->Value();
+    const QVariant cliente = Table1->FieldByName(kCodigoCliente)->Value();
+    const QVariant articulo = Table1->FieldByName(kCodigoArticulo)->Value();
     const QVariant ultima =
         Primero(QStringLiteral("SELECT MAX(Linea) FROM CLIEARTR WHERE CodigoCliente = ? AND CodigoArticulo = ?"),
                 {cliente, articulo});
-    DataSet->FieldByName(kCliente)->SetValue(cliente);
-    DataSet->FieldByName(kArticulo)->SetValue(articulo);
+    DataSet->FieldByName(kCodigoCliente)->SetValue(cliente);
+    DataSet->FieldByName(kCodigoArticulo)->SetValue(articulo);
     DataSet->FieldByName(QStringLiteral("Linea"))->SetValue(ultima.toInt() + 1);
     DataSet->FieldByName(QStringLiteral("DesdeFecha"))->SetValue(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
     DataSet->FieldByName(QStringLiteral("HastaFecha"))->SetValue(QDateTime(QDate(9940, 12, 31), QTime(0, 0)));
@@ -268,8 +268,8 @@ bool TfFACTECLA::SalirRango()
 
 void TfFACTECLA::CalcularNombres(TDataSet* DataSet)
 {
-    const int cliente = DataSet->FieldByName(kCliente)->AsInteger();
-    const QString articulo = DataSet->FieldByName(kArticulo)->AsString();
+    const int cliente = DataSet->FieldByName(kCodigoCliente)->AsInteger();
+    const QString articulo = DataSet->FieldByName(kCodigoArticulo)->AsString();
     DataSet->FieldByName(kNombreCliente)
         ->SetValue(cliente == 0 ? QVariant() : Primero(QStringLiteral("SELECT Nombre FROM CLIENTE WHERE Codigo = ?"), {cliente}));
     DataSet->FieldByName(kDescripcionArticulo)
@@ -285,7 +285,7 @@ bool TfFACTECLA::EliminarDependientes()
     return conexion &&
            conexion
                ->Execute(QStringLiteral("DELETE FROM CLIEARTR WHERE CodigoCliente = ? AND CodigoArticulo = ?"),
-                         {Table1->FieldByName(kCliente)->Value(), Table1->FieldByName(kArticulo)->Value()})
+                         {Table1->FieldByName(kCodigoCliente)->Value(), Table1->FieldByName(kCodigoArticulo)->Value()})
                .ok;
 }
 
@@ -295,14 +295,14 @@ QVariantMap TfFACTECLA::ValoresNuevaFila() const
                            {"RangosPorLoteOptimo", QStringLiteral("NO")},
                            {"EsPrecioNeto", QStringLiteral("NO")}};
     if (m_ultimoCliente != 0)
-        valores.insert(kCliente, m_ultimoCliente);
+        valores.insert(kCodigoCliente, m_ultimoCliente);
     return valores;
 }
 
 bool TfFACTECLA::ComprobarCliente()
 {
     bool ok = false;
-    const int cliente = Table1->FieldByName(kCliente)->AsString().trimmed().toInt(&ok);
+    const int cliente = Table1->FieldByName(kCodigoCliente)->AsString().trimmed().toInt(&ok);
     if (ok && Primero(QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE Codigo = ?"), {cliente}).toInt() > 0)
         return true;
     MensajeAviso(QStringLiteral("No existe el Cliente"));
@@ -313,11 +313,11 @@ bool TfFACTECLA::ComprobarArticulo()
 {
     QString codigo;
     TMDAlmacen* almacen = MDAlmacen();
-    const QString tecleado = Table1->FieldByName(kArticulo)->AsString().trimmed();
+    const QString tecleado = Table1->FieldByName(kCodigoArticulo)->AsString().trimmed();
     if (almacen ? almacen->ExisteCodigoArticulo(tecleado, codigo)
                 : Primero(QStringLiteral("SELECT Codigo FROM ARTICULO WHERE Codigo = ?"), {tecleado}).isValid()) {
-        if (almacen && codigo != Table1->FieldByName(kArticulo)->AsString())
-            Table1->FieldByName(kArticulo)->SetValue(codigo);
+        if (almacen && codigo != Table1->FieldByName(kCodigoArticulo)->AsString())
+            Table1->FieldByName(kCodigoArticulo)->SetValue(codigo);
         return true;
     }
     MensajeAviso(QStringLiteral("No existe el Articulo"));
@@ -343,7 +343,7 @@ bool TfFACTECLA::ComprobarFila()
     if (!ComprobarCliente() || !ComprobarArticulo() || !ComprobarCuentaVentas())
         return false;
     // The next specification starts with this one's customer.
-    m_ultimoCliente = Table1->FieldByName(kCliente)->AsInteger();
+    m_ultimoCliente = Table1->FieldByName(kCodigoCliente)->AsInteger();
     return true;
 }
 
@@ -351,7 +351,7 @@ bool TfFACTECLA::SalirCliente()
 {
     if (Estado() == TEstadoMaestro::Consulta)
         return true;
-    const QString texto = Table1->FieldByName(kCliente)->AsString().trimmed();
+    const QString texto = Table1->FieldByName(kCodigoCliente)->AsString().trimmed();
     if (QApplication::focusWidget() == pbCancelar || texto.isEmpty()) {
         Table1->Cancel();
         return false;
@@ -373,12 +373,14 @@ bool TfFACTECLA::SalirArticulo()
 {
     if (Estado() == TEstadoMaestro::Consulta)
         return true;
-    if (QApplication::focusWidget() == pbCancelar || Table1->FieldByName(kArticulo)->AsString().trimmed().isEmpty()) {
+    if (QApplication::focusWidget() == pbCancelar ||
+        Table1->FieldByName(kCodigoArticulo)->AsString().trimmed().isEmpty()) {
         Table1->Cancel();
         return false;
     }
     const bool correcto = ComprobarCliente() && ComprobarArticulo() &&
-                          (Estado() != TEstadoMaestro::Insercion || SalirClave(Table1->FieldByName(kArticulo)->Value()));
+                          (Estado() != TEstadoMaestro::Insercion ||
+                           SalirClave(Table1->FieldByName(kCodigoArticulo)->Value()));
     if (!correcto && Estado() != TEstadoMaestro::Consulta)
         Enfocar(EditCodigoArticulo);
     return correcto;
@@ -387,7 +389,7 @@ bool TfFACTECLA::SalirArticulo()
 bool TfFACTECLA::ExisteClave(const QVariant& Valor)
 {
     return Primero(QStringLiteral("SELECT COUNT(*) FROM CLIEARTI WHERE CodigoCliente = ? AND CodigoArticulo = ?"),
-                   {Table1->FieldByName(kCliente)->Value(), Valor})
+                   {Table1->FieldByName(kCodigoCliente)->Value(), Valor})
                .toLongLong() > 0;
 }
 
@@ -434,22 +436,23 @@ int TfFACTECLA::CambioMasivo(const QString& Titulo, const std::function<void(TDa
         return 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString clave = Table1->IsEmpty() ? QString()
-                                            : Table1->FieldByName(kCliente)->AsString() + QLatin1Char(';') +
-                                                  Table1->FieldByName(kArticulo)->AsString();
+                                            : Table1->FieldByName(kCodigoCliente)->AsString() + QLatin1Char(';') +
+                                                  Table1->FieldByName(kCodigoArticulo)->AsString();
     Table1->DataSet()->DisableControls();
     if (ModuloDatos)
         ModuloDatos->MensajeProgreso(QStringLiteral("ON"), Titulo, QStringLiteral("Procesando..."));
     // The keys first: a post may move the table's window, the walk must not skip or repeat.
     QList<QVariantList> claves;
     for (Table1->First(); !Table1->Eof(); Table1->Next())
-        claves << QVariantList{Table1->FieldByName(kCliente)->Value(), Table1->FieldByName(kArticulo)->Value()};
+        claves << QVariantList{Table1->FieldByName(kCodigoCliente)->Value(),
+                               Table1->FieldByName(kCodigoArticulo)->Value()};
     int cambiadas = 0;
     for (const QVariantList& c : claves) {
         if (ModuloDatos)
             ModuloDatos->MensajeProgreso(QString(), Titulo, c[0].toString() + QLatin1Char(';') + c[1].toString());
         // A specification that cannot be changed (locked, refused) is left as it is.
         try {
-            if (!Table1->Locate(kCliente + QLatin1Char(';') + kArticulo, c))
+            if (!Table1->Locate(kCodigoCliente + QLatin1Char(';') + kCodigoArticulo, c))
                 continue;
             Table1->Edit();
             Cambio(Table1->DataSet());
@@ -463,7 +466,7 @@ int TfFACTECLA::CambioMasivo(const QString& Titulo, const std::function<void(TDa
     Table1->Refresh();
     Table1->DataSet()->EnableControls();
     if (!clave.isEmpty())
-        Table1->Locate(kCliente + QLatin1Char(';') + kArticulo,
+        Table1->Locate(kCodigoCliente + QLatin1Char(';') + kCodigoArticulo,
                        QVariantList{clave.section(QLatin1Char(';'), 0, 0).toInt(), clave.section(QLatin1Char(';'), 1)});
     if (ModuloDatos)
         ModuloDatos->MensajeProgreso(QStringLiteral("OFF"), Titulo, {});

@@ -39,7 +39,6 @@ int TfFACTEMPA::NumeroAlbaranEmpaque = 0;
 
 namespace
 {
-const QString kNumero = QStringLiteral("NumeroAlbaran");
 const QString kContenido = QStringLiteral("Contenido");
 const QString kDescripcionContenedor = QStringLiteral("DescripcionContenedor");
 const QString kDescripcionEnvase = QStringLiteral("DescripcionEnvase");
@@ -89,7 +88,7 @@ QString ReglaColumna(const QString& Campo)
     return propias.contains(Campo) ? Campo : QString();
 }
 
-QString Numero(const QVariant& v)
+QString NumeroDosDecimales(const QVariant& v)
 {
     return QLocale(QLocale::Spanish).toString(v.toDouble(), 'f', 2);
 }
@@ -120,8 +119,8 @@ private:
 } // namespace
 
 TfFACTEMPA::TfFACTEMPA(QWidget* parent)
-    : TfMaestroRejilla(QStringLiteral("TfFACTEMPA"), QStringLiteral("LPACKING"), kNumero, TTipoClave::Entero32, Columnas(),
-                       parent)
+    : TfMaestroRejilla(QStringLiteral("TfFACTEMPA"), QStringLiteral("LPACKING"), kNumeroAlbaran,
+                       TTipoClave::Entero32, Columnas(), parent)
 {
     Textos = {QStringLiteral("Introducción de Lista de Empaque"),
               QStringLiteral("¡ No se puede grabar el registro porque está bloqueado por otro usuario o porque el dato "
@@ -331,10 +330,10 @@ void TfFACTEMPA::MostrarCabecera()
     EditCodigoCliente->setText(t("CodigoCliente").toString());
     EditNombre->setText(t("Nombre").toString());
     EditTipoEmbalaje->setText(t("TipoEmbalaje").toString());
-    EditPesoNeto->setText(Numero(t("PesoNeto")));
-    EditPesoBruto->setText(Numero(t("PesoBruto")));
-    EditNumeroBultos->setText(Numero(t("NumeroBultos")));
-    EditVolumen->setText(Numero(t("Volumen")));
+    EditPesoNeto->setText(NumeroDosDecimales(t("PesoNeto")));
+    EditPesoBruto->setText(NumeroDosDecimales(t("PesoBruto")));
+    EditNumeroBultos->setText(NumeroDosDecimales(t("NumeroBultos")));
+    EditVolumen->setText(NumeroDosDecimales(t("Volumen")));
 }
 
 void TfFACTEMPA::Restringir()
@@ -401,7 +400,7 @@ void TfFACTEMPA::AntesDeInsertar(TDataSet*)
 
 QVariantMap TfFACTEMPA::ValoresNuevaFila() const
 {
-    return {{kNumero, m_numero}, {QStringLiteral("Linea"), ContadorLineas}};
+    return {{kNumeroAlbaran, m_numero}, {QStringLiteral("Linea"), ContadorLineas}};
 }
 
 bool TfFACTEMPA::InsertarLineaEnMedio()
@@ -449,7 +448,7 @@ bool TfFACTEMPA::ComprobarColumna(const QString& Campo)
         if (f->FieldKind() == fkData)
             fila.insert(f->FieldName(), f->Value());
     }
-    fila[kNumero] = m_numero;
+    fila[kNumeroAlbaran] = m_numero;
     const QVariantMap antes = fila;
     m_lista->AplicarRegla(regla, fila);
     for (auto it = fila.cbegin(); it != fila.cend(); ++it)
@@ -465,8 +464,8 @@ bool TfFACTEMPA::ComprobarFila()
         // workstation added meanwhile are not overwritten.
         Table1->FieldByName(QStringLiteral("Linea"))
             ->SetValue(EsInsercionLinea ? ContadorLineas : m_lista->SiguienteLinea(m_numero));
-        if (Table1->FieldByName(kNumero)->IsNull())
-            Table1->FieldByName(kNumero)->SetValue(m_numero);
+        if (Table1->FieldByName(kNumeroAlbaran)->IsNull())
+            Table1->FieldByName(kNumeroAlbaran)->SetValue(m_numero);
     }
     ComprobarColumna(CampoColumna(DBGrid1->SelectedIndex()));
     return true;
@@ -593,7 +592,7 @@ void TfFACTEMPA::DocumentacionElectronica1Click(QObject*)
     if (ModuloDatos && DocumentacionElectronica1->Enabled() && !Table1->IsEmpty())
         ModuloDatos->DocumentacionElectronica(QStringLiteral("LPACKING"),
                                               QString::number(m_numero) + QLatin1Char('|') +
-                                                  Table1->FieldByName(kNumero)->AsString());
+                                                  Table1->FieldByName(kNumeroAlbaran)->AsString());
 }
 
 // The listing checks the user's right to it also when it is opened from here.

@@ -34,7 +34,7 @@
 
 namespace
 {
-const QString kNumero = QStringLiteral("NumeroDocumento");
+const QString kNumeroDocumento = QStringLiteral("NumeroDocumento");
 const QString kTipo = QStringLiteral("TipoDocumentoAux");
 const QString kNumeroAux = QStringLiteral("NumeroDocumentoAux");
 
@@ -62,14 +62,14 @@ protected:
     }
 };
 
-bool EnEdicion(TXOQTable* Tabla)
+bool AbiertaEnEdicion(TXOQTable* Tabla)
 {
     return Tabla->Active() && (Tabla->State() == dsEdit || Tabla->State() == dsInsert);
 }
 } // namespace
 
 TfFACTFDCA::TfFACTFDCA(QWidget* parent)
-    : TfMaestro(QStringLiteral("TfFACTFDCA"), QStringLiteral("DUZU"), kNumero, TTipoClave::Entero32, parent)
+    : TfMaestro(QStringLiteral("TfFACTFDCA"), QStringLiteral("DUZU"), kNumeroDocumento, TTipoClave::Entero32, parent)
 {
     Textos = {Titulo(),
               QStringLiteral("El registro no ha sido grabado."),
@@ -78,7 +78,7 @@ TfFACTFDCA::TfFACTFDCA(QWidget* parent)
               QStringLiteral("¿Está seguro de querer eliminar el registro y todas sus líneas?"),
               QStringLiteral("No se ha podido eliminar el registro.")};
     SetCaption(Titulo());
-    IndiceMaestro = kNumero;
+    IndiceMaestro = kNumeroDocumento;
     m_documentos = std::make_unique<TDocumentosDuZU>(fGENEINIC ? fGENEINIC->Database : nullptr);
     CarpetaLogo = ConfiguracionInicio().CarpetaDatos;
     BuscarDocumento = [](const QString& Tabla, const QString& Defecto) {
@@ -147,7 +147,7 @@ void TfFACTFDCA::CrearCabecera()
         }
         rejilla->addWidget(caja, fila, columna);
     };
-    EditNumeroDocumento = edit(panel, kNumero);
+    EditNumeroDocumento = edit(panel, kNumeroDocumento);
     auto* cabecera = new QHBoxLayout;
     cabecera->addWidget(new QLabel(QStringLiteral("N. Documento DuZU"), panel));
     cabecera->addWidget(EditNumeroDocumento);
@@ -194,7 +194,7 @@ void TfFACTFDCA::CrearCabecera()
     EditNumeroDocumento->OnExit = [this](QObject*) {
         if (Estado() != TEstadoMaestro::Insercion)
             return;
-        if (!SalirClave(Table1->FieldByName(kNumero)->Value()) && Estado() == TEstadoMaestro::Insercion)
+        if (!SalirClave(Table1->FieldByName(kNumeroDocumento)->Value()) && Estado() == TEstadoMaestro::Insercion)
             QTimer::singleShot(0, EditNumeroDocumento, [this] { EditNumeroDocumento->setFocus(); });
     };
     static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(panel);
@@ -205,7 +205,7 @@ void TfFACTFDCA::CrearLineas()
     Table2 = new TXOQTable(this);
     Table2->SetName(QStringLiteral("Table2"));
     Table2->SetTableName(QStringLiteral("LDECA"));
-    Table2->SetMasterFields(kNumero);
+    Table2->SetMasterFields(kNumeroDocumento);
     Table2->SetMasterSource(DataSource1);
     Table2->OnNewRecord = [this](TDataSet* ds) { NuevaLinea(ds); };
     Table2->DataSet()->BeforePost = [this](TDataSet* ds) { AntesDeGrabarLinea(ds); };
@@ -251,7 +251,7 @@ void TfFACTFDCA::CrearLineas()
         const QString texto = ::EditarTexto(titulo, Table2->FieldByName(campo)->AsString());
         if (texto.isEmpty())
             return;
-        if (!EnEdicion(Table2))
+        if (!AbiertaEnEdicion(Table2))
             Table2->Edit();
         Table2->FieldByName(campo)->SetValue(texto);
     };
@@ -261,7 +261,7 @@ void TfFACTFDCA::CrearLineas()
         QString tabla, clave;
         if (!TDocumentosDuZU::TablaDocumentoAux(Table2->FieldByName(kTipo)->AsString(), tabla, clave))
             return;
-        if (!EnEdicion(Table2))
+        if (!AbiertaEnEdicion(Table2))
             Table2->IsEmpty() ? Table2->Append() : Table2->Edit();
         const QVariant elegido = BuscarDocumento(tabla, {});
         bool ok = false;
@@ -303,13 +303,13 @@ void TfFACTFDCA::CrearComandos()
 
 int TfFACTFDCA::DocumentoActual() const
 {
-    return Table1->Active() && !Table1->IsEmpty() ? Table1->FieldByName(kNumero)->AsInteger() : 0;
+    return Table1->Active() && !Table1->IsEmpty() ? Table1->FieldByName(kNumeroDocumento)->AsInteger() : 0;
 }
 
 QVariantMap TfFACTFDCA::ValoresNuevaFila() const
 {
     QVariantMap valores = m_documentos->ValoresNuevoDocumento();
-    valores.remove(kNumero); // the key is proposed by the numbered insert
+    valores.remove(kNumeroDocumento); // the key is proposed by the numbered insert
     return valores;
 }
 
@@ -338,7 +338,7 @@ void TfFACTFDCA::Refrescar(int NumeroDocumento)
 {
     Table1->Refresh();
     if (NumeroDocumento != 0)
-        Table1->Locate(kNumero, NumeroDocumento);
+        Table1->Locate(kNumeroDocumento, NumeroDocumento);
     Table2->Refresh();
 }
 
@@ -346,9 +346,9 @@ void TfFACTFDCA::BuscarTransportista()
 {
     // A look-up that fails leaves the document as it was.
     try {
-        if (Table1->IsEmpty() && !EnEdicion(Table1))
+        if (Table1->IsEmpty() && !AbiertaEnEdicion(Table1))
             return;
-        if (!EnEdicion(Table1))
+        if (!AbiertaEnEdicion(Table1))
             Table1->Edit();
         const QVariant elegido = BuscarDocumento(QStringLiteral("TRANSPRT"), {});
         bool ok = false;
@@ -364,9 +364,9 @@ void TfFACTFDCA::BuscarTransportista()
 
 bool TfFACTFDCA::GrabarDatos()
 {
-    if (EnEdicion(Table1) && !TfMaestro::GrabarDatos())
+    if (AbiertaEnEdicion(Table1) && !TfMaestro::GrabarDatos())
         return false;
-    if (!EnEdicion(Table2))
+    if (!AbiertaEnEdicion(Table2))
         return true;
     try {
         Table2->Post();
@@ -387,7 +387,7 @@ void TfFACTFDCA::pbConformeClick(QObject*)
 
 void TfFACTFDCA::pbCancelarClick(QObject*)
 {
-    if (EnEdicion(Table2))
+    if (AbiertaEnEdicion(Table2))
         Table2->Cancel();
     TfMaestro::pbCancelarClick();
 }
@@ -396,7 +396,7 @@ void TfFACTFDCA::pbCancelarClick(QObject*)
 // too, so that it can be withdrawn later.
 QString TfFACTFDCA::MotivoNoEliminar()
 {
-    if (EnEdicion(Table2))
+    if (AbiertaEnEdicion(Table2))
         return Textos.FalloEliminar;
     const int numero = DocumentoActual();
     if (m_documentos->Id(numero).isEmpty())
@@ -424,7 +424,7 @@ bool TfFACTFDCA::EliminarDependientes()
 
 bool TfFACTFDCA::LineaEnEdicion() const
 {
-    return EnEdicion(Table2) && !EnEdicion(Table1);
+    return AbiertaEnEdicion(Table2) && !AbiertaEnEdicion(Table1);
 }
 
 QString TfFACTFDCA::CampoColumna(int Columna) const
@@ -434,7 +434,7 @@ QString TfFACTFDCA::CampoColumna(int Columna) const
 
 void TfFACTFDCA::NuevaLinea(TDataSet* DataSet)
 {
-    DataSet->FieldByName(kNumero)->SetValue(Table1->FieldByName(kNumero)->Value());
+    DataSet->FieldByName(kNumeroDocumento)->SetValue(Table1->FieldByName(kNumeroDocumento)->Value());
     DataSet->FieldByName(kTipo)->SetValue(QStringLiteral("Albaran"));
     DataSet->FieldByName(QStringLiteral("Peso"))->SetValue(0.0);
     DataSet->FieldByName(QStringLiteral("NumeroBultos"))->SetValue(0);
@@ -492,7 +492,7 @@ void TfFACTFDCA::ColumnaCambiada(const QModelIndex& Actual, const QModelIndex& A
 
 bool TfFACTFDCA::EliminarLineaActual()
 {
-    if (!Table2->Active() || Table2->IsEmpty() || EnEdicion(Table2))
+    if (!Table2->Active() || Table2->IsEmpty() || AbiertaEnEdicion(Table2))
         return false;
     QString respuesta;
     if (MensajeConfirmacion(QStringLiteral("Esta seguro de querer eliminar la linea?"), QStringLiteral("NO"), respuesta) !=
@@ -525,7 +525,7 @@ bool TfFACTFDCA::ValidarDocumentoDuZU()
 
 void TfFACTFDCA::pbValidacion_PreviaClick(QObject*)
 {
-    if (EnEdicion(Table1)) {
+    if (AbiertaEnEdicion(Table1)) {
         MensajeInformacion(QStringLiteral("Debe guardar los datos antes de validarlos"));
         return;
     }
@@ -536,7 +536,7 @@ void TfFACTFDCA::pbValidacion_PreviaClick(QObject*)
 void TfFACTFDCA::pbEnviar_SDHClick(QObject*)
 {
     const int numero = DocumentoActual();
-    if (numero == 0 || EnEdicion(Table1) || EnEdicion(Table2) || !ValidarDocumentoDuZU())
+    if (numero == 0 || AbiertaEnEdicion(Table1) || AbiertaEnEdicion(Table2) || !ValidarDocumentoDuZU())
         return;
     const QString pregunta = m_documentos->Id(numero).isEmpty()
                                  ? QStringLiteral("¿Enviar el documento DuZU al servicio de SDH?")
@@ -557,7 +557,7 @@ void TfFACTFDCA::pbEnviar_SDHClick(QObject*)
 void TfFACTFDCA::pbEnviar_NotificacionClick(QObject*)
 {
     const int numero = DocumentoActual();
-    if (numero == 0 || EnEdicion(Table1) || !ValidarDocumentoDuZU())
+    if (numero == 0 || AbiertaEnEdicion(Table1) || !ValidarDocumentoDuZU())
         return;
     QString mensaje;
     {
@@ -570,7 +570,7 @@ void TfFACTFDCA::pbEnviar_NotificacionClick(QObject*)
 
 void TfFACTFDCA::pbImprimirClick(QObject*)
 {
-    if (EnEdicion(Table1)) {
+    if (AbiertaEnEdicion(Table1)) {
         MensajeInformacion(QStringLiteral("Debe guardar los datos antes de imprimir el documento"));
         return;
     }
@@ -607,7 +607,7 @@ void TfFACTFDCA::pbImprimirClick(QObject*)
 void TfFACTFDCA::pbDuplicarClick(QObject*)
 {
     const int numero = DocumentoActual();
-    if (numero == 0 || EnEdicion(Table1) || EnEdicion(Table2))
+    if (numero == 0 || AbiertaEnEdicion(Table1) || AbiertaEnEdicion(Table2))
         return;
     QString error;
     const int copia = m_documentos->Duplicar(numero, error);
@@ -628,7 +628,7 @@ void TfFACTFDCA::pbDocumentacionElectronicaClick(QObject*)
 
 void TfFACTFDCA::pbImportar_DocumentoAuxClick(QObject*)
 {
-    if (!ModuloDatos || !ModuloDatos->SeleccionOpciones || EnEdicion(Table1) || EnEdicion(Table2))
+    if (!ModuloDatos || !ModuloDatos->SeleccionOpciones || AbiertaEnEdicion(Table1) || AbiertaEnEdicion(Table2))
         return;
     const QString tipo = QuitarCRLFFinal(ModuloDatos->SeleccionOpciones(
                                              QStringLiteral("Titulo=Tipo de Documento Auxiliar\r\nFormato=0,0,300,0"),

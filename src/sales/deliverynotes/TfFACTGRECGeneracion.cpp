@@ -3,25 +3,17 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
+#include "sales/deliverynotes/FilasMapa.h"
 #include "sales/deliverynotes/ServicioAlbaranes.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/TMDAlmacen.h"
 
 namespace
 {
-QList<QVariantMap> Filas(TXOQDatabase* db, const QString& Sql, const QVariantList& Valores)
+// The rows of a statement (none when it fails).
+QList<QVariantMap> FilasConsulta(TXOQDatabase* db, const QString& Sql, const QVariantList& Valores)
 {
-    QList<QVariantMap> filas;
-    const TSqlResult r = db->Conexion().Execute(Sql, Valores);
-    if (!r.ok)
-        return filas;
-    for (const auto& f : r.rows) {
-        QVariantMap fila;
-        for (int i = 0; i < r.columns.size(); ++i)
-            fila.insert(r.columns[i].name, f[i]);
-        filas << fila;
-    }
-    return filas;
+    return FilasComoMapas(db->Conexion().Execute(Sql, Valores));
 }
 
 // The generation's switch on the posting service for as long as one note is written.
@@ -32,7 +24,7 @@ struct TInterruptorRecibos
     TServicioAlbaranes& servicio;
 };
 
-const QStringList kCamposCliente = {"CodigoAgente", "CodigoMoneda", "CodigoTransporte", "Reexpedidor", "CodigoReexpedidor",
+const QStringList kCamposClienteRecibo = {"CodigoAgente", "CodigoMoneda", "CodigoTransporte", "Reexpedidor", "CodigoReexpedidor",
                                     "Nombre", "RazonSocial", "Direccion", "CodigoPostal", "Poblacion", "Provincia", "Pais",
                                     "CIF", "DtoPPago", "RgoFinanciacion", "DtoComercial", "TipoPortes", "CodigoAgrupacion",
                                     "CodigoEntidad", "CodigoSucursal", "DigitosControl", "NumeroCuenta", "CodigoIBAN",
@@ -68,7 +60,7 @@ TResultadoGeneracionRecibos TGeneracionRecibos::Generar(const TParametrosGenerac
 {
     TResultadoGeneracionRecibos resultado;
     const QList<QVariantMap> clientes =
-        Filas(m_db, QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo >= ? AND Codigo <= ? ORDER BY Codigo"),
+        FilasConsulta(m_db, QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo >= ? AND Codigo <= ? ORDER BY Codigo"),
               {Parametros.DesdeCliente, Parametros.HastaCliente});
     for (const QVariantMap& cliente : clientes) {
         const QString codigo = cliente.value("Codigo").toString();
@@ -76,8 +68,10 @@ TResultadoGeneracionRecibos TGeneracionRecibos::Generar(const TParametrosGenerac
             !CumpleGrupos(QStringLiteral("CLIENTE"), codigo, Parametros.GruposAnalisis))
             continue;
         QList<QVariantMap> recibos;
-        for (const QVariantMap& r :
-             Filas(m_db, QStringLiteral("SELECT * FROM RECIBO WHERE CodigoCliente = ? ORDER BY Linea"), {cliente.value("Codigo")}))
+        for (const QVariantMap& r : FilasConsulta(
+                 m_db,
+                 QStringLiteral("SELECT * FROM RECIBO WHERE CodigoCliente = ? ORDER BY Linea"),
+                 {cliente.value("Codigo")}))
             if (PeriodicidadElegida(r.value("Periodicidad").toString(), Parametros.Periodicidades))
                 recibos << r;
         if (recibos.isEmpty())
@@ -99,14 +93,17 @@ bool TGeneracionRecibos::GenerarCliente(const QVariantMap& Cliente, const TParam
                                         const QList<QVariantMap>& Recibos, int& Numero, QString& Error)
 {
     const QVariantMap serie =
-        Filas(m_db, QStringLiteral("SELECT FormaPago, ModalidadIVA FROM SERIE WHERE Codigo = ?"), {Parametros.Serie}).value(0);
+        FilasConsulta(m_db,
+                      QStringLiteral("SELECT FormaPago, ModalidadIVA FROM SERIE WHERE Codigo = ?"),
+                      {Parametros.Serie})
+            .value(0);
     const int cliente = Cliente.value("Codigo").toInt();
     QVariantMap c;
     c.insert("NumeroAlbaran", Numero);
     c.insert("Fecha", QDateTime(Parametros.Fecha, QTime(0, 0)));
     c.insert("Hora", QDateTime(QDate(1899, 12, 30), QTime::currentTime().addMSecs(-QTime::currentTime().msec())));
     c.insert("CodigoCliente", cliente);
-    for (const QString& campo : kCamposCliente)
+    for (const QString& campo : kCamposClienteRecibo)
         c.insert(campo, Cliente.value(campo));
     const int formaPago = serie.value("FormaPago").toInt();
     c.insert("CodigoFPago", formaPago != 0 ? QVariant(formaPago) : Cliente.value("CodigoFPago"));

@@ -25,7 +25,7 @@ const QStringList kColumnasLineas = {"VSeleccionado", "Linea",          "CodigoA
                                      "FechaEntrega",  "CantidadEnviada", "SuLineaPedido", "NumeroOrden"};
 const QStringList kTitulosLineas = {"",        "Línea", "Artículo",  "Descripción", "Cantidad", "NL",
                                     "Estado",  "N.Bultos", "F.Entrega", "C.Enviada", "S/Línea",  "OF"};
-const QStringList kEditables = {"Cantidad", "Estado", "NumeroBultos", "SuLineaPedido"};
+const QStringList kColumnasEditablesPedido = {"Cantidad", "Estado", "NumeroBultos", "SuLineaPedido"};
 
 QToolButton* Boton(QWidget* padre, const char* nombre, const QString& ayuda)
 {
@@ -36,18 +36,8 @@ QToolButton* Boton(QWidget* padre, const char* nombre, const QString& ayuda)
     return b;
 }
 
-// A colour as the application's theme draws it legibly.
-QColor ColorLegible(unsigned Color)
-{
-    return QColorDeTColor(TemaAplicacion().GetBetterColor(TColor(Color)), TemaAplicacion().Paleta);
-}
 constexpr unsigned kVerde = 0x008000;
 constexpr unsigned kRojo = 0x0000FF;
-
-QString Numero(double x)
-{
-    return ValorATexto(x);
-}
 
 // Lot lists are edited with "|" in place of ";".
 QString ParaEditar(const QString& Lista)
@@ -129,7 +119,7 @@ void TfFACTIPED::CrearControles()
     connect(DBGrid2, &QTableWidget::cellDoubleClicked, this, [this](int f, int c) {
         if (kColumnasLineas.value(c) == QLatin1String("DatosLotes"))
             LotesLinea(f);
-        else if (!kEditables.contains(kColumnasLineas.value(c)))
+        else if (!kColumnasEditablesPedido.contains(kColumnasLineas.value(c)))
             DBGrid2DblClick(f);
     });
     connect(DBGrid2, &QTableWidget::cellChanged, this, [this](int f, int c) { CeldaCambiada(f, c); });
@@ -270,18 +260,18 @@ void TfFACTIPED::MostrarLineas()
                                      QString::number(l.Linea),
                                      l.CodigoArticulo,
                                      l.Descripcion,
-                                     Numero(l.Cantidad),
+                                     ValorATexto(l.Cantidad),
                                      l.DatosLotes.isEmpty() ? QStringLiteral(" ...") : QStringLiteral(" ->"),
                                      l.Estado,
-                                     Numero(l.NumeroBultos),
+                                     ValorATexto(l.NumeroBultos),
                                      l.FechaEntrega.date().toString("dd/MM/yyyy"),
-                                     Numero(l.CantidadEnviada),
+                                     ValorATexto(l.CantidadEnviada),
                                      l.SuLineaPedido,
                                      QString::number(l.NumeroOrden)};
         DBGrid2->setItem(f, 0, CeldaMarca(l.Seleccionada()));
         for (int c = 1; c < valores.size(); ++c) {
             auto* item = new QTableWidgetItem(valores[c]);
-            if (!kEditables.contains(kColumnasLineas[c]))
+            if (!kColumnasEditablesPedido.contains(kColumnasLineas[c]))
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             if (kColumnasLineas[c] == QLatin1String("DatosLotes") && !l.DatosLotes.isEmpty())
                 item->setForeground(ColorLegible(kRojo));

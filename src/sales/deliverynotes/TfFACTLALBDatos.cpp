@@ -32,7 +32,7 @@ namespace
 
 using filas_listado::TColumna;
 
-const TColumna kCabecera[] = {
+const TColumna kColumnasTablaCabecera[] = {
     {"NumeroAlbaran", "ftInteger", 0}, {"NumeroCopias", "ftSmallint", 0}, {"CodigoImpreso", "ftString", 20},
     {"FechaAlbaran", "ftDateTime", 0}, {"CodigoCliente", "ftInteger", 0}, {"Nombre", "ftString", 40},
     {"RazonSocial", "ftString", 100}, {"Direccion", "ftString", 100}, {"CodigoPostal", "ftString", 20},
@@ -70,7 +70,7 @@ const TColumna kCabecera[] = {
     {"CIFCCompra", "ftString", 30}, {"PorcentajeRetencionIRPF", "ftFloat", 0}, {"CodigoAgrupacion", "ftString", 2},
     {"UrlDuZU", "ftString", 255}};
 
-const TColumna kLineas[] = {
+const TColumna kColumnasTablaLineas[] = {
     {"NumeroAlbaran", "ftInteger", 0}, {"Linea", "ftSmallint", 0}, {"LineaMemo", "ftSmallint", 0},
     {"CodigoArticulo", "ftString", 30}, {"DescripcionOriginal", "ftString", 40}, {"Descripcion", "ftMemo", 10},
     {"DescripcionAmpliada", "ftMemo", 10}, {"NumeroPlano", "ftString", 30}, {"Version", "ftString", 20},
@@ -89,12 +89,12 @@ using namespace filas_listado;
 
 QString TfFACTLALB::DeclaracionCabecera()
 {
-    return filas_listado::Declaracion("Tabla Temporal 1", kCabecera, 1, "NumeroAlbaran");
+    return filas_listado::Declaracion("Tabla Temporal 1", kColumnasTablaCabecera, 1, "NumeroAlbaran");
 }
 
 QString TfFACTLALB::DeclaracionLineas()
 {
-    return filas_listado::Declaracion("Tabla Temporal 2", kLineas, 3, "NumeroAlbaran;Linea;LineaMemo");
+    return filas_listado::Declaracion("Tabla Temporal 2", kColumnasTablaLineas, 3, "NumeroAlbaran;Linea;LineaMemo");
 }
 
 QString TfFACTLALB::Membrete(const QStringList& Lineas, const QString& SeparadorCRLF)

@@ -39,7 +39,7 @@ const QStringList kModos{QStringLiteral("Por Bultos Albarán"), QStringLiteral("
                          QStringLiteral("Por Cantidad"), QStringLiteral("Por Cantidad Fija")};
 enum { kBultosAlbaran, kBultosLinea, kCantidad, kCantidadFija };
 
-const TColumna kEtiqueta[] = {
+const TColumna kColumnasEtiquetaEnvio[] = {
     {"NumeroEtiqueta", "ftInteger", 0}, {"CodigoImpreso", "ftString", 20}, {"EstacionDestino", "ftString", 40},
     {"Consignatario", "ftString", 40}, {"RazonSocial", "ftString", 100}, {"Direccion", "ftString", 100},
     {"CodigoPostal", "ftString", 20}, {"Poblacion", "ftString", 40}, {"Provincia", "ftString", 40},
@@ -167,7 +167,7 @@ void TfFACTLEEN::Listar()
     TSqlConnection& general = fGENEINIC->DatabaseGeneral->Conexion();
     TTablasListado tablas(ConservarTemporal);
     m_tabla = tablas.Crear(general, Name(), QStringLiteral("Temporal"),
-                           Declaracion("Tabla Temporal", kEtiqueta, 1, "NumeroEtiqueta"));
+                           Declaracion("Tabla Temporal", kColumnasEtiquetaEnvio, 1, "NumeroEtiqueta"));
     if (m_tabla.isEmpty())
         return;
     int a = 0, b = 0, c = 0, d = 0;

@@ -35,7 +35,7 @@ bool TfFACTLETQ::PorArticuloPreset = false;
 
 namespace
 {
-const filas_listado::TColumna kEtiqueta[] = {
+const filas_listado::TColumna kColumnasEtiquetaEmpaque[] = {
     {"NumeroEtiqueta", "ftInteger", 0},       {"EstacionDestino", "ftString", 40}, {"Consignatario", "ftString", 40},
     {"RazonSocial", "ftString", 100},         {"Direccion", "ftString", 40},       {"CodigoPostal", "ftString", 20},
     {"Poblacion", "ftString", 40},            {"Provincia", "ftString", 40},       {"Pais", "ftString", 40},
@@ -48,27 +48,9 @@ const filas_listado::TColumna kEtiqueta[] = {
     {"SuPedido", "ftString", 30},             {"SuLineaPedido", "ftString", 20},   {"FechaPedido", "ftDateTime", 0},
     {"NumeroOrden", "ftInteger", 0},          {"CodigoProveedor", "ftString", 20}, {"FechaEntregaPrevista", "ftDateTime", 0}};
 
-QString T(const QVariantMap& f, const char* c)
-{
-    return f.value(QString::fromLatin1(c)).toString();
-}
-
 double N(const QVariantMap& f, const char* c)
 {
     return f.value(QString::fromLatin1(c)).toDouble();
-}
-
-// The rows of an answer as maps.
-QList<QVariantMap> Filas(const TSqlResult& r)
-{
-    QList<QVariantMap> filas;
-    for (const auto& fila : r.rows) {
-        QVariantMap m;
-        for (int i = 0; i < r.columns.size(); ++i)
-            m.insert(r.columns[i].name, fila[i]);
-        filas << m;
-    }
-    return filas;
 }
 } // namespace
 
@@ -169,7 +151,7 @@ void TfFACTLETQ::Listar()
     TSqlConnection& empresa = fGENEINIC->Database->Conexion();
     TTablasListado tablas(ConservarTemporal);
     m_tabla = tablas.Crear(general, Name(), QStringLiteral("Temporal"),
-                           filas_listado::Declaracion("Tabla Temporal", kEtiqueta, 1, "NumeroEtiqueta"));
+                           filas_listado::Declaracion("Tabla Temporal", kColumnasEtiquetaEmpaque, 1, "NumeroEtiqueta"));
     if (m_tabla.isEmpty())
         return;
     int a = 0, b = 0, c = 0, d = 0;
@@ -184,7 +166,7 @@ void TfFACTLETQ::Listar()
         QStringLiteral("SELECT * FROM ALBARAN WHERE NumeroAlbaran >= ? AND NumeroAlbaran <= ? AND CodigoCliente >= ? "
                        "AND CodigoCliente <= ? AND Fecha >= ? AND Fecha <= ? ORDER BY NumeroAlbaran"),
         {a, b, c, d, QDateTime(desde, QTime(0, 0)), QDateTime(hasta, QTime(0, 0))});
-    for (const QVariantMap& albaran : Filas(albaranes))
+    for (const QVariantMap& albaran : FilasComoMapas(albaranes))
         EtiquetasAlbaran(general, empresa, albaran);
     auto motor = std::make_unique<TfGENELIMP>();
     motor->ImpresoraIncondicional = ImpresoraIncondicional;
@@ -200,10 +182,11 @@ void TfFACTLETQ::EtiquetasAlbaran(TSqlConnection& General, TSqlConnection& Empre
 {
     const QVariant numero = Albaran.value(QStringLiteral("NumeroAlbaran"));
     QList<QVariantMap> filas, lineas;
-    for (const QVariantMap& p :
-         Filas(Empresa.Execute(QStringLiteral("SELECT * FROM LPACKING WHERE NumeroAlbaran = ? ORDER BY NumeroAlbaran, "
-                                              "NumeroEnvaseContenedor, NumeroEnvase, LineaAlbaran"),
-                               {numero}))) {
+    for (const QVariantMap& p : FilasComoMapas(Empresa.Execute(
+             QStringLiteral(
+                 "SELECT * FROM LPACKING WHERE NumeroAlbaran = ? ORDER BY NumeroAlbaran, "
+                 "NumeroEnvaseContenedor, NumeroEnvase, LineaAlbaran"),
+             {numero}))) {
         const QVariantMap l = LeerFilaMapa(Empresa, QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroAlbaran = ? AND Linea = ?"),
                                            {numero, p.value(QStringLiteral("LineaAlbaran"))});
         if (l.isEmpty())
@@ -274,10 +257,10 @@ void TfFACTLETQ::Agregar(TSqlConnection& General, TSqlConnection& Empresa, const
     const QVariantMap cliente =
         LeerFilaMapa(Empresa, QStringLiteral("SELECT CodigoProveedor FROM CLIENTE WHERE Codigo = ?"), {a.value("CodigoCliente")});
     e["CodigoProveedor"] = cliente.value("CodigoProveedor");
-    const QString articulo = T(l, "CodigoArticulo");
+    const QString articulo = TextoFila(l, "CodigoArticulo");
     e["CodigoArticulo"] = articulo;
     e["LineaAlbaran"] = l.value("Linea");
-    e["Descripcion"] = T(l, "Descripcion") + QStringLiteral("\r\n") + T(l, "DescripcionAmpliada");
+    e["Descripcion"] = TextoFila(l, "Descripcion") + QStringLiteral("\r\n") + TextoFila(l, "DescripcionAmpliada");
     e["Version"] = l.value("Version");
     e["NumeroLote"] = l.value("NumeroLote");
     e["ContadorBultos"] = m_ordinal;

@@ -9,11 +9,6 @@
 
 namespace
 {
-QString T(const QVariantMap& f, const char* c)
-{
-    return f.value(QString::fromLatin1(c)).toString();
-}
-
 QString ColumnaTipo(TNivelEtiqueta n)
 {
     switch (n) {
@@ -72,20 +67,20 @@ QString TEtiquetasOdette::TipoEtiqueta(int NumeroAlbaran, TNivelEtiqueta Nivel)
 
 QString TEtiquetasOdette::NumeroDocumento(const QVariantMap& Linea)
 {
-    const QString opcion = T(m_cliente, "OpcNumeroDocumento");
+    const QString opcion = TextoFila(m_cliente, "OpcNumeroDocumento");
     if (opcion == QLatin1String("Numero AVIEXP")) {
         const QString obs = Fila(QStringLiteral("SELECT Observaciones FROM LPEDIDO WHERE NumeroRegistro = ? AND Linea = ?"),
                                  {Linea.value("NumeroRegistro"), Linea.value("LineaRegistro")})
                                 .value("Observaciones")
                                 .toString();
         if (obs.isEmpty() || obs.count(QStringLiteral(" - ")) == 1)
-            return T(Linea, "NumeroAlbaran") + QLatin1Char('/') + T(Linea, "Linea");
+            return TextoFila(Linea, "NumeroAlbaran") + QLatin1Char('/') + TextoFila(Linea, "Linea");
         return obs.left(20);
     }
     if (opcion == QLatin1String("Numero Pedido")) {
         const QVariantMap pedido =
             Fila(QStringLiteral("SELECT SuPedido FROM PEDIDO WHERE NumeroRegistro = ?"), {Linea.value("NumeroRegistro")});
-        return pedido.isEmpty() ? T(m_albaran, "SuPedido") : T(pedido, "SuPedido");
+        return pedido.isEmpty() ? TextoFila(m_albaran, "SuPedido") : TextoFila(pedido, "SuPedido");
     }
     return {};
 }
@@ -97,30 +92,35 @@ bool TEtiquetasOdette::Etiqueta(const TGrupo& g, TResultadoOdette& r)
     const QString codigo = Codigo(numero);
     const QVariantMap& a = g.Articulo;
     const int cliente = m_albaran.value("CodigoCliente").toInt();
-    const QString articulo = T(a, "Codigo");
-    const QString calidad = T(a, "CalidadConcertada");
-    const QString nombre = T(m_albaran, "Nombre").isEmpty() ? T(m_albaran, "RazonSocial") : T(m_albaran, "Nombre");
+    const QString articulo = TextoFila(a, "Codigo");
+    const QString calidad = TextoFila(a, "CalidadConcertada");
+    const QString nombre = TextoFila(m_albaran, "Nombre").isEmpty()
+                               ? TextoFila(m_albaran, "RazonSocial")
+                               : TextoFila(m_albaran, "Nombre");
     QVariantMap e{{"CodigoEtiqueta", codigo},
-                  {"Receptor", nombre + "\r\n" + T(m_albaran, "Direccion") + "\r\n" + T(m_albaran, "CodigoPostal") + ' ' +
-                                   T(m_albaran, "Poblacion") + ' ' + T(m_albaran, "Provincia") + ' ' + T(m_albaran, "Pais")},
-                  {"OpcMuellePuerta", T(m_cliente, "OpcMuellePuerta")},
-                  {"OpcNumeroDocumento", T(m_cliente, "OpcNumeroDocumento")},
+                  {"Receptor", nombre + "\r\n" + TextoFila(m_albaran, "Direccion") + "\r\n" +
+                                   TextoFila(m_albaran, "CodigoPostal") + ' ' +
+                                   TextoFila(m_albaran, "Poblacion") + ' ' +
+                                   TextoFila(m_albaran, "Provincia") + ' ' +
+                                   TextoFila(m_albaran, "Pais")},
+                  {"OpcMuellePuerta", TextoFila(m_cliente, "OpcMuellePuerta")},
+                  {"OpcNumeroDocumento", TextoFila(m_cliente, "OpcNumeroDocumento")},
                   {"NumeroDocumento", NumeroDocumento(g.Linea)},
                   {"DireccionProveedor", m_direccionProveedor},
                   {"PesoNeto", g.Neto},
                   {"PesoBruto", g.Bruto},
-                  {"OpcPeso", T(m_cliente, "OpcPeso")},
+                  {"OpcPeso", TextoFila(m_cliente, "OpcPeso")},
                   {"NumeroBultos", g.Bultos},
                   {"Cantidad", g.Cantidad},
-                  {"OpcCantidad", T(a, "UnidadMedida")},
-                  {"OpcReferenciaProveedor", T(m_cliente, "OpcReferenciaProveedor")},
-                  {"IdtReferenciaProveedor", T(m_cliente, "IdtReferenciaProveedor")},
-                  {"CodigoProveedor", T(m_cliente, "CodigoProveedor")},
-                  {"OpcFecha", T(m_cliente, "OpcFecha")},
-                  {"OpcNumeroSerie", T(m_cliente, "OpcNumeroSerie")}};
-    if (!T(m_cliente, "OpcMuellePuerta").isEmpty())
-        e["MuellePuerta"] = T(m_albaran, "CodigoDireccionEnvio");
-    const QString opcRef = T(m_cliente, "OpcReferencia");
+                  {"OpcCantidad", TextoFila(a, "UnidadMedida")},
+                  {"OpcReferenciaProveedor", TextoFila(m_cliente, "OpcReferenciaProveedor")},
+                  {"IdtReferenciaProveedor", TextoFila(m_cliente, "IdtReferenciaProveedor")},
+                  {"CodigoProveedor", TextoFila(m_cliente, "CodigoProveedor")},
+                  {"OpcFecha", TextoFila(m_cliente, "OpcFecha")},
+                  {"OpcNumeroSerie", TextoFila(m_cliente, "OpcNumeroSerie")}};
+    if (!TextoFila(m_cliente, "OpcMuellePuerta").isEmpty())
+        e["MuellePuerta"] = TextoFila(m_albaran, "CodigoDireccionEnvio");
+    const QString opcRef = TextoFila(m_cliente, "OpcReferencia");
     QString referencia;
     if (opcRef == QLatin1String("Con Simbolo VSP") && EnLista(calidad, {"VSP", "VSP+AQP"}))
         referencia = opcRef;
@@ -139,13 +139,13 @@ bool TEtiquetasOdette::Etiqueta(const TGrupo& g, TResultadoOdette& r)
             descripcion = esp[2].toString();
         }
     }
-    e["ModalidadIngenieria"] = modalidad.isEmpty() ? T(a, "Version") : modalidad;
-    e["Descripcion"] = descripcion.isEmpty() ? T(a, "Descripcion") : descripcion;
-    if (!T(m_cliente, "OpcReferenciaProveedor").isEmpty())
+    e["ModalidadIngenieria"] = modalidad.isEmpty() ? TextoFila(a, "Version") : modalidad;
+    e["Descripcion"] = descripcion.isEmpty() ? TextoFila(a, "Descripcion") : descripcion;
+    if (!TextoFila(m_cliente, "OpcReferenciaProveedor").isEmpty())
         e["ReferenciaProveedor"] = articulo;
-    if (!T(m_cliente, "OpcFecha").isEmpty())
+    if (!TextoFila(m_cliente, "OpcFecha").isEmpty())
         e["Fecha"] = m_albaran.value("Fecha");
-    if (!T(m_cliente, "OpcNumeroSerie").isEmpty())
+    if (!TextoFila(m_cliente, "OpcNumeroSerie").isEmpty())
         e["NumeroSerie"] = codigo;
     const QString loteEspecificacion = ValorClave(
         QStringLiteral("NumeroLote"),
@@ -154,10 +154,10 @@ bool TEtiquetasOdette::Etiqueta(const TGrupo& g, TResultadoOdette& r)
             .value("ConfiguracionEDI")
             .toString());
     const QString opcLote =
-        loteEspecificacion.isEmpty() ? OpcionLote(T(m_cliente, "OpcNumeroLote"), calidad) : loteEspecificacion;
+        loteEspecificacion.isEmpty() ? OpcionLote(TextoFila(m_cliente, "OpcNumeroLote"), calidad) : loteEspecificacion;
     e["OpcNumeroLote"] = opcLote;
     if (!opcLote.isEmpty())
-        e["NumeroLote"] = T(g.Linea, "NumeroLote");
+        e["NumeroLote"] = TextoFila(g.Linea, "NumeroLote");
     QString error;
     if (!InsertarFilaTabla(Conexion(), QStringLiteral("ODETTE"), e, error)) {
         r.Error = QStringLiteral("¡No ha sido posible grabar la etiqueta Odette Nº ") + codigo +
@@ -220,7 +220,7 @@ bool TEtiquetasOdette::Generar(int NumeroAlbaran, TNivelEtiqueta Nivel, const QS
             return false;
         }
         m_contador = para.value("ContadorEtiquetas").toInt();
-        m_direccionProveedor = T(para, "DireccionProveedor");
+        m_direccionProveedor = TextoFila(para, "DireccionProveedor");
 
         const TSqlResult filas = Conexion().Execute(
             QStringLiteral("SELECT NumeroAlbaran, Linea, LineaAlbaran, NumeroEnvaseContenedor, NumeroEnvase, PesoNeto, "
@@ -251,7 +251,7 @@ bool TEtiquetasOdette::Generar(int NumeroAlbaran, TNivelEtiqueta Nivel, const QS
             const bool ultimo = i + 1 == f.size();
             TGrupo g{linea, articulo, 0, 0, 0, {}};
             if (Nivel == TNivelEtiqueta::Contenedor) {
-                TResumen& s = resumen[{T(articulo, "Codigo"), p[3].toInt()}];
+                TResumen& s = resumen[{TextoFila(articulo, "Codigo"), p[3].toInt()}];
                 s.Neto += p[5].toDouble();
                 s.Cantidad += p[8].toDouble();
                 s.Bultos += 1;

@@ -36,7 +36,7 @@ bool TfFACTLPAQ::ListadoDirecto = false;
 namespace
 {
 // Column lists "Name:type:size" of the engine's two tables.
-const char* const kCabecera =
+const char* const kDefinicionCabecera =
     "NumeroAlbaran:ftInteger:0:*,CodigoImpreso:ftString:30,NumeroCopias:ftSmallint:0,FechaAlbaran:ftDateTime:0,"
     "CodigoCliente:ftInteger:0,Nombre:ftString:40,RazonSocial:ftString:100,Direccion:ftString:40,"
     "CodigoPostal:ftString:20,Poblacion:ftString:40,Provincia:ftString:40,Pais:ftString:40,Membrete:ftMemo:10,"
@@ -56,7 +56,7 @@ const char* const kCabecera =
     "ImporteIVA2:ftFloat:0,ImporteIVA3:ftFloat:0,PorcentajeRgo1:ftString:10,PorcentajeRgo2:ftString:10,"
     "PorcentajeRgo3:ftString:10,ImporteRgo1:ftFloat:0,ImporteRgo2:ftFloat:0,ImporteRgo3:ftFloat:0,"
     "NumeroFactura:ftInteger:0,TotalContenedores:ftInteger:0,TotalEnvases:ftInteger:0,TotalCantidad:ftFloat:0";
-const char* const kLineas =
+const char* const kDefinicionLineas =
     "NumeroAlbaran:ftInteger:0:*,Linea:ftSmallint:0:*,LineaMemo:ftSmallint:0:*,CodigoArticulo:ftString:30,"
     "Descripcion:ftMemo:10,NumeroPlano:ftString:30,Version:ftString:20,NumeroLote:ftString:20,Cantidad:ftFloat:0,"
     "Precio:ftFloat:0,Dto1:ftFloat:0,Dto2:ftFloat:0,Dto3:ftFloat:0,Importe:ftFloat:0,PrecioNeto:ftFloat:0,"
@@ -78,11 +78,6 @@ QString Declaracion(const QString& Titulo, const char* Columnas, const QString& 
         d += QStringLiteral("/C/%1/%2/%3/%4/%5\r\n").arg(++n).arg(p[0], p[1], p[2], p.value(3));
     }
     return d + QStringLiteral("/I/1/<Primary>/") + Indice + QStringLiteral("\r\n");
-}
-
-QString T(const QVariantMap& f, const char* c)
-{
-    return f.value(QString::fromLatin1(c)).toString();
 }
 
 // A typed date: the program's date format, else day/month/year with two or four digits.
@@ -217,9 +212,9 @@ void TfFACTLPAQ::Listar()
     TSqlConnection& empresa = m_facturacion->Conexion();
     TTablasListado tablas(ConservarTemporales);
     m_cabecera = tablas.Crear(general, Name(), QStringLiteral("Temporal"),
-                              Declaracion(QStringLiteral("Tabla Temporal"), kCabecera, QStringLiteral("NumeroAlbaran")));
+                              Declaracion(QStringLiteral("Tabla Temporal"), kDefinicionCabecera, QStringLiteral("NumeroAlbaran")));
     m_lineas = tablas.Crear(general, Name(), QStringLiteral("LTemporal"),
-                            Declaracion(QStringLiteral("Tabla Temporal 1"), kLineas,
+                            Declaracion(QStringLiteral("Tabla Temporal 1"), kDefinicionLineas,
                                         QStringLiteral("NumeroAlbaran;Linea;LineaMemo")));
     if (m_cabecera.isEmpty() || m_lineas.isEmpty())
         return;
@@ -265,22 +260,25 @@ void TfFACTLPAQ::Cabecera(TSqlConnection& General, TSqlConnection& Empresa, cons
         h[QString::fromLatin1(c)] = a.value(QString::fromLatin1(c));
     h["NumeroCopias"] = 1;
     h["FechaAlbaran"] = a.value("Fecha");
-    QString membrete = T(a, "Nombre") + "\r\n" + T(a, "RazonSocial") + "\r\n" + T(a, "Direccion") + "\r\n" +
-                       T(a, "CodigoPostal") + ' ' + T(a, "Poblacion") + "\r\n" + T(a, "Provincia") + ' ' + T(a, "Pais");
+    QString membrete = TextoFila(a, "Nombre") + "\r\n" + TextoFila(a, "RazonSocial") + "\r\n" +
+                       TextoFila(a, "Direccion") + "\r\n" + TextoFila(a, "CodigoPostal") + ' ' +
+                       TextoFila(a, "Poblacion") + "\r\n" + TextoFila(a, "Provincia") + ' ' +
+                       TextoFila(a, "Pais");
     const QString separador = ModuloDatos ? ModuloDatos->ParamGeneralTexto(QStringLiteral("CaracterSeparadorCRLF")) : QString();
     if (!separador.isEmpty())
         membrete.replace(separador, QStringLiteral("\r\n"));
     while (membrete.contains(QStringLiteral("\r\n\r\n")))
         membrete.replace(QStringLiteral("\r\n\r\n"), QStringLiteral("\r\n"));
     h["Membrete"] = membrete;
-    h["ObservacionesEmpaque"] = ValorClave(QStringLiteral("Observaciones de Lista de Empaque"), T(a, "Observaciones"));
+    h["ObservacionesEmpaque"] = ValorClave(QStringLiteral("Observaciones de Lista de Empaque"),
+                                           TextoFila(a, "Observaciones"));
     const QVariantMap cliente =
         LeerFilaMapa(Empresa, QStringLiteral("SELECT CodigoProveedor, CIF, Instrucciones FROM CLIENTE WHERE Codigo = ?"),
                      {a.value("CodigoCliente")});
     h["CodigoProveedor"] = cliente.value("CodigoProveedor");
-    if (T(a, "CIF").isEmpty())
+    if (TextoFila(a, "CIF").isEmpty())
         h["CIF"] = cliente.value("CIF");
-    h["CodigoImpreso"] = ValorClave(QStringLiteral("ImpresoListaEmpaque"), T(cliente, "Instrucciones"));
+    h["CodigoImpreso"] = ValorClave(QStringLiteral("ImpresoListaEmpaque"), TextoFila(cliente, "Instrucciones"));
     auto nombre = [&Empresa](const QString& sql, const QVariant& codigo) {
         return LeerFilaMapa(Empresa, sql, {codigo});
     };
@@ -347,10 +345,12 @@ void TfFACTLPAQ::Lineas(TSqlConnection& General, TSqlConnection& Empresa, const 
                                            {numero, p.value("LineaAlbaran")});
         if (l.isEmpty())
             continue;
-        const bool conContenedor = !T(p, "CodigoEnvaseContenedor").isEmpty();
+        const bool conContenedor = !TextoFila(p, "CodigoEnvaseContenedor").isEmpty();
         const double brutoFila = conContenedor ? p.value("PesoBrutoConContenedor").toDouble()
                                                : p.value("PesoBrutoConEnvase").toDouble();
-        const QString clave = T(l, "CodigoArticulo") + '|' + T(p, "CodigoEnvaseContenedor") + '|' + T(p, "CodigoEnvase");
+        const QString clave = TextoFila(l, "CodigoArticulo") + '|' +
+                              TextoFila(p, "CodigoEnvaseContenedor") + '|' +
+                              TextoFila(p, "CodigoEnvase");
         if (agrupar && agrupadas.contains(clave)) {
             const QVariantMap m = LeerFilaMapa(General, QStringLiteral("SELECT Cantidad, PesoNeto, PesoBruto, CantidadEnvases "
                                                                        "FROM %1 WHERE NumeroAlbaran = ? AND Linea = ?")
@@ -386,7 +386,7 @@ void TfFACTLPAQ::Lineas(TSqlConnection& General, TSqlConnection& Empresa, const 
                       {"Linea", linea},
                       {"LineaMemo", 0},
                       {"CodigoArticulo", l.value("CodigoArticulo")},
-                      {"Descripcion", T(l, "Descripcion") + "\r\n" + T(l, "DescripcionAmpliada")},
+                      {"Descripcion", TextoFila(l, "Descripcion") + "\r\n" + TextoFila(l, "DescripcionAmpliada")},
                       {"Version", l.value("Version")},
                       {"NumeroLote", l.value("NumeroLote")},
                       {"Cantidad", cantidad},
@@ -409,18 +409,18 @@ void TfFACTLPAQ::Lineas(TSqlConnection& General, TSqlConnection& Empresa, const 
                       {"CantidadPorEnvase", cantidad},
                       {"PesoNeto", p.value("PesoNeto")},
                       {"PesoBruto", brutoFila},
-                      {"Contenido", (T(l, "CodigoArticulo") + " - " + T(l, "Descripcion")).left(40)},
+                      {"Contenido", (TextoFila(l, "CodigoArticulo") + " - " + TextoFila(l, "Descripcion")).left(40)},
                       {"CodigoCliente", cliente},
                       {"LineaPacking", p.value("Linea")}};
         const QVariantMap pedido = LeerFilaMapa(Empresa, QStringLiteral("SELECT SuPedido FROM PEDIDO WHERE NumeroRegistro = ?"),
                                                 {l.value("NumeroRegistro")});
         if (!pedido.isEmpty())
-            n["SuPedido"] = T(pedido, "SuPedido").isEmpty() ? a.value("SuPedido") : pedido.value("SuPedido");
+            n["SuPedido"] = TextoFila(pedido, "SuPedido").isEmpty() ? a.value("SuPedido") : pedido.value("SuPedido");
         const QVariantMap articulo = LeerFilaMapa(Empresa, QStringLiteral("SELECT CodigoAlternativo FROM ARTICULO WHERE Codigo = ?"),
                                                   {l.value("CodigoArticulo")});
         if (!articulo.isEmpty() && m_almacen) {
             const QVariantList esp = m_almacen
-                                         ->MirarEspecificacionCliente(cliente, T(l, "CodigoArticulo"),
+                                         ->MirarEspecificacionCliente(cliente, TextoFila(l, "CodigoArticulo"),
                                                                       QStringLiteral("NumeroPlano;CodigoAlternativo"))
                                          .toList();
             n["NumeroPlano"] = esp.value(0).toString();
@@ -430,8 +430,8 @@ void TfFACTLPAQ::Lineas(TSqlConnection& General, TSqlConnection& Empresa, const 
             return LeerFilaMapa(Empresa, QStringLiteral("SELECT Descripcion FROM ENVASE WHERE Codigo = ?"), {codigo})
                 .value("Descripcion");
         };
-        const QString contenedor = T(p, "NumeroEnvaseContenedor");
-        const QString envase = T(p, "NumeroEnvase");
+        const QString contenedor = TextoFila(p, "NumeroEnvaseContenedor");
+        const QString envase = TextoFila(p, "NumeroEnvase");
         const bool nuevoContenedor = lineal || contenedor != contenedorAnt;
         const bool nuevoEnvase = lineal || nuevoContenedor || envase != envaseAnt;
         if (nuevoContenedor) {

@@ -23,7 +23,7 @@ const QStringList kCampos = {"CodigoArticulo", "Descripcion", "DescripcionAmplia
                              "PorcentajeMargen", "PrecioVenta", "Dto1", "Dto2", "Dto3", "Importe"};
 const QStringList kTitulos = {"Artículo", "Descripción", "...", "Cantidad", "P.Coste", "%Margen",
                               "P.Venta", "Dto1", "Dto2", "Dto3", "Importe"};
-const QStringList kEditables = {"PorcentajeMargen", "PrecioVenta", "Dto1", "Dto2", "Dto3"};
+const QStringList kColumnasEditablesValoracion = {"PorcentajeMargen", "PrecioVenta", "Dto1", "Dto2", "Dto3"};
 
 QCheckBox* Opcion(QWidget* Padre, const char* Nombre, const QString& Texto, bool Marcada)
 {
@@ -146,7 +146,7 @@ void TfFactpvot::MostrarFila(int Fila)
     m_llenando = true;
     for (int c = 0; c < valores.size(); ++c) {
         auto* item = new QTableWidgetItem(valores[c]);
-        if (!kEditables.contains(kCampos[c]))
+        if (!kColumnasEditablesValoracion.contains(kCampos[c]))
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
         DBGrid1->setItem(Fila, c, item);
     }
@@ -161,7 +161,7 @@ void TfFactpvot::MostrarSubtotal()
 
 void TfFactpvot::EditarCelda(int Fila, const QString& Columna, const QString& Texto)
 {
-    if (Fila < 0 || Fila >= Temporal.size() || !kEditables.contains(Columna))
+    if (Fila < 0 || Fila >= Temporal.size() || !kColumnasEditablesValoracion.contains(Columna))
         return;
     TFilaPropuesta& p = Temporal[Fila];
     const double valor = TextoANumero(Texto);

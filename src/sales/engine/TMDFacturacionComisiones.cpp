@@ -16,8 +16,6 @@ namespace
 {
 constexpr int kGrupos = 30;
 
-TImporte Imp(const QVariant& v) { return TImporte::DeVariant(v); }
-
 struct TGrupoComision
 {
     TImporte Comision;
@@ -133,7 +131,7 @@ bool DatosAgente(TSqlConnection& c, const QVariant& Agente, TCalculoComision& Ca
     const TSqlResult a = Leer(c, QStringLiteral("SELECT Retencion, TipoIVA FROM AGENTE WHERE Codigo = ?"), {Agente});
     if (a.rows.isEmpty())
         return false;
-    Calculo.Retencion = Imp(a.rows[0][0]);
+    Calculo.Retencion = TImporte::DeVariant(a.rows[0][0]);
     const int tipo = a.rows[0][1].toInt();
     Calculo.IVA = ModuloDatos && tipo >= 0 && tipo <= 5 ? TImporte::DeDouble(ModuloDatos->PorcentajeIVA[tipo])
                                                         : TImporte();
@@ -160,8 +158,8 @@ bool TMDFacturacion::TotalesComisionFactura(int NumeroFactura, bool AplicarDtos,
             return false;
         const double cambio = h[2].toDouble();
         c.Decimales = EnMonedaOriginal ? DecimalesMoneda(h[3].toInt()) : TModuloDatos::DecimalesMonedaBase;
-        c.DtoComercial = Imp(h[4]);
-        c.DtoEspecial = Imp(h[5]);
+        c.DtoComercial = TImporte::DeVariant(h[4]);
+        c.DtoEspecial = TImporte::DeVariant(h[5]);
         c.AplicarDtos = AplicarDtos;
         c.ConCero = Opciones.contains(QLatin1String("IncluirLineasSinComision"));
         c.Cobrado = ControlEfectosCobrados;
@@ -176,11 +174,12 @@ bool TMDFacturacion::TotalesComisionFactura(int NumeroFactura, bool AplicarDtos,
                                 "ORDER BY L.NumeroFactura, L.NumeroAlbaran, L.Linea"),
                  {NumeroFactura});
         for (const auto& l : lineas.rows) {
-            const TImporte comision = Imp(l[5]);
+            const TImporte comision = TImporte::DeVariant(l[5]);
             if (comision.EsCero() && !c.ConCero)
                 continue;
-            grupos.Agrupar({Imp(l[2]),
-                            BaseLinea(Imp(l[3]), Imp(l[7]), EsIVAIncluido(*this, modos, l[0].toLongLong()),
+            grupos.Agrupar({TImporte::DeVariant(l[2]),
+                            BaseLinea(TImporte::DeVariant(l[3]), TImporte::DeVariant(l[7]),
+                                      EsIVAIncluido(*this, modos, l[0].toLongLong()),
                                       EnMonedaOriginal, cambio),
                             comision, l[4].toString().trimmed()});
         }
@@ -199,8 +198,8 @@ bool TMDFacturacion::TotalesComisionFactura(int NumeroFactura, bool AplicarDtos,
                  {GetEjercicio(SqlDateTimeArgument(h[1])), NumeroFactura});
         for (const auto& b : cobros.rows)
             if (EsFechaVacia(SqlDateTimeArgument(b[2])) && situaciones.contains(b[1].toString().trimmed()))
-                c.Cobro += Imp(b[0]);
-        c.Total = Imp(h[6]);
+                c.Cobro += TImporte::DeVariant(b[0]);
+        c.Total = TImporte::DeVariant(h[6]);
         Resultado = grupos.Resultado(c);
         return true;
     } catch (const std::exception&) {
@@ -225,8 +224,8 @@ bool TMDFacturacion::TotalesComisionAlbaran(int NumeroAlbaran, bool AplicarDtos,
         if (!DatosAgente(Conexion(), h[0], c))
             return false;
         c.Decimales = EnMonedaOriginal ? DecimalesMoneda(h[2].toInt()) : TModuloDatos::DecimalesMonedaBase;
-        c.DtoComercial = Imp(h[3]);
-        c.DtoEspecial = Imp(h[4]);
+        c.DtoComercial = TImporte::DeVariant(h[3]);
+        c.DtoEspecial = TImporte::DeVariant(h[4]);
         c.AplicarDtos = AplicarDtos;
         const bool incluido = CalculaModalidadIVASerie(NumeroAlbaran) == QLatin1String("IVA Incluido");
         TComisiones grupos;
@@ -235,10 +234,11 @@ bool TMDFacturacion::TotalesComisionAlbaran(int NumeroAlbaran, bool AplicarDtos,
                                                       "FROM LALBARAN WHERE NumeroAlbaran = ? ORDER BY Linea"),
                                        {NumeroAlbaran});
         for (const auto& l : lineas.rows) {
-            const TImporte comision = Imp(l[3]);
+            const TImporte comision = TImporte::DeVariant(l[3]);
             if (!comision.EsCero())
-                grupos.Agrupar({Imp(l[0]), BaseLinea(Imp(l[1]), Imp(l[4]), incluido, EnMonedaOriginal,
-                                                     h[1].toDouble()),
+                grupos.Agrupar({TImporte::DeVariant(l[0]),
+                                BaseLinea(TImporte::DeVariant(l[1]), TImporte::DeVariant(l[4]),
+                                          incluido, EnMonedaOriginal, h[1].toDouble()),
                                 comision, l[2].toString().trimmed()});
         }
         // No collected part: the base is the whole base.

@@ -16,10 +16,6 @@ namespace
 {
 constexpr int kOrdenPagos = 100; // payable bills of a sales invoice are numbered from here
 
-QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
-bool EsSI(const QVariant& v) { return Texto(v) == QLatin1String("SI"); }
-TImporte Imp(const QVariant& v) { return TImporte::DeVariant(v); }
-
 // Day X of the date's month, or that month's last day when the month is shorter.
 QDate DiaDelMes(const QDate& Fecha, int Dia)
 {
@@ -76,7 +72,7 @@ QString TMDFacturacion::GestionEfectosNegativos(bool& Ok)
     QVariant valor;
     Ok = Consultar(QStringLiteral("SELECT TOP 1 GestionEfectosNegativos FROM PARAEFEC ORDER BY IdRegistro"), {},
                    valor);
-    return Texto(valor);
+    return TextoValorRecortado(valor);
 }
 
 // ---- Due-date steps ----
@@ -265,11 +261,11 @@ private:
         }
         if (r.rows.isEmpty())
             return true;
-        Referencia = Texto(r.rows[0][0]);
+        Referencia = TextoValorRecortado(r.rows[0][0]);
         const QDateTime fecha = SqlDateTimeArgument(r.rows[0][1]);
         if (fecha.isValid() && !EsFechaVacia(fecha))
             Fecha = fecha;
-        if (Texto(r.rows[0][2]) != QLatin1String("Distintos Mandatos")) {
+        if (TextoValorRecortado(r.rows[0][2]) != QLatin1String("Distintos Mandatos")) {
             Secuencia = QStringLiteral("Recurrente");
             return true;
         }
@@ -340,9 +336,9 @@ bool TMDFacturacion::CalcularVencimientosFactura(int NumeroFactura)
     f.EmpresaContable = h[3].toInt();
     const QDateTime periodo = SqlDateTimeArgument(h[4]);
     f.FechaFinalPeriodo = EsFechaVacia(periodo) ? QDate() : periodo.date();
-    f.Total = Imp(h[5]);
-    f.Anticipo = Imp(h[6]);
-    f.RetencionIRPF = Imp(h[7]);
+    f.Total = TImporte::DeVariant(h[5]);
+    f.Anticipo = TImporte::DeVariant(h[6]);
+    f.RetencionIRPF = TImporte::DeVariant(h[7]);
     f.CodigoMoneda = h[8];
     f.Cambio = h[9];
     for (int i = 10; i < 16; ++i)
@@ -360,12 +356,12 @@ bool TMDFacturacion::CalcularVencimientosFactura(int NumeroFactura)
     f.NumeroEfectos = t[0].toInt();
     f.DiasPrimero = t[1].toInt();
     f.DiasCadencia = t[2].toInt();
-    f.DiasNaturales = EsSI(t[3]);
-    f.AFavorLibrado = Texto(t[4]);
+    f.DiasNaturales = EsSI(TextoValorRecortado(t[3]));
+    f.AFavorLibrado = TextoValorRecortado(t[4]);
     f.Posponer = f.AFavorLibrado != QLatin1String("NO");
-    f.Situacion = Texto(t[5]);
-    f.Domiciliar = EsSI(t[6]);
-    f.TipoFechaBase = Texto(t[7]);
+    f.Situacion = TextoValorRecortado(t[5]);
+    f.Domiciliar = EsSI(TextoValorRecortado(t[6]));
+    f.TipoFechaBase = TextoValorRecortado(t[7]);
 
     const TSqlResult cli = Ejecutar(QStringLiteral("SELECT DiaPago1, DiaPago2, DiaPago3, MesVacaciones, "
                                                    "CuentaContable, CodigoBancoCobro FROM CLIENTE WHERE Codigo = ?"),
@@ -377,7 +373,7 @@ bool TMDFacturacion::CalcularVencimientosFactura(int NumeroFactura)
     const QVector<QVariant>& c = cli.rows[0];
     f.Dias = {c[0].toInt(), c[1].toInt(), c[2].toInt()};
     f.MesVacaciones = c[3].toInt();
-    f.CuentaContable = Texto(c[4]);
+    f.CuentaContable = TextoValorRecortado(c[4]);
     f.CodigoBanco = c[5].isNull() ? QVariant(0) : c[5];
     if (f.NumeroEfectos <= 0)
         return true;
@@ -419,8 +415,9 @@ bool TMDFacturacion::CalcularVencimientosFactura(int NumeroFactura)
         const TSqlResult obra =
             Ejecutar(QStringLiteral("SELECT DtoRetencionFactura, DtoRetencionVto FROM PARAOBRA WHERE IdRegistro = 1"));
         const bool hay = obra.ok && !obra.rows.isEmpty();
-        const bool dtoFactura = hay && EsSI(obra.rows[0][0]), dtoVto = hay && EsSI(obra.rows[0][1]);
-        const bool sinFactura = hay && Texto(obra.rows[0][0]) == QLatin1String("NO");
+        const bool dtoFactura = hay && EsSI(TextoValorRecortado(obra.rows[0][0]));
+        const bool dtoVto = hay && EsSI(TextoValorRecortado(obra.rows[0][1]));
+        const bool sinFactura = hay && TextoValorRecortado(obra.rows[0][0]) == QLatin1String("NO");
         if (dtoVto && (dtoFactura || sinFactura)) {
             const TImporte repartido =
                 dtoFactura ? f.Total - f.Anticipo

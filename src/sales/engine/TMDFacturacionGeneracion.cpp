@@ -166,8 +166,6 @@ bool EsNumero(const QString& Texto)
     return ok;
 }
 
-QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
 const QStringList kPasosPostproceso = {QStringLiteral("CalcularComisiones"), QStringLiteral("AsignarEmbalajeYTransporte"),
                                        QStringLiteral("RegenerarMovimientosMontaje")};
 } // namespace
@@ -318,14 +316,14 @@ QString TMDFacturacion::AsignarEmbalajeYTransporte(int NumeroAlbaran, const QStr
 
     QStringList tiposPedidos;
     for (const auto& p : pedidos.rows)
-        tiposPedidos << Texto(p[0]).trimmed();
+        tiposPedidos << TextoValor(p[0]).trimmed();
     const bool enFactura = tiposPedidos.contains(QStringLiteral("En Factura"));
     if (enFactura && tiposPedidos.size() > 1)
         return Opciones.contains(QLatin1String("Silenciosa")) ? QString() : QStringLiteral("Portes incompatibles");
-    QString tipo = enFactura ? QStringLiteral("En Factura") : Texto(n[0]).trimmed();
+    QString tipo = enFactura ? QStringLiteral("En Factura") : TextoValor(n[0]).trimmed();
     TImporte importe = TImporte::DeVariant(n[1]);
     double desde = n[2].toDouble();
-    const QString tipoCliente = Texto(n[3]).trimmed();
+    const QString tipoCliente = TextoValor(n[3]).trimmed();
     const QString tipoGeneral = ModuloDatos ? ValorATexto(ModuloDatos->ParamGeneral(QStringLiteral("TipoPortesVenta"))).trimmed()
                                             : QString();
     if (!segunPedido)
@@ -338,7 +336,7 @@ QString TMDFacturacion::AsignarEmbalajeYTransporte(int NumeroAlbaran, const QStr
         if (base >= desde) {
             tipo = QStringLiteral("Pagados");
             importe = TImporte();
-        } else if (tipo == QLatin1String("Pagados") || Texto(n[0]).trimmed() == QLatin1String("Pagados")) {
+        } else if (tipo == QLatin1String("Pagados") || TextoValor(n[0]).trimmed() == QLatin1String("Pagados")) {
             // Below the threshold again: the customer's own freight, with its amount.
             tipo = tipoCliente.isEmpty() ? tipoGeneral : tipoCliente;
             importe = tipo == QLatin1String("En Factura") ? TImporte::DeVariant(n[4]) : TImporte();
@@ -398,7 +396,7 @@ QString TMDFacturacion::CalcularComisionesAlbaran(int NumeroAlbaran)
     if (!lineas.ok)
         return lineas.error;
     for (const QVector<QVariant>& l : lineas.rows) {
-        const QString articulo = Texto(l[1]);
+        const QString articulo = TextoValor(l[1]);
         const double comision =
             almacen->ComisionVenta(l[3].toInt(), l[4].toInt(), articulo, l[2].toDouble(), l[5].toDateTime());
         const TSqlResult r = Ejecutar(
@@ -446,10 +444,12 @@ int TMDFacturacion::GenerarAlbaran(int CodigoCliente, int CodigoSerie, const QSt
         Ejecutar(QStringLiteral("SELECT Codigo, FormaPago, ModalidadIVA FROM SERIE WHERE Codigo = ?"), {CodigoSerie});
     if (!almacen || !serie.ok || serie.rows.isEmpty() || numero == -1)
         return 0;
-    const QString modalidad = Texto(serie.rows[0][2]).trimmed();
+    const QString modalidad = TextoValor(serie.rows[0][2]).trimmed();
     const QString almacenSalida =
         almacen->Parametros().ControlAlmacenes == QLatin1String("SI")
-            ? Texto(Valor(QStringLiteral("SELECT TOP 1 AlmacenSalida FROM PARAALMA ORDER BY IdRegistro"))).trimmed()
+            ? TextoValor(Valor(QStringLiteral(
+                             "SELECT TOP 1 AlmacenSalida FROM PARAALMA ORDER BY IdRegistro")))
+                  .trimmed()
             : QString();
     const auto general = [](const char* Nombre) {
         return ModuloDatos ? ValorATexto(ModuloDatos->ParamGeneral(QString::fromLatin1(Nombre))).trimmed() : QString();
@@ -477,7 +477,7 @@ int TMDFacturacion::GenerarAlbaran(int CodigoCliente, int CodigoSerie, const QSt
         moneda = campo("CodigoMoneda").toInt();
         const QVariant cambioMoneda = Valor(QStringLiteral("SELECT Cambio FROM MONEDA WHERE Codigo = ?"), {moneda});
         cambio = cambioMoneda.isNull() ? 1 : cambioMoneda.toDouble();
-        const QString tipoPortes = Texto(campo("TipoPortes")).trimmed();
+        const QString tipoPortes = TextoValor(campo("TipoPortes")).trimmed();
         const int formaPago = serie.rows[0][1].toInt();
         for (const QString& n : columnas) {
             if (n == QLatin1String("CodigoFPago"))
@@ -491,7 +491,7 @@ int TMDFacturacion::GenerarAlbaran(int CodigoCliente, int CodigoSerie, const QSt
                                                                      ? campo("ImportePortesPorDefecto").toDouble()
                                                                      : 0.0);
             else if (n == QLatin1String("CodigoAlmacenConsignacion")) {
-                if (!Texto(campo(n.toLatin1().constData())).trimmed().isEmpty())
+                if (!TextoValor(campo(n.toLatin1().constData())).trimmed().isEmpty())
                     cabecera << Par(QStringLiteral("CodigoAlmacenEntrada"), campo(n.toLatin1().constData()));
             } else
                 cabecera << Par(n, campo(n.toLatin1().constData()));

@@ -4,6 +4,7 @@
 #include "sales/engine/TMDFacturacion.h"
 
 #include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/SqlConnection.h"
 
@@ -25,10 +26,6 @@ struct TGrupo
 {
     TImporte iva, rgo, base;
 };
-
-TImporte Imp(const QVariant& v) { return TImporte::DeVariant(v); }
-
-bool EsSI(const QVariant& v) { return v.toString().trimmed() == QLatin1String("SI"); }
 } // namespace
 
 bool TMDFacturacion::EsEdicionObras()
@@ -69,7 +66,8 @@ TTotalesObra TMDFacturacion::CalculaTotalesFacturaObra(int NumeroFactura, bool D
                                                       "WHERE NumeroFactura = ? ORDER BY Linea"),
                                        {NumeroFactura});
     for (const auto& l : lineas.rows) {
-        const TImporte importe = R(Imp(l[0])), iva = Imp(l[1]), rgo = Imp(l[2]);
+        const TImporte importe = R(TImporte::DeVariant(l[0])), iva = TImporte::DeVariant(l[1]),
+                       rgo = TImporte::DeVariant(l[2]);
         t[kSumaLineas] += importe;
         auto g = std::find_if(grupos.begin(), grupos.end(), [&](const TGrupo& x) { return x.iva == iva && x.rgo == rgo; });
         if (g == grupos.end() && int(grupos.size()) < kMaxGrupos)
@@ -80,15 +78,17 @@ TTotalesObra TMDFacturacion::CalculaTotalesFacturaObra(int NumeroFactura, bool D
 
     const bool cascada = general(0) != QLatin1String("NO");
     const bool rgoConIVA = general(1) == QLatin1String("SI");
-    const TImporte tasas[3] = {Imp(f[2]), Imp(f[3]), Imp(f[4])};
+    const TImporte tasas[3] = {TImporte::DeVariant(f[2]), TImporte::DeVariant(f[3]), TImporte::DeVariant(f[4])};
     const TSqlResult obra = Ejecutar(QStringLiteral("SELECT LlevaCoeficienteRevision, LlevaCoeficiente, LlevaGG FROM "
                                                     "OBRA WHERE Codigo = ?"),
                                      {f[0]});
-    const TImporte coeficiente = Imp(Valor(QStringLiteral("SELECT Coeficiente FROM COEFICOB WHERE DesdeBase <= ? AND "
-                                                          "HastaBase >= ?"),
-                                           {t[kSumaLineas].AVariant(), t[kSumaLineas].AVariant()}));
-    const TImporte revision = Imp(f[6]), gg = Imp(f[7]), soloGG = Imp(f[8]), soloBI = Imp(f[9]);
-    const TImporte retencion = Imp(f[10]), irpf = Imp(f[11]);
+    const TImporte coeficiente = TImporte::DeVariant(
+        Valor(QStringLiteral("SELECT Coeficiente FROM COEFICOB WHERE DesdeBase <= ? AND "
+                             "HastaBase >= ?"),
+              {t[kSumaLineas].AVariant(), t[kSumaLineas].AVariant()}));
+    const TImporte revision = TImporte::DeVariant(f[6]), gg = TImporte::DeVariant(f[7]),
+                   soloGG = TImporte::DeVariant(f[8]), soloBI = TImporte::DeVariant(f[9]);
+    const TImporte retencion = TImporte::DeVariant(f[10]), irpf = TImporte::DeVariant(f[11]);
     const bool hayObra = obra.ok && !obra.rows.isEmpty();
     const QString llevaGG = hayObra ? obra.rows[0][2].toString().trimmed() : QString();
 
@@ -99,17 +99,17 @@ TTotalesObra TMDFacturacion::CalculaTotalesFacturaObra(int NumeroFactura, bool D
             t[kDtoComercial + i] += dto;
             g.base -= dto;
         }
-        const TImporte rgo = R(g.base.Porcentaje(Imp(f[5])));
+        const TImporte rgo = R(g.base.Porcentaje(TImporte::DeVariant(f[5])));
         t[kRgoFinanciacion] += rgo;
         if (rgoConIVA)
             g.base += rgo;
         if (hayObra) {
-            if (EsSI(obra.rows[0][0]) && !revision.EsCero()) {
+            if (EsSI(TextoValorRecortado(obra.rows[0][0])) && !revision.EsCero()) {
                 const TImporte importe = R(revision * g.base - g.base);
                 t[kRevision] += importe;
                 g.base += importe;
             }
-            if (EsSI(obra.rows[0][1]) && !coeficiente.EsCero()) {
+            if (EsSI(TextoValorRecortado(obra.rows[0][1])) && !coeficiente.EsCero()) {
                 const TImporte importe = R(coeficiente * g.base - g.base);
                 t[kCoeficiente] += importe;
                 g.base += importe;
@@ -148,7 +148,8 @@ TTotalesObra TMDFacturacion::CalculaTotalesFacturaObra(int NumeroFactura, bool D
         t[kPorcentajeIRPF] = irpf;
     }
     t[kTotal] = t[kSumaBases] + t[kImpuestos];
-    if (EsSI(Valor(QStringLiteral("SELECT TOP 1 DtoRetencionFactura FROM PARAOBRA ORDER BY IdRegistro"))))
+    if (EsSI(TextoValorRecortado(Valor(
+            QStringLiteral("SELECT TOP 1 DtoRetencionFactura FROM PARAOBRA ORDER BY IdRegistro")))))
         t[kTotal] -= t[kRetencion] + t[kIRPF];
     return t;
 }

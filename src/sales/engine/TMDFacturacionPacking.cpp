@@ -47,8 +47,6 @@ double VolumenMedidas(const QString& Medidas)
     return volumen;
 }
 
-QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
-
 QVariant TextoONulo(const QString& t) { return t.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(t); }
 
 void Comprobar(const TSqlResult& r, const QString& Que)
@@ -75,7 +73,7 @@ public:
         if (!r.ok)
             throw EPacking(QStringLiteral("No se pueden leer los envases: ") + r.error);
         if (!r.rows.isEmpty()) {
-            e = {true, r.rows[0][0].toDouble(), Texto(r.rows[0][1]), r.rows[0][2].toInt()};
+            e = {true, r.rows[0][0].toDouble(), TextoValorRecortado(r.rows[0][1]), r.rows[0][2].toInt()};
         }
         return *m_envases.insert(Codigo, e);
     }
@@ -116,7 +114,7 @@ bool TMDFacturacion::GenerarPackingList(int NumeroAlbaran)
         TEnvases envases(Conexion());
         int fila = 1, envase = 1, contenedor = 1, enContenedor = 1;
         for (const QVector<QVariant>& l : filas.rows) {
-            const QString articulo = Texto(l[1]);
+            const QString articulo = TextoValorRecortado(l[1]);
             // The article's packaging, where the customer's specification gives none of its own.
             const QVariantList datos =
                 almacen
@@ -124,7 +122,8 @@ bool TMDFacturacion::GenerarPackingList(int NumeroAlbaran)
                                                  QStringLiteral("CodigoEnvase;CodigoEnvaseContenedor;"
                                                                 "CantidadPorEnvase;CantidadEnvasesContenedor"))
                     .toList();
-            const QString tipoEnvase = Texto(datos.value(0)), tipoContenedor = Texto(datos.value(1));
+            const QString tipoEnvase = TextoValorRecortado(datos.value(0)),
+                          tipoContenedor = TextoValorRecortado(datos.value(1));
             const double porEnvase = datos.value(2).toDouble();
             const int porContenedor = datos.value(3).toInt();
             const double masa = l[3].toDouble();
@@ -204,21 +203,22 @@ bool TMDFacturacion::CalcularPesosPackingList(int NumeroAlbaran)
         QMap<TClaveEnvase, TEnvaseLista> paquetes;
         QMap<TClaveContenedor, TContenedor> contenedores;
         for (const QVector<QVariant>& f : filas.rows) {
-            TEnvaseLista& p = paquetes[{f[0].toInt(), f[1].toInt(), Texto(f[2])}];
+            TEnvaseLista& p = paquetes[{f[0].toInt(), f[1].toInt(), TextoValorRecortado(f[2])}];
             // The lowest dimensions and tare of the package's rows.
-            const QString medidas = Texto(f[3]);
+            const QString medidas = TextoValorRecortado(f[3]);
             if (p.primera || medidas < p.medidas)
                 p.medidas = medidas;
             if (p.primera || f[5].toDouble() < p.tara)
                 p.tara = f[5].toDouble();
             p.primera = false;
             p.neto += f[4].toDouble();
-            if (Texto(f[7]) == QLatin1String("SI"))
+            if (TextoValorRecortado(f[7]) == QLatin1String("SI"))
                 p.etiquetasArticulo += int(std::trunc(f[6].toDouble()));
             if (f[0].toInt() != 0) {
-                TContenedor& c = contenedores[{f[0].toInt(), Texto(f[8]), f[9].toDouble(), Texto(f[10])}];
+                TContenedor& c = contenedores[{f[0].toInt(), TextoValorRecortado(f[8]),
+                                               f[9].toDouble(), TextoValorRecortado(f[10])}];
                 c.tara = f[9].toDouble();
-                c.medidas = Texto(f[10]);
+                c.medidas = TextoValorRecortado(f[10]);
                 c.bruto += f[4].toDouble() + f[5].toDouble();
             }
         }

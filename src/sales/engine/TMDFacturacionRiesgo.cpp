@@ -19,8 +19,6 @@ struct ERiesgo : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
-TImporte Imp(const QVariant& v) { return TImporte::DeVariant(v); }
-
 QString FechaLista(const QVariant& v)
 {
     const QDateTime f = SqlDateTimeArgument(v);
@@ -30,7 +28,7 @@ QString FechaLista(const QVariant& v)
 // Amount with its VAT and equivalence surcharge.
 TImporte ConImpuestos(const TImporte& Importe, const QVariant& IVA, const QVariant& Rgo)
 {
-    return Importe + Importe.Porcentaje(Imp(IVA) + Imp(Rgo));
+    return Importe + Importe.Porcentaje(TImporte::DeVariant(IVA) + TImporte::DeVariant(Rgo));
 }
 
 class TCalculoRiesgo
@@ -59,7 +57,7 @@ public:
                                            QStringLiteral(" WHERE ") + Clave + QStringLiteral(" = ?"),
                                        {Numero});
         for (const auto& l : r.rows)
-            bruto += ConImpuestos(Imp(l[0]), l[1], l[2]);
+            bruto += ConImpuestos(TImporte::DeVariant(l[0]), l[1], l[2]);
         return AlCambio(bruto, Cambio);
     }
 
@@ -113,7 +111,7 @@ public:
                 bruto = Bruto(d.lineas, d.clave, l[0], l[5]);
                 total = Total(d.funcion, d.total, l[0]);
             }
-            const TImporte importe = ConImpuestos(Imp(l[4]), l[2], l[3]);
+            const TImporte importe = ConImpuestos(TImporte::DeVariant(l[4]), l[2], l[3]);
             Anotar(d.tipo, l[0].toString() + QLatin1Char('/') + l[1].toString(),
                    Parte(total,
                          d.importeEnMonedaBase ? importe.Redondeado(TModuloDatos::DecimalesMonedaBase)
@@ -162,7 +160,7 @@ public:
             Desde.isNull() ? QVariantList{cliente} : QVariantList{cliente, Desde});
         for (const auto& l : r.rows)
             Anotar("Cobro", l[0].toString() + QLatin1Char('/') + l[1].toString() + QLatin1Char('/') + l[2].toString(),
-                   AlCambio(Imp(l[3]), l[4]), l[5], FechaLista(l[6]), l[7].toString().trimmed());
+                   AlCambio(TImporte::DeVariant(l[3]), l[4]), l[5], FechaLista(l[6]), l[7].toString().trimmed());
     }
 
     TImporte riesgo;
@@ -239,9 +237,9 @@ bool TMDFacturacion::EstaEnRiesgo(int CodigoCliente)
     try {
         if (!Consultar(QStringLiteral("SELECT LimiteRiesgo FROM CLIENTE WHERE Codigo = ?"), {CodigoCliente}, limite))
             throw std::runtime_error("CLIENTE");
-        valor = Imp(limite);
+        valor = TImporte::DeVariant(limite);
         if (valor.EsCero())
-            valor = Imp(Parametro(QStringLiteral("LimiteRiesgoPorDefecto")));
+            valor = TImporte::DeVariant(Parametro(QStringLiteral("LimiteRiesgoPorDefecto")));
     } catch (const std::exception&) {
         MensajeAviso(QStringLiteral("¡No se ha podido leer el límite de riesgo del cliente ") +
                      QString::number(CodigoCliente) + QStringLiteral("! Se considera que está en riesgo."));

@@ -34,7 +34,7 @@ std::optional<QVariantMap> PrimeraFila(TSqlConnection& c, const QString& sql, co
     return filas.isEmpty() ? std::nullopt : std::optional<QVariantMap>(filas.first());
 }
 
-TImporte Imp(const QVariantMap& f, const char* campo)
+TImporte ImporteCampo(const QVariantMap& f, const char* campo)
 {
     return TImporte::DeVariant(Campo(f, QLatin1String(campo)));
 }
@@ -182,13 +182,13 @@ void TfFACTFAC3::PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemo
     const auto sumar = [&](const QString& campo, const TImporte& v) {
         PonerCampo(f, campo, (TImporte::DeVariant(Campo(f, campo)) + v).Redondeado(decimales).AVariant());
     };
-    sumar(QStringLiteral("ImporteEmbalaje"), Imp(a, "ImporteEmbalaje"));
+    sumar(QStringLiteral("ImporteEmbalaje"), ImporteCampo(a, "ImporteEmbalaje"));
     if (Campo(a, QStringLiteral("TipoPortes")).toString() == QLatin1String("En Factura"))
-        sumar(QStringLiteral("ImportePortes"), Imp(a, "ImportePortes"));
-    sumar(QStringLiteral("Seguros"), Imp(a, "Seguros"));
-    sumar(QStringLiteral("Fletes"), Imp(a, "Fletes"));
+        sumar(QStringLiteral("ImportePortes"), ImporteCampo(a, "ImportePortes"));
+    sumar(QStringLiteral("Seguros"), ImporteCampo(a, "Seguros"));
+    sumar(QStringLiteral("Fletes"), ImporteCampo(a, "Fletes"));
     sumar(QStringLiteral("ImporteAnticipo"),
-          Imp(a, "ImporteAnticipo") +
+          ImporteCampo(a, "ImporteAnticipo") +
               (m_facturacion ? m_facturacion->ImporteMovimientosAnticipoTPV(Fila.NumeroAlbaran) : TImporte()));
 
     PonerCampo(f, QStringLiteral("NumeroFacturaRectificada"),
@@ -270,21 +270,24 @@ bool TfFACTFAC3::CalcularTotalesFactura(TFacturaPreparada& Factura, const QStrin
 
     TDocumentoTotalesVenta d;
     for (const QVariantMap& l : Factura.Lineas)
-        d.Lineas << TLineaTotalesVenta{Campo(l, QStringLiteral("Linea")).toInt(), Imp(l, "Importe"),
-                                       Imp(l, "PorcentajeIVA"), Imp(l, "PorcentajeRgo"), {}, {}};
+        d.Lineas << TLineaTotalesVenta{Campo(l, QStringLiteral("Linea")).toInt(), ImporteCampo(l, "Importe"),
+                                       ImporteCampo(l, "PorcentajeIVA"), ImporteCampo(l, "PorcentajeRgo"), {}, {}};
     for (int n : Factura.Albaranes) {
         const auto& a = m_lecturas->albaranes[n];
         if (a)
-            d.Cargos << TCargosTotalesVenta{Imp(*a, "ImporteEmbalaje"), Imp(*a, "ImportePortes"),
-                                            Campo(*a, QStringLiteral("TipoPortes")).toString(), Imp(*a, "Seguros"),
-                                            Imp(*a, "Fletes"), Imp(*a, "PorcentajeIVAPortes"),
-                                            Imp(*a, "PorcentajeRgoPortes")};
+            d.Cargos << TCargosTotalesVenta{ImporteCampo(*a, "ImporteEmbalaje"),
+                                            ImporteCampo(*a, "ImportePortes"),
+                                            Campo(*a, QStringLiteral("TipoPortes")).toString(),
+                                            ImporteCampo(*a, "Seguros"),
+                                            ImporteCampo(*a, "Fletes"),
+                                            ImporteCampo(*a, "PorcentajeIVAPortes"),
+                                            ImporteCampo(*a, "PorcentajeRgoPortes")};
     }
-    d.DtoComercial = Imp(f, "DtoComercial");
-    d.DtoEspecial = Imp(f, "DtoEspecial");
-    d.DtoPPago = Imp(f, "DtoPPago");
-    d.RgoFinanciacion = Imp(f, "RgoFinanciacion");
-    d.PorcentajeRetencionIRPF = Imp(f, "PorcentajeRetencionIRPF");
+    d.DtoComercial = ImporteCampo(f, "DtoComercial");
+    d.DtoEspecial = ImporteCampo(f, "DtoEspecial");
+    d.DtoPPago = ImporteCampo(f, "DtoPPago");
+    d.RgoFinanciacion = ImporteCampo(f, "RgoFinanciacion");
+    d.PorcentajeRetencionIRPF = ImporteCampo(f, "PorcentajeRetencionIRPF");
 
     const TTotalesVenta t = CalcularTotalesVenta(d, p);
     const auto poner = [&f](const QString& campo, const TImporte& v) { PonerCampo(f, campo, v.AVariant()); };
@@ -324,8 +327,8 @@ void TfFACTFAC3::AsignarClavesFiscalesFactura(TFacturaPreparada& Factura, const 
     int sinIVA = 0, primeraBase = 0;
     bool todoCero = true;
     for (int n = 3; n >= 1; --n) {
-        const TImporte base = Imp(f, qPrintable(QStringLiteral("BaseImponible%1").arg(n)));
-        const TImporte iva = Imp(f, qPrintable(QStringLiteral("ImporteIVA%1").arg(n)));
+        const TImporte base = ImporteCampo(f, qPrintable(QStringLiteral("BaseImponible%1").arg(n)));
+        const TImporte iva = ImporteCampo(f, qPrintable(QStringLiteral("ImporteIVA%1").arg(n)));
         if (!base.EsCero() && iva.EsCero())
             sinIVA = n;
         if (!base.EsCero())

@@ -31,8 +31,6 @@
 
 namespace
 {
-const QString kNumero = QStringLiteral("NumeroFactura");
-
 // Any answer but "NO" goes on, as the tax actions have always asked.
 bool ConfirmadoSalvoNO(const QString& Pregunta)
 {
@@ -218,7 +216,7 @@ void TfFACTHFAC::EnviarTicketBAIFactura()
     if (m_ajuste.OrganismoTributario.contains(QLatin1String("Bizkaia")))
         return;
     const QVariantMap f = ValoresFila();
-    const int numero = f.value(kNumero).toInt();
+    const int numero = f.value(kNumeroFactura).toInt();
     const QString accion = f.value(QStringLiteral("Situacion")).toString() == QLatin1String("Anulada")
                                ? QStringLiteral("Anular")
                                : QStringLiteral("Enviar");
@@ -245,7 +243,7 @@ void TfFACTHFAC::EnviarTicketBAIFactura()
 void TfFACTHFAC::EnviarSDHFactura()
 {
     const QVariantMap f = ValoresFila();
-    const int numero = f.value(kNumero).toInt();
+    const int numero = f.value(kNumeroFactura).toInt();
     const QString accion = f.value(QStringLiteral("Situacion")).toString() == QLatin1String("Anulada")
                                ? QStringLiteral("Anular")
                                : QStringLiteral("Enviar");
@@ -299,8 +297,9 @@ void TfFACTHFAC::pbEnviar2_ZuzenduClick(QObject*)
     {
         TCursorEspera espera;
         try {
-            resultado = servicios->EnviarZUZENDU(f.value(kNumero).toInt(), f.value(QStringLiteral("Situacion")).toString(),
-                                                 f.value(QStringLiteral("SituacionTBAI")).toString());
+            resultado = servicios->EnviarZUZENDU(
+                f.value(kNumeroFactura).toInt(), f.value(QStringLiteral("Situacion")).toString(),
+                f.value(QStringLiteral("SituacionTBAI")).toString());
         } catch (const std::exception& e) {
             resultado = QStringLiteral("Error: ") + QString::fromUtf8(e.what());
         }
@@ -337,7 +336,7 @@ QString TfFACTHFAC::ProblemaXMLAdjunto(const QString& Archivo)
     if (!valido)
         return QStringLiteral("¡El archivo no es un archivo de Ticket BAI válido! Motivo: ") + motivo.left(500);
     const QVariantMap f = ValoresFila();
-    const int numero = f.value(kNumero).toInt();
+    const int numero = f.value(kNumeroFactura).toInt();
     const auto datos = Elementos(xml, {QStringLiteral("Sujetos/Emisor/NIF"), QStringLiteral("Factura/CabeceraFactura/SerieFactura"),
                                        QStringLiteral("Factura/CabeceraFactura/NumFactura")});
     // The issuer is the company whose books hold the invoice, as the signed records name it.
@@ -368,7 +367,7 @@ void TfFACTHFAC::pbDocumentacionElectronica2_AdjuntarXMLClick(QObject*)
         MensajeAviso(problema);
         return;
     }
-    const QString numero = ValoresFila().value(kNumero).toString();
+    const QString numero = ValoresFila().value(kNumeroFactura).toString();
     if (!ModuloDatos->SetArchivoEnBLOBTAB(QStringLiteral("FACTURA"), numero, QStringLiteral("TBAI"), QStringLiteral("XML"),
                                           archivo, QStringLiteral("TBAI_") + numero))
         MensajeAviso(QStringLiteral("¡No se ha podido guardar el archivo de la factura ") + numero + QStringLiteral("!"));
@@ -405,7 +404,8 @@ void TfFACTHFAC::pbEnviar2_SubsanarClick(QObject*)
     {
         TCursorEspera espera;
         try {
-            resultado = servicios->EnviarSDH(ValoresFila().value(kNumero).toInt(), QStringLiteral("Subsanar"), QString());
+            resultado = servicios->EnviarSDH(ValoresFila().value(kNumeroFactura).toInt(),
+                                             QStringLiteral("Subsanar"), QString());
         } catch (const std::exception& e) {
             resultado = QStringLiteral("Error: ") + QString::fromUtf8(e.what());
         }
@@ -426,7 +426,8 @@ void TfFACTHFAC::pbRefrescar2_EstadoSDHClick(QObject*)
     {
         TCursorEspera espera;
         try {
-            servicios->EnviarSDH(ValoresFila().value(kNumero).toInt(), QStringLiteral("ConsultarConMsg"), QString());
+            servicios->EnviarSDH(ValoresFila().value(kNumeroFactura).toInt(),
+                                 QStringLiteral("ConsultarConMsg"), QString());
         } catch (const std::exception&) {
             // The query shows its own messages; the state shown stays the recorded one.
         }

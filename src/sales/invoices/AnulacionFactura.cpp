@@ -30,7 +30,7 @@ TSqlResult Comprobado(const TSqlResult& r)
     return r;
 }
 
-int Numero(const QVariantMap& Factura) { return Factura.value(QStringLiteral("NumeroFactura")).toInt(); }
+int NumeroDeFactura(const QVariantMap& Factura) { return Factura.value(QStringLiteral("NumeroFactura")).toInt(); }
 
 QString TablaContable(const QVariantMap& Factura, const QString& Tabla)
 {
@@ -64,7 +64,7 @@ QString TAnulacionFactura::SituacionBATUZ(const QVariantMap& Factura, int Ejerci
     const TSqlResult r = m_db->Conexion().Execute(QStringLiteral("SELECT SituacionBATUZ FROM ") +
                                                       TablaContable(Factura, QStringLiteral("EMITIDA")) +
                                                       QStringLiteral(" WHERE Ejercicio = ? AND NumeroDocumento = ?"),
-                                                  {Ejercicio, Numero(Factura)});
+                                                  {Ejercicio, NumeroDeFactura(Factura)});
     Ok = r.ok;
     return r.ok && !r.rows.isEmpty() ? r.rows[0][0].toString() : QString();
 }
@@ -77,7 +77,7 @@ bool TAnulacionFactura::HayEfectosGestionados(const QVariantMap& Factura, int Ej
                                                       QStringLiteral(" WHERE Ejercicio = ? AND NumeroEfecto = ? AND "
                                                                      "COALESCE(Situacion, '') NOT IN ") +
                                                       QLatin1String(kSinGestionar),
-                                                  {Ejercicio, Numero(Factura)});
+                                                  {Ejercicio, NumeroDeFactura(Factura)});
     Ok = r.ok && !r.rows.isEmpty();
     return Ok && r.rows[0][0].toInt() > 0;
 }
@@ -111,7 +111,7 @@ bool TAnulacionFactura::Pasos(const TPeticionAnulacion& P, const std::shared_ptr
                               QString& Aviso)
 {
     TSqlConnection& c = m_db->Conexion();
-    const int numero = Numero(P.Factura);
+    const int numero = NumeroDeFactura(P.Factura);
     Paso("Situacion");
     // Taking the row first also refuses a cancellation another workstation has just made.
     const TSqlResult marca = Comprobado(c.Execute(QStringLiteral("UPDATE FACTURA SET Situacion = ? WHERE NumeroFactura = ? "
@@ -157,7 +157,7 @@ bool TAnulacionFactura::Pasos(const TPeticionAnulacion& P, const std::shared_ptr
 void TAnulacionFactura::LibroIVA(const TPeticionAnulacion& P, QString& Aviso)
 {
     TSqlConnection& c = m_db->Conexion();
-    const int numero = Numero(P.Factura);
+    const int numero = NumeroDeFactura(P.Factura);
     const QString emitida = TablaContable(P.Factura, QStringLiteral("EMITIDA"));
     Paso("LibroIVA");
     const TSqlResult asiento = Comprobado(c.Execute(QStringLiteral("SELECT Ejercicio, NumeroAsiento FROM ") + emitida +
@@ -292,8 +292,9 @@ void TfFACTHFAC::pbAnular_FacturaClick(QObject* Sender)
     Table1->Refresh();
     RegistroMostrado();
     if (!anulada) {
-        MensajeAviso(QStringLiteral("¡No se ha podido anular la factura ") + QString::number(Numero(p.Factura)) +
-                     QStringLiteral("! Motivo: ") + error);
+        MensajeAviso(QStringLiteral("¡No se ha podido anular la factura ") +
+                     QString::number(NumeroDeFactura(p.Factura)) + QStringLiteral("! Motivo: ") +
+                     error);
         return;
     }
     if (!aviso.isEmpty())

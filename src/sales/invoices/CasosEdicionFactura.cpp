@@ -5,12 +5,12 @@
 
 namespace
 {
-QString Texto(const QVariantMap& Fila, const char* Campo)
+QString TextoCampo(const QVariantMap& Fila, const char* Campo)
 {
     return Fila.value(QString::fromLatin1(Campo)).toString();
 }
 
-double Numero(const QVariantMap& Fila, const QString& Campo)
+double NumeroCampo(const QVariantMap& Fila, const QString& Campo)
 {
     return Fila.value(Campo).toDouble();
 }
@@ -249,12 +249,12 @@ namespace
 {
 bool Cambio(const QVariantMap& Fila, const QVariantMap& Anteriores, const char* Campo)
 {
-    return Texto(Fila, Campo) != Texto(Anteriores, Campo);
+    return TextoCampo(Fila, Campo) != TextoCampo(Anteriores, Campo);
 }
 
 bool ComprobarSucursal(const QVariantMap& Fila, const TEntornoValidacionFactura& e)
 {
-    const QString entidad = Texto(Fila, "CodigoEntidad"), sucursal = Texto(Fila, "CodigoSucursal");
+    const QString entidad = TextoCampo(Fila, "CodigoEntidad"), sucursal = TextoCampo(Fila, "CodigoSucursal");
     if (e.ValidarEntidadSucursal == QLatin1String("NO") || (entidad.isEmpty() && sucursal.isEmpty()))
         return true;
     if (e.ExisteEntidadSucursal && e.ExisteEntidadSucursal(entidad, sucursal))
@@ -265,7 +265,7 @@ bool ComprobarSucursal(const QVariantMap& Fila, const TEntornoValidacionFactura&
 
 bool ComprobarRectificadas(QVariantMap& Fila, const TEntornoValidacionFactura& e)
 {
-    const QString lista = SinBlancos(Texto(Fila, "NumeroFacturaRectificada"));
+    const QString lista = SinBlancos(TextoCampo(Fila, "NumeroFacturaRectificada"));
     if (lista.isEmpty()) {
         Fila[QStringLiteral("TipoFacturaRectificativa")] = QString();
         Fila[QStringLiteral("ClaveTipoFactura")] = QString();
@@ -273,8 +273,8 @@ bool ComprobarRectificadas(QVariantMap& Fila, const TEntornoValidacionFactura& e
     }
     Fila[QStringLiteral("NumeroFacturaRectificada")] = lista;
     return !e.ValidarNumeroFacturaRectificada ||
-           e.ValidarNumeroFacturaRectificada(lista, Texto(Fila, "Origen"),
-                                             Numero(Fila, QStringLiteral("TotalFactura")));
+           e.ValidarNumeroFacturaRectificada(lista, TextoCampo(Fila, "Origen"),
+                                             NumeroCampo(Fila, QStringLiteral("TotalFactura")));
 }
 } // namespace
 
@@ -289,43 +289,43 @@ bool ValidarDatosFactura(QVariantMap& Fila, TControlValidado Control, const TEnt
     if ((fila || Control == TControlValidado::Sucursal) && !ComprobarSucursal(Fila, e))
         ok = false;
     if ((fila || Control == TControlValidado::NumeroCuenta) &&
-        !CCCFacturaValido(Texto(Fila, "CodigoEntidad"), Texto(Fila, "CodigoSucursal"),
-                          Texto(Fila, "DigitosControl"), Texto(Fila, "NumeroCuenta")))
+        !CCCFacturaValido(TextoCampo(Fila, "CodigoEntidad"), TextoCampo(Fila, "CodigoSucursal"),
+                          TextoCampo(Fila, "DigitosControl"), TextoCampo(Fila, "NumeroCuenta")))
         e.Aviso(QStringLiteral("¡La CCC (Entidad-Sucursal-DC-Numero de Cuenta) no es válida!"));
-    if ((fila || Control == TControlValidado::IBAN) && !IBANValido(Texto(Fila, "CodigoIBAN")))
+    if ((fila || Control == TControlValidado::IBAN) && !IBANValido(TextoCampo(Fila, "CodigoIBAN")))
         e.Aviso(QStringLiteral("¡El código IBAN no es válido!"));
-    if (fila && Texto(Fila, "EsFacturaTerceros") == QLatin1String("SI") &&
-        Texto(Fila, "NumeroFacturaAuxiliar").isEmpty())
+    if (fila && TextoCampo(Fila, "EsFacturaTerceros") == QLatin1String("SI") &&
+        TextoCampo(Fila, "NumeroFacturaAuxiliar").isEmpty())
         fallo(QStringLiteral("¡En facturas de terceros debe introducir el Número de Factura Auxiliar!"));
     if (fila) {
         const int noSujeta = Fila.value(QStringLiteral("NBaseNoSujeta")).toInt();
         for (int n = 1; n <= 3; ++n)
-            if (noSujeta == n && !EsCero(Numero(Fila, QStringLiteral("ImporteIVA%1").arg(n)))) {
+            if (noSujeta == n && !EsCero(NumeroCampo(Fila, QStringLiteral("ImporteIVA%1").arg(n)))) {
                 fallo(QStringLiteral("¡Una Base Imponible No Sujeta no puede llevar IVA!"));
                 break;
             }
     }
     if ((fila || Control == TControlValidado::NumeroFacturaRectificada) && !ComprobarRectificadas(Fila, e))
         ok = false;
-    if (fila && !SinBlancos(Texto(Fila, "NumeroFacturaRectificada")).isEmpty()) {
-        if (Texto(Fila, "TipoFacturaRectificativa").isEmpty())
+    if (fila && !SinBlancos(TextoCampo(Fila, "NumeroFacturaRectificada")).isEmpty()) {
+        if (TextoCampo(Fila, "TipoFacturaRectificativa").isEmpty())
             fallo(QStringLiteral("¡Debe seleccionar el Tipo de Factura Rectificativa!"));
-        if (Texto(Fila, "ClaveTipoFactura").isEmpty())
+        if (TextoCampo(Fila, "ClaveTipoFactura").isEmpty())
             fallo(QStringLiteral("¡Debe seleccionar la Clave del Tipo de Factura!"));
     }
-    if (fila && Texto(Fila, "Origen") == QLatin1String("Intracomunitario SP") &&
-        (Texto(Fila, "CausaBaseNoSujeta").isEmpty() || Fila.value(QStringLiteral("NBaseNoSujeta")).toInt() == 0))
+    if (fila && TextoCampo(Fila, "Origen") == QLatin1String("Intracomunitario SP") &&
+        (TextoCampo(Fila, "CausaBaseNoSujeta").isEmpty() || Fila.value(QStringLiteral("NBaseNoSujeta")).toInt() == 0))
         fallo(QStringLiteral("¡Con Origen Intracomunitario SP debe asignar una Base No Sujeta y seleccionar alguna "
                              "Causa de Base No Sujeta!"));
     if (fila && e.TieneTicketBAI == QLatin1String("SI")) {
-        if (Texto(Fila, "EsFacturaTerceros") == QLatin1String("SI") &&
+        if (TextoCampo(Fila, "EsFacturaTerceros") == QLatin1String("SI") &&
             e.FuncionSerie != QLatin1String("Facturas de Terceros"))
             fallo(QStringLiteral("¡No puede declarar una Factura de Terceros en esta serie!"));
         if (Cambio(Fila, e.Anteriores, "SituacionTBAI") &&
             !e.Confirmar(QStringLiteral("¡Ha modificado la Situación de TicketBAI! ¿Está seguro de continuar?")))
             ok = false;
-        if (Texto(Fila, "CausaExencion") == QLatin1String("E5") &&
-            Texto(Fila, "Origen") != QLatin1String("Intracomunitario"))
+        if (TextoCampo(Fila, "CausaExencion") == QLatin1String("E5") &&
+            TextoCampo(Fila, "Origen") != QLatin1String("Intracomunitario"))
             fallo(QStringLiteral("¡El valor E5 en la Causa de Exención implica Origen Intracomunitario!"));
     }
     return ok;

@@ -233,7 +233,7 @@ TSqlConnection* TVentanaConsultaVentas::Conexion() const
 
 QColor TVentanaConsultaVentas::ColorTema(unsigned Color) const
 {
-    return QColorDeTColor(TemaAplicacion().GetBetterColor(TColor(Color)), TemaAplicacion().Paleta);
+    return ColorLegible(TColor(Color));
 }
 
 void TVentanaConsultaVentas::pbAplicarClick(QObject*) { EjecutarConsulta(); }

@@ -14,15 +14,6 @@
 
 using namespace datosfactura;
 
-namespace
-{
-
-bool EsSI(const QString& v)
-{
-    return v == QLatin1String("SI");
-}
-} // namespace
-
 namespace datosfactura
 {
 QString FechaCorta(const QVariant& v)

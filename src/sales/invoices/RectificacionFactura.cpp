@@ -24,7 +24,6 @@
 
 namespace
 {
-const QString kNumero = QStringLiteral("NumeroFactura");
 const QString kFuncionRectificativas = QStringLiteral("Facturas Rectificativas");
 
 QString Respuesta(const QString& Pregunta)
@@ -112,7 +111,7 @@ void TfFACTHFAC::pbGenerar_FacturaRectificativaClick(QObject* Sender)
     if (!f.value(QStringLiteral("NumeroFacturaRectificada")).toString().trimmed().isEmpty())
         return;
     TSqlConnection& c = fGENEINIC->Database->Conexion();
-    const int numero = f.value(kNumero).toInt();
+    const int numero = f.value(kNumeroFactura).toInt();
     const QStringList rectificadoras = RectificadaEn(c, numero);
     if (!rectificadoras.isEmpty()) {
         MensajeAviso(QStringLiteral("La factura actual ya ha sido rectificada en la factura N.") +

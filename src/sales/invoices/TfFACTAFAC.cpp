@@ -31,7 +31,7 @@ namespace
 const QString kSinSeleccion = QStringLiteral("Debe seleccionar las facturas previamente");
 
 // The grid's columns; the first shows the selection mark.
-const QVector<TColumnaConsulta>& Columnas()
+const QVector<TColumnaConsulta>& ColumnasProvisionales()
 {
     static const QVector<TColumnaConsulta> c{
         {QStringLiteral("VSeleccionado"), QString(), 20},
@@ -49,11 +49,6 @@ const QVector<TColumnaConsulta>& Columnas()
         {QStringLiteral("NombreResponsable"), QStringLiteral("Nombre Responsable"), 150},
         {QStringLiteral("FormaPago"), QStringLiteral("Forma Pago"), 150}};
     return c;
-}
-
-QColor ColorTema(unsigned Color)
-{
-    return QColorDeTColor(TemaAplicacion().GetBetterColor(TColor(Color)), TemaAplicacion().Paleta);
 }
 
 TSeleccionListadoFacturas SeleccionImpresion(const QList<int>& Numeros)
@@ -109,9 +104,9 @@ TfFACTAFAC::TfFACTAFAC(QWidget* parent, TXOQDatabase* Database, TMDFacturacion* 
     barra->addStretch();
     boton(pbSalir, "pbSalir", QString(), QStringLiteral("Salir"), &TfFACTAFAC::pbSalirClick);
     layout->addLayout(barra);
-    Modelo = new TModeloConsulta(Columnas(), this);
+    Modelo = new TModeloConsulta(ColumnasProvisionales(), this);
     Modelo->Color = [this](int Fila) {
-        return ColorTema(Modelo->Valor(Fila, QStringLiteral("Validada")).toString() == QLatin1String("SI") ? 0x008000
+        return ColorLegible(Modelo->Valor(Fila, QStringLiteral("Validada")).toString() == QLatin1String("SI") ? 0x008000
                                                                                                             : 0x0000FF);
     };
     Vista = new TFiltroConsulta(Modelo, this);
@@ -223,7 +218,7 @@ void TfFACTAFAC::Refrescar()
         filas << v;
     }
     QStringList campos{QStringLiteral("VSeleccionado")};
-    for (const TColumnaConsulta& c : Columnas().mid(1))
+    for (const TColumnaConsulta& c : ColumnasProvisionales().mid(1))
         campos << c.Campo;
     Modelo->Cargar(campos, filas);
     for (int f = 0; f < Vista->rowCount(); ++f)

@@ -19,7 +19,7 @@
 
 namespace
 {
-const QVector<TColumnaConsulta> kColumnas = {
+const QVector<TColumnaConsulta> kColumnasAlbaranes = {
     {"NumeroAlbaran", "Nº Albarán", 69},
     {"Fecha", {}, 70},
     {"CodigoCliente", "Cliente", 69},
@@ -44,7 +44,7 @@ qint64 NumeroFacturaNota(const QVariant& v) { return v.isNull() ? 0 : v.toLongLo
 } // namespace
 
 TfFACTCALB::TfFACTCALB(QWidget* parent)
-    : TVentanaConsultaVentas(parent, QStringLiteral("fFACTCALB"), Titulo(), kColumnas)
+    : TVentanaConsultaVentas(parent, QStringLiteral("fFACTCALB"), Titulo(), kColumnasAlbaranes)
 {
     const QString anio = QString::number(QDate::currentDate().year());
     EditDesdeFAlbaran = Edit("EditDesdeFAlbaran", QStringLiteral("Desde Fecha Albarán"), "01/01/" + anio, 0, 0);

@@ -24,7 +24,7 @@
 
 namespace
 {
-const QVector<TColumnaConsulta> kColumnas = {
+const QVector<TColumnaConsulta> kColumnasDocumentosDuZU = {
     {"NumeroDocumento", "N. Doc. DuZU", 80},
     {"FechaTransporte", "F. Transporte", 72},
     {"Destino", {}, 124},
@@ -91,7 +91,7 @@ TfFACTCDCA::TfFACTCDCA(QWidget* parent) : TForm(parent)
     connect(pbAccederA_Documento, &QPushButton::clicked, this, [this] { pbAccederA_DocumentoClick(); });
     connect(pbSalir, &QPushButton::clicked, this, [this] { pbSalirClick(); });
 
-    Qry = new TModeloConsulta(kColumnas, this);
+    Qry = new TModeloConsulta(kColumnasDocumentosDuZU, this);
     Vista = new TFiltroConsulta(Qry, this);
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -99,9 +99,9 @@ TfFACTCDCA::TfFACTCDCA(QWidget* parent) : TForm(parent)
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setModel(Vista);
-    for (int c = 0; c < kColumnas.size(); ++c)
-        if (kColumnas[c].Ancho > 0)
-            DBGrid1->horizontalHeader()->resizeSection(c, kColumnas[c].Ancho);
+    for (int c = 0; c < kColumnasDocumentosDuZU.size(); ++c)
+        if (kColumnasDocumentosDuZU[c].Ancho > 0)
+            DBGrid1->horizontalHeader()->resizeSection(c, kColumnasDocumentosDuZU[c].Ancho);
     layout->addWidget(DBGrid1, 1);
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     const auto menu = [this](const QString& Texto, const QKeySequence& Tecla, std::function<void()> Accion) {

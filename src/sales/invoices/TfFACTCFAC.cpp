@@ -13,7 +13,7 @@
 
 namespace
 {
-const QVector<TColumnaConsulta> kColumnas = {
+const QVector<TColumnaConsulta> kColumnasFacturas = {
     {"NumeroFactura", "Nº Factura", 58},
     {"Fecha", {}, 63},
     {"CodigoCliente", "Cliente", 56},
@@ -52,7 +52,7 @@ qint64 Entero(const QLineEdit* e) { return e->text().trimmed().toLongLong(); }
 } // namespace
 
 TfFACTCFAC::TfFACTCFAC(QWidget* parent)
-    : TVentanaConsultaVentas(parent, QStringLiteral("fFACTCFAC"), Titulo(), kColumnas)
+    : TVentanaConsultaVentas(parent, QStringLiteral("fFACTCFAC"), Titulo(), kColumnasFacturas)
 {
     const QString anio = QString::number(QDate::currentDate().year());
     EditDesdeFFactura = Edit("EditDesdeFFactura", QStringLiteral("Desde Fecha Factura"), "01/01/" + anio, 0, 0);

@@ -51,7 +51,7 @@ struct TColumnaVerificacion {
 };
 
 // The grid's design; the user's saved layout is applied over it.
-const QVector<TColumnaVerificacion>& Columnas()
+const QVector<TColumnaVerificacion>& ColumnasVerificacion()
 {
     static const QVector<TColumnaVerificacion> c{
         {"NumeroFactura", "Nº Factura", 60, ftInteger},
@@ -92,7 +92,7 @@ const QVector<TFieldDef>& CamposOcultos()
 QVector<TFieldDef> Definicion()
 {
     QVector<TFieldDef> d;
-    for (const TColumnaVerificacion& c : Columnas())
+    for (const TColumnaVerificacion& c : ColumnasVerificacion())
         d.append({QLatin1String(c.Campo), c.Tipo, c.Tipo == ftString ? 8000 : 0});
     d += CamposOcultos();
     return d;
@@ -102,7 +102,7 @@ const QString kAvisoFactura = QStringLiteral("Debe seleccionar una factura de la
 
 QString Escapado(const QString& Texto) { return Texto.toHtmlEscaped(); }
 
-QVariant FechaHora(const QVariant& v)
+QVariant FechaHoraONula(const QVariant& v)
 {
     if (v.isNull())
         return {};
@@ -215,7 +215,7 @@ void TfFACTCTBA::CrearRejilla()
     Factura->Cargar(Definicion(), {});
     Factura->FieldByName(QStringLiteral("TotalFactura"))->DisplayFormat = QStringLiteral("#,###.##");
     QVector<TColumnaRejilla> columnas;
-    for (const TColumnaVerificacion& c : Columnas())
+    for (const TColumnaVerificacion& c : ColumnasVerificacion())
         columnas.append({QLatin1String(c.Campo), QString::fromUtf8(c.Titulo), c.Ancho});
     DBGrid1 = CrearRejillaConsulta(this, Name(), DataSource1, columnas);
     DBGrid1->setItemDelegate(
@@ -367,8 +367,8 @@ void TfFACTCTBA::CompletarFila(QVector<QVariant>& Fila, const QStringList& Campo
     QHash<QString, QVariant> v;
     for (const TFieldDef& d : Definicion())
         v.insert(d.name, valor(d.name));
-    v["Fecha"] = FechaHora(v["Fecha"]);
-    v["Hora"] = FechaHora(v["Hora"]);
+    v["Fecha"] = FechaHoraONula(v["Fecha"]);
+    v["Hora"] = FechaHoraONula(v["Hora"]);
     const QString software = ExtraerEntre(v["DescripcionXML"].toString(), QStringLiteral("<Software>"),
                                           QStringLiteral("</Software>"));
     v["NombreSoftware"] = ExtraerEntre(software, QStringLiteral("<Nombre>"), QStringLiteral("</Nombre>"));
@@ -519,7 +519,7 @@ QColor TfFACTCTBA::ColorTexto(const QModelIndex& Celda) const
         color = 0xFF0000;
     else if (contiene("Parcial"))
         color = 0x008080;
-    return QColorDeTColor(TemaAplicacion().GetBetterColor(TColor(color)), TemaAplicacion().Paleta);
+    return ColorLegible(TColor(color));
 }
 
 void TfFACTCTBA::pbConsultar_XMLClick(QObject*)

@@ -159,14 +159,6 @@ QString TfFACTFAC2::ParametroGeneral(const QString& Nombre) const
     return ModuloDatos ? ModuloDatos->ParamGeneralTexto(Nombre) : QString();
 }
 
-namespace
-{
-QColor ColorTema(unsigned Color)
-{
-    return QColorDeTColor(TemaAplicacion().GetBetterColor(TColor(Color)), TemaAplicacion().Paleta);
-}
-} // namespace
-
 bool TfFACTFAC2::ExistenDatos() const { return m_calculo && m_calculo->ExistenDatos(); }
 
 bool TfFACTFAC2::Lineas() const { return pbExpandir_Detalle->isChecked(); }
@@ -189,7 +181,7 @@ void TfFACTFAC2::Mostrar()
         if (t[i].ControlDeshacer == m_capa && (Lineas() || t[i].Linea == 0))
             m_filas << i;
     DBGrid1->setRowCount(m_filas.size());
-    const QColor rojo = ColorTema(0x0000FF), azul = ColorTema(0xFF0000);
+    const QColor rojo = ColorLegible(0x0000FF), azul = ColorLegible(0xFF0000);
     const QPixmap& seleccionado = TemaAplicacion().BMPSeleccionado;
     for (int r = 0; r < m_filas.size(); ++r) {
         const auto& f = t[m_filas[r]];
@@ -223,7 +215,7 @@ void TfFACTFAC2::MostrarImporte(bool Facturado)
     EtiquetaFacturadoFacturable->setText(Facturado ? QStringLiteral("Importe Facturado") : QStringLiteral("Importe Facturable"));
     EditTotalFacturable->setText(importe.Texto(2, true) + QLatin1Char(' '));
     QPalette paleta = EditTotalFacturable->palette();
-    paleta.setColor(QPalette::WindowText, ColorTema(Facturado ? 0xFF0000 : 0x0000FF));
+    paleta.setColor(QPalette::WindowText, ColorLegible(Facturado ? 0xFF0000 : 0x0000FF));
     EditTotalFacturable->setPalette(paleta);
     Mostrar();
 }

@@ -39,7 +39,6 @@ namespace
 {
 Q_LOGGING_CATEGORY(lcFacturas, "tarvelo.facturas")
 
-const QString kNumero = QStringLiteral("NumeroFactura");
 
 bool EsModoProvisional()
 {
@@ -97,14 +96,14 @@ QStringList CamposEfectos()
 
 TfFACTHFAC::TfFACTHFAC(QWidget* parent)
     : TfMaestro(QStringLiteral("TfFACTHFAC"), EsModoProvisional() ? QStringLiteral("FACTURA2") : QStringLiteral("FACTURA"),
-                kNumero, TTipoClave::Entero32, parent)
+                kNumeroFactura, TTipoClave::Entero32, parent)
     , m_provisional(EsModoProvisional())
 {
     Textos.Titulo = m_provisional ? QStringLiteral("Facturas Provisionales") : QStringLiteral("Histórico de Facturas");
     Textos.FalloModificar =
         QStringLiteral("¡Imposible modificar el registro!. Es posible que esté siendo modificado por otro usuario.");
     SetCaption(Textos.Titulo);
-    IndiceMaestro = kNumero;
+    IndiceMaestro = kNumeroFactura;
     TXOQDatabase* db = fGENEINIC ? fGENEINIC->Database : nullptr;
     m_facturacion = MDFacturacion();
     if (!m_facturacion) {
@@ -578,13 +577,13 @@ void TfFACTHFAC::RegistroMostrado()
         return;
     m_mostrando = true;
     const QVariantMap f = ValoresFila();
-    if (m_efectoNuevo.value(QStringLiteral("NumeroEfecto")) != f.value(kNumero))
+    if (m_efectoNuevo.value(QStringLiteral("NumeroEfecto")) != f.value(kNumeroFactura))
         m_efectoNuevo.clear();
     // While the row is edited DatosAnteriores keeps the values it had when the edit began.
     if (Table1->State() == dsBrowse)
         DatosAnteriores = f;
     if (ModuloDatos && !Table1->IsEmpty()) {
-        const int serie = ModuloDatos->GetSerie(f.value(kNumero).toString(), QStringLiteral("Facturas"));
+        const int serie = ModuloDatos->GetSerie(f.value(kNumeroFactura).toString(), QStringLiteral("Facturas"));
         FuncionSerie = ModuloDatos->GetFuncionSerie(serie);
     }
     const TReglaCIFFactura cif =
@@ -610,7 +609,7 @@ void TfFACTHFAC::RegistroMostrado()
     MostrarImporteImpuestoEco();
     const QDateTime operacion =
         Table1->IsEmpty() ? QDateTime()
-                          : m_facturacion->FechaUltimaOperacion(f.value(kNumero).toInt(),
+                          : m_facturacion->FechaUltimaOperacion(f.value(kNumeroFactura).toInt(),
                                                                 m_provisional ? QStringLiteral("TablaLAlbaran=Memo")
                                                                               : QString());
     EditFechaOperacion->setText(EsFechaVacia(operacion) ? QString() : operacion.date().toString(QStringLiteral("dd/MM/yyyy")));
@@ -744,9 +743,9 @@ bool TfFACTHFAC::CambiarEfecto(int Fila, int Columna, const QString& Texto)
 void TfFACTHFAC::MostrarLineas()
 {
     QList<QVariantMap> filas;
-    const int numero = Table1->IsEmpty() ? 0 : Table1->FieldByName(kNumero)->Value().toInt();
+    const int numero = Table1->IsEmpty() ? 0 : Table1->FieldByName(kNumeroFactura)->Value().toInt();
     if (numero != 0) {
-        const QString columna = m_provisional ? QStringLiteral("NumeroFacturaProvisional") : kNumero;
+        const QString columna = m_provisional ? QStringLiteral("NumeroFacturaProvisional") : kNumeroFactura;
         const TSqlResult r = Table1->DataSet() ? fGENEINIC->Database->Conexion().Execute(
                                                      QStringLiteral("SELECT NumeroAlbaran, Linea, CodigoArticulo, "
                                                                     "Descripcion, Cantidad, Precio, Importe FROM "
@@ -796,7 +795,7 @@ void TfFACTHFAC::MostrarImporteImpuestoEco()
     if (!Table1->IsEmpty()) {
         const TSqlResult r = fGENEINIC->Database->Conexion().Execute(
             QStringLiteral("SELECT SUM(Importe) FROM LALBARAN WHERE NumeroFactura = ? AND Linea >= 9000"),
-            {Table1->FieldByName(kNumero)->Value()});
+            {Table1->FieldByName(kNumeroFactura)->Value()});
         if (r.ok && !r.rows.isEmpty())
             eco = r.rows[0][0].toDouble();
     }
@@ -984,7 +983,7 @@ void TfFACTHFAC::pbBorrar_DocumentoWordClick(QObject*)
         return;
     const TSqlResult r = fGENEINIC->Database->Conexion().Execute(
         QStringLiteral("DELETE FROM BLOBTAB WHERE NombreTabla = ? AND ClaveTabla = ? AND IdObjeto = ?"),
-        {NombreTabla(), Table1->FieldByName(kNumero)->AsString(), QStringLiteral("DocumentoWord")});
+        {NombreTabla(), Table1->FieldByName(kNumeroFactura)->AsString(), QStringLiteral("DocumentoWord")});
     if (!r.ok)
         MensajeAviso(r.error);
 }
@@ -1090,13 +1089,13 @@ void TfFACTHFAC::DespuesDeGrabarFactura()
     for (const QString& c : CamposDeEstado())
         if (antes.value(c).toString() != despues.value(c).toString())
             RegistrarCambioEstado(QStringLiteral("Factura %1: %2 cambiado por %3 de \"%4\" a \"%5\"")
-                                      .arg(despues.value(kNumero).toString(), c, CodigoUsuarioActivo,
+                                      .arg(despues.value(kNumeroFactura).toString(), c, CodigoUsuarioActivo,
                                            antes.value(c).toString(), despues.value(c).toString()));
     if (!m_provisional && TVencimientosFactura::CambianVencimientos(antes, despues) &&
         Preguntar(QStringLiteral("Ha cambiado datos que afectan a los vencimientos. ¿Desea recalcularlos?"))) {
         bool anterior = false;
         const int empresaAnterior = antes.value(QStringLiteral("EmpresaContable")).toInt(&anterior);
-        if (!m_vencimientos->Recalcular(despues.value(kNumero).toInt(), m_efectos.Pago(),
+        if (!m_vencimientos->Recalcular(despues.value(kNumeroFactura).toInt(), m_efectos.Pago(),
                                         anterior ? empresaAnterior : CodigoEmpresaActiva))
             MensajeAviso(QStringLiteral("¡No se han podido recalcular los vencimientos! Se mantienen los anteriores."));
     }
@@ -1155,7 +1154,7 @@ void TfFACTHFAC::EliminacionMultiple1Click(QObject*)
                                                       "también sus albaranes asociados?"));
         QString error;
         if (!m_borrado->Eliminar(f, m_provisional, albaranes, error))
-            fallos << f.value(kNumero).toString() + QStringLiteral(": ") + error;
+            fallos << f.value(kNumeroFactura).toString() + QStringLiteral(": ") + error;
     }
     Table1->Refresh();
     if (!Table1->IsEmpty())

@@ -31,6 +31,9 @@ class TTabSheet;
 // it when it closes.
 extern QString ModoHistoricoFacturas;
 
+// The key column of an invoice (FACTURA).
+inline const QString kNumeroFactura = QStringLiteral("NumeroFactura");
+
 class TfFACTHFAC : public TfMaestro
 {
     Q_OBJECT

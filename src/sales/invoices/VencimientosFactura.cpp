@@ -4,6 +4,7 @@
 #include "core/data/components/Transaccion.h"
 #include "platform/base/Importe.h"
 #include "platform/db/SqlConnection.h"
+#include "sales/deliverynotes/FilasMapa.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/masters/ServiciosCliente.h"
 
@@ -98,24 +99,14 @@ bool TVencimientosFactura::Elegir(const QVariantMap& Factura, bool Provisional, 
 
 QList<QVariantMap> TVencimientosFactura::Leer(const TEfectosFactura& e, QString* Error)
 {
-    QList<QVariantMap> filas;
     if (e.Tabla.isEmpty())
-        return filas;
+        return {};
     const TSqlResult r = Conexion().Execute(
         QStringLiteral("SELECT * FROM ") + e.TablaCualificada + Rango() + QStringLiteral(" ORDER BY NumeroOrden"),
         ValoresRango(e));
-    if (!r.ok) {
-        if (Error)
-            *Error = r.error;
-        return filas;
-    }
-    for (const auto& fila : r.rows) {
-        QVariantMap m;
-        for (int i = 0; i < r.columns.size(); ++i)
-            m.insert(r.columns[i].name, fila[i]);
-        filas << m;
-    }
-    return filas;
+    if (!r.ok && Error)
+        *Error = r.error;
+    return FilasComoMapas(r);
 }
 
 bool TVencimientosFactura::ValoresNuevoEfecto(const TEfectosFactura& e, const QVariantMap& Factura,

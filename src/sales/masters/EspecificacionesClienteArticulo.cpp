@@ -13,12 +13,9 @@ const QStringList kTextos{QStringLiteral("Descripcion"),       QStringLiteral("C
                           QStringLiteral("DescripcionAmpliada"), QStringLiteral("CuentaVentas"),
                           QStringLiteral("NumeroPlano"),       QStringLiteral("Version"),
                           QStringLiteral("EmitirCertificadoCalidad")};
-const QStringList kNumeros{QStringLiteral("PrecioVenta"), QStringLiteral("DtoLinea1"),
-                           QStringLiteral("DtoLinea2"), QStringLiteral("DtoLinea3"),
-                           QStringLiteral("Comision")};
 const QStringList kSINO{QStringLiteral("RangosPorLoteOptimo"), QStringLiteral("EsPrecioNeto")};
 
-bool EsNumero(const QString& c) { return kNumeros.contains(c); }
+bool EsNumero(const QString& c) { return kCamposNumericosEspecificacion.contains(c); }
 
 // A value counts as given when it is a text that is not empty or a number that is not 0.
 bool Vacio(const QString& Campo, const QVariant& v)
@@ -35,7 +32,7 @@ QString CondicionEspecificacion()
     for (const QString& t : kTextos + kSINO)
         if (t != QLatin1String("EmitirCertificadoCalidad"))
             c << QStringLiteral("COALESCE(E.%1, '') <> ''").arg(t);
-    for (const QString& n : kNumeros)
+    for (const QString& n : kCamposNumericosEspecificacion)
         c << QStringLiteral("COALESCE(E.%1, 0) <> 0").arg(n);
     return c.join(QStringLiteral(" OR "));
 }
@@ -67,12 +64,12 @@ const QList<QPair<QString, QString>>& ColumnasTrabajoClienteArticulo()
                 return QStringLiteral("text");
             return QStringLiteral("varchar(40)");
         };
-        for (const QString& n : kTextos + kNumeros + kSINO)
+        for (const QString& n : kTextos + kCamposNumericosEspecificacion + kSINO)
             c.append({n, tipo(n)});
         c.append({QStringLiteral("HayEspecificacion"), QStringLiteral("varchar(2)")});
         c.append({QStringLiteral("HayEspecificacionRango"), QStringLiteral("varchar(2)")});
         c.append({QStringLiteral("NombreCliente"), QStringLiteral("varchar(100)")});
-        for (const QString& n : kTextos + kNumeros + kSINO)
+        for (const QString& n : kTextos + kCamposNumericosEspecificacion + kSINO)
             c.append({QStringLiteral("ART") + n, tipo(n)});
         return c;
     }();
@@ -81,7 +78,7 @@ const QList<QPair<QString, QString>>& ColumnasTrabajoClienteArticulo()
 
 const QStringList& CamposEditablesClienteArticulo()
 {
-    static const QStringList campos = kTextos + kNumeros + kSINO;
+    static const QStringList campos = kTextos + kCamposNumericosEspecificacion + kSINO;
     return campos;
 }
 
@@ -228,7 +225,7 @@ QString TEspecificacionesClienteArticulo::SentenciaCarga() const
     origen << (ModoArticulo ? QStringLiteral("CAST(C.Codigo AS VARCHAR(30))") : QStringLiteral("A.Codigo"));
     for (const QString& t : kTextos)
         origen << QStringLiteral("CASE WHEN COALESCE(E.%1, '') <> '' THEN E.%1 ELSE A.%1 END").arg(t);
-    for (const QString& n : kNumeros) {
+    for (const QString& n : kCamposNumericosEspecificacion) {
         const QString articulo = n == QLatin1String("PrecioVenta") ? QStringLiteral("COALESCE(T.Precio, 0)")
                                                                    : QStringLiteral("COALESCE(A.%1, 0)").arg(n);
         origen << QStringLiteral("CASE WHEN COALESCE(E.%1, 0) <> 0 THEN E.%1 ELSE %2 END").arg(n, articulo);
@@ -242,7 +239,7 @@ QString TEspecificacionesClienteArticulo::SentenciaCarga() const
                             : QStringLiteral("''"));
     for (const QString& t : kTextos)
         origen << QStringLiteral("A.") + t;
-    for (const QString& n : kNumeros)
+    for (const QString& n : kCamposNumericosEspecificacion)
         origen << (n == QLatin1String("PrecioVenta") ? QStringLiteral("COALESCE(T.Precio, 0)")
                                                     : QStringLiteral("COALESCE(A.%1, 0)").arg(n));
     origen << QStringLiteral("'NO'") << QStringLiteral("'NO'");
@@ -300,7 +297,7 @@ bool TEspecificacionesClienteArticulo::GrabarFila(const QString& CodigoFila, QVa
     const TPar par = Par(CodigoFila);
     const QStringList& campos = CamposEditablesClienteArticulo();
     // The article's own values (its price is the customer's price-list price, read below).
-    QStringList delArticulo = kTextos + kNumeros;
+    QStringList delArticulo = kTextos + kCamposNumericosEspecificacion;
     delArticulo.removeAll(QStringLiteral("PrecioVenta"));
     const TSqlResult art = m_empresa.Execute(
         QStringLiteral("SELECT ") + delArticulo.join(QStringLiteral(", ")) +

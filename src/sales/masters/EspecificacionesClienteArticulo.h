@@ -20,6 +20,10 @@ QString AbreviarNombreCampo(const QString& Campo);
 const QList<QPair<QString, QString>>& ColumnasTrabajoClienteArticulo();
 // The columns the user edits, which a row writes to CLIEARTI.
 const QStringList& CamposEditablesClienteArticulo();
+// The numeric values of a specification (a pair's or a group pair's); 0 counts as not given.
+inline const QStringList kCamposNumericosEspecificacion{
+    QStringLiteral("PrecioVenta"), QStringLiteral("DtoLinea1"), QStringLiteral("DtoLinea2"),
+    QStringLiteral("DtoLinea3"), QStringLiteral("Comision")};
 
 // The working table of a bulk specification grid: in the general database, one row per code,
 // read and updated by code.

@@ -6,11 +6,8 @@
 
 namespace
 {
-const QStringList kNumeros{QStringLiteral("PrecioVenta"), QStringLiteral("DtoLinea1"),
-                           QStringLiteral("DtoLinea2"), QStringLiteral("DtoLinea3"),
-                           QStringLiteral("Comision")};
 const QStringList kEditables =
-    kNumeros + QStringList{QStringLiteral("CuentaVentas"), QStringLiteral("RangosPorLoteOptimo")};
+    kCamposNumericosEspecificacion + QStringList{QStringLiteral("CuentaVentas"), QStringLiteral("RangosPorLoteOptimo")};
 
 const QList<QPair<QString, QString>>& Columnas()
 {
@@ -34,7 +31,7 @@ QString Condicion()
 {
     QStringList c{QStringLiteral("COALESCE(E.CuentaVentas, '') <> ''"),
                   QStringLiteral("COALESCE(E.RangosPorLoteOptimo, '') <> ''")};
-    for (const QString& n : kNumeros)
+    for (const QString& n : kCamposNumericosEspecificacion)
         c << QStringLiteral("COALESCE(E.%1, 0) <> 0").arg(n);
     return c.join(QStringLiteral(" OR "));
 }
@@ -85,7 +82,7 @@ int TEspecificacionesGrupos::Cargar(bool Modo, const QString& Codigo)
         destino << nombre;
     origen << QStringLiteral("G.Codigo") << QStringLiteral("G.Descripcion")
            << QStringLiteral("COALESCE(E.CuentaVentas, '')");
-    for (const QString& n : kNumeros.mid(0, 4))
+    for (const QString& n : kCamposNumericosEspecificacion.mid(0, 4))
         origen << QStringLiteral("COALESCE(E.%1, 0)").arg(n);
     origen << QStringLiteral("CASE WHEN %1 THEN 'SI' ELSE 'NO' END").arg(Condicion())
            << QStringLiteral("CASE WHEN COALESCE(R.N, 0) > 0 THEN 'SI' ELSE 'NO' END")
@@ -132,7 +129,7 @@ bool TEspecificacionesGrupos::GrabarFila(const QString& CodigoFila, QVariantMap 
         for (const QString& c : kEditables) {
             sets << c + QStringLiteral(" = ?");
             QVariant valor = v.value(c);
-            if (kNumeros.contains(c))
+            if (kCamposNumericosEspecificacion.contains(c))
                 valor = std::fabs(valor.toDouble()) <= 0.00001 ? QVariant() : QVariant(valor.toDouble());
             else
                 valor = valor.toString();

@@ -36,12 +36,6 @@ qint64 ParametroEntero(const char* Nombre)
     return ModuloDatos ? ModuloDatos->ParamGeneral(QString::fromLatin1(Nombre)).toLongLong() : 0;
 }
 
-bool Confirmado(const QString& Pregunta)
-{
-    QString respuesta;
-    MensajeConfirmacion(Pregunta, QStringLiteral("NO"), respuesta);
-    return respuesta == QLatin1String("SI");
-}
 } // namespace
 
 TfFACTCLIP::TfFACTCLIP(QWidget* parent)

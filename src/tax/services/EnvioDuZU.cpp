@@ -7,6 +7,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/net/HTTPClient.h"
 #include "tax/services/TMDSDH.h"
+#include "tax/services/TextoError.h"
 
 #include <nlohmann/json.hpp>
 
@@ -106,10 +107,6 @@ bool IdSeguro(const QString& id)
     return forma.match(id).hasMatch();
 }
 
-void AnadirError(QString& resultado, const QString& texto)
-{
-    resultado += (resultado.isEmpty() ? QStringLiteral("Error: ") : QStringLiteral(" - Error: ")) + texto;
-}
 
 std::string S(const QVariant& v)
 {
@@ -262,7 +259,7 @@ QString TMDSDH::EnviarDuZU(int NumeroDocumento, const QString& Accion, const QSt
         const QString t = r.ContentAsString() + QStringLiteral(" - Huella de Firma: ") + HuellaTransporte();
         log(paso, t);
         lineaRoja(caso, QStringLiteral("): ") + t);
-        AnadirError(c.Resultado, t);
+        tributario::AnadirError(c.Resultado, t);
         Mostrar(titulo, c.Informe);
         return c.Resultado;
     };
@@ -337,14 +334,14 @@ QString TMDSDH::EnviarDuZU(int NumeroDocumento, const QString& Accion, const QSt
             const QString texto = TextoJson(e["field"]) + QStringLiteral(": ") + TextoJson(e["message"]) +
                                   QStringLiteral(" Title: ") + titulo + QStringLiteral(", Status: ") + estado;
             log(pError, QString::number(++i) + QStringLiteral(": ") + texto);
-            AnadirError(c.Resultado, texto);
+            tributario::AnadirError(c.Resultado, texto);
         }
         if (i == 0)
-            AnadirError(c.Resultado, QStringLiteral(" Title: ") + titulo + QStringLiteral(" Status: ") + estado);
+            tributario::AnadirError(c.Resultado, QStringLiteral(" Title: ") + titulo + QStringLiteral(" Status: ") + estado);
     } else {
         const QString texto = QStringLiteral(" Title: ") + titulo + QStringLiteral(" Status: ") + estado;
         log(pErrorSinLista, texto);
-        AnadirError(c.Resultado, texto);
+        tributario::AnadirError(c.Resultado, texto);
     }
     return c.Resultado;
 }

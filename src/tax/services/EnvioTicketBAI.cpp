@@ -19,12 +19,10 @@
 namespace
 {
 
-const QString kEnviar = QStringLiteral("Enviar");
-const QString kAnular = QStringLiteral("Anular");
 
 using tributario::Error;
 
-QString NombreCopia(int n)
+QString NombreCopiaEnvio(int n)
 {
     return QStringLiteral("TBAI_%1.xml").arg(n);
 }
@@ -78,7 +76,7 @@ QString TMDTicketBAI::EnviarTicketBAI(int NumeroFactura, const QString& Accion)
     if (existe.rows.isEmpty() || existe.rows[0][0].toInt() == 0)
         return {};
     const TConfiguracionTBAI cfg = Configuracion();
-    const QString clave = Accion == kEnviar ? QStringLiteral("URLAlta") : QStringLiteral("URLAnulacion");
+    const QString clave = Accion == kAccionEnviar ? QStringLiteral("URLAlta") : QStringLiteral("URLAnulacion");
     const QString url = cfg.GetParametroTBAI(clave, false);
     if (cfg.OrganismoTributario().contains(QLatin1String("Bizkaia")))
         return EnviarLROE(NumeroFactura, Accion, url, cfg);
@@ -99,12 +97,12 @@ QString TMDTicketBAI::EnviarAraba(int n, const QString& accion, const QString& u
 {
     // Correcting a registered invoice is a Zuzendu correction; posting the registration record
     // to the cancellation address would cancel it instead.
-    if (accion != kEnviar && accion != kAnular)
+    if (accion != kAccionEnviar && accion != kAccionAnular)
         return Error(QStringLiteral("la acción \"%1\" no se envía a TicketBAI: la corrección de "
                                     "una factura ya enviada se hace con Zuzendu")
                          .arg(accion));
     const QByteArray registro =
-        RegistroGuardado(n, accion == kAnular ? QStringLiteral("TBAIAnulada") : QStringLiteral("TBAI"));
+        RegistroGuardado(n, accion == kAccionAnular ? QStringLiteral("TBAIAnulada") : QStringLiteral("TBAI"));
     if (registro.isEmpty())
         return {};
     if (url.isEmpty())
@@ -119,7 +117,7 @@ QString TMDTicketBAI::EnviarAraba(int n, const QString& accion, const QString& u
         // The stored bytes as they are: re-serialising would break the signature.
         respuesta = Reintentos.Ejecutar([&] { return cliente.Post(url, registro); });
     } catch (const ENetHTTPClientException& e) {
-        GuardarCopiaDiagnostico(NombreCopia(n), registro);
+        GuardarCopiaDiagnostico(NombreCopiaEnvio(n), registro);
         return Error(e.Message());
     }
     Paso("respuesta");
@@ -155,7 +153,7 @@ QString TMDTicketBAI::EnviarAraba(int n, const QString& accion, const QString& u
                            QString::fromUtf8(e.what()));
     }
     if (situacion.endsWith(QLatin1String("-Incorrecto")))
-        GuardarCopiaDiagnostico(NombreCopia(n), registro);
+        GuardarCopiaDiagnostico(NombreCopiaEnvio(n), registro);
     const QString r = Registrar(n, accion, registro, texto, situacion);
     return r.startsWith(QLatin1String("Error")) ? r : resultado;
 }
@@ -165,7 +163,7 @@ QString TMDTicketBAI::Registrar(int n, const QString& accion, const QByteArray& 
                                 const QString& respuesta, const QString& situacion)
 {
     situaciontbai::TEntradaLog e;
-    e.Tipo = accion == kEnviar ? QStringLiteral("Enviado") : QStringLiteral("Anulado");
+    e.Tipo = accion == kAccionEnviar ? QStringLiteral("Enviado") : QStringLiteral("Anulado");
     e.XMLEnvio = QString::fromUtf8(registro);
     e.XMLRespuesta = respuesta;
     e.Procedencia = QStringLiteral("TicketBAI");

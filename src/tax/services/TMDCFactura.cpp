@@ -16,7 +16,6 @@
 namespace
 {
 
-const QString kFacturas = QStringLiteral("Facturas");
 
 [[noreturn]] void Fallar(const QString& motivo)
 {
@@ -243,7 +242,7 @@ void TMDCFactura::Rectificacion(TFacturaFiscal& ff, const TFilaDatos& f, bool co
             r.CuotaRectificada += AlCambio(TImporte::DeVariant(fila[2]), cambio);
             r.RecargoRectificada += AlCambio(TImporte::DeVariant(fila[3]), cambio);
         }
-        const int serie = m_modulo->GetSerie(numero, kFacturas);
+        const int serie = m_modulo->GetSerie(numero, kFuncionSerieFacturas);
         if (ff.EsEmitidaPorTerceros) {
             // The third party's own number of the rectified document, read from its row.
             d.Cabecera.NumFactura = fila[5].toString().trimmed();
@@ -378,7 +377,7 @@ std::optional<TFacturaFiscal> TMDCFactura::GetFacturaFiscal(const TFilaDatos& f,
     const int ejercicio = contable ? int(f.Entero(QStringLiteral("Ejercicio"))) : 0;
 
     // Series and simplified invoices.
-    const int serie = m_modulo->GetSerie(QString::number(NumeroDocumento), kFacturas);
+    const int serie = m_modulo->GetSerie(QString::number(NumeroDocumento), kFuncionSerieFacturas);
     const QString funcion = m_modulo->GetFuncionSerie(serie);
     ff.Cabecera.EsFacturaSimplificada = EsFuncionSimplificada(funcion);
     const QString rectificadas = f.Texto(QStringLiteral("NumeroFacturaRectificada"));
@@ -389,7 +388,7 @@ std::optional<TFacturaFiscal> TMDCFactura::GetFacturaFiscal(const TFilaDatos& f,
                 ? numeros.value(0)
                 : GetValorCampoFraRectificada(QStringLiteral("NumeroFacturaRectificada"), numeros.first(), ejercicio);
         if (!primera.isEmpty() &&
-            EsFuncionSimplificada(m_modulo->GetFuncionSerie(m_modulo->GetSerie(primera, kFacturas))))
+            EsFuncionSimplificada(m_modulo->GetFuncionSerie(m_modulo->GetSerie(primera, kFuncionSerieFacturas))))
             ff.Cabecera.EsFacturaSimplificada = true;
     }
 
@@ -584,7 +583,7 @@ TListaLineasDetalleTicketBAI TMDCFactura::GetLineasDetalleParaTicketBAI(int Nume
                                            QStringLiteral(" WHERE ") + fuente.Clave +
                                            QStringLiteral(" = ? ORDER BY ") + fuente.Orden,
                                        {NumeroFactura});
-    const int serie = m_modulo->GetSerie(QString::number(NumeroFactura), kFacturas);
+    const int serie = m_modulo->GetSerie(QString::number(NumeroFactura), kFuncionSerieFacturas);
     const TSqlResult modo =
         Consultar(QStringLiteral("SELECT ModalidadIVA FROM SERIE WHERE Codigo = ?"), {serie});
     const bool ivaIncluido =

@@ -15,6 +15,9 @@ class TXOQDatabase;
 class TModuloDatos;
 struct TSqlResult;
 
+// The series function under which an invoice number's series is looked up.
+inline const QString kFuncionSerieFacturas = QStringLiteral("Facturas");
+
 // One row of a query, read by column name.
 class TFilaDatos
 {

@@ -20,6 +20,7 @@
 #include "tax/services/InformeRespuestaTBAI.h"
 #include "tax/services/TMDCFactura.h"
 #include "tax/services/TMDTicketBAI.h"
+#include "tax/services/TextoError.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,12 +31,10 @@
 namespace
 {
 
-const QString kEnviar = QStringLiteral("Enviar");
 const QString kValidar = QStringLiteral("Validar");
 const QString kSubsanar = QStringLiteral("Subsanar");
 const QString kConMsg = QStringLiteral("ConsultarConMsg");
 const QString kSinMsg = QStringLiteral("ConsultarSinMsg");
-const QString kAnular = QStringLiteral("Anular");
 
 // Resource of each action, appended to the hub's address as written.
 struct TRecurso {
@@ -48,10 +47,6 @@ const TRecurso kRecursos[] = {{"Enviar", "invoicing/newsales"},
                               {"ConsultarSinMsg", "invoicing/querysales"},
                               {"Anular", "invoicing/deletesales"}};
 
-void AnadirError(QString& resultado, const QString& texto)
-{
-    resultado += (resultado.isEmpty() ? QStringLiteral("Error: ") : QStringLiteral(" - Error: ")) + texto;
-}
 
 QString LineaRoja(const QString& texto)
 {
@@ -417,14 +412,14 @@ QString TMDSDH::EnviarSDH(int NumeroFactura, const QString& Accion, const QStrin
         const QString t = QStringLiteral("La Factura N. ") + c.N() + QStringLiteral(" (Acción: ") + Accion +
                           QStringLiteral(") NO existe.");
         Notificar(t);
-        AnadirError(c.Resultado, t);
+        tributario::AnadirError(c.Resultado, t);
         return c.Resultado;
     }
     const QString url = GetParametroSDH(QStringLiteral("URL"));
     if (url.isEmpty()) {
         EscribirLOGSDH(c, QStringLiteral("03.2"), QStringLiteral(" URL en blanco."));
         Notificar(QStringLiteral("Se debe completar el parámetro URL"));
-        AnadirError(c.Resultado, QStringLiteral("Se debe completar el parámetro URL."));
+        tributario::AnadirError(c.Resultado, QStringLiteral("Se debe completar el parámetro URL."));
         return c.Resultado;
     }
     EscribirLOGSDH(c, QStringLiteral("04"), QStringLiteral(" Configurando URL (") + url + QStringLiteral(")..."));
@@ -434,7 +429,7 @@ QString TMDSDH::EnviarSDH(int NumeroFactura, const QString& Accion, const QStrin
             c.URL = url + QLatin1String(r.Ruta);
 
     QString r;
-    if (Accion == kEnviar || Accion == kValidar || Accion == kSubsanar) {
+    if (Accion == kAccionEnviar || Accion == kValidar || Accion == kSubsanar) {
         if (Accion == kSubsanar) {
             // A record the hub holds is corrected as a modification, any other as a new one.
             if (c.Situacion == QLatin1String("Enviado-Incorrecto")) {
@@ -461,7 +456,7 @@ QString TMDSDH::EnviarSDH(int NumeroFactura, const QString& Accion, const QStrin
     } else if (Accion == kConMsg || Accion == kSinMsg) {
         EscribirLOGSDH(c, QStringLiteral("05"), QStringLiteral(" SetSDHRestClientParameters(URL) URL: ") + c.URL);
         r = AccionConsulta(c);
-    } else if (Accion == kAnular) {
+    } else if (Accion == kAccionAnular) {
         EscribirLOGSDH(c, QStringLiteral("05"), QStringLiteral(" SetSDHRestClientParameters(URL) URL: ") + c.URL);
         r = AccionAnulacion(c);
     }
@@ -607,7 +602,7 @@ QString TMDSDH::EscribirRespuestaEnvio(TLlamada& c, const QByteArray& respuesta)
                              QStringLiteral("Insertando enlace a QR en DOCUTRON (N.Factura: ") + clave + QLatin1Char(')'));
             }
         }
-        if (c.Accion == kEnviar) {
+        if (c.Accion == kAccionEnviar) {
             EscribirLOGSDH(c, QStringLiteral("41"), QStringLiteral(" Calculando Número de Factura Anterior..."));
             bool ok = false;
             const qint64 anterior = (x.SerieAnterior + x.NumeroAnterior).toLongLong(&ok);
@@ -632,7 +627,7 @@ QString TMDSDH::EscribirRespuestaEnvio(TLlamada& c, const QByteArray& respuesta)
                                    QStringLiteral(" Error de encadenamiento, el número de factura anterior no puede ser 0"));
                     c.Linea(LineaRoja(QStringLiteral("Error de encadenamiento (N.Factura: ") + clave +
                                       QStringLiteral("), el número de factura anterior no puede ser 0")));
-                    AnadirError(erroresLocales, QStringLiteral("Encadenamiento (N.Factura: ") + clave +
+                    tributario::AnadirError(erroresLocales, QStringLiteral("Encadenamiento (N.Factura: ") + clave +
                                                     QStringLiteral("), el número de factura anterior no puede ser 0"));
                 }
             }
@@ -644,7 +639,7 @@ QString TMDSDH::EscribirRespuestaEnvio(TLlamada& c, const QByteArray& respuesta)
         const QString texto = mensajes[i].first + QStringLiteral(" Code: ") + mensajes[i].second;
         EscribirLOGSDH(c, QStringLiteral("45"), QStringLiteral(" Error") + QString::number(i + 1) + QStringLiteral(": ") + texto);
         c.Linea(LineaRoja(QStringLiteral("Error en el envío a SDH (N.Factura: ") + clave + QStringLiteral("): ") + Esc(texto)));
-        AnadirError(c.Resultado, texto);
+        tributario::AnadirError(c.Resultado, texto);
     }
     if (c.Accion != kValidar) {
         EscribirLOGSDH(c, QStringLiteral("48"), QStringLiteral(" Recálculo de la Situación SDH..."));

@@ -24,7 +24,6 @@
 namespace
 {
 
-const QString kFacturas = QStringLiteral("Facturas");
 const QString kTBAI = QStringLiteral("TBAI");
 const QString kTBAIAnulada = QStringLiteral("TBAIAnulada");
 const QString kDemo = QStringLiteral("TicketBAIDemo");
@@ -173,7 +172,7 @@ QString TMDTicketBAI::FuncionSerie(int NumeroFactura) const
     // On the signing connection: a signing in progress never reads through another one.
     TSqlConnection& c = m_db->Conexion();
     const TSqlResult s = c.Execute(QStringLiteral("SELECT dbo.fnTelvan_GetSerie(?, ?)"),
-                                   {NumeroFactura, kFacturas});
+                                   {NumeroFactura, kFuncionSerieFacturas});
     if (!s.ok || s.rows.isEmpty())
         throw std::runtime_error(s.error.toStdString());
     const TSqlResult f = c.Execute(QStringLiteral("SELECT Funcion FROM SERIE WHERE Codigo = ?"),
@@ -304,12 +303,12 @@ std::optional<TFacturaAnterior> TMDTicketBAI::Anterior(const TFactura& factura, 
         a.Numero = f.Texto(QStringLiteral("NumeroFacturaAuxiliar"));
         bool ok = false;
         const qint64 n = a.Numero.trimmed().toLongLong(&ok);
-        a.Serie = QString::number(ok ? m_modulo->GetSerie(QString::number(n), kFacturas) : 0);
+        a.Serie = QString::number(ok ? m_modulo->GetSerie(QString::number(n), kFuncionSerieFacturas) : 0);
         return a;
     }
     SerieYNumeroDeRegistro(RegistroGuardado(p, QStringLiteral("TBAI"), prefijo), a.Serie, a.Numero);
     if (a.Numero.isEmpty()) {
-        const int serie = m_modulo->GetSerie(QString::number(p), kFacturas);
+        const int serie = m_modulo->GetSerie(QString::number(p), kFuncionSerieFacturas);
         a.Serie = QString::number(serie);
         a.Numero = registrotbai::NumeroSinSerie(p, serie);
     }
@@ -361,7 +360,7 @@ std::optional<TDatosAnulacionTBAI> TMDTicketBAI::DatosAnulacion(int NumeroFactur
     if (f.Vacia())
         return std::nullopt;
     const QString empresa = m_modulo->GetDatosEmpresaContable(NumeroFactura);
-    const int serie = m_modulo->GetSerie(QString::number(NumeroFactura), kFacturas);
+    const int serie = m_modulo->GetSerie(QString::number(NumeroFactura), kFuncionSerieFacturas);
     TDatosAnulacionTBAI d;
     d.NIF = ValorClave(QStringLiteral("CIF"), empresa);
     d.RazonSocial = ValorClave(QStringLiteral("RazonSocial"), empresa);
@@ -656,7 +655,7 @@ void TMDTicketBAI::SetTicketBAIValues(int NumeroFactura, QString& IdTicketBAI,
         ValorClave(QStringLiteral("CIF"), m_modulo->GetDatosEmpresaContable(NumeroFactura));
     IdTicketBAI = identificadortbai::Identificador(cif, f.Fecha(QStringLiteral("Fecha")).date(),
                                                    f.Texto(QStringLiteral("FirmaFactura")));
-    const int serie = m_modulo->GetSerie(QString::number(NumeroFactura), kFacturas);
+    const int serie = m_modulo->GetSerie(QString::number(NumeroFactura), kFuncionSerieFacturas);
     QString s = serie > 0 ? QString::number(serie) : QString();
     QString numero = registrotbai::NumeroSinSerie(NumeroFactura, serie);
     if (f.Texto(QStringLiteral("EsFacturaTerceros")) == QLatin1String("SI")) {

@@ -25,6 +25,10 @@ class TXOQDatabase;
 class TModuloDatos;
 class TMDEnvioBatuz;
 
+// The actions of a send to the tax authority or to the invoicing hub.
+inline const QString kAccionEnviar = QStringLiteral("Enviar");
+inline const QString kAccionAnular = QStringLiteral("Anular");
+
 class TMDTicketBAI : public QObject
 {
     Q_OBJECT

@@ -18,7 +18,7 @@ const QString kAnulada = QStringLiteral("Anulada");
 
 using tributario::Error;
 
-QString NombreCopia(int n)
+QString NombreCopiaCorreccion(int n)
 {
     return QStringLiteral("TBAI_ZUZENDU_%1.xml").arg(n);
 }
@@ -43,7 +43,7 @@ QString TMDTicketBAI::ValidarCorreccion(int NumeroFactura, const QByteArray& reg
         officialschemas::Validate(registro, EsquemaZuzendu(raizEsquema, Configuracion()));
     if (validacion.isEmpty())
         return QString::fromUtf8(registro);
-    GuardarCopiaDiagnostico(NombreCopia(NumeroFactura), registro);
+    GuardarCopiaDiagnostico(NombreCopiaCorreccion(NumeroFactura), registro);
     return Error(validacion);
 }
 
@@ -114,7 +114,7 @@ QString TMDTicketBAI::EnviarZUZENDU(int NumeroFactura, const QString& Situacion,
         Paso("enviar");
         respuesta = Reintentos.Ejecutar([&] { return cliente.Post(url, registro); });
     } catch (const ENetHTTPClientException& e) {
-        GuardarCopiaDiagnostico(NombreCopia(n), registro);
+        GuardarCopiaDiagnostico(NombreCopiaCorreccion(n), registro);
         return Error(e.Message());
     }
     Paso("respuesta");
@@ -139,7 +139,7 @@ QString TMDTicketBAI::EnviarZUZENDU(int NumeroFactura, const QString& Situacion,
         estado = salida.Estado();
         resultado = salida.Descripcion();
     } catch (const xmlbind::EXMLBindingError& e) {
-        GuardarCopiaDiagnostico(NombreCopia(n), registro);
+        GuardarCopiaDiagnostico(NombreCopiaCorreccion(n), registro);
         return Error(QStringLiteral("la respuesta del servicio Zuzendu no se puede leer (HTTP %1): %2")
                          .arg(respuesta.StatusCode)
                          .arg(QString::fromUtf8(e.what())));
@@ -149,7 +149,7 @@ QString TMDTicketBAI::EnviarZUZENDU(int NumeroFactura, const QString& Situacion,
 
     const QString situacion = situaciontbai::SituacionZuzendu(SituacionTBAI, anulada, estado, codigos);
     if (estado != QLatin1String("00") && !situaciontbai::EsCodigoEspera(codigos))
-        GuardarCopiaDiagnostico(NombreCopia(n), registro);
+        GuardarCopiaDiagnostico(NombreCopiaCorreccion(n), registro);
 
     situaciontbai::TEntradaLog e;
     e.Tipo = anulada ? QStringLiteral("Anulado") : QStringLiteral("Modificado");

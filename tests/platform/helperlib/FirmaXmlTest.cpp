@@ -1,3 +1,4 @@
+#include "ArchivosPrueba.h"
 #include "CertificadosPrueba.h"
 
 #include "platform/helperlib/FirmaXAdES.h"
@@ -17,20 +18,6 @@ const QString PoliticaTBAI = QStringLiteral(
     "https://www.batuz.eus/fitxategiak/batuz/ticketbai/"
     "sinadura_elektronikoaren_zehaztapenak_especificaciones_de_la_firma_electronica_v1_0.pdf");
 const QString HashTBAI = QStringLiteral("Quzn98x3PMbSHwbUzaj5f5KOpiH0u8bvmwbbbNkO9Es=");
-
-QByteArray Leer(const QString& ruta)
-{
-    QFile f(ruta);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-void Escribir(const QString& ruta, const QByteArray& datos)
-{
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(datos);
-}
 
 TResultadoHerramienta VerificarConXmlsec(const QString& archivo, const QString& certPem)
 {

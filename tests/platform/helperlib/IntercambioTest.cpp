@@ -1,3 +1,5 @@
+#include "ArchivosPrueba.h"
+
 #include "platform/helperlib/TbcEDICOM.h"
 #include "platform/helperlib/TbcXOQPDFCreator.h"
 #include "platform/helperlib/TbcZNE.h"
@@ -10,24 +12,6 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-
-void Escribir(const QString& ruta, const QByteArray& datos)
-{
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(datos);
-}
-
-QString LeerTexto(const QString& ruta)
-{
-    QFile f(ruta);
-    f.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(f.readAll());
-}
-
-} // namespace
 
 TEST(Intercambio, UnreachableServicesAnswerTheirFailureFormWithAReason)
 {

@@ -1,3 +1,4 @@
+#include "ArchivosPrueba.h"
 #include "CertificadosPrueba.h"
 
 #include "platform/base/MessageSink.h"
@@ -12,37 +13,6 @@
 
 namespace
 {
-
-void CrearPdf(const QString& ruta, int paginas, QList<int> apaisadas = {})
-{
-    QPdfWriter w(ruta);
-    QPainter p(&w);
-    for (int i = 1; i <= paginas; ++i) {
-        if (i > 1) {
-            w.setPageOrientation(apaisadas.contains(i) ? QPageLayout::Landscape
-                                                       : QPageLayout::Portrait);
-            w.newPage();
-        }
-        p.drawText(100, 100, QStringLiteral("Página %1").arg(i));
-    }
-}
-
-void Escribir(const QString& ruta, const QByteArray& datos, bool ejecutable = false)
-{
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(datos);
-    f.close();
-    if (ejecutable)
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-}
-
-QString LeerTexto(const QString& ruta)
-{
-    QFile f(ruta);
-    f.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(f.readAll());
-}
 
 // Messages go to a recording sink for the test's lifetime.
 struct TSumideroPrueba {

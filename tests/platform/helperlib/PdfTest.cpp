@@ -1,3 +1,4 @@
+#include "ArchivosPrueba.h"
 #include "CertificadosPrueba.h"
 
 #include "platform/helperlib/FirmaPDF.h"
@@ -10,22 +11,6 @@
 
 namespace
 {
-
-// A PDF of `paginas` pages written by Qt; the pages listed in `apaisadas` are landscape.
-void CrearPdf(const QString& ruta, int paginas, QList<int> apaisadas = {})
-{
-    QPdfWriter w(ruta);
-    w.setPageSize(QPageSize(QPageSize::A4));
-    QPainter p(&w);
-    for (int i = 1; i <= paginas; ++i) {
-        if (i > 1) {
-            w.setPageOrientation(apaisadas.contains(i) ? QPageLayout::Landscape
-                                                       : QPageLayout::Portrait);
-            w.newPage();
-        }
-        p.drawText(100, 100, QStringLiteral("Página %1").arg(i));
-    }
-}
 
 int NumeroPaginas(const QString& ruta)
 {
@@ -41,13 +26,6 @@ bool QpdfCheck(const QString& ruta)
 QString Pdfsig(const QString& ruta)
 {
     return QString::fromUtf8(EjecutarHerramienta("pdfsig", {ruta}).Salida);
-}
-
-QByteArray Leer(const QString& ruta)
-{
-    QFile f(ruta);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "ArchivosPrueba.h"
 #include "CertificadosPrueba.h"
 
 #include "platform/helperlib/TbcGZIP.h"
@@ -10,24 +11,6 @@
 #include <QRandomGenerator>
 #include <QTcpServer>
 
-namespace
-{
-
-void Escribir(const QString& ruta, const QByteArray& datos)
-{
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(datos);
-}
-
-QByteArray Leer(const QString& ruta)
-{
-    QFile f(ruta);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // gzip

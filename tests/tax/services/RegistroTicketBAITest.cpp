@@ -65,7 +65,7 @@ QString TextoLeido(const QByteArray& xml, const char* nombre)
     return r;
 }
 
-TDatosRegistroTBAI Datos()
+TDatosRegistroTBAI DatosRegistroTBAI()
 {
     TDatosRegistroTBAI d;
     d.Version = "1.2";
@@ -145,14 +145,14 @@ TEST_F(RegistroTicketBAI, ShapesValidateAndVerify)
     }
     for (const auto& [nombre, f] : casos) {
         SCOPED_TRACE(nombre);
-        Comprobar(registrotbai::RegistroFactura(f, Datos()));
+        Comprobar(registrotbai::RegistroFactura(f, DatosRegistroTBAI()));
     }
 }
 
 TEST_F(RegistroTicketBAI, ElementsFollowTheModel)
 {
     TFacturaFiscal f = Base();
-    TDatosRegistroTBAI d = Datos();
+    TDatosRegistroTBAI d = DatosRegistroTBAI();
     d.Anterior = TFacturaAnterior{"A", "15", QDateTime(QDate(2024, 10, 1), QTime(0, 0)),
                                   QString(100, QLatin1Char('x'))};
     const QByteArray registro = registrotbai::RegistroFactura(f, d);
@@ -189,7 +189,7 @@ TEST_F(RegistroTicketBAI, ServicesFlagChoosesTheSideOfTheOperationBreakdown)
     ne.Detalle = {{TImporte(100), TImporte(21), TImporte(21), {}, {}}};
     TDesglose d{TSujeta{std::nullopt, ne}, std::nullopt};
     f.Datos.DesgloseOperacion = TDesgloseOperacion{std::nullopt, d};
-    TDatosRegistroTBAI datos = Datos();
+    TDatosRegistroTBAI datos = DatosRegistroTBAI();
     datos.EsFacturaServicios = true;
     const QByteArray servicios = registrotbai::RegistroFactura(f, datos);
     EXPECT_TRUE(servicios.contains("<DesgloseTipoOperacion><PrestacionServicios><Sujeta>"));
@@ -214,7 +214,7 @@ TEST_F(RegistroTicketBAI, CancellationRecordValidatesAndVerifies)
 
 TEST_F(RegistroTicketBAI, ChainValueIsReadFromTheSignatureElement)
 {
-    const QByteArray firmado = almacen.Firmar(registrotbai::RegistroFactura(Base(), Datos()));
+    const QByteArray firmado = almacen.Firmar(registrotbai::RegistroFactura(Base(), DatosRegistroTBAI()));
     const QString firma = TMDTicketBAI::FirmaEncadenamiento(firmado);
     ASSERT_EQ(firma.size(), 100);
     EXPECT_TRUE(firmado.contains(("<ds:SignatureValue>" + firma).toUtf8()));

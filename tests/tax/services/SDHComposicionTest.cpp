@@ -52,7 +52,7 @@ TFacturaFiscal Modelo()
     return m;
 }
 
-TDatosRegistro Datos()
+TDatosRegistro DatosRegistroSDH()
 {
     TDatosRegistro d;
     d.Serie = "12";
@@ -72,7 +72,8 @@ QJsonObject Objeto(const QByteArray& j)
 TEST(SDHComposicion, SaleRecordIsTheGoldenCompactText)
 {
     QStringList pasos;
-    const QByteArray r = RegistroVenta(Modelo(), Datos(), [&](const QString& p, const QString&) { pasos << p; });
+    const QByteArray r = RegistroVenta(Modelo(), DatosRegistroSDH(),
+                                       [&](const QString& p, const QString&) { pasos << p; });
     const QByteArray esperado = QByteArray(
         R"({"series":"12","number":"00045","dateAndTime":"2025-03-07T14:05:00","transactionDate":"2025-03-06T00:00:00",)"
         R"("isSimplified":false,"isSimplifiedSubstitution":false,"seller":{"tin":"B00000034","businessName":"Empresa & )") +
@@ -101,7 +102,7 @@ TEST(SDHComposicion, ProvisionalNumberDescriptionCorrectivesAndBreakdownChoice)
     m.Cabecera.EsFacturaSimplificada = true;
     m.Rectificada = TRectificada{"R1", "I", {TDetalleRectificada{{"12", "00040", QDateTime(QDate(2025, 1, 2), QTime(0, 0)), {}, false}}},
                                  I(80), I(16.8), I(0)};
-    TDatosRegistro d = Datos();
+    TDatosRegistro d = DatosRegistroSDH();
     d.NumeroSinSerieEnRegistro = true;
     d.Numero = "1200046";
     d.EsFacturaServicios = true;

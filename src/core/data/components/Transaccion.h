@@ -13,6 +13,8 @@
 // nothing, and its failure marks the outer transaction failed, so the outer one can only roll
 // back (TXOQDatabase::MarcarTransaccionFallida).
 
+#include <QString>
+
 #include <functional>
 
 class TXOQDatabase;
@@ -49,3 +51,7 @@ private:
 // returns false or raises (the exception goes on to the caller). The result: whether the work
 // was saved (joined: whether it stands so far).
 bool EnTransaccion(TXOQDatabase* db, const std::function<bool()>& trabajo);
+
+// What a service tells the user when its transaction was rolled back and nothing was saved.
+inline const QString kTransaccionIncompleta =
+    QStringLiteral("¡ La transacción no ha sido completada ! Inténtelo de nuevo.");

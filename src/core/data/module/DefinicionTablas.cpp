@@ -31,7 +31,7 @@ bool CargarArchivo(const QString& ruta, QString& texto)
     return true;
 }
 
-QStringList Elementos(const QString& linea) { return linea.split(QLatin1Char('/')); }
+QStringList PartesDefinicion(const QString& linea) { return linea.split(QLatin1Char('/')); }
 
 // Lines of the first run of a table: consecutive lines whose table is `nombre`.
 QStringList PrimeraSerie(const QStringList& lineas, const QString& nombre, Qt::CaseSensitivity cs)
@@ -131,7 +131,7 @@ int FactorRellenoDeLinea(const QStringList& e)
 QStringList ComprobarLinea(const QString& linea, const TDefinicionTabla& tabla)
 {
     QStringList errores;
-    const QStringList e = Elementos(linea);
+    const QStringList e = PartesDefinicion(linea);
     const QString tipo = TipoDeLineaCfg(linea);
     const auto error = [&](const QString& motivo) { errores << motivo + ": " + linea; };
     if (tipo == QLatin1String("C")) {
@@ -392,7 +392,7 @@ QStringList GetCamposTablaFromScript(const QString& NombreTabla, const QString& 
     for (const QString& linea : LineasArchivoCfg(Script)) {
         if (TablaDeLineaCfg(linea) != NombreTabla || TipoDeLineaCfg(linea) != QLatin1String("C"))
             continue;
-        const QStringList e = Elementos(linea);
+        const QStringList e = PartesDefinicion(linea);
         campos << (conTipo ? e.value(3) + "/" + e.value(4) : e.value(3));
     }
     return campos;
@@ -414,7 +414,7 @@ QString GetScriptCampo(const QString& carpeta, const QString& NombreTabla,
     for (const QString& linea : LineasArchivoCfg(script)) {
         if (!linea.contains("/" + NombreCampo + "/"))
             continue;
-        return Opciones.contains(QLatin1String("TipoCampo")) ? Elementos(linea).value(4) : linea;
+        return Opciones.contains(QLatin1String("TipoCampo")) ? PartesDefinicion(linea).value(4) : linea;
     }
     return {};
 }
@@ -428,13 +428,13 @@ TDefinicionTabla DefinicionDeLineas(const QString& nombreTabla, const QStringLis
     for (const QString& linea : lineas) {
         const QString tipo = TipoDeLineaCfg(linea);
         if (tipo == QLatin1String("C"))
-            definicion.Columnas << ColumnaDeLinea(Elementos(linea));
+            definicion.Columnas << ColumnaDeLinea(PartesDefinicion(linea));
         else if (tipo == QLatin1String("I"))
-            definicion.Indices << IndiceDeLinea(Elementos(linea));
+            definicion.Indices << IndiceDeLinea(PartesDefinicion(linea));
         else if (tipo == QLatin1String("SQL"))
             definicion.SentenciasSQL << linea.section(QLatin1Char('/'), 2);
-        else if (tipo == QLatin1String("OPC") && FactorRellenoDeLinea(Elementos(linea)) != 0)
-            definicion.FactorRelleno = FactorRellenoDeLinea(Elementos(linea));
+        else if (tipo == QLatin1String("OPC") && FactorRellenoDeLinea(PartesDefinicion(linea)) != 0)
+            definicion.FactorRelleno = FactorRellenoDeLinea(PartesDefinicion(linea));
     }
     return definicion;
 }

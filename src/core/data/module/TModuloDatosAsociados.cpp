@@ -12,7 +12,7 @@
 namespace
 {
 
-bool EsCampoHora(const TField* campo)
+bool EsFechaHoraDeHora(const TField* campo)
 {
     return campo->IsDateTime() &&
            campo->FieldName().contains(QLatin1String("HORA"), Qt::CaseInsensitive);
@@ -21,7 +21,7 @@ bool EsCampoHora(const TField* campo)
 // The value of a field as the key texts and saved values hold it.
 QString TextoCampo(const TField* campo)
 {
-    if (EsCampoHora(campo))
+    if (EsFechaHoraDeHora(campo))
         return campo->IsNull() ? QString() : campo->AsDateTime().time().toString("hh:mm:ss");
     return campo->AsString();
 }

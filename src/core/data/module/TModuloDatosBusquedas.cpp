@@ -13,7 +13,7 @@ namespace
 
 const QString kSeparador = QStringLiteral(";");
 
-QStringList Elementos(const QString& Texto)
+QStringList ElementosLista(const QString& Texto)
 {
     return Texto.split(kSeparador);
 }
@@ -95,7 +95,7 @@ bool TModuloDatos::ExisteRegistroSinTabla(const QString& NombreTabla, const QStr
     const QStringList campos = CamposClavePrimaria(NombreTabla);
     if (campos.isEmpty())
         return false;
-    const QStringList valores = Elementos(Posicion);
+    const QStringList valores = ElementosLista(Posicion);
     const bool parcial = Opciones.contains(QLatin1String("ClaveParcial"));
     QString sql = QStringLiteral("SELECT TOP 1 ") + campos.first() + QStringLiteral(" FROM ") +
                   NombreTablaReal(NombreTabla) + QStringLiteral("  WHERE 1=1 ");
@@ -118,7 +118,7 @@ QVariant TModuloDatos::MirarRegistroSinTabla(const QString& NombreTabla, const Q
     if (conexion == nullptr)
         return QVariantList();
     const QStringList claves = CamposClavePrimaria(NombreTabla);
-    const QStringList valores = Elementos(Posicion);
+    const QStringList valores = ElementosLista(Posicion);
     QStringList condiciones;
     for (int i = 0; i < claves.size(); ++i)
         condiciones << CondicionValorClave(claves[i], valores.value(i));
@@ -147,8 +147,8 @@ QVariant TModuloDatos::ConsultarRegistroSinTabla(const QString& NombreTabla,
     QString campos = QString(Campos).replace(kSeparador, QStringLiteral(","));
     if (campos.endsWith(QLatin1Char(',')))
         campos.chop(1);
-    const QStringList camposPos = Elementos(CamposPosicion);
-    const QStringList valoresPos = Elementos(ValoresPosicion);
+    const QStringList camposPos = ElementosLista(CamposPosicion);
+    const QStringList valoresPos = ElementosLista(ValoresPosicion);
     QString sql = QStringLiteral("SELECT TOP 1 ") + campos + QStringLiteral(" FROM ") +
                   NombreTablaReal(NombreTabla);
     for (int i = 0; i < camposPos.size(); ++i)
@@ -179,8 +179,8 @@ bool TModuloDatos::EditarRegistroSinTabla(const QString& NombreTabla, const QStr
     std::map<QString, QString> tipos;
     for (const TSqlColumnInfo& c : conexion->Catalogue().Columns(NombreTablaOriginal(NombreTabla)))
         tipos[c.name.toLower()] = c.type;
-    const QStringList campos = Elementos(Campos);
-    const QStringList valores = Elementos(Valores);
+    const QStringList campos = ElementosLista(Campos);
+    const QStringList valores = ElementosLista(Valores);
     QStringList asignaciones;
     QVariantList parametros;
     for (int i = 0; i < campos.size() && !campos[i].isEmpty(); ++i) {
@@ -196,7 +196,7 @@ bool TModuloDatos::EditarRegistroSinTabla(const QString& NombreTabla, const QStr
         else
             parametros << valor;
     }
-    const QStringList valoresClave = Elementos(Posicion);
+    const QStringList valoresClave = ElementosLista(Posicion);
     QStringList condiciones;
     for (int i = 0; i < claves.size(); ++i)
         condiciones << CondicionValorClave(claves[i], valoresClave.value(i));
@@ -218,7 +218,7 @@ bool TModuloDatos::EliminarRegistroSinTabla(const QString& NombreTabla, const QS
         return false;
     if (claves.size() > 5)
         return true;
-    const QStringList valores = Elementos(Posicion);
+    const QStringList valores = ElementosLista(Posicion);
     QStringList condiciones;
     for (int i = 0; i < claves.size(); ++i)
         condiciones << CondicionValorClave(claves[i], valores.value(i));
@@ -283,8 +283,8 @@ double TModuloDatos::SumaColumnaTablaSinTabla(const QString& NombreTabla, const 
     if (conexion == nullptr)
         return 0;
     const QStringList campos =
-        Campos.isEmpty() ? CamposClavePrimaria(NombreTabla) : Elementos(Campos);
-    const QStringList valores = Elementos(Valores);
+        Campos.isEmpty() ? CamposClavePrimaria(NombreTabla) : ElementosLista(Campos);
+    const QStringList valores = ElementosLista(Valores);
     QStringList condiciones;
     for (int i = 0; i < campos.size(); ++i)
         if (!valores.value(i).isEmpty())
@@ -313,7 +313,7 @@ bool TModuloDatos::LocalizarRegistro(TXOQTable* Tabla, const QString& Posicion,
         if (!Campos.contains(kSeparador))
             return Tabla->Locate(Campos, Posicion);
         QVariantList valores;
-        for (const QString& v : Elementos(Posicion))
+        for (const QString& v : ElementosLista(Posicion))
             valores << v;
         return Tabla->Locate(Campos, QVariant(valores));
     } catch (...) {
@@ -330,7 +330,7 @@ QVariant TModuloDatos::MirarRegistro(TXOQTable* Tabla, const QString& Posicion,
     const QStringList claves = CamposClavePrimaria(Tabla->TableName());
     if (conexion == nullptr || claves.size() > 4)
         return {};
-    QStringList valores = Elementos(Posicion).mid(0, int(claves.size()));
+    QStringList valores = ElementosLista(Posicion).mid(0, int(claves.size()));
     QStringList condiciones;
     QString orden;
     const bool anterior = !valores.isEmpty() && valores.size() == claves.size() &&
@@ -356,7 +356,7 @@ QVariant TModuloDatos::MirarRegistro(TXOQTable* Tabla, const QString& Posicion,
     QStringList nombres;
     for (const TSqlColumn& c : r.columns)
         nombres << c.name;
-    const QStringList pedidos = Campos.isEmpty() ? nombres : Elementos(Campos);
+    const QStringList pedidos = Campos.isEmpty() ? nombres : ElementosLista(Campos);
     QVariantList resultado;
     for (const QString& nombre : pedidos) {
         const int i = r.ColumnIndex(nombre);
@@ -477,7 +477,7 @@ bool TModuloDatos::ExisteRegistroSinTablaIndiceAlt(const QString& NombreTabla,
             campos = indice.fields;
     if (campos.isEmpty())
         return false;
-    const QStringList valores = Elementos(Posicion);
+    const QStringList valores = ElementosLista(Posicion);
     QStringList condiciones;
     for (int i = 0; i < campos.size(); ++i)
         condiciones << QLatin1Char('(') + campos[i] + QLatin1Char('=') +
@@ -498,9 +498,9 @@ bool TModuloDatos::LocalizarRegistroSinTabla(const QString& NombreTabla, const Q
     std::map<QString, QString> tipos;
     for (const TSqlColumnInfo& c : conexion->Catalogue().Columns(NombreTablaOriginal(NombreTabla)))
         tipos[c.name.toLower()] = c.type;
-    const QStringList campos = Elementos(Campos);
+    const QStringList campos = ElementosLista(Campos);
     // One field takes the whole text as its value, as the table form's locate does.
-    const QStringList valores = campos.size() == 1 ? QStringList{Posicion} : Elementos(Posicion);
+    const QStringList valores = campos.size() == 1 ? QStringList{Posicion} : ElementosLista(Posicion);
     QStringList columnas, condiciones;
     QVariantList parametros;
     QList<int> columnasTexto;

@@ -19,7 +19,7 @@ namespace
 {
 
 
-QStringList Lineas(const QString& texto)
+QStringList LineasNoVacias(const QString& texto)
 {
     return texto.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
 }
@@ -47,7 +47,7 @@ struct TRango {
 QList<TRango> Rangos(const QString& seleccion)
 {
     QList<TRango> rangos;
-    for (const QString& linea : Lineas(seleccion))
+    for (const QString& linea : LineasNoVacias(seleccion))
         rangos << TRango{linea.section(QLatin1Char('|'), 0, 0),
                          linea.section(QLatin1Char('|'), 1, 1),
                          linea.section(QLatin1Char('|'), 2, 2)};
@@ -94,7 +94,7 @@ QString TModuloDatos::ListaCategoriasGAPerfil(const QString& Perfil)
 QString TModuloDatos::FiltroGrupoAnalisis(const QString& Perfil)
 {
     QStringList condiciones;
-    for (QString c : Lineas(ListaCategoriasGAPerfil(Perfil))) {
+    for (QString c : LineasNoVacias(ListaCategoriasGAPerfil(Perfil))) {
         c.remove(QLatin1Char(' '));
         if (!c.isEmpty())
             condiciones << QStringLiteral("(CategoriaGrupo = ") + EntreComillas(c) +
@@ -105,13 +105,13 @@ QString TModuloDatos::FiltroGrupoAnalisis(const QString& Perfil)
 
 QString TModuloDatos::CategoriaGrupoPorDefecto(const QString& Perfil)
 {
-    return Lineas(ListaCategoriasGAPerfil(Perfil)).value(0).trimmed();
+    return LineasNoVacias(ListaCategoriasGAPerfil(Perfil)).value(0).trimmed();
 }
 
 QString TModuloDatos::PerfilDeCategoria(const QString& CategoriaGrupo)
 {
     QString resultado;
-    for (const QString& linea : Lineas(PerfilesCategoriasGA ? PerfilesCategoriasGA() : QString())) {
+    for (const QString& linea : LineasNoVacias(PerfilesCategoriasGA ? PerfilesCategoriasGA() : QString())) {
         const int igual = linea.indexOf(QLatin1Char('='));
         if (igual <= 0)
             continue;
@@ -256,7 +256,7 @@ QString TModuloDatos::GrupoAnalisisDelDato(const QString& NombreTabla,
     const QString respuesta = EjecutarSentenciaSQL(sql, QStringLiteral("Database"));
     if (respuesta.startsWith(QLatin1String("Error")) || verbose)
         return respuesta;
-    const QStringList codigos = Lineas(respuesta);
+    const QStringList codigos = LineasNoVacias(respuesta);
     return todas ? codigos.join(QLatin1Char(',')) : codigos.value(0);
 }
 
@@ -266,9 +266,9 @@ QString TModuloDatos::SeleccionGruposAnalisis(const QString& PerfilCategoriasGA,
 {
     Q_UNUSED(Opciones);
     QStringList lineas;
-    for (const QString& c : Lineas(ListaCategoriasGAPerfil(PerfilCategoriasGA)))
+    for (const QString& c : LineasNoVacias(ListaCategoriasGAPerfil(PerfilCategoriasGA)))
         lineas << c.trimmed();
-    for (const QString& inicial : Lineas(ValoresIniciales))
+    for (const QString& inicial : LineasNoVacias(ValoresIniciales))
         for (QString& l : lineas)
             if (l == inicial.section(QLatin1Char('|'), 0, 0))
                 l = inicial;
@@ -309,7 +309,7 @@ QString TModuloDatos::SeleccionarYAsignarGruposAnalisis(const QString& NombreTab
                                                         const QString& Opciones)
 {
     Q_UNUSED(Opciones);
-    const QStringList categorias = Lineas(ListaCategoriasGAPerfil(QStringLiteral("Proceso")));
+    const QStringList categorias = LineasNoVacias(ListaCategoriasGAPerfil(QStringLiteral("Proceso")));
     if (categorias.isEmpty() || !SeleccionOpciones)
         return {};
     const QString tabla = NombreTabla.section(QLatin1Char('.'), -1);
@@ -323,10 +323,10 @@ QString TModuloDatos::SeleccionarYAsignarGruposAnalisis(const QString& NombreTab
         QStringLiteral("Database"));
     if (grupos.startsWith(QLatin1String("Error")))
         return {};
-    const QStringList actuales = Lineas(GrupoAnalisisDelDato(
+    const QStringList actuales = LineasNoVacias(GrupoAnalisisDelDato(
         tabla, QStringLiteral("Todas"), ClaveTabla, QStringLiteral("Verbose")));
     QStringList opciones;
-    for (const QString& g : Lineas(grupos)) {
+    for (const QString& g : LineasNoVacias(grupos)) {
         const QStringList c = g.split(QLatin1Char('|'));
         const QString marca = actuales.contains(g) ? QStringLiteral("*") : QString();
         opciones << marca + c.value(0) + QStringLiteral(" - ") + c.value(1) +
@@ -339,7 +339,7 @@ QString TModuloDatos::SeleccionarYAsignarGruposAnalisis(const QString& NombreTab
     if (respuesta.startsWith(QLatin1String("Cancelar")))
         return {};
     QStringList codigos;
-    for (const QString& linea : Lineas(respuesta)) {
+    for (const QString& linea : LineasNoVacias(respuesta)) {
         const QString codigo = linea.section(QStringLiteral(" - "), 1, 1).trimmed();
         if (codigo.isEmpty())
             break;
@@ -385,7 +385,7 @@ QStringList LeerRangos(const QString& archivo)
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
-    return Lineas(QString::fromUtf8(f.readAll()));
+    return LineasNoVacias(QString::fromUtf8(f.readAll()));
 }
 
 void GuardarRangos(const QString& archivo, const QStringList& lineas)
@@ -420,7 +420,7 @@ QString TModuloDatos::MantenimientoSeleccionRangos(const QString& Identificacion
         ValoresIniciales.isEmpty() ? LeerRangos(archivo).join(kCRLF) : ValoresIniciales;
     const QString respuesta =
         MantenimientoLista ? MantenimientoLista(Parametros, valores) : QString();
-    GuardarRangos(archivo, Lineas(respuesta));
+    GuardarRangos(archivo, LineasNoVacias(respuesta));
     return respuesta;
 }
 

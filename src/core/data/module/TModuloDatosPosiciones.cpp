@@ -16,11 +16,11 @@
 namespace
 {
 
-const QChar kSeparador = QLatin1Char(';');
+const QChar kPuntoYComa = QLatin1Char(';');
 // Ranges are set on indexes of at most this many fields.
 constexpr int kCamposRango = 5;
 
-bool EsCampoHora(const TField* campo)
+bool GuardaHora(const TField* campo)
 {
     return campo->DataType() == ftTime ||
            (campo->DataType() == ftDateTime &&
@@ -31,7 +31,7 @@ bool EsCampoHora(const TField* campo)
 // as its text.
 QString TextoCampoPosicion(const TField* campo)
 {
-    if (EsCampoHora(campo))
+    if (GuardaHora(campo))
         return campo->AsDateTime().toString(QStringLiteral("hh:mm:ss"));
     return campo->AsString();
 }
@@ -43,7 +43,7 @@ QString TextoPosicion(TDataSet* datos, const QStringList& campos)
         const TField* campo = datos->FindField(nombre);
         if (campo == nullptr)
             return {};
-        texto += TextoCampoPosicion(campo) + kSeparador;
+        texto += TextoCampoPosicion(campo) + kPuntoYComa;
     }
     return texto;
 }
@@ -86,7 +86,7 @@ QString TipoExtendido(const TSqlColumnInfo& c)
 // A value of a range on an index field, from the marked position texts.
 QVariant ValorRango(const TField* campo, const QString& texto, bool final)
 {
-    if (EsCampoHora(campo)) {
+    if (GuardaHora(campo)) {
         const QTime hora = QTime::fromString(texto.trimmed(), QStringLiteral("hh:mm:ss"));
         if (!hora.isValid())
             return final ? QVariant(texto) : QVariant();
@@ -137,20 +137,20 @@ QStringList TModuloDatos::CamposIndice(const QString& NombreTabla, const QString
     if (enCache) {
         const auto it = CacheCatalogo.find(clave);
         if (it != CacheCatalogo.end())
-            return it->second.isEmpty() ? QStringList() : it->second.split(kSeparador);
+            return it->second.isEmpty() ? QStringList() : it->second.split(kPuntoYComa);
     }
     QStringList campos;
     for (const TSqlIndexInfo& i : conexion->Catalogue().Indexes(tabla))
         if (i.name.compare(indice, Qt::CaseInsensitive) == 0)
             campos = i.fields;
     if (enCache)
-        CacheCatalogo[clave] = campos.join(kSeparador);
+        CacheCatalogo[clave] = campos.join(kPuntoYComa);
     return campos;
 }
 
 QString TModuloDatos::NombreCamposIndice(const QString& NombreTabla, const QString& NombreIndice)
 {
-    return CamposIndice(NombreTabla, NombreIndice).join(kSeparador);
+    return CamposIndice(NombreTabla, NombreIndice).join(kPuntoYComa);
 }
 
 QString TModuloDatos::NombreCamposIndice(TXOQTable* Tabla, const QString& NombreIndice)
@@ -181,21 +181,21 @@ QStringList TModuloDatos::ColumnasTabla(const QString& NombreTabla, const QStrin
                           QString::number(sinMemos);
     const auto it = CacheCatalogo.find(clave);
     if (it != CacheCatalogo.end())
-        return it->second.isEmpty() ? QStringList() : it->second.split(kSeparador);
+        return it->second.isEmpty() ? QStringList() : it->second.split(kPuntoYComa);
     QStringList columnas;
     for (const TSqlColumnInfo& c : conexion->Catalogue().Columns(tabla)) {
         if (sinMemos && c.type == QLatin1String("text"))
             continue;
         columnas << (extendida ? c.name + QLatin1Char(',') + TipoExtendido(c) : c.name);
     }
-    CacheCatalogo[clave] = columnas.join(kSeparador);
+    CacheCatalogo[clave] = columnas.join(kPuntoYComa);
     return columnas;
 }
 
 QString TModuloDatos::NombreCamposTabla(const QString& NombreTabla, const QString& Opciones)
 {
     if (!NombreTabla.contains(QLatin1Char(',')))
-        return ColumnasTabla(NombreTabla, Opciones).join(kSeparador);
+        return ColumnasTabla(NombreTabla, Opciones).join(kPuntoYComa);
     const QStringList tablas = NombreTabla.split(QLatin1Char(','));
     QString comunes;
     for (const QString& columna : ColumnasTabla(tablas[0].trimmed(), Opciones)) {
@@ -204,7 +204,7 @@ QString TModuloDatos::NombreCamposTabla(const QString& NombreTabla, const QStrin
             enTodas =
                 ColumnasTabla(tablas[i].trimmed(), Opciones).contains(columna, Qt::CaseInsensitive);
         if (enTodas)
-            comunes += columna + kSeparador;
+            comunes += columna + kPuntoYComa;
     }
     return comunes;
 }
@@ -275,7 +275,7 @@ bool TModuloDatos::GotoPosicion(TXOQTable* Tabla, const QVariant& Posicion)
     if (Posicion.isNull() || valores.isEmpty())
         return false;
     const QStringList campos = CamposIndice(Tabla->TableName(), {});
-    return Tabla->Locate(campos.join(kSeparador),
+    return Tabla->Locate(campos.join(kPuntoYComa),
                          valores.size() == 1 ? valores.first() : QVariant(valores));
 }
 
@@ -310,8 +310,8 @@ bool TModuloDatos::IrAPosicion(TXOQTable* Tabla, const QVariant& Marca)
         QVariantList desde, hasta;
         for (int i = 0; i < campos.size(); ++i) {
             const TField* campo = Tabla->FieldByName(campos[i]);
-            desde << ValorRango(campo, ExtraerElemento(i, marca[1].toString(), kSeparador), false);
-            hasta << ValorRango(campo, ExtraerElemento(i, marca[2].toString(), kSeparador), true);
+            desde << ValorRango(campo, ExtraerElemento(i, marca[1].toString(), kPuntoYComa), false);
+            hasta << ValorRango(campo, ExtraerElemento(i, marca[2].toString(), kPuntoYComa), true);
         }
         try {
             Tabla->SetRange(desde, hasta);

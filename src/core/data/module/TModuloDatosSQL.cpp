@@ -112,7 +112,7 @@ QString ReescribirNulos(QString texto, bool forzarNULL)
 }
 
 // The value of one column as the dataset shows it (program's number and date format).
-QString TextoValor(const QVariant& valor)
+QString TextoMostrado(const QVariant& valor)
 {
     if (valor.isNull() || !valor.isValid())
         return {};
@@ -154,8 +154,8 @@ QString TextoColumna(const QVariant& valor, const TFormatoResultado& f)
     }
     if (f.puntoDecimal &&
         (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float))
-        return TextoValor(valor).replace(QLatin1Char(','), QLatin1Char('.'));
-    return TextoValor(valor);
+        return TextoMostrado(valor).replace(QLatin1Char(','), QLatin1Char('.'));
+    return TextoMostrado(valor);
 }
 
 bool EsRowguid(const QString& nombre)
@@ -184,7 +184,7 @@ QString TextoFilas(const TSqlResult& r, const TFormatoResultado& f)
         if (n == 1) {
             if (f.formatoINI)
                 salida += r.columns[0].name + QLatin1Char('=');
-            salida += TextoValor(fila[0]) + kCRLF;
+            salida += TextoMostrado(fila[0]) + kCRLF;
             continue;
         }
         for (int i = 0; i < n; ++i) {

@@ -19,7 +19,7 @@ const QString kTotal = QStringLiteral("Total");
 const QString kSoloLectura = QStringLiteral("Solo Lectura");
 constexpr int kMaximoIntentosFallidos = 3;
 
-QStringList Lineas(const QString& Texto)
+QStringList LineasRecortadas(const QString& Texto)
 {
     QStringList lineas;
     for (const QString& l : Texto.split(QRegularExpression(QStringLiteral("\r?\n"))))
@@ -145,7 +145,7 @@ bool TModuloDatos::AccesoEmpresaAutorizado(const QString& CodUsuario, int Codigo
     const QString codigo = QString::number(CodigoEmpresa);
     QString empresas = fila[QStringLiteral("empresas")].toString();
     empresas.replace(QStringLiteral("·"), QStringLiteral("\r\n"));
-    return Lineas(empresas).contains(codigo);
+    return LineasRecortadas(empresas).contains(codigo);
 }
 
 QString TModuloDatos::TipoAccesoPrograma(const QString& CodUsuario, const QString& TituloPrograma,
@@ -165,8 +165,8 @@ QString TModuloDatos::TipoAccesoPrograma(const QString& CodUsuario, const QStrin
                          titulo);
         return kNinguno;
     }
-    const QStringList listaNo = Lineas(noAccesibles);
-    const QStringList listaSolo = Lineas(soloLectura);
+    const QStringList listaNo = LineasRecortadas(noAccesibles);
+    const QStringList listaSolo = LineasRecortadas(soloLectura);
     QString tipo = kNinguno;
     const auto& grupos = InteraccionDatos().ListaGruposPrograma;
     const QString grupo =
@@ -200,7 +200,7 @@ bool TModuloDatos::EsProgramaDeActivacionInicial(const QString& CodUsuario,
     titulo.remove(QLatin1Char('&'));
     QString activos;
     return LeerValorUsuario(CodUsuario, QStringLiteral("ProgramasActivos"), activos) &&
-           EstaEnLista(Lineas(activos), titulo);
+           EstaEnLista(LineasRecortadas(activos), titulo);
 }
 
 bool TModuloDatos::EsUsuarioAdministrador(const QString& CodUsuario, const QString& Opciones)

@@ -28,6 +28,8 @@ void MensajeAviso(const QString& Texto);
 void MensajeError(const QString& Texto);
 // Respuesta receives "SI" or "NO"; while silent it takes ValorDefecto. Returns Respuesta.
 QString MensajeConfirmacion(const QString& Texto, const QString& ValorDefecto, QString& Respuesta);
+// Asks Texto with "NO" as the default answer: true only when answered "SI".
+bool Confirmado(const QString& Texto);
 // Respuesta is the pre-filled text and receives the typed one; while silent it is left alone.
 QString MensajePeticion(const QString& Texto, QString& Respuesta);
 
@@ -67,6 +69,12 @@ QDateTime TextoAFechaHora(const QString& Texto);
 QString ValorASQL(const QVariant& Valor, const QString& Opciones = {});
 QString ValorATexto(const QVariant& Valor);
 QString BooleanoASINO(bool Valor);
+// A SI/NO flag as a boolean: only "SI" is true.
+bool EsSI(const QString& Valor);
+// A column value as a query hands it over: NULL reads as the empty text or as 0.
+QString TextoValor(const QVariant& Valor);
+QString TextoValorRecortado(const QVariant& Valor);
+double NumeroValor(const QVariant& Valor);
 double NumeroValidoODefecto(double Valor, double Defecto);
 double RedondearEntero(double x);
 double Redondear(int Decimales, double x);
@@ -86,6 +94,8 @@ bool CCCValido(const QString& Cuenta);
 
 // ---- Dates and checks ----
 QDateTime FechaVacia();
+// The date at 00:00, as a date is bound to SQL; invalid for an invalid date.
+QDateTime InicioDia(const QDate& Fecha);
 bool EsFechaVacia(const QDateTime& Fecha);
 int AnioFecha(const QDate& Fecha);
 int MesFecha(const QDate& Fecha);

@@ -140,6 +140,11 @@ QDateTime FechaVacia()
     return QDateTime(kFechaVacia, QTime(0, 0));
 }
 
+QDateTime InicioDia(const QDate& Fecha)
+{
+    return QDateTime(Fecha, QTime(0, 0));
+}
+
 bool EsFechaVacia(const QDateTime& Fecha)
 {
     return !Fecha.isValid() || Fecha == FechaVacia();

@@ -43,6 +43,12 @@ QString MensajeConfirmacion(const QString& Texto, const QString& ValorDefecto, Q
     return Respuesta;
 }
 
+bool Confirmado(const QString& Texto)
+{
+    QString respuesta;
+    return EsSI(MensajeConfirmacion(Texto, QStringLiteral("NO"), respuesta));
+}
+
 QString MensajePeticion(const QString& Texto, QString& Respuesta)
 {
     auto& mensajeria = TMensajeria::Instance();

@@ -160,6 +160,26 @@ QString BooleanoASINO(bool Valor)
     return Valor ? QStringLiteral("SI") : QStringLiteral("NO");
 }
 
+bool EsSI(const QString& Valor)
+{
+    return Valor == QLatin1String("SI");
+}
+
+QString TextoValor(const QVariant& Valor)
+{
+    return Valor.isNull() ? QString() : Valor.toString();
+}
+
+QString TextoValorRecortado(const QVariant& Valor)
+{
+    return TextoValor(Valor).trimmed();
+}
+
+double NumeroValor(const QVariant& Valor)
+{
+    return Valor.isNull() ? 0.0 : Valor.toDouble();
+}
+
 double NumeroValidoODefecto(double Valor, double Defecto)
 {
     return std::isfinite(Valor) ? Valor : Defecto;

@@ -21,7 +21,6 @@
 namespace
 {
 
-const QString kSI = QStringLiteral("SI");
 const QString kPlantillaBase = QStringLiteral("#,###.##");
 
 QString Traducir(const QString& texto)
@@ -31,7 +30,7 @@ QString Traducir(const QString& texto)
 
 bool ModoAdministrador()
 {
-    return ConfiguracionInicio().ModoAdministradorActivado == kSI;
+    return EsSI(ConfiguracionInicio().ModoAdministradorActivado);
 }
 
 // The named components of a window, parents before children.
@@ -266,7 +265,7 @@ void AsignarVisualizacionPrevia(QObject* ventana)
     QObject* componente = Buscar(ventana, QStringLiteral("VisualizacionPrevia"));
     if (!componente)
         return;
-    const bool marcado = ConfiguracionInicio().VisualizacionPreviaActivada == kSI;
+    const bool marcado = EsSI(ConfiguracionInicio().VisualizacionPreviaActivada);
     if (auto* entrada = qobject_cast<TMenuItem*>(componente)) {
         entrada->SetChecked(marcado);
     } else if (componente->metaObject()->indexOfProperty("checked") >= 0) {
@@ -410,7 +409,7 @@ void ConfigurarFormFinal(TfGENEINIC& marco, QObject* Sender)
 {
     if (!Sender)
         return;
-    if (ConfiguracionInicio().ModoControlesNoVisiblesActivado == kSI && !ModoAdministrador())
+    if (EsSI(ConfiguracionInicio().ModoControlesNoVisiblesActivado) && !ModoAdministrador())
         ReasignaVisible(marco, Sender);
     SetInternacionalizacion(Sender, ConfiguracionInicio().IdiomaInicio);
 }
@@ -521,7 +520,7 @@ void GrabarListaControlesNoVisibles(TfGENEINIC& marco)
     QString respuesta;
     MensajeConfirmacion(QStringLiteral("¿Desea ver la Lista de Controles No Visibles?"),
                         QStringLiteral("NO"), respuesta);
-    if (respuesta == kSI)
+    if (EsSI(respuesta))
         MensajeInformacion(QStringLiteral("Controles No Visibles\r\n") +
                            marco.ListaControlesNoVisibles.join(QStringLiteral("\r\n")));
     QString codigos;

@@ -32,7 +32,6 @@ std::function<QString(const QString& NombreTabla)> BusquedaRegistroEdit;
 namespace
 {
 
-const QString kSI = QStringLiteral("SI");
 const QString kNinguno = QStringLiteral("Ninguno");
 
 // The answer of a one-column statement of the data module without its final line break ("" when
@@ -102,7 +101,7 @@ void ComprobarControlImpresion(const QString& tabla, const QString& clave)
         MensajeConfirmacion(QStringLiteral("¡El documento actual ha sido impreso previamente! "
                                            "¿Está seguro de que desea eliminarlo?"),
                             QStringLiteral("NO"), respuesta);
-        if (respuesta != kSI)
+        if (!EsSI(respuesta))
             Abort();
     }
 }
@@ -222,7 +221,7 @@ QString LocalizarTabla(const QString& clave, const QString& palabras)
         QStringLiteral("El control ") + palabras + QStringLiteral(" se asociará con la tabla ") +
             tabla + QStringLiteral(" de forma permanente. ") + QStringLiteral("¿Está conforme?"),
         QStringLiteral("NO"), respuesta);
-    if (respuesta == kSI)
+    if (EsSI(respuesta))
         ModuloDatos->SetTablaBusqueda(clave, tabla);
     return tabla;
 }
@@ -311,11 +310,11 @@ void DataSetAfterPostStandard(TfGENEINIC& marco, TDataSet* DataSet)
     if (!negocio)
         return;
     if (ModuloDatos &&
-        ModuloDatos->ParamGeneralTexto(QStringLiteral("SolicitarCamposUsuario")) == kSI &&
+        EsSI(ModuloDatos->ParamGeneralTexto(QStringLiteral("SolicitarCamposUsuario"))) &&
         marco.VisualizarCamposUsuarioRegistro)
         marco.VisualizarCamposUsuarioRegistro(DataSet);
     TXOQTable* xoq = TablaDeDataSet(DataSet);
-    if (!xoq || !ModuloDatos || ConfiguracionInicio().ResponsabilidadDocumentalActivada != kSI)
+    if (!xoq || !ModuloDatos || !EsSI(ConfiguracionInicio().ResponsabilidadDocumentalActivada))
         return;
     const QString clave = ClaveRegistroActual(DataSet);
     const QString clave2 = clave.isEmpty() ? clave : clave.chopped(1);
@@ -413,7 +412,7 @@ void FormCloseQueryStandard(QObject* Sender, bool& CanClose)
     for (const TDataSetPendiente& p : pendientes) {
         const bool conValor =
             p.dataSet->FieldCount() > 0 && !p.dataSet->Fields(0)->AsString().isEmpty();
-        if (respuesta == kSI || !conValor) {
+        if (EsSI(respuesta) || !conValor) {
             p.dataSet->Cancel();
             continue;
         }

@@ -432,6 +432,11 @@ TTemaAplicacion& TemaAplicacion()
     return tema;
 }
 
+QColor ColorLegible(TColor Color)
+{
+    return QColorDeTColor(TemaAplicacion().GetBetterColor(Color), TemaAplicacion().Paleta);
+}
+
 QStringList TextoConfiguracionTemaDefecto()
 {
     QStringList l;

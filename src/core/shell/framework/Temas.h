@@ -154,6 +154,8 @@ private:
 
 // The one theme of the running program.
 TTemaAplicacion& TemaAplicacion();
+// A design-time colour as the running program's theme draws it legibly.
+QColor ColorLegible(TColor Color);
 
 // The built-in theme description and icon sheet of the default look.
 QStringList TextoConfiguracionTemaDefecto();

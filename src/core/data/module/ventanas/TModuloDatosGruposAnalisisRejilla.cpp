@@ -76,12 +76,6 @@ const QString kBorrarCategoriaGA = QStringLiteral(
     "DELETE FROM GRANTAB WHERE NombreTabla = ?   AND ClaveTabla = ?   AND GrupoAnalisis IN "
     "(SELECT Codigo FROM GRANALIS WHERE CategoriaGrupo = ?)");
 
-bool Confirmado(const QString& texto)
-{
-    QString respuesta = QStringLiteral("NO");
-    return MensajeConfirmacion(texto, QStringLiteral("NO"), respuesta) == QLatin1String("SI");
-}
-
 } // namespace
 
 void TModuloDatos::CopiarGAEnTabla(TXOQTable* Tabla, TDBGrid* ElGrid)
