@@ -429,7 +429,10 @@ public:
             comments << QStringLiteral("COMMENT ON INDEX %1.%2 IS '%3'")
                             .arg(schema, name.toLower(), QString(name).replace('\'', "''"));
         }
-        return out + comments;
+        // The comments (each column's own spelling and type, each index's name) go to the server
+        // as one text: one round trip instead of one per column.
+        out << comments.join(QStringLiteral(";\n"));
+        return out;
     }
 
 private:
