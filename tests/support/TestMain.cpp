@@ -10,6 +10,8 @@ using TAplicacionPrueba = QCoreApplication;
 #include "platform/ui/Aplicacion.h"
 using TAplicacionPrueba = TAplicacion;
 #endif
+#include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -56,6 +58,12 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Each test process has a temporary folder of its own: the shares of one program run at
+    // the same time, and a test that checks what it left in the user's private temporary
+    // folder must not see the files of another that is running.
+    QTemporaryDir temporal(QDir::tempPath() + QStringLiteral("/tarvelo-prueba-XXXXXX"));
+    if (temporal.isValid())
+        qputenv("TMPDIR", QFile::encodeName(temporal.path()));
     TAplicacionPrueba app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     bool ok = false;
