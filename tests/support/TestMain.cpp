@@ -11,6 +11,8 @@ using TAplicacionPrueba = QCoreApplication;
 using TAplicacionPrueba = TAplicacion;
 #endif
 #include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -52,6 +54,24 @@ private:
     unsigned m_segundos;
 };
 
+// Where the test processes keep their files: in memory when the machine offers a roomy
+// shared-memory file system. The tests' databases commit thousands of times, and on a disk every
+// commit waits for the disk's flush (the run takes several times as long on a busy machine);
+// what is tested does not depend on the flush. TARVELO_TEST_TMP chooses another folder.
+QString CarpetaBasePruebas()
+{
+    const QString elegida = qEnvironmentVariable("TARVELO_TEST_TMP");
+    if (!elegida.isEmpty())
+        return elegida;
+    const QString memoria = QStringLiteral("/dev/shm");
+    const QStorageInfo sitio(memoria);
+    const QFileInfo info(memoria);
+    constexpr qint64 kLibreMinimo = qint64(2) << 30;
+    if (info.isDir() && info.isWritable() && sitio.isValid() && sitio.bytesAvailable() >= kLibreMinimo)
+        return memoria;
+    return QDir::tempPath();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -61,7 +81,7 @@ int main(int argc, char** argv)
     // Each test process has a temporary folder of its own: the shares of one program run at
     // the same time, and a test that checks what it left in the user's private temporary
     // folder must not see the files of another that is running.
-    QTemporaryDir temporal(QDir::tempPath() + QStringLiteral("/tarvelo-prueba-XXXXXX"));
+    QTemporaryDir temporal(CarpetaBasePruebas() + QStringLiteral("/tarvelo-prueba-XXXXXX"));
     if (temporal.isValid())
         qputenv("TMPDIR", QFile::encodeName(temporal.path()));
     TAplicacionPrueba app(argc, argv);
