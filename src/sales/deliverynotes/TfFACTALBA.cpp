@@ -461,11 +461,6 @@ void TfFACTALBA::DespuesDeGrabarCabecera(TDataSet* DataSet)
         }
     }
     ForzadoRecalculoLineasAlbaran.clear();
-    QTimer::singleShot(0, this, [this] {
-        if (Table2->Active())
-            Table2->Refresh();
-        MostrarTotales();
-    });
 }
 
 QString TfFACTALBA::MotivoNoEliminar()

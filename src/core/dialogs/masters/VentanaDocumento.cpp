@@ -30,16 +30,22 @@ QString ImportePie(double Valor)
 
 } // namespace
 
-TfDocumento::TfDocumento(const QString& Clase, const QString& NombreTabla, const QString& CampoClaveTabla,
-                         TTipoClave TipoClave, QWidget* parent)
+TfDocumento::TfDocumento(const QString& Clase, const QString& NombreTabla,
+                         const QString& CampoClaveTabla, TTipoClave TipoClave, QWidget* parent)
     : TfMaestro(Clase, NombreTabla, CampoClaveTabla, TipoClave, parent)
 {
     IndiceMaestro = CampoClaveTabla;
     Table1->DataSet()->BeforeEdit = [this](TDataSet* ds) { AntesDeEditarCabecera(ds); };
-    // The document's own work runs inside the save's transaction, before the master window's.
+    // The document's own work runs inside the save's transaction, before the master window's;
+    // once the save is over the lines it may have rewritten are read again, with the totals.
     const auto despuesMaestro = Table1->DataSet()->AfterPost;
     Table1->DataSet()->AfterPost = [this, despuesMaestro](TDataSet* ds) {
         DespuesDeGrabarCabecera(ds);
+        QTimer::singleShot(0, this, [this] {
+            if (m_tablaLineas && m_tablaLineas->Active())
+                m_tablaLineas->Refresh();
+            MostrarTotales();
+        });
         if (despuesMaestro)
             despuesMaestro(ds);
     };
@@ -47,7 +53,9 @@ TfDocumento::TfDocumento(const QString& Clase, const QString& NombreTabla, const
         MostrarTotales();
         CabeceraMostrada();
     };
-    DataSource1->FOldDataChangeEvent = [this](TDataSource*, TField* campo) { CampoCabeceraCambiado(campo); };
+    DataSource1->FOldDataChangeEvent = [this](TDataSource*, TField* campo) {
+        CampoCabeceraCambiado(campo);
+    };
 }
 
 TfDocumento::~TfDocumento()
@@ -217,8 +225,9 @@ void TfDocumento::pbCancelarClick(QObject* Sender)
 // ---------------------------------------------------------------------------------------------
 // Lines
 
-void TfDocumento::CrearRejillaLineas(QWidget* Padre, const QString& Tabla,
-                                     std::initializer_list<std::pair<const char*, const char*>> Columnas)
+void TfDocumento::CrearRejillaLineas(
+    QWidget* Padre, const QString& Tabla,
+    std::initializer_list<std::pair<const char*, const char*>> Columnas)
 {
     m_tablaLineas = new TXOQTable(this);
     m_tablaLineas->SetName(QStringLiteral("Table2"));
@@ -259,7 +268,8 @@ void TfDocumento::CrearRejillaLineas(QWidget* Padre, const QString& Tabla,
 
 bool TfDocumento::EditandoLinea() const
 {
-    return m_tablaLineas && (m_tablaLineas->State() == dsEdit || m_tablaLineas->State() == dsInsert);
+    return m_tablaLineas &&
+           (m_tablaLineas->State() == dsEdit || m_tablaLineas->State() == dsInsert);
 }
 
 void TfDocumento::CancelarLinea()
@@ -315,7 +325,8 @@ QVariant TfDocumento::ValorLinea(int FilaVista, const QString& Campo) const
 // ---------------------------------------------------------------------------------------------
 // Footer
 
-QWidget* TfDocumento::CrearPieTotales(QWidget* Izquierda, const QString& NombreTotal, const QString& TituloTotal)
+QWidget* TfDocumento::CrearPieTotales(QWidget* Izquierda, const QString& NombreTotal,
+                                      const QString& TituloTotal)
 {
     auto* pie = new QWidget(Cuerpo());
     pie->setObjectName(QStringLiteral("PanelPie"));
@@ -332,7 +343,8 @@ QWidget* TfDocumento::CrearPieTotales(QWidget* Izquierda, const QString& NombreT
         return l;
     };
     m_subtotal = total(QStringLiteral("LabelSubtotal"), QStringLiteral("Subtotal"), 0);
-    m_baseImponible = total(QStringLiteral("LabelBaseImponible"), QStringLiteral("B.Imponible "), 1);
+    m_baseImponible =
+        total(QStringLiteral("LabelBaseImponible"), QStringLiteral("B.Imponible "), 1);
     m_impuestos = total(QStringLiteral("LabelImpuestos"), QStringLiteral("Impuestos"), 2);
     m_total = total(NombreTotal, TituloTotal, 3);
     fila->addLayout(totales);

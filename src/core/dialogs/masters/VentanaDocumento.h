@@ -83,8 +83,9 @@ protected:
     // The number of the document shown (0 while none is, or while it is being edited).
     int NumeroMostrado() const;
     // The header's events: before an edit (Abort() refuses it), inside the save's transaction
-    // after the post (an exception undoes the save), once a record is shown (after its
-    // totals), and a field changed by the user.
+    // after the post (an exception undoes the save; once the save is over the lines and totals
+    // are read again), once a record is shown (after its totals), and a field changed by the
+    // user.
     virtual void AntesDeEditarCabecera(TDataSet* DataSet) { Q_UNUSED(DataSet); }
     virtual void DespuesDeGrabarCabecera(TDataSet* DataSet) { Q_UNUSED(DataSet); }
     virtual void CabeceraMostrada() {}
@@ -117,19 +118,23 @@ protected:
     virtual void LineaTerminada() {}
 
     // ---- footer ----
-    struct TTotalesDocumento
-    {
+    struct TTotalesDocumento {
         double Subtotal = 0, BaseImponible = 0, Impuestos = 0, Total = 0;
     };
     // The footer: Izquierda (the header's tabs) beside the totals; the total's label is
     // NombreTotal titled TituloTotal. Answers the footer panel ("PanelPie").
-    QWidget* CrearPieTotales(QWidget* Izquierda, const QString& NombreTotal, const QString& TituloTotal);
+    QWidget* CrearPieTotales(QWidget* Izquierda, const QString& NombreTotal,
+                             const QString& TituloTotal);
     QLabel* EtiquetaSubtotal() const { return m_subtotal; }
     QLabel* EtiquetaBaseImponible() const { return m_baseImponible; }
     QLabel* EtiquetaImpuestos() const { return m_impuestos; }
     QLabel* EtiquetaTotal() const { return m_total; }
     // The totals of a stored document, from the one totals calculation of its area.
-    virtual TTotalesDocumento TotalesDocumento(int Numero) { Q_UNUSED(Numero); return {}; }
+    virtual TTotalesDocumento TotalesDocumento(int Numero)
+    {
+        Q_UNUSED(Numero);
+        return {};
+    }
     // Whether the footer is out of sight (its totals are then not computed).
     virtual bool PieOculto() const { return false; }
 

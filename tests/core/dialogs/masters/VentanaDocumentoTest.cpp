@@ -35,8 +35,8 @@ class TfDocumentoPrueba : public TfDocumento
 {
 public:
     TfDocumentoPrueba()
-        : TfDocumento(QStringLiteral("TfDocumentoPrueba"), QStringLiteral("DOCPRUEB"), QStringLiteral("Numero"),
-                      TTipoClave::Entero32, nullptr)
+        : TfDocumento(QStringLiteral("TfDocumentoPrueba"), QStringLiteral("DOCPRUEB"),
+                      QStringLiteral("Numero"), TTipoClave::Entero32, nullptr)
     {
         auto* layout = new QVBoxLayout(Cuerpo());
         EtiquetaNumero = new QLabel(QStringLiteral("Nº Documento"), Cuerpo());
@@ -44,8 +44,10 @@ public:
         layout->addWidget(EtiquetaNumero);
         layout->addWidget(EditNumero);
         FijarNumero(EditNumero, EtiquetaNumero, QStringLiteral("Nº Documento"));
-        CrearRejillaLineas(Cuerpo(), QStringLiteral("LDOCPRUE"), {{"Linea", "Línea"}, {"Importe", "Importe"}});
-        layout->addWidget(CrearPieTotales(nullptr, QStringLiteral("LabelTotalDocumento"), QStringLiteral("Total")));
+        CrearRejillaLineas(Cuerpo(), QStringLiteral("LDOCPRUE"),
+                           {{"Linea", "Línea"}, {"Importe", "Importe"}});
+        layout->addWidget(CrearPieTotales(nullptr, QStringLiteral("LabelTotalDocumento"),
+                                          QStringLiteral("Total")));
         Iniciar();
     }
 
@@ -83,7 +85,10 @@ protected:
         return true;
     }
     void LineaTerminada() override { ++LineasTerminadas; }
-    TTotalesDocumento TotalesDocumento(int Numero) override { return {double(Numero), 2, 0.5, 12345.5}; }
+    TTotalesDocumento TotalesDocumento(int Numero) override
+    {
+        return {double(Numero), 2, 0.5, 12345.5};
+    }
 };
 
 class VentanaDocumento : public MaestrosGenerales
@@ -104,7 +109,8 @@ protected:
         opciones.SinPrimeraEmpresa = true;
         for (QString tabla : {QStringLiteral("DOCPRUEB"), QStringLiteral("LDOCPRUE")})
             if (!Empresa().Catalogue().TableExists(tabla))
-                ASSERT_TRUE(CreacionTablaOK(tabla, Empresa(), {}, -1, opciones)) << qPrintable(tabla);
+                ASSERT_TRUE(CreacionTablaOK(tabla, Empresa(), {}, -1, opciones))
+                    << qPrintable(tabla);
     }
     QTemporaryDir carpeta;
 };
