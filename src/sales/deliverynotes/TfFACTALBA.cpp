@@ -33,8 +33,6 @@
 namespace
 {
 
-const QString kNoSerie = QStringLiteral("¡ No existe la Serie !");
-
 // The header fields a carrier shipment freezes, with the warning of each.
 const QList<QPair<QString, QString>> kCamposEnvio = {
     {"CodigoTransporte", "¡ No se puede modificar el transportista. Este albarán tiene asociado una etiqueta de "
@@ -46,22 +44,6 @@ const QList<QPair<QString, QString>> kCamposEnvio = {
     {"TipoPortes", "¡ No se puede modificar el tipo de porte. Este albarán tiene asociado una etiqueta de "
                    "expedición, tiene que eliminarla para poder continuar !"},
 };
-
-QVariantMap ValoresDe(TDataSet* DataSet)
-{
-    QVariantMap m;
-    for (int i = 0; i < DataSet->FieldCount(); ++i) {
-        TField* f = DataSet->Fields(i);
-        if (f->FieldKind() == fkData)
-            m.insert(f->FieldName(), f->Value());
-    }
-    return m;
-}
-
-QString Importe(double Valor)
-{
-    return QLocale(QLocale::Spanish).toString(Valor, 'f', 2);
-}
 
 // Invoiced lines are drawn in red and the eco-tax lines on money green; the quantity column
 // shows the article's sales unit beside the number.
@@ -98,7 +80,7 @@ private:
 } // namespace
 
 TfFACTALBA::TfFACTALBA(QWidget* parent)
-    : TfMaestro(QStringLiteral("TfFACTALBA"), QStringLiteral("ALBARAN"), kNumeroAlbaran, TTipoClave::Entero32, parent)
+    : TfDocumento(QStringLiteral("TfFACTALBA"), QStringLiteral("ALBARAN"), kNumeroAlbaran, TTipoClave::Entero32, parent)
 {
     Textos = {QStringLiteral("Introducción de Albaranes"),
               QStringLiteral("¡Imposible modificar el registro!. Es posible que esté siendo modificado por otro usuario."),
@@ -107,21 +89,9 @@ TfFACTALBA::TfFACTALBA(QWidget* parent)
               QStringLiteral("¿Está seguro de querer eliminar el registro y todas sus líneas?"),
               QStringLiteral("¡ Se ha producido un error eliminando el registro !")};
     SetCaption(Textos.Titulo);
-    IndiceMaestro = kNumeroAlbaran;
-    TXOQDatabase* db = fGENEINIC ? fGENEINIC->Database : nullptr;
-    TMDFacturacion* facturacion = MDFacturacion();
-    if (!facturacion) {
-        m_facturacionPropia = std::make_unique<TMDFacturacion>(nullptr, db);
-        facturacion = m_facturacionPropia.get();
-    }
-    TMDAlmacen* almacen = MDAlmacen();
-    if (!almacen) {
-        m_almacenPropio = std::make_unique<TMDAlmacen>(nullptr, db);
-        almacen = m_almacenPropio.get();
-    }
-    m_facturacion = facturacion;
-    m_almacen = almacen;
-    m_servicio = std::make_unique<TServicioAlbaranes>(db, *facturacion, *almacen);
+    m_facturacion = ModuloDocumento(MDFacturacion(), m_facturacionPropia);
+    m_almacen = ModuloDocumento(MDAlmacen(), m_almacenPropio);
+    m_servicio = std::make_unique<TServicioAlbaranes>(BaseDatosPrograma(), *m_facturacion, *m_almacen);
     EditarTexto = [this](const QString& Titulo, const QString& Texto) -> QVariant {
         bool aceptado = false;
         const QString r = QInputDialog::getMultiLineText(this, Titulo, QString(), Texto, &aceptado);
@@ -149,24 +119,10 @@ TfFACTALBA::TfFACTALBA(QWidget* parent)
     pbInspeccionesPendientes->setCheckable(true);
     FijarAlign(pbInspeccionesPendientes, alLeft);
 
-    Table1->DataSet()->BeforeEdit = [this](TDataSet* ds) { AntesDeEditar(ds); };
-    const auto despuesMaestro = Table1->DataSet()->AfterPost;
-    Table1->DataSet()->AfterPost = [this, despuesMaestro](TDataSet* ds) {
-        DespuesDeGrabar(ds);
-        if (despuesMaestro)
-            despuesMaestro(ds);
-    };
-    Table1->DataSet()->AfterScroll = [this](TDataSet*) {
-        MostrarTotales();
-        CargarDirecciones();
-        TitulosMoneda();
-        MostrarBotonDocumentacion(*this, pbDocumentacionElectronica);
-    };
     Table2->DataSet()->AfterScroll = [this](TDataSet*) {
         CargarVersionesArticulo();
         MostrarStocksArticulo();
     };
-    DataSource1->FOldDataChangeEvent = [this](TDataSource*, TField* campo) { DatosCambiados(campo); };
     Iniciar();
     Table2->Loaded();
     DataSource2->Loaded();
@@ -182,16 +138,14 @@ TfFACTALBA::TfFACTALBA(QWidget* parent)
 
 TfFACTALBA::~TfFACTALBA()
 {
-    DataSource1->FOldDataChangeEvent = nullptr;
-    DataSource2->FOldStateChangeEvent = nullptr;
-    Table1->DataSet()->BeforeEdit = nullptr;
-    Table1->DataSet()->AfterPost = nullptr;
-    Table1->DataSet()->AfterScroll = nullptr;
-    Table2->OnNewRecord = nullptr;
-    Table2->DataSet()->BeforeEdit = nullptr;
-    Table2->DataSet()->BeforePost = nullptr;
     Table2->DataSet()->AfterScroll = nullptr;
-    Table2->DataSet()->BeforeInsert = nullptr;
+}
+
+void TfFACTALBA::CabeceraMostrada()
+{
+    CargarDirecciones();
+    TitulosMoneda();
+    MostrarBotonDocumentacion(*this, pbDocumentacionElectronica);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -203,10 +157,7 @@ void TfFACTALBA::CrearCabecera()
     panel->setObjectName(QStringLiteral("P11"));
     auto* rejilla = new QGridLayout(panel);
     const auto edit = [&](const QString& campo, const QString& etiqueta, int fila, int columna) {
-        auto* e = new TDBEdit(panel);
-        e->SetName(QStringLiteral("Edit") + campo);
-        e->SetDataSource(DataSource1);
-        e->SetDataField(campo);
+        TDBEdit* e = EditCabecera(panel, campo);
         auto* l = new QLabel(etiqueta, panel);
         rejilla->addWidget(l, fila, columna * 2);
         rejilla->addWidget(e, fila, columna * 2 + 1);
@@ -236,10 +187,7 @@ void TfFACTALBA::CrearCabecera()
     edit(QStringLiteral("CodigoPais"), QStringLiteral("País"), 5, 0);
     edit(QStringLiteral("Pais"), QString(), 5, 1);
     edit(QStringLiteral("NumeroFacturaAuxiliar"), QStringLiteral("N.Fra.Aux."), 5, 2);
-    EditNumeroAlbaran->OnExit = [this](QObject*) {
-        if (Estado() == TEstadoMaestro::Insercion && !SalirNumero())
-            QTimer::singleShot(0, EditNumeroAlbaran, [this] { EditNumeroAlbaran->setFocus(); });
-    };
+    FijarNumero(EditNumeroAlbaran, LabelNumeroAlbaran, QStringLiteral("Nº Albarán"));
     EditCodigoCliente->OnExit = [this](QObject*) {
         if (Estado() != TEstadoMaestro::Consulta && QApplication::focusWidget() != pbCancelar)
             SalirCliente();
@@ -308,73 +256,30 @@ void TfFACTALBA::CrearPaginas()
 
 void TfFACTALBA::CrearLineas()
 {
-    Table2 = new TXOQTable(this);
-    Table2->SetName(QStringLiteral("Table2"));
-    Table2->SetTableName(QStringLiteral("LALBARAN"));
-    Table2->SetMasterFields(kNumeroAlbaran);
-    Table2->SetMasterSource(DataSource1);
-    Table2->OnNewRecord = [this](TDataSet* ds) { NuevaLinea(ds); };
-    Table2->DataSet()->BeforeEdit = [this](TDataSet* ds) { AntesDeEditarLinea(ds); };
-    Table2->DataSet()->BeforeInsert = [this](TDataSet* ds) { AntesDeInsertarLinea(ds); };
-    Table2->DataSet()->BeforePost = [this](TDataSet* ds) { AntesDeGrabarLinea(ds); };
-    DataSource2 = new TXOQDataSource(this);
-    DataSource2->setObjectName(QStringLiteral("DataSource2"));
-    DataSource2->SetTabla(Table2);
-    DataSource2->AutoEdit = true;
-    DataSource2->FOldStateChangeEvent = [this](TDataSource*) { EstadoLineas(); };
-    DBGrid1 = new TXOQDBGrid(Cuerpo());
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    const std::pair<const char*, const char*> columnas[] = {
-        {"CodigoAlmacenSalida", "AS"}, {"CodigoArticulo", "Artículo"}, {"Version", "Versión"},
-        {"NumeroLote", "N.Lote/Serie"}, {"Ubicacion", "Ubicación"}, {"Descripcion", "Descripción"},
-        {"DescripcionAmpliada", "..."}, {"Cantidad", "Cantidad"}, {"Cantidad2", "Cantidad (2)"},
-        {"Precio", "Precio"}, {"Dto1", "%Dto1"}, {"Dto2", "%Dto2"}, {"Dto3", "%Dto3"}, {"Importe", "Importe"},
-        {"PorcentajeIVA", "%IVA"}, {"PorcentajeRgo", "%Rgo"}, {"NumeroBultos", "N.Bultos"},
-        {"TipoComision", "Tipo Comisión"}, {"Comision", "Comisión"}, {"NumeroRegistro", "Nº Registro"},
-        {"LineaRegistro", "Lin.Reg"}, {"NumeroMovimiento", "N.Mov.Salida"},
-        {"NumeroMovimientoEntrada", "N.Mov.Entrada"}, {"NumeroFactura", "Nº Factura"}};
-    for (const auto& [campo, titulo] : columnas) {
-        TColumn* c = DBGrid1->Columns.Add();
-        c->FieldName = QString::fromLatin1(campo);
-        c->Title.Caption = QString::fromUtf8(titulo);
-    }
-    DBGrid1->SetDataSource(DataSource2);
+    CrearRejillaLineas(
+        Cuerpo(), QStringLiteral("LALBARAN"),
+        {{"CodigoAlmacenSalida", "AS"}, {"CodigoArticulo", "Artículo"}, {"Version", "Versión"},
+         {"NumeroLote", "N.Lote/Serie"}, {"Ubicacion", "Ubicación"}, {"Descripcion", "Descripción"},
+         {"DescripcionAmpliada", "..."}, {"Cantidad", "Cantidad"}, {"Cantidad2", "Cantidad (2)"},
+         {"Precio", "Precio"}, {"Dto1", "%Dto1"}, {"Dto2", "%Dto2"}, {"Dto3", "%Dto3"}, {"Importe", "Importe"},
+         {"PorcentajeIVA", "%IVA"}, {"PorcentajeRgo", "%Rgo"}, {"NumeroBultos", "N.Bultos"},
+         {"TipoComision", "Tipo Comisión"}, {"Comision", "Comisión"}, {"NumeroRegistro", "Nº Registro"},
+         {"LineaRegistro", "Lin.Reg"}, {"NumeroMovimiento", "N.Mov.Salida"},
+         {"NumeroMovimientoEntrada", "N.Mov.Entrada"}, {"NumeroFactura", "Nº Factura"}});
+    Table2 = TablaLineas();
+    DataSource2 = FuenteLineas();
+    DBGrid1 = RejillaLineas();
     DBGrid1->setItemDelegate(new TDelegadoLineas(this));
-    DBGrid1->OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers Shift) {
-        if (Key == Qt::Key_Delete && (Shift & Qt::ControlModifier)) {
-            EliminarLineaActual();
-            Key = 0;
-        }
-    };
-    DBGrid1->OnExit = [this](QObject*) {
-        if (QApplication::focusWidget() != pbCancelar &&
-            (Table2->State() == dsInsert || Table2->State() == dsEdit))
-            GrabarLinea();
-    };
-    static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(DBGrid1, 1);
 }
 
 void TfFACTALBA::CrearPie()
 {
-    auto* pie = new QWidget(Cuerpo());
-    pie->setObjectName(QStringLiteral("PanelPie"));
-    auto* fila = new QHBoxLayout(pie);
     CrearPaginas();
-    fila->addWidget(PageControl1, 1);
-    auto* totales = new QGridLayout;
-    const auto total = [&](const QString& nombre, const QString& titulo, int f) {
-        auto* l = new QLabel(pie);
-        l->setObjectName(nombre);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        totales->addWidget(new QLabel(titulo, pie), f, 0);
-        totales->addWidget(l, f, 1);
-        return l;
-    };
-    LabelSubtotal = total(QStringLiteral("LabelSubtotal"), QStringLiteral("Subtotal"), 0);
-    LabelBaseImponible = total(QStringLiteral("LabelBaseImponible"), QStringLiteral("B.Imponible "), 1);
-    LabelImpuestos = total(QStringLiteral("LabelImpuestos"), QStringLiteral("Impuestos"), 2);
-    LabelTotalAlbaran = total(QStringLiteral("LabelTotalAlbaran"), QStringLiteral("Total Albarán"), 3);
-    fila->addLayout(totales);
+    QWidget* pie = CrearPieTotales(PageControl1, QStringLiteral("LabelTotalAlbaran"), QStringLiteral("Total Albarán"));
+    LabelSubtotal = EtiquetaSubtotal();
+    LabelBaseImponible = EtiquetaBaseImponible();
+    LabelImpuestos = EtiquetaImpuestos();
+    LabelTotalAlbaran = EtiquetaTotal();
     static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(pie);
 }
 
@@ -447,37 +352,12 @@ void TfFACTALBA::AgregarClick(QObject* Sender)
 {
     FormaPagoSerie = 0;
     ModalidadIVASerie.clear();
-    LabelNumeroAlbaran->setText(SeriesActivas() ? QStringLiteral("Serie") : QStringLiteral("Nº Albarán"));
-    TfMaestro::AgregarClick(Sender);
+    TfDocumento::AgregarClick(Sender);
 }
 
-bool TfFACTALBA::SalirNumero()
+bool TfFACTALBA::NumeroDeSerie(const QString& Serie, int& Numero, QString& Error)
 {
-    if (QApplication::focusWidget() == pbCancelar) {
-        LabelNumeroAlbaran->setText(QStringLiteral("Nº Albarán"));
-        Table1->Cancel();
-        return true;
-    }
-    const QString texto = EditNumeroAlbaran->Text().trimmed();
-    if (texto.isEmpty()) {
-        if (!SeriesActivas()) {
-            Table1->Cancel();
-            return true;
-        }
-        MensajeAviso(kNoSerie);
-        return false;
-    }
-    if (SeriesActivas() && LabelNumeroAlbaran->text() == QLatin1String("Serie")) {
-        int numero = 0;
-        QString error;
-        if (!Servicio().NumeroNuevo(texto, numero, FormaPagoSerie, ModalidadIVASerie, error)) {
-            MensajeAviso(error);
-            return false;
-        }
-        LabelNumeroAlbaran->setText(QStringLiteral("Nº Albarán"));
-        Table1->FieldByName(kNumeroAlbaran)->SetValue(numero);
-    }
-    return SalirClave(Table1->FieldByName(kNumeroAlbaran)->Value());
+    return Servicio().NumeroNuevo(Serie, Numero, FormaPagoSerie, ModalidadIVASerie, Error);
 }
 
 bool TfFACTALBA::SalirCliente()
@@ -502,7 +382,7 @@ bool TfFACTALBA::SalirCliente()
     return true;
 }
 
-void TfFACTALBA::DatosCambiados(TField* Campo)
+void TfFACTALBA::CampoCabeceraCambiado(TField* Campo)
 {
     if (!Campo || m_congelando || (Table1->State() != dsEdit && Table1->State() != dsInsert))
         return;
@@ -521,14 +401,14 @@ void TfFACTALBA::DatosCambiados(TField* Campo)
         }
 }
 
-void TfFACTALBA::AntesDeEditar(TDataSet* DataSet)
+void TfFACTALBA::AntesDeEditarCabecera(TDataSet* DataSet)
 {
     if (!ModificandoObservaciones &&
         m_facturacion->EsAlbaranFacturado(DataSet->FieldByName(kNumeroAlbaran)->AsInteger(), 0)) {
         MensajeAviso(QStringLiteral("¡El albarán ya ha sido facturado!"));
         Abort();
     }
-    m_anterior = ValoresDe(DataSet);
+    m_anterior = ValoresRegistro(DataSet);
 }
 
 bool TfFACTALBA::ComprobarFila()
@@ -567,9 +447,9 @@ bool TfFACTALBA::ComprobarFila()
 
 // Inside the save's transaction: a change of date, time, customer, rate or consignment
 // warehouse re-posts every user line, and a failure there undoes the header too.
-void TfFACTALBA::DespuesDeGrabar(TDataSet* DataSet)
+void TfFACTALBA::DespuesDeGrabarCabecera(TDataSet* DataSet)
 {
-    const QVariantMap cabecera = ValoresDe(DataSet);
+    const QVariantMap cabecera = ValoresRegistro(DataSet);
     const bool afecta = !m_anterior.isEmpty() && TServicioAlbaranes::CambioAfectaLineas(cabecera, m_anterior);
     m_anterior.clear();
     if (afecta) {
@@ -581,11 +461,6 @@ void TfFACTALBA::DespuesDeGrabar(TDataSet* DataSet)
         }
     }
     ForzadoRecalculoLineasAlbaran.clear();
-    QTimer::singleShot(0, this, [this] {
-        if (Table2->Active())
-            Table2->Refresh();
-        MostrarTotales();
-    });
 }
 
 QString TfFACTALBA::MotivoNoEliminar()
@@ -607,54 +482,19 @@ bool TfFACTALBA::EliminarDependientes()
 
 QVariantMap TfFACTALBA::ValoresCabecera() const
 {
-    return ValoresDe(Table1->DataSet());
+    return ValoresRegistro(Table1->DataSet());
 }
 
-void TfFACTALBA::EnfocarClave()
+TfDocumento::TTotalesDocumento TfFACTALBA::TotalesDocumento(int Numero)
 {
-    EditNumeroAlbaran->setFocus(Qt::OtherFocusReason);
-}
-
-void TfFACTALBA::AplicarEstadoClave(bool Editable)
-{
-    EditNumeroAlbaran->SetReadOnly(!Editable);
-    QPalette paleta = EditNumeroAlbaran->palette();
-    paleta.setColor(QPalette::Base, Editable ? QColor(Qt::white) : paleta.color(QPalette::Button));
-    EditNumeroAlbaran->setPalette(paleta);
-}
-
-void TfFACTALBA::MostrarTotales()
-{
-    // The footer is hidden under the grid zoom; releasing the zoom shows them again.
-    if (ZoomRejilla())
-        return;
     std::array<double, 24> t{};
-    const int numero = Table1->Active() && !Table1->IsEmpty() && Table1->State() == dsBrowse
-                           ? Table1->FieldByName(kNumeroAlbaran)->AsInteger()
-                           : 0;
-    if (numero != 0)
-        m_facturacion->CalculaTotalesAlbaran(numero, QStringLiteral("Todo"), t, false);
+    m_facturacion->CalculaTotalesAlbaran(Numero, QStringLiteral("Todo"), t, false);
     // Positions of the totals answer: Subtotal 4, BaseImponible 5, Impuestos 6, TotalAlbaran 7.
-    LabelSubtotal->setText(Importe(t[4]));
-    LabelBaseImponible->setText(Importe(t[5]));
-    LabelImpuestos->setText(Importe(t[6]));
-    LabelTotalAlbaran->setText(Importe(t[7]));
+    return {t[4], t[5], t[6], t[7]};
 }
 
 // ---------------------------------------------------------------------------------------------
 // Lines
-
-void TfFACTALBA::EstadoLineas()
-{
-    const bool editando = Table2->State() == dsEdit || Table2->State() == dsInsert;
-    if (Estado() != TEstadoMaestro::Consulta)
-        return;
-    for (QPushButton* b : {pbConforme, pbCancelar})
-        b->setEnabled(editando);
-    for (QPushButton* b : {pbAgregar, pbEliminar, pbRefrescar})
-        b->setEnabled(!editando);
-    CancelarEdicion1->SetEnabled(editando);
-}
 
 void TfFACTALBA::NuevaLinea(TDataSet* DataSet)
 {
@@ -680,20 +520,9 @@ void TfFACTALBA::AntesDeEditarLinea(TDataSet* DataSet)
     m_lineaAnterior = Servicio().LeerLinea(numero, linea);
 }
 
-// A post started by the grid itself (moving to another row) goes through the services too;
-// the dataset's own write is stopped and the lines are read again.
-void TfFACTALBA::AntesDeGrabarLinea(TDataSet*)
-{
-    if (m_grabandoLinea)
-        return;
-    const bool grabada = GrabarLinea();
-    Q_UNUSED(grabada);
-    Abort();
-}
-
 QVariantMap TfFACTALBA::ValoresLinea() const
 {
-    return ValoresDe(Table2->DataSet());
+    return ValoresRegistro(Table2->DataSet());
 }
 
 // The line's data from its article and the customer: the customer's own code resolved, the
@@ -786,17 +615,6 @@ bool TfFACTALBA::GrabarLinea()
     return true;
 }
 
-void TfFACTALBA::ReabrirLineas(int Linea)
-{
-    m_grabandoLinea = true;
-    Table2->Cancel();
-    m_grabandoLinea = false;
-    m_lineaAnterior.clear();
-    Table2->Refresh();
-    Table2->Locate(QStringLiteral("Linea"), Linea);
-    MostrarTotales();
-}
-
 bool TfFACTALBA::EliminarLineaActual()
 {
     if (!Table2->Active() || Table2->IsEmpty() || Table2->State() != dsBrowse)
@@ -814,16 +632,6 @@ bool TfFACTALBA::EliminarLineaActual()
     Table2->Refresh();
     MostrarTotales();
     return true;
-}
-
-QVariant TfFACTALBA::ValorLinea(int FilaVista, const QString& Campo) const
-{
-    TDataSet* lineas = Table2->DataSet();
-    TField* f = lineas->FindField(Campo);
-    if (!f)
-        return {};
-    const int fila = DBGrid1->FilaDataSet(FilaVista);
-    return fila < 0 ? f->Value() : lineas->RowValue(fila, f->Index());
 }
 
 QString TfFACTALBA::ClaseLinea(int FilaVista) const
@@ -851,31 +659,6 @@ QString TfFACTALBA::TextoCantidad(const QString& CodigoArticulo, double Cantidad
 // ---------------------------------------------------------------------------------------------
 // Commands
 
-void TfFACTALBA::pbConformeClick(QObject* Sender)
-{
-    if (Table2->State() == dsEdit || Table2->State() == dsInsert) {
-        GrabarLinea();
-        return;
-    }
-    const bool nueva = Estado() == TEstadoMaestro::Insercion;
-    TfMaestro::pbConformeClick(Sender);
-    if (nueva && Estado() == TEstadoMaestro::Consulta)
-        MostrarTotales();
-}
-
-void TfFACTALBA::pbCancelarClick(QObject* Sender)
-{
-    if (Table2->State() == dsEdit || Table2->State() == dsInsert) {
-        m_grabandoLinea = true;
-        Table2->Cancel();
-        m_grabandoLinea = false;
-        m_lineaAnterior.clear();
-        EstadoLineas();
-    }
-    LabelNumeroAlbaran->setText(QStringLiteral("Nº Albarán"));
-    TfMaestro::pbCancelarClick(Sender);
-}
-
 bool TfFACTALBA::AlbaranFacturado()
 {
     if (!Table1->Active() || Table1->IsEmpty())
@@ -886,12 +669,8 @@ bool TfFACTALBA::AlbaranFacturado()
 
 void TfFACTALBA::InsertarObservacion(const QString& Encabezado)
 {
-    try {
-        if (Table1->State() == dsBrowse)
-            Table1->Edit();
-    } catch (const std::exception&) {
+    if (!EditarCabecera())
         return;
-    }
     TField* campo = Table1->FieldByName(QStringLiteral("Observaciones"));
     QString texto = campo->AsString();
     if (!texto.isEmpty() && !texto.endsWith(QLatin1Char('\n')))

@@ -7,7 +7,7 @@
 // description of a line, each changed through its own command.
 
 #include "sales/deliverynotes/ServicioAlbaranes.h"
-#include "core/dialogs/masters/VentanaMaestro.h"
+#include "core/dialogs/masters/VentanaDocumento.h"
 
 #include <QHash>
 #include <functional>
@@ -24,7 +24,7 @@ class TTabSheet;
 class TPopupMenu;
 class TXOQDBGrid;
 
-class TfFACTALBA : public TfMaestro
+class TfFACTALBA : public TfDocumento
 {
     Q_OBJECT
 public:
@@ -86,29 +86,20 @@ public:
 
     // ---- commands ----
     Q_INVOKABLE void AgregarClick(QObject* Sender = nullptr);
-    Q_INVOKABLE void pbConformeClick(QObject* Sender = nullptr);
-    Q_INVOKABLE void pbCancelarClick(QObject* Sender = nullptr);
     Q_INVOKABLE void ModificarObservacionesClick(QObject* Sender = nullptr);
     Q_INVOKABLE void ModificarDatosdeTransporteClick(QObject* Sender = nullptr);
     Q_INVOKABLE void ModificarDescripcionAmpliadaClick(QObject* Sender = nullptr);
     // Adds one of the remark headings ("Observaciones de Albarán=" ...) to the remarks.
     void InsertarObservacion(const QString& Encabezado);
-    // Leaving the number field: a series code becomes the series' next number. True when the
-    // focus may move on.
-    bool SalirNumero();
     // Leaving the customer field: the customer's defaults. True when the customer exists.
     bool SalirCliente();
     // Posts the line being edited through the services; false (after the message) when it
     // was not saved.
-    bool GrabarLinea();
+    bool GrabarLinea() override;
     // Ctrl+Delete in the grid: asks and deletes the current line.
-    bool EliminarLineaActual();
-    // The totals of the current note into the footer.
-    void MostrarTotales();
+    bool EliminarLineaActual() override;
     // The quantity of a line as shown: with the article's sales unit (read once per article).
     QString TextoCantidad(const QString& CodigoArticulo, double Cantidad);
-    // A value of the line a grid row shows (the row being inserted: its pending value).
-    QVariant ValorLinea(int FilaVista, const QString& Campo) const;
     // How a grid row is drawn: "Facturada" (red), "Ecotasa" (money green) or plain.
     QString ClaseLinea(int FilaVista) const;
     // Whether the remark and transport commands of invoiced notes apply now.
@@ -217,10 +208,20 @@ protected:
     bool ComprobarFila() override;
     QString MotivoNoEliminar() override;
     bool EliminarDependientes() override;
-    bool EnRejilla() const override { return false; }
-    bool ContinuarTrasGrabar() const override { return false; }
-    void EnfocarClave() override;
-    void AplicarEstadoClave(bool Editable) override;
+    bool SeriesActivas() const override;
+    bool NumeroDeSerie(const QString& Serie, int& Numero, QString& Error) override;
+    void AntesDeEditarCabecera(TDataSet* DataSet) override;
+    // Inside the save's transaction: see the definition.
+    void DespuesDeGrabarCabecera(TDataSet* DataSet) override;
+    void CabeceraMostrada() override;
+    void CampoCabeceraCambiado(TField* Campo) override;
+    void NuevaLinea(TDataSet* DataSet) override;
+    void AntesDeEditarLinea(TDataSet* DataSet) override;
+    void AntesDeInsertarLinea(TDataSet* DataSet) override;
+    void LineaTerminada() override { m_lineaAnterior.clear(); }
+    TTotalesDocumento TotalesDocumento(int Numero) override;
+    // The footer is hidden under the grid zoom.
+    bool PieOculto() const override { return ZoomRejilla(); }
 
 private:
     void CrearComandos();
@@ -245,25 +246,15 @@ private:
     void CrearAyudas();
     void AplicarParametros();
     void SalirPais();
-    void AntesDeInsertarLinea(TDataSet* DataSet);
     void ColumnaCambiada(const QModelIndex& Actual, const QModelIndex& Anterior);
     bool MostrarComprobacion(const TComprobacionLinea& Comprobacion);
     QString CampoColumna(int Columna) const;
     TTabSheet* m_paginaStocks = nullptr;
     TTabSheet* m_paginaAlmacen = nullptr;
     QHash<QString, QWidget*> m_controlesFicha;
-    void AntesDeEditar(TDataSet* DataSet);
-    void DespuesDeGrabar(TDataSet* DataSet);
-    void DatosCambiados(TField* Campo);
-    void NuevaLinea(TDataSet* DataSet);
-    void AntesDeEditarLinea(TDataSet* DataSet);
-    void AntesDeGrabarLinea(TDataSet* DataSet);
-    void EstadoLineas();
     QVariantMap ValoresLinea() const;
     QVariantMap ValoresCabecera() const;
-    bool SeriesActivas() const;
     void CalcularLinea(QVariantMap& Linea, const QVariantMap& Cabecera);
-    void ReabrirLineas(int Linea);
     bool NumeroImportacionPedidos(int& Numero);
     class TImportacionPedidos ImportacionPedidos();
     void CrearComandosImportacion();
@@ -278,7 +269,6 @@ private:
     QVariantMap m_anterior;
     QVariantMap m_lineaAnterior;
     QHash<QString, QString> m_unidades;
-    bool m_grabandoLinea = false;
     bool m_congelando = false;
     bool m_cursorPropio = false; // the window itself moves the grid cursor: no column check
 };

@@ -415,14 +415,8 @@ void TfFACTALBA::TitulosMoneda()
 
 void TfFACTALBA::BuscarDatosDBEdit(const QString& Campo)
 {
-    if (!Table1->Active())
+    if (!Table1->Active() || !EditarCabecera())
         return;
-    try {
-        if (Table1->State() == dsBrowse)
-            Table1->Edit();
-    } catch (const std::exception&) {
-        return;
-    }
     const int cliente = Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger();
     if (Campo == QLatin1String("CodigoCliente")) {
         const QString codigo = PrimerValor(m_almacen->BuscarRegistro(QStringLiteral("CLIENTE"), QString()));
@@ -486,10 +480,7 @@ bool TfFACTALBA::AsignarDireccionEnvio(const QString& CodigoDireccion)
     if (!Servicio().CopiarDireccionEnvio(Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger(),
                                          CodigoDireccion, direccion))
         return false;
-    try {
-        if (Table1->State() == dsBrowse)
-            Table1->Edit();
-    } catch (const std::exception&) {
+    if (!EditarCabecera()) {
         MensajeAviso(QStringLiteral("¡El registro esta siendo utilizado por otro usuario!"));
         return false;
     }
@@ -500,12 +491,8 @@ bool TfFACTALBA::AsignarDireccionEnvio(const QString& CodigoDireccion)
 
 void TfFACTALBA::EditDatosEDIDblClick()
 {
-    try {
-        if (Table1->State() == dsBrowse)
-            Table1->Edit();
-    } catch (const std::exception&) {
+    if (!EditarCabecera())
         return;
-    }
     TField* campo = Table1->FieldByName(QStringLiteral("DatosEDI"));
     const QVariant datos = EditarLineas(QStringLiteral("Matricula=\r\nFechaLlegada=\r\nHoraLlegada="), campo->AsString(),
                                         QString(), QStringLiteral("Datos EDI"));

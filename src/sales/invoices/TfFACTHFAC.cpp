@@ -95,7 +95,7 @@ QStringList CamposEfectos()
 } // namespace
 
 TfFACTHFAC::TfFACTHFAC(QWidget* parent)
-    : TfMaestro(QStringLiteral("TfFACTHFAC"), EsModoProvisional() ? QStringLiteral("FACTURA2") : QStringLiteral("FACTURA"),
+    : TfDocumento(QStringLiteral("TfFACTHFAC"), EsModoProvisional() ? QStringLiteral("FACTURA2") : QStringLiteral("FACTURA"),
                 kNumeroFactura, TTipoClave::Entero32, parent)
     , m_provisional(EsModoProvisional())
 {
@@ -103,18 +103,9 @@ TfFACTHFAC::TfFACTHFAC(QWidget* parent)
     Textos.FalloModificar =
         QStringLiteral("¡Imposible modificar el registro!. Es posible que esté siendo modificado por otro usuario.");
     SetCaption(Textos.Titulo);
-    IndiceMaestro = kNumeroFactura;
-    TXOQDatabase* db = fGENEINIC ? fGENEINIC->Database : nullptr;
-    m_facturacion = MDFacturacion();
-    if (!m_facturacion) {
-        m_facturacionPropia = std::make_unique<TMDFacturacion>(nullptr, db);
-        m_facturacion = m_facturacionPropia.get();
-    }
-    TMDAlmacen* almacen = MDAlmacen();
-    if (!almacen) {
-        m_almacenPropio = std::make_unique<TMDAlmacen>(nullptr, db);
-        almacen = m_almacenPropio.get();
-    }
+    TXOQDatabase* db = BaseDatosPrograma();
+    m_facturacion = ModuloDocumento(MDFacturacion(), m_facturacionPropia);
+    TMDAlmacen* almacen = ModuloDocumento(MDAlmacen(), m_almacenPropio);
     m_vencimientos = std::make_unique<TVencimientosFactura>(db, m_facturacion);
     m_borrado = std::make_unique<TBorradoFacturas>(db, m_facturacion, almacen, ModuloDatos, m_vencimientos.get());
     RegistrarCambioEstado = [](const QString& Linea) { qCInfo(lcFacturas).noquote() << Linea; };
@@ -130,16 +121,7 @@ TfFACTHFAC::TfFACTHFAC(QWidget* parent)
     m_accesoTotal = acceso == QLatin1String("Total");
 
     CrearCuerpo();
-    Table1->DataSet()->BeforeEdit = [this](TDataSet*) { DatosAnteriores = ValoresFila(); };
-    const auto despuesMaestro = Table1->DataSet()->AfterPost;
-    Table1->DataSet()->AfterPost = [this, despuesMaestro](TDataSet* ds) {
-        if (despuesMaestro)
-            despuesMaestro(ds);
-        m_grabado = true;
-    };
-    Table1->DataSet()->AfterScroll = [this](TDataSet*) { RegistroMostrado(); };
     Table1->DataSet()->AfterCancel = [this](TDataSet*) { MostrarBasesNoSujetas(); };
-    DataSource1->FOldDataChangeEvent = [this](TDataSource*, TField* campo) { CampoCambiado(campo); };
     OnClose = [this](QObject*, TCloseAction& Action) {
         if (ModuloDatos)
             ::GuardarConfiguracionGrid(*ModuloDatos, Name(), DBGrid1);
@@ -158,10 +140,6 @@ TfFACTHFAC::TfFACTHFAC(QWidget* parent)
 
 TfFACTHFAC::~TfFACTHFAC()
 {
-    DataSource1->FOldDataChangeEvent = nullptr;
-    Table1->DataSet()->BeforeEdit = nullptr;
-    Table1->DataSet()->AfterPost = nullptr;
-    Table1->DataSet()->AfterScroll = nullptr;
     Table1->DataSet()->AfterCancel = nullptr;
 }
 
@@ -185,16 +163,14 @@ void TfFACTHFAC::CrearCuerpo()
                                           {"Fecha", "Fecha"},
                                           {"Hora", "Hora"},
                                           {"CodigoCliente", "Cliente"}}) {
-        auto* e = new TDBEdit(cabecera);
-        e->SetName(QStringLiteral("Edit") + QString::fromLatin1(campo));
-        e->SetDataSource(DataSource1);
-        e->SetDataField(QString::fromLatin1(campo));
+        TDBEdit* e = EditCabecera(cabecera, QString::fromLatin1(campo));
         filaCabecera->addWidget(new QLabel(QString::fromUtf8(etiqueta), cabecera));
         filaCabecera->addWidget(e);
         m_controles.insert(e->objectName(), e);
         if (QLatin1String(campo) == QLatin1String("NumeroFactura"))
             EditNumeroFactura = e;
     }
+    FijarNumero(EditNumeroFactura);
     layout->addWidget(cabecera);
     PageControl1 = new TPageControl(Cuerpo());
     PageControl1->SetName(QStringLiteral("PageControl1"));
@@ -528,12 +504,6 @@ void TfFACTHFAC::AplicarEstadoClave(bool Editable)
         AplicarReglaEliminacion();
 }
 
-void TfFACTHFAC::EnfocarClave()
-{
-    if (EditNumeroFactura)
-        EditNumeroFactura->setFocus(Qt::OtherFocusReason);
-}
-
 void TfFACTHFAC::AplicarReglaEliminacion()
 {
     if (m_soloLectura || !Table1->Active())
@@ -557,15 +527,7 @@ void TfFACTHFAC::AplicarReglaEliminacion()
 
 QVariantMap TfFACTHFAC::ValoresFila() const
 {
-    QVariantMap m;
-    if (!Table1->Active())
-        return m;
-    for (int i = 0; i < Table1->DataSet()->FieldCount(); ++i) {
-        TField* f = Table1->Fields(i);
-        if (f->FieldKind() == fkData)
-            m.insert(f->FieldName(), f->Value());
-    }
-    return m;
+    return Table1->Active() ? ValoresRegistro(Table1->DataSet()) : QVariantMap();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -802,7 +764,7 @@ void TfFACTHFAC::MostrarImporteImpuestoEco()
     EditImporteImpuestoEco->setText(QLocale(QLocale::Spanish).toString(eco, 'f', 2) + QLatin1Char(' '));
 }
 
-void TfFACTHFAC::CampoCambiado(TField* Campo)
+void TfFACTHFAC::CampoCabeceraCambiado(TField* Campo)
 {
     if (!Campo) {
         RegistroMostrado();
@@ -852,14 +814,8 @@ bool TfFACTHFAC::SalirDatoBancario(TControlValidado Control)
 
 void TfFACTHFAC::BuscarDatosDBEdit(const QString& Campo)
 {
-    if (!Table1->Active() || Table1->IsEmpty() || m_soloLectura)
+    if (!Table1->Active() || Table1->IsEmpty() || m_soloLectura || !EditarCabecera())
         return;
-    try {
-        if (Table1->State() == dsBrowse)
-            Table1->Edit();
-    } catch (const std::exception&) {
-        return;
-    }
     const auto primero = [](const QVariant& v) {
         return v.typeId() == QMetaType::QVariantList ? v.toList().value(0).toString() : v.toString();
     };
@@ -1068,7 +1024,7 @@ bool TfFACTHFAC::ComprobarFila()
 void TfFACTHFAC::pbConformeClick(QObject* Sender)
 {
     m_grabado = false;
-    TfMaestro::pbConformeClick(Sender);
+    TfDocumento::pbConformeClick(Sender);
     DespuesDeGrabarFactura();
 }
 

@@ -5,7 +5,7 @@
 // allows, and deletes invoices outside the chained numbering. The mode is fixed when the window
 // is created, from ModoHistoricoFacturas.
 
-#include "core/dialogs/masters/VentanaMaestro.h"
+#include "core/dialogs/masters/VentanaDocumento.h"
 #include "sales/invoices/CasosEdicionFactura.h"
 #include "sales/invoices/SeleccionListadoFacturas.h"
 #include "sales/invoices/VencimientosFactura.h"
@@ -34,7 +34,7 @@ extern QString ModoHistoricoFacturas;
 // The key column of an invoice (FACTURA).
 inline const QString kNumeroFactura = QStringLiteral("NumeroFactura");
 
-class TfFACTHFAC : public TfMaestro
+class TfFACTHFAC : public TfDocumento
 {
     Q_OBJECT
 public:
@@ -181,10 +181,12 @@ public:
 
 protected:
     bool ComprobarFila() override;
-    void EnfocarClave() override;
+    // The number takes input only while a new invoice is typed, and this window never adds one.
     void AplicarEstadoClave(bool Editable) override;
-    bool EnRejilla() const override { return false; }
-    bool ContinuarTrasGrabar() const override { return false; }
+    void AntesDeEditarCabecera(TDataSet*) override { DatosAnteriores = ValoresFila(); }
+    void DespuesDeGrabarCabecera(TDataSet*) override { m_grabado = true; }
+    void CabeceraMostrada() override { RegistroMostrado(); }
+    void CampoCabeceraCambiado(TField* Campo) override;
 
 private:
     void CrearCuerpo();
@@ -209,7 +211,6 @@ private:
     bool EliminarEfectosRectificada(int Numero);
     void AplicarCasos();
     void RegistroMostrado();
-    void CampoCambiado(TField* Campo);
     void MostrarVencimientos();
     void MostrarLineas();
     void MostrarCombos();

@@ -1,0 +1,364 @@
+#include "core/dialogs/masters/VentanaDocumento.h"
+
+#include "core/data/components/TXOQDataSource.h"
+#include "core/data/components/TXOQTable.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/grid/TXOQDBGrid.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "platform/db/dataset/DatabaseError.h"
+#include "platform/ui/Controles.h"
+#include "platform/ui/ControlesDatos.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPalette>
+#include <QTimer>
+
+namespace
+{
+
+const QString kTextoSerie = QStringLiteral("Serie");
+const QString kSinSerie = QStringLiteral("¡ No existe la Serie !");
+
+QString ImportePie(double Valor)
+{
+    return QLocale(QLocale::Spanish).toString(Valor, 'f', 2);
+}
+
+} // namespace
+
+TfDocumento::TfDocumento(const QString& Clase, const QString& NombreTabla,
+                         const QString& CampoClaveTabla, TTipoClave TipoClave, QWidget* parent)
+    : TfMaestro(Clase, NombreTabla, CampoClaveTabla, TipoClave, parent)
+{
+    IndiceMaestro = CampoClaveTabla;
+    Table1->DataSet()->BeforeEdit = [this](TDataSet* ds) { AntesDeEditarCabecera(ds); };
+    // The document's own work runs inside the save's transaction, before the master window's;
+    // once the save is over the lines it may have rewritten are read again, with the totals.
+    const auto despuesMaestro = Table1->DataSet()->AfterPost;
+    Table1->DataSet()->AfterPost = [this, despuesMaestro](TDataSet* ds) {
+        DespuesDeGrabarCabecera(ds);
+        QTimer::singleShot(0, this, [this] {
+            if (m_tablaLineas && m_tablaLineas->Active())
+                m_tablaLineas->Refresh();
+            MostrarTotales();
+        });
+        if (despuesMaestro)
+            despuesMaestro(ds);
+    };
+    Table1->DataSet()->AfterScroll = [this](TDataSet*) {
+        MostrarTotales();
+        CabeceraMostrada();
+    };
+    DataSource1->FOldDataChangeEvent = [this](TDataSource*, TField* campo) {
+        CampoCabeceraCambiado(campo);
+    };
+}
+
+TfDocumento::~TfDocumento()
+{
+    // The components outlive this part of the window while it is destroyed: none of their
+    // events may reach it any more.
+    DataSource1->FOldDataChangeEvent = nullptr;
+    Table1->DataSet()->BeforeEdit = nullptr;
+    Table1->DataSet()->AfterPost = nullptr;
+    Table1->DataSet()->AfterScroll = nullptr;
+    if (m_tablaLineas) {
+        m_fuenteLineas->FOldStateChangeEvent = nullptr;
+        m_tablaLineas->OnNewRecord = nullptr;
+        m_tablaLineas->DataSet()->BeforeEdit = nullptr;
+        m_tablaLineas->DataSet()->BeforeInsert = nullptr;
+        m_tablaLineas->DataSet()->BeforePost = nullptr;
+        m_tablaLineas->DataSet()->AfterScroll = nullptr;
+    }
+}
+
+TXOQDatabase* TfDocumento::BaseDatosPrograma()
+{
+    return fGENEINIC ? fGENEINIC->Database : nullptr;
+}
+
+QVariantMap TfDocumento::ValoresRegistro(TDataSet* DataSet)
+{
+    QVariantMap m;
+    for (int i = 0; i < DataSet->FieldCount(); ++i) {
+        TField* f = DataSet->Fields(i);
+        if (f->FieldKind() == fkData)
+            m.insert(f->FieldName(), f->Value());
+    }
+    return m;
+}
+
+bool TfDocumento::EditarCabecera()
+{
+    try {
+        if (Table1->State() == dsBrowse)
+            Table1->Edit();
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header and number
+
+TDBEdit* TfDocumento::EditCabecera(QWidget* Padre, const QString& Campo)
+{
+    auto* e = new TDBEdit(Padre);
+    e->SetName(QStringLiteral("Edit") + Campo);
+    e->SetDataSource(DataSource1);
+    e->SetDataField(Campo);
+    return e;
+}
+
+void TfDocumento::FijarNumero(TDBEdit* Edit, QLabel* Etiqueta, const QString& TextoNumero)
+{
+    m_editNumero = Edit;
+    m_etiquetaNumero = Etiqueta;
+    m_textoNumero = TextoNumero;
+    if (!Etiqueta)
+        return;
+    Edit->OnExit = [this](QObject*) {
+        if (Estado() == TEstadoMaestro::Insercion && !SalirNumero())
+            QTimer::singleShot(0, m_editNumero, [this] { m_editNumero->setFocus(); });
+    };
+}
+
+bool TfDocumento::NumeroDeSerie(const QString& Serie, int& Numero, QString& Error)
+{
+    Q_UNUSED(Serie);
+    Q_UNUSED(Numero);
+    Error = kSinSerie;
+    return false;
+}
+
+void TfDocumento::AgregarClick(QObject* Sender)
+{
+    if (m_etiquetaNumero)
+        m_etiquetaNumero->setText(SeriesActivas() ? kTextoSerie : m_textoNumero);
+    TfMaestro::AgregarClick(Sender);
+}
+
+bool TfDocumento::SalirNumero()
+{
+    if (QApplication::focusWidget() == pbCancelar) {
+        if (m_etiquetaNumero)
+            m_etiquetaNumero->setText(m_textoNumero);
+        Table1->Cancel();
+        return true;
+    }
+    const QString texto = m_editNumero->Text().trimmed();
+    if (texto.isEmpty()) {
+        if (!SeriesActivas()) {
+            Table1->Cancel();
+            return true;
+        }
+        MensajeAviso(kSinSerie);
+        return false;
+    }
+    if (SeriesActivas() && m_etiquetaNumero && m_etiquetaNumero->text() == kTextoSerie) {
+        int numero = 0;
+        QString error;
+        if (!NumeroDeSerie(texto, numero, error)) {
+            MensajeAviso(error);
+            return false;
+        }
+        m_etiquetaNumero->setText(m_textoNumero);
+        Table1->FieldByName(CampoClave)->SetValue(numero);
+    }
+    return SalirClave(Table1->FieldByName(CampoClave)->Value());
+}
+
+int TfDocumento::NumeroMostrado() const
+{
+    return Table1->Active() && !Table1->IsEmpty() && Table1->State() == dsBrowse
+               ? Table1->FieldByName(CampoClave)->AsInteger()
+               : 0;
+}
+
+void TfDocumento::EnfocarClave()
+{
+    if (m_editNumero)
+        m_editNumero->setFocus(Qt::OtherFocusReason);
+}
+
+void TfDocumento::AplicarEstadoClave(bool Editable)
+{
+    if (!m_editNumero)
+        return;
+    m_editNumero->SetReadOnly(!Editable);
+    QPalette paleta = m_editNumero->palette();
+    paleta.setColor(QPalette::Base, Editable ? QColor(Qt::white) : paleta.color(QPalette::Button));
+    m_editNumero->setPalette(paleta);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void TfDocumento::pbConformeClick(QObject* Sender)
+{
+    if (EditandoLinea()) {
+        GrabarLinea();
+        return;
+    }
+    const bool nueva = Estado() == TEstadoMaestro::Insercion;
+    TfMaestro::pbConformeClick(Sender);
+    if (nueva && Estado() == TEstadoMaestro::Consulta)
+        MostrarTotales();
+}
+
+void TfDocumento::pbCancelarClick(QObject* Sender)
+{
+    if (EditandoLinea()) {
+        CancelarLinea();
+        EstadoLineas();
+    }
+    if (m_etiquetaNumero)
+        m_etiquetaNumero->setText(m_textoNumero);
+    TfMaestro::pbCancelarClick(Sender);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lines
+
+void TfDocumento::CrearRejillaLineas(
+    QWidget* Padre, const QString& Tabla,
+    std::initializer_list<std::pair<const char*, const char*>> Columnas)
+{
+    m_tablaLineas = new TXOQTable(this);
+    m_tablaLineas->SetName(QStringLiteral("Table2"));
+    m_tablaLineas->SetTableName(Tabla);
+    m_tablaLineas->SetMasterFields(CampoClave);
+    m_tablaLineas->SetMasterSource(DataSource1);
+    m_tablaLineas->OnNewRecord = [this](TDataSet* ds) { NuevaLinea(ds); };
+    m_tablaLineas->DataSet()->BeforeEdit = [this](TDataSet* ds) { AntesDeEditarLinea(ds); };
+    m_tablaLineas->DataSet()->BeforeInsert = [this](TDataSet* ds) { AntesDeInsertarLinea(ds); };
+    m_tablaLineas->DataSet()->BeforePost = [this](TDataSet*) { AntesDeGrabarLinea(); };
+    m_fuenteLineas = new TXOQDataSource(this);
+    m_fuenteLineas->setObjectName(QStringLiteral("DataSource2"));
+    m_fuenteLineas->SetTabla(m_tablaLineas);
+    m_fuenteLineas->AutoEdit = true;
+    m_fuenteLineas->FOldStateChangeEvent = [this](TDataSource*) { EstadoLineas(); };
+    m_rejillaLineas = new TXOQDBGrid(Padre);
+    m_rejillaLineas->setObjectName(QStringLiteral("DBGrid1"));
+    for (const auto& [campo, titulo] : Columnas) {
+        TColumn* c = m_rejillaLineas->Columns.Add();
+        c->FieldName = QString::fromLatin1(campo);
+        c->Title.Caption = QString::fromUtf8(titulo);
+    }
+    m_rejillaLineas->SetDataSource(m_fuenteLineas);
+    m_rejillaLineas->OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers Shift) {
+        if (Key == Qt::Key_Delete && (Shift & Qt::ControlModifier)) {
+            EliminarLineaActual();
+            Key = 0;
+        }
+    };
+    // Leaving the grid saves the line being edited, unless the user is going to cancel it.
+    m_rejillaLineas->OnExit = [this](QObject*) {
+        if (QApplication::focusWidget() != pbCancelar && EditandoLinea())
+            GrabarLinea();
+    };
+    if (auto* caja = qobject_cast<QBoxLayout*>(Padre->layout()))
+        caja->addWidget(m_rejillaLineas, 1);
+}
+
+bool TfDocumento::EditandoLinea() const
+{
+    return m_tablaLineas &&
+           (m_tablaLineas->State() == dsEdit || m_tablaLineas->State() == dsInsert);
+}
+
+void TfDocumento::CancelarLinea()
+{
+    m_grabandoLinea = true;
+    m_tablaLineas->Cancel();
+    m_grabandoLinea = false;
+    LineaTerminada();
+}
+
+void TfDocumento::ReabrirLineas(int Linea)
+{
+    CancelarLinea();
+    m_tablaLineas->Refresh();
+    m_tablaLineas->Locate(QStringLiteral("Linea"), Linea);
+    MostrarTotales();
+}
+
+// While a line is edited only its save or cancel apply; the header's state rules otherwise.
+void TfDocumento::EstadoLineas()
+{
+    const bool editando = EditandoLinea();
+    if (Estado() != TEstadoMaestro::Consulta)
+        return;
+    for (QPushButton* b : {pbConforme, pbCancelar})
+        b->setEnabled(editando);
+    for (QPushButton* b : {pbAgregar, pbEliminar, pbRefrescar})
+        b->setEnabled(!editando);
+    CancelarEdicion1->SetEnabled(editando);
+}
+
+// A post started by the grid itself (moving to another row) goes through the window's save
+// too; the dataset's own write is stopped and the window reads the lines again.
+void TfDocumento::AntesDeGrabarLinea()
+{
+    if (m_grabandoLinea)
+        return;
+    const bool grabada = GrabarLinea();
+    Q_UNUSED(grabada);
+    Abort();
+}
+
+QVariant TfDocumento::ValorLinea(int FilaVista, const QString& Campo) const
+{
+    TDataSet* lineas = m_tablaLineas->DataSet();
+    TField* f = lineas->FindField(Campo);
+    if (!f)
+        return {};
+    const int fila = m_rejillaLineas->FilaDataSet(FilaVista);
+    return fila < 0 ? f->Value() : lineas->RowValue(fila, f->Index());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Footer
+
+QWidget* TfDocumento::CrearPieTotales(QWidget* Izquierda, const QString& NombreTotal,
+                                      const QString& TituloTotal)
+{
+    auto* pie = new QWidget(Cuerpo());
+    pie->setObjectName(QStringLiteral("PanelPie"));
+    auto* fila = new QHBoxLayout(pie);
+    if (Izquierda)
+        fila->addWidget(Izquierda, 1);
+    auto* totales = new QGridLayout;
+    const auto total = [&](const QString& nombre, const QString& titulo, int f) {
+        auto* l = new QLabel(pie);
+        l->setObjectName(nombre);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        totales->addWidget(new QLabel(titulo, pie), f, 0);
+        totales->addWidget(l, f, 1);
+        return l;
+    };
+    m_subtotal = total(QStringLiteral("LabelSubtotal"), QStringLiteral("Subtotal"), 0);
+    m_baseImponible =
+        total(QStringLiteral("LabelBaseImponible"), QStringLiteral("B.Imponible "), 1);
+    m_impuestos = total(QStringLiteral("LabelImpuestos"), QStringLiteral("Impuestos"), 2);
+    m_total = total(NombreTotal, TituloTotal, 3);
+    fila->addLayout(totales);
+    return pie;
+}
+
+void TfDocumento::MostrarTotales()
+{
+    if (!m_total || PieOculto())
+        return;
+    const int numero = NumeroMostrado();
+    const TTotalesDocumento t = numero != 0 ? TotalesDocumento(numero) : TTotalesDocumento{};
+    m_subtotal->setText(ImportePie(t.Subtotal));
+    m_baseImponible->setText(ImportePie(t.BaseImponible));
+    m_impuestos->setText(ImportePie(t.Impuestos));
+    m_total->setText(ImportePie(t.Total));
+}

@@ -1,0 +1,156 @@
+#pragma once
+// The record window of a document: a header on the main table (number and series, customer,
+// dates...) with its lines below and the document's totals in the footer. On top of the master
+// window it keeps what every document repeats: the number field (a series code typed in a new
+// document becomes the series' next number), the header's events as hooks, the lines grid whose
+// rows are posted and deleted by the window (never by the grid itself), the line state driving
+// the commands, Ctrl+Delete on a line, and the footer of totals.
+//
+// A document that only shows its lines (the invoice history) uses the header part alone; the
+// lines and the footer exist once the window builds them.
+
+#include "core/dialogs/masters/VentanaMaestro.h"
+
+#include <QVariantMap>
+
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+class QLabel;
+class TDBEdit;
+class TField;
+class TXOQDatabase;
+class TXOQDBGrid;
+
+class TfDocumento : public TfMaestro
+{
+    Q_OBJECT
+public:
+    ~TfDocumento() override;
+
+    // ---- commands: a line being edited takes them first ----
+    // Adding a document: the number field asks for the series while series are active.
+    Q_INVOKABLE void AgregarClick(QObject* Sender = nullptr);
+    // Saves the line being edited, otherwise the header (a new document then shows its totals).
+    Q_INVOKABLE void pbConformeClick(QObject* Sender = nullptr);
+    // Drops the line being edited, then the header's edit.
+    Q_INVOKABLE void pbCancelarClick(QObject* Sender = nullptr);
+
+    // Leaving the number field of a new document: a series code becomes the series' next
+    // number, then the key checks. True when the focus may move on.
+    bool SalirNumero();
+    // Posts the line being edited; false (after the message) when it was not saved.
+    virtual bool GrabarLinea() { return false; }
+    // Ctrl+Delete in the lines grid: asks and deletes the current line.
+    virtual bool EliminarLineaActual() { return false; }
+    // The totals of the current document into the footer (zero while none is shown).
+    void MostrarTotales();
+    // A value of the line a grid row shows (the row being inserted: its pending value).
+    QVariant ValorLinea(int FilaVista, const QString& Campo) const;
+
+protected:
+    TfDocumento(const QString& Clase, const QString& NombreTabla, const QString& CampoClaveTabla,
+                TTipoClave TipoClave, QWidget* parent);
+
+    // A data module of the program, or the window's own on the program's database when none is
+    // registered (a window opened by a test or on its own).
+    template <class TModulo>
+    static TModulo* ModuloDocumento(TModulo* Registrado, std::unique_ptr<TModulo>& Propio)
+    {
+        if (Registrado)
+            return Registrado;
+        Propio = std::make_unique<TModulo>(nullptr, BaseDatosPrograma());
+        return Propio.get();
+    }
+    static TXOQDatabase* BaseDatosPrograma();
+    // The data fields of a row by name.
+    static QVariantMap ValoresRegistro(TDataSet* DataSet);
+    // Puts the header in edit for a command that changes it; false when it cannot be edited.
+    bool EditarCabecera();
+
+    // ---- header ----
+    // A data-aware edit of a header field, named "Edit" + field.
+    TDBEdit* EditCabecera(QWidget* Padre, const QString& Campo);
+    // The number field. With its label, the document takes its number there: the label says
+    // "Serie" while a new document waits for its series, TextoNumero otherwise.
+    void FijarNumero(TDBEdit* Edit, QLabel* Etiqueta = nullptr, const QString& TextoNumero = {});
+    // Whether new documents are numbered by series (the number field then asks for one).
+    virtual bool SeriesActivas() const { return false; }
+    // The next number of the series typed; false with the message to show. The window answers
+    // with its numbering.
+    virtual bool NumeroDeSerie(const QString& Serie, int& Numero, QString& Error);
+    // The number of the document shown (0 while none is, or while it is being edited).
+    int NumeroMostrado() const;
+    // The header's events: before an edit (Abort() refuses it), inside the save's transaction
+    // after the post (an exception undoes the save; once the save is over the lines and totals
+    // are read again), once a record is shown (after its totals), and a field changed by the
+    // user.
+    virtual void AntesDeEditarCabecera(TDataSet* DataSet) { Q_UNUSED(DataSet); }
+    virtual void DespuesDeGrabarCabecera(TDataSet* DataSet) { Q_UNUSED(DataSet); }
+    virtual void CabeceraMostrada() {}
+    virtual void CampoCabeceraCambiado(TField* Campo) { Q_UNUSED(Campo); }
+    void EnfocarClave() override;
+    // The number takes input only while a new document is typed.
+    void AplicarEstadoClave(bool Editable) override;
+    bool EnRejilla() const override { return false; }
+    bool ContinuarTrasGrabar() const override { return false; }
+
+    // ---- lines ----
+    // The lines: a table under the header through its key, its data source and grid (named
+    // Table2, DataSource2 and DBGrid1) laid in Padre's layout, with these columns (field,
+    // title).
+    void CrearRejillaLineas(QWidget* Padre, const QString& Tabla,
+                            std::initializer_list<std::pair<const char*, const char*>> Columnas);
+    TXOQTable* TablaLineas() const { return m_tablaLineas; }
+    TXOQDataSource* FuenteLineas() const { return m_fuenteLineas; }
+    TXOQDBGrid* RejillaLineas() const { return m_rejillaLineas; }
+    bool EditandoLinea() const;
+    // Drops the line's edit without posting it.
+    void CancelarLinea();
+    // Reads the lines again positioned on Linea, with the totals.
+    void ReabrirLineas(int Linea);
+    // The line's events: a new line's defaults, before editing one (Abort() refuses it), before
+    // inserting one, and a line's edit dropped or saved.
+    virtual void NuevaLinea(TDataSet* DataSet) { Q_UNUSED(DataSet); }
+    virtual void AntesDeEditarLinea(TDataSet* DataSet) { Q_UNUSED(DataSet); }
+    virtual void AntesDeInsertarLinea(TDataSet* DataSet) { Q_UNUSED(DataSet); }
+    virtual void LineaTerminada() {}
+
+    // ---- footer ----
+    struct TTotalesDocumento {
+        double Subtotal = 0, BaseImponible = 0, Impuestos = 0, Total = 0;
+    };
+    // The footer: Izquierda (the header's tabs) beside the totals; the total's label is
+    // NombreTotal titled TituloTotal. Answers the footer panel ("PanelPie").
+    QWidget* CrearPieTotales(QWidget* Izquierda, const QString& NombreTotal,
+                             const QString& TituloTotal);
+    QLabel* EtiquetaSubtotal() const { return m_subtotal; }
+    QLabel* EtiquetaBaseImponible() const { return m_baseImponible; }
+    QLabel* EtiquetaImpuestos() const { return m_impuestos; }
+    QLabel* EtiquetaTotal() const { return m_total; }
+    // The totals of a stored document, from the one totals calculation of its area.
+    virtual TTotalesDocumento TotalesDocumento(int Numero)
+    {
+        Q_UNUSED(Numero);
+        return {};
+    }
+    // Whether the footer is out of sight (its totals are then not computed).
+    virtual bool PieOculto() const { return false; }
+
+private:
+    void EstadoLineas();
+    void AntesDeGrabarLinea();
+
+    TDBEdit* m_editNumero = nullptr;
+    QLabel* m_etiquetaNumero = nullptr;
+    QString m_textoNumero;
+    TXOQTable* m_tablaLineas = nullptr;
+    TXOQDataSource* m_fuenteLineas = nullptr;
+    TXOQDBGrid* m_rejillaLineas = nullptr;
+    bool m_grabandoLinea = false;
+    QLabel* m_subtotal = nullptr;
+    QLabel* m_baseImponible = nullptr;
+    QLabel* m_impuestos = nullptr;
+    QLabel* m_total = nullptr;
+};
