@@ -2,12 +2,14 @@
 """Checks that the libraries of src/ keep to their layers.
 
 Every folder of src/ is one library, declared in a CMakeLists.txt of src/ with the libraries it
-uses (tarvelo_library(<folder> [DATOS] LIBS tv_...), or an area's tarvelo_area(...)); the
-executable's folder src/app uses what the program links. A file belongs to the library of its
-folder, except a header whose code another folder compiles (a .cpp of the same name there
-includes it): that header belongs to the library of its code, and including it reaches that
-library. Includes are resolved as the compiler does: a quoted one beside the including file
-first ("../sales/invoices/X.h" as well), then from src/ (quoted or in angle brackets).
+uses: tarvelo_library(<folder> [DATOS] LIBS tv_...), or a DATA (data library) or WINDOWS group
+of an area's tarvelo_area(<area> DATA <folder> LIBS ... WINDOWS <folder> LIBS ... USES ...).
+The executable's folder src/app uses what the program's link line names and every area. A
+file belongs to the library of its folder, except a header whose code another folder compiles
+(a .cpp of the same name there includes it): that header belongs to the library of its code,
+and including it reaches that library. Includes are resolved as the compiler does: a quoted
+one beside the including file first ("../sales/invoices/X.h" as well), then from src/ (quoted
+or in angle brackets).
 
 The check fails when
   - a file includes a header of another library that its library does not declare (directly
@@ -17,8 +19,10 @@ The check fails when
   - a library declares or includes a library of a higher layer (LAYERS below);
   - a file of an area includes a window header of another area, other than in the area's
     registration file (Registro*.cpp), which is where an area names the windows it opens. A
-    window header is a header of an area's window library (tarvelo_area's WINDOWS), or a
-    header of any window library that brings Qt Widgets in (itself or through what it includes);
+    window header is a header of a window library that brings Qt Widgets in (itself or through
+    the project's headers it includes): another area's data module header is no window header;
+  - a library of an area (tarvelo_area) declares or includes a library of another area that
+    its area does not name in USES;
   - the declared libraries, or the libraries' includes, form a cycle.
 What the tree still breaks while it is being mended is listed once, with its reason, in
 ALLOWED below.
@@ -53,11 +57,12 @@ _NOT_AN_AREA = ("core", "platform")
 
 # The breaches the tree keeps until the work that removes them is done, as (where, rule, what
 # it reaches, why): where is a file under src/ or a library's folder (then it covers every file
-# of the library and its declarations); rule is "declared", "layer", "data" or "area"; what it
-# reaches is a library's folder or Qt6::Widgets. Each entry names the exact file or library, so
-# a new breach of the same kind is still refused, and an entry the tree no longer needs fails
-# the check until it is removed. A data module made a data library while parts of it still
-# reach the windows lists them here, e.g. ("sales/engine", "data", "core/shell/framework", why).
+# of the library and its declarations); rule is "declared", "layer", "data", "area" or "uses";
+# what it reaches is a library's folder (or a folder under it) or Qt6::Widgets. Each entry
+# names the exact file or library, so a new breach of the same kind is still refused, and an
+# entry the tree no longer needs fails the check until it is removed. A data module made a
+# data library while parts of it still reach the windows lists them here, e.g.
+# ("sales/engine", "data", "core/shell/framework", why).
 ALLOWED = [
     ("sales/invoices/TfFACTCTBA.cpp", "area", "stock",
      "the colour delegate of stock's grids is a shared grid component that lives among stock's "
@@ -69,7 +74,6 @@ _QT_INCLUDE_DIRS = ["/usr/include/x86_64-linux-gnu/qt6", "/usr/include/qt6",
 _WIDGETS_LINK = "Qt6::Widgets"
 
 _CALL = re.compile(r"\b(tarvelo_library|tarvelo_area|target_link_libraries)\(\s*([^()]*?)\)", re.S)
-_PROGRAM_AREAS = re.compile(r"\bset\(\s*TARVELO_AREAS\b([^()]*?)\)", re.S)
 _INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]', re.M)
 _SOURCE_SUFFIXES = (".h", ".cpp")
 
@@ -83,10 +87,9 @@ def _without_comments(text):
 
 
 class Library:
-    def __init__(self, folder, data=False, libs=(), area_windows=False):
+    def __init__(self, folder, data=False, libs=()):
         self.folder = folder
         self.data = data
-        self.area_windows = area_windows
         self.libs = list(libs)  # tv_ targets and other link items, as declared
 
     @property
@@ -101,33 +104,41 @@ def _cmake_files(src):
             yield os.path.join(base, "CMakeLists.txt")
 
 
-def _area_libraries(args):
-    """The libraries of tarvelo_area(<name> DATA <folder> WINDOWS <folder> USES <areas> LIBS ...
-    WINDOW_LIBS ... TESTS ... TABLES <file>): the data library declares LIBS, the window library
-    WINDOW_LIBS and the area's own data library."""
-    keys = {"DATA", "WINDOWS", "USES", "LIBS", "WINDOW_LIBS", "TESTS", "TABLES", "TEST_LIBS",
-            "WINDOW_TEST_LIBS", "SHARDS", "WINDOW_SHARDS"}
-    parts, key = {}, None
-    for word in args[1:]:
-        if word in keys:
-            key = word
-            parts.setdefault(key, [])
-        elif key:
-            parts[key].append(word)
-    found = []
-    data = parts.get("DATA", [None])[0]
-    windows = parts.get("WINDOWS", [None])[0]
-    if data:
-        found.append(Library(data, True, parts.get("LIBS", [])))
-    if windows:
-        own = [target_name(data)] if data else []
-        found.append(Library(windows, False, own + parts.get("WINDOW_LIBS", []), True))
-    return found
+class Area:
+    def __init__(self, name, uses, folders):
+        self.name = name
+        self.uses = uses
+        self.folders = folders
+
+
+_AREA_SECTIONS = ("DATA", "WINDOWS", "TEST", "USES", "TABLES", "REGISTRATION")
+
+
+def _area_declaration(words):
+    """(Area, [Library]) of tarvelo_area(<name> DATA <folder> [LIBS ...] WINDOWS <folder>
+    [PCH_PROPIO] [LIBS ...] USES <areas> TEST ... TABLES <file> REGISTRATION ...): each DATA
+    group is a data library, each WINDOWS group a window library, with the LIBS it names."""
+    libraries, uses = [], []
+    section = None
+    for word in words[1:]:
+        if word in _AREA_SECTIONS:
+            section = word
+            if word in ("DATA", "WINDOWS"):
+                libraries.append(None)
+        elif section in ("DATA", "WINDOWS") and libraries[-1] is None:
+            libraries[-1] = Library(word, section == "DATA")
+        elif section in ("DATA", "WINDOWS") and word not in ("LIBS", "PCH_PROPIO"):
+            libraries[-1].libs.append(word)
+        elif section == "USES":
+            uses.append(word)
+    libraries = [library for library in libraries if library is not None]
+    return Area(words[0], uses, [library.folder for library in libraries]), libraries
 
 
 def declared_libraries(src):
-    """{folder: Library} from the CMakeLists.txt files of src/; the program as folder "app"."""
-    libraries, extra = {}, []
+    """({folder: Library}, {area: Area}) from the CMakeLists.txt files of src/; the program as
+    folder "app", which links what its link line names and every declared area."""
+    libraries, extra, areas = {}, [], {}
     program = []
     for path in _cmake_files(src):
         with open(path, encoding="utf-8") as f:
@@ -145,22 +156,24 @@ def declared_libraries(src):
                     rest = rest[1:]
                 libraries[words[0]] = Library(words[0], "DATOS" in flags, rest)
             elif kind == "tarvelo_area":
-                for library in _area_libraries(words):
+                area, declared = _area_declaration(words)
+                areas[area.name] = area
+                for library in declared:
                     libraries[library.folder] = library
             elif words[0] == "tarvelo":
                 program += [w for w in words[1:] if w not in ("PRIVATE", "PUBLIC", "INTERFACE")]
             elif words[0].startswith("tv_"):
                 extra.append((words[0], [w for w in words[1:]
                                          if w not in ("PRIVATE", "PUBLIC", "INTERFACE")]))
-        for body in _PROGRAM_AREAS.findall(text):
-            program += body.split()
     by_target = {library.target: library for library in libraries.values()}
     for target, libs in extra:
         if target in by_target:
             by_target[target].libs += libs
     if program:
+        for area in areas.values():
+            program += [target_name(folder) for folder in area.folders]
         libraries["app"] = Library("app", False, program)
-    return libraries
+    return libraries, areas
 
 
 def library_graph(libraries):
@@ -240,7 +253,8 @@ class Tree:
                 return candidate
         # A header not there (yet) still names its folder, when that is a folder of src/.
         for candidate in candidates:
-            if "/" in candidate and os.path.isdir(os.path.join(self.src, os.path.dirname(candidate))):
+            folder = os.path.join(self.src, os.path.dirname(candidate))
+            if "/" in candidate and os.path.isdir(folder):
                 return candidate
         return None
 
@@ -309,11 +323,12 @@ def find_cycle(graph):
 class Checker:
     def __init__(self, root, widgets=None, allowed=None):
         self.src = os.path.join(root, "src")
-        self.libraries = declared_libraries(self.src)
+        self.libraries, self.areas = declared_libraries(self.src)
+        self.area_of_library = {folder: area for area in self.areas.values()
+                                for folder in area.folders}
         self.graph = library_graph(self.libraries)
         self.widgets = widgets_headers() if widgets is None else widgets
         self.tree = Tree(self.src, [f for f in self.libraries if f != "app"] + ["app"])
-        self.area_windows = {f for f, library in self.libraries.items() if library.area_windows}
         self._widgets_memo = {}
         self.allowed = ALLOWED if allowed is None else allowed
         self.errors = []
@@ -322,10 +337,24 @@ class Checker:
     def refuse(self, where, rule, reached, message):
         places = {where, self.tree.owner_of(where)}
         for index, (a_where, a_rule, a_reached, _why) in enumerate(self.allowed):
-            if a_where in places and (a_rule, a_reached) == (rule, reached):
+            if (a_where in places and a_rule == rule
+                    and (reached == a_reached or reached.startswith(a_reached + "/"))):
                 self.allowed_used.add(index)
                 return
         self.errors.append(message)
+
+    def area_name(self, folder):
+        """The area of a library: the tarvelo_area that declares it, else its first folder."""
+        area = self.area_of_library.get(folder)
+        return area.name if area else area_of(folder)
+
+    def check_uses(self, where, folder, other, message):
+        """An area reaches another area's library only when it names that area in USES."""
+        area, used = self.area_of_library.get(folder), self.area_of_library.get(other)
+        if area and used and area is not used and used.name not in area.uses:
+            self.refuse(where, "uses", other,
+                        f"{message}: the area {area.name} uses the area {used.name} without "
+                        f"naming it in USES of its tarvelo_area")
 
     def is_window_library(self, folder):
         library = self.libraries.get(folder)
@@ -345,6 +374,8 @@ class Checker:
                 self.errors.append(f"src/{folder}: a folder of {folder.split('/', 1)[0]} in no "
                                    f"layer (name it in LAYERS of scripts/check_layers.py)")
             for other in self.graph[folder]:
+                self.check_uses(folder, folder, other,
+                                f"{library.target} declares {target_name(other)}")
                 other_rank, other_layer = layer_of(other)
                 if other_rank > rank:
                     self.refuse(folder, "layer", other,
@@ -391,6 +422,7 @@ class Checker:
                 if other not in self.libraries:
                     self.errors.append(f"{where}: src/{other} is no library")
                     continue
+                self.check_uses(path, folder, other, where)
                 other_rank, other_layer = layer_of(other)
                 if other_rank > rank:
                     self.refuse(path, "layer", other,
@@ -405,10 +437,10 @@ class Checker:
                                 f"{where}: {library.target} is a data library and "
                                 f"{target_name(other)} a window library")
                 if (layer == AREAS and layer_of(other)[1] == AREAS
-                        and area_of(other) != area_of(folder) and self.is_window_header(resolved)
-                        and not self.is_registration(path)):
+                        and self.area_name(other) != self.area_name(folder)
+                        and self.is_window_header(resolved) and not self.is_registration(path)):
                     self.refuse(path, "area", other,
-                                f"{where}: a window header of the area {area_of(other)} is "
+                                f"{where}: a window header of the area {self.area_name(other)} is "
                                 f"included only by the registration file (Registro*.cpp) of "
                                 f"another area")
         return included
@@ -426,7 +458,7 @@ class Checker:
         folder = self.tree.owner_of(path)
         if not self.is_window_library(folder):
             return False
-        return folder in self.area_windows or self.brings_widgets(path, set())
+        return self.brings_widgets(path, set())
 
     def brings_widgets(self, path, seen):
         if path not in self.tree.files:

@@ -253,5 +253,71 @@ class LayerRules(unittest.TestCase):
             self.assertEqual(checker.unused_allowances(), allowed)
 
 
+# The same tree with its areas declared in their own folders, as tarvelo_area() does.
+AREA_CMAKE = """
+tarvelo_library(platform/base DATOS LIBS Qt6::Core)
+tarvelo_library(platform/ui LIBS tv_platform_base)
+tarvelo_library(core/data/module DATOS LIBS tv_platform_base)
+tarvelo_library(core/data/module/ventanas LIBS tv_core_data_module tv_platform_ui)
+tarvelo_library(core/shell/framework LIBS tv_core_data_module_ventanas tv_platform_ui
+                Qt6::Widgets)
+set(TARVELO_AREAS stock sales)
+foreach(area IN LISTS TARVELO_AREAS)
+  add_subdirectory(${area})
+endforeach()
+tarvelo_areas_target(tv_app_areas app/AreasRegistradas.h)
+add_executable(tarvelo app/main.cpp)
+target_link_libraries(tarvelo PRIVATE tv_app_areas tv_core_shell_framework)
+"""
+
+STOCK_AREA = """
+tarvelo_area(stock
+  DATA stock LIBS tv_core_data_module
+  # its windows
+  WINDOWS stock/windows LIBS tv_stock tv_core_shell_framework
+  TEST stock DATOS LIBS tv_stock
+  TABLES tablas.txt)
+"""
+
+SALES_AREA = """
+tarvelo_area(sales
+  USES stock
+  DATA sales/engine LIBS tv_stock tv_core_data_module
+  WINDOWS sales/invoices PCH_PROPIO LIBS tv_sales_engine tv_stock_windows tv_core_shell_framework
+  TEST sales/invoices SHARDS 2 LIBS tv_sales_invoices
+  REGISTRATION sales/invoices/RegistroFacturas.h RegistrarFacturas)
+"""
+
+
+class AreaDeclarations(unittest.TestCase):
+    """The areas declared by tarvelo_area in their own folders are read as the libraries are."""
+
+    def errors(self, sales=SALES_AREA, changes=None):
+        files = dict(LAYERED_FILES, **{"stock/CMakeLists.txt": STOCK_AREA,
+                                       "sales/CMakeLists.txt": sales})
+        files.update(changes or {})
+        with tempfile.TemporaryDirectory() as root:
+            make_tree(root, AREA_CMAKE, files)
+            return check_layers.check(root)
+
+    def test_the_tree_of_areas_passes(self):
+        # The program reaches every area without naming its libraries.
+        self.assertEqual(self.errors(), [])
+
+    def test_an_areas_data_library_is_a_data_library(self):
+        errors = self.errors(changes={"sales/engine/TMDFacturacion.cpp": "#include <QWidget>\n"})
+        self.assertEqual(errors, ["src/sales/engine/TMDFacturacion.cpp includes QWidget: "
+                                  "tv_sales_engine is a data library and QWidget is a header of "
+                                  "Qt Widgets"])
+
+    def test_an_area_reaching_an_area_it_does_not_use_fails(self):
+        errors = self.errors(sales=SALES_AREA.replace("USES stock", ""))
+        self.assertIn("tv_sales_engine declares tv_stock: the area sales uses the area stock "
+                      "without naming it in USES of its tarvelo_area", errors)
+        self.assertIn("src/sales/engine/TMDFacturacion.h includes stock/TMDAlmacen.h: the area "
+                      "sales uses the area stock without naming it in USES of its tarvelo_area",
+                      errors)
+
+
 if __name__ == "__main__":
     unittest.main()
