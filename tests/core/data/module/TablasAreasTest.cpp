@@ -46,7 +46,9 @@ TEST_F(TablasAreasTest, AreasTablesFollowTheMainFileInNameOrder)
     EXPECT_EQ(ArchivosTablasAreas(carpeta.File("DATABASE.TXT")),
               (QStringList{carpeta.File("areas/ALMACEN.TXT"), carpeta.File("areas/VENTAS.TXT")}));
     const QString texto = GetArchivoCfgEstandar(carpeta.Path());
-    EXPECT_EQ(GetTablasArchivoCfg(texto), (QStringList{"CLIENTE", "ARTICULO", "PEDIDO"}));
+    EXPECT_EQ(GetTablasArchivoCfg(texto), (QStringList{"ARTICULO", "CLIENTE", "PEDIDO"}));
+    EXPECT_LT(texto.indexOf("CLIENTE/C/1/Codigo"), texto.indexOf("ARTICULO/C/1/Codigo"));
+    EXPECT_LT(texto.indexOf("ARTICULO/C/1/Codigo"), texto.indexOf("PEDIDO/C/1/Numero"));
     // A table the main file defines keeps the main file's definition.
     EXPECT_EQ(LeerDefinicionTabla("CLIENTE", texto).Columnas.value(0).Nombre, "Codigo");
     EXPECT_EQ(LeerDefinicionTabla("PEDIDO", texto).Columnas.value(0).Nombre, "Numero");
