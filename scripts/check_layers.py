@@ -403,6 +403,8 @@ class Checker:
             folder = self.tree.owner_of(path)
             if folder not in self.libraries:
                 folder = os.path.dirname(path)
+            if folder not in self.libraries:
+                continue  # src/app of a tree whose program is not declared
             library = self.libraries[folder]
             rank, layer = layer_of(folder)
             allowed = reachable(self.graph, folder)
