@@ -113,3 +113,139 @@ function(tarvelo_test dir)
         TIMEOUT ${TARVELO_TEST_TIMEOUT} COST 1000)
   endforeach()
 endfunction()
+
+# tarvelo_area(<name> ...): one area of the program, declared by the CMakeLists.txt of its own
+# folder (src/<area>/) and named once in TARVELO_AREAS (src/CMakeLists.txt), the list the
+# program's link line and its registration of areas are made from.
+#   DATA <dir> [LIBS ...]                  a data library of the area (tarvelo_library DATOS)
+#   WINDOWS <dir> [PCH_PROPIO] [LIBS ...]  a library of its windows (tarvelo_library)
+#   USES <areas>                           the areas it builds on (listed before it)
+#   TEST <dir under tests> [DATOS] [SHARDS n] [LIBS ...]   a test program (tarvelo_test),
+#                                          made where the other test programs are
+#   TABLES <file>                          its tables file, in the area folder: beside the
+#                                          program it is data/areas/<NAME>.TXT, read with
+#                                          data/DATABASE.TXT
+#   REGISTRATION <header> <function> ...   the functions that enter its windows and data
+#                                          modules into the class registry, and their headers
+# DATA, WINDOWS and TEST repeat for an area of several libraries (sales). The LIBS of a DATA or
+# WINDOWS group are its tarvelo_library's LIBS (scripts/check_layers.py reads them as such).
+function(tarvelo_area name)
+  get_property(declared GLOBAL PROPERTY TARVELO_AREAS_DECLARED)
+  set(section "")
+  set(dir "")
+  set(args "")
+  set(uses "")
+  set(tables "")
+  set(registration "")
+  set(libraries "")
+  # One DATA, WINDOWS or TEST group is complete: declare it.
+  macro(_tv_area_group)
+    if(section STREQUAL "DATA")
+      tarvelo_library(${dir} DATOS ${args})
+    elseif(section STREQUAL "WINDOWS")
+      tarvelo_library(${dir} ${args})
+    elseif(section STREQUAL "TEST")
+      string(MAKE_C_IDENTIFIER "${dir}" key)
+      set_property(GLOBAL APPEND PROPERTY TARVELO_AREA_TESTS ${dir})
+      set_property(GLOBAL PROPERTY TARVELO_AREA_TEST_${key} ${args})
+    endif()
+    if(section MATCHES "^(DATA|WINDOWS)$")
+      _tv_target_name(target "${dir}")
+      list(APPEND libraries ${target})
+    endif()
+    set(dir "")
+    set(args "")
+  endmacro()
+  foreach(arg IN LISTS ARGN)
+    if(arg MATCHES "^(DATA|WINDOWS|TEST|USES|TABLES|REGISTRATION)$")
+      _tv_area_group()
+      set(section ${arg})
+    elseif(section MATCHES "^(DATA|WINDOWS|TEST)$" AND dir STREQUAL "")
+      set(dir ${arg})
+    elseif(section MATCHES "^(DATA|WINDOWS|TEST)$")
+      list(APPEND args ${arg})
+    elseif(section STREQUAL "USES")
+      list(APPEND uses ${arg})
+    elseif(section STREQUAL "TABLES")
+      set(tables ${CMAKE_CURRENT_SOURCE_DIR}/${arg})
+    elseif(section STREQUAL "REGISTRATION")
+      list(APPEND registration ${arg})
+    else()
+      message(FATAL_ERROR "tarvelo_area(${name}): ${arg} outside DATA, WINDOWS, TEST, USES, "
+                          "TABLES or REGISTRATION")
+    endif()
+  endforeach()
+  _tv_area_group()
+  foreach(used IN LISTS uses)
+    if(NOT used IN_LIST declared)
+      message(FATAL_ERROR "The area ${name} uses ${used}, which TARVELO_AREAS does not list "
+                          "before it")
+    endif()
+  endforeach()
+  if(tables AND NOT EXISTS ${tables})
+    message(FATAL_ERROR "The area ${name} names the tables file ${tables}, which is missing")
+  endif()
+  list(LENGTH registration count)
+  math(EXPR odd "${count} % 2")
+  if(odd)
+    message(FATAL_ERROR "tarvelo_area(${name}): REGISTRATION takes pairs of header and function")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY TARVELO_AREAS_DECLARED ${name})
+  set_property(GLOBAL APPEND PROPERTY TARVELO_AREA_LIBRARIES ${libraries})
+  set_property(GLOBAL APPEND PROPERTY TARVELO_AREA_REGISTRATION ${registration})
+  if(tables)
+    string(TOUPPER "${name}" upper)
+    set_property(GLOBAL APPEND PROPERTY TARVELO_AREA_TABLES "${upper}.TXT" "${tables}")
+  endif()
+endfunction()
+
+# tarvelo_areas_target(<target> <header>): an interface library that links every declared area
+# and gives the header <header> (under the build folder's "generated") whose
+# RegistrarAreasDeclaradas() calls every area's registration functions in the areas' order.
+function(tarvelo_areas_target target header)
+  get_property(libraries GLOBAL PROPERTY TARVELO_AREA_LIBRARIES)
+  get_property(registration GLOBAL PROPERTY TARVELO_AREA_REGISTRATION)
+  set(includes "")
+  set(calls "")
+  while(registration)
+    list(POP_FRONT registration file function)
+    string(APPEND includes "#include \"${file}\"\n")
+    string(APPEND calls "    ${function}();\n")
+  endwhile()
+  set(generated ${PROJECT_BINARY_DIR}/generated)
+  file(CONFIGURE OUTPUT ${generated}/${header} @ONLY CONTENT
+"#pragma once
+// Made by CMake from the areas' declarations (tarvelo_area in each area's CMakeLists.txt).
+@includes@
+inline void RegistrarAreasDeclaradas()
+{
+@calls@}
+")
+  add_library(${target} INTERFACE)
+  target_include_directories(${target} INTERFACE ${generated})
+  target_link_libraries(${target} INTERFACE ${libraries})
+endfunction()
+
+# tarvelo_area_tests(): the test programs the areas declare (TEST), made in the calling folder.
+function(tarvelo_area_tests)
+  get_property(tests GLOBAL PROPERTY TARVELO_AREA_TESTS)
+  foreach(dir IN LISTS tests)
+    string(MAKE_C_IDENTIFIER "${dir}" key)
+    get_property(args GLOBAL PROPERTY TARVELO_AREA_TEST_${key})
+    tarvelo_test(${dir} ${args})
+  endforeach()
+endfunction()
+
+# tarvelo_copy_area_tables(<target>): after <target> is built, the areas' tables files beside it
+# in data/areas/, where the reader of data/DATABASE.TXT finds them.
+function(tarvelo_copy_area_tables target)
+  get_property(tables GLOBAL PROPERTY TARVELO_AREA_TABLES)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E rm -rf $<TARGET_FILE_DIR:${target}>/data/areas
+    COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:${target}>/data/areas)
+  while(tables)
+    list(POP_FRONT tables file source)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy ${source} $<TARGET_FILE_DIR:${target}>/data/areas/${file})
+  endwhile()
+endfunction()

@@ -1,27 +1,18 @@
 #include "app/RegistroAreas.h"
 
+#include "app/AreasRegistradas.h"
 #include "core/dialogs/RegistroDialogos.h"
 #include "core/dialogs/masters/RegistroMaestrosGenerales.h"
-#include "print/RegistroImpresion.h"
-#include "stock/RegistroAlmacen.h"
 #include "core/web/RegistroWeb.h"
-#include "sales/deliverynotes/RegistroAlbaranes.h"
-#include "sales/engine/RegistroMotorVentas.h"
-#include "sales/invoices/RegistroFacturas.h"
-#include "sales/masters/RegistroMaestrosVentas.h"
-#include "tax/windows/RegistroServiciosTributarios.h"
+#include "print/RegistroImpresion.h"
 
-// Add each area's registration function here, in the order the areas build on each other.
+// The shared windows first, then every area of TARVELO_AREAS (src/CMakeLists.txt) in its
+// order: app/AreasRegistradas.h is made from the areas' declarations.
 void RegistrarAreas()
 {
     RegistrarDialogos();
     RegistrarImpresion();
-    RegistrarAlmacen();
     RegistrarWeb();
-    RegistrarMaestrosVentas();
-    RegistrarMotorVentas();
-    RegistrarAlbaranes();
-    RegistrarFacturas();
-    RegistrarServiciosTributarios();
     RegistrarMaestrosGenerales();
+    RegistrarAreasDeclaradas();
 }

@@ -261,6 +261,9 @@ QString GetArchivoCfg(const QString& NombreArchivoCfg, const QString& NombreArch
             MensajeAviso("No está disponible el archivo " + NombreArchivoCfg);
         else if (!texto.isEmpty())
             resultado += kCRLF + texto;
+        for (const QString& area : ArchivosTablasAreas(NombreArchivoCfg))
+            if (CargarArchivo(area, texto) && !texto.isEmpty())
+                resultado += kCRLF + texto;
     }
     for (const QString& nombre : NombresArchivosCfgComplementarios.split(QLatin1Char(','))) {
         if (nombre.isEmpty() || !QFileInfo::exists(nombre))
@@ -269,6 +272,16 @@ QString GetArchivoCfg(const QString& NombreArchivoCfg, const QString& NombreArch
             resultado = FusionarArchivoCfgComplementario(resultado, texto);
     }
     return resultado;
+}
+
+QStringList ArchivosTablasAreas(const QString& NombreArchivoCfg)
+{
+    const QDir carpeta(QFileInfo(NombreArchivoCfg).absolutePath() + QStringLiteral("/areas"));
+    QStringList archivos;
+    for (const QString& nombre :
+         carpeta.entryList({QStringLiteral("*.TXT")}, QDir::Files, QDir::Name))
+        archivos << carpeta.filePath(nombre);
+    return archivos;
 }
 
 QString GetArchivoCfgEstandar(const QString& carpeta)

@@ -86,11 +86,17 @@ QString LineaCampoUsuario(const QString& nombreTabla, const TCampoUsuario& campo
 // --- Assembling the definition text -----------------------------------------------------------
 
 // The assembled definition text: the special file first (its tables replace the standard ones),
-// then the main file, then each complementary file (comma list) merged by its sections.
+// then the main file followed by the tables files of the areas beside it, then each
+// complementary file (comma list) merged by its sections.
 // A main file that cannot be read gives the warning "No está disponible el archivo " + name.
 QString GetArchivoCfg(const QString& NombreArchivoCfg, const QString& NombreArchivoCfgEspecial,
                       const QString& NombresArchivosCfgComplementarios);
-// The standard assembled text of a definition folder: DATABASE.TXT, .ESP and .VRT.
+// The tables files of the areas that go with a main definition file: each area declares its own
+// tables beside its code, and the build copies them into the folder "areas" beside the main
+// file as "<area>.TXT"; they are read after the main file, in name order.
+QStringList ArchivosTablasAreas(const QString& NombreArchivoCfg);
+// The standard assembled text of a definition folder: DATABASE.TXT (with the areas' tables
+// files), .ESP and .VRT.
 QString GetArchivoCfgEstandar(const QString& carpeta);
 // Merges a complementary file's text K into the definition text C.
 QString FusionarArchivoCfgComplementario(const QString& C, const QString& K);

@@ -228,6 +228,9 @@ TEST_P(ModuloDatosDosPuestos, NeverLoseADocumentNorShareANumber)
         env.insert("TARVELO_TEST_PUESTO_SCHEMA", m_main);
         env.insert("TARVELO_TEST_PUESTO", puesto);
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        // The worker runs its one test whichever share of the program ctest runs here.
+        env.remove("GTEST_TOTAL_SHARDS");
+        env.remove("GTEST_SHARD_INDEX");
         p->setProcessEnvironment(env);
         p->start(QCoreApplication::applicationFilePath(),
                  {"--gtest_also_run_disabled_tests",
