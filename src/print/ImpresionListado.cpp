@@ -6,6 +6,18 @@
 
 #include <memory>
 
+void ElegirImpresion(bool Previsualizar, const QString& CodigoImpreso)
+{
+    PrevisualizarImpreso = Previsualizar;
+    CodigoImpresoSeleccionado = CodigoImpreso;
+}
+
+void ElegirImpresion(bool Previsualizar, const QString& CodigoImpreso, bool SinDialogo)
+{
+    ElegirImpresion(Previsualizar, CodigoImpreso);
+    ImpresionSinDialogo = SinDialogo;
+}
+
 TResultadoImpresion ImprimirListado(const QString& Impresora, const TTablasImpresion& Tablas)
 {
     if (!fGENEINIC || !fGENEINIC->DatabaseGeneral)

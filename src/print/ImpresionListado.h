@@ -16,6 +16,11 @@ struct TTablasImpresion
     QString CamposMaestros;
 };
 
+// What a listing hands the engine before it fills its tables: preview and format, and where the
+// listing decides it, printing without the print dialog.
+void ElegirImpresion(bool Previsualizar, const QString& CodigoImpreso);
+void ElegirImpresion(bool Previsualizar, const QString& CodigoImpreso, bool SinDialogo);
+
 // Prints the tables with the forced output Impresora ("PDF:" and a file, a printer, or empty
 // for the engine's own choice); answers what the engine did (Fallido without a general
 // database).

@@ -55,7 +55,7 @@ TfALMALDMO::TfALMALDMO(QWidget* parent, TMDAlmacen* Almacen)
     edit(DesdeMovimiento, "DesdeMovimiento", QStringLiteral("Desde Movimiento"), QStringLiteral("0"), 9);
     edit(HastaMovimiento, "HastaMovimiento", QStringLiteral("Hasta Movimiento"), QStringLiteral("999999999"), 9);
     edit(NumeroCopias, "NumeroCopias", QStringLiteral("Nº Copias"), QStringLiteral("1"), 9);
-    CargarFormatos(m_almacen->Conexion(), kTipoDocumento);
+    CargarFormatos(&m_almacen->Conexion(), kTipoDocumento);
     Completar(true);
 }
 
@@ -81,9 +81,7 @@ bool TfALMALDMO::DatosCorrectos()
 
 void TfALMALDMO::Listar()
 {
-    PrevisualizarImpreso = VisualizacionPrevia->isChecked();
-    CodigoImpresoSeleccionado = FormatoElegido();
-    ImpresionSinDialogo = false;
+    ElegirImpresion(VisualizacionPrevia->isChecked(), FormatoElegido(), false);
     m_listados = 0;
     m_cancelado = false;
     if (!fGENEINIC || !fGENEINIC->DatabaseGeneral)

@@ -98,7 +98,7 @@ TfALMALFAR::TfALMALFAR(QWidget* parent, TMDAlmacen* Almacen)
     const TCamposRango edit = Rango();
     edit(EditDesdeArticulo, "EditDesdeArticulo", QStringLiteral("Desde Artículo"), {}, 30);
     edit(EditHastaArticulo, "EditHastaArticulo", QStringLiteral("Hasta Artículo"), QString(30, QLatin1Char('z')), 30);
-    CargarFormatos(m_almacen->Conexion(), kTipoDocumento);
+    CargarFormatos(&m_almacen->Conexion(), kTipoDocumento);
     Completar(false);
     if (!DesdeArticuloFicha.isEmpty() || !HastaArticuloFicha.isEmpty()) {
         EditDesdeArticulo->SetText(DesdeArticuloFicha);
@@ -111,9 +111,7 @@ TfALMALFAR::TfALMALFAR(QWidget* parent, TMDAlmacen* Almacen)
 
 void TfALMALFAR::Listar()
 {
-    PrevisualizarImpreso = VisualizacionPrevia->isChecked();
-    CodigoImpresoSeleccionado = FormatoElegido();
-    ImpresionSinDialogo = ImpresionDirecta;
+    ElegirImpresion(VisualizacionPrevia->isChecked(), FormatoElegido(), ImpresionDirecta);
     m_listados = 0;
     if (!fGENEINIC || !fGENEINIC->DatabaseGeneral)
         return;

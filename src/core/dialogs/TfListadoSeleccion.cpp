@@ -35,9 +35,14 @@ void TfListadoSeleccion::Opcion(TCheckBox*& Caja, const char* Nombre, const QStr
     m_campos->addRow(Caja);
 }
 
-void TfListadoSeleccion::CargarFormatos(TSqlConnection& Conexion, const QString& TipoDocumento)
+void TfListadoSeleccion::CargarFormatos(TSqlConnection* Conexion, const QString& TipoDocumento)
 {
-    m_codigos = CargarFormatosImpreso(Conexion, TipoDocumento, EditFormatoImpreso);
+    if (Conexion) {
+        m_codigos = CargarFormatosImpreso(*Conexion, TipoDocumento, EditFormatoImpreso);
+        return;
+    }
+    m_codigos.clear();
+    EditFormatoImpreso->SetItemIndex(-1);
 }
 
 void TfListadoSeleccion::Completar(bool BarraEstado, bool LiberarAlCerrar)

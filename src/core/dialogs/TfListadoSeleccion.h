@@ -54,8 +54,9 @@ protected:
     TCamposRango Rango() { return TCamposRango(this, m_campos); }
     // A check box row named Nombre.
     void Opcion(TCheckBox*& Caja, const char* Nombre, const QString& Texto, bool Marcada);
-    // The formats of a document type in the box, the first one chosen.
-    void CargarFormatos(TSqlConnection& Conexion, const QString& TipoDocumento);
+    // The formats of a document type in the box, the first one chosen (none without a
+    // connection).
+    void CargarFormatos(TSqlConnection* Conexion, const QString& TipoDocumento);
     // Ends the window: the rows, the foot, the status bar when asked for, the standard keys.
     // A window that is not freed on closing stays for its opener.
     void Completar(bool BarraEstado, bool LiberarAlCerrar = true);

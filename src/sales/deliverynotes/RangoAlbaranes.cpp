@@ -19,6 +19,12 @@ void TRangoAlbaranes::CrearRango(const TCamposRango& Edit, const QString& FechaD
     Edit(HastaFecha, "HastaFecha", hasta("Fecha"), FechaHasta, 10);
 }
 
+void TRangoAlbaranes::PonerAlbaranes(int Desde, int Hasta)
+{
+    DesdeAlbaran->SetText(QString::number(Desde));
+    HastaAlbaran->SetText(QString::number(Hasta));
+}
+
 bool TRangoAlbaranes::NumerosRangoValidos() const
 {
     const std::pair<TEdit*, const char*> numeros[] = {{DesdeAlbaran, "Desde Albaran"},

@@ -19,6 +19,8 @@ public:
     // "Hasta" alone, or with what they bound when TitulosCompletos.
     void CrearRango(const TCamposRango& Edit, const QString& FechaDesde, const QString& FechaHasta,
                     bool TitulosCompletos = false);
+    // A caller's note range.
+    void PonerAlbaranes(int Desde, int Hasta);
     // The four numbers are whole numbers (else a warning naming the first that is not).
     bool NumerosRangoValidos() const;
     // Both dates are dates.

@@ -103,8 +103,7 @@ TfFACTLALB::TfFACTLALB(QWidget* parent, TMDFacturacion* Facturacion, TMDAlmacen*
     Campos()->addRow(QStringLiteral("Lista de Impresión"), MemoAlbaranes);
     CargarFormatosAlbaran();
     if (ListadoAlbaranDesde != 0 || ListadoAlbaranHasta != 0) {
-        DesdeAlbaran->SetText(QString::number(ListadoAlbaranDesde));
-        HastaAlbaran->SetText(QString::number(ListadoAlbaranHasta));
+        PonerAlbaranes(ListadoAlbaranDesde, ListadoAlbaranHasta);
         DesdeCliente->SetText(QString::number(ListadoClienteDesde));
         HastaCliente->SetText(QString::number(ListadoClienteHasta));
         DesdeFecha->SetText(ListadoFechaDesde.toString(kFormatoFecha));

@@ -131,9 +131,7 @@ void TfFACTLALB::Listar()
     ResultadoImpresion = -1;
     if (!fGENEINIC || !fGENEINIC->DatabaseGeneral)
         return;
-    PrevisualizarImpreso = VisualizacionPrevia->Checked();
-    CodigoImpresoSeleccionado = FormatoElegido();
-    ImpresionSinDialogo = ListadoDirecto;
+    ElegirImpresion(VisualizacionPrevia->Checked(), FormatoElegido(), ListadoDirecto);
     TSqlConnection& general = fGENEINIC->DatabaseGeneral->Conexion();
     TTablasListado tablas(ConservarTemporales);
     m_cabecera = tablas.Crear(general, Name(), QStringLiteral("Temporal"), DeclaracionCabecera());

@@ -65,10 +65,9 @@ TfFACTLEEN::TfFACTLEEN(QWidget* parent, TMDAlmacen* Almacen)
     CantidadEtiquetas->SetItemIndex(kBultosAlbaran);
     Campos()->addRow(QStringLiteral("Cantidad de Etiquetas"), CantidadEtiquetas);
     edit(NumeroEtiquetas, "NumeroEtiquetas", QStringLiteral("Nº Etiquetas"), QStringLiteral("1"), 9);
-    CargarFormatos(m_almacen->Conexion(), QStringLiteral("Envio"));
+    CargarFormatos(&m_almacen->Conexion(), QStringLiteral("Envio"));
     if (EtiquetasAlbaranDesde != 0 || EtiquetasAlbaranHasta != 0) {
-        DesdeAlbaran->SetText(QString::number(EtiquetasAlbaranDesde));
-        HastaAlbaran->SetText(QString::number(EtiquetasAlbaranHasta));
+        PonerAlbaranes(EtiquetasAlbaranDesde, EtiquetasAlbaranHasta);
         EtiquetasAlbaranDesde = EtiquetasAlbaranHasta = 0;
     }
     Completar(true);
@@ -97,9 +96,7 @@ void TfFACTLEEN::Listar()
     m_etiquetas = 0;
     if (!fGENEINIC || !fGENEINIC->DatabaseGeneral)
         return;
-    PrevisualizarImpreso = VisualizacionPrevia->Checked();
-    CodigoImpresoSeleccionado = FormatoElegido();
-    ImpresionSinDialogo = ListadoDirecto;
+    ElegirImpresion(VisualizacionPrevia->Checked(), FormatoElegido(), ListadoDirecto);
     TSqlConnection& general = fGENEINIC->DatabaseGeneral->Conexion();
     TTablasListado tablas(ConservarTemporal);
     m_tabla = tablas.Crear(general, Name(), QStringLiteral("Temporal"),

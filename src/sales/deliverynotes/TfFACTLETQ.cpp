@@ -70,14 +70,10 @@ TfFACTLETQ::TfFACTLETQ(QWidget* parent)
     }
     PorContenedor->setChecked(true);
     Campos()->addRow(opciones);
-    if (fGENEINIC && fGENEINIC->Database)
-        CargarFormatos(fGENEINIC->Database->Conexion(), kTipoDocumento);
-    else
-        EditFormatoImpreso->SetItemIndex(-1);
+    CargarFormatos(fGENEINIC && fGENEINIC->Database ? &fGENEINIC->Database->Conexion() : nullptr, kTipoDocumento);
     Completar(false);
     if (DesdeAlbaranPreset != 0 || HastaAlbaranPreset != 0) {
-        DesdeAlbaran->SetText(QString::number(DesdeAlbaranPreset));
-        HastaAlbaran->SetText(QString::number(HastaAlbaranPreset));
+        PonerAlbaranes(DesdeAlbaranPreset, HastaAlbaranPreset);
         // One of the three is checked; the others follow.
         if (PorEnvasePreset)
             PorEnvase->setChecked(true);
@@ -98,8 +94,7 @@ bool TfFACTLETQ::DatosCorrectos()
 
 void TfFACTLETQ::Listar()
 {
-    PrevisualizarImpreso = VisualizacionPrevia->isChecked();
-    CodigoImpresoSeleccionado = FormatoElegido();
+    ElegirImpresion(VisualizacionPrevia->isChecked(), FormatoElegido());
     m_etiquetas = 0;
     m_numero = 1;
     m_ordinal = 0;

@@ -119,14 +119,10 @@ TfFACTLPAQ::TfFACTLPAQ(QWidget* parent)
             EnFormatoLineal->setChecked(false);
         EnFormatoLineal->setEnabled(!agrupar);
     });
-    if (m_facturacion)
-        CargarFormatos(m_facturacion->Conexion(), kTipoDocumento);
-    else
-        EditFormatoImpreso->SetItemIndex(-1);
+    CargarFormatos(m_facturacion ? &m_facturacion->Conexion() : nullptr, kTipoDocumento);
     Completar(false);
     if (DesdeAlbaranPreset != 0 || HastaAlbaranPreset != 0) {
-        DesdeAlbaran->SetText(QString::number(DesdeAlbaranPreset));
-        HastaAlbaran->SetText(QString::number(HastaAlbaranPreset));
+        PonerAlbaranes(DesdeAlbaranPreset, HastaAlbaranPreset);
         DesdeCliente->SetText(QString::number(DesdeClientePreset));
         HastaCliente->SetText(QString::number(HastaClientePreset));
         DesdeFecha->SetText(DesdeFechaPreset.toString(QStringLiteral("d/M/yyyy")));
@@ -155,10 +151,10 @@ bool TfFACTLPAQ::DatosCorrectos()
 
 void TfFACTLPAQ::Listar()
 {
-    PrevisualizarImpreso = VisualizacionPrevia->isChecked();
-    CodigoImpresoSeleccionado = FormatoElegido();
     if (ListadoDirecto)
-        ImpresionSinDialogo = true;
+        ElegirImpresion(VisualizacionPrevia->isChecked(), FormatoElegido(), true);
+    else
+        ElegirImpresion(VisualizacionPrevia->isChecked(), FormatoElegido());
     if (!fGENEINIC || !fGENEINIC->DatabaseGeneral || !m_facturacion)
         return;
     TSqlConnection& general = fGENEINIC->DatabaseGeneral->Conexion();

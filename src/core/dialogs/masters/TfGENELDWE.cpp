@@ -74,16 +74,12 @@ TfGENELDWE::TfGENELDWE(QWidget* parent)
     Completar(true, false);
     pbListar->setToolTip(QStringLiteral("Listar por impresora o visualizar en pantalla"));
     pbSalir->setToolTip(QStringLiteral("Salir sin listar"));
-    if (fGENEINIC && fGENEINIC->Database)
-        CargarFormatos(fGENEINIC->Database->Conexion(), kTipoDocumento);
-    else
-        EditFormatoImpreso->SetItemIndex(-1);
+    CargarFormatos(fGENEINIC && fGENEINIC->Database ? &fGENEINIC->Database->Conexion() : nullptr, kTipoDocumento);
 }
 
 void TfGENELDWE::Listar()
 {
-    PrevisualizarImpreso = VisualizacionPrevia->isChecked();
-    CodigoImpresoSeleccionado = FormatoElegido();
+    ElegirImpresion(VisualizacionPrevia->isChecked(), FormatoElegido());
     m_listados = 0;
     if (!fGENEINIC || !fGENEINIC->Database || !fGENEINIC->DatabaseGeneral)
         return;
