@@ -1,25 +1,20 @@
 #include "stock/TfALMALDMO.h"
 
-#include "core/dialogs/PieListado.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/RutinasInternas.h"
-#include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
-#include "print/TfGENELIMP.h"
+#include "print/ImpresionListado.h"
 #include "stock/ModuloAlmacenVentana.h"
 #include "stock/TMDAlmacen.h"
 #include "stock/TablasListado.h"
 #include "stock/TiposMovimiento.h"
 
 #include <QApplication>
-#include <QFormLayout>
-#include <QVBoxLayout>
-#include <memory>
 
 const QString TfALMALDMO::kTipoDocumento = QStringLiteral("Movimiento Almacen");
 
@@ -51,61 +46,31 @@ const char* const kCopiadas[] = {"CodigoArticulo", "Fecha",          "Hora",    
 } // namespace
 
 TfALMALDMO::TfALMALDMO(QWidget* parent, TMDAlmacen* Almacen)
-    : TForm(parent), m_almacen(ModuloAlmacenVentana(Almacen, this))
+    : TfListadoSeleccion(parent, QStringLiteral("fALMALDMO"), Titulo()), m_almacen(ModuloAlmacenVentana(Almacen, this))
 {
-    SetName(QStringLiteral("fALMALDMO"));
-    SetCaption(Titulo());
-    auto* layout = new QVBoxLayout(this);
-    auto* campos = new QFormLayout;
-    EditFormatoImpreso = new TComboBox(this);
-    EditFormatoImpreso->SetName(QStringLiteral("EditFormatoImpreso"));
-    EditFormatoImpreso->SetStyle(csDropDownList);
-    campos->addRow(QStringLiteral("Formato del Impreso"), EditFormatoImpreso);
-    auto edit = [&](TEdit*& e, const char* nombre, const char* etiqueta, int largo, const QString& valor) {
-        e = new TEdit(this);
-        e->SetName(QLatin1String(nombre));
-        e->setMaxLength(largo);
-        e->SetText(valor);
-        campos->addRow(QString::fromUtf8(etiqueta), e);
-    };
-    edit(DesdeArticulo, "DesdeArticulo", "Desde Artículo", 30, {});
-    edit(HastaArticulo, "HastaArticulo", "Hasta Artículo", 30, QString(30, QLatin1Char('z')));
-    edit(DesdeMovimiento, "DesdeMovimiento", "Desde Movimiento", 9, QStringLiteral("0"));
-    edit(HastaMovimiento, "HastaMovimiento", "Hasta Movimiento", 9, QStringLiteral("999999999"));
-    edit(NumeroCopias, "NumeroCopias", "Nº Copias", 9, QStringLiteral("1"));
-    layout->addLayout(campos);
-    const TPieListado pie = CrearPieListado(this, layout, [this] { pbListarClick(); }, [this] { pbSalirClick(); });
-    VisualizacionPrevia = pie.VisualizacionPrevia;
-    pbListar = pie.pbListar;
-    pbSalir = pie.pbSalir;
-    StatusBar1 = new TStatusBar(this);
-    StatusBar1->SetSimplePanel(true);
-    layout->addWidget(StatusBar1);
-
-    m_codigos = CargarFormatosImpreso(m_almacen->Conexion(), kTipoDocumento, EditFormatoImpreso);
-    OnCloseQuery = [this](QObject*, bool& CanClose) { CanClose = !Listando; };
-    OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
-    if (fGENEINIC && fGENEINIC->TeclasEstandar)
-        fGENEINIC->TeclasEstandar->Instalar(this);
-    DoCreate();
+    CrearFormatoImpreso();
+    const TCamposRango edit = Rango();
+    edit(DesdeArticulo, "DesdeArticulo", QStringLiteral("Desde Artículo"), {}, 30);
+    edit(HastaArticulo, "HastaArticulo", QStringLiteral("Hasta Artículo"), QString(30, QLatin1Char('z')), 30);
+    edit(DesdeMovimiento, "DesdeMovimiento", QStringLiteral("Desde Movimiento"), QStringLiteral("0"), 9);
+    edit(HastaMovimiento, "HastaMovimiento", QStringLiteral("Hasta Movimiento"), QStringLiteral("999999999"), 9);
+    edit(NumeroCopias, "NumeroCopias", QStringLiteral("Nº Copias"), QStringLiteral("1"), 9);
+    CargarFormatos(&m_almacen->Conexion(), kTipoDocumento);
+    Completar(true);
 }
 
-TfALMALDMO::~TfALMALDMO() { DoDestroy(); }
-
-void TfALMALDMO::pbSalirClick(QObject*) { Close(); }
-
-bool TfALMALDMO::Comprobar(int& Desde, int& Hasta, int& Copias)
+bool TfALMALDMO::DatosCorrectos()
 {
-    if (!FormatoImpresoElegido(EditFormatoImpreso, m_codigos))
+    if (!TfListadoSeleccion::DatosCorrectos())
         return false;
     const struct
     {
         TEdit* edit;
         const char* nombre;
         int* valor;
-    } numeros[] = {{DesdeMovimiento, "Desde Movimiento", &Desde},
-                   {HastaMovimiento, "Hasta Movimiento", &Hasta},
-                   {NumeroCopias, "Numero Copias", &Copias}};
+    } numeros[] = {{DesdeMovimiento, "Desde Movimiento", &m_desde},
+                   {HastaMovimiento, "Hasta Movimiento", &m_hasta},
+                   {NumeroCopias, "Numero Copias", &m_copias}};
     for (const auto& n : numeros)
         if (!rutinas::LeerEntero(n.edit->Text(), *n.valor)) {
             MensajeAviso(QStringLiteral("¡El valor de %1 es incorrecto! Repita por favor.").arg(QLatin1String(n.nombre)));
@@ -114,25 +79,9 @@ bool TfALMALDMO::Comprobar(int& Desde, int& Hasta, int& Copias)
     return true;
 }
 
-void TfALMALDMO::pbListarClick(QObject*)
+void TfALMALDMO::Listar()
 {
-    if (Listando)
-        return;
-    int desde = 0, hasta = 0, copias = 0;
-    if (!Comprobar(desde, hasta, copias))
-        return;
-    StatusBar1->SetSimpleText(QStringLiteral("Creando informe..."));
-    EjecutarListado(Listando, [&] {
-        PrevisualizarImpreso = VisualizacionPrevia->isChecked();
-        CodigoImpresoSeleccionado = m_codigos.at(EditFormatoImpreso->ItemIndex());
-        ImpresionSinDialogo = false;
-        Listar(desde, hasta, copias);
-    });
-    StatusBar1->SetSimpleText(QString());
-}
-
-void TfALMALDMO::Listar(int Desde, int Hasta, int Copias)
-{
+    ElegirImpresion(VisualizacionPrevia->isChecked(), FormatoElegido(), false);
     m_listados = 0;
     m_cancelado = false;
     if (!fGENEINIC || !fGENEINIC->DatabaseGeneral)
@@ -152,7 +101,7 @@ void TfALMALDMO::Listar(int Desde, int Hasta, int Copias)
                   }()).join(QStringLiteral(", M.")) +
                   QStringLiteral(" FROM MOVIMTO M LEFT JOIN ARTICULO A ON M.CodigoArticulo = A.Codigo"
                                  " WHERE M.Numero >= ? AND M.Numero <= ? AND ");
-    QVariantList valores{Desde, Hasta};
+    QVariantList valores{m_desde, m_hasta};
     if (desdeArticulo.isEmpty()) {
         sql += QStringLiteral("(M.CodigoArticulo IS NULL OR M.CodigoArticulo <= ?)");
     } else {
@@ -186,7 +135,7 @@ void TfALMALDMO::Listar(int Desde, int Hasta, int Copias)
         const TTipoMovimiento* tipo = BuscarTipoMovimiento(codigoTipo);
         // Only customer and supplier kinds name their account.
         const bool conCuenta = EsTipoCuentaCliente(codigoTipo) || EsTipoCuentaProveedor(codigoTipo);
-        QVariantList fila{f[0], Copias, f[1], tipo ? QString::fromUtf8(tipo->descripcion).left(30) : QString(),
+        QVariantList fila{f[0], m_copias, f[1], tipo ? QString::fromUtf8(tipo->descripcion).left(30) : QString(),
                           conCuenta ? m_almacen->NombreCuentaMovimiento(f[0].toInt()).left(40) : QString()};
         for (int i = 2; i < f.size(); ++i)
             fila << f[i];
@@ -197,10 +146,5 @@ void TfALMALDMO::Listar(int Desde, int Hasta, int Copias)
         }
         ++m_listados;
     }
-    auto motor = std::make_unique<TfGENELIMP>();
-    motor->ImpresoraIncondicional = ImpresoraIncondicional;
-    motor->Temporal->SetDatabaseName(fGENEINIC->DatabaseGeneral->DatabaseName());
-    motor->Temporal->SetTableName(m_tabla);
-    motor->ImprimirDocumento();
-    motor->Temporal->Close();
+    ImprimirListado(ImpresoraIncondicional, m_tabla);
 }

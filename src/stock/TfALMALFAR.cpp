@@ -1,29 +1,23 @@
 #include "stock/TfALMALFAR.h"
 
-#include "core/dialogs/PieListado.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/DefinicionTablas.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
-#include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
-#include "print/TfGENELIMP.h"
+#include "print/ImpresionListado.h"
 #include "stock/ModuloAlmacenVentana.h"
 #include "stock/TMDAlmacen.h"
 #include "stock/TablasListado.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QRegularExpression>
-#include <QTimer>
-#include <QVBoxLayout>
-#include <memory>
 
 const QString TfALMALFAR::kTipoDocumento = QStringLiteral("Ficha Articulo");
 QString TfALMALFAR::DesdeArticuloFicha;
@@ -98,90 +92,26 @@ QStringList Nombres(const TSqlResult& r)
 } // namespace
 
 TfALMALFAR::TfALMALFAR(QWidget* parent, TMDAlmacen* Almacen)
-    : TForm(parent), m_almacen(ModuloAlmacenVentana(Almacen, this))
+    : TfListadoSeleccion(parent, QStringLiteral("fALMALFAR"), Titulo()), m_almacen(ModuloAlmacenVentana(Almacen, this))
 {
-    SetName(QStringLiteral("fALMALFAR"));
-    SetCaption(Titulo());
-    auto* layout = new QVBoxLayout(this);
-    auto* campos = new QFormLayout;
-    EditFormatoImpreso = new TComboBox(this);
-    EditFormatoImpreso->SetName(QStringLiteral("EditFormatoImpreso"));
-    EditFormatoImpreso->SetStyle(csDropDownList);
-    campos->addRow(QStringLiteral("Formato del Impreso"), EditFormatoImpreso);
-    EditDesdeArticulo = new TEdit(this);
-    EditDesdeArticulo->SetName(QStringLiteral("EditDesdeArticulo"));
-    EditDesdeArticulo->setMaxLength(30);
-    EditHastaArticulo = new TEdit(this);
-    EditHastaArticulo->SetName(QStringLiteral("EditHastaArticulo"));
-    EditHastaArticulo->setMaxLength(30);
-    EditHastaArticulo->SetText(QString(30, QLatin1Char('z')));
-    campos->addRow(QStringLiteral("Desde Artículo"), EditDesdeArticulo);
-    campos->addRow(QStringLiteral("Hasta Artículo"), EditHastaArticulo);
-    layout->addLayout(campos);
-    const TPieListado pie = CrearPieListado(this, layout, [this] { pbListarClick(); }, [this] { pbSalirClick(); });
-    VisualizacionPrevia = pie.VisualizacionPrevia;
-    pbListar = pie.pbListar;
-    pbSalir = pie.pbSalir;
-    const TSqlResult r = m_almacen->Conexion().Execute(
-        QStringLiteral("SELECT Codigo, Descripcion FROM IMPRESO WHERE TipoDocumento = ? ORDER BY TipoDocumento, Codigo"),
-        {kTipoDocumento});
-    QStringList descripciones;
-    for (const auto& fila : r.rows) {
-        m_codigos << fila.value(0).toString();
-        descripciones << fila.value(1).toString();
-    }
-    EditFormatoImpreso->SetItems(descripciones);
-    EditFormatoImpreso->SetItemIndex(m_codigos.isEmpty() ? -1 : 0);
-    OnCloseQuery = [this](QObject*, bool& CanClose) { CanClose = !Listando; };
-    OnClose = [](QObject*, TCloseAction& Action) {
-        ImpresionDirecta = false;
-        Action = TCloseAction::caFree;
-    };
-    if (fGENEINIC && fGENEINIC->TeclasEstandar)
-        fGENEINIC->TeclasEstandar->Instalar(this);
-    DoCreate();
+    CrearFormatoImpreso();
+    const TCamposRango edit = Rango();
+    edit(EditDesdeArticulo, "EditDesdeArticulo", QStringLiteral("Desde Artículo"), {}, 30);
+    edit(EditHastaArticulo, "EditHastaArticulo", QStringLiteral("Hasta Artículo"), QString(30, QLatin1Char('z')), 30);
+    CargarFormatos(&m_almacen->Conexion(), kTipoDocumento);
+    Completar(false);
     if (!DesdeArticuloFicha.isEmpty() || !HastaArticuloFicha.isEmpty()) {
         EditDesdeArticulo->SetText(DesdeArticuloFicha);
         EditHastaArticulo->SetText(HastaArticuloFicha);
     }
     // Asked to print at once: no preview, no dialogs, and the window goes.
-    if (ImpresionDirecta) {
-        VisualizacionPrevia->setChecked(false);
-        QTimer::singleShot(0, this, [this] {
-            pbListarClick();
-            Close();
-        });
-    }
-}
-
-TfALMALFAR::~TfALMALFAR() { DoDestroy(); }
-
-void TfALMALFAR::pbSalirClick(QObject*) { Close(); }
-
-void TfALMALFAR::pbListarClick(QObject*)
-{
-    if (Listando)
-        return;
-    const int formato = EditFormatoImpreso->ItemIndex();
-    if (formato < 0 || formato >= m_codigos.size()) {
-        MensajeAviso(QStringLiteral("¡Debe definir el Formato del Impreso"));
-        return;
-    }
-    Listando = true;
-    TCursorEspera espera;
-    PrevisualizarImpreso = VisualizacionPrevia->isChecked();
-    CodigoImpresoSeleccionado = m_codigos.at(formato);
-    ImpresionSinDialogo = ImpresionDirecta;
-    try {
-        Listar();
-    } catch (const std::exception& e) {
-        MensajeAviso(QString::fromUtf8(e.what()));
-    }
-    Listando = false;
+    if (ImpresionDirecta)
+        ListarAlAbrir();
 }
 
 void TfALMALFAR::Listar()
 {
+    ElegirImpresion(VisualizacionPrevia->isChecked(), FormatoElegido(), ImpresionDirecta);
     m_listados = 0;
     if (!fGENEINIC || !fGENEINIC->DatabaseGeneral)
         return;
@@ -240,15 +170,6 @@ void TfALMALFAR::Listar()
         }
         ++m_listados;
     }
-    auto motor = std::make_unique<TfGENELIMP>();
-    motor->ImpresoraIncondicional = ImpresoraIncondicional;
-    motor->Temporal->SetDatabaseName(fGENEINIC->DatabaseGeneral->DatabaseName());
-    motor->Temporal->SetTableName(m_cabecera);
-    motor->LTemporal->SetDatabaseName(fGENEINIC->DatabaseGeneral->DatabaseName());
-    motor->LTemporal->SetTableName(m_lineas);
-    motor->LTemporal->SetIndexFieldNames(QStringLiteral("CodigoArticulo;Linea;LineaMemo"));
-    motor->LTemporal->SetMasterFields(QStringLiteral("Codigo"));
-    motor->ImprimirDocumento();
-    motor->Temporal->Close();
-    motor->LTemporal->Close();
+    ImprimirListado(ImpresoraIncondicional,
+                    {m_cabecera, m_lineas, QStringLiteral("CodigoArticulo;Linea;LineaMemo"), QStringLiteral("Codigo")});
 }

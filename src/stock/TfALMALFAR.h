@@ -4,22 +4,16 @@
 // format of the document type "Ficha Articulo". The article window sets the range (and asks
 // for direct printing) before it creates the window.
 
-#include "platform/ui/Form.h"
+#include "core/dialogs/TfListadoSeleccion.h"
 
-#include <QStringList>
-
-class TButton;
-class TCheckBox;
-class TComboBox;
 class TEdit;
 class TMDAlmacen;
 
-class TfALMALFAR : public TForm
+class TfALMALFAR : public TfListadoSeleccion
 {
     Q_OBJECT
 public:
     explicit TfALMALFAR(QWidget* parent = nullptr, TMDAlmacen* Almacen = nullptr);
-    ~TfALMALFAR() override;
 
     static QString Titulo() { return QStringLiteral("Listado de Fichas de Artículos"); }
     static const QString kTipoDocumento;
@@ -28,26 +22,19 @@ public:
     static QString HastaArticuloFicha;
     static bool ImpresionDirecta;
 
-    TComboBox* EditFormatoImpreso = nullptr;
     TEdit *EditDesdeArticulo = nullptr, *EditHastaArticulo = nullptr;
-    TCheckBox* VisualizacionPrevia = nullptr;
-    TButton *pbListar = nullptr, *pbSalir = nullptr;
-    bool Listando = false;
-    QString ImpresoraIncondicional;
     // The engine's tables kept after the run (for checks).
     bool ConservarTemporales = false;
     QString TablaCabecera() const { return m_cabecera; }
     QString TablaLineas() const { return m_lineas; }
     int ArticulosListados() const { return m_listados; }
 
-    Q_INVOKABLE void pbListarClick(QObject* Sender = nullptr);
-    Q_INVOKABLE void pbSalirClick(QObject* Sender = nullptr);
+protected:
+    void Listar() override;
+    void AlCerrar() override { ImpresionDirecta = false; }
 
 private:
-    void Listar();
-
     TMDAlmacen* m_almacen = nullptr;
-    QStringList m_codigos;
     QString m_cabecera, m_lineas;
     int m_listados = 0;
 };

@@ -12,6 +12,7 @@
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
 #include "core/dialogs/masters/FichaMaestro.h"
+#include "sales/masters/RejillaRangosEspecificacion.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QApplication>
@@ -184,32 +185,11 @@ void TfFACTECLA::CrearPaginas()
 
 void TfFACTECLA::CrearRangos()
 {
-    EspecificacionRango = new TXOQTable(this);
-    EspecificacionRango->setObjectName(QStringLiteral("EspecificacionRango"));
-    EspecificacionRango->SetTableName(QStringLiteral("CLIEARTR"));
-    EspecificacionRango->SetMasterFields(kCodigoCliente + QLatin1Char(';') + kCodigoArticulo);
-    EspecificacionRango->SetMasterSource(DataSource1);
-    EspecificacionRango->OnNewRecord = [this](TDataSet* ds) { NuevoRango(ds); };
-    DSEspecificacionRango = new TXOQDataSource(this);
-    DSEspecificacionRango->setObjectName(QStringLiteral("DSEspecificacionRango"));
-    DSEspecificacionRango->SetTabla(EspecificacionRango);
-    auto* layout = new QVBoxLayout(Rango);
-    DBGrid1 = new TXOQDBGrid(Rango);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    layout->addWidget(DBGrid1);
-    const std::pair<const char*, const char*> columnas[] = {
-        {"DesdeFecha", "Desde Fecha"}, {"HastaFecha", "Hasta Fecha"}, {"DesdeCantidad", "Desde Cantidad"},
-        {"HastaCantidad", "Hasta Cantidad"}, {"PrecioVenta", "P.Venta"}, {"DtoLinea1", "%Dto 1"},
-        {"DtoLinea2", "%Dto 2"}, {"DtoLinea3", "%Dto 3"}, {"Comision", "Comisión"}, {"Observaciones", "Observaciones"}};
-    for (const auto& [campo, titulo] : columnas) {
-        TColumn* columna = DBGrid1->Columns.Add();
-        columna->FieldName = QString::fromLatin1(campo);
-        columna->Title.Caption = QString::fromUtf8(titulo);
-    }
-    DBGrid1->SetDataSource(DSEspecificacionRango);
-    DBGrid1->OnExit = [this](QObject*) { SalirRango(); };
-    EspecificacionRango->Loaded();
-    DSEspecificacionRango->Loaded();
+    const TRejillaRangosEspecificacion r = CrearRejillaRangosEspecificacion(
+        this, Rango, {QStringLiteral("CLIEARTR"), kCodigoCliente, kCodigoArticulo, Table1, DataSource1, true});
+    EspecificacionRango = r.Tabla;
+    DSEspecificacionRango = r.Fuente;
+    DBGrid1 = r.Rejilla;
 }
 
 void TfFACTECLA::CrearMenu()
@@ -233,38 +213,7 @@ void TfFACTECLA::CrearMenu()
     PopupMenu1->AsignarA(Cuerpo());
 }
 
-// A new range covers every date and quantity until the user narrows it.
-void TfFACTECLA::NuevoRango(TDataSet* DataSet)
-{
-    DBGrid1->SetSelectedIndex(0);
-    const QVariant cliente = Table1->FieldByName(kCodigoCliente)->Value();
-    const QVariant articulo = Table1->FieldByName(kCodigoArticulo)->Value();
-    const QVariant ultima =
-        Primero(QStringLiteral("SELECT MAX(Linea) FROM CLIEARTR WHERE CodigoCliente = ? AND CodigoArticulo = ?"),
-                {cliente, articulo});
-    DataSet->FieldByName(kCodigoCliente)->SetValue(cliente);
-    DataSet->FieldByName(kCodigoArticulo)->SetValue(articulo);
-    DataSet->FieldByName(QStringLiteral("Linea"))->SetValue(ultima.toInt() + 1);
-    DataSet->FieldByName(QStringLiteral("DesdeFecha"))->SetValue(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
-    DataSet->FieldByName(QStringLiteral("HastaFecha"))->SetValue(QDateTime(QDate(9940, 12, 31), QTime(0, 0)));
-    DataSet->FieldByName(QStringLiteral("DesdeCantidad"))->SetValue(0.0);
-    DataSet->FieldByName(QStringLiteral("HastaCantidad"))->SetValue(999999999.0);
-}
-
-bool TfFACTECLA::SalirRango()
-{
-    if (!EspecificacionRango->Active() ||
-        (EspecificacionRango->State() != dsInsert && EspecificacionRango->State() != dsEdit))
-        return true;
-    try {
-        EspecificacionRango->Post();
-        return true;
-    } catch (const std::exception&) {
-        EspecificacionRango->Cancel();
-        MensajeAviso(QStringLiteral("¡No ha sido posible grabar los datos de rango de la especificación!"));
-        return false;
-    }
-}
+bool TfFACTECLA::SalirRango() { return GrabarRangoEspecificacion(EspecificacionRango); }
 
 void TfFACTECLA::CalcularNombres(TDataSet* DataSet)
 {

@@ -79,7 +79,6 @@ private:
     void CrearPaginas();
     void CrearRangos();
     void CrearMenu();
-    void NuevoRango(class TDataSet* DataSet);
     void CalcularNombres(class TDataSet* DataSet);
     bool Confirmar(const QString& Pregunta);
     // A number asked of the user; false when cancelled or not a number (after its message).

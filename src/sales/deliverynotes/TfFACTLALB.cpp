@@ -5,8 +5,6 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/RutinasInternas.h"
-#include "core/dialogs/PieListado.h"
-#include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
@@ -19,8 +17,6 @@
 
 #include <QApplication>
 #include <QFormLayout>
-#include <QTimer>
-#include <QVBoxLayout>
 
 const QString TfFACTLALB::kPorCliente = QStringLiteral("Por Cliente");
 int TfFACTLALB::ListadoAlbaranDesde = 0;
@@ -76,72 +72,63 @@ bool TfFACTLALB::ImprimirAlbaranPDF(qint32 Albaran, qint32 Cliente, const QStrin
 }
 
 TfFACTLALB::TfFACTLALB(QWidget* parent, TMDFacturacion* Facturacion, TMDAlmacen* Almacen)
-    : TForm(parent), m_almacen(ModuloAlmacenVentana(Almacen, this))
+    : TfListadoSeleccion(parent, QStringLiteral("fFACTLALB"), Titulo()), m_almacen(ModuloAlmacenVentana(Almacen, this))
 {
-    SetName(QStringLiteral("fFACTLALB"));
-    SetCaption(Titulo());
     m_facturacion = Facturacion ? Facturacion : MDFacturacion();
     if (!m_facturacion) {
         m_facturacionPropia = std::make_unique<TMDFacturacion>(nullptr, fGENEINIC ? fGENEINIC->Database : nullptr);
         m_facturacion = m_facturacionPropia.get();
     }
-    auto* layout = new QVBoxLayout(this);
-    auto* campos = new QFormLayout;
-    EditFormatoImpreso = new TComboBox(this);
-    EditFormatoImpreso->SetName(QStringLiteral("EditFormatoImpreso"));
-    EditFormatoImpreso->SetStyle(csDropDownList);
-    campos->addRow(QStringLiteral("Formato del Impreso"), EditFormatoImpreso);
-    auto edit = [&](TEdit*& e, const char* nombre, const char* etiqueta, int largo, const QString& valor) {
-        e = new TEdit(this);
-        e->SetName(QLatin1String(nombre));
-        e->setMaxLength(largo);
-        e->SetText(valor);
-        campos->addRow(QString::fromUtf8(etiqueta), e);
-    };
+    CrearFormatoImpreso();
     const int anio = QDate::currentDate().year();
-    edit(DesdeAlbaran, "DesdeAlbaran", "Desde Albarán", 9, QStringLiteral("0"));
-    edit(HastaAlbaran, "HastaAlbaran", "Hasta Albarán", 9, QStringLiteral("999999999"));
-    edit(DesdeCliente, "DesdeCliente", "Desde Cliente", 9, QStringLiteral("0"));
-    edit(HastaCliente, "HastaCliente", "Hasta Cliente", 9, QStringLiteral("999999999"));
-    edit(DesdeFecha, "DesdeFecha", "Desde Fecha", 10, QDate(anio, 1, 1).toString(kFormatoFecha));
-    edit(HastaFecha, "HastaFecha", "Hasta Fecha", 10, QDate(anio, 12, 31).toString(kFormatoFecha));
+    CrearRango(Rango(), QDate(anio, 1, 1).toString(kFormatoFecha), QDate(anio, 12, 31).toString(kFormatoFecha), true);
     NumeroCopias = new TComboBox(this);
     NumeroCopias->SetName(QStringLiteral("NumeroCopias"));
     NumeroCopias->SetStyle(csDropDown);
     NumeroCopias->SetItems({kPorCliente});
     NumeroCopias->SetText(kPorCliente);
-    campos->addRow(QStringLiteral("Número Copias"), NumeroCopias);
-    auto caja = [&](TCheckBox*& c, const char* nombre, const char* texto, bool marcada) {
-        c = new TCheckBox(this, QString::fromUtf8(texto));
-        c->SetName(QLatin1String(nombre));
-        c->SetChecked(marcada);
-        campos->addRow(c);
-    };
-    caja(ListarAlbaranesValorados, "ListarAlbaranesValorados", "Listar Albaranes Valorados", true);
-    caja(ListarAlbaranesValoradosDependiendoCliente, "ListarAlbaranesValoradosDependiendoCliente",
-         "Listar Albaranes Valorados dependiendo del Cliente", true);
-    caja(AgruparArticulosConDistintoLote, "AgruparArticulosConDistintoLote", "Agrupar los Números de Lote de las líneas",
-         false);
-    caja(ListarAlbaranesFacturados, "ListarAlbaranesFacturados", "Facturados", true);
-    caja(ListarAlbaranesNoFacturados, "ListarAlbaranesNoFacturados", "No Facturados", true);
+    Campos()->addRow(QStringLiteral("Número Copias"), NumeroCopias);
+    Opcion(ListarAlbaranesValorados, "ListarAlbaranesValorados", QStringLiteral("Listar Albaranes Valorados"), true);
+    Opcion(ListarAlbaranesValoradosDependiendoCliente, "ListarAlbaranesValoradosDependiendoCliente",
+           QStringLiteral("Listar Albaranes Valorados dependiendo del Cliente"), true);
+    Opcion(AgruparArticulosConDistintoLote, "AgruparArticulosConDistintoLote",
+           QStringLiteral("Agrupar los Números de Lote de las líneas"), false);
+    Opcion(ListarAlbaranesFacturados, "ListarAlbaranesFacturados", QStringLiteral("Facturados"), true);
+    Opcion(ListarAlbaranesNoFacturados, "ListarAlbaranesNoFacturados", QStringLiteral("No Facturados"), true);
     connect(ListarAlbaranesValorados, &QCheckBox::toggled, this, [this] { ListarAlbaranesValoradosClick(); });
     MemoAlbaranes = new TMemo(this);
     MemoAlbaranes->SetName(QStringLiteral("MemoAlbaranes"));
     MemoAlbaranes->setMinimumHeight(150);
     MemoAlbaranes->OnDblClick = [this](QObject*) { MemoAlbaranesDblClick(); };
-    campos->addRow(QStringLiteral("Lista de Impresión"), MemoAlbaranes);
-    layout->addLayout(campos);
-    const TPieListado pie = CrearPieListado(this, layout, [this] { pbListarClick(); }, [this] { pbSalirClick(); });
-    VisualizacionPrevia = pie.VisualizacionPrevia;
-    pbListar = pie.pbListar;
-    pbSalir = pie.pbSalir;
+    Campos()->addRow(QStringLiteral("Lista de Impresión"), MemoAlbaranes);
+    CargarFormatosAlbaran();
+    if (ListadoAlbaranDesde != 0 || ListadoAlbaranHasta != 0) {
+        PonerAlbaranes(ListadoAlbaranDesde, ListadoAlbaranHasta);
+        DesdeCliente->SetText(QString::number(ListadoClienteDesde));
+        HastaCliente->SetText(QString::number(ListadoClienteHasta));
+        DesdeFecha->SetText(ListadoFechaDesde.toString(kFormatoFecha));
+        HastaFecha->SetText(ListadoFechaHasta.toString(kFormatoFecha));
+        ListadoAlbaranDesde = ListadoAlbaranHasta = 0;
+    }
+    if (DesdeAlbaran->Text() == HastaAlbaran->Text())
+        MemoAlbaranes->SetText(DesdeAlbaran->Text());
+    const bool lotes = m_almacen && m_almacen->Parametros().ControlNumeroLote == QLatin1String("SI");
+    AgruparArticulosConDistintoLote->SetChecked(lotes);
+    AgruparArticulosConDistintoLote->setEnabled(lotes);
+    Completar(true);
     pbListar->setToolTip(QStringLiteral("Listar por impresora o visualizar en pantalla"));
     pbSalir->setToolTip(QStringLiteral("Salir sin listar"));
-    StatusBar1 = new TStatusBar(this);
-    StatusBar1->SetSimplePanel(true);
-    layout->addWidget(StatusBar1);
+    if (ListadoDirecto)
+        ListarAlAbrir();
+    // The forced output belongs to the caller that sets it once the window exists.
+    ListadoImpresora.clear();
+}
 
-    // The formats of the type asked for, else those of delivery notes.
+// Out of line: the data module it may own is only declared in the header.
+TfFACTLALB::~TfFACTLALB() = default;
+
+void TfFACTLALB::CargarFormatosAlbaran()
+{
     const QString sql = QStringLiteral("SELECT Codigo, Descripcion FROM IMPRESO WHERE TipoDocumento IN (?, ?) ORDER BY ");
     const QVariantList tipos = ListadoTipoDocumento.isEmpty()
                                    ? QVariantList{QStringLiteral("Albaran"), QStringLiteral("Albaran E-Mail")}
@@ -158,44 +145,7 @@ TfFACTLALB::TfFACTLALB(QWidget* parent, TMDFacturacion* Facturacion, TMDAlmacen*
     EditFormatoImpreso->SetItems(descripciones);
     const int elegido = ListadoCodigoImpreso.isEmpty() ? 0 : m_codigos.indexOf(ListadoCodigoImpreso);
     EditFormatoImpreso->SetItemIndex(m_codigos.isEmpty() ? -1 : qMax(0, elegido));
-
-    if (ListadoAlbaranDesde != 0 || ListadoAlbaranHasta != 0) {
-        DesdeAlbaran->SetText(QString::number(ListadoAlbaranDesde));
-        HastaAlbaran->SetText(QString::number(ListadoAlbaranHasta));
-        DesdeCliente->SetText(QString::number(ListadoClienteDesde));
-        HastaCliente->SetText(QString::number(ListadoClienteHasta));
-        DesdeFecha->SetText(ListadoFechaDesde.toString(kFormatoFecha));
-        HastaFecha->SetText(ListadoFechaHasta.toString(kFormatoFecha));
-        ListadoAlbaranDesde = ListadoAlbaranHasta = 0;
-    }
-    if (DesdeAlbaran->Text() == HastaAlbaran->Text())
-        MemoAlbaranes->SetText(DesdeAlbaran->Text());
-    const bool lotes = m_almacen && m_almacen->Parametros().ControlNumeroLote == QLatin1String("SI");
-    AgruparArticulosConDistintoLote->SetChecked(lotes);
-    AgruparArticulosConDistintoLote->setEnabled(lotes);
-
-    OnCloseQuery = [this](QObject*, bool& CanClose) { CanClose = !Listando; };
-    OnClose = [](QObject*, TCloseAction& Action) {
-        ReiniciarPresets();
-        Action = TCloseAction::caFree;
-    };
-    if (fGENEINIC && fGENEINIC->TeclasEstandar)
-        fGENEINIC->TeclasEstandar->Instalar(this);
-    DoCreate();
-    if (ListadoDirecto) {
-        VisualizacionPrevia->SetChecked(false);
-        QTimer::singleShot(0, this, [this] {
-            pbListarClick();
-            Close();
-        });
-    }
-    // The forced output belongs to the caller that sets it once the window exists.
-    ListadoImpresora.clear();
 }
-
-TfFACTLALB::~TfFACTLALB() { DoDestroy(); }
-
-void TfFACTLALB::pbSalirClick(QObject*) { Close(); }
 
 void TfFACTLALB::ListarAlbaranesValoradosClick(QObject*)
 {
@@ -222,7 +172,7 @@ void TfFACTLALB::MemoAlbaranesDblClick(QObject*)
         AnadirAListaImpresion(numero);
 }
 
-bool TfFACTLALB::DatosListadoCorrectos()
+bool TfFACTLALB::DatosCorrectos()
 {
     bool correcto = true;
     const int formato = EditFormatoImpreso->ItemIndex();
@@ -230,40 +180,9 @@ bool TfFACTLALB::DatosListadoCorrectos()
         MensajeAviso(QStringLiteral("¡Debe definir el Formato del Impreso!"));
         correcto = false;
     }
-    const struct
-    {
-        TEdit* edit;
-        const char* titulo;
-    } numeros[] = {{DesdeAlbaran, "Desde Albaran"},
-                   {HastaAlbaran, "Hasta Albaran"},
-                   {DesdeCliente, "Desde Cliente"},
-                   {HastaCliente, "Hasta Cliente"}};
-    for (const auto& n : numeros)
-        if (!EsEnteroValido(n.edit->Text(), QLatin1String(n.titulo)))
-            return false;
+    if (!NumerosRangoValidos())
+        return false;
     if (NumeroCopias->Text() != kPorCliente && !EsEnteroValido(NumeroCopias->Text(), QStringLiteral("Número Copias")))
         return false;
-    if (!EsFechaValida(DesdeFecha->Text(), QStringLiteral("Desde Fecha")) ||
-        !EsFechaValida(HastaFecha->Text(), QStringLiteral("Hasta Fecha")))
-        return false;
-    return correcto;
+    return FechasRangoValidas() && correcto;
 }
-
-void TfFACTLALB::pbListarClick(QObject*)
-{
-    if (Listando || !DatosListadoCorrectos())
-        return;
-    Listando = true;
-    StatusBar1->SetSimpleText(QStringLiteral("Creando informe..."));
-    StatusBar1->repaint();
-    m_impresoraRun = ListadoImpresora;
-    try {
-        TCursorEspera espera;
-        Listar();
-    } catch (const std::exception& e) {
-        MensajeAviso(QString::fromUtf8(e.what()));
-    }
-    Listando = false;
-    StatusBar1->SetSimpleText({});
-}
-

@@ -6,25 +6,23 @@
 // windows and the e-mail of delivery notes set the unit-level presets before they create the
 // window; with "PDF:" and a path as forced output the run writes that PDF and nothing else.
 
-#include "platform/ui/Form.h"
+#include "core/dialogs/TfListadoSeleccion.h"
+#include "sales/deliverynotes/RangoAlbaranes.h"
 
 #include <QDate>
-#include <QStringList>
 #include <QVariantMap>
 
 #include <memory>
 
-class TButton;
 class TCheckBox;
 class TComboBox;
 class TEdit;
 class TMemo;
 class TMDAlmacen;
 class TMDFacturacion;
-class TStatusBar;
 class TSqlConnection;
 
-class TfFACTLALB : public TForm
+class TfFACTLALB : public TfListadoSeleccion, public TRangoAlbaranes
 {
     Q_OBJECT
 public:
@@ -53,22 +51,13 @@ public:
                                    const QString& TipoDocumento, const QString& Opciones, const QString& RutaPDF,
                                    QString& Error);
 
-    TComboBox* EditFormatoImpreso = nullptr;
-    TEdit *DesdeAlbaran = nullptr, *HastaAlbaran = nullptr;
-    TEdit *DesdeCliente = nullptr, *HastaCliente = nullptr;
-    TEdit *DesdeFecha = nullptr, *HastaFecha = nullptr;
     TComboBox* NumeroCopias = nullptr;
     TCheckBox* ListarAlbaranesValorados = nullptr;
     TCheckBox* ListarAlbaranesValoradosDependiendoCliente = nullptr;
     TCheckBox* AgruparArticulosConDistintoLote = nullptr;
     TCheckBox *ListarAlbaranesFacturados = nullptr, *ListarAlbaranesNoFacturados = nullptr;
-    TCheckBox* VisualizacionPrevia = nullptr;
     TMemo* MemoAlbaranes = nullptr;
-    TButton *pbListar = nullptr, *pbSalir = nullptr;
-    TStatusBar* StatusBar1 = nullptr;
 
-    bool Listando = false;
-    const QStringList& CodigosFormato() const { return m_codigos; }
     // The notes written to the engine's header table by the last run.
     const QList<int>& AlbaranesListados() const { return m_listados; }
     // The engine's tables kept after the run (for checks) and their names.
@@ -78,8 +67,6 @@ public:
     // What the print engine answered in the last run (TResultadoImpresion as int; -1: no run).
     int ResultadoImpresion = -1;
 
-    Q_INVOKABLE void pbListarClick(QObject* Sender = nullptr);
-    Q_INVOKABLE void pbSalirClick(QObject* Sender = nullptr);
     Q_INVOKABLE void ListarAlbaranesValoradosClick(QObject* Sender = nullptr);
     // Adds a delivery-note number to the print list as its last line.
     void AnadirAListaImpresion(int NumeroAlbaran);
@@ -97,9 +84,15 @@ public:
     static QString DeclaracionCabecera();
     static QString DeclaracionLineas();
 
+protected:
+    bool DatosCorrectos() override;
+    void Listar() override;
+    void AlCerrar() override { ReiniciarPresets(); }
+
 private:
-    bool DatosListadoCorrectos();
-    void Listar();
+    // The formats of the type a caller asked for (else those of delivery notes), the one it
+    // named chosen.
+    void CargarFormatosAlbaran();
     QString CondicionSeleccion(QVariantList& Valores);
     void CargarCabeceras(TSqlConnection& General);
     bool CargarAlbaran(const QVariantMap& a, TSqlConnection& General);
@@ -119,7 +112,6 @@ private:
     TMDFacturacion* m_facturacion = nullptr;
     TMDAlmacen* m_almacen = nullptr;
     std::unique_ptr<TMDFacturacion> m_facturacionPropia;
-    QStringList m_codigos;
     QString m_cabecera, m_lineas;
     QStringList m_columnasCabecera, m_columnasLineas;
     QList<int> m_listados;

@@ -16,7 +16,7 @@
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
-#include "print/TfGENELIMP.h"
+#include "print/ImpresionListado.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/engine/TotalesVenta.h"
 #include "stock/TMDAlmacen.h"
@@ -126,13 +126,12 @@ QString TfFACTLALB::SumarLote(const QString& Lotes, const QString& Lote, double 
 
 void TfFACTLALB::Listar()
 {
+    m_impresoraRun = ListadoImpresora;
     m_listados.clear();
     ResultadoImpresion = -1;
     if (!fGENEINIC || !fGENEINIC->DatabaseGeneral)
         return;
-    PrevisualizarImpreso = VisualizacionPrevia->Checked();
-    CodigoImpresoSeleccionado = m_codigos.at(EditFormatoImpreso->ItemIndex());
-    ImpresionSinDialogo = ListadoDirecto;
+    ElegirImpresion(VisualizacionPrevia->Checked(), FormatoElegido(), ListadoDirecto);
     TSqlConnection& general = fGENEINIC->DatabaseGeneral->Conexion();
     TTablasListado tablas(ConservarTemporales);
     m_cabecera = tablas.Crear(general, Name(), QStringLiteral("Temporal"), DeclaracionCabecera());
@@ -142,17 +141,8 @@ void TfFACTLALB::Listar()
     CargarCabeceras(general);
     if (EscapePulsado)
         return;
-    auto motor = std::make_unique<TfGENELIMP>();
-    motor->ImpresoraIncondicional = m_impresoraRun;
-    motor->Temporal->SetDatabaseName(fGENEINIC->DatabaseGeneral->DatabaseName());
-    motor->Temporal->SetTableName(m_cabecera);
-    motor->LTemporal->SetDatabaseName(fGENEINIC->DatabaseGeneral->DatabaseName());
-    motor->LTemporal->SetTableName(m_lineas);
-    motor->LTemporal->SetIndexFieldNames(QStringLiteral("NumeroAlbaran;Linea;LineaMemo"));
-    motor->LTemporal->SetMasterFields(QStringLiteral("NumeroAlbaran"));
-    ResultadoImpresion = static_cast<int>(motor->ImprimirDocumento());
-    motor->Temporal->Close();
-    motor->LTemporal->Close();
+    ResultadoImpresion = static_cast<int>(ImprimirListado(
+        m_impresoraRun, {m_cabecera, m_lineas, QStringLiteral("NumeroAlbaran;Linea;LineaMemo"), QStringLiteral("NumeroAlbaran")}));
 }
 
 // The print list (numbers only, each once) or the typed ranges, as bound values. Empty when the
@@ -174,15 +164,8 @@ QString TfFACTLALB::CondicionSeleccion(QVariantList& Valores)
         }
         return marcas.isEmpty() ? QString() : QStringLiteral("A.NumeroAlbaran IN (%1)").arg(marcas.join(QLatin1Char(',')));
     }
-    int a = 0, b = 0, c = 0, d = 0;
-    QDate e, f;
-    rutinas::LeerEntero(DesdeAlbaran->Text(), a);
-    rutinas::LeerEntero(HastaAlbaran->Text(), b);
-    rutinas::LeerEntero(DesdeCliente->Text(), c);
-    rutinas::LeerEntero(HastaCliente->Text(), d);
-    rutinas::LeerFecha(DesdeFecha->Text(), e);
-    rutinas::LeerFecha(HastaFecha->Text(), f);
-    Valores << a << b << c << d << QDateTime(e, QTime(0, 0)) << QDateTime(f, QTime(0, 0));
+    const TValores v = ValoresRango();
+    Valores << v.DesdeAlbaran << v.HastaAlbaran << v.DesdeCliente << v.HastaCliente << v.DesdeFecha << v.HastaFecha;
     return QStringLiteral("A.NumeroAlbaran >= ? AND A.NumeroAlbaran <= ? AND A.CodigoCliente >= ? AND "
                           "A.CodigoCliente <= ? AND A.Fecha >= ? AND A.Fecha <= ?");
 }

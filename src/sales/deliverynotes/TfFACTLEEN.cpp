@@ -6,13 +6,11 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/RutinasInternas.h"
-#include "core/dialogs/PieListado.h"
-#include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
-#include "print/TfGENELIMP.h"
+#include "print/ImpresionListado.h"
 #include "sales/deliverynotes/TfFACTLALB.h"
 #include "sales/deliverynotes/TfFACTLALBFilas.h"
 #include "stock/ModuloAlmacenVentana.h"
@@ -21,8 +19,6 @@
 
 #include <QApplication>
 #include <QFormLayout>
-#include <QTimer>
-#include <QVBoxLayout>
 
 #include <cfenv>
 #include <cmath>
@@ -56,66 +52,28 @@ const TColumna kColumnasEtiquetaEnvio[] = {
 } // namespace
 
 TfFACTLEEN::TfFACTLEEN(QWidget* parent, TMDAlmacen* Almacen)
-    : TForm(parent), m_almacen(ModuloAlmacenVentana(Almacen, this))
+    : TfListadoSeleccion(parent, QStringLiteral("fFACTLEEN"), Titulo()), m_almacen(ModuloAlmacenVentana(Almacen, this))
 {
-    SetName(QStringLiteral("fFACTLEEN"));
-    SetCaption(Titulo());
-    auto* layout = new QVBoxLayout(this);
-    auto* campos = new QFormLayout;
-    EditFormatoImpreso = new TComboBox(this);
-    EditFormatoImpreso->SetName(QStringLiteral("EditFormatoImpreso"));
-    EditFormatoImpreso->SetStyle(csDropDownList);
-    campos->addRow(QStringLiteral("Formato del Impreso"), EditFormatoImpreso);
-    const TCamposRango edit(this, campos);
+    CrearFormatoImpreso();
+    const TCamposRango edit = Rango();
     const QString anio = QString::number(QDate::currentDate().year() % 100).rightJustified(2, QLatin1Char('0'));
-    edit(DesdeAlbaran, "DesdeAlbaran", QStringLiteral("Desde Albarán"), QStringLiteral("0"), 9);
-    edit(HastaAlbaran, "HastaAlbaran", QStringLiteral("Hasta"), QStringLiteral("999999999"), 9);
-    edit(DesdeCliente, "DesdeCliente", QStringLiteral("Desde Cliente"), QStringLiteral("0"), 9);
-    edit(HastaCliente, "HastaCliente", QStringLiteral("Hasta"), QStringLiteral("999999999"), 9);
-    edit(DesdeFecha, "DesdeFecha", QStringLiteral("Desde Fecha"), QStringLiteral("1/1/") + anio, 10);
-    edit(HastaFecha, "HastaFecha", QStringLiteral("Hasta"), QStringLiteral("31/12/") + anio, 10);
+    CrearRango(edit, QStringLiteral("1/1/") + anio, QStringLiteral("31/12/") + anio);
     CantidadEtiquetas = new TComboBox(this);
     CantidadEtiquetas->SetName(QStringLiteral("CantidadEtiquetas"));
     CantidadEtiquetas->SetStyle(csDropDownList);
     CantidadEtiquetas->SetItems(kModos);
     CantidadEtiquetas->SetItemIndex(kBultosAlbaran);
-    campos->addRow(QStringLiteral("Cantidad de Etiquetas"), CantidadEtiquetas);
+    Campos()->addRow(QStringLiteral("Cantidad de Etiquetas"), CantidadEtiquetas);
     edit(NumeroEtiquetas, "NumeroEtiquetas", QStringLiteral("Nº Etiquetas"), QStringLiteral("1"), 9);
-    layout->addLayout(campos);
-    const TPieListado pie = CrearPieListado(this, layout, [this] { pbListarClick(); }, [this] { pbSalirClick(); });
-    VisualizacionPrevia = pie.VisualizacionPrevia;
-    pbListar = pie.pbListar;
-    pbSalir = pie.pbSalir;
-    StatusBar1 = new TStatusBar(this);
-    StatusBar1->SetSimplePanel(true);
-    layout->addWidget(StatusBar1);
-
-    m_codigos = CargarFormatosImpreso(m_almacen->Conexion(), QStringLiteral("Envio"), EditFormatoImpreso);
+    CargarFormatos(&m_almacen->Conexion(), QStringLiteral("Envio"));
     if (EtiquetasAlbaranDesde != 0 || EtiquetasAlbaranHasta != 0) {
-        DesdeAlbaran->SetText(QString::number(EtiquetasAlbaranDesde));
-        HastaAlbaran->SetText(QString::number(EtiquetasAlbaranHasta));
+        PonerAlbaranes(EtiquetasAlbaranDesde, EtiquetasAlbaranHasta);
         EtiquetasAlbaranDesde = EtiquetasAlbaranHasta = 0;
     }
-    OnCloseQuery = [this](QObject*, bool& CanClose) { CanClose = !Listando; };
-    OnClose = [](QObject*, TCloseAction& Action) {
-        ListadoDirecto = false;
-        Action = TCloseAction::caFree;
-    };
-    if (fGENEINIC && fGENEINIC->TeclasEstandar)
-        fGENEINIC->TeclasEstandar->Instalar(this);
-    DoCreate();
-    if (ListadoDirecto) {
-        VisualizacionPrevia->SetChecked(false);
-        QTimer::singleShot(0, this, [this] {
-            pbListarClick();
-            Close();
-        });
-    }
+    Completar(true);
+    if (ListadoDirecto)
+        ListarAlAbrir();
 }
-
-TfFACTLEEN::~TfFACTLEEN() { DoDestroy(); }
-
-void TfFACTLEEN::pbSalirClick(QObject*) { Close(); }
 
 int TfFACTLEEN::Entero(double Valor)
 {
@@ -127,33 +85,10 @@ int TfFACTLEEN::Entero(double Valor)
     return static_cast<int>(r);
 }
 
-bool TfFACTLEEN::DatosListadoCorrectos()
+bool TfFACTLEEN::DatosCorrectos()
 {
-    if (!FormatoImpresoElegido(EditFormatoImpreso, m_codigos))
-        return false;
-    const struct
-    {
-        TEdit* edit;
-        const char* titulo;
-    } numeros[] = {{DesdeAlbaran, "Desde Albaran"},
-                   {HastaAlbaran, "Hasta Albaran"},
-                   {DesdeCliente, "Desde Cliente"},
-                   {HastaCliente, "Hasta Cliente"},
-                   {NumeroEtiquetas, "Cantidad de Etiquetas"}};
-    for (const auto& n : numeros)
-        if (!EsEnteroValido(n.edit->Text(), QLatin1String(n.titulo)))
-            return false;
-    return EsFechaValida(DesdeFecha->Text(), QStringLiteral("Desde Fecha")) &&
-           EsFechaValida(HastaFecha->Text(), QStringLiteral("Hasta Fecha"));
-}
-
-void TfFACTLEEN::pbListarClick(QObject*)
-{
-    if (Listando || !DatosListadoCorrectos())
-        return;
-    StatusBar1->SetSimpleText(QStringLiteral("Creando informe..."));
-    EjecutarListado(Listando, [this] { Listar(); });
-    StatusBar1->SetSimpleText({});
+    return TfListadoSeleccion::DatosCorrectos() && NumerosRangoValidos() &&
+           EsEnteroValido(NumeroEtiquetas->Text(), QStringLiteral("Cantidad de Etiquetas")) && FechasRangoValidas();
 }
 
 void TfFACTLEEN::Listar()
@@ -161,23 +96,14 @@ void TfFACTLEEN::Listar()
     m_etiquetas = 0;
     if (!fGENEINIC || !fGENEINIC->DatabaseGeneral)
         return;
-    PrevisualizarImpreso = VisualizacionPrevia->Checked();
-    CodigoImpresoSeleccionado = m_codigos.at(EditFormatoImpreso->ItemIndex());
-    ImpresionSinDialogo = ListadoDirecto;
+    ElegirImpresion(VisualizacionPrevia->Checked(), FormatoElegido(), ListadoDirecto);
     TSqlConnection& general = fGENEINIC->DatabaseGeneral->Conexion();
     TTablasListado tablas(ConservarTemporal);
     m_tabla = tablas.Crear(general, Name(), QStringLiteral("Temporal"),
                            Declaracion("Tabla Temporal", kColumnasEtiquetaEnvio, 1, "NumeroEtiqueta"));
     if (m_tabla.isEmpty())
         return;
-    int a = 0, b = 0, c = 0, d = 0;
-    QDate desde, hasta;
-    rutinas::LeerEntero(DesdeAlbaran->Text(), a);
-    rutinas::LeerEntero(HastaAlbaran->Text(), b);
-    rutinas::LeerEntero(DesdeCliente->Text(), c);
-    rutinas::LeerEntero(HastaCliente->Text(), d);
-    rutinas::LeerFecha(DesdeFecha->Text(), desde);
-    rutinas::LeerFecha(HastaFecha->Text(), hasta);
+    const TValores v = ValoresRango();
     // Every note with its lines, orders, carrier and telephones in one read.
     const TSqlResult r = m_almacen->Conexion().Execute(
         QStringLiteral(
@@ -196,7 +122,8 @@ void TfFACTLEEN::Listar()
             "AND D.Tipo = ? AND D.CodigoDireccion = A.CodigoDireccionEnvio "
             "WHERE A.NumeroAlbaran >= ? AND A.NumeroAlbaran <= ? AND A.Fecha >= ? AND A.Fecha <= ? "
             "AND A.CodigoCliente >= ? AND A.CodigoCliente <= ? ORDER BY A.NumeroAlbaran, L.Linea"),
-        {QStringLiteral("Envio"), a, b, QDateTime(desde, QTime(0, 0)), QDateTime(hasta, QTime(0, 0)), c, d});
+        {QStringLiteral("Envio"), v.DesdeAlbaran, v.HastaAlbaran, v.DesdeFecha, v.HastaFecha, v.DesdeCliente,
+         v.HastaCliente});
     if (!r.ok) {
         MensajeAviso(r.error);
         return;
@@ -207,12 +134,7 @@ void TfFACTLEEN::Listar()
     EscapePulsado = false;
     if (!Etiquetas(general, filas) && EscapePulsado && m_etiquetas == 0)
         return;
-    auto motor = std::make_unique<TfGENELIMP>();
-    motor->ImpresoraIncondicional = ImpresoraIncondicional;
-    motor->Temporal->SetDatabaseName(fGENEINIC->DatabaseGeneral->DatabaseName());
-    motor->Temporal->SetTableName(m_tabla);
-    motor->ImprimirDocumento();
-    motor->Temporal->Close();
+    ImprimirListado(ImpresoraIncondicional, m_tabla);
 }
 
 // Writes the labels of the rows read (one row per note and line); false when Escape stopped it.
@@ -224,7 +146,7 @@ bool TfFACTLEEN::Etiquetas(TSqlConnection& General, const QList<QVariantMap>& Fi
     if (!rutinas::LeerEntero(NumeroEtiquetas->Text(), fija) || fija < 1)
         fija = 1;
     const QString separador = ModuloDatos ? ModuloDatos->ParamGeneralTexto(QStringLiteral("CaracterSeparadorCRLF")) : QString();
-    const QString formato = m_codigos.at(EditFormatoImpreso->ItemIndex());
+    const QString formato = FormatoElegido();
     int anterior = -1;
     for (const QVariantMap& f : Filas) {
         QApplication::processEvents(QEventLoop::AllEvents);

@@ -4,13 +4,11 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/RutinasInternas.h"
-#include "core/dialogs/PieListado.h"
-#include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
-#include "print/TfGENELIMP.h"
+#include "print/ImpresionListado.h"
 #include "sales/deliverynotes/FilasMapa.h"
 #include "sales/deliverynotes/TfFACTLALBFilas.h"
 #include "stock/TMDAlmacen.h"
@@ -54,25 +52,13 @@ double N(const QVariantMap& f, const char* c)
 }
 } // namespace
 
-TfFACTLETQ::TfFACTLETQ(QWidget* parent) : TForm(parent)
+TfFACTLETQ::TfFACTLETQ(QWidget* parent)
+    : TfListadoSeleccion(parent, QStringLiteral("fFACTLETQ"), Titulo())
 {
-    SetName(QStringLiteral("fFACTLETQ"));
-    SetCaption(Titulo());
     m_almacen = MDAlmacen();
-    auto* layout = new QVBoxLayout(this);
-    auto* campos = new QFormLayout;
-    const TCamposRango edit(this, campos);
     const QString anyo = QDate::currentDate().toString(QStringLiteral("yy"));
-    edit(DesdeAlbaran, "DesdeAlbaran", QStringLiteral("Desde Albarán"), QStringLiteral("0"), 9);
-    edit(HastaAlbaran, "HastaAlbaran", QStringLiteral("Hasta"), QStringLiteral("999999999"), 9);
-    edit(DesdeCliente, "DesdeCliente", QStringLiteral("Desde Cliente"), QStringLiteral("0"), 9);
-    edit(HastaCliente, "HastaCliente", QStringLiteral("Hasta"), QStringLiteral("999999999"), 9);
-    edit(DesdeFecha, "DesdeFecha", QStringLiteral("Desde Fecha"), QStringLiteral("1/1/") + anyo, 10);
-    edit(HastaFecha, "HastaFecha", QStringLiteral("Hasta"), QStringLiteral("31/12/") + anyo, 10);
-    EditFormatoImpreso = new TComboBox(this);
-    EditFormatoImpreso->SetName(QStringLiteral("EditFormatoImpreso"));
-    EditFormatoImpreso->SetStyle(csDropDownList);
-    campos->addRow(QStringLiteral("Formato del Impreso"), EditFormatoImpreso);
+    CrearRango(Rango(), QStringLiteral("1/1/") + anyo, QStringLiteral("31/12/") + anyo);
+    CrearFormatoImpreso();
     auto* opciones = new QGroupBox(QStringLiteral("Opciones"), this);
     auto* botones = new QVBoxLayout(opciones);
     for (auto [boton, nombre, titulo] : {std::tuple{&PorContenedor, "PorContenedor", "Por Contenedor"},
@@ -83,24 +69,11 @@ TfFACTLETQ::TfFACTLETQ(QWidget* parent) : TForm(parent)
         botones->addWidget(*boton);
     }
     PorContenedor->setChecked(true);
-    campos->addRow(opciones);
-    layout->addLayout(campos);
-    const TPieListado pie = CrearPieListado(this, layout, [this] { pbListarClick(); }, [this] { pbSalirClick(); });
-    VisualizacionPrevia = pie.VisualizacionPrevia;
-    pbListar = pie.pbListar;
-    pbSalir = pie.pbSalir;
-    if (fGENEINIC && fGENEINIC->Database)
-        m_codigos = CargarFormatosImpreso(fGENEINIC->Database->Conexion(), kTipoDocumento, EditFormatoImpreso);
-    else
-        EditFormatoImpreso->SetItemIndex(-1);
-    OnCloseQuery = [this](QObject*, bool& CanClose) { CanClose = !Listando; };
-    OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
-    if (fGENEINIC && fGENEINIC->TeclasEstandar)
-        fGENEINIC->TeclasEstandar->Instalar(this);
-    DoCreate();
+    Campos()->addRow(opciones);
+    CargarFormatos(fGENEINIC && fGENEINIC->Database ? &fGENEINIC->Database->Conexion() : nullptr, kTipoDocumento);
+    Completar(false);
     if (DesdeAlbaranPreset != 0 || HastaAlbaranPreset != 0) {
-        DesdeAlbaran->SetText(QString::number(DesdeAlbaranPreset));
-        HastaAlbaran->SetText(QString::number(HastaAlbaranPreset));
+        PonerAlbaranes(DesdeAlbaranPreset, HastaAlbaranPreset);
         // One of the three is checked; the others follow.
         if (PorEnvasePreset)
             PorEnvase->setChecked(true);
@@ -112,36 +85,16 @@ TfFACTLETQ::TfFACTLETQ(QWidget* parent) : TForm(parent)
     }
 }
 
-TfFACTLETQ::~TfFACTLETQ() { DoDestroy(); }
-
-void TfFACTLETQ::pbSalirClick(QObject*) { Close(); }
-
-bool TfFACTLETQ::CamposValidos()
+// A missing format is said, and the ranges are still checked.
+bool TfFACTLETQ::DatosCorrectos()
 {
-    const bool ok = FormatoImpresoElegido(EditFormatoImpreso, m_codigos);
-    for (const auto& [edit, titulo] : QList<QPair<TEdit*, QString>>{{DesdeAlbaran, QStringLiteral("Desde Albaran")},
-                                                                    {HastaAlbaran, QStringLiteral("Hasta Albaran")},
-                                                                    {DesdeCliente, QStringLiteral("Desde Cliente")},
-                                                                    {HastaCliente, QStringLiteral("Hasta Cliente")}})
-        if (!EsEnteroValido(edit->Text(), titulo))
-            return false;
-    return EsFechaValida(DesdeFecha->Text(), QStringLiteral("Desde Fecha")) &&
-           EsFechaValida(HastaFecha->Text(), QStringLiteral("Hasta Fecha")) && ok;
-}
-
-void TfFACTLETQ::pbListarClick(QObject*)
-{
-    if (Listando || !CamposValidos())
-        return;
-    EjecutarListado(Listando, [this] {
-        PrevisualizarImpreso = VisualizacionPrevia->isChecked();
-        CodigoImpresoSeleccionado = m_codigos.at(EditFormatoImpreso->ItemIndex());
-        Listar();
-    });
+    const bool ok = TfListadoSeleccion::DatosCorrectos();
+    return NumerosRangoValidos() && FechasRangoValidas() && ok;
 }
 
 void TfFACTLETQ::Listar()
 {
+    ElegirImpresion(VisualizacionPrevia->isChecked(), FormatoElegido());
     m_etiquetas = 0;
     m_numero = 1;
     m_ordinal = 0;
@@ -154,26 +107,14 @@ void TfFACTLETQ::Listar()
                            filas_listado::Declaracion("Tabla Temporal", kColumnasEtiquetaEmpaque, 1, "NumeroEtiqueta"));
     if (m_tabla.isEmpty())
         return;
-    int a = 0, b = 0, c = 0, d = 0;
-    QDate desde, hasta;
-    rutinas::LeerEntero(DesdeAlbaran->Text(), a);
-    rutinas::LeerEntero(HastaAlbaran->Text(), b);
-    rutinas::LeerEntero(DesdeCliente->Text(), c);
-    rutinas::LeerEntero(HastaCliente->Text(), d);
-    rutinas::LeerFecha(DesdeFecha->Text(), desde);
-    rutinas::LeerFecha(HastaFecha->Text(), hasta);
+    const TValores v = ValoresRango();
     const TSqlResult albaranes = empresa.Execute(
         QStringLiteral("SELECT * FROM ALBARAN WHERE NumeroAlbaran >= ? AND NumeroAlbaran <= ? AND CodigoCliente >= ? "
                        "AND CodigoCliente <= ? AND Fecha >= ? AND Fecha <= ? ORDER BY NumeroAlbaran"),
-        {a, b, c, d, QDateTime(desde, QTime(0, 0)), QDateTime(hasta, QTime(0, 0))});
+        {v.DesdeAlbaran, v.HastaAlbaran, v.DesdeCliente, v.HastaCliente, v.DesdeFecha, v.HastaFecha});
     for (const QVariantMap& albaran : FilasComoMapas(albaranes))
         EtiquetasAlbaran(general, empresa, albaran);
-    auto motor = std::make_unique<TfGENELIMP>();
-    motor->ImpresoraIncondicional = ImpresoraIncondicional;
-    motor->Temporal->SetDatabaseName(fGENEINIC->DatabaseGeneral->DatabaseName());
-    motor->Temporal->SetTableName(m_tabla);
-    motor->ImprimirDocumento();
-    motor->Temporal->Close();
+    ImprimirListado(ImpresoraIncondicional, m_tabla);
 }
 
 // The labels of one note's packing rows at the level chosen; rows of lines that no longer

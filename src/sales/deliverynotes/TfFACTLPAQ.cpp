@@ -4,13 +4,11 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
-#include "core/dialogs/PieListado.h"
-#include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
-#include "print/TfGENELIMP.h"
+#include "print/ImpresionListado.h"
 #include "sales/deliverynotes/FilasMapa.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/TMDAlmacen.h"
@@ -18,8 +16,6 @@
 
 #include <QApplication>
 #include <QFormLayout>
-#include <QTimer>
-#include <QVBoxLayout>
 
 #include <array>
 #include <memory>
@@ -101,87 +97,49 @@ QString Porcentaje(double p)
 }
 } // namespace
 
-TfFACTLPAQ::TfFACTLPAQ(QWidget* parent) : TForm(parent)
+TfFACTLPAQ::TfFACTLPAQ(QWidget* parent)
+    : TfListadoSeleccion(parent, QStringLiteral("fFACTLPAQ"), Titulo())
 {
-    SetName(QStringLiteral("fFACTLPAQ"));
-    SetCaption(Titulo());
     m_facturacion = MDFacturacion();
     m_almacen = MDAlmacen();
-    auto* layout = new QVBoxLayout(this);
-    auto* campos = new QFormLayout;
-    const TCamposRango edit(this, campos);
+    const TCamposRango edit = Rango();
     const QString anyo = QDate::currentDate().toString(QStringLiteral("yy"));
-    edit(DesdeAlbaran, "DesdeAlbaran", QStringLiteral("Desde Albarán"), QStringLiteral("0"), 9);
-    edit(HastaAlbaran, "HastaAlbaran", QStringLiteral("Hasta"), QStringLiteral("999999999"), 9);
-    edit(DesdeCliente, "DesdeCliente", QStringLiteral("Desde Cliente"), QStringLiteral("0"), 9);
-    edit(HastaCliente, "HastaCliente", QStringLiteral("Hasta"), QStringLiteral("999999999"), 9);
-    edit(DesdeFecha, "DesdeFecha", QStringLiteral("Desde Fecha"), QStringLiteral("1/1/") + anyo, 10);
-    edit(HastaFecha, "HastaFecha", QStringLiteral("Hasta"), QStringLiteral("31/12/") + anyo, 10);
+    CrearRango(edit, QStringLiteral("1/1/") + anyo, QStringLiteral("31/12/") + anyo);
     edit(DesdeFactura, "DesdeFactura", QStringLiteral("Desde Factura"), QStringLiteral("0"), 9);
     edit(HastaFactura, "HastaFactura", QStringLiteral("Hasta"), QStringLiteral("999999999"), 9);
-    EditFormatoImpreso = new TComboBox(this);
-    EditFormatoImpreso->SetName(QStringLiteral("EditFormatoImpreso"));
-    EditFormatoImpreso->SetStyle(csDropDownList);
-    campos->addRow(QStringLiteral("Formato del Impreso"), EditFormatoImpreso);
+    CrearFormatoImpreso();
     AgruparPorLineaAlbaran = new TCheckBox(this, QStringLiteral("Agrupar Por Línea de Albarán"));
     AgruparPorLineaAlbaran->setChecked(true);
     EnFormatoLineal = new TCheckBox(this, QStringLiteral("En Formato Lineal"));
     EnFormatoLineal->setEnabled(false);
-    campos->addRow(AgruparPorLineaAlbaran);
-    campos->addRow(EnFormatoLineal);
+    Campos()->addRow(AgruparPorLineaAlbaran);
+    Campos()->addRow(EnFormatoLineal);
     connect(AgruparPorLineaAlbaran, &QCheckBox::toggled, this, [this](bool agrupar) {
         if (agrupar)
             EnFormatoLineal->setChecked(false);
         EnFormatoLineal->setEnabled(!agrupar);
     });
-    layout->addLayout(campos);
-    const TPieListado pie = CrearPieListado(this, layout, [this] { pbListarClick(); }, [this] { pbSalirClick(); });
-    VisualizacionPrevia = pie.VisualizacionPrevia;
-    pbListar = pie.pbListar;
-    pbSalir = pie.pbSalir;
-    if (m_facturacion)
-        m_codigos = CargarFormatosImpreso(m_facturacion->Conexion(), kTipoDocumento, EditFormatoImpreso);
-    else
-        EditFormatoImpreso->SetItemIndex(-1);
-    OnCloseQuery = [this](QObject*, bool& CanClose) { CanClose = !Listando; };
-    OnClose = [](QObject*, TCloseAction& Action) {
-        ListadoDirecto = false;
-        Action = TCloseAction::caFree;
-    };
-    if (fGENEINIC && fGENEINIC->TeclasEstandar)
-        fGENEINIC->TeclasEstandar->Instalar(this);
-    DoCreate();
+    CargarFormatos(m_facturacion ? &m_facturacion->Conexion() : nullptr, kTipoDocumento);
+    Completar(false);
     if (DesdeAlbaranPreset != 0 || HastaAlbaranPreset != 0) {
-        DesdeAlbaran->SetText(QString::number(DesdeAlbaranPreset));
-        HastaAlbaran->SetText(QString::number(HastaAlbaranPreset));
+        PonerAlbaranes(DesdeAlbaranPreset, HastaAlbaranPreset);
         DesdeCliente->SetText(QString::number(DesdeClientePreset));
         HastaCliente->SetText(QString::number(HastaClientePreset));
         DesdeFecha->SetText(DesdeFechaPreset.toString(QStringLiteral("d/M/yyyy")));
         HastaFecha->SetText(HastaFechaPreset.toString(QStringLiteral("d/M/yyyy")));
         DesdeAlbaranPreset = HastaAlbaranPreset = 0;
     }
-    if (ListadoDirecto) {
-        VisualizacionPrevia->setChecked(false);
-        QTimer::singleShot(0, this, [this] {
-            pbListarClick();
-            Close();
-        });
-    }
+    if (ListadoDirecto)
+        ListarAlAbrir();
 }
 
-TfFACTLPAQ::~TfFACTLPAQ() { DoDestroy(); }
-
-void TfFACTLPAQ::pbSalirClick(QObject*) { Close(); }
-
-bool TfFACTLPAQ::CamposValidos()
+// A missing format is said, and the ranges are still checked; the dates are read as typed
+// with two or four digits of year.
+bool TfFACTLPAQ::DatosCorrectos()
 {
-    const bool ok = FormatoImpresoElegido(EditFormatoImpreso, m_codigos);
-    for (const auto& [edit, titulo] : QList<QPair<TEdit*, QString>>{{DesdeAlbaran, QStringLiteral("Desde Albaran")},
-                                                                    {HastaAlbaran, QStringLiteral("Hasta Albaran")},
-                                                                    {DesdeCliente, QStringLiteral("Desde Cliente")},
-                                                                    {HastaCliente, QStringLiteral("Hasta Cliente")}})
-        if (!EsEnteroValido(edit->Text(), titulo))
-            return false;
+    const bool ok = TfListadoSeleccion::DatosCorrectos();
+    if (!NumerosRangoValidos())
+        return false;
     for (const auto& [edit, titulo] : QList<QPair<TEdit*, QString>>{{DesdeFecha, QStringLiteral("Desde Fecha")},
                                                                     {HastaFecha, QStringLiteral("Hasta Fecha")}})
         if (!FechaCampo(edit->Text()).isValid() || FechaCampo(edit->Text()) <= QDate(1890, 1, 1)) {
@@ -191,21 +149,12 @@ bool TfFACTLPAQ::CamposValidos()
     return ok;
 }
 
-void TfFACTLPAQ::pbListarClick(QObject*)
-{
-    if (Listando || !CamposValidos())
-        return;
-    EjecutarListado(Listando, [this] {
-        PrevisualizarImpreso = VisualizacionPrevia->isChecked();
-        CodigoImpresoSeleccionado = m_codigos.at(EditFormatoImpreso->ItemIndex());
-        if (ListadoDirecto)
-            ImpresionSinDialogo = true;
-        Listar();
-    });
-}
-
 void TfFACTLPAQ::Listar()
 {
+    if (ListadoDirecto)
+        ElegirImpresion(VisualizacionPrevia->isChecked(), FormatoElegido(), true);
+    else
+        ElegirImpresion(VisualizacionPrevia->isChecked(), FormatoElegido());
     if (!fGENEINIC || !fGENEINIC->DatabaseGeneral || !m_facturacion)
         return;
     TSqlConnection& general = fGENEINIC->DatabaseGeneral->Conexion();
@@ -235,17 +184,8 @@ void TfFACTLPAQ::Listar()
         Cabecera(general, empresa, albaran);
         Lineas(general, empresa, albaran);
     }
-    auto motor = std::make_unique<TfGENELIMP>();
-    motor->ImpresoraIncondicional = ImpresoraIncondicional;
-    motor->Temporal->SetDatabaseName(fGENEINIC->DatabaseGeneral->DatabaseName());
-    motor->Temporal->SetTableName(m_cabecera);
-    motor->LTemporal->SetDatabaseName(fGENEINIC->DatabaseGeneral->DatabaseName());
-    motor->LTemporal->SetTableName(m_lineas);
-    motor->LTemporal->SetIndexFieldNames(QStringLiteral("NumeroAlbaran;Linea;LineaMemo"));
-    motor->LTemporal->SetMasterFields(QStringLiteral("NumeroAlbaran"));
-    motor->ImprimirDocumento();
-    motor->Temporal->Close();
-    motor->LTemporal->Close();
+    ImprimirListado(ImpresoraIncondicional, {m_cabecera, m_lineas, QStringLiteral("NumeroAlbaran;Linea;LineaMemo"),
+                                             QStringLiteral("NumeroAlbaran")});
 }
 
 void TfFACTLPAQ::Cabecera(TSqlConnection& General, TSqlConnection& Empresa, const QVariantMap& a)

@@ -6,25 +6,22 @@
 // default (non-linear) layout the container and package columns appear only where a
 // container or package begins. The packing-list entry window presets its note.
 
-#include "platform/ui/Form.h"
+#include "core/dialogs/TfListadoSeleccion.h"
+#include "sales/deliverynotes/RangoAlbaranes.h"
 
 #include <QDate>
-#include <QStringList>
 
-class TButton;
 class TCheckBox;
-class TComboBox;
 class TEdit;
 class TMDAlmacen;
 class TMDFacturacion;
 class TSqlConnection;
 
-class TfFACTLPAQ : public TForm
+class TfFACTLPAQ : public TfListadoSeleccion, public TRangoAlbaranes
 {
     Q_OBJECT
 public:
     explicit TfFACTLPAQ(QWidget* parent = nullptr);
-    ~TfFACTLPAQ() override;
 
     static QString Titulo() { return QStringLiteral("Listado de Lista de Empaque"); }
     static const QString kTipoDocumento;
@@ -34,30 +31,23 @@ public:
     // Print at once without preview and close (cleared when the window closes).
     static bool ListadoDirecto;
 
-    TEdit *DesdeAlbaran = nullptr, *HastaAlbaran = nullptr, *DesdeCliente = nullptr, *HastaCliente = nullptr;
-    TEdit *DesdeFecha = nullptr, *HastaFecha = nullptr, *DesdeFactura = nullptr, *HastaFactura = nullptr;
-    TComboBox* EditFormatoImpreso = nullptr;
-    TCheckBox *VisualizacionPrevia = nullptr, *AgruparPorLineaAlbaran = nullptr, *EnFormatoLineal = nullptr;
-    TButton *pbListar = nullptr, *pbSalir = nullptr;
-    bool Listando = false;
-    // Forced output of the print engine ("PDF:" and a file).
-    QString ImpresoraIncondicional;
+    TEdit *DesdeFactura = nullptr, *HastaFactura = nullptr;
+    TCheckBox *AgruparPorLineaAlbaran = nullptr, *EnFormatoLineal = nullptr;
     // The engine's tables kept after the run (for checks).
     bool ConservarTemporales = false;
     QString TablaCabecera() const { return m_cabecera; }
     QString TablaLineas() const { return m_lineas; }
 
-    Q_INVOKABLE void pbListarClick(QObject* Sender = nullptr);
-    Q_INVOKABLE void pbSalirClick(QObject* Sender = nullptr);
+protected:
+    bool DatosCorrectos() override;
+    void Listar() override;
+    void AlCerrar() override { ListadoDirecto = false; }
 
 private:
-    bool CamposValidos();
-    void Listar();
     void Cabecera(TSqlConnection& General, TSqlConnection& Empresa, const QVariantMap& Albaran);
     void Lineas(TSqlConnection& General, TSqlConnection& Empresa, const QVariantMap& Albaran);
 
     TMDFacturacion* m_facturacion = nullptr;
     TMDAlmacen* m_almacen = nullptr;
-    QStringList m_codigos;
     QString m_cabecera, m_lineas;
 };

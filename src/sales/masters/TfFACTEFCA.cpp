@@ -10,6 +10,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
+#include "sales/masters/RejillaRangosEspecificacion.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -154,66 +155,14 @@ void TfFACTEFCA::CrearPaginaRango()
 {
     Rango = new TTabSheet(PageControl1, QStringLiteral("Rango"));
     Rango->setObjectName(QStringLiteral("Rango"));
-    EspecificacionRango = new TXOQTable(this);
-    EspecificacionRango->setObjectName(QStringLiteral("EspecificacionRango"));
-    EspecificacionRango->SetTableName(QStringLiteral("GACLIARR"));
-    EspecificacionRango->SetMasterFields(kGrupoCliente + QLatin1Char(';') + kGrupoArticulo);
-    EspecificacionRango->SetMasterSource(DataSource1);
-    EspecificacionRango->OnNewRecord = [this](TDataSet* ds) { NuevoRango(ds); };
-    DSEspecificacionRango = new TXOQDataSource(this);
-    DSEspecificacionRango->setObjectName(QStringLiteral("DSEspecificacionRango"));
-    DSEspecificacionRango->SetTabla(EspecificacionRango);
-    auto* layout = new QVBoxLayout(Rango);
-    DBGrid1 = new TXOQDBGrid(Rango);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    layout->addWidget(DBGrid1);
-    const std::pair<const char*, const char*> columnas[] = {
-        {"DesdeFecha", "Desde Fecha"}, {"HastaFecha", "Hasta Fecha"}, {"DesdeCantidad", "Desde Cantidad"},
-        {"HastaCantidad", "Hasta Cantidad"}, {"PrecioVenta", "P.Venta"}, {"DtoLinea1", "%Dto 1"},
-        {"DtoLinea2", "%Dto 2"}, {"DtoLinea3", "%Dto 3"}, {"Comision", "Comisión"}};
-    for (const auto& [campo, titulo] : columnas) {
-        TColumn* columna = DBGrid1->Columns.Add();
-        columna->FieldName = QString::fromLatin1(campo);
-        columna->Title.Caption = QString::fromUtf8(titulo);
-    }
-    DBGrid1->SetDataSource(DSEspecificacionRango);
-    DBGrid1->OnExit = [this](QObject*) { SalirRango(); };
-    EspecificacionRango->Loaded();
-    DSEspecificacionRango->Loaded();
+    const TRejillaRangosEspecificacion r = CrearRejillaRangosEspecificacion(
+        this, Rango, {QStringLiteral("GACLIARR"), kGrupoCliente, kGrupoArticulo, Table1, DataSource1, false});
+    EspecificacionRango = r.Tabla;
+    DSEspecificacionRango = r.Fuente;
+    DBGrid1 = r.Rejilla;
 }
 
-// A new range covers every date and quantity until the user narrows it.
-void TfFACTEFCA::NuevoRango(TDataSet* DataSet)
-{
-    DBGrid1->SetSelectedIndex(0);
-    const QVariant ultima = PrimerValor(Table1->Conexion(),
-                                        QStringLiteral("SELECT MAX(Linea) FROM GACLIARR WHERE GrupoAnalisisCliente = ?"
-                                                       " AND GrupoAnalisisArticulo = ?"),
-                                        {Table1->FieldByName(kGrupoCliente)->Value(),
-                                         Table1->FieldByName(kGrupoArticulo)->Value()});
-    DataSet->FieldByName(kGrupoCliente)->SetValue(Table1->FieldByName(kGrupoCliente)->Value());
-    DataSet->FieldByName(kGrupoArticulo)->SetValue(Table1->FieldByName(kGrupoArticulo)->Value());
-    DataSet->FieldByName(QStringLiteral("Linea"))->SetValue(ultima.toInt() + 1);
-    DataSet->FieldByName(QStringLiteral("DesdeFecha"))->SetValue(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
-    DataSet->FieldByName(QStringLiteral("HastaFecha"))->SetValue(QDateTime(QDate(9940, 12, 31), QTime(0, 0)));
-    DataSet->FieldByName(QStringLiteral("DesdeCantidad"))->SetValue(0.0);
-    DataSet->FieldByName(QStringLiteral("HastaCantidad"))->SetValue(999999999.0);
-}
-
-bool TfFACTEFCA::SalirRango()
-{
-    if (!EspecificacionRango->Active() || (EspecificacionRango->State() != dsInsert &&
-                                           EspecificacionRango->State() != dsEdit))
-        return true;
-    try {
-        EspecificacionRango->Post();
-        return true;
-    } catch (const std::exception&) {
-        EspecificacionRango->Cancel();
-        MensajeAviso(QStringLiteral("¡No ha sido posible grabar los datos de rango de la especificación!"));
-        return false;
-    }
-}
+bool TfFACTEFCA::SalirRango() { return GrabarRangoEspecificacion(EspecificacionRango); }
 
 void TfFACTEFCA::CalcularDescripciones(TDataSet* DataSet)
 {

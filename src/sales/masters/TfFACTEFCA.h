@@ -68,7 +68,6 @@ private:
     void CrearCabecera();
     void CrearPaginaGeneral();
     void CrearPaginaRango();
-    void NuevoRango(class TDataSet* DataSet);
     void CalcularDescripciones(class TDataSet* DataSet);
     void AntesDeEliminar(class TDataSet* DataSet);
     QString m_categoriaCliente;

@@ -4,18 +4,15 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/CreacionBaseDatos.h"
 #include "core/data/routines/RutinasComunes.h"
-#include "core/dialogs/PieListado.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
-#include "print/TfGENELIMP.h"
+#include "print/ImpresionListado.h"
 #include "platform/ui/Controles.h"
 
-#include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
-#include <memory>
+#include <QLabel>
 
 const QString TfGENELDWE::kTipoDocumento = QStringLiteral("Doc.Usuario Web");
 
@@ -53,34 +50,14 @@ private:
     QString m_nombre;
 };
 
-// Runs `trabajo` with the flag set, and clears it however the work ends.
-class TBanderaListado
-{
-public:
-    explicit TBanderaListado(bool& Bandera)
-        : m_bandera(Bandera)
-    {
-        m_bandera = true;
-    }
-    ~TBanderaListado() { m_bandera = false; }
-
-private:
-    bool& m_bandera;
-};
 } // namespace
 
 TfGENELDWE::TfGENELDWE(QWidget* parent)
-    : TForm(parent)
+    : TfListadoSeleccion(parent, QStringLiteral("fGENELDWE"),
+                         QStringLiteral("Listado de Documento Confidencial de Usuario Web"))
 {
-    SetName(QStringLiteral("fGENELDWE"));
-    SetCaption(QStringLiteral("Listado de Documento Confidencial de Usuario Web"));
     resize(472, 169);
-    auto* layout = new QVBoxLayout(this);
-    auto* campos = new QFormLayout;
-    EditFormatoImpreso = new TComboBox(this);
-    EditFormatoImpreso->SetName(QStringLiteral("EditFormatoImpreso"));
-    EditFormatoImpreso->SetStyle(csDropDownList);
-    campos->addRow(QStringLiteral("Formato del Impreso"), EditFormatoImpreso);
+    CrearFormatoImpreso();
     DesdeUsuarioWeb = new TEdit(this);
     DesdeUsuarioWeb->SetName(QStringLiteral("DesdeUsuarioWeb"));
     HastaUsuarioWeb = new TEdit(this);
@@ -92,76 +69,17 @@ TfGENELDWE::TfGENELDWE(QWidget* parent)
     rango->addWidget(DesdeUsuarioWeb);
     rango->addWidget(new QLabel(QStringLiteral("Hasta"), this));
     rango->addWidget(HastaUsuarioWeb);
-    campos->addRow(QStringLiteral("Desde Código Usuario Web"), rango);
-    layout->addLayout(campos);
-    const TPieListado pie = CrearPieListado(this, layout, [this] { pbListarClick(); }, [this] { pbSalirClick(); });
-    VisualizacionPrevia = pie.VisualizacionPrevia;
-    pbListar = pie.pbListar;
-    pbSalir = pie.pbSalir;
+    Campos()->addRow(QStringLiteral("Desde Código Usuario Web"), rango);
+    // The window stays for its opener when closed.
+    Completar(true, false);
     pbListar->setToolTip(QStringLiteral("Listar por impresora o visualizar en pantalla"));
     pbSalir->setToolTip(QStringLiteral("Salir sin listar"));
-    StatusBar1 = new TStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->SetSimplePanel(true);
-    layout->addWidget(StatusBar1);
-
-    OnCloseQuery = [this](QObject*, bool& CanClose) { CanClose = !Listando; };
-    CargarFormatos();
-    if (fGENEINIC && fGENEINIC->TeclasEstandar)
-        fGENEINIC->TeclasEstandar->Instalar(this);
-    DoCreate();
-}
-
-void TfGENELDWE::CargarFormatos()
-{
-    m_codigos.clear();
-    QStringList descripciones;
-    if (fGENEINIC && fGENEINIC->Database) {
-        const TSqlResult r = fGENEINIC->Database->Conexion().Execute(
-            QStringLiteral("SELECT Codigo, Descripcion FROM IMPRESO WHERE TipoDocumento = ? "
-                           "ORDER BY TipoDocumento, Codigo"),
-            {kTipoDocumento});
-        for (const QVariantList& fila : r.rows) {
-            m_codigos << fila.value(0).toString();
-            descripciones << fila.value(1).toString();
-        }
-    }
-    EditFormatoImpreso->SetItems(descripciones);
-    EditFormatoImpreso->SetItemIndex(m_codigos.isEmpty() ? -1 : 0);
-}
-
-void TfGENELDWE::pbSalirClick(QObject*)
-{
-    Close();
-}
-
-void TfGENELDWE::pbListarClick(QObject*)
-{
-    if (Listando)
-        return;
-    const int formato = EditFormatoImpreso->ItemIndex();
-    if (formato < 0 || formato >= m_codigos.size()) {
-        MensajeAviso(QStringLiteral("¡Debe definir el Formato del Impreso"));
-        return;
-    }
-    TBanderaListado bandera(Listando);
-    StatusBar1->SetSimpleText(QStringLiteral("Creando informe..."));
-    repaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    PrevisualizarImpreso = VisualizacionPrevia->isChecked();
-    CodigoImpresoSeleccionado = m_codigos.at(formato);
-    try {
-        Listar();
-    } catch (const std::exception& e) {
-        MensajeAviso(QString::fromUtf8(e.what()));
-    }
-    QApplication::restoreOverrideCursor();
-    StatusBar1->SetSimpleText(QString());
+    CargarFormatos(fGENEINIC && fGENEINIC->Database ? &fGENEINIC->Database->Conexion() : nullptr, kTipoDocumento);
 }
 
 void TfGENELDWE::Listar()
 {
+    ElegirImpresion(VisualizacionPrevia->isChecked(), FormatoElegido());
     m_listados = 0;
     if (!fGENEINIC || !fGENEINIC->Database || !fGENEINIC->DatabaseGeneral)
         return;
@@ -187,10 +105,5 @@ void TfGENELDWE::Listar()
                                                       "Categoria, Configuracion) VALUES (?, ?, ?, ?)"),
                                    fila)
                           .ok;
-    auto motor = std::make_unique<TfGENELIMP>();
-    motor->ImpresoraIncondicional = ImpresoraIncondicional;
-    motor->Temporal->SetDatabaseName(fGENEINIC->DatabaseGeneral->DatabaseName());
-    motor->Temporal->SetTableName(nombre);
-    motor->ImprimirDocumento();
-    motor->Temporal->Close();
+    ImprimirListado(ImpresoraIncondicional, nombre);
 }

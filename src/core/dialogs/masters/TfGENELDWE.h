@@ -3,15 +3,11 @@
 // document type "Doc.Usuario Web", the document that hands each web user of a code range its
 // code and access key.
 
-#include "platform/ui/Form.h"
+#include "core/dialogs/TfListadoSeleccion.h"
 
-class TButton;
-class TCheckBox;
-class TComboBox;
 class TEdit;
-class TStatusBar;
 
-class TfGENELDWE : public TForm
+class TfGENELDWE : public TfListadoSeleccion
 {
     Q_OBJECT
 public:
@@ -19,29 +15,15 @@ public:
 
     static const QString kTipoDocumento;
 
-    TComboBox* EditFormatoImpreso = nullptr;
     TEdit* DesdeUsuarioWeb = nullptr;
     TEdit* HastaUsuarioWeb = nullptr;
-    TCheckBox* VisualizacionPrevia = nullptr;
-    TButton* pbListar = nullptr;
-    TButton* pbSalir = nullptr;
-    TStatusBar* StatusBar1 = nullptr;
-    bool Listando = false;
-    // The print engine's output for this run ("PDF:" and a path prints to that file; empty:
-    // the engine's own choice).
-    QString ImpresoraIncondicional;
 
-    // The format codes offered, in the combo's order.
-    QStringList CodigosFormato() const { return m_codigos; }
     // The web users listed by the last run.
     int UsuariosListados() const { return m_listados; }
 
-    Q_INVOKABLE void pbListarClick(QObject* Sender = nullptr);
-    Q_INVOKABLE void pbSalirClick(QObject* Sender = nullptr);
+protected:
+    void Listar() override;
 
 private:
-    void CargarFormatos();
-    void Listar();
-    QStringList m_codigos;
     int m_listados = 0;
 };

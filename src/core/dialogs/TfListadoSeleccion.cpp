@@ -1,0 +1,104 @@
+#include "core/dialogs/TfListadoSeleccion.h"
+
+#include "core/shell/framework/TeclasEstandar.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "platform/ui/Controles.h"
+
+#include <QFormLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TfListadoSeleccion::TfListadoSeleccion(QWidget* parent, const QString& Nombre, const QString& Titulo)
+    : TForm(parent)
+{
+    SetName(Nombre);
+    SetCaption(Titulo);
+    m_layout = new QVBoxLayout(this);
+    m_campos = new QFormLayout;
+}
+
+TfListadoSeleccion::~TfListadoSeleccion() { DoDestroy(); }
+
+void TfListadoSeleccion::CrearFormatoImpreso()
+{
+    EditFormatoImpreso = new TComboBox(this);
+    EditFormatoImpreso->SetName(QStringLiteral("EditFormatoImpreso"));
+    EditFormatoImpreso->SetStyle(csDropDownList);
+    m_campos->addRow(QStringLiteral("Formato del Impreso"), EditFormatoImpreso);
+}
+
+void TfListadoSeleccion::Opcion(TCheckBox*& Caja, const char* Nombre, const QString& Texto, bool Marcada)
+{
+    Caja = new TCheckBox(this, Texto);
+    Caja->SetName(QLatin1String(Nombre));
+    Caja->SetChecked(Marcada);
+    m_campos->addRow(Caja);
+}
+
+void TfListadoSeleccion::CargarFormatos(TSqlConnection* Conexion, const QString& TipoDocumento)
+{
+    if (Conexion) {
+        m_codigos = CargarFormatosImpreso(*Conexion, TipoDocumento, EditFormatoImpreso);
+        return;
+    }
+    m_codigos.clear();
+    EditFormatoImpreso->SetItemIndex(-1);
+}
+
+void TfListadoSeleccion::Completar(bool BarraEstado, bool LiberarAlCerrar)
+{
+    m_layout->addLayout(m_campos);
+    const TPieListado pie = CrearPieListado(this, m_layout, [this] { pbListarClick(); }, [this] { pbSalirClick(); });
+    VisualizacionPrevia = pie.VisualizacionPrevia;
+    pbListar = pie.pbListar;
+    pbSalir = pie.pbSalir;
+    if (BarraEstado) {
+        StatusBar1 = new TStatusBar(this);
+        StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+        StatusBar1->SetSimplePanel(true);
+        m_layout->addWidget(StatusBar1);
+    }
+    OnCloseQuery = [this](QObject*, bool& CanClose) { CanClose = !Listando; };
+    if (LiberarAlCerrar)
+        OnClose = [this](QObject*, TCloseAction& Action) {
+            AlCerrar();
+            Action = TCloseAction::caFree;
+        };
+    if (fGENEINIC && fGENEINIC->TeclasEstandar)
+        fGENEINIC->TeclasEstandar->Instalar(this);
+    DoCreate();
+}
+
+void TfListadoSeleccion::ListarAlAbrir()
+{
+    VisualizacionPrevia->SetChecked(false);
+    QTimer::singleShot(0, this, [this] {
+        pbListarClick();
+        Close();
+    });
+}
+
+QString TfListadoSeleccion::FormatoElegido() const
+{
+    return m_codigos.value(EditFormatoImpreso->ItemIndex());
+}
+
+bool TfListadoSeleccion::DatosCorrectos()
+{
+    return FormatoImpresoElegido(EditFormatoImpreso, m_codigos);
+}
+
+void TfListadoSeleccion::pbSalirClick(QObject*) { Close(); }
+
+void TfListadoSeleccion::pbListarClick(QObject*)
+{
+    if (Listando || !DatosCorrectos())
+        return;
+    if (StatusBar1) {
+        StatusBar1->SetSimpleText(QStringLiteral("Creando informe..."));
+        StatusBar1->repaint();
+    }
+    EjecutarListado(Listando, [this] { Listar(); });
+    if (StatusBar1)
+        StatusBar1->SetSimpleText({});
+}
