@@ -50,6 +50,7 @@ public:
     // What kind of failure the last statement met (None when it ran): callers decide by it,
     // the answer's text is for people.
     TSqlErrorCategory CategoriaUltimoError() const { return m_categoriaUltimoError; }
+    bool UltimaSentenciaFallida() const { return m_categoriaUltimoError != TSqlErrorCategory::None; }
     // The same, answered from / stored into the caller's cache list when the cache is on
     // (`BufferActivado` or the option "BufferActivado").
     QString EjecutarSentenciaSQLBuffer(const QString& SentenciaSQL, QStringList& Buffer,

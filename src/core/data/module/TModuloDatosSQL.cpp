@@ -322,7 +322,7 @@ QString TModuloDatos::EjecutarSentenciaSQLBuffer(const QString& SentenciaSQL, QS
     }
     const QString resultado = EjecutarSentenciaSQL(SentenciaSQL, NombreDatabase, Opciones);
     // A failure is not an answer: the next call runs the statement again.
-    if (!resultado.startsWith(QLatin1String("Error")))
+    if (!UltimaSentenciaFallida())
         Buffer.append(prefijo + (resultado.isEmpty() ? QStringLiteral("Conjunto_Vacio")
                                                      : CodificarBuffer(resultado)));
     return resultado;

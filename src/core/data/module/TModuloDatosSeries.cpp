@@ -147,7 +147,7 @@ QString TModuloDatos::GetFuncionSerie(int CodigoSerie)
     const QString r = EjecutarSentenciaSQL(
         QStringLiteral("SELECT Funcion FROM SERIE WHERE Codigo = ") + QString::number(CodigoSerie),
         QStringLiteral("Database"));
-    return r.startsWith(QLatin1String("Error")) ? QString() : r;
+    return UltimaSentenciaFallida() ? QString() : r;
 }
 
 QString TModuloDatos::GetSerieSolapada(int CodigoSerie)
@@ -208,7 +208,7 @@ void TModuloDatos::LockTableON(const QString& Funcion)
     const QString existe = EjecutarSentenciaSQL(
         QStringLiteral("SELECT COUNT(*) FROM LOCKTAB WHERE IdRegistro = ") + EntreComillas(Funcion),
         QStringLiteral("Database"), QStringLiteral("Silenciosa"));
-    if (existe.startsWith(QLatin1String("Error")))
+    if (UltimaSentenciaFallida())
         throw EDatabaseError(existe);
     if (Entero(existe) == 0) {
         const QString alta = EjecutarSentenciaSQL(
