@@ -1,4 +1,5 @@
 #include "print/ControlImpresion.h"
+#include "core/data/module/Numeracion.h"
 
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/MessageSink.h"
@@ -64,18 +65,18 @@ void TControlImpresion::Registrar(const TDocumento& d)
     const QDateTime hora(QDate(1899, 12, 30), QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second()));
     // Another workstation may take the same next Id between the read and the insert: the key
     // violation makes this one read again.
-    QString error;
-    for (int intento = 0; intento < kIntentos; ++intento) {
-        const TSqlResult r = m_conexion.Execute(
-            QStringLiteral("INSERT INTO CTRLIMPR (Id, CodigoImpreso, NombreTabla, ClaveRegistro, "
-                           "Fecha, Hora, CodigoUsuario) "
-                           "SELECT COALESCE(MAX(Id), 0) + 1, ?, ?, ?, ?, ?, ? FROM CTRLIMPR"),
-            {d.CodigoImpreso, d.NombreTabla, d.Clave, fecha, hora, d.Usuario});
-        if (r.ok)
-            return;
-        error = r.error;
-        if (!error.contains(QLatin1String("PRIMARY KEY")))
-            break;
-    }
-    throw std::runtime_error(error.toStdString());
+    // The statement takes the Id itself (the try's count stands for the number).
+    const TNumeracion::TResultado r = TNumeracion::InsertarConReintento(
+        [](int intento) -> qint64 { return intento + 1; },
+        [&](qint64) {
+            return m_conexion.Execute(
+                QStringLiteral("INSERT INTO CTRLIMPR (Id, CodigoImpreso, NombreTabla, ClaveRegistro, "
+                               "Fecha, Hora, CodigoUsuario) "
+                               "SELECT COALESCE(MAX(Id), 0) + 1, ?, ?, ?, ?, ?, ? FROM CTRLIMPR"),
+                {d.CodigoImpreso, d.NombreTabla, d.Clave, fecha, hora, d.Usuario});
+        },
+        kIntentos);
+    if (r.Ok())
+        return;
+    throw std::runtime_error(r.Fallo.error.toStdString());
 }

@@ -283,7 +283,7 @@ bool TMDAlmacen::InsertarFila(const TMovimientoNuevo& m, const QString& Lote, do
              m.observaciones, m.ubicacion});
         if (r.ok)
             return true;
-        if (!r.error.contains(QLatin1String("PRIMARY KEY"))) {
+        if (r.category != TSqlErrorCategory::DuplicateKey) {
             Error = r.error;
             return false;
         }

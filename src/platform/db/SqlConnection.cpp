@@ -265,6 +265,13 @@ public:
     QHash<QString, QHash<QString, QString>> columnTypes; // table (upper) -> column (upper) -> type
     QString connectionName;
     QString lastError;
+    // The category and engine code of the last failure the engine reported (Normalised), and
+    // of the one LastError() reports (Fail).
+    struct TFailure {
+        TSqlErrorCategory category = TSqlErrorCategory::None;
+        QString code, text, message;
+    };
+    TFailure engineFailure, lastFailure;
     bool open = false;
     bool serverOnly = false; // PostgreSQL connected, but its schema is missing
     bool inTransaction = false;
@@ -366,15 +373,38 @@ public:
         return QDir(params.dataFolder).filePath(logical.toUpper() + QStringLiteral(".db"));
     }
 
+    // A failure whose text is the engine's last normalised one keeps its category; any other
+    // text is the layer's own.
     bool Fail(const QString& text)
     {
         lastError = text;
+        lastFailure = text == engineFailure.message
+                          ? engineFailure
+                          : TFailure{TSqlErrorCategory::Other, QString(), QString(), text};
         return false;
     }
-    QString Normalised(const QSqlError& e, const QStringList& spellings = {}) const
+    QString Normalised(const QSqlError& e, const QStringList& spellings = {})
     {
-        QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-        return TSqlErrorNormaliser::Normalise(params.engine, e.nativeErrorCode(), text, spellings);
+        return NormalisedEngine(e.nativeErrorCode(),
+                                e.databaseText().isEmpty() ? e.text() : e.databaseText(), spellings);
+    }
+    QString NormalisedEngine(const QString& code, const QString& text, const QStringList& spellings = {})
+    {
+        engineFailure.category = TSqlErrorNormaliser::Categorise(params.engine, code, text);
+        engineFailure.code = code;
+        engineFailure.text = text.trimmed();
+        engineFailure.message = TSqlErrorNormaliser::Normalise(params.engine, code, text, spellings);
+        return engineFailure.message;
+    }
+    // A failed result with the error text and, when it is the engine's, its category.
+    void FailResult(TSqlResult& r, const QString& text) const
+    {
+        r.ok = false;
+        r.error = text;
+        const bool engine = text == engineFailure.message;
+        r.category = engine ? engineFailure.category : TSqlErrorCategory::Other;
+        r.nativeCode = engine ? engineFailure.code : QString();
+        r.nativeText = engine ? engineFailure.text : QString();
     }
 
     // Runs a native statement of the layer's own (no translation, no savepoint).
@@ -453,6 +483,8 @@ bool TSqlConnectionPrivate::OpenSqlite()
     const TSqliteApi* api = TSqliteApi::Get();
     if (!api || !SqliteHandle())
         return Fail(QStringLiteral("No se puede acceder a la biblioteca de SQLite."));
+    // Failures name their kind (a duplicate key, not any constraint): see TSqlErrorCategory.
+    api->extended_result_codes(SqliteHandle(), 1);
     if (!SqlEngineRules::RegisterSqlite(*api, SqliteHandle(), &dateOrder, &error))
         return Fail(error);
     if (!RegisterSqliteFunctions() || !UpgradeSqliteSchema(QStringLiteral("main")))
@@ -1059,8 +1091,7 @@ TSqlResult TSqlConnectionPrivate::RunInSavepoint(const QString& sql, const QVari
     QString error;
     if (!Exec(QStringLiteral("SAVEPOINT tv_statement"), &error)) {
         TSqlResult r;
-        r.ok = false;
-        r.error = error;
+        FailResult(r, error);
         return r;
     }
     const bool outer = std::exchange(underStatementSavepoint, true);
@@ -1193,8 +1224,7 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
         QStringList spellings;
         if (tr)
             spellings = tr->selectSpellings + tr->otherSpellings;
-        r.ok = false;
-        r.error = Normalised(q.lastError(), spellings);
+        FailResult(r, Normalised(q.lastError(), spellings));
         return r;
     }
     r.rowsAffected = q.numRowsAffected();
@@ -1316,6 +1346,7 @@ TSqlResult TSqlConnectionPrivate::RunProcedure(const TSqlTranslation& tr, const 
     if (!f || !f->rule) {
         r.ok = false;
         r.error = QStringLiteral("No existe el procedimiento '%1'.").arg(tr.procedure);
+        r.category = TSqlErrorCategory::Other;
         return r;
     }
     // The arguments are expressions: SQLite works out their values.
@@ -1333,10 +1364,13 @@ TSqlResult TSqlConnectionPrivate::RunProcedure(const TSqlTranslation& tr, const 
         QVector<QVector<QVariant>> Rows(const QString& sql, const QVariantList& p) override
         {
             TSqlResult res = m_d.Run(sql, p, nullptr);
-            if (!res.ok)
+            if (!res.ok) {
+                failed = res; // the statement's own category reaches the caller
                 throw std::runtime_error(res.error.toStdString());
+            }
             return res.rows;
         }
+        std::optional<TSqlResult> failed;
 
     private:
         TSqlConnectionPrivate& m_d;
@@ -1350,8 +1384,11 @@ TSqlResult TSqlConnectionPrivate::RunProcedure(const TSqlTranslation& tr, const 
             r.rows << QVector<QVariant>{answer};
         }
     } catch (const std::exception& e) {
+        if (call.failed)
+            return *call.failed;
         r.ok = false;
         r.error = QString::fromStdString(e.what());
+        r.category = TSqlErrorCategory::Other;
     }
     return r;
 }
@@ -1419,6 +1456,11 @@ const TSqlConnectionParams& TSqlConnection::Params() const { return d->params; }
 TSqlEngine TSqlConnection::Engine() const { return d->params.engine; }
 QString TSqlConnection::DatabaseName() const { return d->params.database; }
 QString TSqlConnection::LastError() const { return d->lastError; }
+TSqlErrorCategory TSqlConnection::LastErrorCategory() const
+{
+    return d->lastError.isEmpty() ? TSqlErrorCategory::None : d->lastFailure.category;
+}
+QString TSqlConnection::LastNativeCode() const { return d->lastError.isEmpty() ? QString() : d->lastFailure.code; }
 int TSqlConnection::SessionId() const { return d->open ? d->sessionId : 0; }
 bool TSqlConnection::InTransaction() const { return d->inTransaction; }
 
@@ -1562,6 +1604,7 @@ TSqlResult TSqlConnection::Execute(const QString& sql, const QVariantList& param
         TSqlResult r;
         r.ok = false;
         r.error = QStringLiteral("La conexión no está abierta.");
+        r.category = TSqlErrorCategory::ConnectionLost;
         return r;
     }
     if (d->udfGeneration != TSqlServerObjects::Instance().Generation()) {
@@ -1578,19 +1621,18 @@ TSqlResult TSqlConnection::Execute(const QString& sql, const QVariantList& param
     if (!tr.ok) {
         r.ok = false;
         r.error = tr.error;
+        r.category = TSqlErrorCategory::Syntax; // the statement could not be read
         return r;
     }
     if (d->Pg() && !tr.databases.isEmpty())
         d->EnsureObjectsInOtherSchemas(tr.databases);
     if (d->params.engine == TSqlEngine::SQLite && !tr.databases.isEmpty() &&
         !d->EnsureAttached(tr.databases)) {
-        r.ok = false;
-        r.error = d->lastError;
+        d->FailResult(r, d->lastError);
         return r;
     }
     if (tr.sessionTables && !d->RefreshSessionTables()) {
-        r.ok = false;
-        r.error = d->lastError;
+        d->FailResult(r, d->lastError);
         return r;
     }
     d->Count(sql);
@@ -1611,6 +1653,7 @@ TSqlResult TSqlConnection::ExecuteNative(const QString& sql, const QVariantList&
         TSqlResult r;
         r.ok = false;
         r.error = QStringLiteral("La conexión no está abierta.");
+        r.category = TSqlErrorCategory::ConnectionLost;
         return r;
     }
     d->Count(sql);
@@ -1672,8 +1715,7 @@ bool TSqlConnectionPrivate::PrepareSqlite(const QString& sql, TSqliteStatement& 
 bool TSqlConnectionPrivate::FailSqlite(int rc)
 {
     const char* text = TSqliteApi::Get()->errmsg(SqliteHandle());
-    return Fail(TSqlErrorNormaliser::Normalise(params.engine, QString::number(rc),
-                                               QString::fromUtf8(text)));
+    return Fail(NormalisedEngine(QString::number(rc), QString::fromUtf8(text)));
 }
 
 bool TSqlConnection::ForEachRow(const QString& sql, const QVariantList& params,

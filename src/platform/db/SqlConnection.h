@@ -11,6 +11,8 @@
 //    leaves the transaction usable (as the original server did).
 //  - Values from outside reach SQL as bound parameters (positional "?" in the text).
 
+#include "platform/db/SqlErrorCategory.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
@@ -28,10 +30,15 @@ struct TSqlColumn {
 
 struct TSqlResult {
     bool ok = true;
-    QString error;                 // normalised error text when !ok
+    QString error;                 // normalised error text when !ok (for people to read)
     QVector<TSqlColumn> columns;   // empty for statements that return no rows
     QVector<QVector<QVariant>> rows;
     qint64 rowsAffected = -1;
+    // What kind of failure it was, and the engine's own code and text (SQLite's extended result
+    // code, PostgreSQL's SQLSTATE); a failure of the layer itself has no code.
+    TSqlErrorCategory category = TSqlErrorCategory::None;
+    QString nativeCode;
+    QString nativeText;
     int ColumnIndex(const QString& name) const; // case-insensitive; -1 when absent
 };
 
@@ -90,6 +97,9 @@ public:
     TSqlEngine Engine() const;
     QString DatabaseName() const; // the logical database
     QString LastError() const;
+    // The category and the engine's code of the last failure LastError() reports.
+    TSqlErrorCategory LastErrorCategory() const;
+    QString LastNativeCode() const;
 
     // Whether a logical database exists / creating one (SQLite file or PostgreSQL schema).
     bool DatabaseExists(const QString& name);

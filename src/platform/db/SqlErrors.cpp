@@ -1,6 +1,8 @@
 #include "platform/db/SqlErrors.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <sqlite3.h>
 
 namespace {
 
@@ -109,7 +111,116 @@ QString NormalisePostgres(const QString& code, const QString& text, const QStrin
     return text;
 }
 
+// SQLite's extended result codes (the connection asks for them); a primary code alone (an
+// older handle) falls back to the engine's own opening words.
+TSqlErrorCategory CategoriseSqlite(const QString& code, const QString& text)
+{
+    const int extended = code.toInt();
+    const int primary = extended & 0xff;
+    switch (extended) {
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_UNIQUE:
+        return TSqlErrorCategory::DuplicateKey;
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return TSqlErrorCategory::ForeignKey;
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return TSqlErrorCategory::NotNull;
+    case SQLITE_CONSTRAINT_CHECK:
+        // The layer's width checks ("tv_len_<column>") stand for the server's column widths.
+        return IsWidthCheck(text) ? TSqlErrorCategory::Truncation : TSqlErrorCategory::Other;
+    default:
+        break;
+    }
+    switch (primary) {
+    case SQLITE_CONSTRAINT:
+        if (text.startsWith(QLatin1String("UNIQUE constraint failed")) ||
+            text.startsWith(QLatin1String("PRIMARY KEY must be unique")))
+            return TSqlErrorCategory::DuplicateKey;
+        if (text.startsWith(QLatin1String("FOREIGN KEY constraint failed")))
+            return TSqlErrorCategory::ForeignKey;
+        if (text.startsWith(QLatin1String("NOT NULL constraint failed")))
+            return TSqlErrorCategory::NotNull;
+        if (text.startsWith(QLatin1String("CHECK constraint failed")) && IsWidthCheck(text))
+            return TSqlErrorCategory::Truncation;
+        return TSqlErrorCategory::Other;
+    case SQLITE_TOOBIG:
+        return TSqlErrorCategory::Truncation;
+    // SQLITE_INTERRUPT: only the statement time-out's deadline interrupts a statement.
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_INTERRUPT:
+        return TSqlErrorCategory::Busy;
+    // The database file is SQLite's server: one that can no longer be opened or read is lost.
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+        return TSqlErrorCategory::ConnectionLost;
+    case SQLITE_ERROR:
+        // The generic code: the engine's parser ends its message with these words.
+        if (text.endsWith(QLatin1String("syntax error")) ||
+            text.startsWith(QLatin1String("incomplete input")))
+            return TSqlErrorCategory::Syntax;
+        return TSqlErrorCategory::Other;
+    default:
+        return TSqlErrorCategory::Other;
+    }
+}
+
+// PostgreSQL's SQLSTATE; a failure without one is the client library's own, which has no
+// other way to say the server went away.
+TSqlErrorCategory CategorisePostgres(const QString& code, const QString& text)
+{
+    static const QHash<QString, TSqlErrorCategory> byCode = {
+        {QStringLiteral("23505"), TSqlErrorCategory::DuplicateKey},
+        {QStringLiteral("23503"), TSqlErrorCategory::ForeignKey},
+        {QStringLiteral("23502"), TSqlErrorCategory::NotNull},
+        {QStringLiteral("22001"), TSqlErrorCategory::Truncation},
+        {QStringLiteral("40P01"), TSqlErrorCategory::Busy}, // deadlock detected
+        {QStringLiteral("40001"), TSqlErrorCategory::Busy}, // serialization failure
+        {QStringLiteral("55P03"), TSqlErrorCategory::Busy}, // lock not available
+        {QStringLiteral("57014"), TSqlErrorCategory::Busy}, // the statement's time-out
+        {QStringLiteral("57P01"), TSqlErrorCategory::ConnectionLost}, // administrator shutdown
+        {QStringLiteral("57P02"), TSqlErrorCategory::ConnectionLost}, // crash shutdown
+        {QStringLiteral("57P03"), TSqlErrorCategory::ConnectionLost}, // cannot connect now
+        {QStringLiteral("42601"), TSqlErrorCategory::Syntax},
+    };
+    const auto it = byCode.constFind(code);
+    if (it != byCode.constEnd())
+        return *it;
+    if (code == QLatin1String("23514"))
+        return IsWidthCheck(text) ? TSqlErrorCategory::Truncation : TSqlErrorCategory::Other;
+    if (code.startsWith(QLatin1String("08")))
+        return TSqlErrorCategory::ConnectionLost;
+    if (code.isEmpty() && (text.contains(QLatin1String("server closed the connection")) ||
+                           text.contains(QLatin1String("no connection to the server")) ||
+                           text.contains(QLatin1String("terminating connection"))))
+        return TSqlErrorCategory::ConnectionLost;
+    return TSqlErrorCategory::Other;
+}
+
 } // namespace
+
+QString SqlErrorCategoryName(TSqlErrorCategory category)
+{
+    switch (category) {
+    case TSqlErrorCategory::None: return QStringLiteral("None");
+    case TSqlErrorCategory::DuplicateKey: return QStringLiteral("DuplicateKey");
+    case TSqlErrorCategory::ForeignKey: return QStringLiteral("ForeignKey");
+    case TSqlErrorCategory::NotNull: return QStringLiteral("NotNull");
+    case TSqlErrorCategory::Truncation: return QStringLiteral("Truncation");
+    case TSqlErrorCategory::Busy: return QStringLiteral("Busy");
+    case TSqlErrorCategory::ConnectionLost: return QStringLiteral("ConnectionLost");
+    case TSqlErrorCategory::Syntax: return QStringLiteral("Syntax");
+    case TSqlErrorCategory::Other: break;
+    }
+    return QStringLiteral("Other");
+}
+
+TSqlErrorCategory TSqlErrorNormaliser::Categorise(TSqlEngine engine, const QString& code,
+                                                   const QString& text)
+{
+    const QString t = text.trimmed();
+    return engine == TSqlEngine::SQLite ? CategoriseSqlite(code, t) : CategorisePostgres(code, t);
+}
 
 QString TSqlErrorNormaliser::Normalise(TSqlEngine engine, const QString& code, const QString& text,
                                        const QStringList& spellings)

@@ -1,4 +1,5 @@
 #include "platform/db/SqlServerObjects.h"
+#include "platform/db/SqlSeriesRange.h"
 
 #include "platform/db/SqlTextFolding.h"
 
@@ -105,18 +106,14 @@ QString SqlNumberText(double value)
 
 namespace {
 
-// The range of document numbers of a series: the code's first D digits followed by zeros up
-// to nines, D being the series' digit count when it lies between 4 and 9, else 9.
-struct TSerieRange {
-    qlonglong min = 0, max = 0;
-};
-TSerieRange SerieRange(qlonglong code, int digits)
-{
-    const int d = digits >= 4 && digits <= 9 ? digits : 9;
-    const QString c = QString::number(code);
-    return {(c + QStringLiteral("000000000")).left(d).toLongLong(),
-            (c + QStringLiteral("999999999")).left(d).toLongLong()};
-}
+// The ends of a series' range (SqlSeriesRange.h, the code cut to the digit count), for
+// PostgreSQL's functions; SQLite runs the C++ rule itself.
+const char* kSerieDesdeBody =
+    "SELECT left(p_codigo::text || '000000000', "
+    "CASE WHEN p_digitos BETWEEN 4 AND 9 THEN p_digitos ELSE 9 END)::bigint";
+const char* kSerieHastaBody =
+    "SELECT left(p_codigo::text || '999999999', "
+    "CASE WHEN p_digitos BETWEEN 4 AND 9 THEN p_digitos ELSE 9 END)::bigint";
 
 // The series of a document number: the series whose range holds it and whose function begins
 // with the asked function (an empty function, asked or stored, matches any); when several do,
@@ -136,11 +133,11 @@ QVariant GetSerie(TSqlFunctionCall& call)
         call.Rows("SELECT Codigo, NumeroDigitos, Funcion FROM " + call.Table("SERIE"));
     for (const auto& row : rows) {
         const qlonglong code = row.value(0).toLongLong();
-        const TSerieRange range = SerieRange(code, row.value(1).toInt());
+        const TSeriesRange range = SeriesRange(code, row.value(1).toInt());
         const QString stored = row.value(2).toString();
         const bool functionOk = function.isEmpty() || stored.isEmpty() ||
                                 stored.startsWith(function, Qt::CaseInsensitive);
-        if (number < range.min || number > range.max || !functionOk)
+        if (!range.Holds(number) || !functionOk)
             continue;
         const int length = QString::number(code).size();
         if (length > bestLength || (length == bestLength && code < best)) {
@@ -156,16 +153,14 @@ DECLARE
     r record;
     best bigint := 0;
     best_len integer := -1;
-    d integer;
     c text;
 BEGIN
     IF p_numero IS NULL THEN
         RETURN 0;
     END IF;
     FOR r IN SELECT Codigo, NumeroDigitos, Funcion FROM serie LOOP
-        d := CASE WHEN r.NumeroDigitos BETWEEN 4 AND 9 THEN r.NumeroDigitos ELSE 9 END;
         c := r.Codigo::text;
-        IF p_numero BETWEEN left(c || '000000000', d)::bigint AND left(c || '999999999', d)::bigint
+        IF p_numero BETWEEN tv_seriedesde(r.Codigo, r.NumeroDigitos) AND tv_seriehasta(r.Codigo, r.NumeroDigitos)
            AND (coalesce(p_funcion, '') = '' OR coalesce(r.Funcion::text, '') = ''
                 OR lower(left(r.Funcion::text, length(p_funcion))) = lower(p_funcion))
            AND (length(c) > best_len OR (length(c) = best_len AND r.Codigo < best)) THEN
@@ -248,6 +243,20 @@ TSqlServerFunction SqlScalarFunction(const QString& name, int argCount,
 void RegisterStandardServerFunctions(TSqlServerObjects& objects)
 {
     const QString sql = QStringLiteral("sql"), immutable = QStringLiteral("IMMUTABLE");
+    const auto rangeEnd = [](bool from) {
+        return [from](TSqlFunctionCall& call) -> QVariant {
+            if (call.args.value(0).isNull())
+                return QVariant();
+            const TSeriesRange r = SeriesRange(call.args.value(0).toLongLong(), call.args.value(1).toInt());
+            return from ? r.from : r.to;
+        };
+    };
+    objects.Add(SqlScalarFunction(QStringLiteral("tv_seriedesde"), 2, rangeEnd(true),
+                                  QStringLiteral("(p_codigo bigint, p_digitos integer) RETURNS bigint"),
+                                  QString::fromUtf8(kSerieDesdeBody), sql, immutable));
+    objects.Add(SqlScalarFunction(QStringLiteral("tv_seriehasta"), 2, rangeEnd(false),
+                                  QStringLiteral("(p_codigo bigint, p_digitos integer) RETURNS bigint"),
+                                  QString::fromUtf8(kSerieHastaBody), sql, immutable));
     objects.Add(SqlScalarFunction(QStringLiteral("fnTelvan_GetSerie"), 2, GetSerie,
                                   QStringLiteral("(p_numero bigint, p_funcion text) RETURNS integer"),
                                   QString::fromUtf8(kGetSerieBody)));

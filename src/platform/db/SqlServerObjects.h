@@ -105,7 +105,8 @@ TSqlServerFunction SqlScalarFunction(const QString& name, int argCount,
                                      const QString& pgVolatility = QStringLiteral("STABLE"));
 
 // The objects this layer provides: fnTelvan_GetSerie, fnTelvan_GetToken, fnTelvan_MinDATETIME,
-// fnTelvan_MergeFechaYHora, and the helpers tv_isnumeric, tv_numerotexto and tv_fold.
+// fnTelvan_MergeFechaYHora, and the helpers tv_isnumeric, tv_numerotexto, tv_fold and the ends of a
+// series' range (tv_seriedesde, tv_seriehasta).
 void RegisterStandardServerFunctions(TSqlServerObjects& objects);
 
 // The empty date of the program (a date field with no date).

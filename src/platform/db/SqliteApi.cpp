@@ -53,6 +53,7 @@ TSqliteApi Load()
     ok &= Resolve(lib, "sqlite3_stmt_status", api.stmt_status);
     ok &= Resolve(lib, "sqlite3_get_autocommit", api.get_autocommit);
     ok &= Resolve(lib, "sqlite3_value_bytes", api.value_bytes);
+    ok &= Resolve(lib, "sqlite3_extended_result_codes", api.extended_result_codes);
     if (!ok)
         api.create_function_v2 = nullptr;
     return api;

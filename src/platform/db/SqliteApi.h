@@ -40,6 +40,7 @@ struct TSqliteApi {
     decltype(&::sqlite3_progress_handler) progress_handler = nullptr;
     decltype(&::sqlite3_reset) reset = nullptr;
     decltype(&::sqlite3_stmt_status) stmt_status = nullptr;
+    decltype(&::sqlite3_extended_result_codes) extended_result_codes = nullptr;
 
     // Null when the library cannot be reached (then no user function can be registered).
     static const TSqliteApi* Get();

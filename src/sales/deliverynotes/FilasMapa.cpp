@@ -32,7 +32,8 @@ QVariant LeerPrimerValor(TSqlConnection& Conexion, const QString& Sql, const QVa
     return (!r.ok || r.rows.isEmpty()) ? QVariant() : r.rows[0][0];
 }
 
-bool InsertarFilaTabla(TSqlConnection& Conexion, const QString& Tabla, const QVariantMap& Fila, QString& Error)
+bool InsertarFilaTabla(TSqlConnection& Conexion, const QString& Tabla, const QVariantMap& Fila, QString& Error,
+                       TSqlErrorCategory* Categoria)
 {
     QStringList campos, marcas;
     QVariantList valores;
@@ -43,6 +44,8 @@ bool InsertarFilaTabla(TSqlConnection& Conexion, const QString& Tabla, const QVa
     }
     const TSqlResult r = Conexion.Execute(
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabla, campos.join(','), marcas.join(',')), valores);
+    if (Categoria)
+        *Categoria = r.category;
     if (!r.ok)
         Error = r.error;
     return r.ok;

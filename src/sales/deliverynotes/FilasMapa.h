@@ -2,6 +2,8 @@
 // Rows as maps of column name to value for the delivery-note services that read or write a
 // row at a time; every value reaches SQL as a bound parameter.
 
+#include "platform/db/SqlErrorCategory.h"
+
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -24,5 +26,7 @@ QList<QVariantMap> FilasComoMapas(const TSqlResult& Resultado);
 QVariant LeerPrimerValor(TSqlConnection& Conexion, const QString& Sql, const QVariantList& Valores = {});
 // The first row of a statement (empty when it finds none or fails).
 QVariantMap LeerFilaMapa(TSqlConnection& Conexion, const QString& Sql, const QVariantList& Valores = {});
-// Inserts one row with the columns of the map; false with the server's text.
-bool InsertarFilaTabla(TSqlConnection& Conexion, const QString& Tabla, const QVariantMap& Fila, QString& Error);
+// Inserts one row with the columns of the map; false with the server's text (and, when asked,
+// the failure's category).
+bool InsertarFilaTabla(TSqlConnection& Conexion, const QString& Tabla, const QVariantMap& Fila, QString& Error,
+                       TSqlErrorCategory* Categoria = nullptr);

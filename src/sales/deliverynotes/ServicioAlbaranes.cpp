@@ -1,5 +1,6 @@
 #include "sales/deliverynotes/ServicioAlbaranes.h"
 
+#include "core/data/module/Numeracion.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
@@ -121,6 +122,7 @@ QString TServicioAlbaranes::Parametro(const QString& Campo) const
 bool TServicioAlbaranes::Modificar(const QString& Sql, const QVariantList& Valores, QString& Error)
 {
     const TSqlResult r = m_db->Conexion().Execute(Sql, Valores);
+    m_categoriaUltimoError = r.category;
     if (!r.ok)
         Error = r.error;
     return r.ok;
@@ -698,28 +700,31 @@ bool TServicioAlbaranes::CambioAfectaLineas(const QVariantMap& Cabecera, const Q
 bool TServicioAlbaranes::InsertarCabecera(QVariantMap& Cabecera, QString& Error, bool* Reasignado)
 {
     const int inicial = Cabecera.value("NumeroAlbaran").toInt();
-    for (int intento = 0; intento < kMaxReintentosNumero; ++intento) {
-        Cabecera.insert("NumeroAlbaran", inicial + intento);
+    const auto intentar = [&](qint64 numero) {
+        Cabecera.insert("NumeroAlbaran", int(numero));
         Error.clear();
+        m_categoriaUltimoError = TSqlErrorCategory::None;
         // Each try in its own transaction: a refused insert spoils an open one on PostgreSQL.
         // Inside an import's transaction each statement has its own savepoint, so a refused try
         // leaves that transaction usable for the next number.
         const auto insertar = [&] { return EscribirFila(QStringLiteral("ALBARAN"), {"NumeroAlbaran"}, Cabecera, true, Error); };
-        if (ImportacionEnCurso() ? insertar() : EnTransaccion(m_db, insertar)) {
-            if (Reasignado)
-                *Reasignado = intento > 0;
-            if (intento > 0)
-                MensajeInformacion(QStringLiteral("El Numero Albaran ha sido reasignado con el número %1")
-                                       .arg(inicial + intento));
-            return true;
-        }
-        const bool colision = Error.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive) ||
-                              Error.contains(QLatin1String("Key violation"), Qt::CaseInsensitive);
-        if (!colision)
-            break;
+        TSqlResult r;
+        r.ok = ImportacionEnCurso() ? insertar() : EnTransaccion(m_db, insertar);
+        r.error = Error;
+        r.category = r.ok ? TSqlErrorCategory::None : m_categoriaUltimoError;
+        return r;
+    };
+    const TNumeracion::TResultado r = TNumeracion::InsertarConReintento(
+        [inicial](int intento) { return qint64(inicial) + intento; }, intentar, kMaxReintentosNumero);
+    if (r.Ok()) {
+        if (Reasignado)
+            *Reasignado = r.Intentos > 1;
+        if (r.Intentos > 1)
+            MensajeInformacion(QStringLiteral("El Numero Albaran ha sido reasignado con el número %1").arg(r.Numero));
+        return true;
     }
     Cabecera.insert("NumeroAlbaran", inicial);
-    if (Error.isEmpty() || Error.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive))
+    if (Error.isEmpty() || r.Fallo.category == TSqlErrorCategory::DuplicateKey)
         Error = QStringLiteral("¡ El registro no ha sido grabado !");
     return false;
 }

@@ -10,6 +10,7 @@
 // Rows travel as maps of column name to value; only columns of the table are written, and
 // every value reaches SQL as a bound parameter.
 
+#include "platform/db/SqlErrorCategory.h"
 #include "sales/deliverynotes/EnlacesAlbaran.h"
 
 #include <QStringList>
@@ -173,6 +174,8 @@ private:
     bool GrabarEspecificacion(int CodigoCliente, const QVariantMap& Linea, TResultadoLinea& Resultado);
     bool InsertarCabecera(QVariantMap& Cabecera, QString& Error, bool* Reasignado);
     bool Modificar(const QString& Sql, const QVariantList& Valores, QString& Error);
+    // The kind of failure of the last statement Modificar ran (None when it ran).
+    TSqlErrorCategory m_categoriaUltimoError = TSqlErrorCategory::None;
     QString Parametro(const QString& Campo) const;
     void ComprobarRiesgo(const QVariantMap& Cabecera, const QVariantMap& Linea, const QVariantMap& Anterior,
                          TComprobacionLinea& Resultado);

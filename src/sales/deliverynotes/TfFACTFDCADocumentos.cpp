@@ -1,4 +1,5 @@
 #include "sales/deliverynotes/TfFACTFDCADocumentos.h"
+#include "core/data/module/Numeracion.h"
 #include "platform/base/SaltoLinea.h"
 
 #include "sales/deliverynotes/FilasMapa.h"
@@ -216,15 +217,18 @@ int TDocumentosDuZU::NuevoDocumento(const QVariantMap& Valores, QString& Error)
 {
     // The number is taken inside the caller's transaction; a collision with another
     // workstation takes the next one.
-    for (int intento = 0; intento < 100; ++intento) {
-        QVariantMap fila = Valores;
-        fila["NumeroDocumento"] = SiguienteNumero();
-        if (InsertarFilaTabla(Conexion(), QStringLiteral("DUZU"), fila, Error))
-            return fila["NumeroDocumento"].toInt();
-        if (!Error.contains(QLatin1String("PRIMARY KEY")))
-            return 0;
-    }
-    return 0;
+    const TNumeracion::TResultado r = TNumeracion::InsertarConReintento(
+        [&](int) -> qint64 { return SiguienteNumero(); },
+        [&](qint64 numero) {
+            QVariantMap fila = Valores;
+            fila["NumeroDocumento"] = int(numero);
+            TSqlResult resultado;
+            resultado.ok = InsertarFilaTabla(Conexion(), QStringLiteral("DUZU"), fila, Error, &resultado.category);
+            resultado.error = Error;
+            return resultado;
+        },
+        100);
+    return r.Ok() ? int(r.Numero) : 0;
 }
 
 int TDocumentosDuZU::AgregarDocumentoAux(int NumeroDocumentoAux, const QString& Modo, int NumeroDuZU, QString& Error)

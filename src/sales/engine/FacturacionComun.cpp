@@ -1,5 +1,6 @@
 #include "sales/engine/FacturacionComun.h"
 
+#include "core/data/module/Numeracion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "platform/db/SqlConnection.h"
 #include "tax/services/TMDTicketBAI.h"
@@ -49,6 +50,13 @@ QStringList ColumnasDeTabla(TSqlConnection& Conexion, const QString& Tabla)
 QString InsertarFila(TSqlConnection& Conexion, const QString& Tabla, const QStringList& Columnas,
                      const QVariantMap& Fila)
 {
+    const TSqlResult r = InsertarFilaResultado(Conexion, Tabla, Columnas, Fila);
+    return r.ok ? QString() : (r.error.isEmpty() ? QStringLiteral("Error") : r.error);
+}
+
+TSqlResult InsertarFilaResultado(TSqlConnection& Conexion, const QString& Tabla, const QStringList& Columnas,
+                                 const QVariantMap& Fila)
+{
     QStringList nombres, marcas;
     QVariantList valores;
     for (const QString& c : Columnas) {
@@ -59,21 +67,15 @@ QString InsertarFila(TSqlConnection& Conexion, const QString& Tabla, const QStri
         marcas << QStringLiteral("?");
         valores << *it;
     }
-    const TSqlResult r = Conexion.Execute(QStringLiteral("INSERT INTO ") + Tabla + QStringLiteral(" (") +
-                                              nombres.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
-                                              marcas.join(QLatin1Char(',')) + QLatin1Char(')'),
-                                          valores);
-    return r.ok ? QString() : (r.error.isEmpty() ? QStringLiteral("Error") : r.error);
-}
-
-bool EsColisionClave(const QString& Error)
-{
-    return Error.toUpper().contains(QLatin1String("PRIMARY KEY")) || Error.contains(QLatin1String("Key violation"));
+    return Conexion.Execute(QStringLiteral("INSERT INTO ") + Tabla + QStringLiteral(" (") +
+                                nombres.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+                                marcas.join(QLatin1Char(',')) + QLatin1Char(')'),
+                            valores);
 }
 
 bool SerieFacturaEncadenada(const QString& FuncionSerie)
 {
-    return TMDTicketBAI::EsSerieFacturaEncadenada(FuncionSerie);
+    return TFuncionSerie::DeNombre(FuncionSerie).Encadenada();
 }
 
 TBloqueoFacturacion::~TBloqueoFacturacion()

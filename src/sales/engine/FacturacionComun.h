@@ -25,10 +25,11 @@ QStringList ColumnasDeTabla(TSqlConnection& Conexion, const QString& Tabla);
 // Inserts the values of `Fila` that are columns of the table; the error text, empty on success.
 QString InsertarFila(TSqlConnection& Conexion, const QString& Tabla, const QStringList& Columnas,
                      const QVariantMap& Fila);
-// Whether a failure is a key collision.
-bool EsColisionClave(const QString& Error);
-// True unless the series function is "Facturas de Terceros", "Facturas Proforma" or
-// "Facturas sin Encadenamiento".
+// The same, answering the statement's result (its failure's category: a key collision is a
+// TSqlErrorCategory::DuplicateKey).
+TSqlResult InsertarFilaResultado(TSqlConnection& Conexion, const QString& Tabla, const QStringList& Columnas,
+                                 const QVariantMap& Fila);
+// Whether invoices of a series with that function enter the chain (TFuncionSerie::Encadenada).
 bool SerieFacturaEncadenada(const QString& FuncionSerie);
 // The services the area's registration installed (the absent ones when none).
 std::shared_ptr<TServiciosTributariosVentas> ServiciosTributariosVentasPrograma();

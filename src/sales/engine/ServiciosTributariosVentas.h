@@ -33,8 +33,7 @@ public:
     // "Error: " and what the user must configure, and where, when the company's TicketBAI
     // settings cannot make a record; empty when they can.
     virtual QString ComprobarAjustesTicketBAI() { return {}; }
-    // True unless the series function is "Facturas de Terceros", "Facturas Proforma" or
-    // "Facturas sin Encadenamiento".
+    // Whether invoices of a series with that function enter the chain (TFuncionSerie::Encadenada).
     virtual bool EsSerieFacturaEncadenada(const QString& FuncionSerie) = 0;
     virtual void MostrarMsgEnviarTicketBAI(const QString& Texto) = 0;
 

@@ -2,6 +2,7 @@
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/Transaccion.h"
+#include "core/data/module/Numeracion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/RegistroClases.h"
@@ -13,22 +14,6 @@
 
 namespace
 {
-// The series' digit count when it lies from 4 to 9, else 9 (both numbering routines).
-int DigitosSerie(const QVariant& NumeroDigitos)
-{
-    return TModuloDatos::NumeroDigitosSerieValido(NumeroDigitos.toInt()) ? NumeroDigitos.toInt() : 9;
-}
-
-// Invoice ranges pad a series code shorter than the digit count; a longer code stands alone
-// (delivery notes cut it instead: TModuloDatos::RangoSerie).
-void RangoSerieFactura(int CodigoSerie, int Digitos, qint64& Desde, qint64& Hasta)
-{
-    const QString codigo = QString::number(CodigoSerie);
-    const int relleno = std::max(0, Digitos - int(codigo.size()));
-    Desde = (codigo + QString(relleno, QLatin1Char('0'))).toLongLong();
-    Hasta = (codigo + QString(relleno, QLatin1Char('9'))).toLongLong();
-}
-
 bool EsVacio(const QVariant& v) { return v.isNull() || v.toString().isEmpty(); }
 } // namespace
 
@@ -145,29 +130,15 @@ void TMDFacturacion::AgrpcionAfterOpen()
 int TMDFacturacion::NuevoNumeroAlbaran(int CodigoSerie)
 {
     RefrescarParametros();
-    QVariant ultimo;
-    qint64 desde = 0, hasta = -1;
-    bool ok = false;
-    if (ParametroTexto(QStringLiteral("Series")) != QLatin1String("SI")) {
-        ok = Consultar(QStringLiteral("SELECT TOP 1 NumeroAlbaran FROM ALBARAN ORDER BY NumeroAlbaran DESC"), {},
-                       ultimo);
-    } else {
-        bool esNumero = false;
-        const QVariant digitos = Valor(QStringLiteral("SELECT NumeroDigitos FROM SERIE WHERE Codigo = ?"), {CodigoSerie});
-        digitos.toString().toInt(&esNumero);
-        if (!esNumero)
-            return -1; // no such series (or it cannot be read)
-        TModuloDatos::RangoSerie(CodigoSerie, DigitosSerie(digitos), desde, hasta);
-        ok = Consultar(QStringLiteral("SELECT TOP 1 NumeroAlbaran FROM ALBARAN WHERE (NumeroAlbaran >= ?) AND "
-                                      "(NumeroAlbaran <= ?) ORDER BY NumeroAlbaran DESC"),
-                       {desde, hasta}, ultimo);
-    }
-    if (!ok)
-        return -1;
-    if (EsVacio(ultimo))
-        return int(desde + 1);
-    // A full range answers -1, as the invoice numbering does: its end plus 1 lies outside it.
-    return ultimo.toLongLong() == hasta ? -1 : int(ultimo.toLongLong() + 1);
+    TNumeracion numeracion(Conexion());
+    if (ParametroTexto(QStringLiteral("Series")) != QLatin1String("SI"))
+        return int(numeracion.Siguiente(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran")));
+    const std::optional<TSerie> serie = numeracion.Serie(CodigoSerie);
+    if (!serie || !serie->ConDigitos)
+        return -1; // no such series (or it cannot be read)
+    // Delivery notes cut a code longer than the digit count (as the series functions do).
+    return int(numeracion.Siguiente(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"),
+                                    serie->Rango(TSeriesLongCode::Cut)));
 }
 
 int TMDFacturacion::SiguienteFacturaDisponible(int CodigoSerie, const QString& TipoFactura)
@@ -176,21 +147,15 @@ int TMDFacturacion::SiguienteFacturaDisponible(int CodigoSerie, const QString& T
                                                                             : QStringLiteral("FACTURA");
     AsegurarTabla(tabla);
     AsegurarTabla(QStringLiteral("SERIE"));
-    const TSqlResult serie = Ejecutar(QStringLiteral("SELECT NumeroDigitos FROM SERIE WHERE Codigo = ?"), {CodigoSerie});
-    if (!serie.ok)
+    TNumeracion numeracion(Conexion());
+    bool fallo = false;
+    const std::optional<TSerie> serie = numeracion.Serie(CodigoSerie, &fallo);
+    if (fallo)
         return -1;
-    const QString maximo = QStringLiteral("SELECT MAX(NumeroFactura) FROM ") + tabla;
-    QVariant ultimo;
-    if (ParametroTexto(QStringLiteral("Series")) == QLatin1String("NO") || serie.rows.isEmpty())
-        return Consultar(maximo, {}, ultimo) ? int(ultimo.toLongLong() + 1) : -1;
-    qint64 desde = 0, hasta = 0;
-    RangoSerieFactura(CodigoSerie, DigitosSerie(serie.rows[0][0]), desde, hasta);
-    if (!Consultar(maximo + QStringLiteral(" WHERE NumeroFactura >= ? AND NumeroFactura <= ?"), {desde, hasta},
-                   ultimo))
-        return -1;
-    if (EsVacio(ultimo))
-        return int(desde + 1);
-    return ultimo.toLongLong() == hasta ? -1 : int(ultimo.toLongLong() + 1);
+    if (ParametroTexto(QStringLiteral("Series")) == QLatin1String("NO") || !serie)
+        return int(numeracion.Siguiente(tabla, QStringLiteral("NumeroFactura")));
+    // Invoices keep a code longer than the digit count whole: it is then the range's only number.
+    return int(numeracion.Siguiente(tabla, QStringLiteral("NumeroFactura"), serie->Rango(TSeriesLongCode::Keep)));
 }
 
 // ---- Delivery-note state and totals ----

@@ -2,6 +2,7 @@
 // and web users; the last operation date of an invoice; the accounting company; the series of
 // automatic invoicing; the notes of a provisional invoice; IN lists; eco-contribution; DuZU.
 #include "sales/engine/TMDFacturacion.h"
+#include "core/data/module/Numeracion.h"
 #include "platform/base/SaltoLinea.h"
 
 #include "core/data/components/SesionDatos.h"
@@ -186,9 +187,9 @@ int TMDFacturacion::SerieFacturacionAutomatica(int NumeroAlbaran)
     if (!r.ok || r.rows.isEmpty())
         return -1;
     if (r.rows[0][0].toString().trimmed() == QLatin1String("SI"))
-        return PrimeraSerieFuncion(QStringLiteral("Facturas de Terceros"));
+        return PrimeraSerieFuncion(TFuncionSerie::NombreDe(TFuncionSerie::FacturasTerceros));
     if (!r.rows[0][1].toString().trimmed().isEmpty())
-        return PrimeraSerieFuncion(QStringLiteral("Facturas Rectificativas"));
+        return PrimeraSerieFuncion(TFuncionSerie::NombreDe(TFuncionSerie::FacturasRectificativas));
     const int automatica = Parametro(QStringLiteral("SerieFacturacionAuto")).toInt();
     if (ParametroTexto(QStringLiteral("ForzarNFacturaANAlbaran")) != QLatin1String("SI") && automatica != 0)
         return automatica;

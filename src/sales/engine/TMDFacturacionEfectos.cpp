@@ -299,7 +299,7 @@ private:
                                QLatin1Char('/') + QString::number(Orden);
         const QString donde = prefijo.isEmpty() ? Tabla : prefijo.left(prefijo.indexOf(QLatin1Char('.'))) +
                                                               QLatin1Char('.') + Tabla;
-        MensajeAviso(r.error.contains(QLatin1String("PRIMARY KEY"))
+        MensajeAviso(r.category == TSqlErrorCategory::DuplicateKey
                          ? QStringLiteral("¡Ya existe el efecto ") + efecto + QStringLiteral(" en ") + donde +
                                QStringLiteral("! No se han grabado los vencimientos de la factura.")
                          : QStringLiteral("¡No se ha podido grabar el efecto ") + efecto + QStringLiteral(" en ") +

@@ -1,6 +1,7 @@
 // Invoices written for a tax authority (numbered in their series, stamped with the server's
 // time and linked to the previous invoice of their chain) and the removal of an invoice.
 #include "sales/engine/TMDFacturacion.h"
+#include "core/data/module/Numeracion.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/Transaccion.h"
@@ -19,10 +20,12 @@
 
 namespace
 {
-// Series functions kept out of the company's common chain.
-const QStringList kFueraCadenaComun = {QStringLiteral("Facturas de Terceros"), QStringLiteral("Facturas Proforma"),
-                                       QStringLiteral("Facturas sin Encadenamiento"),
-                                       QStringLiteral("Facturas Autoencadenadas")};
+// The bound markers of the series functions left out of the shared chain ("?, ?, ...").
+QString MarcasFueraDeCadena()
+{
+    return QStringList(TFuncionSerie::NombresFueraDeCadenaComun().size(), QStringLiteral("?"))
+        .join(QStringLiteral(", "));
+}
 
 QVariantMap LeerDatos(TSqlConnection& c, const QString& Datos)
 {
@@ -80,7 +83,7 @@ int TMDFacturacion::GenerarFacturaEncadenada(int CodigoSerie, const QVariantMap&
         QStringLiteral("Error: No se ha podido determinar un número de factura para la serie %1.").arg(CodigoSerie);
     QVariantMap fila = Campos;
     const bool terceros = Campo(fila, QStringLiteral("EsFacturaTerceros")).toString() == QLatin1String("SI");
-    if (!terceros && encadenada && !(ticketBAI && funcion == QLatin1String("Facturas Art.17 TBAI"))) {
+    if (!terceros && encadenada && !(ticketBAI && funcion == TFuncionSerie::NombreDe(TFuncionSerie::FacturasArt17TBAI))) {
         const QDateTime ahora = Valor(QStringLiteral("SELECT GETDATE()")).toDateTime();
         PonerCampo(fila, QStringLiteral("Fecha"), QDateTime(ahora.date(), QTime(0, 0)));
         PonerCampo(fila, QStringLiteral("Hora"), QDateTime(QDate(1899, 12, 30), QTime(ahora.time().hour(),
@@ -90,23 +93,28 @@ int TMDFacturacion::GenerarFacturaEncadenada(int CodigoSerie, const QVariantMap&
     try {
         TTransaccion t(m_db);
         const QStringList columnas = ColumnasDeTabla(Conexion(), QStringLiteral("FACTURA"));
-        int numero = 0;
-        for (int intento = 0;; ++intento) {
-            numero = encadenada ? SiguienteFacturaDisponible(CodigoSerie) : Campo(fila, QStringLiteral("NumeroFactura")).toInt();
-            if (numero <= 0) {
-                Error = sinNumero;
-                return t.Fallar();
-            }
-            PonerCampo(fila, QStringLiteral("NumeroFactura"), numero);
-            paso("cabecera");
-            const QString error = InsertarFila(Conexion(), QStringLiteral("FACTURA"), columnas, fila);
-            if (error.isEmpty())
-                break;
-            if (!encadenada || !EsColisionClave(error) || intento >= 100) {
-                Error = QStringLiteral("Error: ") + error;
-                return t.Fallar();
-            }
+        // A chained series takes its next number again after a collision; a given number is tried once.
+        const TNumeracion::TResultado insercion = TNumeracion::InsertarConReintento(
+            [&](int) -> qint64 {
+                return encadenada ? SiguienteFacturaDisponible(CodigoSerie)
+                                  : Campo(fila, QStringLiteral("NumeroFactura")).toInt();
+            },
+            [&](qint64 n) {
+                PonerCampo(fila, QStringLiteral("NumeroFactura"), int(n));
+                paso("cabecera");
+                return InsertarFilaResultado(Conexion(), QStringLiteral("FACTURA"), columnas, fila);
+            },
+            encadenada ? 101 : 1);
+        if (insercion.SinNumero) {
+            Error = sinNumero;
+            return t.Fallar();
         }
+        if (!insercion.Ok()) {
+            Error = QStringLiteral("Error: ") +
+                    (insercion.Fallo.error.isEmpty() ? QStringLiteral("Error") : insercion.Fallo.error);
+            return t.Fallar();
+        }
+        const int numero = int(insercion.Numero);
         if (!ticketBAI) {
             const QString modo = !Modalidad.isEmpty() ? Modalidad
                                  : ModalidadFacturacion().contains(QLatin1String("Provisional"))
@@ -146,22 +154,23 @@ int TMDFacturacion::GenerarFacturaEncadenada(int CodigoSerie, const QVariantMap&
 // out of every chain).
 QString TMDFacturacion::Encadenar(int NumeroFactura, bool TicketBAI)
 {
-    const QString funcion =
-        Valor(QStringLiteral("SELECT Funcion FROM SERIE WHERE Codigo = dbo.fnTelvan_GetSerie(?, 'Facturas')"),
-              {NumeroFactura})
-            .toString();
-    const int serie = Valor(QStringLiteral("SELECT dbo.fnTelvan_GetSerie(?, 'Facturas')"), {NumeroFactura}).toInt();
+    // The invoice's series and its function, looked up once.
+    const TSqlResult deSerie = Ejecutar(
+        QStringLiteral("SELECT Codigo, Funcion FROM SERIE WHERE Codigo = dbo.fnTelvan_GetSerie(?, 'Facturas')"),
+        {NumeroFactura});
+    const int serie = deSerie.ok && !deSerie.rows.isEmpty() ? deSerie.rows[0][0].toInt() : 0;
+    const QString funcion = deSerie.ok && !deSerie.rows.isEmpty() ? deSerie.rows[0][1].toString() : QString();
     QString condicion;
     QVariantList valores;
-    if (funcion == QLatin1String("Facturas Autoencadenadas")) {
+    if (TFuncionSerie::DeNombre(funcion) == TFuncionSerie::FacturasAutoencadenadas) {
         condicion = QStringLiteral(" AND S.Codigo = ?");
         valores << serie;
-    } else if (!kFueraCadenaComun.contains(funcion)) {
+    } else if (!TFuncionSerie::DeNombre(funcion).FueraDeCadenaComun()) {
         const QString comportamiento = ComportamientoEmpresa();
         if (!comportamiento.isEmpty())
             return EncadenarEntreEmpresas(NumeroFactura, TicketBAI, comportamiento);
-        condicion = QStringLiteral(" AND (S.Funcion IS NULL OR S.Funcion NOT IN (?, ?, ?, ?))");
-        for (const QString& f : kFueraCadenaComun)
+        condicion = QStringLiteral(" AND (S.Funcion IS NULL OR S.Funcion NOT IN (%1))").arg(MarcasFueraDeCadena());
+        for (const QString& f : TFuncionSerie::NombresFueraDeCadenaComun())
             valores << f;
     } else {
         return {};
@@ -247,13 +256,13 @@ QString TMDFacturacion::EncadenarEntreEmpresas(int NumeroFactura, bool TicketBAI
     for (const QString& b : bases) {
         const QString funciones = b.isEmpty() ? QStringLiteral("dbo.") : b;
         QVariantList p{propia.rows[0][0], propia.rows[0][1], QDateTime(desde, QTime(0, 0))};
-        for (const QString& f : kFueraCadenaComun)
+        for (const QString& f : TFuncionSerie::NombresFueraDeCadenaComun())
             p << f;
         QString sql = QStringLiteral("SELECT TOP 1 F1.NumeroFactura, F1.Fecha, F1.Hora FROM ") + b +
                       QStringLiteral("FACTURA F1 LEFT OUTER JOIN ") + b + QStringLiteral("SERIE S ON S.Codigo = ") +
                       funciones + QStringLiteral("fnTelvan_GetSerie(F1.NumeroFactura, 'Facturas') WHERE ") + funciones +
                       QStringLiteral("fnTelvan_MergeFechaYHora(F1.Fecha, F1.Hora) <= dbo.fnTelvan_MergeFechaYHora(?, ?) "
-                                     "AND F1.Fecha >= ? AND (S.Funcion IS NULL OR S.Funcion NOT IN (?, ?, ?, ?))") +
+                                     "AND F1.Fecha >= ? AND (S.Funcion IS NULL OR S.Funcion NOT IN (") + MarcasFueraDeCadena() + QStringLiteral("))") +
                       noApuntadas;
         if (firma)
             sql += QStringLiteral(" AND COALESCE(F1.FirmaFactura, '') <> ''");

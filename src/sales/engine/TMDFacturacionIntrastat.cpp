@@ -1,6 +1,7 @@
 // An invoice's Intrastat dispatch items and the removal of an invoice with everything that
 // hangs on it.
 #include "sales/engine/TMDFacturacion.h"
+#include "core/data/module/Numeracion.h"
 
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
@@ -78,23 +79,25 @@ QString TMDFacturacion::ActualizaDatosIntrastat(int NumeroFactura)
                 valores << c.rows[0][i];
             valores << provincia << pais << (cantidad * TImporte::DeVariant(l[5])).ADouble()
                     << cantidad.Texto() << alCambio(importe) << alCambio(estadistico) << origen << c.rows[0][6];
-            // Items are numbered per flow, exercise and month; a number taken meanwhile gives way.
-            for (int intento = 0;; ++intento) {
-                const TSqlResult r = Ejecutar(
-                    QStringLiteral(
-                        "INSERT INTO INTRSTAT (TipoTransaccion, Ejercicio, Mes, NumeroPeriodo, Caracter, CodigoMercancia, "
-                        "Descripcion, CodigoEstado, CondicionesEntrega, NaturalezaTransaccion, ModalidadTransporte, "
-                        "PuertoAeropuerto, RegimenEstadistico, CodigoProvincia, PaisOrigen, MasaNeta, "
-                        "UnidadSuplementaria, ImporteFacturado, ValorEstadistico, DocumentoOrigen, NIFOperador, "
-                        "NumeroPartida) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                        "COALESCE(MAX(NumeroPartida), 0) + 1 FROM INTRSTAT WHERE TipoTransaccion = ? AND "
-                        "Ejercicio = ? AND Mes = ?"),
-                    valores + QVariantList{kExpedicion, fecha.year(), fecha.month()});
-                if (r.ok)
-                    break;
-                if (!EsColisionClave(r.error) || intento >= 10)
-                    throw std::runtime_error(r.error.toStdString());
-            }
+            // Items are numbered per flow, exercise and month, the statement taking the next one
+            // itself; a number taken meanwhile gives way (the try's count stands for the number).
+            const TNumeracion::TResultado r = TNumeracion::InsertarConReintento(
+                [](int intento) -> qint64 { return intento + 1; },
+                [&](qint64) {
+                    return Ejecutar(
+                        QStringLiteral(
+                            "INSERT INTO INTRSTAT (TipoTransaccion, Ejercicio, Mes, NumeroPeriodo, Caracter, CodigoMercancia, "
+                            "Descripcion, CodigoEstado, CondicionesEntrega, NaturalezaTransaccion, ModalidadTransporte, "
+                            "PuertoAeropuerto, RegimenEstadistico, CodigoProvincia, PaisOrigen, MasaNeta, "
+                            "UnidadSuplementaria, ImporteFacturado, ValorEstadistico, DocumentoOrigen, NIFOperador, "
+                            "NumeroPartida) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                            "COALESCE(MAX(NumeroPartida), 0) + 1 FROM INTRSTAT WHERE TipoTransaccion = ? AND "
+                            "Ejercicio = ? AND Mes = ?"),
+                        valores + QVariantList{kExpedicion, fecha.year(), fecha.month()});
+                },
+                11);
+            if (!r.Ok())
+                throw std::runtime_error(r.Fallo.error.toStdString());
         }
         return t.Confirmar() ? QString() : QStringLiteral("¡ La transacción no ha sido completada ! Inténtelo de nuevo.");
     } catch (const std::exception& e) {

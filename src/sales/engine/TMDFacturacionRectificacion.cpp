@@ -2,6 +2,7 @@
 // invoicing lock, and the provisional rectifying invoice built from a final one. Each is one
 // transaction: a failure at any step leaves nothing of it, without asking anyone.
 #include "sales/engine/TMDFacturacion.h"
+#include "core/data/module/Numeracion.h"
 
 #include "core/data/components/Transaccion.h"
 #include "core/data/components/TXOQDatabase.h"
@@ -41,18 +42,18 @@ int InsertarNumerada(TSqlConnection& c, const QString& Tabla, const QString& Cla
                      const std::function<int()>& Siguiente, const QString& SinNumero)
 {
     const QStringList columnas = ColumnasDeTabla(c, Tabla);
-    for (int intento = 0; intento <= kMaxColisiones; ++intento) {
-        const int numero = Siguiente();
-        if (numero <= 0)
-            Fallo(SinNumero);
-        PonerCampo(Fila, Clave, numero);
-        const QString error = InsertarFila(c, Tabla, columnas, Fila);
-        if (error.isEmpty())
-            return numero;
-        if (!EsColisionClave(error))
-            Fallo(error);
-    }
-    Fallo(SinNumero);
+    const TNumeracion::TResultado r = TNumeracion::InsertarConReintento(
+        [&](int) -> qint64 { return Siguiente(); },
+        [&](qint64 numero) {
+            PonerCampo(Fila, Clave, int(numero));
+            return InsertarFilaResultado(c, Tabla, columnas, Fila);
+        },
+        kMaxColisiones + 1);
+    if (r.Ok())
+        return int(r.Numero);
+    if (r.SinNumero || r.Fallo.category == TSqlErrorCategory::DuplicateKey)
+        Fallo(SinNumero);
+    Fallo(r.Fallo.error.isEmpty() ? QStringLiteral("Error") : r.Fallo.error);
 }
 
 QVariantMap Fila(TSqlConnection& c, const QString& Sql, const QVariantList& Valores)
@@ -194,7 +195,7 @@ QString TMDFacturacion::GenerarFacturaProvisionalRectificativa(int NumeroFactura
     if (!fecha.isValid() || !serieOk)
         return QStringLiteral("Error: Indique la fecha y la serie de la factura rectificativa.");
     // A simplified invoice is rectified by the simplified kind of rectification.
-    const QString claveTipo = FuncionSerieDocumento(NumeroFactura) == QLatin1String("Facturas Simplificadas")
+    const QString claveTipo = FuncionSerieDocumento(NumeroFactura) == TFuncionSerie::NombreDe(TFuncionSerie::FacturasSimplificadas)
                                   ? QStringLiteral("R5")
                                   : QStringLiteral("R1");
     try {

@@ -6,6 +6,7 @@
 // A check whose query fails is a finding of its own: a database that cannot answer never lets
 // an invoice through unchecked.
 #include "sales/engine/TMDFacturacion.h"
+#include "core/data/module/Numeracion.h"
 #include "platform/base/SaltoLinea.h"
 
 #include "core/data/module/ComprobacionIdentidad.h"
@@ -49,7 +50,7 @@ struct TMDFacturacion::TDocumentoValidacion
     QString FS, FR; // functions of the series invoiced in and of the rectified invoice's
     bool Simplificada() const
     {
-        return FS == QLatin1String("Facturas Simplificadas") || FR == QLatin1String("Facturas Simplificadas");
+        return FS == TFuncionSerie::NombreDe(TFuncionSerie::FacturasSimplificadas) || FR == TFuncionSerie::NombreDe(TFuncionSerie::FacturasSimplificadas);
     }
     bool Origen_(const char* t) const { return Origen.contains(QLatin1String(t)); }
 };
@@ -501,9 +502,9 @@ QString TMDFacturacion::ValidarImpuestosFactura(const TDocumentoValidacion& d, c
         fechaFactura = SqlDateTimeArgument(Campo(f, QStringLiteral("Fecha"))).date();
     if (ParametroGeneralValidacion(QStringLiteral("TieneTicketBAI")) == QLatin1String("SI") &&
         Tributarios()->EsSerieFacturaEncadenada(d.FS) && d.EsFacturaTerceros != QLatin1String("SI") &&
-        d.FS != QLatin1String("Facturas Art.17 TBAI"))
+        d.FS != TFuncionSerie::NombreDe(TFuncionSerie::FacturasArt17TBAI))
         fechaFactura = SqlDateTimeArgument(Valor(QStringLiteral("SELECT GETDATE()"))).date();
-    if (d.FS != QLatin1String("Facturas Clave R.Especial 15") && operacion.isValid() && fechaFactura.isValid() &&
+    if (d.FS != TFuncionSerie::NombreDe(TFuncionSerie::FacturasClaveREspecial15) && operacion.isValid() && fechaFactura.isValid() &&
         fechaFactura < operacion.date())
         l += Error(d.Etiqueta + QStringLiteral("La ") + CampoHTML(QStringLiteral("Fecha de Operación")) +
                    QStringLiteral(" no puede ser posterior a la Fecha de Factura."));
@@ -564,11 +565,11 @@ QString TMDFacturacion::ValidarSeriesYClave(const TDocumentoValidacion& d)
     const auto sinSerie = [this](const QString& funcion) {
         return Valor(QStringLiteral("SELECT COUNT(*) FROM SERIE WHERE Funcion = ?"), {funcion}).toInt() == 0;
     };
-    if (d.EsFacturaTerceros == QLatin1String("SI") && sinSerie(QStringLiteral("Facturas de Terceros")))
+    if (d.EsFacturaTerceros == QLatin1String("SI") && sinSerie(TFuncionSerie::NombreDe(TFuncionSerie::FacturasTerceros)))
         l += Error(QStringLiteral("Debe existir al menos una serie con la Función de Facturas de Terceros."));
-    if (!d.NumeroFacturaRectificada.isEmpty() && sinSerie(QStringLiteral("Facturas Rectificativas")))
+    if (!d.NumeroFacturaRectificada.isEmpty() && sinSerie(TFuncionSerie::NombreDe(TFuncionSerie::FacturasRectificativas)))
         l += Error(QStringLiteral("Debe existir al menos una serie con la Función de Facturas Rectificativas."));
-    if (d.FS == QLatin1String("Facturas Rectificativas") && d.NumeroFacturaRectificada.isEmpty())
+    if (d.FS == TFuncionSerie::NombreDe(TFuncionSerie::FacturasRectificativas) && d.NumeroFacturaRectificada.isEmpty())
         l += Error(d.Etiqueta + QStringLiteral("Debe introducir el ") + CampoHTML(QStringLiteral("Número de Factura Rectificada")) +
                    QLatin1Char('.'));
     if (d.ClaveId.isEmpty() && (d.Origen_("Intracomunitario") || d.Origen_("Extracomunitario")))
@@ -634,10 +635,10 @@ QString TMDFacturacion::ValidarNombres(const TDocumentoValidacion& d, const QStr
 QString TMDFacturacion::ValidarSimplificada(const TDocumentoValidacion& d)
 {
     QString l;
-    if (d.FS == QLatin1String("Facturas Simplificadas") &&
+    if (d.FS == TFuncionSerie::NombreDe(TFuncionSerie::FacturasSimplificadas) &&
         (d.Origen.startsWith(QLatin1String("Intracomunitario")) || d.Origen.startsWith(QLatin1String("Extracomunitario"))))
         l += Error(d.Etiqueta + QStringLiteral("Las facturas simplificadas solo pueden ser nacionales."));
-    if (d.FS == QLatin1String("Facturas Rectificativas") && d.FR == QLatin1String("Facturas Simplificadas") &&
+    if (d.FS == TFuncionSerie::NombreDe(TFuncionSerie::FacturasRectificativas) && d.FR == TFuncionSerie::NombreDe(TFuncionSerie::FacturasSimplificadas) &&
         d.ClaveTipoFactura != QLatin1String("R5"))
         l += Error(d.Etiqueta + QStringLiteral("La ") + CampoHTML(QStringLiteral("Clave de Tipo Factura")) +
                    QStringLiteral(" es incorrecto, tiene que ser R5."));

@@ -2,6 +2,7 @@
 // invoices of a batch (ActualizarFacturas), each invoice in one transaction under the
 // invoicing lock; the tax-authority sending follows the commit.
 #include "sales/engine/TfFACTFAC3.h"
+#include "core/data/module/Numeracion.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/Transaccion.h"
@@ -327,19 +328,25 @@ int TfFACTFAC3::InsertarCabecera(TFacturaPreparada& Factura, const QString& Tabl
     if (Provisional)
         Numero = siguiente();
     const QStringList columnas = ColumnasTabla(Tabla);
-    for (int intento = 0; intento <= kMaxColisiones; ++intento) {
-        if (Numero <= 0)
-            throw std::runtime_error("No se ha podido determinar un número de factura.");
-        QVariantMap fila = Factura.Campos;
-        PonerCampo(fila, QStringLiteral("NumeroFactura"), Numero);
-        Paso("cabecera");
-        const QString error = InsertarFila(Conexion(), Tabla, columnas, fila);
-        if (error.isEmpty())
+    const TNumeracion::TResultado r = TNumeracion::InsertarConReintento(
+        [&](int intento) -> qint64 {
+            if (intento > 0)
+                Numero = siguiente();
+            if (Numero <= 0)
+                throw std::runtime_error("No se ha podido determinar un número de factura.");
             return Numero;
-        if (!EsColisionClave(error))
-            throw std::runtime_error(error.toStdString());
-        Numero = siguiente();
-    }
+        },
+        [&](qint64 numero) {
+            QVariantMap fila = Factura.Campos;
+            PonerCampo(fila, QStringLiteral("NumeroFactura"), numero);
+            Paso("cabecera");
+            return InsertarFilaResultado(Conexion(), Tabla, columnas, fila);
+        },
+        kMaxColisiones + 1);
+    if (r.Ok())
+        return int(r.Numero);
+    if (r.Fallo.category != TSqlErrorCategory::DuplicateKey)
+        throw std::runtime_error((r.Fallo.error.isEmpty() ? QStringLiteral("Error") : r.Fallo.error).toStdString());
     throw std::runtime_error("No se ha encontrado un número de factura libre.");
 }
 
@@ -385,7 +392,7 @@ void TfFACTFAC3::RefrescaDescripcionTemporal()
 // Counts the invoices whose selection adds up to less than zero.
 bool TfFACTFAC3::AvisarFacturasImporteNegativo()
 {
-    if (FuncionSerieFacturacion == QLatin1String("Facturas Rectificativas") ||
+    if (FuncionSerieFacturacion == TFuncionSerie::NombreDe(TFuncionSerie::FacturasRectificativas) ||
         !m_facturacion->ParametroTexto(QStringLiteral("AvisoPorFacturaNeg")).contains(QLatin1String("SI")))
         return false;
     std::map<int, TImporte> sumas;

@@ -1,4 +1,5 @@
 #include "sales/invoices/BorradoFacturas.h"
+#include "core/data/module/Numeracion.h"
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
@@ -29,9 +30,8 @@ bool FacturaEliminable(bool Provisional, const QString& TieneTicketBAI, const QS
 {
     if (Provisional || (TieneTicketBAI != QLatin1String("SI") && TieneSDH != QLatin1String("SI")))
         return true;
-    const bool fueraDeCadena = EsFacturaTerceros == QLatin1String("SI") ||
-                               FuncionSerie == QLatin1String("Facturas Proforma") ||
-                               FuncionSerie == QLatin1String("Facturas sin Encadenamiento");
+    const bool fueraDeCadena =
+        EsFacturaTerceros == QLatin1String("SI") || !TFuncionSerie::DeNombre(FuncionSerie).Encadenada();
     return fueraDeCadena && NumeroFacturaAnterior == 0;
 }
 

@@ -1,4 +1,5 @@
 #include "sales/invoices/CasosEdicionFactura.h"
+#include "core/data/module/Numeracion.h"
 
 #include "core/data/module/ComprobacionIdentidad.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -319,7 +320,7 @@ bool ValidarDatosFactura(QVariantMap& Fila, TControlValidado Control, const TEnt
                              "Causa de Base No Sujeta!"));
     if (fila && e.TieneTicketBAI == QLatin1String("SI")) {
         if (TextoCampo(Fila, "EsFacturaTerceros") == QLatin1String("SI") &&
-            e.FuncionSerie != QLatin1String("Facturas de Terceros"))
+            e.FuncionSerie != TFuncionSerie::NombreDe(TFuncionSerie::FacturasTerceros))
             fallo(QStringLiteral("¡No puede declarar una Factura de Terceros en esta serie!"));
         if (Cambio(Fila, e.Anteriores, "SituacionTBAI") &&
             !e.Confirmar(QStringLiteral("¡Ha modificado la Situación de TicketBAI! ¿Está seguro de continuar?")))

@@ -4,6 +4,7 @@
 // it is made final at once. The removal of the rectified invoice's bills and the generation are
 // one transaction: an error leaves neither.
 #include "sales/invoices/TfFACTHFAC.h"
+#include "core/data/module/Numeracion.h"
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
@@ -24,7 +25,7 @@
 
 namespace
 {
-const QString kFuncionRectificativas = QStringLiteral("Facturas Rectificativas");
+const QString kFuncionRectificativas = TFuncionSerie::NombreDe(TFuncionSerie::FacturasRectificativas);
 
 QString Respuesta(const QString& Pregunta)
 {

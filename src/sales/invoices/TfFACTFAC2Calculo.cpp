@@ -1,4 +1,5 @@
 #include "sales/invoices/TfFACTFAC2Calculo.h"
+#include "core/data/module/Numeracion.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
@@ -164,11 +165,11 @@ void TCalculoFacturacionLotes::Condiciones()
     const QString sinRectificar = QStringLiteral(
         " AND (A.NumeroFacturaRectificada = '0' OR A.NumeroFacturaRectificada = '' OR A.NumeroFacturaRectificada IS NULL)");
     const QString noTerceros = QStringLiteral(" AND (A.EsFacturaTerceros <> 'SI' OR A.EsFacturaTerceros IS NULL)");
-    if (m_sel.FuncionSerie == QLatin1String("Facturas Rectificativas"))
+    if (m_sel.FuncionSerie == TFuncionSerie::NombreDe(TFuncionSerie::FacturasRectificativas))
         m_facturas.Sql = QStringLiteral(" AND (A.NumeroFacturaRectificada <> '0' AND A.NumeroFacturaRectificada <> '' "
                                         "AND A.NumeroFacturaRectificada IS NOT NULL)") +
                          noTerceros;
-    else if (m_sel.FuncionSerie == QLatin1String("Facturas de Terceros"))
+    else if (m_sel.FuncionSerie == TFuncionSerie::NombreDe(TFuncionSerie::FacturasTerceros))
         m_facturas.Sql = QStringLiteral(" AND (A.EsFacturaTerceros = 'SI')");
     else
         m_facturas.Sql = sinRectificar + noTerceros;

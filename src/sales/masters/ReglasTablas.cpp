@@ -1,5 +1,6 @@
 #include "sales/masters/ReglasTablas.h"
 
+#include "core/data/module/Numeracion.h"
 #include "platform/db/SqlConnection.h"
 
 #include <cmath>
@@ -109,12 +110,7 @@ const QStringList& ListaNumeroDigitos()
 }
 const QStringList& ListaFunciones()
 {
-    static const QStringList l = {
-        QStringLiteral("Facturas Normales"),        QStringLiteral("Facturas Rectificativas"),
-        QStringLiteral("Facturas de Terceros"),     QStringLiteral("Facturas Proforma"),
-        QStringLiteral("Facturas sin Encadenamiento"), QStringLiteral("Facturas Autoencadenadas"),
-        QStringLiteral("Facturas Simplificadas"),   QStringLiteral("Facturas Art.17 TBAI"),
-        QStringLiteral("Facturas Clave R.Especial 15")};
+    static const QStringList l = TFuncionSerie::FuncionesFactura();
     return l;
 }
 QString MensajeSolapadas(const QString& Lista)

@@ -1,4 +1,5 @@
 #include "tax/services/TMDCFactura.h"
+#include "core/data/module/Numeracion.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
@@ -160,8 +161,8 @@ bool TMDCFactura::EsFacturaServicios(int NumeroFactura) const
 
 bool TMDCFactura::EsFuncionSimplificada(const QString& funcion) const
 {
-    return funcion == QLatin1String("Facturas Simplificadas") ||
-           funcion == QLatin1String("Facturas Autoencadenadas");
+    return funcion == TFuncionSerie::NombreDe(TFuncionSerie::FacturasSimplificadas) ||
+           funcion == TFuncionSerie::NombreDe(TFuncionSerie::FacturasAutoencadenadas);
 }
 
 QList<TMDCFactura::TGrupoIVA> TMDCFactura::GruposIVA(const TFilaDatos& f) const
@@ -262,7 +263,7 @@ QString TMDCFactura::Clave(const TFilaDatos& f, const QString& funcionSerie, boo
     const QString regimen = RegimenIva ? RegimenIva() : QString();
     const QString origen = f.Texto(QStringLiteral("Origen"));
     QString clave = QStringLiteral("01");
-    if (funcionSerie == QLatin1String("Facturas Clave R.Especial 15"))
+    if (funcionSerie == TFuncionSerie::NombreDe(TFuncionSerie::FacturasClaveREspecial15))
         clave = QStringLiteral("15");
     else if (regimen == QLatin1String("Recargo de Equivalencia"))
         clave = QStringLiteral("51");
@@ -381,7 +382,7 @@ std::optional<TFacturaFiscal> TMDCFactura::GetFacturaFiscal(const TFilaDatos& f,
     const QString funcion = m_modulo->GetFuncionSerie(serie);
     ff.Cabecera.EsFacturaSimplificada = EsFuncionSimplificada(funcion);
     const QString rectificadas = f.Texto(QStringLiteral("NumeroFacturaRectificada"));
-    if (funcion == QLatin1String("Facturas Rectificativas") && !rectificadas.isEmpty()) {
+    if (funcion == TFuncionSerie::NombreDe(TFuncionSerie::FacturasRectificativas) && !rectificadas.isEmpty()) {
         const QStringList numeros = NumerosRectificados(rectificadas.section(QLatin1Char(','), 0, 0), contable);
         const QString primera =
             numeros.isEmpty() || !contable

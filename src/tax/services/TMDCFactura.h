@@ -4,6 +4,7 @@
 // document charges. Reads only: nothing is written to the database.
 
 #include "tax/services/FacturaFiscal.h"
+#include "core/data/module/Numeracion.h"
 
 #include <QObject>
 #include <QVariant>
@@ -16,7 +17,7 @@ class TModuloDatos;
 struct TSqlResult;
 
 // The series function under which an invoice number's series is looked up.
-inline const QString kFuncionSerieFacturas = QStringLiteral("Facturas");
+inline const QString kFuncionSerieFacturas = TFuncionSerie::NombreDe(TFuncionSerie::Facturas);
 
 // One row of a query, read by column name.
 class TFilaDatos

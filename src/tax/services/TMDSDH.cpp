@@ -382,7 +382,7 @@ QString TMDSDH::EnviarSDH(int NumeroFactura, const QString& Accion, const QStrin
                                                                 }();
     c.Provisional = modalidadFacturacion.contains(QLatin1String("Provisional")) && Accion == kValidar &&
                     Modalidad != QLatin1String("Automatica") && Modalidad != QLatin1String("FacturacionProvisional");
-    const int serie = m_modulo ? m_modulo->GetSerie(QString::number(NumeroFactura), QStringLiteral("Facturas")) : 0;
+    const int serie = m_modulo ? m_modulo->GetSerie(QString::number(NumeroFactura), kFuncionSerieFacturas) : 0;
     c.Serie = QString::number(serie);
     c.Numero = NumeroFactura;
     if (c.Provisional) {

@@ -1,4 +1,5 @@
 #include "tax/services/TMDTicketBAI.h"
+#include "core/data/module/Numeracion.h"
 #include "tax/services/TextoError.h"
 
 #include "core/data/components/SesionDatos.h"
@@ -133,9 +134,7 @@ TConfiguracionTBAI TMDTicketBAI::Configuracion() const
 
 bool TMDTicketBAI::EsSerieFacturaEncadenada(const QString& FuncionSerie)
 {
-    return FuncionSerie != QLatin1String("Facturas de Terceros") &&
-           FuncionSerie != QLatin1String("Facturas Proforma") &&
-           FuncionSerie != QLatin1String("Facturas sin Encadenamiento");
+    return TFuncionSerie::DeNombre(FuncionSerie).Encadenada();
 }
 
 QString TMDTicketBAI::FirmaEncadenamiento(const QByteArray& RegistroFirmado)

@@ -54,8 +54,7 @@ public:
     // otherwise.
     QString ComprobarAjustesRegistro() const;
 
-    // True unless the series function is "Facturas de Terceros", "Facturas Proforma" or
-    // "Facturas sin Encadenamiento".
+    // Whether invoices of a series with that function enter the chain (TFuncionSerie::Encadenada).
     static bool EsSerieFacturaEncadenada(const QString& FuncionSerie);
 
     // The unsigned records; empty when the invoice does not exist. Raise std::runtime_error

@@ -194,7 +194,7 @@ void TXOQDatabase::Open()
                         integrada ? QString() : ParamValue(kClaveUser),
                         integrada ? QString() : ParamValue(kClavePassword));
     if (!m_conexion.Open(p))
-        throw EDatabaseError(m_conexion.LastError());
+        throw EDatabaseError(m_conexion.LastError(), m_conexion.LastErrorCategory());
     AplicarAislamiento();
     emit AfterConnect();
 }
@@ -251,14 +251,14 @@ void TXOQDatabase::EstablecerNivelAislamiento(const QString& nivel)
         QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL ") +
         NivelPostgreSQL(nivel));
     if (!r.ok)
-        throw EDatabaseError(r.error);
+        throw EDatabaseError(r.error, r.category);
 }
 
 void TXOQDatabase::StartTransaction()
 {
     m_transaccionFallida = false;
     if (!m_conexion.BeginTransaction())
-        throw EDatabaseError(m_conexion.LastError());
+        throw EDatabaseError(m_conexion.LastError(), m_conexion.LastErrorCategory());
 }
 
 void TXOQDatabase::Commit()
@@ -270,14 +270,14 @@ void TXOQDatabase::Commit()
         throw EDatabaseError(QStringLiteral("¡ La transacción no ha sido completada !"));
     }
     if (!m_conexion.Commit())
-        throw EDatabaseError(m_conexion.LastError());
+        throw EDatabaseError(m_conexion.LastError(), m_conexion.LastErrorCategory());
 }
 
 void TXOQDatabase::Rollback()
 {
     m_transaccionFallida = false;
     if (!m_conexion.Rollback())
-        throw EDatabaseError(m_conexion.LastError());
+        throw EDatabaseError(m_conexion.LastError(), m_conexion.LastErrorCategory());
 }
 
 bool TXOQDatabase::InTransaction() const

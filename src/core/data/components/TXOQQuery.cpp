@@ -80,8 +80,9 @@ void TXOQQuery::AbrirConexionPropia()
     m_conexionPropia = std::make_unique<TSqlConnection>();
     if (!m_conexionPropia->Open(TXOQDatabase::ParametrosDeCadena(m_connectionString))) {
         const QString error = m_conexionPropia->LastError();
+        const TSqlErrorCategory categoria = m_conexionPropia->LastErrorCategory();
         m_conexionPropia.reset();
-        throw EDatabaseError(error);
+        throw EDatabaseError(error, categoria);
     }
     SetConnection(m_conexionPropia.get());
 }

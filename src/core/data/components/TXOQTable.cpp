@@ -133,7 +133,7 @@ TSqlConnection* TXOQTable::Conexion()
     if (!m_conexionPropia) {
         auto propia = std::make_unique<TSqlConnection>();
         if (!propia->Open(TXOQDatabase::ParametrosDeCadena(m_cadenaConexion)))
-            throw EDatabaseError(propia->LastError());
+            throw EDatabaseError(propia->LastError(), propia->LastErrorCategory());
         m_conexionPropia = std::move(propia);
         m_ds->SetConnection(m_conexionPropia.get());
     }
@@ -156,7 +156,7 @@ TSqlResult TXOQTable::Ejecutar(const QString& sql, const QVariantList& parametro
                       objectName());
     TSqlResult r = conexion->Execute(sql, parametros);
     if (!r.ok)
-        throw EDatabaseError(r.error);
+        throw EDatabaseError(r.error, r.category);
     return r;
 }
 

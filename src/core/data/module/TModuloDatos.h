@@ -12,6 +12,8 @@
 // documents or mail: they are defined in core/data/module/ventanas, which the framework links
 // (code that calls them links tv_core_data_module_ventanas).
 
+#include "platform/db/SqlErrorCategory.h"
+#include "platform/db/SqlSeriesRange.h"
 #include "platform/db/dataset/Field.h"
 
 #include <QObject>
@@ -45,6 +47,10 @@ public:
     // touch the statement's string literals.
     QString EjecutarSentenciaSQL(const QString& SentenciaSQL, const QString& NombreDatabase = {},
                                  const QString& Opciones = {});
+    // What kind of failure the last statement met (None when it ran): callers decide by it,
+    // the answer's text is for people.
+    TSqlErrorCategory CategoriaUltimoError() const { return m_categoriaUltimoError; }
+    bool UltimaSentenciaFallida() const { return m_categoriaUltimoError != TSqlErrorCategory::None; }
     // The same, answered from / stored into the caller's cache list when the cache is on
     // (`BufferActivado` or the option "BufferActivado").
     QString EjecutarSentenciaSQLBuffer(const QString& SentenciaSQL, QStringList& Buffer,
@@ -120,10 +126,7 @@ public:
     // check never share a number.
     static void RangoSerie(qint64 CodigoSerie, int NumeroDigitos, qint64& MinValue,
                            qint64& MaxValue);
-    static bool NumeroDigitosSerieValido(int NumeroDigitos)
-    {
-        return NumeroDigitos >= 4 && NumeroDigitos <= 9;
-    }
+    static bool NumeroDigitosSerieValido(int NumeroDigitos) { return ValidSeriesDigits(NumeroDigitos); }
     QString GetFuncionSerie(int CodigoSerie);
     QString GetSerieSolapada(int CodigoSerie);
     QString GetSerieSolapada(int CodigoSerie, int NumeroDigitos);
@@ -805,6 +808,7 @@ private:
         void operator()(TBloqueoPuesto* bloqueo) const;
     };
     std::unique_ptr<TBloqueoPuesto, TLiberarBloqueo> LockTable;
+    TSqlErrorCategory m_categoriaUltimoError = TSqlErrorCategory::None;
 };
 
 // The running program's data module (nullptr while no company is active).

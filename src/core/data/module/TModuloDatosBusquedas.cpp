@@ -158,8 +158,7 @@ QVariant TModuloDatos::ConsultarRegistroSinTabla(const QString& NombreTabla,
            QString(CamposPosicion).replace(kSeparador, QStringLiteral(","));
     const QString r = EjecutarSentenciaADOSQL(sql, NombreDatabaseTabla(NombreTabla),
                                               QStringLiteral("Silenciosa,DelimitadorCRLFMemo=·"));
-    if (r.isEmpty() ||
-        (r.startsWith(QLatin1String("Error.")) && r.contains(QLatin1String("Motivo"))))
+    if (r.isEmpty() || UltimaSentenciaFallida())
         return {};
     QVariantList resultado;
     for (const QString& e : r.split(QLatin1Char('|')))
@@ -486,7 +485,7 @@ bool TModuloDatos::ExisteRegistroSinTablaIndiceAlt(const QString& NombreTabla,
         QStringLiteral("SELECT * FROM ") + NombreTablaReal(NombreTabla) +
             QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND ")),
         NombreDatabaseTabla(NombreTabla), QStringLiteral("Silenciosa"));
-    return !r.isEmpty() && !r.startsWith(QLatin1String("Error"));
+    return !r.isEmpty() && !UltimaSentenciaFallida();
 }
 
 bool TModuloDatos::LocalizarRegistroSinTabla(const QString& NombreTabla, const QString& Posicion,

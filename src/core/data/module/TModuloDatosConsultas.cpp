@@ -429,7 +429,7 @@ QString TModuloDatos::NavegarDataSet(TXOQQuery* Query, const QString& Accion,
 
     QString resultado;
     QString encontrada = EjecutarSentenciaSQL(sentencia, QStringLiteral("Database"));
-    if (encontrada.isEmpty() || encontrada.startsWith(QLatin1String("Error"))) {
+    if (encontrada.isEmpty() || UltimaSentenciaFallida()) {
         if (direccion == 0) {
             if (!Opciones.contains(QLatin1String("Silenciosa")))
                 MensajeInformacion(QStringLiteral("¡El registro no existe!"));

@@ -260,7 +260,7 @@ void TModuloDatos::ParamGeneralesCalcFields()
             QStringLiteral("SELECT CfgOrganismoTributario FROM PARAFACT ORDER BY IdRegistro DESC"),
             QStringLiteral("Database"), opciones);
         p[QStringLiteral("tienelogsdh")] =
-            cfg.startsWith(QLatin1String("Error"))
+            UltimaSentenciaFallida()
                 ? QString()
                 : ValorClave(QStringLiteral("LOGSDH"),
                              ExtraerSeccionINI(QStringLiteral("SDH"), cfg));
@@ -270,7 +270,7 @@ void TModuloDatos::ParamGeneralesCalcFields()
         QStringLiteral("SELECT CfgTransporte FROM PARAFACT ORDER BY IdRegistro DESC"),
         QStringLiteral("Database"), opciones);
     p[QStringLiteral("tienelogduzu")] =
-        transporte.startsWith(QLatin1String("Error"))
+        UltimaSentenciaFallida()
             ? QString()
             : ValorClave(QStringLiteral("LOGDuZU"),
                          ExtraerSeccionINI(QStringLiteral("DuZU"), transporte));

@@ -254,7 +254,7 @@ QString TModuloDatos::GrupoAnalisisDelDato(const QString& NombreTabla,
         sql += QStringLiteral("  AND G.CategoriaGrupo = ") + EntreComillas(CategoriaGrupo);
     sql += verbose ? QStringLiteral("  ORDER BY 1, 2, 3") : QStringLiteral("  ORDER BY 1");
     const QString respuesta = EjecutarSentenciaSQL(sql, QStringLiteral("Database"));
-    if (respuesta.startsWith(QLatin1String("Error")) || verbose)
+    if (UltimaSentenciaFallida() || verbose)
         return respuesta;
     const QStringList codigos = LineasNoVacias(respuesta);
     return todas ? codigos.join(QLatin1Char(',')) : codigos.value(0);
@@ -321,7 +321,7 @@ QString TModuloDatos::SeleccionarYAsignarGruposAnalisis(const QString& NombreTab
                        "CategoriaGrupo IN (") +
             enIn.join(QLatin1Char(',')) + QStringLiteral(")   ORDER BY 1, 2, 3"),
         QStringLiteral("Database"));
-    if (grupos.startsWith(QLatin1String("Error")))
+    if (UltimaSentenciaFallida())
         return {};
     const QStringList actuales = LineasNoVacias(GrupoAnalisisDelDato(
         tabla, QStringLiteral("Todas"), ClaveTabla, QStringLiteral("Verbose")));

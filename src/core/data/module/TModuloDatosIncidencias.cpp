@@ -118,7 +118,7 @@ int TModuloDatos::InsertarIncidencia(const QString& Descripcion, const QString& 
         if (r.ok)
             return numero;
         Error = r.error;
-        if (!r.error.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive))
+        if (r.category != TSqlErrorCategory::DuplicateKey)
             return -1;
     }
     return -1;

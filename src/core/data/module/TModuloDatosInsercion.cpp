@@ -1,6 +1,7 @@
 // Rows written without a dataset (record texts and numbered inserts), and the post that moves
 // a numeric key upward while it collides with another workstation's row.
 #include "core/data/module/TModuloDatos.h"
+#include "core/data/module/Numeracion.h"
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/components/SesionDatos.h"
@@ -19,12 +20,6 @@ QString ValorInsercion(QString valor, const QString& opciones)
     if (!opciones.contains(QLatin1String("NoSustituirComillaDoble")))
         valor.replace(QLatin1Char('"'), QStringLiteral("''"));
     return valor;
-}
-
-bool EsColisionClave(const QString& mensaje)
-{
-    return mensaje.toUpper().contains(QLatin1String("PRIMARY KEY")) ||
-           mensaje.contains(QLatin1String("Key violation"));
 }
 
 } // namespace
@@ -84,10 +79,10 @@ bool TModuloDatos::InsertADOSQL(const QString& ListaParametros, const QString& N
 namespace
 {
 // The numbered-insert rule: the next number while the key is taken, at most 100 tries unless
-// the options give "MaxIteraciones=" another count ("Ilimitadas": no limit). Intentar answers
-// "" when the row was written, else the error text.
+// the options give "MaxIteraciones=" another count ("Ilimitadas": no limit). Intentar runs the
+// insert under a number. The number written, else the error text.
 QString InsertarConNumero(int ValorInicial, const QString& Opciones,
-                          const std::function<QString(int Numero)>& Intentar)
+                          const std::function<TSqlResult(qint64 Numero)>& Intentar)
 {
     const QString opciones = QLatin1Char(',') + Opciones + QLatin1Char(',');
     const bool ilimitado = opciones.contains(QLatin1String("MaxIteraciones=Ilimitadas"));
@@ -97,25 +92,26 @@ QString InsertarConNumero(int ValorInicial, const QString& Opciones,
                      .toInt(&esNumero);
     if (!esNumero)
         limite = 100;
-
-    int numero = ValorInicial;
-    QString respuesta;
-    for (int intentos = 1;; ++intentos, ++numero) {
-        respuesta = Intentar(numero);
-        if (!respuesta.contains(QLatin1String("PRIMARY KEY")) || (!ilimitado && intentos >= limite))
-            break;
-    }
-    return respuesta.isEmpty() ? QString::number(numero) : respuesta;
+    const TNumeracion::TResultado r = TNumeracion::InsertarConReintento(
+        [ValorInicial](int intento) { return qint64(ValorInicial) + intento; }, Intentar,
+        ilimitado ? 0 : std::max(limite, 1));
+    if (r.Ok())
+        return QString::number(r.Numero);
+    return r.Fallo.error.isEmpty() ? QStringLiteral("Error") : r.Fallo.error;
 }
 } // namespace
 
 QString TModuloDatos::DoInsertarRegistro(const QString& SentenciaSQL, const QString& NombreVariable,
                                          int ValorInicial, const QString& Opciones)
 {
-    return InsertarConNumero(ValorInicial, Opciones, [&](int numero) {
+    return InsertarConNumero(ValorInicial, Opciones, [&](qint64 numero) {
         QString sentencia = SentenciaSQL;
         sentencia.replace(NombreVariable, QString::number(numero));
-        return EjecutarSentenciaSQL(sentencia, QStringLiteral("Database"), QStringLiteral("Silenciosa,XML"));
+        TSqlResult r;
+        r.error = EjecutarSentenciaSQL(sentencia, QStringLiteral("Database"), QStringLiteral("Silenciosa,XML"));
+        r.ok = r.error.isEmpty();
+        r.category = CategoriaUltimoError();
+        return r;
     });
 }
 
@@ -123,11 +119,10 @@ QString TModuloDatos::DoInsertarRegistro(TSqlConnection& Conexion, const QString
                                          const QString& NombreVariable, int ValorInicial,
                                          const QVariantList& Valores, const QString& Opciones)
 {
-    return InsertarConNumero(ValorInicial, Opciones, [&](int numero) {
+    return InsertarConNumero(ValorInicial, Opciones, [&](qint64 numero) {
         QString sentencia = SentenciaSQL;
         sentencia.replace(NombreVariable, QString::number(numero));
-        const TSqlResult r = Conexion.Execute(sentencia, Valores);
-        return r.ok ? QString() : r.error.isEmpty() ? QStringLiteral("Error") : r.error;
+        return Conexion.Execute(sentencia, Valores);
     });
 }
 
@@ -151,7 +146,7 @@ void TModuloDatos::GrabarRegistroSeguro(TDataSet* Tabla, const QString& Campo)
             TransaccionConError = true;
     };
     for (int renumeraciones = 0;; ++renumeraciones) {
-        QString mensaje;
+        TSqlErrorCategory categoria = TSqlErrorCategory::Other;
         try {
             for (const auto& [nombre, valor] : std::as_const(copia)) {
                 TField* f = Tabla->FieldByName(nombre);
@@ -166,11 +161,10 @@ void TModuloDatos::GrabarRegistroSeguro(TDataSet* Tabla, const QString& Campo)
                                    Tabla->FieldByName(Campo)->AsString());
             return;
         } catch (const EDatabaseError& e) {
-            mensaje = e.Message();
-        } catch (const std::exception& e) {
-            mensaje = QString::fromUtf8(e.what());
+            categoria = e.Category();
+        } catch (const std::exception&) {
         }
-        if (!EsColisionClave(mensaje) || renumeraciones >= kMaximoRenumeraciones) {
+        if (categoria != TSqlErrorCategory::DuplicateKey || renumeraciones >= kMaximoRenumeraciones) {
             fallo();
             return;
         }

@@ -550,10 +550,11 @@ bool TModuloDatos::CopiarRegistros(TXOQTable* TablaOrigen, const QString& BaseDa
     if (sentencias.isEmpty())
         return false;
     return EnTransaccion([&] {
-        for (const QString& s : sentencias)
-            if (EjecutarSentenciaSQL(s, QStringLiteral("Database"))
-                    .startsWith(QLatin1String("Error")))
+        for (const QString& s : sentencias) {
+            EjecutarSentenciaSQL(s, QStringLiteral("Database"));
+            if (UltimaSentenciaFallida())
                 return false;
+        }
         return true;
     });
 }

@@ -214,6 +214,7 @@ QString CodificarBuffer(QString texto)
 QString TModuloDatos::EjecutarSentenciaSQL(const QString& SentenciaSQL,
                                            const QString& NombreDatabase, const QString& Opciones)
 {
+    m_categoriaUltimoError = TSqlErrorCategory::None;
     if (SentenciaSQL.isEmpty())
         return {};
     const bool silenciosa = Opciones.contains(QLatin1String("Silenciosa"));
@@ -236,6 +237,7 @@ QString TModuloDatos::EjecutarSentenciaSQL(const QString& SentenciaSQL,
     };
 
     QString error;
+    m_categoriaUltimoError = TSqlErrorCategory::Other;
     TSqlConnection* conexion = ConexionSQL(NombreDatabase, error);
     if (conexion == nullptr)
         return falloSentencia(error);
@@ -260,10 +262,12 @@ QString TModuloDatos::EjecutarSentenciaSQL(const QString& SentenciaSQL,
     } else {
         r = conexion->Execute(texto);
     }
+    m_categoriaUltimoError = r.category;
     if (!r.ok) {
         if (!noCrearTabla && !esExec &&
             EsErrorTablaInexistente(r.error) && CreacionTablasSentenciaSQL(texto, NombreDatabase)) {
             r = conexion->Execute(texto);
+            m_categoriaUltimoError = r.category;
             if (!r.ok)
                 return falloSentencia(r.error);
         } else {
@@ -318,7 +322,7 @@ QString TModuloDatos::EjecutarSentenciaSQLBuffer(const QString& SentenciaSQL, QS
     }
     const QString resultado = EjecutarSentenciaSQL(SentenciaSQL, NombreDatabase, Opciones);
     // A failure is not an answer: the next call runs the statement again.
-    if (!resultado.startsWith(QLatin1String("Error")))
+    if (!UltimaSentenciaFallida())
         Buffer.append(prefijo + (resultado.isEmpty() ? QStringLiteral("Conjunto_Vacio")
                                                      : CodificarBuffer(resultado)));
     return resultado;
@@ -341,6 +345,7 @@ QString TModuloDatos::EjecutarSentenciaADOSQL(TSqlConnection* ADOConnectionLocal
     // database through the configured server, so the name is not needed.
     QString error;
     TSqlConnection* conexion = ADOConnectionLocal;
+    m_categoriaUltimoError = TSqlErrorCategory::Other;
     if (conexion == nullptr)
         conexion = ConexionSQL(NombreDatabase, error);
     if (conexion == nullptr) {
@@ -358,6 +363,7 @@ QString TModuloDatos::EjecutarSentenciaADOSQL(TSqlConnection* ADOConnectionLocal
     texto = protegida.Restaurar(texto);
 
     const TSqlResult r = conexion->Execute(texto);
+    m_categoriaUltimoError = r.category;
     if (!r.ok) {
         const QString resultado = kErrorEjecucion + r.error;
         if (!silenciosa) {

@@ -1,6 +1,7 @@
 // Document series, the lock that lets one workstation at a time run a function, and the
 // server's clock.
 #include "core/data/module/TModuloDatos.h"
+#include "platform/db/SqlSeriesRange.h"
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -131,10 +132,9 @@ void TModuloDatos::RangoSerie(qint64 CodigoSerie, int NumeroDigitos, qint64& Min
         MaxValue = 999999999;
         return;
     }
-    const int digitos = NumeroDigitosSerieValido(NumeroDigitos) ? NumeroDigitos : 9;
-    const QString codigo = QString::number(CodigoSerie);
-    MinValue = (codigo + QStringLiteral("000000000")).left(digitos).toLongLong();
-    MaxValue = (codigo + QStringLiteral("999999999")).left(digitos).toLongLong();
+    const TSeriesRange rango = SeriesRange(CodigoSerie, NumeroDigitos, TSeriesLongCode::Cut);
+    MinValue = rango.from;
+    MaxValue = rango.to;
 }
 
 void TModuloDatos::GetRangoSerie(int CodigoSerie, qint64& MinValue, qint64& MaxValue)
@@ -147,7 +147,7 @@ QString TModuloDatos::GetFuncionSerie(int CodigoSerie)
     const QString r = EjecutarSentenciaSQL(
         QStringLiteral("SELECT Funcion FROM SERIE WHERE Codigo = ") + QString::number(CodigoSerie),
         QStringLiteral("Database"));
-    return r.startsWith(QLatin1String("Error")) ? QString() : r;
+    return UltimaSentenciaFallida() ? QString() : r;
 }
 
 QString TModuloDatos::GetSerieSolapada(int CodigoSerie)
@@ -208,7 +208,7 @@ void TModuloDatos::LockTableON(const QString& Funcion)
     const QString existe = EjecutarSentenciaSQL(
         QStringLiteral("SELECT COUNT(*) FROM LOCKTAB WHERE IdRegistro = ") + EntreComillas(Funcion),
         QStringLiteral("Database"), QStringLiteral("Silenciosa"));
-    if (existe.startsWith(QLatin1String("Error")))
+    if (UltimaSentenciaFallida())
         throw EDatabaseError(existe);
     if (Entero(existe) == 0) {
         const QString alta = EjecutarSentenciaSQL(
@@ -216,7 +216,7 @@ void TModuloDatos::LockTableON(const QString& Funcion)
                 QLatin1Char(')'),
             QStringLiteral("Database"), QStringLiteral("Silenciosa"));
         // Another workstation may have added it at the same moment.
-        if (!alta.isEmpty() && !alta.contains(QLatin1String("PRIMARY KEY")))
+        if (!alta.isEmpty() && CategoriaUltimoError() != TSqlErrorCategory::DuplicateKey)
             throw EDatabaseError(alta);
     }
     std::unique_ptr<TBloqueoPuesto, TLiberarBloqueo> bloqueo(new TBloqueoPuesto);

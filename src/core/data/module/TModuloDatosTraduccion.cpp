@@ -93,7 +93,7 @@ QString TModuloDatos::BuscarTraduccion(const QString& Texto, const QString& Idio
                                  EntreComillas(Texto) + IntercalacionTraduccion,
                              QStringLiteral("DatabaseGeneral"), QStringLiteral("XML"));
     // A failed look-up is no translation: it is neither shown nor remembered.
-    if (respuesta.startsWith(QLatin1String("Error"))) {
+    if (UltimaSentenciaFallida()) {
         ErrorBusquedaTraduccion = true;
         return {};
     }
@@ -119,7 +119,7 @@ QString TModuloDatos::TraducirPorPatron(const QString& Texto, const QString& Idi
             EjecutarSentenciaSQL(inicio.arg(QStringLiteral("ClaveTexto")) + condiciones +
                                      condicion + IntercalacionTraduccion,
                                  QStringLiteral("DatabaseGeneral"), QStringLiteral("XML"));
-        if (encontrada.startsWith(QLatin1String("Error"))) {
+        if (UltimaSentenciaFallida()) {
             ErrorBusquedaTraduccion = true;
             return {};
         }
@@ -159,7 +159,7 @@ QString TModuloDatos::TraducirPorPatron(const QString& Texto, const QString& Idi
     QString traduccion = EjecutarSentenciaSQL(
         inicio.arg(QStringLiteral("Texto")) + condiciones + IntercalacionTraduccion,
         QStringLiteral("DatabaseGeneral"), QStringLiteral("XML"));
-    if (traduccion.startsWith(QLatin1String("Error"))) {
+    if (UltimaSentenciaFallida()) {
         ErrorBusquedaTraduccion = true;
         return {};
     }

@@ -221,7 +221,7 @@ TSqlResult TADOQuery::Run(const QString& sql, const QVariantList& params)
         DatabaseError("Falta la conexión de la consulta", Name());
     TSqlResult result = m_connection->Execute(sql, params);
     if (!result.ok)
-        throw EDatabaseError(result.error);
+        throw EDatabaseError(result.error, result.category);
     return result;
 }
 

@@ -1,44 +1,49 @@
 #pragma once
 // Exceptions of the dataset layer, in the component library's terms: EDatabaseError carries a
-// message for the user; EAbort is the silent exception ("Operation aborted") that a handler
-// raises to stop an operation without a message (callers test for that text).
+// message for the user, the kind of failure the database reported (a duplicate key...; Other
+// for the layer's own refusals) and where it was raised; EAbort is the silent exception
+// ("Operation aborted") that a handler raises to stop an operation without a message (callers
+// test for that text).
+
+#include "platform/base/ErrorTarvelo.h"
+#include "platform/db/SqlErrorCategory.h"
 
 #include <QString>
-#include <exception>
 
-class EDatabaseError : public std::exception
+class EDatabaseError : public ETarveloError
 {
 public:
-    explicit EDatabaseError(const QString& message)
-        : m_message(message)
-        , m_utf8(message.toUtf8())
+    explicit EDatabaseError(const QString& message,
+                            TSqlErrorCategory category = TSqlErrorCategory::Other,
+                            std::source_location where = std::source_location::current())
+        : ETarveloError(message, where), m_category(category)
     {
     }
-    const QString& Message() const { return m_message; }
-    const char* what() const noexcept override { return m_utf8.constData(); }
+    TSqlErrorCategory Category() const { return m_category; }
 
 private:
-    QString m_message;
-    QByteArray m_utf8;
+    TSqlErrorCategory m_category;
 };
 
 class EAbort : public EDatabaseError
 {
 public:
-    EAbort()
-        : EDatabaseError(QStringLiteral("Operation aborted"))
+    EAbort(std::source_location where = std::source_location::current())
+        : EDatabaseError(QStringLiteral("Operation aborted"), TSqlErrorCategory::Other, where)
     {
     }
 };
 
 // Raises the silent exception, as the library's Abort did.
-[[noreturn]] inline void Abort()
+[[noreturn]] inline void Abort(std::source_location where = std::source_location::current())
 {
-    throw EAbort();
+    throw EAbort(where);
 }
 
 // Raises an error whose text begins with the component's name, as the library's did.
-[[noreturn]] inline void DatabaseError(const QString& message, const QString& componentName = {})
+[[noreturn]] inline void DatabaseError(const QString& message, const QString& componentName = {},
+                                       std::source_location where = std::source_location::current())
 {
-    throw EDatabaseError(componentName.isEmpty() ? message : componentName + ": " + message);
+    throw EDatabaseError(componentName.isEmpty() ? message : componentName + ": " + message,
+                         TSqlErrorCategory::Other, where);
 }

@@ -1,0 +1,138 @@
+#include "core/data/module/Numeracion.h"
+
+#include <QHash>
+
+namespace
+{
+struct TNombreFuncion {
+    TFuncionSerie::TTipo tipo;
+    const char* nombre;
+};
+
+// The names as the series table holds them.
+const TNombreFuncion kNombresFuncion[] = {
+    {TFuncionSerie::Albaranes, "Albaranes"},
+    {TFuncionSerie::Pedidos, "Pedidos"},
+    {TFuncionSerie::Facturas, "Facturas"},
+    {TFuncionSerie::FacturasNormales, "Facturas Normales"},
+    {TFuncionSerie::FacturasRectificativas, "Facturas Rectificativas"},
+    {TFuncionSerie::FacturasTerceros, "Facturas de Terceros"},
+    {TFuncionSerie::FacturasProforma, "Facturas Proforma"},
+    {TFuncionSerie::FacturasSinEncadenamiento, "Facturas sin Encadenamiento"},
+    {TFuncionSerie::FacturasAutoencadenadas, "Facturas Autoencadenadas"},
+    {TFuncionSerie::FacturasSimplificadas, "Facturas Simplificadas"},
+    {TFuncionSerie::FacturasArt17TBAI, "Facturas Art.17 TBAI"},
+    {TFuncionSerie::FacturasClaveREspecial15, "Facturas Clave R.Especial 15"},
+};
+
+const char* NombreDeTipo(TFuncionSerie::TTipo tipo)
+{
+    for (const TNombreFuncion& n : kNombresFuncion)
+        if (n.tipo == tipo)
+            return n.nombre;
+    return "";
+}
+} // namespace
+
+TFuncionSerie::TFuncionSerie(TTipo Tipo) : m_tipo(Tipo), m_nombre(QString::fromUtf8(NombreDeTipo(Tipo))) {}
+
+TFuncionSerie TFuncionSerie::DeNombre(const QString& Nombre)
+{
+    TFuncionSerie f;
+    f.m_nombre = Nombre;
+    f.m_tipo = Nombre.isEmpty() ? Ninguna : Otra;
+    for (const TNombreFuncion& n : kNombresFuncion)
+        if (Nombre == QLatin1String(n.nombre))
+            f.m_tipo = n.tipo;
+    return f;
+}
+
+bool TFuncionSerie::Encadenada() const
+{
+    return m_tipo != FacturasTerceros && m_tipo != FacturasProforma && m_tipo != FacturasSinEncadenamiento;
+}
+
+bool TFuncionSerie::FueraDeCadenaComun() const
+{
+    return !Encadenada() || m_tipo == FacturasAutoencadenadas;
+}
+
+QStringList TFuncionSerie::NombresFueraDeCadenaComun()
+{
+    QStringList nombres;
+    for (const TNombreFuncion& n : kNombresFuncion)
+        if (TFuncionSerie(n.tipo).FueraDeCadenaComun())
+            nombres << QString::fromUtf8(n.nombre);
+    return nombres;
+}
+
+QStringList TFuncionSerie::FuncionesFactura()
+{
+    QStringList nombres;
+    for (TTipo t : {FacturasNormales, FacturasRectificativas, FacturasTerceros, FacturasProforma,
+                    FacturasSinEncadenamiento, FacturasAutoencadenadas, FacturasSimplificadas,
+                    FacturasArt17TBAI, FacturasClaveREspecial15})
+        nombres << TFuncionSerie(t).Nombre();
+    return nombres;
+}
+
+std::optional<TSerie> TNumeracion::Serie(qint64 Codigo, bool* Fallo)
+{
+    const TSqlResult r = m_conexion.Execute(
+        QStringLiteral("SELECT Codigo, NumeroDigitos, Funcion FROM SERIE WHERE Codigo = ?"), {Codigo});
+    if (Fallo)
+        *Fallo = !r.ok;
+    if (!r.ok || r.rows.isEmpty())
+        return std::nullopt;
+    bool conDigitos = false;
+    const int digitos = r.rows[0][1].toString().toInt(&conDigitos);
+    return TSerie{r.rows[0][0].toLongLong(), digitos, conDigitos, TFuncionSerie::DeNombre(r.rows[0][2].toString())};
+}
+
+qint64 TNumeracion::SerieDeNumero(qint64 Numero, const QString& Funcion)
+{
+    const TSqlResult r = m_conexion.Execute(QStringLiteral("SELECT dbo.fnTelvan_GetSerie(?, ?)"), {Numero, Funcion});
+    return r.ok && !r.rows.isEmpty() ? r.rows[0][0].toLongLong() : 0;
+}
+
+qint64 TNumeracion::Siguiente(const QString& Tabla, const QString& Columna, const TSeriesRange& Rango)
+{
+    const TSqlResult r = m_conexion.Execute(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %1 >= ? AND %1 <= ?")
+                                                .arg(Columna, Tabla),
+                                            {Rango.from, Rango.to});
+    if (!r.ok)
+        return -1;
+    const QVariant ultimo = r.rows.isEmpty() ? QVariant() : r.rows[0][0];
+    if (ultimo.isNull() || ultimo.toString().isEmpty())
+        return Rango.from + 1;
+    // A full range has no next number: its end plus one would belong to another series.
+    return ultimo.toLongLong() >= Rango.to ? -1 : ultimo.toLongLong() + 1;
+}
+
+qint64 TNumeracion::Siguiente(const QString& Tabla, const QString& Columna)
+{
+    const TSqlResult r = m_conexion.Execute(QStringLiteral("SELECT MAX(%1) FROM %2").arg(Columna, Tabla));
+    if (!r.ok)
+        return -1;
+    return (r.rows.isEmpty() ? 0 : r.rows[0][0].toLongLong()) + 1;
+}
+
+TNumeracion::TResultado TNumeracion::InsertarConReintento(const std::function<qint64(int)>& Numero,
+                                                         const std::function<TSqlResult(qint64)>& Insertar,
+                                                         int MaximoIntentos)
+{
+    TResultado resultado;
+    for (int intento = 0;; ++intento) {
+        resultado.Intentos = intento + 1;
+        resultado.Numero = Numero(intento);
+        if (resultado.Numero <= 0) {
+            resultado.SinNumero = true;
+            return resultado;
+        }
+        resultado.Fallo = Insertar(resultado.Numero);
+        if (resultado.Fallo.ok || resultado.Fallo.category != TSqlErrorCategory::DuplicateKey)
+            return resultado;
+        if (MaximoIntentos > 0 && resultado.Intentos >= MaximoIntentos)
+            return resultado;
+    }
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The numbering of documents: series, the next number of a kind of document in a series, and
+// the insert that takes the next number while another workstation holds the one it tried.
+// Delivery notes, invoices, rectifications, Intrastat items and the data module's numbered
+// inserts number through here; the range rule itself is the database's (SqlSeriesRange.h).
+
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlSeriesRange.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// What a series numbers (SERIE.Funcion): a value with its names in one place. A series may hold
+// a name the program does not know: it is kept as written and counts as chained.
+class TFuncionSerie
+{
+public:
+    enum TTipo {
+        Ninguna,          // empty: any document
+        Otra,             // a name the program does not know
+        Albaranes,
+        Pedidos,
+        Facturas,         // the prefix that asks for any invoice series
+        FacturasNormales,
+        FacturasRectificativas,
+        FacturasTerceros,
+        FacturasProforma,
+        FacturasSinEncadenamiento,
+        FacturasAutoencadenadas,
+        FacturasSimplificadas,
+        FacturasArt17TBAI,
+        FacturasClaveREspecial15,
+    };
+
+    TFuncionSerie() = default;
+    TFuncionSerie(TTipo Tipo);
+    static TFuncionSerie DeNombre(const QString& Nombre);
+    static QString NombreDe(TTipo Tipo) { return TFuncionSerie(Tipo).Nombre(); }
+
+    TTipo Tipo() const { return m_tipo; }
+    QString Nombre() const { return m_nombre; }
+    bool operator==(TTipo Tipo) const { return m_tipo == Tipo; }
+
+    // Whether an invoice of the series enters the chain of signed invoices (TicketBAI, the hub).
+    // Third-party, pro-forma and unchained series stay out of it.
+    bool Encadenada() const;
+    // Whether the series is left out of the chain the company's series share: those outside
+    // every chain and the self-chained ones, which chain only their own invoices.
+    bool FueraDeCadenaComun() const;
+
+    // The names of the series left out of the shared chain (for a statement's NOT IN).
+    static QStringList NombresFueraDeCadenaComun();
+    // The invoice functions a series may be given, in the order the series window offers them.
+    static QStringList FuncionesFactura();
+
+private:
+    TTipo m_tipo = Ninguna;
+    QString m_nombre;
+};
+
+// A series of the SERIE table: its code, digit count and function.
+struct TSerie {
+    qint64 Codigo = 0;
+    int Digitos = 0;      // as the row holds it (0 for none)
+    bool ConDigitos = false; // the row gives a digit count
+    TFuncionSerie Funcion;
+    // Its range; invoices keep a code longer than the digit count whole (see SqlSeriesRange.h).
+    TSeriesRange Rango(TSeriesLongCode CodigoLargo = TSeriesLongCode::Cut) const
+    {
+        return SeriesRange(Codigo, Digitos, CodigoLargo);
+    }
+};
+
+class TNumeracion
+{
+public:
+    explicit TNumeracion(TSqlConnection& Conexion) : m_conexion(Conexion) {}
+
+    // The series of that code; none when there is no such row or it cannot be read (then
+    // `Fallo`, when given, is set).
+    std::optional<TSerie> Serie(qint64 Codigo, bool* Fallo = nullptr);
+    // The series of a document number (fnTelvan_GetSerie: the function given a prefix, empty
+    // for any); 0 when none holds it.
+    qint64 SerieDeNumero(qint64 Numero, const QString& Funcion = QString());
+
+    // The number after the highest of `Columna` in `Tabla` within the range (its first number
+    // plus one when it has none yet); -1 when the range is full or the table cannot be read.
+    qint64 Siguiente(const QString& Tabla, const QString& Columna, const TSeriesRange& Rango);
+    // The number after the highest in the whole table (1 for an empty one); -1 on failure.
+    qint64 Siguiente(const QString& Tabla, const QString& Columna);
+
+    // The outcome of a numbered insert: the number written, or why none was.
+    struct TResultado {
+        qint64 Numero = 0;
+        int Intentos = 0;
+        bool SinNumero = false; // `Numero` gave no number (a full series)
+        TSqlResult Fallo;       // the last refused insert when it failed
+        bool Ok() const { return !SinNumero && Fallo.ok; }
+    };
+    // Writes a row under `Numero(intento)` (intento from 0), the next try only when the engine
+    // refused the key as a duplicate (another workstation took the number), at most
+    // `MaximoIntentos` tries (0: no limit). A number of 0 or less ends it without a row.
+    static TResultado InsertarConReintento(const std::function<qint64(int Intento)>& Numero,
+                                           const std::function<TSqlResult(qint64 Numero)>& Insertar,
+                                           int MaximoIntentos);
+
+private:
+    TSqlConnection& m_conexion;
+};
