@@ -4,6 +4,7 @@
 #include "core/dialogs/masters/RegistroMaestrosGenerales.h"
 #include "print/RegistroImpresion.h"
 #include "stock/RegistroAlmacen.h"
+#include "stock/windows/RegistroVentanasAlmacen.h"
 #include "core/web/RegistroWeb.h"
 #include "sales/deliverynotes/RegistroAlbaranes.h"
 #include "sales/engine/RegistroMotorVentas.h"
@@ -17,6 +18,7 @@ void RegistrarAreas()
     RegistrarDialogos();
     RegistrarImpresion();
     RegistrarAlmacen();
+    RegistrarVentanasAlmacen();
     RegistrarWeb();
     RegistrarMaestrosVentas();
     RegistrarMotorVentas();

@@ -10,8 +10,8 @@
 
 #include "core/data/module/ComprobacionIdentidad.h"
 #include "core/data/module/TModuloDatos.h"
-#include "core/shell/framework/ComprobacionNIF.h"
-#include "core/shell/framework/InformeValidacion.h"
+#include "core/data/module/ComprobacionNIF.h"
+#include "core/data/routines/TextosHTML.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlServerObjects.h"
 #include "sales/engine/FacturacionComun.h"

@@ -4,7 +4,7 @@
 #include "core/data/module/ComprobacionIdentidad.h"
 #include "core/data/module/SecretosMemo.h"
 #include "core/data/routines/RutinasComunes.h"
-#include "core/shell/framework/ComprobacionNIF.h"
+#include "core/data/module/ComprobacionNIF.h"
 
 #include <QRegularExpression>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "core/shell/framework/ComprobacionNIF.h"
+#include "core/data/module/ComprobacionNIF.h"
 
 #include "core/data/module/ReferenciaStdnum.h"
 

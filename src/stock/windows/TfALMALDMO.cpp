@@ -1,4 +1,4 @@
-#include "stock/TfALMALDMO.h"
+#include "stock/windows/TfALMALDMO.h"
 
 #include "core/dialogs/PieListado.h"
 #include "core/data/components/TXOQDatabase.h"

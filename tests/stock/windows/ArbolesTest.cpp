@@ -1,5 +1,5 @@
 // Bills of materials, order trees and article trees as outlines, and the tree view over them.
-#include "DocumentosFixture.h"
+#include "stock/DocumentosFixture.h"
 
 #include "stock/ArbolEstructura.h"
 
