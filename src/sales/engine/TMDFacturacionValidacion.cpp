@@ -8,9 +8,9 @@
 #include "sales/engine/TMDFacturacion.h"
 #include "platform/base/SaltoLinea.h"
 
-#include "core/data/module/ComprobacionIdentidad.h"
+#include "core/data/routines/ComprobacionIdentidad.h"
 #include "core/data/module/TModuloDatos.h"
-#include "core/data/module/ComprobacionNIF.h"
+#include "core/data/routines/ComprobacionNIF.h"
 #include "core/data/routines/TextosHTML.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlServerObjects.h"

@@ -1,6 +1,6 @@
 #include "sales/invoices/CasosEdicionFactura.h"
 
-#include "core/data/module/ComprobacionIdentidad.h"
+#include "core/data/routines/ComprobacionIdentidad.h"
 #include "core/data/routines/RutinasComunes.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "core/data/module/ComprobacionNIF.h"
+#include "core/data/routines/ComprobacionNIF.h"
 
 #include "core/data/module/ReferenciaStdnum.h"
 

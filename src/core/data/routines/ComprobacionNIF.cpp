@@ -1,6 +1,6 @@
-#include "core/data/module/ComprobacionNIF.h"
+#include "core/data/routines/ComprobacionNIF.h"
 
-#include "core/data/module/ComprobacionIdentidad.h"
+#include "core/data/routines/ComprobacionIdentidad.h"
 
 #include <optional>
 #include <stdexcept>
