@@ -14,7 +14,7 @@
 #include "stock/ObjetosServidorAlmacen.h"
 #include "stock/TMDAlmacen.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -161,7 +161,7 @@ void Motor(const char* titulo, bool pg)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     RegistrarObjetosServidorAlmacen();
     Motor("SQLite", false);
     if (!qEnvironmentVariable("TARVELO_TEST_PG_HOST").isEmpty())

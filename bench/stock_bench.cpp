@@ -4,7 +4,7 @@
 // rows (all fetched) and against the row-by-row regeneration, on SQLite and, when
 // TARVELO_TEST_PG_HOST is set, PostgreSQL.
 #include "BenchCheck.h"
-#include "core/shell/framework/CreacionBaseDatos.h"
+#include "core/data/module/CreacionBaseDatos.h"
 #include "platform/db/SqlConnection.h"
 #include "stock/LibroMovimientos.h"
 #include "stock/OraculoRegeneracion.h"

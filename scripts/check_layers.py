@@ -64,9 +64,6 @@ _NOT_AN_AREA = ("core", "platform")
 # data library while parts of it still reach the windows lists them here, e.g.
 # ("sales/engine", "data", "core/shell/framework", why).
 ALLOWED = [
-    ("sales/invoices/TfFACTCTBA.cpp", "area", "stock",
-     "the colour delegate of stock's grids is a shared grid component that lives among stock's "
-     "windows until they are split from the stock data module"),
 ]
 
 _QT_INCLUDE_DIRS = ["/usr/include/x86_64-linux-gnu/qt6", "/usr/include/qt6",

@@ -2,8 +2,7 @@
 
 #include "core/data/components/Transaccion.h"
 #include "core/data/routines/RutinasComunes.h"
-#include "core/shell/framework/CursorEspera.h"
-#include "core/shell/framework/Temas.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "platform/db/SqlConnection.h"
 #include "stock/TMDAlmacen.h"
 #include "stock/TiposMovimiento.h"
@@ -212,7 +211,7 @@ bool TEntradaMovimientos::LeerMovimiento(int Numero, TMovimientoManual& m)
 
 bool TEntradaMovimientos::EliminarUno(int Numero, const QString& Tipo)
 {
-    TCursorEspera espera;
+    TEsperaDatos espera;
     return EnTransaccion(m_almacen.Database(), [&] {
         if (EsTipoConMontaje(Tipo) && !m_almacen.EliminarMovimientosMontaje(Numero))
             return false;
@@ -264,5 +263,5 @@ int ColorTipoMovimiento(const QString& Tipo)
 {
     const int verde = 0x008000, azul = 0xFF0000, rojo = 0x0000FF;
     const int color = EsTipoEntradaDefectuosas(Tipo) ? verde : EsTipoEntrada(Tipo) ? azul : rojo;
-    return TemaAplicacion().GetBetterColor(color);
+    return MejorarColorDatos(color);
 }

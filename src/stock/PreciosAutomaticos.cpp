@@ -7,7 +7,7 @@
 
 #include "core/data/components/Transaccion.h"
 #include "core/data/routines/RutinasComunes.h"
-#include "core/dialogs/ReglasLista.h"
+#include "core/data/routines/ReglasLista.h"
 
 #include <QRegularExpression>
 

@@ -1,3 +1,4 @@
 #pragma once
-// The stock area's windows and data modules, entered into the class registry.
+// The stock area's data modules and server functions, entered into the data layer's registry
+// (its windows: stock/windows/RegistroVentanasAlmacen.h).
 void RegistrarAlmacen();

@@ -5,7 +5,7 @@
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
-#include "core/shell/framework/RegistroClases.h"
+#include "core/data/module/RegistroModulos.h"
 #include "platform/base/MessageSink.h"
 #include "platform/db/SqlConnection.h"
 #include "stock/TiposMovimiento.h"
@@ -52,7 +52,7 @@ TControlStock TParametrosAlmacen::Control() const
 TMDAlmacen* MDAlmacen()
 {
     return qobject_cast<TMDAlmacen*>(
-        TRegistroClases::Instance().InstanciaDe(QStringLiteral("TMDAlmacen")));
+        TRegistroModulos::Instance().InstanciaDe(QStringLiteral("TMDAlmacen")));
 }
 
 TMDAlmacen::TMDAlmacen(QObject* Owner, TXOQDatabase* Database)

@@ -8,7 +8,6 @@
 
 #include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
-#include "core/dialogs/BusquedaRegistros.h"
 #include "core/data/routines/RutinasComunes.h"
 
 using namespace especificaciones;
@@ -97,7 +96,9 @@ QVariant TMDAlmacen::BuscarRegistro(const QString& Tabla, const QString& Filtro)
 {
     if (Preguntas.BuscarRegistro)
         return Preguntas.BuscarRegistro(Tabla, Filtro);
-    return Filtro.isEmpty() ? ::BuscarRegistro(Tabla, 0) : ::BuscarRegistroConFiltro(Tabla, 0, Filtro);
+    // The program's search window, through the hook its shared dialogs install.
+    const auto& buscar = InteraccionDatos().BuscarRegistro;
+    return buscar ? buscar(Tabla, Filtro) : QVariant();
 }
 
 QString TMDAlmacen::MantenimientoLista(const QString& Parametros, const QString& Valores)

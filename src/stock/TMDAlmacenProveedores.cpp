@@ -4,9 +4,9 @@
 #include "platform/base/SaltoLinea.h"
 #include "stock/TMDAlmacen.h"
 
+#include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
-#include "core/shell/framework/Temas.h"
 
 using namespace especificaciones;
 
@@ -409,5 +409,5 @@ int TMDAlmacen::ColorGradoAvance(const QString& GradoAvance)
         color = 0xFF00FF;
     else if (GradoAvance == QLatin1String("3"))
         color = 0x0000FF;
-    return TemaAplicacion().GetBetterColor(color);
+    return MejorarColorDatos(color);
 }

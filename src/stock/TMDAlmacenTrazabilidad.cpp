@@ -6,7 +6,7 @@
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/RutinasInternas.h"
-#include "core/shell/framework/CursorEspera.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/ADOQuery.h"
 #include "platform/db/dataset/Field.h"
@@ -109,7 +109,7 @@ QString TMDAlmacen::ListaNumerosLote(const QString& CodigoAlmacen, const QString
                                      const QString& NumerosLotePorDefecto, double Cantidad,
                                      const QString& TipoUnidad, const QString& Version)
 {
-    TCursorEspera espera;
+    TEsperaDatos espera;
     const TSqlResult art = Ejecutar(QStringLiteral("SELECT UnidadAlternativaCompra, UnidadAlternativaVenta"
                                                    " FROM ARTICULO WHERE Codigo = ?"),
                                     {CodigoArticulo});

@@ -25,7 +25,7 @@ protected:
         Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlNumeroLote,"
                  " ControlVersion, ControlUbicaciones, PrefijoNLote, ContadorNLote)"
                  " VALUES (1, 'NO', 'NO', 'NO', 'NO', '', 0)");
-        almacen = std::make_unique<TMDAlmacen>(nullptr, marco->Database);
+        almacen = std::make_unique<TMDAlmacen>(nullptr, sesion->Database);
     }
 
     void TearDown() override

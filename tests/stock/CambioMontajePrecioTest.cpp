@@ -117,7 +117,7 @@ TEST_P(CambioMontajePrecio, BloqueoDelArticulo)
     EXPECT_FALSE(almacen->HaBloqueadoArticulo("NOEXISTE"));
     EXPECT_TRUE(MensajeMostrado("No existe el artículo NOEXISTE"));
     bool bloqueado = false;
-    EXPECT_TRUE(EnTransaccion(marco->Database, [&] { return bloqueado = almacen->HaBloqueadoArticulo("KIT"); }));
+    EXPECT_TRUE(EnTransaccion(sesion->Database, [&] { return bloqueado = almacen->HaBloqueadoArticulo("KIT"); }));
     EXPECT_TRUE(bloqueado);
     if (!Pg())
         return; // SQLite: the transaction holds the whole database
@@ -127,13 +127,13 @@ TEST_P(CambioMontajePrecio, BloqueoDelArticulo)
     ASSERT_TRUE(otro.Conexion().BeginTransaction());
     ASSERT_TRUE(otro.Conexion().ExecuteNative("SELECT Codigo FROM ARTICULO WHERE Codigo = 'KIT' FOR UPDATE").ok);
     sink.Script({"NO"});
-    EnTransaccion(marco->Database, [&] { return bloqueado = almacen->HaBloqueadoArticulo("KIT"); });
+    EnTransaccion(sesion->Database, [&] { return bloqueado = almacen->HaBloqueadoArticulo("KIT"); });
     EXPECT_FALSE(bloqueado);
     EXPECT_TRUE(MensajeMostrado("bloqueado por otro usuario"));
     // Asked again once it is free, a retry gets it.
     sink.Script({"SI"});
     ASSERT_TRUE(otro.Conexion().Commit());
-    EXPECT_TRUE(EnTransaccion(marco->Database, [&] { return bloqueado = almacen->HaBloqueadoArticulo("KIT"); }));
+    EXPECT_TRUE(EnTransaccion(sesion->Database, [&] { return bloqueado = almacen->HaBloqueadoArticulo("KIT"); }));
     EXPECT_TRUE(bloqueado);
     otro.Conexion().Close();
 }

@@ -1,7 +1,7 @@
 // What a supplier charges for an article, an operation or a work-order unit.
 #include "EspecificacionesFixture.h"
 
-#include "core/shell/framework/Temas.h"
+#include "core/data/module/InteraccionDatos.h"
 
 class EspecificacionProveedor : public EspecificacionesTest
 {
@@ -140,8 +140,8 @@ TEST_P(EspecificacionProveedor, Operaciones)
     r = almacen->MirarEspecificacionOperacion(9, "K", "R1", 10, 4, 1, "DescripcionAmpliada;Precio", 0).toList();
     EXPECT_EQ(r, (QVariantList{"Artículo: K - Pieza, Ver: V2\r\nPieza ampliada\r\nCromar", 40.0, "NO"}));
 
-    EXPECT_EQ(TMDAlmacen::ColorGradoAvance("5"), TemaAplicacion().GetBetterColor(0x008000));
-    EXPECT_EQ(TMDAlmacen::ColorGradoAvance("3"), TemaAplicacion().GetBetterColor(0x0000FF));
+    EXPECT_EQ(TMDAlmacen::ColorGradoAvance("5"), MejorarColorDatos(0x008000));
+    EXPECT_EQ(TMDAlmacen::ColorGradoAvance("3"), MejorarColorDatos(0x0000FF));
 }
 
 INSTANTIATE_FOR_ENGINES(EspecificacionProveedor);

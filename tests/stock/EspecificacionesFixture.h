@@ -82,7 +82,7 @@ protected:
                  {tabla, clave, grupo});
     }
 
-    qint64 Sentencias() const { return marco->Database->Conexion().StatementCount(); }
+    qint64 Sentencias() const { return sesion->Database->Conexion().StatementCount(); }
 
     static QList<double> Numeros(const QVariant& v)
     {

@@ -112,7 +112,7 @@ TEST_P(Montaje, EliminacionDeLosDeUnaLinea)
     // Another article's consumption on the same document line stays.
     const int otro = Insertar({.articulo = "OTRO", .fecha = Dia(4), .tipo = "SOF", .cantidad = 1, .documento = 55, .linea = 3});
     bool ok = false;
-    EXPECT_TRUE(EnTransaccion(marco->Database, [&] { return ok = almacen->EliminarMovimientosMontaje(sv); }));
+    EXPECT_TRUE(EnTransaccion(sesion->Database, [&] { return ok = almacen->EliminarMovimientosMontaje(sv); }));
     EXPECT_TRUE(ok);
     const auto filas = Movimientos(sv);
     ASSERT_EQ(filas.size(), 1);

@@ -1,7 +1,7 @@
 // Costs of quote lines and assembled articles, and the recalculation of price lists from cost.
 #include "EspecificacionesFixture.h"
 
-#include "core/dialogs/ReglasLista.h"
+#include "core/data/routines/ReglasLista.h"
 
 class PreciosAutomaticos : public EspecificacionesTest
 {

@@ -120,7 +120,7 @@ TEST_P(ReglasArticulo, EliminarEnUnaTransaccionYFalloQueLoDejaTodo)
     Articulo("A");
     Detalles("A");
     QString error;
-    EXPECT_TRUE(EliminarArticulo(marco->Database, modulo.get(), "A", error)) << qPrintable(error);
+    EXPECT_TRUE(EliminarArticulo(sesion->Database, modulo.get(), "A", error)) << qPrintable(error);
     for (const char* t : {"ARTICULO", "GRANTAB", "ALMACEN", "TARIFA", "DESARTIC"})
         EXPECT_EQ(Filas(t, "A"), 0) << t;
     for (const char* t : {"ECOARTIC", "EQVARTIC", "SPECTECD"})
@@ -130,7 +130,7 @@ TEST_P(ReglasArticulo, EliminarEnUnaTransaccionYFalloQueLoDejaTodo)
     Articulo("B");
     Detalles("B");
     Rechazar("ARTICULO", "DELETE");
-    EXPECT_FALSE(EliminarArticulo(marco->Database, modulo.get(), "B", error));
+    EXPECT_FALSE(EliminarArticulo(sesion->Database, modulo.get(), "B", error));
     for (const char* t : {"ARTICULO", "GRANTAB", "ALMACEN", "TARIFA", "DESARTIC"})
         EXPECT_EQ(Filas(t, "B"), 1) << t;
 }

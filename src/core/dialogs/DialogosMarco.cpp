@@ -5,7 +5,9 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TablasTemporales.h"
+#include "core/dialogs/BusquedaRegistros.h"
 #include "core/dialogs/DialogosComunes.h"
 #include "core/dialogs/TStringGrid.h"
 #include "core/dialogs/TfGENECALC.h"
@@ -804,6 +806,9 @@ void InstalarDialogosMarco(TModuloDatos& Modulo)
     };
     VisorDetalleHTML() = [](const QString& Titulo, const QString& Texto, const QString& Opciones) {
         VisualizarDetalle(Texto, Titulo, Opciones);
+    };
+    InteraccionDatos().BuscarRegistro = [](const QString& Tabla, const QString& Filtro) {
+        return Filtro.isEmpty() ? BuscarRegistro(Tabla, 0) : BuscarRegistroConFiltro(Tabla, 0, Filtro);
     };
     if (!fGENEINIC)
         return;

@@ -7,7 +7,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/dialogs/DialogosMarco.h"
 #include "core/dialogs/PreparacionDialogos.h"
-#include "core/dialogs/ReglasLista.h"
+#include "core/data/routines/ReglasLista.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/ConfiguracionForm.h"
 #include "core/shell/framework/EventosAplicacion.h"

@@ -6,7 +6,7 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
-#include "core/data/module/ComprobacionIdentidad.h"
+#include "core/data/routines/ComprobacionIdentidad.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/net/HTTPClient.h"

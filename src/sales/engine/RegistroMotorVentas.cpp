@@ -1,6 +1,6 @@
 #include "sales/engine/RegistroMotorVentas.h"
 
-#include "core/shell/framework/RegistroClases.h"
+#include "core/data/module/RegistroModulos.h"
 #include "sales/engine/ObjetosServidorVentas.h"
 #include "sales/engine/ServiciosTributariosTicketBAI.h"
 #include "sales/engine/TfFACTFAC3.h"
@@ -12,7 +12,7 @@ void RegistrarMotorVentas()
     RegistrarObjetosServidorVentas();
     // The invoicing engine signs and sends through the TicketBAI data module.
     TfFACTFAC3::EstablecerServiciosTributariosPrograma(std::make_shared<TServiciosTributariosTicketBAI>());
-    auto& registro = TRegistroClases::Instance();
+    auto& registro = TRegistroModulos::Instance();
     registro.RegistrarModulo(QStringLiteral("TMDFacturacion"), [](QObject* Owner) {
         auto* modulo = new TMDFacturacion(Owner);
         modulo->ModuloDatosCreate();

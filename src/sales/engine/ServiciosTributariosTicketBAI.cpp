@@ -2,7 +2,7 @@
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
-#include "core/shell/framework/RegistroClases.h"
+#include "core/data/module/RegistroModulos.h"
 #include "platform/helperlib/AlmacenCertificados.h"
 #include "sales/engine/FacturacionComun.h"
 #include "sales/engine/TMDFacturacion.h"
@@ -43,7 +43,7 @@ bool FirmaDigest(const TCertificado& c)
 
 TMDTicketBAI* TServiciosTributariosTicketBAI::Modulo(QString& Error) const
 {
-    auto* m = qobject_cast<TMDTicketBAI*>(TRegistroClases::Instance().InstanciaDe(QStringLiteral("TMDTicketBAI")));
+    auto* m = qobject_cast<TMDTicketBAI*>(TRegistroModulos::Instance().InstanciaDe(QStringLiteral("TMDTicketBAI")));
     if (!m)
         Error = QString::fromUtf8(kSinModulo);
     else
@@ -145,7 +145,7 @@ void TServiciosTributariosTicketBAI::MostrarMsgEnviarTicketBAI(const QString& Te
 
 TMDSDH* TServiciosTributariosTicketBAI::ModuloSDH(QString& Error) const
 {
-    auto* m = qobject_cast<TMDSDH*>(TRegistroClases::Instance().InstanciaDe(QStringLiteral("TMDSDH")));
+    auto* m = qobject_cast<TMDSDH*>(TRegistroModulos::Instance().InstanciaDe(QStringLiteral("TMDSDH")));
     if (!m) {
         Error = TServiciosTributariosAusentes::FaltaSDH();
         return nullptr;

@@ -5,7 +5,7 @@
 #include "core/data/module/Numeracion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
-#include "core/shell/framework/RegistroClases.h"
+#include "core/data/module/RegistroModulos.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 #include "sales/engine/FacturacionComun.h"
@@ -20,7 +20,7 @@ bool EsVacio(const QVariant& v) { return v.isNull() || v.toString().isEmpty(); }
 TMDFacturacion* MDFacturacion()
 {
     return qobject_cast<TMDFacturacion*>(
-        TRegistroClases::Instance().InstanciaDe(QStringLiteral("TMDFacturacion")));
+        TRegistroModulos::Instance().InstanciaDe(QStringLiteral("TMDFacturacion")));
 }
 
 TMDFacturacion::TMDFacturacion(QObject* Owner, TXOQDatabase* Database)

@@ -9,8 +9,8 @@
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
-#include "core/shell/framework/ServiciosFramework.h"
-#include "core/shell/framework/TfGENEINIC.h"
+#include "core/data/module/InteraccionDatos.h"
+#include "core/data/routines/ArchivosTemporales.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/db/SqlConnection.h"
@@ -177,7 +177,7 @@ TMDFacturacion::TResultadoEMail TMDFacturacion::EnviarFacturaPorEMail(int Numero
     const QString modoHuella = ParametroGeneralValidacion(QStringLiteral("ModoAplicHuellaDigital"));
     if (!Certificado(QStringLiteral("FirmaElectronica")).isEmpty() &&
         (modoHuella.isEmpty() || (QLatin1Char(',') + modoHuella + QLatin1Char(',')).contains(QLatin1String(",Factura,")))) {
-        const bool firmado = FirmarPDF ? FirmarPDF(pdf, firmada) : (fGENEINIC && fGENEINIC->FirmarPDF(pdf, firmada));
+        const bool firmado = FirmarPDF ? FirmarPDF(pdf, firmada) : (InteraccionDatos().FirmarPDF && InteraccionDatos().FirmarPDF(pdf, firmada));
         // An invoice the company signs never leaves unsigned.
         if (!firmado || !PDFEscrito(firmada))
             return NoEnviado(QStringLiteral("No se ha podido firmar la Factura N.") + QString::number(NumeroFactura));

@@ -5,7 +5,7 @@
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
-#include "core/shell/framework/CursorEspera.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlServerObjects.h"
 
@@ -194,7 +194,7 @@ bool TMDFacturacion::RiesgoEnCursoSQL(int CodigoCliente, TImporte& Riesgo, QStri
     const QDateTime desde = SqlDateTimeArgument(Parametro(QStringLiteral("RiesgosDesdeFecha")));
     const QVariant fechaDesde = EsFechaVacia(desde) ? QVariant() : QVariant(desde);
     TCalculoRiesgo calculo(Conexion(), CodigoCliente);
-    const TCursorEspera espera;
+    const TEsperaDatos espera;
     bool ok = true;
     try {
         if (ParametroTexto(QStringLiteral("ControlRiesgosCliente")) != QLatin1String("P1"))

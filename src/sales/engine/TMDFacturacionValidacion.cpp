@@ -9,10 +9,10 @@
 #include "core/data/module/Numeracion.h"
 #include "platform/base/SaltoLinea.h"
 
-#include "core/data/module/ComprobacionIdentidad.h"
+#include "core/data/routines/ComprobacionIdentidad.h"
 #include "core/data/module/TModuloDatos.h"
-#include "core/shell/framework/ComprobacionNIF.h"
-#include "core/shell/framework/InformeValidacion.h"
+#include "core/data/routines/ComprobacionNIF.h"
+#include "core/data/routines/TextosHTML.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlServerObjects.h"
 #include "sales/engine/FacturacionComun.h"

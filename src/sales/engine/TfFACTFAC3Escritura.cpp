@@ -8,7 +8,7 @@
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
-#include "core/shell/framework/InformeValidacion.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "platform/db/SqlConnection.h"
 #include "sales/engine/FacturacionComun.h"
 #include "sales/engine/ServiciosTributariosVentas.h"

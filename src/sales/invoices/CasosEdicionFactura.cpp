@@ -1,7 +1,7 @@
 #include "sales/invoices/CasosEdicionFactura.h"
 #include "core/data/module/Numeracion.h"
 
-#include "core/data/module/ComprobacionIdentidad.h"
+#include "core/data/routines/ComprobacionIdentidad.h"
 #include "core/data/routines/RutinasComunes.h"
 
 namespace

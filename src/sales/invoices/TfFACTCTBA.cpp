@@ -24,7 +24,7 @@
 #include "sales/invoices/ConsultaVentanaVentas.h"
 #include "sales/invoices/ConsultaVentas.h"
 #include "stock/DatosConsulta.h"
-#include "stock/DelegadoColores.h"
+#include "platform/ui/grid/DelegadoColores.h"
 #include "tax/services/RegistroTicketBAI.h"
 
 #include <QCheckBox>

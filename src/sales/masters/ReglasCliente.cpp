@@ -1,10 +1,10 @@
 #include "sales/masters/ReglasCliente.h"
 #include "platform/base/SaltoLinea.h"
 
-#include "core/data/module/ComprobacionIdentidad.h"
+#include "core/data/routines/ComprobacionIdentidad.h"
 #include "core/data/module/SecretosMemo.h"
 #include "core/data/routines/RutinasComunes.h"
-#include "core/shell/framework/ComprobacionNIF.h"
+#include "core/data/routines/ComprobacionNIF.h"
 
 #include <QRegularExpression>
 #include <QUrl>

@@ -4,7 +4,7 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/components/Transaccion.h"
-#include "core/data/module/ComprobacionIdentidad.h"
+#include "core/data/routines/ComprobacionIdentidad.h"
 #include "core/data/module/ReferenciasMaestros.h"
 #include "core/data/module/RutinasRejilla.h"
 #include "core/data/module/TModuloDatos.h"

@@ -2,7 +2,7 @@
 #include "tax/services/TextoError.h"
 #include "platform/base/SaltoLinea.h"
 
-#include "core/shell/framework/ServiciosFramework.h"
+#include "core/data/routines/ArchivosTemporales.h"
 #include "platform/helperlib/TbcGZIP.h"
 #include "tax/lroe-records/LroeNamespaces.h"
 #include "tax/ticketbai-records/OfficialSchemas.h"

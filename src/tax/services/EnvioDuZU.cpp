@@ -3,7 +3,7 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
-#include "core/shell/framework/UtilidadesFramework.h"
+#include "core/data/routines/ArchivoBase64.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/net/HTTPClient.h"
 #include "tax/services/TMDSDH.h"

@@ -4,7 +4,7 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "tax/services/TextoError.h"
 #include "core/data/module/TModuloDatos.h"
-#include "core/shell/framework/ServiciosFramework.h"
+#include "core/data/routines/ArchivosTemporales.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/helperlib/TbcTicketBAI.h"
 #include "tax/services/EnvioBatuz.h"

@@ -1,7 +1,7 @@
 #include "tax/services/InformeRespuestaTBAI.h"
 #include "platform/base/SaltoLinea.h"
 
-#include "core/shell/framework/InformeValidacion.h"
+#include "core/data/routines/TextosHTML.h"
 
 #include <QStringList>
 

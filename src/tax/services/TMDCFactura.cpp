@@ -3,7 +3,7 @@
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
-#include "core/data/module/ComprobacionIdentidad.h"
+#include "core/data/routines/ComprobacionIdentidad.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/startup/ConfiguracionInicio.h"

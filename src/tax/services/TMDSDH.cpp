@@ -7,11 +7,9 @@
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
-#include "core/shell/framework/AspectoForm.h"
-#include "core/shell/framework/CursorEspera.h"
-#include "core/shell/framework/InformeValidacion.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/helperlib/AlmacenCertificados.h"
 #include "platform/helperlib/TbcUtilidades.h"
@@ -255,7 +253,7 @@ void TMDSDH::Notificar(const QString& Texto) const
 
 void TMDSDH::Mostrar(const QString& Titulo, const QStringList& Informe) const
 {
-    const QString html = QStringLiteral("<font face=\"Segoe UI\" size=\"") + QString::number(ScaleValue(2)) +
+    const QString html = QStringLiteral("<font face=\"Segoe UI\" size=\"") + QString::number(EscalarTamanoDatos(2)) +
                          QStringLiteral("\">") + Informe.join(QStringLiteral("\r\n")) + QStringLiteral("</font>");
     if (MostrarInforme)
         MostrarInforme(Titulo, html);
@@ -276,10 +274,10 @@ QString TMDSDH::HtmlMsgEnviarDuZU(const QString& TextoMsg, int TamTexto, int Tam
 void TMDSDH::MostrarMsgEnviarSDH(const QString& TextoMsg)
 {
     const QString html = HtmlMsgEnviarSDH(TextoMsg, EsVentanaPuntoVenta && EsVentanaPuntoVenta(),
-                                          ScaleValue(12), ScaleValue(13));
+                                          EscalarTamanoDatos(12), EscalarTamanoDatos(13));
     if (html.isEmpty())
         return;
-    const TCursorEspera flecha(Qt::ArrowCursor);
+    const TEsperaDatos flecha(TEsperaDatos::Flecha);
     if (MostrarInforme)
         MostrarInforme(QStringLiteral("Informe de Respuesta"), html);
     else if (VisorDetalleHTML())
@@ -289,10 +287,10 @@ void TMDSDH::MostrarMsgEnviarSDH(const QString& TextoMsg)
 
 void TMDSDH::MostrarMsgEnviarDuZU(const QString& TextoMsg)
 {
-    const QString html = HtmlMsgEnviarDuZU(TextoMsg, ScaleValue(12), ScaleValue(13));
+    const QString html = HtmlMsgEnviarDuZU(TextoMsg, EscalarTamanoDatos(12), EscalarTamanoDatos(13));
     if (html.isEmpty())
         return;
-    const TCursorEspera flecha(Qt::ArrowCursor);
+    const TEsperaDatos flecha(TEsperaDatos::Flecha);
     if (MostrarInforme)
         MostrarInforme(QStringLiteral("Informe de Respuesta"), html);
     else if (VisorDetalleHTML())

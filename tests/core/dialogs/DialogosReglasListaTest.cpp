@@ -1,6 +1,6 @@
 // The arithmetic of the list window's calculation rules, its totals texts and the type checks
 // of the from/to dialog.
-#include "core/dialogs/ReglasLista.h"
+#include "core/data/routines/ReglasLista.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "FacturacionFixture.h"
 
 #include "core/data/components/Transaccion.h"
-#include "core/shell/framework/RegistroClases.h"
+#include "core/data/module/RegistroModulos.h"
 #include "stock/ObjetosServidorAlmacen.h"
 #include "stock/TMDAlmacen.h"
 
@@ -28,13 +28,13 @@ protected:
                  "PRIMARY KEY (CodigoArticulo, CodigoRuta, NumeroSecuencia))");
         Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlNumeroLote, ControlVersion, "
                  "ControlUbicaciones, PrefijoNLote, ContadorNLote) VALUES (1, 'NO', 'NO', 'NO', 'NO', '', 0)");
-        almacen = std::make_unique<TMDAlmacen>(nullptr, marco->Database);
-        TRegistroClases::Instance().Instancia(QStringLiteral("TMDAlmacen")) = almacen.get();
+        almacen = std::make_unique<TMDAlmacen>(nullptr, sesion->Database);
+        TRegistroModulos::Instance().Instancia(QStringLiteral("TMDAlmacen")) = almacen.get();
     }
 
     void TearDown() override
     {
-        TRegistroClases::Instance().Instancia(QStringLiteral("TMDAlmacen")) = nullptr;
+        TRegistroModulos::Instance().Instancia(QStringLiteral("TMDAlmacen")) = nullptr;
         almacen.reset();
         FacturacionTest::TearDown();
     }
@@ -102,7 +102,7 @@ protected:
     // error text.
     QString EnTransaccionDelLlamador(const std::function<QString()>& trabajo)
     {
-        TTransaccion t(marco->Database);
+        TTransaccion t(sesion->Database);
         const QString respuesta = trabajo();
         if (respuesta.startsWith("Error"))
             t.Fallar();

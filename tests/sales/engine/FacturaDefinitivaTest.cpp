@@ -6,7 +6,7 @@
 #include "core/data/components/SesionDatos.h"
 #include "core/data/module/CreacionBaseDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
-#include "core/shell/framework/RegistroClases.h"
+#include "core/data/module/RegistroModulos.h"
 #include "sales/engine/ServiciosTributariosTicketBAI.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "tax/services/ComprobacionExterna.h"
@@ -382,7 +382,7 @@ TEST_P(FacturaDefinitiva, FirmaTicketBAIPorElAdaptador)
     // The workstation's signing certificate: the helper library's test one.
     Ejecutar("UPDATE PARAGENE SET HuellaDigitalCertificado = 'Demo', CIF = 'B12345674', RazonSocial = 'Empresa'");
     modulo->ParamGeneralesAfterPost();
-    TMDTicketBAI tbai(nullptr, marco->Database, modulo.get());
+    TMDTicketBAI tbai(nullptr, sesion->Database, modulo.get());
     tbai.ParametroGeneral = [this](const QString& n) { return generales.value(n); };
     tbai.HuellaCertificadoFirma = [] { return QStringLiteral("Demo"); };
     tbai.CfgOrganismoTributario = [] {
@@ -392,8 +392,8 @@ TEST_P(FacturaDefinitiva, FirmaTicketBAIPorElAdaptador)
                "NombreSoftware=Tarvelo\r\nVersionSoftware=Tarvelo 1.0\r\nIdInstalacion=ABCDEFGH12\r\n"
                "URLQRAraba=https://ticketbai.araba.eus/TBAI/QRTBAI/\r\n";
     };
-    TRegistroClases::Instance().Instancia(QStringLiteral("TMDTicketBAI")) = &tbai;
-    TRegistroClases::Instance().Instancia(QStringLiteral("TMDFacturacion")) = facturacion.get();
+    TRegistroModulos::Instance().Instancia(QStringLiteral("TMDTicketBAI")) = &tbai;
+    TRegistroModulos::Instance().Instancia(QStringLiteral("TMDFacturacion")) = facturacion.get();
     const auto servicios = std::make_shared<TEnvioGuion>();
     const int nota = NotaGenerada();
     auto m = Motor();
@@ -404,8 +404,8 @@ TEST_P(FacturaDefinitiva, FirmaTicketBAIPorElAdaptador)
     segundo->EstablecerServiciosTributarios(servicios);
     QString msg2;
     const int n2 = segundo->FacturacionAutomatica(NotaGenerada(), msg2);
-    TRegistroClases::Instance().Instancia(QStringLiteral("TMDTicketBAI")) = nullptr;
-    TRegistroClases::Instance().Instancia(QStringLiteral("TMDFacturacion")) = nullptr;
+    TRegistroModulos::Instance().Instancia(QStringLiteral("TMDTicketBAI")) = nullptr;
+    TRegistroModulos::Instance().Instancia(QStringLiteral("TMDFacturacion")) = nullptr;
     officialschemas::SetFolder({});
     ASSERT_EQ(n, 1001) << qPrintable(msg);
     EXPECT_FALSE(Leer("SELECT FirmaFactura FROM FACTURA WHERE NumeroFactura = 1001").toString().isEmpty());
@@ -434,12 +434,12 @@ TEST_P(FacturaDefinitiva, SinAjustesTicketBAINoHayFacturaSinRegistroYSeDiceQueCo
     Ejecutar("UPDATE PARAGENE SET HuellaDigitalCertificado = 'Demo', CIF = 'B12345674', RazonSocial = 'Empresa'");
     modulo->ParamGeneralesAfterPost();
     QString memo;
-    TMDTicketBAI tbai(nullptr, marco->Database, modulo.get());
+    TMDTicketBAI tbai(nullptr, sesion->Database, modulo.get());
     tbai.ParametroGeneral = [this](const QString& n) { return generales.value(n); };
     tbai.HuellaCertificadoFirma = [] { return QStringLiteral("Demo"); };
     tbai.CfgOrganismoTributario = [&memo] { return memo; };
-    TRegistroClases::Instance().Instancia(QStringLiteral("TMDTicketBAI")) = &tbai;
-    TRegistroClases::Instance().Instancia(QStringLiteral("TMDFacturacion")) = facturacion.get();
+    TRegistroModulos::Instance().Instancia(QStringLiteral("TMDTicketBAI")) = &tbai;
+    TRegistroModulos::Instance().Instancia(QStringLiteral("TMDFacturacion")) = facturacion.get();
     // Only the sending is scripted.
     class TSinEnvio : public TServiciosTributariosTicketBAI
     {
@@ -488,8 +488,8 @@ TEST_P(FacturaDefinitiva, SinAjustesTicketBAINoHayFacturaSinRegistroYSeDiceQueCo
            "\r\nLicenciaTBAI=TBAIGIbjjMClHKH00849\r\nNIFEntidadDesarrolladora=B12345674\r\n"
            "VersionSoftware=Tarvelo 1.0\r\n";
     const int n = motor()->FacturacionAutomatica(nota, msg);
-    TRegistroClases::Instance().Instancia(QStringLiteral("TMDTicketBAI")) = nullptr;
-    TRegistroClases::Instance().Instancia(QStringLiteral("TMDFacturacion")) = nullptr;
+    TRegistroModulos::Instance().Instancia(QStringLiteral("TMDTicketBAI")) = nullptr;
+    TRegistroModulos::Instance().Instancia(QStringLiteral("TMDFacturacion")) = nullptr;
     officialschemas::SetFolder({});
     EXPECT_EQ(n, 1001) << qPrintable(msg);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM BLOBTAB WHERE NombreTabla = 'FACTURA' AND ClaveTabla = '1001'"), 1);

@@ -26,7 +26,7 @@ protected:
         Ejecutar("INSERT INTO PARAGENE (IdRegistro, CodigoMonedaBase) VALUES (1, 1)");
         Ejecutar("INSERT INTO PARAFACT (IdRegistro, Series) VALUES (1, 'NO')");
         Ejecutar("INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (1, 'Euro', 1, 2)");
-        facturacion = std::make_unique<TMDFacturacion>(nullptr, marco->Database);
+        facturacion = std::make_unique<TMDFacturacion>(nullptr, sesion->Database);
     }
 
     void TearDown() override

@@ -158,7 +158,7 @@ TEST_P(GenerarAlbaran, UnFalloNoDejaNada)
     }
     // Inside a caller's transaction the failure is the caller's too.
     Averia("MOVIMTO", "INSERT");
-    TTransaccion t(marco->Database);
+    TTransaccion t(sesion->Database);
     EXPECT_EQ(Generar(Cabecera(), "Linea=1|CodigoArticulo=A|Cantidad=1"), 0);
     EXPECT_FALSE(t.Confirmar());
     Vacio();

@@ -1,6 +1,6 @@
 // The invoicing engine's tax services hand the Kontsulta items over as series, number, state and
 // error codes, and answer "Error:" for corrections and queries while no TicketBAI module runs.
-#include "core/shell/framework/RegistroClases.h"
+#include "core/data/module/RegistroModulos.h"
 #include "sales/engine/ServiciosTributariosTicketBAI.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ TEST(KontsultaAdaptador, ItemsBecomeSeriesNumberStateAndCodes)
 TEST(KontsultaAdaptador, WithoutTheModuleEveryCallIsAnError)
 {
     TServiciosTributariosTicketBAI servicios;
-    auto& instancia = TRegistroClases::Instance().Instancia(QStringLiteral("TMDTicketBAI"));
+    auto& instancia = TRegistroModulos::Instance().Instancia(QStringLiteral("TMDTicketBAI"));
     QObject* antes = instancia;
     instancia = nullptr;
     EXPECT_TRUE(servicios.EnviarZUZENDU(7001, "", "Enviado-Correcto").startsWith("Error: "));

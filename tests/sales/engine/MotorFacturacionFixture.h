@@ -3,7 +3,8 @@
 // id, VAT rates, countries), notes ready for a tax authority, and scripted tax services.
 #include "AlbaranesFixture.h"
 
-#include "core/shell/framework/InformeValidacion.h"
+#include "core/data/module/InteraccionDatos.h"
+#include "core/data/routines/TextosHTML.h"
 #include "sales/engine/FacturacionComun.h"
 #include "sales/engine/ServiciosTributariosVentas.h"
 #include "sales/engine/TfFACTFAC3.h"
@@ -84,7 +85,7 @@ protected:
 
     std::unique_ptr<TfFACTFAC3> Motor()
     {
-        auto m = std::make_unique<TfFACTFAC3>(nullptr, marco->Database, facturacion.get());
+        auto m = std::make_unique<TfFACTFAC3>(nullptr, sesion->Database, facturacion.get());
         m->ParametroGeneralTexto = [this](const QString& n) { return generales.value(n); };
         m->EstablecerServiciosTributarios(servicios);
         m->EsperaBloqueoMs = 200;

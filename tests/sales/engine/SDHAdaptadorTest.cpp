@@ -1,6 +1,6 @@
 // The invoicing engine's tax services reach the running SDH hub module for the hub's calls, and
 // answer "Error:" while none runs.
-#include "core/shell/framework/RegistroClases.h"
+#include "core/data/module/RegistroModulos.h"
 #include "sales/engine/ServiciosTributariosTicketBAI.h"
 #include "tax/services/TMDSDH.h"
 
@@ -9,7 +9,7 @@
 TEST(SDHAdaptador, HubCallsGoToTheRunningModule)
 {
     TServiciosTributariosTicketBAI servicios;
-    auto& instancia = TRegistroClases::Instance().Instancia(QStringLiteral("TMDSDH"));
+    auto& instancia = TRegistroModulos::Instance().Instancia(QStringLiteral("TMDSDH"));
     QObject* antes = instancia;
     instancia = nullptr;
     EXPECT_EQ(servicios.EnviarSDH(7001, "Enviar", ""), TServiciosTributariosAusentes::FaltaSDH());

@@ -10,8 +10,38 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPainter>
-#include <QPdfWriter>
+
+namespace
+{
+// A one-page PDF showing one line of text in a standard font, written byte by byte: the data
+// tests run without a GUI application, which drawing text with QPainter needs.
+bool EscribirPDFConTexto(const QString& ruta, const QString& texto)
+{
+    const QByteArray contenido = "BT /F1 12 Tf 72 720 Td (" + texto.toLatin1() + ") Tj ET";
+    const QList<QByteArray> objetos = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 4 0 R >> >>"
+        " /Contents 5 0 R >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Length " + QByteArray::number(contenido.size()) + " >>\nstream\n" + contenido + "\nendstream",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> posiciones;
+    for (int i = 0; i < objetos.size(); ++i) {
+        posiciones << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objetos[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objetos.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype posicion : posiciones)
+        pdf += QByteArray::number(posicion).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objetos.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
+    QFile archivo(ruta);
+    return archivo.open(QIODevice::WriteOnly | QIODevice::Truncate) && archivo.write(pdf) == pdf.size();
+}
+} // namespace
 
 class EMailFacturaTest : public FacturacionTest
 {
@@ -36,10 +66,7 @@ protected:
                 error = "sin formato";
                 return false;
             }
-            QPdfWriter pdf(ruta);
-            QPainter p(&pdf);
-            p.drawText(200, 400, QString("Factura %1 Cliente Uno Total 121,00").arg(f));
-            return true;
+            return EscribirPDFConTexto(ruta, QString("Factura %1 Cliente Uno Total 121,00").arg(f));
         };
         facturacion->AccesoPrograma = [this](const QString&) { return acceso; };
         facturacion->DatoCertificado = [this](const QString& cual) {

@@ -3,7 +3,7 @@
 
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlServerObjects.h"
-#include "core/shell/framework/RegistroClases.h"
+#include "core/data/module/RegistroModulos.h"
 #include "sales/engine/RegistroMotorVentas.h"
 #include "sales/engine/TMDFacturacionExt.h"
 #include "sales/engine/TotalesVenta.h"
@@ -454,7 +454,7 @@ TEST_P(Facturacion, FechaUltimaOperacionDeProvisionalesYDeObras)
 TEST_P(Facturacion, ModuloRegistradoParaLaVentanaPrincipal)
 {
     RegistrarMotorVentas();
-    auto& registro = TRegistroClases::Instance();
+    auto& registro = TRegistroModulos::Instance();
     ASSERT_TRUE(registro.TieneModulo("TMDFacturacion"));
     ASSERT_TRUE(registro.TieneModulo("TMDFacturacionExt"));
     Ejecutar("UPDATE PARAFACT SET ModalidadFacturacion = 'Provisional'");

@@ -7,7 +7,8 @@
 #include "sales/engine/TfFACTFAC3.h"
 
 #include "core/data/components/TXOQDatabase.h"
-#include "core/shell/framework/InformeValidacion.h"
+#include "core/data/module/InteraccionDatos.h"
+#include "core/data/routines/TextosHTML.h"
 
 #include <QFile>
 #include <QXmlStreamReader>

@@ -15,7 +15,7 @@ protected:
             return;
         Tabla("PEDIDO");
         Tabla("LPEDIDO");
-        pedidos = std::make_unique<TMDPedidos>(marco->Database, *facturacion);
+        pedidos = std::make_unique<TMDPedidos>(sesion->Database, *facturacion);
     }
     void TearDown() override
     {

@@ -3,7 +3,7 @@
 // engines.
 #include "ServidorTributario.h"
 #include "TicketBAIFixture.h"
-#include "core/shell/framework/ServiciosFramework.h"
+#include "core/data/routines/ArchivosTemporales.h"
 #include "support/SchemaCheck.h"
 #include "tax/services/EnvioBatuz.h"
 

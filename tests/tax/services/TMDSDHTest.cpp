@@ -5,11 +5,10 @@
 #include "ServidorTributario.h"
 #include "TicketBAIFixture.h"
 #include "core/data/components/Transaccion.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "tax/services/TMDSDH.h"
 
 #include <QDir>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -430,18 +429,17 @@ TEST_P(TMDSDHTest, TheLogNamesEachVerdictStepAndTheRequestSteps)
 
 TEST_P(TMDSDHTest, TheResponseWindowsShowTheArrowAndGiveTheCursorBack)
 {
-    QList<int> formas;
-    sdh->MostrarInforme = [&](const QString&, const QString&) {
-        formas << (QGuiApplication::overrideCursor() ? int(QGuiApplication::overrideCursor()->shape()) : -1);
-    };
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    // The cursors in force, innermost last, as the framework's hooks would set them.
+    QStringList cursores{"espera"};
+    InteraccionDatos().IniciarFlecha = [&] { cursores << "flecha"; };
+    InteraccionDatos().TerminarEspera = [&] { cursores.removeLast(); };
+    QStringList formas;
+    sdh->MostrarInforme = [&](const QString&, const QString&) { formas << cursores.last(); };
     sdh->MostrarMsgEnviarSDH("N.Factura 7001 Correcto|");
     sdh->MostrarMsgEnviarDuZU("N.Documento 3|Error: x|");
     sdh->MostrarMsgEnviarSDH("\r\n");
-    EXPECT_EQ(formas, (QList<int>{Qt::ArrowCursor, Qt::ArrowCursor}));
-    ASSERT_TRUE(QGuiApplication::overrideCursor());
-    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    QGuiApplication::restoreOverrideCursor();
+    EXPECT_EQ(formas, (QStringList{"flecha", "flecha"}));
+    EXPECT_EQ(cursores, QStringList{"espera"});
 }
 
 TEST_P(TMDSDHTest, DuZURegisterUpdateResendDeleteWithTheTransportCertificate)

@@ -3,7 +3,7 @@
 // nothing, and the query's pages and their bounds; on both engines.
 #include "ServidorTributario.h"
 #include "TicketBAIFixture.h"
-#include "core/shell/framework/ServiciosFramework.h"
+#include "core/data/routines/ArchivosTemporales.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -2,10 +2,12 @@
 // What the data layer asks of the windows above it. The data modules never reach up into the
 // window framework: the framework form installs these hooks when it is created (see
 // TfGENEINIC), and a batch run or a test without that form goes on without them (no wait
-// cursor, sizes unscaled, tables opened and created nowhere but through the hooks).
+// cursor, sizes and colours unchanged, validation reports kept as text, tables opened and
+// created nowhere but through the hooks).
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
@@ -18,8 +20,23 @@ struct TInteraccionDatos {
     // The wait cursor around a long step (shown, given back).
     std::function<void()> IniciarEspera;
     std::function<void()> TerminarEspera;
+    // The arrow instead while a long step waits for the user (a report shown in its middle);
+    // TerminarEspera gives it back.
+    std::function<void()> IniciarFlecha;
     // A size of the interface (a font size) in the configured look.
     std::function<int(int Valor)> EscalarTamano;
+    // The family of the interface font ("" for the reports' own default).
+    std::function<QString()> FuenteInterfaz;
+    // A colour (0xBBGGRR) made legible on the look's background.
+    std::function<int(int Color)> MejorarColor;
+    // Shows an HTML text (title, text, viewer options) in the framework's viewer, modally.
+    std::function<void(const QString& Titulo, const QString& Html, const QString& Opciones)>
+        VisorHTML;
+    // Signs a PDF with the program's certificate (origin, destination).
+    std::function<bool(const QString& Origen, const QString& Destino)> FirmarPDF;
+    // The record chosen in the search window over a table (its key values, a list), with a
+    // filter or none; null when nothing was chosen. Without it nothing is chosen.
+    std::function<QVariant(const QString& Tabla, const QString& Filtro)> BuscarRegistro;
     // A window whose grid changed its columns: the visibility rules and the translation of its
     // texts are applied again.
     std::function<void(QObject* Ventana)> ReasignarVentana;
@@ -48,11 +65,28 @@ struct TInteraccionDatos {
 // The hooks of the running program.
 TInteraccionDatos& InteraccionDatos();
 
-// The wait cursor while a scope runs: every way out of it (return, exception) gives the
-// cursor back.
+// A size of the interface scaled by the hook; unscaled without it.
+int EscalarTamanoDatos(int Valor);
+// A colour made legible by the hook; unchanged without it.
+int MejorarColorDatos(int Color);
+
+// The detail viewer of HTML texts (title, text, options): callers and tests may set their own.
+// Not set: the framework's viewer (VisorHTML) modally.
+std::function<void(const QString& Titulo, const QString& Texto, const QString& Opciones)>&
+VisorDetalleHTML();
+// Renders a validation report (see TextosHTML.h) and shows it in the detail viewer (title
+// Titulo, options "Interprete=HTML\r\nFormato=640,480"). An empty page shows nothing. With no
+// viewer at all (a run without windows) the report's plain text is kept in
+// InformesSinVentana().
+void VerDetalleListaErrores(const QString& ListaErrores, const QString& Titulo);
+QStringList& InformesSinVentana();
+
+// The wait cursor while a scope runs (the arrow with Flecha: a step waiting for the user):
+// every way out of it (return, exception) gives the cursor back.
 class TEsperaDatos {
 public:
-    TEsperaDatos();
+    enum TForma { Espera, Flecha };
+    explicit TEsperaDatos(TForma Forma = Espera);
     ~TEsperaDatos();
     TEsperaDatos(const TEsperaDatos&) = delete;
     TEsperaDatos& operator=(const TEsperaDatos&) = delete;

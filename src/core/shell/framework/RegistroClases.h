@@ -1,8 +1,11 @@
 #pragma once
 // The class registry: area windows and data modules are created by class name. Each area
 // registers its classes when it is linked in; a class nobody registered is simply absent (its
-// menu command stays disabled, its data module is skipped). The registry also keeps the one
-// global instance of each class (the window or module created last under that class).
+// menu command stays disabled, its data module is skipped). The data modules and the global
+// instances are kept by the data layer's registry (TRegistroModulos), which data modules use
+// without linking a window; this one adds the window factories.
+
+#include "core/data/module/RegistroModulos.h"
 
 #include <QHash>
 #include <QObject>
@@ -15,11 +18,6 @@ class QWidget;
 class TForm;
 
 using TFabricaVentana = std::function<TForm*(QWidget* Owner)>;
-using TFabricaModulo = std::function<QObject*(QObject* Owner)>;
-
-// When the main window creates an area data module: with the others, or after the production
-// launch form (a module that works on that form).
-enum class TMomentoModulo { ConLosDemas, TrasVentanaLanzamiento };
 
 class TRegistroClases
 {
@@ -27,35 +25,37 @@ public:
     static TRegistroClases& Instance();
 
     void RegistrarVentana(const QString& Clase, TFabricaVentana Fabrica);
-    // Area data modules are created in the order they were first registered (the order of the
-    // areas' registration functions), each at its moment.
     void RegistrarModulo(const QString& Clase, TFabricaModulo Fabrica,
-                         TMomentoModulo Momento = TMomentoModulo::ConLosDemas);
-    // Forgets a class (tests).
+                         TMomentoModulo Momento = TMomentoModulo::ConLosDemas)
+    {
+        Datos().RegistrarModulo(Clase, std::move(Fabrica), Momento);
+    }
+    // Forgets a class, window or module (tests).
     void Eliminar(const QString& Clase);
 
     bool TieneVentana(const QString& Clase) const { return m_ventanas.contains(Clase); }
-    bool TieneModulo(const QString& Clase) const { return m_modulos.contains(Clase); }
+    bool TieneModulo(const QString& Clase) const { return Datos().TieneModulo(Clase); }
     // A new instance; nullptr when the class is not registered. A failing factory throws to
     // the caller.
     TForm* CrearVentana(const QString& Clase, QWidget* Owner = nullptr) const;
-    QObject* CrearModulo(const QString& Clase, QObject* Owner = nullptr) const;
+    QObject* CrearModulo(const QString& Clase, QObject* Owner = nullptr) const
+    {
+        return Datos().CrearModulo(Clase, Owner);
+    }
     // The data module classes of a moment, in registration order.
-    QStringList Modulos(TMomentoModulo Momento) const;
+    QStringList Modulos(TMomentoModulo Momento) const { return Datos().Modulos(Momento); }
     // Every window class registered, in alphabetical order.
     QStringList Ventanas() const;
 
     // The global instance variable of a class ("TMDAlmacen" -> its module, "TfFACTCLIE" -> its
     // current window); null when none lives.
-    QPointer<QObject>& Instancia(const QString& Clase) { return m_instancias[Clase]; }
-    QObject* InstanciaDe(const QString& Clase) const { return m_instancias.value(Clase); }
+    QPointer<QObject>& Instancia(const QString& Clase) { return Datos().Instancia(Clase); }
+    QObject* InstanciaDe(const QString& Clase) const { return Datos().InstanciaDe(Clase); }
 
 private:
     TRegistroClases() = default;
+    static TRegistroModulos& Datos() { return TRegistroModulos::Instance(); }
     QHash<QString, TFabricaVentana> m_ventanas;
-    QHash<QString, TFabricaModulo> m_modulos;
-    QList<QPair<QString, TMomentoModulo>> m_ordenModulos;
-    QHash<QString, QPointer<QObject>> m_instancias;
 };
 
 // Registers a window class whose constructor takes the parent widget:

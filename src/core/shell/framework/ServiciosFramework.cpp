@@ -58,27 +58,6 @@ QTreeWidgetItem* GetNodoTreeView(QTreeWidget* TreeView, const QString& Texto)
     return nullptr;
 }
 
-QString CarpetaTemporalPrivada()
-{
-    QString base = ConfiguracionInicio().CarpetaTemporal;
-    if (base.isEmpty())
-        base = QDir::tempPath();
-    return CarpetaPrivadaUsuario(base, QStringLiteral("tarvelo-temporal-"));
-}
-
-QString ArchivoTemporalPrivado(const QString& Prefijo, const QString& Extension)
-{
-    const QString carpeta = CarpetaTemporalPrivada();
-    if (carpeta.isEmpty())
-        return {};
-    QTemporaryFile archivo(QDir(carpeta).filePath(Prefijo + QStringLiteral("XXXXXX") + Extension));
-    archivo.setAutoRemove(false);
-    if (!archivo.open())
-        return {};
-    archivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return archivo.fileName();
-}
-
 void MostrarTextoEnWebBrowser(const QString& Texto, TNavegadorHTML* WebBrowser)
 {
     if (!WebBrowser)

@@ -4,6 +4,8 @@
 // the document of news of the version, a fast replace routine and the restrictions block of
 // report page headers.
 
+#include "core/data/routines/ArchivosTemporales.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -27,13 +29,6 @@ QString ObtenerRespuestaWebXOQ(const QString& Peticion);
 QString DesarrolloCompletoNodo(const QTreeWidgetItem* Nodo);
 // The first node in the tree's absolute (pre-)order whose text equals Texto exactly.
 QTreeWidgetItem* GetNodoTreeView(QTreeWidget* TreeView, const QString& Texto);
-
-// The user's own temporary folder (created with mode 0700; a folder someone else prepared is
-// refused): "" when it cannot be had.
-QString CarpetaTemporalPrivada();
-// A new file of that folder with a unique name (Prefijo + random + Extension, created empty
-// and readable only by the user); "" when it cannot be created.
-QString ArchivoTemporalPrivado(const QString& Prefijo, const QString& Extension);
 
 // Writes Texto to the browser's own temporary page (a unique file of the private folder,
 // replaced at every call) and shows it; nothing without a browser.

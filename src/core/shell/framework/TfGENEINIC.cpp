@@ -24,6 +24,7 @@
 #include "core/shell/framework/ConfiguracionForm.h"
 #include "core/shell/framework/CreacionBaseDatos.h"
 #include "core/shell/framework/FiltroPorValor.h"
+#include "core/shell/framework/InformeValidacion.h"
 #include "core/shell/framework/GestionExcepciones.h"
 #include "core/shell/framework/ManejadoresEstandar.h"
 #include "core/shell/framework/TraduccionForm.h"
@@ -156,7 +157,20 @@ void TfGENEINIC::InstalarInteraccionDatos()
         if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             QGuiApplication::restoreOverrideCursor();
     };
+    i.IniciarFlecha = [] {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    };
     i.EscalarTamano = [](int Valor) { return ScaleValue(Valor); };
+    i.FuenteInterfaz = [] { return ::FuenteInterfaz().family(); };
+    i.MejorarColor = [](int Color) { return int(TemaAplicacion().GetBetterColor(Color)); };
+    i.VisorHTML = [](const QString& Titulo, const QString& Html, const QString& Opciones) {
+        TVisorHTML visor(Titulo, Html, Opciones);
+        visor.exec();
+    };
+    i.FirmarPDF = [](const QString& Origen, const QString& Destino) {
+        return fGENEINIC && fGENEINIC->FirmarPDF(Origen, Destino);
+    };
     i.ReasignarVentana = [](QObject* Ventana) {
         if (!fGENEINIC)
             return;

@@ -4,25 +4,12 @@
 // and Base64 of files. The framework form forwards its operations of the same names to these
 // free functions.
 
+#include "core/data/routines/ArchivoBase64.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
-
-// A file asked for by name does not exist.
-class EArchivoNoEncontrado : public std::runtime_error
-{
-public:
-    explicit EArchivoNoEncontrado(const QString& mensaje)
-        : std::runtime_error(mensaje.toStdString())
-        , m_mensaje(mensaje)
-    {
-    }
-    const QString& Mensaje() const { return m_mensaje; }
-
-private:
-    QString m_mensaje;
-};
 
 // ---- ISO 8601 weeks (weeks start on Monday; week 1 holds the year's first Thursday) ----
 // Monday 1 .. Sunday 7; 0 for an invalid date.
@@ -55,6 +42,3 @@ QString GetUNCName(const QString& LocalPath);
 QString GetSeccionesTexto(const QString& Texto);
 // The short name of a configuration parameter: "PathBaseDatosGeneral" gives "PBDGeneral".
 QString GetAcronimoParametroCfg(const QString& Parametro);
-// The file's bytes in Base64, broken by CR LF after every 76 characters. Throws
-// EArchivoNoEncontrado ("No se encuentra el archivo: ...") when the file does not exist.
-QString ImagenAStringBase64(const QString& NombreArchivo);

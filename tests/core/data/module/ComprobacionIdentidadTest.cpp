@@ -1,4 +1,4 @@
-#include "core/data/module/ComprobacionIdentidad.h"
+#include "core/data/routines/ComprobacionIdentidad.h"
 
 #include "core/data/module/ReferenciaStdnum.h"
 #include "platform/base/MessageSink.h"

@@ -1,4 +1,4 @@
-#include "core/shell/framework/ComprobacionNIF.h"
+#include "core/data/routines/ComprobacionNIF.h"
 
 #include "core/data/module/ReferenciaStdnum.h"
 

@@ -35,21 +35,6 @@ QString LeerTexto(const QString& path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// A table name as it may stand in a statement (letters, digits, "_" and "." only).
-bool EsNombreTablaValido(const QString& nombre)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.]*$"));
-    return re.match(nombre).hasMatch();
-}
-
-QString CampoClaveInstrucciones(const QString& NombreTabla)
-{
-    return NombreTabla.section(QLatin1Char('.'), -1)
-                       .compare(QLatin1String("PERSONAL"), Qt::CaseInsensitive) == 0
-               ? QStringLiteral("CodigoOperario")
-               : QStringLiteral("Codigo");
-}
-
 QString PrimeraCelda(const TSqlResult& r)
 {
     return r.ok && !r.rows.isEmpty() && !r.rows.front().isEmpty()
@@ -144,37 +129,6 @@ void TModuloDatos::SetTablaBusqueda(const QString& NombreControl, const QString&
                      f.errorString());
 }
 
-QString TModuloDatos::GetValorInstruccionTabla(const QString& NombreTabla,
-                                               const QString& ClaveTabla,
-                                               const QString& NombreCampo)
-{
-    if (!EsNombreTablaValido(NombreTabla))
-        return {};
-    const TSqlResult r = EjecutarConValores(
-        QStringLiteral("SELECT Instrucciones FROM ") + NombreTabla + QStringLiteral("  WHERE ") +
-            CampoClaveInstrucciones(NombreTabla) + QStringLiteral(" = ?"),
-        {ClaveTabla});
-    return ValorClave(NombreCampo, PrimeraCelda(r));
-}
-
-void TModuloDatos::SetValorInstruccionTabla(const QString& NombreTabla, const QString& ClaveTabla,
-                                            const QString& NombreCampo, const QString& Valor)
-{
-    if (!EsNombreTablaValido(NombreTabla))
-        return;
-    const QString donde =
-        QStringLiteral("  WHERE ") + CampoClaveInstrucciones(NombreTabla) + QStringLiteral(" = ?");
-    const TSqlResult r = EjecutarConValores(
-        QStringLiteral("SELECT Instrucciones FROM ") + NombreTabla + donde, {ClaveTabla});
-    if (!r.ok)
-        return;
-    QString texto = PrimeraCelda(r);
-    AsignarValorClave(NombreCampo, Valor, texto);
-    EjecutarConValores(QStringLiteral("UPDATE ") + NombreTabla +
-                           QStringLiteral("  SET Instrucciones = ?") + donde,
-                       {texto, ClaveTabla});
-}
-
 int TModuloDatos::GetResolucionH()
 {
     return ResolucionPantalla();
@@ -222,26 +176,6 @@ int TModuloDatos::CodigoOperarioCalendarios(int CodigoOperario)
         {CodigoOperario});
     const int codigo = PrimeraCelda(r).toInt();
     return codigo == 0 ? CodigoOperario : codigo;
-}
-
-QString TModuloDatos::GetDatosEmpresaContable(int NumeroFactura)
-{
-    const TSqlResult r = EjecutarConValores(
-        QStringLiteral("SELECT EmpresaContable FROM FACTURA WHERE NumeroFactura = ?"),
-        {NumeroFactura});
-    const int empresa = PrimeraCelda(r).toInt();
-    if (empresa != 0 && empresa != CodigoEmpresaActiva && SesionDatos()) {
-        const QString sql = QStringLiteral("SELECT CIF, RazonSocial FROM ") +
-                            SesionDatos()->DatabaseNameEmpresa(empresa) +
-                            QStringLiteral(".dbo.PARAGENE");
-        const TSqlResult p = EjecutarConValores(sql, {});
-        if (p.ok && !p.rows.isEmpty())
-            return QStringLiteral("CIF=") + ValorATexto(p.rows[0].value(0)) + kCRLF +
-                   QStringLiteral("RazonSocial=") + ValorATexto(p.rows[0].value(1));
-        return QStringLiteral("CIF=") + kCRLF + QStringLiteral("RazonSocial=");
-    }
-    return QStringLiteral("CIF=") + ParamGeneralTexto(QStringLiteral("CIF")) + kCRLF +
-           QStringLiteral("RazonSocial=") + ParamGeneralTexto(QStringLiteral("RazonSocial"));
 }
 
 QString TModuloDatos::GetFormatosPersonalizados(const QString& CodUsuario,

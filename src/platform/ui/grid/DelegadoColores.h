@@ -1,6 +1,6 @@
 #pragma once
-// The stock windows' grids paint some cells' text in a colour of their own (kinds by class,
-// balances by sign); every other cell keeps the grid's drawing.
+// A grid that paints some cells' text in a colour of its own (stock's kinds by class, balances
+// by sign, the invoice query's states); every other cell keeps the grid's drawing.
 
 #include "platform/ui/grid/DBGrid.h"
 

@@ -1,4 +1,4 @@
-#include "stock/TfALMAPARA.h"
+#include "stock/windows/TfALMAPARA.h"
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"

@@ -1,8 +1,8 @@
 // The stock parameters window on a real company database.
-#include "AlmacenFixture.h"
+#include "stock/AlmacenFixture.h"
 #include "core/data/components/TXOQTable.h"
 #include "platform/ui/ControlesDatos.h"
-#include "stock/TfALMAPARA.h"
+#include "stock/windows/TfALMAPARA.h"
 
 class VentanaParametrosAlmacen : public AlmacenTest
 {

@@ -1,4 +1,4 @@
-#include "stock/TfALMASART.h"
+#include "stock/windows/TfALMASART.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/module/TModuloDatos.h"
@@ -17,10 +17,10 @@
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
-#include "stock/DelegadoColores.h"
+#include "platform/ui/grid/DelegadoColores.h"
 #include "stock/ModuloAlmacenVentana.h"
 #include "stock/TMDAlmacen.h"
-#include "stock/TfALMAMOVI.h"
+#include "stock/windows/TfALMAMOVI.h"
 #include "stock/TiposMovimiento.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // The article movement history: sale prices from the delivery-note line or the movement,
 // totals, columns hidden by the parameters, an article code with a quote in it, and the
 // window's listing and filters.
-#include "DocumentosFixture.h"
-#include "ModuloActivo.h"
+#include "stock/DocumentosFixture.h"
+#include "stock/ModuloActivo.h"
 
 #include "core/dialogs/DialogosTestSupport.h"
 #include "core/dialogs/RegistroDialogos.h"
@@ -15,7 +15,7 @@
 #include "stock/DatosConsulta.h"
 
 #include "stock/SeguimientoArticulo.h"
-#include "stock/TfALMASART.h"
+#include "stock/windows/TfALMASART.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "stock/TfALMAMOVI.h"
+#include "stock/windows/TfALMAMOVI.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDataSource.h"
@@ -17,10 +17,10 @@
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
 #include "platform/ui/grid/DBGrid.h"
-#include "stock/DelegadoColores.h"
+#include "platform/ui/grid/DelegadoColores.h"
 #include "stock/ModuloAlmacenVentana.h"
 #include "stock/TMDAlmacen.h"
-#include "stock/TfALMALDMO.h"
+#include "stock/windows/TfALMALDMO.h"
 #include "stock/TiposMovimiento.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // its pending figures, its habitual customers and suppliers, its customer and supplier
 // specifications and their masters, the article card listing and the record searches of its
 // look-up controls and grids.
-#include "stock/TfALMAARTI.h"
+#include "stock/windows/TfALMAARTI.h"
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQQuery.h"
@@ -20,7 +20,7 @@
 #include "platform/ui/ControlesDatos.h"
 #include "stock/ReglasArticulo.h"
 #include "stock/TMDAlmacen.h"
-#include "stock/TfALMALFAR.h"
+#include "stock/windows/TfALMALFAR.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

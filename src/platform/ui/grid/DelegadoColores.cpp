@@ -1,4 +1,4 @@
-#include "stock/DelegadoColores.h"
+#include "platform/ui/grid/DelegadoColores.h"
 
 TDelegadoColores::TDelegadoColores(TDBGrid* Grid, std::function<QColor(const QModelIndex&)> Color)
     : TDelegadoRejilla(Grid), m_color(std::move(Color))

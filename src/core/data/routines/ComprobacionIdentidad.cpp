@@ -1,4 +1,4 @@
-#include "core/data/module/ComprobacionIdentidad.h"
+#include "core/data/routines/ComprobacionIdentidad.h"
 
 #include "core/data/routines/RutinasComunes.h"
 
@@ -56,12 +56,12 @@ const TFormatoIVA kFormatosIVA[] = {
     {"SI", Longitudes({8}), true},         {"SK", Longitudes({10}), true},
 };
 
-bool EsDigito(QChar c)
+bool EsCifraIdentidad(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-bool EsMayuscula(QChar c)
+bool EsMayusculaIdentidad(QChar c)
 {
     return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
 }
@@ -74,7 +74,7 @@ bool LongitudAdmitida(const TFormatoIVA& formato, int longitud)
 bool CaracteresAdmitidos(const TFormatoIVA& formato, const QString& resto)
 {
     for (QChar c : resto)
-        if (!EsDigito(c) && (formato.soloDigitos || !EsMayuscula(c)))
+        if (!EsCifraIdentidad(c) && (formato.soloDigitos || !EsMayusculaIdentidad(c)))
             return false;
     return !resto.isEmpty();
 }
@@ -95,7 +95,7 @@ int RestoModulo97(const QString& digitos)
 {
     int resto = 0;
     for (QChar c : digitos) {
-        if (!EsDigito(c))
+        if (!EsCifraIdentidad(c))
             return -1;
         resto = (resto * 10 + (c.unicode() - '0')) % 97;
     }
@@ -108,7 +108,7 @@ QString LetrasANumeros(const QString& texto)
     QString resultado;
     resultado.reserve(texto.size() * 2);
     for (QChar c : texto) {
-        if (EsMayuscula(c))
+        if (EsMayusculaIdentidad(c))
             resultado += QString::number(c.unicode() - 'A' + 10);
         else
             resultado += c;
@@ -121,7 +121,7 @@ bool SonVeinteDigitos(const QString& ccc)
     if (ccc.size() != 20)
         return false;
     for (QChar c : ccc)
-        if (!EsDigito(c))
+        if (!EsCifraIdentidad(c))
             return false;
     return true;
 }

@@ -1,8 +1,8 @@
 // The stock enquiry: unit options and their conversions, a filter on a computed column, each
 // row computed once, bound article ranges, and the window over it with its listing and the
 // article master it opens.
-#include "DocumentosFixture.h"
-#include "ModuloActivo.h"
+#include "stock/DocumentosFixture.h"
+#include "stock/ModuloActivo.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/dialogs/DialogosTestSupport.h"
@@ -16,7 +16,7 @@
 #include "stock/DatosConsulta.h"
 
 #include "stock/ConsultaExistencias.h"
-#include "stock/TfALMACEXI.h"
+#include "stock/windows/TfALMACEXI.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

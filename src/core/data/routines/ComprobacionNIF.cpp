@@ -1,6 +1,6 @@
-#include "core/shell/framework/ComprobacionNIF.h"
+#include "core/data/routines/ComprobacionNIF.h"
 
-#include "core/data/module/ComprobacionIdentidad.h"
+#include "core/data/routines/ComprobacionIdentidad.h"
 
 #include <optional>
 #include <stdexcept>
@@ -14,7 +14,7 @@ const QLatin1String kPrimerasLetras("ABCDEFGHJKLMNPQRSUVWXYZ");
 const QLatin1String kEntidadesConLetra("KNPQRSW");
 const QLatin1String kLetrasControlCIF("JABCDEFGHI");
 
-bool EsDigito(QChar c)
+bool EsDigitoNIF(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
@@ -22,7 +22,7 @@ bool EsDigito(QChar c)
 bool SonDigitos(QStringView texto)
 {
     for (QChar c : texto)
-        if (!EsDigito(c))
+        if (!EsDigitoNIF(c))
             return false;
     return !texto.isEmpty();
 }
@@ -48,7 +48,7 @@ QString SoloDigitos(const QString& texto)
 {
     QString digitos;
     for (QChar c : texto)
-        if (EsDigito(c))
+        if (EsDigitoNIF(c))
             digitos += c;
     return digitos;
 }

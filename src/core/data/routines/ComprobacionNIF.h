@@ -1,8 +1,9 @@
 #pragma once
 // Checks of Spanish tax identifiers that the invoicing validation calls before invoices are
 // issued: the personal number (DNI), the identifier of legal entities and of foreigners (CIF
-// and NIE) and the personal tax number (NIF), and the check letter of a number. The framework
-// form forwards its operations of the same names here.
+// and NIE) and the personal tax number (NIF), and the check letter of a number: plain data
+// routines, beside the other identity checks. The framework form forwards its operations of
+// the same names here.
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "stock/TfALMALDMO.h"
+#include "stock/windows/TfALMALDMO.h"
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"

@@ -1,4 +1,4 @@
-#include "stock/TfALMACEXI.h"
+#include "stock/windows/TfALMACEXI.h"
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"

@@ -1,6 +1,6 @@
 // The article window's stock pages by lot, version, location and warehouse. Each page asks the
 // stock module only while it is shown.
-#include "stock/TfALMAARTI.h"
+#include "stock/windows/TfALMAARTI.h"
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"

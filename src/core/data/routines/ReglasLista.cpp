@@ -1,4 +1,4 @@
-#include "core/dialogs/ReglasLista.h"
+#include "core/data/routines/ReglasLista.h"
 
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/dataset/Field.h"
@@ -13,7 +13,7 @@ namespace
 {
 
 // A number in the rules' own notation ("." is the decimal point); false when it is none.
-bool LeerNumero(const QString& Texto, double& Valor)
+bool LeerNumeroRegla(const QString& Texto, double& Valor)
 {
     if (Texto.isEmpty())
         return false;
@@ -23,7 +23,7 @@ bool LeerNumero(const QString& Texto, double& Valor)
 }
 
 // A text of the rules' notation for a value ("." decimal point, no grouping).
-QString TextoNumero(double Valor)
+QString TextoNumeroRegla(double Valor)
 {
     return QLocale::c().toString(Valor, 'g', 15);
 }
@@ -36,7 +36,7 @@ double CalcularTermino(const QString& Termino)
     QString factor;
     auto aplicar = [&]() {
         double v = 1;
-        if (!LeerNumero(factor, v))
+        if (!LeerNumeroRegla(factor, v))
             v = 1;
         if (operador.isNull())
             resultado = v;
@@ -147,7 +147,7 @@ double CalcularExpresion(const QString& Texto, const QStringList& Variables)
             continue;
         }
         const double valor = CalcularExpresionSimple(t.mid(apertura + 1, cierre - apertura - 1));
-        t.replace(apertura, cierre - apertura + 1, TextoNumero(valor));
+        t.replace(apertura, cierre - apertura + 1, TextoNumeroRegla(valor));
         t.replace(QLatin1String("--"), QLatin1String("+"));
     }
     t.remove(QLatin1Char(')'));
@@ -184,7 +184,7 @@ QStringList OperandosExpresion(const QString& Expresion)
     for (const QString& parte : t.split(separadores, Qt::SkipEmptyParts)) {
         const QString operando = parte.trimmed();
         double v = 0;
-        if (!operando.isEmpty() && !LeerNumero(operando, v) && !operandos.contains(operando))
+        if (!operando.isEmpty() && !LeerNumeroRegla(operando, v) && !operandos.contains(operando))
             operandos << operando;
     }
     return operandos;
@@ -195,7 +195,7 @@ double EvaluarRegla(const QString& Expresion,
 {
     QStringList variables;
     for (const QString& campo : OperandosExpresion(Expresion))
-        variables << campo + QLatin1Char('=') + TextoNumero(ValorCampo(campo));
+        variables << campo + QLatin1Char('=') + TextoNumeroRegla(ValorCampo(campo));
     return CalcularExpresion(Expresion, variables);
 }
 

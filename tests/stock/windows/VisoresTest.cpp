@@ -1,6 +1,6 @@
 // The viewers of the lines behind a figure: their rows, their sort choice, and one of them
 // through the real list dialog.
-#include "DocumentosFixture.h"
+#include "stock/DocumentosFixture.h"
 
 #include "core/dialogs/DialogosMarco.h"
 #include "core/dialogs/DialogosTestSupport.h"

@@ -1,6 +1,6 @@
 // Traceability (the module's text and the database function on both engines), lot proposals
 // and lists, the stock alert, lot rounding, EAN-13 check digits and warehouse locations.
-#include "AlmacenFixture.h"
+#include "stock/AlmacenFixture.h"
 
 #include "platform/db/dataset/ADOQuery.h"
 #include "platform/db/dataset/Field.h"

@@ -1,4 +1,4 @@
-#include "stock/TfALMALFAR.h"
+#include "stock/windows/TfALMALFAR.h"
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"

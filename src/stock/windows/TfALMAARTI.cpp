@@ -1,4 +1,4 @@
-#include "stock/TfALMAARTI.h"
+#include "stock/windows/TfALMAARTI.h"
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"

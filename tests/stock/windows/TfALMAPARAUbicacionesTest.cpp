@@ -1,8 +1,8 @@
 // The entry and exit locations of the stock parameters are picked from the warehouse locations.
-#include "AlmacenFixture.h"
+#include "stock/AlmacenFixture.h"
 #include "core/data/components/TXOQTable.h"
 #include "platform/ui/ControlesDatos.h"
-#include "stock/TfALMAPARA.h"
+#include "stock/windows/TfALMAPARA.h"
 
 class UbicacionesParametrosAlmacen : public AlmacenTest
 {

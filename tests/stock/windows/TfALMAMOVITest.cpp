@@ -2,8 +2,8 @@
 // proposal on leaving the quantity, a read-only user, a refused save that keeps what was typed,
 // the grid that stays bound while it is hidden, the record window's "&Ficha" commands, add
 // with duplication, the kind colours and the saved grid layout.
-#include "AlmacenFixture.h"
-#include "ModuloActivo.h"
+#include "stock/AlmacenFixture.h"
+#include "stock/ModuloActivo.h"
 
 #include "core/dialogs/DialogosTestSupport.h"
 #include "core/dialogs/RegistroDialogos.h"
@@ -17,7 +17,7 @@
 #include "core/data/components/TXOQTable.h"
 #include "platform/base/MessageSink.h"
 #include "platform/ui/grid/DBGrid.h"
-#include "stock/TfALMAMOVI.h"
+#include "stock/windows/TfALMAMOVI.h"
 
 #include <QComboBox>
 #include <QLineEdit>

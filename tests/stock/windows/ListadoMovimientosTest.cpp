@@ -1,16 +1,16 @@
 // The movement document listing: the engine's table filled with its 26 columns, the article
 // range as values (an empty start takes the movements without article), the checks, and the
 // document printed to a PDF that qpdf accepts and pdftotext reads back.
-#include "AlmacenFixture.h"
+#include "stock/AlmacenFixture.h"
 
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "platform/ui/Controles.h"
 #include "print/TfGENELIMP.h"
-#include "stock/TfALMALDMO.h"
-#include "stock/TfALMALFAR.h"
-#include "stock/TfALMAMOVI.h"
+#include "stock/windows/TfALMALDMO.h"
+#include "stock/windows/TfALMALFAR.h"
+#include "stock/windows/TfALMAMOVI.h"
 #include "support/HerramientasExternas.h"
 
 #include <QCoreApplication>

@@ -1,0 +1,3 @@
+#pragma once
+// The stock area's windows, entered into the class registry.
+void RegistrarVentanasAlmacen();
