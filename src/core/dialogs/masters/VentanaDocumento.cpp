@@ -2,6 +2,7 @@
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/Numeracion.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/TfGENEINIC.h"
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPalette>
+
+#include <limits>
 #include <QTimer>
 
 namespace
@@ -130,10 +133,23 @@ void TfDocumento::FijarNumero(TDBEdit* Edit, QLabel* Etiqueta, const QString& Te
 
 bool TfDocumento::NumeroDeSerie(const QString& Serie, int& Numero, QString& Error)
 {
-    Q_UNUSED(Serie);
-    Q_UNUSED(Numero);
+    // The next number of the header's table within the series' range, by the numbering service;
+    // a series that does not exist or is full has no number to give.
     Error = kSinSerie;
-    return false;
+    TXOQDatabase* base = Table1 ? Table1->Database() : nullptr;
+    bool esCodigo = false;
+    const qint64 codigo = Serie.trimmed().toLongLong(&esCodigo);
+    if (!base || !esCodigo)
+        return false;
+    TNumeracion numeracion(base->Conexion());
+    const std::optional<TSerie> serie = numeracion.Serie(codigo);
+    if (!serie)
+        return false;
+    const qint64 siguiente = numeracion.Siguiente(Table1->TableName(), CampoClave, serie->Rango());
+    if (siguiente <= 0 || siguiente > std::numeric_limits<int>::max())
+        return false;
+    Numero = int(siguiente);
+    return true;
 }
 
 void TfDocumento::AgregarClick(QObject* Sender)

@@ -77,8 +77,9 @@ protected:
     void FijarNumero(TDBEdit* Edit, QLabel* Etiqueta = nullptr, const QString& TextoNumero = {});
     // Whether new documents are numbered by series (the number field then asks for one).
     virtual bool SeriesActivas() const { return false; }
-    // The next number of the series typed; false with the message to show. The window answers
-    // with its numbering.
+    // The next number of the series typed; false with the message to show. By default the
+    // numbering service's next number of the header table's key within the series' range; a
+    // window whose numbering does more (a series' payment terms) answers it itself.
     virtual bool NumeroDeSerie(const QString& Serie, int& Numero, QString& Error);
     // The number of the document shown (0 while none is, or while it is being edited).
     int NumeroMostrado() const;

@@ -6,6 +6,7 @@
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/module/CreacionBaseDatos.h"
 #include "core/dialogs/masters/VentanaDocumento.h"
+#include "platform/db/SqlSeriesRange.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "platform/ui/Controles.h"
 
@@ -54,6 +55,7 @@ public:
     QLabel* EtiquetaNumero = nullptr;
     TDBEdit* EditNumero = nullptr;
     bool Series = true;
+    bool PorServicio = false; // the base's own numbering, by the numbering service
     QStringList SeriesPedidas;
     int LineasGrabadas = 0, LineasEliminadas = 0, LineasTerminadas = 0;
 
@@ -76,6 +78,8 @@ protected:
     bool SeriesActivas() const override { return Series; }
     bool NumeroDeSerie(const QString& Serie, int& Numero, QString& Error) override
     {
+        if (PorServicio)
+            return TfDocumento::NumeroDeSerie(Serie, Numero, Error);
         SeriesPedidas << Serie;
         if (Serie == QLatin1String("LLENA")) {
             Error = QStringLiteral("¡ La serie está completa !");
@@ -154,6 +158,38 @@ TEST_P(VentanaDocumento, NewDocumentTakesItsNumberFromTheSeriesTyped)
     w->pbCancelarClick();
     EXPECT_EQ(w->Estado(), TEstadoMaestro::Consulta);
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM DOCPRUEB"), 1);
+}
+
+// The base numbers a new document by the numbering service: the next key of the header table
+// within the typed series' range; a series that does not exist or is full gives no number.
+TEST_P(VentanaDocumento, BaseNumbersByTheNumberingServiceWithinTheSeries)
+{
+    if (!Empresa().Catalogue().TableExists(QStringLiteral("SERIE")))
+        ASSERT_TRUE(Sql("CREATE TABLE SERIE (Codigo INTEGER NOT NULL PRIMARY KEY, "
+                        "NumeroDigitos INTEGER, Funcion VARCHAR(50))").ok);
+    Sql("DELETE FROM SERIE");
+    ASSERT_TRUE(Sql("INSERT INTO SERIE (Codigo, NumeroDigitos, Funcion) VALUES (2, 4, 'Albaranes')").ok);
+    const TSeriesRange rango = SeriesRange(2, 4);
+    ASSERT_GT(rango.to, rango.from);
+    Sql("INSERT INTO DOCPRUEB (Numero, Cliente) VALUES (?, 1)", {rango.from + 5});
+    auto w = Abrir<TfDocumentoPrueba>();
+    w->PorServicio = true;
+    w->AgregarClick();
+    w->EditNumero->SetText("99");
+    EXPECT_FALSE(w->SalirNumero());
+    EXPECT_TRUE(Mostrado("¡ No existe la Serie !"));
+    w->EditNumero->SetText("2");
+    EXPECT_TRUE(w->SalirNumero());
+    EXPECT_EQ(Valor(w.get(), "Numero").toLongLong(), rango.from + 6);
+    w->pbCancelarClick();
+
+    // The series' last number taken: it is full.
+    Sql("INSERT INTO DOCPRUEB (Numero, Cliente) VALUES (?, 1)", {rango.to});
+    w->AgregarClick();
+    w->EditNumero->SetText("2");
+    EXPECT_FALSE(w->SalirNumero());
+    EXPECT_TRUE(Mostrado("¡ No existe la Serie !"));
+    w->pbCancelarClick();
 }
 
 TEST_P(VentanaDocumento, LineBeingEditedTakesTheCommandsAndTheGridNeverPostsItself)
