@@ -4,6 +4,7 @@
 // print, shipping labels). Windows of other areas are opened by class name and skipped while
 // the program has none, or when the user may not use them.
 #include "sales/deliverynotes/TfFACTALBA.h"
+#include "core/data/module/Numeracion.h"
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
@@ -167,7 +168,7 @@ void TfFACTALBA::pbImprimir3_FacturarClick(QObject*)
             const QVariant elegida = ElegirSerieRectificativa
                                          ? ElegirSerieRectificativa()
                                          : BuscarRegistroConFiltro(QStringLiteral("SERIE"), 0,
-                                                                   QStringLiteral("(Funcion = 'Facturas Rectificativas')"),
+                                                                   TFuncionSerie(TFuncionSerie::FacturasRectificativas).FiltroSerie(),
                                                                    QStringLiteral("Simplificada,Titulo=Seleccione la serie "
                                                                                   "de facturas rectificativas"));
             bool ok = false;

@@ -1,4 +1,5 @@
 #include "sales/deliverynotes/TfFACTALBAComandos.h"
+#include "core/data/module/Numeracion.h"
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
@@ -44,7 +45,7 @@ bool TComandosAlbaran::EsRectificativo(int NumeroAlbaran)
 bool TComandosAlbaran::HaySerieRectificativa()
 {
     return LeerPrimerValor(m_db->Conexion(),
-                   QStringLiteral("SELECT TOP 1 Codigo FROM SERIE WHERE Funcion = 'Facturas Rectificativas'"), {})
+                   QStringLiteral("SELECT TOP 1 Codigo FROM SERIE WHERE ") + TFuncionSerie(TFuncionSerie::FacturasRectificativas).FiltroSerie(), {})
         .isValid();
 }
 

@@ -3,6 +3,7 @@
 // and its state query, and storing the TicketBAI file of an invoice issued by a third party.
 // The window writes no tax state: the services record what the authority or the hub answered.
 #include "sales/invoices/TfFACTHFAC.h"
+#include "core/data/module/Numeracion.h"
 
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/TModuloDatos.h"
@@ -164,7 +165,7 @@ void TfFACTHFAC::CrearAccionesTributarias()
         return dialogo.Execute() ? dialogo.FileName : QString();
     };
     ElegirSerieRectificativa = [] {
-        return BuscarRegistroConFiltro(QStringLiteral("SERIE"), 0, QStringLiteral("(Funcion = 'Facturas Rectificativas')"),
+        return BuscarRegistroConFiltro(QStringLiteral("SERIE"), 0, TFuncionSerie(TFuncionSerie::FacturasRectificativas).FiltroSerie(),
                                        QStringLiteral("Simplificada,Titulo=Seleccione la serie de facturas rectificativas"));
     };
     MostrarAccionesTributarias();

@@ -1,4 +1,5 @@
 #include "sales/invoices/TfFACTCTBA.h"
+#include "core/data/module/Numeracion.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
@@ -442,7 +443,7 @@ const TfFACTCTBA::TRegistroKontsulta* TfFACTCTBA::BuscarResultadoKontsulta(int N
     if (EsFacturaTerceros == QLatin1String("SI")) {
         numero = NumeroFacturaAuxiliar.trimmed();
     } else {
-        const int codigo = ModuloDatos ? ModuloDatos->GetSerie(QString::number(NumeroFactura), QStringLiteral("Facturas")) : 0;
+        const int codigo = ModuloDatos ? ModuloDatos->GetSerie(QString::number(NumeroFactura), TFuncionSerie::NombreDe(TFuncionSerie::Facturas)) : 0;
         serie = codigo > 0 ? QString::number(codigo) : QString();
         numero = registrotbai::NumeroSinSerie(NumeroFactura, codigo);
     }

@@ -1,4 +1,5 @@
 #include "sales/invoices/TfFACTHFAC.h"
+#include "core/data/module/Numeracion.h"
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
@@ -545,7 +546,7 @@ void TfFACTHFAC::RegistroMostrado()
     if (Table1->State() == dsBrowse)
         DatosAnteriores = f;
     if (ModuloDatos && !Table1->IsEmpty()) {
-        const int serie = ModuloDatos->GetSerie(f.value(kNumeroFactura).toString(), QStringLiteral("Facturas"));
+        const int serie = ModuloDatos->GetSerie(f.value(kNumeroFactura).toString(), TFuncionSerie::NombreDe(TFuncionSerie::Facturas));
         FuncionSerie = ModuloDatos->GetFuncionSerie(serie);
     }
     const TReglaCIFFactura cif =

@@ -36,6 +36,11 @@ const char* NombreDeTipo(TFuncionSerie::TTipo tipo)
 
 TFuncionSerie::TFuncionSerie(TTipo Tipo) : m_tipo(Tipo), m_nombre(QString::fromUtf8(NombreDeTipo(Tipo))) {}
 
+QString TFuncionSerie::FiltroSerie() const
+{
+    return QStringLiteral("(Funcion = '%1')").arg(QString(m_nombre).replace(QLatin1Char('\''), QStringLiteral("''")));
+}
+
 TFuncionSerie TFuncionSerie::DeNombre(const QString& Nombre)
 {
     TFuncionSerie f;

@@ -50,6 +50,9 @@ public:
     // every chain and the self-chained ones, which chain only their own invoices.
     bool FueraDeCadenaComun() const;
 
+    // The condition on SERIE that picks the series of this function: "(Funcion = '<name>')".
+    QString FiltroSerie() const;
+
     // The names of the series left out of the shared chain (for a statement's NOT IN).
     static QStringList NombresFueraDeCadenaComun();
     // The invoice functions a series may be given, in the order the series window offers them.
