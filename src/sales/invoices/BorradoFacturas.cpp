@@ -30,8 +30,12 @@ bool FacturaEliminable(bool Provisional, const QString& TieneTicketBAI, const QS
 {
     if (Provisional || (TieneTicketBAI != QLatin1String("SI") && TieneSDH != QLatin1String("SI")))
         return true;
-    const bool fueraDeCadena =
-        EsFacturaTerceros == QLatin1String("SI") || !TFuncionSerie::DeNombre(FuncionSerie).Encadenada();
+    // The invoice's own third-party mark stands for its series here: a series numbering
+    // third-party invoices does not by itself make an unmarked invoice deletable.
+    const TFuncionSerie funcion = TFuncionSerie::DeNombre(FuncionSerie);
+    const bool fueraDeCadena = EsFacturaTerceros == QLatin1String("SI") ||
+                               funcion == TFuncionSerie::FacturasProforma ||
+                               funcion == TFuncionSerie::FacturasSinEncadenamiento;
     return fueraDeCadena && NumeroFacturaAnterior == 0;
 }
 

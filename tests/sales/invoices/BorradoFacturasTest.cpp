@@ -22,6 +22,9 @@ TEST(BorradoFacturas, ReglaConTicketBAIOSDH)
         {false, "SI", "NO", "SI", "Facturas", 0, true},
         {false, "SI", "NO", "SI", "Facturas", 12, false}, // linked to a previous invoice
         {false, "NO", "SI", "NO", "Facturas Proforma", 3, false},
+        // A third-party series without the invoice's own mark: the mark decides.
+        {false, "SI", "NO", "NO", "Facturas de Terceros", 0, false},
+        {false, "SI", "NO", "SI", "Facturas de Terceros", 0, true},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(FacturaEliminable(c.provisional, c.tbai, c.sdh, c.terceros, c.funcion, c.anterior), c.eliminable)
