@@ -66,8 +66,11 @@ TImporte TMDAlmacen::UltimoPrecioCompra(const QString& CodigoArticulo, const QDa
     if (!Opciones.contains(QLatin1String("PrecioBruto")))
         precio = (1 - f[3].toDouble() / 100) * precio * (1 - f[4].toDouble() / 100) *
                  (1 - f[5].toDouble() / 100);
+    // The receipt's price in the company's currency, by the one conversion rule (the rate
+    // multiplies, or divides where the company keeps its rates inverted), unrounded.
     const double cambio = f[6].isNull() || f[6].toDouble() == 0 ? 1.0 : f[6].toDouble();
-    precio /= cambio;
+    if (ModuloDatos)
+        precio = ModuloDatos->ValorAlCambio(precio, cambio, QStringLiteral("SinRedondeo"));
     if (f[1].toDouble() != 0) {
         const double factor = f[0].toDouble() / f[1].toDouble();
         precio *= std::isfinite(factor) ? factor : 0.0;

@@ -1,5 +1,6 @@
 // Stock questions, lots, prices and inventories.
 #include "AlmacenFixture.h"
+#include "ModuloActivo.h"
 #include "platform/db/SqlTranslator.h"
 
 #include <QRegularExpression>
@@ -229,6 +230,19 @@ TEST_P(ConsultasStock, UltimoPrecioDeCompra)
     EXPECT_EQ(almacen->UltimoPrecioCompra("A", "PrecioBruto").ADouble(), 10);
     EXPECT_EQ(almacen->UltimoDocumentoEntrada("A"), 5);
     EXPECT_EQ(almacen->PrecioMedio("A").ADouble(), 10);
+
+    // A receipt in another currency: its rate converts the price as everywhere else (it
+    // multiplies; it divides where the company keeps its rates inverted).
+    TModuloActivo activo(modulo.get());
+    Tabla("PARAGENE");
+    Ejecutar("INSERT INTO PARAGENE (IdRegistro, TipoCambioInvertido) VALUES (1, 'NO')");
+    modulo->ParamGeneralesAfterPost();
+    Ejecutar("UPDATE ENTRADA SET Cambio = 2 WHERE NumeroRegistro = 5");
+    EXPECT_EQ(almacen->UltimoPrecioCompra("A", "PrecioBruto").ADouble(), 20);
+    EXPECT_EQ(almacen->UltimoPrecioCompra("A", {}).ADouble(), 17.1);
+    Ejecutar("UPDATE PARAGENE SET TipoCambioInvertido = 'SI'");
+    modulo->ParamGeneralesAfterPost();
+    EXPECT_EQ(almacen->UltimoPrecioCompra("A", "PrecioBruto").ADouble(), 5);
 }
 
 TEST_P(ConsultasStock, AltaArticuloSoloConAccesoTotal)
