@@ -5,6 +5,7 @@
 #include "core/data/module/TModuloDatos.h"
 
 #include "core/data/components/SesionDatos.h"
+#include "core/data/routines/PrimeraCelda.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/SaltoLinea.h"
 #include "platform/db/SqlConnection.h"
@@ -27,14 +28,6 @@ QString CampoClaveInstrucciones(const QString& NombreTabla)
                        .compare(QLatin1String("PERSONAL"), Qt::CaseInsensitive) == 0
                ? QStringLiteral("CodigoOperario")
                : QStringLiteral("Codigo");
-}
-
-// The first cell of a result as text; empty when there is none.
-QString PrimeraCeldaTexto(const TSqlResult& r)
-{
-    return r.ok && !r.rows.isEmpty() && !r.rows.front().isEmpty()
-               ? ValorATexto(r.rows.front().front())
-               : QString();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // recorder, the business-intelligence viewer and database facts.
 #include "core/data/components/TXOQTable.h"
 #include "platform/base/SaltoLinea.h"
+#include "core/data/routines/PrimeraCelda.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/InteraccionDatos.h"
@@ -33,13 +34,6 @@ QString LeerTexto(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-QString PrimeraCelda(const TSqlResult& r)
-{
-    return r.ok && !r.rows.isEmpty() && !r.rows.front().isEmpty()
-               ? ValorATexto(r.rows.front().front())
-               : QString();
 }
 
 office::TGrabadorAudio* Grabador(QObject* MediaPlayer)
@@ -166,7 +160,7 @@ int TModuloDatos::GetNumeroInstanciasAplicacion(const QString& Aplicacion)
         EjecutarConValores(QStringLiteral("SELECT COUNT(DISTINCT pid) FROM pg_stat_activity "
                                           "WHERE application_name LIKE ?"),
                            {QLatin1Char('%') + Aplicacion + QLatin1Char('%')});
-    return r.ok ? PrimeraCelda(r).toInt() : 0;
+    return r.ok ? PrimeraCeldaTexto(r).toInt() : 0;
 }
 
 int TModuloDatos::CodigoOperarioCalendarios(int CodigoOperario)
@@ -174,7 +168,7 @@ int TModuloDatos::CodigoOperarioCalendarios(int CodigoOperario)
     const TSqlResult r = EjecutarConValores(
         QStringLiteral("SELECT CodigoOperarioPresencia FROM PERSONAL   WHERE CodigoOperario = ?"),
         {CodigoOperario});
-    const int codigo = PrimeraCelda(r).toInt();
+    const int codigo = PrimeraCeldaTexto(r).toInt();
     return codigo == 0 ? CodigoOperario : codigo;
 }
 
@@ -217,16 +211,16 @@ QString TModuloDatos::GetTextoFromTEXTO(const QString& Codigo)
     QString codigo = Codigo;
     QString texto;
     if (!codigo.isEmpty())
-        texto = PrimeraCelda(EjecutarConValores(
+        texto = PrimeraCeldaTexto(EjecutarConValores(
             QStringLiteral("SELECT Texto FROM TEXTO WHERE Codigo = ?"), {codigo}));
     if (codigo.isEmpty() || texto.isEmpty()) {
         codigo = BusquedaTexto ? BusquedaTexto(QStringLiteral("TEXTO")) : QString();
         if (codigo.isEmpty())
             return {};
-        texto = PrimeraCelda(EjecutarConValores(
+        texto = PrimeraCeldaTexto(EjecutarConValores(
             QStringLiteral("SELECT Texto FROM TEXTO WHERE Codigo = ?"), {codigo}));
     }
-    const QString tipo = PrimeraCelda(
+    const QString tipo = PrimeraCeldaTexto(
         EjecutarConValores(QStringLiteral("SELECT Tipo FROM TEXTO WHERE Codigo = ?"), {codigo}));
     if (tipo != QLatin1String("Plantilla"))
         return texto;
@@ -235,7 +229,7 @@ QString TModuloDatos::GetTextoFromTEXTO(const QString& Codigo)
         if (linea.contains(QLatin1Char(':')))
             definiciones +=
                 linea.section(QLatin1Char(':'), 0, 0) + QStringLiteral(",ftString,100;");
-    const QString descripcion = PrimeraCelda(EjecutarConValores(
+    const QString descripcion = PrimeraCeldaTexto(EjecutarConValores(
         QStringLiteral("SELECT Descripcion FROM TEXTO WHERE Codigo = ?"), {codigo}));
     const QString respuesta =
         MantenimientoRegistro
