@@ -450,8 +450,7 @@ class EngineFormWord : public EngineForm
 
 TEST_P(EngineFormWord, WordModelFilledPerRowAndMergedInRowOrder)
 {
-    if (QStandardPaths::findExecutable("soffice").isEmpty())
-        GTEST_SKIP() << "LibreOffice no está instalado";
+    TV_REQUIERE_PROGRAMAS("soffice");
     const QString modelo = carpeta.File("modelo.docx");
     // "$Cliente$" split over two runs, as Word often stores a typed placeholder.
     ASSERT_TRUE(prueba::EscribirDocx(

@@ -3,6 +3,8 @@
 // exports TARVELO_TEST_PG_HOST (the socket folder), TARVELO_TEST_PG_PORT, TARVELO_TEST_PG_USER
 // and TARVELO_TEST_PG_DB. Tests that need it call RequirePostgres() first: without the server
 // they are skipped with a clear message, except under CI, where a missing server fails them.
+#include "HerramientasExternas.h"
+
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -21,9 +23,6 @@ struct TPostgresTestServer {
 #define REQUIRE_POSTGRES(server)                                                              \
     do {                                                                                      \
         server = TPostgresTestServer::FromEnvironment();                                      \
-        if (!server.available) {                                                              \
-            if (!qEnvironmentVariableIsEmpty("CI"))                                           \
-                FAIL() << "PostgreSQL test server not running under CI";                      \
-            GTEST_SKIP() << "PostgreSQL test server not running (set TARVELO_TEST_PG_HOST)";  \
-        }                                                                                     \
+        TV_REQUIERE(server.available,                                                         \
+                    "PostgreSQL test server not running (set TARVELO_TEST_PG_HOST)");          \
     } while (0)

@@ -362,8 +362,7 @@ protected:
         VisorDocumentos::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        if (!HayAiosmtpd())
-            GTEST_SKIP() << "python3-aiosmtpd is not installed";
+        TV_REQUIERE(HayAiosmtpd(), "python3-aiosmtpd is not installed");
         ASSERT_TRUE(CrearCertificado(certificados.Path(), "smtp"));
         ASSERT_TRUE(smtp.Iniciar(buzon.Path(), certificados.File("smtp.pem"),
                                  certificados.File("smtp.key"), "plano", "", ""))

@@ -89,8 +89,7 @@ TEST(Intercambio, WordDocumentToPdfThroughLibreOffice)
     EXPECT_FALSE(pdf.MSWordAPDF(t.File("a.docx"), t.File("a.pdf"), msg));
     EXPECT_FALSE(msg.isEmpty());
     TbcXOQPDFCreator::EstablecerProgramaOffice({});
-    if (QStandardPaths::findExecutable("soffice").isEmpty())
-        GTEST_SKIP() << "LibreOffice no está instalado";
+    TV_REQUIERE_PROGRAMAS("soffice");
     // A minimal .docx made with Python's zipfile, independent of the code under test.
     const char* programa = R"(
 import sys, zipfile

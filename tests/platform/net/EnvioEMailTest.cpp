@@ -27,8 +27,7 @@ protected:
 
     void SetUp() override
     {
-        if (!HayAiosmtpd())
-            GTEST_SKIP() << "python3-aiosmtpd is not installed";
+        TV_REQUIERE(HayAiosmtpd(), "python3-aiosmtpd is not installed");
         ASSERT_TRUE(s_certificadoOK) << "openssl could not make the test certificate";
         envio.ArchivoCertificadosCA = Certificado();
         envio.TiempoMaximoConexionSegundos = 10;

@@ -129,18 +129,9 @@ TEST_F(DocumentoWord, LibreOfficeArgumentsCarryAPrivateProfile)
     EXPECT_EQ(args.back(), "a.docx");
 }
 
-// LibreOffice is an optional dependency: a machine without it skips, CI always has it.
-bool LibreOfficeDisponible()
-{
-    if (office::TLibreOffice::Instalado())
-        return true;
-    return qgetenv("CI") == "true";
-}
-
 TEST_F(DocumentoWord, FilledDocumentConvertsToPdf)
 {
-    if (!LibreOfficeDisponible())
-        GTEST_SKIP() << qPrintable(office::TLibreOffice::MensajeNoInstalado());
+    TV_REQUIERE(office::TLibreOffice::Instalado(), office::TLibreOffice::MensajeNoInstalado());
     ASSERT_TRUE(office::ReemplazarValoresDocumentoWord(docx, QString::fromUtf8(kValores)));
     office::TLibreOffice lo;
     QString pdf, error;
@@ -156,8 +147,7 @@ TEST_F(DocumentoWord, FilledDocumentConvertsToPdf)
 
 TEST_F(DocumentoWord, Word97DocumentIsReadThroughLibreOffice)
 {
-    if (!LibreOfficeDisponible())
-        GTEST_SKIP() << qPrintable(office::TLibreOffice::MensajeNoInstalado());
+    TV_REQUIERE(office::TLibreOffice::Instalado(), office::TLibreOffice::MensajeNoInstalado());
     office::TLibreOffice lo;
     QString doc, error;
     ASSERT_TRUE(lo.Convertir(docx, "doc:MS Word 97", carpeta.Path(), doc, error))

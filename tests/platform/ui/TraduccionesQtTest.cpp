@@ -2,6 +2,7 @@
 // dialog's buttons and labels are Spanish.
 #include "platform/ui/TraduccionesQt.h"
 #include "UiPrueba.h"
+#include "support/HerramientasExternas.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -16,8 +17,8 @@ namespace
 
 TEST(TraduccionesQt, ElDialogoDeArchivosHablaEspanol)
 {
-    if (CarpetaTraduccionesQt().isEmpty())
-        GTEST_SKIP() << "Qt's Spanish catalogue (qt6-translations-l10n) is not installed";
+    TV_REQUIERE(!CarpetaTraduccionesQt().isEmpty(),
+                "Qt's Spanish catalogue (qt6-translations-l10n) is not installed");
     ASSERT_TRUE(InstalarTraduccionesQt(*qApp));
     QFileDialog dialogo(nullptr, QStringLiteral("Introducir el Nombre del Fichero PDF"));
     dialogo.setOption(QFileDialog::DontUseNativeDialog);

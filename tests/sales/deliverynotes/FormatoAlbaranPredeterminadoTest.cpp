@@ -65,8 +65,7 @@ protected:
 
 TEST_P(FormatoAlbaranPredeterminado, ImprimeCabeceraClienteLineasYTotales)
 {
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-        GTEST_SKIP() << "pdftotext not installed";
+    TV_REQUIERE_PROGRAMAS("pdftotext");
     const QString texto = ImprimirPDF(true);
     EXPECT_TRUE(texto.contains("ALBARÁN")) << qPrintable(texto);
     EXPECT_TRUE(texto.contains(QRegularExpression("Número\\s+7\\b"))) << qPrintable(texto);
@@ -82,8 +81,7 @@ TEST_P(FormatoAlbaranPredeterminado, ImprimeCabeceraClienteLineasYTotales)
 
 TEST_P(FormatoAlbaranPredeterminado, SinValorarNoImprimeImportes)
 {
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-        GTEST_SKIP() << "pdftotext not installed";
+    TV_REQUIERE_PROGRAMAS("pdftotext");
     const QString texto = ImprimirPDF(false);
     EXPECT_TRUE(texto.contains(QRegularExpression("Tornillo M6\\s+5\\s*\\n"))) << qPrintable(texto);
     EXPECT_FALSE(texto.contains("12,50")) << qPrintable(texto);

@@ -20,8 +20,7 @@ class EMailAlbaranTest : public AlbaranesTest
 protected:
     void SetUp() override
     {
-        if (!HayAiosmtpd())
-            GTEST_SKIP() << "python3-aiosmtpd is not installed";
+        TV_REQUIERE(HayAiosmtpd(), "python3-aiosmtpd is not installed");
         AlbaranesTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;

@@ -9,6 +9,7 @@
 #include "platform/ui/Controles.h"
 #include "sales/invoices/TfFACTLFAC.h"
 #include "sales/invoices/TfFACTLFACServicios.h"
+#include "support/HerramientasExternas.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -44,14 +45,12 @@ protected:
                  "VALUES (?, ?, ?, 'Grafico', 'A4', 'Ninguno', ?)",
                  {tipo.left(3).toUpper(), tipo, tipo, instrucciones});
     }
-    static bool Falta(const char* herramienta) { return QStandardPaths::findExecutable(herramienta).isEmpty(); }
 };
 
 // The PDF that goes out with the Factura-e, signed with the company's certificate.
 TEST_P(ComprobacionesExternasFactura, PDFFirmadoPasaPdfsig)
 {
-    if (Falta("pdfsig") || Falta("openssl"))
-        GTEST_SKIP() << "pdfsig or openssl not installed";
+    TV_REQUIERE_PROGRAMAS("pdfsig", "openssl");
     TAlmacenPrueba almacen;
     const TCertificadoGenerado certificado = almacen.Generar("Empresa Facturadora", almacen.CarpetaUsuario());
     Ejecutar("UPDATE PARAGENE SET HuellaDigitalCertificado = ?, ModoAplicHuellaDigital = 'Factura'", {certificado.huella});
@@ -86,8 +85,7 @@ TEST_P(ComprobacionesExternasFactura, PDFFirmadoPasaPdfsig)
 // The QR of the TicketBAI record as printed on the invoice.
 TEST_P(ComprobacionesExternasFactura, QRImpresoSeDescodifica)
 {
-    if (Falta("pdftoppm") || Falta("zbarimg"))
-        GTEST_SKIP() << "pdftoppm or zbarimg not installed";
+    TV_REQUIERE_PROGRAMAS("pdftoppm", "zbarimg");
     Impreso("Factura", "[CABECERA]\nFont=Arial;12\nText=10;10;0;Factura\nCamp=50;10;0;NumeroFactura\n"
                        "QRCd=20;30;60;70;QRTicketBAI\n");
     ParametroGeneral("TieneTicketBAI", "SI");

@@ -6,6 +6,7 @@
 #include "core/data/module/FormatosImpresoPredeterminados.h"
 #include "platform/ui/Controles.h"
 #include "sales/invoices/TfFACTLFAC.h"
+#include "support/HerramientasExternas.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -59,15 +60,13 @@ protected:
         EXPECT_EQ(v.FacturasListadas(), 1) << qPrintable(v.UltimoError());
         return QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", pdf, "-"}).Salida);
     }
-    static bool Falta(const char* herramienta) { return QStandardPaths::findExecutable(herramienta).isEmpty(); }
     static inline const QString kIdTicketBAI = QStringLiteral("TBAI-B12345674-200326-ABCDEFGHIJKLM-123");
     QTemporaryDir carpeta;
 };
 
 TEST_P(FormatoFacturaPredeterminado, ImprimeCabeceraClienteLineasYTotales)
 {
-    if (Falta("pdftotext"))
-        GTEST_SKIP() << "pdftotext not installed";
+    TV_REQUIERE_PROGRAMAS("pdftotext");
     const QString texto = ImprimirPDF(carpeta.filePath("factura.pdf"));
     EXPECT_TRUE(texto.contains(QRegularExpression("FACTURA"))) << qPrintable(texto);
     EXPECT_TRUE(texto.contains(QRegularExpression("Número\\s+1001"))) << qPrintable(texto);
@@ -85,8 +84,7 @@ TEST_P(FormatoFacturaPredeterminado, ImprimeCabeceraClienteLineasYTotales)
 
 TEST_P(FormatoFacturaPredeterminado, ConTicketBAIImprimeIdentificadorYQR)
 {
-    if (Falta("pdftotext") || Falta("pdftoppm") || Falta("zbarimg"))
-        GTEST_SKIP() << "pdftotext, pdftoppm or zbarimg not installed";
+    TV_REQUIERE_PROGRAMAS("pdftotext", "pdftoppm", "zbarimg");
     // The switch is computed from the tax authority: the print engine asks the invoicing module.
     ParametroGeneral("TieneTicketBAI", "SI");
     const QString qr =

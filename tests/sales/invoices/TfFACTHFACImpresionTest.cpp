@@ -92,8 +92,7 @@ protected:
 
 TEST_P(ImpresionVentanaFacturas, ImprimirAbreElListadoDeLaFacturaQueLaImprime)
 {
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-        GTEST_SKIP() << "pdftotext not installed";
+    TV_REQUIERE_PROGRAMAS("pdftotext");
     Abrir();
     ASSERT_EQ(w->Table1->FieldByName("NumeroFactura")->AsInteger(), 2);
     ASSERT_TRUE(w->pbImprimir->isEnabled());
@@ -142,8 +141,7 @@ TEST_P(ImpresionVentanaFacturas, SeleccionDeImpresionSegunModo)
 
 TEST_P(ImpresionVentanaFacturas, EMailEnviaElPDFYMarcaLaFactura)
 {
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-        GTEST_SKIP() << "pdftotext not installed";
+    TV_REQUIERE_PROGRAMAS("pdftotext");
     QString enviado;
     facturacion->AccesoPrograma = [](const QString&) { return true; };
     facturacion->EnviarEMail = [&](const QString& datos, const QString&, QString&) {

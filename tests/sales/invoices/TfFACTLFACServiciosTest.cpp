@@ -146,8 +146,7 @@ TEST_P(ServiciosFactura, FacturaeConPDFPorCorreo)
 // The same through a loopback SMTP server, the message read by Python's mail parser.
 TEST_P(ServiciosFactura, FacturaePorSMTP)
 {
-    if (!HayAiosmtpd())
-        GTEST_SKIP() << "python3-aiosmtpd is not installed";
+    TV_REQUIERE(HayAiosmtpd(), "python3-aiosmtpd is not installed");
     TTempFolder certificados, buzon;
     ASSERT_TRUE(CrearCertificado(certificados.Path(), "smtp"));
     TServidorSMTP smtp;

@@ -291,8 +291,11 @@ class ServicioWeb : public MaestrosSocios
 protected:
     void SetUp() override
     {
-        MaestrosSocios::SetUp();
+        // Kept before anything can stop the set-up: TearDown puts it back in every case.
         original = TfFACTTRAN::EditorINI;
+        MaestrosSocios::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         TfFACTTRAN::EditorINI = [this](const QString& plantilla, const QString& lineas,
                                        const QString& titulo, const QString&,
                                        const QString& opciones, const QString&) {

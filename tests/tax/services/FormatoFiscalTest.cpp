@@ -69,8 +69,7 @@ TEST(IdentificadorTBAI, CheckDigitsAgreeWithTheStandardCrc8)
         TResultadoHerramienta r = EjecutarHerramienta("python3", {"-c", programa, t});
         if (r.Codigo != 0)
             r = EjecutarHerramienta("/usr/bin/python3", {"-c", programa, t});
-        if (r.Codigo != 0)
-            GTEST_SKIP() << "python3-crcmod is not installed";
+        TV_REQUIERE(r.Codigo == 0, "python3-crcmod is not installed");
         EXPECT_EQ(identificadortbai::CalcularCRC8(t), QString::fromLatin1(r.Salida).trimmed())
             << qPrintable(t);
     }

@@ -2,6 +2,8 @@
 // Asks python-stdnum, the independent reference for tax identifiers and bank accounts, about a
 // batch of numbers through the script referencia_stdnum.py beside this header.
 
+#include "support/HerramientasExternas.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
@@ -81,9 +83,6 @@ private:
 // test is skipped with the reason.
 #define TV_REQUIERE_STDNUM()                                                                       \
     do {                                                                                           \
-        if (TReferenciaStdnum::Interprete().isEmpty()) {                                           \
-            if (!qEnvironmentVariableIsEmpty("CI"))                                                \
-                FAIL() << TReferenciaStdnum::MotivoAusencia().toStdString();                       \
-            GTEST_SKIP() << TReferenciaStdnum::MotivoAusencia().toStdString();                     \
-        }                                                                                          \
+        TV_REQUIERE(!TReferenciaStdnum::Interprete().isEmpty(),                                    \
+                    TReferenciaStdnum::MotivoAusencia());                                          \
     } while (false)

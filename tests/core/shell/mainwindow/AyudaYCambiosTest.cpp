@@ -57,8 +57,10 @@ class AyudaMenuTest : public TVentanaPrincipalPrueba
 protected:
     void SetUp() override
     {
+        m_path = qgetenv("PATH"); // kept first: TearDown puts it back in every case
         TVentanaPrincipalPrueba::SetUp();
-        m_path = qgetenv("PATH");
+        if (IsSkipped() || HasFatalFailure())
+            return;
         qputenv("PATH", m_bin.Path().toUtf8());
         QFile chm(m_carpeta.File("XOQWIN.CHM"));
         ASSERT_TRUE(chm.open(QIODevice::WriteOnly));
@@ -187,6 +189,8 @@ protected:
     void SetUp() override
     {
         TVentanaPrincipalPrueba::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         for (int codigo : {1, 2})
             ASSERT_TRUE(General().CreateDatabase(m_marco->DatabaseNameEmpresa(codigo)));
         m_marco->ActivarBaseDatosEmpresa(1);

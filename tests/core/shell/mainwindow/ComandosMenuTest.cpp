@@ -92,9 +92,14 @@ class ComandosMenuTest : public TVentanaPrincipalPrueba
 protected:
     void SetUp() override
     {
-        TVentanaPrincipalPrueba::SetUp();
+        // The program's hooks are kept before anything can stop the set-up: TearDown puts them
+        // back in every case.
         m_abrirDireccion = AccionAbrirDireccion();
         m_abrirDocumento = AccionAbrirDocumento();
+        m_mostrarDiagnostico = MostrarInformeDiagnostico();
+        TVentanaPrincipalPrueba::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         AccionAbrirDireccion() = [this](const QString& d) {
             m_externos << d;
             return true;
@@ -114,7 +119,6 @@ protected:
             m_diagnosticos << opciones;
             return m_diagnostico(opciones);
         };
-        m_mostrarDiagnostico = MostrarInformeDiagnostico();
         MostrarInformeDiagnostico() = [this](const QString& texto, const QString&) {
             m_informesDiagnostico << texto;
         };

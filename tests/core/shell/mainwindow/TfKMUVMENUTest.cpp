@@ -141,6 +141,8 @@ protected:
     void SetUp() override
     {
         TVentanaPrincipalPrueba::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_TRUE(PrimerInicio());
         Ejecutar("INSERT INTO EMPRESA (Codigo, Nombre, Abreviatura) VALUES (2, 'DOS', 'E2')");
         ASSERT_TRUE(General().CreateDatabase("XOQMODELO2"));
