@@ -471,6 +471,13 @@ QString TfFACTALBA::MotivoNoEliminar()
     return {};
 }
 
+// A multiple deletion deletes each note as Eliminar does (its lines and stock movements with it)
+// and lists the invoiced ones it leaves.
+QString TfFACTALBA::PreguntaEliminacionMultiple() const
+{
+    return QStringLiteral("Los albaranes ya facturados no serán eliminados. ¿Desea continuar de todas formas?");
+}
+
 bool TfFACTALBA::EliminarDependientes()
 {
     QString error;

@@ -208,6 +208,7 @@ protected:
     bool ComprobarFila() override;
     QString MotivoNoEliminar() override;
     bool EliminarDependientes() override;
+    QString PreguntaEliminacionMultiple() const override;
     bool SeriesActivas() const override;
     bool NumeroDeSerie(const QString& Serie, int& Numero, QString& Error) override;
     void AntesDeEditarCabecera(TDataSet* DataSet) override;

@@ -1076,12 +1076,8 @@ void TfFACTHFAC::Eliminar1Click(QObject*)
         !Preguntar(QStringLiteral("¡ ATENCION !. La Factura está contabilizada.  Si contesta \"SI\" deberá ajustar el "
                                   "asiento correspondiente. ¿Desea Continuar?.")))
         return;
-    const bool rectificativa = !f.value(QStringLiteral("NumeroFacturaRectificada")).toString().trimmed().isEmpty();
-    const bool albaranes =
-        rectificativa && Preguntar(QStringLiteral("Esta factura es una factura rectificativa. ¿Desea eliminar también "
-                                                  "sus albaranes asociados?"));
     QString error;
-    if (!m_borrado->Eliminar(f, m_provisional, albaranes, error)) {
+    if (!EliminarFactura(f, error)) {
         MensajeAviso(error);
         MensajeAviso(QStringLiteral("¡ Este registro no puede eliminarse !"));
         return;
@@ -1090,33 +1086,39 @@ void TfFACTHFAC::Eliminar1Click(QObject*)
     RegistroMostrado();
 }
 
-void TfFACTHFAC::EliminacionMultiple1Click(QObject*)
+bool TfFACTHFAC::EliminarFactura(const QVariantMap& Factura, QString& Error)
 {
-    if (m_soloLectura || Estado() != TEstadoMaestro::Consulta || !Table1->Active() || Table1->IsEmpty() ||
-        !EliminacionMultiple1->Enabled())
+    const bool rectificativa = !Factura.value(QStringLiteral("NumeroFacturaRectificada")).toString().trimmed().isEmpty();
+    const bool albaranes =
+        rectificativa && Preguntar(QStringLiteral("Esta factura es una factura rectificativa. ¿Desea eliminar también "
+                                                  "sus albaranes asociados?"));
+    return m_borrado->Eliminar(Factura, m_provisional, albaranes, Error);
+}
+
+// Each invoice goes through the deletion service as Eliminar deletes it; the ones it refuses are
+// listed at the end.
+void TfFACTHFAC::EliminacionMultiple1Click(QObject* Sender)
+{
+    if (m_soloLectura || !EliminacionMultiple1->Enabled() || !Table1->Active() || Table1->IsEmpty())
         return;
-    if (!Preguntar(QStringLiteral("Habrá que ajustar manualmente los asientos asociados a las facturas "
-                                  "contabilizadas.\r\nNo se podrán eliminar las facturas que tengan efectos ya "
-                                  "gestionados. ¿Desea continuar en cualquier caso?")))
-        return;
-    QList<QVariantMap> facturas;
-    for (Table1->First(); !Table1->Eof(); Table1->Next())
-        facturas << ValoresFila();
-    QStringList fallos;
-    for (const QVariantMap& f : facturas) {
-        const bool rectificativa =
-            !f.value(QStringLiteral("NumeroFacturaRectificada")).toString().trimmed().isEmpty();
-        const bool albaranes =
-            rectificativa && Preguntar(QStringLiteral("Esta factura es una factura rectificativa. ¿Desea eliminar "
-                                                      "también sus albaranes asociados?"));
-        QString error;
-        if (!m_borrado->Eliminar(f, m_provisional, albaranes, error))
-            fallos << f.value(kNumeroFactura).toString() + QStringLiteral(": ") + error;
-    }
-    Table1->Refresh();
+    TfDocumento::EliminacionMultiple1Click(Sender);
     if (!Table1->IsEmpty())
         Table1->Last();
     RegistroMostrado();
-    if (!fallos.isEmpty())
-        MensajeAviso(QStringLiteral("No se han podido eliminar las facturas:\r\n") + fallos.join(QStringLiteral("\r\n")));
+}
+
+QString TfFACTHFAC::PreguntaEliminacionMultiple() const
+{
+    return QStringLiteral("Habrá que ajustar manualmente los asientos asociados a las facturas contabilizadas.\r\nNo "
+                          "se podrán eliminar las facturas que tengan efectos ya gestionados. ¿Desea continuar en "
+                          "cualquier caso?");
+}
+
+bool TfFACTHFAC::EliminarRegistroMultiple()
+{
+    QString error;
+    if (EliminarFactura(ValoresFila(), error))
+        return true;
+    MensajeAviso(error);
+    return false;
 }

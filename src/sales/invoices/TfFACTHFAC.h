@@ -187,9 +187,15 @@ protected:
     void DespuesDeGrabarCabecera(TDataSet*) override { m_grabado = true; }
     void CabeceraMostrada() override { RegistroMostrado(); }
     void CampoCabeceraCambiado(TField* Campo) override;
+    QString PreguntaEliminacionMultiple() const override;
+    // Through the invoice deletion service, as the Eliminar command deletes.
+    bool EliminarRegistroMultiple() override;
 
 private:
     void CrearCuerpo();
+    // Deletes the invoice of row Factura through the deletion service, after asking whether a
+    // rectifying invoice takes its delivery notes with it; false with the reason in Error.
+    bool EliminarFactura(const QVariantMap& Factura, QString& Error);
     void CrearPaginaGeneral();
     void CrearPaginaImportes();
     void CrearPaginaVencimientos();

@@ -121,6 +121,42 @@ TEST_P(VentanaAlbaranes, NuevoAlbaranConDosLineasYSusTotales)
     EXPECT_TRUE(w->grab().save(carpeta + "/introduccion-albaranes.png"));
 }
 
+TEST_P(VentanaAlbaranes, EliminacionMultipleBorraComoLaIndividual)
+{
+    // Note 3 is invoiced; note 4 has two lines whose sales took their stock.
+    LineaAlbaran(3, 1, 5, 21, "A", 901);
+    servicio->Enlaces.InsertarMovimientoAlbaran = enlacesPrograma.InsertarMovimientoAlbaran;
+    w->Servicio().Enlaces.InsertarMovimientoAlbaran = enlacesPrograma.InsertarMovimientoAlbaran;
+    const double stock = almacen->StockArticulo("A");
+    ASSERT_TRUE(Grabar(4, NuevaLinea(1, "A", 2, 10))) << qPrintable(ultimoError);
+    ASSERT_TRUE(Grabar(4, NuevaLinea(2, "A", 3, 5))) << qPrintable(ultimoError);
+    ASSERT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE NumeroDocumento = 4").toInt(), 2);
+    ASSERT_NE(almacen->StockArticulo("A"), stock);
+    w->pbRefrescarClick();
+    QString detalle;
+    modulo->VisorDetalle = [&detalle](const QString&, const QString& d) { detalle = d; };
+
+    // The notes' own question comes after the framework's two; declined, nothing goes.
+    sink.Script({"SI", "SI", "NO"});
+    w->EliminacionMultiple1Click();
+    EXPECT_EQ(sink.Shown().last().text,
+              "Los albaranes ya facturados no serán eliminados. ¿Desea continuar de todas formas?");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM ALBARAN").toInt(), 2);
+
+    // Each note goes as Eliminar deletes it: note 4 with its lines and their movements, which
+    // gives its stock back; invoiced note 3 stays whole and is listed at the end.
+    sink.Script({"SI", "SI", "SI"});
+    w->EliminacionMultiple1Click();
+    EXPECT_EQ(Texto("SELECT NumeroAlbaran FROM ALBARAN"), "3");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 4").toInt(), 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE NumeroDocumento = 4").toInt(), 0);
+    EXPECT_EQ(almacen->StockArticulo("A"), stock);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 3").toInt(), 1);
+    EXPECT_TRUE(detalle.contains("No se puede eliminar el albarán Nº: 3 por estar ya facturado."))
+        << qPrintable(detalle);
+    EXPECT_EQ(w->Table1->FieldByName("NumeroAlbaran")->AsInteger(), 3);
+}
+
 TEST_P(VentanaAlbaranes, ConExpedicionNoSeCambiaElTransportista)
 {
     Ejecutar("UPDATE ALBARAN SET IdEnvio = 'ENV-1', CodigoTransporte = 2 WHERE NumeroAlbaran = 4");

@@ -210,15 +210,29 @@ TEST_P(VentanaFacturas, EliminarLiberaLasLineas)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM COBRO"), 0);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroFactura IS NULL"), 1);
     EXPECT_EQ(w->Table1->FieldByName("NumeroFactura")->AsInteger(), 1);
-    // Multiple deletion of what is left, one managed bill refusing its invoice.
+    // Multiple deletion of what is left, each invoice through the same service after the
+    // framework's questions and the invoices' notice: invoice 1 goes and releases its line;
+    // invoice 3, whose managed bill refuses it, stays and is listed at the end.
     Factura(3, 30);
     Efecto("COBRO", 3, 1, "Remesado");
+    LineaAlbaran(50, 2, 100, 21, "A", 1);
     w->pbRefrescarClick();
-    sink.Script({"SI"});
+    QString detalle;
+    modulo->VisorDetalle = [&detalle](const QString&, const QString& d) { detalle = d; };
+    sink.Clear();
+    sink.Script({"SI", "SI"});
+    w->EliminacionMultiple1Click(); // the notice declined: nothing goes
+    EXPECT_TRUE(MensajeMostrado("¿Está Vd. realmente seguro de querer eliminar todos los registros activos"));
+    EXPECT_TRUE(MensajeMostrado("No se podrán eliminar las facturas que tengan efectos ya gestionados"));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 2);
+    sink.Script({"SI", "SI", "SI"});
     w->EliminacionMultiple1Click();
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 1);
     EXPECT_EQ(Leer("SELECT NumeroFactura FROM FACTURA").toInt(), 3);
-    EXPECT_TRUE(MensajeMostrado("porque hay efectos ya gestionados"));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroFactura IS NULL"), 2);
+    EXPECT_TRUE(detalle.contains("¡No se puede eliminar la factura 3 porque hay efectos ya gestionados."))
+        << qPrintable(detalle);
+    EXPECT_EQ(w->Table1->FieldByName("NumeroFactura")->AsInteger(), 3);
 }
 
 TEST_P(VentanaFacturas, AdjuntosSoloEnVisorOConConsentimiento)

@@ -352,6 +352,18 @@ TEST_P(VentanasMaestro, SeriesDeletionLooksAtInvoicesInItsRange)
     sink.Script({"SI"});
     w->Eliminar1Click();
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM SERIE WHERE Codigo = 2"), 0);
+    // The multiple deletion keeps the same rule: the series with invoices stay and are named
+    // in the incidents shown at the end.
+    Sql("INSERT INTO SERIE (Codigo, NumeroDigitos, ModalidadIVA) VALUES (3, 6, 'Normal')");
+    w->pbRefrescarClick();
+    QString detalle;
+    modulo->VisorDetalle = [&detalle](const QString&, const QString& d) { detalle += d; };
+    sink.Script({"SI", "SI", "SI"});
+    w->EliminacionMultiple1Click();
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM SERIE WHERE Codigo IN (0, 1)"), 2);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM SERIE WHERE Codigo = 3"), 0);
+    EXPECT_EQ(detalle.count("No es posible eliminar la serie porque tiene facturas relacionadas"), 2)
+        << qPrintable(detalle);
 }
 
 TEST_P(VentanasMaestro, GroupingsScalesAndContainersDecideTheirRows)

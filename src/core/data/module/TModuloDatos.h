@@ -642,6 +642,15 @@ public:
     // confirmations, collecting the delete handlers' messages. False when the user declined
     // or any row could not be deleted.
     bool EliminacionMultipleRegistros(TDataSet* Tabla, const QString& MensajeConfirmacion = {});
+    // The same for records that their window deletes by its own rules (the rules of its
+    // single deletion): after the same confirmations, Registros names the records to delete
+    // (read once, before any is deleted) and Eliminar deletes one of them, each in a
+    // transaction of its own. A record refused (false or an exception) stays, and the messages
+    // of the refusal are offered with the others at the end. False when the user declined or
+    // any record stayed.
+    bool EliminacionMultipleRegistros(const QString& MensajeConfirmacion,
+                                      const std::function<QVariantList()>& Registros,
+                                      const std::function<bool(const QVariant&)>& Eliminar);
     // The query form: the rows of the query's table chosen with the WHERE-clause dialog.
     void EliminacionMultipleRegistros(TXOQQuery* Tabla);
 

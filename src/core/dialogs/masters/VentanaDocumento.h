@@ -6,6 +6,10 @@
 // rows are posted and deleted by the window (never by the grid itself), the line state driving
 // the commands, Ctrl+Delete on a line, and the footer of totals.
 //
+// A document's deletion service answers MotivoNoEliminar and EliminarDependientes (or, when it
+// deletes the header itself, EliminarRegistroMultiple): the Eliminar command and the multiple
+// deletion then both run it, one transaction per document.
+//
 // A document that only shows its lines (the invoice history) uses the header part alone; the
 // lines and the footer exist once the window builds them.
 

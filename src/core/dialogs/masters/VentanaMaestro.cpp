@@ -405,6 +405,11 @@ bool TfMaestro::Eliminar(const QString& Pregunta, const QString& Fallo)
     QString respuesta;
     if (MensajeConfirmacion(Pregunta, QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
         return false;
+    return EliminarActual(Fallo);
+}
+
+bool TfMaestro::EliminarActual(const QString& Fallo)
+{
     const QString motivo = MotivoNoEliminar();
     if (!motivo.isEmpty()) {
         MensajeAviso(motivo);
@@ -432,8 +437,12 @@ void TfMaestro::Eliminar1Click(QObject*)
 {
     if (!Table1->Active() || !EliminacionPermitida(Estado(), Table1->IsEmpty()))
         return;
-    Eliminar(PreguntaEliminar(),
-             Textos.FalloEliminar.isEmpty() ? TextosComunes::NoEliminable : Textos.FalloEliminar);
+    Eliminar(PreguntaEliminar(), FalloEliminar());
+}
+
+QString TfMaestro::FalloEliminar() const
+{
+    return Textos.FalloEliminar.isEmpty() ? TextosComunes::NoEliminable : Textos.FalloEliminar;
 }
 
 QString TfMaestro::MotivoNoEliminar()
@@ -456,12 +465,46 @@ bool TfMaestro::EliminarLinea(Qt::KeyboardModifiers Modificadores)
     return Eliminar(TextosComunes::PreguntaEliminarLinea, TextosComunes::LineaNoEliminable);
 }
 
+bool TfMaestro::EliminarRegistroMultiple()
+{
+    return EliminarActual(FalloEliminar());
+}
+
+// Every record goes through the window's own deletion, as the Eliminar command deletes it: a
+// record deleted row by row would leave behind what its deletion takes with it (a note's lines
+// and stock movements) and skip its refusals (an invoiced note).
 void TfMaestro::EliminacionMultiple1Click(QObject*)
 {
-    if (!ModuloDatos || Estado() != TEstadoMaestro::Consulta)
+    if (!ModuloDatos || Estado() != TEstadoMaestro::Consulta || !Table1->Active())
         return;
-    ModuloDatos->EliminacionMultipleRegistros(Table1->DataSet());
+    // Records are found again by their primary key: the one the table browses by may repeat.
+    QStringList campos = ModuloDatos->NombreCamposIndice(Table1, QString())
+                             .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (campos.isEmpty())
+        campos = Table1->NombresCamposIndice;
+    if (campos.isEmpty())
+        return;
+    ModuloDatos->EliminacionMultipleRegistros(
+        PreguntaEliminacionMultiple(), [this, campos] { return ClavesActivas(campos); },
+        [this, campos](const QVariant& Clave) {
+            // A record that went with an earlier one is no longer there to delete.
+            if (!Table1->Locate(campos.join(QLatin1Char(';')), Clave))
+                return true;
+            return EliminarRegistroMultiple();
+        });
     pbRefrescarClick();
+}
+
+QVariantList TfMaestro::ClavesActivas(const QStringList& Campos)
+{
+    QVariantList claves;
+    for (Table1->First(); !Table1->Eof() && !Table1->IsEmpty(); Table1->Next()) {
+        QVariantList valores;
+        for (const QString& campo : Campos)
+            valores << Table1->FieldByName(campo)->Value();
+        claves << (valores.size() == 1 ? valores.first() : QVariant(valores));
+    }
+    return claves;
 }
 
 // ---- commands served by other windows ----

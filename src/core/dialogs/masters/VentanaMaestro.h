@@ -132,6 +132,14 @@ protected:
     // The rows that belong to the current record, deleted in the deletion's transaction
     // before the record itself; false rolls the whole deletion back.
     virtual bool EliminarDependientes() { return true; }
+    // The question a multiple deletion adds to the framework's two ("" for none).
+    virtual QString PreguntaEliminacionMultiple() const { return {}; }
+    // Deletes the current record within a multiple deletion, by the same rules as the
+    // Eliminar command without its question: by default the refusal reason, then the
+    // dependants and the record in a transaction of their own. A window whose deletion runs
+    // a service of its own answers it with that service. False (after the message saying why,
+    // which the multiple deletion lists at the end) when the record stays.
+    virtual bool EliminarRegistroMultiple();
     // Runs before the main table cancels an edit or insert through the commands.
     virtual void AntesDeCancelar() {}
     // Whether saving a new record through the commands starts the next one.
@@ -153,6 +161,14 @@ private:
     void DespuesDeGrabar(TDataSet* DataSet);
     bool Grabar(bool PorConforme);
     bool Eliminar(const QString& Pregunta, const QString& Fallo);
+    // The deletion of the current record once it is decided: false (after the message) when
+    // it stays.
+    bool EliminarActual(const QString& Fallo);
+    // The warning of a deletion that failed.
+    QString FalloEliminar() const;
+    // The key of every record the main table shows (as filtered), in its order: the values of
+    // Campos, one value or a list of them per record.
+    QVariantList ClavesActivas(const QStringList& Campos);
     void IniciarSiguiente();
 
     QString m_clase;

@@ -13,6 +13,7 @@
 #include "platform/ui/DialogosEstandar.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QPrinter>
 #include <QTextDocument>
 #include <QTreeWidget>
@@ -250,6 +251,31 @@ bool TModuloDatos::TieneDocumentacionElectronica(const QString& Tabla, const QSt
 
 bool TModuloDatos::EliminacionMultipleRegistros(TDataSet* Tabla, const QString& MensajeConfirmacion)
 {
+    // The rows are named by bookmark: a bookmark holds while other rows are deleted, so each
+    // row is found again whatever the deletions before it did to the position.
+    const auto filas = [Tabla] {
+        QVariantList marcas;
+        if (!Tabla || !Tabla->Active())
+            return marcas;
+        for (Tabla->First(); !Tabla->Eof() && !Tabla->IsEmpty(); Tabla->Next())
+            marcas << Tabla->GetBookmark();
+        return marcas;
+    };
+    const auto eliminar = [Tabla](const QVariant& Marca) {
+        const TBookmark marca = Marca.toByteArray();
+        if (!Tabla->BookmarkValid(marca))
+            return true; // gone with an earlier row
+        Tabla->GotoBookmark(marca);
+        Tabla->Delete();
+        return true;
+    };
+    return EliminacionMultipleRegistros(MensajeConfirmacion, filas, eliminar);
+}
+
+bool TModuloDatos::EliminacionMultipleRegistros(const QString& MensajeConfirmacion,
+                                                const std::function<QVariantList()>& Registros,
+                                                const std::function<bool(const QVariant&)>& Eliminar)
+{
     QStringList preguntas{
         QStringLiteral("¡Esta opción elimina todos los registros activos de la tabla!. Puede "
                        "utilizar previamente la opción Filtrar Registros del Menú Ficha para "
@@ -264,9 +290,6 @@ bool TModuloDatos::EliminacionMultipleRegistros(TDataSet* Tabla, const QString& 
         if (respuesta != QLatin1String("SI"))
             return false; // nothing deleted: the caller must not report a deletion
     }
-    if (!Tabla || !Tabla->Active())
-        return false;
-
     auto& mensajeria = TMensajeria::Instance();
     bool correcto = true;
     QString incidencias;
@@ -274,17 +297,26 @@ bool TModuloDatos::EliminacionMultipleRegistros(TDataSet* Tabla, const QString& 
         TEsperaDatos cursor;
         EsEliminacionMultiple = true;
         mensajeria.InicializarListaMensajes(QStringLiteral("ON"));
-        Tabla->First();
-        while (!Tabla->Eof() && !Tabla->IsEmpty()) {
+        // Whatever stops the run, the mode ends with it.
+        const auto fin = qScopeGuard([this, &mensajeria, &incidencias] {
+            EsEliminacionMultiple = false;
+            incidencias = mensajeria.ListaMensajes; // the switch below empties it
+        });
+        QVariantList registros;
+        try {
+            registros = Registros();
+        } catch (const std::exception& e) {
+            MensajeAviso(QString::fromUtf8(e.what()));
+            correcto = false;
+        }
+        for (const QVariant& registro : registros) {
             try {
-                Tabla->Delete();
+                if (!Eliminar(registro))
+                    correcto = false;
             } catch (const std::exception&) {
                 correcto = false;
-                Tabla->Next();
             }
         }
-        EsEliminacionMultiple = false;
-        incidencias = mensajeria.ListaMensajes; // the switch below empties it
     }
     if (!incidencias.trimmed().isEmpty()) {
         // The delete handlers' messages are shown now, so the collecting mode ends first.

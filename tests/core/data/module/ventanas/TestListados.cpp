@@ -126,6 +126,41 @@ TEST_P(Listados, FailingRowsAreSkippedAndHandlerMessagesCollected)
     EXPECT_FALSE(TMensajeria::Instance().Recopilando());
 }
 
+TEST_P(Listados, MultipleDeletionThroughTheCallersOwnDeletion)
+{
+    // The records are read once the questions are answered; each goes through the caller's
+    // deletion, and those it refuses stay with their messages collected for the end.
+    int lecturas = 0;
+    QStringList eliminados;
+    const auto registros = [&lecturas] {
+        ++lecturas;
+        return QVariantList{1, 2, 3, 4};
+    };
+    const auto eliminar = [&eliminados](const QVariant& r) {
+        if (r.toInt() == 2) {
+            MensajeAviso("El registro 2 está facturado");
+            return false;
+        }
+        if (r.toInt() == 3)
+            throw EDatabaseError("Restricción de clave ajena");
+        eliminados << r.toString();
+        return true;
+    };
+    sink.Script({"SI", "SI", "NO"});
+    EXPECT_FALSE(modulo->EliminacionMultipleRegistros("¿Seguro?", registros, eliminar));
+    EXPECT_EQ(lecturas, 0);
+    QString detalle;
+    modulo->VisorDetalle = [&detalle](const QString&, const QString& d) { detalle = d; };
+    sink.Script({"SI", "SI", "SI", "SI"});
+    EXPECT_FALSE(modulo->EliminacionMultipleRegistros("¿Seguro?", registros, eliminar));
+    EXPECT_EQ(lecturas, 1);
+    EXPECT_EQ(eliminados, QStringList({"1", "4"}));
+    EXPECT_EQ(Mensajes("A"), 0);
+    EXPECT_TRUE(detalle.contains("El registro 2 está facturado"));
+    EXPECT_FALSE(modulo->EsEliminacionMultiple);
+    EXPECT_FALSE(TMensajeria::Instance().Recopilando());
+}
+
 TEST_P(Listados, CollectedMessagesNotShownWhenDeclined)
 {
     datos.BeforeDelete = [](TDataSet*) { MensajeAviso("aviso"); };
