@@ -88,6 +88,14 @@ QVariant ValorTexto(const TFila& Fila, const QString& Elemento)
     return clave.isEmpty() ? texto : ValorClave(clave, texto);
 }
 
+QVariant ValorElemento(const TFila& Fila, const QString& Elemento)
+{
+    const int c = Fila.Indice(CampoDe(Elemento));
+    if (c < 0 || !Fila.Existe || Fila.EsTexto(c) || !ClaveDe(Elemento).isEmpty())
+        return ValorTexto(Fila, Elemento);
+    return Fila.Valores[c];
+}
+
 QString ParamGeneral(const QString& Nombre)
 {
     return ModuloDatos ? ValorATexto(ModuloDatos->ParamGeneral(Nombre)) : QString();

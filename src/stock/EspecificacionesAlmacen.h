@@ -38,6 +38,9 @@ QString CampoDe(const QString& Elemento);
 QString ClaveDe(const QString& Elemento);
 // The value of an element taken from a text column (the key's value for "Campo:Clave").
 QVariant ValorTexto(const TFila& Fila, const QString& Elemento);
+// The value of an element as its column holds it: numbers and dates keep their type (callers
+// read them as numbers, never as the Spanish text "2,5"), texts as ValorTexto gives them.
+QVariant ValorElemento(const TFila& Fila, const QString& Elemento);
 
 // A general parameter as text (empty without the central data module).
 QString ParamGeneral(const QString& Nombre);

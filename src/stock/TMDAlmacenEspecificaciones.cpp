@@ -122,7 +122,7 @@ QVariant EspecificacionCliente(TSqlConnection& db, int CodigoCliente,
         } else if (e == QLatin1String("Descripcion") || e == QLatin1String("DescripcionAmpliada")) {
             PonerEnPosicion(resultado, i, idioma.Existe ? idioma.Texto(e) : articulo.Texto(e));
         } else if (articulo.TieneColumna(CampoDe(e))) {
-            PonerEnPosicion(resultado, i, ValorTexto(articulo, e));
+            PonerEnPosicion(resultado, i, ValorElemento(articulo, e));
         } else {
             PonerEnPosicion(resultado, i, QVariant());
         }

@@ -82,9 +82,9 @@ QVariant Especial(TMDAlmacen& Almacen, const TLineaProveedor& l, int CodigoProve
         return QString();
     if (e == kDescripcion || e == kDescripcionAmpliada)
         return l.Idioma.Existe ? l.Idioma.Texto(e) : l.Articulo.Texto(e);
-    QString precio = Especifica.Existe ? Especifica.Texto(kPrecioCompra) : QStringLiteral("0");
-    if (precio != QLatin1String("0"))
-        return precio;
+    const double pactado = Especifica.Existe ? Especifica.Numero(kPrecioCompra) : 0;
+    if (pactado != 0)
+        return pactado;
     // No agreed price: the supplier's last gross price, per purchase unit when the article is
     // bought in another unit.
     const double ultimo = NumeroValidoODefecto(
@@ -94,7 +94,7 @@ QVariant Especial(TMDAlmacen& Almacen, const TLineaProveedor& l, int CodigoProve
     const double factor = l.Articulo.Numero(QStringLiteral("FactorConversionCompra"));
     if (factor != 0 && Almacen.TieneUnidadAlternativa(l.Codigo, QStringLiteral("Compra")))
         return Redondear(2, ultimo * factor);
-    return ValorATexto(ultimo);
+    return ultimo;
 }
 
 // The supplier-article specification over the answers so far; a column it lacks ends the pass.
@@ -256,11 +256,11 @@ QVariant TMDAlmacen::MirarEspecificacionProveedor(int CodigoProveedor, const QSt
     for (int i = 0; i < peticion.size(); ++i) {
         const QString& e = peticion[i];
         if (EsDescuento(e))
-            PonerEnPosicion(r, i, ValorATexto(d[e[8].digitValue() - 1]));
+            PonerEnPosicion(r, i, d[e[8].digitValue() - 1]);
         else if (e == kPrecioCompra || e == kDescuento || e == kDescripcion || e == kDescripcionAmpliada)
             PonerEnPosicion(r, i, Especial(*this, l, CodigoProveedor, e, especifica, Cambio));
         else if (l.Libre && l.Articulo.TieneColumna(e))
-            PonerEnPosicion(r, i, l.Articulo.Texto(e));
+            PonerEnPosicion(r, i, ValorElemento(l.Articulo, e));
         else
             PonerEnPosicion(r, i, QVariant());
     }

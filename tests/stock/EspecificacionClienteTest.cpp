@@ -100,8 +100,9 @@ TEST_P(EspecificacionCliente, ElementosConservanSuTipo)
     EXPECT_EQ(r[2].typeId(), QMetaType::Int); // a net price gives the integer 0
     EXPECT_EQ(r[5], QVariant(3));
     // The specification has no Tarifa column: its pass ends there, and the commission stays
-    // the article's, as text.
-    EXPECT_EQ(r[6], QVariant(QStringLiteral("4")));
+    // the article's, a number as the column holds it (a text "4,5" would read as 0).
+    EXPECT_EQ(r[6].typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(r[6].toDouble(), 4);
     EXPECT_FALSE(r[7].isValid()); // a column the article lacks stays empty
 }
 

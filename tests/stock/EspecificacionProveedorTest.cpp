@@ -52,7 +52,12 @@ TEST_P(EspecificacionProveedor, DescripcionesYPrecioDeUltimaCompra)
     EXPECT_EQ(r.value(0).toString(), "Tornillo");
     EXPECT_EQ(r.value(1).toString(), "Base");
     EXPECT_DOUBLE_EQ(r.value(2).toDouble(), 10.22);
-    EXPECT_EQ(r.value(3), QVariant(QStringLiteral("3"))); // the article's discount, as text
+    EXPECT_EQ(r.value(3), QVariant(3.0)); // the article's discount, a number
+    // The price with decimals reads as a number: its Spanish text "10,22" would read as nothing.
+    bool leido = false;
+    EXPECT_DOUBLE_EQ(almacen->MirarEspecificacionRangoProveedor(1, "A", Dia(5), 1, 1).toList().value(0).toDouble(&leido),
+                     10.22);
+    EXPECT_TRUE(leido);
 
     Ejecutar("INSERT INTO DESARTIC (CodigoArticulo, Idioma, Descripcion, DescripcionAmpliada)"
              " VALUES ('A', 'EN', 'Screw', 'Screw base')");

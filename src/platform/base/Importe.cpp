@@ -231,6 +231,22 @@ QList<TImporte> TImporte::Repartir(int partes, int decimales) const
     return resultado;
 }
 
+QList<TImporte> TImporte::RepartirProporcional(const QList<TImporte>& pesos, const TImporte& base,
+                                               int decimales) const
+{
+    QList<TImporte> partes;
+    partes.reserve(pesos.size());
+    TImporte acumulado, anterior;
+    for (const TImporte& peso : pesos) {
+        acumulado += peso;
+        const TImporte hastaAqui =
+            base.EsCero() ? TImporte() : (*this * acumulado / base).Redondeado(decimales);
+        partes << hastaAqui - anterior;
+        anterior = hastaAqui;
+    }
+    return partes;
+}
+
 TImporte TImporte::Porcentaje(const TImporte& porcentaje) const
 {
     return DeMillonesimas(

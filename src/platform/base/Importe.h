@@ -53,6 +53,12 @@ public:
     // `partes` amounts rounded to `decimales` that add up to this one rounded the same way;
     // the remainder goes to the last (100 in three: 33,33 33,33 33,34).
     QList<TImporte> Repartir(int partes, int decimales) const;
+    // The shares of this amount that fall to `pesos`, parts of a whole `base`, each rounded to
+    // `decimales` so that together they make the share of their sum rounded once, never a cent
+    // off: each is the rounded share of the weights so far less that of the ones before it
+    // (1,00 over three equal thirds: 0,33 0,34 0,33). A zero base gives zeros.
+    QList<TImporte> RepartirProporcional(const QList<TImporte>& pesos, const TImporte& base,
+                                         int decimales) const;
     // `porcentaje` per cent of this amount, to six decimals.
     TImporte Porcentaje(const TImporte& porcentaje) const;
 

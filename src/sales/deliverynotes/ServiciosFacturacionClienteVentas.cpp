@@ -38,6 +38,12 @@ void TServiciosFacturacionClienteVentas::VerDetallePendientes(const QString& Tip
         almacen->VerDetalleFacturasCliente(cliente);
 }
 
+void TServiciosFacturacionClienteVentas::RefrescarParametrosFacturacion()
+{
+    if (TMDFacturacion* facturacion = MDFacturacion())
+        facturacion->RefrescarParametros();
+}
+
 void InstalarServiciosFacturacionCliente()
 {
     static TServiciosFacturacionClienteVentas servicios;

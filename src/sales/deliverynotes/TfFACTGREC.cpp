@@ -3,11 +3,13 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
 #include "sales/engine/TMDFacturacion.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +27,20 @@ QLineEdit* Campo(QWidget* padre, const char* nombre, int longitud, const QString
         e->setMaxLength(longitud);
     return e;
 }
+
+// A look-up of a code table: its rows in code order, the description shown and the code kept;
+// the first row is the one proposed.
+QComboBox* BusquedaRecibos(QWidget* padre, const char* nombre, TSqlConnection& Conexion, const QString& Tabla)
+{
+    auto* c = new QComboBox(padre);
+    c->setObjectName(QString::fromLatin1(nombre));
+    // The table name is one of the window's two constants, never outside input.
+    const TSqlResult r = Conexion.Execute(QStringLiteral("SELECT Codigo, Descripcion FROM %1 ORDER BY Codigo").arg(Tabla));
+    for (int i = 0; r.ok && i < r.rows.size(); ++i)
+        c->addItem(TextoValorRecortado(r.rows[i].value(1)), r.rows[i].value(0));
+    c->setCurrentIndex(c->count() > 0 ? 0 : -1);
+    return c;
+}
 } // namespace
 
 TfFACTGREC::TfFACTGREC(TXOQDatabase* Database, TMDFacturacion& Facturacion, TMDAlmacen& Almacen,
@@ -41,21 +57,15 @@ TfFACTGREC::TfFACTGREC(TXOQDatabase* Database, TMDFacturacion& Facturacion, TMDA
     auto* form = new QFormLayout;
     DesdeCliente = Campo(this, "DesdeCliente", 9, QStringLiteral("0"));
     HastaCliente = Campo(this, "HastaCliente", 9, QStringLiteral("999999999"));
-    EditSerie = Campo(this, "EditSerie", 0);
+    EditSerie = BusquedaRecibos(this, "EditSerie", m_db->Conexion(), QStringLiteral("SERIE"));
     FechaAlbaran = Campo(this, "FechaAlbaran", 10, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    EditTipoAgrupacion = Campo(this, "EditTipoAgrupacion", 0);
+    EditTipoAgrupacion = BusquedaRecibos(this, "EditTipoAgrupacion", m_db->Conexion(), QStringLiteral("AGRPCION"));
     form->addRow(QStringLiteral("Desde Cliente"), DesdeCliente);
     form->addRow(QStringLiteral("Hasta Cliente"), HastaCliente);
     form->addRow(QStringLiteral("Serie Albaranes"), EditSerie);
     form->addRow(QStringLiteral("Fecha Albarán"), FechaAlbaran);
     form->addRow(QStringLiteral("Agrupación"), EditTipoAgrupacion);
     raiz->addLayout(form);
-    // The first series and grouping are proposed, as the look-ups show their current rows.
-    const auto primero = [this](const QString& sql) {
-        return m_db->Conexion().Execute(sql).rows.value(0).value(0).toString();
-    };
-    EditSerie->setText(primero(QStringLiteral("SELECT MIN(Codigo) FROM SERIE")));
-    EditTipoAgrupacion->setText(primero(QStringLiteral("SELECT MIN(Codigo) FROM AGRPCION")));
     EditSerie->setEnabled(m_facturacion.ParametroTexto(QStringLiteral("Series")) == QLatin1String("SI"));
     pbRangoGruposAnalisis = new QPushButton(QStringLiteral("Desde-Hasta Grupo de Análisis"), this);
     pbRangoGruposAnalisis->setObjectName(QStringLiteral("pbRangoGruposAnalisis"));
@@ -116,9 +126,9 @@ bool TfFACTGREC::pbConformeClick(QObject*)
     TParametrosGeneracionRecibos p;
     p.DesdeCliente = DesdeCliente->text().trimmed().toLongLong();
     p.HastaCliente = HastaCliente->text().trimmed().toLongLong();
-    p.Serie = EditSerie->text().trimmed().toInt();
+    p.Serie = EditSerie->currentData().toInt();
     p.Fecha = TextoAFechaHora(FechaAlbaran->text()).date();
-    p.Agrupacion = EditTipoAgrupacion->text().trimmed().toInt();
+    p.Agrupacion = TextoValorRecortado(EditTipoAgrupacion->currentData());
     p.GruposAnalisis = GruposAnalisisSeleccionados;
     p.Periodicidades.clear();
     for (QCheckBox* c : {GenerarMensual, GenerarTrimestral, GenerarSemestral, GenerarAnual})

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,9 +22,10 @@ public:
 
     QLineEdit* DesdeCliente = nullptr;
     QLineEdit* HastaCliente = nullptr;
-    QLineEdit* EditSerie = nullptr;
+    // Look-ups of SERIE and AGRPCION: each item shows the Descripcion and keeps the Codigo.
+    QComboBox* EditSerie = nullptr;
     QLineEdit* FechaAlbaran = nullptr;
-    QLineEdit* EditTipoAgrupacion = nullptr;
+    QComboBox* EditTipoAgrupacion = nullptr;
     QPushButton* pbRangoGruposAnalisis = nullptr;
     QCheckBox* GenerarMensual = nullptr;
     QCheckBox* GenerarTrimestral = nullptr;

@@ -3,6 +3,7 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "sales/deliverynotes/FilasMapa.h"
 #include "sales/deliverynotes/ServicioAlbaranes.h"
 #include "sales/engine/TMDFacturacion.h"
@@ -64,7 +65,8 @@ TResultadoGeneracionRecibos TGeneracionRecibos::Generar(const TParametrosGenerac
               {Parametros.DesdeCliente, Parametros.HastaCliente});
     for (const QVariantMap& cliente : clientes) {
         const QString codigo = cliente.value("Codigo").toString();
-        if (cliente.value("CodigoAgrupacion").toInt() != Parametros.Agrupacion ||
+        // Grouping codes are texts ("MS", "NA"): read as numbers they would all be 0 and match.
+        if (TextoValorRecortado(cliente.value("CodigoAgrupacion")) != Parametros.Agrupacion.trimmed() ||
             !CumpleGrupos(QStringLiteral("CLIENTE"), codigo, Parametros.GruposAnalisis))
             continue;
         QList<QVariantMap> recibos;

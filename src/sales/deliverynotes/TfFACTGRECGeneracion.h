@@ -23,7 +23,7 @@ struct TParametrosGeneracionRecibos
     qint64 HastaCliente = 999999999;
     int Serie = 0;
     QDate Fecha;
-    int Agrupacion = 0;
+    QString Agrupacion;       // AGRPCION.Codigo, a text: "" takes the customers without grouping
     QSet<QString> Periodicidades = {QStringLiteral("Mensual")};
     QString GruposAnalisis;   // the chosen analysis-group ranges (empty: no limit)
 };

@@ -49,8 +49,11 @@ public:
         return TMDFacturacion::AlCambio(Importe, Cambio.toDouble());
     }
 
-    // The gross amount of all the document's lines (VAT and surcharge included), converted.
-    TImporte Bruto(const QString& Lineas, const QString& Clave, const QVariant& Numero, const QVariant& Cambio)
+    // The gross amount of all the document's lines (VAT and surcharge included): the whole its
+    // lines' shares are parts of. Converted at the document's rate when the lines' amounts come
+    // converted, unrounded as they are: a rounded whole or rounded parts would lose cents.
+    TImporte Bruto(const QString& Lineas, const QString& Clave, const QVariant& Numero, const QVariant& Cambio,
+                   bool Convertir)
     {
         TImporte bruto;
         const TSqlResult r = Consultar(QStringLiteral("SELECT Importe, PorcentajeIVA, PorcentajeRgo FROM ") + Lineas +
@@ -58,7 +61,10 @@ public:
                                        {Numero});
         for (const auto& l : r.rows)
             bruto += ConImpuestos(TImporte::DeVariant(l[0]), l[1], l[2]);
-        return AlCambio(bruto, Cambio);
+        if (!Convertir || !ModuloDatos)
+            return bruto;
+        return TImporte::DeDouble(
+            ModuloDatos->ValorAlCambio(bruto.ADouble(), Cambio.toDouble(), QStringLiteral("SinRedondeo")));
     }
 
     // The document's total in the base currency from its totals function.
@@ -72,12 +78,6 @@ public:
             throw ERiesgo(QStringLiteral("No se ha podido leer el total del documento %1").arg(Numero.toString())
                               .toStdString());
         return total.Redondeado(TModuloDatos::DecimalesMonedaBase);
-    }
-
-    // The share of the document's total that a line of the given gross amount carries.
-    static TImporte Parte(const TImporte& Total, const TImporte& Importe, const TImporte& Bruto)
-    {
-        return Bruto.EsCero() ? TImporte() : (Total * Importe / Bruto).Redondeado(TModuloDatos::DecimalesMonedaBase);
     }
 
     void Anotar(const char* Tipo, const QString& Documento, const TImporte& Importe, const QVariant& Fecha,
@@ -103,21 +103,25 @@ public:
         const TSqlResult r = Consultar(Sql + (Desde.isNull() ? QString() : CondicionFecha) +
                                            QStringLiteral(" ORDER BY L.") + d.clave + QStringLiteral(", L.Linea"),
                                        Desde.isNull() ? QVariantList{cliente} : QVariantList{cliente, Desde});
-        QVariant documento;
-        TImporte bruto, total;
-        for (const auto& l : r.rows) {
-            if (l[0] != documento) {
-                documento = l[0];
-                bruto = Bruto(d.lineas, d.clave, l[0], l[5]);
-                total = Total(d.funcion, d.total, l[0]);
-            }
-            const TImporte importe = ConImpuestos(TImporte::DeVariant(l[4]), l[2], l[3]);
-            Anotar(d.tipo, l[0].toString() + QLatin1Char('/') + l[1].toString(),
-                   Parte(total,
-                         d.importeEnMonedaBase ? importe.Redondeado(TModuloDatos::DecimalesMonedaBase)
-                                               : AlCambio(importe, l[5]),
-                         bruto),
-                   l[6]);
+        // The rows come sorted by document: each document's total is shared out over its lines
+        // at once, in proportion to their gross amounts, so that the shares add up to it (three
+        // equal lines of 1,00 count 1,00, not three rounded 0,33). A note's lines and its whole
+        // are both in its own currency: the rate does not change their proportion.
+        for (qsizetype i = 0; i < r.rows.size();) {
+            const QVariant documento = r.rows[i][0];
+            qsizetype fin = i;
+            QList<TImporte> importes;
+            for (; fin < r.rows.size() && r.rows[fin][0] == documento; ++fin)
+                importes << ConImpuestos(TImporte::DeVariant(r.rows[fin][4]), r.rows[fin][2], r.rows[fin][3]);
+            const QList<TImporte> partes =
+                Total(d.funcion, d.total, documento)
+                    .RepartirProporcional(importes,
+                                          Bruto(d.lineas, d.clave, documento, r.rows[i][5], d.importeEnMonedaBase),
+                                          TModuloDatos::DecimalesMonedaBase);
+            for (qsizetype k = i; k < fin; ++k)
+                Anotar(d.tipo, r.rows[k][0].toString() + QLatin1Char('/') + r.rows[k][1].toString(), partes[k - i],
+                       r.rows[k][6]);
+            i = fin;
         }
     }
 

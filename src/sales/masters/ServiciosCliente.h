@@ -15,9 +15,10 @@ class TModuloDatos;
 class TSqlConnection;
 class TXOQDatabase;
 
-// What the customer window asks of the invoicing area: the risk in progress and its breakdown,
-// and the viewers of pending documents. The area installs its implementation; while none is
-// installed the risk is not shown and the breakdown buttons stay hidden.
+// What the customer and parameters windows ask of the invoicing area: the risk in progress and
+// its breakdown, the viewers of pending documents, and reading the saved sales parameters
+// again. The area installs its implementation; while none is installed the risk is not shown
+// and the breakdown buttons stay hidden.
 class IServiciosFacturacionCliente
 {
 public:
@@ -28,6 +29,10 @@ public:
     virtual void VerDetalleRiesgoEnCurso(qint64 CodigoCliente) = 0;
     // Tipo: "Ofertas", "Pedidos", "Albaranes" or "Facturas".
     virtual void VerDetallePendientes(const QString& Tipo, qint64 CodigoCliente) = 0;
+    // The running sales module keeps its own copy of PARAFACT: the parameters window asks it to
+    // read the row again when it closes, so that the saved series, alternative lines, number
+    // forcing and validation mode govern the next notes and invoices without a restart.
+    virtual void RefrescarParametrosFacturacion() = 0;
 };
 IServiciosFacturacionCliente*& ServiciosFacturacionCliente();
 

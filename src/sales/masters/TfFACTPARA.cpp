@@ -170,6 +170,9 @@ TfFACTPARA::TfFACTPARA(QWidget* parent)
     AplicarPaginas();
     OnClose = [this](QObject*, TCloseAction& Action) {
         Releer();
+        // What was saved takes effect at once in the running sales module.
+        if (IServiciosFacturacionCliente* servicios = ServiciosFacturacionCliente())
+            servicios->RefrescarParametrosFacturacion();
         Action = TCloseAction::caFree;
     };
     EditModalidadFacturacionChange();

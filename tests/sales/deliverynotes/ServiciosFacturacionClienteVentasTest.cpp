@@ -57,4 +57,26 @@ TEST_P(ServiciosFacturacionClienteVentas, RiskAndBreakdownComeFromTheSalesModule
     EXPECT_FALSE(servicios->RiesgoEnCurso(1, riesgo));
 }
 
+TEST_P(ServiciosFacturacionClienteVentas, SavedParametersReachTheRunningSalesModule)
+{
+    IServiciosFacturacionCliente* servicios = ServiciosFacturacionCliente();
+    ASSERT_NE(servicios, nullptr);
+    servicios->RefrescarParametrosFacturacion(); // no sales module running: nothing to do
+    TRegistroClases::Instance().Instancia(QStringLiteral("TMDFacturacion")) = facturacion.get();
+    struct Caso
+    {
+        const char* campo;
+        QVariant valor;
+    };
+    const Caso casos[] = {{"Series", "NO"},
+                          {"LineasAlternativas", "SuPedido"},
+                          {"ForzarNFacturaANAlbaran", "SI"},
+                          {"ModoValidacionFacturas", "DesbloquearValidacion(CIF)"}};
+    for (const Caso& c : casos)
+        Ejecutar(QStringLiteral("UPDATE PARAFACT SET %1 = ?").arg(QLatin1String(c.campo)), {c.valor});
+    servicios->RefrescarParametrosFacturacion();
+    for (const Caso& c : casos)
+        EXPECT_EQ(facturacion->ParametroTexto(QLatin1String(c.campo)), c.valor.toString()) << c.campo;
+}
+
 INSTANTIATE_FOR_ENGINES(ServiciosFacturacionClienteVentas);

@@ -6,6 +6,7 @@
 #include "sales/deliverynotes/TfFACTGREC.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 
 class GeneracionRecibos : public AlbaranesTest
@@ -17,8 +18,10 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         Tabla("RECIBO");
+        Ejecutar("INSERT INTO AGRPCION (Codigo, Descripcion) VALUES ('NA', 'Nacionales'), ('MS', 'Mensuales')");
+        Ejecutar("UPDATE CLIENTE SET CodigoAgrupacion = 'NA' WHERE Codigo = 1");
         Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, Origen, CodigoMoneda, CodigoFPago, CodigoAgrupacion) VALUES "
-                 "(2, 'Dos', 'Nacional', 1, 4, 0), (3, 'Tres', 'Nacional', 1, 3, 5)");
+                 "(2, 'Dos', 'Nacional', 1, 4, 'NA'), (3, 'Tres', 'Nacional', 1, 3, 'MS')");
         Recibo(1, 1, "A", 2, 10, "Mensual");
         Recibo(1, 2, "B", 1, 50, "Anual");
         Recibo(1, 3, "B", 1, 7, "");
@@ -26,7 +29,7 @@ protected:
         Recibo(3, 1, "A", 1, 10, "Mensual");
         w = std::make_unique<TfFACTGREC>(marco->Database, *facturacion, *almacen, *servicio);
         w->FechaAlbaran->setText("01/05/2026");
-        w->EditTipoAgrupacion->setText("0");
+        Elegir(w->EditTipoAgrupacion, "NA");
     }
     void TearDown() override
     {
@@ -38,6 +41,13 @@ protected:
         Ejecutar("INSERT INTO RECIBO (CodigoCliente, Linea, CodigoArticulo, Descripcion, Cantidad, Precio, Importe, "
                  "PorcentajeIVA, Periodicidad) VALUES (?, ?, ?, ?, ?, ?, ?, 21, ?)",
                  {cliente, linea, articulo, "Recibo " + articulo, cantidad, precio, cantidad * precio, periodo});
+    }
+    // Chooses the item of a look-up that keeps this code, as the user picks it from the list.
+    static void Elegir(QComboBox* Busqueda, const QVariant& Codigo)
+    {
+        const int i = Busqueda->findData(Codigo);
+        ASSERT_GE(i, 0) << qPrintable(Codigo.toString());
+        Busqueda->setCurrentIndex(i);
     }
     std::unique_ptr<TfFACTGREC> w;
 };
@@ -96,6 +106,38 @@ TEST_P(GeneracionRecibos, RangoDeClientesYDeGruposDeAnalisis)
         EXPECT_EQ(Texto("SELECT A.CodigoCliente, L.CodigoArticulo FROM ALBARAN A INNER JOIN LALBARAN L "
                         "ON L.NumeroAlbaran = A.NumeroAlbaran ORDER BY A.NumeroAlbaran, L.Linea"),
                   c.esperado);
+        Ejecutar("DELETE FROM LALBARAN");
+        Ejecutar("DELETE FROM ALBARAN");
+    }
+}
+
+TEST_P(GeneracionRecibos, LaAgrupacionSeComparaComoTexto)
+{
+    // The look-ups show the descriptions; the first row of each is proposed.
+    w.reset();
+    w = std::make_unique<TfFACTGREC>(marco->Database, *facturacion, *almacen, *servicio);
+    w->FechaAlbaran->setText("01/05/2026");
+    EXPECT_EQ(w->EditTipoAgrupacion->currentText(), "Mensuales");
+    EXPECT_EQ(w->EditTipoAgrupacion->currentData().toString().trimmed(), "MS");
+    EXPECT_EQ(w->EditSerie->currentData().toInt(), Leer("SELECT MIN(Codigo) FROM SERIE").toInt());
+    EXPECT_EQ(w->EditSerie->currentText(), Leer("SELECT Descripcion FROM SERIE ORDER BY Codigo").toString().trimmed());
+    Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, Origen, CodigoMoneda, CodigoFPago, CodigoAgrupacion) VALUES "
+             "(4, 'Cuatro', 'Nacional', 1, 3, ''), (5, 'Cinco', 'Nacional', 1, 3, NULL)");
+    Recibo(4, 1, "A", 1, 10, "Mensual");
+    Recibo(5, 1, "A", 1, 10, "Mensual");
+    w->GenerarAnual->setChecked(true);
+    struct Caso
+    {
+        QString agrupacion, clientes;
+    };
+    // A grouping takes its own customers only, never those of another grouping or of none.
+    for (const Caso& c : {Caso{"NA", "1;1;2"}, Caso{"MS", "3"}}) {
+        SCOPED_TRACE(c.agrupacion.toStdString());
+        Elegir(w->EditTipoAgrupacion, c.agrupacion);
+        ASSERT_TRUE(w->pbConformeClick());
+        EXPECT_EQ(Texto("SELECT A.CodigoCliente FROM ALBARAN A INNER JOIN LALBARAN L ON L.NumeroAlbaran = "
+                        "A.NumeroAlbaran ORDER BY A.NumeroAlbaran, L.Linea"),
+                  c.clientes);
         Ejecutar("DELETE FROM LALBARAN");
         Ejecutar("DELETE FROM ALBARAN");
     }

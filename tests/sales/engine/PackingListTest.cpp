@@ -97,6 +97,15 @@ TEST_P(PackingList, AgrupadoYEspecificacionDelCliente)
     EXPECT_EQ(Leer("SELECT TipoEmbalaje FROM ALBARAN WHERE NumeroAlbaran = 70").toString(), "0 Contenedores, 0 Envases");
 }
 
+TEST_P(PackingList, CapacidadFraccionariaDelArticulo)
+{
+    // 2.5 units per box read as a number: 5 units fill two boxes, not one.
+    Ejecutar("UPDATE ARTICULO SET CantidadPorEnvase = 2.5, CantidadEnvasesContenedor = 0 WHERE Codigo = 'A'");
+    Linea(1, "A", 5);
+    ASSERT_TRUE(Generar("NO"));
+    EXPECT_EQ(Filas(), (QStringList{"1:1:0:2.5", "1:2:0:2.5"}));
+}
+
 TEST_P(PackingList, UnFalloNoDejaNada)
 {
     Linea(1, "A", 25);

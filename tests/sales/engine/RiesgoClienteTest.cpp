@@ -107,6 +107,21 @@ TEST_P(RiesgoCliente, PedidosAlbaranesYCobros)
     EXPECT_FALSE(facturacion->EstaEnRiesgo(1));
 }
 
+TEST_P(RiesgoCliente, LasPartesDeLasLineasSumanElTotalDelAlbaran)
+{
+    // Three equal lines of a note whose total is 1,00: the shares add up to 1,00, never 0,99,
+    // so a limit of 0,99 is exceeded.
+    Albaran(20);
+    for (int linea = 1; linea <= 3; ++linea)
+        LineaAlbaran(20, linea, 0.333333, 0);
+    QString lista;
+    EXPECT_EQ(Riesgo(1, &lista), "1,00");
+    EXPECT_EQ(lista, "Albaran;20/1;0,33;10/03/2026; ; \r\nAlbaran;20/2;0,34;10/03/2026; ; \r\n"
+                     "Albaran;20/3;0,33;10/03/2026; ; \r\n");
+    Ejecutar("UPDATE CLIENTE SET LimiteRiesgo = 0.99 WHERE Codigo = 1");
+    EXPECT_TRUE(facturacion->EstaEnRiesgo(1));
+}
+
 TEST_P(RiesgoCliente, LimiteYFalloDeLaBaseDeDatos)
 {
     Cobro(1, 1000, "Remesable");

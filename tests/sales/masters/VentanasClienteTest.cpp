@@ -27,6 +27,7 @@
 #include "support/TempFolder.h"
 
 #include <QApplication>
+#include <functional>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
@@ -53,7 +54,14 @@ public:
     {
         vistos << t + ":" + QString::number(c);
     }
+    void RefrescarParametrosFacturacion() override
+    {
+        vistos << "Parametros";
+        if (alRefrescar)
+            alRefrescar();
+    }
     QStringList vistos;
+    std::function<void()> alRefrescar;
 };
 
 class VentanasCliente : public ModuloDatosATest
@@ -452,6 +460,29 @@ TEST_P(VentanasCliente, InvoicingParametersDefaultRowAndSectionEditor)
     w->EditarSeccionMemo(w->EditCfgOrganismoTributario);
     EXPECT_TRUE(w->Table1->FieldByName("CfgOrganismoTributario")->AsString().contains("Pruebas"));
     w->pbCancelarClick();
+}
+
+TEST_P(VentanasCliente, InvoicingParametersReachTheRunningSalesModuleOnClose)
+{
+    RiesgoFalso ventas;
+    ServiciosFacturacionCliente() = &ventas;
+    QString leido;
+    ventas.alRefrescar = [&] { leido = Valor("SELECT LineasAlternativas FROM PARAFACT").toString().trimmed(); };
+    {
+        auto w = Abrir<TfFACTPARA>();
+        w->Table1->Edit();
+        w->Table1->FieldByName("LineasAlternativas")->SetAsString("SuPedido");
+        sink.Script({"NO"}); // no restart
+        w->pbGrabarClick();
+        // The sales module reads the row again once it is saved, with no restart.
+        EXPECT_EQ(ventas.vistos, QStringList({"Parametros"}));
+        EXPECT_EQ(leido, "SuPedido");
+    }
+    // Cancelling closes the window as well: the module reads what stands.
+    ventas.vistos.clear();
+    auto w = Abrir<TfFACTPARA>();
+    w->pbCancelarClick();
+    EXPECT_EQ(ventas.vistos, QStringList({"Parametros"}));
 }
 
 class ArticulosFijos : public IServiciosArticuloCliente

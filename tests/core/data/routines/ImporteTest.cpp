@@ -75,6 +75,33 @@ TEST(TImporte, SplitGivesTheRemainderToTheLastPart)
     EXPECT_THROW(I("1").Repartir(0, 2), std::domain_error);
 }
 
+TEST(TImporte, ProportionalSharesAddUpToTheRoundedWhole)
+{
+    struct TCaso {
+        const char* total;
+        QStringList pesos;
+        const char* base;
+        QStringList esperadas;
+    };
+    const TCaso casos[] = {
+        {"1", {"1", "1", "1"}, "3", {"0,33", "0,34", "0,33"}},
+        {"-1", {"1", "1", "1"}, "3", {"-0,33", "-0,34", "-0,33"}},
+        {"108,9", {"100"}, "100", {"108,90"}},
+        {"100", {"50", "-50"}, "0", {"0,00", "0,00"}},
+        // Part of the whole: the shares make the rounded share of their sum (2/3 of 1).
+        {"1", {"1", "1"}, "3", {"0,33", "0,34"}},
+    };
+    for (const auto& c : casos) {
+        QList<TImporte> pesos;
+        for (const QString& p : c.pesos)
+            pesos << TImporte::DeTexto(p);
+        QStringList textos;
+        for (const TImporte& p : I(c.total).RepartirProporcional(pesos, I(c.base), 2))
+            textos << p.Texto(2);
+        EXPECT_EQ(textos, c.esperadas) << c.total << " / " << c.base;
+    }
+}
+
 TEST(TImporte, SpanishTexts)
 {
     struct TCaso {
