@@ -138,3 +138,30 @@ QString MarcarOpcionesValores(const QString& Opcion, const QString& ValorActual)
     }
     return kOpcionValores + marcados.join(QLatin1Char(','));
 }
+
+QStringList ElementosOpcion(const QString& Opcion)
+{
+    QStringList elementos;
+    QString actual;
+    bool entreComillas = false;
+    for (qsizetype i = 0; i < Opcion.size(); ++i) {
+        const QChar c = Opcion.at(i);
+        if (c == QLatin1Char('"') && (entreComillas || actual.isEmpty()))
+            entreComillas = !entreComillas;
+        else if (c == QLatin1Char(',') && !entreComillas) {
+            elementos << actual;
+            actual.clear();
+        } else
+            actual += c;
+    }
+    elementos << actual;
+    return elementos;
+}
+
+QString ListaOpciones(const QStringList& Elementos)
+{
+    QStringList partes;
+    for (const QString& e : Elementos)
+        partes << (e.contains(QLatin1Char(',')) ? QLatin1Char('"') + e + QLatin1Char('"') : e);
+    return partes.join(QLatin1Char(','));
+}

@@ -32,3 +32,7 @@ QStringList FusionarRegistroINI(const QString& LineasPorDefecto, const QString& 
 // The "ELLIPSIS_VALORES:" option of a key with the choices found in the current value (a ","
 // list) marked by "*" after them; any other option comes back unchanged.
 QString MarcarOpcionesValores(const QString& Opcion, const QString& ValorActual);
+// The choices of a key's list option, separated by ","; a choice that holds a "," itself is
+// enclosed in double quotation marks (as ListaOpciones writes it).
+QStringList ElementosOpcion(const QString& Opcion);
+QString ListaOpciones(const QStringList& Elementos);

@@ -159,7 +159,7 @@ void TfGENERINI::CrearEditorLista(int fila, const QString& opcion, const QString
     auto* combo = new TComboBox(StringGrid);
     combo->SetName(QStringLiteral("ListaFila%1").arg(fila));
     combo->SetStyle(csDropDown);
-    combo->SetItems(opcion.split(QLatin1Char(',')));
+    combo->SetItems(ElementosOpcion(opcion));
     combo->SetText(valor);
     StringGrid->setCellWidget(fila, 1, combo);
 }

@@ -74,13 +74,8 @@ TImportacionAvisos::TCliente TImportacionAvisos::LeerCliente(int Codigo)
     c.Existe = !c.Fila.isEmpty();
     c.Agente = c.Fila.value("CodigoAgente").toInt();
     c.Moneda = c.Fila.value("CodigoMoneda").toInt();
-    if (c.Existe) {
-        const QVariant cambio =
-            m_servicio.Fila(QStringLiteral("SELECT Cambio FROM MONEDA WHERE Codigo = ?"), {c.Moneda}).value("Cambio");
-        bool ok = false;
-        const double valor = cambio.toDouble(&ok);
-        c.Cambio = ok && !cambio.isNull() ? valor : 1;
-    }
+    if (c.Existe)
+        c.Cambio = m_servicio.CambioMoneda(c.Moneda);
     return c;
 }
 

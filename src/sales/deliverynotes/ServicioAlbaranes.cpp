@@ -637,12 +637,17 @@ bool TServicioAlbaranes::DatosCliente(int CodigoCliente, int FormaPagoSerie, con
         Cabecera.insert("ImportePortes", c.value("ImportePortesPorDefecto").toDouble());
     Cabecera.insert("PorcentajeIVAPortes", m_almacen.PorcentajeIVAPortes(CodigoCliente, ModalidadIVASerie));
     Cabecera.insert("PorcentajeRgoPortes", m_almacen.PorcentajeRgoPortes(CodigoCliente, ModalidadIVASerie));
-    const QVariant cambio = Valor(QStringLiteral("SELECT Cambio FROM MONEDA WHERE Codigo = ?"), {c.value("CodigoMoneda").toInt()});
-    Cabecera.insert("Cambio", cambio.isNull() ? 1.0 : cambio.toDouble());
+    Cabecera.insert("Cambio", CambioMoneda(c.value("CodigoMoneda").toInt()));
     const QString consignacion = c.value("CodigoAlmacenConsignacion").toString();
     if (!consignacion.isEmpty())
         Cabecera.insert("CodigoAlmacenEntrada", consignacion);
     return true;
+}
+
+double TServicioAlbaranes::CambioMoneda(int CodigoMoneda)
+{
+    const QVariant cambio = Valor(QStringLiteral("SELECT Cambio FROM MONEDA WHERE Codigo = ?"), {CodigoMoneda});
+    return cambio.isNull() ? 1.0 : cambio.toDouble();
 }
 
 QString TServicioAlbaranes::NormalizarFacturaRectificada(const QString& Texto, bool Compactar)

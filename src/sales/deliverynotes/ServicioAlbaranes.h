@@ -114,6 +114,8 @@ public:
     // sorted, one per line. Empty without article or lot, and when the customer's article
     // terms (CLIEARTI) say it is sent without a quality certificate.
     QString ReferenciasTrazabilidad(int CodigoCliente, const QString& CodigoArticulo, const QString& NumeroLote);
+    // The rate of a currency as MONEDA holds it; 1 for a currency that is not there.
+    double CambioMoneda(int CodigoMoneda);
 
     // ---- Header ----
     // The number of a new note. Without series (sales parameter Series not "SI") the highest

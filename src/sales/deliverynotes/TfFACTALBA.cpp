@@ -8,12 +8,15 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/DialogosRegistro.h"
+#include "core/dialogs/TextosINI.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/dataset/DatabaseError.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
 #include "sales/engine/TMDFacturacion.h"
+#include "sales/masters/ServiciosCliente.h"
 #include "core/dialogs/masters/BotonDocumentacion.h"
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "stock/TMDAlmacen.h"
@@ -128,6 +131,7 @@ TfFACTALBA::TfFACTALBA(QWidget* parent)
     DataSource2->Loaded();
     if (fGENEINIC)
         fGENEINIC->AbrirTablasForm(this);
+    AbrirListasConsulta();
     AplicarParametros();
     if (Table1->Active() && !Table1->IsEmpty())
         Table1->Last();
@@ -146,6 +150,21 @@ void TfFACTALBA::CabeceraMostrada()
     CargarDirecciones();
     TitulosMoneda();
     MostrarBotonDocumentacion(*this, pbDocumentacionElectronica);
+    MarcarDuZU();
+}
+
+// The DuZU command reads red while the note has a road-transport document.
+void TfFACTALBA::MarcarDuZU()
+{
+    auto* boton = findChild<QPushButton*>(QStringLiteral("pb_DuZU"));
+    if (!boton)
+        return;
+    const int numero = AlbaranActual();
+    const bool conDocumento = numero != 0 && m_facturacion->GetDuZU(QStringLiteral("Albaran"), numero) != -1;
+    QPalette paleta = boton->palette();
+    paleta.setColor(QPalette::ButtonText,
+                    conDocumento ? QColor(Qt::red) : QApplication::palette().color(QPalette::ButtonText));
+    boton->setPalette(paleta);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -171,7 +190,15 @@ void TfFACTALBA::CrearCabecera()
     edit(QStringLiteral("Hora"), QString(), 0, 2);
     EditCodigoCliente = edit(QStringLiteral("CodigoCliente"), QStringLiteral("Cliente"), 1, 0).second;
     EditSuPedido = edit(QStringLiteral("SuPedido"), QStringLiteral("Su Pedido"), 1, 1).second;
-    edit(QStringLiteral("CodigoAgrupacion"), QStringLiteral("Agrupación"), 1, 2);
+    // The grouping shows its description; the field keeps the code.
+    TDBLookupComboBox* agrupacion =
+        ControlConsulta(panel, QStringLiteral("AGRPCION|Codigo|Descripcion"),
+                        [this](const QString& Tabla) { return ListaConsulta(Tabla); });
+    agrupacion->setObjectName(QStringLiteral("EditCodigoAgrupacion"));
+    agrupacion->SetDataSource(DataSource1);
+    agrupacion->SetDataField(QStringLiteral("CodigoAgrupacion"));
+    rejilla->addWidget(new QLabel(QStringLiteral("Agrupación"), panel), 1, 4);
+    rejilla->addWidget(agrupacion, 1, 5);
     EditCodigoDireccion = new TComboBox(panel);
     EditCodigoDireccion->SetName(QStringLiteral("EditCodigoDireccion"));
     rejilla->addWidget(new QLabel(QStringLiteral("Dirección Envío"), panel), 2, 0);
@@ -200,30 +227,38 @@ void TfFACTALBA::CrearPaginas()
     PageControl1 = new TPageControl(Cuerpo());
     PageControl1->SetName(QStringLiteral("PageControl1"));
     TConstructorFicha f(PageControl1, DataSource1);
+    // The look-ups show names and descriptions; their fields keep the codes.
+    f.FuenteConsulta = [this](const QString& Tabla) { return ListaConsulta(Tabla); };
+    using T = TTipoCampoFicha;
     f.Pagina(QStringLiteral("Descuentos"), QStringLiteral("Descuentos"),
              {{"DtoPPago", "Dto.Pr.Pago"}, {"RgoFinanciacion", "Rgo.Financiación"}, {"DtoComercial", "Dto.Comercial"},
               {"DtoEspecial", "Dto.Especial"}, {"ImporteAnticipo", "Anticipo"}, {"PorcentajeRetencionIRPF", "% IRPF"}});
-    f.Pagina(QStringLiteral("TabMoneda"), QStringLiteral("Moneda"), {{"CodigoMoneda", "Moneda"}, {"Cambio", "Cambio"}});
+    f.Pagina(QStringLiteral("TabMoneda"), QStringLiteral("Moneda"),
+             {{"CodigoMoneda", "Moneda", T::Consulta, "MONEDA|Codigo|Descripcion"}, {"Cambio", "Cambio"}});
     f.Pagina(QStringLiteral("Transporte"), QStringLiteral("Transporte"),
-             {{"CodigoTransporte", "Transportista"},
+             {{"CodigoTransporte", "Transportista", T::Consulta, "TRANSPRT|Codigo|Nombre"},
               {"TipoPortes", "Tipo Portes", TTipoCampoFicha::Lista, "|Debidos|Pagados|En Factura|Reposición"},
-              {"ImportePortes", "Importe Portes"}, {"Reexpedidor", "Reexpedidor"}, {"Incoterms", "Incoterms"},
-              {"Seguros", "Seguros"}, {"CodigoReexpedidor", "Transportista Reexpedidor"}, {"Fletes", "Fletes"}});
+              {"ImportePortes", "Importe Portes"}, {"Reexpedidor", "Reexpedidor"},
+              {"Incoterms", "Incoterms", T::ListaAbierta, kIncoterms}, {"Seguros", "Seguros"},
+              {"CodigoReexpedidor", "Transportista Reexpedidor", T::Consulta, "TRANSPRT|Codigo|Nombre"},
+              {"Fletes", "Fletes"}});
     f.Pagina(QStringLiteral("Embalaje"), QStringLiteral("Embalaje"),
              {{"TipoEmbalaje", "Tipo Embalaje"}, {"ImporteEmbalaje", "Importe Embalaje"}, {"PorcentajeIVAPortes", "%IVA"},
               {"PorcentajeRgoPortes", "%Rgo"}, {"PesoNeto", "P.Neto"}, {"PesoBruto", "P.Bruto"},
               {"NumeroBultos", "NºBultos"}, {"MarcasEmbalaje", "Marcas Embalaje"}, {"Volumen", "Volumen"}});
     f.Pagina(QStringLiteral("Agente"), QStringLiteral("Agente"),
-             {{"CodigoAgente", "Agente"}, {"CodigoResponsableCuenta", "Responsable de Cuenta"}});
+             {{"CodigoAgente", "Agente", T::Consulta, "AGENTE|Codigo|Nombre"},
+              {"CodigoResponsableCuenta", "Responsable de Cuenta", T::Consulta, "RESPCTA|Codigo|Nombre"}});
     m_paginaAlmacen = f.Pagina(QStringLiteral("Almacen"), QStringLiteral("Almacén"),
-                               {{"CodigoAlmacenEntrada", "Almacén de Entrada (Consignación)"}});
+                               {{"CodigoAlmacenEntrada", "Almacén de Entrada (Consignación)", T::Consulta,
+                                 "NALMACEN|Codigo|Nombre"}});
     EditCodigoAlmacenSalida = new TComboBox(m_paginaAlmacen);
     EditCodigoAlmacenSalida->SetName(QStringLiteral("EditCodigoAlmacenSalida"));
     f.Agregar(m_paginaAlmacen, QStringLiteral("Almacén de Salida por Defecto"), EditCodigoAlmacenSalida);
     f.Pagina(QStringLiteral("FPago"), QStringLiteral("F.Pago"),
-             {{"CodigoFPago", "Forma de Pago"}, {"CodigoEntidad", "Entidad"}, {"CodigoSucursal", "Sucursal"},
-              {"DigitosControl", "D.C."}, {"NumeroCuenta", "N.Cuenta"}, {"CodigoIBAN", "C.IBAN"},
-              {"CodigoSWIFT", "C.SWIFT"}});
+             {{"CodigoFPago", "Forma de Pago", T::Consulta, "FPAGO|Codigo|Descripcion"}, {"CodigoEntidad", "Entidad"},
+              {"CodigoSucursal", "Sucursal"}, {"DigitosControl", "D.C."}, {"NumeroCuenta", "N.Cuenta"},
+              {"CodigoIBAN", "C.IBAN"}, {"CodigoSWIFT", "C.SWIFT"}});
     f.Pagina(QStringLiteral("TabObservaciones"), QStringLiteral("Observaciones"),
              {{"Observaciones", "", TTipoCampoFicha::Memo}});
     f.Pagina(QStringLiteral("FacturaRectificativa"), QStringLiteral("Factura Rectificativa"),
@@ -252,6 +287,35 @@ void TfFACTALBA::CrearPaginas()
             if (normal != campo->AsString())
                 campo->SetValue(normal);
         };
+}
+
+TDataSource* TfFACTALBA::ListaConsulta(const QString& Tabla)
+{
+    if (TXOQDataSource* lista = m_listasConsulta.value(Tabla))
+        return lista;
+    // Named when it opens (AbrirListasConsulta): the window's opening leaves unnamed tables alone.
+    auto* tabla = new TXOQTable(this);
+    tabla->SetName(QStringLiteral("Consulta") + Tabla);
+    auto* lista = new TXOQDataSource(this);
+    lista->setObjectName(QStringLiteral("DSConsulta") + Tabla);
+    lista->SetTabla(tabla);
+    m_listasConsulta.insert(Tabla, lista);
+    return lista;
+}
+
+void TfFACTALBA::AbrirListasConsulta()
+{
+    for (auto it = m_listasConsulta.cbegin(); it != m_listasConsulta.cend(); ++it) {
+        TXOQTable* tabla = it.value()->Tabla();
+        if (!tabla || tabla->Active())
+            continue;
+        try {
+            tabla->SetTableName(it.key());
+            tabla->SetDatabaseName(Table1->DatabaseName());
+            tabla->Open();
+        } catch (const std::exception&) {
+        }
+    }
 }
 
 void TfFACTALBA::CrearLineas()
@@ -380,6 +444,27 @@ bool TfFACTALBA::SalirCliente()
         if (TField* campo = Table1->FindField(it.key()))
             campo->SetValue(it.value());
     return true;
+}
+
+void TfFACTALBA::EditCodigoMonedaClick()
+{
+    if (Estado() == TEstadoMaestro::Consulta)
+        return;
+    Table1->FieldByName(QStringLiteral("Cambio"))
+        ->SetValue(Servicio().CambioMoneda(Table1->FieldByName(QStringLiteral("CodigoMoneda"))->AsInteger()));
+    if (Estado() == TEstadoMaestro::Edicion && GrabarDatos())
+        MostrarTotales();
+    TitulosMoneda();
+}
+
+void TfFACTALBA::ListadoProgramable1Click(QObject*)
+{
+    if (!ModuloDatos || !ListadoProgramable1->Enabled())
+        return;
+    QString respuesta;
+    const bool lineas = MensajeConfirmacion(QStringLiteral("¿Desea realizar el Listado Programable de las Líneas?"),
+                                            QStringLiteral("NO"), respuesta) == QLatin1String("SI");
+    ModuloDatos->ListadoProgramableTabla(lineas ? Table2->DataSet() : Table1->DataSet());
 }
 
 void TfFACTALBA::CampoCabeceraCambiado(TField* Campo)
@@ -715,8 +800,10 @@ void TfFACTALBA::ModificarDatosdeTransporteClick(QObject*)
     const TSqlResult r = Table1->Conexion()->Execute(QStringLiteral("SELECT Nombre, Codigo FROM TRANSPRT ORDER BY Nombre"));
     for (const auto& f : r.rows)
         transportistas << f[0].toString() + QLatin1Char('|') + f[1].toString();
-    const QString opciones = QStringLiteral("Transportista=") + transportistas.join(QLatin1Char(',')) +
-                             QStringLiteral("\r\nTransportistaReexpedidor=") + transportistas.join(QLatin1Char(','));
+    const QString opciones = QStringLiteral("Transportista=") + ListaOpciones(transportistas) +
+                             QStringLiteral("\r\nTransportistaReexpedidor=") + ListaOpciones(transportistas) +
+                             QStringLiteral("\r\nIncoterms=") +
+                             ListaOpciones(QString::fromUtf8(kIncoterms).split(QLatin1Char('|')));
     const QVariant datos = EditarLineas(
         QStringLiteral("Transportista=\r\nReexpedidor=\r\nTransportistaReexpedidor=\r\nIncoterms=\r\nPesoNeto=\r\n"
                        "PesoBruto=\r\nNumeroBultos=\r\nVolumen=\r\nTipoEmbalaje=\r\nMarcasEmbalaje="),

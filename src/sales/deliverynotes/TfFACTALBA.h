@@ -17,6 +17,7 @@ class QLabel;
 class QModelIndex;
 class TComboBox;
 class TDBEdit;
+class TDBLookupComboBox;
 class TDBMemo;
 class TMenuItem;
 class TPageControl;
@@ -84,6 +85,9 @@ public:
     std::function<void(const QString& Lineas, const QString& Referencias, const QString& Lotes)>
         EmitirCertificadosCalidad;
 
+    // A note is copied to other companies with its lines.
+    QList<TXOQTable*> TablasLineasCopia() const override { return {Table2}; }
+
     // ---- commands ----
     Q_INVOKABLE void AgregarClick(QObject* Sender = nullptr);
     Q_INVOKABLE void ModificarObservacionesClick(QObject* Sender = nullptr);
@@ -129,6 +133,11 @@ public:
     // The customer's shipping addresses into the combo, the header's one selected.
     void CargarDirecciones();
     bool AsignarDireccionEnvio(const QString& CodigoDireccion);
+    // Choosing a currency: the note takes its rate (risk, invoicing and commissions use the
+    // rate stored on the note) and a note being edited is saved.
+    void EditCodigoMonedaClick();
+    // The programmable listing of the headers or, when the user asks for them, of the lines.
+    Q_INVOKABLE void ListadoProgramable1Click(QObject* Sender = nullptr);
     // Double-click on the EDI memo: its Name=Value lines in the record editor.
     void EditDatosEDIDblClick();
     Q_INVOKABLE void pbImprimir5_CertificadosCalidadClick(QObject* Sender = nullptr);
@@ -230,6 +239,7 @@ private:
     int AlbaranActual() const;
     void AbrirDelAlbaran(const char* Clase);
     void CrearComandosBarra();
+    void MarcarDuZU();
     // ---- text import (TfFACTALBABarra.cpp) ----
     // Runs the record exchange's import with the window's rows routed through the note's
     // rules; true when every row of the file was stored (the caller then keeps them).
@@ -250,6 +260,13 @@ private:
     void ColumnaCambiada(const QModelIndex& Actual, const QModelIndex& Anterior);
     bool MostrarComprobacion(const TComprobacionLinea& Comprobacion);
     QString CampoColumna(int Columna) const;
+    // The list of a look-up's table, one per table however many look-ups show it.
+    TDataSource* ListaConsulta(const QString& Tabla);
+    // Opens the look-ups' tables on the note's database; one that cannot open (a master the
+    // company lacks) leaves its codes unnamed, it does not close the window as the window's
+    // own tables would.
+    void AbrirListasConsulta();
+    QHash<QString, class TXOQDataSource*> m_listasConsulta;
     TTabSheet* m_paginaStocks = nullptr;
     TTabSheet* m_paginaAlmacen = nullptr;
     QHash<QString, QWidget*> m_controlesFicha;

@@ -69,6 +69,9 @@ void TfFACTALBA::CrearAyudas()
         listado->show();
     };
 
+    // Connected after the look-up's own handler, which has written the chosen code by then.
+    if (auto* moneda = qobject_cast<QComboBox*>(m_controlesFicha.value(QStringLiteral("CodigoMoneda"))))
+        connect(moneda, QOverload<int>::of(&QComboBox::activated), this, [this] { EditCodigoMonedaClick(); });
     connect(EditCodigoDireccion, QOverload<int>::of(&QComboBox::activated), this, [this](int indice) {
         AsignarDireccionEnvio(EditCodigoDireccion->itemData(indice).toString());
     });
@@ -139,7 +142,7 @@ void TfFACTALBA::AplicarParametros()
                 DBGrid1->Columns[i]->Visible = visible;
     DBGrid1->LayoutChanged();
     m_paginaAlmacen->SetTabVisible(almacenes);
-    if (auto* entrada = qobject_cast<TDBEdit*>(m_controlesFicha.value(QStringLiteral("CodigoAlmacenEntrada"))))
+    if (auto* entrada = dynamic_cast<TDataControl*>(m_controlesFicha.value(QStringLiteral("CodigoAlmacenEntrada"))))
         entrada->SetReadOnly(!almacenes);
     EditCodigoAlmacenSalida->clear();
     EditCodigoAlmacenSalida->addItem(QString(), QString());
@@ -147,8 +150,7 @@ void TfFACTALBA::AplicarParametros()
         Table1->Conexion()->Execute(QStringLiteral("SELECT Codigo, Nombre FROM NALMACEN ORDER BY Codigo"));
     if (r.ok)
         for (const auto& f : r.rows)
-            EditCodigoAlmacenSalida->addItem(f.value(0).toString() + QStringLiteral(" - ") + f.value(1).toString(),
-                                             f.value(0).toString());
+            EditCodigoAlmacenSalida->addItem(f.value(1).toString(), f.value(0).toString());
     if (almacenes && Table1->Active() && !Table1->IsEmpty()) {
         const QString defecto = m_almacen->CodigoAlmacenSalida(
             Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger(), QString());

@@ -122,6 +122,9 @@ void TfFACTALBA::CrearComandosBarra()
         connect(boton, &QPushButton::clicked, this,
                 [this, op] { QMetaObject::invokeMethod(this, op, Q_ARG(QObject*, nullptr)); });
     }
+    // Notes are generated from receipts only where sales are invoiced by receipts.
+    findChild<QPushButton*>(QStringLiteral("pbGenerar_Recibos"))
+        ->setEnabled(m_facturacion->ParametroTexto(QStringLiteral("FacturacionPorRecibos")) == QLatin1String("SI"));
     pbDocumentacionElectronica = CrearBotonDocumentacion(*this, PanelNavegador);
     MostrarBotonDocumentacion(*this, pbDocumentacionElectronica);
     if (!MostrarDialogo)
@@ -197,6 +200,8 @@ void TfFACTALBA::FacturaHechaAhora(int NumeroFactura)
 
 void TfFACTALBA::pbGenerar_RecibosClick(QObject*)
 {
+    if (!findChild<QPushButton*>(QStringLiteral("pbGenerar_Recibos"))->isEnabled())
+        return;
     TfFACTGREC dialogo(fGENEINIC ? fGENEINIC->Database : nullptr, *m_facturacion, *m_almacen, *m_servicio, this);
     if (MostrarDialogo(dialogo) != QDialog::Accepted)
         return;

@@ -334,6 +334,28 @@ void TfFACTEMPA::MostrarCabecera()
     EditPesoBruto->setText(NumeroDosDecimales(t("PesoBruto")));
     EditNumeroBultos->setText(NumeroDosDecimales(t("NumeroBultos")));
     EditVolumen->setText(NumeroDosDecimales(t("Volumen")));
+    HabilitarEtiquetas();
+}
+
+QString TfFACTEMPA::ListadoEtiquetas(TNivelEtiqueta Nivel)
+{
+    TXOQDatabase* db = fGENEINIC ? fGENEINIC->Database : nullptr;
+    if (!db || m_numero == 0)
+        return {};
+    TEtiquetasOdette odette(db, *m_almacen);
+    return odette.TipoEtiqueta(m_numero, Nivel) == QLatin1String("Odette") ? QStringLiteral("TfODETLETI")
+                                                                          : QStringLiteral("TfFACTLETQ");
+}
+
+void TfFACTEMPA::HabilitarEtiquetas()
+{
+    const std::pair<QPushButton*, TNivelEtiqueta> botones[] = {
+        {pbImprimir3_EtiquetasContenedor, TNivelEtiqueta::Contenedor},
+        {pbImprimir4_EtiquetasEnvase, TNivelEtiqueta::Envase},
+        {pbImprimir5_EtiquetasArticulo, TNivelEtiqueta::Articulo}};
+    for (const auto& [boton, nivel] : botones)
+        if (boton)
+            boton->setEnabled(TRegistroClases::Instance().TieneVentana(ListadoEtiquetas(nivel)));
 }
 
 void TfFACTEMPA::Restringir()
@@ -622,8 +644,13 @@ void TfFACTEMPA::Etiquetas(TNivelEtiqueta Nivel)
                      {m_numero})
             .isEmpty())
         return;
+    // Labels no window of the program can print are not written: their numbers would be
+    // taken from the label counter for nothing.
+    const QString listado = ListadoEtiquetas(Nivel);
+    if (!TRegistroClases::Instance().TieneVentana(listado))
+        return;
     TEtiquetasOdette odette(db, *m_almacen);
-    if (odette.TipoEtiqueta(m_numero, Nivel) != QLatin1String("Odette")) {
+    if (listado != QLatin1String("TfODETLETI")) {
         TfFACTLETQ::DesdeAlbaranPreset = TfFACTLETQ::HastaAlbaranPreset = m_numero;
         TfFACTLETQ::PorContenedorPreset = Nivel == TNivelEtiqueta::Contenedor;
         TfFACTLETQ::PorEnvasePreset = Nivel == TNivelEtiqueta::Envase;

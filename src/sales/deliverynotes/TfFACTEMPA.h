@@ -84,8 +84,13 @@ public:
     // Labels of one level: Odette labels when the customer asks for them, else the
     // shipping-label listing.
     void Etiquetas(TNivelEtiqueta Nivel);
+    // The window that prints a level's labels of the shown note: the Odette label listing for a
+    // customer who takes Odette labels at that level, the shipping-label listing otherwise.
+    QString ListadoEtiquetas(TNivelEtiqueta Nivel);
 
 protected:
+    // A label button is usable only while the program has the listing that prints its labels.
+    void HabilitarEtiquetas();
     QVariantMap ValoresNuevaFila() const override;
     bool ComprobarFila() override;
     bool ComprobarColumna(const QString& Campo) override;

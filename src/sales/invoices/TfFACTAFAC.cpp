@@ -30,25 +30,73 @@ namespace
 {
 const QString kSinSeleccion = QStringLiteral("Debe seleccionar las facturas previamente");
 
-// The grid's columns; the first shows the selection mark.
+// The grid's columns, each with the expression it reads (FACTURA2 as F); the first shows the
+// selection mark and reads nothing. The amounts, discounts, origin and bank account are shown
+// so that the user sees what a validation accepts; "Validada" colours the rows.
+struct TColumnaProvisional {
+    TColumnaConsulta Columna;
+    const char* Expresion;
+};
+
+const QVector<TColumnaProvisional>& ColumnasConExpresion()
+{
+    const auto c = [](const char* campo, const char* titulo, int ancho, bool importe, const char* expresion) {
+        return TColumnaProvisional{{QString::fromLatin1(campo), QString::fromUtf8(titulo), ancho, importe}, expresion};
+    };
+    static const QVector<TColumnaProvisional> columnas{
+        c("VSeleccionado", "", 20, false, nullptr),
+        c("NumeroFactura", "Nº Factura", 70, false, "F.NumeroFactura"),
+        c("Fecha", "Fecha", 70, false, "F.Fecha"),
+        c("CodigoCliente", "Cliente", 50, false, "F.CodigoCliente"),
+        c("Nombre", "Nombre", 200, false, "F.Nombre"),
+        c("CIF", "CIF", 80, false, "F.CIF"),
+        c("ImporteBruto", "Total Bruto", 80, true, "F.ImporteBruto"),
+        c("ImportePortes", "Portes", 70, true, "F.ImportePortes"),
+        c("BaseImponible", "B.Imponible", 80, true,
+          "COALESCE(F.BaseImponible1, 0) + COALESCE(F.BaseImponible2, 0) + COALESCE(F.BaseImponible3, 0)"),
+        c("ImporteIVA", "IVA", 70, true,
+          "COALESCE(F.ImporteIVA1, 0) + COALESCE(F.ImporteIVA2, 0) + COALESCE(F.ImporteIVA3, 0)"),
+        c("TotalFactura", "Total Factura", 80, true, "F.TotalFactura"),
+        c("AbreviaturaMoneda", "Mon", 35, false, "(SELECT Abreviatura FROM MONEDA WHERE Codigo = F.CodigoMoneda)"),
+        c("Origen", "Origen", 90, false, "F.Origen"),
+        c("CodigoAgente", "Agente", 45, false, "F.CodigoAgente"),
+        c("NombreAgente", "Nombre Agente", 150, false, "(SELECT Nombre FROM AGENTE WHERE Codigo = F.CodigoAgente)"),
+        c("CodigoResponsableCuenta", "Responsable", 45, false, "F.CodigoResponsableCuenta"),
+        c("NombreResponsableCuenta", "Nombre Responsable", 150, false,
+          "(SELECT Nombre FROM RESPCTA WHERE Codigo = F.CodigoResponsableCuenta)"),
+        c("DescripcionFPago", "Forma Pago", 150, false, "(SELECT Descripcion FROM FPAGO WHERE Codigo = F.CodigoFPago)"),
+        c("CuentaBancaria", "Cuenta Bancaria", 160, false, nullptr),
+        c("DtoPPago", "Dto.PPago", 50, true, "F.DtoPPago"),
+        c("ImporteDtoPPago", "Imp.PPago", 70, true, "F.ImporteDtoPPago"),
+        c("RgoFinanciacion", "Rgo.Financ", 50, true, "F.RgoFinanciacion"),
+        c("ImporteRgoFinanciacion", "Imp.Financ", 70, true, "F.ImporteRgoFinanciacion"),
+        c("DtoComercial", "Dto.Comerc", 50, true, "F.DtoComercial"),
+        c("ImporteDtoComercial", "Imp.Comerc", 70, true, "F.ImporteDtoComercial"),
+        c("DtoEspecial", "Dto.Especial", 50, true, "F.DtoEspecial"),
+        c("ImporteDtoEspecial", "Imp.Especial", 70, true, "F.ImporteDtoEspecial"),
+        c("Validada", "Validada", 50, false, "F.Validada")};
+    return columnas;
+}
+
 const QVector<TColumnaConsulta>& ColumnasProvisionales()
 {
-    static const QVector<TColumnaConsulta> c{
-        {QStringLiteral("VSeleccionado"), QString(), 20},
-        {QStringLiteral("NumeroFactura"), QStringLiteral("Nº Factura"), 70},
-        {QStringLiteral("Fecha"), QStringLiteral("Fecha"), 70},
-        {QStringLiteral("CodigoCliente"), QStringLiteral("Cliente"), 50},
-        {QStringLiteral("Nombre"), QStringLiteral("Nombre"), 200},
-        {QStringLiteral("CIF"), QStringLiteral("CIF"), 80},
-        {QStringLiteral("TotalFactura"), QStringLiteral("Total Factura"), 80, true},
-        {QStringLiteral("Validada"), QStringLiteral("Validada"), 50},
-        {QStringLiteral("Moneda"), QStringLiteral("Mon"), 35},
-        {QStringLiteral("CodigoAgente"), QStringLiteral("Agente"), 45},
-        {QStringLiteral("NombreAgente"), QStringLiteral("Nombre Agente"), 150},
-        {QStringLiteral("CodigoResponsableCuenta"), QStringLiteral("Responsable"), 45},
-        {QStringLiteral("NombreResponsable"), QStringLiteral("Nombre Responsable"), 150},
-        {QStringLiteral("FormaPago"), QStringLiteral("Forma Pago"), 150}};
+    static const QVector<TColumnaConsulta> c = [] {
+        QVector<TColumnaConsulta> r;
+        for (const TColumnaProvisional& p : ColumnasConExpresion())
+            r << p.Columna;
+        return r;
+    }();
     return c;
+}
+
+// Bank, branch, control digits and account joined by "-"; empty when the invoice has none.
+QString CuentaBancariaProvisional(const QVariant& Entidad, const QVariant& Sucursal, const QVariant& Digitos,
+                                  const QVariant& Cuenta)
+{
+    const QString cuenta = QStringList{Entidad.toString().trimmed(), Sucursal.toString().trimmed(),
+                                       Digitos.toString().trimmed(), Cuenta.toString().trimmed()}
+                               .join(QLatin1Char('-'));
+    return cuenta == QLatin1String("---") ? QString() : cuenta;
 }
 
 TSeleccionListadoFacturas SeleccionImpresion(const QList<int>& Numeros)
@@ -195,13 +243,17 @@ void TfFACTAFAC::Refrescar()
         filtro = QStringLiteral(" WHERE F.Validada = 'SI'");
     else if (FiltroVer->currentText() == QLatin1String("Ver Sin Validar"))
         filtro = QStringLiteral(" WHERE (F.Validada <> 'SI' OR F.Validada IS NULL)");
-    const TSqlResult r = m_db->Conexion().Execute(
-        QStringLiteral("SELECT F.NumeroFactura, F.Fecha, F.CodigoCliente, F.Nombre, F.CIF, F.TotalFactura, F.Validada, "
-                       "(SELECT Abreviatura FROM MONEDA WHERE Codigo = F.CodigoMoneda), F.CodigoAgente, "
-                       "(SELECT Nombre FROM AGENTE WHERE Codigo = F.CodigoAgente), F.CodigoResponsableCuenta, "
-                       "(SELECT Nombre FROM RESPCTA WHERE Codigo = F.CodigoResponsableCuenta), "
-                       "(SELECT Descripcion FROM FPAGO WHERE Codigo = F.CodigoFPago) FROM FACTURA2 F") +
-        filtro + QStringLiteral(" ORDER BY F.NumeroFactura"));
+    // The columns that read an expression, then the parts of the bank account.
+    QStringList expresiones;
+    for (const TColumnaProvisional& c : ColumnasConExpresion())
+        if (c.Expresion)
+            expresiones << QString::fromLatin1(c.Expresion);
+    const int cuenta = expresiones.size();
+    expresiones << QStringLiteral("F.CodigoEntidad") << QStringLiteral("F.CodigoSucursal")
+                << QStringLiteral("F.DigitosControl") << QStringLiteral("F.NumeroCuenta");
+    const TSqlResult r = m_db->Conexion().Execute(QStringLiteral("SELECT ") + expresiones.join(QStringLiteral(", ")) +
+                                                  QStringLiteral(" FROM FACTURA2 F") + filtro +
+                                                  QStringLiteral(" ORDER BY F.NumeroFactura"));
     if (!r.ok) {
         MensajeAviso(QStringLiteral("¡No es posible ejecutar la sentencia SQL. Motivo: ") + r.error);
         Modelo->Vaciar();
@@ -212,13 +264,21 @@ void TfFACTAFAC::Refrescar()
     const QVariant actual = fila >= 0 ? Modelo->Valor(fila, QStringLiteral("NumeroFactura")) : QVariant();
     QVector<QVector<QVariant>> filas;
     for (const QVariantList& f : r.rows) {
-        QVector<QVariant> v{FacturasSeleccionadas.contains(f[0].toInt()) ? QStringLiteral("✔") : QString()};
-        for (const QVariant& c : f)
-            v << c;
+        QVector<QVariant> v;
+        int leida = 0;
+        for (const TColumnaProvisional& c : ColumnasConExpresion()) {
+            if (c.Expresion)
+                v << f.value(leida++);
+            else if (c.Columna.Campo == QLatin1String("CuentaBancaria"))
+                v << CuentaBancariaProvisional(f.value(cuenta), f.value(cuenta + 1), f.value(cuenta + 2),
+                                               f.value(cuenta + 3));
+            else
+                v << (FacturasSeleccionadas.contains(f.value(0).toInt()) ? QStringLiteral("✔") : QString());
+        }
         filas << v;
     }
-    QStringList campos{QStringLiteral("VSeleccionado")};
-    for (const TColumnaConsulta& c : ColumnasProvisionales().mid(1))
+    QStringList campos;
+    for (const TColumnaConsulta& c : ColumnasProvisionales())
         campos << c.Campo;
     Modelo->Cargar(campos, filas);
     for (int f = 0; f < Vista->rowCount(); ++f)

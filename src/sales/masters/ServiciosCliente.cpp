@@ -13,6 +13,13 @@
 #include <algorithm>
 #include <stdexcept>
 
+const char* const kIncoterms =
+    "EXW (Ex works)|FCA (Free carrier)|FAS (Free alongside ship) Puerto|"
+    "FOB (Free on board) Puerto|CFR (Cost and freight) Puerto|"
+    "CIF (Cost, insurance and freight) Puerto|CPT (Carriage paid to)|"
+    "CIP (Carriage and Insurance paid to)|DDP (Delivered duty paid) Puerto|"
+    "DAP (Delivery at Place)|DAT (Delivered At Terminal)";
+
 namespace
 {
 QVariant Primero(TSqlConnection& Conexion, const QString& Sql, const QVariantList& Valores = {})

@@ -15,6 +15,9 @@ class TModuloDatos;
 class TSqlConnection;
 class TXOQDatabase;
 
+// The delivery terms a customer or a sales document may name, separated by "|".
+extern const char* const kIncoterms;
+
 // What the customer and parameters windows ask of the invoicing area: the risk in progress and
 // its breakdown, the viewers of pending documents, and reading the saved sales parameters
 // again. The area installs its implementation; while none is installed the risk is not shown

@@ -54,12 +54,6 @@ using T = TTipoCampoFicha;
 const char* const kOrigenes =
     "Nacional|Intracomunitario|Intracomunitario SP|Extracomunitario|Extracomunitario SP|"
     "Inversion SP|Plaza-Exenta|REGE|Intracomunitario O";
-const char* const kIncoterms =
-    "EXW (Ex works)|FCA (Free carrier)|FAS (Free alongside ship) Puerto|"
-    "FOB (Free on board) Puerto|CFR (Cost and freight) Puerto|"
-    "CIF (Cost, insurance and freight) Puerto|CPT (Carriage paid to)|"
-    "CIP (Carriage and Insurance paid to)|DDP (Delivered duty paid) Puerto|"
-    "DAP (Delivery at Place)|DAT (Delivered At Terminal)";
 
 const QStringList kAvisos = {QStringLiteral("Aviso de Pedido:"), QStringLiteral("Aviso de Albarán:"),
                              QStringLiteral("Aviso de Oferta:"), QStringLiteral("Aviso de SAT:"),

@@ -4,6 +4,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/DialogosMarco.h"
 #include "core/dialogs/DialogosRegistro.h"
+#include "core/dialogs/TextosINI.h"
 #include "core/dialogs/TfGENERINI.h"
 #include "core/dialogs/TfGENESELE.h"
 #include "core/dialogs/TfGENETEXT.h"
@@ -87,6 +88,21 @@ TEST_F(DialogosVentanas, EditorINIOpcionesDeClave)
         "Colores=\r\nActivo=NO", "Colores=Y,Z\r\nActivo=NO", "Mi título", "Clave;Valor",
         "Colores=ELLIPSIS_VALORES:X,Y,Z\r\nActivo=SI,NO", "Descripcion=Texto de ayuda");
     EXPECT_EQ(r, "Colores=X,Y\r\nActivo=NO\r\n");
+}
+
+TEST_F(DialogosVentanas, EditorINIUnaOpcionEntreComillasConservaSuComa)
+{
+    QStringList elementos;
+    AlMostrar<TfGENERINI>([&](TfGENERINI* v) {
+        auto* combo = qobject_cast<QComboBox*>(v->StringGrid->cellWidget(1, 1));
+        ASSERT_NE(combo, nullptr);
+        for (int i = 0; i < combo->count(); ++i)
+            elementos << combo->itemText(i);
+        Pulsar(v->pbAceptar);
+    });
+    const QStringList terminos{"EXW (Ex works)", "CIF (Cost, insurance and freight) Puerto", "DAP"};
+    EditarRegistroINI("Incoterms=", "", {}, {}, "Incoterms=" + ListaOpciones(terminos));
+    EXPECT_EQ(elementos, terminos);
 }
 
 TEST_F(DialogosVentanas, EditorINIRangoPideDesdeYHasta)

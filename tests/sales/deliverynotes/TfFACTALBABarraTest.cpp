@@ -43,6 +43,10 @@ protected:
         Usuarios({TUsuario("U1")});
         CodigoUsuarioActivo = "U1";
         TRegistroClases::Instance().Instancia(QStringLiteral("TMDFacturacion")) = facturacion.get();
+        Abrir();
+    }
+    void Abrir()
+    {
         w = std::make_unique<TfFACTALBA>();
         w->Servicio().Enlaces = servicio->Enlaces;
         w->MostrarDialogo = [this](QDialog& d) {
@@ -77,10 +81,17 @@ TEST_P(BarraVentanaAlbaran, DuZUSeCreaParaElAlbaranYSeVuelveAEncontrar)
     w->pb_DuZUClick();
     EXPECT_TRUE(MensajeMostrado("El documento DuZU aún no existe para este albarán. ¿Desea generarlo ahora?"));
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM DUZU").toInt(), 0);
+    auto* boton = w->findChild<QPushButton*>("pb_DuZU");
+    const auto rojo = [&] { return boton->palette().color(QPalette::ButtonText) == QColor(Qt::red); };
+    EXPECT_FALSE(rojo());
     sink.Script({"SI"});
     w->pb_DuZUClick();
     auto* duzu = qobject_cast<TfFACTFDCA*>(TRegistroClases::Instance().InstanciaDe("TfFACTFDCA"));
     ASSERT_NE(duzu, nullptr);
+    // The command reads red on a note that has its road-transport document.
+    w->pbRefrescarClick();
+    w->Table1->Locate("NumeroAlbaran", 10);
+    EXPECT_TRUE(rojo());
     EXPECT_TRUE(duzu->pbImportar_DocumentoAux->isHidden());
     EXPECT_EQ(Texto("SELECT NombreTransportista, NombreCargador FROM DUZU"), "Transportes Uno,Tarvelo SL");
     EXPECT_EQ(Texto("SELECT TipoDocumentoAux, NumeroDocumentoAux, Peso, NumeroBultos, NaturalezaMercancia FROM LDECA"),
@@ -180,6 +191,15 @@ TEST_P(BarraVentanaAlbaran, FacturaAhoraSoloSeMarcaEnviadaSiElCorreoSalio)
 
 TEST_P(BarraVentanaAlbaran, RecibosMuestraElDialogoYVaAlUltimoAlbaran)
 {
+    // Without invoicing by receipts the command is off.
+    auto* recibos = w->findChild<QPushButton*>("pbGenerar_Recibos");
+    EXPECT_FALSE(recibos->isEnabled());
+    w->pbGenerar_RecibosClick();
+    EXPECT_TRUE(dialogos.isEmpty());
+    Ejecutar("UPDATE PARAFACT SET FacturacionPorRecibos = 'SI'");
+    facturacion->RefrescarParametros();
+    Abrir();
+    EXPECT_TRUE(w->findChild<QPushButton*>("pbGenerar_Recibos")->isEnabled());
     Albaran(11);
     w->Table1->Locate("NumeroAlbaran", 10);
     alMostrar = [](QDialog& d) {

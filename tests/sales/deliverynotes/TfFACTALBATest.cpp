@@ -4,6 +4,7 @@
 #include "AlbaranesFixture.h"
 
 #include "core/data/components/TXOQTable.h"
+#include "core/dialogs/TextosINI.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
@@ -13,6 +14,7 @@
 #include "sales/deliverynotes/TfFACTALBA.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QPixmap>
@@ -200,15 +202,25 @@ TEST_P(VentanaAlbaranes, ObservacionesDeUnAlbaranParcialmenteFacturado)
     sink.Script({"SI"});
     w->ModificarObservacionesClick();
     EXPECT_EQ(Leer("SELECT Observaciones FROM ALBARAN WHERE NumeroAlbaran = 4").toString(), "Aviso de Expedición=Mañana");
-    // Transport data: the record editor's answer is written back.
-    w->EditarLineas = [](const QString&, const QString& lineas, const QString&, const QString&) -> QVariant {
+    // Transport data: the record editor's answer is written back; the delivery terms are
+    // offered as choices, the one holding a comma whole.
+    QString opcionesTransporte;
+    w->EditarLineas = [&](const QString&, const QString& lineas, const QString& opciones, const QString&) -> QVariant {
+        opcionesTransporte = opciones;
         QString l = lineas;
         AsignarValorClave("PesoNeto", "4,5", l);
+        AsignarValorClave("Incoterms", "CIF (Cost, insurance and freight) Puerto", l);
         return l;
     };
     sink.Script({"SI"});
     w->ModificarDatosdeTransporteClick();
     EXPECT_EQ(Leer("SELECT PesoNeto FROM ALBARAN WHERE NumeroAlbaran = 4").toDouble(), 4.5);
+    EXPECT_EQ(Leer("SELECT Incoterms FROM ALBARAN WHERE NumeroAlbaran = 4").toString(),
+              "CIF (Cost, insurance and freight) Puerto");
+    const QStringList incoterms = ElementosOpcion(ValorClave("Incoterms", opcionesTransporte));
+    EXPECT_EQ(incoterms.size(), 11) << qPrintable(opcionesTransporte);
+    EXPECT_EQ(incoterms.value(0), "EXW (Ex works)");
+    EXPECT_TRUE(incoterms.contains("CIF (Cost, insurance and freight) Puerto"));
 }
 
 TEST_P(VentanaAlbaranes, PestanaDeStocksVersionesEDIYDireccionDeEnvio)
@@ -515,6 +527,109 @@ TEST_P(VentanaAlbaranes, DescripcionAmpliadaYTitulosEnLaMonedaDelAlbaran)
     w->TitulosMoneda();
     EXPECT_EQ(titulo("Precio"), "Precio (EUR)");
     EXPECT_EQ(titulo("Importe"), "Importe (EUR)");
+}
+
+TEST_P(VentanaAlbaranes, LaMonedaElegidaDejaSuCambioEnElAlbaran)
+{
+    Ejecutar("INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (2, 'Dólar', 1.25, 2)");
+    w = std::make_unique<TfFACTALBA>();
+    w->Servicio().Enlaces = servicio->Enlaces;
+    w->show();
+    w->Table1->Locate("NumeroAlbaran", 4);
+    auto* moneda = w->findChild<QComboBox*>("EditCodigoMoneda");
+    ASSERT_NE(moneda, nullptr);
+    EXPECT_EQ(moneda->currentText(), "Euro");
+    // Choosing the currency gives the note its rate and saves it: risk, invoicing and
+    // commissions read the rate stored on the note.
+    const int dolar = moneda->findText("Dólar");
+    ASSERT_GE(dolar, 0);
+    moneda->setCurrentIndex(dolar);
+    emit moneda->activated(dolar);
+    QApplication::processEvents();
+    EXPECT_EQ(w->Estado(), TEstadoMaestro::Consulta);
+    EXPECT_EQ(Leer("SELECT CodigoMoneda FROM ALBARAN WHERE NumeroAlbaran = 4").toInt(), 2);
+    EXPECT_DOUBLE_EQ(Leer("SELECT Cambio FROM ALBARAN WHERE NumeroAlbaran = 4").toDouble(), 1.25);
+    // And back.
+    const int euro = moneda->findText("Euro");
+    moneda->setCurrentIndex(euro);
+    emit moneda->activated(euro);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(Leer("SELECT Cambio FROM ALBARAN WHERE NumeroAlbaran = 4").toDouble(), 1.0);
+}
+
+TEST_P(VentanaAlbaranes, LasConsultasDeLaCabeceraMuestranNombres)
+{
+    for (const char* t : {"FPAGO", "RESPCTA"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO AGRPCION (Codigo, Descripcion) VALUES ('G1', 'Grupo Norte')");
+    Ejecutar("INSERT INTO TRANSPRT (Codigo, Nombre) VALUES (7, 'Transportes Siete')");
+    Ejecutar("INSERT INTO AGENTE (Codigo, Nombre) VALUES (5, 'Luis Agente')");
+    Ejecutar("INSERT INTO RESPCTA (Codigo, Nombre) VALUES (3, 'Marta Cuenta')");
+    Ejecutar("INSERT INTO NALMACEN (Codigo, Nombre) VALUES ('C1', 'Consigna Sur')");
+    Ejecutar("INSERT INTO FPAGO (Codigo, Descripcion) VALUES (3, 'Contado')");
+    Ejecutar("UPDATE ALBARAN SET CodigoAgrupacion = 'G1', CodigoTransporte = 7, CodigoReexpedidor = 7, "
+             "CodigoAgente = 5, CodigoResponsableCuenta = 3, CodigoAlmacenEntrada = 'C1', CodigoFPago = 3 "
+             "WHERE NumeroAlbaran = 4");
+    w = std::make_unique<TfFACTALBA>();
+    w->Servicio().Enlaces = servicio->Enlaces;
+    w->show();
+    w->Table1->Locate("NumeroAlbaran", 4);
+    const struct {
+        const char* control;
+        const char* texto;
+    } casos[] = {{"EditCodigoAgrupacion", "Grupo Norte"},       {"EditCodigoMoneda", "Euro"},
+                 {"EditCodigoTransporte", "Transportes Siete"}, {"EditCodigoReexpedidor", "Transportes Siete"},
+                 {"EditCodigoAgente", "Luis Agente"},           {"EditCodigoResponsableCuenta", "Marta Cuenta"},
+                 {"EditCodigoAlmacenEntrada", "Consigna Sur"},  {"EditCodigoFPago", "Contado"}};
+    for (const auto& c : casos) {
+        auto* combo = w->findChild<QComboBox*>(c.control);
+        ASSERT_NE(combo, nullptr) << c.control;
+        EXPECT_EQ(combo->currentText(), c.texto) << c.control;
+    }
+    // The default issuing warehouse lists the warehouses by name too.
+    EXPECT_GE(w->EditCodigoAlmacenSalida->findText("Consigna Sur"), 0);
+}
+
+TEST_P(VentanaAlbaranes, ElListadoProgramableOfreceLasLineas)
+{
+    TRegistroClases& registro = TRegistroClases::Instance();
+    registro.RegistrarVentana(QStringLiteral("TfGENECPRO"), [](QWidget*) -> TForm* { return nullptr; });
+    w = std::make_unique<TfFACTALBA>();
+    w->Servicio().Enlaces = servicio->Enlaces;
+    w->show();
+    registro.Eliminar(QStringLiteral("TfGENECPRO"));
+    TDataSet* listado = nullptr;
+    modulo->ListadoProgramable = [&](TDataSet* ds, const QString&, const QString&, const QString&) { listado = ds; };
+    const struct {
+        const char* respuesta;
+        TDataSet* tabla;
+    } casos[] = {{"SI", w->Table2->DataSet()}, {"NO", w->Table1->DataSet()}};
+    for (const auto& c : casos) {
+        listado = nullptr;
+        sink.Script({c.respuesta});
+        w->ListadoProgramable1->Click();
+        EXPECT_TRUE(MensajeMostrado("¿Desea realizar el Listado Programable de las Líneas?"));
+        EXPECT_EQ(listado, c.tabla) << c.respuesta;
+    }
+    modulo->ListadoProgramable = nullptr;
+}
+
+TEST_P(VentanaAlbaranes, LaCopiaAOtraEmpresaLlevaLasLineas)
+{
+    LineaAlbaran(3, 1, 9, 21, "B");
+    LineaAlbaran(4, 1, 5, 21, "A");
+    LineaAlbaran(4, 2, 7, 21, "B");
+    // The copy takes the window's line table with the notes: of the notes copied (here the
+    // range of note 4), every line and no other.
+    const QList<TXOQTable*> lineas = w->TablasLineasCopia();
+    ASSERT_EQ(lineas.size(), 1);
+    EXPECT_EQ(lineas[0], w->Table2);
+    w->Table1->SetRange({4}, {4});
+    const QString condicion = modulo->CondicionLineasDeCabecera(w->Table1, lineas[0]);
+    ASSERT_FALSE(condicion.isEmpty());
+    EXPECT_EQ(Texto("SELECT NumeroAlbaran, Linea, CodigoArticulo FROM LALBARAN WHERE " + condicion +
+                    " ORDER BY NumeroAlbaran, Linea"),
+              "4,1,A;4,2,B");
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaAlbaranes);

@@ -247,8 +247,24 @@ TEST_P(VentanaListaEmpaque, EtiquetasOdetteDesdeElBoton)
     Ejecutar("UPDATE CLIENTE SET TipoEtiquetaEnvase = 'Odette', CodigoProveedor = 'P77' WHERE Codigo = 1");
     for (int p = 1; p <= 3; ++p)
         Fila(p, 1, 10, 0, p, {}, 2);
+    // Without the Odette label listing nothing could print them: the button is off, and the
+    // labels are neither written nor numbered.
+    TRegistroClases& registro = TRegistroClases::Instance();
+    ASSERT_FALSE(registro.TieneVentana("TfODETLETI"));
     Abrir(11);
+    EXPECT_FALSE(w->pbImprimir4_EtiquetasEnvase->isEnabled());
+    w->Etiquetas(TNivelEtiqueta::Envase);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM ODETTE").toInt(), 0);
+    EXPECT_EQ(Leer("SELECT ContadorEtiquetas FROM PARAODET").toInt(), 100);
+    EXPECT_TRUE(abiertas.isEmpty());
+
+    registro.RegistrarVentana(QStringLiteral("TfODETLETI"), [](QWidget*) -> TForm* { return nullptr; });
+    Abrir(11);
+    registro.Eliminar(QStringLiteral("TfODETLETI"));
+    ASSERT_TRUE(w->pbImprimir4_EtiquetasEnvase->isEnabled());
+    registro.RegistrarVentana(QStringLiteral("TfODETLETI"), [](QWidget*) -> TForm* { return nullptr; });
     w->pbImprimir4_EtiquetasEnvase->click();
+    registro.Eliminar(QStringLiteral("TfODETLETI"));
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM ODETTE").toInt(), 6);
     EXPECT_EQ(Leer("SELECT ContadorEtiquetas FROM PARAODET").toInt(), 106);
     EXPECT_EQ(Texto("SELECT Linea, NumeroEtiquetaEnvase FROM LPACKING ORDER BY Linea"), "1,101;2,103;3,105");
@@ -274,7 +290,9 @@ TEST_P(VentanaListaEmpaque, EtiquetasDeEnvioPorContenedor)
     Fila(3, 2, 2, 2, 3);
     Ejecutar("UPDATE LPACKING SET CantidadEtiqContenedor = 0 WHERE NumeroEnvaseContenedor = 1");
     Ejecutar("UPDATE LPACKING SET CantidadEtiqContenedor = 1, PesoBrutoConContenedor = 30 WHERE NumeroEnvaseContenedor = 2");
+    RegistrarAlbaranes();
     Abrir(11);
+    EXPECT_TRUE(w->pbImprimir3_EtiquetasContenedor->isEnabled());
     w->pbImprimir3_EtiquetasContenedor->click();
     ASSERT_EQ(abiertas.size(), 1);
     EXPECT_EQ(abiertas[0].first, "TfFACTLETQ");

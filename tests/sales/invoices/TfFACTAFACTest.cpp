@@ -266,4 +266,55 @@ TEST_P(ActualizacionProvisionales, VerDetalleDeAlbaran)
     EXPECT_EQ(filas, QStringList{"3/X-1/30"});
 }
 
+TEST_P(ActualizacionProvisionales, LaRejillaMuestraImportesDescuentosOrigenYCuenta)
+{
+    const int primera = Provisionales().value(0);
+    Ejecutar("UPDATE FACTURA2 SET ImporteBruto = 130, ImportePortes = 5, BaseImponible1 = 100, BaseImponible2 = 20, "
+             "BaseImponible3 = 0, ImporteIVA1 = 21, ImporteIVA2 = 2, ImporteIVA3 = 0, Origen = 'Nacional', "
+             "DtoPPago = 2, ImporteDtoPPago = 2.6, RgoFinanciacion = 1, ImporteRgoFinanciacion = 1.3, "
+             "DtoComercial = 3, ImporteDtoComercial = 3.9, DtoEspecial = 4, ImporteDtoEspecial = 5.2, "
+             "CodigoEntidad = '2095', CodigoSucursal = '0001', DigitosControl = '12', NumeroCuenta = '1234567890' "
+             "WHERE NumeroFactura = ?",
+             {primera});
+    Ejecutar("UPDATE FACTURA2 SET CodigoEntidad = NULL, CodigoSucursal = '', DigitosControl = NULL, NumeroCuenta = '' "
+             "WHERE NumeroFactura <> ?",
+             {primera});
+    w->Refrescar();
+    // The titles after the selection mark.
+    QStringList titulos;
+    for (int c = 1; c < w->Modelo->columnCount(); ++c)
+        titulos << w->Modelo->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_EQ(titulos, (QStringList{"Nº Factura", "Fecha", "Cliente", "Nombre", "CIF", "Total Bruto", "Portes",
+                                    "B.Imponible", "IVA", "Total Factura", "Mon", "Origen", "Agente", "Nombre Agente",
+                                    "Responsable", "Nombre Responsable", "Forma Pago", "Cuenta Bancaria", "Dto.PPago",
+                                    "Imp.PPago", "Rgo.Financ", "Imp.Financ", "Dto.Comerc", "Imp.Comerc", "Dto.Especial",
+                                    "Imp.Especial", "Validada"}));
+    int fila = -1;
+    for (int f = 0; f < w->Modelo->Filas(); ++f)
+        if (w->Modelo->Valor(f, "NumeroFactura").toInt() == primera)
+            fila = f;
+    ASSERT_GE(fila, 0);
+    const struct {
+        const char* campo;
+        QVariant valor;
+    } casos[] = {{"ImporteBruto", 130.0},       {"ImportePortes", 5.0},          {"BaseImponible", 120.0},
+                 {"ImporteIVA", 23.0},          {"Origen", "Nacional"},          {"DtoPPago", 2.0},
+                 {"ImporteDtoPPago", 2.6},      {"RgoFinanciacion", 1.0},        {"ImporteRgoFinanciacion", 1.3},
+                 {"DtoComercial", 3.0},         {"ImporteDtoComercial", 3.9},    {"DtoEspecial", 4.0},
+                 {"ImporteDtoEspecial", 5.2},   {"CuentaBancaria", "2095-0001-12-1234567890"}};
+    for (const auto& c : casos) {
+        const QVariant v = w->Modelo->Valor(fila, c.campo);
+        if (c.valor.typeId() == QMetaType::Double)
+            EXPECT_NEAR(v.toDouble(), c.valor.toDouble(), 1e-9) << c.campo;
+        else
+            EXPECT_EQ(v.toString(), c.valor.toString()) << c.campo;
+    }
+    // An invoice without a bank account shows none.
+    for (int f = 0; f < w->Modelo->Filas(); ++f) {
+        if (f != fila) {
+            EXPECT_TRUE(w->Modelo->Valor(f, "CuentaBancaria").toString().isEmpty());
+        }
+    }
+}
+
 INSTANTIATE_FOR_ENGINES(ActualizacionProvisionales);

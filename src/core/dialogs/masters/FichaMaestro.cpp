@@ -9,6 +9,18 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+TDBLookupComboBox* ControlConsulta(QWidget* Padre, const QString& Valores,
+                                   const std::function<TDataSource*(const QString& Tabla)>& Fuente)
+{
+    auto* consulta = new TDBLookupComboBox(Padre);
+    const QStringList partes = Valores.split(QLatin1Char('|'));
+    consulta->KeyField = partes.value(1);
+    consulta->ListField = partes.value(2);
+    if (Fuente)
+        consulta->SetListSource(Fuente(partes.value(0)));
+    return consulta;
+}
+
 TTabSheet* TConstructorFicha::Pagina(const QString& Nombre, const QString& Titulo,
                                      std::initializer_list<TCampoFicha> Campos)
 {
@@ -41,6 +53,12 @@ QWidget* TConstructorFicha::Control(TTabSheet* Pagina, const TCampoFicha& c)
         combo->SetItems(QString::fromUtf8(c.Valores).split(QLatin1Char('|')));
         datos = combo;
         control = combo;
+        break;
+    }
+    case TTipoCampoFicha::Consulta: {
+        auto* consulta = ControlConsulta(Pagina, QString::fromUtf8(c.Valores), FuenteConsulta);
+        datos = consulta;
+        control = consulta;
         break;
     }
     case TTipoCampoFicha::Memo: {

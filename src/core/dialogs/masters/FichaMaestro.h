@@ -8,14 +8,20 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 class TDBEdit;
+class TDBLookupComboBox;
 class TDataSource;
 class TPageControl;
 class TTabSheet;
 class TXOQDBGrid;
 
-enum class TTipoCampoFicha { Texto, Lista, ListaAbierta, Memo, Fecha, SoloLectura };
+// Consulta: a look-up that keeps the field's code and shows a column of another table; its
+// Valores are "TABLA|CampoClave|CampoLista" and the constructor's FuenteConsulta gives the
+// list of that table.
+enum class TTipoCampoFicha { Texto, Lista, ListaAbierta, Memo, Fecha, SoloLectura, Consulta };
 
 struct TCampoFicha {
     const char* Campo;
@@ -28,6 +34,11 @@ struct TCampoFicha {
 // "PageControl1" that fills the body.
 TPageControl* CabeceraConPaginas(QWidget* Cuerpo, TDataSource* Fuente, TDBEdit*& EditCodigo,
                                  TDBEdit*& EditNombre);
+
+// A look-up control, not yet bound to its field: Valores as for TTipoCampoFicha::Consulta,
+// Fuente gives the list source of the table named there.
+TDBLookupComboBox* ControlConsulta(QWidget* Padre, const QString& Valores,
+                                   const std::function<TDataSource*(const QString& Tabla)>& Fuente);
 
 class TConstructorFicha
 {
@@ -47,6 +58,8 @@ public:
                         const QList<QPair<QString, QString>>& Columnas);
     // The controls built, by field.
     const QHash<QString, QWidget*>& Controles() const { return m_controles; }
+    // The list source of a look-up's table (see TTipoCampoFicha::Consulta).
+    std::function<TDataSource*(const QString& Tabla)> FuenteConsulta;
 
 private:
     QWidget* Control(TTabSheet* Pagina, const TCampoFicha& Campo);
