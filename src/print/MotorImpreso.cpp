@@ -589,15 +589,22 @@ void TMotorImpreso::ItemVari(const TLineaFormato& l)
 QString TMotorImpreso::Formatear(double valor, const TLineaFormato& l, int desde,
                                  const QString& campo) const
 {
-    QString mascara = l.Argumento(desde);
-    if (mascara.isEmpty())
-        mascara = PlantillaCampo ? PlantillaCampo(campo) : QString();
-    if (!l.Argumento(desde + 1).isEmpty()) {
-        mascara += QLatin1Char(';') + l.Argumento(desde + 1);
-        if (!l.Argumento(desde + 2).isEmpty())
-            mascara += QLatin1Char(';') + l.Argumento(desde + 2);
-    }
-    return FormatoInforme::FormatearNumero(valor, mascara);
+    QString positiva = l.Argumento(desde);
+    if (positiva.isEmpty())
+        positiva = PlantillaCampo ? PlantillaCampo(campo) : QString();
+    return FormatoInforme::FormatearNumero(valor, MascaraItem(l, desde, positiva));
+}
+
+QString TMotorImpreso::MascaraItem(const TLineaFormato& l, int desde, const QString& positiva)
+{
+    // The zero form stands on its own: "0.00;;-" prints "-" for zero with no negative form.
+    const QString negativa = l.Argumento(desde + 1);
+    const QString cero = l.Argumento(desde + 2);
+    if (!cero.isEmpty())
+        return positiva + QLatin1Char(';') + negativa + QLatin1Char(';') + cero;
+    if (!negativa.isEmpty())
+        return positiva + QLatin1Char(';') + negativa;
+    return positiva;
 }
 
 QString TMotorImpreso::TextoValorCampo(TField* f, const TLineaFormato& l, int parte) const
@@ -626,9 +633,7 @@ QString TMotorImpreso::TextoValorCampo(TField* f, const TLineaFormato& l, int pa
     if (f->IsInteger()) {
         if (l.Argumento(5).isEmpty())
             return f->AsString();
-        return FormatoInforme::FormatearNumero(
-            f->AsFloat(), l.Argumento(5) + QLatin1Char(';') + l.Argumento(6) + QLatin1Char(';') +
-                              l.Argumento(7));
+        return FormatoInforme::FormatearNumero(f->AsFloat(), MascaraItem(l, 5, l.Argumento(5)));
     }
     if (parte > 0)
         return f->AsString().section(QLatin1Char(';'), parte - 1, parte - 1);

@@ -287,6 +287,29 @@ TEST_F(MotorImpreso, ExpressionsRunLeftToRightAndFormats)
     EXPECT_EQ(t, QStringList({"-14,00", "-20,00", "0,00", "Doc 1/1+", "Duplicado"}));
 }
 
+// The three forms of a numeric item each stand on their own: a zero form needs no negative form.
+TEST_F(MotorImpreso, ZeroFormWithoutANegativeForm)
+{
+    cabecera.columns.append({"Cero", ftFloat, 0});
+    cabecera.columns.append({"Negativo", ftFloat, 0});
+    Preparar(QStringLiteral("[CABECERA]\n"
+                            "Camp=1;1;0;Cero;;0.00;;-\n"
+                            "Camp=1;2;0;Negativo;;0.00;;-\n"
+                            "Camp=1;3;0;Negativo;;0.00;(0.00);-\n"
+                            "Camp=1;4;0;Cero;;0.00;(0.00)\n"
+                            "Expr=1;5;0;Cero * 3;;0.00;;-\n"
+                            "Camp=1;6;0;Numero;;0;;-\n"),
+             {0});
+    for (auto& fila : cabecera.source) {
+        fila.append(0.0);
+        fila.append(-2.0);
+    }
+    cabecera.Close();
+    cabecera.Open();
+    Ejecutar();
+    EXPECT_EQ(Cadenas(salida.paginas.at(0)), QStringList({"-", "-2,00", "(2,00)", "0,00", "-", "1"}));
+}
+
 TEST_F(MotorImpreso, MemoFlow)
 {
     Preparar(QStringLiteral("[CABECERA]\nFont=Arial;10\n"), {0});
