@@ -308,10 +308,11 @@ bool TMotorImpreso::ImprimirLinea(TDataSet* lineas, const TContinuacion* continu
 {
     FContinuacion = continuacion;
     if (!continuacion) {
-        if (TField* inst = lineas->FindField(QStringLiteral("Instrucciones"))) {
-            Marcar(false, false);
+        // The line's own item runs under the flags in force: those of the page header on the
+        // first line of a page, those of the previous line (this line's place, the lines
+        // table) from the second line on.
+        if (TField* inst = lineas->FindField(QStringLiteral("Instrucciones")))
             EjecutarLinea(inst->AsString());
-        }
         SumarLinea(lineas);
     }
     Marcar(true, false);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace
@@ -136,6 +137,26 @@ TEST_F(MotorImpreso, BreaksPagesAtTheLineLimitAndCarriesTheSums)
     const QStringList p2 = Cadenas(salida.paginas[1]);
     EXPECT_TRUE(std::any_of(p2.begin(), p2.end(), [](const QString& t) { return t.trimmed() == "13,00"; }));
     EXPECT_TRUE(p2.contains("2")); // page number of the document
+}
+
+// A line's own "Instrucciones" item: on the first line of a page it is placed like a header
+// item; from the second line on it belongs to its line (its place, the lines table's fields).
+TEST_F(MotorImpreso, LineItemBelongsToItsLineFromTheSecondLineOn)
+{
+    Preparar(kFormatoSumaYSigue, {3});
+    documentos[0]->source[0][5] = QStringLiteral("Text=5;0;0;MARCA1");
+    documentos[0]->source[1][5] = QStringLiteral("Camp=5;0;0;Importe;;0.00");
+    documentos[0]->source[2][5] = QStringLiteral("Text=5;0;0;MARCA3");
+    documentos[0]->Close();
+    documentos[0]->Open();
+    Ejecutar();
+    ASSERT_EQ(salida.paginas.size(), 1u);
+    std::map<QString, double> marcas;
+    for (const auto& t : Textos(salida.paginas[0]))
+        if (std::abs(t.x - 5) < 0.01)
+            marcas[t.texto.trimmed()] = t.y;
+    const std::map<QString, double> esperado{{"MARCA1", 0}, {"2,00", 105}, {"MARCA3", 110}};
+    EXPECT_EQ(marcas, esperado);
 }
 
 TEST_F(MotorImpreso, ExactlyTheLineLimitFitsOnOnePage)
