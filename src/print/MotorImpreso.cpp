@@ -449,8 +449,9 @@ void TMotorImpreso::BloqueTicketBAI()
             b = std::max(b, l.Argumento(2).trimmed().toInt());
     }
     EjecutarLinea(QStringLiteral("Font=;;Negro;"));
-    // The page width of the format's own page model (A5 149 mm).
-    const int w = Formato->Pagina.width();
+    // The block centres on the A5 sheet's true width, 148 mm, not on the 149 mm of the page
+    // model; every other paper takes the page model's width.
+    const int w = Formato->Formato == QLatin1String("A5") ? 148 : Formato->Pagina.width();
     const bool apaisado = Formato->Pagina.height() < Formato->Pagina.width();
     if (b == 0)
         b = w;

@@ -243,6 +243,22 @@ TEST_F(MotorImpreso, TicketBaiWithoutLineHeightDoesNotDivideByZero)
     EXPECT_EQ(salida.paginas.size(), 1u);
 }
 
+// The TicketBAI identifier is centred across the A5 sheet's 148 mm.
+TEST_F(MotorImpreso, TicketBaiBlockOnA5Is148Wide)
+{
+    motor.TieneTicketBAI = true;
+    Preparar(QStringLiteral("[SISTEMA]\nInicioLineas=100\nFinLineas=200\nAlturaLinea=5\nDirectiva=TicketBAI\n"
+                            "[LINEAS]\nCamp=20;0;100;Descripcion;1\n"),
+             {1}, QStringLiteral("A5"));
+    Ejecutar();
+    ASSERT_EQ(salida.paginas.size(), 1u);
+    std::vector<double> anchos;
+    for (const auto& e : salida.paginas[0].Elementos)
+        if (e.Tipo == TElementoVectorial::TTipo::Texto && e.Texto.trimmed() == "TBAI-1")
+            anchos.push_back(e.Corte);
+    EXPECT_EQ(anchos, std::vector<double>({148}));
+}
+
 TEST_F(MotorImpreso, TextRules)
 {
     Preparar(QStringLiteral("[CABECERA]\nText=1;1;0;x\n"), {0});
