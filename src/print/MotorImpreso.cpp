@@ -308,10 +308,11 @@ bool TMotorImpreso::ImprimirLinea(TDataSet* lineas, const TContinuacion* continu
 {
     FContinuacion = continuacion;
     if (!continuacion) {
-        if (TField* inst = lineas->FindField(QStringLiteral("Instrucciones"))) {
-            Marcar(false, false);
+        // The line's own item runs under the flags in force: those of the page header on the
+        // first line of a page, those of the previous line (this line's place, the lines
+        // table) from the second line on.
+        if (TField* inst = lineas->FindField(QStringLiteral("Instrucciones")))
             EjecutarLinea(inst->AsString());
-        }
         SumarLinea(lineas);
     }
     Marcar(true, false);
@@ -448,8 +449,9 @@ void TMotorImpreso::BloqueTicketBAI()
             b = std::max(b, l.Argumento(2).trimmed().toInt());
     }
     EjecutarLinea(QStringLiteral("Font=;;Negro;"));
-    // The page width of the format's own page model (A5 149 mm).
-    const int w = Formato->Pagina.width();
+    // The block centres on the A5 sheet's true width, 148 mm, not on the 149 mm of the page
+    // model; every other paper takes the page model's width.
+    const int w = Formato->Formato == QLatin1String("A5") ? 148 : Formato->Pagina.width();
     const bool apaisado = Formato->Pagina.height() < Formato->Pagina.width();
     if (b == 0)
         b = w;
@@ -589,15 +591,22 @@ void TMotorImpreso::ItemVari(const TLineaFormato& l)
 QString TMotorImpreso::Formatear(double valor, const TLineaFormato& l, int desde,
                                  const QString& campo) const
 {
-    QString mascara = l.Argumento(desde);
-    if (mascara.isEmpty())
-        mascara = PlantillaCampo ? PlantillaCampo(campo) : QString();
-    if (!l.Argumento(desde + 1).isEmpty()) {
-        mascara += QLatin1Char(';') + l.Argumento(desde + 1);
-        if (!l.Argumento(desde + 2).isEmpty())
-            mascara += QLatin1Char(';') + l.Argumento(desde + 2);
-    }
-    return FormatoInforme::FormatearNumero(valor, mascara);
+    QString positiva = l.Argumento(desde);
+    if (positiva.isEmpty())
+        positiva = PlantillaCampo ? PlantillaCampo(campo) : QString();
+    return FormatoInforme::FormatearNumero(valor, MascaraItem(l, desde, positiva));
+}
+
+QString TMotorImpreso::MascaraItem(const TLineaFormato& l, int desde, const QString& positiva)
+{
+    // The zero form stands on its own: "0.00;;-" prints "-" for zero with no negative form.
+    const QString negativa = l.Argumento(desde + 1);
+    const QString cero = l.Argumento(desde + 2);
+    if (!cero.isEmpty())
+        return positiva + QLatin1Char(';') + negativa + QLatin1Char(';') + cero;
+    if (!negativa.isEmpty())
+        return positiva + QLatin1Char(';') + negativa;
+    return positiva;
 }
 
 QString TMotorImpreso::TextoValorCampo(TField* f, const TLineaFormato& l, int parte) const
@@ -626,9 +635,7 @@ QString TMotorImpreso::TextoValorCampo(TField* f, const TLineaFormato& l, int pa
     if (f->IsInteger()) {
         if (l.Argumento(5).isEmpty())
             return f->AsString();
-        return FormatoInforme::FormatearNumero(
-            f->AsFloat(), l.Argumento(5) + QLatin1Char(';') + l.Argumento(6) + QLatin1Char(';') +
-                              l.Argumento(7));
+        return FormatoInforme::FormatearNumero(f->AsFloat(), MascaraItem(l, 5, l.Argumento(5)));
     }
     if (parte > 0)
         return f->AsString().section(QLatin1Char(';'), parte - 1, parte - 1);

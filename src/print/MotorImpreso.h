@@ -135,6 +135,9 @@ private:
     QString Concatenacion(const QString& texto) const;
     double Expresion(const QString& texto, QString& ultimoOperando) const;
     QString Formatear(double valor, const TLineaFormato& l, int desde, const QString& campo) const;
+    // The numeric mask of an item: its positive form and the negative and zero forms that
+    // follow it from argument desde + 1 on.
+    static QString MascaraItem(const TLineaFormato& l, int desde, const QString& positiva);
     QString ValorEnlazado(const QString& referencia) const;
     // The field of a linked reference on its linked row; nullptr when there is none.
     TField* CampoEnlazado(const QString& referencia) const;

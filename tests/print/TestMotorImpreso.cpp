@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace
@@ -138,6 +139,26 @@ TEST_F(MotorImpreso, BreaksPagesAtTheLineLimitAndCarriesTheSums)
     EXPECT_TRUE(p2.contains("2")); // page number of the document
 }
 
+// A line's own "Instrucciones" item: on the first line of a page it is placed like a header
+// item; from the second line on it belongs to its line (its place, the lines table's fields).
+TEST_F(MotorImpreso, LineItemBelongsToItsLineFromTheSecondLineOn)
+{
+    Preparar(kFormatoSumaYSigue, {3});
+    documentos[0]->source[0][5] = QStringLiteral("Text=5;0;0;MARCA1");
+    documentos[0]->source[1][5] = QStringLiteral("Camp=5;0;0;Importe;;0.00");
+    documentos[0]->source[2][5] = QStringLiteral("Text=5;0;0;MARCA3");
+    documentos[0]->Close();
+    documentos[0]->Open();
+    Ejecutar();
+    ASSERT_EQ(salida.paginas.size(), 1u);
+    std::map<QString, double> marcas;
+    for (const auto& t : Textos(salida.paginas[0]))
+        if (std::abs(t.x - 5) < 0.01)
+            marcas[t.texto.trimmed()] = t.y;
+    const std::map<QString, double> esperado{{"MARCA1", 0}, {"2,00", 105}, {"MARCA3", 110}};
+    EXPECT_EQ(marcas, esperado);
+}
+
 TEST_F(MotorImpreso, ExactlyTheLineLimitFitsOnOnePage)
 {
     Preparar(kFormatoSumaYSigue, {4});
@@ -222,6 +243,22 @@ TEST_F(MotorImpreso, TicketBaiWithoutLineHeightDoesNotDivideByZero)
     EXPECT_EQ(salida.paginas.size(), 1u);
 }
 
+// The TicketBAI identifier is centred across the A5 sheet's 148 mm.
+TEST_F(MotorImpreso, TicketBaiBlockOnA5Is148Wide)
+{
+    motor.TieneTicketBAI = true;
+    Preparar(QStringLiteral("[SISTEMA]\nInicioLineas=100\nFinLineas=200\nAlturaLinea=5\nDirectiva=TicketBAI\n"
+                            "[LINEAS]\nCamp=20;0;100;Descripcion;1\n"),
+             {1}, QStringLiteral("A5"));
+    Ejecutar();
+    ASSERT_EQ(salida.paginas.size(), 1u);
+    std::vector<double> anchos;
+    for (const auto& e : salida.paginas[0].Elementos)
+        if (e.Tipo == TElementoVectorial::TTipo::Texto && e.Texto.trimmed() == "TBAI-1")
+            anchos.push_back(e.Corte);
+    EXPECT_EQ(anchos, std::vector<double>({148}));
+}
+
 TEST_F(MotorImpreso, TextRules)
 {
     Preparar(QStringLiteral("[CABECERA]\nText=1;1;0;x\n"), {0});
@@ -285,6 +322,29 @@ TEST_F(MotorImpreso, ExpressionsRunLeftToRightAndFormats)
     motor.Terminar();
     const QStringList t = Cadenas(salida.paginas.at(0));
     EXPECT_EQ(t, QStringList({"-14,00", "-20,00", "0,00", "Doc 1/1+", "Duplicado"}));
+}
+
+// The three forms of a numeric item each stand on their own: a zero form needs no negative form.
+TEST_F(MotorImpreso, ZeroFormWithoutANegativeForm)
+{
+    cabecera.columns.append({"Cero", ftFloat, 0});
+    cabecera.columns.append({"Negativo", ftFloat, 0});
+    Preparar(QStringLiteral("[CABECERA]\n"
+                            "Camp=1;1;0;Cero;;0.00;;-\n"
+                            "Camp=1;2;0;Negativo;;0.00;;-\n"
+                            "Camp=1;3;0;Negativo;;0.00;(0.00);-\n"
+                            "Camp=1;4;0;Cero;;0.00;(0.00)\n"
+                            "Expr=1;5;0;Cero * 3;;0.00;;-\n"
+                            "Camp=1;6;0;Numero;;0;;-\n"),
+             {0});
+    for (auto& fila : cabecera.source) {
+        fila.append(0.0);
+        fila.append(-2.0);
+    }
+    cabecera.Close();
+    cabecera.Open();
+    Ejecutar();
+    EXPECT_EQ(Cadenas(salida.paginas.at(0)), QStringList({"-", "-2,00", "(2,00)", "0,00", "-", "1"}));
 }
 
 TEST_F(MotorImpreso, MemoFlow)

@@ -1,45 +1,13 @@
 #include "platform/base/IniFile.h"
+#include "platform/base/TextoArchivo.h"
 
 #include <algorithm>
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 namespace
 {
-
-// Code points of bytes 0x80..0x9F in Windows-1252; the five unassigned bytes keep their own
-// value, as the operating system's conversion does. Bytes 0xA0..0xFF equal Latin-1.
-constexpr char16_t kWindows1252Alto[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString DecodificarWindows1252(const QByteArray& bytes)
-{
-    QString texto(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        texto[i] = (b >= 0x80 && b < 0xA0) ? QChar(kWindows1252Alto[b - 0x80]) : QChar(b);
-    }
-    return texto;
-}
-
-// Files written by this program are UTF-8; older ones, written by Windows programs, are in the
-// ANSI code page, which for Spanish installations is Windows-1252.
-QString DecodificarArchivo(QByteArray bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    else if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texto = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return texto;
-    return DecodificarWindows1252(bytes);
-}
 
 // Bytes no text file holds: control codes other than tab, line ends, form feed and the old
 // end-of-file mark. A file with them (a binary or damaged file) is no INI file: it reads as
@@ -167,7 +135,7 @@ private:
         m_existe = archivo.open(QIODevice::ReadOnly);
         if (!m_existe)
             return;
-        const QString texto = DecodificarArchivo(archivo.readAll());
+        const QString texto = DecodificarTextoArchivo(archivo.readAll());
         m_esTexto = EsTextoPlano(texto);
         if (!m_esTexto)
             return;

@@ -1,4 +1,5 @@
 #include "platform/office/LectorRTF.h"
+#include "platform/base/TextoArchivo.h"
 
 #include <QFile>
 #include <QSet>
@@ -31,23 +32,6 @@ const QSet<QByteArray>& DestinosOmitidos()
         "pntext",     "pntxta",       "pntxtb",     "sp",
         "sv",         "shpinst",      "shptxt"};
     return omitidos;
-}
-
-// Code page 1252 (the Western code page of rich text), decoded here because not every Qt
-// build carries that codec: Latin-1 but for the printable characters of 0x80..0x9F.
-QString Windows1252(const QByteArray& bytes)
-{
-    static const char16_t altos[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    QString texto;
-    texto.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        texto += (b >= 0x80 && b < 0xA0) ? QChar(altos[b - 0x80]) : QChar(b);
-    }
-    return texto;
 }
 
 struct TEstado {
@@ -246,7 +230,7 @@ private:
         if (m_paginaCodigos != 1252 && decodificador.isValid())
             m_texto += decodificador.decode(m_bytes);
         else
-            m_texto += Windows1252(m_bytes);
+            m_texto += DecodificarWindows1252(m_bytes);
         m_bytes.clear();
     }
 

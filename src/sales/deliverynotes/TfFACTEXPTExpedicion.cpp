@@ -6,6 +6,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "sales/deliverynotes/FilasMapa.h"
+#include "sales/masters/ReglasTransportista.h"
 #include "sales/engine/TMDFacturacion.h"
 
 #include <QFile>
@@ -36,7 +37,6 @@ QString TServiciosTransportista::Falta()
 QString TServiciosTransportista::EnviarExpedicionTransportista(int, int, const QString&, double) { return Falta(); }
 QString TServiciosTransportista::EliminarExpedicionTransportista(int, int, const QString&) { return Falta(); }
 QString TServiciosTransportista::ObtenerServiciosTransportista(int, int, const QString&, double) { return Falta(); }
-QString TServiciosTransportista::ImpresoraEtiquetasTransportista(const QString&, int) { return {}; }
 QString TServiciosTransportista::ImprimirEtiquetaPDF(const QString&, const QString&) { return Falta(); }
 QString TServiciosTransportista::ImprimirEtiquetaTexto(const QString&, const QString&) { return Falta(); }
 
@@ -336,14 +336,13 @@ QStringList TExpedicionTransporte::ImprimirEtiquetas(int NumeroAlbaran)
 {
     QStringList problemas;
     TSqlConnection& c = m_db->Conexion();
-    const QString cfgTransportista =
+    const QVariantMap transportista =
         LeerFilaMapa(c,
-                     QStringLiteral("SELECT T.CfgServicioWeb FROM ALBARAN A INNER JOIN TRANSPRT T "
+                     QStringLiteral("SELECT T.Codigo, T.CfgServicioWeb FROM ALBARAN A INNER JOIN TRANSPRT T "
                                     "ON T.Codigo = A.CodigoTransporte WHERE A.NumeroAlbaran = ?"),
-                     {NumeroAlbaran})
-            .value("CfgServicioWeb")
-            .toString();
-    const QString impresora = Servicios().ImpresoraEtiquetasTransportista(cfgTransportista, NumeroAlbaran);
+                     {NumeroAlbaran});
+    const QString impresora = ReglasTransportista::ImpresoraEtiquetas(
+        transportista.value("Codigo").toInt(), transportista.value("CfgServicioWeb").toString());
     const QString clave = QString::number(NumeroAlbaran);
     const TSqlResult etiquetas =
         c.Execute(QStringLiteral("SELECT IdObjeto, TipoObjeto FROM BLOBTAB WHERE NombreTabla = 'ALBARAN' AND "

@@ -25,7 +25,6 @@ public:
     virtual QString EliminarExpedicionTransportista(int NumeroAlbaran, int CodigoTransporte, const QString& IdEnvio);
     virtual QString ObtenerServiciosTransportista(int NumeroAlbaran, int CodigoTransporte,
                                                   const QString& CfgEtiqueta, double TotalAlbaran);
-    virtual QString ImpresoraEtiquetasTransportista(const QString& CfgServicioWeb, int NumeroAlbaran);
     virtual QString ImprimirEtiquetaPDF(const QString& Archivo, const QString& Impresora);
     virtual QString ImprimirEtiquetaTexto(const QString& Texto, const QString& Impresora);
 
@@ -100,7 +99,7 @@ public:
     // The label configuration as the user edited it.
     bool AsignarConfiguracion(int NumeroAlbaran, const QString& Cfg, QString& Error);
     // Prints the carrier's stored labels ("Etiqueta-" attachments of the note) on the carrier's
-    // label printer: PDF labels as PDF, the others as printer-language text. Answers the
+    // label printer (ReglasTransportista::ImpresoraEtiquetas): PDF labels as PDF, the others as printer-language text. Answers the
     // problems met (empty: all printed).
     QStringList ImprimirEtiquetas(int NumeroAlbaran);
 

@@ -130,8 +130,9 @@ QString TDatosImpresionFactura::ComponerDescripcion(const TFila& l)
             QString ampliada = Texto(l, "DescripcionAmpliada");
             if (ampliada.isEmpty() && !elementos.contains(QStringLiteral("Descripcion")))
                 ampliada = Texto(l, "Descripcion");
-            if (!ampliada.isEmpty())
-                d += ampliada + kCRLF;
+            // An empty extended text still ends its element: the description keeps one line
+            // break after it, which prints as the empty line that parts it from the next line.
+            d += ampliada + kCRLF;
         }
     }
     if (d.endsWith(kCRLF))

@@ -3,7 +3,9 @@
 
 #include "core/data/module/SecretosMemo.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/TextosINI.h"
 #include "core/dialogs/masters/ReglasMaestro.h"
+#include "core/shell/startup/RutinasGenerales.h"
 
 #include <QRegularExpression>
 
@@ -109,5 +111,12 @@ QString ClaveImpresora(int CodigoTransportista)
 QString ValorServicioWeb(const QString& Memo, const QString& Clave)
 {
     return LeerSecretoMemo(Memo, QStringLiteral("Configuracion"), Clave);
+}
+
+QString ImpresoraEtiquetas(int CodigoTransportista, const QString& Memo)
+{
+    const QString local = LeerValorArchivoINI(QString(), SeccionImpresora(NombreUsuarioWindows()),
+                                              ClaveImpresora(CodigoTransportista), QString());
+    return local.isEmpty() ? ValorServicioWeb(Memo, QStringLiteral("Impresora")) : local;
 }
 } // namespace ReglasTransportista

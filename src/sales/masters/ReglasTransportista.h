@@ -32,4 +32,8 @@ QString ClaveImpresora(int CodigoTransportista);
 // A setting of "[Configuracion]" in clear, secrets included: the one way the shipping services
 // read the memo.
 QString ValorServicioWeb(const QString& Memo, const QString& Clave);
+// The printer of a carrier's labels: the one this operating-system user chose for the carrier
+// on this workstation, else the "Impresora" of the memo's "[Configuracion]" (empty: the
+// system's default printer).
+QString ImpresoraEtiquetas(int CodigoTransportista, const QString& Memo);
 } // namespace ReglasTransportista

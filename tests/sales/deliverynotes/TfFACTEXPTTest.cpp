@@ -5,7 +5,12 @@
 // service and shipment type read back. The carrier web services are scripted.
 #include "AlbaranesFixture.h"
 
+#include "core/shell/startup/ConfiguracionInicio.h"
 #include "sales/deliverynotes/TfFACTEXPTExpedicion.h"
+#include "support/TempFolder.h"
+#include "support/UsuarioSistemaFalso.h"
+
+#include <QFile>
 
 namespace
 {
@@ -30,6 +35,11 @@ public:
         return Respuesta;
     }
     QString ObtenerServiciosTransportista(int, int, const QString&, double) override { return Respuesta; }
+    QString ImprimirEtiquetaPDF(const QString&, const QString& Impresora) override
+    {
+        Llamadas << "PDF:" + Impresora;
+        return {};
+    }
 };
 } // namespace
 
@@ -166,6 +176,39 @@ TEST_P(ExpedicionTransporte, TipoDeServicioGuardadoEnElClienteSeLeeDeNuevo)
     EXPECT_EQ(e.TipoEnvio, "1");
     ASSERT_TRUE(expedicion->AsignarTipo(10, "TipoServicio", "048", error));
     EXPECT_EQ(ValorClave("TipoServicio", Leer("SELECT CfgEtiquetaServicioWeb FROM ALBARAN").toString()), "048");
+}
+
+// The label printer a user chose for the carrier on this workstation goes before the carrier's
+// own; a user who chose none prints on the carrier's.
+TEST_P(ExpedicionTransporte, EtiquetasEnLaImpresoraDelUsuarioParaElTransportista)
+{
+    TTempFolder carpeta;
+    const QString ini = carpeta.File("XOQWIN.INI");
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QString("[Configuración ana]\r\nImpresoraEtiquetasTransportista_4=ZEBRA-ANA\r\n"
+                    "ImpresoraEtiquetasTransportista_5=OTRA\r\n[Configuración luis]\r\n"
+                    "ImpresoraEtiquetasTransportista_5=OTRA\r\n")
+                .toUtf8());
+    f.close();
+    const QString etiqueta = carpeta.File("Etiqueta-1.pdf");
+    QFile e(etiqueta);
+    ASSERT_TRUE(e.open(QIODevice::WriteOnly));
+    e.write("%PDF-1.4\n");
+    e.close();
+    ASSERT_TRUE(modulo->SetArchivoEnBLOBTAB("ALBARAN", "10", "Etiqueta-1", "PDF", etiqueta, "Etiqueta-1.pdf"));
+    Transportista("[Configuracion]\r\nImpresora=COMUN\r\n");
+    const QString anterior = ConfiguracionInicio().ArchivoConfiguracion;
+    ConfiguracionInicio().ArchivoConfiguracion = ini;
+    {
+        TUsuarioSistemaFalso so;
+        for (const char* usuario : {"ana", "luis"}) {
+            so.usuario = usuario;
+            EXPECT_EQ(expedicion->ImprimirEtiquetas(10), QStringList()) << usuario;
+        }
+    }
+    ConfiguracionInicio().ArchivoConfiguracion = anterior;
+    EXPECT_EQ(guion->Llamadas, QStringList({"PDF:ZEBRA-ANA", "PDF:COMUN"}));
 }
 
 INSTANTIATE_FOR_ENGINES(ExpedicionTransporte);

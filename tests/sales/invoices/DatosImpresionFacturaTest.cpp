@@ -124,7 +124,7 @@ TEST_P(DatosCabecera, FacturasProvisionales)
     ASSERT_FALSE(h.isEmpty());
     EXPECT_EQ(h["FechaVto1"].toString(), "");
     EXPECT_EQ(h["IdTicketBAI"].toString(), "");
-    EXPECT_EQ(Lineas(50, "NumeroAlbaran, LineaAlbaran, Descripcion"), QStringList{"5|1|Provisional"});
+    EXPECT_EQ(Lineas(50, "NumeroAlbaran, LineaAlbaran, Descripcion"), QStringList{"5|1|Provisional\r\n"});
 }
 
 // Only FACTURA, FACTURA2 and the authorised tables of a run are read.
@@ -243,7 +243,7 @@ TEST_P(DatosCabecera, PrevisualizacionDesdeTablasDeLaEjecucion)
                                                 base + ".TMPLALPRUEBA");
     EXPECT_EQ(Generar(a), TResultadoDatosFactura::Completo) << qPrintable(datos->Error());
     EXPECT_DOUBLE_EQ(Cabecera(5001)["TotalFactura"].toDouble(), 50);
-    EXPECT_EQ(Lineas(5001, "Linea, Descripcion"), QStringList{"1|Preparada"});
+    EXPECT_EQ(Lineas(5001, "Linea, Descripcion"), QStringList{"1|Preparada\r\n"});
     // The operation date comes from the run's lines on the general database.
     EXPECT_EQ(Cabecera(5001)["FechaOperacion"].toDateTime().date(), QDate(2026, 3, 3));
     // A name other than "database.table" of plain identifiers is never written into a statement.
@@ -320,12 +320,12 @@ TEST_P(DatosLineas, CabecerasYSeparadoresPorConfiguracion)
         QStringList textos;
     } casos[] = {
         {"NumeroAlbaran+FechaAlbaran+SuPedido", "",
-         {f11, "Su Pedido: PED-11", "L11a", "L11b", "", f12, "Su Pedido: PED-12", "L12"}},
+         {f11, "Su Pedido: PED-11", "L11a\r\n", "L11b\r\n", "", f12, "Su Pedido: PED-12", "L12\r\n"}},
         {"NumeroAlbaran+FechaAlbaran+SuPedido+SinLineaSeparadora", "",
-         {f11, "Su Pedido: PED-11", "L11a", "L11b", f12, "Su Pedido: PED-12", "L12"}},
-        {"NumeroAlbaran+FechaAlbaran+SuPedido", "Ticket", {"L11a", "L11b", "L12"}},
-        {"NO", "", {"L11a", "L11b", "L12"}},
-        {"FechaPedido+SuPedido", "", {"Su Pedido: PED-11", "L11a", "L11b", "Su Pedido: PED-12", "L12"}},
+         {f11, "Su Pedido: PED-11", "L11a\r\n", "L11b\r\n", f12, "Su Pedido: PED-12", "L12\r\n"}},
+        {"NumeroAlbaran+FechaAlbaran+SuPedido", "Ticket", {"L11a\r\n", "L11b\r\n", "L12\r\n"}},
+        {"NO", "", {"L11a\r\n", "L11b\r\n", "L12\r\n"}},
+        {"FechaPedido+SuPedido", "", {"Su Pedido: PED-11", "L11a\r\n", "L11b\r\n", "Su Pedido: PED-12", "L12\r\n"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.cfg);
@@ -366,8 +366,8 @@ TEST_P(DatosLineas, PedidoDelClienteMercanciasYQRDelHub)
     ASSERT_GE(filas.size(), 3);
     // Integer columns a row leaves empty read as 0 from the engine's table.
     EXPECT_EQ(filas[0], "Su Pedido: OC-77 del " + fecha + " Cesta Web 12||0|");
-    EXPECT_EQ(filas[1], "Desc A|OC-77|12|ALT-A");
-    EXPECT_TRUE(filas.contains("Desc B|REF-NOTA|0|B")) << qPrintable(filas.join("\n"));
+    EXPECT_EQ(filas[1], "Desc A\r\n|OC-77|12|ALT-A");
+    EXPECT_TRUE(filas.contains("Desc B\r\n|REF-NOTA|0|B")) << qPrintable(filas.join("\n"));
     const QVariantMap h = Cabecera(150);
     EXPECT_EQ(h["CodigoMercancia"].toString(), "7318\r\n8481");
     EXPECT_EQ(h["QRSDH"].toString(), "https://hub.example/qr/150");
@@ -427,6 +427,34 @@ TEST_P(DatosLineas, ComponentesDeRuta)
               QStringList({"1|A|1|Desc A\r\nOT:77/1, otros", "2|B|3|Artículo B", "3|A|1|Desc A\r\nOT:7 7; DROP TABLE UDADCOM/1"}));
 }
 
+// The composed description: each element of the configuration ends with a line break, an empty
+// extended text included, and only the last break is dropped.
+TEST_P(DatosLineas, DescripcionCompuestaPorLaConfiguracion)
+{
+    const struct
+    {
+        const char* cfg;
+        const char* ampliada;
+        const char* descripcion;
+    } casos[] = {
+        {"", "", "Desc A\r\n"},
+        {"", "Mas texto", "Desc A\r\nMas texto"},
+        {"Descripcion", "Mas texto", "Desc A"},
+        {"DescripcionAmpliada", "", "Desc A"},
+    };
+    Factura(150);
+    Nota(60, Dia(3));
+    Linea(60, 1, 150);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cfg + std::string(" / ") + c.ampliada);
+        Parametro("CfgDescripcionFactura", QString::fromUtf8(c.cfg));
+        Ejecutar("UPDATE LALBARAN SET DescripcionAmpliada = ? WHERE NumeroAlbaran = 60", {QString::fromUtf8(c.ampliada)});
+        ASSERT_EQ(Generar(), TResultadoDatosFactura::Completo) << qPrintable(datos->Error());
+        EXPECT_EQ(Lineas(150, "Descripcion"), QStringList({QString::fromUtf8(c.descripcion)}));
+        datos.reset();
+    }
+}
+
 // The works lines follow the delivery-note lines, so that no row shares their key.
 TEST_P(DatosLineas, LineasDeObraTrasLasDeAlbaran)
 {
@@ -438,7 +466,7 @@ TEST_P(DatosLineas, LineasDeObraTrasLasDeAlbaran)
     Insertar("LFACTROB", {{"NumeroFactura", 900}, {"Linea", 1}, {"CodigoObra", 33}, {"Descripcion", "Obra"},
                           {"Cantidad", 2.0}, {"Precio", 5.0}, {"Importe", 10.0}});
     ASSERT_EQ(Generar(), TResultadoDatosFactura::Completo);
-    EXPECT_EQ(Lineas(140, "Linea, Descripcion"), QStringList({"1|Desc A", "2|Obra"})) << qPrintable(datos->Error());
+    EXPECT_EQ(Lineas(140, "Linea, Descripcion"), QStringList({"1|Desc A\r\n", "2|Obra\r\n"})) << qPrintable(datos->Error());
     EXPECT_EQ(Cabecera(140)["CodigoObra"].toInt(), 33);
 }
 

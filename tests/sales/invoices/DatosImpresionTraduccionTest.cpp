@@ -47,10 +47,10 @@ TEST_P(LineasTraducidas, CabecerasEnElIdiomaDelCliente)
         const char* idioma;
         QStringList textos;
     } casos[] = {
-        {"EN", {"Delivery note 11 of " + fecha, "Your order: PED-11", "Línea del albarán"}},
-        {"", {"Albarán 11 del " + fecha, "Su Pedido: PED-11", "Línea del albarán"}},
+        {"EN", {"Delivery note 11 of " + fecha, "Your order: PED-11", "Línea del albarán\r\n"}},
+        {"", {"Albarán 11 del " + fecha, "Su Pedido: PED-11", "Línea del albarán\r\n"}},
         // A language without entries keeps the Spanish text.
-        {"FR", {"Albarán 11 del " + fecha, "Su Pedido: PED-11", "Línea del albarán"}},
+        {"FR", {"Albarán 11 del " + fecha, "Su Pedido: PED-11", "Línea del albarán\r\n"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.idioma);

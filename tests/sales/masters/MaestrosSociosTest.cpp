@@ -9,7 +9,6 @@
 #include "core/data/module/CreacionBaseDatos.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/shell/framework/RegistroClases.h"
-#include "platform/base/SistemaOperativo.h"
 #include "platform/ui/ControlesDatos.h"
 #include "core/dialogs/masters/PanelFoto.h"
 #include "sales/masters/RegistroMaestrosVentas.h"
@@ -19,6 +18,7 @@
 #include "sales/masters/TfFACTRESP.h"
 #include "sales/masters/TfFACTTRAN.h"
 #include "support/TempFolder.h"
+#include "support/UsuarioSistemaFalso.h"
 
 #include <QApplication>
 #include <QFile>
@@ -368,17 +368,6 @@ TEST_P(ServicioWeb, ADuplicatedCarrierLeavesTheSecretsBehind)
               "[Configuracion]\r\nURL=https://x\r\n[Plantilla]\r\nPeso=1");
 }
 
-class UsuarioFalso : public TSistemaOperativo
-{
-public:
-    QString usuario;
-    QString NombreUsuario() const override { return usuario; }
-    QString NombreEquipo() const override { return "EQUIPO"; }
-    QString DireccionIP() const override { return "127.0.0.1"; }
-    QString DireccionMAC() const override { return "000000000000"; }
-    int PPIPantalla() const override { return 96; }
-};
-
 TEST_P(ServicioWeb, EachUserKeepsALabelPrinter)
 {
     const QString ini = carpeta.File("XOQWIN.INI");
@@ -391,8 +380,7 @@ TEST_P(ServicioWeb, EachUserKeepsALabelPrinter)
     Sql("INSERT INTO TRANSPRT (Codigo, Nombre) VALUES (1, 'Sin servicio')");
     Sql("INSERT INTO TRANSPRT (Codigo, Nombre, CfgServicioWeb) VALUES (3, 'T', "
         "'[Configuracion]\r\nImpresora=PR1')");
-    UsuarioFalso so;
-    TSistemaOperativo::Establecer(&so);
+    TUsuarioSistemaFalso so;
     auto w = Abrir<TfFACTTRAN>();
     w->AsignarImpresoraLocal1Click();
     EXPECT_TRUE(MensajeMostrado("No hay datos del Servicio Web en este registro."));
@@ -406,7 +394,6 @@ TEST_P(ServicioWeb, EachUserKeepsALabelPrinter)
     so.usuario = "ana";
     respuesta = "Impresora=PR1";
     w->AsignarImpresoraLocal1Click();
-    TSistemaOperativo::Establecer(nullptr);
     ASSERT_EQ(llamadas.size(), 3);
     EXPECT_EQ(llamadas[2][1], "Impresora=PR1"); // ana's printer read back
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

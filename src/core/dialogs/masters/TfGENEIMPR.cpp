@@ -9,6 +9,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "platform/base/TextoArchivo.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
@@ -284,7 +285,8 @@ void TfGENEIMPR::pbImportarClick(QObject*)
         MensajeAviso(QStringLiteral("¡ No se puede leer el archivo ") + archivo + " !");
         return;
     }
-    const QString texto = QString::fromUtf8(f.readAll());
+    // Formats kept by older Windows programs come in the ANSI code page; ours in UTF-8.
+    const QString texto = DecodificarTextoArchivo(f.readAll());
     if (Table1->State() == dsBrowse)
         Table1->Edit();
     Table1->FieldByName(QStringLiteral("Instrucciones"))->SetAsString(texto);

@@ -168,6 +168,38 @@ TEST_P(FormatosImpreso, TestPrintShowsReferencesAndExportImportKeepsTheText)
     EXPECT_EQ(QString::fromUtf8(g.readAll()), instrucciones);
 }
 
+// Formats kept by older Windows programs are in the ANSI code page: the import tells them from
+// UTF-8 by their bytes.
+TEST_P(FormatosImpreso, ImportReadsAnsiAndUtf8Files)
+{
+    Formato("PRU", "antes");
+    auto w = Abrir<TfGENEIMPR>();
+    ASSERT_TRUE(w->Posicionar("PRU"));
+    TTempFolder carpeta;
+    const QString archivo = carpeta.File("formato.txt");
+    modulo->DialogoArchivo = [&](const QString&, const QString&, const QString&, bool) {
+        return archivo;
+    };
+    const QString esperado = QStringLiteral("[CABECERA]\r\nText=10;10;0;Año 5 € “x”\r\n");
+    struct Caso {
+        const char* nombre;
+        QByteArray bytes;
+    };
+    for (const Caso& c : {Caso{"ANSI", QByteArray("[CABECERA]\r\nText=10;10;0;A\xF1o 5 \x80 \x93x\x94\r\n")},
+                          Caso{"UTF-8", esperado.toUtf8()},
+                          Caso{"UTF-8 con marca", "\xEF\xBB\xBF" + esperado.toUtf8()}}) {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        w->pbImportarClick();
+        w->pbConformeClick();
+        EXPECT_EQ(Sql("SELECT Instrucciones FROM IMPRESO WHERE Codigo = 'PRU'").rows.value(0).value(0).toString(),
+                  esperado)
+            << c.nombre;
+    }
+}
+
 INSTANTIATE_FOR_ENGINES(FormatosImpreso);
 
 } // namespace
