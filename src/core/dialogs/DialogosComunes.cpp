@@ -97,13 +97,13 @@ void TFormatoVentana::Guardar(const QWidget* Ventana, bool Desescalar)
     Height = base(r.height());
 }
 
-QString BuscarRegistroTabla(const QString& Tabla)
+QString BuscarRegistroTabla(const QString& Tabla, int IndiceBusqueda)
 {
     if (Tabla.isEmpty())
         return {};
     if (ModuloDatos && ModuloDatos->BusquedaTexto)
         return ExtraerElemento(0, ModuloDatos->BusquedaTexto(Tabla), QStringLiteral("\r\n"));
-    return BuscarRegistro(Tabla, 0).toList().value(0).toString();
+    return BuscarRegistro(Tabla, IndiceBusqueda).toList().value(0).toString();
 }
 
 TBitBtn* NuevoBoton(QWidget* Padre, const QString& Nombre, const QString& Texto, const QString& Ayuda)

@@ -24,9 +24,10 @@ QString ValorParametro(const QString& Nombre, const QString& Texto);
 QString NombreLinea(const QString& Linea);
 QString ValorLinea(const QString& Linea);
 
-// The record search on a table (the data module's search hook when one is installed, else
-// BuscarRegistro): the first value of the chosen record; empty when cancelled.
-QString BuscarRegistroTabla(const QString& Tabla);
+// The record search on a table with one of its search indexes (the data module's search hook,
+// which answers by table alone, when one is installed, else BuscarRegistro): the first value
+// of the chosen record; empty when cancelled.
+QString BuscarRegistroTabla(const QString& Tabla, int IndiceBusqueda = 0);
 
 // Left, top, width and height of a dialog; 0 keeps the window's own value.
 struct TFormatoVentana {

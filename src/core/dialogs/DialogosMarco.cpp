@@ -520,7 +520,7 @@ QString EditarTexto(const QString& Parametros, const QString& Texto)
 double Calculadora(double ValorPorDefecto)
 {
     TfGENECALC* ventana = TfGENECALC::Instancia();
-    ventana->SetDisplay(TfGENECALC::FormatoCalculadora(ValorPorDefecto));
+    ventana->SetValorInicial(ValorPorDefecto);
     ventana->ShowModal();
     return ventana->Resultado;
 }

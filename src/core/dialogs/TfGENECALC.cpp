@@ -3,6 +3,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/PreparacionDialogos.h"
 #include "core/shell/framework/AspectoForm.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 
 #include <QGridLayout>
@@ -95,6 +96,14 @@ QString TfGENECALC::TextoDisplay() const
 void TfGENECALC::SetDisplay(const QString& texto)
 {
     Display->setText(texto);
+}
+
+void TfGENECALC::SetValorInicial(double valor)
+{
+    // The text an edit box shows for the value: no decimal of the field is lost.
+    m_displayInicial = FieldText::FloatToStr(valor);
+    m_valorInicial = valor;
+    SetDisplay(m_displayInicial);
 }
 
 TPanel* TfGENECALC::Tecla(const QString& funcion) const
@@ -265,6 +274,10 @@ void TfGENECALC::keyPressEvent(QKeyEvent* event)
 void TfGENECALC::hideEvent(QHideEvent* event)
 {
     double valor = 0;
-    Resultado = ValorDisplay(TextoDisplay(), valor) ? valor : 0;
+    if (!m_displayInicial.isNull() && TextoDisplay() == m_displayInicial)
+        Resultado = m_valorInicial;
+    else
+        Resultado = ValorDisplay(TextoDisplay(), valor) ? valor : 0;
+    m_displayInicial.clear();
     TForm::hideEvent(event);
 }

@@ -27,6 +27,9 @@ public:
 
     QString TextoDisplay() const;
     void SetDisplay(const QString& texto);
+    // Opens on a field's value, shown with every decimal it has; while the display keeps
+    // that text, closing gives the value back exactly as it came.
+    void SetValorInicial(double valor);
     // The key panel of a function ("fn" + function), nullptr when none.
     TPanel* Tecla(const QString& funcion) const;
     // Acts as the key of a function: "0".."9", "PuntoDecimal", "Sumar", "Restar",
@@ -35,7 +38,7 @@ public:
     // The click of a key panel: shown pressed for a moment, then its function.
     Q_INVOKABLE void PanelClick(QObject* Sender);
 
-    // A number as "0.##" in the Spanish convention (decimal comma).
+    // A result as "0.##" in the Spanish convention (decimal comma).
     static QString FormatoCalculadora(double valor);
     // The display as a number; false when it is none.
     static bool ValorDisplay(const QString& texto, double& valor);
@@ -45,6 +48,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    QString m_displayInicial;
+    double m_valorInicial = 0;
+
     static bool EsOperador(const QString& funcion);
     void Calcular();
     void Digito(const QString& digito);

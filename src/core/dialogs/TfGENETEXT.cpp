@@ -26,6 +26,8 @@ TfGENETEXT::TfGENETEXT(QWidget* parent)
     principal->addLayout(FilaBotones({pbAceptar, pbCancelar}));
     resize(ScaleValue(480), ScaleValue(360));
     ConfigurarDialogo(this);
+    // Translated at creation: the caller's title, set afterwards, stays as given.
+    TraducirDialogo(this);
     DoCreate();
 }
 

@@ -22,6 +22,14 @@
 
 namespace
 {
+// The room the rows take at the base resolution: the panels under the grid add to it.
+constexpr int kAltoRejillaDetalle = 320;
+
+QRect AreaPantallaDetalle(const QWidget* Ventana)
+{
+    return Ventana->screen() ? Ventana->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
 // A date-time column whose name speaks of an hour shows the time alone; numbers with decimals
 // sit on the right.
 class TDelegadoDetalle : public QStyledItemDelegate
@@ -99,6 +107,8 @@ TfGENEVDET::TfGENEVDET(QWidget* parent)
     principal->addWidget(PanelTotales);
     principal->addWidget(PanelControl);
     CrearMenu();
+    // Moved aside, the window comes back across the main window whenever it is activated.
+    OnActivate = [this](QObject*) { Centrar(false); };
     DoCreate();
 }
 
@@ -179,23 +189,30 @@ void TfGENEVDET::CalcularTotales()
     PanelTotales->SetCaption(texto);
 }
 
-void TfGENEVDET::Colocar()
+void TfGENEVDET::Dimensionar()
 {
-    // As wide as the columns (at most the screen less 41), centred on the main window.
     int ancho = 41;
     for (int i = 0; i < DBGrid1->Columns.Count(); ++i) {
         if (DBGrid1->Columns[i]->Visible)
             ancho += DBGrid1->Columns[i]->Width + 1;
     }
-    const QRect pantalla = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-    ancho = qMin(ancho, pantalla.width() - 41);
-    resize(ancho, height());
+    const QRect pantalla = AreaPantallaDetalle(this);
+    // The height ends at the control panel, whatever size the window had before.
+    int alto = ScaleValue(kAltoRejillaDetalle) + PanelControl->height();
+    if (PanelTotales->isVisibleTo(this))
+        alto += PanelTotales->height();
+    resize(qMin(ancho, pantalla.width() - 41), qMin(alto, pantalla.height()));
+}
+
+void TfGENEVDET::Centrar(bool Vertical)
+{
+    const QRect pantalla = AreaPantallaDetalle(this);
     const QWidget* principal = EntornoVentanas().VentanaPrincipal;
     const QRect marco = principal ? principal->geometry() : pantalla;
     // Beside a side menu the window moves right as every dialog does.
     const int menuLateral = EntornoVentanas().AnchoMenuLateral > 0 ? ScaleValue(100) : 0;
-    move(marco.left() + (marco.width() - ancho) / 2 + menuLateral,
-         pantalla.top() + (pantalla.height() - height()) / 2);
+    const int y = Vertical ? pantalla.top() + (pantalla.height() - height()) / 2 : pos().y();
+    move(marco.left() + (marco.width() - width()) / 2 + menuLateral, y);
 }
 
 void TfGENEVDET::showEvent(QShowEvent* event)
@@ -210,8 +227,11 @@ void TfGENEVDET::showEvent(QShowEvent* event)
                 campo->DisplayFormat = ReasignaPlantilla(campo->FieldName());
         }
     }
-    Colocar();
+    // The totals panel shows before the window takes its size, so that the rows keep their
+    // room.
     CalcularTotales();
+    Dimensionar();
+    Centrar(true);
     TraducirDialogo(this);
     TForm::showEvent(event);
 }

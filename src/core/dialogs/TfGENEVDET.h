@@ -46,5 +46,8 @@ protected:
 
 private:
     void CrearMenu();
-    void Colocar();
+    // As wide as the columns and as tall as the grid's room and the panels under it.
+    void Dimensionar();
+    // Across the main window (Vertical: also in the middle of the screen's height).
+    void Centrar(bool Vertical);
 };

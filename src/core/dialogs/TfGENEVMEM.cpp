@@ -114,8 +114,10 @@ void TfGENEVMEM::BuscarDatosDBEdit()
     if (DatosBusquedas.isEmpty() || DBMemo->ReadOnly())
         return;
     const QString tabla = ElementoDeTexto(0, DatosBusquedas, QStringLiteral(";"));
+    // An index that is no number searches on the first one.
+    const int indice = ElementoDeTexto(1, DatosBusquedas, QStringLiteral(";")).trimmed().toInt();
     const QString campo = ElementoDeTexto(2, DatosBusquedas, QStringLiteral(";"));
-    const QString clave = BuscarRegistroTabla(tabla);
+    const QString clave = BuscarRegistroTabla(tabla, indice);
     if (clave.isEmpty())
         return;
     QString valor = clave;

@@ -61,6 +61,11 @@ TControlEvents::TControlEvents(QWidget* control)
 
 TControlEvents::~TControlEvents() = default;
 
+void EventosRatonDe(QWidget* Interior, TControlEvents* Eventos)
+{
+    Interior->installEventFilter(new TFiltroRaton(Interior, Eventos, true));
+}
+
 QString TControlEvents::Name() const
 {
     return m_control->objectName();
@@ -343,7 +348,7 @@ TMemo::TMemo(QWidget* parent)
     : QPlainTextEdit(parent)
     , TControlEvents(this)
 {
-    viewport()->installEventFilter(new TFiltroRaton(viewport(), this, true));
+    EventosRatonDe(viewport(), this);
     connect(this, &QPlainTextEdit::textChanged, this, [this] { DoChange(); });
 }
 

@@ -1,4 +1,6 @@
 #include "platform/ui/ControlesDatos.h"
+
+#include "platform/ui/FiltroEventos.h"
 #include "platform/ui/TextoUsuario.h"
 
 #include "platform/base/MessageSink.h"
@@ -357,6 +359,8 @@ TDBMemo::TDBMemo(QWidget* parent)
     , TControlEvents(this)
 {
     m_widget = this;
+    // The mouse lands on the text area, not on the memo itself.
+    EventosRatonDe(viewport(), this);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         UsuarioCambio();
         DoChange();

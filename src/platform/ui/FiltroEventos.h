@@ -4,5 +4,11 @@
 // entered, within one form).
 
 class QObject;
+class QWidget;
+class TControlEvents;
 
 void InstalarFiltroEventos();
+
+// Clicks and double clicks on an inner widget that takes the mouse itself (a memo's text area)
+// reach the events of the control it belongs to.
+void EventosRatonDe(QWidget* Interior, TControlEvents* Eventos);

@@ -135,6 +135,13 @@ TSqlConnection* ConexionActiva()
     return fGENEINIC ? &fGENEINIC->Database->Conexion() : nullptr;
 }
 
+// The digits of the company's ledger accounts; -1 without accounting parameters.
+int DigitosCuentasClientes()
+{
+    TSqlConnection* c = ConexionActiva();
+    return c ? DigitosCuentasEmpresa(*c) : -1;
+}
+
 QString Importe(const TImporte& Valor)
 {
     return FormatoNumerico(3, Valor.ADouble()) + QLatin1Char(' ');
@@ -198,6 +205,11 @@ TfFACTCLIE::TfFACTCLIE(QWidget* parent)
             ClienteCambiado();
     };
     Iniciar();
+    // The ledger account takes as many characters as the company's accounts have digits.
+    if (auto* cuenta = qobject_cast<TDBEdit*>(Control(QStringLiteral("CuentaContable")))) {
+        if (const int digitos = DigitosCuentasClientes(); digitos > 0)
+            cuenta->SetMaxLength(digitos);
+    }
     PageControl1->SetActivePage(PaginaGeneral);
     ClienteCambiado();
 }
@@ -776,8 +788,7 @@ bool TfFACTCLIE::ValidarDatosCliente(const QString& Control)
 
 bool TfFACTCLIE::AsignarCuentaContableCliente()
 {
-    TSqlConnection* c = ConexionActiva();
-    const int digitos = c ? DigitosCuentasEmpresa(*c) : -1;
+    const int digitos = DigitosCuentasClientes();
     if (digitos < 0) {
         MensajeInformacion(QStringLiteral(
             "Debe introducir los parámetros de contabilidad para crear la cuenta automáticamente"));

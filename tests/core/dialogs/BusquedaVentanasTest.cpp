@@ -12,6 +12,7 @@
 #include "core/dialogs/TfGENEBUSG.h"
 #include "core/dialogs/TfGENEBUSQ.h"
 #include "core/dialogs/TfGENEFILT.h"
+#include "core/dialogs/TfGENEVMEM.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/AperturaTablas.h"
 #include "core/shell/framework/TeclasEstandar.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/DialogosEstandar.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
+#include "platform/ui/ControlesDatos.h"
 #include "platform/ui/grid/DBGrid.h"
 
 #include <QElapsedTimer>
@@ -216,6 +218,52 @@ TEST_P(BusquedaVentanasTest, ClassicSearchAnswersTheKeyAndRemembersTheChoice)
         f->pbCancelar->click();
     });
     EXPECT_TRUE(BuscarRegistro("CLIENTE", 0).isNull());
+}
+
+// A double click in the text-field viewer searches the table of its look-up settings on the
+// index they name (0 when it is no number) and adds the chosen record's field, or its key, as
+// a line of the text.
+TEST_P(BusquedaVentanasTest, TextViewerLooksUpOnTheIndexOfItsSettings)
+{
+    ConfiguracionInicio().BusquedaClasicaActivada = "SI";
+    Sql("UPDATE CLIENTE SET Notas = ''");
+    TXOQTable tabla;
+    tabla.SetName("Table1");
+    tabla.SetTableName("CLIENTE");
+    ASSERT_TRUE(AperturaTablaOK(*marco, &tabla));
+    const struct {
+        const char* datos;
+        int indice;
+        const char* texto;
+    } casos[] = {
+        {"CLIENTE;1;Nombre", 1, "José Pérez"},
+        {"CLIENTE;2", 2, "C002"},
+        {"CLIENTE;x", 0, "C002"},
+    };
+    for (const auto& c : casos) {
+        ASSERT_TRUE(tabla.FindKey({"C001"}));
+        tabla.Edit();
+        QList<int> indices;
+        AlMostrar<TfGENEVMEM>([&indices](TfGENEVMEM* v) {
+            AlMostrar<TfGENEBUSQ>([&indices](TfGENEBUSQ* f) {
+                indices << f->IndiceBusqueda;
+                f->ListaCamposBusqueda->setCurrentIndex(0);
+                f->SetModo("A");
+                f->DatoABuscar->SetText("C002");
+                f->pbBuscarClick();
+                f->pbConformeClick();
+            });
+            QTest::mouseDClick(v->DBMemo->viewport(), Qt::LeftButton);
+            QTest::keyClick(v, Qt::Key_Escape);
+        });
+        TfGENEVMEM::Instancia()->DatosBusquedas = QString::fromUtf8(c.datos);
+        const QString texto = TfGENEVMEM::Instancia()->VisualizarAsignarCampoTexto(
+            tabla.DataSet(), "Notas", "Notas", {});
+        tabla.Cancel();
+        EXPECT_EQ(indices, QList<int>{c.indice}) << c.datos;
+        EXPECT_EQ(texto, QString::fromUtf8(c.texto)) << c.datos;
+        EXPECT_TRUE(TfGENEVMEM::Instancia()->DatosBusquedas.isEmpty());
+    }
 }
 
 TEST_P(BusquedaVentanasTest, BuscarEnTablaPositionsWithoutTheTrailingTimeField)

@@ -26,7 +26,9 @@
 #include "core/shell/framework/CreacionBaseDatos.h"
 #include "core/shell/framework/EventosAplicacion.h"
 #include "core/shell/framework/InformeValidacion.h"
+#include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
@@ -644,7 +646,7 @@ TEST_P(DialogosDatos, DialogosConfiguradosYTraducidosPorElMarco)
         {[] { return new TfGENESELE; }, true, true},
         {[] { return new TfGENEXLIS; }, false, true},
         {[] { return new TfGENECALC; }, true, true},
-        {[] { return new TfGENETEXT; }, true, false},
+        {[] { return new TfGENETEXT; }, true, true},
     };
     for (const Caso& c : casos) {
         configurados.clear();
@@ -718,6 +720,48 @@ TEST_P(DialogosDatos, RejillaDetalleTotalizaYSigueLosFiltros)
     EXPECT_TRUE(vigilada.isNull());
 }
 
+// The detail grid takes its own height whatever size it had before showing (with a totals
+// panel the window grows by it and the rows keep their room), and every activation centres
+// it again across the main window.
+TEST_P(DialogosDatos, RejillaDetalleTomaSuAlturaYSeCentraAlActivarse)
+{
+    auto abrir = [this](const QString& totales, const QSize& antes) {
+        auto ventana = std::make_unique<TfGENEVDET>();
+        ventana->SetCaption("Detalle");
+        ventana->CamposTotalizadores = totales;
+        ventana->QueryDetalle->SetDatabaseName(marco->Database->DatabaseName());
+        ventana->QueryDetalle->SQL().SetText("SELECT Codigo, Importe FROM CLIENTE");
+        ventana->QueryDetalle->Open();
+        ventana->DataSource1->SetDataSet(ventana->QueryDetalle);
+        TColumn* columna = ventana->DBGrid1->Columns.Add();
+        columna->FieldName = "Codigo";
+        columna->Width = 80;
+        ventana->DBGrid1->LayoutChanged();
+        if (antes.isValid())
+            ventana->resize(antes);
+        ventana->show();
+        return ventana;
+    };
+    const auto propia = abrir({}, {});
+    const auto redimensionada = abrir({}, QSize(300, 900));
+    const auto conTotales = abrir("Importe", {});
+    EXPECT_EQ(redimensionada->height(), propia->height());
+    EXPECT_TRUE(conTotales->PanelTotales->isVisible());
+    EXPECT_EQ(conTotales->Panel1->height(), propia->Panel1->height());
+    EXPECT_EQ(conTotales->height(), propia->height() + conTotales->PanelTotales->height());
+    const QRect pantalla = propia->screen()->availableGeometry();
+    EXPECT_LE(conTotales->height(), pantalla.height());
+
+    // Moved aside, the window comes back to the middle when it is activated again.
+    const QPoint centro = propia->pos();
+    propia->move(centro.x() + 150, centro.y() + 20);
+    redimensionada->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(redimensionada.get(), 2000));
+    propia->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(propia.get(), 2000));
+    EXPECT_EQ(propia->pos(), QPoint(centro.x(), centro.y() + 20));
+}
+
 // Without fields to total the totals panel stays hidden.
 TEST_P(DialogosDatos, RejillaDetalleSinTotalizadores)
 {
@@ -728,6 +772,81 @@ TEST_P(DialogosDatos, RejillaDetalleSinTotalizadores)
     ventana.show();
     EXPECT_FALSE(ventana.PanelTotales->isVisible());
     EXPECT_EQ(ventana.DBGrid1->DataSet()->RecordCount(), 4);
+    ventana.hide();
+}
+
+// F2 on an amount opens the calculator on the field's own value, every decimal shown: closed
+// without a key it leaves the field as it was; a key typed before closing stores what the
+// display then shows.
+TEST_P(DialogosDatos, CalculadoraDeUnCampoSinTeclasLoDejaComoEstaba)
+{
+    InstalarDialogosMarco(*modulo);
+    ASSERT_NE(marco->TeclasEstandar, nullptr);
+    Crear("CALCULO", {"Id int", "Valor float", "Medida decimal(14,4)"}, {"Id"});
+    TXOQTable tabla;
+    tabla.SetTableName("dbo.CALCULO");
+    tabla.SetDatabaseName(marco->Database->DatabaseName());
+    TForm ventana;
+    marco->TeclasEstandar->Instalar(&ventana);
+    auto* fuente = new TDataSource(&ventana);
+    auto* edit = new TDBEdit(&ventana);
+    edit->SetDataSource(fuente);
+    ventana.show();
+    TfGENECALC* calculadora = TfGENECALC::Instancia();
+    calculadora->FuncionActual.clear();
+    calculadora->DisplayCaptionAnt.clear();
+    // Keys are the calculator's own panels, clicked: "Off" closes.
+    const struct {
+        const char* campo;
+        QVariant valor;
+        const char* pantalla;
+        QStringList teclas;
+        QVariant esperado;
+    } casos[] = {
+        {"Valor", 5.0, "5", {}, 5.0},
+        {"Valor", 12.25, "12,25", {}, 12.25},
+        {"Valor", 1.2345, "1,2345", {}, 1.2345},
+        {"Valor", 1234.5678, "1234,5678", {}, 1234.5678},
+        {"Medida", 1.2345, "1,2345", {}, 1.2345},
+        {"Medida", 1234.5678, "1234,5678", {}, 1234.5678},
+        {"Valor", 1.2345, "1,2345", {"9"}, 1.23459},
+        {"Valor", 12.5, "12,5", {"Sumar", "1", "Igual"}, 13.5},
+        {"Medida", 2.25, "2,25", {"Multiplicar", "2", "Igual"}, 4.5},
+    };
+    int id = 0;
+    for (const auto& c : casos) {
+        ++id;
+        ASSERT_TRUE(marco->Database->Conexion()
+                        .Execute("INSERT INTO CALCULO (Id, " + QString(c.campo) + ") VALUES (?, ?)",
+                                 {id, c.valor})
+                        .ok);
+        tabla.Close();
+        tabla.Open();
+        fuente->SetDataSet(tabla.DataSet());
+        edit->SetDataField(c.campo);
+        ASSERT_TRUE(tabla.FindKey({id}));
+        // The user comes back to the window the calculator left.
+        ventana.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana, 2000));
+        edit->setFocus();
+        bool mostrada = false;
+        const auto accion = AlMostrar<TfGENECALC>([&c, &mostrada](TfGENECALC* v) {
+            mostrada = true;
+            EXPECT_EQ(v->TextoDisplay(), c.pantalla) << c.campo << " " << c.pantalla;
+            for (const QString& tecla : c.teclas)
+                QTest::mouseClick(v->Tecla(tecla), Qt::LeftButton);
+            QTest::mouseClick(v->Tecla("Apagar"), Qt::LeftButton);
+        });
+        QTest::keyClick(edit, Qt::Key_F2);
+        Descartar(accion);
+        ASSERT_TRUE(mostrada) << c.campo << " " << c.pantalla;
+        ASSERT_FALSE(calculadora->isVisible());
+        tabla.Post();
+        const QVariant guardado =
+            ValorEmpresa("SELECT " + QString(c.campo) + " FROM CALCULO WHERE Id = " + QString::number(id));
+        EXPECT_DOUBLE_EQ(guardado.toDouble(), c.esperado.toDouble())
+            << c.campo << " " << c.pantalla << " " << qPrintable(c.teclas.join(""));
+    }
     ventana.hide();
 }
 

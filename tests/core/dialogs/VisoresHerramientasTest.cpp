@@ -111,6 +111,41 @@ TEST_F(VisoresHerramientas, CalculadoraDevuelveLoQueMuestraAlCerrar)
     EXPECT_DOUBLE_EQ(Calculadora(7), 0);
 }
 
+// Opened on a value the calculator shows every decimal of it; closed without a key (Off,
+// Escape, "o") it gives the value back as it came; a key typed first gives what it shows.
+TEST_F(VisoresHerramientas, CalculadoraSinTeclasDevuelveElValorIntacto)
+{
+    const Qt::Key kOff = Qt::Key_unknown; // the "Off" panel clicked
+    const struct {
+        double valor;
+        const char* pantalla;
+        const char* teclas;
+        Qt::Key cierre;
+        double resultado;
+    } casos[] = {
+        {5, "5", "", kOff, 5},
+        {12.25, "12,25", "", Qt::Key_Escape, 12.25},
+        {1.2345, "1,2345", "", Qt::Key_Escape, 1.2345},
+        {1234.5678, "1234,5678", "", Qt::Key_O, 1234.5678},
+        {1234.5678, "1234,5678", "", kOff, 1234.5678},
+        {1.2345, "1,2345", "9", kOff, 1.23459},
+        {1.2345, "1,2345", "+1=", Qt::Key_Escape, 2.23},
+    };
+    for (const auto& c : casos) {
+        TfGENECALC::Instancia()->FuncionActual.clear();
+        TfGENECALC::Instancia()->DisplayCaptionAnt.clear();
+        AlMostrar<TfGENECALC>([&c, kOff](TfGENECALC* v) {
+            EXPECT_EQ(v->TextoDisplay(), c.pantalla);
+            QTest::keyClicks(v, c.teclas);
+            if (c.cierre == kOff)
+                Tocar(v->Tecla("Apagar"));
+            else
+                QTest::keyClick(v, c.cierre);
+        });
+        EXPECT_DOUBLE_EQ(Calculadora(c.valor), c.resultado) << c.pantalla << " " << c.teclas;
+    }
+}
+
 // ---- keypad ----
 
 TEST_F(VisoresHerramientas, TecladoEnCajaDeTexto)

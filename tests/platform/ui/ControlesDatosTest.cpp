@@ -4,6 +4,7 @@
 #include "platform/db/DbEngineFixture.h"
 #include "platform/db/dataset/ADOQuery.h"
 #include "platform/db/dataset/MemoryDataSet.h"
+#include "platform/ui/Controles.h"
 #include "platform/ui/Form.h"
 
 #include <QLineEdit>
@@ -348,6 +349,27 @@ TEST_F(ControlesDatosMemoria, EscapeFirstDropsTheTypedTextThenReachesTheForm)
     EXPECT_EQ(tipo->text(), "B");
     QTest::keyClick(tipo, Qt::Key_Escape);
     EXPECT_EQ(escapes, 1);
+}
+
+// Clicks land on a data memo's text area: a double click there runs the memo's double-click
+// event once, as on a plain memo.
+TEST_F(ControlesDatosMemoria, ADoubleClickOnAMemosTextRunsItsEvent)
+{
+    TForm form;
+    auto* capa = new QVBoxLayout(&form);
+    auto* datosMemo = new TDBMemo(&form);
+    datosMemo->SetDataSource(&fuente);
+    datosMemo->SetDataField("TIPO");
+    auto* memo = new TMemo(&form);
+    capa->addWidget(datosMemo);
+    capa->addWidget(memo);
+    ASSERT_TRUE(MostrarActiva(&form));
+    for (QPlainTextEdit* control : {static_cast<QPlainTextEdit*>(datosMemo), static_cast<QPlainTextEdit*>(memo)}) {
+        int dobles = 0;
+        dynamic_cast<TControlEvents*>(control)->OnDblClick = [&dobles](QObject*) { ++dobles; };
+        QTest::mouseDClick(control->viewport(), Qt::LeftButton);
+        EXPECT_EQ(dobles, 1) << control->metaObject()->className();
+    }
 }
 
 // The empty date shows blank in an edit too, and a time of day kept on it as the time alone.

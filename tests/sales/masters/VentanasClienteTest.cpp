@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTest>
 #include <QStyledItemDelegate>
 #include <QFile>
 #include <QLineEdit>
@@ -230,6 +231,36 @@ TEST_P(VentanasCliente, LedgerAccountInASecondCompany)
     sink.Script({"2"});
     EXPECT_FALSE(w->GrabarDatos());
     w->pbCancelarClick();
+}
+
+// The ledger-account edit takes as many characters as the company's accounts have digits;
+// parameters that give no number of digits cut nothing short of the column.
+TEST_P(VentanasCliente, LedgerAccountEditTakesTheDigitsOfTheAccounts)
+{
+    Sql("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (9, 'Nueve')");
+    Crear("PARACONT", {"IdRegistro int", "DigitosCuentas varchar(10)"}, {"IdRegistro"});
+    const struct {
+        const char* digitos;
+        int longitud;
+    } casos[] = {{"6", 6}, {"8", 8}, {"x", 0}};
+    for (const auto& c : casos) {
+        Sql("DELETE FROM PARACONT");
+        Sql("INSERT INTO PARACONT VALUES (1, ?)", {QString::fromLatin1(c.digitos)});
+        auto w = Abrir<TfFACTCLIE>();
+        auto* cuenta = qobject_cast<TDBEdit*>(w->Control("CuentaContable"));
+        ASSERT_NE(cuenta, nullptr);
+        if (c.longitud == 0) {
+            EXPECT_GE(cuenta->maxLength(), 10);
+            continue;
+        }
+        EXPECT_EQ(cuenta->maxLength(), c.longitud) << c.digitos;
+        ASSERT_TRUE(w->Table1->FindKey({9}));
+        cuenta->setFocus();
+        cuenta->selectAll();
+        QTest::keyClicks(cuenta, "43000000099");
+        EXPECT_EQ(cuenta->text(), QString("43000000099").left(c.longitud)) << c.digitos;
+        w->pbCancelarClick();
+    }
 }
 
 TEST_P(VentanasCliente, DeletingACustomerTakesItsRowsInOneTransaction)

@@ -541,7 +541,9 @@ bool TTeclasEstandar::CalculadoraCampo(TField* campo)
         MensajeAviso(QStringLiteral("El registro está siendo bloqueado por otro usuario"));
         return true;
     }
-    if (Servicios.Calculadora && Servicios.Calculadora(valor))
+    // Only a value the calculator changed is written back: the field keeps its own otherwise.
+    const double antes = valor;
+    if (Servicios.Calculadora && Servicios.Calculadora(valor) && valor != antes)
         campo->SetAsFloat(valor);
     return true;
 }
