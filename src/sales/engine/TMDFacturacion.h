@@ -312,6 +312,11 @@ public:
     // amount and quantity negated, the goods re-entered). Datos: "Fecha", "Hora", "Serie".
     // All or nothing: the provisional number, or the error lines.
     QString GenerarFacturaProvisionalRectificativa(int NumeroFactura, const QString& Datos, const QString& Opciones);
+    // Why the invoice may not be rectified, empty when it may: it is itself rectifying, or a
+    // rectifying invoice already names it, final (FACTURA) or still provisional (FACTURA2,
+    // shown with " (provisional)"). Rectified twice, the customer would be credited and the
+    // goods counted back twice. A failed query is its own reason.
+    QString MotivoNoRectificable(int NumeroFactura) const;
     // The cross-workstation lock (the data module's unless replaced), as the engine takes it.
     std::function<bool(const QString& Funcion)> TomarBloqueo;
     std::function<void()> LiberarBloqueo;

@@ -183,6 +183,43 @@ int TMDFacturacion::EscribirFacturaDefinitiva(int CodigoSerie, const QString& Fu
 
 // ---- Rectification ----
 
+QString TMDFacturacion::MotivoNoRectificable(int NumeroFactura) const
+{
+    const TSqlResult propia =
+        Ejecutar(QStringLiteral("SELECT NumeroFacturaRectificada FROM FACTURA WHERE NumeroFactura = ?"), {NumeroFactura});
+    if (!propia.ok)
+        return propia.error;
+    if (!propia.rows.isEmpty() && !propia.rows[0][0].toString().trimmed().isEmpty())
+        return QStringLiteral("¡La factura %1 es rectificativa y no se puede rectificar!").arg(NumeroFactura);
+    const QString numero = QString::number(NumeroFactura);
+    QStringList rectificadoras;
+    for (const auto& [tabla, marca] : {std::pair{QStringLiteral("FACTURA"), QString()},
+                                       std::pair{QStringLiteral("FACTURA2"), QStringLiteral(" (provisional)")}}) {
+        // LIKE only narrows the rows; the list itself decides (12 is not in 112).
+        const TSqlResult r = Ejecutar(QStringLiteral("SELECT NumeroFactura, NumeroFacturaRectificada FROM ") + tabla +
+                                          QStringLiteral(" WHERE NumeroFacturaRectificada LIKE ? ORDER BY NumeroFactura"),
+                                      {QLatin1Char('%') + numero + QLatin1Char('%')});
+        if (!r.ok)
+            return r.error;
+        for (const auto& f : r.rows) {
+            // An intra-community list carries each invoice's amount after it: "12(50.00)",
+            // "12:50" or "12=50".
+            for (const QString& elemento : f[1].toString().split(QLatin1Char(','))) {
+                const QString n =
+                    elemento.section(QLatin1Char('('), 0, 0).section(QLatin1Char(':'), 0, 0).section(QLatin1Char('='), 0, 0);
+                if (n.trimmed() == numero) {
+                    rectificadoras << f[0].toString() + marca;
+                    break;
+                }
+            }
+        }
+    }
+    if (rectificadoras.isEmpty())
+        return {};
+    return QStringLiteral("La factura actual ya ha sido rectificada en la factura N.") +
+           rectificadoras.join(QStringLiteral(", "));
+}
+
 QString TMDFacturacion::GenerarFacturaProvisionalRectificativa(int NumeroFactura, const QString& Datos,
                                                                const QString& Opciones)
 {
@@ -203,6 +240,10 @@ QString TMDFacturacion::GenerarFacturaProvisionalRectificativa(int NumeroFactura
         const QVariantMap factura = Fila(Conexion(), QStringLiteral("SELECT * FROM FACTURA WHERE NumeroFactura = ?"), {NumeroFactura});
         if (factura.isEmpty())
             Fallo(QStringLiteral("La factura %1 no existe.").arg(NumeroFactura));
+        // Read inside the transaction that writes the new one: whoever calls, once only.
+        const QString motivo = MotivoNoRectificable(NumeroFactura);
+        if (!motivo.isEmpty())
+            Fallo(motivo);
         const TSqlResult lineas = Ejecutar(QStringLiteral("SELECT NumeroAlbaran, Linea FROM LALBARAN WHERE NumeroFactura = ? "
                                                           "ORDER BY NumeroAlbaran, Linea"),
                                            {NumeroFactura});

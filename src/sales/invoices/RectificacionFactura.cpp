@@ -36,24 +36,6 @@ QString Respuesta(const QString& Pregunta)
 bool RespondeNO(const QString& Pregunta) { return Respuesta(Pregunta) == QLatin1String("NO"); }
 bool RespondeSI(const QString& Pregunta) { return Respuesta(Pregunta) == QLatin1String("SI"); }
 
-// The invoices whose rectified list names this one (the list is comma-separated numbers).
-QStringList RectificadaEn(TSqlConnection& c, int Numero)
-{
-    const QString n = QString::number(Numero);
-    const TSqlResult r = c.Execute(QStringLiteral("SELECT NumeroFactura, NumeroFacturaRectificada FROM FACTURA WHERE "
-                                                  "NumeroFacturaRectificada LIKE ? ORDER BY NumeroFactura"),
-                                   {QStringLiteral("%") + n + QStringLiteral("%")});
-    QStringList facturas;
-    for (const auto& f : r.rows) {
-        QStringList lista = f[1].toString().split(QLatin1Char(','));
-        for (QString& x : lista)
-            x = x.trimmed();
-        if (lista.contains(n))
-            facturas << f[0].toString();
-    }
-    return facturas;
-}
-
 int ContarLineasNegativas(TSqlConnection& c, int Numero)
 {
     const TSqlResult r =
@@ -113,10 +95,9 @@ void TfFACTHFAC::pbGenerar_FacturaRectificativaClick(QObject* Sender)
         return;
     TSqlConnection& c = fGENEINIC->Database->Conexion();
     const int numero = f.value(kNumeroFactura).toInt();
-    const QStringList rectificadoras = RectificadaEn(c, numero);
-    if (!rectificadoras.isEmpty()) {
-        MensajeAviso(QStringLiteral("La factura actual ya ha sido rectificada en la factura N.") +
-                     rectificadoras.join(QStringLiteral(", ")));
+    const QString noRectificable = m_facturacion->MotivoNoRectificable(numero);
+    if (!noRectificable.isEmpty()) {
+        MensajeAviso(noRectificable);
         return;
     }
     if (ContarLineasNegativas(c, numero) > 0) {

@@ -43,11 +43,14 @@ void TSeleccion::Marcar(const QString& clave, bool si)
     }
 }
 
-void TSeleccion::Invertir(const QStringList& listadas)
+void TSeleccion::Invertir(const QStringList& listadas, const std::function<void(const QString&)>& AlPasar)
 {
     TSeleccion nueva;
-    for (const QString& c : listadas)
+    for (const QString& c : listadas) {
+        if (AlPasar)
+            AlPasar(c);
         nueva.Marcar(c, !Seleccionada(c));
+    }
     *this = nueva;
 }
 
@@ -60,11 +63,15 @@ QStringList TSeleccion::Seleccionadas() const
     return r;
 }
 
-void TSeleccion::ActualizarTrasEnvio(const QStringList& listadas)
+void TSeleccion::ActualizarTrasEnvio(const QStringList& listadas,
+                                     const std::function<void(const QString&)>& AlPasar)
 {
     TSeleccion nueva;
-    for (const QString& c : listadas)
+    for (const QString& c : listadas) {
+        if (AlPasar)
+            AlPasar(c);
         nueva.Marcar(c, Seleccionada(c));
+    }
     *this = nueva;
 }
 
@@ -81,12 +88,23 @@ QDate FechaLimiteEnvio(TSqlConnection& Conexion, const QDate& Hoy, int Plazo)
     return limite.isValid() ? limite : QDate(1899, 12, 30);
 }
 
+namespace
+{
+// The columns the statement works out rather than reads from FACTURA: ordered by their names.
+const QStringList kCamposCalculadosLista = {"FechaOperacion", "DescripcionOperacion"};
+} // namespace
+
+const QStringList& CamposLista()
+{
+    static const QStringList campos = QStringList{"NumeroFactura", "Fecha", "CodigoCliente", "Nombre", "CIF",
+                                                  "Origen", "TotalFactura", "Situacion", "SituacionTBAI"} +
+                                      kCamposCalculadosLista;
+    return campos;
+}
+
 QString SentenciaLista(const QString& Filtro, const QString& Ordenacion,
                        const QString& Restriccion, QVariantList& Parametros)
 {
-    static const QStringList kCampos = {"NumeroFactura", "Fecha", "CodigoCliente", "Nombre",
-                                        "CIF", "Origen", "TotalFactura", "Situacion",
-                                        "SituacionTBAI"};
     QString w = QStringLiteral(" WHERE D.FirmaFactura IS NOT NULL AND D.FirmaFactura <> '' AND "
                                "(D.Origen IS NULL OR D.Origen <> 'Autofactura')");
     const QString restriccion = Restriccion.trimmed();
@@ -113,8 +131,9 @@ QString SentenciaLista(const QString& Filtro, const QString& Ordenacion,
     for (const QString& termino : Ordenacion.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QString campo = termino.section(QLatin1Char(' '), 0, 0).trimmed();
         const QString sentido = termino.section(QLatin1Char(' '), 1, 1).trimmed().toUpper();
-        if (kCampos.contains(campo) && (sentido == QLatin1String("ASC") || sentido == QLatin1String("DESC")))
-            orden << QStringLiteral("D.") + campo + QLatin1Char(' ') + sentido;
+        if (CamposLista().contains(campo) && (sentido == QLatin1String("ASC") || sentido == QLatin1String("DESC")))
+            orden << (kCamposCalculadosLista.contains(campo) ? QString() : QStringLiteral("D.")) + campo +
+                         QLatin1Char(' ') + sentido;
     }
     if (orden.isEmpty())
         orden << QStringLiteral("D.Fecha ASC");

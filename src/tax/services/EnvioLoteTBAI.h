@@ -34,12 +34,14 @@ public:
     void Marcar(const QString& clave, bool si);
     void Alternar(const QString& clave) { Marcar(clave, !Seleccionada(clave)); }
     void Vaciar() { m_claves.clear(), m_valores.clear(); }
-    void Invertir(const QStringList& listadas);
+    // Every listed row selected unless it was, keys not listed dropped. `AlPasar` is told
+    // each listed key as it is walked (the window shows its progress).
+    void Invertir(const QStringList& listadas, const std::function<void(const QString&)>& AlPasar = {});
     // The selected keys, in the order they were first marked.
     QStringList Seleccionadas() const;
     // After a send and a reload: keys still selected stay so, every other listed row "NO",
-    // keys no longer listed are dropped.
-    void ActualizarTrasEnvio(const QStringList& listadas);
+    // keys no longer listed are dropped. `AlPasar` as for Invertir.
+    void ActualizarTrasEnvio(const QStringList& listadas, const std::function<void(const QString&)>& AlPasar = {});
 
 private:
     QStringList m_claves;
@@ -51,10 +53,13 @@ private:
 // calendar has none.
 QDate FechaLimiteEnvio(TSqlConnection& Conexion, const QDate& Hoy, int Plazo);
 
+// The list's columns, in order: each one a field the list may be ordered by.
+const QStringList& CamposLista();
+
 // The list's statement: signed invoices (not self-billed) in the states of `Filtro`
 // (comma-separated; "Anulada-Pendiente" stands for a cancelled invoice still registered;
-// empty: every state), ordered by `Ordenacion` ("Field ASC|DESC" terms; fields outside the
-// list's columns are ignored). `Restriccion`: the field restriction ("WHERE ..." over FACTURA
+// empty: every state), ordered by `Ordenacion` ("Field ASC|DESC" terms; fields outside
+// CamposLista are ignored). `Restriccion`: the field restriction ("WHERE ..." over FACTURA
 // as D, "?" for its bounds) built from the user's ranges, empty for none; `Parametros` holds
 // its values on entry and the statement's on return.
 QString SentenciaLista(const QString& Filtro, const QString& Ordenacion,

@@ -5,7 +5,11 @@
 #include "core/data/module/TModuloDatos.h"
 #include "platform/db/dataset/ADOQuery.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/EventosAplicacion.h"
+#include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/VentanaEnRegistro.h"
+#include "platform/ui/Controles.h"
+#include "platform/ui/DialogoMensajes.h"
 #include "platform/db/SqlConnection.h"
 #include "tax/services/TMDTicketBAI.h"
 #include "tax/windows/InformeEnvioTBAI.h"
@@ -25,10 +29,6 @@ namespace
 const QStringList kTitulos = {" ", "N.Factura", "Fecha", "Cliente", "Nombre", "NIF", "Origen",
                               "Total", "Situación", "Situación TBAI", "F.Operación",
                               "Descripción Operación"};
-
-// The fields behind the grid's columns 1.. that the list can be ordered by.
-const QStringList kCamposOrden = {"NumeroFactura", "Fecha",  "CodigoCliente", "Nombre",       "CIF",
-                                  "Origen",        "TotalFactura", "Situacion", "SituacionTBAI"};
 
 // The state filter's check entries, in menu order, grouped; the state is the name without
 // "Filtrar_" and with "_" as "-".
@@ -145,8 +145,12 @@ void TfTBAISRVE::Construir()
     DBGridF->horizontalHeader()->setStretchLastSection(true);
     connect(DBGridF, &QTableWidget::cellDoubleClicked, this, [this](int fila, int) { DBGridDblClick(fila); });
 
-    PanelVersion = new QLabel(this);
+    StatusBar1 = new TStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->SetSimplePanel(true);
+    PanelVersion = new QLabel(StatusBar1);
     PanelVersion->setObjectName(QStringLiteral("PanelVersion"));
+    StatusBar1->addPermanentWidget(PanelVersion);
     auto* barra = new QHBoxLayout;
     barra->addWidget(new QLabel(QStringLiteral("Filtrar"), this));
     barra->addWidget(pbFiltrar_Campos);
@@ -158,13 +162,10 @@ void TfTBAISRVE::Construir()
         barra->addWidget(b);
     barra->addStretch();
     barra->addWidget(pbSalir);
-    auto* estado = new QHBoxLayout;
-    estado->addStretch();
-    estado->addWidget(PanelVersion);
     auto* principal = new QVBoxLayout(this);
     principal->addLayout(barra);
     principal->addWidget(DBGridF, 1);
-    principal->addLayout(estado);
+    principal->addWidget(StatusBar1);
 }
 
 void TfTBAISRVE::ConstruirMenus()
@@ -290,12 +291,18 @@ void TfTBAISRVE::VerSoloClick(const QString& Preset)
 
 void TfTBAISRVE::SeleccionarSituacion(const QString& Situacion)
 {
-    for (int f = 0; f < DBGridF->rowCount(); ++f) {
-        QString estado = DBGridF->item(f, 9)->text();
-        if (estado.isEmpty())
-            estado = QStringLiteral("Pendiente");
-        if (estado == Situacion)
-            m_seleccion.Marcar(DBGridF->item(f, 0)->data(Qt::UserRole).toString(), true);
+    {
+        TRecorridoLista recorrido(this);
+        for (int f = 0; f < DBGridF->rowCount(); ++f) {
+            QString estado = DBGridF->item(f, 9)->text();
+            if (estado.isEmpty())
+                estado = QStringLiteral("Pendiente");
+            if (estado != Situacion)
+                continue;
+            const QString clave = DBGridF->item(f, 0)->data(Qt::UserRole).toString();
+            MostrarEstado(QStringLiteral("Seleccionando..") + clave);
+            m_seleccion.Marcar(clave, true);
+        }
     }
     RefrescarSeleccion();
 }
@@ -304,18 +311,20 @@ void TfTBAISRVE::ConstruirMenuOrdenacion()
 {
     OrdenarPor->clear();
     const QString orden = QLatin1Char(',') + OrdenacionF + QLatin1Char(',');
-    for (int i = 0; i < kCamposOrden.size(); ++i) {
+    // Every column after the calculated mark: the list's own columns, in grid order.
+    const QStringList& campos = enviolotetbai::CamposLista();
+    for (int i = 0; i < campos.size(); ++i) {
         const QString titulo = kTitulos[i + 1];
         for (const char* sentido : {"ASC", "DESC"}) {
-            const QString termino = kCamposOrden[i] + QLatin1Char(' ') + QLatin1String(sentido);
+            const QString termino = campos[i] + QLatin1Char(' ') + QLatin1String(sentido);
             QAction* a = OrdenarPor->addAction(
                 titulo + (qstrcmp(sentido, "ASC") == 0 ? QStringLiteral(" Ascendente") : QStringLiteral(" Descendente")));
-            a->setObjectName(kCamposOrden[i] + QLatin1Char('_') + QLatin1String(sentido));
+            a->setObjectName(campos[i] + QLatin1Char('_') + QLatin1String(sentido));
             a->setCheckable(true);
             a->setChecked(orden.contains(QLatin1Char(',') + termino + QLatin1Char(',')));
             connect(a, &QAction::triggered, this, [this, a] { Ordenar(a); });
         }
-        if (i + 1 < kCamposOrden.size())
+        if (i + 1 < campos.size())
             OrdenarPor->addSeparator();
     }
 }
@@ -473,11 +482,40 @@ void TfTBAISRVE::RefrescarSeleccion()
     }
 }
 
+void TfTBAISRVE::MostrarEstado(const QString& Texto)
+{
+    MensajeStatusBar(StatusBar1, Texto);
+    // Shown at once: the walks and the send keep the event loop waiting.
+    StatusBar1->repaint();
+}
+
+TfTBAISRVE::TRecorridoLista::TRecorridoLista(TfTBAISRVE* Ventana)
+    : m_ventana(Ventana)
+    , m_fila(Ventana->DBGridF->currentRow())
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_ventana->DBGridF->setUpdatesEnabled(false);
+}
+
+TfTBAISRVE::TRecorridoLista::~TRecorridoLista()
+{
+    m_ventana->DBGridF->setUpdatesEnabled(true);
+    if (m_fila >= 0 && m_fila < m_ventana->DBGridF->rowCount())
+        m_ventana->DBGridF->setCurrentCell(m_fila, m_ventana->DBGridF->currentColumn());
+    QApplication::restoreOverrideCursor();
+    m_ventana->MostrarEstado(QString());
+}
+
 void TfTBAISRVE::SeleccionarTodoClick()
 {
     m_seleccion.Vaciar();
-    for (const QString& c : ClavesListadas())
-        m_seleccion.Marcar(c, true);
+    {
+        TRecorridoLista recorrido(this);
+        for (const QString& c : ClavesListadas()) {
+            MostrarEstado(QStringLiteral("Seleccionando..") + c);
+            m_seleccion.Marcar(c, true);
+        }
+    }
     RefrescarSeleccion();
 }
 
@@ -489,7 +527,11 @@ void TfTBAISRVE::DeseleccionarTodoClick()
 
 void TfTBAISRVE::IntercambiarSeleccionClick()
 {
-    m_seleccion.Invertir(ClavesListadas());
+    {
+        TRecorridoLista recorrido(this);
+        m_seleccion.Invertir(ClavesListadas(),
+                             [this](const QString& c) { MostrarEstado(QStringLiteral("Procesando..") + c); });
+    }
     RefrescarSeleccion();
 }
 
@@ -518,6 +560,10 @@ void TfTBAISRVE::ActivarRestriccionesFechaLimiteClick()
 
 void TfTBAISRVE::pbEnviar_DatosClick()
 {
+    // A transaction left open would take the invoices' new states with it: it is closed (with
+    // its own notice) and the user presses "Enviar" again.
+    if (fGENEINIC && !CheckHayTransaccionActivaNOK(*fGENEINIC))
+        return;
     if (!Confirmar(QStringLiteral("El envío de datos de facturas al servicio comenzará ahora. "
                                   "¿Está seguro de continuar?")))
         return;
@@ -527,10 +573,16 @@ void TfTBAISRVE::pbEnviar_DatosClick()
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    MostrarEstado(QStringLiteral("Enviando datos al servicio..."));
     const QString informe = enviolotetbai::EnviarSeleccion(*m_md, claves);
     QApplication::restoreOverrideCursor();
+    MostrarEstado(QString());
     MostrarMsgEnviarTicketBAI(informe);
     CargarFacturas();
-    m_seleccion.ActualizarTrasEnvio(ClavesListadas());
+    {
+        TRecorridoLista recorrido(this);
+        m_seleccion.ActualizarTrasEnvio(ClavesListadas(),
+                                        [this](const QString& c) { MostrarEstado(QStringLiteral("Procesando..") + c); });
+    }
     RefrescarSeleccion();
 }

@@ -18,6 +18,7 @@ class QMenu;
 class QPushButton;
 class QTableWidget;
 class TMDTicketBAI;
+class TStatusBar;
 
 class TfTBAISRVE : public TForm
 {
@@ -39,6 +40,8 @@ public:
     QPushButton* pbSeleccionar2_Situacion = nullptr;
     QPushButton* pbImprimir = nullptr;
     QPushButton* pbIrADocumentoSeleccionado = nullptr;
+    // The status bar: the progress texts, and at its right end the configured version.
+    TStatusBar* StatusBar1 = nullptr;
     QLabel* PanelVersion = nullptr;
     // The state filter ("Situaciones"), the selection by state, the grid's context menu and
     // its "Ordenar Por" submenu (entries named "<field>_ASC" / "<field>_DESC").
@@ -96,7 +99,22 @@ public:
     const enviolotetbai::TSeleccion& Seleccion() const { return m_seleccion; }
 
 private:
+    // A walk over the list: the hourglass and a frozen grid while it lasts; then the current
+    // row again and an empty status bar.
+    class TRecorridoLista
+    {
+    public:
+        explicit TRecorridoLista(TfTBAISRVE* Ventana);
+        ~TRecorridoLista();
+
+    private:
+        TfTBAISRVE* m_ventana;
+        int m_fila;
+    };
+
     void Construir();
+    // A text in the status bar, painted at once (empty clears it).
+    void MostrarEstado(const QString& Texto);
     void ConstruirMenus();
     void MarcarFiltrosSituacion();
     void ConstruirMenuOrdenacion();

@@ -287,14 +287,16 @@ TEST_P(FacturaDefinitiva, ProvisionalConUnFalloNoDejaNada)
 
 TEST_P(FacturaDefinitiva, RectificativaPorDiferenciasYSustitucion)
 {
-    const int a = NotaGenerada(), b = NotaGenerada();
+    const int a = NotaGenerada(), b = NotaGenerada(), c = NotaGenerada();
     auto m = Motor();
     Seleccion(*m, 1001, {a, b});
+    Seleccion(*m, 1002, {c});
     m->PrepararFacturas();
     QString r;
     m->ActualizarFacturas("Normal", r);
-    ASSERT_EQ(Contar("SELECT COUNT(*) FROM FACTURA WHERE NumeroFactura = 1001"), 1) << qPrintable(r);
+    ASSERT_EQ(Contar("SELECT COUNT(*) FROM FACTURA WHERE NumeroFactura IN (1001, 1002)"), 2) << qPrintable(r);
     const double total = Valor("SELECT TotalFactura FROM FACTURA WHERE NumeroFactura = 1001");
+    const double total2 = Valor("SELECT TotalFactura FROM FACTURA WHERE NumeroFactura = 1002");
 
     const QString p = facturacion->GenerarFacturaProvisionalRectificativa(
         1001, "Fecha=20/03/2026\r\nHora=12:00:00\r\nSerie=4", "Modalidad=Normal,Negativa");
@@ -307,29 +309,53 @@ TEST_P(FacturaDefinitiva, RectificativaPorDiferenciasYSustitucion)
                      "WHERE L.NumeroFacturaProvisional = 4001 AND M.TipoMovimiento = 'EDV'"),
               4);
     EXPECT_DOUBLE_EQ(Valor("SELECT TotalFactura FROM FACTURA2 WHERE NumeroFactura = 4001"), -total);
+
+    // Rectified once is rectified: while the credit note waits as a provisional invoice and once
+    // it is final, a second rectification of either kind is refused and writes nothing.
+    const int notas = Contar("SELECT COUNT(*) FROM ALBARAN"), movimientos = Contar("SELECT COUNT(*) FROM MOVIMTO");
+    const auto otraVez = [&](const char* modalidad, const QString& rectificadora) {
+        SCOPED_TRACE(modalidad);
+        const int provisionales = Contar("SELECT COUNT(*) FROM FACTURA2");
+        EXPECT_EQ(facturacion->GenerarFacturaProvisionalRectificativa(1001, "Fecha=21/03/2026\r\nHora=12:00:00\r\nSerie=4",
+                                                                       modalidad),
+                  "Error: La factura actual ya ha sido rectificada en la factura N." + rectificadora);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM ALBARAN"), notas);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM MOVIMTO"), movimientos);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA2"), provisionales);
+    };
+    otraVez("Modalidad=Normal,Negativa", "4001 (provisional)");
+    otraVez("Modalidad=Provisional,Positiva", "4001 (provisional)");
     // Made final: a negative invoice whose bill is a payable.
     QString msg;
     EXPECT_EQ(facturacion->ActualizarFactura(4001, msg), 4001) << qPrintable(msg);
     EXPECT_DOUBLE_EQ(Valor("SELECT TotalFactura FROM FACTURA WHERE NumeroFactura = 4001"), -total);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM PAGO WHERE NumeroEfecto = 4001"), 1);
-
-    // Substitution: the lines repeat without article, the amounts as they were.
-    EXPECT_EQ(facturacion->GenerarFacturaProvisionalRectificativa(1001, "Fecha=21/03/2026\r\nHora=12:00:00\r\nSerie=4",
-                                                                   "Modalidad=Normal,Positiva"),
-              "4002");
-    EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroFacturaProvisional = 4002 AND Importe > 0 AND "
-                     "COALESCE(CodigoArticulo, '') = ''"),
-              4);
-    EXPECT_DOUBLE_EQ(Valor("SELECT TotalFactura FROM FACTURA2 WHERE NumeroFactura = 4002"), total);
+    // The provisional row goes once the final invoice holds its lines (as the window does).
+    Ejecutar("DELETE FROM FACTURA2 WHERE NumeroFactura = 4001");
+    otraVez("Modalidad=Normal,Positiva", "4001");
+    // The credit note itself is no invoice to rectify.
+    EXPECT_TRUE(facturacion->GenerarFacturaProvisionalRectificativa(4001, "Fecha=21/03/2026\r\nHora=12:00:00\r\nSerie=4",
+                                                                     "Modalidad=Normal,Negativa")
+                    .contains("es rectificativa"));
 
     // A failure leaves nothing: no note, no line, no movement, no provisional invoice.
-    const int notas = Contar("SELECT COUNT(*) FROM ALBARAN"), movimientos = Contar("SELECT COUNT(*) FROM MOVIMTO");
     Averia("FACTURA2", "INSERT");
-    EXPECT_TRUE(facturacion->GenerarFacturaProvisionalRectificativa(1001, "Fecha=22/03/2026\r\nHora=12:00:00\r\nSerie=4",
+    EXPECT_TRUE(facturacion->GenerarFacturaProvisionalRectificativa(1002, "Fecha=22/03/2026\r\nHora=12:00:00\r\nSerie=4",
                                                                      "Modalidad=Normal,Negativa")
                     .startsWith("Error"));
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM ALBARAN"), notas);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM MOVIMTO"), movimientos);
+    QuitarAveria("FACTURA2", "INSERT");
+
+    // Substitution: the lines repeat without article, the amounts as they were.
+    const QString sustitucion = facturacion->GenerarFacturaProvisionalRectificativa(
+        1002, "Fecha=21/03/2026\r\nHora=12:00:00\r\nSerie=4", "Modalidad=Normal,Positiva");
+    ASSERT_GT(sustitucion.toInt(), 0) << qPrintable(sustitucion);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroFacturaProvisional = ? AND Importe > 0 AND "
+                     "COALESCE(CodigoArticulo, '') = ''",
+                     {sustitucion.toInt()}),
+              2);
+    EXPECT_DOUBLE_EQ(Valor("SELECT TotalFactura FROM FACTURA2 WHERE NumeroFactura = ?", {sustitucion.toInt()}), total2);
 }
 
 // Companies of one behaviour group share one chain: an invoice links to the latest unlinked

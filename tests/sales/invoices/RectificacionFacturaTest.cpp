@@ -6,6 +6,7 @@
 
 #include "core/data/components/TXOQTable.h"
 #include "platform/ui/Controles.h"
+#include "sales/invoices/BorradoFacturas.h"
 #include "sales/invoices/TfFACTHFAC.h"
 
 #include <QApplication>
@@ -219,6 +220,63 @@ TEST_P(RectificacionVentanaFacturas, ProvisionalQuedaEnFactura2YConTicketBAIPreg
     EXPECT_TRUE(MensajeMostrado("Se ha generado la Factura Provisional Rectificativa N.4001. ¿Desea editarla en este momento?"));
     EXPECT_EQ(Facturas(), QString("FACTURA 1001    %1 | FACTURA2 4001 1001 Diferencias R1 %2").arg(total).arg(-total));
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroFacturaProvisional = 4001"), 2);
+}
+
+// A rectifying invoice still provisional (provisional invoicing, or making it final failed)
+// counts as much as a final one: a second rectification is refused before anything is asked
+// or written, until the provisional one is deleted.
+TEST_P(RectificacionVentanaFacturas, RectificativaProvisionalImpideOtraHastaBorrarla)
+{
+    const int notas = Contar("SELECT COUNT(*) FROM ALBARAN"), movimientos = Contar("SELECT COUNT(*) FROM MOVIMTO");
+    const struct
+    {
+        const char* nombre;
+        const char* modalidad;
+        bool falloDefinitiva;
+        QStringList respuestas;
+    } casos[] = {{"modo provisional", "Provisional", false, {"20/03/2026 12:00:00", "SI", "NO"}},
+                 {"definitiva fallida", "Normal", true, {"20/03/2026 12:00:00", "SI"}}};
+    Abrir();
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Parametro("ModalidadFacturacion", caso.modalidad);
+        if (caso.falloDefinitiva)
+            Averia("FACTURA", "INSERT");
+        sink.Clear();
+        sink.Script(caso.respuestas);
+        w->pbGenerar_FacturaRectificativa->click();
+        if (caso.falloDefinitiva) {
+            EXPECT_TRUE(MensajeMostrado("queda pendiente de validar"));
+            QuitarAveria("FACTURA", "INSERT");
+        }
+        ASSERT_EQ(Facturas(), QString("FACTURA 1001    %1 | FACTURA2 4001 1001 Diferencias R1 %2").arg(total).arg(-total));
+        const int notasRectificativa = Contar("SELECT COUNT(*) FROM ALBARAN");
+        const int movimientosRectificativa = Contar("SELECT COUNT(*) FROM MOVIMTO");
+        for (QObject* origen : {static_cast<QObject*>(w->pbGenerar_FacturaRectificativa),
+                                static_cast<QObject*>(w->GenerarRectificativaPositiva1)}) {
+            sink.Clear();
+            sink.Script({"20/03/2026 12:00:00", "SI", "NO", "NO"});
+            w->pbGenerar_FacturaRectificativaClick(origen);
+            EXPECT_TRUE(MensajeMostrado("La factura actual ya ha sido rectificada en la factura N.4001 (provisional)"));
+            EXPECT_FALSE(MensajeMostrado("Introduzca la Fecha y la Hora"));
+            EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA2"), 1);
+            EXPECT_EQ(Contar("SELECT COUNT(*) FROM ALBARAN"), notasRectificativa);
+            EXPECT_EQ(Contar("SELECT COUNT(*) FROM MOVIMTO"), movimientosRectificativa);
+        }
+        // Deleted with the notes and return movements it made, it no longer stands in the way.
+        QString error;
+        ASSERT_TRUE(w->Borrado().Eliminar({{"NumeroFactura", 4001}, {"NumeroFacturaRectificada", "1001"}}, true, true,
+                                          error))
+            << qPrintable(error);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM ALBARAN"), notas);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM MOVIMTO"), movimientos);
+    }
+    Parametro("ModalidadFacturacion", "Normal");
+    sink.Clear();
+    sink.Script({"20/03/2026 12:00:00", "SI", "NO"});
+    w->pbGenerar_FacturaRectificativa->click();
+    EXPECT_FALSE(MensajeMostrado("ya ha sido rectificada"));
+    EXPECT_TRUE(MensajeMostrado("Se ha generado la Factura Rectificativa N.4001."));
 }
 
 INSTANTIATE_FOR_ENGINES(RectificacionVentanaFacturas);

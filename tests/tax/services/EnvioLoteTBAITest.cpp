@@ -85,6 +85,14 @@ TEST_P(EnvioLoteBD, ListFiltersOrderingAndDeadline)
     EXPECT_EQ(Lista(defecto, "Fecha ASC", "WHERE D.Fecha < ?", {QDateTime(QDate(2024, 10, 4), QTime(0, 0))}),
               (QList<int>{7003, 7001}));
     EXPECT_EQ(Lista("Pendiente", "Fecha ASC"), (QList<int>{7001, 7004}));
+    // The columns the statement works out order the list too: the latest note's date (none for
+    // 7002) and the always empty description.
+    for (const auto& [factura, dia] : {std::pair{7001, 20}, std::pair{7003, 25}, std::pair{7004, 10}}) {
+        Ejecutar("INSERT INTO ALBARAN (NumeroAlbaran, Fecha) VALUES (?, ?)", {factura, QDateTime(QDate(2024, 9, dia), QTime(0, 0))});
+        Linea(factura, 1, "Tornillos", 1, 10, 10);
+    }
+    EXPECT_EQ(Lista(defecto, "FechaOperacion DESC"), (QList<int>{7003, 7001, 7004}));
+    EXPECT_EQ(Lista(defecto, "DescripcionOperacion ASC,FechaOperacion ASC"), (QList<int>{7004, 7001, 7003}));
 }
 
 // The deadline counts the working days of the company's calendar: Monday to Friday, less the

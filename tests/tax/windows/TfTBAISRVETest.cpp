@@ -4,10 +4,12 @@
 #include "tax/services/TicketBAIFixture.h"
 #include "tax/windows/RegistroServiciosTributarios.h"
 #include "tax/windows/TfTBAISRVE.h"
+#include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/db/dataset/Field.h"
+#include "platform/ui/Controles.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -40,6 +42,25 @@ QStringList CerrandoModales(const std::function<void()>& accion)
     accion();
     return titulos;
 }
+
+// The texts the status bar paints, in order, each once in a row.
+class TextosPintados : public QObject
+{
+public:
+    explicit TextosPintados(QLabel* Etiqueta) { Etiqueta->installEventFilter(this); }
+    QStringList Textos;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            const QString t = static_cast<QLabel*>(o)->text();
+            if (Textos.isEmpty() || Textos.last() != t)
+                Textos << t;
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -336,6 +357,93 @@ TEST_P(VentanaEnvioTBAI, FieldRangesRestrictTheList)
     v->pbFiltrar_CamposClick();
     EXPECT_EQ(v->DBGridF->rowCount(), 3);
     modulo->DialogoDesdeHasta = nullptr;
+}
+
+// A transaction left open is closed with its notice and nothing is sent until "Enviar" is
+// pressed again; every walk over the list and the send tell their progress in the status bar,
+// which is empty again when they end.
+TEST_P(VentanaEnvioTBAI, SendWaitsForAnOpenTransactionAndTheStatusBarTellsTheProgress)
+{
+    for (int n : {7001, 7002}) {
+        Factura(n, n == 7001 ? 0 : n - 1);
+        Linea(n, 1, "Tornillos", 2, 50, 100);
+        ASSERT_EQ(tbai->FirmarTicketBAI(n), "");
+    }
+    auto v = Ventana();
+    QApplication::processEvents();
+    auto* simple = v->StatusBar1->findChild<QLabel*>("qt_textoSimple");
+    ASSERT_NE(simple, nullptr);
+    TextosPintados pintados(simple);
+    const QString a = "7001||Pendiente", b = "7002||Pendiente";
+    ASSERT_EQ(v->ClavesListadas(), (QStringList{a, b}));
+    const auto tras = [&](const std::function<void()>& accion) {
+        pintados.Textos.clear();
+        accion();
+        EXPECT_EQ(v->StatusBar1->SimpleText(), "");
+        return pintados.Textos;
+    };
+    EXPECT_EQ(tras([&] { v->pbSeleccionarTodo->click(); }), (QStringList{"Seleccionando.." + a, "Seleccionando.." + b, ""}));
+    EXPECT_EQ(tras([&] { v->pbIntercambiarSeleccion->click(); }), (QStringList{"Procesando.." + a, "Procesando.." + b, ""}));
+    EXPECT_EQ(tras([&] { v->SeleccionarSituacion("Pendiente"); }),
+              (QStringList{"Seleccionando.." + a, "Seleccionando.." + b, ""}));
+    v->DBGridDblClick(1);
+    ASSERT_EQ(v->Seleccion().Seleccionadas(), (QStringList{a}));
+
+    QStringList preguntas;
+    v->Confirmar = [&](const QString& p) { preguntas << p; return true; };
+    TransaccionEnCurso = true;
+    CerrandoModales([&] { v->pbEnviar_Datos->click(); });
+    EXPECT_TRUE(MensajeMostrado("Un proceso anterior no ha finalizado correctamente"));
+    EXPECT_FALSE(TransaccionEnCurso);
+    EXPECT_TRUE(preguntas.isEmpty());
+    EXPECT_EQ(servidor.Peticiones(), 0);
+
+    servidor.Guion({"aceptar"});
+    QStringList textos;
+    CerrandoModales([&] { textos = tras([&] { v->pbEnviar_Datos->click(); }); });
+    EXPECT_EQ(preguntas.size(), 1);
+    EXPECT_EQ(servidor.Peticiones(), 1);
+    // 7001 accepted leaves the default list; 7002 is walked again, unselected.
+    EXPECT_EQ(textos, (QStringList{"Enviando datos al servicio...", "", "Procesando.." + b, ""}));
+    EXPECT_TRUE(v->Seleccion().Seleccionadas().isEmpty());
+}
+
+// "Ordenar Por" offers every column after the selection mark, the worked-out ones included,
+// and the list follows them on both engines.
+TEST_P(VentanaEnvioTBAI, EveryColumnAfterTheMarkCanOrderTheList)
+{
+    for (const auto& [n, dia] : {std::pair{7001, 20}, std::pair{7002, 25}, std::pair{7003, 10}}) {
+        Factura(n, 0, {{"FirmaFactura", "F"}, {"SituacionTBAI", "Pendiente"}});
+        Ejecutar("INSERT INTO ALBARAN (NumeroAlbaran, Fecha) VALUES (?, ?)", {n, QDateTime(QDate(2024, 9, dia), QTime(0, 0))});
+        Linea(n, 1, "Tornillos", 1, 10, 10);
+    }
+    auto v = Ventana();
+    QStringList entradas;
+    for (QAction* a : v->OrdenarPor->actions())
+        entradas << (a->isSeparator() ? QString("-") : a->objectName() + "=" + a->text());
+    EXPECT_EQ(entradas.size(), 11 * 3 - 1);
+    for (const char* e : {"NumeroFactura_ASC=N.Factura Ascendente", "SituacionTBAI_DESC=Situación TBAI Descendente",
+                          "FechaOperacion_ASC=F.Operación Ascendente", "FechaOperacion_DESC=F.Operación Descendente",
+                          "DescripcionOperacion_ASC=Descripción Operación Ascendente",
+                          "DescripcionOperacion_DESC=Descripción Operación Descendente"})
+        EXPECT_TRUE(entradas.contains(QString::fromUtf8(e))) << e;
+    EXPECT_EQ(entradas.last(), "DescripcionOperacion_DESC=Descripción Operación Descendente");
+    const auto listadas = [&] {
+        QStringList n;
+        for (int f = 0; f < v->DBGridF->rowCount(); ++f)
+            n << v->DBGridF->item(f, 1)->text();
+        return n;
+    };
+    // Same invoice date: the notes' latest date decides.
+    ASSERT_NE(v->EntradaOrden("FechaOperacion_DESC"), nullptr);
+    ASSERT_NE(v->EntradaOrden("DescripcionOperacion_ASC"), nullptr);
+    v->EntradaOrden("FechaOperacion_DESC")->trigger();
+    EXPECT_EQ(v->OrdenacionF, "Fecha ASC,FechaOperacion DESC");
+    EXPECT_EQ(listadas(), (QStringList{"7002", "7001", "7003"}));
+    EXPECT_TRUE(v->EntradaOrden("FechaOperacion_DESC")->isChecked());
+    v->EntradaOrden("DescripcionOperacion_ASC")->trigger();
+    EXPECT_EQ(v->OrdenacionF, "Fecha ASC,FechaOperacion DESC,DescripcionOperacion ASC");
+    EXPECT_EQ(listadas(), (QStringList{"7002", "7001", "7003"}));
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaEnvioTBAI);
