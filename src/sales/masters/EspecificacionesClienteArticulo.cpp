@@ -257,10 +257,10 @@ QStringList TRejillaEspecificaciones::AsignarValorColumna(const QString& Campo, 
     for (TFilaTrabajo& f : filas)
         f.Valores.insert(Campo, Valor);
     if (!m_empresa.BeginTransaction())
-        return Codigos();
+        return AsignarFilaAFila(Campo, Valor);
     if (!m_general.BeginTransaction()) {
         m_empresa.Rollback();
-        return Codigos();
+        return AsignarFilaAFila(Campo, Valor);
     }
     if (GrabarFilas(filas)) {
         // The specifications first: a working table left behind is only a stale view of them.
