@@ -171,10 +171,16 @@ bool TRejillaEspecificaciones::ActualizarFila(const QString& CodigoFila, const Q
                              valores).ok;
 }
 
-QVector<TRejillaEspecificaciones::TFilaTrabajo> TRejillaEspecificaciones::FilasTrabajo() const
+QVector<TRejillaEspecificaciones::TFilaTrabajo> TRejillaEspecificaciones::FilasTrabajo(const QStringList& Columnas) const
 {
     QVector<TFilaTrabajo> filas;
-    const TSqlResult r = m_general.Execute(QStringLiteral("SELECT * FROM ") + m_tabla + QStringLiteral(" ORDER BY Codigo"));
+    QStringList leidas{QStringLiteral("Codigo")};
+    for (const auto& [nombre, tipo] : m_columnas)
+        if (Columnas.contains(nombre))
+            leidas << nombre;
+    const TSqlResult r = m_general.Execute(QStringLiteral("SELECT ") +
+                                           (Columnas.isEmpty() ? QStringLiteral("*") : leidas.join(QStringLiteral(", "))) +
+                                           QStringLiteral(" FROM ") + m_tabla + QStringLiteral(" ORDER BY Codigo"));
     if (!r.ok)
         return filas;
     // Each result column by its defined name.
@@ -253,7 +259,8 @@ QStringList TRejillaEspecificaciones::AsignarValorColumna(const QString& Campo, 
     // the row-by-row writing.
     if (m_empresa.InTransaction() || m_general.InTransaction())
         return AsignarFilaAFila(Campo, Valor);
-    QVector<TFilaTrabajo> filas = FilasTrabajo();
+    // What writing a row reads of it: the columns the user edits and whether it has ranges.
+    QVector<TFilaTrabajo> filas = FilasTrabajo(CamposEditables() + QStringList{QStringLiteral("HayEspecificacionRango")});
     for (TFilaTrabajo& f : filas)
         f.Valores.insert(Campo, Valor);
     if (!m_empresa.BeginTransaction())

@@ -49,8 +49,9 @@ public:
         QString Codigo;
         QVariantMap Valores;
     };
-    // Every working row in code order, read in one statement.
-    QVector<TFilaTrabajo> FilasTrabajo() const;
+    // Every working row in code order, read in one statement: its code and the columns given
+    // (all without any).
+    QVector<TFilaTrabajo> FilasTrabajo(const QStringList& Columnas = {}) const;
     // Writes a working row back to the specifications; false with Error.
     bool GrabarFila(const QString& CodigoFila, const QVariantMap& Valores);
     // Writes working rows back, all or none, in a few statements per window of rows whatever
