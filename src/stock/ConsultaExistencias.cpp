@@ -4,6 +4,8 @@
 #include "platform/db/SqlConnection.h"
 #include "stock/TMDAlmacen.h"
 
+#include <algorithm>
+
 
 TConsultaExistencias::TConsultaExistencias(TMDAlmacen& Almacen) : m_almacen(Almacen) {}
 
@@ -61,27 +63,42 @@ void TConsultaExistencias::SetFiltros(const QStringList& Filtros)
 
 const TExistenciasArticulo& TConsultaExistencias::Fila(int Indice)
 {
-    TExistenciasArticulo& f = m_filas[Indice];
-    if (!f.Calculada)
-        Calcular(f);
-    return f;
+    if (!m_filas[Indice].Calculada)
+        CalcularVentana(Indice);
+    return m_filas[Indice];
+}
+
+void TConsultaExistencias::CalcularVentana(int Indice)
+{
+    const int desde = Indice / kFilasVentana * kFilasVentana;
+    const int hasta = std::min(int(m_filas.size()), desde + kFilasVentana);
+    QStringList codigos;
+    for (int i = desde; i < hasta; ++i)
+        if (!m_filas[i].Calculada)
+            codigos << m_filas[i].Codigo;
+    const QHash<QString, TCifrasArticulo> cifras = m_almacen.CifrasArticulos(codigos);
+    for (int i = desde; i < hasta; ++i)
+        if (!m_filas[i].Calculada)
+            Calcular(m_filas[i], cifras.value(m_filas[i].Codigo));
 }
 
 // Pending quantities come in the document units: to the unit of measure first, then every
 // figure to the unit asked when the article has it.
-void TConsultaExistencias::Calcular(TExistenciasArticulo& f)
+void TConsultaExistencias::Calcular(TExistenciasArticulo& f, const TCifrasArticulo& c)
 {
-    TMDAlmacen& a = m_almacen;
-    f.Existencia = a.StockArticulo(f.Codigo);
-    f.Reservado = a.ReservadoFabricacion(f.Codigo);
-    f.Disponible = a.Disponible(f.Codigo, {});
-    f.PendienteEnviar = a.CantidadPteEnviar(f.Codigo);
+    const auto convertir = [&](double q, const QString& modo) {
+        return TMDAlmacen::ConvertirCantidadArticulo(q, c.FactorCompra, c.FactorVenta, modo);
+    };
+    f.Existencia = c.Stock;
+    f.Reservado = c.Reservado;
+    f.Disponible = c.Disponible;
+    f.PendienteEnviar = c.PteEnviar;
     if (!f.UnidadAlternativaVenta.isEmpty())
-        f.PendienteEnviar = a.ConvertirCantidad(f.PendienteEnviar, f.Codigo, QStringLiteral("VentaAMedida"));
-    f.PendienteRecibir = a.CantidadPteRecibir(f.Codigo);
+        f.PendienteEnviar = convertir(f.PendienteEnviar, QStringLiteral("VentaAMedida"));
+    f.PendienteRecibir = c.PteRecibir;
     if (!f.UnidadAlternativaCompra.isEmpty())
-        f.PendienteRecibir = a.ConvertirCantidad(f.PendienteRecibir, f.Codigo, QStringLiteral("CompraAMedida"));
-    f.PendienteFabricar = a.PendienteFabricacion(f.Codigo);
+        f.PendienteRecibir = convertir(f.PendienteRecibir, QStringLiteral("CompraAMedida"));
+    f.PendienteFabricar = c.PteFabricar;
     f.Unidad = f.UnidadMedida;
     QString modo;
     if (m_unidad == TUnidadConsulta::Compra && !f.UnidadAlternativaCompra.isEmpty()) {
@@ -94,7 +111,7 @@ void TConsultaExistencias::Calcular(TExistenciasArticulo& f)
     if (!modo.isEmpty())
         for (double* q : {&f.Existencia, &f.Reservado, &f.Disponible, &f.PendienteEnviar, &f.PendienteRecibir,
                           &f.PendienteFabricar})
-            *q = a.ConvertirCantidad(*q, f.Codigo, modo);
+            *q = convertir(*q, modo);
     f.Calculada = true;
     ++m_calculadas;
 }

@@ -2,7 +2,8 @@
 // The stock enquiry over a range of articles: each article's stock, reserved, available and
 // pending quantities, in its unit of measure or its alternative purchase or sale unit. The
 // figures of a row are asked once, when the row is first shown or filtered, and kept until the
-// unit or the range changes.
+// unit or the range changes; they are asked for the whole window of rows the row lies in, a
+// few statements per window whatever its size (never one per row).
 
 #include <QHash>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <QVector>
 
 class TMDAlmacen;
+struct TCifrasArticulo;
 
 struct TExistenciasArticulo
 {
@@ -52,11 +54,15 @@ public:
     const TExistenciasArticulo& Fila(int Indice);
     // How many rows had their figures computed (each at most once per unit).
     int Calculadas() const { return m_calculadas; }
+    // The rows computed together: the window (of the articles read, in order) a row lies in.
+    static constexpr int kFilasVentana = 50;
     // The value of a computed column by name; false for another name.
     static bool ValorColumna(const TExistenciasArticulo& f, const QString& Campo, double& Valor);
 
 private:
-    void Calcular(TExistenciasArticulo& f);
+    // Computes the rows not yet computed of the window of the row.
+    void CalcularVentana(int Indice);
+    void Calcular(TExistenciasArticulo& f, const TCifrasArticulo& Cifras);
     void Filtrar();
 
     TMDAlmacen& m_almacen;

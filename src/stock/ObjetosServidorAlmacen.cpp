@@ -28,7 +28,7 @@ bool EsSinStock(TSqlFunctionCall& llamada, const QString& articulo)
 {
     const auto comportamiento = llamada.Rows(
         "SELECT Comportamiento FROM " + llamada.Table("ARTICULO") + " WHERE Codigo = ?", {articulo});
-    return !comportamiento.isEmpty() && comportamiento[0][0].toString() == QLatin1String("Sin Stock");
+    return !comportamiento.isEmpty() && comportamiento[0][0].toString() == kComportamientoSinStock;
 }
 
 // The balance of the last movement in ledger order (of the criterion's value when there is
@@ -36,15 +36,13 @@ bool EsSinStock(TSqlFunctionCall& llamada, const QString& articulo)
 double BalanceUltimo(TSqlFunctionCall& llamada, const QString& columnaStock,
                      const QString& columnaCriterio, const QString& articulo, const QString& criterio)
 {
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE CodigoArticulo = ?")
-                      .arg(columnaStock, llamada.Table("MOVIMTO"));
+    QString condicion = QStringLiteral("M.CodigoArticulo = ?");
     QVariantList params{articulo};
     if (!columnaCriterio.isEmpty()) {
-        sql += QStringLiteral(" AND %1 = ?").arg(columnaCriterio);
+        condicion += QStringLiteral(" AND M.%1 = ?").arg(columnaCriterio);
         params << criterio;
     }
-    const auto filas =
-        llamada.Rows(sql + " ORDER BY Fecha DESC, Hora DESC, Numero DESC LIMIT 1", params);
+    const auto filas = llamada.Rows(SqlBalanceUltimo(llamada.Table("MOVIMTO"), columnaStock, condicion), params);
     return filas.isEmpty() || filas[0][0].isNull() ? 0.0 : filas[0][0].toDouble();
 }
 

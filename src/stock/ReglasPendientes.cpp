@@ -1,5 +1,7 @@
 #include "stock/ReglasPendientes.h"
 
+#include <QRegularExpression>
+
 #include "core/data/routines/RutinasComunes.h"
 
 namespace
@@ -45,11 +47,22 @@ QString SqlColumnaEnviada(const TNombreTabla& T)
         .arg(T(QStringLiteral("PARAGENE")));
 }
 
+namespace
+{
+// Whether further columns name the header (alias P): only then is it joined.
+bool ConCabecera(const QString& Columnas)
+{
+    static const QRegularExpression cabecera(QStringLiteral("\\bP\\."));
+    return Columnas.contains(cabecera);
+}
+} // namespace
+
 QString SqlLineasPedidoConEnviado(const TNombreTabla& T, const QString& Condicion, const QString& Columnas)
 {
-    const QString cabecera = Columnas.isEmpty() ? QString()
-                                                : QStringLiteral(" LEFT JOIN %1 P ON P.NumeroRegistro = L.NumeroRegistro")
-                                                      .arg(T(QStringLiteral("PEDIDO")));
+    const QString cabecera = !ConCabecera(Columnas)
+                                 ? QString()
+                                 : QStringLiteral(" LEFT JOIN %1 P ON P.NumeroRegistro = L.NumeroRegistro")
+                                       .arg(T(QStringLiteral("PEDIDO")));
     return QStringLiteral("SELECT L.NumeroRegistro, L.Linea, L.Cantidad, %1%2 FROM %3 L"
                           " LEFT JOIN %4 AR ON AR.Codigo = L.CodigoArticulo%5 WHERE %6"
                           " ORDER BY L.FechaEntrega, L.NumeroRegistro, L.Linea")
@@ -59,9 +72,10 @@ QString SqlLineasPedidoConEnviado(const TNombreTabla& T, const QString& Condicio
 
 QString SqlLineasCompraConRecibido(const TNombreTabla& T, const QString& Condicion, const QString& Columnas)
 {
-    const QString cabecera = Columnas.isEmpty() ? QString()
-                                                : QStringLiteral(" LEFT JOIN %1 P ON P.NumeroPedido = L.NumeroPedido")
-                                                      .arg(T(QStringLiteral("PEDIDOC")));
+    const QString cabecera = !ConCabecera(Columnas)
+                                 ? QString()
+                                 : QStringLiteral(" LEFT JOIN %1 P ON P.NumeroPedido = L.NumeroPedido")
+                                       .arg(T(QStringLiteral("PEDIDOC")));
     return QStringLiteral("SELECT L.NumeroPedido, L.Linea, L.Cantidad, %1%2 FROM %3 L%4 WHERE %5"
                           " ORDER BY L.FechaEntrega, L.NumeroPedido, L.Linea")
         .arg(SqlSumaRecibida(T), Columnas.isEmpty() ? QString() : QStringLiteral(", ") + Columnas,

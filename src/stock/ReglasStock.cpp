@@ -32,6 +32,12 @@ QVariant Primero(const TLectorLibro& l, const QString& sql, const QVariantList& 
 
 } // namespace
 
+QString SqlBalanceUltimo(const QString& TablaMovimientos, const QString& ColumnaStock, const QString& Condicion)
+{
+    return QStringLiteral("SELECT M.%1 FROM %2 M WHERE %3 ORDER BY M.Fecha DESC, M.Hora DESC, M.Numero DESC LIMIT 1")
+        .arg(ColumnaStock, TablaMovimientos, Condicion);
+}
+
 QString CondicionVaciaONula(const QString& Columna, const QString& Valor, QVariantList& Valores)
 {
     // Bound as an empty text, never as null, so that "= ?" finds the empty values too.

@@ -25,6 +25,15 @@ struct TLectorLibro
 // The reader of a company connection (the program's dialect, tables by their own names).
 TLectorLibro LectorConexion(TSqlConnection& Conexion);
 
+// The balance of the last movement in ledger order as a statement: column ColumnaStock of the
+// movement (alias M of the table written TablaMovimientos) that is last among those of the
+// condition. The stock functions run it for one article; the stock enquiry runs it as a
+// sub-select for each article of a window in one statement. No row: no balance (0).
+QString SqlBalanceUltimo(const QString& TablaMovimientos, const QString& ColumnaStock, const QString& Condicion);
+// The value of the behaviour (ARTICULO.Comportamiento) of an article that keeps no stock: its
+// stock is 0.
+inline const QString kComportamientoSinStock = QStringLiteral("Sin Stock");
+
 // " AND Columna = ?" with the value added to Valores; an empty value also matches null.
 QString CondicionVaciaONula(const QString& Columna, const QString& Valor, QVariantList& Valores);
 

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QHash>
 #include <QString>
 #include <functional>
 
@@ -47,6 +48,15 @@ struct TFuentePendientes
     std::function<double(const QString& Articulo)> CantidadPteRecibir;
     std::function<double(const QString& Articulo)> CantidadPteEnviar;
     std::function<double(const QString& Articulo)> ReservadoFabricacion;
+};
+
+// The enquiry figures of one article, in its unit of measure (the pending quantities in the
+// documents' units, as the single-article services answer them) and its conversion factors.
+struct TCifrasArticulo
+{
+    double Stock = 0, Reservado = 0, Disponible = 0;
+    double PteEnviar = 0, PteRecibir = 0, PteFabricar = 0;
+    double FactorCompra = 0, FactorVenta = 0;
 };
 
 // ---- Types of the pending-quantity, assembly and structure services ----
@@ -259,6 +269,15 @@ public:
 
     // Modo: "MedidaACompra", "CompraAMedida", "MedidaAVenta", "VentaAMedida".
     double ConvertirCantidad(double Cantidad, const QString& CodigoArticulo, const QString& Modo);
+    // The same conversion by the article's own factors, already read.
+    static double ConvertirCantidadArticulo(double Cantidad, double FactorCompra, double FactorVenta,
+                                            const QString& Modo);
+    // The figures of many articles at once (the stock enquiry's window of rows), each kind of
+    // figure read by one statement for all of them, with the rules of the single-article
+    // questions (StockArticulo, ReservadoFabricacion, Disponible, CantidadPteEnviar,
+    // CantidadPteRecibir, PendienteFabricacion): by code, only the articles that exist. At most
+    // kValoresPorLista codes.
+    QHash<QString, TCifrasArticulo> CifrasArticulos(const QStringList& Codigos);
     void TextosUnidades(const QString& CodigoArticulo, QString& UnidadMedida,
                         QString& UnidadCompra, QString& UnidadVenta);
     bool TieneUnidadAlternativa(const QString& CodigoArticulo, const QString& Modo);
@@ -499,6 +518,8 @@ public:
 private:
     bool FactoresDisponible(const QString& CodigoArticulo, bool VentaSoloEnPedido,
                             double& FactorRecibir, double& FactorEnviar);
+    // The pending and reserved figures of the articles, added into Cifras.
+    void PendientesArticulos(const QStringList& Codigos, QHash<QString, TCifrasArticulo>& Cifras);
 };
 
 // The application's instance (null while no company is active).

@@ -4,6 +4,7 @@
 
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 #include "stock/EspecificacionesAlmacen.h"
 #include "stock/ReglasStock.h"
 
@@ -20,21 +21,53 @@ struct TFactoresPendientes
     double Enviar = 1;
 };
 
-// The pending terms the formula names, with their fixed signs (its own operators are not read).
+enum class TTerminoPendiente { Fabricar, Recibir, Enviar, Reservado };
+
+// The pending terms the formula names, with their fixed signs (its own operators are not read);
+// each figure asked only when the formula names it.
+double TerminosPendientes(const QString& formula, const TFactoresPendientes& factores,
+                          const std::function<double(TTerminoPendiente)>& cifra)
+{
+    double d = 0;
+    auto termino = [&](const char* palabra, TTerminoPendiente t, double signo) {
+        if (formula.contains(QLatin1String(palabra)))
+            d += signo * cifra(t);
+    };
+    termino("Pte.Fabricar", TTerminoPendiente::Fabricar, 1);
+    termino("Pte.Recibir", TTerminoPendiente::Recibir, factores.Recibir);
+    termino("Pte.Enviar", TTerminoPendiente::Enviar, -factores.Enviar);
+    termino("Res.Fabricar", TTerminoPendiente::Reservado, -1);
+    return d;
+}
+
+// The terms from the sources of other areas (an unset one counts as 0).
 double TerminosPendientes(const TFuentePendientes& p, const QString& formula, const QString& articulo,
                           const TFactoresPendientes& factores)
 {
-    double d = 0;
-    auto termino = [&](const char* palabra, const std::function<double(const QString&)>& fuente,
-                       double signo) {
-        if (formula.contains(QLatin1String(palabra)) && fuente)
-            d += signo * fuente(articulo);
+    return TerminosPendientes(formula, factores, [&](TTerminoPendiente t) {
+        const std::function<double(const QString&)>& fuente =
+            t == TTerminoPendiente::Fabricar  ? p.PendienteFabricacion
+            : t == TTerminoPendiente::Recibir ? p.CantidadPteRecibir
+            : t == TTerminoPendiente::Enviar  ? p.CantidadPteEnviar
+                                              : p.ReservadoFabricacion;
+        return fuente ? fuente(articulo) : 0.0;
+    });
+}
+
+// The factors of an article's alternative units (purchase unit, its factor, sale unit, its
+// factor: four values from Desde on).
+TFactoresPendientes FactoresDeUnidades(const QVector<QVariant>& a, int Desde, bool VentaSoloEnPedido)
+{
+    TFactoresPendientes f;
+    auto si = [](const char* parametro) {
+        return especificaciones::ParamGeneral(QLatin1String(parametro)) == QLatin1String("SI");
     };
-    termino("Pte.Fabricar", p.PendienteFabricacion, 1);
-    termino("Pte.Recibir", p.CantidadPteRecibir, factores.Recibir);
-    termino("Pte.Enviar", p.CantidadPteEnviar, -factores.Enviar);
-    termino("Res.Fabricar", p.ReservadoFabricacion, -1);
-    return d;
+    if (si("CantidadUdAltCompra") && !a[Desde].toString().isEmpty())
+        f.Recibir = a[Desde + 1].toDouble();
+    if (si("CantidadUdAltVenta") && (!VentaSoloEnPedido || si("UdAltVentaEnPedido")) &&
+        !a[Desde + 2].toString().isEmpty())
+        f.Enviar = a[Desde + 3].toDouble();
+    return f;
 }
 
 QString FormulaDisponible(const QString& pedida, const QString& parametro)
@@ -247,15 +280,9 @@ bool TMDAlmacen::FactoresDisponible(const QString& CodigoArticulo, bool VentaSol
                                   {CodigoArticulo});
     if (!r.ok || r.rows.isEmpty())
         return false;
-    const QVector<QVariant>& a = r.rows[0];
-    auto si = [](const char* parametro) {
-        return especificaciones::ParamGeneral(QLatin1String(parametro)) == QLatin1String("SI");
-    };
-    if (si("CantidadUdAltCompra") && !a[0].toString().isEmpty())
-        FactorRecibir = a[1].toDouble();
-    if (si("CantidadUdAltVenta") && (!VentaSoloEnPedido || si("UdAltVentaEnPedido")) &&
-        !a[2].toString().isEmpty())
-        FactorEnviar = a[3].toDouble();
+    const TFactoresPendientes f = FactoresDeUnidades(r.rows[0], 0, VentaSoloEnPedido);
+    FactorRecibir = f.Recibir;
+    FactorEnviar = f.Enviar;
     return true;
 }
 
@@ -284,6 +311,68 @@ double TMDAlmacen::DisponibleAlmacen(const QString& CodigoArticulo, const QStrin
     const QString formula = FormulaDisponible(ComposicionDisponible, m_parametros.ComposicionDisponible);
     double d = formula.contains(QLatin1String("Stock")) ? StockAlmacen(CodigoArticulo, CodigoAlmacen) : 0.0;
     return d + TerminosPendientes(Pendientes, formula, CodigoArticulo, f);
+}
+
+// The articles with their units and their stock (the balance sub-select for each) in one
+// statement, the pending figures in one statement each, and the availability from those.
+QHash<QString, TCifrasArticulo> TMDAlmacen::CifrasArticulos(const QStringList& Codigos)
+{
+    QHash<QString, TCifrasArticulo> cifras;
+    QStringList codigos;
+    for (const QString& c : Codigos)
+        if (!c.isEmpty()) // an article without code has no figures
+            codigos << c;
+    if (codigos.isEmpty())
+        return cifras;
+    QVariantList valores;
+    for (const QString& c : codigos)
+        valores << c;
+    const TSqlResult r = Conexion().ExecuteNative(
+        QStringLiteral("SELECT A.Codigo, A.Comportamiento, A.UnidadAlternativaCompra, A.FactorConversionCompra,"
+                       " A.UnidadAlternativaVenta, A.FactorConversionVenta, (%1) FROM ARTICULO A"
+                       " WHERE A.Codigo IN (%2)")
+            .arg(SqlBalanceUltimo(QStringLiteral("MOVIMTO"), QStringLiteral("StockArticulo"),
+                                  QStringLiteral("M.CodigoArticulo = A.Codigo")),
+                 MarcadoresLista(int(codigos.size()))),
+        valores);
+    if (!r.ok) {
+        MensajeAviso(r.error);
+        return cifras;
+    }
+    // Each article under the code it was asked by (codes compare without regard to case).
+    QHash<QString, QString> porClave;
+    for (const QString& c : codigos)
+        porClave.insert(c.toLower(), c);
+    QHash<QString, TFactoresPendientes> factores;
+    for (const QVector<QVariant>& f : r.rows) {
+        const QString codigo = porClave.value(TextoValorRecortado(f[0]).toLower());
+        if (codigo.isEmpty())
+            continue;
+        TCifrasArticulo& c = cifras[codigo];
+        c.Stock = f[1].toString() == kComportamientoSinStock ? 0.0 : NumeroValor(f[6]);
+        c.FactorCompra = f[3].toDouble();
+        c.FactorVenta = f[5].toDouble();
+        factores.insert(codigo, FactoresDeUnidades(f, 2, true));
+    }
+    PendientesArticulos(cifras.keys(), cifras);
+    const QString formula = FormulaDisponible({}, m_parametros.ComposicionDisponible);
+    for (auto it = cifras.begin(); it != cifras.end(); ++it) {
+        TCifrasArticulo& c = it.value();
+        double d = 0;
+        // Only under warehouse control does stock lie in consignment (one question per
+        // article then: the consignment warehouses' stock follows the combined-criteria rule).
+        if (formula.contains(QLatin1String("Stock")))
+            d = c.Stock - (m_parametros.ControlAlmacenes == QLatin1String("SI")
+                               ? StockConsignacion(it.key(), QStringLiteral("Todas"))
+                               : 0.0);
+        it->Disponible = d + TerminosPendientes(formula, factores.value(it.key()), [&](TTerminoPendiente t) {
+            return t == TTerminoPendiente::Fabricar  ? c.PteFabricar
+                   : t == TTerminoPendiente::Recibir ? c.PteRecibir
+                   : t == TTerminoPendiente::Enviar  ? c.PteEnviar
+                                                     : c.Reservado;
+        });
+    }
+    return cifras;
 }
 
 QDate TMDAlmacen::FechaUltimoMovimiento(const QString& CodigoArticulo)

@@ -7,6 +7,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 #include "platform/db/dataset/Field.h"
 #include "stock/ReglasPendientes.h"
 
@@ -56,6 +57,94 @@ QString CondicionFiltro(const TFiltroPendientes& f, const QString& columnaTercer
     return c;
 }
 
+// What an order line leaves to serve (ordered less served, its columns 2 and 3): only lines
+// with more ordered than served count.
+bool RestoLinea(const QVector<QVariant>& fila, double& resto)
+{
+    resto = NumeroValor(fila[2]) - NumeroValor(fila[3]);
+    return resto > 0;
+}
+
+// The manufacturing statements of the pending and reserved figures, over a condition on the
+// article ("= ?" or a bound IN list); each answers the article in its last column.
+// The open orders' last operation that makes the article, unless its work parts mark it
+// finished: the order, the planned quantity, what it has entered.
+QString SqlPendienteOrdenes(const QString& Articulos)
+{
+    return QStringLiteral(
+               "SELECT O.NumeroOrden, O.Cantidad,"
+               " (SELECT SUM(M.Cantidad) FROM MOVIMTO M WHERE M.NumeroDocumento = O.NumeroOrden"
+               " AND M.LineaDocumento = O.NumeroSecuencia AND M.CodigoArticulo = O.CodigoComponente"
+               " AND M.TipoMovimiento = 'EOF'), O.CodigoComponente"
+               " FROM OORDEN O WHERE O.CodigoComponente %1 AND O.SituacionOrden = 'Abierta'"
+               " AND O.NumeroSecuencia = (SELECT MAX(U.NumeroSecuencia) FROM OORDEN U"
+               " WHERE U.NumeroOrden = O.NumeroOrden AND U.CodigoComponente = O.CodigoComponente"
+               " AND U.SituacionOrden = 'Abierta')"
+               " AND COALESCE((SELECT MAX(P.GradoAvance) FROM PARTE P WHERE P.NumeroOrden = O.NumeroOrden"
+               " AND P.NumeroSecuencia = O.NumeroSecuencia), '') <> '3'"
+               " ORDER BY O.NumeroOrden")
+        .arg(Articulos);
+}
+// Open work orders with a unit not yet finished: the order and its quantity.
+QString SqlPendienteOrdenesTrabajo(const QString& Articulos)
+{
+    return QStringLiteral(
+               "SELECT DISTINCT NumeroOrden, Cantidad, CodigoArticulo FROM (SELECT OT.NumeroOrden, OT.Cantidad,"
+               " OT.CodigoArticulo, UI.Unidad, MAX(COALESCE(P.GradoAvance, '')) AS GA FROM ORDENF OT"
+               " LEFT OUTER JOIN UDADINT UI ON OT.NumeroOrden = UI.NumeroOrden"
+               " LEFT OUTER JOIN PARTEF P ON P.NumeroOrden = OT.NumeroOrden AND P.Unidad = UI.Unidad"
+               " WHERE OT.Situacion = 'Abierta' AND OT.CodigoArticulo %1"
+               " GROUP BY OT.NumeroOrden, OT.Cantidad, OT.CodigoArticulo, UI.Unidad) O"
+               " WHERE GA <> '3' ORDER BY NumeroOrden")
+        .arg(Articulos);
+}
+// The components the open orders' operations not finished still take: order, sequence,
+// quantity needed, quantity taken.
+QString SqlReservadoOrdenes(const QString& Articulos)
+{
+    return QStringLiteral(
+               "SELECT C.NumeroOrden, O.NumeroSecuencia, C.Cantidad * O.Cantidad,"
+               " (SELECT SUM(M.Cantidad) FROM MOVIMTO M WHERE M.NumeroDocumento = C.NumeroOrden"
+               " AND M.LineaDocumento = O.NumeroSecuencia AND M.CodigoArticulo = C.CodigoComponente"
+               " AND M.TipoMovimiento = 'SOF'), C.CodigoComponente"
+               " FROM CORDEN C JOIN OORDEN O ON C.NumeroOrden = O.NumeroOrden"
+               " AND C.CodigoArticulo = O.CodigoComponente AND C.NumeroOperacion = O.NumeroOperacion"
+               " WHERE C.CodigoComponente %1 AND C.SituacionOrden = 'Abierta'"
+               " AND NOT EXISTS (SELECT NumeroOrden FROM PARTE P WHERE P.NumeroOrden = O.NumeroOrden"
+               " AND P.NumeroSecuencia = O.NumeroSecuencia AND P.GradoAvance = '3')"
+               " ORDER BY C.NumeroOrden, O.NumeroSecuencia")
+        .arg(Articulos);
+}
+// The components of the open work orders: order, quantity needed, quantity taken.
+QString SqlReservadoOrdenesTrabajo(const QString& Articulos)
+{
+    return QStringLiteral("SELECT UC.NumeroOrden, SUM(UC.Cantidad),"
+                          " (SELECT SUM(M.Cantidad) FROM MOVIMTO M WHERE M.NumeroDocumento = UC.NumeroOrden"
+                          " AND M.CodigoArticulo = UC.CodigoArticulo AND M.TipoMovimiento = 'SOF'), UC.CodigoArticulo"
+                          " FROM UDADCOM UC LEFT OUTER JOIN ORDENF OT ON OT.NumeroOrden = UC.NumeroOrden"
+                          " WHERE OT.Situacion = 'Abierta' AND UC.CodigoArticulo %1"
+                          " GROUP BY UC.NumeroOrden, UC.CodigoArticulo ORDER BY UC.NumeroOrden")
+        .arg(Articulos);
+}
+// What a row of each of them adds: an order still to make (planned less entered, when not
+// negative); a work order whole; a component still to take (needed less taken, when not
+// negative for an order's operation, when positive for a work order).
+bool RestoPendienteOrden(const QVector<QVariant>& fila, double& resto)
+{
+    resto = NumeroValor(fila[1]) - NumeroValor(fila[2]);
+    return resto >= 0;
+}
+bool RestoReservadoOrden(const QVector<QVariant>& fila, double& resto)
+{
+    resto = NumeroValor(fila[2]) - NumeroValor(fila[3]);
+    return resto >= 0;
+}
+bool RestoReservadoOrdenTrabajo(const QVector<QVariant>& fila, double& resto)
+{
+    resto = NumeroValor(fila[1]) - NumeroValor(fila[2]);
+    return resto > 0;
+}
+
 // The lines of an article in one state with what is left of each (only lines with more
 // ordered than served), as a list.
 double LineasPendientes(const TSqlResult& r, QVector<TLineaLista>& lista)
@@ -64,8 +153,8 @@ double LineasPendientes(const TSqlResult& r, QVector<TLineaLista>& lista)
     if (!r.ok)
         return 0;
     for (const auto& fila : r.rows) {
-        const double resto = NumeroValor(fila[2]) - NumeroValor(fila[3]);
-        if (resto > 0) {
+        double resto = 0;
+        if (RestoLinea(fila, resto)) {
             total += resto;
             lista.append({Documento(fila[0], fila[1]), resto});
         }
@@ -264,40 +353,16 @@ double TMDAlmacen::PendienteFabricacionYLista(const QString& CodigoArticulo, QSt
         return 0;
     QVector<TLineaLista> lineas;
     double total = 0;
-    // Each open order's last operation that makes the article, unless its work parts mark it
-    // finished; planned against what the order has entered on it.
-    const TSqlResult of = Ejecutar(
-        QStringLiteral(
-            "SELECT O.NumeroOrden, O.Cantidad,"
-            " (SELECT SUM(M.Cantidad) FROM MOVIMTO M WHERE M.NumeroDocumento = O.NumeroOrden"
-            " AND M.LineaDocumento = O.NumeroSecuencia AND M.CodigoArticulo = O.CodigoComponente"
-            " AND M.TipoMovimiento = 'EOF')"
-            " FROM OORDEN O WHERE O.CodigoComponente = ? AND O.SituacionOrden = 'Abierta'"
-            " AND O.NumeroSecuencia = (SELECT MAX(U.NumeroSecuencia) FROM OORDEN U"
-            " WHERE U.NumeroOrden = O.NumeroOrden AND U.CodigoComponente = O.CodigoComponente"
-            " AND U.SituacionOrden = 'Abierta')"
-            " AND COALESCE((SELECT MAX(P.GradoAvance) FROM PARTE P WHERE P.NumeroOrden = O.NumeroOrden"
-            " AND P.NumeroSecuencia = O.NumeroSecuencia), '') <> '3'"
-            " ORDER BY O.NumeroOrden"),
-        {CodigoArticulo});
+    const TSqlResult of = Ejecutar(SqlPendienteOrdenes(QStringLiteral("= ?")), {CodigoArticulo});
     if (of.ok)
         for (const auto& fila : of.rows) {
-            const double resto = NumeroValor(fila[1]) - NumeroValor(fila[2]);
-            if (resto < 0)
+            double resto = 0;
+            if (!RestoPendienteOrden(fila, resto))
                 continue;
             total += resto;
             lineas.append({fila[0].toString(), resto});
         }
-    // Open work orders with a unit not yet finished count whole.
-    const TSqlResult ot = Ejecutar(
-        QStringLiteral("SELECT DISTINCT NumeroOrden, Cantidad FROM (SELECT OT.NumeroOrden, OT.Cantidad,"
-                       " UI.Unidad, MAX(COALESCE(P.GradoAvance, '')) AS GA FROM ORDENF OT"
-                       " LEFT OUTER JOIN UDADINT UI ON OT.NumeroOrden = UI.NumeroOrden"
-                       " LEFT OUTER JOIN PARTEF P ON P.NumeroOrden = OT.NumeroOrden AND P.Unidad = UI.Unidad"
-                       " WHERE OT.Situacion = 'Abierta' AND OT.CodigoArticulo = ?"
-                       " GROUP BY OT.NumeroOrden, OT.Cantidad, UI.Unidad) O"
-                       " WHERE GA <> '3' ORDER BY NumeroOrden"),
-        {CodigoArticulo});
+    const TSqlResult ot = Ejecutar(SqlPendienteOrdenesTrabajo(QStringLiteral("= ?")), {CodigoArticulo});
     if (ot.ok)
         for (const auto& fila : ot.rows) {
             total += NumeroValor(fila[1]);
@@ -322,43 +387,24 @@ double TMDAlmacen::ListaReservadoFabricacion(const QString& CodigoArticulo, QStr
         return 0;
     QVector<TLineaLista> ordenes, secuencias;
     double total = 0;
-    const TSqlResult of = Ejecutar(
-        QStringLiteral(
-            "SELECT C.NumeroOrden, O.NumeroSecuencia, C.Cantidad * O.Cantidad,"
-            " (SELECT SUM(M.Cantidad) FROM MOVIMTO M WHERE M.NumeroDocumento = C.NumeroOrden"
-            " AND M.LineaDocumento = O.NumeroSecuencia AND M.CodigoArticulo = C.CodigoComponente"
-            " AND M.TipoMovimiento = 'SOF')"
-            " FROM CORDEN C JOIN OORDEN O ON C.NumeroOrden = O.NumeroOrden"
-            " AND C.CodigoArticulo = O.CodigoComponente AND C.NumeroOperacion = O.NumeroOperacion"
-            " WHERE C.CodigoComponente = ? AND C.SituacionOrden = 'Abierta'"
-            " AND NOT EXISTS (SELECT NumeroOrden FROM PARTE P WHERE P.NumeroOrden = O.NumeroOrden"
-            " AND P.NumeroSecuencia = O.NumeroSecuencia AND P.GradoAvance = '3')"
-            " ORDER BY C.NumeroOrden, O.NumeroSecuencia"),
-        {CodigoArticulo});
+    const TSqlResult of = Ejecutar(SqlReservadoOrdenes(QStringLiteral("= ?")), {CodigoArticulo});
     if (of.ok)
         for (const auto& fila : of.rows) {
             const QString orden = fila[0].toString();
             if (ordenes.isEmpty() || ordenes.last().documento != orden)
                 ordenes.append({orden, 0});
-            const double resto = NumeroValor(fila[2]) - NumeroValor(fila[3]);
-            if (resto < 0)
+            double resto = 0;
+            if (!RestoReservadoOrden(fila, resto))
                 continue;
             total += resto;
             ordenes.last().cantidad = Redondear(6, ordenes.last().cantidad + resto);
             secuencias.append({Documento(fila[0], fila[1]), Redondear(6, resto)});
         }
-    const TSqlResult ot = Ejecutar(
-        QStringLiteral("SELECT UC.NumeroOrden, SUM(UC.Cantidad),"
-                       " (SELECT SUM(M.Cantidad) FROM MOVIMTO M WHERE M.NumeroDocumento = UC.NumeroOrden"
-                       " AND M.CodigoArticulo = UC.CodigoArticulo AND M.TipoMovimiento = 'SOF')"
-                       " FROM UDADCOM UC LEFT OUTER JOIN ORDENF OT ON OT.NumeroOrden = UC.NumeroOrden"
-                       " WHERE OT.Situacion = 'Abierta' AND UC.CodigoArticulo = ?"
-                       " GROUP BY UC.NumeroOrden, UC.CodigoArticulo ORDER BY UC.NumeroOrden"),
-        {CodigoArticulo});
+    const TSqlResult ot = Ejecutar(SqlReservadoOrdenesTrabajo(QStringLiteral("= ?")), {CodigoArticulo});
     if (ot.ok)
         for (const auto& fila : ot.rows) {
-            const double resto = NumeroValor(fila[1]) - NumeroValor(fila[2]);
-            if (resto <= 0)
+            double resto = 0;
+            if (!RestoReservadoOrdenTrabajo(fila, resto))
                 continue;
             total += resto;
             const TLineaLista linea{fila[0].toString(), Redondear(6, resto), true};
@@ -368,6 +414,56 @@ double TMDAlmacen::ListaReservadoFabricacion(const QString& CodigoArticulo, QStr
     ListaOrdenes = TextoLista(ordenes);
     ListaSecuencias = TextoLista(secuencias);
     return total;
+}
+
+// ---- Many articles at once ----
+
+// Each figure by one statement over the articles' lines and orders, added up per article by
+// the same rules as above.
+void TMDAlmacen::PendientesArticulos(const QStringList& Codigos, QHash<QString, TCifrasArticulo>& Cifras)
+{
+    if (Codigos.isEmpty())
+        return;
+    // Codes compare as the database compares them, without regard to case.
+    QVariantList codigos;
+    QHash<QString, QString> porClave;
+    for (const QString& c : Codigos) {
+        codigos << c;
+        porClave.insert(c.toLower(), c);
+    }
+    const QString lista = QStringLiteral("IN (") + MarcadoresLista(int(Codigos.size())) + QLatin1Char(')');
+    // Rows of a statement added to one figure of the article named in the column given.
+    const auto sumar = [&](const TSqlResult& r, int columna, double TCifrasArticulo::*cifra,
+                           const std::function<bool(const QVector<QVariant>&, double&)>& resto) {
+        if (!r.ok)
+            return;
+        for (const auto& fila : r.rows) {
+            double q = 0;
+            const auto it = Cifras.find(porClave.value(TextoValorRecortado(fila[columna]).toLower()));
+            if (it != Cifras.end() && resto(fila, q))
+                (*it).*cifra += q;
+        }
+    };
+    const QString articulo = QStringLiteral("L.CodigoArticulo");
+    sumar(Ejecutar(SqlLineasPedidoConEnviado(TablaSinPrefijo, articulo + QLatin1Char(' ') + lista +
+                                                                  QStringLiteral(" AND L.Estado = 'Pendiente'"),
+                                             articulo),
+                   codigos),
+          4, &TCifrasArticulo::PteEnviar, RestoLinea);
+    sumar(Ejecutar(SqlLineasCompraConRecibido(TablaSinPrefijo, articulo + QLatin1Char(' ') + lista +
+                                                                   QStringLiteral(" AND L.Estado = 'Pendiente'"),
+                                              articulo),
+                   codigos),
+          4, &TCifrasArticulo::PteRecibir, RestoLinea);
+    sumar(Ejecutar(SqlPendienteOrdenes(lista), codigos), 3, &TCifrasArticulo::PteFabricar, RestoPendienteOrden);
+    sumar(Ejecutar(SqlPendienteOrdenesTrabajo(lista), codigos), 2, &TCifrasArticulo::PteFabricar,
+          [](const QVector<QVariant>& fila, double& q) {
+              q = NumeroValor(fila[1]);
+              return true;
+          });
+    sumar(Ejecutar(SqlReservadoOrdenes(lista), codigos), 4, &TCifrasArticulo::Reservado, RestoReservadoOrden);
+    sumar(Ejecutar(SqlReservadoOrdenesTrabajo(lista), codigos), 3, &TCifrasArticulo::Reservado,
+          RestoReservadoOrdenTrabajo);
 }
 
 // ---- Quotes ----

@@ -73,6 +73,12 @@ double TMDAlmacen::ConvertirCantidad(double Cantidad, const QString& CodigoArtic
     return PorArticulo(Cantidad, articulo.Valores[1].toDouble(), articulo.Valores[0].toDouble(), Modo);
 }
 
+double TMDAlmacen::ConvertirCantidadArticulo(double Cantidad, double FactorCompra, double FactorVenta,
+                                             const QString& Modo)
+{
+    return PorArticulo(Cantidad, FactorCompra, FactorVenta, Modo);
+}
+
 void TMDAlmacen::TextosUnidades(const QString& CodigoArticulo, QString& UnidadMedida,
                                 QString& UnidadCompra, QString& UnidadVenta)
 {

@@ -1762,8 +1762,11 @@ bool TSqlConnection::ExecuteForRows(const QString& sql, int parameters, int coun
     d->Count(sql);
     QVariantList values(parameters);
     if (d->Pg()) {
-        // Kept prepared by the connection after the first row.
+        // Kept prepared by the connection after the first row; each row is a round trip of
+        // its own, counted as a statement.
         for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                d->Count(sql);
             bind(i, values.data());
             const TSqlResult r = d->Run(sql, values, nullptr);
             if (!r.ok)

@@ -118,7 +118,9 @@ public:
     // QVariant per value, no copy of the whole answer); `row` answers false to stop early. And
     // one statement prepared once and run for each of `count` rows, `bind` filling the
     // `parameters` values of row i; it stops at the first failure. Both in this engine's own
-    // dialect. False with LastError() when a statement fails.
+    // dialect. False with LastError() when a statement fails. SQLite runs the rows in the
+    // engine (one statement counted); PostgreSQL sends each row (one counted per row): a list
+    // of rows for PostgreSQL goes as bound arrays (platform/db/SqlListas.h).
     bool ForEachRow(const QString& sql, const QVariantList& params,
                     const std::function<bool(const TSqlRow&)>& row);
     bool ExecuteForRows(const QString& sql, int parameters, int count,

@@ -3,6 +3,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -170,11 +171,125 @@ bool TRejillaEspecificaciones::ActualizarFila(const QString& CodigoFila, const Q
                              valores).ok;
 }
 
+QVector<TRejillaEspecificaciones::TFilaTrabajo> TRejillaEspecificaciones::FilasTrabajo(const QStringList& Columnas) const
+{
+    QVector<TFilaTrabajo> filas;
+    QStringList leidas{QStringLiteral("Codigo")};
+    for (const auto& [nombre, tipo] : m_columnas)
+        if (Columnas.contains(nombre))
+            leidas << nombre;
+    const TSqlResult r = m_general.Execute(QStringLiteral("SELECT ") +
+                                           (Columnas.isEmpty() ? QStringLiteral("*") : leidas.join(QStringLiteral(", "))) +
+                                           QStringLiteral(" FROM ") + m_tabla + QStringLiteral(" ORDER BY Codigo"));
+    if (!r.ok)
+        return filas;
+    // Each result column by its defined name.
+    QVector<QPair<int, QString>> columnas;
+    for (int i = 0; i < r.columns.size(); ++i)
+        for (const auto& [nombre, tipo] : m_columnas)
+            if (nombre.compare(r.columns[i].name, Qt::CaseInsensitive) == 0)
+                columnas.append({i, nombre});
+    filas.reserve(r.rows.size());
+    for (const QVector<QVariant>& f : r.rows) {
+        TFilaTrabajo fila;
+        for (const auto& [i, nombre] : columnas)
+            fila.Valores.insert(nombre, f[i]);
+        fila.Codigo = fila.Valores.value(QStringLiteral("Codigo")).toString();
+        filas.append(fila);
+    }
+    return filas;
+}
+
+bool TRejillaEspecificaciones::GrabarFila(const QString& CodigoFila, const QVariantMap& Valores)
+{
+    return GrabarFilas({TFilaTrabajo{CodigoFila, Valores}});
+}
+
+QVector<QStringList> TRejillaEspecificaciones::Tramos(const QVector<TFilaTrabajo>& Filas)
+{
+    QVector<QStringList> tramos;
+    for (int i = 0; i < Filas.size(); ++i) {
+        if (i % kValoresPorLista == 0)
+            tramos.append(QStringList());
+        tramos.last() << Filas[i].Codigo;
+    }
+    return tramos;
+}
+
+bool TRejillaEspecificaciones::ActualizarFilas(const QVector<TFilaTrabajo>& Filas)
+{
+    if (Filas.isEmpty())
+        return true;
+    UltimaFila = Filas.last().Valores;
+    if (!EscribirFilaTrabajo)
+        return true;
+    // The rows that set the same columns go together in one bound list.
+    QMap<QStringList, TFilasLista> grupos;
+    for (const TFilaTrabajo& f : Filas) {
+        QStringList columnas;
+        QVariantList valores{f.Codigo};
+        for (const auto& [nombre, tipo] : m_columnas)
+            if (nombre != QLatin1String("Codigo") && f.Valores.contains(nombre)) {
+                columnas << nombre;
+                valores << f.Valores.value(nombre);
+            }
+        if (!columnas.isEmpty())
+            grupos[columnas].append(valores);
+    }
+    for (auto g = grupos.constBegin(); g != grupos.constEnd(); ++g) {
+        QList<TColumnaLista> columnas;
+        for (const QString& nombre : g.key())
+            for (const auto& [n, tipo] : m_columnas)
+                if (n == nombre)
+                    columnas.append({nombre, tipo == QLatin1String("float") ? QStringLiteral("float8")
+                                                                            : QStringLiteral("text")});
+        if (!ActualizarDesdeLista(m_general, m_tabla, {{QStringLiteral("Codigo"), QStringLiteral("text")}}, columnas,
+                                  g.value(), &Error))
+            return false;
+    }
+    return true;
+}
+
 QStringList TRejillaEspecificaciones::AsignarValorColumna(const QString& Campo, const QVariant& Valor)
 {
-    QStringList fallidas;
     if (!CamposEditables().contains(Campo))
         return Codigos();
+    // The whole column in one transaction per database: a few statements per window of rows,
+    // whatever the number of rows. A caller's transaction cannot be undone in part, so it gets
+    // the row-by-row writing.
+    if (m_empresa.InTransaction() || m_general.InTransaction())
+        return AsignarFilaAFila(Campo, Valor);
+    // What writing a row reads of it: the columns the user edits and whether it has ranges.
+    QVector<TFilaTrabajo> filas = FilasTrabajo(CamposEditables() + QStringList{QStringLiteral("HayEspecificacionRango")});
+    for (TFilaTrabajo& f : filas)
+        f.Valores.insert(Campo, Valor);
+    if (!m_empresa.BeginTransaction())
+        return AsignarFilaAFila(Campo, Valor);
+    if (!m_general.BeginTransaction()) {
+        m_empresa.Rollback();
+        return AsignarFilaAFila(Campo, Valor);
+    }
+    if (GrabarFilas(filas)) {
+        // The specifications first: a working table left behind is only a stale view of them.
+        if (!m_empresa.Commit()) {
+            m_empresa.Rollback();
+            m_general.Rollback();
+            return Codigos();
+        }
+        if (!m_general.Commit())
+            m_general.Rollback();
+        return {};
+    }
+    // Some row cannot take the value: nothing was kept, and the rows go again one by one so
+    // that only those are left out.
+    m_empresa.Rollback();
+    m_general.Rollback();
+    return AsignarFilaAFila(Campo, Valor);
+}
+
+QStringList TRejillaEspecificaciones::AsignarFilaAFila(const QString& Campo, const QVariant& Valor)
+{
+    QStringList fallidas;
     // One transaction per database for the whole column (a commit per row costs a disk sync
     // each); every row under its own savepoint, so that a row that fails is undone alone and
     // the command goes on.
@@ -292,51 +407,32 @@ TEspecificacionesClienteArticulo::TPar TEspecificacionesClienteArticulo::Par(con
     return ModoArticulo ? TPar{Fila.toInt(), Maestro} : TPar{Maestro.toInt(), Fila};
 }
 
-bool TEspecificacionesClienteArticulo::GrabarFila(const QString& CodigoFila, QVariantMap v)
+namespace
 {
-    const TPar par = Par(CodigoFila);
-    const QStringList& campos = CamposEditablesClienteArticulo();
-    // The article's own values (its price is the customer's price-list price, read below).
-    QStringList delArticulo = kTextos + kCamposNumericosEspecificacion;
-    delArticulo.removeAll(QStringLiteral("PrecioVenta"));
-    const TSqlResult art = m_empresa.Execute(
-        QStringLiteral("SELECT ") + delArticulo.join(QStringLiteral(", ")) +
-            QStringLiteral(" FROM ARTICULO WHERE Codigo = ?"),
-        {par.Articulo});
-    const TSqlResult cli =
-        m_empresa.Execute(QStringLiteral("SELECT Tarifa FROM CLIENTE WHERE Codigo = ?"), {par.Cliente});
-    const auto actualizarFila = [&]() {
-        QVariantMap fila;
-        for (const QString& c : campos + QStringList{QStringLiteral("HayEspecificacion")})
-            if (v.contains(c))
-                fila.insert(c, v.value(c));
-        return ActualizarFila(CodigoFila, fila);
-    };
-    if (!art.ok || art.rows.isEmpty() || !cli.ok || cli.rows.isEmpty())
-        return actualizarFila();
-    QVariantMap articulo;
-    for (int i = 0; i < delArticulo.size(); ++i)
-        articulo.insert(delArticulo[i], art.rows[0][i]);
-    const TSqlResult tarifa = m_empresa.Execute(
-        QStringLiteral("SELECT Precio FROM TARIFA WHERE CodigoArticulo = ? AND NumeroTarifa = ?"),
-        {par.Articulo, cli.rows[0][0].toInt()});
-    const bool hayTarifa = tarifa.ok && !tarifa.rows.isEmpty();
-    const double precioTarifa = hayTarifa ? tarifa.rows[0][0].toDouble() : 0;
-    articulo.insert(QStringLiteral("PrecioVenta"), precioTarifa);
-    articulo.insert(QStringLiteral("RangosPorLoteOptimo"), QStringLiteral("NO"));
-    articulo.insert(QStringLiteral("EsPrecioNeto"), QStringLiteral("NO"));
+// The article's own values a pair starts from (its price is read from the price list).
+QStringList CamposDelArticulo()
+{
+    QStringList c = kTextos + kCamposNumericosEspecificacion;
+    c.removeAll(QStringLiteral("PrecioVenta"));
+    return c;
+}
 
-    // Empty cells take the article's value back.
+// Fills the empty cells of a row with the article's values and answers what CLIEARTI keeps of
+// it, in the order of the editable columns: only the deviations.
+QVariantList Desviaciones(QVariantMap& v, const TEspecificacionesClienteArticulo::TReferenciaPar& Ref)
+{
+    const QStringList& campos = CamposEditablesClienteArticulo();
+    const QVariantMap& articulo = Ref.Articulo;
+    const double precioTarifa = articulo.value(QStringLiteral("PrecioVenta")).toDouble();
     for (const QString& c : campos)
         if (Vacio(c, v.value(c)) && !(EsNumero(c) && v.contains(c) && !v.value(c).isNull()))
             v.insert(c, articulo.value(c));
-    // What CLIEARTI keeps: only the deviations.
     QVariantList guardados;
     for (const QString& c : campos) {
         const QVariant fila = v.value(c);
         QVariant guardar = EsNumero(c) ? QVariant() : QVariant(QString());
         if (c == QLatin1String("PrecioVenta")) {
-            if (!hayTarifa || std::fabs(fila.toDouble() - precioTarifa) > 0.00001)
+            if (!Ref.HayTarifa || std::fabs(fila.toDouble() - precioTarifa) > 0.00001)
                 guardar = fila.toDouble();
         } else if (EsNumero(c)) {
             if (std::fabs(fila.toDouble() - articulo.value(c).toDouble()) > 0.00001)
@@ -350,37 +446,157 @@ bool TEspecificacionesClienteArticulo::GrabarFila(const QString& CodigoFila, QVa
             guardar = QString();
         guardados << guardar;
     }
-    // The CLIEARTI row and the working row change together or not at all.
-    const bool propia = !m_empresa.InTransaction() && m_empresa.BeginTransaction();
-    bool ok = [&] {
-        const TSqlResult existe = m_empresa.Execute(
-            QStringLiteral("SELECT COUNT(*) FROM CLIEARTI WHERE CodigoCliente = ? AND CodigoArticulo = ?"),
-            {par.Cliente, par.Articulo});
-        if (!existe.ok)
+    return guardados;
+}
+
+// The working columns a written row updates: the editable ones and HayEspecificacion.
+QVariantMap ColumnasEscritas(const QVariantMap& v)
+{
+    QVariantMap fila;
+    for (const QString& c : CamposEditablesClienteArticulo() + QStringList{QStringLiteral("HayEspecificacion")})
+        if (v.contains(c))
+            fila.insert(c, v.value(c));
+    return fila;
+}
+
+const QList<TColumnaLista> kClavesClieArti{{QStringLiteral("CodigoCliente"), QStringLiteral("integer")},
+                                           {QStringLiteral("CodigoArticulo"), QStringLiteral("text")}};
+
+QList<TColumnaLista> ColumnasClieArti()
+{
+    QList<TColumnaLista> c;
+    for (const QString& n : CamposEditablesClienteArticulo())
+        c.append({n, EsNumero(n) ? QStringLiteral("float8") : QStringLiteral("text")});
+    return c;
+}
+} // namespace
+
+// The customer's price list and the articles (customer mode), or the article and the customers'
+// price lists (article mode), one statement per window of rows.
+bool TEspecificacionesClienteArticulo::LeerReferencias(const QVector<TFilaTrabajo>& Filas,
+                                                       QHash<QString, TReferenciaPar>& Referencias)
+{
+    const QStringList delArticulo = CamposDelArticulo();
+    const auto fallo = [&](const TSqlResult& r) {
+        Error = r.error;
+        return false;
+    };
+    const auto referencia = [&](const QVector<QVariant>& f, int desde, int tarifa) {
+        TReferenciaPar ref;
+        for (int i = 0; i < delArticulo.size(); ++i)
+            ref.Articulo.insert(delArticulo[i], f[desde + i]);
+        ref.HayTarifa = !f[tarifa].isNull();
+        ref.Articulo.insert(QStringLiteral("PrecioVenta"), ref.HayTarifa ? f[tarifa + 1].toDouble() : 0.0);
+        ref.Articulo.insert(QStringLiteral("RangosPorLoteOptimo"), QStringLiteral("NO"));
+        ref.Articulo.insert(QStringLiteral("EsPrecioNeto"), QStringLiteral("NO"));
+        return ref;
+    };
+    if (!ModoArticulo) {
+        const TSqlResult cli =
+            m_empresa.Execute(QStringLiteral("SELECT Tarifa FROM CLIENTE WHERE Codigo = ?"), {Maestro.toInt()});
+        if (!cli.ok)
+            return fallo(cli);
+        if (cli.rows.isEmpty())
+            return true;
+        const QString sql = QStringLiteral("SELECT A.Codigo, A.") + delArticulo.join(QStringLiteral(", A.")) +
+                            QStringLiteral(", T.CodigoArticulo, T.Precio FROM ARTICULO A LEFT OUTER JOIN TARIFA T "
+                                           "ON T.CodigoArticulo = A.Codigo AND T.NumeroTarifa = ? WHERE A.Codigo IN (");
+        for (const QStringList& tramo : Tramos(Filas)) {
+            QVariantList p{cli.rows[0][0].toInt()};
+            for (const QString& c : tramo)
+                p << c;
+            const TSqlResult r = m_empresa.Execute(sql + MarcadoresLista(int(tramo.size())) + QLatin1Char(')'), p);
+            if (!r.ok)
+                return fallo(r);
+            for (const QVector<QVariant>& f : r.rows)
+                Referencias.insert(f[0].toString(), referencia(f, 1, int(delArticulo.size()) + 1));
+        }
+        return true;
+    }
+    const TSqlResult art = m_empresa.Execute(QStringLiteral("SELECT ") + delArticulo.join(QStringLiteral(", ")) +
+                                                 QStringLiteral(" FROM ARTICULO WHERE Codigo = ?"),
+                                             {Maestro});
+    if (!art.ok)
+        return fallo(art);
+    if (art.rows.isEmpty())
+        return true;
+    for (const QStringList& tramo : Tramos(Filas)) {
+        QVariantList p{Maestro};
+        for (const QString& c : tramo)
+            p << c.toInt();
+        const TSqlResult r = m_empresa.Execute(
+            QStringLiteral("SELECT C.Codigo, T.CodigoArticulo, T.Precio FROM CLIENTE C LEFT OUTER JOIN TARIFA T "
+                           "ON T.CodigoArticulo = ? AND T.NumeroTarifa = COALESCE(C.Tarifa, 0) WHERE C.Codigo IN (") +
+                MarcadoresLista(int(tramo.size())) + QLatin1Char(')'),
+            p);
+        if (!r.ok)
+            return fallo(r);
+        for (const QVector<QVariant>& f : r.rows)
+            Referencias.insert(QString::number(f[0].toInt()), referencia(art.rows[0] + f, 0,
+                                                                         int(delArticulo.size()) + 1));
+    }
+    return true;
+}
+
+bool TEspecificacionesClienteArticulo::LeerHayEspecificacion(QVector<TFilaTrabajo>& Filas)
+{
+    const QString fila = ModoArticulo ? QStringLiteral("CodigoCliente") : QStringLiteral("CodigoArticulo");
+    const QString maestro = ModoArticulo ? QStringLiteral("CodigoArticulo") : QStringLiteral("CodigoCliente");
+    QHash<QString, QVariant> hay;
+    for (const QStringList& tramo : Tramos(Filas)) {
+        QVariantList p{ModoArticulo ? QVariant(Maestro) : QVariant(Maestro.toInt())};
+        for (const QString& c : tramo)
+            p << (ModoArticulo ? QVariant(c.toInt()) : QVariant(c));
+        const TSqlResult r = m_empresa.Execute(
+            QStringLiteral("SELECT E.%1, CASE WHEN %2 THEN 'SI' ELSE 'NO' END FROM CLIEARTI E "
+                           "WHERE E.%3 = ? AND E.%1 IN (%4)")
+                .arg(fila, CondicionEspecificacion(), maestro, MarcadoresLista(int(tramo.size()))),
+            p);
+        if (!r.ok)
             return false;
-        if (existe.rows[0][0].toInt() == 0 &&
-            !m_empresa.Execute(QStringLiteral("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo) VALUES (?, ?)"),
-                               {par.Cliente, par.Articulo}).ok)
+        for (const QVector<QVariant>& f : r.rows)
+            hay.insert(ModoArticulo ? QString::number(f[0].toInt()) : f[0].toString(), f[1]);
+    }
+    for (TFilaTrabajo& f : Filas) {
+        const auto it = hay.constFind(ModoArticulo ? QString::number(f.Codigo.toInt()) : f.Codigo);
+        if (it == hay.constEnd())
             return false;
-        QStringList sets;
-        for (const QString& c : campos)
-            sets << c + QStringLiteral(" = ?");
-        QVariantList p = guardados;
-        p << par.Cliente << par.Articulo;
-        if (!m_empresa.Execute(QStringLiteral("UPDATE CLIEARTI SET ") + sets.join(QStringLiteral(", ")) +
-                                   QStringLiteral(" WHERE CodigoCliente = ? AND CodigoArticulo = ?"),
-                               p).ok)
-            return false;
-        const TSqlResult hay = m_empresa.Execute(
-            QStringLiteral("SELECT CASE WHEN ") + CondicionEspecificacion() +
-                QStringLiteral(" THEN 'SI' ELSE 'NO' END FROM CLIEARTI E WHERE E.CodigoCliente = ? AND "
-                               "E.CodigoArticulo = ?"),
-            {par.Cliente, par.Articulo});
-        if (!hay.ok || hay.rows.isEmpty())
-            return false;
-        v.insert(QStringLiteral("HayEspecificacion"), hay.rows[0][0]);
-        return actualizarFila();
-    }();
+        f.Valores.insert(QStringLiteral("HayEspecificacion"), it.value());
+    }
+    return true;
+}
+
+bool TEspecificacionesClienteArticulo::GrabarFilas(const QVector<TFilaTrabajo>& Filas)
+{
+    QHash<QString, TReferenciaPar> referencias;
+    bool ok = LeerReferencias(Filas, referencias);
+    // Pairs with a reference are written to CLIEARTI; the rest update their working row only.
+    QVector<TFilaTrabajo> escritas, soloTrabajo;
+    TFilasLista pares, valores;
+    for (const TFilaTrabajo& f : Filas) {
+        const auto ref = referencias.constFind(ModoArticulo ? QString::number(f.Codigo.toInt()) : f.Codigo);
+        if (ref == referencias.constEnd()) {
+            soloTrabajo.append({f.Codigo, ColumnasEscritas(f.Valores)});
+            continue;
+        }
+        TFilaTrabajo escrita = f;
+        const QVariantList guardados = Desviaciones(escrita.Valores, *ref);
+        const TPar par = Par(f.Codigo);
+        pares.append({par.Cliente, par.Articulo});
+        valores.append(QVariantList{par.Cliente, par.Articulo} + guardados);
+        escritas.append(escrita);
+    }
+    // The CLIEARTI rows and the working rows change together or not at all.
+    const bool propia = ok && !m_empresa.InTransaction() && m_empresa.BeginTransaction();
+    ok = ok && InsertarClavesQueFaltan(m_empresa, QStringLiteral("CLIEARTI"), kClavesClieArti, pares, &Error) &&
+         ActualizarDesdeLista(m_empresa, QStringLiteral("CLIEARTI"), kClavesClieArti, ColumnasClieArti(), valores,
+                              &Error) &&
+         LeerHayEspecificacion(escritas);
+    if (ok) {
+        for (TFilaTrabajo& f : escritas)
+            f.Valores = ColumnasEscritas(f.Valores);
+        ok = ActualizarFilas(soloTrabajo + escritas);
+    }
     if (propia)
         ok = ok ? m_empresa.Commit() : (m_empresa.Rollback(), false);
     if (!ok)

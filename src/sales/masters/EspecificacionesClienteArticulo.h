@@ -5,9 +5,11 @@
 // row written back to CLIEARTI keeps only what deviates from the article (the price: from the
 // customer's price list); range lines; a value given to a whole column.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <QVector>
 
 class TSqlConnection;
 
@@ -42,11 +44,24 @@ public:
     // One working row (column -> value), and the codes in order.
     QVariantMap Fila(const QString& CodigoFila) const;
     QStringList Codigos() const;
+    // A working row: its code and its values (column -> value).
+    struct TFilaTrabajo {
+        QString Codigo;
+        QVariantMap Valores;
+    };
+    // Every working row in code order, read in one statement: its code and the columns given
+    // (all without any).
+    QVector<TFilaTrabajo> FilasTrabajo(const QStringList& Columnas = {}) const;
     // Writes a working row back to the specifications; false with Error.
-    virtual bool GrabarFila(const QString& CodigoFila, QVariantMap Valores) = 0;
+    bool GrabarFila(const QString& CodigoFila, const QVariantMap& Valores);
+    // Writes working rows back, all or none, in a few statements per window of rows whatever
+    // their number; false with Error.
+    virtual bool GrabarFilas(const QVector<TFilaTrabajo>& Filas) = 0;
     virtual const QStringList& CamposEditables() const = 0;
     // Gives every row's column the value and writes it; a row that fails is left as it was
-    // and the rest go on. Answers the codes of the rows that failed.
+    // and the rest go on. Answers the codes of the rows that failed. The rows are written
+    // together in one transaction per database; only when that fails are they written again
+    // one by one, to find the rows that cannot take the value.
     QStringList AsignarValorColumna(const QString& Campo, const QVariant& Valor);
 
     QString Error;
@@ -64,11 +79,18 @@ protected:
     int Filas() const;
     // Updates the listed columns of a working row.
     bool ActualizarFila(const QString& CodigoFila, const QVariantMap& Valores);
+    // Updates the working rows, each its listed columns, by bound lists (one statement per
+    // set of columns); the last row's values become UltimaFila.
+    bool ActualizarFilas(const QVector<TFilaTrabajo>& Filas);
+    // The codes of the rows, in slices of a bound IN list.
+    static QVector<QStringList> Tramos(const QVector<TFilaTrabajo>& Filas);
     TSqlConnection& m_empresa;
     TSqlConnection& m_general;
     QString m_tabla;
 
 private:
+    // The row-by-row writing of a whole column, each row under its own savepoint.
+    QStringList AsignarFilaAFila(const QString& Campo, const QVariant& Valor);
     QList<QPair<QString, QString>> m_columnas;
 };
 
@@ -90,11 +112,11 @@ public:
     };
     TPar Par(const QString& CodigoFila) const;
 
-    // Writes a working row (column -> value) back: empty cells take the article's value (the
-    // price-list price for the price), CLIEARTI keeps only the deviations, and the working row
+    // Writes working rows (column -> value) back: empty cells take the article's value (the
+    // price-list price for the price), CLIEARTI keeps only the deviations, and each working row
     // is updated with the filled values and its HayEspecificacion. All or nothing. False with
     // Error; a pair whose article or customer does not exist updates the working row only.
-    bool GrabarFila(const QString& CodigoFila, QVariantMap Valores) override;
+    bool GrabarFilas(const QVector<TFilaTrabajo>& Filas) override;
     const QStringList& CamposEditables() const override;
 
     // A new range line of the pair (creating the pair's empty CLIEARTI row first); its number.
@@ -105,6 +127,18 @@ public:
     bool ModoArticulo = false;
     QString Maestro;
 
+    // What a pair's values are measured against: the article's own values, its price the
+    // customer's price-list price.
+    struct TReferenciaPar {
+        QVariantMap Articulo;
+        bool HayTarifa = false;
+    };
+
 private:
     QString SentenciaCarga() const;
+    // The references of the rows' pairs, by row code (a pair without article or customer has
+    // none), read by window of rows; false with Error.
+    bool LeerReferencias(const QVector<TFilaTrabajo>& Filas, QHash<QString, TReferenciaPar>& Referencias);
+    // HayEspecificacion of each written row's pair, read back by window of rows.
+    bool LeerHayEspecificacion(QVector<TFilaTrabajo>& Filas);
 };

@@ -1,6 +1,7 @@
 #include "sales/masters/EspecificacionesGrupos.h"
 
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 
 #include <cmath>
 
@@ -107,53 +108,125 @@ int TEspecificacionesGrupos::Cargar(bool Modo, const QString& Codigo)
     return Filas();
 }
 
-bool TEspecificacionesGrupos::GrabarFila(const QString& CodigoFila, QVariantMap v)
+QString TEspecificacionesGrupos::ColumnaFila() const
 {
-    const auto [cliente, articulo] = Par(CodigoFila);
-    if (!EsGrupo(cliente, m_categoriaCliente) || !EsGrupo(articulo, m_categoriaArticulo))
-        return ActualizarFila(CodigoFila, v);
-    const bool propia = !m_empresa.InTransaction() && m_empresa.BeginTransaction();
-    bool ok = [&] {
-        const TSqlResult existe = m_empresa.Execute(QStringLiteral("SELECT COUNT(*) FROM GACLIART") + kPar,
-                                                    {cliente, articulo});
-        if (!existe.ok)
+    return ModoArticulo ? QStringLiteral("GrupoAnalisisCliente") : QStringLiteral("GrupoAnalisisArticulo");
+}
+
+QString TEspecificacionesGrupos::ColumnaMaestro() const
+{
+    return ModoArticulo ? QStringLiteral("GrupoAnalisisArticulo") : QStringLiteral("GrupoAnalisisCliente");
+}
+
+bool TEspecificacionesGrupos::GruposDeFilas(const QVector<TFilaTrabajo>& Filas, QSet<QString>& Grupos)
+{
+    if (!EsGrupo(Maestro, ModoArticulo ? m_categoriaArticulo : m_categoriaCliente))
+        return true;
+    for (const QStringList& tramo : Tramos(Filas)) {
+        QVariantList p{ModoArticulo ? m_categoriaCliente : m_categoriaArticulo};
+        for (const QString& c : tramo)
+            p << c;
+        const TSqlResult r = m_empresa.Execute(
+            QStringLiteral("SELECT Codigo FROM GRANALIS WHERE CategoriaGrupo = ? AND Codigo IN (") +
+                MarcadoresLista(int(tramo.size())) + QLatin1Char(')'),
+            p);
+        if (!r.ok) {
+            Error = r.error;
             return false;
-        if (existe.rows[0][0].toInt() == 0 &&
-            !m_empresa.Execute(QStringLiteral("INSERT INTO GACLIART (GrupoAnalisisCliente, GrupoAnalisisArticulo) "
-                                              "VALUES (?, ?)"),
-                               {cliente, articulo}).ok)
-            return false;
-        QStringList sets;
-        QVariantList p;
+        }
+        for (const QVector<QVariant>& f : r.rows)
+            Grupos.insert(f[0].toString());
+    }
+    return true;
+}
+
+namespace
+{
+const QList<TColumnaLista> kClavesGaCliArt{{QStringLiteral("GrupoAnalisisCliente"), QStringLiteral("text")},
+                                           {QStringLiteral("GrupoAnalisisArticulo"), QStringLiteral("text")}};
+
+QList<TColumnaLista> ColumnasGaCliArt()
+{
+    QList<TColumnaLista> c;
+    for (const QString& n : kEditables)
+        c.append({n, kCamposNumericosEspecificacion.contains(n) ? QStringLiteral("float8") : QStringLiteral("text")});
+    return c;
+}
+
+// What GACLIART keeps of a row, in the order of the editable columns (a number near 0 as
+// nothing); Vacia tells whether it keeps nothing at all.
+QVariantList ValoresGrupo(const QVariantMap& v, bool& Vacia)
+{
+    QVariantList p;
+    Vacia = true;
+    for (const QString& c : kEditables) {
+        QVariant valor = v.value(c);
+        if (kCamposNumericosEspecificacion.contains(c))
+            valor = std::fabs(valor.toDouble()) <= 0.00001 ? QVariant() : QVariant(valor.toDouble());
+        else
+            valor = valor.toString();
+        Vacia = Vacia && (valor.isNull() || valor.toString().isEmpty());
+        p << valor;
+    }
+    return p;
+}
+} // namespace
+
+bool TEspecificacionesGrupos::GrabarFilas(const QVector<TFilaTrabajo>& Filas)
+{
+    QSet<QString> grupos;
+    bool ok = GruposDeFilas(Filas, grupos);
+    QVector<TFilaTrabajo> escritas, soloTrabajo;
+    TFilasLista pares, valores;
+    QStringList vacias;
+    for (const TFilaTrabajo& f : Filas) {
+        if (!grupos.contains(f.Codigo)) {
+            soloTrabajo.append(f);
+            continue;
+        }
+        const auto [cliente, articulo] = Par(f.Codigo);
         bool vacia = true;
-        for (const QString& c : kEditables) {
-            sets << c + QStringLiteral(" = ?");
-            QVariant valor = v.value(c);
-            if (kCamposNumericosEspecificacion.contains(c))
-                valor = std::fabs(valor.toDouble()) <= 0.00001 ? QVariant() : QVariant(valor.toDouble());
-            else
-                valor = valor.toString();
-            vacia = vacia && (valor.isNull() || valor.toString().isEmpty());
-            p << valor;
-        }
-        p << cliente << articulo;
-        if (!m_empresa.Execute(QStringLiteral("UPDATE GACLIART SET ") + sets.join(QStringLiteral(", ")) + kPar, p).ok)
-            return false;
+        const QVariantList guardados = ValoresGrupo(f.Valores, vacia);
+        pares.append({cliente, articulo});
+        valores.append(QVariantList{cliente, articulo} + guardados);
         // A pair left with nothing and no ranges keeps no specification.
-        if (vacia && v.value(QStringLiteral("HayEspecificacionRango")).toString() != QLatin1String("SI") &&
-            !m_empresa.Execute(QStringLiteral("DELETE FROM GACLIART") + kPar, {cliente, articulo}).ok) {
+        if (vacia && f.Valores.value(QStringLiteral("HayEspecificacionRango")).toString() != QLatin1String("SI"))
+            vacias << f.Codigo;
+        escritas.append(f);
+    }
+    const bool propia = ok && !m_empresa.InTransaction() && m_empresa.BeginTransaction();
+    ok = ok && InsertarClavesQueFaltan(m_empresa, QStringLiteral("GACLIART"), kClavesGaCliArt, pares, &Error) &&
+         ActualizarDesdeLista(m_empresa, QStringLiteral("GACLIART"), kClavesGaCliArt, ColumnasGaCliArt(), valores,
+                              &Error);
+    for (int i = 0; ok && i < vacias.size(); i += kValoresPorLista) {
+        const QStringList tramo = vacias.mid(i, kValoresPorLista);
+        QVariantList p{Maestro};
+        for (const QString& c : tramo)
+            p << c;
+        ok = m_empresa.Execute(QStringLiteral("DELETE FROM GACLIART WHERE %1 = ? AND %2 IN (%3)")
+                                   .arg(ColumnaMaestro(), ColumnaFila(), MarcadoresLista(int(tramo.size()))),
+                               p).ok;
+        if (!ok)
             Error = QStringLiteral("¡Imposible eliminar la especificación actual!");
-            return false;
-        }
-        const TSqlResult hay = m_empresa.Execute(
-            QStringLiteral("SELECT CASE WHEN ") + Condicion() +
-                QStringLiteral(" THEN 'SI' ELSE 'NO' END FROM GACLIART E") + kPar,
-            {cliente, articulo});
-        if (!hay.ok)
-            return false;
-        v.insert(QStringLiteral("HayEspecificacion"), hay.rows.isEmpty() ? QString() : hay.rows[0][0].toString());
-        return ActualizarFila(CodigoFila, v);
-    }();
+    }
+    // Each pair's mark read back: empty where its row is gone.
+    QHash<QString, QString> hay;
+    for (const QStringList& tramo : ok ? Tramos(escritas) : QVector<QStringList>()) {
+        QVariantList p{Maestro};
+        for (const QString& c : tramo)
+            p << c;
+        const TSqlResult r = m_empresa.Execute(
+            QStringLiteral("SELECT E.%1, CASE WHEN %2 THEN 'SI' ELSE 'NO' END FROM GACLIART E WHERE E.%3 = ? "
+                           "AND E.%1 IN (%4)")
+                .arg(ColumnaFila(), Condicion(), ColumnaMaestro(), MarcadoresLista(int(tramo.size()))),
+            p);
+        ok = r.ok;
+        for (const QVector<QVariant>& f : r.rows)
+            hay.insert(f[0].toString(), f[1].toString());
+    }
+    for (TFilaTrabajo& f : escritas)
+        f.Valores.insert(QStringLiteral("HayEspecificacion"), hay.value(f.Codigo));
+    ok = ok && ActualizarFilas(soloTrabajo + escritas);
     if (propia)
         ok = ok ? m_empresa.Commit() : (m_empresa.Rollback(), false);
     if (!ok && Error.isEmpty())

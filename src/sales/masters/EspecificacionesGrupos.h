@@ -7,6 +7,8 @@
 
 #include "sales/masters/EspecificacionesClienteArticulo.h"
 
+#include <QSet>
+
 class TEspecificacionesGrupos : public TRejillaEspecificaciones
 {
 public:
@@ -19,7 +21,10 @@ public:
     int Cargar(bool ModoArticulo, const QString& Maestro);
     // (customer group, article group) of a working row.
     QPair<QString, QString> Par(const QString& CodigoFila) const;
-    bool GrabarFila(const QString& CodigoFila, QVariantMap Valores) override;
+    // Writes working rows back: each pair's row is created, changed or (when it holds nothing
+    // and has no ranges) deleted, and its working row updated; a pair of a code that is no group
+    // of its side's category updates its working row only. All or nothing; false with Error.
+    bool GrabarFilas(const QVector<TFilaTrabajo>& Filas) override;
     const QStringList& CamposEditables() const override;
     // A new range line of the pair (creating the pair's empty row first); its number, 0 on failure.
     int NuevaLineaRango(const QString& CodigoFila);
@@ -29,6 +34,11 @@ public:
 
 private:
     bool EsGrupo(const QString& Grupo, const QString& Categoria) const;
+    // The codes of the rows that are groups of the row side's category, read by window of rows.
+    bool GruposDeFilas(const QVector<TFilaTrabajo>& Filas, QSet<QString>& Grupos);
+    // The pair's columns: the row side's and the master's.
+    QString ColumnaFila() const;
+    QString ColumnaMaestro() const;
     QString m_categoriaCliente;
     QString m_categoriaArticulo;
 };

@@ -1,5 +1,6 @@
 #include "DbEngineFixture.h"
 
+#include "platform/db/SqlListas.h"
 #include "platform/db/SqlServerObjects.h"
 
 #include <QFile>
@@ -365,6 +366,46 @@ TEST_P(SqlConnectionTest, PassesOverManyRowsReadAndWriteEachRow)
     EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE").toInt(), 4);
     EXPECT_FALSE(c->ForEachRow("SELECT Inventado FROM CLIENTE", {}, [](const TSqlRow&) { return true; }));
     EXPECT_TRUE(c->LastError().startsWith("El nombre de columna")) << qPrintable(c->LastError());
+}
+
+// Rows as bound lists: many rows in one statement on either engine (bound arrays on
+// PostgreSQL, one prepared statement on SQLite), texts of any character and nulls arriving as
+// they are, keys already there left alone; PostgreSQL counts a statement re-run for each row
+// as the round trips it makes.
+TEST_P(SqlConnectionTest, BoundListsWriteManyRowsInOneStatement)
+{
+    CreateClientes();
+    const QString raro = "co\"mi'lla\\ {a, b} NULL";
+    const QList<TColumnaLista> clave{{"Codigo", "integer"}};
+    QString error;
+    ASSERT_TRUE(c->BeginTransaction());
+    qint64 antes = c->StatementCount();
+    ASSERT_TRUE(InsertarClavesQueFaltan(*c, "CLIENTE", clave, {{3}, {5}, {6}}, &error)) << qPrintable(error);
+    ASSERT_TRUE(ActualizarDesdeLista(*c, "CLIENTE", clave, {{"Nombre", "text"}, {"Importe", "float8"}, {"Notas", "text"}},
+                                     {{5, raro, 2.5, QVariant()}, {6, "", 0.25, QString()}, {1, "Uno", QVariant(), "x"}},
+                                     &error))
+        << qPrintable(error);
+    EXPECT_EQ(c->StatementCount() - antes, 2);
+    ASSERT_TRUE(c->Commit());
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE").toInt(), 6);
+    EXPECT_EQ(Value("SELECT Nombre FROM CLIENTE WHERE Codigo = 5").toString(), raro);
+    EXPECT_DOUBLE_EQ(Value("SELECT Importe FROM CLIENTE WHERE Codigo = 5").toDouble(), 2.5);
+    EXPECT_TRUE(Value("SELECT Notas FROM CLIENTE WHERE Codigo = 5").isNull());
+    EXPECT_TRUE(Value("SELECT Notas FROM CLIENTE WHERE Codigo = 6").isNull()); // a null text
+    EXPECT_EQ(Value("SELECT Nombre FROM CLIENTE WHERE Codigo = 6").toString(), "");
+    EXPECT_TRUE(Value("SELECT Importe FROM CLIENTE WHERE Codigo = 1").isNull());
+    EXPECT_EQ(Value("SELECT Nombre FROM CLIENTE WHERE Codigo = 3").toString(), "charlie"); // kept
+    ASSERT_TRUE(InsertarLista(*c, "CLIENTE", {{"Codigo", "integer"}, {"Nombre", "text"}}, {{7, raro}, {8, "b"}}, &error))
+        << qPrintable(error);
+    EXPECT_EQ(Value("SELECT Nombre FROM CLIENTE WHERE Codigo = 7").toString(), raro);
+
+    antes = c->StatementCount();
+    ASSERT_TRUE(c->ExecuteForRows("UPDATE CLIENTE SET Notas = ? WHERE Codigo = ?", 2, 3,
+                                  [](int i, QVariant* v) {
+                                      v[0] = "n";
+                                      v[1] = i + 1;
+                                  }));
+    EXPECT_EQ(c->StatementCount() - antes, Pg() ? 3 : 1);
 }
 
 TEST_P(SqlConnectionTest, SessionIdsAreUniqueAmongOpenConnections)

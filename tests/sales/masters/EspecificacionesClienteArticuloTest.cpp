@@ -136,6 +136,32 @@ TEST_P(EspecificacionesClienteArticulo, LineaDeRangoYColumnaEntera)
               "A,-1;B,-1;C,0");
 }
 
+// The whole column over many rows: a few statements per window of rows, none per row, with
+// what each row keeps as the row-by-row writing keeps it.
+TEST_P(EspecificacionesClienteArticulo, ColumnaEnteraEnPocasSentencias)
+{
+    constexpr int kFilas = 200;
+    QStringList articulos;
+    for (int i = 0; i < kFilas; ++i)
+        articulos << QStringLiteral("('M%1', 'Muelle', %2, 'SI')").arg(i, 3, 10, QLatin1Char('0')).arg(i % 3);
+    Sql("INSERT INTO ARTICULO (Codigo, Descripcion, DtoLinea1, EmitirCertificadoCalidad) VALUES " +
+        articulos.join(", "));
+    Sql("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, PrecioVenta) VALUES (1, 'M005', 7)");
+    ASSERT_EQ(e->Cargar(false, "1"), kFilas + 3);
+    const qint64 antes = Empresa().StatementCount() + General().StatementCount();
+    EXPECT_TRUE(e->AsignarValorColumna("DtoLinea1", 2.0).isEmpty()) << qPrintable(e->Error);
+    EXPECT_LE(Empresa().StatementCount() + General().StatementCount() - antes, 20);
+    EXPECT_EQ(Texto("SELECT COUNT(*) FROM CLIEARTI"), QString::number(kFilas + 3));
+    // The article's own discount is no deviation; the price of the customer's is kept.
+    EXPECT_EQ(Texto("SELECT COUNT(*) FROM CLIEARTI WHERE DtoLinea1 = 2"), QString::number(kFilas + 3 - 66));
+    EXPECT_EQ(Texto("SELECT PrecioVenta, COALESCE(DtoLinea1, -1) FROM CLIEARTI WHERE CodigoArticulo = 'M005'"),
+              "7,-1");
+    EXPECT_DOUBLE_EQ(e->Fila("M199")["DtoLinea1"].toDouble(), 2);
+    EXPECT_EQ(e->Fila("M199")["HayEspecificacion"].toString(), "SI");
+    EXPECT_EQ(e->Fila("M002")["HayEspecificacion"].toString(), "NO");
+    EXPECT_EQ(e->Fila("M005")["HayEspecificacion"].toString(), "SI");
+}
+
 INSTANTIATE_FOR_ENGINES(EspecificacionesClienteArticulo);
 
 TEST(AbreviaturaCampos, PalabrasCortadas)

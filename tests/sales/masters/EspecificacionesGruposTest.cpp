@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 
 class EspecificacionesGrupos : public MaestrosVentasTest
 {
@@ -74,6 +75,33 @@ TEST_P(EspecificacionesGrupos, FilasCreadasYEliminadasDesdeLaRejilla)
     ASSERT_EQ(e->Cargar(true, "A1"), 2);
     EXPECT_EQ(e->Codigos(), (QStringList{"C1", "C2"}));
     EXPECT_EQ(e->Cargar(true, "X"), 0);
+}
+
+// The whole column over many groups: a few statements per window of rows, none per row; a
+// column emptied deletes the pairs left with nothing, in the same few statements.
+TEST_P(EspecificacionesGrupos, ColumnaEnteraEnPocasSentencias)
+{
+    constexpr int kGrupos = 200;
+    QStringList grupos;
+    for (int i = 0; i < kGrupos; ++i)
+        grupos << QStringLiteral("('F%1', 'Familia', 'FAMILIA')").arg(i, 3, 10, QLatin1Char('0'));
+    Sql("INSERT INTO GRANALIS (Codigo, Descripcion, CategoriaGrupo) VALUES " + grupos.join(", "));
+    Sql("INSERT INTO GACLIARR (GrupoAnalisisCliente, GrupoAnalisisArticulo, Linea) VALUES ('C1', 'F007', 1)");
+    ASSERT_EQ(e->Cargar(false, "C1"), kGrupos + 2);
+    const auto sentencias = [&](const std::function<void()>& f) {
+        const qint64 antes = Empresa().StatementCount() + General().StatementCount();
+        f();
+        return Empresa().StatementCount() + General().StatementCount() - antes;
+    };
+    EXPECT_LE(sentencias([&] { EXPECT_TRUE(e->AsignarValorColumna("Comision", 4.0).isEmpty()); }), 20);
+    EXPECT_EQ(Texto("SELECT COUNT(*) FROM GACLIART WHERE Comision = 4"), QString::number(kGrupos + 2));
+    EXPECT_EQ(e->Fila("F199")["HayEspecificacion"].toString(), "SI");
+    // RLO "NO" is kept as it stands, so nothing is left empty; the column emptied with it
+    // emptied too leaves only the pair with ranges.
+    ASSERT_TRUE(General().Execute("UPDATE TEMPCEFAPRUEBA SET RangosPorLoteOptimo = ''").ok);
+    EXPECT_LE(sentencias([&] { EXPECT_TRUE(e->AsignarValorColumna("Comision", QVariant()).isEmpty()); }), 20);
+    EXPECT_EQ(Texto("SELECT GrupoAnalisisArticulo FROM GACLIART"), "F007");
+    EXPECT_EQ(e->Fila("F199")["HayEspecificacion"].toString(), "");
 }
 
 // The working row of a code, as the grid draws it.

@@ -114,6 +114,51 @@ TEST_P(ConsultaExistencias, FiltroSobreUnaColumnaCalculadaYCadaFilaUnaVez)
     EXPECT_EQ(c.Calculadas(), 2);
 }
 
+// A window of rows reads its figures in a few statements whatever its size (none per row),
+// and they are the figures each article's own questions give.
+TEST_P(ConsultaExistencias, UnaVentanaDeFilasEnPocasSentencias)
+{
+    const int n = TConsultaExistencias::kFilasVentana + 10;
+    for (int i = 0; i < n; ++i) {
+        const QString a = QStringLiteral("V%1").arg(i, 3, 10, QLatin1Char('0'));
+        Articulo(a, i == 7 ? "Sin Stock" : QString());
+        bool ok = false;
+        Insertar({.articulo = a, .tipo = "EC", .cantidad = double(10 + i), .precio = 1}, &ok);
+        LineaPedido(100 + i, 1, a, 1 + i % 3);
+        if (i % 2)
+            LineaCompra(100 + i, 1, a, 2 + i % 4);
+    }
+    Ejecutar("UPDATE ARTICULO SET UnidadAlternativaVenta = 'Pq', FactorConversionVenta = 6 WHERE Codigo = 'V001'");
+    TConsultaExistencias c(*almacen);
+    ASSERT_TRUE(c.Aplicar("V000", "V999"));
+    ASSERT_EQ(c.Visibles().size(), n);
+    // The first row read computes its window and no more.
+    EXPECT_LE(Sentencias([&] { c.Fila(0); }), 10);
+    EXPECT_EQ(c.Calculadas(), TConsultaExistencias::kFilasVentana);
+    EXPECT_EQ(Sentencias([&] {
+                  for (int i = 0; i < TConsultaExistencias::kFilasVentana; ++i)
+                      c.Fila(i);
+              }),
+              0);
+    EXPECT_LE(Sentencias([&] { c.Fila(n - 1); }), 10);
+    EXPECT_EQ(c.Calculadas(), n);
+    for (int i = 0; i < n; ++i) {
+        const TExistenciasArticulo f = c.Fila(i);
+        const QString a = f.Codigo;
+        EXPECT_DOUBLE_EQ(f.Existencia, almacen->StockArticulo(a)) << i;
+        EXPECT_DOUBLE_EQ(f.Reservado, almacen->ReservadoFabricacion(a)) << i;
+        EXPECT_DOUBLE_EQ(f.Disponible, almacen->Disponible(a, {})) << i;
+        EXPECT_DOUBLE_EQ(f.PendienteEnviar, almacen->ConvertirCantidad(almacen->CantidadPteEnviar(a), a,
+                                                                      i == 1 ? "VentaAMedida" : ""))
+            << i;
+        EXPECT_DOUBLE_EQ(f.PendienteRecibir, almacen->CantidadPteRecibir(a)) << i;
+        EXPECT_DOUBLE_EQ(f.PendienteFabricar, almacen->PendienteFabricacion(a)) << i;
+    }
+    EXPECT_DOUBLE_EQ(c.Fila(7).Existencia, 0);    // kept without stock
+    EXPECT_DOUBLE_EQ(c.Fila(1).PendienteEnviar, 12); // 2 packs of 6
+    EXPECT_DOUBLE_EQ(c.Fila(3).PendienteRecibir, 5);
+}
+
 TEST_P(ConsultaExistencias, RangosDeArticulosComoValores)
 {
     Articulo("O'X");
@@ -224,12 +269,13 @@ TEST_P(ConsultaExistencias, CadaFilaSeCalculaAlLeerlaYLaRejillaFiltraSusCifras)
     v->EditHastaArticulo->setText("B");
     v->pbAplicarClick();
     ASSERT_EQ(v->Articulo->RecordCount(), 2);
-    // Only what is read is computed: at most the current row before anything is shown.
+    // Only what is read is computed, with the rest of its window of rows (here both rows):
+    // nothing, or the current row's window, before anything is shown.
     const int antes = v->Consulta().Calculadas();
-    EXPECT_LE(antes, 1);
+    EXPECT_TRUE(antes == 0 || antes == 2) << antes;
     const int existencia = v->Articulo->FieldByName("Existencia")->Index();
     EXPECT_DOUBLE_EQ(v->Articulo->RowValue(1, existencia).toDouble(), 5);
-    EXPECT_EQ(v->Consulta().Calculadas(), antes + 1);
+    EXPECT_EQ(v->Consulta().Calculadas(), 2);
     const qint64 otraVez = Sentencias([&] { v->Articulo->RowValue(1, existencia); });
     EXPECT_EQ(otraVez, 0);
 

@@ -1,0 +1,51 @@
+#pragma once
+// Many rows in one statement: the helpers that keep a window or a bulk change at one statement
+// per window of rows instead of one per row. On PostgreSQL every statement is a round trip, so
+// a list of rows travels as bound arrays, one per column, that the server unnests side by side;
+// on SQLite, where a statement costs no round trip, one statement prepared once is run for each
+// row. Both in the engine's own dialect, with the table's plain name.
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+class TSqlConnection;
+
+// A column of a bound list: its name and the element type of its PostgreSQL array ("text",
+// "float8", "integer", "timestamp").
+struct TColumnaLista
+{
+    QString Nombre;
+    QString TipoPostgres;
+};
+
+// The rows of a bound list: each row holds its values in the order of the columns given.
+using TFilasLista = QVector<QVariantList>;
+
+// "?, ?, ?": the placeholders of a bound IN list of n values.
+QString MarcadoresLista(int N);
+
+// The values a bound IN list takes at most, within what either engine binds in one statement:
+// a longer list goes as several statements of this many.
+constexpr int kValoresPorLista = 500;
+
+// Sets the Columnas of the rows of Tabla whose Claves equal a row of the list (the key values
+// first, then the columns', in each row). One statement per 5,000 rows. False with Error.
+bool ActualizarDesdeLista(TSqlConnection& Conexion, const QString& Tabla, const QList<TColumnaLista>& Claves,
+                          const QList<TColumnaLista>& Columnas, const TFilasLista& Filas,
+                          QString* Error = nullptr);
+
+// Inserts the rows of the list into Tabla's Columnas. One statement per 5,000 rows. False with
+// Error.
+bool InsertarLista(TSqlConnection& Conexion, const QString& Tabla, const QList<TColumnaLista>& Columnas,
+                   const TFilasLista& Filas, QString* Error = nullptr);
+
+// Inserts the keys of the list that Tabla lacks (the rest of each new row takes its defaults).
+// One statement per 5,000 rows. False with Error.
+bool InsertarClavesQueFaltan(TSqlConnection& Conexion, const QString& Tabla, const QList<TColumnaLista>& Claves,
+                             const TFilasLista& Filas, QString* Error = nullptr);
+
+// A PostgreSQL array literal of one column of the rows (texts quoted, nulls as NULL), to bind
+// as one parameter.
+QString ArrayPostgres(const TFilasLista& Filas, int Columna);
