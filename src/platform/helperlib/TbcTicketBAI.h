@@ -24,5 +24,11 @@ public:
     bool EsCertificadoTBAIValido(const QString& HuellaDigital, QDateTime& FechaExpiracion,
                                  QString& msgError);
 
+    // Whether the client certificate of that thumbprint can open the tax authority's secure
+    // connection: in the store, with its private key (the one of the certificate), within its
+    // validity period and, when `CAFile` names a PEM file of trusted authorities, issued by one
+    // of them. False with the reason in Spanish, naming the certificate, in `motivo`.
+    static bool ComprobarCertificadoCliente(const QString& Huella, const QString& CAFile, QString& motivo);
+
     static QString RutaFirmado(const QString& pathArchivo);
 };

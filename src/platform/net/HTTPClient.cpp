@@ -3,12 +3,16 @@
 #include "platform/helperlib/AlmacenCertificados.h"
 #include "platform/net/CurlGlobal.h"
 
+#include <QRegularExpression>
+
 #include <curl/curl.h>
 #include <memory>
 
-ENetHTTPClientException::ENetHTTPClientException(const QString& message, bool noLlegoAlServidor)
+ENetHTTPClientException::ENetHTTPClientException(const QString& message, bool noLlegoAlServidor,
+                                                 bool rechazoDelServidor)
     : std::runtime_error(message.toStdString())
     , m_noLlego(noLlegoAlServidor)
+    , m_rechazo(rechazoDelServidor)
 {
 }
 
@@ -84,6 +88,50 @@ bool NoLlegoAlServidor(CURL* c, CURLcode rc)
     }
 }
 
+// Whether the server itself refused the secure connection: a handshake it broke off (with an
+// alert, or by dropping the connection it had accepted), or an alert after the handshake (TLS
+// 1.3 servers judge the client certificate then). `alerta` receives the alert OpenSSL names
+// in its text ("certificate required", "unknown ca"...), when it names one.
+bool RechazoDelServidor(CURLcode rc, const QString& detalle, QString& alerta)
+{
+    static const QRegularExpression patron(QStringLiteral("alert ([a-z0-9 _]+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = patron.match(detalle);
+    alerta = m.hasMatch() ? m.captured(1).trimmed() : QString();
+    if (rc == CURLE_SSL_CONNECT_ERROR)
+        return true;
+    return (rc == CURLE_RECV_ERROR || rc == CURLE_SEND_ERROR) && !alerta.isEmpty();
+}
+
+// What failed, for the user, in Spanish: which certificate and why, rather than the TLS
+// library's own text (which stays at the end for whoever looks into it).
+QString TextoFallo(CURLcode rc, const QString& destino, const QString& detalle, bool rechazo,
+                   const QString& alerta, const QString& certificado)
+{
+    const QString cliente = certificado.isEmpty() ? QStringLiteral("ninguno")
+                                                  : QStringLiteral("\u00AB%1\u00BB").arg(certificado);
+    if (rechazo)
+        return QStringLiteral("El servidor %1 ha rechazado la conexión segura (%2): lo normal es que no admita "
+                              "el certificado de cliente presentado (%3); revise que es el certificado que el "
+                              "servicio reconoce, que no ha caducado y que no ha sido revocado. (%4)")
+            .arg(destino,
+                 alerta.isEmpty() ? QStringLiteral("ha cortado el saludo TLS")
+                                  : QStringLiteral("alerta \"%1\"").arg(alerta),
+                 cliente, detalle);
+    switch (rc) {
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return QStringLiteral("No se ha podido comprobar el certificado del servidor %1: no es de una "
+                              "autoridad de confianza o no corresponde a esa dirección; revise la dirección "
+                              "del servicio y las autoridades de confianza configuradas. (%2)")
+            .arg(destino, detalle);
+    case CURLE_SSL_CERTPROBLEM:
+        return QStringLiteral("No se puede usar el certificado de cliente %1 para conectar con %2. (%3)")
+            .arg(cliente, destino, detalle);
+    default:
+        return QStringLiteral("Error en la petición HTTP a %1: %2").arg(destino, detalle);
+    }
+}
+
 // Key material is wiped from our memory once the transfer is over.
 struct TClaveEnMemoria {
     QByteArray pem;
@@ -145,6 +193,7 @@ THTTPResponse THTTPClient::Execute(const QByteArray& Method, const QString& URL,
     TCurlGlobal::Ensure();
     QByteArray certPem;
     TClaveEnMemoria key;
+    QString certName;
     const QString thumbprint = ChosenThumbprint();
     if (!thumbprint.isEmpty()) {
         QString error;
@@ -152,6 +201,7 @@ THTTPResponse THTTPClient::Execute(const QByteArray& Method, const QString& URL,
         if (!cert)
             throw ENetHTTPClientException(
                 QStringLiteral("No se puede usar el certificado de cliente. ") + error);
+        certName = cert->NombreComun();
         certPem = cert->CertificadoPEM() + cert->CadenaPEM();
         key.pem = cert->ClavePrivadaPEM();
     }
@@ -221,9 +271,11 @@ THTTPResponse THTTPClient::Execute(const QByteArray& Method, const QString& URL,
     if (rc != CURLE_OK) {
         const QString detail = errorBuffer[0] ? QString::fromUtf8(errorBuffer)
                                               : QString::fromUtf8(curl_easy_strerror(rc));
-        throw ENetHTTPClientException(QStringLiteral("Error en la petición HTTP a %1: %2")
-                                          .arg(URL.section(QLatin1Char('?'), 0, 0), detail),
-                                      NoLlegoAlServidor(c, rc));
+        QString alerta;
+        const bool rechazo = RechazoDelServidor(rc, detail, alerta);
+        throw ENetHTTPClientException(
+            TextoFallo(rc, URL.section(QLatin1Char('?'), 0, 0), detail, rechazo, alerta, certName),
+            NoLlegoAlServidor(c, rc), rechazo);
     }
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);

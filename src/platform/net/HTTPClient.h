@@ -35,16 +35,23 @@ public:
 class ENetHTTPClientException : public std::runtime_error
 {
 public:
-    explicit ENetHTTPClientException(const QString& message, bool noLlegoAlServidor = false);
+    explicit ENetHTTPClientException(const QString& message, bool noLlegoAlServidor = false,
+                                     bool rechazoDelServidor = false);
     QString Message() const { return QString::fromUtf8(what()); }
     // True only when the request certainly never reached the server (name resolution,
     // connection, TLS handshake or sending failed, or the connection time-out expired): the
     // one case where sending it again cannot make the server act twice. A time-out or a cut
     // while awaiting the answer is false: the server may have acted on the request.
     bool NoLlegoAlServidor() const { return m_noLlego; }
+    // True when the server itself refused the secure connection: it broke off the TLS
+    // handshake (with an alert or by dropping the connection), or sent an alert after it (most
+    // often for a client certificate it does not accept). The same request would be refused
+    // again, so it is never repeated.
+    bool RechazoDelServidor() const { return m_rechazo; }
 
 private:
     bool m_noLlego;
+    bool m_rechazo;
 };
 
 struct THTTPResponse {

@@ -125,6 +125,13 @@ QString TServiciosTributariosTicketBAI::ComprobarCertificadoFirma()
     return FirmaDigest(*c) ? QString() : QStringLiteral("Error: El certificado de firma electrónica no puede firmar.");
 }
 
+QString TServiciosTributariosTicketBAI::ComprobarCertificadoCliente()
+{
+    QString error;
+    TMDTicketBAI* m = Modulo(error);
+    return m ? m->ComprobarCertificadoCliente() : error;
+}
+
 QString TServiciosTributariosTicketBAI::ComprobarAjustesTicketBAI()
 {
     QString error;

@@ -17,6 +17,7 @@ public:
     void EnviarTicketBAI_Async(int NumeroFactura, const QString& Accion) override;
     bool EsCertificadoValido(const QString& Huella, QDateTime& FechaExpiracion, QString& Mensaje) override;
     QString ComprobarCertificadoFirma() override;
+    QString ComprobarCertificadoCliente() override;
     QString ComprobarAjustesTicketBAI() override;
     bool EsSerieFacturaEncadenada(const QString& FuncionSerie) override;
     void MostrarMsgEnviarTicketBAI(const QString& Texto) override;

@@ -30,6 +30,10 @@ public:
     // Tests the configured signing certificate by signing a digest with its key; empty when it
     // signs, the reason otherwise.
     virtual QString ComprobarCertificadoFirma() = 0;
+    // Tests the client certificate the tax authority's services are reached with (expiry, its
+    // private key, its issuer where trusted authorities are configured); empty when it can
+    // connect, "Error: " with which certificate and why otherwise.
+    virtual QString ComprobarCertificadoCliente() { return {}; }
     // "Error: " and what the user must configure, and where, when the company's TicketBAI
     // settings cannot make a record; empty when they can.
     virtual QString ComprobarAjustesTicketBAI() { return {}; }

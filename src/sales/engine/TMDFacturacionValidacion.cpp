@@ -135,21 +135,29 @@ QString TMDFacturacion::ValidacionPreviaFacturacionGeneral(const QString& Opcion
 QString TMDFacturacion::ValidarCertificados()
 {
     QString l;
-    const auto comprobar = [&](const QString& huella) {
+    // Each finding names the certificate it is about.
+    const auto comprobar = [&](const QString& huella, const QString& cual) {
         QDateTime caduca;
         QString mensaje;
         if (!Tributarios()->EsCertificadoValido(huella, caduca, mensaje))
-            l += Error(mensaje + QStringLiteral(" (Fecha de expiración: ") +
+            l += Error(cual + QStringLiteral(": ") + mensaje + QStringLiteral(" (Fecha de expiración: ") +
                        QLocale().toString(caduca, QLocale::ShortFormat) + QLatin1Char(')'));
         else if (caduca.isValid() && QDateTime::currentDateTime().addMonths(1) > caduca)
-            l += Aviso(QStringLiteral("Revise su certificado. La fecha de caducidad está próxima a su expiración."));
+            l += Aviso(cual + QStringLiteral(": revise su certificado. La fecha de caducidad está próxima a su expiración."));
     };
+    const bool tbai = ParametroGeneralValidacion(QStringLiteral("TieneTicketBAI")) == QLatin1String("SI");
     const QString firma = Certificado(QStringLiteral("FirmaElectronica"));
-    if (ParametroGeneralValidacion(QStringLiteral("TieneTicketBAI")) == QLatin1String("SI") && !Vacio(firma))
-        comprobar(firma);
+    if (tbai && !Vacio(firma))
+        comprobar(firma, QStringLiteral("Certificado de firma electrónica"));
     const QString organismo = Certificado(QStringLiteral("OrganismoTributario"));
     if (ParametroGeneralValidacion(QStringLiteral("TieneSDH")) == QLatin1String("SI") && !Vacio(organismo))
-        comprobar(organismo);
+        comprobar(organismo, QStringLiteral("Certificado del organismo tributario"));
+    // The records go out with the client certificate right after they are signed and chained.
+    if (tbai) {
+        const QString cliente = Tributarios()->ComprobarCertificadoCliente();
+        if (!cliente.isEmpty())
+            l += Error(cliente.startsWith(QLatin1String("Error: ")) ? cliente.mid(7) : cliente);
+    }
     return l;
 }
 

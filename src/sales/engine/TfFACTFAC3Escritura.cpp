@@ -73,6 +73,10 @@ int TfFACTFAC3::FacturacionAutomatica(int NumeroAlbaran, QString& Msg)
             falta = m_tributarios->ComprobarAjustesTicketBAI();
         if (falta.isEmpty())
             falta = m_tributarios->ComprobarCertificadoFirma();
+        // The record is sent right after it is signed and chained: a client certificate that
+        // cannot connect is found now, not after the invoice took its number.
+        if (falta.isEmpty())
+            falta = m_tributarios->ComprobarCertificadoCliente();
         if (!falta.isEmpty()) {
             Msg = falta;
             MensajeAviso(QStringLiteral("No se puede facturar el albarán. Motivo: ") +

@@ -238,7 +238,8 @@ void TfFACTHFAC::pbAnular_FacturaClick(QObject* Sender)
         }
         if (via == TViaAnulacion::SDH)
             estado = p.Factura.value(QStringLiteral("SituacionSDH")).toString();
-        if (estado != QLatin1String("Enviado-Correcto")) {
+        // Accepted with warnings is registered all the same: it may be cancelled.
+        if (estado != QLatin1String("Enviado-Correcto") && estado != QLatin1String("Enviado-Parcial")) {
             MensajeAviso(QStringLiteral("¡Esta factura tiene que ser enviada correctamente antes de ser anulada!"));
             return;
         }

@@ -126,8 +126,11 @@ TReglaCIFFactura ReglaCIFFactura(bool Provisional, const TAjusteTributarioFactur
           Ajuste.OrganismoTributario.contains(QLatin1String("Araba"))))
         return r;
     r.Aplica = true;
+    // Nothing to correct until the authority is known to hold the record: not while pending,
+    // nor while a duplicate waits to be verified.
     r.ZuzenduVisible = !SituacionTBAI.isEmpty() && SituacionTBAI != QLatin1String("Pendiente") &&
-                       SituacionTBAI != QLatin1String("Anulado-Correcto");
+                       SituacionTBAI != QLatin1String("Anulado-Correcto") &&
+                       SituacionTBAI != QLatin1String("Duplicado - pendiente de verificar");
     // The CIF's own tag (no case 3) then leaves it editable only in provisional mode.
     r.CIFEditable = r.ZuzenduVisible ||
                     EditablePorEtiqueta(12456, Provisional ? QStringLiteral("4") : QStringLiteral("3"));

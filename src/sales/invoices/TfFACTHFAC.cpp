@@ -19,6 +19,7 @@
 #include "sales/invoices/BorradoFacturas.h"
 #include "sales/masters/ServiciosCliente.h"
 #include "stock/TMDAlmacen.h"
+#include "tax/services/SituacionTBAI.h"
 
 #include <QAction>
 #include <QApplication>
@@ -374,6 +375,15 @@ void TfFACTHFAC::CrearPaginaAlbaranes()
     f.Agregar(TabAlbaranes, QString(), LAlbaran);
 }
 
+void TfFACTHFAC::MostrarAvisosTBAI(const QVariantMap& Fila)
+{
+    const bool parcial = Fila.value(QStringLiteral("SituacionTBAI")).toString().endsWith(QLatin1String("-Parcial"));
+    LabelAvisosTBAI->setText(parcial && fGENEINIC && fGENEINIC->Database
+                                 ? situaciontbai::AvisosUltimaRespuesta(fGENEINIC->Database->Conexion(),
+                                                                        Fila.value(kNumeroFactura).toInt())
+                                 : QString());
+}
+
 void TfFACTHFAC::CrearPaginasTributarias()
 {
     TConstructorFicha f(PageControl1, DataSource1);
@@ -382,12 +392,17 @@ void TfFACTHFAC::CrearPaginasTributarias()
         {{"NumeroFacturaAnterior", "Nº Factura Anterior", TTipoCampoFicha::SoloLectura},
          {"SituacionTBAI", "Situación TicketBAI", TTipoCampoFicha::Lista,
           "|Pendiente|Enviado-Correcto|Enviado-Incorrecto|Enviado-Parcial|Anulado-Correcto|Anulado-Incorrecto|"
-          "Anulado-Parcial|Modificado-Correcto|Modificado-Incorrecto|Modificado-Parcial"},
+          "Anulado-Parcial|Modificado-Correcto|Modificado-Incorrecto|Modificado-Parcial|"
+          "Duplicado - pendiente de verificar"},
          {"FirmaFactura", "Firma", TTipoCampoFicha::SoloLectura}});
     EditClaveRegimenIVA = new TComboBox(TabTicketBAI);
     EditClaveRegimenIVA->SetName(QStringLiteral("EditClaveRegimenIVA"));
     EditClaveRegimenIVA->SetItems(ElementosClaveRegimenIVA(false));
     f.Agregar(TabTicketBAI, QStringLiteral("Clave Régimen IVA"), EditClaveRegimenIVA);
+    LabelAvisosTBAI = new QLabel(TabTicketBAI);
+    LabelAvisosTBAI->setObjectName(QStringLiteral("LabelAvisosTBAI"));
+    LabelAvisosTBAI->setWordWrap(true);
+    f.Agregar(TabTicketBAI, QStringLiteral("Avisos de la Hacienda"), LabelAvisosTBAI);
     for (auto it = f.Controles().begin(); it != f.Controles().end(); ++it)
         m_controles.insert(it.value()->objectName(), it.value());
 
@@ -563,6 +578,7 @@ void TfFACTHFAC::RegistroMostrado()
     const QString rectificada = f.value(QStringLiteral("NumeroFacturaRectificada")).toString();
     pbIrA_FacturaRectificada->setEnabled(!rectificada.trimmed().isEmpty());
     MostrarAccionesTributarias();
+    MostrarAvisosTBAI(f);
     MostrarVencimientos();
     MostrarLineas();
     MostrarDocumentos();

@@ -15,6 +15,7 @@
 #include <memory>
 
 class QCheckBox;
+class QLabel;
 class QTableWidget;
 class TBorradoFacturas;
 class TComboBox;
@@ -53,6 +54,8 @@ public:
     TComboBox* EditCausaBaseNoSujeta = nullptr;
     TComboBox* EditClaveRegimenIVA = nullptr;
     TComboBox* EditClaveRegimenIVA2 = nullptr;
+    // The warnings the authority registered the record with ("-Parcial" states).
+    QLabel* LabelAvisosTBAI = nullptr;
     QCheckBox* EditNBaseNoSujeta[3] = {};
     QTableWidget* DBGrid1 = nullptr; // due dates
     QTableWidget* LAlbaran = nullptr;
@@ -207,6 +210,8 @@ private:
     // Tax, rectification and cancellation actions: built, connected and enabled for the row.
     void CrearAccionesTributarias();
     void MostrarAccionesTributarias();
+    // A record registered with warnings keeps them in sight on its invoice.
+    void MostrarAvisosTBAI(const QVariantMap& Fila);
     void EnviarTicketBAIFactura();
     void EnviarSDHFactura();
     bool SinTransaccionAbierta();

@@ -2,6 +2,7 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "platform/db/SqlConnection.h"
+#include "tax/services/SituacionTBAI.h"
 #include "tax/services/TMDTicketBAI.h"
 
 namespace enviolotetbai
@@ -9,6 +10,8 @@ namespace enviolotetbai
 
 QString AccionPorSituacion(const QString& Situacion, const QString& SituacionTBAI)
 {
+    if (SituacionTBAI == situaciontbai::DuplicadoPorVerificar)
+        return kAccionVerificar;
     if (Situacion == QLatin1String("Anulada"))
         return SituacionTBAI.startsWith(QLatin1String("Anulado-")) ? QString()
                                                                    : QStringLiteral("Anular");

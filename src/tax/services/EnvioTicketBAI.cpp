@@ -70,16 +70,23 @@ QString TMDTicketBAI::EnviarTicketBAI(int NumeroFactura, const QString& Accion)
     if (TConfiguracionTBAI::EsModoDemo() || !m_db)
         return {};
     const TSqlResult existe = m_db->Conexion().Execute(
-        QStringLiteral("SELECT COUNT(*) FROM FACTURA WHERE NumeroFactura = ?"), {NumeroFactura});
+        QStringLiteral("SELECT SituacionTBAI FROM FACTURA WHERE NumeroFactura = ?"), {NumeroFactura});
     if (!existe.ok)
         return Error(existe.error);
-    if (existe.rows.isEmpty() || existe.rows[0][0].toInt() == 0)
+    if (existe.rows.isEmpty())
         return {};
     const TConfiguracionTBAI cfg = Configuracion();
     const QString clave = Accion == kAccionEnviar ? QStringLiteral("URLAlta") : QStringLiteral("URLAnulacion");
     const QString url = cfg.GetParametroTBAI(clave, false);
     if (cfg.OrganismoTributario().contains(QLatin1String("Bizkaia")))
-        return EnviarLROE(NumeroFactura, Accion, url, cfg);
+        return Accion == kAccionVerificar
+                   ? Error(QStringLiteral("la verificación de un registro duplicado se hace con la consulta "
+                                          "de TicketBAI de Araba y Gipuzkoa"))
+                   : EnviarLROE(NumeroFactura, Accion, url, cfg);
+    // A record the authority says it holds is never posted again: it is asked what it holds.
+    if (Accion == kAccionVerificar ||
+        existe.rows[0][0].toString() == situaciontbai::DuplicadoPorVerificar)
+        return VerificarDuplicado(NumeroFactura);
     return EnviarAraba(NumeroFactura, Accion, url);
 }
 
@@ -144,6 +151,13 @@ QString TMDTicketBAI::EnviarAraba(int n, const QString& accion, const QString& u
         if (!mensajes.isEmpty())
             resultado += QLatin1Char('|') + mensajes.join(QStringLiteral(", "));
         situacion = situaciontbai::SituacionEnvio(accion, salida.Estado(), codigos);
+        if (situacion == situaciontbai::DuplicadoPorVerificar) {
+            // The authority holds a record under this number (often ours, whose answer was
+            // lost): what it holds decides the state, never a blind resend.
+            const TConciliacion c = ConciliarDuplicado(n, accion);
+            situacion = c.Situacion;
+            resultado += (mensajes.isEmpty() ? QStringLiteral("|") : QStringLiteral(", ")) + c.Motivo;
+        }
     } catch (const xmlbind::EXMLBindingError& e) {
         // Kept in the log as received; the invoice stays as it was, to be sent again.
         const QString r = Registrar(n, accion, registro, texto, QString());
@@ -209,6 +223,24 @@ bool TMDTicketBAI::EsCertificadoValido(const QString& Huella, QDateTime& FechaEx
     return true;
 }
 
+QString TMDTicketBAI::ComprobarCertificadoCliente()
+{
+    if (TConfiguracionTBAI::EsModoDemo())
+        return {};
+    const QString huella = HuellaCertificadoOrganismo
+                               ? HuellaCertificadoOrganismo()
+                               : (m_modulo ? m_modulo->GetHuellaDigitalCertificadoOrganismoTributario()
+                                           : QString());
+    // A thumbprint not configured is the company settings' check to tell (it knows where).
+    if (huella.trimmed().isEmpty())
+        return {};
+    const TConfiguracionTBAI cfg = Configuracion();
+    const QString ca =
+        !CACliente.isEmpty() ? CACliente : cfg.GetParametroTBAI(QStringLiteral("CACertificadoCliente"), true);
+    QString motivo;
+    return TbcTicketBAI::ComprobarCertificadoCliente(huella, ca, motivo) ? QString() : Error(motivo);
+}
+
 std::function<bool(TMDTicketBAI&)>& TMDTicketBAI::AvisoPendientes()
 {
     static std::function<bool(TMDTicketBAI&)> aviso;
@@ -230,9 +262,10 @@ QList<int> TMDTicketBAI::FacturasTBAIPendientes()
     const TSqlResult r = m_db->Conexion().Execute(QStringLiteral(
         "SELECT NumeroFactura FROM FACTURA WHERE FirmaFactura IS NOT NULL AND FirmaFactura <> '' "
         "AND (Origen IS NULL OR Origen <> 'Autofactura') "
-        "AND (SituacionTBAI IN ('Pendiente', 'Enviado-Incorrecto', 'Anulado-Incorrecto', "
-        "'Enviado-Parcial') OR (SituacionTBAI LIKE '%Enviado-%' AND Situacion = 'Anulada') "
-        "OR SituacionTBAI IS NULL OR SituacionTBAI = '') ORDER BY NumeroFactura"));
+        "AND (SituacionTBAI IN ('Pendiente', 'Enviado-Incorrecto', 'Anulado-Incorrecto', ?) "
+        "OR (SituacionTBAI LIKE '%Enviado-%' AND Situacion = 'Anulada') "
+        "OR SituacionTBAI IS NULL OR SituacionTBAI = '') ORDER BY NumeroFactura"),
+        {situaciontbai::DuplicadoPorVerificar});
     for (const QVariantList& fila : r.rows)
         lista << fila[0].toInt();
     return lista;

@@ -1,15 +1,25 @@
 // Kontsulta: the invoices the authority of Araba or Gipuzkoa holds for the company, page by page.
 
+#include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/TModuloDatos.h"
 #include "tax/services/TextoError.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "tax/services/IdentificadorTBAI.h"
 #include "tax/services/RegistroTicketBAI.h"
+#include "tax/services/SituacionTBAI.h"
 #include "tax/services/TMDTicketBAI.h"
 
 namespace
 {
 
 using tributario::Error;
+
+// The query service tells a cancelled record by its state.
+bool KontsultaAnulada(const QString& estado)
+{
+    return estado.contains(QLatin1String("anulad"), Qt::CaseInsensitive);
+}
 
 } // namespace
 
@@ -116,4 +126,85 @@ TMDTicketBAI::ResultadoKontsulta TMDTicketBAI::ConsultarTicketBAI(int Ejercicio,
             return resultado;
         }
     }
+}
+
+// The state of a duplicate when the authority holds this very record: registered, and for a
+// cancellation cancelled as well (else still to be verified).
+TMDTicketBAI::TConciliacion TMDTicketBAI::SegunRegistroPropio(bool anulacion, const QString& estado,
+                                                             const QString& identificador)
+{
+    if (!anulacion)
+        return {QStringLiteral("Enviado-Correcto"),
+                QStringLiteral("la Hacienda ya tenía registrada esta factura con el identificador ") + identificador,
+                {}};
+    if (KontsultaAnulada(estado))
+        return {QStringLiteral("Anulado-Correcto"),
+                QStringLiteral("la Hacienda ya tenía anulada esta factura (identificador %1)").arg(identificador),
+                {}};
+    return {situaciontbai::DuplicadoPorVerificar,
+            QStringLiteral("la Hacienda dice haber recibido la anulación pero la consulta muestra la factura en "
+                           "estado \"%1\"").arg(estado),
+            {}};
+}
+
+TMDTicketBAI::TConciliacion TMDTicketBAI::ConciliarDuplicado(int n, const QString& accion)
+{
+    const bool anulacion = accion != kAccionEnviar;
+    TConciliacion c{situaciontbai::DuplicadoPorVerificar, {}};
+    const TSqlResult r = m_db ? m_db->Conexion().Execute(
+                                    QStringLiteral("SELECT Fecha, FirmaFactura FROM FACTURA WHERE NumeroFactura = ?"), {n})
+                              : TSqlResult();
+    if (!r.ok || r.rows.isEmpty() || !m_modulo) {
+        c.Motivo = QStringLiteral("la Hacienda ya tiene un registro de la factura y no se ha podido leer la factura "
+                                  "para comprobarlo");
+        return c;
+    }
+    const QDate fecha = r.rows[0][0].toDateTime().date();
+    const QString firma = r.rows[0][1].toString();
+    QString error;
+    const ResultadoKontsulta items = ConsultarTicketBAI(fecha.year(), n, {}, {}, error);
+    c.Consulta = PeticionKontsulta(fecha.year(), n, {}, {}, 1);
+    const int serie = m_modulo->GetSerie(QString::number(n), QString());
+    const QString serieTexto = serie > 0 ? QString::number(serie) : QString();
+    const QString numero = registrotbai::NumeroSinSerie(n, serie);
+    const QString identificador = identificadortbai::Identificador(
+        ValorClave(QStringLiteral("CIF"), m_modulo->GetDatosEmpresaContable(n)), fecha, firma);
+    for (const TItemKontsulta& item : items) {
+        const auto datos = item.DatosFactura();
+        if (datos.CabeceraFactura().SerieFactura() != serieTexto || datos.CabeceraFactura().NumFactura() != numero)
+            continue;
+        const bool misma = !firma.isEmpty() && (datos.SignatureValue().left(100) == firma.left(100) ||
+                                                datos.IdentificadorTBAI() == identificador);
+        if (misma) {
+            TConciliacion propio = SegunRegistroPropio(anulacion, item.SituacionRegistro().Estado(), identificador);
+            propio.Consulta = c.Consulta;
+            return propio;
+        }
+        c.Situacion = anulacion ? QStringLiteral("Anulado-Incorrecto") : QStringLiteral("Enviado-Incorrecto");
+        c.Motivo = QStringLiteral("la Hacienda tiene registrada otra factura con la serie \"%1\" y el número "
+                                  "\"%2\" (identificador %3): revise la numeración antes de corregirla")
+                       .arg(serieTexto, numero, datos.IdentificadorTBAI());
+        return c;
+    }
+    c.Motivo = error.isEmpty() ? QStringLiteral("la Hacienda dice tener ya el registro pero la consulta no devuelve "
+                                                "la factura")
+                               : QStringLiteral("la Hacienda dice tener ya el registro y no se ha podido consultar: ") +
+                                     error.mid(error.startsWith(QLatin1String("Error: ")) ? 7 : 0);
+    return c;
+}
+
+QString TMDTicketBAI::VerificarDuplicado(int n)
+{
+    const TSqlResult r = m_db->Conexion().Execute(
+        QStringLiteral("SELECT Situacion FROM FACTURA WHERE NumeroFactura = ?"), {n});
+    if (!r.ok)
+        return Error(r.error);
+    const QString accion =
+        !r.rows.isEmpty() && r.rows[0][0].toString() == QLatin1String("Anulada") ? kAccionAnular : kAccionEnviar;
+    const TConciliacion c = ConciliarDuplicado(n, accion);
+    if (c.Situacion == situaciontbai::DuplicadoPorVerificar)
+        return Error(QStringLiteral("la factura sigue pendiente de verificar: ") + c.Motivo);
+    // The query is the exchange that settled the state: logged with what it found.
+    const QString registrado = Registrar(n, accion, c.Consulta.toUtf8(), c.Motivo, c.Situacion);
+    return registrado.startsWith(QLatin1String("Error")) ? registrado : QStringLiteral("Consultado|") + c.Motivo;
 }

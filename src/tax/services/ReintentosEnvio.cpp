@@ -33,7 +33,8 @@ THTTPResponse TReintentosEnvio::Repetir(const std::function<THTTPResponse()>& en
         try {
             return envio();
         } catch (const ENetHTTPClientException& e) {
-            if ((!consulta && !e.NoLlegoAlServidor()) || intento >= MaxIntentos)
+            // A server that refused the secure connection refuses it again: tried once.
+            if ((!consulta && !e.NoLlegoAlServidor()) || e.RechazoDelServidor() || intento >= MaxIntentos)
                 throw;
         }
         const int ms = Pausa(intento + 1);

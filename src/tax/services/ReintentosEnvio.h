@@ -2,7 +2,7 @@
 // Sending a request to a tax authority again after a failure. Only a request that certainly
 // never reached the server is sent again (the server cannot have acted on it); a time-out or a
 // cut while awaiting the answer is reported at once, because the authority may have registered
-// the request. The attempts are bounded and spaced out by a growing pause, taken through a
+// the request, and so is a secure connection the server refused (its alert would come again). The attempts are bounded and spaced out by a growing pause, taken through a
 // replaceable clock so that tests do not wait.
 
 #include "platform/net/HTTPClient.h"

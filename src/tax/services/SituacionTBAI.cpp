@@ -3,6 +3,7 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
 #include "platform/db/SqlConnection.h"
+#include "tax/ticketbai-records/TicketBaiResponse.h"
 
 #include <QDate>
 
@@ -18,8 +19,15 @@ bool EsCodigoEspera(const QStringList& codigos)
     return false;
 }
 
+bool EsCodigoDuplicado(const QStringList& codigos)
+{
+    return codigos.contains(QStringLiteral("005"));
+}
+
 QString SituacionEnvio(const QString& accion, const QString& estado, const QStringList& codigos)
 {
+    if (EsCodigoDuplicado(codigos))
+        return DuplicadoPorVerificar;
     if (EsCodigoEspera(codigos))
         return Pendiente;
     const QString prefijo =
@@ -66,6 +74,41 @@ qint64 InsertarLog(TSqlConnection& c, const TEntradaLog& e, QString& error)
         return 0;
     }
     return id;
+}
+
+QString AvisosUltimaRespuesta(TSqlConnection& c, int numeroFactura)
+{
+    // The links keep the log's number as text: the newest is found by number, not by text.
+    const TSqlResult enlaces = c.Execute(
+        QStringLiteral("SELECT ClaveTablaB FROM RELACION WHERE NombreTablaA = 'FACTURA' AND "
+                       "ClaveTablaA = ? AND NombreTablaB = 'LOGSII'"),
+        {QString::number(numeroFactura)});
+    QVariantList ids;
+    QStringList marcas;
+    for (const QVariantList& e : enlaces.rows) {
+        ids << e[0].toString().toLongLong();
+        marcas << QStringLiteral("?");
+    }
+    if (!enlaces.ok || ids.isEmpty())
+        return {};
+    const TSqlResult r = c.Execute(
+        QStringLiteral("SELECT XMLRespuesta FROM LOGSII WHERE Procedencia IN ('TicketBAI', 'ZuzenduBAI') "
+                       "AND Id IN (") + marcas.join(QStringLiteral(", ")) + QStringLiteral(") ORDER BY Id DESC"),
+        ids);
+    if (!r.ok || r.rows.isEmpty())
+        return {};
+    try {
+        const auto salida = ticketBaiResponse::GetTicketBaiResponse(
+                                xmlbind::ParseXml(r.rows[0][0].toString().toUtf8()))
+                                .Salida();
+        QStringList mensajes;
+        const auto resultados = salida.ResultadosValidacion();
+        for (int i = 0; i < resultados.Count(); ++i)
+            mensajes << resultados.Items(i).Codigo() + QStringLiteral(": ") + resultados.Items(i).Descripcion();
+        return mensajes.join(QStringLiteral(", "));
+    } catch (const xmlbind::EXMLBindingError&) {
+        return {};
+    }
 }
 
 QString RegistrarIntercambio(TXOQDatabase* db, int numeroFactura, const TEntradaLog& e,

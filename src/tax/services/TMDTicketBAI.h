@@ -28,6 +28,8 @@ class TMDEnvioBatuz;
 // The actions of a send to the tax authority or to the invoicing hub.
 inline const QString kAccionEnviar = QStringLiteral("Enviar");
 inline const QString kAccionAnular = QStringLiteral("Anular");
+// Asks the authority what it holds of an invoice it answered as a duplicate; posts nothing.
+inline const QString kAccionVerificar = QStringLiteral("Verificar");
 
 class TMDTicketBAI : public QObject
 {
@@ -99,10 +101,21 @@ public:
     // text beginning "Error" when the sending failed. The answer's state, log row and link are
     // written together or not at all; a failure leaves the invoice's state as it was.
     QString EnviarTicketBAI(int NumeroFactura, const QString& Accion);
+    // Settles an invoice in "Duplicado - pendiente de verificar" by asking the authority (Araba,
+    // Gipuzkoa) what it holds, without posting anything: the text for the report, or "Error: "
+    // and why when the query gave no answer (the state then stays).
+    QString VerificarDuplicado(int NumeroFactura);
     // Queues the sending for the outside queue processor; the invoice stays "Pendiente".
     void EnviarTicketBAI_Async(int NumeroFactura, const QString& Accion);
     // Whether the signing certificate of that thumbprint can sign; its expiry date.
     bool EsCertificadoValido(const QString& Huella, QDateTime& FechaExpiracion, QString& Mensaje);
+    // The client certificate the services of Araba and Gipuzkoa are reached with, checked before
+    // an invoice is numbered (expiry, its private key, issued by an authority of CACliente or of
+    // the [TBAI] key "CACertificadoCliente" when either is set): empty when it can connect (or
+    // in demo mode, or when none is configured), else "Error: " and which certificate and why.
+    QString ComprobarCertificadoCliente();
+    // PEM file of the authorities the client certificate must be issued by; none when empty.
+    QString CACliente;
     // The answer without the namespace prefix of its declaration ("ns2:TicketBaiResponse" ->
     // "TicketBaiResponse"); unchanged when it declares none.
     static QString RetirarPrefijoRespuesta(const QString& Respuesta);
@@ -252,6 +265,18 @@ private:
                                   bool contable);
     QString Registrar(int n, const QString& accion, const QByteArray& registro,
                       const QString& respuesta, const QString& situacion);
+    // What the authority holds of an invoice it answered as a duplicate (code "005"), by a
+    // Kontsulta query of its series and number: the state ("Enviado-Correcto" or
+    // "Anulado-Correcto" when it holds this very record, "Enviado-Incorrecto" /
+    // "Anulado-Incorrecto" when another record under that number, else "Duplicado - pendiente
+    // de verificar"), the reason for the user and the query sent.
+    struct TConciliacion {
+        QString Situacion;
+        QString Motivo;
+        QString Consulta;
+    };
+    TConciliacion ConciliarDuplicado(int n, const QString& accion);
+    static TConciliacion SegunRegistroPropio(bool anulacion, const QString& estado, const QString& identificador);
 
     TXOQDatabase* m_db;
     TModuloDatos* m_modulo;

@@ -1,6 +1,8 @@
 #pragma once
 // Binding of the TicketBAI service's answer to a submission (root "TicketBaiResponse" in
-// "urn:ticketbai:emision"). Read only: the caller parses the answer and binds it with Get.
+// "urn:ticketbai:emision"; the services answer a cancellation with the same structure in
+// "urn:ticketbai:anulacion" as well). Read only: the caller parses the answer and binds it with
+// Get.
 
 #include "tax/ticketbai-records/XmlBinding.h"
 
@@ -8,6 +10,7 @@ namespace ticketBaiResponse
 {
 
 inline constexpr char Namespace[] = "urn:ticketbai:emision";
+inline constexpr char NamespaceAnulacion[] = "urn:ticketbai:anulacion";
 
 TV_XML_NODE_VIEW(TXMLResultadosValidacion)
 TV_XML_TEXT(Codigo)
@@ -32,6 +35,8 @@ TV_XML_NODE_VIEW(TXMLTicketBaiResponse)
 TV_XML_CHILD(Salida, TXMLSalida)
 TV_XML_END
 
+// Binds the root "TicketBaiResponse" in either namespace; any other root fails with
+// "Interface not supported".
 TXMLTicketBaiResponse GetTicketBaiResponse(const xmlbind::DocumentPtr& doc);
 
 } // namespace ticketBaiResponse

@@ -27,7 +27,12 @@ namespace ticketBaiResponse
 {
 TXMLTicketBaiResponse GetTicketBaiResponse(const xmlbind::DocumentPtr& doc)
 {
-    return xmlbind::GetRoot<TXMLTicketBaiResponse>(doc, "TicketBaiResponse", Namespace);
+    // The answer is known by its root element: a cancellation's may come in its own namespace.
+    try {
+        return xmlbind::GetRoot<TXMLTicketBaiResponse>(doc, "TicketBaiResponse", Namespace);
+    } catch (const xmlbind::EXMLBindingError&) {
+        return xmlbind::GetRoot<TXMLTicketBaiResponse>(doc, "TicketBaiResponse", NamespaceAnulacion);
+    }
 }
 } // namespace ticketBaiResponse
 

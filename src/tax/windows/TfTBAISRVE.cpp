@@ -81,7 +81,7 @@ TfTBAISRVE::TfTBAISRVE(QWidget* parent, TMDTicketBAI* MDTicketBAI)
         return MensajeConfirmacion(pregunta, QStringLiteral("NO"), respuesta) == QLatin1String("SI");
     };
     FiltroSituacionF = QStringLiteral(
-        "Pendiente,Anulada-Pendiente,Enviado-Incorrecto,Anulado-Incorrecto,Enviado-Parcial");
+        "Pendiente,Anulada-Pendiente,Enviado-Incorrecto,Anulado-Incorrecto,Duplicado - pendiente de verificar");
     OrdenacionF = QStringLiteral("Fecha ASC");
     ValoresPreseleccionF = QStringLiteral("FirmaFactura=!|") + QString(100, QLatin1Char('z'));
     Construir();

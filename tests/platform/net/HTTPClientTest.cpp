@@ -133,6 +133,41 @@ TEST_F(HTTPClientTest, RefusedOrMissingCertificatesFail)
     EXPECT_THROW(sinCA.Get(Url()), ENetHTTPClientException);
 }
 
+// The user is told which certificate failed and why, in Spanish; a server's refusal is told
+// apart, since the same request would be refused again.
+TEST_F(HTTPClientTest, TlsFailuresNameTheCertificateAndTheServersRefusalIsKnown)
+{
+    struct Caso {
+        const char* nombre;
+        QString huella;
+        QString ca;
+        bool rechazo;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"certificado no admitido", huellaDos, {}, true, "ha rechazado la conexión segura"},
+        {"sin certificado", {}, {}, true, "ha rechazado la conexión segura"},
+        {"servidor sin confianza", huellaUno, carpeta.File("uno.pem"), false,
+         "No se ha podido comprobar el certificado del servidor"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        THTTPClient h = cliente;
+        h.ClientCertificateThumbprint = c.huella;
+        if (!c.ca.isEmpty())
+            h.CAFile = c.ca;
+        try {
+            h.Post(Url(), "x");
+            ADD_FAILURE() << "the connection was accepted";
+        } catch (const ENetHTTPClientException& e) {
+            EXPECT_EQ(e.RechazoDelServidor(), c.rechazo) << e.what();
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.texto))) << e.what();
+            if (c.huella == huellaDos)
+                EXPECT_TRUE(e.Message().contains("Cliente Dos")) << e.what();
+        }
+    }
+}
+
 TEST_F(HTTPClientTest, OnlyFailuresBeforeTheRequestLeftSayItNeverReachedTheServer)
 {
     // Nobody listens: the request never left.

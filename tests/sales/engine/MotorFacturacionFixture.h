@@ -31,13 +31,14 @@ public:
     void EnviarTicketBAI_Async(int n, const QString& a) override { encoladas << QString("%1:%2").arg(n).arg(a); }
     bool EsCertificadoValido(const QString&, QDateTime&, QString&) override { return true; }
     QString ComprobarCertificadoFirma() override { return certificado; }
+    QString ComprobarCertificadoCliente() override { return certificadoCliente; }
     QString ComprobarAjustesTicketBAI() override { return ajustes; }
     bool EsSerieFacturaEncadenada(const QString& f) override { return f != "Facturas Proforma"; }
     void MostrarMsgEnviarTicketBAI(const QString& t) override { mostrado = t; }
     QString EnviarSDH(int, const QString&, const QString&) override { return TServiciosTributariosAusentes::FaltaSDH(); }
     void MostrarMsgEnviarSDH(const QString&) override {}
 
-    QString errorFirma, certificado, ajustes, mostrado;
+    QString errorFirma, certificado, certificadoCliente, ajustes, mostrado;
     QList<int> firmadas;
     QStringList enviadas, encoladas;
 

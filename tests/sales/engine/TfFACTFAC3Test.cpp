@@ -269,23 +269,27 @@ TEST_P(MotorFacturacion, SinAjustesTicketBAINoSeFacturaYSeAvisa)
     Nota(411, {{10, 21}});
     struct Caso {
         const char* nombre;
-        QString ajustes, certificado;
+        QString ajustes, certificado, cliente;
         QString aviso;
     };
     const Caso casos[] = {
-        {"ajustes", "Error: Faltan ajustes de TicketBAI de la empresa (Gipuzkoa)", "",
+        {"ajustes", "Error: Faltan ajustes de TicketBAI de la empresa (Gipuzkoa)", "", "",
          "No se puede facturar el albarán. Motivo: Faltan ajustes de TicketBAI de la empresa (Gipuzkoa)"},
-        {"certificado", "", "Error: No hay certificado de firma electrónica configurado.",
+        {"certificado", "", "Error: No hay certificado de firma electrónica configurado.", "",
          "No se puede facturar el albarán. Motivo: No hay certificado de firma electrónica configurado."},
+        // The client certificate the record travels with is checked before a number is taken.
+        {"certificado de cliente", "", "", "Error: El certificado de cliente para conectar con la Hacienda «X» ha caducado el 01/01/2026.",
+         "No se puede facturar el albarán. Motivo: El certificado de cliente para conectar con la Hacienda «X» ha caducado el 01/01/2026."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         servicios->ajustes = c.ajustes;
         servicios->certificado = c.certificado;
+        servicios->certificadoCliente = c.cliente;
         sink.Clear();
         QString msg;
         EXPECT_EQ(Motor()->FacturacionAutomatica(410, msg), 0);
-        EXPECT_EQ(msg, c.ajustes.isEmpty() ? c.certificado : c.ajustes);
+        EXPECT_EQ(msg, !c.ajustes.isEmpty() ? c.ajustes : !c.certificado.isEmpty() ? c.certificado : c.cliente);
         ASSERT_EQ(sink.Shown().size(), 1);
         EXPECT_EQ(sink.Shown()[0].text, c.aviso);
         EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 0);
@@ -296,6 +300,7 @@ TEST_P(MotorFacturacion, SinAjustesTicketBAINoSeFacturaYSeAvisa)
     // A pro forma series is outside the chain: no record, no settings asked for.
     servicios->ajustes = casos[0].ajustes;
     servicios->certificado.clear();
+    servicios->certificadoCliente.clear();
     auto proforma = Motor();
     proforma->CodigoSerieFacturacion = 2;
     QString msg;

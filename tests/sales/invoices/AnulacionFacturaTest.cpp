@@ -10,6 +10,7 @@
 #include "tax/ticketbai-records/OfficialSchemas.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <stdexcept>
@@ -167,6 +168,38 @@ TEST_P(VentanaTributariaFacturas, AnularDesdeTicketBAIGuardaTodoYEnviaDespues)
     EXPECT_EQ(servicios->enviadas.size(), 1);
 }
 
+TEST_P(VentanaTributariaFacturas, UnaFacturaAceptadaConAvisosSePuedeAnular)
+{
+    // Registered with warnings ("Enviado-Parcial") is registered: the cancellation goes out.
+    Ejecutar("UPDATE FACTURA SET SituacionTBAI = 'Enviado-Parcial'");
+    Abrir();
+    sink.Script({"SI", "15/04/2026"});
+    w->pbAnular_FacturaClick(w->pbAnular_FacturaTBAI);
+    EXPECT_FALSE(MensajeMostrado("tiene que ser enviada correctamente"));
+    EXPECT_EQ(servicios->enviadas, QStringList{"2:Anular"});
+    EXPECT_EQ(Texto("SELECT Situacion FROM FACTURA WHERE NumeroFactura = 2"), "Anulada");
+}
+
+TEST_P(VentanaTributariaFacturas, LosAvisosDeUnRegistroAceptadoConAvisosSeVenEnLaFactura)
+{
+    Tabla("LOGSII");
+    Tabla("RELACION");
+    Ejecutar("INSERT INTO LOGSII (Id, Tipo, XMLEnvio, XMLRespuesta, Procedencia, Documentos, Libro) VALUES "
+             "(1, 'Enviado', '', ?, 'TicketBAI', '2', '')",
+             {"<TicketBaiResponse xmlns=\"urn:ticketbai:emision\"><Salida><Estado>00</Estado><Descripcion>Recibido"
+              "</Descripcion><ResultadosValidacion><Codigo>012</Codigo><Descripcion>Aviso de prueba</Descripcion>"
+              "</ResultadosValidacion></Salida></TicketBaiResponse>"});
+    Ejecutar("INSERT INTO RELACION (NombreTablaA, ClaveTablaA, NombreTablaB, ClaveTablaB) VALUES "
+             "('FACTURA', '2', 'LOGSII', '1')");
+    Ejecutar("UPDATE FACTURA SET SituacionTBAI = 'Enviado-Parcial'");
+    Abrir();
+    EXPECT_EQ(w->LabelAvisosTBAI->text(), "012: Aviso de prueba");
+    // Accepted in full: nothing to show.
+    Ejecutar("UPDATE FACTURA SET SituacionTBAI = 'Enviado-Correcto'");
+    Abrir();
+    EXPECT_EQ(w->LabelAvisosTBAI->text(), "");
+}
+
 TEST_P(VentanaTributariaFacturas, AnularSinEnlaceContableAvisaYNoTocaElLibro)
 {
     facturacion->ContabilizarContraasiento = nullptr;
@@ -210,6 +243,8 @@ TEST_P(VentanaTributariaFacturas, AnulacionesRechazadas)
     };
     const Caso casos[] = {
         {"pendiente", "UPDATE FACTURA SET SituacionTBAI = 'Pendiente'", "TBAI",
+         "¡Esta factura tiene que ser enviada correctamente antes de ser anulada!"},
+        {"duplicado sin verificar", "UPDATE FACTURA SET SituacionTBAI = 'Duplicado - pendiente de verificar'", "TBAI",
          "¡Esta factura tiene que ser enviada correctamente antes de ser anulada!"},
         {"sdh sin enviar", "UPDATE FACTURA SET SituacionSDH = 'Enviado-Pendiente'", "SDH",
          "¡Esta factura tiene que ser enviada correctamente antes de ser anulada!"},
@@ -421,7 +456,8 @@ TEST_P(VentanaTributariaFacturas, ZuzenduSegunOrganismoYEstado)
     };
     const Caso casos[] = {{"Gipuzkoa", "Enviado-Incorrecto", true}, {"Araba", "Enviado-Correcto", true},
                           {"Gipuzkoa", "Pendiente", false},         {"Gipuzkoa", "", false},
-                          {"Gipuzkoa", "Anulado-Correcto", false},  {"Bizkaia", "Enviado-Incorrecto", false}};
+                          {"Gipuzkoa", "Anulado-Correcto", false},  {"Bizkaia", "Enviado-Incorrecto", false},
+                          {"Araba", "Duplicado - pendiente de verificar", false}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.organismo) + " " + c.estado);
         parametros["OrganismoTributario"] = c.organismo;

@@ -20,6 +20,9 @@ TEST(EnvioLote, ActionPerState)
         {"Anulada", "Anulado-Correcto", ""},   {"Anulada", "Anulado-Incorrecto", ""},
         {"Anulada", "Enviado-Correcto", "Anular"}, {"Anulada", "Pendiente", "Anular"},
         {"anulada", "Pendiente", "Enviar"},
+        // A duplicate is asked about, never posted again, whether registration or cancellation.
+        {"", "Duplicado - pendiente de verificar", "Verificar"},
+        {"Anulada", "Duplicado - pendiente de verificar", "Verificar"},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(AccionPorSituacion(c.situacion, c.tbai), c.accion) << c.situacion << "/" << c.tbai;

@@ -6,8 +6,14 @@
 #include "core/data/routines/ArchivosTemporales.h"
 #include "support/SchemaCheck.h"
 #include "tax/services/EnvioBatuz.h"
+#include "tax/services/SituacionTBAI.h"
 
 #include <QDirIterator>
+
+#include <openssl/evp.h>
+#include <openssl/pkcs12.h>
+#include <openssl/rsa.h>
+#include <openssl/x509.h>
 
 class EnvioTicketBAI : public TicketBAITest
 {
@@ -31,7 +37,8 @@ protected:
                 alEsperar();
         };
         memo += "URLAlta=" + servidor.Url("alta") + "\r\nURLAnulacion=" + servidor.Url("anula") +
-                "\r\nURLAltaPruebas=" + servidor.Url("altapruebas") + "\r\n";
+                "\r\nURLAltaPruebas=" + servidor.Url("altapruebas") + "\r\nURLKontsulta=" +
+                servidor.Url("kontsulta") + "\r\n";
     }
 
     // Invoice 7001 signed and waiting.
@@ -57,6 +64,35 @@ protected:
             EXPECT_GE(Enlaces(n), 1) << qPrintable(s);
     }
 
+    // A self-issued client certificate put in the store (valid for a day, or expired since
+    // yesterday); its thumbprint.
+    static QString CertificadoCliente(const QString& nombre, bool caducado)
+    {
+        EVP_PKEY* clave = EVP_RSA_gen(2048);
+        X509* x = X509_new();
+        ASN1_INTEGER_set(X509_get_serialNumber(x), 7);
+        X509_gmtime_adj(X509_getm_notBefore(x), caducado ? -2 * 86400 : -3600);
+        X509_gmtime_adj(X509_getm_notAfter(x), caducado ? -86400 : 86400);
+        X509_set_pubkey(x, clave);
+        const QByteArray cn = nombre.toUtf8();
+        X509_NAME_add_entry_by_txt(X509_get_subject_name(x), "CN", MBSTRING_UTF8,
+                                   reinterpret_cast<const unsigned char*>(cn.constData()), -1, -1, 0);
+        X509_set_issuer_name(x, X509_get_subject_name(x));
+        X509_sign(x, clave, EVP_sha256());
+        PKCS12* p12 = PKCS12_create("clave", "c", clave, x, nullptr, 0, 0, 0, 0, 0);
+        unsigned char* der = nullptr;
+        const int largo = p12 ? i2d_PKCS12(p12, &der) : 0;
+        const QByteArray datos(reinterpret_cast<const char*>(der), largo > 0 ? largo : 0);
+        OPENSSL_free(der);
+        PKCS12_free(p12);
+        X509_free(x);
+        EVP_PKEY_free(clave);
+        QString error;
+        const QString huella = TAlmacenCertificados::Importar(datos, "clave", &error);
+        EXPECT_FALSE(huella.isEmpty()) << qPrintable(error);
+        return huella;
+    }
+
     TServidorTributario servidor;
     QString huellaOrganismo = "Demo";
     QList<int> pausas;
@@ -79,7 +115,9 @@ TEST_P(EnvioTicketBAI, AnswersGiveTheStateTheReportAndOneLoggedLinkedExchange)
         {"parcial", "Enviar", "Recibido|002: Aviso uno, 003: Aviso <dos> & más", "Enviado-Parcial"},
         {"pendiente", "Enviar", "D|001: Primero, 012: Segundo", "Pendiente"},
         {"rechazar", "Enviar", "Rechazado|011: NIF incorrecto", "Enviado-Incorrecto"},
+        // Cancellations answered in their own namespace and in the registrations'.
         {"aceptar", "Anular", "Recibido", "Anulado-Correcto"},
+        {"emision", "Anular", "Recibido", "Anulado-Correcto"},
     };
     ASSERT_TRUE(servidor.Iniciar("tbai"));
     int n = 7001, logs = 0;
@@ -106,6 +144,9 @@ TEST_P(EnvioTicketBAI, AnswersGiveTheStateTheReportAndOneLoggedLinkedExchange)
         EXPECT_EQ(tipo, QString(c.accion) == "Anular" ? "Anulado" : "Enviado");
         EXPECT_EQ(Leer("SELECT Procedencia FROM LOGSII WHERE Id = ?", {logs}).toString(), "TicketBAI");
         EXPECT_FALSE(Leer("SELECT XMLRespuesta FROM LOGSII WHERE Id = ?", {logs}).toString().contains("ns2:"));
+        // The warnings of a record accepted with them stay with the invoice.
+        if (QString(c.situacion).endsWith("-Parcial"))
+            EXPECT_EQ(situaciontbai::AvisosUltimaRespuesta(Empresa(), n), QString::fromUtf8(c.resultado).section('|', 1));
         ++n;
     }
     EXPECT_EQ(servidor.RespuestasInvalidas(), "");
@@ -190,6 +231,43 @@ TEST_P(EnvioTicketBAI, OnlyARequestThatNeverReachedTheServerIsSentAgain)
     EXPECT_EQ(Enlaces(7002), 0);
 }
 
+// Before an invoice is numbered the client certificate is checked, and the user is told which
+// and why; a certificate the service does not accept is refused once, not retried.
+TEST_P(EnvioTicketBAI, TheClientCertificateIsCheckedAndARefusedHandshakeIsTriedOnce)
+{
+    // Room for the service's checks on a busy machine; its stall still outlasts it.
+    tbai->TiempoEsperaRespuestaMs = 6000;
+    ASSERT_TRUE(servidor.Iniciar("tbai"));
+    Firmada();
+    TAlmacenCertificados::EstablecerClave("clave");
+    EXPECT_EQ(tbai->ComprobarCertificadoCliente(), "");
+    huellaOrganismo = CertificadoCliente("Cliente Caducado", true);
+    const QString caducado = tbai->ComprobarCertificadoCliente();
+    EXPECT_TRUE(caducado.startsWith(QString::fromUtf8(
+        "Error: El certificado de cliente para conectar con la Hacienda «Cliente Caducado» ha caducado el ")))
+        << qPrintable(caducado);
+    huellaOrganismo = "no-existe";
+    EXPECT_TRUE(tbai->ComprobarCertificadoCliente().contains("no se encuentra"));
+    // Where trusted authorities are configured, the issuer counts.
+    huellaOrganismo = "Demo";
+    tbai->CACliente = servidor.CA();
+    EXPECT_TRUE(tbai->ComprobarCertificadoCliente().contains("no lo ha emitido una autoridad de confianza"))
+        << qPrintable(tbai->ComprobarCertificadoCliente());
+    tbai->CACliente = servidor.Carpeta.File("cliente.pem");
+    EXPECT_EQ(tbai->ComprobarCertificadoCliente(), "");
+    tbai->CACliente.clear();
+
+    huellaOrganismo = CertificadoCliente("Cliente Ajeno", false);
+    EXPECT_EQ(tbai->ComprobarCertificadoCliente(), "");
+    const QString r = tbai->EnviarTicketBAI(7001, "Enviar");
+    EXPECT_TRUE(r.contains("ha rechazado la conexión segura")) << qPrintable(r);
+    EXPECT_TRUE(r.contains("Cliente Ajeno")) << qPrintable(r);
+    EXPECT_TRUE(pausas.isEmpty());
+    EXPECT_EQ(servidor.Peticiones(), 0);
+    EXPECT_EQ(Situacion(7001), "Pendiente");
+    TAlmacenCertificados::EstablecerClave({});
+}
+
 TEST_P(EnvioTicketBAI, FaultsLeaveTheInvoicePendingAndAResendPostsTheSameBytesOnce)
 {
     ASSERT_TRUE(servidor.Iniciar("tbai"));
@@ -219,13 +297,15 @@ TEST_P(EnvioTicketBAI, FaultsLeaveTheInvoicePendingAndAResendPostsTheSameBytesOn
     }
     tbai->PuntoControl = nullptr;
     // The kill after the answer came left the authority with the registration: the resend is
-    // answered as a duplicate, which is logged and shown but never taken as accepted.
+    // answered as a duplicate, and the authority's query shows it holds this very record.
     const QString duplicado = tbai->EnviarTicketBAI(7001, "Enviar");
     EXPECT_TRUE(duplicado.contains("005: Fichero ya recibido")) << qPrintable(duplicado);
-    EXPECT_EQ(Situacion(7001), "Pendiente");
+    EXPECT_TRUE(duplicado.contains("ya tenía registrada")) << qPrintable(duplicado);
+    EXPECT_EQ(Situacion(7001), "Enviado-Correcto");
     const int total = servidor.Peticiones();
-    EXPECT_EQ(servidor.Peticion(total)["registradas"].toInt(), 1);
-    for (int i = 1; i <= total; ++i)
+    EXPECT_EQ(servidor.Peticion(total)["path"].toString(), "/kontsulta");
+    EXPECT_EQ(servidor.Peticion(total - 1)["registradas"].toInt(), 1);
+    for (int i = 1; i < total; ++i)
         EXPECT_EQ(servidor.Cuerpo(i), registro) << i;
     // The chain goes on from the last signed record.
     Firmada(7002, 7001);
@@ -233,6 +313,104 @@ TEST_P(EnvioTicketBAI, FaultsLeaveTheInvoicePendingAndAResendPostsTheSameBytesOn
         ("<SignatureValueFirmaFacturaAnterior>" + Firma(7001) + "</SignatureValueFirmaFacturaAnterior>").toUtf8()));
     EXPECT_EQ(tbai->EnviarTicketBAI(7002, "Enviar"), "Recibido");
     EXPECT_EQ(Situacion(7002), "Enviado-Correcto");
+}
+
+// The authority acted but its answer was lost: the next run is answered as a duplicate, and the
+// query of what the authority holds settles the state, with one registration at the service.
+TEST_P(EnvioTicketBAI, ALostAnswerIsSettledByAskingTheAuthority)
+{
+    // Room for the service's checks on a busy machine; its stall still outlasts it.
+    tbai->TiempoEsperaRespuestaMs = 6000;
+    struct Caso {
+        const char* fallo;
+        const char* accion;
+        const char* antes;
+        const char* despues;
+    };
+    const Caso casos[] = {
+        {"registrar_cortar", "Enviar", "Pendiente", "Enviado-Correcto"},
+        {"registrar_esperar", "Enviar", "Pendiente", "Enviado-Correcto"},
+        {"registrar_cortar", "Anular", "Enviado-Correcto", "Anulado-Correcto"},
+        {"registrar_esperar", "Anular", "Enviado-Correcto", "Anulado-Correcto"},
+    };
+    ASSERT_TRUE(servidor.Iniciar("tbai"));
+    int n = 7001;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.fallo) + " " + c.accion);
+        Firmada(n);
+        const bool anular = QString(c.accion) == "Anular";
+        if (anular) {
+            ASSERT_EQ(tbai->EnviarTicketBAI(n, "Enviar"), "Recibido");
+            ASSERT_EQ(tbai->FirmarTicketBAIAnulada(n), "");
+            Ejecutar("UPDATE FACTURA SET Situacion = 'Anulada' WHERE NumeroFactura = ?", {n});
+        }
+        servidor.Guion({c.fallo});
+        const QString perdida = tbai->EnviarTicketBAI(n, c.accion);
+        EXPECT_TRUE(perdida.startsWith("Error: ")) << qPrintable(perdida);
+        EXPECT_EQ(Situacion(n), c.antes);
+        const int registradas = servidor.Peticion(servidor.Peticiones())["registradas"].toInt();
+        const QString siguiente = tbai->EnviarTicketBAI(n, c.accion);
+        EXPECT_TRUE(siguiente.contains("005")) << qPrintable(siguiente);
+        EXPECT_EQ(Situacion(n), c.despues) << qPrintable(siguiente);
+        SinEstadoSinRespuesta(n);
+        const int p = servidor.Peticiones();
+        EXPECT_EQ(servidor.Peticion(p)["path"].toString(), "/kontsulta");
+        EXPECT_EQ(servidor.Peticion(p - 1)["registradas"].toInt(), registradas) << "registered once";
+        // Settled: the batch has nothing left to post for it.
+        EXPECT_FALSE(tbai->FacturasTBAIPendientes().contains(n));
+        ++n;
+    }
+    EXPECT_EQ(servidor.RespuestasInvalidas(), "");
+}
+
+TEST_P(EnvioTicketBAI, ADuplicateOfAnotherRecordIsRejectedWithTheReason)
+{
+    // Room for the service's checks on a busy machine; its stall still outlasts it.
+    tbai->TiempoEsperaRespuestaMs = 6000;
+    ASSERT_TRUE(servidor.Iniciar("tbai"));
+    Firmada();
+    // Another record holds the series and number at the authority.
+    TServidorTributario::Escribir(
+        servidor.Carpeta.File("kontsulta.json"),
+        R"({"pagina": 2, "facturas": [{"serie": "7", "num": "001", "fecha": "03-10-2024", "estado": "Registrado", "firma": "OTRA"}]})");
+    servidor.Guion({"duplicado"});
+    const QString r = tbai->EnviarTicketBAI(7001, "Enviar");
+    EXPECT_TRUE(r.contains("otra factura con la serie \"7\" y el número \"001\"")) << qPrintable(r);
+    EXPECT_EQ(Situacion(7001), "Enviado-Incorrecto");
+    EXPECT_EQ(Enlaces(7001), 1);
+    EXPECT_EQ(servidor.RespuestasInvalidas(), "");
+}
+
+TEST_P(EnvioTicketBAI, ADuplicateWithoutAQueryAnswerWaitsAndIsNeverPostedAgain)
+{
+    // Room for the service's checks on a busy machine; its stall still outlasts it.
+    tbai->TiempoEsperaRespuestaMs = 6000;
+    ASSERT_TRUE(servidor.Iniciar("tbai"));
+    Firmada();
+    servidor.Guion({"duplicado", "errorconsulta"});
+    const QString r = tbai->EnviarTicketBAI(7001, "Enviar");
+    EXPECT_TRUE(r.contains("no se ha podido consultar")) << qPrintable(r);
+    EXPECT_EQ(Situacion(7001), "Duplicado - pendiente de verificar");
+    EXPECT_TRUE(tbai->FacturasTBAIPendientes().contains(7001));
+    // The next runs only ask; the record is not posted again.
+    const int posts = servidor.Peticiones();
+    const QString otra = tbai->EnviarTicketBAI(7001, "Enviar");
+    EXPECT_TRUE(otra.startsWith("Error: ")) << qPrintable(otra);
+    EXPECT_EQ(Situacion(7001), "Duplicado - pendiente de verificar");
+    EXPECT_EQ(servidor.Peticiones(), posts + 1);
+    EXPECT_EQ(servidor.Peticion(posts + 1)["path"].toString(), "/kontsulta");
+    // Once the authority shows it holds this record, the state follows.
+    TServidorTributario::Escribir(
+        servidor.Carpeta.File("kontsulta.json"),
+        QString(R"({"pagina": 2, "facturas": [{"serie": "7", "num": "001", "fecha": "03-10-2024", "estado": "Registrado", "firma": "%1"}]})")
+            .arg(Firma(7001))
+            .toUtf8());
+    const QString verificada = tbai->EnviarTicketBAI(7001, "Verificar");
+    EXPECT_TRUE(verificada.contains("ya tenía registrada")) << qPrintable(verificada);
+    EXPECT_EQ(Situacion(7001), "Enviado-Correcto");
+    EXPECT_EQ(Enlaces(7001), 2);
+    EXPECT_EQ(servidor.Peticion(servidor.Peticiones())["path"].toString(), "/kontsulta");
+    EXPECT_EQ(servidor.Peticiones(), posts + 2);
 }
 
 TEST_P(EnvioTicketBAI, AFailedLogInsertWritesNoState)

@@ -149,7 +149,10 @@ TEST(SituacionTBAI, AnswerRules)
     using namespace situaciontbai;
     EXPECT_EQ(SituacionEnvio("Enviar", "00", {}), "Enviado-Correcto");
     EXPECT_EQ(SituacionEnvio("Enviar", "00", {"010", "011"}), "Enviado-Parcial");
-    EXPECT_EQ(SituacionEnvio("Enviar", "01", {"005"}), "Pendiente");
+    // A duplicate is settled by asking the authority, never left pending to be posted again.
+    EXPECT_EQ(SituacionEnvio("Enviar", "01", {"005"}), "Duplicado - pendiente de verificar");
+    EXPECT_EQ(SituacionEnvio("Anular", "01", {"005"}), "Duplicado - pendiente de verificar");
+    EXPECT_EQ(SituacionEnvio("Enviar", "01", {"001"}), "Pendiente");
     EXPECT_EQ(SituacionEnvio("Enviar", "01", {"020"}), "Enviado-Incorrecto");
     EXPECT_EQ(SituacionEnvio("Anular", "00", {}), "Anulado-Correcto");
     EXPECT_EQ(SituacionEnvio("Anular", "00", {"006"}), "Pendiente");

@@ -81,12 +81,15 @@ TEST_P(PendientesTBAI, SignedInvoicesStillToSend)
         {7002, "F2", "Enviado-Correcto", "", "Nacional", false},
         {7003, "F3", "Enviado-Correcto", "Anulada", "Nacional", true},
         {7004, "F4", "Enviado-Incorrecto", "", "Nacional", true},
-        {7005, "F5", "Enviado-Parcial", "", "Nacional", true},
+        // Registered with warnings: sent, not pending.
+        {7005, "F5", "Enviado-Parcial", "", "Nacional", false},
         {7006, "F6", "Anulado-Correcto", "Anulada", "Nacional", false},
         {7007, "F7", "", "", "Nacional", true},
         {7008, "F8", "Pendiente", "", "Autofactura", false},
         {7009, "", "Pendiente", "", "Nacional", false},
         {7010, "F10", "Modificado-Correcto", "", "Nacional", false},
+        // A duplicate waits for the authority's answer about it.
+        {7011, "F11", "Duplicado - pendiente de verificar", "", "Nacional", true},
     };
     QList<int> esperadas;
     for (const Caso& c : casos) {

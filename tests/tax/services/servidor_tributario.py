@@ -12,16 +12,25 @@ folder: peticionN.bin (body as received), peticionN.json (headers and check resu
 answers follows the script file "guion" in the folder, one action per request (default
 "aceptar"):
   aceptar, parcial, pendiente, rechazar, ns2, noxml, vacio  -- answers
+  duplicado    -- answers 005 (already received) without registering anything
+  emision      -- accepts; a cancellation is answered in "urn:ticketbai:emision" (by default
+                  cancellations are answered in their own "urn:ticketbai:anulacion")
   cortar       -- reads the request and closes the connection without answering
   esperar      -- reads the request and stalls past the client's time-out
+  registrar_cortar, registrar_esperar -- registers the record, then cuts / stalls: the answer
+                  is lost after the authority acted
   sinid, gzmalo -- (batuz) answer without identifier header / with a body that is not gzip
 A registration already registered is answered as a duplicate (code 005) and not registered twice.
+Every answer is checked against the official response schema; that schema is published in
+"urn:ticketbai:emision" only, so a cancellation's answer is checked with its namespace read as that
+one (same structure).
 
 In "tbai" mode it also serves the Zuzendu corrections (each checked against the published Zuzendu
 schema 1.0, answered with a TicketBaiResponse valid against the official response schema) and the
 Kontsulta query: the invoices held are the list in "kontsulta.json" of the folder ({"pagina": n,
 "facturas": [{"serie", "num", "fecha", "estado", "codigos"}]}), filtered by the request's series and
-number and answered page by page. Kontsulta answers besides the default:
+number and answered page by page, followed by the records it registered itself (their first 100
+characters of signature value, "Anulado" once cancelled). Kontsulta answers besides the default:
   sinfin       -- the page's invoices with "more pages" whatever the page
   sinpaginacion -- the page's invoices without pagination data
   errorconsulta -- the authority's own error report, no invoices and "more pages"
@@ -32,7 +41,7 @@ import xml.etree.ElementTree as ET
 
 PORT, CERT, KEY, CLIENT_CA, MODE, FOLDER, XSD, CATALOG, TRUSTED = sys.argv[1:10]
 LOCK = threading.Lock()
-STATE = {"n": 0, "registered": set()}
+STATE = {"n": 0, "registered": set(), "held": {}}
 LROE_NS = "https://www.batuz.eus/fitxategiak/batuz/LROE/esquemas/"
 TBAI_XSD = {"TicketBai": "ticketbai/ticketBaiV1-2.xsd", "AnulaTicketBai": "ticketbai/Anula_ticketBaiV1-2.xsd",
             "SubsanacionModificacionTicketBAI": "ticketbai/ZuzenduAlta_ticketBaiV1-0.xsd",
@@ -82,7 +91,15 @@ def invoice_id(record):
     return vals.get("SerieFactura", ""), vals.get("NumFactura", ""), vals.get("FechaExpedicionFactura", "")
 
 
-def tbai_answer(action, duplicate):
+def signature_value(record):
+    """The first 100 characters of the record's XML-DSig SignatureValue, as the chain quotes it."""
+    for el in ET.fromstring(record).iter():
+        if local(el.tag) == "SignatureValue":
+            return "".join((el.text or "").split())[:100]
+    return ""
+
+
+def tbai_answer(action, duplicate, ns="urn:ticketbai:emision"):
     now = time.strftime("%d-%m-%Y %H:%M:%S")
     results = []
     estado, desc = "00", "Recibido"
@@ -97,13 +114,14 @@ def tbai_answer(action, duplicate):
     # As the authorities answer: the root prefixed, its children in no namespace.
     pre = "ns2" if action == "ns2" else "T"
     p = pre + ":"
-    decl = 'xmlns:%s="urn:ticketbai:emision"' % pre
+    decl = 'xmlns:%s="%s"' % (pre, ns)
     body = "".join("<%sResultadosValidacion><Codigo>%s</Codigo><Descripcion>%s</Descripcion><Azalpena>%s</Azalpena></%sResultadosValidacion>"
                    % ("", c, d.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;"), c, "") for c, d in results)
     xml = ('<?xml version="1.0" encoding="UTF-8"?><%sTicketBaiResponse %s><Salida><FechaRecepcion>%s</FechaRecepcion>'
            '<Estado>%s</Estado><Descripcion>%s</Descripcion><Azalpena>%s</Azalpena>%s</Salida></%sTicketBaiResponse>'
            % (p, decl, now, estado, desc, desc, body, p))
-    err = xmllint(xml.encode(), "ticketbai/ticketBaiResponse.xsd")
+    err = xmllint(xml.replace('="urn:ticketbai:anulacion"', '="urn:ticketbai:emision"').encode(),
+                  "ticketbai/ticketBaiResponse.xsd")
     if err:
         open(os.path.join(FOLDER, "respuesta_invalida"), "a").write(err)
     return xml.encode()
@@ -171,7 +189,9 @@ def kontsulta_answer(req, action, info):
                          "errores": filtro.findtext("MostrarErrores"), "version": cab.findtext("IDVersion")}
     path = os.path.join(FOLDER, "kontsulta.json")
     datos = json.load(open(path)) if os.path.exists(path) else {"pagina": 2, "facturas": []}
-    facturas = [f for f in datos["facturas"]
+    held = [{"serie": k[0], "num": k[1], "fecha": v["fecha"], "estado": v["estado"], "firma": v["firma"]}
+            for k, v in sorted(STATE["held"].items())]
+    facturas = [f for f in datos["facturas"] + held
                 if (info["kontsulta"]["numero"] is None or f["num"] == info["kontsulta"]["numero"])
                 and (info["kontsulta"]["serie"] is None or f["serie"] == info["kontsulta"]["serie"])]
     tam = datos.get("pagina", 2)
@@ -190,10 +210,10 @@ def kontsulta_answer(req, action, info):
             items += ("<Factura><DatosFactura><CabeceraFactura>%s<NumFactura>%s</NumFactura>"
                       "<FechaHoraExpedicionFactura>%s 10:30:00</FechaHoraExpedicionFactura></CabeceraFactura>"
                       "<ImporteTotalFactura>121.00</ImporteTotalFactura><IdentificadorTBAI>TBAI-X</IdentificadorTBAI>"
-                      "<SignatureValue>FIRMA</SignatureValue></DatosFactura><DatosPresentacion>"
+                      "<SignatureValue>%s</SignatureValue></DatosFactura><DatosPresentacion>"
                       "<FechaHoraPresentacionAlta>%s 10:31:00</FechaHoraPresentacionAlta></DatosPresentacion>"
                       "<SituacionRegistro><Estado>%s</Estado>%s</SituacionRegistro></Factura>"
-                      % (serie, f["num"], f["fecha"], f["fecha"], f["estado"], validacion))
+                      % (serie, f["num"], f["fecha"], f.get("firma", "FIRMA"), f["fecha"], f["estado"], validacion))
     paginacion = "" if action == "sinpaginacion" else (
         "<Paginacion><NumPaginasTotales>%d</NumPaginasTotales><ExistenMasRegistros>%s</ExistenMasRegistros>"
         "<NumRegistrosTotales>%d</NumRegistrosTotales></Paginacion>" % (max(1, -(-len(facturas) // tam)), mas, len(facturas)))
@@ -228,6 +248,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             n = STATE["n"]
         open(os.path.join(FOLDER, "peticion%d.bin" % n), "wb").write(body)
         info = {"path": self.path, "headers": {k.lower(): v for k, v in self.headers.items()}, "accion": action}
+        if action.startswith("registrar_"):
+            self.tbai(body, "aceptar", info)
+            action = action[len("registrar_"):]
         if action == "cortar":
             json.dump(info, open(os.path.join(FOLDER, "peticion%d.json" % n), "w"))
             self.close_connection = True
@@ -260,11 +283,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return b"", []
         key = (root,) + invoice_id(body)
         with LOCK:
-            duplicate = key in STATE["registered"]
-            if not duplicate and action in ("aceptar", "parcial", "ns2") and not info["esquema"] and not info["firma"]:
+            duplicate = key in STATE["registered"] or action == "duplicado"
+            if not duplicate and action in ("aceptar", "parcial", "ns2", "emision") and not info["esquema"] and not info["firma"]:
                 STATE["registered"].add(key)
+                serie, num, fecha = invoice_id(body)
+                if root == "TicketBai":
+                    STATE["held"][(serie, num)] = {"fecha": fecha, "firma": signature_value(body), "estado": "Registrado"}
+                elif (serie, num) in STATE["held"]:
+                    STATE["held"][(serie, num)]["estado"] = "Anulado"
             info["registradas"] = len(STATE["registered"])
-        return tbai_answer(action, duplicate), [("Content-Type", "application/xml;charset=UTF-8")]
+        ns = "urn:ticketbai:anulacion" if root == "AnulaTicketBai" and action != "emision" else "urn:ticketbai:emision"
+        return tbai_answer(action, duplicate, ns), [("Content-Type", "application/xml;charset=UTF-8")]
 
     def zuzendu(self, body, root, action, info):
         info["esquema"] = xmllint(body, TBAI_XSD[root])
@@ -326,6 +355,8 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
 
 ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 ctx.minimum_version = ssl.TLSVersion.TLSv1_2
+# As the authorities' services: TLS 1.2, where the client certificate is judged in the handshake.
+ctx.maximum_version = ssl.TLSVersion.TLSv1_2
 ctx.load_cert_chain(CERT, KEY)
 ctx.verify_mode = ssl.CERT_REQUIRED
 ctx.load_verify_locations(CLIENT_CA)

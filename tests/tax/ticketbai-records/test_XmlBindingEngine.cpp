@@ -499,7 +499,11 @@ TEST(XmlBindingEngine, GetBindsOnlyTheRightRootNameAndNamespace)
         {"<TicketBaiResponse xmlns=\"urn:ticketbai:emision\"/>", true},
         {"<T:TicketBaiResponse xmlns:T=\"urn:ticketbai:emision\"/>", true},
         {"<TicketBaiResponse xmlns=\"URN:TicketBAI:Emision\"/>", true},
-        {"<TicketBaiResponse xmlns=\"urn:ticketbai:anulacion\"/>", false},
+        // A cancellation's answer may come in the cancellation namespace: the same answer.
+        {"<TicketBaiResponse xmlns=\"urn:ticketbai:anulacion\"/>", true},
+        {"<ns2:TicketBaiResponse xmlns:ns2=\"urn:ticketbai:anulacion\"/>", true},
+        {"<TicketBaiResponse xmlns=\"urn:otra\"/>", false},
+        {"<AnulaTicketBai xmlns=\"urn:ticketbai:anulacion\"/>", false},
         {"<TicketBaiResponse/>", false},
         {"<TicketBai xmlns=\"urn:ticketbai:emision\"/>", false},
         {"<ticketbairesponse xmlns=\"urn:ticketbai:emision\"/>", false},
