@@ -1082,10 +1082,29 @@ TSqlResult TSqlConnectionPrivate::Run(const QString& sql, const QVariantList& pa
     return RunInSavepoint(sql, params, tr);
 }
 
+namespace {
+enum class TCallersSavepoint { None, Sets, Ends };
+
+// Whether a statement is the caller's own savepoint command: one that sets a savepoint, or one
+// that goes back to or releases one (and with it every savepoint set after it).
+TCallersSavepoint CallersSavepoint(const QString& sql)
+{
+    static const QRegularExpression ends(
+        QStringLiteral("^\\s*(RELEASE|ROLLBACK(\\s+(WORK|TRANSACTION))?\\s+TO)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (QStringView(sql).trimmed().startsWith(QLatin1String("SAVEPOINT"), Qt::CaseInsensitive))
+        return TCallersSavepoint::Sets;
+    return ends.match(sql).hasMatch() ? TCallersSavepoint::Ends : TCallersSavepoint::None;
+}
+} // namespace
+
 TSqlResult TSqlConnectionPrivate::RunInSavepoint(const QString& sql, const QVariantList& params,
                                                  const TSqlTranslation* tr)
 {
-    if (!Pg() || !inTransaction)
+    const TCallersSavepoint own = CallersSavepoint(sql);
+    // A caller's SAVEPOINT runs bare: releasing the statement savepoint under it would release
+    // the caller's too, as RELEASE takes every savepoint set after the one it names.
+    if (!Pg() || !inTransaction || own == TCallersSavepoint::Sets)
         return RunQuery(sql, params, tr);
     // A failed statement must not abort the transaction, as on the original server.
     QString error;
@@ -1099,7 +1118,9 @@ TSqlResult TSqlConnectionPrivate::RunInSavepoint(const QString& sql, const QVari
     underStatementSavepoint = outer;
     if (!r.ok)
         Exec(QStringLiteral("ROLLBACK TO SAVEPOINT tv_statement"));
-    Exec(QStringLiteral("RELEASE SAVEPOINT tv_statement"));
+    // Going back to or releasing a caller's savepoint set before this one has already ended it.
+    if (!r.ok || own == TCallersSavepoint::None)
+        Exec(QStringLiteral("RELEASE SAVEPOINT tv_statement"));
     return r;
 }
 

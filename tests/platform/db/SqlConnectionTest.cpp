@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -205,6 +206,31 @@ TEST_P(SqlConnectionTest, FailedStatementLeavesTheTransactionUsable)
     Exec("DELETE FROM CLIENTE");
     ASSERT_TRUE(c->Rollback());
     EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE").toInt(), 6);
+}
+
+// A caller's own savepoint outlives the statements after it: going back to it after one of them
+// fails undoes only what followed it, and the failed statement leaves the transaction usable.
+TEST_P(SqlConnectionTest, CallersSavepointUndoesOnlyTheWorkAfterIt)
+{
+    CreateClientes();
+    ASSERT_TRUE(c->BeginTransaction());
+    Exec("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (10, 'antes')");
+    ASSERT_TRUE(c->ExecuteNative("SAVEPOINT tv_prueba").ok);
+    Exec("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (11, 'despues')");
+    EXPECT_FALSE(c->Execute("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (10, 'repetido')").ok);
+    TSqlResult r = c->ExecuteNative("ROLLBACK TO SAVEPOINT tv_prueba");
+    EXPECT_TRUE(r.ok) << qPrintable(r.error);
+    r = c->ExecuteNative("RELEASE SAVEPOINT tv_prueba");
+    EXPECT_TRUE(r.ok) << qPrintable(r.error);
+    // One that does not exist fails alone, and the work goes on.
+    EXPECT_FALSE(c->ExecuteNative("ROLLBACK TO SAVEPOINT tv_ninguno").ok);
+    Exec("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (12, 'luego')");
+    ASSERT_TRUE(c->Commit()) << qPrintable(c->LastError());
+    const TSqlResult filas = Exec("SELECT Codigo FROM CLIENTE WHERE Codigo >= 10 ORDER BY Codigo");
+    std::vector<int> codigos;
+    for (const QVector<QVariant>& fila : filas.rows)
+        codigos.push_back(fila.value(0).toInt());
+    EXPECT_EQ(codigos, std::vector<int>({10, 12}));
 }
 
 // Inside a transaction every statement runs under a savepoint on PostgreSQL: those are not
