@@ -36,6 +36,9 @@
 namespace
 {
 
+// A line's calculated column: the reference its order has.
+const QString kSuPedidoLinea = QStringLiteral("SuPedido");
+
 // The header fields a carrier shipment freezes, with the warning of each.
 const QList<QPair<QString, QString>> kCamposEnvio = {
     {"CodigoTransporte", "¡ No se puede modificar el transportista. Este albarán tiene asociado una etiqueta de "
@@ -143,6 +146,7 @@ TfFACTALBA::TfFACTALBA(QWidget* parent)
 TfFACTALBA::~TfFACTALBA()
 {
     Table2->DataSet()->AfterScroll = nullptr;
+    Table2->DataSet()->OnCalcFields = nullptr;
 }
 
 void TfFACTALBA::CabeceraMostrada()
@@ -328,12 +332,28 @@ void TfFACTALBA::CrearLineas()
          {"Precio", "Precio"}, {"Dto1", "%Dto1"}, {"Dto2", "%Dto2"}, {"Dto3", "%Dto3"}, {"Importe", "Importe"},
          {"PorcentajeIVA", "%IVA"}, {"PorcentajeRgo", "%Rgo"}, {"NumeroBultos", "N.Bultos"},
          {"TipoComision", "Tipo Comisión"}, {"Comision", "Comisión"}, {"NumeroRegistro", "Nº Registro"},
-         {"LineaRegistro", "Lin.Reg"}, {"NumeroMovimiento", "N.Mov.Salida"},
+         {"LineaRegistro", "Lin.Reg"}, {"SuPedido", "Su Pedido"}, {"NumeroMovimiento", "N.Mov.Salida"},
          {"NumeroMovimientoEntrada", "N.Mov.Entrada"}, {"NumeroFactura", "Nº Factura"}});
     Table2 = TablaLineas();
+    // The customer's reference of the order a line comes from is the order's, not the line's:
+    // it is read for each line shown and never stored with it.
+    TField* suPedido = Table2->DataSet()->AddField(kSuPedidoLinea, ftString, 30, fkCalculated);
+    suPedido->ReadOnly = true;
+    Table2->DataSet()->OnCalcFields = [this](TDataSet* ds) { CalcularSuPedido(ds); };
     DataSource2 = FuenteLineas();
     DBGrid1 = RejillaLineas();
     DBGrid1->setItemDelegate(new TDelegadoLineas(this));
+}
+
+void TfFACTALBA::CalcularSuPedido(TDataSet* DataSet)
+{
+    const int pedido = DataSet->FieldByName(QStringLiteral("NumeroRegistro"))->AsInteger();
+    TSqlConnection* conexion = Table2->Conexion();
+    const QVariant referencia =
+        pedido == 0 || !conexion
+            ? QVariant()
+            : LeerPrimerValor(*conexion, QStringLiteral("SELECT SuPedido FROM PEDIDO WHERE NumeroRegistro = ?"), {pedido});
+    DataSet->FieldByName(kSuPedidoLinea)->SetValue(referencia);
 }
 
 void TfFACTALBA::CrearPie()

@@ -271,6 +271,8 @@ private:
     TTabSheet* m_paginaAlmacen = nullptr;
     QHash<QString, QWidget*> m_controlesFicha;
     QVariantMap ValoresLinea() const;
+    // The line's calculated order reference ("SuPedido"), from the order it comes from.
+    void CalcularSuPedido(TDataSet* DataSet);
     QVariantMap ValoresCabecera() const;
     void CalcularLinea(QVariantMap& Linea, const QVariantMap& Cabecera);
     bool NumeroImportacionPedidos(int& Numero);

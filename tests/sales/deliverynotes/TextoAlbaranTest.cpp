@@ -31,6 +31,8 @@ protected:
                  "CodigoCliente) VALUES (10, 1, 'A', 'Tornillos', ?, 2, 25, 50, 21, 77, 5, 1, 1), "
                  "(10, 2, 'B', 'Tuercas', '', 3, 1.5, 4.5, 21, 78, 0, 0, 1)",
                  {"Cabeza plana\r\nacero"});
+        // The first line's order: the window shows its reference beside the line's columns.
+        Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, SuPedido) VALUES (5, 'P-5')");
         Usuarios({TUsuario("U1")});
         modulo->ParamGeneralesAfterPost();
         CodigoUsuarioActivo = "U1";
@@ -113,8 +115,11 @@ TEST_P(TextoAlbaranVentana, ExportaCabeceraConMarcaYSusLineas)
     // Each line row carries its line number where the header carries the mark.
     EXPECT_EQ(filas[1], QString::fromUtf8("10@1@@A@@@Tornillos@Cabeza plana·acero@2@0@25@0@0@0@50@21@0@@0@77@5@1@0@0@0@@@1@0@"));
     EXPECT_EQ(filas[2], QString::fromUtf8("10@2@@B@@@Tuercas@@3@0@1,5@0@0@0@4,5@21@0@@0@78@0@0@0@0@0@@@1@0@"));
-    // The window stays on its note.
+    // The window stays on its note; the order reference it shows is no column of the file.
     EXPECT_EQ(w->Table1->FieldByName("NumeroAlbaran")->AsInteger(), 10);
+    w->Table2->First();
+    EXPECT_EQ(w->Table2->FieldByName("SuPedido")->AsString(), "P-5");
+    EXPECT_FALSE(Contenido().contains("P-5"));
 
     // Without the parameters the separator is their default, and a line break is dropped.
     Ejecutar("UPDATE PARAGENE SET CaracterSeparadorASCII = NULL, CaracterSeparadorCRLF = NULL");

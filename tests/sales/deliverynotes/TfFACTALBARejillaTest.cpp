@@ -173,4 +173,28 @@ TEST_P(RejillaAlbaranes, LaHoraDelAlbaranSeMuestraSinLaFechaVacia)
         EXPECT_EQ(transporte->text(), "");
 }
 
+// "Su Pedido" shows, on each line that comes from an order, the customer's reference of that
+// order; a line without an order, or whose order is gone, shows none. It is read, never typed.
+TEST_P(RejillaAlbaranes, SuPedidoMuestraLaReferenciaDelPedidoDeCadaLinea)
+{
+    const int columna = Columna("SuPedido");
+    ASSERT_EQ(columna, Columna("LineaRegistro") + 1);
+    EXPECT_EQ(rejilla->Columns[columna]->Title.Caption, "Su Pedido");
+    Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, SuPedido) VALUES (70, 'P-70')");
+    const struct {
+        int numeroRegistro;
+        const char* referencia;
+    } casos[] = {{70, "P-70"}, {0, ""}, {71, ""}};
+    for (const auto& caso : casos) {
+        Ejecutar(QString("UPDATE LALBARAN SET NumeroRegistro = %1 WHERE NumeroAlbaran = 4 AND Linea = 1")
+                     .arg(caso.numeroRegistro));
+        w->Table2->Refresh();
+        w->Table2->First();
+        EXPECT_EQ(w->Table2->FieldByName("SuPedido")->AsString(), caso.referencia) << caso.numeroRegistro;
+        EXPECT_EQ(Celda(0, "SuPedido").data().toString(), caso.referencia) << caso.numeroRegistro;
+        EXPECT_EQ(Celda(1, "SuPedido").data().toString(), "");
+    }
+    EXPECT_TRUE(w->Table2->FieldByName("SuPedido")->ReadOnly);
+}
+
 INSTANTIATE_FOR_ENGINES(RejillaAlbaranes);

@@ -79,12 +79,25 @@ TSeparadores Separadores(const TModuloDatos& modulo, const QString& Opciones, bo
     return s;
 }
 
+// The fields a row stores, in their order. A calculated field is worked out from the others
+// each time the row is read: it neither travels in a file nor takes a value from one, so the
+// columns of a file are the table's own, whatever a window shows beside them.
+QList<TField*> CamposGuardados(TDataSet* ds)
+{
+    QList<TField*> campos;
+    for (int i = 0; i < ds->FieldCount(); ++i)
+        if (ds->Fields(i)->FieldKind() == fkData)
+            campos << ds->Fields(i);
+    return campos;
+}
+
 // One exported line: each value followed by S; "0" and S after the first k values when k > 0.
 QString LineaExportada(TDataSet* ds, const TSeparadores& sep, int marcaTras)
 {
     QString linea;
-    for (int i = 0; i < ds->FieldCount(); ++i) {
-        const TField* f = ds->Fields(i);
+    const QList<TField*> campos = CamposGuardados(ds);
+    for (int i = 0; i < campos.size(); ++i) {
+        const TField* f = campos[i];
         QString valor = EsHora(f) ? TextoHora(f) : f->AsString();
         valor.replace(kCRLF, sep.B);
         linea += valor + sep.S;
@@ -102,8 +115,9 @@ QString LineaExportada(TDataSet* ds, const TSeparadores& sep, int marcaTras)
 QString ListaCampos(TDataSet* ds, const TSeparadores& sep, int marcaTras)
 {
     QString lista;
-    for (int i = 0; i < ds->FieldCount(); ++i) {
-        lista += ds->Fields(i)->FieldName() + sep.S;
+    const QList<TField*> campos = CamposGuardados(ds);
+    for (int i = 0; i < campos.size(); ++i) {
+        lista += campos[i]->FieldName() + sep.S;
         if (marcaTras > 0 && i + 1 == marcaTras)
             lista += QStringLiteral("0") + sep.S;
     }
@@ -140,12 +154,13 @@ void LlenarFila(TDataSet* ds, const QStringList& valores, const QStringList& lis
 {
     if (!lista.isEmpty()) {
         for (int i = 0; i < lista.size() && !lista[i].isEmpty(); ++i)
-            if (TField* f = ds->FindField(lista[i]))
+            if (TField* f = ds->FindField(lista[i]); f && f->FieldKind() == fkData)
                 AsignarValor(f, ValorImportado(valores, i, sep));
         return;
     }
-    for (int i = 0; i < ds->FieldCount(); ++i) {
-        TField* f = ds->Fields(i);
+    const QList<TField*> campos = CamposGuardados(ds);
+    for (int i = 0; i < campos.size(); ++i) {
+        TField* f = campos[i];
         if (esLinea) {
             if (f->ReadOnly || (nuevo && i <= k))
                 continue;

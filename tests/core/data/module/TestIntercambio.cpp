@@ -109,6 +109,57 @@ TEST_P(Intercambio, ExportThenImportGivesBackHeadersAndLines)
     EXPECT_TRUE(sink.Shown().isEmpty());
 }
 
+// A field worked out from the others while the rows are shown (a window's column beside the
+// table's own) is not stored data: the file carries only the table's columns, and an import
+// gives it no value even where a file's field list names it.
+TEST_P(Intercambio, CalculatedFieldsNeitherTravelNorAreImported)
+{
+    lin->Close();
+    cab->Close();
+    cab->DataSet()->AddField("Resumen", ftString, 40, fkCalculated);
+    cab->DataSet()->OnCalcFields = [](TDataSet* ds) {
+        ds->FieldByName("Resumen")->SetValue("R" + ds->FieldByName("Cliente")->AsString());
+    };
+    lin->DataSet()->AddField("Doble", ftFloat, 0, fkCalculated);
+    lin->DataSet()->OnCalcFields = [](TDataSet* ds) {
+        ds->FieldByName("Doble")->SetValue(ds->FieldByName("Cantidad")->AsFloat() * 2);
+    };
+    cab->Open();
+    lin->Open();
+    cab->First();
+    ASSERT_EQ(lin->FieldByName("Doble")->AsFloat(), 21.0);
+    const QString antes = Contenido();
+    for (const char* opciones : {"SinDialogo,ConFormatoCampos", "SinDialogo"}) {
+        const QString fichero = carpeta.File(QString("CALC-%1.TXT").arg(strlen(opciones)));
+        modulo->ExportarRegistros(cab->DataSet(), lin->DataSet(), fichero, opciones);
+        const QStringList lineas = Lineas(fichero);
+        const int f = QString(opciones).contains("ConFormato") ? 2 : 0;
+        if (f) {
+            EXPECT_EQ(lineas[0].toLower(), "camposcabecera=numero|0|cliente|notas|");
+            EXPECT_EQ(lineas[1].toLower(), "camposlinea=numero|linea|articulo|cantidad|");
+        }
+        EXPECT_EQ(lineas[f], QString::fromUtf8("1|0|C1|Uno·Dos|")) << opciones;
+        EXPECT_EQ(lineas[f + 1], "1|1|TORNILLO|10,5|") << opciones;
+        Vaciar();
+        modulo->ImportarRegistros(cab->DataSet(), lin->DataSet(), fichero, opciones);
+        EXPECT_EQ(Contenido(), antes) << opciones;
+    }
+    // A file whose field lists name the calculated fields: the stored columns are imported.
+    const QString fichero = carpeta.File("CALC-LISTA.TXT");
+    {
+        QFile f(fichero);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("CamposCabecera=Numero|0|Resumen|Cliente|\r\nCamposLinea=Numero|Linea|Doble|Articulo|"
+                "Cantidad|\r\n5|0|RX|C5|\r\n5|1|99|PERNO|4|\r\n");
+    }
+    Vaciar();
+    modulo->ImportarRegistros(cab->DataSet(), lin->DataSet(), fichero, "SinDialogo");
+    EXPECT_EQ(Contenido(), "5|C5|#5|1|PERNO|4");
+    EXPECT_TRUE(sink.Shown().isEmpty());
+    cab->DataSet()->OnCalcFields = nullptr;
+    lin->DataSet()->OnCalcFields = nullptr;
+}
+
 TEST_P(Intercambio, ImportErrorsAskOnceAndAreListed)
 {
     const QString fichero = carpeta.File("ALB.TXT");
