@@ -796,6 +796,7 @@ TEST_P(DialogosDatos, CalculadoraDeUnCampoSinTeclasLoDejaComoEstaba)
     calculadora->FuncionActual.clear();
     calculadora->DisplayCaptionAnt.clear();
     // Keys are the calculator's own panels, clicked: "Off" closes.
+    const QVariant nulo;
     const struct {
         const char* campo;
         QVariant valor;
@@ -812,6 +813,10 @@ TEST_P(DialogosDatos, CalculadoraDeUnCampoSinTeclasLoDejaComoEstaba)
         {"Valor", 1.2345, "1,2345", {"9"}, 1.23459},
         {"Valor", 12.5, "12,5", {"Sumar", "1", "Igual"}, 13.5},
         {"Medida", 2.25, "2,25", {"Multiplicar", "2", "Igual"}, 4.5},
+        // An empty amount stays empty; a key typed stores the display.
+        {"Valor", nulo, "0", {}, nulo},
+        {"Medida", nulo, "0", {}, nulo},
+        {"Valor", nulo, "0", {"4"}, 4.0},
     };
     int id = 0;
     for (const auto& c : casos) {
@@ -841,6 +846,8 @@ TEST_P(DialogosDatos, CalculadoraDeUnCampoSinTeclasLoDejaComoEstaba)
         Descartar(accion);
         ASSERT_TRUE(mostrada) << c.campo << " " << c.pantalla;
         ASSERT_FALSE(calculadora->isVisible());
+        EXPECT_EQ(edit->Field()->IsNull(), c.esperado.isNull()) << c.campo << " " << c.pantalla;
+        // Posting through the table stores an empty amount as 0, as every post of a row does.
         tabla.Post();
         const QVariant guardado =
             ValorEmpresa("SELECT " + QString(c.campo) + " FROM CALCULO WHERE Id = " + QString::number(id));
