@@ -3,13 +3,16 @@
 // TARVELO_TEST_PG_HOST is set) PostgreSQL: the search statement built and run through the
 // data layer (dialect translation, bound values, folded comparison) against the bare engine
 // statement with the same condition (the engine's own lower() in place of the folding
-// function, no translation) run natively on the same connection. Prints both times, their
+// function, no translation) run natively on the same connection. On PostgreSQL the search
+// first makes its trigram index over the folded text, as the window's first search does (its
+// time is printed apart); the bare statement's lower() has no index to read. Prints both times, their
 // ratio and the rows each returned (which must agree: the names carry no accents, so lower()
 // and the folding find the same rows). An argument "SQLite" or "PostgreSQL" runs that engine
 // alone.
 #include "BenchCheck.h"
 #include "core/dialogs/SentenciaBusqueda.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlTextFolding.h"
 #include "platform/db/SqlTranslator.h"
 #include "platform/db/dataset/ADOQuery.h"
 
@@ -65,6 +68,9 @@ void Motor(const char* titulo, TSqlConnectionParams p, const QString& esquema)
     };
     for (int filas : {100000, 1000000}) {
         Llenar(c, filas);
+        bool indice = false;
+        QElapsedTimer reloj;
+        reloj.start();
         for (const TCaso& caso : casos) {
             TPeticionBusqueda pet;
             pet.NombreTabla = "CLIENTE";
@@ -76,9 +82,20 @@ void Motor(const char* titulo, TSqlConnectionParams p, const QString& esquema)
             pet.NumeroMaximo = caso.limite;
             const TSentenciaBusqueda s = ConstruirBusquedaGeneral(pet);
             BenchCheck(s.Valida, "a valid search");
+            // The window's first search of the table makes the index over the folded text.
+            if (!indice && !s.ExpresionPlegada.isEmpty()) {
+                indice = true;
+                const bool hecho = EnsureFoldedSearchIndex(c, "CLIENTE", s.ExpresionPlegada);
+                BenchCheck(hecho == (c.Engine() == TSqlEngine::PostgreSQL), "the search index");
+                c.ExecuteNative("ANALYZE CLIENTE");
+                std::printf("%-10s %8d rows  search index made in %.1f s\n", titulo, filas,
+                            reloj.elapsed() / 1000.0);
+            }
             const QString sql = TADOQuery::ParseParameters(s.Sql, nullptr);
             long long filasCapa = 0, filasBare = 0;
             const double capa = MejorMilisegundos([&] {
+                if (!s.ExpresionPlegada.isEmpty())
+                    EnsureFoldedSearchIndex(c, "CLIENTE", s.ExpresionPlegada);
                 const TSqlResult r = c.Execute(sql, s.Parametros);
                 BenchCheck(r.ok, qPrintable("search: " + r.error));
                 filasCapa = r.rows.size();

@@ -205,18 +205,21 @@ QString CondicionFiltroCampos(const TPeticionBusqueda& p, const QStringList& fil
     return partes.join(QStringLiteral(" AND "));
 }
 
-QString CondicionTexto(const QStringList& columnas, QString palabras, TConstructor& sql)
+QString ExpresionTexto(const QVector<TCampoBusqueda>& columnas)
 {
-    if (columnas.isEmpty())
+    QStringList partes;
+    for (const TCampoBusqueda& c : columnas)
+        partes << SearchColumnText(c.Nombre, EsFecha(c.Tipo));
+    return FoldedSearchExpression(partes);
+}
+
+QString CondicionTexto(const QString& expresion, QString palabras, TConstructor& sql)
+{
+    if (expresion.isEmpty())
         return {};
     const bool todas = palabras.startsWith(QLatin1Char('&'));
     if (todas)
         palabras.remove(0, 1);
-    QStringList partes;
-    for (const QString& c : columnas)
-        partes << QStringLiteral("ISNULL(CAST(") + c + QStringLiteral(" AS VARCHAR(MAX)), '')");
-    const QString expresion = QString::fromLatin1(SqlTextFolding::kFunction) + QLatin1Char('(') +
-                              partes.join(QStringLiteral(" + ' ' + ")) + QLatin1Char(')');
     QStringList condiciones;
     for (QString palabra : PalabrasBusqueda(palabras)) {
         const bool negada = palabra.startsWith(kNegacion);
@@ -314,7 +317,7 @@ TSentenciaBusqueda ConstruirBusquedaGeneral(const TPeticionBusqueda& Peticion)
     TSentenciaBusqueda s;
     TConstructor sql(s);
     const QString texto = Peticion.TextoABuscar;
-    QStringList columnasTexto;
+    QVector<TCampoBusqueda> columnasTexto;
     QString palabras;
     QStringList filtros = Peticion.FiltroCampos;
     if (texto.startsWith(kBuscarEn)) {
@@ -326,7 +329,7 @@ TSentenciaBusqueda ConstruirBusquedaGeneral(const TPeticionBusqueda& Peticion)
         }
         for (const TCampoBusqueda& c : Peticion.Campos)
             if (c.Nombre.compare(columna, Qt::CaseInsensitive) == 0)
-                columnasTexto << c.Nombre;
+                columnasTexto << c;
         palabras = texto.section(QLatin1String(">>"), 1).trimmed();
     } else if (texto.startsWith(QLatin1Char('*'))) {
         QStringList inicial;
@@ -334,8 +337,7 @@ TSentenciaBusqueda ConstruirBusquedaGeneral(const TPeticionBusqueda& Peticion)
             inicial << c + QLatin1Char('=');
         filtros = AsignarValoresBusquedaDirecta(texto, inicial);
     } else {
-        for (const TCampoBusqueda& c : Peticion.Campos)
-            columnasTexto << c.Nombre;
+        columnasTexto = Peticion.Campos;
         palabras = texto;
     }
     if (!CondicionBusquedaValida(Peticion.FiltroRestrictivo)) {
@@ -347,9 +349,12 @@ TSentenciaBusqueda ConstruirBusquedaGeneral(const TPeticionBusqueda& Peticion)
                   Peticion.NombreTabla + QLatin1Char('.'));
         return s;
     }
+    const QString expresion = ExpresionTexto(columnasTexto);
     QStringList partes;
     partes << Peticion.FiltroRestrictivo.trimmed() << CondicionFiltroCampos(Peticion, filtros, sql)
-           << CondicionTexto(columnasTexto, palabras, sql);
+           << CondicionTexto(expresion, palabras, sql);
+    if (!expresion.isEmpty() && columnasTexto.size() == Peticion.Campos.size())
+        s.ExpresionPlegada = expresion;
     if (!s.Valida)
         return s;
     QStringList donde;

@@ -42,6 +42,9 @@ struct TSentenciaBusqueda {
     QStringList Mensajes;   // why it is not valid, as shown to the user
     QString Sql;            // with ":B1"... parameters
     QVariantList Parametros; // the values of B1, B2... in order
+    // The folded text of all the searchable columns that the words are compared with, when the
+    // search compares them with all of them: the expression a search index is made over.
+    QString ExpresionPlegada;
 };
 
 // Validates the filters and builds the statement.

@@ -396,6 +396,10 @@ void TfGENEBUSG::pbBuscarClick()
     ClientDataSet1->Close();
     HayResultado = false;
     Query1->SQL().SetText(s.Sql);
+    // The first search of a table makes the index that lets the next ones read the words from
+    // it (PostgreSQL); the statement is the same with or without it.
+    if (TSqlConnection* conexion = Query1->Connection(); conexion && !s.ExpresionPlegada.isEmpty())
+        EnsureFoldedSearchIndex(*conexion, NombreTabla, s.ExpresionPlegada);
     for (int i = 0; i < s.Parametros.size(); ++i)
         Query1->Parameters().ParamByName(QStringLiteral("B") + QString::number(i + 1)).Value =
             s.Parametros[i];

@@ -1,7 +1,12 @@
 #include "platform/db/SqlTextFolding.h"
 
+#include "platform/db/SqlConnection.h"
 #include "platform/db/SqlEngineRules.h"
 #include "platform/db/SqlServerObjects.h"
+#include "platform/db/SqlTranslator.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
 
 namespace
 {
@@ -11,7 +16,111 @@ namespace
 const char16_t kAccented[] = u"ÁÀÂÄÉÈÊËÍÌÎÏÓÒÔÖÚÙÛÜáàâäéèêëíìîïóòôöúùûüÑÇ";
 const char16_t kPlain[] = u"aaaaeeeeiiiioooouuuuaaaaeeeeiiiioooouuuuñç";
 
+// The date style of every connection is ISO, whose text of a timestamp(0) this is; written with
+// EXTRACT, which knows no session setting, so the function is truly immutable and inlined.
+QString PostgresDateText()
+{
+    const auto part = [](const char* field, int width) {
+        return QStringLiteral("lpad(CAST(CAST(floor(EXTRACT(%1 FROM p)) AS integer) AS text), %2, '0')")
+            .arg(QLatin1String(field))
+            .arg(width);
+    };
+    return QStringLiteral("SELECT ") + part("YEAR", 4) + " || '-' || " + part("MONTH", 2) +
+           " || '-' || " + part("DAY", 2) + " || ' ' || " + part("HOUR", 2) + " || ':' || " +
+           part("MINUTE", 2) + " || ':' || " + part("SECOND", 2);
+}
+
+// The folded expression in the engine's words: the translation of a statement that selects it
+// from the table, without the statement around it.
+QString NativeExpression(TSqlConnection& c, const QString& table, const QString& expression)
+{
+    const QString marca = QStringLiteral("tv_expresion_busqueda");
+    const QString sql =
+        c.Translator().Translate(QStringLiteral("SELECT ") + expression + " AS " + marca + " FROM " + table).sql;
+    const int inicio = sql.indexOf(QLatin1Char(' ')) + 1;
+    const int fin = sql.lastIndexOf(QStringLiteral(" AS ") + marca, -1, Qt::CaseInsensitive);
+    return inicio > 0 && fin > inicio ? sql.mid(inicio, fin - inicio) : QString();
+}
+
+QString FirstValue(TSqlConnection& c, const QString& sql, const QVariantList& params = {})
+{
+    const TSqlResult r = c.ExecuteNative(sql, params);
+    return r.ok && !r.rows.isEmpty() ? r.rows.first().value(0).toString() : QString();
+}
+
+// The schema holding pg_trgm, created in public when the database lacks it (a trusted
+// extension: the database's owner may create it); empty when the server has none.
+QString TrigramSchema(TSqlConnection& c)
+{
+    const QString pregunta = QStringLiteral(
+        "SELECT n.nspname FROM pg_extension e JOIN pg_namespace n ON n.oid = e.extnamespace "
+        "WHERE e.extname = 'pg_trgm'");
+    QString schema = FirstValue(c, pregunta);
+    if (schema.isEmpty()) {
+        // Another session may create it at the same moment: ask again whatever this answers.
+        c.ExecuteNative(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm SCHEMA public"));
+        schema = FirstValue(c, pregunta);
+    }
+    return schema;
+}
+
 } // namespace
+
+QString SearchColumnText(const QString& column, bool isDateTime)
+{
+    const QString texto = isDateTime ? QString::fromLatin1(SqlTextFolding::kDateText) + '(' + column + ')'
+                                     : QStringLiteral("CAST(") + column + QStringLiteral(" AS VARCHAR(MAX))");
+    return QStringLiteral("ISNULL(") + texto + QStringLiteral(", '')");
+}
+
+QString FoldedSearchExpression(const QStringList& columnTexts)
+{
+    if (columnTexts.isEmpty())
+        return {};
+    return QString::fromLatin1(SqlTextFolding::kFunction) + QLatin1Char('(') +
+           columnTexts.join(QStringLiteral(" + ' ' + ")) + QLatin1Char(')');
+}
+
+QString FoldedSearchIndexName(const QString& table, const QString& expression)
+{
+    const QByteArray huella =
+        QCryptographicHash::hash(expression.toUtf8(), QCryptographicHash::Md5).toHex().left(12);
+    return QStringLiteral("tvbusq_") + table.toLower().left(40) + QLatin1Char('_') + QString::fromLatin1(huella);
+}
+
+bool EnsureFoldedSearchIndex(TSqlConnection& c, const QString& table, const QString& expression)
+{
+    if (c.Engine() != TSqlEngine::PostgreSQL || expression.isEmpty())
+        return false;
+    const QString indice = FoldedSearchIndexName(table, expression);
+    const TSqlResult hay = c.ExecuteNative(
+        QStringLiteral("SELECT i.indisvalid FROM pg_index i JOIN pg_class x ON x.oid = i.indexrelid "
+                       "WHERE x.relname = ? AND x.relnamespace = CAST(current_schema() AS regnamespace)"),
+        {indice});
+    if (!hay.ok)
+        return false;
+    if (!hay.rows.isEmpty() && hay.rows.first().value(0).toBool())
+        return true;
+    // Built without blocking the table's writers, which cannot be done inside a transaction.
+    if (c.InTransaction())
+        return false;
+    if (!hay.rows.isEmpty()) // left unfinished by a build that was stopped
+        c.ExecuteNative(QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS ") + indice);
+    const QString tipo = FirstValue(
+        c, QStringLiteral("SELECT relkind FROM pg_class WHERE relname = lower(?) AND "
+                          "relnamespace = CAST(current_schema() AS regnamespace)"),
+        {table});
+    const QString nativa = NativeExpression(c, table, expression);
+    if (tipo != QLatin1String("r") || nativa.isEmpty())
+        return false;
+    const QString trigramas = TrigramSchema(c);
+    if (trigramas.isEmpty())
+        return false;
+    return c.ExecuteNative(QStringLiteral("CREATE INDEX CONCURRENTLY IF NOT EXISTS %1 ON %2 USING gin "
+                                          "((%3) %4.gin_trgm_ops)")
+                               .arg(indice, table, nativa, trigramas))
+        .ok;
+}
 
 QString FoldSearchText(const QString& text)
 {
@@ -41,4 +150,19 @@ void RegisterSearchFolding(TSqlServerObjects& objects)
     // It reads no table: inlined into each search, not called once per row.
     f.pgFixedSearchPath = false;
     objects.Add(std::move(f));
+    // SQLite keeps a date-time as this very text: the value as stored.
+    TSqlServerFunction fecha = SqlScalarFunction(
+        QString::fromLatin1(SqlTextFolding::kDateText), 1,
+        [](TSqlFunctionCall& call) {
+            const QVariant v = call.args.value(0);
+            if (v.isNull())
+                return QVariant();
+            if (v.typeId() == QMetaType::QDateTime)
+                return QVariant(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            return QVariant(v.toString());
+        },
+        QStringLiteral("(p timestamp) RETURNS text"), PostgresDateText(), QStringLiteral("sql"),
+        QStringLiteral("IMMUTABLE"));
+    fecha.pgFixedSearchPath = false;
+    objects.Add(std::move(fecha));
 }

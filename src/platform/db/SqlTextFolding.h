@@ -6,17 +6,44 @@
 //  - C++: FoldSearchText.
 //  - SQL: the function tv_fold(text), registered on every SQLite connection and created in
 //    every PostgreSQL schema through the server objects (RegisterSearchFolding).
+// A search compares one expression, the folded text of the searched columns joined by spaces
+// (FoldedSearchExpression); on PostgreSQL a trigram index over that very expression lets a
+// word found anywhere in it be read from the index instead of folding every row
+// (EnsureFoldedSearchIndex).
 
 #include <QString>
+#include <QStringList>
 
 class TSqlServerObjects;
 
 namespace SqlTextFolding {
 // The name the statements call it by.
 constexpr const char* kFunction = "tv_fold";
+// A date-time's text as CAST(... AS TEXT) gives it ("yyyy-mm-dd hh:nn:ss"), written without
+// the server's date style, so that an index may hold it.
+constexpr const char* kDateText = "tv_fechatexto";
 } // namespace SqlTextFolding
+
+class TSqlConnection;
 
 QString FoldSearchText(const QString& text);
 
-// Adds tv_fold to the server objects (called with the layer's standard objects).
+// The text of one searched column (program dialect): a date-time column through kDateText,
+// anything else cast to text; NULL as an empty text.
+QString SearchColumnText(const QString& column, bool isDateTime);
+// The folded text of a row that a search compares its words with: the columns' texts joined by
+// a space, folded (program dialect).
+QString FoldedSearchExpression(const QStringList& columnTexts);
+
+// PostgreSQL: makes sure a trigram (pg_trgm) GIN index over the folded expression exists on the
+// table, creating the extension when the database lacks it and the index without blocking the
+// table's writers. True when the index is there; false on SQLite (whose LIKE reads no index),
+// for a view, or when the server cannot make it (the search then reads the rows, as before).
+// Asked once per table and expression in a session.
+bool EnsureFoldedSearchIndex(TSqlConnection& connection, const QString& table,
+                             const QString& expression);
+// The name of that index (so that a statement's plan can be checked for it).
+QString FoldedSearchIndexName(const QString& table, const QString& expression);
+
+// Adds tv_fold and tv_fechatexto to the server objects (called with the layer's standard objects).
 void RegisterSearchFolding(TSqlServerObjects& objects);

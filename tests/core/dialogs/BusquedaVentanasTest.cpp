@@ -19,6 +19,8 @@
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/base/AyudaSistema.h"
 #include "platform/ui/DialogosEstandar.h"
+#include "platform/db/SqlTextFolding.h"
+#include "platform/db/SqlTranslator.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
@@ -117,6 +119,54 @@ TEST_P(BusquedaVentanasTest, GeneralSearchAnswersKeysRowsAndViews)
     Sql("CREATE VIEW VCLIENTE AS SELECT Codigo, Notas FROM CLIENTE");
     AlMostrar<TfGENEBUSG>([](TfGENEBUSG* f) { BuscarYElegir(f, "*C002", "C002"); });
     EXPECT_EQ(BuscarRegistro("VCLIENTE", 0), Lista({"Codigo=C002", QString::fromUtf8("Notas=uno·dos")}));
+}
+
+// A word search finds the same rows on both engines; on PostgreSQL the window's first search
+// leaves an index over the folded text of the columns (dates among them), and the search's own
+// statement reads it: with plain scans forbidden its plan is the index's, not a scan of the rows.
+TEST_P(BusquedaVentanasTest, WordSearchReadsTheFoldedTextIndex)
+{
+    const struct {
+        const char* texto;
+        QStringList claves;
+    } casos[] = {
+        {"garcía", {"C001", "C003"}},
+        {"jose", {"C002", "C003"}},
+        {"2025-12-25", {"C001"}},
+    };
+    for (const auto& caso : casos) {
+        QStringList vistas;
+        AlMostrar<TfGENEBUSG>([&](TfGENEBUSG* f) {
+            f->TextoABuscar->SetText(QString::fromUtf8(caso.texto));
+            f->pbBuscar->click();
+            for (f->ClientDataSet1->First(); !f->ClientDataSet1->Eof(); f->ClientDataSet1->Next())
+                vistas << f->ClientDataSet1->FieldByName("Codigo")->AsString();
+            f->pbCancelar->click();
+        });
+        BuscarRegistro("CLIENTE", 0);
+        EXPECT_EQ(vistas, caso.claves) << caso.texto;
+    }
+    if (Empresa().Engine() != TSqlEngine::PostgreSQL)
+        return;
+    TPeticionBusqueda p = Peticion();
+    p.TextoABuscar = QStringLiteral("garcía");
+    const TSentenciaBusqueda s = ConstruirBusquedaGeneral(p);
+    ASSERT_FALSE(s.ExpresionPlegada.isEmpty());
+    QString nativa = Empresa().Translator().Translate(TADOQuery::ParseParameters(s.Sql, nullptr)).sql;
+    ASSERT_EQ(s.Parametros.size(), 1);
+    nativa.replace(QLatin1Char('?'), QLatin1Char('\'') + s.Parametros[0].toString() + QLatin1Char('\''));
+    Empresa().ExecuteNative("SET enable_seqscan = off");
+    Empresa().ExecuteNative("SET enable_indexscan = off");
+    const TSqlResult plan = Empresa().ExecuteNative("EXPLAIN " + nativa);
+    Empresa().ExecuteNative("RESET enable_seqscan");
+    Empresa().ExecuteNative("RESET enable_indexscan");
+    ASSERT_TRUE(plan.ok) << qPrintable(plan.error);
+    QStringList lineas;
+    for (const auto& fila : plan.rows)
+        lineas << fila.value(0).toString();
+    EXPECT_TRUE(lineas.join('\n').contains("Bitmap Index Scan on " +
+                                            FoldedSearchIndexName("CLIENTE", s.ExpresionPlegada)))
+        << qPrintable(lineas.join('\n'));
 }
 
 TEST_P(BusquedaVentanasTest, RefusedCallerConditionRunsNothing)
