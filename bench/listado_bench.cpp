@@ -166,7 +166,7 @@ int main(int argc, char** argv)
         disenador.LBSeleccionado->addItems({"Grupo", "Importe", "Nombre", "Id"});
         BenchCheck(disenador.PrepararDatos(), "the table's filters");
         BenchCheck(disenador.Clasificar(), "the sort");
-        TDataSet* datos = disenador.Temporal->DataSet();
+        TDataSet* datos = disenador.DatosClasificados();
         QString anterior;
         for (datos->First(); !datos->Eof(); datos->Next()) {
             const QString grupo = datos->FieldByName("Grupo")->AsString();

@@ -1023,9 +1023,46 @@ void TfGENECPRO::EliminarTemporal()
     FNombreTemporal.clear();
 }
 
+// The caller's table gives its rows by an SQL condition (its range and filters): the server
+// sorts them as the temporary table's key would (the first ten sortable fields, then the order
+// the table reads them in) and they are read in one statement. Rows judged in C++ (a
+// calculated filter, a row filter) and fields that are no columns need the temporary table.
+bool TfGENECPRO::ClasificarEnLaConsulta(const QList<TCampoListado>& campos)
+{
+    TXOQTable* origen = TablaCaller();
+    if (!origen || origen->OnFilterRecord() || !origen->FiltroCalculado().isEmpty() || !ModuloDatos)
+        return false;
+    QStringList columnas, orden;
+    for (const TCampoListado& c : campos) {
+        if (c.Calculado)
+            return false;
+        columnas << c.Nombre;
+        if (c.Ordenable && orden.size() < 10)
+            orden << c.Nombre;
+    }
+    orden << origen->NombresCamposIndice;
+    const QString condicion = origen->CalculaRangoFiltro();
+    Query1->Close();
+    Query1->SetDatabaseName(origen->DatabaseName());
+    Query1->SQL().SetText(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) +
+                          QStringLiteral(" FROM ") + origen->TableName() +
+                          (condicion.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicion) +
+                          QStringLiteral(" ORDER BY ") + orden.join(QStringLiteral(", ")));
+    if (!ModuloDatos->EjecutarQuery(Query1))
+        return false;
+    for (const TCampoListado& c : campos) {
+        const TField* f = TablaOrigen->FindField(c.Nombre);
+        if (TField* d = Query1->FindField(c.Nombre); f && d)
+            d->SetDisplayWidth(f->DisplayWidth());
+    }
+    FDatosClasificados = Query1;
+    return true;
+}
+
 bool TfGENECPRO::Clasificar()
 {
     EliminarTemporal();
+    FDatosClasificados = nullptr;
     if (!fGENEINIC || !fGENEINIC->DatabaseGeneral)
         return false;
     // The selected fields lead the key, in the selection's order; the reading counter keeps
@@ -1042,6 +1079,8 @@ bool TfGENECPRO::Clasificar()
         if (!seleccion.contains(c.Nombre))
             campos << c;
     }
+    if (ClasificarEnLaConsulta(campos))
+        return true;
     FConexionTemporal = &fGENEINIC->DatabaseGeneral->Conexion();
     TOpcionesCreacionTabla opciones;
     opciones.ConexionGeneral = FConexionTemporal;
@@ -1107,6 +1146,7 @@ bool TfGENECPRO::Clasificar()
         ModuloDatos->MensajeProgreso(QStringLiteral("OFF"), {}, {});
     Temporal->Close();
     Temporal->Open();
+    FDatosClasificados = Temporal->DataSet();
     return true;
 }
 
@@ -1135,7 +1175,7 @@ void TfGENECPRO::Conforme()
         DBGrid1->setEnabled(true);
         if (!ordenado)
             return;
-        datos = Temporal->DataSet();
+        datos = FDatosClasificados;
     }
     AsignarEtiquetas(datos);
     if (pbExcel_Exportar->isChecked()) {

@@ -129,8 +129,11 @@ public:
     QString SentenciaActual() const;
     // Entering the page "Ajustar": runs the query or filters the caller's table.
     bool PrepararDatos();
-    // Sorts the caller's rows into the temporary table; false when it cannot be had.
+    // Sorts the caller's rows: in one statement when its table gives them by an SQL condition,
+    // else through the temporary table; false when they cannot be had.
     bool Clasificar();
+    // The rows Clasificar sorted (the sorted query or the temporary table).
+    TDataSet* DatosClasificados() const { return FDatosClasificados; }
     // "Conforme": the listing (or the Excel file) of the current design.
     void Conforme();
     // Closing: the caller's table gets its filters back, the temporary table goes.
@@ -148,6 +151,7 @@ private:
     QString FNombreTemporal;
     TSqlConnection* FConexionTemporal = nullptr;
     TDataSet* FDatosListado = nullptr;
+    TDataSet* FDatosClasificados = nullptr;
     bool FPreparado = false;
 
     void CrearControles();
@@ -166,6 +170,7 @@ private:
     void AplicarFiltrosTabla();
     void RestaurarFiltros();
     void EliminarTemporal();
+    bool ClasificarEnLaConsulta(const QList<TCampoListado>& campos);
     void AsignarEtiquetas(TDataSet* datos);
     void ListaARejilla();
     void RejillaALista();

@@ -589,12 +589,29 @@ TEST_P(ListadoProgramable, ModoTablaFiltraClasificaYDevuelveLosFiltros)
     ASSERT_TRUE(disenador->PrepararDatos());
     EXPECT_EQ(tabla->Filter(), "((Fecha >= '2024-01-13'))");
     // Rows sorted by the selected fields in their order; equal names keep their reading order.
+    // The table's SQL condition gives its rows: the server sorts them in the statement that
+    // reads them, with no temporary table; a row filter judged in C++ needs the temporary table.
     disenador->StringGrid->item(1, 1)->setText("");
-    ASSERT_TRUE(disenador->PrepararDatos());
-    ASSERT_TRUE(disenador->Clasificar());
-    TDataSet* ordenados = disenador->Temporal->DataSet();
-    EXPECT_EQ(Columna(ordenados, "Nombre"), (QStringList{"Bravo", "Delta", "Igual", "Igual"}));
-    EXPECT_EQ(Columna(ordenados, "ContadorAutoLP"), (QStringList{"2", "4", "1", "3"}));
+    const struct {
+        bool filtroDeFilas;
+        bool temporal;
+    } casos[] = {{false, false}, {true, true}};
+    for (const auto& caso : casos) {
+        tabla->SetOnFilterRecord(caso.filtroDeFilas ? TXOQTable::TFilterRecordEvent([](TDataSet*, bool& aceptar) {
+            aceptar = true;
+        })
+                                                    : TXOQTable::TFilterRecordEvent());
+        ASSERT_TRUE(disenador->PrepararDatos());
+        const qint64 antes = marco->DatabaseGeneral->Conexion().StatementCount();
+        ASSERT_TRUE(disenador->Clasificar());
+        EXPECT_EQ(marco->DatabaseGeneral->Conexion().StatementCount() > antes, caso.temporal);
+        EXPECT_EQ(disenador->Temporal->Active(), caso.temporal);
+        TDataSet* ordenados = disenador->DatosClasificados();
+        ASSERT_TRUE(ordenados);
+        EXPECT_EQ(Columna(ordenados, "Nombre"), (QStringList{"Bravo", "Delta", "Igual", "Igual"}));
+        EXPECT_EQ(Columna(ordenados, "Codigo"), (QStringList{"2", "4", "1", "3"}));
+    }
+    tabla->SetOnFilterRecord({});
     disenador->Salir();
     EXPECT_EQ(tabla->Filter(), "Codigo < 4");
     EXPECT_TRUE(tabla->Filtered());
