@@ -1,6 +1,7 @@
 // Timing of the programmable listing on SQLite:
 //  - a listing of 50,000 rows and 12 columns, grouped with totals, written to PDF,
-//  - the table-mode sort of the same rows through the designer's temporary table,
+//  - the table-mode sort of the same rows by the designer (sorted by the statement that reads
+//    them: the table gives its rows by an SQL condition, so no temporary table is needed),
 // each as a ratio to a bare QSqlQuery that reads the same rows, with the peak memory after each.
 #include "BenchCheck.h"
 #include "core/data/components/TXOQDatabase.h"
@@ -153,7 +154,7 @@ int main(int argc, char** argv)
     BenchCheck(QFileInfo(pdf).size() > 0 && paginas > 100, "the PDF");
     const long memoriaListado = PicoMemoriaMB();
 
-    // Table mode: the designer sorts the caller's table through its temporary table.
+    // Table mode: the designer sorts the caller's table.
     long long ordenadas = 0;
     const double msClasificar = Milisegundos([&] {
         TXOQTable venta;
@@ -176,14 +177,14 @@ int main(int argc, char** argv)
         }
         disenador.Salir();
     });
-    BenchCheckCount(ordenadas, kFilas, "rows sorted through the temporary table");
+    BenchCheckCount(ordenadas, kFilas, "rows sorted by the designer");
     const long memoriaClasificar = PicoMemoriaMB();
 
     std::printf("bare QSqlQuery, %d rows x 12 columns:      %8.1f ms\n", kFilas, msBare);
     std::printf("listing to PDF (%d pages, groups, totals): %8.1f ms  (x%.1f)  peak %ld MB (+%ld)\n",
                 paginas, msListado, msListado / msBare, memoriaListado,
                 memoriaListado - memoriaInicial);
-    std::printf("table-mode sort through the temporary table: %8.1f ms  (x%.1f)  peak %ld MB (+%ld)\n",
+    std::printf("table-mode sort:                             %8.1f ms  (x%.1f)  peak %ld MB (+%ld)\n",
                 msClasificar, msClasificar / msBare, memoriaClasificar,
                 memoriaClasificar - memoriaListado);
     ModuloDatos = nullptr;

@@ -69,8 +69,6 @@ void Motor(const char* titulo, TSqlConnectionParams p, const QString& esquema)
     for (int filas : {100000, 1000000}) {
         Llenar(c, filas);
         bool indice = false;
-        QElapsedTimer reloj;
-        reloj.start();
         for (const TCaso& caso : casos) {
             TPeticionBusqueda pet;
             pet.NombreTabla = "CLIENTE";
@@ -85,11 +83,15 @@ void Motor(const char* titulo, TSqlConnectionParams p, const QString& esquema)
             // The window's first search of the table makes the index over the folded text.
             if (!indice && !s.ExpresionPlegada.isEmpty()) {
                 indice = true;
+                QElapsedTimer reloj;
+                reloj.start();
                 const bool hecho = EnsureFoldedSearchIndex(c, "CLIENTE", s.ExpresionPlegada);
                 BenchCheck(hecho == (c.Engine() == TSqlEngine::PostgreSQL), "the search index");
-                c.ExecuteNative("ANALYZE CLIENTE");
-                std::printf("%-10s %8d rows  search index made in %.1f s\n", titulo, filas,
-                            reloj.elapsed() / 1000.0);
+                if (hecho) {
+                    std::printf("%-10s %8d rows  search index made in %.1f s\n", titulo, filas,
+                                reloj.elapsed() / 1000.0);
+                    c.ExecuteNative("ANALYZE CLIENTE");
+                }
             }
             const QString sql = TADOQuery::ParseParameters(s.Sql, nullptr);
             long long filasCapa = 0, filasBare = 0;
