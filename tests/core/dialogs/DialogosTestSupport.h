@@ -17,6 +17,28 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+// A deadline: a window the action should have closed and did not would keep its modal loop
+// (and the test) waiting for ever. The watch ends as soon as the window hides, so a window
+// the program keeps and shows again later (the calculator) is not blamed for this showing.
+inline void VigilarCierre(QWidget* ventana, const char* clase)
+{
+    auto* vigia = new QTimer(ventana);
+    auto inicio = std::make_shared<QDeadlineTimer>(20000);
+    vigia->setInterval(50);
+    QObject::connect(vigia, &QTimer::timeout, [vigia, ventana, inicio, clase] {
+        if (!ventana->isVisible()) {
+            vigia->stop();
+            vigia->deleteLater();
+        } else if (inicio->hasExpired()) {
+            vigia->stop();
+            vigia->deleteLater();
+            ADD_FAILURE() << "the window " << clase << " was still open 20 s after the test's action";
+            ventana->close();
+        }
+    });
+    vigia->start();
+}
+
 // Runs `accion` on the first visible top-level window of class T. A window that never shows
 // fails the test after a few seconds instead of hanging it.
 template <typename T> QPointer<QTimer> AlMostrar(std::function<void(T*)> accion)
@@ -30,15 +52,7 @@ template <typename T> QPointer<QTimer> AlMostrar(std::function<void(T*)> accion)
                 timer->stop();
                 timer->deleteLater();
                 accion(ventana);
-                // A deadline: a window the action should have closed and did not would keep
-                // its modal loop (and the test) waiting for ever.
-                QTimer::singleShot(20000, ventana, [ventana] {
-                    if (ventana->isVisible()) {
-                        ADD_FAILURE() << "the window " << T::staticMetaObject.className()
-                                      << " was still open 20 s after the test's action";
-                        ventana->close();
-                    }
-                });
+                VigilarCierre(ventana, T::staticMetaObject.className());
                 return;
             }
         }
