@@ -18,9 +18,9 @@ class TSqlConnection;
 namespace enviolotetbai
 {
 
-// "Enviar", "Modificar/Alta", "Modificar", "Anular", "Verificar" (a duplicate the authority
-// is asked about, never posted again), or "" (a cancellation already answered: nothing to
-// send).
+// "Enviar", "Modificar/Alta" (a refused registration sent again: for Araba and Gipuzkoa as a
+// Zuzendu remedy), "Modificar", "Anular", "Verificar" (a duplicate the authority is asked
+// about, never posted again), or "" (a cancellation already answered: nothing to send).
 QString AccionPorSituacion(const QString& Situacion, const QString& SituacionTBAI);
 
 // The selection key of a listed invoice.
