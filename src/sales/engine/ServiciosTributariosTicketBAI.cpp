@@ -125,6 +125,14 @@ QString TServiciosTributariosTicketBAI::ComprobarCertificadoFirma()
     return FirmaDigest(*c) ? QString() : QStringLiteral("Error: El certificado de firma electrónica no puede firmar.");
 }
 
+QString TServiciosTributariosTicketBAI::EsperaEnCadena(int NumeroFactura)
+{
+    QString error;
+    TMDTicketBAI* m = Modulo(error);
+    // Without the module the sending itself tells so.
+    return m ? m->EsperaEnCadena(NumeroFactura) : QString();
+}
+
 QString TServiciosTributariosTicketBAI::ComprobarCertificadoCliente()
 {
     QString error;

@@ -26,6 +26,9 @@ public:
     virtual QString EnviarTicketBAI(int NumeroFactura, const QString& Accion) = 0;
     // Queues the sending instead of doing it.
     virtual void EnviarTicketBAI_Async(int NumeroFactura, const QString& Accion) = 0;
+    // Empty when the invoice's record may be sent now; else why it waits (an earlier record of
+    // its chain the authority does not hold yet), for the report.
+    virtual QString EsperaEnCadena(int /*NumeroFactura*/) { return {}; }
     virtual bool EsCertificadoValido(const QString& Huella, QDateTime& FechaExpiracion, QString& Mensaje) = 0;
     // Tests the configured signing certificate by signing a digest with its key; empty when it
     // signs, the reason otherwise.

@@ -310,6 +310,11 @@ int TfFACTFAC3::EscribirFactura(TFacturaPreparada& Factura, const QString& Modo,
 
 QString TfFACTFAC3::Enviar(int Numero)
 {
+    // Sent before an earlier record of its chain is registered, the authority would refuse it
+    // for its chain: it stays pending, for the batch sending to send in chain order.
+    const QString espera = m_tributarios->EsperaEnCadena(Numero);
+    if (!espera.isEmpty())
+        return QStringLiteral("N.Factura %1 queda pendiente de envío: %2").arg(Numero).arg(espera);
     if (m_facturacion->ModalidadFacturacion().contains(QLatin1String("Async"))) {
         m_tributarios->EnviarTicketBAI_Async(Numero, QStringLiteral("Enviar"));
         return QStringLiteral("N.Factura %1 ").arg(Numero);

@@ -5,6 +5,8 @@
 #include "tax/services/SituacionTBAI.h"
 #include "tax/services/TMDTicketBAI.h"
 
+#include <QMap>
+
 namespace enviolotetbai
 {
 
@@ -18,7 +20,7 @@ QString AccionPorSituacion(const QString& Situacion, const QString& SituacionTBA
     if (SituacionTBAI == QLatin1String("Pendiente"))
         return QStringLiteral("Enviar");
     if (SituacionTBAI.contains(QLatin1String("-Incorrecto")))
-        return QStringLiteral("Modificar/Alta");
+        return kAccionModificarAlta;
     return QStringLiteral("Modificar");
 }
 
@@ -150,31 +152,108 @@ QString SentenciaLista(const QString& Filtro, const QString& Ordenacion,
            w + QStringLiteral(" ORDER BY ") + orden.join(QStringLiteral(", "));
 }
 
-QString EnviarSeleccion(TMDTicketBAI& MD, const QStringList& Claves,
-                        const std::function<void(int)>& AlEnviar)
+namespace
 {
-    QStringList informe;
+// The states of the moment, not those the list showed: Situacion and SituacionTBAI.
+QStringList EstadosActuales(TMDTicketBAI& MD, int numero)
+{
+    TXOQDatabase* db = MD.Database();
+    if (!db)
+        return {QString(), QString()};
+    const TSqlResult r = db->Conexion().Execute(
+        QStringLiteral("SELECT Situacion, SituacionTBAI FROM FACTURA WHERE NumeroFactura = ?"), {numero});
+    if (!r.ok || r.rows.isEmpty())
+        return {QString(), QString()};
+    return {r.rows[0][0].toString(), r.rows[0][1].toString()};
+}
+
+// One run over the selection: each chain's registrations go in chain order, and a chain stops
+// at the first record the authority did not register, the later ones reported with its reason.
+class TEnvioLote
+{
+public:
+    TEnvioLote(TMDTicketBAI& md, const QList<int>& seleccionadas, const std::function<void(int)>& alEnviar,
+               const std::function<bool()>& cancelado)
+        : m_md(md), m_seleccionadas(seleccionadas), m_alEnviar(alEnviar), m_cancelado(cancelado)
+    {
+    }
+
+    void Enviar(int numero)
+    {
+        if (m_hechas.contains(numero))
+            return;
+        if (m_cancelado && m_cancelado()) {
+            m_hechas << numero;
+            m_informe << QString::number(numero) + QStringLiteral("|Envío cancelado por el usuario: la factura no se ha enviado");
+            return;
+        }
+        m_hechas << numero;
+        QStringList estados = EstadosActuales(m_md, numero);
+        const QString accion = AccionPorSituacion(estados[0], estados[1]);
+        if (accion.isEmpty())
+            return;
+        if (TMDTicketBAI::EsAccionRegistro(accion) && !EnCadenaLibre(numero))
+            return;
+        if (m_alEnviar)
+            m_alEnviar(numero);
+        const QString r = m_md.EnviarTicketBAI(numero, accion);
+        m_informe << QString::number(numero) + QLatin1Char('|') + r;
+        estados = EstadosActuales(m_md, numero);
+        if (!situaciontbai::Registrada(estados[1]))
+            m_fallos.insert(numero, r.isEmpty() ? estados[1] : r);
+    }
+
+    QString Informe() const { return m_informe.join(QStringLiteral("\r\n")); }
+
+private:
+    // Sends first the selected earlier records the chain waits for; false, with the report's
+    // line, when one of them is still not registered.
+    bool EnCadenaLibre(int numero)
+    {
+        QString error;
+        // An invoice already walked in this run had its earlier ones walked before it.
+        const auto hecha = [this](int p) { return m_hechas.contains(p); };
+        for (int p : m_md.AnterioresSinRegistrar(numero, error, hecha))
+            if (m_seleccionadas.contains(p))
+                Enviar(p);
+        const QString espera = m_md.EsperaEnCadena(numero);
+        if (espera.isEmpty())
+            return true;
+        error.clear();
+        const QList<int> faltan = m_md.AnterioresSinRegistrar(numero, error, {}, 1);
+        QString motivo = QStringLiteral("Error: la factura no se envía todavía: ") + espera;
+        if (!faltan.isEmpty() && m_fallos.contains(faltan.first()))
+            motivo += QStringLiteral(". Motivo: ") + m_fallos.value(faltan.first());
+        else if (!faltan.isEmpty() && !m_seleccionadas.contains(faltan.first()))
+            motivo += QStringLiteral(". Seleccione también la factura %1").arg(faltan.first());
+        m_informe << QString::number(numero) + QLatin1Char('|') + motivo;
+        m_fallos.insert(numero, motivo);
+        return false;
+    }
+
+    TMDTicketBAI& m_md;
+    const QList<int> m_seleccionadas;
+    std::function<void(int)> m_alEnviar;
+    std::function<bool()> m_cancelado;
+    QList<int> m_hechas;
+    QMap<int, QString> m_fallos;
+    QStringList m_informe;
+};
+} // namespace
+
+QString EnviarSeleccion(TMDTicketBAI& MD, const QStringList& Claves,
+                        const std::function<void(int)>& AlEnviar, const std::function<bool()>& Cancelado)
+{
+    QList<int> numeros;
     for (const QString& clave : Claves) {
         const int numero = clave.section(QLatin1Char('|'), 0, 0).toInt();
-        // The states of the moment, not those the list showed.
-        QString situacion, situacionTBAI;
-        if (TXOQDatabase* db = MD.Database()) {
-            const TSqlResult r = db->Conexion().Execute(
-                QStringLiteral("SELECT Situacion, SituacionTBAI FROM FACTURA WHERE NumeroFactura = ?"),
-                {numero});
-            if (r.ok && !r.rows.isEmpty()) {
-                situacion = r.rows[0][0].toString();
-                situacionTBAI = r.rows[0][1].toString();
-            }
-        }
-        const QString accion = AccionPorSituacion(situacion, situacionTBAI);
-        if (accion.isEmpty())
-            continue;
-        if (AlEnviar)
-            AlEnviar(numero);
-        informe << QString::number(numero) + QLatin1Char('|') + MD.EnviarTicketBAI(numero, accion);
+        if (!numeros.contains(numero))
+            numeros << numero;
     }
-    return informe.join(QStringLiteral("\r\n"));
+    TEnvioLote lote(MD, numeros, AlEnviar, Cancelado);
+    for (int numero : numeros)
+        lote.Enviar(numero);
+    return lote.Informe();
 }
 
 } // namespace enviolotetbai

@@ -18,9 +18,9 @@ class TSqlConnection;
 namespace enviolotetbai
 {
 
-// "Enviar", "Modificar/Alta", "Modificar", "Anular", "Verificar" (a duplicate the authority
-// is asked about, never posted again), or "" (a cancellation already answered: nothing to
-// send).
+// "Enviar", "Modificar/Alta" (a refused registration sent again: for Araba and Gipuzkoa as a
+// Zuzendu remedy), "Modificar", "Anular", "Verificar" (a duplicate the authority is asked
+// about, never posted again), or "" (a cancellation already answered: nothing to send).
 QString AccionPorSituacion(const QString& Situacion, const QString& SituacionTBAI);
 
 // The selection key of a listed invoice.
@@ -67,8 +67,13 @@ QString SentenciaLista(const QString& Filtro, const QString& Ordenacion,
                        const QString& Restriccion, QVariantList& Parametros);
 
 // Sends the selected invoices one after another with the action their current states ask for;
-// the report lines "number|result". `AlEnviar` is told each number first.
+// the report lines "number|result". Within a chain the registrations go in chain order
+// whatever the order of the marks, and the chain stops at the first record the authority did
+// not register: the later ones are reported with its reason and left as they were. `AlEnviar`
+// is told each number first; once `Cancelado` answers true no further invoice is sent (each
+// one left is reported so).
 QString EnviarSeleccion(TMDTicketBAI& MD, const QStringList& Claves,
-                        const std::function<void(int)>& AlEnviar = {});
+                        const std::function<void(int)>& AlEnviar = {},
+                        const std::function<bool()>& Cancelado = {});
 
 } // namespace enviolotetbai

@@ -65,29 +65,107 @@ QString TMDTicketBAI::RetirarPrefijoRespuesta(const QString& Respuesta)
     return r;
 }
 
+bool TMDTicketBAI::EsAccionRegistro(const QString& Accion)
+{
+    return Accion == kAccionEnviar || Accion == kAccionModificarAlta;
+}
+
 QString TMDTicketBAI::EnviarTicketBAI(int NumeroFactura, const QString& Accion)
 {
     if (TConfiguracionTBAI::EsModoDemo() || !m_db)
         return {};
     const TSqlResult existe = m_db->Conexion().Execute(
-        QStringLiteral("SELECT SituacionTBAI FROM FACTURA WHERE NumeroFactura = ?"), {NumeroFactura});
+        QStringLiteral("SELECT SituacionTBAI, Situacion FROM FACTURA WHERE NumeroFactura = ?"), {NumeroFactura});
     if (!existe.ok)
         return Error(existe.error);
     if (existe.rows.isEmpty())
         return {};
+    const QString situacionTBAI = existe.rows[0][0].toString();
     const TConfiguracionTBAI cfg = Configuracion();
+    const bool bizkaia = cfg.OrganismoTributario().contains(QLatin1String("Bizkaia"));
+    // A record the authority says it holds is never posted again: it is asked what it holds.
+    const bool verificar = Accion == kAccionVerificar || situacionTBAI == situaciontbai::DuplicadoPorVerificar;
+    if (!verificar && EsAccionRegistro(Accion)) {
+        const QString espera = EsperaEnCadena(NumeroFactura);
+        if (!espera.isEmpty())
+            return Error(QStringLiteral("la factura %1 no se envía todavía: %2").arg(NumeroFactura).arg(espera));
+    }
     const QString clave = Accion == kAccionEnviar ? QStringLiteral("URLAlta") : QStringLiteral("URLAnulacion");
     const QString url = cfg.GetParametroTBAI(clave, false);
-    if (cfg.OrganismoTributario().contains(QLatin1String("Bizkaia")))
+    if (bizkaia)
         return Accion == kAccionVerificar
                    ? Error(QStringLiteral("la verificación de un registro duplicado se hace con la consulta "
                                           "de TicketBAI de Araba y Gipuzkoa"))
                    : EnviarLROE(NumeroFactura, Accion, url, cfg);
-    // A record the authority says it holds is never posted again: it is asked what it holds.
-    if (Accion == kAccionVerificar ||
-        existe.rows[0][0].toString() == situaciontbai::DuplicadoPorVerificar)
+    if (verificar)
         return VerificarDuplicado(NumeroFactura);
+    // A registration the authority refused was not registered: the correction service takes
+    // it again (a remedy of a rejected record), with the chain data of the record as signed.
+    if (Accion == kAccionModificarAlta)
+        return EnviarZUZENDU(NumeroFactura, existe.rows[0][1].toString(), situacionTBAI);
     return EnviarAraba(NumeroFactura, Accion, url);
+}
+
+QList<int> TMDTicketBAI::AnterioresSinRegistrar(int NumeroFactura, QString& error,
+                                                const std::function<bool(int)>& Hasta, int MaxPasos)
+{
+    QList<int> anteriores;
+    if (!m_db)
+        return anteriores;
+    TSqlConnection& c = m_db->Conexion();
+    QList<int> vistas{NumeroFactura};
+    int actual = NumeroFactura;
+    QString empresaActual;
+    for (int paso = 0; MaxPasos < 0 || paso < MaxPasos; ++paso) {
+        const TSqlResult a = c.Execute(QStringLiteral("SELECT NumeroFacturaAnterior FROM ") + empresaActual +
+                                           QStringLiteral("FACTURA WHERE NumeroFactura = ?"),
+                                       {actual});
+        if (!a.ok) {
+            error = a.error;
+            return anteriores;
+        }
+        const int p = a.rows.isEmpty() ? 0 : a.rows[0][0].toInt();
+        // A link back to an invoice already walked would loop: the chain ends there.
+        if (p == 0 || vistas.contains(p) || (Hasta && Hasta(p)))
+            return anteriores;
+        const std::optional<QString> empresa = EmpresaConFactura(p, error);
+        if (!error.isEmpty() || !empresa)
+            return anteriores;
+        const TSqlResult s = c.Execute(QStringLiteral("SELECT SituacionTBAI FROM ") + *empresa +
+                                           QStringLiteral("FACTURA WHERE NumeroFactura = ?"),
+                                       {p});
+        if (!s.ok) {
+            error = s.error;
+            return anteriores;
+        }
+        // The authority accepted the later records of a registered one only in order: nothing
+        // before it can be missing.
+        if (!s.rows.isEmpty() && situaciontbai::Registrada(s.rows[0][0].toString()))
+            return anteriores;
+        anteriores.prepend(p);
+        vistas << p;
+        actual = p;
+        empresaActual = *empresa;
+    }
+    return anteriores;
+}
+
+QString TMDTicketBAI::EsperaEnCadena(int NumeroFactura)
+{
+    QString error;
+    const QList<int> anteriores = AnterioresSinRegistrar(NumeroFactura, error, {}, 1);
+    if (!error.isEmpty())
+        return QStringLiteral("no se ha podido leer su cadena: ") + error;
+    if (anteriores.isEmpty())
+        return {};
+    const int p = anteriores.first();
+    const TSqlResult s = m_db->Conexion().Execute(
+        QStringLiteral("SELECT SituacionTBAI FROM FACTURA WHERE NumeroFactura = ?"), {p});
+    const QString estado = s.ok && !s.rows.isEmpty() ? s.rows[0][0].toString() : QString();
+    return QStringLiteral("la factura anterior %1 de su cadena no está registrada en la Hacienda (%2); "
+                          "se enviará después de ella")
+        .arg(p)
+        .arg(estado.isEmpty() ? QStringLiteral("sin enviar") : estado);
 }
 
 THTTPClient TMDTicketBAI::ClienteServicio()
@@ -122,7 +200,7 @@ QString TMDTicketBAI::EnviarAraba(int n, const QString& accion, const QString& u
     try {
         Paso("enviar");
         // The stored bytes as they are: re-serialising would break the signature.
-        respuesta = Reintentos.Ejecutar([&] { return cliente.Post(url, registro); });
+        respuesta = Transportar([&] { return Reintentos.Ejecutar([&] { return cliente.Post(url, registro); }); });
     } catch (const ENetHTTPClientException& e) {
         GuardarCopiaDiagnostico(NombreCopiaEnvio(n), registro);
         return Error(e.Message());

@@ -80,7 +80,8 @@ TMDTicketBAI::ResultadoKontsulta TMDTicketBAI::ConsultarTicketBAI(int Ejercicio,
             PeticionKontsulta(Ejercicio, NumeroFactura, desde, hasta, pagina).toUtf8();
         THTTPResponse respuesta;
         try {
-            respuesta = Reintentos.EjecutarConsulta([&] { return cliente.Post(url, peticion); });
+            respuesta = Transportar(
+                [&] { return Reintentos.EjecutarConsulta([&] { return cliente.Post(url, peticion); }); });
         } catch (const ENetHTTPClientException& e) {
             MsgError = Error(e.Message());
             return resultado;

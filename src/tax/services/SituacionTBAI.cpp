@@ -24,6 +24,14 @@ bool EsCodigoDuplicado(const QStringList& codigos)
     return codigos.contains(QStringLiteral("005"));
 }
 
+bool Registrada(const QString& s)
+{
+    if (s.startsWith(QLatin1String("Enviado-")))
+        return !s.endsWith(QLatin1String("-Incorrecto"));
+    // A correction or a cancellation, even a refused one, acts on a registration already held.
+    return s.startsWith(QLatin1String("Modificado-")) || s.startsWith(QLatin1String("Anulado-"));
+}
+
 QString SituacionEnvio(const QString& accion, const QString& estado, const QStringList& codigos)
 {
     if (EsCodigoDuplicado(codigos))

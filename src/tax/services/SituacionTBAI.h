@@ -21,6 +21,10 @@ inline const QString DuplicadoPorVerificar = QStringLiteral("Duplicado - pendien
 bool EsCodigoEspera(const QStringList& codigos);
 // Whether the authority answered that it already holds the record ("005").
 bool EsCodigoDuplicado(const QStringList& codigos);
+// Whether the authority holds the invoice's registration: accepted (with or without warnings),
+// modified or cancelled since. A pending, rejected or unverified record is not held, and the
+// records chained after it wait for it.
+bool Registrada(const QString& situacionTBAI);
 // State after a TicketBAI sending's answer: "Duplicado - pendiente de verificar" for a
 // duplicate (which only a query of the authority can settle), "Pendiente" when another
 // validation code asks to wait, otherwise "Enviado"/"Anulado" (action "Enviar" / any other) +

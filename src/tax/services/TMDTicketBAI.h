@@ -28,6 +28,9 @@ class TMDEnvioBatuz;
 // The actions of a send to the tax authority or to the invoicing hub.
 inline const QString kAccionEnviar = QStringLiteral("Enviar");
 inline const QString kAccionAnular = QStringLiteral("Anular");
+// Sends again a registration the authority rejected (Bizkaia: a chapter 1.2 registration;
+// Araba and Gipuzkoa: a Zuzendu remedy).
+inline const QString kAccionModificarAlta = QStringLiteral("Modificar/Alta");
 // Asks the authority what it holds of an invoice it answered as a duplicate; posts nothing.
 inline const QString kAccionVerificar = QStringLiteral("Verificar");
 
@@ -100,11 +103,29 @@ public:
     // nothing was sent, the service's description (and "|" + its validation messages), or a
     // text beginning "Error" when the sending failed. The answer's state, log row and link are
     // written together or not at all; a failure leaves the invoice's state as it was.
+    // A registration ("Enviar", "Modificar/Alta") waits, answered "Error: " and why, while an
+    // earlier record of its chain is not registered (EsperaEnCadena). For Araba and Gipuzkoa a
+    // rejected registration ("Modificar/Alta") is remedied through Zuzendu (EnviarZUZENDU).
     QString EnviarTicketBAI(int NumeroFactura, const QString& Accion);
+    // Whether the action sends a registration, which the chain orders.
+    static bool EsAccionRegistro(const QString& Accion);
     // Settles an invoice in "Duplicado - pendiente de verificar" by asking the authority (Araba,
     // Gipuzkoa) what it holds, without posting anything: the text for the report, or "Error: "
     // and why when the query gave no answer (the state then stays).
     QString VerificarDuplicado(int NumeroFactura);
+    // The earlier invoices of the invoice's chain that the authority does not hold (pending,
+    // rejected, unverified or unsigned), the earliest first, found by walking back the chain
+    // links (in whichever company of the group holds each) down to the first one registered.
+    // The authority checks each record against the last one of the chain it registered, so
+    // a registration is never sent before these. `error` tells when the chain cannot be read.
+    // The walk also ends before an invoice `Hasta` answers true for, and after `MaxPasos`
+    // links when that is not negative.
+    QList<int> AnterioresSinRegistrar(int NumeroFactura, QString& error,
+                                      const std::function<bool(int)>& Hasta = {}, int MaxPasos = -1);
+    // Empty when the invoice's registration may be sent now; else why it waits, for the report
+    // (without "Error: "). Only the previous invoice is read: a registered one had all its
+    // own earlier ones registered before it.
+    QString EsperaEnCadena(int NumeroFactura);
     // Queues the sending for the outside queue processor; the invoice stays "Pendiente".
     void EnviarTicketBAI_Async(int NumeroFactura, const QString& Accion);
     // Whether the signing certificate of that thumbprint can sign; its expiry date.
@@ -202,6 +223,11 @@ public:
     int TiempoEsperaConexionMs = 60000;
     int TiempoEsperaRespuestaMs = 60000;
     TReintentosEnvio Reintentos;
+    // Runs one request to the authority's services, its repetitions included, and answers its
+    // response or raises what it raised. Not set: on the calling thread. The batch window runs
+    // it off its own thread, to keep painting and offer a cancel; the database work stays on
+    // the caller's thread, which owns the connection.
+    std::function<THTTPResponse(const std::function<THTTPResponse()>& Peticion)> Transporte;
     // The LROE transport of the Bizkaia road.
     TMDEnvioBatuz& EnvioBatuz();
 
@@ -251,6 +277,10 @@ private:
     QString EnviarLROE(int n, const QString& accion, const QString& url,
                        const TConfiguracionTBAI& cfg);
     THTTPClient ClienteServicio();
+    THTTPResponse Transportar(const std::function<THTTPResponse()>& Peticion)
+    {
+        return Transporte ? Transporte(Peticion) : Peticion();
+    }
     // What distinguishes the answers of the six LROE requests.
     struct TLibroLROE {
         enum TClase { Alta, Baja, Detallada };

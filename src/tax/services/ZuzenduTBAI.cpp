@@ -112,7 +112,7 @@ QString TMDTicketBAI::EnviarZUZENDU(int NumeroFactura, const QString& Situacion,
         cliente.ContentType = QByteArrayLiteral("application/xml;charset=UTF-8");
         cliente.Accept = QByteArrayLiteral("*/*");
         Paso("enviar");
-        respuesta = Reintentos.Ejecutar([&] { return cliente.Post(url, registro); });
+        respuesta = Transportar([&] { return Reintentos.Ejecutar([&] { return cliente.Post(url, registro); }); });
     } catch (const ENetHTTPClientException& e) {
         GuardarCopiaDiagnostico(NombreCopiaCorreccion(n), registro);
         return Error(e.Message());

@@ -13,6 +13,7 @@
 #include "platform/db/SqlConnection.h"
 #include "tax/services/TMDTicketBAI.h"
 #include "tax/windows/InformeEnvioTBAI.h"
+#include "tax/windows/ProgresoEnvioTBAI.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -71,6 +72,8 @@ TfTBAISRVE::TfTBAISRVE(QWidget* parent, TMDTicketBAI* MDTicketBAI)
     SetName(QStringLiteral("fTBAISRVE"));
     setWindowTitle(QStringLiteral("Envío de Facturas a TicketBAI/BATUZ"));
     OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+    // A sending in progress holds the window: its run and its report need it.
+    OnCloseQuery = [this](QObject*, bool& CanClose) { CanClose = !m_enviando; };
     if (!m_md) {
         m_propio = std::make_unique<TMDTicketBAI>();
         m_md = m_propio.get();
@@ -558,6 +561,27 @@ void TfTBAISRVE::ActivarRestriccionesFechaLimiteClick()
     AplicarFiltros();
 }
 
+QString TfTBAISRVE::EnviarConProgreso(const QStringList& Claves)
+{
+    TProgresoEnvioTBAI progreso(Claves.size());
+    // The requests go off this thread; meanwhile the window paints but takes no clicks, and
+    // whatever way the run ends it is given back.
+    struct TEnvioEnCurso {
+        TfTBAISRVE* v;
+        ~TEnvioEnCurso()
+        {
+            v->m_md->Transporte = nullptr;
+            v->m_enviando = false;
+            v->setEnabled(true);
+        }
+    } enCurso{this};
+    m_enviando = true;
+    setEnabled(false);
+    m_md->Transporte = [&progreso](const std::function<THTTPResponse()>& p) { return progreso.Ejecutar(p); };
+    return enviolotetbai::EnviarSeleccion(
+        *m_md, Claves, [&progreso](int n) { progreso.Enviando(n); }, [&progreso] { return progreso.Cancelado(); });
+}
+
 void TfTBAISRVE::pbEnviar_DatosClick()
 {
     // A transaction left open would take the invoices' new states with it: it is closed (with
@@ -572,10 +596,8 @@ void TfTBAISRVE::pbEnviar_DatosClick()
         MensajeInformacion(QStringLiteral("No hay facturas seleccionados para enviar"));
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     MostrarEstado(QStringLiteral("Enviando datos al servicio..."));
-    const QString informe = enviolotetbai::EnviarSeleccion(*m_md, claves);
-    QApplication::restoreOverrideCursor();
+    const QString informe = EnviarConProgreso(claves);
     MostrarEstado(QString());
     MostrarMsgEnviarTicketBAI(informe);
     CargarFacturas();

@@ -123,6 +123,9 @@ private:
     // Builds the restriction clause and its values; false when the user, asked about an empty
     // one, refused.
     bool ClausulaRestriccion(bool Preguntar);
+    // Sends the selection with the progress window (TProgresoEnvioTBAI); the report.
+    QString EnviarConProgreso(const QStringList& Claves);
+    bool m_enviando = false;
 
     QString m_restriccion; // the clause of ValoresPreseleccionF ("?" for its bounds)
     QVariantList m_parametros;

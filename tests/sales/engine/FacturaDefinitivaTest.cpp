@@ -44,6 +44,46 @@ protected:
         return n;
     }
 
+    void TearDown() override
+    {
+        if (m_tbai) {
+            TRegistroModulos::Instance().Instancia(QStringLiteral("TMDTicketBAI")) = nullptr;
+            TRegistroModulos::Instance().Instancia(QStringLiteral("TMDFacturacion")) = nullptr;
+            officialschemas::SetFolder({});
+            m_tbai.reset();
+            m_almacen.reset();
+        }
+        MotorFacturacion::TearDown();
+    }
+
+    // The program's TicketBAI module for an Araba company, signing with the helper library's
+    // test certificate, registered for the engine's tax services until the test ends.
+    TMDTicketBAI& ModuloTicketBAI()
+    {
+        for (const char* t : {"BLOBTAB", "LOGSII", "RELACION"})
+            Tabla(QString::fromLatin1(t));
+        m_almacen = std::make_unique<TAlmacenDemo>();
+        officialschemas::SetFolder(QStringLiteral(TARVELO_SOURCE_DIR "/data/xsd"));
+        generales["TieneTicketBAI"] = "SI";
+        generales["OrganismoTributario"] = "Araba";
+        // The workstation's signing certificate: the helper library's test one.
+        Ejecutar("UPDATE PARAGENE SET HuellaDigitalCertificado = 'Demo', CIF = 'B12345674', RazonSocial = 'Empresa'");
+        modulo->ParamGeneralesAfterPost();
+        m_tbai = std::make_unique<TMDTicketBAI>(nullptr, sesion->Database, modulo.get());
+        m_tbai->ParametroGeneral = [this](const QString& n) { return generales.value(n); };
+        m_tbai->HuellaCertificadoFirma = [] { return QStringLiteral("Demo"); };
+        m_tbai->CfgOrganismoTributario = [] {
+            return "[TBAI]\r\nVersion=1.2\r\nURLPoliticaFirma=" + kPoliticaTBAI + "\r\nHashPoliticaFirma=" +
+                   kHashPoliticaTBAI +
+                   "\r\nLicenciaTBAI=TBAIARbjjMClHKH00849\r\nNIFEntidadDesarrolladora=B12345674\r\n"
+                   "NombreSoftware=Tarvelo\r\nVersionSoftware=Tarvelo 1.0\r\nIdInstalacion=ABCDEFGH12\r\n"
+                   "URLQRAraba=https://ticketbai.araba.eus/TBAI/QRTBAI/\r\n";
+        };
+        TRegistroModulos::Instance().Instancia(QStringLiteral("TMDTicketBAI")) = m_tbai.get();
+        TRegistroModulos::Instance().Instancia(QStringLiteral("TMDFacturacion")) = facturacion.get();
+        return *m_tbai;
+    }
+
     // A provisional invoice of the note, written by the engine.
     int Provisional(int nota)
     {
@@ -54,6 +94,10 @@ protected:
         m->ActualizarFacturas("Provisional", r);
         return m->TMPFactura.at(1001).NumeroFacturaReal;
     }
+
+private:
+    std::unique_ptr<TAlmacenDemo> m_almacen;
+    std::unique_ptr<TMDTicketBAI> m_tbai;
 };
 
 TEST_P(FacturaDefinitiva, AlbaranGeneradoFacturadoDePrincipioAFin)
@@ -399,27 +443,7 @@ TEST_P(FacturaDefinitiva, FirmaTicketBAIPorElAdaptador)
         }
         QStringList enviadas;
     };
-    for (const char* t : {"BLOBTAB", "LOGSII", "RELACION"})
-        Tabla(QString::fromLatin1(t));
-    TAlmacenDemo almacen;
-    officialschemas::SetFolder(QStringLiteral(TARVELO_SOURCE_DIR "/data/xsd"));
-    generales["TieneTicketBAI"] = "SI";
-    generales["OrganismoTributario"] = "Araba";
-    // The workstation's signing certificate: the helper library's test one.
-    Ejecutar("UPDATE PARAGENE SET HuellaDigitalCertificado = 'Demo', CIF = 'B12345674', RazonSocial = 'Empresa'");
-    modulo->ParamGeneralesAfterPost();
-    TMDTicketBAI tbai(nullptr, sesion->Database, modulo.get());
-    tbai.ParametroGeneral = [this](const QString& n) { return generales.value(n); };
-    tbai.HuellaCertificadoFirma = [] { return QStringLiteral("Demo"); };
-    tbai.CfgOrganismoTributario = [] {
-        return "[TBAI]\r\nVersion=1.2\r\nURLPoliticaFirma=" + kPoliticaTBAI + "\r\nHashPoliticaFirma=" +
-               kHashPoliticaTBAI +
-               "\r\nLicenciaTBAI=TBAIARbjjMClHKH00849\r\nNIFEntidadDesarrolladora=B12345674\r\n"
-               "NombreSoftware=Tarvelo\r\nVersionSoftware=Tarvelo 1.0\r\nIdInstalacion=ABCDEFGH12\r\n"
-               "URLQRAraba=https://ticketbai.araba.eus/TBAI/QRTBAI/\r\n";
-    };
-    TRegistroModulos::Instance().Instancia(QStringLiteral("TMDTicketBAI")) = &tbai;
-    TRegistroModulos::Instance().Instancia(QStringLiteral("TMDFacturacion")) = facturacion.get();
+    ModuloTicketBAI();
     const auto servicios = std::make_shared<TEnvioGuion>();
     const int nota = NotaGenerada();
     auto m = Motor();
@@ -430,9 +454,6 @@ TEST_P(FacturaDefinitiva, FirmaTicketBAIPorElAdaptador)
     segundo->EstablecerServiciosTributarios(servicios);
     QString msg2;
     const int n2 = segundo->FacturacionAutomatica(NotaGenerada(), msg2);
-    TRegistroModulos::Instance().Instancia(QStringLiteral("TMDTicketBAI")) = nullptr;
-    TRegistroModulos::Instance().Instancia(QStringLiteral("TMDFacturacion")) = nullptr;
-    officialschemas::SetFolder({});
     ASSERT_EQ(n, 1001) << qPrintable(msg);
     EXPECT_FALSE(Leer("SELECT FirmaFactura FROM FACTURA WHERE NumeroFactura = 1001").toString().isEmpty());
     EXPECT_EQ(Leer("SELECT SituacionTBAI FROM FACTURA WHERE NumeroFactura = 1001").toString(), "Pendiente");
@@ -442,7 +463,59 @@ TEST_P(FacturaDefinitiva, FirmaTicketBAIPorElAdaptador)
     // The next invoice is signed after it and points to it.
     ASSERT_EQ(n2, 1002) << qPrintable(msg2);
     EXPECT_EQ(Contar("SELECT NumeroFacturaAnterior FROM FACTURA WHERE NumeroFactura = 1002"), 1001);
+    // The scripted sending left 1001 unregistered: 1002 waits for it instead of being sent.
+    EXPECT_EQ(servicios->enviadas, (QStringList{"1001:Enviar"}));
+}
+
+// The engine sends each invoice after its commit only when every earlier record of its chain
+// is registered: after invoice 2 failed (the service's fault, scripted here), invoice 3 stays
+// pending, queued for the batch sending, and the report says why; once 2 is registered the next
+// invoice is sent again.
+TEST_P(FacturaDefinitiva, UnaFacturaEsperaALaAnteriorDeSuCadenaSinRegistrar)
+{
+    class TEnvioGuion : public TServiciosTributariosTicketBAI
+    {
+    public:
+        QString EnviarTicketBAI(int n, const QString& a) override
+        {
+            enviadas << QString("%1:%2").arg(n).arg(a);
+            if (n == falla)
+                return QStringLiteral("Error: el servicio no ha devuelto respuesta (HTTP 500)");
+            aceptar(n);
+            return QStringLiteral("Recibido");
+        }
+        void MostrarMsgEnviarTicketBAI(const QString& t) override { mostrado = t; }
+        QStringList enviadas;
+        QString mostrado;
+        int falla = 0;
+        std::function<void(int)> aceptar;
+    };
+    ModuloTicketBAI();
+    const auto servicios = std::make_shared<TEnvioGuion>();
+    servicios->aceptar = [this](int n) {
+        Ejecutar("UPDATE FACTURA SET SituacionTBAI = 'Enviado-Correcto' WHERE NumeroFactura = ?", {n});
+    };
+    servicios->falla = 1002;
+    const auto facturar = [&] {
+        auto m = Motor();
+        m->EstablecerServiciosTributarios(servicios);
+        QString msg;
+        const int n = m->FacturacionAutomatica(NotaGenerada(), msg);
+        EXPECT_GT(n, 0) << qPrintable(msg);
+        return n;
+    };
+    EXPECT_EQ(facturar(), 1001);
+    EXPECT_EQ(facturar(), 1002);
+    EXPECT_EQ(facturar(), 1003);
     EXPECT_EQ(servicios->enviadas, (QStringList{"1001:Enviar", "1002:Enviar"}));
+    EXPECT_EQ(Leer("SELECT SituacionTBAI FROM FACTURA WHERE NumeroFactura = 1003").toString(), "Pendiente");
+    EXPECT_TRUE(servicios->mostrado.contains("N.Factura 1003 queda pendiente de envío: la factura anterior 1002 de su "
+                                             "cadena no está registrada en la Hacienda (Pendiente)"))
+        << qPrintable(servicios->mostrado);
+    // Invoice 2 accepted (and 3 after it, as the batch sends them): the chain goes on at once.
+    Ejecutar("UPDATE FACTURA SET SituacionTBAI = 'Enviado-Correcto' WHERE NumeroFactura IN (1002, 1003)");
+    EXPECT_EQ(facturar(), 1004);
+    EXPECT_EQ(servicios->enviadas.last(), "1004:Enviar");
 }
 
 // A Gipuzkoa company whose TicketBAI settings are missing: the note is not invoiced without its

@@ -6,6 +6,7 @@
 #include "core/data/routines/ArchivosTemporales.h"
 #include "support/SchemaCheck.h"
 #include "tax/services/EnvioBatuz.h"
+#include "tax/services/EnvioLoteTBAI.h"
 #include "tax/services/SituacionTBAI.h"
 
 #include <QDirIterator>
@@ -411,6 +412,80 @@ TEST_P(EnvioTicketBAI, ADuplicateWithoutAQueryAnswerWaitsAndIsNeverPostedAgain)
     EXPECT_EQ(Enlaces(7001), 2);
     EXPECT_EQ(servidor.Peticion(servidor.Peticiones())["path"].toString(), "/kontsulta");
     EXPECT_EQ(servidor.Peticiones(), posts + 2);
+}
+
+// Invoice 2 of a chain of 3 is not registered (the service failed, or refused its chain with
+// 004): invoice 3 is never posted before it, the batch sends 2 first whatever the order of the
+// marks, stops the chain at 2 while it fails, and a refused 2 is remedied through Zuzendu.
+TEST_P(EnvioTicketBAI, TheChainIsSentInOrderAndARefusedRecordIsRemedied)
+{
+    tbai->TiempoEsperaRespuestaMs = 6000;
+    memo += "URLZuzenduAlta=" + servidor.Url("zalta") + "\r\n";
+    struct Caso {
+        const char* fallo;
+        const char* tras;       // the state of invoice 2 after the fault
+        const char* corregida;  // and once the batch sent it
+        const char* ruta;       // where the batch sent it
+    };
+    const Caso casos[] = {
+        {"error500", "Pendiente", "Enviado-Correcto", "/alta"},
+        {"encadenamiento", "Enviado-Incorrecto", "Modificado-Correcto", "/zalta"},
+    };
+    ASSERT_TRUE(servidor.Iniciar("tbai"));
+    int base = 7001;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.fallo);
+        const int uno = base, dos = base + 1, tres = base + 2;
+        base += 10;
+        Firmada(uno);
+        Firmada(dos, uno);
+        Firmada(tres, dos);
+        ASSERT_EQ(tbai->EnviarTicketBAI(uno, "Enviar"), "Recibido");
+        servidor.Guion({c.fallo});
+        const QString fallo = tbai->EnviarTicketBAI(dos, "Enviar");
+        EXPECT_TRUE(fallo.startsWith("Error: ") || fallo.contains("004:")) << qPrintable(fallo);
+        ASSERT_EQ(Situacion(dos), c.tras);
+        // Invoice 3 waits for 2: nothing is posted.
+        const int posts = servidor.Peticiones();
+        const QString espera = tbai->EnviarTicketBAI(tres, "Enviar");
+        EXPECT_TRUE(espera.startsWith(QString("Error: la factura %1 no se envía todavía: la factura anterior %2 ")
+                                          .arg(tres)
+                                          .arg(dos)))
+            << qPrintable(espera);
+        EXPECT_EQ(servidor.Peticiones(), posts);
+        EXPECT_EQ(Situacion(tres), "Pendiente");
+        // The batch window lists invoice 2 to be sent again.
+        EXPECT_TRUE(tbai->FacturasTBAIPendientes().contains(dos));
+        // Marked 3 before 2: 2 goes first; while it fails the chain stops there, with its reason.
+        const QStringList claves = {enviolotetbai::Clave(tres, "", Situacion(tres)),
+                                    enviolotetbai::Clave(dos, "", Situacion(dos))};
+        QList<int> enviadas;
+        servidor.Guion({c.fallo});
+        const QString informe =
+            enviolotetbai::EnviarSeleccion(*tbai, claves, [&](int n) { enviadas << n; });
+        EXPECT_EQ(enviadas, QList<int>{dos});
+        EXPECT_EQ(servidor.Peticiones(), posts + 1);
+        EXPECT_TRUE(informe.contains(QString("%1|Error: la factura no se envía todavía: la factura anterior %2")
+                                         .arg(tres)
+                                         .arg(dos)))
+            << qPrintable(informe);
+        EXPECT_TRUE(informe.contains(". Motivo: ")) << qPrintable(informe);
+        EXPECT_EQ(Situacion(dos), c.tras);
+        EXPECT_EQ(Situacion(tres), "Pendiente");
+        // With the service answering, 2 is registered and the chain goes on with 3.
+        enviadas.clear();
+        const QString bien = enviolotetbai::EnviarSeleccion(*tbai, claves, [&](int n) { enviadas << n; });
+        EXPECT_EQ(enviadas, (QList<int>{dos, tres})) << qPrintable(bien);
+        EXPECT_EQ(Situacion(dos), c.corregida) << qPrintable(bien);
+        EXPECT_EQ(Situacion(tres), "Enviado-Correcto") << qPrintable(bien);
+        const int p = servidor.Peticiones();
+        EXPECT_EQ(servidor.Peticion(p - 1)["path"].toString(), c.ruta);
+        EXPECT_EQ(servidor.Peticion(p - 1)["esquema"].toString(), "");
+        EXPECT_EQ(servidor.Peticion(p)["path"].toString(), "/alta");
+        EXPECT_EQ(servidor.Peticion(p)["respuesta"].toString(), "aceptar");
+        EXPECT_FALSE(tbai->FacturasTBAIPendientes().contains(dos));
+    }
+    EXPECT_EQ(servidor.RespuestasInvalidas(), "");
 }
 
 TEST_P(EnvioTicketBAI, AFailedLogInsertWritesNoState)

@@ -20,7 +20,12 @@ answers follows the script file "guion" in the folder, one action per request (d
   registrar_cortar, registrar_esperar -- registers the record, then cuts / stalls: the answer
                   is lost after the authority acted
   sinid, gzmalo -- (batuz) answer without identifier header / with a body that is not gzip
+  error500     -- reads the request and answers HTTP 500 without acting on it
+  lento        -- answers as "aceptar" after two seconds
 A registration already registered is answered as a duplicate (code 005) and not registered twice.
+A chained registration must quote the signature of a record the service holds: otherwise it is
+rejected with 004 and not registered. A Zuzendu remedy ("SUBSANAR") of a registration passes the
+same chain check and then registers the invoice with the signature value it carries.
 Every answer is checked against the official response schema; that schema is published in
 "urn:ticketbai:emision" only, so a cancellation's answer is checked with its namespace read as that
 one (same structure).
@@ -99,11 +104,27 @@ def signature_value(record):
     return ""
 
 
+def previous_signature(record):
+    """The signature value a chained record quotes of its previous one; None for a first record."""
+    for el in ET.fromstring(record).iter():
+        if local(el.tag) == "SignatureValueFirmaFacturaAnterior":
+            return "".join((el.text or "").split())[:100]
+    return None
+
+
+def chain_ok(record):
+    """Whether the record's chain data quote a record the authority holds."""
+    prev = previous_signature(record)
+    return prev is None or any(v["firma"] == prev for v in STATE["held"].values())
+
+
 def tbai_answer(action, duplicate, ns="urn:ticketbai:emision"):
     now = time.strftime("%d-%m-%Y %H:%M:%S")
     results = []
     estado, desc = "00", "Recibido"
-    if duplicate:
+    if action == "encadenamiento":
+        estado, desc, results = "01", "Rechazado", [("004", "El encadenamiento no es correcto")]
+    elif duplicate:
         estado, desc, results = "01", "Rechazado", [("005", "Fichero ya recibido")]
     elif action == "parcial":
         results = [("002", "Aviso uno"), ("003", "Aviso <dos> & más")]
@@ -248,6 +269,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
             n = STATE["n"]
         open(os.path.join(FOLDER, "peticion%d.bin" % n), "wb").write(body)
         info = {"path": self.path, "headers": {k.lower(): v for k, v in self.headers.items()}, "accion": action}
+        if action == "lento":
+            time.sleep(2)
+            action = "aceptar"
+        if action == "error500":
+            json.dump(info, open(os.path.join(FOLDER, "peticion%d.json" % n), "w"))
+            texto = b"Error interno del servidor"
+            self.send_response(500)
+            self.send_header("Content-Length", str(len(texto)))
+            self.end_headers()
+            self.wfile.write(texto)
+            return
         if action.startswith("registrar_"):
             self.tbai(body, "aceptar", info)
             action = action[len("registrar_"):]
@@ -284,6 +316,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         key = (root,) + invoice_id(body)
         with LOCK:
             duplicate = key in STATE["registered"] or action == "duplicado"
+            if not duplicate and root == "TicketBai" and not chain_ok(body):
+                action = "encadenamiento"
+            info["respuesta"] = action
             if not duplicate and action in ("aceptar", "parcial", "ns2", "emision") and not info["esquema"] and not info["firma"]:
                 STATE["registered"].add(key)
                 serie, num, fecha = invoice_id(body)
@@ -309,6 +344,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
         # The authority refuses what its schema refuses.
         if info["esquema"]:
             action = "rechazar"
+        serie, num, fecha = invoice_id(body)
+        if root == ZUZENDU[0] and info["accion_zuzendu"] == "SUBSANAR" and action in ("aceptar", "parcial"):
+            with LOCK:
+                # A remedied registration enters the chain as any registration does.
+                if not chain_ok(body):
+                    action = "encadenamiento"
+                else:
+                    STATE["registered"].add(("TicketBai", serie, num, fecha))
+                    STATE["held"][(serie, num)] = {"fecha": fecha, "firma": (info["firma_valor"] or "")[:100],
+                                                   "estado": "Registrado"}
+        info["respuesta"] = action
         return tbai_answer(action, False), [("Content-Type", "application/xml;charset=UTF-8")]
 
     def batuz(self, body, action, info):

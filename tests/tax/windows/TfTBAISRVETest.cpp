@@ -3,6 +3,7 @@
 #include "tax/services/ServidorTributario.h"
 #include "tax/services/TicketBAIFixture.h"
 #include "tax/windows/RegistroServiciosTributarios.h"
+#include "tax/windows/ProgresoEnvioTBAI.h"
 #include "tax/windows/TfTBAISRVE.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQTable.h"
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -91,8 +93,9 @@ protected:
 
 TEST_P(VentanaEnvioTBAI, SelectSendAndReselect)
 {
+    // Three first records of their chains: none waits for another.
     for (int n : {7001, 7002, 7003}) {
-        Factura(n, n == 7001 ? 0 : n - 1);
+        Factura(n);
         Linea(n, 1, "Tornillos", 2, 50, 100);
         ASSERT_EQ(tbai->FirmarTicketBAI(n), "");
     }
@@ -406,6 +409,71 @@ TEST_P(VentanaEnvioTBAI, SendWaitsForAnOpenTransactionAndTheStatusBarTellsThePro
     // 7001 accepted leaves the default list; 7002 is walked again, unselected.
     EXPECT_EQ(textos, (QStringList{"Enviando datos al servicio...", "", "Procesando.." + b, ""}));
     EXPECT_TRUE(v->Seleccion().Seleccionadas().isEmpty());
+}
+
+// The requests go off the window's thread: while one is in flight the window's events are
+// served (it paints, its timers run) but it takes no clicks and cannot be closed; the progress
+// window's cancel lets the request in flight finish and record its answer, and sends nothing
+// after it.
+TEST_P(VentanaEnvioTBAI, SendingRunsOffTheWindowThreadAndCancelWaitsForTheRequestInFlight)
+{
+    for (int n : {7001, 7002, 7003}) {
+        Factura(n);
+        Linea(n, 1, "Tornillos", 2, 50, 100);
+        ASSERT_EQ(tbai->FirmarTicketBAI(n), "");
+    }
+    tbai->TiempoEsperaRespuestaMs = 10000;
+    auto v = Ventana();
+    v->SeleccionarTodoClick();
+    servidor.Guion({"lento"});
+    int vueltas = 0;
+    bool cancelado = false, deshabilitada = false, cerrada = true;
+    QString rotulo;
+    QTimer t;
+    QElapsedTimer reloj;
+    reloj.start();
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            w->close();
+            return;
+        }
+        QProgressDialog* progreso = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == TProgresoEnvioTBAI::kNombre && w->isVisible())
+                progreso = qobject_cast<QProgressDialog*>(w);
+        if (!progreso || servidor.Peticiones() == 0)
+            return;
+        ++vueltas;
+        if (!cancelado) {
+            deshabilitada = !v->isEnabled();
+            cerrada = v->close();
+            progreso->findChild<QPushButton*>()->click();
+            rotulo = progreso->labelText();
+            cancelado = true;
+        }
+        if (reloj.elapsed() > 30000)
+            t.stop();
+    });
+    t.start(20);
+    v->pbEnviar_Datos->click();
+    t.stop();
+    EXPECT_TRUE(cancelado);
+    EXPECT_TRUE(deshabilitada);
+    EXPECT_FALSE(cerrada);
+    EXPECT_TRUE(v->isEnabled());
+    EXPECT_EQ(rotulo, "Cancelando: se espera la respuesta de la factura en curso...");
+    // The window's thread went on while the service took its time.
+    EXPECT_GT(vueltas, 10);
+    // The request in flight was answered and recorded; nothing was sent after the cancel.
+    EXPECT_EQ(servidor.Peticiones(), 1);
+    EXPECT_EQ(Situacion(7001), "Enviado-Correcto");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM RELACION WHERE ClaveTablaA = '7001'").toInt(), 1);
+    for (int n : {7002, 7003}) {
+        EXPECT_EQ(Situacion(n), "Pendiente");
+        EXPECT_EQ(Leer("SELECT COUNT(*) FROM RELACION WHERE ClaveTablaA = ?", {QString::number(n)}).toInt(), 0);
+    }
+    // Not sent, still listed and selected for the next run.
+    EXPECT_EQ(v->Seleccion().Seleccionadas(), (QStringList{"7002||Pendiente", "7003||Pendiente"}));
 }
 
 // "Ordenar Por" offers every column after the selection mark, the worked-out ones included,
