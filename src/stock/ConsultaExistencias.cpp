@@ -16,6 +16,7 @@ bool TConsultaExistencias::Aplicar(const QString& Desde, const QString& Hasta, c
     m_visibles.clear();
     m_indices.clear();
     m_calculadas = 0;
+    m_finTramo = -1;
     // Every code lies after the empty one: an empty start adds the articles without code.
     QString sql = QStringLiteral("SELECT A.Codigo, A.Descripcion, A.UnidadMedida, A.UnidadAlternativaCompra,"
                                  " A.UnidadAlternativaVenta FROM ARTICULO A ") +
@@ -71,7 +72,9 @@ const TExistenciasArticulo& TConsultaExistencias::Fila(int Indice)
 void TConsultaExistencias::CalcularVentana(int Indice)
 {
     const int desde = Indice / kFilasVentana * kFilasVentana;
-    const int hasta = std::min(int(m_filas.size()), desde + kFilasVentana);
+    m_tramo = desde == m_finTramo ? std::min(2 * m_tramo, int(kFilasTramoMaximo)) : int(kFilasVentana);
+    const int hasta = std::min(int(m_filas.size()), desde + m_tramo);
+    m_finTramo = hasta;
     QStringList codigos;
     for (int i = desde; i < hasta; ++i)
         if (!m_filas[i].Calculada)

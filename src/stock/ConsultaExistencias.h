@@ -55,7 +55,11 @@ public:
     // How many rows had their figures computed (each at most once per unit).
     int Calculadas() const { return m_calculadas; }
     // The rows computed together: the window (of the articles read, in order) a row lies in.
+    // A window asked for right after the rows computed last (a scroll going on) computes twice
+    // as many rows as the one before, up to kFilasTramoMaximo: a full scroll costs a few
+    // statements, the first screen no more than its window.
     static constexpr int kFilasVentana = 50;
+    static constexpr int kFilasTramoMaximo = 500;
     // The value of a computed column by name; false for another name.
     static bool ValorColumna(const TExistenciasArticulo& f, const QString& Campo, double& Valor);
 
@@ -72,4 +76,6 @@ private:
     QStringList m_filtros;
     TUnidadConsulta m_unidad = TUnidadConsulta::Medida;
     int m_calculadas = 0;
+    int m_finTramo = -1; // the row after the rows computed last
+    int m_tramo = kFilasVentana;
 };

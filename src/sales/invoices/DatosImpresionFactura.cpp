@@ -6,6 +6,7 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 #include "platform/db/SqlServerObjects.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/TablasListado.h"
@@ -13,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -217,7 +219,7 @@ bool TDatosImpresionFactura::EmisionAceptada(const TEmisionesFactura& e, const Q
 TDatosImpresionFactura::TFila TDatosImpresionFactura::Fila(const QString& Tabla, const QString& Columna,
                                                            const QVariant& Clave)
 {
-    const QString clave = Tabla + QLatin1Char('|') + Columna + QLatin1Char('|') + Clave.toString();
+    const QString clave = ClaveFila(Tabla, Columna, Clave);
     const auto it = m_cache.constFind(clave);
     if (it != m_cache.constEnd())
         return *it;
@@ -236,6 +238,11 @@ TDatosImpresionFactura::TFila TDatosImpresionFactura::Fila(const QString& Tabla,
 
 QString TDatosImpresionFactura::Instruccion(int CodigoCliente, const QString& Nombre)
 {
+    // The customer's row, read with its window, holds its instructions: the same answer as the
+    // look-up by code without a statement of its own.
+    const auto cliente = m_cache.constFind(ClaveFila(QStringLiteral("CLIENTE"), QStringLiteral("Codigo"), CodigoCliente));
+    if (cliente != m_cache.constEnd() && ModuloDatos)
+        return ValorClave(Nombre, ValorATexto(cliente->value(QStringLiteral("Instrucciones"))));
     const QString clave = QString::number(CodigoCliente) + QLatin1Char('|') + Nombre;
     const auto it = m_instrucciones.constFind(clave);
     if (it != m_instrucciones.constEnd())
@@ -314,36 +321,97 @@ bool TDatosImpresionFactura::Grabar(const QString& Tabla, const TFila& Fila)
     return r.ok;
 }
 
-void TDatosImpresionFactura::GrabarLineas(const std::vector<TFilaLinea>& Lineas)
+namespace
 {
-    // The lines of an invoice in one statement (a few when they are many); the columns are those
-    // any of them has, NULL where a line has none. When a statement is refused the lines go one
-    // by one, so that a line that cannot be written is the only one left out, as before.
-    constexpr int kParametros = 900; // below every engine's limit of bound values
-    std::size_t desde = 0;
-    while (desde < Lineas.size()) {
-        QStringList columnas;
-        std::size_t hasta = desde;
-        for (; hasta < Lineas.size(); ++hasta) {
-            QStringList union_ = columnas;
-            for (auto it = Lineas[hasta].Fila.constBegin(); it != Lineas[hasta].Fila.constEnd(); ++it)
-                if (!SinValor(it.value()) && !union_.contains(it.key()))
-                    union_ << it.key();
-            if (hasta > desde && union_.size() * qsizetype(hasta - desde + 1) > kParametros)
-                break;
-            columnas = union_;
+// The element type of each column of the two tables, for their rows sent as bound arrays.
+QString TipoPostgres(const QString& Columna)
+{
+    static const QHash<QString, QString> tipos = [] {
+        QHash<QString, QString> t;
+        const auto anadir = [&t](const TColumna& c) {
+            const QLatin1String tipo(c.tipo);
+            t.insert(QLatin1String(c.nombre), tipo == QLatin1String("ftFloat")      ? QStringLiteral("float8")
+                                              : tipo == QLatin1String("ftDateTime") ? QStringLiteral("timestamp")
+                                              : tipo == QLatin1String("ftInteger") || tipo == QLatin1String("ftSmallint")
+                                                  ? QStringLiteral("integer")
+                                                  : QStringLiteral("text"));
+        };
+        for (const TColumna& c : kCabeceras)
+            anadir(c);
+        for (const TColumna& c : kLineas)
+            anadir(c);
+        for (int v = 1; v <= kVencimientos; ++v) {
+            t.insert(QStringLiteral("FechaVto%1").arg(v), QStringLiteral("text"));
+            t.insert(QStringLiteral("ImporteVto%1").arg(v), QStringLiteral("float8"));
         }
-        QVariantList valores;
-        for (std::size_t i = desde; i < hasta; ++i)
-            for (const QString& c : columnas) {
-                const QVariant v = Lineas[i].Fila.value(c);
-                valores << (SinValor(v) ? QVariant() : v);
-            }
-        if (!m_general.Execute(Insercion(m_lineas, columnas, int(hasta - desde)), valores).ok)
-            for (std::size_t i = desde; i < hasta; ++i)
-                Grabar(m_lineas, Lineas[i].Fila);
-        desde = hasta;
+        return t;
+    }();
+    return tipos.value(Columna, QStringLiteral("text"));
+}
+} // namespace
+
+QList<int> TDatosImpresionFactura::GrabarFilas(const QString& Tabla, const QList<TFila>& Filas)
+{
+    // Rows that hold values in the same columns go in one statement; a column a row has no
+    // value in is left out of its statement, so that it takes the column's default as when
+    // each row was written alone. When a statement is refused its rows go one by one, so that
+    // a row that cannot be written is the only one left out. Answers the rows left out.
+    QMap<QStringList, QList<int>> grupos;
+    for (int i = 0; i < Filas.size(); ++i) {
+        QStringList columnas;
+        for (auto it = Filas[i].constBegin(); it != Filas[i].constEnd(); ++it)
+            if (!SinValor(it.value()))
+                columnas << it.key();
+        grupos[columnas] << i;
     }
+    QList<int> fallidas;
+    const bool punto = m_general.InTransaction();
+    for (auto g = grupos.constBegin(); g != grupos.constEnd(); ++g) {
+        QList<TColumnaLista> columnas;
+        for (const QString& c : g.key())
+            columnas << TColumnaLista{c, TipoPostgres(c)};
+        TFilasLista filas;
+        for (int i : g.value()) {
+            QVariantList valores;
+            for (const QString& c : g.key()) {
+                const QVariant v = Filas[i].value(c);
+                // A date without value is bound as NULL, as a statement of its own binds it.
+                valores << (v.typeId() == QMetaType::QDateTime && !v.toDateTime().isValid() ? QVariant() : v);
+            }
+            filas << valores;
+        }
+        // A refused list undoes the rows it had written before the row-by-row writing.
+        if (punto)
+            m_general.Execute(QStringLiteral("SAVEPOINT tv_datos_impresion"));
+        // The bound list speaks the engine's own dialect: the table by its plain name.
+        const bool escrito = InsertarLista(m_general, Tabla.section(QLatin1Char('.'), -1), columnas, filas);
+        if (punto) {
+            if (!escrito)
+                m_general.Execute(QStringLiteral("ROLLBACK TO SAVEPOINT tv_datos_impresion"));
+            m_general.Execute(QStringLiteral("RELEASE SAVEPOINT tv_datos_impresion"));
+        }
+        if (escrito)
+            continue;
+        for (int i : g.value())
+            if (!Grabar(Tabla, Filas[i]))
+                fallidas << i;
+    }
+    return fallidas;
+}
+
+void TDatosImpresionFactura::GrabarVentana()
+{
+    // An invoice whose header could not be written is left out with its lines.
+    QSet<int> sinCabecera;
+    for (int i : GrabarFilas(m_cabeceras, m_cabecerasPendientes))
+        sinCabecera.insert(Entero(m_cabecerasPendientes[i], "NumeroFactura"));
+    QList<TFila> lineas;
+    for (const TFilaLinea& l : m_lineasPendientes)
+        if (!sinCabecera.contains(Entero(l.Fila, "NumeroFactura")))
+            lineas << l.Fila;
+    GrabarFilas(m_lineas, lineas);
+    m_cabecerasPendientes.clear();
+    m_lineasPendientes.clear();
 }
 
 // ---- the run ----
@@ -381,7 +449,7 @@ void Rango(QStringList& Condiciones, QVariantList& Valores, const char* Columna,
     Condiciones << (Desde == 0 ? QStringLiteral("(%1 OR %2 IS NULL)").arg(rango, c) : rango);
     Valores << std::clamp(Desde, -Maximo - 1, Maximo) << std::clamp(Hasta, -Maximo - 1, Maximo);
 }
-// The work tables are written in one transaction per batch of invoices: a row costs little
+// The work tables are written in one transaction per window of invoices: a row costs little
 // inside a transaction and a commit of its own (a disk flush on SQLite) outside one. The rows
 // written are the same. A transaction the caller has open is joined and left to it.
 class TLotesEscritura
@@ -391,16 +459,16 @@ public:
     ~TLotesEscritura() { Cerrar(); }
     TLotesEscritura(const TLotesEscritura&) = delete;
     TLotesEscritura& operator=(const TLotesEscritura&) = delete;
-    // After each invoice; false when a batch could not be committed.
+    // After each window; false when it could not be committed.
     bool Siguiente()
     {
-        if (!m_propio || ++m_facturas % kFacturasPorLote != 0)
+        if (!m_propio)
             return true;
         const bool ok = m_c.Commit();
         m_propio = m_c.BeginTransaction();
         return ok;
     }
-    // Commits the last batch; false when it could not be committed.
+    // Commits the last window; false when it could not be committed.
     bool Cerrar()
     {
         const bool ok = !m_propio || !m_c.InTransaction() || m_c.Commit();
@@ -409,10 +477,8 @@ public:
     }
 
 private:
-    static constexpr int kFacturasPorLote = 50;
     TSqlConnection& m_c;
     bool m_propio = false;
-    int m_facturas = 0;
 };
 } // namespace
 
@@ -434,6 +500,7 @@ TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFa
         return TResultadoDatosFactura::Fallido;
     }
     c.ConexionFactura = facturaEnGeneral ? &m_general : &m_empresa;
+    c.FacturaEnGeneral = facturaEnGeneral;
     c.ConexionLineas = lineasEnGeneral ? &m_general : &m_empresa;
     bool ok = false;
     c.Porcentaje = a.PorcentajeImportes.trimmed().toInt(&ok);
@@ -482,25 +549,36 @@ TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFa
     m_general.Execute(QStringLiteral("DELETE FROM ") + m_cabeceras);
     m_general.Execute(QStringLiteral("DELETE FROM ") + m_lineas);
     EscapePulsado = false;
-    for (int i = 0; i < facturas.rows.size(); ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (EscapePulsado) {
-            m_error = QStringLiteral("Proceso cancelado por el usuario");
-            return TResultadoDatosFactura::Cancelado;
+    m_cabecerasPendientes.clear();
+    m_lineasPendientes.clear();
+    for (int desde = 0; desde < facturas.rows.size(); desde += kFacturasVentana) {
+        QList<TFila> ventana;
+        for (int i = desde; i < std::min<int>(facturas.rows.size(), desde + kFacturasVentana); ++i)
+            ventana << FilaResultado(facturas, i);
+        LeerVentana(c, ventana);
+        for (const TFila& factura : ventana) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (EscapePulsado) {
+                m_error = QStringLiteral("Proceso cancelado por el usuario");
+                return TResultadoDatosFactura::Cancelado;
+            }
+            c.Factura = factura;
+            if (!EmisionAceptada(a.Emisiones,
+                                 Instruccion(Entero(c.Factura, "CodigoCliente"), QStringLiteral("TipoEmisionFactura"))))
+                continue;
+            if (!Cabecera(c)) {
+                // The bills could not be read: an incomplete run is printed only when asked for.
+                if (m_facturas > 0 && ImprimirIncompleto && ImprimirIncompleto(m_error)) {
+                    GrabarVentana();
+                    return lotes.Cerrar() ? TResultadoDatosFactura::Completo : noGrabadas();
+                }
+                if (m_facturas == 0)
+                    MensajeAviso(QStringLiteral("¡No se han podido leer los vencimientos de la factura! Motivo: ") + m_error);
+                return TResultadoDatosFactura::Cancelado;
+            }
+            ++m_facturas;
         }
-        c.Factura = FilaResultado(facturas, i);
-        if (!EmisionAceptada(a.Emisiones,
-                             Instruccion(Entero(c.Factura, "CodigoCliente"), QStringLiteral("TipoEmisionFactura"))))
-            continue;
-        if (!Cabecera(c)) {
-            // The bills could not be read: an incomplete run is printed only when asked for.
-            if (m_facturas > 0 && ImprimirIncompleto && ImprimirIncompleto(m_error))
-                return lotes.Cerrar() ? TResultadoDatosFactura::Completo : noGrabadas();
-            if (m_facturas == 0)
-                MensajeAviso(QStringLiteral("¡No se han podido leer los vencimientos de la factura! Motivo: ") + m_error);
-            return TResultadoDatosFactura::Cancelado;
-        }
-        ++m_facturas;
+        GrabarVentana();
         if (!lotes.Siguiente())
             return noGrabadas();
     }
@@ -524,8 +602,11 @@ bool TDatosImpresionFactura::Cabecera(TContexto& c)
     h[QStringLiteral("NumeroFactura")] = c.Numero;
     h[QStringLiteral("NumeroCopias")] = ok ? copias : 1;
     h[QStringLiteral("FechaFactura")] = FechaHora(f.value(QStringLiteral("Fecha")));
-    h[QStringLiteral("FechaOperacion")] = m_facturacion.FechaUltimaOperacion(
-        c.Numero, a.Opciones.TablaLAlbaran.isEmpty() ? QString() : a.Opciones.Texto());
+    const auto operacion = m_fechasOperacion.constFind(c.Numero);
+    h[QStringLiteral("FechaOperacion")] =
+        operacion != m_fechasOperacion.constEnd()
+            ? *operacion
+            : m_facturacion.FechaUltimaOperacion(c.Numero, a.Opciones.TablaLAlbaran.isEmpty() ? QString() : a.Opciones.Texto());
     h[QStringLiteral("CodigoCliente")] = c.Cliente;
     for (const char* n : {"Nombre", "RazonSocial", "Direccion", "CodigoPostal", "Poblacion", "Provincia", "Pais", "CIF"})
         h[QLatin1String(n)] = Texto(f, n);
@@ -669,9 +750,9 @@ bool TDatosImpresionFactura::Cabecera(TContexto& c)
         codigos.sort();
         h[QStringLiteral("CodigoMercancia")] = codigos.join(QStringLiteral("\r\n"));
     }
-    if (!Grabar(m_cabeceras, h))
-        return true; // a row that cannot be written is left out; the others print
-    GrabarLineas(c.Salida);
+    // Written with the window's (a row that cannot be written is left out; the others print).
+    m_cabecerasPendientes << h;
+    m_lineasPendientes.insert(m_lineasPendientes.end(), c.Salida.begin(), c.Salida.end());
     return true;
 }
 
@@ -709,28 +790,34 @@ bool TDatosImpresionFactura::Vencimientos(TContexto& c, double TotalFactura, dou
     }
     if (provisional || (v != QLatin1String("SI") && d != QLatin1String("I")))
         return true;
-    bool leido = true;
-    const bool negativa = TotalFactura < 0;
-    const bool enPagos = negativa && m_facturacion.GestionEfectosNegativos(leido) != QLatin1String("SI");
-    if (!leido) {
-        m_error = QStringLiteral("¡No se ha podido leer la gestión de efectos negativos!");
+    QString tabla;
+    bool enPagos = false;
+    if (!TablaEfectos(c, f, tabla, enPagos))
         return false;
-    }
-    const int ejercicio = m_facturacion.GetEjercicio(FechaHora(f.value(QStringLiteral("Fecha"))));
-    const QString tabla = TMDFacturacion::PrefijoEmpresaContable(Entero(f, "EmpresaContable")) +
-                          (enPagos ? QStringLiteral("PAGO") : QStringLiteral("COBRO"));
-    const TSqlResult efectos = m_empresa.Execute(
-        QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE Ejercicio = ? AND NumeroEfecto = ? AND ") +
-            (enPagos ? QStringLiteral("NumeroOrden >= 100") : QStringLiteral("NumeroOrden < 100")) +
-            QStringLiteral(" ORDER BY NumeroOrden"),
-        {ejercicio, c.Numero});
-    if (!efectos.ok) {
-        m_error = efectos.error;
-        return false;
-    }
     QList<TFila> filas;
-    for (int i = 0; i < efectos.rows.size(); ++i)
-        filas << FilaResultado(efectos, i);
+    const auto leidos = m_efectos.constFind(c.Numero);
+    if (leidos != m_efectos.constEnd()) {
+        if (!leidos->Ok) {
+            m_error = leidos->Error;
+            return false;
+        }
+        filas = leidos->Filas;
+    } else {
+        const auto ejercicio = m_ejercicios.constFind(c.Numero);
+        const TSqlResult efectos = m_empresa.Execute(
+            QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE Ejercicio = ? AND NumeroEfecto = ? AND ") +
+                (enPagos ? QStringLiteral("NumeroOrden >= 100") : QStringLiteral("NumeroOrden < 100")) +
+                QStringLiteral(" ORDER BY NumeroOrden"),
+            {ejercicio != m_ejercicios.constEnd() ? *ejercicio
+                                                  : m_facturacion.GetEjercicio(FechaHora(f.value(QStringLiteral("Fecha")))),
+             c.Numero});
+        if (!efectos.ok) {
+            m_error = efectos.error;
+            return false;
+        }
+        for (int i = 0; i < efectos.rows.size(); ++i)
+            filas << FilaResultado(efectos, i);
+    }
     if (d == QLatin1String("I") && !filas.isEmpty()) {
         const TFila banco = Fila(QStringLiteral("BANCO"), QStringLiteral("Codigo"), filas.first().value(QStringLiteral("CodigoBanco")));
         const char* const origen[] = {"Nombre", "Sucursal", "CodigoEntidad", "CodigoSucursal", "DigitosControl", "NumeroCuenta", "CodigoIBAN", "CodigoSWIFT"};

@@ -7,6 +7,7 @@
 #include "sales/invoices/SeleccionListadoFacturas.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -117,7 +118,17 @@ private:
     void PrecioEImporte(const TContexto& c, const TFila& l, TFila& fila) const;
     QString TextoLote(const TFila& l);
     bool Grabar(const QString& Tabla, const TFila& Fila);
-    void GrabarLineas(const std::vector<TFilaLinea>& Lineas);
+
+    // A window of invoices read in a few statements for all of them (their customers, lines,
+    // notes, orders, articles, dates and bills) instead of a few for each; the rows of the
+    // window written together at its end.
+    void LeerVentana(TContexto& c, const QList<TFila>& Facturas);
+    void LeerFilas(const QString& Tabla, const QString& Columna, const QVariantList& Claves);
+    void LeerFechasVentana(TContexto& c, const QList<TFila>& Facturas);
+    void LeerEfectosVentana(TContexto& c, const QList<TFila>& Facturas);
+    bool TablaEfectos(TContexto& c, const TFila& Factura, QString& Tabla, bool& EnPagos);
+    void GrabarVentana();
+    QList<int> GrabarFilas(const QString& Tabla, const QList<TFila>& Filas);
 
     // Cached look-ups of master rows by key (SELECT * on the company database, silent).
     TFila Fila(const QString& Tabla, const QString& Columna, const QVariant& Clave);
@@ -140,6 +151,21 @@ private:
     QHash<QString, QVariantList> m_especificaciones;
     TFila m_parafact;
     bool m_parafactLeido = false;
+    // What the current window read for each of its invoices.
+    struct TEfectosFactura {
+        bool Ok = true;
+        QString Error;
+        QList<TFila> Filas;
+    };
+    QHash<int, QList<TFila>> m_lineasVentana;
+    QHash<int, QDateTime> m_fechasOperacion;
+    QHash<int, int> m_ejercicios;
+    QHash<int, TEfectosFactura> m_efectos;
+    QString m_gestionNegativos; // read once a run
+    bool m_gestionNegativosLeida = false;
+    QDateTime m_fechaMinima; // the date of an invoice without operations, read once a run
+    QList<TFila> m_cabecerasPendientes;
+    std::vector<TFilaLinea> m_lineasPendientes;
     int m_facturas = 0;
     QString m_error;
 };

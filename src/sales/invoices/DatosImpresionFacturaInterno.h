@@ -18,6 +18,15 @@ constexpr int kVencimientos = 16;
 // Eco-tax lines are numbered from here, so that they print after the ordinary lines.
 constexpr int kPrimeraLineaEcotasa = 9000;
 
+// Invoices read, and their rows written, a window at a time.
+constexpr int kFacturasVentana = 100;
+
+// The key of a master row in the look-up cache.
+inline QString ClaveFila(const QString& Tabla, const QString& Columna, const QVariant& Clave)
+{
+    return Tabla + QLatin1Char('|') + Columna + QLatin1Char('|') + Clave.toString();
+}
+
 QString Texto(const QVariantMap& f, const char* c);
 double Numero(const QVariantMap& f, const char* c);
 int Entero(const QVariantMap& f, const char* c);
@@ -56,6 +65,7 @@ struct TDatosImpresionFactura::TContexto {
     bool Memo = false;
     TSqlConnection* ConexionFactura = nullptr;
     TSqlConnection* ConexionLineas = nullptr;
+    bool FacturaEnGeneral = false;
     int Porcentaje = 100;
     bool Cien = true;
     bool Ecotasa = false;

@@ -78,13 +78,20 @@ double ImporteReglaA(bool EnMonedaOriginal, double Escala, double Cambio, double
 void TDatosImpresionFactura::LeerLineas(TContexto& c)
 {
     c.Lineas.clear();
-    const TSqlResult r =
-        c.Memo ? m_empresa.Execute(QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroFacturaProvisional = ?"), {c.Numero})
-               : c.ConexionLineas->Execute(QStringLiteral("SELECT * FROM ") + c.TablaLineas +
-                                               QStringLiteral(" WHERE NumeroFactura = ?"),
-                                           {c.Numero});
-    for (int i = 0; r.ok && i < r.rows.size(); ++i) {
-        TFila l = FilaResultado(r, i);
+    QList<TFila> leidas;
+    const auto ventana = m_lineasVentana.constFind(c.Numero);
+    if (ventana != m_lineasVentana.constEnd()) {
+        leidas = *ventana;
+    } else {
+        const TSqlResult r =
+            c.Memo ? m_empresa.Execute(QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroFacturaProvisional = ?"), {c.Numero})
+                   : c.ConexionLineas->Execute(QStringLiteral("SELECT * FROM ") + c.TablaLineas +
+                                                   QStringLiteral(" WHERE NumeroFactura = ?"),
+                                               {c.Numero});
+        for (int i = 0; r.ok && i < r.rows.size(); ++i)
+            leidas << FilaResultado(r, i);
+    }
+    for (TFila& l : leidas) {
         const TFila albaran = Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), l.value(QStringLiteral("NumeroAlbaran")));
         if (albaran.isEmpty())
             continue; // a line prints with its delivery note only

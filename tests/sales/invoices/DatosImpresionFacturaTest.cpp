@@ -290,6 +290,36 @@ TEST(EmisionFactura, TablaDeTiposDeEmision)
     }
 }
 
+// A run reads its invoices' lines, notes, customers, dates and bills a window of invoices at a
+// time and writes the print rows a window at a time: the statements it sends do not grow with
+// the invoices it prints (before, about eight for each).
+TEST_P(DatosCabecera, FacturasEnPocasSentencias)
+{
+    constexpr int kFacturas = 250; // three windows
+    ASSERT_TRUE(Empresa().BeginTransaction());
+    for (int n = 1; n <= kFacturas; ++n) {
+        Factura(n);
+        Nota(n, Dia(1 + n % 28), {{"SuPedido", QString("P-%1").arg(n)}});
+        Linea(n, 1, n, {{"Descripcion", QString("L%1").arg(n)}});
+        Efectos("COBRO", n, 1, 121.0);
+    }
+    ASSERT_TRUE(Empresa().Commit());
+    const qint64 antes = Empresa().StatementCount() + General().StatementCount();
+    ASSERT_EQ(Generar(), TResultadoDatosFactura::Completo) << qPrintable(datos->Error());
+    const qint64 sentencias = Empresa().StatementCount() + General().StatementCount() - antes;
+    EXPECT_LT(sentencias, 80) << "statements for " << kFacturas << " invoices";
+    EXPECT_EQ(datos->FacturasGeneradas(), kFacturas);
+    for (int n : {1, 101, kFacturas}) {
+        SCOPED_TRACE(n);
+        const QVariantMap h = Cabecera(n);
+        EXPECT_EQ(h["NumeroAlbaran"].toInt(), n);
+        EXPECT_EQ(h["SuPedido"].toString(), QString("P-%1").arg(n));
+        EXPECT_DOUBLE_EQ(h["ImporteVto1"].toDouble(), 121);
+        EXPECT_EQ(h["FechaOperacion"].toDateTime().date(), QDate(2026, 3, 1 + n % 28));
+        EXPECT_TRUE(Lineas(n).join(';').contains(QString("L%1").arg(n))) << qPrintable(Lineas(n).join(';'));
+    }
+}
+
 INSTANTIATE_FOR_ENGINES(DatosCabecera);
 
 class DatosLineas : public DatosImpresionFacturaTest

@@ -159,6 +159,30 @@ TEST_P(ConsultaExistencias, UnaVentanaDeFilasEnPocasSentencias)
     EXPECT_DOUBLE_EQ(c.Fila(3).PendienteRecibir, 5);
 }
 
+// A scroll going on reads ever larger windows: the first screen computes its window alone, a
+// full scroll of 400 rows costs four windows (50, 100, 200 and the rest), not eight.
+TEST_P(ConsultaExistencias, ScrollCompletoEnPocasVentanas)
+{
+    constexpr int n = 400;
+    QStringList filas;
+    for (int i = 0; i < n; ++i)
+        filas << QStringLiteral("('S%1', 'Artículo %1')").arg(i, 3, 10, QLatin1Char('0'));
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES " + filas.join(", "));
+    TConsultaExistencias c(*almacen);
+    ASSERT_TRUE(c.Aplicar("S000", "S999"));
+    ASSERT_EQ(c.Visibles().size(), n);
+    const qint64 primera = Sentencias([&] { c.Fila(0); });
+    EXPECT_EQ(c.Calculadas(), TConsultaExistencias::kFilasVentana);
+    const qint64 resto = Sentencias([&] {
+        for (int i = 0; i < n; ++i)
+            c.Fila(i);
+    });
+    EXPECT_EQ(c.Calculadas(), n);
+    EXPECT_LE(resto, 3 * primera) << "first window " << primera;
+    for (int i : {0, 49, 50, 149, 150, 349, 350, n - 1})
+        EXPECT_EQ(c.Fila(i).Codigo, QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0')));
+}
+
 TEST_P(ConsultaExistencias, RangosDeArticulosComoValores)
 {
     Articulo("O'X");

@@ -1,0 +1,248 @@
+// The print data read a window of invoices at a time: a statement per kind of row for the
+// whole window (customers, lines, notes, orders, articles, dates, bills) instead of a few per
+// invoice, each answer handed to the invoice it belongs to. What a window could not read is
+// read by the invoice itself, as before.
+#include "sales/invoices/DatosImpresionFactura.h"
+#include "sales/invoices/DatosImpresionFacturaInterno.h"
+
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
+#include "sales/engine/TMDFacturacion.h"
+
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+
+using namespace datosfactura;
+
+namespace
+{
+// The values of a list in slices a bound IN list takes.
+QList<QVariantList> TrozosLista(const QVariantList& Valores)
+{
+    QList<QVariantList> trozos;
+    for (int desde = 0; desde < Valores.size(); desde += kValoresPorLista)
+        trozos << Valores.mid(desde, kValoresPorLista);
+    return trozos;
+}
+
+// A key as the engine compares it, to tell a row that answers a key spelt otherwise.
+QString ClaveComparada(const QVariant& v)
+{
+    return v.toString().trimmed().toLower();
+}
+
+// The bills of one table and year, read for the invoices that print them.
+struct TGrupoEfectos {
+    QString Tabla;
+    int Ejercicio = 0;
+    bool EnPagos = false;
+    QVariantList Numeros;
+};
+} // namespace
+
+void TDatosImpresionFactura::LeerFilas(const QString& Tabla, const QString& Columna, const QVariantList& Claves)
+{
+    // The keys not cached yet, once each.
+    QVariantList pendientes;
+    QSet<QString> vistas;
+    for (const QVariant& k : Claves) {
+        const QString clave = ClaveFila(Tabla, Columna, k);
+        if (k.isNull() || m_cache.contains(clave) || vistas.contains(clave))
+            continue;
+        vistas.insert(clave);
+        pendientes << k;
+    }
+    for (const QVariantList& trozo : TrozosLista(pendientes)) {
+        const TSqlResult r = m_empresa.Execute(QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" WHERE ") + Columna +
+                                                   QStringLiteral(" IN (") + MarcadoresLista(int(trozo.size())) +
+                                                   QLatin1Char(')'),
+                                               trozo);
+        if (!r.ok)
+            continue; // each key is then read on its own
+        const int columna = [&] {
+            for (int i = 0; i < r.columns.size(); ++i)
+                if (r.columns[i].name.compare(Columna, Qt::CaseInsensitive) == 0)
+                    return i;
+            return -1;
+        }();
+        if (columna < 0)
+            continue;
+        QHash<QString, int> exactas;
+        QSet<QString> comparadas;
+        for (int i = 0; i < r.rows.size(); ++i) {
+            exactas.insert(r.rows[i][columna].toString(), i);
+            comparadas.insert(ClaveComparada(r.rows[i][columna]));
+        }
+        for (const QVariant& k : trozo) {
+            const auto fila = exactas.constFind(k.toString());
+            if (fila != exactas.constEnd())
+                m_cache.insert(ClaveFila(Tabla, Columna, k), FilaResultado(r, *fila));
+            else if (!comparadas.contains(ClaveComparada(k)))
+                m_cache.insert(ClaveFila(Tabla, Columna, k), TFila()); // no such row
+            // A row that answers the key spelt otherwise (case, spaces) is left to the key's
+            // own look-up, which the engine answers by its own comparison.
+        }
+    }
+}
+
+void TDatosImpresionFactura::LeerVentana(TContexto& c, const QList<TFila>& Facturas)
+{
+    m_lineasVentana.clear();
+    m_fechasOperacion.clear();
+    m_ejercicios.clear();
+    m_efectos.clear();
+    QVariantList clientes;
+    for (const TFila& f : Facturas)
+        clientes << f.value(QStringLiteral("CodigoCliente"));
+    LeerFilas(QStringLiteral("CLIENTE"), QStringLiteral("Codigo"), clientes);
+
+    // The invoices the run prints, by their customers' instruction.
+    QList<TFila> impresas;
+    QVariantList numeros;
+    for (const TFila& f : Facturas)
+        if (EmisionAceptada(c.Ajustes.Emisiones,
+                            Instruccion(Entero(f, "CodigoCliente"), QStringLiteral("TipoEmisionFactura")))) {
+            impresas << f;
+            numeros << Entero(f, "NumeroFactura");
+        }
+    if (impresas.isEmpty())
+        return;
+
+    // Their delivery-note lines, with the notes, orders and articles the lines name.
+    TSqlConnection& conexion = c.Memo ? m_empresa : *c.ConexionLineas;
+    const QString tabla = c.Memo ? QStringLiteral("LALBARAN") : c.TablaLineas;
+    const QString columna = c.Memo ? QStringLiteral("NumeroFacturaProvisional") : QStringLiteral("NumeroFactura");
+    QVariantList albaranes, pedidos, articulos;
+    for (const QVariantList& trozo : TrozosLista(numeros)) {
+        const TSqlResult r = conexion.Execute(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE ") + columna +
+                                                  QStringLiteral(" IN (") + MarcadoresLista(int(trozo.size())) +
+                                                  QLatin1Char(')'),
+                                              trozo);
+        if (!r.ok)
+            continue; // each invoice then reads its own
+        for (const QVariant& n : trozo)
+            m_lineasVentana.insert(n.toInt(), {});
+        for (int i = 0; i < r.rows.size(); ++i) {
+            const TFila l = FilaResultado(r, i);
+            m_lineasVentana[l.value(columna).toInt()] << l;
+            albaranes << l.value(QStringLiteral("NumeroAlbaran"));
+            pedidos << l.value(QStringLiteral("NumeroRegistro"));
+            const QString articulo = Texto(l, "CodigoArticulo");
+            if (!articulo.isEmpty())
+                articulos << articulo;
+        }
+    }
+    LeerFilas(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), albaranes);
+    LeerFilas(QStringLiteral("PEDIDO"), QStringLiteral("NumeroRegistro"), pedidos);
+    LeerFilas(QStringLiteral("ARTICULO"), QStringLiteral("Codigo"), articulos);
+    LeerFechasVentana(c, impresas);
+    LeerEfectosVentana(c, impresas);
+}
+
+void TDatosImpresionFactura::LeerFechasVentana(TContexto& c, const QList<TFila>& Facturas)
+{
+    // The fiscal year and the date of the last operation by the company's own rules, asked for
+    // the window's invoices in one statement (the invoices of a table on the general database
+    // are asked one by one, as the rules read the company's).
+    if (c.FacturaEnGeneral)
+        return;
+    const bool obras = TMDFacturacion::EsEdicionObras();
+    const bool operacion = obras || c.Ajustes.Opciones.TablaLAlbaran.isEmpty();
+    QVariantList numeros;
+    for (const TFila& f : Facturas)
+        numeros << Entero(f, "NumeroFactura");
+    for (const QVariantList& trozo : TrozosLista(numeros)) {
+        const TSqlResult r = c.ConexionFactura->Execute(
+            QStringLiteral("SELECT NumeroFactura, dbo.fnTelvan_GetEjercicio(Fecha)") +
+                (operacion ? QStringLiteral(", dbo.fnTelvan_FechaUltimaOperacion(NumeroFactura, ") +
+                                 (obras ? QStringLiteral("'KELDAWIN'") : QStringLiteral("default")) + QLatin1Char(')')
+                           : QString()) +
+                QStringLiteral(" FROM ") + c.TablaFactura + QStringLiteral(" WHERE NumeroFactura IN (") +
+                MarcadoresLista(int(trozo.size())) + QLatin1Char(')'),
+            trozo);
+        if (!r.ok)
+            continue; // each invoice then asks for its own
+        for (const auto& fila : r.rows) {
+            const int numero = fila.value(0).toInt();
+            m_ejercicios.insert(numero, fila.value(1).toInt());
+            if (!operacion)
+                continue;
+            QDateTime fecha = FechaHora(fila.value(2));
+            if (!fecha.isValid()) {
+                // An invoice without operations takes one same date: asked for once.
+                if (!m_fechaMinima.isValid())
+                    m_fechaMinima = m_facturacion.FechaUltimaOperacion(numero, {});
+                fecha = m_fechaMinima;
+            }
+            m_fechasOperacion.insert(numero, fecha);
+        }
+    }
+}
+
+bool TDatosImpresionFactura::TablaEfectos(TContexto&, const TFila& Factura, QString& Tabla, bool& EnPagos)
+{
+    // A negative invoice's bills are payments unless the company manages negative bills.
+    EnPagos = false;
+    if (Numero(Factura, "TotalFactura") < 0) {
+        if (!m_gestionNegativosLeida) {
+            bool leido = true;
+            m_gestionNegativos = m_facturacion.GestionEfectosNegativos(leido);
+            if (!leido) {
+                m_error = QStringLiteral("¡No se ha podido leer la gestión de efectos negativos!");
+                return false;
+            }
+            m_gestionNegativosLeida = true;
+        }
+        EnPagos = m_gestionNegativos != QLatin1String("SI");
+    }
+    Tabla = TMDFacturacion::PrefijoEmpresaContable(Entero(Factura, "EmpresaContable")) +
+            (EnPagos ? QStringLiteral("PAGO") : QStringLiteral("COBRO"));
+    return true;
+}
+
+void TDatosImpresionFactura::LeerEfectosVentana(TContexto& c, const QList<TFila>& Facturas)
+{
+    // The invoices whose bills print, grouped by the table and year they are read from.
+    if (c.Ajustes.Opciones.Provisional)
+        return;
+    QMap<QString, TGrupoEfectos> grupos;
+    const QString error = m_error;
+    for (const TFila& f : Facturas) {
+        const int numero = Entero(f, "NumeroFactura");
+        const TFila fpago = Fila(QStringLiteral("FPAGO"), QStringLiteral("Codigo"), f.value(QStringLiteral("CodigoFPago")));
+        const auto ejercicio = m_ejercicios.constFind(numero);
+        if (fpago.isEmpty() || ejercicio == m_ejercicios.constEnd() ||
+            (Texto(fpago, "VencimientosFactura") != QLatin1String("SI") &&
+             Texto(fpago, "DomiciliacionFactura") != QLatin1String("I")))
+            continue;
+        TGrupoEfectos g;
+        if (!TablaEfectos(c, f, g.Tabla, g.EnPagos))
+            continue; // the invoice tells the failure itself
+        g.Ejercicio = *ejercicio;
+        const QString clave = g.Tabla + QLatin1Char('|') + QString::number(g.Ejercicio) + QLatin1Char('|') +
+                              QString::number(int(g.EnPagos));
+        auto grupo = grupos.find(clave);
+        if (grupo == grupos.end())
+            grupo = grupos.insert(clave, g);
+        grupo->Numeros << numero;
+    }
+    m_error = error;
+    for (const TGrupoEfectos& g : grupos)
+        for (const QVariantList& trozo : TrozosLista(g.Numeros)) {
+            const TSqlResult r = m_empresa.Execute(
+                QStringLiteral("SELECT * FROM ") + g.Tabla + QStringLiteral(" WHERE Ejercicio = ? AND NumeroEfecto IN (") +
+                    MarcadoresLista(int(trozo.size())) + QStringLiteral(") AND ") +
+                    (g.EnPagos ? QStringLiteral("NumeroOrden >= 100") : QStringLiteral("NumeroOrden < 100")) +
+                    QStringLiteral(" ORDER BY NumeroEfecto, NumeroOrden"),
+                QVariantList{g.Ejercicio} + trozo);
+            for (const QVariant& n : trozo)
+                m_efectos.insert(n.toInt(), {r.ok, r.error, {}});
+            for (int i = 0; r.ok && i < r.rows.size(); ++i) {
+                const TFila e = FilaResultado(r, i);
+                m_efectos[Entero(e, "NumeroEfecto")].Filas << e;
+            }
+        }
+}
