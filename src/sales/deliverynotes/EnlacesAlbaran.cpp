@@ -2,24 +2,13 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/routines/RutinasComunes.h"
-#include "platform/db/SqlServerObjects.h"
 #include "sales/engine/TMDFacturacion.h"
+#include "sales/orders/TMDPedidos.h"
+
+#include <memory>
 
 namespace
 {
-
-bool EstadoPedido(TXOQDatabase* db, int NumeroRegistro)
-{
-    if (NumeroRegistro == 0)
-        return true;
-    // The procedure belongs to the order area: without it the state cannot be set, and a
-    // statement that fails would spoil the caller's transaction on PostgreSQL.
-    if (!TSqlServerObjects::Instance().Find(QStringLiteral("spTelvan_SetEstadoPedido")))
-        return false;
-    return db->Conexion()
-        .Execute(QStringLiteral("EXEC dbo.spTelvan_SetEstadoPedido ?"), {NumeroRegistro})
-        .ok;
-}
 
 // Every invoice of the comma list must be one of the customer's; an intra-community list may
 // carry the amount after ":" or "=".
@@ -48,21 +37,15 @@ bool FacturasDelCliente(TXOQDatabase* db, const QString& Facturas, int CodigoCli
 TEnlacesAlbaran EnlacesAlbaranPorDefecto(TXOQDatabase* Database, TMDFacturacion* Facturacion)
 {
     TEnlacesAlbaran e;
-    e.AsignaEstadoPedido = [Database](int NumeroRegistro) { return EstadoPedido(Database, NumeroRegistro); };
-    e.ActualizarSituacionPedido = [Database](int NumeroRegistro, int) {
-        return EstadoPedido(Database, NumeroRegistro);
+    // The order states are the order module's, on the note's connection and inside its
+    // transaction: the line just posted counts as shipped.
+    auto pedidos = std::make_shared<TMDPedidos>(Database, *Facturacion);
+    e.AsignaEstadoPedido = [pedidos](int NumeroRegistro) { return pedidos->AsignaEstadoPedido(NumeroRegistro); };
+    e.ActualizarSituacionPedido = [pedidos](int NumeroRegistro, int Linea) {
+        return pedidos->ActualizarSituacionPedido(NumeroRegistro, Linea);
     };
-    e.AsignaEstadoPendienteLPedido = [Database](int NumeroRegistro, int Linea) {
-        if (NumeroRegistro == 0)
-            return true;
-        const bool ok = Database->Conexion()
-                            .Execute(QStringLiteral("UPDATE LPEDIDO SET Estado = 'Pendiente' "
-                                                    "WHERE NumeroRegistro = ? AND Linea = ?"),
-                                     {NumeroRegistro, Linea})
-                            .ok;
-        if (!ok)
-            MensajeAviso(QStringLiteral("¡ El estado de la linea de pedido no ha sido asignado !"));
-        return ok;
+    e.AsignaEstadoPendienteLPedido = [pedidos](int NumeroRegistro, int Linea) {
+        return pedidos->AsignaEstadoPendienteLPedido(NumeroRegistro, Linea);
     };
     e.TieneInspeccionesPendientes = [](const QString&, const QString&) { return false; };
     e.ValidarNumeroFacturaRectificada = [Database](const QString& Facturas, int CodigoCliente, double,

@@ -12,7 +12,8 @@ class TMDFacturacion;
 struct TEnlacesAlbaran
 {
     // ---- Customer orders ----
-    // Recomputes the state of an order line after its delivered quantity changed.
+    // Recomputes the state of an order line after its delivered quantity changed (a finished
+    // line no longer covered goes back to pending only when the user says so).
     std::function<bool(int NumeroRegistro, int Linea)> ActualizarSituacionPedido;
     // Puts an order line back to "Pendiente" (order 0: nothing to do).
     std::function<bool(int NumeroRegistro, int Linea)> AsignaEstadoPendienteLPedido;
@@ -40,8 +41,8 @@ struct TEnlacesAlbaran
     std::function<bool(const QString& Pregunta)> Confirmar;
 };
 
-// The program's own answers: order states through the order-state procedure and the plain
-// order-line statement, no pending inspections while the quality area is not part of the
-// program, rectified invoices looked up in FACTURA, stock and freight through the sales
-// module, questions through the message routines.
+// The program's own answers: order states through the order module (TMDPedidos), no pending
+// inspections while the quality area is not part of the program, rectified invoices looked up
+// in FACTURA, stock and freight through the sales module, questions through the message
+// routines.
 TEnlacesAlbaran EnlacesAlbaranPorDefecto(TXOQDatabase* Database, TMDFacturacion* Facturacion);

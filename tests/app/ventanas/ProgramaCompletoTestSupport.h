@@ -14,6 +14,7 @@
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/base/MessageSink.h"
 #include "platform/db/SqlConnection.h"
+#include "support/DefinicionesPrueba.h"
 #include "support/PostgresTestServer.h"
 #include "support/TempFolder.h"
 
@@ -42,7 +43,7 @@ protected:
         cfg.CarpetaPrograma = cfg.CarpetaDatos;
         cfg.CarpetaTemporal = m_carpeta.Path();
         cfg.ArchivoConfiguracion = m_carpeta.File("XOQWIN.INI");
-        cfg.PathBaseDatosGeneral = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+        cfg.PathBaseDatosGeneral = CarpetaDefinicionesPrueba();
         cfg.AliasBaseDatosGeneral.clear();
         cfg.AliasBaseDatosModelo.clear();
         cfg.ClaveUsuarioSQL.clear();

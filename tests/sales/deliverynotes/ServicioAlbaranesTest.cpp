@@ -147,6 +147,39 @@ TEST_P(ServicioAlbaranes, LineaConMovimientosYEstadoDePedido)
     EXPECT_EQ(Leer("SELECT NumeroMovimiento FROM LALBARAN WHERE Linea = 1").toInt(), Leer("SELECT Numero FROM MOVIMTO").toInt());
 }
 
+TEST_P(ServicioAlbaranes, ElPedidoServidoSigueAlAlbaranConLosEnlacesDelPrograma)
+{
+    // The program's order hooks: the order line follows what the note ships, inside the note's
+    // own transaction.
+    servicio->Enlaces.ActualizarSituacionPedido = enlacesPrograma.ActualizarSituacionPedido;
+    servicio->Enlaces.AsignaEstadoPendienteLPedido = enlacesPrograma.AsignaEstadoPendienteLPedido;
+    servicio->Enlaces.AsignaEstadoPedido = enlacesPrograma.AsignaEstadoPedido;
+    Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, CodigoCliente, Estado) VALUES (500, 1, 'Pendiente')");
+    Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoArticulo, Cantidad, Estado) "
+             "VALUES (500, 3, 'A', 2, 'Pendiente')");
+    const auto estados = [this] {
+        return Texto("SELECT L.Estado, P.Estado FROM LPEDIDO L JOIN PEDIDO P ON P.NumeroRegistro = L.NumeroRegistro");
+    };
+    QVariantMap linea = NuevaLinea(1, "A", 2, 10);
+    linea.insert("NumeroRegistro", 500);
+    linea.insert("LineaRegistro", 3);
+    ASSERT_TRUE(Grabar(10, linea)) << qPrintable(ultimoError);
+    EXPECT_EQ(estados(), "Terminado,Terminado");
+    // Less shipped: the user decides whether the finished line is pending again.
+    for (const QString respuesta : {"NO", "SI"}) {
+        const QVariantMap anterior = servicio->LeerLinea(10, 1);
+        QVariantMap cambio = anterior;
+        cambio.insert("Cantidad", anterior.value("Cantidad").toDouble() - 0.5);
+        sink.Script({respuesta});
+        ASSERT_TRUE(Grabar(10, cambio, anterior)) << qPrintable(ultimoError);
+        EXPECT_EQ(estados(), respuesta == "SI" ? "Pendiente,Pendiente" : "Terminado,Terminado");
+    }
+    QString error;
+    Ejecutar("UPDATE LPEDIDO SET Estado = 'Anulado'");
+    ASSERT_TRUE(servicio->EliminarLinea(10, 1, error)) << qPrintable(error);
+    EXPECT_EQ(Texto("SELECT Estado FROM LPEDIDO"), "Pendiente");
+}
+
 TEST_P(ServicioAlbaranes, LineasDeUsuarioHasta8999)
 {
     EXPECT_EQ(servicio->SiguienteLinea(10), 1);

@@ -1145,7 +1145,7 @@ protected:
         ModuloDatos = modulo.get();
         RegistrarMaestrosVentas();
         // Where the program's start finds the table definitions.
-        ConfiguracionInicio().PathBaseDatosGeneral = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+        ConfiguracionInicio().PathBaseDatosGeneral = CarpetaDefinicionesPrueba();
     }
     void TearDown() override
     {

@@ -7,6 +7,7 @@
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlMissingTables.h"
+#include "support/DefinicionesPrueba.h"
 
 #include <QElapsedTimer>
 
@@ -22,7 +23,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         m_configuracion = ConfiguracionInicio();
-        ConfiguracionInicio().PathBaseDatosGeneral = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+        ConfiguracionInicio().PathBaseDatosGeneral = CarpetaDefinicionesPrueba();
         ConfiguracionInicio().AliasBaseDatosGeneral = m_general;
         InstalarCreacionTablasAlAbrir();
     }

@@ -1,11 +1,13 @@
 #pragma once
 // The data-module fixture with the program's table definitions: a missing table is created
-// from data/DATABASE.TXT on the database it belongs to, and USUARIO rows are written directly.
+// from DATABASE.TXT and the areas' tables files (support/DefinicionesPrueba.h) on the database it
+// belongs to, and USUARIO rows are written directly.
 #include "ModuloDatosFixture.h"
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/CreacionBaseDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "support/DefinicionesPrueba.h"
 
 class ModuloDatosATest : public ModuloDatosTest
 {
@@ -25,7 +27,7 @@ protected:
                     ? general
                     : sesion->Database->Conexion();
             TOpcionesCreacionTabla opciones;
-            opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+            opciones.CarpetaDefiniciones = CarpetaDefinicionesPrueba();
             opciones.ConexionGeneral = &general;
             opciones.SinPrimeraEmpresa = true;
             QString nombre = tabla;
@@ -64,7 +66,7 @@ protected:
         TSqlConnection otra;
         OpenOrCreate(otra, nombre);
         TOpcionesCreacionTabla opciones;
-        opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+        opciones.CarpetaDefiniciones = CarpetaDefinicionesPrueba();
         opciones.SinPrimeraEmpresa = true;
         for (QString tabla : Tablas)
             EXPECT_TRUE(CreacionTablaOK(tabla, otra, {}, -1, opciones)) << qPrintable(tabla);
