@@ -1,9 +1,13 @@
 #include "sales/orders/TMDPedidos.h"
 
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
 #include "sales/engine/TMDFacturacion.h"
 
 TMDPedidos::TMDPedidos(TXOQDatabase* Database, TMDFacturacion& Facturacion)
-    : m_facturacion(Facturacion)
+    : m_db(Database)
+    , m_facturacion(Facturacion)
     , m_comun(Database)
 {
 }
@@ -13,7 +17,70 @@ bool TMDPedidos::ServirPrevistoPorCantidad() const
     return m_facturacion.ParametroTexto(QStringLiteral("ServirPrevistoPorCantidad")) == QLatin1String("SI");
 }
 
+bool TMDPedidos::AsignaEstadoPedido(int NumeroRegistro)
+{
+    return m_comun.AsignaEstadoPedido(NumeroRegistro);
+}
+
+bool TMDPedidos::AsignaEstadoPendienteLPedido(int NumeroRegistro, int Linea)
+{
+    if (NumeroRegistro == 0)
+        return true;
+    const bool ok = m_db->Conexion()
+                        .Execute(QStringLiteral("UPDATE LPEDIDO SET Estado = ? WHERE NumeroRegistro = ? AND Linea = ?"),
+                                 {kEstadoPendiente, NumeroRegistro, Linea})
+                        .ok;
+    if (!ok)
+        MensajeAviso(QStringLiteral("¡ El estado de la linea de pedido no ha sido asignado !"));
+    return ok;
+}
+
 QString TMDPedidos::EstadoGlobalPedido(int NumeroRegistro)
 {
     return m_comun.EstadoGlobalPedido(NumeroRegistro, ServirPrevistoPorCantidad());
+}
+
+bool TMDPedidos::ActualizarSituacionPedido(int NumeroRegistro, int Linea)
+{
+    if (m_comun.ActualizarSituacionPedido(NumeroRegistro, Linea, {}))
+        return true;
+    if (m_comun.MsgCallBack != TMDCommonTarvelo::kReintentar)
+        return NumeroRegistro == 0 || Linea == 0;
+    QString respuesta;
+    MensajeConfirmacion(QStringLiteral("Por la modificación de la cantidad del albarán la Línea ") +
+                            QString::number(Linea) + QStringLiteral(" del Pedido ") +
+                            QString::number(NumeroRegistro) +
+                            QStringLiteral(" que estaba en Terminado pasa a Pendiente ¿Desea continuar?"),
+                        QStringLiteral("NO"), respuesta);
+    if (respuesta != QLatin1String("SI"))
+        return true;
+    return m_comun.ActualizarSituacionPedido(NumeroRegistro, Linea, TMDCommonTarvelo::kTerminadoAPendiente);
+}
+
+bool TMDPedidos::EsPedidoPrevistoComputable(int NumeroRegistro)
+{
+    if (NumeroRegistro == 0)
+        return true;
+    const TSqlResult r = m_db->Conexion().Execute(
+        QStringLiteral("SELECT COUNT(*) FROM LPEDIDO WHERE NumeroRegistro = ? AND Estado <> ?"),
+        {NumeroRegistro, kEstadoPrevisto});
+    return r.ok && r.rows.value(0).value(0).toInt() == 0;
+}
+
+double TMDPedidos::CantidadAtrasoPedidos(int NumeroRegistro, int Linea, const QDate& Hoy)
+{
+    if (NumeroRegistro == 0)
+        return 0;
+    // The backlog's two quantities are the pending rules' own functions, read with the date.
+    const TSqlResult r = m_db->Conexion().Execute(
+        QStringLiteral("SELECT FechaEntrega, dbo.fnTelvan_CantidadPteEnviarPedido(?, ?),"
+                       " dbo.fnTelvan_CantidadEnviadaPedido(?, ?)"
+                       " FROM LPEDIDO WHERE NumeroRegistro = ? AND Linea = ?"),
+        {NumeroRegistro, Linea, NumeroRegistro, Linea, NumeroRegistro, Linea});
+    if (!r.ok || r.rows.isEmpty())
+        return 0;
+    const QDateTime entrega = r.rows[0].value(0).toDateTime();
+    if (!entrega.isValid() || QDateTime(Hoy, QTime(0, 0)) >= entrega)
+        return NumeroValor(r.rows[0].value(1));
+    return -NumeroValor(r.rows[0].value(2));
 }

@@ -1,36 +1,9 @@
 // The global state of a customer order on both engines: the header's state, marked when forecast
 // lines are served apart, and what a failing read leaves in the message callback.
-#include "sales/engine/FacturacionFixture.h"
+#include "PedidosFixture.h"
 
-#include "sales/orders/TMDCommonTarvelo.h"
-#include "sales/orders/TMDPedidos.h"
-
-class EstadoGlobalPedidoTest : public FacturacionTest
+class EstadoGlobalPedidoTest : public PedidosTest
 {
-protected:
-    void SetUp() override
-    {
-        FacturacionTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        Tabla("PEDIDO");
-        Tabla("LPEDIDO");
-        pedidos = std::make_unique<TMDPedidos>(sesion->Database, *facturacion);
-    }
-    void TearDown() override
-    {
-        pedidos.reset();
-        FacturacionTest::TearDown();
-    }
-    // An order whose header and lines have these states.
-    void Pedido(int numero, const QString& estado, const QStringList& lineas)
-    {
-        Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, CodigoCliente, Estado) VALUES (?, 1, ?)", {numero, estado});
-        for (int i = 0; i < lineas.size(); ++i)
-            Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoArticulo, Cantidad, Estado) VALUES (?, ?, 'A', 1, ?)",
-                     {numero, i + 1, lineas[i]});
-    }
-    std::unique_ptr<TMDPedidos> pedidos;
 };
 
 TEST_P(EstadoGlobalPedidoTest, CabeceraYLineasPrevistasSegunElParametro)

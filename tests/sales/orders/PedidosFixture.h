@@ -1,0 +1,58 @@
+#pragma once
+// The order data module over real databases (SQLite and PostgreSQL): the sales fixture with the
+// order tables of the sales area's tables file and a TMDPedidos on the company database.
+#include "sales/engine/FacturacionFixture.h"
+
+#include "sales/orders/TMDCommonTarvelo.h"
+#include "sales/orders/TMDPedidos.h"
+
+#include <memory>
+
+class PedidosTest : public FacturacionTest
+{
+protected:
+    void SetUp() override
+    {
+        FacturacionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* t : {"PEDIDO", "LPEDIDO", "PARAPEDI", "DIRCCION"})
+            Tabla(QString::fromLatin1(t));
+        pedidos = std::make_unique<TMDPedidos>(sesion->Database, *facturacion);
+    }
+    void TearDown() override
+    {
+        pedidos.reset();
+        FacturacionTest::TearDown();
+    }
+    // An order whose header and lines (numbered from 1) have these states.
+    void Pedido(int numero, const QString& estado, const QStringList& lineas)
+    {
+        Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, CodigoCliente, Estado) VALUES (?, 1, ?)", {numero, estado});
+        for (int i = 0; i < lineas.size(); ++i)
+            LineaPedido(numero, i + 1, lineas[i]);
+    }
+    void LineaPedido(int numero, int linea, const QString& estado, double cantidad = 1,
+                     const QVariant& entrega = QVariant())
+    {
+        Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoArticulo, Cantidad, Estado, FechaEntrega) "
+                 "VALUES (?, ?, 'A', ?, ?, ?)",
+                 {numero, linea, cantidad, estado, entrega});
+    }
+    // A delivery-note line that ships `cantidad` of the order line.
+    void Envio(int albaran, int linea, int numero, int lineaPedido, double cantidad)
+    {
+        Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad, NumeroRegistro, "
+                 "LineaRegistro) VALUES (?, ?, 'A', ?, ?, ?)",
+                 {albaran, linea, cantidad, numero, lineaPedido});
+    }
+    QString EstadoCabecera(int numero)
+    {
+        return Leer("SELECT Estado FROM PEDIDO WHERE NumeroRegistro = ?", {numero}).toString();
+    }
+    QString EstadoLinea(int numero, int linea)
+    {
+        return Leer("SELECT Estado FROM LPEDIDO WHERE NumeroRegistro = ? AND Linea = ?", {numero, linea}).toString();
+    }
+    std::unique_ptr<TMDPedidos> pedidos;
+};
