@@ -7,6 +7,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
+#include "sales/orders/TMDPedidos.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QRegularExpression>
@@ -68,6 +69,14 @@ TPedidosWeb::TPedidosWeb(TXOQDatabase* Database, TMDAlmacen& Almacen)
         return s ? numeracion.Siguiente(QStringLiteral("PEDIDO"), QStringLiteral("NumeroRegistro"), s->Rango()) : -1;
     };
     DiasTransito = [](int, const QString&) { return 0; };
+}
+
+void TPedidosWeb::UsarPedidos(TMDPedidos& Pedidos)
+{
+    NuevoNumeroRegistro = [&Pedidos](int serie) { return Pedidos.NuevoNumeroRegistro(serie); };
+    DiasTransito = [&Pedidos](int cliente, const QString& direccion) {
+        return Pedidos.CalculaDiasTransito(cliente, direccion);
+    };
 }
 
 TSqlConnection& TPedidosWeb::Conexion() { return m_db->Conexion(); }
@@ -133,6 +142,23 @@ std::optional<TTotalesVenta> TPedidosWeb::CalculaTotalesPedidoWeb(int NumeroRegi
         t = TotalesEnMonedaBase(t, cambio, EsSi(g[3]), md ? md->DecimalesMoneda(g[4].toInt()) : 2);
     }
     return t;
+}
+
+bool TPedidosWeb::CalculaTotalesPedidoWeb(int NumeroRegistro, bool EnMonedaBase, TTotalesPedido& Totales)
+{
+    const std::optional<TTotalesVenta> t = CalculaTotalesPedidoWeb(NumeroRegistro, EnMonedaBase);
+    if (!t)
+        return false;
+    Totales.ImporteDtoComercial = t->ImporteDtoComercial;
+    Totales.ImporteDtoEspecial = t->ImporteDtoEspecial;
+    Totales.ImporteDtoPPago = t->ImporteDtoPPago;
+    Totales.ImporteRgoFinanciacion = t->ImporteRgoFinanciacion;
+    Totales.Subtotal = t->ImporteBruto;
+    Totales.BaseImponible = t->BaseImponible();
+    Totales.Impuestos = t->Impuestos();
+    Totales.TotalPedido = t->Total;
+    Totales.PesoNeto = t->PesoNeto;
+    return true;
 }
 
 QString TPedidosWeb::EstadoGlobalPedidoWeb(int NumeroRegistro)

@@ -20,6 +20,8 @@
 
 class TXOQDatabase;
 class TMDAlmacen;
+class TMDPedidos;
+struct TTotalesPedido;
 class TSqlConnection;
 
 class TPedidosWeb
@@ -30,6 +32,9 @@ public:
     // The basket's totals, as an order's (every rate pair counts in the base and total); none
     // for basket 0 or a missing basket. EnMonedaBase: converted at the basket's rate.
     std::optional<TTotalesVenta> CalculaTotalesPedidoWeb(int NumeroRegistro, bool EnMonedaBase);
+    // The same as the order totals' nine amounts (the per-rate arrays keep what they held);
+    // false, writing nothing, when there are none.
+    bool CalculaTotalesPedidoWeb(int NumeroRegistro, bool EnMonedaBase, TTotalesPedido& Totales);
     // "Aceptado" or "Rechazado" when the basket's latest state event says so, else the shop's
     // state; empty for basket 0.
     QString EstadoGlobalPedidoWeb(int NumeroRegistro);
@@ -59,6 +64,8 @@ public:
     // transit days to a customer's delivery address. Given by the orders data module.
     std::function<qint64(int CodigoSerie)> NuevoNumeroRegistro;
     std::function<int(int CodigoCliente, const QString& CodigoDireccionEnvio)> DiasTransito;
+    // Both from the orders data module (which outlives this object).
+    void UsarPedidos(TMDPedidos& Pedidos);
 
     // Called before each step of an acceptance ("numero", "cabecera", "lineas", "evento"); a test
     // throws from it to prove that a fault at any step leaves nothing.

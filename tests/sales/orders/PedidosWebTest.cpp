@@ -4,6 +4,8 @@
 // workstations cannot both complete.
 #include "CestasYPromocionesFixture.h"
 
+#include "sales/orders/TMDPedidos.h"
+
 #include <QUuid>
 
 #include <future>
@@ -98,6 +100,14 @@ TEST_P(PedidosWebTest, TotalesDeLaCesta)
     const auto t = web->CalculaTotalesPedidoWeb(1, false);
     EXPECT_EQ(T(t->BaseImponible()), "170,00");
     EXPECT_EQ(T(t->Total), "192,40"); // 21,00 + 0 + 1,00 + 0,40 of tax
+    // As the order totals record: the nine amounts, the per-rate arrays untouched.
+    TTotalesPedido registro;
+    registro.ImporteIVA[0] = TImporte(7);
+    ASSERT_TRUE(web->CalculaTotalesPedidoWeb(1, false, registro));
+    EXPECT_EQ(T(registro.TotalPedido), "192,40");
+    EXPECT_EQ(T(registro.Subtotal), "170,00");
+    EXPECT_EQ(T(registro.ImporteIVA[0]), "7,00");
+    EXPECT_FALSE(web->CalculaTotalesPedidoWeb(0, false, registro));
     EXPECT_FALSE(web->CalculaTotalesPedidoWeb(0, false).has_value());
     EXPECT_FALSE(web->CalculaTotalesPedidoWeb(99, false).has_value());
 }
@@ -127,11 +137,17 @@ TEST_P(PedidosWebTest, TraspasoAUnPedido)
     Cesta(5, "Pagado", "Entregar tarde|Estado=Terminado·CodigoCliente=1");
     LineaCesta(5, 1, "A", 100);
     LineaCesta(5, 2, "B", 50);
-    web->DiasTransito = [](int cliente, const QString&) { return cliente == 7 ? 3 : 0; };
+    // Numbers and transit days are the orders data module's.
+    for (const char* t : {"PARAPEDI", "DIRCCION"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("UPDATE CLIENTE SET DiasTransito = 3 WHERE Codigo = 7");
+    Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, CodigoCliente, Estado) VALUES (40, 1, 'Pendiente')");
+    TMDPedidos pedidos(sesion->Database, *facturacion);
+    web->UsarPedidos(pedidos);
     ASSERT_TRUE(web->AceptarPedidoWeb(0, 5)) << qPrintable(web->Error);
     EXPECT_EQ(Filas("SELECT NumeroRegistro, CodigoCliente, Estado, TipoPedido, NumeroRegistroWeb, SuPedido, CodigoFPago, "
-                    "CodigoAgente, Incoterms, Observaciones FROM PEDIDO"),
-              "1,7,Pendiente,Web,5,S-1,3,4,EXW,Entregar tarde|Estado=Terminado·CodigoCliente=1");
+                    "CodigoAgente, Incoterms, Observaciones FROM PEDIDO WHERE NumeroRegistroWeb = 5"),
+              "41,7,Pendiente,Web,5,S-1,3,4,EXW,Entregar tarde|Estado=Terminado·CodigoCliente=1");
     EXPECT_EQ(Filas("SELECT Linea, CodigoArticulo, Descripcion, Cantidad, Importe, Estado, DescripcionAmpliada, "
                     "FechaEntrega, FechaEntregaJIT FROM LPEDIDO ORDER BY Linea")
                   .replace("T00:00:00", "").replace(" 00:00:00", "").replace(".000", ""),
@@ -143,7 +159,7 @@ TEST_P(PedidosWebTest, TraspasoAUnPedido)
     EXPECT_FALSE(web->TraspasarPedidoWeb(0, 5));
     EXPECT_FALSE(web->AceptarPedidoWeb(0, 5));
     EXPECT_FALSE(web->RechazarPedidoWeb(5));
-    EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO"), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO"), 2);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM EVENTO"), 0);
     // A basket not in a decidable state is refused.
     Cesta(6, "No Validado");
