@@ -132,17 +132,18 @@ double CestaPrograma(TXOQDatabase& db)
 {
     TMDAlmacen almacen(nullptr, &db);
     TPedidosWeb web(&db, almacen);
-    return Milisegundos([&] {
+    // Read-only and short: the best of nine runs.
+    return MejorMilisegundos([&] {
         const auto t = web.CalculaTotalesPedidoWeb(1, false);
         BenchCheck(t.has_value(), "totales de la cesta");
         g_totalCesta[0] = t->Total.ADouble();
-    });
+    }, 9);
 }
 
 // The same total by hand: the lines read, summed by rate, discounted in cascade and taxed.
 double CestaDesnuda(TSqlConnection& c)
 {
-    return Milisegundos([&] {
+    return MejorMilisegundos([&] {
         const TSqlResult r = c.Execute("SELECT L.Importe, L.PorcentajeIVA FROM LPEDIWEB L JOIN ARTICULO A ON "
                                        "A.Codigo = L.CodigoArticulo WHERE L.NumeroRegistro = 1");
         QMap<double, double> bases;
@@ -156,7 +157,7 @@ double CestaDesnuda(TSqlConnection& c)
             total += base + std::round(base * b.key()) / 100.0;
         }
         g_totalCesta[1] = total;
-    });
+    }, 9);
 }
 
 void Medir(const TSqlConnectionParams& base, const char* motor)

@@ -123,8 +123,11 @@ std::optional<TTotalesVenta> TPedidosWeb::CalculaTotalesPedidoWeb(int NumeroRegi
     portes.TipoPortes = h[7].toString().trimmed().compare(QLatin1String("En Factura"), Qt::CaseInsensitive) == 0
                             ? QStringLiteral("En Factura")
                             : QString();
-    portes.PorcentajeIVA = TImporte::DeDouble(m_almacen.PorcentajeIVAPortes(cliente, QString()));
-    portes.PorcentajeRgo = TImporte::DeDouble(m_almacen.PorcentajeRgoPortes(cliente, QString()));
+    // The freight's rates matter only when the freight is charged.
+    if (!portes.TipoPortes.isEmpty() && !portes.ImportePortes.EsCero()) {
+        portes.PorcentajeIVA = TImporte::DeDouble(m_almacen.PorcentajeIVAPortes(cliente, QString()));
+        portes.PorcentajeRgo = TImporte::DeDouble(m_almacen.PorcentajeRgoPortes(cliente, QString()));
+    }
     d.Cargos << portes;
     // Lines whose article is not in the master do not count.
     const TSqlResult lineas = c.Execute(

@@ -207,21 +207,29 @@ bool TPromocionesPedido::Acepta(const TFiltroPromocion& Filtro, const QString& T
         return true;
     if (!Filtro.AceptaCodigo(Codigo, Tabla == QLatin1String("CLIENTE")))
         return false;
+    const TRegistroFiltrado& r = Filtrado(Tabla, Codigo);
+    return r.Existe && Filtro.AceptaGrupos(r.Grupos);
+}
+
+// Read once per run for all the promotions that filter on the record.
+const TPromocionesPedido::TRegistroFiltrado& TPromocionesPedido::Filtrado(const QString& Tabla, const QString& Codigo)
+{
+    const QString clave = Tabla + QLatin1Char('\x1f') + Codigo;
+    const auto visto = m_filtrados.constFind(clave);
+    if (visto != m_filtrados.constEnd())
+        return *visto;
+    TRegistroFiltrado r;
     const bool esCliente = Tabla == QLatin1String("CLIENTE");
     const TSqlResult existe = Consulta(Conexion(), "SELECT COUNT(*) FROM " + Tabla + " WHERE Codigo = ?",
                                        {esCliente ? QVariant(Codigo.toLongLong()) : QVariant(Codigo)});
-    if (existe.rows.value(0).value(0).toInt() == 0)
-        return false;
-    if (Filtro.Grupos.isEmpty())
-        return true;
+    r.Existe = existe.rows.value(0).value(0).toInt() > 0;
     const TSqlResult grupos = Consulta(Conexion(),
                                        QStringLiteral("SELECT G.CategoriaGrupo, G.Codigo FROM GRANTAB T JOIN GRANALIS G"
                                                       " ON T.GrupoAnalisis = G.Codigo WHERE T.NombreTabla = ? AND T.ClaveTabla = ?"),
                                        {Tabla, Codigo});
-    QList<QPair<QString, QString>> delRegistro;
     for (const auto& f : grupos.rows)
-        delRegistro << qMakePair(f[0].toString().trimmed(), f[1].toString().trimmed());
-    return Filtro.AceptaGrupos(delRegistro);
+        r.Grupos << qMakePair(f[0].toString().trimmed(), f[1].toString().trimmed());
+    return *m_filtrados.insert(clave, r);
 }
 
 QList<TPromocion> TPromocionesPedido::Filtrar(const QList<TPromocion>& Promociones, int Cliente, const QString& Articulo)
@@ -239,6 +247,7 @@ QList<TPromocion> TPromocionesPedido::GetPromocionesLineales(int CodigoCliente, 
 {
     if (CodigoCliente == 0)
         return {};
+    m_filtrados.clear();
     return Filtrar(Leer(QStringLiteral("Lineal"), Fecha), CodigoCliente, CodigoArticulo);
 }
 
@@ -246,6 +255,7 @@ QList<TPromocion> TPromocionesPedido::GetPromocionesGlobales(int CodigoCliente, 
 {
     if (CodigoCliente == 0)
         return {};
+    m_filtrados.clear();
     QList<TPromocion> todas;
     for (const TPromocion& p : Leer(QStringLiteral("Global"), Fecha))
         if (Acepta(p.Clientes, QStringLiteral("CLIENTE"), QString::number(CodigoCliente)))
@@ -300,6 +310,7 @@ QList<TPromocion> PromocionesDeLaLinea(QList<TPromocion> promociones, double can
 bool TPromocionesPedido::AplicarPromocionesPedido(int NumeroRegistro)
 {
     Error.clear();
+    m_filtrados.clear();
     TTransaccion transaccion(m_db);
     TEjecucion e;
     e.Numero = NumeroRegistro;

@@ -10,6 +10,7 @@
 #include "platform/base/Importe.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -95,5 +96,14 @@ private:
 
     TXOQDatabase* m_db;
     TMDAlmacen& m_almacen;
+    // What the filters of one run read of a customer or article: whether it exists and its
+    // analysis groups, by table and code.
+    struct TRegistroFiltrado
+    {
+        bool Existe = false;
+        QList<QPair<QString, QString>> Grupos;
+    };
+    QHash<QString, TRegistroFiltrado> m_filtrados;
+    const TRegistroFiltrado& Filtrado(const QString& Tabla, const QString& Codigo);
     TSqlConnection& Conexion();
 };
