@@ -84,3 +84,33 @@ double TMDPedidos::CantidadAtrasoPedidos(int NumeroRegistro, int Linea, const QD
         return NumeroValor(r.rows[0].value(1));
     return -NumeroValor(r.rows[0].value(2));
 }
+
+TDetallePedido TMDPedidos::DetalleCantidadEnviada(int NumeroRegistro, int Linea)
+{
+    const QString clave = QString::number(NumeroRegistro) + QLatin1Char('/') + QString::number(Linea);
+    return {QStringLiteral("Detalle de Albaranes del Registro/Línea: ") + clave,
+            QStringLiteral("N.Albarán,NumeroAlbaran,53\r\nLínea,Linea,33\r\nFecha,Fecha,53\r\n"
+                           "AL,CodigoAlmacenSalida,17\r\nCantidad,Cantidad,47\r\nLote,NumeroLote,77\r\n"
+                           "N.Factura,NumeroFactura,51\r\nVersión,Version,40"),
+            QStringLiteral("Cantidad"),
+            QStringLiteral("SELECT T1.NumeroAlbaran, T1.Linea, T2.Fecha, T1.CodigoAlmacenSalida, T1.Cantidad,"
+                           " T1.NumeroLote, T1.NumeroFactura, T1.Version FROM LALBARAN T1"
+                           " JOIN ALBARAN T2 ON T1.NumeroAlbaran = T2.NumeroAlbaran"
+                           " WHERE T1.NumeroRegistro = :Numero AND T1.LineaRegistro = :Linea"
+                           " ORDER BY T1.NumeroAlbaran, T1.Linea"),
+            {{QStringLiteral("Numero"), NumeroRegistro}, {QStringLiteral("Linea"), Linea}}};
+}
+
+TDetallePedido TMDPedidos::DetalleCantidadPedidoProveedor(int NumeroRegistro, int Linea)
+{
+    const QString clave = QString::number(NumeroRegistro) + QLatin1Char('/') + QString::number(Linea);
+    return {QStringLiteral("Detalle de Pedidos de Proveedor del Registro/Línea: ") + clave,
+            QStringLiteral("N.Pedido,NumeroPedido,65\r\nLínea,Linea,33\r\nFecha,Fecha,65\r\n"
+                           "Cantidad,Cantidad,50\r\nVersión,Version,50\r\nC.Proveedor,CodigoProveedor,70\r\n"
+                           "Nombre,Nombre,200"),
+            QStringLiteral("Cantidad"),
+            QStringLiteral("SELECT T1.NumeroPedido, T1.Linea, T1.Fecha, T1.Cantidad, T1.Version, T1.CodigoProveedor,"
+                           " T2.Nombre FROM LPEDIDOC T1 LEFT OUTER JOIN PROVEEDR T2 ON T1.CodigoProveedor = T2.Codigo"
+                           " WHERE T1.Destino = :Destino ORDER BY T1.NumeroPedido, T1.Linea"),
+            {{QStringLiteral("Destino"), QStringLiteral("PC:") + clave}}};
+}

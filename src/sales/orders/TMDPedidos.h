@@ -38,6 +38,18 @@ struct TTotalesPedido
     TImporte ImporteRgo[10];
 };
 
+// What the detail viewer shows of an order line: its caption, its columns ("Title,Field,width"
+// lines, as the grids take them), the field it totals and its statement with the parameters
+// bound by name (never written into the text).
+struct TDetallePedido
+{
+    QString Titulo;
+    QString Columnas;
+    QString CamposTotalizadores;
+    QString Sql;
+    QVariantMap Parametros;
+};
+
 // The totals of the order totals' Name=Value text ("." decimal point, "," dropped; a missing
 // key reads 0): the nine amounts by their own keys (PesoNeto from TotalPesoNeto), entries 1 to
 // 3 of the arrays from BaseImponible1, PorcentajeIVA1, ... ImporteRgo3; everything else 0.
@@ -72,6 +84,10 @@ public:
     double CantidadAtrasoPedidos(int NumeroRegistro, int Linea, const QDate& Hoy = QDate::currentDate());
     // The sales parameter: serving by article and quantity takes forecast orders only.
     bool ServirPrevistoPorCantidad() const;
+    // The delivery-note lines that served the order line, for the detail viewer.
+    static TDetallePedido DetalleCantidadEnviada(int NumeroRegistro, int Linea);
+    // The purchase-order lines bought for the order line (their destination "PC:order/line").
+    static TDetallePedido DetalleCantidadPedidoProveedor(int NumeroRegistro, int Linea);
 
     // ---- Numbers, defaults, totals, transit days ----
     // The next order number. Without series (PARAPEDI.Series other than "SI", read afresh at

@@ -21,7 +21,7 @@ const char* const kCamposCliente[] = {"DtoComercial", "DtoPPago",  "RgoFinanciac
                                       "Direccion",    "CodigoPostal", "Poblacion",    "Provincia",
                                       "Pais",         "CIF"};
 
-QVariant PrimerValor(TSqlConnection& c, const QString& sql, const QVariantList& p, bool* ok = nullptr)
+QVariant PrimerValorDatosPedido(TSqlConnection& c, const QString& sql, const QVariantList& p, bool* ok = nullptr)
 {
     const TSqlResult r = c.Execute(sql, p);
     if (ok)
@@ -30,7 +30,7 @@ QVariant PrimerValor(TSqlConnection& c, const QString& sql, const QVariantList& 
 }
 
 // A number of the totals text: "." decimal point, "," dropped; missing or unreadable: 0.
-TImporte ImporteTotales(const QString& Texto, const QString& Clave)
+TImporte ImporteTextoTotalesPedido(const QString& Texto, const QString& Clave)
 {
     TImporte importe;
     if (!TImporte::LeerTextoSQL(ValorClave(Clave, Texto).remove(QLatin1Char(',')).trimmed(), importe))
@@ -42,22 +42,22 @@ TImporte ImporteTotales(const QString& Texto, const QString& Clave)
 void LeerTotalesPedido(const QString& Texto, TTotalesPedido& Totales)
 {
     Totales = TTotalesPedido();
-    Totales.ImporteDtoComercial = ImporteTotales(Texto, QStringLiteral("ImporteDtoComercial"));
-    Totales.ImporteDtoEspecial = ImporteTotales(Texto, QStringLiteral("ImporteDtoEspecial"));
-    Totales.ImporteDtoPPago = ImporteTotales(Texto, QStringLiteral("ImporteDtoPPago"));
-    Totales.ImporteRgoFinanciacion = ImporteTotales(Texto, QStringLiteral("ImporteRgoFinanciacion"));
-    Totales.Subtotal = ImporteTotales(Texto, QStringLiteral("Subtotal"));
-    Totales.BaseImponible = ImporteTotales(Texto, QStringLiteral("BaseImponible"));
-    Totales.Impuestos = ImporteTotales(Texto, QStringLiteral("Impuestos"));
-    Totales.TotalPedido = ImporteTotales(Texto, QStringLiteral("TotalPedido"));
-    Totales.PesoNeto = ImporteTotales(Texto, QStringLiteral("TotalPesoNeto"));
+    Totales.ImporteDtoComercial = ImporteTextoTotalesPedido(Texto, QStringLiteral("ImporteDtoComercial"));
+    Totales.ImporteDtoEspecial = ImporteTextoTotalesPedido(Texto, QStringLiteral("ImporteDtoEspecial"));
+    Totales.ImporteDtoPPago = ImporteTextoTotalesPedido(Texto, QStringLiteral("ImporteDtoPPago"));
+    Totales.ImporteRgoFinanciacion = ImporteTextoTotalesPedido(Texto, QStringLiteral("ImporteRgoFinanciacion"));
+    Totales.Subtotal = ImporteTextoTotalesPedido(Texto, QStringLiteral("Subtotal"));
+    Totales.BaseImponible = ImporteTextoTotalesPedido(Texto, QStringLiteral("BaseImponible"));
+    Totales.Impuestos = ImporteTextoTotalesPedido(Texto, QStringLiteral("Impuestos"));
+    Totales.TotalPedido = ImporteTextoTotalesPedido(Texto, QStringLiteral("TotalPedido"));
+    Totales.PesoNeto = ImporteTextoTotalesPedido(Texto, QStringLiteral("TotalPesoNeto"));
     for (int n = 1; n <= 3; ++n) {
         const QString i = QString::number(n);
-        Totales.BaseImponibleIVA[n - 1] = ImporteTotales(Texto, QStringLiteral("BaseImponible") + i);
-        Totales.PorcentajeIVA[n - 1] = ImporteTotales(Texto, QStringLiteral("PorcentajeIVA") + i);
-        Totales.ImporteIVA[n - 1] = ImporteTotales(Texto, QStringLiteral("ImporteIVA") + i);
-        Totales.PorcentajeRgo[n - 1] = ImporteTotales(Texto, QStringLiteral("PorcentajeRgo") + i);
-        Totales.ImporteRgo[n - 1] = ImporteTotales(Texto, QStringLiteral("ImporteRgo") + i);
+        Totales.BaseImponibleIVA[n - 1] = ImporteTextoTotalesPedido(Texto, QStringLiteral("BaseImponible") + i);
+        Totales.PorcentajeIVA[n - 1] = ImporteTextoTotalesPedido(Texto, QStringLiteral("PorcentajeIVA") + i);
+        Totales.ImporteIVA[n - 1] = ImporteTextoTotalesPedido(Texto, QStringLiteral("ImporteIVA") + i);
+        Totales.PorcentajeRgo[n - 1] = ImporteTextoTotalesPedido(Texto, QStringLiteral("PorcentajeRgo") + i);
+        Totales.ImporteRgo[n - 1] = ImporteTextoTotalesPedido(Texto, QStringLiteral("ImporteRgo") + i);
     }
 }
 
@@ -75,7 +75,7 @@ qint64 TMDPedidos::NuevoNumeroRegistro(qint64 CodigoSerie)
     TSqlConnection& c = m_db->Conexion();
     TNumeracion numeracion(c);
     bool ok = false;
-    const QString series = PrimerValor(c, QStringLiteral("SELECT Series FROM PARAPEDI ORDER BY IdRegistro"), {}, &ok)
+    const QString series = PrimerValorDatosPedido(c, QStringLiteral("SELECT Series FROM PARAPEDI ORDER BY IdRegistro"), {}, &ok)
                                .toString()
                                .trimmed();
     if (!ok)
@@ -119,7 +119,7 @@ QVariantMap TMDPedidos::DatosPedidoPorDefecto(int CodigoCliente, const QDate& Ho
     d.insert(QStringLiteral("PorcentajeRgoPortes"), Almacen().PorcentajeRgoPortes(CodigoCliente, {}));
     const QVariant moneda = campo(QStringLiteral("CodigoMoneda"));
     d.insert(QStringLiteral("CodigoMoneda"), moneda);
-    const QVariant cambio = PrimerValor(c, QStringLiteral("SELECT Cambio FROM MONEDA WHERE Codigo = ?"), {moneda});
+    const QVariant cambio = PrimerValorDatosPedido(c, QStringLiteral("SELECT Cambio FROM MONEDA WHERE Codigo = ?"), {moneda});
     d.insert(QStringLiteral("Cambio"), cambio.isNull() ? QVariant(1.0) : cambio);
     return d;
 }
@@ -169,12 +169,12 @@ int TMDPedidos::CalculaDiasTransito(int CodigoCliente, const QString& CodigoDire
 {
     TSqlConnection& c = m_db->Conexion();
     const int direccion =
-        PrimerValor(c, QStringLiteral("SELECT DiasTransito FROM DIRCCION WHERE CodigoCliente = ? AND CodigoDireccion = ?"),
+        PrimerValorDatosPedido(c, QStringLiteral("SELECT DiasTransito FROM DIRCCION WHERE CodigoCliente = ? AND CodigoDireccion = ?"),
                     {CodigoCliente, CodigoDireccionEnvio})
             .toInt();
     if (direccion != 0)
         return direccion;
-    return PrimerValor(c, QStringLiteral("SELECT DiasTransito FROM CLIENTE WHERE Codigo = ?"), {CodigoCliente}).toInt();
+    return PrimerValorDatosPedido(c, QStringLiteral("SELECT DiasTransito FROM CLIENTE WHERE Codigo = ?"), {CodigoCliente}).toInt();
 }
 
 bool TMDPedidos::TieneRangosPorLoteOptimoEnEspecificacionesArticulo(const QString& CodigoArticulo, int CodigoCliente)

@@ -6,6 +6,7 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "platform/base/MessageSink.h"
+#include "platform/db/dataset/ADOQuery.h"
 
 class EstadosPedidoTest : public PedidosTest
 {
@@ -161,6 +162,37 @@ TEST_P(EstadosPedidoTest, PedidoPrevistoComputable)
     EXPECT_FALSE(pedidos->EsPedidoPrevistoComputable(2));
     EXPECT_TRUE(pedidos->EsPedidoPrevistoComputable(3));
     EXPECT_TRUE(pedidos->EsPedidoPrevistoComputable(0));
+}
+
+TEST_P(EstadosPedidoTest, DetallesDeLoQueSirvioLaLinea)
+{
+    Tabla("LPEDIDOC");
+    Tabla("PROVEEDR");
+    Ejecutar("INSERT INTO ALBARAN (NumeroAlbaran, Fecha, CodigoCliente) VALUES (10, '2026-03-01', 1)");
+    Envio(10, 1, 4, 2, 3);
+    Envio(10, 2, 4, 2, 1.5);
+    Envio(10, 3, 4, 1, 9);
+    Ejecutar("INSERT INTO PROVEEDR (Codigo, Nombre) VALUES (8, 'Proveedor')");
+    Ejecutar("INSERT INTO LPEDIDOC (NumeroPedido, Linea, CodigoProveedor, Cantidad, Destino) VALUES "
+             "(70, 1, 8, 6, 'PC:4/2'), (71, 1, 8, 1, 'PC:4/22'), (72, 1, 8, 1, 'PC:4/2'' OR ''1''=''1')");
+    const auto filas = [this](const TDetallePedido& d) {
+        TADOQuery q;
+        q.SetConnection(&Empresa());
+        q.SQL().Add(d.Sql);
+        for (auto it = d.Parametros.cbegin(); it != d.Parametros.cend(); ++it)
+            q.Parameters().ParamByName(it.key()).Value = it.value();
+        q.Open();
+        QStringList r;
+        for (q.First(); !q.Eof(); q.Next())
+            r << QString::number(q.FieldByName(d.CamposTotalizadores)->Value().toDouble());
+        return r.join(';');
+    };
+    const TDetallePedido enviado = TMDPedidos::DetalleCantidadEnviada(4, 2);
+    EXPECT_EQ(enviado.Titulo, "Detalle de Albaranes del Registro/Línea: 4/2");
+    EXPECT_EQ(filas(enviado), "3;1.5");
+    const TDetallePedido compras = TMDPedidos::DetalleCantidadPedidoProveedor(4, 2);
+    EXPECT_EQ(compras.Titulo, "Detalle de Pedidos de Proveedor del Registro/Línea: 4/2");
+    EXPECT_EQ(filas(compras), "6");
 }
 
 INSTANTIATE_FOR_ENGINES(EstadosPedidoTest);

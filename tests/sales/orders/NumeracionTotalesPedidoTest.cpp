@@ -96,8 +96,13 @@ TEST_P(NumeracionTotalesPedidoTest, DatosDelCliente)
     EXPECT_EQ(uno.value("CodigoMoneda").toInt(), 2);
     EXPECT_DOUBLE_EQ(uno.value("Cambio").toDouble(), 1.1);
     EXPECT_TRUE(uno.contains("PorcentajeIVAPortes"));
-    // A currency without a rate counts 1; a customer that is not there gives nothing.
-    EXPECT_DOUBLE_EQ(pedidos->DatosPedidoPorDefecto(2, hoy).value("Cambio").toDouble(), 1);
+    // A currency without a rate counts 1, freight without a type the general one; a customer
+    // that is not there gives nothing.
+    Ejecutar("UPDATE PARAGENE SET TipoPortesVenta = 'Pagados'");
+    modulo->ParamGeneralesAfterPost();
+    const QVariantMap dos = pedidos->DatosPedidoPorDefecto(2, hoy);
+    EXPECT_DOUBLE_EQ(dos.value("Cambio").toDouble(), 1);
+    EXPECT_EQ(dos.value("TipoPortes").toString(), "Pagados");
     EXPECT_TRUE(pedidos->DatosPedidoPorDefecto(77, hoy).isEmpty());
 
     // Into the caller's order row, left for the caller to post.
