@@ -248,7 +248,8 @@ public:
             ++n;
             out << QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
                        .arg(index.unique ? "UNIQUE " : "", prefix, Quote(name), Quote(bare),
-                            QuotedList(index.fields));
+                            QuotedList(index.fields)) +
+                       (index.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + index.condition);
         }
         return out;
     }
@@ -425,7 +426,8 @@ public:
             ++n;
             out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                        .arg(index.unique ? "UNIQUE " : "", name.toLower(), table,
-                            IndexFields(t, index.fields));
+                            IndexFields(t, index.fields)) +
+                       (index.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + index.condition.toLower());
             comments << QStringLiteral("COMMENT ON INDEX %1.%2 IS '%3'")
                             .arg(schema, name.toLower(), QString(name).replace('\'', "''"));
         }

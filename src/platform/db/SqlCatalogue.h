@@ -31,6 +31,9 @@ struct TSqlIndexInfo {
     QStringList fields; // in key order, spelled as the table defines them
     bool unique = false;
     bool primary = false;
+    // A partial index: only the rows meeting this condition (column names as defined); empty
+    // for all rows.
+    QString condition;
 };
 
 enum class TSqlObjectKind { None, Table, View, Function, Procedure };

@@ -39,11 +39,12 @@ struct TTablasDocumentoVenta
     const char* retencionIRPF; // a column or a constant
     bool conEstado;
     QString (*texto)(const TTotalesVenta&);
+    bool todosLosPares; // orders count every rate pair in their base and total
 };
 
 const TTablasDocumentoVenta kAlbaran{"ALBARAN", "LALBARAN", "NumeroAlbaran", "PorcentajeRetencionIRPF", false,
-                                     TextoTotalesAlbaran};
-const TTablasDocumentoVenta kPedido{"PEDIDO", "LPEDIDO", "NumeroRegistro", "0", true, TextoTotalesPedido};
+                                     TextoTotalesAlbaran, false};
+const TTablasDocumentoVenta kPedido{"PEDIDO", "LPEDIDO", "NumeroRegistro", "0", true, TextoTotalesPedido, true};
 
 QVariant CalculaTotalesDocumento(TSqlFunctionCall& c, const TTablasDocumentoVenta& tablas)
 {
@@ -79,6 +80,7 @@ QVariant CalculaTotalesDocumento(TSqlFunctionCall& c, const TTablasDocumentoVent
                                          {numero, c.database})),
                           "IVA Incluido");
     p.Decimales = Decimales(c, h[12], g[4]);
+    p.TodosLosPares = tablas.todosLosPares;
 
     TDocumentoTotalesVenta d;
     d.DtoComercial = Importe(h[0]);
@@ -112,7 +114,8 @@ QVariant CalculaTotalesAlbaran(TSqlFunctionCall& c) { return CalculaTotalesDocum
 QVariant CalculaTotalesPedido(TSqlFunctionCall& c) { return CalculaTotalesDocumento(c, kPedido); }
 
 // PostgreSQL: the same steps over arrays of rate pairs, one text for every kind of document
-// (%1 names, %2 header table, %3 line table, %4 key column, %5 condition on the lines). Amounts
+// (%1 names, %2 header table, %3 line table, %4 key column, %5 condition on the lines, %6 whether
+// pairs beyond the third count). Amounts
 // are numeric; each product and quotient is rounded to six decimals before the currency's
 // rounding, as the amount type does.
 const char* kTotalesVentaPostgres = R"(
@@ -123,7 +126,7 @@ DECLARE
     piva numeric[] := '{}'; prgo numeric[] := '{}'; neto numeric[] := '{}'; cuota numeric[] := '{}';
     dto numeric[] := '{}'; rf numeric[] := '{}';
     n integer := 0; i integer; k integer; j integer;
-    bruto numeric := 0; peso numeric; v numeric; nn numeric; antes numeric; n0 numeric; c0 numeric; amt numeric;
+    bruto numeric := 0; peso numeric; bo numeric := 0; io numeric := 0; todos boolean := %6; v numeric; nn numeric; antes numeric; n0 numeric; c0 numeric; amt numeric;
     tasas numeric[]; tasa numeric; cambio numeric;
     a numeric[] := array_fill(0::numeric, ARRAY[24]);
     nombres text[] := ARRAY[%1];
@@ -251,9 +254,16 @@ BEGIN
         a[15 + i] := CASE WHEN inc THEN cuota[i] ELSE round(round(neto[i] * piva[i] / 100, 6), d) END;
         a[21 + i] := CASE WHEN inc THEN 0 ELSE round(round(neto[i] * prgo[i] / 100, 6), d) END;
     END LOOP;
+    IF todos THEN
+        FOR i IN 4..n LOOP
+            bo := bo + neto[i];
+            io := io + CASE WHEN inc THEN cuota[i]
+                            ELSE round(round(neto[i] * piva[i] / 100, 6), d) + round(round(neto[i] * prgo[i] / 100, 6), d) END;
+        END LOOP;
+    END IF;
     a[5] := bruto;
     a[9] := peso;
-    a[8] := a[10] + a[11] + a[12] + a[16] + a[17] + a[18] + a[22] + a[23] + a[24];
+    a[8] := a[10] + a[11] + a[12] + a[16] + a[17] + a[18] + a[22] + a[23] + a[24] + bo + io;
     IF NOT rgoiva THEN
         a[8] := a[8] + a[4];
         IF a[4] <> 0 THEN
@@ -274,9 +284,11 @@ BEGIN
         FOREACH i IN ARRAY ARRAY[1, 2, 3, 4, 5, 8, 10, 11, 12, 16, 17, 18, 22, 23, 24] LOOP
             a[i] := round(CASE WHEN invertido THEN round(a[i] / cambio, 6) ELSE round(a[i] * cambio, 6) END, db);
         END LOOP;
+        bo := round(CASE WHEN invertido THEN round(bo / cambio, 6) ELSE round(bo * cambio, 6) END, db);
+        io := round(CASE WHEN invertido THEN round(io / cambio, 6) ELSE round(io * cambio, 6) END, db);
     END IF;
-    a[6] := a[10] + a[11] + a[12];
-    a[7] := a[16] + a[17] + a[18] + a[22] + a[23] + a[24];
+    a[6] := a[10] + a[11] + a[12] + bo;
+    a[7] := a[16] + a[17] + a[18] + a[22] + a[23] + a[24] + io;
     RETURN (SELECT string_agg(nombres[s.idx] || '=' || tv_numerotexto(a[s.idx]::double precision), E'\r\n'
                               ORDER BY s.idx)
               FROM generate_series(1, 24) AS s(idx));
@@ -415,7 +427,8 @@ QString TotalesPostgres(const char* const (&Nombres)[24], const TTablasDocumento
         n << QLatin1Char('\'') + QLatin1String(nombre) + QLatin1Char('\'');
     return QString::fromUtf8(kTotalesVentaPostgres)
         .arg(n.join(QStringLiteral(", ")), QString::fromLatin1(Tablas.cabecera).toLower(),
-             QString::fromLatin1(Tablas.lineas).toLower(), QString::fromLatin1(Tablas.clave).toLower(), Lineas);
+             QString::fromLatin1(Tablas.lineas).toLower(), QString::fromLatin1(Tablas.clave).toLower(), Lineas,
+             Tablas.todosLosPares ? QStringLiteral("true") : QStringLiteral("false"));
 }
 } // namespace
 

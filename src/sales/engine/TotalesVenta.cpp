@@ -151,7 +151,13 @@ private:
             t.ImporteDtoPPago += par.dtoPPago;
             t.ImporteRgoFinanciacion += par.rgoFinanciacion;
         }
-        t.ParesSinBase = std::max(0, int(m_pares.size()) - 3);
+        t.ParesSinBase = m_p.TodosLosPares ? 0 : std::max(0, int(m_pares.size()) - 3);
+        for (int n = 3; m_p.TodosLosPares && n < int(m_pares.size()); ++n) {
+            const TPar& par = m_pares[n];
+            t.BaseOtrosPares += par.neto;
+            t.ImpuestosOtrosPares += m_p.IVAIncluido ? par.cuota
+                                                     : R(par.neto.Porcentaje(par.iva)) + R(par.neto.Porcentaje(par.rgo));
+        }
         for (int n = 0; n < 3 && n < int(m_pares.size()); ++n) {
             const TPar& par = m_pares[n];
             TBaseTotalesVenta& b = t.Bases[n];
@@ -204,12 +210,12 @@ TImporte AlCambio(const TImporte& v, double cambio, bool invertido, int decimale
 
 TImporte TTotalesVenta::BaseImponible() const
 {
-    return Bases[0].Base + Bases[1].Base + Bases[2].Base;
+    return Bases[0].Base + Bases[1].Base + Bases[2].Base + BaseOtrosPares;
 }
 
 TImporte TTotalesVenta::Impuestos() const
 {
-    TImporte s;
+    TImporte s = ImpuestosOtrosPares;
     for (const TBaseTotalesVenta& b : Bases)
         s += b.ImporteIVA + b.ImporteRgo;
     return s;
@@ -227,7 +233,7 @@ TTotalesVenta TotalesEnMonedaBase(const TTotalesVenta& Totales, double Cambio, b
     TTotalesVenta t = Totales;
     for (TImporte* v : {&t.ImporteBruto, &t.ImporteDtoComercial, &t.ImporteDtoEspecial,
                         &t.ImporteDtoPPago, &t.ImporteRgoFinanciacion, &t.ImporteRetencionIRPF,
-                        &t.Total})
+                        &t.Total, &t.BaseOtrosPares, &t.ImpuestosOtrosPares})
         *v = AlCambio(*v, Cambio, CambioInvertido, DecimalesMonedaBase);
     for (TBaseTotalesVenta& b : t.Bases)
         for (TImporte* v : {&b.Base, &b.ImporteIVA, &b.ImporteRgo})

@@ -23,6 +23,10 @@ struct TParametrosTotalesVenta
     bool IVARgoFinanciacion = false;  // IVARgoFinanciacionVenta "SI": the surcharge bears VAT
     bool ImpuestoEcologico = false;   // TieneImpuestoEcologico "SI": eco-tax lines count
     bool IVAIncluido = false;         // prices and line amounts include VAT
+    // Orders and web baskets: rate pairs beyond the third count in the taxable base, the taxes
+    // and the total (only the breakdown stops at three), so that a basket, the order made of it
+    // and its invoice agree. Invoices leave it off and refuse such documents.
+    bool TodosLosPares = false;
     int Decimales = 2;                // of the document's currency
 };
 
@@ -80,8 +84,11 @@ struct TTotalesVenta
     TImporte ImporteRetencionIRPF; // not deducted from the total
     TImporte Total;
     TImporte PesoNeto; // quantity times net mass of the user lines
-    // Rate pairs beyond the third: their amounts reach no base and not the total.
+    // Rate pairs beyond the third: their amounts reach no base and not the total (always 0
+    // with TodosLosPares, whose further pairs add up in the two amounts below).
     int ParesSinBase = 0;
+    TImporte BaseOtrosPares;
+    TImporte ImpuestosOtrosPares;
     // A financing surcharge without VAT that found no base without VAT (it stays only in the
     // total): "¡ No hay suficientes bases para registrar el documento !".
     bool RecargoSinBase = false;

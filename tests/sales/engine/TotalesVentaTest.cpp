@@ -66,6 +66,25 @@ TEST(TotalesVenta, CuartoParFueraDeBasesYCargos)
     EXPECT_EQ(T(t.Total), "40,76"); // 36,00 + 3,36 + 1,00 + 0,40: the fourth pair's 10,00 is lost
 }
 
+// Orders and baskets count every pair in the base, taxes and total; the breakdown keeps three.
+TEST(TotalesVenta, TodosLosParesCuentanEnPedidosYCestas)
+{
+    TDocumentoTotalesVenta d;
+    d.Lineas = {Linea(1, "10", "21"), Linea(2, "10", "10"), Linea(3, "10", "4"), Linea(4, "10", "21", "5,2"),
+                Linea(5, "10", "7,5")};
+    d.DtoComercial = I("10");
+    TParametrosTotalesVenta p;
+    p.TodosLosPares = true;
+    const TTotalesVenta t = CalcularTotalesVenta(d, p);
+    EXPECT_EQ(t.ParesSinBase, 0);
+    EXPECT_EQ(T(t.Bases[2].Base), "9,00");
+    EXPECT_EQ(T(t.BaseOtrosPares), "18,00");
+    EXPECT_EQ(T(t.ImpuestosOtrosPares), "3,04"); // 9,00 at 21 % + 5,2 % (1,89 + 0,47) and at 7,5 % (0,68)
+    EXPECT_EQ(T(t.BaseImponible()), "45,00");
+    EXPECT_EQ(T(t.Total), T(t.BaseImponible() + t.Impuestos()));
+    EXPECT_EQ(T(t.ImporteDtoComercial), "5,00");
+}
+
 TEST(TotalesVenta, RecargoSinIVAEnUnaBaseSinIVA)
 {
     TDocumentoTotalesVenta d;

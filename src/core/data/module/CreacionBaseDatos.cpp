@@ -303,6 +303,10 @@ TSqlTableDefinition DefinicionSQLDeTabla(const TDefinicionTabla& definicion,
         indice.name = NombreIndiceSQL(tabla, i.Nombre);
         for (const QString& campo : i.Campos)
             indice.fields << NormalizarNombreCampoSQL(campo);
+        if (i.UnicoSinCero) {
+            indice.unique = true;
+            indice.condition = indice.fields.join(QStringLiteral(" <> 0 AND ")) + QStringLiteral(" <> 0");
+        }
         t.indexes << indice;
     }
     return t;

@@ -113,6 +113,7 @@ TIndiceDefinicion IndiceDeLinea(const QStringList& e)
     for (const QString& campo : e.value(4).split(QLatin1Char(';'), Qt::SkipEmptyParts))
         if (!campo.trimmed().isEmpty())
             i.Campos << campo.trimmed();
+    i.UnicoSinCero = e.value(5).trimmed() == QLatin1String("UnicoSinCero");
     return i;
 }
 

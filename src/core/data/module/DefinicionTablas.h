@@ -7,6 +7,7 @@
 // "/"-separated element:
 //   TABLA/C/n/Campo/ftTipo/tamaño/*   a column ("*": part of the primary key)
 //   TABLA/I/n/Nombre/Campo1;Campo2    an index ("<Primary>" names the primary key)
+//   TABLA/I/n/Nombre/Campos/UnicoSinCero   a unique index over the rows whose fields are not 0
 //   TABLA/SQL/sentencia               a statement to run for the table
 //   TABLA/OPC/fillfactor/n            a storage option (the only one: the percent 10-100 of
 //                                     each page filled with new rows, for engines that have it)
@@ -40,6 +41,7 @@ struct TColumnaDefinicion {
 struct TIndiceDefinicion {
     QString Nombre;     // "<Primary>" for the primary key
     QStringList Campos; // key fields in key order, as written
+    bool UnicoSinCero = false; // "UnicoSinCero": unique among the rows whose fields are not 0
     bool EsPrimario() const { return Nombre == QLatin1String("<Primary>"); }
 };
 

@@ -215,6 +215,19 @@ TEST_F(DefinicionTablasTest, StructureAddsUserFieldsAfterTheColumnsButNeverToCAM
     EXPECT_EQ(LeerDefinicionTabla("CAMPOUSR", texto, campos).Columnas.size(), 1);
 }
 
+// "UnicoSinCero" after an index's fields: unique among the rows whose fields are not 0.
+TEST_F(DefinicionTablasTest, IndexUniqueAmongNonZeroValues)
+{
+    const QString texto = "PEDIDO/Pedidos|2026-12-16\r\nPEDIDO/C/1/NumeroRegistro/ftInteger/0/*"
+                          "\r\nPEDIDO/C/2/NumeroRegistroWeb/ftInteger/0/\r\nPEDIDO/I/1/<Primary>/NumeroRegistro"
+                          "\r\nPEDIDO/I/2/Web/NumeroRegistroWeb/UnicoSinCero\r\nPEDIDO/I/3/Clave3/NumeroRegistroWeb\r\n";
+    const TDefinicionTabla pedido = LeerDefinicionTabla("PEDIDO", texto, {});
+    ASSERT_EQ(pedido.Indices.size(), 3);
+    EXPECT_EQ(pedido.Indices[1].Campos, QStringList{"NumeroRegistroWeb"});
+    EXPECT_TRUE(pedido.Indices[1].UnicoSinCero);
+    EXPECT_FALSE(pedido.Indices[2].UnicoSinCero);
+}
+
 TEST_F(DefinicionTablasTest, FieldNamesAreCleanedForTheDatabase)
 {
     const struct {
