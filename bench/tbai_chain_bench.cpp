@@ -1,10 +1,14 @@
 // Signing and chaining 1,000 invoices of 10 lines (record built from the fiscal model, XAdES
-// signature, schema validation, storage with the chain link, one transaction each) against
-// bare xmlsec1 library signing of the same unsigned records with the same key and an
-// enveloped RSA-SHA256 template, in the same run, on SQLite. Afterwards: 1,000 records stored,
-// each quoting its predecessor, and a sample verified with the xmlsec1 command.
+// signature, schema validation, storage with the chain link), committed in groups of 50 as a
+// batch commits them (each invoice under its own savepoint), against bare xmlsec1 library
+// signing of the same unsigned records with the same key and an enveloped RSA-SHA256
+// template plus one durable commit per group of 50 storing them, in the same run, on SQLite.
+// Afterwards: 1,000 records stored, each quoting its predecessor, and a sample verified with
+// the xmlsec1 command. The cost of one durable commit on the machine is printed too.
 #include "BenchCheck.h"
 #include "core/data/components/SesionDatos.h"
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/Transaccion.h"
 #include "core/data/module/CreacionBaseDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "platform/db/SqlConnection.h"
@@ -30,6 +34,7 @@ namespace
 {
 constexpr int kFacturas = 1000;
 constexpr int kLineas = 10;
+constexpr int kPorGrupo = 50; // as the batch engine commits (TfFACTFAC3::FacturasPorGrupo)
 const QString kPolitica = QStringLiteral(
     "https://www.batuz.eus/fitxategiak/batuz/ticketbai/"
     "sinadura_elektronikoaren_zehaztapenak_especificaciones_de_la_firma_electronica_v1_0.pdf");
@@ -165,13 +170,19 @@ int main(int argc, char** argv)
         anterior = paso;
         reloj.restart();
     };
+    double confirmaciones = 0;
     const double total = Milisegundos([&] {
-        for (int i = 0; i < kFacturas; ++i) {
-            anterior.clear();
-            reloj.restart();
-            const QString r = tbai.FirmarTicketBAI(700001 + i);
-            etapas[anterior] += reloj.nsecsElapsed() / 1e6;
-            BenchCheck(r.isEmpty(), qPrintable(r));
+        for (int desde = 0; desde < kFacturas; desde += kPorGrupo) {
+            sesion.Database->StartTransaction();
+            for (int i = desde; i < std::min(kFacturas, desde + kPorGrupo); ++i) {
+                anterior.clear();
+                reloj.restart();
+                TPuntoGuardado parte(sesion.Database);
+                const QString r = tbai.FirmarTicketBAI(700001 + i);
+                BenchCheck(r.isEmpty() && parte.Confirmar(), qPrintable(r));
+                etapas[anterior] += reloj.nsecsElapsed() / 1e6;
+            }
+            confirmaciones += Milisegundos([&] { sesion.Database->Commit(); });
         }
     });
 
@@ -218,17 +229,43 @@ int main(int argc, char** argv)
                             clave, reinterpret_cast<const xmlSecByte*>(certPem.constData()),
                             static_cast<xmlSecSize>(certPem.size()), xmlSecKeyDataFormatPem) >= 0,
                "clave desnuda");
+    Ejecutar(c, "CREATE TABLE FIRMAS (Numero INTEGER PRIMARY KEY, Registro BLOB)");
     int firmadas = 0;
+    double soloFirma = 0;
     const double desnuda = Milisegundos([&] {
-        for (const QByteArray& r : registros)
-            firmadas += !FirmaDesnuda(r, clave).isEmpty();
+        for (int desde = 0; desde < kFacturas; desde += kPorGrupo) {
+            QList<QByteArray> grupo;
+            soloFirma += Milisegundos([&] {
+                for (int i = desde; i < std::min(kFacturas, desde + kPorGrupo); ++i)
+                    grupo << FirmaDesnuda(registros[i], clave);
+            });
+            BenchCheck(c.BeginTransaction(), "transacción desnuda");
+            for (int i = 0; i < grupo.size(); ++i) {
+                firmadas += !grupo[i].isEmpty();
+                Ejecutar(c, "INSERT INTO FIRMAS (Numero, Registro) VALUES (?, ?)", {desde + i, grupo[i]});
+            }
+            BenchCheck(c.Commit(), "confirmación desnuda");
+        }
     });
     xmlSecKeyDestroy(clave);
     BenchCheckCount(firmadas, kFacturas, "firmas desnudas");
 
+    // One durable commit alone: a one-row insert committed, 100 times.
+    constexpr int kCommits = 100;
+    const double commits = Milisegundos([&] {
+        for (int i = 0; i < kCommits; ++i) {
+            BenchCheck(c.BeginTransaction(), "transacción");
+            Ejecutar(c, "INSERT INTO FIRMAS (Numero, Registro) VALUES (?, '')", {kFacturas + i});
+            BenchCheck(c.Commit(), "confirmación");
+        }
+    });
+
     std::printf("TicketBAI: %d facturas de %d líneas firmadas y encadenadas en %.0f ms "
-                "(%.2f ms cada una); xmlsec1 desnudo %.0f ms; x%.2f\n",
-                kFacturas, kLineas, total, total / kFacturas, desnuda, total / desnuda);
+                "(%.2f ms cada una; %d confirmaciones de %d, %.0f ms); xmlsec1 desnudo y una confirmación "
+                "por grupo %.0f ms (firma %.0f ms); x%.2f\n",
+                kFacturas, kLineas, total, total / kFacturas, (kFacturas + kPorGrupo - 1) / kPorGrupo, kPorGrupo,
+                confirmaciones, desnuda, soloFirma, total / desnuda);
+    std::printf("Una confirmación duradera en esta máquina: %.2f ms\n", commits / kCommits);
     for (const auto& [etapa, ms] : etapas)
         std::printf("  %-10s %8.0f ms\n", etapa.constData(), ms);
     return 0;

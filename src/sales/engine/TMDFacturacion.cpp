@@ -1,4 +1,5 @@
 #include "sales/engine/TMDFacturacion.h"
+#include "sales/engine/LecturasLote.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/Transaccion.h"
@@ -8,6 +9,7 @@
 #include "core/data/module/RegistroModulos.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 #include "sales/engine/FacturacionComun.h"
 #include "sales/engine/ServiciosTributariosVentas.h"
 #include "sales/engine/TotalesVenta.h"
@@ -58,9 +60,14 @@ QVariant TMDFacturacion::Valor(const QString& Sql, const QVariantList& Valores) 
 // Tables are created from the definition file when first needed, as everywhere.
 void TMDFacturacion::AsegurarTabla(const QString& Tabla) const
 {
+    // A batch asks once per table.
+    if (m_lote && m_lote->Tablas.contains(Tabla))
+        return;
     if (ModuloDatos && !Conexion().Catalogue().TableExists(Tabla))
         ModuloDatos->CreacionTablasSentenciaSQL(QStringLiteral("SELECT * FROM ") + Tabla,
                                                 QStringLiteral("Database"));
+    if (m_lote)
+        m_lote->Tablas.insert(Tabla);
 }
 
 // ---- Module frame ----
@@ -168,12 +175,29 @@ bool TMDFacturacion::EsAlbaranFacturado(int NumeroAlbaran, int Linea)
                                       {NumeroAlbaran, Linea});
         return r.ok && !r.rows.isEmpty() && (r.rows[0][0].toLongLong() > 0 || r.rows[0][1].toLongLong() > 0);
     }
-    const TSqlResult r = Ejecutar(
-        QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN (NumeroFactura = 0 OR NumeroFactura IS NULL) AND "
-                       "(NumeroFacturaProvisional = 0 OR NumeroFacturaProvisional IS NULL) THEN 1 ELSE 0 END) "
-                       "FROM LALBARAN WHERE NumeroAlbaran = ?"),
-        {NumeroAlbaran});
-    return r.ok && !r.rows.isEmpty() && r.rows[0][0].toInt() > 0 && r.rows[0][1].toInt() == 0;
+    return AlbaranesFacturados({NumeroAlbaran}).contains(NumeroAlbaran);
+}
+
+QSet<int> TMDFacturacion::AlbaranesFacturados(const QList<int>& NumerosAlbaran)
+{
+    QSet<int> facturados;
+    for (int desde = 0; desde < NumerosAlbaran.size(); desde += kValoresPorLista) {
+        const QList<int> bloque = NumerosAlbaran.mid(desde, kValoresPorLista);
+        QVariantList valores;
+        for (int n : bloque)
+            valores << n;
+        // A note counts when it has lines and none is left without an invoice number of either kind.
+        const TSqlResult r = Ejecutar(
+            QStringLiteral("SELECT NumeroAlbaran FROM LALBARAN WHERE NumeroAlbaran IN (") +
+                MarcadoresLista(int(bloque.size())) +
+                QStringLiteral(") GROUP BY NumeroAlbaran HAVING SUM(CASE WHEN (NumeroFactura = 0 OR NumeroFactura IS "
+                               "NULL) AND (NumeroFacturaProvisional = 0 OR NumeroFacturaProvisional IS NULL) THEN 1 "
+                               "ELSE 0 END) = 0"),
+            valores);
+        for (const auto& f : r.rows)
+            facturados.insert(f[0].toInt());
+    }
+    return facturados;
 }
 
 QString TMDFacturacion::SituacionAlbaran(int NumeroAlbaran)
@@ -269,10 +293,29 @@ int TMDFacturacion::UltimoAlbaranEnvioAceptado(const QString& CodigoArticulo, in
 
 TImporte TMDFacturacion::ImporteMovimientosAnticipoTPV(int NumeroAlbaran)
 {
-    return TImporte::DeVariant(
-        Valor(QStringLiteral("SELECT SUM(e.Importe) FROM EFECTIVO e JOIN ALBARAN a ON a.NumeroAlbaran = "
-                             "e.NumeroEfecto WHERE e.Tipo = 'Anticipo' AND e.NumeroEfecto = ?"),
-              {NumeroAlbaran}));
+    const auto importes = ImportesMovimientosAnticipoTPV({NumeroAlbaran});
+    const auto it = importes.find(NumeroAlbaran);
+    return it == importes.end() ? TImporte() : it->second;
+}
+
+std::map<int, TImporte> TMDFacturacion::ImportesMovimientosAnticipoTPV(const QList<int>& NumerosAlbaran)
+{
+    std::map<int, TImporte> importes;
+    for (int desde = 0; desde < NumerosAlbaran.size(); desde += kValoresPorLista) {
+        const QList<int> bloque = NumerosAlbaran.mid(desde, kValoresPorLista);
+        QVariantList valores;
+        for (int n : bloque)
+            valores << n;
+        // A database without the cash table has no advances (the query fails and reads nothing).
+        const TSqlResult r = Ejecutar(
+            QStringLiteral("SELECT e.NumeroEfecto, SUM(e.Importe) FROM EFECTIVO e JOIN ALBARAN a ON a.NumeroAlbaran = "
+                           "e.NumeroEfecto WHERE e.Tipo = 'Anticipo' AND e.NumeroEfecto IN (") +
+                MarcadoresLista(int(bloque.size())) + QStringLiteral(") GROUP BY e.NumeroEfecto"),
+            valores);
+        for (const auto& f : r.rows)
+            importes[f[0].toInt()] = TImporte::DeVariant(f[1]);
+    }
+    return importes;
 }
 
 int TMDFacturacion::CentralCompra(int CodigoCliente)
@@ -292,5 +335,10 @@ bool TMDFacturacion::MetodoExtImplementado(const QString& Metodo) const
 
 int TMDFacturacion::DecimalesMoneda(int CodigoMoneda) const
 {
-    return ModuloDatos ? ModuloDatos->DecimalesMoneda(CodigoMoneda) : TModuloDatos::DecimalesMonedaBase;
+    if (m_lote && m_lote->Decimales.contains(CodigoMoneda))
+        return m_lote->Decimales.value(CodigoMoneda);
+    const int decimales = ModuloDatos ? ModuloDatos->DecimalesMoneda(CodigoMoneda) : TModuloDatos::DecimalesMonedaBase;
+    if (m_lote)
+        m_lote->Decimales.insert(CodigoMoneda, decimales);
+    return decimales;
 }

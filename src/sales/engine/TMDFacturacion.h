@@ -11,11 +11,14 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 
 class TXOQDatabase;
@@ -116,6 +119,8 @@ public:
     // Whether one line (Linea other than 0) or the whole note (Linea 0) carries a definitive
     // or provisional invoice number; a note without lines is not invoiced.
     bool EsAlbaranFacturado(int NumeroAlbaran, int Linea);
+    // The notes of the list that are invoiced whole, by the same rule, read a list at a time.
+    QSet<int> AlbaranesFacturados(const QList<int>& NumerosAlbaran);
     // "Pendiente", "ParcialmenteFacturado" or "Facturado" from the definitive invoice numbers;
     // empty when the lines cannot be read.
     QString SituacionAlbaran(int NumeroAlbaran);
@@ -137,6 +142,8 @@ public:
                                           int NumeroAlbaran);
     int UltimoAlbaranEnvioAceptado(const QString& CodigoArticulo, int CodigoCliente);
     TImporte ImporteMovimientosAnticipoTPV(int NumeroAlbaran);
+    // The same for a list of notes, a list at a time; a note without advances is left out.
+    std::map<int, TImporte> ImportesMovimientosAnticipoTPV(const QList<int>& NumerosAlbaran);
     int CentralCompra(int CodigoCliente);
 
     // ---- Instructions and look-ups ----
@@ -164,6 +171,20 @@ public:
     // EliminarVencimientosFactura). Runs in the caller's transaction (or its own): a bill that
     // cannot be written fails the whole invoice with a message and nothing is left written.
     bool CalcularVencimientosFactura(int NumeroFactura);
+    // While one lives, the bills of a batch read each payment term, customer, exercise and
+    // customer's forced due dates once for the whole batch instead of once per invoice.
+    class TLoteVencimientos
+    {
+    public:
+        explicit TLoteVencimientos(TMDFacturacion* Facturacion);
+        ~TLoteVencimientos();
+        TLoteVencimientos(const TLoteVencimientos&) = delete;
+        TLoteVencimientos& operator=(const TLoteVencimientos&) = delete;
+
+    private:
+        TMDFacturacion* m_facturacion;
+        bool m_propio = false;
+    };
     // Deletes an invoice's bills from "COBRO" (all) or "PAGO" (orders 100 and up) of the given
     // accounting company's database (0: the active company's). False when the invoice does not
     // exist, the table name is another, or a deletion fails.
@@ -440,6 +461,9 @@ public:
 
 private:
     TSqlResult Ejecutar(const QString& Sql, const QVariantList& Valores = {}) const;
+    // A read of the bills' master data: answered from the batch's memory while a
+    // TLoteVencimientos lives (a failed read is not kept).
+    TSqlResult LeerEnLote(const QString& Sql, const QVariantList& Valores = {}) const;
     // False when the query failed; Resultado: the first value of the answer, null when none.
     bool Consultar(const QString& Sql, const QVariantList& Valores, QVariant& Resultado) const;
     // The first value of the answer; null when none or when the query failed.
@@ -494,6 +518,9 @@ private:
 
     TXOQDatabase* m_db = nullptr;
     QVariantMap m_parametros; // keys upper-cased
+    // The batch's reads of master data (see TLoteVencimientos).
+    struct TLecturasLote;
+    std::shared_ptr<TLecturasLote> m_lote;
 };
 
 // The running program's sales module (nullptr while none lives).

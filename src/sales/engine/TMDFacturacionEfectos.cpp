@@ -3,6 +3,7 @@
 // the maximum days of the terms, and written as receivable (COBRO) or, for a negative invoice,
 // payable (PAGO) bills in the database of the invoice's accounting company.
 #include "sales/engine/TMDFacturacion.h"
+#include "sales/engine/LecturasLote.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/Transaccion.h"
@@ -56,10 +57,41 @@ QString TMDFacturacion::PrefijoEmpresaContable(int EmpresaContable)
     return TSesionDatos::DatabaseNameEmpresa(EmpresaContable) + QStringLiteral(".dbo.");
 }
 
+TMDFacturacion::TLoteVencimientos::TLoteVencimientos(TMDFacturacion* Facturacion) : m_facturacion(Facturacion)
+{
+    if (m_facturacion && !m_facturacion->m_lote) {
+        m_facturacion->m_lote = std::make_shared<TLecturasLote>();
+        m_propio = true;
+    }
+}
+
+TMDFacturacion::TLoteVencimientos::~TLoteVencimientos()
+{
+    if (m_propio)
+        m_facturacion->m_lote.reset();
+}
+
+TSqlResult TMDFacturacion::LeerEnLote(const QString& Sql, const QVariantList& Valores) const
+{
+    if (!m_lote)
+        return Ejecutar(Sql, Valores);
+    QString clave = Sql;
+    for (const QVariant& v : Valores)
+        clave += QChar(0x1f) + v.toString();
+    const auto it = m_lote->Lecturas.constFind(clave);
+    if (it != m_lote->Lecturas.constEnd())
+        return *it;
+    const TSqlResult r = Ejecutar(Sql, Valores);
+    if (r.ok)
+        m_lote->Lecturas.insert(clave, r);
+    return r;
+}
+
 int TMDFacturacion::GetEjercicio(const QDateTime& Fecha)
 {
     AsegurarTabla(QStringLiteral("PARACONT"));
-    return Valor(QStringLiteral("SELECT dbo.fnTelvan_GetEjercicio(?)"), {Fecha}).toInt();
+    const TSqlResult r = LeerEnLote(QStringLiteral("SELECT dbo.fnTelvan_GetEjercicio(?)"), {Fecha});
+    return r.ok && !r.rows.isEmpty() && !r.rows[0].isEmpty() ? r.rows[0][0].toInt() : 0;
 }
 
 QString TMDFacturacion::GestionEfectosNegativos(bool& Ok)
@@ -69,10 +101,9 @@ QString TMDFacturacion::GestionEfectosNegativos(bool& Ok)
     Ok = true;
     if (!Conexion().Catalogue().TableExists(QStringLiteral("PARAEFEC")))
         return {};
-    QVariant valor;
-    Ok = Consultar(QStringLiteral("SELECT TOP 1 GestionEfectosNegativos FROM PARAEFEC ORDER BY IdRegistro"), {},
-                   valor);
-    return TextoValorRecortado(valor);
+    const TSqlResult r = LeerEnLote(QStringLiteral("SELECT TOP 1 GestionEfectosNegativos FROM PARAEFEC ORDER BY IdRegistro"));
+    Ok = r.ok;
+    return TextoValorRecortado(r.ok && !r.rows.isEmpty() && !r.rows[0].isEmpty() ? r.rows[0][0] : QVariant());
 }
 
 // ---- Due-date steps ----
@@ -136,17 +167,22 @@ QDate TMDFacturacion::CalcularDiasFijosPago(const QDate& Vencimiento, const TDia
     return dAtras < dAdelante ? atras : adelante;
 }
 
+// The customer's ranges are read whole (a few rows), so that a batch reads them once.
 QDate TMDFacturacion::CalcularVtosForzados(const QDate& Vencimiento, int CodigoCliente, bool& Ok)
 {
-    const TSqlResult r = Ejecutar(QStringLiteral("SELECT TOP 1 NuevoVencimiento FROM VENCIMTO WHERE CodigoCliente = ? "
-                                                 "AND DesdeVencimiento <= ? AND HastaVencimiento >= ? "
-                                                 "ORDER BY CodigoCliente, DesdeVencimiento"),
-                                  {CodigoCliente, Dia(Vencimiento), Dia(Vencimiento)});
+    const TSqlResult r = LeerEnLote(QStringLiteral("SELECT DesdeVencimiento, HastaVencimiento, NuevoVencimiento FROM "
+                                                   "VENCIMTO WHERE CodigoCliente = ? ORDER BY DesdeVencimiento"),
+                                    {CodigoCliente});
     Ok = r.ok;
-    if (!r.ok || r.rows.isEmpty())
-        return Vencimiento;
-    const QDateTime nuevo = SqlDateTimeArgument(r.rows[0][0]);
-    return nuevo.isValid() ? nuevo.date() : Vencimiento;
+    const QDateTime dia = Dia(Vencimiento);
+    for (const auto& f : r.rows) {
+        const QDateTime desde = SqlDateTimeArgument(f[0]), hasta = SqlDateTimeArgument(f[1]);
+        if (!desde.isValid() || !hasta.isValid() || desde > dia || hasta < dia)
+            continue;
+        const QDateTime nuevo = SqlDateTimeArgument(f[2]);
+        return nuevo.isValid() ? nuevo.date() : Vencimiento;
+    }
+    return Vencimiento;
 }
 
 QDate TMDFacturacion::CalcularMesVacaciones(const QDate& Vencimiento, int MesVacaciones, int DiaPago1)
@@ -205,8 +241,10 @@ namespace
 class TGrabacionEfectos
 {
 public:
-    TGrabacionEfectos(TSqlConnection& Conexion, const TFacturaEfectos& Factura, int Ejercicio, const QString& Prefijo)
-        : c(Conexion), f(Factura), ejercicio(Ejercicio), prefijo(Prefijo)
+    using TLectura = std::function<TSqlResult(const QString&, const QVariantList&)>;
+    TGrabacionEfectos(TSqlConnection& Conexion, const TFacturaEfectos& Factura, int Ejercicio, const QString& Prefijo,
+                      TLectura Leer)
+        : c(Conexion), f(Factura), ejercicio(Ejercicio), prefijo(Prefijo), leer(std::move(Leer))
     {
     }
 
@@ -251,9 +289,9 @@ private:
     // The customer's direct-debit mandate from its ledger account in the accounting company.
     bool Mandato(int Orden, QString& Referencia, QVariant& Fecha, QString& Secuencia)
     {
-        const TSqlResult r = c.Execute(QStringLiteral("SELECT ReferenciaMandato, FechaMandato, TipoAdeudo FROM ") +
-                                           prefijo + QStringLiteral("CUENTA WHERE Codigo = ?"),
-                                       {f.CuentaContable});
+        const TSqlResult r = leer(QStringLiteral("SELECT ReferenciaMandato, FechaMandato, TipoAdeudo FROM ") + prefijo +
+                                      QStringLiteral("CUENTA WHERE Codigo = ?"),
+                                  {f.CuentaContable});
         if (!r.ok) {
             MensajeAviso(QStringLiteral("¡No se ha podido leer el mandato de la cuenta ") + f.CuentaContable +
                          QStringLiteral("!\n") + r.error);
@@ -311,6 +349,7 @@ private:
     const TFacturaEfectos& f;
     int ejercicio;
     QString prefijo;
+    TLectura leer;
 };
 } // namespace
 
@@ -344,7 +383,7 @@ bool TMDFacturacion::CalcularVencimientosFactura(int NumeroFactura)
     for (int i = 10; i < 16; ++i)
         f.Banco << (h[i].isNull() ? QVariant(QString()) : h[i]);
 
-    const TSqlResult fp = Ejecutar(QStringLiteral("SELECT NumeroEfectos, DiasPrimero, DiasCadencia, DiasNaturales, "
+    const TSqlResult fp = LeerEnLote(QStringLiteral("SELECT NumeroEfectos, DiasPrimero, DiasCadencia, DiasNaturales, "
                                                   "AFavorLibrado, SituacionEfecto, DomiciliacionFactura, "
                                                   "TipoFechaBase FROM FPAGO WHERE Codigo = ?"),
                                    {f.CodigoFPago});
@@ -363,7 +402,7 @@ bool TMDFacturacion::CalcularVencimientosFactura(int NumeroFactura)
     f.Domiciliar = EsSI(TextoValorRecortado(t[6]));
     f.TipoFechaBase = TextoValorRecortado(t[7]);
 
-    const TSqlResult cli = Ejecutar(QStringLiteral("SELECT DiaPago1, DiaPago2, DiaPago3, MesVacaciones, "
+    const TSqlResult cli = LeerEnLote(QStringLiteral("SELECT DiaPago1, DiaPago2, DiaPago3, MesVacaciones, "
                                                    "CuentaContable, CodigoBancoCobro FROM CLIENTE WHERE Codigo = ?"),
                                     {f.CodigoCliente});
     if (!cli.ok || cli.rows.isEmpty()) {
@@ -433,7 +472,8 @@ bool TMDFacturacion::CalcularVencimientosFactura(int NumeroFactura)
     }();
     const QString prefijo = PrefijoEmpresaContable(f.EmpresaContable);
     TTransaccion transaccion(m_db);
-    TGrabacionEfectos grabar(Conexion(), f, ejercicio, prefijo);
+    TGrabacionEfectos grabar(Conexion(), f, ejercicio, prefijo,
+                             [this](const QString& Sql, const QVariantList& Valores) { return LeerEnLote(Sql, Valores); });
     QDate vencimiento = base;
     for (int orden = 1; orden <= f.NumeroEfectos; ++orden) {
         vencimiento = SiguienteVencimiento(vencimiento, orden == 1 ? f.DiasPrimero : f.DiasCadencia, f.DiasNaturales);

@@ -7,9 +7,10 @@
 // The work tables (selection, prepared headers, line copies) belong to the engine and live in
 // its memory: they are private to the session by construction and die with the engine.
 //
-// Writing: every invoice is one transaction (its row with number and chain link, the marks of
-// its note lines, its bills, its Intrastat items and its TicketBAI signature), taken under the
-// cross-workstation lock "Facturación"; sending to the tax authority follows the commit.
+// Writing: every invoice is whole or absent (its row with number and chain link, the marks of
+// its note lines, its bills, its Intrastat items and its TicketBAI signature under one
+// savepoint), in groups of invoices committed together, taken under the cross-workstation
+// lock "Facturación"; sending to the tax authority follows the commit of the group.
 
 #include "platform/base/Importe.h"
 
@@ -126,6 +127,10 @@ public:
     std::function<void(const char* Paso)> PuntoControl;
     // How many numbers a collision may skip before the invoice is given up.
     static constexpr int kMaxColisiones = 100;
+    // How many invoices one commit of a batch covers: each commit is a durable write (a disk
+    // flush) that costs more than writing an invoice; a failure or a kill loses at most the
+    // uncommitted group, never part of an invoice.
+    int FacturasPorGrupo = 50;
 
 private:
     // What the preparation read once (notes, their lines, customers, invoicing addresses).
@@ -135,17 +140,41 @@ private:
         std::map<int, std::map<int, QVariantMap>> lineas; // by note, by line
         std::map<int, std::optional<QVariantMap>> clientes;
         std::map<int, std::optional<QVariantMap>> direcciones;
+        std::map<int, TImporte> anticipos; // the point-of-sale advances of each note
+        std::map<int, int> decimales;      // of each currency
     };
     // Preparation
     void LeerAlbaranes(const QList<TFilaTemporal>& Filas);
+    void LeerClientes(const QList<TFilaTemporal>& Filas);
     void PrepararFactura(const TFilaTemporal& Fila);
     void PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemoria, QString& PortesMemoria);
     void PrepararLinea(const TFilaTemporal& Fila);
     void DatosCliente(QVariantMap& f, const QVariantMap& Albaran, int ClienteFactura);
     // Writing
-    int EscribirFactura(TFacturaPreparada& Factura, const QString& Modo, QString& Informe, QString& ErrorFirma);
+    struct TEscritaEnGrupo
+    {
+        TFacturaPreparada* Factura = nullptr;
+        int Preparado = 0, Numero = 0;
+        bool TicketBAI = false, SDH = false;
+    };
+    // The invoices written in the open group, and whether its transaction is the engine's.
+    struct TGrupoFacturas
+    {
+        explicit TGrupoFacturas(TXOQDatabase* Db) : Db(Db) {}
+        // A group left open by an exception is rolled back: nothing of it stays.
+        ~TGrupoFacturas();
+        TXOQDatabase* Db;
+        bool Propio = false;
+        QList<TEscritaEnGrupo> Facturas;
+    };
+    bool AbrirGrupo(TGrupoFacturas& Grupo, TFacturaPreparada& Factura, QString& Informe);
+    void ConfirmarGrupo(TGrupoFacturas& Grupo, QString& Informe);
+    void EnviarTrasConfirmar(const TEscritaEnGrupo& Escrita, QString& Informe);
+    int EscribirFactura(TFacturaPreparada& Factura, const QString& Modo, QString& Informe, QString& ErrorFirma,
+                        TGrupoFacturas& Grupo);
     int InsertarCabecera(TFacturaPreparada& Factura, const QString& Tabla, int Numero, bool Provisional);
     void MarcarLineas(const TFacturaPreparada& Factura, int Numero, bool Provisional);
+    int LineaYaFacturada(int Albaran, const QList<int>& Lineas, int Numero, const QString& Columna);
     QString Enviar(int Numero);
     void Paso(const char* Paso) const;
     bool AceptarInforme(const QString& Lineas, const QString& Titulo, QString& Msg);

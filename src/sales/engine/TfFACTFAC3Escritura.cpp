@@ -10,10 +10,15 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/InteraccionDatos.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 #include "sales/engine/FacturacionComun.h"
 #include "sales/engine/ServiciosTributariosVentas.h"
 #include "sales/engine/TMDFacturacion.h"
 
+#include <QSet>
+
+#include <map>
+#include <optional>
 #include <stdexcept>
 
 namespace
@@ -206,6 +211,10 @@ bool TfFACTFAC3::AceptarInforme(const QString& Lineas, const QString& Titulo, QS
 
 // ---- The prepared invoices ----
 
+// Invoices are written in groups: one transaction per group, each invoice under its own
+// savepoint (one that fails is undone alone and the next one takes its number and links to
+// the last good one), committed every FacturasPorGrupo invoices and before any question to
+// the user. What a group wrote goes to the tax authority after its commit.
 void TfFACTFAC3::ActualizarFacturas(const QString& Modalidad, QString& Resultado)
 {
     Resultado.clear();
@@ -216,9 +225,13 @@ void TfFACTFAC3::ActualizarFacturas(const QString& Modalidad, QString& Resultado
         Resultado = sinBloqueo;
         return;
     }
+    TMDFacturacion::TLoteVencimientos lote(m_facturacion);
+    TGrupoFacturas grupo(m_db);
     QString errorFirma;
     for (auto& [numero, factura] : TMPFactura) {
         if (!errorFirma.isEmpty()) {
+            // Nothing stays open while the user decides.
+            ConfirmarGrupo(grupo, Resultado);
             QString respuesta;
             MensajeConfirmacion(QStringLiteral("¡El proceso ha detectado errores en una factura! ¿Desea detenerlo en este "
                                                "punto y solventar el problema ahora? (Podrá ver el informe del resumen a "
@@ -232,11 +245,80 @@ void TfFACTFAC3::ActualizarFacturas(const QString& Modalidad, QString& Resultado
             Anadir(Resultado, factura.Error);
             continue;
         }
-        EscribirFactura(factura, modo.Base, Resultado, errorFirma);
+        if (!AbrirGrupo(grupo, factura, Resultado))
+            continue;
+        EscribirFactura(factura, modo.Base, Resultado, errorFirma, grupo);
+        if (grupo.Facturas.size() >= FacturasPorGrupo)
+            ConfirmarGrupo(grupo, Resultado);
+    }
+    ConfirmarGrupo(grupo, Resultado);
+}
+
+TfFACTFAC3::TGrupoFacturas::~TGrupoFacturas()
+{
+    if (!Propio)
+        return;
+    for (const TEscritaEnGrupo& escrita : Facturas)
+        escrita.Factura->NumeroFacturaReal = -1;
+    try {
+        if (Db->InTransaction())
+            Db->Rollback();
+    } catch (...) {
     }
 }
 
-int TfFACTFAC3::EscribirFactura(TFacturaPreparada& Factura, const QString& Modo, QString& Informe, QString& ErrorFirma)
+// The group's transaction, unless the caller has one open (the invoices are then part of it).
+bool TfFACTFAC3::AbrirGrupo(TGrupoFacturas& Grupo, TFacturaPreparada& Factura, QString& Informe)
+{
+    if (m_db->InTransaction())
+        return true;
+    try {
+        m_db->StartTransaction();
+        Grupo.Propio = true;
+        return true;
+    } catch (const std::exception& e) {
+        Factura.NumeroFacturaReal = -1;
+        Anadir(Informe, QStringLiteral("Error: La factura %1 no ha sido grabada. Motivo: %2")
+                            .arg(Campo(Factura.Campos, QStringLiteral("NumeroFactura")).toInt())
+                            .arg(QString::fromUtf8(e.what())));
+        return false;
+    }
+}
+
+// Commits the group and sends what it wrote; a commit that fails leaves none of its invoices.
+void TfFACTFAC3::ConfirmarGrupo(TGrupoFacturas& Grupo, QString& Informe)
+{
+    if (Grupo.Propio) {
+        Grupo.Propio = false;
+        QString error;
+        try {
+            m_db->Commit();
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+            try {
+                if (m_db->InTransaction())
+                    m_db->Rollback();
+            } catch (...) {
+            }
+        }
+        if (!error.isEmpty()) {
+            for (TEscritaEnGrupo& escrita : Grupo.Facturas) {
+                escrita.Factura->NumeroFacturaReal = -1;
+                Anadir(Informe, QStringLiteral("Error: La factura %1 no ha sido grabada. Motivo: %2")
+                                    .arg(escrita.Preparado)
+                                    .arg(error));
+            }
+            Grupo.Facturas.clear();
+            return;
+        }
+    }
+    for (const TEscritaEnGrupo& escrita : Grupo.Facturas)
+        EnviarTrasConfirmar(escrita, Informe);
+    Grupo.Facturas.clear();
+}
+
+int TfFACTFAC3::EscribirFactura(TFacturaPreparada& Factura, const QString& Modo, QString& Informe, QString& ErrorFirma,
+                                TGrupoFacturas& Grupo)
 {
     const bool provisional = Modo == QLatin1String("Provisional");
     const bool ticketBAI = !provisional && Parametro(QStringLiteral("TieneTicketBAI"), QStringLiteral("SI"));
@@ -244,7 +326,14 @@ int TfFACTFAC3::EscribirFactura(TFacturaPreparada& Factura, const QString& Modo,
     const int preparado = Campo(Factura.Campos, QStringLiteral("NumeroFactura")).toInt();
     int numero = 0;
     try {
-        TTransaccion t(m_db);
+        // In the group's transaction the invoice fails alone; in a caller's it fails the caller's.
+        std::optional<TPuntoGuardado> parte;
+        std::optional<TTransaccion> unida;
+        if (Grupo.Propio)
+            parte.emplace(m_db);
+        else
+            unida.emplace(m_db);
+        const auto fallar = [&] { return parte ? parte->Fallar() : unida->Fallar(); };
         Paso("numero");
         if (ticketBAI || sdh) {
             QString error;
@@ -278,7 +367,7 @@ int TfFACTFAC3::EscribirFactura(TFacturaPreparada& Factura, const QString& Modo,
             Paso("firma");
             const QString firma = m_tributarios->FirmarTicketBAI(numero);
             if (firma.startsWith(QLatin1String("Error:"))) {
-                t.Fallar();
+                fallar();
                 ErrorFirma = firma;
                 Factura.NumeroFacturaReal = -1;
                 Factura.FirmaRechazada = true;
@@ -287,7 +376,7 @@ int TfFACTFAC3::EscribirFactura(TFacturaPreparada& Factura, const QString& Modo,
             }
         }
         Paso("confirmar");
-        if (!t.Confirmar())
+        if (!(parte ? parte->Confirmar() : unida->Confirmar()))
             throw std::runtime_error("¡ La transacción no ha sido completada ! Inténtelo de nuevo.");
     } catch (const std::exception& e) {
         // The guard has rolled everything of this invoice back: nothing of it stays.
@@ -298,14 +387,21 @@ int TfFACTFAC3::EscribirFactura(TFacturaPreparada& Factura, const QString& Modo,
         return 0;
     }
     Factura.NumeroFacturaReal = numero;
-    if (ticketBAI && !ParametroGeneral(QStringLiteral("OrganismoTributario")).contains(QLatin1String("Bizkaia")))
+    Grupo.Facturas << TEscritaEnGrupo{&Factura, preparado, numero, ticketBAI, sdh};
+    return numero;
+}
+
+// Sending follows the commit that made the invoice final.
+void TfFACTFAC3::EnviarTrasConfirmar(const TEscritaEnGrupo& Escrita, QString& Informe)
+{
+    const int numero = Escrita.Numero;
+    if (Escrita.TicketBAI && !ParametroGeneral(QStringLiteral("OrganismoTributario")).contains(QLatin1String("Bizkaia")))
         Anadir(Informe, Enviar(numero));
-    if (sdh) {
+    if (Escrita.SDH) {
         const QString r = m_tributarios->EnviarSDH(numero, QStringLiteral("Enviar"), {});
         if (!r.isEmpty())
             Anadir(Informe, QStringLiteral("N.Factura %1 %2").arg(numero).arg(r));
     }
-    return numero;
 }
 
 QString TfFACTFAC3::Enviar(int Numero)
@@ -360,26 +456,50 @@ int TfFACTFAC3::InsertarCabecera(TFacturaPreparada& Factura, const QString& Tabl
 }
 
 // A line is marked only while it carries no invoice number of either kind: a note line is
-// never invoiced twice, whoever else invoices it meanwhile.
+// never invoiced twice, whoever else invoices it meanwhile. The lines of a note are marked by
+// one statement (a bound list of lines); a count short of the list names the line taken.
 void TfFACTFAC3::MarcarLineas(const TFacturaPreparada& Factura, int Numero, bool Provisional)
 {
-    const QString sql = QStringLiteral("UPDATE LALBARAN SET ") +
-                        (Provisional ? QStringLiteral("NumeroFacturaProvisional") : QStringLiteral("NumeroFactura")) +
-                        QStringLiteral(" = ? WHERE NumeroAlbaran = ? AND Linea = ? AND COALESCE(NumeroFactura, 0) = 0 "
-                                       "AND COALESCE(NumeroFacturaProvisional, 0) = 0");
-    for (const QVariantMap& l : Factura.Lineas) {
-        Paso("marca");
-        const int albaran = Campo(l, QStringLiteral("NumeroAlbaran")).toInt();
-        const int linea = Campo(l, QStringLiteral("Linea")).toInt();
-        const TSqlResult r = Conexion().Execute(sql, {Numero, albaran, linea});
-        if (!r.ok)
-            throw std::runtime_error(r.error.toStdString());
-        if (r.rowsAffected != 1)
-            throw std::runtime_error(QStringLiteral("La línea %1 del albarán %2 ya está facturada.")
-                                         .arg(linea)
-                                         .arg(albaran)
-                                         .toStdString());
+    const QString columna = Provisional ? QStringLiteral("NumeroFacturaProvisional") : QStringLiteral("NumeroFactura");
+    std::map<int, QList<int>> porNota;
+    for (const QVariantMap& l : Factura.Lineas)
+        porNota[Campo(l, QStringLiteral("NumeroAlbaran")).toInt()] << Campo(l, QStringLiteral("Linea")).toInt();
+    for (const auto& [albaran, lineas] : porNota) {
+        for (int desde = 0; desde < lineas.size(); desde += kValoresPorLista) {
+            const QList<int> bloque = lineas.mid(desde, kValoresPorLista);
+            QVariantList valores{Numero, albaran};
+            for (int linea : bloque)
+                valores << linea;
+            Paso("marca");
+            const TSqlResult r = Conexion().Execute(
+                QStringLiteral("UPDATE LALBARAN SET ") + columna +
+                    QStringLiteral(" = ? WHERE NumeroAlbaran = ? AND Linea IN (") + MarcadoresLista(int(bloque.size())) +
+                    QStringLiteral(") AND COALESCE(NumeroFactura, 0) = 0 AND COALESCE(NumeroFacturaProvisional, 0) = 0"),
+                valores);
+            if (!r.ok)
+                throw std::runtime_error(r.error.toStdString());
+            if (r.rowsAffected != bloque.size())
+                throw std::runtime_error(QStringLiteral("La línea %1 del albarán %2 ya está facturada.")
+                                             .arg(LineaYaFacturada(albaran, bloque, Numero, columna))
+                                             .arg(albaran)
+                                             .toStdString());
+        }
     }
+}
+
+// The first line of the list that the marking did not take (another invoice holds it).
+int TfFACTFAC3::LineaYaFacturada(int Albaran, const QList<int>& Lineas, int Numero, const QString& Columna)
+{
+    const TSqlResult r = Conexion().Execute(QStringLiteral("SELECT Linea FROM LALBARAN WHERE NumeroAlbaran = ? AND ") +
+                                                Columna + QStringLiteral(" = ?"),
+                                            {Albaran, Numero});
+    QSet<int> marcadas;
+    for (const auto& f : r.rows)
+        marcadas.insert(f[0].toInt());
+    for (int linea : Lineas)
+        if (!marcadas.contains(linea))
+            return linea;
+    return Lineas.value(0);
 }
 
 void TfFACTFAC3::RefrescaDescripcionTemporal()

@@ -5,6 +5,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 #include "sales/engine/FacturacionComun.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/engine/TotalesVenta.h"
@@ -39,9 +40,16 @@ TImporte ImporteCampo(const QVariantMap& f, const char* campo)
     return TImporte::DeVariant(Campo(f, QLatin1String(campo)));
 }
 
-int DecimalesMoneda(const QVariant& CodigoMoneda)
+// A run asks once per currency.
+int DecimalesMoneda(std::map<int, int>& Leidos, const QVariant& CodigoMoneda)
 {
-    return ModuloDatos ? ModuloDatos->DecimalesMoneda(CodigoMoneda.toInt()) : TModuloDatos::DecimalesMonedaBase;
+    const int codigo = CodigoMoneda.toInt();
+    const auto it = Leidos.find(codigo);
+    if (it != Leidos.end())
+        return it->second;
+    const int decimales = ModuloDatos ? ModuloDatos->DecimalesMoneda(codigo) : TModuloDatos::DecimalesMonedaBase;
+    Leidos[codigo] = decimales;
+    return decimales;
 }
 
 // "12" + "15" -> "12,15"; a value already in the list (compared whole) is not repeated.
@@ -74,6 +82,7 @@ void TfFACTFAC3::PrepararFacturas(const QString& Opciones)
     std::stable_sort(filas.begin(), filas.end(), ClaveMenor);
     try {
         LeerAlbaranes(filas);
+        LeerClientes(filas);
     } catch (const std::exception& e) {
         MensajeAviso(QStringLiteral("¡Los albaranes no han podido leerse! Motivo: ") + QString::fromUtf8(e.what()));
         return;
@@ -110,16 +119,13 @@ void TfFACTFAC3::LeerAlbaranes(const QList<TFilaTemporal>& Filas)
             numeros << f.NumeroAlbaran;
     std::sort(numeros.begin(), numeros.end());
     numeros.erase(std::unique(numeros.begin(), numeros.end()), numeros.end());
-    constexpr int kBloque = 500;
-    for (int desde = 0; desde < numeros.size(); desde += kBloque) {
+    for (int desde = 0; desde < numeros.size(); desde += kValoresPorLista) {
         QVariantList valores;
-        QStringList marcas;
-        for (int i = desde; i < std::min<int>(numeros.size(), desde + kBloque); ++i) {
+        for (int i = desde; i < std::min<int>(numeros.size(), desde + kValoresPorLista); ++i) {
             valores << numeros[i];
-            marcas << QStringLiteral("?");
             m_lecturas->albaranes[numeros[i]] = std::nullopt;
         }
-        const QString lista = marcas.join(QLatin1Char(','));
+        const QString lista = MarcadoresLista(int(valores.size()));
         const TSqlResult a = Conexion().Execute(QStringLiteral("SELECT * FROM ALBARAN WHERE NumeroAlbaran IN (") + lista +
                                                     QLatin1Char(')'),
                                                 valores);
@@ -132,6 +138,45 @@ void TfFACTFAC3::LeerAlbaranes(const QList<TFilaTemporal>& Filas)
             m_lecturas->albaranes[Campo(f, QStringLiteral("NumeroAlbaran")).toInt()] = f;
         for (const QVariantMap& f : FilasAMapas(l))
             m_lecturas->lineas[Campo(f, QStringLiteral("NumeroAlbaran")).toInt()][Campo(f, QStringLiteral("Linea")).toInt()] = f;
+    }
+    if (m_facturacion)
+        m_lecturas->anticipos = m_facturacion->ImportesMovimientosAnticipoTPV(numeros);
+}
+
+// The invoicing customers of the selection and their invoicing address "1", a list at a time.
+void TfFACTFAC3::LeerClientes(const QList<TFilaTemporal>& Filas)
+{
+    QList<int> codigos;
+    for (const TFilaTemporal& f : Filas)
+        if (f.NumeroAlbaran != 0)
+            codigos << f.CodigoClienteFactura;
+    std::sort(codigos.begin(), codigos.end());
+    codigos.erase(std::unique(codigos.begin(), codigos.end()), codigos.end());
+    for (int desde = 0; desde < codigos.size(); desde += kValoresPorLista) {
+        QVariantList valores;
+        for (int i = desde; i < std::min<int>(codigos.size(), desde + kValoresPorLista); ++i) {
+            valores << codigos[i];
+            m_lecturas->clientes[codigos[i]] = std::nullopt;
+            m_lecturas->direcciones[codigos[i]] = std::nullopt;
+        }
+        const QString lista = MarcadoresLista(int(valores.size()));
+        const TSqlResult c = Conexion().Execute(QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo IN (") + lista +
+                                                    QLatin1Char(')'),
+                                                valores);
+        const TSqlResult d = Conexion().Execute(
+            QStringLiteral("SELECT * FROM DIRCCION WHERE Tipo = 'Factura' AND CodigoDireccion = '1' AND CodigoCliente IN (") +
+                lista + QLatin1Char(')'),
+            valores);
+        if (!c.ok || !d.ok)
+            throw std::runtime_error((c.ok ? d.error : c.error).toStdString());
+        for (const QVariantMap& f : FilasAMapas(c))
+            m_lecturas->clientes[Campo(f, QStringLiteral("Codigo")).toInt()] = f;
+        // The first address of a customer wins, as reading it alone would give.
+        for (const QVariantMap& f : FilasAMapas(d)) {
+            auto& direccion = m_lecturas->direcciones[Campo(f, QStringLiteral("CodigoCliente")).toInt()];
+            if (!direccion)
+                direccion = f;
+        }
     }
 }
 
@@ -178,7 +223,7 @@ void TfFACTFAC3::PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemo
         PortesMemoria = Campo(a, QStringLiteral("TipoPortes")).toString();
     PonerCampo(f, QStringLiteral("TipoPortes"), PortesMemoria);
 
-    const int decimales = DecimalesMoneda(Campo(f, QStringLiteral("CodigoMoneda")));
+    const int decimales = DecimalesMoneda(m_lecturas->decimales, Campo(f, QStringLiteral("CodigoMoneda")));
     const auto sumar = [&](const QString& campo, const TImporte& v) {
         PonerCampo(f, campo, (TImporte::DeVariant(Campo(f, campo)) + v).Redondeado(decimales).AVariant());
     };
@@ -187,9 +232,9 @@ void TfFACTFAC3::PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemo
         sumar(QStringLiteral("ImportePortes"), ImporteCampo(a, "ImportePortes"));
     sumar(QStringLiteral("Seguros"), ImporteCampo(a, "Seguros"));
     sumar(QStringLiteral("Fletes"), ImporteCampo(a, "Fletes"));
+    const auto anticipo = m_lecturas->anticipos.find(Fila.NumeroAlbaran);
     sumar(QStringLiteral("ImporteAnticipo"),
-          ImporteCampo(a, "ImporteAnticipo") +
-              (m_facturacion ? m_facturacion->ImporteMovimientosAnticipoTPV(Fila.NumeroAlbaran) : TImporte()));
+          ImporteCampo(a, "ImporteAnticipo") + (anticipo != m_lecturas->anticipos.end() ? anticipo->second : TImporte()));
 
     PonerCampo(f, QStringLiteral("NumeroFacturaRectificada"),
                UnirRectificadas(Campo(f, QStringLiteral("NumeroFacturaRectificada")).toString(),
@@ -266,7 +311,7 @@ bool TfFACTFAC3::CalcularTotalesFactura(TFacturaPreparada& Factura, const QStrin
     p.ImpuestoEcologico =
         m_facturacion && m_facturacion->ParametroTexto(QStringLiteral("TieneImpuestoEcologico")) == QLatin1String("SI");
     p.IVAIncluido = ModalidadIVAFacturacion == QLatin1String("IVA Incluido");
-    p.Decimales = DecimalesMoneda(Campo(f, QStringLiteral("CodigoMoneda")));
+    p.Decimales = DecimalesMoneda(m_lecturas->decimales, Campo(f, QStringLiteral("CodigoMoneda")));
 
     TDocumentoTotalesVenta d;
     for (const QVariantMap& l : Factura.Lineas)

@@ -8,6 +8,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/TablasListado.h"
 
@@ -253,27 +254,59 @@ double TCalculoFacturacionLotes::PrecioConvertido(double Precio, double Cambio) 
     return ModuloDatos->ValorAlCambio(Precio, Cambio, QStringLiteral("SinRedondeo"));
 }
 
+// The candidates' invoiced notes, read once for the whole list.
+void TCalculoFacturacionLotes::LeerFacturados(const QList<QVector<QVariant>>& Candidatos)
+{
+    QList<int> notas;
+    for (const auto& c : Candidatos)
+        notas << c[0].toInt();
+    std::sort(notas.begin(), notas.end());
+    notas.erase(std::unique(notas.begin(), notas.end()), notas.end());
+    m_facturados = m_facturacion->AlbaranesFacturados(notas);
+    m_miembrosCentral.clear();
+}
+
 bool TCalculoFacturacionLotes::AlbaranFacturable(int NumeroAlbaran, int CodigoCliente)
 {
-    if (m_facturacion->EsAlbaranFacturado(NumeroAlbaran, 0))
+    if (m_facturados.contains(NumeroAlbaran))
         return false;
     if (m_sel.CentralCompra == 0)
         return true;
+    // Membership is a customer's: asked once per customer of the run.
+    const auto it = m_miembrosCentral.constFind(CodigoCliente);
+    if (it != m_miembrosCentral.constEnd())
+        return *it;
     const TSqlResult r = Conexion().Execute(QStringLiteral("SELECT COUNT(*) FROM LCENTRAL WHERE Codigo = ? AND CodigoCliente = ?"),
                                             {m_sel.CentralCompra, CodigoCliente});
-    return r.ok && !r.rows.isEmpty() && r.rows[0][0].toInt() > 0;
+    const bool miembro = r.ok && !r.rows.isEmpty() && r.rows[0][0].toInt() > 0;
+    m_miembrosCentral.insert(CodigoCliente, miembro);
+    return miembro;
 }
 
 // The note's lines that the selection takes, with the customer the invoice goes to; of one
-// customer order (by its record, 0 for lines without order) when given.
+// customer order (by its record, 0 for lines without order) when given. From the run's read
+// of its notes; a note outside it is read alone.
 QList<TCalculoFacturacionLotes::TLineaNota> TCalculoFacturacionLotes::LineasNota(int NumeroAlbaran,
                                                                                 std::optional<int> NumeroRegistro)
 {
-    if (!NumeroRegistro) {
-        auto it = m_lineasNota.constFind(NumeroAlbaran);
-        if (it != m_lineasNota.constEnd())
-            return *it;
-    }
+    if (!m_lineasNota.contains(NumeroAlbaran))
+        LeerLineasNotas({NumeroAlbaran});
+    const QList<TLineaNota> todas = m_lineasNota.value(NumeroAlbaran);
+    if (!NumeroRegistro)
+        return todas;
+    QList<TLineaNota> lineas;
+    for (const TLineaNota& l : todas)
+        if (l.NumeroRegistro == *NumeroRegistro)
+            lineas << l;
+    return lineas;
+}
+
+// The lines the selection takes of many notes, a bound list of notes per statement: what one
+// note costs does not grow with the run.
+void TCalculoFacturacionLotes::LeerLineasNotas(QList<int> Notas)
+{
+    std::sort(Notas.begin(), Notas.end());
+    Notas.erase(std::unique(Notas.begin(), Notas.end()), Notas.end());
     const bool central = m_sel.CentralCompra != 0;
     QString sql = QStringLiteral("SELECT L.Linea, A.Fecha, A.CodigoCliente, A.Cambio, ");
     sql += central ? QStringLiteral("CASE WHEN CN.Codigo IS NULL THEN A.CodigoCliente ELSE CN.CodigoClientePrincipal END, "
@@ -284,50 +317,55 @@ QList<TCalculoFacturacionLotes::TLineaNota> TCalculoFacturacionLotes::LineasNota
     sql += Flag(QStringLiteral("AgruparSuPedido"), QStringLiteral("NO"))
                ? QStringLiteral("(SELECT SuPedido FROM PEDIDO WHERE NumeroRegistro = L.NumeroRegistro)")
                : QStringLiteral("''");
+    sql += QStringLiteral(", A.NumeroAlbaran, COALESCE(L.NumeroRegistro, 0), ");
+    sql += central ? QStringLiteral("(SELECT Nombre FROM CLIENTE WHERE Codigo = A.CodigoCliente)") : QStringLiteral("''");
     sql += QStringLiteral(" FROM ALBARAN A");
-    QVariantList valores;
+    QVariantList inicio;
     if (central) {
         sql += QStringLiteral(" LEFT OUTER JOIN LCENTRAL LCN ON LCN.Codigo = ? AND LCN.CodigoCliente = A.CodigoCliente"
                               " LEFT OUTER JOIN CENTRAL CN ON CN.Codigo = LCN.Codigo");
-        valores << m_sel.CentralCompra;
+        inicio << m_sel.CentralCompra;
     }
     const TCondicion tres = Tres();
-    sql += QStringLiteral(" INNER JOIN LALBARAN L ON L.NumeroAlbaran = A.NumeroAlbaran") + tres.Sql +
-           QStringLiteral(" AND A.NumeroAlbaran = ?");
-    valores << tres.Valores << NumeroAlbaran;
-    if (NumeroRegistro) {
-        sql += QStringLiteral(" AND COALESCE(L.NumeroRegistro, 0) = ?");
-        valores << *NumeroRegistro;
+    sql += QStringLiteral(" INNER JOIN LALBARAN L ON L.NumeroAlbaran = A.NumeroAlbaran") + tres.Sql;
+    inicio << tres.Valores;
+    for (int desde = 0; desde < Notas.size(); desde += kValoresPorLista) {
+        const QList<int> bloque = Notas.mid(desde, kValoresPorLista);
+        QVariantList valores = inicio;
+        for (int n : bloque) {
+            valores << n;
+            m_lineasNota.insert(n, {});
+        }
+        const TSqlResult r = Conexion().Execute(sql + QStringLiteral(" AND A.NumeroAlbaran IN (") +
+                                                    MarcadoresLista(int(bloque.size())) +
+                                                    QStringLiteral(") ORDER BY A.NumeroAlbaran, L.Linea"),
+                                                valores);
+        if (!r.ok) {
+            MensajeAviso(QStringLiteral("¡No es posible ejecutar la sentencia SQL. Motivo: ") + r.error);
+            continue;
+        }
+        for (const auto& f : r.rows) {
+            TLineaNota l;
+            l.Linea = f[0].toInt();
+            l.Fecha = f[1].toDateTime();
+            l.CodigoCliente = f[2].toInt();
+            l.Cambio = f[3].toDouble();
+            l.CodigoClienteFactura = f[4].toInt();
+            l.NombreClienteFactura = f[5].toString();
+            l.CodigoArticulo = f[6].toString();
+            l.Descripcion = f[7].toString();
+            l.Cantidad = f[8].toDouble();
+            l.Dto1 = f[9].toDouble();
+            l.Dto2 = f[10].toDouble();
+            l.Dto3 = f[11].toDouble();
+            l.Precio = f[12].toDouble();
+            l.Importe = TImporte::DeVariant(f[13]);
+            l.SuPedido = f[14].toString();
+            l.NumeroRegistro = f[16].toInt();
+            l.NombreCliente = central ? f[17].toString() : l.NombreClienteFactura;
+            m_lineasNota[f[15].toInt()] << l;
+        }
     }
-    sql += QStringLiteral(" ORDER BY L.Linea");
-    const TSqlResult r = Conexion().Execute(sql, valores);
-    QList<TLineaNota> lineas;
-    if (!r.ok) {
-        MensajeAviso(QStringLiteral("¡No es posible ejecutar la sentencia SQL. Motivo: ") + r.error);
-        return lineas;
-    }
-    for (const auto& f : r.rows) {
-        TLineaNota l;
-        l.Linea = f[0].toInt();
-        l.Fecha = f[1].toDateTime();
-        l.CodigoCliente = f[2].toInt();
-        l.Cambio = f[3].toDouble();
-        l.CodigoClienteFactura = f[4].toInt();
-        l.NombreClienteFactura = f[5].toString();
-        l.CodigoArticulo = f[6].toString();
-        l.Descripcion = f[7].toString();
-        l.Cantidad = f[8].toDouble();
-        l.Dto1 = f[9].toDouble();
-        l.Dto2 = f[10].toDouble();
-        l.Dto3 = f[11].toDouble();
-        l.Precio = f[12].toDouble();
-        l.Importe = TImporte::DeVariant(f[13]);
-        l.SuPedido = f[14].toString();
-        lineas << l;
-    }
-    if (!NumeroRegistro)
-        m_lineasNota.insert(NumeroAlbaran, lineas);
-    return lineas;
 }
 
 int TCalculoFacturacionLotes::Buscar(const TFila& Clave) const
@@ -386,6 +424,12 @@ void TCalculoFacturacionLotes::ClasificarAlbaranes()
         MensajeAviso(QStringLiteral("¡No es posible ejecutar la sentencia SQL. Motivo: ") + candidatos.error);
         return;
     }
+    // The candidates' state and lines, a list of notes per statement.
+    LeerFacturados(candidatos.rows);
+    QList<int> notas;
+    for (const auto& c : candidatos.rows)
+        notas << c[0].toInt();
+    LeerLineasNotas(notas);
     const bool parcial = m_sel.PorcentajeAFacturar != 100;
     m_totalAFacturar = TImporte();
     if (parcial)
@@ -408,9 +452,8 @@ void TCalculoFacturacionLotes::ClasificarAlbaranes()
         base.Seleccionado = kMarca;
         base.CodigoClienteFactura = lineas.first().CodigoClienteFactura;
         if (Buscar(base) < 0) {
-            const TSqlResult nombre = Conexion().Execute(QStringLiteral("SELECT Nombre FROM CLIENTE WHERE Codigo = ?"), {cliente});
             TFila fila = base;
-            fila.Descripcion = QStringLiteral("Cliente: %1 - %2").arg(cliente).arg(nombre.rows.isEmpty() ? QString() : nombre.rows[0][0].toString());
+            fila.Descripcion = QStringLiteral("Cliente: %1 - %2").arg(cliente).arg(lineas.first().NombreCliente);
             Insertar(fila);
         }
         TImporte importe;
@@ -497,14 +540,25 @@ TImporte TCalculoFacturacionLotes::CalcularImporteFacturado(bool LineasVisibles)
 
 // ---- Invoices ----
 
-bool TCalculoFacturacionLotes::ExisteFactura(int Numero) const
+// The numbers used from Desde on, a window at a time: numbering a run reads its range once
+// instead of asking about each number.
+bool TCalculoFacturacionLotes::ExisteFactura(int Numero, TNumerosUsados& Usados) const
 {
-    const TSqlResult r = Conexion().Execute(QStringLiteral("SELECT COUNT(*) FROM ") +
-                                                (m_provisional ? QStringLiteral("FACTURA2") : QStringLiteral("FACTURA")) +
-                                                QStringLiteral(" WHERE NumeroFactura = ?"),
-                                            {Numero});
-    // A number that cannot be checked is not given.
-    return !r.ok || r.rows.isEmpty() || r.rows[0][0].toInt() > 0;
+    if (Numero >= Usados.Hasta) {
+        const int desde = std::max(Numero, Usados.Hasta);
+        const int hasta = desde + std::max(1000, int(m_clasificacion.size()) + 1);
+        const TSqlResult r = Conexion().Execute(QStringLiteral("SELECT NumeroFactura FROM ") +
+                                                    (m_provisional ? QStringLiteral("FACTURA2") : QStringLiteral("FACTURA")) +
+                                                    QStringLiteral(" WHERE NumeroFactura >= ? AND NumeroFactura < ?"),
+                                                {desde, hasta});
+        // A number that cannot be checked is not given.
+        if (!r.ok)
+            return true;
+        for (const auto& f : r.rows)
+            Usados.Numeros.insert(f[0].toInt());
+        Usados.Hasta = hasta;
+    }
+    return Usados.Numeros.contains(Numero);
 }
 
 bool TCalculoFacturacionLotes::MismaFactura(const TClasificacion& a, const TClasificacion& b) const
@@ -522,13 +576,42 @@ bool TCalculoFacturacionLotes::MismaFactura(const TClasificacion& a, const TClas
 void TCalculoFacturacionLotes::Numerar()
 {
     int n = m_sel.PrimeraFactura;
+    TNumerosUsados usados;
+    usados.Hasta = n;
     for (int i = 0; i < m_clasificacion.size(); ++i) {
         if (i > 0 && !MismaFactura(m_clasificacion[i - 1], m_clasificacion[i]))
             ++n;
-        while (ExisteFactura(n))
+        while (ExisteFactura(n, usados))
             ++n;
         m_clasificacion[i].NumeroFactura = n;
     }
+}
+
+// The grouping columns of the notes the selection still takes, a list of notes per statement
+// (the same for every line of a note).
+std::map<int, QVector<QVariant>> TCalculoFacturacionLotes::CabecerasNotas(QList<int> Notas) const
+{
+    std::sort(Notas.begin(), Notas.end());
+    Notas.erase(std::unique(Notas.begin(), Notas.end()), Notas.end());
+    const TCondicion tres = Tres();
+    std::map<int, QVector<QVariant>> cabeceras;
+    for (int desde = 0; desde < Notas.size(); desde += kValoresPorLista) {
+        const QList<int> bloque = Notas.mid(desde, kValoresPorLista);
+        QVariantList valores = tres.Valores;
+        for (int n : bloque)
+            valores << n;
+        const TSqlResult r = Conexion().Execute(
+            QStringLiteral("SELECT DISTINCT A.CodigoCliente, A.CodigoDireccionEnvio, A.CodigoAgente, A.CodigoFPago, "
+                           "A.CodigoMoneda, A.Cambio, A.DtoComercial, A.DtoEspecial, A.DtoPPago, A.RgoFinanciacion, "
+                           "A.PorcentajeRetencionIRPF, A.NumeroAlbaran FROM ALBARAN A INNER JOIN LALBARAN L "
+                           "ON L.NumeroAlbaran = A.NumeroAlbaran") +
+                tres.Sql + QStringLiteral(" AND A.NumeroAlbaran IN (") + MarcadoresLista(int(bloque.size())) +
+                QLatin1Char(')'),
+            valores);
+        for (const auto& f : r.rows)
+            cabeceras.emplace(f[11].toInt(), f);
+    }
+    return cabeceras;
 }
 
 void TCalculoFacturacionLotes::CalcularFacturas(const TImporte& ImporteMinimo)
@@ -538,25 +621,19 @@ void TCalculoFacturacionLotes::CalcularFacturas(const TImporte& ImporteMinimo)
     m_clasificacion.clear();
     m_lineasNota.clear();
     m_agrupacion = Agrupacion();
-    const TCondicion tres = Tres();
-    std::map<int, std::optional<QVector<QVariant>>> cabeceras;
     const QList<TFila> filas = Temporal();
+    QList<int> notas;
+    for (const TFila& f : filas)
+        if (f.ControlDeshacer == kClasificacion && f.Linea > 0 && f.Seleccionado == kMarca && m_agrupacion)
+            notas << f.NumeroAlbaran;
+    const std::map<int, QVector<QVariant>> cabeceras = CabecerasNotas(notas);
     for (const TFila& f : filas) {
         if (f.ControlDeshacer != kClasificacion || f.Linea <= 0 || f.Seleccionado != kMarca || !m_agrupacion)
             continue;
-        auto it = cabeceras.find(f.NumeroAlbaran);
-        if (it == cabeceras.end()) {
-            const TSqlResult r = Conexion().Execute(
-                QStringLiteral("SELECT TOP 1 A.CodigoCliente, A.CodigoDireccionEnvio, A.CodigoAgente, A.CodigoFPago, "
-                               "A.CodigoMoneda, A.Cambio, A.DtoComercial, A.DtoEspecial, A.DtoPPago, A.RgoFinanciacion, "
-                               "A.PorcentajeRetencionIRPF FROM ALBARAN A INNER JOIN LALBARAN L ON L.NumeroAlbaran = A.NumeroAlbaran") +
-                    tres.Sql + QStringLiteral(" AND A.NumeroAlbaran = ?"),
-                tres.Valores + QVariantList{f.NumeroAlbaran});
-            it = cabeceras.emplace(f.NumeroAlbaran, r.ok && !r.rows.isEmpty() ? std::optional(r.rows[0]) : std::nullopt).first;
-        }
-        if (!it->second)
+        const auto it = cabeceras.find(f.NumeroAlbaran);
+        if (it == cabeceras.end())
             continue;
-        const QVector<QVariant>& a = *it->second;
+        const QVector<QVariant>& a = it->second;
         TClasificacion c;
         c.CodigoCliente = Flag(QStringLiteral("AgruparAlbaranes"), QStringLiteral("NO")) ? f.NumeroAlbaran : a[0].toInt();
         c.CodigoDireccionEnvio = Flag(QStringLiteral("AgruparDirecciones"), QStringLiteral("SI")) ? QString() : a[1].toString();
@@ -577,6 +654,7 @@ void TCalculoFacturacionLotes::CalcularFacturas(const TImporte& ImporteMinimo)
     }
     std::stable_sort(m_clasificacion.begin(), m_clasificacion.end(),
                      [](const TClasificacion& x, const TClasificacion& y) { return ClaveGrupo(x) < ClaveGrupo(y); });
+    LeerLineasNotas(notas);
     Numerar();
     if (ImporteMinimo != TImporte()) {
         std::map<int, TImporte> sumas;

@@ -13,9 +13,11 @@
 #include "sales/invoices/SeleccionListadoFacturas.h"
 
 #include <QHash>
+#include <QSet>
 #include <QVariantList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -109,6 +111,13 @@ private:
         QString NombreClienteFactura, CodigoArticulo, Descripcion, SuPedido;
         double Cambio = 0, Cantidad = 0, Dto1 = 0, Dto2 = 0, Dto3 = 0, Precio = 0;
         TImporte Importe;  // in the note's currency
+        int NumeroRegistro = 0; // the order record of the line (0: none)
+        QString NombreCliente;  // of the note's own customer
+    };
+    // The invoice numbers read so far: every used number below Hasta is in Numeros.
+    struct TNumerosUsados {
+        QSet<int> Numeros;
+        int Hasta = 0;
     };
     QString ParametroGeneral(const QString& Nombre) const;
     void Condiciones();
@@ -116,8 +125,11 @@ private:
     TSqlConnection& Conexion() const;
     std::optional<QVariantMap> Agrupacion() const;
     bool Flag(const QString& Nombre, const QString& Valor) const;
+    void LeerFacturados(const QList<QVector<QVariant>>& Candidatos);
     bool AlbaranFacturable(int NumeroAlbaran, int CodigoCliente);
     QList<TLineaNota> LineasNota(int NumeroAlbaran, std::optional<int> NumeroRegistro);
+    void LeerLineasNotas(QList<int> Notas);
+    std::map<int, QVector<QVariant>> CabecerasNotas(QList<int> Notas) const;
     TImporte Convertido(const TImporte& Importe, double Cambio) const;
     double PrecioConvertido(double Precio, double Cambio) const;
     void CalcularTotalAFacturar(const QList<QVector<QVariant>>& Candidatos);
@@ -125,7 +137,7 @@ private:
     int Buscar(const TFila& Clave) const;
     void Numerar();
     bool MismaFactura(const TClasificacion& a, const TClasificacion& b) const;
-    bool ExisteFactura(int Numero) const;
+    bool ExisteFactura(int Numero, TNumerosUsados& Usados) const;
     void CapaFacturas();
 
     TSeleccionFacturacion m_sel;
@@ -138,6 +150,9 @@ private:
     TImporte m_totalAFacturar, m_totalFacturable;
     QList<TClasificacion> m_clasificacion;
     QHash<int, QList<TLineaNota>> m_lineasNota;
+    QSet<int> m_facturados;            // the run's candidate notes already invoiced
+    QHash<int, bool> m_miembrosCentral; // by customer: whether it belongs to the central
+
     std::unique_ptr<TTablasListado> m_previsualizacion;
     QStringList m_tablasPrevisualizacion;
 };

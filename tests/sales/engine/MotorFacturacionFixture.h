@@ -111,6 +111,18 @@ protected:
 
     double Valor(const QString& sql, const QVariantList& p = {}) { return Leer(sql, p).toDouble(); }
 
+    // The invoices as "number,signature,previous;..." in number order.
+    QString CadenaFacturas()
+    {
+        const TSqlResult r = Empresa().Execute("SELECT NumeroFactura, FirmaFactura, COALESCE(NumeroFacturaAnterior, 0) "
+                                               "FROM FACTURA ORDER BY NumeroFactura");
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+        QStringList filas;
+        for (const auto& f : r.rows)
+            filas << QString("%1,%2,%3").arg(f[0].toInt()).arg(f[1].toString()).arg(f[2].toInt());
+        return filas.join(';');
+    }
+
     // A batch over whole notes: one invoice per note under the given number.
     void Seleccion(TfFACTFAC3& m, int factura, const QList<int>& notas, int cliente = 1)
     {

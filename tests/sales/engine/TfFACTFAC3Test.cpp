@@ -495,7 +495,114 @@ TEST_P(MotorFacturacion, LoteMuestraNumerosRealesYNoProcesadas)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 902 AND COALESCE(NumeroFactura, 0) <> 0"), 0);
 }
 
+// Scripted services that also note whether each invoice is sent inside an open transaction.
+class TServiciosEnvioTrasConfirmar : public TServiciosGuion
+{
+public:
+    explicit TServiciosEnvioTrasConfirmar(TSqlConnection& c) : TServiciosGuion(c), m_conexion(c) {}
+    QString EnviarTicketBAI(int n, const QString& a) override
+    {
+        enviadasEnTransaccion += m_conexion.InTransaction() ? 1 : 0;
+        return TServiciosGuion::EnviarTicketBAI(n, a);
+    }
+    int enviadasEnTransaccion = 0;
+
+private:
+    TSqlConnection& m_conexion;
+};
+
+// A batch commits its invoices in groups, each invoice under its own savepoint: an invoice that
+// fails is undone alone, the next one takes its number and links to the last good one, and
+// every invoice is sent after the commit of its group.
+TEST_P(MotorFacturacion, UnaFacturaFallidaDelGrupoSoloDeshaceLaSuya)
+{
+    struct Caso {
+        const char* nombre;
+        bool firmaRechazada; // else an exception while signing
+    };
+    for (const Caso caso : {Caso{"excepción", false}, Caso{"firma rechazada", true}}) {
+        SCOPED_TRACE(caso.nombre);
+        Ejecutar("DELETE FROM COBRO");
+        Ejecutar("DELETE FROM FACTURA");
+        Ejecutar("DELETE FROM LALBARAN");
+        Ejecutar("DELETE FROM ALBARAN");
+        generales["TieneTicketBAI"] = "SI";
+        auto envios = std::make_shared<TServiciosEnvioTrasConfirmar>(Empresa());
+        servicios = envios;
+        for (int n = 1; n <= 5; ++n)
+            Nota(950 + n, {{10, 21}});
+        auto m = Motor();
+        m->FacturasPorGrupo = 2;
+        for (int n = 1; n <= 5; ++n)
+            Seleccion(*m, n, {950 + n});
+        m->PrepararFacturas();
+        int firmas = 0;
+        m->PuntoControl = [&](const char* p) {
+            if (QByteArray(p) != "firma")
+                return;
+            envios->errorFirma.clear();
+            // The third invoice of the batch, the first of the second group, fails.
+            if (++firmas == 3) {
+                if (!caso.firmaRechazada)
+                    throw std::runtime_error("fallo inyectado");
+                envios->errorFirma = "Error: firma rechazada";
+            }
+        };
+        QString informe;
+        m->ActualizarFacturas("Normal", informe);
+        EXPECT_TRUE(informe.contains(caso.firmaRechazada ? "firma rechazada" : "fallo inyectado")) << qPrintable(informe);
+        // Four invoices, numbered without a gap: the failed one's number went to the next.
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 4);
+        EXPECT_EQ(Contar("SELECT MAX(NumeroFactura) FROM FACTURA"), 4);
+        // Every invoice signed; the chain goes on from the last good record.
+        EXPECT_EQ(CadenaFacturas(), "1,F1,0;2,F2,1;3,F3,2;4,F4,3");
+        // The failed invoice's note is left whole and free; nothing of it stays.
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 953 AND COALESCE(NumeroFactura, 0) <> 0"), 0);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE COALESCE(NumeroFactura, 0) <> 0"), 4);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM COBRO"), 4);
+        EXPECT_EQ(envios->enviadas, (QStringList{"1:Enviar", "2:Enviar", "3:Enviar", "4:Enviar"}));
+        EXPECT_EQ(envios->enviadasEnTransaccion, 0);
+        EXPECT_FALSE(Empresa().InTransaction());
+    }
+}
+
 INSTANTIATE_FOR_ENGINES(MotorFacturacion);
+// A workstation killed in the middle of a batch: every invoice of a committed group stays
+// signed and chained, nothing of the uncommitted group stays, and the next run goes on.
+TEST_P(OtroPuesto, UnPuestoMuertoAMitadDeLoteConservaLosGruposConfirmados)
+{
+    generales["TieneTicketBAI"] = "SI";
+    for (int n = 1; n <= 4; ++n)
+        Nota(850 + n, {{10, 21}});
+    auto base = Motor();
+    for (int n = 1; n <= 4; ++n)
+        Seleccion(*base, n, {850 + n});
+    const QList<TfFACTFAC3::TFilaTemporal> seleccion = base->Temporal;
+    for (const char* paso : {"cabecera", "firma", "confirmar"}) {
+        SCOPED_TRACE(paso);
+        Ejecutar("DELETE FROM COBRO");
+        Ejecutar("DELETE FROM FACTURA");
+        Ejecutar("UPDATE LALBARAN SET NumeroFactura = 0");
+        const pid_t hijo = Hijo([&](TfFACTFAC3& m) {
+            m.FacturasPorGrupo = 2;
+            m.Temporal = seleccion;
+            m.PrepararFacturas();
+            int vistos = 0;
+            // Killed at the step of the fourth invoice, in the second group.
+            m.PuntoControl = [&](const char* p) {
+                if (std::strcmp(p, paso) == 0 && ++vistos == 4)
+                    std::raise(SIGKILL);
+            };
+            QString informe;
+            m.ActualizarFacturas("Normal", informe);
+        });
+        EXPECT_EQ(Esperar(hijo), -SIGKILL);
+        EXPECT_EQ(CadenaFacturas(), "1,F1,0;2,F2,1");
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE COALESCE(NumeroFactura, 0) <> 0"), 2);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM COBRO"), 2);
+    }
+}
+
 INSTANTIATE_FOR_ENGINES(OtroPuesto);
 
 // The tax keys the engine writes are values the tax authority's own invoice schema enumerates.

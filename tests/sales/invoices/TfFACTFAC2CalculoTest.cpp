@@ -170,6 +170,30 @@ TEST_P(LotesFacturacion, SinCandidatosNoHayMotor)
     EXPECT_TRUE(MensajeMostrado("No existen datos para procesar"));
 }
 
+// The run reads its notes, lines, customers and series a list at a time and writes each
+// invoice in a few statements: what one invoice costs does not grow with its lines nor with
+// the run (a round trip each on PostgreSQL).
+TEST_P(LotesFacturacion, SentenciasPorFacturaAcotadas)
+{
+    constexpr int kNotas = 20;
+    for (int n = 1; n <= kNotas; ++n)
+        NotaLote(n, {10, 20, 30, 40}, n % 2 ? 1 : 3, "AF");
+    sel.TipoAgrupacion = "AF";
+    auto c = Calculo();
+    const qint64 antes = Empresa().StatementCount();
+    ASSERT_TRUE(c->Abrir()) << qPrintable(Mensajes());
+    c->CalcularFacturas({});
+    ASSERT_EQ(c->NumerosFactura().size(), kNotas);
+    c->PrepararFacturas();
+    QString informe;
+    c->Motor()->ActualizarFacturas("Normal", informe);
+    const qint64 sentencias = Empresa().StatementCount() - antes;
+    EXPECT_TRUE(informe.isEmpty()) << qPrintable(informe);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), kNotas);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroFactura > 0"), kNotas * 4);
+    EXPECT_LT(sentencias, 8 * kNotas) << sentencias << " sentencias para " << kNotas << " facturas";
+}
+
 INSTANTIATE_FOR_ENGINES(LotesFacturacion);
 
 // Two workstations run the same batch at once, each on its own connection, under the

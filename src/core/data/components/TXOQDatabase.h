@@ -84,6 +84,8 @@ public:
     // completada !". Starting, committing or rolling back clears the mark.
     void MarcarTransaccionFallida() { m_transaccionFallida = InTransaction(); }
     bool TransaccionFallida() const { return m_transaccionFallida; }
+    // A savepoint went back over the part that set the mark: the mark is as it was before it.
+    void RestablecerTransaccionFallida(bool Fallida) { m_transaccionFallida = Fallida && InTransaction(); }
 
     // The platform connection behind this component.
     TSqlConnection& Conexion() { return m_conexion; }

@@ -1,6 +1,7 @@
 #include "core/data/components/Transaccion.h"
 
 #include "core/data/components/TXOQDatabase.h"
+#include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DatabaseError.h"
 
 #include <exception>
@@ -72,4 +73,50 @@ bool EnTransaccion(TXOQDatabase* db, const std::function<bool()>& trabajo)
 {
     TTransaccion t(db);
     return trabajo() ? t.Confirmar() : t.Fallar();
+}
+
+namespace
+{
+const QString kPuntoGuardado = QStringLiteral("tv_parte");
+} // namespace
+
+TPuntoGuardado::TPuntoGuardado(TXOQDatabase* db) : m_db(db), m_fallidaAntes(db->TransaccionFallida())
+{
+    if (!m_db->InTransaction())
+        throw EDatabaseError(QStringLiteral("¡ No hay una transacción abierta !"));
+    const TSqlResult r = m_db->Conexion().ExecuteNative(QStringLiteral("SAVEPOINT ") + kPuntoGuardado);
+    if (!r.ok)
+        throw EDatabaseError(r.error, r.category);
+}
+
+TPuntoGuardado::~TPuntoGuardado()
+{
+    // Leaving without a decision (an exception, an early return) undoes the part.
+    Fallar();
+}
+
+bool TPuntoGuardado::Confirmar()
+{
+    if (m_terminado)
+        return false;
+    if (m_db->TransaccionFallida() && !m_fallidaAntes)
+        return Fallar();
+    m_terminado = true;
+    return m_db->Conexion().ExecuteNative(QStringLiteral("RELEASE SAVEPOINT ") + kPuntoGuardado).ok || Fallar();
+}
+
+bool TPuntoGuardado::Fallar()
+{
+    if (m_terminado)
+        return false;
+    m_terminado = true;
+    TSqlConnection& c = m_db->Conexion();
+    // Going back keeps the savepoint: it is released as well, so parts do not pile up.
+    const bool vuelta = c.ExecuteNative(QStringLiteral("ROLLBACK TO SAVEPOINT ") + kPuntoGuardado).ok &&
+                        c.ExecuteNative(QStringLiteral("RELEASE SAVEPOINT ") + kPuntoGuardado).ok;
+    if (vuelta)
+        m_db->RestablecerTransaccionFallida(m_fallidaAntes);
+    else
+        m_db->MarcarTransaccionFallida(); // the part could not be undone: the whole transaction must be
+    return false;
 }

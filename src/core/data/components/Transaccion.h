@@ -47,6 +47,31 @@ private:
     int m_excepciones = 0;
 };
 
+// A part of the transaction `db` has open that fails alone: a savepoint, so that a batch may
+// write many documents in one transaction (one commit per group) and a document that fails
+// leaves the others standing. Fallar (or an exception leaving the scope) goes back to the
+// savepoint and clears the failure mark a joined TTransaccion set inside the part; Confirmar
+// keeps the part unless something inside it failed (then it is undone and answers false).
+class TPuntoGuardado
+{
+public:
+    // Sets the savepoint; raises EDatabaseError when there is no open transaction or the engine
+    // refuses it.
+    explicit TPuntoGuardado(TXOQDatabase* db);
+    ~TPuntoGuardado();
+    TPuntoGuardado(const TPuntoGuardado&) = delete;
+    TPuntoGuardado& operator=(const TPuntoGuardado&) = delete;
+
+    bool Confirmar();
+    // Always false, so that a service can `return p.Fallar();`.
+    bool Fallar();
+
+private:
+    TXOQDatabase* m_db;
+    bool m_fallidaAntes = false;
+    bool m_terminado = false;
+};
+
 // Runs `trabajo` in a transaction on `db`: committed when it returns true, rolled back when it
 // returns false or raises (the exception goes on to the caller). The result: whether the work
 // was saved (joined: whether it stands so far).

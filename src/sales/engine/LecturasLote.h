@@ -1,0 +1,16 @@
+#pragma once
+// What a batch of invoices reads once for all of them (see TMDFacturacion::TLoteVencimientos):
+// reads of master data by statement and values, the tables known to exist, currency decimals.
+#include "platform/db/SqlConnection.h"
+#include "sales/engine/TMDFacturacion.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+struct TMDFacturacion::TLecturasLote
+{
+    QHash<QString, TSqlResult> Lecturas;
+    QSet<QString> Tablas;
+    QHash<int, int> Decimales;
+};
