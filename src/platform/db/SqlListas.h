@@ -30,6 +30,19 @@ QString MarcadoresLista(int N);
 // a longer list goes as several statements of this many.
 constexpr int kValoresPorLista = 500;
 
+// The values of a list in the slices a bound IN list takes (kValoresPorLista each).
+template <typename T> QList<QVariantList> TrozosLista(const QList<T>& Valores)
+{
+    QList<QVariantList> trozos;
+    for (qsizetype desde = 0; desde < Valores.size(); desde += kValoresPorLista) {
+        QVariantList trozo;
+        for (qsizetype i = desde; i < Valores.size() && i < desde + kValoresPorLista; ++i)
+            trozo << QVariant(Valores[i]);
+        trozos << trozo;
+    }
+    return trozos;
+}
+
 // Sets the Columnas of the rows of Tabla whose Claves equal a row of the list (the key values
 // first, then the columns', in each row). One statement per 5,000 rows. False with Error.
 bool ActualizarDesdeLista(TSqlConnection& Conexion, const QString& Tabla, const QList<TColumnaLista>& Claves,

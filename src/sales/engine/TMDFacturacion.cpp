@@ -181,15 +181,11 @@ bool TMDFacturacion::EsAlbaranFacturado(int NumeroAlbaran, int Linea)
 QSet<int> TMDFacturacion::AlbaranesFacturados(const QList<int>& NumerosAlbaran)
 {
     QSet<int> facturados;
-    for (int desde = 0; desde < NumerosAlbaran.size(); desde += kValoresPorLista) {
-        const QList<int> bloque = NumerosAlbaran.mid(desde, kValoresPorLista);
-        QVariantList valores;
-        for (int n : bloque)
-            valores << n;
+    for (const QVariantList& valores : TrozosLista(NumerosAlbaran)) {
         // A note counts when it has lines and none is left without an invoice number of either kind.
         const TSqlResult r = Ejecutar(
             QStringLiteral("SELECT NumeroAlbaran FROM LALBARAN WHERE NumeroAlbaran IN (") +
-                MarcadoresLista(int(bloque.size())) +
+                MarcadoresLista(int(valores.size())) +
                 QStringLiteral(") GROUP BY NumeroAlbaran HAVING SUM(CASE WHEN (NumeroFactura = 0 OR NumeroFactura IS "
                                "NULL) AND (NumeroFacturaProvisional = 0 OR NumeroFacturaProvisional IS NULL) THEN 1 "
                                "ELSE 0 END) = 0"),
@@ -301,16 +297,12 @@ TImporte TMDFacturacion::ImporteMovimientosAnticipoTPV(int NumeroAlbaran)
 std::map<int, TImporte> TMDFacturacion::ImportesMovimientosAnticipoTPV(const QList<int>& NumerosAlbaran)
 {
     std::map<int, TImporte> importes;
-    for (int desde = 0; desde < NumerosAlbaran.size(); desde += kValoresPorLista) {
-        const QList<int> bloque = NumerosAlbaran.mid(desde, kValoresPorLista);
-        QVariantList valores;
-        for (int n : bloque)
-            valores << n;
+    for (const QVariantList& valores : TrozosLista(NumerosAlbaran)) {
         // A database without the cash table has no advances (the query fails and reads nothing).
         const TSqlResult r = Ejecutar(
             QStringLiteral("SELECT e.NumeroEfecto, SUM(e.Importe) FROM EFECTIVO e JOIN ALBARAN a ON a.NumeroAlbaran = "
                            "e.NumeroEfecto WHERE e.Tipo = 'Anticipo' AND e.NumeroEfecto IN (") +
-                MarcadoresLista(int(bloque.size())) + QStringLiteral(") GROUP BY e.NumeroEfecto"),
+                MarcadoresLista(int(valores.size())) + QStringLiteral(") GROUP BY e.NumeroEfecto"),
             valores);
         for (const auto& f : r.rows)
             importes[f[0].toInt()] = TImporte::DeVariant(f[1]);

@@ -119,12 +119,9 @@ void TfFACTFAC3::LeerAlbaranes(const QList<TFilaTemporal>& Filas)
             numeros << f.NumeroAlbaran;
     std::sort(numeros.begin(), numeros.end());
     numeros.erase(std::unique(numeros.begin(), numeros.end()), numeros.end());
-    for (int desde = 0; desde < numeros.size(); desde += kValoresPorLista) {
-        QVariantList valores;
-        for (int i = desde; i < std::min<int>(numeros.size(), desde + kValoresPorLista); ++i) {
-            valores << numeros[i];
-            m_lecturas->albaranes[numeros[i]] = std::nullopt;
-        }
+    for (int n : numeros)
+        m_lecturas->albaranes[n] = std::nullopt;
+    for (const QVariantList& valores : TrozosLista(numeros)) {
         const QString lista = MarcadoresLista(int(valores.size()));
         const TSqlResult a = Conexion().Execute(QStringLiteral("SELECT * FROM ALBARAN WHERE NumeroAlbaran IN (") + lista +
                                                     QLatin1Char(')'),
@@ -152,13 +149,11 @@ void TfFACTFAC3::LeerClientes(const QList<TFilaTemporal>& Filas)
             codigos << f.CodigoClienteFactura;
     std::sort(codigos.begin(), codigos.end());
     codigos.erase(std::unique(codigos.begin(), codigos.end()), codigos.end());
-    for (int desde = 0; desde < codigos.size(); desde += kValoresPorLista) {
-        QVariantList valores;
-        for (int i = desde; i < std::min<int>(codigos.size(), desde + kValoresPorLista); ++i) {
-            valores << codigos[i];
-            m_lecturas->clientes[codigos[i]] = std::nullopt;
-            m_lecturas->direcciones[codigos[i]] = std::nullopt;
-        }
+    for (int codigo : codigos) {
+        m_lecturas->clientes[codigo] = std::nullopt;
+        m_lecturas->direcciones[codigo] = std::nullopt;
+    }
+    for (const QVariantList& valores : TrozosLista(codigos)) {
         const QString lista = MarcadoresLista(int(valores.size()));
         const TSqlResult c = Conexion().Execute(QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo IN (") + lista +
                                                     QLatin1Char(')'),

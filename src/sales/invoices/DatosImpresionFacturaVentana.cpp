@@ -19,15 +19,6 @@ using namespace datosfactura;
 
 namespace
 {
-// The values of a list in slices a bound IN list takes.
-QList<QVariantList> TrozosLista(const QVariantList& Valores)
-{
-    QList<QVariantList> trozos;
-    for (int desde = 0; desde < Valores.size(); desde += kValoresPorLista)
-        trozos << Valores.mid(desde, kValoresPorLista);
-    return trozos;
-}
-
 // A key as the engine compares it, to tell a row that answers a key spelt otherwise.
 QString ClaveComparada(const QVariant& v)
 {

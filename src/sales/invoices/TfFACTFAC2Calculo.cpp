@@ -329,15 +329,12 @@ void TCalculoFacturacionLotes::LeerLineasNotas(QList<int> Notas)
     const TCondicion tres = Tres();
     sql += QStringLiteral(" INNER JOIN LALBARAN L ON L.NumeroAlbaran = A.NumeroAlbaran") + tres.Sql;
     inicio << tres.Valores;
-    for (int desde = 0; desde < Notas.size(); desde += kValoresPorLista) {
-        const QList<int> bloque = Notas.mid(desde, kValoresPorLista);
-        QVariantList valores = inicio;
-        for (int n : bloque) {
-            valores << n;
-            m_lineasNota.insert(n, {});
-        }
+    for (int n : Notas)
+        m_lineasNota.insert(n, {});
+    for (const QVariantList& trozo : TrozosLista(Notas)) {
+        const QVariantList valores = inicio + trozo;
         const TSqlResult r = Conexion().Execute(sql + QStringLiteral(" AND A.NumeroAlbaran IN (") +
-                                                    MarcadoresLista(int(bloque.size())) +
+                                                    MarcadoresLista(int(trozo.size())) +
                                                     QStringLiteral(") ORDER BY A.NumeroAlbaran, L.Linea"),
                                                 valores);
         if (!r.ok) {
@@ -595,17 +592,14 @@ std::map<int, QVector<QVariant>> TCalculoFacturacionLotes::CabecerasNotas(QList<
     Notas.erase(std::unique(Notas.begin(), Notas.end()), Notas.end());
     const TCondicion tres = Tres();
     std::map<int, QVector<QVariant>> cabeceras;
-    for (int desde = 0; desde < Notas.size(); desde += kValoresPorLista) {
-        const QList<int> bloque = Notas.mid(desde, kValoresPorLista);
-        QVariantList valores = tres.Valores;
-        for (int n : bloque)
-            valores << n;
+    for (const QVariantList& trozo : TrozosLista(Notas)) {
+        const QVariantList valores = tres.Valores + trozo;
         const TSqlResult r = Conexion().Execute(
             QStringLiteral("SELECT DISTINCT A.CodigoCliente, A.CodigoDireccionEnvio, A.CodigoAgente, A.CodigoFPago, "
                            "A.CodigoMoneda, A.Cambio, A.DtoComercial, A.DtoEspecial, A.DtoPPago, A.RgoFinanciacion, "
                            "A.PorcentajeRetencionIRPF, A.NumeroAlbaran FROM ALBARAN A INNER JOIN LALBARAN L "
                            "ON L.NumeroAlbaran = A.NumeroAlbaran") +
-                tres.Sql + QStringLiteral(" AND A.NumeroAlbaran IN (") + MarcadoresLista(int(bloque.size())) +
+                tres.Sql + QStringLiteral(" AND A.NumeroAlbaran IN (") + MarcadoresLista(int(trozo.size())) +
                 QLatin1Char(')'),
             valores);
         for (const auto& f : r.rows)
