@@ -223,7 +223,8 @@ QString TMDEnvioBatuz::Publicar(const QString& carpeta, const QByteArray& cuerpo
                              {"eus-bizkaia-n3-data", datos}};
     THTTPResponse r;
     try {
-        r = Reintentos.Ejecutar([&] { return cliente.Post(URL, cuerpo); });
+        const auto peticion = [&] { return Reintentos.Ejecutar([&] { return cliente.Post(URL, cuerpo); }); };
+        r = Transporte ? Transporte(peticion) : peticion();
     } catch (const ENetHTTPClientException& e) {
         return ComoErrorTransporte(
             (e.NoLlegoAlServidor() ? Error(QStringLiteral("El servicio no responde. Mensaje: "))

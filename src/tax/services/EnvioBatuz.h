@@ -47,6 +47,9 @@ public:
     int TiempoEsperaConexionMs = 60000;
     int TiempoEsperaRespuestaMs = 60000;
     TReintentosEnvio Reintentos;
+    // Runs the request with its repetitions (the caller's thread when not set): the sending
+    // window hands it its own, as for the other tax requests.
+    std::function<THTTPResponse(const std::function<THTTPResponse()>& Peticion)> Transporte;
 
 private:
     QString EsquemaLibro(const QString& Formato, const QString& TipoLibro, QString& error) const;

@@ -137,6 +137,7 @@ QString TMDTicketBAI::EnviarLROE(int n, const QString& accion, const QString& ur
     batuz.TiempoEsperaConexionMs = TiempoEsperaConexionMs;
     batuz.TiempoEsperaRespuestaMs = TiempoEsperaRespuestaMs;
     batuz.Reintentos = Reintentos;
+    batuz.Transporte = Transporte;
     const QString texto = TMDEnvioBatuz::FormatearXML(xml);
     Paso("enviar");
     const QString capitulo = detallada ? QStringLiteral("1.2") : QStringLiteral("1.1");

@@ -557,7 +557,16 @@ TEST_P(EnvioLROE, SubmissionsOfBothModelsAreValidAndTheirAnswersRecorded)
         Firmada(n);
         if (QString(c.accion) == "Anular")
             ASSERT_EQ(tbai->FirmarTicketBAIAnulada(n), "");
+        // The request runs through the transport the sending window hands over (its own
+        // thread there), as the Araba and Gipuzkoa requests do.
+        int transportadas = 0;
+        tbai->Transporte = [&transportadas](const std::function<THTTPResponse()>& peticion) {
+            ++transportadas;
+            return peticion();
+        };
         EXPECT_EQ(tbai->EnviarTicketBAI(n, c.accion), c.situacion);
+        tbai->Transporte = nullptr;
+        EXPECT_EQ(transportadas, 1);
         EXPECT_EQ(Situacion(n), c.situacion);
         EXPECT_EQ(Enlaces(n), 1);
         EXPECT_EQ(Log("Libro"), c.libro);
