@@ -203,3 +203,16 @@ bool InsertarClavesQueFaltan(TSqlConnection& Conexion, const QString& Tabla, con
                              donde.join(QStringLiteral(" AND "))),
                     2 * n, dobles, Error);
 }
+
+bool EnPuntoGuardado(TSqlConnection& Conexion, const QString& Nombre, const std::function<bool()>& Trabajo)
+{
+    const bool punto =
+        Conexion.InTransaction() && Conexion.ExecuteNative(QStringLiteral("SAVEPOINT ") + Nombre).ok;
+    const bool hecho = Trabajo();
+    if (punto) {
+        if (!hecho)
+            Conexion.ExecuteNative(QStringLiteral("ROLLBACK TO SAVEPOINT ") + Nombre);
+        Conexion.ExecuteNative(QStringLiteral("RELEASE SAVEPOINT ") + Nombre);
+    }
+    return hecho;
+}

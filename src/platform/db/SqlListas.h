@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 class TSqlConnection;
 
 // A column of a bound list: its name and the element type of its PostgreSQL array ("text",
@@ -62,3 +64,9 @@ bool InsertarClavesQueFaltan(TSqlConnection& Conexion, const QString& Tabla, con
 // A PostgreSQL array literal of one column of the rows (texts quoted, nulls as NULL), to bind
 // as one parameter.
 QString ArrayPostgres(const TFilasLista& Filas, int Columna);
+
+// Runs Trabajo under a savepoint of the transaction Conexion has open, so that when it answers
+// false what it wrote is undone alone and the transaction goes on (a bulk statement refused
+// before its rows are written one by one; a row of a batch that fails). Outside a transaction
+// it just runs. Answers what Trabajo answered.
+bool EnPuntoGuardado(TSqlConnection& Conexion, const QString& Nombre, const std::function<bool()>& Trabajo);

@@ -365,7 +365,6 @@ QList<int> TDatosImpresionFactura::GrabarFilas(const QString& Tabla, const QList
         grupos[columnas] << i;
     }
     QList<int> fallidas;
-    const bool punto = m_general.InTransaction();
     for (auto g = grupos.constBegin(); g != grupos.constEnd(); ++g) {
         QList<TColumnaLista> columnas;
         for (const QString& c : g.key())
@@ -380,16 +379,11 @@ QList<int> TDatosImpresionFactura::GrabarFilas(const QString& Tabla, const QList
             }
             filas << valores;
         }
-        // A refused list undoes the rows it had written before the row-by-row writing.
-        if (punto)
-            m_general.Execute(QStringLiteral("SAVEPOINT tv_datos_impresion"));
-        // The bound list speaks the engine's own dialect: the table by its plain name.
-        const bool escrito = InsertarLista(m_general, Tabla.section(QLatin1Char('.'), -1), columnas, filas);
-        if (punto) {
-            if (!escrito)
-                m_general.Execute(QStringLiteral("ROLLBACK TO SAVEPOINT tv_datos_impresion"));
-            m_general.Execute(QStringLiteral("RELEASE SAVEPOINT tv_datos_impresion"));
-        }
+        // A refused list undoes the rows it had written before the row-by-row writing. The bound
+        // list speaks the engine's own dialect: the table by its plain name.
+        const bool escrito = EnPuntoGuardado(m_general, QStringLiteral("tv_datos_impresion"), [&] {
+            return InsertarLista(m_general, Tabla.section(QLatin1Char('.'), -1), columnas, filas);
+        });
         if (escrito)
             continue;
         for (int i : g.value())

@@ -298,16 +298,8 @@ QStringList TRejillaEspecificaciones::AsignarFilaAFila(const QString& Campo, con
     for (const QString& codigo : Codigos()) {
         QVariantMap fila = Fila(codigo);
         fila.insert(Campo, Valor);
-        const bool punto = m_empresa.InTransaction() &&
-                           m_empresa.ExecuteNative(QStringLiteral("SAVEPOINT tv_fila_columna")).ok;
-        const bool grabada = GrabarFila(codigo, fila);
-        if (!grabada)
+        if (!EnPuntoGuardado(m_empresa, QStringLiteral("tv_fila_columna"), [&] { return GrabarFila(codigo, fila); }))
             fallidas << codigo;
-        if (punto) {
-            if (!grabada)
-                m_empresa.ExecuteNative(QStringLiteral("ROLLBACK TO SAVEPOINT tv_fila_columna"));
-            m_empresa.ExecuteNative(QStringLiteral("RELEASE SAVEPOINT tv_fila_columna"));
-        }
     }
     if (propiaGeneral && !m_general.Commit())
         m_general.Rollback();
