@@ -97,6 +97,9 @@ public:
     // no next number (the one after its last would belong to another series), and when the
     // orders cannot be read.
     qint64 NuevoNumeroRegistro(qint64 CodigoSerie);
+    // Whether orders are numbered by series (PARAPEDI.Series "SI", read afresh); false with
+    // Fallo set when the parameters cannot be read.
+    bool NumeracionPorSeries(bool* Fallo = nullptr);
     // Writes a new order under the next number of the series: Insertar writes the rows under
     // the number it is given; when another workstation took that number meanwhile (the engine
     // reports a duplicate key) the next one is tried, a bounded number of times.
