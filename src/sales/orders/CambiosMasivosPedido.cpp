@@ -11,8 +11,6 @@
 
 namespace
 {
-// Generated eco-tax lines are numbered from here; the state rules leave them alone.
-constexpr int kPrimeraLineaEcotasaCambios = 9000;
 
 // The entered lines a new state reaches: those not finished.
 const QString kLineasNoTerminadas = QStringLiteral(
@@ -116,7 +114,7 @@ bool TCambiosMasivosPedido::AsignarEstadoLineas(int NumeroRegistro, const QStrin
     try {
         const bool ok = EnTransaccion(m_db, [&] {
             TSqlConnection& c = m_db->Conexion();
-            const QVariantList lineas{NumeroRegistro, kPrimeraLineaEcotasaCambios, kEstadoTerminado};
+            const QVariantList lineas{NumeroRegistro, kPrimeraLineaGenerada, kEstadoTerminado};
             if (anular) {
                 const TSqlResult servidas = c.Execute(
                     QStringLiteral("SELECT Linea") + kLineasNoTerminadas + QStringLiteral(" AND") + kLineaServida +

@@ -14,12 +14,6 @@
 
 namespace
 {
-// A copy goes under the next number at most this many times while other workstations take
-// the ones it tried.
-constexpr int kIntentosNumeroDuplicacion = 10;
-// Generated eco-tax lines are numbered from here; they carry no state of their own.
-constexpr int kPrimeraLineaEcotasaDuplicacion = 9000;
-
 // Every column of the table, the order key written as the copy's number: "INSERT INTO T (a, b,
 // ...) SELECT CAST(? AS INTEGER), b, ... FROM T WHERE NumeroRegistro = ?".
 QString SentenciaCopiaPedido(TSqlConnection& c, const QString& Tabla)
@@ -148,8 +142,7 @@ qint64 TDuplicacionPedido::Copiar(int NumeroRegistro, const TDatosDuplicacionPed
             const TNumeracion::TResultado numerado =
                 Datos.CodigoSerie >= 0
                     ? m_pedidos.InsertarPedidoNumerado(Datos.CodigoSerie, insertar)
-                    : TNumeracion::InsertarConReintento([&](int intento) { return Datos.Numero + intento; }, insertar,
-                                                        kIntentosNumeroDuplicacion);
+                    : TMDPedidos::InsertarPedidoDesde(Datos.Numero, insertar);
             if (!numerado.Ok()) {
                 Error = numerado.SinNumero ? QStringLiteral("¡No existe la Serie!") : numerado.Fallo.error;
                 return false;
@@ -205,7 +198,7 @@ bool TDuplicacionPedido::Restablecer(int NumeroRegistro, qint64 Copia, const TDa
     TSqlResult r = c.Execute(
         QStringLiteral("UPDATE LPEDIDO SET Estado = CASE WHEN Linea < ? THEN ? ELSE Estado END, Fecha = ?,"
                        " NumeroOrden = 0, NumeroOferta = 0, LineaOferta = 0 WHERE NumeroRegistro = ?"),
-        {kPrimeraLineaEcotasaDuplicacion, kEstadoPendiente, fecha, Copia});
+        {kPrimeraLineaGenerada, kEstadoPendiente, fecha, Copia});
     if (r.ok) {
         if (PuntoControl)
             PuntoControl(4);

@@ -105,6 +105,10 @@ public:
     // reports a duplicate key) the next one is tried, a bounded number of times.
     TNumeracion::TResultado InsertarPedidoNumerado(qint64 CodigoSerie,
                                                    const std::function<TSqlResult(qint64 Numero)>& Insertar);
+    // The same from a number the user gave (no series): when it is taken, the next one, and so
+    // on, a bounded number of times.
+    static TNumeracion::TResultado InsertarPedidoDesde(qint64 Numero,
+                                                       const std::function<TSqlResult(qint64 Numero)>& Insertar);
     // The header fields a new order takes from its customer, by field name: Fecha (today),
     // CodigoCliente, the customer's discounts, carrier, payment, agent, name and address,
     // TipoPortes (the general parameter TipoPortesVenta when the customer has none), Incoterms,

@@ -104,6 +104,12 @@ TNumeracion::TResultado TMDPedidos::InsertarPedidoNumerado(qint64 CodigoSerie,
                                              kIntentosNumeroPedido);
 }
 
+TNumeracion::TResultado TMDPedidos::InsertarPedidoDesde(qint64 Numero, const std::function<TSqlResult(qint64)>& Insertar)
+{
+    return TNumeracion::InsertarConReintento([Numero](int intento) { return Numero + intento; }, Insertar,
+                                             kIntentosNumeroPedido);
+}
+
 QVariantMap TMDPedidos::DatosPedidoPorDefecto(int CodigoCliente, const QDate& Hoy)
 {
     TSqlConnection& c = m_db->Conexion();
