@@ -1,5 +1,6 @@
 // The actions of the order window on a whole order, on both engines: the copy of an order (its
-// reset, its number, a fault at any statement leaving everything as it was), the promotions run
+// reset, its number, a fault at any statement leaving everything as it was), its deletion (refused
+// when served or inside another transaction, all or nothing), the promotions run
 // from the order with their refusals, and the bulk changes of the lines' state and delivery date
 // (an empty or cancelled answer writes nothing, a cancellation never reaches a finished or served
 // line, the state word compared exactly).
@@ -10,6 +11,9 @@
 #include "sales/orders/AplicacionPromocionesPedido.h"
 #include "sales/orders/CambiosMasivosPedido.h"
 #include "sales/orders/DuplicacionPedido.h"
+#include "sales/orders/EliminacionPedido.h"
+#include "sales/orders/EstadosOfertaPedido.h"
+#include "core/data/components/Transaccion.h"
 #include "sales/orders/PromocionesPedido.h"
 
 #include <stdexcept>
@@ -391,4 +395,129 @@ TEST_P(AccionesPedidoTest, FalloEnCualquierPasoDelCambioMasivoNoDejaNada)
     EXPECT_EQ(Todo(), antes);
 }
 
+// ---- Deletion ----
+
+// The quotes module as the deletion sees it: what it was asked, and a failure on demand.
+class OfertasDePrueba : public TEstadosOfertaPedido
+{
+public:
+    bool AsignaEstadoOfertadaLineas(const QList<QPair<int, int>>& Lineas) override
+    {
+        for (const auto& [oferta, linea] : Lineas)
+            lineas << QString("%1/%2").arg(oferta).arg(linea);
+        return !fallar;
+    }
+    bool AsignaEstadoOfertas(const QList<int>& Ofertas) override
+    {
+        for (int o : Ofertas)
+            ofertas << QString::number(o);
+        return !fallar;
+    }
+    QStringList lineas, ofertas;
+    bool fallar = false;
+};
+
+class EliminacionPedidoTest : public AccionesPedidoTest
+{
+protected:
+    // Order 5 with lines from quotes 12 (lines 2 and 3) and 14, a line of its own and an
+    // analysis group hanging on it; order 6 beside it.
+    void PedidoDeOfertas()
+    {
+        Pedido(5, "Pendiente", {"Pendiente", "Pendiente", "Pendiente", "Pendiente"});
+        Ejecutar("UPDATE LPEDIDO SET NumeroOferta = 12, LineaOferta = Linea WHERE NumeroRegistro = 5 AND Linea IN (2, 3)");
+        Ejecutar("UPDATE LPEDIDO SET NumeroOferta = 14, LineaOferta = 1 WHERE NumeroRegistro = 5 AND Linea = 4");
+        Ejecutar("UPDATE LPEDIDO SET NumeroOferta = 0 WHERE NumeroRegistro = 5 AND Linea = 1");
+        Ejecutar("INSERT INTO GRANTAB (NombreTabla, ClaveTabla, GrupoAnalisis) VALUES ('PEDIDO', '5', 'G1')");
+        Pedido(6, "Pendiente", {"Pendiente"});
+    }
+    QString Restos()
+    {
+        return Todo() + "|" + Filas("SELECT ClaveTabla FROM GRANTAB WHERE NombreTabla = 'PEDIDO'");
+    }
+    OfertasDePrueba ofertas;
+};
+
+TEST_P(EliminacionPedidoTest, BorraLineasAsociadosYCabeceraYDevuelveLasOfertas)
+{
+    PedidoDeOfertas();
+    TEliminacionPedido eliminacion(sesion->Database, &ofertas);
+    sink.Script({"SI"});
+    EXPECT_TRUE(eliminacion.Eliminar(5));
+    EXPECT_FALSE(sesion->Database->InTransaction());
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PEDIDO WHERE NumeroRegistro = 5").toInt(), 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LPEDIDO WHERE NumeroRegistro = 5").toInt(), 0);
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM GRANTAB WHERE NombreTabla = 'PEDIDO' AND ClaveTabla = '5'"), "0");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LPEDIDO WHERE NumeroRegistro = 6").toInt(), 1);
+    EXPECT_EQ(ofertas.lineas.join(' '), "12/2 12/3 14/1");
+    EXPECT_EQ(ofertas.ofertas.join(' '), "12 14");
+    // Without the quotes module the order goes all the same.
+    TEliminacionPedido sinOfertas(sesion->Database, nullptr);
+    QString error;
+    EXPECT_TRUE(sinOfertas.Borrar(6, error)) << qPrintable(error);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PEDIDO").toInt(), 0);
+}
+
+TEST_P(EliminacionPedidoTest, RechazosYRespuestaNo)
+{
+    PedidoDeOfertas();
+    TEliminacionPedido eliminacion(sesion->Database, &ofertas);
+    const QString antes = Restos();
+    sink.Script({"NO"});
+    EXPECT_FALSE(eliminacion.Eliminar(5));
+    SoloEsteAviso("");
+
+    // Inside another transaction: refused (its later failure would undo the deletion in part).
+    {
+        TTransaccion otra(sesion->Database);
+        sink.Clear();
+        EXPECT_FALSE(eliminacion.Eliminar(5));
+        SoloEsteAviso("No es posible eliminar el pedido Nº: 5 mientras hay otra transacción en curso.");
+        // A served order is refused for that first.
+        Envio(1, 1, 5, 1, 1);
+        QString error;
+        EXPECT_FALSE(eliminacion.Borrar(5, error));
+        EXPECT_EQ(error, "No es posible eliminar el pedido Nº: 5 por estar parcial o totalmente servido.");
+        otra.Fallar();
+    }
+    EXPECT_EQ(Restos(), antes);
+    Envio(1, 1, 5, 1, 1);
+    sink.Clear();
+    sink.Script({"SI"});
+    EXPECT_FALSE(eliminacion.Eliminar(5));
+    SoloEsteAviso("No es posible eliminar el pedido Nº: 5 por estar parcial o totalmente servido.");
+    Ejecutar("DELETE FROM LALBARAN");
+    EXPECT_EQ(Restos(), antes);
+    EXPECT_TRUE(ofertas.lineas.isEmpty());
+}
+
+TEST_P(EliminacionPedidoTest, FalloEnCualquierPasoNoBorraNada)
+{
+    PedidoDeOfertas();
+    const QString antes = Restos();
+    for (int paso = 1; paso <= 5; ++paso) {
+        SCOPED_TRACE(paso);
+        TEliminacionPedido eliminacion(sesion->Database, &ofertas);
+        eliminacion.PuntoControl = [paso](int p) {
+            if (p == paso)
+                throw std::runtime_error("fallo planeado");
+        };
+        sink.Clear();
+        sink.Script({"SI"});
+        EXPECT_FALSE(eliminacion.Eliminar(5));
+        EXPECT_TRUE(Mostrado("Se ha producido un error eliminando el registro 5. Motivo: fallo planeado"));
+        EXPECT_TRUE(Mostrado("¡ La transacción no ha sido completada ! Inténtelo de nuevo."));
+        EXPECT_FALSE(sesion->Database->InTransaction());
+        EXPECT_EQ(Restos(), antes);
+    }
+    // The quotes module refusing its part undoes the deletion too.
+    ofertas.fallar = true;
+    TEliminacionPedido eliminacion(sesion->Database, &ofertas);
+    QString error;
+    EXPECT_FALSE(eliminacion.Borrar(5, error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Restos(), antes);
+}
+
 INSTANTIATE_FOR_ENGINES(AccionesPedidoTest);
+INSTANTIATE_FOR_ENGINES(EliminacionPedidoTest);
