@@ -4,10 +4,12 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "sales/orders/ParametrosPedido.h"
 #include "sales/orders/windows/TfPEDIPARA.h"
+#include "sales/orders/windows/TfPEDIPEDI.h"
 
 void RegistrarVentanasPedidos()
 {
     // A new company's order parameters start from the row their window would create.
     RegistrarRegistroInicial(QStringLiteral("PARAPEDI"), ValoresParametrosPedidoPorDefecto);
     RegistrarClaseVentana<TfPEDIPARA>(QStringLiteral("TfPEDIPARA"));
+    RegistrarClaseVentana<TfPEDIPEDI>(QStringLiteral("TfPEDIPEDI"));
 }

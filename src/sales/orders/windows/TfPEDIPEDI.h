@@ -1,0 +1,147 @@
+#pragma once
+// "Introducción de Pedidos de Cliente": the customer order's header in edits and tabs above, its
+// lines in a grid below, the totals in the footer. The header's rules (number or series,
+// customer defaults, checks, deletion) are those of TCabeceraPedido; the lines are checked,
+// priced and posted by TLineasPedido, each post one transaction with what it causes; the
+// order-wide actions (duplication, promotions, changes to all lines) are services of their own.
+// The commands of windows not part of the program stay disabled.
+
+#include "core/dialogs/masters/VentanaDocumento.h"
+
+#include <QColor>
+#include <QHash>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class TComboBox;
+class TDBEdit;
+class TMDFacturacion;
+class TMDPedidos;
+class TMenuItem;
+class TPageControl;
+class TCabeceraPedido;
+class TLineasPedido;
+class TXOQDBGrid;
+
+class TfPEDIPEDI : public TfDocumento
+{
+    Q_OBJECT
+public:
+    explicit TfPEDIPEDI(QWidget* parent = nullptr);
+    ~TfPEDIPEDI() override;
+
+    // ---- components ----
+    QLabel* LabelNumeroRegistro = nullptr;
+    TDBEdit* EditNumeroRegistro = nullptr;
+    TDBEdit* EditFecha = nullptr;
+    TDBEdit* EditCodigoCliente = nullptr;
+    TDBEdit* EditSuPedido = nullptr;
+    TComboBox* EditCodigoDireccion = nullptr;
+    // The order's global state (read-only).
+    QLabel* EditEstado = nullptr;
+    TPageControl* PageControl1 = nullptr;
+    TXOQTable* Table2 = nullptr;
+    TXOQDataSource* DataSource2 = nullptr;
+    TXOQDBGrid* DBGrid1 = nullptr;
+    QLabel* LabelSubtotal = nullptr;
+    QLabel* LabelBaseImponible = nullptr;
+    QLabel* LabelImpuestos = nullptr;
+    QLabel* LabelTotalRegistro = nullptr;
+    QPushButton* pbDuplicar = nullptr;
+    QPushButton* pbAplicarPromociones = nullptr;
+    TMenuItem* CambiarFechaEntrega1 = nullptr;
+    TMenuItem* CambiarEstadoLineas1 = nullptr;
+    // The commands that open other windows on the order, by the class they open.
+    QHash<QString, QPushButton*> BotonesVentana;
+    QHash<QString, TMenuItem*> MenusVentana;
+
+    // ---- state ----
+    int FormaPagoSerie = 0;
+    QString ModalidadIVASerie;
+    // The user's answer on whether a header change recalculates the lines ("SI", "NO", "").
+    QString ForzadoRecalculoLineasPedido;
+    // The line fields changed since the line was last posted or cancelled.
+    QStringList CamposModificados;
+
+    TCabeceraPedido& Cabecera() { return *m_cabecera; }
+    TLineasPedido& Lineas() { return *m_lineas; }
+    TMDPedidos& Pedidos() { return *m_pedidos; }
+
+    // Opens another area's window on the order (tests watch it); unset: by class name.
+    std::function<void(const QString& Clase, int NumeroRegistro)> AbrirVentanaPedido;
+
+    // ---- commands ----
+    Q_INVOKABLE void AgregarClick(QObject* Sender = nullptr);
+    // Deletes the order shown with its lines, by the order deletion service (asked, refused for
+    // a served order, one transaction of its own).
+    Q_INVOKABLE void Eliminar1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbDuplicarClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbAplicarPromocionesClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void CambiarFechaEntrega1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void CambiarEstadoLineas1Click(QObject* Sender = nullptr);
+    // Leaving the customer field: the customer's defaults. True when the customer exists.
+    bool SalirCliente();
+    // Choosing a shipping address copies it into the header.
+    bool AsignarDireccionEnvio(const QString& CodigoDireccion);
+    // Adds one of the remark headings ("Observaciones de Pedido=" ...) to the remarks.
+    void InsertarObservacion(const QString& Encabezado);
+    // The checks and calculation of the line being edited as a grid cell is left (Campo: the
+    // cell's field); its results are written into the line. False (after the message) when the
+    // cell's value is refused.
+    bool ComprobarCelda(const QString& Campo);
+    bool GrabarLinea() override;
+    bool EliminarLineaActual() override;
+    // How a grid row is drawn: by its line's state, partly served or promoted, and generated
+    // lines on pale green.
+    QString ClaseLinea(int FilaVista) const;
+    // The text colour of a class of line (invalid: the grid's own).
+    static QColor ColorTexto(const QString& Clase);
+    // The quantity still to ship of a row's line (read once per line shown).
+    double PendienteEnviarLinea(int FilaVista) const;
+    // Enables the commands whose windows are part of the program.
+    void AplicarVentanasRegistradas();
+
+protected:
+    QVariantMap ValoresNuevaFila() const override;
+    bool ClaveNumerada() const override;
+    bool ComprobarFila() override;
+    bool EliminarRegistroMultiple() override;
+    QString PreguntaEliminacionMultiple() const override;
+    bool SeriesActivas() const override;
+    bool NumeroDeSerie(const QString& Serie, int& Numero, QString& Error) override;
+    void AntesDeEditarCabecera(TDataSet* DataSet) override;
+    void DespuesDeGrabarCabecera(TDataSet* DataSet) override;
+    void CabeceraMostrada() override;
+    void NuevaLinea(TDataSet* DataSet) override;
+    void AntesDeEditarLinea(TDataSet* DataSet) override;
+    void LineaTerminada() override;
+    TTotalesDocumento TotalesDocumento(int Numero) override;
+
+private:
+    void CrearCabecera();
+    void CrearPaginas();
+    void CrearLineas();
+    void CrearPie();
+    void CrearComandos();
+    void CrearMenus();
+    void CargarDirecciones();
+    void MostrarEstado();
+    void AbrirVentana(const QString& Clase);
+    int PedidoActual() const;
+    bool CambioAfectaLineas(const QVariantMap& Cabecera) const;
+    QVariantMap ValoresCabecera() const;
+
+    std::unique_ptr<TMDFacturacion> m_facturacionPropia;
+    TMDFacturacion* m_facturacion = nullptr;
+    std::unique_ptr<TMDPedidos> m_pedidos;
+    std::unique_ptr<TCabeceraPedido> m_cabecera;
+    std::unique_ptr<TLineasPedido> m_lineas;
+    QVariantMap m_anterior;
+    QVariantMap m_lineaAnterior;
+    // Pending quantities by line, read for the lines of the order shown.
+    mutable QHash<int, double> m_pendientes;
+    mutable int m_pendientesPedido = -1;
+    bool m_escribiendoLinea = false; // the window itself writes the line's results
+    bool m_cursorPropio = false;     // the window itself moves the grid cursor
+};

@@ -1,0 +1,170 @@
+// The order window's commands on the whole order: duplication, promotions, the changes to all
+// lines, the remark headings, and the commands that open other windows on the order.
+#include "sales/orders/windows/TfPEDIPEDI.h"
+
+#include "core/data/components/TXOQTable.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/grid/TXOQDBGrid.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/ui/Controles.h"
+#include "sales/orders/AplicacionPromocionesPedido.h"
+#include "sales/orders/CambiosMasivosPedido.h"
+#include "sales/orders/DuplicacionPedido.h"
+
+namespace
+{
+// The commands of the order that belong to other windows: the class opened, its caption, and
+// whether it sits on the tool bar (else the lines grid's pop-up).
+struct TComandoVentanaPedido {
+    const char* clase;
+    const char* titulo;
+    bool barra;
+};
+
+const TComandoVentanaPedido kComandosVentanaPedido[] = {
+    {"TfPEDIIOFE", "Importar ofertas a cliente", true},
+    {"TfPEDILCNF", "Imprimir el pedido actual solicitando diálogo", true},
+    {"TfPEDILPEE", "Enviar el documento en formato PDF por Correo Electrónico", true},
+    {"TfPEDICOMP", "&Introducción de Estructuras Variables", false},
+};
+
+const std::pair<const char*, const char*> kObservacionesPedido[] = {
+    {"Insertar Observaciones de &Pedido", "Observaciones de Pedido="},
+    {"Insertar Observaciones de &Albarán", "Observaciones de Albarán="},
+    {"Insertar Observaciones de &Factura", "Observaciones de Factura="},
+    {"Insertar Observaciones de Lista de &Empaque", "Observaciones de Lista de Empaque="},
+    {"Insertar Observaciones de &Talón de Transporte", "Observaciones de Talón de Transporte="},
+    {"Insertar Aviso de Picking", "Aviso de Picking="},
+    {"Insertar Aviso de Expedición", "Aviso de Expedición="}};
+} // namespace
+
+void TfPEDIPEDI::CrearComandos()
+{
+    const auto boton = [this](const QString& nombre, const QString& texto) {
+        auto* b = new TButton(PanelNavegador, texto);
+        b->setObjectName(nombre);
+        b->setToolTip(texto);
+        FijarAlign(b, alLeft);
+        return b;
+    };
+    pbDuplicar = boton(QStringLiteral("pbDuplicar"), QStringLiteral("Duplicar el pedido actual en otro nuevo"));
+    connect(pbDuplicar, &QPushButton::clicked, this, [this] { pbDuplicarClick(pbDuplicar); });
+    pbAplicarPromociones = boton(QStringLiteral("pbAplicarPromociones"), QStringLiteral("Aplicar Promociones"));
+    connect(pbAplicarPromociones, &QPushButton::clicked, this, [this] { pbAplicarPromocionesClick(pbAplicarPromociones); });
+    for (const TComandoVentanaPedido& c : kComandosVentanaPedido) {
+        if (!c.barra)
+            continue;
+        const QString clase = QString::fromLatin1(c.clase);
+        QPushButton* b = boton(QStringLiteral("pb") + clase, QString::fromUtf8(c.titulo));
+        connect(b, &QPushButton::clicked, this, [this, clase] { AbrirVentana(clase); });
+        BotonesVentana.insert(clase, b);
+    }
+}
+
+void TfPEDIPEDI::CrearMenus()
+{
+    auto* observaciones = new TPopupMenu(this);
+    observaciones->setObjectName(QStringLiteral("MenuObservaciones"));
+    for (const auto& [titulo, linea] : kObservacionesPedido) {
+        auto* item = new TMenuItem(this, QString::fromUtf8(titulo));
+        const QString texto = QString::fromUtf8(linea);
+        item->OnClick = [this, texto](QObject*) { InsertarObservacion(texto); };
+        observaciones->Items()->Add(item);
+    }
+    observaciones->AsignarA(PageControl1);
+    auto* lineas = new TPopupMenu(this);
+    lineas->setObjectName(QStringLiteral("MenuLineas"));
+    CambiarFechaEntrega1 = new TMenuItem(this, QStringLiteral("&Cambiar la Fecha de Entrega a Todas las Líneas"));
+    CambiarFechaEntrega1->SetName(QStringLiteral("CambiarFechaEntrega1"));
+    CambiarFechaEntrega1->OnClick = [this](QObject* s) { CambiarFechaEntrega1Click(s); };
+    lineas->Items()->Add(CambiarFechaEntrega1);
+    CambiarEstadoLineas1 = new TMenuItem(this, QStringLiteral("Cambiar el Estado a Todas las Líneas no Terminadas"));
+    CambiarEstadoLineas1->SetName(QStringLiteral("CambiarEstadoLineas1"));
+    CambiarEstadoLineas1->OnClick = [this](QObject* s) { CambiarEstadoLineas1Click(s); };
+    lineas->Items()->Add(CambiarEstadoLineas1);
+    for (const TComandoVentanaPedido& c : kComandosVentanaPedido) {
+        if (c.barra)
+            continue;
+        const QString clase = QString::fromLatin1(c.clase);
+        auto* item = new TMenuItem(this, QString::fromUtf8(c.titulo));
+        item->OnClick = [this, clase](QObject*) { AbrirVentana(clase); };
+        lineas->Items()->Add(item);
+        MenusVentana.insert(clase, item);
+    }
+    DBGrid1->SetPopupMenu(lineas);
+}
+
+void TfPEDIPEDI::AplicarVentanasRegistradas()
+{
+    const TRegistroClases& registro = TRegistroClases::Instance();
+    for (auto it = BotonesVentana.cbegin(); it != BotonesVentana.cend(); ++it)
+        it.value()->setEnabled(registro.TieneVentana(it.key()));
+    for (auto it = MenusVentana.cbegin(); it != MenusVentana.cend(); ++it)
+        it.value()->SetEnabled(registro.TieneVentana(it.key()));
+}
+
+void TfPEDIPEDI::AbrirVentana(const QString& Clase)
+{
+    const int numero = PedidoActual();
+    if (numero == 0)
+        return;
+    if (AbrirVentanaPedido) {
+        AbrirVentanaPedido(Clase, numero);
+        return;
+    }
+    TForm* ventana = TRegistroClases::Instance().CrearVentana(Clase, nullptr);
+    if (!ventana)
+        return;
+    ventana->setProperty("NumeroRegistro", numero);
+    ventana->show();
+}
+
+void TfPEDIPEDI::pbDuplicarClick(QObject*)
+{
+    if (Estado() != TEstadoMaestro::Consulta || PedidoActual() == 0)
+        return;
+    TDuplicacionPedido duplicacion(BaseDatosPrograma(), Pedidos());
+    const qint64 copia = duplicacion.Duplicar(PedidoActual());
+    if (copia == 0)
+        return;
+    Table1->Refresh();
+    Table1->Locate(QStringLiteral("NumeroRegistro"), copia);
+}
+
+void TfPEDIPEDI::pbAplicarPromocionesClick(QObject*)
+{
+    if (Estado() != TEstadoMaestro::Consulta || PedidoActual() == 0)
+        return;
+    TAplicacionPromocionesPedido promociones(BaseDatosPrograma(), Pedidos());
+    if (!promociones.Aplicar(PedidoActual()))
+        return;
+    ReabrirLineas(0);
+    Table1->Refresh();
+}
+
+void TfPEDIPEDI::CambiarFechaEntrega1Click(QObject*)
+{
+    if (Estado() != TEstadoMaestro::Consulta || PedidoActual() == 0 || EditandoLinea())
+        return;
+    const QDateTime propuesta = Table2->Active() && !Table2->IsEmpty()
+                                    ? Table2->FieldByName(QStringLiteral("FechaEntrega"))->AsDateTime()
+                                    : QDateTime();
+    TCambiosMasivosPedido cambios(BaseDatosPrograma(), Pedidos());
+    if (cambios.CambiarFechaEntregaLineas(PedidoActual(), propuesta))
+        ReabrirLineas(0);
+}
+
+void TfPEDIPEDI::CambiarEstadoLineas1Click(QObject*)
+{
+    if (Estado() != TEstadoMaestro::Consulta || PedidoActual() == 0 || EditandoLinea())
+        return;
+    const QString propuesto =
+        Table2->Active() && !Table2->IsEmpty() ? Table2->FieldByName(QStringLiteral("Estado"))->AsString() : QString();
+    TCambiosMasivosPedido cambios(BaseDatosPrograma(), Pedidos());
+    if (!cambios.CambiarEstadoLineas(PedidoActual(), propuesto))
+        return;
+    m_pendientesPedido = -1;
+    ReabrirLineas(0);
+    Table1->Refresh();
+}

@@ -1,0 +1,180 @@
+// The order window driven as a real widget over both engines: an order with two lines posted
+// through the grid, its totals and its lines' colours; the header's checks on save; a deletion
+// refused or done whole; the commands of windows not part of the program disabled.
+#include "sales/orders/PedidosFixture.h"
+
+#include "core/data/components/TXOQTable.h"
+#include "core/grid/TXOQDBGrid.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/ui/ControlesDatos.h"
+#include "sales/orders/windows/RegistroVentanasPedidos.h"
+#include "sales/orders/windows/TfPEDIPEDI.h"
+#include "stock/ObjetosServidorAlmacen.h"
+#include "stock/ObjetosServidorPendientes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QLabel>
+#include <QPushButton>
+
+namespace
+{
+class VentanaPedidos : public PedidosTest
+{
+protected:
+    void SetUp() override
+    {
+        RegistrarObjetosServidorAlmacen();
+        RegistrarObjetosServidorPendientes();
+        PedidosTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* t : {"ECOARTIC", "TARIFA", "CLIEARTI", "CLIEARTR", "GACLIART", "GACLIARR", "DESARTIC",
+                              "PARAALMA", "MOVIMTO", "ALMACEN", "GRANTAB", "GRANALIS", "COBRO", "BLOBTAB"})
+            Tabla(QString::fromLatin1(t));
+        Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlVersion) VALUES (1, 'NO', 'NO')");
+        Ejecutar("INSERT INTO PARAPEDI (IdRegistro, Series, SituacionPedido) VALUES (1, 'NO', 'Pendiente')");
+        Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, Origen, CodigoMoneda, TipoPortes, PortesPagadosDesde) "
+                 "VALUES (1, 'Cliente', 'Nacional', 1, 'Debidos', 0)");
+        Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, DescripcionAmpliada, LoteOptimo) VALUES "
+                 "('A', 'Art A', '', 0), ('B', 'Art B', '', 0)");
+        Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, Fecha, CodigoCliente, CodigoMoneda, Cambio, TipoPortes, "
+                 "ImportePortes, Estado, SuPedido) VALUES (3, ?, 1, 1, 1, 'Debidos', 0, 'Pendiente', 'REF-1')",
+                 {QDateTime(QDate(2026, 3, 10), QTime(0, 0))});
+        RegistrarVentanasPedidos();
+        w = std::make_unique<TfPEDIPEDI>();
+        w->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        PedidosTest::TearDown();
+    }
+    bool Mostrado(const QString& texto) const
+    {
+        for (const auto& e : sink.Shown())
+            if (e.text == texto)
+                return true;
+        return false;
+    }
+    // A line typed in the grid and saved as the grid saves it.
+    bool Linea(const QString& articulo, double cantidad, double precio)
+    {
+        w->Table2->Append();
+        w->Table2->FieldByName("CodigoArticulo")->SetValue(articulo);
+        w->Table2->FieldByName("Cantidad")->SetValue(cantidad);
+        w->Table2->FieldByName("Precio")->SetValue(precio);
+        return w->GrabarLinea();
+    }
+    std::unique_ptr<TfPEDIPEDI> w;
+};
+} // namespace
+
+TEST_P(VentanaPedidos, OrderWithTwoLinesShowsTotalsAndStateColours)
+{
+    EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfPEDIPEDI"));
+    EXPECT_EQ(w->Caption(), "Introducción de Pedidos de Cliente");
+    EXPECT_EQ(w->Table1->FieldByName("NumeroRegistro")->AsInteger(), 3);
+    ASSERT_TRUE(Linea("A", 2, 10)) << qPrintable(sink.Shown().isEmpty() ? QString() : sink.Shown().last().text);
+    ASSERT_TRUE(Linea("B", 3, 5));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LPEDIDO WHERE NumeroRegistro = 3").toInt(), 2);
+    EXPECT_EQ(Leer("SELECT Linea FROM LPEDIDO WHERE NumeroRegistro = 3 AND CodigoArticulo = 'B'").toInt(), 2);
+    EXPECT_EQ(w->LabelSubtotal->text(), "35,00");
+    EXPECT_EQ(w->EditEstado->text(), "Pendiente");
+
+    // The colours follow the line's state, a partly served line and a promoted one.
+    Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoArticulo, Cantidad, Estado, CodigoPromocion) VALUES "
+             "(3, 3, 'A', 1, 'Previsto', ''), (3, 4, 'A', 1, 'Terminado', ''), (3, 5, 'A', 1, 'Anulado', ''), "
+             "(3, 6, 'A', 4, 'Pendiente', ''), (3, 7, 'A', 1, 'Pendiente', 'PR1'), (3, 9000, 'E1', 1, '', '')");
+    Envio(1, 1, 3, 6, 1);
+    w->pbRefrescarClick();
+    w->Table1->Locate("NumeroRegistro", 3);
+    const QStringList esperadas = {"", "", "Previsto", "Terminado", "Anulado", "Parcial", "Promocion", ""};
+    ASSERT_EQ(w->Table2->RecordCount(), esperadas.size());
+    for (int fila = 0; fila < esperadas.size(); ++fila)
+        EXPECT_EQ(w->ClaseLinea(fila), esperadas[fila]) << fila;
+    EXPECT_EQ(TfPEDIPEDI::ColorTexto("Terminado"), QColor(Qt::red));
+    EXPECT_EQ(TfPEDIPEDI::ColorTexto("Parcial"), QColor(Qt::blue));
+    EXPECT_FALSE(TfPEDIPEDI::ColorTexto("").isValid());
+    EXPECT_DOUBLE_EQ(w->PendienteEnviarLinea(5), 3);
+    QPixmap(w->grab()).save(QDir::temp().filePath("TfPEDIPEDI.png"));
+}
+
+TEST_P(VentanaPedidos, HeaderChecksOnSave)
+{
+    // A number typed out of range is refused as the number is left.
+    for (qint64 numero : {0LL, 1000000000LL}) {
+        SCOPED_TRACE(numero);
+        sink.Clear();
+        w->AgregarClick();
+        w->Table1->FieldByName("NumeroRegistro")->SetValue(numero);
+        w->EditNumeroRegistro->OnExit(w->EditNumeroRegistro);
+        EXPECT_TRUE(Mostrado("¡ El valor debe estar entre 1 y 999999999 !"));
+        w->pbCancelarClick();
+    }
+    struct Caso
+    {
+        qint64 numero;
+        int cliente;
+        QString mensaje;
+        bool grabado;
+    };
+    const QList<Caso> casos = {
+        {1000000000, 1, "¡ El valor debe estar entre 1 y 999999999 !", false},
+        {8, 0, "¡Debe asignar el Código del Cliente!", false},
+        {9, 1, "Ya existen pedidos de este cliente con el mismo nº de Su Pedido!", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numero);
+        sink.Clear();
+        w->AgregarClick();
+        // A new order proposes the next number and today's date, pending.
+        EXPECT_EQ(w->Table1->FieldByName("NumeroRegistro")->AsInteger(),
+                  Leer("SELECT MAX(NumeroRegistro) FROM PEDIDO").toInt() + 1);
+        EXPECT_EQ(w->Table1->FieldByName("Estado")->AsString(), "Pendiente");
+        w->Table1->FieldByName("NumeroRegistro")->SetValue(c.numero);
+        w->Table1->FieldByName("CodigoCliente")->SetValue(c.cliente);
+        w->Table1->FieldByName("SuPedido")->SetValue("REF-1");
+        EXPECT_EQ(w->GrabarDatos(), c.grabado);
+        EXPECT_TRUE(Mostrado(c.mensaje));
+        if (!c.grabado)
+            w->pbCancelarClick();
+        EXPECT_EQ(Leer("SELECT COUNT(*) FROM PEDIDO WHERE NumeroRegistro = ?", {c.numero}).toInt(), c.grabado ? 1 : 0);
+    }
+}
+
+TEST_P(VentanaPedidos, DeletionRefusedForAServedOrderAndWholeOtherwise)
+{
+    ASSERT_TRUE(Linea("A", 2, 10));
+    ASSERT_TRUE(Linea("B", 1, 10));
+    Envio(1, 1, 3, 1, 1);
+    sink.Script({"SI"});
+    w->Eliminar1Click();
+    EXPECT_TRUE(Mostrado("No es posible eliminar el pedido Nº: 3 por estar parcial o totalmente servido."));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LPEDIDO WHERE NumeroRegistro = 3").toInt(), 2);
+    Ejecutar("DELETE FROM LALBARAN");
+    sink.Script({"SI"});
+    w->Eliminar1Click();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LPEDIDO WHERE NumeroRegistro = 3").toInt(), 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PEDIDO WHERE NumeroRegistro = 3").toInt(), 0);
+}
+
+TEST_P(VentanaPedidos, CommandsOfWindowsNotInTheProgramStayDisabled)
+{
+    for (auto it = w->BotonesVentana.cbegin(); it != w->BotonesVentana.cend(); ++it)
+        EXPECT_EQ(it.value()->isEnabled(), TRegistroClases::Instance().TieneVentana(it.key())) << qPrintable(it.key());
+    EXPECT_TRUE(w->pbDuplicar->isEnabled());
+    TRegistroClases::Instance().RegistrarVentana("TfPEDIIOFE", [](QWidget*) { return nullptr; });
+    w->AplicarVentanasRegistradas();
+    EXPECT_TRUE(w->BotonesVentana.value("TfPEDIIOFE")->isEnabled());
+    QStringList abiertas;
+    w->AbrirVentanaPedido = [&](const QString& clase, int numero) { abiertas << clase + ":" + QString::number(numero); };
+    w->BotonesVentana.value("TfPEDIIOFE")->click();
+    EXPECT_EQ(abiertas, QStringList{"TfPEDIIOFE:3"});
+    TRegistroClases::Instance().Eliminar("TfPEDIIOFE");
+}
+
+INSTANTIATE_FOR_ENGINES(VentanaPedidos);
