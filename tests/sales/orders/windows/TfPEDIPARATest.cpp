@@ -118,6 +118,16 @@ TEST_P(VentanaParametrosPedido, KeyEditorKeepsOtherKeysAndStoresSigningKeysScram
     w->EditCfgTPVVirtualDblClick();
     w->pbCancelarClick();
     EXPECT_EQ(Memo(), guardado);
+
+    // A key stored in clear before the keys were protected is scrambled at the next save.
+    ASSERT_TRUE(Empresa().Execute("UPDATE PARAPEDI SET CfgTPVVirtual = ?", {QString("ClaveSecreta=vieja")}).ok);
+    w = Abrir();
+    w->Table1->Edit();
+    w->Table1->FieldByName("SituacionPedido")->SetAsString("Previsto");
+    sink.Script({"NO"});
+    w->pbGrabarClick();
+    EXPECT_FALSE(Memo().contains("vieja"));
+    EXPECT_EQ(LeerSecretoMemo(Memo(), QString(), "ClaveSecreta"), "vieja");
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaParametrosPedido);

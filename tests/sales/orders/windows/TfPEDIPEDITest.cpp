@@ -7,6 +7,7 @@
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/db/dataset/Field.h"
+#include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
 #include "sales/orders/windows/RegistroVentanasPedidos.h"
 #include "sales/orders/windows/TfPEDIPEDI.h"
@@ -144,6 +145,60 @@ TEST_P(VentanaPedidos, HeaderChecksOnSave)
             w->pbCancelarClick();
         EXPECT_EQ(Leer("SELECT COUNT(*) FROM PEDIDO WHERE NumeroRegistro = ?", {c.numero}).toInt(), c.grabado ? 1 : 0);
     }
+}
+
+TEST_P(VentanaPedidos, CustomerExitFillsTheDefaultsAndTheFirstAddress)
+{
+    Ejecutar("INSERT INTO DIRCCION (CodigoCliente, Tipo, CodigoDireccion, Nombre, Direccion) VALUES "
+             "(1, 'Envio', '1', 'Muelle', 'Puerto 1'), (1, 'Envio', '2', 'Otro', 'Puerto 2')");
+    w->AgregarClick();
+    w->Table1->FieldByName("CodigoCliente")->SetValue(99);
+    EXPECT_FALSE(w->SalirCliente());
+    EXPECT_TRUE(Mostrado("¡ No existe el cliente !"));
+    w->Table1->FieldByName("CodigoCliente")->SetValue(1);
+    ASSERT_TRUE(w->SalirCliente());
+    EXPECT_EQ(w->Table1->FieldByName("Nombre")->AsString(), "Muelle");
+    EXPECT_EQ(w->Table1->FieldByName("Direccion")->AsString(), "Puerto 1");
+    EXPECT_EQ(w->Table1->FieldByName("CodigoDireccionEnvio")->AsString().trimmed(), "1");
+    EXPECT_EQ(w->Table1->FieldByName("TipoPortes")->AsString(), "Debidos");
+    EXPECT_EQ(w->EditCodigoDireccion->count(), 3);
+    EXPECT_EQ(w->EditCodigoDireccion->currentData().toString(), "1");
+    // Choosing the other address copies it.
+    EXPECT_TRUE(w->AsignarDireccionEnvio("2"));
+    EXPECT_EQ(w->Table1->FieldByName("Direccion")->AsString(), "Puerto 2");
+    ASSERT_TRUE(w->GrabarDatos());
+    EXPECT_EQ(Leer("SELECT CodigoDireccionEnvio FROM PEDIDO WHERE NumeroRegistro = 4").toString().trimmed(), "2");
+}
+
+TEST_P(VentanaPedidos, LeavingACellCalculatesTheLine)
+{
+    w->Table2->Append();
+    w->Table2->FieldByName("CodigoArticulo")->SetValue("A");
+    w->Table2->FieldByName("Cantidad")->SetValue(2);
+    w->Table2->FieldByName("Precio")->SetValue(10);
+    w->Table2->FieldByName("Dto2")->SetValue(50);
+    // Leaving the second discount recomputes the amount only.
+    ASSERT_TRUE(w->ComprobarCelda("Dto2"));
+    EXPECT_DOUBLE_EQ(w->Table2->FieldByName("Importe")->AsFloat(), 10);
+    EXPECT_DOUBLE_EQ(w->Table2->FieldByName("Precio")->AsFloat(), 10);
+    EXPECT_FALSE(w->CamposModificados.contains("Dto2"));
+    ASSERT_TRUE(w->GrabarLinea());
+    EXPECT_DOUBLE_EQ(Leer("SELECT Importe FROM LPEDIDO WHERE NumeroRegistro = 3 AND Linea = 1").toDouble(), 10);
+}
+
+TEST_P(VentanaPedidos, ARateChangeAsksWhetherTheLinesAreRecalculated)
+{
+    ASSERT_TRUE(Linea("A", 2, 10));
+    w->Table1->Edit();
+    w->Table1->FieldByName("Cambio")->SetValue(2);
+    sink.Clear();
+    sink.Script({"NO"});
+    ASSERT_TRUE(w->GrabarDatos());
+    EXPECT_TRUE(Mostrado("El cambio que ha realizado afecta a las líneas del pedido. ¿Desea que se recalculen los "
+                         "datos asociados a las líneas?"));
+    EXPECT_DOUBLE_EQ(Leer("SELECT Cambio FROM PEDIDO WHERE NumeroRegistro = 3").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(Leer("SELECT Importe FROM LPEDIDO WHERE NumeroRegistro = 3 AND Linea = 1").toDouble(), 20);
+    EXPECT_TRUE(w->ForzadoRecalculoLineasPedido.isEmpty());
 }
 
 TEST_P(VentanaPedidos, DeletionRefusedForAServedOrderAndWholeOtherwise)
