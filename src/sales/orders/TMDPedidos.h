@@ -10,6 +10,7 @@
 #include "core/data/module/Numeracion.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -55,10 +56,13 @@ struct TDetallePedido
 // 3 of the arrays from BaseImponible1, PorcentajeIVA1, ... ImporteRgo3; everything else 0.
 void LeerTotalesPedido(const QString& Texto, TTotalesPedido& Totales);
 
-class TMDPedidos
+// The program creates one at each company start (registered as "TMDPedidos"), on the company
+// database and the sales data module; callers reach it with MDPedidos().
+class TMDPedidos : public QObject
 {
+    Q_OBJECT
 public:
-    TMDPedidos(TXOQDatabase* Database, TMDFacturacion& Facturacion);
+    TMDPedidos(TXOQDatabase* Database, TMDFacturacion& Facturacion, QObject* Owner = nullptr);
 
     // ---- States ----
     // Sets the order header's state from its lines (order 0: nothing changes).
@@ -129,7 +133,7 @@ public:
 
     TMDCommonTarvelo& Comun() { return m_comun; }
 
-    ~TMDPedidos();
+    ~TMDPedidos() override;
 
 private:
     TMDAlmacen& Almacen();
@@ -138,3 +142,6 @@ private:
     TMDCommonTarvelo m_comun;
     std::unique_ptr<TMDAlmacen> m_almacen;
 };
+
+// The order data module of the open company; null before a company is open.
+TMDPedidos* MDPedidos();
