@@ -18,6 +18,8 @@
 class TDataSet;
 class TMDAlmacen;
 class TMDFacturacion;
+class TPedidosWeb;
+class TPromocionesPedido;
 
 // The totals of an order (the order confirmation prints them). Only the first three entries of
 // each per-rate array are filled; the others stay 0.
@@ -131,6 +133,15 @@ public:
     // Whether the customer's specification of the article has RangosPorLoteOptimo "SI".
     bool TieneRangosPorLoteOptimoEnEspecificacionesArticulo(const QString& CodigoArticulo, int CodigoCliente);
 
+    // ---- Promotions and web baskets ----
+    // Applies the promotions in force to the order's lines, in one transaction (see
+    // TPromocionesPedido); false, with nothing changed, when a statement failed.
+    bool AplicarPromocionesPedido(int NumeroRegistro);
+    // The promotions and the web baskets of the company, on this module's database; the baskets
+    // number and route their orders through this module.
+    TPromocionesPedido& Promociones();
+    TPedidosWeb& PedidosWeb();
+
     TMDCommonTarvelo& Comun() { return m_comun; }
 
     ~TMDPedidos() override;
@@ -141,6 +152,8 @@ private:
     TMDFacturacion& m_facturacion;
     TMDCommonTarvelo m_comun;
     std::unique_ptr<TMDAlmacen> m_almacen;
+    std::unique_ptr<TPromocionesPedido> m_promociones;
+    std::unique_ptr<TPedidosWeb> m_pedidosWeb;
 };
 
 // The order data module of the open company; null before a company is open.
