@@ -7,7 +7,6 @@
 #include "sales/orders/PromocionesPedido.h"
 #include "sales/orders/TMDCommonTarvelo.h"
 #include "sales/orders/TMDPedidos.h"
-#include "stock/TMDAlmacen.h"
 
 #include <stdexcept>
 
@@ -31,16 +30,7 @@ bool HayFilaPromociones(TSqlConnection& c, const QString& Sql, const QVariantLis
 TAplicacionPromocionesPedido::TAplicacionPromocionesPedido(TXOQDatabase* Database, TMDPedidos& Pedidos)
     : m_db(Database)
     , m_pedidos(Pedidos)
-    , m_almacen(std::make_unique<TMDAlmacen>(nullptr, Database))
-    , m_promociones(std::make_unique<TPromocionesPedido>(Database, *m_almacen))
 {
-}
-
-TAplicacionPromocionesPedido::~TAplicacionPromocionesPedido() = default;
-
-TPromocionesPedido& TAplicacionPromocionesPedido::Promociones()
-{
-    return *m_promociones;
 }
 
 QString TAplicacionPromocionesPedido::MotivoRechazo(int NumeroRegistro)
@@ -72,9 +62,9 @@ bool TAplicacionPromocionesPedido::Aplicar(int NumeroRegistro)
             aviso = MotivoRechazo(NumeroRegistro);
             if (!aviso.isEmpty())
                 return false;
-            if (m_promociones->AplicarPromocionesPedido(NumeroRegistro))
+            if (m_pedidos.AplicarPromocionesPedido(NumeroRegistro))
                 return true;
-            aviso = QStringLiteral("¡No se han podido aplicar las promociones! Motivo: ") + m_promociones->Error;
+            aviso = QStringLiteral("¡No se han podido aplicar las promociones! Motivo: ") + m_pedidos.Promociones().Error;
             return false;
         });
     } catch (const std::exception& e) {

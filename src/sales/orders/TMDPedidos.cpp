@@ -1,15 +1,23 @@
 #include "sales/orders/TMDPedidos.h"
 
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/RegistroModulos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "sales/engine/TMDFacturacion.h"
 
-TMDPedidos::TMDPedidos(TXOQDatabase* Database, TMDFacturacion& Facturacion)
-    : m_db(Database)
+TMDPedidos* MDPedidos()
+{
+    return qobject_cast<TMDPedidos*>(TRegistroModulos::Instance().InstanciaDe(QStringLiteral("TMDPedidos")));
+}
+
+TMDPedidos::TMDPedidos(TXOQDatabase* Database, TMDFacturacion& Facturacion, QObject* Owner)
+    : QObject(Owner)
+    , m_db(Database)
     , m_facturacion(Facturacion)
     , m_comun(Database)
 {
+    setObjectName(QStringLiteral("MDPedidos"));
 }
 
 bool TMDPedidos::ServirPrevistoPorCantidad() const

@@ -10,6 +10,7 @@
 #include "core/data/module/Numeracion.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -17,6 +18,8 @@
 class TDataSet;
 class TMDAlmacen;
 class TMDFacturacion;
+class TPedidosWeb;
+class TPromocionesPedido;
 
 // The totals of an order (the order confirmation prints them). Only the first three entries of
 // each per-rate array are filled; the others stay 0.
@@ -55,10 +58,13 @@ struct TDetallePedido
 // 3 of the arrays from BaseImponible1, PorcentajeIVA1, ... ImporteRgo3; everything else 0.
 void LeerTotalesPedido(const QString& Texto, TTotalesPedido& Totales);
 
-class TMDPedidos
+// The program creates one at each company start (registered as "TMDPedidos"), on the company
+// database and the sales data module; callers reach it with MDPedidos().
+class TMDPedidos : public QObject
 {
+    Q_OBJECT
 public:
-    TMDPedidos(TXOQDatabase* Database, TMDFacturacion& Facturacion);
+    TMDPedidos(TXOQDatabase* Database, TMDFacturacion& Facturacion, QObject* Owner = nullptr);
 
     // ---- States ----
     // Sets the order header's state from its lines (order 0: nothing changes).
@@ -134,9 +140,18 @@ public:
     // Whether the customer's specification of the article has RangosPorLoteOptimo "SI".
     bool TieneRangosPorLoteOptimoEnEspecificacionesArticulo(const QString& CodigoArticulo, int CodigoCliente);
 
+    // ---- Promotions and web baskets ----
+    // Applies the promotions in force to the order's lines, in one transaction (see
+    // TPromocionesPedido); false, with nothing changed, when a statement failed.
+    bool AplicarPromocionesPedido(int NumeroRegistro);
+    // The promotions and the web baskets of the company, on this module's database; the baskets
+    // number and route their orders through this module.
+    TPromocionesPedido& Promociones();
+    TPedidosWeb& PedidosWeb();
+
     TMDCommonTarvelo& Comun() { return m_comun; }
 
-    ~TMDPedidos();
+    ~TMDPedidos() override;
 
 private:
     TMDAlmacen& Almacen();
@@ -144,4 +159,9 @@ private:
     TMDFacturacion& m_facturacion;
     TMDCommonTarvelo m_comun;
     std::unique_ptr<TMDAlmacen> m_almacen;
+    std::unique_ptr<TPromocionesPedido> m_promociones;
+    std::unique_ptr<TPedidosWeb> m_pedidosWeb;
 };
+
+// The order data module of the open company; null before a company is open.
+TMDPedidos* MDPedidos();

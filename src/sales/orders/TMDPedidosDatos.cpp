@@ -7,6 +7,8 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/Field.h"
+#include "sales/orders/PedidosWeb.h"
+#include "sales/orders/PromocionesPedido.h"
 #include "stock/TMDAlmacen.h"
 
 namespace
@@ -68,6 +70,27 @@ TMDAlmacen& TMDPedidos::Almacen()
     if (!m_almacen)
         m_almacen = std::make_unique<TMDAlmacen>(nullptr, m_db);
     return *m_almacen;
+}
+
+TPromocionesPedido& TMDPedidos::Promociones()
+{
+    if (!m_promociones)
+        m_promociones = std::make_unique<TPromocionesPedido>(m_db, Almacen());
+    return *m_promociones;
+}
+
+bool TMDPedidos::AplicarPromocionesPedido(int NumeroRegistro)
+{
+    return Promociones().AplicarPromocionesPedido(NumeroRegistro);
+}
+
+TPedidosWeb& TMDPedidos::PedidosWeb()
+{
+    if (!m_pedidosWeb) {
+        m_pedidosWeb = std::make_unique<TPedidosWeb>(m_db, Almacen());
+        m_pedidosWeb->UsarPedidos(*this);
+    }
+    return *m_pedidosWeb;
 }
 
 qint64 TMDPedidos::NuevoNumeroRegistro(qint64 CodigoSerie)

@@ -5,6 +5,7 @@
 
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/db/SqlCatalogue.h"
+#include "sales/orders/TMDPedidos.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QElapsedTimer>
@@ -53,6 +54,16 @@ TEST_P(EmpresaNueva, SeRegistraUnMovimientoDeAlmacenYSeTomaElBloqueoDeFacturacio
 
     EXPECT_EQ(MensajesDesde(antes), "");
     EXPECT_EQ(m_terminaciones, 0);
+}
+
+// The order windows, notes and baskets reach the order data module the main window made for the
+// company, and it works on the tables the program created.
+TEST_P(EmpresaNueva, ElModuloDePedidosDeLaEmpresaNumeraElPrimerPedido)
+{
+    ASSERT_NO_FATAL_FAILURE(PrimerArranque());
+    TMDPedidos* pedidos = MDPedidos();
+    ASSERT_NE(pedidos, nullptr);
+    EXPECT_EQ(pedidos->NuevoNumeroRegistro(0), 1) << pedidos->Comun().MsgCallBack.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, EmpresaNueva,

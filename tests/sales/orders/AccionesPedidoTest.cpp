@@ -271,13 +271,13 @@ TEST_P(AccionesPedidoTest, PromocionesAplicadasDesdeElPedido)
     const QString antes = Todo();
 
     // A fault inside the run leaves the order as it was and is told.
-    promociones->Promociones().PuntoControl = [](int) { throw std::runtime_error("fallo planeado"); };
+    pedidos->Promociones().PuntoControl = [](int) { throw std::runtime_error("fallo planeado"); };
     EXPECT_FALSE(promociones->Aplicar(1));
     EXPECT_TRUE(Mostrado("¡No se han podido aplicar las promociones! Motivo: fallo planeado"));
     EXPECT_FALSE(sesion->Database->InTransaction());
     EXPECT_EQ(Todo(), antes);
 
-    promociones->Promociones().PuntoControl = nullptr;
+    pedidos->Promociones().PuntoControl = nullptr;
     EXPECT_TRUE(promociones->Aplicar(1));
     EXPECT_EQ(Filas("SELECT Dto3, Importe, CodigoPromocion FROM LPEDIDO WHERE NumeroRegistro = 1"), "10,18,3");
     // Now it has promotions: a second run is refused.

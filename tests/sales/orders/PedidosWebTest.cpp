@@ -142,9 +142,10 @@ TEST_P(PedidosWebTest, TraspasoAUnPedido)
         Tabla(QString::fromLatin1(t));
     Ejecutar("UPDATE CLIENTE SET DiasTransito = 3 WHERE Codigo = 7");
     Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, CodigoCliente, Estado) VALUES (40, 1, 'Pendiente')");
+    // The baskets the orders data module holds number and route through it.
     TMDPedidos pedidos(sesion->Database, *facturacion);
-    web->UsarPedidos(pedidos);
-    ASSERT_TRUE(web->AceptarPedidoWeb(0, 5)) << qPrintable(web->Error);
+    TPedidosWeb& cestas = pedidos.PedidosWeb();
+    ASSERT_TRUE(cestas.AceptarPedidoWeb(0, 5)) << qPrintable(cestas.Error);
     EXPECT_EQ(Filas("SELECT NumeroRegistro, CodigoCliente, Estado, TipoPedido, NumeroRegistroWeb, SuPedido, CodigoFPago, "
                     "CodigoAgente, Incoterms, Observaciones FROM PEDIDO WHERE NumeroRegistroWeb = 5"),
               "41,7,Pendiente,Web,5,S-1,3,4,EXW,Entregar tarde|Estado=Terminado·CodigoCliente=1");
@@ -153,17 +154,17 @@ TEST_P(PedidosWebTest, TraspasoAUnPedido)
                   .replace("T00:00:00", "").replace(" 00:00:00", "").replace(".000", ""),
               "1,A,Art A,2,100,Pendiente,larga,2026-04-07,2026-04-10\n"
               "2,B,Art B,2,50,Pendiente,larga,2026-04-07,2026-04-10");
-    EXPECT_EQ(web->EstadoGlobalPedidoWeb(5), "Aceptado");
+    EXPECT_EQ(cestas.EstadoGlobalPedidoWeb(5), "Aceptado");
     // A second acceptance and a rejection of the taken-over basket write nothing.
     Ejecutar("DELETE FROM EVENTO");
-    EXPECT_FALSE(web->TraspasarPedidoWeb(0, 5));
-    EXPECT_FALSE(web->AceptarPedidoWeb(0, 5));
-    EXPECT_FALSE(web->RechazarPedidoWeb(5));
+    EXPECT_FALSE(cestas.TraspasarPedidoWeb(0, 5));
+    EXPECT_FALSE(cestas.AceptarPedidoWeb(0, 5));
+    EXPECT_FALSE(cestas.RechazarPedidoWeb(5));
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM PEDIDO"), 2);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM EVENTO"), 0);
     // A basket not in a decidable state is refused.
     Cesta(6, "No Validado");
-    EXPECT_FALSE(web->RechazarPedidoWeb(6));
+    EXPECT_FALSE(cestas.RechazarPedidoWeb(6));
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM EVENTO"), 0);
 }
 
