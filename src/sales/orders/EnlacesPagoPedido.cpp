@@ -11,7 +11,7 @@
 #include "platform/helperlib/TbcUtilidades.h"
 #include "sales/engine/TMDFacturacion.h"
 
-#include <QFile>
+#include <QSaveFile>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -248,11 +248,16 @@ QString CorreoPedidosCliente(TMDFacturacion& Facturacion, TSqlConnection& Conexi
 
 QString TEnlacesPagoPedido::GuardarRechazada(const QByteArray& Peticion)
 {
-    const QString ruta = ArchivoTemporalPrivado(QStringLiteral("TpvVirtual_"), QStringLiteral(".xml"));
-    QFile f(ruta);
-    if (ruta.isEmpty() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(Peticion) != Peticion.size())
+    // The user's own folder (nobody else can place a file or link there); the last refused
+    // request replaces the one before.
+    const QString carpeta = CarpetaTemporalPrivada();
+    if (carpeta.isEmpty())
         return {};
-    return ruta;
+    QSaveFile f(carpeta + QStringLiteral("/TpvVirtual.xml"));
+    if (!f.open(QIODevice::WriteOnly) || f.write(Peticion) != Peticion.size())
+        return {};
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return f.commit() ? f.fileName() : QString();
 }
 
 QString TEnlacesPagoPedido::EnviarSolicitudPagoDePedidoATPVVirtual(int NumeroPedido, int CodigoCliente,

@@ -84,7 +84,8 @@ public:
     // Today and now (tests fix them).
     std::function<QDate()> Hoy = [] { return QDate::currentDate(); };
     std::function<QDateTime()> Ahora = [] { return QDateTime::currentDateTime(); };
-    // Where the last refused request was kept (empty when none was).
+    // Where the last refused request was kept, "TpvVirtual.xml" of the user's private temporary
+    // folder (empty when this run kept none).
     QString UltimaSolicitudRechazada;
 
 private:

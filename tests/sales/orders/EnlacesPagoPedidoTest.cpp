@@ -76,6 +76,8 @@ protected:
         const TResultadoHerramienta r = EjecutarHerramienta("openssl", {"rand", "-base64", "24"});
         ASSERT_EQ(r.Codigo, 0);
         clave = QString::fromLatin1(r.Salida.trimmed());
+        carpetaAnterior = ConfiguracionInicio().CarpetaTemporal;
+        ConfiguracionInicio().CarpetaTemporal = temporal.Path();
         Ejecutar("INSERT INTO PARAPEDI (IdRegistro, CfgTPVVirtual, ErroresTPVVirtual) VALUES (1, ?, ?)",
                  {Configuracion("7"),
                   QString("099=Operación autorizada\r\n101=Tarjeta caducada\r\n0190=Denegada")});
@@ -104,6 +106,8 @@ protected:
     {
         TEnlacesPagoPedido::Servicio() = {};
         enlaces.reset();
+        if (!carpetaAnterior.isNull())
+            ConfiguracionInicio().CarpetaTemporal = carpetaAnterior;
         PedidosTest::TearDown();
     }
     QString Configuracion(const QString& caducidad)
@@ -124,7 +128,8 @@ protected:
         return fecha.date() <= QDate(1899, 12, 30) ? QString() : fecha.toString("yyyy-MM-dd hh:mm:ss");
     }
 
-    TTempFolder carpeta;
+    TTempFolder carpeta, temporal;
+    QString carpetaAnterior;
     QString clave, codigo = "0", respuestaConsulta;
     QStringList direcciones;
     QList<QByteArray> peticiones;
@@ -206,9 +211,9 @@ TEST_P(EnlacesPagoPedidoTest, CodigosDeRespuesta)
         EXPECT_EQ(guardada.isEmpty(), c.escrito) << c.codigo;
         if (!guardada.isEmpty()) {
             EXPECT_EQ(LeerArchivoPago(guardada), peticiones.last()) << c.codigo;
+            EXPECT_EQ(QFileInfo(guardada).fileName(), "TpvVirtual.xml");
             EXPECT_EQ(QFileInfo(guardada).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions())
                 << c.codigo;
-            QFile::remove(guardada);
         }
     }
 }
