@@ -1,11 +1,17 @@
 #include "sales/orders/windows/RegistroVentanasPedidos.h"
 
+#include "core/data/module/DatosIniciales.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "sales/orders/ParametrosPedido.h"
 #include "sales/orders/windows/TfPEDICOMP.h"
 #include "sales/orders/windows/TfPEDIIOFE.h"
+#include "sales/orders/windows/TfPEDIPARA.h"
 
 void RegistrarVentanasPedidos()
 {
+    // A new company's order parameters start from the row their window would create.
+    RegistrarRegistroInicial(QStringLiteral("PARAPEDI"), ValoresParametrosPedidoPorDefecto);
+    RegistrarClaseVentana<TfPEDIPARA>(QStringLiteral("TfPEDIPARA"));
     RegistrarClaseVentana<TfPEDICOMP>(QStringLiteral("TfPEDICOMP"));
     RegistrarClaseVentana<TfPEDIIOFE>(QStringLiteral("TfPEDIIOFE"));
 }
