@@ -45,15 +45,20 @@ bool TSeleccionOfertas::Cargar(int CodigoCliente)
                        " WHERE EstadoGlobal = 'Ofertada' AND CodigoCliente = ? ORDER BY NumeroOferta, FechaOferta"),
         {CodigoCliente});
     // The quantity in orders is the sum of the order lines that came from the quote line, as
-    // the stock module's CantidadAceptadaOferta answers it for one line.
+    // the stock module's CantidadAceptadaOferta answers it for one line: here grouped once for
+    // the customer's quotes and joined, never a sub-select per line.
     const TSqlResult lineas = Conexion().Execute(
         QStringLiteral("SELECT L.NumeroOferta, L.Linea, L.CodigoArticulo, L.Descripcion, L.Cantidad, L.FechaEntrega,"
-                       " L.Estado, (SELECT SUM(P.Cantidad) FROM LPEDIDO P"
-                       " WHERE P.NumeroOferta = L.NumeroOferta AND P.LineaOferta = L.Linea)"
+                       " L.Estado, P.Aceptada"
                        " FROM LOFERTA L JOIN OFERTA O ON O.NumeroOferta = L.NumeroOferta"
+                       " LEFT JOIN (SELECT LP.NumeroOferta, LP.LineaOferta, SUM(LP.Cantidad) AS Aceptada"
+                       " FROM LPEDIDO LP JOIN OFERTA OP ON OP.NumeroOferta = LP.NumeroOferta"
+                       " WHERE OP.EstadoGlobal = 'Ofertada' AND OP.CodigoCliente = ?"
+                       " GROUP BY LP.NumeroOferta, LP.LineaOferta) P"
+                       " ON P.NumeroOferta = L.NumeroOferta AND P.LineaOferta = L.Linea"
                        " WHERE O.EstadoGlobal = 'Ofertada' AND O.CodigoCliente = ? AND L.Estado = 'Ofertada'"
                        " ORDER BY L.NumeroOferta, L.Linea"),
-        {CodigoCliente});
+        {CodigoCliente, CodigoCliente});
     if (!cabeceras.ok || !lineas.ok)
         return false;
     for (const auto& f : cabeceras.rows)
