@@ -93,6 +93,9 @@ void TfPEDICOMP::CrearControles()
     DBGrid1->installEventFilter(this);
     connect(DBGrid1, &QTableWidget::cellChanged, this, &TfPEDICOMP::CeldaCambiada);
     connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this] { MostrarDescripciones(); });
+    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int Fila, int Columna) {
+        DBGrid1DblClick(Fila, Columna);
+    });
     layout->addWidget(DBGrid1, 1);
 
     auto* descripciones = new QHBoxLayout;
@@ -309,6 +312,17 @@ void TfPEDICOMP::EditCodigoRutaChange()
 void TfPEDICOMP::EliminarFilaRejilla()
 {
     MensajeInformacion(QStringLiteral("Para eliminar un componente, asigne cero a la cantidad."));
+}
+
+void TfPEDICOMP::DBGrid1DblClick(int Fila, int Columna)
+{
+    // The replacing component is chosen in the article search; the other codes come from the
+    // routing and are not edited.
+    if (Columna != colNuevoComponente || !DBGrid1->item(Fila, Columna))
+        return;
+    const QVariant elegido = m_almacen->BuscarRegistro(QStringLiteral("ARTICULO"), {});
+    if (!elegido.isNull())
+        DBGrid1->item(Fila, Columna)->setText(ValorATexto(elegido.toList().value(0)));
 }
 
 void TfPEDICOMP::AnadirFila()

@@ -73,6 +73,8 @@ public:
     void EditCodigoRutaChange();
     // Deleting a grid row is refused: a component is dropped by a quantity of 0.
     void EliminarFilaRejilla();
+    // On "Nuevo Componente": the article search puts the chosen code into the cell.
+    void DBGrid1DblClick(int Fila, int Columna);
     // A row the user adds at the end.
     void AnadirFila();
     // The copy again in the grid, with the view filter.

@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QShowEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,6 +67,7 @@ void TfPEDIIOFE::CrearControles()
     cliente->addWidget(new QLabel(QStringLiteral("Cliente"), this));
     cliente->addWidget(EditCodigoCliente);
     cliente->addWidget(EditNombreCliente, 1);
+    EditCodigoCliente->installEventFilter(this);
     connect(EditCodigoCliente, &QLineEdit::editingFinished, this, [this] {
         // Leaving towards "Cancelar" does not check the field.
         if (!pbCancelar->underMouse())
@@ -164,6 +166,26 @@ bool TfPEDIIOFE::EditCodigoClienteExit()
         return false;
     }
     return true;
+}
+
+void TfPEDIIOFE::EditCodigoClienteDblClick()
+{
+    const QVariant elegido = m_almacen->BuscarRegistro(QStringLiteral("CLIENTE"), {});
+    if (elegido.isNull())
+        return;
+    EditCodigoCliente->setText(ValorATexto(elegido.toList().value(0)));
+    EditCodigoClienteExit();
+}
+
+bool TfPEDIIOFE::eventFilter(QObject* Objeto, QEvent* Evento)
+{
+    if (Objeto == EditCodigoCliente &&
+        (Evento->type() == QEvent::MouseButtonDblClick ||
+         (Evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Evento)->key() == Qt::Key_F2))) {
+        EditCodigoClienteDblClick();
+        return true;
+    }
+    return TForm::eventFilter(Objeto, Evento);
 }
 
 void TfPEDIIOFE::DSClienteDataChange()

@@ -54,6 +54,8 @@ public:
     void DSClienteDataChange();
     // Leaving the customer field: the typed customer, or a warning when there is none.
     bool EditCodigoClienteExit();
+    // Double click or F2 on the customer field: the customer search, then its quotes.
+    void EditCodigoClienteDblClick();
     // Marks or unmarks the current quote; marks or clears the current line.
     Q_INVOKABLE void DBGrid1DblClick(QObject* Sender = nullptr);
     Q_INVOKABLE void DBGrid2DblClick(QObject* Sender = nullptr);
@@ -64,6 +66,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* Evento) override;
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
     void CrearControles();

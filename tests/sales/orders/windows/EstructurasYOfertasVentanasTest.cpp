@@ -118,6 +118,12 @@ TEST_P(VentanaEstructuraVariable, ComprobacionesDeColumna)
     EXPECT_EQ(v->DBGrid1->item(fila, TfPEDICOMP::colTipo)->text(), "Pieza");
     v->DBGrid1->item(fila, TfPEDICOMP::colNuevoComponente)->setText("SUB");
     EXPECT_EQ(v->Estructura().Filas()[v->FilaEstructura(fila)].NuevoComponente, "SUB");
+    // The article search fills the replacing component.
+    almacen->Preguntas.BuscarRegistro = [](const QString& tabla, const QString&) {
+        return tabla == "ARTICULO" ? QVariant(QVariantList{QStringLiteral("KIT")}) : QVariant();
+    };
+    v->DBGrid1DblClick(fila, TfPEDICOMP::colNuevoComponente);
+    EXPECT_EQ(v->Estructura().Filas()[v->FilaEstructura(fila)].NuevoComponente, "KIT");
 }
 
 TEST_P(VentanaEstructuraVariable, UnFalloAlGrabarDejaLasFilasAnteriores)
@@ -277,6 +283,14 @@ TEST_P(VentanaSeleccionOfertas, OtroClienteDescartaLaEleccion)
         EXPECT_EQ(v.Cargas(), 2);
         EXPECT_TRUE(v.Seleccion().Seleccionadas().isEmpty());
         EXPECT_EQ(v.OfertaActual(), 2);
+        // The customer search, by double click, loads the chosen customer's quotes.
+        almacen->Preguntas.BuscarRegistro = [](const QString& tabla, const QString&) {
+            return tabla == "CLIENTE" ? QVariant(QVariantList{7}) : QVariant();
+        };
+        QTest::mouseDClick(v.EditCodigoCliente, Qt::LeftButton);
+        EXPECT_EQ(v.EditCodigoCliente->text(), "7");
+        EXPECT_EQ(v.OfertaActual(), 1);
+        EXPECT_EQ(v.Cargas(), 3);
         v.pbConforme->click();
     });
     EXPECT_TRUE(ventana->Elegidas.isEmpty());
