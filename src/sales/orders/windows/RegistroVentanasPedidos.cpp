@@ -3,6 +3,8 @@
 #include "core/data/module/DatosIniciales.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "sales/orders/ParametrosPedido.h"
+#include "sales/orders/windows/TfPEDICOMP.h"
+#include "sales/orders/windows/TfPEDIIOFE.h"
 #include "sales/orders/windows/TfPEDIPARA.h"
 #include "sales/orders/windows/TfPEDIPEDI.h"
 
@@ -12,4 +14,6 @@ void RegistrarVentanasPedidos()
     RegistrarRegistroInicial(QStringLiteral("PARAPEDI"), ValoresParametrosPedidoPorDefecto);
     RegistrarClaseVentana<TfPEDIPARA>(QStringLiteral("TfPEDIPARA"));
     RegistrarClaseVentana<TfPEDIPEDI>(QStringLiteral("TfPEDIPEDI"));
+    RegistrarClaseVentana<TfPEDICOMP>(QStringLiteral("TfPEDICOMP"));
+    RegistrarClaseVentana<TfPEDIIOFE>(QStringLiteral("TfPEDIIOFE"));
 }
