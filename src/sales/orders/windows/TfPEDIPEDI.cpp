@@ -83,7 +83,12 @@ TfPEDIPEDI::TfPEDIPEDI(QWidget* parent)
     SetName(QStringLiteral("fPEDIPEDI"));
     SetCaption(Textos.Titulo);
     m_facturacion = ModuloDocumento(MDFacturacion(), m_facturacionPropia);
-    m_pedidos = std::make_unique<TMDPedidos>(BaseDatosPrograma(), *m_facturacion);
+    // The company's order data module; a window opened on its own (a test) makes its own.
+    m_pedidos = MDPedidos();
+    if (!m_pedidos) {
+        m_pedidosPropio = std::make_unique<TMDPedidos>(BaseDatosPrograma(), *m_facturacion);
+        m_pedidos = m_pedidosPropio.get();
+    }
     m_cabecera = std::make_unique<TCabeceraPedido>(BaseDatosPrograma(), *m_pedidos);
     m_lineas = std::make_unique<TLineasPedido>(BaseDatosPrograma(), *m_facturacion, *m_pedidos);
 

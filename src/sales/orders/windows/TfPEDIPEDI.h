@@ -134,7 +134,8 @@ private:
 
     std::unique_ptr<TMDFacturacion> m_facturacionPropia;
     TMDFacturacion* m_facturacion = nullptr;
-    std::unique_ptr<TMDPedidos> m_pedidos;
+    std::unique_ptr<TMDPedidos> m_pedidosPropio;
+    TMDPedidos* m_pedidos = nullptr;
     std::unique_ptr<TCabeceraPedido> m_cabecera;
     std::unique_ptr<TLineasPedido> m_lineas;
     QVariantMap m_anterior;
