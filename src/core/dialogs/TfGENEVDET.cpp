@@ -15,6 +15,7 @@
 #include "platform/ui/Controles.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QStyledItemDelegate>
@@ -234,4 +235,39 @@ void TfGENEVDET::showEvent(QShowEvent* event)
     Centrar(true);
     TraducirDialogo(this);
     TForm::showEvent(event);
+}
+
+bool TfGENEVDET::VerConsulta(TSqlConnection* Conexion, const QString& Titulo, const QString& Columnas,
+                             const QString& Totalizadores, const QString& Sql, const QVariantMap& Parametros,
+                             const std::function<void(TfGENEVDET*)>& Mostrar, QString* Error)
+{
+    if (!Conexion || !Mostrar)
+        return false;
+    QPointer<TfGENEVDET> visor = new TfGENEVDET;
+    visor->SetCaption(Titulo);
+    visor->CamposTotalizadores = Totalizadores;
+    visor->DBGrid1->SetDataSource(nullptr);
+    visor->DBGrid1->Columns.Clear();
+    if (ModuloDatos)
+        ModuloDatos->AgregarColumnasDBGrid(Columnas, visor->DBGrid1);
+    TXOQQuery* q = visor->QueryDetalle;
+    q->SetConnection(Conexion);
+    q->SQL().SetText(Sql);
+    for (auto it = Parametros.cbegin(); it != Parametros.cend(); ++it)
+        q->Parameters().ParamByName(it.key()).Value = it.value();
+    try {
+        q->Open();
+    } catch (const std::exception& e) {
+        if (Error)
+            *Error = QString::fromUtf8(e.what());
+        delete visor;
+        return false;
+    }
+    visor->DataSource1->SetDataSet(q);
+    visor->DBGrid1->SetDataSource(visor->DataSource1);
+    visor->CalcularTotales();
+    Mostrar(visor);
+    if (visor)
+        visor->deleteLater();
+    return true;
 }

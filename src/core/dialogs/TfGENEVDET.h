@@ -7,10 +7,14 @@
 
 #include "platform/ui/Form.h"
 
+#include <QVariantMap>
+#include <functional>
+
 class TBitBtn;
 class TDataSet;
 class TPanel;
 class TPopupMenu;
+class TSqlConnection;
 class TXOQDBGrid;
 class TXOQDataSource;
 class TXOQQuery;
@@ -31,6 +35,14 @@ public:
     TXOQTable* TablaDetalle = nullptr;
     TXOQQuery* QueryDetalle = nullptr;
     TPopupMenu* PopupMenu1 = nullptr;
+
+    // A viewer over a statement whose parameters are bound by name, with its columns given as
+    // "Title,Field,Width" lines and the fields to total; Mostrar shows it (modally in the
+    // program) and the viewer is freed after. A statement that cannot be opened shows nothing:
+    // false, with the engine's reason in Error.
+    static bool VerConsulta(TSqlConnection* Conexion, const QString& Titulo, const QString& Columnas,
+                            const QString& Totalizadores, const QString& Sql, const QVariantMap& Parametros,
+                            const std::function<void(TfGENEVDET*)>& Mostrar, QString* Error = nullptr);
 
     // Numeric fields to total, separated by ";".
     QString CamposTotalizadores;

@@ -15,31 +15,15 @@ bool VerDetalleDocumento(TSqlConnection* Conexion, const QString& Titulo, const 
                          const QString& Sql, const QVariant& Numero,
                          const std::function<void(TfGENEVDET*)>& Mostrar)
 {
-    if (!Conexion || Numero.isNull() || !Mostrar)
+    if (Numero.isNull())
         return false;
-    QPointer<TfGENEVDET> visor = new TfGENEVDET;
-    visor->SetCaption(Titulo);
-    visor->DBGrid1->SetDataSource(nullptr);
-    visor->DBGrid1->Columns.Clear();
-    if (ModuloDatos)
-        ModuloDatos->AgregarColumnasDBGrid(Columnas, visor->DBGrid1);
-    TXOQQuery* q = visor->QueryDetalle;
-    q->SetConnection(Conexion);
-    q->SQL().SetText(Sql);
-    q->Parameters().ParamByName(QStringLiteral("Numero")).Value = Numero;
-    try {
-        q->Open();
-    } catch (const std::exception& e) {
-        MensajeAviso(QStringLiteral("¡Imposible ejecutar la sentencia SQL!. Motivo: ") + QString::fromUtf8(e.what()));
-        delete visor;
-        return false;
-    }
-    visor->DataSource1->SetDataSet(q);
-    visor->DBGrid1->SetDataSource(visor->DataSource1);
-    Mostrar(visor);
-    if (visor)
-        visor->deleteLater();
-    return true;
+    QString error;
+    if (TfGENEVDET::VerConsulta(Conexion, Titulo, Columnas, QString(), Sql, {{QStringLiteral("Numero"), Numero}},
+                                Mostrar, &error))
+        return true;
+    if (!error.isEmpty())
+        MensajeAviso(QStringLiteral("¡Imposible ejecutar la sentencia SQL!. Motivo: ") + error);
+    return false;
 }
 
 // Each field takes the type of its first non-empty value.

@@ -23,6 +23,8 @@ class TPageControl;
 class TCabeceraPedido;
 class TLineasPedido;
 class TXOQDBGrid;
+class TfGENEVDET;
+struct TDetallePedido;
 
 class TfPEDIPEDI : public TfDocumento
 {
@@ -67,6 +69,13 @@ public:
     TCabeceraPedido& Cabecera() { return *m_cabecera; }
     TLineasPedido& Lineas() { return *m_lineas; }
     TMDPedidos& Pedidos() { return *m_pedidos; }
+
+    // Shows a detail viewer of a line (modally in the program; tests look at it instead).
+    static std::function<void(TfGENEVDET*)> MostrarVisor;
+    // The delivery-note lines that served the current line, and the purchase-order lines
+    // bought for it. False when there is no line or the rows cannot be read.
+    Q_INVOKABLE bool VerDetalleCantidadEnviada1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE bool VerDetallePedidoProveedor1Click(QObject* Sender = nullptr);
 
     // Opens another area's window on the order (tests watch it); unset: by class name.
     std::function<void(const QString& Clase, int NumeroRegistro)> AbrirVentanaPedido;
@@ -128,6 +137,10 @@ private:
     void CargarDirecciones();
     void MostrarEstado();
     void AbrirVentana(const QString& Clase);
+    // The variable structure of the current line, modally.
+    void AbrirEstructuraVariable(int NumeroRegistro);
+    bool VerDetalleLinea(TDetallePedido (*Detalle)(int NumeroRegistro, int Linea));
+    int LineaActual() const;
     int PedidoActual() const;
     bool CambioAfectaLineas(const QVariantMap& Cabecera) const;
     QVariantMap ValoresCabecera() const;

@@ -4,6 +4,7 @@
 
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/TfGENEVDET.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/db/dataset/Field.h"
@@ -11,6 +12,10 @@
 #include "sales/orders/AplicacionPromocionesPedido.h"
 #include "sales/orders/CambiosMasivosPedido.h"
 #include "sales/orders/DuplicacionPedido.h"
+#include "sales/orders/TMDPedidos.h"
+#include "sales/orders/windows/TfPEDICOMP.h"
+
+#include <QPointer>
 
 namespace
 {
@@ -75,6 +80,14 @@ void TfPEDIPEDI::CrearMenus()
     observaciones->AsignarA(PageControl1);
     auto* lineas = new TPopupMenu(this);
     lineas->setObjectName(QStringLiteral("MenuLineas"));
+    auto* enviada = new TMenuItem(this, QStringLiteral("Ver &Detalle de Cantidad Enviada"));
+    enviada->SetName(QStringLiteral("VerDetalleCantidadEnviada1"));
+    enviada->OnClick = [this](QObject* s) { VerDetalleCantidadEnviada1Click(s); };
+    lineas->Items()->Add(enviada);
+    auto* proveedor = new TMenuItem(this, QStringLiteral("Ver Detalle de Cantidad Pedida a Proveedor"));
+    proveedor->SetName(QStringLiteral("VerDetallePedidoProveedor1"));
+    proveedor->OnClick = [this](QObject* s) { VerDetallePedidoProveedor1Click(s); };
+    lineas->Items()->Add(proveedor);
     CambiarFechaEntrega1 = new TMenuItem(this, QStringLiteral("&Cambiar la Fecha de Entrega a Todas las Líneas"));
     CambiarFechaEntrega1->SetName(QStringLiteral("CambiarFechaEntrega1"));
     CambiarFechaEntrega1->OnClick = [this](QObject* s) { CambiarFechaEntrega1Click(s); };
@@ -113,11 +126,63 @@ void TfPEDIPEDI::AbrirVentana(const QString& Clase)
         AbrirVentanaPedido(Clase, numero);
         return;
     }
+    if (Clase == QLatin1String("TfPEDICOMP")) {
+        AbrirEstructuraVariable(numero);
+        return;
+    }
     TForm* ventana = TRegistroClases::Instance().CrearVentana(Clase, nullptr);
     if (!ventana)
         return;
     ventana->setProperty("NumeroRegistro", numero);
     ventana->show();
+}
+
+int TfPEDIPEDI::LineaActual() const
+{
+    if (!Table2 || !Table2->Active() || Table2->IsEmpty())
+        return 0;
+    return Table2->FieldByName(QStringLiteral("Linea"))->AsInteger();
+}
+
+void TfPEDIPEDI::AbrirEstructuraVariable(int NumeroRegistro)
+{
+    const int linea = LineaActual();
+    if (linea == 0)
+        return;
+    TOpcionesEstructuraVariable opciones;
+    opciones.NumeroRegistroEstructura = NumeroRegistro;
+    opciones.LineaRegistroEstructura = linea;
+    opciones.CodigoArticuloEstructura = Table2->FieldByName(QStringLiteral("CodigoArticulo"))->AsString();
+    // The window may free itself when closed.
+    QPointer<TfPEDICOMP> ventana = new TfPEDICOMP(nullptr, opciones);
+    ventana->ShowModal();
+    delete ventana.data();
+}
+
+std::function<void(TfGENEVDET*)> TfPEDIPEDI::MostrarVisor = [](TfGENEVDET* Visor) { Visor->ShowModal(); };
+
+bool TfPEDIPEDI::VerDetalleLinea(TDetallePedido (*Detalle)(int NumeroRegistro, int Linea))
+{
+    const int numero = PedidoActual();
+    const int linea = LineaActual();
+    if (numero == 0 || linea == 0)
+        return false;
+    const TDetallePedido d = Detalle(numero, linea);
+    if (TfGENEVDET::VerConsulta(Table2->Conexion(), d.Titulo, d.Columnas, d.CamposTotalizadores, d.Sql,
+                                d.Parametros, MostrarVisor))
+        return true;
+    MensajeAviso(QStringLiteral("¡Imposible ejecutar la sentencia SQL!"));
+    return false;
+}
+
+bool TfPEDIPEDI::VerDetalleCantidadEnviada1Click(QObject*)
+{
+    return VerDetalleLinea(&TMDPedidos::DetalleCantidadEnviada);
+}
+
+bool TfPEDIPEDI::VerDetallePedidoProveedor1Click(QObject*)
+{
+    return VerDetalleLinea(&TMDPedidos::DetalleCantidadPedidoProveedor);
 }
 
 void TfPEDIPEDI::pbDuplicarClick(QObject*)

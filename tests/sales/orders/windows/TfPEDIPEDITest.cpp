@@ -4,6 +4,7 @@
 #include "sales/orders/PedidosFixture.h"
 
 #include "core/data/components/TXOQTable.h"
+#include "core/dialogs/TfGENEVDET.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/db/dataset/Field.h"
@@ -230,6 +231,38 @@ TEST_P(VentanaPedidos, CommandsOfWindowsNotInTheProgramStayDisabled)
     w->BotonesVentana.value("TfPEDIIOFE")->click();
     EXPECT_EQ(abiertas, QStringList{"TfPEDIIOFE:3"});
     TRegistroClases::Instance().Eliminar("TfPEDIIOFE");
+}
+
+TEST_P(VentanaPedidos, LineViewersShowWhatServedTheLineAndWhatWasBoughtForIt)
+{
+    ASSERT_TRUE(Linea("A", 5, 10));
+    const QVariant dia = QDateTime(QDate(2026, 3, 12), QTime(0, 0));
+    Ejecutar("INSERT INTO ALBARAN (NumeroAlbaran, Fecha) VALUES (1, ?), (2, ?)", {dia, dia});
+    Envio(1, 1, 3, 1, 2);
+    Envio(2, 1, 3, 1, 1.5);
+    Envio(2, 2, 4, 1, 9); // another order's line
+    QStringList vistos;
+    const auto mostrar = TfPEDIPEDI::MostrarVisor;
+    TfPEDIPEDI::MostrarVisor = [&vistos](TfGENEVDET* v) {
+        vistos << v->Caption() + "|" + QString::number(v->Datos()->RecordCount()) + "|" +
+                      v->PanelTotales->Caption().simplified();
+    };
+    w->pbRefrescarClick();
+    w->Table1->Locate("NumeroRegistro", 3);
+    EXPECT_TRUE(w->VerDetalleCantidadEnviada1Click());
+
+    // Without the purchase tables the statement cannot run: a warning, no viewer.
+    EXPECT_FALSE(w->VerDetallePedidoProveedor1Click());
+    EXPECT_TRUE(Mostrado("¡Imposible ejecutar la sentencia SQL!"));
+    Tabla("LPEDIDOC");
+    Tabla("PROVEEDR");
+    Ejecutar("INSERT INTO PROVEEDR (Codigo, Nombre) VALUES (8, 'Suministros')");
+    Ejecutar("INSERT INTO LPEDIDOC (NumeroPedido, Linea, Cantidad, CodigoProveedor, Destino) VALUES "
+             "(20, 1, 4, 8, 'PC:3/1'), (21, 1, 7, 8, 'PC:3/10'), (22, 1, 1, 9, 'PC:3/1')");
+    EXPECT_TRUE(w->VerDetallePedidoProveedor1Click());
+    TfPEDIPEDI::MostrarVisor = mostrar;
+    EXPECT_EQ(vistos, QStringList({"Detalle de Albaranes del Registro/Línea: 3/1|2|Total Cantidad: 3,5",
+                                   "Detalle de Pedidos de Proveedor del Registro/Línea: 3/1|2|Total Cantidad: 5"}));
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaPedidos);
