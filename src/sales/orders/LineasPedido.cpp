@@ -5,6 +5,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "sales/engine/TMDFacturacion.h"
+#include "sales/orders/EspecificacionLinea.h"
 #include "sales/orders/TMDPedidos.h"
 #include "stock/TMDAlmacen.h"
 
@@ -720,4 +721,18 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
         }
         return FigurasCabecera(NumeroRegistro, true, Resultado.Error);
     });
+}
+
+bool TLineasPedido::OfrecerEspecificacion(int NumeroRegistro, int Linea, TResultadoLineaPedido& Resultado)
+{
+    if (ParametroPedidos(QStringLiteral("AgregarPrecioAEspec")) != QLatin1String("SI") ||
+        !Confirmar(QStringLiteral("¿Desea generar una especificación para esta línea?")))
+        return false;
+    bool grabada = false;
+    const bool ok = EnTransaccionLineasPedido(d->db, Resultado.Error, [&] {
+        const QVariantMap linea = LeerLinea(NumeroRegistro, Linea);
+        return GrabarEspecificacionLinea(d->Conexion(), static_cast<int>(NumeroLineaPedido(linea, "CodigoCliente")), linea,
+                                         Confirmar, grabada, Resultado.Error);
+    });
+    return ok;
 }

@@ -50,6 +50,22 @@ protected:
         return r.rows.isEmpty() ? QVariant() : r.rows[0][0];
     }
 
+    // The rows of a statement as text, one row a line, values joined by ",".
+    QString Filas(const QString& sql, const QVariantList& p = {})
+    {
+        const TSqlResult r = Empresa().Execute(sql, p);
+        EXPECT_TRUE(r.ok) << qPrintable(sql) << " -> " << qPrintable(r.error);
+        QStringList filas;
+        for (const auto& f : r.rows) {
+            QStringList v;
+            for (const QVariant& x : f)
+                v << (x.typeId() == QMetaType::Double || x.typeId() == QMetaType::Float ? QString::number(x.toDouble())
+                                                                                         : x.toString());
+            filas << v.join(',');
+        }
+        return filas.join('\n');
+    }
+
     void Parametro(const QString& columna, const QVariant& valor)
     {
         Ejecutar("UPDATE PARAFACT SET " + columna + " = ? WHERE IdRegistro = 1", {valor});

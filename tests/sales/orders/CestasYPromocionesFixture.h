@@ -33,22 +33,6 @@ protected:
 
     int Contar(const QString& sql, const QVariantList& p = {}) { return Leer(sql, p).toInt(); }
 
-    // The rows of a statement as text, one row a line, values joined by ",".
-    QString Filas(const QString& sql, const QVariantList& p = {})
-    {
-        const TSqlResult r = Empresa().Execute(sql, p);
-        EXPECT_TRUE(r.ok) << qPrintable(sql) << " -> " << qPrintable(r.error);
-        QStringList filas;
-        for (const auto& f : r.rows) {
-            QStringList v;
-            for (const QVariant& x : f)
-                v << (x.typeId() == QMetaType::Double || x.typeId() == QMetaType::Float ? QString::number(x.toDouble())
-                                                                                         : x.toString());
-            filas << v.join(',');
-        }
-        return filas.join('\n');
-    }
-
     std::unique_ptr<TMDAlmacen> almacen;
     std::unique_ptr<TPromocionesPedido> promociones;
     std::unique_ptr<TPedidosWeb> web;
