@@ -171,5 +171,8 @@ private:
     QString ModalidadIVASerie(int NumeroRegistro);
     QString ParametroPedidos(const QString& Campo);
     void Paso(const char* Nombre);
+    // During a re-post of all lines the figures of an article (its specification, prices,
+    // rates, lot) are read once: the lines of one order repeat their articles.
+    QVariant Recordado(const QString& Clave, const std::function<QVariant()>& Leer);
     std::unique_ptr<TDatos> d;
 };
