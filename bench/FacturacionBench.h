@@ -12,6 +12,8 @@
 #include "sales/engine/ObjetosServidorVentas.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -86,6 +88,17 @@ inline void CrearTablas(TSqlConnection& empresa, std::initializer_list<const cha
         TSqlConnection& c = general && EsTablaBaseDatosGeneral(tabla) ? *general : empresa;
         BenchCheck(CreacionTablaOK(tabla, c, {}, -1, opciones), t);
     }
+}
+
+// The definition files as beside the program, the sales area's tables among them, copied into
+// `carpeta` (a benchmark of orders creates its tables from there).
+inline QString DefinicionesConVentas(const QTemporaryDir& carpeta)
+{
+    QDir(carpeta.path()).mkpath(QStringLiteral("areas"));
+    BenchCheck(QFile::copy(TARVELO_SOURCE_DIR "/data/DATABASE.TXT", carpeta.filePath("DATABASE.TXT")), "definiciones");
+    BenchCheck(QFile::copy(TARVELO_SOURCE_DIR "/src/sales/TABLAS.TXT", carpeta.filePath("areas/SALES.TXT")),
+               "tablas de ventas");
+    return carpeta.path();
 }
 
 // Delivery notes 1..Albaranes of `Lineas` lines each (article "A", VAT 21, quantity 1, price =

@@ -181,10 +181,6 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
 int main(int argc, char** argv)
 {
     QTemporaryDir definiciones;
-    QDir(definiciones.path()).mkpath(QStringLiteral("areas"));
-    BenchCheck(QFile::copy(TARVELO_SOURCE_DIR "/data/DATABASE.TXT", definiciones.filePath("DATABASE.TXT")), "definiciones");
-    BenchCheck(QFile::copy(TARVELO_SOURCE_DIR "/src/sales/TABLAS.TXT", definiciones.filePath("areas/SALES.TXT")),
-               "tablas de ventas");
-    g_definiciones = definiciones.path();
+    g_definiciones = bench::DefinicionesConVentas(definiciones);
     return bench::EjecutarBenchFacturacion(argc, argv, kLineas, Medir);
 }

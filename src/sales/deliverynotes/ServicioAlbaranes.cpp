@@ -7,6 +7,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlCatalogue.h"
 #include "sales/engine/TMDFacturacion.h"
+#include "sales/orders/EspecificacionLinea.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QRegularExpression>
@@ -353,38 +354,8 @@ bool TServicioAlbaranes::GrabarLineaEnTransaccion(int NumeroAlbaran, QVariantMap
 
 bool TServicioAlbaranes::GrabarEspecificacion(int CodigoCliente, const QVariantMap& Linea, TResultadoLinea& Resultado)
 {
-    const QString articulo = Linea.value("CodigoArticulo").toString();
-    const QVariantList valores = {Linea.value("Descripcion").toString(), Linea.value("DescripcionAmpliada").toString(),
-                                  Linea.value("Precio").toDouble(),      Linea.value("Dto1").toDouble(),
-                                  Linea.value("Dto2").toDouble(),        Linea.value("Dto3").toDouble(),
-                                  Linea.value("Version").toString(),     CodigoCliente,
-                                  articulo};
-    const bool existe = Valor(QStringLiteral("SELECT COUNT(*) FROM CLIEARTI WHERE CodigoCliente = ? AND CodigoArticulo = ?"),
-                              {CodigoCliente, articulo})
-                            .toInt() > 0;
-    QString error;
-    bool ok = true;
-    if (existe) {
-        if (!Enlaces.Confirmar(QStringLiteral("La especificación ya existe ¿Desea actualizarla con los nuevos valores?")))
-            return true;
-        ok = Modificar(QStringLiteral("UPDATE CLIEARTI SET Descripcion = ?, DescripcionAmpliada = ?, PrecioVenta = ?, "
-                                      "DtoLinea1 = ?, DtoLinea2 = ?, DtoLinea3 = ?, Version = ? "
-                                      "WHERE CodigoCliente = ? AND CodigoArticulo = ?"),
-                       valores, error);
-    } else {
-        QVariantMap fila = {{"CodigoCliente", CodigoCliente}, {"CodigoArticulo", articulo},
-                            {"Descripcion", valores[0]},     {"DescripcionAmpliada", valores[1]},
-                            {"PrecioVenta", valores[2]},     {"DtoLinea1", valores[3]},
-                            {"DtoLinea2", valores[4]},       {"DtoLinea3", valores[5]},
-                            {"Version", valores[6]}};
-        ok = EscribirFila(QStringLiteral("CLIEARTI"), {"CodigoCliente", "CodigoArticulo"}, fila, true, error);
-    }
-    if (!ok) {
-        Resultado.Error = QStringLiteral("Ha sido imposible generar/actualizar la especificación.");
-        return false;
-    }
-    Resultado.EspecificacionGrabada = true;
-    return true;
+    return GrabarEspecificacionLinea(m_db->Conexion(), CodigoCliente, Linea, Enlaces.Confirmar,
+                                     Resultado.EspecificacionGrabada, Resultado.Error);
 }
 
 QList<int> TServicioAlbaranes::DividirEnLotes(int NumeroAlbaran, const QVariantMap& Linea,

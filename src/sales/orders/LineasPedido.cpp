@@ -5,8 +5,11 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "sales/engine/TMDFacturacion.h"
+#include "sales/orders/EspecificacionLinea.h"
 #include "sales/orders/TMDPedidos.h"
 #include "stock/TMDAlmacen.h"
+
+#include <QScopeGuard>
 
 #include <cmath>
 #include <stdexcept>
@@ -84,15 +87,29 @@ struct TLineasPedido::TDatos
     TMDPedidos& pedidos;
     TMDAlmacen almacen;
     TSqlConnection& Conexion() { return db->Conexion(); }
+    bool recordar = false;
+    QHash<QString, QVariant> recordados;
 };
 
 TLineasPedido::TLineasPedido(TXOQDatabase* Database, TMDFacturacion& Facturacion, TMDPedidos& Pedidos)
     : Confirmar([](const QString& Pregunta) { return Confirmado(Pregunta); })
-    , d(new TDatos{Database, Facturacion, Pedidos, TMDAlmacen(nullptr, Database)})
+    , d(new TDatos{Database, Facturacion, Pedidos, TMDAlmacen(nullptr, Database), false, {}})
 {
 }
 
 TLineasPedido::~TLineasPedido() = default;
+
+QVariant TLineasPedido::Recordado(const QString& Clave, const std::function<QVariant()>& Leer)
+{
+    if (!d->recordar)
+        return Leer();
+    const auto it = d->recordados.constFind(Clave);
+    if (it != d->recordados.constEnd())
+        return *it;
+    const QVariant v = Leer();
+    d->recordados.insert(Clave, v);
+    return v;
+}
 
 void TLineasPedido::Paso(const char* Nombre)
 {
@@ -223,9 +240,11 @@ TComprobacionLineaPedido TLineasPedido::ComprobarLinea(const QVariantMap& Cabece
         Linea.insert("Estado", kEstadoTerminado);
     ComprobarFechas(Cabecera, Linea, Estado, r);
     if ((s == QLatin1String("Cantidad") || grabando) && NumeroLineaPedido(Linea, "Cantidad") != 0) {
-        const double minima = NumeroValor(ValorLineasPedido(
-            d->Conexion(), QStringLiteral("SELECT CantidadMinimaEnvio FROM ARTICULO WHERE Codigo = ?"),
-            {TextoLineaPedido(Linea, "CodigoArticulo")}));
+        const QString articulo = TextoLineaPedido(Linea, "CodigoArticulo");
+        const double minima = NumeroValor(Recordado("N|" + articulo, [&] {
+            return ValorLineasPedido(d->Conexion(), QStringLiteral("SELECT CantidadMinimaEnvio FROM ARTICULO WHERE Codigo = ?"),
+                                     {articulo});
+        }));
         if (minima != 0 && minima > NumeroLineaPedido(Linea, "Cantidad"))
             r.Avisos << QStringLiteral("La Cantidad introducida es inferior a la Cantidad Mínima de Envio del Artículo ") +
                             TextoLineaPedido(Linea, "CodigoArticulo");
@@ -251,8 +270,11 @@ void TLineasPedido::ComprobarArticulo(const QVariantMap& Cabecera, QVariantMap& 
     if (tecleado.isEmpty())
         return;
     const int cliente = static_cast<int>(NumeroLineaPedido(Cabecera, "CodigoCliente"));
-    QString codigo;
-    if (!d->almacen.ExisteCodigoClienteArticulo(cliente, tecleado, codigo)) {
+    const QString codigo = Recordado("X|" + QString::number(cliente) + "|" + tecleado, [&] {
+                               QString c;
+                               return d->almacen.ExisteCodigoClienteArticulo(cliente, tecleado, c) ? QVariant(c) : QVariant();
+                           }).toString();
+    if (codigo.isEmpty()) {
         if (!d->almacen.AltaArticulo(tecleado)) {
             R.Errores << QStringLiteral("¡ No existe el artículo ") + tecleado + QStringLiteral(" !");
             return;
@@ -264,8 +286,11 @@ void TLineasPedido::ComprobarArticulo(const QVariantMap& Cabecera, QVariantMap& 
         return;
     }
     Linea.insert("CodigoArticulo", codigo);
-    const QVariantMap articulo = FilaLineasPedido(
-        d->Conexion(), QStringLiteral("SELECT Version, TextoAviso FROM ARTICULO WHERE Codigo = ?"), {codigo});
+    const QVariantMap articulo = Recordado("A|" + codigo, [&] {
+                                     return QVariant(FilaLineasPedido(
+                                         d->Conexion(), QStringLiteral("SELECT Version, TextoAviso FROM ARTICULO WHERE Codigo = ?"),
+                                         {codigo}));
+                                 }).toMap();
     if (!Estado.CampoSeleccionado.isEmpty() && Estado.CamposModificados.contains("CodigoArticulo") &&
         d->almacen.Parametros().ControlVersion == QLatin1String("SI"))
         Linea.insert("Version", CampoLineaPedido(articulo, "Version"));
@@ -335,11 +360,15 @@ void TLineasPedido::CalculoLineaPedido(const QVariantMap& Cabecera, QVariantMap&
     const int cliente = static_cast<int>(NumeroLineaPedido(Cabecera, "CodigoCliente"));
     const QString articulo = TextoLineaPedido(Linea, "CodigoArticulo");
     if (todo || (s == QLatin1String("CodigoArticulo") && cambiado("CodigoArticulo"))) {
-        const QVariant e = d->almacen.MirarEspecificacionCliente(cliente, articulo, "Descripcion;DescripcionAmpliada;Version");
+        const QVariant e = Recordado("E|" + QString::number(cliente) + "|" + articulo, [&] {
+            return d->almacen.MirarEspecificacionCliente(cliente, articulo, "Descripcion;DescripcionAmpliada;Version");
+        });
         if (!e.isNull()) {
             const QVariantList l = ListaEspecificacion(e);
             Linea.insert("Descripcion", TextoValor(l.value(0)));
-            if (EsSI(TextoValor(ValorLineasPedido(d->Conexion(), "SELECT IncorporarDAmpliadaVenta FROM PARAGENE"))))
+            if (EsSI(TextoValor(Recordado("IncorporarDAmpliadaVenta", [&] {
+                    return ValorLineasPedido(d->Conexion(), "SELECT IncorporarDAmpliadaVenta FROM PARAGENE");
+                }))))
                 Linea.insert("DescripcionAmpliada", TextoValor(l.value(1)));
             if (d->almacen.Parametros().ControlVersion == QLatin1String("SI"))
                 Linea.insert("Version", TextoValor(l.value(2)));
@@ -353,17 +382,24 @@ void TLineasPedido::CalculoLineaPedido(const QVariantMap& Cabecera, QVariantMap&
     if (todo || (!deOferta && ((s == QLatin1String("Cantidad") && cambiado("Cantidad")) ||
                                (s == QLatin1String("CodigoArticulo") && cambiado("CodigoArticulo"))))) {
         const int numero = static_cast<int>(NumeroLineaPedido(Cabecera, "NumeroRegistro"));
-        const QString modalidad = ModalidadIVASerie(numero);
+        const QString modalidad = Recordado("M|" + QString::number(numero), [&] { return ModalidadIVASerie(numero); }).toString();
         const double cantidad = NumeroLineaPedido(Linea, "Cantidad");
-        Linea.insert("PorcentajeIVA", d->almacen.PorcentajeIVAVenta(cliente, articulo, modalidad));
-        Linea.insert("PorcentajeRgo", d->almacen.PorcentajeRgoVenta(cliente, articulo, modalidad));
-        Linea.insert("TipoComision", d->almacen.TipoComisionVenta(articulo));
-        Linea.insert("Comision", d->almacen.ComisionVenta(cliente, static_cast<int>(NumeroLineaPedido(Cabecera, "CodigoAgente")),
-                                                          articulo, cantidad, CampoLineaPedido(Cabecera, "Fecha").toDateTime()));
-        const double lote = NumeroValor(
-            ValorLineasPedido(d->Conexion(), "SELECT LoteOptimo FROM ARTICULO WHERE Codigo = ?", {articulo}));
-        PrecioLinea(Cabecera, Linea,
-                    CantidadPrecio(cantidad, lote, d->pedidos.TieneRangosPorLoteOptimoEnEspecificacionesArticulo(articulo, cliente)));
+        const QString clave = QString::number(cliente) + "|" + articulo + "|" + modalidad;
+        Linea.insert("PorcentajeIVA", Recordado("I|" + clave, [&] { return d->almacen.PorcentajeIVAVenta(cliente, articulo, modalidad); }));
+        Linea.insert("PorcentajeRgo", Recordado("R|" + clave, [&] { return d->almacen.PorcentajeRgoVenta(cliente, articulo, modalidad); }));
+        Linea.insert("TipoComision", Recordado("T|" + articulo, [&] { return d->almacen.TipoComisionVenta(articulo); }));
+        const int agente = static_cast<int>(NumeroLineaPedido(Cabecera, "CodigoAgente"));
+        Linea.insert("Comision", Recordado("C|" + clave + "|" + QString::number(agente) + "|" + QString::number(cantidad), [&] {
+                         return d->almacen.ComisionVenta(cliente, agente, articulo, cantidad,
+                                                         CampoLineaPedido(Cabecera, "Fecha").toDateTime());
+                     }));
+        const double lote = NumeroValor(Recordado("L|" + articulo, [&] {
+            return ValorLineasPedido(d->Conexion(), "SELECT LoteOptimo FROM ARTICULO WHERE Codigo = ?", {articulo});
+        }));
+        const bool rangos = Recordado("G|" + QString::number(cliente) + "|" + articulo, [&] {
+                                return d->pedidos.TieneRangosPorLoteOptimoEnEspecificacionesArticulo(articulo, cliente);
+                            }).toBool();
+        PrecioLinea(Cabecera, Linea, CantidadPrecio(cantidad, lote, rangos));
     }
     if (todo || cambiado("Cantidad") || cambiado("Precio") || cambiado("Dto1") || cambiado("Dto2") || cambiado("Dto3"))
         Linea.insert("Importe", d->almacen
@@ -379,9 +415,10 @@ void TLineasPedido::PrecioLinea(const QVariantMap& Cabecera, QVariantMap& Linea,
 {
     const int cliente = static_cast<int>(NumeroLineaPedido(Cabecera, "CodigoCliente"));
     const QString articulo = TextoLineaPedido(Linea, "CodigoArticulo");
-    const QVariant rango = d->almacen.MirarEspecificacionRangoCliente(
-        cliente, articulo, CampoLineaPedido(Cabecera, "Fecha").toDateTime(), CantidadPrecio,
-        NumeroLineaPedido(Cabecera, "Cambio"));
+    const QVariant rango = Recordado("P|" + QString::number(cliente) + "|" + articulo + "|" + QString::number(CantidadPrecio), [&] {
+        return d->almacen.MirarEspecificacionRangoCliente(cliente, articulo, CampoLineaPedido(Cabecera, "Fecha").toDateTime(),
+                                                          CantidadPrecio, NumeroLineaPedido(Cabecera, "Cambio"));
+    });
     if (!rango.isNull()) {
         const QVariantList l = ListaEspecificacion(rango);
         Linea.insert("Precio", NumeroValor(l.value(0)));
@@ -681,6 +718,12 @@ bool TLineasPedido::EliminarLinea(int NumeroRegistro, int Linea, const QString& 
 
 bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, TResultadoLineaPedido& Resultado)
 {
+    d->recordar = true;
+    d->recordados.clear();
+    const auto olvidar = qScopeGuard([this] {
+        d->recordar = false;
+        d->recordados.clear();
+    });
     return EnTransaccionLineasPedido(d->db, Resultado.Error, [&] {
         const QVariantMap cabecera = LeerCabecera(NumeroRegistro);
         const TSqlResult lineas = d->Conexion().Execute(
@@ -720,4 +763,18 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
         }
         return FigurasCabecera(NumeroRegistro, true, Resultado.Error);
     });
+}
+
+bool TLineasPedido::OfrecerEspecificacion(int NumeroRegistro, int Linea, TResultadoLineaPedido& Resultado)
+{
+    if (ParametroPedidos(QStringLiteral("AgregarPrecioAEspec")) != QLatin1String("SI") ||
+        !Confirmar(QStringLiteral("¿Desea generar una especificación para esta línea?")))
+        return false;
+    bool grabada = false;
+    const bool ok = EnTransaccionLineasPedido(d->db, Resultado.Error, [&] {
+        const QVariantMap linea = LeerLinea(NumeroRegistro, Linea);
+        return GrabarEspecificacionLinea(d->Conexion(), static_cast<int>(NumeroLineaPedido(linea, "CodigoCliente")), linea,
+                                         Confirmar, grabada, Resultado.Error);
+    });
+    return ok;
 }

@@ -138,6 +138,13 @@ public:
     // values (named in Avisos); eco-tax lines, carriage, weight and state once at the end.
     bool RepostarLineas(int NumeroRegistro, const QString& Forzado, TResultadoLineaPedido& Resultado);
 
+    // After a posted line's commit, when the order parameter AgregarPrecioAEspec is "SI": asks
+    // "¿Desea generar una especificación para esta línea?" and keeps the line's conditions as
+    // the customer's specification of its article (its own transaction). True when the window
+    // should show that specification (written, or the user declined to update it); false when
+    // not asked, declined, or failed (Resultado.Error set).
+    bool OfrecerEspecificacion(int NumeroRegistro, int Linea, TResultadoLineaPedido& Resultado);
+
     // ---- Header figures (inside the caller's transaction) ----
     // Carriage "Pagados" with amount 0 once the taxable base (cancelled lines out) reaches the
     // customer's threshold; back to the customer's type (amount kept) below it.
@@ -164,5 +171,8 @@ private:
     QString ModalidadIVASerie(int NumeroRegistro);
     QString ParametroPedidos(const QString& Campo);
     void Paso(const char* Nombre);
+    // During a re-post of all lines the figures of an article (its specification, prices,
+    // rates, lot) are read once: the lines of one order repeat their articles.
+    QVariant Recordado(const QString& Clave, const std::function<QVariant()>& Leer);
     std::unique_ptr<TDatos> d;
 };

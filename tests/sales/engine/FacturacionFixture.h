@@ -50,6 +50,29 @@ protected:
         return r.rows.isEmpty() ? QVariant() : r.rows[0][0];
     }
 
+    // The rows of a statement as text, one row a line, values joined by ","; numbers as numbers
+    // and a date at midnight as its date alone, so that both engines read alike.
+    QString Filas(const QString& sql, const QVariantList& p = {})
+    {
+        const TSqlResult r = Empresa().Execute(sql, p);
+        EXPECT_TRUE(r.ok) << qPrintable(sql) << " -> " << qPrintable(r.error);
+        QStringList filas;
+        for (const auto& f : r.rows) {
+            QStringList v;
+            for (const QVariant& x : f) {
+                const int tipo = x.typeId();
+                if (tipo == QMetaType::Double || tipo == QMetaType::Float)
+                    v << QString::number(x.toDouble());
+                else if (tipo == QMetaType::QDateTime && x.toDateTime().time() == QTime(0, 0))
+                    v << x.toDateTime().toString(QStringLiteral("yyyy-MM-dd"));
+                else
+                    v << x.toString();
+            }
+            filas << v.join(',');
+        }
+        return filas.join('\n');
+    }
+
     void Parametro(const QString& columna, const QVariant& valor)
     {
         Ejecutar("UPDATE PARAFACT SET " + columna + " = ? WHERE IdRegistro = 1", {valor});

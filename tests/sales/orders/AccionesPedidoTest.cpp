@@ -57,7 +57,6 @@ protected:
                  " (5, 2, '2026-01-10', 1, 'A', 1, 4, 4, '2026-02-02', 'Pendiente', 0, 0, 0),"
                  " (5, 9000, '2026-01-10', 1, 'ECO', 4, 0.5, 2, NULL, NULL, 0, 0, 0)");
     }
-    QString Filas(const QString& sql, const QVariantList& p = {}) { return FilasPedidoTexto(Empresa(), sql, p); }
     QString Lineas(int numero)
     {
         return Filas("SELECT Linea, COALESCE(Estado, '-'), Fecha, NumeroOrden, NumeroOferta, LineaOferta, Precio,"

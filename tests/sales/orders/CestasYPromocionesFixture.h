@@ -33,9 +33,6 @@ protected:
 
     int Contar(const QString& sql, const QVariantList& p = {}) { return Leer(sql, p).toInt(); }
 
-    // The rows of a statement as text, one row a line, values joined by ",".
-    QString Filas(const QString& sql, const QVariantList& p = {}) { return FilasPedidoTexto(Empresa(), sql, p); }
-
     std::unique_ptr<TMDAlmacen> almacen;
     std::unique_ptr<TPromocionesPedido> promociones;
     std::unique_ptr<TPedidosWeb> web;

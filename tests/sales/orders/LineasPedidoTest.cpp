@@ -63,20 +63,6 @@ protected:
         resultado = {};
         return lineas->GrabarLinea(numero, l, {}, e, resultado);
     }
-    QString Filas(const QString& sql, const QVariantList& p = {})
-    {
-        const TSqlResult r = Empresa().Execute(sql, p);
-        EXPECT_TRUE(r.ok) << qPrintable(r.error);
-        QStringList filas;
-        for (const auto& f : r.rows) {
-            QStringList c;
-            for (const QVariant& v : f)
-                c << (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float ? QString::number(v.toDouble())
-                                                                                          : v.toString());
-            filas << c.join(',');
-        }
-        return filas.join('\n');
-    }
     // Everything a line write may touch.
     QString Volcado()
     {
@@ -514,6 +500,29 @@ TEST_P(LineasPedidoTest, RepostarTrasCambioDeCabecera)
     EXPECT_EQ(Filas("SELECT Linea, Precio, Importe FROM LPEDIDO ORDER BY Linea"), "1,7.5,15\n2,3,3");
     EXPECT_EQ(resultado.Lineas, QList<int>{1});
     EXPECT_EQ(preguntas.first(), "La línea de pedido está completamente servida. ¿Desea continuar en cualquier caso?");
+}
+
+TEST_P(LineasPedidoTest, EspecificacionDeLaLinea)
+{
+    ASSERT_TRUE(Nueva(1, "A", 2, 4.5)) << qPrintable(resultado.Error);
+    // Not offered unless the order parameter asks for it.
+    respuesta = true;
+    EXPECT_FALSE(lineas->OfrecerEspecificacion(1, 1, resultado));
+    EXPECT_TRUE(preguntas.isEmpty());
+    Ejecutar("UPDATE PARAPEDI SET AgregarPrecioAEspec = 'SI'");
+    Ejecutar("UPDATE LPEDIDO SET Descripcion = ?, Dto1 = 5 WHERE Linea = 1", {"Con 'comillas'"});
+    EXPECT_TRUE(lineas->OfrecerEspecificacion(1, 1, resultado)) << qPrintable(resultado.Error);
+    EXPECT_EQ(Filas("SELECT Descripcion, PrecioVenta, DtoLinea1 FROM CLIEARTI WHERE CodigoArticulo = 'A'"),
+              "Con 'comillas',4.5,5");
+    // An existing one is updated only when the user agrees.
+    Ejecutar("UPDATE LPEDIDO SET Precio = 6 WHERE Linea = 1");
+    int respuestas = 0;
+    lineas->Confirmar = [&](const QString&) { return ++respuestas == 1; };
+    EXPECT_TRUE(lineas->OfrecerEspecificacion(1, 1, resultado));
+    EXPECT_EQ(Filas("SELECT PrecioVenta FROM CLIEARTI WHERE CodigoArticulo = 'A'"), "4.5");
+    lineas->Confirmar = [](const QString&) { return true; };
+    EXPECT_TRUE(lineas->OfrecerEspecificacion(1, 1, resultado));
+    EXPECT_EQ(Filas("SELECT PrecioVenta FROM CLIEARTI WHERE CodigoArticulo = 'A'"), "6");
 }
 
 INSTANTIATE_FOR_ENGINES(LineasPedidoTest);

@@ -1,0 +1,214 @@
+// Customer order lines: a line post in an order of 500 lines with eco-tax lines on (the line,
+// its eco-tax lines, carriage, net weight and order state in one transaction), and the re-post
+// of every line after the order's exchange rate changed, each against the bare statements that
+// give the same result, on SQLite and, when TARVELO_TEST_PG_HOST is set, PostgreSQL. Checked on
+// both roads: the sum of the line amounts, the eco-tax lines (numbers, articles, quantities) and
+// the header's net weight.
+#include "FacturacionBench.h"
+#include "sales/engine/TMDFacturacion.h"
+#include "sales/orders/LineasPedido.h"
+#include "sales/orders/TMDCommonTarveloServidor.h"
+#include "sales/orders/TMDPedidos.h"
+#include "stock/ObjetosServidorAlmacen.h"
+#include "stock/ObjetosServidorPendientes.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace
+{
+using bench::Ejecutar;
+using bench::Numero;
+
+int kLineas = 500;
+constexpr int kArticulos = 30;
+constexpr int kEcotasas = 3;
+constexpr int kPosts = 10;
+constexpr int kLineaCambiada = 250;
+QString g_definiciones;
+
+void TablasLineas(TSqlConnection& c)
+{
+    TOpcionesCreacionTabla opciones;
+    opciones.CarpetaDefiniciones = g_definiciones;
+    for (const char* t : {"PARAGENE", "PARAFACT", "MONEDA", "SERIE", "CLIENTE", "AGENTE", "ARTICULO", "PEDIDO", "LPEDIDO",
+                          "PARAPEDI", "DIRCCION", "ECOARTIC", "TARIFA", "CLIEARTI", "CLIEARTR", "GACLIART", "GACLIARR",
+                          "DESARTIC", "PARAALMA", "MOVIMTO", "ALMACEN", "GRANTAB", "GRANALIS", "ALBARAN", "LALBARAN",
+                          "AGRPCION"}) {
+        QString tabla = QString::fromLatin1(t);
+        BenchCheck(CreacionTablaOK(tabla, c, {}, -1, opciones), t);
+    }
+}
+
+QString Articulo(int k) { return QStringLiteral("A%1").arg(k); }
+
+// Order 1 of a national customer: kLineas lines of articles A1..A30 in turn (4 units at 10),
+// each article carrying one of three eco-tax articles, and the customer's price of 10 for each.
+void PrepararPedidoLineas(TSqlConnection& c)
+{
+    TablasLineas(c);
+    Ejecutar(c, "INSERT INTO PARAGENE (IdRegistro, CodigoMonedaBase) VALUES (1, 1)");
+    Ejecutar(c, "INSERT INTO PARAFACT (IdRegistro, Series, TieneImpuestoEcologico) VALUES (1, 'NO', 'SI')");
+    Ejecutar(c, "INSERT INTO PARAPEDI (IdRegistro, Series, SituacionPedido) VALUES (1, 'NO', 'Pendiente')");
+    Ejecutar(c, "INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlVersion) VALUES (1, 'NO', 'NO')");
+    Ejecutar(c, "INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (1, 'Euro', 1, 2)");
+    Ejecutar(c, "INSERT INTO CLIENTE (Codigo, Nombre, Origen, CodigoMoneda, TipoPortes) "
+                "VALUES (5, 'Cliente', 'Nacional', 1, 'Debidos')");
+    BenchCheck(c.BeginTransaction(), "carga");
+    for (int e = 1; e <= kEcotasas; ++e) {
+        Ejecutar(c, "INSERT INTO ARTICULO (Codigo, Descripcion, MasaNeta) VALUES (?, ?, 0)",
+                 {QStringLiteral("E%1").arg(e), QStringLiteral("Eco %1").arg(e)});
+        Ejecutar(c, "INSERT INTO TARIFA (CodigoArticulo, NumeroTarifa, Precio) VALUES (?, 1, ?)",
+                 {QStringLiteral("E%1").arg(e), 0.1 * e});
+    }
+    for (int k = 1; k <= kArticulos; ++k) {
+        Ejecutar(c, "INSERT INTO ARTICULO (Codigo, Descripcion, MasaNeta) VALUES (?, ?, 0.5)", {Articulo(k), Articulo(k)});
+        Ejecutar(c, "INSERT INTO ECOARTIC (CodigoArticulo, CodigoArticuloEco) VALUES (?, ?)",
+                 {Articulo(k), QStringLiteral("E%1").arg(k % kEcotasas + 1)});
+        Ejecutar(c, "INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, Descripcion, PrecioVenta) VALUES (5, ?, ?, 10)",
+                 {Articulo(k), QStringLiteral("Espec %1").arg(k)});
+    }
+    Ejecutar(c, "INSERT INTO PEDIDO (NumeroRegistro, Fecha, CodigoCliente, CodigoMoneda, Cambio, TipoPortes, "
+                "ImportePortes, Estado) VALUES (1, '2026-03-10', 5, 1, 1, 'Debidos', 0, 'Pendiente')");
+    for (int i = 1; i <= kLineas; ++i)
+        Ejecutar(c,
+                 "INSERT INTO LPEDIDO (NumeroRegistro, Linea, Fecha, CodigoCliente, CodigoArticulo, Descripcion, Cantidad, "
+                 "Precio, Dto1, Dto2, Dto3, Importe, Estado) VALUES (1, ?, '2026-03-10', 5, ?, 'x', 4, 10, 0, 0, 0, 40, "
+                 "'Pendiente')",
+                 {i, Articulo((i - 1) % kArticulos + 1)});
+    BenchCheck(c.Commit(), "carga");
+}
+
+double CantidadPost(int i) { return 5 + (i + 1) % 2; } // 6, 5, 6, ... ending on 5
+
+double PostPrograma(TXOQDatabase& db)
+{
+    TMDFacturacion facturacion(nullptr, &db);
+    TMDPedidos pedidos(&db, facturacion);
+    TLineasPedido lineas(&db, facturacion, pedidos);
+    return Milisegundos([&] {
+        for (int i = 0; i < kPosts; ++i) {
+            const QVariantMap anterior = lineas.LeerLinea(1, kLineaCambiada);
+            QVariantMap linea = anterior;
+            linea.insert("Cantidad", CantidadPost(i));
+            TEstadoLineaPedido estado;
+            estado.CamposModificados = {QStringLiteral("Cantidad")};
+            TResultadoLineaPedido r;
+            BenchCheck(lineas.GrabarLinea(1, linea, anterior, estado, r), qPrintable(r.Error));
+        }
+    });
+}
+
+// The eco-tax lines, net weight and state of order 1 written again by plain statements.
+void FigurasDesnudas(TSqlConnection& c)
+{
+    Ejecutar(c, "DELETE FROM LPEDIDO WHERE NumeroRegistro = 1 AND Linea >= 9000");
+    const TSqlResult eco = c.Execute(
+        "SELECT E.CodigoArticuloEco, SUM(L.Cantidad), MAX(T.Precio), MAX(A.Descripcion) FROM LPEDIDO L "
+        "JOIN ECOARTIC E ON E.CodigoArticulo = L.CodigoArticulo JOIN ARTICULO A ON A.Codigo = E.CodigoArticuloEco "
+        "LEFT JOIN TARIFA T ON T.CodigoArticulo = E.CodigoArticuloEco WHERE L.NumeroRegistro = 1 AND L.Estado <> 'Anulado' "
+        "GROUP BY E.CodigoArticuloEco ORDER BY E.CodigoArticuloEco");
+    BenchCheck(eco.ok, "ecotasas");
+    int n = 9000;
+    for (const auto& f : eco.rows)
+        Ejecutar(c,
+                 "INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoArticulo, Descripcion, Cantidad, Precio, Importe, "
+                 "CodigoCliente, Fecha) VALUES (1, ?, ?, ?, ?, ?, ?, 5, '2026-03-10')",
+                 {n++, f[0], f[3], f[1], f[2], Redondear(2, f[1].toDouble() * f[2].toDouble())});
+    const double base = Numero(c, "SELECT SUM(Importe) FROM LPEDIDO WHERE NumeroRegistro = 1 AND Estado <> 'Anulado'");
+    BenchCheck(base >= 0, "base");
+    Ejecutar(c, "UPDATE PEDIDO SET PesoNeto = (SELECT SUM(L.Cantidad * A.MasaNeta) FROM LPEDIDO L JOIN ARTICULO A ON "
+                "A.Codigo = L.CodigoArticulo WHERE L.NumeroRegistro = 1), Estado = 'Pendiente' WHERE NumeroRegistro = 1");
+}
+
+double PostDesnudo(TSqlConnection& c)
+{
+    return Milisegundos([&] {
+        for (int i = 0; i < kPosts; ++i) {
+            BenchCheck(c.BeginTransaction(), "transacción");
+            Ejecutar(c, "UPDATE LPEDIDO SET Cantidad = ?, Importe = ? WHERE NumeroRegistro = 1 AND Linea = ?",
+                     {CantidadPost(i), CantidadPost(i) * 10, kLineaCambiada});
+            FigurasDesnudas(c);
+            BenchCheck(c.Commit(), "confirmación");
+        }
+    });
+}
+
+double RepostPrograma(TXOQDatabase& db)
+{
+    TMDFacturacion facturacion(nullptr, &db);
+    TMDPedidos pedidos(&db, facturacion);
+    TLineasPedido lineas(&db, facturacion, pedidos);
+    Ejecutar(db.Conexion(), "UPDATE PEDIDO SET Cambio = 2 WHERE NumeroRegistro = 1");
+    return Milisegundos([&] {
+        TResultadoLineaPedido r;
+        BenchCheck(lineas.RepostarLineas(1, QStringLiteral("SI"), r), qPrintable(r.Error));
+        BenchCheckCount(r.Lineas.size(), kLineas, "líneas recalculadas");
+    });
+}
+
+// The customer's price converted at the new rate, the description and amount of every line,
+// then the header's figures.
+double RepostDesnudo(TSqlConnection& c)
+{
+    Ejecutar(c, "UPDATE PEDIDO SET Cambio = 2 WHERE NumeroRegistro = 1");
+    return Milisegundos([&] {
+        BenchCheck(c.BeginTransaction(), "transacción");
+        Ejecutar(c, "UPDATE LPEDIDO SET Precio = (SELECT C.PrecioVenta / 2 FROM CLIEARTI C WHERE C.CodigoCliente = 5 AND "
+                    "C.CodigoArticulo = LPEDIDO.CodigoArticulo), Descripcion = (SELECT C.Descripcion FROM CLIEARTI C WHERE "
+                    "C.CodigoCliente = 5 AND C.CodigoArticulo = LPEDIDO.CodigoArticulo) "
+                    "WHERE NumeroRegistro = 1 AND Linea < 9000");
+        Ejecutar(c, "UPDATE LPEDIDO SET Importe = ROUND(Cantidad * Precio, 2) WHERE NumeroRegistro = 1 AND Linea < 9000");
+        FigurasDesnudas(c);
+        BenchCheck(c.Commit(), "confirmación");
+    });
+}
+
+// What both roads must leave: the amounts, the eco-tax lines and the net weight.
+double ComprobarLineas(TSqlConnection& c)
+{
+    const TSqlResult eco = c.Execute("SELECT Linea, CodigoArticulo, Cantidad FROM LPEDIDO WHERE NumeroRegistro = 1 AND "
+                                     "Linea >= 9000 ORDER BY Linea");
+    BenchCheck(eco.ok, "líneas de ecotasa");
+    BenchCheckCount(eco.rows.size(), kEcotasas, "líneas de ecotasa");
+    double cantidades = 0;
+    for (int i = 0; i < eco.rows.size(); ++i) {
+        BenchCheckCount(eco.rows[i][0].toInt(), 9000 + i, "numeración de ecotasa");
+        BenchCheck(eco.rows[i][1].toString() == QStringLiteral("E%1").arg(i + 1), "artículo de ecotasa");
+        cantidades += eco.rows[i][2].toDouble();
+    }
+    const double entradas = Numero(c, "SELECT SUM(Cantidad) FROM LPEDIDO WHERE NumeroRegistro = 1 AND Linea < 9000");
+    BenchCheck(std::abs(cantidades - entradas) < 1e-6, "cantidad de ecotasa");
+    const double peso = Numero(c, "SELECT PesoNeto FROM PEDIDO WHERE NumeroRegistro = 1");
+    BenchCheck(std::abs(peso - entradas * 0.5) < 1e-6, "peso neto");
+    // The eco-tax amounts are rounded to the currency's decimals, which the program without a
+    // company open takes as none: their quantities are what is compared.
+    return Numero(c, "SELECT SUM(Importe) FROM LPEDIDO WHERE NumeroRegistro = 1 AND Linea < 9000") + peso;
+}
+
+void MedirLineas(const TSqlConnectionParams& base, const char* motor)
+{
+    const bench::TMedidaCaminos p = bench::MedirCaminos(
+        base, {"blpost", "el post no da el mismo pedido", PrepararPedidoLineas, PostPrograma, PostDesnudo, ComprobarLineas});
+    std::printf("%s: %d posts de una línea en un pedido de %d líneas con ecotasa: programa %.1f ms (%lld sentencias), "
+                "sentencias desnudas %.1f ms (%lld), %.2fx\n",
+                motor, kPosts, kLineas, p.Ms[0], p.Sentencias[0], p.Ms[1], p.Sentencias[1], p.Ms[0] / p.Ms[1]);
+    const bench::TMedidaCaminos r = bench::MedirCaminos(
+        base, {"blrepost", "el recálculo no da el mismo pedido", PrepararPedidoLineas, RepostPrograma, RepostDesnudo,
+               ComprobarLineas});
+    std::printf("%s: recálculo de %d líneas tras cambiar el cambio: programa %.1f ms (%lld sentencias), sentencias "
+                "desnudas %.1f ms (%lld), %.2fx\n",
+                motor, kLineas, r.Ms[0], r.Sentencias[0], r.Ms[1], r.Sentencias[1], r.Ms[0] / r.Ms[1]);
+    std::fflush(stdout);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir definiciones;
+    g_definiciones = bench::DefinicionesConVentas(definiciones);
+    RegistrarObjetosServidorAlmacen();
+    RegistrarObjetosServidorPendientes();
+    RegistrarObjetosServidorPedidos();
+    return bench::EjecutarBenchFacturacion(argc, argv, kLineas, MedirLineas);
+}
