@@ -32,14 +32,6 @@ bool Toca(const QString& Columna, std::initializer_list<const char*> Campos)
 const QStringList kTiposComision = {QStringLiteral("Porcentaje"), QStringLiteral("Importe por Cantidad"),
                                     QStringLiteral("Importe Fijo")};
 
-// A line's total with VAT and surcharge.
-TImporte TotalConImpuestos(const QVariantMap& Linea)
-{
-    const double factor =
-        1 + Linea.value("PorcentajeIVA").toDouble() / 100 + Linea.value("PorcentajeRgo").toDouble() / 100;
-    return TImporte::DeDouble(Linea.value("Importe").toDouble() * factor);
-}
-
 QStringList SinRepetirOrdenadas(QStringList Lista)
 {
     Lista.removeAll(QString());
@@ -152,32 +144,12 @@ TComprobacionLinea TServicioAlbaranes::ComprobarLinea(const QVariantMap& Cabecer
     return r;
 }
 
-// The credit test of a changed amount. The customer's risk is kept in the base currency, so
-// both the old and the new total of the line are converted with the note's rate before the
-// increase is added to it.
+// The credit test of a changed amount: the sales module's one rule for document lines.
 void TServicioAlbaranes::ComprobarRiesgo(const QVariantMap& Cabecera, const QVariantMap& Linea,
                                          const QVariantMap& Anterior, TComprobacionLinea& Resultado)
 {
-    if (!m_facturacion.ControlDeRiesgosActivado())
-        return;
-    const int cliente = Cabecera.value("CodigoCliente").toInt();
-    double limite = Valor(QStringLiteral("SELECT LimiteRiesgoPorDefecto FROM PARAFACT")).toDouble();
-    const double propio = Valor(QStringLiteral("SELECT LimiteRiesgo FROM CLIENTE WHERE Codigo = ?"), {cliente}).toDouble();
-    if (propio != 0)
-        limite = propio;
-    if (limite >= 0) {
-        const double cambio = Cabecera.value("Cambio").toDouble();
-        const TImporte incremento = TMDFacturacion::AlCambio(TotalConImpuestos(Linea), cambio) -
-                                    (Anterior.isEmpty() ? TImporte()
-                                                        : TMDFacturacion::AlCambio(TotalConImpuestos(Anterior), cambio));
-        bool ok = false;
-        const TImporte riesgo = m_facturacion.RiesgoEnCurso(cliente, &ok);
-        // A risk that cannot be read is no proof of room under the limit.
-        if (!ok || TImporte::DeDouble(limite) < incremento + riesgo)
-            Resultado.Avisos << QStringLiteral("¡El riesgo supera el límite establecido para el cliente!");
-    }
-    if (m_facturacion.TieneEfectosImpagados(cliente))
-        Resultado.Avisos << QStringLiteral("¡El cliente tiene efectos impagados!");
+    Resultado.Avisos << m_facturacion.AvisosRiesgoLinea(Cabecera.value("CodigoCliente").toInt(),
+                                                        Cabecera.value("Cambio").toDouble(), Linea, Anterior);
 }
 
 // ---------------------------------------------------------------------------------------------

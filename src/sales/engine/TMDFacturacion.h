@@ -231,6 +231,13 @@ public:
     bool TieneEfectosImpagados(int CodigoCliente);
     // The risk detail in the framework's read-only list; nothing for customer 0.
     void VerDetalleRiesgoEnCurso(int CodigoCliente);
+    // The credit warnings of a document line whose amount changes (Anterior: the line as it
+    // was, empty for a new one): the risk in course plus the increase of the line's total with
+    // taxes against the customer's limit (the sales default when the customer has none; a
+    // negative limit turns this warning off), then the unpaid bills. The old and the new total
+    // are both converted at the document's rate: the risk they join is in the base currency.
+    QStringList AvisosRiesgoLinea(int CodigoCliente, double Cambio, const QVariantMap& Linea,
+                                  const QVariantMap& Anterior);
     // An amount in the base currency: converted with the document's exchange rate
     // (TModuloDatos::ValorAlCambio) and rounded to the base currency's decimals.
     static TImporte AlCambio(const TImporte& Importe, double Cambio);

@@ -286,3 +286,32 @@ void TMDFacturacion::VerDetalleRiesgoEnCurso(int CodigoCliente)
                        "FechaVencimiento,ftString,14;Situacion,ftString,14;\r\nModo=Consulta\r\n");
     ModuloDatos->MantenimientoLista(parametros, lista);
 }
+
+QStringList TMDFacturacion::AvisosRiesgoLinea(int CodigoCliente, double Cambio, const QVariantMap& Linea,
+                                              const QVariantMap& Anterior)
+{
+    QStringList avisos;
+    if (!ControlDeRiesgosActivado())
+        return avisos;
+    const auto total = [](const QVariantMap& l) {
+        return ConImpuestos(TImporte::DeVariant(l.value(QStringLiteral("Importe"))), l.value(QStringLiteral("PorcentajeIVA")),
+                            l.value(QStringLiteral("PorcentajeRgo")));
+    };
+    QVariant propio;
+    Consultar(QStringLiteral("SELECT LimiteRiesgo FROM CLIENTE WHERE Codigo = ?"), {CodigoCliente}, propio);
+    TImporte limite = TImporte::DeVariant(propio);
+    if (limite.EsCero())
+        limite = TImporte::DeVariant(Parametro(QStringLiteral("LimiteRiesgoPorDefecto")));
+    if (!(limite < TImporte())) {
+        const TImporte incremento =
+            AlCambio(total(Linea), Cambio) - (Anterior.isEmpty() ? TImporte() : AlCambio(total(Anterior), Cambio));
+        bool ok = false;
+        const TImporte riesgo = RiesgoEnCurso(CodigoCliente, &ok);
+        // A risk that cannot be read is no proof of room under the limit.
+        if (!ok || limite < incremento + riesgo)
+            avisos << QStringLiteral("¡El riesgo supera el límite establecido para el cliente!");
+    }
+    if (TieneEfectosImpagados(CodigoCliente))
+        avisos << QStringLiteral("¡El cliente tiene efectos impagados!");
+    return avisos;
+}

@@ -7,6 +7,7 @@
 #include "core/data/components/SesionDatos.h"
 #include "sales/masters/ServiciosCliente.h"
 #include "core/data/components/Transaccion.h"
+#include "core/data/module/DatosIniciales.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/DialogosMarco.h"
@@ -135,19 +136,8 @@ bool ParametroSI(const char* Nombre)
 
 void TfFACTPARA::CrearRegistroSiVacio(TSqlConnection& Conexion)
 {
-    const TSqlResult r = Conexion.Execute(QStringLiteral("SELECT COUNT(*) FROM PARAFACT"));
-    if (!r.ok)
-        throw std::runtime_error(r.error.toStdString());
-    if (r.rows.value(0).value(0).toInt() > 0)
-        return;
-    const QVariantMap defecto = ValoresParametrosFacturacionPorDefecto();
-    QStringList marcas(defecto.size(), QStringLiteral("?"));
-    const TSqlResult i = Conexion.Execute(
-        QStringLiteral("INSERT INTO PARAFACT (") + defecto.keys().join(QStringLiteral(", ")) +
-            QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'),
-        defecto.values());
-    if (!i.ok)
-        throw std::runtime_error(i.error.toStdString());
+    CrearRegistroInicialSiVacio(Conexion, QStringLiteral("PARAFACT"),
+                                ValoresParametrosFacturacionPorDefecto());
 }
 
 TfFACTPARA::TfFACTPARA(QWidget* parent)

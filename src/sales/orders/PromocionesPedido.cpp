@@ -4,6 +4,7 @@
 #include "core/data/components/Transaccion.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
+#include "sales/orders/TMDCommonTarvelo.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QHash>
@@ -15,8 +16,6 @@
 
 namespace
 {
-// Generated eco-tax lines are numbered from here and stay out of the promotions.
-constexpr int kPrimeraLineaEcotasaPromocion = 9000;
 // The width of CodigoPromocion on orders and their lines.
 constexpr int kLongitudCodigosPromocion = 40;
 
@@ -381,7 +380,7 @@ void TPromocionesPedido::Lineales(TEjecucion& e)
         QStringLiteral("SELECT Linea, CodigoArticulo, Descripcion, DescripcionAmpliada, Estado, Cantidad, Precio, Dto1, Dto2,"
                        " Dto3, PorcentajeIVA, PorcentajeRgo, Importe, CodigoPromocion FROM LPEDIDO"
                        " WHERE NumeroRegistro = ? AND Linea > 0 AND Linea < ? ORDER BY Linea"),
-        {e.Numero, kPrimeraLineaEcotasaPromocion});
+        {e.Numero, kPrimeraLineaGenerada});
     const QList<TPromocion> lineales =
         Filtrar(Leer(QStringLiteral("Lineal"), e.Fecha), e.Cliente, QString());
 
@@ -473,8 +472,8 @@ void TPromocionesPedido::Globales(TEjecucion& e)
 void TPromocionesPedido::Escribir(TEjecucion& e)
 {
     TSqlConnection& c = Conexion();
-    if (e.Lineas.size() >= kPrimeraLineaEcotasaPromocion)
-        FalloPromociones(QStringLiteral("El pedido %1 tendría más de %2 líneas").arg(e.Numero).arg(kPrimeraLineaEcotasaPromocion - 1));
+    if (e.Lineas.size() >= kPrimeraLineaGenerada)
+        FalloPromociones(QStringLiteral("El pedido %1 tendría más de %2 líneas").arg(e.Numero).arg(kPrimeraLineaGenerada - 1));
     for (const TLineaEjecucion& l : e.Lineas)
         if (l.Codigos.size() > kLongitudCodigosPromocion)
             FalloPromociones(QStringLiteral("Los códigos de promoción de la línea no caben: %1").arg(l.Codigos));
@@ -489,7 +488,7 @@ void TPromocionesPedido::Escribir(TEjecucion& e)
     };
     antes();
     Consulta(c, QStringLiteral("UPDATE LPEDIDO SET Linea = -Linea WHERE NumeroRegistro = ? AND Linea > 0 AND Linea < ?"),
-             {e.Numero, kPrimeraLineaEcotasaPromocion});
+             {e.Numero, kPrimeraLineaGenerada});
     TFilasLista existentes, anadidas;
     for (int i = 0; i < e.Lineas.size(); ++i) {
         const TLineaEjecucion& l = e.Lineas[i];

@@ -19,6 +19,9 @@ inline const QString kEstadoPrevisto = QStringLiteral("Previsto");
 inline const QString kEstadoPendiente = QStringLiteral("Pendiente");
 inline const QString kEstadoTerminado = QStringLiteral("Terminado");
 inline const QString kEstadoAnulado = QStringLiteral("Anulado");
+// Lines are entered from 1 to 8999; from here up they are the generated eco-tax lines, which
+// the state, pending and recalculation rules leave alone.
+inline constexpr int kPrimeraLineaGenerada = 9000;
 
 class TMDCommonTarvelo
 {

@@ -97,11 +97,18 @@ public:
     // no next number (the one after its last would belong to another series), and when the
     // orders cannot be read.
     qint64 NuevoNumeroRegistro(qint64 CodigoSerie);
+    // Whether orders are numbered by series (PARAPEDI.Series "SI", read afresh); false with
+    // Fallo set when the parameters cannot be read.
+    bool NumeracionPorSeries(bool* Fallo = nullptr);
     // Writes a new order under the next number of the series: Insertar writes the rows under
     // the number it is given; when another workstation took that number meanwhile (the engine
     // reports a duplicate key) the next one is tried, a bounded number of times.
     TNumeracion::TResultado InsertarPedidoNumerado(qint64 CodigoSerie,
                                                    const std::function<TSqlResult(qint64 Numero)>& Insertar);
+    // The same from a number the user gave (no series): when it is taken, the next one, and so
+    // on, a bounded number of times.
+    static TNumeracion::TResultado InsertarPedidoDesde(qint64 Numero,
+                                                       const std::function<TSqlResult(qint64 Numero)>& Insertar);
     // The header fields a new order takes from its customer, by field name: Fecha (today),
     // CodigoCliente, the customer's discounts, carrier, payment, agent, name and address,
     // TipoPortes (the general parameter TipoPortesVenta when the customer has none), Incoterms,

@@ -72,15 +72,12 @@ TMDAlmacen& TMDPedidos::Almacen()
 
 qint64 TMDPedidos::NuevoNumeroRegistro(qint64 CodigoSerie)
 {
-    TSqlConnection& c = m_db->Conexion();
-    TNumeracion numeracion(c);
-    bool ok = false;
-    const QString series = PrimerValorDatosPedido(c, QStringLiteral("SELECT Series FROM PARAPEDI ORDER BY IdRegistro"), {}, &ok)
-                               .toString()
-                               .trimmed();
-    if (!ok)
+    TNumeracion numeracion(m_db->Conexion());
+    bool fallo = false;
+    const bool porSeries = NumeracionPorSeries(&fallo);
+    if (fallo)
         return -1;
-    if (series != QLatin1String("SI"))
+    if (!porSeries)
         return numeracion.Siguiente(QStringLiteral("PEDIDO"), QStringLiteral("NumeroRegistro"));
     const std::optional<TSerie> serie = numeracion.Serie(CodigoSerie);
     if (!serie)
@@ -88,10 +85,28 @@ qint64 TMDPedidos::NuevoNumeroRegistro(qint64 CodigoSerie)
     return numeracion.Siguiente(QStringLiteral("PEDIDO"), QStringLiteral("NumeroRegistro"), serie->Rango());
 }
 
+bool TMDPedidos::NumeracionPorSeries(bool* Fallo)
+{
+    bool ok = false;
+    const QString series = PrimerValorDatosPedido(m_db->Conexion(),
+                                                  QStringLiteral("SELECT Series FROM PARAPEDI ORDER BY IdRegistro"), {}, &ok)
+                               .toString()
+                               .trimmed();
+    if (Fallo)
+        *Fallo = !ok;
+    return ok && series == QLatin1String("SI");
+}
+
 TNumeracion::TResultado TMDPedidos::InsertarPedidoNumerado(qint64 CodigoSerie,
                                                            const std::function<TSqlResult(qint64)>& Insertar)
 {
     return TNumeracion::InsertarConReintento([&](int) { return NuevoNumeroRegistro(CodigoSerie); }, Insertar,
+                                             kIntentosNumeroPedido);
+}
+
+TNumeracion::TResultado TMDPedidos::InsertarPedidoDesde(qint64 Numero, const std::function<TSqlResult(qint64)>& Insertar)
+{
+    return TNumeracion::InsertarConReintento([Numero](int intento) { return Numero + intento; }, Insertar,
                                              kIntentosNumeroPedido);
 }
 

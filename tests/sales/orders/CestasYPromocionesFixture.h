@@ -1,7 +1,7 @@
 #pragma once
 // Orders with their promotions and web baskets on both engines: the sales fixture with the order,
 // promotion and basket tables of the sales area's tables file.
-#include "sales/engine/FacturacionFixture.h"
+#include "PedidosFixture.h"
 
 #include "sales/orders/PedidosWeb.h"
 #include "sales/orders/PromocionesPedido.h"
@@ -34,20 +34,7 @@ protected:
     int Contar(const QString& sql, const QVariantList& p = {}) { return Leer(sql, p).toInt(); }
 
     // The rows of a statement as text, one row a line, values joined by ",".
-    QString Filas(const QString& sql, const QVariantList& p = {})
-    {
-        const TSqlResult r = Empresa().Execute(sql, p);
-        EXPECT_TRUE(r.ok) << qPrintable(sql) << " -> " << qPrintable(r.error);
-        QStringList filas;
-        for (const auto& f : r.rows) {
-            QStringList v;
-            for (const QVariant& x : f)
-                v << (x.typeId() == QMetaType::Double || x.typeId() == QMetaType::Float ? QString::number(x.toDouble())
-                                                                                         : x.toString());
-            filas << v.join(',');
-        }
-        return filas.join('\n');
-    }
+    QString Filas(const QString& sql, const QVariantList& p = {}) { return FilasPedidoTexto(Empresa(), sql, p); }
 
     std::unique_ptr<TMDAlmacen> almacen;
     std::unique_ptr<TPromocionesPedido> promociones;

@@ -8,6 +8,29 @@
 
 #include <memory>
 
+// The rows of a statement as text, one row a line, values joined by ","; numbers as numbers and
+// a date at midnight as its date alone, so that both engines read alike.
+inline QString FilasPedidoTexto(TSqlConnection& c, const QString& sql, const QVariantList& p = {})
+{
+    const TSqlResult r = c.Execute(sql, p);
+    EXPECT_TRUE(r.ok) << qPrintable(sql) << " -> " << qPrintable(r.error);
+    QStringList filas;
+    for (const auto& f : r.rows) {
+        QStringList v;
+        for (const QVariant& x : f) {
+            const int tipo = x.typeId();
+            if (tipo == QMetaType::Double || tipo == QMetaType::Float)
+                v << QString::number(x.toDouble());
+            else if (tipo == QMetaType::QDateTime && x.toDateTime().time() == QTime(0, 0))
+                v << x.toDateTime().toString(QStringLiteral("yyyy-MM-dd"));
+            else
+                v << x.toString();
+        }
+        filas << v.join(',');
+    }
+    return filas.join('\n');
+}
+
 class PedidosTest : public FacturacionTest
 {
 protected:

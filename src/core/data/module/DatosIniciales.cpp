@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHash>
 #include <QLocale>
+#include <stdexcept>
 
 namespace
 {
@@ -168,6 +169,25 @@ void RegistrarRegistroInicial(const QString& Tabla, std::function<QVariantMap()>
         RegistrosIniciales().insert(Tabla.toUpper(), std::move(Valores));
     else
         RegistrosIniciales().remove(Tabla.toUpper());
+}
+
+bool CrearRegistroInicialSiVacio(TSqlConnection& Conexion, const QString& Tabla,
+                                 const QVariantMap& Valores)
+{
+    const TSqlResult r = Conexion.Execute(QStringLiteral("SELECT COUNT(*) FROM ") + Tabla);
+    if (!r.ok)
+        throw std::runtime_error(r.error.toStdString());
+    if (r.rows.value(0).value(0).toInt() > 0)
+        return false;
+    const QStringList marcas(Valores.size(), QStringLiteral("?"));
+    const TSqlResult i = Conexion.Execute(
+        QStringLiteral("INSERT INTO ") + Tabla + QStringLiteral(" (") +
+            Valores.keys().join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+            marcas.join(QStringLiteral(", ")) + QLatin1Char(')'),
+        Valores.values());
+    if (!i.ok)
+        throw std::runtime_error(i.error.toStdString());
+    return true;
 }
 
 bool CrearDatosIniciales(TSqlConnection& Conexion, const QString& BaseDatos, QString& Motivo,

@@ -32,6 +32,12 @@ QList<TTablaDatosIniciales> LeerDatosIniciales(const QString& Texto, QString& Er
 // owner registers its record at start (an empty function takes it back); a table without one
 // gets only the file's values.
 void RegistrarRegistroInicial(const QString& Tabla, std::function<QVariantMap()> Valores);
+// Writes the one row of a parameter table with these values (column name -> value, bound) when
+// the table has none, as its window does on first opening; true when it wrote the row. Throws
+// the engine's error text when the table cannot be read or written (the caller's transaction
+// rolls back).
+bool CrearRegistroInicialSiVacio(TSqlConnection& Conexion, const QString& Tabla,
+                                 const QVariantMap& Valores);
 
 // Writes the initial data into the logical database BaseDatos reached through `Conexion` (a
 // connection to another database of the server names the tables "BaseDatos.dbo.TABLE"):

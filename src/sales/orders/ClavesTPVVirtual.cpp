@@ -1,0 +1,68 @@
+#include "sales/orders/ClavesTPVVirtual.h"
+
+#include "core/data/module/SecretosMemo.h"
+#include "platform/db/SqlConnection.h"
+
+namespace ClavesTPVVirtual
+{
+namespace
+{
+// The gateway's services: payment-link requests and payment-state queries.
+const QString kURLEntrada = QStringLiteral("https://sis.redsys.es/sis/services/SerClsWSEntrada");
+const QString kURLConsultas =
+    QStringLiteral("https://sis.redsys.es/apl02/services/SerClsWSConsulta");
+} // namespace
+
+const QStringList& ClavesSecretas()
+{
+    static const QStringList claves = {QStringLiteral("ClaveSecreta"),
+                                       QStringLiteral("ClaveSHA256")};
+    return claves;
+}
+
+QStringList Plantilla()
+{
+    QStringList plantilla;
+    for (const char* clave :
+         {"URLServicioWeb", "URLServicioWebConsultas", "ClaveSecreta", "ClaveSHA256",
+          "CodigoComercio", "Moneda", "Terminal", "TipoTransaccion", "CaducidadEnlace",
+          "CodigoFPago"})
+        plantilla << QString::fromLatin1(clave) + QLatin1Char('=');
+    return plantilla;
+}
+
+QStringList Opciones()
+{
+    QStringList opciones = {QStringLiteral("URLServicioWeb=") + kURLEntrada,
+                            QStringLiteral("URLServicioWebConsultas=") + kURLConsultas,
+                            QStringLiteral("Moneda=978"), QStringLiteral("Terminal=1"),
+                            QStringLiteral("TipoTransaccion=F")};
+    for (const QString& clave : ClavesSecretas())
+        opciones << clave + QStringLiteral("=SECRETO");
+    return opciones;
+}
+
+QString MemoProtegido(const QString& Memo)
+{
+    return ProtegerSecretosMemo(Memo, ClavesSecretas());
+}
+
+QString MemoEnClaro(const QString& Memo)
+{
+    return RevelarSecretosMemo(Memo, ClavesSecretas());
+}
+
+QString Valor(const QString& Memo, const QString& Clave)
+{
+    return LeerSecretoMemo(Memo, QString(), Clave);
+}
+
+QString LeerValor(TSqlConnection& Conexion, const QString& Clave)
+{
+    const TSqlResult r = Conexion.Execute(
+        QStringLiteral("SELECT CfgTPVVirtual FROM PARAPEDI ORDER BY IdRegistro"));
+    if (!r.ok || r.rows.isEmpty())
+        return {};
+    return Valor(r.rows[0].value(0).toString(), Clave);
+}
+} // namespace ClavesTPVVirtual

@@ -1,0 +1,31 @@
+#pragma once
+// The configuration of the bank's virtual point of sale (payment by link) kept in
+// PARAPEDI.CfgTPVVirtual: its keys as the parameters window offers them, and the one routine
+// the payment requests read a value with. The signing keys are secrets: they rest scrambled
+// behind the settings-memo marker and come back in clear only through these routines.
+
+#include <QString>
+#include <QStringList>
+
+class TSqlConnection;
+
+namespace ClavesTPVVirtual
+{
+// The keys whose values are secrets (ClaveSHA256, ClaveSecreta).
+const QStringList& ClavesSecretas();
+// The ten keys in the order the editor lists them, each as "Key=".
+QStringList Plantilla();
+// The editor's value lists: the suggested value of a key as its one choice, and the secret
+// keys typed masked.
+QStringList Opciones();
+
+// The memo as it is stored: the secret values scrambled (already scrambled ones untouched).
+QString MemoProtegido(const QString& Memo);
+// The memo with the secret values in clear, for the editor only.
+QString MemoEnClaro(const QString& Memo);
+// The clear value of a key of the memo ("" when missing).
+QString Valor(const QString& Memo, const QString& Clave);
+// The clear value of a key of the company's order parameters (PARAPEDI on the connection);
+// "" when missing or unreadable.
+QString LeerValor(TSqlConnection& Conexion, const QString& Clave);
+} // namespace ClavesTPVVirtual

@@ -1,0 +1,723 @@
+#include "sales/orders/LineasPedido.h"
+
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/Transaccion.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "sales/engine/TMDFacturacion.h"
+#include "sales/orders/TMDPedidos.h"
+#include "stock/TMDAlmacen.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace
+{
+
+// The columns of an order line this service writes.
+const QStringList kColumnasLineaPedido = {
+    "NumeroRegistro", "Linea",         "Fecha",          "CodigoCliente", "CodigoArticulo", "Version",
+    "Descripcion",    "DescripcionAmpliada", "Cantidad", "FechaEntrega",  "Precio",         "Dto1",
+    "Dto2",           "Dto3",          "Importe",        "SuLineaPedido", "PorcentajeIVA",  "PorcentajeRgo",
+    "Estado",         "NumeroOrden",   "NumeroOferta",   "LineaOferta",   "FechaEntregaJIT", "Observaciones",
+    "CodigoPromocion", "TipoComision", "Comision"};
+
+QVariantMap FilaLineasPedido(TSqlConnection& c, const QString& Sql, const QVariantList& Valores)
+{
+    QVariantMap fila;
+    const TSqlResult r = c.Execute(Sql, Valores);
+    if (!r.ok)
+        throw std::runtime_error(r.error.toStdString());
+    if (r.rows.isEmpty())
+        return fila;
+    for (int i = 0; i < r.columns.size(); ++i)
+        fila.insert(r.columns[i].name, r.rows[0][i]);
+    return fila;
+}
+
+QVariant ValorLineasPedido(TSqlConnection& c, const QString& Sql, const QVariantList& Valores = {})
+{
+    const TSqlResult r = c.Execute(Sql, Valores);
+    return (!r.ok || r.rows.isEmpty()) ? QVariant() : r.rows[0][0];
+}
+
+// A map's value by a column name in any case (the engines answer column names their way).
+QVariant CampoLineaPedido(const QVariantMap& Fila, const QString& Campo)
+{
+    const auto it = Fila.constFind(Campo);
+    if (it != Fila.constEnd())
+        return *it;
+    for (auto i = Fila.constBegin(); i != Fila.constEnd(); ++i)
+        if (i.key().compare(Campo, Qt::CaseInsensitive) == 0)
+            return i.value();
+    return {};
+}
+
+double NumeroLineaPedido(const QVariantMap& Fila, const QString& Campo)
+{
+    return NumeroValor(CampoLineaPedido(Fila, Campo));
+}
+
+QString TextoLineaPedido(const QVariantMap& Fila, const QString& Campo)
+{
+    return TextoValor(CampoLineaPedido(Fila, Campo));
+}
+
+// A date that is set: neither null nor the program's empty date.
+bool FechaPuesta(const QVariant& Valor)
+{
+    const QDateTime f = Valor.toDateTime();
+    return f.isValid() && !EsFechaVacia(f);
+}
+
+QVariantList ListaEspecificacion(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QVariantList ? v.toList() : QVariantList{v};
+}
+
+} // namespace
+
+struct TLineasPedido::TDatos
+{
+    TXOQDatabase* db;
+    TMDFacturacion& facturacion;
+    TMDPedidos& pedidos;
+    TMDAlmacen almacen;
+    TSqlConnection& Conexion() { return db->Conexion(); }
+};
+
+TLineasPedido::TLineasPedido(TXOQDatabase* Database, TMDFacturacion& Facturacion, TMDPedidos& Pedidos)
+    : Confirmar([](const QString& Pregunta) { return Confirmado(Pregunta); })
+    , d(new TDatos{Database, Facturacion, Pedidos, TMDAlmacen(nullptr, Database)})
+{
+}
+
+TLineasPedido::~TLineasPedido() = default;
+
+void TLineasPedido::Paso(const char* Nombre)
+{
+    if (PuntoControl)
+        PuntoControl(Nombre);
+}
+
+QString TLineasPedido::ParametroPedidos(const QString& Campo)
+{
+    return TextoValor(ValorLineasPedido(d->Conexion(), QStringLiteral("SELECT %1 FROM PARAPEDI").arg(Campo)));
+}
+
+QString TLineasPedido::ModalidadIVASerie(int NumeroRegistro)
+{
+    return ParametroPedidos(QStringLiteral("Series")) == QLatin1String("SI")
+               ? d->facturacion.CalculaModalidadIVASerie(NumeroRegistro)
+               : QString();
+}
+
+QVariantMap TLineasPedido::LeerCabecera(int NumeroRegistro)
+{
+    return FilaLineasPedido(d->Conexion(), QStringLiteral("SELECT * FROM PEDIDO WHERE NumeroRegistro = ?"), {NumeroRegistro});
+}
+
+QVariantMap TLineasPedido::LeerLinea(int NumeroRegistro, int Linea)
+{
+    return FilaLineasPedido(d->Conexion(), QStringLiteral("SELECT * FROM LPEDIDO WHERE NumeroRegistro = ? AND Linea = ?"),
+                            {NumeroRegistro, Linea});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pure rules
+
+double TLineasPedido::CantidadPrecio(double Cantidad, double LoteOptimo, bool RangosPorLoteOptimo)
+{
+    if (!RangosPorLoteOptimo || LoteOptimo < 1)
+        return Cantidad;
+    const qint64 lote = static_cast<qint64>(std::trunc(LoteOptimo));
+    const qint64 entera = static_cast<qint64>(std::trunc(Cantidad));
+    return entera % lote == 0 ? LoteOptimo : Cantidad;
+}
+
+QList<double> TLineasPedido::RepartoLoteOptimo(double Total, double LoteOptimo)
+{
+    if (LoteOptimo < 1)
+        return {Total};
+    const double lotes = std::trunc(Total / LoteOptimo);
+    if (lotes <= 0)
+        return {Total};
+    const double primera = lotes * LoteOptimo;
+    const double resto = Total - primera;
+    return resto > 0 ? QList<double>{primera, resto} : QList<double>{primera};
+}
+
+QDateTime TLineasPedido::FechaEntregaDesdeJIT(const QDateTime& FechaEntregaJIT, int DiasTransito)
+{
+    return FechaEntregaJIT.addDays(-DiasTransito);
+}
+
+bool TLineasPedido::EsFinDeSemana(const QDateTime& Fecha)
+{
+    return Fecha.date().dayOfWeek() >= 6;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Numbering and questions
+
+int TLineasPedido::SiguienteLinea(int NumeroRegistro)
+{
+    const int ultima = ValorLineasPedido(d->Conexion(),
+                                         QStringLiteral("SELECT MAX(Linea) FROM LPEDIDO WHERE NumeroRegistro = ? "
+                                                        "AND Linea BETWEEN 1 AND ?"),
+                                         {NumeroRegistro, kUltimaLineaEntrada})
+                           .toInt();
+    return ultima >= kUltimaLineaEntrada ? -1 : ultima + 1;
+}
+
+QVariantMap TLineasPedido::LineaNueva(int NumeroRegistro)
+{
+    const int linea = SiguienteLinea(NumeroRegistro);
+    if (linea < 0)
+        return {};
+    const QVariantMap cabecera = LeerCabecera(NumeroRegistro);
+    return {{"NumeroRegistro", NumeroRegistro},
+            {"Linea", linea},
+            {"Estado", ParametroPedidos(QStringLiteral("SituacionPedido"))},
+            {"CodigoCliente", CampoLineaPedido(cabecera, "CodigoCliente")},
+            {"Fecha", CampoLineaPedido(cabecera, "Fecha")}};
+}
+
+QStringList TLineasPedido::PreguntasEdicion(int NumeroRegistro, const QVariantMap& Linea)
+{
+    QStringList preguntas;
+    if (TextoLineaPedido(Linea, "Estado") == kEstadoTerminado)
+        preguntas << QStringLiteral("La línea de pedido está completamente servida. ¿Desea continuar en cualquier caso?");
+    if (NumeroLineaPedido(Linea, "NumeroOrden") != 0)
+        preguntas << QStringLiteral("¡La línea tiene una OF asociada!. ¿Desea continuar con la edición?");
+    if (!TextoLineaPedido(Linea, "CodigoPromocion").isEmpty())
+        preguntas << QStringLiteral("La línea de pedido tiene una promoción aplicada. ¿Desea continuar en cualquier caso?");
+    const double pendiente =
+        d->almacen.CantidadPteEnviarPedido(NumeroRegistro, static_cast<int>(NumeroLineaPedido(Linea, "Linea")));
+    if (NumeroLineaPedido(Linea, "Cantidad") > pendiente)
+        preguntas << QStringLiteral("La línea se ha servido parcialmente. ¿Desea continuar en cualquier caso?");
+    return preguntas;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Checks
+
+TComprobacionLineaPedido TLineasPedido::ComprobarLinea(const QVariantMap& Cabecera, QVariantMap& Linea,
+                                                       const QVariantMap& Anterior, TEstadoLineaPedido& Estado)
+{
+    TComprobacionLineaPedido r;
+    const QString& s = Estado.CampoSeleccionado;
+    const bool grabando = s.isEmpty();
+    const bool nueva = Anterior.isEmpty();
+    const int numero = static_cast<int>(NumeroLineaPedido(Cabecera, "NumeroRegistro"));
+    const int linea = static_cast<int>(NumeroLineaPedido(Linea, "Linea"));
+    const bool cambioArticulo = TextoLineaPedido(Linea, "CodigoArticulo") != TextoLineaPedido(Anterior, "CodigoArticulo");
+    double enviada = 0;
+    if (s == QLatin1String("Estado") || grabando || (!nueva && s == QLatin1String("CodigoArticulo") && cambioArticulo))
+        enviada = d->pedidos.Comun().CantidadEnviadaPedido(numero, linea);
+    if (s == QLatin1String("CodigoArticulo") || grabando)
+        ComprobarArticulo(Cabecera, Linea, Anterior, Estado, enviada, r);
+    if (r.PedirLoteOptimo)
+        return r;
+    if (nueva && grabando && TextoLineaPedido(Linea, "CodigoArticulo").isEmpty() && NumeroLineaPedido(Linea, "Cantidad") == 0)
+        Linea.insert("Estado", kEstadoTerminado);
+    ComprobarFechas(Cabecera, Linea, Estado, r);
+    if ((s == QLatin1String("Cantidad") || grabando) && NumeroLineaPedido(Linea, "Cantidad") != 0) {
+        const double minima = NumeroValor(ValorLineasPedido(
+            d->Conexion(), QStringLiteral("SELECT CantidadMinimaEnvio FROM ARTICULO WHERE Codigo = ?"),
+            {TextoLineaPedido(Linea, "CodigoArticulo")}));
+        if (minima != 0 && minima > NumeroLineaPedido(Linea, "Cantidad"))
+            r.Avisos << QStringLiteral("La Cantidad introducida es inferior a la Cantidad Mínima de Envio del Artículo ") +
+                            TextoLineaPedido(Linea, "CodigoArticulo");
+    }
+    if (r.Valida() && (s == QLatin1String("Estado") || grabando) &&
+        TextoLineaPedido(Linea, "Estado") == kEstadoAnulado && enviada > 0)
+        r.Errores << QStringLiteral("¡No se puede anular un pedido parcial o totalmente servido, introduzca una nueva "
+                                    "linea con la cantidad anulada!");
+    if (r.Valida())
+        CalculoLineaPedido(Cabecera, Linea, Estado);
+    if ((s == QLatin1String("Importe") || grabando) && NumeroLineaPedido(Linea, "Importe") != 0)
+        ComprobarRiesgo(Cabecera, Linea, Anterior, r);
+    return r;
+}
+
+void TLineasPedido::ComprobarArticulo(const QVariantMap& Cabecera, QVariantMap& Linea, const QVariantMap& Anterior,
+                                      TEstadoLineaPedido& Estado, double Enviada, TComprobacionLineaPedido& R)
+{
+    const bool nueva = Anterior.isEmpty();
+    const QString tecleado = TextoLineaPedido(Linea, "CodigoArticulo");
+    if (!nueva && tecleado != TextoLineaPedido(Anterior, "CodigoArticulo") && Enviada > 0)
+        R.Avisos << QStringLiteral("¡La línea está parcial o totalmente servida!");
+    if (tecleado.isEmpty())
+        return;
+    const int cliente = static_cast<int>(NumeroLineaPedido(Cabecera, "CodigoCliente"));
+    QString codigo;
+    if (!d->almacen.ExisteCodigoClienteArticulo(cliente, tecleado, codigo)) {
+        if (!d->almacen.AltaArticulo(tecleado)) {
+            R.Errores << QStringLiteral("¡ No existe el artículo ") + tecleado + QStringLiteral(" !");
+            return;
+        }
+        Linea.insert("CodigoArticulo", tecleado);
+        Linea.insert("Descripcion", ValorLineasPedido(d->Conexion(), "SELECT Descripcion FROM ARTICULO WHERE Codigo = ?",
+                                                      {tecleado}));
+        Linea.insert("PorcentajeIVA", d->almacen.PorcentajeIVAVenta(cliente, tecleado, {}));
+        return;
+    }
+    Linea.insert("CodigoArticulo", codigo);
+    const QVariantMap articulo = FilaLineasPedido(
+        d->Conexion(), QStringLiteral("SELECT Version, TextoAviso FROM ARTICULO WHERE Codigo = ?"), {codigo});
+    if (!Estado.CampoSeleccionado.isEmpty() && Estado.CamposModificados.contains("CodigoArticulo") &&
+        d->almacen.Parametros().ControlVersion == QLatin1String("SI"))
+        Linea.insert("Version", CampoLineaPedido(articulo, "Version"));
+    R.TextoAviso = TextoLineaPedido(articulo, "TextoAviso");
+    if (nueva && Estado.CampoSeleccionado == QLatin1String("CodigoArticulo") && codigo != Estado.CodigoArticuloAnterior &&
+        d->pedidos.TieneRangosPorLoteOptimoEnEspecificacionesArticulo(codigo, cliente)) {
+        if (Confirmar(QStringLiteral("El artículo ") + codigo +
+                      QStringLiteral(" tiene rangos por lote optimo para este cliente. ¿Desea introducir la cantidad "
+                                     "completa a continuación? En caso contrario deberá introducir las líneas manualmente.")))
+            R.PedirLoteOptimo = true;
+        else
+            Estado.CodigoArticuloAnterior = codigo;
+    }
+}
+
+void TLineasPedido::ComprobarFechas(const QVariantMap& Cabecera, QVariantMap& Linea, const TEstadoLineaPedido& Estado,
+                                    TComprobacionLineaPedido& R)
+{
+    const QString& s = Estado.CampoSeleccionado;
+    const QDate pedido = CampoLineaPedido(Cabecera, "Fecha").toDateTime().date();
+    const auto comprobar = [&](const QString& campo, const QString& menor, const QString& finDeSemana) {
+        const QVariant v = CampoLineaPedido(Linea, campo);
+        if (!R.Valida() || !(s == campo || s.isEmpty()) || !FechaPuesta(v))
+            return;
+        if (v.toDateTime().date() < pedido)
+            R.Errores << menor;
+        else if (EsFinDeSemana(v.toDateTime()))
+            R.Informaciones << finDeSemana;
+    };
+    comprobar(QStringLiteral("FechaEntrega"), QStringLiteral("¡La Fecha de Entrega no puede ser menor que la Fecha del Pedido!"),
+              QStringLiteral("La Fecha de Entrega es Sábado o Domingo"));
+    comprobar(QStringLiteral("FechaEntregaJIT"),
+              QStringLiteral("¡La Fecha de Entrega JIT no puede ser menor que la Fecha del Pedido!"),
+              QStringLiteral("La Fecha de Entrega JIT es Sábado o Domingo"));
+    const QVariant jit = CampoLineaPedido(Linea, "FechaEntregaJIT");
+    if (s == QLatin1String("FechaEntregaJIT") && FechaPuesta(jit)) {
+        const int dias = d->pedidos.CalculaDiasTransito(static_cast<int>(NumeroLineaPedido(Cabecera, "CodigoCliente")),
+                                                        TextoLineaPedido(Cabecera, "CodigoDireccionEnvio"));
+        Linea.insert("FechaEntrega", FechaEntregaDesdeJIT(jit.toDateTime(), dias));
+    }
+}
+
+void TLineasPedido::ComprobarRiesgo(const QVariantMap& Cabecera, const QVariantMap& Linea, const QVariantMap& Anterior,
+                                    TComprobacionLineaPedido& R)
+{
+    R.Avisos << d->facturacion.AvisosRiesgoLinea(static_cast<int>(NumeroLineaPedido(Cabecera, "CodigoCliente")),
+                                                 NumeroLineaPedido(Cabecera, "Cambio"), Linea, Anterior);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Calculation
+
+void TLineasPedido::CalculoLineaPedido(const QVariantMap& Cabecera, QVariantMap& Linea, TEstadoLineaPedido& Estado)
+{
+    if (Estado.EsImportacion)
+        return;
+    if (TextoLineaPedido(Linea, "Estado").isEmpty())
+        Linea.insert("Estado", kEstadoPendiente);
+    Linea.insert("CodigoCliente", CampoLineaPedido(Cabecera, "CodigoCliente"));
+    Linea.insert("Fecha", CampoLineaPedido(Cabecera, "Fecha"));
+    const QString& forzado = Estado.ForzadoRecalculoLineasPedido;
+    if (forzado == QLatin1String("NO"))
+        return;
+    const bool todo = forzado == QLatin1String("SI");
+    const QString& s = Estado.CampoSeleccionado;
+    const auto cambiado = [&](const char* campo) { return Estado.CamposModificados.contains(QLatin1String(campo)); };
+    const int cliente = static_cast<int>(NumeroLineaPedido(Cabecera, "CodigoCliente"));
+    const QString articulo = TextoLineaPedido(Linea, "CodigoArticulo");
+    if (todo || (s == QLatin1String("CodigoArticulo") && cambiado("CodigoArticulo"))) {
+        const QVariant e = d->almacen.MirarEspecificacionCliente(cliente, articulo, "Descripcion;DescripcionAmpliada;Version");
+        if (!e.isNull()) {
+            const QVariantList l = ListaEspecificacion(e);
+            Linea.insert("Descripcion", TextoValor(l.value(0)));
+            if (EsSI(TextoValor(ValorLineasPedido(d->Conexion(), "SELECT IncorporarDAmpliadaVenta FROM PARAGENE"))))
+                Linea.insert("DescripcionAmpliada", TextoValor(l.value(1)));
+            if (d->almacen.Parametros().ControlVersion == QLatin1String("SI"))
+                Linea.insert("Version", TextoValor(l.value(2)));
+        }
+        Linea.insert("Precio", 0.0);
+        if (!Estado.CamposModificados.contains("Precio"))
+            Estado.CamposModificados << QStringLiteral("Precio");
+    }
+    // A line copied from a quote keeps the quote's price and taxes unless forced.
+    const bool deOferta = NumeroLineaPedido(Linea, "NumeroOferta") != 0;
+    if (todo || (!deOferta && ((s == QLatin1String("Cantidad") && cambiado("Cantidad")) ||
+                               (s == QLatin1String("CodigoArticulo") && cambiado("CodigoArticulo"))))) {
+        const int numero = static_cast<int>(NumeroLineaPedido(Cabecera, "NumeroRegistro"));
+        const QString modalidad = ModalidadIVASerie(numero);
+        const double cantidad = NumeroLineaPedido(Linea, "Cantidad");
+        Linea.insert("PorcentajeIVA", d->almacen.PorcentajeIVAVenta(cliente, articulo, modalidad));
+        Linea.insert("PorcentajeRgo", d->almacen.PorcentajeRgoVenta(cliente, articulo, modalidad));
+        Linea.insert("TipoComision", d->almacen.TipoComisionVenta(articulo));
+        Linea.insert("Comision", d->almacen.ComisionVenta(cliente, static_cast<int>(NumeroLineaPedido(Cabecera, "CodigoAgente")),
+                                                          articulo, cantidad, CampoLineaPedido(Cabecera, "Fecha").toDateTime()));
+        const double lote = NumeroValor(
+            ValorLineasPedido(d->Conexion(), "SELECT LoteOptimo FROM ARTICULO WHERE Codigo = ?", {articulo}));
+        PrecioLinea(Cabecera, Linea,
+                    CantidadPrecio(cantidad, lote, d->pedidos.TieneRangosPorLoteOptimoEnEspecificacionesArticulo(articulo, cliente)));
+    }
+    if (todo || cambiado("Cantidad") || cambiado("Precio") || cambiado("Dto1") || cambiado("Dto2") || cambiado("Dto3"))
+        Linea.insert("Importe", d->almacen
+                                    .CalculaImporteLinea(NumeroLineaPedido(Linea, "Cantidad"), NumeroLineaPedido(Linea, "Precio"),
+                                                         NumeroLineaPedido(Linea, "Dto1"), NumeroLineaPedido(Linea, "Dto2"),
+                                                         NumeroLineaPedido(Linea, "Dto3"),
+                                                         static_cast<int>(NumeroLineaPedido(Cabecera, "CodigoMoneda")))
+                                    .ADouble());
+}
+
+// Price and discounts of the customer's ranges for the price quantity, then the stock alert.
+void TLineasPedido::PrecioLinea(const QVariantMap& Cabecera, QVariantMap& Linea, double CantidadPrecio)
+{
+    const int cliente = static_cast<int>(NumeroLineaPedido(Cabecera, "CodigoCliente"));
+    const QString articulo = TextoLineaPedido(Linea, "CodigoArticulo");
+    const QVariant rango = d->almacen.MirarEspecificacionRangoCliente(
+        cliente, articulo, CampoLineaPedido(Cabecera, "Fecha").toDateTime(), CantidadPrecio,
+        NumeroLineaPedido(Cabecera, "Cambio"));
+    if (!rango.isNull()) {
+        const QVariantList l = ListaEspecificacion(rango);
+        Linea.insert("Precio", NumeroValor(l.value(0)));
+        Linea.insert("Dto1", NumeroValor(l.value(1)));
+        Linea.insert("Dto2", NumeroValor(l.value(2)));
+        Linea.insert("Dto3", NumeroValor(l.value(3)));
+    }
+    d->almacen.ComprobacionAlertaStockArticulo(articulo, {}, TextoLineaPedido(Linea, "Version"), {}, {},
+                                               NumeroLineaPedido(Linea, "Cantidad"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header figures
+
+bool TLineasPedido::GenerarLineasImpuestoEcologicoPedido(int NumeroRegistro, QString& Error)
+{
+    if (d->facturacion.ParametroTexto(QStringLiteral("TieneImpuestoEcologico")) != QLatin1String("SI"))
+        return true;
+    const QVariantMap cabecera = LeerCabecera(NumeroRegistro);
+    TDocumentoEcotasa documento;
+    documento.TablaLineas = QStringLiteral("LPEDIDO");
+    documento.ColumnaNumero = QStringLiteral("NumeroRegistro");
+    documento.Numero = NumeroRegistro;
+    documento.CodigoCliente = static_cast<int>(NumeroLineaPedido(cabecera, "CodigoCliente"));
+    documento.Fecha = CampoLineaPedido(cabecera, "Fecha").toDateTime();
+    documento.CodigoMoneda = static_cast<int>(NumeroLineaPedido(cabecera, "CodigoMoneda"));
+    documento.ModalidadIVASerie = d->facturacion.CalculaModalidadIVASerie(NumeroRegistro);
+    documento.EstadoExcluido = kEstadoAnulado;
+    return GenerarLineasImpuestoEcologico(d->db, d->almacen, documento, Error);
+}
+
+bool TLineasPedido::CalculoPortes(int NumeroRegistro, QString& Error)
+{
+    TSqlConnection& c = d->Conexion();
+    const QVariantMap cabecera = LeerCabecera(NumeroRegistro);
+    const QVariantMap cliente = FilaLineasPedido(
+        c, QStringLiteral("SELECT PortesPagadosDesde, TipoPortes FROM CLIENTE WHERE Codigo = ?"),
+        {CampoLineaPedido(cabecera, "CodigoCliente")});
+    double desde = NumeroLineaPedido(cliente, "PortesPagadosDesde");
+    const QString tipoCliente = TextoLineaPedido(cliente, "TipoPortes");
+    const QVariantMap general =
+        FilaLineasPedido(c, QStringLiteral("SELECT TipoPortesVenta, PortesPagadosDesdeVenta FROM PARAGENE"), {});
+    const QString tipoGeneral = TextoLineaPedido(general, "TipoPortesVenta");
+    if (tipoCliente.isEmpty() && desde == 0)
+        desde = NumeroLineaPedido(general, "PortesPagadosDesdeVenta");
+    QString tipo = QStringLiteral("Pagados");
+    double importe = NumeroLineaPedido(cabecera, "ImportePortes");
+    if (tipoCliente != QLatin1String("Pagados")) {
+        TTotalesPedido totales;
+        if (!d->pedidos.CalculaTotalesPedido(NumeroRegistro, QStringLiteral("ExcluirAnulados"), totales)) {
+            Error = d->pedidos.Comun().MsgCallBack;
+            return false;
+        }
+        if (desde > 0 && totales.BaseImponible >= TImporte::DeDouble(desde))
+            importe = 0;
+        else
+            tipo = tipoCliente.isEmpty() ? tipoGeneral : tipoCliente;
+    } else {
+        importe = 0;
+    }
+    if (tipo == TextoLineaPedido(cabecera, "TipoPortes"))
+        return true;
+    const TSqlResult r = c.Execute(
+        QStringLiteral("UPDATE PEDIDO SET TipoPortes = ?, ImportePortes = ? WHERE NumeroRegistro = ?"),
+        {tipo, importe, NumeroRegistro});
+    if (!r.ok)
+        Error = QStringLiteral("¡El tipo de portes no ha sido reasignado!");
+    return r.ok;
+}
+
+bool TLineasPedido::CalculoPesoNeto(int NumeroRegistro, QString& Error)
+{
+    TTotalesPedido totales;
+    if (!d->pedidos.CalculaTotalesPedido(NumeroRegistro, QStringLiteral("ExcluirAnulados"), totales)) {
+        Error = QStringLiteral("¡El peso neto no ha sido calculado!");
+        return false;
+    }
+    const TSqlResult r = d->Conexion().Execute(QStringLiteral("UPDATE PEDIDO SET PesoNeto = ? WHERE NumeroRegistro = ?"),
+                                               {totales.PesoNeto.ADouble(), NumeroRegistro});
+    if (!r.ok)
+        Error = QStringLiteral("¡El peso neto no ha sido calculado!");
+    return r.ok;
+}
+
+// What every change of the lines causes on the header, in this order.
+bool TLineasPedido::FigurasCabecera(int NumeroRegistro, bool Ecotasa, QString& Error)
+{
+    Paso("ecotasa");
+    if (Ecotasa && !GenerarLineasImpuestoEcologicoPedido(NumeroRegistro, Error))
+        return false;
+    Paso("portes");
+    if (!CalculoPortes(NumeroRegistro, Error))
+        return false;
+    Paso("peso");
+    if (!CalculoPesoNeto(NumeroRegistro, Error))
+        return false;
+    Paso("estado");
+    if (!d->pedidos.AsignaEstadoPedido(NumeroRegistro)) {
+        Error = d->pedidos.Comun().MsgCallBack;
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writes
+
+namespace
+{
+
+bool EscribirLineaPedido(TSqlConnection& c, const QVariantMap& Linea, bool Nueva, QString& Error)
+{
+    QStringList columnas;
+    QVariantList valores;
+    for (const QString& columna : kColumnasLineaPedido) {
+        if (!Nueva && (columna == QLatin1String("NumeroRegistro") || columna == QLatin1String("Linea")))
+            continue;
+        const QVariant v = CampoLineaPedido(Linea, columna);
+        if (!v.isValid())
+            continue;
+        columnas << columna;
+        valores << v;
+    }
+    QString sql;
+    if (Nueva) {
+        QStringList marcas;
+        for (int i = 0; i < columnas.size(); ++i)
+            marcas << QStringLiteral("?");
+        sql = QStringLiteral("INSERT INTO LPEDIDO (%1) VALUES (%2)").arg(columnas.join(','), marcas.join(','));
+    } else {
+        sql = QStringLiteral("UPDATE LPEDIDO SET %1 = ? WHERE NumeroRegistro = ? AND Linea = ?")
+                  .arg(columnas.join(QStringLiteral(" = ?, ")));
+        valores << CampoLineaPedido(Linea, "NumeroRegistro") << CampoLineaPedido(Linea, "Linea");
+    }
+    const TSqlResult r = c.Execute(sql, valores);
+    if (!r.ok)
+        Error = r.error;
+    return r.ok;
+}
+
+// Runs a write in one transaction (or as part of the caller's); an exception or a false answer
+// leaves nothing written and an error to show.
+bool EnTransaccionLineasPedido(TXOQDatabase* Database, QString& Error, const std::function<bool()>& Trabajo)
+{
+    bool ok = false;
+    try {
+        ok = EnTransaccion(Database, Trabajo);
+    } catch (const std::exception& e) {
+        Error = QString::fromUtf8(e.what());
+        ok = false;
+    }
+    if (!ok && Error.isEmpty())
+        Error = kTransaccionIncompleta;
+    return ok;
+}
+
+} // namespace
+
+bool TLineasPedido::GrabarLinea(int NumeroRegistro, QVariantMap& Linea, const QVariantMap& Anterior,
+                                TEstadoLineaPedido& Estado, TResultadoLineaPedido& Resultado)
+{
+    const QVariantMap copia = Linea;
+    TEstadoLineaPedido estado = Estado;
+    const bool ok = EnTransaccionLineasPedido(d->db, Resultado.Error, [&] {
+        return GrabarLineaEnTransaccion(NumeroRegistro, Linea, Anterior, estado, Resultado, true);
+    });
+    if (!ok) {
+        Linea = copia;
+        return false;
+    }
+    Estado = estado;
+    Estado.CamposModificados.clear();
+    return true;
+}
+
+bool TLineasPedido::GrabarLineaEnTransaccion(int NumeroRegistro, QVariantMap& Linea, const QVariantMap& Anterior,
+                                             TEstadoLineaPedido& Estado, TResultadoLineaPedido& Resultado, bool Figuras)
+{
+    const QVariantMap cabecera = LeerCabecera(NumeroRegistro);
+    if (cabecera.isEmpty()) {
+        Resultado.Error = QStringLiteral("¡ No existe el pedido %1 !").arg(NumeroRegistro);
+        return false;
+    }
+    const bool nueva = Anterior.isEmpty();
+    int linea = static_cast<int>(NumeroLineaPedido(Linea, "Linea"));
+    if (nueva && linea == 0) {
+        linea = SiguienteLinea(NumeroRegistro);
+        Linea.insert("Linea", linea);
+    }
+    if (linea < 1 || (nueva && linea > kUltimaLineaEntrada)) {
+        Resultado.Error = QStringLiteral("¡ El número de línea debe estar entre 1 y %1 !").arg(kUltimaLineaEntrada);
+        return false;
+    }
+    Linea.insert("NumeroRegistro", NumeroRegistro);
+    if (linea >= kPrimeraLineaEcotasa) {
+        // A generated line is written as it stands: its post regenerates nothing.
+        Paso("linea");
+        return EscribirLineaPedido(d->Conexion(), Linea, nueva, Resultado.Error);
+    }
+    if (Estado.MotivoGrabacion != kMotivoLoteOptimo) {
+        Estado.CampoSeleccionado.clear();
+        const TComprobacionLineaPedido c = ComprobarLinea(cabecera, Linea, Anterior, Estado);
+        Resultado.Avisos << c.Avisos << c.Informaciones;
+        if (!c.Errores.isEmpty()) {
+            Resultado.Error = c.Errores.join(QLatin1Char('\n'));
+            return false;
+        }
+    }
+    Paso("linea");
+    if (!EscribirLineaPedido(d->Conexion(), Linea, nueva, Resultado.Error))
+        return false;
+    Resultado.Lineas << linea;
+    return !Figuras || FigurasCabecera(NumeroRegistro, !Estado.EsImportacion, Resultado.Error);
+}
+
+bool TLineasPedido::GenerarLineaRangosLoteOptimo(int NumeroRegistro, const QString& CodigoArticulo, double Total,
+                                                 TResultadoLineaPedido& Resultado)
+{
+    return EnTransaccionLineasPedido(d->db, Resultado.Error, [&] {
+        const QVariantMap cabecera = LeerCabecera(NumeroRegistro);
+        const int cliente = static_cast<int>(NumeroLineaPedido(cabecera, "CodigoCliente"));
+        const double lote = NumeroValor(
+            ValorLineasPedido(d->Conexion(), "SELECT LoteOptimo FROM ARTICULO WHERE Codigo = ?", {CodigoArticulo}));
+        const QVariant e = d->almacen.MirarEspecificacionCliente(cliente, CodigoArticulo, "Descripcion;DescripcionAmpliada;Version");
+        const QVariantList espec = e.isNull() ? QVariantList() : ListaEspecificacion(e);
+        const QString modalidad = ModalidadIVASerie(NumeroRegistro);
+        const QList<double> cantidades = RepartoLoteOptimo(Total, lote);
+        for (int i = 0; i < cantidades.size(); ++i) {
+            QVariantMap l = LineaNueva(NumeroRegistro);
+            if (l.isEmpty()) {
+                Resultado.Error = QStringLiteral("¡ El número de línea debe estar entre 1 y %1 !").arg(kUltimaLineaEntrada);
+                return false;
+            }
+            l.insert("CodigoArticulo", CodigoArticulo);
+            l.insert("Descripcion", TextoValor(espec.value(0)));
+            l.insert("DescripcionAmpliada", TextoValor(espec.value(1)));
+            l.insert("Version", TextoValor(espec.value(2)));
+            l.insert("Cantidad", cantidades[i]);
+            // The remainder is priced by itself; the whole lots by the lot when they are whole.
+            PrecioLinea(cabecera, l, i == 0 ? CantidadPrecio(cantidades[i], lote, true) : cantidades[i]);
+            l.insert("Importe", d->almacen
+                                    .CalculaImporteLinea(cantidades[i], NumeroLineaPedido(l, "Precio"),
+                                                         NumeroLineaPedido(l, "Dto1"), NumeroLineaPedido(l, "Dto2"),
+                                                         NumeroLineaPedido(l, "Dto3"),
+                                                         static_cast<int>(NumeroLineaPedido(cabecera, "CodigoMoneda")))
+                                    .ADouble());
+            l.insert("PorcentajeIVA", d->almacen.PorcentajeIVAVenta(cliente, CodigoArticulo, modalidad));
+            l.insert("PorcentajeRgo", d->almacen.PorcentajeRgoVenta(cliente, CodigoArticulo, modalidad));
+            TEstadoLineaPedido estado;
+            estado.MotivoGrabacion = kMotivoLoteOptimo;
+            if (!GrabarLineaEnTransaccion(NumeroRegistro, l, {}, estado, Resultado, true))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool TLineasPedido::EliminarLinea(int NumeroRegistro, int Linea, const QString& MotivoGrabacion,
+                                  TResultadoLineaPedido& Resultado)
+{
+    return EnTransaccionLineasPedido(d->db, Resultado.Error, [&] {
+        const QVariantMap linea = LeerLinea(NumeroRegistro, Linea);
+        if (linea.isEmpty())
+            return true;
+        Paso("comprobacion");
+        if (ValorLineasPedido(d->Conexion(),
+                              "SELECT COUNT(*) FROM LALBARAN WHERE NumeroRegistro = ? AND LineaRegistro = ?",
+                              {NumeroRegistro, Linea})
+                .toInt() != 0) {
+            Resultado.Error = QStringLiteral("¡No puede eliminar una línea parcial o totalmente servida!");
+            return false;
+        }
+        const int oferta = static_cast<int>(NumeroLineaPedido(linea, "NumeroOferta"));
+        const QString clave = QString::number(NumeroRegistro) + QLatin1Char('/') + QString::number(Linea);
+        if (oferta != 0) {
+            Paso("oferta");
+            if (AsignaEstadoOfertadaLOferta &&
+                !AsignaEstadoOfertadaLOferta(oferta, static_cast<int>(NumeroLineaPedido(linea, "LineaOferta"))))
+                Resultado.Avisos << QStringLiteral("El estado de la linea de la oferta asociada a la línea de pedido: ") +
+                                        clave + QStringLiteral(" no ha sido actualizado a ofertada.");
+            if (AsignaEstadoOferta && !AsignaEstadoOferta(oferta))
+                Resultado.Avisos << QStringLiteral("El estado global de la oferta asociada a la línea de pedido: ") + clave +
+                                        QStringLiteral(" no ha sido asignado.");
+        }
+        Paso("borrado");
+        const TSqlResult r = d->Conexion().Execute(QStringLiteral("DELETE FROM LPEDIDO WHERE NumeroRegistro = ? AND Linea = ?"),
+                                                   {NumeroRegistro, Linea});
+        if (!r.ok) {
+            Resultado.Error = r.error;
+            return false;
+        }
+        if (MotivoGrabacion == kMotivoModificacionCabecera)
+            return true;
+        return FigurasCabecera(NumeroRegistro, Linea < kPrimeraLineaEcotasa, Resultado.Error);
+    });
+}
+
+bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, TResultadoLineaPedido& Resultado)
+{
+    return EnTransaccionLineasPedido(d->db, Resultado.Error, [&] {
+        const QVariantMap cabecera = LeerCabecera(NumeroRegistro);
+        const TSqlResult lineas = d->Conexion().Execute(
+            QStringLiteral("SELECT * FROM LPEDIDO WHERE NumeroRegistro = ? AND Linea BETWEEN 1 AND ? ORDER BY Linea"),
+            {NumeroRegistro, kUltimaLineaEntrada});
+        if (!lineas.ok) {
+            Resultado.Error = lineas.error;
+            return false;
+        }
+        for (const auto& valores : lineas.rows) {
+            QVariantMap anterior;
+            for (int i = 0; i < lineas.columns.size(); ++i)
+                anterior.insert(lineas.columns[i].name, valores[i]);
+            const int numeroLinea = static_cast<int>(NumeroLineaPedido(anterior, "Linea"));
+            const QString nombre = QStringLiteral("Línea %1: ").arg(numeroLinea);
+            bool aceptada = true;
+            for (const QString& pregunta : PreguntasEdicion(NumeroRegistro, anterior))
+                if (aceptada && !Confirmar(pregunta))
+                    aceptada = false;
+            if (!aceptada) {
+                Resultado.Avisos << nombre + QStringLiteral("no se ha recalculado.");
+                continue;
+            }
+            QVariantMap linea = anterior;
+            TEstadoLineaPedido estado;
+            estado.ForzadoRecalculoLineasPedido = Forzado;
+            const TComprobacionLineaPedido c = ComprobarLinea(cabecera, linea, anterior, estado);
+            if (!c.Errores.isEmpty()) {
+                Resultado.Avisos << nombre + c.Errores.join(QLatin1Char(' '));
+                continue;
+            }
+            Resultado.Avisos << c.Avisos;
+            Paso("linea");
+            if (!EscribirLineaPedido(d->Conexion(), linea, false, Resultado.Error))
+                return false;
+            Resultado.Lineas << numeroLinea;
+        }
+        return FigurasCabecera(NumeroRegistro, true, Resultado.Error);
+    });
+}

@@ -1,0 +1,13 @@
+#include "sales/orders/windows/RegistroVentanasPedidos.h"
+
+#include "core/data/module/DatosIniciales.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "sales/orders/ParametrosPedido.h"
+#include "sales/orders/windows/TfPEDIPARA.h"
+
+void RegistrarVentanasPedidos()
+{
+    // A new company's order parameters start from the row their window would create.
+    RegistrarRegistroInicial(QStringLiteral("PARAPEDI"), ValoresParametrosPedidoPorDefecto);
+    RegistrarClaseVentana<TfPEDIPARA>(QStringLiteral("TfPEDIPARA"));
+}

@@ -1,0 +1,519 @@
+// The rules of an order's lines on both engines: calculation by changed field, lot-optimal split
+// and price quantity, checks, carriage, eco-tax lines, numbering, and the writes (a line post,
+// a deletion, the re-post after a header change) saved whole or not at all.
+#include "PedidosFixture.h"
+
+#include "sales/orders/LineasPedido.h"
+#include "stock/ObjetosServidorAlmacen.h"
+#include "stock/ObjetosServidorPendientes.h"
+
+#include <stdexcept>
+
+class LineasPedidoTest : public PedidosTest
+{
+protected:
+    void SetUp() override
+    {
+        RegistrarObjetosServidorAlmacen();
+        RegistrarObjetosServidorPendientes();
+        PedidosTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* t : {"ECOARTIC", "TARIFA", "CLIEARTI", "CLIEARTR", "GACLIART", "GACLIARR", "DESARTIC",
+                              "PARAALMA", "MOVIMTO", "ALMACEN", "GRANTAB", "GRANALIS", "COBRO"})
+            Tabla(QString::fromLatin1(t));
+        Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlVersion) VALUES (1, 'NO', 'NO')");
+        Ejecutar("INSERT INTO PARAPEDI (IdRegistro, Series, SituacionPedido) VALUES (1, 'NO', 'Pendiente')");
+        Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, Origen, CodigoMoneda, TipoPortes, PortesPagadosDesde) "
+                 "VALUES (1, 'Cliente', 'Nacional', 1, 'Debidos', 0)");
+        Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, DescripcionAmpliada, LoteOptimo) VALUES "
+                 "('A', 'Art A', '', 0), ('B', 'Art B', '', 0), ('L', 'Art L', '', 10), ('M', 'Art M', '', 0.5), "
+                 "('E1', 'Eco uno', 'linea1\nlinea2', 0), ('E2', 'Eco dos', '', 0)");
+        Ejecutar("INSERT INTO ECOARTIC (CodigoArticulo, CodigoArticuloEco) VALUES ('A', 'E1'), ('B', 'E2')");
+        Ejecutar("INSERT INTO TARIFA (CodigoArticulo, NumeroTarifa, Precio) VALUES ('E1', 1, 0.10), ('E1', 2, 0.25), "
+                 "('E2', 1, 1.5)");
+        Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, Descripcion, PrecioVenta) "
+                 "VALUES (1, 'B', 'B del cliente', 7.5)");
+        lineas = std::make_unique<TLineasPedido>(sesion->Database, *facturacion, *pedidos);
+        lineas->Confirmar = [this](const QString& p) {
+            preguntas << p;
+            return respuesta;
+        };
+        Cabecera(1);
+    }
+    void TearDown() override
+    {
+        lineas.reset();
+        PedidosTest::TearDown();
+    }
+    void Cabecera(int numero, double cambio = 1, const QString& fecha = "2026-03-10")
+    {
+        Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, Fecha, CodigoCliente, CodigoMoneda, Cambio, TipoPortes, "
+                 "ImportePortes, Estado) VALUES (?, ?, 1, 1, ?, 'Debidos', 0, 'Pendiente')",
+                 {numero, QDateTime(QDate::fromString(fecha, Qt::ISODate), QTime(0, 0)), cambio});
+    }
+    // Posts a new line of the order as the window does after its cells were typed.
+    bool Nueva(int numero, const QString& articulo, double cantidad, double precio = 10,
+               const QString& estado = "Pendiente")
+    {
+        QVariantMap l{{"Linea", 0}, {"CodigoArticulo", articulo}, {"Cantidad", cantidad}, {"Precio", precio},
+                      {"Estado", estado}};
+        TEstadoLineaPedido e;
+        e.CamposModificados = {"Cantidad", "Precio"};
+        resultado = {};
+        return lineas->GrabarLinea(numero, l, {}, e, resultado);
+    }
+    QString Filas(const QString& sql, const QVariantList& p = {})
+    {
+        const TSqlResult r = Empresa().Execute(sql, p);
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+        QStringList filas;
+        for (const auto& f : r.rows) {
+            QStringList c;
+            for (const QVariant& v : f)
+                c << (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float ? QString::number(v.toDouble())
+                                                                                          : v.toString());
+            filas << c.join(',');
+        }
+        return filas.join('\n');
+    }
+    // Everything a line write may touch.
+    QString Volcado()
+    {
+        return Filas("SELECT * FROM LPEDIDO ORDER BY NumeroRegistro, Linea") + "|" +
+               Filas("SELECT * FROM PEDIDO ORDER BY NumeroRegistro");
+    }
+    QVariantMap Cab(int numero = 1) { return lineas->LeerCabecera(numero); }
+
+    std::unique_ptr<TLineasPedido> lineas;
+    TResultadoLineaPedido resultado;
+    QStringList preguntas;
+    bool respuesta = false;
+};
+
+// ---- Pure rules ----
+
+TEST(LineasPedidoReglas, LoteOptimo)
+{
+    struct Caso
+    {
+        double cantidad, lote;
+        bool rangos;
+        double precio;
+    };
+    for (const Caso& c : QList<Caso>{{30, 10, true, 10}, {35, 10, true, 35}, {30, 10, false, 30}, {30, 0.5, true, 30},
+                                     {30.7, 10, true, 10}, {20, 10.9, true, 10.9}}) {
+        SCOPED_TRACE(c.cantidad);
+        EXPECT_EQ(TLineasPedido::CantidadPrecio(c.cantidad, c.lote, c.rangos), c.precio);
+    }
+    EXPECT_EQ(TLineasPedido::RepartoLoteOptimo(25, 10), (QList<double>{20, 5}));
+    EXPECT_EQ(TLineasPedido::RepartoLoteOptimo(8, 10), (QList<double>{8}));
+    EXPECT_EQ(TLineasPedido::RepartoLoteOptimo(20, 10), (QList<double>{20}));
+    // A lot below 1 does not split (nor is the division by its whole part, 0, attempted).
+    EXPECT_EQ(TLineasPedido::RepartoLoteOptimo(25, 0.5), (QList<double>{25}));
+    EXPECT_EQ(TLineasPedido::RepartoLoteOptimo(25, 0), (QList<double>{25}));
+}
+
+// Expected dates computed with Python's datetime (date - timedelta(days), isoweekday() >= 6).
+TEST(LineasPedidoReglas, EntregaMenosDiasDeTransito)
+{
+    struct Caso
+    {
+        const char* jit;
+        int dias;
+        const char* entrega;
+        bool jitFinDeSemana, entregaFinDeSemana;
+    };
+    for (const Caso& c : QList<Caso>{{"2026-03-16", 3, "2026-03-13", false, false},
+                                     {"2026-03-02", 5, "2026-02-25", false, false},
+                                     {"2026-01-02", 4, "2025-12-29", false, false},
+                                     {"2028-03-01", 1, "2028-02-29", false, false},
+                                     {"2026-03-22", 0, "2026-03-22", true, true},
+                                     {"2026-10-26", 2, "2026-10-24", false, true}}) {
+        SCOPED_TRACE(c.jit);
+        const QDateTime jit(QDate::fromString(c.jit, Qt::ISODate), QTime(0, 0));
+        const QDateTime entrega = TLineasPedido::FechaEntregaDesdeJIT(jit, c.dias);
+        EXPECT_EQ(entrega.date().toString(Qt::ISODate), c.entrega);
+        EXPECT_EQ(TLineasPedido::EsFinDeSemana(jit), c.jitFinDeSemana);
+        EXPECT_EQ(TLineasPedido::EsFinDeSemana(entrega), c.entregaFinDeSemana);
+    }
+}
+
+// ---- Calculation ----
+
+// Expected amounts computed with Python's decimal: quantity × price, then each discount in
+// turn, each step rounded to 2 decimals with ROUND_HALF_UP.
+TEST_P(LineasPedidoTest, ImportesContraDecimal)
+{
+    struct Caso
+    {
+        double cantidad, precio, dto1, dto2, dto3;
+        const char* importe;
+    };
+    for (const Caso& c : QList<Caso>{{3, 10.00, 10, 5, 0, "25.65"},
+                                     {1.5, 3.33, 0, 0, 0, "5.00"},
+                                     {7, 1.15, 0, 0, 0, "8.05"},
+                                     {2, 0.125, 0, 0, 0, "0.25"},
+                                     {10, 19.99, 12.5, 0, 0, "174.91"},
+                                     {1, 100, 33.333, 0, 0, "66.67"},
+                                     {4, 2.675, 0, 0, 0, "10.70"},
+                                     {12, 3.45, 5, 5, 5, "35.49"},
+                                     {0.5, 0.01, 0, 0, 0, "0.01"},
+                                     {1000, 1.005, 0, 0, 0, "1005.00"},
+                                     {3, 0.35, 50, 0, 0, "0.53"}}) {
+        SCOPED_TRACE(c.importe);
+        QVariantMap l{{"Linea", 1}, {"CodigoArticulo", "A"}, {"Cantidad", c.cantidad}, {"Precio", c.precio},
+                      {"Dto1", c.dto1}, {"Dto2", c.dto2}, {"Dto3", c.dto3}};
+        TEstadoLineaPedido e;
+        e.CamposModificados = {"Dto1"};
+        e.CampoSeleccionado = "Dto1";
+        lineas->CalculoLineaPedido(Cab(), l, e);
+        EXPECT_EQ(QString::number(l.value("Importe").toDouble(), 'f', 2), c.importe);
+    }
+}
+
+TEST_P(LineasPedidoTest, CalculoPorCampoModificado)
+{
+    const QVariantMap base{{"Linea", 1},     {"CodigoArticulo", "B"}, {"Descripcion", "tecleada"},
+                           {"Cantidad", 2},  {"Precio", 3},           {"Dto2", 50},
+                           {"PorcentajeIVA", 4}, {"Importe", 0}};
+    // Dto2 changed: the amount only.
+    QVariantMap l = base;
+    TEstadoLineaPedido e;
+    e.CampoSeleccionado = "Dto2";
+    e.CamposModificados = {"Dto2"};
+    lineas->CalculoLineaPedido(Cab(), l, e);
+    EXPECT_EQ(l.value("Importe").toDouble(), 3.0);
+    EXPECT_EQ(l.value("Precio").toDouble(), 3.0);
+    EXPECT_EQ(l.value("Descripcion").toString(), "tecleada");
+    EXPECT_EQ(l.value("Estado").toString(), "Pendiente");
+    EXPECT_EQ(l.value("CodigoCliente").toInt(), 1);
+    // The article changed: price reset, then the customer's specification.
+    l = base;
+    e.CampoSeleccionado = "CodigoArticulo";
+    e.CamposModificados = {"CodigoArticulo"};
+    lineas->CalculoLineaPedido(Cab(), l, e);
+    EXPECT_EQ(l.value("Descripcion").toString(), "B del cliente");
+    EXPECT_EQ(l.value("Precio").toDouble(), 7.5);
+    EXPECT_EQ(l.value("Dto2").toDouble(), 0.0);
+    EXPECT_TRUE(e.CamposModificados.contains("Precio"));
+    EXPECT_EQ(l.value("Importe").toDouble(), 15.0);
+    // A quote line keeps price and taxes when its quantity changes.
+    l = base;
+    l.insert("NumeroOferta", 5);
+    e.CampoSeleccionado = "Cantidad";
+    e.CamposModificados = {"Cantidad"};
+    lineas->CalculoLineaPedido(Cab(), l, e);
+    EXPECT_EQ(l.value("Precio").toDouble(), 3.0);
+    EXPECT_EQ(l.value("PorcentajeIVA").toDouble(), 4.0);
+    EXPECT_EQ(l.value("Importe").toDouble(), 3.0);
+    // Forced "SI": everything, whatever changed; "NO": nothing.
+    l = base;
+    e = {};
+    e.ForzadoRecalculoLineasPedido = "SI";
+    lineas->CalculoLineaPedido(Cab(), l, e);
+    EXPECT_EQ(l.value("Precio").toDouble(), 7.5);
+    EXPECT_EQ(l.value("Importe").toDouble(), 15.0);
+    l = base;
+    e = {};
+    e.ForzadoRecalculoLineasPedido = "NO";
+    e.CamposModificados = {"Cantidad", "Dto2"};
+    lineas->CalculoLineaPedido(Cab(), l, e);
+    EXPECT_EQ(l.value("Precio").toDouble(), 3.0);
+    EXPECT_EQ(l.value("Importe").toDouble(), 0.0);
+}
+
+TEST_P(LineasPedidoTest, LoteOptimoPrecioYReparto)
+{
+    Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, Descripcion, PrecioVenta, RangosPorLoteOptimo) "
+             "VALUES (1, 'L', 'L del cliente', 9, 'SI'), (1, 'M', 'M del cliente', 9, 'SI')");
+    const QVariant desde = QDateTime(QDate(2000, 1, 1), QTime(0, 0)), hasta = QDateTime(QDate(2100, 1, 1), QTime(0, 0));
+    for (const char* art : {"L", "M"})
+        Ejecutar("INSERT INTO CLIEARTR (CodigoCliente, CodigoArticulo, Linea, DesdeFecha, HastaFecha, DesdeCantidad, "
+                 "HastaCantidad, PrecioVenta) VALUES (1, ?, 1, ?, ?, 1, 10, 5), (1, ?, 2, ?, ?, 11, 100, 4)",
+                 {art, desde, hasta, art, desde, hasta});
+    struct Caso
+    {
+        const char* articulo;
+        double cantidad, precio;
+    };
+    // 30 of lot 10 is priced as 10; 35 as 35; a lot of 0.5 prices by the quantity itself.
+    for (const Caso& c : QList<Caso>{{"L", 30, 5}, {"L", 35, 4}, {"M", 30, 4}}) {
+        SCOPED_TRACE(c.cantidad);
+        QVariantMap l{{"Linea", 1}, {"CodigoArticulo", c.articulo}, {"Cantidad", c.cantidad}};
+        TEstadoLineaPedido e;
+        e.CampoSeleccionado = "Cantidad";
+        e.CamposModificados = {"Cantidad"};
+        lineas->CalculoLineaPedido(Cab(), l, e);
+        EXPECT_EQ(l.value("Precio").toDouble(), c.precio);
+    }
+    // The question on a new line's article, asked once per article.
+    QVariantMap l{{"Linea", 1}, {"CodigoArticulo", "L"}};
+    TEstadoLineaPedido e;
+    e.CampoSeleccionado = "CodigoArticulo";
+    e.CamposModificados = {"CodigoArticulo"};
+    respuesta = false;
+    EXPECT_FALSE(lineas->ComprobarLinea(Cab(), l, {}, e).PedirLoteOptimo);
+    EXPECT_EQ(preguntas.size(), 1);
+    EXPECT_EQ(e.CodigoArticuloAnterior, "L");
+    lineas->ComprobarLinea(Cab(), l, {}, e);
+    EXPECT_EQ(preguntas.size(), 1);
+    respuesta = true;
+    e.CodigoArticuloAnterior.clear();
+    EXPECT_TRUE(lineas->ComprobarLinea(Cab(), l, {}, e).PedirLoteOptimo);
+    // 25 with lot 10: a line of 20 priced as 10, a line of 5; 8: one line of 8.
+    ASSERT_TRUE(lineas->GenerarLineaRangosLoteOptimo(1, "L", 25, resultado)) << qPrintable(resultado.Error);
+    EXPECT_EQ(Filas("SELECT Linea, Cantidad, Precio, Importe, Descripcion FROM LPEDIDO ORDER BY Linea"),
+              "1,20,5,100,L del cliente\n2,5,5,25,L del cliente");
+    ASSERT_TRUE(lineas->GenerarLineaRangosLoteOptimo(1, "L", 8, resultado)) << qPrintable(resultado.Error);
+    ASSERT_TRUE(lineas->GenerarLineaRangosLoteOptimo(1, "M", 25, resultado)) << qPrintable(resultado.Error);
+    EXPECT_EQ(Filas("SELECT Linea, Cantidad FROM LPEDIDO WHERE Linea > 2 ORDER BY Linea"), "3,8\n4,25");
+}
+
+// ---- Checks ----
+
+TEST_P(LineasPedidoTest, ComprobacionesDeFechasYEstado)
+{
+    Ejecutar("INSERT INTO DIRCCION (CodigoCliente, CodigoDireccion, DiasTransito) VALUES (1, '2', 3)");
+    Ejecutar("UPDATE PEDIDO SET CodigoDireccionEnvio = '2'");
+    const auto comprobar = [&](const QString& campo, const QVariant& valor, QVariantMap& l) {
+        l = {{"Linea", 1}, {"CodigoArticulo", "A"}, {"Cantidad", 1}, {campo, valor}};
+        TEstadoLineaPedido e;
+        e.CampoSeleccionado = campo;
+        return lineas->ComprobarLinea(Cab(), l, {{"Linea", 1}, {"CodigoArticulo", "A"}}, e);
+    };
+    QVariantMap l;
+    const auto dia = [](int d) { return QDateTime(QDate(2026, 3, d), QTime(0, 0)); };
+    EXPECT_EQ(comprobar("FechaEntrega", dia(9), l).Errores,
+              QStringList{"¡La Fecha de Entrega no puede ser menor que la Fecha del Pedido!"});
+    const TComprobacionLineaPedido domingo = comprobar("FechaEntrega", dia(15), l);
+    EXPECT_TRUE(domingo.Valida());
+    EXPECT_EQ(domingo.Informaciones, QStringList{"La Fecha de Entrega es Sábado o Domingo"});
+    EXPECT_EQ(comprobar("FechaEntregaJIT", dia(9), l).Errores,
+              QStringList{"¡La Fecha de Entrega JIT no puede ser menor que la Fecha del Pedido!"});
+    // JIT on Monday the 16th, three days in transit to address 2: delivered on Friday the 13th.
+    EXPECT_TRUE(comprobar("FechaEntregaJIT", dia(16), l).Valida());
+    EXPECT_EQ(l.value("FechaEntrega").toDateTime().date(), QDate(2026, 3, 13));
+    // A cancelled line already served is refused; a served line's article change warns.
+    Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoArticulo, Cantidad, Estado) VALUES (1, 1, 'A', 5, 'Pendiente')");
+    Envio(1, 1, 1, 1, 2);
+    EXPECT_FALSE(comprobar("Estado", "Anulado", l).Valida());
+    l = {{"Linea", 1}, {"CodigoArticulo", "B"}, {"Cantidad", 5}};
+    TEstadoLineaPedido e;
+    e.CampoSeleccionado = "CodigoArticulo";
+    EXPECT_TRUE(lineas->ComprobarLinea(Cab(), l, {{"Linea", 1}, {"CodigoArticulo", "A"}}, e)
+                    .Avisos.contains("¡La línea está parcial o totalmente servida!"));
+    // An empty new line is stored as finished.
+    QVariantMap vacia{{"Linea", 2}, {"Cantidad", 0}};
+    TEstadoLineaPedido grabando;
+    lineas->ComprobarLinea(Cab(), vacia, {}, grabando);
+    EXPECT_EQ(vacia.value("Estado").toString(), "Terminado");
+}
+
+TEST_P(LineasPedidoTest, RiesgoConLimiteYMoneda)
+{
+    Parametro("ControlRiesgosCliente", "SI");
+    bool leido = false;
+    const double riesgo = facturacion->RiesgoEnCurso(1, &leido).ADouble();
+    ASSERT_TRUE(leido);
+    const QString aviso = "¡El riesgo supera el límite establecido para el cliente!";
+    struct Caso
+    {
+        double limiteCliente, limiteDefecto, cambio, anterior, nuevo;
+        bool avisa;
+    };
+    // Limit 0 takes the default; a negative default turns the warning off; with a rate of 2 the
+    // old and the new value are both converted (60 of increase against room for 50).
+    for (const Caso& c : QList<Caso>{{0, riesgo + 50, 1, 0, 60, true},
+                                     {0, riesgo + 50, 1, 0, 40, false},
+                                     {riesgo + 50, -1, 1, 0, 60, true},
+                                     {0, -1, 1, 0, 1e6, false},
+                                     {0, riesgo + 50, 2, 30, 60, true},
+                                     {0, riesgo + 50, 2, 30, 50, false}}) {
+        SCOPED_TRACE(c.nuevo);
+        Ejecutar("UPDATE CLIENTE SET LimiteRiesgo = ? WHERE Codigo = 1", {c.limiteCliente});
+        Parametro("LimiteRiesgoPorDefecto", c.limiteDefecto);
+        QVariantMap cab = Cab();
+        cab.insert("Cambio", c.cambio);
+        QVariantMap l{{"Linea", 1}, {"CodigoArticulo", "A"}, {"Importe", c.nuevo}};
+        const QVariantMap anterior{{"Linea", 1}, {"CodigoArticulo", "A"}, {"Importe", c.anterior}};
+        TEstadoLineaPedido e;
+        e.CampoSeleccionado = "Importe";
+        EXPECT_EQ(lineas->ComprobarLinea(cab, l, c.anterior == 0 ? QVariantMap() : anterior, e).Avisos.contains(aviso),
+                  c.avisa);
+    }
+}
+
+// ---- Writes ----
+
+TEST_P(LineasPedidoTest, NumeracionDeLineasNuevas)
+{
+    EXPECT_EQ(lineas->SiguienteLinea(1), 1);
+    Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea) VALUES (1, 12), (1, 9000), (1, 9001)");
+    EXPECT_EQ(lineas->SiguienteLinea(1), 13);
+    EXPECT_EQ(lineas->LineaNueva(1).value("Linea").toInt(), 13);
+    ASSERT_TRUE(Nueva(1, "A", 1)) << qPrintable(resultado.Error);
+    EXPECT_EQ(resultado.Lineas, QList<int>{13});
+    Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea) VALUES (1, 8999)");
+    EXPECT_EQ(lineas->SiguienteLinea(1), -1);
+    EXPECT_TRUE(lineas->LineaNueva(1).isEmpty());
+    EXPECT_FALSE(Nueva(1, "A", 1));
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM LPEDIDO WHERE Linea BETWEEN 1 AND 8999"), "3");
+}
+
+TEST_P(LineasPedidoTest, PortesPagadosDesdeElUmbral)
+{
+    Ejecutar("UPDATE CLIENTE SET PortesPagadosDesde = 1000");
+    Ejecutar("UPDATE PEDIDO SET ImportePortes = 25");
+    ASSERT_TRUE(Nueva(1, "A", 60)) << qPrintable(resultado.Error);
+    EXPECT_EQ(Filas("SELECT TipoPortes, ImportePortes FROM PEDIDO"), "Debidos,25");
+    // A cancelled line is not counted.
+    ASSERT_TRUE(Nueva(1, "A", 50, 10, "Anulado")) << qPrintable(resultado.Error);
+    EXPECT_EQ(Filas("SELECT TipoPortes, ImportePortes FROM PEDIDO"), "Debidos,25");
+    ASSERT_TRUE(Nueva(1, "A", 40)) << qPrintable(resultado.Error);
+    EXPECT_EQ(Filas("SELECT TipoPortes, ImportePortes FROM PEDIDO"), "Pagados,0");
+    // Below the threshold again after a deletion: back to the customer's type, amount kept.
+    ASSERT_TRUE(lineas->EliminarLinea(1, 3, {}, resultado)) << qPrintable(resultado.Error);
+    EXPECT_EQ(Filas("SELECT TipoPortes, ImportePortes FROM PEDIDO"), "Debidos,0");
+}
+
+TEST_P(LineasPedidoTest, LineasDeEcotasa)
+{
+    Parametro("TieneImpuestoEcologico", "SI");
+    ASSERT_TRUE(Nueva(1, "A", 3)) << qPrintable(resultado.Error);
+    ASSERT_TRUE(Nueva(1, "A", 4)) << qPrintable(resultado.Error);
+    EXPECT_EQ(Filas("SELECT Linea, CodigoArticulo, Cantidad, Precio, Importe, Descripcion, DescripcionAmpliada, "
+                    "CodigoCliente, COALESCE(Estado, '') FROM LPEDIDO WHERE Linea >= 9000"),
+              "9000,E1,7,0.25,1.75,Eco uno,linea1 linea2,1,");
+    EXPECT_EQ(Cab().value("Fecha").toDateTime(),
+              lineas->LeerLinea(1, 9000).value("Fecha").toDateTime());
+    // E1 and E2: in code order; deleting E1's only lines leaves E2 on 9000.
+    ASSERT_TRUE(Nueva(1, "B", 2)) << qPrintable(resultado.Error);
+    EXPECT_EQ(Filas("SELECT Linea, CodigoArticulo, Cantidad FROM LPEDIDO WHERE Linea >= 9000 ORDER BY Linea"),
+              "9000,E1,7\n9001,E2,2");
+    ASSERT_TRUE(lineas->EliminarLinea(1, 1, {}, resultado));
+    ASSERT_TRUE(lineas->EliminarLinea(1, 2, {}, resultado));
+    EXPECT_EQ(Filas("SELECT Linea, CodigoArticulo, Cantidad FROM LPEDIDO WHERE Linea >= 9000"), "9000,E2,2");
+    // A cancelled line is not counted.
+    ASSERT_TRUE(Nueva(1, "B", 5, 10, "Anulado")) << qPrintable(resultado.Error);
+    EXPECT_EQ(Filas("SELECT Linea, Cantidad FROM LPEDIDO WHERE Linea >= 9000"), "9000,2");
+    // Posting a generated line regenerates nothing.
+    QVariantMap eco = lineas->LeerLinea(1, 9000);
+    QVariantMap cambiada = eco;
+    cambiada.insert("Cantidad", 99);
+    TEstadoLineaPedido e;
+    ASSERT_TRUE(lineas->GrabarLinea(1, cambiada, eco, e, resultado)) << qPrintable(resultado.Error);
+    EXPECT_EQ(Filas("SELECT Linea, Cantidad FROM LPEDIDO WHERE Linea >= 9000"), "9000,99");
+    // A customer not exactly "Nacional" stops regeneration; the lines generated stay.
+    for (const char* origen : {"nacional", "Nacional ", "Extranjero"}) {
+        SCOPED_TRACE(origen);
+        Ejecutar("UPDATE CLIENTE SET Origen = ?", {origen});
+        ASSERT_TRUE(Nueva(1, "A", 1)) << qPrintable(resultado.Error);
+        EXPECT_EQ(Filas("SELECT Linea, CodigoArticulo, Cantidad FROM LPEDIDO WHERE Linea >= 9000"), "9000,E2,99");
+    }
+    // Descriptions with quotes and line breaks survive the bound insert.
+    Ejecutar("UPDATE CLIENTE SET Origen = 'Nacional'");
+    Ejecutar("UPDATE ARTICULO SET Descripcion = ?, DescripcionAmpliada = ? WHERE Codigo = 'E2'",
+             {"O'Brien \"eco\"", "a'\r\nb"});
+    ASSERT_TRUE(Nueva(1, "A", 1)) << qPrintable(resultado.Error);
+    EXPECT_EQ(Filas("SELECT Linea, CodigoArticulo, Descripcion, DescripcionAmpliada FROM LPEDIDO WHERE Linea >= 9000 "
+                    "ORDER BY Linea"),
+              "9000,E1,Eco uno,linea1 linea2\n9001,E2,O'Brien \"eco\",a' b");
+}
+
+TEST_P(LineasPedidoTest, UnFalloEnCualquierPasoDeUnaLineaNoDejaNada)
+{
+    Parametro("TieneImpuestoEcologico", "SI");
+    ASSERT_TRUE(Nueva(1, "A", 3)) << qPrintable(resultado.Error);
+    const QString antes = Volcado();
+    for (const char* paso : {"linea", "ecotasa", "portes", "peso", "estado"}) {
+        SCOPED_TRACE(paso);
+        lineas->PuntoControl = [paso](const char* p) {
+            if (QByteArray(p) == paso)
+                throw std::runtime_error("fallo inyectado");
+        };
+        EXPECT_FALSE(Nueva(1, "A", 4));
+        EXPECT_EQ(resultado.Error, "fallo inyectado");
+        EXPECT_EQ(Volcado(), antes);
+        EXPECT_FALSE(sesion->Database->InTransaction());
+        // The line being edited keeps what the user typed.
+        QVariantMap l = lineas->LeerLinea(1, 1);
+        const QVariantMap anterior = l;
+        l.insert("Cantidad", 8);
+        TEstadoLineaPedido e;
+        e.CamposModificados = {"Cantidad"};
+        EXPECT_FALSE(lineas->GrabarLinea(1, l, anterior, e, resultado));
+        EXPECT_EQ(l.value("Cantidad").toInt(), 8);
+        EXPECT_EQ(e.CamposModificados, QStringList{"Cantidad"});
+        EXPECT_EQ(Volcado(), antes);
+    }
+    for (const char* paso : {"comprobacion", "borrado", "ecotasa", "portes", "peso", "estado"}) {
+        SCOPED_TRACE(paso);
+        lineas->PuntoControl = [paso](const char* p) {
+            if (QByteArray(p) == paso)
+                throw std::runtime_error("fallo inyectado");
+        };
+        EXPECT_FALSE(lineas->EliminarLinea(1, 1, {}, resultado));
+        EXPECT_EQ(Volcado(), antes);
+        EXPECT_FALSE(sesion->Database->InTransaction());
+    }
+    for (const char* paso : {"linea", "ecotasa", "portes", "peso", "estado"}) {
+        SCOPED_TRACE(paso);
+        lineas->PuntoControl = [paso](const char* p) {
+            if (QByteArray(p) == paso)
+                throw std::runtime_error("fallo inyectado");
+        };
+        resultado = {};
+        EXPECT_FALSE(lineas->RepostarLineas(1, "SI", resultado));
+        EXPECT_EQ(Volcado(), antes);
+        EXPECT_FALSE(sesion->Database->InTransaction());
+    }
+    lineas->PuntoControl = nullptr;
+    EXPECT_TRUE(Nueva(1, "A", 4)) << qPrintable(resultado.Error);
+    EXPECT_EQ(Filas("SELECT Cantidad FROM LPEDIDO WHERE Linea = 9000"), "7");
+}
+
+TEST_P(LineasPedidoTest, EliminarLinea)
+{
+    ASSERT_TRUE(Nueva(1, "A", 3)) << qPrintable(resultado.Error);
+    ASSERT_TRUE(Nueva(1, "A", 4)) << qPrintable(resultado.Error);
+    Envio(1, 1, 1, 2, 1);
+    EXPECT_FALSE(lineas->EliminarLinea(1, 2, {}, resultado));
+    EXPECT_EQ(resultado.Error, "¡No puede eliminar una línea parcial o totalmente servida!");
+    // The quote line it came from goes back to "Ofertada" through the quotes module.
+    Ejecutar("UPDATE LPEDIDO SET NumeroOferta = 7, LineaOferta = 3 WHERE Linea = 1");
+    QStringList ofertas;
+    lineas->AsignaEstadoOfertadaLOferta = [&](int o, int l) {
+        ofertas << QString("%1/%2").arg(o).arg(l);
+        return true;
+    };
+    lineas->AsignaEstadoOferta = [&](int o) {
+        ofertas << QString::number(o);
+        return false;
+    };
+    resultado = {};
+    ASSERT_TRUE(lineas->EliminarLinea(1, 1, {}, resultado)) << qPrintable(resultado.Error);
+    EXPECT_EQ(ofertas, (QStringList{"7/3", "7"}));
+    EXPECT_EQ(resultado.Avisos,
+              QStringList{"El estado global de la oferta asociada a la línea de pedido: 1/1 no ha sido asignado."});
+    EXPECT_EQ(Filas("SELECT Linea FROM LPEDIDO"), "2");
+}
+
+TEST_P(LineasPedidoTest, RepostarTrasCambioDeCabecera)
+{
+    ASSERT_TRUE(Nueva(1, "B", 2, 3)) << qPrintable(resultado.Error);
+    ASSERT_TRUE(Nueva(1, "B", 1, 3)) << qPrintable(resultado.Error);
+    Ejecutar("UPDATE LPEDIDO SET Estado = 'Terminado' WHERE Linea = 2");
+    // "NO": nothing is recalculated.
+    ASSERT_TRUE(lineas->RepostarLineas(1, "NO", resultado)) << qPrintable(resultado.Error);
+    EXPECT_EQ(Filas("SELECT Linea, Precio, Importe FROM LPEDIDO ORDER BY Linea"), "1,3,6\n2,3,3");
+    // "SI": prices taken again; the finished line refused by its question keeps its values.
+    respuesta = false;
+    resultado = {};
+    ASSERT_TRUE(lineas->RepostarLineas(1, "SI", resultado)) << qPrintable(resultado.Error);
+    EXPECT_EQ(Filas("SELECT Linea, Precio, Importe FROM LPEDIDO ORDER BY Linea"), "1,7.5,15\n2,3,3");
+    EXPECT_EQ(resultado.Lineas, QList<int>{1});
+    EXPECT_EQ(preguntas.first(), "La línea de pedido está completamente servida. ¿Desea continuar en cualquier caso?");
+}
+
+INSTANTIATE_FOR_ENGINES(LineasPedidoTest);
