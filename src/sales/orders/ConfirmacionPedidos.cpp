@@ -417,7 +417,8 @@ bool TConfirmacionPedidos::Grabar(TSqlConnection& General, const QString& TablaC
                 v << f.value(c.Nombre);
             filas << v;
         }
-        return filas.isEmpty() || InsertarLista(General, Tabla, Columnas, filas, &Error);
+        // The bound list speaks the engine's own dialect: the table by its plain name.
+        return filas.isEmpty() || InsertarLista(General, Tabla.section(QLatin1Char('.'), -1), Columnas, filas, &Error);
     };
     return grabar(TablaCabecera, ColumnasCabecera(), Filas.Cabeceras) &&
            grabar(TablaLineas, ColumnasLineas(), Filas.Lineas);
