@@ -8,6 +8,7 @@
 #include "sales/orders/TMDCommonTarvelo.h"
 
 #include "core/data/module/Numeracion.h"
+#include "sales/engine/TMDFacturacion.h"
 
 #include <QDateTime>
 #include <QVariantMap>
@@ -16,7 +17,6 @@
 
 class TDataSet;
 class TMDAlmacen;
-class TMDFacturacion;
 
 // The totals of an order (the order confirmation prints them). Only the first three entries of
 // each per-rate array are filled; the others stay 0.
@@ -133,6 +133,18 @@ public:
     int CalculaDiasTransito(int CodigoCliente, const QString& CodigoDireccionEnvio);
     // Whether the customer's specification of the article has RangosPorLoteOptimo "SI".
     bool TieneRangosPorLoteOptimoEnEspecificacionesArticulo(const QString& CodigoArticulo, int CodigoCliente);
+
+    // ---- Order e-mail ----
+    // The title of the order confirmation listing: the one right both order e-mails need.
+    static QString TituloConfirmacion() { return QStringLiteral("Listado de Confirmación de Pedidos"); }
+    // The confirmation listing printing one order to a PDF file, installed by the order
+    // windows; unset, no confirmation is printed and the e-mail says so.
+    static TMDFacturacion::TListadoPDF& ListadoConfirmacionPDF();
+    // Mails the order's confirmation to its customer as a PDF: not without the user's right to
+    // the confirmation listing, nor when the listing wrote no PDF (it refused the selection);
+    // the result says whether the message left and, if not, why. Options: "CodigoImpreso=",
+    // "TipoDocumento=", "Masivo". No file is left behind.
+    TMDFacturacion::TResultadoEMail EnviarPedidoPorEMail(int NumeroRegistro, const QString& Opciones);
 
     TMDCommonTarvelo& Comun() { return m_comun; }
 
