@@ -93,12 +93,14 @@ QString SqlCantidadEnviadaPedido(const TNombreTabla& T, const QString& Orden, co
              T(QStringLiteral("ARTICULO")), Orden, Linea);
 }
 
+QString SqlColumnaPteEnviar(const TNombreTabla& T) { return SqlPendiente(SqlSumaEnviada(T)); }
+
 QString SqlCantidadPteEnviarPedido(const TNombreTabla& T, const QString& Orden, const QString& Linea)
 {
     return QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 L"
                           " LEFT JOIN %3 AR ON AR.Codigo = L.CodigoArticulo"
                           " WHERE L.NumeroRegistro = %4 AND L.Linea = %5")
-        .arg(SqlPendiente(SqlSumaEnviada(T)), T(QStringLiteral("LPEDIDO")),
+        .arg(SqlColumnaPteEnviar(T), T(QStringLiteral("LPEDIDO")),
              T(QStringLiteral("ARTICULO")), Orden, Linea);
 }
 

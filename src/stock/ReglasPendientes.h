@@ -34,6 +34,10 @@ QString SqlLineasPedidoConEnviado(const TNombreTabla& T, const QString& Condicio
 QString SqlLineasCompraConRecibido(const TNombreTabla& T, const QString& Condicion,
                                    const QString& Columnas = {});
 
+// The quantity still to ship of an order line (alias L of LPEDIDO, AR the ARTICULO row of its
+// article), as a column of a statement over many lines.
+QString SqlColumnaPteEnviar(const TNombreTabla& T);
+
 // One number of one line; Orden and Linea are the placeholders the caller binds ("?" or the
 // PostgreSQL parameter names).
 QString SqlCantidadEnviadaPedido(const TNombreTabla& T, const QString& Orden, const QString& Linea);

@@ -2,6 +2,8 @@
 // The print engine's tables of a stock listing, declared on the general database for one run
 // and dropped when the run ends (kept when asked, for checks).
 
+#include "platform/base/SaltoLinea.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,3 +27,28 @@ private:
     QStringList m_nombres;
     bool m_conservar = false;
 };
+
+// A column of a listing's table: name, declared type ("ftString", "ftFloat", ...) and size.
+struct TColumnaTablaListado
+{
+    const char* nombre;
+    const char* tipo;
+    int tamano;
+};
+
+// The declaration text of a listing's table: the title line, one line per column (the first
+// Claves the key, marked "*/"), and the primary index over Indice.
+template <size_t N>
+QString DeclaracionTablaListado(const char* Titulo, const TColumnaTablaListado (&Columnas)[N], int Claves,
+                                const char* Indice)
+{
+    QString d = QLatin1String(Titulo) + kCRLF;
+    for (size_t i = 0; i < N; ++i)
+        d += QStringLiteral("/C/%1/%2/%3/%4/%5")
+                 .arg(i + 1)
+                 .arg(QLatin1String(Columnas[i].nombre), QLatin1String(Columnas[i].tipo))
+                 .arg(Columnas[i].tamano)
+                 .arg(int(i) < Claves ? QStringLiteral("*/") : QString()) +
+             kCRLF;
+    return d + QStringLiteral("/I/1/<Primary>/") + QLatin1String(Indice) + kCRLF;
+}

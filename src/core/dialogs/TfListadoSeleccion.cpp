@@ -2,6 +2,7 @@
 
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 
 #include <QFormLayout>
@@ -43,6 +44,27 @@ void TfListadoSeleccion::CargarFormatos(TSqlConnection* Conexion, const QString&
     }
     m_codigos.clear();
     EditFormatoImpreso->SetItemIndex(-1);
+}
+
+void TfListadoSeleccion::CargarFormatosPedidos(TSqlConnection& Conexion, const QString& TipoPedido,
+                                               const QString& TipoPropio, const QString& TipoPropio2,
+                                               const QString& CodigoInicial)
+{
+    const QString sql = QStringLiteral("SELECT Codigo, Descripcion FROM IMPRESO WHERE TipoDocumento IN (?, ?) ORDER BY ");
+    const QVariantList propios{TipoPropio, TipoPropio2};
+    TSqlResult r = Conexion.Execute(sql + QStringLiteral("Codigo"),
+                                    TipoPedido.isEmpty() ? propios : QVariantList{TipoPedido, TipoPedido});
+    if (r.ok && r.rows.isEmpty() && !TipoPedido.isEmpty())
+        r = Conexion.Execute(sql + QStringLiteral("Descripcion"), propios);
+    QStringList descripciones;
+    m_codigos.clear();
+    for (const auto& fila : r.rows) {
+        m_codigos << fila.value(0).toString();
+        descripciones << fila.value(1).toString();
+    }
+    EditFormatoImpreso->SetItems(descripciones);
+    const int elegido = CodigoInicial.isEmpty() ? 0 : m_codigos.indexOf(CodigoInicial);
+    EditFormatoImpreso->SetItemIndex(m_codigos.isEmpty() ? -1 : qMax(0, elegido));
 }
 
 void TfListadoSeleccion::Completar(bool BarraEstado, bool LiberarAlCerrar)

@@ -57,6 +57,11 @@ protected:
     // The formats of a document type in the box, the first one chosen (none without a
     // connection).
     void CargarFormatos(TSqlConnection* Conexion, const QString& TipoDocumento);
+    // The formats of the type a caller asked for, by code, else (no type asked, or none of
+    // it) those of the listing's own two types, by description; the one the caller named
+    // chosen, else the first.
+    void CargarFormatosPedidos(TSqlConnection& Conexion, const QString& TipoPedido, const QString& TipoPropio,
+                               const QString& TipoPropio2, const QString& CodigoInicial);
     // Ends the window: the rows, the foot, the status bar when asked for, the standard keys.
     // A window that is not freed on closing stays for its opener.
     void Completar(bool BarraEstado, bool LiberarAlCerrar = true);

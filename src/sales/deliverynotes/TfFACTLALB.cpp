@@ -129,22 +129,8 @@ TfFACTLALB::~TfFACTLALB() = default;
 
 void TfFACTLALB::CargarFormatosAlbaran()
 {
-    const QString sql = QStringLiteral("SELECT Codigo, Descripcion FROM IMPRESO WHERE TipoDocumento IN (?, ?) ORDER BY ");
-    const QVariantList tipos = ListadoTipoDocumento.isEmpty()
-                                   ? QVariantList{QStringLiteral("Albaran"), QStringLiteral("Albaran E-Mail")}
-                                   : QVariantList{ListadoTipoDocumento, ListadoTipoDocumento};
-    TSqlResult r = m_facturacion->Conexion().Execute(sql + QStringLiteral("Codigo"), tipos);
-    if (r.ok && r.rows.isEmpty() && !ListadoTipoDocumento.isEmpty())
-        r = m_facturacion->Conexion().Execute(sql + QStringLiteral("Descripcion"),
-                                              {QStringLiteral("Albaran"), QStringLiteral("Albaran E-Mail")});
-    QStringList descripciones;
-    for (const auto& fila : r.rows) {
-        m_codigos << fila.value(0).toString();
-        descripciones << fila.value(1).toString();
-    }
-    EditFormatoImpreso->SetItems(descripciones);
-    const int elegido = ListadoCodigoImpreso.isEmpty() ? 0 : m_codigos.indexOf(ListadoCodigoImpreso);
-    EditFormatoImpreso->SetItemIndex(m_codigos.isEmpty() ? -1 : qMax(0, elegido));
+    CargarFormatosPedidos(m_facturacion->Conexion(), ListadoTipoDocumento, QStringLiteral("Albaran"),
+                          QStringLiteral("Albaran E-Mail"), ListadoCodigoImpreso);
 }
 
 void TfFACTLALB::ListarAlbaranesValoradosClick(QObject*)

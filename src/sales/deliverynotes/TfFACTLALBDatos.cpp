@@ -99,10 +99,7 @@ QString TfFACTLALB::DeclaracionLineas()
 
 QString TfFACTLALB::Membrete(const QStringList& Lineas, const QString& SeparadorCRLF)
 {
-    QString m = Lineas.join(kCRLF);
-    if (!SeparadorCRLF.isEmpty())
-        m.replace(SeparadorCRLF, kCRLF);
-    return m.replace(kCRLF + kCRLF, kCRLF);
+    return MembreteLineas(Lineas, SeparadorCRLF);
 }
 
 QString TfFACTLALB::TextoPorcentaje(double Porcentaje)

@@ -5,6 +5,7 @@
 
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "stock/TablasListado.h"
 
 #include <QStringList>
 #include <QVariantMap>
@@ -12,28 +13,14 @@
 namespace filas_listado
 {
 // A column of an engine's table: name, declared type and size.
-struct TColumna
-{
-    const char* nombre;
-    const char* tipo;
-    int tamano;
-};
+using TColumna = TColumnaTablaListado;
 
 // The declaration text of an engine's table: title, columns (the first `claves` the key) and
 // the primary index.
 template <size_t N>
 QString Declaracion(const char* titulo, const TColumna (&columnas)[N], int claves, const char* indice)
 {
-    const QString crlf = QStringLiteral("\r\n");
-    QString d = QLatin1String(titulo) + crlf;
-    for (size_t i = 0; i < N; ++i)
-        d += QStringLiteral("/C/%1/%2/%3/%4/%5")
-                 .arg(i + 1)
-                 .arg(QLatin1String(columnas[i].nombre), QLatin1String(columnas[i].tipo))
-                 .arg(columnas[i].tamano)
-                 .arg(int(i) < claves ? QStringLiteral("*") : QString()) +
-             crlf;
-    return d + QStringLiteral("/I/1/<Primary>/") + QLatin1String(indice) + crlf;
+    return DeclaracionTablaListado(titulo, columnas, claves, indice);
 }
 
 inline QVariantMap Fila(const TSqlResult& r, int i)

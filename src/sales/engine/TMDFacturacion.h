@@ -422,6 +422,21 @@ public:
     // "CodigoImpreso=", "TipoDocumento=", "Masivo". The temporary files are always deleted.
     TResultadoEMail EnviarFacturaPorEMail(int NumeroFactura, const QString& Opciones);
     TResultadoEMail EnviarAlbaranPorEMail(int NumeroAlbaran, const QString& Opciones);
+    // A document of a customer to mail as a PDF: what the e-mail service is told it is.
+    struct TDocumentoEMail
+    {
+        QString Documento;      // "Albaran", "Pedido"
+        QString TipoDocumento;  // as the e-mail formats name it
+        int Numero = 0;
+        int Cliente = 0;
+        QDateTime Fecha;
+    };
+    // The road of a document e-mail: the user's right to the listing Titulo, the document
+    // printed to a PDF of the private temporary folder by Listado (complete when it returns),
+    // the e-mail service; the files are deleted on every way out. Options: "CodigoImpreso=",
+    // "TipoDocumento=", "Masivo".
+    TResultadoEMail EnviarDocumentoPorEMail(const TListadoPDF& Listado, const QString& Titulo,
+                                            const TDocumentoEMail& Documento, const QString& Opciones);
     // The PDF signer (the framework's unless replaced): false when the signed file was not written.
     std::function<bool(const QString& Origen, const QString& Destino)> FirmarPDF;
     // The e-mail service (the data module's unless replaced): false, with Error, when not sent.

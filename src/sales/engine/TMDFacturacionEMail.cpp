@@ -286,18 +286,27 @@ TMDFacturacion::TResultadoEMail TMDFacturacion::EnviarAlbaranPorEMail(int Numero
         Ejecutar(QStringLiteral("SELECT CodigoCliente, Fecha FROM ALBARAN WHERE NumeroAlbaran = ?"), {NumeroAlbaran});
     if (!a.ok || a.rows.isEmpty())
         return NoEnviado(QStringLiteral("No existe el Albarán N.") + QString::number(NumeroAlbaran));
-    const int cliente = a.rows[0][0].toInt();
-    const QString titulo = QStringLiteral("Listado de Albaranes");
-    if (!Autorizado(AccesoPrograma, titulo))
-        return NoEnviado(QStringLiteral("No tiene acceso al programa ") + titulo);
+    return EnviarDocumentoPorEMail(ListadoAlbaranPDF(), QStringLiteral("Listado de Albaranes"),
+                                   {QStringLiteral("Albaran"), QStringLiteral("Albarán"), NumeroAlbaran,
+                                    a.rows[0][0].toInt(), a.rows[0][1].toDateTime()},
+                                   Opciones);
+}
+
+TMDFacturacion::TResultadoEMail TMDFacturacion::EnviarDocumentoPorEMail(const TListadoPDF& Listado,
+                                                                        const QString& Titulo,
+                                                                        const TDocumentoEMail& Documento,
+                                                                        const QString& Opciones)
+{
+    if (!Autorizado(AccesoPrograma, Titulo))
+        return NoEnviado(QStringLiteral("No tiene acceso al programa ") + Titulo);
     TArchivosTemporales temporales;
     QString pdf;
-    const QString motivo = ImprimirPDF(ListadoAlbaranPDF(), NumeroAlbaran, cliente, Opciones, {}, temporales, pdf);
+    const QString motivo = ImprimirPDF(Listado, Documento.Numero, Documento.Cliente, Opciones, {}, temporales, pdf);
     if (!motivo.isEmpty())
         return NoEnviado(motivo);
     QString error;
-    const QString datos = Peticion(Opciones, cliente, QStringLiteral("Albaran"), QStringLiteral("Albarán"), NumeroAlbaran,
-                                   pdf, a.rows[0][1].toDateTime());
+    const QString datos = Peticion(Opciones, Documento.Cliente, Documento.Documento, Documento.TipoDocumento,
+                                   Documento.Numero, pdf, Documento.Fecha);
     if (!EnviarEMailDocumento(datos, {}, error))
         return NoEnviado(error.isEmpty() ? QStringLiteral("No se ha enviado el correo electrónico") : error);
     return {true, {}};

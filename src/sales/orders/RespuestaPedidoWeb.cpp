@@ -2,6 +2,7 @@
 #include "sales/orders/RespuestaPedidoWeb.h"
 
 #include "sales/orders/EnlacesPagoPedido.h"
+#include "sales/orders/TMDPedidos.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
@@ -60,12 +61,6 @@ TRespuestaPedidoWeb::TRespuestaPedidoWeb(TXOQDatabase* Database, TMDFacturacion&
     : m_db(Database)
     , m_facturacion(Facturacion)
 {
-}
-
-TMDFacturacion::TListadoPDF& TRespuestaPedidoWeb::ListadoConfirmacionPDF()
-{
-    static TMDFacturacion::TListadoPDF listado;
-    return listado;
 }
 
 TSqlConnection& TRespuestaPedidoWeb::Conexion() { return m_db->Conexion(); }
@@ -239,8 +234,8 @@ TRespuestaPedidoWeb::TTextos TRespuestaPedidoWeb::Textos(const TCesta& c, const 
 bool TRespuestaPedidoWeb::Autorizado()
 {
     if (m_facturacion.AccesoPrograma)
-        return m_facturacion.AccesoPrograma(kProgramaConfirmacion);
-    return ModuloDatos && ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, kProgramaConfirmacion);
+        return m_facturacion.AccesoPrograma(TMDPedidos::TituloConfirmacion());
+    return ModuloDatos && ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, TMDPedidos::TituloConfirmacion());
 }
 
 bool TRespuestaPedidoWeb::Enviar(const QString& Configuracion, const QString& Lista, const TTextos& t,
@@ -320,15 +315,15 @@ TMDFacturacion::TResultadoEMail TRespuestaPedidoWeb::EnviarContestacionPedidoWeb
         return {true, {}};
     }
     if (!Autorizado())
-        return NoEnviadaCesta(QStringLiteral("No tiene acceso al programa ") + kProgramaConfirmacion);
-    if (!ListadoConfirmacionPDF())
+        return NoEnviadaCesta(QStringLiteral("No tiene acceso al programa ") + TMDPedidos::TituloConfirmacion());
+    if (!TMDPedidos::ListadoConfirmacionPDF())
         return NoEnviadaCesta(QStringLiteral("El listado de confirmación de pedidos no está disponible"));
     const QString carpeta = CarpetaTemporalPrivada();
     if (carpeta.isEmpty())
         return NoEnviadaCesta(QStringLiteral("No se puede crear la carpeta temporal privada"));
     // The attachment's name is the one the customer sees: the prefix and the order number.
     TPDFRespuestaCesta pdf{carpeta + QLatin1Char('/') + t.Prefijo + QLatin1Char('_') + pedido + QStringLiteral(".pdf")};
-    if (!ListadoConfirmacionPDF()(pedido.toInt(), c.Cliente, {}, {}, {}, pdf.ruta, error) ||
+    if (!TMDPedidos::ListadoConfirmacionPDF()(pedido.toInt(), c.Cliente, {}, {}, {}, pdf.ruta, error) ||
         QFileInfo(pdf.ruta).size() <= 0)
         return NoEnviadaCesta(QStringLiteral("No se ha generado el PDF del Pedido N.") + pedido +
                               (error.isEmpty() ? QString() : QStringLiteral(": ") + error));

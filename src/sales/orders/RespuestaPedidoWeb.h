@@ -6,8 +6,9 @@
 //
 // The order is found by the basket it came from (PEDIDO.NumeroRegistroWeb) and by nothing else:
 // a customer's own order reference may repeat and would attach another order's confirmation.
-// The PDF comes from the order confirmation listing through ListadoConfirmacionPDF(), written
-// in the user's private temporary folder and removed when the run ends.
+// The PDF comes from the order confirmation listing (TMDPedidos::ListadoConfirmacionPDF, under
+// the right of that listing, as the order e-mail), written in the user's private temporary
+// folder and removed when the run ends.
 
 #include "sales/engine/TMDFacturacion.h"
 
@@ -24,11 +25,6 @@ class TRespuestaPedidoWeb
 public:
     TRespuestaPedidoWeb(TXOQDatabase* Database, TMDFacturacion& Facturacion);
 
-    // The order confirmation listing printing one order to a PDF (order, customer, format and
-    // document type presets, options, file); installed by the listing's area. Unset: an
-    // accepted basket whose order exists is not mailed, and the result says why.
-    static TMDFacturacion::TListadoPDF& ListadoConfirmacionPDF();
-
     // Mails the answer to the basket for Estado "Aceptado" or "Rechazado". Enviado only when the
     // message was handed over; a missing address asked for and not typed ends with the
     // information "No se enviará ..." and nothing sent.
@@ -36,9 +32,6 @@ public:
 
     // The user's mail configuration (unset: the central data module's for the current user).
     std::function<QString()> ConfiguracionCorreo;
-
-    // The right that prints order confirmations, for the attachment.
-    static inline const QString kProgramaConfirmacion = QStringLiteral("Listado de Confirmación de Pedidos");
 
 private:
     struct TCesta

@@ -8,6 +8,7 @@
 #include "sales/orders/TMDCommonTarvelo.h"
 
 #include "core/data/module/Numeracion.h"
+#include "sales/engine/TMDFacturacion.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -17,7 +18,6 @@
 
 class TDataSet;
 class TMDAlmacen;
-class TMDFacturacion;
 class TPedidosWeb;
 class TPromocionesPedido;
 
@@ -148,6 +148,18 @@ public:
     // number and route their orders through this module.
     TPromocionesPedido& Promociones();
     TPedidosWeb& PedidosWeb();
+
+    // ---- Order e-mail ----
+    // The title of the order confirmation listing: the one right both order e-mails need.
+    static QString TituloConfirmacion() { return QStringLiteral("Listado de Confirmación de Pedidos"); }
+    // The confirmation listing printing one order to a PDF file, installed by the order
+    // windows; unset, no confirmation is printed and the e-mail says so.
+    static TMDFacturacion::TListadoPDF& ListadoConfirmacionPDF();
+    // Mails the order's confirmation to its customer as a PDF: not without the user's right to
+    // the confirmation listing, nor when the listing wrote no PDF (it refused the selection);
+    // the result says whether the message left and, if not, why. Options: "CodigoImpreso=",
+    // "TipoDocumento=", "Masivo". No file is left behind.
+    TMDFacturacion::TResultadoEMail EnviarPedidoPorEMail(int NumeroRegistro, const QString& Opciones);
 
     TMDCommonTarvelo& Comun() { return m_comun; }
 

@@ -4,6 +4,7 @@
 // certificate (openssl s_server). Every wait is bounded, so a broken server fails a test
 // instead of hanging it.
 
+#include "platform/net/EnvioEMail.h"
 #include "support/HerramientasExternas.h"
 #include "support/TempFolder.h"
 
@@ -140,6 +141,27 @@ public:
         }
     }
     QByteArray Salida() { return m_servidor.Salida(); }
+
+    // A message sent by the program's SMTP client to this server over STARTTLS as
+    // "envios@tarvelo.test" (password "p"), trusting the certificate authority file CA.
+    bool Enviar(const QString& CA, const QString& Direccion, const QString& Asunto, const QString& Cuerpo,
+                const QString& Adjuntos, QString& Error) const
+    {
+        TEnvioEMail envio;
+        envio.ArchivoCertificadosCA = CA;
+        envio.TiempoMaximoConexionSegundos = 10;
+        envio.TiempoMaximoEnvioSegundos = 20;
+        envio.NombreRemitente = [] { return QStringLiteral("Tarvelo Pruebas"); };
+        const QString cfg = QStringLiteral("ClienteSMTP=Indy\r\nServidorSMTP=127.0.0.1\r\nCodigoUsuarioSMTP=envios@tarvelo.test\r\n"
+                                           "ClaveAccesoSMTP=p\r\nPuertoSSL=%1\r\nNivelSeguridad=TLSv1.2\r\n")
+                                .arg(Puerto);
+        try {
+            return envio.EnviarEMail(cfg, Direccion, Asunto, Cuerpo, Adjuntos, Error);
+        } catch (const std::exception& e) {
+            Error = QString::fromUtf8(e.what());
+            return false;
+        }
+    }
 
 private:
     TServidorPrueba m_servidor;

@@ -4,7 +4,6 @@
 // bytes) and the PDF checked with qpdf and pdftotext. A send that fails is reported.
 #include "AlbaranesFixture.h"
 
-#include "platform/net/EnvioEMail.h"
 #include "platform/net/ServidoresPrueba.h"
 #include "print/TfGENELIMP.h"
 #include "sales/deliverynotes/RegistroAlbaranes.h"
@@ -55,20 +54,7 @@ protected:
             if (f.open(QIODevice::ReadOnly))
                 pdf = f.readAll();
             nombreAdjunto = QFileInfo(f.fileName()).fileName();
-            TEnvioEMail envio;
-            envio.ArchivoCertificadosCA = certificados.File("servidor.pem");
-            envio.TiempoMaximoConexionSegundos = 10;
-            envio.TiempoMaximoEnvioSegundos = 20;
-            envio.NombreRemitente = [] { return QStringLiteral("Tarvelo Pruebas"); };
-            const QString cfg = QStringLiteral("ClienteSMTP=Indy\r\nServidorSMTP=127.0.0.1\r\nCodigoUsuarioSMTP=envios@tarvelo.test\r\n"
-                                               "ClaveAccesoSMTP=p\r\nPuertoSSL=%1\r\nNivelSeguridad=TLSv1.2\r\n")
-                                    .arg(servidor.Puerto);
-            try {
-                return envio.EnviarEMail(cfg, direccion, asunto, cuerpo, adjuntos, error);
-            } catch (const std::exception& e) {
-                error = QString::fromUtf8(e.what());
-                return false;
-            }
+            return servidor.Enviar(certificados.File("servidor.pem"), direccion, asunto, cuerpo, adjuntos, error);
         };
     }
     void TearDown() override

@@ -7,6 +7,7 @@
 #include "platform/base/MessageSink.h"
 #include "platform/net/ServidoresPrueba.h"
 #include "sales/orders/RespuestaPedidoWeb.h"
+#include "sales/orders/TMDPedidos.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -42,7 +43,7 @@ protected:
             envios << TEnvio{cfg, direccion, asunto, cuerpo, adjunto, QFileInfo::exists(adjunto)};
             return true;
         };
-        TRespuestaPedidoWeb::ListadoConfirmacionPDF() = [this](qint32 pedido, qint32 cliente, const QString&,
+        TMDPedidos::ListadoConfirmacionPDF() = [this](qint32 pedido, qint32 cliente, const QString&,
                                                                const QString&, const QString&, const QString& ruta,
                                                                QString&) {
             listados << QString("%1|%2").arg(pedido).arg(cliente);
@@ -58,7 +59,7 @@ protected:
     }
     void TearDown() override
     {
-        TRespuestaPedidoWeb::ListadoConfirmacionPDF() = nullptr;
+        TMDPedidos::ListadoConfirmacionPDF() = nullptr;
         TMensajeria::Instance().SetGradoSilencioProceso({});
         respuesta.reset();
         CestasYPromocionesTest::TearDown();
@@ -204,7 +205,7 @@ TEST_P(RespuestaPedidoWebTest, AdjuntoSoloDelPedidoDeLaCesta)
     EXPECT_EQ(QFileInfo(envios[1].adjunto).fileName(), "Pedido_501.pdf");
     EXPECT_TRUE(envios[1].adjuntoExistia);
     EXPECT_FALSE(QFileInfo::exists(envios[1].adjunto));
-    EXPECT_EQ(titulos, QStringList({TRespuestaPedidoWeb::kProgramaConfirmacion}));
+    EXPECT_EQ(titulos, QStringList({TMDPedidos::TituloConfirmacion()}));
     // A rejection never carries it; without the right nothing is sent.
     ASSERT_TRUE(respuesta->EnviarContestacionPedidoWebPorEMail(30, "Rechazado").Enviado);
     EXPECT_EQ(envios[2].adjunto, "");

@@ -5,6 +5,8 @@
 #include "sales/orders/ParametrosPedido.h"
 #include "sales/orders/windows/TfPEDICOMP.h"
 #include "sales/orders/windows/TfPEDIIOFE.h"
+#include "sales/orders/TMDPedidos.h"
+#include "sales/orders/windows/TfPEDILCNF.h"
 #include "sales/orders/windows/TfPEDIPARA.h"
 #include "sales/orders/windows/TfPEDIPEDI.h"
 
@@ -16,4 +18,6 @@ void RegistrarVentanasPedidos()
     RegistrarClaseVentana<TfPEDIPEDI>(QStringLiteral("TfPEDIPEDI"));
     RegistrarClaseVentana<TfPEDICOMP>(QStringLiteral("TfPEDICOMP"));
     RegistrarClaseVentana<TfPEDIIOFE>(QStringLiteral("TfPEDIIOFE"));
+    RegistrarClaseVentana<TfPEDILCNF>(QStringLiteral("TfPEDILCNF"));
+    TMDPedidos::ListadoConfirmacionPDF() = &TfPEDILCNF::ImprimirPedidoPDF;
 }
