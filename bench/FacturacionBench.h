@@ -79,7 +79,7 @@ inline void CrearTablas(TSqlConnection& empresa, std::initializer_list<const cha
                         TSqlConnection* general = nullptr)
 {
     TOpcionesCreacionTabla opciones;
-    opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+    opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_BENCH_DEFINICIONES);
     opciones.ConexionGeneral = general;
     for (const char* t : tablas) {
         QString tabla = QString::fromLatin1(t);
