@@ -81,7 +81,7 @@ inline void CrearTablas(TSqlConnection& empresa, std::initializer_list<const cha
                         TSqlConnection* general = nullptr)
 {
     TOpcionesCreacionTabla opciones;
-    opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+    opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_BENCH_DEFINICIONES);
     opciones.ConexionGeneral = general;
     for (const char* t : tablas) {
         QString tabla = QString::fromLatin1(t);
@@ -159,10 +159,12 @@ struct TCaminos {
     std::function<double(TSqlConnection&)> Comprobar;
 };
 
-// Per road: its time in ms, the statements it sent and the amount it invoiced.
+// Per road: its time in ms, the statements it sent, its exchanges with the engine (round trips
+// on PostgreSQL, the layer's savepoints included) and the amount it invoiced.
 struct TMedidaCaminos {
     double Ms[2] = {0, 0};
     qint64 Sentencias[2] = {0, 0};
+    qint64 Idas[2] = {0, 0};
     double Total[2] = {0, 0};
 };
 
@@ -175,8 +177,10 @@ inline TMedidaCaminos MedirCaminos(const TSqlConnectionParams& base, const TCami
         AbrirBase(c, base, caminos.Prefijo, i);
         caminos.Preparar(c);
         const qint64 antes = c.StatementCount();
+        const qint64 idas = c.Exchanges();
         m.Ms[i] = i == 0 ? caminos.Programa(db) : caminos.Sentencias(c);
         m.Sentencias[i] = c.StatementCount() - antes;
+        m.Idas[i] = c.Exchanges() - idas;
         m.Total[i] = caminos.Comprobar(c);
         BorrarBase(c);
     }

@@ -34,7 +34,7 @@ void Ejecutar(TSqlConnection& c, QString sql, const QVariantList& p = {})
 void Tablas(TSqlConnection& c)
 {
     TOpcionesCreacionTabla opciones;
-    opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+    opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_BENCH_DEFINICIONES);
     for (const char* t : {"ARTICULO", "MOVIMTO", "PARAALMA", "NALMACEN", "ALMACEN", "INVENT", "LINVENT",
                           "PEDIDO", "LPEDIDO", "ALBARAN", "LALBARAN", "PARAGENE", "MONEDA"}) {
         QString nombre = QString::fromLatin1(t);

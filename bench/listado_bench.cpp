@@ -101,7 +101,7 @@ int main(int argc, char** argv)
     marco.Database->SetDatabaseName("XOQ1");
     marco.DatabaseGeneral->SetDatabaseName("XOQGENERAL");
     TOpcionesCreacionTabla opciones;
-    opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+    opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_BENCH_DEFINICIONES);
     QString tabla = "NOMBTTEM";
     BenchCheck(CreacionTablaOK(tabla, marco.DatabaseGeneral->Conexion(), {}, -1, opciones),
                "create NOMBTTEM");

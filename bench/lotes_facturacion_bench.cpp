@@ -126,10 +126,10 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
         bench::MedirCaminos(base, {"lotbench", "los dos caminos facturan lo mismo", Preparar, Lotes, Conjuntos, Comprobar});
     std::printf("%s: %d albaranes, %d líneas, %d facturas (importe %.2f)\n", motor, kAlbaranes, kAlbaranes * kLineas,
                 kAlbaranes, m.Total[0]);
-    std::printf("%s: lotes %.0f ms (%.1f sentencias por factura), conjuntos %.0f ms (%.3f sentencias por factura), "
-                "proporción %.1f\n",
-                motor, m.Ms[0], double(m.Sentencias[0]) / kAlbaranes, m.Ms[1], double(m.Sentencias[1]) / kAlbaranes,
-                m.Ms[0] / m.Ms[1]);
+    std::printf("%s: lotes %.0f ms (%.1f sentencias y %.1f idas y vueltas por factura), conjuntos %.0f ms (%.3f "
+                "sentencias por factura), proporción %.1f\n",
+                motor, m.Ms[0], double(m.Sentencias[0]) / kAlbaranes, double(m.Idas[0]) / kAlbaranes, m.Ms[1],
+                double(m.Sentencias[1]) / kAlbaranes, m.Ms[0] / m.Ms[1]);
 }
 } // namespace
 

@@ -107,7 +107,7 @@ int Regenerar(TSqlConnection& c, const TPuntoRegeneracion& punto, bool oraculo)
 void Medir(TSqlConnection& c, const char* motor, bool conOraculo)
 {
     TOpcionesCreacionTabla opciones;
-    opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+    opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_BENCH_DEFINICIONES);
     QString tabla = QStringLiteral("MOVIMTO");
     BenchCheck(CreacionTablaOK(tabla, c, {}, -1, opciones), "crear MOVIMTO");
     const QVector<TFilaBench> filas = Generar();

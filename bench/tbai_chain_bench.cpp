@@ -49,7 +49,7 @@ void Ejecutar(TSqlConnection& c, const QString& sql, const QVariantList& p = {})
 void Tabla(TSqlConnection& c, const char* nombre)
 {
     TOpcionesCreacionTabla o;
-    o.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+    o.CarpetaDefiniciones = QStringLiteral(TARVELO_BENCH_DEFINICIONES);
     o.SinPrimeraEmpresa = true;
     QString t = QString::fromLatin1(nombre);
     BenchCheck(CreacionTablaOK(t, c, {}, -1, o), nombre);

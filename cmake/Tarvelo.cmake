@@ -249,3 +249,20 @@ function(tarvelo_copy_area_tables target)
       COMMAND ${CMAKE_COMMAND} -E copy ${source} $<TARGET_FILE_DIR:${target}>/data/areas/${file})
   endwhile()
 endfunction()
+
+# tarvelo_definitions_folder(<folder>): the program's data/ with the areas' tables files in
+# <folder>/areas, as beside the program, copied again whenever one of them changes: where tests
+# and benchmarks read the table definitions from.
+function(tarvelo_definitions_folder folder)
+  file(REMOVE_RECURSE ${folder})
+  file(GLOB_RECURSE files RELATIVE ${PROJECT_SOURCE_DIR}/data CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/data/*)
+  foreach(file IN LISTS files)
+    configure_file(${PROJECT_SOURCE_DIR}/data/${file} ${folder}/${file} COPYONLY)
+  endforeach()
+  get_property(tables GLOBAL PROPERTY TARVELO_AREA_TABLES)
+  while(tables)
+    list(POP_FRONT tables file source)
+    configure_file(${source} ${folder}/areas/${file} COPYONLY)
+  endwhile()
+endfunction()

@@ -307,6 +307,22 @@ public:
     static constexpr int kPlainOnly = 64;
     // PostgreSQL: the statement being run is under the savepoint RunInSavepoint made for it.
     bool underStatementSavepoint = false;
+    // PostgreSQL, inside a transaction: the statement savepoint ("tv_statement"), always the
+    // newest savepoint when it stands. None: none stands; Clean: it stands and nothing ran
+    // after it (a statement may run under it as it is); Dirty: a statement that succeeded ran
+    // after it, so the next one needs a fresh one. Releasing the old and setting the new go
+    // to the server as one text: a statement costs one exchange of its own and one for its
+    // savepoint, not three.
+    enum class TStatementPoint { None, Clean, Dirty };
+    TStatementPoint statementPoint = TStatementPoint::None;
+    TStatementFailure statementFailure = TStatementFailure::Alone;
+    // Texts (as the engine runs them) that have run without failing on this connection since
+    // the tables last changed: under TStatementFailure::WholeTransaction those run without a
+    // savepoint; a text's first run keeps one, so that a missing table is still made and the
+    // text run again.
+    QSet<QString> ranBefore;
+    static constexpr int kRanBefore = 1024;
+    qint64 exchanges = 0;
 
     QHash<QString, QVector<TSqlColumn>> preparedColumns; // SQLite: of the kept statements
 
@@ -325,6 +341,7 @@ public:
         preparedColumns.clear();
         recentPlain.clear();
         plainOnly.clear();
+        ranBefore.clear();
     }
     bool KeepPlain(const QString& sql)
     {
@@ -337,10 +354,23 @@ public:
         recentPlain << sql;
         return false;
     }
-    // Only reads are kept: other statements are rare and may change what a kept one means.
-    static bool MayKeep(const QString& sql)
+    // Reads are kept, and on PostgreSQL (where preparing is a round trip of its own) the
+    // writes of rows a loop repeats with new values; other statements are rare and may change
+    // what a kept one means.
+    static bool IsRead(const QString& sql)
     {
         return QStringView(sql).trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+    }
+    bool MayKeep(const QString& sql) const
+    {
+        if (IsRead(sql))
+            return true;
+        if (!Pg())
+            return false;
+        const QStringView s = QStringView(sql).trimmed();
+        return s.startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive) ||
+               s.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive) ||
+               s.startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive);
     }
     std::shared_ptr<QSqlQuery> Prepared(const QString& sql, bool& reused);
     void FreshSqliteSchema();
@@ -410,6 +440,7 @@ public:
     // Runs a native statement of the layer's own (no translation, no savepoint).
     bool Exec(const QString& sql, QString* error = nullptr)
     {
+        ++exchanges;
         QSqlQuery q(Db());
         const bool ok = q.exec(sql);
         if (!ok && error)
@@ -420,6 +451,13 @@ public:
     TSqlResult Run(const QString& sql, const QVariantList& params, const TSqlTranslation* tr);
     TSqlResult RunInSavepoint(const QString& sql, const QVariantList& params,
                               const TSqlTranslation* tr);
+    bool SetStatementPoint(QString& error);
+    void RememberRan(const QString& sql)
+    {
+        if (ranBefore.size() >= kRanBefore)
+            ranBefore.clear();
+        ranBefore.insert(sql);
+    }
     TSqlResult RunQuery(const QString& sql, const QVariantList& params, const TSqlTranslation* tr);
     QVector<TSqlColumn> Columns(QSqlQuery& q, const TSqlTranslation* tr) const;
     QString Spelling(const QString& returned, const TSqlTranslation* tr);
@@ -1102,13 +1140,43 @@ TSqlResult TSqlConnectionPrivate::RunInSavepoint(const QString& sql, const QVari
                                                  const TSqlTranslation* tr)
 {
     const TCallersSavepoint own = CallersSavepoint(sql);
-    // A caller's SAVEPOINT runs bare: releasing the statement savepoint under it would release
-    // the caller's too, as RELEASE takes every savepoint set after the one it names.
-    if (!Pg() || !inTransaction || own == TCallersSavepoint::Sets)
+    if (!Pg() || !inTransaction)
         return RunQuery(sql, params, tr);
+    if (own == TCallersSavepoint::Sets) {
+        // A caller's SAVEPOINT runs bare, on top of no statement savepoint: releasing ours
+        // later would release the caller's too (RELEASE takes every savepoint set after the one
+        // it names), and going back to or releasing the caller's takes ours with it.
+        if (statementPoint != TStatementPoint::None) {
+            QString error;
+            if (!Exec(QStringLiteral("RELEASE SAVEPOINT tv_statement"), &error)) {
+                TSqlResult r;
+                FailResult(r, error);
+                return r;
+            }
+            statementPoint = TStatementPoint::None;
+        }
+        return RunQuery(sql, params, tr);
+    }
+    // A road that undoes its whole part on any failure needs no savepoint for a text that has
+    // run before: a failure there fails the transaction, which the road goes back from itself.
+    if (statementFailure == TStatementFailure::WholeTransaction && own == TCallersSavepoint::None &&
+        !TStatementsFailAlone::Active() && ranBefore.contains(sql)) {
+        TSqlResult r = RunQuery(sql, params, tr);
+        if (r.ok && statementPoint == TStatementPoint::Clean)
+            statementPoint = TStatementPoint::Dirty;
+        return r;
+    }
     // A failed statement must not abort the transaction, as on the original server.
     QString error;
-    if (!Exec(QStringLiteral("SAVEPOINT tv_statement"), &error)) {
+    if (!SetStatementPoint(error)) {
+        // A transaction a road let fail takes no savepoint: going back to the road's own is
+        // what ends that, and it runs as it is.
+        if (own == TCallersSavepoint::Ends) {
+            TSqlResult r = RunQuery(sql, params, tr);
+            if (r.ok)
+                statementPoint = TStatementPoint::None;
+            return r;
+        }
         TSqlResult r;
         FailResult(r, error);
         return r;
@@ -1116,12 +1184,31 @@ TSqlResult TSqlConnectionPrivate::RunInSavepoint(const QString& sql, const QVari
     const bool outer = std::exchange(underStatementSavepoint, true);
     TSqlResult r = RunQuery(sql, params, tr);
     underStatementSavepoint = outer;
-    if (!r.ok)
+    if (!r.ok) {
+        // Going back keeps the savepoint, with nothing after it.
         Exec(QStringLiteral("ROLLBACK TO SAVEPOINT tv_statement"));
-    // Going back to or releasing a caller's savepoint set before this one has already ended it.
-    if (!r.ok || own == TCallersSavepoint::None)
-        Exec(QStringLiteral("RELEASE SAVEPOINT tv_statement"));
+        return r;
+    }
+    // Going back to or releasing a caller's savepoint (set under ours) has ended ours too.
+    statementPoint = own == TCallersSavepoint::None ? TStatementPoint::Dirty : TStatementPoint::None;
+    if (own == TCallersSavepoint::None)
+        RememberRan(sql);
     return r;
+}
+
+// A statement savepoint with nothing after it, in one exchange: the one standing when it is
+// still clean, or the old one released and a new one set.
+bool TSqlConnectionPrivate::SetStatementPoint(QString& error)
+{
+    if (statementPoint == TStatementPoint::Clean)
+        return true;
+    const bool ok = Exec(statementPoint == TStatementPoint::Dirty
+                             ? QStringLiteral("RELEASE SAVEPOINT tv_statement; SAVEPOINT tv_statement")
+                             : QStringLiteral("SAVEPOINT tv_statement"),
+                         &error);
+    if (ok)
+        statementPoint = TStatementPoint::Clean;
+    return ok;
 }
 
 std::shared_ptr<QSqlQuery> TSqlConnectionPrivate::Prepared(const QString& sql, bool& reused)
@@ -1137,6 +1224,8 @@ std::shared_ptr<QSqlQuery> TSqlConnectionPrivate::Prepared(const QString& sql, b
     auto q = std::make_shared<QSqlQuery>(Db());
     q->setForwardOnly(true);
     q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (Pg())
+        ++exchanges; // PostgreSQL prepares on the server
     if (!q->prepare(sql))
         return q; // the caller reports the error; nothing is kept
     if (!prepared.contains(sql) && MayKeep(sql)) {
@@ -1200,12 +1289,13 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
     bool ok;
     if (IsDefinition(sql))
         ForgetPrepared();
-    else if (!Pg() && sql.contains(u'*') && MayKeep(sql))
+    else if (!Pg() && sql.contains(u'*') && IsRead(sql))
         FreshSqliteSchema();
     auto runPlain = [&] {
         plain.emplace(Db());
         plain->setForwardOnly(true);
         plain->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        ++exchanges;
         return plain->exec(sql);
     };
     if (params.isEmpty() && !KeepPlain(sql)) {
@@ -1219,6 +1309,7 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
                 return false; // the prepare failed
             for (int i = 0; i < params.size(); ++i)
                 kept->bindValue(i, BindValue(params[i], this->params.engine));
+            ++exchanges;
             return kept->exec();
         };
         ok = bindAndRun();
@@ -1464,6 +1555,7 @@ void TSqlConnection::Close()
     d->open = false;
     d->serverOnly = false;
     d->inTransaction = false;
+    d->statementPoint = TSqlConnectionPrivate::TStatementPoint::None;
     d->attached.clear();
     d->catalogue.reset();
     if (d->slot >= 0) {
@@ -1823,9 +1915,12 @@ bool TSqlConnection::BeginTransaction()
         return false;
     QString error;
     if (d->params.engine != TSqlEngine::SQLite) {
-        if (!d->Exec(QStringLiteral("BEGIN"), &error))
+        // The first statement's savepoint goes with the BEGIN.
+        d->statementPoint = TSqlConnectionPrivate::TStatementPoint::None;
+        if (!d->Exec(QStringLiteral("BEGIN; SAVEPOINT tv_statement"), &error))
             return d->Fail(error);
         d->inTransaction = true;
+        d->statementPoint = TSqlConnectionPrivate::TStatementPoint::Clean;
         return true;
     }
     // Taking the write lock reads the file first: when another process holds the write lock
@@ -1862,6 +1957,7 @@ bool TSqlConnection::Commit()
     QString error;
     const bool ok = d->Exec(QStringLiteral("COMMIT"), &error);
     d->inTransaction = !ok && d->EngineInTransaction();
+    d->statementPoint = TSqlConnectionPrivate::TStatementPoint::None;
     return ok ? true : d->Fail(error);
 }
 
@@ -1872,6 +1968,7 @@ bool TSqlConnection::Rollback()
     QString error;
     const bool ok = d->Exec(QStringLiteral("ROLLBACK"), &error);
     d->inTransaction = false;
+    d->statementPoint = TSqlConnectionPrivate::TStatementPoint::None;
     return ok ? true : d->Fail(error);
 }
 
@@ -1920,4 +2017,38 @@ void TSqlConnection::SetStatementTimeout(int milliseconds)
 int TSqlConnection::StatementTimeout() const
 {
     return d->statementTimeoutMs;
+}
+
+void TSqlConnection::SetStatementFailure(TStatementFailure failure)
+{
+    d->statementFailure = failure;
+}
+
+TStatementFailure TSqlConnection::StatementFailure() const
+{
+    return d->statementFailure;
+}
+
+qint64 TSqlConnection::Exchanges() const
+{
+    return d->exchanges;
+}
+
+namespace {
+thread_local int statementsFailAlone = 0;
+} // namespace
+
+TStatementsFailAlone::TStatementsFailAlone()
+{
+    ++statementsFailAlone;
+}
+
+TStatementsFailAlone::~TStatementsFailAlone()
+{
+    --statementsFailAlone;
+}
+
+bool TStatementsFailAlone::Active()
+{
+    return statementsFailAlone > 0;
 }

@@ -76,6 +76,15 @@ public:
     virtual QString Text(int column) const = 0;  // null: empty
 };
 
+// What a statement that fails inside a transaction takes with it. Alone: nothing else, the
+// transaction goes on (as on the original server; PostgreSQL runs each statement under a
+// savepoint for it). WholeTransaction: for a road that undoes its whole part on any failure
+// (rolling back, or going back to a savepoint of its own): on PostgreSQL a statement whose
+// text has run before runs without a savepoint, so it costs one exchange with the server, and
+// when it fails the transaction fails until the road goes back. A text's first run keeps its
+// savepoint (a missing table is still made and the statement run again).
+enum class TStatementFailure { Alone, WholeTransaction };
+
 class TSqlConnectionPrivate;
 class TSqlCatalogue;
 class TSqlTranslator;
@@ -168,6 +177,13 @@ public:
     // previous value back (see TStatementTimeout).
     void SetStatementTimeout(int milliseconds);
     int StatementTimeout() const;
+    // What a failed statement inside a transaction takes with it (Alone unless set; see
+    // TStatementFailure and TStatementFailureScope).
+    void SetStatementFailure(TStatementFailure failure);
+    TStatementFailure StatementFailure() const;
+    // Exchanges with the engine since the connection was built, the layer's own included
+    // (savepoints, preparing, look-ups): on PostgreSQL each is a round trip to the server.
+    qint64 Exchanges() const;
 
 private:
     std::unique_ptr<TSqlConnectionPrivate> d;
@@ -193,4 +209,34 @@ public:
 private:
     TSqlConnection* m_connection;
     int m_previous;
+};
+
+// Sets what a failed statement takes with it for one scope and puts the previous rule back: a
+// road that undoes its part on any failure runs WholeTransaction.
+class TStatementFailureScope {
+public:
+    TStatementFailureScope(TSqlConnection& connection, TStatementFailure failure)
+        : m_connection(connection), m_previous(connection.StatementFailure())
+    {
+        m_connection.SetStatementFailure(failure);
+    }
+    ~TStatementFailureScope() { m_connection.SetStatementFailure(m_previous); }
+    TStatementFailureScope(const TStatementFailureScope&) = delete;
+    TStatementFailureScope& operator=(const TStatementFailureScope&) = delete;
+
+private:
+    TSqlConnection& m_connection;
+    TStatementFailure m_previous;
+};
+
+// While one lives, the statements of this thread fail alone on every connection, whatever
+// rule the road set: a step that recovers from a failed statement (a number another
+// workstation took, tried again under the next one) holds one around that statement.
+class TStatementsFailAlone {
+public:
+    TStatementsFailAlone();
+    ~TStatementsFailAlone();
+    TStatementsFailAlone(const TStatementsFailAlone&) = delete;
+    TStatementsFailAlone& operator=(const TStatementsFailAlone&) = delete;
+    static bool Active();
 };

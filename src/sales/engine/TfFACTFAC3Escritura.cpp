@@ -329,10 +329,15 @@ int TfFACTFAC3::EscribirFactura(TFacturaPreparada& Factura, const QString& Modo,
         // In the group's transaction the invoice fails alone; in a caller's it fails the caller's.
         std::optional<TPuntoGuardado> parte;
         std::optional<TTransaccion> unida;
-        if (Grupo.Propio)
+        // Any failure undoes the whole invoice back to its savepoint: a statement needs no
+        // savepoint of its own (one exchange with the server instead of two).
+        std::optional<TStatementFailureScope> todaLaFactura;
+        if (Grupo.Propio) {
             parte.emplace(m_db);
-        else
+            todaLaFactura.emplace(Conexion(), TStatementFailure::WholeTransaction);
+        } else {
             unida.emplace(m_db);
+        }
         const auto fallar = [&] { return parte ? parte->Fallar() : unida->Fallar(); };
         Paso("numero");
         if (ticketBAI || sdh) {

@@ -269,7 +269,15 @@ QStringList TRejillaEspecificaciones::AsignarValorColumna(const QString& Campo, 
         m_empresa.Rollback();
         return AsignarFilaAFila(Campo, Valor);
     }
-    if (GrabarFilas(filas)) {
+    bool grabadas = false;
+    {
+        // Any failure rolls both back for the row-by-row writing: no statement needs a
+        // savepoint of its own.
+        TStatementFailureScope empresa(m_empresa, TStatementFailure::WholeTransaction);
+        TStatementFailureScope general(m_general, TStatementFailure::WholeTransaction);
+        grabadas = GrabarFilas(filas);
+    }
+    if (grabadas) {
         // The specifications first: a working table left behind is only a stale view of them.
         if (!m_empresa.Commit()) {
             m_empresa.Rollback();

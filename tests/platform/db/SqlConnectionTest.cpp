@@ -233,6 +233,47 @@ TEST_P(SqlConnectionTest, CallersSavepointUndoesOnlyTheWorkAfterIt)
     EXPECT_EQ(codigos, std::vector<int>({10, 12}));
 }
 
+// What a statement inside a transaction costs in exchanges with the engine: on PostgreSQL one of
+// its own and one for the savepoint that lets it fail alone (the old one released and a new one
+// set together); where a road undoes its whole part on any failure, one for a text that has run
+// before. A failure then fails the transaction until the road goes back to its own savepoint.
+TEST_P(SqlConnectionTest, AStatementInATransactionCostsAtMostTwoExchanges)
+{
+    CreateClientes();
+    const QString insertar = "INSERT INTO CLIENTE (Codigo, Nombre) VALUES (?, ?)";
+    ASSERT_TRUE(c->BeginTransaction());
+    Exec(insertar, {100, "primero"}); // prepared once
+    qint64 antes = c->Exchanges();
+    for (int i = 101; i < 151; ++i)
+        Exec(insertar, {i, "uno"});
+    EXPECT_LE(c->Exchanges() - antes, 2 * 50);
+    EXPECT_FALSE(c->Execute(insertar, {120, "repetido"}).ok);
+    Exec(insertar, {151, "sigue"});
+    {
+        TStatementFailureScope todaLaParte(*c, TStatementFailure::WholeTransaction);
+        ASSERT_TRUE(c->ExecuteNative("SAVEPOINT tv_parte").ok);
+        antes = c->Exchanges();
+        for (int i = 200; i < 250; ++i)
+            Exec(insertar, {i, "dos"});
+        EXPECT_LE(c->Exchanges() - antes, 50 + 1);
+        // A step that recovers from a failed statement asks for it to fail alone.
+        {
+            TStatementsFailAlone sola;
+            EXPECT_FALSE(c->Execute(insertar, {200, "repetido"}).ok);
+        }
+        Exec(insertar, {250, "tras el fallo"});
+        EXPECT_FALSE(c->Execute(insertar, {201, "repetido"}).ok);
+        if (Pg()) // the transaction failed with it: only going back goes on
+            EXPECT_FALSE(c->Execute(insertar, {251, "no"}).ok);
+        ASSERT_TRUE(c->ExecuteNative("ROLLBACK TO SAVEPOINT tv_parte").ok);
+        ASSERT_TRUE(c->ExecuteNative("RELEASE SAVEPOINT tv_parte").ok);
+    }
+    Exec(insertar, {252, "después"});
+    ASSERT_TRUE(c->Commit()) << qPrintable(c->LastError());
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE WHERE Codigo >= 100").toInt(), 53);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE WHERE Codigo >= 200").toInt(), 1);
+}
+
 // Inside a transaction every statement runs under a savepoint on PostgreSQL: those are not
 // counted, a failed statement is, and the text kept is the caller's, not the translation.
 TEST_P(SqlConnectionTest, CountsEachStatementOnceAndKeepsItsText)

@@ -172,7 +172,9 @@ TEST_P(LotesFacturacion, SinCandidatosNoHayMotor)
 
 // The run reads its notes, lines, customers and series a list at a time and writes each
 // invoice in a few statements: what one invoice costs does not grow with its lines nor with
-// the run (a round trip each on PostgreSQL).
+// the run (a round trip each on PostgreSQL). Inside the group's transaction an invoice fails
+// as a whole, so its statements take no savepoint of their own: the round trips stay near the
+// statements.
 TEST_P(LotesFacturacion, SentenciasPorFacturaAcotadas)
 {
     constexpr int kNotas = 20;
@@ -181,6 +183,7 @@ TEST_P(LotesFacturacion, SentenciasPorFacturaAcotadas)
     sel.TipoAgrupacion = "AF";
     auto c = Calculo();
     const qint64 antes = Empresa().StatementCount();
+    const qint64 idasAntes = Empresa().Exchanges();
     ASSERT_TRUE(c->Abrir()) << qPrintable(Mensajes());
     c->CalcularFacturas({});
     ASSERT_EQ(c->NumerosFactura().size(), kNotas);
@@ -188,10 +191,12 @@ TEST_P(LotesFacturacion, SentenciasPorFacturaAcotadas)
     QString informe;
     c->Motor()->ActualizarFacturas("Normal", informe);
     const qint64 sentencias = Empresa().StatementCount() - antes;
+    const qint64 idas = Empresa().Exchanges() - idasAntes;
     EXPECT_TRUE(informe.isEmpty()) << qPrintable(informe);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), kNotas);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroFactura > 0"), kNotas * 4);
     EXPECT_LT(sentencias, 8 * kNotas) << sentencias << " sentencias para " << kNotas << " facturas";
+    EXPECT_LT(idas, 12 * kNotas) << idas << " idas y vueltas para " << kNotas << " facturas";
 }
 
 INSTANTIATE_FOR_ENGINES(LotesFacturacion);

@@ -134,7 +134,12 @@ TNumeracion::TResultado TNumeracion::InsertarConReintento(const std::function<qi
             resultado.SinNumero = true;
             return resultado;
         }
-        resultado.Fallo = Insertar(resultado.Numero);
+        {
+            // The refused key is tried again: its failure must leave the transaction usable,
+            // also on a road whose statements otherwise fail the whole part.
+            TStatementsFailAlone sola;
+            resultado.Fallo = Insertar(resultado.Numero);
+        }
         if (resultado.Fallo.ok || resultado.Fallo.category != TSqlErrorCategory::DuplicateKey)
             return resultado;
         if (MaximoIntentos > 0 && resultado.Intentos >= MaximoIntentos)
