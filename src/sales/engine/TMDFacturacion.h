@@ -430,11 +430,14 @@ public:
         int Numero = 0;
         int Cliente = 0;
         QDateTime Fecha;
+        QString TituloProgreso; // the progress window's title; empty: the listing's
     };
     // The road of a document e-mail: the user's right to the listing Titulo, the document
     // printed to a PDF of the private temporary folder by Listado (complete when it returns),
     // the e-mail service; the files are deleted on every way out. Options: "CodigoImpreso=",
-    // "TipoDocumento=", "Masivo".
+    // "TipoDocumento=", "Masivo". The progress window shows "Listando...", "Imprimiendo <type>
+    // en formato PDF..." and "Enviando correo electrónico..." as the steps come, and closes on
+    // every way out.
     TResultadoEMail EnviarDocumentoPorEMail(const TListadoPDF& Listado, const QString& Titulo,
                                             const TDocumentoEMail& Documento, const QString& Opciones);
     // The PDF signer (the framework's unless replaced): false when the signed file was not written.

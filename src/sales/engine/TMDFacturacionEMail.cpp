@@ -297,6 +297,9 @@ TMDFacturacion::TResultadoEMail TMDFacturacion::EnviarDocumentoPorEMail(const TL
                                                                         const TDocumentoEMail& Documento,
                                                                         const QString& Opciones)
 {
+    TProgresoDatos progreso(Documento.TituloProgreso.isEmpty() ? Titulo : Documento.TituloProgreso,
+                            QStringLiteral("Listando..."));
+    progreso.Texto(QStringLiteral("Imprimiendo ") + Documento.TipoDocumento + QStringLiteral(" en formato PDF..."));
     if (!Autorizado(AccesoPrograma, Titulo))
         return NoEnviado(QStringLiteral("No tiene acceso al programa ") + Titulo);
     TArchivosTemporales temporales;
@@ -304,6 +307,7 @@ TMDFacturacion::TResultadoEMail TMDFacturacion::EnviarDocumentoPorEMail(const TL
     const QString motivo = ImprimirPDF(Listado, Documento.Numero, Documento.Cliente, Opciones, {}, temporales, pdf);
     if (!motivo.isEmpty())
         return NoEnviado(motivo);
+    progreso.Texto(QStringLiteral("Enviando correo electrónico..."));
     QString error;
     const QString datos = Peticion(Opciones, Documento.Cliente, Documento.Documento, Documento.TipoDocumento,
                                    Documento.Numero, pdf, Documento.Fecha);

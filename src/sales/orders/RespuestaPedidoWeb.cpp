@@ -6,6 +6,7 @@
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/ArchivosTemporales.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -291,6 +292,9 @@ TMDFacturacion::TResultadoEMail TRespuestaPedidoWeb::EnviarContestacionPedidoWeb
             return NoEnviadaCesta(noSeEnvia);
         }
     }
+    // From here on the user waits for the sending: the progress window shows each step and
+    // closes on every way out.
+    TProgresoDatos progreso(kTipoCesta, QStringLiteral("Enviando correo electrónico..."));
     const bool html = cfg.contains(QLatin1String("ClienteSMTP=Outlook"));
     TTextos t = Textos(c, Estado, html ? QStringLiteral("HTML") : QStringLiteral("Texto"));
     // Names come from the shop and the masters: in an HTML body they stay text.
@@ -314,19 +318,22 @@ TMDFacturacion::TResultadoEMail TRespuestaPedidoWeb::EnviarContestacionPedidoWeb
             return NoEnviadaCesta(error.isEmpty() ? QStringLiteral("No se ha enviado el correo electrónico") : error);
         return {true, {}};
     }
-    if (!Autorizado())
-        return NoEnviadaCesta(QStringLiteral("No tiene acceso al programa ") + TMDPedidos::TituloConfirmacion());
-    if (!TMDPedidos::ListadoConfirmacionPDF())
-        return NoEnviadaCesta(QStringLiteral("El listado de confirmación de pedidos no está disponible"));
+    progreso.Texto(QStringLiteral("Generando fichero pdf..."));
     const QString carpeta = CarpetaTemporalPrivada();
     if (carpeta.isEmpty())
         return NoEnviadaCesta(QStringLiteral("No se puede crear la carpeta temporal privada"));
     // The attachment's name is the one the customer sees: the prefix and the order number.
     TPDFRespuestaCesta pdf{carpeta + QLatin1Char('/') + t.Prefijo + QLatin1Char('_') + pedido + QStringLiteral(".pdf")};
+    progreso.Texto(QStringLiteral("Imprimiendo Pedido en formato PDF..."));
+    if (!Autorizado())
+        return NoEnviadaCesta(QStringLiteral("No tiene acceso al programa ") + TMDPedidos::TituloConfirmacion());
+    if (!TMDPedidos::ListadoConfirmacionPDF())
+        return NoEnviadaCesta(QStringLiteral("El listado de confirmación de pedidos no está disponible"));
     if (!TMDPedidos::ListadoConfirmacionPDF()(pedido.toInt(), c.Cliente, {}, {}, {}, pdf.ruta, error) ||
         QFileInfo(pdf.ruta).size() <= 0)
         return NoEnviadaCesta(QStringLiteral("No se ha generado el PDF del Pedido N.") + pedido +
                               (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
+    progreso.Texto(QStringLiteral("Enviando correo electrónico..."));
     if (!Enviar(cfg, lista, t, pdf.ruta, error))
         return NoEnviadaCesta(error.isEmpty() ? QStringLiteral("No se ha enviado el correo electrónico") : error);
     return {true, {}};

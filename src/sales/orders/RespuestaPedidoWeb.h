@@ -9,6 +9,11 @@
 // The PDF comes from the order confirmation listing (TMDPedidos::ListadoConfirmacionPDF, under
 // the right of that listing, as the order e-mail), written in the user's private temporary
 // folder and removed when the run ends.
+//
+// Once the addresses are known the progress window shows "Enviando correo electrónico...", and
+// for an attachment "Generando fichero pdf...", "Imprimiendo Pedido en formato PDF..." and
+// "Enviando correo electrónico..." again; it closes on every way out. The default texts are
+// plain lines joined by CR LF in either format: only a template gives an HTML body.
 
 #include "sales/engine/TMDFacturacion.h"
 

@@ -19,6 +19,7 @@ TMDFacturacion::TResultadoEMail TMDPedidos::EnviarPedidoPorEMail(int NumeroRegis
         return {false, QStringLiteral("No existe el Pedido N.") + QString::number(NumeroRegistro)};
     return m_facturacion.EnviarDocumentoPorEMail(ListadoConfirmacionPDF(), TituloConfirmacion(),
                                                  {QStringLiteral("Pedido"), QStringLiteral("Pedido"), NumeroRegistro,
-                                                  p.rows[0][0].toInt(), p.rows[0][1].toDateTime()},
+                                                  p.rows[0][0].toInt(), p.rows[0][1].toDateTime(),
+                                                  QStringLiteral("Listado de Pedidos")},
                                                  Opciones);
 }

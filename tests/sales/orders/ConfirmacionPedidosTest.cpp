@@ -292,6 +292,7 @@ protected:
             return permitido;
         };
         facturacion->EnviarEMail = [this](const QString& datos, const QString&, QString&) {
+            progreso.llamadas << "[envío]";
             peticion = datos;
             adjuntoEscrito = QFileInfo(ValorClave("ArchivoTemporal", datos)).size() > 0;
             return true;
@@ -300,6 +301,7 @@ protected:
                                                       const QString& tipo, const QString&, const QString& ruta,
                                                       QString& error) {
             listado = {QString::number(pedido), QString::number(cliente), impreso, tipo};
+            progreso.llamadas << "[listado]";
             if (!listar) {
                 error = "Selección incorrecta";
                 return false;
@@ -327,6 +329,7 @@ protected:
     QString carpetaAnterior, derecho, peticion;
     QStringList listado;
     bool permitido = true, listar = true, adjuntoEscrito = false;
+    TProgresoGrabado progreso;
 };
 
 TEST_P(EMailPedidoTest, EnviadoConSuPDF)
@@ -361,6 +364,32 @@ TEST_P(EMailPedidoTest, SinDerechoNiListadoNoSeEnvia)
     listar = true;
     EXPECT_FALSE(pedidos->EnviarPedidoPorEMail(404, {}).Enviado);
     EXPECT_TRUE(peticion.isEmpty());
+}
+
+TEST_P(EMailPedidoTest, ProgresoDeCadaPaso)
+{
+    const QString t = "|Listado de Pedidos|";
+    struct Caso {
+        const char* nombre;
+        bool permitido, listar;
+        QStringList llamadas;
+    };
+    const QList<Caso> casos = {
+        {"enviado", true, true,
+         {"ON" + t + "Listando...", t + "Imprimiendo Pedido en formato PDF...", "[listado]",
+          t + "Enviando correo electrónico...", "[envío]", "OFF" + t}},
+        {"sin derecho", false, true,
+         {"ON" + t + "Listando...", t + "Imprimiendo Pedido en formato PDF...", "OFF" + t}},
+        {"listado rechazado", true, false,
+         {"ON" + t + "Listando...", t + "Imprimiendo Pedido en formato PDF...", "[listado]", "OFF" + t}},
+    };
+    for (const Caso& c : casos) {
+        progreso.llamadas.clear();
+        permitido = c.permitido;
+        listar = c.listar;
+        pedidos->EnviarPedidoPorEMail(10, {});
+        EXPECT_EQ(progreso.llamadas, c.llamadas) << c.nombre;
+    }
 }
 
 INSTANTIATE_FOR_ENGINES(ConfirmacionPedidosTest);

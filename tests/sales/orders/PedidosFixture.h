@@ -3,10 +3,28 @@
 // order tables of the sales area's tables file and a TMDPedidos on the company database.
 #include "sales/engine/FacturacionFixture.h"
 
+#include "core/data/module/InteraccionDatos.h"
 #include "sales/orders/TMDCommonTarvelo.h"
 #include "sales/orders/TMDPedidos.h"
 
 #include <memory>
+
+// The progress window's calls while the object lives, each as "Funcion|Titulo|Texto"; the
+// tests add their own marks between them to show when a step ran.
+struct TProgresoGrabado
+{
+    TProgresoGrabado()
+    {
+        InteraccionDatos().MensajeProgreso = [this](const QString& Funcion, const QString& Titulo,
+                                                    const QString& Texto) {
+            llamadas << Funcion + "|" + Titulo + "|" + Texto;
+        };
+    }
+    ~TProgresoGrabado() { InteraccionDatos().MensajeProgreso = nullptr; }
+    TProgresoGrabado(const TProgresoGrabado&) = delete;
+    TProgresoGrabado& operator=(const TProgresoGrabado&) = delete;
+    QStringList llamadas;
+};
 
 class PedidosTest : public FacturacionTest
 {

@@ -41,12 +41,14 @@ protected:
                                               const QString& cuerpo, const QString& adjunto, QString&, const QString&,
                                               const QString&) {
             envios << TEnvio{cfg, direccion, asunto, cuerpo, adjunto, QFileInfo::exists(adjunto)};
+            progreso.llamadas << "[envío]";
             return true;
         };
         TMDPedidos::ListadoConfirmacionPDF() = [this](qint32 pedido, qint32 cliente, const QString&,
                                                                const QString&, const QString&, const QString& ruta,
                                                                QString&) {
             listados << QString("%1|%2").arg(pedido).arg(cliente);
+            progreso.llamadas << "[listado]";
             QFile f(ruta);
             return f.open(QIODevice::WriteOnly) && f.write("PDF Pedido " + QByteArray::number(pedido)) > 0;
         };
@@ -95,6 +97,7 @@ protected:
     QString configuracion = "ClienteSMTP=Indy";
     bool acceso = true;
     std::unique_ptr<TRespuestaPedidoWeb> respuesta;
+    TProgresoGrabado progreso;
 };
 
 TEST_P(RespuestaPedidoWebTest, DestinatariosPorOrigenEInstrucciones)
@@ -186,6 +189,52 @@ TEST_P(RespuestaPedidoWebTest, PlantillaFrenteATextosPorDefecto)
     EXPECT_EQ(envios[4].cuerpo, "Estimado Responsable:\r\n\r\nLe comunicamos que su Pedido Web (Cesta) N.30 ha sido "
                                 "aceptado. \r\n\r\nAgradeciéndoles su colaboración,\r\n\r\nAtentamente,\r\n\r\n"
                                 "Empresa Demo\r\nDepartamento Comercial");
+}
+
+TEST_P(RespuestaPedidoWebTest, CuerpoPorDefectoEnFormatoHTML)
+{
+    // Outlook mails take the HTML templates; with none the default texts go as they are, plain
+    // lines joined by CR LF (a plain-text template is not taken instead).
+    Ejecutar("INSERT INTO EMAILFMT (Codigo, TipoDocumento, Modo, Formato, Asunto, Cuerpo) VALUES "
+             "('B', 'Cesta Cliente Aceptada', 'Normal', 'Texto', 'Otro asunto', 'Otro cuerpo')");
+    configuracion = "ClienteSMTP=Outlook";
+    ASSERT_TRUE(respuesta->EnviarContestacionPedidoWebPorEMail(30, "Aceptado").Enviado);
+    ASSERT_EQ(envios.size(), 1);
+    EXPECT_EQ(envios[0].asunto, "Confirmación de su Pedido Web (Cesta) N.30 (Empresa Demo)");
+    EXPECT_EQ(envios[0].cuerpo, "Estimado Cliente:\r\n\r\nLe comunicamos que su Pedido Web (Cesta) N.30 ha sido "
+                                "aceptado. \r\n\r\nAgradeciéndoles su colaboración,\r\n\r\nAtentamente,\r\n\r\n"
+                                "Empresa Demo\r\nDepartamento Comercial");
+}
+
+TEST_P(RespuestaPedidoWebTest, ProgresoDeCadaPaso)
+{
+    const QString t = "|Pedido Web (Cesta)|";
+    const QString enviando = "Enviando correo electrónico...";
+    Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, CodigoCliente, NumeroRegistroWeb) VALUES (501, 7, 30)");
+    Cesta(31, "Agente", 5, "Z");
+    struct Caso {
+        const char* nombre;
+        int cesta;
+        QString estado;
+        bool acceso;
+        QStringList llamadas;
+    };
+    const QList<Caso> casos = {
+        {"rechazada", 30, "Rechazado", true, {"ON" + t + enviando, "[envío]", "OFF" + t}},
+        {"aceptada con su pedido", 30, "Aceptado", true,
+         {"ON" + t + enviando, t + "Generando fichero pdf...", t + "Imprimiendo Pedido en formato PDF...", "[listado]",
+          t + enviando, "[envío]", "OFF" + t}},
+        {"aceptada sin derecho al listado", 30, "Aceptado", false,
+         {"ON" + t + enviando, t + "Generando fichero pdf...", t + "Imprimiendo Pedido en formato PDF...", "OFF" + t}},
+        // The address asked for and not typed: nothing was being sent.
+        {"sin dirección", 31, "Rechazado", true, {}},
+    };
+    for (const Caso& c : casos) {
+        progreso.llamadas.clear();
+        acceso = c.acceso;
+        respuesta->EnviarContestacionPedidoWebPorEMail(c.cesta, c.estado);
+        EXPECT_EQ(progreso.llamadas, c.llamadas) << c.nombre;
+    }
 }
 
 TEST_P(RespuestaPedidoWebTest, AdjuntoSoloDelPedidoDeLaCesta)

@@ -64,6 +64,22 @@ TEsperaDatos::~TEsperaDatos()
         InteraccionDatos().TerminarEspera();
 }
 
+TProgresoDatos::TProgresoDatos(const QString& Titulo, const QString& Texto)
+    : m_titulo(Titulo)
+{
+    Enviar(QStringLiteral("ON"), Texto);
+}
+
+TProgresoDatos::~TProgresoDatos() { Enviar(QStringLiteral("OFF"), {}); }
+
+void TProgresoDatos::Texto(const QString& Texto) { Enviar(QString(), Texto); }
+
+void TProgresoDatos::Enviar(const QString& Funcion, const QString& Texto)
+{
+    if (const auto& progreso = InteraccionDatos().MensajeProgreso)
+        progreso(Funcion, m_titulo, Texto);
+}
+
 TRegistroIncidencia& RegistroIncidencia()
 {
     static TRegistroIncidencia registro;

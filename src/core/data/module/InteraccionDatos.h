@@ -60,6 +60,10 @@ struct TInteraccionDatos {
         ElegirArchivo;
     // The title of an object that is a window; empty for a control or a plain object.
     std::function<QString(const QObject* Objeto)> TituloVentana;
+    // The progress window: Funcion "ON" opens it with the title and the text, "" changes its
+    // text, "OFF" closes it. Without it no progress is shown.
+    std::function<void(const QString& Funcion, const QString& Titulo, const QString& Texto)>
+        MensajeProgreso;
 };
 
 // The hooks of the running program.
@@ -93,6 +97,21 @@ public:
 
 private:
     bool m_activa = false;
+};
+
+// The progress window while a scope runs: opened with its title and first text, its text
+// changed as the step goes on, closed on every way out of the scope (return, exception).
+class TProgresoDatos {
+public:
+    TProgresoDatos(const QString& Titulo, const QString& Texto);
+    ~TProgresoDatos();
+    TProgresoDatos(const TProgresoDatos&) = delete;
+    TProgresoDatos& operator=(const TProgresoDatos&) = delete;
+    void Texto(const QString& Texto);
+
+private:
+    void Enviar(const QString& Funcion, const QString& Texto);
+    QString m_titulo;
 };
 
 // The sink of the incidents the exception handler records (description, origin). The central

@@ -83,4 +83,8 @@ void InstalarVentanasModuloDatos()
         const auto* ventana = qobject_cast<const QWidget*>(Objeto);
         return ventana != nullptr && ventana->isWindow() ? ventana->windowTitle() : QString();
     };
+    i.MensajeProgreso = [](const QString& Funcion, const QString& Titulo, const QString& Texto) {
+        if (ModuloDatos)
+            ModuloDatos->MensajeProgreso(Funcion, Titulo, Texto);
+    };
 }
