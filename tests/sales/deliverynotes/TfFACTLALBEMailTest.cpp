@@ -4,6 +4,7 @@
 // bytes) and the PDF checked with qpdf and pdftotext. A send that fails is reported.
 #include "AlbaranesFixture.h"
 
+#include "core/data/module/InteraccionDatos.h"
 #include "platform/net/ServidoresPrueba.h"
 #include "print/TfGENELIMP.h"
 #include "sales/deliverynotes/RegistroAlbaranes.h"
@@ -84,8 +85,19 @@ TEST_P(EMailAlbaranTest, PDFDelListadoLlegaPorSMTP)
     ASSERT_TRUE(servidor.Iniciar(buzon.File("correo"), certificados.File("servidor.pem"),
                                  certificados.File("servidor.key"), "starttls", "envios@tarvelo.test", "p"))
         << servidor.Salida().constData();
+    // The progress window follows the steps and closes at the end.
+    QStringList progreso;
+    const auto anterior = InteraccionDatos().MensajeProgreso;
+    InteraccionDatos().MensajeProgreso = [&progreso](const QString& Funcion, const QString& Titulo,
+                                                     const QString& Texto) {
+        progreso << Funcion + "|" + Titulo + "|" + Texto;
+    };
     const auto r = facturacion->EnviarAlbaranPorEMail(7, {});
+    InteraccionDatos().MensajeProgreso = anterior;
     ASSERT_TRUE(r.Enviado) << qPrintable(r.Motivo);
+    const QString t = "|Listado de Albaranes|";
+    EXPECT_EQ(progreso, QStringList({"ON" + t + "Listando...", t + "Imprimiendo Albarán en formato PDF...",
+                                     t + "Enviando correo electrónico...", "OFF" + t}));
     const auto mensajes = servidor.Mensajes();
     ASSERT_EQ(mensajes.size(), 1);
     // Python's email module reads the raw message: one attachment, its name and its bytes.
