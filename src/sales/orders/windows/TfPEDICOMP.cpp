@@ -347,8 +347,12 @@ void TfPEDICOMP::DBGrid1DblClick(int Fila, int Columna)
         DBGrid1->item(Fila, Columna)->setText(ValorATexto(elegido.toList().value(0)));
 }
 
-void TfPEDICOMP::BuscarDatosDBEdit(QObject*)
+void TfPEDICOMP::BuscarDatosDBEdit(QObject* Sender)
 {
+    // In the grid (or its cell editor) F2 edits the cell, as in every grid.
+    const auto* control = qobject_cast<QWidget*>(Sender && Sender != this ? Sender : focusWidget());
+    if (control && (control == DBGrid1 || DBGrid1->isAncestorOf(control)))
+        return;
     const QString filtro = QStringLiteral("CodigoArticulo = ") + EntreComillas(m_opciones.CodigoArticuloEstructura);
     const QVariant elegido = m_almacen->BuscarRegistro(QStringLiteral("RUTA"), filtro);
     if (elegido.isNull())

@@ -178,6 +178,11 @@ TEST_P(VentanaEstructuraVariable, F2BuscaLaRutaYMuestraSuEstructura)
     EXPECT_EQ(v->EditVersion->text(), "V2");
     EXPECT_EQ(v->DBGrid1->rowCount(), 0);
     EXPECT_EQ(FilasGuardadas(), 4);
+    // In the grid F2 is the grid's own key.
+    v->DBGrid1->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(v->DBGrid1, Qt::Key_F2);
+    EXPECT_EQ(preguntas.size(), 2);
     v->pbCancelar->click();
     EXPECT_EQ(FilasGuardadas(), 4);
 }
