@@ -1,6 +1,8 @@
 #include "sales/orders/windows/TfPEDICOMP.h"
 
 #include "core/data/components/SesionDatos.h"
+#include "core/shell/framework/TeclasEstandar.h"
+#include "core/shell/framework/TfGENEINIC.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
@@ -48,6 +50,8 @@ TfPEDICOMP::TfPEDICOMP(QWidget* Owner, const TOpcionesEstructuraVariable& Opcion
 {
     SetName(QStringLiteral("fPEDICOMP"));
     SetCaption(Titulo());
+    // Opened modally from the order window, it stays above the other windows.
+    SetFormStyle(fsStayOnTop);
     TXOQDatabase* db = Database ? Database : (SesionDatos() ? SesionDatos()->Database : nullptr);
     m_estructura = std::make_unique<TEstructuraVariablePedido>(db, *m_almacen, Opciones.NumeroRegistroEstructura,
                                                                Opciones.LineaRegistroEstructura,
@@ -62,6 +66,8 @@ TfPEDICOMP::TfPEDICOMP(QWidget* Owner, const TOpcionesEstructuraVariable& Opcion
     DBGrid1->setPalette(p);
     MostrarRuta();
     RefrescarRejilla();
+    if (fGENEINIC && fGENEINIC->TeclasEstandar)
+        fGENEINIC->TeclasEstandar->Instalar(this);
     DoCreate();
 }
 
@@ -209,27 +215,42 @@ void TfPEDICOMP::MostrarDescripciones()
     EditDescripcionNuevoComponente->setText(m_estructura->Descripcion(f.NuevoComponente));
 }
 
-bool TfPEDICOMP::ValidarCelda(int Fila, int Columna)
+bool TfPEDICOMP::ValidarCelda(int Columna, QString& Texto)
 {
-    const QString texto = DBGrid1->item(Fila, Columna)->text().trimmed();
     switch (Columna) {
+    case colArticulo: {
+        // Any code of the article is taken and kept as its main code.
+        QString principal;
+        if (!m_almacen->ExisteCodigoArticulo(Texto, principal)) {
+            MensajeAviso(QStringLiteral("¡No existe el Artículo!"));
+            return false;
+        }
+        Texto = principal;
+        return true;
+    }
+    case colComponente:
+        if (!m_estructura->ExisteArticulo(Texto)) {
+            MensajeAviso(QStringLiteral("¡ No existe el Componente !"));
+            return false;
+        }
+        return true;
     case colNuevoComponente:
-        if (!m_estructura->ExisteArticulo(texto)) {
+        if (!m_estructura->ExisteArticulo(Texto)) {
             MensajeAviso(QStringLiteral("¡ No existe el Nuevo Componente !"));
             return false;
         }
         return true;
     case colTipo:
-        return TEstructuraVariablePedido::Tipos().contains(texto);
+        return TEstructuraVariablePedido::Tipos().contains(Texto);
     case colDtoManual:
-        return texto == QLatin1String("SI") || texto == QLatin1String("NO");
+        return Texto == QLatin1String("SI") || Texto == QLatin1String("NO");
     case colCantidad: {
         double v = 0;
-        return FieldText::TryStrToFloat(texto, v);
+        return FieldText::TryStrToFloat(Texto, v);
     }
     case colOperacion: {
         bool ok = false;
-        texto.toInt(&ok);
+        Texto.toInt(&ok);
         return ok;
     }
     default:
@@ -244,15 +265,17 @@ void TfPEDICOMP::CeldaCambiada(int Fila, int Columna)
     const int i = FilaEstructura(Fila);
     if (i < 0)
         return;
-    if (!ValidarCelda(Fila, Columna)) {
+    QString texto = DBGrid1->item(Fila, Columna)->text().trimmed();
+    if (!ValidarCelda(Columna, texto)) {
         // The cursor stays in the cell, which shows the working value again.
         RefrescarRejilla();
         DBGrid1->setCurrentCell(Fila, Columna);
         return;
     }
     TComponenteVariable& f = m_estructura->Fila(i);
-    const QString texto = DBGrid1->item(Fila, Columna)->text().trimmed();
     switch (Columna) {
+    case colArticulo: f.CodigoArticulo = texto; break;
+    case colComponente: f.CodigoComponente = texto; break;
     case colNuevoComponente: f.NuevoComponente = texto; break;
     case colNuevaRuta: f.CodigoRutaNuevoComponente = texto; break;
     case colCantidad: FieldText::TryStrToFloat(texto, f.NuevaCantidad); break;
@@ -316,13 +339,33 @@ void TfPEDICOMP::EliminarFilaRejilla()
 
 void TfPEDICOMP::DBGrid1DblClick(int Fila, int Columna)
 {
-    // The replacing component is chosen in the article search; the other codes come from the
-    // routing and are not edited.
-    if (Columna != colNuevoComponente || !DBGrid1->item(Fila, Columna))
+    const bool codigo = Columna == colArticulo || Columna == colComponente || Columna == colNuevoComponente;
+    if (!codigo || !DBGrid1->item(Fila, Columna))
         return;
     const QVariant elegido = m_almacen->BuscarRegistro(QStringLiteral("ARTICULO"), {});
     if (!elegido.isNull())
         DBGrid1->item(Fila, Columna)->setText(ValorATexto(elegido.toList().value(0)));
+}
+
+void TfPEDICOMP::BuscarDatosDBEdit(QObject* Sender)
+{
+    // In the grid (or its cell editor) F2 edits the cell, as in every grid.
+    const auto* control = qobject_cast<QWidget*>(Sender && Sender != this ? Sender : focusWidget());
+    if (control && (control == DBGrid1 || DBGrid1->isAncestorOf(control)))
+        return;
+    const QString filtro = QStringLiteral("CodigoArticulo = ") + EntreComillas(m_opciones.CodigoArticuloEstructura);
+    const QVariant elegido = m_almacen->BuscarRegistro(QStringLiteral("RUTA"), filtro);
+    if (elegido.isNull())
+        return;
+    // The key is (article, route); only a route of this article is taken.
+    const int i = EditCodigoRuta->findText(ValorATexto(elegido.toList().value(1)));
+    if (i < 0)
+        return;
+    {
+        QSignalBlocker bloqueo(EditCodigoRuta);
+        EditCodigoRuta->setCurrentIndex(i);
+    }
+    EditCodigoRutaChange();
 }
 
 void TfPEDICOMP::AnadirFila()

@@ -73,8 +73,12 @@ public:
     void EditCodigoRutaChange();
     // Deleting a grid row is refused: a component is dropped by a quantity of 0.
     void EliminarFilaRejilla();
-    // On "Nuevo Componente": the article search puts the chosen code into the cell.
+    // On "Artículo", "Componente" or "Nuevo Componente": the article search puts the chosen
+    // code into the cell, which is then checked as a typed one (the first two are not typed).
     void DBGrid1DblClick(int Fila, int Columna);
+    // The window's search key (F2, through the standard keys): the article's routes; a route
+    // chosen is shown with its routing, in the working copy only.
+    Q_INVOKABLE void BuscarDatosDBEdit(QObject* Sender = nullptr);
     // A row the user adds at the end.
     void AnadirFila();
     // The copy again in the grid, with the view filter.
@@ -89,7 +93,9 @@ private:
     void MostrarRuta();
     void MostrarDescripciones();
     void CeldaCambiada(int Fila, int Columna);
-    bool ValidarCelda(int Fila, int Columna);
+    // Whether the cell's text may go into the working row; Texto becomes the value to keep (an
+    // article's main code for "Artículo").
+    bool ValidarCelda(int Columna, QString& Texto);
 
     TOpcionesEstructuraVariable m_opciones;
     TMDAlmacen* m_almacen = nullptr;

@@ -4,11 +4,13 @@
 // customer change, and what the order window reads after "Conforme" or "Cancelar".
 #include "sales/orders/EstructurasYOfertasFixture.h"
 
+#include "core/shell/framework/TeclasEstandar.h"
 #include "sales/orders/EstructuraVariablePedido.h"
 #include "sales/orders/windows/TfPEDICOMP.h"
 #include "sales/orders/windows/TfPEDIIOFE.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -140,6 +142,94 @@ TEST_P(VentanaEstructuraVariable, UnFalloAlGrabarDejaLasFilasAnteriores)
     EXPECT_TRUE(Avisos().contains("¡Error grabando los componentes del pedido!"));
     EXPECT_EQ(FilasGuardadas(), 4);
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM COMPOPED WHERE NuevaCantidad = 99").toInt(), 0);
+}
+
+// F2 goes through the program's standard keys to the route search, limited to the line's
+// article; a chosen route shows its routing in the working copy only, a cancelled search
+// leaves the window as it was. The window stays above the others.
+TEST_P(VentanaEstructuraVariable, F2BuscaLaRutaYMuestraSuEstructura)
+{
+    EstructuraKit();
+    Guardar();
+    auto v = Abrir();
+    EXPECT_TRUE(v->windowFlags() & Qt::WindowStaysOnTopHint);
+    TTeclasEstandar teclas;
+    teclas.Instalar(v.get());
+    QStringList preguntas;
+    QVariant respuesta;
+    almacen->Preguntas.BuscarRegistro = [&](const QString& tabla, const QString& filtro) {
+        preguntas << tabla + "|" + filtro;
+        return respuesta;
+    };
+    v->show();
+    v->activateWindow();
+    v->EditCodigoRuta->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(v->EditCodigoRuta, Qt::Key_F2);
+    EXPECT_EQ(preguntas, QStringList{"RUTA|CodigoArticulo = 'KIT'"});
+    EXPECT_EQ(v->EditCodigoRuta->currentText(), "");
+    EXPECT_EQ(v->DBGrid1->rowCount(), 4);
+
+    respuesta = QVariantList{QStringLiteral("KIT"), QStringLiteral("R2")};
+    QTest::keyClick(v->EditCodigoRuta, Qt::Key_F2);
+    EXPECT_EQ(preguntas.size(), 2);
+    EXPECT_EQ(v->EditCodigoRuta->currentText(), "R2");
+    EXPECT_EQ(v->EditDescripcion->text(), "Segunda");
+    EXPECT_EQ(v->EditVersion->text(), "V2");
+    EXPECT_EQ(v->DBGrid1->rowCount(), 0);
+    EXPECT_EQ(FilasGuardadas(), 4);
+    // In the grid F2 is the grid's own key.
+    v->DBGrid1->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(v->DBGrid1, Qt::Key_F2);
+    EXPECT_EQ(preguntas.size(), 2);
+    v->pbCancelar->click();
+    EXPECT_EQ(FilasGuardadas(), 4);
+}
+
+// "Artículo" and "Componente" are not typed: a double click fills them from the article search,
+// and the code is checked as it enters the row (an article's other code becomes its main one).
+TEST_P(VentanaEstructuraVariable, ArticuloYComponenteDesdeLaBusqueda)
+{
+    EstructuraKit();
+    Ejecutar("UPDATE ARTICULO SET CodigoAlternativo = 'ALT-SUB' WHERE Codigo = 'SUB'");
+    auto v = Abrir();
+    v->show();
+    QApplication::processEvents();
+    const int fila = FilaDe(*v, "TORN");
+    const int i = v->FilaEstructura(fila);
+    for (int c : {TfPEDICOMP::colArticulo, TfPEDICOMP::colComponente})
+        EXPECT_FALSE(v->DBGrid1->item(fila, c)->flags() & Qt::ItemIsEditable);
+    const struct {
+        int columna;
+        QString elegido, aviso, articulo, componente;
+    } casos[] = {
+        {TfPEDICOMP::colArticulo, "NOEXISTE", "¡No existe el Artículo!", "KIT", "TORN"},
+        {TfPEDICOMP::colArticulo, "ALT-SUB", "", "SUB", "TORN"},
+        {TfPEDICOMP::colComponente, "NOEXISTE", "¡ No existe el Componente !", "SUB", "TORN"},
+        {TfPEDICOMP::colComponente, "", "¡ No existe el Componente !", "SUB", "TORN"},
+        {TfPEDICOMP::colComponente, "KIT", "", "SUB", "KIT"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.elegido.toStdString());
+        sink.Clear();
+        almacen->Preguntas.BuscarRegistro = [&](const QString& tabla, const QString&) {
+            return tabla == "ARTICULO" ? QVariant(QVariantList{c.elegido}) : QVariant();
+        };
+        const QRect celda = v->DBGrid1->visualItemRect(v->DBGrid1->item(fila, c.columna));
+        // A user's double click: the first click, then the second as a double click.
+        QTest::mouseClick(v->DBGrid1->viewport(), Qt::LeftButton, {}, celda.center());
+        QTest::mouseDClick(v->DBGrid1->viewport(), Qt::LeftButton, {}, celda.center());
+        EXPECT_EQ(Avisos(), c.aviso.isEmpty() ? QStringList{} : QStringList{c.aviso});
+        EXPECT_EQ(v->Estructura().Filas()[i].CodigoArticulo, c.articulo);
+        EXPECT_EQ(v->Estructura().Filas()[i].CodigoComponente, c.componente);
+        EXPECT_EQ(v->DBGrid1->item(fila, c.columna)->text(),
+                  c.columna == TfPEDICOMP::colArticulo ? c.articulo : c.componente);
+        EXPECT_EQ(v->DBGrid1->currentColumn(), c.columna);
+    }
+    v->pbGrabar->click();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM COMPOPED WHERE CodigoArticulo = 'SUB' AND CodigoComponente = 'KIT'").toInt(),
+              1);
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaEstructuraVariable);
