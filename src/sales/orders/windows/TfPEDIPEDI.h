@@ -108,7 +108,8 @@ public:
     static QColor ColorTexto(const QString& Clase);
     // The quantity still to ship of a row's line (read once per line shown).
     double PendienteEnviarLinea(int FilaVista) const;
-    // Enables the commands whose windows are part of the program.
+    // Enables the commands whose windows are part of the program and whose part in this window
+    // is built.
     void AplicarVentanasRegistradas();
 
 protected:

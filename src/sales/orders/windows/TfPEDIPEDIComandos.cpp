@@ -19,20 +19,32 @@
 
 namespace
 {
-// The commands of the order that belong to other windows: the class opened, its caption, and
-// whether it sits on the tool bar (else the lines grid's pop-up).
+// The commands of the order that belong to other windows: the class opened, its caption,
+// whether it sits on the tool bar (else the lines grid's pop-up), and whether this window's own
+// part of the command is built (the quote import into the order, the print and the e-mail of
+// the current order are not yet: their buttons stay off even where the other window exists, so
+// that no choice made there is silently dropped).
 struct TComandoVentanaPedido {
     const char* clase;
     const char* titulo;
     bool barra;
+    bool construido;
 };
 
 const TComandoVentanaPedido kComandosVentanaPedido[] = {
-    {"TfPEDIIOFE", "Importar ofertas a cliente", true},
-    {"TfPEDILCNF", "Imprimir el pedido actual solicitando diálogo", true},
-    {"TfPEDILPEE", "Enviar el documento en formato PDF por Correo Electrónico", true},
-    {"TfPEDICOMP", "&Introducción de Estructuras Variables", false},
+    {"TfPEDIIOFE", "Importar ofertas a cliente", true, false},
+    {"TfPEDILCNF", "Imprimir el pedido actual solicitando diálogo", true, false},
+    {"TfPEDILPEE", "Enviar el documento en formato PDF por Correo Electrónico", true, false},
+    {"TfPEDICOMP", "&Introducción de Estructuras Variables", false, true},
 };
+
+bool ComandoVentanaDisponible(const QString& Clase)
+{
+    for (const TComandoVentanaPedido& c : kComandosVentanaPedido)
+        if (Clase == QLatin1String(c.clase))
+            return c.construido && TRegistroClases::Instance().TieneVentana(Clase);
+    return false;
+}
 
 const std::pair<const char*, const char*> kObservacionesPedido[] = {
     {"Insertar Observaciones de &Pedido", "Observaciones de Pedido="},
@@ -110,11 +122,10 @@ void TfPEDIPEDI::CrearMenus()
 
 void TfPEDIPEDI::AplicarVentanasRegistradas()
 {
-    const TRegistroClases& registro = TRegistroClases::Instance();
     for (auto it = BotonesVentana.cbegin(); it != BotonesVentana.cend(); ++it)
-        it.value()->setEnabled(registro.TieneVentana(it.key()));
+        it.value()->setEnabled(ComandoVentanaDisponible(it.key()));
     for (auto it = MenusVentana.cbegin(); it != MenusVentana.cend(); ++it)
-        it.value()->SetEnabled(registro.TieneVentana(it.key()));
+        it.value()->SetEnabled(ComandoVentanaDisponible(it.key()));
 }
 
 void TfPEDIPEDI::AbrirVentana(const QString& Clase)

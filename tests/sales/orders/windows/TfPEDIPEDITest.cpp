@@ -220,17 +220,23 @@ TEST_P(VentanaPedidos, DeletionRefusedForAServedOrderAndWholeOtherwise)
 
 TEST_P(VentanaPedidos, CommandsOfWindowsNotInTheProgramStayDisabled)
 {
-    for (auto it = w->BotonesVentana.cbegin(); it != w->BotonesVentana.cend(); ++it)
-        EXPECT_EQ(it.value()->isEnabled(), TRegistroClases::Instance().TieneVentana(it.key())) << qPrintable(it.key());
+    // The variable structure is in the program and its command is built; the quote import, the
+    // print and the e-mail of the current order are not built in this window yet, so their
+    // buttons stay off even where their windows are registered.
+    EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfPEDIIOFE"));
+    EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfPEDILCNF"));
+    for (const char* clase : {"TfPEDIIOFE", "TfPEDILCNF", "TfPEDILPEE"})
+        EXPECT_FALSE(w->BotonesVentana.value(clase)->isEnabled()) << clase;
+    ASSERT_TRUE(w->MenusVentana.value("TfPEDICOMP")->Enabled());
     EXPECT_TRUE(w->pbDuplicar->isEnabled());
-    TRegistroClases::Instance().RegistrarVentana("TfPEDIIOFE", [](QWidget*) { return nullptr; });
-    w->AplicarVentanasRegistradas();
-    EXPECT_TRUE(w->BotonesVentana.value("TfPEDIIOFE")->isEnabled());
     QStringList abiertas;
     w->AbrirVentanaPedido = [&](const QString& clase, int numero) { abiertas << clase + ":" + QString::number(numero); };
-    w->BotonesVentana.value("TfPEDIIOFE")->click();
-    EXPECT_EQ(abiertas, QStringList{"TfPEDIIOFE:3"});
-    TRegistroClases::Instance().Eliminar("TfPEDIIOFE");
+    w->MenusVentana.value("TfPEDICOMP")->Click();
+    EXPECT_EQ(abiertas, QStringList{"TfPEDICOMP:3"});
+    TRegistroClases::Instance().Eliminar("TfPEDICOMP");
+    w->AplicarVentanasRegistradas();
+    EXPECT_FALSE(w->MenusVentana.value("TfPEDICOMP")->Enabled());
+    RegistrarVentanasPedidos();
 }
 
 TEST_P(VentanaPedidos, LineViewersShowWhatServedTheLineAndWhatWasBoughtForIt)
