@@ -90,17 +90,6 @@ inline void CrearTablas(TSqlConnection& empresa, std::initializer_list<const cha
     }
 }
 
-// The definition files as beside the program, the sales area's tables among them, copied into
-// `carpeta` (a benchmark of orders creates its tables from there).
-inline QString DefinicionesConVentas(const QTemporaryDir& carpeta)
-{
-    QDir(carpeta.path()).mkpath(QStringLiteral("areas"));
-    BenchCheck(QFile::copy(TARVELO_SOURCE_DIR "/data/DATABASE.TXT", carpeta.filePath("DATABASE.TXT")), "definiciones");
-    BenchCheck(QFile::copy(TARVELO_SOURCE_DIR "/src/sales/TABLAS.TXT", carpeta.filePath("areas/SALES.TXT")),
-               "tablas de ventas");
-    return carpeta.path();
-}
-
 // Delivery notes 1..Albaranes of `Lineas` lines each (article "A", VAT 21, quantity 1, price =
 // amount), dated 10 March 2026, for customers 1..Clientes in turn, with payment terms 1 (one
 // bill at 30 days), uninvoiced; also the invoicing parameters without series.

@@ -19,7 +19,6 @@ using bench::Ejecutar;
 int kPedidos = 2000;
 constexpr int kLineasPedido = 10;
 constexpr int kClientes = 20;
-QString g_definicionesConfirmacion;
 
 struct TCuenta
 {
@@ -28,19 +27,9 @@ struct TCuenta
 };
 TCuenta g_cuenta[2];
 
-void TablasConfirmacion(TSqlConnection& c, std::initializer_list<const char*> tablas)
-{
-    TOpcionesCreacionTabla opciones;
-    opciones.CarpetaDefiniciones = g_definicionesConfirmacion;
-    for (const char* t : tablas) {
-        QString tabla = QString::fromLatin1(t);
-        BenchCheck(CreacionTablaOK(tabla, c, {}, -1, opciones), t);
-    }
-}
-
 void PrepararConfirmacion(TSqlConnection& c)
 {
-    TablasConfirmacion(c, {"PARAGENE", "PARAFACT", "PARAPEDI", "PARAALMA", "MONEDA", "CLIENTE", "AGENTE", "FPAGO",
+    bench::CrearTablas(c, {"PARAGENE", "PARAFACT", "PARAPEDI", "PARAALMA", "MONEDA", "CLIENTE", "AGENTE", "FPAGO",
                            "TRANSPRT", "RESPCTA", "RESPDOC", "OPERARIO", "ARTICULO", "CLIEARTI", "GACLIART",
                            "DESARTIC", "GRANTAB", "TARIFA", "SERIE", "AGRPCION", "PEDIDO", "LPEDIDO", "ALBARAN",
                            "LALBARAN"});
@@ -159,11 +148,5 @@ void MedirConfirmacion(const TSqlConnectionParams& base, const char* motor)
 int main(int argc, char** argv)
 {
     RegistrarObjetosServidorAlmacen();
-    QTemporaryDir definiciones;
-    QDir(definiciones.path()).mkpath(QStringLiteral("areas"));
-    BenchCheck(QFile::copy(TARVELO_SOURCE_DIR "/data/DATABASE.TXT", definiciones.filePath("DATABASE.TXT")), "definiciones");
-    BenchCheck(QFile::copy(TARVELO_SOURCE_DIR "/src/sales/TABLAS.TXT", definiciones.filePath("areas/SALES.TXT")),
-               "tablas de ventas");
-    g_definicionesConfirmacion = definiciones.path();
     return bench::EjecutarBenchFacturacion(argc, argv, kPedidos, MedirConfirmacion);
 }

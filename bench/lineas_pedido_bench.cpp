@@ -25,19 +25,13 @@ constexpr int kArticulos = 30;
 constexpr int kEcotasas = 3;
 constexpr int kPosts = 10;
 constexpr int kLineaCambiada = 250;
-QString g_definiciones;
 
 void TablasLineas(TSqlConnection& c)
 {
-    TOpcionesCreacionTabla opciones;
-    opciones.CarpetaDefiniciones = g_definiciones;
-    for (const char* t : {"PARAGENE", "PARAFACT", "MONEDA", "SERIE", "CLIENTE", "AGENTE", "ARTICULO", "PEDIDO", "LPEDIDO",
+    bench::CrearTablas(c, {"PARAGENE", "PARAFACT", "MONEDA", "SERIE", "CLIENTE", "AGENTE", "ARTICULO", "PEDIDO", "LPEDIDO",
                           "PARAPEDI", "DIRCCION", "ECOARTIC", "TARIFA", "CLIEARTI", "CLIEARTR", "GACLIART", "GACLIARR",
                           "DESARTIC", "PARAALMA", "MOVIMTO", "ALMACEN", "GRANTAB", "GRANALIS", "ALBARAN", "LALBARAN",
-                          "AGRPCION"}) {
-        QString tabla = QString::fromLatin1(t);
-        BenchCheck(CreacionTablaOK(tabla, c, {}, -1, opciones), t);
-    }
+                          "AGRPCION"});
 }
 
 QString Articulo(int k) { return QStringLiteral("A%1").arg(k); }
@@ -205,8 +199,6 @@ void MedirLineas(const TSqlConnectionParams& base, const char* motor)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir definiciones;
-    g_definiciones = bench::DefinicionesConVentas(definiciones);
     RegistrarObjetosServidorAlmacen();
     RegistrarObjetosServidorPendientes();
     RegistrarObjetosServidorPedidos();

@@ -22,19 +22,8 @@ using bench::Numero;
 int kLineas = 300;
 constexpr int kPromociones = 30;
 constexpr int kLineasCesta = 1000;
-QString g_definiciones;
 
 // The program's tables, those of the sales area's file among them.
-void Tablas(TSqlConnection& c, std::initializer_list<const char*> tablas)
-{
-    TOpcionesCreacionTabla opciones;
-    opciones.CarpetaDefiniciones = g_definiciones;
-    for (const char* t : tablas) {
-        QString tabla = QString::fromLatin1(t);
-        BenchCheck(CreacionTablaOK(tabla, c, {}, -1, opciones), t);
-    }
-}
-
 QString Articulo(int k) { return QStringLiteral("A%1").arg(k); }
 
 // Customer 5's order 1 of kLineas lines (articles A1..A30 in turn, 4 units at 10); promotion k
@@ -42,7 +31,7 @@ QString Articulo(int k) { return QStringLiteral("A%1").arg(k); }
 // promotions of other customers never apply.
 void PrepararPedido(TSqlConnection& c)
 {
-    Tablas(c, {"PARAGENE", "PARAFACT", "MONEDA", "CLIENTE", "ARTICULO", "PEDIDO", "LPEDIDO", "PROMCION", "GRANTAB",
+    bench::CrearTablas(c, {"PARAGENE", "PARAFACT", "MONEDA", "CLIENTE", "ARTICULO", "PEDIDO", "LPEDIDO", "PROMCION", "GRANTAB",
                "GRANALIS"});
     Ejecutar(c, "INSERT INTO CLIENTE (Codigo, Nombre) VALUES (5, 'Cliente'), (50, 'Otro')");
     BenchCheck(c.BeginTransaction(), "carga");
@@ -113,7 +102,7 @@ double ComprobarPromociones(TSqlConnection& c)
 // Basket 1 of 1,000 lines over four rate pairs, with commercial and special discounts.
 void PrepararCesta(TSqlConnection& c)
 {
-    Tablas(c, {"PARAGENE", "PARAFACT", "MONEDA", "CLIENTE", "ARTICULO", "PEDIWEB", "LPEDIWEB"});
+    bench::CrearTablas(c, {"PARAGENE", "PARAFACT", "MONEDA", "CLIENTE", "ARTICULO", "PEDIWEB", "LPEDIWEB"});
     Ejecutar(c, "INSERT INTO ARTICULO (Codigo, Descripcion, MasaNeta) VALUES ('A', 'A', 0.5)");
     Ejecutar(c, "INSERT INTO PEDIWEB (NumeroRegistro, CodigoCliente, CodigoMoneda, Cambio, DtoComercial, DtoEspecial, "
                 "TipoPortes) VALUES (1, 5, 1, 1, 10, 5, 'Pagados')");
@@ -180,7 +169,5 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir definiciones;
-    g_definiciones = bench::DefinicionesConVentas(definiciones);
     return bench::EjecutarBenchFacturacion(argc, argv, kLineas, Medir);
 }

@@ -19,7 +19,6 @@ using bench::Ejecutar;
 
 int kOfertas = 500;
 constexpr int kLineasOferta = 20;
-QString g_definiciones;
 
 struct TCifrasCarga
 {
@@ -28,21 +27,11 @@ struct TCifrasCarga
 };
 TCifrasCarga g_cifras[2];
 
-void Tablas(TSqlConnection& c, std::initializer_list<const char*> tablas)
-{
-    TOpcionesCreacionTabla opciones;
-    opciones.CarpetaDefiniciones = g_definiciones;
-    for (const char* t : tablas) {
-        QString tabla = QString::fromLatin1(t);
-        BenchCheck(CreacionTablaOK(tabla, c, {}, -1, opciones), t);
-    }
-}
-
 // Customer 5's quotes 1..kOfertas, all offered, and as many of customer 6; every fifth line of
 // customer 5 has two order lines of 1 unit.
 void Preparar(TSqlConnection& c)
 {
-    Tablas(c, {"PARAGENE", "MONEDA", "CLIENTE", "ARTICULO", "PEDIDO", "LPEDIDO", "OFERTA", "LOFERTA"});
+    bench::CrearTablas(c, {"PARAGENE", "MONEDA", "CLIENTE", "ARTICULO", "PEDIDO", "LPEDIDO", "OFERTA", "LOFERTA"});
     Ejecutar(c, "INSERT INTO CLIENTE (Codigo, Nombre) VALUES (5, 'Cliente'), (6, 'Otro')");
     BenchCheck(c.BeginTransaction(), "carga");
     int pedido = 0;
@@ -140,11 +129,5 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir definiciones;
-    QDir(definiciones.path()).mkpath(QStringLiteral("areas"));
-    BenchCheck(QFile::copy(TARVELO_SOURCE_DIR "/data/DATABASE.TXT", definiciones.filePath("DATABASE.TXT")), "definiciones");
-    BenchCheck(QFile::copy(TARVELO_SOURCE_DIR "/src/sales/TABLAS.TXT", definiciones.filePath("areas/SALES.TXT")),
-               "tablas de ventas");
-    g_definiciones = definiciones.path();
     return bench::EjecutarBenchFacturacion(argc, argv, kOfertas, Medir);
 }
