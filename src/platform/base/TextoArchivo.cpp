@@ -1,5 +1,6 @@
 #include "platform/base/TextoArchivo.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace
@@ -33,4 +34,36 @@ QString DecodificarTextoArchivo(QByteArray bytes)
     if (!utf8.hasError())
         return texto;
     return DecodificarWindows1252(bytes);
+}
+
+bool EsUtf8(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The decoder reads when its result becomes a text.
+    const QString texto = utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+bool PareceWindows1252(const QByteArray& bytes)
+{
+    bool propios = false;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80 || b >= 0xA0)
+            continue;
+        // Unassigned in the code page: these bytes are no Windows-1252 text either.
+        if (kWindows1252Alto[b - 0x80] == b)
+            return false;
+        propios = true;
+    }
+    return propios && !EsUtf8(bytes);
+}
+
+QStringList DividirLineas(const QString& texto)
+{
+    static const QRegularExpression fin(QStringLiteral("\\r\\n|\\r|\\n"));
+    QStringList lineas = texto.split(fin);
+    if (!lineas.isEmpty() && lineas.back().isEmpty())
+        lineas.removeLast();
+    return lineas;
 }

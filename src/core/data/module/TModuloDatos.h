@@ -476,6 +476,11 @@ public:
     void ExportarRegistros(TDataSet* DataSetCab, TDataSet* DataSetLin,
                            const QString& NombreFicheroPorDefecto, const QString& Opciones = {});
     // The file name chosen in the open dialog ("" with "SinDialogo" or when cancelled).
+    // A file is read whole before anything is written and refused whole, with the line and
+    // field at fault, when a row cannot be stored as it stands (a value that is not one of its
+    // field, a value missing or left over, text that is not UTF-8); its rows are then written
+    // in one transaction. A Windows-1252 file is read as such with the option
+    // "Codificacion=Windows-1252", when its characters show it, or when the user says so.
     QString ImportarRegistros(TDataSet* DataSetCab, TDataSet* DataSetLin,
                               const QString& NombreFicheroPorDefecto, const QString& Opciones = {});
     // The row clipboard of the whole program (the last row copied).

@@ -3,6 +3,9 @@
 // range of rows to the same table of another database.
 #include "core/data/components/TXOQDatabase.h"
 #include "platform/base/SaltoLinea.h"
+#include "platform/base/Importe.h"
+#include "platform/base/TextoArchivo.h"
+#include "core/data/components/Transaccion.h"
 #include "core/data/components/RecorridoTabla.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -124,20 +127,60 @@ QString ListaCampos(TDataSet* ds, const TSeparadores& sep, int marcaTras)
     return lista;
 }
 
-// Stores Valor in the field; a value the field refuses is skipped.
+// Stores Valor in the field; raises the field's conversion error for a value it cannot take.
 void AsignarValor(TField* f, const QString& Valor)
 {
-    try {
-        if (EsHora(f) && !Valor.isEmpty()) {
-            const QTime hora = QTime::fromString(Valor, QStringLiteral("hh:mm:ss"));
-            if (hora.isValid()) {
-                f->SetAsDateTime(QDateTime(FechaVacia().date(), hora));
-                return;
-            }
+    if (EsHora(f) && !Valor.isEmpty()) {
+        const QTime hora = QTime::fromString(Valor, QStringLiteral("hh:mm:ss"));
+        if (hora.isValid()) {
+            f->SetAsDateTime(QDateTime(FechaVacia().date(), hora));
+            return;
         }
-        f->SetAsString(Valor);
+    }
+    f->SetAsString(Valor);
+}
+
+// The same for the clipboard and field copies, which skip a value the field refuses.
+void AsignarValorSiSePuede(TField* f, const QString& Valor)
+{
+    try {
+        AsignarValor(f, Valor);
     } catch (const std::exception&) {
     }
+}
+
+// Why Valor cannot be the field's value, empty when it can. The field's own conversion decides
+// what a number or a date is; a whole number must fit its column and a number with decimals the
+// program's amounts, so that no value turns into another on its way in (a 1e308 would overflow
+// every total it enters).
+QString ValorNoAdmitido(const TField* f, const QString& Valor)
+{
+    if (Valor.isEmpty())
+        return {};
+    if (EsHora(f) && QTime::fromString(Valor, QStringLiteral("hh:mm:ss")).isValid())
+        return {};
+    QVariant valor;
+    try {
+        valor = f->Coerce(Valor);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what()).remove(QStringLiteral(" (campo ") + f->FieldName() +
+                                                  QLatin1Char(')'));
+    }
+    const QString fuera = QStringLiteral("'") + Valor.trimmed() + QStringLiteral("' está fuera de rango");
+    if (f->IsInteger() && f->DataType() != ftLargeint) {
+        const qint64 n = Valor.trimmed().toLongLong();
+        const qint64 minimo = f->DataType() == ftSmallint ? -32768 : f->DataType() == ftWord ? 0 : INT32_MIN;
+        const qint64 maximo = f->DataType() == ftSmallint ? 32767 : f->DataType() == ftWord ? 65535 : INT32_MAX;
+        if (n < minimo || n > maximo)
+            return fuera;
+    } else if (f->IsDecimal()) {
+        try {
+            (void)TImporte::DeDouble(valor.toDouble());
+        } catch (const std::exception&) {
+            return fuera;
+        }
+    }
+    return {};
 }
 
 QString ValorImportado(const QStringList& valores, int i, const TSeparadores& sep)
@@ -148,32 +191,231 @@ QString ValorImportado(const QStringList& valores, int i, const TSeparadores& se
     return v;
 }
 
-// Fills the appended row from the values of one file line.
-void LlenarFila(TDataSet* ds, const QStringList& valores, const QStringList& lista,
-                const TSeparadores& sep, int k, bool saltarMarca, bool nuevo, bool esLinea)
+// A field a row of the file fills and the position of its value in the line.
+struct TAsignacion {
+    TField* Campo;
+    int Posicion;
+};
+
+// What one kind of row (header or line) takes from a line of the file.
+struct TFormaFila {
+    QList<TAsignacion> Asignaciones;
+    QStringList Nombres; // the name of each position of the line
+};
+
+// The fields a row fills, with or without the file's field list (`lista`). Without it a line
+// row takes each value at its field's position (keys left to the dataset with "Nuevo"), and a
+// header with lines skips the marker at position k.
+TFormaFila FormaFila(TDataSet* ds, const QStringList& lista, int k, bool saltarMarca, bool nuevo,
+                     bool esLinea)
 {
+    TFormaFila forma;
     if (!lista.isEmpty()) {
-        for (int i = 0; i < lista.size() && !lista[i].isEmpty(); ++i)
+        for (int i = 0; i < lista.size() && !lista[i].isEmpty(); ++i) {
+            forma.Nombres << lista[i];
             if (TField* f = ds->FindField(lista[i]); f && f->FieldKind() == fkData)
-                AsignarValor(f, ValorImportado(valores, i, sep));
-        return;
+                forma.Asignaciones << TAsignacion{f, i};
+        }
+        return forma;
     }
     const QList<TField*> campos = CamposGuardados(ds);
     for (int i = 0; i < campos.size(); ++i) {
         TField* f = campos[i];
+        if (!esLinea && saltarMarca && i == k)
+            forma.Nombres << QStringLiteral("0");
+        forma.Nombres << f->FieldName();
         if (esLinea) {
-            if (f->ReadOnly || (nuevo && i <= k))
-                continue;
-            AsignarValor(f, ValorImportado(valores, i, sep));
+            if (!f->ReadOnly && !(nuevo && i <= k))
+                forma.Asignaciones << TAsignacion{f, i};
         } else if (!saltarMarca) {
-            AsignarValor(f, ValorImportado(valores, i, sep));
+            forma.Asignaciones << TAsignacion{f, i};
         } else if (i < k) {
             if (!nuevo)
-                AsignarValor(f, ValorImportado(valores, i, sep));
+                forma.Asignaciones << TAsignacion{f, i};
         } else {
-            AsignarValor(f, ValorImportado(valores, i + 1, sep));
+            forma.Asignaciones << TAsignacion{f, i + 1};
         }
     }
+    if (!esLinea && saltarMarca && k >= campos.size())
+        forma.Nombres << QStringLiteral("0");
+    return forma;
+}
+
+// Fills the appended row from the values of one file line.
+void LlenarFila(const TFormaFila& forma, const QStringList& valores, const TSeparadores& sep)
+{
+    for (const TAsignacion& a : forma.Asignaciones)
+        AsignarValor(a.Campo, ValorImportado(valores, a.Posicion, sep));
+}
+
+// One data row of the file.
+struct TFilaFichero {
+    int Linea = 0; // its line in the file, from 1
+    QStringList Valores;
+    bool EsLinea = false;
+    QString R, M;
+};
+
+// The first thing that keeps a row of the file from being stored as the file has it, as
+// "Línea n, campo c: why"; empty when there is none. Every value must be there (a value left
+// out would become the field's default) and none beyond them (a shifted line would store each
+// value in its neighbour's field); each must be a value of its field, and its characters the
+// file's own (`ilegible`: the file is not UTF-8 and was not taken as Windows-1252).
+QString FalloFila(const TFilaFichero& fila, const TFormaFila& forma, const TSeparadores& sep,
+                  bool ilegible)
+{
+    const QString linea = QStringLiteral("Línea %1").arg(fila.Linea);
+    const auto nombre = [&](int i) {
+        return i < forma.Nombres.size() ? forma.Nombres[i] : QStringLiteral("n.º %1").arg(i + 1);
+    };
+    QStringList valores = fila.Valores;
+    // Each value is followed by the separator, so a line ends with an empty piece; a line
+    // without its last separator is read the same.
+    if (valores.size() > 1 && valores.back().trimmed().isEmpty())
+        valores.removeLast();
+    if (valores.size() < forma.Nombres.size())
+        return linea + QStringLiteral(", campo ") + nombre(int(valores.size())) +
+               QStringLiteral(": falta el valor (la línea tiene %1 de los %2 campos)")
+                   .arg(valores.size())
+                   .arg(forma.Nombres.size());
+    if (valores.size() > forma.Nombres.size())
+        return linea + QStringLiteral(", campo ") + nombre(int(forma.Nombres.size())) +
+               QStringLiteral(": sobra el valor '%1' (la línea tiene %2 campos y se esperan %3)")
+                   .arg(valores[forma.Nombres.size()].trimmed())
+                   .arg(valores.size())
+                   .arg(forma.Nombres.size());
+    for (int i = 0; ilegible && i < valores.size(); ++i)
+        if (valores[i].contains(QChar::ReplacementCharacter))
+            return linea + QStringLiteral(", campo ") + nombre(i) +
+                   QStringLiteral(": el texto no es UTF-8 y el fichero no está declarado "
+                                  "como Windows-1252");
+    for (const TAsignacion& a : forma.Asignaciones) {
+        const QString motivo = ValorNoAdmitido(a.Campo, ValorImportado(valores, a.Posicion, sep));
+        if (!motivo.isEmpty())
+            return linea + QStringLiteral(", campo ") + a.Campo->FieldName() + QStringLiteral(": ") +
+                   motivo;
+    }
+    return {};
+}
+
+// The data rows of the file's lines from `primera` on, with what keeps each from being stored
+// (`Fallos`: one entry per line at fault).
+QList<TFilaFichero> FilasFichero(const QStringList& Lineas, int Primera, const TSeparadores& Sep,
+                                 int k, bool ConLineas, const TFormaFila& FormaCabecera,
+                                 const TFormaFila& FormaLinea, bool Ilegible, QStringList& Fallos)
+{
+    for (int n = 0; n < Primera; ++n)
+        if (Ilegible && Lineas[n].contains(QChar::ReplacementCharacter))
+            Fallos << QStringLiteral("Línea %1: los nombres de los campos no son UTF-8").arg(n + 1);
+    QList<TFilaFichero> filas;
+    for (int n = Primera; n < Lineas.size(); ++n) {
+        if (Lineas[n].isEmpty())
+            continue;
+        TFilaFichero fila;
+        fila.Linea = n + 1;
+        fila.Valores = Sep.S.isEmpty() ? QStringList{Lineas[n]} : Lineas[n].split(Sep.S);
+        fila.R = fila.Valores.mid(0, qMax(k, 1)).join(QLatin1Char('/'));
+        fila.M = k < fila.Valores.size() ? fila.Valores[k] : QString();
+        fila.EsLinea = ConLineas && fila.M != QLatin1String("0");
+        const QString fallo =
+            FalloFila(fila, fila.EsLinea ? FormaLinea : FormaCabecera, Sep, Ilegible);
+        if (!fallo.isEmpty())
+            Fallos << fallo;
+        filas << fila;
+    }
+    return filas;
+}
+
+QString TextoFallos(const QStringList& Fallos)
+{
+    constexpr int kMostrados = 10;
+    QString texto = QStringLiteral("¡No se ha importado ningún registro! El fichero tiene datos "
+                                   "que no pueden grabarse tal como están:") +
+                    kCRLF + Fallos.mid(0, kMostrados).join(kCRLF);
+    if (Fallos.size() > kMostrados)
+        texto += kCRLF + QStringLiteral("(y %1 más)").arg(Fallos.size() - kMostrados);
+    return texto;
+}
+
+// The text of a record-exchange file. Files written by this program are UTF-8; a file in
+// Windows-1252 (written by older programs on Windows) is read as such when the options declare
+// it ("Codificacion=Windows-1252"), when its characters show it, or when the user says so. Any
+// other file is read as UTF-8 with its unreadable bytes marked (`ilegible`), so that the rows
+// holding them are refused by line and field instead of being stored with the marks.
+QString TextoFichero(QByteArray bytes, const QString& Opciones, bool& ilegible)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    ilegible = !EsUtf8(bytes);
+    if (!ilegible)
+        return QString::fromUtf8(bytes);
+    bool windows1252 =
+        ValorOpcionHastaComa(Opciones, QStringLiteral("Codificacion=")).trimmed().compare(
+            QLatin1String("Windows-1252"), Qt::CaseInsensitive) == 0 ||
+        PareceWindows1252(bytes);
+    if (!windows1252 && !Tiene(Opciones, "SinDialogo")) {
+        QString respuesta = QStringLiteral("NO");
+        windows1252 = MensajeConfirmacion(
+                          QStringLiteral("El fichero no está en UTF-8. ¿Está escrito en "
+                                         "Windows-1252 (ANSI)?"),
+                          QStringLiteral("NO"), respuesta) == QLatin1String("SI");
+    }
+    if (!windows1252)
+        return QString::fromUtf8(bytes);
+    ilegible = false;
+    return DecodificarWindows1252(bytes);
+}
+
+// The rows of a file that passed its reading, in one transaction: each row in a savepoint of its
+// own, so that a row the database refuses (a key taken) can be left out while the user lets the
+// import go on. Stopping at the first refusal gives back every row written before it.
+bool GrabarFilas(TXOQDatabase* db, TDataSet* DataSetCab, TDataSet* DataSetLin,
+                 const QList<TFilaFichero>& Filas, const TFormaFila& FormaCabecera,
+                 const TFormaFila& FormaLinea, const TSeparadores& Sep, QStringList& Errores)
+{
+    if (!db)
+        return false;
+    TTransaccion transaccion(db);
+    bool preguntado = false;
+    for (const TFilaFichero& fila : Filas) {
+        TDataSet* destino = fila.EsLinea ? DataSetLin : DataSetCab;
+        TRecorridoTabla filas(destino);
+        TPuntoGuardado punto(db);
+        try {
+            filas.Append();
+            LlenarFila(fila.EsLinea ? FormaLinea : FormaCabecera, fila.Valores, Sep);
+            filas.Post();
+            if (punto.Confirmar())
+                continue;
+            throw EDatabaseError(kTransaccionIncompleta);
+        } catch (const std::exception& e) {
+            punto.Fallar();
+            const QString motivo = QString::fromUtf8(e.what());
+            if (destino->State() == dsInsert || destino->State() == dsEdit)
+                destino->Cancel();
+            const QString& R = fila.R;
+            const QString& M = fila.M;
+            const QString registro = fila.EsLinea ? QStringLiteral("registro/línea ") + R + "/" + M
+                                                  : QStringLiteral("registro ") + R;
+            if (Errores.size() <= 1000)
+                Errores << QString::number(Errores.size() + 1) +
+                               QStringLiteral(" - Error grabando el ") + registro +
+                               QStringLiteral(". Motivo: ") + motivo;
+            if (preguntado)
+                continue;
+            preguntado = true;
+            const QString texto =
+                fila.EsLinea ? QStringLiteral("¡Imposible grabar el registro/línea ") + R + "/" + M +
+                                   QStringLiteral("!. ¿Desea continuar?. (Motivo: ") + motivo + ")"
+                             : QStringLiteral("¡Imposible grabar el registro ") + R +
+                                   QStringLiteral("!. ¿Desea continuar?.") + kCRLF +
+                                   QStringLiteral("(Motivo: ") + motivo + ")";
+            QString respuesta = QStringLiteral("NO");
+            if (MensajeConfirmacion(texto, QStringLiteral("NO"), respuesta) == QLatin1String("NO"))
+                return transaccion.Fallar();
+        }
+    }
+    return transaccion.Confirmar();
 }
 
 } // namespace
@@ -263,11 +505,9 @@ QString TModuloDatos::ImportarRegistros(TDataSet* DataSetCab, TDataSet* DataSetL
         MensajeAviso(QStringLiteral("¡ El fichero ASCII origen no está preparado !"));
         return elegido;
     }
-    QTextStream entrada(&archivo);
-    entrada.setEncoding(QStringConverter::System);
-    QStringList lineas;
-    while (!entrada.atEnd())
-        lineas << entrada.readLine();
+    bool ilegible = false;
+    const QStringList lineas = DividirLineas(TextoFichero(archivo.readAll(), Opciones, ilegible));
+    archivo.close();
     if (lineas.isEmpty())
         return elegido;
     QStringList H, L;
@@ -282,55 +522,36 @@ QString TModuloDatos::ImportarRegistros(TDataSet* DataSetCab, TDataSet* DataSetL
     }
     TEsperaDatos cursor;
     TRecorridoTabla cab(DataSetCab);
+    const int k = cab.CamposIndice();
+    const bool nuevo = Tiene(Opciones, "Nuevo");
+    const TFormaFila formaCabecera = FormaFila(DataSetCab, H, k, DataSetLin != nullptr, nuevo, false);
+    const TFormaFila formaLinea =
+        DataSetLin ? FormaFila(DataSetLin, L, k, true, nuevo, true) : TFormaFila{};
+
+    // The whole file is read before anything is written: a file with a row that cannot be
+    // stored as it stands is refused whole.
+    QStringList fallos;
+    const QList<TFilaFichero> filas = FilasFichero(lineas, primera, sep, k, DataSetLin != nullptr,
+                                                   formaCabecera, formaLinea, ilegible, fallos);
+    if (!fallos.isEmpty()) {
+        MensajeAviso(TextoFallos(fallos));
+        return elegido;
+    }
     // The filter hides nothing while importing; it is given back as it was.
     const bool filtrada = cab.Filtered();
     cab.SetFiltered(false);
-    const int k = cab.CamposIndice();
-    const bool nuevo = Tiene(Opciones, "Nuevo");
     QStringList errores;
-    bool preguntado = false;
-    for (int n = primera; n < lineas.size(); ++n) {
-        if (lineas[n].isEmpty())
-            continue;
-        const QStringList valores =
-            sep.S.isEmpty() ? QStringList{lineas[n]} : lineas[n].split(sep.S);
-        QStringList clave = valores.mid(0, qMax(k, 1));
-        const QString R = clave.join(QLatin1Char('/'));
-        const QString M = k < valores.size() ? valores[k] : QString();
-        const bool esLinea = DataSetLin && M != QLatin1String("0");
-        TDataSet* destino = esLinea ? DataSetLin : DataSetCab;
-        TRecorridoTabla filas(destino);
-        try {
-            filas.Append();
-            LlenarFila(destino, valores, esLinea ? L : H, sep, k, DataSetLin != nullptr, nuevo,
-                       esLinea);
-            filas.Post();
-        } catch (const std::exception& e) {
-            const QString motivo = QString::fromUtf8(e.what());
-            if (destino->State() == dsInsert || destino->State() == dsEdit)
-                destino->Cancel();
-            const QString registro = esLinea ? QStringLiteral("registro/línea ") + R + "/" + M
-                                             : QStringLiteral("registro ") + R;
-            if (errores.size() <= 1000)
-                errores << QString::number(errores.size() + 1) +
-                               QStringLiteral(" - Error grabando el ") + registro +
-                               QStringLiteral(". Motivo: ") + motivo;
-            if (!preguntado) {
-                preguntado = true;
-                const QString texto =
-                    esLinea ? QStringLiteral("¡Imposible grabar el registro/línea ") + R + "/" + M +
-                                  QStringLiteral("!. ¿Desea continuar?. (Motivo: ") + motivo + ")"
-                            : QStringLiteral("¡Imposible grabar el registro ") + R +
-                                  QStringLiteral("!. ¿Desea continuar?.") + kCRLF +
-                                  QStringLiteral("(Motivo: ") + motivo + ")";
-                QString respuesta = QStringLiteral("NO");
-                if (MensajeConfirmacion(texto, QStringLiteral("NO"), respuesta) ==
-                    QLatin1String("NO"))
-                    break;
-            }
-        }
-    }
+    const bool grabado =
+        GrabarFilas(SesionDatos() ? SesionDatos()->Database : nullptr, DataSetCab, DataSetLin, filas,
+                    formaCabecera, formaLinea, sep, errores);
     cab.SetFiltered(filtrada);
+    if (!grabado) {
+        // Rows posted before the stop are gone with the transaction: the datasets show the
+        // tables as they are.
+        for (TDataSet* ds : {DataSetCab, DataSetLin})
+            if (ds && ds->Active())
+                ds->Refresh();
+    }
     if (errores.size() > 999)
         errores << QStringLiteral("¡Hay demasiados errores!");
     if (!errores.isEmpty()) {
@@ -400,7 +621,7 @@ void TModuloDatos::PegarRegistroDelBuffer(TDataSet* DataSet, const QString& Opci
     for (int i = 0; i < DataSet->FieldCount() && i < valores.size(); ++i) {
         if (i < indice)
             continue;
-        AsignarValor(DataSet->Fields(i), valores[i]);
+        AsignarValorSiSePuede(DataSet->Fields(i), valores[i]);
     }
 }
 

@@ -182,6 +182,102 @@ TEST_P(Intercambio, ImportErrorsAskOnceAndAreListed)
     EXPECT_EQ(Value("SELECT COUNT(*) FROM ALBARAN").toInt(), 2);
 }
 
+// Files the import cannot read as they stand: each is refused whole with the line and the
+// field at fault, and nothing is written, not even the rows before the fault.
+TEST_P(Intercambio, UnreadableFilesAreRefusedWholeNamingLineAndField)
+{
+    const QByteArray cabecera = "7|0|C7|nota|\r\n", linea1 = "7|1|PERNO|4|\r\n";
+    struct TCaso {
+        const char* nombre;
+        QByteArray texto;
+        QString donde;
+    };
+    const TCaso casos[] = {
+        {"letters in a number", cabecera + linea1 + "7|2|TUERCA|abc|\r\n", "Línea 3, campo Cantidad: 'abc'"},
+        {"letters in a whole number", cabecera + "7|1x|PERNO|4|\r\n", "Línea 2, campo Linea: '1x'"},
+        {"a missing value", cabecera + linea1 + "7|2|TUERCA|\r\n", "Línea 3, campo Cantidad: falta"},
+        {"a missing header value", "7|0|C7|\r\n" + linea1, "Línea 1, campo Notas: falta"},
+        {"a value too many", cabecera + linea1 + "7|2|TUERCA|2|X|\r\n", "Línea 3, campo n.º 5: sobra el valor 'X'"},
+        {"Latin-1", "7|0|Mu\xF1oz|nota|\r\n" + linea1, "Línea 1, campo Cliente: el texto no es UTF-8"},
+        {"invalid UTF-8", cabecera + linea1 + "7|2|T\xC3(|1|\r\n", "Línea 3, campo Articulo: el texto no es UTF-8"},
+        {"a huge number", cabecera + linea1 + "7|2|TUERCA|1e308|\r\n", "Línea 3, campo Cantidad: '1e308' está fuera de rango"},
+        {"not a number at all", cabecera + linea1 + "7|2|TUERCA|inf|\r\n", "Línea 3, campo Cantidad:"},
+        {"a huge whole number", cabecera + "7|99999999999|PERNO|4|\r\n", "Línea 2, campo Linea: '99999999999' está fuera de rango"},
+        {"a bad field list", "CamposCabecera=Numero|0|Cliente|Notas|\r\nCamposLinea=Numero|Linea|Articulo|Cantidad|\r\n" +
+                                 cabecera + "7|1|PERNO|4|5|\r\n", "Línea 4, campo n.º 5: sobra"},
+    };
+    Vaciar();
+    const QString vacio = Contenido();
+    const QString fichero = carpeta.File("MALO.TXT");
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile f(fichero);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.texto);
+        f.close();
+        sink.Clear();
+        modulo->ImportarRegistros(cab->DataSet(), lin->DataSet(), fichero, "SinDialogo");
+        EXPECT_EQ(Contenido(), vacio);
+        ASSERT_FALSE(sink.Shown().isEmpty());
+        const QString aviso = sink.Shown().front().text;
+        EXPECT_TRUE(aviso.startsWith("¡No se ha importado ningún registro!")) << qPrintable(aviso);
+        EXPECT_TRUE(aviso.contains(c.donde, Qt::CaseInsensitive)) << qPrintable(aviso);
+        EXPECT_EQ(sink.Shown().size(), 1) << "nothing asked: there is nothing to go on with";
+    }
+}
+
+// A row the database refuses asks whether to go on; stopping there gives back the rows the
+// import wrote before it.
+TEST_P(Intercambio, StoppingAtARefusedRowLeavesNothingWritten)
+{
+    Vaciar();
+    Exec("INSERT INTO ALBARAN VALUES (8, 'YA', '')");
+    const QString antes = Contenido();
+    const QString fichero = carpeta.File("CHOQUE.TXT");
+    QFile f(fichero);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("7|0|C7|nota|\r\n7|1|PERNO|4|\r\n8|0|C8||\r\n");
+    f.close();
+    sink.Script({"NO"});
+    modulo->ImportarRegistros(cab->DataSet(), lin->DataSet(), fichero, "SinDialogo");
+    EXPECT_TRUE(sink.Shown().front().text.startsWith("¡Imposible grabar el registro 8!"));
+    EXPECT_EQ(Contenido(), antes);
+    EXPECT_EQ(cab->DataSet()->RecordCount(), 1);
+}
+
+// Line ends of any kind, and Windows-1252 text when the options declare it or its characters
+// show it, import as they were written.
+TEST_P(Intercambio, LineEndsAndWindows1252AreReadAsWritten)
+{
+    struct TCaso {
+        const char* nombre;
+        QByteArray texto;
+        const char* opciones;
+        QString contenido;
+    };
+    const TCaso casos[] = {
+        {"CR only", "7|0|C7|nota|\r7|1|PERNO|4|\r7|2|TUERCA|2|\r", "SinDialogo", "7|C7|nota#7|1|PERNO|4\r\n7|2|TUERCA|2"},
+        {"LF only", "7|0|C7|nota|\n7|1|PERNO|4|\n", "SinDialogo", "7|C7|nota#7|1|PERNO|4"},
+        {"declared Windows-1252", "7|0|Mu\xF1oz|Jos\xE9|\r\n7|1|CA\xD1O|1|\r\n", "SinDialogo,Codificacion=Windows-1252",
+         "7|Muñoz|José#7|1|CAÑO|1"},
+        {"detected Windows-1252", "7|0|Mu\xF1oz|\x93" "a\x94 \x80|\r\n", "SinDialogo", "7|Muñoz|“a” €#"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" "7|0|Muñoz||\r\n", "SinDialogo", "7|Muñoz|#"},
+    };
+    const QString fichero = carpeta.File("BIEN.TXT");
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Vaciar();
+        QFile f(fichero);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.texto);
+        f.close();
+        sink.Clear();
+        modulo->ImportarRegistros(cab->DataSet(), lin->DataSet(), fichero, c.opciones);
+        EXPECT_EQ(Contenido(), c.contenido);
+        EXPECT_TRUE(sink.Shown().isEmpty()) << qPrintable(sink.Shown().value(0).text);
+    }
+}
+
 TEST_P(Intercambio, ClipboardPastesEachValueIntoItsField)
 {
     Exec("UPDATE ALBARAN SET Cliente = 'C|1' WHERE Numero = 1");
