@@ -20,6 +20,6 @@ bool EsUtf8(const QByteArray& bytes);
 // dashes; in Latin-1 they are control characters no text holds) and none of its unassigned
 // bytes. A text with only Latin-1 letters cannot be told from Latin-1 and is not recognised.
 bool PareceWindows1252(const QByteArray& bytes);
-// The lines of a file's text, whatever ends them: CR LF, LF, or a lone CR (older Mac files). A final
+// The lines of a text, whatever ends them: CR LF, LF, or a lone CR (older Mac files). A final
 // line end gives no extra line.
 QStringList DividirLineas(const QString& texto);

@@ -552,6 +552,35 @@ bool TServicioAlbaranes::ActualizarEnlaceOrdenTrabajo(const QString& Texto, int 
 // ---------------------------------------------------------------------------------------------
 // Header
 
+qint64 TNumerosAlbaran::operator()(int Intento) const
+{
+    const qint64 numero = Inicial + Intento;
+    return !Serie || Serie->Rango().Holds(numero) ? numero : -1;
+}
+
+QString TNumerosAlbaran::SerieCompleta() const
+{
+    if (!Serie)
+        return QStringLiteral("¡ No quedan números libres para el albarán !");
+    const TSeriesRange rango = Serie->Rango();
+    return QStringLiteral("¡ La Serie %1 está completa: no quedan números libres entre el %2 y el %3 !")
+        .arg(Serie->Codigo)
+        .arg(rango.from)
+        .arg(rango.to);
+}
+
+TNumerosAlbaran TServicioAlbaranes::NumerosDesde(int Inicial)
+{
+    TNumerosAlbaran numeros;
+    numeros.Inicial = Inicial;
+    if (Parametro("Series") != QLatin1String("SI"))
+        return numeros;
+    TNumeracion numeracion(m_db->Conexion());
+    if (const qint64 serie = numeracion.SerieDeNumero(Inicial); serie != 0)
+        numeros.Serie = numeracion.Serie(serie);
+    return numeros;
+}
+
 bool TServicioAlbaranes::NumeroNuevo(const QString& TextoSerie, int& Numero, int& FormaPagoSerie,
                                      QString& ModalidadIVASerie, QString& Error)
 {
@@ -568,7 +597,11 @@ bool TServicioAlbaranes::NumeroNuevo(const QString& TextoSerie, int& Numero, int
            : QVariantMap();
     Numero = fila.isEmpty() ? -1 : m_facturacion.NuevoNumeroAlbaran(serie);
     if (Numero < 0) {
-        Error = QStringLiteral("¡ No existe la Serie !");
+        // A series whose range has no number left is there, but cannot take the note.
+        const std::optional<TSerie> completa =
+            fila.isEmpty() ? std::nullopt : TNumeracion(m_db->Conexion()).Serie(serie);
+        Error = completa && completa->ConDigitos ? TNumerosAlbaran{0, completa}.SerieCompleta()
+                                                 : QStringLiteral("¡ No existe la Serie !");
         return false;
     }
     FormaPagoSerie = fila.value("FormaPago").toInt();
@@ -660,6 +693,9 @@ QStringList TServicioAlbaranes::ValidarCabecera(QVariantMap& Cabecera, bool Nuev
     }
     if (Nueva && cliente == 0)
         errores << QStringLiteral("¡Debe asignar el Código del Cliente!");
+    // A note of a customer that is not there could be neither invoiced nor charged.
+    if (cliente != 0 && Valor(QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE Codigo = ?"), {cliente}).toInt() == 0)
+        errores << QStringLiteral("¡ No existe el cliente !");
     const QString pais = Cabecera.value("CodigoPais").toString();
     if (!pais.isEmpty() && Valor(QStringLiteral("SELECT COUNT(*) FROM PAIS WHERE Codigo = ?"), {pais}).toInt() == 0)
         errores << QStringLiteral("¡No existe el Código de País!");
@@ -690,8 +726,8 @@ bool TServicioAlbaranes::InsertarCabecera(QVariantMap& Cabecera, QString& Error,
         r.category = r.ok ? TSqlErrorCategory::None : m_categoriaUltimoError;
         return r;
     };
-    const TNumeracion::TResultado r = TNumeracion::InsertarConReintento(
-        [inicial](int intento) { return qint64(inicial) + intento; }, intentar, kMaxReintentosNumero);
+    const TNumerosAlbaran numeros = NumerosDesde(inicial);
+    const TNumeracion::TResultado r = TNumeracion::InsertarConReintento(numeros, intentar, kMaxReintentosNumero);
     if (r.Ok()) {
         if (Reasignado)
             *Reasignado = r.Intentos > 1;
@@ -700,7 +736,9 @@ bool TServicioAlbaranes::InsertarCabecera(QVariantMap& Cabecera, QString& Error,
         return true;
     }
     Cabecera.insert("NumeroAlbaran", inicial);
-    if (Error.isEmpty() || r.Fallo.category == TSqlErrorCategory::DuplicateKey)
+    if (r.SinNumero)
+        Error = numeros.SerieCompleta();
+    else if (Error.isEmpty() || r.Fallo.category == TSqlErrorCategory::DuplicateKey)
         Error = QStringLiteral("¡ El registro no ha sido grabado !");
     return false;
 }

@@ -10,11 +10,14 @@
 // Rows travel as maps of column name to value; only columns of the table are written, and
 // every value reaches SQL as a bound parameter.
 
+#include "core/data/module/Numeracion.h"
 #include "platform/db/SqlErrorCategory.h"
 #include "sales/deliverynotes/EnlacesAlbaran.h"
 
 #include <QStringList>
 #include <QVariantMap>
+
+#include <optional>
 
 class TMDAlmacen;
 
@@ -35,6 +38,18 @@ struct TComprobacionLinea
     QStringList Avisos;
     QString TextoAviso;
     bool Valida() const { return Errores.isEmpty(); }
+};
+
+// The numbers a new note tries, from the one it was given, while other workstations hold them:
+// the next ones in turn, within the range of the series that holds the first when notes are
+// numbered by series, so that a note never lands in the next series.
+struct TNumerosAlbaran {
+    qint64 Inicial = 0;
+    std::optional<TSerie> Serie;
+    // The number of a try (0: Inicial); -1 past the end of the series' range.
+    qint64 operator()(int Intento) const;
+    // What the user is told when the series has no number left.
+    QString SerieCompleta() const;
 };
 
 class TServicioAlbaranes
@@ -120,9 +135,12 @@ public:
     // ---- Header ----
     // The number of a new note. Without series (sales parameter Series not "SI") the highest
     // plus 1; with series the typed text must be a code of SERIE with room in its range
-    // ("¡ No existe la Serie !" otherwise), whose payment term and VAT mode are answered.
+    // ("¡ No existe la Serie !" otherwise, and a full series is refused with
+    // TNumerosAlbaran::SerieCompleta), whose payment term and VAT mode are answered.
     bool NumeroNuevo(const QString& TextoSerie, int& Numero, int& FormaPagoSerie, QString& ModalidadIVASerie,
                      QString& Error);
+    // The numbers a new note given Inicial may take (see TNumerosAlbaran).
+    TNumerosAlbaran NumerosDesde(int Inicial);
     // The customer's defaults written into the header; false when the customer does not exist.
     bool DatosCliente(int CodigoCliente, int FormaPagoSerie, const QString& ModalidadIVASerie,
                       QVariantMap& Cabecera);

@@ -539,9 +539,14 @@ bool TfFACTALBA::ComprobarFila()
     if (nueva) {
         // A number taken meanwhile by another workstation moves on to the next free one.
         const int pedido = Table1->FieldByName(kNumeroAlbaran)->AsInteger();
-        int numero = pedido;
-        for (int i = 0; i < TServicioAlbaranes::kMaxReintentosNumero && ExisteClave(numero); ++i)
-            ++numero;
+        const TNumerosAlbaran numeros = Servicio().NumerosDesde(pedido);
+        qint64 numero = pedido;
+        for (int i = 1; i <= TServicioAlbaranes::kMaxReintentosNumero && numero > 0 && ExisteClave(int(numero)); ++i)
+            numero = numeros(i);
+        if (numero <= 0) {
+            MensajeAviso(numeros.SerieCompleta());
+            return false;
+        }
         if (numero != pedido) {
             Table1->FieldByName(kNumeroAlbaran)->SetValue(numero);
             MensajeInformacion(QStringLiteral("El Numero Albaran ha sido reasignado con el número %1").arg(numero));

@@ -14,6 +14,7 @@
 #include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "platform/base/TextoArchivo.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DatabaseError.h"
 #include "platform/ui/Controles.h"
@@ -27,7 +28,6 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTextStream>
 
 namespace
 {
@@ -42,12 +42,12 @@ int FilasDeDatos(const QString& Fichero)
     QFile archivo(Fichero);
     if (!archivo.open(QIODevice::ReadOnly))
         return -1;
-    QTextStream entrada(&archivo);
-    entrada.setEncoding(QStringConverter::System);
+    // Lines as the import reads them, whatever ends them.
+    const QStringList lineas = DividirLineas(DecodificarTextoArchivo(archivo.readAll()));
     int filas = 0;
     bool listaCabecera = false;
-    for (int n = 0; !entrada.atEnd(); ++n) {
-        const QString linea = entrada.readLine();
+    for (int n = 0; n < lineas.size(); ++n) {
+        const QString& linea = lineas[n];
         const bool lista = (n == 0 && (listaCabecera = linea.contains(QLatin1String("CamposCabecera=")))) ||
                            (n == 1 && listaCabecera && linea.contains(QLatin1String("CamposLinea=")));
         if (!linea.isEmpty() && !lista)

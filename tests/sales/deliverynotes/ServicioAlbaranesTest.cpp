@@ -49,6 +49,65 @@ TEST_P(ServicioAlbaranes, NumeroNuevoConYSinSerieYNumeracionSinColisiones)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM ALBARAN WHERE NumeroAlbaran = 7003").toInt(), 1);
 }
 
+// A number taken at the end of a series never moves the note into the next series: the
+// series' range is the limit, and a full series is refused, by the service and by the window's
+// number proposal alike.
+TEST_P(ServicioAlbaranes, LaNumeracionNoSaleDeSuSerie)
+{
+    Ejecutar("INSERT INTO SERIE (Codigo, NumeroDigitos) VALUES (1, 4), (2, 4)");
+    Parametro("Series", "SI");
+    Albaran(1998);
+    const auto cabecera = [](int numero) {
+        return QVariantMap{{"NumeroAlbaran", numero}, {"CodigoCliente", 1},
+                           {"Fecha", QDateTime(QDate(2026, 3, 1), QTime())}, {"CodigoMoneda", 1}, {"Cambio", 1.0}};
+    };
+    // 1998 is taken: the note moves on to 1999, the series' last number.
+    QString error;
+    QVariantMap c = cabecera(1998);
+    ASSERT_TRUE(servicio->GrabarCabecera(c, {}, {}, error)) << qPrintable(error);
+    EXPECT_EQ(c.value("NumeroAlbaran").toInt(), 1999);
+    // Now 1999 is taken too: 2000 belongs to series 2, so the note is refused.
+    struct TCaso { int numero; QString error; };
+    const QString completa = "¡ La Serie 1 está completa: no quedan números libres entre el 1000 y el 1999 !";
+    for (const TCaso& caso : QList<TCaso>{{1998, completa}, {1999, completa}}) {
+        c = cabecera(caso.numero);
+        error.clear();
+        EXPECT_FALSE(servicio->GrabarCabecera(c, {}, {}, error));
+        EXPECT_EQ(error, caso.error);
+        EXPECT_EQ(c.value("NumeroAlbaran").toInt(), caso.numero);
+    }
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM ALBARAN WHERE NumeroAlbaran >= 2000").toInt(), 0);
+    // The window's proposal follows the same rule.
+    const TNumerosAlbaran numeros = servicio->NumerosDesde(1998);
+    EXPECT_EQ(numeros(0), 1998);
+    EXPECT_EQ(numeros(1), 1999);
+    EXPECT_EQ(numeros(2), -1);
+    EXPECT_EQ(numeros.SerieCompleta(), completa);
+    // A full series gives no number for a new note.
+    int numero = 0, fpago = 0;
+    QString modalidad;
+    error.clear();
+    EXPECT_FALSE(servicio->NumeroNuevo("1", numero, fpago, modalidad, error));
+    EXPECT_EQ(error, completa);
+    error.clear();
+    ASSERT_TRUE(servicio->NumeroNuevo("2", numero, fpago, modalidad, error)) << qPrintable(error);
+    EXPECT_EQ(numero, 2001);
+    // Without series the numbers simply go on.
+    Parametro("Series", "NO");
+    EXPECT_EQ(servicio->NumerosDesde(1999)(1), 2000);
+}
+
+// A note of a customer that does not exist is refused and leaves nothing.
+TEST_P(ServicioAlbaranes, ClienteInexistenteRechazado)
+{
+    QVariantMap c = {{"NumeroAlbaran", 20}, {"CodigoCliente", 99999}, {"Fecha", QDateTime(QDate(2026, 3, 1), QTime())},
+                     {"CodigoMoneda", 1}, {"Cambio", 1.0}};
+    QString error;
+    EXPECT_FALSE(servicio->GrabarCabecera(c, {}, {}, error));
+    EXPECT_EQ(error, "¡ No existe el cliente !");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM ALBARAN WHERE NumeroAlbaran = 20").toInt(), 0);
+}
+
 TEST_P(ServicioAlbaranes, ValidacionDeCabecera)
 {
     struct TCaso { QDate fecha; int cliente; bool nueva; QString pais; double portes; QString tipo; QString error; };

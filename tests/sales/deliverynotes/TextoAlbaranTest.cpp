@@ -180,12 +180,24 @@ TEST_P(TextoAlbaranVentana, FicheroQueNoSePuedeGrabarEnteroNoDejaNada)
     };
     QString desconocido = linea2;
     desconocido.replace("@B@", "@NOEXISTE@");
+    QString letras = linea1;
+    letras.replace(QString::fromUtf8("@Cabeza plana·acero@2@"), QString::fromUtf8("@Cabeza plana·acero@dos@"));
+    // The same note exported for a customer that does not exist.
+    Ejecutar("UPDATE ALBARAN SET CodigoCliente = 99999 WHERE NumeroAlbaran = 10");
+    w->Table1->Refresh();
+    Exportar();
+    const QString sinCliente = Contenido().split("\r\n")[0];
+    ASSERT_NE(sinCliente, cabecera);
+    Ejecutar("UPDATE ALBARAN SET CodigoCliente = 1 WHERE NumeroAlbaran = 10");
+    w->Table1->Refresh();
     const TCaso casos[] = {
         {"no es un fichero de albaranes", "esto no es un albarán\r\n", {}},
         {"líneas sin su cabecera", linea1 + "\r\n" + linea2 + "\r\n", {}},
         {"un artículo que no existe", cabecera + "\r\n" + linea1 + "\r\n" + desconocido + "\r\n", {}},
         {"el movimiento de stock falla", cabecera + "\r\n" + linea1 + "\r\n" + linea2 + "\r\n",
          "Error: sin existencias"},
+        {"un cliente que no existe", sinCliente + "\r\n" + linea1 + "\r\n", {}},
+        {"letras en una cantidad", cabecera + "\r\n" + letras + "\r\n" + linea2 + "\r\n", {}},
     };
     for (const TCaso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -211,6 +223,18 @@ TEST_P(TextoAlbaranVentana, FicheroQueNoSePuedeGrabarEnteroNoDejaNada)
     Pulsar("pbImportar");
     EXPECT_FALSE(MensajeMostrado("¡No se ha importado"));
     EXPECT_EQ(Todo(), antes);
+}
+
+// A file whose lines end in a lone CR (older Mac programs) imports whole, as with CR LF.
+TEST_P(TextoAlbaranVentana, FinesDeLineaSoloCRSeLeenEnteros)
+{
+    Exportar();
+    Escribir(Contenido().replace("\r\n", "\r"));
+    sink.Clear();
+    sink.Script({"SI"});
+    Pulsar("pbImportar");
+    EXPECT_FALSE(MensajeMostrado("¡No se ha importado"));
+    EXPECT_EQ(Texto("SELECT Linea, Cantidad FROM LALBARAN WHERE NumeroAlbaran = 11 ORDER BY Linea"), "1,2;2,3");
 }
 
 TEST_P(TextoAlbaranVentana, NoSeExportaNiImportaConUnaEdicionPendiente)

@@ -1,5 +1,6 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/SaltoLinea.h"
+#include "platform/base/TextoArchivo.h"
 
 #include <QRegularExpression>
 
@@ -30,16 +31,6 @@ TClase ClaseDe(QChar c)
     if (EsDigito(QString(c)))
         return TClase::Digito;
     return TClase::Otra;
-}
-
-QStringList LineasDe(const QString& texto)
-{
-    static const QRegularExpression saltos(QStringLiteral("\r\n|\n|\r"));
-    QStringList lineas = texto.split(saltos);
-    // A final line break ends the last line; it does not open an empty one.
-    if (!lineas.isEmpty() && lineas.last().isEmpty())
-        lineas.removeLast();
-    return lineas;
 }
 
 int IndiceClave(const QString& nombre, const QStringList& lineas)
@@ -246,7 +237,7 @@ QVariantList MemoAArrayVariant(const QString& Texto)
 
 QString ValorClave(const QString& Nombre, const QString& Texto)
 {
-    const QStringList lineas = LineasDe(Texto);
+    const QStringList lineas = DividirLineas(Texto);
     const int i = IndiceClave(Nombre, lineas);
     return i < 0 ? QString() : lineas.at(i).mid(lineas.at(i).indexOf(QLatin1Char('=')) + 1);
 }
@@ -273,7 +264,7 @@ void AsignarValorClave(const QString& Nombre, const QString& Valor, QStringList&
 // The text comes back as a list of lines, each ended by CR LF.
 void AsignarValorClave(const QString& Nombre, const QString& Valor, QString& Texto)
 {
-    QStringList lineas = LineasDe(Texto);
+    QStringList lineas = DividirLineas(Texto);
     AsignarValorClave(Nombre, Valor, lineas);
     Texto.clear();
     for (const QString& linea : lineas)
