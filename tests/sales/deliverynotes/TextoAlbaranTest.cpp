@@ -237,6 +237,31 @@ TEST_P(TextoAlbaranVentana, FinesDeLineaSoloCRSeLeenEnteros)
     EXPECT_EQ(Texto("SELECT Linea, Cantidad FROM LALBARAN WHERE NumeroAlbaran = 11 ORDER BY Linea"), "1,2;2,3");
 }
 
+// With series, a note whose number is taken moves on within its series only: at the end of the
+// series it is refused rather than numbered in the next one.
+TEST_P(TextoAlbaranVentana, ElNumeroTomadoNoPasaALaSerieSiguiente)
+{
+    Exportar();
+    const QStringList exportadas = Contenido().split("\r\n");
+    Ejecutar("INSERT INTO SERIE (Codigo, NumeroDigitos) VALUES (1, 4), (2, 4)");
+    Parametro("Series", "SI");
+    Albaran(1998);
+    const auto importar = [&](int numero) {
+        const QString n = QString::number(numero);
+        Escribir(n + exportadas[0].mid(2) + "\r\n" + n + exportadas[1].mid(2) + "\r\n");
+        sink.Clear();
+        sink.Script({"SI"});
+        Pulsar("pbImportar");
+    };
+    importar(1998);
+    EXPECT_TRUE(MensajeMostrado("El Numero Albaran ha sido reasignado con el número 1999"));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 1999").toInt(), 1);
+    importar(1998);
+    EXPECT_TRUE(MensajeMostrado("¡ La Serie 1 está completa: no quedan números libres entre el 1000 y el 1999 !"));
+    EXPECT_TRUE(MensajeMostrado("¡No se ha importado ningún albarán! Motivo: "));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM ALBARAN WHERE NumeroAlbaran >= 2000").toInt(), 0);
+}
+
 TEST_P(TextoAlbaranVentana, NoSeExportaNiImportaConUnaEdicionPendiente)
 {
     w->Table1->Edit();
