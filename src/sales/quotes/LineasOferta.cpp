@@ -702,3 +702,15 @@ QHash<int, TCamposLineaOferta> TLineasOferta::CamposCalculados(int NumeroOferta,
             campos[l].TieneRutaAuxiliar = QStringLiteral("SI");
     return campos;
 }
+
+QHash<QString, TCifrasArticulo> TLineasOferta::CifrasStock(int NumeroOferta, int DesdeLinea, int HastaLinea)
+{
+    const TSqlResult r = d->Conexion().Execute(
+        QStringLiteral("SELECT DISTINCT CodigoArticulo FROM LOFERTA WHERE NumeroOferta = ? AND Linea BETWEEN ? AND ? "
+                       "AND CodigoArticulo <> ''"),
+        {NumeroOferta, DesdeLinea, HastaLinea});
+    QStringList articulos;
+    for (const auto& f : r.rows)
+        articulos << TextoValor(f[0]);
+    return articulos.isEmpty() ? QHash<QString, TCifrasArticulo>() : d->almacen.CifrasArticulos(articulos);
+}

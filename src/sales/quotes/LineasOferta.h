@@ -22,6 +22,7 @@
 
 class TXOQDatabase;
 class TMDFacturacion;
+struct TCifrasArticulo;
 class TMDOfertas;
 
 // The six price sources of a quote line (TipoPrecio).
@@ -150,6 +151,9 @@ public:
     // ---- What the window shows ----
     // The calculated fields of the shown lines from..to of a quote, by line, in one statement.
     QHash<int, TCamposLineaOferta> CamposCalculados(int NumeroOferta, int DesdeLinea, int HastaLinea);
+    // The stock figures of the articles of the shown lines from..to, by article, each kind of
+    // figure read once for all of them.
+    QHash<QString, TCifrasArticulo> CifrasStock(int NumeroOferta, int DesdeLinea, int HastaLinea);
 
     QVariantMap LeerCabecera(int NumeroOferta);
     QVariantMap LeerLinea(int NumeroOferta, int Linea);
