@@ -45,6 +45,9 @@ struct TTablasDocumentoVenta
 const TTablasDocumentoVenta kAlbaran{"ALBARAN", "LALBARAN", "NumeroAlbaran", "PorcentajeRetencionIRPF", false,
                                      TextoTotalesAlbaran, false};
 const TTablasDocumentoVenta kPedido{"PEDIDO", "LPEDIDO", "NumeroRegistro", "0", true, TextoTotalesPedido, true};
+// A quote's total is what was offered: every line counts whatever its state, as for orders
+// every rate pair counts.
+const TTablasDocumentoVenta kOferta{"OFERTA", "LOFERTA", "NumeroOferta", "0", false, TextoTotalesOferta, true};
 
 QVariant CalculaTotalesDocumento(TSqlFunctionCall& c, const TTablasDocumentoVenta& tablas)
 {
@@ -112,6 +115,7 @@ QVariant CalculaTotalesDocumento(TSqlFunctionCall& c, const TTablasDocumentoVent
 
 QVariant CalculaTotalesAlbaran(TSqlFunctionCall& c) { return CalculaTotalesDocumento(c, kAlbaran); }
 QVariant CalculaTotalesPedido(TSqlFunctionCall& c) { return CalculaTotalesDocumento(c, kPedido); }
+QVariant CalculaTotalesOferta(TSqlFunctionCall& c) { return CalculaTotalesDocumento(c, kOferta); }
 
 // PostgreSQL: the same steps over arrays of rate pairs, one text for every kind of document
 // (%1 names, %2 header table, %3 line table, %4 key column, %5 condition on the lines, %6 whether
@@ -455,6 +459,9 @@ void RegistrarObjetosServidorVentas()
         TotalesPostgres(kNombresTotalesPedido, kPedido,
                         QStringLiteral(" AND NOT (position('excluiranulados' IN lower(coalesce(p_opciones, ''))) > 0"
                                        " AND coalesce(l.estado::text, '') = 'Anulado')"))));
+    objetos.Add(SqlScalarFunction(QStringLiteral("fnTelvan_CalculaTotalesOferta"), 2, CalculaTotalesOferta,
+                                  QStringLiteral("(p_numero bigint, p_opciones text) RETURNS text"),
+                                  TotalesPostgres(kNombresTotalesOferta, kOferta, {})));
     objetos.Add(SqlScalarFunction(QStringLiteral("fnTelvan_FechaUltimaOperacion"), 2, FechaUltimaOperacion,
                                   QStringLiteral("(p_numero bigint, p_edicion text DEFAULT NULL) "
                                                  "RETURNS timestamp(0)"),

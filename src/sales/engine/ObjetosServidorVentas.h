@@ -11,6 +11,9 @@
 //  - fnTelvan_CalculaTotalesPedido(order, options): the same totals of a customer order
 //    (PEDIDO/LPEDIDO) through the same calculation, "TotalPedido" in place of "TotalAlbaran";
 //    the option "ExcluirAnulados" leaves out the lines in state "Anulado".
+//  - fnTelvan_CalculaTotalesOferta(quote, options): the same totals of a customer quote
+//    (OFERTA/LOFERTA), "TotalOferta" in place of "TotalAlbaran"; every line counts, whatever
+//    its state.
 //  - fnTelvan_GetEjercicio(date): the accounting exercise of a date, the calendar year in
 //    which the exercise begins (it begins on day 1 of PARACONT.MesInicioEjercicio).
 //  - vwTelvan_AlbaranesNoComputables: the lines of delivery notes that substitute an invoice

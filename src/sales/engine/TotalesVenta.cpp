@@ -273,6 +273,14 @@ const char* const kNombresTotalesPedido[24] = {
     "ImporteIVA2",         "ImporteIVA3",        "PorcentajeRgo1",  "PorcentajeRgo2",
     "PorcentajeRgo3",      "ImporteRgo1",        "ImporteRgo2",     "ImporteRgo3"};
 
+const char* const kNombresTotalesOferta[24] = {
+    "ImporteDtoComercial", "ImporteDtoEspecial", "ImporteDtoPPago", "ImporteRgoFinanciacion",
+    "Subtotal",            "BaseImponible",      "Impuestos",       "TotalOferta",
+    "TotalPesoNeto",       "BaseImponible1",     "BaseImponible2",  "BaseImponible3",
+    "PorcentajeIVA1",      "PorcentajeIVA2",     "PorcentajeIVA3",  "ImporteIVA1",
+    "ImporteIVA2",         "ImporteIVA3",        "PorcentajeRGO1",  "PorcentajeRGO2",
+    "PorcentajeRGO3",      "ImporteRGO1",        "ImporteRGO2",     "ImporteRGO3"};
+
 namespace
 {
 QString TextoTotales(const TTotalesVenta& Totales, const char* const (&Nombres)[24])
@@ -287,3 +295,4 @@ QString TextoTotales(const TTotalesVenta& Totales, const char* const (&Nombres)[
 
 QString TextoTotalesAlbaran(const TTotalesVenta& Totales) { return TextoTotales(Totales, kNombresTotalesAlbaran); }
 QString TextoTotalesPedido(const TTotalesVenta& Totales) { return TextoTotales(Totales, kNombresTotalesPedido); }
+QString TextoTotalesOferta(const TTotalesVenta& Totales) { return TextoTotales(Totales, kNombresTotalesOferta); }

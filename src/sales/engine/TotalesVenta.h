@@ -115,3 +115,7 @@ QString TextoTotalesAlbaran(const TTotalesVenta& Totales);
 // PorcentajeRgo1 ... ImporteRgo3), as fnTelvan_CalculaTotalesPedido answers them.
 extern const char* const kNombresTotalesPedido[24];
 QString TextoTotalesPedido(const TTotalesVenta& Totales);
+// The same 24 totals of a customer quote (TotalOferta, PorcentajeRGO1 ... ImporteRGO3), as
+// fnTelvan_CalculaTotalesOferta answers them.
+extern const char* const kNombresTotalesOferta[24];
+QString TextoTotalesOferta(const TTotalesVenta& Totales);

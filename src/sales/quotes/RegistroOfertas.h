@@ -1,0 +1,3 @@
+#pragma once
+// The customer-quotes area: the quote data module of every company.
+void RegistrarOfertas();

@@ -1,0 +1,88 @@
+#pragma once
+// The customer-quote data module: the quote's number (by series, or around the range reserved
+// for web quotes), its global state from the states of its lines, its validity date and its
+// totals. It runs on the caller's connection, inside the transaction the caller has open. The
+// orders reach it through TEstadosOfertaPedido when order lines made from quote lines go away.
+
+#include "core/data/module/Numeracion.h"
+#include "sales/orders/EstadosOfertaPedido.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <array>
+#include <functional>
+
+class TXOQDatabase;
+
+// The states of a quote line and of a quote header, as stored.
+inline const QString kOfertaSolicitada = QStringLiteral("Solicitada");
+inline const QString kOfertaOfertada = QStringLiteral("Ofertada");
+inline const QString kOfertaAceptada = QStringLiteral("Aceptada");
+inline const QString kOfertaDenegada = QStringLiteral("Denegada");
+inline const QString kOfertaSustituida = QStringLiteral("Sustituida");
+inline const QString kOfertaResuelta = QStringLiteral("Resuelta");
+
+// The 24 totals of a quote, in the order its callers store them: ImporteDtoComercial,
+// ImporteDtoEspecial, ImporteDtoPPago, ImporteRgoFinanciacion, Subtotal, BaseImponible,
+// Impuestos, TotalOferta, BaseImponible1..3, PorcentajeIVA1..3, ImporteIVA1..3,
+// PorcentajeRGO1..3, ImporteRGO1..3 and TotalPesoNeto last.
+using TTotalesOferta = std::array<double, 24>;
+enum TIndiceTotalOferta { kSubtotalOferta = 4, kBaseImponibleOferta = 5, kTotalOferta = 7, kPesoNetoOferta = 23 };
+// The totals from the Name=Value text of fnTelvan_CalculaTotalesOferta; a missing key reads 0.
+TTotalesOferta LeerTotalesOferta(const QString& Texto);
+
+// The program creates one at each company start (registered as "TMDOfertas"); callers reach it
+// with MDOfertas().
+class TMDOfertas : public QObject, public TEstadosOfertaPedido
+{
+    Q_OBJECT
+public:
+    explicit TMDOfertas(TXOQDatabase* Database, QObject* Owner = nullptr);
+
+    // ---- Numbers ----
+    // Whether quotes are numbered by series (PARAOCLI.Series "SI", read afresh); false with
+    // Fallo set when the parameters cannot be read.
+    bool NumeracionPorSeries(bool* Fallo = nullptr);
+    // The range PARAGENE.RangoOfertasWebDesde..RangoOfertasWebHasta reserved for web quotes;
+    // empty (0..0) when both are 0.
+    TSeriesRange RangoOfertasWeb();
+    // The next quote number. Without series, the highest number outside the web range plus
+    // one (1 on an empty table), or the one after the range when that falls inside it; with
+    // series, the next number of the series' range (a series without quotes starts at its
+    // first number plus one). -1 for a series SERIE lacks, a full series, and when the quotes
+    // cannot be read.
+    qint64 NuevoNumeroOferta(qint64 CodigoSerie);
+    // Why a number typed by hand cannot be used: outside 1..999999999, or, for a new quote,
+    // inside the web range. Empty when it can.
+    QString ComprobarNumeroOferta(qint64 Numero, bool Nueva);
+    // Writes a new quote under the next number of the series: when another workstation took
+    // that number meanwhile (the engine reports a duplicate key) the next one is tried, a
+    // bounded number of times.
+    TNumeracion::TResultado InsertarOfertaNumerada(qint64 CodigoSerie,
+                                                   const std::function<TSqlResult(qint64 Numero)>& Insertar);
+
+    // ---- States ----
+    // The quote's EstadoGlobal from its lines, first match wins: "Solicitada" when any line is,
+    // then "Ofertada", then "Sustituida"; otherwise (all accepted or denied, or no lines)
+    // "Resuelta". False when it could not be written.
+    bool AsignaEstadoOferta(int NumeroOferta);
+    bool AsignaEstadoOfertadaLineas(const QList<QPair<int, int>>& Lineas) override;
+    bool AsignaEstadoOfertas(const QList<int>& Ofertas) override;
+
+    // ---- Dates and totals ----
+    // The end of a quote's validity: its date plus the number of days of its month.
+    static QDateTime FechaValidez(const QDateTime& FechaOferta);
+    // The quote's totals by the database's quote totals (fnTelvan_CalculaTotalesOferta), in the
+    // quote's currency or the base currency. All 0 first; false when the calculation failed
+    // (the caller must not show zero totals as the quote's).
+    bool CalculaTotalesOferta(int NumeroOferta, bool EnMonedaBase, TTotalesOferta& Totales);
+
+    TXOQDatabase* Database() const { return m_db; }
+
+private:
+    TXOQDatabase* m_db;
+};
+
+// The quote data module of the open company; null before a company is open.
+TMDOfertas* MDOfertas();
