@@ -7,6 +7,7 @@
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/dataset/DatabaseError.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
 
@@ -214,6 +215,17 @@ void TfDocumento::AplicarEstadoClave(bool Editable)
 
 // ---------------------------------------------------------------------------------------------
 // Commands
+
+void TfDocumento::InsertarObservacion(const QString& Encabezado)
+{
+    if (!EditarCabecera())
+        return;
+    TField* campo = Table1->FieldByName(QStringLiteral("Observaciones"));
+    QString texto = campo->AsString();
+    if (!texto.isEmpty() && !texto.endsWith(QLatin1Char('\n')))
+        texto += QStringLiteral("\r\n");
+    campo->SetValue(texto + Encabezado);
+}
 
 void TfDocumento::pbConformeClick(QObject* Sender)
 {

@@ -48,6 +48,9 @@ public:
     virtual bool GrabarLinea() { return false; }
     // Ctrl+Delete in the lines grid: asks and deletes the current line.
     virtual bool EliminarLineaActual() { return false; }
+    // Adds one of the remark headings ("Observaciones de Pedido=" ...) as a new line of the
+    // header's remarks, putting the header into edit (nothing when it cannot be edited).
+    void InsertarObservacion(const QString& Encabezado);
     // The totals of the current document into the footer (zero while none is shown).
     void MostrarTotales();
     // A value of the line a grid row shows (the row being inserted: its pending value).

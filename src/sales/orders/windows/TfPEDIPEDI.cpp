@@ -490,17 +490,6 @@ bool TfPEDIPEDI::EliminarRegistroMultiple()
     return false;
 }
 
-void TfPEDIPEDI::InsertarObservacion(const QString& Encabezado)
-{
-    if (!EditarCabecera())
-        return;
-    TField* campo = Table1->FieldByName(QStringLiteral("Observaciones"));
-    QString texto = campo->AsString();
-    if (!texto.isEmpty() && !texto.endsWith(QLatin1Char('\n')))
-        texto += QStringLiteral("\r\n");
-    campo->SetValue(texto + Encabezado);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Lines
 

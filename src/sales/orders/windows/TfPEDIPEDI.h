@@ -93,8 +93,6 @@ public:
     bool SalirCliente();
     // Choosing a shipping address copies it into the header.
     bool AsignarDireccionEnvio(const QString& CodigoDireccion);
-    // Adds one of the remark headings ("Observaciones de Pedido=" ...) to the remarks.
-    void InsertarObservacion(const QString& Encabezado);
     // The checks and calculation of the line being edited as a grid cell is left (Campo: the
     // cell's field); its results are written into the line. False (after the message) when the
     // cell's value is refused.

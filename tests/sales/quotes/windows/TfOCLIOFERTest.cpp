@@ -1,0 +1,207 @@
+// The quote window driven as a real widget over both engines: a quote with two lines posted
+// through the grid, its totals and its lines' colours; the denial of the open lines; the
+// calculated columns read once for the quote shown; the stock figures; the Zove Net sending;
+// the commands of windows not yet in the program disabled.
+#include "sales/quotes/OfertasFixture.h"
+
+#include "core/data/components/TXOQTable.h"
+#include "core/grid/TXOQDBGrid.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/ui/Controles.h"
+#include "platform/ui/ControlesDatos.h"
+#include "platform/ui/Form.h"
+#include "sales/engine/TMDFacturacion.h"
+#include "sales/quotes/windows/RegistroVentanasOfertas.h"
+#include "sales/quotes/windows/TfOCLIOFER.h"
+#include "stock/ObjetosServidorAlmacen.h"
+#include "stock/ObjetosServidorPendientes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace
+{
+class VentanaOfertas : public OfertasTest
+{
+protected:
+    void SetUp() override
+    {
+        RegistrarObjetosServidorAlmacen();
+        RegistrarObjetosServidorPendientes();
+        OfertasTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* t : {"ECOARTIC", "TARIFA", "CLIEARTI", "CLIEARTR", "GACLIART", "GACLIARR", "DESARTIC",
+                              "PARAALMA", "MOVIMTO", "ALMACEN", "GRANTAB", "GRANALIS", "COBRO", "BLOBTAB", "FPAGO"})
+            Tabla(QString::fromLatin1(t));
+        Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlVersion) VALUES (1, 'NO', 'NO')");
+        Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, Origen, CodigoMoneda, TipoPortes, PortesPagadosDesde) "
+                 "VALUES (1, 'Cliente', 'Nacional', 1, 'Debidos', 0)");
+        Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, DescripcionAmpliada, LoteOptimo) VALUES "
+                 "('A', 'Art A', '', 0), ('B', 'Art B', '', 0)");
+        Ejecutar("INSERT INTO OFERTA (NumeroOferta, FechaOferta, CodigoCliente, CodigoMoneda, Cambio, TipoPortes, "
+                 "ImportePortes, EstadoGlobal, NumeroOfertaOrigen) VALUES (3, ?, 1, 1, 1, 'Debidos', 0, 'Ofertada', 0)",
+                 {QDateTime(QDate(2026, 3, 10), QTime(0, 0))});
+        RegistrarVentanasOfertas();
+        Abrir();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        TMDFacturacion::ZoveNet().EnviarDocumentoZoveNet = nullptr;
+        OfertasTest::TearDown();
+    }
+    void Abrir()
+    {
+        w.reset();
+        w = std::make_unique<TfOCLIOFER>();
+        w->show();
+        QApplication::processEvents();
+    }
+    bool Mostrado(const QString& texto) const
+    {
+        for (const auto& e : sink.Shown())
+            if (e.text == texto)
+                return true;
+        return false;
+    }
+    QString EstadoLineaOferta(int numero, int linea)
+    {
+        return Leer("SELECT Estado FROM LOFERTA WHERE NumeroOferta = ? AND Linea = ?", {numero, linea}).toString().trimmed();
+    }
+    QString UltimoMensaje() const { return sink.Shown().isEmpty() ? QString() : sink.Shown().last().text; }
+    std::unique_ptr<TfOCLIOFER> w;
+};
+} // namespace
+
+TEST_P(VentanaOfertas, QuoteWithTwoLinesShowsTotalsAndStateColours)
+{
+    EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfOCLIOFER"));
+    EXPECT_EQ(w->Caption(), "Introducción de Ofertas a Clientes");
+    EXPECT_EQ(w->Table1->FieldByName("NumeroOferta")->AsInteger(), 3);
+    LineaOferta(3, 1, "Ofertada", "A", 2, 10);
+    LineaOferta(3, 2, "Solicitada", "B", 3, 5);
+    w->pbRefrescarClick();
+    EXPECT_EQ(w->LabelSubtotal->text(), "35,00");
+    EXPECT_EQ(w->LabelTotalOferta->text(), "35,00");
+    EXPECT_EQ(w->EditEstadoGlobal->Text(), "Ofertada");
+    ASSERT_EQ(w->Table2->RecordCount(), 2);
+    EXPECT_EQ(w->ValorLinea(1, "Estado").toString().trimmed(), "Solicitada");
+
+    // The text colour follows the line's state; generated lines sit on pale green.
+    const QList<std::pair<QString, QColor>> colores = {{"Solicitada", QColor(0, 128, 0)},
+                                                       {"Aceptada", QColor(255, 0, 0)},
+                                                       {"Denegada", QColor(128, 128, 128)},
+                                                       {"Sustituida", QColor(128, 0, 128)},
+                                                       {"Ofertada", QColor()}};
+    for (const auto& [estado, color] : colores)
+        EXPECT_EQ(TfOCLIOFER::ColorEstado(estado), color) << qPrintable(estado);
+    QPixmap(w->grab()).save(QDir::temp().filePath("TfOCLIOFER.png"));
+}
+
+TEST_P(VentanaOfertas, CalculatedColumnsAreReadOnceForTheQuoteShown)
+{
+    Ejecutar("INSERT INTO MOTDENOF (Codigo, Descripcion) VALUES (4, 'Precio alto')");
+    Ejecutar("INSERT INTO MARGEN (CodigoMargen, Descripcion, Tipo) VALUES ('M1', 'Margen uno', 'Hoja Ruta Aux.')");
+    LineaOferta(3, 1);
+    LineaOferta(3, 2, "Denegada");
+    Ejecutar("UPDATE LOFERTA SET CodigoMotivoDenegacion = 4 WHERE NumeroOferta = 3 AND Linea = 2");
+    Ejecutar("UPDATE LOFERTA SET CodigoMargen = 'M1', TipoPrecio = 'Costo' WHERE NumeroOferta = 3 AND Linea = 1");
+    Ejecutar("INSERT INTO RUTAAUX (NumeroDocumento, CodigoArticulo) VALUES ('3/1', 'A')");
+    // A routing of another quote whose key reads alike belongs to no line here.
+    Ejecutar("INSERT INTO RUTAAUX (NumeroDocumento, CodigoArticulo) VALUES ('32/2', 'A')");
+    const auto columnaVisible = [this](const QString& campo) {
+        for (int i = 0; i < w->DBGrid1->Columns.Count(); ++i)
+            if (w->DBGrid1->Columns[i]->FieldName == campo)
+                return w->DBGrid1->Columns[i]->Visible;
+        return false;
+    };
+    // Without auxiliary routings the routing column and panel are hidden and say "NO".
+    w->pbRefrescarClick();
+    EXPECT_FALSE(columnaVisible("TieneRutaAuxiliar"));
+    EXPECT_FALSE(w->PanelRutaAuxiliar->isVisibleTo(w.get()));
+    EXPECT_EQ(w->ValorLinea(0, "TieneRutaAuxiliar").toString(), "NO");
+
+    Ejecutar("UPDATE PARAOCLI SET RutasAuxiliaresActivadas = 'SI'");
+    Abrir();
+    EXPECT_TRUE(columnaVisible("TieneRutaAuxiliar"));
+    EXPECT_TRUE(w->PanelRutaAuxiliar->isVisibleTo(w.get()));
+    const int antes = w->ConsultasCalculados();
+    const QStringList esperados = {"SI|Margen uno|", "NO||Precio alto"};
+    for (int fila = 0; fila < esperados.size(); ++fila)
+        EXPECT_EQ(w->ValorLinea(fila, "TieneRutaAuxiliar").toString() + "|" +
+                      w->ValorLinea(fila, "DescripcionMargen").toString() + "|" +
+                      w->ValorLinea(fila, "LUCodigoMotivoDenegacion").toString(),
+                  esperados[fila])
+            << fila;
+    // Painting the grid again reads nothing more.
+    w->DBGrid1->viewport()->repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(w->ConsultasCalculados(), antes);
+    // Reading the lines again reads their values once, whatever their number.
+    w->Table2->Refresh();
+    EXPECT_EQ(w->ValorLinea(1, "LUCodigoMotivoDenegacion").toString(), "Precio alto");
+    EXPECT_EQ(w->ConsultasCalculados(), antes + 1);
+}
+
+TEST_P(VentanaOfertas, StockFiguresOnlyOnTheStocksPage)
+{
+    LineaOferta(3, 1);
+    w->pbRefrescarClick();
+    w->PageControl1->SetActivePageIndex(0);
+    EXPECT_TRUE(w->EditStock->text().isEmpty());
+    w->PageControl1->SetActivePage(w->TabStocks);
+    EXPECT_FALSE(w->EditStock->text().isEmpty());
+    EXPECT_FALSE(w->EditDisponible->text().isEmpty());
+    w->PageControl1->SetActivePageIndex(0);
+    EXPECT_TRUE(w->EditStock->text().isEmpty());
+}
+
+TEST_P(VentanaOfertas, ZoveNetSendingNeedsTheSenderAndTheConfiguration)
+{
+    EXPECT_FALSE(w->pbEnviar_ZNE->isEnabled());
+    QStringList enviados;
+    TMDFacturacion::ZoveNet().EnviarDocumentoZoveNet = [&](const QString& tipo, int numero) {
+        enviados << tipo + ":" + QString::number(numero);
+        return QStringLiteral("Enviado con incidencias");
+    };
+    w->AplicarVentanasRegistradas();
+    EXPECT_TRUE(w->pbEnviar_ZNE->isEnabled());
+    Ejecutar("CREATE TABLE PARAODET (IdRegistro INTEGER, CodigoUsuarioZOVENET VARCHAR(40), "
+             "ClaveAccesoZOVENET VARCHAR(40))");
+    Ejecutar("INSERT INTO PARAODET (IdRegistro, CodigoUsuarioZOVENET, ClaveAccesoZOVENET) VALUES (1, 'usuario', '')");
+    // A user without its access code only gets the configuration message.
+    w->pbEnviar_ZNEClick();
+    EXPECT_TRUE(Mostrado("No tiene configurado el servicio de ZNE correctamente."));
+    EXPECT_TRUE(enviados.isEmpty());
+    Ejecutar("UPDATE PARAODET SET ClaveAccesoZOVENET = 'k'");
+    sink.Script({"NO"});
+    w->pbEnviar_ZNEClick();
+    EXPECT_TRUE(enviados.isEmpty());
+    sink.Script({"SI"});
+    w->pbEnviar_ZNEClick();
+    EXPECT_EQ(enviados, QStringList{"Oferta:3"});
+    EXPECT_TRUE(Mostrado("Enviado con incidencias"));
+}
+
+TEST_P(VentanaOfertas, CommandsOfLaterWindowsOpenByClassOnceRegistered)
+{
+    for (const char* clase : {"TfOCLILDOF", "TfOCLIEXCE", "TfOCLIDUPL", "TfOCLILANZ", "TfOCLIMAUX"}) {
+        ASSERT_TRUE(w->BotonesVentana.contains(clase)) << clase;
+        EXPECT_FALSE(w->BotonesVentana.value(clase)->isEnabled()) << clase;
+    }
+    RegistrarClaseVentana<TForm>(QStringLiteral("TfOCLILDOF"));
+    w->AplicarVentanasRegistradas();
+    EXPECT_TRUE(w->BotonesVentana.value("TfOCLILDOF")->isEnabled());
+    QStringList abiertas;
+    w->AbrirVentanaOferta = [&](const QString& clase, int numero) { abiertas << clase + ":" + QString::number(numero); };
+    w->BotonesVentana.value("TfOCLILDOF")->click();
+    EXPECT_EQ(abiertas, QStringList{"TfOCLILDOF:3"});
+    TRegistroClases::Instance().Eliminar("TfOCLILDOF");
+}
+
+INSTANTIATE_FOR_ENGINES(VentanaOfertas);
