@@ -79,8 +79,8 @@ bool GenerarLineasImpuestoEcologico(TXOQDatabase* Database, TMDAlmacen& Almacen,
     }
     const QString insercion =
         QStringLiteral("INSERT INTO %1 (%2, Linea, CodigoArticulo, Descripcion, DescripcionAmpliada, Cantidad, Precio, "
-                       "Importe, PorcentajeIVA, PorcentajeRgo, CodigoCliente, Fecha) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            .arg(tabla, numero);
+                       "Importe, PorcentajeIVA, PorcentajeRgo, CodigoCliente, %3) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(tabla, numero, Documento.ColumnaFecha);
     int linea = kPrimeraLineaEcotasa;
     for (const auto& fila : suma.rows) {
         const QString articulo = TextoValor(fila[0]);

@@ -23,6 +23,7 @@ struct TDocumentoEcotasa
     int Numero = 0;
     int CodigoCliente = 0;
     QDateTime Fecha;              // written on the generated lines with the customer
+    QString ColumnaFecha = QStringLiteral("Fecha"); // the lines' date column ("FechaOferta")
     int CodigoMoneda = 0;         // the amounts are rounded to its decimals
     QString ModalidadIVASerie;    // the VAT mode of the document's series ("" without series)
     // Lines in this state ship nothing and are left out of the summed quantity (orders:

@@ -6,6 +6,7 @@
 #include "platform/db/SqlConnection.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/orders/EspecificacionLinea.h"
+#include "sales/orders/FilasDocumentoVenta.h"
 #include "sales/orders/TMDPedidos.h"
 #include "stock/TMDAlmacen.h"
 
@@ -24,47 +25,6 @@ const QStringList kColumnasLineaPedido = {
     "Dto2",           "Dto3",          "Importe",        "SuLineaPedido", "PorcentajeIVA",  "PorcentajeRgo",
     "Estado",         "NumeroOrden",   "NumeroOferta",   "LineaOferta",   "FechaEntregaJIT", "Observaciones",
     "CodigoPromocion", "TipoComision", "Comision"};
-
-QVariantMap FilaLineasPedido(TSqlConnection& c, const QString& Sql, const QVariantList& Valores)
-{
-    QVariantMap fila;
-    const TSqlResult r = c.Execute(Sql, Valores);
-    if (!r.ok)
-        throw std::runtime_error(r.error.toStdString());
-    if (r.rows.isEmpty())
-        return fila;
-    for (int i = 0; i < r.columns.size(); ++i)
-        fila.insert(r.columns[i].name, r.rows[0][i]);
-    return fila;
-}
-
-QVariant ValorLineasPedido(TSqlConnection& c, const QString& Sql, const QVariantList& Valores = {})
-{
-    const TSqlResult r = c.Execute(Sql, Valores);
-    return (!r.ok || r.rows.isEmpty()) ? QVariant() : r.rows[0][0];
-}
-
-// A map's value by a column name in any case (the engines answer column names their way).
-QVariant CampoLineaPedido(const QVariantMap& Fila, const QString& Campo)
-{
-    const auto it = Fila.constFind(Campo);
-    if (it != Fila.constEnd())
-        return *it;
-    for (auto i = Fila.constBegin(); i != Fila.constEnd(); ++i)
-        if (i.key().compare(Campo, Qt::CaseInsensitive) == 0)
-            return i.value();
-    return {};
-}
-
-double NumeroLineaPedido(const QVariantMap& Fila, const QString& Campo)
-{
-    return NumeroValor(CampoLineaPedido(Fila, Campo));
-}
-
-QString TextoLineaPedido(const QVariantMap& Fila, const QString& Campo)
-{
-    return TextoValor(CampoLineaPedido(Fila, Campo));
-}
 
 // A date that is set: neither null nor the program's empty date.
 bool FechaPuesta(const QVariant& Valor)
@@ -119,7 +79,7 @@ void TLineasPedido::Paso(const char* Nombre)
 
 QString TLineasPedido::ParametroPedidos(const QString& Campo)
 {
-    return TextoValor(ValorLineasPedido(d->Conexion(), QStringLiteral("SELECT %1 FROM PARAPEDI").arg(Campo)));
+    return TextoValor(ValorDocumentoVenta(d->Conexion(), QStringLiteral("SELECT %1 FROM PARAPEDI").arg(Campo)));
 }
 
 QString TLineasPedido::ModalidadIVASerie(int NumeroRegistro)
@@ -131,12 +91,12 @@ QString TLineasPedido::ModalidadIVASerie(int NumeroRegistro)
 
 QVariantMap TLineasPedido::LeerCabecera(int NumeroRegistro)
 {
-    return FilaLineasPedido(d->Conexion(), QStringLiteral("SELECT * FROM PEDIDO WHERE NumeroRegistro = ?"), {NumeroRegistro});
+    return FilaDocumentoVenta(d->Conexion(), QStringLiteral("SELECT * FROM PEDIDO WHERE NumeroRegistro = ?"), {NumeroRegistro});
 }
 
 QVariantMap TLineasPedido::LeerLinea(int NumeroRegistro, int Linea)
 {
-    return FilaLineasPedido(d->Conexion(), QStringLiteral("SELECT * FROM LPEDIDO WHERE NumeroRegistro = ? AND Linea = ?"),
+    return FilaDocumentoVenta(d->Conexion(), QStringLiteral("SELECT * FROM LPEDIDO WHERE NumeroRegistro = ? AND Linea = ?"),
                             {NumeroRegistro, Linea});
 }
 
@@ -179,7 +139,7 @@ bool TLineasPedido::EsFinDeSemana(const QDateTime& Fecha)
 
 int TLineasPedido::SiguienteLinea(int NumeroRegistro)
 {
-    const int ultima = ValorLineasPedido(d->Conexion(),
+    const int ultima = ValorDocumentoVenta(d->Conexion(),
                                          QStringLiteral("SELECT MAX(Linea) FROM LPEDIDO WHERE NumeroRegistro = ? "
                                                         "AND Linea BETWEEN 1 AND ?"),
                                          {NumeroRegistro, kUltimaLineaEntrada})
@@ -196,22 +156,22 @@ QVariantMap TLineasPedido::LineaNueva(int NumeroRegistro)
     return {{"NumeroRegistro", NumeroRegistro},
             {"Linea", linea},
             {"Estado", ParametroPedidos(QStringLiteral("SituacionPedido"))},
-            {"CodigoCliente", CampoLineaPedido(cabecera, "CodigoCliente")},
-            {"Fecha", CampoLineaPedido(cabecera, "Fecha")}};
+            {"CodigoCliente", CampoDocumentoVenta(cabecera, "CodigoCliente")},
+            {"Fecha", CampoDocumentoVenta(cabecera, "Fecha")}};
 }
 
 QStringList TLineasPedido::PreguntasEdicion(int NumeroRegistro, const QVariantMap& Linea)
 {
     QStringList preguntas;
-    if (TextoLineaPedido(Linea, "Estado") == kEstadoTerminado)
+    if (TextoDocumentoVenta(Linea, "Estado") == kEstadoTerminado)
         preguntas << QStringLiteral("La línea de pedido está completamente servida. ¿Desea continuar en cualquier caso?");
-    if (NumeroLineaPedido(Linea, "NumeroOrden") != 0)
+    if (NumeroDocumentoVenta(Linea, "NumeroOrden") != 0)
         preguntas << QStringLiteral("¡La línea tiene una OF asociada!. ¿Desea continuar con la edición?");
-    if (!TextoLineaPedido(Linea, "CodigoPromocion").isEmpty())
+    if (!TextoDocumentoVenta(Linea, "CodigoPromocion").isEmpty())
         preguntas << QStringLiteral("La línea de pedido tiene una promoción aplicada. ¿Desea continuar en cualquier caso?");
     const double pendiente =
-        d->almacen.CantidadPteEnviarPedido(NumeroRegistro, static_cast<int>(NumeroLineaPedido(Linea, "Linea")));
-    if (NumeroLineaPedido(Linea, "Cantidad") > pendiente)
+        d->almacen.CantidadPteEnviarPedido(NumeroRegistro, static_cast<int>(NumeroDocumentoVenta(Linea, "Linea")));
+    if (NumeroDocumentoVenta(Linea, "Cantidad") > pendiente)
         preguntas << QStringLiteral("La línea se ha servido parcialmente. ¿Desea continuar en cualquier caso?");
     return preguntas;
 }
@@ -226,9 +186,9 @@ TComprobacionLineaPedido TLineasPedido::ComprobarLinea(const QVariantMap& Cabece
     const QString& s = Estado.CampoSeleccionado;
     const bool grabando = s.isEmpty();
     const bool nueva = Anterior.isEmpty();
-    const int numero = static_cast<int>(NumeroLineaPedido(Cabecera, "NumeroRegistro"));
-    const int linea = static_cast<int>(NumeroLineaPedido(Linea, "Linea"));
-    const bool cambioArticulo = TextoLineaPedido(Linea, "CodigoArticulo") != TextoLineaPedido(Anterior, "CodigoArticulo");
+    const int numero = static_cast<int>(NumeroDocumentoVenta(Cabecera, "NumeroRegistro"));
+    const int linea = static_cast<int>(NumeroDocumentoVenta(Linea, "Linea"));
+    const bool cambioArticulo = TextoDocumentoVenta(Linea, "CodigoArticulo") != TextoDocumentoVenta(Anterior, "CodigoArticulo");
     double enviada = 0;
     if (s == QLatin1String("Estado") || grabando || (!nueva && s == QLatin1String("CodigoArticulo") && cambioArticulo))
         enviada = d->pedidos.Comun().CantidadEnviadaPedido(numero, linea);
@@ -236,26 +196,26 @@ TComprobacionLineaPedido TLineasPedido::ComprobarLinea(const QVariantMap& Cabece
         ComprobarArticulo(Cabecera, Linea, Anterior, Estado, enviada, r);
     if (r.PedirLoteOptimo)
         return r;
-    if (nueva && grabando && TextoLineaPedido(Linea, "CodigoArticulo").isEmpty() && NumeroLineaPedido(Linea, "Cantidad") == 0)
+    if (nueva && grabando && TextoDocumentoVenta(Linea, "CodigoArticulo").isEmpty() && NumeroDocumentoVenta(Linea, "Cantidad") == 0)
         Linea.insert("Estado", kEstadoTerminado);
     ComprobarFechas(Cabecera, Linea, Estado, r);
-    if ((s == QLatin1String("Cantidad") || grabando) && NumeroLineaPedido(Linea, "Cantidad") != 0) {
-        const QString articulo = TextoLineaPedido(Linea, "CodigoArticulo");
+    if ((s == QLatin1String("Cantidad") || grabando) && NumeroDocumentoVenta(Linea, "Cantidad") != 0) {
+        const QString articulo = TextoDocumentoVenta(Linea, "CodigoArticulo");
         const double minima = NumeroValor(Recordado("N|" + articulo, [&] {
-            return ValorLineasPedido(d->Conexion(), QStringLiteral("SELECT CantidadMinimaEnvio FROM ARTICULO WHERE Codigo = ?"),
+            return ValorDocumentoVenta(d->Conexion(), QStringLiteral("SELECT CantidadMinimaEnvio FROM ARTICULO WHERE Codigo = ?"),
                                      {articulo});
         }));
-        if (minima != 0 && minima > NumeroLineaPedido(Linea, "Cantidad"))
+        if (minima != 0 && minima > NumeroDocumentoVenta(Linea, "Cantidad"))
             r.Avisos << QStringLiteral("La Cantidad introducida es inferior a la Cantidad Mínima de Envio del Artículo ") +
-                            TextoLineaPedido(Linea, "CodigoArticulo");
+                            TextoDocumentoVenta(Linea, "CodigoArticulo");
     }
     if (r.Valida() && (s == QLatin1String("Estado") || grabando) &&
-        TextoLineaPedido(Linea, "Estado") == kEstadoAnulado && enviada > 0)
+        TextoDocumentoVenta(Linea, "Estado") == kEstadoAnulado && enviada > 0)
         r.Errores << QStringLiteral("¡No se puede anular un pedido parcial o totalmente servido, introduzca una nueva "
                                     "linea con la cantidad anulada!");
     if (r.Valida())
         CalculoLineaPedido(Cabecera, Linea, Estado);
-    if ((s == QLatin1String("Importe") || grabando) && NumeroLineaPedido(Linea, "Importe") != 0)
+    if ((s == QLatin1String("Importe") || grabando) && NumeroDocumentoVenta(Linea, "Importe") != 0)
         ComprobarRiesgo(Cabecera, Linea, Anterior, r);
     return r;
 }
@@ -264,12 +224,12 @@ void TLineasPedido::ComprobarArticulo(const QVariantMap& Cabecera, QVariantMap& 
                                       TEstadoLineaPedido& Estado, double Enviada, TComprobacionLineaPedido& R)
 {
     const bool nueva = Anterior.isEmpty();
-    const QString tecleado = TextoLineaPedido(Linea, "CodigoArticulo");
-    if (!nueva && tecleado != TextoLineaPedido(Anterior, "CodigoArticulo") && Enviada > 0)
+    const QString tecleado = TextoDocumentoVenta(Linea, "CodigoArticulo");
+    if (!nueva && tecleado != TextoDocumentoVenta(Anterior, "CodigoArticulo") && Enviada > 0)
         R.Avisos << QStringLiteral("¡La línea está parcial o totalmente servida!");
     if (tecleado.isEmpty())
         return;
-    const int cliente = static_cast<int>(NumeroLineaPedido(Cabecera, "CodigoCliente"));
+    const int cliente = static_cast<int>(NumeroDocumentoVenta(Cabecera, "CodigoCliente"));
     const QString codigo = Recordado("X|" + QString::number(cliente) + "|" + tecleado, [&] {
                                QString c;
                                return d->almacen.ExisteCodigoClienteArticulo(cliente, tecleado, c) ? QVariant(c) : QVariant();
@@ -280,21 +240,21 @@ void TLineasPedido::ComprobarArticulo(const QVariantMap& Cabecera, QVariantMap& 
             return;
         }
         Linea.insert("CodigoArticulo", tecleado);
-        Linea.insert("Descripcion", ValorLineasPedido(d->Conexion(), "SELECT Descripcion FROM ARTICULO WHERE Codigo = ?",
+        Linea.insert("Descripcion", ValorDocumentoVenta(d->Conexion(), "SELECT Descripcion FROM ARTICULO WHERE Codigo = ?",
                                                       {tecleado}));
         Linea.insert("PorcentajeIVA", d->almacen.PorcentajeIVAVenta(cliente, tecleado, {}));
         return;
     }
     Linea.insert("CodigoArticulo", codigo);
     const QVariantMap articulo = Recordado("A|" + codigo, [&] {
-                                     return QVariant(FilaLineasPedido(
+                                     return QVariant(FilaDocumentoVenta(
                                          d->Conexion(), QStringLiteral("SELECT Version, TextoAviso FROM ARTICULO WHERE Codigo = ?"),
                                          {codigo}));
                                  }).toMap();
     if (!Estado.CampoSeleccionado.isEmpty() && Estado.CamposModificados.contains("CodigoArticulo") &&
         d->almacen.Parametros().ControlVersion == QLatin1String("SI"))
-        Linea.insert("Version", CampoLineaPedido(articulo, "Version"));
-    R.TextoAviso = TextoLineaPedido(articulo, "TextoAviso");
+        Linea.insert("Version", CampoDocumentoVenta(articulo, "Version"));
+    R.TextoAviso = TextoDocumentoVenta(articulo, "TextoAviso");
     if (nueva && Estado.CampoSeleccionado == QLatin1String("CodigoArticulo") && codigo != Estado.CodigoArticuloAnterior &&
         d->pedidos.TieneRangosPorLoteOptimoEnEspecificacionesArticulo(codigo, cliente)) {
         if (Confirmar(QStringLiteral("El artículo ") + codigo +
@@ -310,9 +270,9 @@ void TLineasPedido::ComprobarFechas(const QVariantMap& Cabecera, QVariantMap& Li
                                     TComprobacionLineaPedido& R)
 {
     const QString& s = Estado.CampoSeleccionado;
-    const QDate pedido = CampoLineaPedido(Cabecera, "Fecha").toDateTime().date();
+    const QDate pedido = CampoDocumentoVenta(Cabecera, "Fecha").toDateTime().date();
     const auto comprobar = [&](const QString& campo, const QString& menor, const QString& finDeSemana) {
-        const QVariant v = CampoLineaPedido(Linea, campo);
+        const QVariant v = CampoDocumentoVenta(Linea, campo);
         if (!R.Valida() || !(s == campo || s.isEmpty()) || !FechaPuesta(v))
             return;
         if (v.toDateTime().date() < pedido)
@@ -325,10 +285,10 @@ void TLineasPedido::ComprobarFechas(const QVariantMap& Cabecera, QVariantMap& Li
     comprobar(QStringLiteral("FechaEntregaJIT"),
               QStringLiteral("¡La Fecha de Entrega JIT no puede ser menor que la Fecha del Pedido!"),
               QStringLiteral("La Fecha de Entrega JIT es Sábado o Domingo"));
-    const QVariant jit = CampoLineaPedido(Linea, "FechaEntregaJIT");
+    const QVariant jit = CampoDocumentoVenta(Linea, "FechaEntregaJIT");
     if (s == QLatin1String("FechaEntregaJIT") && FechaPuesta(jit)) {
-        const int dias = d->pedidos.CalculaDiasTransito(static_cast<int>(NumeroLineaPedido(Cabecera, "CodigoCliente")),
-                                                        TextoLineaPedido(Cabecera, "CodigoDireccionEnvio"));
+        const int dias = d->pedidos.CalculaDiasTransito(static_cast<int>(NumeroDocumentoVenta(Cabecera, "CodigoCliente")),
+                                                        TextoDocumentoVenta(Cabecera, "CodigoDireccionEnvio"));
         Linea.insert("FechaEntrega", FechaEntregaDesdeJIT(jit.toDateTime(), dias));
     }
 }
@@ -336,8 +296,8 @@ void TLineasPedido::ComprobarFechas(const QVariantMap& Cabecera, QVariantMap& Li
 void TLineasPedido::ComprobarRiesgo(const QVariantMap& Cabecera, const QVariantMap& Linea, const QVariantMap& Anterior,
                                     TComprobacionLineaPedido& R)
 {
-    R.Avisos << d->facturacion.AvisosRiesgoLinea(static_cast<int>(NumeroLineaPedido(Cabecera, "CodigoCliente")),
-                                                 NumeroLineaPedido(Cabecera, "Cambio"), Linea, Anterior);
+    R.Avisos << d->facturacion.AvisosRiesgoLinea(static_cast<int>(NumeroDocumentoVenta(Cabecera, "CodigoCliente")),
+                                                 NumeroDocumentoVenta(Cabecera, "Cambio"), Linea, Anterior);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -347,18 +307,18 @@ void TLineasPedido::CalculoLineaPedido(const QVariantMap& Cabecera, QVariantMap&
 {
     if (Estado.EsImportacion)
         return;
-    if (TextoLineaPedido(Linea, "Estado").isEmpty())
+    if (TextoDocumentoVenta(Linea, "Estado").isEmpty())
         Linea.insert("Estado", kEstadoPendiente);
-    Linea.insert("CodigoCliente", CampoLineaPedido(Cabecera, "CodigoCliente"));
-    Linea.insert("Fecha", CampoLineaPedido(Cabecera, "Fecha"));
+    Linea.insert("CodigoCliente", CampoDocumentoVenta(Cabecera, "CodigoCliente"));
+    Linea.insert("Fecha", CampoDocumentoVenta(Cabecera, "Fecha"));
     const QString& forzado = Estado.ForzadoRecalculoLineasPedido;
     if (forzado == QLatin1String("NO"))
         return;
     const bool todo = forzado == QLatin1String("SI");
     const QString& s = Estado.CampoSeleccionado;
     const auto cambiado = [&](const char* campo) { return Estado.CamposModificados.contains(QLatin1String(campo)); };
-    const int cliente = static_cast<int>(NumeroLineaPedido(Cabecera, "CodigoCliente"));
-    const QString articulo = TextoLineaPedido(Linea, "CodigoArticulo");
+    const int cliente = static_cast<int>(NumeroDocumentoVenta(Cabecera, "CodigoCliente"));
+    const QString articulo = TextoDocumentoVenta(Linea, "CodigoArticulo");
     if (todo || (s == QLatin1String("CodigoArticulo") && cambiado("CodigoArticulo"))) {
         const QVariant e = Recordado("E|" + QString::number(cliente) + "|" + articulo, [&] {
             return d->almacen.MirarEspecificacionCliente(cliente, articulo, "Descripcion;DescripcionAmpliada;Version");
@@ -367,7 +327,7 @@ void TLineasPedido::CalculoLineaPedido(const QVariantMap& Cabecera, QVariantMap&
             const QVariantList l = ListaEspecificacion(e);
             Linea.insert("Descripcion", TextoValor(l.value(0)));
             if (EsSI(TextoValor(Recordado("IncorporarDAmpliadaVenta", [&] {
-                    return ValorLineasPedido(d->Conexion(), "SELECT IncorporarDAmpliadaVenta FROM PARAGENE");
+                    return ValorDocumentoVenta(d->Conexion(), "SELECT IncorporarDAmpliadaVenta FROM PARAGENE");
                 }))))
                 Linea.insert("DescripcionAmpliada", TextoValor(l.value(1)));
             if (d->almacen.Parametros().ControlVersion == QLatin1String("SI"))
@@ -378,23 +338,23 @@ void TLineasPedido::CalculoLineaPedido(const QVariantMap& Cabecera, QVariantMap&
             Estado.CamposModificados << QStringLiteral("Precio");
     }
     // A line copied from a quote keeps the quote's price and taxes unless forced.
-    const bool deOferta = NumeroLineaPedido(Linea, "NumeroOferta") != 0;
+    const bool deOferta = NumeroDocumentoVenta(Linea, "NumeroOferta") != 0;
     if (todo || (!deOferta && ((s == QLatin1String("Cantidad") && cambiado("Cantidad")) ||
                                (s == QLatin1String("CodigoArticulo") && cambiado("CodigoArticulo"))))) {
-        const int numero = static_cast<int>(NumeroLineaPedido(Cabecera, "NumeroRegistro"));
+        const int numero = static_cast<int>(NumeroDocumentoVenta(Cabecera, "NumeroRegistro"));
         const QString modalidad = Recordado("M|" + QString::number(numero), [&] { return ModalidadIVASerie(numero); }).toString();
-        const double cantidad = NumeroLineaPedido(Linea, "Cantidad");
+        const double cantidad = NumeroDocumentoVenta(Linea, "Cantidad");
         const QString clave = QString::number(cliente) + "|" + articulo + "|" + modalidad;
         Linea.insert("PorcentajeIVA", Recordado("I|" + clave, [&] { return d->almacen.PorcentajeIVAVenta(cliente, articulo, modalidad); }));
         Linea.insert("PorcentajeRgo", Recordado("R|" + clave, [&] { return d->almacen.PorcentajeRgoVenta(cliente, articulo, modalidad); }));
         Linea.insert("TipoComision", Recordado("T|" + articulo, [&] { return d->almacen.TipoComisionVenta(articulo); }));
-        const int agente = static_cast<int>(NumeroLineaPedido(Cabecera, "CodigoAgente"));
+        const int agente = static_cast<int>(NumeroDocumentoVenta(Cabecera, "CodigoAgente"));
         Linea.insert("Comision", Recordado("C|" + clave + "|" + QString::number(agente) + "|" + QString::number(cantidad), [&] {
                          return d->almacen.ComisionVenta(cliente, agente, articulo, cantidad,
-                                                         CampoLineaPedido(Cabecera, "Fecha").toDateTime());
+                                                         CampoDocumentoVenta(Cabecera, "Fecha").toDateTime());
                      }));
         const double lote = NumeroValor(Recordado("L|" + articulo, [&] {
-            return ValorLineasPedido(d->Conexion(), "SELECT LoteOptimo FROM ARTICULO WHERE Codigo = ?", {articulo});
+            return ValorDocumentoVenta(d->Conexion(), "SELECT LoteOptimo FROM ARTICULO WHERE Codigo = ?", {articulo});
         }));
         const bool rangos = Recordado("G|" + QString::number(cliente) + "|" + articulo, [&] {
                                 return d->pedidos.TieneRangosPorLoteOptimoEnEspecificacionesArticulo(articulo, cliente);
@@ -403,21 +363,21 @@ void TLineasPedido::CalculoLineaPedido(const QVariantMap& Cabecera, QVariantMap&
     }
     if (todo || cambiado("Cantidad") || cambiado("Precio") || cambiado("Dto1") || cambiado("Dto2") || cambiado("Dto3"))
         Linea.insert("Importe", d->almacen
-                                    .CalculaImporteLinea(NumeroLineaPedido(Linea, "Cantidad"), NumeroLineaPedido(Linea, "Precio"),
-                                                         NumeroLineaPedido(Linea, "Dto1"), NumeroLineaPedido(Linea, "Dto2"),
-                                                         NumeroLineaPedido(Linea, "Dto3"),
-                                                         static_cast<int>(NumeroLineaPedido(Cabecera, "CodigoMoneda")))
+                                    .CalculaImporteLinea(NumeroDocumentoVenta(Linea, "Cantidad"), NumeroDocumentoVenta(Linea, "Precio"),
+                                                         NumeroDocumentoVenta(Linea, "Dto1"), NumeroDocumentoVenta(Linea, "Dto2"),
+                                                         NumeroDocumentoVenta(Linea, "Dto3"),
+                                                         static_cast<int>(NumeroDocumentoVenta(Cabecera, "CodigoMoneda")))
                                     .ADouble());
 }
 
 // Price and discounts of the customer's ranges for the price quantity, then the stock alert.
 void TLineasPedido::PrecioLinea(const QVariantMap& Cabecera, QVariantMap& Linea, double CantidadPrecio)
 {
-    const int cliente = static_cast<int>(NumeroLineaPedido(Cabecera, "CodigoCliente"));
-    const QString articulo = TextoLineaPedido(Linea, "CodigoArticulo");
+    const int cliente = static_cast<int>(NumeroDocumentoVenta(Cabecera, "CodigoCliente"));
+    const QString articulo = TextoDocumentoVenta(Linea, "CodigoArticulo");
     const QVariant rango = Recordado("P|" + QString::number(cliente) + "|" + articulo + "|" + QString::number(CantidadPrecio), [&] {
-        return d->almacen.MirarEspecificacionRangoCliente(cliente, articulo, CampoLineaPedido(Cabecera, "Fecha").toDateTime(),
-                                                          CantidadPrecio, NumeroLineaPedido(Cabecera, "Cambio"));
+        return d->almacen.MirarEspecificacionRangoCliente(cliente, articulo, CampoDocumentoVenta(Cabecera, "Fecha").toDateTime(),
+                                                          CantidadPrecio, NumeroDocumentoVenta(Cabecera, "Cambio"));
     });
     if (!rango.isNull()) {
         const QVariantList l = ListaEspecificacion(rango);
@@ -426,8 +386,8 @@ void TLineasPedido::PrecioLinea(const QVariantMap& Cabecera, QVariantMap& Linea,
         Linea.insert("Dto2", NumeroValor(l.value(2)));
         Linea.insert("Dto3", NumeroValor(l.value(3)));
     }
-    d->almacen.ComprobacionAlertaStockArticulo(articulo, {}, TextoLineaPedido(Linea, "Version"), {}, {},
-                                               NumeroLineaPedido(Linea, "Cantidad"));
+    d->almacen.ComprobacionAlertaStockArticulo(articulo, {}, TextoDocumentoVenta(Linea, "Version"), {}, {},
+                                               NumeroDocumentoVenta(Linea, "Cantidad"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -442,9 +402,9 @@ bool TLineasPedido::GenerarLineasImpuestoEcologicoPedido(int NumeroRegistro, QSt
     documento.TablaLineas = QStringLiteral("LPEDIDO");
     documento.ColumnaNumero = QStringLiteral("NumeroRegistro");
     documento.Numero = NumeroRegistro;
-    documento.CodigoCliente = static_cast<int>(NumeroLineaPedido(cabecera, "CodigoCliente"));
-    documento.Fecha = CampoLineaPedido(cabecera, "Fecha").toDateTime();
-    documento.CodigoMoneda = static_cast<int>(NumeroLineaPedido(cabecera, "CodigoMoneda"));
+    documento.CodigoCliente = static_cast<int>(NumeroDocumentoVenta(cabecera, "CodigoCliente"));
+    documento.Fecha = CampoDocumentoVenta(cabecera, "Fecha").toDateTime();
+    documento.CodigoMoneda = static_cast<int>(NumeroDocumentoVenta(cabecera, "CodigoMoneda"));
     documento.ModalidadIVASerie = d->facturacion.CalculaModalidadIVASerie(NumeroRegistro);
     documento.EstadoExcluido = kEstadoAnulado;
     return GenerarLineasImpuestoEcologico(d->db, d->almacen, documento, Error);
@@ -454,18 +414,18 @@ bool TLineasPedido::CalculoPortes(int NumeroRegistro, QString& Error)
 {
     TSqlConnection& c = d->Conexion();
     const QVariantMap cabecera = LeerCabecera(NumeroRegistro);
-    const QVariantMap cliente = FilaLineasPedido(
+    const QVariantMap cliente = FilaDocumentoVenta(
         c, QStringLiteral("SELECT PortesPagadosDesde, TipoPortes FROM CLIENTE WHERE Codigo = ?"),
-        {CampoLineaPedido(cabecera, "CodigoCliente")});
-    double desde = NumeroLineaPedido(cliente, "PortesPagadosDesde");
-    const QString tipoCliente = TextoLineaPedido(cliente, "TipoPortes");
+        {CampoDocumentoVenta(cabecera, "CodigoCliente")});
+    double desde = NumeroDocumentoVenta(cliente, "PortesPagadosDesde");
+    const QString tipoCliente = TextoDocumentoVenta(cliente, "TipoPortes");
     const QVariantMap general =
-        FilaLineasPedido(c, QStringLiteral("SELECT TipoPortesVenta, PortesPagadosDesdeVenta FROM PARAGENE"), {});
-    const QString tipoGeneral = TextoLineaPedido(general, "TipoPortesVenta");
+        FilaDocumentoVenta(c, QStringLiteral("SELECT TipoPortesVenta, PortesPagadosDesdeVenta FROM PARAGENE"), {});
+    const QString tipoGeneral = TextoDocumentoVenta(general, "TipoPortesVenta");
     if (tipoCliente.isEmpty() && desde == 0)
-        desde = NumeroLineaPedido(general, "PortesPagadosDesdeVenta");
+        desde = NumeroDocumentoVenta(general, "PortesPagadosDesdeVenta");
     QString tipo = QStringLiteral("Pagados");
-    double importe = NumeroLineaPedido(cabecera, "ImportePortes");
+    double importe = NumeroDocumentoVenta(cabecera, "ImportePortes");
     if (tipoCliente != QLatin1String("Pagados")) {
         TTotalesPedido totales;
         if (!d->pedidos.CalculaTotalesPedido(NumeroRegistro, QStringLiteral("ExcluirAnulados"), totales)) {
@@ -479,7 +439,7 @@ bool TLineasPedido::CalculoPortes(int NumeroRegistro, QString& Error)
     } else {
         importe = 0;
     }
-    if (tipo == TextoLineaPedido(cabecera, "TipoPortes"))
+    if (tipo == TextoDocumentoVenta(cabecera, "TipoPortes"))
         return true;
     const TSqlResult r = c.Execute(
         QStringLiteral("UPDATE PEDIDO SET TipoPortes = ?, ImportePortes = ? WHERE NumeroRegistro = ?"),
@@ -531,48 +491,8 @@ namespace
 
 bool EscribirLineaPedido(TSqlConnection& c, const QVariantMap& Linea, bool Nueva, QString& Error)
 {
-    QStringList columnas;
-    QVariantList valores;
-    for (const QString& columna : kColumnasLineaPedido) {
-        if (!Nueva && (columna == QLatin1String("NumeroRegistro") || columna == QLatin1String("Linea")))
-            continue;
-        const QVariant v = CampoLineaPedido(Linea, columna);
-        if (!v.isValid())
-            continue;
-        columnas << columna;
-        valores << v;
-    }
-    QString sql;
-    if (Nueva) {
-        QStringList marcas;
-        for (int i = 0; i < columnas.size(); ++i)
-            marcas << QStringLiteral("?");
-        sql = QStringLiteral("INSERT INTO LPEDIDO (%1) VALUES (%2)").arg(columnas.join(','), marcas.join(','));
-    } else {
-        sql = QStringLiteral("UPDATE LPEDIDO SET %1 = ? WHERE NumeroRegistro = ? AND Linea = ?")
-                  .arg(columnas.join(QStringLiteral(" = ?, ")));
-        valores << CampoLineaPedido(Linea, "NumeroRegistro") << CampoLineaPedido(Linea, "Linea");
-    }
-    const TSqlResult r = c.Execute(sql, valores);
-    if (!r.ok)
-        Error = r.error;
-    return r.ok;
-}
-
-// Runs a write in one transaction (or as part of the caller's); an exception or a false answer
-// leaves nothing written and an error to show.
-bool EnTransaccionLineasPedido(TXOQDatabase* Database, QString& Error, const std::function<bool()>& Trabajo)
-{
-    bool ok = false;
-    try {
-        ok = EnTransaccion(Database, Trabajo);
-    } catch (const std::exception& e) {
-        Error = QString::fromUtf8(e.what());
-        ok = false;
-    }
-    if (!ok && Error.isEmpty())
-        Error = kTransaccionIncompleta;
-    return ok;
+    return EscribirFilaDocumentoVenta(c, QStringLiteral("LPEDIDO"), kColumnasLineaPedido,
+                                      {QStringLiteral("NumeroRegistro"), QStringLiteral("Linea")}, Linea, Nueva, Error);
 }
 
 } // namespace
@@ -582,7 +502,7 @@ bool TLineasPedido::GrabarLinea(int NumeroRegistro, QVariantMap& Linea, const QV
 {
     const QVariantMap copia = Linea;
     TEstadoLineaPedido estado = Estado;
-    const bool ok = EnTransaccionLineasPedido(d->db, Resultado.Error, [&] {
+    const bool ok = EnTransaccionDocumentoVenta(d->db, Resultado.Error, [&] {
         return GrabarLineaEnTransaccion(NumeroRegistro, Linea, Anterior, estado, Resultado, true);
     });
     if (!ok) {
@@ -603,7 +523,7 @@ bool TLineasPedido::GrabarLineaEnTransaccion(int NumeroRegistro, QVariantMap& Li
         return false;
     }
     const bool nueva = Anterior.isEmpty();
-    int linea = static_cast<int>(NumeroLineaPedido(Linea, "Linea"));
+    int linea = static_cast<int>(NumeroDocumentoVenta(Linea, "Linea"));
     if (nueva && linea == 0) {
         linea = SiguienteLinea(NumeroRegistro);
         Linea.insert("Linea", linea);
@@ -637,11 +557,11 @@ bool TLineasPedido::GrabarLineaEnTransaccion(int NumeroRegistro, QVariantMap& Li
 bool TLineasPedido::GenerarLineaRangosLoteOptimo(int NumeroRegistro, const QString& CodigoArticulo, double Total,
                                                  TResultadoLineaPedido& Resultado)
 {
-    return EnTransaccionLineasPedido(d->db, Resultado.Error, [&] {
+    return EnTransaccionDocumentoVenta(d->db, Resultado.Error, [&] {
         const QVariantMap cabecera = LeerCabecera(NumeroRegistro);
-        const int cliente = static_cast<int>(NumeroLineaPedido(cabecera, "CodigoCliente"));
+        const int cliente = static_cast<int>(NumeroDocumentoVenta(cabecera, "CodigoCliente"));
         const double lote = NumeroValor(
-            ValorLineasPedido(d->Conexion(), "SELECT LoteOptimo FROM ARTICULO WHERE Codigo = ?", {CodigoArticulo}));
+            ValorDocumentoVenta(d->Conexion(), "SELECT LoteOptimo FROM ARTICULO WHERE Codigo = ?", {CodigoArticulo}));
         const QVariant e = d->almacen.MirarEspecificacionCliente(cliente, CodigoArticulo, "Descripcion;DescripcionAmpliada;Version");
         const QVariantList espec = e.isNull() ? QVariantList() : ListaEspecificacion(e);
         const QString modalidad = ModalidadIVASerie(NumeroRegistro);
@@ -660,10 +580,10 @@ bool TLineasPedido::GenerarLineaRangosLoteOptimo(int NumeroRegistro, const QStri
             // The remainder is priced by itself; the whole lots by the lot when they are whole.
             PrecioLinea(cabecera, l, i == 0 ? CantidadPrecio(cantidades[i], lote, true) : cantidades[i]);
             l.insert("Importe", d->almacen
-                                    .CalculaImporteLinea(cantidades[i], NumeroLineaPedido(l, "Precio"),
-                                                         NumeroLineaPedido(l, "Dto1"), NumeroLineaPedido(l, "Dto2"),
-                                                         NumeroLineaPedido(l, "Dto3"),
-                                                         static_cast<int>(NumeroLineaPedido(cabecera, "CodigoMoneda")))
+                                    .CalculaImporteLinea(cantidades[i], NumeroDocumentoVenta(l, "Precio"),
+                                                         NumeroDocumentoVenta(l, "Dto1"), NumeroDocumentoVenta(l, "Dto2"),
+                                                         NumeroDocumentoVenta(l, "Dto3"),
+                                                         static_cast<int>(NumeroDocumentoVenta(cabecera, "CodigoMoneda")))
                                     .ADouble());
             l.insert("PorcentajeIVA", d->almacen.PorcentajeIVAVenta(cliente, CodigoArticulo, modalidad));
             l.insert("PorcentajeRgo", d->almacen.PorcentajeRgoVenta(cliente, CodigoArticulo, modalidad));
@@ -679,24 +599,24 @@ bool TLineasPedido::GenerarLineaRangosLoteOptimo(int NumeroRegistro, const QStri
 bool TLineasPedido::EliminarLinea(int NumeroRegistro, int Linea, const QString& MotivoGrabacion,
                                   TResultadoLineaPedido& Resultado)
 {
-    return EnTransaccionLineasPedido(d->db, Resultado.Error, [&] {
+    return EnTransaccionDocumentoVenta(d->db, Resultado.Error, [&] {
         const QVariantMap linea = LeerLinea(NumeroRegistro, Linea);
         if (linea.isEmpty())
             return true;
         Paso("comprobacion");
-        if (ValorLineasPedido(d->Conexion(),
+        if (ValorDocumentoVenta(d->Conexion(),
                               "SELECT COUNT(*) FROM LALBARAN WHERE NumeroRegistro = ? AND LineaRegistro = ?",
                               {NumeroRegistro, Linea})
                 .toInt() != 0) {
             Resultado.Error = QStringLiteral("¡No puede eliminar una línea parcial o totalmente servida!");
             return false;
         }
-        const int oferta = static_cast<int>(NumeroLineaPedido(linea, "NumeroOferta"));
+        const int oferta = static_cast<int>(NumeroDocumentoVenta(linea, "NumeroOferta"));
         const QString clave = QString::number(NumeroRegistro) + QLatin1Char('/') + QString::number(Linea);
         if (oferta != 0) {
             Paso("oferta");
             if (AsignaEstadoOfertadaLOferta &&
-                !AsignaEstadoOfertadaLOferta(oferta, static_cast<int>(NumeroLineaPedido(linea, "LineaOferta"))))
+                !AsignaEstadoOfertadaLOferta(oferta, static_cast<int>(NumeroDocumentoVenta(linea, "LineaOferta"))))
                 Resultado.Avisos << QStringLiteral("El estado de la linea de la oferta asociada a la línea de pedido: ") +
                                         clave + QStringLiteral(" no ha sido actualizado a ofertada.");
             if (AsignaEstadoOferta && !AsignaEstadoOferta(oferta))
@@ -724,7 +644,7 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
         d->recordar = false;
         d->recordados.clear();
     });
-    return EnTransaccionLineasPedido(d->db, Resultado.Error, [&] {
+    return EnTransaccionDocumentoVenta(d->db, Resultado.Error, [&] {
         const QVariantMap cabecera = LeerCabecera(NumeroRegistro);
         const TSqlResult lineas = d->Conexion().Execute(
             QStringLiteral("SELECT * FROM LPEDIDO WHERE NumeroRegistro = ? AND Linea BETWEEN 1 AND ? ORDER BY Linea"),
@@ -737,7 +657,7 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
             QVariantMap anterior;
             for (int i = 0; i < lineas.columns.size(); ++i)
                 anterior.insert(lineas.columns[i].name, valores[i]);
-            const int numeroLinea = static_cast<int>(NumeroLineaPedido(anterior, "Linea"));
+            const int numeroLinea = static_cast<int>(NumeroDocumentoVenta(anterior, "Linea"));
             const QString nombre = QStringLiteral("Línea %1: ").arg(numeroLinea);
             bool aceptada = true;
             for (const QString& pregunta : PreguntasEdicion(NumeroRegistro, anterior))
@@ -771,9 +691,9 @@ bool TLineasPedido::OfrecerEspecificacion(int NumeroRegistro, int Linea, TResult
         !Confirmar(QStringLiteral("¿Desea generar una especificación para esta línea?")))
         return false;
     bool grabada = false;
-    const bool ok = EnTransaccionLineasPedido(d->db, Resultado.Error, [&] {
+    const bool ok = EnTransaccionDocumentoVenta(d->db, Resultado.Error, [&] {
         const QVariantMap linea = LeerLinea(NumeroRegistro, Linea);
-        return GrabarEspecificacionLinea(d->Conexion(), static_cast<int>(NumeroLineaPedido(linea, "CodigoCliente")), linea,
+        return GrabarEspecificacionLinea(d->Conexion(), static_cast<int>(NumeroDocumentoVenta(linea, "CodigoCliente")), linea,
                                          Confirmar, grabada, Resultado.Error);
     });
     return ok;

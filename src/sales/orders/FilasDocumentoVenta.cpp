@@ -1,0 +1,94 @@
+#include "sales/orders/FilasDocumentoVenta.h"
+
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/Transaccion.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+
+#include <stdexcept>
+
+QVariantMap FilaDocumentoVenta(TSqlConnection& c, const QString& Sql, const QVariantList& Valores)
+{
+    QVariantMap fila;
+    const TSqlResult r = c.Execute(Sql, Valores);
+    if (!r.ok)
+        throw std::runtime_error(r.error.toStdString());
+    if (r.rows.isEmpty())
+        return fila;
+    for (int i = 0; i < r.columns.size(); ++i)
+        fila.insert(r.columns[i].name, r.rows[0][i]);
+    return fila;
+}
+
+QVariant ValorDocumentoVenta(TSqlConnection& c, const QString& Sql, const QVariantList& Valores)
+{
+    const TSqlResult r = c.Execute(Sql, Valores);
+    return (!r.ok || r.rows.isEmpty()) ? QVariant() : r.rows[0][0];
+}
+
+QVariant CampoDocumentoVenta(const QVariantMap& Fila, const QString& Campo)
+{
+    const auto it = Fila.constFind(Campo);
+    if (it != Fila.constEnd())
+        return *it;
+    for (auto i = Fila.constBegin(); i != Fila.constEnd(); ++i)
+        if (i.key().compare(Campo, Qt::CaseInsensitive) == 0)
+            return i.value();
+    return {};
+}
+
+double NumeroDocumentoVenta(const QVariantMap& Fila, const QString& Campo)
+{
+    return NumeroValor(CampoDocumentoVenta(Fila, Campo));
+}
+
+QString TextoDocumentoVenta(const QVariantMap& Fila, const QString& Campo)
+{
+    return TextoValor(CampoDocumentoVenta(Fila, Campo));
+}
+
+bool EscribirFilaDocumentoVenta(TSqlConnection& c, const QString& Tabla, const QStringList& Columnas,
+                                const QStringList& Clave, const QVariantMap& Fila, bool Nueva, QString& Error)
+{
+    QStringList columnas;
+    QVariantList valores;
+    for (const QString& columna : Columnas) {
+        if (!Nueva && Clave.contains(columna))
+            continue;
+        const QVariant v = CampoDocumentoVenta(Fila, columna);
+        if (!v.isValid())
+            continue;
+        columnas << columna;
+        valores << v;
+    }
+    QString sql;
+    if (Nueva) {
+        QStringList marcas;
+        for (int i = 0; i < columnas.size(); ++i)
+            marcas << QStringLiteral("?");
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabla, columnas.join(','), marcas.join(','));
+    } else {
+        sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                  .arg(Tabla, columnas.join(QStringLiteral(" = ?, ")), Clave.join(QStringLiteral(" = ? AND ")));
+        for (const QString& k : Clave)
+            valores << CampoDocumentoVenta(Fila, k);
+    }
+    const TSqlResult r = c.Execute(sql, valores);
+    if (!r.ok)
+        Error = r.error;
+    return r.ok;
+}
+
+bool EnTransaccionDocumentoVenta(TXOQDatabase* Database, QString& Error, const std::function<bool()>& Trabajo)
+{
+    bool ok = false;
+    try {
+        ok = EnTransaccion(Database, Trabajo);
+    } catch (const std::exception& e) {
+        Error = QString::fromUtf8(e.what());
+        ok = false;
+    }
+    if (!ok && Error.isEmpty())
+        Error = kTransaccionIncompleta;
+    return ok;
+}
