@@ -19,7 +19,8 @@
 #include "sales/orders/CabeceraPedido.h"
 #include "sales/orders/EcotasasPedido.h"
 #include "sales/orders/TMDPedidos.h"
-#include "sales/quotes/EliminacionOferta.h"
+#include "sales/quotes/CabeceraOferta.h"
+#include "sales/quotes/LineasOferta.h"
 #include "sales/quotes/TMDOfertas.h"
 #include "stock/TMDAlmacen.h"
 
@@ -30,6 +31,8 @@
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace
 {
@@ -136,6 +139,8 @@ TfOCLIOFER::TfOCLIOFER(QWidget* parent)
     }
     m_pedidos = std::make_unique<TMDPedidos>(BaseDatosPrograma(), *m_facturacion);
     m_cabeceraPedido = std::make_unique<TCabeceraPedido>(BaseDatosPrograma(), *m_pedidos);
+    m_cabecera = std::make_unique<TCabeceraOferta>(BaseDatosPrograma(), *m_facturacion);
+    m_lineas = std::make_unique<TLineasOferta>(BaseDatosPrograma(), *m_facturacion, *m_ofertas);
 
     auto* layout = new QVBoxLayout(Cuerpo());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -308,8 +313,7 @@ void TfOCLIOFER::CrearLineas()
     DataSource2 = FuenteLineas();
     DBGrid1 = RejillaLineas();
     DBGrid1->setItemDelegate(new TDelegadoLineasOferta(this));
-    // The lines are edited through the quote line service, which is not in the program yet.
-    DBGrid1->SetReadOnly(true);
+    ConectarEdicionLineas();
 }
 
 // The columns and pages the company's parameters leave out: the version without version
@@ -362,6 +366,11 @@ void TfOCLIOFER::CrearComandos()
         FijarAlign(b, alLeft);
         return b;
     };
+    pbRechazar_DenegarLineas = boton(QStringLiteral("pbRechazar_DenegarLineas"),
+                                     QStringLiteral("Denegar las líneas solicitadas y ofertadas de la oferta"));
+    pbRechazar_DenegarLineas->setText(QStringLiteral("Denegar"));
+    connect(pbRechazar_DenegarLineas, &QPushButton::clicked, this,
+            [this] { pbRechazar_DenegarLineasClick(pbRechazar_DenegarLineas); });
     pbEnviar_ZNE = boton(QStringLiteral("pbEnviar_ZNE"), QStringLiteral("Enviar la oferta a la plataforma ZOVE NET"));
     pbEnviar_ZNE->setText(QStringLiteral("Zove Net"));
     connect(pbEnviar_ZNE, &QPushButton::clicked, this, [this] { pbEnviar_ZNEClick(pbEnviar_ZNE); });
@@ -487,18 +496,15 @@ bool TfOCLIOFER::SalirCliente()
 {
     const int cliente = EditCodigoCliente->Text().trimmed().toInt();
     QVariantMap datos;
-    if (!m_cabeceraPedido->DatosCliente(cliente, FormaPagoSerie, ModalidadIVASerie, datos)) {
+    if (!m_cabecera->DatosCliente(cliente, FormaPagoSerie, ModalidadIVASerie, datos)) {
         MensajeAviso(QStringLiteral("¡ No existe el cliente !"));
         QTimer::singleShot(0, EditCodigoCliente, [this] { EditCodigoCliente->setFocus(); });
         return false;
     }
-    const TSqlResult extra = m_ofertas->Database()->Conexion().Execute(
-        QStringLiteral("SELECT TextoAviso, PersonaContacto FROM CLIENTE WHERE Codigo = ?"), {cliente});
-    if (extra.ok && !extra.rows.isEmpty()) {
-        if (ModuloDatos)
-            ModuloDatos->MostrarAviso(QStringLiteral("Aviso de Oferta:"), extra.rows[0][0].toString());
-        datos.insert(QStringLiteral("PersonaContacto"), extra.rows[0][1]);
-    }
+    const TSqlResult aviso = m_ofertas->Database()->Conexion().Execute(
+        QStringLiteral("SELECT TextoAviso FROM CLIENTE WHERE Codigo = ?"), {cliente});
+    if (aviso.ok && !aviso.rows.isEmpty() && ModuloDatos)
+        ModuloDatos->MostrarAviso(QStringLiteral("Aviso de Oferta:"), aviso.rows[0][0].toString());
     for (auto it = datos.cbegin(); it != datos.cend(); ++it)
         if (TField* campo = Table1->FindField(it.key()))
             campo->SetValue(it.value());
@@ -636,14 +642,27 @@ QString TfOCLIOFER::PreguntaEliminacionMultiple() const
 }
 
 // Inside the deletion's transaction: the lines go with the routing and margin rows of each.
-// Inside the deletion's transaction: the lines go with the routing and margin rows of each.
-bool TfOCLIOFER::EliminarDependientes()
+void TfOCLIOFER::Eliminar1Click(QObject*)
+{
+    if (Estado() != TEstadoMaestro::Consulta || EditandoLinea() || OfertaActual() == 0)
+        return;
+    QString respuesta;
+    if (MensajeConfirmacion(Textos.PreguntaEliminar, QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
+        return;
+    QString error;
+    if (!m_cabecera->EliminarOferta(OfertaActual(), error)) {
+        MensajeAviso(error);
+        return;
+    }
+    pbRefrescarClick();
+}
+
+bool TfOCLIOFER::EliminarRegistroMultiple()
 {
     QString error;
-    if (EliminarDependientesOferta(m_ofertas->Database()->Conexion(), OfertaActual(), error))
+    if (m_cabecera->EliminarOferta(OfertaActual(), error))
         return true;
-    MensajeAviso(QStringLiteral("¡Se ha producido un error eliminando la oferta Nº: ") + QString::number(OfertaActual()) +
-                 QStringLiteral("! Motivo: ") + error);
+    MensajeAviso(error);
     return false;
 }
 
@@ -742,30 +761,18 @@ void TfOCLIOFER::LeerCalculados() const
     if (numero == 0 || !m_ofertas->Database())
         return;
     ++m_consultasCalculados;
-    const TSqlResult r = m_ofertas->Database()->Conexion().Execute(
-        QStringLiteral(
-            "SELECT L.Linea, "
-            "CASE WHEN EXISTS (SELECT 1 FROM RUTAAUX R WHERE R.NumeroDocumento = "
-            "CAST(L.NumeroOferta AS VARCHAR(11)) || '/' || CAST(L.Linea AS VARCHAR(6))) THEN 1 ELSE 0 END, "
-            "CASE WHEN EXISTS (SELECT 1 FROM BLOBTAB B WHERE B.NombreTabla = 'LOFERTA' AND B.ClaveTabla = "
-            "CAST(L.NumeroOferta AS VARCHAR(11)) || '|' || CAST(L.Linea AS VARCHAR(6))) THEN 1 ELSE 0 END, "
-            "M.Descripcion, D.Descripcion "
-            "FROM LOFERTA L LEFT JOIN MARGEN M ON M.CodigoMargen = L.CodigoMargen "
-            "LEFT JOIN MOTDENOF D ON D.Codigo = L.CodigoMotivoDenegacion WHERE L.NumeroOferta = ?"),
-        {numero});
-    for (const auto& f : r.rows)
-        m_calculados.insert(f.value(0).toInt(), {f.value(1).toInt() != 0, f.value(2).toInt() != 0,
-                                                 f.value(3).toString().trimmed(), f.value(4).toString().trimmed()});
+    m_calculados = m_lineas->CamposCalculados(numero, 0, std::numeric_limits<qint16>::max());
 }
 
 void TfOCLIOFER::CalcularLinea(TDataSet* DataSet)
 {
     LeerCalculados();
-    const TCalculadosLinea c = m_calculados.value(DataSet->FieldByName(QStringLiteral("Linea"))->AsInteger());
-    DataSet->FieldByName(kTieneRutaAuxiliar)->SetValue(m_rutasActivas && c.TieneRuta ? QStringLiteral("SI") : QStringLiteral("NO"));
+    const TCamposLineaOferta c = m_calculados.value(DataSet->FieldByName(QStringLiteral("Linea"))->AsInteger());
+    DataSet->FieldByName(kTieneRutaAuxiliar)->SetValue(c.TieneRutaAuxiliar);
     DataSet->FieldByName(kDescripcionMargen)->SetValue(c.DescripcionMargen);
-    DataSet->FieldByName(kDocumentacionElectronica)->SetValue(c.Documentos ? QStringLiteral("SI") : QStringLiteral("  "));
-    DataSet->FieldByName(kMotivoDenegacion)->SetValue(c.MotivoDenegacion);
+    DataSet->FieldByName(kDocumentacionElectronica)->SetValue(c.DocumentacionElectronica ? QStringLiteral("SI")
+                                                                                          : QStringLiteral("  "));
+    DataSet->FieldByName(kMotivoDenegacion)->SetValue(c.DescripcionMotivoDenegacion);
 }
 
 bool TfOCLIOFER::CosteDistintoRuta(int FilaVista) const
@@ -779,7 +786,7 @@ bool TfOCLIOFER::CosteDistintoRuta(int FilaVista) const
     if (it == m_costesRuta.end() || it->first != cantidad) {
         double materiales = 0, internas = 0, externas = 0;
         const double coste = m_almacen
-                                 ->PrecioCostoUnitario(ClaveDocumentoLineaOferta(OfertaActual(), linea), cantidad,
+                                 ->PrecioCostoUnitario(TLineasOferta::ClaveDocumento(OfertaActual(), linea), cantidad,
                                                        materiales, internas, externas)
                                  .ADouble();
         it = m_costesRuta.insert(linea, {cantidad, coste});

@@ -6,6 +6,7 @@
 // calls them. The commands of windows not yet part of the program stay disabled.
 
 #include "core/dialogs/masters/VentanaDocumento.h"
+#include "sales/quotes/LineasOferta.h"
 
 #include <QColor>
 #include <QHash>
@@ -19,6 +20,7 @@ class TMDAlmacen;
 class TMDFacturacion;
 class TMDOfertas;
 class TMDPedidos;
+class TCabeceraOferta;
 class TCabeceraPedido;
 class TPageControl;
 class TTabSheet;
@@ -82,6 +84,10 @@ public:
 
     // ---- commands ----
     Q_INVOKABLE void AgregarClick(QObject* Sender = nullptr);
+    // Denies the requested and offered lines of the quote (the line service asks first).
+    Q_INVOKABLE void pbRechazar_DenegarLineasClick(QObject* Sender = nullptr);
+    // Deletes the quote shown with its lines, routings and margins (asked; one transaction).
+    Q_INVOKABLE void Eliminar1Click(QObject* Sender = nullptr);
     // Sends the quote to the Zove Net platform through the sales engine's hook.
     Q_INVOKABLE void pbEnviar_ZNEClick(QObject* Sender = nullptr);
     // Leaving the customer field: the customer's defaults. True when the customer exists.
@@ -89,6 +95,16 @@ public:
     // Entering or leaving the quote date: empty dates become today and the validity follows.
     void SalirFechaOferta();
     bool AsignarDireccionEnvio(const QString& CodigoDireccion);
+    // The checks and calculation of the line being edited as a grid cell is left (Campo: the
+    // cell's field); its results are written into the line. False (after the message) when the
+    // cell's value is refused.
+    bool ComprobarCelda(const QString& Campo);
+    bool GrabarLinea() override;
+    bool EliminarLineaActual() override;
+    // Insert key in the grid: the current line and those after it move one number up and a
+    // new line starts in its place, unless the line service refuses.
+    bool InsertarLineaAntes();
+    TLineasOferta& Lineas() { return *m_lineas; }
     // The stock figures of the current line's article on the "Stocks" page.
     void MostrarStocksLinea();
     // The text colour of a line state (invalid: the grid's own).
@@ -109,17 +125,15 @@ protected:
     bool SeriesActivas() const override;
     bool NumeroDeSerie(const QString& Serie, int& Numero, QString& Error) override;
     QString PreguntaEliminacionMultiple() const override;
-    bool EliminarDependientes() override;
+    bool EliminarRegistroMultiple() override;
+    void DespuesDeGrabarCabecera(TDataSet* DataSet) override;
+    void NuevaLinea(TDataSet* DataSet) override;
+    void AntesDeEditarLinea(TDataSet* DataSet) override;
+    void LineaTerminada() override;
     void CabeceraMostrada() override;
     TTotalesDocumento TotalesDocumento(int Numero) override;
 
 private:
-    struct TCalculadosLinea {
-        bool TieneRuta = false;
-        bool Documentos = false;
-        QString DescripcionMargen;
-        QString MotivoDenegacion;
-    };
     void CrearCabecera();
     void CrearPaginas();
     void CrearLineas();
@@ -127,6 +141,8 @@ private:
     void AplicarColumnasVisibles();
     void CrearComandos();
     void CrearMenus();
+    void ConectarEdicionLineas();
+    void MostrarMensajes(const QStringList& Errores, const QStringList& Avisos);
     void CargarDirecciones();
     void MostrarCabecera();
     void AbrirVentana(const QString& Clase);
@@ -148,9 +164,11 @@ private:
     TMDOfertas* m_ofertas = nullptr;
     std::unique_ptr<TMDPedidos> m_pedidos;
     std::unique_ptr<TCabeceraPedido> m_cabeceraPedido;
+    std::unique_ptr<TCabeceraOferta> m_cabecera;
+    std::unique_ptr<TLineasOferta> m_lineas;
     QVariantMap m_lineaAnterior;
     // The calculated values of the lines of the quote shown, read by one statement.
-    mutable QHash<int, TCalculadosLinea> m_calculados;
+    mutable QHash<int, TCamposLineaOferta> m_calculados;
     mutable int m_calculadosOferta = -1;
     mutable int m_consultasCalculados = 0;
     // The routing's unit cost by line, with the quantity it was worked out for.

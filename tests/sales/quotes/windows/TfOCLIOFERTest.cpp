@@ -69,6 +69,16 @@ protected:
                 return true;
         return false;
     }
+    // A line typed in the grid and saved as the grid saves it.
+    bool Linea(const QString& articulo, double cantidad, double precio)
+    {
+        w->Table2->Append();
+        w->Table2->FieldByName("CodigoArticulo")->SetValue(articulo);
+        w->Table2->FieldByName("Cantidad")->SetValue(cantidad);
+        w->Table2->FieldByName("TipoPrecio")->SetValue("Tarifa");
+        w->Table2->FieldByName("Precio")->SetValue(precio);
+        return w->GrabarLinea();
+    }
     QString EstadoLineaOferta(int numero, int linea)
     {
         return Leer("SELECT Estado FROM LOFERTA WHERE NumeroOferta = ? AND Linea = ?", {numero, linea}).toString().trimmed();
@@ -83,12 +93,15 @@ TEST_P(VentanaOfertas, QuoteWithTwoLinesShowsTotalsAndStateColours)
     EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfOCLIOFER"));
     EXPECT_EQ(w->Caption(), "Introducción de Ofertas a Clientes");
     EXPECT_EQ(w->Table1->FieldByName("NumeroOferta")->AsInteger(), 3);
-    LineaOferta(3, 1, "Ofertada", "A", 2, 10);
-    LineaOferta(3, 2, "Solicitada", "B", 3, 5);
+    ASSERT_TRUE(Linea("A", 2, 10)) << qPrintable(UltimoMensaje());
+    ASSERT_TRUE(Linea("B", 3, 5)) << qPrintable(UltimoMensaje());
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LOFERTA WHERE NumeroOferta = 3").toInt(), 2);
+    EXPECT_EQ(Leer("SELECT Linea FROM LOFERTA WHERE NumeroOferta = 3 AND CodigoArticulo = 'B'").toInt(), 2);
+    EXPECT_DOUBLE_EQ(Leer("SELECT Importe FROM LOFERTA WHERE NumeroOferta = 3 AND Linea = 2").toDouble(), 15);
+    Ejecutar("UPDATE LOFERTA SET Estado = 'Solicitada' WHERE NumeroOferta = 3 AND Linea = 2");
     w->pbRefrescarClick();
     EXPECT_EQ(w->LabelSubtotal->text(), "35,00");
     EXPECT_EQ(w->LabelTotalOferta->text(), "35,00");
-    EXPECT_EQ(w->EditEstadoGlobal->Text(), "Ofertada");
     ASSERT_EQ(w->Table2->RecordCount(), 2);
     EXPECT_EQ(w->ValorLinea(1, "Estado").toString().trimmed(), "Solicitada");
 
@@ -103,6 +116,91 @@ TEST_P(VentanaOfertas, QuoteWithTwoLinesShowsTotalsAndStateColours)
     QPixmap(w->grab()).save(QDir::temp().filePath("TfOCLIOFER.png"));
 }
 
+TEST_P(VentanaOfertas, DenialTurnsTheOpenLinesDeniedAndResolvesTheQuote)
+{
+    LineaOferta(3, 1, "Solicitada");
+    LineaOferta(3, 2, "Ofertada");
+    LineaOferta(3, 3, "Aceptada");
+    w->pbRefrescarClick();
+    EXPECT_EQ(w->EditEstadoGlobal->Text(), "Ofertada");
+    sink.Script({"NO"});
+    w->pbRechazar_DenegarLineasClick();
+    EXPECT_TRUE(Mostrado("¿Está seguro de querer denegar las líneas solicitadas y ofertadas?"));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LOFERTA WHERE NumeroOferta = 3 AND Estado = 'Denegada'").toInt(), 0);
+    sink.Script({"SI"});
+    w->pbRechazar_DenegarLineasClick();
+    EXPECT_EQ(EstadoLineaOferta(3, 1), "Denegada");
+    EXPECT_EQ(EstadoLineaOferta(3, 2), "Denegada");
+    EXPECT_EQ(EstadoLineaOferta(3, 3), "Aceptada");
+    EXPECT_EQ(EstadoGlobal(3), "Resuelta");
+    EXPECT_EQ(w->EditEstadoGlobal->Text(), "Resuelta");
+}
+
+TEST_P(VentanaOfertas, InsertionBeforeALineAndDeletionsThroughTheGrid)
+{
+    for (int l = 1; l <= 3; ++l)
+        LineaOferta(3, l, "Ofertada", l == 2 ? "B" : "A", 1, 10);
+    Ejecutar("INSERT INTO RUTAAUX (NumeroDocumento, CodigoArticulo) VALUES ('3/2', 'B')");
+    w->pbRefrescarClick();
+    ASSERT_TRUE(w->Table2->Locate("Linea", 2));
+    // Line 2 and those after it move up; the new line takes number 2.
+    ASSERT_TRUE(w->InsertarLineaAntes()) << qPrintable(UltimoMensaje());
+    EXPECT_EQ(w->Table2->State(), dsInsert);
+    EXPECT_EQ(Leer("SELECT CodigoArticulo FROM LOFERTA WHERE NumeroOferta = 3 AND Linea = 3").toString().trimmed(), "B");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM RUTAAUX WHERE NumeroDocumento = '3/3'").toInt(), 1);
+    w->Table2->FieldByName("CodigoArticulo")->SetValue("A");
+    w->Table2->FieldByName("Cantidad")->SetValue(4);
+    w->Table2->FieldByName("Precio")->SetValue(2);
+    ASSERT_TRUE(w->GrabarLinea()) << qPrintable(UltimoMensaje());
+    EXPECT_DOUBLE_EQ(Leer("SELECT Cantidad FROM LOFERTA WHERE NumeroOferta = 3 AND Linea = 2").toDouble(), 4);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LOFERTA WHERE NumeroOferta = 3").toInt(), 4);
+
+    // Refused where a later line went into an order.
+    Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoArticulo, Cantidad, NumeroOferta, LineaOferta) "
+             "VALUES (1, 1, 'A', 1, 3, 4)");
+    ASSERT_TRUE(w->Table2->Locate("Linea", 1));
+    sink.Clear();
+    EXPECT_FALSE(w->InsertarLineaAntes());
+    EXPECT_FALSE(UltimoMensaje().isEmpty());
+    EXPECT_EQ(Leer("SELECT MAX(Linea) FROM LOFERTA WHERE NumeroOferta = 3").toInt(), 4);
+
+    // A line's deletion takes its routing.
+    ASSERT_TRUE(w->Table2->Locate("Linea", 3));
+    sink.Script({"SI"});
+    ASSERT_TRUE(w->EliminarLineaActual()) << qPrintable(UltimoMensaje());
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LOFERTA WHERE NumeroOferta = 3 AND Linea = 3").toInt(), 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM RUTAAUX WHERE NumeroDocumento = '3/3'").toInt(), 0);
+
+    // The quote's deletion takes the rest, after asking.
+    Ejecutar("DELETE FROM LPEDIDO");
+    sink.Script({"NO"});
+    w->Eliminar1Click();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM OFERTA WHERE NumeroOferta = 3").toInt(), 1);
+    sink.Script({"SI"});
+    w->Eliminar1Click();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM OFERTA WHERE NumeroOferta = 3").toInt(), 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LOFERTA WHERE NumeroOferta = 3").toInt(), 0);
+}
+
+TEST_P(VentanaOfertas, TheCostCellTurnsRedWhenTheRoutingNowCostsOtherwise)
+{
+    Ejecutar("UPDATE PARAOCLI SET RutasAuxiliaresActivadas = 'SI'");
+    LineaOferta(3, 1);
+    LineaOferta(3, 2);
+    Ejecutar("UPDATE LOFERTA SET PrecioCosto = 5 WHERE NumeroOferta = 3");
+    Ejecutar("INSERT INTO RUTAAUX (NumeroDocumento, CodigoArticulo) VALUES ('3/1', 'A'), ('3/2', 'A')");
+    Ejecutar("UPDATE LOFERTA SET Estado = 'Aceptada' WHERE NumeroOferta = 3 AND Linea = 2");
+    Abrir();
+    // The routing costs nothing: the open line's cost differs, the accepted one is not looked at.
+    EXPECT_TRUE(w->CosteDistintoRuta(0));
+    EXPECT_FALSE(w->CosteDistintoRuta(1));
+    // Painting again works nothing out again.
+    const qint64 antes = sesion->Database->Conexion().StatementCount();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(w->CosteDistintoRuta(0));
+    EXPECT_EQ(sesion->Database->Conexion().StatementCount(), antes);
+}
+
 TEST_P(VentanaOfertas, CalculatedColumnsAreReadOnceForTheQuoteShown)
 {
     Ejecutar("INSERT INTO MOTDENOF (Codigo, Descripcion) VALUES (4, 'Precio alto')");
@@ -114,6 +212,7 @@ TEST_P(VentanaOfertas, CalculatedColumnsAreReadOnceForTheQuoteShown)
     Ejecutar("INSERT INTO RUTAAUX (NumeroDocumento, CodigoArticulo) VALUES ('3/1', 'A')");
     // A routing of another quote whose key reads alike belongs to no line here.
     Ejecutar("INSERT INTO RUTAAUX (NumeroDocumento, CodigoArticulo) VALUES ('32/2', 'A')");
+    Ejecutar("INSERT INTO BLOBTAB (NombreTabla, ClaveTabla, IdObjeto) VALUES ('LOFERTA', '3|2', 'Plano')");
     const auto columnaVisible = [this](const QString& campo) {
         for (int i = 0; i < w->DBGrid1->Columns.Count(); ++i)
             if (w->DBGrid1->Columns[i]->FieldName == campo)
@@ -131,11 +230,12 @@ TEST_P(VentanaOfertas, CalculatedColumnsAreReadOnceForTheQuoteShown)
     EXPECT_TRUE(columnaVisible("TieneRutaAuxiliar"));
     EXPECT_TRUE(w->PanelRutaAuxiliar->isVisibleTo(w.get()));
     const int antes = w->ConsultasCalculados();
-    const QStringList esperados = {"SI|Margen uno|", "NO||Precio alto"};
+    const QStringList esperados = {"SI|Margen uno||  ", "NO||Precio alto|SI"};
     for (int fila = 0; fila < esperados.size(); ++fila)
         EXPECT_EQ(w->ValorLinea(fila, "TieneRutaAuxiliar").toString() + "|" +
                       w->ValorLinea(fila, "DescripcionMargen").toString() + "|" +
-                      w->ValorLinea(fila, "LUCodigoMotivoDenegacion").toString(),
+                      w->ValorLinea(fila, "LUCodigoMotivoDenegacion").toString() + "|" +
+                      w->ValorLinea(fila, "DocumentacionElectronica").toString(),
                   esperados[fila])
             << fila;
     // Painting the grid again reads nothing more.
