@@ -27,7 +27,6 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -305,7 +304,10 @@ void TfOCLIOFER::CrearLineas()
     for (const QString& campo : {kTieneRutaAuxiliar, kDescripcionMargen, kDocumentacionElectronica, kMotivoDenegacion})
         Table2->DataSet()->AddField(campo, ftString, 40, fkCalculated)->ReadOnly = true;
     Table2->DataSet()->OnCalcFields = [this](TDataSet* ds) { CalcularLinea(ds); };
-    Table2->DataSet()->AfterScroll = [this](TDataSet*) { MostrarStocksLinea(); };
+    Table2->DataSet()->AfterScroll = [this](TDataSet*) {
+        MostrarStocksLinea();
+        AplicarEstadoLinea();
+    };
     // The lines read again (another quote, a refresh, a write) read their calculated values
     // again, once.
     Table2->DataSet()->BeforeOpen = [this](TDataSet*) { OlvidarLineas(); };
@@ -706,6 +708,15 @@ int TfOCLIOFER::LineaActual() const
     if (!Table2 || !Table2->Active() || Table2->IsEmpty())
         return 0;
     return Table2->FieldByName(QStringLiteral("Linea"))->AsInteger();
+}
+
+// A denial reason is given only to a denied line.
+void TfOCLIOFER::AplicarEstadoLinea()
+{
+    const bool denegada = Table2->Active() && Table2->RecordCount() > 0 &&
+                          Table2->FieldByName(QStringLiteral("Estado"))->AsString().trimmed() == kOfertaDenegada;
+    AsignarModoColumnaGrid(QStringLiteral("CodigoMotivoDenegacion"), DBGrid1,
+                           denegada ? QStringLiteral("NotReadOnly") : QStringLiteral("ReadOnly"));
 }
 
 void TfOCLIOFER::MostrarStocksLinea()

@@ -74,8 +74,6 @@ public:
     // ---- state ----
     int FormaPagoSerie = 0;
     QString ModalidadIVASerie;
-    // The line fields changed since the line was last posted or cancelled.
-    QStringList CamposModificados;
 
     TMDOfertas& Ofertas() { return *m_ofertas; }
 
@@ -98,7 +96,7 @@ public:
     // The checks and calculation of the line being edited as a grid cell is left (Campo: the
     // cell's field); its results are written into the line. False (after the message) when the
     // cell's value is refused.
-    bool ComprobarCelda(const QString& Campo);
+    bool ComprobarCelda(const QString& Campo) override;
     bool GrabarLinea() override;
     bool EliminarLineaActual() override;
     // Insert key in the grid: the current line and those after it move one number up and a
@@ -107,6 +105,8 @@ public:
     TLineasOferta& Lineas() { return *m_lineas; }
     // The stock figures of the current line's article on the "Stocks" page.
     void MostrarStocksLinea();
+    // The denial reason can be typed only on a denied line.
+    void AplicarEstadoLinea();
     // The text colour of a line state (invalid: the grid's own).
     static QColor ColorEstado(const QString& Estado);
     // Whether the row's cost differs from its routing's current unit cost (worked out once per
@@ -174,6 +174,4 @@ private:
     // The routing's unit cost by line, with the quantity it was worked out for.
     mutable QHash<int, QPair<double, double>> m_costesRuta;
     bool m_rutasActivas = false;
-    bool m_escribiendoLinea = false;
-    bool m_cursorPropio = false;
 };

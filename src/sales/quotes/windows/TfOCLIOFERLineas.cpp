@@ -15,15 +15,7 @@
 #include "sales/quotes/TMDOfertas.h"
 #include "stock/TMDAlmacen.h"
 
-#include <QItemSelectionModel>
 
-namespace
-{
-// The line fields whose change the line calculation looks at.
-const char* const kCamposCalculoOferta[] = {"CodigoArticulo",      "Cantidad", "TipoPrecio", "PrecioCosto",
-                                            "PorcentajeBeneficio", "Precio",   "Dto1",       "Dto2",
-                                            "Dto3"};
-} // namespace
 
 void TfOCLIOFER::ConectarEdicionLineas()
 {
@@ -54,29 +46,9 @@ void TfOCLIOFER::ConectarEdicionLineas()
         if (teclas)
             teclas(Sender, Key, Shift);
     };
-    // Leaving a cell checks and calculates the line; a refused value keeps the cursor there.
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& Actual, const QModelIndex& Anterior) {
-                if (m_cursorPropio || !Anterior.isValid() || Actual.column() == Anterior.column() || !EditandoLinea())
-                    return;
-                const int columna = Anterior.column();
-                const QString campo =
-                    columna >= 0 && columna < DBGrid1->Columns.Count() ? DBGrid1->Columns[columna]->FieldName : QString();
-                if (ComprobarCelda(campo) || Actual.row() != Anterior.row())
-                    return;
-                m_cursorPropio = true;
-                DBGrid1->setCurrentIndex(Anterior);
-                m_cursorPropio = false;
-            });
-    // A changed field is remembered for the line's calculation until the line is saved or
-    // dropped.
-    DataSource2->FOldDataChangeEvent = [this](TDataSource*, TField* Campo) {
-        if (!Campo || m_escribiendoLinea || (Table2->State() != dsEdit && Table2->State() != dsInsert))
-            return;
-        for (const char* nombre : kCamposCalculoOferta)
-            if (Campo->FieldName() == QLatin1String(nombre) && !CamposModificados.contains(Campo->FieldName()))
-                CamposModificados << Campo->FieldName();
-    };
+    // Leaving a cell checks and prices the line; the fields it looks at are followed.
+    SeguirCeldasLineas({"CodigoArticulo", "Cantidad", "TipoPrecio", "PrecioCosto", "PorcentajeBeneficio", "Precio",
+                        "Dto1", "Dto2", "Dto3"});
 }
 
 // Inside the save's transaction: every line takes the header's customer and dates, and a
@@ -154,15 +126,13 @@ bool TfOCLIOFER::ComprobarCelda(const QString& Campo)
     if (!c.Errores.isEmpty())
         return false;
     // What the calculation set stands in the line; the fields it handled are no longer pending.
-    m_escribiendoLinea = true;
-    for (auto it = linea.cbegin(); it != linea.cend(); ++it)
-        if (TField* f = Table2->FindField(it.key()); f && f->FieldKind() == fkData && f->Value() != it.value())
-            f->SetValue(it.value());
-    m_escribiendoLinea = false;
+    EscribirLinea(linea);
     CamposModificados = estado.CamposModificados;
     CamposModificados.removeAll(Campo);
     if (Campo == QLatin1String("CodigoArticulo"))
         MostrarStocksLinea();
+    if (Campo == QLatin1String("Estado"))
+        AplicarEstadoLinea();
     return true;
 }
 

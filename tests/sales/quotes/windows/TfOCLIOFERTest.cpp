@@ -134,6 +134,29 @@ TEST_P(VentanaOfertas, DenialTurnsTheOpenLinesDeniedAndResolvesTheQuote)
     EXPECT_EQ(EstadoLineaOferta(3, 3), "Aceptada");
     EXPECT_EQ(EstadoGlobal(3), "Resuelta");
     EXPECT_EQ(w->EditEstadoGlobal->Text(), "Resuelta");
+    // The denial reason is typed only on a denied line.
+    const auto motivoSoloLectura = [this] {
+        for (int i = 0; i < w->DBGrid1->Columns.Count(); ++i)
+            if (w->DBGrid1->Columns[i]->FieldName == "CodigoMotivoDenegacion")
+                return w->DBGrid1->Columns[i]->ReadOnly;
+        return false;
+    };
+    ASSERT_TRUE(w->Table2->Locate("Linea", 3));
+    EXPECT_TRUE(motivoSoloLectura());
+    ASSERT_TRUE(w->Table2->Locate("Linea", 1));
+    EXPECT_FALSE(motivoSoloLectura());
+}
+
+TEST_P(VentanaOfertas, AHeaderSaveRewritesItsLinesCustomerAndDates)
+{
+    LineaOferta(3, 1);
+    LineaOferta(3, 2);
+    w->pbRefrescarClick();
+    const QDateTime fecha(QDate(2026, 4, 2), QTime(0, 0));
+    w->Table1->Edit();
+    w->Table1->FieldByName("FechaOferta")->SetValue(fecha);
+    ASSERT_TRUE(w->GrabarDatos()) << qPrintable(UltimoMensaje());
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LOFERTA WHERE NumeroOferta = 3 AND FechaOferta = ?", {fecha}).toInt(), 2);
 }
 
 TEST_P(VentanaOfertas, InsertionBeforeALineAndDeletionsThroughTheGrid)
