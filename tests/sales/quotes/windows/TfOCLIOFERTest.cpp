@@ -116,6 +116,45 @@ TEST_P(VentanaOfertas, QuoteWithTwoLinesShowsTotalsAndStateColours)
     QPixmap(w->grab()).save(QDir::temp().filePath("TfOCLIOFER.png"));
 }
 
+TEST_P(VentanaOfertas, ANewQuoteTakesItsNumberDatesAndTheCustomersDefaults)
+{
+    Ejecutar("UPDATE CLIENTE SET Nombre = 'Cliente Uno', TipoPortes = 'En Factura', ImportePortesPorDefecto = 15 "
+             "WHERE Codigo = 1");
+    Ejecutar("INSERT INTO DIRCCION (CodigoCliente, Tipo, CodigoDireccion, Nombre, Direccion) VALUES "
+             "(1, 'Envio', '2', 'Muelle', 'Puerto 2')");
+    w->AgregarClick();
+    EXPECT_EQ(w->Table1->FieldByName("NumeroOferta")->AsInteger(), 4);
+    EXPECT_EQ(w->Table1->FieldByName("EstadoGlobal")->AsString(), "Ofertada");
+    // The validity follows the quote date by the days of its month.
+    w->Table1->FieldByName("FechaOferta")->SetValue(QDateTime(QDate(2025, 2, 10), QTime(0, 0)));
+    w->SalirFechaOferta();
+    EXPECT_EQ(w->Table1->FieldByName("FechaValidez")->AsDateTime().date(), QDate(2025, 3, 10));
+    // A customer that does not exist is refused; one that does gives its defaults, not its
+    // address numbered 2.
+    w->Table1->FieldByName("CodigoCliente")->SetValue(99);
+    EXPECT_FALSE(w->SalirCliente());
+    EXPECT_TRUE(Mostrado("¡ No existe el cliente !"));
+    w->Table1->FieldByName("CodigoCliente")->SetValue(1);
+    ASSERT_TRUE(w->SalirCliente());
+    EXPECT_EQ(w->Table1->FieldByName("Nombre")->AsString().trimmed(), "Cliente Uno");
+    EXPECT_DOUBLE_EQ(w->Table1->FieldByName("ImportePortes")->AsFloat(), 15);
+    EXPECT_TRUE(w->Table1->FieldByName("CodigoDireccionEnvio")->AsString().trimmed().isEmpty());
+    ASSERT_TRUE(w->GrabarDatos()) << qPrintable(UltimoMensaje());
+    EXPECT_EQ(Leer("SELECT FKeyClaveRegistro FROM OFERTA WHERE NumeroOferta = 4").toString().trimmed(), "1");
+
+    // A number typed inside the range kept for web quotes is refused.
+    Ejecutar("UPDATE PARAGENE SET RangoOfertasWebDesde = 100, RangoOfertasWebHasta = 199");
+    w->AgregarClick();
+    w->Table1->FieldByName("NumeroOferta")->SetValue(150);
+    w->Table1->FieldByName("CodigoCliente")->SetValue(1);
+    sink.Clear();
+    EXPECT_FALSE(w->GrabarDatos());
+    EXPECT_TRUE(Mostrado("No puede utilizar el número de oferta actual porque está reservado para Ofertas Web. "
+                         "Cambie el dato por favor."));
+    w->pbCancelarClick();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM OFERTA WHERE NumeroOferta = 150").toInt(), 0);
+}
+
 TEST_P(VentanaOfertas, DenialTurnsTheOpenLinesDeniedAndResolvesTheQuote)
 {
     LineaOferta(3, 1, "Solicitada");
