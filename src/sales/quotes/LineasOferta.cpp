@@ -6,6 +6,7 @@
 #include "platform/db/SqlConnection.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/orders/EcotasasPedido.h"
+#include "sales/orders/EspecificacionLinea.h"
 #include "sales/orders/FilasDocumentoVenta.h"
 #include "sales/quotes/TMDOfertas.h"
 #include "stock/TMDAlmacen.h"
@@ -655,6 +656,19 @@ bool TLineasOferta::PropagarPrecio(QList<TLineaPedidoOferta>& Lineas, double Pre
     if (ok)
         Resultado.Avisos << facturados;
     return ok;
+}
+
+bool TLineasOferta::OfrecerEspecificacion(int NumeroOferta, int Linea, TResultadoLineaOferta& Resultado)
+{
+    if (ParametroOfertas(QStringLiteral("AgregarPrecioAEspec")) != QLatin1String("SI") ||
+        !Confirmar(QStringLiteral("¿Desea generar una especificación para esta línea?")))
+        return false;
+    bool grabada = false;
+    return EnTransaccionDocumentoVenta(d->db, Resultado.Error, [&] {
+        const QVariantMap linea = LeerLinea(NumeroOferta, Linea);
+        return GrabarEspecificacionLinea(d->Conexion(), static_cast<int>(NumeroDocumentoVenta(linea, "CodigoCliente")), linea,
+                                         Confirmar, grabada, Resultado.Error);
+    });
 }
 
 bool TLineasOferta::DenegarLineas(int NumeroOferta, QString& Error)

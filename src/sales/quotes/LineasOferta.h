@@ -140,6 +140,12 @@ public:
     // each invoiced note in Avisos. The list is emptied whatever the answer.
     bool PropagarPrecio(QList<TLineaPedidoOferta>& Lineas, double Precio, TResultadoLineaOferta& Resultado);
 
+    // After a posted line's commit, when PARAOCLI.AgregarPrecioAEspec is "SI": asks "¿Desea
+    // generar una especificación para esta línea?" and keeps the line's conditions as the
+    // customer's specification of its article (its own transaction). True when the window
+    // should show that specification (written, or the user declined to update it).
+    bool OfrecerEspecificacion(int NumeroOferta, int Linea, TResultadoLineaOferta& Resultado);
+
     // ---- Header figures (inside the caller's transaction) ----
     bool CalculoPortes(int NumeroOferta, QString& Error);
     bool CalculoPesoNeto(int NumeroOferta, QString& Error);

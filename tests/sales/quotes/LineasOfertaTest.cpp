@@ -322,3 +322,34 @@ TEST_P(LineasOfertaTest, LaCabeceraReescribeTodasLasLineas)
 }
 
 INSTANTIATE_FOR_ENGINES(LineasOfertaTest);
+
+TEST_P(LineasOfertaTest, EspecificacionDesdeLaLinea)
+{
+    Ejecutar("INSERT INTO LOFERTA (NumeroOferta, Linea, CodigoCliente, CodigoArticulo, Descripcion, Precio, Dto1) "
+             "VALUES (1, 1, 1, 'A', 'Pieza ''especial''', 9.5, 3)");
+    TResultadoLineaOferta r;
+    EXPECT_FALSE(lineas->OfrecerEspecificacion(1, 1, r)); // the parameter is off: not asked
+    EXPECT_TRUE(preguntas.isEmpty());
+    Ejecutar("UPDATE PARAOCLI SET AgregarPrecioAEspec = 'SI'");
+    ASSERT_TRUE(lineas->OfrecerEspecificacion(1, 1, r)) << qPrintable(r.Error);
+    EXPECT_EQ(Filas("SELECT CodigoCliente, CodigoArticulo, Descripcion, PrecioVenta, DtoLinea1 FROM CLIEARTI"),
+              "1,A,Pieza 'especial',9.5,3");
+}
+
+TEST_P(LineasOfertaTest, PortesSegunLaBaseDeLaOferta)
+{
+    Ejecutar("UPDATE CLIENTE SET TipoPortes = 'Debidos', PortesPagadosDesde = 100 WHERE Codigo = 1");
+    Ejecutar("UPDATE OFERTA SET TipoPortes = 'Debidos', ImportePortes = 8 WHERE NumeroOferta = 1");
+    LineaOferta(1, 1, "Ofertada", "A", 1, 99.99);
+    QString error;
+    ASSERT_TRUE(lineas->CalculoPortes(1, error)) << qPrintable(error);
+    EXPECT_EQ(Filas("SELECT TipoPortes, ImportePortes FROM OFERTA WHERE NumeroOferta = 1"), "Debidos,8");
+    LineaOferta(1, 2, "Denegada", "A", 1, 0.01); // every line counts in the base
+    ASSERT_TRUE(lineas->CalculoPortes(1, error));
+    EXPECT_EQ(Filas("SELECT TipoPortes, ImportePortes FROM OFERTA WHERE NumeroOferta = 1"), "Pagados,0");
+    // Without a type of its own the customer's threshold gives way to the general one.
+    Ejecutar("UPDATE CLIENTE SET TipoPortes = '' WHERE Codigo = 1");
+    Ejecutar("UPDATE PARAGENE SET TipoPortesVenta = 'Debidos', PortesPagadosDesdeVenta = 500");
+    ASSERT_TRUE(lineas->CalculoPortes(1, error));
+    EXPECT_EQ(Filas("SELECT TipoPortes, ImportePortes FROM OFERTA WHERE NumeroOferta = 1"), "Debidos,0");
+}

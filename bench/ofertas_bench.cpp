@@ -1,0 +1,109 @@
+// Opening a customer quote of 200 lines, each with an auxiliary routing: the lines, their
+// calculated fields (routing flag, margin and denial texts) and the quote's totals, against the
+// bare select of the same lines in the same run, on SQLite and, when TARVELO_TEST_PG_HOST is
+// set, PostgreSQL. Checked on both roads: 200 lines and their amount; on the program's road
+// also 200 routing flags and the totals' subtotal.
+#include "FacturacionBench.h"
+#include "sales/engine/TMDFacturacion.h"
+#include "sales/quotes/LineasOferta.h"
+#include "sales/quotes/TMDOfertas.h"
+
+#include <cmath>
+
+namespace
+{
+using bench::Ejecutar;
+
+int kLineas = 200;
+constexpr int kOferta = 7;
+
+struct TCifrasApertura
+{
+    qint64 Lineas = 0, Rutas = 0;
+    double Importe = 0, Subtotal = 0;
+};
+TCifrasApertura g_cifras[2];
+
+// Quote 7 with kLineas lines of amount 1.5 each, every one with its routing header; other
+// quotes' routings alongside (70/1..) so that the key match is exercised.
+void Preparar(TSqlConnection& c)
+{
+    bench::CrearTablas(c, {"PARAGENE", "PARAFACT", "SERIE", "MONEDA", "CLIENTE", "ARTICULO", "OFERTA", "LOFERTA",
+                           "PARAOCLI", "RUTAAUX", "MARGEN", "MOTDENOF"});
+    Ejecutar(c, "INSERT INTO PARAGENE (IdRegistro, CodigoMonedaBase) VALUES (1, 1)");
+    Ejecutar(c, "INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (1, 'Euro', 1, 2)");
+    Ejecutar(c, "INSERT INTO PARAOCLI (IdRegistro, RutasAuxiliaresActivadas) VALUES (1, 'SI')");
+    Ejecutar(c, "INSERT INTO MARGEN (CodigoMargen, Descripcion) VALUES ('M1', 'Margen')");
+    Ejecutar(c, "INSERT INTO CLIENTE (Codigo, Nombre) VALUES (1, 'Cliente')");
+    Ejecutar(c, "INSERT INTO OFERTA (NumeroOferta, CodigoCliente, CodigoMoneda, Cambio) VALUES (?, 1, 1, 1)", {kOferta});
+    BenchCheck(c.BeginTransaction(), "carga");
+    for (int l = 1; l <= kLineas; ++l) {
+        Ejecutar(c, "INSERT INTO LOFERTA (NumeroOferta, Linea, CodigoCliente, CodigoArticulo, Descripcion, Cantidad, "
+                    "Precio, Importe, PorcentajeIVA, CodigoMargen, Estado) VALUES (?, ?, 1, 'A', 'Linea', 1, 1.5, 1.5, "
+                    "21, 'M1', 'Ofertada')",
+                 {kOferta, l});
+        Ejecutar(c, "INSERT INTO RUTAAUX (NumeroDocumento, CodigoArticulo, CodigoRuta) VALUES (?, 'A', ''), (?, 'A', '')",
+                 {QStringLiteral("%1/%2").arg(kOferta).arg(l), QStringLiteral("%1/%2").arg(kOferta * 10).arg(l)});
+    }
+    BenchCheck(c.Commit(), "carga");
+}
+
+double Programa(TXOQDatabase& db)
+{
+    TMDFacturacion facturacion(nullptr, &db);
+    TMDOfertas ofertas(&db);
+    TLineasOferta lineas(&db, facturacion, ofertas);
+    return MejorMilisegundos([&] {
+        const TSqlResult r =
+            db.Conexion().Execute("SELECT * FROM LOFERTA WHERE NumeroOferta = ? ORDER BY Linea", {kOferta});
+        BenchCheck(r.ok, "líneas");
+        const QHash<int, TCamposLineaOferta> campos = lineas.CamposCalculados(kOferta, 1, kLineas);
+        TTotalesOferta totales;
+        BenchCheck(ofertas.CalculaTotalesOferta(kOferta, false, totales), "totales");
+        TCifrasApertura& c = g_cifras[0];
+        c = {};
+        c.Lineas = r.rows.size();
+        const int importe = r.ColumnIndex("Importe");
+        for (const auto& f : r.rows)
+            c.Importe += f[importe].toDouble();
+        for (const TCamposLineaOferta& f : campos)
+            c.Rutas += f.TieneRutaAuxiliar == QLatin1String("SI") && f.DescripcionMargen == QLatin1String("Margen");
+        c.Subtotal = totales[kSubtotalOferta];
+    }, 25);
+}
+
+double Desnudo(TSqlConnection& c)
+{
+    return MejorMilisegundos([&] {
+        const TSqlResult r = c.Execute("SELECT * FROM LOFERTA WHERE NumeroOferta = ? ORDER BY Linea", {kOferta});
+        BenchCheck(r.ok, "lectura desnuda");
+        TCifrasApertura& x = g_cifras[1];
+        x = {};
+        x.Lineas = r.rows.size();
+        const int importe = r.ColumnIndex("Importe");
+        for (const auto& f : r.rows)
+            x.Importe += f[importe].toDouble();
+    }, 25);
+}
+
+void Medir(const TSqlConnectionParams& base, const char* motor)
+{
+    bench::TCaminos caminos{"bofta", "las dos lecturas no dan las mismas líneas", Preparar, Programa, Desnudo,
+                            [](TSqlConnection&) { return 0.0; }};
+    const bench::TMedidaCaminos m = bench::MedirCaminos(base, caminos);
+    for (const TCifrasApertura& r : g_cifras) {
+        BenchCheckCount(r.Lineas, kLineas, "líneas");
+        BenchCheck(std::abs(r.Importe - kLineas * 1.5) < 1e-6, "importe de las líneas");
+    }
+    BenchCheckCount(g_cifras[0].Rutas, kLineas, "líneas con ruta y margen");
+    BenchCheck(std::abs(g_cifras[0].Subtotal - kLineas * 1.5) < 1e-6, "subtotal");
+    std::printf("%s: apertura de una oferta de %d líneas con rutas: programa %.2f ms, select desnudo %.2f ms, %.2fx\n",
+                motor, kLineas, m.Ms[0], m.Ms[1], m.Ms[0] / m.Ms[1]);
+    std::fflush(stdout);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::EjecutarBenchFacturacion(argc, argv, kLineas, Medir);
+}
