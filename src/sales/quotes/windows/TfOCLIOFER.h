@@ -142,6 +142,7 @@ private:
     void CrearComandos();
     void CrearMenus();
     void ConectarEdicionLineas();
+    void OfrecerEspecificacion(int Linea);
     void MostrarMensajes(const QStringList& Errores, const QStringList& Avisos);
     void CargarDirecciones();
     void MostrarCabecera();

@@ -8,6 +8,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/grid/TXOQDBGrid.h"
+#include "core/shell/framework/RegistroClases.h"
 #include "platform/db/dataset/DatabaseError.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/grid/DBGrid.h"
@@ -163,7 +164,35 @@ bool TfOCLIOFER::GrabarLinea()
     m_costesRuta.remove(grabada);
     ReabrirLineas(grabada);
     Table1->Refresh();
+    OfrecerEspecificacion(grabada);
     return true;
+}
+
+// After a line is saved, its conditions may become the customer's specification of the
+// article, which is then shown in its master window when the program has it.
+void TfOCLIOFER::OfrecerEspecificacion(int Linea)
+{
+    TResultadoLineaOferta resultado;
+    const bool mostrar = m_lineas->OfrecerEspecificacion(OfertaActual(), Linea, resultado);
+    if (!resultado.Error.isEmpty()) {
+        MensajeAviso(QStringLiteral("Ha sido imposible generar/actualizar la especificación."));
+        return;
+    }
+    const QString clase = QStringLiteral("TfFACTECLA");
+    if (!mostrar || !TRegistroClases::Instance().TieneVentana(clase))
+        return;
+    const QVariantMap linea = m_lineas->LeerLinea(OfertaActual(), Linea);
+    TForm* ventana = TRegistroClases::Instance().CrearVentana(clase, nullptr);
+    auto* tabla = ventana ? qobject_cast<TXOQTable*>(ventana->FindComponent(QStringLiteral("Table1"))) : nullptr;
+    if (!tabla) {
+        delete ventana;
+        return;
+    }
+    ventana->show();
+    const QVariantList clave = {linea.value(QStringLiteral("CodigoCliente")),
+                                linea.value(QStringLiteral("CodigoArticulo")).toString().trimmed()};
+    if (!tabla->Active() || !tabla->Locate(QStringLiteral("CodigoCliente;CodigoArticulo"), QVariant(clave)))
+        MensajeAviso(QStringLiteral("¡Ha sido imposible encontrar la especificación!"));
 }
 
 bool TfOCLIOFER::EliminarLineaActual()

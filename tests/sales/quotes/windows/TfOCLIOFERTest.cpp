@@ -155,6 +155,19 @@ TEST_P(VentanaOfertas, ANewQuoteTakesItsNumberDatesAndTheCustomersDefaults)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM OFERTA WHERE NumeroOferta = 150").toInt(), 0);
 }
 
+TEST_P(VentanaOfertas, APostedLineIsOfferedAsTheCustomersSpecification)
+{
+    Ejecutar("UPDATE PARAOCLI SET AgregarPrecioAEspec = 'SI'");
+    sink.Script({"NO"});
+    ASSERT_TRUE(Linea("A", 2, 10)) << qPrintable(UltimoMensaje());
+    EXPECT_TRUE(Mostrado("¿Desea generar una especificación para esta línea?"));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM CLIEARTI WHERE CodigoCliente = 1 AND CodigoArticulo = 'A'").toInt(), 0);
+    sink.Script({"SI"});
+    ASSERT_TRUE(Linea("A", 3, 12)) << qPrintable(UltimoMensaje());
+    EXPECT_DOUBLE_EQ(Leer("SELECT PrecioVenta FROM CLIEARTI WHERE CodigoCliente = 1 AND CodigoArticulo = 'A'").toDouble(),
+                     12);
+}
+
 TEST_P(VentanaOfertas, DenialTurnsTheOpenLinesDeniedAndResolvesTheQuote)
 {
     LineaOferta(3, 1, "Solicitada");
