@@ -784,17 +784,6 @@ bool TfFACTALBA::AlbaranFacturado()
         .contains(QLatin1String("Facturado"));
 }
 
-void TfFACTALBA::InsertarObservacion(const QString& Encabezado)
-{
-    if (!EditarCabecera())
-        return;
-    TField* campo = Table1->FieldByName(QStringLiteral("Observaciones"));
-    QString texto = campo->AsString();
-    if (!texto.isEmpty() && !texto.endsWith(QLatin1Char('\n')))
-        texto += QStringLiteral("\r\n");
-    campo->SetValue(texto + Encabezado);
-}
-
 void TfFACTALBA::ModificarObservacionesClick(QObject*)
 {
     if (!AlbaranFacturado())

@@ -93,8 +93,6 @@ public:
     Q_INVOKABLE void ModificarObservacionesClick(QObject* Sender = nullptr);
     Q_INVOKABLE void ModificarDatosdeTransporteClick(QObject* Sender = nullptr);
     Q_INVOKABLE void ModificarDescripcionAmpliadaClick(QObject* Sender = nullptr);
-    // Adds one of the remark headings ("Observaciones de Albarán=" ...) to the remarks.
-    void InsertarObservacion(const QString& Encabezado);
     // Leaving the customer field: the customer's defaults. True when the customer exists.
     bool SalirCliente();
     // Posts the line being edited through the services; false (after the message) when it

@@ -65,10 +65,10 @@ int DecimalesPrecio()
 }
 
 // The line part of a document key of the quote ("1250/3" → 3); -1 for any other key.
-int LineaDeClave(const QString& Clave, int NumeroOferta)
+int LineaDeClave(const QString& Clave, int NumeroOferta, QChar Separador = QLatin1Char('/'))
 {
     const QString texto = Clave.trimmed();
-    const int barra = texto.indexOf(QLatin1Char('/'));
+    const int barra = texto.indexOf(Separador);
     bool okOferta = false, okLinea = false;
     const int oferta = texto.left(barra).toInt(&okOferta);
     const int linea = texto.mid(barra + 1).toInt(&okLinea);
@@ -690,21 +690,29 @@ QHash<int, TCamposLineaOferta> TLineasOferta::CamposCalculados(int NumeroOferta,
 {
     QHash<int, TCamposLineaOferta> campos;
     const bool rutas = ParametroOfertas(QStringLiteral("RutasAuxiliaresActivadas")) == QLatin1String("SI");
-    // The lines with their margin and denial texts, then the routing keys of the quote.
+    // The lines with their margin and denial texts, then the routing keys of the quote, then
+    // the keys of the lines' attached documents ("quote|line").
     const TSqlResult r = d->Conexion().Execute(
         QStringLiteral("SELECT 'L', L.Linea, M.Descripcion, D.Descripcion FROM LOFERTA L "
                        "LEFT JOIN MARGEN M ON M.CodigoMargen = L.CodigoMargen "
                        "LEFT JOIN MOTDENOF D ON D.Codigo = L.CodigoMotivoDenegacion "
                        "WHERE L.NumeroOferta = ? AND L.Linea BETWEEN ? AND ? "
                        "UNION ALL SELECT DISTINCT 'R', 0, R.NumeroDocumento, NULL FROM RUTAAUX R "
-                       "WHERE ? = 1 AND R.NumeroDocumento LIKE ?"),
-        {NumeroOferta, DesdeLinea, HastaLinea, rutas ? 1 : 0, QString::number(NumeroOferta) + QStringLiteral("/%")});
+                       "WHERE ? = 1 AND R.NumeroDocumento LIKE ? "
+                       "UNION ALL SELECT DISTINCT 'D', 0, B.ClaveTabla, NULL FROM BLOBTAB B "
+                       "WHERE B.NombreTabla = 'LOFERTA' AND B.ClaveTabla LIKE ?"),
+        {NumeroOferta, DesdeLinea, HastaLinea, rutas ? 1 : 0, QString::number(NumeroOferta) + QStringLiteral("/%"),
+         QString::number(NumeroOferta) + QStringLiteral("|%")});
     if (!r.ok)
         return campos;
-    QList<int> conRuta;
+    QList<int> conRuta, conDocumentos;
     for (const auto& f : r.rows) {
         if (f[0].toString() == QLatin1String("R")) {
             conRuta << LineaDeClave(f[2].toString(), NumeroOferta);
+            continue;
+        }
+        if (f[0].toString() == QLatin1String("D")) {
+            conDocumentos << LineaDeClave(f[2].toString(), NumeroOferta, QLatin1Char('|'));
             continue;
         }
         TCamposLineaOferta& c = campos[f[1].toInt()];
@@ -714,6 +722,9 @@ QHash<int, TCamposLineaOferta> TLineasOferta::CamposCalculados(int NumeroOferta,
     for (int l : conRuta)
         if (campos.contains(l))
             campos[l].TieneRutaAuxiliar = QStringLiteral("SI");
+    for (int l : conDocumentos)
+        if (campos.contains(l))
+            campos[l].DocumentacionElectronica = true;
     return campos;
 }
 

@@ -81,6 +81,8 @@ struct TCamposLineaOferta
     QString TieneRutaAuxiliar = QStringLiteral("NO");
     QString DescripcionMargen;
     QString DescripcionMotivoDenegacion;
+    // Documents are attached to the line (key "quote|line").
+    bool DocumentacionElectronica = false;
 };
 
 class TLineasOferta

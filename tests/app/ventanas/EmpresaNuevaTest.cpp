@@ -5,10 +5,17 @@
 
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/db/SqlCatalogue.h"
+#include "core/shell/framework/AspectoForm.h"
+#include "core/shell/mainwindow/MenuLateral.h"
+#include "core/shell/mainwindow/TfKMUVMENU.h"
+#include "platform/ui/Controles.h"
 #include "sales/orders/TMDPedidos.h"
+#include "sales/quotes/TMDOfertas.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace
 {
@@ -64,6 +71,35 @@ TEST_P(EmpresaNueva, ElModuloDePedidosDeLaEmpresaNumeraElPrimerPedido)
     TMDPedidos* pedidos = MDPedidos();
     ASSERT_NE(pedidos, nullptr);
     EXPECT_EQ(pedidos->NuevoNumeroRegistro(0), 1) << pedidos->Comun().MsgCallBack.toStdString();
+}
+
+// The quote entry opens from its menu entry on the new company, on the last (here no) quote,
+// without a message, and the company's quote module gives the first quote its number.
+TEST_P(EmpresaNueva, ElMenuAbreLaIntroduccionDeOfertas)
+{
+    ASSERT_NO_FATAL_FAILURE(PrimerArranque());
+    TMDOfertas* ofertas = MDOfertas();
+    ASSERT_NE(ofertas, nullptr);
+    EXPECT_EQ(ofertas->NuevoNumeroOferta(-1), 1);
+    TMainMenu* menu = m_arranque->Principal()->MainMenu1;
+    QString ruta;
+    for (const QString& r : RecopilarOpcionesMenu(menu->Items()))
+        if (r.endsWith(QStringLiteral("Introducción de Ofertas a Clientes")))
+            ruta = r;
+    ASSERT_FALSE(ruta.isEmpty());
+    const qsizetype antes = m_mensajes.Shown().size();
+    ASSERT_TRUE(EjecutarOpcionMenu(menu, ruta));
+    QApplication::processEvents();
+    QMdiArea* area = EntornoVentanas().AreaMDI;
+    ASSERT_NE(area, nullptr);
+    QStringList abiertas;
+    for (QMdiSubWindow* s : area->subWindowList())
+        if (s->widget())
+            abiertas << QString::fromLatin1(s->widget()->metaObject()->className());
+    EXPECT_TRUE(abiertas.contains(QStringLiteral("TfOCLIOFER"))) << abiertas.join(',').toStdString();
+    EXPECT_EQ(MensajesDesde(antes), "");
+    area->closeAllSubWindows();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, EmpresaNueva,

@@ -63,6 +63,10 @@ TEST_P(LineasOfertaTest, CamposYCifrasDeUnaPagina)
     Ruta("1/2");
     Cabecera(11);
     Ruta("11/3");
+    // Documents attached to line 3, and to line 3 of quote 11 (not this quote's).
+    Tabla("BLOBTAB");
+    Ejecutar("INSERT INTO BLOBTAB (NombreTabla, ClaveTabla, IdObjeto) VALUES ('LOFERTA', '1|3', 'Plano'), "
+             "('LOFERTA', '11|2', 'Plano')");
     QHash<int, TCamposLineaOferta> c = lineas->CamposCalculados(1, 1, 3);
     ASSERT_EQ(c.size(), 3);
     EXPECT_EQ(c[2].TieneRutaAuxiliar, "NO"); // routings are off
@@ -74,6 +78,8 @@ TEST_P(LineasOfertaTest, CamposYCifrasDeUnaPagina)
     EXPECT_EQ(c[2].TieneRutaAuxiliar, "SI");
     EXPECT_EQ(c[3].TieneRutaAuxiliar, "NO"); // 11/3 is another quote's
     EXPECT_EQ(c[1].TieneRutaAuxiliar, "NO");
+    EXPECT_TRUE(c[3].DocumentacionElectronica);
+    EXPECT_FALSE(c[2].DocumentacionElectronica);
 }
 
 TEST_P(LineasOfertaTest, DatosDelClienteEnLaCabecera)

@@ -7,12 +7,14 @@
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/dataset/DatabaseError.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLocale>
 #include <QPalette>
@@ -71,6 +73,7 @@ TfDocumento::~TfDocumento()
     Table1->DataSet()->AfterScroll = nullptr;
     if (m_tablaLineas) {
         m_fuenteLineas->FOldStateChangeEvent = nullptr;
+        m_fuenteLineas->FOldDataChangeEvent = nullptr;
         m_tablaLineas->OnNewRecord = nullptr;
         m_tablaLineas->DataSet()->BeforeEdit = nullptr;
         m_tablaLineas->DataSet()->BeforeInsert = nullptr;
@@ -215,6 +218,17 @@ void TfDocumento::AplicarEstadoClave(bool Editable)
 // ---------------------------------------------------------------------------------------------
 // Commands
 
+void TfDocumento::InsertarObservacion(const QString& Encabezado)
+{
+    if (!EditarCabecera())
+        return;
+    TField* campo = Table1->FieldByName(QStringLiteral("Observaciones"));
+    QString texto = campo->AsString();
+    if (!texto.isEmpty() && !texto.endsWith(QLatin1Char('\n')))
+        texto += QStringLiteral("\r\n");
+    campo->SetValue(texto + Encabezado);
+}
+
 void TfDocumento::pbConformeClick(QObject* Sender)
 {
     if (EditandoLinea()) {
@@ -280,6 +294,42 @@ void TfDocumento::CrearRejillaLineas(
     };
     if (auto* caja = qobject_cast<QBoxLayout*>(Padre->layout()))
         caja->addWidget(m_rejillaLineas, 1);
+}
+
+void TfDocumento::SeguirCeldasLineas(std::initializer_list<const char*> Campos)
+{
+    for (const char* campo : Campos)
+        m_camposSeguidos << QLatin1String(campo);
+    connect(m_rejillaLineas->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& Actual, const QModelIndex& Anterior) {
+                if (m_cursorPropio || !Anterior.isValid() || Actual.column() == Anterior.column() ||
+                    !EditandoLinea())
+                    return;
+                const int columna = Anterior.column();
+                const QString campo = columna >= 0 && columna < m_rejillaLineas->Columns.Count()
+                                          ? m_rejillaLineas->Columns[columna]->FieldName
+                                          : QString();
+                if (ComprobarCelda(campo) || Actual.row() != Anterior.row())
+                    return;
+                m_cursorPropio = true;
+                m_rejillaLineas->setCurrentIndex(Anterior);
+                m_cursorPropio = false;
+            });
+    m_fuenteLineas->FOldDataChangeEvent = [this](TDataSource*, TField* Campo) {
+        if (!Campo || m_escribiendoLinea || !EditandoLinea())
+            return;
+        if (m_camposSeguidos.contains(Campo->FieldName()) && !CamposModificados.contains(Campo->FieldName()))
+            CamposModificados << Campo->FieldName();
+    };
+}
+
+void TfDocumento::EscribirLinea(const QVariantMap& Linea)
+{
+    m_escribiendoLinea = true;
+    for (auto it = Linea.cbegin(); it != Linea.cend(); ++it)
+        if (TField* f = m_tablaLineas->FindField(it.key()); f && f->FieldKind() == fkData && f->Value() != it.value())
+            f->SetValue(it.value());
+    m_escribiendoLinea = false;
 }
 
 bool TfDocumento::EditandoLinea() const

@@ -48,6 +48,19 @@ public:
     virtual bool GrabarLinea() { return false; }
     // Ctrl+Delete in the lines grid: asks and deletes the current line.
     virtual bool EliminarLineaActual() { return false; }
+    // The checks and calculation of the line being edited as a grid cell is left (Campo: the
+    // cell's field); false (after the message) keeps the cursor in the cell.
+    virtual bool ComprobarCelda(const QString& Campo)
+    {
+        Q_UNUSED(Campo);
+        return true;
+    }
+    // The line fields changed by the user since the line was last posted or cancelled, among
+    // those the window follows (SeguirCeldasLineas).
+    QStringList CamposModificados;
+    // Adds one of the remark headings ("Observaciones de Pedido=" ...) as a new line of the
+    // header's remarks, putting the header into edit (nothing when it cannot be edited).
+    void InsertarObservacion(const QString& Encabezado);
     // The totals of the current document into the footer (zero while none is shown).
     void MostrarTotales();
     // A value of the line a grid row shows (the row being inserted: its pending value).
@@ -115,6 +128,12 @@ protected:
     void CancelarLinea();
     // Reads the lines again positioned on Linea, with the totals.
     void ReabrirLineas(int Linea);
+    // Leaving a cell of a line being edited runs ComprobarCelda, a refused value keeping the
+    // cursor there; a change of one of Campos by the user is added to CamposModificados.
+    void SeguirCeldasLineas(std::initializer_list<const char*> Campos);
+    // Writes what a line rule set into the line being edited, without counting it as the
+    // user's change.
+    void EscribirLinea(const QVariantMap& Linea);
     // The line's events: a new line's defaults, before editing one (Abort() refuses it), before
     // inserting one, and a line's edit dropped or saved.
     virtual void NuevaLinea(TDataSet* DataSet) { Q_UNUSED(DataSet); }
@@ -154,6 +173,9 @@ private:
     TXOQDataSource* m_fuenteLineas = nullptr;
     TXOQDBGrid* m_rejillaLineas = nullptr;
     bool m_grabandoLinea = false;
+    QStringList m_camposSeguidos;
+    bool m_escribiendoLinea = false; // the window itself writes the line's results
+    bool m_cursorPropio = false;     // the window itself moves the grid cursor
     QLabel* m_subtotal = nullptr;
     QLabel* m_baseImponible = nullptr;
     QLabel* m_impuestos = nullptr;

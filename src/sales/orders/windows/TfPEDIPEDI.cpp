@@ -22,7 +22,6 @@
 #include "stock/ReglasPendientes.h"
 
 #include <QApplication>
-#include <QItemSelectionModel>
 #include <QLocale>
 #include <QGridLayout>
 #include <QLabel>
@@ -36,9 +35,6 @@ const QString kTextoNumeroPedido = QStringLiteral("N.Registro");
 
 // The header fields whose change re-posts the lines.
 const char* const kCamposLineasPedido[] = {"Fecha", "CodigoCliente", "Cambio"};
-
-// The line fields whose change the line calculation looks at.
-const char* const kCamposCalculoPedido[] = {"CodigoArticulo", "Cantidad", "Precio", "Dto1", "Dto2", "Dto3"};
 
 // A line's colours: its text by state, generated lines on pale green; the quantity shows what
 // is still to ship beside it.
@@ -227,29 +223,8 @@ void TfPEDIPEDI::CrearLineas()
     DataSource2 = FuenteLineas();
     DBGrid1 = RejillaLineas();
     DBGrid1->setItemDelegate(new TDelegadoLineasPedido(this));
-    // Leaving a cell checks and calculates the line; a refused value keeps the cursor there.
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& Actual, const QModelIndex& Anterior) {
-                if (m_cursorPropio || !Anterior.isValid() || Actual.column() == Anterior.column() || !EditandoLinea())
-                    return;
-                const int columna = Anterior.column();
-                const QString campo =
-                    columna >= 0 && columna < DBGrid1->Columns.Count() ? DBGrid1->Columns[columna]->FieldName : QString();
-                if (ComprobarCelda(campo) || Actual.row() != Anterior.row())
-                    return;
-                m_cursorPropio = true;
-                DBGrid1->setCurrentIndex(Anterior);
-                m_cursorPropio = false;
-            });
-    // A changed field is remembered for the line's calculation until the line is saved or
-    // dropped.
-    DataSource2->FOldDataChangeEvent = [this](TDataSource*, TField* Campo) {
-        if (!Campo || m_escribiendoLinea || (Table2->State() != dsEdit && Table2->State() != dsInsert))
-            return;
-        for (const char* nombre : kCamposCalculoPedido)
-            if (Campo->FieldName() == QLatin1String(nombre) && !CamposModificados.contains(Campo->FieldName()))
-                CamposModificados << Campo->FieldName();
-    };
+    // Leaving a cell checks and calculates the line; the fields it looks at are followed.
+    SeguirCeldasLineas({"CodigoArticulo", "Cantidad", "Precio", "Dto1", "Dto2", "Dto3"});
 }
 
 void TfPEDIPEDI::CrearPie()
@@ -490,17 +465,6 @@ bool TfPEDIPEDI::EliminarRegistroMultiple()
     return false;
 }
 
-void TfPEDIPEDI::InsertarObservacion(const QString& Encabezado)
-{
-    if (!EditarCabecera())
-        return;
-    TField* campo = Table1->FieldByName(QStringLiteral("Observaciones"));
-    QString texto = campo->AsString();
-    if (!texto.isEmpty() && !texto.endsWith(QLatin1Char('\n')))
-        texto += QStringLiteral("\r\n");
-    campo->SetValue(texto + Encabezado);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Lines
 
@@ -558,11 +522,7 @@ bool TfPEDIPEDI::ComprobarCelda(const QString& Campo)
     if (!comprobacion.Errores.isEmpty())
         return false;
     // What the calculation set stands in the line; the fields it handled are no longer pending.
-    m_escribiendoLinea = true;
-    for (auto it = linea.cbegin(); it != linea.cend(); ++it)
-        if (TField* f = Table2->FindField(it.key()); f && f->FieldKind() == fkData && f->Value() != it.value())
-            f->SetValue(it.value());
-    m_escribiendoLinea = false;
+    EscribirLinea(linea);
     CamposModificados = estado.CamposModificados;
     CamposModificados.removeAll(Campo);
     return true;

@@ -63,8 +63,6 @@ public:
     QString ModalidadIVASerie;
     // The user's answer on whether a header change recalculates the lines ("SI", "NO", "").
     QString ForzadoRecalculoLineasPedido;
-    // The line fields changed since the line was last posted or cancelled.
-    QStringList CamposModificados;
 
     TCabeceraPedido& Cabecera() { return *m_cabecera; }
     TLineasPedido& Lineas() { return *m_lineas; }
@@ -93,12 +91,10 @@ public:
     bool SalirCliente();
     // Choosing a shipping address copies it into the header.
     bool AsignarDireccionEnvio(const QString& CodigoDireccion);
-    // Adds one of the remark headings ("Observaciones de Pedido=" ...) to the remarks.
-    void InsertarObservacion(const QString& Encabezado);
     // The checks and calculation of the line being edited as a grid cell is left (Campo: the
     // cell's field); its results are written into the line. False (after the message) when the
     // cell's value is refused.
-    bool ComprobarCelda(const QString& Campo);
+    bool ComprobarCelda(const QString& Campo) override;
     bool GrabarLinea() override;
     bool EliminarLineaActual() override;
     // How a grid row is drawn: by its line's state, partly served or promoted, and generated
@@ -157,6 +153,4 @@ private:
     // Pending quantities by line, read for the lines of the order shown.
     mutable QHash<int, double> m_pendientes;
     mutable int m_pendientesPedido = -1;
-    bool m_escribiendoLinea = false; // the window itself writes the line's results
-    bool m_cursorPropio = false;     // the window itself moves the grid cursor
 };

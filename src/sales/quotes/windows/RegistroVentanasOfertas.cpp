@@ -1,0 +1,9 @@
+#include "sales/quotes/windows/RegistroVentanasOfertas.h"
+
+#include "core/shell/framework/RegistroClases.h"
+#include "sales/quotes/windows/TfOCLIOFER.h"
+
+void RegistrarVentanasOfertas()
+{
+    RegistrarClaseVentana<TfOCLIOFER>(QStringLiteral("TfOCLIOFER"));
+}

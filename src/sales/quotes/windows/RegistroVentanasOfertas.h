@@ -1,0 +1,3 @@
+#pragma once
+// The customer-quote windows: the quote entry window.
+void RegistrarVentanasOfertas();

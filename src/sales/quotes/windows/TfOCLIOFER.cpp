@@ -1,0 +1,807 @@
+#include "sales/quotes/windows/TfOCLIOFER.h"
+
+#include "core/data/components/TXOQDataSource.h"
+#include "core/data/components/TXOQTable.h"
+#include "core/data/module/RutinasRejilla.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/masters/FichaMaestro.h"
+#include "core/grid/TXOQDBGrid.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "platform/db/dataset/DatabaseError.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/ui/Controles.h"
+#include "platform/ui/ControlesDatos.h"
+#include "platform/ui/grid/DBGrid.h"
+#include "sales/engine/TMDFacturacion.h"
+#include "sales/masters/ServiciosCliente.h"
+#include "sales/orders/CabeceraPedido.h"
+#include "sales/orders/EcotasasPedido.h"
+#include "sales/orders/TMDPedidos.h"
+#include "sales/quotes/CabeceraOferta.h"
+#include "sales/quotes/LineasOferta.h"
+#include "sales/quotes/TMDOfertas.h"
+#include "stock/TMDAlmacen.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace
+{
+const QString kNumeroOferta = QStringLiteral("NumeroOferta");
+const QString kTextoNumeroOferta = QStringLiteral("N.Oferta");
+// Impuestos in the quote's totals, between BaseImponible and TotalOferta.
+constexpr int kImpuestosTotalesOferta = kBaseImponibleOferta + 1;
+
+// The calculated columns of a line, read for the whole quote shown by one statement.
+const QString kTieneRutaAuxiliar = QStringLiteral("TieneRutaAuxiliar");
+const QString kDescripcionMargen = QStringLiteral("DescripcionMargen");
+const QString kDocumentacionElectronica = QStringLiteral("DocumentacionElectronica");
+const QString kMotivoDenegacion = QStringLiteral("LUCodigoMotivoDenegacion");
+
+// The line states whose cost no longer follows its routing.
+bool EstadoCerrado(const QString& Estado)
+{
+    return Estado == QLatin1String("Aceptada") || Estado == QLatin1String("Denegada") ||
+           Estado == QLatin1String("Sustituida");
+}
+
+// A line's colours: its text by state, generated lines on pale green, a line with a routing
+// marked in its routing column, and its cost in red when the routing now costs otherwise.
+class TDelegadoLineasOferta : public TDelegadoRejilla
+{
+public:
+    explicit TDelegadoLineasOferta(TfOCLIOFER* Ventana)
+        : TDelegadoRejilla(Ventana->DBGrid1)
+        , m_ventana(Ventana)
+    {
+    }
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString estado = m_ventana->ValorLinea(index.row(), QStringLiteral("Estado")).toString().trimmed();
+        const QColor color = TfOCLIOFER::ColorEstado(estado);
+        if (color.isValid())
+            option->palette.setColor(QPalette::Text, color);
+        if (m_ventana->ValorLinea(index.row(), QStringLiteral("Linea")).toInt() > kUltimaLineaEntrada)
+            option->backgroundBrush = QColor(192, 220, 192);
+        const QString campo = m_ventana->DBGrid1->Columns[index.column()]->FieldName;
+        const bool rojo = (campo == kTieneRutaAuxiliar &&
+                           m_ventana->ValorLinea(index.row(), kTieneRutaAuxiliar).toString() == QLatin1String("SI")) ||
+                          (campo == QLatin1String("PrecioCosto") && m_ventana->CosteDistintoRuta(index.row()));
+        if (rojo)
+            option->palette.setColor(QPalette::Text, QColor(Qt::red));
+    }
+
+private:
+    TfOCLIOFER* m_ventana;
+};
+
+// The commands of the quote that belong to windows of their own: the class opened, its name
+// and its caption.
+struct TComandoVentanaOferta {
+    const char* clase;
+    const char* boton;
+    const char* titulo;
+};
+const TComandoVentanaOferta kComandosVentanaOferta[] = {
+    {"TfOCLILDOF", "pbImprimir", "Imprimir el documento de la Oferta"},
+    {"TfOCLIEXCE", "pbExcel_Exportar", "Exportar a Excel"},
+    {"TfOCLIDUPL", "pbDuplicar", "Duplicar la oferta actual en otra nueva"},
+    {"TfOCLILANZ", "pbLanzar_PedidoOrdenes", "Lanzar Pedido y Órdenes de Fabricación de las Líneas Seleccionadas"},
+    {"TfOCLIMAUX", "pbAccederA_Margenes", "Acceso a los márgenes de la oferta"},
+};
+
+const std::pair<const char*, const char*> kObservacionesOferta[] = {
+    {"Insertar Observaciones de Oferta", "Observaciones de Oferta="},
+    {"Insertar Observaciones de &Pedido", "Observaciones de Pedido="},
+    {"Insertar Observaciones de &Albarán", "Observaciones de Albarán="},
+    {"Insertar Observaciones de &Factura", "Observaciones de Factura="},
+    {"Insertar Observaciones de Lista de &Empaque", "Observaciones de Lista de Empaque="},
+    {"Insertar Observaciones de &Talón de Transporte", "Observaciones de Talón de Transporte="}};
+
+QLabel* CajaSoloLectura(QWidget* Padre, const QString& Nombre)
+{
+    auto* l = new QLabel(Padre);
+    l->setObjectName(Nombre);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setMinimumWidth(90);
+    return l;
+}
+} // namespace
+
+TfOCLIOFER::TfOCLIOFER(QWidget* parent)
+    : TfDocumento(QStringLiteral("TfOCLIOFER"), QStringLiteral("OFERTA"), kNumeroOferta, TTipoClave::Entero32, parent)
+{
+    Textos = {QStringLiteral("Introducción de Ofertas a Clientes"),
+              QStringLiteral("¡Imposible modificar el registro!. Es posible que esté siendo modificado por otro usuario."),
+              QStringLiteral("¡ El registro no ha sido grabado !"),
+              QStringLiteral("¡ El registro no ha sido grabado !"),
+              QStringLiteral("¿Está seguro de querer eliminar el registro y todas sus líneas?"),
+              QStringLiteral("¡ Se ha producido un error eliminando el registro !")};
+    SetName(QStringLiteral("fOCLIOFER"));
+    SetCaption(Textos.Titulo);
+    m_facturacion = ModuloDocumento(MDFacturacion(), m_facturacionPropia);
+    m_almacen = ModuloDocumento(MDAlmacen(), m_almacenPropio);
+    // The company's quote data module; a window opened on its own (a test) makes its own.
+    m_ofertas = MDOfertas();
+    if (!m_ofertas) {
+        m_ofertasPropio = std::make_unique<TMDOfertas>(BaseDatosPrograma());
+        m_ofertas = m_ofertasPropio.get();
+    }
+    m_pedidos = std::make_unique<TMDPedidos>(BaseDatosPrograma(), *m_facturacion);
+    m_cabeceraPedido = std::make_unique<TCabeceraPedido>(BaseDatosPrograma(), *m_pedidos);
+    m_cabecera = std::make_unique<TCabeceraOferta>(BaseDatosPrograma(), *m_facturacion);
+    m_lineas = std::make_unique<TLineasOferta>(BaseDatosPrograma(), *m_facturacion, *m_ofertas);
+
+    auto* layout = new QVBoxLayout(Cuerpo());
+    layout->setContentsMargins(0, 0, 0, 0);
+    CrearComandos();
+    CrearCabecera();
+    CrearLineas();
+    CrearPie();
+    CrearMenus();
+    Iniciar();
+    Table2->Loaded();
+    DataSource2->Loaded();
+    if (fGENEINIC)
+        fGENEINIC->AbrirTablasForm(this);
+    m_rutasActivas = ParametroOfertas(QStringLiteral("RutasAuxiliaresActivadas")) == QLatin1String("SI");
+    AplicarColumnasVisibles();
+    // The window opens on the last quote.
+    if (Table1->Active() && !Table1->IsEmpty())
+        Table1->Last();
+    MostrarTotales();
+    CabeceraMostrada();
+    AplicarVentanasRegistradas();
+}
+
+TfOCLIOFER::~TfOCLIOFER()
+{
+    Table2->DataSet()->OnCalcFields = nullptr;
+    Table2->DataSet()->AfterScroll = nullptr;
+    Table2->DataSet()->BeforeOpen = nullptr;
+    Table2->DataSet()->BeforeRefresh = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building
+
+void TfOCLIOFER::CrearCabecera()
+{
+    auto* panel = new QWidget(Cuerpo());
+    panel->setObjectName(QStringLiteral("PanelCabecera"));
+    auto* rejilla = new QGridLayout(panel);
+    const auto edit = [&](const QString& campo, const QString& etiqueta, int fila, int columna) {
+        TDBEdit* e = EditCabecera(panel, campo);
+        auto* l = new QLabel(etiqueta, panel);
+        rejilla->addWidget(l, fila, columna * 2);
+        rejilla->addWidget(e, fila, columna * 2 + 1);
+        return std::make_pair(l, e);
+    };
+    auto numero = edit(kNumeroOferta, kTextoNumeroOferta, 0, 0);
+    LabelNumeroOferta = numero.first;
+    LabelNumeroOferta->setObjectName(QStringLiteral("LabelNumeroOferta"));
+    EditNumeroOferta = numero.second;
+    EditFechaSolicitud = edit(QStringLiteral("FechaSolicitud"), QStringLiteral("F.Solicitud"), 0, 1).second;
+    EditFechaOferta = edit(QStringLiteral("FechaOferta"), QStringLiteral("F.Oferta"), 0, 2).second;
+    EditFechaValidez = edit(QStringLiteral("FechaValidez"), QStringLiteral("F.Validez"), 0, 3).second;
+    EditCodigoCliente = edit(QStringLiteral("CodigoCliente"), QStringLiteral("Cliente"), 1, 0).second;
+    EditCodigoDireccion = new TComboBox(panel);
+    EditCodigoDireccion->SetName(QStringLiteral("EditCodigoDireccion"));
+    rejilla->addWidget(new QLabel(QStringLiteral("Dirección Envío"), panel), 1, 2);
+    rejilla->addWidget(EditCodigoDireccion, 1, 3);
+    edit(QStringLiteral("Nombre"), QStringLiteral("Nombre"), 1, 2);
+    edit(QStringLiteral("RazonSocial"), QStringLiteral("Razón Social"), 1, 3);
+    edit(QStringLiteral("Direccion"), QStringLiteral("Dirección"), 2, 0);
+    edit(QStringLiteral("CodigoPostal"), QStringLiteral("C.Postal"), 2, 1);
+    edit(QStringLiteral("Poblacion"), QStringLiteral("Población"), 2, 2);
+    edit(QStringLiteral("Provincia"), QStringLiteral("Provincia"), 2, 3);
+    edit(QStringLiteral("Pais"), QStringLiteral("País"), 3, 0);
+    edit(QStringLiteral("PersonaContacto"), QStringLiteral("Contacto"), 3, 1);
+    EditSuReferencia = edit(QStringLiteral("SuReferencia"), QStringLiteral("Su Referencia"), 3, 2).second;
+    edit(QStringLiteral("CodigoFPago"), QStringLiteral("F.Pago"), 3, 3);
+    EditDescripcionFPago = CajaSoloLectura(panel, QStringLiteral("EditDescripcionFPago"));
+    rejilla->addWidget(EditDescripcionFPago, 4, 7);
+    EditEstadoGlobal = edit(QStringLiteral("EstadoGlobal"), QStringLiteral("Estado"), 4, 0).second;
+    EditEstadoGlobal->SetReadOnly(true);
+    EditNumeroOfertaOrigen = edit(QStringLiteral("NumeroOfertaOrigen"), QStringLiteral("Oferta Origen"), 4, 1).second;
+    EditNumeroOfertaOrigen->SetReadOnly(true);
+    EditNumeroOfertaSustituta = CajaSoloLectura(panel, QStringLiteral("EditNumeroOfertaSustituta"));
+    rejilla->addWidget(new QLabel(QStringLiteral("Oferta Sustituta"), panel), 4, 4);
+    rejilla->addWidget(EditNumeroOfertaSustituta, 4, 5);
+    FijarNumero(EditNumeroOferta, LabelNumeroOferta, kTextoNumeroOferta);
+    EditCodigoCliente->OnExit = [this](QObject*) {
+        if (Estado() != TEstadoMaestro::Consulta && QApplication::focusWidget() != pbCancelar)
+            SalirCliente();
+    };
+    EditFechaOferta->OnExit = [this](QObject*) { SalirFechaOferta(); };
+    EditFechaOferta->OnEnter = [this](QObject*) { SalirFechaOferta(); };
+    connect(EditCodigoDireccion, &QComboBox::activated, this,
+            [this] { AsignarDireccionEnvio(EditCodigoDireccion->currentData().toString()); });
+    static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(panel);
+}
+
+void TfOCLIOFER::CrearPaginas()
+{
+    PageControl1 = new TPageControl(Cuerpo());
+    PageControl1->SetName(QStringLiteral("PageControl1"));
+    TConstructorFicha f(PageControl1, DataSource1);
+    using T = TTipoCampoFicha;
+    f.Pagina(QStringLiteral("Descuentos"), QStringLiteral("Descuentos"),
+             {{"DtoComercial", "Dto.Comercial"}, {"DtoEspecial", "Dto.Especial"}, {"DtoPPago", "Dto.Pr.Pago"},
+              {"RgoFinanciacion", "Rgo.Financiación"}});
+    f.Pagina(QStringLiteral("TabMoneda"), QStringLiteral("Moneda"), {{"CodigoMoneda", "Moneda"}, {"Cambio", "Cambio"}});
+    f.Pagina(QStringLiteral("General"), QStringLiteral("Portes"),
+             {{"CodigoTransporte", "Transportista"}, {"Reexpedidor", "Reexpedidor"},
+              {"TipoPortes", "Tipo Portes", T::Lista, "|Debidos|Pagados|En Factura|Reposición"},
+              {"ImportePortes", "Importe Portes"}, {"CodigoReexpedidor", "Transportista Reexpedidor"},
+              {"Incoterms", "Incoterms", T::ListaAbierta, kIncoterms}, {"PlazoEntrega", "Plazo Entrega"},
+              {"Seguros", "Seguros"}, {"Fletes", "Fletes"}});
+    f.Pagina(QStringLiteral("Embalaje"), QStringLiteral("Embalaje"),
+             {{"PesoNeto", "P.Neto"}, {"PesoBruto", "P.Bruto"}, {"NumeroBultos", "NºBultos"}, {"Volumen", "Volumen"},
+              {"TipoEmbalaje", "Tipo Embalaje"}, {"ImporteEmbalaje", "Importe Embalaje"},
+              {"PorcentajeIVAPortes", "%IVA"}, {"PorcentajeRgoPortes", "%Rgo"}, {"MarcasEmbalaje", "Marcas Embalaje"}});
+    f.Pagina(QStringLiteral("Agente"), QStringLiteral("Agente"),
+             {{"CodigoAgente", "Agente"}, {"CodigoResponsableCuenta", "Responsable de Cuenta"}});
+    f.Pagina(QStringLiteral("TabObservaciones"), QStringLiteral("Observaciones"), {{"Observaciones", "", T::Memo}});
+    TabStocks = f.Pagina(QStringLiteral("TabStocks"), QStringLiteral("Stocks"), {});
+    const std::pair<QLabel**, const char*> stocks[] = {{&EditDisponible, "Disponible"},
+                                                       {&EditStock, "Stock"},
+                                                       {&EditPteEnviar, "Pte.Enviar"},
+                                                       {&EditPteRecibir, "Pte.Recibir"},
+                                                       {&EditPteFabricar, "Pte.Fabricar"}};
+    for (const auto& [caja, titulo] : stocks) {
+        *caja = CajaSoloLectura(TabStocks, QStringLiteral("Edit") + QString::fromUtf8(titulo).remove(QLatin1Char('.')));
+        f.Agregar(TabStocks, QString::fromUtf8(titulo), *caja);
+    }
+    EditPteEnviar->setObjectName(QStringLiteral("EditPteEnviar"));
+    EditPteRecibir->setObjectName(QStringLiteral("EditPteRecibir"));
+    EditPteFabricar->setObjectName(QStringLiteral("EditPteFabricar"));
+    TabMargenes = f.Pagina(QStringLiteral("TabMargenes"), QStringLiteral("Márgenes"), {{"CodigoMargen", "Margen"}});
+    TTabSheet* margenes = TabMargenes;
+    EditDescripcionMargen = CajaSoloLectura(margenes, QStringLiteral("EditDescripcionMargen"));
+    f.Agregar(margenes, QStringLiteral("Descripción"), EditDescripcionMargen);
+    EditTotalMargen = CajaSoloLectura(margenes, QStringLiteral("EditTotalMargen"));
+    f.Agregar(margenes, QStringLiteral("Total Márgenes"), EditTotalMargen);
+    PageControl1->SetActivePageIndex(0);
+    // Switching to the stocks shows the current line's figures.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { MostrarStocksLinea(); });
+}
+
+void TfOCLIOFER::CrearLineas()
+{
+    auto* zona = new QWidget(Cuerpo());
+    zona->setObjectName(QStringLiteral("PanelLineas"));
+    auto* fila = new QHBoxLayout(zona);
+    fila->setContentsMargins(0, 0, 0, 0);
+    auto* izquierda = new QWidget(zona);
+    auto* columna = new QVBoxLayout(izquierda);
+    columna->setContentsMargins(0, 0, 0, 0);
+    fila->addWidget(izquierda, 3);
+    PanelRutaAuxiliar = new QWidget(zona);
+    PanelRutaAuxiliar->setObjectName(QStringLiteral("PanelRutaAuxiliar"));
+    fila->addWidget(PanelRutaAuxiliar, 1);
+    CrearRejillaLineas(
+        izquierda, QStringLiteral("LOFERTA"),
+        {{"CodigoArticulo", "Artículo"}, {"Version", "Versión"}, {"Descripcion", "Descripción"},
+         {"DescripcionAmpliada", "..."}, {"Cantidad", "Cantidad"}, {"TipoPrecio", "Tipo Precio"},
+         {"PrecioCosto", "P.Costo"}, {"CodigoProveedor", "Proveedor"}, {"PorcentajeBeneficio", "%Benef."},
+         {"Precio", "Precio"}, {"Dto1", "%Dto1"}, {"Dto2", "%Dto2"}, {"Dto3", "%Dto3"}, {"Importe", "Importe"},
+         {"PorcentajeIVA", "%IVA"}, {"PorcentajeRgo", "%Rgo"}, {"FechaEntrega", "F. Entrega"}, {"Estado", "Estado"},
+         {"CodigoMotivoDenegacion", "Motivo Deneg."}, {"LUCodigoMotivoDenegacion", "Descripción Motivo"},
+         {"CodigoMargen", "Margen"}, {"DescripcionMargen", "Descripción Margen"}, {"TieneRutaAuxiliar", "Ruta"},
+         {"DocumentacionElectronica", "Doc."}});
+    static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(zona, 1);
+    Table2 = TablaLineas();
+    for (const QString& campo : {kTieneRutaAuxiliar, kDescripcionMargen, kDocumentacionElectronica, kMotivoDenegacion})
+        Table2->DataSet()->AddField(campo, ftString, 40, fkCalculated)->ReadOnly = true;
+    Table2->DataSet()->OnCalcFields = [this](TDataSet* ds) { CalcularLinea(ds); };
+    Table2->DataSet()->AfterScroll = [this](TDataSet*) {
+        MostrarStocksLinea();
+        AplicarEstadoLinea();
+    };
+    // The lines read again (another quote, a refresh, a write) read their calculated values
+    // again, once.
+    Table2->DataSet()->BeforeOpen = [this](TDataSet*) { OlvidarLineas(); };
+    Table2->DataSet()->BeforeRefresh = [this](TDataSet*) { OlvidarLineas(); };
+    DataSource2 = FuenteLineas();
+    DBGrid1 = RejillaLineas();
+    DBGrid1->setItemDelegate(new TDelegadoLineasOferta(this));
+    ConectarEdicionLineas();
+}
+
+// The columns and pages the company's parameters leave out: the version without version
+// control, the discounts beyond the number in use, the margin code and description where the
+// margins are simple (their page instead), the routing where auxiliary routings are off.
+void TfOCLIOFER::AplicarColumnasVisibles()
+{
+    m_almacen->RefrescarParametros();
+    const auto general = [](const char* Nombre) {
+        return ModuloDatos ? ModuloDatos->ParamGeneralTexto(QString::fromLatin1(Nombre)).trimmed() : QString();
+    };
+    // An unset number of discounts shows them all.
+    bool conDescuentos = false;
+    const int descuentos = general("NumeroDtosLineaVenta").toInt(&conDescuentos);
+    const bool margenesSimples = general("ModoMargenBeneficio") == QLatin1String("Simple");
+    const QList<QPair<QString, bool>> columnas = {
+        {QStringLiteral("Version"), m_almacen->Parametros().ControlVersion == QLatin1String("SI")},
+        {QStringLiteral("Dto1"), !conDescuentos || descuentos >= 1},
+        {QStringLiteral("Dto2"), !conDescuentos || descuentos >= 2},
+        {QStringLiteral("Dto3"), !conDescuentos || descuentos >= 3},
+        {QStringLiteral("CodigoMargen"), !margenesSimples},
+        {kDescripcionMargen, !margenesSimples},
+        {kTieneRutaAuxiliar, m_rutasActivas}};
+    for (int i = 0; i < DBGrid1->Columns.Count(); ++i)
+        for (const auto& [campo, visible] : columnas)
+            if (DBGrid1->Columns[i]->FieldName == campo)
+                DBGrid1->Columns[i]->Visible = visible;
+    DBGrid1->LayoutChanged();
+    TabMargenes->SetTabVisible(!margenesSimples);
+    PanelRutaAuxiliar->setVisible(m_rutasActivas);
+}
+
+void TfOCLIOFER::CrearPie()
+{
+    CrearPaginas();
+    QWidget* pie = CrearPieTotales(PageControl1, QStringLiteral("LabelTotalOferta"), QStringLiteral("Total Oferta"));
+    LabelSubtotal = EtiquetaSubtotal();
+    LabelBaseImponible = EtiquetaBaseImponible();
+    LabelImpuestos = EtiquetaImpuestos();
+    LabelTotalOferta = EtiquetaTotal();
+    static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(pie);
+}
+
+void TfOCLIOFER::CrearComandos()
+{
+    const auto boton = [this](const QString& nombre, const QString& texto) {
+        auto* b = new TButton(PanelNavegador, texto);
+        b->setObjectName(nombre);
+        b->setToolTip(texto);
+        FijarAlign(b, alLeft);
+        return b;
+    };
+    pbRechazar_DenegarLineas = boton(QStringLiteral("pbRechazar_DenegarLineas"),
+                                     QStringLiteral("Denegar las líneas solicitadas y ofertadas de la oferta"));
+    pbRechazar_DenegarLineas->setText(QStringLiteral("Denegar"));
+    connect(pbRechazar_DenegarLineas, &QPushButton::clicked, this,
+            [this] { pbRechazar_DenegarLineasClick(pbRechazar_DenegarLineas); });
+    pbEnviar_ZNE = boton(QStringLiteral("pbEnviar_ZNE"), QStringLiteral("Enviar la oferta a la plataforma ZOVE NET"));
+    pbEnviar_ZNE->setText(QStringLiteral("Zove Net"));
+    connect(pbEnviar_ZNE, &QPushButton::clicked, this, [this] { pbEnviar_ZNEClick(pbEnviar_ZNE); });
+    for (const TComandoVentanaOferta& c : kComandosVentanaOferta) {
+        const QString clase = QString::fromLatin1(c.clase);
+        QPushButton* b = boton(QString::fromLatin1(c.boton), QString::fromUtf8(c.titulo));
+        connect(b, &QPushButton::clicked, this, [this, clase] { AbrirVentana(clase); });
+        BotonesVentana.insert(clase, b);
+    }
+}
+
+void TfOCLIOFER::CrearMenus()
+{
+    auto* observaciones = new TPopupMenu(this);
+    observaciones->setObjectName(QStringLiteral("MenuObservaciones"));
+    for (const auto& [titulo, linea] : kObservacionesOferta) {
+        auto* item = new TMenuItem(this, QString::fromUtf8(titulo));
+        const QString texto = QString::fromUtf8(linea);
+        item->OnClick = [this, texto](QObject*) { InsertarObservacion(texto); };
+        observaciones->Items()->Add(item);
+    }
+    observaciones->AsignarA(PageControl1);
+}
+
+void TfOCLIOFER::AplicarVentanasRegistradas()
+{
+    for (auto it = BotonesVentana.cbegin(); it != BotonesVentana.cend(); ++it)
+        it.value()->setEnabled(TRegistroClases::Instance().TieneVentana(it.key()));
+    // Sending needs the platform's sender in the program.
+    pbEnviar_ZNE->setEnabled(bool(TMDFacturacion::ZoveNet().EnviarDocumentoZoveNet));
+}
+
+void TfOCLIOFER::AbrirVentana(const QString& Clase)
+{
+    const int numero = OfertaActual();
+    if (numero == 0 || Estado() != TEstadoMaestro::Consulta || EditandoLinea())
+        return;
+    if (AbrirVentanaOferta) {
+        AbrirVentanaOferta(Clase, numero);
+        return;
+    }
+    TForm* ventana = TRegistroClases::Instance().CrearVentana(Clase, nullptr);
+    if (!ventana)
+        return;
+    ventana->setProperty("NumeroOferta", numero);
+    ventana->show();
+}
+
+QString TfOCLIOFER::ParametroOfertas(const QString& Campo) const
+{
+    // Campo is one of the window's own names, never typed text.
+    const TSqlResult r = m_ofertas->Database()->Conexion().Execute(QStringLiteral("SELECT ") + Campo + QStringLiteral(" FROM PARAOCLI"));
+    return r.ok && !r.rows.isEmpty() ? r.rows[0].value(0).toString().trimmed() : QString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header
+
+bool TfOCLIOFER::SeriesActivas() const
+{
+    return m_ofertas->NumeracionPorSeries();
+}
+
+bool TfOCLIOFER::ClaveNumerada() const
+{
+    return false;
+}
+
+QVariantMap TfOCLIOFER::ValoresNuevaFila() const
+{
+    const QDateTime hoy(QDate::currentDate(), QTime(0, 0));
+    QVariantMap valores{{"FechaOferta", hoy},
+                        {"FechaSolicitud", hoy},
+                        {"FechaValidez", TMDOfertas::FechaValidez(hoy)},
+                        {"EstadoGlobal", QStringLiteral("Ofertada")},
+                        {"NumeroOfertaOrigen", 0}};
+    // Without series the number is the data module's next one (the web range skipped).
+    if (!SeriesActivas())
+        valores.insert(kNumeroOferta, m_ofertas->NuevoNumeroOferta(-1));
+    return valores;
+}
+
+void TfOCLIOFER::AgregarClick(QObject* Sender)
+{
+    FormaPagoSerie = 0;
+    ModalidadIVASerie.clear();
+    EditCodigoDireccion->clear();
+    TfDocumento::AgregarClick(Sender);
+}
+
+bool TfOCLIOFER::NumeroDeSerie(const QString& Serie, int& Numero, QString& Error)
+{
+    bool esCodigo = false;
+    const int codigo = Serie.trimmed().toInt(&esCodigo);
+    const qint64 numero = esCodigo ? m_ofertas->NuevoNumeroOferta(codigo) : -1;
+    if (numero <= 0) {
+        Error = QStringLiteral("¡ No existe la Serie !");
+        return false;
+    }
+    const TSqlResult serie = m_ofertas->Database()->Conexion().Execute(
+        QStringLiteral("SELECT FormaPago, ModalidadIVA FROM SERIE WHERE Codigo = ?"), {codigo});
+    FormaPagoSerie = serie.ok ? serie.rows.value(0).value(0).toInt() : 0;
+    ModalidadIVASerie = serie.ok ? serie.rows.value(0).value(1).toString().trimmed() : QString();
+    Numero = int(numero);
+    return true;
+}
+
+void TfOCLIOFER::SalirFechaOferta()
+{
+    if (Estado() == TEstadoMaestro::Consulta)
+        return;
+    const QDateTime hoy(QDate::currentDate(), QTime(0, 0));
+    TField* oferta = Table1->FieldByName(QStringLiteral("FechaOferta"));
+    if (oferta->IsNull())
+        oferta->SetValue(hoy);
+    TField* solicitud = Table1->FieldByName(QStringLiteral("FechaSolicitud"));
+    if (solicitud->IsNull())
+        solicitud->SetValue(hoy);
+    Table1->FieldByName(QStringLiteral("FechaValidez"))->SetValue(TMDOfertas::FechaValidez(oferta->AsDateTime()));
+}
+
+bool TfOCLIOFER::SalirCliente()
+{
+    const int cliente = EditCodigoCliente->Text().trimmed().toInt();
+    QVariantMap datos;
+    if (!m_cabecera->DatosCliente(cliente, FormaPagoSerie, ModalidadIVASerie, datos)) {
+        MensajeAviso(QStringLiteral("¡ No existe el cliente !"));
+        QTimer::singleShot(0, EditCodigoCliente, [this] { EditCodigoCliente->setFocus(); });
+        return false;
+    }
+    const TSqlResult aviso = m_ofertas->Database()->Conexion().Execute(
+        QStringLiteral("SELECT TextoAviso FROM CLIENTE WHERE Codigo = ?"), {cliente});
+    if (aviso.ok && !aviso.rows.isEmpty() && ModuloDatos)
+        ModuloDatos->MostrarAviso(QStringLiteral("Aviso de Oferta:"), aviso.rows[0][0].toString());
+    for (auto it = datos.cbegin(); it != datos.cend(); ++it)
+        if (TField* campo = Table1->FindField(it.key()))
+            campo->SetValue(it.value());
+    CargarDirecciones();
+    QWidget* siguiente = Estado() == TEstadoMaestro::Insercion ? static_cast<QWidget*>(EditSuReferencia) : pbConforme;
+    QTimer::singleShot(0, siguiente, [siguiente] { siguiente->setFocus(); });
+    return true;
+}
+
+void TfOCLIOFER::CargarDirecciones()
+{
+    EditCodigoDireccion->clear();
+    if (!Table1->Active() || Table1->IsEmpty())
+        return;
+    const QString actual = Table1->FieldByName(QStringLiteral("CodigoDireccionEnvio"))->AsString().trimmed();
+    EditCodigoDireccion->addItem(QString(), QString());
+    for (const auto& [codigo, direccion] :
+         m_cabeceraPedido->DireccionesEnvio(Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger())) {
+        EditCodigoDireccion->addItem(codigo + QStringLiteral(" - ") + direccion, codigo);
+        if (codigo == actual)
+            EditCodigoDireccion->setCurrentIndex(EditCodigoDireccion->count() - 1);
+    }
+}
+
+bool TfOCLIOFER::AsignarDireccionEnvio(const QString& CodigoDireccion)
+{
+    if (CodigoDireccion.isEmpty() || !Table1->Active() || Table1->IsEmpty())
+        return false;
+    const QVariantMap direccion = m_cabeceraPedido->DatosDireccionEnvio(
+        Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger(), CodigoDireccion);
+    if (direccion.isEmpty())
+        return false;
+    if (!EditarCabecera()) {
+        MensajeAviso(QStringLiteral("¡El registro esta siendo utilizado por otro usuario!"));
+        return false;
+    }
+    for (auto it = direccion.cbegin(); it != direccion.cend(); ++it)
+        if (TField* campo = Table1->FindField(it.key()))
+            campo->SetValue(it.value());
+    return true;
+}
+
+bool TfOCLIOFER::ComprobarFila()
+{
+    if (QApplication::focusWidget() == pbCancelar)
+        return true;
+    const bool nueva = Estado() == TEstadoMaestro::Insercion;
+    const QVariantMap cabecera = ValoresRegistro(Table1->DataSet());
+    const QString numero = m_ofertas->ComprobarNumeroOferta(cabecera.value(kNumeroOferta).toLongLong(), nueva);
+    if (!numero.isEmpty()) {
+        MensajeAviso(numero);
+        QTimer::singleShot(0, EditNumeroOferta, [this] { EditNumeroOferta->setFocus(); });
+        return false;
+    }
+    const int cliente = cabecera.value(QStringLiteral("CodigoCliente")).toInt();
+    if (nueva && cliente == 0) {
+        MensajeAviso(QStringLiteral("¡Debe asignar el Código del Cliente!"));
+        QTimer::singleShot(0, EditCodigoCliente, [this] { EditCodigoCliente->setFocus(); });
+        return false;
+    }
+    if (cliente != 0) {
+        Table1->FieldByName(QStringLiteral("FKeyNombreTabla"))->SetValue(QStringLiteral("CLIENTE"));
+        Table1->FieldByName(QStringLiteral("FKeyClaveRegistro"))->SetValue(QString::number(cliente));
+    }
+    return true;
+}
+
+// Inside the save's transaction: every line takes the header's customer and dates, and a
+// failure there undoes the header too.
+void TfOCLIOFER::CabeceraMostrada()
+{
+    CargarDirecciones();
+    MostrarCabecera();
+    MostrarStocksLinea();
+}
+
+void TfOCLIOFER::MostrarCabecera()
+{
+    const int numero = OfertaActual();
+    EditNumeroOfertaSustituta->clear();
+    EditDescripcionFPago->clear();
+    EditDescripcionMargen->clear();
+    EditTotalMargen->clear();
+    if (numero == 0)
+        return;
+    TSqlConnection& c = m_ofertas->Database()->Conexion();
+    const auto primero = [&c](const QString& Sql, const QVariantList& Valores) {
+        const TSqlResult r = c.Execute(Sql, Valores);
+        return r.ok ? r.rows.value(0).value(0) : QVariant();
+    };
+    if (Table1->FieldByName(QStringLiteral("EstadoGlobal"))->AsString().trimmed() == kOfertaSustituida) {
+        const int sustituta =
+            primero(QStringLiteral("SELECT MIN(NumeroOferta) FROM OFERTA WHERE NumeroOfertaOrigen = ?"), {numero}).toInt();
+        EditNumeroOfertaSustituta->setText(sustituta == 0 ? QString() : QString::number(sustituta));
+    }
+    EditDescripcionFPago->setText(primero(QStringLiteral("SELECT Descripcion FROM FPAGO WHERE Codigo = ?"),
+                                          {Table1->FieldByName(QStringLiteral("CodigoFPago"))->AsInteger()})
+                                      .toString()
+                                      .trimmed());
+    const QString margen = Table1->FieldByName(QStringLiteral("CodigoMargen"))->AsString().trimmed();
+    if (margen.isEmpty())
+        return;
+    EditDescripcionMargen->setText(
+        primero(QStringLiteral("SELECT Descripcion FROM MARGEN WHERE CodigoMargen = ?"), {margen}).toString().trimmed());
+    EditTotalMargen->setText(FormatoNumerico(0, ImporteMargenes(numero)));
+}
+
+double TfOCLIOFER::ImporteMargenes(int Numero) const
+{
+    if (Table1->FieldByName(QStringLiteral("CodigoMargen"))->AsString().trimmed().isEmpty())
+        return 0;
+    const TSqlResult r = m_ofertas->Database()->Conexion().Execute(
+        QStringLiteral("SELECT SUM(Resultado) FROM MARGNAUX WHERE NumeroDocumento = ?"), {QString::number(Numero)});
+    return r.ok ? r.rows.value(0).value(0).toDouble() : 0;
+}
+
+int TfOCLIOFER::OfertaActual() const
+{
+    return Table1->Active() && !Table1->IsEmpty() ? Table1->FieldByName(kNumeroOferta)->AsInteger() : 0;
+}
+
+TfDocumento::TTotalesDocumento TfOCLIOFER::TotalesDocumento(int Numero)
+{
+    TTotalesOferta t{};
+    if (!m_ofertas->CalculaTotalesOferta(Numero, false, t))
+        return {};
+    // The quote's own margins count in what is offered.
+    return {t[kSubtotalOferta], t[kBaseImponibleOferta], t[kImpuestosTotalesOferta], t[kTotalOferta] + ImporteMargenes(Numero)};
+}
+
+QString TfOCLIOFER::PreguntaEliminacionMultiple() const
+{
+    return QStringLiteral("No se actualizarán los componentes de la Ruta y OF asociadas a la ruta auxiliar de las "
+                          "ofertas. ¿Desea continuar de todas formas?");
+}
+
+// Inside the deletion's transaction: the lines go with the routing and margin rows of each.
+void TfOCLIOFER::Eliminar1Click(QObject*)
+{
+    if (Estado() != TEstadoMaestro::Consulta || EditandoLinea() || OfertaActual() == 0)
+        return;
+    QString respuesta;
+    if (MensajeConfirmacion(Textos.PreguntaEliminar, QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
+        return;
+    QString error;
+    if (!m_cabecera->EliminarOferta(OfertaActual(), error)) {
+        MensajeAviso(error);
+        return;
+    }
+    pbRefrescarClick();
+}
+
+bool TfOCLIOFER::EliminarRegistroMultiple()
+{
+    QString error;
+    if (m_cabecera->EliminarOferta(OfertaActual(), error))
+        return true;
+    MensajeAviso(error);
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Quote-wide commands
+
+void TfOCLIOFER::pbEnviar_ZNEClick(QObject*)
+{
+    const int numero = OfertaActual();
+    const auto& enviar = TMDFacturacion::ZoveNet().EnviarDocumentoZoveNet;
+    if (numero == 0 || !enviar)
+        return;
+    const TSqlResult p = m_ofertas->Database()->Conexion().Execute(
+        QStringLiteral("SELECT CodigoUsuarioZOVENET, ClaveAccesoZOVENET FROM PARAODET"));
+    // The access code is only looked at for being there; it is never shown or kept.
+    const bool configurado = p.ok && !p.rows.isEmpty() && !p.rows[0].value(0).toString().trimmed().isEmpty() &&
+                             !p.rows[0].value(1).toString().trimmed().isEmpty();
+    if (!configurado) {
+        MensajeAviso(QStringLiteral("No tiene configurado el servicio de ZNE correctamente."));
+        return;
+    }
+    QString respuesta;
+    if (MensajeConfirmacion(QStringLiteral("¿Está seguro de enviar la Oferta actual a la plataforma ZOVE NET?"),
+                            QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
+        return;
+    const QString titulo = QStringLiteral("Envío de Documentos a Plataforma Zove Net");
+    if (ModuloDatos)
+        ModuloDatos->MensajeProgreso(QStringLiteral("ON"), titulo, QStringLiteral("Enviando documento..."));
+    const QString resultado = enviar(QStringLiteral("Oferta"), numero);
+    if (ModuloDatos)
+        ModuloDatos->MensajeProgreso(QStringLiteral("OFF"), titulo, {});
+    if (!resultado.isEmpty())
+        MensajeAviso(resultado);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lines
+
+int TfOCLIOFER::LineaActual() const
+{
+    if (!Table2 || !Table2->Active() || Table2->IsEmpty())
+        return 0;
+    return Table2->FieldByName(QStringLiteral("Linea"))->AsInteger();
+}
+
+// A denial reason is given only to a denied line.
+void TfOCLIOFER::AplicarEstadoLinea()
+{
+    const bool denegada = Table2->Active() && Table2->RecordCount() > 0 &&
+                          Table2->FieldByName(QStringLiteral("Estado"))->AsString().trimmed() == kOfertaDenegada;
+    AsignarModoColumnaGrid(QStringLiteral("CodigoMotivoDenegacion"), DBGrid1,
+                           denegada ? QStringLiteral("NotReadOnly") : QStringLiteral("ReadOnly"));
+}
+
+void TfOCLIOFER::MostrarStocksLinea()
+{
+    for (QLabel* l : {EditDisponible, EditStock, EditPteEnviar, EditPteRecibir, EditPteFabricar})
+        if (l)
+            l->clear();
+    if (!TabStocks || PageControl1->ActivePage() != TabStocks || !Table2 || !Table2->Active() ||
+        (Table2->IsEmpty() && Table2->State() != dsInsert))
+        return;
+    const QString articulo = Table2->FieldByName(QStringLiteral("CodigoArticulo"))->AsString().trimmed();
+    if (articulo.isEmpty())
+        return;
+    EditDisponible->setText(m_almacen->TextoDisponible(articulo, QStringLiteral("Venta")));
+    EditStock->setText(FormatoNumerico(1, m_almacen->StockArticulo(articulo)) + QLatin1Char(' '));
+    EditPteEnviar->setText(m_almacen->TextoPteEnviar(articulo));
+    EditPteRecibir->setText(m_almacen->TextoPteRecibir(articulo));
+    EditPteFabricar->setText(FormatoNumerico(1, m_almacen->PendienteFabricacion(articulo)) + QLatin1Char(' '));
+    for (QLabel* l : {EditDisponible, EditStock}) {
+        QPalette paleta = l->palette();
+        paleta.setColor(QPalette::WindowText,
+                        l->text().startsWith(QLatin1Char('-')) ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+        l->setPalette(paleta);
+    }
+}
+
+QColor TfOCLIOFER::ColorEstado(const QString& Estado)
+{
+    static const QHash<QString, QColor> colores = {{QStringLiteral("Solicitada"), QColor(0, 128, 0)},
+                                                   {QStringLiteral("Aceptada"), QColor(255, 0, 0)},
+                                                   {QStringLiteral("Denegada"), QColor(128, 128, 128)},
+                                                   {QStringLiteral("Sustituida"), QColor(128, 0, 128)}};
+    return colores.value(Estado);
+}
+
+void TfOCLIOFER::OlvidarLineas()
+{
+    m_calculadosOferta = -1;
+    m_calculados.clear();
+    if (OfertaActual() == 0)
+        m_costesRuta.clear();
+}
+
+// One statement for the lines of the quote shown, not one per row: whether each has an
+// auxiliary routing or documents attached, its margin's description and its denial reason.
+void TfOCLIOFER::LeerCalculados() const
+{
+    const int numero = OfertaActual();
+    if (m_calculadosOferta == numero)
+        return;
+    m_calculadosOferta = numero;
+    m_calculados.clear();
+    if (numero == 0 || !m_ofertas->Database())
+        return;
+    ++m_consultasCalculados;
+    m_calculados = m_lineas->CamposCalculados(numero, 0, std::numeric_limits<qint16>::max());
+}
+
+void TfOCLIOFER::CalcularLinea(TDataSet* DataSet)
+{
+    LeerCalculados();
+    const TCamposLineaOferta c = m_calculados.value(DataSet->FieldByName(QStringLiteral("Linea"))->AsInteger());
+    DataSet->FieldByName(kTieneRutaAuxiliar)->SetValue(c.TieneRutaAuxiliar);
+    DataSet->FieldByName(kDescripcionMargen)->SetValue(c.DescripcionMargen);
+    DataSet->FieldByName(kDocumentacionElectronica)->SetValue(c.DocumentacionElectronica ? QStringLiteral("SI")
+                                                                                          : QStringLiteral("  "));
+    DataSet->FieldByName(kMotivoDenegacion)->SetValue(c.DescripcionMotivoDenegacion);
+}
+
+bool TfOCLIOFER::CosteDistintoRuta(int FilaVista) const
+{
+    if (ValorLinea(FilaVista, kTieneRutaAuxiliar).toString() != QLatin1String("SI") ||
+        EstadoCerrado(ValorLinea(FilaVista, QStringLiteral("Estado")).toString().trimmed()))
+        return false;
+    const int linea = ValorLinea(FilaVista, QStringLiteral("Linea")).toInt();
+    const double cantidad = ValorLinea(FilaVista, QStringLiteral("Cantidad")).toDouble();
+    auto it = m_costesRuta.find(linea);
+    if (it == m_costesRuta.end() || it->first != cantidad) {
+        double materiales = 0, internas = 0, externas = 0;
+        const double coste = m_almacen
+                                 ->PrecioCostoUnitario(TLineasOferta::ClaveDocumento(OfertaActual(), linea), cantidad,
+                                                       materiales, internas, externas)
+                                 .ADouble();
+        it = m_costesRuta.insert(linea, {cantidad, coste});
+    }
+    return FormatoNumerico(0, ValorLinea(FilaVista, QStringLiteral("PrecioCosto")).toDouble()) !=
+           FormatoNumerico(0, it->second);
+}

@@ -1,0 +1,178 @@
+#pragma once
+// "Introducción de Ofertas a Clientes": the customer quote's header in edits and tabs above, its
+// lines in a grid below, the totals in the footer. The quote's rules (numbering, global state,
+// totals, the line checks and prices, insertion before a line, deletions, denial, eco-tax
+// lines) are those of the quote data module and its line service; the window shows, asks and
+// calls them. The commands of windows not yet part of the program stay disabled.
+
+#include "core/dialogs/masters/VentanaDocumento.h"
+#include "sales/quotes/LineasOferta.h"
+
+#include <QColor>
+#include <QHash>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class TComboBox;
+class TDBEdit;
+class TMDAlmacen;
+class TMDFacturacion;
+class TMDOfertas;
+class TMDPedidos;
+class TCabeceraOferta;
+class TCabeceraPedido;
+class TPageControl;
+class TTabSheet;
+class TXOQDBGrid;
+
+class TfOCLIOFER : public TfDocumento
+{
+    Q_OBJECT
+public:
+    explicit TfOCLIOFER(QWidget* parent = nullptr);
+    ~TfOCLIOFER() override;
+
+    // ---- components ----
+    QLabel* LabelNumeroOferta = nullptr;
+    TDBEdit* EditNumeroOferta = nullptr;
+    TDBEdit* EditFechaSolicitud = nullptr;
+    TDBEdit* EditFechaOferta = nullptr;
+    TDBEdit* EditFechaValidez = nullptr;
+    TDBEdit* EditCodigoCliente = nullptr;
+    TDBEdit* EditSuReferencia = nullptr;
+    TComboBox* EditCodigoDireccion = nullptr;
+    TDBEdit* EditEstadoGlobal = nullptr;
+    TDBEdit* EditNumeroOfertaOrigen = nullptr;
+    QLabel* EditNumeroOfertaSustituta = nullptr;
+    QLabel* EditDescripcionFPago = nullptr;
+    TPageControl* PageControl1 = nullptr;
+    TTabSheet* TabStocks = nullptr;
+    TTabSheet* TabMargenes = nullptr;
+    QLabel* EditDisponible = nullptr;
+    QLabel* EditStock = nullptr;
+    QLabel* EditPteEnviar = nullptr;
+    QLabel* EditPteRecibir = nullptr;
+    QLabel* EditPteFabricar = nullptr;
+    QLabel* EditDescripcionMargen = nullptr;
+    QLabel* EditTotalMargen = nullptr;
+    // The place of the current line's auxiliary routing (its editing comes with the routing
+    // tools), shown only where auxiliary routings are in use.
+    QWidget* PanelRutaAuxiliar = nullptr;
+    TXOQTable* Table2 = nullptr;
+    TXOQDataSource* DataSource2 = nullptr;
+    TXOQDBGrid* DBGrid1 = nullptr;
+    QLabel* LabelSubtotal = nullptr;
+    QLabel* LabelBaseImponible = nullptr;
+    QLabel* LabelImpuestos = nullptr;
+    QLabel* LabelTotalOferta = nullptr;
+    QPushButton* pbRechazar_DenegarLineas = nullptr;
+    QPushButton* pbEnviar_ZNE = nullptr;
+    // The commands that open other windows on the quote, by the class they open.
+    QHash<QString, QPushButton*> BotonesVentana;
+
+    // ---- state ----
+    int FormaPagoSerie = 0;
+    QString ModalidadIVASerie;
+
+    TMDOfertas& Ofertas() { return *m_ofertas; }
+
+    // Opens another area's window on the quote (tests watch it); unset: by class name.
+    std::function<void(const QString& Clase, int NumeroOferta)> AbrirVentanaOferta;
+
+    // ---- commands ----
+    Q_INVOKABLE void AgregarClick(QObject* Sender = nullptr);
+    // Denies the requested and offered lines of the quote (the line service asks first).
+    Q_INVOKABLE void pbRechazar_DenegarLineasClick(QObject* Sender = nullptr);
+    // Deletes the quote shown with its lines, routings and margins (asked; one transaction).
+    Q_INVOKABLE void Eliminar1Click(QObject* Sender = nullptr);
+    // Sends the quote to the Zove Net platform through the sales engine's hook.
+    Q_INVOKABLE void pbEnviar_ZNEClick(QObject* Sender = nullptr);
+    // Leaving the customer field: the customer's defaults. True when the customer exists.
+    bool SalirCliente();
+    // Entering or leaving the quote date: empty dates become today and the validity follows.
+    void SalirFechaOferta();
+    bool AsignarDireccionEnvio(const QString& CodigoDireccion);
+    // The checks and calculation of the line being edited as a grid cell is left (Campo: the
+    // cell's field); its results are written into the line. False (after the message) when the
+    // cell's value is refused.
+    bool ComprobarCelda(const QString& Campo) override;
+    bool GrabarLinea() override;
+    bool EliminarLineaActual() override;
+    // Insert key in the grid: the current line and those after it move one number up and a
+    // new line starts in its place, unless the line service refuses.
+    bool InsertarLineaAntes();
+    TLineasOferta& Lineas() { return *m_lineas; }
+    // The stock figures of the current line's article on the "Stocks" page.
+    void MostrarStocksLinea();
+    // The denial reason can be typed only on a denied line.
+    void AplicarEstadoLinea();
+    // The text colour of a line state (invalid: the grid's own).
+    static QColor ColorEstado(const QString& Estado);
+    // Whether the row's cost differs from its routing's current unit cost (worked out once per
+    // change of the line, not per paint).
+    bool CosteDistintoRuta(int FilaVista) const;
+    // The per-line values read for the quote shown: routing, margin description, documents
+    // and denial reason. ConsultasCalculados counts the statements that read them.
+    int ConsultasCalculados() const { return m_consultasCalculados; }
+    // Enables the commands whose windows are part of the program.
+    void AplicarVentanasRegistradas();
+
+protected:
+    QVariantMap ValoresNuevaFila() const override;
+    bool ClaveNumerada() const override;
+    bool ComprobarFila() override;
+    bool SeriesActivas() const override;
+    bool NumeroDeSerie(const QString& Serie, int& Numero, QString& Error) override;
+    QString PreguntaEliminacionMultiple() const override;
+    bool EliminarRegistroMultiple() override;
+    void DespuesDeGrabarCabecera(TDataSet* DataSet) override;
+    void NuevaLinea(TDataSet* DataSet) override;
+    void AntesDeEditarLinea(TDataSet* DataSet) override;
+    void LineaTerminada() override;
+    void CabeceraMostrada() override;
+    TTotalesDocumento TotalesDocumento(int Numero) override;
+
+private:
+    void CrearCabecera();
+    void CrearPaginas();
+    void CrearLineas();
+    void CrearPie();
+    void AplicarColumnasVisibles();
+    void CrearComandos();
+    void CrearMenus();
+    void ConectarEdicionLineas();
+    void OfrecerEspecificacion(int Linea);
+    void MostrarMensajes(const QStringList& Errores, const QStringList& Avisos);
+    void CargarDirecciones();
+    void MostrarCabecera();
+    void AbrirVentana(const QString& Clase);
+    void CalcularLinea(TDataSet* DataSet);
+    void LeerCalculados() const;
+    void OlvidarLineas();
+    // A quote parameter (PARAOCLI) by one of the window's own column names.
+    QString ParametroOfertas(const QString& Campo) const;
+    // The sum of the quote's own margin lines (0 without a margin code).
+    double ImporteMargenes(int Numero) const;
+    int OfertaActual() const;
+    int LineaActual() const;
+
+    std::unique_ptr<TMDFacturacion> m_facturacionPropia;
+    TMDFacturacion* m_facturacion = nullptr;
+    std::unique_ptr<TMDAlmacen> m_almacenPropio;
+    TMDAlmacen* m_almacen = nullptr;
+    std::unique_ptr<TMDOfertas> m_ofertasPropio;
+    TMDOfertas* m_ofertas = nullptr;
+    std::unique_ptr<TMDPedidos> m_pedidos;
+    std::unique_ptr<TCabeceraPedido> m_cabeceraPedido;
+    std::unique_ptr<TCabeceraOferta> m_cabecera;
+    std::unique_ptr<TLineasOferta> m_lineas;
+    QVariantMap m_lineaAnterior;
+    // The calculated values of the lines of the quote shown, read by one statement.
+    mutable QHash<int, TCamposLineaOferta> m_calculados;
+    mutable int m_calculadosOferta = -1;
+    mutable int m_consultasCalculados = 0;
+    // The routing's unit cost by line, with the quantity it was worked out for.
+    mutable QHash<int, QPair<double, double>> m_costesRuta;
+    bool m_rutasActivas = false;
+};

@@ -1,0 +1,382 @@
+// The quote window driven as a real widget over both engines: a quote with two lines posted
+// through the grid, its totals and its lines' colours; the denial of the open lines; the
+// calculated columns read once for the quote shown; the stock figures; the Zove Net sending;
+// the commands of windows not yet in the program disabled.
+#include "sales/quotes/OfertasFixture.h"
+
+#include "core/data/components/TXOQTable.h"
+#include "core/grid/TXOQDBGrid.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/ui/Controles.h"
+#include "platform/ui/ControlesDatos.h"
+#include "platform/ui/Form.h"
+#include "sales/engine/TMDFacturacion.h"
+#include "sales/quotes/windows/RegistroVentanasOfertas.h"
+#include "sales/quotes/windows/TfOCLIOFER.h"
+#include "stock/ObjetosServidorAlmacen.h"
+#include "stock/ObjetosServidorPendientes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace
+{
+class VentanaOfertas : public OfertasTest
+{
+protected:
+    void SetUp() override
+    {
+        RegistrarObjetosServidorAlmacen();
+        RegistrarObjetosServidorPendientes();
+        OfertasTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* t : {"ECOARTIC", "TARIFA", "CLIEARTI", "CLIEARTR", "GACLIART", "GACLIARR", "DESARTIC",
+                              "PARAALMA", "MOVIMTO", "ALMACEN", "GRANTAB", "GRANALIS", "COBRO", "BLOBTAB", "FPAGO"})
+            Tabla(QString::fromLatin1(t));
+        Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlVersion) VALUES (1, 'NO', 'NO')");
+        Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, Origen, CodigoMoneda, TipoPortes, PortesPagadosDesde) "
+                 "VALUES (1, 'Cliente', 'Nacional', 1, 'Debidos', 0)");
+        Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, DescripcionAmpliada, LoteOptimo) VALUES "
+                 "('A', 'Art A', '', 0), ('B', 'Art B', '', 0)");
+        Ejecutar("INSERT INTO OFERTA (NumeroOferta, FechaOferta, CodigoCliente, CodigoMoneda, Cambio, TipoPortes, "
+                 "ImportePortes, EstadoGlobal, NumeroOfertaOrigen) VALUES (3, ?, 1, 1, 1, 'Debidos', 0, 'Ofertada', 0)",
+                 {QDateTime(QDate(2026, 3, 10), QTime(0, 0))});
+        RegistrarVentanasOfertas();
+        Abrir();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        TMDFacturacion::ZoveNet().EnviarDocumentoZoveNet = nullptr;
+        OfertasTest::TearDown();
+    }
+    void Abrir()
+    {
+        w.reset();
+        w = std::make_unique<TfOCLIOFER>();
+        w->show();
+        QApplication::processEvents();
+    }
+    bool Mostrado(const QString& texto) const
+    {
+        for (const auto& e : sink.Shown())
+            if (e.text == texto)
+                return true;
+        return false;
+    }
+    // A line typed in the grid and saved as the grid saves it.
+    bool Linea(const QString& articulo, double cantidad, double precio)
+    {
+        w->Table2->Append();
+        w->Table2->FieldByName("CodigoArticulo")->SetValue(articulo);
+        w->Table2->FieldByName("Cantidad")->SetValue(cantidad);
+        w->Table2->FieldByName("TipoPrecio")->SetValue("Tarifa");
+        w->Table2->FieldByName("Precio")->SetValue(precio);
+        return w->GrabarLinea();
+    }
+    QString EstadoLineaOferta(int numero, int linea)
+    {
+        return Leer("SELECT Estado FROM LOFERTA WHERE NumeroOferta = ? AND Linea = ?", {numero, linea}).toString().trimmed();
+    }
+    QString UltimoMensaje() const { return sink.Shown().isEmpty() ? QString() : sink.Shown().last().text; }
+    std::unique_ptr<TfOCLIOFER> w;
+};
+} // namespace
+
+TEST_P(VentanaOfertas, QuoteWithTwoLinesShowsTotalsAndStateColours)
+{
+    EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfOCLIOFER"));
+    EXPECT_EQ(w->Caption(), "Introducción de Ofertas a Clientes");
+    EXPECT_EQ(w->Table1->FieldByName("NumeroOferta")->AsInteger(), 3);
+    ASSERT_TRUE(Linea("A", 2, 10)) << qPrintable(UltimoMensaje());
+    ASSERT_TRUE(Linea("B", 3, 5)) << qPrintable(UltimoMensaje());
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LOFERTA WHERE NumeroOferta = 3").toInt(), 2);
+    EXPECT_EQ(Leer("SELECT Linea FROM LOFERTA WHERE NumeroOferta = 3 AND CodigoArticulo = 'B'").toInt(), 2);
+    EXPECT_DOUBLE_EQ(Leer("SELECT Importe FROM LOFERTA WHERE NumeroOferta = 3 AND Linea = 2").toDouble(), 15);
+    Ejecutar("UPDATE LOFERTA SET Estado = 'Solicitada' WHERE NumeroOferta = 3 AND Linea = 2");
+    w->pbRefrescarClick();
+    EXPECT_EQ(w->LabelSubtotal->text(), "35,00");
+    EXPECT_EQ(w->LabelTotalOferta->text(), "35,00");
+    ASSERT_EQ(w->Table2->RecordCount(), 2);
+    EXPECT_EQ(w->ValorLinea(1, "Estado").toString().trimmed(), "Solicitada");
+
+    // The text colour follows the line's state; generated lines sit on pale green.
+    const QList<std::pair<QString, QColor>> colores = {{"Solicitada", QColor(0, 128, 0)},
+                                                       {"Aceptada", QColor(255, 0, 0)},
+                                                       {"Denegada", QColor(128, 128, 128)},
+                                                       {"Sustituida", QColor(128, 0, 128)},
+                                                       {"Ofertada", QColor()}};
+    for (const auto& [estado, color] : colores)
+        EXPECT_EQ(TfOCLIOFER::ColorEstado(estado), color) << qPrintable(estado);
+    QPixmap(w->grab()).save(QDir::temp().filePath("TfOCLIOFER.png"));
+}
+
+TEST_P(VentanaOfertas, ANewQuoteTakesItsNumberDatesAndTheCustomersDefaults)
+{
+    Ejecutar("UPDATE CLIENTE SET Nombre = 'Cliente Uno', TipoPortes = 'En Factura', ImportePortesPorDefecto = 15 "
+             "WHERE Codigo = 1");
+    Ejecutar("INSERT INTO DIRCCION (CodigoCliente, Tipo, CodigoDireccion, Nombre, Direccion) VALUES "
+             "(1, 'Envio', '2', 'Muelle', 'Puerto 2')");
+    w->AgregarClick();
+    EXPECT_EQ(w->Table1->FieldByName("NumeroOferta")->AsInteger(), 4);
+    EXPECT_EQ(w->Table1->FieldByName("EstadoGlobal")->AsString(), "Ofertada");
+    // The validity follows the quote date by the days of its month.
+    w->Table1->FieldByName("FechaOferta")->SetValue(QDateTime(QDate(2025, 2, 10), QTime(0, 0)));
+    w->SalirFechaOferta();
+    EXPECT_EQ(w->Table1->FieldByName("FechaValidez")->AsDateTime().date(), QDate(2025, 3, 10));
+    // A customer that does not exist is refused; one that does gives its defaults, not its
+    // address numbered 2.
+    w->Table1->FieldByName("CodigoCliente")->SetValue(99);
+    EXPECT_FALSE(w->SalirCliente());
+    EXPECT_TRUE(Mostrado("¡ No existe el cliente !"));
+    w->Table1->FieldByName("CodigoCliente")->SetValue(1);
+    ASSERT_TRUE(w->SalirCliente());
+    EXPECT_EQ(w->Table1->FieldByName("Nombre")->AsString().trimmed(), "Cliente Uno");
+    EXPECT_DOUBLE_EQ(w->Table1->FieldByName("ImportePortes")->AsFloat(), 15);
+    EXPECT_TRUE(w->Table1->FieldByName("CodigoDireccionEnvio")->AsString().trimmed().isEmpty());
+    ASSERT_TRUE(w->GrabarDatos()) << qPrintable(UltimoMensaje());
+    EXPECT_EQ(Leer("SELECT FKeyClaveRegistro FROM OFERTA WHERE NumeroOferta = 4").toString().trimmed(), "1");
+
+    // A number typed inside the range kept for web quotes is refused.
+    Ejecutar("UPDATE PARAGENE SET RangoOfertasWebDesde = 100, RangoOfertasWebHasta = 199");
+    w->AgregarClick();
+    w->Table1->FieldByName("NumeroOferta")->SetValue(150);
+    w->Table1->FieldByName("CodigoCliente")->SetValue(1);
+    sink.Clear();
+    EXPECT_FALSE(w->GrabarDatos());
+    EXPECT_TRUE(Mostrado("No puede utilizar el número de oferta actual porque está reservado para Ofertas Web. "
+                         "Cambie el dato por favor."));
+    w->pbCancelarClick();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM OFERTA WHERE NumeroOferta = 150").toInt(), 0);
+}
+
+TEST_P(VentanaOfertas, APostedLineIsOfferedAsTheCustomersSpecification)
+{
+    Ejecutar("UPDATE PARAOCLI SET AgregarPrecioAEspec = 'SI'");
+    sink.Script({"NO"});
+    ASSERT_TRUE(Linea("A", 2, 10)) << qPrintable(UltimoMensaje());
+    EXPECT_TRUE(Mostrado("¿Desea generar una especificación para esta línea?"));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM CLIEARTI WHERE CodigoCliente = 1 AND CodigoArticulo = 'A'").toInt(), 0);
+    sink.Script({"SI"});
+    ASSERT_TRUE(Linea("A", 3, 12)) << qPrintable(UltimoMensaje());
+    EXPECT_DOUBLE_EQ(Leer("SELECT PrecioVenta FROM CLIEARTI WHERE CodigoCliente = 1 AND CodigoArticulo = 'A'").toDouble(),
+                     12);
+}
+
+TEST_P(VentanaOfertas, DenialTurnsTheOpenLinesDeniedAndResolvesTheQuote)
+{
+    LineaOferta(3, 1, "Solicitada");
+    LineaOferta(3, 2, "Ofertada");
+    LineaOferta(3, 3, "Aceptada");
+    w->pbRefrescarClick();
+    EXPECT_EQ(w->EditEstadoGlobal->Text(), "Ofertada");
+    sink.Script({"NO"});
+    w->pbRechazar_DenegarLineasClick();
+    EXPECT_TRUE(Mostrado("¿Está seguro de querer denegar las líneas solicitadas y ofertadas?"));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LOFERTA WHERE NumeroOferta = 3 AND Estado = 'Denegada'").toInt(), 0);
+    sink.Script({"SI"});
+    w->pbRechazar_DenegarLineasClick();
+    EXPECT_EQ(EstadoLineaOferta(3, 1), "Denegada");
+    EXPECT_EQ(EstadoLineaOferta(3, 2), "Denegada");
+    EXPECT_EQ(EstadoLineaOferta(3, 3), "Aceptada");
+    EXPECT_EQ(EstadoGlobal(3), "Resuelta");
+    EXPECT_EQ(w->EditEstadoGlobal->Text(), "Resuelta");
+    // The denial reason is typed only on a denied line.
+    const auto motivoSoloLectura = [this] {
+        for (int i = 0; i < w->DBGrid1->Columns.Count(); ++i)
+            if (w->DBGrid1->Columns[i]->FieldName == "CodigoMotivoDenegacion")
+                return w->DBGrid1->Columns[i]->ReadOnly;
+        return false;
+    };
+    ASSERT_TRUE(w->Table2->Locate("Linea", 3));
+    EXPECT_TRUE(motivoSoloLectura());
+    ASSERT_TRUE(w->Table2->Locate("Linea", 1));
+    EXPECT_FALSE(motivoSoloLectura());
+}
+
+TEST_P(VentanaOfertas, AHeaderSaveRewritesItsLinesCustomerAndDates)
+{
+    LineaOferta(3, 1);
+    LineaOferta(3, 2);
+    w->pbRefrescarClick();
+    const QDateTime fecha(QDate(2026, 4, 2), QTime(0, 0));
+    w->Table1->Edit();
+    w->Table1->FieldByName("FechaOferta")->SetValue(fecha);
+    ASSERT_TRUE(w->GrabarDatos()) << qPrintable(UltimoMensaje());
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LOFERTA WHERE NumeroOferta = 3 AND FechaOferta = ?", {fecha}).toInt(), 2);
+}
+
+TEST_P(VentanaOfertas, InsertionBeforeALineAndDeletionsThroughTheGrid)
+{
+    for (int l = 1; l <= 3; ++l)
+        LineaOferta(3, l, "Ofertada", l == 2 ? "B" : "A", 1, 10);
+    Ejecutar("INSERT INTO RUTAAUX (NumeroDocumento, CodigoArticulo) VALUES ('3/2', 'B')");
+    w->pbRefrescarClick();
+    ASSERT_TRUE(w->Table2->Locate("Linea", 2));
+    // Line 2 and those after it move up; the new line takes number 2.
+    ASSERT_TRUE(w->InsertarLineaAntes()) << qPrintable(UltimoMensaje());
+    EXPECT_EQ(w->Table2->State(), dsInsert);
+    EXPECT_EQ(Leer("SELECT CodigoArticulo FROM LOFERTA WHERE NumeroOferta = 3 AND Linea = 3").toString().trimmed(), "B");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM RUTAAUX WHERE NumeroDocumento = '3/3'").toInt(), 1);
+    w->Table2->FieldByName("CodigoArticulo")->SetValue("A");
+    w->Table2->FieldByName("Cantidad")->SetValue(4);
+    w->Table2->FieldByName("Precio")->SetValue(2);
+    ASSERT_TRUE(w->GrabarLinea()) << qPrintable(UltimoMensaje());
+    EXPECT_DOUBLE_EQ(Leer("SELECT Cantidad FROM LOFERTA WHERE NumeroOferta = 3 AND Linea = 2").toDouble(), 4);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LOFERTA WHERE NumeroOferta = 3").toInt(), 4);
+
+    // Refused where a later line went into an order.
+    Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoArticulo, Cantidad, NumeroOferta, LineaOferta) "
+             "VALUES (1, 1, 'A', 1, 3, 4)");
+    ASSERT_TRUE(w->Table2->Locate("Linea", 1));
+    sink.Clear();
+    EXPECT_FALSE(w->InsertarLineaAntes());
+    EXPECT_FALSE(UltimoMensaje().isEmpty());
+    EXPECT_EQ(Leer("SELECT MAX(Linea) FROM LOFERTA WHERE NumeroOferta = 3").toInt(), 4);
+
+    // A line's deletion takes its routing.
+    ASSERT_TRUE(w->Table2->Locate("Linea", 3));
+    sink.Script({"SI"});
+    ASSERT_TRUE(w->EliminarLineaActual()) << qPrintable(UltimoMensaje());
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LOFERTA WHERE NumeroOferta = 3 AND Linea = 3").toInt(), 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM RUTAAUX WHERE NumeroDocumento = '3/3'").toInt(), 0);
+
+    // The quote's deletion takes the rest, after asking.
+    Ejecutar("DELETE FROM LPEDIDO");
+    sink.Script({"NO"});
+    w->Eliminar1Click();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM OFERTA WHERE NumeroOferta = 3").toInt(), 1);
+    sink.Script({"SI"});
+    w->Eliminar1Click();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM OFERTA WHERE NumeroOferta = 3").toInt(), 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LOFERTA WHERE NumeroOferta = 3").toInt(), 0);
+}
+
+TEST_P(VentanaOfertas, TheCostCellTurnsRedWhenTheRoutingNowCostsOtherwise)
+{
+    Ejecutar("UPDATE PARAOCLI SET RutasAuxiliaresActivadas = 'SI'");
+    LineaOferta(3, 1);
+    LineaOferta(3, 2);
+    Ejecutar("UPDATE LOFERTA SET PrecioCosto = 5 WHERE NumeroOferta = 3");
+    Ejecutar("INSERT INTO RUTAAUX (NumeroDocumento, CodigoArticulo) VALUES ('3/1', 'A'), ('3/2', 'A')");
+    Ejecutar("UPDATE LOFERTA SET Estado = 'Aceptada' WHERE NumeroOferta = 3 AND Linea = 2");
+    Abrir();
+    // The routing costs nothing: the open line's cost differs, the accepted one is not looked at.
+    EXPECT_TRUE(w->CosteDistintoRuta(0));
+    EXPECT_FALSE(w->CosteDistintoRuta(1));
+    // Painting again works nothing out again.
+    const qint64 antes = sesion->Database->Conexion().StatementCount();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(w->CosteDistintoRuta(0));
+    EXPECT_EQ(sesion->Database->Conexion().StatementCount(), antes);
+}
+
+TEST_P(VentanaOfertas, CalculatedColumnsAreReadOnceForTheQuoteShown)
+{
+    Ejecutar("INSERT INTO MOTDENOF (Codigo, Descripcion) VALUES (4, 'Precio alto')");
+    Ejecutar("INSERT INTO MARGEN (CodigoMargen, Descripcion, Tipo) VALUES ('M1', 'Margen uno', 'Hoja Ruta Aux.')");
+    LineaOferta(3, 1);
+    LineaOferta(3, 2, "Denegada");
+    Ejecutar("UPDATE LOFERTA SET CodigoMotivoDenegacion = 4 WHERE NumeroOferta = 3 AND Linea = 2");
+    Ejecutar("UPDATE LOFERTA SET CodigoMargen = 'M1', TipoPrecio = 'Costo' WHERE NumeroOferta = 3 AND Linea = 1");
+    Ejecutar("INSERT INTO RUTAAUX (NumeroDocumento, CodigoArticulo) VALUES ('3/1', 'A')");
+    // A routing of another quote whose key reads alike belongs to no line here.
+    Ejecutar("INSERT INTO RUTAAUX (NumeroDocumento, CodigoArticulo) VALUES ('32/2', 'A')");
+    Ejecutar("INSERT INTO BLOBTAB (NombreTabla, ClaveTabla, IdObjeto) VALUES ('LOFERTA', '3|2', 'Plano')");
+    const auto columnaVisible = [this](const QString& campo) {
+        for (int i = 0; i < w->DBGrid1->Columns.Count(); ++i)
+            if (w->DBGrid1->Columns[i]->FieldName == campo)
+                return w->DBGrid1->Columns[i]->Visible;
+        return false;
+    };
+    // Without auxiliary routings the routing column and panel are hidden and say "NO".
+    w->pbRefrescarClick();
+    EXPECT_FALSE(columnaVisible("TieneRutaAuxiliar"));
+    EXPECT_FALSE(w->PanelRutaAuxiliar->isVisibleTo(w.get()));
+    EXPECT_EQ(w->ValorLinea(0, "TieneRutaAuxiliar").toString(), "NO");
+
+    Ejecutar("UPDATE PARAOCLI SET RutasAuxiliaresActivadas = 'SI'");
+    Abrir();
+    EXPECT_TRUE(columnaVisible("TieneRutaAuxiliar"));
+    EXPECT_TRUE(w->PanelRutaAuxiliar->isVisibleTo(w.get()));
+    const int antes = w->ConsultasCalculados();
+    const QStringList esperados = {"SI|Margen uno||  ", "NO||Precio alto|SI"};
+    for (int fila = 0; fila < esperados.size(); ++fila)
+        EXPECT_EQ(w->ValorLinea(fila, "TieneRutaAuxiliar").toString() + "|" +
+                      w->ValorLinea(fila, "DescripcionMargen").toString() + "|" +
+                      w->ValorLinea(fila, "LUCodigoMotivoDenegacion").toString() + "|" +
+                      w->ValorLinea(fila, "DocumentacionElectronica").toString(),
+                  esperados[fila])
+            << fila;
+    // Painting the grid again reads nothing more.
+    w->DBGrid1->viewport()->repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(w->ConsultasCalculados(), antes);
+    // Reading the lines again reads their values once, whatever their number.
+    w->Table2->Refresh();
+    EXPECT_EQ(w->ValorLinea(1, "LUCodigoMotivoDenegacion").toString(), "Precio alto");
+    EXPECT_EQ(w->ConsultasCalculados(), antes + 1);
+}
+
+TEST_P(VentanaOfertas, StockFiguresOnlyOnTheStocksPage)
+{
+    LineaOferta(3, 1);
+    w->pbRefrescarClick();
+    w->PageControl1->SetActivePageIndex(0);
+    EXPECT_TRUE(w->EditStock->text().isEmpty());
+    w->PageControl1->SetActivePage(w->TabStocks);
+    EXPECT_FALSE(w->EditStock->text().isEmpty());
+    EXPECT_FALSE(w->EditDisponible->text().isEmpty());
+    w->PageControl1->SetActivePageIndex(0);
+    EXPECT_TRUE(w->EditStock->text().isEmpty());
+}
+
+TEST_P(VentanaOfertas, ZoveNetSendingNeedsTheSenderAndTheConfiguration)
+{
+    EXPECT_FALSE(w->pbEnviar_ZNE->isEnabled());
+    QStringList enviados;
+    TMDFacturacion::ZoveNet().EnviarDocumentoZoveNet = [&](const QString& tipo, int numero) {
+        enviados << tipo + ":" + QString::number(numero);
+        return QStringLiteral("Enviado con incidencias");
+    };
+    w->AplicarVentanasRegistradas();
+    EXPECT_TRUE(w->pbEnviar_ZNE->isEnabled());
+    Ejecutar("CREATE TABLE PARAODET (IdRegistro INTEGER, CodigoUsuarioZOVENET VARCHAR(40), "
+             "ClaveAccesoZOVENET VARCHAR(40))");
+    Ejecutar("INSERT INTO PARAODET (IdRegistro, CodigoUsuarioZOVENET, ClaveAccesoZOVENET) VALUES (1, 'usuario', '')");
+    // A user without its access code only gets the configuration message.
+    w->pbEnviar_ZNEClick();
+    EXPECT_TRUE(Mostrado("No tiene configurado el servicio de ZNE correctamente."));
+    EXPECT_TRUE(enviados.isEmpty());
+    Ejecutar("UPDATE PARAODET SET ClaveAccesoZOVENET = 'k'");
+    sink.Script({"NO"});
+    w->pbEnviar_ZNEClick();
+    EXPECT_TRUE(enviados.isEmpty());
+    sink.Script({"SI"});
+    w->pbEnviar_ZNEClick();
+    EXPECT_EQ(enviados, QStringList{"Oferta:3"});
+    EXPECT_TRUE(Mostrado("Enviado con incidencias"));
+}
+
+TEST_P(VentanaOfertas, CommandsOfLaterWindowsOpenByClassOnceRegistered)
+{
+    for (const char* clase : {"TfOCLILDOF", "TfOCLIEXCE", "TfOCLIDUPL", "TfOCLILANZ", "TfOCLIMAUX"}) {
+        ASSERT_TRUE(w->BotonesVentana.contains(clase)) << clase;
+        EXPECT_FALSE(w->BotonesVentana.value(clase)->isEnabled()) << clase;
+    }
+    RegistrarClaseVentana<TForm>(QStringLiteral("TfOCLILDOF"));
+    w->AplicarVentanasRegistradas();
+    EXPECT_TRUE(w->BotonesVentana.value("TfOCLILDOF")->isEnabled());
+    QStringList abiertas;
+    w->AbrirVentanaOferta = [&](const QString& clase, int numero) { abiertas << clase + ":" + QString::number(numero); };
+    w->BotonesVentana.value("TfOCLILDOF")->click();
+    EXPECT_EQ(abiertas, QStringList{"TfOCLILDOF:3"});
+    TRegistroClases::Instance().Eliminar("TfOCLILDOF");
+}
+
+INSTANTIATE_FOR_ENGINES(VentanaOfertas);
