@@ -97,11 +97,12 @@ TEST_F(AlmacenSecretosTest, TheKeyFileAndItsFolderAreTheOwnersAlone)
     EXPECT_EQ(ModoArchivo(ruta), 0600);
 }
 
-TEST_F(AlmacenSecretosTest, ProgramsStartingAtOnceShareOneKey)
+// Threads that save secrets at once, each forgetting the key the others read, end with one key.
+// (Between programs, the key file's creation in one step decides: see SistemaOperativoTest.)
+TEST_F(AlmacenSecretosTest, SavesAtOnceShareOneKey)
 {
     std::vector<QString> almacenados(6);
     std::vector<std::thread> hilos;
-    // Each thread forgets the key read by the others, so that each creates or reads the file.
     for (auto& a : almacenados)
         hilos.emplace_back([&a, this] {
             AlmacenSecretos::EstablecerCarpeta(carpeta.File("datos"));
