@@ -292,11 +292,9 @@ bool TfGENEPARA::ValidarAntesDeGrabar()
     // version, is encrypted at this save.
     for (const char* columna : {"CfgCorreoElectronico", "CfgIAG"}) {
         TField* campo = Table1->FieldByName(QString::fromLatin1(columna));
-        if (!EnEdicion())
-            break;
         const QString protegido =
             ProtegerSecretosMemo(campo->AsString(), ClavesSecretasParametrosGenerales());
-        if (protegido != campo->AsString())
+        if (EnEdicion() && protegido != campo->AsString())
             campo->SetAsString(protegido);
     }
     const int resolucion = Table1->FieldByName(QStringLiteral("ResolucionImpresosPDF"))->AsInteger();

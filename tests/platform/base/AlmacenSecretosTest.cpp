@@ -63,7 +63,7 @@ protected:
 
 TEST_F(AlmacenSecretosTest, ValuesComeBackAndNeverShowTheClearTextOrRepeat)
 {
-    for (const QString& claro : {QStringLiteral("x"), QStringLiteral("contraseña=€;\r\n日本"),
+    for (const QString& claro : {QStringLiteral("clave-x1"), QStringLiteral("contraseña=€;\r\n日本"),
                                  QString(300, QLatin1Char('a'))}) {
         const QString a = Cifrado(claro), b = Cifrado(claro);
         ASSERT_TRUE(a.startsWith(kMarcaSecretoCifrado));

@@ -2,7 +2,6 @@
 
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/NotificacionesUsuario.h"
-#include "core/shell/startup/EncriptadorXOQ.h"
 #include "core/shell/startup/LineaComando.h"
 #include "core/shell/startup/RutinasGenerales.h"
 #include "core/shell/startup/SecretosConfiguracion.h"
