@@ -10,6 +10,8 @@ using TAplicacionPrueba = QCoreApplication;
 #include "platform/ui/Aplicacion.h"
 using TAplicacionPrueba = TAplicacion;
 #endif
+#include "platform/base/AlmacenSecretos.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -85,6 +87,9 @@ int main(int argc, char** argv)
     if (temporal.isValid())
         qputenv("TMPDIR", QFile::encodeName(temporal.path()));
     TAplicacionPrueba app(argc, argv);
+    // The secrets' key of a test lives in its own folder, never in the desktop's secret service.
+    AlmacenSecretos::EstablecerServicio(nullptr);
+    AlmacenSecretos::EstablecerCarpeta(temporal.path());
     ::testing::InitGoogleTest(&argc, argv);
     bool ok = false;
     const int plazo = qEnvironmentVariableIntValue("TARVELO_TEST_DEADLINE", &ok);

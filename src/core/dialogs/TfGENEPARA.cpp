@@ -4,6 +4,7 @@
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/SecretosMemo.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/DialogosComunes.h"
@@ -287,6 +288,15 @@ void TfGENEPARA::EditModoMargenBeneficioClick(QObject*)
 
 bool TfGENEPARA::ValidarAntesDeGrabar()
 {
+    // A password typed into the memo itself, or kept in clear or scrambled by an earlier
+    // version, is encrypted at this save.
+    for (const char* columna : {"CfgCorreoElectronico", "CfgIAG"}) {
+        TField* campo = Table1->FieldByName(QString::fromLatin1(columna));
+        const QString protegido =
+            ProtegerSecretosMemo(campo->AsString(), ClavesSecretasParametrosGenerales());
+        if (EnEdicion() && protegido != campo->AsString())
+            campo->SetAsString(protegido);
+    }
     const int resolucion = Table1->FieldByName(QStringLiteral("ResolucionImpresosPDF"))->AsInteger();
     if (resolucion > 0 && !TParametrosGenerales::ResolucionPDFValida(resolucion)) {
         MensajeAviso(QStringLiteral("¡La Resolución de Impresos en PDF no puede ser menor que 72!"));
@@ -349,15 +359,17 @@ void TfGENEPARA::BuscarDatosDBEdit(QObject* Sender)
     const bool correo = memo == EditCfgCorreoElectronico;
     const QString columna = correo ? QStringLiteral("CfgCorreoElectronico") : QStringLiteral("CfgIAG");
     TField* campo = Table1->FieldByName(columna);
-    // Cancelling gives the text back as it was, so writing it back changes nothing.
+    // The editor shows the passwords (masked) in clear; they go back encrypted. Cancelling gives
+    // the text back as it was, so nothing changes then.
+    const QString enClaro = RevelarSecretosMemo(campo->AsString(), ClavesSecretasParametrosGenerales());
     const QString texto = EditarRegistroINI(
         correo ? TParametrosGenerales::LineasCorreoPorDefecto()
                : TParametrosGenerales::LineasAsistentePorDefecto(),
-        campo->AsString(), QStringLiteral("Instrucciones"), QStringLiteral("Campo;Valor"),
+        enClaro, QStringLiteral("Instrucciones"), QStringLiteral("Campo;Valor"),
         correo ? TParametrosGenerales::OpcionesCorreo() : TParametrosGenerales::OpcionesAsistente(),
         QStringLiteral("Formato=0,0,450,0"));
-    if (texto != campo->AsString())
-        campo->SetAsString(texto);
+    if (texto != enClaro)
+        campo->SetAsString(ProtegerSecretosMemo(texto, ClavesSecretasParametrosGenerales()));
 }
 
 void TfGENEPARA::EditTipoLetraListadosDblClick(QObject*)
@@ -382,7 +394,7 @@ void TfGENEPARA::pbLimpiar_ContextoClick(QObject*)
     const QString cfg = Table1->FieldByName(QStringLiteral("CfgIAG"))->AsString();
     TCursorEspera espera;
     try {
-        TOpenAIClient cliente(ValorClave(QStringLiteral("ChatGPTAPIKey"), cfg),
+        TOpenAIClient cliente(LeerSecretoMemo(cfg, QString(), QStringLiteral("ChatGPTAPIKey")),
                               ValorClave(QStringLiteral("LangModel"), cfg));
         cliente.ResetAllContext();
     } catch (const std::exception& e) {

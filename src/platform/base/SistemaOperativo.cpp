@@ -122,23 +122,19 @@ QList<TSistemaOperativo::TInterfazRed> TSistemaOperativoReal::Interfaces()
 QString CarpetaPrivadaUsuario(const QString& Base, const QString& Prefijo)
 {
     const QString carpeta = QDir(Base).filePath(Prefijo + QString::number(::getuid()));
-    if (!QFileInfo::exists(carpeta) && !QDir().mkpath(carpeta))
-        return {};
-    const QFileInfo info(carpeta);
-    if (info.isSymLink() || !info.isDir() || info.ownerId() != ::getuid())
-        return {};
-    if (!QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                            QFileDevice::ExeOwner))
-        return {};
-    return carpeta;
+    return HacerCarpetaPrivada(carpeta) ? carpeta : QString();
 }
 
-bool GuardarArchivoPrivado(const QString& Ruta, const QByteArray& Contenido)
+namespace
+{
+// Writes the bytes to a new file beside Ruta, created with mode 0600 (never readable by others,
+// not even for a moment) and flushed; its name, or empty text when it could not be written.
+QByteArray EscribirTemporalPrivado(const QString& Ruta, const QByteArray& Contenido)
 {
     QByteArray temporal = QFile::encodeName(Ruta) + ".XXXXXX";
     const int fd = ::mkstemp(temporal.data()); // mode 0600 from its creation
     if (fd < 0)
-        return false;
+        return {};
     qsizetype escrito = 0;
     while (escrito < Contenido.size()) {
         const ssize_t n = ::write(fd, Contenido.constData() + escrito, size_t(Contenido.size() - escrito));
@@ -150,8 +146,69 @@ bool GuardarArchivoPrivado(const QString& Ruta, const QByteArray& Contenido)
     }
     bool ok = escrito == Contenido.size() && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporal.constData(), QFile::encodeName(Ruta).constData()) == 0;
+    if (!ok) {
+        ::unlink(temporal.constData());
+        return {};
+    }
+    return temporal;
+}
+
+// The owner's bits (Qt reports them twice: as the owner's and as the current user's).
+constexpr QFileDevice::Permissions kBitsPropios =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+    QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+constexpr QFileDevice::Permissions kSoloPropietarioCarpeta =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+} // namespace
+
+bool GuardarArchivoPrivado(const QString& Ruta, const QByteArray& Contenido)
+{
+    const QByteArray temporal = EscribirTemporalPrivado(Ruta, Contenido);
+    if (temporal.isEmpty())
+        return false;
+    const bool ok = ::rename(temporal.constData(), QFile::encodeName(Ruta).constData()) == 0;
     if (!ok)
         ::unlink(temporal.constData());
     return ok;
+}
+
+TCreacionPrivada CrearArchivoPrivadoNuevo(const QString& Ruta, const QByteArray& Contenido)
+{
+    const QByteArray temporal = EscribirTemporalPrivado(Ruta, Contenido);
+    if (temporal.isEmpty())
+        return TCreacionPrivada::Fallo;
+    // link() never replaces: of two programs creating the file at once, one wins.
+    const int r = ::link(temporal.constData(), QFile::encodeName(Ruta).constData());
+    const int error = errno;
+    ::unlink(temporal.constData());
+    if (r == 0)
+        return TCreacionPrivada::Creado;
+    return error == EEXIST ? TCreacionPrivada::YaExistia : TCreacionPrivada::Fallo;
+}
+
+bool HacerCarpetaPrivada(const QString& Carpeta)
+{
+    if (!QFileInfo::exists(Carpeta) && !QDir().mkpath(Carpeta))
+        return false;
+    const QFileInfo info(Carpeta);
+    // Someone else's folder, or a link to elsewhere, is left as it is.
+    if (info.isSymLink() || !info.isDir() || info.ownerId() != ::getuid())
+        return false;
+    bool ok = QFile::setPermissions(Carpeta, kSoloPropietarioCarpeta);
+    const QFileInfoList archivos =
+        QDir(Carpeta).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo& archivo : archivos)
+        ok = HacerArchivoPrivado(archivo.filePath()) && ok;
+    return ok;
+}
+
+bool HacerArchivoPrivado(const QString& Ruta)
+{
+    const QFileInfo info(Ruta);
+    if (!info.exists() || info.isSymLink() || info.ownerId() != ::getuid())
+        return false;
+    const QFileDevice::Permissions permisos = info.permissions();
+    if (!(permisos & ~kBitsPropios))
+        return true;
+    return QFile::setPermissions(Ruta, permisos & kBitsPropios);
 }

@@ -60,3 +60,16 @@ QString CarpetaPrivadaUsuario(const QString& Base, const QString& Prefijo);
 // to a new file beside it created with mode 0600 (never readable by others, not even for a
 // moment), which then replaces the named file in one step. False when it cannot be written.
 bool GuardarArchivoPrivado(const QString& Ruta, const QByteArray& Contenido);
+
+// Creates a file that only this user can read, complete or not at all, and only when no file of
+// that name exists (two programs creating it at once: one of them creates it, the other is told
+// it exists).
+enum class TCreacionPrivada { Creado, YaExistia, Fallo };
+TCreacionPrivada CrearArchivoPrivadoNuevo(const QString& Ruta, const QByteArray& Contenido);
+
+// Makes a folder of this user private: created when missing, mode 0700, and its files (not its
+// subfolders' files) readable and writable by this user alone. A folder or file of another
+// user, or a link, is left as it is. False when something could not be made private.
+bool HacerCarpetaPrivada(const QString& Carpeta);
+// Takes away the access of others to one file of this user (mode 0600 for a plain file).
+bool HacerArchivoPrivado(const QString& Ruta);

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -1602,6 +1603,14 @@ bool TSqlConnection::CreateDatabase(const QString& name)
         bool ok;
         QString error;
         {
+            // The file exists for its owner alone before SQLite writes to it (SQLite would make
+            // it readable by all; its journals take the database file's mode).
+            QFile archivo(d->File(name));
+            if (!archivo.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+                return d->Fail(QStringLiteral("No se puede crear el archivo de la base de datos '%1': %2")
+                                   .arg(name, archivo.errorString()));
+            archivo.close();
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), tmp);
             db.setDatabaseName(d->File(name));
             ok = db.open();

@@ -5,6 +5,8 @@
 
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/ModuloDatosAFixture.h"
+#include "core/data/module/SecretosMemo.h"
+#include "core/shell/startup/EncriptadorXOQ.h"
 #include "core/dialogs/DialogosRegistro.h"
 #include "core/dialogs/ParametrosGenerales.h"
 #include "core/dialogs/TfGENEPARA.h"
@@ -206,12 +208,48 @@ TEST_P(ParametrosGlobales, ElEditorDeCorreoCanceladoNoCambiaNada)
         v.BuscarDatosDBEdit(v.EditCfgCorreoElectronico);
         const QString aceptado = v.Table1->FieldByName("CfgCorreoElectronico")->AsString();
         EXPECT_TRUE(aceptado.startsWith("ClienteSMTP=Por Defecto\r\nServidorSMTP=smtp.empresa\r\n"));
-        EXPECT_TRUE(aceptado.contains("ClaveAccesoSMTP=s3creta\r\n"));
+        // The password kept in clear by an earlier version goes back encrypted.
+        EXPECT_FALSE(aceptado.contains("s3creta"));
+        EXPECT_TRUE(aceptado.contains("ClaveAccesoSMTP=" + kMarcaSecretoMemo));
+        EXPECT_EQ(LeerSecretoMemo(aceptado, {}, "ClaveAccesoSMTP"), "s3creta");
         EXPECT_TRUE(aceptado.endsWith("Propia=1\r\n"));
         v.pbCancelarClick();
     }
     // Closing without saving leaves the stored record as it was.
     EXPECT_EQ(Columna("CfgCorreoElectronico").toString(), cfg);
+}
+
+// Passwords and the API key typed into the memos themselves, or kept in clear or scrambled by
+// an earlier version, are encrypted when the parameters are saved; the program reads them back.
+TEST_P(ParametrosGlobales, LasClavesDeLosMemosSeGuardanCifradas)
+{
+    QString antigua;
+    ASSERT_TRUE(TEncriptadorXOQ::Encriptar("masiva-1", false, antigua));
+    {
+        TfGENEPARA v;
+        v.Table1->Edit();
+        v.Table1->FieldByName("CfgCorreoElectronico")
+            ->SetAsString("ServidorSMTP=smtp.empresa\r\nClaveAccesoSMTP=s3creta\r\n"
+                          "ClaveAccesoSMTP(Masivo)={XOQ}" + antigua);
+        v.Table1->FieldByName("CfgIAG")->SetAsString("ChatGPTAPIKey=sk-prueba\r\nLangModel=gpt-6-sol");
+        sink.Script({"NO"});
+        v.pbGrabar->click();
+    }
+    const QString correo = Columna("CfgCorreoElectronico").toString();
+    const QString asistente = Columna("CfgIAG").toString();
+    for (const char* claro : {"s3creta", "masiva-1", "sk-prueba"}) {
+        EXPECT_FALSE(correo.contains(claro)) << claro;
+        EXPECT_FALSE(asistente.contains(claro)) << claro;
+    }
+    EXPECT_FALSE(correo.contains(antigua));
+    EXPECT_TRUE(correo.startsWith("ServidorSMTP=smtp.empresa\r\nClaveAccesoSMTP=" + kMarcaSecretoMemo));
+    EXPECT_TRUE(asistente.endsWith("LangModel=gpt-6-sol"));
+    EXPECT_EQ(LeerSecretoMemo(asistente, {}, "ChatGPTAPIKey"), "sk-prueba");
+    modulo->ParamGeneralesAfterPost();
+    const QString cfg = modulo->GetCfgCorreoElectronico("NADIE");
+    EXPECT_TRUE(cfg.contains("ClaveAccesoSMTP=s3creta\r\n")) << qPrintable(cfg);
+    EXPECT_EQ(ValorClave("ClaveAccesoSMTP(Masivo)", modulo->GetCfgCorreoElectronico("NADIE", "Masivo")),
+              "masiva-1");
 }
 
 TEST_P(ParametrosGlobales, ElEditorEligeRangosDeGruposDeAnalisis)

@@ -1,4 +1,5 @@
 #include "platform/base/SistemaOperativo.h"
+#include "support/ModoArchivo.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -139,4 +140,46 @@ TEST(GuardarArchivoPrivado, OwnerOnlyFromTheStartAndReplacedWhole)
     EXPECT_EQ(nuevo.readAll(), QByteArray("secreto\0x", 9));
     EXPECT_EQ(QDir(carpeta.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"clave.p12"});
     EXPECT_FALSE(GuardarArchivoPrivado(carpeta.File("falta/clave.p12"), "x"));
+}
+
+// Two programs creating the same private file: the first one's content stays, the second is
+// told so, and neither leaves a temporary file behind.
+TEST(SistemaOperativoTest, APrivateFileIsCreatedOnceAndWhole)
+{
+    TTempFolder carpeta;
+    const QString ruta = carpeta.File("clave");
+    EXPECT_EQ(CrearArchivoPrivadoNuevo(ruta, "primero"), TCreacionPrivada::Creado);
+    EXPECT_EQ(CrearArchivoPrivadoNuevo(ruta, "segundo"), TCreacionPrivada::YaExistia);
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "primero");
+    EXPECT_EQ(ModoArchivo(ruta), 0600);
+    EXPECT_EQ(QDir(carpeta.Path()).entryList(QDir::Files), QStringList{"clave"});
+    EXPECT_EQ(CrearArchivoPrivadoNuevo(carpeta.File("no/existe"), "x"), TCreacionPrivada::Fallo);
+}
+
+// Files of a folder made private lose the access of others; a link and what it points to are
+// left alone.
+TEST(SistemaOperativoTest, AFolderMadePrivateKeepsItsFilesToItsOwner)
+{
+    TTempFolder base;
+    const QString carpeta = base.File("datos"), fuera = base.File("fuera.txt");
+    QDir().mkpath(carpeta);
+    const auto abierto = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    for (const QString& ruta : {carpeta + "/XOQWIN.INI", carpeta + "/.oculto", fuera}) {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        QFile::setPermissions(ruta, abierto);
+    }
+    QFile::link(fuera, carpeta + "/enlace");
+    QFile::setPermissions(carpeta, abierto | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    EXPECT_TRUE(HacerCarpetaPrivada(carpeta));
+    EXPECT_EQ(ModoArchivo(carpeta), 0700);
+    EXPECT_EQ(ModoArchivo(carpeta + "/XOQWIN.INI"), 0600);
+    EXPECT_EQ(ModoArchivo(carpeta + "/.oculto"), 0600);
+    EXPECT_EQ(ModoArchivo(fuera), 0644);
+    // Made when missing.
+    EXPECT_TRUE(HacerCarpetaPrivada(base.File("nueva/sub")));
+    EXPECT_EQ(ModoArchivo(base.File("nueva/sub")), 0700);
 }

@@ -1,4 +1,5 @@
 #include "DbEngineFixture.h"
+#include "support/ModoArchivo.h"
 
 #include "platform/db/SqlListas.h"
 #include "platform/db/SqlServerObjects.h"
@@ -166,6 +167,19 @@ TEST_P(SqlConnectionTest, MissingDatabaseIsNotALoginFailure)
     EXPECT_FALSE(other.Open(Params(DatabaseName("NOEXISTE"))));
     EXPECT_TRUE(other.LastError().contains("Cannot open database")) << qPrintable(other.LastError());
     EXPECT_FALSE(other.LastError().contains("Login failed for user"));
+}
+
+// A database file, and the journal of a transaction on it, are readable by their owner alone.
+TEST_P(SqlConnectionTest, NewDatabaseFilesAreTheOwnersAlone)
+{
+    if (Pg())
+        return; // a PostgreSQL database is no file of the folder
+    EXPECT_EQ(ModoArchivo(m_folder.File("XOQ1.db")), 0600);
+    Exec("CREATE TABLE T (A INTEGER)");
+    ASSERT_TRUE(c->BeginTransaction()) << qPrintable(c->LastError());
+    Exec("INSERT INTO T (A) VALUES (1)");
+    EXPECT_EQ(ModoArchivo(m_folder.File("XOQ1.db-journal")), 0600);
+    ASSERT_TRUE(c->Commit());
 }
 
 // A file that is no database is refused as damaged, and opening it leaves it as it was.

@@ -2,17 +2,12 @@
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/startup/EncriptadorXOQ.h"
+#include "platform/base/MessageSink.h"
 
 #include <QRegularExpression>
 
 namespace
 {
-// Scrambling takes Latin-1 characters only: the value goes through its UTF-8 bytes.
-QString ALatin1(const QString& Texto)
-{
-    return QString::fromLatin1(Texto.toUtf8());
-}
-
 QString DeLatin1(const QString& Texto)
 {
     return QString::fromUtf8(Texto.toLatin1());
@@ -35,22 +30,60 @@ QString TransformarMemo(const QString& Memo, const QStringList& Claves,
     return lineas.join(Memo.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n")
                                                              : QStringLiteral("\n"));
 }
+
+// The old scrambled form took Latin-1 characters only: the value went through its UTF-8 bytes.
+QString DesencriptarAntiguo(const QString& Almacenado)
+{
+    return DeLatin1(TEncriptadorXOQ::Desencriptar(Almacenado.mid(kMarcaSecretoAntiguo.size())));
+}
+
+// The message names no value.
+void Avisar(const QString& Error)
+{
+    TMensajeria::Instance().Mostrar(QStringLiteral("A"), Error);
+}
+
+// The clear text of an encrypted value; false (after the warning) when it cannot be had.
+bool Descifrar(const QString& Almacenado, QString& Claro)
+{
+    QString error;
+    if (AlmacenSecretos::Descifrar(Almacenado, Claro, &error))
+        return true;
+    Avisar(error);
+    return false;
+}
+
+QString RevelarParaEditor(const QString& Almacenado)
+{
+    if (!AlmacenSecretos::EsCifrado(Almacenado))
+        return RevelarValorSecreto(Almacenado);
+    QString claro;
+    return Descifrar(Almacenado, claro) ? claro : Almacenado;
+}
 } // namespace
 
 QString ProtegerValorSecreto(const QString& Valor)
 {
-    if (Valor.isEmpty() || Valor.startsWith(kMarcaSecretoMemo))
+    if (Valor.isEmpty() || AlmacenSecretos::EsCifrado(Valor))
         return Valor;
-    QString resultado;
-    TEncriptadorXOQ::Encriptar(ALatin1(Valor), false, resultado);
-    return kMarcaSecretoMemo + resultado;
+    const QString claro =
+        Valor.startsWith(kMarcaSecretoAntiguo) ? DesencriptarAntiguo(Valor) : Valor;
+    QString cifrado, error;
+    if (AlmacenSecretos::Cifrar(claro, cifrado, &error))
+        return cifrado;
+    Avisar(QStringLiteral("Un secreto no se ha podido cifrar. ") + error);
+    return Valor;
 }
 
 QString RevelarValorSecreto(const QString& Almacenado)
 {
-    if (!Almacenado.startsWith(kMarcaSecretoMemo))
+    if (Almacenado.startsWith(kMarcaSecretoAntiguo))
+        return DesencriptarAntiguo(Almacenado);
+    if (!AlmacenSecretos::EsCifrado(Almacenado))
         return Almacenado;
-    return DeLatin1(TEncriptadorXOQ::Desencriptar(Almacenado.mid(kMarcaSecretoMemo.size())));
+    QString claro;
+    Descifrar(Almacenado, claro);
+    return claro;
 }
 
 QString ProtegerSecretosMemo(const QString& Memo, const QStringList& Claves)
@@ -60,7 +93,7 @@ QString ProtegerSecretosMemo(const QString& Memo, const QStringList& Claves)
 
 QString RevelarSecretosMemo(const QString& Memo, const QStringList& Claves)
 {
-    return TransformarMemo(Memo, Claves, &RevelarValorSecreto);
+    return TransformarMemo(Memo, Claves, &RevelarParaEditor);
 }
 
 QString LeerSecretoMemo(const QString& Memo, const QString& Seccion, const QString& Clave)
@@ -71,4 +104,12 @@ QString LeerSecretoMemo(const QString& Memo, const QString& Seccion, const QStri
         .replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     const QString texto = Seccion.isEmpty() ? normalizado : ExtraerSeccionINI(Seccion, normalizado);
     return RevelarValorSecreto(ValorClave(Clave, texto));
+}
+
+const QStringList& ClavesSecretasParametrosGenerales()
+{
+    static const QStringList claves = {QStringLiteral("ClaveAccesoSMTP"),
+                                       QStringLiteral("ClaveAccesoSMTP(Masivo)"),
+                                       QStringLiteral("ChatGPTAPIKey")};
+    return claves;
 }

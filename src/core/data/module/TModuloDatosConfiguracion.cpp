@@ -1,5 +1,6 @@
 // Per-user settings in USUARIO (own row or the profile user's row), currency look-ups of
 // MONEDA, conversions by an exchange rate and amounts in words with their currency.
+#include "core/data/module/SecretosMemo.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/SaltoLinea.h"
 #include "core/data/module/TModuloDatos.h"
@@ -144,7 +145,10 @@ void TModuloDatos::GrabarConfiguracionUsuario(const QString& CodUsuario,
     } else {
         QStringList lineas =
             ConSaltos(fila[QStringLiteral("configuracion")].toString()).split(kCRLF);
-        AsignarValorClave(NombreVariable, Valor, lineas);
+        // A user's own mail password rests encrypted like the company's.
+        const bool secreto =
+            ClavesSecretasParametrosGenerales().contains(NombreVariable, Qt::CaseInsensitive);
+        AsignarValorClave(NombreVariable, secreto ? ProtegerValorSecreto(Valor) : Valor, lineas);
         QString memo = lineas.join(kCRLF);
         const QString doble = kCRLF + kCRLF;
         while (memo.contains(doble))

@@ -1,6 +1,7 @@
 // E-mail settings of a user, the subject and body of document e-mails, and the certificates
 // that sign documents or identify the company to web services.
 #include "core/data/routines/RutinasComunes.h"
+#include "core/data/module/SecretosMemo.h"
 #include "platform/base/SaltoLinea.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
@@ -105,6 +106,9 @@ QString TModuloDatos::GetCfgCorreoElectronico(const QString& CodUsuario, const Q
         QString valor = hayPersonales ? personales.at(i) : ValorClave(claves.at(i), empresa);
         if (hayPersonales && valor.isEmpty() && EsClaveConfirmacion(claves.at(i)))
             valor = QStringLiteral("NO");
+        // The password rests encrypted; the mail services get it in memory only.
+        if (ClavesSecretasParametrosGenerales().contains(claves.at(i), Qt::CaseInsensitive))
+            valor = RevelarValorSecreto(valor);
         lineas << claves.at(i) + QLatin1Char('=') + valor;
     }
     return lineas.join(kCRLF);

@@ -30,7 +30,7 @@
 #include "core/shell/framework/TraduccionForm.h"
 #include "core/shell/framework/UtilidadesFramework.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
-#include "core/shell/startup/EncriptadorXOQ.h"
+#include "core/shell/startup/SecretosConfiguracion.h"
 #include "platform/base/IniFile.h"
 #include "platform/base/MessageSink.h"
 #include "platform/db/dataset/DataSet.h"
@@ -239,15 +239,14 @@ void TfGENEINIC::FormCreate(QObject*)
     FechaEjecutable = (fecha.isValid() ? fecha : QDate::currentDate()).toString("dd/MM/yyyy");
     HoraInicio = QDateTime::currentDateTime();
     LogotipoEmpresaActiva = QStringLiteral("LOGO.BMP");
-    // The look of every window, and the password of the certificate store (kept scrambled
+    // The look of every window, and the password of the certificate store (kept encrypted
     // in the configuration file like the other passwords).
     TemaAplicacion().CargarBitmapsEstandar();
     TemaAplicacion().CargarConfiguracionTema();
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         TemaAplicacion().AplicarAplicacion(*qApp);
     HintAppEventShowHint();
-    TAlmacenCertificados::EstablecerClave(
-        TEncriptadorXOQ::Desencriptar(cfg.Valor(QStringLiteral("ClaveAlmacenCertificados"))));
+    TAlmacenCertificados::EstablecerClave(cfg.ClaveAlmacenCertificados);
     LimpiarArchivosTemporales();
     try {
         ConectarBasesDatosInicio();
@@ -353,7 +352,7 @@ void TfGENEINIC::ConectarConReintento(TXOQDatabase* db)
     }
 }
 
-// Asks for the SQL password; true when a new one was taken (and stored scrambled).
+// Asks for the SQL password; true when a new one was taken (and stored encrypted).
 bool TfGENEINIC::PedirClave(TXOQDatabase* db)
 {
     auto& mensajeria = TMensajeria::Instance();
@@ -372,11 +371,10 @@ bool TfGENEINIC::PedirClave(TXOQDatabase* db)
     }
     m_claveSQL = clave;
     db->SetParamValue(QStringLiteral("PASSWORD"), clave);
-    QString cifrada;
-    if (EncriptarTextoXOQ(clave, QString(), cifrada) &&
-        !ConfiguracionInicio().ArchivoConfiguracion.isEmpty())
-        TIniFile(ConfiguracionInicio().ArchivoConfiguracion)
-            .WriteString(kSeccionSQL, QStringLiteral("ClaveUsuarioSQL"), cifrada);
+    if (!ConfiguracionInicio().ArchivoConfiguracion.isEmpty()) {
+        TIniFile ini(ConfiguracionInicio().ArchivoConfiguracion);
+        GuardarSecretoConfiguracion(ini, kSeccionSQL, QStringLiteral("ClaveUsuarioSQL"), clave);
+    }
     return true;
 }
 

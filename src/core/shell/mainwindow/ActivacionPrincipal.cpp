@@ -4,6 +4,7 @@
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/TextosINI.h"
+#include "core/data/module/SecretosMemo.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/mainwindow/DefinicionMenu.h"
@@ -68,7 +69,8 @@ void IniciarCalentamiento()
         return;
     try {
         const QString memo = ModuloDatos->ParamGeneralTexto(QStringLiteral("CfgIAG"));
-        const QString clave = ValorDeLista(QStringLiteral("ChatGPTAPIKey"), memo).trimmed();
+        const QString clave =
+            RevelarValorSecreto(ValorDeLista(QStringLiteral("ChatGPTAPIKey"), memo)).trimmed();
         const QString modelo = ValorDeLista(QStringLiteral("LangModel"), memo);
         if (clave.isEmpty())
             return;

@@ -49,6 +49,8 @@ struct TConfiguracionInicio {
     QString AliasBaseDatosModelo;
     QString CodigoUsuarioSQL = QStringLiteral("sa");
     QString ClaveUsuarioSQL; // in clear once read; never logged or shown
+    // The certificate store's password (setting "ClaveAlmacenCertificados"), likewise.
+    QString ClaveAlmacenCertificados;
     QString ProviderMSSQL = QStringLiteral("SQLOLEDB.1");
     QString PathBaseDatosGeneral;
     QString NombreIntercalacionMSSQL = QStringLiteral("SQL_Latin1_General_Cp1_CI_AI");

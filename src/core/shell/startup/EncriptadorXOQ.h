@@ -1,10 +1,10 @@
 #pragma once
-// The reversible scrambling of passwords kept in text form outside the databases (the
-// database password in XOQWIN.INI, the password on the command line of the program and of
-// its sibling programs). It is a XOR with a key built into the program, not encryption:
-// its only purpose is that the password does not appear in clear in the file or in a
-// process list. Every program that exchanges scrambled texts with this one must use the
-// same key.
+// The reversible scrambling of passwords handed between this program and its sibling programs
+// (on the command line, in the viewer's session file) and of the values earlier versions stored
+// scrambled. It is a XOR with a key built into the program, not encryption: its only purpose
+// is that a password does not appear in clear in a process list. Every program that exchanges
+// scrambled texts with this one must use the same key. Secrets at rest are encrypted by the
+// secrets' store instead (platform/base/AlmacenSecretos.h); this only reads their old form.
 
 #include <QString>
 

@@ -2,9 +2,10 @@
 
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/NotificacionesUsuario.h"
-#include "core/shell/startup/EncriptadorXOQ.h"
 #include "core/shell/startup/LineaComando.h"
 #include "core/shell/startup/RutinasGenerales.h"
+#include "core/shell/startup/SecretosConfiguracion.h"
+#include "platform/base/AlmacenSecretos.h"
 #include "platform/base/IniFile.h"
 #include "platform/base/MessageSink.h"
 #include "platform/base/SistemaOperativo.h"
@@ -104,6 +105,10 @@ public:
                     QStringLiteral("Se utilizarán los parámetros por defecto."));
         }
         m_cfg.ArchivoAyuda = RutaArchivoAyuda(m_cfg);
+        // The file was created or rewritten with the system's default mode; a data folder moved
+        // by the file holds the databases: both are this user's alone.
+        HacerArchivoPrivado(m_cfg.ArchivoConfiguracion);
+        HacerCarpetaPrivada(m_cfg.CarpetaDatos);
         AplicarEstiloYEscala();
     }
 
@@ -116,8 +121,10 @@ private:
         m_cfg.CarpetaPrograma = ConBarraFinal(QFileInfo(m_entorno.RutaEjecutable).absolutePath());
         m_cfg.CarpetaDatos = ConBarraFinal(m_entorno.CarpetaDatosDefecto);
         m_cfg.CarpetaTemporal = SinBarraFinal(m_entorno.CarpetaTemporalSistema);
-        // The data folder is where the configuration is written on the first start.
-        QDir().mkpath(m_cfg.CarpetaDatos);
+        // The data folder is where the configuration is written on the first start; it holds
+        // the databases, the configuration and the secrets' key, for this user's eyes only.
+        HacerCarpetaPrivada(m_cfg.CarpetaDatos);
+        AlmacenSecretos::EstablecerCarpeta(m_cfg.CarpetaDatos);
         m_cfg.PlataformaWindows = m_entorno.DescripcionSistema;
         if (m_cfg.PlataformaWindows == QLatin1String("Windows XP"))
             m_cfg.ModalidadesAspecto = QuitarElemento(m_cfg.ModalidadesAspecto, "Coat");
@@ -188,7 +195,7 @@ private:
             m_cfg.Claves.insert(clave.toLower(), ini.ReadString(seccion, clave, QString()));
     }
 
-    void LeerClavesSQL(const TIniFile& ini)
+    void LeerClavesSQL(TIniFile& ini)
     {
         LeerSeccionCompleta(ini, kSeccionSQL);
         auto& c = m_cfg;
@@ -196,11 +203,11 @@ private:
         c.AliasBaseDatosGeneral = Leer(ini, kSeccionSQL, "AliasBaseDatosGeneral", {});
         c.AliasBaseDatosModelo = Leer(ini, kSeccionSQL, "AliasBaseDatosModelo", {});
         c.CodigoUsuarioSQL = Leer(ini, kSeccionSQL, "CodigoUsuarioSQL", "sa", true);
-        // The password is kept scrambled in the file and in clear in memory only.
-        QString clave = ini.ReadString(kSeccionSQL, "ClaveUsuarioSQL", {});
-        if (clave.isEmpty())
-            clave = ini.ReadString(kSeccionSQL, "PasswordInicioSesion", {});
-        c.ClaveUsuarioSQL = TEncriptadorXOQ::Desencriptar(clave);
+        // The password is kept encrypted in the file and in clear in memory only.
+        const QString nombre = ini.ReadString(kSeccionSQL, "ClaveUsuarioSQL", {}).isEmpty()
+                                   ? QStringLiteral("PasswordInicioSesion")
+                                   : QStringLiteral("ClaveUsuarioSQL");
+        c.ClaveUsuarioSQL = LeerSecretoConfiguracion(ini, kSeccionSQL, nombre);
         m_cfg.Claves.remove(QStringLiteral("claveusuariosql"));
         m_cfg.Claves.remove(QStringLiteral("passwordiniciosesion"));
         c.ProviderMSSQL = Leer(ini, kSeccionSQL, "ProviderMSSQL", "SQLOLEDB.1");
@@ -214,11 +221,18 @@ private:
         c.MotorBaseDatos = Leer(ini, kSeccionSQL, "MotorBaseDatos", "SQLite", true);
     }
 
-    void LeerClavesConfiguracion(const TIniFile& ini)
+    void LeerClavesConfiguracion(TIniFile& ini)
     {
         LeerSeccionCompleta(ini, kSeccionConfiguracion);
         const QString& s = kSeccionConfiguracion;
         auto& c = m_cfg;
+        // The certificate store's password, in this section or (as some files have it) in the
+        // server's.
+        const QString almacen = QStringLiteral("ClaveAlmacenCertificados");
+        c.ClaveAlmacenCertificados = LeerSecretoConfiguracion(
+            ini, !ini.ValueExists(s, almacen) && ini.ValueExists(kSeccionSQL, almacen) ? kSeccionSQL : s,
+            almacen);
+        m_cfg.Claves.remove(QStringLiteral("clavealmacencertificados"));
         c.AutenticacionWindows = Leer(ini, s, "AutenticacionWindows", "NO");
         c.DirectorioTemporalWindows =
             Leer(ini, s, "DirectorioTemporalWindows", c.CarpetaTemporal, true);

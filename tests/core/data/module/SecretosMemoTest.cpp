@@ -1,10 +1,24 @@
-// Secrets of settings memos: scrambled at rest behind the marker, clear only through the
-// read-back routine, other lines untouched.
+// Secrets of settings memos: encrypted at rest behind the marker, clear only through the
+// read-back routine, other lines untouched; values of earlier versions read and encrypted.
 #include "core/data/module/SecretosMemo.h"
+#include "core/shell/startup/EncriptadorXOQ.h"
+#include "platform/base/MessageSink.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-TEST(SecretosMemo, StoredScrambledAndReadBack)
+namespace
+{
+// The old scrambled form of a value, as earlier versions stored it.
+QString FormaAntigua(const QString& claro)
+{
+    QString scrambled;
+    EXPECT_TRUE(TEncriptadorXOQ::Encriptar(QString::fromLatin1(claro.toUtf8()), false, scrambled));
+    return kMarcaSecretoAntiguo + scrambled;
+}
+} // namespace
+
+TEST(SecretosMemo, StoredEncryptedAndReadBack)
 {
     const QString memo = "[Configuracion]\r\nURL=https://x\r\nUsuario=juan\r\nClaveAcceso=ñu=1\r\n"
                          "[Plantilla]\r\nUsuario=no";
@@ -22,4 +36,49 @@ TEST(SecretosMemo, StoredScrambledAndReadBack)
     EXPECT_EQ(LeerSecretoMemo("[Configuracion]\nUsuario=ana\n", "Configuracion", "Usuario"), "ana");
     EXPECT_EQ(ProtegerValorSecreto(""), "");
     EXPECT_EQ(RevelarValorSecreto("abc"), "abc");
+}
+
+// Values of earlier versions (clear, or scrambled with the key the program carried) are read,
+// and the next save leaves nothing that the old unscrambling turns back into the secret.
+TEST(SecretosMemo, OldScrambledAndClearValuesAreReadThenRewrittenEncrypted)
+{
+    for (const QString& claro : {QStringLiteral("pw-ñ1"), QStringLiteral("k€y")}) {
+        for (const QString& antes : {FormaAntigua(claro), claro}) {
+            EXPECT_EQ(RevelarValorSecreto(antes), claro);
+            const QString memo = "ClaveAccesoSMTP=" + antes + "\r\nServidorSMTP=smtp.x";
+            EXPECT_EQ(LeerSecretoMemo(memo, {}, "ClaveAccesoSMTP"), claro);
+            const QString guardado = ProtegerSecretosMemo(memo, {"ClaveAccesoSMTP"});
+            const QString valor = guardado.section("\r\n", 0, 0).mid(QString("ClaveAccesoSMTP=").size());
+            ASSERT_TRUE(valor.startsWith(kMarcaSecretoCifrado)) << valor.toStdString();
+            EXPECT_FALSE(guardado.contains(claro));
+            if (antes != claro)
+                EXPECT_FALSE(guardado.contains(antes.mid(kMarcaSecretoAntiguo.size())));
+            // The old unscrambling, applied as it was, gives nothing like the secret.
+            const QString intento = QString::fromUtf8(
+                TEncriptadorXOQ::Desencriptar(valor.mid(kMarcaSecretoCifrado.size())).toLatin1());
+            EXPECT_FALSE(intento.contains(claro));
+            EXPECT_EQ(LeerSecretoMemo(guardado, {}, "ClaveAccesoSMTP"), claro);
+        }
+    }
+}
+
+TEST(SecretosMemo, AValueThatCannotBeDecryptedIsRefusedAndKeptForTheEditor)
+{
+    THeadlessMessageSink sink;
+    TMensajeria::Instance().SetSink(&sink);
+    TTempFolder otra;
+    const QString propia = AlmacenSecretos::RutaArchivoClave().section('/', 0, -2);
+    AlmacenSecretos::EstablecerCarpeta(otra.Path());
+    const QString ajeno = "ClaveSecreta=" + ProtegerValorSecreto("de-otra");
+    AlmacenSecretos::EstablecerCarpeta(propia);
+    ProtegerValorSecreto("crea la clave propia");
+
+    EXPECT_EQ(LeerSecretoMemo(ajeno, {}, "ClaveSecreta"), "");
+    ASSERT_EQ(sink.Shown().size(), 1);
+    EXPECT_TRUE(sink.Shown().first().text.contains("otra instalación"));
+    EXPECT_FALSE(sink.Shown().first().text.contains("de-otra"));
+    // The editor gets the stored form, so that saving its text keeps the value.
+    EXPECT_EQ(RevelarSecretosMemo(ajeno, {"ClaveSecreta"}), ajeno);
+    EXPECT_EQ(ProtegerSecretosMemo(ajeno, {"ClaveSecreta"}), ajeno);
+    TMensajeria::Instance().SetSink(nullptr);
 }

@@ -1,6 +1,6 @@
 #include "MarcoTestSupport.h"
 #include "core/data/components/TXOQQuery.h"
-#include "core/shell/startup/EncriptadorXOQ.h"
+#include "platform/base/AlmacenSecretos.h"
 #include "platform/base/IniFile.h"
 #include "platform/db/dataset/DatabaseError.h"
 #include "platform/db/dataset/Field.h"
@@ -143,14 +143,19 @@ protected:
         TIniFile ini(ConfiguracionInicio().ArchivoConfiguracion);
         if (!ini.ValueExists("Microsoft SQL Server", "ClaveUsuarioSQL"))
             return "<ninguna>";
+        const QString almacenada = ini.ReadString("Microsoft SQL Server", "ClaveUsuarioSQL", {});
+        if (almacenada.isEmpty())
+            return {};
+        // Never at rest in clear nor in the old scrambled form.
+        EXPECT_TRUE(AlmacenSecretos::EsCifrado(almacenada)) << almacenada.toStdString();
         QString clave;
-        DesencriptarTextoXOQ(ini.ReadString("Microsoft SQL Server", "ClaveUsuarioSQL", {}), clave);
+        EXPECT_TRUE(AlmacenSecretos::Descifrar(almacenada, clave));
         return clave;
     }
     int m_intentos = 0;
 };
 
-TEST_P(TClaveInicio, TypedPasswordIsStoredScrambledAndUsed)
+TEST_P(TClaveInicio, TypedPasswordIsStoredEncryptedAndUsed)
 {
     ConfiguracionInicio().ClaveUsuarioSQL = "vieja";
     Aceptar("buena");

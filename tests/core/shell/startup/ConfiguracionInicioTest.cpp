@@ -1,7 +1,9 @@
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/EncriptadorXOQ.h"
+#include "platform/base/AlmacenSecretos.h"
 #include "platform/base/IniFile.h"
 #include "platform/base/MessageSink.h"
+#include "support/ModoArchivo.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -474,3 +476,88 @@ TEST(NombreEjecutable, ConfiguredNameOrInvocationName)
 }
 
 } // namespace
+
+namespace
+{
+const QString kSQL = QStringLiteral("Microsoft SQL Server");
+
+QString Scrambled(const QString& claro)
+{
+    QString resultado;
+    EXPECT_TRUE(EncriptarTextoXOQ(claro, {}, resultado));
+    return resultado;
+}
+} // namespace
+
+TEST_F(ConfiguracionInicioTest, OldScrambledPasswordsAreReadThenRestEncrypted)
+{
+    CopiarGolden(archivoDatos());
+    TIniFile(archivoDatos()).WriteString(kGeneral, "ClaveAlmacenCertificados", Scrambled("Alm-1"));
+    const auto cfg = Leer();
+    EXPECT_TRUE(sink.Shown().isEmpty());
+    EXPECT_EQ(cfg.ClaveUsuarioSQL, "Pw1");
+    EXPECT_EQ(cfg.ClaveAlmacenCertificados, "Alm-1");
+    EXPECT_EQ(cfg.Valor("ClaveAlmacenCertificados"), "");
+
+    // The file holds neither the scrambled form nor anything the old unscrambling turns back.
+    const TIniFile ini(archivoDatos());
+    const QString sql = ini.ReadString(kSQL, "ClaveUsuarioSQL", {});
+    const QString almacen = ini.ReadString(kGeneral, "ClaveAlmacenCertificados", {});
+    for (const auto& [almacenado, claro] : {std::pair{sql, QStringLiteral("Pw1")},
+                                           std::pair{almacen, QStringLiteral("Alm-1")}}) {
+        EXPECT_TRUE(almacenado.startsWith(kMarcaSecretoCifrado)) << almacenado.toStdString();
+        EXPECT_NE(almacenado, Scrambled(claro));
+        EXPECT_FALSE(TEncriptadorXOQ::Desencriptar(almacenado).contains(claro));
+        EXPECT_FALSE(TEncriptadorXOQ::Desencriptar(almacenado.mid(kMarcaSecretoCifrado.size())).contains(claro));
+    }
+    // The next start reads them as they are, without writing them again.
+    const auto segunda = Leer();
+    EXPECT_EQ(segunda.ClaveUsuarioSQL, "Pw1");
+    EXPECT_EQ(segunda.ClaveAlmacenCertificados, "Alm-1");
+    EXPECT_EQ(TIniFile(archivoDatos()).ReadString(kSQL, "ClaveUsuarioSQL", {}), sql);
+}
+
+TEST_F(ConfiguracionInicioTest, APasswordEncryptedElsewhereIsRefusedWithAWarning)
+{
+    // Encrypted under another installation's key, then brought to one that has its own.
+    QString ajena, propia;
+    AlmacenSecretos::EstablecerCarpeta(temporal.File("datos"));
+    ASSERT_TRUE(AlmacenSecretos::Cifrar("Propia-1", propia));
+    AlmacenSecretos::EstablecerCarpeta(temporal.File("otra"));
+    ASSERT_TRUE(AlmacenSecretos::Cifrar("Ajena-9", ajena));
+    TIniFile(archivoDatos()).WriteString(kSQL, "ClaveUsuarioSQL", ajena);
+    const auto cfg = Leer();
+    EXPECT_EQ(cfg.ClaveUsuarioSQL, "");
+    ASSERT_EQ(sink.Shown().size(), 1);
+    const QString aviso = sink.Shown().first().text;
+    EXPECT_TRUE(aviso.contains("ClaveUsuarioSQL")) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains("otra instalación")) << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains("Ajena-9"));
+    // The value is kept for the installation that can read it.
+    EXPECT_EQ(TIniFile(archivoDatos()).ReadString(kSQL, "ClaveUsuarioSQL", {}), ajena);
+}
+
+TEST_F(ConfiguracionInicioTest, DataFolderAndItsFilesAreTheUsersAloneAfterStart)
+{
+    // A first start.
+    Leer();
+    EXPECT_EQ(ModoArchivo(temporal.File("datos")), 0700);
+    EXPECT_EQ(ModoArchivo(archivoDatos()), 0600);
+
+    // An earlier installation with the system's default modes.
+    const QString datos = temporal.File("datos");
+    QFile::setPermissions(datos, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                     QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                     QFile::ExeOther);
+    const auto abierto = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    QFile::setPermissions(archivoDatos(), abierto);
+    QFile base(temporal.File("datos/XOQGENERAL.db"));
+    ASSERT_TRUE(base.open(QIODevice::WriteOnly));
+    base.close();
+    QFile::setPermissions(base.fileName(), abierto);
+    TIniFile(archivoDatos()).WriteString(kSQL, "ClaveUsuarioSQL", Scrambled("Pw1"));
+    Leer();
+    EXPECT_EQ(ModoArchivo(datos), 0700);
+    for (const QString& archivo : {archivoDatos(), base.fileName(), temporal.File("datos/SECRETOS.KEY")})
+        EXPECT_EQ(ModoArchivo(archivo), 0600) << archivo.toStdString();
+}

@@ -2,6 +2,7 @@
 // certificate thumbprints (configuration file first) and the index of a certificate in an
 // HTTP client's offered list.
 #include "core/data/module/ModuloDatosAFixture.h"
+#include "core/data/module/SecretosMemo.h"
 #include "platform/base/SaltoLinea.h"
 
 #include "core/shell/startup/RutinasGenerales.h"
@@ -63,6 +64,22 @@ TEST_P(TestCorreoModuloDatos, SettingsComeFromThePersonalSetOrElseFromTheCompany
               "CodigoUsuarioSMTP(Masivo)=\r\nClaveAccesoSMTP(Masivo)=\r\nPuertoSSL(Masivo)=\r\n"
               "NivelSeguridad(Masivo)=\r\nCuentaSMTPCopiasDocumentos(Masivo)=\r\n"
               "CuentaFromSMTP(Masivo)=");
+}
+
+// A personal mail password rests encrypted; one kept in clear by an earlier version still
+// reads. The mail services get the clear text, in memory only.
+TEST_P(TestCorreoModuloDatos, PersonalMailPasswordRestsEncryptedAndReachesTheMailInClear)
+{
+    Usuarios({{"ANA", "Normal", "", "ServidorSMTP=smtp.ana\r\nClaveAccesoSMTP=clara-1"},
+              {"LUIS", "Normal", "", "ServidorSMTP=smtp.luis"}});
+    Empresa({});
+    EXPECT_EQ(ValorClave("ClaveAccesoSMTP", modulo->GetCfgCorreoElectronico("ANA")), "clara-1");
+    modulo->GrabarConfiguracionUsuario("LUIS", "ClaveAccesoSMTP", "nueva-2");
+    const QString fila =
+        ValorGeneral("SELECT Configuracion FROM USUARIO WHERE Codigo = ?", {"LUIS"}).toString();
+    EXPECT_FALSE(fila.contains("nueva-2"));
+    EXPECT_TRUE(fila.contains("ClaveAccesoSMTP=" + kMarcaSecretoMemo)) << qPrintable(fila);
+    EXPECT_EQ(ValorClave("ClaveAccesoSMTP", modulo->GetCfgCorreoElectronico("LUIS")), "nueva-2");
 }
 
 TEST_P(TestCorreoModuloDatos, SubjectAndBodyOfDocumentEMails)
