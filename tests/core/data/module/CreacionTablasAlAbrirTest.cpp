@@ -151,6 +151,16 @@ TEST_P(CreacionTablasAlAbrirTest, ElBloqueoDeFacturacionSeTomaSinEsperaEnUnaEmpr
     EXPECT_TRUE(sink.Shown().isEmpty());
 }
 
+// A table made elsewhere between the statement that missed it and the handler: the statement
+// is run again; a table the definitions lack still is not.
+TEST_P(CreacionTablasAlAbrirTest, UnaTablaHechaEntretantoSeVuelveALeer)
+{
+    Ejecutar(Empresa(), "SELECT COUNT(*) FROM MOVIMTO");
+    EXPECT_TRUE(CrearTablaQueFalta(Empresa(), "MOVIMTO"));
+    EXPECT_FALSE(CrearTablaQueFalta(Empresa(), "NODEFINIDA"));
+    EXPECT_TRUE(sink.Shown().isEmpty());
+}
+
 // Two workstations miss the same table at once: one makes it while the other's CREATE TABLE
 // waits on it and then fails; the second takes the table made and its statement goes on, with
 // no message, outside or inside a transaction of its own.
