@@ -286,8 +286,9 @@ QString TfFACTFAC3::NombreFactura(const TFacturaPreparada& Factura)
         QStringLiteral("cliente %1").arg(Campo(Factura.Campos, QStringLiteral("CodigoCliente")).toInt());
     if (notas.isEmpty())
         return QStringLiteral("La factura del ") + cliente;
-    return (notas.size() == 1 ? QStringLiteral("La factura del albarán ") : QStringLiteral("La factura de los albaranes ")) +
-           notas.join(QStringLiteral(", ")) + QStringLiteral(" (") + cliente + QLatin1Char(')');
+    const QString inicio = notas.size() == 1 ? QStringLiteral("La factura del albarán ")
+                                             : QStringLiteral("La factura de los albaranes ");
+    return inicio + notas.join(QStringLiteral(", ")) + QStringLiteral(" (") + cliente + QLatin1Char(')');
 }
 
 void TfFACTFAC3::NoGrabada(TFacturaPreparada& Factura)
@@ -301,8 +302,9 @@ void TfFACTFAC3::NoGrabada(TFacturaPreparada& Factura)
 void TfFACTFAC3::NoGrabada(TFacturaPreparada& Factura, QString& Informe, const QString& Motivo)
 {
     NoGrabada(Factura);
-    Anadir(Informe, QStringLiteral("Error: ") + NombreFactura(Factura) + QStringLiteral(" no ha sido grabada. Motivo: ") +
-                        (Motivo.startsWith(QLatin1String("Error: ")) ? Motivo.mid(7) : Motivo));
+    const QString motivo = Motivo.startsWith(QLatin1String("Error: ")) ? Motivo.mid(7) : Motivo;
+    Anadir(Informe, QStringLiteral("Error: ") + NombreFactura(Factura) +
+                        QStringLiteral(" no ha sido grabada. Motivo: ") + motivo);
 }
 
 // The group's transaction, unless the caller has one open (the invoices are then part of it).

@@ -633,7 +633,9 @@ TEST_P(MotorFacturacion, UnaFacturaRechazadaNoTomaNumeroYElInformeNombraLasGraba
         for (const auto& [preparado, factura] : m->TMPFactura)
             reales << factura.NumeroFacturaReal;
         EXPECT_EQ(reales, (QList<int>{1001, -1, 1002, 1003}));
-        EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 962 AND COALESCE(NumeroFactura, 0) <> 0"), 0);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 962 "
+                         "AND COALESCE(NumeroFactura, 0) <> 0"),
+                  0);
         EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 963 AND NumeroFactura = 1002"), 1);
 
         // The failed invoice is named by its note; every number the report names was written.
