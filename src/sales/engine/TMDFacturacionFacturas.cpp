@@ -134,7 +134,8 @@ int TMDFacturacion::GenerarFacturaEncadenada(int CodigoSerie, const QVariantMap&
             paso("encadenamiento");
             const QString error = Encadenar(numero, ticketBAI);
             if (!error.isEmpty()) {
-                Error = QStringLiteral("Error: No se ha podido encadenar la factura %1. Motivo: %2").arg(numero).arg(error);
+                // Its number goes back to the series with it: the text names no number.
+                Error = QStringLiteral("Error: No se ha podido encadenar la factura. Motivo: ") + error;
                 return t.Fallar();
             }
         }

@@ -167,6 +167,22 @@ private:
         bool Propio = false;
         QList<TEscritaEnGrupo> Facturas;
     };
+    // The stretch of consecutive prepared numbers being written and how many of its invoices
+    // took no number: each later invoice of the stretch writes that many below its prepared
+    // number, so the numbers written close up instead of leaving a hole.
+    struct TTramoNumeros
+    {
+        int Desde = 0, Hasta = -1, SinNumero = 0;
+    };
+    int NumeroSinHueco(int Preparado);
+    // "La factura del albarán 12 (cliente 5)": how reports name an invoice that was not
+    // written, whose prepared number another invoice may have taken.
+    static QString NombreFactura(const TFacturaPreparada& Factura);
+    // An invoice that took no number: NumeroFacturaReal -1, counted for the stretch; with a
+    // reason, its report line (named by its notes: the next invoice may be written under its
+    // prepared number).
+    void NoGrabada(TFacturaPreparada& Factura);
+    void NoGrabada(TFacturaPreparada& Factura, QString& Informe, const QString& Motivo);
     bool AbrirGrupo(TGrupoFacturas& Grupo, TFacturaPreparada& Factura, QString& Informe);
     void ConfirmarGrupo(TGrupoFacturas& Grupo, QString& Informe);
     void EnviarTrasConfirmar(const TEscritaEnGrupo& Escrita, QString& Informe);
@@ -191,4 +207,5 @@ private:
     std::shared_ptr<TServiciosTributariosVentas> m_tributarios;
     std::unique_ptr<TLecturas> m_lecturas;
     std::map<QString, QStringList> m_columnas;
+    TTramoNumeros m_tramo;
 };

@@ -228,6 +228,7 @@ void TfFACTFAC3::ActualizarFacturas(const QString& Modalidad, QString& Resultado
     TMDFacturacion::TLoteVencimientos lote(m_facturacion);
     TGrupoFacturas grupo(m_db);
     QString errorFirma;
+    m_tramo = {};
     for (auto& [numero, factura] : TMPFactura) {
         if (!errorFirma.isEmpty()) {
             // Nothing stays open while the user decides.
@@ -240,8 +241,12 @@ void TfFACTFAC3::ActualizarFacturas(const QString& Modalidad, QString& Resultado
             if (respuesta == QLatin1String("SI"))
                 break;
         }
+        if (numero != m_tramo.Hasta + 1)
+            m_tramo = {numero, numero, 0};
+        else
+            m_tramo.Hasta = numero;
         if (!factura.Error.isEmpty()) {
-            factura.NumeroFacturaReal = -1;
+            NoGrabada(factura);
             Anadir(Resultado, factura.Error);
             continue;
         }
@@ -267,6 +272,41 @@ TfFACTFAC3::TGrupoFacturas::~TGrupoFacturas()
     }
 }
 
+int TfFACTFAC3::NumeroSinHueco(int Preparado)
+{
+    return Preparado >= m_tramo.Desde && Preparado <= m_tramo.Hasta ? Preparado - m_tramo.SinNumero : Preparado;
+}
+
+QString TfFACTFAC3::NombreFactura(const TFacturaPreparada& Factura)
+{
+    QStringList notas;
+    for (int n : Factura.Albaranes)
+        notas << QString::number(n);
+    const QString cliente =
+        QStringLiteral("cliente %1").arg(Campo(Factura.Campos, QStringLiteral("CodigoCliente")).toInt());
+    if (notas.isEmpty())
+        return QStringLiteral("La factura del ") + cliente;
+    const QString inicio = notas.size() == 1 ? QStringLiteral("La factura del albarán ")
+                                             : QStringLiteral("La factura de los albaranes ");
+    return inicio + notas.join(QStringLiteral(", ")) + QStringLiteral(" (") + cliente + QLatin1Char(')');
+}
+
+void TfFACTFAC3::NoGrabada(TFacturaPreparada& Factura)
+{
+    Factura.NumeroFacturaReal = -1;
+    const int preparado = Campo(Factura.Campos, QStringLiteral("NumeroFactura")).toInt();
+    if (preparado >= m_tramo.Desde && preparado <= m_tramo.Hasta)
+        ++m_tramo.SinNumero;
+}
+
+void TfFACTFAC3::NoGrabada(TFacturaPreparada& Factura, QString& Informe, const QString& Motivo)
+{
+    NoGrabada(Factura);
+    const QString motivo = Motivo.startsWith(QLatin1String("Error: ")) ? Motivo.mid(7) : Motivo;
+    Anadir(Informe, QStringLiteral("Error: ") + NombreFactura(Factura) +
+                        QStringLiteral(" no ha sido grabada. Motivo: ") + motivo);
+}
+
 // The group's transaction, unless the caller has one open (the invoices are then part of it).
 bool TfFACTFAC3::AbrirGrupo(TGrupoFacturas& Grupo, TFacturaPreparada& Factura, QString& Informe)
 {
@@ -277,10 +317,7 @@ bool TfFACTFAC3::AbrirGrupo(TGrupoFacturas& Grupo, TFacturaPreparada& Factura, Q
         Grupo.Propio = true;
         return true;
     } catch (const std::exception& e) {
-        Factura.NumeroFacturaReal = -1;
-        Anadir(Informe, QStringLiteral("Error: La factura %1 no ha sido grabada. Motivo: %2")
-                            .arg(Campo(Factura.Campos, QStringLiteral("NumeroFactura")).toInt())
-                            .arg(QString::fromUtf8(e.what())));
+        NoGrabada(Factura, Informe, QString::fromUtf8(e.what()));
         return false;
     }
 }
@@ -302,12 +339,8 @@ void TfFACTFAC3::ConfirmarGrupo(TGrupoFacturas& Grupo, QString& Informe)
             }
         }
         if (!error.isEmpty()) {
-            for (TEscritaEnGrupo& escrita : Grupo.Facturas) {
-                escrita.Factura->NumeroFacturaReal = -1;
-                Anadir(Informe, QStringLiteral("Error: La factura %1 no ha sido grabada. Motivo: %2")
-                                    .arg(escrita.Preparado)
-                                    .arg(error));
-            }
+            for (TEscritaEnGrupo& escrita : Grupo.Facturas)
+                NoGrabada(*escrita.Factura, Informe, error);
             Grupo.Facturas.clear();
             return;
         }
@@ -324,6 +357,9 @@ int TfFACTFAC3::EscribirFactura(TFacturaPreparada& Factura, const QString& Modo,
     const bool ticketBAI = !provisional && Parametro(QStringLiteral("TieneTicketBAI"), QStringLiteral("SI"));
     const bool sdh = !provisional && !ticketBAI && Parametro(QStringLiteral("TieneSDH"), QStringLiteral("SI"));
     const int preparado = Campo(Factura.Campos, QStringLiteral("NumeroFactura")).toInt();
+    // A number is given only to an invoice that is written: after one that took none, the
+    // stretch's next invoices close up (the chained series number themselves the same way).
+    const int propuesto = NumeroSinHueco(preparado);
     int numero = 0;
     try {
         // In the group's transaction the invoice fails alone; in a caller's it fails the caller's.
@@ -342,14 +378,17 @@ int TfFACTFAC3::EscribirFactura(TFacturaPreparada& Factura, const QString& Modo,
         Paso("numero");
         if (ticketBAI || sdh) {
             QString error;
-            numero = m_facturacion->GenerarFacturaEncadenada(SerieDeNumero(preparado), Factura.Campos,
+            QVariantMap campos = Factura.Campos;
+            if (propuesto != preparado)
+                PonerCampo(campos, QStringLiteral("NumeroFactura"), propuesto);
+            numero = m_facturacion->GenerarFacturaEncadenada(SerieDeNumero(preparado), campos,
                                                              ticketBAI ? QStringLiteral("TicketBAI") : QStringLiteral("SDH"),
                                                              error, PuntoControl);
             if (numero <= 0)
                 throw std::runtime_error(error.toStdString());
         } else {
             numero = InsertarCabecera(Factura, provisional ? QStringLiteral("FACTURA2") : QStringLiteral("FACTURA"),
-                                      preparado, provisional);
+                                      propuesto, provisional);
         }
         MarcarLineas(Factura, numero, provisional);
         if (!provisional) {
@@ -374,9 +413,9 @@ int TfFACTFAC3::EscribirFactura(TFacturaPreparada& Factura, const QString& Modo,
             if (firma.startsWith(QLatin1String("Error:"))) {
                 fallar();
                 ErrorFirma = firma;
-                Factura.NumeroFacturaReal = -1;
                 Factura.FirmaRechazada = true;
-                Anadir(Informe, QStringLiteral("N.Factura %1 %2").arg(numero).arg(firma));
+                // Its number went back to the series: the next invoice is written under it.
+                NoGrabada(Factura, Informe, firma);
                 return -1;
             }
         }
@@ -385,10 +424,7 @@ int TfFACTFAC3::EscribirFactura(TFacturaPreparada& Factura, const QString& Modo,
             throw std::runtime_error("¡ La transacción no ha sido completada ! Inténtelo de nuevo.");
     } catch (const std::exception& e) {
         // The guard has rolled everything of this invoice back: nothing of it stays.
-        Factura.NumeroFacturaReal = -1;
-        Anadir(Informe, QStringLiteral("Error: La factura %1 no ha sido grabada. Motivo: %2")
-                            .arg(preparado)
-                            .arg(QString::fromUtf8(e.what())));
+        NoGrabada(Factura, Informe, QString::fromUtf8(e.what()));
         return 0;
     }
     Factura.NumeroFacturaReal = numero;

@@ -351,9 +351,8 @@ bool TfFACTFAC3::CalcularTotalesFactura(TFacturaPreparada& Factura, const QStrin
     AsignarClavesFiscalesFactura(Factura, Opciones);
     // An invoice has room for three rate pairs: with a fourth its total would leave amounts out.
     if (t.ParesSinBase > 0) {
-        Factura.Error = QStringLiteral("Error: La factura %1 tiene más de tres tipos de IVA distintos y no se "
-                                       "puede registrar.")
-                            .arg(Campo(f, QStringLiteral("NumeroFactura")).toInt());
+        Factura.Error = QStringLiteral("Error: ") + NombreFactura(Factura) +
+                        QStringLiteral(" tiene más de tres tipos de IVA distintos y no se puede registrar.");
         return false;
     }
     return true;

@@ -111,7 +111,11 @@ bool TfFACTCFAC::ValidacionDatosOK()
         !EsEnteroValido(EditDesdeCliente->text(), QStringLiteral("Desde Cliente")) ||
         !EsEnteroValido(EditHastaCliente->text(), QStringLiteral("Hasta Cliente")) ||
         !EsEnteroValido(EditDesdeFactura->text(), QStringLiteral("Desde Nº Factura")) ||
-        !EsEnteroValido(EditHastaFactura->text(), QStringLiteral("Hasta Nº Factura")))
+        !EsEnteroValido(EditHastaFactura->text(), QStringLiteral("Hasta Nº Factura")) ||
+        !EsEnteroValido(EditDesdeAgente->text(), QStringLiteral("Desde Agente")) ||
+        !EsEnteroValido(EditHastaAgente->text(), QStringLiteral("Hasta Agente")) ||
+        !EsEnteroValido(EditDesdeResponsableCuenta->text(), QStringLiteral("Desde Responsable")) ||
+        !EsEnteroValido(EditHastaResponsableCuenta->text(), QStringLiteral("Hasta Responsable")))
         return false;
     bool ok = true;
     if (!Contabilizadas->isChecked() && !SinContabilizar->isChecked()) {

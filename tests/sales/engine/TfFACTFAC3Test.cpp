@@ -11,6 +11,7 @@
 #include "core/data/routines/TextosHTML.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <csignal>
@@ -563,6 +564,88 @@ TEST_P(MotorFacturacion, UnaFacturaFallidaDelGrupoSoloDeshaceLaSuya)
         EXPECT_EQ(envios->enviadas, (QStringList{"1:Enviar", "2:Enviar", "3:Enviar", "4:Enviar"}));
         EXPECT_EQ(envios->enviadasEnTransaccion, 0);
         EXPECT_FALSE(Empresa().InTransaction());
+    }
+}
+
+// The numbers a report names after "factura" or "N.Factura".
+QList<int> NumerosDelInforme(const QString& Informe)
+{
+    QList<int> numeros;
+    static const QRegularExpression numero(QStringLiteral("(?:N\\.Factura|[Ff]actura) (\\d+)"));
+    for (auto it = numero.globalMatch(Informe); it.hasNext();)
+        numeros << it.next().captured(1).toInt();
+    return numeros;
+}
+
+// The second invoice of a batch fails in each way it can: it takes no number, the invoices
+// after it close up, and the report names the failed one by its note, never by a number that
+// another invoice was written under.
+TEST_P(MotorFacturacion, UnaFacturaRechazadaNoTomaNumeroYElInformeNombraLasGrabadas)
+{
+    struct Caso {
+        const char* nombre;
+        bool ticketBAI;
+        const char* fallo; // "preparacion": refused before writing; else the step that fails
+    };
+    const Caso casos[] = {
+        {"rechazada al preparar", false, "preparacion"},
+        {"fallida al marcar sus líneas", false, "marca"},
+        {"rechazada al preparar, con TicketBAI", true, "preparacion"},
+        {"fallida al marcar sus líneas, con TicketBAI", true, "marca"},
+        {"firma rechazada", true, "firma"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        for (const char* t : {"COBRO", "FACTURA", "LALBARAN", "ALBARAN"})
+            Ejecutar(QStringLiteral("DELETE FROM ") + t);
+        generales["TieneTicketBAI"] = caso.ticketBAI ? "SI" : "NO";
+        servicios->errorFirma.clear();
+        servicios->enviadas.clear();
+        const bool alPreparar = QByteArray(caso.fallo) == "preparacion";
+        for (int n = 1; n <= 4; ++n) {
+            if (n == 2 && alPreparar)
+                Nota(960 + n, {{10, 21}, {10, 10}, {10, 4}, {10, 0}});
+            else
+                Nota(960 + n, {{10, 21}});
+        }
+        auto m = Motor();
+        for (int n = 1; n <= 4; ++n)
+            Seleccion(*m, 1000 + n, {960 + n});
+        m->PrepararFacturas();
+        int vistos = 0;
+        m->PuntoControl = [&](const char* p) {
+            if (QByteArray(p) == "firma")
+                servicios->errorFirma.clear();
+            if (QByteArray(p) != caso.fallo || ++vistos != 2)
+                return;
+            if (QByteArray(p) == "firma")
+                servicios->errorFirma = "Error: firma rechazada";
+            else
+                throw std::runtime_error("fallo inyectado");
+        };
+        QString informe;
+        m->ActualizarFacturas("Normal", informe);
+
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 3) << qPrintable(informe);
+        EXPECT_EQ(Contar("SELECT MIN(NumeroFactura) FROM FACTURA"), 1001);
+        EXPECT_EQ(Contar("SELECT MAX(NumeroFactura) FROM FACTURA"), 1003);
+        QList<int> reales;
+        for (const auto& [preparado, factura] : m->TMPFactura)
+            reales << factura.NumeroFacturaReal;
+        EXPECT_EQ(reales, (QList<int>{1001, -1, 1002, 1003}));
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 962 "
+                         "AND COALESCE(NumeroFactura, 0) <> 0"),
+                  0);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 963 AND NumeroFactura = 1002"), 1);
+
+        // The failed invoice is named by its note; every number the report names was written.
+        EXPECT_TRUE(informe.contains("La factura del albarán 962 (cliente 1)")) << qPrintable(informe);
+        for (int n : NumerosDelInforme(informe))
+            EXPECT_TRUE(n >= 1001 && n <= 1003) << n << ": " << qPrintable(informe);
+        if (caso.ticketBAI) {
+            EXPECT_EQ(servicios->enviadas, (QStringList{"1001:Enviar", "1002:Enviar", "1003:Enviar"}));
+            EXPECT_EQ(NumerosDelInforme(informe), (QList<int>{1001, 1002, 1003})) << qPrintable(informe);
+        }
     }
 }
 

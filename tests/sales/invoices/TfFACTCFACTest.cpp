@@ -91,6 +91,38 @@ TEST_P(ConsultaFacturas, RangesAdmitNullOnlyFromZero)
     }
 }
 
+// Text that is no whole number in a range box is refused with a message naming the box; the
+// list loaded before stays as it was instead of being read with 0 in its place.
+TEST_P(ConsultaFacturas, RangeBoxesRefuseJunk)
+{
+    struct Caso {
+        QLineEdit* TfFACTCFAC::*caja;
+        const char* texto;
+        const char* nombre;
+    };
+    const Caso casos[] = {
+        {&TfFACTCFAC::EditDesdeAgente, "abc", "Desde Agente"},
+        {&TfFACTCFAC::EditHastaAgente, "5x", "Hasta Agente"},
+        {&TfFACTCFAC::EditDesdeResponsableCuenta, "uno", "Desde Responsable"},
+        {&TfFACTCFAC::EditHastaResponsableCuenta, "9 9", "Hasta Responsable"},
+    };
+    w->PorNumeroFactura->setChecked(true);
+    w->pbAplicarClick();
+    const QStringList antes = {"1", "3", "4", "6"};
+    ASSERT_EQ(Columna(*w, "NumeroFactura"), antes);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QLineEdit* caja = (*w).*c.caja;
+        const QString valido = caja->text();
+        sink.Clear();
+        caja->setText(c.texto);
+        w->pbAplicarClick();
+        EXPECT_TRUE(MensajeMostrado(QString("¡El valor de %1 es incorrecto! Repita por favor.").arg(c.nombre)));
+        EXPECT_EQ(Columna(*w, "NumeroFactura"), antes);
+        caja->setText(valido);
+    }
+}
+
 TEST_P(ConsultaFacturas, SituationFiltersAndPurpleBeatsRed)
 {
     w->pbAplicarClick();

@@ -191,10 +191,15 @@ QList<TCampoUsuario> CamposUsuario(TSqlConnection& general, const QString& tabla
     return campos;
 }
 
+enum class TCreacion { Hecha, HechaPorOtra, Fallida };
+
 // Runs the statements of one creation in a transaction of its own (or, inside a transaction
-// the caller keeps open, undoes the table by hand): a failure leaves nothing behind.
-bool EjecutarCreacion(TSqlConnection& conexion, const QStringList& sentencias,
-                      const QString& nombreFisico, const TDefinicionTabla& definicion)
+// the caller keeps open, undoes the table by hand): a failure leaves nothing behind. Another
+// workstation may make the same table at the same moment (both found it missing): the CREATE
+// TABLE that comes second fails, and the table it wanted is there, made from the same
+// definition.
+TCreacion EjecutarCreacion(TSqlConnection& conexion, const QStringList& sentencias,
+                           const QString& nombreFisico, const TDefinicionTabla& definicion)
 {
     const bool propia = !conexion.InTransaction() && conexion.BeginTransaction();
     bool tablaCreada = false;
@@ -205,50 +210,59 @@ bool EjecutarCreacion(TSqlConnection& conexion, const QStringList& sentencias,
             continue;
         }
         if (i == 0) {
+            if (propia)
+                conexion.Rollback();
+            if (conexion.Catalogue().TableExists(nombreFisico))
+                return TCreacion::HechaPorOtra;
             MensajeAviso("¡No es posible crear la tabla SQL (Paso 1)!. Motivo: " + r.error);
             TMensajeria::Instance().Mostrar(QStringLiteral("I"), sentencias[i]);
-        } else {
-            MensajeAviso("No es posible crear el índice en SQL. Mensaje: " + r.error);
+            return TCreacion::Fallida;
         }
+        MensajeAviso("No es posible crear el índice en SQL. Mensaje: " + r.error);
         if (propia)
             conexion.Rollback();
         else if (tablaCreada)
             conexion.Execute("DROP TABLE " + nombreFisico);
-        return false;
+        return TCreacion::Fallida;
     }
     if (propia && !conexion.Commit()) {
-        MensajeAviso("¡No es posible crear la tabla SQL (Paso 1)!. Motivo: " + conexion.LastError());
+        const QString error = conexion.LastError();
         conexion.Rollback();
-        return false;
+        if (conexion.Catalogue().TableExists(nombreFisico))
+            return TCreacion::HechaPorOtra;
+        MensajeAviso("¡No es posible crear la tabla SQL (Paso 1)!. Motivo: " + error);
+        return TCreacion::Fallida;
     }
     QStringList nombres;
     for (const TColumnaDefinicion& c : definicion.Columnas)
         nombres << c.NombreSQL;
     conexion.RememberSpellings(nombres);
-    return true;
+    return TCreacion::Hecha;
 }
 
 // A new EMPRESA table with its first company: the company's database is made first (a file or
 // schema cannot join the transaction), then the table, the company's row and the company's
-// initial data are written together.
-bool CrearTablaEmpresa(TSqlConnection& conexion, const QStringList& sentencias,
+// initial data are written together. An EMPRESA another workstation made meanwhile came with
+// its first company.
+TCreacion CrearTablaEmpresa(TSqlConnection& conexion, const QStringList& sentencias,
                        const QString& nombreFisico, const TDefinicionTabla& definicion,
                        const TOpcionesCreacionTabla& opciones)
 {
     const QString fallo = QStringLiteral("¡ Imposible crear el registro de la empresa 1 !");
     if (opciones.CrearBDEmpresa && !opciones.CrearBDEmpresa(1)) {
         MensajeError(fallo);
-        return false;
+        return TCreacion::Fallida;
     }
     const bool propia = !conexion.InTransaction();
     if (propia && !conexion.BeginTransaction()) {
         MensajeError(fallo + QStringLiteral(" Motivo: ") + conexion.LastError());
-        return false;
+        return TCreacion::Fallida;
     }
-    if (!EjecutarCreacion(conexion, sentencias, nombreFisico, definicion)) {
+    const TCreacion tabla = EjecutarCreacion(conexion, sentencias, nombreFisico, definicion);
+    if (tabla != TCreacion::Hecha) {
         if (propia)
             conexion.Rollback();
-        return false;
+        return tabla;
     }
     const TSqlResult r = conexion.Execute("INSERT INTO " + nombreFisico +
                                               " (Codigo, Nombre, Abreviatura) VALUES (?, ?, ?)",
@@ -264,12 +278,12 @@ bool CrearTablaEmpresa(TSqlConnection& conexion, const QStringList& sentencias,
         // still usable (the user is told), and its formats can be added later.
         if (opciones.CrearBDEmpresa)
             InstalarFormatosImpresoEmpresaNueva(conexion, 1, opciones.CarpetaDefiniciones);
-        return true;
+        return TCreacion::Hecha;
     }
     if (propia)
         conexion.Rollback();
     MensajeError(fallo + QStringLiteral(" Motivo: ") + motivo);
-    return false;
+    return TCreacion::Fallida;
 }
 
 } // namespace
@@ -385,8 +399,10 @@ bool CreacionTablaOK(QString& Tabla, TSqlConnection& conexion, const QString& Ar
     const bool primeraEmpresa =
         !declaracion && !opciones.SinPrimeraEmpresa &&
         NombreTablaOriginal(nombreFisico).compare(QLatin1String("EMPRESA"), Qt::CaseInsensitive) == 0;
-    if (primeraEmpresa ? !CrearTablaEmpresa(conexion, sentencias, nombreFisico, definicion, opciones)
-                       : !EjecutarCreacion(conexion, sentencias, nombreFisico, definicion))
+    const TCreacion creacion = primeraEmpresa
+                                   ? CrearTablaEmpresa(conexion, sentencias, nombreFisico, definicion, opciones)
+                                   : EjecutarCreacion(conexion, sentencias, nombreFisico, definicion);
+    if (creacion == TCreacion::Fallida)
         return false;
     Tabla = nombreFisico;
     return true;

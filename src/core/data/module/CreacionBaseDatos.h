@@ -51,9 +51,11 @@ struct TOpcionesCreacionTabla {
 //    from NOMBTTEM; the caller passes the general database's connection for declarations).
 //  - ArchivoDATABASETXT: empty (the standard definition files), "main;special" file names,
 //    or a temporary-table declaration.
-// True when the CREATE TABLE ran. A persistent table that exists already is left alone
-// (false, no message). A failed CREATE TABLE / CREATE INDEX shows its warning, undoes its
-// own work (transaction rolled back) and gives false. A new EMPRESA (unless
+// True when the CREATE TABLE ran, or when another connection made the same table at the same
+// moment (this one's CREATE TABLE then fails on the table made: no message, the table is
+// there). A persistent table that exists already is left alone (false, no message). A
+// failed CREATE TABLE / CREATE INDEX shows its warning, undoes its own work (transaction
+// rolled back) and gives false. A new EMPRESA (unless
 // SinPrimeraEmpresa) comes with company 1: the table, the company's row and its initial data
 // are written in one transaction, so a failure leaves no company and the next start tries
 // again.

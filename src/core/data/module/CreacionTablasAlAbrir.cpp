@@ -6,6 +6,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/RutinasGenerales.h"
+#include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlMissingTables.h"
 
@@ -105,7 +106,10 @@ bool CrearTablaQueFalta(TSqlConnection& conexion, const QString& nombre)
     TOpcionesCreacionTabla opciones;
     opciones.ConexionGeneral = ConexionGeneral();
     opciones.CarpetaDefiniciones = carpeta;
-    return CreacionTablaOK(destino, conexion, QString(), -1, opciones);
+    // Another workstation may have made it since the statement missed it: the statement is
+    // then run again all the same.
+    return CreacionTablaOK(destino, conexion, QString(), -1, opciones) ||
+           conexion.Catalogue().TableExists(destino);
 }
 
 void InstalarCreacionTablasAlAbrir()

@@ -3,6 +3,7 @@
 // passes, keyed tables, the invoicing lock. Tables the definitions do not have stay missing.
 #include "ModuloDatosFixture.h"
 
+#include "core/data/module/CreacionBaseDatos.h"
 #include "core/data/module/CreacionTablasAlAbrir.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/SqlCatalogue.h"
@@ -10,6 +11,10 @@
 #include "support/DefinicionesPrueba.h"
 
 #include <QElapsedTimer>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace
 {
@@ -144,6 +149,68 @@ TEST_P(CreacionTablasAlAbrirTest, ElBloqueoDeFacturacionSeTomaSinEsperaEnUnaEmpr
     modulo->LockTableOFF();
     EXPECT_FALSE(modulo->LockTableActivo());
     EXPECT_TRUE(sink.Shown().isEmpty());
+}
+
+// A table made elsewhere between the statement that missed it and the handler: the statement
+// is run again; a table the definitions lack still is not.
+TEST_P(CreacionTablasAlAbrirTest, UnaTablaHechaEntretantoSeVuelveALeer)
+{
+    Ejecutar(Empresa(), "SELECT COUNT(*) FROM MOVIMTO");
+    EXPECT_TRUE(CrearTablaQueFalta(Empresa(), "MOVIMTO"));
+    EXPECT_FALSE(CrearTablaQueFalta(Empresa(), "NODEFINIDA"));
+    EXPECT_TRUE(sink.Shown().isEmpty());
+}
+
+// Two workstations miss the same table at once: one makes it while the other's CREATE TABLE
+// waits on it and then fails; the second takes the table made and its statement goes on, with
+// no message, outside or inside a transaction of its own.
+TEST_P(CreacionTablasAlAbrirTest, DosPuestosQueCreanLaMismaTablaALaVezTienenExito)
+{
+    if (GetParam() != TSqlEngine::PostgreSQL)
+        GTEST_SKIP() << "a CREATE TABLE that waits for another server session is a PostgreSQL matter";
+    struct Caso {
+        const char* tabla;
+        bool enTransaccion;
+    };
+    for (const Caso caso : {Caso{"MOVIMTO", false}, Caso{"PEDIDO", true}}) {
+        SCOPED_TRACE(caso.tabla);
+        const QString tabla = QString::fromLatin1(caso.tabla);
+        const QVariant pid = Empresa().Execute("SELECT pg_backend_pid()").rows.value(0).value(0);
+        const TSqlConnectionParams params = Empresa().Params();
+        std::promise<bool> hecha;
+        std::promise<bool> confirmada;
+        // The other workstation makes the table and keeps it uncommitted until this one's
+        // CREATE TABLE waits for it.
+        std::thread otra([&] {
+            TSqlConnection c;
+            TOpcionesCreacionTabla opciones;
+            opciones.CarpetaDefiniciones = CarpetaDefinicionesPrueba();
+            QString nombre = tabla;
+            bool ok = c.Open(params) && c.BeginTransaction() &&
+                      CreacionTablaOK(nombre, c, QString(), -1, opciones);
+            hecha.set_value(ok);
+            for (int i = 0; ok && i < 2000; ++i) {
+                const TSqlResult r = c.Execute("SELECT COUNT(*) FROM pg_locks WHERE pid = ? AND NOT granted", {pid});
+                if (r.ok && r.rows.value(0).value(0).toInt() > 0)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            confirmada.set_value(ok && c.Commit());
+        });
+        ASSERT_TRUE(hecha.get_future().get());
+        if (caso.enTransaccion)
+            ASSERT_TRUE(Empresa().BeginTransaction());
+        const TSqlResult r = Empresa().Execute("SELECT COUNT(*) FROM " + tabla);
+        otra.join();
+        EXPECT_TRUE(confirmada.get_future().get());
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+        if (caso.enTransaccion) {
+            EXPECT_TRUE(Empresa().InTransaction());
+            EXPECT_TRUE(Empresa().Commit()) << qPrintable(Empresa().LastError());
+        }
+        EXPECT_TRUE(Empresa().Catalogue().TableExists(tabla));
+        EXPECT_TRUE(sink.Shown().isEmpty()) << qPrintable(sink.Shown().value(0).text);
+    }
 }
 
 INSTANTIATE_FOR_ENGINES(CreacionTablasAlAbrirTest);
