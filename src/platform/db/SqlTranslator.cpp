@@ -244,6 +244,30 @@ public:
     }
 
 private:
+    // The walk goes into parentheses (and each SELECT TOP) by recursion: a statement nested
+    // deeper is refused before the stack runs out. A level of parentheses costs the walk up
+    // to a few calls (a call's arguments, date arithmetic), hence the wider margin of the calls.
+    static constexpr int kMaxNesting = 200;
+    static constexpr int kMaxCalls = 4 * kMaxNesting;
+    int m_calls = 0;
+    class TNivel {
+    public:
+        explicit TNivel(TSqlRewriter& r) : m_r(r)
+        {
+            if (++m_r.m_calls > kMaxCalls) {
+                --m_r.m_calls;
+                throw TUntranslatable(
+                    QStringLiteral("una sentencia anidada a más de %1 niveles").arg(kMaxNesting));
+            }
+        }
+        ~TNivel() { --m_r.m_calls; }
+        TNivel(const TNivel&) = delete;
+        TNivel& operator=(const TNivel&) = delete;
+
+    private:
+        TSqlRewriter& m_r;
+    };
+
     const TSqlTranslator& m_tr;
     bool m_pg;
     TSqlTranslation& m_out;
@@ -284,6 +308,9 @@ private:
         for (int i = 0; i < m_t.size(); ++i) {
             if (m_t[i].Is("(")) {
                 open.push_back(i);
+                if (open.size() > kMaxNesting)
+                    throw TUntranslatable(
+                        QStringLiteral("más de %1 niveles de paréntesis anidados").arg(kMaxNesting));
             } else if (m_t[i].Is(")")) {
                 if (open.isEmpty())
                     throw TUntranslatable(QStringLiteral("un paréntesis ')' sin abrir"));
@@ -490,6 +517,7 @@ private:
 
     Kind OperandKind(const Span& s)
     {
+        const TNivel nivel(*this);
         if (s.b < 0)
             return Kind::Unknown;
         const Tok& f = m_t[s.b];
@@ -554,6 +582,7 @@ private:
     // column only when no operand is a number), and a date plus or minus a number as adding days.
     void AnalysePluses(int b, int e)
     {
+        const TNivel nivel(*this);
         QVector<int> pluses;
         for (int i = b; i < e; ++i) {
             if (m_t[i].Is("(")) {
@@ -688,6 +717,7 @@ private:
     // ---- the main walk -----------------------------------------------------------------------
     QString Range(int b, int e)
     {
+        const TNivel nivel(*this);
         QString s;
         for (int i = b; i < e; ++i) {
             const auto arith = m_dateArith.constFind(i);
@@ -1551,9 +1581,14 @@ TSqlTranslation TSqlTranslator::TranslateUncached(const QString& sql) const
     } catch (const TUntranslatable& e) {
         out = TSqlTranslation();
         out.ok = false;
+        // A statement too long to read in a message is named by its beginning.
+        constexpr int kShownLength = 1000;
+        QString shown = sql.simplified();
+        if (shown.size() > kShownLength)
+            shown = shown.left(kShownLength) + QStringLiteral("…");
         out.error = QStringLiteral("No es posible traducir la sentencia SQL: no se admite %1. "
                                    "Sentencia: %2")
-                        .arg(QString::fromStdString(e.what()), sql.simplified());
+                        .arg(QString::fromStdString(e.what()), shown);
     }
     return out;
 }
