@@ -24,6 +24,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <optional>
@@ -682,9 +683,29 @@ bool TSqlConnectionPrivate::UpgradeSqliteSchema(const QString& schema)
     return ok ? true : Fail(QStringLiteral("No se han podido actualizar las tablas de la base de datos: ") + error);
 }
 
+QString PostgresConnectOptions(const TSqlConnectionParams& params)
+{
+    // Probing starts after half the time and three unanswered probes end it: the whole time.
+    const int silent = std::max(params.silentPeerSeconds, 2);
+    const int idle = silent / 2;
+    const int interval = std::max((silent - idle) / 3, 1);
+    QStringList server{QStringLiteral("-c tcp_keepalives_idle=%1").arg(idle),
+                       QStringLiteral("-c tcp_keepalives_interval=%1").arg(interval),
+                       QStringLiteral("-c tcp_keepalives_count=3"),
+                       QStringLiteral("-c tcp_user_timeout=%1").arg(silent * 1000)};
+    if (params.idleSessionSeconds > 0)
+        server << QStringLiteral("-c idle_session_timeout=%1").arg(params.idleSessionSeconds * 1000);
+    return QStringList{QStringLiteral("keepalives=1"), QStringLiteral("keepalives_idle=%1").arg(idle),
+                       QStringLiteral("keepalives_interval=%1").arg(interval),
+                       QStringLiteral("keepalives_count=3"),
+                       QStringLiteral("options='%1'").arg(server.join(QLatin1Char(' ')))}
+        .join(QLatin1Char(';'));
+}
+
 bool TSqlConnectionPrivate::OpenPostgres()
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    db.setConnectOptions(PostgresConnectOptions(params));
     db.setHostName(params.host);
     db.setPort(params.port);
     db.setDatabaseName(params.physicalDatabase);
