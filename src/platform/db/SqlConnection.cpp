@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -30,6 +31,9 @@
 #include <optional>
 #include <utility>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 int TSqlResult::ColumnIndex(const QString& name) const
 {
@@ -1925,6 +1929,44 @@ bool TSqlConnection::ExecuteForRows(const QString& sql, int parameters, int coun
     return true;
 }
 
+namespace {
+
+// SQLite keeps no queue of the writers waiting for a database: each one tries again after a
+// pause, and a workstation posting one document after another takes the lock again the moment
+// it commits, ahead of one that has been waiting for seconds. The writers of one database take
+// their turn through a lock file beside it, held only while waiting for the database's write
+// lock: the writer that just committed then waits behind the one already waiting.
+class TWriterTurn {
+public:
+    // Waits for the turn while `waited` is under `milliseconds`; without it (the file cannot be
+    // made, or the time is up) the writer goes on without a turn, as before there were turns.
+    TWriterTurn(const QString& file, const QElapsedTimer& waited, int milliseconds)
+    {
+        m_descriptor = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        for (int pause = 1; m_descriptor >= 0 && ::flock(m_descriptor, LOCK_EX | LOCK_NB) != 0;
+             pause = std::min(pause * 2, 10)) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || waited.elapsed() >= milliseconds) {
+                ::close(m_descriptor);
+                m_descriptor = -1;
+                return;
+            }
+            QThread::msleep(pause);
+        }
+    }
+    ~TWriterTurn()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor); // closing ends the turn
+    }
+    TWriterTurn(const TWriterTurn&) = delete;
+    TWriterTurn& operator=(const TWriterTurn&) = delete;
+
+private:
+    int m_descriptor = -1;
+};
+
+} // namespace
+
 bool TSqlConnection::BeginTransaction()
 {
     if (!d->open)
@@ -1949,7 +1991,9 @@ bool TSqlConnection::BeginTransaction()
     // whole begin is tried again until the busy time-out has passed.
     QElapsedTimer waited;
     waited.start();
-    for (int pause = 2;; pause = std::min(pause * 2, 50)) {
+    const TWriterTurn turn(d->File(d->params.database) + QStringLiteral(".turno"), waited,
+                           d->params.busyTimeoutMs);
+    for (int pause = 1;; pause = std::min(pause * 2, 5)) {
         if (!d->Exec(QStringLiteral("BEGIN"), &error))
             return d->Fail(error);
         if (d->TakeWriteLock(&error)) {
