@@ -219,6 +219,7 @@ public:
     {
         m_t = Tokenize(sql);
         MatchParens();
+        MarkLevelStops();
         CollectTables();
         AnalysePluses(0, int(m_t.size()));
         CollectSpellings();
@@ -273,6 +274,7 @@ private:
     TSqlTranslation& m_out;
     QVector<Tok> m_t;
     QVector<int> m_match;
+    QVector<int> m_levelStop; // see MarkLevelStops
     QSet<int> m_concat; // indexes of "+" that join texts
     // Date plus or minus a number of days: the left operand's first token -> the operator and
     // the right operand's last token.
@@ -388,11 +390,15 @@ private:
     {
         const int e = int(m_t.size());
         int sel = -1, from = -1;
+        int depth = 0, selDepth = 0;
         for (int i = 0; i < e; ++i) {
-            if (sel < 0 && m_t[i].IsWord("SELECT"))
+            if (sel < 0 && m_t[i].IsWord("SELECT")) {
                 sel = i;
-            else if (sel >= 0 && from < 0 && m_t[i].IsWord("FROM") && Depth(i) == Depth(sel))
+                selDepth = depth;
+            } else if (sel >= 0 && from < 0 && m_t[i].IsWord("FROM") && depth == selDepth) {
                 from = i;
+            }
+            depth += m_t[i].Is("(") ? 1 : m_t[i].Is(")") ? -1 : 0;
         }
         for (int i = 0; i < e; ++i) {
             if (!m_t[i].IsName())
@@ -400,13 +406,6 @@ private:
             const bool inSelect = sel >= 0 && i > sel && (from < 0 || i < from);
             (inSelect ? m_out.selectSpellings : m_out.otherSpellings).push_back(m_t[i].text);
         }
-    }
-    int Depth(int i) const
-    {
-        int d = 0;
-        for (int k = 0; k < i; ++k)
-            d += m_t[k].Is("(") ? 1 : m_t[k].Is(")") ? -1 : 0;
-        return d;
     }
 
     struct Span {
@@ -1286,19 +1285,31 @@ private:
     // The SELECT's own text ends at the end of its parentheses or of the statement.
     int SelectEnd(int select, int e) const
     {
-        int end = e;
-        for (int i = select; i < e; ++i) {
-            if (m_t[i].Is("(")) {
-                i = m_match[i];
-            } else if (m_t[i].IsWord("UNION") || m_t[i].IsWord("EXCEPT") ||
-                       m_t[i].IsWord("INTERSECT")) {
-                throw TUntranslatable(QStringLiteral("TOP en una consulta con UNION"));
-            } else if (m_t[i].Is(";")) {
-                end = i;
-                break;
-            }
+        const int stop = m_levelStop[select];
+        if (stop >= e)
+            return e;
+        if (m_t[stop].Is(";"))
+            return stop;
+        if (m_t[stop].Is(")"))
+            return e;
+        throw TUntranslatable(QStringLiteral("TOP en una consulta con UNION"));
+    }
+    // For each token, the first one from it at its own level (groups in parentheses passed
+    // over) that ends a SELECT's text: ';', UNION, EXCEPT, INTERSECT or the level's ')'. Worked
+    // out once, so that SELECT TOP inside SELECT TOP does not read the statement again each time.
+    void MarkLevelStops()
+    {
+        const int n = int(m_t.size());
+        m_levelStop.fill(n, n + 1);
+        for (int i = n - 1; i >= 0; --i) {
+            if (m_t[i].Is(";") || m_t[i].Is(")") || m_t[i].IsWord("UNION") ||
+                m_t[i].IsWord("EXCEPT") || m_t[i].IsWord("INTERSECT"))
+                m_levelStop[i] = i;
+            else if (m_t[i].Is("("))
+                m_levelStop[i] = m_levelStop[m_match[i] + 1];
+            else
+                m_levelStop[i] = m_levelStop[i + 1];
         }
-        return end;
     }
 
     QString SelectTop(int select, int end)
