@@ -706,15 +706,20 @@ QString PostgresConnectOptions(const TSqlConnectionParams& params)
         .join(QLatin1Char(';'));
 }
 
-bool TSqlConnectionPrivate::OpenPostgres()
+void SetUpPostgresConnection(QSqlDatabase& db, const TSqlConnectionParams& params)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
     db.setConnectOptions(PostgresConnectOptions(params));
     db.setHostName(params.host);
     db.setPort(params.port);
     db.setDatabaseName(params.physicalDatabase);
     db.setUserName(params.user);
     db.setPassword(params.password);
+}
+
+bool TSqlConnectionPrivate::OpenPostgres()
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    SetUpPostgresConnection(db, params);
     if (!db.open()) {
         const QString text = db.lastError().text();
         if (text.contains(QLatin1String("authentication failed")) ||

@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 
+class QSqlDatabase;
+
 enum class TSqlEngine { SQLite, PostgreSQL };
 
 struct TSqlColumn {
@@ -78,6 +80,8 @@ struct TSqlConnectionParams {
 // these parameters: TCP keepalives on the program's end, and the server's own keepalives, its
 // time-out of unanswered data and its idle-session time-out for the session.
 QString PostgresConnectOptions(const TSqlConnectionParams& params);
+// Points a Qt PostgreSQL connection at the server of these parameters, with those options.
+void SetUpPostgresConnection(QSqlDatabase& db, const TSqlConnectionParams& params);
 
 // One row of a streamed read, valid only while the row is being handed over.
 class TSqlRow {

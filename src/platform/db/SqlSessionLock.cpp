@@ -37,12 +37,7 @@ struct TSqlSessionLock::TState {
         {
             params.idleSessionSeconds = std::max(params.silentPeerSeconds, 1);
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-            db.setConnectOptions(PostgresConnectOptions(params));
-            db.setHostName(params.host);
-            db.setPort(params.port);
-            db.setDatabaseName(params.physicalDatabase);
-            db.setUserName(params.user);
-            db.setPassword(params.password);
+            SetUpPostgresConnection(db, params);
             if (db.open())
                 Hold(db, key, std::chrono::milliseconds(params.idleSessionSeconds * 1000 / 3));
             else

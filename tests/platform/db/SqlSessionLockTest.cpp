@@ -121,11 +121,7 @@ TEST_P(SqlSessionLockTest, ASilentHoldersLockFreesWithinTheTimeSet)
     const QString name = QStringLiteral("holder_silent");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", name);
-        db.setConnectOptions(PostgresConnectOptions(silent));
-        db.setHostName(silent.host);
-        db.setPort(silent.port);
-        db.setDatabaseName(silent.physicalDatabase);
-        db.setUserName(silent.user);
+        SetUpPostgresConnection(db, silent);
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
         q.prepare("SELECT pg_try_advisory_lock(hashtext(?))");
