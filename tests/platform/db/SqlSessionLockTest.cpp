@@ -62,7 +62,7 @@ protected:
     TSqlConnectionParams Quick() const
     {
         TSqlConnectionParams p = Params(m_main);
-        p.silentPeerSeconds = 2;
+        p.silentPeerSeconds = 1;
         return p;
     }
     // Tries until the lock is taken or the time is up: the lock taken (null when never) and
@@ -95,7 +95,7 @@ TEST_P(SqlSessionLockTest, AHolderThatLivesKeepsItPastTheIdleTimeOut)
     TSqlSessionLock holder;
     ASSERT_EQ(holder.Take(Quick(), key), TSqlSessionLock::TResult::Taken);
     EXPECT_GT(holder.SessionId(), 0);
-    QThread::msleep(3000); // past the 2 s idle-session time-out: its thread keeps it busy
+    QThread::msleep(1500); // past the 1 s idle-session time-out: its thread keeps it busy
     TSqlSessionLock other;
     EXPECT_EQ(other.Take(Quick(), key), TSqlSessionLock::TResult::Busy);
     EXPECT_EQ(Value("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?", {holder.SessionId()}).toInt(), 1);
@@ -129,12 +129,12 @@ TEST_P(SqlSessionLockTest, ASilentHoldersLockFreesWithinTheTimeSet)
         ASSERT_TRUE(q.exec() && q.next() && q.value(0).toBool());
         QSqlQuery show(db);
         ASSERT_TRUE(show.exec("SHOW idle_session_timeout") && show.next());
-        EXPECT_EQ(show.value(0).toString(), "2s");
+        EXPECT_EQ(show.value(0).toString(), "1s");
     }
     qint64 took = -1;
     EXPECT_NE(TakeWithin(Quick(), key, 6000, &took), nullptr);
-    EXPECT_GE(took, 1000); // held while the holder was within its time
-    EXPECT_LE(took, 4000) << "not freed within the time set";
+    EXPECT_GE(took, 500); // held while the holder was within its time
+    EXPECT_LE(took, 3000) << "not freed within the time set";
     QSqlDatabase::database(name, false).close();
     QSqlDatabase::removeDatabase(name);
 }
