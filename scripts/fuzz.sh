@@ -7,7 +7,8 @@
 # Each target starts from its seed corpus (fuzz/corpus/<target>) and keeps what it learns in
 # build-fuzz/corpus/<target>; a crashing input is written to build-fuzz/crashes/<target>/ and
 # makes the script fail (turn it into a regression test, then add it to the seed corpus).
-# TARVELO_JOBS sets the build's parallel jobs (default 3).
+# TARVELO_JOBS sets the build's parallel jobs (default 3). The readers of filters and statements
+# take inputs up to 64 KB, so that nesting deep enough to exhaust the stack is within reach.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TARVELO_FUZZ_BUILD_DIR:-$root/build-fuzz}"
@@ -28,13 +29,16 @@ cmake --build "$build" --parallel "${TARVELO_JOBS:-3}" --target "${targets[@]}"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+declare -A max_len=([fuzz_translator]=65536 [fuzz_filter]=65536)
 failed=()
 for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"
   crashes="$build/crashes/$t"
   mkdir -p "$corpus" "$crashes"
   echo "== $t: ${seconds}s"
-  if ! "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+  limit=()
+  [ -z "${max_len[$t]:-}" ] || limit=(-max_len="${max_len[$t]}")
+  if ! "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 "${limit[@]}" \
         -artifact_prefix="$crashes/" -print_final_stats=1 "$corpus" "$root/fuzz/corpus/$t"; then
     failed+=("$t")
   fi

@@ -41,6 +41,10 @@ struct TMDAlmacen::TMovimientoNuevo
     QString version;
     QString observaciones;
     QString ubicacion;
+    // Read from the article before the transaction, which on SQLite holds the database's write
+    // lock from its start: each read inside it keeps the other workstations waiting.
+    bool regenerar = true;     // the balances of the later movements are brought up to date
+    bool numerosSerie = false; // one movement per serial number
 };
 
 TControlStock TParametrosAlmacen::Control() const
@@ -170,7 +174,8 @@ bool TMDAlmacen::InsertarMovimiento(const QString& CodigoArticulo, const QDateTi
     NumeroMovimiento = 0;
     if (CodigoArticulo.isEmpty() || EsDestinoOF(CodigoArticulo))
         return true;
-    if (Comportamiento(CodigoArticulo) == QLatin1String("Sin Movimientos"))
+    const QString comportamiento = Comportamiento(CodigoArticulo);
+    if (comportamiento == QLatin1String("Sin Movimientos"))
         return true;
     TMovimientoNuevo m;
     m.articulo = CodigoArticulo;
@@ -190,9 +195,19 @@ bool TMDAlmacen::InsertarMovimiento(const QString& CodigoArticulo, const QDateTi
     m.version = Version;
     m.observaciones = Observaciones;
     m.ubicacion = Ubicacion;
+    m.regenerar = !Opciones.contains(QLatin1String("SinRegeneracion")) &&
+                  comportamiento != QLatin1String("Sin Stock");
+    const bool entradaOF = m.tipo == QLatin1String("EOF") || m.tipo == QLatin1String("EDF");
+    m.numerosSerie = EsSI(m_parametros.ControlNumeroLote) && entradaOF && std::trunc(m.cantidad) != 0 &&
+                     Valor(QStringLiteral("SELECT ControlNumerosSerie FROM ARTICULO WHERE Codigo = ?"),
+                           {m.articulo}).toString() == QLatin1String("SI");
     QString error;
+    if (!PedirAlmacen(m.articulo, m.almacen, error)) {
+        MensajeError = error;
+        return false;
+    }
     const bool ok = EnTransaccion(m_db, [&] {
-        return InsertarEnTransaccion(m, Opciones, NumeroMovimiento, error);
+        return InsertarEnTransaccion(m, NumeroMovimiento, error);
     });
     if (!ok) {
         NumeroMovimiento = 0;
@@ -201,17 +216,11 @@ bool TMDAlmacen::InsertarMovimiento(const QString& CodigoArticulo, const QDateTi
     return ok;
 }
 
-bool TMDAlmacen::InsertarEnTransaccion(TMovimientoNuevo& m, const QString& Opciones, int& Numero,
-                                       QString& Error)
+bool TMDAlmacen::InsertarEnTransaccion(TMovimientoNuevo& m, int& Numero, QString& Error)
 {
     BloquearArticulo(m.articulo);
-    if (EsSI(m_parametros.ControlAlmacenes) && !AsegurarAlmacen(m.articulo, m.almacen, Error))
-        return false;
-    const bool entradaOF = m.tipo == QLatin1String("EOF") || m.tipo == QLatin1String("EDF");
-    const double entera = std::trunc(m.cantidad);
-    bool serie = EsSI(m_parametros.ControlNumeroLote) && entradaOF && entera != 0 &&
-                 Valor(QStringLiteral("SELECT ControlNumerosSerie FROM ARTICULO WHERE Codigo = ?"),
-                       {m.articulo}).toString() == QLatin1String("SI");
+    AsegurarAlmacen(m.articulo, m.almacen);
+    bool serie = m.numerosSerie;
     QStringList serieLotes;
     if (serie) {
         if (!ListaNumerosSerie(m, serieLotes, Error))
@@ -238,8 +247,7 @@ bool TMDAlmacen::InsertarEnTransaccion(TMovimientoNuevo& m, const QString& Opcio
             m.lote = respuesta;
         }
     }
-    const bool regenerar = !Opciones.contains(QLatin1String("SinRegeneracion")) &&
-                           !EsSinStock(m.articulo);
+    const bool regenerar = m.regenerar;
     const QStringList lotes = serie ? serieLotes : QStringList{m.lote};
     const double cantidad = serie ? (m.cantidad < 0 ? -1.0 : 1.0) : m.cantidad;
     const double importe = serie ? RedondearLibro(m.precio * cantidad) : m.importe;
@@ -295,10 +303,12 @@ bool TMDAlmacen::InsertarFila(const TMovimientoNuevo& m, const QString& Lote, do
 
 // Under warehouse control a movement needs a warehouse: asked for while none is given (a
 // silent caller cannot answer, so its movement fails with a collected message instead of
-// asking for ever), created when missing, with the article's row in it.
-bool TMDAlmacen::AsegurarAlmacen(const QString& CodigoArticulo, QString& CodigoAlmacen,
-                                 QString& Error)
+// asking for ever). Asked before the movement's transaction, which on SQLite holds the
+// database's write lock: the other workstations must not wait for a person's answer.
+bool TMDAlmacen::PedirAlmacen(const QString& CodigoArticulo, QString& CodigoAlmacen, QString& Error)
 {
+    if (!EsSI(m_parametros.ControlAlmacenes))
+        return true;
     const QString pregunta = QStringLiteral("El movimiento del artículo ") + CodigoArticulo +
                              QStringLiteral(" no tiene el almacén asignado. Introduzca el código por favor: ");
     while (CodigoAlmacen.isEmpty()) {
@@ -312,6 +322,15 @@ bool TMDAlmacen::AsegurarAlmacen(const QString& CodigoArticulo, QString& CodigoA
         MensajePeticion(pregunta, respuesta);
         CodigoAlmacen = respuesta.trimmed();
     }
+    return true;
+}
+
+// Under warehouse control the movement's warehouse is created when missing, with the
+// article's row in it.
+void TMDAlmacen::AsegurarAlmacen(const QString& CodigoArticulo, const QString& CodigoAlmacen)
+{
+    if (!EsSI(m_parametros.ControlAlmacenes))
+        return;
     if (!Valor(QStringLiteral("SELECT Codigo FROM NALMACEN WHERE Codigo = ?"), {CodigoAlmacen}).isValid())
         Ejecutar(QStringLiteral("INSERT INTO NALMACEN (Codigo, Nombre) VALUES (?, ?)"),
                  {CodigoAlmacen, QStringLiteral("Almacén ") + CodigoAlmacen});
@@ -322,7 +341,6 @@ bool TMDAlmacen::AsegurarAlmacen(const QString& CodigoArticulo, QString& CodigoA
         MensajeAviso(QStringLiteral("¡El artículo ") + CodigoArticulo +
                      QStringLiteral(" no ha sido dado de alta en el almacén en este momento!. ") +
                      QStringLiteral("Deberá darlo de alta posteriormente y regenerar los movimientos."));
-    return true;
 }
 
 bool TMDAlmacen::AltaArticuloAlmacen(const QString& CodigoArticulo, const QString& CodigoAlmacen)

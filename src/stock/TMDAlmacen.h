@@ -467,11 +467,11 @@ public:
 
 private:
     struct TMovimientoNuevo;
-    bool InsertarEnTransaccion(TMovimientoNuevo& m, const QString& Opciones, int& Numero,
-                               QString& Error);
+    bool InsertarEnTransaccion(TMovimientoNuevo& m, int& Numero, QString& Error);
     bool InsertarFila(const TMovimientoNuevo& m, const QString& Lote, double Cantidad,
                       double Importe, int& Numero, QString& Error);
-    bool AsegurarAlmacen(const QString& CodigoArticulo, QString& CodigoAlmacen, QString& Error);
+    bool PedirAlmacen(const QString& CodigoArticulo, QString& CodigoAlmacen, QString& Error);
+    void AsegurarAlmacen(const QString& CodigoArticulo, const QString& CodigoAlmacen);
     bool ListaNumerosSerie(const TMovimientoNuevo& m, QStringList& Lista, QString& Error);
     bool SiguienteContadorLote(int& Contador, QString& Error);
     bool RegenerarEnTransaccion(const TPuntoRegeneracion& Punto, QString& Error);

@@ -172,6 +172,9 @@ bool TMDAlmacen::ModificarMovimiento(int NumeroMovimiento, const QString& Codigo
     const QString tipo = CodigoDeTipo(TipoMovimiento);
     const QDateTime fecha(Fecha.date(), QTime(0, 0));
     const THoraMovimiento hora = THoraMovimiento::DeHora(Hora.time());
+    QString almacen = CodigoAlmacen;
+    if (!PedirAlmacen(CodigoArticulo, almacen, MensajeError))
+        return false;
     return EnTransaccion(m_db, [&] {
         const TSqlResult r = Conexion().Execute(
             QStringLiteral("SELECT Numero, Fecha, Hora, TipoMovimiento, Cantidad, Precio, Importe,"
@@ -188,10 +191,7 @@ bool TMDAlmacen::ModificarMovimiento(int NumeroMovimiento, const QString& Codigo
         BloquearArticulo(TextoValor(v[7]));
         if (CodigoArticulo != TextoValor(v[7]))
             BloquearArticulo(CodigoArticulo);
-        QString almacen = CodigoAlmacen;
-        if (Parametros().ControlAlmacenes == QLatin1String("SI") &&
-            !AsegurarAlmacen(CodigoArticulo, almacen, MensajeError))
-            return false;
+        AsegurarAlmacen(CodigoArticulo, almacen);
         NumeroMovimientoNuevo = NumeroMovimiento;
         // A kit's assembly follows its kind and quantity: when either changes, the movement is
         // written again with a new assembly.

@@ -25,11 +25,15 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <optional>
 #include <utility>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 int TSqlResult::ColumnIndex(const QString& name) const
 {
@@ -683,14 +687,39 @@ bool TSqlConnectionPrivate::UpgradeSqliteSchema(const QString& schema)
     return ok ? true : Fail(QStringLiteral("No se han podido actualizar las tablas de la base de datos: ") + error);
 }
 
-bool TSqlConnectionPrivate::OpenPostgres()
+QString PostgresConnectOptions(const TSqlConnectionParams& params)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    // Probing starts after half the time and three unanswered probes end it: the whole time.
+    const int silent = std::max(params.silentPeerSeconds, 2);
+    const int idle = silent / 2;
+    const int interval = std::max((silent - idle) / 3, 1);
+    QStringList server{QStringLiteral("-c tcp_keepalives_idle=%1").arg(idle),
+                       QStringLiteral("-c tcp_keepalives_interval=%1").arg(interval),
+                       QStringLiteral("-c tcp_keepalives_count=3"),
+                       QStringLiteral("-c tcp_user_timeout=%1").arg(silent * 1000)};
+    if (params.idleSessionSeconds > 0)
+        server << QStringLiteral("-c idle_session_timeout=%1").arg(params.idleSessionSeconds * 1000);
+    return QStringList{QStringLiteral("keepalives=1"), QStringLiteral("keepalives_idle=%1").arg(idle),
+                       QStringLiteral("keepalives_interval=%1").arg(interval),
+                       QStringLiteral("keepalives_count=3"),
+                       QStringLiteral("options='%1'").arg(server.join(QLatin1Char(' ')))}
+        .join(QLatin1Char(';'));
+}
+
+void SetUpPostgresConnection(QSqlDatabase& db, const TSqlConnectionParams& params)
+{
+    db.setConnectOptions(PostgresConnectOptions(params));
     db.setHostName(params.host);
     db.setPort(params.port);
     db.setDatabaseName(params.physicalDatabase);
     db.setUserName(params.user);
     db.setPassword(params.password);
+}
+
+bool TSqlConnectionPrivate::OpenPostgres()
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    SetUpPostgresConnection(db, params);
     if (!db.open()) {
         const QString text = db.lastError().text();
         if (text.contains(QLatin1String("authentication failed")) ||
@@ -1913,6 +1942,44 @@ bool TSqlConnection::ExecuteForRows(const QString& sql, int parameters, int coun
     return true;
 }
 
+namespace {
+
+// SQLite keeps no queue of the writers waiting for a database: each one tries again after a
+// pause, and a workstation posting one document after another takes the lock again the moment
+// it commits, ahead of one that has been waiting for seconds. The writers of one database take
+// their turn through a lock file beside it, held only while waiting for the database's write
+// lock: the writer that just committed then waits behind the one already waiting.
+class TWriterTurn {
+public:
+    // Waits for the turn while `waited` is under `milliseconds`; without it (the file cannot be
+    // made, or the time is up) the writer goes on without a turn, as before there were turns.
+    TWriterTurn(const QString& file, const QElapsedTimer& waited, int milliseconds)
+    {
+        m_descriptor = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        for (int pause = 1; m_descriptor >= 0 && ::flock(m_descriptor, LOCK_EX | LOCK_NB) != 0;
+             pause = std::min(pause * 2, 10)) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || waited.elapsed() >= milliseconds) {
+                ::close(m_descriptor);
+                m_descriptor = -1;
+                return;
+            }
+            QThread::msleep(pause);
+        }
+    }
+    ~TWriterTurn()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor); // closing ends the turn
+    }
+    TWriterTurn(const TWriterTurn&) = delete;
+    TWriterTurn& operator=(const TWriterTurn&) = delete;
+
+private:
+    int m_descriptor = -1;
+};
+
+} // namespace
+
 bool TSqlConnection::BeginTransaction()
 {
     if (!d->open)
@@ -1937,7 +2004,9 @@ bool TSqlConnection::BeginTransaction()
     // whole begin is tried again until the busy time-out has passed.
     QElapsedTimer waited;
     waited.start();
-    for (int pause = 2;; pause = std::min(pause * 2, 50)) {
+    const TWriterTurn turn(d->File(d->params.database) + QStringLiteral(".turno"), waited,
+                           d->params.busyTimeoutMs);
+    for (int pause = 1;; pause = std::min(pause * 2, 5)) {
         if (!d->Exec(QStringLiteral("BEGIN"), &error))
             return d->Fail(error);
         if (d->TakeWriteLock(&error)) {

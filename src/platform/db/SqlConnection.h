@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 
+class QSqlDatabase;
+
 enum class TSqlEngine { SQLite, PostgreSQL };
 
 struct TSqlColumn {
@@ -64,7 +66,22 @@ struct TSqlConnectionParams {
     // The program named by the session in master.dbo.sysprocesses (empty: the executable's
     // name).
     QString applicationName;
+    // PostgreSQL over TCP: about how many seconds a session whose other end has gone silent (a
+    // machine switched off, a cable pulled) lasts: both ends probe a silent connection and drop
+    // it then, and the server ends the session with its locks instead of keeping it for the
+    // system's two hours.
+    int silentPeerSeconds = 60;
+    // PostgreSQL: the server ends the session after this many seconds without a statement (0:
+    // never); for a session that keeps itself busy while its holder lives (TSqlSessionLock).
+    int idleSessionSeconds = 0;
 };
+
+// The libpq connection options (Qt's form, ';' between them) of a PostgreSQL connection with
+// these parameters: TCP keepalives on the program's end, and the server's own keepalives, its
+// time-out of unanswered data and its idle-session time-out for the session.
+QString PostgresConnectOptions(const TSqlConnectionParams& params);
+// Points a Qt PostgreSQL connection at the server of these parameters, with those options.
+void SetUpPostgresConnection(QSqlDatabase& db, const TSqlConnectionParams& params);
 
 // One row of a streamed read, valid only while the row is being handed over.
 class TSqlRow {

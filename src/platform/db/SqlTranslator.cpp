@@ -219,6 +219,7 @@ public:
     {
         m_t = Tokenize(sql);
         MatchParens();
+        MarkLevelStops();
         CollectTables();
         AnalysePluses(0, int(m_t.size()));
         CollectSpellings();
@@ -244,11 +245,36 @@ public:
     }
 
 private:
+    // The walk goes into parentheses (and each SELECT TOP) by recursion: a statement nested
+    // deeper is refused before the stack runs out. A level of parentheses costs the walk up
+    // to a few calls (a call's arguments, date arithmetic), hence the wider margin of the calls.
+    static constexpr int kMaxNesting = 200;
+    static constexpr int kMaxCalls = 4 * kMaxNesting;
+    int m_calls = 0;
+    class TNivel {
+    public:
+        explicit TNivel(TSqlRewriter& r) : m_r(r)
+        {
+            if (++m_r.m_calls > kMaxCalls) {
+                --m_r.m_calls;
+                throw TUntranslatable(
+                    QStringLiteral("una sentencia anidada a más de %1 niveles").arg(kMaxNesting));
+            }
+        }
+        ~TNivel() { --m_r.m_calls; }
+        TNivel(const TNivel&) = delete;
+        TNivel& operator=(const TNivel&) = delete;
+
+    private:
+        TSqlRewriter& m_r;
+    };
+
     const TSqlTranslator& m_tr;
     bool m_pg;
     TSqlTranslation& m_out;
     QVector<Tok> m_t;
     QVector<int> m_match;
+    QVector<int> m_levelStop; // see MarkLevelStops
     QSet<int> m_concat; // indexes of "+" that join texts
     // Date plus or minus a number of days: the left operand's first token -> the operator and
     // the right operand's last token.
@@ -284,6 +310,9 @@ private:
         for (int i = 0; i < m_t.size(); ++i) {
             if (m_t[i].Is("(")) {
                 open.push_back(i);
+                if (open.size() > kMaxNesting)
+                    throw TUntranslatable(
+                        QStringLiteral("más de %1 niveles de paréntesis anidados").arg(kMaxNesting));
             } else if (m_t[i].Is(")")) {
                 if (open.isEmpty())
                     throw TUntranslatable(QStringLiteral("un paréntesis ')' sin abrir"));
@@ -361,11 +390,15 @@ private:
     {
         const int e = int(m_t.size());
         int sel = -1, from = -1;
+        int depth = 0, selDepth = 0;
         for (int i = 0; i < e; ++i) {
-            if (sel < 0 && m_t[i].IsWord("SELECT"))
+            if (sel < 0 && m_t[i].IsWord("SELECT")) {
                 sel = i;
-            else if (sel >= 0 && from < 0 && m_t[i].IsWord("FROM") && Depth(i) == Depth(sel))
+                selDepth = depth;
+            } else if (sel >= 0 && from < 0 && m_t[i].IsWord("FROM") && depth == selDepth) {
                 from = i;
+            }
+            depth += m_t[i].Is("(") ? 1 : m_t[i].Is(")") ? -1 : 0;
         }
         for (int i = 0; i < e; ++i) {
             if (!m_t[i].IsName())
@@ -373,13 +406,6 @@ private:
             const bool inSelect = sel >= 0 && i > sel && (from < 0 || i < from);
             (inSelect ? m_out.selectSpellings : m_out.otherSpellings).push_back(m_t[i].text);
         }
-    }
-    int Depth(int i) const
-    {
-        int d = 0;
-        for (int k = 0; k < i; ++k)
-            d += m_t[k].Is("(") ? 1 : m_t[k].Is(")") ? -1 : 0;
-        return d;
     }
 
     struct Span {
@@ -490,6 +516,7 @@ private:
 
     Kind OperandKind(const Span& s)
     {
+        const TNivel nivel(*this);
         if (s.b < 0)
             return Kind::Unknown;
         const Tok& f = m_t[s.b];
@@ -554,6 +581,7 @@ private:
     // column only when no operand is a number), and a date plus or minus a number as adding days.
     void AnalysePluses(int b, int e)
     {
+        const TNivel nivel(*this);
         QVector<int> pluses;
         for (int i = b; i < e; ++i) {
             if (m_t[i].Is("(")) {
@@ -688,6 +716,7 @@ private:
     // ---- the main walk -----------------------------------------------------------------------
     QString Range(int b, int e)
     {
+        const TNivel nivel(*this);
         QString s;
         for (int i = b; i < e; ++i) {
             const auto arith = m_dateArith.constFind(i);
@@ -1256,19 +1285,31 @@ private:
     // The SELECT's own text ends at the end of its parentheses or of the statement.
     int SelectEnd(int select, int e) const
     {
-        int end = e;
-        for (int i = select; i < e; ++i) {
-            if (m_t[i].Is("(")) {
-                i = m_match[i];
-            } else if (m_t[i].IsWord("UNION") || m_t[i].IsWord("EXCEPT") ||
-                       m_t[i].IsWord("INTERSECT")) {
-                throw TUntranslatable(QStringLiteral("TOP en una consulta con UNION"));
-            } else if (m_t[i].Is(";")) {
-                end = i;
-                break;
-            }
+        const int stop = m_levelStop[select];
+        if (stop >= e)
+            return e;
+        if (m_t[stop].Is(";"))
+            return stop;
+        if (m_t[stop].Is(")"))
+            return e;
+        throw TUntranslatable(QStringLiteral("TOP en una consulta con UNION"));
+    }
+    // For each token, the first one from it at its own level (groups in parentheses passed
+    // over) that ends a SELECT's text: ';', UNION, EXCEPT, INTERSECT or the level's ')'. Worked
+    // out once, so that SELECT TOP inside SELECT TOP does not read the statement again each time.
+    void MarkLevelStops()
+    {
+        const int n = int(m_t.size());
+        m_levelStop.fill(n, n + 1);
+        for (int i = n - 1; i >= 0; --i) {
+            if (m_t[i].Is(";") || m_t[i].Is(")") || m_t[i].IsWord("UNION") ||
+                m_t[i].IsWord("EXCEPT") || m_t[i].IsWord("INTERSECT"))
+                m_levelStop[i] = i;
+            else if (m_t[i].Is("("))
+                m_levelStop[i] = m_levelStop[m_match[i] + 1];
+            else
+                m_levelStop[i] = m_levelStop[i + 1];
         }
-        return end;
     }
 
     QString SelectTop(int select, int end)
@@ -1551,9 +1592,14 @@ TSqlTranslation TSqlTranslator::TranslateUncached(const QString& sql) const
     } catch (const TUntranslatable& e) {
         out = TSqlTranslation();
         out.ok = false;
+        // A statement too long to read in a message is named by its beginning.
+        constexpr int kShownLength = 1000;
+        QString shown = sql.simplified();
+        if (shown.size() > kShownLength)
+            shown = shown.left(kShownLength) + QStringLiteral("…");
         out.error = QStringLiteral("No es posible traducir la sentencia SQL: no se admite %1. "
                                    "Sentencia: %2")
-                        .arg(QString::fromStdString(e.what()), sql.simplified());
+                        .arg(QString::fromStdString(e.what()), shown);
     }
     return out;
 }

@@ -4,8 +4,12 @@
 #include "platform/db/SqlListas.h"
 #include "platform/db/SqlServerObjects.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <atomic>
+#include <future>
 #include <set>
 #include <vector>
 
@@ -224,6 +228,44 @@ TEST_P(SqlConnectionTest, FailedStatementLeavesTheTransactionUsable)
 
 // A caller's own savepoint outlives the statements after it: going back to it after one of them
 // fails undoes only what followed it, and the failed statement leaves the transaction usable.
+// A writer that waits for another one, posting one transaction after another, gets its turn
+// once the transaction under way ends, instead of losing to the next one of the busy writer
+// until it stops (SQLite keeps no queue of its own; PostgreSQL's row lock does).
+TEST_P(SqlConnectionTest, AWaitingWriterGetsItsTurnAfterTheTransactionUnderWay)
+{
+    CreateClientes();
+    std::atomic<bool> stop{false};
+    std::atomic<int> posted{0};
+    auto busy = std::async(std::launch::async, [&]() -> QString {
+        TSqlConnection other;
+        if (!other.Open(Params(m_main)))
+            return other.LastError();
+        while (!stop) {
+            if (!other.BeginTransaction())
+                return other.LastError();
+            const TSqlResult r = other.Execute("UPDATE CLIENTE SET Importe = Importe + 1 WHERE Codigo = 1");
+            QThread::msleep(20);
+            if (!r.ok || !other.Commit())
+                return r.ok ? other.LastError() : r.error;
+            ++posted;
+        }
+        return QString();
+    });
+    while (posted < 3)
+        QThread::msleep(5);
+    QElapsedTimer waited;
+    waited.start();
+    ASSERT_TRUE(c->BeginTransaction()) << qPrintable(c->LastError());
+    Exec("UPDATE CLIENTE SET Importe = Importe + 1000 WHERE Codigo = 1");
+    ASSERT_TRUE(c->Commit()) << qPrintable(c->LastError());
+    const qint64 took = waited.elapsed();
+    QThread::msleep(100); // the busy writer goes on after it
+    stop = true;
+    EXPECT_EQ(busy.get(), QString());
+    EXPECT_LT(took, 400) << "the waiting writer lost to the busy one's next transactions";
+    EXPECT_DOUBLE_EQ(Value("SELECT Importe FROM CLIENTE WHERE Codigo = 1").toDouble(), 12.5 + posted + 1000);
+}
+
 TEST_P(SqlConnectionTest, CallersSavepointUndoesOnlyTheWorkAfterIt)
 {
     CreateClientes();

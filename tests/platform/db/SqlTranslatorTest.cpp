@@ -174,6 +174,42 @@ TEST(SqlTranslator, UntranslatableConstructsAreReadableErrorsNamingTheStatement)
     }
 }
 
+// Nesting is walked by recursion: a statement nested past the limit is an error naming the
+// limit, never a crash, however deep; one within it still translates.
+TEST(SqlTranslator, DeepNestingIsRefusedAndNormalNestingTranslates)
+{
+    const auto nested = [](const QString& open, const QString& inner, const QString& close, int n) {
+        return QStringLiteral("SELECT ") + open.repeated(n) + inner + close.repeated(n) +
+               QStringLiteral(" FROM T");
+    };
+    struct Case {
+        QString sql;
+        bool ok;
+    };
+    const Case cases[] = {
+        {nested("(", "A", ")", 10000), false},
+        {nested("ISNULL(", "A", ", 0)", 10000), false},
+        {nested("(A + ", "1", ")", 10000), false},
+        {QStringLiteral("SELECT TOP 1 ").repeated(10000) + "A FROM T", false},
+        {nested("(", "A", ")", 201), false},
+        {nested("(", "A", ")", 200), true},
+        {nested("ISNULL(", "A", ", 0)", 150), true},
+        {nested("(A + ", "1", ")", 150), true},
+        {QStringLiteral("SELECT TOP 1 ").repeated(150) + "A FROM T", true},
+    };
+    for (const Case& c : cases) {
+        for (TSqlEngine engine : {TSqlEngine::SQLite, TSqlEngine::PostgreSQL}) {
+            SCOPED_TRACE(c.sql.left(40).toStdString() + " x" + std::to_string(c.sql.size()));
+            const TSqlTranslation out = TSqlTranslator(engine).TranslateUncached(c.sql);
+            EXPECT_EQ(out.ok, c.ok) << qPrintable(out.error.left(300));
+            if (c.ok)
+                continue;
+            EXPECT_TRUE(out.error.contains("niveles")) << qPrintable(out.error.left(300));
+            EXPECT_LT(out.error.size(), 1200); // the statement named by its beginning
+        }
+    }
+}
+
 TEST(SqlTranslator, WordsEndingInTheLettersOfForeignQuotingKeepTheirMeaning)
 {
     // A name or a word that merely ends in E, U or $ keeps its meaning.

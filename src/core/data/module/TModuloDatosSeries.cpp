@@ -7,6 +7,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/components/SesionDatos.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlSessionLock.h"
 #include "platform/db/dataset/DatabaseError.h"
 
 #include <QDir>
@@ -18,8 +19,9 @@
 // The lock of one function held by this workstation. It must hold against other
 // workstations, so it lives outside any one statement: on PostgreSQL a session advisory lock
 // on a connection of its own (released when that connection closes, also when the program
-// dies); on SQLite an exclusive file lock beside the company database file (released by the
-// system when the file is closed or the process ends).
+// dies, and when its workstation stops answering: see TSqlSessionLock); on SQLite an
+// exclusive file lock beside the company database file (released by the system when the file
+// is closed or the process ends).
 class TBloqueoPuesto
 {
 public:
@@ -27,8 +29,6 @@ public:
     {
         if (m_descriptor >= 0)
             ::close(m_descriptor); // closing releases the flock
-        if (m_conexion)
-            m_conexion->Close();
     }
 
     // Throws EDatabaseError when another workstation holds the function.
@@ -50,16 +50,15 @@ private:
 
     void TomarPostgres(TSqlConnection& empresa, const QString& funcion)
     {
-        m_conexion = std::make_unique<TSqlConnection>();
-        if (!m_conexion->Open(empresa.Params()))
-            throw EDatabaseError(m_conexion->LastError());
-        const TSqlResult r = m_conexion->ExecuteNative(
-            QStringLiteral("SELECT pg_try_advisory_lock(hashtext(?))"),
-            {QStringLiteral("LOCKTAB:") + empresa.DatabaseName().toLower() + QLatin1Char(':') +
-             funcion});
-        if (!r.ok)
-            throw EDatabaseError(r.error);
-        if (r.rows.isEmpty() || !r.rows[0][0].toBool())
+        m_sesion = std::make_unique<TSqlSessionLock>();
+        QString error;
+        const auto r = m_sesion->Take(empresa.Params(),
+                                      QStringLiteral("LOCKTAB:") + empresa.DatabaseName().toLower() +
+                                          QLatin1Char(':') + funcion,
+                                      &error);
+        if (r == TSqlSessionLock::TResult::Failed)
+            throw EDatabaseError(error);
+        if (r == TSqlSessionLock::TResult::Busy)
             throw EDatabaseError(Ocupado(funcion));
     }
 
@@ -78,7 +77,7 @@ private:
             throw EDatabaseError(Ocupado(funcion));
     }
 
-    std::unique_ptr<TSqlConnection> m_conexion;
+    std::unique_ptr<TSqlSessionLock> m_sesion;
     int m_descriptor = -1;
 };
 

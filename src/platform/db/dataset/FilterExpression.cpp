@@ -1,7 +1,9 @@
 #include "platform/db/dataset/FilterExpression.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -31,8 +33,10 @@ Domain DomainOf(const TField* f)
 
 struct TFilterExpression::Node {
     enum Kind { And, Or, Not, Compare, IsNull, Like, Truth } kind;
-    QString op;                        // Compare: = <> < > <= >=
-    std::unique_ptr<Node> left, right; // And/Or/Not
+    QString op; // Compare: = <> < > <= >=
+    // And/Or: every operand of the chain (a AND b AND c is one node, so a long chain is not a
+    // deep tree); Not: its one operand.
+    std::vector<std::unique_ptr<Node>> operands;
     TField* lField = nullptr;
     TField* rField = nullptr;
     QVariant lValue, rValue; // literals, already in the comparison domain
@@ -127,9 +131,36 @@ private:
 
     [[noreturn]] void Fail(const QString& why) const
     {
+        // A text too long to read in a message is named by its beginning.
+        const QString text = m_text.size() > kShownLength
+                                 ? m_text.left(kShownLength) + QStringLiteral("…")
+                                 : m_text;
         throw EDatabaseError(
-            QString("Error en la expresión de filtro \"%1\": %2").arg(m_text, why));
+            QString("Error en la expresión de filtro \"%1\": %2").arg(text, why));
     }
+
+    // Parentheses and NOTs inside one another are parsed by recursion: past this depth the
+    // text is refused before the stack runs out.
+    static constexpr int kMaxNesting = 200;
+    static constexpr int kShownLength = 200;
+
+    // One more level of parentheses or NOT for the scope of a parse.
+    class TNivel
+    {
+    public:
+        explicit TNivel(Parser& p)
+            : m_p(p)
+        {
+            if (++m_p.m_nesting > kMaxNesting)
+                m_p.Fail(QString("más de %1 niveles de paréntesis o NOT anidados").arg(kMaxNesting));
+        }
+        ~TNivel() { --m_p.m_nesting; }
+        TNivel(const TNivel&) = delete;
+        TNivel& operator=(const TNivel&) = delete;
+
+    private:
+        Parser& m_p;
+    };
 
     bool IsKeyword(const char* word) const
     {
@@ -177,7 +208,7 @@ private:
         } else {
             static const char* ops[] = {"<>", "!=", "<=", ">=", "=", "<", ">"};
             for (const char* op : ops) {
-                if (m_text.mid(m_pos).startsWith(QLatin1String(op))) {
+                if (QStringView(m_text).mid(m_pos).startsWith(QLatin1String(op))) {
                     m_tok = {TokKind::Op, QString(op) == "!=" ? QString("<>") : QString(op)};
                     m_pos += int(qstrlen(op));
                     return;
@@ -212,44 +243,41 @@ private:
         Fail("falta la comilla de cierre");
     }
 
-    NodePtr Binary(TFilterExpression::Node::Kind kind, NodePtr l, NodePtr r)
+    // operand (keyword operand)*: one node for the whole chain.
+    NodePtr Chain(TFilterExpression::Node::Kind kind, const char* keyword,
+                  NodePtr (Parser::*operand)())
     {
+        auto first = (this->*operand)();
+        if (!IsKeyword(keyword))
+            return first;
         auto n = std::make_unique<TFilterExpression::Node>();
         n->kind = kind;
-        n->left = std::move(l);
-        n->right = std::move(r);
+        n->operands.push_back(std::move(first));
+        while (IsKeyword(keyword)) {
+            Advance();
+            n->operands.push_back((this->*operand)());
+        }
         return n;
     }
 
-    NodePtr ParseOr()
-    {
-        auto node = ParseAnd();
-        while (IsKeyword("OR")) {
-            Advance();
-            node = Binary(TFilterExpression::Node::Or, std::move(node), ParseAnd());
-        }
-        return node;
-    }
+    NodePtr ParseOr() { return Chain(TFilterExpression::Node::Or, "OR", &Parser::ParseAnd); }
 
-    NodePtr ParseAnd()
-    {
-        auto node = ParseNot();
-        while (IsKeyword("AND")) {
-            Advance();
-            node = Binary(TFilterExpression::Node::And, std::move(node), ParseNot());
-        }
-        return node;
-    }
+    NodePtr ParseAnd() { return Chain(TFilterExpression::Node::And, "AND", &Parser::ParseNot); }
 
     NodePtr ParseNot()
     {
         if (IsKeyword("NOT")) {
+            TNivel nivel(*this);
             m_prevWasKeyword = true;
             Advance();
             m_prevWasKeyword = false;
-            return Binary(TFilterExpression::Node::Not, ParseNot(), nullptr);
+            auto n = std::make_unique<TFilterExpression::Node>();
+            n->kind = TFilterExpression::Node::Not;
+            n->operands.push_back(ParseNot());
+            return n;
         }
         if (m_tok.kind == TokKind::LParen) {
+            TNivel nivel(*this);
             Advance();
             auto node = ParseOr();
             if (m_tok.kind != TokKind::RParen)
@@ -404,6 +432,7 @@ private:
     int m_pos = 0;
     Token m_tok;
     bool m_prevWasKeyword = false;
+    int m_nesting = 0;
 };
 
 } // namespace
@@ -412,11 +441,11 @@ bool TFilterExpression::Node::Eval() const
 {
     switch (kind) {
     case And:
-        return left->Eval() && right->Eval();
+        return std::all_of(operands.begin(), operands.end(), [](const auto& o) { return o->Eval(); });
     case Or:
-        return left->Eval() || right->Eval();
+        return std::any_of(operands.begin(), operands.end(), [](const auto& o) { return o->Eval(); });
     case Not:
-        return !left->Eval();
+        return !operands.front()->Eval();
     case IsNull:
         return Left().isNull() != negate;
     case Like: {

@@ -5,7 +5,9 @@
 
 #include "platform/db/dataset/DatabaseError.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QThread>
 
 namespace
 {
@@ -162,6 +164,37 @@ TEST_P(ModuloDatosSeries, WorkstationLock)
     EXPECT_THROW(modulo->LockTableON("Facturación"), EDatabaseError);
     otroPuesto.LockTableOFF();
     EXPECT_EQ(Value("SELECT COUNT(*) FROM LOCKTAB").toInt(), 2);
+}
+
+// A workstation that dies while it holds the lock (its session killed; the server ends the
+// session of one that stops answering the same way) leaves it free for the others at once.
+TEST_P(ModuloDatosSeries, LockOfAKilledHolderIsFreeForTheOthers)
+{
+    if (!Pg())
+        GTEST_SKIP() << "the workstation lock of SQLite is a file lock of the process";
+    modulo->LockTableON("Facturación");
+    TModuloDatos otroPuesto;
+    EXPECT_THROW(otroPuesto.LockTableON("Facturación"), EDatabaseError);
+    const TSqlResult muerto = c->ExecuteNative(
+        "SELECT pg_terminate_backend(pid) FROM pg_locks WHERE locktype = 'advisory' AND granted "
+        "AND objid::bigint = (hashtext(?)::bigint & 4294967295)",
+        {"LOCKTAB:" + m_main.toLower() + ":Facturación"});
+    ASSERT_TRUE(muerto.ok) << qPrintable(muerto.error);
+    ASSERT_EQ(muerto.rows.size(), 1);
+    QElapsedTimer espera;
+    espera.start();
+    bool tomado = false;
+    while (!tomado && espera.elapsed() < 2000) {
+        try {
+            otroPuesto.LockTableON("Facturación");
+            tomado = true;
+        } catch (const EDatabaseError&) {
+            QThread::msleep(50);
+        }
+    }
+    EXPECT_TRUE(tomado) << "the lock of the killed holder was not freed";
+    otroPuesto.LockTableOFF();
+    modulo->LockTableOFF();
 }
 
 TEST_P(ModuloDatosSeries, LockWithoutItsTableMakesIt)

@@ -102,6 +102,42 @@ TEST(Filter, ErrorsNameTheExpression)
     }
 }
 
+// Parentheses and NOT are parsed by recursion: past the limit the filter is refused with a
+// message, however deep; within it, and in a long flat chain of AND/OR, it still filters.
+TEST(Filter, DeepNestingIsRefusedAndNormalNestingFilters)
+{
+    struct Case {
+        QString filter;
+        const char* codes; // nullptr: refused
+    };
+    const Case cases[] = {
+        {QString("(").repeated(10000) + "CODIGO = 2" + QString(")").repeated(10000), nullptr},
+        {QString("NOT ").repeated(10000) + "ACTIVO", nullptr},
+        {QString("(NOT ").repeated(10000) + "ACTIVO" + QString(")").repeated(10000), nullptr},
+        {QString("(").repeated(201) + "CODIGO = 2" + QString(")").repeated(201), nullptr},
+        {QString("(").repeated(200) + "CODIGO = 2" + QString(")").repeated(200), "2"},
+        {QString("NOT ").repeated(200) + "ACTIVO", "1,3,5"},
+        {QString("CODIGO = 9 OR ").repeated(20000) + "CODIGO = 4", "4"},
+        {QString("CODIGO > 0 AND ").repeated(20000) + "NOT ACTIVO", "2,4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter.left(40).toStdString() + " x" + std::to_string(c.filter.size()));
+        TMemoryDataSet ds;
+        FillRows(ds);
+        ds.Open();
+        try {
+            ds.SetFilter(c.filter);
+            ds.SetFiltered(true);
+            ASSERT_NE(c.codes, nullptr) << "accepted";
+            EXPECT_EQ(VisibleCodes(ds).toStdString(), c.codes);
+        } catch (const EDatabaseError& e) {
+            ASSERT_EQ(c.codes, nullptr) << e.Message().left(300).toStdString();
+            EXPECT_TRUE(e.Message().contains("más de 200 niveles")) << e.Message().left(300).toStdString();
+            EXPECT_LT(e.Message().size(), 400); // the filter named by its beginning
+        }
+    }
+}
+
 TEST(Filter, OnFilterRecordAndPostsThatLeaveTheFilter)
 {
     TMemoryDataSet ds;
