@@ -2,6 +2,7 @@
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlListas.h"
 
 #include <cmath>
 
@@ -103,16 +104,44 @@ QString ParamGeneral(const QString& Nombre)
 
 double ParamGeneralNumero(const QString& Nombre) { return TextoANumero(ParamGeneral(Nombre)); }
 
+namespace
+{
+QString CategoriaPorDefecto(const QString& Perfil)
+{
+    return ModuloDatos ? ModuloDatos->CategoriaGrupoPorDefecto(Perfil) : QString();
+}
+} // namespace
+
 QString GrupoAnalisis(TSqlConnection& Conexion, const QString& Tabla, const QString& Clave,
                       const QString& Perfil)
 {
-    const QString categoria = ModuloDatos ? ModuloDatos->CategoriaGrupoPorDefecto(Perfil) : QString();
     return ValorATexto(LeerValor(Conexion,
                                  QStringLiteral("SELECT TOP 1 T.GrupoAnalisis FROM GRANTAB T"
                                                 " JOIN GRANALIS G ON T.GrupoAnalisis = G.Codigo"
                                                 " WHERE T.NombreTabla = ? AND T.ClaveTabla = ?"
                                                 " AND G.CategoriaGrupo = ? ORDER BY 1"),
-                                 {Tabla, Clave, categoria}));
+                                 {Tabla, Clave, CategoriaPorDefecto(Perfil)}));
+}
+
+QHash<QString, QString> GruposAnalisis(TSqlConnection& Conexion, const QString& Tabla, const QStringList& Claves,
+                                       const QString& Perfil)
+{
+    QHash<QString, QString> grupos;
+    const QString categoria = CategoriaPorDefecto(Perfil);
+    for (const QVariantList& trozo : TrozosLista(Claves)) {
+        // Each key's lowest group first, as the single look-up takes it.
+        const TSqlResult r = Conexion.Execute(QStringLiteral("SELECT T.ClaveTabla, T.GrupoAnalisis FROM GRANTAB T"
+                                                             " JOIN GRANALIS G ON T.GrupoAnalisis = G.Codigo"
+                                                             " WHERE T.NombreTabla = ? AND G.CategoriaGrupo = ?"
+                                                             " AND T.ClaveTabla IN (") +
+                                                  MarcadoresLista(int(trozo.size())) +
+                                                  QStringLiteral(") ORDER BY 2"),
+                                              QVariantList{Tabla, categoria} + trozo);
+        for (const QVector<QVariant>& f : r.rows)
+            if (!grupos.contains(f[0].toString()))
+                grupos.insert(f[0].toString(), ValorATexto(f[1]));
+    }
+    return grupos;
 }
 
 void PonerEnPosicion(QVariantList& Resultado, int i, const QVariant& Valor)

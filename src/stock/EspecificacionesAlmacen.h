@@ -5,6 +5,7 @@
 
 #include "platform/db/SqlConnection.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -50,6 +51,11 @@ double ParamGeneralNumero(const QString& Nombre);
 // "Articulo"); empty when it has none.
 QString GrupoAnalisis(TSqlConnection& Conexion, const QString& Tabla, const QString& Clave,
                       const QString& Perfil);
+
+// The same for many records of one table, by key, in one statement per bound list of keys; a
+// key without a group is left out.
+QHash<QString, QString> GruposAnalisis(TSqlConnection& Conexion, const QString& Tabla, const QStringList& Claves,
+                                       const QString& Perfil);
 
 // The value at position i of a result, growing it with nulls as far as i.
 void PonerEnPosicion(QVariantList& Resultado, int i, const QVariant& Valor);

@@ -227,6 +227,13 @@ public:
     // double, text). A null QVariant answers an article that does not exist.
     QVariant MirarEspecificacionCliente(int CodigoCliente, const QString& CodigoArticulo,
                                         const QString& Campos);
+    // The specifications of many customer-article pairs for one request, each as
+    // MirarEspecificacionCliente answers it, read in a few statements per 250 pairs whatever
+    // their number (bound lists of the customers, articles and groups, never a statement per
+    // pair). A pair whose customer or article the lists do not answer as spelt is left out, for
+    // the single look-up.
+    QHash<QPair<int, QString>, QVariant> MirarEspecificacionesCliente(const QList<QPair<int, QString>>& Pares,
+                                                                      const QString& Campos);
     // Price, three line discounts and commission for a date and quantity. Cambio 0: the rate
     // of the customer's currency.
     QVariant MirarEspecificacionRangoCliente(int CodigoCliente, const QString& CodigoArticulo,
@@ -466,6 +473,9 @@ public:
     TXOQDatabase* Database() const { return m_db; }
 
 private:
+    // One slice of MirarEspecificacionesCliente, its answers added to Resultado.
+    void LeerEspecificaciones(const QList<QPair<int, QString>>& Pares, const QString& Campos,
+                              QHash<QPair<int, QString>, QVariant>& Resultado);
     struct TMovimientoNuevo;
     bool InsertarEnTransaccion(TMovimientoNuevo& m, int& Numero, QString& Error);
     bool InsertarFila(const TMovimientoNuevo& m, const QString& Lote, double Cantidad,

@@ -6,6 +6,7 @@
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlListas.h"
 
 #include <cmath>
 
@@ -16,16 +17,20 @@ namespace
 const QString kPrecioVenta = QStringLiteral("PrecioVenta");
 
 
-// What one look-up read, kept for the ranged look-up that follows it.
+// What a pair's specification is made of: read by the single look-up (and kept for the ranged
+// look-up that follows it) or by the look-up of many pairs.
 struct TLecturaCliente
 {
+    TFila Articulo;
     TFila Cliente;
+    TFila Idioma;
+    TFila Grupo;
     TFila ClienteArticulo;
     QString GrupoCliente;
     QString GrupoArticulo;
+    // The article's price in the customer's price list, when the request asks for the price.
+    QVariant PrecioTarifa;
 };
-
-
 
 // The line discounts before any specification: the customer's or the article's, whichever the
 // general parameter puts first, the other when the first has none.
@@ -83,23 +88,19 @@ void Superponer(const TFila& Fila, const QStringList& Peticion, bool ForzarDescu
     }
 }
 
-QVariant EspecificacionCliente(TSqlConnection& db, int CodigoCliente,
-                               const QString& CodigoArticulo, const QString& Campos,
-                               TLecturaCliente& Lectura)
+// The price list a pair's price is read from: the customer's, the first without a customer.
+int TarifaDe(const TFila& Cliente)
 {
-    const TFila articulo =
-        LeerFila(db, QStringLiteral("SELECT * FROM ARTICULO WHERE Codigo = ?"), {CodigoArticulo});
+    return Cliente.Existe ? Cliente.Valor(QStringLiteral("Tarifa")).toInt() : 1;
+}
+
+// A pair's specification from what was read of it; null when its article does not exist.
+QVariant Componer(const TLecturaCliente& Lectura, const QString& Campos)
+{
+    const TFila& articulo = Lectura.Articulo;
     if (!articulo.Existe)
         return {};
-    Lectura.Cliente =
-        LeerFila(db, QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo = ?"), {CodigoCliente});
     const TFila& cliente = Lectura.Cliente;
-    const TFila idioma =
-        cliente.Existe ? LeerFila(db,
-                                  QStringLiteral("SELECT * FROM DESARTIC WHERE CodigoArticulo = ?"
-                                                 " AND Idioma = ?"),
-                                  {CodigoArticulo, cliente.Texto(QStringLiteral("Idioma"))})
-                       : TFila();
     double d[3];
     DescuentosBase(articulo, cliente, d);
 
@@ -108,19 +109,14 @@ QVariant EspecificacionCliente(TSqlConnection& db, int CodigoCliente,
     for (int i = 0; i < peticion.size(); ++i) {
         const QString& e = peticion[i];
         if (e == kPrecioVenta) {
-            const int tarifa = cliente.Existe ? cliente.Valor(QStringLiteral("Tarifa")).toInt() : 1;
-            PonerEnPosicion(resultado, i,
-                  ANumero(LeerValor(db,
-                                    QStringLiteral("SELECT Precio FROM TARIFA WHERE CodigoArticulo = ?"
-                                                   " AND NumeroTarifa = ?"),
-                                    {CodigoArticulo, tarifa})));
+            PonerEnPosicion(resultado, i, ANumero(Lectura.PrecioTarifa));
         } else if (e == QLatin1String("Tarifa")) {
             PonerEnPosicion(resultado, i, cliente.Existe ? cliente.Valor(e).toInt() : 0);
         } else if (e.startsWith(kDtoLinea) && e.size() == 9 && e[8] >= QLatin1Char('1') &&
                    e[8] <= QLatin1Char('3')) {
             PonerEnPosicion(resultado, i, d[e[8].digitValue() - 1]);
         } else if (e == QLatin1String("Descripcion") || e == QLatin1String("DescripcionAmpliada")) {
-            PonerEnPosicion(resultado, i, idioma.Existe ? idioma.Texto(e) : articulo.Texto(e));
+            PonerEnPosicion(resultado, i, Lectura.Idioma.Existe ? Lectura.Idioma.Texto(e) : articulo.Texto(e));
         } else if (articulo.TieneColumna(CampoDe(e))) {
             PonerEnPosicion(resultado, i, ValorElemento(articulo, e));
         } else {
@@ -128,23 +124,10 @@ QVariant EspecificacionCliente(TSqlConnection& db, int CodigoCliente,
         }
     }
 
-    const QString clave = QString::number(CodigoCliente);
-    Lectura.GrupoCliente = GrupoAnalisis(db, QStringLiteral("CLIENTE"), clave, QStringLiteral("Cliente"));
-    Lectura.GrupoArticulo =
-        GrupoAnalisis(db, QStringLiteral("ARTICULO"), CodigoArticulo, QStringLiteral("Articulo"));
-    const TFila grupo = LeerFila(db,
-                                 QStringLiteral("SELECT * FROM GACLIART WHERE GrupoAnalisisCliente = ?"
-                                                " AND GrupoAnalisisArticulo = ?"),
-                                 {Lectura.GrupoCliente, Lectura.GrupoArticulo});
-    if (grupo.Existe)
-        Superponer(grupo, peticion,
-                   Campos.contains(kPrecioVenta) && grupo.Numero(kPrecioVenta) != 0, false,
+    if (Lectura.Grupo.Existe)
+        Superponer(Lectura.Grupo, peticion,
+                   Campos.contains(kPrecioVenta) && Lectura.Grupo.Numero(kPrecioVenta) != 0, false,
                    resultado);
-
-    Lectura.ClienteArticulo = LeerFila(db,
-                                       QStringLiteral("SELECT * FROM CLIEARTI WHERE CodigoCliente = ?"
-                                                      " AND CodigoArticulo = ?"),
-                                       {CodigoCliente, CodigoArticulo});
     const TFila& especifica = Lectura.ClienteArticulo;
     if (especifica.Existe) {
         const bool conDatos = !(especifica.Numero(QStringLiteral("DtoLinea1")) == 0 &&
@@ -155,6 +138,61 @@ QVariant EspecificacionCliente(TSqlConnection& db, int CodigoCliente,
                    EsSI(especifica.Texto(QStringLiteral("EsPrecioNeto"))), resultado);
     }
     return resultado;
+}
+
+QVariant EspecificacionCliente(TSqlConnection& db, int CodigoCliente,
+                               const QString& CodigoArticulo, const QString& Campos,
+                               TLecturaCliente& Lectura)
+{
+    Lectura.Articulo =
+        LeerFila(db, QStringLiteral("SELECT * FROM ARTICULO WHERE Codigo = ?"), {CodigoArticulo});
+    if (!Lectura.Articulo.Existe)
+        return {};
+    Lectura.Cliente =
+        LeerFila(db, QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo = ?"), {CodigoCliente});
+    const TFila& cliente = Lectura.Cliente;
+    if (cliente.Existe)
+        Lectura.Idioma = LeerFila(db,
+                                  QStringLiteral("SELECT * FROM DESARTIC WHERE CodigoArticulo = ?"
+                                                 " AND Idioma = ?"),
+                                  {CodigoArticulo, cliente.Texto(QStringLiteral("Idioma"))});
+    if (Peticion(Campos).contains(kPrecioVenta))
+        Lectura.PrecioTarifa = LeerValor(db,
+                                         QStringLiteral("SELECT Precio FROM TARIFA WHERE CodigoArticulo = ?"
+                                                        " AND NumeroTarifa = ?"),
+                                         {CodigoArticulo, TarifaDe(cliente)});
+    Lectura.GrupoCliente =
+        GrupoAnalisis(db, QStringLiteral("CLIENTE"), QString::number(CodigoCliente), QStringLiteral("Cliente"));
+    Lectura.GrupoArticulo =
+        GrupoAnalisis(db, QStringLiteral("ARTICULO"), CodigoArticulo, QStringLiteral("Articulo"));
+    Lectura.Grupo = LeerFila(db,
+                             QStringLiteral("SELECT * FROM GACLIART WHERE GrupoAnalisisCliente = ?"
+                                            " AND GrupoAnalisisArticulo = ?"),
+                             {Lectura.GrupoCliente, Lectura.GrupoArticulo});
+    Lectura.ClienteArticulo = LeerFila(db,
+                                       QStringLiteral("SELECT * FROM CLIEARTI WHERE CodigoCliente = ?"
+                                                      " AND CodigoArticulo = ?"),
+                                       {CodigoCliente, CodigoArticulo});
+    return Componer(Lectura, Campos);
+}
+
+// The rows of a table whose key column is in a bound list (Sql ends in "IN ("), one statement
+// per slice of the list, each row as a TFila.
+template <typename T>
+QList<TFila> FilasDeLista(TSqlConnection& db, const QString& Sql, const QVariantList& Fijos, const QList<T>& Claves)
+{
+    QList<TFila> filas;
+    for (const QVariantList& trozo : TrozosLista(Claves)) {
+        const TSqlResult r = db.Execute(Sql + MarcadoresLista(int(trozo.size())) + QLatin1Char(')'), Fijos + trozo);
+        for (const QVector<QVariant>& f : r.rows)
+            filas.append(TFila{r.columns, f, true});
+    }
+    return filas;
+}
+
+QString ClavePar(const QString& A, const QString& B)
+{
+    return A + QLatin1Char('\x1f') + B;
 }
 
 // The row of a range table whose dates and quantities enclose the line, the highest line first.
@@ -185,6 +223,90 @@ QVariant TMDAlmacen::MirarEspecificacionCliente(int CodigoCliente, const QString
 {
     TLecturaCliente lectura;
     return EspecificacionCliente(Conexion(), CodigoCliente, CodigoArticulo, Campos, lectura);
+}
+
+QHash<QPair<int, QString>, QVariant> TMDAlmacen::MirarEspecificacionesCliente(const QList<QPair<int, QString>>& Pares,
+                                                                              const QString& Campos)
+{
+    // Slices of pairs whose customers and articles each fit one bound list.
+    constexpr int kParesPorTramo = kValoresPorLista / 2;
+    QHash<QPair<int, QString>, QVariant> resultado;
+    for (qsizetype desde = 0; desde < Pares.size(); desde += kParesPorTramo)
+        LeerEspecificaciones(Pares.mid(desde, kParesPorTramo), Campos, resultado);
+    return resultado;
+}
+
+void TMDAlmacen::LeerEspecificaciones(const QList<QPair<int, QString>>& Pares, const QString& Campos,
+                                      QHash<QPair<int, QString>, QVariant>& Resultado)
+{
+    TSqlConnection& db = Conexion();
+    QList<int> clientes;
+    QStringList articulos, clavesClientes;
+    for (const auto& [cliente, articulo] : Pares) {
+        if (!clientes.contains(cliente)) {
+            clientes << cliente;
+            clavesClientes << QString::number(cliente);
+        }
+        if (!articulos.contains(articulo))
+            articulos << articulo;
+    }
+    QHash<QString, TFila> filasArticulo, idiomas, tarifas, grupos, especificas;
+    QHash<int, TFila> filasCliente;
+    for (const TFila& f : FilasDeLista(db, QStringLiteral("SELECT * FROM ARTICULO WHERE Codigo IN ("), {}, articulos))
+        filasArticulo.insert(f.Texto(QStringLiteral("Codigo")), f);
+    for (const TFila& f : FilasDeLista(db, QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo IN ("), {}, clientes))
+        filasCliente.insert(f.Valor(QStringLiteral("Codigo")).toInt(), f);
+    for (const TFila& f :
+         FilasDeLista(db, QStringLiteral("SELECT * FROM DESARTIC WHERE CodigoArticulo IN ("), {}, articulos))
+        if (!f.Valor(QStringLiteral("Idioma")).isNull())
+            idiomas.insert(ClavePar(f.Texto(QStringLiteral("CodigoArticulo")), f.Texto(QStringLiteral("Idioma"))), f);
+    if (Peticion(Campos).contains(kPrecioVenta))
+        for (const TFila& f :
+             FilasDeLista(db, QStringLiteral("SELECT * FROM TARIFA WHERE CodigoArticulo IN ("), {}, articulos))
+            tarifas.insert(ClavePar(f.Texto(QStringLiteral("CodigoArticulo")),
+                                    QString::number(f.Valor(QStringLiteral("NumeroTarifa")).toInt())),
+                           f);
+    const QHash<QString, QString> gruposCliente =
+        GruposAnalisis(db, QStringLiteral("CLIENTE"), clavesClientes, QStringLiteral("Cliente"));
+    const QHash<QString, QString> gruposArticulo =
+        GruposAnalisis(db, QStringLiteral("ARTICULO"), articulos, QStringLiteral("Articulo"));
+    QStringList deClientes;
+    for (const QString& c : clavesClientes)
+        if (!deClientes.contains(gruposCliente.value(c)))
+            deClientes << gruposCliente.value(c);
+    for (const TFila& f : FilasDeLista(db, QStringLiteral("SELECT * FROM GACLIART WHERE GrupoAnalisisCliente IN ("),
+                                       {}, deClientes))
+        grupos.insert(ClavePar(f.Texto(QStringLiteral("GrupoAnalisisCliente")),
+                               f.Texto(QStringLiteral("GrupoAnalisisArticulo"))),
+                      f);
+    QVariantList deArticulos;
+    for (const QString& a : articulos)
+        deArticulos << a;
+    for (const TFila& f : FilasDeLista(db,
+                                       QStringLiteral("SELECT * FROM CLIEARTI WHERE CodigoArticulo IN (") +
+                                           MarcadoresLista(int(articulos.size())) +
+                                           QStringLiteral(") AND CodigoCliente IN ("),
+                                       deArticulos, clientes))
+        especificas.insert(ClavePar(f.Valor(QStringLiteral("CodigoCliente")).toString(),
+                                    f.Texto(QStringLiteral("CodigoArticulo"))),
+                           f);
+    for (const QPair<int, QString>& par : Pares) {
+        const auto articulo = filasArticulo.constFind(par.second);
+        if (articulo == filasArticulo.constEnd())
+            continue; // spelt otherwise than its row, or no such article: the single look-up answers
+        TLecturaCliente l;
+        l.Articulo = *articulo;
+        l.Cliente = filasCliente.value(par.first);
+        if (l.Cliente.Existe)
+            l.Idioma = idiomas.value(ClavePar(par.second, l.Cliente.Texto(QStringLiteral("Idioma"))));
+        const TFila tarifa = tarifas.value(ClavePar(par.second, QString::number(TarifaDe(l.Cliente))));
+        l.PrecioTarifa = tarifa.Valor(QStringLiteral("Precio"));
+        l.GrupoCliente = gruposCliente.value(QString::number(par.first));
+        l.GrupoArticulo = gruposArticulo.value(par.second);
+        l.Grupo = grupos.value(ClavePar(l.GrupoCliente, l.GrupoArticulo));
+        l.ClienteArticulo = especificas.value(ClavePar(QString::number(par.first), par.second));
+        Resultado.insert(par, Componer(l, Campos));
+    }
 }
 
 QVariant TMDAlmacen::MirarEspecificacionRangoCliente(int CodigoCliente,

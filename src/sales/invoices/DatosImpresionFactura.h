@@ -126,6 +126,8 @@ private:
     void LeerFilas(const QString& Tabla, const QString& Columna, const QVariantList& Claves);
     void LeerFechasVentana(TContexto& c, const QList<TFila>& Facturas);
     void LeerEfectosVentana(TContexto& c, const QList<TFila>& Facturas);
+    // The customer-article specifications of the window's lines, for all their pairs at once.
+    void LeerEspecificacionesVentana();
     bool TablaEfectos(TContexto& c, const TFila& Factura, QString& Tabla, bool& EnPagos);
     void GrabarVentana();
     QList<int> GrabarFilas(const QString& Tabla, const QList<TFila>& Filas);
@@ -135,6 +137,7 @@ private:
     QString Instruccion(int CodigoCliente, const QString& Nombre);
     // A customer's specification of an article (plan, alternative code, EAN, version), cached.
     QVariantList EspecificacionCliente(int CodigoCliente, const QString& CodigoArticulo);
+    static QString ClaveEspecificacion(int CodigoCliente, const QString& CodigoArticulo);
     QString ParametroFacturacion(const QString& Nombre);
     QString ParametroGeneral(const QString& Nombre) const;
     double AlCambio(double Cambio, double Importe) const;

@@ -21,6 +21,9 @@ constexpr int kPrimeraLineaEcotasa = 9000;
 // Invoices read, and their rows written, a window at a time.
 constexpr int kFacturasVentana = 100;
 
+// What a line asks of its customer's specification of the article.
+inline const QString kCamposEspecificacion = QStringLiteral("NumeroPlano;CodigoAlternativo;CodigoEAN;VersionAlternativa");
+
 // The key of a master row in the look-up cache.
 inline QString ClaveFila(const QString& Tabla, const QString& Columna, const QVariant& Clave)
 {

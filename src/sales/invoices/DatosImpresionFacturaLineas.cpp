@@ -168,17 +168,20 @@ void TDatosImpresionFactura::PrecioEImporte(const TContexto& c, const TFila& l, 
         fila[QStringLiteral("PrecioNeto")] = importe / cantidad;
 }
 
+QString TDatosImpresionFactura::ClaveEspecificacion(int CodigoCliente, const QString& CodigoArticulo)
+{
+    return QString::number(CodigoCliente) + QLatin1Char('|') + CodigoArticulo;
+}
+
 QVariantList TDatosImpresionFactura::EspecificacionCliente(int CodigoCliente, const QString& CodigoArticulo)
 {
-    const QString clave = QString::number(CodigoCliente) + QLatin1Char('|') + CodigoArticulo;
+    const QString clave = ClaveEspecificacion(CodigoCliente, CodigoArticulo);
     const auto it = m_especificaciones.constFind(clave);
     if (it != m_especificaciones.constEnd())
         return *it;
+    // A pair the window's reading did not answer (its article spelt otherwise than its row).
     const QVariantList e =
-        m_almacen
-            ->MirarEspecificacionCliente(CodigoCliente, CodigoArticulo,
-                                         QStringLiteral("NumeroPlano;CodigoAlternativo;CodigoEAN;VersionAlternativa"))
-            .toList();
+        m_almacen->MirarEspecificacionCliente(CodigoCliente, CodigoArticulo, kCamposEspecificacion).toList();
     m_especificaciones.insert(clave, e);
     return e;
 }

@@ -9,6 +9,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
 #include "sales/engine/TMDFacturacion.h"
+#include "stock/TMDAlmacen.h"
 
 #include <QMap>
 #include <QSet>
@@ -129,6 +130,7 @@ void TDatosImpresionFactura::LeerVentana(TContexto& c, const QList<TFila>& Factu
     LeerFilas(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), albaranes);
     LeerFilas(QStringLiteral("PEDIDO"), QStringLiteral("NumeroRegistro"), pedidos);
     LeerFilas(QStringLiteral("ARTICULO"), QStringLiteral("Codigo"), articulos);
+    LeerEspecificacionesVentana();
     LeerFechasVentana(c, impresas);
     LeerEfectosVentana(c, impresas);
 }
@@ -236,4 +238,28 @@ void TDatosImpresionFactura::LeerEfectosVentana(TContexto& c, const QList<TFila>
                 m_efectos[Entero(e, "NumeroEfecto")].Filas << e;
             }
         }
+}
+
+void TDatosImpresionFactura::LeerEspecificacionesVentana()
+{
+    if (!m_almacen)
+        return;
+    // The customer-article pairs of the window's lines that have an article, each once.
+    QList<QPair<int, QString>> pares;
+    QSet<QPair<int, QString>> vistos;
+    for (const QList<TFila>& lineas : std::as_const(m_lineasVentana))
+        for (const TFila& l : lineas) {
+            const QString articulo = Texto(l, "CodigoArticulo");
+            if (articulo.isEmpty())
+                continue;
+            const TFila albaran = Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), l.value(QStringLiteral("NumeroAlbaran")));
+            const QPair<int, QString> par{Entero(albaran, "CodigoCliente"), articulo};
+            if (!m_especificaciones.contains(ClaveEspecificacion(par.first, par.second)) && !vistos.contains(par)) {
+                vistos.insert(par);
+                pares << par;
+            }
+        }
+    const QHash<QPair<int, QString>, QVariant> leidas = m_almacen->MirarEspecificacionesCliente(pares, kCamposEspecificacion);
+    for (auto it = leidas.constBegin(); it != leidas.constEnd(); ++it)
+        m_especificaciones.insert(ClaveEspecificacion(it.key().first, it.key().second), it.value().toList());
 }

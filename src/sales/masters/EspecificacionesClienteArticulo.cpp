@@ -18,14 +18,6 @@ const QStringList kSINO{QStringLiteral("RangosPorLoteOptimo"), QStringLiteral("E
 
 bool EsNumero(const QString& c) { return kCamposNumericosEspecificacion.contains(c); }
 
-// A value counts as given when it is a text that is not empty or a number that is not 0.
-bool Vacio(const QString& Campo, const QVariant& v)
-{
-    if (v.isNull() || !v.isValid())
-        return true;
-    return EsNumero(Campo) ? std::fabs(v.toDouble()) <= 0.00001 : v.toString().isEmpty();
-}
-
 // "the pair's CLIEARTI row deviates" over alias E.
 QString CondicionEspecificacion()
 {
@@ -239,10 +231,7 @@ bool TRejillaEspecificaciones::ActualizarFilas(const QVector<TFilaTrabajo>& Fila
     for (auto g = grupos.constBegin(); g != grupos.constEnd(); ++g) {
         QList<TColumnaLista> columnas;
         for (const QString& nombre : g.key())
-            for (const auto& [n, tipo] : m_columnas)
-                if (n == nombre)
-                    columnas.append({nombre, tipo == QLatin1String("float") ? QStringLiteral("float8")
-                                                                            : QStringLiteral("text")});
+            columnas.append({nombre, TipoLista(nombre)});
         if (!ActualizarDesdeLista(m_general, m_tabla, {{QStringLiteral("Codigo"), QStringLiteral("text")}}, columnas,
                                   g.value(), &Error))
             return false;
@@ -254,45 +243,67 @@ QStringList TRejillaEspecificaciones::AsignarValorColumna(const QString& Campo, 
 {
     if (!CamposEditables().contains(Campo))
         return Codigos();
-    // The whole column in one transaction per database: a few statements per window of rows,
-    // whatever the number of rows. A caller's transaction cannot be undone in part, so it gets
-    // the row-by-row writing.
+    // A caller's transaction cannot be undone in part, so it gets the row-by-row writing.
     if (m_empresa.InTransaction() || m_general.InTransaction())
         return AsignarFilaAFila(Campo, Valor);
+    switch (GrabarColumna(Campo, Valor)) {
+    case TColumna::Grabada:
+        return {};
+    case TColumna::NoConfirmada:
+        return Codigos();
+    case TColumna::Rechazada:
+        break;
+    }
+    // Some row cannot take the value: nothing was kept, and the rows go again one by one so
+    // that only those are left out.
+    return AsignarFilaAFila(Campo, Valor);
+}
+
+TRejillaEspecificaciones::TColumna TRejillaEspecificaciones::GrabarColumna(const QString& Campo, const QVariant& Valor)
+{
     // What writing a row reads of it: the columns the user edits and whether it has ranges.
     QVector<TFilaTrabajo> filas = FilasTrabajo(CamposEditables() + QStringList{QStringLiteral("HayEspecificacionRango")});
     for (TFilaTrabajo& f : filas)
         f.Valores.insert(Campo, Valor);
+    return EnTransaccionColumna([&] { return GrabarFilas(filas); });
+}
+
+TRejillaEspecificaciones::TColumna TRejillaEspecificaciones::EnTransaccionColumna(const std::function<bool()>& Grabar)
+{
     if (!m_empresa.BeginTransaction())
-        return AsignarFilaAFila(Campo, Valor);
+        return TColumna::Rechazada;
     if (!m_general.BeginTransaction()) {
         m_empresa.Rollback();
-        return AsignarFilaAFila(Campo, Valor);
+        return TColumna::Rechazada;
     }
     bool grabadas = false;
     {
-        // Any failure rolls both back for the row-by-row writing: no statement needs a
-        // savepoint of its own.
         TStatementFailureScope empresa(m_empresa, TStatementFailure::WholeTransaction);
         TStatementFailureScope general(m_general, TStatementFailure::WholeTransaction);
-        grabadas = GrabarFilas(filas);
+        grabadas = Grabar();
     }
-    if (grabadas) {
-        // The specifications first: a working table left behind is only a stale view of them.
-        if (!m_empresa.Commit()) {
-            m_empresa.Rollback();
-            m_general.Rollback();
-            return Codigos();
-        }
-        if (!m_general.Commit())
-            m_general.Rollback();
-        return {};
+    if (!grabadas) {
+        m_empresa.Rollback();
+        m_general.Rollback();
+        return TColumna::Rechazada;
     }
-    // Some row cannot take the value: nothing was kept, and the rows go again one by one so
-    // that only those are left out.
-    m_empresa.Rollback();
-    m_general.Rollback();
-    return AsignarFilaAFila(Campo, Valor);
+    // The specifications first: a working table left behind is only a stale view of them.
+    if (!m_empresa.Commit()) {
+        m_empresa.Rollback();
+        m_general.Rollback();
+        return TColumna::NoConfirmada;
+    }
+    if (!m_general.Commit())
+        m_general.Rollback();
+    return TColumna::Grabada;
+}
+
+QString TRejillaEspecificaciones::TipoLista(const QString& Columna) const
+{
+    for (const auto& [nombre, tipo] : m_columnas)
+        if (nombre == Columna)
+            return tipo == QLatin1String("float") ? QStringLiteral("float8") : QStringLiteral("text");
+    return QStringLiteral("text");
 }
 
 QStringList TRejillaEspecificaciones::AsignarFilaAFila(const QString& Campo, const QVariant& Valor)
@@ -417,36 +428,131 @@ QStringList CamposDelArticulo()
     return c;
 }
 
-// Fills the empty cells of a row with the article's values and answers what CLIEARTI keeps of
-// it, in the order of the editable columns: only the deviations.
-QVariantList Desviaciones(QVariantMap& v, const TEspecificacionesClienteArticulo::TReferenciaPar& Ref)
+// What each editable column holds, by its place among them.
+enum class TClase { Texto, Numero, Precio, SINO };
+
+const QVector<TClase>& Clases()
 {
-    const QStringList& campos = CamposEditablesClienteArticulo();
-    const QVariantMap& articulo = Ref.Articulo;
-    const double precioTarifa = articulo.value(QStringLiteral("PrecioVenta")).toDouble();
-    for (const QString& c : campos)
-        if (Vacio(c, v.value(c)) && !(EsNumero(c) && v.contains(c) && !v.value(c).isNull()))
-            v.insert(c, articulo.value(c));
-    QVariantList guardados;
-    for (const QString& c : campos) {
-        const QVariant fila = v.value(c);
-        QVariant guardar = EsNumero(c) ? QVariant() : QVariant(QString());
-        if (c == QLatin1String("PrecioVenta")) {
-            if (!Ref.HayTarifa || std::fabs(fila.toDouble() - precioTarifa) > 0.00001)
-                guardar = fila.toDouble();
-        } else if (EsNumero(c)) {
-            if (std::fabs(fila.toDouble() - articulo.value(c).toDouble()) > 0.00001)
-                guardar = fila.toDouble();
-        } else if (!(fila.toString().isEmpty() || fila.toString() == articulo.value(c).toString())) {
-            guardar = fila.toString();
+    static const QVector<TClase> clases = [] {
+        QVector<TClase> c;
+        for (const QString& n : CamposEditablesClienteArticulo())
+            c << (n == QLatin1String("PrecioVenta") ? TClase::Precio
+                  : EsNumero(n)                      ? TClase::Numero
+                  : kSINO.contains(n)                ? TClase::SINO
+                                                     : TClase::Texto);
+        return c;
+    }();
+    return clases;
+}
+
+bool EsNumeroEn(int Columna)
+{
+    return Clases()[Columna] == TClase::Numero || Clases()[Columna] == TClase::Precio;
+}
+
+// The reference of a pair from a row read: the article's own values from Desde on (in the
+// order of CamposDelArticulo), the price list's article code at Tarifa and its price after it.
+TEspecificacionesClienteArticulo::TReferenciaPar Referencia(const QVector<QVariant>& f, int Desde, int Tarifa)
+{
+    static const QVector<int> posiciones = [] {
+        QVector<int> p;
+        const QStringList delArticulo = CamposDelArticulo();
+        for (const QString& n : CamposEditablesClienteArticulo())
+            p << int(delArticulo.indexOf(n));
+        return p;
+    }();
+    TEspecificacionesClienteArticulo::TReferenciaPar ref;
+    ref.HayTarifa = !f[Tarifa].isNull();
+    ref.Articulo.reserve(posiciones.size());
+    for (int i = 0; i < posiciones.size(); ++i)
+        switch (Clases()[i]) {
+        case TClase::Precio:
+            ref.Articulo << (ref.HayTarifa ? f[Tarifa + 1].toDouble() : 0.0);
+            break;
+        case TClase::SINO:
+            ref.Articulo << QStringLiteral("NO");
+            break;
+        default:
+            ref.Articulo << f[Desde + posiciones[i]];
         }
-        if (EsNumero(c) && !guardar.isNull() && std::fabs(guardar.toDouble()) <= 0.00001)
+    return ref;
+}
+
+// Fills the empty cells of a row (its values in the order of the editable columns) with the
+// article's values and answers what CLIEARTI keeps of it, in the same order: only the
+// deviations.
+QVariantList Desviaciones(QVariantList& v, const TEspecificacionesClienteArticulo::TReferenciaPar& Ref)
+{
+    const QVector<TClase>& clases = Clases();
+    const QVariantList& articulo = Ref.Articulo;
+    QVariantList guardados;
+    guardados.reserve(clases.size());
+    for (int i = 0; i < clases.size(); ++i) {
+        const bool numero = EsNumeroEn(i);
+        // An empty cell takes the article's value; a number given as 0 stays.
+        if (numero ? v[i].isNull() : v[i].toString().isEmpty())
+            v[i] = articulo[i];
+        const QVariant& fila = v[i];
+        QVariant guardar = numero ? QVariant() : QVariant(QString());
+        switch (clases[i]) {
+        case TClase::Precio:
+            if (!Ref.HayTarifa || std::fabs(fila.toDouble() - articulo[i].toDouble()) > 0.00001)
+                guardar = fila.toDouble();
+            break;
+        case TClase::Numero:
+            if (std::fabs(fila.toDouble() - articulo[i].toDouble()) > 0.00001)
+                guardar = fila.toDouble();
+            break;
+        default:
+            if (!(fila.toString().isEmpty() || fila.toString() == articulo[i].toString()))
+                guardar = fila.toString();
+        }
+        if (numero && !guardar.isNull() && std::fabs(guardar.toDouble()) <= 0.00001)
             guardar = QVariant();
-        if (kSINO.contains(c) && fila.toString() == QLatin1String("NO"))
+        if (clases[i] == TClase::SINO && fila.toString() == QLatin1String("NO"))
             guardar = QString();
         guardados << guardar;
     }
     return guardados;
+}
+
+// HayEspecificacion of what CLIEARTI keeps of a pair (the deviations, in the order of the
+// editable columns): what CondicionEspecificacion asks of the row written.
+bool HayDesviacion(const QVariantList& Guardados)
+{
+    static const qsizetype certificado =
+        CamposEditablesClienteArticulo().indexOf(QStringLiteral("EmitirCertificadoCalidad"));
+    for (int i = 0; i < Guardados.size(); ++i) {
+        if (i == certificado)
+            continue;
+        if (EsNumeroEn(i) ? !Guardados[i].isNull() && Guardados[i].toDouble() != 0
+                          : !Guardados[i].toString().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// A row's values in the order of the editable columns (a missing one null).
+QVariantList PorColumna(const QVariantMap& v)
+{
+    QVariantList l;
+    for (const QString& c : CamposEditablesClienteArticulo())
+        l << v.value(c);
+    return l;
+}
+
+// Whether a value written would leave what was read: both null (a null text too) or both the
+// same value of the same type.
+bool NuloLeido(const QVariant& v)
+{
+    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull());
+}
+
+bool ValorSinCambio(const QVariant& Nuevo, const QVariant& Leido)
+{
+    if (NuloLeido(Nuevo) || NuloLeido(Leido))
+        return NuloLeido(Nuevo) && NuloLeido(Leido);
+    return Nuevo.typeId() == Leido.typeId() && Nuevo == Leido;
 }
 
 // The working columns a written row updates: the editable ones and HayEspecificacion.
@@ -481,16 +587,6 @@ bool TEspecificacionesClienteArticulo::LeerReferencias(const QVector<TFilaTrabaj
         Error = r.error;
         return false;
     };
-    const auto referencia = [&](const QVector<QVariant>& f, int desde, int tarifa) {
-        TReferenciaPar ref;
-        for (int i = 0; i < delArticulo.size(); ++i)
-            ref.Articulo.insert(delArticulo[i], f[desde + i]);
-        ref.HayTarifa = !f[tarifa].isNull();
-        ref.Articulo.insert(QStringLiteral("PrecioVenta"), ref.HayTarifa ? f[tarifa + 1].toDouble() : 0.0);
-        ref.Articulo.insert(QStringLiteral("RangosPorLoteOptimo"), QStringLiteral("NO"));
-        ref.Articulo.insert(QStringLiteral("EsPrecioNeto"), QStringLiteral("NO"));
-        return ref;
-    };
     if (!ModoArticulo) {
         const TSqlResult cli =
             m_empresa.Execute(QStringLiteral("SELECT Tarifa FROM CLIENTE WHERE Codigo = ?"), {Maestro.toInt()});
@@ -509,7 +605,7 @@ bool TEspecificacionesClienteArticulo::LeerReferencias(const QVector<TFilaTrabaj
             if (!r.ok)
                 return fallo(r);
             for (const QVector<QVariant>& f : r.rows)
-                Referencias.insert(f[0].toString(), referencia(f, 1, int(delArticulo.size()) + 1));
+                Referencias.insert(f[0].toString(), Referencia(f, 1, int(delArticulo.size()) + 1));
         }
         return true;
     }
@@ -532,7 +628,7 @@ bool TEspecificacionesClienteArticulo::LeerReferencias(const QVector<TFilaTrabaj
         if (!r.ok)
             return fallo(r);
         for (const QVector<QVariant>& f : r.rows)
-            Referencias.insert(QString::number(f[0].toInt()), referencia(art.rows[0] + f, 0,
+            Referencias.insert(QString::number(f[0].toInt()), Referencia(art.rows[0] + f, 0,
                                                                          int(delArticulo.size()) + 1));
     }
     return true;
@@ -580,7 +676,10 @@ bool TEspecificacionesClienteArticulo::GrabarFilas(const QVector<TFilaTrabajo>& 
             continue;
         }
         TFilaTrabajo escrita = f;
-        const QVariantList guardados = Desviaciones(escrita.Valores, *ref);
+        QVariantList filaPorColumna = PorColumna(escrita.Valores);
+        const QVariantList guardados = Desviaciones(filaPorColumna, *ref);
+        for (int i = 0; i < filaPorColumna.size(); ++i)
+            escrita.Valores.insert(CamposEditablesClienteArticulo()[i], filaPorColumna[i]);
         const TPar par = Par(f.Codigo);
         pares.append({par.Cliente, par.Articulo});
         valores.append(QVariantList{par.Cliente, par.Articulo} + guardados);
@@ -602,6 +701,83 @@ bool TEspecificacionesClienteArticulo::GrabarFilas(const QVector<TFilaTrabajo>& 
     if (!ok)
         Error = QStringLiteral("¡No ha sido posible grabar los datos de la especificación!");
     return ok;
+}
+
+TRejillaEspecificaciones::TColumna TEspecificacionesClienteArticulo::GrabarColumna(const QString& Campo,
+                                                                                   const QVariant& Valor)
+{
+    const QStringList& campos = CamposEditablesClienteArticulo();
+    const QStringList delArticulo = CamposDelArticulo();
+    const int n = int(campos.size());
+    // Each working row with its customer, article, price-list price and CLIEARTI row, in one
+    // statement of the general database over the company's tables.
+    QString sql = QStringLiteral("SELECT W.Codigo, W.") + campos.join(QStringLiteral(", W.")) +
+                  QStringLiteral(", W.HayEspecificacion, C.Codigo, A.Codigo, A.") +
+                  delArticulo.join(QStringLiteral(", A.")) +
+                  QStringLiteral(", T.CodigoArticulo, T.Precio, E.CodigoArticulo FROM ") + m_tabla +
+                  QStringLiteral(" W ");
+    sql += ModoArticulo ? QStringLiteral("LEFT OUTER JOIN %1 C ON C.Codigo = CAST(W.Codigo AS INTEGER) "
+                                         "LEFT OUTER JOIN %2 A ON A.Codigo = ? ")
+                        : QStringLiteral("LEFT OUTER JOIN %1 C ON C.Codigo = ? "
+                                         "LEFT OUTER JOIN %2 A ON A.Codigo = W.Codigo ");
+    sql += QStringLiteral("LEFT OUTER JOIN %3 T ON T.CodigoArticulo = A.Codigo AND "
+                          "T.NumeroTarifa = COALESCE(C.Tarifa, 0) "
+                          "LEFT OUTER JOIN %4 E ON E.CodigoCliente = C.Codigo AND E.CodigoArticulo = A.Codigo");
+    const TSqlResult r = m_general.Execute(
+        sql.arg(TablaEmpresa(QStringLiteral("CLIENTE")), TablaEmpresa(QStringLiteral("ARTICULO")),
+                TablaEmpresa(QStringLiteral("TARIFA")), TablaEmpresa(QStringLiteral("CLIEARTI"))),
+        {ModoArticulo ? QVariant(Maestro) : QVariant(Maestro.toInt())});
+    if (!r.ok) {
+        Error = r.error;
+        return TColumna::Rechazada;
+    }
+    const int columna = int(campos.indexOf(Campo));
+    const int cliente = n + 2, articulo = n + 3, desde = n + 4, tarifa = desde + int(delArticulo.size()),
+              existe = tarifa + 2;
+    // The pairs CLIEARTI lacks and those it has, and the working rows by the set of columns
+    // that change (bit n: HayEspecificacion).
+    TFilasLista nuevas, existentes;
+    QMap<quint32, TFilasLista> trabajo;
+    for (const QVector<QVariant>& f : r.rows) {
+        QVariantList v(f.begin() + 1, f.begin() + 1 + n);
+        v[columna] = Valor;
+        if (!f[cliente].isNull() && !f[articulo].isNull()) {
+            const QVariantList guardados = Desviaciones(v, Referencia(f, desde, tarifa));
+            v << (HayDesviacion(guardados) ? QStringLiteral("SI") : QStringLiteral("NO"));
+            const TPar par = Par(f[0].toString());
+            (f[existe].isNull() ? nuevas : existentes).append(QVariantList{par.Cliente, par.Articulo} + guardados);
+        }
+        quint32 cambiadas = 0;
+        QVariantList fila{f[0]};
+        for (int i = 0; i < v.size(); ++i)
+            if (!ValorSinCambio(v[i], f[1 + i])) {
+                cambiadas |= 1u << i;
+                fila << v[i];
+            }
+        if (cambiadas != 0)
+            trabajo[cambiadas].append(fila);
+    }
+    QList<TColumnaLista> columnasTrabajo;
+    for (const QString& c : campos)
+        columnasTrabajo.append({c, TipoLista(c)});
+    columnasTrabajo.append({QStringLiteral("HayEspecificacion"), QStringLiteral("text")});
+    return EnTransaccionColumna([&] {
+        bool ok = InsertarLista(m_empresa, QStringLiteral("CLIEARTI"), kClavesClieArti + ColumnasClieArti(), nuevas,
+                                &Error) &&
+                  ActualizarDesdeLista(m_empresa, QStringLiteral("CLIEARTI"), kClavesClieArti, ColumnasClieArti(),
+                                       existentes, &Error);
+        for (auto g = trabajo.constBegin(); ok && EscribirFilaTrabajo && g != trabajo.constEnd(); ++g) {
+            QList<TColumnaLista> columnas;
+            for (int i = 0; i < columnasTrabajo.size(); ++i)
+                if (g.key() & (1u << i))
+                    columnas.append(columnasTrabajo[i]);
+            ok = ActualizarDesdeLista(m_general, m_tabla, {{QStringLiteral("Codigo"), QStringLiteral("text")}},
+                                      columnas, g.value(), &Error);
+        }
+        if (!ok)
+            Error = QStringLiteral("¡No ha sido posible grabar los datos de la especificación!");
+        return ok;
+    });
 }
 
 int TEspecificacionesClienteArticulo::NuevaLineaRango(const QString& CodigoFila)

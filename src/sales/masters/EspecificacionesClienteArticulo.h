@@ -11,6 +11,8 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <functional>
+
 class TSqlConnection;
 
 // A field name shortened for a prompt: words split at capitals and digit runs; with more than
@@ -60,8 +62,9 @@ public:
     virtual const QStringList& CamposEditables() const = 0;
     // Gives every row's column the value and writes it; a row that fails is left as it was
     // and the rest go on. Answers the codes of the rows that failed. The rows are written
-    // together in one transaction per database; only when that fails are they written again
-    // one by one, to find the rows that cannot take the value.
+    // together in one transaction per database, a few statements whatever their number; only
+    // when that fails are they written again one by one, to find the rows that cannot take
+    // the value.
     QStringList AsignarValorColumna(const QString& Campo, const QVariant& Valor);
 
     QString Error;
@@ -71,6 +74,17 @@ public:
     QVariantMap UltimaFila;
 
 protected:
+    // How a whole column went: all rows written, none (some row cannot take the value), or
+    // written and then not kept (the commit failed).
+    enum class TColumna { Grabada, Rechazada, NoConfirmada };
+    // Writes the whole column: by default every working row read in one statement and written
+    // back by GrabarFilas, in one transaction per database.
+    virtual TColumna GrabarColumna(const QString& Campo, const QVariant& Valor);
+    // Runs Grabar in one transaction per database, both kept or both undone; Grabar's
+    // statements need no savepoint of their own, since any failure undoes the whole of it.
+    TColumna EnTransaccionColumna(const std::function<bool()>& Grabar);
+    // The bound-list type of a working column.
+    QString TipoLista(const QString& Columna) const;
     // A company table's name as the general database sees it: the working table is filled by
     // one statement of the general database that reads the company's tables.
     QString TablaEmpresa(const QString& Tabla) const;
@@ -119,6 +133,14 @@ public:
     bool GrabarFilas(const QVector<TFilaTrabajo>& Filas) override;
     const QStringList& CamposEditables() const override;
 
+protected:
+    // Every row read with its pair's article, price and CLIEARTI row in one statement, the
+    // deviations worked out here, and the pairs written by two bound lists (the new ones
+    // inserted, the others updated) and the working rows by one per set of changed columns.
+    TColumna GrabarColumna(const QString& Campo, const QVariant& Valor) override;
+
+public:
+
     // A new range line of the pair (creating the pair's empty CLIEARTI row first); its number.
     int NuevaLineaRango(const QString& CodigoFila);
     // HayEspecificacionRango of the row from the pair's range lines.
@@ -128,9 +150,9 @@ public:
     QString Maestro;
 
     // What a pair's values are measured against: the article's own values, its price the
-    // customer's price-list price.
+    // customer's price-list price; in the order of the editable columns.
     struct TReferenciaPar {
-        QVariantMap Articulo;
+        QVariantList Articulo;
         bool HayTarifa = false;
     };
 

@@ -320,6 +320,43 @@ TEST_P(DatosCabecera, FacturasEnPocasSentencias)
     }
 }
 
+// The customers' specifications of the lines' articles (plan, alternative code) are read for
+// all the customer-article pairs of a window at once: many pairs cost no more statements than
+// one.
+TEST_P(DatosCabecera, EspecificacionesDeLaVentanaEnPocasSentencias)
+{
+    constexpr int kFacturas = 250, kClientes = 40, kArticulos = 60;
+    ASSERT_TRUE(Empresa().BeginTransaction());
+    for (int c = 2; c <= kClientes; ++c)
+        Insertar("CLIENTE", {{"Codigo", c}, {"Nombre", QString("Cliente %1").arg(c)}, {"Origen", "Nacional"},
+                             {"CodigoMoneda", 1}, {"CodigoFPago", 3}});
+    for (int a = 0; a < kArticulos; ++a)
+        Insertar("ARTICULO", {{"Codigo", QString("M%1").arg(a)}, {"Descripcion", "Muelle"},
+                              {"CodigoAlternativo", QString("ART-%1").arg(a)}});
+    Insertar("CLIEARTI", {{"CodigoCliente", 8}, {"CodigoArticulo", "M7"}, {"NumeroPlano", "PL-7"},
+                          {"CodigoAlternativo", "CLI-7"}});
+    const auto cliente = [](int n) { return 1 + n % kClientes; };
+    for (int n = 1; n <= kFacturas; ++n) {
+        Factura(n, {{"CodigoCliente", cliente(n)}});
+        Nota(n, Dia(1 + n % 28), {{"CodigoCliente", cliente(n)}});
+        Linea(n, 1, n, {{"CodigoArticulo", QString("M%1").arg(n % kArticulos)}});
+    }
+    ASSERT_TRUE(Empresa().Commit());
+    const qint64 antes = Empresa().StatementCount() + General().StatementCount();
+    ASSERT_EQ(Generar(), TResultadoDatosFactura::Completo) << qPrintable(datos->Error());
+    const qint64 sentencias = Empresa().StatementCount() + General().StatementCount() - antes;
+    // As many as for one pair (FacturasEnPocasSentencias), where one look-up per pair would
+    // add about seven for each of these 120 pairs.
+    EXPECT_LT(sentencias, 110) << "statements for " << kFacturas << " invoices";
+    EXPECT_EQ(datos->FacturasGeneradas(), kFacturas);
+    // Invoice 7: customer 8 and article M7, the pair with a specification; invoice 8 the
+    // article's own code.
+    EXPECT_TRUE(Lineas(7, "NumeroPlano, CodigoAlternativo").contains("PL-7|CLI-7"))
+        << qPrintable(Lineas(7, "NumeroPlano, CodigoAlternativo").join(';'));
+    EXPECT_TRUE(Lineas(8, "NumeroPlano, CodigoAlternativo").contains("|ART-8"))
+        << qPrintable(Lineas(8, "NumeroPlano, CodigoAlternativo").join(';'));
+}
+
 INSTANTIATE_FOR_ENGINES(DatosCabecera);
 
 class DatosLineas : public DatosImpresionFacturaTest

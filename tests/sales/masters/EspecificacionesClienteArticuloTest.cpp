@@ -150,7 +150,7 @@ TEST_P(EspecificacionesClienteArticulo, ColumnaEnteraEnPocasSentencias)
     ASSERT_EQ(e->Cargar(false, "1"), kFilas + 3);
     const qint64 antes = Empresa().StatementCount() + General().StatementCount();
     EXPECT_TRUE(e->AsignarValorColumna("DtoLinea1", 2.0).isEmpty()) << qPrintable(e->Error);
-    EXPECT_LE(Empresa().StatementCount() + General().StatementCount() - antes, 20);
+    EXPECT_LE(Empresa().StatementCount() + General().StatementCount() - antes, 8);
     EXPECT_EQ(Texto("SELECT COUNT(*) FROM CLIEARTI"), QString::number(kFilas + 3));
     // The article's own discount is no deviation; the price of the customer's is kept.
     EXPECT_EQ(Texto("SELECT COUNT(*) FROM CLIEARTI WHERE DtoLinea1 = 2"), QString::number(kFilas + 3 - 66));
@@ -160,6 +160,29 @@ TEST_P(EspecificacionesClienteArticulo, ColumnaEnteraEnPocasSentencias)
     EXPECT_EQ(e->Fila("M199")["HayEspecificacion"].toString(), "SI");
     EXPECT_EQ(e->Fila("M002")["HayEspecificacion"].toString(), "NO");
     EXPECT_EQ(e->Fila("M005")["HayEspecificacion"].toString(), "SI");
+}
+
+// The whole column by article (a row per customer, each measured against its own price list),
+// and a row whose article is gone since the load: its working row takes the value, CLIEARTI
+// nothing.
+TEST_P(EspecificacionesClienteArticulo, ColumnaEnteraPorArticuloYSinArticulo)
+{
+    ASSERT_EQ(e->Cargar(true, "A"), 2);
+    EXPECT_TRUE(e->AsignarValorColumna("PrecioVenta", 10.0).isEmpty()) << qPrintable(e->Error);
+    EXPECT_EQ(Texto("SELECT CodigoCliente, COALESCE(PrecioVenta, -1) FROM CLIEARTI ORDER BY CodigoCliente"),
+              "1,-1;2,10");
+    EXPECT_EQ(e->Fila("1")["HayEspecificacion"].toString(), "NO");
+    EXPECT_EQ(e->Fila("2")["HayEspecificacion"].toString(), "SI");
+    EXPECT_DOUBLE_EQ(e->Fila("2")["PrecioVenta"].toDouble(), 10);
+
+    ASSERT_EQ(e->Cargar(false, "1"), 3);
+    Sql("DELETE FROM ARTICULO WHERE Codigo = 'C'");
+    EXPECT_TRUE(e->AsignarValorColumna("Descripcion", "Nueva").isEmpty()) << qPrintable(e->Error);
+    EXPECT_EQ(e->Fila("C")["Descripcion"].toString(), "Nueva");
+    EXPECT_EQ(Texto("SELECT CodigoArticulo, Descripcion FROM CLIEARTI WHERE CodigoCliente = 1 "
+                    "ORDER BY CodigoArticulo"),
+              "A,Nueva;B,Nueva");
+    EXPECT_EQ(e->Fila("B")["HayEspecificacion"].toString(), "SI");
 }
 
 INSTANTIATE_FOR_ENGINES(EspecificacionesClienteArticulo);
