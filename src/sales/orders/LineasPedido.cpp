@@ -2,15 +2,19 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/orders/EspecificacionLinea.h"
 #include "sales/orders/TMDPedidos.h"
+#include "stock/ReglasPendientes.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -24,6 +28,19 @@ const QStringList kColumnasLineaPedido = {
     "Dto2",           "Dto3",          "Importe",        "SuLineaPedido", "PorcentajeIVA",  "PorcentajeRgo",
     "Estado",         "NumeroOrden",   "NumeroOferta",   "LineaOferta",   "FechaEntregaJIT", "Observaciones",
     "CodigoPromocion", "TipoComision", "Comision"};
+
+// The columns the checks and calculation of an existing line may change: what a re-post writes.
+const QList<TColumnaLista>& ColumnasRepost()
+{
+    static const QList<TColumnaLista> columnas = {
+        {"Fecha", "timestamp"},        {"CodigoCliente", "integer"}, {"CodigoArticulo", "text"},
+        {"Version", "text"},           {"Descripcion", "text"},      {"DescripcionAmpliada", "text"},
+        {"Precio", "float8"},          {"Dto1", "float8"},           {"Dto2", "float8"},
+        {"Dto3", "float8"},            {"Importe", "float8"},        {"PorcentajeIVA", "float8"},
+        {"PorcentajeRgo", "float8"},   {"Estado", "text"},           {"TipoComision", "text"},
+        {"Comision", "float8"}};
+    return columnas;
+}
 
 QVariantMap FilaLineasPedido(TSqlConnection& c, const QString& Sql, const QVariantList& Valores)
 {
@@ -72,6 +89,10 @@ bool FechaPuesta(const QVariant& Valor)
     const QDateTime f = Valor.toDateTime();
     return f.isValid() && !EsFechaVacia(f);
 }
+
+// The keys under which a re-post keeps what it read of every line at once.
+QString ClavePendiente(int Numero, int Linea) { return QStringLiteral("PTE|%1|%2").arg(Numero).arg(Linea); }
+QString ClaveEnviada(int Numero, int Linea) { return QStringLiteral("ENV|%1|%2").arg(Numero).arg(Linea); }
 
 QVariantList ListaEspecificacion(const QVariant& v)
 {
@@ -209,8 +230,10 @@ QStringList TLineasPedido::PreguntasEdicion(int NumeroRegistro, const QVariantMa
         preguntas << QStringLiteral("¡La línea tiene una OF asociada!. ¿Desea continuar con la edición?");
     if (!TextoLineaPedido(Linea, "CodigoPromocion").isEmpty())
         preguntas << QStringLiteral("La línea de pedido tiene una promoción aplicada. ¿Desea continuar en cualquier caso?");
-    const double pendiente =
-        d->almacen.CantidadPteEnviarPedido(NumeroRegistro, static_cast<int>(NumeroLineaPedido(Linea, "Linea")));
+    const int linea = static_cast<int>(NumeroLineaPedido(Linea, "Linea"));
+    const double pendiente = NumeroValor(Recordado(ClavePendiente(NumeroRegistro, linea), [&] {
+        return d->almacen.CantidadPteEnviarPedido(NumeroRegistro, linea);
+    }));
     if (NumeroLineaPedido(Linea, "Cantidad") > pendiente)
         preguntas << QStringLiteral("La línea se ha servido parcialmente. ¿Desea continuar en cualquier caso?");
     return preguntas;
@@ -231,7 +254,8 @@ TComprobacionLineaPedido TLineasPedido::ComprobarLinea(const QVariantMap& Cabece
     const bool cambioArticulo = TextoLineaPedido(Linea, "CodigoArticulo") != TextoLineaPedido(Anterior, "CodigoArticulo");
     double enviada = 0;
     if (s == QLatin1String("Estado") || grabando || (!nueva && s == QLatin1String("CodigoArticulo") && cambioArticulo))
-        enviada = d->pedidos.Comun().CantidadEnviadaPedido(numero, linea);
+        enviada = NumeroValor(Recordado(ClaveEnviada(numero, linea),
+                                        [&] { return d->pedidos.Comun().CantidadEnviadaPedido(numero, linea); }));
     if (s == QLatin1String("CodigoArticulo") || grabando)
         ComprobarArticulo(Cabecera, Linea, Anterior, Estado, enviada, r);
     if (r.PedirLoteOptimo)
@@ -402,12 +426,19 @@ void TLineasPedido::CalculoLineaPedido(const QVariantMap& Cabecera, QVariantMap&
         PrecioLinea(Cabecera, Linea, CantidadPrecio(cantidad, lote, rangos));
     }
     if (todo || cambiado("Cantidad") || cambiado("Precio") || cambiado("Dto1") || cambiado("Dto2") || cambiado("Dto3"))
-        Linea.insert("Importe", d->almacen
-                                    .CalculaImporteLinea(NumeroLineaPedido(Linea, "Cantidad"), NumeroLineaPedido(Linea, "Precio"),
-                                                         NumeroLineaPedido(Linea, "Dto1"), NumeroLineaPedido(Linea, "Dto2"),
-                                                         NumeroLineaPedido(Linea, "Dto3"),
-                                                         static_cast<int>(NumeroLineaPedido(Cabecera, "CodigoMoneda")))
-                                    .ADouble());
+        Linea.insert("Importe", ImporteLinea(Cabecera, Linea));
+}
+
+// The amount of the line in the order's currency (whose decimals a re-post reads once).
+double TLineasPedido::ImporteLinea(const QVariantMap& Cabecera, const QVariantMap& Linea)
+{
+    const int moneda = static_cast<int>(NumeroLineaPedido(Cabecera, "CodigoMoneda"));
+    const int decimales = Recordado("D|" + QString::number(moneda), [&] {
+                              return ModuloDatos ? ModuloDatos->DecimalesMoneda(moneda) : 0;
+                          }).toInt();
+    return ImporteLineaDecimales(NumeroLineaPedido(Linea, "Cantidad"), NumeroLineaPedido(Linea, "Precio"),
+                                 NumeroLineaPedido(Linea, "Dto1"), NumeroLineaPedido(Linea, "Dto2"),
+                                 NumeroLineaPedido(Linea, "Dto3"), decimales);
 }
 
 // Price and discounts of the customer's ranges for the price quantity, then the stock alert.
@@ -659,12 +690,7 @@ bool TLineasPedido::GenerarLineaRangosLoteOptimo(int NumeroRegistro, const QStri
             l.insert("Cantidad", cantidades[i]);
             // The remainder is priced by itself; the whole lots by the lot when they are whole.
             PrecioLinea(cabecera, l, i == 0 ? CantidadPrecio(cantidades[i], lote, true) : cantidades[i]);
-            l.insert("Importe", d->almacen
-                                    .CalculaImporteLinea(cantidades[i], NumeroLineaPedido(l, "Precio"),
-                                                         NumeroLineaPedido(l, "Dto1"), NumeroLineaPedido(l, "Dto2"),
-                                                         NumeroLineaPedido(l, "Dto3"),
-                                                         static_cast<int>(NumeroLineaPedido(cabecera, "CodigoMoneda")))
-                                    .ADouble());
+            l.insert("Importe", ImporteLinea(cabecera, l));
             l.insert("PorcentajeIVA", d->almacen.PorcentajeIVAVenta(cliente, CodigoArticulo, modalidad));
             l.insert("PorcentajeRgo", d->almacen.PorcentajeRgoVenta(cliente, CodigoArticulo, modalidad));
             TEstadoLineaPedido estado;
@@ -726,17 +752,11 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
     });
     return EnTransaccionLineasPedido(d->db, Resultado.Error, [&] {
         const QVariantMap cabecera = LeerCabecera(NumeroRegistro);
-        const TSqlResult lineas = d->Conexion().Execute(
-            QStringLiteral("SELECT * FROM LPEDIDO WHERE NumeroRegistro = ? AND Linea BETWEEN 1 AND ? ORDER BY Linea"),
-            {NumeroRegistro, kUltimaLineaEntrada});
-        if (!lineas.ok) {
-            Resultado.Error = lineas.error;
+        QList<QVariantMap> lineas;
+        if (!LeerLineasRepost(NumeroRegistro, lineas, Resultado.Error))
             return false;
-        }
-        for (const auto& valores : lineas.rows) {
-            QVariantMap anterior;
-            for (int i = 0; i < lineas.columns.size(); ++i)
-                anterior.insert(lineas.columns[i].name, valores[i]);
+        TFilasLista filas;
+        for (const QVariantMap& anterior : lineas) {
             const int numeroLinea = static_cast<int>(NumeroLineaPedido(anterior, "Linea"));
             const QString nombre = QStringLiteral("Línea %1: ").arg(numeroLinea);
             bool aceptada = true;
@@ -756,13 +776,49 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
                 continue;
             }
             Resultado.Avisos << c.Avisos;
-            Paso("linea");
-            if (!EscribirLineaPedido(d->Conexion(), linea, false, Resultado.Error))
-                return false;
+            QVariantList fila{NumeroRegistro, numeroLinea};
+            for (const TColumnaLista& columna : ColumnasRepost())
+                fila << CampoLineaPedido(linea, columna.Nombre);
+            filas << fila;
             Resultado.Lineas << numeroLinea;
         }
+        Paso("linea");
+        if (!ActualizarDesdeLista(d->Conexion(), QStringLiteral("LPEDIDO"),
+                                  {{QStringLiteral("NumeroRegistro"), QStringLiteral("integer")},
+                                   {QStringLiteral("Linea"), QStringLiteral("integer")}},
+                                  ColumnasRepost(), filas, &Resultado.Error))
+            return false;
         return FigurasCabecera(NumeroRegistro, true, Resultado.Error);
     });
+}
+
+// The entered lines of an order in line order, read with their shipped and pending quantities
+// in one statement; those quantities are kept for the questions and checks of the re-post.
+bool TLineasPedido::LeerLineasRepost(int NumeroRegistro, QList<QVariantMap>& Lineas, QString& Error)
+{
+    const TSqlResult r = d->Conexion().Execute(
+        SqlLineasPedidoConEnviado(TablaSinPrefijo, QStringLiteral("L.NumeroRegistro = ? AND L.Linea BETWEEN 1 AND ?"),
+                                  QStringLiteral("L.*, ") + SqlColumnaPteEnviar(TablaSinPrefijo)),
+        {NumeroRegistro, kUltimaLineaEntrada});
+    if (!r.ok) {
+        Error = r.error;
+        return false;
+    }
+    // Columns: number, line, quantity, shipped, the line's own columns, pending.
+    const int ultima = static_cast<int>(r.columns.size()) - 1;
+    for (const auto& valores : r.rows) {
+        QVariantMap linea;
+        for (int i = 4; i < ultima; ++i)
+            linea.insert(r.columns[i].name, valores[i]);
+        const int numero = valores[1].toInt();
+        d->recordados.insert(ClaveEnviada(NumeroRegistro, numero), NumeroValor(valores[3]));
+        d->recordados.insert(ClavePendiente(NumeroRegistro, numero), NumeroValor(valores[ultima]));
+        Lineas << linea;
+    }
+    std::sort(Lineas.begin(), Lineas.end(), [](const QVariantMap& a, const QVariantMap& b) {
+        return NumeroLineaPedido(a, "Linea") < NumeroLineaPedido(b, "Linea");
+    });
+    return true;
 }
 
 bool TLineasPedido::OfrecerEspecificacion(int NumeroRegistro, int Linea, TResultadoLineaPedido& Resultado)
