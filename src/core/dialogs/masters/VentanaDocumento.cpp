@@ -2,13 +2,16 @@
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/data/module/Numeracion.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/dataset/DatabaseError.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
+#include "platform/ui/grid/DBGrid.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -377,4 +380,114 @@ void TfDocumento::MostrarTotales()
     m_baseImponible->setText(ImportePie(t.BaseImponible));
     m_impuestos->setText(ImportePie(t.Impuestos));
     m_total->setText(ImportePie(t.Total));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header of a document to a customer
+
+std::pair<QLabel*, TDBEdit*> TfDocumento::EditEtiquetado(QGridLayout* Rejilla, const QString& Campo,
+                                                         const QString& Etiqueta, int Fila, int Columna)
+{
+    QWidget* panel = Rejilla->parentWidget();
+    TDBEdit* e = EditCabecera(panel, Campo);
+    auto* l = new QLabel(Etiqueta, panel);
+    Rejilla->addWidget(l, Fila, Columna * 2);
+    Rejilla->addWidget(e, Fila, Columna * 2 + 1);
+    return {l, e};
+}
+
+void TfDocumento::CrearDireccionEnvio(QGridLayout* Rejilla, int Fila, int Columna)
+{
+    QWidget* panel = Rejilla->parentWidget();
+    EditCodigoDireccion = new TComboBox(panel);
+    EditCodigoDireccion->SetName(QStringLiteral("EditCodigoDireccion"));
+    Rejilla->addWidget(new QLabel(QStringLiteral("Dirección Envío"), panel), Fila, Columna * 2);
+    Rejilla->addWidget(EditCodigoDireccion, Fila, Columna * 2 + 1);
+    connect(EditCodigoDireccion, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int Indice) { AsignarDireccionEnvio(EditCodigoDireccion->itemData(Indice).toString()); });
+}
+
+void TfDocumento::CargarDirecciones()
+{
+    if (!EditCodigoDireccion)
+        return;
+    EditCodigoDireccion->clear();
+    if (!Table1->Active() || Table1->IsEmpty())
+        return;
+    const QString actual = Table1->FieldByName(QStringLiteral("CodigoDireccionEnvio"))->AsString().trimmed();
+    EditCodigoDireccion->addItem(QString(), QString());
+    for (const auto& [codigo, direccion] :
+         DireccionesEnvio(Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger())) {
+        EditCodigoDireccion->addItem(codigo + QStringLiteral(" - ") + direccion, codigo);
+        if (codigo == actual)
+            EditCodigoDireccion->setCurrentIndex(EditCodigoDireccion->count() - 1);
+    }
+}
+
+bool TfDocumento::AsignarDireccionEnvio(const QString& CodigoDireccion)
+{
+    if (CodigoDireccion.isEmpty() || !Table1->Active() || Table1->IsEmpty())
+        return false;
+    const QVariantMap direccion =
+        DatosDireccionEnvio(Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger(), CodigoDireccion);
+    if (direccion.isEmpty())
+        return false;
+    if (!EditarCabecera()) {
+        MensajeAviso(QStringLiteral("¡El registro esta siendo utilizado por otro usuario!"));
+        return false;
+    }
+    for (auto it = direccion.cbegin(); it != direccion.cend(); ++it)
+        Table1->FieldByName(it.key())->SetValue(it.value());
+    return true;
+}
+
+TPopupMenu* TfDocumento::CrearMenuObservaciones(std::initializer_list<std::pair<const char*, const char*>> Encabezados)
+{
+    auto* menu = new TPopupMenu(this);
+    menu->setObjectName(QStringLiteral("MenuObservaciones"));
+    for (const auto& [titulo, linea] : Encabezados) {
+        auto* item = new TMenuItem(this, QString::fromUtf8(titulo));
+        const QString texto = QString::fromUtf8(linea);
+        item->OnClick = [this, texto](QObject*) { InsertarObservacion(texto); };
+        menu->Items()->Add(item);
+    }
+    return menu;
+}
+
+void TfDocumento::InsertarObservacion(const QString& Encabezado)
+{
+    if (!EditarCabecera())
+        return;
+    TField* campo = Table1->FieldByName(QStringLiteral("Observaciones"));
+    QString texto = campo->AsString();
+    if (!texto.isEmpty() && !texto.endsWith(QLatin1Char('\n')))
+        texto += QStringLiteral("\r\n");
+    campo->SetValue(texto + Encabezado);
+}
+
+void TfDocumento::TitulosMoneda()
+{
+    if (!m_rejillaLineas)
+        return;
+    const QString abreviatura =
+        Table1->Active() && !Table1->IsEmpty()
+            ? Table1->Conexion()
+                  ->Execute(QStringLiteral("SELECT Abreviatura FROM MONEDA WHERE Codigo = ?"),
+                            {Table1->FieldByName(QStringLiteral("CodigoMoneda"))->AsInteger()})
+                  .rows.value(0)
+                  .value(0)
+                  .toString()
+                  .trimmed()
+            : QString();
+    for (int i = 0; i < m_rejillaLineas->Columns.Count(); ++i) {
+        TColumn* c = m_rejillaLineas->Columns[i];
+        if (c->FieldName != QLatin1String("Precio") && c->FieldName != QLatin1String("Importe"))
+            continue;
+        const QString clave = abreviatura.isEmpty() ? c->FieldName : c->FieldName + QStringLiteral(" ($Moneda)");
+        // Without the translation table the text comes back as given: the value is put in here.
+        const QString titulo =
+            ModuloDatos ? ModuloDatos->GetMsgIdioma(clave, QStringLiteral("Moneda=") + abreviatura) : clave;
+        c->Title.Caption = QString(titulo).replace(QStringLiteral("$Moneda"), abreviatura);
+    }
+    m_rejillaLineas->LayoutChanged();
 }

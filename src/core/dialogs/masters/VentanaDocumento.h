@@ -21,8 +21,11 @@
 #include <memory>
 #include <utility>
 
+class QGridLayout;
 class QLabel;
+class TComboBox;
 class TDBEdit;
+class TPopupMenu;
 class TField;
 class TXOQDatabase;
 class TXOQDBGrid;
@@ -52,6 +55,20 @@ public:
     void MostrarTotales();
     // A value of the line a grid row shows (the row being inserted: its pending value).
     QVariant ValorLinea(int FilaVista, const QString& Campo) const;
+
+    // ---- header of a document to a customer ----
+    // The customer's shipping addresses (made by CrearDireccionEnvio); choosing one copies it
+    // into the header.
+    TComboBox* EditCodigoDireccion = nullptr;
+    // The customer's shipping addresses into the combo, the header's one selected.
+    void CargarDirecciones();
+    // Copies a shipping address of the header's customer into the header (put in edit); false
+    // when there is no such address or the header cannot be edited.
+    bool AsignarDireccionEnvio(const QString& CodigoDireccion);
+    // Adds one of the remark headings ("Observaciones de Pedido=" ...) as a line of the remarks.
+    void InsertarObservacion(const QString& Encabezado);
+    // The price and amount titles of the lines name the document's currency.
+    void TitulosMoneda();
 
 protected:
     TfDocumento(const QString& Clase, const QString& NombreTabla, const QString& CampoClaveTabla,
@@ -99,6 +116,26 @@ protected:
     // The number takes input only while a new document is typed.
     void AplicarEstadoClave(bool Editable) override;
     bool EnRejilla() const override { return false; }
+    // A header field's edit with its label at a place of a grid of label and edit pairs.
+    std::pair<QLabel*, TDBEdit*> EditEtiquetado(QGridLayout* Rejilla, const QString& Campo, const QString& Etiqueta,
+                                                int Fila, int Columna);
+    // The shipping-address combo ("Dirección Envío") at a place of that grid.
+    void CrearDireccionEnvio(QGridLayout* Rejilla, int Fila, int Columna);
+    // The shipping addresses of a customer (code, address), and the header fields one of them
+    // fills (empty: no such address); documents to a customer answer them.
+    virtual QList<QPair<QString, QString>> DireccionesEnvio(int CodigoCliente)
+    {
+        Q_UNUSED(CodigoCliente);
+        return {};
+    }
+    virtual QVariantMap DatosDireccionEnvio(int CodigoCliente, const QString& CodigoDireccion)
+    {
+        Q_UNUSED(CodigoCliente);
+        Q_UNUSED(CodigoDireccion);
+        return {};
+    }
+    // The remarks pop-up: an item (title, heading) inserting each heading.
+    TPopupMenu* CrearMenuObservaciones(std::initializer_list<std::pair<const char*, const char*>> Encabezados);
     bool ContinuarTrasGrabar() const override { return false; }
 
     // ---- lines ----
