@@ -53,8 +53,6 @@ public:
     // "Activar/Desactivar la comprobación dinámica de Inspecciones Pendientes".
     QPushButton* pbInspeccionesPendientes = nullptr;
     QPushButton* pbImprimir5_CertificadosCalidad = nullptr;
-    // The customer's shipping addresses; choosing one copies it into the header.
-    TComboBox* EditCodigoDireccion = nullptr;
     // The issuing warehouse new lines start with (not a column of the note).
     TComboBox* EditCodigoAlmacenSalida = nullptr;
     // The "Stocks" tab: the current line's article.
@@ -93,8 +91,6 @@ public:
     Q_INVOKABLE void ModificarObservacionesClick(QObject* Sender = nullptr);
     Q_INVOKABLE void ModificarDatosdeTransporteClick(QObject* Sender = nullptr);
     Q_INVOKABLE void ModificarDescripcionAmpliadaClick(QObject* Sender = nullptr);
-    // Adds one of the remark headings ("Observaciones de Albarán=" ...) to the remarks.
-    void InsertarObservacion(const QString& Encabezado);
     // Leaving the customer field: the customer's defaults. True when the customer exists.
     bool SalirCliente();
     // Posts the line being edited through the services; false (after the message) when it
@@ -126,13 +122,8 @@ public:
     // The "..." button of the extended description: edited on an open line, shown on an
     // invoiced one.
     void DBGrid1EditButtonClick();
-    // The price and amount titles name the note's currency.
-    void TitulosMoneda();
     // Double-click on a header field: the search of its table fills it.
     void BuscarDatosDBEdit(const QString& Campo);
-    // The customer's shipping addresses into the combo, the header's one selected.
-    void CargarDirecciones();
-    bool AsignarDireccionEnvio(const QString& CodigoDireccion);
     // Choosing a currency: the note takes its rate (risk, invoicing and commissions use the
     // rate stored on the note) and a note being edited is saved.
     void EditCodigoMonedaClick();
@@ -225,6 +216,8 @@ protected:
     void DespuesDeGrabarCabecera(TDataSet* DataSet) override;
     void CabeceraMostrada() override;
     void CampoCabeceraCambiado(TField* Campo) override;
+    QList<QPair<QString, QString>> DireccionesEnvio(int CodigoCliente) override;
+    QVariantMap DatosDireccionEnvio(int CodigoCliente, const QString& CodigoDireccion) override;
     void NuevaLinea(TDataSet* DataSet) override;
     void AntesDeEditarLinea(TDataSet* DataSet) override;
     void AntesDeInsertarLinea(TDataSet* DataSet) override;

@@ -290,29 +290,26 @@ TEST_P(VentanaPedidos, LotOptimalQuestionSplitsTheTotalIntoLines)
             n += e.text == pregunta;
         return n;
     };
+    // A new line of L whose article cell is left with these answers.
+    const auto dejarArticulo = [&](const QStringList& respuestas) {
+        sink.Clear();
+        w->Table2->Append();
+        w->Table2->FieldByName("CodigoArticulo")->SetValue("L");
+        sink.Script(respuestas);
+        return w->ComprobarCelda("CodigoArticulo");
+    };
     // "NO": the line goes on and the question is not asked again for the article.
-    w->Table2->Append();
-    w->Table2->FieldByName("CodigoArticulo")->SetValue("L");
-    sink.Script({"NO"});
-    EXPECT_TRUE(w->ComprobarCelda("CodigoArticulo"));
+    EXPECT_TRUE(dejarArticulo({"NO"}));
     EXPECT_TRUE(w->ComprobarCelda("CodigoArticulo"));
     EXPECT_EQ(preguntas(), 1);
     w->pbCancelarClick();
     // "SI" and a total that is not a whole number: its warning, the line goes on as typed.
-    sink.Clear();
-    w->Table2->Append();
-    w->Table2->FieldByName("CodigoArticulo")->SetValue("L");
-    sink.Script({"SI", "veinte"});
-    EXPECT_TRUE(w->ComprobarCelda("CodigoArticulo"));
+    EXPECT_TRUE(dejarArticulo({"SI", "veinte"}));
     EXPECT_TRUE(Mostrado("¡El valor de Cantidad total es incorrecto! Repita por favor."));
     EXPECT_EQ(w->Table2->State(), dsInsert);
     w->pbCancelarClick();
     // "SI" and 25: the typed line is dropped, a line of 20 and one of 5 are written.
-    sink.Clear();
-    w->Table2->Append();
-    w->Table2->FieldByName("CodigoArticulo")->SetValue("L");
-    sink.Script({"SI", "25"});
-    EXPECT_FALSE(w->ComprobarCelda("CodigoArticulo"));
+    EXPECT_FALSE(dejarArticulo({"SI", "25"}));
     EXPECT_TRUE(Mostrado("Cantidad total para el artículo L"));
     EXPECT_EQ(w->Table2->State(), dsBrowse);
     EXPECT_EQ(Filas("SELECT Linea, Cantidad FROM LPEDIDO WHERE NumeroRegistro = 3 ORDER BY Linea"), "1,20\n2,5");
