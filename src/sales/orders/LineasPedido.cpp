@@ -110,11 +110,13 @@ struct TLineasPedido::TDatos
     TSqlConnection& Conexion() { return db->Conexion(); }
     bool recordar = false;
     QHash<QString, QVariant> recordados;
+    // A re-post checks the customer's risk once, after all its lines are written.
+    bool repostando = false;
 };
 
 TLineasPedido::TLineasPedido(TXOQDatabase* Database, TMDFacturacion& Facturacion, TMDPedidos& Pedidos)
     : Confirmar([](const QString& Pregunta) { return Confirmado(Pregunta); })
-    , d(new TDatos{Database, Facturacion, Pedidos, TMDAlmacen(nullptr, Database), false, {}})
+    , d(new TDatos{Database, Facturacion, Pedidos, TMDAlmacen(nullptr, Database), false, {}, false})
 {
 }
 
@@ -279,7 +281,7 @@ TComprobacionLineaPedido TLineasPedido::ComprobarLinea(const QVariantMap& Cabece
                                     "linea con la cantidad anulada!");
     if (r.Valida())
         CalculoLineaPedido(Cabecera, Linea, Estado);
-    if ((s == QLatin1String("Importe") || grabando) && NumeroLineaPedido(Linea, "Importe") != 0)
+    if ((s == QLatin1String("Importe") || grabando) && NumeroLineaPedido(Linea, "Importe") != 0 && !d->repostando)
         ComprobarRiesgo(Cabecera, Linea, Anterior, r);
     return r;
 }
@@ -362,6 +364,12 @@ void TLineasPedido::ComprobarRiesgo(const QVariantMap& Cabecera, const QVariantM
 {
     R.Avisos << d->facturacion.AvisosRiesgoLinea(static_cast<int>(NumeroLineaPedido(Cabecera, "CodigoCliente")),
                                                  NumeroLineaPedido(Cabecera, "Cambio"), Linea, Anterior);
+}
+
+void TLineasPedido::ComprobarRiesgoPedido(const QVariantMap& Cabecera, QStringList& Avisos)
+{
+    Avisos << d->facturacion.AvisosRiesgoLinea(static_cast<int>(NumeroLineaPedido(Cabecera, "CodigoCliente")),
+                                               NumeroLineaPedido(Cabecera, "Cambio"), {}, {});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -745,9 +753,11 @@ bool TLineasPedido::EliminarLinea(int NumeroRegistro, int Linea, const QString& 
 bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, TResultadoLineaPedido& Resultado)
 {
     d->recordar = true;
+    d->repostando = true;
     d->recordados.clear();
     const auto olvidar = qScopeGuard([this] {
         d->recordar = false;
+        d->repostando = false;
         d->recordados.clear();
     });
     return EnTransaccionLineasPedido(d->db, Resultado.Error, [&] {
@@ -788,6 +798,10 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
                                    {QStringLiteral("Linea"), QStringLiteral("integer")}},
                                   ColumnasRepost(), filas, &Resultado.Error))
             return false;
+        // The risk with every rewritten line in it, once (no line's own increment is left
+        // out: the running risk already holds them all).
+        if (!Resultado.Lineas.isEmpty())
+            ComprobarRiesgoPedido(cabecera, Resultado.Avisos);
         return FigurasCabecera(NumeroRegistro, true, Resultado.Error);
     });
 }

@@ -135,7 +135,8 @@ public:
     bool EliminarLinea(int NumeroRegistro, int Linea, const QString& MotivoGrabacion, TResultadoLineaPedido& Resultado);
     // After a header change of date, customer or rate: every entered line re-posted with
     // Forzado ("SI"/"NO"); a line refused by its edit questions or its checks keeps its
-    // values (named in Avisos); eco-tax lines, carriage, weight and state once at the end.
+    // values (named in Avisos); the customer's risk, eco-tax lines, carriage, weight and state
+    // once at the end.
     // The lines with their shipped and pending quantities are read in one statement, each
     // article's and the currency's figures once, and the lines are written in one statement:
     // its cost follows the order's articles, not its lines.
@@ -170,6 +171,8 @@ private:
                          TComprobacionLineaPedido& R);
     void ComprobarRiesgo(const QVariantMap& Cabecera, const QVariantMap& Linea, const QVariantMap& Anterior,
                          TComprobacionLineaPedido& R);
+    // The customer's risk as the order's written lines leave it (the end of a re-post).
+    void ComprobarRiesgoPedido(const QVariantMap& Cabecera, QStringList& Avisos);
     void PrecioLinea(const QVariantMap& Cabecera, QVariantMap& Linea, double CantidadPrecio);
     double ImporteLinea(const QVariantMap& Cabecera, const QVariantMap& Linea);
     bool LeerLineasRepost(int NumeroRegistro, QList<QVariantMap>& Lineas, QString& Error);

@@ -556,6 +556,30 @@ TEST_P(LineasPedidoTest, RepostarMuchasLineasSentenciasAcotadas)
                     "GROUP BY CodigoArticulo ORDER BY CodigoArticulo"));
 }
 
+// The re-post checks the customer's risk once, with every rewritten line in it.
+TEST_P(LineasPedidoTest, RepostarCompruebaElRiesgoUnaVez)
+{
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Nueva(1, "B", 2, 3)) << qPrintable(resultado.Error);
+    Parametro("ControlRiesgosCliente", "SI");
+    bool leido = false;
+    const double riesgo = facturacion->RiesgoEnCurso(1, &leido).ADouble();
+    ASSERT_TRUE(leido);
+    const QString aviso = "¡El riesgo supera el límite establecido para el cliente!";
+    // Each line rises from 6 to 15: 27 in all against room for 20, though no line alone
+    // passes it.
+    Parametro("LimiteRiesgoPorDefecto", riesgo + 20);
+    resultado = {};
+    ASSERT_TRUE(lineas->RepostarLineas(1, "SI", resultado)) << qPrintable(resultado.Error);
+    EXPECT_EQ(Filas("SELECT DISTINCT Importe FROM LPEDIDO WHERE Linea < 9000"), "15");
+    EXPECT_EQ(resultado.Avisos.count(aviso), 1);
+    // Room for all of it: no warning.
+    Parametro("LimiteRiesgoPorDefecto", riesgo + 100);
+    resultado = {};
+    ASSERT_TRUE(lineas->RepostarLineas(1, "SI", resultado)) << qPrintable(resultado.Error);
+    EXPECT_EQ(resultado.Avisos.count(aviso), 0);
+}
+
 TEST_P(LineasPedidoTest, EspecificacionDeLaLinea)
 {
     ASSERT_TRUE(Nueva(1, "A", 2, 4.5)) << qPrintable(resultado.Error);
