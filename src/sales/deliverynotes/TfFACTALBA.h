@@ -138,15 +138,6 @@ public:
     // "Acceso a la Documentación Electrónica" on the tool bar; its picture follows the note.
     QPushButton* pbDocumentacionElectronica = nullptr;
 
-    // ---- grid zoom (ImportacionOrdenTrabajoAlbaran.cpp): the footer hidden while it is down,
-    // so that the totals are not recomputed; releasing it refreshes header and lines. The
-    // imports press it while they write and leave it as they found it. ----
-    QPushButton* pbGrid_Zoom = nullptr;
-    Q_INVOKABLE void pbGrid_ZoomClick(QObject* Sender = nullptr);
-    bool ZoomRejilla() const;
-    // Presses the zoom until the answer is destroyed, then puts back its former state.
-    [[nodiscard]] std::shared_ptr<void> ZoomDuranteImportacion();
-
     // ---- import of pending order lines (ImportacionPedidosAlbaran.cpp) ----
     Q_INVOKABLE void pbImportar2_PedidoClick(QObject* Sender = nullptr);
     bool EsNuevoAlbaran = false;
@@ -223,8 +214,6 @@ protected:
     void AntesDeInsertarLinea(TDataSet* DataSet) override;
     void LineaTerminada() override { m_lineaAnterior.clear(); }
     TTotalesDocumento TotalesDocumento(int Numero) override;
-    // The footer is hidden under the grid zoom.
-    bool PieOculto() const override { return ZoomRejilla(); }
 
 private:
     void CrearComandos();

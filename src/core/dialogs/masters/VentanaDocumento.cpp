@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPalette>
+#include <QPushButton>
 
 #include <limits>
 #include <QTimer>
@@ -490,4 +491,52 @@ void TfDocumento::TitulosMoneda()
         c->Title.Caption = QString(titulo).replace(QStringLiteral("$Moneda"), abreviatura);
     }
     m_rejillaLineas->LayoutChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grid zoom
+
+QPushButton* TfDocumento::CrearBotonZoom()
+{
+    pbGrid_Zoom = new TButton(PanelNavegador, QStringLiteral("Zoom"));
+    pbGrid_Zoom->setObjectName(QStringLiteral("pbGrid_Zoom"));
+    pbGrid_Zoom->setToolTip(QStringLiteral("Activar/Desactivar el zoom de rejilla"));
+    pbGrid_Zoom->setCheckable(true);
+    FijarAlign(pbGrid_Zoom, alLeft);
+    connect(pbGrid_Zoom, &QPushButton::clicked, this, [this] { pbGrid_ZoomClick(); });
+    return pbGrid_Zoom;
+}
+
+bool TfDocumento::ZoomRejilla() const
+{
+    return pbGrid_Zoom && pbGrid_Zoom->isChecked();
+}
+
+void TfDocumento::pbGrid_ZoomClick(QObject*)
+{
+    if (auto* pie = Cuerpo()->findChild<QWidget*>(QStringLiteral("PanelPie")))
+        pie->setVisible(!ZoomRejilla());
+    if (ZoomRejilla())
+        return;
+    // A header or line being edited keeps its edit.
+    if (Table1->State() == dsBrowse)
+        Table1->Refresh();
+    if (m_tablaLineas && m_tablaLineas->State() == dsBrowse)
+        m_tablaLineas->Refresh();
+    MostrarTotales();
+}
+
+std::shared_ptr<void> TfDocumento::ZoomDuranteImportacion()
+{
+    const bool antes = ZoomRejilla();
+    if (pbGrid_Zoom && !antes) {
+        pbGrid_Zoom->setChecked(true);
+        pbGrid_ZoomClick();
+    }
+    return std::shared_ptr<void>(nullptr, [this, antes](void*) {
+        if (pbGrid_Zoom && ZoomRejilla() != antes) {
+            pbGrid_Zoom->setChecked(antes);
+            pbGrid_ZoomClick();
+        }
+    });
 }

@@ -4,7 +4,9 @@
 // window it keeps what every document repeats: the number field (a series code typed in a new
 // document becomes the series' next number), the header's events as hooks, the lines grid whose
 // rows are posted and deleted by the window (never by the grid itself), the line state driving
-// the commands, Ctrl+Delete on a line, and the footer of totals.
+// the commands, Ctrl+Delete on a line, and the footer of totals. A document to a customer also
+// takes from it the header's labelled edits, the shipping-address list (its window answers the
+// addresses), the remark headings, the currency in the price titles and the grid zoom.
 //
 // A document's deletion service answers MotivoNoEliminar and EliminarDependientes (or, when it
 // deletes the header itself, EliminarRegistroMultiple): the Eliminar command and the multiple
@@ -23,6 +25,7 @@
 
 class QGridLayout;
 class QLabel;
+class QPushButton;
 class TComboBox;
 class TDBEdit;
 class TPopupMenu;
@@ -69,6 +72,15 @@ public:
     void InsertarObservacion(const QString& Encabezado);
     // The price and amount titles of the lines name the document's currency.
     void TitulosMoneda();
+
+    // ---- grid zoom: the footer hidden while it is down, so that the totals are not
+    // recomputed; releasing it refreshes header and lines. Imports press it while they write
+    // and leave it as they found it. The button exists once CrearBotonZoom made it. ----
+    QPushButton* pbGrid_Zoom = nullptr;
+    Q_INVOKABLE void pbGrid_ZoomClick(QObject* Sender = nullptr);
+    bool ZoomRejilla() const;
+    // Presses the zoom until the answer is destroyed, then puts back its former state.
+    [[nodiscard]] std::shared_ptr<void> ZoomDuranteImportacion();
 
 protected:
     TfDocumento(const QString& Clase, const QString& NombreTabla, const QString& CampoClaveTabla,
@@ -134,6 +146,8 @@ protected:
         Q_UNUSED(CodigoDireccion);
         return {};
     }
+    // The zoom button ("Activar/Desactivar el zoom de rejilla") on the navigator panel.
+    QPushButton* CrearBotonZoom();
     // The remarks pop-up: an item (title, heading) inserting each heading.
     TPopupMenu* CrearMenuObservaciones(std::initializer_list<std::pair<const char*, const char*>> Encabezados);
     bool ContinuarTrasGrabar() const override { return false; }
@@ -177,8 +191,8 @@ protected:
         Q_UNUSED(Numero);
         return {};
     }
-    // Whether the footer is out of sight (its totals are then not computed).
-    virtual bool PieOculto() const { return false; }
+    // Whether the footer is out of sight (its totals are then not computed): under the zoom.
+    virtual bool PieOculto() const { return ZoomRejilla(); }
 
 private:
     void EstadoLineas();

@@ -57,6 +57,7 @@ void TfPEDIPEDI::CrearComandos()
         FijarAlign(b, alLeft);
         return b;
     };
+    CrearBotonZoom();
     pbDuplicar = boton(QStringLiteral("pbDuplicar"), QStringLiteral("Duplicar el pedido actual en otro nuevo"));
     connect(pbDuplicar, &QPushButton::clicked, this, [this] { pbDuplicarClick(pbDuplicar); });
     pbAplicarPromociones = boton(QStringLiteral("pbAplicarPromociones"), QStringLiteral("Aplicar Promociones"));

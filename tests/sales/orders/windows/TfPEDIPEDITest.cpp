@@ -381,3 +381,36 @@ TEST_P(VentanaPedidos, PriceTitlesNameTheCurrencyAndQuantitiesTheirUnit)
         w->TextoCantidadLinea(0);
     EXPECT_EQ(Empresa().StatementCount(), antes);
 }
+
+TEST_P(VentanaPedidos, GridZoomHidesTheFooterAndRefreshesOnRelease)
+{
+    ASSERT_TRUE(Linea("A", 2, 10));
+    auto* pie = w->findChild<QWidget*>("PanelPie");
+    ASSERT_NE(pie, nullptr);
+    ASSERT_NE(w->pbGrid_Zoom, nullptr);
+    // Down: the footer is out of sight and the totals are left as they were.
+    w->pbGrid_Zoom->click();
+    EXPECT_TRUE(w->ZoomRejilla());
+    EXPECT_FALSE(pie->isVisibleTo(w.get()));
+    ASSERT_TRUE(Linea("B", 3, 5));
+    EXPECT_EQ(w->LabelSubtotal->text(), "20,00");
+    // Released: header and lines read again, the totals shown.
+    w->pbGrid_Zoom->click();
+    EXPECT_FALSE(w->ZoomRejilla());
+    EXPECT_TRUE(pie->isVisibleTo(w.get()));
+    EXPECT_EQ(w->LabelSubtotal->text(), "35,00");
+    EXPECT_EQ(w->Table2->RecordCount(), 2);
+}
+
+TEST_P(VentanaPedidos, RemarkTemplatesAddTheirHeadingsAsLines)
+{
+    auto* menu = w->findChild<TPopupMenu*>("MenuObservaciones");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->Items()->Count(), 7);
+    menu->Items()->Find("Insertar Observaciones de &Pedido")->Click();
+    menu->Items()->Find("Insertar Aviso de Expedición")->Click();
+    EXPECT_EQ(w->Table1->FieldByName("Observaciones")->AsString(), "Observaciones de Pedido=\r\nAviso de Expedición=");
+    ASSERT_TRUE(w->GrabarDatos());
+    EXPECT_EQ(Leer("SELECT Observaciones FROM PEDIDO WHERE NumeroRegistro = 3").toString(),
+              "Observaciones de Pedido=\r\nAviso de Expedición=");
+}
