@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 #include "core/data/routines/RutinasComunes.h"
 
 namespace
@@ -181,6 +183,13 @@ double CascadaDescuentos(double A0, const double Dto[3], int Decimales)
     for (int i = 0; i < 3; ++i)
         a = Redondear(Decimales, a * (1 - Dto[i] / 100));
     return a;
+}
+
+double ImporteLineaDecimales(double Cantidad, double Precio, double Dto1, double Dto2, double Dto3, int Decimales)
+{
+    const double dto[3] = {Dto1, Dto2, Dto3};
+    const double importe = CascadaDescuentos(Redondear(Decimales, Cantidad * Precio), dto, Decimales);
+    return std::isfinite(importe) ? importe : 0.0;
 }
 
 double ImporteAMonedaBase(double Importe, double Cambio, bool Invertido, int DecimalesBase)

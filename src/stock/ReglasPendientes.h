@@ -79,6 +79,9 @@ double ImportePendienteLinea(const TDatosImporteLinea& d, bool MonedaOriginal,
                              bool SoloPendientes = true);
 // A0, then each percent discount in turn, each step rounded to the currency's decimals.
 double CascadaDescuentos(double A0, const double Dto[3], int Decimales);
+// The amount of a line: quantity × price rounded to the currency's decimals, then the cascade
+// of its three discounts; 0 when the figures give no finite amount.
+double ImporteLineaDecimales(double Cantidad, double Precio, double Dto1, double Dto2, double Dto3, int Decimales);
 // An amount in a document's currency converted to the base currency as the data module's
 // ValorAlCambio converts it (multiplied by the rate, divided when rates are kept inverted; a
 // rate of 0 counts as 1; rounded to the base currency's decimals), for rules that run inside

@@ -3,6 +3,7 @@
 // the customer-article specification, each overriding the one before for what it holds.
 #include "stock/EspecificacionesAlmacen.h"
 #include "stock/TMDAlmacen.h"
+#include "stock/ReglasPendientes.h"
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -371,10 +372,5 @@ TImporte TMDAlmacen::CalculaImporteLinea(double Cantidad, double Precio, double 
                                          double Dto3, int CodigoMoneda)
 {
     const int decimales = ModuloDatos ? ModuloDatos->DecimalesMoneda(CodigoMoneda) : 0;
-    auto R = [decimales](double x) { return Redondear(decimales, x); };
-    const double a = R(Cantidad * Precio);
-    const double b = R(a * (1 - Dto1 / 100));
-    const double c = R(b * (1 - Dto2 / 100));
-    const double importe = R(c * (1 - Dto3 / 100));
-    return TImporte::DeDouble(std::isfinite(importe) ? importe : 0.0);
+    return TImporte::DeDouble(ImporteLineaDecimales(Cantidad, Precio, Dto1, Dto2, Dto3, decimales));
 }

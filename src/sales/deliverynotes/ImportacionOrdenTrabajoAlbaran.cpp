@@ -25,7 +25,6 @@ void TfFACTALBA::CrearComandosImportacion()
     const QList<TBoton> botones{
         {"pbImportar2_Pedido", "Pedidos", "Importar pedidos desde la Cartera de Pedidos", [this] { pbImportar2_PedidoClick(); }},
         {"pbImportar3_AvisosSAT", "Avisos SAT", "Importar avisos de SAT", [this] { pbImportar3_AvisosSATClick(); }},
-        {"pbGrid_Zoom", "Zoom", "Activar/Desactivar el zoom de rejilla", [this] { pbGrid_ZoomClick(); }},
     };
     for (const TBoton& b : botones) {
         auto* boton = new TButton(PanelNavegador, QString::fromUtf8(b.titulo));
@@ -33,44 +32,8 @@ void TfFACTALBA::CrearComandosImportacion()
         boton->setToolTip(QString::fromUtf8(b.ayuda));
         FijarAlign(boton, alLeft);
         connect(boton, &QPushButton::clicked, this, b.accion);
-        if (boton->objectName() == QLatin1String("pbGrid_Zoom"))
-            pbGrid_Zoom = boton;
     }
-    pbGrid_Zoom->setCheckable(true);
-}
-
-bool TfFACTALBA::ZoomRejilla() const
-{
-    return pbGrid_Zoom && pbGrid_Zoom->isChecked();
-}
-
-void TfFACTALBA::pbGrid_ZoomClick(QObject*)
-{
-    if (auto* pie = Cuerpo()->findChild<QWidget*>(QStringLiteral("PanelPie")))
-        pie->setVisible(!ZoomRejilla());
-    if (ZoomRejilla())
-        return;
-    // A header or line being edited keeps its edit.
-    if (Table1->State() == dsBrowse)
-        Table1->Refresh();
-    if (Table2->State() == dsBrowse)
-        Table2->Refresh();
-    MostrarTotales();
-}
-
-std::shared_ptr<void> TfFACTALBA::ZoomDuranteImportacion()
-{
-    const bool antes = ZoomRejilla();
-    if (!antes) {
-        pbGrid_Zoom->setChecked(true);
-        pbGrid_ZoomClick();
-    }
-    return std::shared_ptr<void>(nullptr, [this, antes](void*) {
-        if (ZoomRejilla() != antes) {
-            pbGrid_Zoom->setChecked(antes);
-            pbGrid_ZoomClick();
-        }
-    });
+    CrearBotonZoom();
 }
 
 void TfFACTALBA::AgregarImportacionOrdenTrabajo(TPopupMenu* Menu)

@@ -180,11 +180,7 @@ void TfFACTALBA::CrearCabecera()
     panel->setObjectName(QStringLiteral("P11"));
     auto* rejilla = new QGridLayout(panel);
     const auto edit = [&](const QString& campo, const QString& etiqueta, int fila, int columna) {
-        TDBEdit* e = EditCabecera(panel, campo);
-        auto* l = new QLabel(etiqueta, panel);
-        rejilla->addWidget(l, fila, columna * 2);
-        rejilla->addWidget(e, fila, columna * 2 + 1);
-        return std::make_pair(l, e);
+        return EditEtiquetado(rejilla, campo, etiqueta, fila, columna);
     };
     auto numero = edit(kNumeroAlbaran, QStringLiteral("Nº Albarán"), 0, 0);
     LabelNumeroAlbaran = numero.first;
@@ -203,10 +199,7 @@ void TfFACTALBA::CrearCabecera()
     agrupacion->SetDataField(QStringLiteral("CodigoAgrupacion"));
     rejilla->addWidget(new QLabel(QStringLiteral("Agrupación"), panel), 1, 4);
     rejilla->addWidget(agrupacion, 1, 5);
-    EditCodigoDireccion = new TComboBox(panel);
-    EditCodigoDireccion->SetName(QStringLiteral("EditCodigoDireccion"));
-    rejilla->addWidget(new QLabel(QStringLiteral("Dirección Envío"), panel), 2, 0);
-    rejilla->addWidget(EditCodigoDireccion, 2, 1);
+    CrearDireccionEnvio(rejilla, 2, 0);
     edit(QStringLiteral("CIF"), QStringLiteral("CIF"), 2, 1);
     edit(QStringLiteral("PlazoEntrega"), QStringLiteral("Plazo Entrega"), 2, 2);
     edit(QStringLiteral("Nombre"), QStringLiteral("Nombre"), 3, 0);
@@ -369,20 +362,12 @@ void TfFACTALBA::CrearPie()
 
 void TfFACTALBA::CrearMenus()
 {
-    MenuObservaciones = new TPopupMenu(this);
-    MenuObservaciones->setObjectName(QStringLiteral("MenuObservaciones"));
-    const std::pair<const char*, const char*> encabezados[] = {
-        {"Insertar Observaciones de &Albarán", "Observaciones de Albarán="},
-        {"Insertar Observaciones de &Factura", "Observaciones de Factura="},
-        {"Insertar Observaciones de Lista de &Empaque", "Observaciones de Lista de Empaque="},
-        {"Insertar Observaciones de &Talón de Transporte", "Observaciones de Talón de Transporte="},
-        {"Insertar Aviso de Expedición", "Aviso de Expedición="}};
-    for (const auto& [titulo, linea] : encabezados) {
-        auto* item = new TMenuItem(this, QString::fromUtf8(titulo));
-        const QString texto = QString::fromUtf8(linea);
-        item->OnClick = [this, texto](QObject*) { InsertarObservacion(texto); };
-        MenuObservaciones->Items()->Add(item);
-    }
+    MenuObservaciones =
+        CrearMenuObservaciones({{"Insertar Observaciones de &Albarán", "Observaciones de Albarán="},
+                                {"Insertar Observaciones de &Factura", "Observaciones de Factura="},
+                                {"Insertar Observaciones de Lista de &Empaque", "Observaciones de Lista de Empaque="},
+                                {"Insertar Observaciones de &Talón de Transporte", "Observaciones de Talón de Transporte="},
+                                {"Insertar Aviso de Expedición", "Aviso de Expedición="}});
     ModificarObservaciones = new TMenuItem(this, QStringLiteral("Modificar Observaciones"));
     ModificarObservaciones->SetName(QStringLiteral("ModificarObservaciones"));
     ModificarObservaciones->OnClick = [this](QObject*) { ModificarObservacionesClick(); };

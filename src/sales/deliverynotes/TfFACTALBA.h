@@ -53,8 +53,6 @@ public:
     // "Activar/Desactivar la comprobación dinámica de Inspecciones Pendientes".
     QPushButton* pbInspeccionesPendientes = nullptr;
     QPushButton* pbImprimir5_CertificadosCalidad = nullptr;
-    // The customer's shipping addresses; choosing one copies it into the header.
-    TComboBox* EditCodigoDireccion = nullptr;
     // The issuing warehouse new lines start with (not a column of the note).
     TComboBox* EditCodigoAlmacenSalida = nullptr;
     // The "Stocks" tab: the current line's article.
@@ -124,13 +122,8 @@ public:
     // The "..." button of the extended description: edited on an open line, shown on an
     // invoiced one.
     void DBGrid1EditButtonClick();
-    // The price and amount titles name the note's currency.
-    void TitulosMoneda();
     // Double-click on a header field: the search of its table fills it.
     void BuscarDatosDBEdit(const QString& Campo);
-    // The customer's shipping addresses into the combo, the header's one selected.
-    void CargarDirecciones();
-    bool AsignarDireccionEnvio(const QString& CodigoDireccion);
     // Choosing a currency: the note takes its rate (risk, invoicing and commissions use the
     // rate stored on the note) and a note being edited is saved.
     void EditCodigoMonedaClick();
@@ -144,15 +137,6 @@ public:
 
     // "Acceso a la Documentación Electrónica" on the tool bar; its picture follows the note.
     QPushButton* pbDocumentacionElectronica = nullptr;
-
-    // ---- grid zoom (ImportacionOrdenTrabajoAlbaran.cpp): the footer hidden while it is down,
-    // so that the totals are not recomputed; releasing it refreshes header and lines. The
-    // imports press it while they write and leave it as they found it. ----
-    QPushButton* pbGrid_Zoom = nullptr;
-    Q_INVOKABLE void pbGrid_ZoomClick(QObject* Sender = nullptr);
-    bool ZoomRejilla() const;
-    // Presses the zoom until the answer is destroyed, then puts back its former state.
-    [[nodiscard]] std::shared_ptr<void> ZoomDuranteImportacion();
 
     // ---- import of pending order lines (ImportacionPedidosAlbaran.cpp) ----
     Q_INVOKABLE void pbImportar2_PedidoClick(QObject* Sender = nullptr);
@@ -223,13 +207,13 @@ protected:
     void DespuesDeGrabarCabecera(TDataSet* DataSet) override;
     void CabeceraMostrada() override;
     void CampoCabeceraCambiado(TField* Campo) override;
+    QList<QPair<QString, QString>> DireccionesEnvio(int CodigoCliente) override;
+    QVariantMap DatosDireccionEnvio(int CodigoCliente, const QString& CodigoDireccion) override;
     void NuevaLinea(TDataSet* DataSet) override;
     void AntesDeEditarLinea(TDataSet* DataSet) override;
     void AntesDeInsertarLinea(TDataSet* DataSet) override;
     void LineaTerminada() override { m_lineaAnterior.clear(); }
     TTotalesDocumento TotalesDocumento(int Numero) override;
-    // The footer is hidden under the grid zoom.
-    bool PieOculto() const override { return ZoomRejilla(); }
 
 private:
     void CrearComandos();

@@ -72,9 +72,6 @@ void TfFACTALBA::CrearAyudas()
     // Connected after the look-up's own handler, which has written the chosen code by then.
     if (auto* moneda = qobject_cast<QComboBox*>(m_controlesFicha.value(QStringLiteral("CodigoMoneda"))))
         connect(moneda, QOverload<int>::of(&QComboBox::activated), this, [this] { EditCodigoMonedaClick(); });
-    connect(EditCodigoDireccion, QOverload<int>::of(&QComboBox::activated), this, [this](int indice) {
-        AsignarDireccionEnvio(EditCodigoDireccion->itemData(indice).toString());
-    });
     const QList<QPair<QString, QWidget*>> buscables = {
         {QStringLiteral("CodigoCliente"), EditCodigoCliente},
         {QStringLiteral("CodigoEntidad"), m_controlesFicha.value(QStringLiteral("CodigoEntidad"))},
@@ -387,31 +384,6 @@ void TfFACTALBA::DBGrid1EditButtonClick()
         ampliada->SetValue(texto.toString());
 }
 
-void TfFACTALBA::TitulosMoneda()
-{
-    const QString abreviatura =
-        Table1->Active() && !Table1->IsEmpty()
-            ? Table1->Conexion()
-                  ->Execute(QStringLiteral("SELECT Abreviatura FROM MONEDA WHERE Codigo = ?"),
-                            {Table1->FieldByName(QStringLiteral("CodigoMoneda"))->AsInteger()})
-                  .rows.value(0)
-                  .value(0)
-                  .toString()
-                  .trimmed()
-            : QString();
-    for (int i = 0; i < DBGrid1->Columns.Count(); ++i) {
-        TColumn* c = DBGrid1->Columns[i];
-        if (c->FieldName != QLatin1String("Precio") && c->FieldName != QLatin1String("Importe"))
-            continue;
-        const QString clave = abreviatura.isEmpty() ? c->FieldName : c->FieldName + QStringLiteral(" ($Moneda)");
-        // Without the translation table the text comes back as given: the value is put in here.
-        const QString titulo =
-            ModuloDatos ? ModuloDatos->GetMsgIdioma(clave, QStringLiteral("Moneda=") + abreviatura) : clave;
-        c->Title.Caption = QString(titulo).replace(QStringLiteral("$Moneda"), abreviatura);
-    }
-    DBGrid1->LayoutChanged();
-}
-
 // ---------------------------------------------------------------------------------------------
 // Header searches and the shipping address
 
@@ -459,36 +431,15 @@ void TfFACTALBA::BuscarDatosDBEdit(const QString& Campo)
     }
 }
 
-void TfFACTALBA::CargarDirecciones()
+QList<QPair<QString, QString>> TfFACTALBA::DireccionesEnvio(int CodigoCliente)
 {
-    EditCodigoDireccion->clear();
-    if (!Table1->Active() || Table1->IsEmpty())
-        return;
-    const QString actual = Table1->FieldByName(QStringLiteral("CodigoDireccionEnvio"))->AsString();
-    EditCodigoDireccion->addItem(QString(), QString());
-    for (const auto& [codigo, direccion] :
-         Servicio().DireccionesEnvio(Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger())) {
-        EditCodigoDireccion->addItem(codigo + QStringLiteral(" - ") + direccion, codigo);
-        if (codigo == actual)
-            EditCodigoDireccion->setCurrentIndex(EditCodigoDireccion->count() - 1);
-    }
+    return Servicio().DireccionesEnvio(CodigoCliente);
 }
 
-bool TfFACTALBA::AsignarDireccionEnvio(const QString& CodigoDireccion)
+QVariantMap TfFACTALBA::DatosDireccionEnvio(int CodigoCliente, const QString& CodigoDireccion)
 {
-    if (CodigoDireccion.isEmpty() || !Table1->Active() || Table1->IsEmpty())
-        return false;
     QVariantMap direccion;
-    if (!Servicio().CopiarDireccionEnvio(Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger(),
-                                         CodigoDireccion, direccion))
-        return false;
-    if (!EditarCabecera()) {
-        MensajeAviso(QStringLiteral("¡El registro esta siendo utilizado por otro usuario!"));
-        return false;
-    }
-    for (auto it = direccion.cbegin(); it != direccion.cend(); ++it)
-        Table1->FieldByName(it.key())->SetValue(it.value());
-    return true;
+    return Servicio().CopiarDireccionEnvio(CodigoCliente, CodigoDireccion, direccion) ? direccion : QVariantMap();
 }
 
 void TfFACTALBA::EditDatosEDIDblClick()

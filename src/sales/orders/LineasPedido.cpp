@@ -2,16 +2,20 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/orders/EspecificacionLinea.h"
 #include "sales/orders/FilasDocumentoVenta.h"
 #include "sales/orders/TMDPedidos.h"
+#include "stock/ReglasPendientes.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -26,12 +30,29 @@ const QStringList kColumnasLineaPedido = {
     "Estado",         "NumeroOrden",   "NumeroOferta",   "LineaOferta",   "FechaEntregaJIT", "Observaciones",
     "CodigoPromocion", "TipoComision", "Comision"};
 
+// The columns the checks and calculation of an existing line may change: what a re-post writes.
+const QList<TColumnaLista>& ColumnasRepost()
+{
+    static const QList<TColumnaLista> columnas = {
+        {"Fecha", "timestamp"},        {"CodigoCliente", "integer"}, {"CodigoArticulo", "text"},
+        {"Version", "text"},           {"Descripcion", "text"},      {"DescripcionAmpliada", "text"},
+        {"Precio", "float8"},          {"Dto1", "float8"},           {"Dto2", "float8"},
+        {"Dto3", "float8"},            {"Importe", "float8"},        {"PorcentajeIVA", "float8"},
+        {"PorcentajeRgo", "float8"},   {"Estado", "text"},           {"TipoComision", "text"},
+        {"Comision", "float8"}};
+    return columnas;
+}
+
 // A date that is set: neither null nor the program's empty date.
 bool FechaPuesta(const QVariant& Valor)
 {
     const QDateTime f = Valor.toDateTime();
     return f.isValid() && !EsFechaVacia(f);
 }
+
+// The keys under which a re-post keeps what it read of every line at once.
+QString ClavePendiente(int Numero, int Linea) { return QStringLiteral("PTE|%1|%2").arg(Numero).arg(Linea); }
+QString ClaveEnviada(int Numero, int Linea) { return QStringLiteral("ENV|%1|%2").arg(Numero).arg(Linea); }
 
 QVariantList ListaEspecificacion(const QVariant& v)
 {
@@ -49,11 +70,13 @@ struct TLineasPedido::TDatos
     TSqlConnection& Conexion() { return db->Conexion(); }
     bool recordar = false;
     QHash<QString, QVariant> recordados;
+    // A re-post checks the customer's risk once, after all its lines are written.
+    bool repostando = false;
 };
 
 TLineasPedido::TLineasPedido(TXOQDatabase* Database, TMDFacturacion& Facturacion, TMDPedidos& Pedidos)
     : Confirmar([](const QString& Pregunta) { return Confirmado(Pregunta); })
-    , d(new TDatos{Database, Facturacion, Pedidos, TMDAlmacen(nullptr, Database), false, {}})
+    , d(new TDatos{Database, Facturacion, Pedidos, TMDAlmacen(nullptr, Database), false, {}, false})
 {
 }
 
@@ -169,8 +192,10 @@ QStringList TLineasPedido::PreguntasEdicion(int NumeroRegistro, const QVariantMa
         preguntas << QStringLiteral("¡La línea tiene una OF asociada!. ¿Desea continuar con la edición?");
     if (!TextoDocumentoVenta(Linea, "CodigoPromocion").isEmpty())
         preguntas << QStringLiteral("La línea de pedido tiene una promoción aplicada. ¿Desea continuar en cualquier caso?");
-    const double pendiente =
-        d->almacen.CantidadPteEnviarPedido(NumeroRegistro, static_cast<int>(NumeroDocumentoVenta(Linea, "Linea")));
+    const int linea = static_cast<int>(NumeroDocumentoVenta(Linea, "Linea"));
+    const double pendiente = NumeroValor(Recordado(ClavePendiente(NumeroRegistro, linea), [&] {
+        return d->almacen.CantidadPteEnviarPedido(NumeroRegistro, linea);
+    }));
     if (NumeroDocumentoVenta(Linea, "Cantidad") > pendiente)
         preguntas << QStringLiteral("La línea se ha servido parcialmente. ¿Desea continuar en cualquier caso?");
     return preguntas;
@@ -191,7 +216,8 @@ TComprobacionLineaPedido TLineasPedido::ComprobarLinea(const QVariantMap& Cabece
     const bool cambioArticulo = TextoDocumentoVenta(Linea, "CodigoArticulo") != TextoDocumentoVenta(Anterior, "CodigoArticulo");
     double enviada = 0;
     if (s == QLatin1String("Estado") || grabando || (!nueva && s == QLatin1String("CodigoArticulo") && cambioArticulo))
-        enviada = d->pedidos.Comun().CantidadEnviadaPedido(numero, linea);
+        enviada = NumeroValor(Recordado(ClaveEnviada(numero, linea),
+                                        [&] { return d->pedidos.Comun().CantidadEnviadaPedido(numero, linea); }));
     if (s == QLatin1String("CodigoArticulo") || grabando)
         ComprobarArticulo(Cabecera, Linea, Anterior, Estado, enviada, r);
     if (r.PedirLoteOptimo)
@@ -215,7 +241,7 @@ TComprobacionLineaPedido TLineasPedido::ComprobarLinea(const QVariantMap& Cabece
                                     "linea con la cantidad anulada!");
     if (r.Valida())
         CalculoLineaPedido(Cabecera, Linea, Estado);
-    if ((s == QLatin1String("Importe") || grabando) && NumeroDocumentoVenta(Linea, "Importe") != 0)
+    if ((s == QLatin1String("Importe") || grabando) && NumeroDocumentoVenta(Linea, "Importe") != 0 && !d->repostando)
         ComprobarRiesgo(Cabecera, Linea, Anterior, r);
     return r;
 }
@@ -300,6 +326,12 @@ void TLineasPedido::ComprobarRiesgo(const QVariantMap& Cabecera, const QVariantM
                                                  NumeroDocumentoVenta(Cabecera, "Cambio"), Linea, Anterior);
 }
 
+void TLineasPedido::ComprobarRiesgoPedido(const QVariantMap& Cabecera, QStringList& Avisos)
+{
+    Avisos << d->facturacion.AvisosRiesgoLinea(static_cast<int>(NumeroDocumentoVenta(Cabecera, "CodigoCliente")),
+                                               NumeroDocumentoVenta(Cabecera, "Cambio"), {}, {});
+}
+
 // ---------------------------------------------------------------------------------------------
 // Calculation
 
@@ -362,12 +394,19 @@ void TLineasPedido::CalculoLineaPedido(const QVariantMap& Cabecera, QVariantMap&
         PrecioLinea(Cabecera, Linea, CantidadPrecio(cantidad, lote, rangos));
     }
     if (todo || cambiado("Cantidad") || cambiado("Precio") || cambiado("Dto1") || cambiado("Dto2") || cambiado("Dto3"))
-        Linea.insert("Importe", d->almacen
-                                    .CalculaImporteLinea(NumeroDocumentoVenta(Linea, "Cantidad"), NumeroDocumentoVenta(Linea, "Precio"),
-                                                         NumeroDocumentoVenta(Linea, "Dto1"), NumeroDocumentoVenta(Linea, "Dto2"),
-                                                         NumeroDocumentoVenta(Linea, "Dto3"),
-                                                         static_cast<int>(NumeroDocumentoVenta(Cabecera, "CodigoMoneda")))
-                                    .ADouble());
+        Linea.insert("Importe", ImporteLinea(Cabecera, Linea));
+}
+
+// The amount of the line in the order's currency (whose decimals a re-post reads once).
+double TLineasPedido::ImporteLinea(const QVariantMap& Cabecera, const QVariantMap& Linea)
+{
+    const int moneda = static_cast<int>(NumeroDocumentoVenta(Cabecera, "CodigoMoneda"));
+    const int decimales = Recordado("D|" + QString::number(moneda), [&] {
+                              return ModuloDatos ? ModuloDatos->DecimalesMoneda(moneda) : 0;
+                          }).toInt();
+    return ImporteLineaDecimales(NumeroDocumentoVenta(Linea, "Cantidad"), NumeroDocumentoVenta(Linea, "Precio"),
+                                 NumeroDocumentoVenta(Linea, "Dto1"), NumeroDocumentoVenta(Linea, "Dto2"),
+                                 NumeroDocumentoVenta(Linea, "Dto3"), decimales);
 }
 
 // Price and discounts of the customer's ranges for the price quantity, then the stock alert.
@@ -579,12 +618,7 @@ bool TLineasPedido::GenerarLineaRangosLoteOptimo(int NumeroRegistro, const QStri
             l.insert("Cantidad", cantidades[i]);
             // The remainder is priced by itself; the whole lots by the lot when they are whole.
             PrecioLinea(cabecera, l, i == 0 ? CantidadPrecio(cantidades[i], lote, true) : cantidades[i]);
-            l.insert("Importe", d->almacen
-                                    .CalculaImporteLinea(cantidades[i], NumeroDocumentoVenta(l, "Precio"),
-                                                         NumeroDocumentoVenta(l, "Dto1"), NumeroDocumentoVenta(l, "Dto2"),
-                                                         NumeroDocumentoVenta(l, "Dto3"),
-                                                         static_cast<int>(NumeroDocumentoVenta(cabecera, "CodigoMoneda")))
-                                    .ADouble());
+            l.insert("Importe", ImporteLinea(cabecera, l));
             l.insert("PorcentajeIVA", d->almacen.PorcentajeIVAVenta(cliente, CodigoArticulo, modalidad));
             l.insert("PorcentajeRgo", d->almacen.PorcentajeRgoVenta(cliente, CodigoArticulo, modalidad));
             TEstadoLineaPedido estado;
@@ -639,24 +673,20 @@ bool TLineasPedido::EliminarLinea(int NumeroRegistro, int Linea, const QString& 
 bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, TResultadoLineaPedido& Resultado)
 {
     d->recordar = true;
+    d->repostando = true;
     d->recordados.clear();
     const auto olvidar = qScopeGuard([this] {
         d->recordar = false;
+        d->repostando = false;
         d->recordados.clear();
     });
     return EnTransaccionDocumentoVenta(d->db, Resultado.Error, [&] {
         const QVariantMap cabecera = LeerCabecera(NumeroRegistro);
-        const TSqlResult lineas = d->Conexion().Execute(
-            QStringLiteral("SELECT * FROM LPEDIDO WHERE NumeroRegistro = ? AND Linea BETWEEN 1 AND ? ORDER BY Linea"),
-            {NumeroRegistro, kUltimaLineaEntrada});
-        if (!lineas.ok) {
-            Resultado.Error = lineas.error;
+        QList<QVariantMap> lineas;
+        if (!LeerLineasRepost(NumeroRegistro, lineas, Resultado.Error))
             return false;
-        }
-        for (const auto& valores : lineas.rows) {
-            QVariantMap anterior;
-            for (int i = 0; i < lineas.columns.size(); ++i)
-                anterior.insert(lineas.columns[i].name, valores[i]);
+        TFilasLista filas;
+        for (const QVariantMap& anterior : lineas) {
             const int numeroLinea = static_cast<int>(NumeroDocumentoVenta(anterior, "Linea"));
             const QString nombre = QStringLiteral("Línea %1: ").arg(numeroLinea);
             bool aceptada = true;
@@ -676,13 +706,53 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
                 continue;
             }
             Resultado.Avisos << c.Avisos;
-            Paso("linea");
-            if (!EscribirLineaPedido(d->Conexion(), linea, false, Resultado.Error))
-                return false;
+            QVariantList fila{NumeroRegistro, numeroLinea};
+            for (const TColumnaLista& columna : ColumnasRepost())
+                fila << CampoDocumentoVenta(linea, columna.Nombre);
+            filas << fila;
             Resultado.Lineas << numeroLinea;
         }
+        Paso("linea");
+        if (!ActualizarDesdeLista(d->Conexion(), QStringLiteral("LPEDIDO"),
+                                  {{QStringLiteral("NumeroRegistro"), QStringLiteral("integer")},
+                                   {QStringLiteral("Linea"), QStringLiteral("integer")}},
+                                  ColumnasRepost(), filas, &Resultado.Error))
+            return false;
+        // The risk with every rewritten line in it, once (no line's own increment is left
+        // out: the running risk already holds them all).
+        if (!Resultado.Lineas.isEmpty())
+            ComprobarRiesgoPedido(cabecera, Resultado.Avisos);
         return FigurasCabecera(NumeroRegistro, true, Resultado.Error);
     });
+}
+
+// The entered lines of an order in line order, read with their shipped and pending quantities
+// in one statement; those quantities are kept for the questions and checks of the re-post.
+bool TLineasPedido::LeerLineasRepost(int NumeroRegistro, QList<QVariantMap>& Lineas, QString& Error)
+{
+    const TSqlResult r = d->Conexion().Execute(
+        SqlLineasPedidoConEnviado(TablaSinPrefijo, QStringLiteral("L.NumeroRegistro = ? AND L.Linea BETWEEN 1 AND ?"),
+                                  QStringLiteral("L.*, ") + SqlColumnaPteEnviar(TablaSinPrefijo)),
+        {NumeroRegistro, kUltimaLineaEntrada});
+    if (!r.ok) {
+        Error = r.error;
+        return false;
+    }
+    // Columns: number, line, quantity, shipped, the line's own columns, pending.
+    const int ultima = static_cast<int>(r.columns.size()) - 1;
+    for (const auto& valores : r.rows) {
+        QVariantMap linea;
+        for (int i = 4; i < ultima; ++i)
+            linea.insert(r.columns[i].name, valores[i]);
+        const int numero = valores[1].toInt();
+        d->recordados.insert(ClaveEnviada(NumeroRegistro, numero), NumeroValor(valores[3]));
+        d->recordados.insert(ClavePendiente(NumeroRegistro, numero), NumeroValor(valores[ultima]));
+        Lineas << linea;
+    }
+    std::sort(Lineas.begin(), Lineas.end(), [](const QVariantMap& a, const QVariantMap& b) {
+        return NumeroDocumentoVenta(a, "Linea") < NumeroDocumentoVenta(b, "Linea");
+    });
+    return true;
 }
 
 bool TLineasPedido::OfrecerEspecificacion(int NumeroRegistro, int Linea, TResultadoLineaPedido& Resultado)

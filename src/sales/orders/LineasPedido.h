@@ -135,7 +135,11 @@ public:
     bool EliminarLinea(int NumeroRegistro, int Linea, const QString& MotivoGrabacion, TResultadoLineaPedido& Resultado);
     // After a header change of date, customer or rate: every entered line re-posted with
     // Forzado ("SI"/"NO"); a line refused by its edit questions or its checks keeps its
-    // values (named in Avisos); eco-tax lines, carriage, weight and state once at the end.
+    // values (named in Avisos); the customer's risk, eco-tax lines, carriage, weight and state
+    // once at the end.
+    // The lines with their shipped and pending quantities are read in one statement, each
+    // article's and the currency's figures once, and the lines are written in one statement:
+    // its cost follows the order's articles, not its lines.
     bool RepostarLineas(int NumeroRegistro, const QString& Forzado, TResultadoLineaPedido& Resultado);
 
     // After a posted line's commit, when the order parameter AgregarPrecioAEspec is "SI": asks
@@ -167,7 +171,11 @@ private:
                          TComprobacionLineaPedido& R);
     void ComprobarRiesgo(const QVariantMap& Cabecera, const QVariantMap& Linea, const QVariantMap& Anterior,
                          TComprobacionLineaPedido& R);
+    // The customer's risk as the order's written lines leave it (the end of a re-post).
+    void ComprobarRiesgoPedido(const QVariantMap& Cabecera, QStringList& Avisos);
     void PrecioLinea(const QVariantMap& Cabecera, QVariantMap& Linea, double CantidadPrecio);
+    double ImporteLinea(const QVariantMap& Cabecera, const QVariantMap& Linea);
+    bool LeerLineasRepost(int NumeroRegistro, QList<QVariantMap>& Lineas, QString& Error);
     QString ModalidadIVASerie(int NumeroRegistro);
     QString ParametroPedidos(const QString& Campo);
     void Paso(const char* Nombre);

@@ -502,6 +502,84 @@ TEST_P(LineasPedidoTest, RepostarTrasCambioDeCabecera)
     EXPECT_EQ(preguntas.first(), "La línea de pedido está completamente servida. ¿Desea continuar en cualquier caso?");
 }
 
+// A header change on a long order: the re-post of its lines reads the lines' quantities, the
+// articles' figures and the currency once and writes the lines in one statement, so its
+// statements do not grow with the lines; the figures are those of a line-by-line post.
+TEST_P(LineasPedidoTest, RepostarMuchasLineasSentenciasAcotadas)
+{
+    Parametro("TieneImpuestoEcologico", "SI");
+    Cabecera(2);
+    const auto lineasPedido = [this](int numero, int n) {
+        ASSERT_TRUE(Empresa().BeginTransaction());
+        for (int i = 1; i <= n; ++i)
+            Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, Fecha, CodigoCliente, CodigoArticulo, Descripcion, "
+                     "Cantidad, Precio, Dto1, Dto2, Dto3, Importe, Estado) VALUES (?, ?, ?, 1, ?, 'x', ?, 3, 0, 0, 0, 0, ?)",
+                     {numero, i, QDateTime(QDate(2026, 3, 10), QTime(0, 0)), i % 2 ? "A" : "B", 1 + i % 3,
+                      i % 50 == 0 ? "Terminado" : "Pendiente"});
+        ASSERT_TRUE(Empresa().Commit());
+        Ejecutar("UPDATE PEDIDO SET Cambio = 2 WHERE NumeroRegistro = ?", {numero});
+    };
+    const auto sentenciasRepost = [this](int numero) {
+        resultado = {};
+        const qint64 antes = Empresa().StatementCount();
+        EXPECT_TRUE(lineas->RepostarLineas(numero, "SI", resultado)) << qPrintable(resultado.Error);
+        return Empresa().StatementCount() - antes;
+    };
+    constexpr int kLineas = 200;
+    lineasPedido(1, kLineas);
+    lineasPedido(2, 20);
+    Envio(1, 1, 1, 7, 1);
+    respuesta = false;
+    const qint64 corto = sentenciasRepost(2);
+    const qint64 largo = sentenciasRepost(1);
+    EXPECT_LE(largo, corto + 2);
+    EXPECT_LE(largo, 250);
+    // Finished lines (refused by their question) and the partly served one keep their values.
+    EXPECT_EQ(resultado.Lineas.size(), kLineas - kLineas / 50 - 1);
+    EXPECT_EQ(preguntas.size(), kLineas / 50 + 1);
+    EXPECT_EQ(Filas("SELECT Linea, Precio, Importe FROM LPEDIDO WHERE NumeroRegistro = 1 AND Linea IN (7, 50) "
+                    "ORDER BY Linea"),
+              "7,3,0\n50,3,0");
+    // B takes the customer's price at the new rate; A has none and takes 0; amounts follow.
+    EXPECT_EQ(Filas("SELECT Descripcion, Precio, Importe FROM LPEDIDO WHERE NumeroRegistro = 1 AND Linea IN (2, 3) "
+                    "ORDER BY Linea"),
+              "B del cliente,3.75,11.25\nArt A,0,0");
+    EXPECT_EQ(Filas("SELECT COUNT(*), SUM(Importe) FROM LPEDIDO WHERE NumeroRegistro = 1 AND Linea < 9000 AND "
+                    "CodigoArticulo = 'B' AND Precio = 3.75"),
+              Filas("SELECT COUNT(*), SUM(Cantidad * 3.75) FROM LPEDIDO WHERE NumeroRegistro = 1 AND Linea < 9000 AND "
+                    "CodigoArticulo = 'B' AND Linea % 50 <> 0"));
+    // The eco-tax lines once, over every line.
+    EXPECT_EQ(Filas("SELECT Linea, CodigoArticulo, Cantidad FROM LPEDIDO WHERE NumeroRegistro = 1 AND Linea >= 9000 "
+                    "ORDER BY Linea"),
+              Filas("SELECT 9000 + CASE WHEN CodigoArticulo = 'A' THEN 0 ELSE 1 END, CASE WHEN CodigoArticulo = 'A' "
+                    "THEN 'E1' ELSE 'E2' END, SUM(Cantidad) FROM LPEDIDO WHERE NumeroRegistro = 1 AND Linea < 9000 "
+                    "GROUP BY CodigoArticulo ORDER BY CodigoArticulo"));
+}
+
+// The re-post checks the customer's risk once, with every rewritten line in it.
+TEST_P(LineasPedidoTest, RepostarCompruebaElRiesgoUnaVez)
+{
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Nueva(1, "B", 2, 3)) << qPrintable(resultado.Error);
+    Parametro("ControlRiesgosCliente", "SI");
+    bool leido = false;
+    const double riesgo = facturacion->RiesgoEnCurso(1, &leido).ADouble();
+    ASSERT_TRUE(leido);
+    const QString aviso = "¡El riesgo supera el límite establecido para el cliente!";
+    // Each line rises from 6 to 15: 27 in all against room for 20, though no line alone
+    // passes it.
+    Parametro("LimiteRiesgoPorDefecto", riesgo + 20);
+    resultado = {};
+    ASSERT_TRUE(lineas->RepostarLineas(1, "SI", resultado)) << qPrintable(resultado.Error);
+    EXPECT_EQ(Filas("SELECT DISTINCT Importe FROM LPEDIDO WHERE Linea < 9000"), "15");
+    EXPECT_EQ(resultado.Avisos.count(aviso), 1);
+    // Room for all of it: no warning.
+    Parametro("LimiteRiesgoPorDefecto", riesgo + 100);
+    resultado = {};
+    ASSERT_TRUE(lineas->RepostarLineas(1, "SI", resultado)) << qPrintable(resultado.Error);
+    EXPECT_EQ(resultado.Avisos.count(aviso), 0);
+}
+
 TEST_P(LineasPedidoTest, EspecificacionDeLaLinea)
 {
     ASSERT_TRUE(Nueva(1, "A", 2, 4.5)) << qPrintable(resultado.Error);

@@ -2,6 +2,7 @@
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/data/module/Numeracion.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/grid/TXOQDBGrid.h"
@@ -10,6 +11,7 @@
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
+#include "platform/ui/grid/DBGrid.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPalette>
+#include <QPushButton>
 
 #include <limits>
 #include <QTimer>
@@ -427,4 +430,151 @@ void TfDocumento::MostrarTotales()
     m_baseImponible->setText(ImportePie(t.BaseImponible));
     m_impuestos->setText(ImportePie(t.Impuestos));
     m_total->setText(ImportePie(t.Total));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header of a document to a customer
+
+std::pair<QLabel*, TDBEdit*> TfDocumento::EditEtiquetado(QGridLayout* Rejilla, const QString& Campo,
+                                                         const QString& Etiqueta, int Fila, int Columna)
+{
+    QWidget* panel = Rejilla->parentWidget();
+    TDBEdit* e = EditCabecera(panel, Campo);
+    auto* l = new QLabel(Etiqueta, panel);
+    Rejilla->addWidget(l, Fila, Columna * 2);
+    Rejilla->addWidget(e, Fila, Columna * 2 + 1);
+    return {l, e};
+}
+
+void TfDocumento::CrearDireccionEnvio(QGridLayout* Rejilla, int Fila, int Columna)
+{
+    QWidget* panel = Rejilla->parentWidget();
+    EditCodigoDireccion = new TComboBox(panel);
+    EditCodigoDireccion->SetName(QStringLiteral("EditCodigoDireccion"));
+    Rejilla->addWidget(new QLabel(QStringLiteral("Dirección Envío"), panel), Fila, Columna * 2);
+    Rejilla->addWidget(EditCodigoDireccion, Fila, Columna * 2 + 1);
+    connect(EditCodigoDireccion, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int Indice) { AsignarDireccionEnvio(EditCodigoDireccion->itemData(Indice).toString()); });
+}
+
+void TfDocumento::CargarDirecciones()
+{
+    if (!EditCodigoDireccion)
+        return;
+    EditCodigoDireccion->clear();
+    if (!Table1->Active() || Table1->IsEmpty())
+        return;
+    const QString actual = Table1->FieldByName(QStringLiteral("CodigoDireccionEnvio"))->AsString().trimmed();
+    EditCodigoDireccion->addItem(QString(), QString());
+    for (const auto& [codigo, direccion] :
+         DireccionesEnvio(Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger())) {
+        EditCodigoDireccion->addItem(codigo + QStringLiteral(" - ") + direccion, codigo);
+        if (codigo == actual)
+            EditCodigoDireccion->setCurrentIndex(EditCodigoDireccion->count() - 1);
+    }
+}
+
+bool TfDocumento::AsignarDireccionEnvio(const QString& CodigoDireccion)
+{
+    if (CodigoDireccion.isEmpty() || !Table1->Active() || Table1->IsEmpty())
+        return false;
+    const QVariantMap direccion =
+        DatosDireccionEnvio(Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger(), CodigoDireccion);
+    if (direccion.isEmpty())
+        return false;
+    if (!EditarCabecera()) {
+        MensajeAviso(QStringLiteral("¡El registro esta siendo utilizado por otro usuario!"));
+        return false;
+    }
+    for (auto it = direccion.cbegin(); it != direccion.cend(); ++it)
+        Table1->FieldByName(it.key())->SetValue(it.value());
+    return true;
+}
+
+TPopupMenu* TfDocumento::CrearMenuObservaciones(std::initializer_list<std::pair<const char*, const char*>> Encabezados)
+{
+    auto* menu = new TPopupMenu(this);
+    menu->setObjectName(QStringLiteral("MenuObservaciones"));
+    for (const auto& [titulo, linea] : Encabezados) {
+        auto* item = new TMenuItem(this, QString::fromUtf8(titulo));
+        const QString texto = QString::fromUtf8(linea);
+        item->OnClick = [this, texto](QObject*) { InsertarObservacion(texto); };
+        menu->Items()->Add(item);
+    }
+    return menu;
+}
+
+void TfDocumento::TitulosMoneda()
+{
+    if (!m_rejillaLineas)
+        return;
+    const QString abreviatura =
+        Table1->Active() && !Table1->IsEmpty()
+            ? Table1->Conexion()
+                  ->Execute(QStringLiteral("SELECT Abreviatura FROM MONEDA WHERE Codigo = ?"),
+                            {Table1->FieldByName(QStringLiteral("CodigoMoneda"))->AsInteger()})
+                  .rows.value(0)
+                  .value(0)
+                  .toString()
+                  .trimmed()
+            : QString();
+    for (int i = 0; i < m_rejillaLineas->Columns.Count(); ++i) {
+        TColumn* c = m_rejillaLineas->Columns[i];
+        if (c->FieldName != QLatin1String("Precio") && c->FieldName != QLatin1String("Importe"))
+            continue;
+        const QString clave = abreviatura.isEmpty() ? c->FieldName : c->FieldName + QStringLiteral(" ($Moneda)");
+        // Without the translation table the text comes back as given: the value is put in here.
+        const QString titulo =
+            ModuloDatos ? ModuloDatos->GetMsgIdioma(clave, QStringLiteral("Moneda=") + abreviatura) : clave;
+        c->Title.Caption = QString(titulo).replace(QStringLiteral("$Moneda"), abreviatura);
+    }
+    m_rejillaLineas->LayoutChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grid zoom
+
+QPushButton* TfDocumento::CrearBotonZoom()
+{
+    pbGrid_Zoom = new TButton(PanelNavegador, QStringLiteral("Zoom"));
+    pbGrid_Zoom->setObjectName(QStringLiteral("pbGrid_Zoom"));
+    pbGrid_Zoom->setToolTip(QStringLiteral("Activar/Desactivar el zoom de rejilla"));
+    pbGrid_Zoom->setCheckable(true);
+    FijarAlign(pbGrid_Zoom, alLeft);
+    connect(pbGrid_Zoom, &QPushButton::clicked, this, [this] { pbGrid_ZoomClick(); });
+    return pbGrid_Zoom;
+}
+
+bool TfDocumento::ZoomRejilla() const
+{
+    return pbGrid_Zoom && pbGrid_Zoom->isChecked();
+}
+
+void TfDocumento::pbGrid_ZoomClick(QObject*)
+{
+    if (auto* pie = Cuerpo()->findChild<QWidget*>(QStringLiteral("PanelPie")))
+        pie->setVisible(!ZoomRejilla());
+    if (ZoomRejilla())
+        return;
+    // A header or line being edited keeps its edit.
+    if (Table1->State() == dsBrowse)
+        Table1->Refresh();
+    if (m_tablaLineas && m_tablaLineas->State() == dsBrowse)
+        m_tablaLineas->Refresh();
+    MostrarTotales();
+}
+
+std::shared_ptr<void> TfDocumento::ZoomDuranteImportacion()
+{
+    const bool antes = ZoomRejilla();
+    if (pbGrid_Zoom && !antes) {
+        pbGrid_Zoom->setChecked(true);
+        pbGrid_ZoomClick();
+    }
+    return std::shared_ptr<void>(nullptr, [this, antes](void*) {
+        if (pbGrid_Zoom && ZoomRejilla() != antes) {
+            pbGrid_Zoom->setChecked(antes);
+            pbGrid_ZoomClick();
+        }
+    });
 }

@@ -4,7 +4,9 @@
 // window it keeps what every document repeats: the number field (a series code typed in a new
 // document becomes the series' next number), the header's events as hooks, the lines grid whose
 // rows are posted and deleted by the window (never by the grid itself), the line state driving
-// the commands, Ctrl+Delete on a line, and the footer of totals.
+// the commands, Ctrl+Delete on a line, and the footer of totals. A document to a customer also
+// takes from it the header's labelled edits, the shipping-address list (its window answers the
+// addresses), the remark headings, the currency in the price titles and the grid zoom.
 //
 // A document's deletion service answers MotivoNoEliminar and EliminarDependientes (or, when it
 // deletes the header itself, EliminarRegistroMultiple): the Eliminar command and the multiple
@@ -21,8 +23,12 @@
 #include <memory>
 #include <utility>
 
+class QGridLayout;
 class QLabel;
+class QPushButton;
+class TComboBox;
 class TDBEdit;
+class TPopupMenu;
 class TField;
 class TXOQDatabase;
 class TXOQDBGrid;
@@ -65,6 +71,27 @@ public:
     void MostrarTotales();
     // A value of the line a grid row shows (the row being inserted: its pending value).
     QVariant ValorLinea(int FilaVista, const QString& Campo) const;
+
+    // ---- header of a document to a customer ----
+    // The customer's shipping addresses (made by CrearDireccionEnvio); choosing one copies it
+    // into the header.
+    TComboBox* EditCodigoDireccion = nullptr;
+    // The customer's shipping addresses into the combo, the header's one selected.
+    void CargarDirecciones();
+    // Copies a shipping address of the header's customer into the header (put in edit); false
+    // when there is no such address or the header cannot be edited.
+    bool AsignarDireccionEnvio(const QString& CodigoDireccion);
+    // The price and amount titles of the lines name the document's currency.
+    void TitulosMoneda();
+
+    // ---- grid zoom: the footer hidden while it is down, so that the totals are not
+    // recomputed; releasing it refreshes header and lines. Imports press it while they write
+    // and leave it as they found it. The button exists once CrearBotonZoom made it. ----
+    QPushButton* pbGrid_Zoom = nullptr;
+    Q_INVOKABLE void pbGrid_ZoomClick(QObject* Sender = nullptr);
+    bool ZoomRejilla() const;
+    // Presses the zoom until the answer is destroyed, then puts back its former state.
+    [[nodiscard]] std::shared_ptr<void> ZoomDuranteImportacion();
 
 protected:
     TfDocumento(const QString& Clase, const QString& NombreTabla, const QString& CampoClaveTabla,
@@ -112,6 +139,28 @@ protected:
     // The number takes input only while a new document is typed.
     void AplicarEstadoClave(bool Editable) override;
     bool EnRejilla() const override { return false; }
+    // A header field's edit with its label at a place of a grid of label and edit pairs.
+    std::pair<QLabel*, TDBEdit*> EditEtiquetado(QGridLayout* Rejilla, const QString& Campo, const QString& Etiqueta,
+                                                int Fila, int Columna);
+    // The shipping-address combo ("Dirección Envío") at a place of that grid.
+    void CrearDireccionEnvio(QGridLayout* Rejilla, int Fila, int Columna);
+    // The shipping addresses of a customer (code, address), and the header fields one of them
+    // fills (empty: no such address); documents to a customer answer them.
+    virtual QList<QPair<QString, QString>> DireccionesEnvio(int CodigoCliente)
+    {
+        Q_UNUSED(CodigoCliente);
+        return {};
+    }
+    virtual QVariantMap DatosDireccionEnvio(int CodigoCliente, const QString& CodigoDireccion)
+    {
+        Q_UNUSED(CodigoCliente);
+        Q_UNUSED(CodigoDireccion);
+        return {};
+    }
+    // The zoom button ("Activar/Desactivar el zoom de rejilla") on the navigator panel.
+    QPushButton* CrearBotonZoom();
+    // The remarks pop-up: an item (title, heading) inserting each heading.
+    TPopupMenu* CrearMenuObservaciones(std::initializer_list<std::pair<const char*, const char*>> Encabezados);
     bool ContinuarTrasGrabar() const override { return false; }
 
     // ---- lines ----
@@ -159,8 +208,8 @@ protected:
         Q_UNUSED(Numero);
         return {};
     }
-    // Whether the footer is out of sight (its totals are then not computed).
-    virtual bool PieOculto() const { return false; }
+    // Whether the footer is out of sight (its totals are then not computed): under the zoom.
+    virtual bool PieOculto() const { return ZoomRejilla(); }
 
 private:
     void EstadoLineas();

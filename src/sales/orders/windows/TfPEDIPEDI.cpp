@@ -20,6 +20,7 @@
 #include "sales/orders/LineasPedido.h"
 #include "sales/orders/TMDPedidos.h"
 #include "stock/ReglasPendientes.h"
+#include "stock/TMDAlmacen.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -55,8 +56,14 @@ public:
             option->palette.setColor(QPalette::Text, color);
         if (m_ventana->ValorLinea(index.row(), QStringLiteral("Linea")).toInt() > kUltimaLineaEntrada)
             option->backgroundBrush = QColor(192, 220, 192);
-        if (m_ventana->DBGrid1->Columns[index.column()]->FieldName == QLatin1String("PendienteEnviarLinea")) {
+        const QString& campo = m_ventana->DBGrid1->Columns[index.column()]->FieldName;
+        if (campo == QLatin1String("PendienteEnviarLinea")) {
             option->text = QLocale(QLocale::Spanish).toString(m_ventana->PendienteEnviarLinea(index.row()), 'f', 2);
+            option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        } else if (campo == QLatin1String("Cantidad")) {
+            const QString texto = m_ventana->TextoCantidadLinea(index.row());
+            if (!texto.isEmpty())
+                option->text = texto;
             option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
         }
     }
@@ -79,6 +86,7 @@ TfPEDIPEDI::TfPEDIPEDI(QWidget* parent)
     SetName(QStringLiteral("fPEDIPEDI"));
     SetCaption(Textos.Titulo);
     m_facturacion = ModuloDocumento(MDFacturacion(), m_facturacionPropia);
+    m_almacen = ModuloDocumento(MDAlmacen(), m_almacenPropio);
     // The company's order data module; a window opened on its own (a test) makes its own.
     m_pedidos = MDPedidos();
     if (!m_pedidos) {
@@ -122,11 +130,7 @@ void TfPEDIPEDI::CrearCabecera()
     panel->setObjectName(QStringLiteral("PanelCabecera"));
     auto* rejilla = new QGridLayout(panel);
     const auto edit = [&](const QString& campo, const QString& etiqueta, int fila, int columna) {
-        TDBEdit* e = EditCabecera(panel, campo);
-        auto* l = new QLabel(etiqueta, panel);
-        rejilla->addWidget(l, fila, columna * 2);
-        rejilla->addWidget(e, fila, columna * 2 + 1);
-        return std::make_pair(l, e);
+        return EditEtiquetado(rejilla, campo, etiqueta, fila, columna);
     };
     auto numero = edit(kNumeroRegistro, kTextoNumeroPedido, 0, 0);
     LabelNumeroRegistro = numero.first;
@@ -134,10 +138,7 @@ void TfPEDIPEDI::CrearCabecera()
     EditNumeroRegistro = numero.second;
     EditFecha = edit(QStringLiteral("Fecha"), QStringLiteral("Fecha"), 0, 1).second;
     EditCodigoCliente = edit(QStringLiteral("CodigoCliente"), QStringLiteral("Cliente"), 0, 2).second;
-    EditCodigoDireccion = new TComboBox(panel);
-    EditCodigoDireccion->SetName(QStringLiteral("EditCodigoDireccion"));
-    rejilla->addWidget(new QLabel(QStringLiteral("Dirección Envío"), panel), 1, 0);
-    rejilla->addWidget(EditCodigoDireccion, 1, 1);
+    CrearDireccionEnvio(rejilla, 1, 0);
     edit(QStringLiteral("Nombre"), QStringLiteral("Nombre"), 1, 1);
     edit(QStringLiteral("RazonSocial"), QStringLiteral("Razón Social"), 1, 2);
     edit(QStringLiteral("Direccion"), QStringLiteral("Dirección"), 2, 0);
@@ -175,8 +176,10 @@ void TfPEDIPEDI::CrearCabecera()
         if (Estado() != TEstadoMaestro::Consulta && QApplication::focusWidget() != pbCancelar)
             SalirCliente();
     };
-    connect(EditCodigoDireccion, &QComboBox::activated, this,
-            [this] { AsignarDireccionEnvio(EditCodigoDireccion->currentData().toString()); });
+    // The customer's and the shipping address's searches, by double click as by F2.
+    for (QWidget* control : {static_cast<QWidget*>(EditCodigoCliente), static_cast<QWidget*>(EditCodigoDireccion)})
+        if (TControlEvents* eventos = EventosDe(control))
+            eventos->OnDblClick = [this, control](QObject*) { BuscarDatosDBEdit(control); };
     static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(panel);
 }
 
@@ -297,36 +300,46 @@ bool TfPEDIPEDI::SalirCliente()
     return true;
 }
 
-void TfPEDIPEDI::CargarDirecciones()
+QList<QPair<QString, QString>> TfPEDIPEDI::DireccionesEnvio(int CodigoCliente)
 {
-    EditCodigoDireccion->clear();
-    if (!Table1->Active() || Table1->IsEmpty())
-        return;
-    const QString actual = Table1->FieldByName(QStringLiteral("CodigoDireccionEnvio"))->AsString().trimmed();
-    EditCodigoDireccion->addItem(QString(), QString());
-    for (const auto& [codigo, direccion] :
-         m_cabecera->DireccionesEnvio(Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger())) {
-        EditCodigoDireccion->addItem(codigo + QStringLiteral(" - ") + direccion, codigo);
-        if (codigo == actual)
-            EditCodigoDireccion->setCurrentIndex(EditCodigoDireccion->count() - 1);
-    }
+    return m_cabecera->DireccionesEnvio(CodigoCliente);
 }
 
-bool TfPEDIPEDI::AsignarDireccionEnvio(const QString& CodigoDireccion)
+QVariantMap TfPEDIPEDI::DatosDireccionEnvio(int CodigoCliente, const QString& CodigoDireccion)
 {
-    if (CodigoDireccion.isEmpty() || !Table1->Active() || Table1->IsEmpty())
-        return false;
-    const QVariantMap direccion =
-        m_cabecera->DatosDireccionEnvio(Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger(), CodigoDireccion);
-    if (direccion.isEmpty())
-        return false;
-    if (!EditarCabecera()) {
-        MensajeAviso(QStringLiteral("¡El registro esta siendo utilizado por otro usuario!"));
-        return false;
+    return m_cabecera->DatosDireccionEnvio(CodigoCliente, CodigoDireccion);
+}
+
+void TfPEDIPEDI::BuscarDatosDBEdit(QObject* Sender)
+{
+    if (Sender == EditCodigoCliente)
+        BuscarCampoCabecera(QStringLiteral("CodigoCliente"));
+    else if (Sender == EditCodigoDireccion)
+        BuscarCampoCabecera(QStringLiteral("CodigoDireccionEnvio"));
+}
+
+void TfPEDIPEDI::BuscarCampoCabecera(const QString& Campo)
+{
+    if (!Table1->Active() || !EditarCabecera())
+        return;
+    if (Campo == QLatin1String("CodigoCliente")) {
+        // The first key value of the chosen row; nothing when the search was left.
+        const QString codigo = m_almacen->BuscarRegistro(QStringLiteral("CLIENTE"), QString()).toList().value(0).toString();
+        if (codigo.isEmpty())
+            return;
+        Table1->FieldByName(Campo)->SetValue(codigo.toInt());
+        EditCodigoCliente->setText(codigo);
+        SalirCliente();
+    } else if (Campo == QLatin1String("CodigoDireccionEnvio")) {
+        // The customer code is a number read from the header: the condition holds no typed text.
+        const int cliente = Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger();
+        const QVariantList direccion =
+            m_almacen
+                ->BuscarRegistro(QStringLiteral("DIRCCION"), QStringLiteral("CodigoCliente = %1 AND Tipo = 'Envio'").arg(cliente))
+                .toList();
+        if (!direccion.isEmpty() && AsignarDireccionEnvio(direccion.value(2).toString()))
+            CargarDirecciones();
     }
-    for (auto it = direccion.cbegin(); it != direccion.cend(); ++it)
-        Table1->FieldByName(it.key())->SetValue(it.value());
-    return true;
 }
 
 QVariantMap TfPEDIPEDI::ValoresCabecera() const
@@ -416,8 +429,16 @@ void TfPEDIPEDI::DespuesDeGrabarCabecera(TDataSet* DataSet)
 void TfPEDIPEDI::CabeceraMostrada()
 {
     m_pendientesPedido = -1;
+    m_textosCantidad.clear();
     CargarDirecciones();
+    TitulosMoneda();
     MostrarEstado();
+}
+
+void TfPEDIPEDI::CampoCabeceraCambiado(TField* Campo)
+{
+    if (Campo && Campo->FieldName() == QLatin1String("CodigoMoneda"))
+        TitulosMoneda();
 }
 
 void TfPEDIPEDI::MostrarEstado()
@@ -471,6 +492,7 @@ bool TfPEDIPEDI::EliminarRegistroMultiple()
 void TfPEDIPEDI::NuevaLinea(TDataSet* DataSet)
 {
     m_lineaAnterior.clear();
+    CodigoArticuloAnterior.clear();
     CamposModificados.clear();
     const QVariantMap nueva = m_lineas->LineaNueva(PedidoActual());
     if (nueva.isEmpty()) {
@@ -510,7 +532,18 @@ bool TfPEDIPEDI::ComprobarCelda(const QString& Campo)
     estado.CamposModificados = CamposModificados;
     estado.ForzadoRecalculoLineasPedido = ForzadoRecalculoLineasPedido;
     estado.CampoSeleccionado = Campo;
-    const TComprobacionLineaPedido comprobacion = m_lineas->ComprobarLinea(ValoresCabecera(), linea, m_lineaAnterior, estado);
+    estado.CodigoArticuloAnterior = CodigoArticuloAnterior;
+    TComprobacionLineaPedido comprobacion = m_lineas->ComprobarLinea(ValoresCabecera(), linea, m_lineaAnterior, estado);
+    CodigoArticuloAnterior = estado.CodigoArticuloAnterior;
+    if (comprobacion.PedirLoteOptimo) {
+        const QString articulo = linea.value(QStringLiteral("CodigoArticulo")).toString();
+        if (PedirCantidadLoteOptimo(articulo))
+            return false;
+        // Not a whole number: the line goes on as typed, without the question again.
+        CodigoArticuloAnterior = articulo;
+        estado.CodigoArticuloAnterior = articulo;
+        comprobacion = m_lineas->ComprobarLinea(ValoresCabecera(), linea, m_lineaAnterior, estado);
+    }
     if (!comprobacion.TextoAviso.isEmpty() && ModuloDatos)
         ModuloDatos->MostrarAviso(QStringLiteral("Aviso de Pedido de Cliente:"), comprobacion.TextoAviso);
     for (const QString& e : comprobacion.Errores)
@@ -525,6 +558,26 @@ bool TfPEDIPEDI::ComprobarCelda(const QString& Campo)
     EscribirLinea(linea);
     CamposModificados = estado.CamposModificados;
     CamposModificados.removeAll(Campo);
+    return true;
+}
+
+bool TfPEDIPEDI::PedirCantidadLoteOptimo(const QString& CodigoArticulo)
+{
+    QString respuesta;
+    MensajePeticion(QStringLiteral("Cantidad total para el artículo ") + CodigoArticulo, respuesta);
+    if (!EsEnteroValido(respuesta.trimmed(), QStringLiteral("Cantidad total")))
+        return false;
+    CancelarLinea();
+    TResultadoLineaPedido resultado;
+    if (!m_lineas->GenerarLineaRangosLoteOptimo(PedidoActual(), CodigoArticulo, respuesta.trimmed().toInt(), resultado)) {
+        MensajeAviso(resultado.Error);
+        return true;
+    }
+    for (const QString& aviso : resultado.Avisos)
+        MensajeAviso(aviso);
+    m_pendientesPedido = -1;
+    ReabrirLineas(resultado.Lineas.isEmpty() ? 0 : resultado.Lineas.last());
+    Table1->Refresh();
     return true;
 }
 
@@ -623,4 +676,27 @@ double TfPEDIPEDI::PendienteEnviarLinea(int FilaVista) const
     }
     const int linea = ValorLinea(FilaVista, QStringLiteral("Linea")).toInt();
     return m_pendientes.value(linea, ValorLinea(FilaVista, QStringLiteral("Cantidad")).toDouble());
+}
+
+QString TfPEDIPEDI::TextoCantidadLinea(int FilaVista) const
+{
+    const QString articulo = ValorLinea(FilaVista, QStringLiteral("CodigoArticulo")).toString().trimmed();
+    if (articulo.isEmpty())
+        return {};
+    if (m_modoCantidad.isEmpty()) {
+        // Orders keep the measuring unit only when the general parameter says so.
+        const QString enPedido = Table1->Conexion()
+                                     ->Execute(QStringLiteral("SELECT UdAltVentaEnPedido FROM PARAGENE"))
+                                     .rows.value(0)
+                                     .value(0)
+                                     .toString()
+                                     .trimmed();
+        m_modoCantidad = enPedido == QLatin1String("NO") ? QStringLiteral("Medida") : QStringLiteral("Venta");
+    }
+    const double cantidad = ValorLinea(FilaVista, QStringLiteral("Cantidad")).toDouble();
+    const QString clave = articulo + QLatin1Char('|') + QString::number(cantidad, 'g', 17);
+    auto it = m_textosCantidad.constFind(clave);
+    if (it == m_textosCantidad.constEnd())
+        it = m_textosCantidad.insert(clave, m_almacen->TextoCantidad(articulo, cantidad, m_modoCantidad));
+    return *it;
 }

@@ -16,6 +16,7 @@
 class QLabel;
 class TComboBox;
 class TDBEdit;
+class TMDAlmacen;
 class TMDFacturacion;
 class TMDPedidos;
 class TMenuItem;
@@ -39,7 +40,6 @@ public:
     TDBEdit* EditFecha = nullptr;
     TDBEdit* EditCodigoCliente = nullptr;
     TDBEdit* EditSuPedido = nullptr;
-    TComboBox* EditCodigoDireccion = nullptr;
     // The order's global state (read-only).
     QLabel* EditEstado = nullptr;
     TPageControl* PageControl1 = nullptr;
@@ -89,12 +89,20 @@ public:
     Q_INVOKABLE void CambiarEstadoLineas1Click(QObject* Sender = nullptr);
     // Leaving the customer field: the customer's defaults. True when the customer exists.
     bool SalirCliente();
-    // Choosing a shipping address copies it into the header.
-    bool AsignarDireccionEnvio(const QString& CodigoDireccion);
+    // F2 or a double click on a header box: the search of its table fills it (the customer's
+    // code, or one of the customer's shipping addresses).
+    Q_INVOKABLE void BuscarDatosDBEdit(QObject* Sender);
+    void BuscarCampoCabecera(const QString& Campo);
     // The checks and calculation of the line being edited as a grid cell is left (Campo: the
     // cell's field); its results are written into the line. False (after the message) when the
     // cell's value is refused.
     bool ComprobarCelda(const QString& Campo) override;
+    // After "SI" to the lot-optimal question of a new line's article: asks the total quantity;
+    // a whole number drops the line being typed and writes the article's lines split in optimal
+    // lots. True when the lines were written.
+    bool PedirCantidadLoteOptimo(const QString& CodigoArticulo);
+    // The article for which the lot-optimal question was answered "NO" on the new line.
+    QString CodigoArticuloAnterior;
     bool GrabarLinea() override;
     bool EliminarLineaActual() override;
     // How a grid row is drawn: by its line's state, partly served or promoted, and generated
@@ -104,6 +112,10 @@ public:
     static QColor ColorTexto(const QString& Clase);
     // The quantity still to ship of a row's line (read once per line shown).
     double PendienteEnviarLinea(int FilaVista) const;
+    // The quantity of a row as shown: with the article's unit (sales unit unless orders keep the
+    // measuring unit), read once per article and quantity.
+    QString TextoCantidadLinea(int FilaVista) const;
+    TMDAlmacen& Almacen() { return *m_almacen; }
     // Enables the commands whose windows are part of the program and whose part in this window
     // is built.
     void AplicarVentanasRegistradas();
@@ -119,6 +131,9 @@ protected:
     void AntesDeEditarCabecera(TDataSet* DataSet) override;
     void DespuesDeGrabarCabecera(TDataSet* DataSet) override;
     void CabeceraMostrada() override;
+    void CampoCabeceraCambiado(TField* Campo) override;
+    QList<QPair<QString, QString>> DireccionesEnvio(int CodigoCliente) override;
+    QVariantMap DatosDireccionEnvio(int CodigoCliente, const QString& CodigoDireccion) override;
     void NuevaLinea(TDataSet* DataSet) override;
     void AntesDeEditarLinea(TDataSet* DataSet) override;
     void LineaTerminada() override;
@@ -131,7 +146,6 @@ private:
     void CrearPie();
     void CrearComandos();
     void CrearMenus();
-    void CargarDirecciones();
     void MostrarEstado();
     void AbrirVentana(const QString& Clase);
     // The variable structure of the current line, modally.
@@ -144,6 +158,10 @@ private:
 
     std::unique_ptr<TMDFacturacion> m_facturacionPropia;
     TMDFacturacion* m_facturacion = nullptr;
+    std::unique_ptr<TMDAlmacen> m_almacenPropio;
+    TMDAlmacen* m_almacen = nullptr;
+    mutable QHash<QString, QString> m_textosCantidad;
+    mutable QString m_modoCantidad;
     std::unique_ptr<TMDPedidos> m_pedidosPropio;
     TMDPedidos* m_pedidos = nullptr;
     std::unique_ptr<TCabeceraPedido> m_cabecera;

@@ -46,14 +46,6 @@ bool ComandoVentanaDisponible(const QString& Clase)
     return false;
 }
 
-const std::pair<const char*, const char*> kObservacionesPedido[] = {
-    {"Insertar Observaciones de &Pedido", "Observaciones de Pedido="},
-    {"Insertar Observaciones de &Albarán", "Observaciones de Albarán="},
-    {"Insertar Observaciones de &Factura", "Observaciones de Factura="},
-    {"Insertar Observaciones de Lista de &Empaque", "Observaciones de Lista de Empaque="},
-    {"Insertar Observaciones de &Talón de Transporte", "Observaciones de Talón de Transporte="},
-    {"Insertar Aviso de Picking", "Aviso de Picking="},
-    {"Insertar Aviso de Expedición", "Aviso de Expedición="}};
 } // namespace
 
 void TfPEDIPEDI::CrearComandos()
@@ -65,6 +57,7 @@ void TfPEDIPEDI::CrearComandos()
         FijarAlign(b, alLeft);
         return b;
     };
+    CrearBotonZoom();
     pbDuplicar = boton(QStringLiteral("pbDuplicar"), QStringLiteral("Duplicar el pedido actual en otro nuevo"));
     connect(pbDuplicar, &QPushButton::clicked, this, [this] { pbDuplicarClick(pbDuplicar); });
     pbAplicarPromociones = boton(QStringLiteral("pbAplicarPromociones"), QStringLiteral("Aplicar Promociones"));
@@ -81,14 +74,14 @@ void TfPEDIPEDI::CrearComandos()
 
 void TfPEDIPEDI::CrearMenus()
 {
-    auto* observaciones = new TPopupMenu(this);
-    observaciones->setObjectName(QStringLiteral("MenuObservaciones"));
-    for (const auto& [titulo, linea] : kObservacionesPedido) {
-        auto* item = new TMenuItem(this, QString::fromUtf8(titulo));
-        const QString texto = QString::fromUtf8(linea);
-        item->OnClick = [this, texto](QObject*) { InsertarObservacion(texto); };
-        observaciones->Items()->Add(item);
-    }
+    TPopupMenu* observaciones =
+        CrearMenuObservaciones({{"Insertar Observaciones de &Pedido", "Observaciones de Pedido="},
+                                {"Insertar Observaciones de &Albarán", "Observaciones de Albarán="},
+                                {"Insertar Observaciones de &Factura", "Observaciones de Factura="},
+                                {"Insertar Observaciones de Lista de &Empaque", "Observaciones de Lista de Empaque="},
+                                {"Insertar Observaciones de &Talón de Transporte", "Observaciones de Talón de Transporte="},
+                                {"Insertar Aviso de Picking", "Aviso de Picking="},
+                                {"Insertar Aviso de Expedición", "Aviso de Expedición="}});
     observaciones->AsignarA(PageControl1);
     auto* lineas = new TPopupMenu(this);
     lineas->setObjectName(QStringLiteral("MenuLineas"));

@@ -10,10 +10,13 @@
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/grid/DBGrid.h"
 #include "sales/orders/windows/RegistroVentanasPedidos.h"
 #include "sales/orders/windows/TfPEDIPEDI.h"
 #include "stock/ObjetosServidorAlmacen.h"
 #include "stock/ObjetosServidorPendientes.h"
+#include "stock/TMDAlmacen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -272,3 +275,142 @@ TEST_P(VentanaPedidos, LineViewersShowWhatServedTheLineAndWhatWasBoughtForIt)
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaPedidos);
+
+TEST_P(VentanaPedidos, LotOptimalQuestionSplitsTheTotalIntoLines)
+{
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, LoteOptimo) VALUES ('L', 'Art L', 10)");
+    Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, Descripcion, PrecioVenta, RangosPorLoteOptimo) "
+             "VALUES (1, 'L', 'L del cliente', 9, 'SI')");
+    const QString pregunta = "El artículo L tiene rangos por lote optimo para este cliente. ¿Desea introducir la "
+                             "cantidad completa a continuación? En caso contrario deberá introducir las líneas "
+                             "manualmente.";
+    const auto preguntas = [&] {
+        int n = 0;
+        for (const auto& e : sink.Shown())
+            n += e.text == pregunta;
+        return n;
+    };
+    // A new line of L whose article cell is left with these answers.
+    const auto dejarArticulo = [&](const QStringList& respuestas) {
+        sink.Clear();
+        w->Table2->Append();
+        w->Table2->FieldByName("CodigoArticulo")->SetValue("L");
+        sink.Script(respuestas);
+        return w->ComprobarCelda("CodigoArticulo");
+    };
+    // "NO": the line goes on and the question is not asked again for the article.
+    EXPECT_TRUE(dejarArticulo({"NO"}));
+    EXPECT_TRUE(w->ComprobarCelda("CodigoArticulo"));
+    EXPECT_EQ(preguntas(), 1);
+    w->pbCancelarClick();
+    // "SI" and a total that is not a whole number: its warning, the line goes on as typed.
+    EXPECT_TRUE(dejarArticulo({"SI", "veinte"}));
+    EXPECT_TRUE(Mostrado("¡El valor de Cantidad total es incorrecto! Repita por favor."));
+    EXPECT_EQ(w->Table2->State(), dsInsert);
+    w->pbCancelarClick();
+    // "SI" and 25: the typed line is dropped, a line of 20 and one of 5 are written.
+    EXPECT_FALSE(dejarArticulo({"SI", "25"}));
+    EXPECT_TRUE(Mostrado("Cantidad total para el artículo L"));
+    EXPECT_EQ(w->Table2->State(), dsBrowse);
+    EXPECT_EQ(Filas("SELECT Linea, Cantidad FROM LPEDIDO WHERE NumeroRegistro = 3 ORDER BY Linea"), "1,20\n2,5");
+    EXPECT_EQ(w->Table2->RecordCount(), 2);
+}
+
+TEST_P(VentanaPedidos, HeaderSearchesByDoubleClickAndF2)
+{
+    Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, Origen, CodigoMoneda, TipoPortes) VALUES (2, 'Otro', 'Nacional', 1, "
+             "'Debidos')");
+    Ejecutar("INSERT INTO DIRCCION (CodigoCliente, Tipo, CodigoDireccion, Nombre, Direccion) VALUES "
+             "(2, 'Envio', '1', 'Muelle', 'Puerto 1'), (2, 'Envio', '2', 'Otro', 'Puerto 2')");
+    QStringList busquedas;
+    w->Almacen().Preguntas.BuscarRegistro = [&](const QString& tabla, const QString& filtro) -> QVariant {
+        busquedas << tabla + ":" + filtro;
+        if (tabla == "CLIENTE")
+            return QVariantList{"2"};
+        if (tabla == "DIRCCION")
+            return QVariantList{"2", "Envio", "2"};
+        return {};
+    };
+    // A double click on the customer: the chosen customer and its defaults.
+    EventosDe(w->EditCodigoCliente)->OnDblClick(w->EditCodigoCliente);
+    EXPECT_EQ(w->Table1->FieldByName("CodigoCliente")->AsInteger(), 2);
+    EXPECT_EQ(w->Table1->FieldByName("Direccion")->AsString(), "Puerto 1");
+    EXPECT_EQ(w->EditCodigoDireccion->count(), 3);
+    // F2 on the address box: the search is limited to the customer's shipping addresses.
+    EXPECT_TRUE(InvocarOperacion(w.get(), "BuscarDatosDBEdit", w->EditCodigoDireccion));
+    EXPECT_EQ(w->Table1->FieldByName("Direccion")->AsString(), "Puerto 2");
+    EXPECT_EQ(w->EditCodigoDireccion->currentData().toString(), "2");
+    EXPECT_EQ(busquedas, (QStringList{"CLIENTE:", "DIRCCION:CodigoCliente = 2 AND Tipo = 'Envio'"}));
+    ASSERT_TRUE(w->GrabarDatos());
+    EXPECT_EQ(Leer("SELECT CodigoDireccionEnvio FROM PEDIDO WHERE NumeroRegistro = 3").toString().trimmed(), "2");
+    // A search left without a choice changes nothing.
+    w->Almacen().Preguntas.BuscarRegistro = [](const QString&, const QString&) { return QVariant(); };
+    w->BuscarCampoCabecera("CodigoCliente");
+    EXPECT_EQ(w->Table1->FieldByName("CodigoCliente")->AsInteger(), 2);
+    w->pbCancelarClick();
+}
+
+TEST_P(VentanaPedidos, PriceTitlesNameTheCurrencyAndQuantitiesTheirUnit)
+{
+    Ejecutar("UPDATE MONEDA SET Abreviatura = 'EUR' WHERE Codigo = 1");
+    Ejecutar("INSERT INTO MONEDA (Codigo, Descripcion, Abreviatura, Cambio, Decimales) VALUES (2, 'Dólar', 'USD', 1.1, 2)");
+    Ejecutar("UPDATE ARTICULO SET UnidadMedida = 'kg' WHERE Codigo = 'A'");
+    ASSERT_TRUE(Linea("A", 2, 10));
+    ASSERT_TRUE(Linea("B", 3, 5));
+    w->pbRefrescarClick();
+    w->Table1->Locate("NumeroRegistro", 3);
+    const auto titulo = [&](const QString& campo) {
+        for (int i = 0; i < w->DBGrid1->Columns.Count(); ++i)
+            if (w->DBGrid1->Columns[i]->FieldName == campo)
+                return w->DBGrid1->Columns[i]->Title.Caption;
+        return QString();
+    };
+    EXPECT_EQ(titulo("Precio"), "Precio (EUR)");
+    EXPECT_EQ(titulo("Importe"), "Importe (EUR)");
+    // Choosing another currency renames them at once.
+    w->Table1->Edit();
+    w->Table1->FieldByName("CodigoMoneda")->SetValue(2);
+    EXPECT_EQ(titulo("Precio"), "Precio (USD)");
+    w->pbCancelarClick();
+    // The quantity with the article's unit, read once per article and quantity, not per paint.
+    EXPECT_EQ(w->TextoCantidadLinea(0), w->Almacen().TextoCantidad("A", 2, "Venta"));
+    EXPECT_TRUE(w->TextoCantidadLinea(0).endsWith(" kg"));
+    EXPECT_EQ(w->TextoCantidadLinea(1), w->Almacen().TextoCantidad("B", 3, "Venta"));
+    const qint64 antes = Empresa().StatementCount();
+    for (int i = 0; i < 5; ++i)
+        w->TextoCantidadLinea(0);
+    EXPECT_EQ(Empresa().StatementCount(), antes);
+}
+
+TEST_P(VentanaPedidos, GridZoomHidesTheFooterAndRefreshesOnRelease)
+{
+    ASSERT_TRUE(Linea("A", 2, 10));
+    auto* pie = w->findChild<QWidget*>("PanelPie");
+    ASSERT_NE(pie, nullptr);
+    ASSERT_NE(w->pbGrid_Zoom, nullptr);
+    // Down: the footer is out of sight and the totals are left as they were.
+    w->pbGrid_Zoom->click();
+    EXPECT_TRUE(w->ZoomRejilla());
+    EXPECT_FALSE(pie->isVisibleTo(w.get()));
+    ASSERT_TRUE(Linea("B", 3, 5));
+    EXPECT_EQ(w->LabelSubtotal->text(), "20,00");
+    // Released: header and lines read again, the totals shown.
+    w->pbGrid_Zoom->click();
+    EXPECT_FALSE(w->ZoomRejilla());
+    EXPECT_TRUE(pie->isVisibleTo(w.get()));
+    EXPECT_EQ(w->LabelSubtotal->text(), "35,00");
+    EXPECT_EQ(w->Table2->RecordCount(), 2);
+}
+
+TEST_P(VentanaPedidos, RemarkTemplatesAddTheirHeadingsAsLines)
+{
+    auto* menu = w->findChild<TPopupMenu*>("MenuObservaciones");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->Items()->Count(), 7);
+    menu->Items()->Find("Insertar Observaciones de &Pedido")->Click();
+    menu->Items()->Find("Insertar Aviso de Expedición")->Click();
+    EXPECT_EQ(w->Table1->FieldByName("Observaciones")->AsString(), "Observaciones de Pedido=\r\nAviso de Expedición=");
+    ASSERT_TRUE(w->GrabarDatos());
+    EXPECT_EQ(Leer("SELECT Observaciones FROM PEDIDO WHERE NumeroRegistro = 3").toString(),
+              "Observaciones de Pedido=\r\nAviso de Expedición=");
+}
