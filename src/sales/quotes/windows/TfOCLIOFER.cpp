@@ -271,6 +271,11 @@ void TfOCLIOFER::CrearPaginas()
     f.Agregar(margenes, QStringLiteral("Descripción"), EditDescripcionMargen);
     EditTotalMargen = CajaSoloLectura(margenes, QStringLiteral("EditTotalMargen"));
     f.Agregar(margenes, QStringLiteral("Total Márgenes"), EditTotalMargen);
+    // A discount changed on a quote being edited is saved as its box is left, so that the
+    // totals below follow it.
+    for (const char* campo : {"DtoComercial", "DtoEspecial", "DtoPPago", "RgoFinanciacion"})
+        if (auto* caja = PageControl1->findChild<TDBEdit*>(QStringLiteral("Edit") + QLatin1String(campo)))
+            caja->OnExit = [this](QObject*) { GrabarCabeceraEditada(); };
     PageControl1->SetActivePageIndex(0);
     // Switching to the stocks shows the current line's figures.
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { MostrarStocksLinea(); });
@@ -368,6 +373,9 @@ void TfOCLIOFER::CrearComandos()
         FijarAlign(b, alLeft);
         return b;
     };
+    // The zoom gives the lines the routing panel's room too.
+    connect(CrearBotonZoom(), &QPushButton::toggled, this,
+            [this](bool Zoom) { PanelRutaAuxiliar->setVisible(m_rutasActivas && !Zoom); });
     pbRechazar_DenegarLineas = boton(QStringLiteral("pbRechazar_DenegarLineas"),
                                      QStringLiteral("Denegar las líneas solicitadas y ofertadas de la oferta"));
     pbRechazar_DenegarLineas->setText(QStringLiteral("Denegar"));
@@ -579,8 +587,21 @@ bool TfOCLIOFER::ComprobarFila()
 void TfOCLIOFER::CabeceraMostrada()
 {
     CargarDirecciones();
+    TitulosMoneda();
     MostrarCabecera();
     MostrarStocksLinea();
+}
+
+void TfOCLIOFER::CampoCabeceraCambiado(TField* Campo)
+{
+    if (Campo && Campo->FieldName() == QLatin1String("CodigoMoneda"))
+        TitulosMoneda();
+}
+
+void TfOCLIOFER::GrabarCabeceraEditada()
+{
+    if (Table1->State() == dsEdit && !EditandoLinea())
+        GrabarDatos();
 }
 
 void TfOCLIOFER::MostrarCabecera()
@@ -602,6 +623,9 @@ void TfOCLIOFER::MostrarCabecera()
             primero(QStringLiteral("SELECT MIN(NumeroOferta) FROM OFERTA WHERE NumeroOfertaOrigen = ?"), {numero}).toInt();
         EditNumeroOfertaSustituta->setText(sustituta == 0 ? QString() : QString::number(sustituta));
     }
+    // Under the zoom the footer that shows the rest is out of sight.
+    if (ZoomRejilla())
+        return;
     EditDescripcionFPago->setText(primero(QStringLiteral("SELECT Descripcion FROM FPAGO WHERE Codigo = ?"),
                                           {Table1->FieldByName(QStringLiteral("CodigoFPago"))->AsInteger()})
                                       .toString()

@@ -131,6 +131,8 @@ protected:
     void AntesDeEditarLinea(TDataSet* DataSet) override;
     void LineaTerminada() override;
     void CabeceraMostrada() override;
+    // Another currency renames the price and amount columns.
+    void CampoCabeceraCambiado(TField* Campo) override;
     TTotalesDocumento TotalesDocumento(int Numero) override;
 
 private:
@@ -146,6 +148,8 @@ private:
     void MostrarMensajes(const QStringList& Errores, const QStringList& Avisos);
     void CargarDirecciones();
     void MostrarCabecera();
+    // Saves the header when it is being edited (not inserted) and no line is.
+    void GrabarCabeceraEditada();
     void AbrirVentana(const QString& Clase);
     void CalcularLinea(TDataSet* DataSet);
     void LeerCalculados() const;

@@ -379,4 +379,64 @@ TEST_P(VentanaOfertas, CommandsOfLaterWindowsOpenByClassOnceRegistered)
     TRegistroClases::Instance().Eliminar("TfOCLILDOF");
 }
 
+TEST_P(VentanaOfertas, PriceTitlesNameTheCurrencyAndTheZoomGivesTheLinesTheRoom)
+{
+    Tabla("MONEDA");
+    Ejecutar("DELETE FROM MONEDA");
+    Ejecutar("INSERT INTO MONEDA (Codigo, Descripcion, Abreviatura, Cambio, Decimales) VALUES "
+             "(1, 'Euro', 'EUR', 1, 2), (2, 'Dólar', 'USD', 1.1, 2), (3, 'Sin', '', 1, 2)");
+    Ejecutar("UPDATE PARAOCLI SET RutasAuxiliaresActivadas = 'SI'");
+    Abrir();
+    ASSERT_TRUE(Linea("A", 2, 10)) << qPrintable(UltimoMensaje());
+    w->pbRefrescarClick();
+    const auto titulo = [&](const QString& campo) {
+        for (int i = 0; i < w->DBGrid1->Columns.Count(); ++i)
+            if (w->DBGrid1->Columns[i]->FieldName == campo)
+                return w->DBGrid1->Columns[i]->Title.Caption;
+        return QString();
+    };
+    EXPECT_EQ(titulo("Precio"), "Precio (EUR)");
+    EXPECT_EQ(titulo("Importe"), "Importe (EUR)");
+    const QList<std::pair<int, QString>> monedas = {{2, "Precio (USD)"}, {3, "Precio"}};
+    for (const auto& [moneda, esperado] : monedas) {
+        w->Table1->Edit();
+        w->Table1->FieldByName("CodigoMoneda")->SetValue(moneda);
+        EXPECT_EQ(titulo("Precio"), esperado) << moneda;
+        w->pbCancelarClick();
+    }
+
+    // Down: footer and routing panel out of sight; released: both back with the totals.
+    auto* pie = w->findChild<QWidget*>("PanelPie");
+    ASSERT_NE(pie, nullptr);
+    ASSERT_NE(w->pbGrid_Zoom, nullptr);
+    EXPECT_TRUE(w->PanelRutaAuxiliar->isVisibleTo(w.get()));
+    w->pbGrid_Zoom->click();
+    EXPECT_FALSE(pie->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->PanelRutaAuxiliar->isVisibleTo(w.get()));
+    ASSERT_TRUE(Linea("B", 3, 5));
+    EXPECT_EQ(w->LabelSubtotal->text(), "20,00");
+    w->pbGrid_Zoom->click();
+    EXPECT_TRUE(pie->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->PanelRutaAuxiliar->isVisibleTo(w.get()));
+    EXPECT_EQ(w->LabelSubtotal->text(), "35,00");
+}
+
+TEST_P(VentanaOfertas, LeavingADiscountBoxSavesTheEditedHeader)
+{
+    auto* dto = w->PageControl1->findChild<TDBEdit*>("EditDtoComercial");
+    ASSERT_NE(dto, nullptr);
+    ASSERT_TRUE(dto->OnExit);
+    w->Table1->Edit();
+    w->Table1->FieldByName("DtoComercial")->SetValue(10);
+    dto->OnExit(dto);
+    EXPECT_EQ(w->Table1->State(), dsBrowse);
+    EXPECT_DOUBLE_EQ(Leer("SELECT DtoComercial FROM OFERTA WHERE NumeroOferta = 3").toDouble(), 10);
+    // A quote being typed is saved by its own confirmation, not by a discount box.
+    w->AgregarClick();
+    ASSERT_EQ(w->Table1->State(), dsInsert);
+    dto->OnExit(dto);
+    EXPECT_EQ(w->Table1->State(), dsInsert);
+    w->pbCancelarClick();
+}
+
 INSTANTIATE_FOR_ENGINES(VentanaOfertas);
