@@ -384,6 +384,25 @@ void TfOCLIOFER::CrearComandos()
     pbEnviar_ZNE = boton(QStringLiteral("pbEnviar_ZNE"), QStringLiteral("Enviar la oferta a la plataforma ZOVE NET"));
     pbEnviar_ZNE->setText(QStringLiteral("Zove Net"));
     connect(pbEnviar_ZNE, &QPushButton::clicked, this, [this] { pbEnviar_ZNEClick(pbEnviar_ZNE); });
+    pbExportar = boton(QStringLiteral("pbExportar"), QStringLiteral("Exportar las ofertas con sus líneas"));
+    pbExportar->setText(QStringLiteral("Exportar"));
+    connect(pbExportar, &QPushButton::clicked, this, [this] { pbExportarClick(pbExportar); });
+    pbWord_RevisarDocumento =
+        boton(QStringLiteral("pbWord_RevisarDocumento"), QStringLiteral("Crear/Revisar documento Word adjunto"));
+    pbWord_RevisarDocumento->setText(QStringLiteral("Word"));
+    connect(pbWord_RevisarDocumento, &QPushButton::clicked, this,
+            [this] { pbWord_RevisarDocumentoClick(pbWord_RevisarDocumento); });
+    pbBorrar_DocumentoWord =
+        boton(QStringLiteral("pbBorrar_DocumentoWord"), QStringLiteral("Eliminar el documento Word adjunto"));
+    pbBorrar_DocumentoWord->setText(QStringLiteral("Borrar Word"));
+    connect(pbBorrar_DocumentoWord, &QPushButton::clicked, this,
+            [this] { pbBorrar_DocumentoWordClick(pbBorrar_DocumentoWord); });
+    // Sending the quote as a PDF needs the quote's mail sending, which is not part of the
+    // program yet: the command stays disabled.
+    pbMailing_EnviarEMail = boton(QStringLiteral("pbMailing_EnviarEMail"),
+                                  QStringLiteral("Enviar el documento en formato PDF por Correo Electrónico"));
+    pbMailing_EnviarEMail->setText(QStringLiteral("E-Mail"));
+    pbMailing_EnviarEMail->setEnabled(false);
     for (const TComandoVentanaOferta& c : kComandosVentanaOferta) {
         const QString clase = QString::fromLatin1(c.clase);
         QPushButton* b = boton(QString::fromLatin1(c.boton), QString::fromUtf8(c.titulo));
@@ -722,6 +741,38 @@ void TfOCLIOFER::pbEnviar_ZNEClick(QObject*)
         ModuloDatos->MensajeProgreso(QStringLiteral("OFF"), titulo, {});
     if (!resultado.isEmpty())
         MensajeAviso(resultado);
+}
+
+void TfOCLIOFER::pbWord_RevisarDocumentoClick(QObject*)
+{
+    if (OfertaActual() == 0 || !ModuloDatos)
+        return;
+    ModuloDatos->CreacionRevisionDocumentoWord(Table1, Table2);
+}
+
+void TfOCLIOFER::pbBorrar_DocumentoWordClick(QObject*)
+{
+    const int numero = OfertaActual();
+    if (numero == 0)
+        return;
+    QString respuesta;
+    if (MensajeConfirmacion(QStringLiteral("¿Desea eliminar el documento adjunto definitivamente?"),
+                            QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
+        return;
+    QString error;
+    if (!m_cabecera->EliminarDocumentoWord(numero, error))
+        MensajeAviso(error);
+}
+
+void TfOCLIOFER::pbExportarClick(QObject*)
+{
+    // Walking the quotes would post or drop a pending edit.
+    if (!ModuloDatos || Estado() != TEstadoMaestro::Consulta || EditandoLinea())
+        return;
+    const int actual = OfertaActual();
+    ModuloDatos->ExportarRegistros(Table1->DataSet(), Table2->DataSet(), QStringLiteral("OFERTAS.TXT"));
+    if (actual != 0)
+        Table1->Locate(kNumeroOferta, actual);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -68,6 +68,10 @@ public:
     QLabel* LabelTotalOferta = nullptr;
     QPushButton* pbRechazar_DenegarLineas = nullptr;
     QPushButton* pbEnviar_ZNE = nullptr;
+    QPushButton* pbExportar = nullptr;
+    QPushButton* pbWord_RevisarDocumento = nullptr;
+    QPushButton* pbBorrar_DocumentoWord = nullptr;
+    QPushButton* pbMailing_EnviarEMail = nullptr;
     // The commands that open other windows on the quote, by the class they open.
     QHash<QString, QPushButton*> BotonesVentana;
 
@@ -88,6 +92,11 @@ public:
     Q_INVOKABLE void Eliminar1Click(QObject* Sender = nullptr);
     // Sends the quote to the Zove Net platform through the sales engine's hook.
     Q_INVOKABLE void pbEnviar_ZNEClick(QObject* Sender = nullptr);
+    // The quote's attached Word document: created or opened, and deleted after asking.
+    Q_INVOKABLE void pbWord_RevisarDocumentoClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbBorrar_DocumentoWordClick(QObject* Sender = nullptr);
+    // The quotes with their lines to the text file "OFERTAS.TXT".
+    Q_INVOKABLE void pbExportarClick(QObject* Sender = nullptr);
     // Leaving the customer field: the customer's defaults. True when the customer exists.
     bool SalirCliente();
     // Entering or leaving the quote date: empty dates become today and the validity follows.

@@ -439,4 +439,22 @@ TEST_P(VentanaOfertas, LeavingADiscountBoxSavesTheEditedHeader)
     w->pbCancelarClick();
 }
 
+TEST_P(VentanaOfertas, TheAttachedWordDocumentIsDeletedOnlyWhenConfirmed)
+{
+    Ejecutar("INSERT INTO BLOBTAB (NombreTabla, ClaveTabla, IdObjeto) VALUES ('OFERTA', '3', 'DocumentoWord'), "
+             "('OFERTA', '30', 'DocumentoWord'), ('OFERTA', '3', 'Foto')");
+    const auto quedan = [&] { return Leer("SELECT COUNT(*) FROM BLOBTAB").toInt(); };
+    sink.Script({"NO"});
+    w->pbBorrar_DocumentoWord->click();
+    EXPECT_TRUE(Mostrado("¿Desea eliminar el documento adjunto definitivamente?"));
+    EXPECT_EQ(quedan(), 3);
+    sink.Script({"SI"});
+    w->pbBorrar_DocumentoWord->click();
+    // Only the quote's own Word document goes: not quote 30's, not its other attachments.
+    EXPECT_EQ(quedan(), 2);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM BLOBTAB WHERE ClaveTabla = '3' AND IdObjeto = 'DocumentoWord'").toInt(), 0);
+    // The PDF mail of the quote is not part of the program yet.
+    EXPECT_FALSE(w->pbMailing_EnviarEMail->isEnabled());
+}
+
 INSTANTIATE_FOR_ENGINES(VentanaOfertas);
