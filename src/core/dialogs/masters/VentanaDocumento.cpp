@@ -432,6 +432,25 @@ void TfDocumento::MostrarTotales()
     m_total->setText(ImportePie(t.Total));
 }
 
+TPaginaStocks* TfDocumento::CrearPaginaStocks(TPageControl* Paginas,
+                                              std::initializer_list<TPaginaStocks::TCaja> Cajas)
+{
+    const auto alEntrar = [this] {
+        if (EditandoLinea())
+            GrabarLinea();
+        else if (m_tablaLineas && m_tablaLineas->Active() && m_tablaLineas->State() == dsBrowse)
+            m_tablaLineas->Refresh();
+    };
+    m_paginaStocks = new TPaginaStocks(Paginas, Cajas, [this] { return CifrasStocksLinea(); }, alEntrar);
+    return m_paginaStocks;
+}
+
+void TfDocumento::MostrarStocksLinea()
+{
+    if (m_paginaStocks)
+        m_paginaStocks->Mostrar();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Header of a document to a customer
 

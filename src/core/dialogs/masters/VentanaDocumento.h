@@ -15,6 +15,7 @@
 // A document that only shows its lines (the invoice history) uses the header part alone; the
 // lines and the footer exist once the window builds them.
 
+#include "core/dialogs/masters/PaginaStocks.h"
 #include "core/dialogs/masters/VentanaMaestro.h"
 
 #include <QVariantMap>
@@ -28,6 +29,7 @@ class QLabel;
 class QPushButton;
 class TComboBox;
 class TDBEdit;
+class TPageControl;
 class TPopupMenu;
 class TField;
 class TXOQDatabase;
@@ -67,6 +69,9 @@ public:
     // Adds one of the remark headings ("Observaciones de Pedido=" ...) as a new line of the
     // header's remarks, putting the header into edit (nothing when it cannot be edited).
     void InsertarObservacion(const QString& Encabezado);
+    // The current line's figures on the "Stocks" page, while it is in sight.
+    void MostrarStocksLinea();
+    TPaginaStocks* PaginaStocks() const { return m_paginaStocks; }
     // The totals of the current document into the footer (zero while none is shown).
     void MostrarTotales();
     // A value of the line a grid row shows (the row being inserted: its pending value).
@@ -191,6 +196,11 @@ protected:
     virtual void LineaTerminada() {}
 
     // ---- footer ----
+    // The "Stocks" page among the footer's pages, its boxes filled by CifrasStocksLinea.
+    // Switching to it posts the line being edited or reads the browsed lines again.
+    TPaginaStocks* CrearPaginaStocks(TPageControl* Paginas, std::initializer_list<TPaginaStocks::TCaja> Cajas);
+    // The figures of the current line's article by box name (empty: no line or article).
+    virtual QHash<QString, QString> CifrasStocksLinea() { return {}; }
     struct TTotalesDocumento {
         double Subtotal = 0, BaseImponible = 0, Impuestos = 0, Total = 0;
     };
@@ -229,4 +239,5 @@ private:
     QLabel* m_baseImponible = nullptr;
     QLabel* m_impuestos = nullptr;
     QLabel* m_total = nullptr;
+    TPaginaStocks* m_paginaStocks = nullptr;
 };

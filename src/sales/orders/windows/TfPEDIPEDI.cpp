@@ -2,6 +2,7 @@
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/RutinasRejilla.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/masters/FichaMaestro.h"
@@ -119,6 +120,7 @@ TfPEDIPEDI::TfPEDIPEDI(QWidget* parent)
 TfPEDIPEDI::~TfPEDIPEDI()
 {
     Table2->DataSet()->BeforeEdit = nullptr;
+    Table2->DataSet()->AfterScroll = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -206,6 +208,10 @@ void TfPEDIPEDI::CrearPaginas()
              {{"CodigoAgente", "Agente"}, {"CodigoResponsableCuenta", "Responsable de Cuenta"}});
     f.Pagina(QStringLiteral("TabObservaciones"), QStringLiteral("Observaciones"),
              {{"Observaciones", "", T::Memo}, {"CodigoPromocion", "Código Promoción"}});
+    CrearPaginaStocks(PageControl1, {{"EditDisponible", "Disponible"},
+                                     {"EditEnviada", "Enviada"},
+                                     {"EditPteEnviar", "Pte.Enviar"},
+                                     {"EditPteRecibir", "Pte.Recibir"}});
 }
 
 void TfPEDIPEDI::CrearLineas()
@@ -223,6 +229,7 @@ void TfPEDIPEDI::CrearLineas()
     Table2 = TablaLineas();
     // What is still to ship is read for the order's lines, not stored with them.
     Table2->DataSet()->AddField(QStringLiteral("PendienteEnviarLinea"), ftFloat, 0, fkCalculated)->ReadOnly = true;
+    Table2->DataSet()->AfterScroll = [this](TDataSet*) { MostrarStocksLinea(); };
     DataSource2 = FuenteLineas();
     DBGrid1 = RejillaLineas();
     DBGrid1->setItemDelegate(new TDelegadoLineasPedido(this));
@@ -495,13 +502,26 @@ void TfPEDIPEDI::NuevaLinea(TDataSet* DataSet)
     CodigoArticuloAnterior.clear();
     CamposModificados.clear();
     const QVariantMap nueva = m_lineas->LineaNueva(PedidoActual());
-    if (nueva.isEmpty()) {
+    if (nueva.isEmpty())
         DataSet->FieldByName(kNumeroRegistro)->SetValue(PedidoActual());
-        return;
-    }
     for (auto it = nueva.cbegin(); it != nueva.cend(); ++it)
         if (TField* campo = DataSet->FindField(it.key()))
             campo->SetValue(it.value());
+    MostrarStocksLinea();
+}
+
+QHash<QString, QString> TfPEDIPEDI::CifrasStocksLinea()
+{
+    if (!Table2 || !Table2->Active() || (Table2->IsEmpty() && Table2->State() != dsInsert))
+        return {};
+    const QString articulo = Table2->FieldByName(QStringLiteral("CodigoArticulo"))->AsString().trimmed();
+    if (articulo.isEmpty())
+        return {};
+    const double enviada = m_almacen->CantidadEnviadaPedido(PedidoActual(), LineaActual());
+    return {{QStringLiteral("EditDisponible"), m_almacen->TextoDisponible(articulo, QStringLiteral("Venta"))},
+            {QStringLiteral("EditEnviada"), FormatoNumerico(1, enviada) + QLatin1Char(' ')},
+            {QStringLiteral("EditPteEnviar"), m_almacen->TextoPteEnviar(articulo)},
+            {QStringLiteral("EditPteRecibir"), m_almacen->TextoPteRecibir(articulo)}};
 }
 
 void TfPEDIPEDI::AntesDeEditarLinea(TDataSet* DataSet)
@@ -558,6 +578,8 @@ bool TfPEDIPEDI::ComprobarCelda(const QString& Campo)
     EscribirLinea(linea);
     CamposModificados = estado.CamposModificados;
     CamposModificados.removeAll(Campo);
+    if (Campo == QLatin1String("CodigoArticulo"))
+        MostrarStocksLinea();
     return true;
 }
 

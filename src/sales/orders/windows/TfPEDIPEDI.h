@@ -135,6 +135,8 @@ protected:
     QList<QPair<QString, QString>> DireccionesEnvio(int CodigoCliente) override;
     QVariantMap DatosDireccionEnvio(int CodigoCliente, const QString& CodigoDireccion) override;
     void NuevaLinea(TDataSet* DataSet) override;
+    // Available, shipped and pending figures of the current line's article.
+    QHash<QString, QString> CifrasStocksLinea() override;
     void AntesDeEditarLinea(TDataSet* DataSet) override;
     void LineaTerminada() override;
     TTotalesDocumento TotalesDocumento(int Numero) override;

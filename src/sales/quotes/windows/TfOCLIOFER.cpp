@@ -252,19 +252,7 @@ void TfOCLIOFER::CrearPaginas()
     f.Pagina(QStringLiteral("Agente"), QStringLiteral("Agente"),
              {{"CodigoAgente", "Agente"}, {"CodigoResponsableCuenta", "Responsable de Cuenta"}});
     f.Pagina(QStringLiteral("TabObservaciones"), QStringLiteral("Observaciones"), {{"Observaciones", "", T::Memo}});
-    TabStocks = f.Pagina(QStringLiteral("TabStocks"), QStringLiteral("Stocks"), {});
-    const std::pair<QLabel**, const char*> stocks[] = {{&EditDisponible, "Disponible"},
-                                                       {&EditStock, "Stock"},
-                                                       {&EditPteEnviar, "Pte.Enviar"},
-                                                       {&EditPteRecibir, "Pte.Recibir"},
-                                                       {&EditPteFabricar, "Pte.Fabricar"}};
-    for (const auto& [caja, titulo] : stocks) {
-        *caja = CajaSoloLectura(TabStocks, QStringLiteral("Edit") + QString::fromUtf8(titulo).remove(QLatin1Char('.')));
-        f.Agregar(TabStocks, QString::fromUtf8(titulo), *caja);
-    }
-    EditPteEnviar->setObjectName(QStringLiteral("EditPteEnviar"));
-    EditPteRecibir->setObjectName(QStringLiteral("EditPteRecibir"));
-    EditPteFabricar->setObjectName(QStringLiteral("EditPteFabricar"));
+    PaginaStocksOferta();
     TabMargenes = f.Pagina(QStringLiteral("TabMargenes"), QStringLiteral("Márgenes"), {{"CodigoMargen", "Margen"}});
     TTabSheet* margenes = TabMargenes;
     EditDescripcionMargen = CajaSoloLectura(margenes, QStringLiteral("EditDescripcionMargen"));
@@ -277,8 +265,21 @@ void TfOCLIOFER::CrearPaginas()
         if (auto* caja = PageControl1->findChild<TDBEdit*>(QStringLiteral("Edit") + QLatin1String(campo)))
             caja->OnExit = [this](QObject*) { GrabarCabeceraEditada(); };
     PageControl1->SetActivePageIndex(0);
-    // Switching to the stocks shows the current line's figures.
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { MostrarStocksLinea(); });
+}
+
+void TfOCLIOFER::PaginaStocksOferta()
+{
+    TPaginaStocks* p = CrearPaginaStocks(PageControl1, {{"EditDisponible", "Disponible", true},
+                                                        {"EditStock", "Stock", true},
+                                                        {"EditPteEnviar", "Pte.Enviar"},
+                                                        {"EditPteRecibir", "Pte.Recibir"},
+                                                        {"EditPteFabricar", "Pte.Fabricar"}});
+    TabStocks = p->Pagina();
+    EditDisponible = p->Caja(QStringLiteral("EditDisponible"));
+    EditStock = p->Caja(QStringLiteral("EditStock"));
+    EditPteEnviar = p->Caja(QStringLiteral("EditPteEnviar"));
+    EditPteRecibir = p->Caja(QStringLiteral("EditPteRecibir"));
+    EditPteFabricar = p->Caja(QStringLiteral("EditPteFabricar"));
 }
 
 void TfOCLIOFER::CrearLineas()
@@ -794,28 +795,19 @@ void TfOCLIOFER::AplicarEstadoLinea()
                            denegada ? QStringLiteral("NotReadOnly") : QStringLiteral("ReadOnly"));
 }
 
-void TfOCLIOFER::MostrarStocksLinea()
+QHash<QString, QString> TfOCLIOFER::CifrasStocksLinea()
 {
-    for (QLabel* l : {EditDisponible, EditStock, EditPteEnviar, EditPteRecibir, EditPteFabricar})
-        if (l)
-            l->clear();
-    if (!TabStocks || PageControl1->ActivePage() != TabStocks || !Table2 || !Table2->Active() ||
-        (Table2->IsEmpty() && Table2->State() != dsInsert))
-        return;
+    if (!Table2 || !Table2->Active() || (Table2->IsEmpty() && Table2->State() != dsInsert))
+        return {};
     const QString articulo = Table2->FieldByName(QStringLiteral("CodigoArticulo"))->AsString().trimmed();
     if (articulo.isEmpty())
-        return;
-    EditDisponible->setText(m_almacen->TextoDisponible(articulo, QStringLiteral("Venta")));
-    EditStock->setText(FormatoNumerico(1, m_almacen->StockArticulo(articulo)) + QLatin1Char(' '));
-    EditPteEnviar->setText(m_almacen->TextoPteEnviar(articulo));
-    EditPteRecibir->setText(m_almacen->TextoPteRecibir(articulo));
-    EditPteFabricar->setText(FormatoNumerico(1, m_almacen->PendienteFabricacion(articulo)) + QLatin1Char(' '));
-    for (QLabel* l : {EditDisponible, EditStock}) {
-        QPalette paleta = l->palette();
-        paleta.setColor(QPalette::WindowText,
-                        l->text().startsWith(QLatin1Char('-')) ? QColor(Qt::red) : palette().color(QPalette::WindowText));
-        l->setPalette(paleta);
-    }
+        return {};
+    return {{QStringLiteral("EditDisponible"), m_almacen->TextoDisponible(articulo, QStringLiteral("Venta"))},
+            {QStringLiteral("EditStock"), FormatoNumerico(1, m_almacen->StockArticulo(articulo)) + QLatin1Char(' ')},
+            {QStringLiteral("EditPteEnviar"), m_almacen->TextoPteEnviar(articulo)},
+            {QStringLiteral("EditPteRecibir"), m_almacen->TextoPteRecibir(articulo)},
+            {QStringLiteral("EditPteFabricar"),
+             FormatoNumerico(1, m_almacen->PendienteFabricacion(articulo)) + QLatin1Char(' ')}};
 }
 
 QColor TfOCLIOFER::ColorEstado(const QString& Estado)

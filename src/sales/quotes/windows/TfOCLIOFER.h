@@ -112,8 +112,6 @@ public:
     // new line starts in its place, unless the line service refuses.
     bool InsertarLineaAntes();
     TLineasOferta& Lineas() { return *m_lineas; }
-    // The stock figures of the current line's article on the "Stocks" page.
-    void MostrarStocksLinea();
     // The denial reason can be typed only on a denied line.
     void AplicarEstadoLinea();
     // The text colour of a line state (invalid: the grid's own).
@@ -143,10 +141,13 @@ protected:
     // Another currency renames the price and amount columns.
     void CampoCabeceraCambiado(TField* Campo) override;
     TTotalesDocumento TotalesDocumento(int Numero) override;
+    // Available, stock and pending figures of the current line's article.
+    QHash<QString, QString> CifrasStocksLinea() override;
 
 private:
     void CrearCabecera();
     void CrearPaginas();
+    void PaginaStocksOferta();
     void CrearLineas();
     void CrearPie();
     void AplicarColumnasVisibles();

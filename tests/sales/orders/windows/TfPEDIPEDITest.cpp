@@ -4,6 +4,7 @@
 #include "sales/orders/PedidosFixture.h"
 
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/RutinasRejilla.h"
 #include "core/dialogs/TfGENEVDET.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
@@ -400,6 +401,42 @@ TEST_P(VentanaPedidos, GridZoomHidesTheFooterAndRefreshesOnRelease)
     EXPECT_TRUE(pie->isVisibleTo(w.get()));
     EXPECT_EQ(w->LabelSubtotal->text(), "35,00");
     EXPECT_EQ(w->Table2->RecordCount(), 2);
+}
+
+TEST_P(VentanaPedidos, StocksPageShowsTheCurrentLinesFiguresOnlyWhileInSight)
+{
+    ASSERT_TRUE(Linea("A", 2, 10));
+    ASSERT_TRUE(Linea("B", 3, 5));
+    Envio(1, 1, 3, 1, 1.5);
+    w->pbRefrescarClick();
+    w->Table1->Locate("NumeroRegistro", 3);
+    TPaginaStocks* stocks = w->PaginaStocks();
+    ASSERT_NE(stocks, nullptr);
+    const auto caja = [&](const char* nombre) { return stocks->Caja(nombre)->text(); };
+    w->PageControl1->SetActivePageIndex(0);
+    w->Table2->First();
+    EXPECT_TRUE(caja("EditDisponible").isEmpty());
+    // In sight: the current line's figures, its shipped quantity among them.
+    w->PageControl1->SetActivePage(stocks->Pagina());
+    ASSERT_EQ(w->Table2->FieldByName("Linea")->AsInteger(), 1);
+    EXPECT_EQ(caja("EditDisponible"), w->Almacen().TextoDisponible("A", "Venta"));
+    EXPECT_EQ(caja("EditPteEnviar"), w->Almacen().TextoPteEnviar("A"));
+    EXPECT_EQ(caja("EditPteRecibir"), w->Almacen().TextoPteRecibir("A"));
+    EXPECT_EQ(caja("EditEnviada"), FormatoNumerico(1, 1.5) + " ");
+    // Another line: its own figures, read as it becomes current and not again as it is painted.
+    w->Table2->Next();
+    EXPECT_EQ(caja("EditDisponible"), w->Almacen().TextoDisponible("B", "Venta"));
+    EXPECT_EQ(caja("EditEnviada"), FormatoNumerico(1, 0) + " ");
+    // (The first paint reads the grid's own calculated column.)
+    w->DBGrid1->viewport()->repaint();
+    const qint64 antes = Empresa().StatementCount();
+    w->DBGrid1->viewport()->repaint();
+    EXPECT_EQ(Empresa().StatementCount(), antes);
+    // Under the zoom the page is out of sight: nothing shown.
+    w->pbGrid_Zoom->click();
+    w->Table2->First();
+    EXPECT_TRUE(caja("EditDisponible").isEmpty());
+    w->pbGrid_Zoom->click();
 }
 
 TEST_P(VentanaPedidos, RemarkTemplatesAddTheirHeadingsAsLines)
