@@ -505,8 +505,10 @@ bool TfDocumento::AsignarDireccionEnvio(const QString& CodigoDireccion)
         MensajeAviso(QStringLiteral("¡El registro esta siendo utilizado por otro usuario!"));
         return false;
     }
+    // Not every document's header holds every field of an address.
     for (auto it = direccion.cbegin(); it != direccion.cend(); ++it)
-        Table1->FieldByName(it.key())->SetValue(it.value());
+        if (TField* campo = Table1->FindField(it.key()))
+            campo->SetValue(it.value());
     return true;
 }
 

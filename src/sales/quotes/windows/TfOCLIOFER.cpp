@@ -194,10 +194,7 @@ void TfOCLIOFER::CrearCabecera()
     EditFechaOferta = edit(QStringLiteral("FechaOferta"), QStringLiteral("F.Oferta"), 0, 2).second;
     EditFechaValidez = edit(QStringLiteral("FechaValidez"), QStringLiteral("F.Validez"), 0, 3).second;
     EditCodigoCliente = edit(QStringLiteral("CodigoCliente"), QStringLiteral("Cliente"), 1, 0).second;
-    EditCodigoDireccion = new TComboBox(panel);
-    EditCodigoDireccion->SetName(QStringLiteral("EditCodigoDireccion"));
-    rejilla->addWidget(new QLabel(QStringLiteral("Dirección Envío"), panel), 1, 2);
-    rejilla->addWidget(EditCodigoDireccion, 1, 3);
+    CrearDireccionEnvio(rejilla, 1, 1);
     edit(QStringLiteral("Nombre"), QStringLiteral("Nombre"), 1, 2);
     edit(QStringLiteral("RazonSocial"), QStringLiteral("Razón Social"), 1, 3);
     edit(QStringLiteral("Direccion"), QStringLiteral("Dirección"), 2, 0);
@@ -224,8 +221,6 @@ void TfOCLIOFER::CrearCabecera()
     };
     EditFechaOferta->OnExit = [this](QObject*) { SalirFechaOferta(); };
     EditFechaOferta->OnEnter = [this](QObject*) { SalirFechaOferta(); };
-    connect(EditCodigoDireccion, &QComboBox::activated, this,
-            [this] { AsignarDireccionEnvio(EditCodigoDireccion->currentData().toString()); });
     static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(panel);
 }
 
@@ -544,37 +539,14 @@ bool TfOCLIOFER::SalirCliente()
     return true;
 }
 
-void TfOCLIOFER::CargarDirecciones()
+QList<QPair<QString, QString>> TfOCLIOFER::DireccionesEnvio(int CodigoCliente)
 {
-    EditCodigoDireccion->clear();
-    if (!Table1->Active() || Table1->IsEmpty())
-        return;
-    const QString actual = Table1->FieldByName(QStringLiteral("CodigoDireccionEnvio"))->AsString().trimmed();
-    EditCodigoDireccion->addItem(QString(), QString());
-    for (const auto& [codigo, direccion] :
-         m_cabeceraPedido->DireccionesEnvio(Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger())) {
-        EditCodigoDireccion->addItem(codigo + QStringLiteral(" - ") + direccion, codigo);
-        if (codigo == actual)
-            EditCodigoDireccion->setCurrentIndex(EditCodigoDireccion->count() - 1);
-    }
+    return m_cabeceraPedido->DireccionesEnvio(CodigoCliente);
 }
 
-bool TfOCLIOFER::AsignarDireccionEnvio(const QString& CodigoDireccion)
+QVariantMap TfOCLIOFER::DatosDireccionEnvio(int CodigoCliente, const QString& CodigoDireccion)
 {
-    if (CodigoDireccion.isEmpty() || !Table1->Active() || Table1->IsEmpty())
-        return false;
-    const QVariantMap direccion = m_cabeceraPedido->DatosDireccionEnvio(
-        Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger(), CodigoDireccion);
-    if (direccion.isEmpty())
-        return false;
-    if (!EditarCabecera()) {
-        MensajeAviso(QStringLiteral("¡El registro esta siendo utilizado por otro usuario!"));
-        return false;
-    }
-    for (auto it = direccion.cbegin(); it != direccion.cend(); ++it)
-        if (TField* campo = Table1->FindField(it.key()))
-            campo->SetValue(it.value());
-    return true;
+    return m_cabeceraPedido->DatosDireccionEnvio(CodigoCliente, CodigoDireccion);
 }
 
 bool TfOCLIOFER::ComprobarFila()

@@ -41,7 +41,6 @@ public:
     TDBEdit* EditFechaValidez = nullptr;
     TDBEdit* EditCodigoCliente = nullptr;
     TDBEdit* EditSuReferencia = nullptr;
-    TComboBox* EditCodigoDireccion = nullptr;
     TDBEdit* EditEstadoGlobal = nullptr;
     TDBEdit* EditNumeroOfertaOrigen = nullptr;
     QLabel* EditNumeroOfertaSustituta = nullptr;
@@ -101,7 +100,6 @@ public:
     bool SalirCliente();
     // Entering or leaving the quote date: empty dates become today and the validity follows.
     void SalirFechaOferta();
-    bool AsignarDireccionEnvio(const QString& CodigoDireccion);
     // The checks and calculation of the line being edited as a grid cell is left (Campo: the
     // cell's field); its results are written into the line. False (after the message) when the
     // cell's value is refused.
@@ -156,7 +154,9 @@ private:
     void ConectarEdicionLineas();
     void OfrecerEspecificacion(int Linea);
     void MostrarMensajes(const QStringList& Errores, const QStringList& Avisos);
-    void CargarDirecciones();
+    // The customer's shipping addresses, as the orders read them.
+    QList<QPair<QString, QString>> DireccionesEnvio(int CodigoCliente) override;
+    QVariantMap DatosDireccionEnvio(int CodigoCliente, const QString& CodigoDireccion) override;
     void MostrarCabecera();
     // Saves the header when it is being edited (not inserted) and no line is.
     void GrabarCabeceraEditada();
