@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class TXOQDatabase;
 class TSqlConnection;
@@ -85,6 +86,11 @@ struct TSentenciaAlmacen
 };
 
 class TArbolEstructura;
+struct TEspecificacionesRecordadas;
+namespace especificaciones
+{
+struct TFila;
+}
 class TADOQuery;
 
 class TMDAlmacen : public QObject
@@ -234,6 +240,18 @@ public:
     // the single look-up.
     QHash<QPair<int, QString>, QVariant> MirarEspecificacionesCliente(const QList<QPair<int, QString>>& Pares,
                                                                       const QString& Campos);
+    // What the specifications of a customer's articles and their ranges on a date are made of
+    // (articles, customer, descriptions, price list, groups, customer-article rows, dated prices
+    // and ranges), read in a few statements per 250 articles whatever their number; until
+    // OlvidarEspecificaciones the look-ups of those pairs (specification, ranged specification,
+    // sales VAT and surcharge) answer from it without a statement. For a pass over many lines of
+    // one document that changes none of those rows; an article the lists do not answer as spelt
+    // is read as before.
+    void RecordarEspecificaciones(int CodigoCliente, const QStringList& Articulos, const QDateTime& Fecha);
+    void OlvidarEspecificaciones();
+    // Columns of an article's row as the remembered pass read it; false when it holds no such
+    // article (spelt as given).
+    bool ArticuloRecordado(const QString& CodigoArticulo, const QStringList& Columnas, QVariantMap& Valores) const;
     // Price, three line discounts and commission for a date and quantity. Cambio 0: the rate
     // of the customer's currency.
     QVariant MirarEspecificacionRangoCliente(int CodigoCliente, const QString& CodigoArticulo,
@@ -504,8 +522,22 @@ private:
                             const QString& CodigoAlmacen, int NumeroMovimiento,
                             const QDate& Fecha);
 
+    // The customer's and article's rows a remembered pass holds for a pair (see
+    // RecordarEspecificaciones); false when it holds none.
+    bool FilasRecordadas(int CodigoCliente, const QString& CodigoArticulo, const especificaciones::TFila*& Cliente,
+                         const especificaciones::TFila*& Articulo) const;
+    // The article's row a remembered pass holds; null when it holds none.
+    const especificaciones::TFila* ArticuloRecordado(const QString& CodigoArticulo) const;
+    // True when a remembered pass of the customer knows the code as its own article's, which
+    // no customer's alternative code of that customer names.
+    bool CodigoClienteRecordado(int CodigoCliente, const QString& CualquierCodigo) const;
+    // The commission of the agent for the customer's commission number (read once per agent in
+    // a remembered pass of that customer).
+    double ComisionAgente(int CodigoCliente, int CodigoAgente);
+
     TXOQDatabase* m_db = nullptr;
     TParametrosAlmacen m_parametros;
+    std::shared_ptr<TEspecificacionesRecordadas> m_recordadas;
 
 public:
     // ---- Questions of the article window ----

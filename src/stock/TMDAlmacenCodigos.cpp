@@ -82,6 +82,10 @@ bool TMDAlmacen::ExisteCodigoArticulo(const QString& CualquierCodigo, QString& C
 bool TMDAlmacen::ExisteCodigoClienteArticulo(int CodigoCliente, const QString& CualquierCodigo,
                                              QString& CodigoArticulo)
 {
+    if (CodigoClienteRecordado(CodigoCliente, CualquierCodigo)) {
+        CodigoArticulo = CualquierCodigo;
+        return true;
+    }
     return ExisteCodigoSocioArticulo(*this, kCliente, CodigoCliente, CualquierCodigo, CodigoArticulo);
 }
 

@@ -9,7 +9,10 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlListas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <QSet>
 
 using namespace especificaciones;
 
@@ -214,33 +217,12 @@ void AplicarRango(const TFila& Rango, QVariantList& r)
     }
 }
 
-const QString kCondicionRango = QStringLiteral(" AND DesdeFecha <= ? AND HastaFecha >= ?"
-                                               " AND DesdeCantidad <= ? AND HastaCantidad >= ?"
-                                               " ORDER BY Linea DESC");
-} // namespace
-
-QVariant TMDAlmacen::MirarEspecificacionCliente(int CodigoCliente, const QString& CodigoArticulo,
-                                                const QString& Campos)
+// What the specifications of many pairs are made of, in one statement per table and bound list;
+// a pair whose article the list does not answer as spelt is left out.
+QHash<QPair<int, QString>, TLecturaCliente> LecturasDePares(TSqlConnection& db, const QList<QPair<int, QString>>& Pares,
+                                                            bool ConPrecio)
 {
-    TLecturaCliente lectura;
-    return EspecificacionCliente(Conexion(), CodigoCliente, CodigoArticulo, Campos, lectura);
-}
-
-QHash<QPair<int, QString>, QVariant> TMDAlmacen::MirarEspecificacionesCliente(const QList<QPair<int, QString>>& Pares,
-                                                                              const QString& Campos)
-{
-    // Slices of pairs whose customers and articles each fit one bound list.
-    constexpr int kParesPorTramo = kValoresPorLista / 2;
-    QHash<QPair<int, QString>, QVariant> resultado;
-    for (qsizetype desde = 0; desde < Pares.size(); desde += kParesPorTramo)
-        LeerEspecificaciones(Pares.mid(desde, kParesPorTramo), Campos, resultado);
-    return resultado;
-}
-
-void TMDAlmacen::LeerEspecificaciones(const QList<QPair<int, QString>>& Pares, const QString& Campos,
-                                      QHash<QPair<int, QString>, QVariant>& Resultado)
-{
-    TSqlConnection& db = Conexion();
+    QHash<QPair<int, QString>, TLecturaCliente> resultado;
     QList<int> clientes;
     QStringList articulos, clavesClientes;
     for (const auto& [cliente, articulo] : Pares) {
@@ -261,7 +243,7 @@ void TMDAlmacen::LeerEspecificaciones(const QList<QPair<int, QString>>& Pares, c
          FilasDeLista(db, QStringLiteral("SELECT * FROM DESARTIC WHERE CodigoArticulo IN ("), {}, articulos))
         if (!f.Valor(QStringLiteral("Idioma")).isNull())
             idiomas.insert(ClavePar(f.Texto(QStringLiteral("CodigoArticulo")), f.Texto(QStringLiteral("Idioma"))), f);
-    if (Peticion(Campos).contains(kPrecioVenta))
+    if (ConPrecio)
         for (const TFila& f :
              FilasDeLista(db, QStringLiteral("SELECT * FROM TARIFA WHERE CodigoArticulo IN ("), {}, articulos))
             tarifas.insert(ClavePar(f.Texto(QStringLiteral("CodigoArticulo")),
@@ -306,8 +288,255 @@ void TMDAlmacen::LeerEspecificaciones(const QList<QPair<int, QString>>& Pares, c
         l.GrupoArticulo = gruposArticulo.value(par.second);
         l.Grupo = grupos.value(ClavePar(l.GrupoCliente, l.GrupoArticulo));
         l.ClienteArticulo = especificas.value(ClavePar(QString::number(par.first), par.second));
-        Resultado.insert(par, Componer(l, Campos));
+        resultado.insert(par, l);
     }
+    return resultado;
+}
+
+const QString kCondicionRango = QStringLiteral(" AND DesdeFecha <= ? AND HastaFecha >= ?"
+                                               " AND DesdeCantidad <= ? AND HastaCantidad >= ?"
+                                               " ORDER BY Linea DESC");
+} // namespace
+
+// A customer's articles' specifications as read for one pass (TMDAlmacen::RecordarEspecificaciones).
+struct TEspecificacionesRecordadas
+{
+    int Cliente = 0;
+    QDateTime Dia;
+    QHash<QString, TLecturaCliente> Lecturas; // by article
+    // By article: the dated price of the lowest price list that has one.
+    QHash<QString, TFila> TarifasFechadas;
+    // The range rows of the day, highest line first: by pair of groups and by article.
+    QHash<QString, QList<TFila>> RangosGrupo;
+    QHash<QString, QList<TFila>> RangosCliente;
+    // The articles some row of the customer's specifications gives as its alternative code.
+    QSet<QString> Alternativos;
+    // The agents' commissions for the customer, as they are asked.
+    QHash<int, double> Comisiones;
+};
+
+namespace
+{
+const TLecturaCliente* LecturaRecordada(const TEspecificacionesRecordadas* Recordadas, int Cliente,
+                                        const QString& Articulo)
+{
+    if (!Recordadas || Recordadas->Cliente != Cliente)
+        return nullptr;
+    const auto it = Recordadas->Lecturas.constFind(Articulo);
+    return it == Recordadas->Lecturas.constEnd() ? nullptr : &*it;
+}
+
+// The rows of a range table by a key of the row, highest line first (the order of the single
+// look-up).
+QHash<QString, QList<TFila>> RangosPor(const QList<TFila>& Filas, const std::function<QString(const TFila&)>& Clave)
+{
+    QHash<QString, QList<TFila>> rangos;
+    for (const TFila& f : Filas)
+        rangos[Clave(f)].append(f);
+    for (QList<TFila>& l : rangos)
+        std::stable_sort(l.begin(), l.end(), [](const TFila& a, const TFila& b) {
+            return a.Valor(QStringLiteral("Linea")).toLongLong() > b.Valor(QStringLiteral("Linea")).toLongLong();
+        });
+    return rangos;
+}
+
+// The first row whose quantities enclose the quantity, as the range condition reads it (a bound
+// left empty encloses nothing).
+TFila RangoPara(const QList<TFila>& Filas, double Cantidad)
+{
+    for (const TFila& f : Filas) {
+        const QVariant desde = f.Valor(QStringLiteral("DesdeCantidad"));
+        const QVariant hasta = f.Valor(QStringLiteral("HastaCantidad"));
+        if (!desde.isNull() && !hasta.isNull() && desde.toDouble() <= Cantidad && hasta.toDouble() >= Cantidad)
+            return f;
+    }
+    return {};
+}
+
+// The dated price list, then the group's and the customer's ranges for the day and quantity.
+void AplicarRangosLeidos(TSqlConnection& db, const TLecturaCliente& Lectura, int CodigoCliente,
+                         const QString& CodigoArticulo, const QDateTime& Dia, double Cantidad, QVariantList& r)
+{
+    const double tarifaFechada = ANumero(LeerValor(
+        db,
+        QStringLiteral("SELECT TOP 1 Precio FROM TARIFA WHERE CodigoArticulo = ?"
+                       " AND DesdeFecha <= ? AND HastaFecha >= ? ORDER BY NumeroTarifa"),
+        {CodigoArticulo, Dia, Dia}));
+    if (tarifaFechada != 0)
+        r[0] = tarifaFechada;
+    AplicarRango(LeerFila(db,
+                          QStringLiteral("SELECT TOP 1 * FROM GACLIARR WHERE GrupoAnalisisCliente = ?"
+                                         " AND GrupoAnalisisArticulo = ?") +
+                              kCondicionRango,
+                          {Lectura.GrupoCliente, Lectura.GrupoArticulo, Dia, Dia, Cantidad, Cantidad}),
+                 r);
+    AplicarRango(LeerFila(db,
+                          QStringLiteral("SELECT TOP 1 * FROM CLIEARTR WHERE CodigoCliente = ?"
+                                         " AND CodigoArticulo = ?") +
+                              kCondicionRango,
+                          {CodigoCliente, CodigoArticulo, Dia, Dia, Cantidad, Cantidad}),
+                 r);
+}
+
+// The same from the rows a pass read for its day.
+void AplicarRangosRecordados(const TEspecificacionesRecordadas& Recordadas, const TLecturaCliente& Lectura,
+                             const QString& CodigoArticulo, double Cantidad, QVariantList& r)
+{
+    const double tarifaFechada =
+        ANumero(Recordadas.TarifasFechadas.value(CodigoArticulo).Valor(QStringLiteral("Precio")));
+    if (tarifaFechada != 0)
+        r[0] = tarifaFechada;
+    AplicarRango(RangoPara(Recordadas.RangosGrupo.value(ClavePar(Lectura.GrupoCliente, Lectura.GrupoArticulo)), Cantidad),
+                 r);
+    AplicarRango(RangoPara(Recordadas.RangosCliente.value(CodigoArticulo), Cantidad), r);
+}
+} // namespace
+
+void TMDAlmacen::RecordarEspecificaciones(int CodigoCliente, const QStringList& Articulos, const QDateTime& Fecha)
+{
+    TSqlConnection& db = Conexion();
+    auto r = std::make_shared<TEspecificacionesRecordadas>();
+    r->Cliente = CodigoCliente;
+    r->Dia = InicioDia(Fecha.date());
+    QStringList articulos;
+    for (const QString& a : Articulos)
+        if (!a.isEmpty() && !articulos.contains(a))
+            articulos << a;
+    constexpr int kParesPorTramo = kValoresPorLista / 2;
+    for (qsizetype desde = 0; desde < articulos.size(); desde += kParesPorTramo) {
+        QList<QPair<int, QString>> pares;
+        for (const QString& a : articulos.mid(desde, kParesPorTramo))
+            pares << qMakePair(CodigoCliente, a);
+        const auto lecturas = LecturasDePares(db, pares, true);
+        for (auto it = lecturas.constBegin(); it != lecturas.constEnd(); ++it)
+            r->Lecturas.insert(it.key().second, *it);
+    }
+    const QVariantList dia{r->Dia, r->Dia};
+    for (const TFila& f : FilasDeLista(db, QStringLiteral("SELECT * FROM TARIFA WHERE DesdeFecha <= ? AND HastaFecha >= ?"
+                                                          " AND CodigoArticulo IN ("),
+                                       dia, articulos)) {
+        const QString a = f.Texto(QStringLiteral("CodigoArticulo"));
+        const auto it = r->TarifasFechadas.constFind(a);
+        if (it == r->TarifasFechadas.constEnd() ||
+            f.Numero(QStringLiteral("NumeroTarifa")) < it->Numero(QStringLiteral("NumeroTarifa")))
+            r->TarifasFechadas.insert(a, f);
+    }
+    QStringList gruposArticulo;
+    QString grupoCliente;
+    for (const TLecturaCliente& l : std::as_const(r->Lecturas)) {
+        grupoCliente = l.GrupoCliente;
+        if (!gruposArticulo.contains(l.GrupoArticulo))
+            gruposArticulo << l.GrupoArticulo;
+    }
+    r->RangosGrupo = RangosPor(
+        FilasDeLista(db, QStringLiteral("SELECT * FROM GACLIARR WHERE DesdeFecha <= ? AND HastaFecha >= ?"
+                                        " AND GrupoAnalisisCliente = ? AND GrupoAnalisisArticulo IN ("),
+                     dia + QVariantList{grupoCliente}, gruposArticulo),
+        [](const TFila& f) {
+            return ClavePar(f.Texto(QStringLiteral("GrupoAnalisisCliente")), f.Texto(QStringLiteral("GrupoAnalisisArticulo")));
+        });
+    r->RangosCliente = RangosPor(
+        FilasDeLista(db, QStringLiteral("SELECT * FROM CLIEARTR WHERE DesdeFecha <= ? AND HastaFecha >= ?"
+                                        " AND CodigoCliente = ? AND CodigoArticulo IN ("),
+                     dia + QVariantList{CodigoCliente}, articulos),
+        [](const TFila& f) { return f.Texto(QStringLiteral("CodigoArticulo")); });
+    for (const TFila& f : FilasDeLista(db, QStringLiteral("SELECT CodigoAlternativo FROM CLIEARTI WHERE CodigoCliente = ?"
+                                                          " AND CodigoAlternativo IN ("),
+                                       {CodigoCliente}, articulos))
+        r->Alternativos.insert(f.Texto(QStringLiteral("CodigoAlternativo")));
+    m_recordadas = r;
+}
+
+void TMDAlmacen::OlvidarEspecificaciones()
+{
+    m_recordadas.reset();
+}
+
+bool TMDAlmacen::FilasRecordadas(int CodigoCliente, const QString& CodigoArticulo, const TFila*& Cliente,
+                                 const TFila*& Articulo) const
+{
+    const TLecturaCliente* l = LecturaRecordada(m_recordadas.get(), CodigoCliente, CodigoArticulo);
+    if (!l)
+        return false;
+    Cliente = &l->Cliente;
+    Articulo = &l->Articulo;
+    return true;
+}
+
+const TFila* TMDAlmacen::ArticuloRecordado(const QString& CodigoArticulo) const
+{
+    if (!m_recordadas)
+        return nullptr;
+    const auto it = m_recordadas->Lecturas.constFind(CodigoArticulo);
+    return it == m_recordadas->Lecturas.constEnd() ? nullptr : &it->Articulo;
+}
+
+bool TMDAlmacen::ArticuloRecordado(const QString& CodigoArticulo, const QStringList& Columnas,
+                                   QVariantMap& Valores) const
+{
+    const TFila* articulo = ArticuloRecordado(CodigoArticulo);
+    if (!articulo)
+        return false;
+    for (const QString& c : Columnas)
+        Valores.insert(c, articulo->Valor(c));
+    return true;
+}
+
+// The code is the article's own for the customer's look-up when the customer's specification of
+// it exists, or when no specification of the customer gives it as an alternative code (the
+// look-up then finds the article itself).
+bool TMDAlmacen::CodigoClienteRecordado(int CodigoCliente, const QString& CualquierCodigo) const
+{
+    const TLecturaCliente* l = CodigoCliente == 0 ? nullptr
+                                                  : LecturaRecordada(m_recordadas.get(), CodigoCliente, CualquierCodigo);
+    return l && (l->ClienteArticulo.Existe || !m_recordadas->Alternativos.contains(CualquierCodigo));
+}
+
+double TMDAlmacen::ComisionAgente(int CodigoCliente, int CodigoAgente)
+{
+    const bool recordar = m_recordadas && m_recordadas->Cliente == CodigoCliente;
+    if (recordar && m_recordadas->Comisiones.contains(CodigoAgente))
+        return m_recordadas->Comisiones.value(CodigoAgente);
+    double comision = ANumero(LeerValor(
+        Conexion(),
+        QStringLiteral("SELECT co.Comision FROM COMISION co"
+                       " JOIN AGENTE a ON co.CodigoAgente = a.Codigo AND co.CodigoAgente = ?"
+                       " JOIN CLIENTE cli ON co.NumeroComision = cli.Tarifa AND cli.Codigo = ?"),
+        {CodigoAgente, CodigoCliente}));
+    if (!std::isfinite(comision))
+        comision = 0;
+    if (recordar)
+        m_recordadas->Comisiones.insert(CodigoAgente, comision);
+    return comision;
+}
+
+QVariant TMDAlmacen::MirarEspecificacionCliente(int CodigoCliente, const QString& CodigoArticulo,
+                                                const QString& Campos)
+{
+    if (const TLecturaCliente* recordada = LecturaRecordada(m_recordadas.get(), CodigoCliente, CodigoArticulo))
+        return Componer(*recordada, Campos);
+    TLecturaCliente lectura;
+    return EspecificacionCliente(Conexion(), CodigoCliente, CodigoArticulo, Campos, lectura);
+}
+
+QHash<QPair<int, QString>, QVariant> TMDAlmacen::MirarEspecificacionesCliente(const QList<QPair<int, QString>>& Pares,
+                                                                              const QString& Campos)
+{
+    // Slices of pairs whose customers and articles each fit one bound list.
+    constexpr int kParesPorTramo = kValoresPorLista / 2;
+    QHash<QPair<int, QString>, QVariant> resultado;
+    for (qsizetype desde = 0; desde < Pares.size(); desde += kParesPorTramo)
+        LeerEspecificaciones(Pares.mid(desde, kParesPorTramo), Campos, resultado);
+    return resultado;
+}
+
+void TMDAlmacen::LeerEspecificaciones(const QList<QPair<int, QString>>& Pares, const QString& Campos,
+                                      QHash<QPair<int, QString>, QVariant>& Resultado)
+{
+    const QHash<QPair<int, QString>, TLecturaCliente> lecturas =
+        LecturasDePares(Conexion(), Pares, Peticion(Campos).contains(kPrecioVenta));
+    for (auto it = lecturas.constBegin(); it != lecturas.constEnd(); ++it)
+        Resultado.insert(it.key(), Componer(*it, Campos));
 }
 
 QVariant TMDAlmacen::MirarEspecificacionRangoCliente(int CodigoCliente,
@@ -316,10 +545,12 @@ QVariant TMDAlmacen::MirarEspecificacionRangoCliente(int CodigoCliente,
                                                      double Cambio)
 {
     TSqlConnection& db = Conexion();
-    TLecturaCliente lectura;
-    const QVariant especificacion = EspecificacionCliente(
-        db, CodigoCliente, CodigoArticulo,
-        QStringLiteral("PrecioVenta;DtoLinea1;DtoLinea2;DtoLinea3;Comision"), lectura);
+    const QString campos = QStringLiteral("PrecioVenta;DtoLinea1;DtoLinea2;DtoLinea3;Comision");
+    const TLecturaCliente* recordada = LecturaRecordada(m_recordadas.get(), CodigoCliente, CodigoArticulo);
+    TLecturaCliente leida;
+    const QVariant especificacion = recordada ? Componer(*recordada, campos)
+                                              : EspecificacionCliente(db, CodigoCliente, CodigoArticulo, campos, leida);
+    const TLecturaCliente& lectura = recordada ? *recordada : leida;
     if (especificacion.isNull())
         return {};
     QVariantList r = especificacion.toList();
@@ -340,25 +571,11 @@ QVariant TMDAlmacen::MirarEspecificacionRangoCliente(int CodigoCliente,
         return r;
     }
     const QDateTime dia = InicioDia(Fecha.date());
-    const double tarifaFechada = ANumero(LeerValor(
-        db,
-        QStringLiteral("SELECT TOP 1 Precio FROM TARIFA WHERE CodigoArticulo = ?"
-                       " AND DesdeFecha <= ? AND HastaFecha >= ? ORDER BY NumeroTarifa"),
-        {CodigoArticulo, dia, dia}));
-    if (tarifaFechada != 0)
-        r[0] = tarifaFechada;
-    AplicarRango(LeerFila(db,
-                          QStringLiteral("SELECT TOP 1 * FROM GACLIARR WHERE GrupoAnalisisCliente = ?"
-                                         " AND GrupoAnalisisArticulo = ?") +
-                              kCondicionRango,
-                          {lectura.GrupoCliente, lectura.GrupoArticulo, dia, dia, Cantidad, Cantidad}),
-                 r);
-    AplicarRango(LeerFila(db,
-                          QStringLiteral("SELECT TOP 1 * FROM CLIEARTR WHERE CodigoCliente = ?"
-                                         " AND CodigoArticulo = ?") +
-                              kCondicionRango,
-                          {CodigoCliente, CodigoArticulo, dia, dia, Cantidad, Cantidad}),
-                 r);
+    if (recordada && m_recordadas->Dia == dia) {
+        AplicarRangosRecordados(*m_recordadas, lectura, CodigoArticulo, Cantidad, r);
+    } else {
+        AplicarRangosLeidos(db, lectura, CodigoCliente, CodigoArticulo, dia, Cantidad, r);
+    }
     const int descuentos = static_cast<int>(ParamGeneralNumero(QStringLiteral("NumeroDtosLineaVenta")));
     if (descuentos == 1)
         r[2] = r[3] = 0;

@@ -50,24 +50,33 @@ int TipoDe(const QVariant& Valor)
     return ok ? tipo : 0;
 }
 
+// A sales or purchase line's rate from its partner's row (ModalidadIVA) and its article's row
+// (TipoIVA, TipoIVAAlternativo); an article without a row takes the default types 1 and 2.
+double TasaDeFilas(const TFila& Socio, const TFila& Articulo, const QString& CodigoArticulo,
+                   const QString& ModalidadSerie, bool Recargo)
+{
+    const bool deSerie = ManadaPorSerie(ModalidadSerie);
+    const QString modalidad = deSerie ? ModalidadSerie : Socio.Texto(QStringLiteral("ModalidadIVA"));
+    if (!Articulo.Existe)
+        return PorModalidad(modalidad, deSerie, Recargo, 1, 2, CodigoArticulo);
+    if (!deSerie && !Socio.Existe)
+        return 0;
+    return PorModalidad(modalidad, deSerie, Recargo, TipoDe(Articulo.Valor(QStringLiteral("TipoIVA"))),
+                        TipoDe(Articulo.Valor(QStringLiteral("TipoIVAAlternativo"))), CodigoArticulo);
+}
+
 // One line's rate. Socio is CLIENTE or PROVEEDR; purchase lines of operations and work-order
 // units, like unknown articles, take the default types 1 and 2.
 double Tasa(TSqlConnection& db, const QString& Socio, int Codigo, const QString& CodigoArticulo,
             const QString& ModalidadSerie, bool Recargo)
 {
     const bool compra = Socio == QLatin1String("PROVEEDR");
-    const bool deSerie = ManadaPorSerie(ModalidadSerie);
-    QString modalidad = ModalidadSerie;
-    bool socioExiste = true;
-    if (!deSerie) {
-        const TFila socio = LeerFila(
-            db,
-            compra ? QStringLiteral("SELECT ModalidadIVA FROM PROVEEDR WHERE Codigo = ?")
-                   : QStringLiteral("SELECT ModalidadIVA FROM CLIENTE WHERE Codigo = ?"),
-            {Codigo});
-        socioExiste = socio.Existe;
-        modalidad = socio.Texto(QStringLiteral("ModalidadIVA"));
-    }
+    const TFila socio = ManadaPorSerie(ModalidadSerie)
+                            ? TFila()
+                            : LeerFila(db,
+                                       compra ? QStringLiteral("SELECT ModalidadIVA FROM PROVEEDR WHERE Codigo = ?")
+                                              : QStringLiteral("SELECT ModalidadIVA FROM CLIENTE WHERE Codigo = ?"),
+                                       {Codigo});
     const bool enlace = compra && (EsDestinoOF(CodigoArticulo) || EsDestinoUC(CodigoArticulo) ||
                                    EsDestinoUE(CodigoArticulo));
     const TFila articulo =
@@ -75,12 +84,7 @@ double Tasa(TSqlConnection& db, const QString& Socio, int Codigo, const QString&
                : LeerFila(db,
                           QStringLiteral("SELECT TipoIVA, TipoIVAAlternativo FROM ARTICULO WHERE Codigo = ?"),
                           {CodigoArticulo});
-    if (!articulo.Existe)
-        return PorModalidad(modalidad, deSerie, Recargo, 1, 2, CodigoArticulo);
-    if (!socioExiste)
-        return 0;
-    return PorModalidad(modalidad, deSerie, Recargo, TipoDe(articulo.Valores[0]),
-                        TipoDe(articulo.Valores[1]), CodigoArticulo);
+    return TasaDeFilas(socio, articulo, CodigoArticulo, ModalidadSerie, Recargo);
 }
 
 double TasaPortes(TSqlConnection& db, int CodigoCliente, const QString& ModalidadSerie, bool Recargo)
@@ -98,12 +102,20 @@ double TasaPortes(TSqlConnection& db, int CodigoCliente, const QString& Modalida
 double TMDAlmacen::PorcentajeIVAVenta(int CodigoCliente, const QString& CodigoArticulo,
                                       const QString& ModalidadIVASerie)
 {
+    const TFila* cliente = nullptr;
+    const TFila* articulo = nullptr;
+    if (FilasRecordadas(CodigoCliente, CodigoArticulo, cliente, articulo))
+        return TasaDeFilas(*cliente, *articulo, CodigoArticulo, ModalidadIVASerie, false);
     return Tasa(Conexion(), QStringLiteral("CLIENTE"), CodigoCliente, CodigoArticulo, ModalidadIVASerie, false);
 }
 
 double TMDAlmacen::PorcentajeRgoVenta(int CodigoCliente, const QString& CodigoArticulo,
                                       const QString& ModalidadIVASerie)
 {
+    const TFila* cliente = nullptr;
+    const TFila* articulo = nullptr;
+    if (FilasRecordadas(CodigoCliente, CodigoArticulo, cliente, articulo))
+        return TasaDeFilas(*cliente, *articulo, CodigoArticulo, ModalidadIVASerie, true);
     return Tasa(Conexion(), QStringLiteral("CLIENTE"), CodigoCliente, CodigoArticulo, ModalidadIVASerie, true);
 }
 
@@ -131,9 +143,11 @@ double TMDAlmacen::PorcentajeRgoPortes(int CodigoCliente, const QString& Modalid
 
 QString TMDAlmacen::TipoComisionVenta(const QString& CodigoArticulo)
 {
-    QString tipo = ValorATexto(LeerValor(Conexion(),
-                                         QStringLiteral("SELECT TipoComision FROM ARTICULO WHERE Codigo = ?"),
-                                         {CodigoArticulo}));
+    const TFila* recordado = ArticuloRecordado(CodigoArticulo);
+    QString tipo = recordado ? recordado->Texto(QStringLiteral("TipoComision"))
+                             : ValorATexto(LeerValor(Conexion(),
+                                                     QStringLiteral("SELECT TipoComision FROM ARTICULO WHERE Codigo = ?"),
+                                                     {CodigoArticulo}));
     if (tipo.isEmpty())
         tipo = ParamGeneral(QStringLiteral("TipoComision"));
     return tipo.isEmpty() ? QStringLiteral("Porcentaje") : tipo;
@@ -144,14 +158,7 @@ QString TMDAlmacen::TipoComisionVenta(const QString& CodigoArticulo)
 double TMDAlmacen::ComisionVenta(int CodigoCliente, int CodigoAgente, const QString& CodigoArticulo,
                                  double Cantidad, const QDateTime& Fecha)
 {
-    double comision = ANumero(LeerValor(
-        Conexion(),
-        QStringLiteral("SELECT co.Comision FROM COMISION co"
-                       " JOIN AGENTE a ON co.CodigoAgente = a.Codigo AND co.CodigoAgente = ?"
-                       " JOIN CLIENTE cli ON co.NumeroComision = cli.Tarifa AND cli.Codigo = ?"),
-        {CodigoAgente, CodigoCliente}));
-    if (!std::isfinite(comision))
-        comision = 0;
+    const double comision = ComisionAgente(CodigoCliente, CodigoAgente);
     const QVariant rango = MirarEspecificacionRangoCliente(CodigoCliente, CodigoArticulo, Fecha, Cantidad, 1);
     const double especifica = rango.isNull() ? 0 : ANumero(rango.toList().value(4));
     return especifica != 0 && std::isfinite(especifica) ? especifica : comision;

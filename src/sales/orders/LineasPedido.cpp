@@ -679,12 +679,15 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
         d->recordar = false;
         d->repostando = false;
         d->recordados.clear();
+        d->almacen.OlvidarEspecificaciones();
+        d->pedidos.Almacen().OlvidarEspecificaciones();
     });
     return EnTransaccionDocumentoVenta(d->db, Resultado.Error, [&] {
         const QVariantMap cabecera = LeerCabecera(NumeroRegistro);
         QList<QVariantMap> lineas;
         if (!LeerLineasRepost(NumeroRegistro, lineas, Resultado.Error))
             return false;
+        RecordarEspecificaciones(cabecera, lineas);
         TFilasLista filas;
         for (const QVariantMap& anterior : lineas) {
             const int numeroLinea = static_cast<int>(NumeroDocumentoVenta(anterior, "Linea"));
@@ -724,6 +727,29 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
             ComprobarRiesgoPedido(cabecera, Resultado.Avisos);
         return FigurasCabecera(NumeroRegistro, true, Resultado.Error);
     });
+}
+
+// The specifications of the customer's articles in the lines, read once for every price, tax
+// and description rule of the pass (the lines' writes change none of their rows).
+void TLineasPedido::RecordarEspecificaciones(const QVariantMap& Cabecera, const QList<QVariantMap>& Lineas)
+{
+    QStringList articulos;
+    for (const QVariantMap& l : Lineas)
+        articulos << TextoDocumentoVenta(l, "CodigoArticulo");
+    const int cliente = static_cast<int>(NumeroDocumentoVenta(Cabecera, "CodigoCliente"));
+    const QDateTime fecha = CampoDocumentoVenta(Cabecera, "Fecha").toDateTime();
+    d->almacen.RecordarEspecificaciones(cliente, articulos, fecha);
+    d->pedidos.Almacen().RecordarEspecificaciones(cliente, articulos, fecha);
+    // The article's own columns the checks read, from the same rows.
+    for (const QString& a : articulos) {
+        QVariantMap v;
+        if (d->recordados.contains("L|" + a) ||
+            !d->almacen.ArticuloRecordado(a, {"Version", "TextoAviso", "CantidadMinimaEnvio", "LoteOptimo"}, v))
+            continue;
+        d->recordados.insert("A|" + a, QVariantMap{{"Version", v.value("Version")}, {"TextoAviso", v.value("TextoAviso")}});
+        d->recordados.insert("N|" + a, v.value("CantidadMinimaEnvio"));
+        d->recordados.insert("L|" + a, v.value("LoteOptimo"));
+    }
 }
 
 // The entered lines of an order in line order, read with their shipped and pending quantities

@@ -175,6 +175,7 @@ private:
     void ComprobarRiesgoPedido(const QVariantMap& Cabecera, QStringList& Avisos);
     void PrecioLinea(const QVariantMap& Cabecera, QVariantMap& Linea, double CantidadPrecio);
     double ImporteLinea(const QVariantMap& Cabecera, const QVariantMap& Linea);
+    void RecordarEspecificaciones(const QVariantMap& Cabecera, const QList<QVariantMap>& Lineas);
     bool LeerLineasRepost(int NumeroRegistro, QList<QVariantMap>& Lineas, QString& Error);
     QString ModalidadIVASerie(int NumeroRegistro);
     QString ParametroPedidos(const QString& Campo);

@@ -162,11 +162,13 @@ public:
     TMDFacturacion::TResultadoEMail EnviarPedidoPorEMail(int NumeroRegistro, const QString& Opciones);
 
     TMDCommonTarvelo& Comun() { return m_comun; }
+    // The stock service behind the module's questions (a pass over an order's lines remembers
+    // its customer's specifications there as well).
+    TMDAlmacen& Almacen();
 
     ~TMDPedidos() override;
 
 private:
-    TMDAlmacen& Almacen();
     TXOQDatabase* m_db;
     TMDFacturacion& m_facturacion;
     TMDCommonTarvelo m_comun;

@@ -509,12 +509,13 @@ TEST_P(LineasPedidoTest, RepostarMuchasLineasSentenciasAcotadas)
 {
     Parametro("TieneImpuestoEcologico", "SI");
     Cabecera(2);
-    const auto lineasPedido = [this](int numero, int n) {
+    const auto deAyB = [](int i) { return QString(i % 2 ? "A" : "B"); };
+    const auto lineasPedido = [this](int numero, int n, const std::function<QString(int)>& articulo) {
         ASSERT_TRUE(Empresa().BeginTransaction());
         for (int i = 1; i <= n; ++i)
             Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, Fecha, CodigoCliente, CodigoArticulo, Descripcion, "
                      "Cantidad, Precio, Dto1, Dto2, Dto3, Importe, Estado) VALUES (?, ?, ?, 1, ?, 'x', ?, 3, 0, 0, 0, 0, ?)",
-                     {numero, i, QDateTime(QDate(2026, 3, 10), QTime(0, 0)), i % 2 ? "A" : "B", 1 + i % 3,
+                     {numero, i, QDateTime(QDate(2026, 3, 10), QTime(0, 0)), articulo(i), 1 + i % 3,
                       i % 50 == 0 ? "Terminado" : "Pendiente"});
         ASSERT_TRUE(Empresa().Commit());
         Ejecutar("UPDATE PEDIDO SET Cambio = 2 WHERE NumeroRegistro = ?", {numero});
@@ -526,14 +527,36 @@ TEST_P(LineasPedidoTest, RepostarMuchasLineasSentenciasAcotadas)
         return Empresa().StatementCount() - antes;
     };
     constexpr int kLineas = 200;
-    lineasPedido(1, kLineas);
-    lineasPedido(2, 20);
+    lineasPedido(1, kLineas, deAyB);
+    lineasPedido(2, 20, deAyB);
+    // Twenty articles of their own, every other one with the customer's price, the first with
+    // a range for its quantity as well.
+    Cabecera(3);
+    for (int k = 1; k <= 20; ++k) {
+        Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, LoteOptimo) VALUES (?, ?, 0)",
+                 {QString("V%1").arg(k), QString("Art V%1").arg(k)});
+        if (k % 2)
+            Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, Descripcion, PrecioVenta) VALUES (1, ?, ?, 4)",
+                     {QString("V%1").arg(k), QString("V%1 del cliente").arg(k)});
+    }
+    Ejecutar("INSERT INTO CLIEARTR (CodigoCliente, CodigoArticulo, Linea, DesdeFecha, HastaFecha, DesdeCantidad, "
+             "HastaCantidad, PrecioVenta) VALUES (1, 'V1', 1, ?, ?, 2, 99, 9)",
+             {QDateTime(QDate(2026, 1, 1), QTime(0, 0)), QDateTime(QDate(2026, 12, 31), QTime(0, 0))});
+    lineasPedido(3, 20, [](int i) { return QString("V%1").arg(i); });
+    Ejecutar("UPDATE PEDIDO SET Cambio = 2 WHERE NumeroRegistro = 3");
     Envio(1, 1, 1, 7, 1);
     respuesta = false;
     const qint64 corto = sentenciasRepost(2);
+    const qint64 variado = sentenciasRepost(3);
+    // The specifications of every article of the pass are read at once: the count grows
+    // neither with the lines nor with the distinct articles.
+    EXPECT_LE(variado, corto + 2);
+    EXPECT_EQ(Filas("SELECT Linea, Descripcion, Precio, Importe FROM LPEDIDO WHERE NumeroRegistro = 3 AND Linea IN (1, 2, 3) "
+                    "ORDER BY Linea"),
+              "1,V1 del cliente,4.5,9\n2,Art V2,0,0\n3,V3 del cliente,2,2");
     const qint64 largo = sentenciasRepost(1);
     EXPECT_LE(largo, corto + 2);
-    EXPECT_LE(largo, 250);
+    EXPECT_LE(largo, 70);
     // Finished lines (refused by their question) and the partly served one keep their values.
     EXPECT_EQ(resultado.Lineas.size(), kLineas - kLineas / 50 - 1);
     EXPECT_EQ(preguntas.size(), kLineas / 50 + 1);
