@@ -555,6 +555,15 @@ void TfDocumento::TitulosMoneda()
 // ---------------------------------------------------------------------------------------------
 // Grid zoom
 
+TButton* TfDocumento::BotonNavegador(const QString& Nombre, const QString& Texto)
+{
+    auto* b = new TButton(PanelNavegador, Texto);
+    b->setObjectName(Nombre);
+    b->setToolTip(Texto);
+    FijarAlign(b, alLeft);
+    return b;
+}
+
 QPushButton* TfDocumento::CrearBotonZoom()
 {
     pbGrid_Zoom = new TButton(PanelNavegador, QStringLiteral("Zoom"));

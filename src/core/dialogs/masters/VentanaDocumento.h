@@ -35,6 +35,8 @@ class TField;
 class TXOQDatabase;
 class TXOQDBGrid;
 
+class TButton;
+
 class TfDocumento : public TfMaestro
 {
     Q_OBJECT
@@ -164,6 +166,8 @@ protected:
     }
     // The zoom button ("Activar/Desactivar el zoom de rejilla") on the navigator panel.
     QPushButton* CrearBotonZoom();
+    // A command button on the navigator panel, named Nombre, its text also its tooltip.
+    TButton* BotonNavegador(const QString& Nombre, const QString& Texto);
     // The remarks pop-up: an item (title, heading) inserting each heading.
     TPopupMenu* CrearMenuObservaciones(std::initializer_list<std::pair<const char*, const char*>> Encabezados);
     bool ContinuarTrasGrabar() const override { return false; }

@@ -50,13 +50,7 @@ bool ComandoVentanaDisponible(const QString& Clase)
 
 void TfPEDIPEDI::CrearComandos()
 {
-    const auto boton = [this](const QString& nombre, const QString& texto) {
-        auto* b = new TButton(PanelNavegador, texto);
-        b->setObjectName(nombre);
-        b->setToolTip(texto);
-        FijarAlign(b, alLeft);
-        return b;
-    };
+    const auto boton = [this](const QString& nombre, const QString& texto) { return BotonNavegador(nombre, texto); };
     CrearBotonZoom();
     pbDuplicar = boton(QStringLiteral("pbDuplicar"), QStringLiteral("Duplicar el pedido actual en otro nuevo"));
     connect(pbDuplicar, &QPushButton::clicked, this, [this] { pbDuplicarClick(pbDuplicar); });

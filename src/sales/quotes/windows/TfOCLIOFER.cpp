@@ -180,11 +180,7 @@ void TfOCLIOFER::CrearCabecera()
     panel->setObjectName(QStringLiteral("PanelCabecera"));
     auto* rejilla = new QGridLayout(panel);
     const auto edit = [&](const QString& campo, const QString& etiqueta, int fila, int columna) {
-        TDBEdit* e = EditCabecera(panel, campo);
-        auto* l = new QLabel(etiqueta, panel);
-        rejilla->addWidget(l, fila, columna * 2);
-        rejilla->addWidget(e, fila, columna * 2 + 1);
-        return std::make_pair(l, e);
+        return EditEtiquetado(rejilla, campo, etiqueta, fila, columna);
     };
     auto numero = edit(kNumeroOferta, kTextoNumeroOferta, 0, 0);
     LabelNumeroOferta = numero.first;
@@ -362,13 +358,7 @@ void TfOCLIOFER::CrearPie()
 
 void TfOCLIOFER::CrearComandos()
 {
-    const auto boton = [this](const QString& nombre, const QString& texto) {
-        auto* b = new TButton(PanelNavegador, texto);
-        b->setObjectName(nombre);
-        b->setToolTip(texto);
-        FijarAlign(b, alLeft);
-        return b;
-    };
+    const auto boton = [this](const QString& nombre, const QString& texto) { return BotonNavegador(nombre, texto); };
     // The zoom gives the lines the routing panel's room too.
     connect(CrearBotonZoom(), &QPushButton::toggled, this,
             [this](bool Zoom) { PanelRutaAuxiliar->setVisible(m_rutasActivas && !Zoom); });
