@@ -253,16 +253,17 @@ TEST_P(SqlConnectionTest, AWaitingWriterGetsItsTurnAfterTheTransactionUnderWay)
     });
     while (posted < 3)
         QThread::msleep(5);
-    QElapsedTimer waited;
-    waited.start();
+    // Counted in the busy writer's transactions, not in milliseconds: a loaded machine slows
+    // both writers alike, and a lost turn shows as many of its transactions going by.
+    const int before = posted;
     ASSERT_TRUE(c->BeginTransaction()) << qPrintable(c->LastError());
     Exec("UPDATE CLIENTE SET Importe = Importe + 1000 WHERE Codigo = 1");
     ASSERT_TRUE(c->Commit()) << qPrintable(c->LastError());
-    const qint64 took = waited.elapsed();
+    const int wentBy = posted - before;
     QThread::msleep(100); // the busy writer goes on after it
     stop = true;
     EXPECT_EQ(busy.get(), QString());
-    EXPECT_LT(took, 400) << "the waiting writer lost to the busy one's next transactions";
+    EXPECT_LE(wentBy, 5) << "the waiting writer lost to the busy one's next transactions";
     EXPECT_DOUBLE_EQ(Value("SELECT Importe FROM CLIENTE WHERE Codigo = 1").toDouble(), 12.5 + posted + 1000);
 }
 
