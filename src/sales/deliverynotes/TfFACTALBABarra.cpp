@@ -10,11 +10,11 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/masters/BotonDocumentacion.h"
+#include "core/dialogs/masters/ImportacionTexto.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TfGENEINIC.h"
-#include "platform/base/TextoArchivo.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DatabaseError.h"
 #include "platform/ui/Controles.h"
@@ -25,7 +25,6 @@
 #include "sales/deliverynotes/TfFACTGREC.h"
 #include "sales/engine/TMDFacturacion.h"
 
-#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -34,66 +33,6 @@ namespace
 const QString kFicheroTexto = QStringLiteral("ALBARAN.TXT");
 
 const QString kGrabarOCancelar = QStringLiteral("¡Debe grabar o cancelar la edición antes de realizar este proceso!");
-
-// The number of data rows of a record-exchange file: its non-empty lines but the field-list
-// lines that may open it.
-int FilasDeDatos(const QString& Fichero)
-{
-    QFile archivo(Fichero);
-    if (!archivo.open(QIODevice::ReadOnly))
-        return -1;
-    // Lines as the import reads them, whatever ends them.
-    const QStringList lineas = DividirLineas(DecodificarTextoArchivo(archivo.readAll()));
-    int filas = 0;
-    bool listaCabecera = false;
-    for (int n = 0; n < lineas.size(); ++n) {
-        const QString& linea = lineas[n];
-        const bool lista = (n == 0 && (listaCabecera = linea.contains(QLatin1String("CamposCabecera=")))) ||
-                           (n == 1 && listaCabecera && linea.contains(QLatin1String("CamposLinea=")));
-        if (!linea.isEmpty() && !lista)
-            ++filas;
-    }
-    return filas;
-}
-
-// Puts the import's own handlers in front of a dataset's post events for the import's length
-// and gives the window's back afterwards. The header's are wrapped (its checks and numbering
-// still run); a line's before-post is replaced, since the window's one saves and stops the
-// dataset's own write.
-class TEventosImportacion
-{
-public:
-    TEventosImportacion(TDataSet* DataSet, const TDataSet::TDataSetNotifyEvent& Antes,
-                        const TDataSet::TDataSetNotifyEvent& Despues, bool Envolver)
-        : m_ds(DataSet)
-        , m_antes(DataSet->BeforePost)
-        , m_despues(DataSet->AfterPost)
-    {
-        const auto antes = m_antes, despues = m_despues;
-        m_ds->BeforePost = Envolver ? TDataSet::TDataSetNotifyEvent([Antes, antes](TDataSet* ds) {
-            Antes(ds);
-            if (antes)
-                antes(ds);
-        })
-                                    : Antes;
-        m_ds->AfterPost = [Despues, despues](TDataSet* ds) {
-            if (despues)
-                despues(ds);
-            Despues(ds);
-        };
-    }
-    ~TEventosImportacion()
-    {
-        m_ds->BeforePost = m_antes;
-        m_ds->AfterPost = m_despues;
-    }
-    TEventosImportacion(const TEventosImportacion&) = delete;
-    TEventosImportacion& operator=(const TEventosImportacion&) = delete;
-
-private:
-    TDataSet* m_ds;
-    TDataSet::TDataSetNotifyEvent m_antes, m_despues;
-};
 } // namespace
 
 std::function<void(int, int, const QDate&)>& TfFACTALBA::ListadoFacturaAhora()
@@ -293,7 +232,7 @@ bool TfFACTALBA::ImportarTexto(QString& Error)
         [this](TDataSet*) { ++m_filasImportadas; }, false);
     const QString fichero = ModuloDatos->ImportarRegistros(Table1->DataSet(), Table2->DataSet(), kFicheroTexto);
     // Cancelled, unreadable or empty: the record exchange said why, when there is a why.
-    const int filas = fichero.isEmpty() ? 0 : FilasDeDatos(fichero);
+    const int filas = fichero.isEmpty() ? 0 : FilasDatosImportacion(fichero);
     if (filas <= 0)
         return false;
     if (m_filasImportadas != filas) {

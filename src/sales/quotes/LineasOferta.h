@@ -147,6 +147,9 @@ public:
     bool OfrecerEspecificacion(int NumeroOferta, int Linea, TResultadoLineaOferta& Resultado);
 
     // ---- Header figures (inside the caller's transaction) ----
+    // What a change of the lines sets in the header: the global state, the eco-tax lines
+    // (with Ecotasa), the carriage and the net weight.
+    bool FigurasCabecera(int NumeroOferta, bool Ecotasa, QString& Error);
     bool CalculoPortes(int NumeroOferta, QString& Error);
     bool CalculoPesoNeto(int NumeroOferta, QString& Error);
     // The quote's eco-tax lines when the sales parameter TieneImpuestoEcologico is "SI".
@@ -172,7 +175,6 @@ private:
                                   TEstadoLineaOferta& Estado, TResultadoLineaOferta& Resultado);
     bool CambiosRuta(int NumeroOferta, const QVariantMap& Linea, const QVariantMap& Anterior,
                      TResultadoLineaOferta& Resultado);
-    bool FigurasCabecera(int NumeroOferta, bool Ecotasa, QString& Error);
     void ComprobarArticulo(const QVariantMap& Cabecera, QVariantMap& Linea, const TEstadoLineaOferta& Estado,
                            TComprobacionLineaOferta& R);
     void PrecioCosto(const QVariantMap& Cabecera, QVariantMap& Linea);

@@ -140,6 +140,20 @@ QDateTime TMDOfertas::FechaValidez(const QDateTime& FechaOferta)
     return FechaOferta.addDays(FechaOferta.date().daysInMonth());
 }
 
+int TMDOfertas::OfertaOrigenRevisiones(int NumeroOferta)
+{
+    const TSqlResult r = m_db->Conexion().Execute(
+        QStringLiteral("SELECT O.NumeroOfertaOrigen, (SELECT COUNT(*) FROM OFERTA R WHERE R.NumeroOfertaOrigen = "
+                       "O.NumeroOferta) FROM OFERTA O WHERE O.NumeroOferta = ?"),
+        {NumeroOferta});
+    if (!r.ok || r.rows.isEmpty())
+        return 0;
+    const int origen = r.rows[0].value(0).toInt();
+    if (origen != 0)
+        return origen;
+    return r.rows[0].value(1).toInt() > 0 ? NumeroOferta : 0;
+}
+
 bool TMDOfertas::CalculaTotalesOferta(int NumeroOferta, bool EnMonedaBase, TTotalesOferta& Totales)
 {
     Totales = TTotalesOferta{};

@@ -78,6 +78,11 @@ public:
     // (the caller must not show zero totals as the quote's).
     bool CalculaTotalesOferta(int NumeroOferta, bool EnMonedaBase, TTotalesOferta& Totales);
 
+    // ---- Revisions ----
+    // The first quote of the revision chain the quote belongs to (its NumeroOfertaOrigen, or
+    // itself when it has revisions); 0 when the quote is no revision and has none.
+    int OfertaOrigenRevisiones(int NumeroOferta);
+
     TXOQDatabase* Database() const { return m_db; }
 
 private:

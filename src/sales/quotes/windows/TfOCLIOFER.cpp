@@ -373,6 +373,9 @@ void TfOCLIOFER::CrearComandos()
     pbExportar = boton(QStringLiteral("pbExportar"), QStringLiteral("Exportar las ofertas con sus líneas"));
     pbExportar->setText(QStringLiteral("Exportar"));
     connect(pbExportar, &QPushButton::clicked, this, [this] { pbExportarClick(pbExportar); });
+    pbImportar = boton(QStringLiteral("pbImportar"), QStringLiteral("Importar ofertas desde un fichero de texto (ASCII)"));
+    pbImportar->setText(QStringLiteral("Importar"));
+    connect(pbImportar, &QPushButton::clicked, this, [this] { pbImportarClick(pbImportar); });
     pbWord_RevisarDocumento =
         boton(QStringLiteral("pbWord_RevisarDocumento"), QStringLiteral("Crear/Revisar documento Word adjunto"));
     pbWord_RevisarDocumento->setText(QStringLiteral("Word"));

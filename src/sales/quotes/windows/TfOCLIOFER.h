@@ -68,6 +68,7 @@ public:
     QPushButton* pbRechazar_DenegarLineas = nullptr;
     QPushButton* pbEnviar_ZNE = nullptr;
     QPushButton* pbExportar = nullptr;
+    QPushButton* pbImportar = nullptr;
     QPushButton* pbWord_RevisarDocumento = nullptr;
     QPushButton* pbBorrar_DocumentoWord = nullptr;
     QPushButton* pbMailing_EnviarEMail = nullptr;
@@ -96,6 +97,9 @@ public:
     Q_INVOKABLE void pbBorrar_DocumentoWordClick(QObject* Sender = nullptr);
     // The quotes with their lines to the text file "OFERTAS.TXT".
     Q_INVOKABLE void pbExportarClick(QObject* Sender = nullptr);
+    // Quotes with their lines from such a file, all or none: the lines pass the line checks,
+    // each quote's figures follow, and a row refused leaves nothing written, naming the row.
+    Q_INVOKABLE void pbImportarClick(QObject* Sender = nullptr);
     // Leaving the customer field: the customer's defaults. True when the customer exists.
     bool SalirCliente();
     // Entering or leaving the quote date: empty dates become today and the validity follows.
@@ -170,6 +174,12 @@ private:
     double ImporteMargenes(int Numero) const;
     int OfertaActual() const;
     int LineaActual() const;
+    // The text import inside its transaction; false with the reason when a row was refused.
+    bool ImportarTexto(QString& Error);
+    void AntesDeGrabarCabeceraImportada(TDataSet* DataSet);
+    void AntesDeGrabarLineaImportada(TDataSet* DataSet);
+    // The row being stored did not get through: the first such row is the import's reason.
+    void AnotarFilaRechazada();
 
     std::unique_ptr<TMDFacturacion> m_facturacionPropia;
     TMDFacturacion* m_facturacion = nullptr;
@@ -189,4 +199,11 @@ private:
     // The routing's unit cost by line, with the quantity it was worked out for.
     mutable QHash<int, QPair<double, double>> m_costesRuta;
     bool m_rutasActivas = false;
+    // The text import: the quote stored last (0 before one, or after one was refused), the
+    // quotes stored, the rows stored, the row being stored and the first row refused.
+    int m_ofertaImportada = 0;
+    QList<int> m_ofertasImportadas;
+    int m_filasImportadas = 0;
+    QString m_filaImportando;
+    QString m_falloImportacion;
 };

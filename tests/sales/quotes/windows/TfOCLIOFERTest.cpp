@@ -16,9 +16,11 @@
 #include "sales/quotes/windows/TfOCLIOFER.h"
 #include "stock/ObjetosServidorAlmacen.h"
 #include "stock/ObjetosServidorPendientes.h"
+#include "support/TempFolder.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -52,6 +54,8 @@ protected:
     void TearDown() override
     {
         w.reset();
+        if (modulo)
+            modulo->DialogoArchivo = nullptr;
         TMDFacturacion::ZoveNet().EnviarDocumentoZoveNet = nullptr;
         OfertasTest::TearDown();
     }
@@ -84,6 +88,55 @@ protected:
         return Leer("SELECT Estado FROM LOFERTA WHERE NumeroOferta = ? AND Linea = ?", {numero, linea}).toString().trimmed();
     }
     QString UltimoMensaje() const { return sink.Shown().isEmpty() ? QString() : sink.Shown().last().text; }
+    bool MostradoQueEmpieza(const QString& texto) const
+    {
+        for (const auto& e : sink.Shown())
+            if (e.text.startsWith(texto))
+                return true;
+        return false;
+    }
+    // The text file of the window's export and import.
+    void UsarFichero()
+    {
+        Ejecutar("UPDATE PARAGENE SET CaracterSeparadorASCII = '@'");
+        modulo->ParamGeneralesAfterPost();
+        fichero = carpeta.File("OFERTAS.TXT");
+        modulo->DialogoArchivo = [this](const QString&, const QString&, const QString&, bool) { return fichero; };
+    }
+    QStringList Filas()
+    {
+        QFile f(fichero);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    }
+    void Escribir(const QStringList& filas)
+    {
+        QFile f(fichero);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((filas.join("\r\n") + "\r\n").toUtf8());
+    }
+    // The rows as text, trimmed: columns joined by ",", rows by ";".
+    QString Texto(const QString& sql)
+    {
+        QStringList filas;
+        const TSqlResult r = sesion->Database->Conexion().Execute(sql);
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+        for (const auto& f : r.rows) {
+            QStringList c;
+            for (const QVariant& v : f)
+                c << v.toString().trimmed();
+            filas << c.join(',');
+        }
+        return filas.join(';');
+    }
+    // Everything an import may write.
+    QString Todo()
+    {
+        return Texto("SELECT NumeroOferta, EstadoGlobal FROM OFERTA ORDER BY NumeroOferta") + "#" +
+               Texto("SELECT NumeroOferta, Linea, CodigoArticulo, Estado FROM LOFERTA ORDER BY NumeroOferta, Linea");
+    }
+    TTempFolder carpeta;
+    QString fichero;
     std::unique_ptr<TfOCLIOFER> w;
 };
 } // namespace
@@ -455,6 +508,63 @@ TEST_P(VentanaOfertas, TheAttachedWordDocumentIsDeletedOnlyWhenConfirmed)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM BLOBTAB WHERE ClaveTabla = '3' AND IdObjeto = 'DocumentoWord'").toInt(), 0);
     // The PDF mail of the quote is not part of the program yet.
     EXPECT_FALSE(w->pbMailing_EnviarEMail->isEnabled());
+}
+
+TEST_P(VentanaOfertas, ImportedQuotesPassTheLineChecksAndAFileWithABadRowLeavesNothing)
+{
+    UsarFichero();
+    ASSERT_TRUE(Linea("A", 2, 10)) << qPrintable(UltimoMensaje());
+    ASSERT_TRUE(Linea("B", 3, 5)) << qPrintable(UltimoMensaje());
+    Ejecutar("UPDATE LOFERTA SET Estado = 'Aceptada' WHERE NumeroOferta = 3");
+    w->pbRefrescarClick();
+    sink.Script({"NO"}); // without the field-list lines
+    w->pbExportar->click();
+    // The quote under another number: its header, then its lines.
+    QStringList filas;
+    for (const QString& f : Filas())
+        filas << "7" + f.mid(1);
+    ASSERT_EQ(filas.size(), 3);
+    ASSERT_TRUE(filas[0].startsWith("7@0@")) << qPrintable(filas[0]);
+    ASSERT_TRUE(filas[2].startsWith("7@2@")) << qPrintable(filas[2]);
+
+    // Rows that cannot be stored: nothing is written, and the message names the row.
+    QString desconocido = filas[2];
+    desconocido.replace("@B@", "@NOEXISTE@");
+    struct TCaso {
+        const char* nombre;
+        QStringList filas;
+        QString motivo;
+    };
+    const TCaso casos[] = {
+        {"un artículo que no existe", {filas[0], filas[1], desconocido}, "Oferta 7, línea 2: ¡ No existe el artículo NOEXISTE !"},
+        {"líneas sin su cabecera", {filas[1], filas[2]}, "Oferta 7, línea 1: la línea no sigue a la cabecera"},
+        {"una oferta que ya existe", {"3" + filas[0].mid(1), "3" + filas[1].mid(1)}, "Oferta 3: no ha podido grabarse."},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Escribir(c.filas);
+        const QString antes = Todo();
+        sink.Clear();
+        sink.Script({"SI"});
+        w->pbImportar->click();
+        EXPECT_TRUE(MostradoQueEmpieza("¡No se ha importado ninguna oferta! Motivo: " + c.motivo))
+            << qPrintable(UltimoMensaje());
+        EXPECT_EQ(Todo(), antes);
+        EXPECT_EQ(w->Table1->FieldByName("NumeroOferta")->AsInteger(), 3);
+    }
+
+    // The whole file: a new quote whose lines keep their prices and whose state follows them.
+    Escribir(filas);
+    sink.Clear();
+    sink.Script({"SI"});
+    w->pbImportar->click();
+    EXPECT_FALSE(MostradoQueEmpieza("¡No se ha importado")) << qPrintable(UltimoMensaje());
+    EXPECT_EQ(Texto("SELECT Linea, CodigoArticulo, Cantidad, Importe, Estado FROM LOFERTA WHERE NumeroOferta = 7 "
+                    "ORDER BY Linea"),
+              "1,A,2,20,Aceptada;2,B,3,15,Aceptada");
+    EXPECT_EQ(EstadoGlobal(7).trimmed(), "Resuelta");
+    EXPECT_EQ(w->Table1->FieldByName("NumeroOferta")->AsInteger(), 7);
+    EXPECT_EQ(w->LabelTotalOferta->text(), "35,00");
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaOfertas);
