@@ -411,12 +411,14 @@ void TfOCLIOFER::CrearMenus()
         observaciones->Items()->Add(item);
     }
     observaciones->AsignarA(PageControl1);
+    CrearMenuLineas();
 }
 
 void TfOCLIOFER::AplicarVentanasRegistradas()
 {
     for (auto it = BotonesVentana.cbegin(); it != BotonesVentana.cend(); ++it)
         it.value()->setEnabled(TRegistroClases::Instance().TieneVentana(it.key()));
+    LanzarPedidoOrdenes1->SetEnabled(BotonesVentana.value(QStringLiteral("TfOCLILANZ"))->isEnabled());
     // Sending needs the platform's sender in the program.
     pbEnviar_ZNE->setEnabled(bool(TMDFacturacion::ZoveNet().EnviarDocumentoZoveNet));
 }

@@ -17,6 +17,7 @@ class QLabel;
 class TComboBox;
 class TDBEdit;
 class TMDAlmacen;
+class TMenuItem;
 class TMDFacturacion;
 class TMDOfertas;
 class TMDPedidos;
@@ -72,6 +73,11 @@ public:
     QPushButton* pbWord_RevisarDocumento = nullptr;
     QPushButton* pbBorrar_DocumentoWord = nullptr;
     QPushButton* pbMailing_EnviarEMail = nullptr;
+    // The lines grid's pop-up menu.
+    TMenuItem* ActualizarPrecioCosto1 = nullptr;
+    TMenuItem* RestaurarConfiguracionRejilla1 = nullptr;
+    TMenuItem* SeleccionMultiple1 = nullptr;
+    TMenuItem* LanzarPedidoOrdenes1 = nullptr;
     // The commands that open other windows on the quote, by the class they open.
     QHash<QString, QPushButton*> BotonesVentana;
 
@@ -124,6 +130,13 @@ public:
     // The per-line values read for the quote shown: routing, margin description, documents
     // and denial reason. ConsultasCalculados counts the statements that read them.
     int ConsultasCalculados() const { return m_consultasCalculados; }
+    // A line priced from its routing ("Costo") takes the routing's current unit cost; its
+    // price follows, and the line is left in edit for the user to save.
+    Q_INVOKABLE void ActualizarPrecioCosto1Click(QObject* Sender = nullptr);
+    // Gives up the user's saved layout of the lines grid.
+    Q_INVOKABLE void RestaurarConfiguracionRejilla1Click(QObject* Sender = nullptr);
+    // Multiple selection of lines on or off.
+    Q_INVOKABLE void SeleccionMultiple1Click(QObject* Sender = nullptr);
     // Enables the commands whose windows are part of the program.
     void AplicarVentanasRegistradas();
 
@@ -155,6 +168,8 @@ private:
     void AplicarColumnasVisibles();
     void CrearComandos();
     void CrearMenus();
+    // The lines grid's pop-up menu, and the user's layout of the grid applied and kept.
+    void CrearMenuLineas();
     void ConectarEdicionLineas();
     void OfrecerEspecificacion(int Linea);
     void MostrarMensajes(const QStringList& Errores, const QStringList& Avisos);

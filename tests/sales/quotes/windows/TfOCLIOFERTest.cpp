@@ -38,7 +38,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         for (const char* t : {"ECOARTIC", "TARIFA", "CLIEARTI", "CLIEARTR", "GACLIART", "GACLIARR", "DESARTIC",
-                              "PARAALMA", "MOVIMTO", "ALMACEN", "GRANTAB", "GRANALIS", "COBRO", "BLOBTAB", "FPAGO"})
+                              "PARAALMA", "MOVIMTO", "ALMACEN", "GRANTAB", "GRANALIS", "COBRO", "BLOBTAB", "FPAGO",
+                              "FILTRO"})
             Tabla(QString::fromLatin1(t));
         Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlVersion) VALUES (1, 'NO', 'NO')");
         Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, Origen, CodigoMoneda, TipoPortes, PortesPagadosDesde) "
@@ -565,6 +566,57 @@ TEST_P(VentanaOfertas, ImportedQuotesPassTheLineChecksAndAFileWithABadRowLeavesN
     EXPECT_EQ(EstadoGlobal(7).trimmed(), "Resuelta");
     EXPECT_EQ(w->Table1->FieldByName("NumeroOferta")->AsInteger(), 7);
     EXPECT_EQ(w->LabelTotalOferta->text(), "35,00");
+}
+
+TEST_P(VentanaOfertas, TheLinePopupRestoresTheLayoutTogglesTheSelectionAndTakesTheRoutingCost)
+{
+    Ejecutar("UPDATE PARAOCLI SET RutasAuxiliaresActivadas = 'SI'");
+    LineaOferta(3, 1);
+    Ejecutar("UPDATE LOFERTA SET TipoPrecio = 'Costo', PorcentajeBeneficio = 30, PrecioCosto = 5, Precio = 6.5 "
+             "WHERE NumeroOferta = 3 AND Linea = 1");
+    Ejecutar("INSERT INTO RUTAAUX (NumeroDocumento, CodigoArticulo) VALUES ('3/1', 'A')");
+    Abrir();
+    ASSERT_NE(w->DBGrid1->PopupMenu(), nullptr);
+    for (TMenuItem* item : {w->ActualizarPrecioCosto1, w->RestaurarConfiguracionRejilla1, w->SeleccionMultiple1,
+                            w->LanzarPedidoOrdenes1})
+        ASSERT_NE(item, nullptr);
+    // The launch belongs to a window of its own, not yet in the program.
+    EXPECT_FALSE(w->LanzarPedidoOrdenes1->Enabled());
+
+    // The routing now costs 10: the line takes it, and its price follows with its profit.
+    Ejecutar("INSERT INTO MARGNAUX (NumeroDocumento, Linea, Descripcion, Variable, Expresion, Resultado) "
+             "VALUES ('3/1', 1, 'Margen', 0, '10', 10)");
+    w->ActualizarPrecioCosto1->Click();
+    ASSERT_EQ(w->Table2->State(), dsEdit);
+    EXPECT_DOUBLE_EQ(w->Table2->FieldByName("PrecioCosto")->AsFloat(), 10);
+    EXPECT_DOUBLE_EQ(w->Table2->FieldByName("Precio")->AsFloat(), 13);
+    ASSERT_TRUE(w->GrabarLinea()) << qPrintable(UltimoMensaje());
+    EXPECT_EQ(Texto("SELECT PrecioCosto, Precio, Importe FROM LOFERTA WHERE NumeroOferta = 3 AND Linea = 1"), "10,13,13");
+    // A line priced otherwise keeps its cost.
+    Ejecutar("UPDATE LOFERTA SET TipoPrecio = 'Tarifa' WHERE NumeroOferta = 3");
+    Ejecutar("UPDATE MARGNAUX SET Resultado = 20");
+    w->ActualizarPrecioCosto1->Click();
+    EXPECT_EQ(w->Table2->State(), dsBrowse);
+    EXPECT_DOUBLE_EQ(Leer("SELECT PrecioCosto FROM LOFERTA WHERE NumeroOferta = 3").toDouble(), 10);
+
+    // Multiple selection on and off.
+    w->SeleccionMultiple1->Click();
+    EXPECT_TRUE(w->DBGrid1->Options() & dgMultiSelect);
+    w->SeleccionMultiple1->Click();
+    EXPECT_FALSE(w->DBGrid1->Options() & dgMultiSelect);
+
+    // The layout the user changed is kept on closing and given up from the menu.
+    w->DBGrid1->Columns.Move(2, 0);
+    w->DBGrid1->LayoutChanged();
+    modulo->GuardarRejillaCambiada(w->DBGrid1, 0, 0);
+    sink.Script({"SI"}); // keep the changed layout
+    TfOCLIOFER* cerrada = w.release();
+    cerrada->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM FILTRO").toInt(), 1);
+    Abrir();
+    w->RestaurarConfiguracionRejilla1->Click();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM FILTRO").toInt(), 0);
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaOfertas);

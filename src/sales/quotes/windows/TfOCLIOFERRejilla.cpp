@@ -1,0 +1,94 @@
+// The quote window's line grid pop-up menu: the line's cost taken again from its routing, the
+// saved layout of the grid given up, the multiple selection of lines and the launch of the
+// selected lines.
+#include "sales/quotes/windows/TfOCLIOFER.h"
+
+#include "core/data/components/TXOQTable.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/grid/TXOQDBGrid.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/ui/Controles.h"
+#include "platform/ui/grid/DBGrid.h"
+#include "sales/quotes/LineasOferta.h"
+#include "sales/quotes/TMDOfertas.h"
+#include "stock/TMDAlmacen.h"
+
+void TfOCLIOFER::CrearMenuLineas()
+{
+    auto* menu = new TPopupMenu(this);
+    menu->setObjectName(QStringLiteral("MenuLineas"));
+    const auto item = [&](const char* Nombre, const char* Texto, const std::function<void()>& Accion) {
+        auto* i = new TMenuItem(this, QString::fromUtf8(Texto));
+        i->SetName(QString::fromLatin1(Nombre));
+        i->OnClick = [Accion](QObject*) { Accion(); };
+        menu->Items()->Add(i);
+        return i;
+    };
+    ActualizarPrecioCosto1 = item("ActualizarPrecioCosto1", "Actualizar el Precio Costo de la Línea",
+                                  [this] { ActualizarPrecioCosto1Click(); });
+    RestaurarConfiguracionRejilla1 = item("RestaurarConfiguracionRejilla1", "Restaurar Configuración Rejilla",
+                                          [this] { RestaurarConfiguracionRejilla1Click(); });
+    // Ctrl+S is the framework's key for every grid; the entry says so.
+    SeleccionMultiple1 = item("SeleccionMultiple1", "Activar/Desactivar la Selección Múltiple de Líneas\tCtrl+S",
+                              [this] { SeleccionMultiple1Click(); });
+    const QString lanzar = QStringLiteral("TfOCLILANZ");
+    LanzarPedidoOrdenes1 =
+        item("LanzarPedidoOrdenes1", "Lanzar Pedido y Órdenes de Fabricación de las Líneas Seleccionadas",
+             [this, lanzar] { AbrirVentana(lanzar); });
+    DBGrid1->SetPopupMenu(menu);
+    // The user's layout of the lines, kept when the window closes.
+    if (ModuloDatos)
+        ModuloDatos->AplicarConfiguracionGrid(Name(), DBGrid1);
+    const auto cerrar = OnClose;
+    OnClose = [this, cerrar](QObject* Sender, TCloseAction& Accion) {
+        if (ModuloDatos)
+            ModuloDatos->GuardarConfiguracionGrid(Name(), DBGrid1);
+        if (cerrar)
+            cerrar(Sender, Accion);
+    };
+}
+
+void TfOCLIOFER::RestaurarConfiguracionRejilla1Click(QObject*)
+{
+    if (ModuloDatos)
+        ModuloDatos->EliminarConfiguracionGrid(Name(), DBGrid1);
+}
+
+void TfOCLIOFER::SeleccionMultiple1Click(QObject*)
+{
+    DBGrid1->SetOptions(DBGrid1->Options() ^ dgMultiSelect);
+}
+
+// The cost of a line priced from its routing, taken again from the routing as it now costs;
+// the sale price follows by the line rules when the line is saved.
+void TfOCLIOFER::ActualizarPrecioCosto1Click(QObject*)
+{
+    if (!Table2->Active() || Table2->IsEmpty() || EditandoLinea())
+        return;
+    const int linea = LineaActual();
+    Table2->Refresh();
+    Table2->Locate(QStringLiteral("Linea"), linea);
+    if (Table2->FieldByName(QStringLiteral("TipoPrecio"))->AsString().trimmed() != kPrecioCosto ||
+        Table2->FieldByName(QStringLiteral("TieneRutaAuxiliar"))->AsString() != QLatin1String("SI"))
+        return;
+    try {
+        double materiales = 0, internas = 0, externas = 0;
+        const double coste =
+            m_almacen
+                ->PrecioCostoUnitario(TLineasOferta::ClaveDocumento(OfertaActual(), linea),
+                                      Table2->FieldByName(QStringLiteral("Cantidad"))->AsFloat(), materiales, internas,
+                                      externas)
+                .ADouble();
+        Table2->Edit();
+        Table2->FieldByName(QStringLiteral("PrecioCosto"))->SetValue(coste);
+        if (!CamposModificados.contains(QStringLiteral("PrecioCosto")))
+            CamposModificados << QStringLiteral("PrecioCosto");
+        // As if the cost had been typed: the price and amount follow by the line rules.
+        ComprobarCelda(QStringLiteral("PrecioCosto"));
+    } catch (const std::exception&) {
+        if (EditandoLinea())
+            CancelarLinea();
+        MensajeAviso(QStringLiteral("¡No ha sido posible actualizar el Precio Costo!"));
+    }
+}
