@@ -153,6 +153,7 @@ TfOCLIOFER::TfOCLIOFER(QWidget* parent)
     DataSource2->Loaded();
     if (fGENEINIC)
         fGENEINIC->AbrirTablasForm(this);
+    AbrirMonedas();
     m_rutasActivas = ParametroOfertas(QStringLiteral("RutasAuxiliaresActivadas")) == QLatin1String("SI");
     AplicarColumnasVisibles();
     // The window opens on the last quote.
@@ -229,7 +230,13 @@ void TfOCLIOFER::CrearPaginas()
     f.Pagina(QStringLiteral("Descuentos"), QStringLiteral("Descuentos"),
              {{"DtoComercial", "Dto.Comercial"}, {"DtoEspecial", "Dto.Especial"}, {"DtoPPago", "Dto.Pr.Pago"},
               {"RgoFinanciacion", "Rgo.Financiación"}});
-    f.Pagina(QStringLiteral("TabMoneda"), QStringLiteral("Moneda"), {{"CodigoMoneda", "Moneda"}, {"Cambio", "Cambio"}});
+    f.FuenteConsulta = [this](const QString&) { return ListaMonedas(); };
+    f.Pagina(QStringLiteral("TabMoneda"), QStringLiteral("Moneda"),
+             {{"CodigoMoneda", "Moneda", T::Consulta, "MONEDA|Codigo|Descripcion"}, {"Cambio", "Cambio"}});
+    // Connected after the look-up's own handler, which has written the chosen code by then.
+    EditCodigoMoneda = qobject_cast<TDBLookupComboBox*>(f.Controles().value(QStringLiteral("CodigoMoneda")));
+    if (EditCodigoMoneda)
+        connect(EditCodigoMoneda, QOverload<int>::of(&QComboBox::activated), this, [this] { EditCodigoMonedaClick(); });
     f.Pagina(QStringLiteral("General"), QStringLiteral("Portes"),
              {{"CodigoTransporte", "Transportista"}, {"Reexpedidor", "Reexpedidor"},
               {"TipoPortes", "Tipo Portes", T::Lista, "|Debidos|Pagados|En Factura|Reposición"},
@@ -304,6 +311,7 @@ void TfOCLIOFER::CrearLineas()
     Table2->DataSet()->AfterScroll = [this](TDataSet*) {
         MostrarStocksLinea();
         AplicarEstadoLinea();
+        CargarVersionesArticulo();
     };
     // The lines read again (another quote, a refresh, a write) read their calculated values
     // again, once.

@@ -16,6 +16,8 @@
 class QLabel;
 class TComboBox;
 class TDBEdit;
+class TDBLookupComboBox;
+class TDataSource;
 class TMDAlmacen;
 class TMenuItem;
 class TMDFacturacion;
@@ -54,6 +56,9 @@ public:
     QLabel* EditPteEnviar = nullptr;
     QLabel* EditPteRecibir = nullptr;
     QLabel* EditPteFabricar = nullptr;
+    // The quote's currency, chosen among those of the currencies table ("Moneda").
+    TDBLookupComboBox* EditCodigoMoneda = nullptr;
+    TXOQTable* Moneda = nullptr;
     QLabel* EditDescripcionMargen = nullptr;
     QLabel* EditTotalMargen = nullptr;
     // The place of the current line's auxiliary routing (its editing comes with the routing
@@ -137,6 +142,9 @@ public:
     Q_INVOKABLE void RestaurarConfiguracionRejilla1Click(QObject* Sender = nullptr);
     // Multiple selection of lines on or off.
     Q_INVOKABLE void SeleccionMultiple1Click(QObject* Sender = nullptr);
+    // A currency chosen: its exchange rate into the header, which is saved when it was being
+    // edited (a new quote is saved by its own confirmation); the price titles follow.
+    void EditCodigoMonedaClick();
     // Enables the commands whose windows are part of the program.
     void AplicarVentanasRegistradas();
 
@@ -170,6 +178,11 @@ private:
     void CrearMenus();
     // The lines grid's pop-up menu, and the user's layout of the grid applied and kept.
     void CrearMenuLineas();
+    // Under version control, the Version column's pick list: the other versions of the current
+    // line's article (left as it was when the article has none).
+    void CargarVersionesArticulo();
+    TDataSource* ListaMonedas();
+    void AbrirMonedas();
     void ConectarEdicionLineas();
     void OfrecerEspecificacion(int Linea);
     void MostrarMensajes(const QStringList& Errores, const QStringList& Avisos);
@@ -214,6 +227,7 @@ private:
     // The routing's unit cost by line, with the quantity it was worked out for.
     mutable QHash<int, QPair<double, double>> m_costesRuta;
     bool m_rutasActivas = false;
+    TXOQDataSource* m_fuenteMonedas = nullptr;
     // The text import: the quote stored last (0 before one, or after one was refused), the
     // quotes stored, the rows stored, the row being stored and the first row refused.
     int m_ofertaImportada = 0;

@@ -130,8 +130,10 @@ bool TfOCLIOFER::ComprobarCelda(const QString& Campo)
     EscribirLinea(linea);
     CamposModificados = estado.CamposModificados;
     CamposModificados.removeAll(Campo);
-    if (Campo == QLatin1String("CodigoArticulo"))
+    if (Campo == QLatin1String("CodigoArticulo")) {
         MostrarStocksLinea();
+        CargarVersionesArticulo();
+    }
     if (Campo == QLatin1String("Estado"))
         AplicarEstadoLinea();
     return true;

@@ -1,8 +1,9 @@
-// The quote window's line grid pop-up menu: the line's cost taken again from its routing, the
-// saved layout of the grid given up, the multiple selection of lines and the launch of the
-// selected lines.
+// The quote window's line grid beyond its editing: its pop-up menu (the line's cost taken again
+// from its routing, the saved layout of the grid given up, the multiple selection of lines, the
+// launch of the selected lines) and the version pick list of the current line's article.
 #include "sales/quotes/windows/TfOCLIOFER.h"
 
+#include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/grid/TXOQDBGrid.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/grid/DBGrid.h"
 #include "sales/quotes/LineasOferta.h"
 #include "sales/quotes/TMDOfertas.h"
+#include "stock/ReglasArticulo.h"
 #include "stock/TMDAlmacen.h"
 
 void TfOCLIOFER::CrearMenuLineas()
@@ -91,4 +93,21 @@ void TfOCLIOFER::ActualizarPrecioCosto1Click(QObject*)
             CancelarLinea();
         MensajeAviso(QStringLiteral("¡No ha sido posible actualizar el Precio Costo!"));
     }
+}
+
+void TfOCLIOFER::CargarVersionesArticulo()
+{
+    if (m_almacen->Parametros().ControlVersion != QLatin1String("SI") || !Table2->Active())
+        return;
+    const QString articulo = Table2->FieldByName(QStringLiteral("CodigoArticulo"))->AsString().trimmed();
+    if (articulo.isEmpty())
+        return;
+    const TSqlResult r = m_ofertas->Database()->Conexion().Execute(
+        QStringLiteral("SELECT OtrasVersiones FROM ARTICULO WHERE Codigo = ?"), {articulo});
+    const QStringList versiones = LineasMemo(r.ok ? r.rows.value(0).value(0).toString() : QString());
+    if (versiones.isEmpty())
+        return;
+    for (int i = 0; i < DBGrid1->Columns.Count(); ++i)
+        if (DBGrid1->Columns[i]->FieldName == QLatin1String("Version"))
+            DBGrid1->Columns[i]->PickList = versiones;
 }

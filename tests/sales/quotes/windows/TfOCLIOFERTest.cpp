@@ -619,4 +619,52 @@ TEST_P(VentanaOfertas, TheLinePopupRestoresTheLayoutTogglesTheSelectionAndTakesT
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM FILTRO").toInt(), 0);
 }
 
+TEST_P(VentanaOfertas, TheCurrencyListBringsItsRateAndTheVersionListTheArticlesVersions)
+{
+    Tabla("MONEDA");
+    Ejecutar("DELETE FROM MONEDA");
+    Ejecutar("INSERT INTO MONEDA (Codigo, Descripcion, Abreviatura, Cambio, Decimales) VALUES "
+             "(1, 'Euro', 'EUR', 1, 2), (2, 'Dólar', 'USD', 1.25, 2)");
+    Ejecutar("UPDATE PARAALMA SET ControlVersion = 'SI'");
+    Ejecutar("UPDATE ARTICULO SET OtrasVersiones = ? WHERE Codigo = 'A'", {"V1\r\nV2\r\n"});
+    LineaOferta(3, 1, "Ofertada", "A");
+    LineaOferta(3, 2, "Ofertada", "B");
+    Abrir();
+    ASSERT_NE(w->EditCodigoMoneda, nullptr);
+    ASSERT_EQ(w->EditCodigoMoneda->count(), 2);
+    const auto elegir = [&](int codigo) {
+        const int i = w->EditCodigoMoneda->findText(codigo == 2 ? "Dólar" : "Euro");
+        ASSERT_GE(i, 0);
+        w->EditCodigoMoneda->setCurrentIndex(i);
+        emit w->EditCodigoMoneda->activated(i);
+    };
+    // Chosen on a quote shown: the header takes the rate and is saved at once.
+    elegir(2);
+    EXPECT_EQ(w->Table1->State(), dsBrowse);
+    EXPECT_EQ(Texto("SELECT CodigoMoneda, Cambio FROM OFERTA WHERE NumeroOferta = 3"), "2,1.25");
+    const auto columna = [&](const QString& campo) -> TColumn* {
+        for (int i = 0; i < w->DBGrid1->Columns.Count(); ++i)
+            if (w->DBGrid1->Columns[i]->FieldName == campo)
+                return w->DBGrid1->Columns[i];
+        return nullptr;
+    };
+    ASSERT_NE(columna("Precio"), nullptr);
+    EXPECT_EQ(columna("Precio")->Title.Caption, "Precio (USD)");
+    // A currency the list does not know leaves the rate at 1.
+    Ejecutar("UPDATE OFERTA SET CodigoMoneda = 9, Cambio = 3 WHERE NumeroOferta = 3");
+    w->Table1->Refresh();
+    w->Table1->Edit();
+    w->Table1->FieldByName("CodigoMoneda")->SetValue(9);
+    w->EditCodigoMonedaClick();
+    EXPECT_EQ(Texto("SELECT CodigoMoneda, Cambio FROM OFERTA WHERE NumeroOferta = 3"), "9,1");
+
+    // The version of a line is picked among its article's other versions; an article without
+    // them leaves the list as it was.
+    ASSERT_NE(columna("Version"), nullptr);
+    ASSERT_TRUE(w->Table2->Locate("Linea", 1));
+    EXPECT_EQ(columna("Version")->PickList, QStringList({"V1", "V2"}));
+    ASSERT_TRUE(w->Table2->Locate("Linea", 2));
+    EXPECT_EQ(columna("Version")->PickList, QStringList({"V1", "V2"}));
+}
+
 INSTANTIATE_FOR_ENGINES(VentanaOfertas);
