@@ -406,6 +406,7 @@ void TfOCLIOFER::CrearComandos()
         connect(b, &QPushButton::clicked, this, [this, clase] { AbrirVentana(clase); });
         BotonesVentana.insert(clase, b);
     }
+    CrearVisores();
 }
 
 void TfOCLIOFER::CrearMenus()
@@ -436,15 +437,7 @@ void TfOCLIOFER::AbrirVentana(const QString& Clase)
     const int numero = OfertaActual();
     if (numero == 0 || Estado() != TEstadoMaestro::Consulta || EditandoLinea())
         return;
-    if (AbrirVentanaOferta) {
-        AbrirVentanaOferta(Clase, numero);
-        return;
-    }
-    TForm* ventana = TRegistroClases::Instance().CrearVentana(Clase, nullptr);
-    if (!ventana)
-        return;
-    ventana->setProperty("NumeroOferta", numero);
-    ventana->show();
+    MostrarVentanaOferta(Clase, {{QStringLiteral("NumeroOferta"), numero}});
 }
 
 QString TfOCLIOFER::ParametroOfertas(const QString& Campo) const
@@ -772,9 +765,7 @@ void TfOCLIOFER::AplicarEstadoLinea()
 
 QHash<QString, QString> TfOCLIOFER::CifrasStocksLinea()
 {
-    if (!Table2 || !Table2->Active() || (Table2->IsEmpty() && Table2->State() != dsInsert))
-        return {};
-    const QString articulo = Table2->FieldByName(QStringLiteral("CodigoArticulo"))->AsString().trimmed();
+    const QString articulo = Table2 ? ArticuloLineaActual() : QString();
     if (articulo.isEmpty())
         return {};
     return {{QStringLiteral("EditDisponible"), m_almacen->TextoDisponible(articulo, QStringLiteral("Venta"))},

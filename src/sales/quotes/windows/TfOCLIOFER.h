@@ -78,6 +78,8 @@ public:
     QPushButton* pbWord_RevisarDocumento = nullptr;
     QPushButton* pbBorrar_DocumentoWord = nullptr;
     QPushButton* pbMailing_EnviarEMail = nullptr;
+    QPushButton* pbVer_HistorialRevisionesOferta = nullptr;
+    QPushButton* pbImprimir2_DocumentosRutasAuxiliares = nullptr;
     // The lines grid's pop-up menu.
     TMenuItem* ActualizarPrecioCosto1 = nullptr;
     TMenuItem* RestaurarConfiguracionRejilla1 = nullptr;
@@ -145,6 +147,12 @@ public:
     // A currency chosen: its exchange rate into the header, which is saved when it was being
     // edited (a new quote is saved by its own confirmation); the price titles follow.
     void EditCodigoMonedaClick();
+    // The revision history of the quote's chain (the quote query's window, on the chain's first
+    // quote), or the message that the quote has no revisions.
+    Q_INVOKABLE void pbVer_HistorialRevisionesOfertaClick(QObject* Sender = nullptr);
+    // The route sheets of the quote's auxiliary routings, of the whole quote or of the current
+    // line as the user answers (the route-sheet listing's window).
+    Q_INVOKABLE void pbImprimir2_DocumentosRutasAuxiliaresClick(QObject* Sender = nullptr);
     // Enables the commands whose windows are part of the program.
     void AplicarVentanasRegistradas();
 
@@ -193,6 +201,12 @@ private:
     // Saves the header when it is being edited (not inserted) and no line is.
     void GrabarCabeceraEditada();
     void AbrirVentana(const QString& Clase);
+    // Another area's window by class, given these properties (AbrirVentanaOferta when set).
+    void MostrarVentanaOferta(const QString& Clase, const QVariantMap& Propiedades);
+    // The viewers' buttons: pending quantities, revision history, route sheets.
+    void CrearVisores();
+    // The article of the current line, or of the line being typed ("" when none).
+    QString ArticuloLineaActual() const;
     void CalcularLinea(TDataSet* DataSet);
     void LeerCalculados() const;
     void OlvidarLineas();

@@ -667,4 +667,71 @@ TEST_P(VentanaOfertas, TheCurrencyListBringsItsRateAndTheVersionListTheArticlesV
     EXPECT_EQ(columna("Version")->PickList, QStringList({"V1", "V2"}));
 }
 
+TEST_P(VentanaOfertas, ViewersOfPendingQuantitiesRevisionsAndRouteSheets)
+{
+    LineaOferta(3, 1, "Ofertada", "A");
+    LineaOferta(3, 2, "Ofertada", "B");
+    w->pbRefrescarClick();
+    ASSERT_TRUE(w->Table2->Locate("Linea", 2));
+    // The stock module's viewers, on the current line's article.
+    QStringList titulos;
+    modulo->MantenimientoLista = [&](const QString& parametros, const QString&) {
+        titulos << parametros.section("\r\n", 0, 0);
+        return QString();
+    };
+    for (const char* boton : {"pbVer_DesglosePendienteEnviar", "pbVer_DetallePendienteRecibir", "pbVer_PendienteFabricar"}) {
+        auto* b = w->findChild<QPushButton*>(boton);
+        ASSERT_NE(b, nullptr) << boton;
+        EXPECT_TRUE(b->isEnabled()) << boton;
+        b->click();
+    }
+    modulo->MantenimientoLista = nullptr;
+    ASSERT_EQ(titulos.size(), 3) << qPrintable(titulos.join("|"));
+    EXPECT_TRUE(titulos[0].endsWith("Pendiente de Enviar del Artículo: B")) << qPrintable(titulos[0]);
+    EXPECT_TRUE(titulos[1].endsWith("Pendiente de Recibir del Artículo: B")) << qPrintable(titulos[1]);
+
+    // The revision history and the route sheets are other areas' windows.
+    EXPECT_FALSE(w->pbVer_HistorialRevisionesOferta->isEnabled());
+    EXPECT_FALSE(w->pbImprimir2_DocumentosRutasAuxiliares->isEnabled());
+    RegistrarClaseVentana<TForm>(QStringLiteral("TfOCLICOFE"));
+    RegistrarClaseVentana<TForm>(QStringLiteral("TfPRODLDRA"));
+    w->AplicarVentanasRegistradas();
+    EXPECT_TRUE(w->pbVer_HistorialRevisionesOferta->isEnabled());
+    EXPECT_TRUE(w->pbImprimir2_DocumentosRutasAuxiliares->isEnabled());
+    QStringList abiertas;
+    w->AbrirVentanaOferta = [&](const QString& clase, int numero) { abiertas << clase + ":" + QString::number(numero); };
+    w->pbVer_HistorialRevisionesOferta->click();
+    EXPECT_TRUE(Mostrado("La oferta N.3 no tiene revisiones"));
+    EXPECT_TRUE(abiertas.isEmpty());
+    // Quote 3 revised as 30: both show the history of the chain's first quote, 3.
+    Ejecutar("INSERT INTO OFERTA (NumeroOferta, CodigoCliente, CodigoMoneda, Cambio, EstadoGlobal, NumeroOfertaOrigen) "
+             "VALUES (30, 1, 1, 1, 'Ofertada', 3)");
+    w->pbVer_HistorialRevisionesOferta->click();
+    w->pbRefrescarClick();
+    ASSERT_TRUE(w->Table1->Locate("NumeroOferta", 30));
+    w->pbVer_HistorialRevisionesOferta->click();
+    EXPECT_EQ(abiertas, QStringList({"TfOCLICOFE:3", "TfOCLICOFE:3"}));
+
+    // The route sheets of the current line, or of the whole quote, by quote and line number.
+    w->AbrirVentanaOferta = nullptr;
+    ASSERT_TRUE(w->Table1->Locate("NumeroOferta", 3));
+    ASSERT_TRUE(w->Table2->Locate("Linea", 2));
+    const auto hojas = [&](const char* respuesta) {
+        sink.Script({respuesta});
+        w->pbImprimir2_DocumentosRutasAuxiliares->click();
+        QString abierta;
+        for (QWidget* v : QApplication::topLevelWidgets())
+            if (v->property("LineaOferta").isValid()) {
+                abierta = v->property("NumeroOferta").toString() + "/" + v->property("LineaOferta").toString() + " " +
+                          v->property("HastaRuta").toString();
+                delete v;
+            }
+        return abierta;
+    };
+    EXPECT_EQ(hojas("NO"), "3/2 zzzzzzzzzz");
+    EXPECT_EQ(hojas("SI"), "3/0 zzzzzzzzzz");
+    TRegistroClases::Instance().Eliminar("TfOCLICOFE");
+    TRegistroClases::Instance().Eliminar("TfPRODLDRA");
+}
+
 INSTANTIATE_FOR_ENGINES(VentanaOfertas);
