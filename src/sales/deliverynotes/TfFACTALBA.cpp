@@ -462,16 +462,6 @@ void TfFACTALBA::EditCodigoMonedaClick()
     TitulosMoneda();
 }
 
-void TfFACTALBA::ListadoProgramable1Click(QObject*)
-{
-    if (!ModuloDatos || !ListadoProgramable1->Enabled())
-        return;
-    QString respuesta;
-    const bool lineas = MensajeConfirmacion(QStringLiteral("¿Desea realizar el Listado Programable de las Líneas?"),
-                                            QStringLiteral("NO"), respuesta) == QLatin1String("SI");
-    ModuloDatos->ListadoProgramableTabla(lineas ? Table2->DataSet() : Table1->DataSet());
-}
-
 void TfFACTALBA::CampoCabeceraCambiado(TField* Campo)
 {
     if (!Campo || m_congelando || (Table1->State() != dsEdit && Table1->State() != dsInsert))

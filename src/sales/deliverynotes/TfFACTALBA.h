@@ -83,9 +83,6 @@ public:
     std::function<void(const QString& Lineas, const QString& Referencias, const QString& Lotes)>
         EmitirCertificadosCalidad;
 
-    // A note is copied to other companies with its lines.
-    QList<TXOQTable*> TablasLineasCopia() const override { return {Table2}; }
-
     // ---- commands ----
     Q_INVOKABLE void AgregarClick(QObject* Sender = nullptr);
     Q_INVOKABLE void ModificarObservacionesClick(QObject* Sender = nullptr);
@@ -127,8 +124,6 @@ public:
     // Choosing a currency: the note takes its rate (risk, invoicing and commissions use the
     // rate stored on the note) and a note being edited is saved.
     void EditCodigoMonedaClick();
-    // The programmable listing of the headers or, when the user asks for them, of the lines.
-    Q_INVOKABLE void ListadoProgramable1Click(QObject* Sender = nullptr);
     // Double-click on the EDI memo: its Name=Value lines in the record editor.
     void EditDatosEDIDblClick();
     Q_INVOKABLE void pbImprimir5_CertificadosCalidadClick(QObject* Sender = nullptr);

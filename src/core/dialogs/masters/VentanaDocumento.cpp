@@ -85,6 +85,27 @@ TfDocumento::~TfDocumento()
     }
 }
 
+QList<TXOQTable*> TfDocumento::TablasLineasCopia() const
+{
+    if (!m_tablaLineas)
+        return {};
+    return {m_tablaLineas};
+}
+
+void TfDocumento::ListadoProgramable1Click(QObject* Sender)
+{
+    if (!m_tablaLineas) {
+        TfMaestro::ListadoProgramable1Click(Sender);
+        return;
+    }
+    if (!ModuloDatos || !ListadoProgramable1->Enabled())
+        return;
+    QString respuesta;
+    const bool lineas = MensajeConfirmacion(QStringLiteral("¿Desea realizar el Listado Programable de las Líneas?"),
+                                            QStringLiteral("NO"), respuesta) == QLatin1String("SI");
+    ModuloDatos->ListadoProgramableTabla(lineas ? m_tablaLineas->DataSet() : Table1->DataSet());
+}
+
 TXOQDatabase* TfDocumento::BaseDatosPrograma()
 {
     return fGENEINIC ? fGENEINIC->Database : nullptr;

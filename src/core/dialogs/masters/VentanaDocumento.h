@@ -43,6 +43,9 @@ class TfDocumento : public TfMaestro
 public:
     ~TfDocumento() override;
 
+    // A document is copied to other companies with its lines.
+    QList<TXOQTable*> TablasLineasCopia() const override;
+
     // ---- commands: a line being edited takes them first ----
     // Adding a document: the number field asks for the series while series are active.
     Q_INVOKABLE void AgregarClick(QObject* Sender = nullptr);
@@ -50,6 +53,8 @@ public:
     Q_INVOKABLE void pbConformeClick(QObject* Sender = nullptr);
     // Drops the line being edited, then the header's edit.
     Q_INVOKABLE void pbCancelarClick(QObject* Sender = nullptr);
+    // The programmable listing of the headers or, when the user asks for them, of the lines.
+    Q_INVOKABLE void ListadoProgramable1Click(QObject* Sender = nullptr);
 
     // Leaving the number field of a new document: a series code becomes the series' next
     // number, then the key checks. True when the focus may move on.

@@ -5,6 +5,7 @@
 #include "core/data/module/RutinasRejilla.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/masters/BotonDocumentacion.h"
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
@@ -407,6 +408,7 @@ void TfOCLIOFER::CrearComandos()
         BotonesVentana.insert(clase, b);
     }
     CrearVisores();
+    pbDocumentacionElectronica = CrearBotonDocumentacion(*this, PanelNavegador);
 }
 
 void TfOCLIOFER::CrearMenus()
@@ -574,6 +576,7 @@ bool TfOCLIOFER::ComprobarFila()
 // failure there undoes the header too.
 void TfOCLIOFER::CabeceraMostrada()
 {
+    MostrarBotonDocumentacion(*this, pbDocumentacionElectronica);
     CargarDirecciones();
     TitulosMoneda();
     MostrarCabecera();

@@ -78,6 +78,8 @@ public:
     QPushButton* pbWord_RevisarDocumento = nullptr;
     QPushButton* pbBorrar_DocumentoWord = nullptr;
     QPushButton* pbMailing_EnviarEMail = nullptr;
+    // The quote's attached documents; its picture says whether the quote shown has any.
+    QPushButton* pbDocumentacionElectronica = nullptr;
     QPushButton* pbVer_HistorialRevisionesOferta = nullptr;
     QPushButton* pbImprimir2_DocumentosRutasAuxiliares = nullptr;
     // The lines grid's pop-up menu.

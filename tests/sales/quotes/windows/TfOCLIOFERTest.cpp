@@ -734,4 +734,45 @@ TEST_P(VentanaOfertas, ViewersOfPendingQuantitiesRevisionsAndRouteSheets)
     TRegistroClases::Instance().Eliminar("TfPRODLDRA");
 }
 
+TEST_P(VentanaOfertas, TheProgrammableListingOffersTheLinesAndTheCopyTakesThem)
+{
+    TRegistroClases& registro = TRegistroClases::Instance();
+    registro.RegistrarVentana(QStringLiteral("TfGENECPRO"), [](QWidget*) -> TForm* { return nullptr; });
+    Abrir();
+    registro.Eliminar(QStringLiteral("TfGENECPRO"));
+    TDataSet* listado = nullptr;
+    modulo->ListadoProgramable = [&](TDataSet* ds, const QString&, const QString&, const QString&) { listado = ds; };
+    const struct {
+        const char* respuesta;
+        TDataSet* tabla;
+    } casos[] = {{"SI", w->Table2->DataSet()}, {"NO", w->Table1->DataSet()}};
+    for (const auto& c : casos) {
+        listado = nullptr;
+        sink.Clear();
+        sink.Script({c.respuesta});
+        w->ListadoProgramable1->Click();
+        EXPECT_TRUE(Mostrado("¿Desea realizar el Listado Programable de las Líneas?"));
+        EXPECT_EQ(listado, c.tabla) << c.respuesta;
+    }
+    modulo->ListadoProgramable = nullptr;
+    // A quote goes to another company with its lines.
+    EXPECT_EQ(w->TablasLineasCopia(), QList<TXOQTable*>{w->Table2});
+}
+
+TEST_P(VentanaOfertas, TheDocumentsButtonFollowsTheQuoteShown)
+{
+    Tabla("DOCUTRON");
+    Cabecera(4);
+    Ejecutar("INSERT INTO DOCUTRON (NombreTabla, ClaveTabla, Nombre, Ubicacion) "
+             "VALUES ('OFERTA', '3', 'Plano', '/tmp/plano.pdf')");
+    w->pbRefrescarClick();
+    ASSERT_NE(w->pbDocumentacionElectronica, nullptr);
+    EXPECT_EQ(w->pbDocumentacionElectronica->toolTip(), "Acceso a la Documentación Electrónica");
+    ASSERT_TRUE(w->Table1->Locate("NumeroOferta", 3));
+    EXPECT_TRUE(w->pbDocumentacionElectronica->isEnabled());
+    EXPECT_TRUE(w->pbDocumentacionElectronica->property("ConDocumentos").toBool());
+    ASSERT_TRUE(w->Table1->Locate("NumeroOferta", 4));
+    EXPECT_FALSE(w->pbDocumentacionElectronica->property("ConDocumentos").toBool());
+}
+
 INSTANTIATE_FOR_ENGINES(VentanaOfertas);
