@@ -365,10 +365,11 @@ TEST_P(VentanaOfertas, ZoveNetSendingNeedsTheSenderAndTheConfiguration)
 
 TEST_P(VentanaOfertas, CommandsOfLaterWindowsOpenByClassOnceRegistered)
 {
-    for (const char* clase : {"TfOCLILDOF", "TfOCLIEXCE", "TfOCLIDUPL", "TfOCLILANZ", "TfOCLIMAUX"}) {
+    for (const char* clase : {"TfOCLILDOF", "TfOCLIEXCE", "TfOCLIDUPL", "TfOCLILANZ"}) {
         ASSERT_TRUE(w->BotonesVentana.contains(clase)) << clase;
         EXPECT_FALSE(w->BotonesVentana.value(clase)->isEnabled()) << clase;
     }
+    EXPECT_TRUE(w->BotonesVentana.value("TfOCLIMAUX")->isEnabled()); // the margins window is in the program
     RegistrarClaseVentana<TForm>(QStringLiteral("TfOCLILDOF"));
     w->AplicarVentanasRegistradas();
     EXPECT_TRUE(w->BotonesVentana.value("TfOCLILDOF")->isEnabled());
