@@ -108,11 +108,10 @@ QHash<QString, TMDAlmacen::TCosteUnitario> TMDAlmacen::PreciosCostoUnitarios(con
         for (const QVector<QVariant>& f : margenes.rows)
             if (TCosteUnitario* c = coste(f[0]))
                 c->Margenes = NumeroValido(f[1]);
-        // The lot of a document is its first routing header's.
+        // The lot of a document is the one of a routing header of it.
         QHash<QString, double> lotes;
         const TSqlResult rutas = db.Execute(
-            QStringLiteral("SELECT NumeroDocumento, CantidadLote FROM RUTAAUX") + lista +
-                QStringLiteral(" ORDER BY NumeroDocumento, CodigoArticulo, CodigoRuta"), trozo);
+            QStringLiteral("SELECT NumeroDocumento, CantidadLote FROM RUTAAUX") + lista, trozo);
         for (const QVector<QVariant>& f : rutas.rows)
             if (!lotes.contains(ValorATexto(f[0]).trimmed()))
                 lotes.insert(ValorATexto(f[0]).trimmed(), NumeroValido(f[1]));
