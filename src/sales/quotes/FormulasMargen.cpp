@@ -16,15 +16,55 @@ bool EsOperadorFactor(QChar c) { return c == QLatin1Char('*') || c == QLatin1Cha
 // The text as the parser reads it: no blanks, one decimal mark, one spelling per operator.
 QString Normalizar(const QString& Texto)
 {
-    QString t = Texto;
-    t.remove(QLatin1Char(' '));
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    t.replace(QLatin1Char('x'), QLatin1Char('*'));
-    t.replace(QLatin1Char(':'), QLatin1Char('/'));
-    t.replace(QLatin1String("multiplicar"), QLatin1String("*-"));
-    t.replace(QLatin1String("dividir"), QLatin1String("/-"));
-    t.replace(QLatin1String("redondear"), QLatin1String("#-"));
+    QString t;
+    t.reserve(Texto.size());
+    for (const QChar c : Texto) {
+        if (c == QLatin1Char(' '))
+            continue;
+        if (c == QLatin1Char('.'))
+            t += QLatin1Char(',');
+        else if (c == QLatin1Char('x'))
+            t += QLatin1Char('*');
+        else if (c == QLatin1Char(':'))
+            t += QLatin1Char('/');
+        else
+            t += c;
+    }
+    static const std::pair<QLatin1String, QLatin1String> kPalabras[] = {
+        {QLatin1String("multiplicar"), QLatin1String("*-")},
+        {QLatin1String("dividir"), QLatin1String("/-")},
+        {QLatin1String("redondear"), QLatin1String("#-")}};
+    for (const auto& [palabra, operador] : kPalabras)
+        if (t.contains(palabra))
+            t.replace(palabra, operador);
     return t;
+}
+
+// An operand in the fixed format: digits with at most one decimal comma (the common case read
+// here directly), or what the program's number reading accepts (an exponent).
+bool LeerOperando(const QString& Texto, double& Valor)
+{
+    // Up to 15 digits the whole digits are an exact integer, and one division by an exact power
+    // of ten rounds as the library's reading does.
+    static const double kPotencias[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    qint64 digitos = 0;
+    int cifras = 0, decimales = 0;
+    bool coma = false;
+    for (const QChar c : Texto) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && cifras < 15) {
+            digitos = digitos * 10 + (c.unicode() - '0');
+            ++cifras;
+            decimales += coma ? 1 : 0;
+        } else if (c == QLatin1Char(',') && !coma) {
+            coma = true;
+        } else {
+            return rutinas::LeerNumero(Texto, Valor);
+        }
+    }
+    if (cifras == 0)
+        return false;
+    Valor = static_cast<double>(digitos) / kPotencias[decimales];
+    return true;
 }
 
 // Pairs every ")" with its "(". False when a "(" stays open, or when a ")" that closes nothing
@@ -104,7 +144,7 @@ private:
     double Operando()
     {
         QString texto;
-        int grupos = 0;
+        int grupos = 0, caracteres = 0;
         double valorGrupo = 0;
         while (p < t.size()) {
             const QChar c = t.at(p);
@@ -119,14 +159,15 @@ private:
                 continue;
             }
             texto += c;
+            ++caracteres;
             ++p;
         }
-        if (grupos == 1 && texto == TextoValorFormula(valorGrupo))
+        if (grupos == 1 && caracteres == 0)
             return valorGrupo;
         if (texto.isEmpty())
             return 1;
         double valor = 0;
-        if (rutinas::LeerNumero(texto, valor))
+        if (LeerOperando(texto, valor))
             return valor;
         if (noNumeros && !noNumeros->contains(texto))
             noNumeros->append(texto);

@@ -3,9 +3,12 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/Field.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/grid/DBGrid.h"
 #include "sales/quotes/MargenesOferta.h"
 #include "sales/quotes/TMDOfertas.h"
 
@@ -23,6 +26,16 @@ namespace
 TXOQDatabase* BaseDatos()
 {
     return fGENEINIC ? fGENEINIC->Database : nullptr;
+}
+
+QString GeneradorRegistrado(const QStringList& Variables, const QString& Expresion)
+{
+    std::unique_ptr<TForm> generador(TRegistroClases::Instance().CrearVentana(QStringLiteral("TfGENEEXPR"), nullptr));
+    if (!generador)
+        return {};
+    generador->setProperty("Variables", Variables);
+    generador->setProperty("Expresion", Expresion);
+    return generador->ShowModal() == mrOk ? generador->property("Expresion").toString().trimmed() : QString();
 }
 
 QLineEdit* CajaSoloLectura(QWidget* Padre, const char* Nombre)
@@ -43,6 +56,7 @@ TfOCLIMAUX::TfOCLIMAUX(QWidget* parent)
                         {QStringLiteral("Expresion"), QStringLiteral("Expresión")},
                         {QStringLiteral("Resultado"), QStringLiteral("Resultado"), {}, false, true}},
                        parent)
+    , GeneradorExpresiones(GeneradorRegistrado)
     , m_margenes(std::make_unique<TMargenesOferta>(BaseDatos()))
 {
     Textos = {QStringLiteral("Márgenes de Oferta"),
@@ -54,6 +68,9 @@ TfOCLIMAUX::TfOCLIMAUX(QWidget* parent)
     IndiceMaestro.clear();
     CrearCabecera();
     CrearPie();
+    if (TRegistroClases::Instance().TieneVentana(QStringLiteral("TfGENEEXPR")))
+        DBGrid1->Columns[3]->ButtonStyle = cbsEllipsis;
+    DBGrid1->OnEditButtonClick = [this](QObject* Sender) { ExpresionClick(Sender); };
     Iniciar();
     if (Table1->Active()) {
         Table1->FieldByName(QStringLiteral("Variable"))->DisplayFormat = QStringLiteral("#,###.##;-#,###.##;##");
@@ -201,6 +218,31 @@ void TfOCLIMAUX::pbActualizarMargenesClick(QObject*)
     if (!r.Ok)
         MensajeAviso(r.Error);
     pbRefrescarClick();
+}
+
+const QStringList& TfOCLIMAUX::VariablesFormula()
+{
+    static const QStringList variables = {QStringLiteral("VARIABLE"), QStringLiteral("Subtotal"),
+                                          QStringLiteral("BaseImponible"), QStringLiteral("Impuestos"),
+                                          QStringLiteral("TotalOferta")};
+    return variables;
+}
+
+void TfOCLIMAUX::ExpresionClick(QObject*)
+{
+    if (!Table1->Active() || Table1->IsEmpty() || !GeneradorExpresiones)
+        return;
+    TField* campo = Table1->FieldByName(QStringLiteral("Expresion"));
+    const QString expresion = GeneradorExpresiones(VariablesFormula(), campo->AsString().trimmed());
+    if (expresion.isEmpty())
+        return;
+    // A line that cannot be edited keeps its formula.
+    try {
+        if (Estado() == TEstadoMaestro::Consulta)
+            Table1->Edit();
+        campo->SetValue(expresion);
+    } catch (const std::exception&) {
+    }
 }
 
 void TfOCLIMAUX::pbRefrescarClick(QObject* Sender)

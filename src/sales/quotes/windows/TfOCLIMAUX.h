@@ -5,6 +5,7 @@
 
 #include "core/dialogs/masters/VentanaMaestroRejilla.h"
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -51,8 +52,16 @@ public:
     const TParametrosMargenesOferta& Parametros() const { return m_parametros; }
     void MostrarTotalMargenes();
 
+    // The expression builder, opened by class name ("TfGENEEXPR") while the program has it: it
+    // gets the variables offered and the current formula, and answers the formula built ("" when
+    // cancelled). Formulas can always be typed.
+    std::function<QString(const QStringList& Variables, const QString& Expresion)> GeneradorExpresiones;
+    static const QStringList& VariablesFormula();
+
     // ---- commands ----
     Q_INVOKABLE void pbActualizarMargenesClick(QObject* Sender = nullptr);
+    // The button of the formula column: the formula built replaces the current line's.
+    Q_INVOKABLE void ExpresionClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbRefrescarClick(QObject* Sender = nullptr);
 
 protected:

@@ -8,6 +8,7 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/grid/DBGrid.h"
 #include "sales/quotes/windows/RegistroVentanasOfertas.h"
 #include "sales/quotes/windows/TfOCLIMAUX.h"
 
@@ -125,6 +126,31 @@ TEST_P(VentanaMargenesOferta, AbiertaPorNombreDeClaseConElNumeroDeLaOferta)
     EXPECT_EQ(margenes->EditDescripcionMargen->text(), "Margen uno");
     EXPECT_EQ(margenes->Table1->RecordCount(), 1);
     EXPECT_EQ(margenes->EditTotalMargen->text(), "4,00");
+}
+
+TEST_P(VentanaMargenesOferta, GeneradorDeExpresionesSoloRegistrado)
+{
+    Ejecutar("INSERT INTO MARGNAUX (NumeroDocumento, Linea, Expresion, Resultado) VALUES ('3', 1, '1', 0)");
+    Abrir({3, "M1", "Margen uno", 1234, 1000, 210, 1210});
+    EXPECT_NE(w->DBGrid1->Columns[3]->ButtonStyle, cbsEllipsis); // the program has no builder yet
+    QStringList ofrecidas;
+    w->GeneradorExpresiones = [&](const QStringList& variables, const QString& actual) {
+        ofrecidas = variables;
+        return actual + "*2";
+    };
+    w->ExpresionClick();
+    EXPECT_EQ(ofrecidas, (QStringList{"VARIABLE", "Subtotal", "BaseImponible", "Impuestos", "TotalOferta"}));
+    ASSERT_TRUE(w->GrabarDatos());
+    EXPECT_EQ(Leer("SELECT Expresion FROM MARGNAUX WHERE NumeroDocumento = '3' AND Linea = 1").toString().trimmed(),
+              "1*2");
+    w->GeneradorExpresiones = [](const QStringList&, const QString&) { return QString(); }; // cancelled
+    w->ExpresionClick();
+    EXPECT_EQ(w->Estado(), TEstadoMaestro::Consulta);
+
+    RegistrarClaseVentana<TForm>(QStringLiteral("TfGENEEXPR"));
+    Abrir({3, "M1", "Margen uno", 1234, 1000, 210, 1210});
+    EXPECT_EQ(w->DBGrid1->Columns[3]->ButtonStyle, cbsEllipsis);
+    TRegistroClases::Instance().Eliminar("TfGENEEXPR");
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaMargenesOferta);
