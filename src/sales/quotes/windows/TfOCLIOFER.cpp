@@ -431,6 +431,14 @@ void TfOCLIOFER::AbrirVentana(const QString& Clase)
     if (!ventana)
         return;
     ventana->setProperty("NumeroOferta", numero);
+    // The quote's margins count in its total: read again once their window closes.
+    if (Clase == QLatin1String("TfOCLIMAUX")) {
+        ventana->ShowModal();
+        delete ventana;
+        MostrarTotales();
+        MostrarCabecera();
+        return;
+    }
     ventana->show();
 }
 
