@@ -423,6 +423,9 @@ void TfOCLIOFER::AbrirVentana(const QString& Clase)
     const int numero = OfertaActual();
     if (numero == 0 || Estado() != TEstadoMaestro::Consulta || EditandoLinea())
         return;
+    const bool margenes = Clase == QLatin1String("TfOCLIMAUX");
+    if (margenes && Table1->FieldByName(QStringLiteral("CodigoMargen"))->AsString().trimmed().isEmpty())
+        return; // a quote without a margin code has no margins to keep
     if (AbrirVentanaOferta) {
         AbrirVentanaOferta(Clase, numero);
         return;
@@ -432,7 +435,7 @@ void TfOCLIOFER::AbrirVentana(const QString& Clase)
         return;
     ventana->setProperty("NumeroOferta", numero);
     // The quote's margins count in its total: read again once their window closes.
-    if (Clase == QLatin1String("TfOCLIMAUX")) {
+    if (margenes) {
         ventana->ShowModal();
         delete ventana;
         MostrarTotales();

@@ -367,6 +367,11 @@ TEST_P(VentanaOfertas, ZoveNetSendingNeedsTheSenderAndTheConfiguration)
 
 TEST_P(VentanaOfertas, MarginsWindowOpensModallyAndTheTotalsFollowIt)
 {
+    QStringList abiertas;
+    w->AbrirVentanaOferta = [&](const QString& clase, int) { abiertas << clase; };
+    w->BotonesVentana.value("TfOCLIMAUX")->click(); // no margin code: nothing opens
+    EXPECT_TRUE(abiertas.isEmpty());
+    w->AbrirVentanaOferta = nullptr;
     Ejecutar("INSERT INTO MARGEN (CodigoMargen, Descripcion) VALUES ('M1', 'Margen uno')");
     Ejecutar("UPDATE OFERTA SET CodigoMargen = 'M1' WHERE NumeroOferta = 3");
     Ejecutar("INSERT INTO MARGNAUX (NumeroDocumento, Linea, Expresion, Resultado) VALUES ('3', 1, '12,5', 0)");
