@@ -8,6 +8,7 @@
 #include "core/data/components/Transaccion.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/ReglasLista.h"
+#include "platform/db/SqlListas.h"
 
 #include <QRegularExpression>
 
@@ -62,44 +63,86 @@ bool GrabarTarifa(TSqlConnection& db, const QString& CodigoArticulo, int NumeroT
 
 } // namespace
 
+bool TMDAlmacen::EsOperacionInterna(const QString& TipoOperacion)
+{
+    return TipoOperacion == QLatin1String("Interna");
+}
+
+double TMDAlmacen::ImporteOperacion(const TOperacionCoste& o)
+{
+    // A lot of nothing carries the whole set-up.
+    double coste = NumeroValidoODefecto(o.Preparacion * o.Precio / o.CantidadLote, o.Preparacion * o.Precio);
+    if (!EsOperacionInterna(o.TipoOperacion))
+        coste += o.Precio;
+    else if (EsPorHora(o.UnidadTiempo)) {
+        if (o.Ejecucion != 0)
+            coste += NumeroValidoODefecto(o.Precio / o.Ejecucion, 0);
+    } else if (o.Precio != 0)
+        coste += o.Ejecucion * o.Precio;
+    return coste * (1 + o.PorcentajeMargen / 100);
+}
+
+QHash<QString, TMDAlmacen::TCosteUnitario> TMDAlmacen::PreciosCostoUnitarios(const QStringList& Documentos)
+{
+    TSqlConnection& db = Conexion();
+    QHash<QString, TCosteUnitario> costes;
+    for (const QString& d : Documentos)
+        costes.insert(d, {});
+    // Each document's figures by its exact key, as the tables spell it (fixed-length texts may
+    // come back padded).
+    const auto coste = [&](const QVariant& v) -> TCosteUnitario* {
+        const auto it = costes.find(ValorATexto(v).trimmed());
+        return it == costes.end() ? nullptr : &it.value();
+    };
+    for (const QVariantList& trozo : TrozosLista(Documentos)) {
+        const QString lista = QStringLiteral(" WHERE NumeroDocumento IN (") + MarcadoresLista(trozo.size()) + ')';
+        const TSqlResult materiales = db.Execute(
+            QStringLiteral("SELECT NumeroDocumento, SUM(Importe) FROM COMPOAUX") + lista +
+                QStringLiteral(" GROUP BY NumeroDocumento"), trozo);
+        for (const QVector<QVariant>& f : materiales.rows)
+            if (TCosteUnitario* c = coste(f[0]))
+                c->Materiales = NumeroValido(f[1]);
+        const TSqlResult margenes = db.Execute(
+            QStringLiteral("SELECT NumeroDocumento, SUM(Resultado) FROM MARGNAUX") + lista +
+                QStringLiteral(" GROUP BY NumeroDocumento"), trozo);
+        for (const QVector<QVariant>& f : margenes.rows)
+            if (TCosteUnitario* c = coste(f[0]))
+                c->Margenes = NumeroValido(f[1]);
+        // The lot of a document is the one of a routing header of it.
+        QHash<QString, double> lotes;
+        const TSqlResult rutas = db.Execute(
+            QStringLiteral("SELECT NumeroDocumento, CantidadLote FROM RUTAAUX") + lista, trozo);
+        for (const QVector<QVariant>& f : rutas.rows)
+            if (!lotes.contains(ValorATexto(f[0]).trimmed()))
+                lotes.insert(ValorATexto(f[0]).trimmed(), NumeroValido(f[1]));
+        const TSqlResult operaciones = db.Execute(
+            QStringLiteral("SELECT NumeroDocumento, Precio, PorcentajeMargen, TipoOperacion, UnidadTiempo,"
+                           " TiempoPreparacionPrev, TiempoEjecucionPrev FROM OPERAUX") + lista +
+                QStringLiteral(" ORDER BY NumeroDocumento, CodigoArticulo, CodigoRuta"), trozo);
+        for (const QVector<QVariant>& o : operaciones.rows) {
+            TCosteUnitario* c = coste(o[0]);
+            if (!c)
+                continue;
+            const TOperacionCoste operacion{NumeroValido(o[5]), NumeroValido(o[6]), NumeroValido(o[1]),
+                                            ValorATexto(o[4]).trimmed(), ValorATexto(o[3]).trimmed(), NumeroValido(o[2]),
+                                            lotes.value(ValorATexto(o[0]).trimmed())};
+            (EsOperacionInterna(operacion.TipoOperacion) ? c->OperacionesInt : c->OperacionesExt) +=
+                ImporteOperacion(operacion);
+        }
+    }
+    return costes;
+}
+
 TImporte TMDAlmacen::PrecioCostoUnitario(const QString& NumeroDocumento, double Cantidad,
                                          double& PrecioMateriales, double& PrecioOperacionesInt,
                                          double& PrecioOperacionesExt)
 {
     Q_UNUSED(Cantidad); // the unit cost does not depend on the quantity quoted
-    TSqlConnection& db = Conexion();
-    PrecioMateriales = NumeroValido(
-        LeerValor(db, QStringLiteral("SELECT SUM(Importe) FROM COMPOAUX WHERE NumeroDocumento = ?"), {NumeroDocumento}));
-    PrecioOperacionesInt = PrecioOperacionesExt = 0;
-    const TSqlResult operaciones = db.Execute(
-        QStringLiteral("SELECT Precio, PorcentajeMargen, TipoOperacion, UnidadTiempo, TiempoPreparacionPrev,"
-                       " TiempoEjecucionPrev FROM OPERAUX WHERE NumeroDocumento = ?"
-                       " ORDER BY NumeroDocumento, CodigoArticulo, CodigoRuta"),
-        {NumeroDocumento});
-    if (operaciones.ok && !operaciones.rows.isEmpty()) {
-        double lote = NumeroValido(LeerValor(
-            db, QStringLiteral("SELECT CantidadLote FROM RUTAAUX WHERE NumeroDocumento = ?"),
-            {NumeroDocumento}));
-        if (lote == 0)
-            lote = 1; // the set-up of a lot of nothing is charged whole
-        for (const QVector<QVariant>& o : operaciones.rows) {
-            const double precio = NumeroValido(o[0]) * (1 + NumeroValido(o[1]) / 100);
-            const double ejecucion = NumeroValido(o[5]);
-            const double preparacion = NumeroValidoODefecto(precio / lote, 0) * NumeroValido(o[4]);
-            if (ValorATexto(o[2]) == QLatin1String("Interna")) {
-                PrecioOperacionesInt += preparacion;
-                if (EsPorHora(o[3]) && ejecucion != 0)
-                    PrecioOperacionesInt += NumeroValidoODefecto(precio / ejecucion, 0);
-                else if (!EsPorHora(o[3]) && NumeroValido(o[0]) != 0)
-                    PrecioOperacionesInt += ejecucion * precio;
-            } else {
-                PrecioOperacionesExt += preparacion + precio;
-            }
-        }
-    }
-    const double margenes = NumeroValido(
-        LeerValor(db, QStringLiteral("SELECT SUM(Resultado) FROM MARGNAUX WHERE NumeroDocumento = ?"), {NumeroDocumento}));
-    return TImporte::DeDouble(PrecioMateriales + PrecioOperacionesInt + PrecioOperacionesExt + margenes);
+    const TCosteUnitario c = PreciosCostoUnitarios({NumeroDocumento}).value(NumeroDocumento);
+    PrecioMateriales = c.Materiales;
+    PrecioOperacionesInt = c.OperacionesInt;
+    PrecioOperacionesExt = c.OperacionesExt;
+    return TImporte::DeDouble(c.Total());
 }
 
 TImporte TMDAlmacen::PrecioCosteMontaje(const QString& CodigoArticulo, const QString& CodigoRuta)

@@ -314,6 +314,36 @@ public:
     bool ExisteCodigoProveedorArticulo(int CodigoProveedor, const QString& CualquierCodigo,
                                        QString& CodigoArticulo);
 
+    // One operation of a quote line's routing as it is costed: set-up (P) and execution (E)
+    // times, price (T, per hour, per unit for external work), time unit, kind, margin % and the
+    // routing's lot.
+    struct TOperacionCoste
+    {
+        double Preparacion = 0;
+        double Ejecucion = 0;
+        double Precio = 0;
+        QString UnidadTiempo;
+        QString TipoOperacion;
+        double PorcentajeMargen = 0;
+        double CantidadLote = 0;
+    };
+    // Its cost per unit: the set-up P × T spread over the lot (whole when the lot is 0), plus
+    // for external work T, for internal work T / E with the unit "P/Hora" (nothing when E is 0)
+    // or E × T with any other unit; all raised by the margin.
+    static double ImporteOperacion(const TOperacionCoste& Operacion);
+    static bool EsOperacionInterna(const QString& TipoOperacion);
+    // The unit cost of a quote line's costing tables and its parts.
+    struct TCosteUnitario
+    {
+        double Materiales = 0;
+        double OperacionesInt = 0;
+        double OperacionesExt = 0;
+        double Margenes = 0;
+        double Total() const { return Materiales + OperacionesInt + OperacionesExt + Margenes; }
+    };
+    // The unit costs of many documents (every one given has its entry), read in four statements
+    // per kValoresPorLista documents whatever their number; PrecioCostoUnitario is this for one.
+    QHash<QString, TCosteUnitario> PreciosCostoUnitarios(const QStringList& Documentos);
     TImporte PrecioCostoUnitario(const QString& NumeroDocumento, double Cantidad,
                                  double& PrecioMateriales, double& PrecioOperacionesInt,
                                  double& PrecioOperacionesExt);

@@ -1,3 +1,3 @@
 #pragma once
-// The customer-quote windows: the quote entry window.
+// The customer-quote windows: the quote entry window and the quote's margins.
 void RegistrarVentanasOfertas();

@@ -439,7 +439,25 @@ void TfOCLIOFER::AbrirVentana(const QString& Clase)
     const int numero = OfertaActual();
     if (numero == 0 || Estado() != TEstadoMaestro::Consulta || EditandoLinea())
         return;
-    MostrarVentanaOferta(Clase, {{QStringLiteral("NumeroOferta"), numero}});
+    if (Clase != QLatin1String("TfOCLIMAUX")) {
+        MostrarVentanaOferta(Clase, {{QStringLiteral("NumeroOferta"), numero}});
+        return;
+    }
+    if (Table1->FieldByName(QStringLiteral("CodigoMargen"))->AsString().trimmed().isEmpty())
+        return; // a quote without a margin code has no margins to keep
+    if (AbrirVentanaOferta) {
+        AbrirVentanaOferta(Clase, numero);
+        return;
+    }
+    TForm* ventana = TRegistroClases::Instance().CrearVentana(Clase, nullptr);
+    if (!ventana)
+        return;
+    ventana->setProperty("NumeroOferta", numero);
+    // The quote's margins count in its total: read again once their window closes.
+    ventana->ShowModal();
+    delete ventana;
+    MostrarTotales();
+    MostrarCabecera();
 }
 
 QString TfOCLIOFER::ParametroOfertas(const QString& Campo) const

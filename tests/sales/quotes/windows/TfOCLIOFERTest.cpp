@@ -13,6 +13,7 @@
 #include "platform/ui/Form.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/quotes/windows/RegistroVentanasOfertas.h"
+#include "sales/quotes/windows/TfOCLIMAUX.h"
 #include "sales/quotes/windows/TfOCLIOFER.h"
 #include "stock/ObjetosServidorAlmacen.h"
 #include "stock/ObjetosServidorPendientes.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 
 namespace
 {
@@ -417,12 +419,43 @@ TEST_P(VentanaOfertas, ZoveNetSendingNeedsTheSenderAndTheConfiguration)
     EXPECT_TRUE(Mostrado("Enviado con incidencias"));
 }
 
+TEST_P(VentanaOfertas, MarginsWindowOpensModallyAndTheTotalsFollowIt)
+{
+    QStringList abiertas;
+    w->AbrirVentanaOferta = [&](const QString& clase, int) { abiertas << clase; };
+    w->BotonesVentana.value("TfOCLIMAUX")->click(); // no margin code: nothing opens
+    EXPECT_TRUE(abiertas.isEmpty());
+    w->AbrirVentanaOferta = nullptr;
+    Ejecutar("INSERT INTO MARGEN (CodigoMargen, Descripcion) VALUES ('M1', 'Margen uno')");
+    Ejecutar("UPDATE OFERTA SET CodigoMargen = 'M1' WHERE NumeroOferta = 3");
+    Ejecutar("INSERT INTO MARGNAUX (NumeroDocumento, Linea, Expresion, Resultado) VALUES ('3', 1, '12,5', 0)");
+    w->pbRefrescarClick();
+    ASSERT_TRUE(w->BotonesVentana.value("TfOCLIMAUX")->isEnabled());
+    EXPECT_NE(w->EditTotalMargen->text(), "12,5");
+    bool abierta = false;
+    // The margins are recalculated in the modal window, which is then closed.
+    QTimer::singleShot(0, [&] {
+        auto* margenes = qobject_cast<TfOCLIMAUX*>(QApplication::activeModalWidget());
+        abierta = margenes != nullptr;
+        if (!margenes)
+            return;
+        sink.Script({"SI"});
+        margenes->pbActualizarMargenesClick();
+        margenes->pbSalirClick();
+    });
+    w->BotonesVentana.value("TfOCLIMAUX")->click();
+    EXPECT_TRUE(abierta);
+    EXPECT_DOUBLE_EQ(Leer("SELECT Resultado FROM MARGNAUX WHERE NumeroDocumento = '3'").toDouble(), 12.5);
+    EXPECT_EQ(w->EditTotalMargen->text(), "12,5");
+}
+
 TEST_P(VentanaOfertas, CommandsOfLaterWindowsOpenByClassOnceRegistered)
 {
-    for (const char* clase : {"TfOCLILDOF", "TfOCLIEXCE", "TfOCLIDUPL", "TfOCLILANZ", "TfOCLIMAUX"}) {
+    for (const char* clase : {"TfOCLILDOF", "TfOCLIEXCE", "TfOCLIDUPL", "TfOCLILANZ"}) {
         ASSERT_TRUE(w->BotonesVentana.contains(clase)) << clase;
         EXPECT_FALSE(w->BotonesVentana.value(clase)->isEnabled()) << clase;
     }
+    EXPECT_TRUE(w->BotonesVentana.value("TfOCLIMAUX")->isEnabled()); // the margins window is in the program
     RegistrarClaseVentana<TForm>(QStringLiteral("TfOCLILDOF"));
     w->AplicarVentanasRegistradas();
     EXPECT_TRUE(w->BotonesVentana.value("TfOCLILDOF")->isEnabled());

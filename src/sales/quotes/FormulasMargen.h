@@ -1,0 +1,36 @@
+#pragma once
+// The formula language of margin lines: a small arithmetic over named variables, read by its own
+// parser (no script engine runs user text).
+//
+// "+" and "-" separate terms (a run of signs counts as their product, so "10--5" is 15); within a
+// term the factors apply strictly from the left, "*" (or "x"), "/" (or ":") and "#" having the
+// same rank. "/" by zero makes that quotient 0 and the formula goes on; "#" rounds the value so
+// far to the nearest multiple of its operand, halves away from zero. A sign right after "*", "/"
+// or "#" belongs to the operand. "(" ... ")" group, innermost first; an unclosed "(" or a ")"
+// before any "(" that is still open makes the whole formula 0. "." and "," are both the decimal
+// mark (no grouping: "1.000,50" is no number). The words "multiplicar", "dividir" and
+// "redondear" read as "*-", "/-" and "#-". An operand that is no number (a word that named no
+// variable) counts as 1 and is reported; an empty operand counts as 1 too. A blank formula is 0.
+//
+// Variables are "Name=Value" lines (CR LF or LF separated); each name is replaced in order by
+// its value as plain, case-sensitive text. Values are written in the program's fixed format
+// (decimal comma, no grouping, no exponent): TextoValorFormula.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// Paso × the value / Paso rounded to a whole number (halves away from zero); Valor when Paso is 0.
+double RedondearMultiplo(double Paso, double Valor);
+
+// The value of a formula. NoNumeros, when given, receives the operands that were no numbers
+// (each once, in order). A result that is not a finite number gives 0.
+double EvaluarExpresion(const QString& Expresion, const QString& Variables = {}, QStringList* NoNumeros = nullptr);
+// The same for a text without variables (parentheses allowed).
+double EvaluarExpresionPlana(const QString& Texto, QStringList* NoNumeros = nullptr);
+
+// A value as the variables of a formula are written: "1234,5", "-0,25".
+QString TextoValorFormula(double Valor);
+// The variables text of Name=Value pairs, each line ended by CR LF.
+QString TextoVariablesFormula(const QList<QPair<QString, double>>& Variables);
