@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
 #include <stdexcept>
@@ -628,4 +629,115 @@ QStringList TRutaAuxiliar::PegarComponentes(const TClaveRuta& Origen, const TCla
 {
     return Pegar(TTablaRuta::Componentes, Origen, Destino,
                  QStringLiteral("¡Se ha producido un error al grabar la secuencia %1!"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Upkeep
+
+namespace
+{
+
+// A routing of a document: document, article and route as trimmed texts, joined by a
+// separator no code holds.
+using TRutaDocumento = QString;
+const QChar kSeparadorRuta(0x1f);
+
+TRutaDocumento RutaDocumento(const QVariant& Documento, const QVariant& Articulo, const QVariant& Ruta)
+{
+    return TextoValor(Documento).trimmed() + kSeparadorRuta + TextoValor(Articulo).trimmed() + kSeparadorRuta +
+           TextoValor(Ruta).trimmed();
+}
+
+struct TLineaRuta
+{
+    QString Articulo;
+    QVariant Version;
+};
+
+} // namespace
+
+bool TRutaAuxiliar::RepararRutasOferta(int NumeroOferta, bool& Cambios, QString& Error)
+{
+    Cambios = false;
+    return EnTransaccionDocumentoVenta(d->db, Error, [&] {
+        const QString prefijo = QString::number(NumeroOferta) + QLatin1Char('/');
+        QHash<QString, TLineaRuta> lineas;
+        const TSqlResult l = d->Conexion().Execute(
+            QStringLiteral("SELECT Linea, CodigoArticulo, Version FROM LOFERTA WHERE NumeroOferta = ?"), {NumeroOferta});
+        if (!l.ok)
+            throw std::runtime_error(l.error.toStdString());
+        for (const auto& f : l.rows)
+            lineas.insert(prefijo + QString::number(f[0].toInt()), {TextoValor(f[1]).trimmed(), f[2]});
+        // The routings of each table of the quote's documents; LIKE narrows, the exact prefix
+        // decides (quote 7 is not quote 70).
+        const auto leer = [&](const QString& sql) {
+            const TSqlResult r = d->Conexion().Execute(sql, {prefijo + QLatin1Char('%')});
+            if (!r.ok)
+                throw std::runtime_error(r.error.toStdString());
+            QList<QVariantList> filas;
+            for (const auto& f : r.rows)
+                if (TextoValor(f[0]).trimmed().startsWith(prefijo))
+                    filas << f;
+            return filas;
+        };
+        const auto clave = [](const QVariantList& f) { return RutaDocumento(f[0], f[1], f[2]); };
+        QSet<TRutaDocumento> cabeceras, detalles, todas;
+        for (const auto& f : leer("SELECT NumeroDocumento, CodigoArticulo, CodigoRuta FROM RUTAAUX WHERE NumeroDocumento LIKE ?"))
+            cabeceras << clave(f);
+        const QString detalle = "SELECT NumeroDocumento, CodigoArticulo, CodigoRuta FROM %1 WHERE NumeroDocumento LIKE ?";
+        for (const char* t : {"OPERAUX", "OPALTAUX"})
+            for (const auto& f : leer(QString(detalle).arg(QLatin1String(t))))
+                todas << clave(f), detalles << clave(f);
+        const auto componentes = leer("SELECT NumeroDocumento, CodigoArticulo, CodigoRuta, CodigoComponente, "
+                                      "CodigoRutaComponente FROM COMPOAUX WHERE NumeroDocumento LIKE ?");
+        for (const auto& f : componentes)
+            todas << clave(f), detalles << clave(f);
+        todas += cabeceras;
+        // What a line keeps: its article's routings, then every routing a kept one names as a
+        // component's, until nothing more is named.
+        QSet<TRutaDocumento> conservadas;
+        for (const TRutaDocumento& r : std::as_const(todas)) {
+            const QStringList p = r.split(kSeparadorRuta);
+            const auto it = lineas.constFind(p[0]);
+            if (it != lineas.constEnd() && it->Articulo == p[1])
+                conservadas << r;
+        }
+        for (bool mas = true; mas;) {
+            mas = false;
+            for (const auto& f : componentes) {
+                const TRutaDocumento nombrada = RutaDocumento(f[0], f[3], f[4]);
+                if (conservadas.contains(clave(f)) && todas.contains(nombrada) && !conservadas.contains(nombrada)) {
+                    conservadas << nombrada;
+                    mas = true;
+                }
+            }
+        }
+        for (const TRutaDocumento& r : std::as_const(todas)) {
+            if (conservadas.contains(r))
+                continue;
+            const QStringList p = r.split(kSeparadorRuta);
+            for (const char* t : {"RUTAAUX", "OPERAUX", "COMPOAUX", "OPALTAUX"})
+                d->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE NumeroDocumento = ? AND CodigoArticulo = ? AND "
+                                           "CodigoRuta = ?")
+                                .arg(QLatin1String(t)),
+                            {p[0], p[1], p[2]});
+            Cambios = true;
+        }
+        Paso("huerfanas");
+        // A line's routing rows without their header get it back.
+        for (const TRutaDocumento& r : std::as_const(detalles)) {
+            const QStringList p = r.split(kSeparadorRuta);
+            const auto it = lineas.constFind(p[0]);
+            if (cabeceras.contains(r) || it == lineas.constEnd() || it->Articulo != p[1])
+                continue;
+            d->Ejecutar(QStringLiteral("INSERT INTO RUTAAUX (NumeroDocumento, CodigoArticulo, CodigoRuta, Version, "
+                                       "FechaAprobacion, CantidadLote) VALUES (?, ?, ?, ?, ?, 0)"),
+                        {p[0], p[1], p[2], it->Version,
+                         QDateTime(QDate::currentDate(), QTime(0, 0))});
+            cabeceras << r;
+            Cambios = true;
+        }
+        Paso("cabeceras");
+        return true;
+    });
 }

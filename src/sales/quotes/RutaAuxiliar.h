@@ -103,6 +103,14 @@ public:
     QStringList PegarOperaciones(const TClaveRuta& Origen, const TClaveRuta& Destino);
     QStringList PegarComponentes(const TClaveRuta& Origen, const TClaveRuta& Destino);
 
+    // ---- Upkeep when a quote is shown ----
+    // Brings the quote's routings in step with its lines, in one transaction: a line whose
+    // operations or components lack their header gets it back (dated today, the line's
+    // version); a routing goes (all four tables, never the margin lines) only when its line no
+    // longer exists, or its article is neither the line's nor a component named with that
+    // route by a routing the line keeps. Cambios tells whether anything was written.
+    bool RepararRutasOferta(int NumeroOferta, bool& Cambios, QString& Error);
+
 private:
     struct TDatos;
     void ComprobarCabecera(QVariantMap& Fila, const QVariantMap& Anterior, TComprobacionRuta& R);

@@ -268,4 +268,62 @@ TEST_P(RutaAuxiliarTest, PegarFallaPorFilaEnLaRutaOrigen)
     EXPECT_EQ(Filas("SELECT NumeroDocumento FROM COMPOAUX ORDER BY NumeroDocumento"), "120/1\n120/2");
 }
 
+TEST_P(RutaAuxiliarTest, ReparacionAlMostrarLaOferta)
+{
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES ('B', 'Artículo B')");
+    Ejecutar("UPDATE LOFERTA SET Version = 'V1' WHERE NumeroOferta = 120 AND Linea = 1");
+    const auto fila = [this](const char* tabla, const QString& doc, const QString& art, const QString& ruta = "") {
+        const QString t = QString::fromLatin1(tabla);
+        const QString clave = t == "OPERAUX"    ? ", NumeroOperacion) VALUES (?, ?, ?, 10)"
+                              : t == "OPALTAUX" ? ", NumeroOperacion, Linea) VALUES (?, ?, ?, 10, 1)"
+                              : t == "COMPOAUX" ? ", NumeroSecuencia) VALUES (?, ?, ?, 10)"
+                                                : ") VALUES (?, ?, ?)";
+        Ejecutar("INSERT INTO " + t + " (NumeroDocumento, CodigoArticulo, CodigoRuta" + clave, {doc, art, ruta});
+    };
+    // Line 1: operations without their header.
+    fila("OPERAUX", "120/1", "A");
+    // Line 2 went from A to B: A's routing is an orphan ...
+    Ejecutar("UPDATE LOFERTA SET CodigoArticulo = 'B' WHERE NumeroOferta = 120 AND Linea = 2");
+    for (const char* t : {"RUTAAUX", "OPERAUX", "OPALTAUX", "COMPOAUX"})
+        fila(t, "120/2", "A");
+    // ... while C's sub-routing R1 is named by a component of B's routing and stays.
+    fila("RUTAAUX", "120/2", "B");
+    Ejecutar("INSERT INTO COMPOAUX (NumeroDocumento, CodigoArticulo, CodigoRuta, NumeroSecuencia, CodigoComponente, "
+             "CodigoRutaComponente) VALUES ('120/2', 'B', '', 20, 'C', 'R1')");
+    fila("RUTAAUX", "120/2", "C", "R1");
+    fila("OPERAUX", "120/2", "C", "R1");
+    // A line that no longer exists, and quote 70 that quote 7 never touches.
+    fila("RUTAAUX", "120/5", "A");
+    Cabecera(7);
+    fila("RUTAAUX", "70/1", "A");
+    Ejecutar("INSERT INTO MARGNAUX (NumeroDocumento, Linea, Resultado) VALUES ('120/5', 1, 0)");
+    const QString todas = "SELECT NumeroDocumento, CodigoArticulo, CodigoRuta FROM RUTAAUX UNION ALL SELECT "
+                          "NumeroDocumento, CodigoArticulo, CodigoRuta FROM OPERAUX UNION ALL SELECT NumeroDocumento, "
+                          "CodigoArticulo, CodigoRuta FROM COMPOAUX UNION ALL SELECT NumeroDocumento, CodigoArticulo, "
+                          "CodigoRuta FROM OPALTAUX ORDER BY 1, 2, 3";
+    const QString antes = Filas(todas);
+    bool cambios = true;
+    QString error;
+    ASSERT_TRUE(ruta->RepararRutasOferta(7, cambios, error)) << qPrintable(error);
+    EXPECT_FALSE(cambios);
+    // A fault leaves everything; it is reported.
+    ruta->PuntoControl = [](const char* p) {
+        if (QByteArray(p) == "cabeceras")
+            throw std::runtime_error("fallo");
+    };
+    EXPECT_FALSE(ruta->RepararRutasOferta(120, cambios, error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Filas(todas), antes);
+    ruta->PuntoControl = nullptr;
+    ASSERT_TRUE(ruta->RepararRutasOferta(120, cambios, error)) << qPrintable(error);
+    EXPECT_TRUE(cambios);
+    EXPECT_EQ(Filas(todas), "120/1,A,\n120/1,A,\n120/2,B,\n120/2,B,\n120/2,C,R1\n120/2,C,R1\n70/1,A,");
+    EXPECT_EQ(Filas("SELECT Version, CantidadLote FROM RUTAAUX WHERE NumeroDocumento = '120/1'"), "V1,0");
+    EXPECT_EQ(Leer("SELECT FechaAprobacion FROM RUTAAUX WHERE NumeroDocumento = '120/1'").toDateTime().date(),
+              QDate::currentDate());
+    EXPECT_EQ(Filas("SELECT NumeroDocumento FROM MARGNAUX"), "120/5");
+    ASSERT_TRUE(ruta->RepararRutasOferta(120, cambios, error));
+    EXPECT_FALSE(cambios);
+}
+
 INSTANTIATE_FOR_ENGINES(RutaAuxiliarTest);
