@@ -30,21 +30,6 @@ void Asignar(QVariantMap& Fila, const QString& Campo, const QVariant& Valor)
     Fila.insert(Campo, Valor);
 }
 
-QList<QVariantMap> LeerFilas(TSqlConnection& c, const QString& Sql, const QVariantList& Valores)
-{
-    const TSqlResult r = c.Execute(Sql, Valores);
-    if (!r.ok)
-        throw std::runtime_error(r.error.toStdString());
-    QList<QVariantMap> filas;
-    for (const auto& f : r.rows) {
-        QVariantMap m;
-        for (int i = 0; i < r.columns.size(); ++i)
-            m.insert(r.columns[i].name, f[i]);
-        filas << m;
-    }
-    return filas;
-}
-
 TSqlResult InsertarFila(TSqlConnection& c, const QString& Tabla, const QVariantMap& Fila)
 {
     QStringList marcas;
@@ -209,7 +194,7 @@ void TDuplicacionOferta::CopiarEnTransaccion(int Origen, qint64 Nueva, const TDa
 {
     TSqlConnection& c = d->Conexion();
     QSet<int> lineas;
-    for (QVariantMap linea : LeerFilas(c, QStringLiteral("SELECT * FROM LOFERTA WHERE NumeroOferta = ? ORDER BY Linea"), {Origen})) {
+    for (QVariantMap linea : TodasFilasDocumentoVenta(c, QStringLiteral("SELECT * FROM LOFERTA WHERE NumeroOferta = ? ORDER BY Linea"), {Origen})) {
         lineas << static_cast<int>(NumeroDocumentoVenta(linea, "Linea"));
         Asignar(linea, QStringLiteral("NumeroOferta"), Nueva);
         Asignar(linea, QStringLiteral("Estado"), kOfertaOfertada);
@@ -229,7 +214,7 @@ void TDuplicacionOferta::CopiarEnTransaccion(int Origen, qint64 Nueva, const TDa
     const QString prefijo = QString::number(Origen) + QLatin1Char('/');
     for (const char* tabla : kTablasRutaCopiadas) {
         const QList<QVariantMap> filas =
-            LeerFilas(c, QStringLiteral("SELECT * FROM %1 WHERE NumeroDocumento LIKE ?").arg(QLatin1String(tabla)),
+            TodasFilasDocumentoVenta(c, QStringLiteral("SELECT * FROM %1 WHERE NumeroDocumento LIKE ?").arg(QLatin1String(tabla)),
                       {prefijo + QLatin1Char('%')});
         for (QVariantMap fila : filas) {
             const QString documento = TextoDocumentoVenta(fila, "NumeroDocumento").trimmed();

@@ -185,8 +185,12 @@ QStringList TRutaAuxiliar::ColumnasClave(TTablaRuta Tabla)
 
 TClaveRuta TRutaAuxiliar::ClaveDeFila(const QVariantMap& Fila)
 {
-    return {TextoDocumentoVenta(Fila, "NumeroDocumento").trimmed(), TextoDocumentoVenta(Fila, "CodigoArticulo").trimmed(),
-            TextoDocumentoVenta(Fila, "CodigoRuta").trimmed()};
+    // Key columns hold text, never NULL: an empty route is the empty text.
+    const auto texto = [&](const char* c) {
+        const QString t = TextoDocumentoVenta(Fila, c).trimmed();
+        return t.isNull() ? QStringLiteral("") : t;
+    };
+    return {texto("NumeroDocumento"), texto("CodigoArticulo"), texto("CodigoRuta")};
 }
 
 void TRutaAuxiliar::Paso(const char* Nombre)
@@ -465,30 +469,24 @@ QList<QVariantMap> TRutaAuxiliar::Filas(TTablaRuta Tabla, const TClaveRuta& Ruta
         sql += QStringLiteral(" AND NumeroOperacion = ?");
         valores << NumeroOperacion;
     }
-    const TSqlResult r = d->Conexion().Execute(sql + QStringLiteral(" ORDER BY ") + clave.join(','), valores);
-    QList<QVariantMap> filas;
-    for (const auto& fila : r.rows) {
-        QVariantMap f;
-        for (int i = 0; i < r.columns.size(); ++i)
-            f.insert(r.columns[i].name, fila[i]);
-        filas << f;
+    // Read for showing: a failing read shows no rows.
+    try {
+        return TodasFilasDocumentoVenta(d->Conexion(), sql + QStringLiteral(" ORDER BY ") + clave.join(','), valores);
+    } catch (const std::exception&) {
+        return {};
     }
-    return filas;
 }
 
 QList<QVariantMap> TRutaAuxiliar::Cabeceras(const QString& NumeroDocumento)
 {
-    const TSqlResult r = d->Conexion().Execute(
-        QStringLiteral("SELECT * FROM RUTAAUX WHERE NumeroDocumento = ? ORDER BY CodigoArticulo, CodigoRuta"),
-        {NumeroDocumento});
-    QList<QVariantMap> filas;
-    for (const auto& fila : r.rows) {
-        QVariantMap f;
-        for (int i = 0; i < r.columns.size(); ++i)
-            f.insert(r.columns[i].name, fila[i]);
-        filas << f;
+    try {
+        return TodasFilasDocumentoVenta(
+            d->Conexion(),
+            QStringLiteral("SELECT * FROM RUTAAUX WHERE NumeroDocumento = ? ORDER BY CodigoArticulo, CodigoRuta"),
+            {NumeroDocumento});
+    } catch (const std::exception&) {
+        return {};
     }
-    return filas;
 }
 
 bool TRutaAuxiliar::Grabar(TTablaRuta Tabla, QVariantMap& Fila, const QVariantMap& Anterior, QString& Error,
@@ -594,17 +592,18 @@ QStringList TRutaAuxiliar::Pegar(TTablaRuta Tabla, const TClaveRuta& Origen, con
 {
     const QString numero = Tabla == TTablaRuta::Componentes ? QStringLiteral("NumeroSecuencia")
                                                              : QStringLiteral("NumeroOperacion");
-    const TSqlResult r = d->Conexion().Execute(
-        QStringLiteral("SELECT * FROM %1 WHERE NumeroDocumento = ? AND CodigoArticulo = ? AND CodigoRuta = ? ORDER BY %2")
-            .arg(NombreTabla(Tabla), ColumnasClave(Tabla).join(',')),
-        {Origen.NumeroDocumento, Origen.CodigoArticulo, Origen.CodigoRuta});
-    if (!r.ok)
-        return {r.error};
+    QList<QVariantMap> filas;
+    try {
+        filas = TodasFilasDocumentoVenta(
+            d->Conexion(),
+            QStringLiteral("SELECT * FROM %1 WHERE NumeroDocumento = ? AND CodigoArticulo = ? AND CodigoRuta = ? ORDER BY %2")
+                .arg(NombreTabla(Tabla), ColumnasClave(Tabla).join(',')),
+            {Origen.NumeroDocumento, Origen.CodigoArticulo, Origen.CodigoRuta});
+    } catch (const std::exception& e) {
+        return {QString::fromUtf8(e.what())};
+    }
     QStringList mensajes;
-    for (const auto& valores : r.rows) {
-        QVariantMap fila;
-        for (int i = 0; i < r.columns.size(); ++i)
-            fila.insert(r.columns[i].name, valores[i]);
+    for (QVariantMap fila : filas) {
         fila.insert("NumeroDocumento", Destino.NumeroDocumento);
         fila.insert("CodigoArticulo", Destino.CodigoArticulo);
         fila.insert("CodigoRuta", Destino.CodigoRuta);

@@ -22,6 +22,7 @@
 #include "sales/quotes/CabeceraOferta.h"
 #include "sales/quotes/LineasOferta.h"
 #include "sales/quotes/TMDOfertas.h"
+#include "sales/quotes/windows/TPanelRutaAuxiliar.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QApplication>
@@ -94,7 +95,6 @@ struct TComandoVentanaOferta {
 const TComandoVentanaOferta kComandosVentanaOferta[] = {
     {"TfOCLILDOF", "pbImprimir", "Imprimir el documento de la Oferta"},
     {"TfOCLIEXCE", "pbExcel_Exportar", "Exportar a Excel"},
-    {"TfOCLIDUPL", "pbDuplicar", "Duplicar la oferta actual en otra nueva"},
     {"TfOCLILANZ", "pbLanzar_PedidoOrdenes", "Lanzar Pedido y Órdenes de Fabricación de las Líneas Seleccionadas"},
     {"TfOCLIMAUX", "pbAccederA_Margenes", "Acceso a los márgenes de la oferta"},
 };
@@ -154,6 +154,8 @@ TfOCLIOFER::TfOCLIOFER(QWidget* parent)
     if (fGENEINIC)
         fGENEINIC->AbrirTablasForm(this);
     m_rutasActivas = ParametroOfertas(QStringLiteral("RutasAuxiliaresActivadas")) == QLatin1String("SI");
+    if (m_rutasActivas)
+        PanelRuta = new TPanelRutaAuxiliar(BaseDatosPrograma(), DataSource1, DataSource2, PanelRutaAuxiliar);
     AplicarColumnasVisibles();
     // The window opens on the last quote.
     if (Table1->Active() && !Table1->IsEmpty())
@@ -389,6 +391,8 @@ void TfOCLIOFER::CrearComandos()
                                   QStringLiteral("Enviar el documento en formato PDF por Correo Electrónico"));
     pbMailing_EnviarEMail->setText(QStringLiteral("E-Mail"));
     pbMailing_EnviarEMail->setEnabled(false);
+    pbDuplicar = boton(QStringLiteral("pbDuplicar"), QStringLiteral("Duplicar la oferta actual en otra nueva"));
+    connect(pbDuplicar, &QPushButton::clicked, this, [this] { pbDuplicarClick(pbDuplicar); });
     for (const TComandoVentanaOferta& c : kComandosVentanaOferta) {
         const QString clase = QString::fromLatin1(c.clase);
         QPushButton* b = boton(QString::fromLatin1(c.boton), QString::fromUtf8(c.titulo));
@@ -423,6 +427,8 @@ void TfOCLIOFER::AbrirVentana(const QString& Clase)
     const int numero = OfertaActual();
     if (numero == 0 || Estado() != TEstadoMaestro::Consulta || EditandoLinea())
         return;
+    if (Clase == QLatin1String("TfOCLIMAUX"))
+        return AccesoMargenesOferta();
     if (AbrirVentanaOferta) {
         AbrirVentanaOferta(Clase, numero);
         return;

@@ -23,6 +23,7 @@ class TMDPedidos;
 class TCabeceraOferta;
 class TCabeceraPedido;
 class TPageControl;
+class TPanelRutaAuxiliar;
 class TTabSheet;
 class TXOQDBGrid;
 
@@ -58,6 +59,9 @@ public:
     // The place of the current line's auxiliary routing (its editing comes with the routing
     // tools), shown only where auxiliary routings are in use.
     QWidget* PanelRutaAuxiliar = nullptr;
+    // The editing of that routing, where auxiliary routings are in use.
+    TPanelRutaAuxiliar* PanelRuta = nullptr;
+    QPushButton* pbDuplicar = nullptr;
     TXOQTable* Table2 = nullptr;
     TXOQDataSource* DataSource2 = nullptr;
     TXOQDBGrid* DBGrid1 = nullptr;
@@ -96,6 +100,16 @@ public:
     Q_INVOKABLE void pbBorrar_DocumentoWordClick(QObject* Sender = nullptr);
     // The quotes with their lines to the text file "OFERTAS.TXT".
     Q_INVOKABLE void pbExportarClick(QObject* Sender = nullptr);
+    // Copies the quote shown into a new one, plain or as its revision, and shows the copy.
+    Q_INVOKABLE void pbDuplicarClick(QObject* Sender = nullptr);
+    // The quote's margins: its margin lines offered from its margin code when it has none, then
+    // the margins window (modal) with the quote's figures; nothing without a margin code.
+    void AccesoMargenesOferta();
+    // What the margins window receives (Name=Value lines): the quote's number, margin code and
+    // description, subtotal, taxable base, taxes and total with the margins.
+    QString ParametrosMargenesOferta() const;
+    // Writes the margin lines of a margin code under a document key; unset, none are written.
+    std::function<bool(const QString& CodigoMargen, const QString& NumeroDocumento)> CrearLineasMargen;
     // Leaving the customer field: the customer's defaults. True when the customer exists.
     bool SalirCliente();
     // Entering or leaving the quote date: empty dates become today and the validity follows.

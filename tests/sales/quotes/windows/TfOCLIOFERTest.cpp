@@ -365,7 +365,7 @@ TEST_P(VentanaOfertas, ZoveNetSendingNeedsTheSenderAndTheConfiguration)
 
 TEST_P(VentanaOfertas, CommandsOfLaterWindowsOpenByClassOnceRegistered)
 {
-    for (const char* clase : {"TfOCLILDOF", "TfOCLIEXCE", "TfOCLIDUPL", "TfOCLILANZ", "TfOCLIMAUX"}) {
+    for (const char* clase : {"TfOCLILDOF", "TfOCLIEXCE", "TfOCLILANZ", "TfOCLIMAUX"}) {
         ASSERT_TRUE(w->BotonesVentana.contains(clase)) << clase;
         EXPECT_FALSE(w->BotonesVentana.value(clase)->isEnabled()) << clase;
     }

@@ -1,0 +1,70 @@
+// The quote window's commands on the quote as a whole that reach its margins and copies: the
+// margins access and the duplication of the quote shown.
+#include "sales/quotes/windows/TfOCLIOFER.h"
+
+#include "core/data/components/TXOQTable.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/ui/Form.h"
+#include "sales/quotes/DuplicacionOferta.h"
+#include "sales/quotes/TMDOfertas.h"
+
+#include <QLabel>
+
+void TfOCLIOFER::pbDuplicarClick(QObject*)
+{
+    const int numero = OfertaActual();
+    if (numero == 0 || Estado() != TEstadoMaestro::Consulta || EditandoLinea())
+        return;
+    TDuplicacionOferta duplicacion(BaseDatosPrograma(), *m_ofertas);
+    QString error;
+    const qint64 nueva = duplicacion.Duplicar(numero, error);
+    if (nueva == 0)
+        return;
+    Table1->Refresh();
+    Table1->Locate(QStringLiteral("NumeroOferta"), nueva);
+    MostrarTotales();
+    CabeceraMostrada();
+}
+
+QString TfOCLIOFER::ParametrosMargenesOferta() const
+{
+    const int numero = OfertaActual();
+    const TTotalesDocumento t = const_cast<TfOCLIOFER*>(this)->TotalesDocumento(numero);
+    const QStringList lineas = {
+        QStringLiteral("NumeroOferta=") + QString::number(numero),
+        QStringLiteral("CodigoMargen=") + Table1->FieldByName(QStringLiteral("CodigoMargen"))->AsString().trimmed(),
+        QStringLiteral("DescripcionMargen=") + EditDescripcionMargen->text().trimmed(),
+        QStringLiteral("Subtotal=") + QString::number(t.Subtotal),
+        QStringLiteral("BaseImponible=") + QString::number(t.BaseImponible),
+        QStringLiteral("Impuestos=") + QString::number(t.Impuestos),
+        QStringLiteral("TotalOferta=") + QString::number(t.Total)};
+    return lineas.join(QStringLiteral("\r\n"));
+}
+
+void TfOCLIOFER::AccesoMargenesOferta()
+{
+    const int numero = OfertaActual();
+    const QString codigo = numero ? Table1->FieldByName(QStringLiteral("CodigoMargen"))->AsString().trimmed() : QString();
+    if (codigo.isEmpty())
+        return;
+    const QString documento = QString::number(numero);
+    const TSqlResult r = m_ofertas->Database()->Conexion().Execute(
+        QStringLiteral("SELECT MAX(NumeroDocumento) FROM MARGNAUX WHERE NumeroDocumento = ?"), {documento});
+    const bool sinLineas = r.ok && (r.rows.isEmpty() || r.rows[0].value(0).isNull());
+    if (sinLineas && CrearLineasMargen && Confirmado(QStringLiteral("¿Desea actualizar los márgenes de la ruta auxiliar?")))
+        CrearLineasMargen(codigo, documento);
+    const QString clase = QStringLiteral("TfOCLIMAUX");
+    if (AbrirVentanaOferta) {
+        AbrirVentanaOferta(clase, numero);
+    } else if (TForm* ventana = TRegistroClases::Instance().CrearVentana(clase, nullptr)) {
+        ventana->setProperty("ParametrosMargenesOferta", ParametrosMargenesOferta());
+        ventana->ShowModal();
+        delete ventana;
+    }
+    // The margins are part of the quote's total.
+    Table1->Refresh();
+    MostrarTotales();
+}
