@@ -467,6 +467,7 @@ bool TPanelRutaAuxiliar::GrabarEdicion(TTablaRuta Tabla)
     r.FilaEditada = -1;
     r.Anterior.clear();
     Recargar();
+    emit RutaCambiada(false);
     return true;
 }
 
@@ -501,9 +502,12 @@ void TPanelRutaAuxiliar::EliminarFilaActual(TTablaRuta Tabla)
     if (!Confirmado(QStringLiteral("¿ Está seguro de querer eliminar la linea ?")))
         return;
     QString error;
-    if (!m_ruta.Eliminar(Tabla, r.Filas[fila], error))
+    const bool ok = m_ruta.Eliminar(Tabla, r.Filas[fila], error);
+    if (!ok)
         MensajeAviso(QStringLiteral("¡No ha sido posible eliminar la línea!"));
     Recargar();
+    if (ok && Tabla != TTablaRuta::Alternativas)
+        emit RutaCambiada(false);
 }
 
 bool TPanelRutaAuxiliar::eventFilter(QObject* Objeto, QEvent* Evento)
@@ -548,9 +552,12 @@ void TPanelRutaAuxiliar::GrabarCabecera()
     if (igual)
         return;
     QString error;
-    if (!m_ruta.Grabar(TTablaRuta::Cabecera, fila, m_cabecera, error))
+    const bool ok = m_ruta.Grabar(TTablaRuta::Cabecera, fila, m_cabecera, error);
+    if (!ok)
         Avisar({error});
     Recargar();
+    if (ok)
+        emit RutaCambiada(false);
 }
 
 void TPanelRutaAuxiliar::pbNuevo_CrearRutaAuxiliarClick(QObject*)
@@ -564,10 +571,13 @@ void TPanelRutaAuxiliar::pbNuevo_CrearRutaAuxiliarClick(QObject*)
     // Importing another routing comes with the copies between routings: an empty one is made.
     QVariantMap fila = m_ruta.FilaNueva(TTablaRuta::Cabecera, CabeceraDeLinea());
     QString error;
-    if (!m_ruta.Grabar(TTablaRuta::Cabecera, fila, {}, error))
+    const bool ok = m_ruta.Grabar(TTablaRuta::Cabecera, fila, {}, error);
+    if (!ok)
         Avisar({error});
     Recargar();
     PageControl3->setCurrentWidget(DBGridOperaciones);
+    if (ok)
+        emit RutaCambiada(false);
 }
 
 void TPanelRutaAuxiliar::pbEliminar2_RutaAuxiliarClick(QObject*)
@@ -575,10 +585,13 @@ void TPanelRutaAuxiliar::pbEliminar2_RutaAuxiliarClick(QObject*)
     if (!TieneRuta() || !Confirmado(QStringLiteral("¿Está seguro de querer eliminar la Ruta Auxiliar?")))
         return;
     QString error;
-    if (!m_ruta.Eliminar(TTablaRuta::Cabecera, m_cabecera, error))
+    const bool ok = m_ruta.Eliminar(TTablaRuta::Cabecera, m_cabecera, error);
+    if (!ok)
         MensajeAviso(QStringLiteral("¡Se ha producido un error eliminando la oferta Nº: ") + m_documento.section('/', 0, 0) +
                      QStringLiteral("! Motivo: ") + error);
     Recargar();
+    if (ok)
+        emit RutaCambiada(true);
 }
 
 void TPanelRutaAuxiliar::pbImprimir3Click(QObject*)
@@ -643,6 +656,7 @@ void TPanelRutaAuxiliar::Pegar(bool Operaciones, bool Componentes)
         mensajes << m_ruta.PegarComponentes(m_copia, destino);
     Avisar(mensajes);
     Recargar();
+    emit RutaCambiada(false);
 }
 
 void TPanelRutaAuxiliar::Avisar(const QStringList& Mensajes)

@@ -88,6 +88,10 @@ public:
     Q_INVOKABLE void PegarOperaciones1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void PegarComponentes1Click(QObject* Sender = nullptr);
 
+signals:
+    // The routing of the line shown was written (Eliminada: it was deleted).
+    void RutaCambiada(bool Eliminada);
+
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 

@@ -155,7 +155,7 @@ TfOCLIOFER::TfOCLIOFER(QWidget* parent)
         fGENEINIC->AbrirTablasForm(this);
     m_rutasActivas = ParametroOfertas(QStringLiteral("RutasAuxiliaresActivadas")) == QLatin1String("SI");
     if (m_rutasActivas)
-        PanelRuta = new TPanelRutaAuxiliar(BaseDatosPrograma(), DataSource1, DataSource2, PanelRutaAuxiliar);
+        PanelRuta = CrearPanelRuta();
     AplicarColumnasVisibles();
     // The window opens on the last quote.
     if (Table1->Active() && !Table1->IsEmpty())

@@ -108,6 +108,9 @@ public:
     // What the margins window receives (Name=Value lines): the quote's number, margin code and
     // description, subtotal, taxable base, taxes and total with the margins.
     QString ParametrosMargenesOferta() const;
+    // "Actualizar el Precio Costo de la Línea": a line priced at its routing's cost takes the
+    // routing's unit cost for its quantity (0 once the routing is deleted) and is posted.
+    void ActualizarPrecioCostoLinea(bool SinRuta = false);
     // Writes the margin lines of a margin code under a document key; unset, none are written.
     std::function<bool(const QString& CodigoMargen, const QString& NumeroDocumento)> CrearLineasMargen;
     // Leaving the customer field: the customer's defaults. True when the customer exists.
@@ -158,6 +161,7 @@ protected:
 
 private:
     void CrearCabecera();
+    TPanelRutaAuxiliar* CrearPanelRuta();
     void CrearPaginas();
     void PaginaStocksOferta();
     void CrearLineas();

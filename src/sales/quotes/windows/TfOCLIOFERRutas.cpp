@@ -10,8 +10,42 @@
 #include "platform/ui/Form.h"
 #include "sales/quotes/DuplicacionOferta.h"
 #include "sales/quotes/TMDOfertas.h"
+#include "sales/quotes/windows/TPanelRutaAuxiliar.h"
+#include "stock/TMDAlmacen.h"
 
 #include <QLabel>
+
+TPanelRutaAuxiliar* TfOCLIOFER::CrearPanelRuta()
+{
+    auto* panel = new TPanelRutaAuxiliar(BaseDatosPrograma(), DataSource1, DataSource2, PanelRutaAuxiliar);
+    connect(panel, &TPanelRutaAuxiliar::RutaCambiada, this, [this](bool Eliminada) { ActualizarPrecioCostoLinea(Eliminada); });
+    return panel;
+}
+
+void TfOCLIOFER::ActualizarPrecioCostoLinea(bool SinRuta)
+{
+    const int numero = OfertaActual();
+    const int linea = LineaActual();
+    if (numero == 0 || linea == 0 || EditandoLinea() ||
+        Table2->FieldByName(QStringLiteral("TipoPrecio"))->AsString().trimmed() != kPrecioCosto)
+        return;
+    const double cantidad = Table2->FieldByName(QStringLiteral("Cantidad"))->AsFloat();
+    double materiales = 0, internas = 0, externas = 0;
+    const double coste =
+        SinRuta ? 0
+                : m_almacen->PrecioCostoUnitario(TLineasOferta::ClaveDocumento(numero, linea), cantidad, materiales, internas,
+                                                 externas)
+                      .ADouble();
+    if (coste == Table2->FieldByName(QStringLiteral("PrecioCosto"))->AsFloat())
+        return;
+    Table2->Edit();
+    Table2->FieldByName(QStringLiteral("PrecioCosto"))->SetValue(coste);
+    CamposModificados << QStringLiteral("PrecioCosto");
+    if (!ComprobarCelda(QStringLiteral("PrecioCosto")) || !GrabarLinea()) {
+        MensajeAviso(QStringLiteral("¡No ha sido posible actualizar el Precio Costo!"));
+        Table2->Cancel();
+    }
+}
 
 void TfOCLIOFER::pbDuplicarClick(QObject*)
 {

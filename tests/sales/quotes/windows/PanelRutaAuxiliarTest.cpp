@@ -11,6 +11,7 @@
 #include "sales/quotes/windows/TfOCLIOFER.h"
 #include "stock/ObjetosServidorAlmacen.h"
 #include "stock/ObjetosServidorPendientes.h"
+#include "stock/TMDAlmacen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -110,6 +111,28 @@ TEST_P(PanelRutaAuxiliar, SigueLaLineaYConvierteLosTiempos)
     panel->pbNuevo_CrearRutaAuxiliar->click();
     EXPECT_TRUE(panel->TieneRuta());
     EXPECT_EQ(Filas("SELECT NumeroDocumento, CodigoArticulo FROM RUTAAUX ORDER BY 1"), "3/1,A\n3/2,B");
+}
+
+TEST_P(PanelRutaAuxiliar, LineaACostoSigueASuRuta)
+{
+    ASSERT_NE(panel, nullptr);
+    Ejecutar("UPDATE LOFERTA SET TipoPrecio = 'Costo', PrecioCosto = 0 WHERE NumeroOferta = 3 AND Linea = 1");
+    w->pbRefrescarClick();
+    w->Table2->First();
+    panel->Ruta().FijarModoTiempos(kTiempoCentesimal);
+    Teclear(panel->DBGridOperaciones, 0, 6, "2");
+    Teclear(panel->DBGridOperaciones, 0, 9, "40");
+    panel->DBGridOperaciones->setCurrentCell(1, 0);
+    TMDAlmacen almacen(nullptr, sesion->Database);
+    double m = 0, i = 0, e = 0;
+    const double coste = almacen.PrecioCostoUnitario("3/1", 1, m, i, e).ADouble();
+    EXPECT_DOUBLE_EQ(coste, 80); // 2 h of set-up at 40 an hour
+    EXPECT_DOUBLE_EQ(Leer("SELECT PrecioCosto FROM LOFERTA WHERE NumeroOferta = 3 AND Linea = 1").toDouble(), coste);
+    // Without its routing the line's cost is 0.
+    sink.Script({"SI"});
+    panel->pbEliminar2_RutaAuxiliar->click();
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM OPERAUX"), "0");
+    EXPECT_DOUBLE_EQ(Leer("SELECT PrecioCosto FROM LOFERTA WHERE NumeroOferta = 3 AND Linea = 1").toDouble(), 0);
 }
 
 TEST_P(PanelRutaAuxiliar, PegarEnLaRutaOrigenFallaPorFila)
