@@ -1,6 +1,7 @@
 #include "sales/quotes/windows/TPanelRutaAuxiliar.h"
 
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
@@ -218,6 +219,8 @@ void TPanelRutaAuxiliar::CrearPaginas()
         connect(r->Grid, &QTableWidget::cellChanged, this, [this, p](int f, int c) { CeldaCambiada(*p, f, c); });
         connect(r->Grid, &QTableWidget::currentCellChanged, this,
                 [this, p](int f, int c, int fa, int ca) { CeldaActualCambiada(*p, f, c, fa, ca); });
+        connect(r->Grid, &QTableWidget::cellDoubleClicked, this,
+                [this, p](int f, int c) { BuscarCodigo(p->Tabla, f, c); });
         connect(r->Grid, &QWidget::customContextMenuRequested, this,
                 [this, p](const QPoint& pos) { PopupMenuAux1->popup(p->Grid->viewport()->mapToGlobal(pos)); });
         PageControl3->addTab(r->Grid, QString::fromUtf8(titulo));
@@ -491,6 +494,31 @@ void TPanelRutaAuxiliar::NuevaFila(TTablaRuta Tabla)
     r.Llenando = false;
     r.FilaEditada = r.Filas.size() - 1;
     r.Anterior.clear();
+}
+
+void TPanelRutaAuxiliar::BuscarCodigo(TTablaRuta Tabla, int Fila, int Columna)
+{
+    TRejilla& r = Rejilla(Tabla);
+    if (Fila < 0 || Fila >= r.Filas.size() || !InteraccionDatos().BuscarRegistro)
+        return;
+    const QString campo = r.Campos.value(Columna);
+    const bool externa = TextoDocumentoVenta(r.Filas[Fila], "TipoOperacion").trimmed() == QLatin1String("Externa");
+    const QHash<QString, QString> tablas = {{"CodigoOperacion", "CODIGOOP"},
+                                            {"CodigoProceso", externa ? "PROVEEDR" : "PROCESO"},
+                                            {"CodigoOperario", "OPERARIO"},
+                                            {"CodigoGama", "GCNTROL"},
+                                            {"CodigoUtillaje", "UTILLAJE"},
+                                            {"CodigoComponente", "ARTICULO"}};
+    const QString tabla = tablas.value(campo);
+    if (tabla.isEmpty())
+        return;
+    const QVariant elegido = InteraccionDatos().BuscarRegistro(tabla, {});
+    if (elegido.isNull())
+        return;
+    // The first key value of the chosen row; a memo of codes takes that one code.
+    const QVariant valor = elegido.typeId() == QMetaType::QVariantList ? elegido.toList().value(0) : elegido;
+    r.Grid->setCurrentCell(Fila, Columna);
+    r.Grid->item(Fila, Columna)->setText(TextoCelda(valor));
 }
 
 void TPanelRutaAuxiliar::EliminarFilaActual(TTablaRuta Tabla)

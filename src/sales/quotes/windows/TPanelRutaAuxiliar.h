@@ -77,6 +77,8 @@ public:
     bool GrabarEdicion(TTablaRuta Tabla);
     // Starts a new row in a grid (its defaults).
     void NuevaFila(TTablaRuta Tabla);
+    // Double click: the search over the column's table puts the chosen code in the cell.
+    void BuscarCodigo(TTablaRuta Tabla, int Fila, int Columna);
     // Ctrl+Del: the current row, after asking; refused while that row is being edited.
     void EliminarFilaActual(TTablaRuta Tabla);
 

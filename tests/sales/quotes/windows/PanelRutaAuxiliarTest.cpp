@@ -5,6 +5,7 @@
 #include "sales/quotes/OfertasFixture.h"
 
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "platform/db/dataset/Field.h"
 #include "sales/quotes/windows/RegistroVentanasOfertas.h"
 #include "sales/quotes/windows/TPanelRutaAuxiliar.h"
@@ -92,6 +93,16 @@ TEST_P(PanelRutaAuxiliar, SigueLaLineaYConvierteLosTiempos)
     Teclear(panel->DBGridOperaciones, 0, 6, "1.30");
     EXPECT_EQ(panel->DBGridOperaciones->item(0, 6)->text(), "1.5");
     Teclear(panel->DBGridOperaciones, 0, 7, "0.15");
+    // A double click on the process searches the process centres.
+    QString buscada;
+    InteraccionDatos().BuscarRegistro = [&](const QString& tabla, const QString&) {
+        buscada = tabla;
+        return QVariant(QVariantList{"TORNO"});
+    };
+    panel->BuscarCodigo(TTablaRuta::Operaciones, 0, 3);
+    InteraccionDatos().BuscarRegistro = nullptr;
+    EXPECT_EQ(buscada, "PROCESO");
+    EXPECT_EQ(panel->DBGridOperaciones->item(0, 3)->text(), "TORNO");
     // Ctrl+Del on the row being edited does nothing.
     QTest::keyClick(panel->DBGridOperaciones, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(Filas("SELECT COUNT(*) FROM OPERAUX"), "2");
