@@ -273,10 +273,14 @@ void TPanelRutaAuxiliar::SeguirLinea(int NumeroOferta, int Linea, const QString&
                                                 : QString();
     if (documento == m_documento && CodigoArticulo == m_articulo)
         return;
+    // A row being typed is posted before another line is shown (a refusal is told); the line
+    // it priced is no longer the current one, so its cost is left to be refreshed.
+    m_siguiendo = true;
+    for (TTablaRuta t : {TTablaRuta::Operaciones, TTablaRuta::Componentes, TTablaRuta::Alternativas})
+        GrabarEdicion(t);
+    m_siguiendo = false;
     m_documento = documento;
     m_articulo = CodigoArticulo;
-    for (TRejilla* r : {m_operaciones.get(), m_componentes.get(), m_alternativas.get()})
-        r->FilaEditada = -1;
     Recargar();
 }
 
@@ -470,7 +474,8 @@ bool TPanelRutaAuxiliar::GrabarEdicion(TTablaRuta Tabla)
     r.FilaEditada = -1;
     r.Anterior.clear();
     Recargar();
-    emit RutaCambiada(false);
+    if (!m_siguiendo)
+        emit RutaCambiada(false);
     return true;
 }
 

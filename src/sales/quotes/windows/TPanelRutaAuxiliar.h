@@ -128,6 +128,7 @@ private:
     QVariantMap m_cabecera;
     int m_ofertaReparada = -1;
     bool m_mostrando = false;
+    bool m_siguiendo = false;
     TClaveRuta m_copia;
     bool m_hayCopia = false;
 };

@@ -115,8 +115,11 @@ TEST_P(PanelRutaAuxiliar, SigueLaLineaYConvierteLosTiempos)
     sink.Script({"SI"});
     QTest::keyClick(panel->DBGridOperaciones, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(Filas("SELECT NumeroOperacion FROM OPERAUX"), "10");
-    // Line 2 has no routing: the panel follows the line and offers to create one.
+    // Line 2 has no routing: the panel follows the line (posting the row being typed) and
+    // offers to create one.
+    Teclear(panel->DBGridOperaciones, 0, 9, "12");
     w->Table2->Last();
+    EXPECT_EQ(Filas("SELECT Precio FROM OPERAUX"), "12");
     EXPECT_EQ(panel->EditNumeroDocumento->text(), "3/2");
     EXPECT_FALSE(panel->TieneRuta());
     panel->pbNuevo_CrearRutaAuxiliar->click();
