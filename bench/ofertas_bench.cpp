@@ -31,7 +31,7 @@ TCifrasApertura g_cifras[2];
 void Preparar(TSqlConnection& c)
 {
     bench::CrearTablas(c, {"PARAGENE", "PARAFACT", "SERIE", "MONEDA", "CLIENTE", "ARTICULO", "OFERTA", "LOFERTA",
-                           "PARAOCLI", "RUTAAUX", "OPERAUX", "COMPOAUX", "OPALTAUX", "MARGEN", "MOTDENOF"});
+                           "PARAOCLI", "RUTAAUX", "OPERAUX", "COMPOAUX", "OPALTAUX", "MARGEN", "MOTDENOF", "BLOBTAB"});
     Ejecutar(c, "INSERT INTO PARAGENE (IdRegistro, CodigoMonedaBase) VALUES (1, 1)");
     Ejecutar(c, "INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (1, 'Euro', 1, 2)");
     Ejecutar(c, "INSERT INTO PARAOCLI (IdRegistro, RutasAuxiliaresActivadas) VALUES (1, 'SI')");

@@ -657,41 +657,44 @@ struct TLineaRuta
 
 bool TRutaAuxiliar::RepararRutasOferta(int NumeroOferta, bool& Cambios, QString& Error)
 {
-    Cambios = false;
-    return EnTransaccionDocumentoVenta(d->db, Error, [&] {
+    // Worked out first outside a transaction (showing a quote in step costs one read); only a
+    // quote that needs changes is worked out again and written in one transaction.
+    const auto trabajo = [&](bool Aplicar) {
         const QString prefijo = QString::number(NumeroOferta) + QLatin1Char('/');
+        // The lines and the routing keys of every table of the quote's documents, in one
+        // statement; LIKE narrows, the exact prefix decides (quote 7 is not quote 70).
+        const QString documentos = QStringLiteral(
+            " SELECT DISTINCT '%1', 0, NumeroDocumento, CodigoArticulo, CodigoRuta, NULL, NULL FROM %2 "
+            "WHERE NumeroDocumento LIKE ?");
+        const TSqlResult r = d->Conexion().Execute(
+            QStringLiteral("SELECT 'L', Linea, NULL, CodigoArticulo, Version, NULL, NULL FROM LOFERTA "
+                           "WHERE NumeroOferta = ? UNION ALL") +
+                documentos.arg("R", "RUTAAUX") + QStringLiteral(" UNION ALL") + documentos.arg("O", "OPERAUX") +
+                QStringLiteral(" UNION ALL") + documentos.arg("A", "OPALTAUX") +
+                QStringLiteral(" UNION ALL SELECT DISTINCT 'C', 0, NumeroDocumento, CodigoArticulo, CodigoRuta, "
+                               "CodigoComponente, CodigoRutaComponente FROM COMPOAUX WHERE NumeroDocumento LIKE ?"),
+            {NumeroOferta, prefijo + QLatin1Char('%'), prefijo + QLatin1Char('%'), prefijo + QLatin1Char('%'),
+             prefijo + QLatin1Char('%')});
+        if (!r.ok)
+            throw std::runtime_error(r.error.toStdString());
         QHash<QString, TLineaRuta> lineas;
-        const TSqlResult l = d->Conexion().Execute(
-            QStringLiteral("SELECT Linea, CodigoArticulo, Version FROM LOFERTA WHERE NumeroOferta = ?"), {NumeroOferta});
-        if (!l.ok)
-            throw std::runtime_error(l.error.toStdString());
-        for (const auto& f : l.rows)
-            lineas.insert(prefijo + QString::number(f[0].toInt()), {TextoValor(f[1]).trimmed(), f[2]});
-        // The routings of each table of the quote's documents; LIKE narrows, the exact prefix
-        // decides (quote 7 is not quote 70).
-        const auto leer = [&](const QString& sql) {
-            const TSqlResult r = d->Conexion().Execute(sql, {prefijo + QLatin1Char('%')});
-            if (!r.ok)
-                throw std::runtime_error(r.error.toStdString());
-            QList<QVariantList> filas;
-            for (const auto& f : r.rows)
-                if (TextoValor(f[0]).trimmed().startsWith(prefijo))
-                    filas << f;
-            return filas;
-        };
-        const auto clave = [](const QVariantList& f) { return RutaDocumento(f[0], f[1], f[2]); };
         QSet<TRutaDocumento> cabeceras, detalles, todas;
-        for (const auto& f : leer("SELECT NumeroDocumento, CodigoArticulo, CodigoRuta FROM RUTAAUX WHERE NumeroDocumento LIKE ?"))
-            cabeceras << clave(f);
-        const QString detalle = "SELECT NumeroDocumento, CodigoArticulo, CodigoRuta FROM %1 WHERE NumeroDocumento LIKE ?";
-        for (const char* t : {"OPERAUX", "OPALTAUX"})
-            for (const auto& f : leer(QString(detalle).arg(QLatin1String(t))))
-                todas << clave(f), detalles << clave(f);
-        const auto componentes = leer("SELECT NumeroDocumento, CodigoArticulo, CodigoRuta, CodigoComponente, "
-                                      "CodigoRutaComponente FROM COMPOAUX WHERE NumeroDocumento LIKE ?");
-        for (const auto& f : componentes)
-            todas << clave(f), detalles << clave(f);
-        todas += cabeceras;
+        QList<QVariantList> componentes; // document, article, route, component, its route
+        for (const auto& f : r.rows) {
+            const QString tipo = f[0].toString();
+            if (tipo == QLatin1String("L")) {
+                lineas.insert(prefijo + QString::number(f[1].toInt()), {TextoValor(f[3]).trimmed(), f[4]});
+                continue;
+            }
+            if (!TextoValor(f[2]).trimmed().startsWith(prefijo))
+                continue;
+            const TRutaDocumento ruta = RutaDocumento(f[2], f[3], f[4]);
+            (tipo == QLatin1String("R") ? cabeceras : detalles) << ruta;
+            todas << ruta;
+            if (tipo == QLatin1String("C"))
+                componentes << QVariantList{f[2], f[3], f[4], f[5], f[6]};
+        }
+        const auto clave = [](const QVariantList& f) { return RutaDocumento(f[0], f[1], f[2]); };
         // What a line keeps: its article's routings, then every routing a kept one names as a
         // component's, until nothing more is named.
         QSet<TRutaDocumento> conservadas;
@@ -716,27 +719,41 @@ bool TRutaAuxiliar::RepararRutasOferta(int NumeroOferta, bool& Cambios, QString&
                 continue;
             const QStringList p = r.split(kSeparadorRuta);
             for (const char* t : {"RUTAAUX", "OPERAUX", "COMPOAUX", "OPALTAUX"})
-                d->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE NumeroDocumento = ? AND CodigoArticulo = ? AND "
-                                           "CodigoRuta = ?")
-                                .arg(QLatin1String(t)),
-                            {p[0], p[1], p[2]});
+                if (Aplicar)
+                    d->Ejecutar(QStringLiteral("DELETE FROM %1 WHERE NumeroDocumento = ? AND CodigoArticulo = ? AND "
+                                               "CodigoRuta = ?")
+                                    .arg(QLatin1String(t)),
+                                {p[0], p[1], p[2]});
             Cambios = true;
         }
-        Paso("huerfanas");
+        if (Aplicar)
+            Paso("huerfanas");
         // A line's routing rows without their header get it back.
         for (const TRutaDocumento& r : std::as_const(detalles)) {
             const QStringList p = r.split(kSeparadorRuta);
             const auto it = lineas.constFind(p[0]);
             if (cabeceras.contains(r) || it == lineas.constEnd() || it->Articulo != p[1])
                 continue;
-            d->Ejecutar(QStringLiteral("INSERT INTO RUTAAUX (NumeroDocumento, CodigoArticulo, CodigoRuta, Version, "
-                                       "FechaAprobacion, CantidadLote) VALUES (?, ?, ?, ?, ?, 0)"),
-                        {p[0], p[1], p[2], it->Version,
-                         QDateTime(QDate::currentDate(), QTime(0, 0))});
+            if (Aplicar)
+                d->Ejecutar(QStringLiteral("INSERT INTO RUTAAUX (NumeroDocumento, CodigoArticulo, CodigoRuta, Version, "
+                                           "FechaAprobacion, CantidadLote) VALUES (?, ?, ?, ?, ?, 0)"),
+                            {p[0], p[1], p[2], it->Version, QDateTime(QDate::currentDate(), QTime(0, 0))});
             cabeceras << r;
             Cambios = true;
         }
-        Paso("cabeceras");
+        if (Aplicar)
+            Paso("cabeceras");
         return true;
-    });
+    };
+    Cambios = false;
+    try {
+        trabajo(false);
+    } catch (const std::exception& e) {
+        Error = QString::fromUtf8(e.what());
+        return false;
+    }
+    if (!Cambios)
+        return true;
+    Cambios = false;
+    return EnTransaccionDocumentoVenta(d->db, Error, [&] { return trabajo(true); });
 }
