@@ -1,11 +1,13 @@
-// Opening a customer quote of 200 lines, each with an auxiliary routing: the lines, their
-// calculated fields (routing flag, margin and denial texts) and the quote's totals, against the
+// Opening a customer quote of 200 lines, each with an auxiliary routing: the routings brought in
+// step with the lines, the lines, their calculated fields (routing flag, margin and denial
+// texts) and the quote's totals, against the
 // bare select of the same lines in the same run, on SQLite and, when TARVELO_TEST_PG_HOST is
 // set, PostgreSQL. Checked on both roads: 200 lines and their amount; on the program's road
-// also 200 routing flags and the totals' subtotal.
+// also 200 routing flags, the totals' subtotal and a repair that found nothing to change.
 #include "FacturacionBench.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/quotes/LineasOferta.h"
+#include "sales/quotes/RutaAuxiliar.h"
 #include "sales/quotes/TMDOfertas.h"
 
 #include <cmath>
@@ -19,7 +21,7 @@ constexpr int kOferta = 7;
 
 struct TCifrasApertura
 {
-    qint64 Lineas = 0, Rutas = 0;
+    qint64 Lineas = 0, Rutas = 0, Reparaciones = 0;
     double Importe = 0, Subtotal = 0;
 };
 TCifrasApertura g_cifras[2];
@@ -29,7 +31,7 @@ TCifrasApertura g_cifras[2];
 void Preparar(TSqlConnection& c)
 {
     bench::CrearTablas(c, {"PARAGENE", "PARAFACT", "SERIE", "MONEDA", "CLIENTE", "ARTICULO", "OFERTA", "LOFERTA",
-                           "PARAOCLI", "RUTAAUX", "MARGEN", "MOTDENOF"});
+                           "PARAOCLI", "RUTAAUX", "OPERAUX", "COMPOAUX", "OPALTAUX", "MARGEN", "MOTDENOF", "BLOBTAB"});
     Ejecutar(c, "INSERT INTO PARAGENE (IdRegistro, CodigoMonedaBase) VALUES (1, 1)");
     Ejecutar(c, "INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (1, 'Euro', 1, 2)");
     Ejecutar(c, "INSERT INTO PARAOCLI (IdRegistro, RutasAuxiliaresActivadas) VALUES (1, 'SI')");
@@ -44,6 +46,12 @@ void Preparar(TSqlConnection& c)
                  {kOferta, l});
         Ejecutar(c, "INSERT INTO RUTAAUX (NumeroDocumento, CodigoArticulo, CodigoRuta) VALUES (?, 'A', ''), (?, 'A', '')",
                  {QStringLiteral("%1/%2").arg(kOferta).arg(l), QStringLiteral("%1/%2").arg(kOferta * 10).arg(l)});
+        Ejecutar(c, "INSERT INTO OPERAUX (NumeroDocumento, CodigoArticulo, CodigoRuta, NumeroOperacion) VALUES "
+                    "(?, 'A', '', 10), (?, 'A', '', 10)",
+                 {QStringLiteral("%1/%2").arg(kOferta).arg(l), QStringLiteral("%1/%2").arg(kOferta * 10).arg(l)});
+        Ejecutar(c, "INSERT INTO COMPOAUX (NumeroDocumento, CodigoArticulo, CodigoRuta, NumeroSecuencia) VALUES "
+                    "(?, 'A', '', 10)",
+                 {QStringLiteral("%1/%2").arg(kOferta).arg(l)});
     }
     BenchCheck(c.Commit(), "carga");
 }
@@ -53,7 +61,11 @@ double Programa(TXOQDatabase& db)
     TMDFacturacion facturacion(nullptr, &db);
     TMDOfertas ofertas(&db);
     TLineasOferta lineas(&db, facturacion, ofertas);
+    TRutaAuxiliar ruta(&db);
     return MejorMilisegundos([&] {
+        bool cambios = true;
+        QString error;
+        BenchCheck(ruta.RepararRutasOferta(kOferta, cambios, error), "reparación");
         const TSqlResult r =
             db.Conexion().Execute("SELECT * FROM LOFERTA WHERE NumeroOferta = ? ORDER BY Linea", {kOferta});
         BenchCheck(r.ok, "líneas");
@@ -69,6 +81,7 @@ double Programa(TXOQDatabase& db)
         for (const TCamposLineaOferta& f : campos)
             c.Rutas += f.TieneRutaAuxiliar == QLatin1String("SI") && f.DescripcionMargen == QLatin1String("Margen");
         c.Subtotal = totales[kSubtotalOferta];
+        c.Reparaciones += cambios;
     }, 25);
 }
 
@@ -96,6 +109,7 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
         BenchCheck(std::abs(r.Importe - kLineas * 1.5) < 1e-6, "importe de las líneas");
     }
     BenchCheckCount(g_cifras[0].Rutas, kLineas, "líneas con ruta y margen");
+    BenchCheckCount(g_cifras[0].Reparaciones, 0, "rutas cambiadas al mostrar");
     BenchCheck(std::abs(g_cifras[0].Subtotal - kLineas * 1.5) < 1e-6, "subtotal");
     std::printf("%s: apertura de una oferta de %d líneas con rutas: programa %.2f ms, select desnudo %.2f ms, %.2fx\n",
                 motor, kLineas, m.Ms[0], m.Ms[1], m.Ms[0] / m.Ms[1]);

@@ -20,6 +20,21 @@ QVariantMap FilaDocumentoVenta(TSqlConnection& c, const QString& Sql, const QVar
     return fila;
 }
 
+QList<QVariantMap> TodasFilasDocumentoVenta(TSqlConnection& c, const QString& Sql, const QVariantList& Valores)
+{
+    const TSqlResult r = c.Execute(Sql, Valores);
+    if (!r.ok)
+        throw std::runtime_error(r.error.toStdString());
+    QList<QVariantMap> filas;
+    for (const auto& valores : r.rows) {
+        QVariantMap fila;
+        for (int i = 0; i < r.columns.size(); ++i)
+            fila.insert(r.columns[i].name, valores[i]);
+        filas << fila;
+    }
+    return filas;
+}
+
 QVariant ValorDocumentoVenta(TSqlConnection& c, const QString& Sql, const QVariantList& Valores)
 {
     const TSqlResult r = c.Execute(Sql, Valores);

@@ -16,6 +16,8 @@ class TXOQDatabase;
 // The first row of a statement (empty when none); a failing statement raises
 // std::runtime_error with the engine's text, so that the transaction it runs in rolls back.
 QVariantMap FilaDocumentoVenta(TSqlConnection& c, const QString& Sql, const QVariantList& Valores);
+// Every row of a statement, in its order; a failing statement raises as above.
+QList<QVariantMap> TodasFilasDocumentoVenta(TSqlConnection& c, const QString& Sql, const QVariantList& Valores);
 // The first value of a statement; null when none or when it failed.
 QVariant ValorDocumentoVenta(TSqlConnection& c, const QString& Sql, const QVariantList& Valores = {});
 // A map's value by a column name in any case.

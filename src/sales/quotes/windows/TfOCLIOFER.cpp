@@ -23,6 +23,7 @@
 #include "sales/quotes/CabeceraOferta.h"
 #include "sales/quotes/LineasOferta.h"
 #include "sales/quotes/TMDOfertas.h"
+#include "sales/quotes/windows/TPanelRutaAuxiliar.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QApplication>
@@ -95,7 +96,6 @@ struct TComandoVentanaOferta {
 const TComandoVentanaOferta kComandosVentanaOferta[] = {
     {"TfOCLILDOF", "pbImprimir", "Imprimir el documento de la Oferta"},
     {"TfOCLIEXCE", "pbExcel_Exportar", "Exportar a Excel"},
-    {"TfOCLIDUPL", "pbDuplicar", "Duplicar la oferta actual en otra nueva"},
     {"TfOCLILANZ", "pbLanzar_PedidoOrdenes", "Lanzar Pedido y Órdenes de Fabricación de las Líneas Seleccionadas"},
     {"TfOCLIMAUX", "pbAccederA_Margenes", "Acceso a los márgenes de la oferta"},
 };
@@ -156,6 +156,8 @@ TfOCLIOFER::TfOCLIOFER(QWidget* parent)
         fGENEINIC->AbrirTablasForm(this);
     AbrirMonedas();
     m_rutasActivas = ParametroOfertas(QStringLiteral("RutasAuxiliaresActivadas")) == QLatin1String("SI");
+    if (m_rutasActivas)
+        PanelRuta = CrearPanelRuta();
     AplicarColumnasVisibles();
     // The window opens on the last quote.
     if (Table1->Active() && !Table1->IsEmpty())
@@ -401,6 +403,8 @@ void TfOCLIOFER::CrearComandos()
                                   QStringLiteral("Enviar el documento en formato PDF por Correo Electrónico"));
     pbMailing_EnviarEMail->setText(QStringLiteral("E-Mail"));
     pbMailing_EnviarEMail->setEnabled(false);
+    pbDuplicar = boton(QStringLiteral("pbDuplicar"), QStringLiteral("Duplicar la oferta actual en otra nueva"));
+    connect(pbDuplicar, &QPushButton::clicked, this, [this] { pbDuplicarClick(pbDuplicar); });
     for (const TComandoVentanaOferta& c : kComandosVentanaOferta) {
         const QString clase = QString::fromLatin1(c.clase);
         QPushButton* b = boton(QString::fromLatin1(c.boton), QString::fromUtf8(c.titulo));
@@ -439,25 +443,9 @@ void TfOCLIOFER::AbrirVentana(const QString& Clase)
     const int numero = OfertaActual();
     if (numero == 0 || Estado() != TEstadoMaestro::Consulta || EditandoLinea())
         return;
-    if (Clase != QLatin1String("TfOCLIMAUX")) {
-        MostrarVentanaOferta(Clase, {{QStringLiteral("NumeroOferta"), numero}});
-        return;
-    }
-    if (Table1->FieldByName(QStringLiteral("CodigoMargen"))->AsString().trimmed().isEmpty())
-        return; // a quote without a margin code has no margins to keep
-    if (AbrirVentanaOferta) {
-        AbrirVentanaOferta(Clase, numero);
-        return;
-    }
-    TForm* ventana = TRegistroClases::Instance().CrearVentana(Clase, nullptr);
-    if (!ventana)
-        return;
-    ventana->setProperty("NumeroOferta", numero);
-    // The quote's margins count in its total: read again once their window closes.
-    ventana->ShowModal();
-    delete ventana;
-    MostrarTotales();
-    MostrarCabecera();
+    if (Clase == QLatin1String("TfOCLIMAUX"))
+        return AccesoMargenesOferta();
+    MostrarVentanaOferta(Clase, {{QStringLiteral("NumeroOferta"), numero}});
 }
 
 QString TfOCLIOFER::ParametroOfertas(const QString& Campo) const

@@ -26,6 +26,7 @@ class TMDPedidos;
 class TCabeceraOferta;
 class TCabeceraPedido;
 class TPageControl;
+class TPanelRutaAuxiliar;
 class TTabSheet;
 class TXOQDBGrid;
 
@@ -64,6 +65,9 @@ public:
     // The place of the current line's auxiliary routing (its editing comes with the routing
     // tools), shown only where auxiliary routings are in use.
     QWidget* PanelRutaAuxiliar = nullptr;
+    // The editing of that routing, where auxiliary routings are in use.
+    TPanelRutaAuxiliar* PanelRuta = nullptr;
+    QPushButton* pbDuplicar = nullptr;
     TXOQTable* Table2 = nullptr;
     TXOQDataSource* DataSource2 = nullptr;
     TXOQDBGrid* DBGrid1 = nullptr;
@@ -115,6 +119,14 @@ public:
     // Quotes with their lines from such a file, all or none: the lines pass the line checks,
     // each quote's figures follow, and a row refused leaves nothing written, naming the row.
     Q_INVOKABLE void pbImportarClick(QObject* Sender = nullptr);
+    // Copies the quote shown into a new one, plain or as its revision, and shows the copy.
+    Q_INVOKABLE void pbDuplicarClick(QObject* Sender = nullptr);
+    // The quote's margins window (modal), which offers the margin lines of the margin code when
+    // the quote has none; nothing without a margin code. The totals follow it.
+    void AccesoMargenesOferta();
+    // "Actualizar el Precio Costo de la Línea": a line priced at its routing's cost takes the
+    // routing's unit cost for its quantity (0 once the routing is deleted) and is posted.
+    void ActualizarPrecioCostoLinea(bool SinRuta = false);
     // Leaving the customer field: the customer's defaults. True when the customer exists.
     bool SalirCliente();
     // Entering or leaving the quote date: empty dates become today and the validity follows.
@@ -179,6 +191,7 @@ protected:
 
 private:
     void CrearCabecera();
+    TPanelRutaAuxiliar* CrearPanelRuta();
     void CrearPaginas();
     void PaginaStocksOferta();
     void CrearLineas();

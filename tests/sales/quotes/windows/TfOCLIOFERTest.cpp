@@ -451,7 +451,7 @@ TEST_P(VentanaOfertas, MarginsWindowOpensModallyAndTheTotalsFollowIt)
 
 TEST_P(VentanaOfertas, CommandsOfLaterWindowsOpenByClassOnceRegistered)
 {
-    for (const char* clase : {"TfOCLILDOF", "TfOCLIEXCE", "TfOCLIDUPL", "TfOCLILANZ"}) {
+    for (const char* clase : {"TfOCLILDOF", "TfOCLIEXCE", "TfOCLILANZ"}) {
         ASSERT_TRUE(w->BotonesVentana.contains(clase)) << clase;
         EXPECT_FALSE(w->BotonesVentana.value(clase)->isEnabled()) << clase;
     }

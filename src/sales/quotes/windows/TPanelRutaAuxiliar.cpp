@@ -1,0 +1,705 @@
+#include "sales/quotes/windows/TPanelRutaAuxiliar.h"
+
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/InteraccionDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "core/shell/startup/ConfiguracionInicio.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/ui/Form.h"
+#include "sales/orders/FilasDocumentoVenta.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+
+using TColumnas = QList<QPair<const char*, const char*>>; // field, title
+
+const TColumnas kColumnasOperaciones = {
+    {"NumeroOperacion", "Númro"},        {"CodigoOperacion", "C.Op"},
+    {"TipoOperacion", "Tipo"},           {"CodigoProceso", "Proceso"},
+    {"Descripcion", "Descripción Operación"}, {"DescripcionAmpliada", "..."},
+    {"TiempoPreparacionPrev", "T.Prep"}, {"TiempoEjecucionPrev", "T.Ejecución"},
+    {"UnidadTiempo", "Unidad"},          {"Precio", "Precio"},
+    {"PorcentajeMargen", "%Margen"},     {"PorcentajeDefectuosas", "%Def"},
+    {"OperacionCronometrada", "Crono"},  {"CodigoOperario", "Operario"},
+    {"CodigoUtillaje", "Utillaje"},      {"CodigoGama", "Gama Control"},
+    {"OperacionPERT", "Operación PERT"}};
+const TColumnas kColumnasComponentes = {
+    {"NumeroSecuencia", "Secuencia"}, {"CodigoComponente", "Componente"}, {"CodigoRutaComponente", "Ruta"},
+    {"Descripcion", "Descripción"},   {"Cantidad", "Cantidad"},           {"Precio", "Precio"},
+    {"PorcentajeMargen", "%Margen"},  {"Importe", "Importe"},             {"Tipo", "Tipo"},
+    {"ComponenteVariable", "Variable"}, {"NumeroOperacion", "Op."},       {"DescuentoManual", "Dto.Manual"}};
+const TColumnas kColumnasAlternativas = {
+    {"CodigoOperacion", "C.Op"},         {"TipoOperacion", "Tipo"},
+    {"CodigoProceso", "Proceso"},        {"Descripcion", "Descripción Operación"},
+    {"DescripcionAmpliada", "..."},      {"TiempoPreparacionPrev", "T.Preparc"},
+    {"TiempoEjecucionPrev", "T.Ejecución"}, {"Precio", "Precio"},
+    {"PorcentajeMargen", "%Margen"},     {"UnidadTiempo", "Unidad"},
+    {"PorcentajeDefectuosas", "%Def"},   {"OperacionCronometrada", "Crono"},
+    {"CodigoOperario", "Operario"},      {"CodigoUtillaje", "Utillaje"},
+    {"CodigoGama", "Gama Control"},      {"OperacionPERT", "Operación PERT"}};
+
+const QStringList kCamposNumericos = {"NumeroOperacion", "TiempoPreparacionPrev", "TiempoEjecucionPrev", "Precio",
+                                      "PorcentajeMargen", "PorcentajeDefectuosas", "CodigoOperario", "NumeroSecuencia",
+                                      "Cantidad", "Importe", "CantidadLote"};
+const QStringList kCamposTiempo = {"TiempoPreparacionPrev", "TiempoEjecucionPrev"};
+
+QVariant ValorCelda(const QString& Campo, const QString& Texto)
+{
+    if (!kCamposNumericos.contains(Campo))
+        return Texto;
+    return Texto.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+}
+
+QString TextoCelda(const QVariant& Valor)
+{
+    const int tipo = Valor.typeId();
+    if (tipo == QMetaType::Double || tipo == QMetaType::Float)
+        return QString::number(Valor.toDouble());
+    return TextoValor(Valor).trimmed();
+}
+
+} // namespace
+
+// One grid of the panel with the rows it shows and the row being edited.
+struct TPanelRutaAuxiliar::TRejilla
+{
+    TTablaRuta Tabla;
+    QTableWidget* Grid = nullptr;
+    QStringList Campos;
+    QList<QVariantMap> Filas;
+    int FilaEditada = -1;
+    QVariantMap Anterior; // the row before the edit; empty for a new row
+    bool Llenando = false;
+};
+
+// Follows a data source: every change of its current record.
+class TPanelRutaAuxiliar::TEnlace : public TDataLink
+{
+public:
+    TEnlace(TDataSource* Fuente, std::function<void()> Aviso) : m_aviso(std::move(Aviso)) { SetDataSource(Fuente); }
+
+protected:
+    void ActiveChanged() override { m_aviso(); }
+    void RecordChanged(TField* Campo) override
+    {
+        if (!Campo)
+            m_aviso();
+    }
+
+private:
+    std::function<void()> m_aviso;
+};
+
+TPanelRutaAuxiliar::TPanelRutaAuxiliar(TXOQDatabase* Database, TDataSource* Cabeceras, TDataSource* Lineas,
+                                       QWidget* parent)
+    : QWidget(parent)
+    , m_db(Database)
+    , m_ruta(Database)
+    , m_margenes(std::make_unique<TMargenesOferta>(Database))
+{
+    setObjectName(QStringLiteral("PanelRutaAuxiliarEdicion"));
+    // A component typed without a price takes the one the quote parameters' price kind gives.
+    m_ruta.PrecioComponenteSegunTipo = [this](const QString& Codigo, double Cantidad) {
+        return m_margenes->PrecioComponenteSegunTipo(Codigo, Cantidad, m_margenes->TipoPrecioRutasAuxiliares());
+    };
+    // It fills the place the window keeps for it.
+    if (parent && !parent->layout()) {
+        auto* lugar = new QVBoxLayout(parent);
+        lugar->setContentsMargins(0, 0, 0, 0);
+        lugar->addWidget(this);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    CrearCabecera();
+    CrearPaginas();
+    CrearMenu();
+    m_enlaceCabeceras = std::make_unique<TEnlace>(Cabeceras, [this, Cabeceras] {
+        TDataSet* ds = Cabeceras ? Cabeceras->DataSet() : nullptr;
+        if (ds && ds->Active() && !ds->IsEmpty() && ds->State() == dsBrowse)
+            OfertaMostrada(ds->FieldByName(QStringLiteral("NumeroOferta"))->AsInteger());
+    });
+    m_enlaceLineas = std::make_unique<TEnlace>(Lineas, [this, Lineas] {
+        TDataSet* ds = Lineas ? Lineas->DataSet() : nullptr;
+        if (!ds || !ds->Active() || ds->IsEmpty() || ds->State() == dsInsert)
+            SeguirLinea(0, 0, {});
+        else
+            SeguirLinea(ds->FieldByName(QStringLiteral("NumeroOferta"))->AsInteger(),
+                        ds->FieldByName(QStringLiteral("Linea"))->AsInteger(),
+                        ds->FieldByName(QStringLiteral("CodigoArticulo"))->AsString().trimmed());
+    });
+}
+
+TPanelRutaAuxiliar::~TPanelRutaAuxiliar() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Building
+
+void TPanelRutaAuxiliar::CrearCabecera()
+{
+    auto* tira = new QWidget(this);
+    tira->setObjectName(QStringLiteral("Panel3"));
+    auto* fila = new QHBoxLayout(tira);
+    fila->setContentsMargins(0, 0, 0, 0);
+    const auto etiqueta = [&](const char* texto) { fila->addWidget(new QLabel(QString::fromUtf8(texto), tira)); };
+    const auto boton = [&](const char* nombre, const char* ayuda) {
+        auto* b = new QPushButton(tira);
+        b->setObjectName(QLatin1String(nombre));
+        b->setToolTip(QString::fromUtf8(ayuda));
+        b->setText(QString::fromUtf8(ayuda).left(12));
+        fila->addWidget(b);
+        return b;
+    };
+    const auto edit = [&](const char* nombre) {
+        auto* e = new QLineEdit(tira);
+        e->setObjectName(QLatin1String(nombre));
+        connect(e, &QLineEdit::editingFinished, this, [this] { GrabarCabecera(); });
+        fila->addWidget(e);
+        return e;
+    };
+    etiqueta("Documento");
+    EditNumeroDocumento = new QLabel(tira);
+    EditNumeroDocumento->setObjectName(QStringLiteral("EditNumeroDocumento"));
+    fila->addWidget(EditNumeroDocumento);
+    pbNuevo_CrearRutaAuxiliar = boton("pbNuevo_CrearRutaAuxiliar", "Crear Ruta Auxiliar");
+    connect(pbNuevo_CrearRutaAuxiliar, &QPushButton::clicked, this, [this] { pbNuevo_CrearRutaAuxiliarClick(); });
+    pbEliminar2_RutaAuxiliar = boton("pbEliminar2_RutaAuxiliar", "Eliminar Ruta Auxiliar");
+    connect(pbEliminar2_RutaAuxiliar, &QPushButton::clicked, this, [this] { pbEliminar2_RutaAuxiliarClick(); });
+    // The copies to production routings are not part of the program yet.
+    pbCrearRutaProduccion =
+        boton("pbCrearRutaProduccion", "Crear una Ruta de Producción a partir de la Ruta Auxiliar actual");
+    pbCrearRutaProduccion->setEnabled(false);
+    pbImprimir3 = boton("pbImprimir3", "Imprimir el documento actual");
+    connect(pbImprimir3, &QPushButton::clicked, this, [this] { pbImprimir3Click(); });
+    etiqueta("Código Ruta");
+    EditCodigoRuta = edit("EditCodigoRuta");
+    etiqueta("Versión");
+    ComboVersion = new QComboBox(tira);
+    ComboVersion->setObjectName(QStringLiteral("ComboVersion"));
+    connect(ComboVersion, &QComboBox::activated, this, [this] { GrabarCabecera(); });
+    fila->addWidget(ComboVersion);
+    etiqueta("Lote");
+    EditCantidadLote = edit("EditCantidadLote");
+    etiqueta("F.Aprobación");
+    EditFechaAprobacion = edit("EditFechaAprobacion");
+    etiqueta("Descripción");
+    EditDescripcion = edit("EditDescripcion");
+    layout()->addWidget(tira);
+}
+
+void TPanelRutaAuxiliar::CrearPaginas()
+{
+    PageControl3 = new QTabWidget(this);
+    PageControl3->setObjectName(QStringLiteral("PageControl3"));
+    const auto rejilla = [this](TTablaRuta tabla, const char* nombre, const char* titulo, const TColumnas& columnas) {
+        auto r = std::make_unique<TRejilla>();
+        r->Tabla = tabla;
+        r->Grid = new QTableWidget(0, columnas.size(), PageControl3);
+        r->Grid->setObjectName(QLatin1String(nombre));
+        QStringList titulos;
+        for (const auto& [campo, t] : columnas) {
+            r->Campos << QLatin1String(campo);
+            titulos << QString::fromUtf8(t);
+        }
+        r->Grid->setHorizontalHeaderLabels(titulos);
+        r->Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        r->Grid->installEventFilter(this);
+        TRejilla* p = r.get();
+        connect(r->Grid, &QTableWidget::cellChanged, this, [this, p](int f, int c) { CeldaCambiada(*p, f, c); });
+        connect(r->Grid, &QTableWidget::currentCellChanged, this,
+                [this, p](int f, int c, int fa, int ca) { CeldaActualCambiada(*p, f, c, fa, ca); });
+        connect(r->Grid, &QTableWidget::cellDoubleClicked, this,
+                [this, p](int f, int c) { BuscarCodigo(p->Tabla, f, c); });
+        connect(r->Grid, &QWidget::customContextMenuRequested, this,
+                [this, p](const QPoint& pos) { PopupMenuAux1->popup(p->Grid->viewport()->mapToGlobal(pos)); });
+        PageControl3->addTab(r->Grid, QString::fromUtf8(titulo));
+        return r;
+    };
+    m_operaciones = rejilla(TTablaRuta::Operaciones, "DBGridOperaciones", "Operaciones", kColumnasOperaciones);
+    m_componentes = rejilla(TTablaRuta::Componentes, "DBGridComponentes", "Componentes", kColumnasComponentes);
+    m_alternativas = rejilla(TTablaRuta::Alternativas, "DBGridAlternativas", "Op.Alternativas", kColumnasAlternativas);
+    DBGridOperaciones = m_operaciones->Grid;
+    DBGridComponentes = m_componentes->Grid;
+    DBGridAlternativas = m_alternativas->Grid;
+    // Another page while an operation or a component is being edited is refused.
+    connect(PageControl3, &QTabWidget::currentChanged, this, [this](int) {
+        TRejilla* editada = m_operaciones->FilaEditada >= 0   ? m_operaciones.get()
+                            : m_componentes->FilaEditada >= 0 ? m_componentes.get()
+                                                              : nullptr;
+        if (!editada || PageControl3->currentWidget() == editada->Grid)
+            return;
+        MensajeAviso(QStringLiteral("¡Debe terminar la edición antes de cambiar de carpeta!"));
+        PageControl3->setCurrentWidget(editada->Grid);
+    });
+    static_cast<QVBoxLayout*>(layout())->addWidget(PageControl3, 1);
+}
+
+void TPanelRutaAuxiliar::CrearMenu()
+{
+    PopupMenuAux1 = new QMenu(this);
+    PopupMenuAux1->setObjectName(QStringLiteral("PopupMenuAux1"));
+    Copiar1 = PopupMenuAux1->addAction(QStringLiteral("&Copiar"), this, [this] { CopiarOperacionesyComponentes1Click(); });
+    PegarOperacionesyComponentes1 = PopupMenuAux1->addAction(QStringLiteral("&Pegar Operaciones y Componentes"), this,
+                                                             [this] { PegarOperacionesyComponentes1Click(); });
+    PegarOperaciones1 =
+        PopupMenuAux1->addAction(QStringLiteral("Pegar O&peraciones"), this, [this] { PegarOperaciones1Click(); });
+    PegarComponentes1 =
+        PopupMenuAux1->addAction(QStringLiteral("Pegar C&omponentes"), this, [this] { PegarComponentes1Click(); });
+    for (QAction* a : {PegarOperacionesyComponentes1, PegarOperaciones1, PegarComponentes1})
+        a->setEnabled(false);
+    // This edition pastes components only.
+    const bool soloComponentes = EsNombreEjecutable(QStringLiteral("VORBAWIN.EXE"));
+    PegarOperacionesyComponentes1->setVisible(!soloComponentes);
+    PegarOperaciones1->setVisible(!soloComponentes);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Following the quote
+
+void TPanelRutaAuxiliar::SeguirLinea(int NumeroOferta, int Linea, const QString& CodigoArticulo)
+{
+    const QString documento = NumeroOferta > 0 ? QString::number(NumeroOferta) + QLatin1Char('/') + QString::number(Linea)
+                                                : QString();
+    if (documento == m_documento && CodigoArticulo == m_articulo)
+        return;
+    // A row being typed is posted before another line is shown (a refusal is told); the line
+    // it priced is no longer the current one, so its cost is left to be refreshed.
+    m_siguiendo = true;
+    for (TTablaRuta t : {TTablaRuta::Operaciones, TTablaRuta::Componentes, TTablaRuta::Alternativas})
+        GrabarEdicion(t);
+    m_siguiendo = false;
+    m_documento = documento;
+    m_articulo = CodigoArticulo;
+    Recargar();
+}
+
+void TPanelRutaAuxiliar::OfertaMostrada(int NumeroOferta)
+{
+    if (NumeroOferta == m_ofertaReparada)
+        return;
+    m_ofertaReparada = NumeroOferta;
+    bool cambios = false;
+    QString error;
+    if (!m_ruta.RepararRutasOferta(NumeroOferta, cambios, error))
+        MensajeAviso(QStringLiteral("¡No se han podido revisar las Rutas Auxiliares de la oferta Nº: %1! Motivo: %2")
+                         .arg(NumeroOferta)
+                         .arg(error));
+    else if (cambios)
+        Recargar();
+}
+
+void TPanelRutaAuxiliar::Recargar()
+{
+    m_cabecera.clear();
+    // A routing shows only while its article is the line's.
+    if (!m_documento.isEmpty())
+        for (const QVariantMap& c : m_ruta.Cabeceras(m_documento))
+            if (TextoDocumentoVenta(c, "CodigoArticulo").trimmed() == m_articulo) {
+                m_cabecera = c;
+                break;
+            }
+    MostrarCabecera();
+    const TClaveRuta clave = TRutaAuxiliar::ClaveDeFila(m_cabecera);
+    LlenarRejilla(*m_operaciones, TieneRuta() ? m_ruta.Filas(TTablaRuta::Operaciones, clave) : QList<QVariantMap>{});
+    LlenarRejilla(*m_componentes, TieneRuta() ? m_ruta.Filas(TTablaRuta::Componentes, clave) : QList<QVariantMap>{});
+    CargarAlternativas();
+}
+
+void TPanelRutaAuxiliar::CargarAlternativas()
+{
+    const int fila = DBGridOperaciones->currentRow();
+    const QVariantMap operacion = m_operaciones->Filas.value(fila);
+    LlenarRejilla(*m_alternativas,
+                  TieneRuta() && !operacion.isEmpty()
+                      ? m_ruta.Filas(TTablaRuta::Alternativas, TRutaAuxiliar::ClaveDeFila(m_cabecera),
+                                     static_cast<int>(NumeroDocumentoVenta(operacion, "NumeroOperacion")))
+                      : QList<QVariantMap>{});
+}
+
+void TPanelRutaAuxiliar::MostrarCabecera()
+{
+    m_mostrando = true;
+    EditNumeroDocumento->setText(m_documento);
+    EditCodigoRuta->setText(TextoDocumentoVenta(m_cabecera, "CodigoRuta").trimmed());
+    EditCantidadLote->setText(TextoCelda(CampoDocumentoVenta(m_cabecera, "CantidadLote")));
+    EditFechaAprobacion->setText(CampoDocumentoVenta(m_cabecera, "FechaAprobacion").toDate().toString("dd/MM/yyyy"));
+    EditDescripcion->setText(TextoDocumentoVenta(m_cabecera, "Descripcion").trimmed());
+    ComboVersion->clear();
+    const QString otras = TextoValor(ValorDocumentoVenta(
+        m_db->Conexion(), QStringLiteral("SELECT OtrasVersiones FROM ARTICULO WHERE Codigo = ?"), {m_articulo}));
+    ComboVersion->addItems(otras.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts));
+    ComboVersion->setCurrentText(TextoDocumentoVenta(m_cabecera, "Version").trimmed());
+    for (QWidget* w : std::initializer_list<QWidget*>{EditCodigoRuta, EditCantidadLote, EditFechaAprobacion,
+                                                      EditDescripcion, ComboVersion, PageControl3})
+        w->setEnabled(TieneRuta());
+    pbEliminar2_RutaAuxiliar->setEnabled(TieneRuta());
+    pbNuevo_CrearRutaAuxiliar->setEnabled(!m_documento.isEmpty());
+    pbImprimir3->setEnabled(TieneRuta() && TRegistroClases::Instance().TieneVentana(QStringLiteral("TfPRODLDRA")));
+    Copiar1->setEnabled(TieneRuta());
+    m_mostrando = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grids
+
+TPanelRutaAuxiliar::TRejilla& TPanelRutaAuxiliar::Rejilla(TTablaRuta Tabla)
+{
+    return Tabla == TTablaRuta::Operaciones ? *m_operaciones
+           : Tabla == TTablaRuta::Componentes ? *m_componentes
+                                              : *m_alternativas;
+}
+
+const TPanelRutaAuxiliar::TRejilla& TPanelRutaAuxiliar::Rejilla(TTablaRuta Tabla) const
+{
+    return const_cast<TPanelRutaAuxiliar*>(this)->Rejilla(Tabla);
+}
+
+TPanelRutaAuxiliar::TRejilla* TPanelRutaAuxiliar::RejillaDe(const QObject* Objeto)
+{
+    // Events reach the filter while the grids are still being made.
+    for (TRejilla* r : {m_operaciones.get(), m_componentes.get(), m_alternativas.get()})
+        if (r && r->Grid == Objeto)
+            return r;
+    return nullptr;
+}
+
+QList<QVariantMap> TPanelRutaAuxiliar::FilasRejilla(TTablaRuta Tabla) const
+{
+    return Rejilla(Tabla).Filas;
+}
+
+void TPanelRutaAuxiliar::LlenarRejilla(TRejilla& R, const QList<QVariantMap>& Filas)
+{
+    const int actual = std::max(0, R.Grid->currentRow());
+    R.Llenando = true;
+    R.Filas = Filas;
+    R.FilaEditada = -1;
+    R.Anterior.clear();
+    R.Grid->setRowCount(Filas.size());
+    for (int f = 0; f < Filas.size(); ++f)
+        MostrarFila(R, f);
+    if (!Filas.isEmpty())
+        R.Grid->setCurrentCell(std::min(actual, int(Filas.size()) - 1), std::max(0, R.Grid->currentColumn()));
+    R.Llenando = false;
+}
+
+void TPanelRutaAuxiliar::MostrarFila(TRejilla& R, int Fila)
+{
+    const bool llenando = R.Llenando;
+    R.Llenando = true;
+    for (int c = 0; c < R.Campos.size(); ++c) {
+        QTableWidgetItem* item = R.Grid->item(Fila, c);
+        if (!item) {
+            item = new QTableWidgetItem;
+            R.Grid->setItem(Fila, c, item);
+        }
+        item->setText(TextoCelda(CampoDocumentoVenta(R.Filas[Fila], R.Campos[c])));
+    }
+    R.Llenando = llenando;
+}
+
+void TPanelRutaAuxiliar::CeldaCambiada(TRejilla& R, int Fila, int Columna)
+{
+    if (R.Llenando || Fila < 0 || Fila >= R.Filas.size())
+        return;
+    if (R.FilaEditada != Fila) {
+        R.FilaEditada = Fila;
+        R.Anterior = R.Filas[Fila];
+    }
+    const QString campo = R.Campos[Columna];
+    QVariant valor = ValorCelda(campo, R.Grid->item(Fila, Columna)->text());
+    // Times typed by the user are read by the entry mode; written back as decimal hours.
+    if (R.Tabla != TTablaRuta::Componentes && kCamposTiempo.contains(campo)) {
+        valor = m_ruta.TiempoIntroducido(valor.toDouble());
+        R.Llenando = true;
+        R.Grid->item(Fila, Columna)->setText(TextoCelda(valor));
+        R.Llenando = false;
+    }
+    R.Filas[Fila].insert(campo, valor);
+}
+
+void TPanelRutaAuxiliar::CeldaActualCambiada(TRejilla& R, int Fila, int Columna, int FilaAnterior, int ColumnaAnterior)
+{
+    if (R.Llenando)
+        return;
+    if (R.FilaEditada >= 0 && R.FilaEditada == FilaAnterior) {
+        bool vuelve = ColumnaAnterior >= 0 && ColumnaAnterior != Columna && !SalirColumna(R, ColumnaAnterior);
+        if (!vuelve && Fila != FilaAnterior)
+            vuelve = !GrabarEdicion(R.Tabla);
+        if (vuelve) {
+            R.Llenando = true;
+            R.Grid->setCurrentCell(FilaAnterior, ColumnaAnterior);
+            R.Llenando = false;
+            return;
+        }
+    }
+    if (&R == m_operaciones.get() && Fila != FilaAnterior)
+        CargarAlternativas();
+}
+
+bool TPanelRutaAuxiliar::SalirColumna(TRejilla& R, int Columna)
+{
+    QVariantMap& fila = R.Filas[R.FilaEditada];
+    const TComprobacionRuta r = m_ruta.Comprobar(R.Tabla, fila, R.Anterior, R.Campos[Columna]);
+    MostrarFila(R, R.FilaEditada);
+    Avisar(r.Errores + r.Avisos);
+    return r.Valida();
+}
+
+bool TPanelRutaAuxiliar::GrabarEdicion(TTablaRuta Tabla)
+{
+    TRejilla& r = Rejilla(Tabla);
+    if (r.FilaEditada < 0)
+        return true;
+    QVariantMap fila = r.Filas[r.FilaEditada];
+    QString error;
+    QStringList avisos;
+    const bool ok = m_ruta.Grabar(Tabla, fila, r.Anterior, error, &avisos);
+    Avisar(avisos);
+    if (!ok) {
+        Avisar({error});
+        return false;
+    }
+    r.FilaEditada = -1;
+    r.Anterior.clear();
+    Recargar();
+    if (!m_siguiendo)
+        emit RutaCambiada(false);
+    return true;
+}
+
+void TPanelRutaAuxiliar::NuevaFila(TTablaRuta Tabla)
+{
+    if (m_documento.isEmpty() || !GrabarEdicion(Tabla))
+        return;
+    TRejilla& r = Rejilla(Tabla);
+    const QVariantMap cabecera = TieneRuta() ? m_cabecera : CabeceraDeLinea();
+    QVariantMap operacion;
+    if (Tabla == TTablaRuta::Alternativas) {
+        operacion = m_operaciones->Filas.value(DBGridOperaciones->currentRow());
+        if (operacion.isEmpty())
+            return;
+    }
+    r.Filas << m_ruta.FilaNueva(Tabla, cabecera, operacion);
+    r.Llenando = true;
+    r.Grid->setRowCount(r.Filas.size());
+    MostrarFila(r, r.Filas.size() - 1);
+    r.Grid->setCurrentCell(r.Filas.size() - 1, 0);
+    r.Llenando = false;
+    r.FilaEditada = r.Filas.size() - 1;
+    r.Anterior.clear();
+}
+
+void TPanelRutaAuxiliar::BuscarCodigo(TTablaRuta Tabla, int Fila, int Columna)
+{
+    TRejilla& r = Rejilla(Tabla);
+    if (Fila < 0 || Fila >= r.Filas.size() || !InteraccionDatos().BuscarRegistro)
+        return;
+    const QString campo = r.Campos.value(Columna);
+    const bool externa = TextoDocumentoVenta(r.Filas[Fila], "TipoOperacion").trimmed() == QLatin1String("Externa");
+    const QHash<QString, QString> tablas = {{"CodigoOperacion", "CODIGOOP"},
+                                            {"CodigoProceso", externa ? "PROVEEDR" : "PROCESO"},
+                                            {"CodigoOperario", "OPERARIO"},
+                                            {"CodigoGama", "GCNTROL"},
+                                            {"CodigoUtillaje", "UTILLAJE"},
+                                            {"CodigoComponente", "ARTICULO"}};
+    const QString tabla = tablas.value(campo);
+    if (tabla.isEmpty())
+        return;
+    const QVariant elegido = InteraccionDatos().BuscarRegistro(tabla, {});
+    if (elegido.isNull())
+        return;
+    // The first key value of the chosen row; a memo of codes takes that one code.
+    const QVariant valor = elegido.typeId() == QMetaType::QVariantList ? elegido.toList().value(0) : elegido;
+    r.Grid->setCurrentCell(Fila, Columna);
+    r.Grid->item(Fila, Columna)->setText(TextoCelda(valor));
+}
+
+void TPanelRutaAuxiliar::EliminarFilaActual(TTablaRuta Tabla)
+{
+    TRejilla& r = Rejilla(Tabla);
+    const int fila = r.Grid->currentRow();
+    if (r.FilaEditada >= 0 || fila < 0 || fila >= r.Filas.size())
+        return;
+    if (!Confirmado(QStringLiteral("¿ Está seguro de querer eliminar la linea ?")))
+        return;
+    QString error;
+    const bool ok = m_ruta.Eliminar(Tabla, r.Filas[fila], error);
+    if (!ok)
+        MensajeAviso(QStringLiteral("¡No ha sido posible eliminar la línea!"));
+    Recargar();
+    if (ok && Tabla != TTablaRuta::Alternativas)
+        emit RutaCambiada(false);
+}
+
+bool TPanelRutaAuxiliar::eventFilter(QObject* Objeto, QEvent* Evento)
+{
+    TRejilla* r = RejillaDe(Objeto);
+    if (r && Evento->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(Evento);
+        if (tecla->key() == Qt::Key_Delete && (tecla->modifiers() & Qt::ControlModifier)) {
+            EliminarFilaActual(r->Tabla);
+            return true;
+        }
+        if (tecla->key() == Qt::Key_Insert) {
+            NuevaFila(r->Tabla);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(Objeto, Evento);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header strip
+
+QVariantMap TPanelRutaAuxiliar::CabeceraDeLinea() const
+{
+    return {{"NumeroDocumento", m_documento}, {"CodigoArticulo", m_articulo}, {"CodigoRuta", QStringLiteral("")}};
+}
+
+void TPanelRutaAuxiliar::GrabarCabecera()
+{
+    if (m_mostrando || !TieneRuta())
+        return;
+    QVariantMap fila = m_cabecera;
+    fila.insert("CodigoRuta", EditCodigoRuta->text().trimmed());
+    fila.insert("Version", ComboVersion->currentText().trimmed());
+    fila.insert("CantidadLote", ValorCelda(QStringLiteral("CantidadLote"), EditCantidadLote->text()));
+    fila.insert("Descripcion", EditDescripcion->text());
+    const QDateTime fecha = TextoAFechaHora(EditFechaAprobacion->text().trimmed());
+    fila.insert("FechaAprobacion", fecha.isValid() ? QVariant(fecha) : QVariant());
+    bool igual = true;
+    for (const char* c : {"CodigoRuta", "Version", "CantidadLote", "Descripcion", "FechaAprobacion"})
+        igual = igual && TextoCelda(CampoDocumentoVenta(fila, c)) == TextoCelda(CampoDocumentoVenta(m_cabecera, c));
+    if (igual)
+        return;
+    QString error;
+    const bool ok = m_ruta.Grabar(TTablaRuta::Cabecera, fila, m_cabecera, error);
+    if (!ok)
+        Avisar({error});
+    Recargar();
+    if (ok)
+        emit RutaCambiada(false);
+}
+
+void TPanelRutaAuxiliar::pbNuevo_CrearRutaAuxiliarClick(QObject*)
+{
+    if (m_documento.isEmpty())
+        return;
+    if (TieneRuta()) {
+        MensajeAviso(QStringLiteral("Ya existe una Ruta Auxiliar para la Línea de la Oferta."));
+        return;
+    }
+    // Importing another routing comes with the copies between routings: an empty one is made.
+    QVariantMap fila = m_ruta.FilaNueva(TTablaRuta::Cabecera, CabeceraDeLinea());
+    QString error;
+    const bool ok = m_ruta.Grabar(TTablaRuta::Cabecera, fila, {}, error);
+    if (!ok)
+        Avisar({error});
+    Recargar();
+    PageControl3->setCurrentWidget(DBGridOperaciones);
+    if (ok)
+        emit RutaCambiada(false);
+}
+
+void TPanelRutaAuxiliar::pbEliminar2_RutaAuxiliarClick(QObject*)
+{
+    if (!TieneRuta() || !Confirmado(QStringLiteral("¿Está seguro de querer eliminar la Ruta Auxiliar?")))
+        return;
+    QString error;
+    const bool ok = m_ruta.Eliminar(TTablaRuta::Cabecera, m_cabecera, error);
+    if (!ok)
+        MensajeAviso(QStringLiteral("¡Se ha producido un error eliminando la oferta Nº: ") + m_documento.section('/', 0, 0) +
+                     QStringLiteral("! Motivo: ") + error);
+    Recargar();
+    if (ok)
+        emit RutaCambiada(true);
+}
+
+void TPanelRutaAuxiliar::pbImprimir3Click(QObject*)
+{
+    if (!TieneRuta())
+        return;
+    const QString clase = QStringLiteral("TfPRODLDRA");
+    if (AbrirVentanaRuta) {
+        AbrirVentanaRuta(clase, m_documento);
+        return;
+    }
+    TForm* ventana = TRegistroClases::Instance().CrearVentana(clase, nullptr);
+    if (!ventana)
+        return;
+    const TClaveRuta r = TRutaAuxiliar::ClaveDeFila(m_cabecera);
+    for (const auto& [nombre, valor] : {std::pair{"NumeroDocumento", r.NumeroDocumento},
+                                        std::pair{"CodigoArticulo", r.CodigoArticulo}, std::pair{"CodigoRuta", r.CodigoRuta}}) {
+        ventana->setProperty((QByteArray("Desde") + nombre).constData(), valor);
+        ventana->setProperty((QByteArray("Hasta") + nombre).constData(), valor);
+    }
+    ventana->ShowModal();
+    delete ventana;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copy and paste
+
+void TPanelRutaAuxiliar::CopiarOperacionesyComponentes1Click(QObject*)
+{
+    if (!TieneRuta())
+        return;
+    m_copia = TRutaAuxiliar::ClaveDeFila(m_cabecera);
+    m_hayCopia = true;
+    for (QAction* a : {PegarOperacionesyComponentes1, PegarOperaciones1, PegarComponentes1})
+        a->setEnabled(true);
+}
+
+void TPanelRutaAuxiliar::PegarOperacionesyComponentes1Click(QObject*)
+{
+    Pegar(true, true);
+}
+
+void TPanelRutaAuxiliar::PegarOperaciones1Click(QObject*)
+{
+    Pegar(true, false);
+}
+
+void TPanelRutaAuxiliar::PegarComponentes1Click(QObject*)
+{
+    Pegar(false, true);
+}
+
+void TPanelRutaAuxiliar::Pegar(bool Operaciones, bool Componentes)
+{
+    if (!m_hayCopia || !TieneRuta())
+        return;
+    const TClaveRuta destino = TRutaAuxiliar::ClaveDeFila(m_cabecera);
+    QStringList mensajes;
+    if (Operaciones)
+        mensajes << m_ruta.PegarOperaciones(m_copia, destino);
+    if (Componentes)
+        mensajes << m_ruta.PegarComponentes(m_copia, destino);
+    Avisar(mensajes);
+    Recargar();
+    emit RutaCambiada(false);
+}
+
+void TPanelRutaAuxiliar::Avisar(const QStringList& Mensajes)
+{
+    for (const QString& m : Mensajes)
+        if (!m.isEmpty())
+            MensajeAviso(m);
+}

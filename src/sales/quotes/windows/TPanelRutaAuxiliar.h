@@ -1,0 +1,136 @@
+#pragma once
+// The routing panel of the quote window: the current quote line's own routing, a header strip
+// (document, create, delete, print, route code, version, lot, approval date, description) and
+// pages for its operations, components and alternative operations of the current operation.
+// It follows the window's current line, keeps the quote's routings in step when another quote
+// is shown, checks a cell as it is left and posts a row as the grid leaves it, converts typed
+// times by the mode asked once for the panel's life, and offers copy and paste between
+// routings. The rules are the routing service's; the panel shows, asks and calls them.
+
+#include "sales/quotes/MargenesOferta.h"
+#include "sales/quotes/RutaAuxiliar.h"
+
+#include <QList>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class TDataSource;
+class TXOQDatabase;
+
+class TPanelRutaAuxiliar : public QWidget
+{
+    Q_OBJECT
+public:
+    // Follows the quote headers and the quote lines of these data sources.
+    TPanelRutaAuxiliar(TXOQDatabase* Database, TDataSource* Cabeceras, TDataSource* Lineas, QWidget* parent);
+    ~TPanelRutaAuxiliar() override;
+
+    TRutaAuxiliar& Ruta() { return m_ruta; }
+
+    // ---- components ----
+    QLabel* EditNumeroDocumento = nullptr;
+    QPushButton* pbNuevo_CrearRutaAuxiliar = nullptr;
+    QPushButton* pbEliminar2_RutaAuxiliar = nullptr;
+    QPushButton* pbCrearRutaProduccion = nullptr;
+    QPushButton* pbImprimir3 = nullptr;
+    QLineEdit* EditCodigoRuta = nullptr;
+    QComboBox* ComboVersion = nullptr;
+    QLineEdit* EditCantidadLote = nullptr;
+    QLineEdit* EditFechaAprobacion = nullptr;
+    QLineEdit* EditDescripcion = nullptr;
+    QTabWidget* PageControl3 = nullptr;
+    QTableWidget* DBGridOperaciones = nullptr;
+    QTableWidget* DBGridComponentes = nullptr;
+    QTableWidget* DBGridAlternativas = nullptr;
+    QMenu* PopupMenuAux1 = nullptr;
+    QAction* Copiar1 = nullptr;
+    QAction* PegarOperacionesyComponentes1 = nullptr;
+    QAction* PegarOperaciones1 = nullptr;
+    QAction* PegarComponentes1 = nullptr;
+
+    // Opens another window by class name with the routing's ranges (tests watch it).
+    std::function<void(const QString& Clase, const QString& NumeroDocumento)> AbrirVentanaRuta;
+
+    // ---- what the window and its tests call ----
+    // The line shown: its document key and article; empty when none.
+    void SeguirLinea(int NumeroOferta, int Linea, const QString& CodigoArticulo);
+    // A quote became current: its routings are brought in step (failures reported).
+    void OfertaMostrada(int NumeroOferta);
+    // Reads the routing of the line shown again, keeping the current rows.
+    void Recargar();
+    QString NumeroDocumento() const { return m_documento; }
+    bool TieneRuta() const { return !m_cabecera.isEmpty(); }
+    // The rows a grid shows (with what is being typed).
+    QList<QVariantMap> FilasRejilla(TTablaRuta Tabla) const;
+    // The grid leaves the row being edited: checks and posts it. False (after the message)
+    // when it stays.
+    bool GrabarEdicion(TTablaRuta Tabla);
+    // Starts a new row in a grid (its defaults).
+    void NuevaFila(TTablaRuta Tabla);
+    // Double click: the search over the column's table puts the chosen code in the cell.
+    void BuscarCodigo(TTablaRuta Tabla, int Fila, int Columna);
+    // Ctrl+Del: the current row, after asking; refused while that row is being edited.
+    void EliminarFilaActual(TTablaRuta Tabla);
+
+    Q_INVOKABLE void pbNuevo_CrearRutaAuxiliarClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbEliminar2_RutaAuxiliarClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbImprimir3Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void CopiarOperacionesyComponentes1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void PegarOperacionesyComponentes1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void PegarOperaciones1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void PegarComponentes1Click(QObject* Sender = nullptr);
+
+signals:
+    // The routing of the line shown was written (Eliminada: it was deleted).
+    void RutaCambiada(bool Eliminada);
+
+protected:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+
+private:
+    struct TRejilla;
+    class TEnlace;
+    void CrearCabecera();
+    void CrearPaginas();
+    void CrearMenu();
+    TRejilla& Rejilla(TTablaRuta Tabla);
+    const TRejilla& Rejilla(TTablaRuta Tabla) const;
+    TRejilla* RejillaDe(const QObject* Objeto);
+    void MostrarCabecera();
+    void LlenarRejilla(TRejilla& R, const QList<QVariantMap>& Filas);
+    void MostrarFila(TRejilla& R, int Fila);
+    void CeldaCambiada(TRejilla& R, int Fila, int Columna);
+    void CeldaActualCambiada(TRejilla& R, int Fila, int Columna, int FilaAnterior, int ColumnaAnterior);
+    bool SalirColumna(TRejilla& R, int Columna);
+    void CargarAlternativas();
+    void GrabarCabecera();
+    void Pegar(bool Operaciones, bool Componentes);
+    void Avisar(const QStringList& Mensajes);
+    QVariantMap CabeceraDeLinea() const;
+
+    TXOQDatabase* m_db;
+    TRutaAuxiliar m_ruta;
+    std::unique_ptr<TMargenesOferta> m_margenes;
+    std::unique_ptr<TEnlace> m_enlaceCabeceras;
+    std::unique_ptr<TEnlace> m_enlaceLineas;
+    std::unique_ptr<TRejilla> m_operaciones, m_componentes, m_alternativas;
+    QString m_documento;
+    QString m_articulo;
+    QVariantMap m_cabecera;
+    int m_ofertaReparada = -1;
+    bool m_mostrando = false;
+    bool m_siguiendo = false;
+    TClaveRuta m_copia;
+    bool m_hayCopia = false;
+};

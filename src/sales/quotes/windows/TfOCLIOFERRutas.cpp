@@ -1,0 +1,85 @@
+// The quote window's commands on the quote as a whole that reach its margins and copies: the
+// margins access and the duplication of the quote shown.
+#include "sales/quotes/windows/TfOCLIOFER.h"
+
+#include "core/data/components/TXOQTable.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/ui/Form.h"
+#include "sales/quotes/DuplicacionOferta.h"
+#include "sales/quotes/TMDOfertas.h"
+#include "sales/quotes/windows/TPanelRutaAuxiliar.h"
+#include "stock/TMDAlmacen.h"
+
+#include <QLabel>
+
+TPanelRutaAuxiliar* TfOCLIOFER::CrearPanelRuta()
+{
+    auto* panel = new TPanelRutaAuxiliar(BaseDatosPrograma(), DataSource1, DataSource2, PanelRutaAuxiliar);
+    connect(panel, &TPanelRutaAuxiliar::RutaCambiada, this, [this](bool Eliminada) { ActualizarPrecioCostoLinea(Eliminada); });
+    return panel;
+}
+
+void TfOCLIOFER::ActualizarPrecioCostoLinea(bool SinRuta)
+{
+    const int numero = OfertaActual();
+    const int linea = LineaActual();
+    if (numero == 0 || linea == 0 || EditandoLinea() ||
+        Table2->FieldByName(QStringLiteral("TipoPrecio"))->AsString().trimmed() != kPrecioCosto)
+        return;
+    const double cantidad = Table2->FieldByName(QStringLiteral("Cantidad"))->AsFloat();
+    double materiales = 0, internas = 0, externas = 0;
+    const double coste =
+        SinRuta ? 0
+                : m_almacen->PrecioCostoUnitario(TLineasOferta::ClaveDocumento(numero, linea), cantidad, materiales, internas,
+                                                 externas)
+                      .ADouble();
+    if (coste == Table2->FieldByName(QStringLiteral("PrecioCosto"))->AsFloat())
+        return;
+    Table2->Edit();
+    Table2->FieldByName(QStringLiteral("PrecioCosto"))->SetValue(coste);
+    CamposModificados << QStringLiteral("PrecioCosto");
+    if (!ComprobarCelda(QStringLiteral("PrecioCosto")) || !GrabarLinea()) {
+        MensajeAviso(QStringLiteral("¡No ha sido posible actualizar el Precio Costo!"));
+        Table2->Cancel();
+    }
+}
+
+void TfOCLIOFER::pbDuplicarClick(QObject*)
+{
+    const int numero = OfertaActual();
+    if (numero == 0 || Estado() != TEstadoMaestro::Consulta || EditandoLinea())
+        return;
+    TDuplicacionOferta duplicacion(BaseDatosPrograma(), *m_ofertas);
+    QString error;
+    const qint64 nueva = duplicacion.Duplicar(numero, error);
+    if (nueva == 0)
+        return;
+    Table1->Refresh();
+    Table1->Locate(QStringLiteral("NumeroOferta"), nueva);
+    MostrarTotales();
+    CabeceraMostrada();
+}
+
+void TfOCLIOFER::AccesoMargenesOferta()
+{
+    const int numero = OfertaActual();
+    if (numero == 0 || Table1->FieldByName(QStringLiteral("CodigoMargen"))->AsString().trimmed().isEmpty())
+        return; // a quote without a margin code has no margins to keep
+    const QString clase = QStringLiteral("TfOCLIMAUX");
+    if (AbrirVentanaOferta) {
+        AbrirVentanaOferta(clase, numero);
+    } else if (TForm* ventana = TRegistroClases::Instance().CrearVentana(clase, nullptr)) {
+        // The margins window reads the quote's margin code and figures itself and offers the
+        // margin lines when the quote has none.
+        ventana->setProperty("NumeroOferta", numero);
+        ventana->ShowModal();
+        delete ventana;
+    }
+    // The margins are part of the quote's total.
+    Table1->Refresh();
+    MostrarTotales();
+    MostrarCabecera();
+}

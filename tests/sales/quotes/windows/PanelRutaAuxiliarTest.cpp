@@ -1,0 +1,191 @@
+// The routing panel and the quote commands around it, driven in the real quote window over
+// both engines: the routing repaired and shown for the current line, times typed by the mode
+// asked once, Ctrl+Del, paste into the source routing, the margins access and the duplication
+// of the quote shown.
+#include "sales/quotes/OfertasFixture.h"
+
+#include "core/data/components/TXOQTable.h"
+#include "core/data/module/InteraccionDatos.h"
+#include "platform/db/dataset/Field.h"
+#include "sales/quotes/windows/RegistroVentanasOfertas.h"
+#include "sales/quotes/windows/TPanelRutaAuxiliar.h"
+#include "sales/quotes/windows/TfOCLIOFER.h"
+#include "stock/ObjetosServidorAlmacen.h"
+#include "stock/ObjetosServidorPendientes.h"
+#include "stock/TMDAlmacen.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace
+{
+class PanelRutaAuxiliar : public OfertasTest
+{
+protected:
+    void SetUp() override
+    {
+        RegistrarObjetosServidorAlmacen();
+        RegistrarObjetosServidorPendientes();
+        OfertasTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* t : {"ECOARTIC", "TARIFA", "CLIEARTI", "CLIEARTR", "GACLIART", "GACLIARR", "DESARTIC", "PARAALMA",
+                              "MOVIMTO", "ALMACEN", "GRANTAB", "GRANALIS", "COBRO", "BLOBTAB", "FPAGO", "CODIGOOP",
+                              "PROCESO", "PROVEEDR", "GCNTROL", "UTILLAJE", "OPERARIO", "OPERALT", "PARAPROD"})
+            Tabla(QString::fromLatin1(t));
+        Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlVersion) VALUES (1, 'NO', 'NO')");
+        Ejecutar("UPDATE PARAOCLI SET RutasAuxiliaresActivadas = 'SI'");
+        Ejecutar("INSERT INTO PARAPROD (IdRegistro, UnidadTiempo, IntervaloSecuencia) VALUES (1, 'Horas', 10)");
+        Ejecutar("INSERT INTO PROCESO (Codigo, Descripcion, TarifaCTS) VALUES ('TORNO', 'Torno', 40)");
+        Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, Origen, CodigoMoneda, TipoPortes, PortesPagadosDesde) "
+                 "VALUES (1, 'Cliente', 'Nacional', 1, 'Debidos', 0)");
+        Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, DescripcionAmpliada, LoteOptimo) VALUES "
+                 "('A', 'Art A', '', 0), ('B', 'Art B', '', 0)");
+        Ejecutar("INSERT INTO OFERTA (NumeroOferta, FechaOferta, CodigoCliente, CodigoMoneda, Cambio, TipoPortes, "
+                 "ImportePortes, EstadoGlobal, NumeroOfertaOrigen) VALUES (3, ?, 1, 1, 1, 'Debidos', 0, 'Ofertada', 0)",
+                 {QDateTime(QDate(2026, 3, 10), QTime(0, 0))});
+        LineaOferta(3, 1, "Ofertada", "A");
+        LineaOferta(3, 2, "Ofertada", "B");
+        // Line 1's operations lost their header; an orphan of a line that is gone.
+        for (int n : {10, 20})
+            Ejecutar("INSERT INTO OPERAUX (NumeroDocumento, CodigoArticulo, CodigoRuta, NumeroOperacion, TipoOperacion, "
+                     "CodigoProceso, UnidadTiempo) VALUES ('3/1', 'A', '', ?, 'Interna', 'TORNO', 'Horas')",
+                     {n});
+        Ejecutar("INSERT INTO RUTAAUX (NumeroDocumento, CodigoArticulo, CodigoRuta) VALUES ('3/9', 'A', '')");
+        RegistrarVentanasOfertas();
+        w = std::make_unique<TfOCLIOFER>();
+        w->show();
+        QApplication::processEvents();
+        panel = w->PanelRuta;
+    }
+    void TearDown() override
+    {
+        w.reset();
+        OfertasTest::TearDown();
+    }
+    void Teclear(QTableWidget* grid, int fila, int columna, const QString& texto)
+    {
+        grid->setCurrentCell(fila, columna);
+        grid->item(fila, columna)->setText(texto);
+    }
+    std::unique_ptr<TfOCLIOFER> w;
+    TPanelRutaAuxiliar* panel = nullptr;
+};
+} // namespace
+
+TEST_P(PanelRutaAuxiliar, SigueLaLineaYConvierteLosTiempos)
+{
+    ASSERT_NE(panel, nullptr);
+    // Shown: the header came back and the orphan went.
+    EXPECT_EQ(Filas("SELECT NumeroDocumento FROM RUTAAUX ORDER BY 1"), "3/1");
+    EXPECT_EQ(panel->EditNumeroDocumento->text(), "3/1");
+    ASSERT_EQ(panel->DBGridOperaciones->rowCount(), 2);
+    int preguntas = 0;
+    panel->Ruta().SeleccionOpciones = [&](const QString&, const QString&) {
+        ++preguntas;
+        return QStringLiteral("Sexagesimal");
+    };
+    // T.Prep is the seventh column: 1.30 typed is 1 h 30 min.
+    Teclear(panel->DBGridOperaciones, 0, 6, "1.30");
+    EXPECT_EQ(panel->DBGridOperaciones->item(0, 6)->text(), "1.5");
+    Teclear(panel->DBGridOperaciones, 0, 7, "0.15");
+    // A double click on the process searches the process centres.
+    QString buscada;
+    InteraccionDatos().BuscarRegistro = [&](const QString& tabla, const QString&) {
+        buscada = tabla;
+        return QVariant(QVariantList{"TORNO"});
+    };
+    panel->BuscarCodigo(TTablaRuta::Operaciones, 0, 3);
+    InteraccionDatos().BuscarRegistro = nullptr;
+    EXPECT_EQ(buscada, "PROCESO");
+    EXPECT_EQ(panel->DBGridOperaciones->item(0, 3)->text(), "TORNO");
+    // Ctrl+Del on the row being edited does nothing.
+    QTest::keyClick(panel->DBGridOperaciones, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM OPERAUX"), "2");
+    // Moving to the next row posts it.
+    panel->DBGridOperaciones->setCurrentCell(1, 0);
+    EXPECT_EQ(Filas("SELECT TiempoPreparacionPrev, TiempoEjecucionPrev FROM OPERAUX WHERE NumeroOperacion = 10"),
+              "1.5,0.25");
+    EXPECT_EQ(preguntas, 1);
+    // Ctrl+Del on a row at rest deletes it after asking.
+    sink.Script({"SI"});
+    QTest::keyClick(panel->DBGridOperaciones, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Filas("SELECT NumeroOperacion FROM OPERAUX"), "10");
+    // Line 2 has no routing: the panel follows the line (posting the row being typed) and
+    // offers to create one.
+    Teclear(panel->DBGridOperaciones, 0, 9, "12");
+    w->Table2->Last();
+    EXPECT_EQ(Filas("SELECT Precio FROM OPERAUX"), "12");
+    EXPECT_EQ(panel->EditNumeroDocumento->text(), "3/2");
+    EXPECT_FALSE(panel->TieneRuta());
+    panel->pbNuevo_CrearRutaAuxiliar->click();
+    EXPECT_TRUE(panel->TieneRuta());
+    EXPECT_EQ(Filas("SELECT NumeroDocumento, CodigoArticulo FROM RUTAAUX ORDER BY 1"), "3/1,A\n3/2,B");
+}
+
+TEST_P(PanelRutaAuxiliar, LineaACostoSigueASuRuta)
+{
+    ASSERT_NE(panel, nullptr);
+    Ejecutar("UPDATE LOFERTA SET TipoPrecio = 'Costo', PrecioCosto = 0 WHERE NumeroOferta = 3 AND Linea = 1");
+    w->pbRefrescarClick();
+    w->Table2->First();
+    panel->Ruta().FijarModoTiempos(kTiempoCentesimal);
+    Teclear(panel->DBGridOperaciones, 0, 6, "2");
+    Teclear(panel->DBGridOperaciones, 0, 9, "40");
+    panel->DBGridOperaciones->setCurrentCell(1, 0);
+    TMDAlmacen almacen(nullptr, sesion->Database);
+    double m = 0, i = 0, e = 0;
+    const double coste = almacen.PrecioCostoUnitario("3/1", 1, m, i, e).ADouble();
+    EXPECT_DOUBLE_EQ(coste, 80); // 2 h of set-up at 40 an hour
+    EXPECT_DOUBLE_EQ(Leer("SELECT PrecioCosto FROM LOFERTA WHERE NumeroOferta = 3 AND Linea = 1").toDouble(), coste);
+    // Without its routing the line's cost is 0.
+    sink.Script({"SI"});
+    panel->pbEliminar2_RutaAuxiliar->click();
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM OPERAUX"), "0");
+    EXPECT_DOUBLE_EQ(Leer("SELECT PrecioCosto FROM LOFERTA WHERE NumeroOferta = 3 AND Linea = 1").toDouble(), 0);
+}
+
+TEST_P(PanelRutaAuxiliar, PegarEnLaRutaOrigenFallaPorFila)
+{
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->PegarOperaciones1->isEnabled());
+    panel->Copiar1->trigger();
+    EXPECT_TRUE(panel->PegarOperaciones1->isEnabled());
+    sink.Clear();
+    panel->PegarOperacionesyComponentes1->trigger();
+    QStringList avisos;
+    for (const auto& e : sink.Shown())
+        avisos << e.text;
+    EXPECT_EQ(avisos.join('|'),
+              "¡Se ha producido un error al grabar la operación 10!|¡Se ha producido un error al grabar la operación 20!");
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM OPERAUX"), "2");
+}
+
+TEST_P(PanelRutaAuxiliar, AccesoAMargenesYDuplicacion)
+{
+    ASSERT_NE(panel, nullptr);
+    QStringList abiertas;
+    w->AbrirVentanaOferta = [&](const QString& clase, int numero) { abiertas << clase + ":" + QString::number(numero); };
+    // Without a margin code nothing opens.
+    w->AccesoMargenesOferta();
+    EXPECT_TRUE(abiertas.isEmpty());
+    Ejecutar("UPDATE OFERTA SET CodigoMargen = 'M1' WHERE NumeroOferta = 3");
+    w->Table1->Refresh();
+    w->AccesoMargenesOferta();
+    EXPECT_EQ(abiertas.join('|'), "TfOCLIMAUX:3");
+
+    // Duplicating as a revision shows the copy with its line routings.
+    ASSERT_TRUE(w->pbDuplicar->isEnabled());
+    sink.Script({"SI", "15/04/2026"});
+    w->pbDuplicar->click();
+    EXPECT_EQ(w->Table1->FieldByName("NumeroOferta")->AsInteger(), 4);
+    EXPECT_EQ(Filas("SELECT NumeroOfertaOrigen, EstadoGlobal FROM OFERTA WHERE NumeroOferta = 4"), "3,Ofertada");
+    EXPECT_EQ(Filas("SELECT EstadoGlobal FROM OFERTA WHERE NumeroOferta = 3"), "Sustituida");
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM OPERAUX WHERE NumeroDocumento = '4/1'"), "2");
+}
+
+INSTANTIATE_FOR_ENGINES(PanelRutaAuxiliar);
