@@ -97,6 +97,21 @@ QString SqlCantidadEnviadaPedido(const TNombreTabla& T, const QString& Orden, co
 
 QString SqlColumnaPteEnviar(const TNombreTabla& T) { return SqlPendiente(SqlSumaEnviada(T)); }
 
+QString SqlColumnaPteRecibir(const TNombreTabla& T) { return SqlPendiente(SqlSumaRecibida(T)); }
+
+QString SqlPteEnviarPorArticulo(const TNombreTabla& T, const QString& Condicion)
+{
+    return QStringLiteral("SELECT L.CodigoArticulo, SUM(%1) AS Cantidad FROM %2 L"
+                          " LEFT JOIN %3 AR ON AR.Codigo = L.CodigoArticulo WHERE %4 GROUP BY L.CodigoArticulo")
+        .arg(SqlColumnaPteEnviar(T), T(QStringLiteral("LPEDIDO")), T(QStringLiteral("ARTICULO")), Condicion);
+}
+
+QString SqlPteRecibirPorArticulo(const TNombreTabla& T, const QString& Condicion)
+{
+    return QStringLiteral("SELECT L.CodigoArticulo, SUM(%1) AS Cantidad FROM %2 L WHERE %3 GROUP BY L.CodigoArticulo")
+        .arg(SqlColumnaPteRecibir(T), T(QStringLiteral("LPEDIDOC")), Condicion);
+}
+
 QString SqlCantidadPteEnviarPedido(const TNombreTabla& T, const QString& Orden, const QString& Linea)
 {
     return QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 L"
@@ -116,7 +131,7 @@ QString SqlCantidadRecibidaPedido(const TNombreTabla& T, const QString& Orden, c
 QString SqlCantidadPteRecibirPedido(const TNombreTabla& T, const QString& Orden, const QString& Linea)
 {
     return QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 L WHERE L.NumeroPedido = %3 AND L.Linea = %4")
-        .arg(SqlPendiente(SqlSumaRecibida(T)), T(QStringLiteral("LPEDIDOC")), Orden, Linea);
+        .arg(SqlColumnaPteRecibir(T), T(QStringLiteral("LPEDIDOC")), Orden, Linea);
 }
 
 QString SqlExplosionComponentes(const TNombreTabla& T, const QString& Articulo, const QString& Ruta)
