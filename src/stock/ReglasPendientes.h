@@ -41,7 +41,8 @@ QString SqlColumnaPteEnviar(const TNombreTabla& T);
 QString SqlColumnaPteRecibir(const TNombreTabla& T);
 // What is still to ship (customer orders) or to receive (purchase orders) of each article, over
 // the lines of a condition on L, grouped by article: rows CodigoArticulo, Cantidad. Each line
-// counts by the column above, so the figure is the sum of the lines' own.
+// counts by the same rule as the columns above, what was served of it summed over the served
+// lines joined to it (grouped, not one sub-select per line).
 QString SqlPteEnviarPorArticulo(const TNombreTabla& T, const QString& Condicion);
 QString SqlPteRecibirPorArticulo(const TNombreTabla& T, const QString& Condicion);
 
