@@ -109,11 +109,12 @@ namespace
 QString SqlPendientePorArticulo(const QString& Lineas, const QString& Clave, const QString& UnionServidas,
                                 const QString& ColumnaServida, const QString& Condicion)
 {
-    return QStringLiteral("SELECT L.CodigoArticulo, SUM(%1) AS Cantidad FROM (SELECT %2, L.CodigoArticulo, L.Cantidad,"
-                          " L.Estado, COALESCE(SUM(%3), 0) AS Servida FROM %4 WHERE %5"
-                          " GROUP BY %2, L.CodigoArticulo, L.Cantidad, L.Estado) L GROUP BY L.CodigoArticulo")
-        .arg(SqlPendiente(QStringLiteral("L.Servida")), Clave, ColumnaServida, Lineas + QLatin1Char(' ') + UnionServidas,
-             Condicion);
+    return QStringLiteral("SELECT L.CodigoArticulo, SUM(%1) AS Cantidad FROM (SELECT %2,"
+                          " L.CodigoArticulo, L.Cantidad, L.Estado, COALESCE(SUM(%3), 0) AS Servida"
+                          " FROM %4 WHERE %5 GROUP BY %2, L.CodigoArticulo, L.Cantidad, L.Estado) L"
+                          " GROUP BY L.CodigoArticulo")
+        .arg(SqlPendiente(QStringLiteral("L.Servida")), Clave, ColumnaServida,
+             Lineas + QLatin1Char(' ') + UnionServidas, Condicion);
 }
 } // namespace
 
@@ -123,7 +124,8 @@ QString SqlPteEnviarPorArticulo(const TNombreTabla& T, const QString& Condicion)
         QStringLiteral("%1 L LEFT JOIN %2 AR ON AR.Codigo = L.CodigoArticulo")
             .arg(T(QStringLiteral("LPEDIDO")), T(QStringLiteral("ARTICULO"))),
         QStringLiteral("L.NumeroRegistro, L.Linea"),
-        QStringLiteral("LEFT JOIN %1 A ON %2").arg(T(QStringLiteral("LALBARAN")), QLatin1String(kEnviosDeLaLinea)),
+        QStringLiteral("LEFT JOIN %1 A ON %2")
+            .arg(T(QStringLiteral("LALBARAN")), QLatin1String(kEnviosDeLaLinea)),
         SqlColumnaEnviada(T), Condicion);
 }
 
@@ -131,7 +133,8 @@ QString SqlPteRecibirPorArticulo(const TNombreTabla& T, const QString& Condicion
 {
     return SqlPendientePorArticulo(
         T(QStringLiteral("LPEDIDOC")) + QStringLiteral(" L"), QStringLiteral("L.NumeroPedido, L.Linea"),
-        QStringLiteral("LEFT JOIN %1 E ON %2").arg(T(QStringLiteral("LENTRADA")), QLatin1String(kRecepcionesDeLaLinea)),
+        QStringLiteral("LEFT JOIN %1 E ON %2")
+            .arg(T(QStringLiteral("LENTRADA")), QLatin1String(kRecepcionesDeLaLinea)),
         QStringLiteral("E.Cantidad"), Condicion);
 }
 

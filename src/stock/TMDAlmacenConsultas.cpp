@@ -331,7 +331,8 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::CifrasArticulos(const QStringList& C
     for (const QString& c : codigos)
         lista << c;
     const QString enLista = QStringLiteral(" IN (") + MarcadoresLista(int(codigos.size())) + QLatin1Char(')');
-    const QString lineas = QStringLiteral("L.CodigoArticulo") + enLista + QStringLiteral(" AND L.Estado = 'Pendiente'");
+    const QString lineas =
+        QStringLiteral("L.CodigoArticulo") + enLista + QStringLiteral(" AND L.Estado = 'Pendiente'");
     const TSqlResult r = Conexion().ExecuteNative(
         QStringLiteral("SELECT A.Codigo, A.Comportamiento, A.UnidadAlternativaCompra, A.FactorConversionCompra,"
                        " A.UnidadAlternativaVenta, A.FactorConversionVenta, (%1), PE.Cantidad, PR.Cantidad"
@@ -339,8 +340,8 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::CifrasArticulos(const QStringList& C
                        " LEFT JOIN (%3) PR ON PR.CodigoArticulo = A.Codigo WHERE A.Codigo%4")
             .arg(SqlBalanceUltimo(QStringLiteral("MOVIMTO"), QStringLiteral("StockArticulo"),
                                   QStringLiteral("M.CodigoArticulo = A.Codigo")),
-                 SqlPteEnviarPorArticulo(TablaSinPrefijo, lineas), SqlPteRecibirPorArticulo(TablaSinPrefijo, lineas),
-                 enLista),
+                 SqlPteEnviarPorArticulo(TablaSinPrefijo, lineas),
+                 SqlPteRecibirPorArticulo(TablaSinPrefijo, lineas), enLista),
         lista + lista + lista);
     if (!r.ok) {
         MensajeAviso(r.error);

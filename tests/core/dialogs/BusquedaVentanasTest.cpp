@@ -158,7 +158,8 @@ TEST_P(BusquedaVentanasTest, WordSearchReadsTheFoldedTextIndex)
         ASSERT_FALSE(s.ExpresionPlegada.isEmpty());
         QString nativa = Empresa().Translator().Translate(TADOQuery::ParseParameters(s.Sql, nullptr)).sql;
         for (const QVariant& v : s.Parametros)
-            nativa.replace(nativa.indexOf(QLatin1Char('?')), 1, QLatin1Char('\'') + v.toString() + QLatin1Char('\''));
+            nativa.replace(nativa.indexOf(QLatin1Char('?')), 1,
+                           QLatin1Char('\'') + v.toString() + QLatin1Char('\''));
         Empresa().ExecuteNative("SET enable_seqscan = off");
         Empresa().ExecuteNative("SET enable_indexscan = off");
         const TSqlResult plan = Empresa().ExecuteNative("EXPLAIN " + nativa);
@@ -172,7 +173,8 @@ TEST_P(BusquedaVentanasTest, WordSearchReadsTheFoldedTextIndex)
                 condicionesIndice << lineas.last();
         }
         const QString todo = lineas.join('\n');
-        EXPECT_TRUE(todo.contains("Bitmap Index Scan on " + FoldedSearchIndexName("CLIENTE", s.ExpresionPlegada)))
+        const QString indice = FoldedSearchIndexName("CLIENTE", s.ExpresionPlegada);
+        EXPECT_TRUE(todo.contains("Bitmap Index Scan on " + indice))
             << texto << "\n" << qPrintable(todo);
         for (const QVariant& patron : s.Parametros)
             EXPECT_TRUE(condicionesIndice.join('\n').contains("'" + patron.toString() + "'"))
