@@ -1,8 +1,10 @@
 // The stock enquiry over 2,000 articles, each with stock movements and an open order line:
 // the time to the first screen (the range read and the first 30 rows computed) and to a full
-// scroll (every row computed), with the statements sent, against the bare query of the same
-// articles in the same run, on SQLite and, when TARVELO_TEST_PG_HOST is set, PostgreSQL. Every
-// row's figures are checked against what was loaded.
+// scroll (every row computed), with the statements sent, against two baselines in the same run:
+// the bare query of the same articles (without their figures), and one set-based statement
+// computing the same figures for all of them (stock, what is to ship, receive and make, and
+// what is reserved), on SQLite and, when TARVELO_TEST_PG_HOST is set, PostgreSQL. Every row's
+// figures are checked against what was loaded and against that statement's.
 #include "BenchCheck.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
@@ -55,6 +57,15 @@ void Tablas(TSqlConnection& c)
                 " CodigoComponente varchar(30), Cantidad float, SituacionOrden varchar(20))");
     Ejecutar(c, "CREATE TABLE CORDEN (NumeroOrden int, NumeroOperacion smallint, CodigoArticulo varchar(30),"
                 " CodigoComponente varchar(30), Cantidad float, SituacionOrden varchar(20))");
+    Ejecutar(c, "CREATE TABLE PARTE (Id int, NumeroOrden int, NumeroSecuencia smallint,"
+                " GradoAvance varchar(2))");
+    Ejecutar(c, "CREATE TABLE ORDENF (NumeroOrden int, CodigoArticulo varchar(30), Cantidad float,"
+                " Situacion varchar(20), FechaInicio datetime, CodigoCliente int, NumeroPedido int)");
+    Ejecutar(c, "CREATE TABLE UDADINT (NumeroOrden int, Unidad smallint)");
+    Ejecutar(c, "CREATE TABLE UDADCOM (NumeroOrden int, Unidad smallint, CodigoArticulo varchar(30),"
+                " Cantidad float, Precio float)");
+    Ejecutar(c, "CREATE TABLE PARTEF (Id int, NumeroOrden int, Unidad smallint,"
+                " GradoAvance varchar(2))");
     Ejecutar(c, "INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlNumeroLote, ControlVersion,"
                 " ControlUbicaciones, PrefijoNLote, ContadorNLote) VALUES (1, 'NO', 'NO', 'NO', 'NO', '', 0)");
     Ejecutar(c, "INSERT INTO PARAGENE (IdRegistro, CantidadUdAltVenta, UdAltVentaEnPedido, CodigoMonedaBase,"
@@ -87,6 +98,59 @@ void Cargar(TSqlConnection& c)
     BenchCheck(c.Commit(), "load commit");
 }
 
+// The plain statement for the enquiry's result: every article of the range with its stock (its
+// last balance) and, grouped by article and joined back, what its open order lines leave to ship
+// and to receive, what its open orders leave to make and what they still take of it.
+const char* kSentenciaConjunto =
+    "SELECT A.Codigo, (SELECT M.StockArticulo FROM MOVIMTO M WHERE M.CodigoArticulo = A.Codigo"
+    " ORDER BY M.Fecha DESC, M.Hora DESC, M.Numero DESC LIMIT 1), COALESCE(PE.Q, 0),"
+    " COALESCE(PR.Q, 0), COALESCE(PF.Q, 0) + COALESCE(PT.Q, 0), COALESCE(RO.Q, 0) +"
+    " COALESCE(RT.Q, 0) FROM ARTICULO A LEFT JOIN (SELECT L.CodigoArticulo, SUM(CASE WHEN"
+    " L.Cantidad > COALESCE(S.Q, 0) THEN L.Cantidad - COALESCE(S.Q, 0) ELSE 0 END) AS Q FROM"
+    " LPEDIDO L LEFT JOIN (SELECT NumeroRegistro, LineaRegistro, SUM(Cantidad) AS Q FROM"
+    " LALBARAN GROUP BY NumeroRegistro, LineaRegistro) S ON S.NumeroRegistro = L.NumeroRegistro"
+    " AND S.LineaRegistro = L.Linea WHERE L.Estado = 'Pendiente' GROUP BY L.CodigoArticulo) PE"
+    " ON PE.CodigoArticulo = A.Codigo LEFT JOIN (SELECT L.CodigoArticulo, SUM(CASE WHEN"
+    " L.Cantidad > COALESCE(S.Q, 0) THEN L.Cantidad - COALESCE(S.Q, 0) ELSE 0 END) AS Q FROM"
+    " LPEDIDOC L LEFT JOIN (SELECT NumeroPedido, LineaPedido, SUM(Cantidad) AS Q FROM LENTRADA"
+    " GROUP BY NumeroPedido, LineaPedido) S ON S.NumeroPedido = L.NumeroPedido AND"
+    " S.LineaPedido = L.Linea WHERE L.Estado = 'Pendiente' GROUP BY L.CodigoArticulo) PR ON"
+    " PR.CodigoArticulo = A.Codigo LEFT JOIN (SELECT O.CodigoComponente, SUM(CASE WHEN"
+    " O.Cantidad >= COALESCE(E.Q, 0) THEN O.Cantidad - COALESCE(E.Q, 0) ELSE 0 END) AS Q FROM"
+    " OORDEN O LEFT JOIN (SELECT NumeroDocumento, LineaDocumento, CodigoArticulo, SUM(Cantidad)"
+    " AS Q FROM MOVIMTO WHERE TipoMovimiento = 'EOF' GROUP BY NumeroDocumento, LineaDocumento,"
+    " CodigoArticulo) E ON E.NumeroDocumento = O.NumeroOrden AND E.LineaDocumento ="
+    " O.NumeroSecuencia AND E.CodigoArticulo = O.CodigoComponente WHERE O.SituacionOrden ="
+    " 'Abierta' AND O.NumeroSecuencia = (SELECT MAX(U.NumeroSecuencia) FROM OORDEN U WHERE"
+    " U.NumeroOrden = O.NumeroOrden AND U.CodigoComponente = O.CodigoComponente AND"
+    " U.SituacionOrden = 'Abierta') AND NOT EXISTS (SELECT 1 FROM PARTE P WHERE P.NumeroOrden ="
+    " O.NumeroOrden AND P.NumeroSecuencia = O.NumeroSecuencia AND P.GradoAvance = '3') GROUP BY"
+    " O.CodigoComponente) PF ON PF.CodigoComponente = A.Codigo LEFT JOIN (SELECT"
+    " OT.CodigoArticulo, SUM(OT.Cantidad) AS Q FROM ORDENF OT WHERE OT.Situacion = 'Abierta'"
+    " AND (NOT EXISTS (SELECT 1 FROM UDADINT UI WHERE UI.NumeroOrden = OT.NumeroOrden) OR"
+    " EXISTS (SELECT 1 FROM UDADINT UI WHERE UI.NumeroOrden = OT.NumeroOrden AND NOT EXISTS"
+    " (SELECT 1 FROM PARTEF P WHERE P.NumeroOrden = OT.NumeroOrden AND P.Unidad = UI.Unidad AND"
+    " P.GradoAvance = '3'))) GROUP BY OT.CodigoArticulo) PT ON PT.CodigoArticulo = A.Codigo"
+    " LEFT JOIN (SELECT C.CodigoComponente, SUM(CASE WHEN C.Cantidad * O.Cantidad >="
+    " COALESCE(S.Q, 0) THEN C.Cantidad * O.Cantidad - COALESCE(S.Q, 0) ELSE 0 END) AS Q FROM"
+    " CORDEN C JOIN OORDEN O ON C.NumeroOrden = O.NumeroOrden AND C.CodigoArticulo ="
+    " O.CodigoComponente AND C.NumeroOperacion = O.NumeroOperacion LEFT JOIN (SELECT"
+    " NumeroDocumento, LineaDocumento, CodigoArticulo, SUM(Cantidad) AS Q FROM MOVIMTO WHERE"
+    " TipoMovimiento = 'SOF' GROUP BY NumeroDocumento, LineaDocumento, CodigoArticulo) S ON"
+    " S.NumeroDocumento = C.NumeroOrden AND S.LineaDocumento = O.NumeroSecuencia AND"
+    " S.CodigoArticulo = C.CodigoComponente WHERE C.SituacionOrden = 'Abierta' AND NOT EXISTS"
+    " (SELECT 1 FROM PARTE P WHERE P.NumeroOrden = O.NumeroOrden AND P.NumeroSecuencia ="
+    " O.NumeroSecuencia AND P.GradoAvance = '3') GROUP BY C.CodigoComponente) RO ON"
+    " RO.CodigoComponente = A.Codigo LEFT JOIN (SELECT X.CodigoArticulo, SUM(CASE WHEN X.Q >"
+    " COALESCE(S.Q, 0) THEN X.Q - COALESCE(S.Q, 0) ELSE 0 END) AS Q FROM (SELECT"
+    " UC.NumeroOrden, UC.CodigoArticulo, SUM(UC.Cantidad) AS Q FROM UDADCOM UC JOIN ORDENF OT"
+    " ON OT.NumeroOrden = UC.NumeroOrden WHERE OT.Situacion = 'Abierta' GROUP BY"
+    " UC.NumeroOrden, UC.CodigoArticulo) X LEFT JOIN (SELECT NumeroDocumento, CodigoArticulo,"
+    " SUM(Cantidad) AS Q FROM MOVIMTO WHERE TipoMovimiento = 'SOF' GROUP BY NumeroDocumento,"
+    " CodigoArticulo) S ON S.NumeroDocumento = X.NumeroOrden AND S.CodigoArticulo ="
+    " X.CodigoArticulo GROUP BY X.CodigoArticulo) RT ON RT.CodigoArticulo = A.Codigo WHERE"
+    " A.Codigo >= ? AND A.Codigo <= ? ORDER BY A.Codigo";
+
 void Motor(const char* titulo, bool pg)
 {
     QTemporaryDir carpeta;
@@ -113,6 +177,9 @@ void Motor(const char* titulo, bool pg)
     TSqlConnection& c = database->Conexion();
     Tablas(c);
     Cargar(c);
+    // A live database has its tables' statistics (autovacuum gathers them after a load like this).
+    if (pg)
+        Ejecutar(c, "ANALYZE");
     TMDAlmacen almacen(nullptr, database);
 
     const double desnudo = Milisegundos([&] {
@@ -121,6 +188,13 @@ void Motor(const char* titulo, bool pg)
                                        " ORDER BY Codigo",
                                        {Codigo(0), Codigo(kArticulos - 1)});
         BenchCheckCount(r.rows.size(), kArticulos, "bare rows");
+    });
+    TSqlResult conjunto;
+    const double sentenciaConjunto = Milisegundos([&] {
+        conjunto = c.ExecuteNative(QString::fromLatin1(kSentenciaConjunto),
+                                   {Codigo(0), Codigo(kArticulos - 1)});
+        BenchCheck(conjunto.ok, qPrintable("set-based statement: " + conjunto.error));
+        BenchCheckCount(conjunto.rows.size(), kArticulos, "rows of the set-based statement");
     });
     TConsultaExistencias consulta(almacen);
     qint64 antes = c.StatementCount();
@@ -143,14 +217,23 @@ void Motor(const char* titulo, bool pg)
         BenchCheck(f.Codigo == Codigo(i), "row order");
         BenchCheck(f.Existencia == 10 + i % 50 - 3, "stock of a row");
         BenchCheck(f.PendienteEnviar == 2 + i % 5, "pending quantity of a row");
+        const QVector<QVariant>& b = conjunto.rows[i];
+        BenchCheck(b[0].toString() == f.Codigo, "row order of the set-based statement");
+        const double cifras[] = {f.Existencia, f.PendienteEnviar, f.PendienteRecibir,
+                                 f.PendienteFabricar, f.Reservado};
+        for (int k = 0; k < 5; ++k)
+            BenchCheck(b[k + 1].toDouble() == cifras[k], "a figure of the set-based statement");
     }
     BenchCheckCount(consulta.Calculadas(), kArticulos, "rows computed once");
     std::printf("%s, %d articles\n", titulo, kArticulos);
     std::printf("  bare query of the articles:      %8.1f ms\n", desnudo);
-    std::printf("  first screen (%d rows):          %8.1f ms  x%.1f  %lld statements\n", kPantalla, pantalla,
-                pantalla / desnudo, sentenciasPantalla);
-    std::printf("  full scroll (all rows):          %8.1f ms  x%.1f  %lld statements (%.1f per row)\n",
-                pantalla + completo, (pantalla + completo) / desnudo, sentenciasPantalla + sentenciasResto,
+    std::printf("  set-based statement, figures:    %8.1f ms\n", sentenciaConjunto);
+    std::printf("  first screen (%d rows):          %8.1f ms  x%.1f bare  %lld statements\n", kPantalla,
+                pantalla, pantalla / desnudo, sentenciasPantalla);
+    std::printf("  full scroll (all rows):          %8.1f ms  x%.1f bare  x%.1f set-based  %lld statements"
+                " (%.1f per row)\n",
+                pantalla + completo, (pantalla + completo) / desnudo,
+                (pantalla + completo) / sentenciaConjunto, sentenciasPantalla + sentenciasResto,
                 double(sentenciasPantalla + sentenciasResto) / kArticulos);
     if (pg) {
         c.ExecuteNative("SET client_min_messages TO warning");

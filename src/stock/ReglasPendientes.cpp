@@ -9,19 +9,21 @@
 namespace
 {
 
+// The delivery-note lines A of the order line L; the receipt lines E of the purchase line L.
+const char* const kEnviosDeLaLinea = "A.NumeroRegistro = L.NumeroRegistro AND A.LineaRegistro = L.Linea";
+const char* const kRecepcionesDeLaLinea = "E.NumeroPedido = L.NumeroPedido AND E.LineaPedido = L.Linea";
+
 // Sum of the shipped quantity of the delivery-note lines of one order line (L, AR outside).
 QString SqlSumaEnviada(const TNombreTabla& T)
 {
-    return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM %2 A"
-                          " WHERE A.NumeroRegistro = L.NumeroRegistro AND A.LineaRegistro = L.Linea)")
-        .arg(SqlColumnaEnviada(T), T(QStringLiteral("LALBARAN")));
+    return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM %2 A WHERE %3)")
+        .arg(SqlColumnaEnviada(T), T(QStringLiteral("LALBARAN")), QLatin1String(kEnviosDeLaLinea));
 }
 
 QString SqlSumaRecibida(const TNombreTabla& T)
 {
-    return QStringLiteral("(SELECT COALESCE(SUM(E.Cantidad), 0) FROM %1 E"
-                          " WHERE E.NumeroPedido = L.NumeroPedido AND E.LineaPedido = L.Linea)")
-        .arg(T(QStringLiteral("LENTRADA")));
+    return QStringLiteral("(SELECT COALESCE(SUM(E.Cantidad), 0) FROM %1 E WHERE %2)")
+        .arg(T(QStringLiteral("LENTRADA")), QLatin1String(kRecepcionesDeLaLinea));
 }
 
 QString SqlPendiente(const QString& Servida)
@@ -97,6 +99,45 @@ QString SqlCantidadEnviadaPedido(const TNombreTabla& T, const QString& Orden, co
 
 QString SqlColumnaPteEnviar(const TNombreTabla& T) { return SqlPendiente(SqlSumaEnviada(T)); }
 
+QString SqlColumnaPteRecibir(const TNombreTabla& T) { return SqlPendiente(SqlSumaRecibida(T)); }
+
+namespace
+{
+// The lines of a condition with what was served of each, summed over the served lines joined
+// to them (one pass, no sub-select per line), and then what is pending of each line by the
+// rule above, added up by article. The inner rows keep the names the rule reads (alias L).
+QString SqlPendientePorArticulo(const QString& Lineas, const QString& Clave, const QString& UnionServidas,
+                                const QString& ColumnaServida, const QString& Condicion)
+{
+    return QStringLiteral("SELECT L.CodigoArticulo, SUM(%1) AS Cantidad FROM (SELECT %2,"
+                          " L.CodigoArticulo, L.Cantidad, L.Estado, COALESCE(SUM(%3), 0) AS Servida"
+                          " FROM %4 WHERE %5 GROUP BY %2, L.CodigoArticulo, L.Cantidad, L.Estado) L"
+                          " GROUP BY L.CodigoArticulo")
+        .arg(SqlPendiente(QStringLiteral("L.Servida")), Clave, ColumnaServida,
+             Lineas + QLatin1Char(' ') + UnionServidas, Condicion);
+}
+} // namespace
+
+QString SqlPteEnviarPorArticulo(const TNombreTabla& T, const QString& Condicion)
+{
+    return SqlPendientePorArticulo(
+        QStringLiteral("%1 L LEFT JOIN %2 AR ON AR.Codigo = L.CodigoArticulo")
+            .arg(T(QStringLiteral("LPEDIDO")), T(QStringLiteral("ARTICULO"))),
+        QStringLiteral("L.NumeroRegistro, L.Linea"),
+        QStringLiteral("LEFT JOIN %1 A ON %2")
+            .arg(T(QStringLiteral("LALBARAN")), QLatin1String(kEnviosDeLaLinea)),
+        SqlColumnaEnviada(T), Condicion);
+}
+
+QString SqlPteRecibirPorArticulo(const TNombreTabla& T, const QString& Condicion)
+{
+    return SqlPendientePorArticulo(
+        T(QStringLiteral("LPEDIDOC")) + QStringLiteral(" L"), QStringLiteral("L.NumeroPedido, L.Linea"),
+        QStringLiteral("LEFT JOIN %1 E ON %2")
+            .arg(T(QStringLiteral("LENTRADA")), QLatin1String(kRecepcionesDeLaLinea)),
+        QStringLiteral("E.Cantidad"), Condicion);
+}
+
 QString SqlCantidadPteEnviarPedido(const TNombreTabla& T, const QString& Orden, const QString& Linea)
 {
     return QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 L"
@@ -116,7 +157,7 @@ QString SqlCantidadRecibidaPedido(const TNombreTabla& T, const QString& Orden, c
 QString SqlCantidadPteRecibirPedido(const TNombreTabla& T, const QString& Orden, const QString& Linea)
 {
     return QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 L WHERE L.NumeroPedido = %3 AND L.Linea = %4")
-        .arg(SqlPendiente(SqlSumaRecibida(T)), T(QStringLiteral("LPEDIDOC")), Orden, Linea);
+        .arg(SqlColumnaPteRecibir(T), T(QStringLiteral("LPEDIDOC")), Orden, Linea);
 }
 
 QString SqlExplosionComponentes(const TNombreTabla& T, const QString& Articulo, const QString& Ruta)

@@ -37,6 +37,14 @@ QString SqlLineasCompraConRecibido(const TNombreTabla& T, const QString& Condici
 // The quantity still to ship of an order line (alias L of LPEDIDO, AR the ARTICULO row of its
 // article), as a column of a statement over many lines.
 QString SqlColumnaPteEnviar(const TNombreTabla& T);
+// The quantity still to receive of a purchase-order line (alias L of LPEDIDOC), likewise.
+QString SqlColumnaPteRecibir(const TNombreTabla& T);
+// What is still to ship (customer orders) or to receive (purchase orders) of each article, over
+// the lines of a condition on L, grouped by article: rows CodigoArticulo, Cantidad. Each line
+// counts by the same rule as the columns above, what was served of it summed over the served
+// lines joined to it (grouped, not one sub-select per line).
+QString SqlPteEnviarPorArticulo(const TNombreTabla& T, const QString& Condicion);
+QString SqlPteRecibirPorArticulo(const TNombreTabla& T, const QString& Condicion);
 
 // One number of one line; Orden and Linea are the placeholders the caller binds ("?" or the
 // PostgreSQL parameter names).

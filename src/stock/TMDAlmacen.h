@@ -297,8 +297,10 @@ public:
     // The same conversion by the article's own factors, already read.
     static double ConvertirCantidadArticulo(double Cantidad, double FactorCompra, double FactorVenta,
                                             const QString& Modo);
-    // The figures of many articles at once (the stock enquiry's window of rows), each kind of
-    // figure read by one statement for all of them, with the rules of the single-article
+    // The figures of many articles at once (the stock enquiry's window of rows): the articles
+    // with their stock and what is still to ship and to receive (their order lines grouped by
+    // article, joined back) in one statement, each manufacturing figure in one statement for
+    // all of them; with the rules of the single-article
     // questions (StockArticulo, ReservadoFabricacion, Disponible, CantidadPteEnviar,
     // CantidadPteRecibir, PendienteFabricacion): by code, only the articles that exist. At most
     // kValoresPorLista codes.
@@ -590,7 +592,7 @@ public:
 private:
     bool FactoresDisponible(const QString& CodigoArticulo, bool VentaSoloEnPedido,
                             double& FactorRecibir, double& FactorEnviar);
-    // The pending and reserved figures of the articles, added into Cifras.
+    // The manufacturing figures of the articles (to make, reserved), added into Cifras.
     void PendientesArticulos(const QStringList& Codigos, QHash<QString, TCifrasArticulo>& Cifras);
 };
 

@@ -6,6 +6,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
 #include "stock/EspecificacionesAlmacen.h"
+#include "stock/ReglasPendientes.h"
 #include "stock/ReglasStock.h"
 
 namespace
@@ -313,8 +314,10 @@ double TMDAlmacen::DisponibleAlmacen(const QString& CodigoArticulo, const QStrin
     return d + TerminosPendientes(Pendientes, formula, CodigoArticulo, f);
 }
 
-// The articles with their units and their stock (the balance sub-select for each) in one
-// statement, the pending figures in one statement each, and the availability from those.
+// The articles with their units, their stock (the balance sub-select for each) and what their
+// open order lines leave to ship and to receive (the lines of the articles grouped by article,
+// joined back) in one statement; the manufacturing figures in one statement each; the
+// availability from those.
 QHash<QString, TCifrasArticulo> TMDAlmacen::CifrasArticulos(const QStringList& Codigos)
 {
     QHash<QString, TCifrasArticulo> cifras;
@@ -324,17 +327,22 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::CifrasArticulos(const QStringList& C
             codigos << c;
     if (codigos.isEmpty())
         return cifras;
-    QVariantList valores;
+    QVariantList lista;
     for (const QString& c : codigos)
-        valores << c;
+        lista << c;
+    const QString enLista = QStringLiteral(" IN (") + MarcadoresLista(int(codigos.size())) + QLatin1Char(')');
+    const QString lineas =
+        QStringLiteral("L.CodigoArticulo") + enLista + QStringLiteral(" AND L.Estado = 'Pendiente'");
     const TSqlResult r = Conexion().ExecuteNative(
         QStringLiteral("SELECT A.Codigo, A.Comportamiento, A.UnidadAlternativaCompra, A.FactorConversionCompra,"
-                       " A.UnidadAlternativaVenta, A.FactorConversionVenta, (%1) FROM ARTICULO A"
-                       " WHERE A.Codigo IN (%2)")
+                       " A.UnidadAlternativaVenta, A.FactorConversionVenta, (%1), PE.Cantidad, PR.Cantidad"
+                       " FROM ARTICULO A LEFT JOIN (%2) PE ON PE.CodigoArticulo = A.Codigo"
+                       " LEFT JOIN (%3) PR ON PR.CodigoArticulo = A.Codigo WHERE A.Codigo%4")
             .arg(SqlBalanceUltimo(QStringLiteral("MOVIMTO"), QStringLiteral("StockArticulo"),
                                   QStringLiteral("M.CodigoArticulo = A.Codigo")),
-                 MarcadoresLista(int(codigos.size()))),
-        valores);
+                 SqlPteEnviarPorArticulo(TablaSinPrefijo, lineas),
+                 SqlPteRecibirPorArticulo(TablaSinPrefijo, lineas), enLista),
+        lista + lista + lista);
     if (!r.ok) {
         MensajeAviso(r.error);
         return cifras;
@@ -350,6 +358,8 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::CifrasArticulos(const QStringList& C
             continue;
         TCifrasArticulo& c = cifras[codigo];
         c.Stock = f[1].toString() == kComportamientoSinStock ? 0.0 : NumeroValor(f[6]);
+        c.PteEnviar = NumeroValor(f[7]);
+        c.PteRecibir = NumeroValor(f[8]);
         c.FactorCompra = f[3].toDouble();
         c.FactorVenta = f[5].toDouble();
         factores.insert(codigo, FactoresDeUnidades(f, 2, true));

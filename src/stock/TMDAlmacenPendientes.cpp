@@ -418,8 +418,8 @@ double TMDAlmacen::ListaReservadoFabricacion(const QString& CodigoArticulo, QStr
 
 // ---- Many articles at once ----
 
-// Each figure by one statement over the articles' lines and orders, added up per article by
-// the same rules as above.
+// Each manufacturing figure by one statement over the articles' orders, added up per article
+// by the same rules as above.
 void TMDAlmacen::PendientesArticulos(const QStringList& Codigos, QHash<QString, TCifrasArticulo>& Cifras)
 {
     if (Codigos.isEmpty())
@@ -444,17 +444,6 @@ void TMDAlmacen::PendientesArticulos(const QStringList& Codigos, QHash<QString, 
                 (*it).*cifra += q;
         }
     };
-    const QString articulo = QStringLiteral("L.CodigoArticulo");
-    sumar(Ejecutar(SqlLineasPedidoConEnviado(TablaSinPrefijo, articulo + QLatin1Char(' ') + lista +
-                                                                  QStringLiteral(" AND L.Estado = 'Pendiente'"),
-                                             articulo),
-                   codigos),
-          4, &TCifrasArticulo::PteEnviar, RestoLinea);
-    sumar(Ejecutar(SqlLineasCompraConRecibido(TablaSinPrefijo, articulo + QLatin1Char(' ') + lista +
-                                                                   QStringLiteral(" AND L.Estado = 'Pendiente'"),
-                                              articulo),
-                   codigos),
-          4, &TCifrasArticulo::PteRecibir, RestoLinea);
     sumar(Ejecutar(SqlPendienteOrdenes(lista), codigos), 3, &TCifrasArticulo::PteFabricar, RestoPendienteOrden);
     sumar(Ejecutar(SqlPendienteOrdenesTrabajo(lista), codigos), 2, &TCifrasArticulo::PteFabricar,
           [](const QVector<QVariant>& fila, double& q) {

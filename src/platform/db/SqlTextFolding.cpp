@@ -137,7 +137,12 @@ QString FoldSearchText(const QString& text)
 
 void RegisterSearchFolding(TSqlServerObjects& objects)
 {
-    const QString body = QStringLiteral("SELECT translate(lower(p), '%1', '%2')")
+    // translate() looks each character up in the whole list of accented letters (about 20 µs
+    // for a row of a few columns): a search's index hands every row it finds back to be checked
+    // against this expression, so a text with no letter beyond ASCII, which holds none of them,
+    // is only lowered, with the same result.
+    const QString body = QStringLiteral("SELECT CASE WHEN p !~ '[^\\x01-\\x7f]' THEN lower(p)"
+                                        " ELSE translate(lower(p), '%1', '%2') END")
                              .arg(QString::fromUtf16(kAccented), QString::fromUtf16(kPlain));
     TSqlServerFunction f = SqlScalarFunction(
         QString::fromLatin1(SqlTextFolding::kFunction), 1,

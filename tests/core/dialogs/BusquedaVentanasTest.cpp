@@ -123,7 +123,8 @@ TEST_P(BusquedaVentanasTest, GeneralSearchAnswersKeysRowsAndViews)
 
 // A word search finds the same rows on both engines; on PostgreSQL the window's first search
 // leaves an index over the folded text of the columns (dates among them), and the search's own
-// statement reads it: with plain scans forbidden its plan is the index's, not a scan of the rows.
+// statement reads it for every word, any or all of them asked: with plain scans forbidden its
+// plan is the index's, each word's pattern a condition of the index, not a scan of the rows.
 TEST_P(BusquedaVentanasTest, WordSearchReadsTheFoldedTextIndex)
 {
     const struct {
@@ -133,6 +134,8 @@ TEST_P(BusquedaVentanasTest, WordSearchReadsTheFoldedTextIndex)
         {"garcía", {"C001", "C003"}},
         {"jose", {"C002", "C003"}},
         {"2025-12-25", {"C001"}},
+        {"jose,lópez,maria", {"C001", "C002", "C003", "C006"}},
+        {"&jose,garcia,c00", {"C003"}},
     };
     for (const auto& caso : casos) {
         QStringList vistas;
@@ -148,25 +151,35 @@ TEST_P(BusquedaVentanasTest, WordSearchReadsTheFoldedTextIndex)
     }
     if (Empresa().Engine() != TSqlEngine::PostgreSQL)
         return;
-    TPeticionBusqueda p = Peticion();
-    p.TextoABuscar = QStringLiteral("garcía");
-    const TSentenciaBusqueda s = ConstruirBusquedaGeneral(p);
-    ASSERT_FALSE(s.ExpresionPlegada.isEmpty());
-    QString nativa = Empresa().Translator().Translate(TADOQuery::ParseParameters(s.Sql, nullptr)).sql;
-    ASSERT_EQ(s.Parametros.size(), 1);
-    nativa.replace(QLatin1Char('?'), QLatin1Char('\'') + s.Parametros[0].toString() + QLatin1Char('\''));
-    Empresa().ExecuteNative("SET enable_seqscan = off");
-    Empresa().ExecuteNative("SET enable_indexscan = off");
-    const TSqlResult plan = Empresa().ExecuteNative("EXPLAIN " + nativa);
-    Empresa().ExecuteNative("RESET enable_seqscan");
-    Empresa().ExecuteNative("RESET enable_indexscan");
-    ASSERT_TRUE(plan.ok) << qPrintable(plan.error);
-    QStringList lineas;
-    for (const auto& fila : plan.rows)
-        lineas << fila.value(0).toString();
-    EXPECT_TRUE(lineas.join('\n').contains("Bitmap Index Scan on " +
-                                            FoldedSearchIndexName("CLIENTE", s.ExpresionPlegada)))
-        << qPrintable(lineas.join('\n'));
+    for (const char* texto : {"garcía", "jose,lópez,maria", "&jose,garcia,c00"}) {
+        TPeticionBusqueda p = Peticion();
+        p.TextoABuscar = QString::fromUtf8(texto);
+        const TSentenciaBusqueda s = ConstruirBusquedaGeneral(p);
+        ASSERT_FALSE(s.ExpresionPlegada.isEmpty());
+        QString nativa = Empresa().Translator().Translate(TADOQuery::ParseParameters(s.Sql, nullptr)).sql;
+        for (const QVariant& v : s.Parametros)
+            nativa.replace(nativa.indexOf(QLatin1Char('?')), 1,
+                           QLatin1Char('\'') + v.toString() + QLatin1Char('\''));
+        Empresa().ExecuteNative("SET enable_seqscan = off");
+        Empresa().ExecuteNative("SET enable_indexscan = off");
+        const TSqlResult plan = Empresa().ExecuteNative("EXPLAIN " + nativa);
+        Empresa().ExecuteNative("RESET enable_seqscan");
+        Empresa().ExecuteNative("RESET enable_indexscan");
+        ASSERT_TRUE(plan.ok) << qPrintable(plan.error);
+        QStringList lineas, condicionesIndice;
+        for (const auto& fila : plan.rows) {
+            lineas << fila.value(0).toString();
+            if (lineas.last().contains("Index Cond:"))
+                condicionesIndice << lineas.last();
+        }
+        const QString todo = lineas.join('\n');
+        const QString indice = FoldedSearchIndexName("CLIENTE", s.ExpresionPlegada);
+        EXPECT_TRUE(todo.contains("Bitmap Index Scan on " + indice))
+            << texto << "\n" << qPrintable(todo);
+        for (const QVariant& patron : s.Parametros)
+            EXPECT_TRUE(condicionesIndice.join('\n').contains("'" + patron.toString() + "'"))
+                << texto << ": " << qPrintable(patron.toString()) << "\n" << qPrintable(todo);
+    }
 }
 
 TEST_P(BusquedaVentanasTest, RefusedCallerConditionRunsNothing)

@@ -13,7 +13,9 @@ protected:
         OfertasTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"CLIEARTI", "CLIEARTR", "PROVARTI", "MOVIMTO", "ECOARTIC", "TARIFA"})
+        // The purchase lines and receipts too: a page's stock figures read what is to receive.
+        for (const char* t : {"CLIEARTI", "CLIEARTR", "PROVARTI", "MOVIMTO", "ECOARTIC", "TARIFA", "LPEDIDOC",
+                              "LENTRADA"})
             Tabla(QString::fromLatin1(t));
         Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, CodigoMoneda, Origen) VALUES (1, 'Uno', 1, 'Nacional')");
         Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, MasaNeta) VALUES ('A', 'Artículo A', 1)");

@@ -159,6 +159,75 @@ TEST_P(ConsultaExistencias, UnaVentanaDeFilasEnPocasSentencias)
     EXPECT_DOUBLE_EQ(c.Fila(3).PendienteRecibir, 5);
 }
 
+// Every kind of document the figures add up, in varied states, read for a whole window: each
+// row's figures are the ones the article's own questions give, row by row.
+TEST_P(ConsultaExistencias, LasCifrasDeUnaVentanaSonLasDeCadaArticulo)
+{
+    constexpr int n = 24;
+    const auto codigo = [](int i) { return QStringLiteral("W%1").arg(i, 2, 10, QLatin1Char('0')); };
+    for (int i = 0; i < n; ++i) {
+        const QString a = codigo(i);
+        Articulo(a, i == 5 ? "Sin Stock" : QString());
+        Insertar({.articulo = a, .tipo = "EC", .cantidad = double(10 + i), .precio = 1});
+        // Sales: a line partly shipped, one shipped beyond its quantity, a forecast line.
+        LineaPedido(300 + i, 1, a, 2 + i % 4);
+        if (i % 3 == 0)
+            Albaran(300 + i, 1, 300 + i, 1, 1);
+        if (i % 5 == 0)
+            Albaran(600 + i, 1, 300 + i, 1, 10);
+        if (i % 4 == 1)
+            LineaPedido(300 + i, 2, a, 7, "Previsto");
+        // Purchases: a line partly received, a finished one.
+        LineaCompra(300 + i, 1, a, 3 + i % 2);
+        if (i % 2)
+            Recepcion(300 + i, 1, 300 + i, 1, 1);
+        if (i % 6 == 2)
+            LineaCompra(300 + i, 2, a, 4, "Terminado");
+        // Manufacturing: an open order making the article, partly entered or finished by its
+        // work parts, taking the next article as a component, partly consumed.
+        Ejecutar("INSERT INTO OORDEN VALUES (?, 10, 1, ?, ?, 'Abierta')", {500 + i, a, 4 + i % 3});
+        if (i % 3 == 1)
+            Insertar({.articulo = a, .tipo = "EOF", .cantidad = 2, .documento = 500 + i, .linea = 10});
+        if (i % 7 == 0)
+            Ejecutar("INSERT INTO PARTE VALUES (?, ?, 10, '3')", {i + 1, 500 + i});
+        Ejecutar("INSERT INTO CORDEN VALUES (?, 1, ?, ?, 0.5, 'Abierta')", {500 + i, a, codigo((i + 1) % n)});
+        if (i % 2 == 0)
+            Insertar({.articulo = codigo((i + 1) % n), .tipo = "SOF", .cantidad = 1, .documento = 500 + i,
+                      .linea = 10});
+        // Work orders: open with a unit not finished, taking the article before as a component.
+        if (i % 4 == 2) {
+            Ejecutar("INSERT INTO ORDENF VALUES (?, ?, 6, 'Abierta', NULL, 0, 0)", {700 + i, a});
+            Ejecutar("INSERT INTO UDADINT VALUES (?, 1)", {700 + i});
+            Ejecutar("INSERT INTO UDADCOM VALUES (?, 1, ?, 3, 0)", {700 + i, codigo(i - 1)});
+        }
+    }
+    TConsultaExistencias c(*almacen);
+    ASSERT_TRUE(c.Aplicar(codigo(0), codigo(n - 1)));
+    ASSERT_EQ(c.Visibles().size(), n);
+    EXPECT_LE(Sentencias([&] { c.Fila(0); }), 10);
+    EXPECT_EQ(c.Calculadas(), n);
+    bool algunoDeCadaCifra[4] = {false, false, false, false};
+    for (int i = 0; i < n; ++i) {
+        const TExistenciasArticulo f = c.Fila(i);
+        const QString a = codigo(i);
+        ASSERT_EQ(f.Codigo, a);
+        EXPECT_DOUBLE_EQ(f.Existencia, almacen->StockArticulo(a)) << qPrintable(a);
+        EXPECT_DOUBLE_EQ(f.Reservado, almacen->ReservadoFabricacion(a)) << qPrintable(a);
+        EXPECT_DOUBLE_EQ(f.Disponible, almacen->Disponible(a, {})) << qPrintable(a);
+        EXPECT_DOUBLE_EQ(f.PendienteEnviar, almacen->CantidadPteEnviar(a)) << qPrintable(a);
+        EXPECT_DOUBLE_EQ(f.PendienteRecibir, almacen->CantidadPteRecibir(a)) << qPrintable(a);
+        EXPECT_DOUBLE_EQ(f.PendienteFabricar, almacen->PendienteFabricacion(a)) << qPrintable(a);
+        const double cifras[] = {f.Reservado, f.PendienteEnviar, f.PendienteRecibir, f.PendienteFabricar};
+        for (int k = 0; k < 4; ++k)
+            algunoDeCadaCifra[k] = algunoDeCadaCifra[k] || cifras[k] > 0;
+    }
+    for (int k = 0; k < 4; ++k)
+        EXPECT_TRUE(algunoDeCadaCifra[k]) << "figure " << k << " is 0 for every article";
+    EXPECT_DOUBLE_EQ(c.Fila(5).Existencia, 0); // kept without stock
+    EXPECT_DOUBLE_EQ(c.Fila(0).PendienteEnviar, 0); // shipped beyond its quantity
+    EXPECT_DOUBLE_EQ(c.Fila(3).PendienteEnviar, 4); // 5 ordered, 1 shipped
+}
+
 // A scroll going on reads ever larger windows: the first screen computes its window alone, a
 // full scroll of 400 rows costs four windows (50, 100, 200 and the rest), not eight.
 TEST_P(ConsultaExistencias, ScrollCompletoEnPocasVentanas)
