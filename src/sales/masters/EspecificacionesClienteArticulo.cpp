@@ -538,16 +538,6 @@ bool EsDesviacion(int Columna, const QVariant& Guardado)
     return EsNumeroEn(Columna) ? !Guardado.isNull() && Guardado.toDouble() != 0 : !Guardado.toString().isEmpty();
 }
 
-// HayEspecificacion of what CLIEARTI keeps of a pair (the deviations, in the order of the
-// editable columns).
-bool HayDesviacion(const QVariantList& Guardados)
-{
-    for (int i = 0; i < Guardados.size(); ++i)
-        if (EsDesviacion(i, Guardados[i]))
-            return true;
-    return false;
-}
-
 // A row's values in the order of the editable columns (a missing one null).
 QVariantList PorColumna(const QVariantMap& v)
 {
