@@ -1,7 +1,10 @@
 // The customer-article specification grid for one customer over 10,000 articles: the load of
 // the working table (one INSERT ... SELECT across the company and general databases) and one
-// whole-column assignment (every row written back), each against a bare SELECT of the same
-// articles in the same run, with the statements each sent. On SQLite and, when
+// whole-column assignment, each against a bare SELECT of the same articles in the same run,
+// with the statements each sent. The whole column is also measured against the plain
+// set-based statements that leave the same rows with the same values (an UPDATE and an
+// INSERT ... SELECT of CLIEARTI, an UPDATE of the working table), run in the same run from the
+// same state, and both results are compared row by row. On SQLite and, when
 // TARVELO_TEST_PG_HOST is set, PostgreSQL.
 #include "BenchCheck.h"
 #include "platform/db/SqlConnection.h"
@@ -53,6 +56,69 @@ void Preparar(TSqlConnection& c)
     BenchCheck(c.Commit(), "confirmación de carga");
 }
 
+// Every row of a table, in order, as text (nulls told apart).
+QStringList Contenido(TSqlConnection& c, const QString& sql)
+{
+    const TSqlResult r = c.Execute(sql);
+    BenchCheck(r.ok, qPrintable(sql + " -> " + r.error));
+    QStringList filas;
+    for (const auto& f : r.rows) {
+        QStringList celdas;
+        for (const QVariant& v : f)
+            celdas << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        filas << celdas.join(QLatin1Char('|'));
+    }
+    return filas;
+}
+
+// CLIEARTI as the bench data left it before any change.
+void RestaurarClieArti(TSqlConnection& c)
+{
+    Ejecutar(c, "DELETE FROM CLIEARTI");
+    Ejecutar(c, "INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, PrecioVenta) "
+                "SELECT 1, Codigo, 0.5 FROM ARTICULO WHERE Codigo LIKE '%0'");
+}
+
+// The whole column written by hand, as an engineer would for the same result: the discount
+// stored where it deviates from the article's, the pairs CLIEARTI lacks inserted with it, the
+// working table's cell and HayEspecificacion (whether the pair's row deviates in any column
+// but the quality certificate), joined to CLIEARTI. One transaction per database.
+void ColumnaEnSql(TSqlConnection& empresa, TSqlConnection& general, const QString& tabla, double valor)
+{
+    const QString desviacion =
+        "CASE WHEN ABS(CAST(? AS FLOAT) - COALESCE(A.DtoLinea2, 0)) > 0.00001 THEN CAST(? AS FLOAT) END";
+    BenchCheck(empresa.BeginTransaction(), "transacción de referencia");
+    Ejecutar(empresa, "UPDATE CLIEARTI SET DtoLinea2 = (SELECT " + desviacion +
+                          " FROM ARTICULO A WHERE A.Codigo = CLIEARTI.CodigoArticulo) WHERE CodigoCliente = ?",
+             {valor, valor, 1});
+    Ejecutar(empresa, "INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, DtoLinea2) SELECT ?, A.Codigo, " +
+                          desviacion + " FROM ARTICULO A WHERE NOT EXISTS (SELECT 1 FROM CLIEARTI E "
+                                       "WHERE E.CodigoCliente = ? AND E.CodigoArticulo = A.Codigo)",
+             {1, valor, valor, 1});
+    BenchCheck(empresa.Commit(), "confirmación de referencia");
+    const QString hay =
+        "COALESCE(E.Descripcion, '') <> '' OR COALESCE(E.CodigoAlternativo, '') <> '' OR "
+        "COALESCE(E.DescripcionAmpliada, '') <> '' OR COALESCE(E.CuentaVentas, '') <> '' OR "
+        "COALESCE(E.NumeroPlano, '') <> '' OR COALESCE(E.Version, '') <> '' OR "
+        "COALESCE(E.RangosPorLoteOptimo, '') <> '' OR COALESCE(E.EsPrecioNeto, '') <> '' OR "
+        "COALESCE(E.PrecioVenta, 0) <> 0 OR COALESCE(E.DtoLinea1, 0) <> 0 OR COALESCE(E.DtoLinea2, 0) <> 0 OR "
+        "COALESCE(E.DtoLinea3, 0) <> 0 OR COALESCE(E.Comision, 0) <> 0";
+    BenchCheck(general.BeginTransaction(), "transacción de referencia (general)");
+    // Each engine's own best form: PostgreSQL joins the two tables, SQLite looks each row's pair
+    // up by its key (a join there scans CLIEARTI for every row).
+    const QString clieArti = empresa.DatabaseName() + ".dbo.CLIEARTI E";
+    const QString sql =
+        general.Engine() == TSqlEngine::PostgreSQL
+            ? "UPDATE " + tabla + " SET DtoLinea2 = CAST(? AS FLOAT), HayEspecificacion = CASE WHEN " + hay +
+                  " THEN 'SI' ELSE 'NO' END FROM " + clieArti + " WHERE E.CodigoCliente = ? AND E.CodigoArticulo = " +
+                  tabla + ".Codigo"
+            : "UPDATE " + tabla + " SET DtoLinea2 = CAST(? AS FLOAT), HayEspecificacion = (SELECT CASE WHEN " + hay +
+                  " THEN 'SI' ELSE 'NO' END FROM " + clieArti + " WHERE E.CodigoCliente = ? AND E.CodigoArticulo = " +
+                  tabla + ".Codigo)";
+    Ejecutar(general, sql, {valor, 1});
+    BenchCheck(general.Commit(), "confirmación de referencia (general)");
+}
+
 void Medir(TSqlConnection& empresa, TSqlConnection& general, const char* motor)
 {
     Preparar(empresa);
@@ -81,10 +147,20 @@ void Medir(TSqlConnection& empresa, TSqlConnection& general, const char* motor)
     const TSqlResult escritas = empresa.Execute("SELECT COUNT(*) FROM CLIEARTI WHERE DtoLinea2 = 2");
     BenchCheck(escritas.ok, "recuento de CLIEARTI");
     BenchCheckCount(escritas.rows[0][0].toLongLong(), kArticulos, "filas escritas en CLIEARTI");
+    // The same change from the same state by the set-based statements: the same rows.
+    const QString sqlClieArti = "SELECT * FROM CLIEARTI ORDER BY CodigoCliente, CodigoArticulo";
+    const QString sqlTrabajo = "SELECT * FROM TEMPBENCHCECA ORDER BY Codigo";
+    const QStringList clieArti = Contenido(empresa, sqlClieArti), trabajo = Contenido(general, sqlTrabajo);
+    RestaurarClieArti(empresa);
+    BenchCheckCount(e.Cargar(false, QStringLiteral("1")), kArticulos, "filas de la tabla de trabajo (referencia)");
+    const double conjunto = Milisegundos([&] { ColumnaEnSql(empresa, general, "TEMPBENCHCECA", 2.0); });
+    BenchCheck(Contenido(empresa, sqlClieArti) == clieArti, "CLIEARTI de la referencia igual");
+    BenchCheck(Contenido(general, sqlTrabajo) == trabajo, "tabla de trabajo de la referencia igual");
     std::printf("%s: bare SELECT %.1f ms; load %.1f ms (x%.1f, %lld statements); "
-                "whole column %.1f ms (x%.1f, %lld statements)\n",
+                "whole column %.1f ms (x%.1f the bare SELECT, %lld statements); "
+                "set-based statements %.1f ms (whole column x%.2f them)\n",
                 motor, bare, carga, carga / bare, sentenciasCarga, columna, columna / bare,
-                sentenciasColumna);
+                sentenciasColumna, conjunto, columna / conjunto);
     e.EliminarTabla();
 }
 } // namespace

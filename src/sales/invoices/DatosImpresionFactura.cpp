@@ -73,22 +73,76 @@ const TColumna kCabeceras[] = {
     {"NumeroRegistroSCRAP", "ftString", 30}, {"ImporteSCRAP", "ftFloat", 0}, {"TextoSCRAP", "ftString", 200},
 };
 
-const TColumna kLineas[] = {
-    {"NumeroFactura", "ftInteger", 0}, {"Linea", "ftSmallint", 0}, {"LineaMemo", "ftSmallint", 0},
-    {"CodigoArticulo", "ftString", 30}, {"DescripcionOriginal", "ftString", 40}, {"Descripcion", "ftMemo", 10},
-    {"DescripcionAmpliada", "ftMemo", 10}, {"NumeroPlano", "ftString", 30}, {"Version", "ftString", 20},
-    {"NumeroLote", "ftMemo", 10}, {"Cantidad", "ftFloat", 0}, {"Cantidad2", "ftFloat", 0},
-    {"Precio", "ftFloat", 0}, {"Dto1", "ftFloat", 0}, {"Dto2", "ftFloat", 0}, {"Dto3", "ftFloat", 0},
-    {"Importe", "ftFloat", 0}, {"Comision", "ftFloat", 0}, {"ImporteComision", "ftFloat", 0},
-    {"PrecioNeto", "ftFloat", 0}, {"NumeroAlbaran", "ftInteger", 0}, {"LineaAlbaran", "ftSmallint", 0},
-    {"FechaAlbaran", "ftDateTime", 0}, {"SuPedido", "ftString", 30}, {"CodigoAlternativo", "ftString", 20},
-    {"CodigoAlternativo2", "ftString", 20}, {"VersionAlternativa", "ftString", 20}, {"CodigoEAN", "ftString", 20},
-    {"NumeroRegistro", "ftInteger", 0}, {"LineaRegistro", "ftSmallint", 0}, {"NumeroMovimiento", "ftInteger", 0},
-    {"NumeroBultos", "ftFloat", 0}, {"CodigoCliente", "ftInteger", 0}, {"CodigoObra", "ftInteger", 0},
-    {"CodigoCapitulo", "ftInteger", 0}, {"CodigoPartida", "ftString", 20}, {"LineaPartida", "ftInteger", 0},
-    {"Unidad", "ftString", 10}, {"NumeroRegistroWeb", "ftInteger", 0}, {"PrecioConIVA", "ftFloat", 0},
-    {"ImporteConIVA", "ftFloat", 0},
+// The lines table, in the order the print formats know it; a printable line holds its values
+// at the same places.
+struct TColumnaLinea {
+    int posicion;
+    TColumna columna;
 };
+constexpr TColumnaLinea kLineas[] = {
+    {lin::NumeroFactura, {"NumeroFactura", "ftInteger", 0}},
+    {lin::Linea, {"Linea", "ftSmallint", 0}},
+    {lin::LineaMemo, {"LineaMemo", "ftSmallint", 0}},
+    {lin::CodigoArticulo, {"CodigoArticulo", "ftString", 30}},
+    {lin::DescripcionOriginal, {"DescripcionOriginal", "ftString", 40}},
+    {lin::Descripcion, {"Descripcion", "ftMemo", 10}},
+    {lin::DescripcionAmpliada, {"DescripcionAmpliada", "ftMemo", 10}},
+    {lin::NumeroPlano, {"NumeroPlano", "ftString", 30}},
+    {lin::Version, {"Version", "ftString", 20}},
+    {lin::NumeroLote, {"NumeroLote", "ftMemo", 10}},
+    {lin::Cantidad, {"Cantidad", "ftFloat", 0}},
+    {lin::Cantidad2, {"Cantidad2", "ftFloat", 0}},
+    {lin::Precio, {"Precio", "ftFloat", 0}},
+    {lin::Dto1, {"Dto1", "ftFloat", 0}},
+    {lin::Dto2, {"Dto2", "ftFloat", 0}},
+    {lin::Dto3, {"Dto3", "ftFloat", 0}},
+    {lin::Importe, {"Importe", "ftFloat", 0}},
+    {lin::Comision, {"Comision", "ftFloat", 0}},
+    {lin::ImporteComision, {"ImporteComision", "ftFloat", 0}},
+    {lin::PrecioNeto, {"PrecioNeto", "ftFloat", 0}},
+    {lin::NumeroAlbaran, {"NumeroAlbaran", "ftInteger", 0}},
+    {lin::LineaAlbaran, {"LineaAlbaran", "ftSmallint", 0}},
+    {lin::FechaAlbaran, {"FechaAlbaran", "ftDateTime", 0}},
+    {lin::SuPedido, {"SuPedido", "ftString", 30}},
+    {lin::CodigoAlternativo, {"CodigoAlternativo", "ftString", 20}},
+    {lin::CodigoAlternativo2, {"CodigoAlternativo2", "ftString", 20}},
+    {lin::VersionAlternativa, {"VersionAlternativa", "ftString", 20}},
+    {lin::CodigoEAN, {"CodigoEAN", "ftString", 20}},
+    {lin::NumeroRegistro, {"NumeroRegistro", "ftInteger", 0}},
+    {lin::LineaRegistro, {"LineaRegistro", "ftSmallint", 0}},
+    {lin::NumeroMovimiento, {"NumeroMovimiento", "ftInteger", 0}},
+    {lin::NumeroBultos, {"NumeroBultos", "ftFloat", 0}},
+    {lin::CodigoCliente, {"CodigoCliente", "ftInteger", 0}},
+    {lin::CodigoObra, {"CodigoObra", "ftInteger", 0}},
+    {lin::CodigoCapitulo, {"CodigoCapitulo", "ftInteger", 0}},
+    {lin::CodigoPartida, {"CodigoPartida", "ftString", 20}},
+    {lin::LineaPartida, {"LineaPartida", "ftInteger", 0}},
+    {lin::Unidad, {"Unidad", "ftString", 10}},
+    {lin::NumeroRegistroWeb, {"NumeroRegistroWeb", "ftInteger", 0}},
+    {lin::PrecioConIVA, {"PrecioConIVA", "ftFloat", 0}},
+    {lin::ImporteConIVA, {"ImporteConIVA", "ftFloat", 0}},
+};
+
+constexpr bool LineasEnSuLugar()
+{
+    int i = 0;
+    for (const TColumnaLinea& c : kLineas)
+        if (c.posicion != i++)
+            return false;
+    return i == lin::Columnas;
+}
+static_assert(LineasEnSuLugar(), "each column of a printable line at its place in the declaration");
+
+const QStringList& NombresLineas()
+{
+    static const QStringList nombres = [] {
+        QStringList n;
+        for (const TColumnaLinea& c : kLineas)
+            n << QLatin1String(c.columna.nombre);
+        return n;
+    }();
+    return nombres;
+}
 
 QString LineaColumna(int n, const TColumna& c, bool clave)
 {
@@ -186,9 +240,9 @@ QString TDatosImpresionFactura::DeclaracionLineas()
 {
     QString d = QStringLiteral("Tabla Temporal 1\r\n");
     int n = 0;
-    for (const TColumna& c : kLineas) {
+    for (const TColumnaLinea& c : kLineas) {
         ++n;
-        d += LineaColumna(n, c, n <= 3);
+        d += LineaColumna(n, c.columna, n <= 3);
     }
     return d + QStringLiteral("/I/1/<Primary>/NumeroFactura;Linea;LineaMemo\r\n");
 }
@@ -305,15 +359,15 @@ QString Insercion(const QString& Tabla, const QStringList& Columnas, int Filas)
 }
 } // namespace
 
-bool TDatosImpresionFactura::Grabar(const QString& Tabla, const TFila& Fila)
+bool TDatosImpresionFactura::Grabar(const QString& Tabla, const QStringList& Columnas, const QVariant* Valores)
 {
     QStringList columnas;
     QVariantList valores;
-    for (auto it = Fila.constBegin(); it != Fila.constEnd(); ++it) {
-        if (SinValor(it.value()))
+    for (int i = 0; i < Columnas.size(); ++i) {
+        if (SinValor(Valores[i]))
             continue;
-        columnas << it.key();
-        valores << it.value();
+        columnas << Columnas[i];
+        valores << Valores[i];
     }
     const TSqlResult r = m_general.Execute(Insercion(Tabla, columnas, 1), valores);
     if (!r.ok)
@@ -338,8 +392,8 @@ QString TipoPostgres(const QString& Columna)
         };
         for (const TColumna& c : kCabeceras)
             anadir(c);
-        for (const TColumna& c : kLineas)
-            anadir(c);
+        for (const TColumnaLinea& c : kLineas)
+            anadir(c.columna);
         for (int v = 1; v <= kVencimientos; ++v) {
             t.insert(QStringLiteral("FechaVto%1").arg(v), QStringLiteral("text"));
             t.insert(QStringLiteral("ImporteVto%1").arg(v), QStringLiteral("float8"));
@@ -350,30 +404,37 @@ QString TipoPostgres(const QString& Columna)
 }
 } // namespace
 
-QList<int> TDatosImpresionFactura::GrabarFilas(const QString& Tabla, const QList<TFila>& Filas)
+QList<int> TDatosImpresionFactura::GrabarFilas(const QString& Tabla, const QStringList& Columnas,
+                                               const QList<const QVariant*>& Filas)
 {
     // Rows that hold values in the same columns go in one statement; a column a row has no
     // value in is left out of its statement, so that it takes the column's default as when
     // each row was written alone. When a statement is refused its rows go one by one, so that
     // a row that cannot be written is the only one left out. Answers the rows left out.
-    QMap<QStringList, QList<int>> grupos;
+    const int n = int(Columnas.size());
+    QMap<QByteArray, QList<int>> grupos;
+    QByteArray conValor(n, '0');
     for (int i = 0; i < Filas.size(); ++i) {
-        QStringList columnas;
-        for (auto it = Filas[i].constBegin(); it != Filas[i].constEnd(); ++it)
-            if (!SinValor(it.value()))
-                columnas << it.key();
-        grupos[columnas] << i;
+        for (int k = 0; k < n; ++k)
+            conValor[k] = SinValor(Filas[i][k]) ? '0' : '1';
+        grupos[conValor] << i;
     }
     QList<int> fallidas;
     for (auto g = grupos.constBegin(); g != grupos.constEnd(); ++g) {
         QList<TColumnaLista> columnas;
-        for (const QString& c : g.key())
-            columnas << TColumnaLista{c, TipoPostgres(c)};
+        QList<int> posiciones;
+        for (int k = 0; k < n; ++k)
+            if (g.key()[k] == '1') {
+                columnas << TColumnaLista{Columnas[k], TipoPostgres(Columnas[k])};
+                posiciones << k;
+            }
         TFilasLista filas;
+        filas.reserve(g.value().size());
         for (int i : g.value()) {
             QVariantList valores;
-            for (const QString& c : g.key()) {
-                const QVariant v = Filas[i].value(c);
+            valores.reserve(posiciones.size());
+            for (int k : posiciones) {
+                const QVariant& v = Filas[i][k];
                 // A date without value is bound as NULL, as a statement of its own binds it.
                 valores << (v.typeId() == QMetaType::QDateTime && !v.toDateTime().isValid() ? QVariant() : v);
             }
@@ -387,7 +448,7 @@ QList<int> TDatosImpresionFactura::GrabarFilas(const QString& Tabla, const QList
         if (escrito)
             continue;
         for (int i : g.value())
-            if (!Grabar(Tabla, Filas[i]))
+            if (!Grabar(Tabla, Columnas, Filas[i]))
                 fallidas << i;
     }
     return fallidas;
@@ -395,15 +456,31 @@ QList<int> TDatosImpresionFactura::GrabarFilas(const QString& Tabla, const QList
 
 void TDatosImpresionFactura::GrabarVentana()
 {
+    // The headers by position over the columns they give values to.
+    QStringList columnas;
+    for (const TFila& h : std::as_const(m_cabecerasPendientes))
+        for (auto it = h.constBegin(); it != h.constEnd(); ++it)
+            if (!columnas.contains(it.key()))
+                columnas << it.key();
+    std::vector<QVector<QVariant>> cabeceras;
+    cabeceras.reserve(m_cabecerasPendientes.size());
+    QList<const QVariant*> filas;
+    for (const TFila& h : std::as_const(m_cabecerasPendientes)) {
+        QVector<QVariant> v(columnas.size());
+        for (int k = 0; k < columnas.size(); ++k)
+            v[k] = h.value(columnas[k]);
+        cabeceras.push_back(v);
+        filas << cabeceras.back().constData();
+    }
     // An invoice whose header could not be written is left out with its lines.
     QSet<int> sinCabecera;
-    for (int i : GrabarFilas(m_cabeceras, m_cabecerasPendientes))
+    for (int i : GrabarFilas(m_cabeceras, columnas, filas))
         sinCabecera.insert(Entero(m_cabecerasPendientes[i], "NumeroFactura"));
-    QList<TFila> lineas;
+    QList<const QVariant*> lineas;
     for (const TFilaLinea& l : m_lineasPendientes)
-        if (!sinCabecera.contains(Entero(l.Fila, "NumeroFactura")))
-            lineas << l.Fila;
-    GrabarFilas(m_lineas, lineas);
+        if (!sinCabecera.contains(l.Fila[lin::NumeroFactura].toInt()))
+            lineas << l.Fila.data();
+    GrabarFilas(m_lineas, NombresLineas(), lineas);
     m_cabecerasPendientes.clear();
     m_lineasPendientes.clear();
 }
@@ -660,9 +737,9 @@ bool TDatosImpresionFactura::Cabecera(TContexto& c)
     }
 
     LeerLineas(c);
-    if (!c.Lineas.isEmpty()) {
-        const TFila& primera = c.Lineas.first();
-        const TFila albaran = Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), primera.value(QStringLiteral("NumeroAlbaran")));
+    if (!c.Lineas.empty()) {
+        const TLineaNota& primera = c.Lineas.front();
+        const TFila albaran = Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), primera.NumeroAlbaran);
         if (!albaran.isEmpty()) {
             const QVariant transporte = albaran.value(QStringLiteral("CodigoTransporte"));
             h[QStringLiteral("CodigoTransporte")] = transporte;
@@ -677,17 +754,17 @@ bool TDatosImpresionFactura::Cabecera(TContexto& c)
             h[QStringLiteral("ObservacionesFactura")] =
                 TModuloDatos::ExtraerAviso(QStringLiteral("Observaciones de Factura="), observaciones);
             h[QStringLiteral("FechaAlbaran")] = FechaHora(albaran.value(QStringLiteral("Fecha")));
-            h[QStringLiteral("PrimerNumeroRegistro")] = primera.value(QStringLiteral("NumeroRegistro"));
+            h[QStringLiteral("PrimerNumeroRegistro")] = primera.NumeroRegistro;
         }
     }
     double cantidad = 0, cantidad2 = 0, bultos = 0, neto = 0, bruto = 0, eco = 0;
     QSet<int> albaranes;
-    for (const TFila& l : c.Lineas) {
-        cantidad += Numero(l, "Cantidad");
-        cantidad2 += Numero(l, "Cantidad2");
-        if (Entero(l, "Linea") >= kPrimeraLineaEcotasa)
-            eco += Numero(l, "Importe");
-        const int albaran = Entero(l, "NumeroAlbaran");
+    for (const TLineaNota& l : c.Lineas) {
+        cantidad += l.Cantidad;
+        cantidad2 += l.Cantidad2;
+        if (l.NumeroLinea() >= kPrimeraLineaEcotasa)
+            eco += l.Importe;
+        const int albaran = l.Albaran();
         if (albaranes.contains(albaran))
             continue;
         albaranes.insert(albaran);
@@ -746,7 +823,8 @@ bool TDatosImpresionFactura::Cabecera(TContexto& c)
     }
     // Written with the window's (a row that cannot be written is left out; the others print).
     m_cabecerasPendientes << h;
-    m_lineasPendientes.insert(m_lineasPendientes.end(), c.Salida.begin(), c.Salida.end());
+    m_lineasPendientes.insert(m_lineasPendientes.end(), std::make_move_iterator(c.Salida.begin()),
+                              std::make_move_iterator(c.Salida.end()));
     return true;
 }
 

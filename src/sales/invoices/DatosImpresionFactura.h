@@ -22,6 +22,7 @@ class TMDAlmacen;
 class TMDFacturacion;
 class TSqlConnection;
 class TTablasListado;
+struct TSqlResult;
 
 // Which customers' invoices a run prints, by their instruction "TipoEmisionFactura".
 struct TEmisionesFactura {
@@ -96,6 +97,7 @@ public:
 private:
     struct TContexto;
     struct TFilaLinea;
+    struct TLineaNota;
     using TFila = QVariantMap;
 
     bool Cabecera(TContexto& c);
@@ -109,15 +111,21 @@ private:
     void InsertarLineaAlbaran(TContexto& c, int Indice, int& Linea);
     void InsertarLineaPedido(TContexto& c, int Indice, int& Linea);
     void InsertarLineaSeparadora(TContexto& c, int& Linea);
-    QString ReferenciaPedidoLinea(TContexto& c, const TFila& l);
-    bool FusionarLote(TContexto& c, const TFila& l, const QString& Clave);
-    bool FusionarEcotasa(TContexto& c, const TFila& l);
+    QString ReferenciaPedidoLinea(TContexto& c, const TLineaNota& l);
+    bool FusionarLote(TContexto& c, const TLineaNota& l, const QString& Clave);
+    bool FusionarEcotasa(TContexto& c, const TLineaNota& l);
+    void Sumar(const TContexto& c, const TLineaNota& l, TFilaLinea& Fila) const;
     double ImporteLinea(const TContexto& c, double Importe) const;
-    void ComponentesRuta(TContexto& c, const TFila& l, int& Linea);
-    QString ComponerDescripcion(const TFila& l);
-    void PrecioEImporte(const TContexto& c, const TFila& l, TFila& fila) const;
-    QString TextoLote(const TFila& l);
-    bool Grabar(const QString& Tabla, const TFila& Fila);
+    void ComponentesRuta(TContexto& c, const TLineaNota& l, int& Linea);
+    QString ComponerDescripcion(const QString& Descripcion, const QString& Ampliada);
+    void PrecioEImporte(const TContexto& c, double Precio, double Importe, TFilaLinea& Fila) const;
+    QString TextoLote(const TLineaNota& l);
+    // The delivery-note lines of a result, their columns found once; Facturas, when given, gets
+    // each line's value of the column Columna.
+    static std::vector<TLineaNota> LineasNota(const TSqlResult& r, const QString& Columna = {},
+                                              QList<int>* Facturas = nullptr);
+    // One row (its values in the order of Columnas); false with the error.
+    bool Grabar(const QString& Tabla, const QStringList& Columnas, const QVariant* Valores);
 
     // A window of invoices read in a few statements for all of them (their customers, lines,
     // notes, orders, articles, dates and bills) instead of a few for each; the rows of the
@@ -130,7 +138,9 @@ private:
     void LeerEspecificacionesVentana();
     bool TablaEfectos(TContexto& c, const TFila& Factura, QString& Tabla, bool& EnPagos);
     void GrabarVentana();
-    QList<int> GrabarFilas(const QString& Tabla, const QList<TFila>& Filas);
+    // Rows held by position over Columnas (each Columnas.size() values); answers the rows left
+    // out.
+    QList<int> GrabarFilas(const QString& Tabla, const QStringList& Columnas, const QList<const QVariant*>& Filas);
 
     // Cached look-ups of master rows by key (SELECT * on the company database, silent).
     TFila Fila(const QString& Tabla, const QString& Columna, const QVariant& Clave);
@@ -160,7 +170,7 @@ private:
         QString Error;
         QList<TFila> Filas;
     };
-    QHash<int, QList<TFila>> m_lineasVentana;
+    QHash<int, std::vector<TLineaNota>> m_lineasVentana;
     QHash<int, QDateTime> m_fechasOperacion;
     QHash<int, int> m_ejercicios;
     QHash<int, TEfectosFactura> m_efectos;

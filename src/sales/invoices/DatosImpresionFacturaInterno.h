@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -52,11 +53,44 @@ QString TextoSCRAP(const QString& Empresa, double Importe);
 // inverted exchange rate is not scaled the wrong way.
 double ImporteReglaA(bool EnMonedaOriginal, double Escala, double Cambio, double Importe,
                      const std::function<double(double Cambio, double Importe)>& AlCambio);
+
+// The columns of a printable line, by their place in the lines table's declaration.
+namespace lin
+{
+enum : int {
+    NumeroFactura, Linea, LineaMemo, CodigoArticulo, DescripcionOriginal, Descripcion, DescripcionAmpliada,
+    NumeroPlano, Version, NumeroLote, Cantidad, Cantidad2, Precio, Dto1, Dto2, Dto3, Importe, Comision,
+    ImporteComision, PrecioNeto, NumeroAlbaran, LineaAlbaran, FechaAlbaran, SuPedido, CodigoAlternativo,
+    CodigoAlternativo2, VersionAlternativa, CodigoEAN, NumeroRegistro, LineaRegistro, NumeroMovimiento,
+    NumeroBultos, CodigoCliente, CodigoObra, CodigoCapitulo, CodigoPartida, LineaPartida, Unidad,
+    NumeroRegistroWeb, PrecioConIVA, ImporteConIVA,
+    Columnas
+};
+} // namespace lin
 } // namespace datosfactura
 
-// One printable line and what merging needs to know about it.
+// A delivery-note line as the print data use it, its columns found once for all the rows read
+// (a column the table lacks reads as no value): what is copied to a printable line as read,
+// what is reckoned with as a number or a text.
+struct TDatosImpresionFactura::TLineaNota {
+    QVariant NumeroAlbaran, Linea, NumeroRegistro, LineaRegistro, NumeroMovimiento, NumeroBultos, Version, NumeroLote,
+        DescripcionAmpliada;
+    QString CodigoArticulo, Descripcion;
+    double Cantidad = 0, Cantidad2 = 0, Dto1 = 0, Dto2 = 0, Dto3 = 0, Precio = 0, Importe = 0, PorcentajeIVA = 0;
+    QDateTime FechaNota; // the date of its note
+    int Albaran() const { return NumeroAlbaran.toInt(); }
+    int NumeroLinea() const { return Linea.toInt(); }
+};
+// One printable line, its values by column (an invalid one is not written), and what merging
+// needs to know about it.
 struct TDatosImpresionFactura::TFilaLinea {
-    QVariantMap Fila;
+    TFilaLinea(int Factura, int Linea)
+    {
+        Fila[datosfactura::lin::NumeroFactura] = Factura;
+        Fila[datosfactura::lin::Linea] = Linea;
+        Fila[datosfactura::lin::LineaMemo] = 0;
+    }
+    std::array<QVariant, datosfactura::lin::Columnas> Fila;
     QString ClaveLote;   // note, order, article, description and version of a merge-able line
     double PrecioOrigen = 0;
 };
@@ -74,7 +108,7 @@ struct TDatosImpresionFactura::TContexto {
     bool Ecotasa = false;
     QVariantMap Factura;
     QVariantMap Cabecera;
-    QList<QVariantMap> Lineas; // the invoice's delivery-note lines, in print order
+    std::vector<TLineaNota> Lineas; // the invoice's delivery-note lines, in print order
     QList<QVariantMap> Obras;
     std::vector<TFilaLinea> Salida;
     QString Cfg;

@@ -75,10 +75,62 @@ double ImporteReglaA(bool EnMonedaOriginal, double Escala, double Cambio, double
 }
 } // namespace datosfactura
 
+std::vector<TDatosImpresionFactura::TLineaNota> TDatosImpresionFactura::LineasNota(const TSqlResult& r,
+                                                                                   const QString& Columna,
+                                                                                   QList<int>* Facturas)
+{
+    const auto posicion = [&r](const QString& nombre) {
+        for (int i = 0; i < r.columns.size(); ++i)
+            if (r.columns[i].name == nombre)
+                return i;
+        return -1;
+    };
+    static const std::pair<const char*, QVariant TLineaNota::*> kTalCual[] = {
+        {"NumeroAlbaran", &TLineaNota::NumeroAlbaran},   {"Linea", &TLineaNota::Linea},
+        {"NumeroRegistro", &TLineaNota::NumeroRegistro}, {"LineaRegistro", &TLineaNota::LineaRegistro},
+        {"NumeroMovimiento", &TLineaNota::NumeroMovimiento}, {"NumeroBultos", &TLineaNota::NumeroBultos},
+        {"Version", &TLineaNota::Version},               {"NumeroLote", &TLineaNota::NumeroLote},
+        {"DescripcionAmpliada", &TLineaNota::DescripcionAmpliada}};
+    static const std::pair<const char*, QString TLineaNota::*> kTextos[] = {
+        {"CodigoArticulo", &TLineaNota::CodigoArticulo}, {"Descripcion", &TLineaNota::Descripcion}};
+    static const std::pair<const char*, double TLineaNota::*> kNumeros[] = {
+        {"Cantidad", &TLineaNota::Cantidad}, {"Cantidad2", &TLineaNota::Cantidad2}, {"Dto1", &TLineaNota::Dto1},
+        {"Dto2", &TLineaNota::Dto2},         {"Dto3", &TLineaNota::Dto3},           {"Precio", &TLineaNota::Precio},
+        {"Importe", &TLineaNota::Importe},   {"PorcentajeIVA", &TLineaNota::PorcentajeIVA}};
+    // Each column's place, found once for all the rows.
+    QList<std::pair<int, QVariant TLineaNota::*>> talCual;
+    QList<std::pair<int, QString TLineaNota::*>> textos;
+    QList<std::pair<int, double TLineaNota::*>> numeros;
+    for (const auto& [nombre, miembro] : kTalCual)
+        if (const int i = posicion(QLatin1String(nombre)); i >= 0)
+            talCual.append({i, miembro});
+    for (const auto& [nombre, miembro] : kTextos)
+        if (const int i = posicion(QLatin1String(nombre)); i >= 0)
+            textos.append({i, miembro});
+    for (const auto& [nombre, miembro] : kNumeros)
+        if (const int i = posicion(QLatin1String(nombre)); i >= 0)
+            numeros.append({i, miembro});
+    const int factura = Facturas ? posicion(Columna) : -1;
+    std::vector<TLineaNota> lineas(r.rows.size());
+    for (int f = 0; f < r.rows.size(); ++f) {
+        const QVector<QVariant>& fila = r.rows[f];
+        TLineaNota& l = lineas[f];
+        for (const auto& [i, miembro] : talCual)
+            l.*miembro = fila[i];
+        for (const auto& [i, miembro] : textos)
+            l.*miembro = fila[i].toString();
+        for (const auto& [i, miembro] : numeros)
+            l.*miembro = fila[i].toDouble();
+        if (Facturas)
+            *Facturas << (factura >= 0 ? fila[factura].toInt() : 0);
+    }
+    return lineas;
+}
+
 void TDatosImpresionFactura::LeerLineas(TContexto& c)
 {
     c.Lineas.clear();
-    QList<TFila> leidas;
+    std::vector<TLineaNota> leidas;
     const auto ventana = m_lineasVentana.constFind(c.Numero);
     if (ventana != m_lineasVentana.constEnd()) {
         leidas = *ventana;
@@ -88,28 +140,24 @@ void TDatosImpresionFactura::LeerLineas(TContexto& c)
                    : c.ConexionLineas->Execute(QStringLiteral("SELECT * FROM ") + c.TablaLineas +
                                                    QStringLiteral(" WHERE NumeroFactura = ?"),
                                                {c.Numero});
-        for (int i = 0; r.ok && i < r.rows.size(); ++i)
-            leidas << FilaResultado(r, i);
+        if (r.ok)
+            leidas = LineasNota(r);
     }
-    for (TFila& l : leidas) {
-        const TFila albaran = Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), l.value(QStringLiteral("NumeroAlbaran")));
+    for (TLineaNota& l : leidas) {
+        const TFila albaran = Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), l.NumeroAlbaran);
         if (albaran.isEmpty())
             continue; // a line prints with its delivery note only
-        l[QStringLiteral("FechaNota")] = FechaHora(albaran.value(QStringLiteral("Fecha")));
-        c.Lineas << l;
+        l.FechaNota = FechaHora(albaran.value(QStringLiteral("Fecha")));
+        c.Lineas.push_back(std::move(l));
     }
     const bool porFecha = c.Ajustes.OrdenarAlbaranesPorFecha;
-    std::stable_sort(c.Lineas.begin(), c.Lineas.end(), [porFecha](const TFila& a, const TFila& b) {
-        if (porFecha) {
-            const QDateTime fa = a.value(QStringLiteral("FechaNota")).toDateTime();
-            const QDateTime fb = b.value(QStringLiteral("FechaNota")).toDateTime();
-            if (fa != fb)
-                return fa < fb;
-        }
-        const int na = Entero(a, "NumeroAlbaran"), nb = Entero(b, "NumeroAlbaran");
+    std::stable_sort(c.Lineas.begin(), c.Lineas.end(), [porFecha](const TLineaNota& a, const TLineaNota& b) {
+        if (porFecha && a.FechaNota != b.FechaNota)
+            return a.FechaNota < b.FechaNota;
+        const int na = a.Albaran(), nb = b.Albaran();
         if (na != nb)
             return na < nb;
-        return Entero(a, "Linea") < Entero(b, "Linea");
+        return a.NumeroLinea() < b.NumeroLinea();
     });
 }
 
@@ -123,7 +171,7 @@ void TDatosImpresionFactura::GenerarLineas(TContexto& c)
     GenerarLineasObras(c);
 }
 
-QString TDatosImpresionFactura::ComponerDescripcion(const TFila& l)
+QString TDatosImpresionFactura::ComponerDescripcion(const QString& Descripcion, const QString& Ampliada)
 {
     QString cfg = ParametroFacturacion(QStringLiteral("CfgDescripcionFactura"));
     if (cfg.isEmpty())
@@ -132,11 +180,11 @@ QString TDatosImpresionFactura::ComponerDescripcion(const TFila& l)
     QString d;
     for (const QString& e : elementos) {
         if (e == QLatin1String("Descripcion")) {
-            d += Texto(l, "Descripcion") + kCRLF;
+            d += Descripcion + kCRLF;
         } else if (e == QLatin1String("DescripcionAmpliada")) {
-            QString ampliada = Texto(l, "DescripcionAmpliada");
+            QString ampliada = Ampliada;
             if (ampliada.isEmpty() && !elementos.contains(QStringLiteral("Descripcion")))
-                ampliada = Texto(l, "Descripcion");
+                ampliada = Descripcion;
             // An empty extended text still ends its element: the description keeps one line
             // break after it, which prints as the empty line that parts it from the next line.
             d += ampliada + kCRLF;
@@ -153,19 +201,19 @@ double TDatosImpresionFactura::ImporteLinea(const TContexto& c, double Importe) 
                          [this](double cambio, double x) { return AlCambio(cambio, x); });
 }
 
-void TDatosImpresionFactura::PrecioEImporte(const TContexto& c, const TFila& l, TFila& fila) const
+void TDatosImpresionFactura::PrecioEImporte(const TContexto& c, double Precio, double Importe, TFilaLinea& Fila) const
 {
-    double precio = Numero(l, "Precio");
+    double precio = Precio;
     if (!c.Ajustes.EnMonedaOriginal)
         precio *= c.Cambio == 0 ? 1.0 : c.Cambio; // the price is not rounded
     if (!c.Cien)
         precio = precio * c.Porcentaje / 100.0;
-    const double importe = ImporteLinea(c, Numero(l, "Importe"));
-    fila[QStringLiteral("Precio")] = precio;
-    fila[QStringLiteral("Importe")] = importe;
-    const double cantidad = fila.value(QStringLiteral("Cantidad")).toDouble();
+    const double importe = ImporteLinea(c, Importe);
+    Fila.Fila[lin::Precio] = precio;
+    Fila.Fila[lin::Importe] = importe;
+    const double cantidad = Fila.Fila[lin::Cantidad].toDouble();
     if (cantidad != 0)
-        fila[QStringLiteral("PrecioNeto")] = importe / cantidad;
+        Fila.Fila[lin::PrecioNeto] = importe / cantidad;
 }
 
 QString TDatosImpresionFactura::ClaveEspecificacion(int CodigoCliente, const QString& CodigoArticulo)
@@ -186,57 +234,60 @@ QVariantList TDatosImpresionFactura::EspecificacionCliente(int CodigoCliente, co
     return e;
 }
 
-QString TDatosImpresionFactura::TextoLote(const TFila& l)
+QString TDatosImpresionFactura::TextoLote(const TLineaNota& l)
 {
-    const TFila articulo = Fila(QStringLiteral("ARTICULO"), QStringLiteral("Codigo"), Texto(l, "CodigoArticulo"));
+    const TFila articulo = Fila(QStringLiteral("ARTICULO"), QStringLiteral("Codigo"), l.CodigoArticulo);
     if (EsSI(Texto(articulo, "ControlNumerosSerie")))
-        return Texto(l, "NumeroLote");
-    return Texto(l, "NumeroLote") + QStringLiteral(": ") + CantidadTexto(Numero(l, "Cantidad")) + kCRLF;
+        return l.NumeroLote.toString();
+    return l.NumeroLote.toString() + QStringLiteral(": ") + CantidadTexto(l.Cantidad) + kCRLF;
 }
 
-bool TDatosImpresionFactura::FusionarEcotasa(TContexto& c, const TFila& l)
+// Adds a merged line's quantities and amount to the printable line it joins.
+void TDatosImpresionFactura::Sumar(const TContexto& c, const TLineaNota& l, TFilaLinea& s) const
 {
-    const QString articulo = Texto(l, "CodigoArticulo");
+    auto& f = s.Fila;
+    f[lin::Cantidad] = f[lin::Cantidad].toDouble() + l.Cantidad;
+    f[lin::Cantidad2] = f[lin::Cantidad2].toDouble() + l.Cantidad2;
+    f[lin::Importe] = f[lin::Importe].toDouble() + ImporteLinea(c, l.Importe);
+}
+
+bool TDatosImpresionFactura::FusionarEcotasa(TContexto& c, const TLineaNota& l)
+{
     for (TFilaLinea& s : c.Salida) {
-        if (s.Fila.value(QStringLiteral("CodigoArticulo")).toString() != articulo)
+        if (s.Fila[lin::CodigoArticulo].toString() != l.CodigoArticulo)
             continue;
-        TFila& f = s.Fila;
-        f[QStringLiteral("Cantidad")] = f.value(QStringLiteral("Cantidad")).toDouble() + Numero(l, "Cantidad");
-        f[QStringLiteral("Cantidad2")] = f.value(QStringLiteral("Cantidad2")).toDouble() + Numero(l, "Cantidad2");
-        f[QStringLiteral("Importe")] = f.value(QStringLiteral("Importe")).toDouble() + ImporteLinea(c, Numero(l, "Importe"));
+        Sumar(c, l, s);
         return true;
     }
     return false;
 }
 
-bool TDatosImpresionFactura::FusionarLote(TContexto& c, const TFila& l, const QString& Clave)
+bool TDatosImpresionFactura::FusionarLote(TContexto& c, const TLineaNota& l, const QString& Clave)
 {
-    const double precio = Numero(l, "Precio");
+    const double precio = l.Precio;
     for (TFilaLinea& s : c.Salida) {
         if (s.ClaveLote != Clave || precio < s.PrecioOrigen - 0.00001 || precio > s.PrecioOrigen + 0.00001)
             continue;
-        TFila& f = s.Fila;
-        f[QStringLiteral("Cantidad")] = f.value(QStringLiteral("Cantidad")).toDouble() + Numero(l, "Cantidad");
-        f[QStringLiteral("Cantidad2")] = f.value(QStringLiteral("Cantidad2")).toDouble() + Numero(l, "Cantidad2");
-        f[QStringLiteral("Importe")] = f.value(QStringLiteral("Importe")).toDouble() + ImporteLinea(c, Numero(l, "Importe"));
-        if (!Texto(l, "NumeroLote").isEmpty()) {
-            const TFila articulo = Fila(QStringLiteral("ARTICULO"), QStringLiteral("Codigo"), Texto(l, "CodigoArticulo"));
-            const QString anterior = f.value(QStringLiteral("NumeroLote")).toString();
-            f[QStringLiteral("NumeroLote")] = EsSI(Texto(articulo, "ControlNumerosSerie"))
-                                                  ? anterior + QStringLiteral(", ") + Texto(l, "NumeroLote")
-                                                  : anterior + TextoLote(l);
+        Sumar(c, l, s);
+        auto& f = s.Fila;
+        const QString lote = l.NumeroLote.toString();
+        if (!lote.isEmpty()) {
+            const TFila articulo = Fila(QStringLiteral("ARTICULO"), QStringLiteral("Codigo"), l.CodigoArticulo);
+            const QString anterior = f[lin::NumeroLote].toString();
+            f[lin::NumeroLote] = EsSI(Texto(articulo, "ControlNumerosSerie")) ? anterior + QStringLiteral(", ") + lote
+                                                                             : anterior + TextoLote(l);
         }
-        f[QStringLiteral("NumeroBultos")] = f.value(QStringLiteral("NumeroBultos")).toDouble() + Numero(l, "NumeroBultos");
+        f[lin::NumeroBultos] = f[lin::NumeroBultos].toDouble() + l.NumeroBultos.toDouble();
         return true;
     }
     return false;
 }
 
-QString TDatosImpresionFactura::ReferenciaPedidoLinea(TContexto& c, const TFila& l)
+QString TDatosImpresionFactura::ReferenciaPedidoLinea(TContexto& c, const TLineaNota& l)
 {
-    const TFila albaran = Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), l.value(QStringLiteral("NumeroAlbaran")));
+    const TFila albaran = Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), l.NumeroAlbaran);
     QString referencia = Texto(albaran, "SuPedido");
-    const TFila pedido = Fila(QStringLiteral("PEDIDO"), QStringLiteral("NumeroRegistro"), l.value(QStringLiteral("NumeroRegistro")));
+    const TFila pedido = Fila(QStringLiteral("PEDIDO"), QStringLiteral("NumeroRegistro"), l.NumeroRegistro);
     if (!Texto(pedido, "SuPedido").isEmpty()) {
         referencia = Texto(pedido, "SuPedido");
         if (c.Cfg.contains(QLatin1String("FechaPedido")))
@@ -249,17 +300,17 @@ QString TDatosImpresionFactura::ReferenciaPedidoLinea(TContexto& c, const TFila&
 
 void TDatosImpresionFactura::InsertarLineaSeparadora(TContexto& c, int& Linea)
 {
-    c.Salida.push_back({{{QStringLiteral("NumeroFactura"), c.Numero}, {QStringLiteral("Linea"), Linea}, {QStringLiteral("LineaMemo"), 0}}, {}, 0});
+    c.Salida.emplace_back(c.Numero, Linea);
     ++Linea;
 }
 
 void TDatosImpresionFactura::InsertarLineaPedido(TContexto& c, int Indice, int& Linea)
 {
-    const TFila& l = c.Lineas[Indice];
+    const TLineaNota& l = c.Lineas[Indice];
     if (ReferenciaPedidoLinea(c, l).isEmpty())
         return;
-    const TFila albaran = Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), l.value(QStringLiteral("NumeroAlbaran")));
-    const TFila pedido = Fila(QStringLiteral("PEDIDO"), QStringLiteral("NumeroRegistro"), l.value(QStringLiteral("NumeroRegistro")));
+    const TFila albaran = Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), l.NumeroAlbaran);
+    const TFila pedido = Fila(QStringLiteral("PEDIDO"), QStringLiteral("NumeroRegistro"), l.NumeroRegistro);
     QString texto, fragmento;
     for (const QString& e : c.Cfg.split(QLatin1Char('+'))) {
         if (e == QLatin1String("SuPedido")) {
@@ -276,32 +327,30 @@ void TDatosImpresionFactura::InsertarLineaPedido(TContexto& c, int Indice, int& 
     }
     while (texto.startsWith(QLatin1Char(' ')))
         texto.remove(0, 1);
-    c.Salida.push_back({{{QStringLiteral("NumeroFactura"), c.Numero}, {QStringLiteral("Linea"), Linea},
-                         {QStringLiteral("LineaMemo"), 0}, {QStringLiteral("Descripcion"), Traducir(texto, c.Cliente)}},
-                        {}, 0});
+    c.Salida.emplace_back(c.Numero, Linea).Fila[lin::Descripcion] = Traducir(texto, c.Cliente);
     ++Linea;
 }
 
 void TDatosImpresionFactura::InsertarLineaAlbaran(TContexto& c, int Indice, int& Linea)
 {
-    const TFila& l = c.Lineas[Indice];
-    const int numero = Entero(l, "NumeroAlbaran");
+    const TLineaNota& l = c.Lineas[Indice];
+    const int numero = l.Albaran();
     const TFila albaran = Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), numero);
     if (albaran.isEmpty())
         return;
-    TFila fila{{QStringLiteral("NumeroFactura"), c.Numero}, {QStringLiteral("Linea"), Linea}, {QStringLiteral("LineaMemo"), 0}};
+    TFilaLinea fila(c.Numero, Linea);
     QString texto;
     if (c.Ajustes.AgruparAlbaranEnLinea) {
         texto = QStringLiteral("Albarán ") + QString::number(numero) + QStringLiteral(" del ") +
                 FechaCorta(albaran.value(QStringLiteral("Fecha")));
         double suma = 0;
-        for (int i = Indice; i < c.Lineas.size() && Entero(c.Lineas[i], "NumeroAlbaran") == numero; ++i)
-            suma += Numero(c.Lineas[i], "Importe");
+        for (size_t i = Indice; i < c.Lineas.size() && c.Lineas[i].Albaran() == numero; ++i)
+            suma += c.Lineas[i].Importe;
         const int decimales = ModuloDatos ? ModuloDatos->DecimalesMoneda(Entero(albaran, "CodigoMoneda")) : 2;
         double importe = Redondear(decimales, suma);
         if (!c.Cien)
             importe = importe * c.Porcentaje / 100.0;
-        fila[QStringLiteral("Importe")] = importe;
+        fila.Fila[lin::Importe] = importe;
     } else {
         for (const QString& e : c.Cfg.split(QLatin1Char('+'))) {
             if (e == QLatin1String("NumeroAlbaran"))
@@ -312,16 +361,16 @@ void TDatosImpresionFactura::InsertarLineaAlbaran(TContexto& c, int Indice, int&
     }
     while (texto.startsWith(QLatin1Char(' ')))
         texto.remove(0, 1);
-    fila[QStringLiteral("Descripcion")] = Traducir(texto, Entero(albaran, "CodigoCliente"));
-    c.Salida.push_back({fila, {}, 0});
+    fila.Fila[lin::Descripcion] = Traducir(texto, Entero(albaran, "CodigoCliente"));
+    c.Salida.push_back(std::move(fila));
     ++Linea;
 }
 
 void TDatosImpresionFactura::GenerarLineasAgrupadasPorAlbaran(TContexto& c)
 {
     int linea = 1;
-    for (int i = 0; i < c.Lineas.size(); ++i)
-        if (i == 0 || Entero(c.Lineas[i], "NumeroAlbaran") != Entero(c.Lineas[i - 1], "NumeroAlbaran"))
+    for (int i = 0; i < int(c.Lineas.size()); ++i)
+        if (i == 0 || c.Lineas[i].Albaran() != c.Lineas[i - 1].Albaran())
             InsertarLineaAlbaran(c, i, linea);
     c.SiguienteLinea = linea;
 }
@@ -334,20 +383,20 @@ void TDatosImpresionFactura::GenerarLineasAlbaranes(TContexto& c)
     bool primera = true;
     const bool cabeceras = c.Cfg != QLatin1String("NO") && c.Ajustes.TipoDocumento != QLatin1String("Ticket");
     const bool separadores = !c.Cfg.contains(QLatin1String("SinLineaSeparadora"));
-    for (int i = 0; i < c.Lineas.size(); ++i) {
-        const TFila& l = c.Lineas[i];
-        const int numeroAlbaran = Entero(l, "NumeroAlbaran");
+    for (int i = 0; i < int(c.Lineas.size()); ++i) {
+        const TLineaNota& l = c.Lineas[i];
+        const int numeroAlbaran = l.Albaran();
         const TFila albaran = Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), numeroAlbaran);
-        const QString articulo = Texto(l, "CodigoArticulo");
-        if (c.Ecotasa && Entero(l, "Linea") >= kPrimeraLineaEcotasa && FusionarEcotasa(c, l))
+        const QString& articulo = l.CodigoArticulo;
+        if (c.Ecotasa && l.NumeroLinea() >= kPrimeraLineaEcotasa && FusionarEcotasa(c, l))
             continue;
         QString claveLote;
         if (c.Ajustes.AgruparArticulosConDistintoLote && !articulo.isEmpty()) {
             QString r = Texto(albaran, "SuPedido");
-            const TFila pedido = Fila(QStringLiteral("PEDIDO"), QStringLiteral("NumeroRegistro"), l.value(QStringLiteral("NumeroRegistro")));
+            const TFila pedido = Fila(QStringLiteral("PEDIDO"), QStringLiteral("NumeroRegistro"), l.NumeroRegistro);
             if (!Texto(pedido, "SuPedido").isEmpty())
                 r = Texto(pedido, "SuPedido");
-            claveLote = QStringList{QString::number(numeroAlbaran), r, articulo, Texto(l, "Descripcion"), Texto(l, "Version")}
+            claveLote = QStringList{QString::number(numeroAlbaran), r, articulo, l.Descripcion, l.Version.toString()}
                             .join(QChar(0x1f));
             if (FusionarLote(c, l, claveLote))
                 continue;
@@ -366,59 +415,65 @@ void TDatosImpresionFactura::GenerarLineasAlbaranes(TContexto& c)
                 InsertarLineaPedido(c, i, linea);
             }
         }
-        const bool eco = Entero(l, "Linea") >= kPrimeraLineaEcotasa;
-        TFila f{{QStringLiteral("NumeroFactura"), c.Numero},
-                {QStringLiteral("Linea"), eco ? lineaEco : linea},
-                {QStringLiteral("LineaMemo"), 0},
-                {QStringLiteral("CodigoArticulo"), articulo},
-                {QStringLiteral("Descripcion"), ComponerDescripcion(l)},
-                {QStringLiteral("DescripcionAmpliada"), l.value(QStringLiteral("DescripcionAmpliada"))},
-                {QStringLiteral("DescripcionOriginal"), Texto(l, "Descripcion").left(40)},
-                {QStringLiteral("Version"), l.value(QStringLiteral("Version"))}};
-        f[QStringLiteral("NumeroLote")] = c.Ajustes.AgruparArticulosConDistintoLote && !Texto(l, "NumeroLote").isEmpty()
-                                              ? QVariant(TextoLote(l))
-                                              : l.value(QStringLiteral("NumeroLote"));
+        const bool eco = l.NumeroLinea() >= kPrimeraLineaEcotasa;
+        TFilaLinea s(c.Numero, eco ? lineaEco : linea);
+        auto& f = s.Fila;
+        f[lin::CodigoArticulo] = articulo;
+        f[lin::Descripcion] = ComponerDescripcion(l.Descripcion, l.DescripcionAmpliada.toString());
+        f[lin::DescripcionAmpliada] = l.DescripcionAmpliada;
+        f[lin::DescripcionOriginal] = l.Descripcion.left(40);
+        f[lin::Version] = l.Version;
+        f[lin::NumeroLote] = c.Ajustes.AgruparArticulosConDistintoLote && !l.NumeroLote.toString().isEmpty()
+                                 ? QVariant(TextoLote(l))
+                                 : l.NumeroLote;
         const TFila art = articulo.isEmpty() ? TFila() : Fila(QStringLiteral("ARTICULO"), QStringLiteral("Codigo"), articulo);
         QString alternativo;
         if (!art.isEmpty()) {
             if (m_almacen) {
                 const QVariantList e = EspecificacionCliente(Entero(albaran, "CodigoCliente"), articulo);
                 const auto v = [&e](int i) { return i < e.size() ? e[i].toString() : QString(); };
-                f[QStringLiteral("NumeroPlano")] = v(0);
+                f[lin::NumeroPlano] = v(0);
                 alternativo = v(1);
-                f[QStringLiteral("CodigoEAN")] = v(2);
-                f[QStringLiteral("VersionAlternativa")] = v(3);
+                f[lin::CodigoEAN] = v(2);
+                f[lin::VersionAlternativa] = v(3);
             }
             if (!Texto(art, "CodigoMercancia").isEmpty())
                 c.Mercancias << Texto(art, "CodigoMercancia");
             if (alternativo.isEmpty())
                 alternativo = Texto(art, "CodigoAlternativo");
-            f[QStringLiteral("CodigoAlternativo")] = alternativo;
-            f[QStringLiteral("CodigoAlternativo2")] = alternativo.isEmpty() ? articulo : alternativo;
+            f[lin::CodigoAlternativo] = alternativo;
+            f[lin::CodigoAlternativo2] = alternativo.isEmpty() ? articulo : alternativo;
         }
-        if (f.value(QStringLiteral("VersionAlternativa")).toString().isEmpty())
-            f[QStringLiteral("VersionAlternativa")] = l.value(QStringLiteral("Version"));
-        for (const char* n : {"Cantidad", "Cantidad2", "Dto1", "Dto2", "Dto3"})
-            f[QLatin1String(n)] = Numero(l, n);
-        PrecioEImporte(c, l, f);
-        f[QStringLiteral("NumeroAlbaran")] = numeroAlbaran;
-        f[QStringLiteral("LineaAlbaran")] = l.value(QStringLiteral("Linea"));
-        f[QStringLiteral("FechaAlbaran")] = l.value(QStringLiteral("FechaNota"));
+        if (f[lin::VersionAlternativa].toString().isEmpty())
+            f[lin::VersionAlternativa] = l.Version;
+        f[lin::Cantidad] = l.Cantidad;
+        f[lin::Cantidad2] = l.Cantidad2;
+        f[lin::Dto1] = l.Dto1;
+        f[lin::Dto2] = l.Dto2;
+        f[lin::Dto3] = l.Dto3;
+        PrecioEImporte(c, l.Precio, l.Importe, s);
+        f[lin::NumeroAlbaran] = numeroAlbaran;
+        f[lin::LineaAlbaran] = l.Linea;
+        f[lin::FechaAlbaran] = l.FechaNota;
         if (!articulo.isEmpty()) {
-            f[QStringLiteral("SuPedido")] = Texto(albaran, "SuPedido");
-            const TFila pedido = Fila(QStringLiteral("PEDIDO"), QStringLiteral("NumeroRegistro"), l.value(QStringLiteral("NumeroRegistro")));
+            f[lin::SuPedido] = Texto(albaran, "SuPedido");
+            const TFila pedido = Fila(QStringLiteral("PEDIDO"), QStringLiteral("NumeroRegistro"), l.NumeroRegistro);
             if (!pedido.isEmpty()) {
-                f[QStringLiteral("SuPedido")] = Texto(pedido, "SuPedido");
-                f[QStringLiteral("NumeroRegistroWeb")] = pedido.value(QStringLiteral("NumeroRegistroWeb"));
+                f[lin::SuPedido] = Texto(pedido, "SuPedido");
+                f[lin::NumeroRegistroWeb] = pedido.value(QStringLiteral("NumeroRegistroWeb"));
             }
         }
-        for (const char* n : {"NumeroRegistro", "LineaRegistro", "NumeroMovimiento", "NumeroBultos"})
-            f[QLatin1String(n)] = l.value(QLatin1String(n));
-        f[QStringLiteral("CodigoCliente")] = c.Cliente;
-        const double iva = 1 + Numero(l, "PorcentajeIVA") / 100.0;
-        f[QStringLiteral("PrecioConIVA")] = f.value(QStringLiteral("Precio")).toDouble() * iva;
-        f[QStringLiteral("ImporteConIVA")] = f.value(QStringLiteral("Importe")).toDouble() * iva;
-        c.Salida.push_back({f, claveLote, Numero(l, "Precio")});
+        f[lin::NumeroRegistro] = l.NumeroRegistro;
+        f[lin::LineaRegistro] = l.LineaRegistro;
+        f[lin::NumeroMovimiento] = l.NumeroMovimiento;
+        f[lin::NumeroBultos] = l.NumeroBultos;
+        f[lin::CodigoCliente] = c.Cliente;
+        const double iva = 1 + l.PorcentajeIVA / 100.0;
+        f[lin::PrecioConIVA] = f[lin::Precio].toDouble() * iva;
+        f[lin::ImporteConIVA] = f[lin::Importe].toDouble() * iva;
+        s.ClaveLote = claveLote;
+        s.PrecioOrigen = l.Precio;
+        c.Salida.push_back(std::move(s));
         if (eco)
             ++lineaEco;
         else
@@ -432,10 +487,10 @@ void TDatosImpresionFactura::GenerarLineasAlbaranes(TContexto& c)
     c.SiguienteLinea = linea;
 }
 
-void TDatosImpresionFactura::ComponentesRuta(TContexto& c, const TFila& l, int& Linea)
+void TDatosImpresionFactura::ComponentesRuta(TContexto& c, const TLineaNota& l, int& Linea)
 {
-    const QString ampliada = Texto(l, "DescripcionAmpliada");
-    const QString articulo = Texto(l, "CodigoArticulo");
+    const QString ampliada = l.DescripcionAmpliada.toString();
+    const QString& articulo = l.CodigoArticulo;
     TSqlResult r;
     if (ampliada.contains(QLatin1String("OT:"))) {
         // The work order written by the production area: "OT:<number>/..." before the first ",".
@@ -451,7 +506,7 @@ void TDatosImpresionFactura::ComponentesRuta(TContexto& c, const TFila& l, int& 
                            " JOIN LPEDIDO P ON A.NumeroRegistro = P.NumeroRegistro AND A.LineaRegistro = P.Linea"
                            " JOIN LOFERTA O ON P.NumeroOferta = O.NumeroOferta AND P.LineaOferta = O.Linea"
                            " WHERE A.NumeroAlbaran = ? AND A.Linea = ?"),
-            {l.value(QStringLiteral("NumeroAlbaran")), l.value(QStringLiteral("Linea"))});
+            {l.NumeroAlbaran, l.Linea});
         if (oferta.ok && !oferta.rows.isEmpty()) {
             const QString documento = oferta.rows[0][0].toString() + QLatin1Char('/') + oferta.rows[0][1].toString();
             r = m_empresa.Execute(
@@ -459,10 +514,10 @@ void TDatosImpresionFactura::ComponentesRuta(TContexto& c, const TFila& l, int& 
                                " JOIN COMPOAUX C ON R.NumeroDocumento = C.NumeroDocumento AND R.CodigoArticulo = C.CodigoArticulo"
                                " AND (R.CodigoRuta = C.CodigoRuta OR (R.CodigoRuta IS NULL AND C.CodigoRuta IS NULL))"
                                " WHERE R.NumeroDocumento = ? AND R.Version = ?"),
-                {documento, Texto(l, "Version")});
+                {documento, l.Version.toString()});
         }
         if ((!r.ok || r.rows.isEmpty()) && m_almacen) {
-            const QString ruta = m_almacen->VersionARuta(articulo, Texto(l, "Version"));
+            const QString ruta = m_almacen->VersionARuta(articulo, l.Version.toString());
             r = m_empresa.Execute(
                 QStringLiteral("SELECT CodigoComponente, Cantidad FROM COMPONEN WHERE CodigoArticulo = ? AND CodigoRuta = ?"),
                 {articulo, ruta});
@@ -470,13 +525,14 @@ void TDatosImpresionFactura::ComponentesRuta(TContexto& c, const TFila& l, int& 
     }
     for (int i = 0; r.ok && i < r.rows.size(); ++i) {
         const QString componente = r.rows[i][0].toString();
-        TFila f{{QStringLiteral("NumeroFactura"), c.Numero}, {QStringLiteral("NumeroAlbaran"), l.value(QStringLiteral("NumeroAlbaran"))},
-                {QStringLiteral("Linea"), Linea}, {QStringLiteral("LineaMemo"), 0},
-                {QStringLiteral("CodigoArticulo"), componente}, {QStringLiteral("Cantidad"), r.rows[i][1].toDouble()}};
+        TFilaLinea f(c.Numero, Linea);
+        f.Fila[lin::NumeroAlbaran] = l.NumeroAlbaran;
+        f.Fila[lin::CodigoArticulo] = componente;
+        f.Fila[lin::Cantidad] = r.rows[i][1].toDouble();
         const TFila art = Fila(QStringLiteral("ARTICULO"), QStringLiteral("Codigo"), componente);
         if (!art.isEmpty())
-            f[QStringLiteral("Descripcion")] = art.value(QStringLiteral("Descripcion"));
-        c.Salida.push_back({f, {}, 0});
+            f.Fila[lin::Descripcion] = art.value(QStringLiteral("Descripcion"));
+        c.Salida.push_back(std::move(f));
         ++Linea;
     }
 }
@@ -486,16 +542,21 @@ void TDatosImpresionFactura::GenerarLineasObras(TContexto& c)
     // After the delivery-note lines, so that the two kinds never share a key.
     int linea = c.SiguienteLinea;
     for (const TFila& o : c.Obras) {
-        TFila f{{QStringLiteral("NumeroFactura"), c.Numero}, {QStringLiteral("Linea"), linea}, {QStringLiteral("LineaMemo"), 0}};
-        for (const char* n : {"CodigoObra", "CodigoCapitulo", "CodigoPartida", "LineaPartida", "DescripcionAmpliada", "Unidad"})
-            f[QLatin1String(n)] = o.value(QLatin1String(n));
-        f[QStringLiteral("Descripcion")] = ComponerDescripcion(o);
-        f[QStringLiteral("DescripcionOriginal")] = Texto(o, "Descripcion").left(40);
-        f[QStringLiteral("Cantidad")] = Numero(o, "Cantidad");
-        f[QStringLiteral("Dto1")] = Numero(o, "Dto1");
-        PrecioEImporte(c, o, f);
-        f[QStringLiteral("CodigoCliente")] = c.Cliente;
-        c.Salida.push_back({f, {}, 0});
+        TFilaLinea s(c.Numero, linea);
+        auto& f = s.Fila;
+        f[lin::CodigoObra] = o.value(QStringLiteral("CodigoObra"));
+        f[lin::CodigoCapitulo] = o.value(QStringLiteral("CodigoCapitulo"));
+        f[lin::CodigoPartida] = o.value(QStringLiteral("CodigoPartida"));
+        f[lin::LineaPartida] = o.value(QStringLiteral("LineaPartida"));
+        f[lin::DescripcionAmpliada] = o.value(QStringLiteral("DescripcionAmpliada"));
+        f[lin::Unidad] = o.value(QStringLiteral("Unidad"));
+        f[lin::Descripcion] = ComponerDescripcion(Texto(o, "Descripcion"), Texto(o, "DescripcionAmpliada"));
+        f[lin::DescripcionOriginal] = Texto(o, "Descripcion").left(40);
+        f[lin::Cantidad] = Numero(o, "Cantidad");
+        f[lin::Dto1] = Numero(o, "Dto1");
+        PrecioEImporte(c, Numero(o, "Precio"), Numero(o, "Importe"), s);
+        f[lin::CodigoCliente] = c.Cliente;
+        c.Salida.push_back(std::move(s));
         ++linea;
     }
 }

@@ -117,14 +117,15 @@ void TDatosImpresionFactura::LeerVentana(TContexto& c, const QList<TFila>& Factu
             continue; // each invoice then reads its own
         for (const QVariant& n : trozo)
             m_lineasVentana.insert(n.toInt(), {});
-        for (int i = 0; i < r.rows.size(); ++i) {
-            const TFila l = FilaResultado(r, i);
-            m_lineasVentana[l.value(columna).toInt()] << l;
-            albaranes << l.value(QStringLiteral("NumeroAlbaran"));
-            pedidos << l.value(QStringLiteral("NumeroRegistro"));
-            const QString articulo = Texto(l, "CodigoArticulo");
-            if (!articulo.isEmpty())
-                articulos << articulo;
+        QList<int> facturas;
+        std::vector<TLineaNota> lineas = LineasNota(r, columna, &facturas);
+        for (size_t i = 0; i < lineas.size(); ++i) {
+            TLineaNota& l = lineas[i];
+            albaranes << l.NumeroAlbaran;
+            pedidos << l.NumeroRegistro;
+            if (!l.CodigoArticulo.isEmpty())
+                articulos << l.CodigoArticulo;
+            m_lineasVentana[facturas[i]].push_back(std::move(l));
         }
     }
     LeerFilas(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), albaranes);
@@ -247,12 +248,12 @@ void TDatosImpresionFactura::LeerEspecificacionesVentana()
     // The customer-article pairs of the window's lines that have an article, each once.
     QList<QPair<int, QString>> pares;
     QSet<QPair<int, QString>> vistos;
-    for (const QList<TFila>& lineas : std::as_const(m_lineasVentana))
-        for (const TFila& l : lineas) {
-            const QString articulo = Texto(l, "CodigoArticulo");
+    for (const std::vector<TLineaNota>& lineas : std::as_const(m_lineasVentana))
+        for (const TLineaNota& l : lineas) {
+            const QString& articulo = l.CodigoArticulo;
             if (articulo.isEmpty())
                 continue;
-            const TFila albaran = Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), l.value(QStringLiteral("NumeroAlbaran")));
+            const TFila albaran = Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), l.NumeroAlbaran);
             const QPair<int, QString> par{Entero(albaran, "CodigoCliente"), articulo};
             if (!m_especificaciones.contains(ClaveEspecificacion(par.first, par.second)) && !vistos.contains(par)) {
                 vistos.insert(par);

@@ -18,15 +18,16 @@ const QStringList kSINO{QStringLiteral("RangosPorLoteOptimo"), QStringLiteral("E
 
 bool EsNumero(const QString& c) { return kCamposNumericosEspecificacion.contains(c); }
 
-// "the pair's CLIEARTI row deviates" over alias E.
-QString CondicionEspecificacion()
+// "the pair's CLIEARTI row deviates" over alias E, leaving out the column Excepto.
+QString CondicionEspecificacion(const QString& Excepto = {})
 {
     QStringList c;
     for (const QString& t : kTextos + kSINO)
-        if (t != QLatin1String("EmitirCertificadoCalidad"))
+        if (t != QLatin1String("EmitirCertificadoCalidad") && t != Excepto)
             c << QStringLiteral("COALESCE(E.%1, '') <> ''").arg(t);
     for (const QString& n : kCamposNumericosEspecificacion)
-        c << QStringLiteral("COALESCE(E.%1, 0) <> 0").arg(n);
+        if (n != Excepto)
+            c << QStringLiteral("COALESCE(E.%1, 0) <> 0").arg(n);
     return c.join(QStringLiteral(" OR "));
 }
 } // namespace
@@ -450,6 +451,21 @@ bool EsNumeroEn(int Columna)
     return Clases()[Columna] == TClase::Numero || Clases()[Columna] == TClase::Precio;
 }
 
+// The article's value a pair's column (by its place) is measured against: for the price the
+// customer's price-list price (0 without a price-list row), for a SI/NO column "NO", else the
+// article's own value Propio.
+QVariant ValorArticulo(int Columna, const QVariant& Propio, bool HayTarifa, const QVariant& Precio)
+{
+    switch (Clases()[Columna]) {
+    case TClase::Precio:
+        return HayTarifa ? Precio.toDouble() : 0.0;
+    case TClase::SINO:
+        return QStringLiteral("NO");
+    default:
+        return Propio;
+    }
+}
+
 // The reference of a pair from a row read: the article's own values from Desde on (in the
 // order of CamposDelArticulo), the price list's article code at Tarifa and its price after it.
 TEspecificacionesClienteArticulo::TReferenciaPar Referencia(const QVector<QVariant>& f, int Desde, int Tarifa)
@@ -465,71 +481,61 @@ TEspecificacionesClienteArticulo::TReferenciaPar Referencia(const QVector<QVaria
     ref.HayTarifa = !f[Tarifa].isNull();
     ref.Articulo.reserve(posiciones.size());
     for (int i = 0; i < posiciones.size(); ++i)
-        switch (Clases()[i]) {
-        case TClase::Precio:
-            ref.Articulo << (ref.HayTarifa ? f[Tarifa + 1].toDouble() : 0.0);
-            break;
-        case TClase::SINO:
-            ref.Articulo << QStringLiteral("NO");
-            break;
-        default:
-            ref.Articulo << f[Desde + posiciones[i]];
-        }
+        ref.Articulo << ValorArticulo(i, posiciones[i] < 0 ? QVariant() : f[Desde + posiciones[i]], ref.HayTarifa,
+                                      f[Tarifa + 1]);
     return ref;
 }
 
-// Fills the empty cells of a row (its values in the order of the editable columns) with the
-// article's values and answers what CLIEARTI keeps of it, in the same order: only the
-// deviations.
+// Fills the empty cell of a row's column (by its place among the editable columns) with the
+// article's value and answers what CLIEARTI keeps of it: only a deviation.
+QVariant Desviacion(int Columna, QVariant& Valor, const QVariant& Articulo, bool HayTarifa)
+{
+    const TClase clase = Clases()[Columna];
+    const bool numero = EsNumeroEn(Columna);
+    // An empty cell takes the article's value; a number given as 0 stays.
+    if (numero ? Valor.isNull() : Valor.toString().isEmpty())
+        Valor = Articulo;
+    QVariant guardar = numero ? QVariant() : QVariant(QString());
+    switch (clase) {
+    case TClase::Precio:
+        if (!HayTarifa || std::fabs(Valor.toDouble() - Articulo.toDouble()) > 0.00001)
+            guardar = Valor.toDouble();
+        break;
+    case TClase::Numero:
+        if (std::fabs(Valor.toDouble() - Articulo.toDouble()) > 0.00001)
+            guardar = Valor.toDouble();
+        break;
+    default:
+        if (!(Valor.toString().isEmpty() || Valor.toString() == Articulo.toString()))
+            guardar = Valor.toString();
+    }
+    if (numero && !guardar.isNull() && std::fabs(guardar.toDouble()) <= 0.00001)
+        guardar = QVariant();
+    if (clase == TClase::SINO && Valor.toString() == QLatin1String("NO"))
+        guardar = QString();
+    return guardar;
+}
+
+// The same over a whole row (its values in the order of the editable columns): what CLIEARTI
+// keeps of it, in the same order.
 QVariantList Desviaciones(QVariantList& v, const TEspecificacionesClienteArticulo::TReferenciaPar& Ref)
 {
-    const QVector<TClase>& clases = Clases();
-    const QVariantList& articulo = Ref.Articulo;
     QVariantList guardados;
-    guardados.reserve(clases.size());
-    for (int i = 0; i < clases.size(); ++i) {
-        const bool numero = EsNumeroEn(i);
-        // An empty cell takes the article's value; a number given as 0 stays.
-        if (numero ? v[i].isNull() : v[i].toString().isEmpty())
-            v[i] = articulo[i];
-        const QVariant& fila = v[i];
-        QVariant guardar = numero ? QVariant() : QVariant(QString());
-        switch (clases[i]) {
-        case TClase::Precio:
-            if (!Ref.HayTarifa || std::fabs(fila.toDouble() - articulo[i].toDouble()) > 0.00001)
-                guardar = fila.toDouble();
-            break;
-        case TClase::Numero:
-            if (std::fabs(fila.toDouble() - articulo[i].toDouble()) > 0.00001)
-                guardar = fila.toDouble();
-            break;
-        default:
-            if (!(fila.toString().isEmpty() || fila.toString() == articulo[i].toString()))
-                guardar = fila.toString();
-        }
-        if (numero && !guardar.isNull() && std::fabs(guardar.toDouble()) <= 0.00001)
-            guardar = QVariant();
-        if (clases[i] == TClase::SINO && fila.toString() == QLatin1String("NO"))
-            guardar = QString();
-        guardados << guardar;
-    }
+    guardados.reserve(v.size());
+    for (int i = 0; i < v.size(); ++i)
+        guardados << Desviacion(i, v[i], Ref.Articulo[i], Ref.HayTarifa);
     return guardados;
 }
 
-// HayEspecificacion of what CLIEARTI keeps of a pair (the deviations, in the order of the
-// editable columns): what CondicionEspecificacion asks of the row written.
-bool HayDesviacion(const QVariantList& Guardados)
+// Whether what CLIEARTI keeps of one column (by its place) counts as a deviation: what
+// CondicionEspecificacion asks of it.
+bool EsDesviacion(int Columna, const QVariant& Guardado)
 {
     static const qsizetype certificado =
         CamposEditablesClienteArticulo().indexOf(QStringLiteral("EmitirCertificadoCalidad"));
-    for (int i = 0; i < Guardados.size(); ++i) {
-        if (i == certificado)
-            continue;
-        if (EsNumeroEn(i) ? !Guardados[i].isNull() && Guardados[i].toDouble() != 0
-                          : !Guardados[i].toString().isEmpty())
-            return true;
-    }
-    return false;
+    if (Columna == certificado)
+        return false;
+    return EsNumeroEn(Columna) ? !Guardado.isNull() && Guardado.toDouble() != 0 : !Guardado.toString().isEmpty();
 }
 
 // A row's values in the order of the editable columns (a missing one null).
@@ -703,19 +709,16 @@ bool TEspecificacionesClienteArticulo::GrabarFilas(const QVector<TFilaTrabajo>& 
     return ok;
 }
 
-TRejillaEspecificaciones::TColumna TEspecificacionesClienteArticulo::GrabarColumna(const QString& Campo,
-                                                                                   const QVariant& Valor)
+QString TEspecificacionesClienteArticulo::SentenciaColumna(const QString& Campo) const
 {
-    const QStringList& campos = CamposEditablesClienteArticulo();
-    const QStringList delArticulo = CamposDelArticulo();
-    const int n = int(campos.size());
-    // Each working row with its customer, article, price-list price and CLIEARTI row, in one
-    // statement of the general database over the company's tables.
-    QString sql = QStringLiteral("SELECT W.Codigo, W.") + campos.join(QStringLiteral(", W.")) +
-                  QStringLiteral(", W.HayEspecificacion, C.Codigo, A.Codigo, A.") +
-                  delArticulo.join(QStringLiteral(", A.")) +
-                  QStringLiteral(", T.CodigoArticulo, T.Precio, E.CodigoArticulo FROM ") + m_tabla +
-                  QStringLiteral(" W ");
+    // The article's own value of the column (none for the price, read from the price list, and
+    // for a SI/NO column, whose reference is "NO").
+    const QString articulo = CamposDelArticulo().contains(Campo) ? QStringLiteral("A.") + Campo
+                                                                 : QStringLiteral("NULL");
+    QString sql = QStringLiteral("SELECT W.Codigo, W.%1, W.HayEspecificacion, C.Codigo, A.Codigo, %2, "
+                                 "T.CodigoArticulo, T.Precio, E.CodigoArticulo, "
+                                 "CASE WHEN %3 THEN 1 ELSE 0 END FROM %4 W ")
+                      .arg(Campo, articulo, CondicionEspecificacion(Campo), m_tabla);
     sql += ModoArticulo ? QStringLiteral("LEFT OUTER JOIN %1 C ON C.Codigo = CAST(W.Codigo AS INTEGER) "
                                          "LEFT OUTER JOIN %2 A ON A.Codigo = ? ")
                         : QStringLiteral("LEFT OUTER JOIN %1 C ON C.Codigo = ? "
@@ -723,48 +726,57 @@ TRejillaEspecificaciones::TColumna TEspecificacionesClienteArticulo::GrabarColum
     sql += QStringLiteral("LEFT OUTER JOIN %3 T ON T.CodigoArticulo = A.Codigo AND "
                           "T.NumeroTarifa = COALESCE(C.Tarifa, 0) "
                           "LEFT OUTER JOIN %4 E ON E.CodigoCliente = C.Codigo AND E.CodigoArticulo = A.Codigo");
-    const TSqlResult r = m_general.Execute(
-        sql.arg(TablaEmpresa(QStringLiteral("CLIENTE")), TablaEmpresa(QStringLiteral("ARTICULO")),
-                TablaEmpresa(QStringLiteral("TARIFA")), TablaEmpresa(QStringLiteral("CLIEARTI"))),
-        {ModoArticulo ? QVariant(Maestro) : QVariant(Maestro.toInt())});
+    return sql.arg(TablaEmpresa(QStringLiteral("CLIENTE")), TablaEmpresa(QStringLiteral("ARTICULO")),
+                   TablaEmpresa(QStringLiteral("TARIFA")), TablaEmpresa(QStringLiteral("CLIEARTI")));
+}
+
+TRejillaEspecificaciones::TColumna TEspecificacionesClienteArticulo::GrabarColumna(const QString& Campo,
+                                                                                   const QVariant& Valor)
+{
+    // Each working row's cell and HayEspecificacion with its pair's customer, article, the
+    // article's value of the column, price-list price, whether CLIEARTI has the pair and
+    // whether its other columns deviate: one statement of the general database over the
+    // company's tables. The rest of the row stays as it is, here and in CLIEARTI.
+    const TSqlResult r = m_general.Execute(SentenciaColumna(Campo),
+                                           {ModoArticulo ? QVariant(Maestro) : QVariant(Maestro.toInt())});
     if (!r.ok) {
         Error = r.error;
         return TColumna::Rechazada;
     }
-    const int columna = int(campos.indexOf(Campo));
-    const int cliente = n + 2, articulo = n + 3, desde = n + 4, tarifa = desde + int(delArticulo.size()),
-              existe = tarifa + 2;
-    // The pairs CLIEARTI lacks and those it has, and the working rows by the set of columns
-    // that change (bit n: HayEspecificacion).
+    enum { kCodigo, kCelda, kHay, kCliente, kArticulo, kDelArticulo, kTarifa, kPrecio, kExiste, kOtras };
+    const int columna = int(CamposEditablesClienteArticulo().indexOf(Campo));
+    // The pairs CLIEARTI lacks and those it has; the working rows by what changes of them
+    // (bit 0 the cell, bit 1 HayEspecificacion).
     TFilasLista nuevas, existentes;
     QMap<quint32, TFilasLista> trabajo;
     for (const QVector<QVariant>& f : r.rows) {
-        QVariantList v(f.begin() + 1, f.begin() + 1 + n);
-        v[columna] = Valor;
-        if (!f[cliente].isNull() && !f[articulo].isNull()) {
-            const QVariantList guardados = Desviaciones(v, Referencia(f, desde, tarifa));
-            v << (HayDesviacion(guardados) ? QStringLiteral("SI") : QStringLiteral("NO"));
-            const TPar par = Par(f[0].toString());
-            (f[existe].isNull() ? nuevas : existentes).append(QVariantList{par.Cliente, par.Articulo} + guardados);
+        QVariant celda = Valor;
+        QVariant hay = f[kHay];
+        if (!f[kCliente].isNull() && !f[kArticulo].isNull()) {
+            const bool hayTarifa = !f[kTarifa].isNull();
+            const QVariant guardado = Desviacion(
+                columna, celda, ValorArticulo(columna, f[kDelArticulo], hayTarifa, f[kPrecio]), hayTarifa);
+            hay = f[kOtras].toInt() != 0 || EsDesviacion(columna, guardado) ? QStringLiteral("SI")
+                                                                            : QStringLiteral("NO");
+            const TPar par = Par(f[kCodigo].toString());
+            (f[kExiste].isNull() ? nuevas : existentes).append(QVariantList{par.Cliente, par.Articulo, guardado});
         }
-        quint32 cambiadas = 0;
-        QVariantList fila{f[0]};
-        for (int i = 0; i < v.size(); ++i)
-            if (!ValorSinCambio(v[i], f[1 + i])) {
-                cambiadas |= 1u << i;
-                fila << v[i];
-            }
+        const quint32 cambiadas = (ValorSinCambio(celda, f[kCelda]) ? 0u : 1u) | (ValorSinCambio(hay, f[kHay]) ? 0u : 2u);
+        QVariantList fila{f[kCodigo]};
+        if (cambiadas & 1u)
+            fila << celda;
+        if (cambiadas & 2u)
+            fila << hay;
         if (cambiadas != 0)
             trabajo[cambiadas].append(fila);
     }
-    QList<TColumnaLista> columnasTrabajo;
-    for (const QString& c : campos)
-        columnasTrabajo.append({c, TipoLista(c)});
-    columnasTrabajo.append({QStringLiteral("HayEspecificacion"), QStringLiteral("text")});
+    const TColumnaLista columnaClieArti{Campo, EsNumero(Campo) ? QStringLiteral("float8") : QStringLiteral("text")};
+    const QList<TColumnaLista> columnasTrabajo{{Campo, TipoLista(Campo)},
+                                               {QStringLiteral("HayEspecificacion"), QStringLiteral("text")}};
     return EnTransaccionColumna([&] {
-        bool ok = InsertarLista(m_empresa, QStringLiteral("CLIEARTI"), kClavesClieArti + ColumnasClieArti(), nuevas,
+        bool ok = InsertarLista(m_empresa, QStringLiteral("CLIEARTI"), kClavesClieArti + QList{columnaClieArti}, nuevas,
                                 &Error) &&
-                  ActualizarDesdeLista(m_empresa, QStringLiteral("CLIEARTI"), kClavesClieArti, ColumnasClieArti(),
+                  ActualizarDesdeLista(m_empresa, QStringLiteral("CLIEARTI"), kClavesClieArti, {columnaClieArti},
                                        existentes, &Error);
         for (auto g = trabajo.constBegin(); ok && EscribirFilaTrabajo && g != trabajo.constEnd(); ++g) {
             QList<TColumnaLista> columnas;

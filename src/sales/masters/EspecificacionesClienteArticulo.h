@@ -134,9 +134,10 @@ public:
     const QStringList& CamposEditables() const override;
 
 protected:
-    // Every row read with its pair's article, price and CLIEARTI row in one statement, the
-    // deviations worked out here, and the pairs written by two bound lists (the new ones
-    // inserted, the others updated) and the working rows by one per set of changed columns.
+    // Every row's cell read with its pair's article, price and whether its CLIEARTI row has
+    // other deviations in one statement, the column's deviation worked out here, and only that
+    // column written: the pairs by two bound lists (the new ones inserted, the others updated),
+    // the working rows' cell and HayEspecificacion by one per set of changed columns.
     TColumna GrabarColumna(const QString& Campo, const QVariant& Valor) override;
 
 public:
@@ -158,6 +159,8 @@ public:
 
 private:
     QString SentenciaCarga() const;
+    // The read of a whole-column change: each working row with what the column's checks need.
+    QString SentenciaColumna(const QString& Campo) const;
     // The references of the rows' pairs, by row code (a pair without article or customer has
     // none), read by window of rows; false with Error.
     bool LeerReferencias(const QVector<TFilaTrabajo>& Filas, QHash<QString, TReferenciaPar>& Referencias);

@@ -185,6 +185,70 @@ TEST_P(EspecificacionesClienteArticulo, ColumnaEnteraPorArticuloYSinArticulo)
     EXPECT_EQ(e->Fila("B")["HayEspecificacion"].toString(), "SI");
 }
 
+// A whole-column change writes that column and what it drives, nothing else: every other
+// column of every working row and of every CLIEARTI row is left as it was, even where a row
+// written whole would store it otherwise (a text equal to the article's, a "NO", a discount
+// the article has too).
+TEST_P(EspecificacionesClienteArticulo, ColumnaEnteraNoTocaLasDemasColumnas)
+{
+    Sql("INSERT INTO CLIENTE (Codigo, Nombre, Tarifa) VALUES (3, 'Tres', 1)");
+    Sql("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, Descripcion, DtoLinea1, DtoLinea3, "
+        "RangosPorLoteOptimo, EsPrecioNeto, EmitirCertificadoCalidad, Version) VALUES "
+        "(1, 'A', 'Tornillo', 5, 1.5, 'NO', 'SI', 'NO', ''), (1, 'B', NULL, NULL, NULL, NULL, NULL, NULL, 'V2'), "
+        "(3, 'A', 'Tornillo largo', NULL, 0, 'SI', 'NO', 'SI', NULL)");
+    // Each row with its nulls told apart from empty texts, leaving out the columns given.
+    const auto filas = [](TSqlConnection& c, const QString& sql, const QStringList& fuera) {
+        const TSqlResult r = c.Execute(sql);
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+        QStringList t;
+        for (const auto& f : r.rows) {
+            QStringList celdas;
+            for (int i = 0; i < f.size(); ++i)
+                if (!fuera.contains(r.columns[i].name, Qt::CaseInsensitive))
+                    celdas << r.columns[i].name.toLower() + "=" + (f[i].isNull() ? "<null>" : f[i].toString());
+            t << celdas.join(',');
+        }
+        return t;
+    };
+    const struct {
+        bool modoArticulo;
+        const char* maestro;
+        const char* campo;
+        QVariant valor;
+    } casos[] = {{false, "1", "DtoLinea2", 3.0},         {false, "1", "Descripcion", "Nueva"},
+                 {false, "1", "EsPrecioNeto", "SI"},     {false, "1", "DtoLinea1", QVariant()},
+                 {true, "A", "PrecioVenta", 10.0},       {true, "A", "Version", "V9"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.campo);
+        ASSERT_GT(e->Cargar(caso.modoArticulo, caso.maestro), 0) << qPrintable(e->Error);
+        const QStringList fuera{caso.campo, "HayEspecificacion"};
+        const QString trabajo = "SELECT * FROM TEMPCECAPRUEBA ORDER BY Codigo";
+        const QString clieArti = "SELECT * FROM CLIEARTI ORDER BY CodigoCliente, CodigoArticulo";
+        const QStringList trabajoAntes = filas(General(), trabajo, fuera);
+        const QStringList clieArtiAntes = filas(Empresa(), clieArti, {caso.campo});
+        EXPECT_TRUE(e->AsignarValorColumna(caso.campo, caso.valor).isEmpty()) << qPrintable(e->Error);
+        EXPECT_EQ(filas(General(), trabajo, fuera), trabajoAntes);
+        // Pairs new to CLIEARTI hold the column only; the rows it had keep the rest.
+        const QStringList clieArtiDespues = filas(Empresa(), clieArti, {caso.campo});
+        for (const QString& f : clieArtiAntes)
+            EXPECT_TRUE(clieArtiDespues.contains(f)) << qPrintable(f);
+    }
+    // What the column drives: the deviation stored and HayEspecificacion from the whole row.
+    EXPECT_EQ(Texto("SELECT CodigoCliente, Version FROM CLIEARTI WHERE CodigoArticulo = 'A' ORDER BY CodigoCliente"),
+              "1,V9;2,V9;3,V9");
+    // Customer 3's A keeps another deviation (RangosPorLoteOptimo); its B and C have none.
+    ASSERT_EQ(e->Cargar(false, "3"), 3);
+    EXPECT_TRUE(e->AsignarValorColumna("Descripcion", QVariant()).isEmpty());
+    EXPECT_EQ(e->Fila("A")["Descripcion"].toString(), "Tornillo");
+    EXPECT_EQ(e->Fila("A")["HayEspecificacion"].toString(), "SI");
+    EXPECT_EQ(e->Fila("B")["HayEspecificacion"].toString(), "NO");
+    EXPECT_EQ(Texto("SELECT COALESCE(Descripcion, '-'), RangosPorLoteOptimo FROM CLIEARTI "
+                    "WHERE CodigoCliente = 3 AND CodigoArticulo = 'A'"),
+              "-,SI");
+    EXPECT_TRUE(e->AsignarValorColumna("DtoLinea3", 2.0).isEmpty());
+    EXPECT_EQ(e->Fila("B")["HayEspecificacion"].toString(), "SI");
+}
+
 INSTANTIATE_FOR_ENGINES(EspecificacionesClienteArticulo);
 
 TEST(AbreviaturaCampos, PalabrasCortadas)
