@@ -3,7 +3,8 @@
 // of every line after the order's exchange rate changed, each against the bare statements that
 // give the same result, on SQLite and, when TARVELO_TEST_PG_HOST is set, PostgreSQL. Checked on
 // both roads: the sum of the line amounts, the eco-tax lines (numbers, articles, quantities) and
-// the header's net weight.
+// the header's net weight; and the bare road must leave every column of the order's rows as the
+// program's does.
 #include "FacturacionBench.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/orders/LineasPedido.h"
@@ -25,6 +26,9 @@ constexpr int kArticulos = 30;
 constexpr int kEcotasas = 3;
 constexpr int kPosts = 10;
 constexpr int kLineaCambiada = 250;
+// The re-post is short enough for one run to be mostly the machine's noise: each road runs it
+// this many times (the same work each time) and the best is taken.
+constexpr int kRepostajes = 3;
 
 void TablasLineas(TSqlConnection& c)
 {
@@ -139,11 +143,13 @@ double RepostPrograma(TXOQDatabase& db)
     TMDPedidos pedidos(&db, facturacion);
     TLineasPedido lineas(&db, facturacion, pedidos);
     Ejecutar(db.Conexion(), "UPDATE PEDIDO SET Cambio = 2 WHERE NumeroRegistro = 1");
-    return Milisegundos([&] {
-        TResultadoLineaPedido r;
-        BenchCheck(lineas.RepostarLineas(1, QStringLiteral("SI"), r), qPrintable(r.Error));
-        BenchCheckCount(r.Lineas.size(), kLineas, "líneas recalculadas");
-    });
+    return MejorMilisegundos(
+        [&] {
+            TResultadoLineaPedido r;
+            BenchCheck(lineas.RepostarLineas(1, QStringLiteral("SI"), r), qPrintable(r.Error));
+            BenchCheckCount(r.Lineas.size(), kLineas, "líneas recalculadas");
+        },
+        kRepostajes);
 }
 
 // The customer's price converted at the new rate, the description and amount of every line,
@@ -151,7 +157,7 @@ double RepostPrograma(TXOQDatabase& db)
 double RepostDesnudo(TSqlConnection& c)
 {
     Ejecutar(c, "UPDATE PEDIDO SET Cambio = 2 WHERE NumeroRegistro = 1");
-    return Milisegundos([&] {
+    return MejorMilisegundos([&] {
         BenchCheck(c.BeginTransaction(), "transacción");
         Ejecutar(c, "UPDATE LPEDIDO SET Precio = (SELECT C.PrecioVenta / 2 FROM CLIEARTI C WHERE C.CodigoCliente = 5 AND "
                     "C.CodigoArticulo = LPEDIDO.CodigoArticulo), Descripcion = (SELECT C.Descripcion FROM CLIEARTI C WHERE "
@@ -161,7 +167,7 @@ double RepostDesnudo(TSqlConnection& c)
                  {kDecimales});
         FigurasDesnudas(c);
         BenchCheck(c.Commit(), "confirmación");
-    });
+    }, kRepostajes);
 }
 
 // Every row of the order as text (lines in order, then the header), rounded to the cent.
@@ -236,9 +242,10 @@ void MedirLineas(const TSqlConnectionParams& base, const char* motor)
     const bench::TMedidaCaminos r = bench::MedirCaminos(
         base, {"blrepost", "el recálculo no da el mismo pedido", PrepararPedidoLineas, RepostPrograma, RepostDesnudo,
                ComprobarLineas});
-    std::printf("%s: recálculo de %d líneas tras cambiar el cambio: programa %.1f ms (%lld sentencias), sentencias "
-                "desnudas %.1f ms (%lld), %.2fx\n",
-                motor, kLineas, r.Ms[0], r.Sentencias[0], r.Ms[1], r.Sentencias[1], r.Ms[0] / r.Ms[1]);
+    std::printf("%s: recálculo de %d líneas tras cambiar el cambio (mejor de %d): programa %.1f ms (%.1f sentencias), "
+                "sentencias desnudas %.1f ms (%.1f), %.2fx\n",
+                motor, kLineas, kRepostajes, r.Ms[0], double(r.Sentencias[0]) / kRepostajes, r.Ms[1],
+                double(r.Sentencias[1]) / kRepostajes, r.Ms[0] / r.Ms[1]);
     std::fflush(stdout);
 }
 } // namespace
