@@ -3,7 +3,8 @@
 // of every line after the order's exchange rate changed, each against the bare statements that
 // give the same result, on SQLite and, when TARVELO_TEST_PG_HOST is set, PostgreSQL. Checked on
 // both roads: the sum of the line amounts, the eco-tax lines (numbers, articles, quantities) and
-// the header's net weight.
+// the header's net weight; and the bare road must leave every column of the order's rows as the
+// program's does.
 #include "FacturacionBench.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/orders/LineasPedido.h"
@@ -25,6 +26,9 @@ constexpr int kArticulos = 30;
 constexpr int kEcotasas = 3;
 constexpr int kPosts = 10;
 constexpr int kLineaCambiada = 250;
+// The re-post is short enough for one run to be mostly the machine's noise: each road runs it
+// this many times (the same work each time) and the best is taken.
+constexpr int kRepostajes = 3;
 
 void TablasLineas(TSqlConnection& c)
 {
@@ -36,7 +40,8 @@ void TablasLineas(TSqlConnection& c)
 
 QString Articulo(int k) { return QStringLiteral("A%1").arg(k); }
 
-// Order 1 of a national customer: kLineas lines of articles A1..A30 in turn (4 units at 10),
+// Order 1 of a national customer: kLineas lines of articles A1..A30 in turn (4 units at 10, the
+// commission type a post gives them),
 // each article carrying one of three eco-tax articles, and the customer's price of 10 for each.
 void PrepararPedidoLineas(TSqlConnection& c)
 {
@@ -67,11 +72,15 @@ void PrepararPedidoLineas(TSqlConnection& c)
     for (int i = 1; i <= kLineas; ++i)
         Ejecutar(c,
                  "INSERT INTO LPEDIDO (NumeroRegistro, Linea, Fecha, CodigoCliente, CodigoArticulo, Descripcion, Cantidad, "
-                 "Precio, Dto1, Dto2, Dto3, Importe, Estado) VALUES (1, ?, '2026-03-10', 5, ?, 'x', 4, 10, 0, 0, 0, 40, "
-                 "'Pendiente')",
+                 "Precio, Dto1, Dto2, Dto3, Importe, Estado, TipoComision) VALUES (1, ?, '2026-03-10', 5, ?, 'x', 4, 10, 0, "
+                 "0, 0, 40, 'Pendiente', 'Porcentaje')",
                  {i, Articulo((i - 1) % kArticulos + 1)});
     BenchCheck(c.Commit(), "carga");
 }
+
+// The decimals of the program's amounts: without a company open it rounds them to none, so the
+// bare statements do too (the same rows with the same values).
+constexpr int kDecimales = 0;
 
 double CantidadPost(int i) { return 5 + (i + 1) % 2; } // 6, 5, 6, ... ending on 5
 
@@ -108,7 +117,7 @@ void FigurasDesnudas(TSqlConnection& c)
         Ejecutar(c,
                  "INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoArticulo, Descripcion, Cantidad, Precio, Importe, "
                  "CodigoCliente, Fecha) VALUES (1, ?, ?, ?, ?, ?, ?, 5, '2026-03-10')",
-                 {n++, f[0], f[3], f[1], f[2], Redondear(2, f[1].toDouble() * f[2].toDouble())});
+                 {n++, f[0], f[3], f[1], f[2], Redondear(kDecimales, f[1].toDouble() * f[2].toDouble())});
     const double base = Numero(c, "SELECT SUM(Importe) FROM LPEDIDO WHERE NumeroRegistro = 1 AND Estado <> 'Anulado'");
     BenchCheck(base >= 0, "base");
     Ejecutar(c, "UPDATE PEDIDO SET PesoNeto = (SELECT SUM(L.Cantidad * A.MasaNeta) FROM LPEDIDO L JOIN ARTICULO A ON "
@@ -134,11 +143,13 @@ double RepostPrograma(TXOQDatabase& db)
     TMDPedidos pedidos(&db, facturacion);
     TLineasPedido lineas(&db, facturacion, pedidos);
     Ejecutar(db.Conexion(), "UPDATE PEDIDO SET Cambio = 2 WHERE NumeroRegistro = 1");
-    return Milisegundos([&] {
-        TResultadoLineaPedido r;
-        BenchCheck(lineas.RepostarLineas(1, QStringLiteral("SI"), r), qPrintable(r.Error));
-        BenchCheckCount(r.Lineas.size(), kLineas, "líneas recalculadas");
-    });
+    return MejorMilisegundos(
+        [&] {
+            TResultadoLineaPedido r;
+            BenchCheck(lineas.RepostarLineas(1, QStringLiteral("SI"), r), qPrintable(r.Error));
+            BenchCheckCount(r.Lineas.size(), kLineas, "líneas recalculadas");
+        },
+        kRepostajes);
 }
 
 // The customer's price converted at the new rate, the description and amount of every line,
@@ -146,21 +157,62 @@ double RepostPrograma(TXOQDatabase& db)
 double RepostDesnudo(TSqlConnection& c)
 {
     Ejecutar(c, "UPDATE PEDIDO SET Cambio = 2 WHERE NumeroRegistro = 1");
-    return Milisegundos([&] {
+    return MejorMilisegundos([&] {
         BenchCheck(c.BeginTransaction(), "transacción");
         Ejecutar(c, "UPDATE LPEDIDO SET Precio = (SELECT C.PrecioVenta / 2 FROM CLIEARTI C WHERE C.CodigoCliente = 5 AND "
                     "C.CodigoArticulo = LPEDIDO.CodigoArticulo), Descripcion = (SELECT C.Descripcion FROM CLIEARTI C WHERE "
                     "C.CodigoCliente = 5 AND C.CodigoArticulo = LPEDIDO.CodigoArticulo) "
                     "WHERE NumeroRegistro = 1 AND Linea < 9000");
-        Ejecutar(c, "UPDATE LPEDIDO SET Importe = ROUND(Cantidad * Precio, 2) WHERE NumeroRegistro = 1 AND Linea < 9000");
+        Ejecutar(c, "UPDATE LPEDIDO SET Importe = ROUND(Cantidad * Precio, ?) WHERE NumeroRegistro = 1 AND Linea < 9000",
+                 {kDecimales});
         FigurasDesnudas(c);
         BenchCheck(c.Commit(), "confirmación");
-    });
+    }, kRepostajes);
+}
+
+// Every row of the order as text (lines in order, then the header), rounded to the cent.
+QString FilasPedido(TSqlConnection& c)
+{
+    QString texto;
+    for (const char* sql : {"SELECT * FROM LPEDIDO WHERE NumeroRegistro = 1 ORDER BY Linea",
+                            "SELECT * FROM PEDIDO WHERE NumeroRegistro = 1"}) {
+        const TSqlResult r = c.Execute(QString::fromLatin1(sql));
+        BenchCheck(r.ok, sql);
+        for (const auto& fila : r.rows) {
+            for (int i = 0; i < fila.size(); ++i) {
+                const QVariant& v = fila[i];
+                const bool numero = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int ||
+                                    v.typeId() == QMetaType::LongLong;
+                texto += r.columns[i].name + QLatin1Char('=') +
+                         (v.isNull() ? QStringLiteral("<null>")
+                          : numero   ? QString::number(v.toDouble(), 'f', 2)
+                                     : v.toString()) +
+                         QLatin1Char(' ');
+            }
+            texto += QLatin1Char('\n');
+        }
+    }
+    return texto;
 }
 
 // What both roads must leave: the amounts, the eco-tax lines and the net weight.
 double ComprobarLineas(TSqlConnection& c)
 {
+    // The program's road runs first: the bare one must leave the very same rows.
+    static QString primera;
+    static int llamadas = 0;
+    const QString filas = FilasPedido(c);
+    if (llamadas++ % 2 == 0) {
+        primera = filas;
+    } else if (filas != primera) {
+        const QStringList a = primera.split('\n'), b = filas.split('\n');
+        for (int i = 0; i < std::max(a.size(), b.size()); ++i)
+            if (a.value(i) != b.value(i)) {
+                std::fprintf(stderr, "programa: %s\ndesnudo:  %s\n", qPrintable(a.value(i)), qPrintable(b.value(i)));
+                break;
+            }
+        BenchCheck(false, "las dos vías no dejan las mismas filas");
+    }
     const TSqlResult eco = c.Execute("SELECT Linea, CodigoArticulo, Cantidad FROM LPEDIDO WHERE NumeroRegistro = 1 AND "
                                      "Linea >= 9000 ORDER BY Linea");
     BenchCheck(eco.ok, "líneas de ecotasa");
@@ -190,9 +242,10 @@ void MedirLineas(const TSqlConnectionParams& base, const char* motor)
     const bench::TMedidaCaminos r = bench::MedirCaminos(
         base, {"blrepost", "el recálculo no da el mismo pedido", PrepararPedidoLineas, RepostPrograma, RepostDesnudo,
                ComprobarLineas});
-    std::printf("%s: recálculo de %d líneas tras cambiar el cambio: programa %.1f ms (%lld sentencias), sentencias "
-                "desnudas %.1f ms (%lld), %.2fx\n",
-                motor, kLineas, r.Ms[0], r.Sentencias[0], r.Ms[1], r.Sentencias[1], r.Ms[0] / r.Ms[1]);
+    std::printf("%s: recálculo de %d líneas tras cambiar el cambio (mejor de %d): programa %.1f ms (%.1f sentencias), "
+                "sentencias desnudas %.1f ms (%.1f), %.2fx\n",
+                motor, kLineas, kRepostajes, r.Ms[0], double(r.Sentencias[0]) / kRepostajes, r.Ms[1],
+                double(r.Sentencias[1]) / kRepostajes, r.Ms[0] / r.Ms[1]);
     std::fflush(stdout);
 }
 } // namespace

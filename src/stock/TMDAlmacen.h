@@ -281,6 +281,16 @@ public:
                               const QString& ModalidadIVASerie);
     double PorcentajeRgoVenta(int CodigoCliente, const QString& CodigoArticulo,
                               const QString& ModalidadIVASerie);
+    // The VAT and surcharge rates of a customer's lines of many articles at once (keyed by the
+    // codes given): from the remembered rows, else the customer's row and the articles' rows
+    // read in bound lists, whatever the number of articles.
+    struct TTasasVenta
+    {
+        double IVA = 0;
+        double Rgo = 0;
+    };
+    QHash<QString, TTasasVenta> PorcentajesVenta(int CodigoCliente, const QStringList& Articulos,
+                                                 const QString& ModalidadIVASerie);
     double PorcentajeIVAPortes(int CodigoCliente, const QString& ModalidadIVASerie);
     double PorcentajeRgoPortes(int CodigoCliente, const QString& ModalidadIVASerie);
     double PorcentajeIVACompra(int CodigoProveedor, const QString& CodigoArticulo,
@@ -570,6 +580,9 @@ private:
     TXOQDatabase* m_db = nullptr;
     TParametrosAlmacen m_parametros;
     std::shared_ptr<TEspecificacionesRecordadas> m_recordadas;
+    // The stock figures the stock alert read during a remembered pass (a pass over a
+    // document's lines moves no stock), by article, warehouse, version, lot and location.
+    QHash<QString, double> m_existenciasRecordadas;
 
 public:
     // ---- Questions of the article window ----

@@ -396,6 +396,7 @@ void TMDAlmacen::RecordarEspecificaciones(int CodigoCliente, const QStringList& 
 {
     TSqlConnection& db = Conexion();
     auto r = std::make_shared<TEspecificacionesRecordadas>();
+    m_existenciasRecordadas.clear();
     r->Cliente = CodigoCliente;
     r->Dia = InicioDia(Fecha.date());
     QStringList articulos;
@@ -450,6 +451,7 @@ void TMDAlmacen::RecordarEspecificaciones(int CodigoCliente, const QStringList& 
 void TMDAlmacen::OlvidarEspecificaciones()
 {
     m_recordadas.reset();
+    m_existenciasRecordadas.clear();
 }
 
 bool TMDAlmacen::FilasRecordadas(int CodigoCliente, const QString& CodigoArticulo, const TFila*& Cliente,

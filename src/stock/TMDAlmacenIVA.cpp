@@ -5,6 +5,8 @@
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 
 #include <cmath>
 
@@ -117,6 +119,44 @@ double TMDAlmacen::PorcentajeRgoVenta(int CodigoCliente, const QString& CodigoAr
     if (FilasRecordadas(CodigoCliente, CodigoArticulo, cliente, articulo))
         return TasaDeFilas(*cliente, *articulo, CodigoArticulo, ModalidadIVASerie, true);
     return Tasa(Conexion(), QStringLiteral("CLIENTE"), CodigoCliente, CodigoArticulo, ModalidadIVASerie, true);
+}
+
+QHash<QString, TMDAlmacen::TTasasVenta> TMDAlmacen::PorcentajesVenta(int CodigoCliente, const QStringList& Articulos,
+                                                                    const QString& ModalidadIVASerie)
+{
+    QHash<QString, TTasasVenta> tasas;
+    QStringList leer;
+    for (const QString& a : Articulos) {
+        const TFila* cliente = nullptr;
+        const TFila* articulo = nullptr;
+        if (FilasRecordadas(CodigoCliente, a, cliente, articulo))
+            tasas.insert(a, {TasaDeFilas(*cliente, *articulo, a, ModalidadIVASerie, false),
+                             TasaDeFilas(*cliente, *articulo, a, ModalidadIVASerie, true)});
+        else if (!leer.contains(a))
+            leer << a;
+    }
+    if (leer.isEmpty())
+        return tasas;
+    const TFila socio = ManadaPorSerie(ModalidadIVASerie)
+                            ? TFila()
+                            : LeerFila(Conexion(), QStringLiteral("SELECT ModalidadIVA FROM CLIENTE WHERE Codigo = ?"),
+                                       {CodigoCliente});
+    // The codes compare as the database compares them (without case).
+    QHash<QString, TFila> articulos;
+    for (const QVariantList& trozo : TrozosLista(leer)) {
+        const TSqlResult r = Conexion().Execute(
+            QStringLiteral("SELECT Codigo, TipoIVA, TipoIVAAlternativo FROM ARTICULO WHERE Codigo IN (%1)")
+                .arg(MarcadoresLista(int(trozo.size()))),
+            trozo);
+        for (const QVector<QVariant>& f : r.rows)
+            articulos.insert(ValorATexto(f[0]).toUpper(), TFila{r.columns, f, true});
+    }
+    for (const QString& a : leer) {
+        const TFila articulo = articulos.value(a.toUpper());
+        tasas.insert(a, {TasaDeFilas(socio, articulo, a, ModalidadIVASerie, false),
+                         TasaDeFilas(socio, articulo, a, ModalidadIVASerie, true)});
+    }
+    return tasas;
 }
 
 double TMDAlmacen::PorcentajeIVACompra(int CodigoProveedor, const QString& CodigoArticulo,

@@ -2,6 +2,7 @@
 // lots proposed for a quantity, the lot grid of an article, EAN-13 check digits, the stock alert
 // after an exit, lot rounding of purchases, and the account and order kind of a movement.
 #include "stock/TMDAlmacen.h"
+#include "stock/EspecificacionesAlmacen.h"
 #include "platform/base/SaltoLinea.h"
 
 #include "core/data/routines/RutinasComunes.h"
@@ -289,12 +290,25 @@ void TMDAlmacen::ComprobacionAlertaStockArticulo(const QString& CodigoArticulo,
     const QString alerta = m_parametros.AlertaStockArticulo;
     if (CodigoArticulo.isEmpty() || alerta.isEmpty() || alerta == QLatin1String("Ninguna"))
         return;
-    const TSqlResult art = Ejecutar(
-        QStringLiteral("SELECT Comportamiento, StockMinimo, PuntoPedido FROM ARTICULO WHERE Codigo = ?"),
-        {CodigoArticulo});
-    if (!art.ok || art.rows.isEmpty())
-        return;
-    const QString comportamiento = art.rows[0][0].toString();
+    // The article's row as a remembered pass holds it, else read.
+    QVariantMap art;
+    const QStringList columnas = {QStringLiteral("Comportamiento"), QStringLiteral("StockMinimo"),
+                                  QStringLiteral("PuntoPedido")};
+    if (const especificaciones::TFila* recordada = ArticuloRecordado(CodigoArticulo)) {
+        if (!recordada->Existe)
+            return;
+        for (const QString& c : columnas)
+            art.insert(c, recordada->Valor(c));
+    } else {
+        const TSqlResult r = Ejecutar(
+            QStringLiteral("SELECT Comportamiento, StockMinimo, PuntoPedido FROM ARTICULO WHERE Codigo = ?"),
+            {CodigoArticulo});
+        if (!r.ok || r.rows.isEmpty())
+            return;
+        for (int i = 0; i < columnas.size(); ++i)
+            art.insert(columnas[i], r.rows[0][i]);
+    }
+    const QString comportamiento = art.value(columnas[0]).toString();
     if (comportamiento == QLatin1String("Sin Stock") || comportamiento == QLatin1String("Sin Movimientos"))
         return;
     if (m_parametros.ControlAlmacenes == QLatin1String("SI") && !CodigoAlmacen.isEmpty() &&
@@ -302,15 +316,26 @@ void TMDAlmacen::ComprobacionAlertaStockArticulo(const QString& CodigoArticulo,
                {CodigoArticulo, CodigoAlmacen}).isValid())
         return;
     const bool limite = alerta == QLatin1String("Bajo Minimo") || alerta == QLatin1String("Punto Pedido");
-    const double resto = (limite ? StockArticulo(CodigoArticulo, CodigoAlmacen, {}, {}, {})
-                                 : StockArticulo(CodigoArticulo, CodigoAlmacen, Version, NumeroLote, Ubicacion)) -
-                         Cantidad;
+    const QStringList criterios = limite ? QStringList{CodigoArticulo, CodigoAlmacen, {}, {}, {}}
+                                         : QStringList{CodigoArticulo, CodigoAlmacen, Version, NumeroLote, Ubicacion};
+    // In a remembered pass (a document's lines, which move no stock) each figure is read once.
+    const QString clave = criterios.join(QChar(0x1f));
+    double stock = 0;
+    const auto recordado = m_existenciasRecordadas.constFind(clave);
+    if (m_recordadas && recordado != m_existenciasRecordadas.constEnd()) {
+        stock = *recordado;
+    } else {
+        stock = StockArticulo(criterios[0], criterios[1], criterios[2], criterios[3], criterios[4]);
+        if (m_recordadas)
+            m_existenciasRecordadas.insert(clave, stock);
+    }
+    const double resto = stock - Cantidad;
     const QString prefijo = QStringLiteral("Alerta: Artículo ") + CodigoArticulo;
     if (alerta == QLatin1String("Sin Stock") && resto < 0)
         MensajeAviso(prefijo + QStringLiteral(" sin stock"));
-    else if (alerta == QLatin1String("Bajo Minimo") && resto < art.rows[0][1].toDouble())
+    else if (alerta == QLatin1String("Bajo Minimo") && resto < art.value(columnas[1]).toDouble())
         MensajeAviso(prefijo + QStringLiteral(" bajo stock mínimo"));
-    else if (alerta == QLatin1String("Punto Pedido") && resto < art.rows[0][2].toDouble())
+    else if (alerta == QLatin1String("Punto Pedido") && resto < art.value(columnas[2]).toDouble())
         MensajeAviso(prefijo + QStringLiteral(" bajo punto de pedido"));
 }
 

@@ -52,6 +52,13 @@ TEST_P(TasasUnidadesCodigos, MatrizIVAYRecargo)
         } else {
             EXPECT_DOUBLE_EQ(almacen->PorcentajeIVAVenta(c.socio, c.articulo, c.serie), c.iva);
             EXPECT_DOUBLE_EQ(almacen->PorcentajeRgoVenta(c.socio, c.articulo, c.serie), c.recargo);
+            // The many-articles form answers alike, the codes matched as the database matches
+            // them (without case).
+            for (const QString& codigo : {QString::fromLatin1(c.articulo), QString::fromLatin1(c.articulo).toLower()}) {
+                const auto tasas = almacen->PorcentajesVenta(c.socio, {codigo, "C"}, c.serie);
+                EXPECT_DOUBLE_EQ(tasas.value(codigo).IVA, c.iva) << qPrintable(codigo);
+                EXPECT_DOUBLE_EQ(tasas.value(codigo).Rgo, c.recargo) << qPrintable(codigo);
+            }
         }
     }
 }

@@ -1406,8 +1406,18 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
             }
             r.columns[i].type = t;
         } else if (!Pg()) {
-            for (auto& row : r.rows)
-                row[i] = ConvertValue(row[i], r.columns[i].type);
+            // The rows of a column often repeat one value (an order's lines share their dates):
+            // a text is converted once, since a date-time costs a time-zone look-up.
+            QVariant texto, convertido;
+            for (auto& row : r.rows) {
+                if (row[i].typeId() == QMetaType::QString && texto.typeId() == QMetaType::QString &&
+                    row[i].isNull() == texto.isNull() && row[i].toString() == texto.toString()) {
+                    row[i] = convertido;
+                    continue;
+                }
+                texto = row[i];
+                row[i] = convertido = ConvertValue(row[i], r.columns[i].type);
+            }
         }
     }
     return r;

@@ -4,40 +4,18 @@
 #include "core/data/components/Transaccion.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 #include "stock/TMDAlmacen.h"
 
 namespace
 {
 
-// The eco-tax article's data a generated line carries: its price (the price list with the
-// highest number; 0 without any) and its descriptions.
-struct TArticuloEcotasa
+// The long description of a generated line, on one line.
+QString UnaLinea(QString Texto)
 {
-    double Precio = 0;
-    QString Descripcion;
-    QString DescripcionAmpliada;
-};
-
-bool LeerArticuloEcotasa(TSqlConnection& c, const QString& Articulo, TArticuloEcotasa& Datos, QString& Error)
-{
-    const TSqlResult p =
-        c.Execute(QStringLiteral("SELECT Precio FROM TARIFA WHERE CodigoArticulo = ? ORDER BY NumeroTarifa DESC"), {Articulo});
-    const TSqlResult a =
-        c.Execute(QStringLiteral("SELECT Descripcion, DescripcionAmpliada FROM ARTICULO WHERE Codigo = ?"), {Articulo});
-    if (!p.ok || !a.ok) {
-        Error = p.ok ? a.error : p.error;
-        return false;
-    }
-    Datos.Precio = p.rows.isEmpty() ? 0.0 : NumeroValor(p.rows[0][0]);
-    if (!a.rows.isEmpty()) {
-        Datos.Descripcion = TextoValor(a.rows[0][0]);
-        // The generated line shows the long description on one line.
-        Datos.DescripcionAmpliada = TextoValor(a.rows[0][1])
-                                        .replace(QStringLiteral("\r\n"), QStringLiteral(" "))
-                                        .replace(QLatin1Char('\n'), QLatin1Char(' '))
-                                        .replace(QLatin1Char('\r'), QLatin1Char(' '));
-    }
-    return true;
+    return Texto.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '))
+        .replace(QLatin1Char('\r'), QLatin1Char(' '));
 }
 
 } // namespace
@@ -66,9 +44,14 @@ bool GenerarLineasImpuestoEcologico(TXOQDatabase* Database, TMDAlmacen& Almacen,
         excluidas = QStringLiteral("AND COALESCE(L.Estado, '') <> ? ");
         valores << Documento.EstadoExcluido;
     }
+    // Each eco-tax article with its summed quantity, descriptions and price (the price list
+    // with the highest number; 0 without any), in one statement.
     const TSqlResult suma = c.Execute(
-        QStringLiteral("SELECT E.CodigoArticuloEco, SUM(L.Cantidad) FROM %1 L "
+        QStringLiteral("SELECT E.CodigoArticuloEco, SUM(L.Cantidad), MAX(A.Descripcion), MAX(A.DescripcionAmpliada), "
+                       "(SELECT T.Precio FROM TARIFA T WHERE T.CodigoArticulo = E.CodigoArticuloEco "
+                       "ORDER BY T.NumeroTarifa DESC LIMIT 1) FROM %1 L "
                        "JOIN ECOARTIC E ON L.CodigoArticulo = E.CodigoArticulo "
+                       "LEFT JOIN ARTICULO A ON A.Codigo = E.CodigoArticuloEco "
                        "WHERE L.%2 = ? AND L.Linea < ? %3"
                        "GROUP BY E.CodigoArticuloEco ORDER BY E.CodigoArticuloEco")
             .arg(tabla, numero, excluidas),
@@ -77,27 +60,36 @@ bool GenerarLineasImpuestoEcologico(TXOQDatabase* Database, TMDAlmacen& Almacen,
         Error = borrado.ok ? suma.error : borrado.error;
         return transaccion.Fallar();
     }
-    const QString insercion =
-        QStringLiteral("INSERT INTO %1 (%2, Linea, CodigoArticulo, Descripcion, DescripcionAmpliada, Cantidad, Precio, "
-                       "Importe, PorcentajeIVA, PorcentajeRgo, CodigoCliente, %3) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            .arg(tabla, numero, Documento.ColumnaFecha);
+    QStringList articulos;
+    for (const auto& fila : suma.rows)
+        articulos << TextoValor(fila[0]);
+    const QHash<QString, TMDAlmacen::TTasasVenta> tasas =
+        Almacen.PorcentajesVenta(Documento.CodigoCliente, articulos, Documento.ModalidadIVASerie);
+    TFilasLista lineas;
     int linea = kPrimeraLineaEcotasa;
     for (const auto& fila : suma.rows) {
         const QString articulo = TextoValor(fila[0]);
         const double cantidad = NumeroValor(fila[1]);
-        TArticuloEcotasa eco;
-        if (!LeerArticuloEcotasa(c, articulo, eco, Error))
-            return transaccion.Fallar();
-        const double importe = Almacen.CalculaImporteLinea(cantidad, eco.Precio, 0, 0, 0, Documento.CodigoMoneda).ADouble();
-        const TSqlResult r = c.Execute(
-            insercion, {Documento.Numero, linea++, articulo, eco.Descripcion, eco.DescripcionAmpliada, cantidad, eco.Precio,
-                        importe, Almacen.PorcentajeIVAVenta(Documento.CodigoCliente, articulo, Documento.ModalidadIVASerie),
-                        Almacen.PorcentajeRgoVenta(Documento.CodigoCliente, articulo, Documento.ModalidadIVASerie),
-                        Documento.CodigoCliente, Documento.Fecha});
-        if (!r.ok) {
-            Error = r.error;
-            return transaccion.Fallar();
-        }
+        const double precio = NumeroValor(fila[4]);
+        const double importe = Almacen.CalculaImporteLinea(cantidad, precio, 0, 0, 0, Documento.CodigoMoneda).ADouble();
+        const TMDAlmacen::TTasasVenta tasa = tasas.value(articulo);
+        lineas << QVariantList{Documento.Numero, linea++, articulo, TextoValor(fila[2]), UnaLinea(TextoValor(fila[3])),
+                               cantidad, precio, importe, tasa.IVA, tasa.Rgo, Documento.CodigoCliente, Documento.Fecha};
     }
+    if (!InsertarLista(c, tabla,
+                       {{numero, QStringLiteral("integer")},
+                        {QStringLiteral("Linea"), QStringLiteral("integer")},
+                        {QStringLiteral("CodigoArticulo"), QStringLiteral("text")},
+                        {QStringLiteral("Descripcion"), QStringLiteral("text")},
+                        {QStringLiteral("DescripcionAmpliada"), QStringLiteral("text")},
+                        {QStringLiteral("Cantidad"), QStringLiteral("float8")},
+                        {QStringLiteral("Precio"), QStringLiteral("float8")},
+                        {QStringLiteral("Importe"), QStringLiteral("float8")},
+                        {QStringLiteral("PorcentajeIVA"), QStringLiteral("float8")},
+                        {QStringLiteral("PorcentajeRgo"), QStringLiteral("float8")},
+                        {QStringLiteral("CodigoCliente"), QStringLiteral("integer")},
+                        {Documento.ColumnaFecha, QStringLiteral("timestamp")}},
+                       lineas, &Error))
+        return transaccion.Fallar();
     return transaccion.Confirmar();
 }

@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <stdexcept>
 
@@ -66,17 +67,23 @@ struct TLineasPedido::TDatos
     TXOQDatabase* db;
     TMDFacturacion& facturacion;
     TMDPedidos& pedidos;
-    TMDAlmacen almacen;
+    // The order module's stock service: the specifications a pass remembers serve the module's
+    // own questions and these rules alike.
+    TMDAlmacen& almacen;
     TSqlConnection& Conexion() { return db->Conexion(); }
     bool recordar = false;
     QHash<QString, QVariant> recordados;
     // A re-post checks the customer's risk once, after all its lines are written.
     bool repostando = false;
+    // The totals (cancelled lines out) of the header figures being computed: carriage and net
+    // weight answer from one computation (set only inside FigurasCabecera).
+    std::optional<TTotalesPedido> totalesFiguras;
+    bool enFiguras = false;
 };
 
 TLineasPedido::TLineasPedido(TXOQDatabase* Database, TMDFacturacion& Facturacion, TMDPedidos& Pedidos)
     : Confirmar([](const QString& Pregunta) { return Confirmado(Pregunta); })
-    , d(new TDatos{Database, Facturacion, Pedidos, TMDAlmacen(nullptr, Database), false, {}, false})
+    , d(new TDatos{Database, Facturacion, Pedidos, Pedidos.Almacen(), false, {}, false, {}, false})
 {
 }
 
@@ -467,7 +474,7 @@ bool TLineasPedido::CalculoPortes(int NumeroRegistro, QString& Error)
     double importe = NumeroDocumentoVenta(cabecera, "ImportePortes");
     if (tipoCliente != QLatin1String("Pagados")) {
         TTotalesPedido totales;
-        if (!d->pedidos.CalculaTotalesPedido(NumeroRegistro, QStringLiteral("ExcluirAnulados"), totales)) {
+        if (!TotalesSinAnulados(NumeroRegistro, totales)) {
             Error = d->pedidos.Comun().MsgCallBack;
             return false;
         }
@@ -491,7 +498,7 @@ bool TLineasPedido::CalculoPortes(int NumeroRegistro, QString& Error)
 bool TLineasPedido::CalculoPesoNeto(int NumeroRegistro, QString& Error)
 {
     TTotalesPedido totales;
-    if (!d->pedidos.CalculaTotalesPedido(NumeroRegistro, QStringLiteral("ExcluirAnulados"), totales)) {
+    if (!TotalesSinAnulados(NumeroRegistro, totales)) {
         Error = QStringLiteral("¡El peso neto no ha sido calculado!");
         return false;
     }
@@ -502,12 +509,33 @@ bool TLineasPedido::CalculoPesoNeto(int NumeroRegistro, QString& Error)
     return r.ok;
 }
 
+// The order's totals with its cancelled lines out; inside FigurasCabecera computed once for
+// the carriage and the net weight (the lines do not change between them).
+bool TLineasPedido::TotalesSinAnulados(int NumeroRegistro, TTotalesPedido& Totales)
+{
+    if (d->enFiguras && d->totalesFiguras) {
+        Totales = *d->totalesFiguras;
+        return true;
+    }
+    if (!d->pedidos.CalculaTotalesPedido(NumeroRegistro, QStringLiteral("ExcluirAnulados"), Totales))
+        return false;
+    if (d->enFiguras)
+        d->totalesFiguras = Totales;
+    return true;
+}
+
 // What every change of the lines causes on the header, in this order.
 bool TLineasPedido::FigurasCabecera(int NumeroRegistro, bool Ecotasa, QString& Error)
 {
     Paso("ecotasa");
     if (Ecotasa && !GenerarLineasImpuestoEcologicoPedido(NumeroRegistro, Error))
         return false;
+    d->enFiguras = true;
+    d->totalesFiguras.reset();
+    const auto fin = qScopeGuard([this] {
+        d->enFiguras = false;
+        d->totalesFiguras.reset();
+    });
     Paso("portes");
     if (!CalculoPortes(NumeroRegistro, Error))
         return false;
@@ -680,7 +708,6 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
         d->repostando = false;
         d->recordados.clear();
         d->almacen.OlvidarEspecificaciones();
-        d->pedidos.Almacen().OlvidarEspecificaciones();
     });
     return EnTransaccionDocumentoVenta(d->db, Resultado.Error, [&] {
         const QVariantMap cabecera = LeerCabecera(NumeroRegistro);
@@ -739,7 +766,6 @@ void TLineasPedido::RecordarEspecificaciones(const QVariantMap& Cabecera, const 
     const int cliente = static_cast<int>(NumeroDocumentoVenta(Cabecera, "CodigoCliente"));
     const QDateTime fecha = CampoDocumentoVenta(Cabecera, "Fecha").toDateTime();
     d->almacen.RecordarEspecificaciones(cliente, articulos, fecha);
-    d->pedidos.Almacen().RecordarEspecificaciones(cliente, articulos, fecha);
     // The article's own columns the checks read, from the same rows.
     for (const QString& a : articulos) {
         QVariantMap v;
@@ -764,20 +790,24 @@ bool TLineasPedido::LeerLineasRepost(int NumeroRegistro, QList<QVariantMap>& Lin
         Error = r.error;
         return false;
     }
-    // Columns: number, line, quantity, shipped, the line's own columns, pending.
+    // Columns: number, line, quantity, shipped, the line's own columns, pending. The statement
+    // gives them in delivery-date order; the pass goes in line order.
+    QList<QPair<int, int>> orden;
+    orden.reserve(r.rows.size());
+    for (int f = 0; f < r.rows.size(); ++f)
+        orden << qMakePair(r.rows[f][1].toInt(), f);
+    std::sort(orden.begin(), orden.end());
     const int ultima = static_cast<int>(r.columns.size()) - 1;
-    for (const auto& valores : r.rows) {
+    Lineas.reserve(orden.size());
+    for (const auto& [numero, f] : orden) {
+        const auto& valores = r.rows[f];
         QVariantMap linea;
         for (int i = 4; i < ultima; ++i)
             linea.insert(r.columns[i].name, valores[i]);
-        const int numero = valores[1].toInt();
         d->recordados.insert(ClaveEnviada(NumeroRegistro, numero), NumeroValor(valores[3]));
         d->recordados.insert(ClavePendiente(NumeroRegistro, numero), NumeroValor(valores[ultima]));
         Lineas << linea;
     }
-    std::sort(Lineas.begin(), Lineas.end(), [](const QVariantMap& a, const QVariantMap& b) {
-        return NumeroDocumentoVenta(a, "Linea") < NumeroDocumentoVenta(b, "Linea");
-    });
     return true;
 }
 

@@ -22,6 +22,7 @@ class TXOQDatabase;
 class TMDAlmacen;
 class TMDFacturacion;
 class TMDPedidos;
+struct TTotalesPedido;
 
 // The reasons of a post (MotivoGrabacion).
 inline const QString kMotivoModificacionCabecera = QStringLiteral("ModificacionCabecera");
@@ -165,6 +166,7 @@ private:
     bool GrabarLineaEnTransaccion(int NumeroRegistro, QVariantMap& Linea, const QVariantMap& Anterior,
                                   TEstadoLineaPedido& Estado, TResultadoLineaPedido& Resultado, bool Figuras);
     bool FigurasCabecera(int NumeroRegistro, bool Ecotasa, QString& Error);
+    bool TotalesSinAnulados(int NumeroRegistro, TTotalesPedido& Totales);
     void ComprobarArticulo(const QVariantMap& Cabecera, QVariantMap& Linea, const QVariantMap& Anterior,
                            TEstadoLineaPedido& Estado, double Enviada, TComprobacionLineaPedido& R);
     void ComprobarFechas(const QVariantMap& Cabecera, QVariantMap& Linea, const TEstadoLineaPedido& Estado,

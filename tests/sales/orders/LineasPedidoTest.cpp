@@ -3,9 +3,12 @@
 // a deletion, the re-post after a header change) saved whole or not at all.
 #include "PedidosFixture.h"
 
+#include "platform/base/MessageSink.h"
 #include "sales/orders/LineasPedido.h"
 #include "stock/ObjetosServidorAlmacen.h"
 #include "stock/ObjetosServidorPendientes.h"
+
+#include <QScopeGuard>
 
 #include <stdexcept>
 
@@ -502,6 +505,43 @@ TEST_P(LineasPedidoTest, RepostarTrasCambioDeCabecera)
     EXPECT_EQ(preguntas.first(), "La línea de pedido está completamente servida. ¿Desea continuar en cualquier caso?");
 }
 
+// With the stock alert on, a re-post still warns for every line, but reads each article's stock
+// once (the pass moves no stock): its statements do not grow with the lines.
+TEST_P(LineasPedidoTest, RepostarConAlertaDeStockLeeCadaExistenciaUnaVez)
+{
+    Ejecutar("UPDATE PARAALMA SET AlertaStockArticulo = 'Sin Stock'");
+    pedidos->Almacen().RefrescarParametros();
+    Ejecutar("UPDATE ARTICULO SET Comportamiento = 'Sin Stock' WHERE Codigo = 'B'");
+    THeadlessMessageSink sink;
+    TMensajeria::Instance().SetSink(&sink);
+    const auto restaurar = qScopeGuard([] { TMensajeria::Instance().SetSink(nullptr); });
+    Cabecera(2);
+    const auto lineasPedido = [this](int numero, int n) {
+        for (int i = 1; i <= n; ++i)
+            Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, Fecha, CodigoCliente, CodigoArticulo, Descripcion, "
+                     "Cantidad, Precio, Importe, Estado) VALUES (?, ?, ?, 1, ?, 'x', 2, 3, 6, 'Pendiente')",
+                     {numero, i, QDateTime(QDate(2026, 3, 10), QTime(0, 0)), i % 2 ? "A" : "B"});
+    };
+    const auto repost = [&](int numero, QStringList& avisos) {
+        sink.Clear();
+        resultado = {};
+        const qint64 antes = Empresa().StatementCount();
+        EXPECT_TRUE(lineas->RepostarLineas(numero, "SI", resultado)) << qPrintable(resultado.Error);
+        for (const auto& e : sink.Shown())
+            avisos << e.text;
+        return Empresa().StatementCount() - antes;
+    };
+    lineasPedido(1, 4);
+    lineasPedido(2, 40);
+    QStringList corto, largo;
+    const qint64 sentenciasCorto = repost(1, corto);
+    const qint64 sentenciasLargo = repost(2, largo);
+    EXPECT_EQ(sentenciasLargo, sentenciasCorto);
+    // A (no stock) warns on each of its lines; B keeps no stock and never warns.
+    EXPECT_EQ(corto, QStringList(2, "Alerta: Artículo A sin stock"));
+    EXPECT_EQ(largo, QStringList(20, "Alerta: Artículo A sin stock"));
+}
+
 // A header change on a long order: the re-post of its lines reads the lines' quantities, the
 // articles' figures and the currency once and writes the lines in one statement, so its
 // statements do not grow with the lines; the figures are those of a line-by-line post.
@@ -556,7 +596,7 @@ TEST_P(LineasPedidoTest, RepostarMuchasLineasSentenciasAcotadas)
               "1,V1 del cliente,4.5,9\n2,Art V2,0,0\n3,V3 del cliente,2,2");
     const qint64 largo = sentenciasRepost(1);
     EXPECT_LE(largo, corto + 2);
-    EXPECT_LE(largo, 70);
+    EXPECT_LE(largo, 40);
     // Finished lines (refused by their question) and the partly served one keep their values.
     EXPECT_EQ(resultado.Lineas.size(), kLineas - kLineas / 50 - 1);
     EXPECT_EQ(preguntas.size(), kLineas / 50 + 1);

@@ -147,7 +147,13 @@ QDateTime InicioDia(const QDate& Fecha)
 
 bool EsFechaVacia(const QDateTime& Fecha)
 {
-    return !Fecha.isValid() || Fecha == FechaVacia();
+    if (!Fecha.isValid())
+        return true;
+    // A local date-time (what the database gives) is compared by its fields: comparing
+    // instants costs a time-zone look-up per call, and a pass over many rows asks it of each.
+    if (Fecha.timeSpec() == Qt::LocalTime)
+        return Fecha.date() == kFechaVacia && Fecha.time() == QTime(0, 0);
+    return Fecha == FechaVacia();
 }
 
 QDateTime TextoAFechaHora(const QString& Texto)
