@@ -41,6 +41,11 @@ void Preparar(TSqlConnection& c)
     carga.Clientes = kClientes;
     carga.Importe = Importe;
     bench::CargarAlbaranes(c, carga);
+    // The statistics a live database has of its tables: without them PostgreSQL plans the joins
+    // of freshly loaded tables as if they were empty.
+    if (c.Engine() == TSqlEngine::PostgreSQL)
+        for (const char* t : {"albaran", "lalbaran", "cliente"})
+            c.ExecuteNative("ANALYZE " + c.PhysicalDatabase(c.DatabaseName()) + "." + t);
 }
 
 // The window's road: classification, calculation, preparation and writing.
