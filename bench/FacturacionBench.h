@@ -135,10 +135,13 @@ inline void CargarAlbaranes(TSqlConnection& c, const TCargaAlbaranes& carga)
     BenchCheck(c.Commit(), "confirmación de carga");
 }
 
-// The two roads a benchmark compares on one engine: the program's (road 0, on the database
-// object) and plain statements (road 1, on its connection). Each road runs on a database of its
-// own ("<Prefijo><pid>x<road>") prepared alike, its writing is checked (Comprobar answers the
-// amount invoiced), and both must invoice the same amount (else the run stops with `Iguales`).
+// The roads a benchmark compares on one engine: the program's (road 0, on the database object)
+// and plain statements (road 1, on its connection), and optionally a second road of plain
+// statements (road 2) that writes the very rows the program writes. Each road runs on a
+// database of its own ("<Prefijo><pid>x<road>") prepared alike, its writing is checked
+// (Comprobar answers the amount invoiced), and every road must invoice the same amount (else
+// the run stops with `Iguales`); road 2 must leave the tables of `MismasTablas` row for row and
+// value for value as the program left them.
 struct TCaminos {
     const char* Prefijo = "";
     const char* Iguales = "";
@@ -146,34 +149,102 @@ struct TCaminos {
     std::function<double(TXOQDatabase&)> Programa;
     std::function<double(TSqlConnection&)> Sentencias;
     std::function<double(TSqlConnection&)> Comprobar;
+    std::function<double(TSqlConnection&)> MismasFilas;
+    // Each table with the columns that order its rows.
+    std::vector<std::pair<QString, QString>> MismasTablas;
 };
 
 // Per road: its time in ms, the statements it sent, its exchanges with the engine (round trips
 // on PostgreSQL, the layer's savepoints included) and the amount it invoiced.
 struct TMedidaCaminos {
-    double Ms[2] = {0, 0};
-    qint64 Sentencias[2] = {0, 0};
-    qint64 Idas[2] = {0, 0};
-    double Total[2] = {0, 0};
+    double Ms[3] = {0, 0, 0};
+    qint64 Sentencias[3] = {0, 0, 0};
+    qint64 Idas[3] = {0, 0, 0};
+    double Total[3] = {0, 0, 0};
+    int Caminos = 2;
 };
+
+// A value as both engines give it back alike: numbers to the cent, dates and times as text.
+inline QString TextoComparable(const QVariant& v)
+{
+    if (v.isNull())
+        return QStringLiteral("<null>");
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QString::number(v.toDouble(), 'f', 4);
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(Qt::ISODate);
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate);
+    default: {
+        // Decimal columns may come back as text: compare them as numbers.
+        bool numero = false;
+        const double d = v.toString().toDouble(&numero);
+        return numero ? QString::number(d, 'f', 4) : v.toString().trimmed();
+    }
+    }
+}
+
+// Every row of the tables, each value as comparable text ("TABLA|columna=valor|...").
+inline QStringList Filas(TSqlConnection& c, const std::vector<std::pair<QString, QString>>& Tablas)
+{
+    QStringList filas;
+    for (const auto& [tabla, orden] : Tablas) {
+        const TSqlResult r = c.Execute("SELECT * FROM " + tabla + " ORDER BY " + orden);
+        BenchCheck(r.ok, qPrintable(tabla + " -> " + r.error));
+        for (const auto& fila : r.rows) {
+            QString texto = tabla;
+            for (int i = 0; i < fila.size(); ++i)
+                texto += '|' + r.columns[i].name.toUpper() + '=' + TextoComparable(fila[i]);
+            filas << texto;
+        }
+    }
+    return filas;
+}
+
+// Stops the run at the first value the two roads wrote differently.
+inline void CompararFilas(const QStringList& Programa, const QStringList& Sentencias)
+{
+    for (int i = 0; i < std::min(Programa.size(), Sentencias.size()); ++i) {
+        if (Programa[i] == Sentencias[i])
+            continue;
+        const QStringList p = Programa[i].split('|'), s = Sentencias[i].split('|');
+        for (int j = 0; j < std::min(p.size(), s.size()); ++j)
+            if (p[j] != s[j])
+                std::fprintf(stderr, "fila %d: programa %s, sentencias %s\n", i, qPrintable(p[j]), qPrintable(s[j]));
+        BenchCheck(false, "las sentencias no escriben las mismas filas que el programa");
+    }
+    BenchCheckCount(Sentencias.size(), Programa.size(), "filas escritas por las sentencias");
+}
 
 inline TMedidaCaminos MedirCaminos(const TSqlConnectionParams& base, const TCaminos& caminos)
 {
     TMedidaCaminos m;
-    for (int i = 0; i < 2; ++i) {
+    m.Caminos = caminos.MismasFilas ? 3 : 2;
+    QStringList filasPrograma;
+    for (int i = 0; i < m.Caminos; ++i) {
         TXOQDatabase db;
         TSqlConnection& c = db.Conexion();
         AbrirBase(c, base, caminos.Prefijo, i);
         caminos.Preparar(c);
         const qint64 antes = c.StatementCount();
         const qint64 idas = c.Exchanges();
-        m.Ms[i] = i == 0 ? caminos.Programa(db) : caminos.Sentencias(c);
+        m.Ms[i] = i == 0 ? caminos.Programa(db) : i == 1 ? caminos.Sentencias(c) : caminos.MismasFilas(c);
         m.Sentencias[i] = c.StatementCount() - antes;
         m.Idas[i] = c.Exchanges() - idas;
         m.Total[i] = caminos.Comprobar(c);
+        if (i == 0 && m.Caminos == 3)
+            filasPrograma = Filas(c, caminos.MismasTablas);
+        if (i == 2)
+            CompararFilas(filasPrograma, Filas(c, caminos.MismasTablas));
         BorrarBase(c);
+        BenchCheck(std::abs(m.Total[i] - m.Total[0]) < 0.005, caminos.Iguales);
     }
-    BenchCheck(std::abs(m.Total[0] - m.Total[1]) < 0.005, caminos.Iguales);
     return m;
 }
 

@@ -2,9 +2,11 @@
 // lines, 300 customers, one invoice per note) classified, calculated, prepared and written by
 // the run's calculation and the invoicing engine, against plain set-based statements over the
 // same rows in the same run (the candidate lines read in one query, the invoices inserted from
-// one grouped SELECT and the lines marked by one UPDATE). On SQLite and, when
-// TARVELO_TEST_PG_HOST is set, PostgreSQL. Each road is checked: the invoice count, every line
-// marked with its own note's invoice, and the invoiced amount equal to the lines' amount.
+// one grouped SELECT and the lines marked by one UPDATE), and against plain statements that
+// write the very rows the program writes (whole headers, marks and bills), compared value for
+// value. On SQLite and, when TARVELO_TEST_PG_HOST is set, PostgreSQL. Each road is checked: the
+// invoice count, every line marked with its own note's invoice, and the invoiced amount equal to
+// the lines' amount.
 #include "FacturacionBench.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/engine/TfFACTFAC3.h"
@@ -39,6 +41,11 @@ void Preparar(TSqlConnection& c)
     carga.Clientes = kClientes;
     carga.Importe = Importe;
     bench::CargarAlbaranes(c, carga);
+    // The statistics a live database has of its tables: without them PostgreSQL plans the joins
+    // of freshly loaded tables as if they were empty.
+    if (c.Engine() == TSqlEngine::PostgreSQL)
+        for (const char* t : {"albaran", "lalbaran", "cliente"})
+            c.ExecuteNative("ANALYZE " + c.PhysicalDatabase(c.DatabaseName()) + "." + t);
 }
 
 // The window's road: classification, calculation, preparation and writing.
@@ -100,6 +107,61 @@ double Conjuntos(TSqlConnection& c)
     });
 }
 
+// The very rows the program writes, with plain statements: each note's invoice numbered in the
+// order the run groups them (one invoice per note: note order), its header with the note's and customer's data
+// and the totals of one VAT rate (21%, no surcharge, amounts in cents rounded half up), its
+// lines marked, its one bill at 30 days in the year of its date. Reads like the run: the
+// candidate lines first.
+double MismasFilas(TSqlConnection& c)
+{
+    const bool pg = c.Engine() == TSqlEngine::PostgreSQL;
+    const QString vencimiento = pg ? "F.Fecha + 30" : "datetime(F.Fecha, '+30 days')";
+    const QString numeros = "(SELECT NumeroAlbaran, ROW_NUMBER() OVER (ORDER BY NumeroAlbaran) AS Numero "
+                            "FROM ALBARAN WHERE CodigoAgrupacion = 'AF')";
+    return Milisegundos([&] {
+        const TSqlResult r = c.Execute(
+            "SELECT A.NumeroAlbaran, A.CodigoCliente, C.Nombre, L.Linea, L.CodigoArticulo, L.Descripcion, L.Cantidad, "
+            "L.Precio, L.Importe FROM ALBARAN A JOIN LALBARAN L ON L.NumeroAlbaran = A.NumeroAlbaran "
+            "JOIN CLIENTE C ON C.Codigo = A.CodigoCliente WHERE A.CodigoAgrupacion = 'AF' "
+            "AND COALESCE(L.NumeroFactura, 0) = 0 AND COALESCE(L.NumeroFacturaProvisional, 0) = 0 "
+            "ORDER BY A.NumeroAlbaran, L.Linea");
+        BenchCheck(r.ok, qPrintable(r.error));
+        BenchCheckCount(r.rows.size(), qlonglong(kAlbaranes) * kLineas, "líneas leídas");
+        const double ejercicio = Numero(c, "SELECT dbo.fnTelvan_GetEjercicio(?)", {QDateTime(QDate(2026, 3, 10), QTime(0, 0))});
+        BenchCheck(c.BeginTransaction(), "transacción");
+        Ejecutar(c, "INSERT INTO FACTURA (NumeroFactura, Fecha, Hora, CodigoCliente, CodigoFPago, CodigoAgrupacion, "
+                    "CodigoMoneda, Cambio, CIF, Origen, ImporteBruto, ImporteDtoComercial, ImporteDtoEspecial, "
+                    "ImporteDtoPPago, ImporteRgoFinanciacion, ImporteEmbalaje, Seguros, Fletes, ImporteAnticipo, "
+                    "BaseImponible1, BaseImponible2, BaseImponible3, PorcentajeIVA1, PorcentajeIVA2, PorcentajeIVA3, "
+                    "ImporteIVA1, ImporteIVA2, ImporteIVA3, PorcentajeRgo1, PorcentajeRgo2, PorcentajeRgo3, "
+                    "ImporteRgo1, ImporteRgo2, ImporteRgo3, ImporteRetencionIRPF, TotalFactura, Contabilizada, "
+                    "ContabilizadaComisiones, EmpresaContable, EnviadaEMail, Anticipo, CausaBaseNoSujeta, "
+                    "FechaInicioPeriodo, FechaFinalPeriodo) "
+                    "SELECT N.Numero, A.Fecha, ?, A.CodigoCliente, A.CodigoFPago, A.CodigoAgrupacion, A.CodigoMoneda, "
+                    "A.Cambio, COALESCE(NULLIF(A.CIF, ''), C.CIF), C.Origen, L.Centimos / 100.0, 0, 0, 0, 0, 0, 0, 0, 0, "
+                    "L.Centimos / 100.0, 0, 0, 21, 0, 0, (L.Centimos * 21 + 50) / 100 / 100.0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+                    "(L.Centimos + (L.Centimos * 21 + 50) / 100) / 100.0, 'NO', 'NO', 0, 'NO', 'NO', NULL, A.Fecha, A.Fecha "
+                    "FROM " + numeros + " N JOIN ALBARAN A ON A.NumeroAlbaran = N.NumeroAlbaran "
+                    "JOIN CLIENTE C ON C.Codigo = A.CodigoCliente "
+                    "JOIN (SELECT NumeroAlbaran, CAST(ROUND(SUM(Importe) * 100, 0) AS BIGINT) AS Centimos FROM LALBARAN "
+                    "WHERE COALESCE(NumeroFactura, 0) = 0 AND COALESCE(NumeroFacturaProvisional, 0) = 0 "
+                    "GROUP BY NumeroAlbaran) L ON L.NumeroAlbaran = A.NumeroAlbaran",
+                 {QDateTime(QDate(1899, 12, 30), QTime(0, 0))});
+        Ejecutar(c, "UPDATE LALBARAN SET NumeroFactura = N.Numero FROM " + numeros +
+                        " N WHERE LALBARAN.NumeroAlbaran = N.NumeroAlbaran AND COALESCE(LALBARAN.NumeroFactura, 0) = 0");
+        Ejecutar(c, "INSERT INTO COBRO (Ejercicio, NumeroEfecto, NumeroOrden, FechaVencimiento, Importe, Situacion, "
+                    "CodigoCuenta, CodigoBanco, FechaFactura, FechaValor, CodigoFPago, CodigoMoneda, Cambio, ReferenciaMandato, "
+                    "FechaMandato, TipoSecuencia, "
+                    "FechaDevolucion, FechaRemesa, FechaLiquidacionComision) "
+                    "SELECT ?, F.NumeroFactura, 1, " + vencimiento + ", F.TotalFactura, 'Remesable', "
+                    "CAST(F.CodigoCliente AS VARCHAR(20)), 0, F.Fecha, " + vencimiento + ", F.CodigoFPago, F.CodigoMoneda, "
+                    "F.Cambio, NULL, ?, NULL, ?, ?, ? FROM FACTURA F",
+                 {int(ejercicio), QDateTime(QDate(1899, 12, 30), QTime(0, 0)), QDateTime(QDate(1899, 12, 30), QTime(0, 0)),
+                  QDateTime(QDate(1899, 12, 30), QTime(0, 0)), QDateTime(QDate(1899, 12, 30), QTime(0, 0))});
+        BenchCheck(c.Commit(), "confirmación");
+    });
+}
+
 // What both roads must have written; the invoiced amount.
 double Comprobar(TSqlConnection& c)
 {
@@ -123,13 +185,20 @@ double Comprobar(TSqlConnection& c)
 void Medir(const TSqlConnectionParams& base, const char* motor)
 {
     const bench::TMedidaCaminos m =
-        bench::MedirCaminos(base, {"lotbench", "los dos caminos facturan lo mismo", Preparar, Lotes, Conjuntos, Comprobar});
+        bench::MedirCaminos(base, {"lotbench", "los caminos facturan lo mismo", Preparar, Lotes, Conjuntos, Comprobar,
+                                   MismasFilas,
+                                   {{"FACTURA", "NumeroFactura"},
+                                    {"LALBARAN", "NumeroAlbaran, Linea"},
+                                    {"COBRO", "Ejercicio, NumeroEfecto, NumeroOrden"}}});
     std::printf("%s: %d albaranes, %d líneas, %d facturas (importe %.2f)\n", motor, kAlbaranes, kAlbaranes * kLineas,
                 kAlbaranes, m.Total[0]);
     std::printf("%s: lotes %.0f ms (%.1f sentencias y %.1f idas y vueltas por factura), conjuntos %.0f ms (%.3f "
                 "sentencias por factura), proporción %.1f\n",
                 motor, m.Ms[0], double(m.Sentencias[0]) / kAlbaranes, double(m.Idas[0]) / kAlbaranes, m.Ms[1],
                 double(m.Sentencias[1]) / kAlbaranes, m.Ms[0] / m.Ms[1]);
+    std::printf("%s: las mismas filas (cabeceras completas, líneas, efectos) con sentencias %.0f ms (%lld sentencias), "
+                "proporción %.1f\n",
+                motor, m.Ms[2], m.Sentencias[2], m.Ms[0] / m.Ms[2]);
 }
 } // namespace
 

@@ -131,6 +131,30 @@ QMetaType::Type TypeOfDeclared(const QByteArray& declared)
     return QMetaType::UnknownType;
 }
 
+// A date-time as this layer writes it ("yyyy-MM-dd hh:mm:ss", kDateTimeFormat), read digit by
+// digit: the general parser costs more than reading the row. Invalid for any other text (the
+// general parser then reads it).
+QDateTime DateTimeOfOwnText(const QString& s)
+{
+    if (s.size() != 19 || s[4] != u'-' || s[7] != u'-' || s[10] != u' ' || s[13] != u':' || s[16] != u':')
+        return {};
+    const auto number = [&s](int from, int digits, bool& ok) {
+        int n = 0;
+        for (int i = from; i < from + digits; ++i) {
+            const char16_t c = s[i].unicode();
+            ok = ok && c >= u'0' && c <= u'9';
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    bool ok = true;
+    const QDate date(number(0, 4, ok), number(5, 2, ok), number(8, 2, ok));
+    const QTime time(number(11, 2, ok), number(14, 2, ok), number(17, 2, ok));
+    if (!ok || !date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
 QVariant ConvertValue(const QVariant& v, QMetaType::Type type)
 {
     if (v.isNull())
@@ -140,7 +164,9 @@ QVariant ConvertValue(const QVariant& v, QMetaType::Type type)
         if (v.typeId() == QMetaType::QDateTime)
             return v;
         const QString s = v.toString();
-        QDateTime d = QDateTime::fromString(s, QLatin1String(kDateTimeFormat));
+        QDateTime d = DateTimeOfOwnText(s);
+        if (!d.isValid())
+            d = QDateTime::fromString(s, QLatin1String(kDateTimeFormat));
         if (!d.isValid())
             d = QDateTime::fromString(s, Qt::ISODate);
         if (!d.isValid())
@@ -359,19 +385,17 @@ public:
         recentPlain << sql;
         return false;
     }
-    // Reads are kept, and on PostgreSQL (where preparing is a round trip of its own) the
-    // writes of rows a loop repeats with new values; other statements are rare and may change
-    // what a kept one means.
+    // Reads are kept, and the writes of rows a loop repeats with new values (on PostgreSQL
+    // preparing is a round trip of its own; on SQLite parsing a wide INSERT costs more than
+    // running it); other statements are rare and may change what a kept one means.
     static bool IsRead(const QString& sql)
     {
         return QStringView(sql).trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
     }
-    bool MayKeep(const QString& sql) const
+    static bool MayKeep(const QString& sql)
     {
         if (IsRead(sql))
             return true;
-        if (!Pg())
-            return false;
         const QStringView s = QStringView(sql).trimmed();
         return s.startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive) ||
                s.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive) ||

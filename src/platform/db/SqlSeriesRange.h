@@ -8,7 +8,11 @@
 // The database's fnTelvan_GetSerie applies it: on SQLite through this very function, on
 // PostgreSQL through tv_seriedesde/tv_seriehasta, whose bodies the tests hold against it.
 
+#include <QList>
+#include <QString>
 #include <QtGlobal>
+
+#include <functional>
 
 enum class TSeriesLongCode { Cut, Keep };
 
@@ -23,3 +27,21 @@ int SeriesDigits(int digits);
 bool ValidSeriesDigits(int digits);
 
 TSeriesRange SeriesRange(qint64 code, int digits, TSeriesLongCode longCode = TSeriesLongCode::Cut);
+
+// A series as the choice of a number's series sees it.
+struct TSeriesRow {
+    qint64 code = 0;
+    int digits = 0;
+    QString function;
+};
+
+// The series of a document number (fnTelvan_GetSerie): the series whose range holds it and
+// whose function begins with the asked function (an empty function, asked or stored, matches
+// any); when several do, the one with the longest code, then the lowest. 0 when none does.
+qint64 SeriesOfNumber(const QList<TSeriesRow>& series, qint64 number, const QString& function);
+
+// The stretches of numbers whose series (as SeriesOfNumber chooses it, 0 for none) is one that
+// `wanted` accepts, in order and merged: a condition on each row's series becomes a bound list
+// of ranges, computed once instead of the function run for every row.
+QList<TSeriesRange> NumbersOfSeries(const QList<TSeriesRow>& series, const QString& function,
+                                    const std::function<bool(qint64 code)>& wanted);

@@ -115,9 +115,7 @@ const char* kSerieHastaBody =
     "SELECT left(p_codigo::text || '999999999', "
     "CASE WHEN p_digitos BETWEEN 4 AND 9 THEN p_digitos ELSE 9 END)::bigint";
 
-// The series of a document number: the series whose range holds it and whose function begins
-// with the asked function (an empty function, asked or stored, matches any); when several do,
-// the one with the longest code.
+// The series of a document number (SeriesOfNumber, SqlSeriesRange.h).
 QVariant GetSerie(TSqlFunctionCall& call)
 {
     if (call.args.value(0).isNull())
@@ -126,26 +124,10 @@ QVariant GetSerie(TSqlFunctionCall& call)
     const qlonglong number = call.args.value(0).toString().trimmed().toLongLong(&ok);
     if (!ok)
         return 0;
-    const QString function = call.args.value(1).toString().trimmed();
-    qlonglong best = 0;
-    int bestLength = -1;
-    const auto rows =
-        call.Rows("SELECT Codigo, NumeroDigitos, Funcion FROM " + call.Table("SERIE"));
-    for (const auto& row : rows) {
-        const qlonglong code = row.value(0).toLongLong();
-        const TSeriesRange range = SeriesRange(code, row.value(1).toInt());
-        const QString stored = row.value(2).toString();
-        const bool functionOk = function.isEmpty() || stored.isEmpty() ||
-                                stored.startsWith(function, Qt::CaseInsensitive);
-        if (!range.Holds(number) || !functionOk)
-            continue;
-        const int length = QString::number(code).size();
-        if (length > bestLength || (length == bestLength && code < best)) {
-            best = code;
-            bestLength = length;
-        }
-    }
-    return best;
+    QList<TSeriesRow> series;
+    for (const auto& row : call.Rows("SELECT Codigo, NumeroDigitos, Funcion FROM " + call.Table("SERIE")))
+        series << TSeriesRow{row.value(0).toLongLong(), row.value(1).toInt(), row.value(2).toString()};
+    return SeriesOfNumber(series, number, call.args.value(1).toString().trimmed());
 }
 
 const char* kGetSerieBody = R"(

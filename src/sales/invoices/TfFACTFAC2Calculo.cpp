@@ -9,11 +9,14 @@
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
+#include "platform/db/SqlSeriesRange.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/TablasListado.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace
@@ -157,11 +160,7 @@ void TCalculoFacturacionLotes::Condiciones()
     a += QStringLiteral(" AND (L.NumeroFactura = 0 OR L.NumeroFactura IS NULL)");
     if (m_provisional)
         a += QStringLiteral(" AND (L.NumeroFacturaProvisional = 0 OR L.NumeroFacturaProvisional IS NULL)");
-    // The note's own series must include VAT in its prices exactly when the invoice series does.
-    a += QStringLiteral(" AND COALESCE((SELECT ModalidadIVA FROM SERIE WHERE Codigo = dbo.fnTelvan_GetSerie(A.NumeroAlbaran, "
-                        "'')), '') ") +
-         (m_sel.ModalidadIVASerie == QLatin1String("IVA Incluido") ? QStringLiteral("=") : QStringLiteral("<>")) +
-         QStringLiteral(" 'IVA Incluido'");
+    CondicionModalidadIVA(a, v);
 
     const QString sinRectificar = QStringLiteral(
         " AND (A.NumeroFacturaRectificada = '0' OR A.NumeroFacturaRectificada = '' OR A.NumeroFacturaRectificada IS NULL)");
@@ -179,6 +178,44 @@ void TCalculoFacturacionLotes::Condiciones()
     if (!m_sel.SuPedido.isEmpty())
         m_suPedido = {QStringLiteral(" AND L.NumeroRegistro IN (SELECT DISTINCT NumeroRegistro FROM PEDIDO WHERE SuPedido = ?)"),
                       {m_sel.SuPedido}};
+}
+
+// The note's own series must include VAT in its prices exactly when the invoice series does.
+// The series are read once and the condition bound as the stretches of note numbers whose
+// series qualifies, instead of the series function run for every line read.
+void TCalculoFacturacionLotes::CondicionModalidadIVA(QString& Sql, QVariantList& Valores)
+{
+    const bool incluido = m_sel.ModalidadIVASerie == QLatin1String("IVA Incluido");
+    const TSqlResult r = Conexion().Execute(QStringLiteral("SELECT Codigo, NumeroDigitos, Funcion, ModalidadIVA FROM SERIE"));
+    if (!r.ok) {
+        // The statements then report what is wrong with the series.
+        Sql += QStringLiteral(" AND COALESCE((SELECT ModalidadIVA FROM SERIE WHERE Codigo = "
+                              "dbo.fnTelvan_GetSerie(A.NumeroAlbaran, '')), '') ") +
+               (incluido ? QStringLiteral("=") : QStringLiteral("<>")) + QStringLiteral(" 'IVA Incluido'");
+        return;
+    }
+    QList<TSeriesRow> series;
+    QSet<qint64> conIVAIncluido;
+    for (const auto& f : r.rows) {
+        series << TSeriesRow{f[0].toLongLong(), f[1].toInt(), f[2].toString()};
+        if (f[3].toString() == QLatin1String("IVA Incluido"))
+            conIVAIncluido.insert(f[0].toLongLong());
+    }
+    const QList<TSeriesRange> tramos = NumbersOfSeries(series, QString(), [&](qint64 Serie) {
+        return conIVAIncluido.contains(Serie) == incluido;
+    });
+    // The note number is an integer column: the stretches are bound within its range (PostgreSQL
+    // takes the parameters for integers and refuses a wider value).
+    constexpr qint64 kMenor = std::numeric_limits<qint32>::min(), kMayor = std::numeric_limits<qint32>::max();
+    QStringList partes;
+    for (const TSeriesRange& t : tramos) {
+        if (t.to < kMenor || t.from > kMayor)
+            continue;
+        partes << QStringLiteral("A.NumeroAlbaran BETWEEN ? AND ?");
+        Valores << int(std::max(t.from, kMenor)) << int(std::min(t.to, kMayor));
+    }
+    Sql += partes.isEmpty() ? QStringLiteral(" AND 1 = 0")
+                            : QStringLiteral(" AND (") + partes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
 TCalculoFacturacionLotes::TCondicion TCalculoFacturacionLotes::Tres() const
@@ -341,10 +378,17 @@ void TCalculoFacturacionLotes::LeerLineasNotas(QList<int> Notas)
             MensajeAviso(QStringLiteral("¡No es posible ejecutar la sentencia SQL. Motivo: ") + r.error);
             continue;
         }
+        // The note's date repeats on each of its lines: read as a date once per note.
+        QVariant fechaLeida;
+        QDateTime fecha;
         for (const auto& f : r.rows) {
             TLineaNota l;
             l.Linea = f[0].toInt();
-            l.Fecha = f[1].toDateTime();
+            if (f[1] != fechaLeida || fechaLeida.isNull()) {
+                fechaLeida = f[1];
+                fecha = f[1].toDateTime();
+            }
+            l.Fecha = fecha;
             l.CodigoCliente = f[2].toInt();
             l.Cambio = f[3].toDouble();
             l.CodigoClienteFactura = f[4].toInt();
@@ -372,6 +416,19 @@ int TCalculoFacturacionLotes::Buscar(const TFila& Clave) const
     if (it == t.end() || MenorClaveTemporal(Clave, *it))
         return -1;
     return int(it - t.begin());
+}
+
+// Rows as Insertar would leave them one by one, sorted once: inserted one by one into the
+// middle of a large table, each would move the rows after it.
+void TCalculoFacturacionLotes::InsertarTodas(QList<TFila> Filas)
+{
+    QList<TFila> todas = std::move(m_motor->Temporal);
+    todas += std::move(Filas);
+    std::stable_sort(todas.begin(), todas.end(), MenorClaveTemporal);
+    todas.erase(std::unique(todas.begin(), todas.end(),
+                            [](const TFila& a, const TFila& b) { return !MenorClaveTemporal(a, b); }),
+                todas.end());
+    m_motor->Temporal = std::move(todas);
 }
 
 // Keeps the work table in key order; a row whose key is there already leaves the first one.
@@ -433,6 +490,9 @@ void TCalculoFacturacionLotes::ClasificarAlbaranes()
         CalcularTotalAFacturar(candidatos.rows);
     m_motor->Temporal.clear();
     m_totalFacturable = TImporte();
+    // The rows in the order they are made (the first of a key wins), put in key order at the end.
+    QList<TFila> filas;
+    std::set<std::pair<int, QString>> clientes;
     for (const auto& c : candidatos.rows) {
         const int nota = c[0].toInt();
         const int cliente = c[1].toInt();
@@ -448,10 +508,10 @@ void TCalculoFacturacionLotes::ClasificarAlbaranes()
         base.SuPedido = suPedido;
         base.Seleccionado = kMarca;
         base.CodigoClienteFactura = lineas.first().CodigoClienteFactura;
-        if (Buscar(base) < 0) {
+        if (clientes.insert({cliente, suPedido}).second) {
             TFila fila = base;
             fila.Descripcion = QStringLiteral("Cliente: %1 - %2").arg(cliente).arg(lineas.first().NombreCliente);
-            Insertar(fila);
+            filas << fila;
         }
         TImporte importe;
         for (const TLineaNota& l : lineas)
@@ -470,15 +530,16 @@ void TCalculoFacturacionLotes::ClasificarAlbaranes()
             f.Dto3 = l.Dto3;
             f.Precio = PrecioConvertido(l.Precio, l.Cambio);
             f.Importe = Convertido(l.Importe, l.Cambio);
-            Insertar(f);
+            filas << f;
         }
         filaNota.Descripcion = QStringLiteral("Albarán Nº %1 de Fecha %2").arg(nota).arg(TextoFecha(lineas.first().Fecha));
         if (!suPedido.isEmpty())
             filaNota.Descripcion += QStringLiteral(" (Ped.: %1)").arg(suPedido);
         filaNota.Importe = importe;
-        Insertar(filaNota);
+        filas << filaNota;
         m_totalFacturable += importe;
     }
+    InsertarTodas(std::move(filas));
 }
 
 // ---- Marks ----

@@ -121,6 +121,7 @@ private:
     };
     QString ParametroGeneral(const QString& Nombre) const;
     void Condiciones();
+    void CondicionModalidadIVA(QString& Sql, QVariantList& Valores);
     TCondicion Tres() const;
     TSqlConnection& Conexion() const;
     std::optional<QVariantMap> Agrupacion() const;
@@ -134,6 +135,7 @@ private:
     double PrecioConvertido(double Precio, double Cambio) const;
     void CalcularTotalAFacturar(const QList<QVector<QVariant>>& Candidatos);
     void Insertar(const TFila& Fila);
+    void InsertarTodas(QList<TFila> Filas);
     int Buscar(const TFila& Clave) const;
     void Numerar();
     bool MismaFactura(const TClasificacion& a, const TClasificacion& b) const;

@@ -72,6 +72,43 @@ TEST_P(SqlSeriesRangeTest, TheDatabaseAppliesTheSameRule)
     }
 }
 
+// Overlapping series: the longest code wins where ranges nest, the function narrows the choice.
+const QList<TSeriesRow> kSeries = {
+    {1, 4, "Facturas"}, {12, 4, "Facturas"}, {123, 6, "Albaranes"}, {2, 4, ""}, {25, 4, "Facturas Rectificativas"},
+};
+
+TEST_P(SqlSeriesRangeTest, AChoiceOnEachNumbersSeriesBecomesStretchesOfNumbers)
+{
+    TSqlTableDefinition serie;
+    serie.name = "SERIE";
+    serie.columns = {TSqlColumnInfo::FromText("Codigo", "int"), TSqlColumnInfo::FromText("NumeroDigitos", "int"),
+                     TSqlColumnInfo::FromText("Funcion", "varchar(50)")};
+    serie.primaryKey = {"Codigo"};
+    ASSERT_TRUE(c->Catalogue().CreateTable(serie));
+    for (const TSeriesRow& s : kSeries)
+        Exec("INSERT INTO SERIE (Codigo, NumeroDigitos, Funcion) VALUES (?, ?, ?)", {s.code, s.digits, s.function});
+    const QList<qint64> numeros = {0, 999, 1000, 1199, 1200, 1234, 1299, 1300, 1999, 2000, 2499, 2500, 2599, 2600,
+                                   2999, 3000, 122999, 123000, 123456, 123999, 124000, -5};
+    for (const QString& funcion : {QString(), QStringLiteral("Facturas"), QStringLiteral("Albaranes")}) {
+        for (qint64 n : numeros)
+            EXPECT_EQ(Value("SELECT dbo.fnTelvan_GetSerie(?, ?)", {n, funcion}).toLongLong(),
+                      SeriesOfNumber(kSeries, n, funcion))
+                << n << " " << funcion.toStdString();
+        for (const qint64 buscada : {qint64(0), qint64(1), qint64(12), qint64(2), qint64(123)}) {
+            const QList<TSeriesRange> tramos =
+                NumbersOfSeries(kSeries, funcion, [&](qint64 Serie) { return Serie == buscada; });
+            for (int i = 1; i < tramos.size(); ++i)
+                EXPECT_LT(tramos[i - 1].to + 1, tramos[i].from) << "merged and in order";
+            for (qint64 n : numeros) {
+                const bool enTramo =
+                    std::any_of(tramos.begin(), tramos.end(), [n](const TSeriesRange& t) { return t.Holds(n); });
+                EXPECT_EQ(enTramo, SeriesOfNumber(kSeries, n, funcion) == buscada)
+                    << n << " " << buscada << " " << funcion.toStdString();
+            }
+        }
+    }
+}
+
 } // namespace
 
 INSTANTIATE_FOR_ENGINES(SqlSeriesRangeTest);

@@ -175,6 +175,23 @@ TEST_P(LotesFacturacion, SinCandidatosNoHayMotor)
 // the run (a round trip each on PostgreSQL). Inside the group's transaction an invoice fails
 // as a whole, so its statements take no savepoint of their own: the round trips stay near the
 // statements.
+// A note is taken only when its own series (by its number; nested ranges: the longest code)
+// includes VAT in its prices exactly as the run's series does; a note of no series does not.
+TEST_P(LotesFacturacion, ModalidadIVADeLaSerieDelAlbaran)
+{
+    Ejecutar("INSERT INTO SERIE (Codigo, NumeroDigitos, Funcion, ModalidadIVA) VALUES (5, 4, 'Albaranes', "
+             "'IVA Incluido'), (55, 4, 'Albaranes', ''), (6, 4, 'Albaranes', 'IVA Incluido')");
+    for (int n : {7, 5001, 5499, 5500, 5599, 5600, 6000, 6999})
+        NotaLote(n, {10});
+    for (const QString& modalidad : {QString(), QStringLiteral("IVA Incluido")}) {
+        SCOPED_TRACE(modalidad.toStdString());
+        sel.ModalidadIVASerie = modalidad;
+        auto c = Calculo();
+        ASSERT_TRUE(c->Abrir()) << qPrintable(Mensajes());
+        EXPECT_EQ(Notas(*c), modalidad.isEmpty() ? (QList<int>{7, 5500, 5599}) : (QList<int>{5001, 5499, 5600, 6000, 6999}));
+    }
+}
+
 TEST_P(LotesFacturacion, SentenciasPorFacturaAcotadas)
 {
     constexpr int kNotas = 20;
