@@ -198,7 +198,7 @@ void TCalculoFacturacionLotes::CondicionModalidadIVA(QString& Sql, QVariantList&
     QSet<qint64> conIVAIncluido;
     for (const auto& f : r.rows) {
         series << TSeriesRow{f[0].toLongLong(), f[1].toInt(), f[2].toString()};
-        if (f[3].toString() == QLatin1String("IVA Incluido"))
+        if (f[3].toString().compare(QLatin1String("IVA Incluido"), Qt::CaseInsensitive) == 0) // as the text columns compare
             conIVAIncluido.insert(f[0].toLongLong());
     }
     const QList<TSeriesRange> tramos = NumbersOfSeries(series, QString(), [&](qint64 Serie) {
