@@ -18,6 +18,7 @@
 #include "sales/masters/ServiciosCliente.h"
 #include "sales/orders/CabeceraPedido.h"
 #include "sales/orders/EliminacionPedido.h"
+#include "sales/orders/EstadosOfertaPedido.h"
 #include "sales/orders/LineasPedido.h"
 #include "sales/orders/TMDPedidos.h"
 #include "stock/ReglasPendientes.h"
@@ -478,7 +479,7 @@ void TfPEDIPEDI::Eliminar1Click(QObject*)
 {
     if (Estado() != TEstadoMaestro::Consulta || EditandoLinea() || PedidoActual() == 0)
         return;
-    TEliminacionPedido eliminacion(BaseDatosPrograma(), nullptr);
+    TEliminacionPedido eliminacion(BaseDatosPrograma(), EstadosOfertaPedidoPrograma());
     if (eliminacion.Eliminar(PedidoActual()))
         pbRefrescarClick();
 }
@@ -486,7 +487,7 @@ void TfPEDIPEDI::Eliminar1Click(QObject*)
 bool TfPEDIPEDI::EliminarRegistroMultiple()
 {
     QString error;
-    TEliminacionPedido eliminacion(BaseDatosPrograma(), nullptr);
+    TEliminacionPedido eliminacion(BaseDatosPrograma(), EstadosOfertaPedidoPrograma());
     if (eliminacion.Borrar(PedidoActual(), error))
         return true;
     MensajeAviso(error);

@@ -13,6 +13,7 @@
 #include "platform/ui/ControlesDatos.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/grid/DBGrid.h"
+#include "sales/orders/EstadosOfertaPedido.h"
 #include "sales/orders/windows/RegistroVentanasPedidos.h"
 #include "sales/orders/windows/TfPEDIPEDI.h"
 #include "stock/ObjetosServidorAlmacen.h"
@@ -24,6 +25,7 @@
 #include <QPixmap>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace
 {
@@ -220,6 +222,47 @@ TEST_P(VentanaPedidos, DeletionRefusedForAServedOrderAndWholeOtherwise)
     w->Eliminar1Click();
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM LPEDIDO WHERE NumeroRegistro = 3").toInt(), 0);
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM PEDIDO WHERE NumeroRegistro = 3").toInt(), 0);
+}
+
+// The quotes module as the program installs it for the orders: what it was told.
+class OfertasInstaladas : public TEstadosOfertaPedido
+{
+public:
+    bool AsignaEstadoOfertadaLineas(const QList<QPair<int, int>>& Lineas) override
+    {
+        for (const auto& [oferta, linea] : Lineas)
+            avisos << QString("%1/%2").arg(oferta).arg(linea);
+        return true;
+    }
+    bool AsignaEstadoOfertas(const QList<int>& Ofertas) override
+    {
+        for (int o : Ofertas)
+            avisos << QString::number(o);
+        return true;
+    }
+    QStringList avisos;
+};
+
+TEST_P(VentanaPedidos, DeletingALineOrTheOrderTellsTheProgramsQuoteModule)
+{
+    OfertasInstaladas ofertas;
+    EstablecerEstadosOfertaPedidoPrograma([&ofertas]() -> TEstadosOfertaPedido* { return &ofertas; });
+    const auto olvidar = qScopeGuard([] { EstablecerEstadosOfertaPedidoPrograma({}); });
+    ASSERT_TRUE(Linea("A", 2, 10));
+    ASSERT_TRUE(Linea("B", 1, 10));
+    ASSERT_TRUE(Linea("B", 1, 10));
+    Ejecutar("UPDATE LPEDIDO SET NumeroOferta = 12, LineaOferta = Linea WHERE NumeroRegistro = 3");
+    w->pbRefrescarClick();
+    w->Table1->Locate("NumeroRegistro", 3);
+    w->Table2->First();
+    sink.Script({"SI"});
+    ASSERT_TRUE(w->EliminarLineaActual());
+    EXPECT_EQ(ofertas.avisos, (QStringList{"12/1", "12"}));
+    ofertas.avisos.clear();
+    sink.Script({"SI"});
+    w->Eliminar1Click();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PEDIDO WHERE NumeroRegistro = 3").toInt(), 0);
+    EXPECT_EQ(ofertas.avisos, (QStringList{"12/2", "12/3", "12"}));
 }
 
 TEST_P(VentanaPedidos, CommandsOfWindowsNotInTheProgramStayDisabled)
