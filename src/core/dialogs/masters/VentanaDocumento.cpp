@@ -232,6 +232,27 @@ void TfDocumento::InsertarObservacion(const QString& Encabezado)
     campo->SetValue(texto + Encabezado);
 }
 
+void TfDocumento::RevisarDocumentoWord()
+{
+    if (ModuloDatos && Table1->Active() && !Table1->IsEmpty())
+        ModuloDatos->CreacionRevisionDocumentoWord(Table1, m_tablaLineas);
+}
+
+bool TfDocumento::EliminarDocumentoWord(const std::function<bool(QString& Error)>& Eliminar)
+{
+    if (!Table1->Active() || Table1->IsEmpty())
+        return false;
+    QString respuesta;
+    if (MensajeConfirmacion(QStringLiteral("¿Desea eliminar el documento adjunto definitivamente?"), QStringLiteral("NO"),
+                            respuesta) != QLatin1String("SI"))
+        return false;
+    QString error;
+    if (Eliminar(error))
+        return true;
+    MensajeAviso(error);
+    return false;
+}
+
 void TfDocumento::pbConformeClick(QObject* Sender)
 {
     if (EditandoLinea()) {

@@ -20,6 +20,7 @@
 
 #include <QVariantMap>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -71,6 +72,12 @@ public:
     // Adds one of the remark headings ("Observaciones de Pedido=" ...) as a new line of the
     // header's remarks, putting the header into edit (nothing when it cannot be edited).
     void InsertarObservacion(const QString& Encabezado);
+    // The attached Word document of the document shown: created from its template or opened,
+    // with its lines.
+    void RevisarDocumentoWord();
+    // Asks "¿Desea eliminar el documento adjunto definitivamente?" and on "SI" runs the
+    // document's own deletion of it (false with the reason, which is shown). True when deleted.
+    bool EliminarDocumentoWord(const std::function<bool(QString& Error)>& Eliminar);
     // The current line's figures on the "Stocks" page, while it is in sight.
     void MostrarStocksLinea();
     TPaginaStocks* PaginaStocks() const { return m_paginaStocks; }

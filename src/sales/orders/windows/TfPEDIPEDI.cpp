@@ -5,6 +5,7 @@
 #include "core/data/module/RutinasRejilla.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/masters/BotonDocumentacion.h"
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
@@ -209,10 +210,11 @@ void TfPEDIPEDI::CrearPaginas()
              {{"CodigoAgente", "Agente"}, {"CodigoResponsableCuenta", "Responsable de Cuenta"}});
     f.Pagina(QStringLiteral("TabObservaciones"), QStringLiteral("Observaciones"),
              {{"Observaciones", "", T::Memo}, {"CodigoPromocion", "Código Promoción"}});
-    CrearPaginaStocks(PageControl1, {{"EditDisponible", "Disponible"},
+    CrearPaginaStocks(PageControl1, {{"EditDisponible", "Disponible", true},
                                      {"EditEnviada", "Enviada"},
                                      {"EditPteEnviar", "Pte.Enviar"},
                                      {"EditPteRecibir", "Pte.Recibir"}});
+    CrearBotonDisponibilidad();
 }
 
 void TfPEDIPEDI::CrearLineas()
@@ -441,6 +443,7 @@ void TfPEDIPEDI::CabeceraMostrada()
     CargarDirecciones();
     TitulosMoneda();
     MostrarEstado();
+    MostrarBotonDocumentacion(*this, pbDocumentacionElectronica);
 }
 
 void TfPEDIPEDI::CampoCabeceraCambiado(TField* Campo)

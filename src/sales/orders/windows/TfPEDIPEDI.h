@@ -4,7 +4,7 @@
 // customer defaults, checks, deletion) are those of TCabeceraPedido; the lines are checked,
 // priced and posted by TLineasPedido, each post one transaction with what it causes; the
 // order-wide actions (duplication, promotions, changes to all lines) are services of their own.
-// The commands of windows not part of the program stay disabled.
+// The commands of windows not part of the program stay disabled until those windows are.
 
 #include "core/dialogs/masters/VentanaDocumento.h"
 
@@ -51,6 +51,10 @@ public:
     QLabel* LabelImpuestos = nullptr;
     QLabel* LabelTotalRegistro = nullptr;
     QPushButton* pbDuplicar = nullptr;
+    // "Acceso a la Documentación Electrónica": its picture says whether the order has documents.
+    QPushButton* pbDocumentacionElectronica = nullptr;
+    QPushButton* pbWord = nullptr;
+    QPushButton* pbBorrar_DocumentoWord = nullptr;
     QPushButton* pbAplicarPromociones = nullptr;
     TMenuItem* CambiarFechaEntrega1 = nullptr;
     TMenuItem* CambiarEstadoLineas1 = nullptr;
@@ -77,6 +81,11 @@ public:
 
     // Opens another area's window on the order (tests watch it); unset: by class name.
     std::function<void(const QString& Clase, int NumeroRegistro)> AbrirVentanaPedido;
+    // What a window opened by class name is given as its properties: the order (NumeroRegistro,
+    // CodigoCliente, Fecha); the FTP mailbox also its page "PagORDRSP"; the component
+    // availability the current line's article, its route (by the line's version) and quantity
+    // (empty without a line with an article: nothing is opened).
+    QVariantMap PresetVentana(const QString& Clase) const;
 
     // ---- commands ----
     Q_INVOKABLE void AgregarClick(QObject* Sender = nullptr);
@@ -87,6 +96,10 @@ public:
     Q_INVOKABLE void pbAplicarPromocionesClick(QObject* Sender = nullptr);
     Q_INVOKABLE void CambiarFechaEntrega1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void CambiarEstadoLineas1Click(QObject* Sender = nullptr);
+    // The order's attached Word document: created from its template or opened; deleted after
+    // "¿Desea eliminar el documento adjunto definitivamente?".
+    Q_INVOKABLE void pbWordClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbBorrar_DocumentoWordClick(QObject* Sender = nullptr);
     // Leaving the customer field: the customer's defaults. True when the customer exists.
     bool SalirCliente();
     // F2 or a double click on a header box: the search of its table fills it (the customer's
@@ -148,6 +161,7 @@ private:
     void CrearPie();
     void CrearComandos();
     void CrearMenus();
+    void CrearBotonDisponibilidad();
     void MostrarEstado();
     void AbrirVentana(const QString& Clase);
     // The variable structure of the current line, modally.

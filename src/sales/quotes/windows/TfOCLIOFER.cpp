@@ -708,23 +708,15 @@ void TfOCLIOFER::pbEnviar_ZNEClick(QObject*)
 
 void TfOCLIOFER::pbWord_RevisarDocumentoClick(QObject*)
 {
-    if (OfertaActual() == 0 || !ModuloDatos)
-        return;
-    ModuloDatos->CreacionRevisionDocumentoWord(Table1, Table2);
+    if (OfertaActual() != 0)
+        RevisarDocumentoWord();
 }
 
 void TfOCLIOFER::pbBorrar_DocumentoWordClick(QObject*)
 {
     const int numero = OfertaActual();
-    if (numero == 0)
-        return;
-    QString respuesta;
-    if (MensajeConfirmacion(QStringLiteral("¿Desea eliminar el documento adjunto definitivamente?"),
-                            QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
-        return;
-    QString error;
-    if (!m_cabecera->EliminarDocumentoWord(numero, error))
-        MensajeAviso(error);
+    if (numero != 0)
+        EliminarDocumentoWord([&](QString& Error) { return m_cabecera->EliminarDocumentoWord(numero, Error); });
 }
 
 void TfOCLIOFER::pbExportarClick(QObject*)

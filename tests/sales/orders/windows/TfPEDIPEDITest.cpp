@@ -286,6 +286,124 @@ TEST_P(VentanaPedidos, CommandsOfWindowsNotInTheProgramStayDisabled)
     RegistrarVentanasPedidos();
 }
 
+// Another area's window as the program would register it: what it was given and whether it
+// applied it.
+class VentanaDeOtraArea : public TForm
+{
+    Q_OBJECT
+public:
+    using TForm::TForm;
+    Q_INVOKABLE void pbAplicarClick() { aplicada = property("CodigoArticulo").toString(); }
+    static inline QString aplicada;
+};
+
+TEST_P(VentanaPedidos, EdiFtpAndComponentAvailabilityOpenByClassNameOnceRegistered)
+{
+    const QStringList clases = {"TfODETEORS", "TfODETCFTP", "TfPRODCDIS"};
+    QPushButton* disponibilidad = w->findChild<QPushButton*>("pbAccederA_DisponibilidadComponentes");
+    ASSERT_NE(disponibilidad, nullptr);
+    EXPECT_EQ(disponibilidad->text(), "Disponibilidad de Componentes");
+    EXPECT_EQ(disponibilidad->parentWidget(), w->PaginaStocks()->Pagina());
+    EXPECT_EQ(w->BotonesVentana.value("TfODETEORS")->toolTip(),
+              "Generar Mensaje EDI de Respuesta de Pedido en formato ORDRSP");
+    EXPECT_EQ(w->BotonesVentana.value("TfODETCFTP")->toolTip(), "Consulta del Buzón FTP");
+    EXPECT_EQ(w->MenusVentana.value("TfPRODCDIS")->Caption(), "Acceso a Disponibilidad de Componentes");
+    // Their areas are not in the program: off.
+    for (const QString& clase : clases)
+        EXPECT_FALSE(w->BotonesVentana.value(clase)->isEnabled()) << qPrintable(clase);
+    EXPECT_FALSE(w->MenusVentana.value("TfPRODCDIS")->Enabled());
+
+    for (const QString& clase : clases)
+        TRegistroClases::Instance().RegistrarVentana(clase, [](QWidget* p) { return new VentanaDeOtraArea(p); });
+    const auto olvidar = qScopeGuard([&] {
+        for (const QString& clase : clases)
+            TRegistroClases::Instance().Eliminar(clase);
+    });
+    w->AplicarVentanasRegistradas();
+    for (const QString& clase : clases)
+        EXPECT_TRUE(w->BotonesVentana.value(clase)->isEnabled()) << qPrintable(clase);
+    EXPECT_TRUE(w->MenusVentana.value("TfPRODCDIS")->Enabled());
+
+    // The order is the EDI windows' preset; the mailbox opens on its order-response page.
+    const QVariantMap edi = w->PresetVentana("TfODETEORS");
+    EXPECT_EQ(edi.value("NumeroRegistro").toInt(), 3);
+    EXPECT_EQ(edi.value("CodigoCliente").toInt(), 1);
+    EXPECT_EQ(edi.value("Fecha").toDateTime().date(), QDate(2026, 3, 10));
+    EXPECT_EQ(w->PresetVentana("TfODETCFTP").value("PaginaActiva").toString(), "PagORDRSP");
+    // The availability needs a line with an article: its route by the line's version, its
+    // quantity.
+    EXPECT_TRUE(w->PresetVentana("TfPRODCDIS").isEmpty());
+    if (!Empresa().Catalogue().TableExists("RUTA"))
+        Ejecutar("CREATE TABLE RUTA (CodigoArticulo varchar(30), CodigoRuta varchar(10), Version varchar(20), "
+                 "Situacion varchar(20))");
+    Ejecutar("INSERT INTO RUTA (CodigoArticulo, CodigoRuta, Version, Situacion) VALUES ('A', 'R2', '', 'En Vigor'), "
+             "('A', 'R9', 'V2', 'En Vigor')");
+    ASSERT_TRUE(Linea("A", 4, 10));
+    const QVariantMap componentes = w->PresetVentana("TfPRODCDIS");
+    EXPECT_EQ(componentes.value("CodigoArticulo").toString(), "A");
+    EXPECT_EQ(componentes.value("CodigoRuta").toString(), "R2");
+    EXPECT_DOUBLE_EQ(componentes.value("Cantidad").toDouble(), 4);
+
+    // Opened by class name with its preset as properties; the availability applies it at once.
+    // A user without the right to that program opens nothing.
+    Usuarios({TUsuario("TOTAL"), TUsuario("SIN", "Normal", {}, {}, "Consulta de Disponibilidad de Componentes")});
+    const QString usuario = CodigoUsuarioActivo;
+    const auto restaurar = qScopeGuard([usuario] { CodigoUsuarioActivo = usuario; });
+    const auto contarAbiertas = [] {
+        int n = 0;
+        for (QWidget* v : QApplication::topLevelWidgets())
+            n += qobject_cast<VentanaDeOtraArea*>(v) ? 1 : 0;
+        return n;
+    };
+    CodigoUsuarioActivo = "SIN";
+    disponibilidad->click();
+    EXPECT_EQ(contarAbiertas(), 0);
+    CodigoUsuarioActivo = "TOTAL";
+    VentanaDeOtraArea::aplicada.clear();
+    disponibilidad->click();
+    QList<VentanaDeOtraArea*> abiertas;
+    for (QWidget* v : QApplication::topLevelWidgets())
+        if (auto* o = qobject_cast<VentanaDeOtraArea*>(v))
+            abiertas << o;
+    ASSERT_EQ(abiertas.size(), 1) << qPrintable(sink.Shown().isEmpty() ? QString() : sink.Shown().last().text);
+    VentanaDeOtraArea* abierta = abiertas.first();
+    EXPECT_EQ(abierta->property("CodigoRuta").toString(), "R2");
+    EXPECT_EQ(abierta->property("NumeroRegistro").toInt(), 3);
+    EXPECT_EQ(VentanaDeOtraArea::aplicada, "A");
+    delete abierta;
+    QStringList vistas;
+    w->AbrirVentanaPedido = [&](const QString& clase, int numero) { vistas << clase + ":" + QString::number(numero); };
+    w->BotonesVentana.value("TfODETCFTP")->click();
+    w->MenusVentana.value("TfPRODCDIS")->Click();
+    EXPECT_EQ(vistas, (QStringList{"TfODETCFTP:3", "TfPRODCDIS:3"}));
+}
+
+TEST_P(VentanaPedidos, ElectronicDocumentsPictureAndTheAttachedWordDocument)
+{
+    Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, Fecha, CodigoCliente, Estado) VALUES (4, ?, 1, 'Pendiente')",
+             {QDateTime(QDate(2026, 3, 11), QTime(0, 0))});
+    Ejecutar("INSERT INTO BLOBTAB (NombreTabla, ClaveTabla, IdObjeto, TipoObjeto, Nombre) VALUES "
+             "('PEDIDO', '3', 'DocumentoWord', 'docx', 'pedido.docx'), ('PEDIDO', '4', 'DocumentoWord', 'docx', 'x.docx')");
+    w->pbRefrescarClick();
+    ASSERT_TRUE(w->Table1->Locate("NumeroRegistro", 3));
+    ASSERT_NE(w->pbDocumentacionElectronica, nullptr);
+    EXPECT_EQ(w->pbDocumentacionElectronica->toolTip(), "Acceso a la Documentación Electrónica");
+    EXPECT_TRUE(w->pbDocumentacionElectronica->property("ConDocumentos").toBool());
+    EXPECT_EQ(w->pbWord->toolTip(), "Crear/Revisar documento Word adjunto");
+    EXPECT_EQ(w->pbBorrar_DocumentoWord->toolTip(), "Eliminar el documento Word adjunto");
+    // "NO" keeps it; "SI" deletes this order's and no other.
+    sink.Script({"NO"});
+    w->pbBorrar_DocumentoWord->click();
+    EXPECT_TRUE(Mostrado("¿Desea eliminar el documento adjunto definitivamente?"));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM BLOBTAB WHERE ClaveTabla = '3'").toInt(), 1);
+    sink.Script({"SI"});
+    w->pbBorrar_DocumentoWord->click();
+    EXPECT_EQ(Filas("SELECT NombreTabla, ClaveTabla, IdObjeto FROM BLOBTAB"), "PEDIDO,4,DocumentoWord");
+    EXPECT_FALSE(w->pbDocumentacionElectronica->property("ConDocumentos").toBool());
+    ASSERT_TRUE(w->Table1->Locate("NumeroRegistro", 4));
+    EXPECT_TRUE(w->pbDocumentacionElectronica->property("ConDocumentos").toBool());
+}
+
 TEST_P(VentanaPedidos, LineViewersShowWhatServedTheLineAndWhatWasBoughtForIt)
 {
     ASSERT_TRUE(Linea("A", 5, 10));
@@ -494,3 +612,5 @@ TEST_P(VentanaPedidos, RemarkTemplatesAddTheirHeadingsAsLines)
     EXPECT_EQ(Leer("SELECT Observaciones FROM PEDIDO WHERE NumeroRegistro = 3").toString(),
               "Observaciones de Pedido=\r\nAviso de Expedición=");
 }
+
+#include "TfPEDIPEDITest.moc"
