@@ -98,6 +98,7 @@ TfPEDIPEDI::TfPEDIPEDI(QWidget* parent)
     }
     m_cabecera = std::make_unique<TCabeceraPedido>(BaseDatosPrograma(), *m_pedidos);
     m_lineas = std::make_unique<TLineasPedido>(BaseDatosPrograma(), *m_facturacion, *m_pedidos);
+    m_pagoTPV = std::make_unique<TPagoTPVPedido>(BaseDatosPrograma(), *m_facturacion, *m_pedidos);
 
     auto* layout = new QVBoxLayout(Cuerpo());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -215,6 +216,7 @@ void TfPEDIPEDI::CrearPaginas()
                                      {"EditPteEnviar", "Pte.Enviar"},
                                      {"EditPteRecibir", "Pte.Recibir"}});
     CrearBotonDisponibilidad();
+    CrearPaginaTPV(f);
 }
 
 void TfPEDIPEDI::CrearLineas()
@@ -444,6 +446,7 @@ void TfPEDIPEDI::CabeceraMostrada()
     TitulosMoneda();
     MostrarEstado();
     MostrarBotonDocumentacion(*this, pbDocumentacionElectronica);
+    MostrarPaginaTPV();
 }
 
 void TfPEDIPEDI::CampoCabeceraCambiado(TField* Campo)

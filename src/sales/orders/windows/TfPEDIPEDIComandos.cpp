@@ -1,6 +1,6 @@
 // The order window's commands on the whole order: duplication, promotions, the changes to all
-// lines, the remark headings, the attached Word document, and the commands that open other
-// windows on the order or its current line.
+// lines, the remark headings, the attached Word document, the payment by link, and the commands
+// that open other windows on the order or its current line.
 #include "sales/orders/windows/TfPEDIPEDI.h"
 
 #include "core/data/components/SesionDatos.h"
@@ -8,6 +8,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/masters/BotonDocumentacion.h"
+#include "core/dialogs/masters/FichaMaestro.h"
 #include "core/dialogs/TfGENEVDET.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
@@ -20,6 +21,7 @@
 #include "sales/orders/windows/TfPEDICOMP.h"
 #include "stock/TMDAlmacen.h"
 
+#include <QLabel>
 #include <QLayout>
 #include <QPointer>
 
@@ -87,6 +89,11 @@ void TfPEDIPEDI::CrearComandos()
             [this] { pbBorrar_DocumentoWordClick(pbBorrar_DocumentoWord); });
     pbAplicarPromociones = boton(QStringLiteral("pbAplicarPromociones"), QStringLiteral("Aplicar Promociones"));
     connect(pbAplicarPromociones, &QPushButton::clicked, this, [this] { pbAplicarPromocionesClick(pbAplicarPromociones); });
+    pbDinero_SolicitarPagoTPVVirtual = boton(QStringLiteral("pbDinero_SolicitarPagoTPVVirtual"),
+                                             QStringLiteral("Solicitar el Pago mediante el TPV Virtual"));
+    pbDinero_SolicitarPagoTPVVirtual->setText(QStringLiteral("TPV"));
+    connect(pbDinero_SolicitarPagoTPVVirtual, &QPushButton::clicked, this,
+            [this] { pbDinero_SolicitarPagoTPVVirtualClick(pbDinero_SolicitarPagoTPVVirtual); });
     for (const TComandoVentanaPedido& c : kComandosVentanaPedido) {
         if (!c.barra)
             continue;
@@ -158,6 +165,89 @@ void TfPEDIPEDI::AplicarVentanasRegistradas()
         it.value()->setEnabled(ComandoVentanaDisponible(it.key()));
     for (auto it = MenusVentana.cbegin(); it != MenusVentana.cend(); ++it)
         it.value()->SetEnabled(ComandoVentanaDisponible(it.key()));
+}
+
+void TfPEDIPEDI::CrearPaginaTPV(TConstructorFicha& Ficha)
+{
+    using T = TTipoCampoFicha;
+    TabTPVVirtual = Ficha.Pagina(QStringLiteral("TabTPVVirtual"), QStringLiteral("TPV Virtual"),
+                                 {{"FechaSolicitudTPVVirtual", "Fecha Solicitud", T::SoloLectura},
+                                  {"FechaPagoTPVVirtual", "Fecha Pago", T::SoloLectura}});
+    SemaforoTpvVirtual = new QLabel(TabTPVVirtual);
+    SemaforoTpvVirtual->setObjectName(QStringLiteral("SemaforoTpvVirtual"));
+    SemaforoTpvVirtual->setFixedSize(16, 16);
+    Ficha.Agregar(TabTPVVirtual, QString(), SemaforoTpvVirtual);
+    MemoTPVVirtual = new TMemo(TabTPVVirtual);
+    MemoTPVVirtual->setObjectName(QStringLiteral("MemoTPVVirtual"));
+    MemoTPVVirtual->setReadOnly(true);
+    Ficha.Agregar(TabTPVVirtual, QString(), MemoTPVVirtual);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl1->ActivePage() == TabTPVVirtual)
+            ConsultarPagoTPV();
+    });
+}
+
+QColor TfPEDIPEDI::ColorSemaforo(TSemaforoTPVVirtual Semaforo)
+{
+    switch (Semaforo) {
+    case TSemaforoTPVVirtual::Verde:
+        return QColor(Qt::green);
+    case TSemaforoTPVVirtual::Rojo:
+        return QColor(Qt::red);
+    case TSemaforoTPVVirtual::Morado:
+        return QColor(128, 0, 128);
+    case TSemaforoTPVVirtual::Blanco:
+        break;
+    }
+    return QColor(Qt::white);
+}
+
+void TfPEDIPEDI::MostrarPaginaTPV()
+{
+    if (!TabTPVVirtual)
+        return;
+    const int numero = PedidoActual();
+    const QColor color = ColorSemaforo(numero == 0 ? TSemaforoTPVVirtual::Blanco : m_pagoTPV->SemaforoPedido(numero));
+    SemaforoTpvVirtual->setProperty("Color", color.name());
+    SemaforoTpvVirtual->setStyleSheet(
+        QStringLiteral("background-color: %1; border: 1px solid gray; border-radius: 8px;").arg(color.name()));
+    TabTPVVirtual->SetTabVisible(numero != 0 && m_pagoTPV->EsPedidoTPVVirtual(numero));
+}
+
+void TfPEDIPEDI::ConsultarPagoTPV()
+{
+    // The payment is written into the order: only while it is not being edited.
+    const int numero = PedidoActual();
+    if (numero == 0 || Estado() != TEstadoMaestro::Consulta)
+        return;
+    const TResultadoTPVVirtual r = m_pagoTPV->ConsultarPago(numero);
+    if (!r.Aviso.isEmpty())
+        MensajeAviso(r.Aviso);
+    if (!r.Estado.isEmpty())
+        MemoTPVVirtual->setPlainText(r.Estado);
+    if (r.Escrito)
+        Table1->Refresh();
+    MostrarPaginaTPV();
+}
+
+void TfPEDIPEDI::pbDinero_SolicitarPagoTPVVirtualClick(QObject*)
+{
+    const int numero = PedidoActual();
+    if (numero == 0 || Estado() != TEstadoMaestro::Consulta || EditandoLinea())
+        return;
+    const TResultadoTPVVirtual r = m_pagoTPV->SolicitarPago(numero);
+    if (!r.Aviso.isEmpty())
+        MensajeAviso(r.Aviso);
+    if (!r.Informacion.isEmpty())
+        MensajeInformacion(r.Informacion);
+    if (!r.Escrito)
+        return;
+    Table1->Refresh();
+    MostrarPaginaTPV();
+    if (PageControl1->ActivePage() == TabTPVVirtual)
+        ConsultarPagoTPV();
+    else
+        PageControl1->SetActivePage(TabTPVVirtual);
 }
 
 QVariantMap TfPEDIPEDI::PresetVentana(const QString& Clase) const

@@ -13,6 +13,8 @@
 #include "platform/ui/ControlesDatos.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/grid/DBGrid.h"
+#include "sales/orders/ClavesTPVVirtual.h"
+#include "sales/orders/EnlacesPagoPedido.h"
 #include "sales/orders/EstadosOfertaPedido.h"
 #include "sales/orders/windows/RegistroVentanasPedidos.h"
 #include "sales/orders/windows/TfPEDIPEDI.h"
@@ -402,6 +404,58 @@ TEST_P(VentanaPedidos, ElectronicDocumentsPictureAndTheAttachedWordDocument)
     EXPECT_FALSE(w->pbDocumentacionElectronica->property("ConDocumentos").toBool());
     ASSERT_TRUE(w->Table1->Locate("NumeroRegistro", 4));
     EXPECT_TRUE(w->pbDocumentacionElectronica->property("ConDocumentos").toBool());
+}
+
+TEST_P(VentanaPedidos, PaymentByLinkPageLightAndRequest)
+{
+    ASSERT_NE(w->TabTPVVirtual, nullptr);
+    EXPECT_EQ(w->pbDinero_SolicitarPagoTPVVirtual->toolTip(), "Solicitar el Pago mediante el TPV Virtual");
+    // Not the gateway's payment method: the page is hidden, the light white, a request does
+    // nothing.
+    EXPECT_FALSE(w->TabTPVVirtual->TabVisible());
+    EXPECT_EQ(w->SemaforoTpvVirtual->property("Color").toString(), QColor(Qt::white).name());
+    QByteArray clave(24, '\0');
+    for (int i = 0; i < clave.size(); ++i)
+        clave[i] = char(i * 37 + 11);
+    Ejecutar("UPDATE PARAPEDI SET CfgTPVVirtual = ?",
+             {ClavesTPVVirtual::MemoProtegido("ClaveSHA256=" + QString::fromLatin1(clave.toBase64()) +
+                                              "\r\nCodigoComercio=1\r\nMoneda=978\r\nTerminal=1\r\n"
+                                              "CaducidadEnlace=3\r\nCodigoFPago=5")});
+    Ejecutar("UPDATE CLIENTE SET DirecCorreoElectronico = 'a@x'");
+    ASSERT_TRUE(Linea("A", 2, 10));
+    QStringList llamadas;
+    TEnlacesPagoPedido::Servicio().trataPeticion = [&](const QString&, const QString&, QString& resp, QString&) {
+        llamadas << "solicitud";
+        resp = "<RETORNOXML><CODIGO>0</CODIGO></RETORNOXML>";
+        return true;
+    };
+    TEnlacesPagoPedido::Servicio().consultaOperaciones = [&](const QString&, const QString&, QString& resp, QString&) {
+        llamadas << "consulta";
+        resp = "<Messages><Version><Message><Response><Ds_Order>3</Ds_Order><Ds_Response>0190</Ds_Response>"
+               "<Ds_State>F</Ds_State></Response></Message></Version></Messages>";
+        return true;
+    };
+    const auto olvidar = qScopeGuard([] { TEnlacesPagoPedido::Servicio() = {}; });
+    sink.Clear();
+    w->pbDinero_SolicitarPagoTPVVirtual->click();
+    EXPECT_TRUE(llamadas.isEmpty());
+    EXPECT_TRUE(sink.Shown().isEmpty());
+    // The gateway's payment method: the page shows; the request is sent, the page comes forward
+    // with the request's status, the light turns red (requested today).
+    Ejecutar("UPDATE PEDIDO SET CodigoFPago = 5 WHERE NumeroRegistro = 3");
+    w->pbRefrescarClick();
+    ASSERT_TRUE(w->Table1->Locate("NumeroRegistro", 3));
+    EXPECT_TRUE(w->TabTPVVirtual->TabVisible());
+    w->pbDinero_SolicitarPagoTPVVirtual->click();
+    EXPECT_TRUE(Mostrado("Solicitud de pago enviada"));
+    EXPECT_EQ(llamadas, (QStringList{"solicitud", "consulta"}));
+    EXPECT_EQ(w->PageControl1->ActivePage(), w->TabTPVVirtual);
+    EXPECT_TRUE(w->MemoTPVVirtual->toPlainText().contains("Estado=Finalizado")) << qPrintable(w->MemoTPVVirtual->toPlainText());
+    EXPECT_EQ(w->SemaforoTpvVirtual->property("Color").toString(), QColor(Qt::red).name());
+    EXPECT_FALSE(Leer("SELECT FechaSolicitudTPVVirtual FROM PEDIDO WHERE NumeroRegistro = 3").isNull());
+    // Again: refused.
+    w->pbDinero_SolicitarPagoTPVVirtual->click();
+    EXPECT_TRUE(Mostrado("No puede volver a generar una solicitud de pago para este documento"));
 }
 
 TEST_P(VentanaPedidos, LineViewersShowWhatServedTheLineAndWhatWasBoughtForIt)
