@@ -464,12 +464,7 @@ void TfFACTALBA::EditCodigoMonedaClick()
 
 void TfFACTALBA::ListadoProgramable1Click(QObject*)
 {
-    if (!ModuloDatos || !ListadoProgramable1->Enabled())
-        return;
-    QString respuesta;
-    const bool lineas = MensajeConfirmacion(QStringLiteral("¿Desea realizar el Listado Programable de las Líneas?"),
-                                            QStringLiteral("NO"), respuesta) == QLatin1String("SI");
-    ModuloDatos->ListadoProgramableTabla(lineas ? Table2->DataSet() : Table1->DataSet());
+    ListadoProgramableCabeceraOLineas();
 }
 
 void TfFACTALBA::CampoCabeceraCambiado(TField* Campo)

@@ -232,6 +232,34 @@ void TfDocumento::InsertarObservacion(const QString& Encabezado)
     campo->SetValue(texto + Encabezado);
 }
 
+void TfDocumento::AplicarColumnasLineas(bool ControlVersion, const QList<QPair<QString, bool>>& Otras)
+{
+    bool conDescuentos = false;
+    const int descuentos =
+        ModuloDatos ? ModuloDatos->ParamGeneralTexto(QStringLiteral("NumeroDtosLineaVenta")).trimmed().toInt(&conDescuentos)
+                    : 0;
+    QList<QPair<QString, bool>> columnas = {{QStringLiteral("Version"), ControlVersion},
+                                            {QStringLiteral("Dto1"), !conDescuentos || descuentos >= 1},
+                                            {QStringLiteral("Dto2"), !conDescuentos || descuentos >= 2},
+                                            {QStringLiteral("Dto3"), !conDescuentos || descuentos >= 3}};
+    columnas += Otras;
+    for (int i = 0; i < m_rejillaLineas->Columns.Count(); ++i)
+        for (const auto& [campo, visible] : columnas)
+            if (m_rejillaLineas->Columns[i]->FieldName == campo)
+                m_rejillaLineas->Columns[i]->Visible = visible;
+    m_rejillaLineas->LayoutChanged();
+}
+
+void TfDocumento::ListadoProgramableCabeceraOLineas()
+{
+    if (!ModuloDatos || !ListadoProgramable1->Enabled())
+        return;
+    QString respuesta;
+    const bool lineas = MensajeConfirmacion(QStringLiteral("¿Desea realizar el Listado Programable de las Líneas?"),
+                                            QStringLiteral("NO"), respuesta) == QLatin1String("SI");
+    ModuloDatos->ListadoProgramableTabla(lineas && m_tablaLineas ? m_tablaLineas->DataSet() : Table1->DataSet());
+}
+
 void TfDocumento::RevisarDocumentoWord()
 {
     if (ModuloDatos && Table1->Active() && !Table1->IsEmpty())

@@ -185,6 +185,13 @@ protected:
     // title).
     void CrearRejillaLineas(QWidget* Padre, const QString& Tabla,
                             std::initializer_list<std::pair<const char*, const char*>> Columnas);
+    // The lines' columns the company does not use hidden: the version without version control,
+    // the discounts beyond the general parameter NumeroDtosLineaVenta (unset: all shown), and
+    // each of Otras (field, shown) as given.
+    void AplicarColumnasLineas(bool ControlVersion, const QList<QPair<QString, bool>>& Otras = {});
+    // "Listado &Programable...": asks "¿Desea realizar el Listado Programable de las Líneas?"
+    // (default "NO") and lists the lines on "SI", the headers otherwise.
+    void ListadoProgramableCabeceraOLineas();
     TXOQTable* TablaLineas() const { return m_tablaLineas; }
     TXOQDataSource* FuenteLineas() const { return m_fuenteLineas; }
     TXOQDBGrid* RejillaLineas() const { return m_rejillaLineas; }

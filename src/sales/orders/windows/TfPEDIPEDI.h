@@ -115,6 +115,10 @@ public:
     // Asks the gateway to e-mail the customer a link to pay the order shown; when sent, the
     // page "TPV Virtual" comes forward with the request's status.
     Q_INVOKABLE void pbDinero_SolicitarPagoTPVVirtualClick(QObject* Sender = nullptr);
+    // "Listado &Programable...": the lines or the orders, as the user answers.
+    Q_INVOKABLE void ListadoProgramable1Click(QObject* Sender = nullptr);
+    // The lines grid back to its designed layout (the user's saved one deleted).
+    Q_INVOKABLE void RestaurarConfiguracinOriginalRejilla1Click(QObject* Sender = nullptr);
     // The colour of the status light (its property "Color" also names it).
     static QColor ColorSemaforo(TSemaforoTPVVirtual Semaforo);
     TPagoTPVPedido& PagoTPV() { return *m_pagoTPV; }

@@ -30,9 +30,10 @@ namespace
 // The commands of the order that belong to other windows: the class opened, its caption (the
 // button's tooltip), the button's own text (none: the caption), whether it sits on the tool bar
 // (else the lines grid's pop-up), whether this window's own part of the command is built (the
-// quote import into the order, the print and the e-mail of the current order are not yet:
-// their buttons stay off even where the other window exists, so that no choice made there is
-// silently dropped), and the program whose right the user needs to open it.
+// quote import into the order, the print and the e-mail of the current order and the launch of
+// a manufacturing order for the line are not yet: their commands stay off even where the other
+// window exists, so that no choice made there is silently dropped), and the program whose right
+// the user needs to open it.
 struct TComandoVentanaPedido {
     const char* clase;
     const char* titulo;
@@ -52,6 +53,7 @@ const TComandoVentanaPedido kComandosVentanaPedido[] = {
     {"TfPEDICOMP", "&Introducción de Estructuras Variables", nullptr, false, true, nullptr},
     {"TfPRODCDIS", "Acceso a Disponibilidad de Componentes", nullptr, false, true,
      "Consulta de Disponibilidad de Componentes"},
+    {"TfPRODORDA", "Lanzar una Orden de Fabricación de la línea", nullptr, false, false, nullptr},
 };
 
 const TComandoVentanaPedido* ComandoVentana(const QString& Clase)
@@ -139,14 +141,6 @@ void TfPEDIPEDI::CrearMenus()
     proveedor->SetName(QStringLiteral("VerDetallePedidoProveedor1"));
     proveedor->OnClick = [this](QObject* s) { VerDetallePedidoProveedor1Click(s); };
     lineas->Items()->Add(proveedor);
-    CambiarFechaEntrega1 = new TMenuItem(this, QStringLiteral("&Cambiar la Fecha de Entrega a Todas las Líneas"));
-    CambiarFechaEntrega1->SetName(QStringLiteral("CambiarFechaEntrega1"));
-    CambiarFechaEntrega1->OnClick = [this](QObject* s) { CambiarFechaEntrega1Click(s); };
-    lineas->Items()->Add(CambiarFechaEntrega1);
-    CambiarEstadoLineas1 = new TMenuItem(this, QStringLiteral("Cambiar el Estado a Todas las Líneas no Terminadas"));
-    CambiarEstadoLineas1->SetName(QStringLiteral("CambiarEstadoLineas1"));
-    CambiarEstadoLineas1->OnClick = [this](QObject* s) { CambiarEstadoLineas1Click(s); };
-    lineas->Items()->Add(CambiarEstadoLineas1);
     for (const TComandoVentanaPedido& c : kComandosVentanaPedido) {
         if (c.barra)
             continue;
@@ -156,6 +150,18 @@ void TfPEDIPEDI::CrearMenus()
         lineas->Items()->Add(item);
         MenusVentana.insert(clase, item);
     }
+    CambiarFechaEntrega1 = new TMenuItem(this, QStringLiteral("&Cambiar la Fecha de Entrega a Todas las Líneas"));
+    CambiarFechaEntrega1->SetName(QStringLiteral("CambiarFechaEntrega1"));
+    CambiarFechaEntrega1->OnClick = [this](QObject* s) { CambiarFechaEntrega1Click(s); };
+    lineas->Items()->Add(CambiarFechaEntrega1);
+    CambiarEstadoLineas1 = new TMenuItem(this, QStringLiteral("Cambiar el Estado a Todas las Líneas no Terminadas"));
+    CambiarEstadoLineas1->SetName(QStringLiteral("CambiarEstadoLineas1"));
+    CambiarEstadoLineas1->OnClick = [this](QObject* s) { CambiarEstadoLineas1Click(s); };
+    lineas->Items()->Add(CambiarEstadoLineas1);
+    auto* restaurar = new TMenuItem(this, QStringLiteral("&Restaurar Configuración Original Rejilla"));
+    restaurar->SetName(QStringLiteral("RestaurarConfiguracinOriginalRejilla1"));
+    restaurar->OnClick = [this](QObject* s) { RestaurarConfiguracinOriginalRejilla1Click(s); };
+    lineas->Items()->Add(restaurar);
     DBGrid1->SetPopupMenu(lineas);
 }
 
@@ -304,6 +310,17 @@ void TfPEDIPEDI::AbrirVentana(const QString& Clase)
     ventana->show();
     if (Clase == QLatin1String("TfPRODCDIS"))
         QMetaObject::invokeMethod(ventana, "pbAplicarClick");
+}
+
+void TfPEDIPEDI::ListadoProgramable1Click(QObject*)
+{
+    ListadoProgramableCabeceraOLineas();
+}
+
+void TfPEDIPEDI::RestaurarConfiguracinOriginalRejilla1Click(QObject*)
+{
+    if (ModuloDatos)
+        ModuloDatos->EliminarConfiguracionGrid(Name(), DBGrid1);
 }
 
 void TfPEDIPEDI::pbWordClick(QObject*)

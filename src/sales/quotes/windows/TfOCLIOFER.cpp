@@ -324,23 +324,11 @@ void TfOCLIOFER::AplicarColumnasVisibles()
     const auto general = [](const char* Nombre) {
         return ModuloDatos ? ModuloDatos->ParamGeneralTexto(QString::fromLatin1(Nombre)).trimmed() : QString();
     };
-    // An unset number of discounts shows them all.
-    bool conDescuentos = false;
-    const int descuentos = general("NumeroDtosLineaVenta").toInt(&conDescuentos);
     const bool margenesSimples = general("ModoMargenBeneficio") == QLatin1String("Simple");
-    const QList<QPair<QString, bool>> columnas = {
-        {QStringLiteral("Version"), m_almacen->Parametros().ControlVersion == QLatin1String("SI")},
-        {QStringLiteral("Dto1"), !conDescuentos || descuentos >= 1},
-        {QStringLiteral("Dto2"), !conDescuentos || descuentos >= 2},
-        {QStringLiteral("Dto3"), !conDescuentos || descuentos >= 3},
-        {QStringLiteral("CodigoMargen"), !margenesSimples},
-        {kDescripcionMargen, !margenesSimples},
-        {kTieneRutaAuxiliar, m_rutasActivas}};
-    for (int i = 0; i < DBGrid1->Columns.Count(); ++i)
-        for (const auto& [campo, visible] : columnas)
-            if (DBGrid1->Columns[i]->FieldName == campo)
-                DBGrid1->Columns[i]->Visible = visible;
-    DBGrid1->LayoutChanged();
+    AplicarColumnasLineas(m_almacen->Parametros().ControlVersion == QLatin1String("SI"),
+                          {{QStringLiteral("CodigoMargen"), !margenesSimples},
+                           {kDescripcionMargen, !margenesSimples},
+                           {kTieneRutaAuxiliar, m_rutasActivas}});
     TabMargenes->SetTabVisible(!margenesSimples);
     PanelRutaAuxiliar->setVisible(m_rutasActivas);
 }

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QPixmap>
 #include <QLabel>
 #include <QPushButton>
@@ -456,6 +457,74 @@ TEST_P(VentanaPedidos, PaymentByLinkPageLightAndRequest)
     // Again: refused.
     w->pbDinero_SolicitarPagoTPVVirtual->click();
     EXPECT_TRUE(Mostrado("No puede volver a generar una solicitud de pago para este documento"));
+}
+
+TEST_P(VentanaPedidos, ColumnsByTheParametersListingAndTheUsersGridLayout)
+{
+    const auto visible = [&](const char* campo) {
+        for (int i = 0; i < w->DBGrid1->Columns.Count(); ++i)
+            if (w->DBGrid1->Columns[i]->FieldName == campo)
+                return w->DBGrid1->Columns[i]->Visible;
+        ADD_FAILURE() << campo;
+        return false;
+    };
+    // All discounts while their number is unset; no version without version control.
+    EXPECT_FALSE(visible("Version"));
+    EXPECT_TRUE(visible("Dto3"));
+    // (The general parameters are read as a company opens.)
+    Ejecutar("UPDATE PARAGENE SET NumeroDtosLineaVenta = 2");
+    const int empresa = CodigoEmpresaActiva;
+    CodigoEmpresaActiva = 1;
+    modulo->ModuloDatosCreate();
+    CodigoEmpresaActiva = empresa;
+    Ejecutar("UPDATE PARAALMA SET ControlVersion = 'SI'");
+    // (The programmable listing's window is in the program.)
+    TRegistroClases::Instance().RegistrarVentana("TfGENECPRO", [](QWidget*) -> TForm* { return nullptr; });
+    w = std::make_unique<TfPEDIPEDI>();
+    TRegistroClases::Instance().Eliminar("TfGENECPRO");
+    EXPECT_TRUE(visible("Version"));
+    EXPECT_TRUE(visible("Dto2"));
+    EXPECT_FALSE(visible("Dto3"));
+
+    // The programmable listing lists the lines or the orders, as answered.
+    TDataSet* listado = nullptr;
+    modulo->ListadoProgramable = [&](TDataSet* ds, const QString&, const QString&, const QString&) { listado = ds; };
+    const auto olvidar = qScopeGuard([&] { modulo->ListadoProgramable = nullptr; });
+    sink.Script({"SI"});
+    w->ListadoProgramable1->Click();
+    EXPECT_TRUE(Mostrado("¿Desea realizar el Listado Programable de las Líneas?"));
+    EXPECT_EQ(listado, w->Table2->DataSet());
+    sink.Script({"NO"});
+    w->ListadoProgramable1->Click();
+    EXPECT_EQ(listado, w->Table1->DataSet());
+
+    // A moved column is kept when the window closes and applied when it opens again; the grid's
+    // pop-up entry deletes it.
+    Tabla("FILTRO");
+    const auto columna = [&](const char* campo) {
+        for (int i = 0; i < w->DBGrid1->Columns.Count(); ++i)
+            if (w->DBGrid1->Columns[i]->FieldName == campo)
+                return i;
+        return -1;
+    };
+    w->DBGrid1->Columns.Move(columna("Importe"), 0);
+    w->DBGrid1->Columns[0]->Width = 211;
+    w->DBGrid1->LayoutChanged();
+    modulo->GuardarRejillaCambiada(w->DBGrid1, 0, 0);
+    sink.Script({"SI"});
+    w.release()->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM FILTRO").toInt(), 1);
+    w = std::make_unique<TfPEDIPEDI>();
+    EXPECT_EQ(columna("Importe"), 0);
+    EXPECT_EQ(w->DBGrid1->Columns[0]->Width, 211);
+    // The parameters still hide their columns in the saved order.
+    EXPECT_FALSE(visible("Dto3"));
+    auto* menu = w->findChild<TPopupMenu*>("MenuLineas");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->Items()->Find("&Restaurar Configuración Original Rejilla"), nullptr);
+    menu->Items()->Find("&Restaurar Configuración Original Rejilla")->Click();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM FILTRO").toInt(), 0);
 }
 
 TEST_P(VentanaPedidos, LineViewersShowWhatServedTheLineAndWhatWasBoughtForIt)
