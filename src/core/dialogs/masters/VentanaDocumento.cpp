@@ -260,6 +260,19 @@ void TfDocumento::ListadoProgramableCabeceraOLineas()
     ModuloDatos->ListadoProgramableTabla(lineas && m_tablaLineas ? m_tablaLineas->DataSet() : Table1->DataSet());
 }
 
+void TfDocumento::GrabarCabeceraAlSalir(QWidget* Padre, std::initializer_list<const char*> Campos)
+{
+    for (const char* campo : Campos)
+        if (auto* caja = Padre->findChild<TDBEdit*>(QStringLiteral("Edit") + QLatin1String(campo)))
+            caja->OnExit = [this](QObject*) { GrabarCabeceraEditada(); };
+}
+
+void TfDocumento::GrabarCabeceraEditada()
+{
+    if (Table1->State() == dsEdit && !EditandoLinea())
+        GrabarDatos();
+}
+
 void TfDocumento::RevisarDocumentoWord()
 {
     if (ModuloDatos && Table1->Active() && !Table1->IsEmpty())

@@ -72,6 +72,11 @@ public:
     // Adds one of the remark headings ("Observaciones de Pedido=" ...) as a new line of the
     // header's remarks, putting the header into edit (nothing when it cannot be edited).
     void InsertarObservacion(const QString& Encabezado);
+    // Leaving the header's box of one of Campos (the edit "Edit" + field under Padre) saves a
+    // header being edited, so that the totals follow it at once.
+    void GrabarCabeceraAlSalir(QWidget* Padre, std::initializer_list<const char*> Campos);
+    // Saves the header when it is being edited (not inserted) and no line is.
+    void GrabarCabeceraEditada();
     // The attached Word document of the document shown: created from its template or opened,
     // with its lines.
     void RevisarDocumentoWord();

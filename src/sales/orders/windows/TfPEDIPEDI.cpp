@@ -230,6 +230,9 @@ void TfPEDIPEDI::CrearPaginas()
                                      {"EditPteRecibir", "Pte.Recibir"}});
     CrearBotonDisponibilidad();
     CrearPaginaTPV(f);
+    // A discount changed on an order being edited is saved as its box is left, so that the
+    // totals follow it.
+    GrabarCabeceraAlSalir(PageControl1, {"DtoComercial", "DtoEspecial", "DtoPPago", "RgoFinanciacion"});
 }
 
 void TfPEDIPEDI::CrearLineas()
@@ -464,8 +467,14 @@ void TfPEDIPEDI::CabeceraMostrada()
 
 void TfPEDIPEDI::CampoCabeceraCambiado(TField* Campo)
 {
-    if (Campo && Campo->FieldName() == QLatin1String("CodigoMoneda"))
-        TitulosMoneda();
+    if (!Campo || Campo->FieldName() != QLatin1String("CodigoMoneda"))
+        return;
+    TitulosMoneda();
+    // The chosen currency brings its rate (1 for a currency that is not there).
+    const TSqlResult r = Table1->Conexion()->Execute(QStringLiteral("SELECT Cambio FROM MONEDA WHERE Codigo = ?"),
+                                                     {Campo->AsInteger()});
+    const double cambio = r.ok && !r.rows.isEmpty() ? r.rows[0].value(0).toDouble() : 0;
+    Table1->FieldByName(QStringLiteral("Cambio"))->SetValue(cambio > 0 ? cambio : 1.0);
 }
 
 void TfPEDIPEDI::MostrarEstado()

@@ -252,9 +252,7 @@ void TfOCLIOFER::CrearPaginas()
     f.Agregar(margenes, QStringLiteral("Total Márgenes"), EditTotalMargen);
     // A discount changed on a quote being edited is saved as its box is left, so that the
     // totals below follow it.
-    for (const char* campo : {"DtoComercial", "DtoEspecial", "DtoPPago", "RgoFinanciacion"})
-        if (auto* caja = PageControl1->findChild<TDBEdit*>(QStringLiteral("Edit") + QLatin1String(campo)))
-            caja->OnExit = [this](QObject*) { GrabarCabeceraEditada(); };
+    GrabarCabeceraAlSalir(PageControl1, {"DtoComercial", "DtoEspecial", "DtoPPago", "RgoFinanciacion"});
     PageControl1->SetActivePageIndex(0);
 }
 
@@ -566,12 +564,6 @@ void TfOCLIOFER::CampoCabeceraCambiado(TField* Campo)
 {
     if (Campo && Campo->FieldName() == QLatin1String("CodigoMoneda"))
         TitulosMoneda();
-}
-
-void TfOCLIOFER::GrabarCabeceraEditada()
-{
-    if (Table1->State() == dsEdit && !EditandoLinea())
-        GrabarDatos();
 }
 
 void TfOCLIOFER::MostrarCabecera()

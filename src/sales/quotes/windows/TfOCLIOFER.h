@@ -158,8 +158,6 @@ private:
     QList<QPair<QString, QString>> DireccionesEnvio(int CodigoCliente) override;
     QVariantMap DatosDireccionEnvio(int CodigoCliente, const QString& CodigoDireccion) override;
     void MostrarCabecera();
-    // Saves the header when it is being edited (not inserted) and no line is.
-    void GrabarCabeceraEditada();
     void AbrirVentana(const QString& Clase);
     void CalcularLinea(TDataSet* DataSet);
     void LeerCalculados() const;

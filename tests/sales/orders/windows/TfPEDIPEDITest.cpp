@@ -527,6 +527,27 @@ TEST_P(VentanaPedidos, ColumnsByTheParametersListingAndTheUsersGridLayout)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM FILTRO").toInt(), 0);
 }
 
+TEST_P(VentanaPedidos, LeavingADiscountSavesTheHeaderAndACurrencyBringsItsRate)
+{
+    ASSERT_TRUE(Linea("A", 2, 10));
+    auto* dto = w->PageControl1->findChild<TDBEdit*>("EditDtoComercial");
+    ASSERT_NE(dto, nullptr);
+    w->Table1->Edit();
+    w->Table1->FieldByName("DtoComercial")->SetValue(10);
+    dto->OnExit(dto);
+    EXPECT_EQ(w->Table1->State(), dsBrowse);
+    EXPECT_DOUBLE_EQ(Leer("SELECT DtoComercial FROM PEDIDO WHERE NumeroRegistro = 3").toDouble(), 10);
+    EXPECT_EQ(w->LabelSubtotal->text(), "20,00");
+
+    Ejecutar("INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (2, 'Dólar', 1.5, 2)");
+    w->Table1->Edit();
+    w->Table1->FieldByName("CodigoMoneda")->SetValue(2);
+    EXPECT_DOUBLE_EQ(w->Table1->FieldByName("Cambio")->AsFloat(), 1.5);
+    w->Table1->FieldByName("CodigoMoneda")->SetValue(9);
+    EXPECT_DOUBLE_EQ(w->Table1->FieldByName("Cambio")->AsFloat(), 1);
+    w->pbCancelarClick();
+}
+
 TEST_P(VentanaPedidos, LineViewersShowWhatServedTheLineAndWhatWasBoughtForIt)
 {
     ASSERT_TRUE(Linea("A", 5, 10));
