@@ -121,23 +121,11 @@ void TfFACTALBA::AplicarParametros()
     const auto general = [](const char* Nombre) {
         return ModuloDatos ? ModuloDatos->ParamGeneralTexto(QString::fromLatin1(Nombre)) : QString();
     };
-    // An unset number of discounts shows them all.
-    bool conDescuentos = false;
-    const int descuentos = general("NumeroDtosLineaVenta").trimmed().toInt(&conDescuentos);
-    const QList<QPair<QString, bool>> columnas = {
-        {QStringLiteral("CodigoAlmacenSalida"), almacenes},
-        {QStringLiteral("Version"), p.ControlVersion == QLatin1String("SI")},
-        {QStringLiteral("NumeroLote"), p.ControlNumeroLote == QLatin1String("SI")},
-        {QStringLiteral("Ubicacion"), p.ControlUbicaciones == QLatin1String("SI")},
-        {QStringLiteral("Dto1"), !conDescuentos || descuentos >= 1},
-        {QStringLiteral("Dto2"), !conDescuentos || descuentos >= 2},
-        {QStringLiteral("Dto3"), !conDescuentos || descuentos >= 3},
-        {QStringLiteral("Cantidad2"), general("CantidadUdAltVenta") == QLatin1String("SI")}};
-    for (int i = 0; i < DBGrid1->Columns.Count(); ++i)
-        for (const auto& [campo, visible] : columnas)
-            if (DBGrid1->Columns[i]->FieldName == campo)
-                DBGrid1->Columns[i]->Visible = visible;
-    DBGrid1->LayoutChanged();
+    AplicarColumnasLineas(p.ControlVersion == QLatin1String("SI"),
+                          {{QStringLiteral("CodigoAlmacenSalida"), almacenes},
+                           {QStringLiteral("NumeroLote"), p.ControlNumeroLote == QLatin1String("SI")},
+                           {QStringLiteral("Ubicacion"), p.ControlUbicaciones == QLatin1String("SI")},
+                           {QStringLiteral("Cantidad2"), general("CantidadUdAltVenta") == QLatin1String("SI")}});
     m_paginaAlmacen->SetTabVisible(almacenes);
     if (auto* entrada = dynamic_cast<TDataControl*>(m_controlesFicha.value(QStringLiteral("CodigoAlmacenEntrada"))))
         entrada->SetReadOnly(!almacenes);

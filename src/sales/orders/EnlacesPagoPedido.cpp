@@ -163,6 +163,16 @@ QString TEnlacesPagoPedido::Errores()
     return r.ok && !r.rows.isEmpty() ? TextoValor(r.rows[0][0]) : QString();
 }
 
+bool TEnlacesPagoPedido::TieneConfiguracion()
+{
+    return !Configuracion().trimmed().isEmpty();
+}
+
+QString TEnlacesPagoPedido::ParametroTPVVirtual(const QString& Clave)
+{
+    return ValorClave(Clave, Configuracion()).trimmed();
+}
+
 bool TEnlacesPagoPedido::EsPedidoTPVVirtual(int NumeroRegistro)
 {
     const QString forma = ValorClave(QStringLiteral("CodigoFPago"), Configuracion()).trimmed();

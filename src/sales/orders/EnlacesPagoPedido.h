@@ -46,6 +46,10 @@ public:
 
     // Whether the order's payment method is the one the gateway settings name.
     bool EsPedidoTPVVirtual(int NumeroRegistro);
+    // Whether the gateway settings (the order parameter CfgTPVVirtual) are filled in, and one of
+    // them (CodigoFPago, CaducidadEnlace; never the signing key), empty when missing.
+    bool TieneConfiguracion();
+    QString ParametroTPVVirtual(const QString& Clave);
     // Asks the gateway to e-mail the customer a link to pay Importe for the order: empty when
     // the gateway accepted (the order's FechaSolicitudTPVVirtual is then set to now), else the
     // reason. A failure of the settings, the call or the answer gives "Error: ..." and writes

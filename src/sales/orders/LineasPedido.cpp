@@ -8,6 +8,7 @@
 #include "platform/db/SqlListas.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/orders/EspecificacionLinea.h"
+#include "sales/orders/EstadosOfertaPedido.h"
 #include "sales/orders/FilasDocumentoVenta.h"
 #include "sales/orders/TMDPedidos.h"
 #include "stock/ReglasPendientes.h"
@@ -83,6 +84,14 @@ struct TLineasPedido::TDatos
 
 TLineasPedido::TLineasPedido(TXOQDatabase* Database, TMDFacturacion& Facturacion, TMDPedidos& Pedidos)
     : Confirmar([](const QString& Pregunta) { return Confirmado(Pregunta); })
+    , AsignaEstadoOfertadaLOferta([](int NumeroOferta, int LineaOferta) {
+        TEstadosOfertaPedido* ofertas = EstadosOfertaPedidoPrograma();
+        return !ofertas || ofertas->AsignaEstadoOfertadaLineas({{NumeroOferta, LineaOferta}});
+    })
+    , AsignaEstadoOferta([](int NumeroOferta) {
+        TEstadosOfertaPedido* ofertas = EstadosOfertaPedidoPrograma();
+        return !ofertas || ofertas->AsignaEstadoOfertas({NumeroOferta});
+    })
     , d(new TDatos{Database, Facturacion, Pedidos, Pedidos.Almacen(), false, {}, false, {}, false})
 {
 }

@@ -81,7 +81,8 @@ public:
     // confirmation with the default answer "NO".
     std::function<bool(const QString& Pregunta)> Confirmar;
     // The state of the quote line a deleted order line came from goes back to "Ofertada", and
-    // the quote's state is recomputed, through the quotes module (unset: nothing to do).
+    // the quote's state is recomputed, through the quotes module. Default: the program's quote
+    // module (EstadosOfertaPedidoPrograma), asked at the deletion; none: nothing to do.
     std::function<bool(int NumeroOferta, int LineaOferta)> AsignaEstadoOfertadaLOferta;
     std::function<bool(int NumeroOferta)> AsignaEstadoOferta;
     // Called at each step of a write with its name (tests make a step fail by throwing).

@@ -253,6 +253,58 @@ void TfDocumento::InsertarObservacion(const QString& Encabezado)
     campo->SetValue(texto + Encabezado);
 }
 
+void TfDocumento::AplicarColumnasLineas(bool ControlVersion, const QList<QPair<QString, bool>>& Otras)
+{
+    bool conDescuentos = false;
+    const int descuentos =
+        ModuloDatos ? ModuloDatos->ParamGeneralTexto(QStringLiteral("NumeroDtosLineaVenta")).trimmed().toInt(&conDescuentos)
+                    : 0;
+    QList<QPair<QString, bool>> columnas = {{QStringLiteral("Version"), ControlVersion},
+                                            {QStringLiteral("Dto1"), !conDescuentos || descuentos >= 1},
+                                            {QStringLiteral("Dto2"), !conDescuentos || descuentos >= 2},
+                                            {QStringLiteral("Dto3"), !conDescuentos || descuentos >= 3}};
+    columnas += Otras;
+    for (int i = 0; i < m_rejillaLineas->Columns.Count(); ++i)
+        for (const auto& [campo, visible] : columnas)
+            if (m_rejillaLineas->Columns[i]->FieldName == campo)
+                m_rejillaLineas->Columns[i]->Visible = visible;
+    m_rejillaLineas->LayoutChanged();
+}
+
+void TfDocumento::GrabarCabeceraAlSalir(QWidget* Padre, std::initializer_list<const char*> Campos)
+{
+    for (const char* campo : Campos)
+        if (auto* caja = Padre->findChild<TDBEdit*>(QStringLiteral("Edit") + QLatin1String(campo)))
+            caja->OnExit = [this](QObject*) { GrabarCabeceraEditada(); };
+}
+
+void TfDocumento::GrabarCabeceraEditada()
+{
+    if (Table1->State() == dsEdit && !EditandoLinea())
+        GrabarDatos();
+}
+
+void TfDocumento::RevisarDocumentoWord()
+{
+    if (ModuloDatos && Table1->Active() && !Table1->IsEmpty())
+        ModuloDatos->CreacionRevisionDocumentoWord(Table1, m_tablaLineas);
+}
+
+bool TfDocumento::EliminarDocumentoWord(const std::function<bool(QString& Error)>& Eliminar)
+{
+    if (!Table1->Active() || Table1->IsEmpty())
+        return false;
+    QString respuesta;
+    if (MensajeConfirmacion(QStringLiteral("¿Desea eliminar el documento adjunto definitivamente?"), QStringLiteral("NO"),
+                            respuesta) != QLatin1String("SI"))
+        return false;
+    QString error;
+    if (Eliminar(error))
+        return true;
+    MensajeAviso(error);
+    return false;
+}
+
 void TfDocumento::pbConformeClick(QObject* Sender)
 {
     if (EditandoLinea()) {

@@ -20,6 +20,7 @@
 
 #include <QVariantMap>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -76,6 +77,17 @@ public:
     // Adds one of the remark headings ("Observaciones de Pedido=" ...) as a new line of the
     // header's remarks, putting the header into edit (nothing when it cannot be edited).
     void InsertarObservacion(const QString& Encabezado);
+    // Leaving the header's box of one of Campos (the edit "Edit" + field under Padre) saves a
+    // header being edited, so that the totals follow it at once.
+    void GrabarCabeceraAlSalir(QWidget* Padre, std::initializer_list<const char*> Campos);
+    // Saves the header when it is being edited (not inserted) and no line is.
+    void GrabarCabeceraEditada();
+    // The attached Word document of the document shown: created from its template or opened,
+    // with its lines.
+    void RevisarDocumentoWord();
+    // Asks "¿Desea eliminar el documento adjunto definitivamente?" and on "SI" runs the
+    // document's own deletion of it (false with the reason, which is shown). True when deleted.
+    bool EliminarDocumentoWord(const std::function<bool(QString& Error)>& Eliminar);
     // The current line's figures on the "Stocks" page, while it is in sight.
     void MostrarStocksLinea();
     TPaginaStocks* PaginaStocks() const { return m_paginaStocks; }
@@ -183,6 +195,10 @@ protected:
     // title).
     void CrearRejillaLineas(QWidget* Padre, const QString& Tabla,
                             std::initializer_list<std::pair<const char*, const char*>> Columnas);
+    // The lines' columns the company does not use hidden: the version without version control,
+    // the discounts beyond the general parameter NumeroDtosLineaVenta (unset: all shown), and
+    // each of Otras (field, shown) as given.
+    void AplicarColumnasLineas(bool ControlVersion, const QList<QPair<QString, bool>>& Otras = {});
     TXOQTable* TablaLineas() const { return m_tablaLineas; }
     TXOQDataSource* FuenteLineas() const { return m_fuenteLineas; }
     TXOQDBGrid* RejillaLineas() const { return m_rejillaLineas; }

@@ -5,6 +5,7 @@
 #include "core/data/module/RutinasRejilla.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/masters/BotonDocumentacion.h"
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
@@ -18,6 +19,7 @@
 #include "sales/masters/ServiciosCliente.h"
 #include "sales/orders/CabeceraPedido.h"
 #include "sales/orders/EliminacionPedido.h"
+#include "sales/orders/EstadosOfertaPedido.h"
 #include "sales/orders/LineasPedido.h"
 #include "sales/orders/TMDPedidos.h"
 #include "stock/ReglasPendientes.h"
@@ -96,6 +98,7 @@ TfPEDIPEDI::TfPEDIPEDI(QWidget* parent)
     }
     m_cabecera = std::make_unique<TCabeceraPedido>(BaseDatosPrograma(), *m_pedidos);
     m_lineas = std::make_unique<TLineasPedido>(BaseDatosPrograma(), *m_facturacion, *m_pedidos);
+    m_pagoTPV = std::make_unique<TPagoTPVPedido>(BaseDatosPrograma(), *m_facturacion, *m_pedidos);
 
     auto* layout = new QVBoxLayout(Cuerpo());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -104,11 +107,24 @@ TfPEDIPEDI::TfPEDIPEDI(QWidget* parent)
     CrearLineas();
     CrearPie();
     CrearMenus();
+    // The user's own layout of the grid is kept as the window closes.
+    const auto cerrar = OnClose;
+    OnClose = [this, cerrar](QObject* Sender, TCloseAction& Accion) {
+        if (ModuloDatos)
+            ModuloDatos->GuardarConfiguracionGrid(Name(), DBGrid1);
+        if (cerrar)
+            cerrar(Sender, Accion);
+    };
     Iniciar();
     Table2->Loaded();
     DataSource2->Loaded();
     if (fGENEINIC)
         fGENEINIC->AbrirTablasForm(this);
+    // The user's layout of the grid, then the columns the company does not use hidden in it.
+    if (ModuloDatos)
+        ModuloDatos->AplicarConfiguracionGrid(Name(), DBGrid1);
+    m_almacen->RefrescarParametros();
+    AplicarColumnasLineas(m_almacen->Parametros().ControlVersion == QLatin1String("SI"));
     // The window opens on the last order.
     if (Table1->Active() && !Table1->IsEmpty())
         Table1->Last();
@@ -208,10 +224,15 @@ void TfPEDIPEDI::CrearPaginas()
              {{"CodigoAgente", "Agente"}, {"CodigoResponsableCuenta", "Responsable de Cuenta"}});
     f.Pagina(QStringLiteral("TabObservaciones"), QStringLiteral("Observaciones"),
              {{"Observaciones", "", T::Memo}, {"CodigoPromocion", "Código Promoción"}});
-    CrearPaginaStocks(PageControl1, {{"EditDisponible", "Disponible"},
+    CrearPaginaStocks(PageControl1, {{"EditDisponible", "Disponible", true},
                                      {"EditEnviada", "Enviada"},
                                      {"EditPteEnviar", "Pte.Enviar"},
                                      {"EditPteRecibir", "Pte.Recibir"}});
+    CrearBotonDisponibilidad();
+    CrearPaginaTPV(f);
+    // A discount changed on an order being edited is saved as its box is left, so that the
+    // totals follow it.
+    GrabarCabeceraAlSalir(PageControl1, {"DtoComercial", "DtoEspecial", "DtoPPago", "RgoFinanciacion"});
 }
 
 void TfPEDIPEDI::CrearLineas()
@@ -440,12 +461,20 @@ void TfPEDIPEDI::CabeceraMostrada()
     CargarDirecciones();
     TitulosMoneda();
     MostrarEstado();
+    MostrarBotonDocumentacion(*this, pbDocumentacionElectronica);
+    MostrarPaginaTPV();
 }
 
 void TfPEDIPEDI::CampoCabeceraCambiado(TField* Campo)
 {
-    if (Campo && Campo->FieldName() == QLatin1String("CodigoMoneda"))
-        TitulosMoneda();
+    if (!Campo || Campo->FieldName() != QLatin1String("CodigoMoneda"))
+        return;
+    TitulosMoneda();
+    // The chosen currency brings its rate (1 for a currency that is not there).
+    const TSqlResult r = Table1->Conexion()->Execute(QStringLiteral("SELECT Cambio FROM MONEDA WHERE Codigo = ?"),
+                                                     {Campo->AsInteger()});
+    const double cambio = r.ok && !r.rows.isEmpty() ? r.rows[0].value(0).toDouble() : 0;
+    Table1->FieldByName(QStringLiteral("Cambio"))->SetValue(cambio > 0 ? cambio : 1.0);
 }
 
 void TfPEDIPEDI::MostrarEstado()
@@ -478,7 +507,7 @@ void TfPEDIPEDI::Eliminar1Click(QObject*)
 {
     if (Estado() != TEstadoMaestro::Consulta || EditandoLinea() || PedidoActual() == 0)
         return;
-    TEliminacionPedido eliminacion(BaseDatosPrograma(), nullptr);
+    TEliminacionPedido eliminacion(BaseDatosPrograma(), EstadosOfertaPedidoPrograma());
     if (eliminacion.Eliminar(PedidoActual()))
         pbRefrescarClick();
 }
@@ -486,7 +515,7 @@ void TfPEDIPEDI::Eliminar1Click(QObject*)
 bool TfPEDIPEDI::EliminarRegistroMultiple()
 {
     QString error;
-    TEliminacionPedido eliminacion(BaseDatosPrograma(), nullptr);
+    TEliminacionPedido eliminacion(BaseDatosPrograma(), EstadosOfertaPedidoPrograma());
     if (eliminacion.Borrar(PedidoActual(), error))
         return true;
     MensajeAviso(error);

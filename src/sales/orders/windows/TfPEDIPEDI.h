@@ -4,9 +4,10 @@
 // customer defaults, checks, deletion) are those of TCabeceraPedido; the lines are checked,
 // priced and posted by TLineasPedido, each post one transaction with what it causes; the
 // order-wide actions (duplication, promotions, changes to all lines) are services of their own.
-// The commands of windows not part of the program stay disabled.
+// The commands of windows not part of the program stay disabled until those windows are.
 
 #include "core/dialogs/masters/VentanaDocumento.h"
+#include "sales/orders/PagoTPVPedido.h"
 
 #include <QColor>
 #include <QHash>
@@ -23,6 +24,10 @@ class TMenuItem;
 class TPageControl;
 class TCabeceraPedido;
 class TLineasPedido;
+class TMemo;
+class TPagoTPVPedido;
+class TConstructorFicha;
+class TTabSheet;
 class TXOQDBGrid;
 class TfGENEVDET;
 struct TDetallePedido;
@@ -51,6 +56,17 @@ public:
     QLabel* LabelImpuestos = nullptr;
     QLabel* LabelTotalRegistro = nullptr;
     QPushButton* pbDuplicar = nullptr;
+    // "Acceso a la Documentación Electrónica": its picture says whether the order has documents.
+    QPushButton* pbDocumentacionElectronica = nullptr;
+    QPushButton* pbWord = nullptr;
+    QPushButton* pbBorrar_DocumentoWord = nullptr;
+    // Payment by link through the bank's virtual point of sale: the request button, and the
+    // page "TPV Virtual" (shown only for the payment method the gateway settings name) with the
+    // request and payment dates, the status light and the last status answer.
+    QPushButton* pbDinero_SolicitarPagoTPVVirtual = nullptr;
+    TTabSheet* TabTPVVirtual = nullptr;
+    QLabel* SemaforoTpvVirtual = nullptr;
+    TMemo* MemoTPVVirtual = nullptr;
     QPushButton* pbAplicarPromociones = nullptr;
     TMenuItem* CambiarFechaEntrega1 = nullptr;
     TMenuItem* CambiarEstadoLineas1 = nullptr;
@@ -77,6 +93,11 @@ public:
 
     // Opens another area's window on the order (tests watch it); unset: by class name.
     std::function<void(const QString& Clase, int NumeroRegistro)> AbrirVentanaPedido;
+    // What a window opened by class name is given as its properties: the order (NumeroRegistro,
+    // CodigoCliente, Fecha); the FTP mailbox also its page "PagORDRSP"; the component
+    // availability the current line's article, its route (by the line's version) and quantity
+    // (empty without a line with an article: nothing is opened).
+    QVariantMap PresetVentana(const QString& Clase) const;
 
     // ---- commands ----
     Q_INVOKABLE void AgregarClick(QObject* Sender = nullptr);
@@ -87,6 +108,18 @@ public:
     Q_INVOKABLE void pbAplicarPromocionesClick(QObject* Sender = nullptr);
     Q_INVOKABLE void CambiarFechaEntrega1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void CambiarEstadoLineas1Click(QObject* Sender = nullptr);
+    // The order's attached Word document: created from its template or opened; deleted after
+    // "¿Desea eliminar el documento adjunto definitivamente?".
+    Q_INVOKABLE void pbWordClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbBorrar_DocumentoWordClick(QObject* Sender = nullptr);
+    // Asks the gateway to e-mail the customer a link to pay the order shown; when sent, the
+    // page "TPV Virtual" comes forward with the request's status.
+    Q_INVOKABLE void pbDinero_SolicitarPagoTPVVirtualClick(QObject* Sender = nullptr);
+    // The lines grid back to its designed layout (the user's saved one deleted).
+    Q_INVOKABLE void RestaurarConfiguracinOriginalRejilla1Click(QObject* Sender = nullptr);
+    // The colour of the status light (its property "Color" also names it).
+    static QColor ColorSemaforo(TSemaforoTPVVirtual Semaforo);
+    TPagoTPVPedido& PagoTPV() { return *m_pagoTPV; }
     // Leaving the customer field: the customer's defaults. True when the customer exists.
     bool SalirCliente();
     // F2 or a double click on a header box: the search of its table fills it (the customer's
@@ -148,6 +181,12 @@ private:
     void CrearPie();
     void CrearComandos();
     void CrearMenus();
+    void CrearBotonDisponibilidad();
+    void CrearPaginaTPV(TConstructorFicha& Ficha);
+    // The page's light and whether the page shows, for the order shown.
+    void MostrarPaginaTPV();
+    // The status of the order's request, as the page comes into sight.
+    void ConsultarPagoTPV();
     void MostrarEstado();
     void AbrirVentana(const QString& Clase);
     // The variable structure of the current line, modally.
@@ -168,6 +207,7 @@ private:
     TMDPedidos* m_pedidos = nullptr;
     std::unique_ptr<TCabeceraPedido> m_cabecera;
     std::unique_ptr<TLineasPedido> m_lineas;
+    std::unique_ptr<TPagoTPVPedido> m_pagoTPV;
     QVariantMap m_anterior;
     QVariantMap m_lineaAnterior;
     // Pending quantities by line, read for the lines of the order shown.

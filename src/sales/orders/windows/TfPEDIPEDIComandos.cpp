@@ -1,9 +1,14 @@
 // The order window's commands on the whole order: duplication, promotions, the changes to all
-// lines, the remark headings, and the commands that open other windows on the order.
+// lines, the remark headings, the attached Word document, the payment by link, and the commands
+// that open other windows on the order or its current line.
 #include "sales/orders/windows/TfPEDIPEDI.h"
 
+#include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/masters/BotonDocumentacion.h"
+#include "core/dialogs/masters/FichaMaestro.h"
 #include "core/dialogs/TfGENEVDET.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
@@ -14,56 +19,105 @@
 #include "sales/orders/DuplicacionPedido.h"
 #include "sales/orders/TMDPedidos.h"
 #include "sales/orders/windows/TfPEDICOMP.h"
+#include "stock/TMDAlmacen.h"
 
+#include <QLabel>
+#include <QLayout>
 #include <QPointer>
 
 namespace
 {
-// The commands of the order that belong to other windows: the class opened, its caption,
-// whether it sits on the tool bar (else the lines grid's pop-up), and whether this window's own
-// part of the command is built (the quote import into the order, the print and the e-mail of
-// the current order are not yet: their buttons stay off even where the other window exists, so
-// that no choice made there is silently dropped).
+// The commands of the order that belong to other windows: the class opened, its caption (the
+// button's tooltip), the button's own text (none: the caption), whether it sits on the tool bar
+// (else the lines grid's pop-up), whether this window's own part of the command is built (the
+// quote import into the order, the print and the e-mail of the current order and the launch of
+// a manufacturing order for the line are not yet: their commands stay off even where the other
+// window exists, so that no choice made there is silently dropped), and the program whose right
+// the user needs to open it.
 struct TComandoVentanaPedido {
     const char* clase;
     const char* titulo;
+    const char* texto;
     bool barra;
     bool construido;
+    const char* programa;
 };
 
 const TComandoVentanaPedido kComandosVentanaPedido[] = {
-    {"TfPEDIIOFE", "Importar ofertas a cliente", true, false},
-    {"TfPEDILCNF", "Imprimir el pedido actual solicitando diálogo", true, false},
-    {"TfPEDILPEE", "Enviar el documento en formato PDF por Correo Electrónico", true, false},
-    {"TfPEDICOMP", "&Introducción de Estructuras Variables", false, true},
+    {"TfPEDIIOFE", "Importar ofertas a cliente", nullptr, true, false, nullptr},
+    {"TfODETEORS", "Generar Mensaje EDI de Respuesta de Pedido en formato ORDRSP", "EDI", true, true,
+     "Exportación de Mensajes EDI de Respuesta de Pedidos de Cliente"},
+    {"TfODETCFTP", "Consulta del Buzón FTP", "ftp", true, true, "Consulta del Buzón FTP"},
+    {"TfPEDILCNF", "Imprimir el pedido actual solicitando diálogo", nullptr, true, false, nullptr},
+    {"TfPEDILPEE", "Enviar el documento en formato PDF por Correo Electrónico", nullptr, true, false, nullptr},
+    {"TfPEDICOMP", "&Introducción de Estructuras Variables", nullptr, false, true, nullptr},
+    {"TfPRODCDIS", "Acceso a Disponibilidad de Componentes", nullptr, false, true,
+     "Consulta de Disponibilidad de Componentes"},
+    {"TfPRODORDA", "Lanzar una Orden de Fabricación de la línea", nullptr, false, false, nullptr},
 };
 
-bool ComandoVentanaDisponible(const QString& Clase)
+const TComandoVentanaPedido* ComandoVentana(const QString& Clase)
 {
     for (const TComandoVentanaPedido& c : kComandosVentanaPedido)
         if (Clase == QLatin1String(c.clase))
-            return c.construido && TRegistroClases::Instance().TieneVentana(Clase);
-    return false;
+            return &c;
+    return nullptr;
 }
+
+bool ComandoVentanaDisponible(const QString& Clase)
+{
+    const TComandoVentanaPedido* c = ComandoVentana(Clase);
+    return c && c->construido && TRegistroClases::Instance().TieneVentana(Clase);
+}
+
+const QString kDocumentoWord = QStringLiteral("DocumentoWord");
 
 } // namespace
 
 void TfPEDIPEDI::CrearComandos()
 {
     const auto boton = [this](const QString& nombre, const QString& texto) { return BotonNavegador(nombre, texto); };
+    pbDocumentacionElectronica = CrearBotonDocumentacion(*this, PanelNavegador);
     CrearBotonZoom();
     pbDuplicar = boton(QStringLiteral("pbDuplicar"), QStringLiteral("Duplicar el pedido actual en otro nuevo"));
     connect(pbDuplicar, &QPushButton::clicked, this, [this] { pbDuplicarClick(pbDuplicar); });
+    pbWord = boton(QStringLiteral("pbWord"), QStringLiteral("Crear/Revisar documento Word adjunto"));
+    pbWord->setText(QStringLiteral("Word"));
+    connect(pbWord, &QPushButton::clicked, this, [this] { pbWordClick(pbWord); });
+    pbBorrar_DocumentoWord =
+        boton(QStringLiteral("pbBorrar_DocumentoWord"), QStringLiteral("Eliminar el documento Word adjunto"));
+    pbBorrar_DocumentoWord->setText(QStringLiteral("Borrar Word"));
+    connect(pbBorrar_DocumentoWord, &QPushButton::clicked, this,
+            [this] { pbBorrar_DocumentoWordClick(pbBorrar_DocumentoWord); });
     pbAplicarPromociones = boton(QStringLiteral("pbAplicarPromociones"), QStringLiteral("Aplicar Promociones"));
     connect(pbAplicarPromociones, &QPushButton::clicked, this, [this] { pbAplicarPromocionesClick(pbAplicarPromociones); });
+    pbDinero_SolicitarPagoTPVVirtual = boton(QStringLiteral("pbDinero_SolicitarPagoTPVVirtual"),
+                                             QStringLiteral("Solicitar el Pago mediante el TPV Virtual"));
+    pbDinero_SolicitarPagoTPVVirtual->setText(QStringLiteral("TPV"));
+    connect(pbDinero_SolicitarPagoTPVVirtual, &QPushButton::clicked, this,
+            [this] { pbDinero_SolicitarPagoTPVVirtualClick(pbDinero_SolicitarPagoTPVVirtual); });
     for (const TComandoVentanaPedido& c : kComandosVentanaPedido) {
         if (!c.barra)
             continue;
         const QString clase = QString::fromLatin1(c.clase);
         QPushButton* b = boton(QStringLiteral("pb") + clase, QString::fromUtf8(c.titulo));
+        if (c.texto)
+            b->setText(QString::fromUtf8(c.texto));
         connect(b, &QPushButton::clicked, this, [this, clase] { AbrirVentana(clase); });
         BotonesVentana.insert(clase, b);
     }
+}
+
+// "Disponibilidad de Componentes" on the "Stocks" page: the same command as the grid's pop-up.
+void TfPEDIPEDI::CrearBotonDisponibilidad()
+{
+    const QString clase = QStringLiteral("TfPRODCDIS");
+    auto* b = new QPushButton(QStringLiteral("Disponibilidad de Componentes"), PaginaStocks()->Pagina());
+    b->setObjectName(QStringLiteral("pbAccederA_DisponibilidadComponentes"));
+    if (QLayout* disposicion = PaginaStocks()->Pagina()->layout())
+        disposicion->addWidget(b);
+    connect(b, &QPushButton::clicked, this, [this, clase] { AbrirVentana(clase); });
+    BotonesVentana.insert(clase, b);
 }
 
 void TfPEDIPEDI::CrearMenus()
@@ -87,14 +141,6 @@ void TfPEDIPEDI::CrearMenus()
     proveedor->SetName(QStringLiteral("VerDetallePedidoProveedor1"));
     proveedor->OnClick = [this](QObject* s) { VerDetallePedidoProveedor1Click(s); };
     lineas->Items()->Add(proveedor);
-    CambiarFechaEntrega1 = new TMenuItem(this, QStringLiteral("&Cambiar la Fecha de Entrega a Todas las Líneas"));
-    CambiarFechaEntrega1->SetName(QStringLiteral("CambiarFechaEntrega1"));
-    CambiarFechaEntrega1->OnClick = [this](QObject* s) { CambiarFechaEntrega1Click(s); };
-    lineas->Items()->Add(CambiarFechaEntrega1);
-    CambiarEstadoLineas1 = new TMenuItem(this, QStringLiteral("Cambiar el Estado a Todas las Líneas no Terminadas"));
-    CambiarEstadoLineas1->SetName(QStringLiteral("CambiarEstadoLineas1"));
-    CambiarEstadoLineas1->OnClick = [this](QObject* s) { CambiarEstadoLineas1Click(s); };
-    lineas->Items()->Add(CambiarEstadoLineas1);
     for (const TComandoVentanaPedido& c : kComandosVentanaPedido) {
         if (c.barra)
             continue;
@@ -104,6 +150,18 @@ void TfPEDIPEDI::CrearMenus()
         lineas->Items()->Add(item);
         MenusVentana.insert(clase, item);
     }
+    CambiarFechaEntrega1 = new TMenuItem(this, QStringLiteral("&Cambiar la Fecha de Entrega a Todas las Líneas"));
+    CambiarFechaEntrega1->SetName(QStringLiteral("CambiarFechaEntrega1"));
+    CambiarFechaEntrega1->OnClick = [this](QObject* s) { CambiarFechaEntrega1Click(s); };
+    lineas->Items()->Add(CambiarFechaEntrega1);
+    CambiarEstadoLineas1 = new TMenuItem(this, QStringLiteral("Cambiar el Estado a Todas las Líneas no Terminadas"));
+    CambiarEstadoLineas1->SetName(QStringLiteral("CambiarEstadoLineas1"));
+    CambiarEstadoLineas1->OnClick = [this](QObject* s) { CambiarEstadoLineas1Click(s); };
+    lineas->Items()->Add(CambiarEstadoLineas1);
+    auto* restaurar = new TMenuItem(this, QStringLiteral("&Restaurar Configuración Original Rejilla"));
+    restaurar->SetName(QStringLiteral("RestaurarConfiguracinOriginalRejilla1"));
+    restaurar->OnClick = [this](QObject* s) { RestaurarConfiguracinOriginalRejilla1Click(s); };
+    lineas->Items()->Add(restaurar);
     DBGrid1->SetPopupMenu(lineas);
 }
 
@@ -115,11 +173,127 @@ void TfPEDIPEDI::AplicarVentanasRegistradas()
         it.value()->SetEnabled(ComandoVentanaDisponible(it.key()));
 }
 
-void TfPEDIPEDI::AbrirVentana(const QString& Clase)
+void TfPEDIPEDI::CrearPaginaTPV(TConstructorFicha& Ficha)
+{
+    using T = TTipoCampoFicha;
+    TabTPVVirtual = Ficha.Pagina(QStringLiteral("TabTPVVirtual"), QStringLiteral("TPV Virtual"),
+                                 {{"FechaSolicitudTPVVirtual", "Fecha Solicitud", T::SoloLectura},
+                                  {"FechaPagoTPVVirtual", "Fecha Pago", T::SoloLectura}});
+    SemaforoTpvVirtual = new QLabel(TabTPVVirtual);
+    SemaforoTpvVirtual->setObjectName(QStringLiteral("SemaforoTpvVirtual"));
+    SemaforoTpvVirtual->setFixedSize(16, 16);
+    Ficha.Agregar(TabTPVVirtual, QString(), SemaforoTpvVirtual);
+    MemoTPVVirtual = new TMemo(TabTPVVirtual);
+    MemoTPVVirtual->setObjectName(QStringLiteral("MemoTPVVirtual"));
+    MemoTPVVirtual->setReadOnly(true);
+    Ficha.Agregar(TabTPVVirtual, QString(), MemoTPVVirtual);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl1->ActivePage() == TabTPVVirtual)
+            ConsultarPagoTPV();
+    });
+}
+
+QColor TfPEDIPEDI::ColorSemaforo(TSemaforoTPVVirtual Semaforo)
+{
+    switch (Semaforo) {
+    case TSemaforoTPVVirtual::Verde:
+        return QColor(Qt::green);
+    case TSemaforoTPVVirtual::Rojo:
+        return QColor(Qt::red);
+    case TSemaforoTPVVirtual::Morado:
+        return QColor(128, 0, 128);
+    case TSemaforoTPVVirtual::Blanco:
+        break;
+    }
+    return QColor(Qt::white);
+}
+
+void TfPEDIPEDI::MostrarPaginaTPV()
+{
+    if (!TabTPVVirtual)
+        return;
+    const int numero = PedidoActual();
+    const QColor color = ColorSemaforo(numero == 0 ? TSemaforoTPVVirtual::Blanco : m_pagoTPV->SemaforoPedido(numero));
+    SemaforoTpvVirtual->setProperty("Color", color.name());
+    SemaforoTpvVirtual->setStyleSheet(
+        QStringLiteral("background-color: %1; border: 1px solid gray; border-radius: 8px;").arg(color.name()));
+    TabTPVVirtual->SetTabVisible(numero != 0 && m_pagoTPV->EsPedidoTPVVirtual(numero));
+}
+
+void TfPEDIPEDI::ConsultarPagoTPV()
+{
+    // The payment is written into the order: only while it is not being edited.
+    const int numero = PedidoActual();
+    if (numero == 0 || Estado() != TEstadoMaestro::Consulta)
+        return;
+    const TResultadoTPVVirtual r = m_pagoTPV->ConsultarPago(numero);
+    if (!r.Aviso.isEmpty())
+        MensajeAviso(r.Aviso);
+    if (!r.Estado.isEmpty())
+        MemoTPVVirtual->setPlainText(r.Estado);
+    if (r.Escrito)
+        Table1->Refresh();
+    MostrarPaginaTPV();
+}
+
+void TfPEDIPEDI::pbDinero_SolicitarPagoTPVVirtualClick(QObject*)
+{
+    const int numero = PedidoActual();
+    if (numero == 0 || Estado() != TEstadoMaestro::Consulta || EditandoLinea())
+        return;
+    const TResultadoTPVVirtual r = m_pagoTPV->SolicitarPago(numero);
+    if (!r.Aviso.isEmpty())
+        MensajeAviso(r.Aviso);
+    if (!r.Informacion.isEmpty())
+        MensajeInformacion(r.Informacion);
+    if (!r.Escrito)
+        return;
+    Table1->Refresh();
+    MostrarPaginaTPV();
+    if (PageControl1->ActivePage() == TabTPVVirtual)
+        ConsultarPagoTPV();
+    else
+        PageControl1->SetActivePage(TabTPVVirtual);
+}
+
+QVariantMap TfPEDIPEDI::PresetVentana(const QString& Clase) const
 {
     const int numero = PedidoActual();
     if (numero == 0)
+        return {};
+    QVariantMap preset{{QStringLiteral("NumeroRegistro"), numero},
+                       {QStringLiteral("CodigoCliente"), Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger()},
+                       {QStringLiteral("Fecha"), Table1->FieldByName(QStringLiteral("Fecha"))->AsDateTime()}};
+    if (Clase == QLatin1String("TfODETCFTP"))
+        preset.insert(QStringLiteral("PaginaActiva"), QStringLiteral("PagORDRSP"));
+    if (Clase == QLatin1String("TfPRODCDIS")) {
+        // The components of the current line's article, by the route of its version, for its
+        // quantity.
+        if (LineaActual() == 0)
+            return {};
+        const QString articulo = Table2->FieldByName(QStringLiteral("CodigoArticulo"))->AsString().trimmed();
+        if (articulo.isEmpty())
+            return {};
+        preset.insert(QStringLiteral("CodigoArticulo"), articulo);
+        preset.insert(QStringLiteral("CodigoRuta"),
+                      m_almacen->VersionARuta(articulo, Table2->FieldByName(QStringLiteral("Version"))->AsString()));
+        preset.insert(QStringLiteral("Cantidad"), Table2->FieldByName(QStringLiteral("Cantidad"))->AsFloat());
+    }
+    return preset;
+}
+
+// Another area's window opens by its class name with the order as its preset (its properties);
+// the component availability applies its preset at once.
+void TfPEDIPEDI::AbrirVentana(const QString& Clase)
+{
+    const QVariantMap preset = PresetVentana(Clase);
+    if (preset.isEmpty())
         return;
+    const TComandoVentanaPedido* comando = ComandoVentana(Clase);
+    if (comando && comando->programa && ModuloDatos &&
+        !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, QString::fromUtf8(comando->programa)))
+        return;
+    const int numero = preset.value(QStringLiteral("NumeroRegistro")).toInt();
     if (AbrirVentanaPedido) {
         AbrirVentanaPedido(Clase, numero);
         return;
@@ -131,8 +305,37 @@ void TfPEDIPEDI::AbrirVentana(const QString& Clase)
     TForm* ventana = TRegistroClases::Instance().CrearVentana(Clase, nullptr);
     if (!ventana)
         return;
-    ventana->setProperty("NumeroRegistro", numero);
+    for (auto it = preset.cbegin(); it != preset.cend(); ++it)
+        ventana->setProperty(it.key().toUtf8().constData(), it.value());
     ventana->show();
+    if (Clase == QLatin1String("TfPRODCDIS"))
+        QMetaObject::invokeMethod(ventana, "pbAplicarClick");
+}
+
+void TfPEDIPEDI::RestaurarConfiguracinOriginalRejilla1Click(QObject*)
+{
+    if (ModuloDatos)
+        ModuloDatos->EliminarConfiguracionGrid(Name(), DBGrid1);
+}
+
+void TfPEDIPEDI::pbWordClick(QObject*)
+{
+    if (PedidoActual() != 0)
+        RevisarDocumentoWord();
+}
+
+void TfPEDIPEDI::pbBorrar_DocumentoWordClick(QObject*)
+{
+    const int numero = PedidoActual();
+    if (numero == 0)
+        return;
+    EliminarDocumentoWord([&](QString& Error) {
+        if (ModuloDatos && ModuloDatos->EliminarArchivoEnBLOBTAB(NombreTabla(), QString::number(numero), kDocumentoWord))
+            return true;
+        Error = QStringLiteral("¡No se ha podido eliminar el documento Word adjunto!");
+        return false;
+    });
+    MostrarBotonDocumentacion(*this, pbDocumentacionElectronica);
 }
 
 int TfPEDIPEDI::LineaActual() const

@@ -262,9 +262,7 @@ void TfOCLIOFER::CrearPaginas()
     f.Agregar(margenes, QStringLiteral("Total Márgenes"), EditTotalMargen);
     // A discount changed on a quote being edited is saved as its box is left, so that the
     // totals below follow it.
-    for (const char* campo : {"DtoComercial", "DtoEspecial", "DtoPPago", "RgoFinanciacion"})
-        if (auto* caja = PageControl1->findChild<TDBEdit*>(QStringLiteral("Edit") + QLatin1String(campo)))
-            caja->OnExit = [this](QObject*) { GrabarCabeceraEditada(); };
+    GrabarCabeceraAlSalir(PageControl1, {"DtoComercial", "DtoEspecial", "DtoPPago", "RgoFinanciacion"});
     PageControl1->SetActivePageIndex(0);
 }
 
@@ -335,23 +333,11 @@ void TfOCLIOFER::AplicarColumnasVisibles()
     const auto general = [](const char* Nombre) {
         return ModuloDatos ? ModuloDatos->ParamGeneralTexto(QString::fromLatin1(Nombre)).trimmed() : QString();
     };
-    // An unset number of discounts shows them all.
-    bool conDescuentos = false;
-    const int descuentos = general("NumeroDtosLineaVenta").toInt(&conDescuentos);
     const bool margenesSimples = general("ModoMargenBeneficio") == QLatin1String("Simple");
-    const QList<QPair<QString, bool>> columnas = {
-        {QStringLiteral("Version"), m_almacen->Parametros().ControlVersion == QLatin1String("SI")},
-        {QStringLiteral("Dto1"), !conDescuentos || descuentos >= 1},
-        {QStringLiteral("Dto2"), !conDescuentos || descuentos >= 2},
-        {QStringLiteral("Dto3"), !conDescuentos || descuentos >= 3},
-        {QStringLiteral("CodigoMargen"), !margenesSimples},
-        {kDescripcionMargen, !margenesSimples},
-        {kTieneRutaAuxiliar, m_rutasActivas}};
-    for (int i = 0; i < DBGrid1->Columns.Count(); ++i)
-        for (const auto& [campo, visible] : columnas)
-            if (DBGrid1->Columns[i]->FieldName == campo)
-                DBGrid1->Columns[i]->Visible = visible;
-    DBGrid1->LayoutChanged();
+    AplicarColumnasLineas(m_almacen->Parametros().ControlVersion == QLatin1String("SI"),
+                          {{QStringLiteral("CodigoMargen"), !margenesSimples},
+                           {kDescripcionMargen, !margenesSimples},
+                           {kTieneRutaAuxiliar, m_rutasActivas}});
     TabMargenes->SetTabVisible(!margenesSimples);
     PanelRutaAuxiliar->setVisible(m_rutasActivas);
 }
@@ -595,12 +581,6 @@ void TfOCLIOFER::CampoCabeceraCambiado(TField* Campo)
         TitulosMoneda();
 }
 
-void TfOCLIOFER::GrabarCabeceraEditada()
-{
-    if (Table1->State() == dsEdit && !EditandoLinea())
-        GrabarDatos();
-}
-
 void TfOCLIOFER::MostrarCabecera()
 {
     const int numero = OfertaActual();
@@ -723,23 +703,15 @@ void TfOCLIOFER::pbEnviar_ZNEClick(QObject*)
 
 void TfOCLIOFER::pbWord_RevisarDocumentoClick(QObject*)
 {
-    if (OfertaActual() == 0 || !ModuloDatos)
-        return;
-    ModuloDatos->CreacionRevisionDocumentoWord(Table1, Table2);
+    if (OfertaActual() != 0)
+        RevisarDocumentoWord();
 }
 
 void TfOCLIOFER::pbBorrar_DocumentoWordClick(QObject*)
 {
     const int numero = OfertaActual();
-    if (numero == 0)
-        return;
-    QString respuesta;
-    if (MensajeConfirmacion(QStringLiteral("¿Desea eliminar el documento adjunto definitivamente?"),
-                            QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
-        return;
-    QString error;
-    if (!m_cabecera->EliminarDocumentoWord(numero, error))
-        MensajeAviso(error);
+    if (numero != 0)
+        EliminarDocumentoWord([&](QString& Error) { return m_cabecera->EliminarDocumentoWord(numero, Error); });
 }
 
 void TfOCLIOFER::pbExportarClick(QObject*)

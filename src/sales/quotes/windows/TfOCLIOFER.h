@@ -213,8 +213,6 @@ private:
     QList<QPair<QString, QString>> DireccionesEnvio(int CodigoCliente) override;
     QVariantMap DatosDireccionEnvio(int CodigoCliente, const QString& CodigoDireccion) override;
     void MostrarCabecera();
-    // Saves the header when it is being edited (not inserted) and no line is.
-    void GrabarCabeceraEditada();
     void AbrirVentana(const QString& Clase);
     // Another area's window by class, given these properties (AbrirVentanaOferta when set).
     void MostrarVentanaOferta(const QString& Clase, const QVariantMap& Propiedades);

@@ -13,6 +13,9 @@
 #include "platform/ui/ControlesDatos.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/grid/DBGrid.h"
+#include "sales/orders/ClavesTPVVirtual.h"
+#include "sales/orders/EnlacesPagoPedido.h"
+#include "sales/orders/EstadosOfertaPedido.h"
 #include "sales/orders/windows/RegistroVentanasPedidos.h"
 #include "sales/orders/windows/TfPEDIPEDI.h"
 #include "stock/ObjetosServidorAlmacen.h"
@@ -21,9 +24,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QPixmap>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace
 {
@@ -222,6 +227,47 @@ TEST_P(VentanaPedidos, DeletionRefusedForAServedOrderAndWholeOtherwise)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM PEDIDO WHERE NumeroRegistro = 3").toInt(), 0);
 }
 
+// The quotes module as the program installs it for the orders: what it was told.
+class OfertasInstaladas : public TEstadosOfertaPedido
+{
+public:
+    bool AsignaEstadoOfertadaLineas(const QList<QPair<int, int>>& Lineas) override
+    {
+        for (const auto& [oferta, linea] : Lineas)
+            avisos << QString("%1/%2").arg(oferta).arg(linea);
+        return true;
+    }
+    bool AsignaEstadoOfertas(const QList<int>& Ofertas) override
+    {
+        for (int o : Ofertas)
+            avisos << QString::number(o);
+        return true;
+    }
+    QStringList avisos;
+};
+
+TEST_P(VentanaPedidos, DeletingALineOrTheOrderTellsTheProgramsQuoteModule)
+{
+    OfertasInstaladas ofertas;
+    EstablecerEstadosOfertaPedidoPrograma([&ofertas]() -> TEstadosOfertaPedido* { return &ofertas; });
+    const auto olvidar = qScopeGuard([] { EstablecerEstadosOfertaPedidoPrograma({}); });
+    ASSERT_TRUE(Linea("A", 2, 10));
+    ASSERT_TRUE(Linea("B", 1, 10));
+    ASSERT_TRUE(Linea("B", 1, 10));
+    Ejecutar("UPDATE LPEDIDO SET NumeroOferta = 12, LineaOferta = Linea WHERE NumeroRegistro = 3");
+    w->pbRefrescarClick();
+    w->Table1->Locate("NumeroRegistro", 3);
+    w->Table2->First();
+    sink.Script({"SI"});
+    ASSERT_TRUE(w->EliminarLineaActual());
+    EXPECT_EQ(ofertas.avisos, (QStringList{"12/1", "12"}));
+    ofertas.avisos.clear();
+    sink.Script({"SI"});
+    w->Eliminar1Click();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PEDIDO WHERE NumeroRegistro = 3").toInt(), 0);
+    EXPECT_EQ(ofertas.avisos, (QStringList{"12/2", "12/3", "12"}));
+}
+
 TEST_P(VentanaPedidos, CommandsOfWindowsNotInTheProgramStayDisabled)
 {
     // The variable structure is in the program and its command is built; the quote import, the
@@ -241,6 +287,265 @@ TEST_P(VentanaPedidos, CommandsOfWindowsNotInTheProgramStayDisabled)
     w->AplicarVentanasRegistradas();
     EXPECT_FALSE(w->MenusVentana.value("TfPEDICOMP")->Enabled());
     RegistrarVentanasPedidos();
+}
+
+// Another area's window as the program would register it: what it was given and whether it
+// applied it.
+class VentanaDeOtraArea : public TForm
+{
+    Q_OBJECT
+public:
+    using TForm::TForm;
+    Q_INVOKABLE void pbAplicarClick() { aplicada = property("CodigoArticulo").toString(); }
+    static inline QString aplicada;
+};
+
+TEST_P(VentanaPedidos, EdiFtpAndComponentAvailabilityOpenByClassNameOnceRegistered)
+{
+    const QStringList clases = {"TfODETEORS", "TfODETCFTP", "TfPRODCDIS"};
+    QPushButton* disponibilidad = w->findChild<QPushButton*>("pbAccederA_DisponibilidadComponentes");
+    ASSERT_NE(disponibilidad, nullptr);
+    EXPECT_EQ(disponibilidad->text(), "Disponibilidad de Componentes");
+    EXPECT_EQ(disponibilidad->parentWidget(), w->PaginaStocks()->Pagina());
+    EXPECT_EQ(w->BotonesVentana.value("TfODETEORS")->toolTip(),
+              "Generar Mensaje EDI de Respuesta de Pedido en formato ORDRSP");
+    EXPECT_EQ(w->BotonesVentana.value("TfODETCFTP")->toolTip(), "Consulta del Buzón FTP");
+    EXPECT_EQ(w->MenusVentana.value("TfPRODCDIS")->Caption(), "Acceso a Disponibilidad de Componentes");
+    // Their areas are not in the program: off.
+    for (const QString& clase : clases)
+        EXPECT_FALSE(w->BotonesVentana.value(clase)->isEnabled()) << qPrintable(clase);
+    EXPECT_FALSE(w->MenusVentana.value("TfPRODCDIS")->Enabled());
+
+    for (const QString& clase : clases)
+        TRegistroClases::Instance().RegistrarVentana(clase, [](QWidget* p) { return new VentanaDeOtraArea(p); });
+    const auto olvidar = qScopeGuard([&] {
+        for (const QString& clase : clases)
+            TRegistroClases::Instance().Eliminar(clase);
+    });
+    w->AplicarVentanasRegistradas();
+    for (const QString& clase : clases)
+        EXPECT_TRUE(w->BotonesVentana.value(clase)->isEnabled()) << qPrintable(clase);
+    EXPECT_TRUE(w->MenusVentana.value("TfPRODCDIS")->Enabled());
+
+    // The order is the EDI windows' preset; the mailbox opens on its order-response page.
+    const QVariantMap edi = w->PresetVentana("TfODETEORS");
+    EXPECT_EQ(edi.value("NumeroRegistro").toInt(), 3);
+    EXPECT_EQ(edi.value("CodigoCliente").toInt(), 1);
+    EXPECT_EQ(edi.value("Fecha").toDateTime().date(), QDate(2026, 3, 10));
+    EXPECT_EQ(w->PresetVentana("TfODETCFTP").value("PaginaActiva").toString(), "PagORDRSP");
+    // The availability needs a line with an article: its route by the line's version, its
+    // quantity.
+    EXPECT_TRUE(w->PresetVentana("TfPRODCDIS").isEmpty());
+    if (!Empresa().Catalogue().TableExists("RUTA"))
+        Ejecutar("CREATE TABLE RUTA (CodigoArticulo varchar(30), CodigoRuta varchar(10), Version varchar(20), "
+                 "Situacion varchar(20))");
+    Ejecutar("INSERT INTO RUTA (CodigoArticulo, CodigoRuta, Version, Situacion) VALUES ('A', 'R2', '', 'En Vigor'), "
+             "('A', 'R9', 'V2', 'En Vigor')");
+    ASSERT_TRUE(Linea("A", 4, 10));
+    const QVariantMap componentes = w->PresetVentana("TfPRODCDIS");
+    EXPECT_EQ(componentes.value("CodigoArticulo").toString(), "A");
+    EXPECT_EQ(componentes.value("CodigoRuta").toString(), "R2");
+    EXPECT_DOUBLE_EQ(componentes.value("Cantidad").toDouble(), 4);
+
+    // Opened by class name with its preset as properties; the availability applies it at once.
+    // A user without the right to that program opens nothing.
+    Usuarios({TUsuario("TOTAL"), TUsuario("SIN", "Normal", {}, {}, "Consulta de Disponibilidad de Componentes")});
+    const QString usuario = CodigoUsuarioActivo;
+    const auto restaurar = qScopeGuard([usuario] { CodigoUsuarioActivo = usuario; });
+    const auto contarAbiertas = [] {
+        int n = 0;
+        for (QWidget* v : QApplication::topLevelWidgets())
+            n += qobject_cast<VentanaDeOtraArea*>(v) ? 1 : 0;
+        return n;
+    };
+    CodigoUsuarioActivo = "SIN";
+    disponibilidad->click();
+    EXPECT_EQ(contarAbiertas(), 0);
+    CodigoUsuarioActivo = "TOTAL";
+    VentanaDeOtraArea::aplicada.clear();
+    disponibilidad->click();
+    QList<VentanaDeOtraArea*> abiertas;
+    for (QWidget* v : QApplication::topLevelWidgets())
+        if (auto* o = qobject_cast<VentanaDeOtraArea*>(v))
+            abiertas << o;
+    ASSERT_EQ(abiertas.size(), 1) << qPrintable(sink.Shown().isEmpty() ? QString() : sink.Shown().last().text);
+    VentanaDeOtraArea* abierta = abiertas.first();
+    EXPECT_EQ(abierta->property("CodigoRuta").toString(), "R2");
+    EXPECT_EQ(abierta->property("NumeroRegistro").toInt(), 3);
+    EXPECT_EQ(VentanaDeOtraArea::aplicada, "A");
+    delete abierta;
+    QStringList vistas;
+    w->AbrirVentanaPedido = [&](const QString& clase, int numero) { vistas << clase + ":" + QString::number(numero); };
+    w->BotonesVentana.value("TfODETCFTP")->click();
+    w->MenusVentana.value("TfPRODCDIS")->Click();
+    EXPECT_EQ(vistas, (QStringList{"TfODETCFTP:3", "TfPRODCDIS:3"}));
+}
+
+TEST_P(VentanaPedidos, ElectronicDocumentsPictureAndTheAttachedWordDocument)
+{
+    Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, Fecha, CodigoCliente, Estado) VALUES (4, ?, 1, 'Pendiente')",
+             {QDateTime(QDate(2026, 3, 11), QTime(0, 0))});
+    Ejecutar("INSERT INTO BLOBTAB (NombreTabla, ClaveTabla, IdObjeto, TipoObjeto, Nombre) VALUES "
+             "('PEDIDO', '3', 'DocumentoWord', 'docx', 'pedido.docx'), ('PEDIDO', '4', 'DocumentoWord', 'docx', 'x.docx')");
+    w->pbRefrescarClick();
+    ASSERT_TRUE(w->Table1->Locate("NumeroRegistro", 3));
+    ASSERT_NE(w->pbDocumentacionElectronica, nullptr);
+    EXPECT_EQ(w->pbDocumentacionElectronica->toolTip(), "Acceso a la Documentación Electrónica");
+    EXPECT_TRUE(w->pbDocumentacionElectronica->property("ConDocumentos").toBool());
+    EXPECT_EQ(w->pbWord->toolTip(), "Crear/Revisar documento Word adjunto");
+    EXPECT_EQ(w->pbBorrar_DocumentoWord->toolTip(), "Eliminar el documento Word adjunto");
+    // "NO" keeps it; "SI" deletes this order's and no other.
+    sink.Script({"NO"});
+    w->pbBorrar_DocumentoWord->click();
+    EXPECT_TRUE(Mostrado("¿Desea eliminar el documento adjunto definitivamente?"));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM BLOBTAB WHERE ClaveTabla = '3'").toInt(), 1);
+    sink.Script({"SI"});
+    w->pbBorrar_DocumentoWord->click();
+    EXPECT_EQ(Filas("SELECT NombreTabla, ClaveTabla, IdObjeto FROM BLOBTAB"), "PEDIDO,4,DocumentoWord");
+    EXPECT_FALSE(w->pbDocumentacionElectronica->property("ConDocumentos").toBool());
+    ASSERT_TRUE(w->Table1->Locate("NumeroRegistro", 4));
+    EXPECT_TRUE(w->pbDocumentacionElectronica->property("ConDocumentos").toBool());
+}
+
+TEST_P(VentanaPedidos, PaymentByLinkPageLightAndRequest)
+{
+    ASSERT_NE(w->TabTPVVirtual, nullptr);
+    EXPECT_EQ(w->pbDinero_SolicitarPagoTPVVirtual->toolTip(), "Solicitar el Pago mediante el TPV Virtual");
+    // Not the gateway's payment method: the page is hidden, the light white, a request does
+    // nothing.
+    EXPECT_FALSE(w->TabTPVVirtual->TabVisible());
+    EXPECT_EQ(w->SemaforoTpvVirtual->property("Color").toString(), QColor(Qt::white).name());
+    QByteArray clave(24, '\0');
+    for (int i = 0; i < clave.size(); ++i)
+        clave[i] = char(i * 37 + 11);
+    Ejecutar("UPDATE PARAPEDI SET CfgTPVVirtual = ?",
+             {ClavesTPVVirtual::MemoProtegido("ClaveSHA256=" + QString::fromLatin1(clave.toBase64()) +
+                                              "\r\nCodigoComercio=1\r\nMoneda=978\r\nTerminal=1\r\n"
+                                              "CaducidadEnlace=3\r\nCodigoFPago=5")});
+    Ejecutar("UPDATE CLIENTE SET DirecCorreoElectronico = 'a@x'");
+    ASSERT_TRUE(Linea("A", 2, 10));
+    QStringList llamadas;
+    TEnlacesPagoPedido::Servicio().trataPeticion = [&](const QString&, const QString&, QString& resp, QString&) {
+        llamadas << "solicitud";
+        resp = "<RETORNOXML><CODIGO>0</CODIGO></RETORNOXML>";
+        return true;
+    };
+    TEnlacesPagoPedido::Servicio().consultaOperaciones = [&](const QString&, const QString&, QString& resp, QString&) {
+        llamadas << "consulta";
+        resp = "<Messages><Version><Message><Response><Ds_Order>3</Ds_Order><Ds_Response>0190</Ds_Response>"
+               "<Ds_State>F</Ds_State></Response></Message></Version></Messages>";
+        return true;
+    };
+    const auto olvidar = qScopeGuard([] { TEnlacesPagoPedido::Servicio() = {}; });
+    sink.Clear();
+    w->pbDinero_SolicitarPagoTPVVirtual->click();
+    EXPECT_TRUE(llamadas.isEmpty());
+    EXPECT_TRUE(sink.Shown().isEmpty());
+    // The gateway's payment method: the page shows; the request is sent, the page comes forward
+    // with the request's status, the light turns red (requested today).
+    Ejecutar("UPDATE PEDIDO SET CodigoFPago = 5 WHERE NumeroRegistro = 3");
+    w->pbRefrescarClick();
+    ASSERT_TRUE(w->Table1->Locate("NumeroRegistro", 3));
+    EXPECT_TRUE(w->TabTPVVirtual->TabVisible());
+    w->pbDinero_SolicitarPagoTPVVirtual->click();
+    EXPECT_TRUE(Mostrado("Solicitud de pago enviada"));
+    EXPECT_EQ(llamadas, (QStringList{"solicitud", "consulta"}));
+    EXPECT_EQ(w->PageControl1->ActivePage(), w->TabTPVVirtual);
+    EXPECT_TRUE(w->MemoTPVVirtual->toPlainText().contains("Estado=Finalizado")) << qPrintable(w->MemoTPVVirtual->toPlainText());
+    EXPECT_EQ(w->SemaforoTpvVirtual->property("Color").toString(), QColor(Qt::red).name());
+    EXPECT_FALSE(Leer("SELECT FechaSolicitudTPVVirtual FROM PEDIDO WHERE NumeroRegistro = 3").isNull());
+    // Again: refused.
+    w->pbDinero_SolicitarPagoTPVVirtual->click();
+    EXPECT_TRUE(Mostrado("No puede volver a generar una solicitud de pago para este documento"));
+}
+
+TEST_P(VentanaPedidos, ColumnsByTheParametersListingAndTheUsersGridLayout)
+{
+    const auto visible = [&](const char* campo) {
+        for (int i = 0; i < w->DBGrid1->Columns.Count(); ++i)
+            if (w->DBGrid1->Columns[i]->FieldName == campo)
+                return w->DBGrid1->Columns[i]->Visible;
+        ADD_FAILURE() << campo;
+        return false;
+    };
+    // All discounts while their number is unset; no version without version control.
+    EXPECT_FALSE(visible("Version"));
+    EXPECT_TRUE(visible("Dto3"));
+    // (The general parameters are read as a company opens.)
+    Ejecutar("UPDATE PARAGENE SET NumeroDtosLineaVenta = 2");
+    const int empresa = CodigoEmpresaActiva;
+    CodigoEmpresaActiva = 1;
+    modulo->ModuloDatosCreate();
+    CodigoEmpresaActiva = empresa;
+    Ejecutar("UPDATE PARAALMA SET ControlVersion = 'SI'");
+    // (The programmable listing's window is in the program.)
+    TRegistroClases::Instance().RegistrarVentana("TfGENECPRO", [](QWidget*) -> TForm* { return nullptr; });
+    w = std::make_unique<TfPEDIPEDI>();
+    TRegistroClases::Instance().Eliminar("TfGENECPRO");
+    EXPECT_TRUE(visible("Version"));
+    EXPECT_TRUE(visible("Dto2"));
+    EXPECT_FALSE(visible("Dto3"));
+
+    // The programmable listing lists the lines or the orders, as answered.
+    TDataSet* listado = nullptr;
+    modulo->ListadoProgramable = [&](TDataSet* ds, const QString&, const QString&, const QString&) { listado = ds; };
+    const auto olvidar = qScopeGuard([&] { modulo->ListadoProgramable = nullptr; });
+    sink.Script({"SI"});
+    w->ListadoProgramable1->Click();
+    EXPECT_TRUE(Mostrado("¿Desea realizar el Listado Programable de las Líneas?"));
+    EXPECT_EQ(listado, w->Table2->DataSet());
+    sink.Script({"NO"});
+    w->ListadoProgramable1->Click();
+    EXPECT_EQ(listado, w->Table1->DataSet());
+
+    // A moved column is kept when the window closes and applied when it opens again; the grid's
+    // pop-up entry deletes it.
+    Tabla("FILTRO");
+    const auto columna = [&](const char* campo) {
+        for (int i = 0; i < w->DBGrid1->Columns.Count(); ++i)
+            if (w->DBGrid1->Columns[i]->FieldName == campo)
+                return i;
+        return -1;
+    };
+    w->DBGrid1->Columns.Move(columna("Importe"), 0);
+    w->DBGrid1->Columns[0]->Width = 211;
+    w->DBGrid1->LayoutChanged();
+    modulo->GuardarRejillaCambiada(w->DBGrid1, 0, 0);
+    sink.Script({"SI"});
+    w.release()->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM FILTRO").toInt(), 1);
+    w = std::make_unique<TfPEDIPEDI>();
+    EXPECT_EQ(columna("Importe"), 0);
+    EXPECT_EQ(w->DBGrid1->Columns[0]->Width, 211);
+    // The parameters still hide their columns in the saved order.
+    EXPECT_FALSE(visible("Dto3"));
+    auto* menu = w->findChild<TPopupMenu*>("MenuLineas");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->Items()->Find("&Restaurar Configuración Original Rejilla"), nullptr);
+    menu->Items()->Find("&Restaurar Configuración Original Rejilla")->Click();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM FILTRO").toInt(), 0);
+}
+
+TEST_P(VentanaPedidos, LeavingADiscountSavesTheHeaderAndACurrencyBringsItsRate)
+{
+    ASSERT_TRUE(Linea("A", 2, 10));
+    auto* dto = w->PageControl1->findChild<TDBEdit*>("EditDtoComercial");
+    ASSERT_NE(dto, nullptr);
+    w->Table1->Edit();
+    w->Table1->FieldByName("DtoComercial")->SetValue(10);
+    dto->OnExit(dto);
+    EXPECT_EQ(w->Table1->State(), dsBrowse);
+    EXPECT_DOUBLE_EQ(Leer("SELECT DtoComercial FROM PEDIDO WHERE NumeroRegistro = 3").toDouble(), 10);
+    EXPECT_EQ(w->LabelSubtotal->text(), "20,00");
+
+    Ejecutar("INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (2, 'Dólar', 1.5, 2)");
+    w->Table1->Edit();
+    w->Table1->FieldByName("CodigoMoneda")->SetValue(2);
+    EXPECT_DOUBLE_EQ(w->Table1->FieldByName("Cambio")->AsFloat(), 1.5);
+    w->Table1->FieldByName("CodigoMoneda")->SetValue(9);
+    EXPECT_DOUBLE_EQ(w->Table1->FieldByName("Cambio")->AsFloat(), 1);
+    w->pbCancelarClick();
 }
 
 TEST_P(VentanaPedidos, LineViewersShowWhatServedTheLineAndWhatWasBoughtForIt)
@@ -451,3 +756,5 @@ TEST_P(VentanaPedidos, RemarkTemplatesAddTheirHeadingsAsLines)
     EXPECT_EQ(Leer("SELECT Observaciones FROM PEDIDO WHERE NumeroRegistro = 3").toString(),
               "Observaciones de Pedido=\r\nAviso de Expedición=");
 }
+
+#include "TfPEDIPEDITest.moc"
