@@ -271,6 +271,26 @@ void TfDocumento::AplicarColumnasLineas(bool ControlVersion, const QList<QPair<Q
     m_rejillaLineas->LayoutChanged();
 }
 
+void TfDocumento::ConservarConfiguracionRejillaLineas()
+{
+    if (!ModuloDatos || !m_rejillaLineas)
+        return;
+    ModuloDatos->AplicarConfiguracionGrid(Name(), m_rejillaLineas);
+    const auto cerrar = OnClose;
+    OnClose = [this, cerrar](QObject* Sender, TCloseAction& Accion) {
+        if (ModuloDatos)
+            ModuloDatos->GuardarConfiguracionGrid(Name(), m_rejillaLineas);
+        if (cerrar)
+            cerrar(Sender, Accion);
+    };
+}
+
+void TfDocumento::RestaurarConfiguracionRejillaLineas()
+{
+    if (ModuloDatos && m_rejillaLineas)
+        ModuloDatos->EliminarConfiguracionGrid(Name(), m_rejillaLineas);
+}
+
 void TfDocumento::GrabarCabeceraAlSalir(QWidget* Padre, std::initializer_list<const char*> Campos)
 {
     for (const char* campo : Campos)

@@ -202,6 +202,10 @@ protected:
     TXOQTable* TablaLineas() const { return m_tablaLineas; }
     TXOQDataSource* FuenteLineas() const { return m_fuenteLineas; }
     TXOQDBGrid* RejillaLineas() const { return m_rejillaLineas; }
+    // The user's own layout of the lines grid: applied now and kept as the window closes.
+    void ConservarConfiguracionRejillaLineas();
+    // "Restaurar Configuración ... Rejilla": the user's saved layout of the lines given up.
+    void RestaurarConfiguracionRejillaLineas();
     bool EditandoLinea() const;
     // Drops the line's edit without posting it.
     void CancelarLinea();

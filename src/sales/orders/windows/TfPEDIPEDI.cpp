@@ -107,22 +107,13 @@ TfPEDIPEDI::TfPEDIPEDI(QWidget* parent)
     CrearLineas();
     CrearPie();
     CrearMenus();
-    // The user's own layout of the grid is kept as the window closes.
-    const auto cerrar = OnClose;
-    OnClose = [this, cerrar](QObject* Sender, TCloseAction& Accion) {
-        if (ModuloDatos)
-            ModuloDatos->GuardarConfiguracionGrid(Name(), DBGrid1);
-        if (cerrar)
-            cerrar(Sender, Accion);
-    };
     Iniciar();
     Table2->Loaded();
     DataSource2->Loaded();
     if (fGENEINIC)
         fGENEINIC->AbrirTablasForm(this);
     // The user's layout of the grid, then the columns the company does not use hidden in it.
-    if (ModuloDatos)
-        ModuloDatos->AplicarConfiguracionGrid(Name(), DBGrid1);
+    ConservarConfiguracionRejillaLineas();
     m_almacen->RefrescarParametros();
     AplicarColumnasLineas(m_almacen->Parametros().ControlVersion == QLatin1String("SI"));
     // The window opens on the last order.

@@ -314,8 +314,7 @@ void TfPEDIPEDI::AbrirVentana(const QString& Clase)
 
 void TfPEDIPEDI::RestaurarConfiguracinOriginalRejilla1Click(QObject*)
 {
-    if (ModuloDatos)
-        ModuloDatos->EliminarConfiguracionGrid(Name(), DBGrid1);
+    RestaurarConfiguracionRejillaLineas();
 }
 
 void TfPEDIPEDI::pbWordClick(QObject*)

@@ -39,22 +39,12 @@ void TfOCLIOFER::CrearMenuLineas()
         item("LanzarPedidoOrdenes1", "Lanzar Pedido y Órdenes de Fabricación de las Líneas Seleccionadas",
              [this, lanzar] { AbrirVentana(lanzar); });
     DBGrid1->SetPopupMenu(menu);
-    // The user's layout of the lines, kept when the window closes.
-    if (ModuloDatos)
-        ModuloDatos->AplicarConfiguracionGrid(Name(), DBGrid1);
-    const auto cerrar = OnClose;
-    OnClose = [this, cerrar](QObject* Sender, TCloseAction& Accion) {
-        if (ModuloDatos)
-            ModuloDatos->GuardarConfiguracionGrid(Name(), DBGrid1);
-        if (cerrar)
-            cerrar(Sender, Accion);
-    };
+    ConservarConfiguracionRejillaLineas();
 }
 
 void TfOCLIOFER::RestaurarConfiguracionRejilla1Click(QObject*)
 {
-    if (ModuloDatos)
-        ModuloDatos->EliminarConfiguracionGrid(Name(), DBGrid1);
+    RestaurarConfiguracionRejillaLineas();
 }
 
 void TfOCLIOFER::SeleccionMultiple1Click(QObject*)
