@@ -286,35 +286,6 @@ void TfFACTALBA::CrearPaginas()
         };
 }
 
-TDataSource* TfFACTALBA::ListaConsulta(const QString& Tabla)
-{
-    if (TXOQDataSource* lista = m_listasConsulta.value(Tabla))
-        return lista;
-    // Named when it opens (AbrirListasConsulta): the window's opening leaves unnamed tables alone.
-    auto* tabla = new TXOQTable(this);
-    tabla->SetName(QStringLiteral("Consulta") + Tabla);
-    auto* lista = new TXOQDataSource(this);
-    lista->setObjectName(QStringLiteral("DSConsulta") + Tabla);
-    lista->SetTabla(tabla);
-    m_listasConsulta.insert(Tabla, lista);
-    return lista;
-}
-
-void TfFACTALBA::AbrirListasConsulta()
-{
-    for (auto it = m_listasConsulta.cbegin(); it != m_listasConsulta.cend(); ++it) {
-        TXOQTable* tabla = it.value()->Tabla();
-        if (!tabla || tabla->Active())
-            continue;
-        try {
-            tabla->SetTableName(it.key());
-            tabla->SetDatabaseName(Table1->DatabaseName());
-            tabla->Open();
-        } catch (const std::exception&) {
-        }
-    }
-}
-
 void TfFACTALBA::CrearLineas()
 {
     CrearRejillaLineas(

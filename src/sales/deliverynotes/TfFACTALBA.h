@@ -237,13 +237,6 @@ private:
     void ColumnaCambiada(const QModelIndex& Actual, const QModelIndex& Anterior);
     bool MostrarComprobacion(const TComprobacionLinea& Comprobacion);
     QString CampoColumna(int Columna) const;
-    // The list of a look-up's table, one per table however many look-ups show it.
-    TDataSource* ListaConsulta(const QString& Tabla);
-    // Opens the look-ups' tables on the note's database; one that cannot open (a master the
-    // company lacks) leaves its codes unnamed, it does not close the window as the window's
-    // own tables would.
-    void AbrirListasConsulta();
-    QHash<QString, class TXOQDataSource*> m_listasConsulta;
     TTabSheet* m_paginaStocks = nullptr;
     TTabSheet* m_paginaAlmacen = nullptr;
     QHash<QString, QWidget*> m_controlesFicha;

@@ -2,7 +2,9 @@
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
+#include "core/data/module/TablasTemporales.h"
 #include "core/data/module/Numeracion.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/grid/TXOQDBGrid.h"
@@ -603,6 +605,100 @@ bool TfDocumento::AsignarDireccionEnvio(const QString& CodigoDireccion)
         if (TField* campo = Table1->FindField(it.key()))
             campo->SetValue(it.value());
     return true;
+}
+
+QVariant TfDocumento::BuscarRegistroCabecera(const QString& Tabla, const QString& Filtro)
+{
+    const auto& buscar = InteraccionDatos().BuscarRegistro;
+    return buscar ? buscar(Tabla, Filtro) : QVariant();
+}
+
+void TfDocumento::BuscarClienteCabecera(TDBEdit* Edit)
+{
+    if (!Table1->Active() || !EditarCabecera())
+        return;
+    // The first key value of the chosen row; nothing when the search was left.
+    const QString codigo = BuscarRegistroCabecera(QStringLiteral("CLIENTE"), QString()).toList().value(0).toString();
+    if (codigo.isEmpty())
+        return;
+    Table1->FieldByName(QStringLiteral("CodigoCliente"))->SetValue(codigo.toInt());
+    if (Edit)
+        Edit->setText(codigo);
+    ClienteBuscado();
+}
+
+void TfDocumento::BuscarDireccionCabecera()
+{
+    if (!Table1->Active() || !EditarCabecera())
+        return;
+    // The customer code is a number read from the header: the condition holds no typed text.
+    const int cliente = Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger();
+    const QVariantList direccion =
+        BuscarRegistroCabecera(QStringLiteral("DIRCCION"), QStringLiteral("CodigoCliente = %1 AND Tipo = 'Envio'").arg(cliente))
+            .toList();
+    if (!direccion.isEmpty() && AsignarDireccionEnvio(direccion.value(2).toString()))
+        CargarDirecciones();
+}
+
+void TfDocumento::BuscarContactoCabecera()
+{
+    if (!Table1->Active() || !EditarCabecera())
+        return;
+    const int cliente = Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger();
+    const QVariantList clave =
+        BuscarRegistroCabecera(QStringLiteral("CONTACTO"),
+                               QStringLiteral("CodigoTabla = '%1' AND NombreTabla = 'CLIENTE'").arg(cliente))
+            .toList();
+    if (clave.size() < 3)
+        return;
+    // The contact by its three key values, as chosen.
+    const TSqlResult r = Table1->Conexion()->Execute(
+        QStringLiteral("SELECT Nombre FROM CONTACTO WHERE NombreTabla = ? AND CodigoTabla = ? AND CodigoContacto = ?"),
+        {clave.value(0).toString(), clave.value(1).toString(), clave.value(2).toString()});
+    if (r.ok && !r.rows.isEmpty())
+        Table1->FieldByName(QStringLiteral("PersonaContacto"))->SetValue(r.rows[0][0].toString().trimmed());
+}
+
+TDataSource* TfDocumento::ListaConsulta(const QString& Tabla, const QString& Indice, const QString& Filtro)
+{
+    if (TXOQDataSource* lista = m_listasConsulta.value(Tabla).Fuente)
+        return lista;
+    // Named when it opens (AbrirListasConsulta): the window's opening leaves unnamed tables alone.
+    auto* tabla = new TXOQTable(this);
+    tabla->SetName(QStringLiteral("Consulta") + Tabla);
+    auto* lista = new TXOQDataSource(this);
+    lista->setObjectName(QStringLiteral("DSConsulta") + Tabla);
+    lista->SetTabla(tabla);
+    m_listasConsulta.insert(Tabla, {lista, Indice, Filtro});
+    return lista;
+}
+
+TXOQTable* TfDocumento::TablaConsulta(const QString& Tabla) const
+{
+    const TXOQDataSource* lista = m_listasConsulta.value(Tabla).Fuente;
+    return lista ? lista->Tabla() : nullptr;
+}
+
+void TfDocumento::AbrirListasConsulta()
+{
+    for (auto it = m_listasConsulta.cbegin(); it != m_listasConsulta.cend(); ++it) {
+        TXOQTable* tabla = it->Fuente->Tabla();
+        if (!tabla || tabla->Active())
+            continue;
+        try {
+            tabla->SetTableName(it.key());
+            tabla->SetDatabaseName(Table1->DatabaseName());
+            if (!it->Filtro.isEmpty()) {
+                tabla->SetFilter(it->Filtro);
+                tabla->SetFiltered(true);
+            }
+            tabla->Open();
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (!it->Indice.isEmpty())
+            CambiarIndiceTabla(tabla, it->Indice);
+    }
 }
 
 TPopupMenu* TfDocumento::CrearMenuObservaciones(std::initializer_list<std::pair<const char*, const char*>> Encabezados)

@@ -18,6 +18,7 @@
 #include "core/dialogs/masters/PaginaStocks.h"
 #include "core/dialogs/masters/VentanaMaestro.h"
 
+#include <QHash>
 #include <QVariantMap>
 
 #include <functional>
@@ -29,6 +30,7 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 class TComboBox;
+class TDataSource;
 class TDBEdit;
 class TPageControl;
 class TPopupMenu;
@@ -107,6 +109,13 @@ public:
     bool AsignarDireccionEnvio(const QString& CodigoDireccion);
     // The price and amount titles of the lines name the document's currency.
     void TitulosMoneda();
+    // The searches of the header's boxes (double click): the customer, whose defaults then
+    // follow as when its box is left; one of the customer's shipping addresses, copied into the
+    // header; one of the customer's contacts, whose name becomes the header's contact person.
+    // The header is put into edit first; nothing changes when it cannot be or nothing is chosen.
+    void BuscarClienteCabecera(TDBEdit* Edit);
+    void BuscarDireccionCabecera();
+    void BuscarContactoCabecera();
 
     // ---- grid zoom: the footer hidden while it is down, so that the totals are not
     // recomputed; releasing it refreshes header and lines. Imports press it while they write
@@ -181,6 +190,21 @@ protected:
         Q_UNUSED(CodigoDireccion);
         return {};
     }
+    // The record search of the header's searches: the key values of the chosen row (null when
+    // nothing was chosen). By default the program's search; a window answers it through its
+    // data module where that module's search is the one to ask.
+    virtual QVariant BuscarRegistroCabecera(const QString& Tabla, const QString& Filtro);
+    // The customer's defaults once its search has written its code into the header.
+    virtual void ClienteBuscado() {}
+    // The list of a look-up's table, one per table however many look-ups show it. Indice (the
+    // suffix of one of the table's indexes, "Clave2") orders it and Filtro (a fixed condition)
+    // limits it; both are given by the first call for a table, before the look-ups ask for it.
+    TDataSource* ListaConsulta(const QString& Tabla, const QString& Indice = {}, const QString& Filtro = {});
+    // Opens the look-ups' tables on the document's database; one that cannot open (a master the
+    // company lacks) leaves its codes unnamed, it does not close the window as the window's own
+    // tables would. An index the table lacks leaves the list in key order.
+    void AbrirListasConsulta();
+    TXOQTable* TablaConsulta(const QString& Tabla) const;
     // The zoom button ("Activar/Desactivar el zoom de rejilla") on the navigator panel.
     QPushButton* CrearBotonZoom();
     // A command button on the navigator panel, named Nombre, its text also its tooltip.
@@ -269,4 +293,9 @@ private:
     QLabel* m_impuestos = nullptr;
     QLabel* m_total = nullptr;
     TPaginaStocks* m_paginaStocks = nullptr;
+    struct TListaConsulta {
+        TXOQDataSource* Fuente = nullptr;
+        QString Indice, Filtro;
+    };
+    QHash<QString, TListaConsulta> m_listasConsulta;
 };

@@ -339,26 +339,20 @@ void TfPEDIPEDI::BuscarDatosDBEdit(QObject* Sender)
 
 void TfPEDIPEDI::BuscarCampoCabecera(const QString& Campo)
 {
-    if (!Table1->Active() || !EditarCabecera())
-        return;
-    if (Campo == QLatin1String("CodigoCliente")) {
-        // The first key value of the chosen row; nothing when the search was left.
-        const QString codigo = m_almacen->BuscarRegistro(QStringLiteral("CLIENTE"), QString()).toList().value(0).toString();
-        if (codigo.isEmpty())
-            return;
-        Table1->FieldByName(Campo)->SetValue(codigo.toInt());
-        EditCodigoCliente->setText(codigo);
-        SalirCliente();
-    } else if (Campo == QLatin1String("CodigoDireccionEnvio")) {
-        // The customer code is a number read from the header: the condition holds no typed text.
-        const int cliente = Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger();
-        const QVariantList direccion =
-            m_almacen
-                ->BuscarRegistro(QStringLiteral("DIRCCION"), QStringLiteral("CodigoCliente = %1 AND Tipo = 'Envio'").arg(cliente))
-                .toList();
-        if (!direccion.isEmpty() && AsignarDireccionEnvio(direccion.value(2).toString()))
-            CargarDirecciones();
-    }
+    if (Campo == QLatin1String("CodigoCliente"))
+        BuscarClienteCabecera(EditCodigoCliente);
+    else if (Campo == QLatin1String("CodigoDireccionEnvio"))
+        BuscarDireccionCabecera();
+}
+
+QVariant TfPEDIPEDI::BuscarRegistroCabecera(const QString& Tabla, const QString& Filtro)
+{
+    return m_almacen->BuscarRegistro(Tabla, Filtro);
+}
+
+void TfPEDIPEDI::ClienteBuscado()
+{
+    SalirCliente();
 }
 
 QVariantMap TfPEDIPEDI::ValoresCabecera() const

@@ -173,6 +173,9 @@ protected:
     void AntesDeEditarLinea(TDataSet* DataSet) override;
     void LineaTerminada() override;
     TTotalesDocumento TotalesDocumento(int Numero) override;
+    // The header's searches ask the stock module's record search.
+    QVariant BuscarRegistroCabecera(const QString& Tabla, const QString& Filtro) override;
+    void ClienteBuscado() override;
 
 private:
     void CrearCabecera();

@@ -145,6 +145,7 @@ TfOCLIOFER::TfOCLIOFER(QWidget* parent)
     auto* layout = new QVBoxLayout(Cuerpo());
     layout->setContentsMargins(0, 0, 0, 0);
     CrearComandos();
+    PrepararListasConsulta();
     CrearCabecera();
     CrearLineas();
     CrearPie();
@@ -154,7 +155,7 @@ TfOCLIOFER::TfOCLIOFER(QWidget* parent)
     DataSource2->Loaded();
     if (fGENEINIC)
         fGENEINIC->AbrirTablasForm(this);
-    AbrirMonedas();
+    AbrirListasConsulta();
     m_rutasActivas = ParametroOfertas(QStringLiteral("RutasAuxiliaresActivadas")) == QLatin1String("SI");
     if (m_rutasActivas)
         PanelRuta = CrearPanelRuta();
@@ -202,9 +203,16 @@ void TfOCLIOFER::CrearCabecera()
     edit(QStringLiteral("Poblacion"), QStringLiteral("Población"), 2, 2);
     edit(QStringLiteral("Provincia"), QStringLiteral("Provincia"), 2, 3);
     edit(QStringLiteral("Pais"), QStringLiteral("País"), 3, 0);
-    edit(QStringLiteral("PersonaContacto"), QStringLiteral("Contacto"), 3, 1);
+    TDBEdit* contacto = edit(QStringLiteral("PersonaContacto"), QStringLiteral("Contacto"), 3, 1).second;
     EditSuReferencia = edit(QStringLiteral("SuReferencia"), QStringLiteral("Su Referencia"), 3, 2).second;
-    edit(QStringLiteral("CodigoFPago"), QStringLiteral("F.Pago"), 3, 3);
+    // The payment terms show their description; the field keeps the code.
+    EditCodigoFPago = ControlConsulta(panel, QStringLiteral("FPAGO|Codigo|Descripcion"),
+                                      [this](const QString& Tabla) { return ListaConsulta(Tabla); });
+    EditCodigoFPago->setObjectName(QStringLiteral("EditCodigoFPago"));
+    EditCodigoFPago->SetDataSource(DataSource1);
+    EditCodigoFPago->SetDataField(QStringLiteral("CodigoFPago"));
+    rejilla->addWidget(new QLabel(QStringLiteral("F.Pago"), panel), 3, 6);
+    rejilla->addWidget(EditCodigoFPago, 3, 7);
     EditDescripcionFPago = CajaSoloLectura(panel, QStringLiteral("EditDescripcionFPago"));
     rejilla->addWidget(EditDescripcionFPago, 4, 7);
     EditEstadoGlobal = edit(QStringLiteral("EstadoGlobal"), QStringLiteral("Estado"), 4, 0).second;
@@ -220,6 +228,14 @@ void TfOCLIOFER::CrearCabecera()
             SalirCliente();
     };
     EditFechaOferta->OnExit = [this](QObject*) { SalirFechaOferta(); };
+    // The customer's, shipping address's and contact's searches, by double click.
+    const std::pair<QWidget*, std::function<void()>> busquedas[] = {
+        {EditCodigoCliente, [this] { BuscarClienteCabecera(EditCodigoCliente); }},
+        {EditCodigoDireccion, [this] { BuscarDireccionCabecera(); }},
+        {contacto, [this] { BuscarContactoCabecera(); }}};
+    for (const auto& [control, buscar] : busquedas)
+        if (TControlEvents* eventos = EventosDe(control))
+            eventos->OnDblClick = [buscar](QObject*) { buscar(); };
     EditFechaOferta->OnEnter = [this](QObject*) { SalirFechaOferta(); };
     static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(panel);
 }
@@ -229,11 +245,12 @@ void TfOCLIOFER::CrearPaginas()
     PageControl1 = new TPageControl(Cuerpo());
     PageControl1->SetName(QStringLiteral("PageControl1"));
     TConstructorFicha f(PageControl1, DataSource1);
+    // The look-ups show names and descriptions; their fields keep the codes.
+    f.FuenteConsulta = [this](const QString& Tabla) { return ListaConsulta(Tabla); };
     using T = TTipoCampoFicha;
     f.Pagina(QStringLiteral("Descuentos"), QStringLiteral("Descuentos"),
              {{"DtoComercial", "Dto.Comercial"}, {"DtoEspecial", "Dto.Especial"}, {"DtoPPago", "Dto.Pr.Pago"},
               {"RgoFinanciacion", "Rgo.Financiación"}});
-    f.FuenteConsulta = [this](const QString&) { return ListaMonedas(); };
     f.Pagina(QStringLiteral("TabMoneda"), QStringLiteral("Moneda"),
              {{"CodigoMoneda", "Moneda", T::Consulta, "MONEDA|Codigo|Descripcion"}, {"Cambio", "Cambio"}});
     // Connected after the look-up's own handler, which has written the chosen code by then.
@@ -241,9 +258,11 @@ void TfOCLIOFER::CrearPaginas()
     if (EditCodigoMoneda)
         connect(EditCodigoMoneda, QOverload<int>::of(&QComboBox::activated), this, [this] { EditCodigoMonedaClick(); });
     f.Pagina(QStringLiteral("General"), QStringLiteral("Portes"),
-             {{"CodigoTransporte", "Transportista"}, {"Reexpedidor", "Reexpedidor"},
+             {{"CodigoTransporte", "Transportista", T::Consulta, "TRANSPRT|Codigo|Nombre"},
+              {"Reexpedidor", "Reexpedidor"},
               {"TipoPortes", "Tipo Portes", T::Lista, "|Debidos|Pagados|En Factura|Reposición"},
-              {"ImportePortes", "Importe Portes"}, {"CodigoReexpedidor", "Transportista Reexpedidor"},
+              {"ImportePortes", "Importe Portes"},
+              {"CodigoReexpedidor", "Transportista Reexpedidor", T::Consulta, "TRANSPRT|Codigo|Nombre"},
               {"Incoterms", "Incoterms", T::ListaAbierta, kIncoterms}, {"PlazoEntrega", "Plazo Entrega"},
               {"Seguros", "Seguros"}, {"Fletes", "Fletes"}});
     f.Pagina(QStringLiteral("Embalaje"), QStringLiteral("Embalaje"),
@@ -251,10 +270,11 @@ void TfOCLIOFER::CrearPaginas()
               {"TipoEmbalaje", "Tipo Embalaje"}, {"ImporteEmbalaje", "Importe Embalaje"},
               {"PorcentajeIVAPortes", "%IVA"}, {"PorcentajeRgoPortes", "%Rgo"}, {"MarcasEmbalaje", "Marcas Embalaje"}});
     f.Pagina(QStringLiteral("Agente"), QStringLiteral("Agente"),
-             {{"CodigoAgente", "Agente"}, {"CodigoResponsableCuenta", "Responsable de Cuenta"}});
+             {{"CodigoAgente", "Agente", T::Consulta, "AGENTE|Codigo|Nombre"}, {"CodigoResponsableCuenta", "Responsable de Cuenta"}});
     f.Pagina(QStringLiteral("TabObservaciones"), QStringLiteral("Observaciones"), {{"Observaciones", "", T::Memo}});
     PaginaStocksOferta();
-    TabMargenes = f.Pagina(QStringLiteral("TabMargenes"), QStringLiteral("Márgenes"), {{"CodigoMargen", "Margen"}});
+    TabMargenes = f.Pagina(QStringLiteral("TabMargenes"), QStringLiteral("Márgenes"), 
+                           {{"CodigoMargen", "Margen", T::Consulta, "MARGEN|CodigoMargen|Descripcion"}});
     TTabSheet* margenes = TabMargenes;
     EditDescripcionMargen = CajaSoloLectura(margenes, QStringLiteral("EditDescripcionMargen"));
     f.Agregar(margenes, QStringLiteral("Descripción"), EditDescripcionMargen);
@@ -527,6 +547,16 @@ bool TfOCLIOFER::SalirCliente()
     QWidget* siguiente = Estado() == TEstadoMaestro::Insercion ? static_cast<QWidget*>(EditSuReferencia) : pbConforme;
     QTimer::singleShot(0, siguiente, [siguiente] { siguiente->setFocus(); });
     return true;
+}
+
+QVariant TfOCLIOFER::BuscarRegistroCabecera(const QString& Tabla, const QString& Filtro)
+{
+    return m_almacen->BuscarRegistro(Tabla, Filtro);
+}
+
+void TfOCLIOFER::ClienteBuscado()
+{
+    SalirCliente();
 }
 
 QList<QPair<QString, QString>> TfOCLIOFER::DireccionesEnvio(int CodigoCliente)

@@ -59,7 +59,8 @@ public:
     QLabel* EditPteFabricar = nullptr;
     // The quote's currency, chosen among those of the currencies table ("Moneda").
     TDBLookupComboBox* EditCodigoMoneda = nullptr;
-    TXOQTable* Moneda = nullptr;
+    // The payment terms, chosen among those of the payment-terms table by their description.
+    TDBLookupComboBox* EditCodigoFPago = nullptr;
     QLabel* EditDescripcionMargen = nullptr;
     QLabel* EditTotalMargen = nullptr;
     // The place of the current line's auxiliary routing (its editing comes with the routing
@@ -188,6 +189,9 @@ protected:
     TTotalesDocumento TotalesDocumento(int Numero) override;
     // Available, stock and pending figures of the current line's article.
     QHash<QString, QString> CifrasStocksLinea() override;
+    // The header's searches ask the stock module's record search.
+    QVariant BuscarRegistroCabecera(const QString& Tabla, const QString& Filtro) override;
+    void ClienteBuscado() override;
 
 private:
     void CrearCabecera();
@@ -204,8 +208,9 @@ private:
     // Under version control, the Version column's pick list: the other versions of the current
     // line's article (left as it was when the article has none).
     void CargarVersionesArticulo();
-    TDataSource* ListaMonedas();
-    void AbrirMonedas();
+    // How the look-ups list their tables: payment terms and carriers by their second index,
+    // the margins of quotes only.
+    void PrepararListasConsulta();
     void ConectarEdicionLineas();
     void OfrecerEspecificacion(int Linea);
     void MostrarMensajes(const QStringList& Errores, const QStringList& Avisos);
@@ -254,7 +259,6 @@ private:
     // The routing's unit cost by line, with the quantity it was worked out for.
     mutable QHash<int, QPair<double, double>> m_costesRuta;
     bool m_rutasActivas = false;
-    TXOQDataSource* m_fuenteMonedas = nullptr;
     // The text import: the quote stored last (0 before one, or after one was refused), the
     // quotes stored, the rows stored, the row being stored and the first row refused.
     int m_ofertaImportada = 0;

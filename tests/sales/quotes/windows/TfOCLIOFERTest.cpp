@@ -5,6 +5,7 @@
 #include "sales/quotes/OfertasFixture.h"
 
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/db/dataset/Field.h"
@@ -806,6 +807,96 @@ TEST_P(VentanaOfertas, TheDocumentsButtonFollowsTheQuoteShown)
     EXPECT_TRUE(w->pbDocumentacionElectronica->property("ConDocumentos").toBool());
     ASSERT_TRUE(w->Table1->Locate("NumeroOferta", 4));
     EXPECT_FALSE(w->pbDocumentacionElectronica->property("ConDocumentos").toBool());
+}
+
+TEST_P(VentanaOfertas, HeaderLookUpsListAgentsPaymentTermsCarriersAndQuoteMargins)
+{
+    for (const char* t : {"AGENTE", "TRANSPRT"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO AGENTE (Codigo, Nombre) VALUES (1, 'Ana'), (2, 'Bea')");
+    Ejecutar("INSERT INTO FPAGO (Codigo, Descripcion) VALUES (1, 'Contado'), (2, 'A 30 días')");
+    Ejecutar("INSERT INTO TRANSPRT (Codigo, Nombre) VALUES (1, 'Zeta'), (2, 'Alfa')");
+    Ejecutar("INSERT INTO MARGEN (CodigoMargen, Descripcion, Tipo) VALUES "
+             "('M1', 'De ruta', 'Hoja Ruta Aux.'), ('M2', 'De oferta', 'Oferta')");
+    Abrir();
+    const auto combo = [&](const QString& campo) { return w->findChild<TDBLookupComboBox*>("Edit" + campo); };
+    const auto lista = [&](const QString& campo) {
+        QStringList l;
+        if (TDBLookupComboBox* c = combo(campo))
+            for (int i = 0; i < c->count(); ++i)
+                l << c->itemText(i);
+        return l;
+    };
+    // Carriers by their second index (name); payment terms, whose table has none, by code; the
+    // margins of quotes only.
+    EXPECT_EQ(lista("CodigoAgente"), QStringList({"Ana", "Bea"}));
+    EXPECT_EQ(lista("CodigoFPago"), QStringList({"Contado", "A 30 días"}));
+    EXPECT_EQ(lista("CodigoTransporte"), QStringList({"Alfa", "Zeta"}));
+    EXPECT_EQ(lista("CodigoReexpedidor"), QStringList({"Alfa", "Zeta"}));
+    EXPECT_EQ(lista("CodigoMargen"), QStringList({"De oferta"}));
+    // A choice writes its code into the quote shown.
+    const auto elegir = [&](const QString& campo, const QString& texto) {
+        TDBLookupComboBox* c = combo(campo);
+        ASSERT_NE(c, nullptr) << qPrintable(campo);
+        const int i = c->findText(texto);
+        ASSERT_GE(i, 0) << qPrintable(texto);
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    };
+    elegir("CodigoAgente", "Bea");
+    elegir("CodigoFPago", "A 30 días");
+    elegir("CodigoTransporte", "Alfa");
+    elegir("CodigoReexpedidor", "Zeta");
+    elegir("CodigoMargen", "De oferta");
+    ASSERT_TRUE(w->GrabarDatos());
+    EXPECT_EQ(Texto("SELECT CodigoAgente, CodigoFPago, CodigoTransporte, CodigoReexpedidor, CodigoMargen "
+                    "FROM OFERTA WHERE NumeroOferta = 3"),
+              "2,2,2,1,M2");
+}
+
+TEST_P(VentanaOfertas, DoubleClicksSearchTheCustomerItsShippingAddressAndContact)
+{
+    Tabla("CONTACTO");
+    Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, Origen, CodigoMoneda, TipoPortes, PortesPagadosDesde) "
+             "VALUES (2, 'Otro', 'Nacional', 1, 'Debidos', 0)");
+    Ejecutar("INSERT INTO DIRCCION (CodigoCliente, Tipo, CodigoDireccion, Nombre, Direccion) VALUES "
+             "(2, 'Envio', '1', 'Muelle', 'Puerto 1'), (2, 'Envio', '2', 'Otro', 'Puerto 2')");
+    Ejecutar("INSERT INTO CONTACTO (NombreTabla, CodigoTabla, CodigoContacto, Nombre) VALUES "
+             "('CLIENTE', '2', 'C1', 'Luisa Pérez'), ('CLIENTE', '2', 'C2', 'Otra')");
+    QStringList busquedas;
+    QVariant respuesta;
+    struct TRestaurar {
+        std::function<QVariant(const QString&, const QString&)> antes = InteraccionDatos().BuscarRegistro;
+        ~TRestaurar() { InteraccionDatos().BuscarRegistro = antes; }
+    } restaurar;
+    InteraccionDatos().BuscarRegistro = [&](const QString& tabla, const QString& filtro) -> QVariant {
+        busquedas << tabla + ":" + filtro;
+        return respuesta;
+    };
+    auto* contacto = w->findChild<TDBEdit*>("EditPersonaContacto");
+    ASSERT_NE(contacto, nullptr);
+    const auto dobleClic = [&](QWidget* caja, const QVariantList& elegido) {
+        respuesta = elegido;
+        EventosDe(caja)->OnDblClick(caja);
+    };
+    // The customer, with its defaults (its first shipping address among them).
+    dobleClic(w->EditCodigoCliente, {"2"});
+    EXPECT_EQ(w->Table1->FieldByName("CodigoCliente")->AsInteger(), 2);
+    EXPECT_EQ(w->Table1->FieldByName("Direccion")->AsString(), "Puerto 1");
+    // Another of its shipping addresses, and one of its contacts.
+    dobleClic(w->EditCodigoDireccion, {"2", "Envio", "2"});
+    EXPECT_EQ(w->Table1->FieldByName("Direccion")->AsString(), "Puerto 2");
+    dobleClic(contacto, {"CLIENTE", "2", "C1"});
+    EXPECT_EQ(w->Table1->FieldByName("PersonaContacto")->AsString(), "Luisa Pérez");
+    EXPECT_EQ(busquedas, (QStringList{"CLIENTE:", "DIRCCION:CodigoCliente = 2 AND Tipo = 'Envio'",
+                                      "CONTACTO:CodigoTabla = '2' AND NombreTabla = 'CLIENTE'"}));
+    // A search left without a choice changes nothing.
+    for (QWidget* caja : {static_cast<QWidget*>(w->EditCodigoCliente), static_cast<QWidget*>(contacto)})
+        dobleClic(caja, {});
+    ASSERT_TRUE(w->GrabarDatos());
+    EXPECT_EQ(Texto("SELECT CodigoCliente, CodigoDireccionEnvio, Direccion, PersonaContacto FROM OFERTA "
+                    "WHERE NumeroOferta = 3"),
+              "2,2,Puerto 2,Luisa Pérez");
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaOfertas);
