@@ -691,14 +691,16 @@ QHash<int, TCamposLineaOferta> TLineasOferta::CamposCalculados(int NumeroOferta,
     QHash<int, TCamposLineaOferta> campos;
     const bool rutas = ParametroOfertas(QStringLiteral("RutasAuxiliaresActivadas")) == QLatin1String("SI");
     // The lines with their margin and denial texts, then the routing keys of the quote, then
-    // the keys of the lines' attached documents ("quote|line").
+    // the keys of the lines' attached documents ("quote|line"). The routing keys come one per
+    // row, matched as plain text: on PostgreSQL's case-folding texts DISTINCT and LIKE fold
+    // every row, which cost more than the lines' whole read (a line met twice is marked once).
     const TSqlResult r = d->Conexion().Execute(
         QStringLiteral("SELECT 'L', L.Linea, M.Descripcion, D.Descripcion FROM LOFERTA L "
                        "LEFT JOIN MARGEN M ON M.CodigoMargen = L.CodigoMargen "
                        "LEFT JOIN MOTDENOF D ON D.Codigo = L.CodigoMotivoDenegacion "
                        "WHERE L.NumeroOferta = ? AND L.Linea BETWEEN ? AND ? "
-                       "UNION ALL SELECT DISTINCT 'R', 0, R.NumeroDocumento, NULL FROM RUTAAUX R "
-                       "WHERE ? = 1 AND R.NumeroDocumento LIKE ? "
+                       "UNION ALL SELECT 'R', 0, R.NumeroDocumento, NULL FROM RUTAAUX R "
+                       "WHERE ? = 1 AND CAST(R.NumeroDocumento AS VARCHAR(20)) LIKE ? "
                        "UNION ALL SELECT DISTINCT 'D', 0, B.ClaveTabla, NULL FROM BLOBTAB B "
                        "WHERE B.NombreTabla = 'LOFERTA' AND B.ClaveTabla LIKE ?"),
         {NumeroOferta, DesdeLinea, HastaLinea, rutas ? 1 : 0, QString::number(NumeroOferta) + QStringLiteral("/%"),

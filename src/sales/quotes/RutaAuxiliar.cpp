@@ -662,23 +662,28 @@ bool TRutaAuxiliar::RepararRutasOferta(int NumeroOferta, bool& Cambios, QString&
     const auto trabajo = [&](bool Aplicar) {
         const QString prefijo = QString::number(NumeroOferta) + QLatin1Char('/');
         // The lines and the routing keys of every table of the quote's documents, in one
-        // statement; LIKE narrows, the exact prefix decides (quote 7 is not quote 70).
+        // statement; LIKE narrows, the exact prefix decides (quote 7 is not quote 70). The
+        // server's case-folding texts fold both sides of every comparison, which cost several
+        // times the whole read: the keys come as they stand, one per row (the sets below make
+        // them unique, not DISTINCT), and the prefix, digits and a slash, is matched as plain text.
         const QString documentos = QStringLiteral(
-            " SELECT DISTINCT '%1', 0, NumeroDocumento, CodigoArticulo, CodigoRuta, NULL, NULL FROM %2 "
-            "WHERE NumeroDocumento LIKE ?");
+            " SELECT '%1', 0, NumeroDocumento, CodigoArticulo, CodigoRuta, NULL, NULL FROM %2 "
+            "WHERE CAST(NumeroDocumento AS VARCHAR(20)) LIKE ?");
         const TSqlResult r = d->Conexion().Execute(
             QStringLiteral("SELECT 'L', Linea, NULL, CodigoArticulo, Version, NULL, NULL FROM LOFERTA "
                            "WHERE NumeroOferta = ? UNION ALL") +
                 documentos.arg("R", "RUTAAUX") + QStringLiteral(" UNION ALL") + documentos.arg("O", "OPERAUX") +
                 QStringLiteral(" UNION ALL") + documentos.arg("A", "OPALTAUX") +
-                QStringLiteral(" UNION ALL SELECT DISTINCT 'C', 0, NumeroDocumento, CodigoArticulo, CodigoRuta, "
-                               "CodigoComponente, CodigoRutaComponente FROM COMPOAUX WHERE NumeroDocumento LIKE ?"),
+                QStringLiteral(" UNION ALL SELECT 'C', 0, NumeroDocumento, CodigoArticulo, CodigoRuta, "
+                               "CodigoComponente, CodigoRutaComponente FROM COMPOAUX "
+                               "WHERE CAST(NumeroDocumento AS VARCHAR(20)) LIKE ?"),
             {NumeroOferta, prefijo + QLatin1Char('%'), prefijo + QLatin1Char('%'), prefijo + QLatin1Char('%'),
              prefijo + QLatin1Char('%')});
         if (!r.ok)
             throw std::runtime_error(r.error.toStdString());
         QHash<QString, TLineaRuta> lineas;
         QSet<TRutaDocumento> cabeceras, detalles, todas;
+        QSet<TRutaDocumento> vistos;  // the component rows already taken
         QList<QVariantList> componentes; // document, article, route, component, its route
         for (const auto& f : r.rows) {
             const QString tipo = f[0].toString();
@@ -691,8 +696,13 @@ bool TRutaAuxiliar::RepararRutasOferta(int NumeroOferta, bool& Cambios, QString&
             const TRutaDocumento ruta = RutaDocumento(f[2], f[3], f[4]);
             (tipo == QLatin1String("R") ? cabeceras : detalles) << ruta;
             todas << ruta;
-            if (tipo == QLatin1String("C"))
+            if (tipo != QLatin1String("C"))
+                continue;
+            const TRutaDocumento componente = ruta + kSeparadorRuta + RutaDocumento(f[2], f[5], f[6]);
+            if (!vistos.contains(componente)) {
+                vistos << componente;
                 componentes << QVariantList{f[2], f[3], f[4], f[5], f[6]};
+            }
         }
         const auto clave = [](const QVariantList& f) { return RutaDocumento(f[0], f[1], f[2]); };
         // What a line keeps: its article's routings, then every routing a kept one names as a
