@@ -6,6 +6,7 @@
 
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/InteraccionDatos.h"
+#include "core/data/module/TModuloDatos.h"
 #include "platform/db/dataset/Field.h"
 #include "sales/quotes/windows/RegistroVentanasOfertas.h"
 #include "sales/quotes/windows/TPanelRutaAuxiliar.h"
@@ -249,6 +250,35 @@ TEST_P(PanelRutaAuxiliar, MargenesYSimuladorDeLaRuta)
     ASSERT_TRUE(sink.Shown().size() == 1);
     EXPECT_EQ(sink.Shown()[0].text, "¡El valor de Cantidad es incorrecto! Repita por favor.");
     EXPECT_EQ(textos(panel->EditsUnitarios) + textos(panel->EditsTotales), "|||||" "|||||");
+}
+
+TEST_P(PanelRutaAuxiliar, MargenesSimplesDeLaRuta)
+{
+    ASSERT_NE(panel, nullptr);
+    Ejecutar("UPDATE RUTAAUX SET CantidadLote = 10 WHERE NumeroDocumento = '3/1'");
+    Ejecutar("DELETE FROM OPERAUX WHERE NumeroOperacion = 20");
+    Ejecutar("UPDATE OPERAUX SET TiempoPreparacionPrev = 1, TiempoEjecucionPrev = 0.5, Precio = 40, "
+             "PorcentajeMargen = 0");
+    Ejecutar("UPDATE PARAGENE SET ModoMargenBeneficio = 'Simple', MargenBeneficioManoObra = 10, "
+             "MargenBeneficioExternos = 0, MargenBeneficioMaterial = 0");
+    struct Restaurar
+    {
+        ~Restaurar() { ModuloDatos = nullptr; }
+    } restaurar;
+    ModuloDatos = modulo.get();
+    modulo->ParamGeneralesAfterPost();
+    panel->Recargar();
+    // In this mode the lines are the three fixed ones, without a margin code on the line.
+    EXPECT_EQ(panel->pbRefrescar_Margenes->text(), "  Refrescar");
+    EXPECT_TRUE(panel->EditCodigoMargen->isHidden());
+    EXPECT_TRUE(panel->DBGridMargenes->isColumnHidden(3));
+    ASSERT_TRUE(panel->pbRefrescar_Margenes->isEnabled());
+    sink.Script({"SI"});
+    panel->pbRefrescar_Margenes->click();
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM MARGNAUX WHERE NumeroDocumento = '3/1'"), "3");
+    EXPECT_DOUBLE_EQ(Leer("SELECT Resultado FROM MARGNAUX WHERE Linea = 1").toDouble(), 2.4);
+    ASSERT_EQ(panel->DBGridMargenes->rowCount(), 3);
+    EXPECT_EQ(panel->DBGridMargenes->item(0, 4)->text(), "2,4");
 }
 
 INSTANTIATE_FOR_ENGINES(PanelRutaAuxiliar);
