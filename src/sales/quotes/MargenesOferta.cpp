@@ -163,6 +163,36 @@ double TMargenesOferta::ImporteMargenes(const QString& NumeroDocumento)
                            {NumeroDocumento}));
 }
 
+QList<QVariantMap> TMargenesOferta::LineasMargen(const QString& NumeroDocumento)
+{
+    static const QStringList campos = {QStringLiteral("Linea"), QStringLiteral("Descripcion"),
+                                       QStringLiteral("Variable"), QStringLiteral("Expresion"),
+                                       QStringLiteral("Resultado")};
+    const TSqlResult r = d->Conexion().Execute(
+        QStringLiteral("SELECT Linea, Descripcion, Variable, Expresion, Resultado FROM MARGNAUX "
+                       "WHERE NumeroDocumento = ? ORDER BY Linea"),
+        {NumeroDocumento});
+    QList<QVariantMap> lineas;
+    for (const QVector<QVariant>& f : r.rows) {
+        QVariantMap linea;
+        for (int i = 0; i < campos.size() && i < f.size(); ++i)
+            linea.insert(campos[i], f[i]);
+        lineas << linea;
+    }
+    return lineas;
+}
+
+QPair<QString, QString> TMargenesOferta::MargenRuta(const QString& NumeroDocumento)
+{
+    const TSqlResult r = d->Conexion().Execute(
+        QStringLiteral("SELECT m.CodigoMargen, m.Descripcion FROM MARGEN m JOIN LOFERTA lo "
+                       "ON m.CodigoMargen = lo.CodigoMargen AND lo.NumeroOferta = ? AND lo.Linea = ?"),
+        {NumeroDocumento.section('/', 0, 0).toInt(), NumeroDocumento.section('/', 1, 1).toInt()});
+    if (!r.ok || r.rows.isEmpty() || r.rows[0].size() < 2)
+        return {};
+    return {r.rows[0][0].toString().trimmed(), r.rows[0][1].toString().trimmed()};
+}
+
 bool TMargenesOferta::TieneLineas(const QString& NumeroDocumento)
 {
     return !d->Valor(QStringLiteral("SELECT MAX(NumeroDocumento) FROM MARGNAUX WHERE NumeroDocumento = ?"),

@@ -78,6 +78,12 @@ public:
     TResultadoMargenes ActualizarMargenesRuta(const QString& NumeroDocumento);
     // The sum of Resultado of the document's lines; 0 without lines or when it cannot be read.
     double ImporteMargenes(const QString& NumeroDocumento);
+    // The margin lines of a document in line order, by the names Linea, Descripcion, Variable,
+    // Expresion and Resultado; none when they cannot be read.
+    QList<QVariantMap> LineasMargen(const QString& NumeroDocumento);
+    // The margin code of a routing's quote line (document "quote/line") and the code's
+    // description; empty when the line has none.
+    QPair<QString, QString> MargenRuta(const QString& NumeroDocumento);
     // Whether the document has margin lines.
     bool TieneLineas(const QString& NumeroDocumento);
     // The warning about the operands of formulas that were no numbers nor variables.

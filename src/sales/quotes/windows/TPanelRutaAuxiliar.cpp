@@ -2,7 +2,9 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/InteraccionDatos.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/ConfiguracionForm.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/SqlConnection.h"
@@ -13,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -198,6 +201,11 @@ void TPanelRutaAuxiliar::CrearCabecera()
     EditCantidadLote = edit("EditCantidadLote");
     etiqueta("F.Aprobación");
     EditFechaAprobacion = edit("EditFechaAprobacion");
+    etiqueta("Precio Costo");
+    EditPrecioCosto = new QLineEdit(tira);
+    EditPrecioCosto->setObjectName(QStringLiteral("EditPrecioCosto"));
+    EditPrecioCosto->setReadOnly(true);
+    fila->addWidget(EditPrecioCosto);
     etiqueta("Descripción");
     EditDescripcion = edit("EditDescripcion");
     layout()->addWidget(tira);
@@ -237,6 +245,8 @@ void TPanelRutaAuxiliar::CrearPaginas()
     DBGridOperaciones = m_operaciones->Grid;
     DBGridComponentes = m_componentes->Grid;
     DBGridAlternativas = m_alternativas->Grid;
+    CrearPaginaMargenes();
+    CrearPaginaSimulador();
     // Another page while an operation or a component is being edited is refused.
     connect(PageControl3, &QTabWidget::currentChanged, this, [this](int) {
         TRejilla* editada = m_operaciones->FilaEditada >= 0   ? m_operaciones.get()
@@ -248,6 +258,91 @@ void TPanelRutaAuxiliar::CrearPaginas()
         PageControl3->setCurrentWidget(editada->Grid);
     });
     static_cast<QVBoxLayout*>(layout())->addWidget(PageControl3, 1);
+}
+
+namespace
+{
+QLineEdit* CasillaLectura(const QString& Nombre, QWidget* Padre)
+{
+    auto* e = new QLineEdit(Padre);
+    e->setObjectName(Nombre);
+    e->setReadOnly(true);
+    return e;
+}
+
+QString ConPlantilla(const QString& Plantilla, double Valor)
+{
+    return FieldText::FormatFloat(Plantilla, Valor);
+}
+
+const QString kPlantillaMargenes = QStringLiteral("#,###.##");
+} // namespace
+
+void TPanelRutaAuxiliar::CrearPaginaMargenes()
+{
+    TabMargenes = new QWidget(PageControl3);
+    TabMargenes->setObjectName(QStringLiteral("TabMargenes"));
+    auto* pagina = new QVBoxLayout(TabMargenes);
+    auto* arriba = new QHBoxLayout;
+    EditCodigoMargen = CasillaLectura(QStringLiteral("EditCodigoMargen"), TabMargenes);
+    EditDescripcionMargen = CasillaLectura(QStringLiteral("EditDescripcionMargen"), TabMargenes);
+    pbRefrescar_Margenes = new QPushButton(TabMargenes);
+    pbRefrescar_Margenes->setObjectName(QStringLiteral("pbRefrescar_Margenes"));
+    connect(pbRefrescar_Margenes, &QPushButton::clicked, this, [this] { pbRefrescar_MargenesClick(); });
+    arriba->addWidget(EditCodigoMargen);
+    arriba->addWidget(EditDescripcionMargen, 1);
+    arriba->addWidget(pbRefrescar_Margenes);
+    pagina->addLayout(arriba);
+    DBGridMargenes = new QTableWidget(0, 5, TabMargenes);
+    DBGridMargenes->setObjectName(QStringLiteral("DBGridMargenes"));
+    DBGridMargenes->setHorizontalHeaderLabels({QStringLiteral("Línea"), QStringLiteral("Descripción"),
+                                               QStringLiteral("Variable"), QStringLiteral("Expresión"),
+                                               QStringLiteral("Resultado")});
+    DBGridMargenes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    pagina->addWidget(DBGridMargenes, 1);
+    auto* abajo = new QHBoxLayout;
+    abajo->addStretch(1);
+    abajo->addWidget(new QLabel(QStringLiteral("Total Márgenes:"), TabMargenes));
+    EditTotalMargenes = CasillaLectura(QStringLiteral("EditTotalMargenes"), TabMargenes);
+    abajo->addWidget(EditTotalMargenes);
+    pagina->addLayout(abajo);
+    PageControl3->addTab(TabMargenes, QStringLiteral("Márgenes"));
+}
+
+void TPanelRutaAuxiliar::CrearPaginaSimulador()
+{
+    TabSimulador = new QWidget(PageControl3);
+    TabSimulador->setObjectName(QStringLiteral("TabSimulador"));
+    auto* pagina = new QVBoxLayout(TabSimulador);
+    auto* arriba = new QHBoxLayout;
+    arriba->addWidget(new QLabel(QStringLiteral("Cantidad"), TabSimulador));
+    EditCantidadSimular = new QLineEdit(TabSimulador);
+    EditCantidadSimular->setObjectName(QStringLiteral("EditCantidadSimular"));
+    arriba->addWidget(EditCantidadSimular);
+    pbAplicar_Simular = new QPushButton(QStringLiteral("Ejecutar simulación"), TabSimulador);
+    pbAplicar_Simular->setObjectName(QStringLiteral("pbAplicar_Simular"));
+    connect(pbAplicar_Simular, &QPushButton::clicked, this, [this] { pbAplicar_SimularClick(); });
+    arriba->addWidget(pbAplicar_Simular);
+    arriba->addStretch(1);
+    pagina->addLayout(arriba);
+    auto* grupo = new QWidget(TabSimulador);
+    auto* cifras = new QGridLayout(grupo);
+    cifras->addWidget(new QLabel(QStringLiteral("Costes Unitarios/Totales"), grupo), 0, 0);
+    cifras->addWidget(new QLabel(QStringLiteral("Unitario"), grupo), 0, 1);
+    cifras->addWidget(new QLabel(QStringLiteral("Total"), grupo), 0, 2);
+    const QStringList filas = {QStringLiteral("Operaciones Internas"), QStringLiteral("Operaciones Externas"),
+                               QStringLiteral("Componentes"), QStringLiteral("Subtotal"), QStringLiteral("Margen"),
+                               QStringLiteral("Total")};
+    for (int i = 0; i < filas.size(); ++i) {
+        cifras->addWidget(new QLabel(filas[i], grupo), i + 1, 0);
+        EditsUnitarios << CasillaLectura(QStringLiteral("EditUnitario%1").arg(i), grupo);
+        EditsTotales << CasillaLectura(QStringLiteral("EditTotal%1").arg(i), grupo);
+        cifras->addWidget(EditsUnitarios.last(), i + 1, 1);
+        cifras->addWidget(EditsTotales.last(), i + 1, 2);
+    }
+    pagina->addWidget(grupo);
+    pagina->addStretch(1);
+    PageControl3->addTab(TabSimulador, QStringLiteral("Simulador"));
 }
 
 void TPanelRutaAuxiliar::CrearMenu()
@@ -319,6 +414,41 @@ void TPanelRutaAuxiliar::Recargar()
     LlenarRejilla(*m_operaciones, TieneRuta() ? m_ruta.Filas(TTablaRuta::Operaciones, clave) : QList<QVariantMap>{});
     LlenarRejilla(*m_componentes, TieneRuta() ? m_ruta.Filas(TTablaRuta::Componentes, clave) : QList<QVariantMap>{});
     CargarAlternativas();
+    MostrarMargenes();
+}
+
+bool TPanelRutaAuxiliar::MargenesSimples() const
+{
+    return ModuloDatos &&
+           ModuloDatos->ParamGeneralTexto(QStringLiteral("ModoMargenBeneficio")).trimmed() == kMargenSimple;
+}
+
+void TPanelRutaAuxiliar::MostrarMargenes()
+{
+    const bool simples = MargenesSimples();
+    const QPair<QString, QString> margen = TieneRuta() ? m_margenes->MargenRuta(m_documento) : QPair<QString, QString>{};
+    EditCodigoMargen->setText(margen.first);
+    EditDescripcionMargen->setText(margen.second);
+    for (QWidget* w : std::initializer_list<QWidget*>{EditCodigoMargen, EditDescripcionMargen, EditTotalMargenes})
+        w->setVisible(!simples);
+    DBGridMargenes->setColumnHidden(2, simples);
+    DBGridMargenes->setColumnHidden(3, simples);
+    pbRefrescar_Margenes->setText(simples ? QStringLiteral("  Refrescar") : QStringLiteral("Actualizar márgenes"));
+    pbRefrescar_Margenes->setEnabled(TieneRuta() && (simples || !margen.first.isEmpty()));
+    const QList<QVariantMap> lineas = TieneRuta() ? m_margenes->LineasMargen(m_documento) : QList<QVariantMap>{};
+    DBGridMargenes->setRowCount(lineas.size());
+    static const QStringList campos = {QStringLiteral("Linea"), QStringLiteral("Descripcion"),
+                                       QStringLiteral("Variable"), QStringLiteral("Expresion")};
+    for (int f = 0; f < lineas.size(); ++f) {
+        for (int c = 0; c < campos.size(); ++c)
+            DBGridMargenes->setItem(f, c, new QTableWidgetItem(TextoCelda(lineas[f].value(campos[c])).trimmed()));
+        DBGridMargenes->setItem(
+            f, 4, new QTableWidgetItem(ConPlantilla(kPlantillaMargenes, lineas[f].value(QStringLiteral("Resultado")).toDouble())));
+    }
+    EditTotalMargenes->setText(TieneRuta() ? ConPlantilla(kPlantillaMargenes, m_margenes->ImporteMargenes(m_documento))
+                                           : QString());
+    EditPrecioCosto->setText(TieneRuta() ? ConPlantilla(kPlantillaMargenes, m_margenes->CostesRuta(m_documento).Total())
+                                         : QString());
 }
 
 void TPanelRutaAuxiliar::CargarAlternativas()
@@ -630,6 +760,42 @@ void TPanelRutaAuxiliar::pbEliminar2_RutaAuxiliarClick(QObject*)
     Recargar();
     if (ok)
         emit RutaCambiada(true);
+}
+
+void TPanelRutaAuxiliar::pbRefrescar_MargenesClick(QObject*)
+{
+    if (!TieneRuta())
+        return;
+    const QString codigo = MargenesSimples() ? kMargenSimple : m_margenes->MargenRuta(m_documento).first;
+    if (codigo.isEmpty() || !Confirmado(QStringLiteral("¿Desea actualizar los márgenes de la ruta auxiliar?")))
+        return;
+    TResultadoMargenes r = m_margenes->CrearLineasMargen(codigo, m_documento);
+    if (r.Ok)
+        r = m_margenes->ActualizarMargenesRuta(m_documento);
+    Avisar(r.Avisos);
+    Avisar({r.Error});
+    MostrarMargenes();
+}
+
+void TPanelRutaAuxiliar::pbAplicar_SimularClick(QObject*)
+{
+    if (!TieneRuta())
+        return;
+    TSimulacionRuta s;
+    QString aviso;
+    const bool ok = m_margenes->Simular(m_documento, EditCantidadSimular->text(), s, aviso);
+    const QString plantilla = ReasignaPlantilla(QStringLiteral("Precio"));
+    const QList<double> unitarios = {s.Internas, s.Externas, s.Componentes, s.Subtotal(), s.Margen, s.Total()};
+    for (int i = 0; i < unitarios.size(); ++i) {
+        EditsUnitarios[i]->setText(ok ? ConPlantilla(plantilla, unitarios[i]) : QString());
+        EditsTotales[i]->setText(ok ? ConPlantilla(plantilla, unitarios[i] * s.Cantidad) : QString());
+    }
+    if (!ok) {
+        Avisar({aviso});
+        return;
+    }
+    // The simulation recalculated the margins: the page shows them as they are now.
+    MostrarMargenes();
 }
 
 void TPanelRutaAuxiliar::pbImprimir3Click(QObject*)

@@ -49,10 +49,25 @@ public:
     QLineEdit* EditCantidadLote = nullptr;
     QLineEdit* EditFechaAprobacion = nullptr;
     QLineEdit* EditDescripcion = nullptr;
+    QLineEdit* EditPrecioCosto = nullptr;
     QTabWidget* PageControl3 = nullptr;
     QTableWidget* DBGridOperaciones = nullptr;
     QTableWidget* DBGridComponentes = nullptr;
     QTableWidget* DBGridAlternativas = nullptr;
+    // "Márgenes": the routing's margin lines (read-only in the "Simple" mode of margins).
+    QWidget* TabMargenes = nullptr;
+    QLineEdit* EditCodigoMargen = nullptr;
+    QLineEdit* EditDescripcionMargen = nullptr;
+    QPushButton* pbRefrescar_Margenes = nullptr;
+    QTableWidget* DBGridMargenes = nullptr;
+    QLineEdit* EditTotalMargenes = nullptr;
+    // "Simulador": a quantity and the unit and total costs, rows Operaciones Internas,
+    // Operaciones Externas, Componentes, Subtotal, Margen and Total.
+    QWidget* TabSimulador = nullptr;
+    QLineEdit* EditCantidadSimular = nullptr;
+    QPushButton* pbAplicar_Simular = nullptr;
+    QList<QLineEdit*> EditsUnitarios;
+    QList<QLineEdit*> EditsTotales;
     QMenu* PopupMenuAux1 = nullptr;
     QAction* Copiar1 = nullptr;
     QAction* PegarOperacionesyComponentes1 = nullptr;
@@ -86,6 +101,12 @@ public:
     Q_INVOKABLE void pbNuevo_CrearRutaAuxiliarClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbEliminar2_RutaAuxiliarClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbImprimir3Click(QObject* Sender = nullptr);
+    // Asks, then replaces the routing's margin lines by those of its line's margin code (of
+    // "Simple" in that mode) and recalculates them.
+    Q_INVOKABLE void pbRefrescar_MargenesClick(QObject* Sender = nullptr);
+    // The costs of the routing for the quantity typed; a quantity that is no number empties the
+    // figures and warns.
+    Q_INVOKABLE void pbAplicar_SimularClick(QObject* Sender = nullptr);
     Q_INVOKABLE void CopiarOperacionesyComponentes1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void PegarOperacionesyComponentes1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void PegarOperaciones1Click(QObject* Sender = nullptr);
@@ -104,6 +125,10 @@ private:
     void CrearCabecera();
     void CrearPaginas();
     void CrearMenu();
+    void CrearPaginaMargenes();
+    void CrearPaginaSimulador();
+    void MostrarMargenes();
+    bool MargenesSimples() const;
     TRejilla& Rejilla(TTablaRuta Tabla);
     const TRejilla& Rejilla(TTablaRuta Tabla) const;
     TRejilla* RejillaDe(const QObject* Objeto);

@@ -6,6 +6,7 @@
 
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/InteraccionDatos.h"
+#include "core/data/module/TModuloDatos.h"
 #include "platform/db/dataset/Field.h"
 #include "sales/quotes/windows/RegistroVentanasOfertas.h"
 #include "sales/quotes/windows/TPanelRutaAuxiliar.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -186,6 +188,97 @@ TEST_P(PanelRutaAuxiliar, AccesoAMargenesYDuplicacion)
     EXPECT_EQ(Filas("SELECT NumeroOfertaOrigen, EstadoGlobal FROM OFERTA WHERE NumeroOferta = 4"), "3,Ofertada");
     EXPECT_EQ(Filas("SELECT EstadoGlobal FROM OFERTA WHERE NumeroOferta = 3"), "Sustituida");
     EXPECT_EQ(Filas("SELECT COUNT(*) FROM OPERAUX WHERE NumeroDocumento = '4/1'"), "2");
+}
+
+TEST_P(PanelRutaAuxiliar, MargenesYSimuladorDeLaRuta)
+{
+    ASSERT_NE(panel, nullptr);
+    // One internal operation: (1 h × 40 / lot 10) + 0.5 h × 40 = 24 a unit.
+    Ejecutar("UPDATE RUTAAUX SET CantidadLote = 10 WHERE NumeroDocumento = '3/1'");
+    Ejecutar("DELETE FROM OPERAUX WHERE NumeroOperacion = 20");
+    Ejecutar("UPDATE OPERAUX SET TiempoPreparacionPrev = 1, TiempoEjecucionPrev = 0.5, Precio = 40, "
+             "PorcentajeMargen = 0");
+    Ejecutar("INSERT INTO MARGEN (CodigoMargen, Descripcion) VALUES ('M1', 'Diez por ciento')");
+    Ejecutar("INSERT INTO LMARGEN (CodigoMargen, Linea, Descripcion, Expresion) VALUES "
+             "('M1', 1, 'Mano de obra', 'PrecioOperacionesInternas*10/100'), ('M1', 2, 'Fijo', 'VARIABLE+1')");
+    panel->Recargar();
+    EXPECT_EQ(panel->EditPrecioCosto->text(), "24");
+    // Without a margin code on the line there is nothing to bring.
+    EXPECT_FALSE(panel->pbRefrescar_Margenes->isEnabled());
+    Ejecutar("UPDATE LOFERTA SET CodigoMargen = 'M1' WHERE NumeroOferta = 3 AND Linea = 1");
+    panel->Recargar();
+    EXPECT_EQ(panel->EditCodigoMargen->text(), "M1");
+    EXPECT_EQ(panel->EditDescripcionMargen->text(), "Diez por ciento");
+    ASSERT_TRUE(panel->pbRefrescar_Margenes->isEnabled());
+    sink.Script({"NO"});
+    panel->pbRefrescar_Margenes->click();
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM MARGNAUX"), "0");
+    sink.Script({"SI"});
+    panel->pbRefrescar_Margenes->click();
+    EXPECT_DOUBLE_EQ(Leer("SELECT Resultado FROM MARGNAUX WHERE Linea = 1").toDouble(), 2.4);
+    EXPECT_DOUBLE_EQ(Leer("SELECT Resultado FROM MARGNAUX WHERE Linea = 2").toDouble(), 1);
+    ASSERT_EQ(panel->DBGridMargenes->rowCount(), 2);
+    EXPECT_EQ(panel->DBGridMargenes->item(0, 1)->text(), "Mano de obra");
+    EXPECT_EQ(panel->DBGridMargenes->item(0, 4)->text(), "2,4");
+    EXPECT_EQ(panel->EditTotalMargenes->text(), "3,4");
+    EXPECT_EQ(panel->EditPrecioCosto->text(), "27,4");
+
+    // The simulator: unit figures and their totals for the quantity; 0 keeps the unit figures.
+    const auto textos = [](const QList<QLineEdit*>& Casillas) {
+        QStringList t;
+        for (const QLineEdit* e : Casillas)
+            t << e->text();
+        return t.join('|');
+    };
+    struct Caso
+    {
+        const char* cantidad;
+        const char* unitarios;
+        const char* totales;
+    };
+    for (const Caso& c : {Caso{"2", "24|0|0|24|3,4|27,4", "48|0|0|48|6,8|54,8"},
+                          Caso{"0", "24|0|0|24|3,4|27,4", "0|0|0|0|0|0"}}) {
+        panel->EditCantidadSimular->setText(c.cantidad);
+        panel->pbAplicar_Simular->click();
+        EXPECT_EQ(textos(panel->EditsUnitarios), QString::fromUtf8(c.unitarios)) << c.cantidad;
+        EXPECT_EQ(textos(panel->EditsTotales), QString::fromUtf8(c.totales)) << c.cantidad;
+    }
+    // A quantity that is no number empties the figures and warns once.
+    sink.Clear();
+    panel->EditCantidadSimular->setText("dos");
+    panel->pbAplicar_Simular->click();
+    ASSERT_TRUE(sink.Shown().size() == 1);
+    EXPECT_EQ(sink.Shown()[0].text, "¡El valor de Cantidad es incorrecto! Repita por favor.");
+    EXPECT_EQ(textos(panel->EditsUnitarios) + textos(panel->EditsTotales), "|||||" "|||||");
+}
+
+TEST_P(PanelRutaAuxiliar, MargenesSimplesDeLaRuta)
+{
+    ASSERT_NE(panel, nullptr);
+    Ejecutar("UPDATE RUTAAUX SET CantidadLote = 10 WHERE NumeroDocumento = '3/1'");
+    Ejecutar("DELETE FROM OPERAUX WHERE NumeroOperacion = 20");
+    Ejecutar("UPDATE OPERAUX SET TiempoPreparacionPrev = 1, TiempoEjecucionPrev = 0.5, Precio = 40, "
+             "PorcentajeMargen = 0");
+    Ejecutar("UPDATE PARAGENE SET ModoMargenBeneficio = 'Simple', MargenBeneficioManoObra = 10, "
+             "MargenBeneficioExternos = 0, MargenBeneficioMaterial = 0");
+    struct Restaurar
+    {
+        ~Restaurar() { ModuloDatos = nullptr; }
+    } restaurar;
+    ModuloDatos = modulo.get();
+    modulo->ParamGeneralesAfterPost();
+    panel->Recargar();
+    // In this mode the lines are the three fixed ones, without a margin code on the line.
+    EXPECT_EQ(panel->pbRefrescar_Margenes->text(), "  Refrescar");
+    EXPECT_TRUE(panel->EditCodigoMargen->isHidden());
+    EXPECT_TRUE(panel->DBGridMargenes->isColumnHidden(3));
+    ASSERT_TRUE(panel->pbRefrescar_Margenes->isEnabled());
+    sink.Script({"SI"});
+    panel->pbRefrescar_Margenes->click();
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM MARGNAUX WHERE NumeroDocumento = '3/1'"), "3");
+    EXPECT_DOUBLE_EQ(Leer("SELECT Resultado FROM MARGNAUX WHERE Linea = 1").toDouble(), 2.4);
+    ASSERT_EQ(panel->DBGridMargenes->rowCount(), 3);
+    EXPECT_EQ(panel->DBGridMargenes->item(0, 4)->text(), "2,4");
 }
 
 INSTANTIATE_FOR_ENGINES(PanelRutaAuxiliar);
