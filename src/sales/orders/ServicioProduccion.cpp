@@ -1,0 +1,6 @@
+#include "sales/orders/ServicioProduccion.h"
+
+TServicioProduccion& ServicioProduccion() {
+    static TServicioProduccion servicio;
+    return servicio;
+}
