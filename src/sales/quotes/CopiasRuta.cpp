@@ -7,6 +7,7 @@
 #include "platform/db/SqlConnection.h"
 #include "sales/engine/FacturacionComun.h"
 #include "sales/orders/FilasDocumentoVenta.h"
+#include "sales/quotes/LineasOferta.h"
 #include "sales/quotes/MargenesOferta.h"
 
 #include <QHash>
@@ -124,11 +125,6 @@ void TCopiasRuta::Paso(const char* Nombre)
         PuntoControl(Nombre);
 }
 
-QString TCopiasRuta::DocumentoLinea(int NumeroOferta, int LineaOferta)
-{
-    return QString::number(NumeroOferta) + QLatin1Char('/') + QString::number(LineaOferta);
-}
-
 void TCopiasRuta::CrearArticuloComponente(const QVariantMap& Componente, QSet<QString>& Nuevos, QStringList& Creados)
 {
     // Read with the article it names (ArticuloExistente null: none); an empty code names none.
@@ -146,7 +142,7 @@ void TCopiasRuta::CrearArticuloComponente(const QVariantMap& Componente, QSet<QS
 
 TClaveRuta TCopiasRuta::RutaDeLinea(int NumeroOferta, int LineaOferta)
 {
-    const QString documento = DocumentoLinea(NumeroOferta, LineaOferta);
+    const QString documento = TLineasOferta::ClaveDocumento(NumeroOferta, LineaOferta);
     const QVariantMap cabecera = d->Fila(
         QStringLiteral("SELECT r.CodigoArticulo, r.CodigoRuta FROM RUTAAUX r JOIN LOFERTA l ON l.NumeroOferta = ? AND "
                        "l.Linea = ? AND l.CodigoArticulo = r.CodigoArticulo WHERE r.NumeroDocumento = ? "
@@ -260,11 +256,8 @@ bool TCopiasRuta::FaltanComponentesSinPermiso(const TClaveRuta& Ruta)
 
 bool TCopiasRuta::ArticuloDocumento(const QString& NumeroDocumento, QString& CodigoArticulo)
 {
-    const QString texto = NumeroDocumento.trimmed();
-    bool okOferta = false, okLinea = false;
-    const int oferta = texto.section(QLatin1Char('/'), 0, 0).toInt(&okOferta);
-    const int linea = texto.section(QLatin1Char('/'), 1).toInt(&okLinea);
-    if (!okOferta || !okLinea)
+    int oferta = 0, linea = 0;
+    if (!TRutaAuxiliar::PartesDocumento(NumeroDocumento, oferta, linea))
         return false;
     const QVariantMap fila = FilaDocumentoVenta(
         d->Conexion(), QStringLiteral("SELECT CodigoArticulo FROM LOFERTA WHERE NumeroOferta = ? AND Linea = ?"),
@@ -420,8 +413,11 @@ TResultadoCopia TCopiasRuta::ImportarRutaAuxiliar(const QString& NumeroDocumento
 
 int TCopiasRuta::ClienteDocumento(const QString& NumeroDocumento)
 {
+    int oferta = 0, linea = 0;
+    if (!TRutaAuxiliar::PartesDocumento(NumeroDocumento, oferta, linea))
+        return 0;
     return ValorDocumentoVenta(d->Conexion(), QStringLiteral("SELECT CodigoCliente FROM OFERTA WHERE NumeroOferta = ?"),
-                               {NumeroDocumento.section(QLatin1Char('/'), 0, 0).trimmed().toInt()})
+                               {oferta})
         .toInt();
 }
 

@@ -55,8 +55,6 @@ public:
     // Called at each step of a write with its name (tests make a step fail by throwing).
     std::function<void(const char* Paso)> PuntoControl;
 
-    // The document key of a quote line: "quote/line".
-    static QString DocumentoLinea(int NumeroOferta, int LineaOferta);
 
     // Rebuilds the production routing (RUTA, OPERCION, OPERALT, COMPONEN) of a quote line from
     // its auxiliary routing, in one transaction. Silenciosa: no question is asked. Returns the
