@@ -54,6 +54,15 @@ double Numero(const QVariantMap& Fila, const QString& Columna)
     return Campo(Fila, Columna).toDouble();
 }
 
+// A unit of a template names one control plan: the first code of the operation's list.
+QString PrimerCodigo(const QString& Memo)
+{
+    for (const QString& linea : Memo.split(QLatin1Char('\n')))
+        if (!linea.trimmed().isEmpty())
+            return linea.trimmed();
+    return {};
+}
+
 QString ConMotivo(const QString& Mensaje, const QString& Motivo)
 {
     return Motivo.isEmpty() ? Mensaje : Mensaje + QStringLiteral(" Motivo: ") + Motivo;
@@ -480,7 +489,8 @@ void TCopiasRuta::EscribirPlantilla(const TClaveRuta& Ruta, const QString& Codig
                     {CodigoPlantilla});
     Paso("borrado");
     d->InsertarOFallar(QStringLiteral("ORDENFP"), {{"CODIGOPLANTILLA", CodigoPlantilla},
-                                                   {"DESCRIPCION", Campo(cabecera, "Descripcion")},
+                                                   // The template's description holds 40 characters.
+                                                   {"DESCRIPCION", Texto(cabecera, "Descripcion").left(40)},
                                                    {"CODIGOARTICULO", CodigoArticulo},
                                                    {"CODIGOCLIENTE", ClienteDocumento(Ruta.NumeroDocumento)},
                                                    {"CANTIDAD", 1.0}});
@@ -495,7 +505,7 @@ void TCopiasRuta::EscribirPlantilla(const TClaveRuta& Ruta, const QString& Codig
                               {"DESCRIPCION", Campo(op, "Descripcion")},
                               {"DESCRIPCIONAMPLIADA", Campo(op, "DescripcionAmpliada")},
                               {"CANTIDAD", 1.0},
-                              {"CODIGOGAMA", Campo(op, "CodigoGama")}};
+                              {"CODIGOGAMA", PrimerCodigo(Texto(op, "CodigoGama"))}};
         if (Texto(op, "TipoOperacion") == kInterna) {
             unidad.insert("CODIGOPROCESO", Campo(op, "CodigoProceso"));
             unidad.insert("TIEMPO", TiempoPlantilla(op));

@@ -92,7 +92,9 @@ public:
     // Writes the template CodigoPlantilla (replacing its rows when it exists) from the routing:
     // internal operations as internal units, the others as external ones, the components as
     // commercial units at their price with the margin; a component that is no article is
-    // created. The notice of the articles created comes in Mensaje. One transaction: a failure
+    // created. A unit names one control plan, the first of the operation's list; the template's
+    // description is the routing's, to 40 characters. The notice of the articles created comes
+    // in Mensaje. One transaction: a failure
     // says "No ha sido posible crear la plantilla de OT" and keeps the old template.
     TResultadoCopia CrearPlantillaOT(const TClaveRuta& Ruta, const QString& CodigoArticulo,
                                      const QString& CodigoPlantilla);
