@@ -61,7 +61,8 @@ public:
     // route code used ("" when the line has no auxiliary routing or its routing has no
     // article); Ok false with Mensaje when it failed (and nothing changed).
     TResultadoCopiaRuta CrearRutaDesdeRutaAuxiliar(int NumeroOferta, int LineaOferta, bool Silenciosa);
-    // The same for a routing given by its key. Not silent, Mensaje tells the articles created.
+    // The same for a routing given by its key (one that does not exist fails). Not silent,
+    // Mensaje tells the articles created.
     TResultadoCopiaRuta CrearRutaDesdeRutaAuxiliar(const TClaveRuta& Ruta, bool Silenciosa);
 
     // Whether the routing names a component that is no article (an empty code counts) while
@@ -111,8 +112,14 @@ private:
     // none or no such routing exists; raises when it cannot be read.
     TClaveRuta RutaDeLinea(int NumeroOferta, int LineaOferta);
     QString CrearRutaEnTransaccion(const TClaveRuta& Ruta, QStringList& Creados);
+    void CopiarOperacionesAProduccion(const TClaveRuta& Ruta);
+    void CopiarComponentesAProduccion(const TClaveRuta& Ruta, QStringList& Creados);
+    // The routing's components, each with the article it names (ArticuloExistente, null when
+    // none) and that article's supplier (ProveedorArticulo).
+    QList<QVariantMap> ComponentesConArticulo(const TClaveRuta& Ruta);
     void CrearArticuloComponente(const QVariantMap& Componente, QSet<QString>& Nuevos, QStringList& Creados);
     void EscribirPlantilla(const TClaveRuta& Ruta, const QString& CodigoArticulo, const QString& CodigoPlantilla,
                            QStringList& Creados);
+    void EscribirUnidadesOperacion(const TClaveRuta& Ruta, const QString& CodigoPlantilla);
     std::unique_ptr<TDatos> d;
 };
