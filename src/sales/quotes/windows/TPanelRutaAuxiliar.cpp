@@ -115,6 +115,7 @@ TPanelRutaAuxiliar::TPanelRutaAuxiliar(TXOQDatabase* Database, TDataSource* Cabe
     : QWidget(parent)
     , m_db(Database)
     , m_ruta(Database)
+    , m_propagacion(Database)
     , m_margenes(std::make_unique<TMargenesOferta>(Database))
 {
     setObjectName(QStringLiteral("PanelRutaAuxiliarEdicion"));
@@ -598,9 +599,10 @@ bool TPanelRutaAuxiliar::GrabarEdicion(TTablaRuta Tabla)
     if (r.FilaEditada < 0)
         return true;
     QVariantMap fila = r.Filas[r.FilaEditada];
+    const QVariantMap anterior = r.Anterior;
     QString error;
     QStringList avisos;
-    const bool ok = m_ruta.Grabar(Tabla, fila, r.Anterior, error, &avisos);
+    const bool ok = m_ruta.Grabar(Tabla, fila, anterior, error, &avisos);
     Avisar(avisos);
     if (!ok) {
         Avisar({error});
@@ -608,6 +610,10 @@ bool TPanelRutaAuxiliar::GrabarEdicion(TTablaRuta Tabla)
     }
     r.FilaEditada = -1;
     r.Anterior.clear();
+    if (Tabla == TTablaRuta::Operaciones)
+        Avisar(m_propagacion.OperacionGrabada(fila, anterior));
+    else if (Tabla == TTablaRuta::Componentes)
+        Avisar(m_propagacion.ComponenteGrabado(fila, anterior));
     Recargar();
     if (!m_siguiendo)
         emit RutaCambiada(false);
@@ -669,6 +675,8 @@ void TPanelRutaAuxiliar::EliminarFilaActual(TTablaRuta Tabla)
         return;
     if (!Confirmado(QStringLiteral("¿ Está seguro de querer eliminar la linea ?")))
         return;
+    if (Tabla == TTablaRuta::Componentes)
+        Avisar(m_propagacion.ComponenteEliminado(r.Filas[fila]));
     QString error;
     const bool ok = m_ruta.Eliminar(Tabla, r.Filas[fila], error);
     if (!ok)

@@ -8,6 +8,7 @@
 // routings. The rules are the routing service's; the panel shows, asks and calls them.
 
 #include "sales/quotes/MargenesOferta.h"
+#include "sales/quotes/PropagacionRutaAuxiliar.h"
 #include "sales/quotes/RutaAuxiliar.h"
 
 #include <QList>
@@ -37,6 +38,9 @@ public:
     ~TPanelRutaAuxiliar() override;
 
     TRutaAuxiliar& Ruta() { return m_ruta; }
+    // The routing's changes carried to production once the line was launched (the answer for
+    // components is kept for the panel's life).
+    TPropagacionRutaAuxiliar& Propagacion() { return m_propagacion; }
 
     // ---- components ----
     QLabel* EditNumeroDocumento = nullptr;
@@ -146,6 +150,7 @@ private:
 
     TXOQDatabase* m_db;
     TRutaAuxiliar m_ruta;
+    TPropagacionRutaAuxiliar m_propagacion;
     std::unique_ptr<TMargenesOferta> m_margenes;
     std::unique_ptr<TEnlace> m_enlaceCabeceras;
     std::unique_ptr<TEnlace> m_enlaceLineas;

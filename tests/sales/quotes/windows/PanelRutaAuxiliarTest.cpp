@@ -8,6 +8,7 @@
 #include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "platform/db/dataset/Field.h"
+#include "sales/orders/ServicioProduccion.h"
 #include "sales/quotes/windows/RegistroVentanasOfertas.h"
 #include "sales/quotes/windows/TPanelRutaAuxiliar.h"
 #include "sales/quotes/windows/TfOCLIOFER.h"
@@ -279,6 +280,52 @@ TEST_P(PanelRutaAuxiliar, MargenesSimplesDeLaRuta)
     EXPECT_DOUBLE_EQ(Leer("SELECT Resultado FROM MARGNAUX WHERE Linea = 1").toDouble(), 2.4);
     ASSERT_EQ(panel->DBGridMargenes->rowCount(), 3);
     EXPECT_EQ(panel->DBGridMargenes->item(0, 4)->text(), "2,4");
+}
+
+TEST_P(PanelRutaAuxiliar, CambiosDeUnaLineaLanzadaLleganALaOrden)
+{
+    ASSERT_NE(panel, nullptr);
+    for (const char* t : {"ORDEN", "OORDEN", "CORDEN", "OPERCION", "COMPONEN", "PARTE"})
+        Tabla(QString::fromLatin1(t));
+    // Line 3/1 became order line 8/1, made by order 1 with a work part on operation 10.
+    Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoArticulo, NumeroOferta, LineaOferta) "
+             "VALUES (8, 1, 'A', 3, 1)");
+    Ejecutar("INSERT INTO ORDEN (Numero, CodigoArticulo, NumeroPedido, Situacion) VALUES (1, 'A', '8/1', 'Abierta')");
+    Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, CodigoComponente, NumeroOperacion, "
+             "TiempoPreparacionPrev) VALUES (1, 10, 'A', 10, 0)");
+    Ejecutar("INSERT INTO PARTE (CodigoOperario, Fecha, Hora, NumeroParte, NumeroOrden, NumeroSecuencia) "
+             "VALUES (2, '2026-03-10', '1899-12-30 08:30:00', 0, 1, 10)");
+    int reposts = 0;
+    ServicioProduccion().ActualizarParte = [&](int, int, const QDateTime&, const QDate&) {
+        ++reposts;
+        return true;
+    };
+    struct Restaurar
+    {
+        ~Restaurar() { ServicioProduccion().ActualizarParte = nullptr; }
+    } restaurar;
+    panel->Ruta().FijarModoTiempos(kTiempoCentesimal);
+    // An operation's set-up time reaches the order without a question.
+    Teclear(panel->DBGridOperaciones, 0, 6, "2");
+    panel->DBGridOperaciones->setCurrentCell(1, 0);
+    EXPECT_EQ(Filas("SELECT TiempoPreparacionPrev FROM OORDEN"), "2");
+    EXPECT_TRUE(panel->Propagacion().Respuesta().isEmpty());
+    // A new component: asked once, added to the order, its work part re-posted.
+    panel->PageControl3->setCurrentWidget(panel->DBGridComponentes);
+    panel->NuevaFila(TTablaRuta::Componentes);
+    Teclear(panel->DBGridComponentes, 0, 1, "B");
+    Teclear(panel->DBGridComponentes, 0, 4, "3");
+    sink.Script({"SI"});
+    ASSERT_TRUE(panel->GrabarEdicion(TTablaRuta::Componentes));
+    EXPECT_EQ(panel->Propagacion().Respuesta(), "SI");
+    EXPECT_EQ(Filas("SELECT NumeroSecuencia, CodigoComponente, Cantidad FROM CORDEN"), "10,B,3");
+    EXPECT_EQ(reposts, 1);
+    // Ctrl+Del asks only whether to delete: the answer stands for the panel's life.
+    sink.Script({"SI"});
+    QTest::keyClick(panel->DBGridComponentes, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM COMPOAUX"), "0");
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM CORDEN"), "0");
+    EXPECT_EQ(reposts, 2);
 }
 
 INSTANTIATE_FOR_ENGINES(PanelRutaAuxiliar);
