@@ -12,6 +12,7 @@
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Form.h"
 #include "sales/orders/FilasDocumentoVenta.h"
+#include "sales/quotes/windows/TfOCLIMAUX.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,8 +25,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace
@@ -78,6 +81,56 @@ QString TextoCelda(const QVariant& Valor)
     return TextoValor(Valor).trimmed();
 }
 
+// A cell edited in a line with a "..." button beside it, which hands the cell to Pulsado. A
+// memo (SoloBoton) is not typed into: its line shows the first line and the button edits it.
+class TDelegadoPuntos : public QStyledItemDelegate
+{
+public:
+    TDelegadoPuntos(QObject* Padre, bool SoloBoton, std::function<void(int Fila, int Columna)> Pulsado)
+        : QStyledItemDelegate(Padre)
+        , m_soloBoton(SoloBoton)
+        , m_pulsado(std::move(Pulsado))
+    {
+    }
+    QWidget* createEditor(QWidget* Padre, const QStyleOptionViewItem&, const QModelIndex& Indice) const override
+    {
+        auto* caja = new QWidget(Padre);
+        auto* fila = new QHBoxLayout(caja);
+        fila->setContentsMargins(0, 0, 0, 0);
+        fila->setSpacing(0);
+        auto* linea = new QLineEdit(caja);
+        linea->setReadOnly(m_soloBoton);
+        auto* boton = new QToolButton(caja);
+        boton->setObjectName(QStringLiteral("pbPuntos"));
+        boton->setText(QStringLiteral("..."));
+        fila->addWidget(linea, 1);
+        fila->addWidget(boton);
+        caja->setFocusProxy(linea);
+        const int f = Indice.row(), c = Indice.column();
+        auto* delegado = const_cast<TDelegadoPuntos*>(this);
+        connect(boton, &QToolButton::clicked, delegado, [delegado, caja, f, c] {
+            // What was typed stays in the cell before the button's editor takes it.
+            emit delegado->commitData(caja);
+            emit delegado->closeEditor(caja);
+            delegado->m_pulsado(f, c);
+        });
+        return caja;
+    }
+    void setEditorData(QWidget* Editor, const QModelIndex& Indice) const override
+    {
+        Editor->findChild<QLineEdit*>()->setText(Indice.data(Qt::EditRole).toString());
+    }
+    void setModelData(QWidget* Editor, QAbstractItemModel* Modelo, const QModelIndex& Indice) const override
+    {
+        if (!m_soloBoton)
+            Modelo->setData(Indice, Editor->findChild<QLineEdit*>()->text(), Qt::EditRole);
+    }
+
+private:
+    bool m_soloBoton;
+    std::function<void(int, int)> m_pulsado;
+};
+
 } // namespace
 
 // One grid of the panel with the rows it shows and the row being edited.
@@ -118,6 +171,7 @@ TPanelRutaAuxiliar::TPanelRutaAuxiliar(TXOQDatabase* Database, TDataSource* Cabe
     , m_propagacion(Database)
     , m_margenes(std::make_unique<TMargenesOferta>(Database))
 {
+    GeneradorExpresiones = TfOCLIMAUX::GeneradorRegistrado;
     setObjectName(QStringLiteral("PanelRutaAuxiliarEdicion"));
     // A component typed without a price takes the one the quote parameters' price kind gives.
     m_ruta.PrecioComponenteSegunTipo = [this](const QString& Codigo, double Cantidad) {
@@ -299,7 +353,13 @@ void TPanelRutaAuxiliar::CrearPaginaMargenes()
     DBGridMargenes->setHorizontalHeaderLabels({QStringLiteral("Línea"), QStringLiteral("Descripción"),
                                                QStringLiteral("Variable"), QStringLiteral("Expresión"),
                                                QStringLiteral("Resultado")});
-    DBGridMargenes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridMargenes->installEventFilter(this);
+    connect(DBGridMargenes, &QTableWidget::cellChanged, this, [this](int f, int c) { MargenCambiado(f, c); });
+    connect(DBGridMargenes, &QTableWidget::currentCellChanged, this,
+            [this](int f, int, int fa, int) { MargenActualCambiado(f, fa); });
+    if (TfOCLIMAUX::HayGeneradorExpresiones())
+        DBGridMargenes->setItemDelegateForColumn(
+            3, new TDelegadoPuntos(DBGridMargenes, false, [this](int, int) { DBGrid5EditButtonClick(); }));
     pagina->addWidget(DBGridMargenes, 1);
     auto* abajo = new QHBoxLayout;
     abajo->addStretch(1);
@@ -436,20 +496,133 @@ void TPanelRutaAuxiliar::MostrarMargenes()
     DBGridMargenes->setColumnHidden(3, simples);
     pbRefrescar_Margenes->setText(simples ? QStringLiteral("  Refrescar") : QStringLiteral("Actualizar márgenes"));
     pbRefrescar_Margenes->setEnabled(TieneRuta() && (simples || !margen.first.isEmpty()));
-    const QList<QVariantMap> lineas = TieneRuta() ? m_margenes->LineasMargen(m_documento) : QList<QVariantMap>{};
-    DBGridMargenes->setRowCount(lineas.size());
-    static const QStringList campos = {QStringLiteral("Linea"), QStringLiteral("Descripcion"),
-                                       QStringLiteral("Variable"), QStringLiteral("Expresion")};
-    for (int f = 0; f < lineas.size(); ++f) {
-        for (int c = 0; c < campos.size(); ++c)
-            DBGridMargenes->setItem(f, c, new QTableWidgetItem(TextoCelda(lineas[f].value(campos[c])).trimmed()));
-        DBGridMargenes->setItem(
-            f, 4, new QTableWidgetItem(ConPlantilla(kPlantillaMargenes, lineas[f].value(QStringLiteral("Resultado")).toDouble())));
-    }
+    m_llenandoMargenes = true;
+    m_lineasMargen = TieneRuta() ? m_margenes->LineasMargen(m_documento) : QList<QVariantMap>{};
+    m_margenEditado = -1;
+    DBGridMargenes->setRowCount(m_lineasMargen.size());
+    for (int f = 0; f < m_lineasMargen.size(); ++f)
+        MostrarLineaMargen(f, !simples);
+    m_llenandoMargenes = false;
     EditTotalMargenes->setText(TieneRuta() ? ConPlantilla(kPlantillaMargenes, m_margenes->ImporteMargenes(m_documento))
                                            : QString());
     EditPrecioCosto->setText(TieneRuta() ? ConPlantilla(kPlantillaMargenes, m_margenes->CostesRuta(m_documento).Total())
                                          : QString());
+}
+
+void TPanelRutaAuxiliar::MostrarLineaMargen(int Fila, bool Editable)
+{
+    static const QStringList campos = {QStringLiteral("Linea"), QStringLiteral("Descripcion"),
+                                       QStringLiteral("Variable"), QStringLiteral("Expresion")};
+    const QVariantMap& linea = m_lineasMargen[Fila];
+    for (int c = 0; c <= campos.size(); ++c) {
+        auto* item = new QTableWidgetItem(
+            c < campos.size() ? TextoCelda(linea.value(campos[c])).trimmed()
+                              : ConPlantilla(kPlantillaMargenes, linea.value(QStringLiteral("Resultado")).toDouble()));
+        // The line number and the result are the program's; the rest is typed outside "Simple".
+        if (!Editable || c == 0 || c == campos.size())
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        DBGridMargenes->setItem(Fila, c, item);
+    }
+}
+
+const QStringList& TPanelRutaAuxiliar::VariablesFormulaRuta()
+{
+    static const QStringList variables = {QStringLiteral("VARIABLE"), QStringLiteral("PrecioOperacionesInternas"),
+                                          QStringLiteral("PrecioOperacionesExternas"),
+                                          QStringLiteral("PrecioComponentes")};
+    return variables;
+}
+
+void TPanelRutaAuxiliar::MargenCambiado(int Fila, int Columna)
+{
+    if (m_llenandoMargenes || Fila < 0 || Fila >= m_lineasMargen.size())
+        return;
+    static const QStringList campos = {QStringLiteral("Linea"), QStringLiteral("Descripcion"),
+                                       QStringLiteral("Variable"), QStringLiteral("Expresion")};
+    if (Columna <= 0 || Columna >= campos.size())
+        return;
+    if (m_margenEditado != Fila) {
+        m_margenEditado = Fila;
+        m_lineaMargenAnterior = static_cast<int>(m_lineasMargen[Fila].value(QStringLiteral("Linea")).toDouble());
+    }
+    const QString texto = DBGridMargenes->item(Fila, Columna)->text();
+    m_lineasMargen[Fila].insert(campos[Columna], Columna == 2 ? QVariant(TextoANumero(texto)) : QVariant(texto));
+}
+
+void TPanelRutaAuxiliar::MargenActualCambiado(int Fila, int FilaAnterior)
+{
+    if (m_llenandoMargenes || m_margenEditado < 0 || m_margenEditado != FilaAnterior || Fila == FilaAnterior)
+        return;
+    if (!GrabarMargen()) {
+        m_llenandoMargenes = true;
+        DBGridMargenes->setCurrentCell(FilaAnterior, std::max(1, DBGridMargenes->currentColumn()));
+        m_llenandoMargenes = false;
+    }
+}
+
+bool TPanelRutaAuxiliar::GrabarMargen()
+{
+    if (m_margenEditado < 0 || m_margenEditado >= m_lineasMargen.size())
+        return true;
+    QVariantMap linea = m_lineasMargen[m_margenEditado];
+    const TResultadoMargenes r = m_margenes->GrabarLineaMargenRuta(m_documento, linea, m_lineaMargenAnterior);
+    Avisar(r.Avisos);
+    if (!r.Ok) {
+        Avisar({r.Error});
+        return false;
+    }
+    const int fila = DBGridMargenes->currentRow();
+    MostrarMargenes();
+    DBGridMargenes->setCurrentCell(std::min(fila, int(m_lineasMargen.size()) - 1), 1);
+    // The margins are part of the routing's cost.
+    emit RutaCambiada(false);
+    return true;
+}
+
+void TPanelRutaAuxiliar::NuevaLineaMargen()
+{
+    if (!TieneRuta() || MargenesSimples() || !GrabarMargen())
+        return;
+    m_lineasMargen << QVariantMap{{QStringLiteral("Linea"), m_margenes->SiguienteLineaMargen(m_documento)},
+                                  {QStringLiteral("Descripcion"), QString()},
+                                  {QStringLiteral("Variable"), 0.0},
+                                  {QStringLiteral("Expresion"), QString()},
+                                  {QStringLiteral("Resultado"), 0.0}};
+    const int fila = m_lineasMargen.size() - 1;
+    m_llenandoMargenes = true;
+    DBGridMargenes->setRowCount(m_lineasMargen.size());
+    MostrarLineaMargen(fila, true);
+    DBGridMargenes->setCurrentCell(fila, 1);
+    m_llenandoMargenes = false;
+    m_margenEditado = fila;
+    m_lineaMargenAnterior = 0;
+}
+
+void TPanelRutaAuxiliar::EliminarMargenActual()
+{
+    const int fila = DBGridMargenes->currentRow();
+    if (MargenesSimples() || m_margenEditado >= 0 || fila < 0 || fila >= m_lineasMargen.size())
+        return;
+    if (!Confirmado(QStringLiteral("¿ Está seguro de querer eliminar la linea ?")))
+        return;
+    if (!m_margenes->EliminarLineaMargen(m_documento,
+                                         static_cast<int>(m_lineasMargen[fila].value(QStringLiteral("Linea")).toDouble())))
+        MensajeAviso(QStringLiteral("¡No ha sido posible eliminar la línea!"));
+    MostrarMargenes();
+    emit RutaCambiada(false);
+}
+
+void TPanelRutaAuxiliar::DBGrid5EditButtonClick(QObject*)
+{
+    const int fila = DBGridMargenes->currentRow();
+    if (MargenesSimples() || !GeneradorExpresiones || fila < 0 || fila >= m_lineasMargen.size())
+        return;
+    const QString expresion = GeneradorExpresiones(
+        VariablesFormulaRuta(), TextoValor(m_lineasMargen[fila].value(QStringLiteral("Expresion"))).trimmed());
+    if (expresion.isEmpty())
+        return;
+    // Typed into the cell as the user would: the line is being edited until it is posted.
+    DBGridMargenes->item(fila, 3)->setText(expresion);
 }
 
 void TPanelRutaAuxiliar::CargarAlternativas()
@@ -688,6 +861,17 @@ void TPanelRutaAuxiliar::EliminarFilaActual(TTablaRuta Tabla)
 
 bool TPanelRutaAuxiliar::eventFilter(QObject* Objeto, QEvent* Evento)
 {
+    if (Objeto == DBGridMargenes && Evento->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(Evento);
+        if (tecla->key() == Qt::Key_Delete && (tecla->modifiers() & Qt::ControlModifier)) {
+            EliminarMargenActual();
+            return true;
+        }
+        if (tecla->key() == Qt::Key_Insert) {
+            NuevaLineaMargen();
+            return true;
+        }
+    }
     TRejilla* r = RejillaDe(Objeto);
     if (r && Evento->type() == QEvent::KeyPress) {
         const auto* tecla = static_cast<QKeyEvent*>(Evento);

@@ -78,6 +78,12 @@ public:
     QAction* PegarOperaciones1 = nullptr;
     QAction* PegarComponentes1 = nullptr;
 
+    // The expression builder of a margin formula (variables offered, current formula): the
+    // formula built, "" when cancelled. Default: the program's builder, while it has one.
+    std::function<QString(const QStringList& Variables, const QString& Expresion)> GeneradorExpresiones;
+    // The variables a routing's margin formulas offer.
+    static const QStringList& VariablesFormulaRuta();
+
     // Opens another window by class name with the routing's ranges (tests watch it).
     std::function<void(const QString& Clase, const QString& NumeroDocumento)> AbrirVentanaRuta;
 
@@ -97,6 +103,12 @@ public:
     bool GrabarEdicion(TTablaRuta Tabla);
     // Starts a new row in a grid (its defaults).
     void NuevaFila(TTablaRuta Tabla);
+    // Outside the "Simple" mode of margins the margin lines are typed in their grid: the line
+    // being typed is posted with its result worked out first (false, after the message, when
+    // it stays); Insert starts a new line and Ctrl+Del deletes the current one after asking.
+    bool GrabarMargen();
+    void NuevaLineaMargen();
+    void EliminarMargenActual();
     // Double click: the search over the column's table puts the chosen code in the cell.
     void BuscarCodigo(TTablaRuta Tabla, int Fila, int Columna);
     // Ctrl+Del: the current row, after asking; refused while that row is being edited.
@@ -111,6 +123,8 @@ public:
     // The costs of the routing for the quantity typed; a quantity that is no number empties the
     // figures and warns.
     Q_INVOKABLE void pbAplicar_SimularClick(QObject* Sender = nullptr);
+    // The button of the formula column: the formula built replaces the current line's.
+    Q_INVOKABLE void DBGrid5EditButtonClick(QObject* Sender = nullptr);
     Q_INVOKABLE void CopiarOperacionesyComponentes1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void PegarOperacionesyComponentes1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void PegarOperaciones1Click(QObject* Sender = nullptr);
@@ -132,6 +146,9 @@ private:
     void CrearPaginaMargenes();
     void CrearPaginaSimulador();
     void MostrarMargenes();
+    void MostrarLineaMargen(int Fila, bool Editable);
+    void MargenCambiado(int Fila, int Columna);
+    void MargenActualCambiado(int Fila, int FilaAnterior);
     bool MargenesSimples() const;
     TRejilla& Rejilla(TTablaRuta Tabla);
     const TRejilla& Rejilla(TTablaRuta Tabla) const;
@@ -161,6 +178,10 @@ private:
     int m_ofertaReparada = -1;
     bool m_mostrando = false;
     bool m_siguiendo = false;
+    QList<QVariantMap> m_lineasMargen;
+    int m_margenEditado = -1;     // the row of the margin line being typed
+    int m_lineaMargenAnterior = 0; // its number before the edit; 0 for a new line
+    bool m_llenandoMargenes = false;
     TClaveRuta m_copia;
     bool m_hayCopia = false;
 };

@@ -328,4 +328,64 @@ TEST_P(PanelRutaAuxiliar, CambiosDeUnaLineaLanzadaLleganALaOrden)
     EXPECT_EQ(reposts, 2);
 }
 
+TEST_P(PanelRutaAuxiliar, LineasDeMargenTecleadas)
+{
+    ASSERT_NE(panel, nullptr);
+    // One internal operation of 24 a unit; the line's margin code brings two lines.
+    Ejecutar("UPDATE RUTAAUX SET CantidadLote = 10 WHERE NumeroDocumento = '3/1'");
+    Ejecutar("DELETE FROM OPERAUX WHERE NumeroOperacion = 20");
+    Ejecutar("UPDATE OPERAUX SET TiempoPreparacionPrev = 1, TiempoEjecucionPrev = 0.5, Precio = 40, "
+             "PorcentajeMargen = 0");
+    Ejecutar("INSERT INTO MARGEN (CodigoMargen, Descripcion) VALUES ('M1', 'Diez por ciento')");
+    Ejecutar("INSERT INTO LMARGEN (CodigoMargen, Linea, Descripcion, Expresion) VALUES "
+             "('M1', 1, 'Mano de obra', 'PrecioOperacionesInternas*10/100'), ('M1', 2, 'Fijo', 'VARIABLE+1')");
+    Ejecutar("UPDATE LOFERTA SET CodigoMargen = 'M1' WHERE NumeroOferta = 3 AND Linea = 1");
+    panel->Recargar();
+    sink.Script({"SI"});
+    panel->pbRefrescar_Margenes->click();
+    ASSERT_EQ(panel->DBGridMargenes->rowCount(), 2);
+    QTableWidget* g = panel->DBGridMargenes;
+    EXPECT_FALSE(g->item(0, 0)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(g->item(0, 3)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(g->item(0, 4)->flags() & Qt::ItemIsEditable);
+    // A formula typed: its result is worked out as the line is posted (leaving the row).
+    Teclear(g, 1, 2, "4");
+    Teclear(g, 1, 3, "VARIABLE*PrecioOperacionesInternas");
+    g->setCurrentCell(0, 1);
+    EXPECT_DOUBLE_EQ(Leer("SELECT Resultado FROM MARGNAUX WHERE Linea = 2").toDouble(), 96);
+    EXPECT_EQ(g->item(1, 4)->text(), "96");
+    EXPECT_EQ(panel->EditTotalMargenes->text(), "98,4");
+    // A word that is no variable counts 1 and is warned about once.
+    sink.Clear();
+    Teclear(g, 0, 3, "Descuento*5");
+    ASSERT_TRUE(panel->GrabarMargen());
+    EXPECT_DOUBLE_EQ(Leer("SELECT Resultado FROM MARGNAUX WHERE Linea = 1").toDouble(), 5);
+    ASSERT_EQ(sink.Shown().size(), 1u);
+    EXPECT_TRUE(sink.Shown()[0].text.contains("Descuento"));
+    // The expression builder offers the routing's variables; its formula goes into the line.
+    QStringList ofrecidas;
+    panel->GeneradorExpresiones = [&](const QStringList& Variables, const QString& Expresion) {
+        ofrecidas = Variables;
+        EXPECT_EQ(Expresion, "Descuento*5");
+        return QStringLiteral("PrecioComponentes+3");
+    };
+    g->setCurrentCell(0, 3);
+    panel->DBGrid5EditButtonClick();
+    EXPECT_EQ(ofrecidas.join(','), "VARIABLE,PrecioOperacionesInternas,PrecioOperacionesExternas,PrecioComponentes");
+    ASSERT_TRUE(panel->GrabarMargen());
+    EXPECT_EQ(Filas("SELECT Expresion, Resultado FROM MARGNAUX WHERE Linea = 1"), "PrecioComponentes+3,3");
+    // Insert adds a line after the last; Ctrl+Del deletes the current one after asking.
+    QTest::keyClick(g, Qt::Key_Insert);
+    ASSERT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(g->item(2, 0)->text(), "3");
+    Teclear(g, 2, 1, "Transporte");
+    Teclear(g, 2, 3, "7");
+    ASSERT_TRUE(panel->GrabarMargen());
+    EXPECT_EQ(Filas("SELECT Linea, Descripcion, Resultado FROM MARGNAUX WHERE Linea = 3"), "3,Transporte,7");
+    g->setCurrentCell(0, 1);
+    sink.Script({"SI"});
+    QTest::keyClick(g, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Filas("SELECT Linea FROM MARGNAUX ORDER BY Linea"), "2\n3");
+}
+
 INSTANTIATE_FOR_ENGINES(PanelRutaAuxiliar);
