@@ -489,6 +489,10 @@ void TPanelRutaAuxiliar::MostrarMargenes()
     const bool simples = MargenesSimples();
     const QPair<QString, QString> margen = TieneRuta() ? m_margenes->MargenRuta(m_documento) : QPair<QString, QString>{};
     EditCodigoMargen->setText(margen.first);
+    if (m_tieneCodigoMargen != !margen.first.isEmpty()) {
+        m_tieneCodigoMargen = !margen.first.isEmpty();
+        emit CodigoMargenMostrado(m_tieneCodigoMargen);
+    }
     EditDescripcionMargen->setText(margen.second);
     for (QWidget* w : std::initializer_list<QWidget*>{EditCodigoMargen, EditDescripcionMargen, EditTotalMargenes})
         w->setVisible(!simples);

@@ -96,6 +96,8 @@ public:
     void Recargar();
     QString NumeroDocumento() const { return m_documento; }
     bool TieneRuta() const { return !m_cabecera.isEmpty(); }
+    // Whether the routing shown has a margin code (its line's).
+    bool TieneCodigoMargen() const { return m_tieneCodigoMargen; }
     // The rows a grid shows (with what is being typed).
     QList<QVariantMap> FilasRejilla(TTablaRuta Tabla) const;
     // The grid leaves the row being edited: checks and posts it. False (after the message)
@@ -133,6 +135,8 @@ public:
 signals:
     // The routing of the line shown was written (Eliminada: it was deleted).
     void RutaCambiada(bool Eliminada);
+    // The routing shown has a margin code, or no longer has one.
+    void CodigoMargenMostrado(bool Tiene);
 
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
@@ -182,6 +186,7 @@ private:
     int m_margenEditado = -1;     // the row of the margin line being typed
     int m_lineaMargenAnterior = 0; // its number before the edit; 0 for a new line
     bool m_llenandoMargenes = false;
+    bool m_tieneCodigoMargen = false;
     TClaveRuta m_copia;
     bool m_hayCopia = false;
 };

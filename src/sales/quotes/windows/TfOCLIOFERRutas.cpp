@@ -7,6 +7,7 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/Field.h"
+#include "platform/ui/Controles.h"
 #include "platform/ui/Form.h"
 #include "sales/quotes/DuplicacionOferta.h"
 #include "sales/quotes/TMDOfertas.h"
@@ -19,6 +20,9 @@ TPanelRutaAuxiliar* TfOCLIOFER::CrearPanelRuta()
 {
     auto* panel = new TPanelRutaAuxiliar(BaseDatosPrograma(), DataSource1, DataSource2, PanelRutaAuxiliar);
     connect(panel, &TPanelRutaAuxiliar::RutaCambiada, this, [this](bool Eliminada) { ActualizarPrecioCostoLinea(Eliminada); });
+    // The quote's own margins page is open while the line's routing has a margin code.
+    connect(panel, &TPanelRutaAuxiliar::CodigoMargenMostrado, TabMargenes, &QWidget::setEnabled);
+    TabMargenes->setEnabled(panel->TieneCodigoMargen());
     return panel;
 }
 

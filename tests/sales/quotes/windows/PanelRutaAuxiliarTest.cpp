@@ -8,6 +8,7 @@
 #include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "platform/db/dataset/Field.h"
+#include "platform/ui/Controles.h"
 #include "sales/orders/ServicioProduccion.h"
 #include "sales/quotes/windows/RegistroVentanasOfertas.h"
 #include "sales/quotes/windows/TPanelRutaAuxiliar.h"
@@ -339,8 +340,11 @@ TEST_P(PanelRutaAuxiliar, LineasDeMargenTecleadas)
     Ejecutar("INSERT INTO MARGEN (CodigoMargen, Descripcion) VALUES ('M1', 'Diez por ciento')");
     Ejecutar("INSERT INTO LMARGEN (CodigoMargen, Linea, Descripcion, Expresion) VALUES "
              "('M1', 1, 'Mano de obra', 'PrecioOperacionesInternas*10/100'), ('M1', 2, 'Fijo', 'VARIABLE+1')");
+    // The quote's own margins page is open only while the line's routing has a margin code.
+    EXPECT_FALSE(w->TabMargenes->isEnabled());
     Ejecutar("UPDATE LOFERTA SET CodigoMargen = 'M1' WHERE NumeroOferta = 3 AND Linea = 1");
     panel->Recargar();
+    EXPECT_TRUE(w->TabMargenes->isEnabled());
     sink.Script({"SI"});
     panel->pbRefrescar_Margenes->click();
     ASSERT_EQ(panel->DBGridMargenes->rowCount(), 2);
