@@ -4,10 +4,12 @@
 #include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/TfGENEVMEM.h"
 #include "core/shell/framework/ConfiguracionForm.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Form.h"
@@ -65,6 +67,51 @@ const QStringList kCamposNumericos = {"NumeroOperacion", "TiempoPreparacionPrev"
                                       "PorcentajeMargen", "PorcentajeDefectuosas", "CodigoOperario", "NumeroSecuencia",
                                       "Cantidad", "Importe", "CantidadLote"};
 const QStringList kCamposTiempo = {"TiempoPreparacionPrev", "TiempoEjecucionPrev"};
+// The memo columns of operations and alternatives, edited in the text viewer: the title after
+// "Operación n" and the look-up the viewer offers.
+struct TColumnaMemo
+{
+    const char* Campo;
+    const char* Titulo;
+    const char* Busqueda;
+};
+const TColumnaMemo kColumnasMemo[] = {{"DescripcionAmpliada", " - Descripción Ampliada", ""},
+                                      {"CodigoUtillaje", " - Utillajes", "UTILLAJE;0"},
+                                      {"CodigoGama", " - Gamas de Control", "GCNTROL;0"}};
+// The memos of codes, shown as their first line.
+const QStringList kCamposMemoCodigos = {"CodigoUtillaje", "CodigoGama"};
+
+// The program's text viewer over the text alone.
+bool EditorMemoPrograma(const QString& Titulo, const QString& Busqueda, QString& Texto)
+{
+    TDataSet datos;
+    datos.AddField(QStringLiteral("Texto"), ftMemo);
+    datos.Open();
+    datos.AppendRecord({Texto});
+    datos.First();
+    TfGENEVMEM* visor = TfGENEVMEM::Instancia();
+    visor->DatosBusquedas = Busqueda;
+    Texto = visor->VisualizarAsignarCampoTexto(&datos, Titulo, QStringLiteral("Texto"));
+    return true;
+}
+
+// The framework's contrast colour for grey (0xBBGGRR made legible on the look's background).
+QColor ColorGrisContraste()
+{
+    const int c = MejorarColorDatos(0x808080);
+    return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
+}
+
+// A memo of codes in its cell: the first line, "..." when more follow; empty stays empty.
+QString PrimeraLineaMemo(const QString& Texto)
+{
+    const QStringList lineas = Texto.split(QRegularExpression(QStringLiteral("\r?\n")));
+    const QString primera = lineas.value(0).trimmed();
+    bool mas = false;
+    for (int i = 1; i < lineas.size(); ++i)
+        mas = mas || !lineas[i].trimmed().isEmpty();
+    return mas ? primera + QStringLiteral("...") : primera;
+}
 
 QVariant ValorCelda(const QString& Campo, const QString& Texto)
 {
@@ -172,6 +219,7 @@ TPanelRutaAuxiliar::TPanelRutaAuxiliar(TXOQDatabase* Database, TDataSource* Cabe
     , m_margenes(std::make_unique<TMargenesOferta>(Database))
 {
     GeneradorExpresiones = TfOCLIMAUX::GeneradorRegistrado;
+    EditorMemo = EditorMemoPrograma;
     setObjectName(QStringLiteral("PanelRutaAuxiliarEdicion"));
     // A component typed without a price takes the one the quote parameters' price kind gives.
     m_ruta.PrecioComponenteSegunTipo = [this](const QString& Codigo, double Cantidad) {
@@ -291,6 +339,11 @@ void TPanelRutaAuxiliar::CrearPaginas()
                 [this, p](int f, int c) { BuscarCodigo(p->Tabla, f, c); });
         connect(r->Grid, &QWidget::customContextMenuRequested, this,
                 [this, p](const QPoint& pos) { PopupMenuAux1->popup(p->Grid->viewport()->mapToGlobal(pos)); });
+        if (tabla != TTablaRuta::Componentes)
+            for (const TColumnaMemo& m : kColumnasMemo)
+                r->Grid->setItemDelegateForColumn(
+                    r->Campos.indexOf(QLatin1String(m.Campo)),
+                    new TDelegadoPuntos(r->Grid, true, [this, tabla](int f, int c) { EditarMemo(tabla, f, c); }));
         PageControl3->addTab(r->Grid, QString::fromUtf8(titulo));
         return r;
     };
@@ -717,7 +770,13 @@ void TPanelRutaAuxiliar::MostrarFila(TRejilla& R, int Fila)
             item = new QTableWidgetItem;
             R.Grid->setItem(Fila, c, item);
         }
-        item->setText(TextoCelda(CampoDocumentoVenta(R.Filas[Fila], R.Campos[c])));
+        const QVariant valor = CampoDocumentoVenta(R.Filas[Fila], R.Campos[c]);
+        if (R.Tabla != TTablaRuta::Componentes && kCamposMemoCodigos.contains(R.Campos[c])) {
+            item->setText(PrimeraLineaMemo(TextoValor(valor)));
+            item->setForeground(ColorGrisContraste());
+        } else {
+            item->setText(TextoCelda(valor));
+        }
     }
     R.Llenando = llenando;
 }
@@ -842,6 +901,35 @@ void TPanelRutaAuxiliar::BuscarCodigo(TTablaRuta Tabla, int Fila, int Columna)
     const QVariant valor = elegido.typeId() == QMetaType::QVariantList ? elegido.toList().value(0) : elegido;
     r.Grid->setCurrentCell(Fila, Columna);
     r.Grid->item(Fila, Columna)->setText(TextoCelda(valor));
+}
+
+void TPanelRutaAuxiliar::EditarMemo(TTablaRuta Tabla, int Fila, int Columna)
+{
+    TRejilla& r = Rejilla(Tabla);
+    if (Tabla == TTablaRuta::Componentes || Fila < 0 || Fila >= r.Filas.size() || !EditorMemo)
+        return;
+    const QString campo = r.Campos.value(Columna);
+    for (const TColumnaMemo& m : kColumnasMemo) {
+        if (campo != QLatin1String(m.Campo))
+            continue;
+        // Another row being typed is posted first.
+        if (r.FilaEditada != Fila && (!GrabarEdicion(Tabla) || Fila >= r.Filas.size()))
+            return;
+        QString texto = TextoDocumentoVenta(r.Filas[Fila], campo);
+        const QString titulo = QStringLiteral("Operación ") +
+                               TextoCelda(CampoDocumentoVenta(r.Filas[Fila], QStringLiteral("NumeroOperacion"))) +
+                               QString::fromUtf8(m.Titulo);
+        if (!EditorMemo(titulo, QString::fromLatin1(m.Busqueda), texto))
+            return;
+        // The row is being edited from here on, as if the text had been typed into it.
+        if (r.FilaEditada != Fila) {
+            r.FilaEditada = Fila;
+            r.Anterior = r.Filas[Fila];
+        }
+        r.Filas[Fila].insert(campo, texto);
+        MostrarFila(r, Fila);
+        return;
+    }
 }
 
 void TPanelRutaAuxiliar::EliminarFilaActual(TTablaRuta Tabla)

@@ -84,6 +84,10 @@ public:
     // The variables a routing's margin formulas offer.
     static const QStringList& VariablesFormulaRuta();
 
+    // The text viewer of a memo column (title, look-up "TABLE;index" or "", the text): false
+    // when the text cannot be edited. Default: the program's text-field viewer.
+    std::function<bool(const QString& Titulo, const QString& Busqueda, QString& Texto)> EditorMemo;
+
     // Opens another window by class name with the routing's ranges (tests watch it).
     std::function<void(const QString& Clase, const QString& NumeroDocumento)> AbrirVentanaRuta;
 
@@ -113,6 +117,9 @@ public:
     void EliminarMargenActual();
     // Double click: the search over the column's table puts the chosen code in the cell.
     void BuscarCodigo(TTablaRuta Tabla, int Fila, int Columna);
+    // The "..." of a memo column of operations and alternatives (extended description, tools,
+    // control plans): its text edited in the viewer goes into the row, which is being edited.
+    void EditarMemo(TTablaRuta Tabla, int Fila, int Columna);
     // Ctrl+Del: the current row, after asking; refused while that row is being edited.
     void EliminarFilaActual(TTablaRuta Tabla);
 

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 namespace
 {
@@ -390,6 +391,43 @@ TEST_P(PanelRutaAuxiliar, LineasDeMargenTecleadas)
     sink.Script({"SI"});
     QTest::keyClick(g, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(Filas("SELECT Linea FROM MARGNAUX ORDER BY Linea"), "2\n3");
+}
+
+TEST_P(PanelRutaAuxiliar, MemosDeLasOperaciones)
+{
+    ASSERT_NE(panel, nullptr);
+    Ejecutar("INSERT INTO GCNTROL (Codigo) VALUES ('G1'), ('G2')");
+    Ejecutar("INSERT INTO UTILLAJE (Codigo) VALUES ('U1')");
+    Ejecutar("UPDATE OPERAUX SET CodigoGama = ?, CodigoUtillaje = 'U1', DescripcionAmpliada = 'Pulir' "
+             "WHERE NumeroOperacion = 10",
+             {QStringLiteral("G1\r\n\r\nG2")});
+    panel->Recargar();
+    QTableWidget* g = panel->DBGridOperaciones;
+    // Memos of codes show their first line, "..." when more follow; an empty one stays empty.
+    EXPECT_EQ(g->item(0, 15)->text(), "G1...");
+    EXPECT_EQ(g->item(0, 14)->text(), "U1");
+    EXPECT_EQ(g->item(1, 15)->text(), "");
+    QStringList llamadas;
+    panel->EditorMemo = [&](const QString& Titulo, const QString& Busqueda, QString& Texto) {
+        llamadas << Titulo + "|" + Busqueda + "|" + QString(Texto).replace("\r\n", "/");
+        Texto = Titulo.endsWith("Control") ? QStringLiteral("G2\r\nG1") : QStringLiteral("Pulir\r\ny abrillantar");
+        return true;
+    };
+    // The cell's "..." button opens the viewer on the memo.
+    g->setCurrentCell(0, 15);
+    g->editItem(g->item(0, 15));
+    auto* boton = g->findChild<QToolButton*>("pbPuntos");
+    ASSERT_NE(boton, nullptr);
+    boton->click();
+    EXPECT_EQ(llamadas.join('#'), "Operación 10 - Gamas de Control|GCNTROL;0|G1//G2");
+    EXPECT_EQ(g->item(0, 15)->text(), "G2...");
+    panel->EditarMemo(TTablaRuta::Operaciones, 0, 5);
+    EXPECT_EQ(llamadas.value(1), "Operación 10 - Descripción Ampliada||Pulir");
+    // Leaving the row posts the texts whole.
+    g->setCurrentCell(1, 0);
+    EXPECT_EQ(Leer("SELECT CodigoGama FROM OPERAUX WHERE NumeroOperacion = 10").toString(), "G2\r\nG1");
+    EXPECT_EQ(Leer("SELECT DescripcionAmpliada FROM OPERAUX WHERE NumeroOperacion = 10").toString(),
+              "Pulir\r\ny abrillantar");
 }
 
 INSTANTIATE_FOR_ENGINES(PanelRutaAuxiliar);
