@@ -556,6 +556,7 @@ void TPanelRutaAuxiliar::MostrarMargenes()
     m_llenandoMargenes = true;
     m_lineasMargen = TieneRuta() ? m_margenes->LineasMargen(m_documento) : QList<QVariantMap>{};
     m_margenEditado = -1;
+    AvisarEdicion();
     DBGridMargenes->setRowCount(m_lineasMargen.size());
     for (int f = 0; f < m_lineasMargen.size(); ++f)
         MostrarLineaMargen(f, !simples);
@@ -604,6 +605,7 @@ void TPanelRutaAuxiliar::MargenCambiado(int Fila, int Columna)
     }
     const QString texto = DBGridMargenes->item(Fila, Columna)->text();
     m_lineasMargen[Fila].insert(campos[Columna], Columna == 2 ? QVariant(TextoANumero(texto)) : QVariant(texto));
+    AvisarEdicion();
 }
 
 void TPanelRutaAuxiliar::MargenActualCambiado(int Fila, int FilaAnterior)
@@ -653,6 +655,24 @@ void TPanelRutaAuxiliar::NuevaLineaMargen()
     m_llenandoMargenes = false;
     m_margenEditado = fila;
     m_lineaMargenAnterior = 0;
+    AvisarEdicion();
+}
+
+void TPanelRutaAuxiliar::AvisarEdicion()
+{
+    const bool editando = m_operaciones->FilaEditada >= 0 || m_componentes->FilaEditada >= 0 ||
+                          m_alternativas->FilaEditada >= 0 || m_margenEditado >= 0;
+    if (editando == m_editando)
+        return;
+    m_editando = editando;
+    emit EdicionCambiada(editando);
+}
+
+void TPanelRutaAuxiliar::CancelarEdicion()
+{
+    if (!m_editando)
+        return;
+    Recargar();
 }
 
 void TPanelRutaAuxiliar::EliminarMargenActual()
@@ -758,6 +778,7 @@ void TPanelRutaAuxiliar::LlenarRejilla(TRejilla& R, const QList<QVariantMap>& Fi
     if (!Filas.isEmpty())
         R.Grid->setCurrentCell(std::min(actual, int(Filas.size()) - 1), std::max(0, R.Grid->currentColumn()));
     R.Llenando = false;
+    AvisarEdicion();
 }
 
 void TPanelRutaAuxiliar::MostrarFila(TRejilla& R, int Fila)
@@ -799,13 +820,14 @@ void TPanelRutaAuxiliar::CeldaCambiada(TRejilla& R, int Fila, int Columna)
         R.Llenando = false;
     }
     R.Filas[Fila].insert(campo, valor);
+    AvisarEdicion();
 }
 
 void TPanelRutaAuxiliar::CeldaActualCambiada(TRejilla& R, int Fila, int Columna, int FilaAnterior, int ColumnaAnterior)
 {
     if (R.Llenando)
         return;
-    if (R.FilaEditada >= 0 && R.FilaEditada == FilaAnterior) {
+    if (R.FilaEditada >= 0 && R.FilaEditada == FilaAnterior && !EnCancelar()) {
         bool vuelve = ColumnaAnterior >= 0 && ColumnaAnterior != Columna && !SalirColumna(R, ColumnaAnterior);
         if (!vuelve && Fila != FilaAnterior)
             vuelve = !GrabarEdicion(R.Tabla);
@@ -822,6 +844,9 @@ void TPanelRutaAuxiliar::CeldaActualCambiada(TRejilla& R, int Fila, int Columna,
 
 bool TPanelRutaAuxiliar::SalirColumna(TRejilla& R, int Columna)
 {
+    // The user is going to cancel what was typed.
+    if (EnCancelar())
+        return true;
     QVariantMap& fila = R.Filas[R.FilaEditada];
     const TComprobacionRuta r = m_ruta.Comprobar(R.Tabla, fila, R.Anterior, R.Campos[Columna]);
     MostrarFila(R, R.FilaEditada);
@@ -876,6 +901,7 @@ void TPanelRutaAuxiliar::NuevaFila(TTablaRuta Tabla)
     r.Llenando = false;
     r.FilaEditada = r.Filas.size() - 1;
     r.Anterior.clear();
+    AvisarEdicion();
 }
 
 void TPanelRutaAuxiliar::BuscarCodigo(TTablaRuta Tabla, int Fila, int Columna)
@@ -928,6 +954,7 @@ void TPanelRutaAuxiliar::EditarMemo(TTablaRuta Tabla, int Fila, int Columna)
         }
         r.Filas[Fila].insert(campo, texto);
         MostrarFila(r, Fila);
+        AvisarEdicion();
         return;
     }
 }

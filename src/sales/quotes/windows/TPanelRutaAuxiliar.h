@@ -88,6 +88,10 @@ public:
     // when the text cannot be edited. Default: the program's text-field viewer.
     std::function<bool(const QString& Titulo, const QString& Busqueda, QString& Texto)> EditorMemo;
 
+    // Whether the focus is on the window's "Cancelar": a cell left for it is not checked, and
+    // a row being typed is not posted on the way (Cancelar drops it, CancelarEdicion).
+    std::function<bool()> FocoEnCancelar;
+
     // Opens another window by class name with the routing's ranges (tests watch it).
     std::function<void(const QString& Clase, const QString& NumeroDocumento)> AbrirVentanaRuta;
 
@@ -107,6 +111,10 @@ public:
     // The grid leaves the row being edited: checks and posts it. False (after the message)
     // when it stays.
     bool GrabarEdicion(TTablaRuta Tabla);
+    // Drops the rows being typed in the grids and the margin line being typed, unposted.
+    void CancelarEdicion();
+    // Whether a routing row or margin line is being typed.
+    bool Editando() const { return m_editando; }
     // Starts a new row in a grid (its defaults).
     void NuevaFila(TTablaRuta Tabla);
     // Outside the "Simple" mode of margins the margin lines are typed in their grid: the line
@@ -142,6 +150,8 @@ public:
 signals:
     // The routing of the line shown was written (Eliminada: it was deleted).
     void RutaCambiada(bool Eliminada);
+    // A routing row or margin line began or ended being typed.
+    void EdicionCambiada(bool Editando);
     // The routing shown has a margin code, or no longer has one.
     void CodigoMargenMostrado(bool Tiene);
 
@@ -158,6 +168,8 @@ private:
     void CrearPaginaSimulador();
     void MostrarMargenes();
     void MostrarLineaMargen(int Fila, bool Editable);
+    void AvisarEdicion();
+    bool EnCancelar() const { return FocoEnCancelar && FocoEnCancelar(); }
     void MargenCambiado(int Fila, int Columna);
     void MargenActualCambiado(int Fila, int FilaAnterior);
     bool MargenesSimples() const;
@@ -194,6 +206,7 @@ private:
     int m_lineaMargenAnterior = 0; // its number before the edit; 0 for a new line
     bool m_llenandoMargenes = false;
     bool m_tieneCodigoMargen = false;
+    bool m_editando = false;
     TClaveRuta m_copia;
     bool m_hayCopia = false;
 };

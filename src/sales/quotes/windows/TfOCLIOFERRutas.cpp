@@ -14,7 +14,9 @@
 #include "sales/quotes/windows/TPanelRutaAuxiliar.h"
 #include "stock/TMDAlmacen.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 
 TPanelRutaAuxiliar* TfOCLIOFER::CrearPanelRuta()
 {
@@ -23,6 +25,14 @@ TPanelRutaAuxiliar* TfOCLIOFER::CrearPanelRuta()
     // The quote's own margins page is open while the line's routing has a margin code.
     connect(panel, &TPanelRutaAuxiliar::CodigoMargenMostrado, TabMargenes, &QWidget::setEnabled);
     TabMargenes->setEnabled(panel->TieneCodigoMargen());
+    // A routing row being typed is left for the window's Cancelar unchecked, and Cancelar
+    // drops it; while only such a row is typed, Cancelar is the way out.
+    panel->FocoEnCancelar = [this] { return QApplication::focusWidget() == pbCancelar; };
+    connect(pbCancelar, &QPushButton::clicked, panel, &TPanelRutaAuxiliar::CancelarEdicion);
+    connect(panel, &TPanelRutaAuxiliar::EdicionCambiada, this, [this](bool Editando) {
+        if (Estado() == TEstadoMaestro::Consulta && !EditandoLinea())
+            pbCancelar->setEnabled(Editando);
+    });
     return panel;
 }
 

@@ -430,4 +430,34 @@ TEST_P(PanelRutaAuxiliar, MemosDeLasOperaciones)
               "Pulir\r\ny abrillantar");
 }
 
+TEST_P(PanelRutaAuxiliar, CancelarNoCompruebaYDescartaLaFila)
+{
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(w->pbCancelar->isEnabled());
+    // A process centre that does not exist, left with the focus on Cancelar: no check, no post.
+    Teclear(panel->DBGridOperaciones, 0, 3, "NOEXISTE");
+    EXPECT_TRUE(panel->Editando());
+    ASSERT_TRUE(w->pbCancelar->isEnabled());
+    w->pbCancelar->setFocus();
+    QApplication::processEvents();
+    sink.Clear();
+    panel->DBGridOperaciones->setCurrentCell(0, 4);
+    panel->DBGridOperaciones->setCurrentCell(1, 4);
+    EXPECT_TRUE(sink.Shown().empty());
+    EXPECT_EQ(Filas("SELECT CodigoProceso FROM OPERAUX WHERE NumeroOperacion = 10"), "TORNO");
+    // Cancelar drops the row.
+    w->pbCancelar->click();
+    EXPECT_FALSE(panel->Editando());
+    EXPECT_FALSE(w->pbCancelar->isEnabled());
+    EXPECT_EQ(panel->DBGridOperaciones->item(0, 3)->text(), "TORNO");
+    EXPECT_EQ(Filas("SELECT CodigoProceso FROM OPERAUX WHERE NumeroOperacion = 10"), "TORNO");
+    // Elsewhere the cell is checked as it is left.
+    panel->DBGridOperaciones->setFocus();
+    Teclear(panel->DBGridOperaciones, 0, 3, "NOEXISTE");
+    panel->DBGridOperaciones->setCurrentCell(0, 4);
+    ASSERT_FALSE(sink.Shown().empty());
+    EXPECT_EQ(sink.Shown().back().text, "¡ No existe el Centro de Proceso !");
+    EXPECT_EQ(panel->DBGridOperaciones->currentColumn(), 3);
+}
+
 INSTANTIATE_FOR_ENGINES(PanelRutaAuxiliar);
