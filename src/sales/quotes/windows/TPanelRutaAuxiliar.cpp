@@ -1031,12 +1031,21 @@ void TPanelRutaAuxiliar::GrabarCabecera()
     if (igual)
         return;
     QString error;
-    const bool ok = m_ruta.Grabar(TTablaRuta::Cabecera, fila, m_cabecera, error);
+    const QVariantMap anterior = m_cabecera;
+    const bool ok = m_ruta.Grabar(TTablaRuta::Cabecera, fila, anterior, error);
     if (!ok)
         Avisar({error});
     Recargar();
-    if (ok)
-        emit RutaCambiada(false);
+    if (!ok)
+        return;
+    // The set-up time is spread over the lot: a new lot changes the unit cost.
+    bool preparacion = false;
+    for (const QVariantMap& op : std::as_const(m_operaciones->Filas))
+        preparacion = preparacion || NumeroDocumentoVenta(op, "TiempoPreparacionPrev") > 0;
+    emit RutaCambiada(false);
+    if (preparacion &&
+        NumeroDocumentoVenta(fila, "CantidadLote") != NumeroDocumentoVenta(anterior, "CantidadLote"))
+        emit LoteCambiado();
 }
 
 void TPanelRutaAuxiliar::pbNuevo_CrearRutaAuxiliarClick(QObject*)

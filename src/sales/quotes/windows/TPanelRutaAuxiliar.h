@@ -150,6 +150,9 @@ public:
 signals:
     // The routing of the line shown was written (Eliminada: it was deleted).
     void RutaCambiada(bool Eliminada);
+    // The lot of the routing changed while an operation has a set-up time: the unit cost of
+    // the line changed with it (told after RutaCambiada).
+    void LoteCambiado();
     // A routing row or margin line began or ended being typed.
     void EdicionCambiada(bool Editando);
     // The routing shown has a margin code, or no longer has one.

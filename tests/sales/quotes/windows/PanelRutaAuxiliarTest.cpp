@@ -7,6 +7,7 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
+#include "core/grid/TXOQDBGrid.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "sales/orders/ServicioProduccion.h"
@@ -458,6 +459,32 @@ TEST_P(PanelRutaAuxiliar, CancelarNoCompruebaYDescartaLaFila)
     ASSERT_FALSE(sink.Shown().empty());
     EXPECT_EQ(sink.Shown().back().text, "¡ No existe el Centro de Proceso !");
     EXPECT_EQ(panel->DBGridOperaciones->currentColumn(), 3);
+}
+
+TEST_P(PanelRutaAuxiliar, LoteDeLaRutaRecalculaElCosteDeLaLinea)
+{
+    ASSERT_NE(panel, nullptr);
+    // 2 h of set-up at 40 an hour: 80 a unit with no lot.
+    Ejecutar("UPDATE LOFERTA SET TipoPrecio = 'Costo', PrecioCosto = 80 WHERE NumeroOferta = 3 AND Linea = 1");
+    Ejecutar("UPDATE OPERAUX SET TiempoPreparacionPrev = 2, Precio = 40 WHERE NumeroOperacion = 10");
+    w->pbRefrescarClick();
+    w->Table2->First();
+    // A lot of 10 spreads the set-up: the line's cost follows as the header is posted.
+    panel->EditCantidadLote->setText("10");
+    emit panel->EditCantidadLote->editingFinished();
+    EXPECT_EQ(Filas("SELECT CantidadLote FROM RUTAAUX WHERE NumeroDocumento = '3/1'"), "10");
+    EXPECT_DOUBLE_EQ(Leer("SELECT PrecioCosto FROM LOFERTA WHERE NumeroOferta = 3 AND Linea = 1").toDouble(), 8);
+    EXPECT_EQ(panel->EditPrecioCosto->text(), "8");
+    EXPECT_EQ(w->DBGrid1->SelectedField()->FieldName(), "PrecioCosto");
+    // Without set-up times the lot changes no cost: the grid stays where it was.
+    Ejecutar("UPDATE OPERAUX SET TiempoPreparacionPrev = 0");
+    panel->Recargar();
+    w->DBGrid1->SetSelectedIndex(0);
+    const QString primera = w->DBGrid1->SelectedField()->FieldName();
+    panel->EditCantidadLote->setText("5");
+    emit panel->EditCantidadLote->editingFinished();
+    EXPECT_EQ(Filas("SELECT CantidadLote FROM RUTAAUX WHERE NumeroDocumento = '3/1'"), "5");
+    EXPECT_EQ(w->DBGrid1->SelectedField()->FieldName(), primera);
 }
 
 INSTANTIATE_FOR_ENGINES(PanelRutaAuxiliar);
