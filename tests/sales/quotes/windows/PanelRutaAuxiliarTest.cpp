@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace
@@ -408,6 +409,16 @@ TEST_P(PanelRutaAuxiliar, MemosDeLasOperaciones)
     EXPECT_EQ(g->item(0, 15)->text(), "G1...");
     EXPECT_EQ(g->item(0, 14)->text(), "U1");
     EXPECT_EQ(g->item(1, 15)->text(), "");
+    // The program's text viewer shows the memo whole and hands back what it holds.
+    {
+        QString texto = QStringLiteral("A\r\nB");
+        QTimer::singleShot(0, [] {
+            if (QWidget* visor = QApplication::activeModalWidget())
+                visor->close();
+        });
+        ASSERT_TRUE(panel->EditorMemo("Operación 10 - Utillajes", "UTILLAJE;0", texto));
+        EXPECT_EQ(texto, "A\r\nB");
+    }
     QStringList llamadas;
     panel->EditorMemo = [&](const QString& Titulo, const QString& Busqueda, QString& Texto) {
         llamadas << Titulo + "|" + Busqueda + "|" + QString(Texto).replace("\r\n", "/");
