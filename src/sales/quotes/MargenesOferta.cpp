@@ -157,6 +157,51 @@ TResultadoMargenes TMargenesOferta::ActualizarMargenesRuta(const QString& Numero
     return ActualizarMargenes(NumeroDocumento, VariablesRuta(CostesRuta(NumeroDocumento)));
 }
 
+TResultadoMargenes TMargenesOferta::GrabarLineaMargenRuta(const QString& NumeroDocumento, QVariantMap& Linea,
+                                                          int LineaAnterior)
+{
+    TResultadoMargenes r;
+    QStringList noNumeros;
+    const double resultado =
+        ResultadoLinea(TextoValor(Linea.value(QStringLiteral("Expresion"))).trimmed(),
+                       Numero(Linea.value(QStringLiteral("Variable"))), VariablesRuta(CostesRuta(NumeroDocumento)),
+                       &noNumeros);
+    Linea.insert(QStringLiteral("Resultado"), resultado);
+    if (!noNumeros.isEmpty())
+        r.Avisos << AvisoNoNumeros(noNumeros);
+    const QVariantList valores = {Numero(Linea.value(QStringLiteral("Linea"))),
+                                  TextoValor(Linea.value(QStringLiteral("Descripcion"))),
+                                  Numero(Linea.value(QStringLiteral("Variable"))),
+                                  TextoValor(Linea.value(QStringLiteral("Expresion"))), resultado};
+    const TSqlResult escrita =
+        LineaAnterior == 0
+            ? d->Conexion().Execute(QStringLiteral("INSERT INTO MARGNAUX (Linea, Descripcion, Variable, Expresion, "
+                                                   "Resultado, NumeroDocumento) VALUES (?, ?, ?, ?, ?, ?)"),
+                                    valores + QVariantList{NumeroDocumento})
+            : d->Conexion().Execute(QStringLiteral("UPDATE MARGNAUX SET Linea = ?, Descripcion = ?, Variable = ?, "
+                                                   "Expresion = ?, Resultado = ? WHERE NumeroDocumento = ? AND Linea = ?"),
+                                    valores + QVariantList{NumeroDocumento, LineaAnterior});
+    if (!escrita.ok) {
+        r.Ok = false;
+        r.Error = escrita.error;
+    }
+    return r;
+}
+
+bool TMargenesOferta::EliminarLineaMargen(const QString& NumeroDocumento, int Linea)
+{
+    return d->Conexion()
+        .Execute(QStringLiteral("DELETE FROM MARGNAUX WHERE NumeroDocumento = ? AND Linea = ?"), {NumeroDocumento, Linea})
+        .ok;
+}
+
+int TMargenesOferta::SiguienteLineaMargen(const QString& NumeroDocumento)
+{
+    return static_cast<int>(
+               Numero(d->Valor(QStringLiteral("SELECT MAX(Linea) FROM MARGNAUX WHERE NumeroDocumento = ?"), {NumeroDocumento}))) +
+           1;
+}
+
 double TMargenesOferta::ImporteMargenes(const QString& NumeroDocumento)
 {
     return Numero(d->Valor(QStringLiteral("SELECT SUM(Resultado) FROM MARGNAUX WHERE NumeroDocumento = ?"),

@@ -76,6 +76,15 @@ public:
                                           const QList<QPair<QString, double>>& Variables);
     // Recalculates a routing's margin lines with its current costs.
     TResultadoMargenes ActualizarMargenesRuta(const QString& NumeroDocumento);
+    // Posts one margin line of a routing (Linea, Descripcion, Variable, Expresion; LineaAnterior
+    // the number it had, 0 for a new line) with its Resultado worked out first with the
+    // routing's current costs, so that the line always holds its value; Linea receives it. The
+    // words of its formula that were no variable are warned about.
+    TResultadoMargenes GrabarLineaMargenRuta(const QString& NumeroDocumento, QVariantMap& Linea, int LineaAnterior);
+    // Deletes one margin line of a document.
+    bool EliminarLineaMargen(const QString& NumeroDocumento, int Linea);
+    // The number of a new margin line of a document: the highest plus one.
+    int SiguienteLineaMargen(const QString& NumeroDocumento);
     // The sum of Resultado of the document's lines; 0 without lines or when it cannot be read.
     double ImporteMargenes(const QString& NumeroDocumento);
     // The margin lines of a document in line order, by the names Linea, Descripcion, Variable,

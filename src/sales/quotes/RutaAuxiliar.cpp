@@ -133,10 +133,7 @@ struct TRutaAuxiliar::TDatos
         return ValorDocumentoVenta(
             Conexion(), QStringLiteral("SELECT %1 FROM PARAPROD ORDER BY IdRegistro DESC").arg(QLatin1String(Campo)));
     }
-    int IntervaloSecuencia()
-    {
-        return std::max(1, ParametroProduccion("IntervaloSecuencia").toInt());
-    }
+    int IntervaloSecuencia() { return TRutaAuxiliar::IntervaloSecuencia(Conexion()); }
 };
 
 TRutaAuxiliar::TRutaAuxiliar(TXOQDatabase* Database)
@@ -180,6 +177,24 @@ TClaveRuta TRutaAuxiliar::ClaveDeFila(const QVariantMap& Fila)
         return t.isNull() ? QStringLiteral("") : t;
     };
     return {texto("NumeroDocumento"), texto("CodigoArticulo"), texto("CodigoRuta")};
+}
+
+bool TRutaAuxiliar::LineaDeDocumento(const QString& Documento, int& Oferta, int& Linea)
+{
+    const QString texto = Documento.trimmed();
+    const int barra = texto.indexOf(QLatin1Char('/'));
+    bool ok1 = false, ok2 = false;
+    Oferta = texto.left(barra).toInt(&ok1);
+    Linea = texto.mid(barra + 1).toInt(&ok2);
+    return barra > 0 && ok1 && ok2;
+}
+
+int TRutaAuxiliar::IntervaloSecuencia(TSqlConnection& Conexion)
+{
+    // The production parameters' row with the highest IdRegistro; at least 1.
+    return std::max(
+        1, ValorDocumentoVenta(Conexion, QStringLiteral("SELECT IntervaloSecuencia FROM PARAPROD ORDER BY IdRegistro DESC"))
+               .toInt());
 }
 
 void TRutaAuxiliar::Paso(const char* Nombre)
@@ -264,7 +279,7 @@ TComprobacionRuta TRutaAuxiliar::Comprobar(TTablaRuta Tabla, QVariantMap& Fila, 
 void TRutaAuxiliar::ComprobarCabecera(QVariantMap& Fila, const QVariantMap& Anterior, TComprobacionRuta& R)
 {
     int oferta = 0, linea = 0;
-    if (!PartesDocumento(TextoDocumentoVenta(Fila, "NumeroDocumento"), oferta, linea) ||
+    if (!LineaDeDocumento(TextoDocumentoVenta(Fila, "NumeroDocumento"), oferta, linea) ||
         !d->Existe(QStringLiteral("SELECT Linea FROM LOFERTA WHERE NumeroOferta = ? AND Linea = ?"), {oferta, linea}))
         R.Errores << QStringLiteral("¡La Línea de Oferta no existe!");
     const QString tecleado = TextoDocumentoVenta(Fila, "CodigoArticulo").trimmed();

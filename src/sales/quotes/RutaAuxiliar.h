@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class TSqlConnection;
 class TXOQDatabase;
 
 // How typed times are read: hours.minutes, decimal hours, or minutes.
@@ -59,6 +60,11 @@ public:
     static QString NombreTabla(TTablaRuta Tabla);
     static QStringList ColumnasClave(TTablaRuta Tabla);
     static TClaveRuta ClaveDeFila(const QVariantMap& Fila);
+    // The quote number and line of a document key ("120/2"); false for any other text.
+    static bool LineaDeDocumento(const QString& Documento, int& Oferta, int& Linea);
+    // The step between the sequence numbers of new components and operations (the production
+    // parameters'; at least 1).
+    static int IntervaloSecuencia(TSqlConnection& Conexion);
 
     // The quote number and line of a document key ("120/2"); false for any other text.
     static bool PartesDocumento(const QString& Documento, int& Oferta, int& Linea);

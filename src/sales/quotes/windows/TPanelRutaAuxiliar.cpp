@@ -4,14 +4,17 @@
 #include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/TfGENEVMEM.h"
 #include "core/shell/framework/ConfiguracionForm.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Form.h"
 #include "sales/orders/FilasDocumentoVenta.h"
+#include "sales/quotes/windows/TfOCLIMAUX.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,8 +27,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace
@@ -62,6 +67,51 @@ const QStringList kCamposNumericos = {"NumeroOperacion", "TiempoPreparacionPrev"
                                       "PorcentajeMargen", "PorcentajeDefectuosas", "CodigoOperario", "NumeroSecuencia",
                                       "Cantidad", "Importe", "CantidadLote"};
 const QStringList kCamposTiempo = {"TiempoPreparacionPrev", "TiempoEjecucionPrev"};
+// The memo columns of operations and alternatives, edited in the text viewer: the title after
+// "Operación n" and the look-up the viewer offers.
+struct TColumnaMemo
+{
+    const char* Campo;
+    const char* Titulo;
+    const char* Busqueda;
+};
+const TColumnaMemo kColumnasMemo[] = {{"DescripcionAmpliada", " - Descripción Ampliada", ""},
+                                      {"CodigoUtillaje", " - Utillajes", "UTILLAJE;0"},
+                                      {"CodigoGama", " - Gamas de Control", "GCNTROL;0"}};
+// The memos of codes, shown as their first line.
+const QStringList kCamposMemoCodigos = {"CodigoUtillaje", "CodigoGama"};
+
+// The program's text viewer over the text alone.
+bool EditorMemoPrograma(const QString& Titulo, const QString& Busqueda, QString& Texto)
+{
+    TDataSet datos;
+    datos.AddField(QStringLiteral("Texto"), ftMemo);
+    datos.Open();
+    datos.AppendRecord({Texto});
+    datos.First();
+    TfGENEVMEM* visor = TfGENEVMEM::Instancia();
+    visor->DatosBusquedas = Busqueda;
+    Texto = visor->VisualizarAsignarCampoTexto(&datos, Titulo, QStringLiteral("Texto"));
+    return true;
+}
+
+// The framework's contrast colour for grey (0xBBGGRR made legible on the look's background).
+QColor ColorGrisContraste()
+{
+    const int c = MejorarColorDatos(0x808080);
+    return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
+}
+
+// A memo of codes in its cell: the first line, "..." when more follow; empty stays empty.
+QString PrimeraLineaMemo(const QString& Texto)
+{
+    const QStringList lineas = Texto.split(QRegularExpression(QStringLiteral("\r?\n")));
+    const QString primera = lineas.value(0).trimmed();
+    bool mas = false;
+    for (int i = 1; i < lineas.size(); ++i)
+        mas = mas || !lineas[i].trimmed().isEmpty();
+    return mas ? primera + QStringLiteral("...") : primera;
+}
 
 QVariant ValorCelda(const QString& Campo, const QString& Texto)
 {
@@ -77,6 +127,56 @@ QString TextoCelda(const QVariant& Valor)
         return QString::number(Valor.toDouble());
     return TextoValor(Valor).trimmed();
 }
+
+// A cell edited in a line with a "..." button beside it, which hands the cell to Pulsado. A
+// memo (SoloBoton) is not typed into: its line shows the first line and the button edits it.
+class TDelegadoPuntos : public QStyledItemDelegate
+{
+public:
+    TDelegadoPuntos(QObject* Padre, bool SoloBoton, std::function<void(int Fila, int Columna)> Pulsado)
+        : QStyledItemDelegate(Padre)
+        , m_soloBoton(SoloBoton)
+        , m_pulsado(std::move(Pulsado))
+    {
+    }
+    QWidget* createEditor(QWidget* Padre, const QStyleOptionViewItem&, const QModelIndex& Indice) const override
+    {
+        auto* caja = new QWidget(Padre);
+        auto* fila = new QHBoxLayout(caja);
+        fila->setContentsMargins(0, 0, 0, 0);
+        fila->setSpacing(0);
+        auto* linea = new QLineEdit(caja);
+        linea->setReadOnly(m_soloBoton);
+        auto* boton = new QToolButton(caja);
+        boton->setObjectName(QStringLiteral("pbPuntos"));
+        boton->setText(QStringLiteral("..."));
+        fila->addWidget(linea, 1);
+        fila->addWidget(boton);
+        caja->setFocusProxy(linea);
+        const int f = Indice.row(), c = Indice.column();
+        auto* delegado = const_cast<TDelegadoPuntos*>(this);
+        connect(boton, &QToolButton::clicked, delegado, [delegado, caja, f, c] {
+            // What was typed stays in the cell before the button's editor takes it.
+            emit delegado->commitData(caja);
+            emit delegado->closeEditor(caja);
+            delegado->m_pulsado(f, c);
+        });
+        return caja;
+    }
+    void setEditorData(QWidget* Editor, const QModelIndex& Indice) const override
+    {
+        Editor->findChild<QLineEdit*>()->setText(Indice.data(Qt::EditRole).toString());
+    }
+    void setModelData(QWidget* Editor, QAbstractItemModel* Modelo, const QModelIndex& Indice) const override
+    {
+        if (!m_soloBoton)
+            Modelo->setData(Indice, Editor->findChild<QLineEdit*>()->text(), Qt::EditRole);
+    }
+
+private:
+    bool m_soloBoton;
+    std::function<void(int, int)> m_pulsado;
+};
 
 } // namespace
 
@@ -115,9 +215,12 @@ TPanelRutaAuxiliar::TPanelRutaAuxiliar(TXOQDatabase* Database, TDataSource* Cabe
     : QWidget(parent)
     , m_db(Database)
     , m_ruta(Database)
+    , m_propagacion(Database)
     , m_margenes(std::make_unique<TMargenesOferta>(Database))
     , m_copias(std::make_unique<TCopiasRuta>(Database))
 {
+    GeneradorExpresiones = TfOCLIMAUX::GeneradorRegistrado;
+    EditorMemo = EditorMemoPrograma;
     setObjectName(QStringLiteral("PanelRutaAuxiliarEdicion"));
     // A component typed without a price takes the one the quote parameters' price kind gives.
     m_ruta.PrecioComponenteSegunTipo = [this](const QString& Codigo, double Cantidad) {
@@ -236,6 +339,11 @@ void TPanelRutaAuxiliar::CrearPaginas()
                 [this, p](int f, int c) { BuscarCodigo(p->Tabla, f, c); });
         connect(r->Grid, &QWidget::customContextMenuRequested, this,
                 [this, p](const QPoint& pos) { PopupMenuAux1->popup(p->Grid->viewport()->mapToGlobal(pos)); });
+        if (tabla != TTablaRuta::Componentes)
+            for (const TColumnaMemo& m : kColumnasMemo)
+                r->Grid->setItemDelegateForColumn(
+                    r->Campos.indexOf(QLatin1String(m.Campo)),
+                    new TDelegadoPuntos(r->Grid, true, [this, tabla](int f, int c) { EditarMemo(tabla, f, c); }));
         PageControl3->addTab(r->Grid, QString::fromUtf8(titulo));
         return r;
     };
@@ -298,7 +406,13 @@ void TPanelRutaAuxiliar::CrearPaginaMargenes()
     DBGridMargenes->setHorizontalHeaderLabels({QStringLiteral("Línea"), QStringLiteral("Descripción"),
                                                QStringLiteral("Variable"), QStringLiteral("Expresión"),
                                                QStringLiteral("Resultado")});
-    DBGridMargenes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridMargenes->installEventFilter(this);
+    connect(DBGridMargenes, &QTableWidget::cellChanged, this, [this](int f, int c) { MargenCambiado(f, c); });
+    connect(DBGridMargenes, &QTableWidget::currentCellChanged, this,
+            [this](int f, int, int fa, int) { MargenActualCambiado(f, fa); });
+    if (TfOCLIMAUX::HayGeneradorExpresiones())
+        DBGridMargenes->setItemDelegateForColumn(
+            3, new TDelegadoPuntos(DBGridMargenes, false, [this](int, int) { DBGrid5EditButtonClick(); }));
     pagina->addWidget(DBGridMargenes, 1);
     auto* abajo = new QHBoxLayout;
     abajo->addStretch(1);
@@ -428,6 +542,10 @@ void TPanelRutaAuxiliar::MostrarMargenes()
     const bool simples = MargenesSimples();
     const QPair<QString, QString> margen = TieneRuta() ? m_margenes->MargenRuta(m_documento) : QPair<QString, QString>{};
     EditCodigoMargen->setText(margen.first);
+    if (m_tieneCodigoMargen != !margen.first.isEmpty()) {
+        m_tieneCodigoMargen = !margen.first.isEmpty();
+        emit CodigoMargenMostrado(m_tieneCodigoMargen);
+    }
     EditDescripcionMargen->setText(margen.second);
     for (QWidget* w : std::initializer_list<QWidget*>{EditCodigoMargen, EditDescripcionMargen, EditTotalMargenes})
         w->setVisible(!simples);
@@ -435,20 +553,153 @@ void TPanelRutaAuxiliar::MostrarMargenes()
     DBGridMargenes->setColumnHidden(3, simples);
     pbRefrescar_Margenes->setText(simples ? QStringLiteral("  Refrescar") : QStringLiteral("Actualizar márgenes"));
     pbRefrescar_Margenes->setEnabled(TieneRuta() && (simples || !margen.first.isEmpty()));
-    const QList<QVariantMap> lineas = TieneRuta() ? m_margenes->LineasMargen(m_documento) : QList<QVariantMap>{};
-    DBGridMargenes->setRowCount(lineas.size());
-    static const QStringList campos = {QStringLiteral("Linea"), QStringLiteral("Descripcion"),
-                                       QStringLiteral("Variable"), QStringLiteral("Expresion")};
-    for (int f = 0; f < lineas.size(); ++f) {
-        for (int c = 0; c < campos.size(); ++c)
-            DBGridMargenes->setItem(f, c, new QTableWidgetItem(TextoCelda(lineas[f].value(campos[c])).trimmed()));
-        DBGridMargenes->setItem(
-            f, 4, new QTableWidgetItem(ConPlantilla(kPlantillaMargenes, lineas[f].value(QStringLiteral("Resultado")).toDouble())));
-    }
+    m_llenandoMargenes = true;
+    m_lineasMargen = TieneRuta() ? m_margenes->LineasMargen(m_documento) : QList<QVariantMap>{};
+    m_margenEditado = -1;
+    AvisarEdicion();
+    DBGridMargenes->setRowCount(m_lineasMargen.size());
+    for (int f = 0; f < m_lineasMargen.size(); ++f)
+        MostrarLineaMargen(f, !simples);
+    m_llenandoMargenes = false;
     EditTotalMargenes->setText(TieneRuta() ? ConPlantilla(kPlantillaMargenes, m_margenes->ImporteMargenes(m_documento))
                                            : QString());
     EditPrecioCosto->setText(TieneRuta() ? ConPlantilla(kPlantillaMargenes, m_margenes->CostesRuta(m_documento).Total())
                                          : QString());
+}
+
+void TPanelRutaAuxiliar::MostrarLineaMargen(int Fila, bool Editable)
+{
+    static const QStringList campos = {QStringLiteral("Linea"), QStringLiteral("Descripcion"),
+                                       QStringLiteral("Variable"), QStringLiteral("Expresion")};
+    const QVariantMap& linea = m_lineasMargen[Fila];
+    for (int c = 0; c <= campos.size(); ++c) {
+        auto* item = new QTableWidgetItem(
+            c < campos.size() ? TextoCelda(linea.value(campos[c])).trimmed()
+                              : ConPlantilla(kPlantillaMargenes, linea.value(QStringLiteral("Resultado")).toDouble()));
+        // The line number and the result are the program's; the rest is typed outside "Simple".
+        if (!Editable || c == 0 || c == campos.size())
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        DBGridMargenes->setItem(Fila, c, item);
+    }
+}
+
+const QStringList& TPanelRutaAuxiliar::VariablesFormulaRuta()
+{
+    static const QStringList variables = {QStringLiteral("VARIABLE"), QStringLiteral("PrecioOperacionesInternas"),
+                                          QStringLiteral("PrecioOperacionesExternas"),
+                                          QStringLiteral("PrecioComponentes")};
+    return variables;
+}
+
+void TPanelRutaAuxiliar::MargenCambiado(int Fila, int Columna)
+{
+    if (m_llenandoMargenes || Fila < 0 || Fila >= m_lineasMargen.size())
+        return;
+    static const QStringList campos = {QStringLiteral("Linea"), QStringLiteral("Descripcion"),
+                                       QStringLiteral("Variable"), QStringLiteral("Expresion")};
+    if (Columna <= 0 || Columna >= campos.size())
+        return;
+    if (m_margenEditado != Fila) {
+        m_margenEditado = Fila;
+        m_lineaMargenAnterior = static_cast<int>(m_lineasMargen[Fila].value(QStringLiteral("Linea")).toDouble());
+    }
+    const QString texto = DBGridMargenes->item(Fila, Columna)->text();
+    m_lineasMargen[Fila].insert(campos[Columna], Columna == 2 ? QVariant(TextoANumero(texto)) : QVariant(texto));
+    AvisarEdicion();
+}
+
+void TPanelRutaAuxiliar::MargenActualCambiado(int Fila, int FilaAnterior)
+{
+    if (m_llenandoMargenes || m_margenEditado < 0 || m_margenEditado != FilaAnterior || Fila == FilaAnterior)
+        return;
+    if (!GrabarMargen()) {
+        m_llenandoMargenes = true;
+        DBGridMargenes->setCurrentCell(FilaAnterior, std::max(1, DBGridMargenes->currentColumn()));
+        m_llenandoMargenes = false;
+    }
+}
+
+bool TPanelRutaAuxiliar::GrabarMargen()
+{
+    if (m_margenEditado < 0 || m_margenEditado >= m_lineasMargen.size())
+        return true;
+    QVariantMap linea = m_lineasMargen[m_margenEditado];
+    const TResultadoMargenes r = m_margenes->GrabarLineaMargenRuta(m_documento, linea, m_lineaMargenAnterior);
+    Avisar(r.Avisos);
+    if (!r.Ok) {
+        Avisar({r.Error});
+        return false;
+    }
+    const int fila = DBGridMargenes->currentRow();
+    MostrarMargenes();
+    DBGridMargenes->setCurrentCell(std::min(fila, int(m_lineasMargen.size()) - 1), 1);
+    // The margins are part of the routing's cost.
+    emit RutaCambiada(false);
+    return true;
+}
+
+void TPanelRutaAuxiliar::NuevaLineaMargen()
+{
+    if (!TieneRuta() || MargenesSimples() || !GrabarMargen())
+        return;
+    m_lineasMargen << QVariantMap{{QStringLiteral("Linea"), m_margenes->SiguienteLineaMargen(m_documento)},
+                                  {QStringLiteral("Descripcion"), QString()},
+                                  {QStringLiteral("Variable"), 0.0},
+                                  {QStringLiteral("Expresion"), QString()},
+                                  {QStringLiteral("Resultado"), 0.0}};
+    const int fila = m_lineasMargen.size() - 1;
+    m_llenandoMargenes = true;
+    DBGridMargenes->setRowCount(m_lineasMargen.size());
+    MostrarLineaMargen(fila, true);
+    DBGridMargenes->setCurrentCell(fila, 1);
+    m_llenandoMargenes = false;
+    m_margenEditado = fila;
+    m_lineaMargenAnterior = 0;
+    AvisarEdicion();
+}
+
+void TPanelRutaAuxiliar::AvisarEdicion()
+{
+    const bool editando = m_operaciones->FilaEditada >= 0 || m_componentes->FilaEditada >= 0 ||
+                          m_alternativas->FilaEditada >= 0 || m_margenEditado >= 0;
+    if (editando == m_editando)
+        return;
+    m_editando = editando;
+    emit EdicionCambiada(editando);
+}
+
+void TPanelRutaAuxiliar::CancelarEdicion()
+{
+    if (!m_editando)
+        return;
+    Recargar();
+}
+
+void TPanelRutaAuxiliar::EliminarMargenActual()
+{
+    const int fila = DBGridMargenes->currentRow();
+    if (MargenesSimples() || m_margenEditado >= 0 || fila < 0 || fila >= m_lineasMargen.size())
+        return;
+    if (!Confirmado(QStringLiteral("¿ Está seguro de querer eliminar la linea ?")))
+        return;
+    if (!m_margenes->EliminarLineaMargen(m_documento,
+                                         static_cast<int>(m_lineasMargen[fila].value(QStringLiteral("Linea")).toDouble())))
+        MensajeAviso(QStringLiteral("¡No ha sido posible eliminar la línea!"));
+    MostrarMargenes();
+    emit RutaCambiada(false);
+}
+
+void TPanelRutaAuxiliar::DBGrid5EditButtonClick(QObject*)
+{
+    const int fila = DBGridMargenes->currentRow();
+    if (MargenesSimples() || !GeneradorExpresiones || fila < 0 || fila >= m_lineasMargen.size())
+        return;
+    const QString expresion = GeneradorExpresiones(
+        VariablesFormulaRuta(), TextoValor(m_lineasMargen[fila].value(QStringLiteral("Expresion"))).trimmed());
+    if (expresion.isEmpty())
+        return;
+    // Typed into the cell as the user would: the line is being edited until it is posted.
+    DBGridMargenes->item(fila, 3)->setText(expresion);
 }
 
 void TPanelRutaAuxiliar::CargarAlternativas()
@@ -527,6 +778,7 @@ void TPanelRutaAuxiliar::LlenarRejilla(TRejilla& R, const QList<QVariantMap>& Fi
     if (!Filas.isEmpty())
         R.Grid->setCurrentCell(std::min(actual, int(Filas.size()) - 1), std::max(0, R.Grid->currentColumn()));
     R.Llenando = false;
+    AvisarEdicion();
 }
 
 void TPanelRutaAuxiliar::MostrarFila(TRejilla& R, int Fila)
@@ -539,7 +791,13 @@ void TPanelRutaAuxiliar::MostrarFila(TRejilla& R, int Fila)
             item = new QTableWidgetItem;
             R.Grid->setItem(Fila, c, item);
         }
-        item->setText(TextoCelda(CampoDocumentoVenta(R.Filas[Fila], R.Campos[c])));
+        const QVariant valor = CampoDocumentoVenta(R.Filas[Fila], R.Campos[c]);
+        if (R.Tabla != TTablaRuta::Componentes && kCamposMemoCodigos.contains(R.Campos[c])) {
+            item->setText(PrimeraLineaMemo(TextoValor(valor)));
+            item->setForeground(ColorGrisContraste());
+        } else {
+            item->setText(TextoCelda(valor));
+        }
     }
     R.Llenando = llenando;
 }
@@ -562,13 +820,14 @@ void TPanelRutaAuxiliar::CeldaCambiada(TRejilla& R, int Fila, int Columna)
         R.Llenando = false;
     }
     R.Filas[Fila].insert(campo, valor);
+    AvisarEdicion();
 }
 
 void TPanelRutaAuxiliar::CeldaActualCambiada(TRejilla& R, int Fila, int Columna, int FilaAnterior, int ColumnaAnterior)
 {
     if (R.Llenando)
         return;
-    if (R.FilaEditada >= 0 && R.FilaEditada == FilaAnterior) {
+    if (R.FilaEditada >= 0 && R.FilaEditada == FilaAnterior && !EnCancelar()) {
         bool vuelve = ColumnaAnterior >= 0 && ColumnaAnterior != Columna && !SalirColumna(R, ColumnaAnterior);
         if (!vuelve && Fila != FilaAnterior)
             vuelve = !GrabarEdicion(R.Tabla);
@@ -585,6 +844,9 @@ void TPanelRutaAuxiliar::CeldaActualCambiada(TRejilla& R, int Fila, int Columna,
 
 bool TPanelRutaAuxiliar::SalirColumna(TRejilla& R, int Columna)
 {
+    // The user is going to cancel what was typed.
+    if (EnCancelar())
+        return true;
     QVariantMap& fila = R.Filas[R.FilaEditada];
     const TComprobacionRuta r = m_ruta.Comprobar(R.Tabla, fila, R.Anterior, R.Campos[Columna]);
     MostrarFila(R, R.FilaEditada);
@@ -598,9 +860,10 @@ bool TPanelRutaAuxiliar::GrabarEdicion(TTablaRuta Tabla)
     if (r.FilaEditada < 0)
         return true;
     QVariantMap fila = r.Filas[r.FilaEditada];
+    const QVariantMap anterior = r.Anterior;
     QString error;
     QStringList avisos;
-    const bool ok = m_ruta.Grabar(Tabla, fila, r.Anterior, error, &avisos);
+    const bool ok = m_ruta.Grabar(Tabla, fila, anterior, error, &avisos);
     Avisar(avisos);
     if (!ok) {
         Avisar({error});
@@ -608,6 +871,10 @@ bool TPanelRutaAuxiliar::GrabarEdicion(TTablaRuta Tabla)
     }
     r.FilaEditada = -1;
     r.Anterior.clear();
+    if (Tabla == TTablaRuta::Operaciones)
+        Avisar(m_propagacion.OperacionGrabada(fila, anterior));
+    else if (Tabla == TTablaRuta::Componentes)
+        Avisar(m_propagacion.ComponenteGrabado(fila, anterior));
     Recargar();
     if (!m_siguiendo)
         emit RutaCambiada(false);
@@ -634,6 +901,7 @@ void TPanelRutaAuxiliar::NuevaFila(TTablaRuta Tabla)
     r.Llenando = false;
     r.FilaEditada = r.Filas.size() - 1;
     r.Anterior.clear();
+    AvisarEdicion();
 }
 
 void TPanelRutaAuxiliar::BuscarCodigo(TTablaRuta Tabla, int Fila, int Columna)
@@ -661,6 +929,36 @@ void TPanelRutaAuxiliar::BuscarCodigo(TTablaRuta Tabla, int Fila, int Columna)
     r.Grid->item(Fila, Columna)->setText(TextoCelda(valor));
 }
 
+void TPanelRutaAuxiliar::EditarMemo(TTablaRuta Tabla, int Fila, int Columna)
+{
+    TRejilla& r = Rejilla(Tabla);
+    if (Tabla == TTablaRuta::Componentes || Fila < 0 || Fila >= r.Filas.size() || !EditorMemo)
+        return;
+    const QString campo = r.Campos.value(Columna);
+    for (const TColumnaMemo& m : kColumnasMemo) {
+        if (campo != QLatin1String(m.Campo))
+            continue;
+        // Another row being typed is posted first.
+        if (r.FilaEditada != Fila && (!GrabarEdicion(Tabla) || Fila >= r.Filas.size()))
+            return;
+        QString texto = TextoDocumentoVenta(r.Filas[Fila], campo);
+        const QString titulo = QStringLiteral("Operación ") +
+                               TextoCelda(CampoDocumentoVenta(r.Filas[Fila], QStringLiteral("NumeroOperacion"))) +
+                               QString::fromUtf8(m.Titulo);
+        if (!EditorMemo(titulo, QString::fromLatin1(m.Busqueda), texto))
+            return;
+        // The row is being edited from here on, as if the text had been typed into it.
+        if (r.FilaEditada != Fila) {
+            r.FilaEditada = Fila;
+            r.Anterior = r.Filas[Fila];
+        }
+        r.Filas[Fila].insert(campo, texto);
+        MostrarFila(r, Fila);
+        AvisarEdicion();
+        return;
+    }
+}
+
 void TPanelRutaAuxiliar::EliminarFilaActual(TTablaRuta Tabla)
 {
     TRejilla& r = Rejilla(Tabla);
@@ -669,6 +967,8 @@ void TPanelRutaAuxiliar::EliminarFilaActual(TTablaRuta Tabla)
         return;
     if (!Confirmado(QStringLiteral("¿ Está seguro de querer eliminar la linea ?")))
         return;
+    if (Tabla == TTablaRuta::Componentes)
+        Avisar(m_propagacion.ComponenteEliminado(r.Filas[fila]));
     QString error;
     const bool ok = m_ruta.Eliminar(Tabla, r.Filas[fila], error);
     if (!ok)
@@ -680,6 +980,17 @@ void TPanelRutaAuxiliar::EliminarFilaActual(TTablaRuta Tabla)
 
 bool TPanelRutaAuxiliar::eventFilter(QObject* Objeto, QEvent* Evento)
 {
+    if (Objeto == DBGridMargenes && Evento->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(Evento);
+        if (tecla->key() == Qt::Key_Delete && (tecla->modifiers() & Qt::ControlModifier)) {
+            EliminarMargenActual();
+            return true;
+        }
+        if (tecla->key() == Qt::Key_Insert) {
+            NuevaLineaMargen();
+            return true;
+        }
+    }
     TRejilla* r = RejillaDe(Objeto);
     if (r && Evento->type() == QEvent::KeyPress) {
         const auto* tecla = static_cast<QKeyEvent*>(Evento);
@@ -720,12 +1031,21 @@ void TPanelRutaAuxiliar::GrabarCabecera()
     if (igual)
         return;
     QString error;
-    const bool ok = m_ruta.Grabar(TTablaRuta::Cabecera, fila, m_cabecera, error);
+    const QVariantMap anterior = m_cabecera;
+    const bool ok = m_ruta.Grabar(TTablaRuta::Cabecera, fila, anterior, error);
     if (!ok)
         Avisar({error});
     Recargar();
-    if (ok)
-        emit RutaCambiada(false);
+    if (!ok)
+        return;
+    // The set-up time is spread over the lot: a new lot changes the unit cost.
+    bool preparacion = false;
+    for (const QVariantMap& op : std::as_const(m_operaciones->Filas))
+        preparacion = preparacion || NumeroDocumentoVenta(op, "TiempoPreparacionPrev") > 0;
+    emit RutaCambiada(false);
+    if (preparacion &&
+        NumeroDocumentoVenta(fila, "CantidadLote") != NumeroDocumentoVenta(anterior, "CantidadLote"))
+        emit LoteCambiado();
 }
 
 void TPanelRutaAuxiliar::pbNuevo_CrearRutaAuxiliarClick(QObject*)

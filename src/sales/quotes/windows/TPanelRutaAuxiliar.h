@@ -9,6 +9,7 @@
 
 #include "sales/quotes/CopiasRuta.h"
 #include "sales/quotes/MargenesOferta.h"
+#include "sales/quotes/PropagacionRutaAuxiliar.h"
 #include "sales/quotes/RutaAuxiliar.h"
 
 #include <QList>
@@ -39,6 +40,9 @@ public:
 
     TCopiasRuta& Copias() { return *m_copias; }
     TRutaAuxiliar& Ruta() { return m_ruta; }
+    // The routing's changes carried to production once the line was launched (the answer for
+    // components is kept for the panel's life).
+    TPropagacionRutaAuxiliar& Propagacion() { return m_propagacion; }
 
     // ---- components ----
     QLabel* EditNumeroDocumento = nullptr;
@@ -76,6 +80,20 @@ public:
     QAction* PegarOperaciones1 = nullptr;
     QAction* PegarComponentes1 = nullptr;
 
+    // The expression builder of a margin formula (variables offered, current formula): the
+    // formula built, "" when cancelled. Default: the program's builder, while it has one.
+    std::function<QString(const QStringList& Variables, const QString& Expresion)> GeneradorExpresiones;
+    // The variables a routing's margin formulas offer.
+    static const QStringList& VariablesFormulaRuta();
+
+    // The text viewer of a memo column (title, look-up "TABLE;index" or "", the text): false
+    // when the text cannot be edited. Default: the program's text-field viewer.
+    std::function<bool(const QString& Titulo, const QString& Busqueda, QString& Texto)> EditorMemo;
+
+    // Whether the focus is on the window's "Cancelar": a cell left for it is not checked, and
+    // a row being typed is not posted on the way (Cancelar drops it, CancelarEdicion).
+    std::function<bool()> FocoEnCancelar;
+
     // Opens another window by class name with the routing's ranges (tests watch it).
     std::function<void(const QString& Clase, const QString& NumeroDocumento)> AbrirVentanaRuta;
     // The search over a table with a text to search for already typed: the chosen row's key
@@ -91,15 +109,30 @@ public:
     void Recargar();
     QString NumeroDocumento() const { return m_documento; }
     bool TieneRuta() const { return !m_cabecera.isEmpty(); }
+    // Whether the routing shown has a margin code (its line's).
+    bool TieneCodigoMargen() const { return m_tieneCodigoMargen; }
     // The rows a grid shows (with what is being typed).
     QList<QVariantMap> FilasRejilla(TTablaRuta Tabla) const;
     // The grid leaves the row being edited: checks and posts it. False (after the message)
     // when it stays.
     bool GrabarEdicion(TTablaRuta Tabla);
+    // Drops the rows being typed in the grids and the margin line being typed, unposted.
+    void CancelarEdicion();
+    // Whether a routing row or margin line is being typed.
+    bool Editando() const { return m_editando; }
     // Starts a new row in a grid (its defaults).
     void NuevaFila(TTablaRuta Tabla);
+    // Outside the "Simple" mode of margins the margin lines are typed in their grid: the line
+    // being typed is posted with its result worked out first (false, after the message, when
+    // it stays); Insert starts a new line and Ctrl+Del deletes the current one after asking.
+    bool GrabarMargen();
+    void NuevaLineaMargen();
+    void EliminarMargenActual();
     // Double click: the search over the column's table puts the chosen code in the cell.
     void BuscarCodigo(TTablaRuta Tabla, int Fila, int Columna);
+    // The "..." of a memo column of operations and alternatives (extended description, tools,
+    // control plans): its text edited in the viewer goes into the row, which is being edited.
+    void EditarMemo(TTablaRuta Tabla, int Fila, int Columna);
     // Ctrl+Del: the current row, after asking; refused while that row is being edited.
     void EliminarFilaActual(TTablaRuta Tabla);
 
@@ -116,6 +149,8 @@ public:
     // The costs of the routing for the quantity typed; a quantity that is no number empties the
     // figures and warns.
     Q_INVOKABLE void pbAplicar_SimularClick(QObject* Sender = nullptr);
+    // The button of the formula column: the formula built replaces the current line's.
+    Q_INVOKABLE void DBGrid5EditButtonClick(QObject* Sender = nullptr);
     Q_INVOKABLE void CopiarOperacionesyComponentes1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void PegarOperacionesyComponentes1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void PegarOperaciones1Click(QObject* Sender = nullptr);
@@ -124,6 +159,13 @@ public:
 signals:
     // The routing of the line shown was written (Eliminada: it was deleted).
     void RutaCambiada(bool Eliminada);
+    // The lot of the routing changed while an operation has a set-up time: the unit cost of
+    // the line changed with it (told after RutaCambiada).
+    void LoteCambiado();
+    // A routing row or margin line began or ended being typed.
+    void EdicionCambiada(bool Editando);
+    // The routing shown has a margin code, or no longer has one.
+    void CodigoMargenMostrado(bool Tiene);
 
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
@@ -137,6 +179,11 @@ private:
     void CrearPaginaMargenes();
     void CrearPaginaSimulador();
     void MostrarMargenes();
+    void MostrarLineaMargen(int Fila, bool Editable);
+    void AvisarEdicion();
+    bool EnCancelar() const { return FocoEnCancelar && FocoEnCancelar(); }
+    void MargenCambiado(int Fila, int Columna);
+    void MargenActualCambiado(int Fila, int FilaAnterior);
     bool MargenesSimples() const;
     TRejilla& Rejilla(TTablaRuta Tabla);
     const TRejilla& Rejilla(TTablaRuta Tabla) const;
@@ -162,6 +209,7 @@ private:
 
     TXOQDatabase* m_db;
     TRutaAuxiliar m_ruta;
+    TPropagacionRutaAuxiliar m_propagacion;
     std::unique_ptr<TMargenesOferta> m_margenes;
     std::unique_ptr<TCopiasRuta> m_copias;
     std::unique_ptr<TEnlace> m_enlaceCabeceras;
@@ -173,6 +221,12 @@ private:
     int m_ofertaReparada = -1;
     bool m_mostrando = false;
     bool m_siguiendo = false;
+    QList<QVariantMap> m_lineasMargen;
+    int m_margenEditado = -1;     // the row of the margin line being typed
+    int m_lineaMargenAnterior = 0; // its number before the edit; 0 for a new line
+    bool m_llenandoMargenes = false;
+    bool m_tieneCodigoMargen = false;
+    bool m_editando = false;
     TClaveRuta m_copia;
     bool m_hayCopia = false;
 };

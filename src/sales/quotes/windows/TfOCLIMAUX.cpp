@@ -28,16 +28,6 @@ TXOQDatabase* BaseDatos()
     return fGENEINIC ? fGENEINIC->Database : nullptr;
 }
 
-QString GeneradorRegistrado(const QStringList& Variables, const QString& Expresion)
-{
-    std::unique_ptr<TForm> generador(TRegistroClases::Instance().CrearVentana(QStringLiteral("TfGENEEXPR"), nullptr));
-    if (!generador)
-        return {};
-    generador->setProperty("Variables", Variables);
-    generador->setProperty("Expresion", Expresion);
-    return generador->ShowModal() == mrOk ? generador->property("Expresion").toString().trimmed() : QString();
-}
-
 QLineEdit* CajaSoloLectura(QWidget* Padre, const char* Nombre)
 {
     auto* caja = new QLineEdit(Padre);
@@ -68,7 +58,7 @@ TfOCLIMAUX::TfOCLIMAUX(QWidget* parent)
     IndiceMaestro.clear();
     CrearCabecera();
     CrearPie();
-    if (TRegistroClases::Instance().TieneVentana(QStringLiteral("TfGENEEXPR")))
+    if (HayGeneradorExpresiones())
         DBGrid1->Columns[3]->ButtonStyle = cbsEllipsis;
     DBGrid1->OnEditButtonClick = [this](QObject* Sender) { ExpresionClick(Sender); };
     Iniciar();
@@ -82,6 +72,21 @@ TfOCLIMAUX::TfOCLIMAUX(QWidget* parent)
 }
 
 TfOCLIMAUX::~TfOCLIMAUX() = default;
+
+QString TfOCLIMAUX::GeneradorRegistrado(const QStringList& Variables, const QString& Expresion)
+{
+    std::unique_ptr<TForm> generador(TRegistroClases::Instance().CrearVentana(QStringLiteral("TfGENEEXPR"), nullptr));
+    if (!generador)
+        return {};
+    generador->setProperty("Variables", Variables);
+    generador->setProperty("Expresion", Expresion);
+    return generador->ShowModal() == mrOk ? generador->property("Expresion").toString().trimmed() : QString();
+}
+
+bool TfOCLIMAUX::HayGeneradorExpresiones()
+{
+    return TRegistroClases::Instance().TieneVentana(QStringLiteral("TfGENEEXPR"));
+}
 
 void TfOCLIMAUX::CrearCabecera()
 {
@@ -182,12 +187,8 @@ void TfOCLIMAUX::MostrarTotalMargenes()
 
 QVariantMap TfOCLIMAUX::ValoresNuevaFila() const
 {
-    TXOQDatabase* db = BaseDatos();
-    const TSqlResult r = db ? db->Conexion().Execute(
-                                  QStringLiteral("SELECT MAX(Linea) FROM MARGNAUX WHERE NumeroDocumento = ?"), {Documento()})
-                            : TSqlResult{};
-    const int ultima = r.ok && !r.rows.isEmpty() ? static_cast<int>(NumeroValor(r.rows[0][0])) : 0;
-    return {{QStringLiteral("NumeroDocumento"), Documento()}, {QStringLiteral("Linea"), ultima + 1}};
+    return {{QStringLiteral("NumeroDocumento"), Documento()},
+            {QStringLiteral("Linea"), BaseDatos() ? m_margenes->SiguienteLineaMargen(Documento()) : 1}};
 }
 
 bool TfOCLIMAUX::ComprobarFila()

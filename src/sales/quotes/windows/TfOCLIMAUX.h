@@ -57,6 +57,10 @@ public:
     // cancelled). Formulas can always be typed.
     std::function<QString(const QStringList& Variables, const QString& Expresion)> GeneradorExpresiones;
     static const QStringList& VariablesFormula();
+    // The registered expression builder, modally: the formula built, "" when cancelled or when
+    // the program has no builder.
+    static QString GeneradorRegistrado(const QStringList& Variables, const QString& Expresion);
+    static bool HayGeneradorExpresiones();
 
     // ---- commands ----
     Q_INVOKABLE void pbActualizarMargenesClick(QObject* Sender = nullptr);

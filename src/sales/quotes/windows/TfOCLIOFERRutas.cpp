@@ -4,21 +4,44 @@
 
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/Field.h"
+#include "platform/ui/Controles.h"
 #include "platform/ui/Form.h"
 #include "sales/quotes/DuplicacionOferta.h"
 #include "sales/quotes/TMDOfertas.h"
 #include "sales/quotes/windows/TPanelRutaAuxiliar.h"
 #include "stock/TMDAlmacen.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 
 TPanelRutaAuxiliar* TfOCLIOFER::CrearPanelRuta()
 {
     auto* panel = new TPanelRutaAuxiliar(BaseDatosPrograma(), DataSource1, DataSource2, PanelRutaAuxiliar);
     connect(panel, &TPanelRutaAuxiliar::RutaCambiada, this, [this](bool Eliminada) { ActualizarPrecioCostoLinea(Eliminada); });
+    // The quote's own margins page is open while the line's routing has a margin code.
+    connect(panel, &TPanelRutaAuxiliar::CodigoMargenMostrado, TabMargenes, &QWidget::setEnabled);
+    TabMargenes->setEnabled(panel->TieneCodigoMargen());
+    // A new lot changes the line's cost: the lines grid shows it on the cost column.
+    connect(panel, &TPanelRutaAuxiliar::LoteCambiado, this, [this] {
+        if (Table2->FieldByName(QStringLiteral("TipoPrecio"))->AsString().trimmed() != kPrecioCosto)
+            return;
+        for (int c = 0; c < DBGrid1->Columns.Count(); ++c)
+            if (DBGrid1->Columns[c]->FieldName.compare(QLatin1String("PrecioCosto"), Qt::CaseInsensitive) == 0)
+                DBGrid1->SetSelectedIndex(c);
+    });
+    // A routing row being typed is left for the window's Cancelar unchecked, and Cancelar
+    // drops it; while only such a row is typed, Cancelar is the way out.
+    panel->FocoEnCancelar = [this] { return QApplication::focusWidget() == pbCancelar; };
+    connect(pbCancelar, &QPushButton::clicked, panel, &TPanelRutaAuxiliar::CancelarEdicion);
+    connect(panel, &TPanelRutaAuxiliar::EdicionCambiada, this, [this](bool Editando) {
+        if (Estado() == TEstadoMaestro::Consulta && !EditandoLinea())
+            pbCancelar->setEnabled(Editando);
+    });
     return panel;
 }
 
