@@ -30,6 +30,7 @@ class TConstructorFicha;
 class TTabSheet;
 class TXOQDBGrid;
 class TfGENEVDET;
+class TfPEDIIOFE;
 struct TDetallePedido;
 
 class TfPEDIPEDI : public TfDocumento
@@ -90,6 +91,13 @@ public:
     // bought for it. False when there is no line or the rows cannot be read.
     Q_INVOKABLE bool VerDetalleCantidadEnviada1Click(QObject* Sender = nullptr);
     Q_INVOKABLE bool VerDetallePedidoProveedor1Click(QObject* Sender = nullptr);
+
+    // "Importar ofertas a cliente": the chosen quote lines into a new order (asked first) or the
+    // order shown, by the quote import service; the skipped lines are reported and the window
+    // moves to the order.
+    Q_INVOKABLE void pbImportar2_OfertaClick(QObject* Sender = nullptr);
+    // Shows the choice of quote lines (unset: modally); tests drive the window instead.
+    std::function<void(TfPEDIIOFE& Seleccion)> MostrarSeleccionOfertas;
 
     // Opens another area's window on the order (tests watch it); unset: by class name.
     std::function<void(const QString& Clase, int NumeroRegistro)> AbrirVentanaPedido;

@@ -30,10 +30,9 @@ namespace
 // The commands of the order that belong to other windows: the class opened, its caption (the
 // button's tooltip), the button's own text (none: the caption), whether it sits on the tool bar
 // (else the lines grid's pop-up), whether this window's own part of the command is built (the
-// quote import into the order, the print and the e-mail of the current order and the launch of
-// a manufacturing order for the line are not yet: their commands stay off even where the other
-// window exists, so that no choice made there is silently dropped), and the program whose right
-// the user needs to open it.
+// print and the e-mail of the current order and the launch of a manufacturing order for the line
+// are not yet: their commands stay off even where the other window exists, so that no choice
+// made there is silently dropped), and the program whose right the user needs to open it.
 struct TComandoVentanaPedido {
     const char* clase;
     const char* titulo;
@@ -44,7 +43,7 @@ struct TComandoVentanaPedido {
 };
 
 const TComandoVentanaPedido kComandosVentanaPedido[] = {
-    {"TfPEDIIOFE", "Importar ofertas a cliente", nullptr, true, false, nullptr},
+    {"TfPEDIIOFE", "Importar ofertas a cliente", nullptr, true, true, nullptr},
     {"TfODETEORS", "Generar Mensaje EDI de Respuesta de Pedido en formato ORDRSP", "EDI", true, true,
      "Exportación de Mensajes EDI de Respuesta de Pedidos de Cliente"},
     {"TfODETCFTP", "Consulta del Buzón FTP", "ftp", true, true, "Consulta del Buzón FTP"},
@@ -103,7 +102,11 @@ void TfPEDIPEDI::CrearComandos()
         QPushButton* b = boton(QStringLiteral("pb") + clase, QString::fromUtf8(c.titulo));
         if (c.texto)
             b->setText(QString::fromUtf8(c.texto));
-        connect(b, &QPushButton::clicked, this, [this, clase] { AbrirVentana(clase); });
+        // The quote choice is this area's own dialog of the import, not a window on the order.
+        if (clase == QLatin1String("TfPEDIIOFE"))
+            connect(b, &QPushButton::clicked, this, [this] { pbImportar2_OfertaClick(); });
+        else
+            connect(b, &QPushButton::clicked, this, [this, clase] { AbrirVentana(clase); });
         BotonesVentana.insert(clase, b);
     }
 }

@@ -17,6 +17,7 @@
 #include "sales/orders/EnlacesPagoPedido.h"
 #include "sales/orders/EstadosOfertaPedido.h"
 #include "sales/orders/windows/RegistroVentanasPedidos.h"
+#include "sales/orders/windows/TfPEDIIOFE.h"
 #include "sales/orders/windows/TfPEDIPEDI.h"
 #include "stock/ObjetosServidorAlmacen.h"
 #include "stock/ObjetosServidorPendientes.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 
 namespace
 {
@@ -237,6 +239,12 @@ public:
             avisos << QString("%1/%2").arg(oferta).arg(linea);
         return true;
     }
+    bool AsignaEstadoLineas(const QList<QPair<int, int>>& Lineas, const QString& Estado) override
+    {
+        for (const auto& [oferta, linea] : Lineas)
+            avisos << QString("%1/%2=%3").arg(oferta).arg(linea).arg(Estado);
+        return true;
+    }
     bool AsignaEstadoOfertas(const QList<int>& Ofertas) override
     {
         for (int o : Ofertas)
@@ -270,12 +278,13 @@ TEST_P(VentanaPedidos, DeletingALineOrTheOrderTellsTheProgramsQuoteModule)
 
 TEST_P(VentanaPedidos, CommandsOfWindowsNotInTheProgramStayDisabled)
 {
-    // The variable structure is in the program and its command is built; the quote import, the
-    // print and the e-mail of the current order are not built in this window yet, so their
-    // buttons stay off even where their windows are registered.
+    // The variable structure and the quote import are in the program and their commands are
+    // built; the print and the e-mail of the current order are not built in this window yet, so
+    // their buttons stay off even where their windows are registered.
     EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfPEDIIOFE"));
     EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfPEDILCNF"));
-    for (const char* clase : {"TfPEDIIOFE", "TfPEDILCNF", "TfPEDILPEE"})
+    EXPECT_TRUE(w->BotonesVentana.value("TfPEDIIOFE")->isEnabled());
+    for (const char* clase : {"TfPEDILCNF", "TfPEDILPEE"})
         EXPECT_FALSE(w->BotonesVentana.value(clase)->isEnabled()) << clase;
     ASSERT_TRUE(w->MenusVentana.value("TfPEDICOMP")->Enabled());
     EXPECT_TRUE(w->pbDuplicar->isEnabled());
@@ -287,6 +296,67 @@ TEST_P(VentanaPedidos, CommandsOfWindowsNotInTheProgramStayDisabled)
     w->AplicarVentanasRegistradas();
     EXPECT_FALSE(w->MenusVentana.value("TfPEDICOMP")->Enabled());
     RegistrarVentanasPedidos();
+}
+
+// The quote import from the button: a new order made from the chosen quote, or the lines put
+// into the order shown; the window moves to the order; a filtered window refuses it.
+TEST_P(VentanaPedidos, QuoteImportIntoANewOrderOrTheShownOne)
+{
+    OfertasInstaladas ofertas;
+    EstablecerEstadosOfertaPedidoPrograma([&ofertas]() -> TEstadosOfertaPedido* { return &ofertas; });
+    const auto olvidar = qScopeGuard([] { EstablecerEstadosOfertaPedidoPrograma({}); });
+    for (const char* t : {"OFERTA", "LOFERTA"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO OFERTA (NumeroOferta, FechaOferta, CodigoCliente, EstadoGlobal, SuReferencia, CodigoMoneda,"
+             " Cambio, ImportePortes) VALUES (12, '2026-03-01', 1, 'Ofertada', 'SU-REF', 1, 1, 0)");
+    Ejecutar("INSERT INTO LOFERTA (NumeroOferta, Linea, CodigoCliente, CodigoArticulo, Descripcion, Cantidad, Precio,"
+             " Estado) VALUES (12, 1, 1, 'A', 'Art A', 2, 10, 'Ofertada'), (12, 2, 1, 'B', 'Art B', 1, 5, 'Ofertada')");
+    // The choice: the whole quote, through the real dialog shown modally.
+    int elecciones = 0;
+    w->MostrarSeleccionOfertas = [&](TfPEDIIOFE& v) {
+        ++elecciones;
+        EXPECT_EQ(v.CodigoClienteOfertas, 1);
+        auto* espera = new QTimer(&v);
+        QObject::connect(espera, &QTimer::timeout, [&v, espera] {
+            if (v.Cargas() == 0)
+                return;
+            espera->stop();
+            v.DBGrid1->setCurrentCell(0, 1);
+            v.DBGrid1DblClick();
+            v.pbConforme->click();
+        });
+        espera->start(0);
+        v.ImportacionOfertas();
+    };
+    sink.Script({"SI"});
+    w->BotonesVentana.value("TfPEDIIOFE")->click();
+    EXPECT_EQ(elecciones, 1);
+    EXPECT_EQ(w->Table1->FieldByName("NumeroRegistro")->AsInteger(), 4);
+    EXPECT_EQ(w->Table1->FieldByName("SuPedido")->AsString(), "SU-REF");
+    EXPECT_EQ(w->Table2->RecordCount(), 2);
+    EXPECT_EQ(Filas("SELECT Linea, CodigoArticulo, NumeroOferta, LineaOferta FROM LPEDIDO WHERE NumeroRegistro = 4"
+                    " ORDER BY Linea"),
+              "1,A,12,1\n2,B,12,2");
+    EXPECT_EQ(ofertas.avisos, (QStringList{"12/1=Aceptada", "12/2=Aceptada", "12"}));
+
+    // "NO": into the order shown (order 3), after its lines.
+    w->Table1->Locate("NumeroRegistro", 3);
+    ASSERT_TRUE(Linea("A", 1, 1));
+    sink.Clear();
+    sink.Script({"NO"});
+    w->pbImportar2_OfertaClick();
+    EXPECT_EQ(w->Table1->FieldByName("NumeroRegistro")->AsInteger(), 3);
+    EXPECT_EQ(Filas("SELECT Linea, NumeroOferta FROM LPEDIDO WHERE NumeroRegistro = 3 ORDER BY Linea"),
+              "1,0\n2,12\n3,12");
+    EXPECT_EQ(w->Table2->RecordCount(), 3);
+
+    // A filtered window refuses before anything is asked.
+    w->Table1->SetFiltroUsuario("NumeroRegistro = 3");
+    sink.Clear();
+    w->pbImportar2_OfertaClick();
+    EXPECT_TRUE(Mostrado("¡Debe eliminar los filtros antes de realizar este proceso!"));
+    EXPECT_EQ(elecciones, 2);
+    w->Table1->SetFiltroUsuario({});
 }
 
 // Another area's window as the program would register it: what it was given and whether it
