@@ -112,6 +112,7 @@ TfPEDIPEDI::TfPEDIPEDI(QWidget* parent)
     DataSource2->Loaded();
     if (fGENEINIC)
         fGENEINIC->AbrirTablasForm(this);
+    AbrirListasConsulta();
     // The user's layout of the grid, then the columns the company does not use hidden in it.
     ConservarConfiguracionRejillaLineas();
     m_almacen->RefrescarParametros();
@@ -197,11 +198,17 @@ void TfPEDIPEDI::CrearPaginas()
     PageControl1 = new TPageControl(Cuerpo());
     PageControl1->SetName(QStringLiteral("PageControl1"));
     TConstructorFicha f(PageControl1, DataSource1);
+    f.FuenteConsulta = [this](const QString& Tabla) { return ListaConsulta(Tabla); };
     using T = TTipoCampoFicha;
     f.Pagina(QStringLiteral("Descuentos"), QStringLiteral("Descuentos"),
              {{"DtoComercial", "Dto.Comercial"}, {"DtoEspecial", "Dto.Especial"}, {"DtoPPago", "Dto.Pr.Pago"},
               {"RgoFinanciacion", "Rgo.Financiación"}, {"ImporteAnticipo", "Anticipo"}});
-    f.Pagina(QStringLiteral("TabMoneda"), QStringLiteral("Moneda"), {{"CodigoMoneda", "Moneda"}, {"Cambio", "Cambio"}});
+    f.Pagina(QStringLiteral("TabMoneda"), QStringLiteral("Moneda"),
+             {{"CodigoMoneda", "Moneda", T::Consulta, "MONEDA|Codigo|Descripcion"}, {"Cambio", "Cambio"}});
+    // Connected after the look-up's own handler, which has written the chosen code by then.
+    EditCodigoMoneda = qobject_cast<TDBLookupComboBox*>(f.Controles().value(QStringLiteral("CodigoMoneda")));
+    if (EditCodigoMoneda)
+        connect(EditCodigoMoneda, QOverload<int>::of(&QComboBox::activated), this, [this] { EditCodigoMonedaClick(); });
     f.Pagina(QStringLiteral("Portes"), QStringLiteral("Portes"),
              {{"CodigoTransporte", "Transportista"}, {"Reexpedidor", "Reexpedidor"},
               {"TipoPortes", "Tipo Portes", T::Lista, "|Debidos|Pagados|En Factura|Reposición"},
@@ -460,6 +467,12 @@ void TfPEDIPEDI::CampoCabeceraCambiado(TField* Campo)
                                                      {Campo->AsInteger()});
     const double cambio = r.ok && !r.rows.isEmpty() ? r.rows[0].value(0).toDouble() : 0;
     Table1->FieldByName(QStringLiteral("Cambio"))->SetValue(cambio > 0 ? cambio : 1.0);
+}
+
+void TfPEDIPEDI::EditCodigoMonedaClick()
+{
+    if (Estado() == TEstadoMaestro::Edicion && !EditandoLinea() && GrabarDatos())
+        MostrarTotales();
 }
 
 void TfPEDIPEDI::MostrarEstado()

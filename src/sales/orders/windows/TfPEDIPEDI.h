@@ -17,6 +17,7 @@
 class QLabel;
 class TComboBox;
 class TDBEdit;
+class TDBLookupComboBox;
 class TMDAlmacen;
 class TMDFacturacion;
 class TMDPedidos;
@@ -69,6 +70,8 @@ public:
     QLabel* SemaforoTpvVirtual = nullptr;
     TMemo* MemoTPVVirtual = nullptr;
     QPushButton* pbAplicarPromociones = nullptr;
+    // The order's currency, chosen among those of the currencies table ("Moneda").
+    TDBLookupComboBox* EditCodigoMoneda = nullptr;
     TMenuItem* CambiarFechaEntrega1 = nullptr;
     TMenuItem* CambiarEstadoLineas1 = nullptr;
     // The commands that open other windows on the order, by the class they open.
@@ -130,6 +133,10 @@ public:
     TPagoTPVPedido& PagoTPV() { return *m_pagoTPV; }
     // Leaving the customer field: the customer's defaults. True when the customer exists.
     bool SalirCliente();
+    // A currency chosen in the list: its rate is in the header (taken as the code changed), and
+    // an order being edited is saved at once, so that the totals follow (a new order is saved
+    // by its own confirmation).
+    void EditCodigoMonedaClick();
     // F2 or a double click on a header box: the search of its table fills it (the customer's
     // code, or one of the customer's shipping addresses).
     Q_INVOKABLE void BuscarDatosDBEdit(QObject* Sender);

@@ -618,6 +618,31 @@ TEST_P(VentanaPedidos, LeavingADiscountSavesTheHeaderAndACurrencyBringsItsRate)
     w->pbCancelarClick();
 }
 
+TEST_P(VentanaPedidos, ACurrencyChosenInTheListSavesTheOrderWithItsRate)
+{
+    // The list is read as the window opens.
+    Ejecutar("INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (2, 'Dólar', 1.5, 2)");
+    w.reset();
+    w = std::make_unique<TfPEDIPEDI>();
+    w->show();
+    ASSERT_NE(w->EditCodigoMoneda, nullptr);
+    ASSERT_EQ(w->EditCodigoMoneda->count(), 2);
+    const int i = w->EditCodigoMoneda->findText("Dólar");
+    ASSERT_GE(i, 0);
+    w->EditCodigoMoneda->setCurrentIndex(i);
+    emit w->EditCodigoMoneda->activated(i);
+    EXPECT_EQ(w->Table1->State(), dsBrowse);
+    EXPECT_EQ(Filas("SELECT CodigoMoneda, Cambio FROM PEDIDO WHERE NumeroRegistro = 3"), "2,1.5");
+    // A new order is not saved by the choice: its own confirmation saves it.
+    w->AgregarClick();
+    const int euro = w->EditCodigoMoneda->findText("Euro");
+    ASSERT_GE(euro, 0);
+    w->EditCodigoMoneda->setCurrentIndex(euro);
+    emit w->EditCodigoMoneda->activated(euro);
+    EXPECT_EQ(w->Table1->State(), dsInsert);
+    w->pbCancelarClick();
+}
+
 TEST_P(VentanaPedidos, LineViewersShowWhatServedTheLineAndWhatWasBoughtForIt)
 {
     ASSERT_TRUE(Linea("A", 5, 10));
