@@ -164,7 +164,14 @@ void TfPEDIPEDI::CrearCabecera()
     EditEstado->setObjectName(QStringLiteral("EditEstado"));
     rejilla->addWidget(new QLabel(QStringLiteral("Estado"), panel), 5, 0);
     rejilla->addWidget(EditEstado, 5, 1);
-    edit(QStringLiteral("PlazoEntrega"), QStringLiteral("Plazo"), 5, 1);
+    EditPlazoEntrega = edit(QStringLiteral("PlazoEntrega"), QStringLiteral("Plazo"), 5, 1).second;
+    EditFecha->OnEnter = [this](QObject*) { EditFechaEnter(); };
+    const auto salirFecha = EditFecha->OnExit;
+    EditFecha->OnExit = [this, salirFecha](QObject* Sender) {
+        EditFechaEnter();
+        if (salirFecha)
+            salirFecha(Sender);
+    };
     FijarNumero(EditNumeroRegistro, LabelNumeroRegistro, kTextoNumeroPedido);
     // An order number stays within nine digits, whatever the key's type would take.
     const auto salirNumero = EditNumeroRegistro->OnExit;
@@ -467,6 +474,15 @@ void TfPEDIPEDI::CampoCabeceraCambiado(TField* Campo)
                                                      {Campo->AsInteger()});
     const double cambio = r.ok && !r.rows.isEmpty() ? r.rows[0].value(0).toDouble() : 0;
     Table1->FieldByName(QStringLiteral("Cambio"))->SetValue(cambio > 0 ? cambio : 1.0);
+}
+
+void TfPEDIPEDI::EditFechaEnter()
+{
+    if (Estado() == TEstadoMaestro::Consulta)
+        return;
+    TField* fecha = Table1->FieldByName(QStringLiteral("Fecha"));
+    if (fecha->IsNull() || EsFechaVacia(fecha->AsDateTime()))
+        fecha->SetValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
 }
 
 void TfPEDIPEDI::EditCodigoMonedaClick()

@@ -47,6 +47,7 @@ public:
     TDBEdit* EditFecha = nullptr;
     TDBEdit* EditCodigoCliente = nullptr;
     TDBEdit* EditSuPedido = nullptr;
+    TDBEdit* EditPlazoEntrega = nullptr;
     // The order's global state (read-only).
     QLabel* EditEstado = nullptr;
     TPageControl* PageControl1 = nullptr;
@@ -133,6 +134,8 @@ public:
     TPagoTPVPedido& PagoTPV() { return *m_pagoTPV; }
     // Leaving the customer field: the customer's defaults. True when the customer exists.
     bool SalirCliente();
+    // Entering or leaving the date box of an order being written: an empty date becomes today.
+    void EditFechaEnter();
     // A currency chosen in the list: its rate is in the header (taken as the code changed), and
     // an order being edited is saved at once, so that the totals follow (a new order is saved
     // by its own confirmation).

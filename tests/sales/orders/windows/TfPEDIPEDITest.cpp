@@ -643,6 +643,27 @@ TEST_P(VentanaPedidos, ACurrencyChosenInTheListSavesTheOrderWithItsRate)
     w->pbCancelarClick();
 }
 
+TEST_P(VentanaPedidos, AnEmptyDateBecomesTodayAsItsBoxIsEnteredOrLeft)
+{
+    const QDateTime hoy(QDate::currentDate(), QTime(0, 0));
+    // Shown, not edited: the box is left as it is.
+    w->EditFecha->OnEnter(w->EditFecha);
+    EXPECT_EQ(w->Table1->State(), dsBrowse);
+    for (const bool entrando : {true, false}) {
+        SCOPED_TRACE(entrando);
+        w->AgregarClick();
+        w->Table1->FieldByName("Fecha")->Clear();
+        auto& evento = entrando ? w->EditFecha->OnEnter : w->EditFecha->OnExit;
+        evento(w->EditFecha);
+        EXPECT_EQ(w->Table1->FieldByName("Fecha")->AsDateTime(), hoy);
+        // A date typed stays.
+        w->Table1->FieldByName("Fecha")->SetValue(QDateTime(QDate(2026, 1, 5), QTime(0, 0)));
+        evento(w->EditFecha);
+        EXPECT_EQ(w->Table1->FieldByName("Fecha")->AsDateTime().date(), QDate(2026, 1, 5));
+        w->pbCancelarClick();
+    }
+}
+
 TEST_P(VentanaPedidos, LineViewersShowWhatServedTheLineAndWhatWasBoughtForIt)
 {
     ASSERT_TRUE(Linea("A", 5, 10));
