@@ -165,6 +165,7 @@ void TfPEDIPEDI::CrearCabecera()
     rejilla->addWidget(new QLabel(QStringLiteral("Estado"), panel), 5, 0);
     rejilla->addWidget(EditEstado, 5, 1);
     EditPlazoEntrega = edit(QStringLiteral("PlazoEntrega"), QStringLiteral("Plazo"), 5, 1).second;
+    EditPlazoEntrega->OnExit = [this](QObject*) { EditPlazoEntregaExit(); };
     EditFecha->OnEnter = [this](QObject*) { EditFechaEnter(); };
     const auto salirFecha = EditFecha->OnExit;
     EditFecha->OnExit = [this, salirFecha](QObject* Sender) {
@@ -483,6 +484,12 @@ void TfPEDIPEDI::EditFechaEnter()
     TField* fecha = Table1->FieldByName(QStringLiteral("Fecha"));
     if (fecha->IsNull() || EsFechaVacia(fecha->AsDateTime()))
         fecha->SetValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+}
+
+void TfPEDIPEDI::EditPlazoEntregaExit()
+{
+    if (Estado() == TEstadoMaestro::Insercion && QApplication::focusWidget() != pbCancelar)
+        DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 
 void TfPEDIPEDI::EditCodigoMonedaClick()

@@ -136,6 +136,8 @@ public:
     bool SalirCliente();
     // Entering or leaving the date box of an order being written: an empty date becomes today.
     void EditFechaEnter();
+    // Leaving "Plazo" while a new order is written: the lines grid is next.
+    void EditPlazoEntregaExit();
     // A currency chosen in the list: its rate is in the header (taken as the code changed), and
     // an order being edited is saved at once, so that the totals follow (a new order is saved
     // by its own confirmation).

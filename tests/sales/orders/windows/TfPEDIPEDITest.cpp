@@ -664,6 +664,24 @@ TEST_P(VentanaPedidos, AnEmptyDateBecomesTodayAsItsBoxIsEnteredOrLeft)
     }
 }
 
+TEST_P(VentanaPedidos, LeavingTheTermOfANewOrderGoesToTheLines)
+{
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    w->EditPlazoEntrega->setFocus();
+    QApplication::processEvents();
+    // An order shown keeps the focus where it is.
+    w->EditPlazoEntrega->OnExit(w->EditPlazoEntrega);
+    EXPECT_NE(QApplication::focusWidget(), w->DBGrid1);
+    w->AgregarClick();
+    w->EditPlazoEntrega->setFocus();
+    QApplication::processEvents();
+    w->EditPlazoEntrega->OnExit(w->EditPlazoEntrega);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w->DBGrid1);
+    w->pbCancelarClick();
+}
+
 TEST_P(VentanaPedidos, LineViewersShowWhatServedTheLineAndWhatWasBoughtForIt)
 {
     ASSERT_TRUE(Linea("A", 5, 10));
