@@ -32,6 +32,7 @@ class TTabSheet;
 class TXOQDBGrid;
 class TfGENEVDET;
 class TfPEDIIOFE;
+class TfPEDILCNF;
 struct TDetallePedido;
 
 class TfPEDIPEDI : public TfDocumento
@@ -102,6 +103,16 @@ public:
     Q_INVOKABLE void pbImportar2_OfertaClick(QObject* Sender = nullptr);
     // Shows the choice of quote lines (unset: modally); tests drive the window instead.
     std::function<void(TfPEDIIOFE& Seleccion)> MostrarSeleccionOfertas;
+
+    // The confirmation listing of the order shown (the user needs its right): with the print
+    // dialog it opens with the order, its customer and date as its ranges; directly it prints
+    // them at once and closes.
+    QPushButton* pbImprimir2 = nullptr;
+    Q_INVOKABLE void pbImprimir_ConDialogoClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbImprimir2Click(QObject* Sender = nullptr);
+    // Shows the confirmation listing made for the order (unset: shown; it frees itself as it
+    // closes); tests look at it instead.
+    std::function<void(TfPEDILCNF* Listado)> MostrarConfirmacion;
 
     // Opens another area's window on the order (tests watch it); unset: by class name.
     std::function<void(const QString& Clase, int NumeroRegistro)> AbrirVentanaPedido;
@@ -212,6 +223,7 @@ private:
     void ConsultarPagoTPV();
     void MostrarEstado();
     void AbrirVentana(const QString& Clase);
+    void ImprimirConfirmacion(bool Directa);
     // The variable structure of the current line, modally.
     void AbrirEstructuraVariable(int NumeroRegistro);
     bool VerDetalleLinea(TDetallePedido (*Detalle)(int NumeroRegistro, int Linea));

@@ -30,9 +30,9 @@ namespace
 // The commands of the order that belong to other windows: the class opened, its caption (the
 // button's tooltip), the button's own text (none: the caption), whether it sits on the tool bar
 // (else the lines grid's pop-up), whether this window's own part of the command is built (the
-// print and the e-mail of the current order and the launch of a manufacturing order for the line
-// are not yet: their commands stay off even where the other window exists, so that no choice
-// made there is silently dropped), and the program whose right the user needs to open it.
+// e-mail of the current order and the launch of a manufacturing order for the line are not yet:
+// their commands stay off even where the other window exists, so that no choice made there is
+// silently dropped), and the program whose right the user needs to open it.
 struct TComandoVentanaPedido {
     const char* clase;
     const char* titulo;
@@ -47,7 +47,8 @@ const TComandoVentanaPedido kComandosVentanaPedido[] = {
     {"TfODETEORS", "Generar Mensaje EDI de Respuesta de Pedido en formato ORDRSP", "EDI", true, true,
      "Exportación de Mensajes EDI de Respuesta de Pedidos de Cliente"},
     {"TfODETCFTP", "Consulta del Buzón FTP", "ftp", true, true, "Consulta del Buzón FTP"},
-    {"TfPEDILCNF", "Imprimir el pedido actual solicitando diálogo", nullptr, true, false, nullptr},
+    {"TfPEDILCNF", "Imprimir el pedido actual solicitando diálogo", nullptr, true, true,
+     "Listado de Confirmación de Pedidos"},
     {"TfPEDILPEE", "Enviar el documento en formato PDF por Correo Electrónico", nullptr, true, false, nullptr},
     {"TfPEDICOMP", "&Introducción de Estructuras Variables", nullptr, false, true, nullptr},
     {"TfPRODCDIS", "Acceso a Disponibilidad de Componentes", nullptr, false, true,
@@ -105,10 +106,14 @@ void TfPEDIPEDI::CrearComandos()
         // The quote choice is this area's own dialog of the import, not a window on the order.
         if (clase == QLatin1String("TfPEDIIOFE"))
             connect(b, &QPushButton::clicked, this, [this] { pbImportar2_OfertaClick(); });
+        else if (clase == QLatin1String("TfPEDILCNF"))
+            connect(b, &QPushButton::clicked, this, [this] { pbImprimir_ConDialogoClick(); });
         else
             connect(b, &QPushButton::clicked, this, [this, clase] { AbrirVentana(clase); });
         BotonesVentana.insert(clase, b);
     }
+    pbImprimir2 = boton(QStringLiteral("pbImprimir2"), QStringLiteral("Imprimir el pedido actual directamente"));
+    connect(pbImprimir2, &QPushButton::clicked, this, [this] { pbImprimir2Click(); });
 }
 
 // "Disponibilidad de Componentes" on the "Stocks" page: the same command as the grid's pop-up.
@@ -174,6 +179,7 @@ void TfPEDIPEDI::AplicarVentanasRegistradas()
         it.value()->setEnabled(ComandoVentanaDisponible(it.key()));
     for (auto it = MenusVentana.cbegin(); it != MenusVentana.cend(); ++it)
         it.value()->SetEnabled(ComandoVentanaDisponible(it.key()));
+    pbImprimir2->setEnabled(ComandoVentanaDisponible(QStringLiteral("TfPEDILCNF")));
 }
 
 void TfPEDIPEDI::CrearPaginaTPV(TConstructorFicha& Ficha)

@@ -18,6 +18,7 @@
 #include "sales/orders/EstadosOfertaPedido.h"
 #include "sales/orders/windows/RegistroVentanasPedidos.h"
 #include "sales/orders/windows/TfPEDIIOFE.h"
+#include "sales/orders/windows/TfPEDILCNF.h"
 #include "sales/orders/windows/TfPEDIPEDI.h"
 #include "stock/ObjetosServidorAlmacen.h"
 #include "stock/ObjetosServidorPendientes.h"
@@ -31,6 +32,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QTest>
+#include <QPointer>
 
 namespace
 {
@@ -278,14 +281,15 @@ TEST_P(VentanaPedidos, DeletingALineOrTheOrderTellsTheProgramsQuoteModule)
 
 TEST_P(VentanaPedidos, CommandsOfWindowsNotInTheProgramStayDisabled)
 {
-    // The variable structure and the quote import are in the program and their commands are
-    // built; the print and the e-mail of the current order are not built in this window yet, so
-    // their buttons stay off even where their windows are registered.
+    // The variable structure, the quote import and the print of the current order are in the
+    // program and their commands are built; the e-mail of the current order is not built in
+    // this window yet, so its button stays off.
     EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfPEDIIOFE"));
     EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfPEDILCNF"));
-    EXPECT_TRUE(w->BotonesVentana.value("TfPEDIIOFE")->isEnabled());
-    for (const char* clase : {"TfPEDILCNF", "TfPEDILPEE"})
-        EXPECT_FALSE(w->BotonesVentana.value(clase)->isEnabled()) << clase;
+    for (const char* clase : {"TfPEDIIOFE", "TfPEDILCNF"})
+        EXPECT_TRUE(w->BotonesVentana.value(clase)->isEnabled()) << clase;
+    EXPECT_TRUE(w->pbImprimir2->isEnabled());
+    EXPECT_FALSE(w->BotonesVentana.value("TfPEDILPEE")->isEnabled());
     ASSERT_TRUE(w->MenusVentana.value("TfPEDICOMP")->Enabled());
     EXPECT_TRUE(w->pbDuplicar->isEnabled());
     QStringList abiertas;
@@ -641,6 +645,39 @@ TEST_P(VentanaPedidos, ACurrencyChosenInTheListSavesTheOrderWithItsRate)
     emit w->EditCodigoMoneda->activated(euro);
     EXPECT_EQ(w->Table1->State(), dsInsert);
     w->pbCancelarClick();
+}
+
+TEST_P(VentanaPedidos, TheConfirmationPrintCoversTheOrderShownWithOrWithoutTheDialog)
+{
+    QList<QPointer<TfPEDILCNF>> listados;
+    w->MostrarConfirmacion = [&](TfPEDILCNF* l) { listados << l; };
+    // A user without the right to the confirmation listing prints nothing.
+    Usuarios({TUsuario("TOTAL"), TUsuario("SIN", "Normal", {}, {}, "Listado de Confirmación de Pedidos")});
+    const QString usuario = CodigoUsuarioActivo;
+    const auto restaurar = qScopeGuard([usuario] { CodigoUsuarioActivo = usuario; });
+    CodigoUsuarioActivo = "SIN";
+    w->pbImprimir2->click();
+    EXPECT_TRUE(listados.isEmpty());
+    CodigoUsuarioActivo = "TOTAL";
+    EXPECT_EQ(w->BotonesVentana.value("TfPEDILCNF")->toolTip(), "Imprimir el pedido actual solicitando diálogo");
+    EXPECT_EQ(w->pbImprimir2->toolTip(), "Imprimir el pedido actual directamente");
+    w->BotonesVentana.value("TfPEDILCNF")->click();
+    w->pbImprimir2->click();
+    ASSERT_EQ(listados.size(), 2);
+    for (const QPointer<TfPEDILCNF>& l : listados) {
+        ASSERT_FALSE(l.isNull());
+        EXPECT_EQ(l->DesdeRegistro->Text(), "3");
+        EXPECT_EQ(l->HastaRegistro->Text(), "3");
+        EXPECT_EQ(l->DesdeCliente->Text(), "1");
+        EXPECT_EQ(l->HastaCliente->Text(), "1");
+        EXPECT_EQ(l->DesdeFecha->Text(), "10/03/2026");
+        EXPECT_EQ(l->HastaFecha->Text(), "10/03/2026");
+    }
+    // With the dialog it waits for the user; directly it lists at once and closes.
+    EXPECT_FALSE(listados[1]->VisualizacionPrevia->Checked());
+    QTRY_VERIFY(listados[1].isNull());
+    EXPECT_FALSE(listados[0].isNull());
+    delete listados[0].data();
 }
 
 TEST_P(VentanaPedidos, AnEmptyDateBecomesTodayAsItsBoxIsEnteredOrLeft)
