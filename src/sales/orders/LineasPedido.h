@@ -162,6 +162,9 @@ public:
     // customer's threshold; back to the customer's type (amount kept) below it.
     bool CalculoPortes(int NumeroRegistro, QString& Error);
     bool CalculoPesoNeto(int NumeroRegistro, QString& Error);
+    // What every change of the lines causes on the header, in this order: the eco-tax lines
+    // (with Ecotasa), carriage, net weight and the order's state.
+    bool FigurasCabecera(int NumeroRegistro, bool Ecotasa, QString& Error);
     // Eco-tax lines of the order when the sales parameter TieneImpuestoEcologico is "SI".
     bool GenerarLineasImpuestoEcologicoPedido(int NumeroRegistro, QString& Error);
 
@@ -172,7 +175,6 @@ private:
     struct TDatos;
     bool GrabarLineaEnTransaccion(int NumeroRegistro, QVariantMap& Linea, const QVariantMap& Anterior,
                                   TEstadoLineaPedido& Estado, TResultadoLineaPedido& Resultado, bool Figuras);
-    bool FigurasCabecera(int NumeroRegistro, bool Ecotasa, QString& Error);
     bool TotalesSinAnulados(int NumeroRegistro, TTotalesPedido& Totales);
     void ComprobarArticulo(const QVariantMap& Cabecera, QVariantMap& Linea, const QVariantMap& Anterior,
                            TEstadoLineaPedido& Estado, double Enviada, TComprobacionLineaPedido& R);

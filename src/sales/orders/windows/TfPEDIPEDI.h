@@ -72,6 +72,9 @@ public:
     QLabel* SemaforoTpvVirtual = nullptr;
     TMemo* MemoTPVVirtual = nullptr;
     QPushButton* pbAplicarPromociones = nullptr;
+    // The orders with their lines to and from a text file ("PEDIDOS.TXT").
+    QPushButton* pbImportar = nullptr;
+    QPushButton* pbExportar = nullptr;
     // The order's currency, chosen among those of the currencies table ("Moneda").
     TDBLookupComboBox* EditCodigoMoneda = nullptr;
     TMenuItem* CambiarFechaEntrega1 = nullptr;
@@ -103,6 +106,14 @@ public:
     Q_INVOKABLE void pbImportar2_OfertaClick(QObject* Sender = nullptr);
     // Shows the choice of quote lines (unset: modally); tests drive the window instead.
     std::function<void(TfPEDIIOFE& Seleccion)> MostrarSeleccionOfertas;
+
+    // Writes the orders shown with their lines to a text file.
+    Q_INVOKABLE void pbExportarClick(QObject* Sender = nullptr);
+    // Reads orders with their lines from a text file: every row stored, the lines by the line
+    // checks without their calculation (they keep the file's prices), then each order's eco-tax
+    // lines, carriage, weight and state; all in one transaction, so that a file with a row
+    // refused leaves nothing (the message names the row).
+    Q_INVOKABLE void pbImportarClick(QObject* Sender = nullptr);
 
     // The confirmation listing of the order shown (the user needs its right): with the print
     // dialog it opens with the order, its customer and date as its ranges; directly it prints
@@ -224,6 +235,8 @@ private:
     void MostrarEstado();
     void AbrirVentana(const QString& Clase);
     void ImprimirConfirmacion(bool Directa);
+    bool ImportarTexto(QString& Error);
+    void AntesDeGrabarLineaImportada(TDataSet* DataSet);
     // The variable structure of the current line, modally.
     void AbrirEstructuraVariable(int NumeroRegistro);
     bool VerDetalleLinea(TDetallePedido (*Detalle)(int NumeroRegistro, int Linea));
@@ -248,4 +261,10 @@ private:
     // Pending quantities by line, read for the lines of the order shown.
     mutable QHash<int, double> m_pendientes;
     mutable int m_pendientesPedido = -1;
+    // The text import: the order the following line rows go into, the orders and rows stored,
+    // the first row refused with why.
+    int m_pedidoImportado = 0;
+    QList<int> m_pedidosImportados;
+    int m_filasImportadas = 0;
+    QString m_falloImportacion;
 };

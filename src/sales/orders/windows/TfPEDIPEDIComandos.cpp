@@ -89,6 +89,14 @@ void TfPEDIPEDI::CrearComandos()
     pbBorrar_DocumentoWord->setText(QStringLiteral("Borrar Word"));
     connect(pbBorrar_DocumentoWord, &QPushButton::clicked, this,
             [this] { pbBorrar_DocumentoWordClick(pbBorrar_DocumentoWord); });
+    pbImportar = boton(QStringLiteral("pbImportar"),
+                       QStringLiteral("Importar registros de pedido desde un fichero de texto (ASCII)"));
+    pbImportar->setText(QStringLiteral("Importar"));
+    connect(pbImportar, &QPushButton::clicked, this, [this] { pbImportarClick(pbImportar); });
+    pbExportar = boton(QStringLiteral("pbExportar"),
+                       QStringLiteral("Exportar los registros de pedido activos a un fichero de texto (ASCII)"));
+    pbExportar->setText(QStringLiteral("Exportar"));
+    connect(pbExportar, &QPushButton::clicked, this, [this] { pbExportarClick(pbExportar); });
     pbAplicarPromociones = boton(QStringLiteral("pbAplicarPromociones"), QStringLiteral("Aplicar Promociones"));
     connect(pbAplicarPromociones, &QPushButton::clicked, this, [this] { pbAplicarPromocionesClick(pbAplicarPromociones); });
     pbDinero_SolicitarPagoTPVVirtual = boton(QStringLiteral("pbDinero_SolicitarPagoTPVVirtual"),

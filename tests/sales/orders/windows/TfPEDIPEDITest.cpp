@@ -21,11 +21,13 @@
 #include "sales/orders/windows/TfPEDILCNF.h"
 #include "sales/orders/windows/TfPEDIPEDI.h"
 #include "stock/ObjetosServidorAlmacen.h"
+#include "support/TempFolder.h"
 #include "stock/ObjetosServidorPendientes.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QPixmap>
 #include <QLabel>
@@ -645,6 +647,80 @@ TEST_P(VentanaPedidos, ACurrencyChosenInTheListSavesTheOrderWithItsRate)
     emit w->EditCodigoMoneda->activated(euro);
     EXPECT_EQ(w->Table1->State(), dsInsert);
     w->pbCancelarClick();
+}
+
+// The orders to a text file and back: a file with a row that cannot be stored leaves nothing
+// and names the row; the whole file makes the order, its lines keeping their prices.
+TEST_P(VentanaPedidos, OrdersGoToATextFileAndComeBackWholeOrNotAtAll)
+{
+    TTempFolder carpeta;
+    const QString fichero = carpeta.File("PEDIDOS.TXT");
+    Ejecutar("UPDATE PARAGENE SET CaracterSeparadorASCII = '@'");
+    modulo->ParamGeneralesAfterPost();
+    modulo->DialogoArchivo = [&](const QString&, const QString&, const QString&, bool) { return fichero; };
+    const auto olvidar = qScopeGuard([this] { modulo->DialogoArchivo = nullptr; });
+    ASSERT_TRUE(Linea("A", 2, 10));
+    ASSERT_TRUE(Linea("B", 3, 5));
+    EXPECT_EQ(w->pbImportar->toolTip(), "Importar registros de pedido desde un fichero de texto (ASCII)");
+    EXPECT_EQ(w->pbExportar->toolTip(), "Exportar los registros de pedido activos a un fichero de texto (ASCII)");
+    sink.Script({"NO"}); // without the field-list lines
+    w->pbExportar->click();
+    QFile leido(fichero);
+    ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
+    // The order under another number: its header, then its lines.
+    QStringList filas;
+    for (const QString& f : QString::fromUtf8(leido.readAll()).split("\r\n", Qt::SkipEmptyParts))
+        filas << "7" + f.mid(1);
+    leido.close();
+    ASSERT_EQ(filas.size(), 3);
+    ASSERT_TRUE(filas[2].startsWith("7@2@")) << qPrintable(filas[2]);
+    const auto escribir = [&](const QStringList& contenido) {
+        QFile f(fichero);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((contenido.join("\r\n") + "\r\n").toUtf8());
+    };
+    const auto todo = [&] {
+        return Filas("SELECT * FROM PEDIDO ORDER BY NumeroRegistro") + "|" +
+               Filas("SELECT * FROM LPEDIDO ORDER BY NumeroRegistro, Linea");
+    };
+
+    QString desconocido = filas[2];
+    desconocido.replace("@B@", "@NOEXISTE@");
+    struct TCaso {
+        const char* nombre;
+        QStringList filas;
+        QString motivo;
+    };
+    const TCaso casos[] = {
+        {"un artículo que no existe", {filas[0], filas[1], desconocido}, "Pedido 7, línea 2: ¡ No existe el artículo NOEXISTE !"},
+        {"líneas sin su cabecera", {filas[1], filas[2]}, "Pedido 7, línea 1: la línea no sigue a la cabecera"},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        escribir(c.filas);
+        const QString antes = todo();
+        sink.Clear();
+        sink.Script({"SI"});
+        w->pbImportar->click();
+        bool nombrado = false;
+        for (const auto& e : sink.Shown())
+            nombrado = nombrado || e.text.startsWith("¡No se ha importado ningún pedido! Motivo: " + c.motivo);
+        EXPECT_TRUE(nombrado) << qPrintable(sink.Shown().isEmpty() ? QString() : sink.Shown().last().text);
+        EXPECT_EQ(todo(), antes);
+        EXPECT_EQ(w->Table1->FieldByName("NumeroRegistro")->AsInteger(), 3);
+    }
+
+    escribir(filas);
+    sink.Clear();
+    sink.Script({"SI"});
+    w->pbImportar->click();
+    for (const auto& e : sink.Shown())
+        EXPECT_FALSE(e.text.startsWith("¡No se ha importado")) << qPrintable(e.text);
+    EXPECT_EQ(Filas("SELECT Linea, CodigoArticulo, Cantidad, Importe FROM LPEDIDO WHERE NumeroRegistro = 7 ORDER BY Linea"),
+              "1,A,2,20\n2,B,3,15");
+    EXPECT_EQ(EstadoCabecera(7), "Pendiente");
+    EXPECT_EQ(w->Table1->FieldByName("NumeroRegistro")->AsInteger(), 7);
+    EXPECT_EQ(w->LabelSubtotal->text(), "35,00");
 }
 
 TEST_P(VentanaPedidos, TheConfirmationPrintCoversTheOrderShownWithOrWithoutTheDialog)
