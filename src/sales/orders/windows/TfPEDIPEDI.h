@@ -33,6 +33,7 @@ class TXOQDBGrid;
 class TfGENEVDET;
 class TfPEDIIOFE;
 class TfPEDILCNF;
+class TImportacionTextoDocumentos;
 struct TDetallePedido;
 
 class TfPEDIPEDI : public TfDocumento
@@ -235,8 +236,7 @@ private:
     void MostrarEstado();
     void AbrirVentana(const QString& Clase);
     void ImprimirConfirmacion(bool Directa);
-    bool ImportarTexto(QString& Error);
-    void AntesDeGrabarLineaImportada(TDataSet* DataSet);
+    void ComprobarLineaImportada(TImportacionTextoDocumentos& Importacion, TDataSet* DataSet);
     // The variable structure of the current line, modally.
     void AbrirEstructuraVariable(int NumeroRegistro);
     bool VerDetalleLinea(TDetallePedido (*Detalle)(int NumeroRegistro, int Linea));
@@ -261,10 +261,4 @@ private:
     // Pending quantities by line, read for the lines of the order shown.
     mutable QHash<int, double> m_pendientes;
     mutable int m_pendientesPedido = -1;
-    // The text import: the order the following line rows go into, the orders and rows stored,
-    // the first row refused with why.
-    int m_pedidoImportado = 0;
-    QList<int> m_pedidosImportados;
-    int m_filasImportadas = 0;
-    QString m_falloImportacion;
 };

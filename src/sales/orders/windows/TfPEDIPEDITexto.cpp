@@ -6,11 +6,9 @@
 #include "sales/orders/windows/TfPEDIPEDI.h"
 
 #include "core/data/components/TXOQTable.h"
-#include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/masters/ImportacionTexto.h"
-#include "platform/db/dataset/DatabaseError.h"
 #include "platform/db/dataset/Field.h"
 #include "sales/orders/LineasPedido.h"
 
@@ -46,25 +44,24 @@ void TfPEDIPEDI::pbImportarClick(QObject*)
         return;
     }
     const int actual = PedidoActual();
+    TImportacionTextoDocumentos importacion(Table1->DataSet(), Table2->DataSet(), QStringLiteral("Pedido"),
+                                            kNumeroPedidoTexto,
+                                            QStringLiteral("la línea no sigue a la cabecera de un pedido grabado del fichero."));
+    importacion.ComprobarLinea = [this, &importacion](TDataSet* ds) { ComprobarLineaImportada(importacion, ds); };
     bool guardado = false;
     QString error;
     {
         // The totals are not worked out for every row stored.
         const auto zoom = ZoomDuranteImportacion();
-        try {
-            guardado = EnTransaccion(BaseDatosPrograma(), [&] { return ImportarTexto(error); });
-        } catch (const std::exception& e) {
-            guardado = false;
-            error = QString::fromUtf8(e.what());
-        }
+        // Each stored order's eco-tax lines, carriage, weight and state follow its lines.
+        guardado = importacion.ImportarEnTransaccion(
+            BaseDatosPrograma(), *ModuloDatos, kFicheroPedidos,
+            [this](int Numero, QString& Error) { return m_lineas->FigurasCabecera(Numero, true, Error); }, error);
     }
-    const QList<int> pedidos = m_pedidosImportados;
-    m_pedidosImportados.clear();
-    m_pedidoImportado = 0;
     m_pendientesPedido = -1;
     Table1->Refresh();
     // On the last order imported, or back where the window was.
-    const int mostrar = guardado && !pedidos.isEmpty() ? pedidos.last() : actual;
+    const int mostrar = guardado && !importacion.Documentos().isEmpty() ? importacion.Documentos().last() : actual;
     if (mostrar != 0)
         Table1->Locate(kNumeroPedidoTexto, mostrar);
     ReabrirLineas(0);
@@ -72,64 +69,11 @@ void TfPEDIPEDI::pbImportarClick(QObject*)
         MensajeAviso(QStringLiteral("¡No se ha importado ningún pedido! Motivo: ") + error);
 }
 
-bool TfPEDIPEDI::ImportarTexto(QString& Error)
-{
-    m_pedidoImportado = 0;
-    m_pedidosImportados.clear();
-    m_filasImportadas = 0;
-    m_falloImportacion.clear();
-    // A header row opens the order its following line rows belong to; a refused one leaves
-    // them without order, so that they are refused too instead of joining another order.
-    TEventosImportacion cabeceras(
-        Table1->DataSet(), [this](TDataSet*) { m_pedidoImportado = 0; },
-        [this](TDataSet* ds) {
-            m_pedidoImportado = ds->FieldByName(kNumeroPedidoTexto)->AsInteger();
-            m_pedidosImportados << m_pedidoImportado;
-            ++m_filasImportadas;
-        },
-        true);
-    // A line row passes the line checks and is then stored as the checks left it by the
-    // dataset itself; the window's own line save is out of the way meanwhile.
-    TEventosImportacion lineas(
-        Table2->DataSet(), [this](TDataSet* ds) { AntesDeGrabarLineaImportada(ds); },
-        [this](TDataSet*) { ++m_filasImportadas; }, false);
-    const QString fichero = ModuloDatos->ImportarRegistros(Table1->DataSet(), Table2->DataSet(), kFicheroPedidos);
-    // Cancelled, unreadable or empty: the record exchange said why, when there is a why.
-    const int filas = fichero.isEmpty() ? 0 : FilasDatosImportacion(fichero);
-    if (filas <= 0)
-        return false;
-    if (m_filasImportadas != filas) {
-        Error = !m_falloImportacion.isEmpty() ? m_falloImportacion
-                                              : QStringLiteral("%1 de los %2 registros del fichero no han podido grabarse.")
-                                                    .arg(filas - m_filasImportadas)
-                                                    .arg(filas);
-        return false;
-    }
-    // Each stored order's eco-tax lines, carriage, weight and state follow its lines, inside
-    // this same transaction.
-    for (int numero : m_pedidosImportados)
-        if (!m_lineas->FigurasCabecera(numero, true, Error)) {
-            Error = QStringLiteral("Pedido %1: ").arg(numero) + Error;
-            return false;
-        }
-    return true;
-}
-
-void TfPEDIPEDI::AntesDeGrabarLineaImportada(TDataSet* DataSet)
+void TfPEDIPEDI::ComprobarLineaImportada(TImportacionTextoDocumentos& Importacion, TDataSet* DataSet)
 {
     const int linea = DataSet->FieldByName(QStringLiteral("Linea"))->AsInteger();
-    const QString fila =
-        QStringLiteral("Pedido %1, línea %2: ").arg(DataSet->FieldByName(kNumeroPedidoTexto)->AsInteger()).arg(linea);
-    const auto rechazar = [&](const QString& Motivo) {
-        if (m_falloImportacion.isEmpty())
-            m_falloImportacion = fila + Motivo;
-        throw EDatabaseError(fila + Motivo);
-    };
-    if (m_pedidoImportado == 0)
-        rechazar(QStringLiteral("la línea no sigue a la cabecera de un pedido grabado del fichero."));
-    DataSet->FieldByName(kNumeroPedidoTexto)->SetValue(m_pedidoImportado);
     if (linea < 1)
-        rechazar(QStringLiteral("¡ El número de línea debe estar entre 1 y %1 !").arg(kUltimaLineaEntrada));
+        Importacion.Rechazar(QStringLiteral("¡ El número de línea debe estar entre 1 y %1 !").arg(kUltimaLineaEntrada));
     // The eco-tax lines are the order's own and are made again with its figures.
     if (linea > kUltimaLineaEntrada)
         return;
@@ -137,10 +81,10 @@ void TfPEDIPEDI::AntesDeGrabarLineaImportada(TDataSet* DataSet)
     const QVariantMap leidos = valores;
     TEstadoLineaPedido estado;
     estado.EsImportacion = true;
-    const TComprobacionLineaPedido c =
-        m_lineas->ComprobarLinea(m_lineas->LeerCabecera(m_pedidoImportado), valores, {}, estado);
+    const int numero = DataSet->FieldByName(kNumeroPedidoTexto)->AsInteger();
+    const TComprobacionLineaPedido c = m_lineas->ComprobarLinea(m_lineas->LeerCabecera(numero), valores, {}, estado);
     if (!c.Errores.isEmpty())
-        rechazar(c.Errores.join(QLatin1Char(' ')));
+        Importacion.Rechazar(c.Errores.join(QLatin1Char(' ')));
     // The checks resolve the customer's own article code and complete what the line rules set.
     for (auto it = valores.cbegin(); it != valores.cend(); ++it)
         if (leidos.value(it.key()) != it.value())
