@@ -60,13 +60,11 @@ protected:
         PedidosTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"OFERTA", "LOFERTA", "ECOARTIC", "TARIFA", "CLIEARTI", "CLIEARTR", "GACLIART",
-                              "GACLIARR", "DESARTIC", "PARAALMA", "MOVIMTO", "ALMACEN", "GRANTAB", "GRANALIS", "COBRO"})
-            Tabla(QString::fromLatin1(t));
+        TablasReglasLineas();
+        Tabla("OFERTA");
+        Tabla("LOFERTA");
         modulo->PorcentajeIVA[1] = 21;
         modulo->PorcentajeRgo[1] = 5.2;
-        Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlVersion) VALUES (1, 'NO', 'NO')");
-        Ejecutar("INSERT INTO PARAPEDI (IdRegistro, Series, SituacionPedido) VALUES (1, 'NO', 'Pendiente')");
         Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, Origen, CodigoMoneda, TipoPortes, PortesPagadosDesde, CIF,"
                  " TextoAviso, ModalidadIVA) VALUES (1, 'Cliente', 'Nacional', 1, 'Debidos', 40, 'B12345678',"
                  " 'Pagos por adelantado', 'Normal')");

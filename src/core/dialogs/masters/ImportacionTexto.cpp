@@ -134,6 +134,15 @@ void TImportacionTextoDocumentos::AntesDeLinea(TDataSet* DataSet)
         ComprobarLinea(DataSet);
 }
 
+void TImportacionTextoDocumentos::EscribirCambios(TDataSet* Linea, const QVariantMap& Leidos,
+                                                  const QVariantMap& Comprobados)
+{
+    for (auto it = Comprobados.cbegin(); it != Comprobados.cend(); ++it)
+        if (Leidos.value(it.key()) != it.value())
+            if (TField* f = Linea->FindField(it.key()); f && f->FieldKind() == fkData)
+                f->SetValue(it.value());
+}
+
 void TImportacionTextoDocumentos::Rechazar(const QString& Motivo)
 {
     const QString fila = m_fila;

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -67,6 +68,9 @@ public:
     const QList<int>& Documentos() const { return m_documentos; }
     // The row being stored is refused: the first refusal is the import's reason; the store fails.
     [[noreturn]] void Rechazar(const QString& Motivo);
+    // What the window's checks changed of a line row (its values as read, as checked), written
+    // into the row's data fields, so that the row is stored as the checks left it.
+    static void EscribirCambios(TDataSet* Linea, const QVariantMap& Leidos, const QVariantMap& Comprobados);
 
 private:
     void AntesDeCabecera(TDataSet* DataSet);

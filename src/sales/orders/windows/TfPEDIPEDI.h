@@ -237,6 +237,7 @@ private:
     void AbrirVentana(const QString& Clase);
     void ImprimirConfirmacion(bool Directa);
     void ComprobarLineaImportada(TImportacionTextoDocumentos& Importacion, TDataSet* DataSet);
+    bool PuedeIntercambiarTexto();
     // The variable structure of the current line, modally.
     void AbrirEstructuraVariable(int NumeroRegistro);
     bool VerDetalleLinea(TDetallePedido (*Detalle)(int NumeroRegistro, int Linea));

@@ -20,15 +20,21 @@ const QString kGrabarOCancelarPedido =
     QStringLiteral("¡Debe grabar o cancelar la edición antes de realizar este proceso!");
 } // namespace
 
-void TfPEDIPEDI::pbExportarClick(QObject*)
+// Walking or writing the orders would post or drop a pending edit.
+bool TfPEDIPEDI::PuedeIntercambiarTexto()
 {
     if (!ModuloDatos)
+        return false;
+    if (Estado() == TEstadoMaestro::Consulta && !EditandoLinea())
+        return true;
+    MensajeAviso(kGrabarOCancelarPedido);
+    return false;
+}
+
+void TfPEDIPEDI::pbExportarClick(QObject*)
+{
+    if (!PuedeIntercambiarTexto())
         return;
-    // Walking the orders would post or drop a pending edit.
-    if (Estado() != TEstadoMaestro::Consulta || EditandoLinea()) {
-        MensajeAviso(kGrabarOCancelarPedido);
-        return;
-    }
     const int actual = PedidoActual();
     ModuloDatos->ExportarRegistros(Table1->DataSet(), Table2->DataSet(), kFicheroPedidos);
     if (actual != 0)
@@ -37,12 +43,8 @@ void TfPEDIPEDI::pbExportarClick(QObject*)
 
 void TfPEDIPEDI::pbImportarClick(QObject*)
 {
-    if (!ModuloDatos)
+    if (!PuedeIntercambiarTexto())
         return;
-    if (Estado() != TEstadoMaestro::Consulta || EditandoLinea()) {
-        MensajeAviso(kGrabarOCancelarPedido);
-        return;
-    }
     const int actual = PedidoActual();
     TImportacionTextoDocumentos importacion(Table1->DataSet(), Table2->DataSet(), QStringLiteral("Pedido"),
                                             kNumeroPedidoTexto,
@@ -86,8 +88,5 @@ void TfPEDIPEDI::ComprobarLineaImportada(TImportacionTextoDocumentos& Importacio
     if (!c.Errores.isEmpty())
         Importacion.Rechazar(c.Errores.join(QLatin1Char(' ')));
     // The checks resolve the customer's own article code and complete what the line rules set.
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-        if (leidos.value(it.key()) != it.value())
-            if (TField* f = DataSet->FindField(it.key()); f && f->FieldKind() == fkData)
-                f->SetValue(it.value());
+    TImportacionTextoDocumentos::EscribirCambios(DataSet, leidos, valores);
 }

@@ -63,8 +63,5 @@ void TfOCLIOFER::ComprobarLineaImportada(TImportacionTextoDocumentos& Importacio
     if (!c.Valida())
         Importacion.Rechazar(c.Errores.join(QLatin1Char(' ')));
     // The checks resolve the customer's own article code and complete what the line rules set.
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-        if (leidos.value(it.key()) != it.value())
-            if (TField* f = DataSet->FindField(it.key()); f && f->FieldKind() == fkData)
-                f->SetValue(it.value());
+    TImportacionTextoDocumentos::EscribirCambios(DataSet, leidos, valores);
 }
