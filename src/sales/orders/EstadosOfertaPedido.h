@@ -1,6 +1,7 @@
 #pragma once
-// What the orders ask of the quotes data module when order lines that came from quote lines go
-// away: those quote lines go back to "Ofertada" and their quotes' global state is recomputed.
+// What the orders ask of the quotes data module when order lines are made from quote lines (the
+// quote lines take the state the user chose) and when they go away (those quote lines go back to
+// "Ofertada"); either way the quotes' global state is recomputed.
 // The quotes module implements it on the caller's connection, inside the caller's transaction,
 // so that it stands or falls with the order's deletion. Sets, not rows: one call for all the
 // lines of an order.
@@ -12,6 +13,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QString>
 
 #include <functional>
 
@@ -21,6 +23,8 @@ public:
     virtual ~TEstadosOfertaPedido() = default;
     // The quote lines (quote number, line) back to "Ofertada". False on failure.
     virtual bool AsignaEstadoOfertadaLineas(const QList<QPair<int, int>>& Lineas) = 0;
+    // The quote lines (quote number, line) take this state. False on failure.
+    virtual bool AsignaEstadoLineas(const QList<QPair<int, int>>& Lineas, const QString& Estado) = 0;
     // The global state of each quote recomputed from its lines. False on failure.
     virtual bool AsignaEstadoOfertas(const QList<int>& Ofertas) = 0;
 };

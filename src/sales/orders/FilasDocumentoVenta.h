@@ -12,6 +12,7 @@
 
 class TSqlConnection;
 class TXOQDatabase;
+struct TSqlResult;
 
 // The first row of a statement (empty when none); a failing statement raises
 // std::runtime_error with the engine's text, so that the transaction it runs in rolls back.
@@ -24,6 +25,10 @@ QVariant ValorDocumentoVenta(TSqlConnection& c, const QString& Sql, const QVaria
 QVariant CampoDocumentoVenta(const QVariantMap& Fila, const QString& Campo);
 double NumeroDocumentoVenta(const QVariantMap& Fila, const QString& Campo);
 QString TextoDocumentoVenta(const QVariantMap& Fila, const QString& Campo);
+// Inserts the row of `Tabla` with the values the map holds of `Columnas` (absent ones are left
+// out); the engine's answer, so that a caller may tell a taken key from another failure.
+TSqlResult InsertarFilaDocumentoVenta(TSqlConnection& c, const QString& Tabla, const QStringList& Columnas,
+                                      const QVariantMap& Fila);
 // Inserts (Nueva) or updates the row of `Tabla` by its key columns with the values the map
 // holds of `Columnas` (absent ones are left out; an update leaves the key alone).
 bool EscribirFilaDocumentoVenta(TSqlConnection& c, const QString& Tabla, const QStringList& Columnas,

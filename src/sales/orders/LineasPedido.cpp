@@ -2,6 +2,7 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
+#include "core/data/module/Numeracion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
@@ -44,6 +45,9 @@ const QList<TColumnaLista>& ColumnasRepost()
         {"Comision", "float8"}};
     return columnas;
 }
+
+// How many taken line numbers an imported line passes over before the import gives up.
+constexpr int kIntentosLineaImportada = 100;
 
 // A date that is set: neither null nor the program's empty date.
 bool FechaPuesta(const QVariant& Valor)
@@ -628,6 +632,35 @@ bool TLineasPedido::GrabarLineaEnTransaccion(int NumeroRegistro, QVariantMap& Li
         return false;
     Resultado.Lineas << linea;
     return !Figuras || FigurasCabecera(NumeroRegistro, !Estado.EsImportacion, Resultado.Error);
+}
+
+bool TLineasPedido::GrabarLineaImportada(const QVariantMap& Cabecera, QVariantMap& Linea, TResultadoLineaPedido& Resultado)
+{
+    TEstadoLineaPedido estado;
+    estado.EsImportacion = true;
+    const TComprobacionLineaPedido c = ComprobarLinea(Cabecera, Linea, {}, estado);
+    Resultado.Avisos << c.Avisos << c.Informaciones;
+    if (!c.Errores.isEmpty()) {
+        Resultado.Error = c.Errores.join(QLatin1Char('\n'));
+        return false;
+    }
+    Linea.insert("NumeroRegistro", CampoDocumentoVenta(Cabecera, "NumeroRegistro"));
+    const int primera = static_cast<int>(NumeroDocumentoVenta(Linea, "Linea"));
+    Paso("linea");
+    const TNumeracion::TResultado r = TNumeracion::InsertarConReintento(
+        [primera](int intento) { return primera + intento <= kUltimaLineaEntrada ? primera + intento : -1; },
+        [&](qint64 numero) {
+            Linea.insert("Linea", static_cast<int>(numero));
+            return InsertarFilaDocumentoVenta(d->Conexion(), QStringLiteral("LPEDIDO"), kColumnasLineaPedido, Linea);
+        },
+        kIntentosLineaImportada);
+    if (r.SinNumero)
+        throw std::runtime_error(
+            QStringLiteral("¡ El número de línea debe estar entre 1 y %1 !").arg(kUltimaLineaEntrada).toStdString());
+    if (!r.Ok())
+        throw std::runtime_error(r.Fallo.error.toStdString());
+    Resultado.Lineas << static_cast<int>(r.Numero);
+    return true;
 }
 
 bool TLineasPedido::GenerarLineaRangosLoteOptimo(int NumeroRegistro, const QString& CodigoArticulo, double Total,

@@ -128,6 +128,12 @@ public:
     // Linea is as it was and nothing is written.
     bool GrabarLinea(int NumeroRegistro, QVariantMap& Linea, const QVariantMap& Anterior, TEstadoLineaPedido& Estado,
                      TResultadoLineaPedido& Resultado);
+    // A new line an import made (from a quote line), inside the caller's transaction: its checks
+    // without the calculation (the import computed it), then the write under its number, or the
+    // next free one when another workstation took it meanwhile. No eco-tax lines, carriage,
+    // weight or state: the import computes them once at its end. False with the checks' refusal
+    // in Resultado.Error and nothing written; a failed statement raises std::runtime_error.
+    bool GrabarLineaImportada(const QVariantMap& Cabecera, QVariantMap& Linea, TResultadoLineaPedido& Resultado);
     // Lines of the article for a total quantity: whole optimal lots in one line, the remainder
     // in another, priced by their price quantity; all or none.
     bool GenerarLineaRangosLoteOptimo(int NumeroRegistro, const QString& CodigoArticulo, double Total,
@@ -156,6 +162,9 @@ public:
     // customer's threshold; back to the customer's type (amount kept) below it.
     bool CalculoPortes(int NumeroRegistro, QString& Error);
     bool CalculoPesoNeto(int NumeroRegistro, QString& Error);
+    // What every change of the lines causes on the header, in this order: the eco-tax lines
+    // (with Ecotasa), carriage, net weight and the order's state.
+    bool FigurasCabecera(int NumeroRegistro, bool Ecotasa, QString& Error);
     // Eco-tax lines of the order when the sales parameter TieneImpuestoEcologico is "SI".
     bool GenerarLineasImpuestoEcologicoPedido(int NumeroRegistro, QString& Error);
 
@@ -166,7 +175,6 @@ private:
     struct TDatos;
     bool GrabarLineaEnTransaccion(int NumeroRegistro, QVariantMap& Linea, const QVariantMap& Anterior,
                                   TEstadoLineaPedido& Estado, TResultadoLineaPedido& Resultado, bool Figuras);
-    bool FigurasCabecera(int NumeroRegistro, bool Ecotasa, QString& Error);
     bool TotalesSinAnulados(int NumeroRegistro, TTotalesPedido& Totales);
     void ComprobarArticulo(const QVariantMap& Cabecera, QVariantMap& Linea, const QVariantMap& Anterior,
                            TEstadoLineaPedido& Estado, double Enviada, TComprobacionLineaPedido& R);

@@ -118,10 +118,15 @@ bool TMDOfertas::AsignaEstadoOferta(int NumeroOferta)
 
 bool TMDOfertas::AsignaEstadoOfertadaLineas(const QList<QPair<int, int>>& Lineas)
 {
+    return AsignaEstadoLineas(Lineas, kOfertaOfertada);
+}
+
+bool TMDOfertas::AsignaEstadoLineas(const QList<QPair<int, int>>& Lineas, const QString& Estado)
+{
     for (const auto& [oferta, linea] : Lineas)
         if (!m_db->Conexion()
                  .Execute(QStringLiteral("UPDATE LOFERTA SET Estado = ? WHERE NumeroOferta = ? AND Linea = ?"),
-                          {kOfertaOfertada, oferta, linea})
+                          {Estado, oferta, linea})
                  .ok)
             return false;
     return true;

@@ -2,7 +2,8 @@
 // The customer-quote data module: the quote's number (by series, or around the range reserved
 // for web quotes), its global state from the states of its lines, its validity date and its
 // totals. It runs on the caller's connection, inside the transaction the caller has open. The
-// orders reach it through TEstadosOfertaPedido when order lines made from quote lines go away.
+// orders reach it through TEstadosOfertaPedido when order lines are made from quote lines and
+// when they go away.
 
 #include "core/data/module/Numeracion.h"
 #include "sales/orders/EstadosOfertaPedido.h"
@@ -68,6 +69,7 @@ public:
     // "Resuelta". False when it could not be written.
     bool AsignaEstadoOferta(int NumeroOferta);
     bool AsignaEstadoOfertadaLineas(const QList<QPair<int, int>>& Lineas) override;
+    bool AsignaEstadoLineas(const QList<QPair<int, int>>& Lineas, const QString& Estado) override;
     bool AsignaEstadoOfertas(const QList<int>& Ofertas) override;
 
     // ---- Dates and totals ----

@@ -406,6 +406,12 @@ public:
             lineas << QString("%1/%2").arg(oferta).arg(linea);
         return !fallar;
     }
+    bool AsignaEstadoLineas(const QList<QPair<int, int>>& Lineas, const QString& Estado) override
+    {
+        for (const auto& [oferta, linea] : Lineas)
+            lineas << QString("%1/%2=%3").arg(oferta).arg(linea).arg(Estado);
+        return !fallar;
+    }
     bool AsignaEstadoOfertas(const QList<int>& Ofertas) override
     {
         for (int o : Ofertas)

@@ -43,6 +43,17 @@ protected:
         pedidos.reset();
         FacturacionTest::TearDown();
     }
+    // What the rules of order lines read besides the order tables (prices, rates, stock, risk),
+    // with stock kept without warehouses or versions, and orders numbered without series whose
+    // new lines are "Pendiente".
+    void TablasReglasLineas()
+    {
+        for (const char* t : {"ECOARTIC", "TARIFA", "CLIEARTI", "CLIEARTR", "GACLIART", "GACLIARR", "DESARTIC",
+                              "PARAALMA", "MOVIMTO", "ALMACEN", "GRANTAB", "GRANALIS", "COBRO"})
+            Tabla(QString::fromLatin1(t));
+        Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlVersion) VALUES (1, 'NO', 'NO')");
+        Ejecutar("INSERT INTO PARAPEDI (IdRegistro, Series, SituacionPedido) VALUES (1, 'NO', 'Pendiente')");
+    }
     // An order whose header and lines (numbered from 1) have these states.
     void Pedido(int numero, const QString& estado, const QStringList& lineas)
     {

@@ -126,6 +126,10 @@ TEST_P(NumeracionEstadoOfertaTest, EstadoGlobalDeLasLineas)
     ASSERT_TRUE(ofertas->AsignaEstadoOfertas({1, 5}));
     EXPECT_EQ(EstadoGlobal(1), "Ofertada");
     EXPECT_EQ(EstadoGlobal(5), "Sustituida");
+    // The import's call: the lines take the chosen state, then their quote is recomputed.
+    ASSERT_TRUE(ofertas->AsignaEstadoLineas({{1, 1}}, "Aceptada"));
+    ASSERT_TRUE(ofertas->AsignaEstadoOfertas({1}));
+    EXPECT_EQ(EstadoGlobal(1), "Resuelta");
 }
 
 TEST(FechaValidezOferta, SumaLosDiasDelMes)

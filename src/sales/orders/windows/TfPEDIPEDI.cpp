@@ -112,6 +112,7 @@ TfPEDIPEDI::TfPEDIPEDI(QWidget* parent)
     DataSource2->Loaded();
     if (fGENEINIC)
         fGENEINIC->AbrirTablasForm(this);
+    AbrirListasConsulta();
     // The user's layout of the grid, then the columns the company does not use hidden in it.
     ConservarConfiguracionRejillaLineas();
     m_almacen->RefrescarParametros();
@@ -163,7 +164,15 @@ void TfPEDIPEDI::CrearCabecera()
     EditEstado->setObjectName(QStringLiteral("EditEstado"));
     rejilla->addWidget(new QLabel(QStringLiteral("Estado"), panel), 5, 0);
     rejilla->addWidget(EditEstado, 5, 1);
-    edit(QStringLiteral("PlazoEntrega"), QStringLiteral("Plazo"), 5, 1);
+    EditPlazoEntrega = edit(QStringLiteral("PlazoEntrega"), QStringLiteral("Plazo"), 5, 1).second;
+    EditPlazoEntrega->OnExit = [this](QObject*) { EditPlazoEntregaExit(); };
+    EditFecha->OnEnter = [this](QObject*) { EditFechaEnter(); };
+    const auto salirFecha = EditFecha->OnExit;
+    EditFecha->OnExit = [this, salirFecha](QObject* Sender) {
+        EditFechaEnter();
+        if (salirFecha)
+            salirFecha(Sender);
+    };
     FijarNumero(EditNumeroRegistro, LabelNumeroRegistro, kTextoNumeroPedido);
     // An order number stays within nine digits, whatever the key's type would take.
     const auto salirNumero = EditNumeroRegistro->OnExit;
@@ -197,11 +206,17 @@ void TfPEDIPEDI::CrearPaginas()
     PageControl1 = new TPageControl(Cuerpo());
     PageControl1->SetName(QStringLiteral("PageControl1"));
     TConstructorFicha f(PageControl1, DataSource1);
+    f.FuenteConsulta = [this](const QString& Tabla) { return ListaConsulta(Tabla); };
     using T = TTipoCampoFicha;
     f.Pagina(QStringLiteral("Descuentos"), QStringLiteral("Descuentos"),
              {{"DtoComercial", "Dto.Comercial"}, {"DtoEspecial", "Dto.Especial"}, {"DtoPPago", "Dto.Pr.Pago"},
               {"RgoFinanciacion", "Rgo.Financiación"}, {"ImporteAnticipo", "Anticipo"}});
-    f.Pagina(QStringLiteral("TabMoneda"), QStringLiteral("Moneda"), {{"CodigoMoneda", "Moneda"}, {"Cambio", "Cambio"}});
+    f.Pagina(QStringLiteral("TabMoneda"), QStringLiteral("Moneda"),
+             {{"CodigoMoneda", "Moneda", T::Consulta, "MONEDA|Codigo|Descripcion"}, {"Cambio", "Cambio"}});
+    // Connected after the look-up's own handler, which has written the chosen code by then.
+    EditCodigoMoneda = qobject_cast<TDBLookupComboBox*>(f.Controles().value(QStringLiteral("CodigoMoneda")));
+    if (EditCodigoMoneda)
+        connect(EditCodigoMoneda, QOverload<int>::of(&QComboBox::activated), this, [this] { EditCodigoMonedaClick(); });
     f.Pagina(QStringLiteral("Portes"), QStringLiteral("Portes"),
              {{"CodigoTransporte", "Transportista"}, {"Reexpedidor", "Reexpedidor"},
               {"TipoPortes", "Tipo Portes", T::Lista, "|Debidos|Pagados|En Factura|Reposición"},
@@ -460,6 +475,27 @@ void TfPEDIPEDI::CampoCabeceraCambiado(TField* Campo)
                                                      {Campo->AsInteger()});
     const double cambio = r.ok && !r.rows.isEmpty() ? r.rows[0].value(0).toDouble() : 0;
     Table1->FieldByName(QStringLiteral("Cambio"))->SetValue(cambio > 0 ? cambio : 1.0);
+}
+
+void TfPEDIPEDI::EditFechaEnter()
+{
+    if (Estado() == TEstadoMaestro::Consulta)
+        return;
+    TField* fecha = Table1->FieldByName(QStringLiteral("Fecha"));
+    if (fecha->IsNull() || EsFechaVacia(fecha->AsDateTime()))
+        fecha->SetValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+}
+
+void TfPEDIPEDI::EditPlazoEntregaExit()
+{
+    if (Estado() == TEstadoMaestro::Insercion && QApplication::focusWidget() != pbCancelar)
+        DBGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+void TfPEDIPEDI::EditCodigoMonedaClick()
+{
+    if (Estado() == TEstadoMaestro::Edicion && !EditandoLinea() && GrabarDatos())
+        MostrarTotales();
 }
 
 void TfPEDIPEDI::MostrarEstado()

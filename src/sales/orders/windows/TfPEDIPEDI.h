@@ -17,6 +17,7 @@
 class QLabel;
 class TComboBox;
 class TDBEdit;
+class TDBLookupComboBox;
 class TMDAlmacen;
 class TMDFacturacion;
 class TMDPedidos;
@@ -30,6 +31,9 @@ class TConstructorFicha;
 class TTabSheet;
 class TXOQDBGrid;
 class TfGENEVDET;
+class TfPEDIIOFE;
+class TfPEDILCNF;
+class TImportacionTextoDocumentos;
 struct TDetallePedido;
 
 class TfPEDIPEDI : public TfDocumento
@@ -45,6 +49,7 @@ public:
     TDBEdit* EditFecha = nullptr;
     TDBEdit* EditCodigoCliente = nullptr;
     TDBEdit* EditSuPedido = nullptr;
+    TDBEdit* EditPlazoEntrega = nullptr;
     // The order's global state (read-only).
     QLabel* EditEstado = nullptr;
     TPageControl* PageControl1 = nullptr;
@@ -68,6 +73,11 @@ public:
     QLabel* SemaforoTpvVirtual = nullptr;
     TMemo* MemoTPVVirtual = nullptr;
     QPushButton* pbAplicarPromociones = nullptr;
+    // The orders with their lines to and from a text file ("PEDIDOS.TXT").
+    QPushButton* pbImportar = nullptr;
+    QPushButton* pbExportar = nullptr;
+    // The order's currency, chosen among those of the currencies table ("Moneda").
+    TDBLookupComboBox* EditCodigoMoneda = nullptr;
     TMenuItem* CambiarFechaEntrega1 = nullptr;
     TMenuItem* CambiarEstadoLineas1 = nullptr;
     // The commands that open other windows on the order, by the class they open.
@@ -90,6 +100,31 @@ public:
     // bought for it. False when there is no line or the rows cannot be read.
     Q_INVOKABLE bool VerDetalleCantidadEnviada1Click(QObject* Sender = nullptr);
     Q_INVOKABLE bool VerDetallePedidoProveedor1Click(QObject* Sender = nullptr);
+
+    // "Importar ofertas a cliente": the chosen quote lines into a new order (asked first) or the
+    // order shown, by the quote import service; the skipped lines are reported and the window
+    // moves to the order.
+    Q_INVOKABLE void pbImportar2_OfertaClick(QObject* Sender = nullptr);
+    // Shows the choice of quote lines (unset: modally); tests drive the window instead.
+    std::function<void(TfPEDIIOFE& Seleccion)> MostrarSeleccionOfertas;
+
+    // Writes the orders shown with their lines to a text file.
+    Q_INVOKABLE void pbExportarClick(QObject* Sender = nullptr);
+    // Reads orders with their lines from a text file: every row stored, the lines by the line
+    // checks without their calculation (they keep the file's prices), then each order's eco-tax
+    // lines, carriage, weight and state; all in one transaction, so that a file with a row
+    // refused leaves nothing (the message names the row).
+    Q_INVOKABLE void pbImportarClick(QObject* Sender = nullptr);
+
+    // The confirmation listing of the order shown (the user needs its right): with the print
+    // dialog it opens with the order, its customer and date as its ranges; directly it prints
+    // them at once and closes.
+    QPushButton* pbImprimir2 = nullptr;
+    Q_INVOKABLE void pbImprimir_ConDialogoClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbImprimir2Click(QObject* Sender = nullptr);
+    // Shows the confirmation listing made for the order (unset: shown; it frees itself as it
+    // closes); tests look at it instead.
+    std::function<void(TfPEDILCNF* Listado)> MostrarConfirmacion;
 
     // Opens another area's window on the order (tests watch it); unset: by class name.
     std::function<void(const QString& Clase, int NumeroRegistro)> AbrirVentanaPedido;
@@ -122,6 +157,14 @@ public:
     TPagoTPVPedido& PagoTPV() { return *m_pagoTPV; }
     // Leaving the customer field: the customer's defaults. True when the customer exists.
     bool SalirCliente();
+    // Entering or leaving the date box of an order being written: an empty date becomes today.
+    void EditFechaEnter();
+    // Leaving "Plazo" while a new order is written: the lines grid is next.
+    void EditPlazoEntregaExit();
+    // A currency chosen in the list: its rate is in the header (taken as the code changed), and
+    // an order being edited is saved at once, so that the totals follow (a new order is saved
+    // by its own confirmation).
+    void EditCodigoMonedaClick();
     // F2 or a double click on a header box: the search of its table fills it (the customer's
     // code, or one of the customer's shipping addresses).
     Q_INVOKABLE void BuscarDatosDBEdit(QObject* Sender);
@@ -192,6 +235,9 @@ private:
     void ConsultarPagoTPV();
     void MostrarEstado();
     void AbrirVentana(const QString& Clase);
+    void ImprimirConfirmacion(bool Directa);
+    void ComprobarLineaImportada(TImportacionTextoDocumentos& Importacion, TDataSet* DataSet);
+    bool PuedeIntercambiarTexto();
     // The variable structure of the current line, modally.
     void AbrirEstructuraVariable(int NumeroRegistro);
     bool VerDetalleLinea(TDetallePedido (*Detalle)(int NumeroRegistro, int Linea));

@@ -30,10 +30,9 @@ namespace
 // The commands of the order that belong to other windows: the class opened, its caption (the
 // button's tooltip), the button's own text (none: the caption), whether it sits on the tool bar
 // (else the lines grid's pop-up), whether this window's own part of the command is built (the
-// quote import into the order, the print and the e-mail of the current order and the launch of
-// a manufacturing order for the line are not yet: their commands stay off even where the other
-// window exists, so that no choice made there is silently dropped), and the program whose right
-// the user needs to open it.
+// e-mail of the current order and the launch of a manufacturing order for the line are not yet:
+// their commands stay off even where the other window exists, so that no choice made there is
+// silently dropped), and the program whose right the user needs to open it.
 struct TComandoVentanaPedido {
     const char* clase;
     const char* titulo;
@@ -44,11 +43,12 @@ struct TComandoVentanaPedido {
 };
 
 const TComandoVentanaPedido kComandosVentanaPedido[] = {
-    {"TfPEDIIOFE", "Importar ofertas a cliente", nullptr, true, false, nullptr},
+    {"TfPEDIIOFE", "Importar ofertas a cliente", nullptr, true, true, nullptr},
     {"TfODETEORS", "Generar Mensaje EDI de Respuesta de Pedido en formato ORDRSP", "EDI", true, true,
      "Exportación de Mensajes EDI de Respuesta de Pedidos de Cliente"},
     {"TfODETCFTP", "Consulta del Buzón FTP", "ftp", true, true, "Consulta del Buzón FTP"},
-    {"TfPEDILCNF", "Imprimir el pedido actual solicitando diálogo", nullptr, true, false, nullptr},
+    {"TfPEDILCNF", "Imprimir el pedido actual solicitando diálogo", nullptr, true, true,
+     "Listado de Confirmación de Pedidos"},
     {"TfPEDILPEE", "Enviar el documento en formato PDF por Correo Electrónico", nullptr, true, false, nullptr},
     {"TfPEDICOMP", "&Introducción de Estructuras Variables", nullptr, false, true, nullptr},
     {"TfPRODCDIS", "Acceso a Disponibilidad de Componentes", nullptr, false, true,
@@ -89,6 +89,14 @@ void TfPEDIPEDI::CrearComandos()
     pbBorrar_DocumentoWord->setText(QStringLiteral("Borrar Word"));
     connect(pbBorrar_DocumentoWord, &QPushButton::clicked, this,
             [this] { pbBorrar_DocumentoWordClick(pbBorrar_DocumentoWord); });
+    pbImportar = boton(QStringLiteral("pbImportar"),
+                       QStringLiteral("Importar registros de pedido desde un fichero de texto (ASCII)"));
+    pbImportar->setText(QStringLiteral("Importar"));
+    connect(pbImportar, &QPushButton::clicked, this, [this] { pbImportarClick(pbImportar); });
+    pbExportar = boton(QStringLiteral("pbExportar"),
+                       QStringLiteral("Exportar los registros de pedido activos a un fichero de texto (ASCII)"));
+    pbExportar->setText(QStringLiteral("Exportar"));
+    connect(pbExportar, &QPushButton::clicked, this, [this] { pbExportarClick(pbExportar); });
     pbAplicarPromociones = boton(QStringLiteral("pbAplicarPromociones"), QStringLiteral("Aplicar Promociones"));
     connect(pbAplicarPromociones, &QPushButton::clicked, this, [this] { pbAplicarPromocionesClick(pbAplicarPromociones); });
     pbDinero_SolicitarPagoTPVVirtual = boton(QStringLiteral("pbDinero_SolicitarPagoTPVVirtual"),
@@ -103,9 +111,17 @@ void TfPEDIPEDI::CrearComandos()
         QPushButton* b = boton(QStringLiteral("pb") + clase, QString::fromUtf8(c.titulo));
         if (c.texto)
             b->setText(QString::fromUtf8(c.texto));
-        connect(b, &QPushButton::clicked, this, [this, clase] { AbrirVentana(clase); });
+        // The quote choice is this area's own dialog of the import, not a window on the order.
+        if (clase == QLatin1String("TfPEDIIOFE"))
+            connect(b, &QPushButton::clicked, this, [this] { pbImportar2_OfertaClick(); });
+        else if (clase == QLatin1String("TfPEDILCNF"))
+            connect(b, &QPushButton::clicked, this, [this] { pbImprimir_ConDialogoClick(); });
+        else
+            connect(b, &QPushButton::clicked, this, [this, clase] { AbrirVentana(clase); });
         BotonesVentana.insert(clase, b);
     }
+    pbImprimir2 = boton(QStringLiteral("pbImprimir2"), QStringLiteral("Imprimir el pedido actual directamente"));
+    connect(pbImprimir2, &QPushButton::clicked, this, [this] { pbImprimir2Click(); });
 }
 
 // "Disponibilidad de Componentes" on the "Stocks" page: the same command as the grid's pop-up.
@@ -171,6 +187,7 @@ void TfPEDIPEDI::AplicarVentanasRegistradas()
         it.value()->setEnabled(ComandoVentanaDisponible(it.key()));
     for (auto it = MenusVentana.cbegin(); it != MenusVentana.cend(); ++it)
         it.value()->SetEnabled(ComandoVentanaDisponible(it.key()));
+    pbImprimir2->setEnabled(ComandoVentanaDisponible(QStringLiteral("TfPEDILCNF")));
 }
 
 void TfPEDIPEDI::CrearPaginaTPV(TConstructorFicha& Ficha)

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QLabel;
+class TImportacionTextoDocumentos;
 class TComboBox;
 class TDBEdit;
 class TDBLookupComboBox;
@@ -238,11 +239,7 @@ private:
     int OfertaActual() const;
     int LineaActual() const;
     // The text import inside its transaction; false with the reason when a row was refused.
-    bool ImportarTexto(QString& Error);
-    void AntesDeGrabarCabeceraImportada(TDataSet* DataSet);
-    void AntesDeGrabarLineaImportada(TDataSet* DataSet);
-    // The row being stored did not get through: the first such row is the import's reason.
-    void AnotarFilaRechazada();
+    void ComprobarLineaImportada(TImportacionTextoDocumentos& Importacion, TDataSet* DataSet);
 
     std::unique_ptr<TMDFacturacion> m_facturacionPropia;
     TMDFacturacion* m_facturacion = nullptr;
@@ -262,11 +259,4 @@ private:
     // The routing's unit cost by line, with the quantity it was worked out for.
     mutable QHash<int, QPair<double, double>> m_costesRuta;
     bool m_rutasActivas = false;
-    // The text import: the quote stored last (0 before one, or after one was refused), the
-    // quotes stored, the rows stored, the row being stored and the first row refused.
-    int m_ofertaImportada = 0;
-    QList<int> m_ofertasImportadas;
-    int m_filasImportadas = 0;
-    QString m_filaImportando;
-    QString m_falloImportacion;
 };

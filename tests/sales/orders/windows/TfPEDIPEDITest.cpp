@@ -17,18 +17,25 @@
 #include "sales/orders/EnlacesPagoPedido.h"
 #include "sales/orders/EstadosOfertaPedido.h"
 #include "sales/orders/windows/RegistroVentanasPedidos.h"
+#include "sales/orders/windows/TfPEDIIOFE.h"
+#include "sales/orders/windows/TfPEDILCNF.h"
 #include "sales/orders/windows/TfPEDIPEDI.h"
 #include "stock/ObjetosServidorAlmacen.h"
+#include "support/TempFolder.h"
 #include "stock/ObjetosServidorPendientes.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QPixmap>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
+#include <QTest>
+#include <QPointer>
 
 namespace
 {
@@ -42,11 +49,8 @@ protected:
         PedidosTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"ECOARTIC", "TARIFA", "CLIEARTI", "CLIEARTR", "GACLIART", "GACLIARR", "DESARTIC",
-                              "PARAALMA", "MOVIMTO", "ALMACEN", "GRANTAB", "GRANALIS", "COBRO", "BLOBTAB"})
-            Tabla(QString::fromLatin1(t));
-        Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlVersion) VALUES (1, 'NO', 'NO')");
-        Ejecutar("INSERT INTO PARAPEDI (IdRegistro, Series, SituacionPedido) VALUES (1, 'NO', 'Pendiente')");
+        TablasReglasLineas();
+        Tabla("BLOBTAB");
         Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, Origen, CodigoMoneda, TipoPortes, PortesPagadosDesde) "
                  "VALUES (1, 'Cliente', 'Nacional', 1, 'Debidos', 0)");
         Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, DescripcionAmpliada, LoteOptimo) VALUES "
@@ -237,6 +241,12 @@ public:
             avisos << QString("%1/%2").arg(oferta).arg(linea);
         return true;
     }
+    bool AsignaEstadoLineas(const QList<QPair<int, int>>& Lineas, const QString& Estado) override
+    {
+        for (const auto& [oferta, linea] : Lineas)
+            avisos << QString("%1/%2=%3").arg(oferta).arg(linea).arg(Estado);
+        return true;
+    }
     bool AsignaEstadoOfertas(const QList<int>& Ofertas) override
     {
         for (int o : Ofertas)
@@ -270,13 +280,15 @@ TEST_P(VentanaPedidos, DeletingALineOrTheOrderTellsTheProgramsQuoteModule)
 
 TEST_P(VentanaPedidos, CommandsOfWindowsNotInTheProgramStayDisabled)
 {
-    // The variable structure is in the program and its command is built; the quote import, the
-    // print and the e-mail of the current order are not built in this window yet, so their
-    // buttons stay off even where their windows are registered.
+    // The variable structure, the quote import and the print of the current order are in the
+    // program and their commands are built; the e-mail of the current order is not built in
+    // this window yet, so its button stays off.
     EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfPEDIIOFE"));
     EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfPEDILCNF"));
-    for (const char* clase : {"TfPEDIIOFE", "TfPEDILCNF", "TfPEDILPEE"})
-        EXPECT_FALSE(w->BotonesVentana.value(clase)->isEnabled()) << clase;
+    for (const char* clase : {"TfPEDIIOFE", "TfPEDILCNF"})
+        EXPECT_TRUE(w->BotonesVentana.value(clase)->isEnabled()) << clase;
+    EXPECT_TRUE(w->pbImprimir2->isEnabled());
+    EXPECT_FALSE(w->BotonesVentana.value("TfPEDILPEE")->isEnabled());
     ASSERT_TRUE(w->MenusVentana.value("TfPEDICOMP")->Enabled());
     EXPECT_TRUE(w->pbDuplicar->isEnabled());
     QStringList abiertas;
@@ -287,6 +299,67 @@ TEST_P(VentanaPedidos, CommandsOfWindowsNotInTheProgramStayDisabled)
     w->AplicarVentanasRegistradas();
     EXPECT_FALSE(w->MenusVentana.value("TfPEDICOMP")->Enabled());
     RegistrarVentanasPedidos();
+}
+
+// The quote import from the button: a new order made from the chosen quote, or the lines put
+// into the order shown; the window moves to the order; a filtered window refuses it.
+TEST_P(VentanaPedidos, QuoteImportIntoANewOrderOrTheShownOne)
+{
+    OfertasInstaladas ofertas;
+    EstablecerEstadosOfertaPedidoPrograma([&ofertas]() -> TEstadosOfertaPedido* { return &ofertas; });
+    const auto olvidar = qScopeGuard([] { EstablecerEstadosOfertaPedidoPrograma({}); });
+    for (const char* t : {"OFERTA", "LOFERTA"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO OFERTA (NumeroOferta, FechaOferta, CodigoCliente, EstadoGlobal, SuReferencia, CodigoMoneda,"
+             " Cambio, ImportePortes) VALUES (12, '2026-03-01', 1, 'Ofertada', 'SU-REF', 1, 1, 0)");
+    Ejecutar("INSERT INTO LOFERTA (NumeroOferta, Linea, CodigoCliente, CodigoArticulo, Descripcion, Cantidad, Precio,"
+             " Estado) VALUES (12, 1, 1, 'A', 'Art A', 2, 10, 'Ofertada'), (12, 2, 1, 'B', 'Art B', 1, 5, 'Ofertada')");
+    // The choice: the whole quote, through the real dialog shown modally.
+    int elecciones = 0;
+    w->MostrarSeleccionOfertas = [&](TfPEDIIOFE& v) {
+        ++elecciones;
+        EXPECT_EQ(v.CodigoClienteOfertas, 1);
+        auto* espera = new QTimer(&v);
+        QObject::connect(espera, &QTimer::timeout, [&v, espera] {
+            if (v.Cargas() == 0)
+                return;
+            espera->stop();
+            v.DBGrid1->setCurrentCell(0, 1);
+            v.DBGrid1DblClick();
+            v.pbConforme->click();
+        });
+        espera->start(0);
+        v.ImportacionOfertas();
+    };
+    sink.Script({"SI"});
+    w->BotonesVentana.value("TfPEDIIOFE")->click();
+    EXPECT_EQ(elecciones, 1);
+    EXPECT_EQ(w->Table1->FieldByName("NumeroRegistro")->AsInteger(), 4);
+    EXPECT_EQ(w->Table1->FieldByName("SuPedido")->AsString(), "SU-REF");
+    EXPECT_EQ(w->Table2->RecordCount(), 2);
+    EXPECT_EQ(Filas("SELECT Linea, CodigoArticulo, NumeroOferta, LineaOferta FROM LPEDIDO WHERE NumeroRegistro = 4"
+                    " ORDER BY Linea"),
+              "1,A,12,1\n2,B,12,2");
+    EXPECT_EQ(ofertas.avisos, (QStringList{"12/1=Aceptada", "12/2=Aceptada", "12"}));
+
+    // "NO": into the order shown (order 3), after its lines.
+    w->Table1->Locate("NumeroRegistro", 3);
+    ASSERT_TRUE(Linea("A", 1, 1));
+    sink.Clear();
+    sink.Script({"NO"});
+    w->pbImportar2_OfertaClick();
+    EXPECT_EQ(w->Table1->FieldByName("NumeroRegistro")->AsInteger(), 3);
+    EXPECT_EQ(Filas("SELECT Linea, NumeroOferta FROM LPEDIDO WHERE NumeroRegistro = 3 ORDER BY Linea"),
+              "1,0\n2,12\n3,12");
+    EXPECT_EQ(w->Table2->RecordCount(), 3);
+
+    // A filtered window refuses before anything is asked.
+    w->Table1->SetFiltroUsuario("NumeroRegistro = 3");
+    sink.Clear();
+    w->pbImportar2_OfertaClick();
+    EXPECT_TRUE(Mostrado("¡Debe eliminar los filtros antes de realizar este proceso!"));
+    EXPECT_EQ(elecciones, 2);
+    w->Table1->SetFiltroUsuario({});
 }
 
 // Another area's window as the program would register it: what it was given and whether it
@@ -545,6 +618,177 @@ TEST_P(VentanaPedidos, LeavingADiscountSavesTheHeaderAndACurrencyBringsItsRate)
     EXPECT_DOUBLE_EQ(w->Table1->FieldByName("Cambio")->AsFloat(), 1.5);
     w->Table1->FieldByName("CodigoMoneda")->SetValue(9);
     EXPECT_DOUBLE_EQ(w->Table1->FieldByName("Cambio")->AsFloat(), 1);
+    w->pbCancelarClick();
+}
+
+TEST_P(VentanaPedidos, ACurrencyChosenInTheListSavesTheOrderWithItsRate)
+{
+    // The list is read as the window opens.
+    Ejecutar("INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (2, 'Dólar', 1.5, 2)");
+    w.reset();
+    w = std::make_unique<TfPEDIPEDI>();
+    w->show();
+    ASSERT_NE(w->EditCodigoMoneda, nullptr);
+    ASSERT_EQ(w->EditCodigoMoneda->count(), 2);
+    const int i = w->EditCodigoMoneda->findText("Dólar");
+    ASSERT_GE(i, 0);
+    w->EditCodigoMoneda->setCurrentIndex(i);
+    emit w->EditCodigoMoneda->activated(i);
+    EXPECT_EQ(w->Table1->State(), dsBrowse);
+    EXPECT_EQ(Filas("SELECT CodigoMoneda, Cambio FROM PEDIDO WHERE NumeroRegistro = 3"), "2,1.5");
+    // A new order is not saved by the choice: its own confirmation saves it.
+    w->AgregarClick();
+    const int euro = w->EditCodigoMoneda->findText("Euro");
+    ASSERT_GE(euro, 0);
+    w->EditCodigoMoneda->setCurrentIndex(euro);
+    emit w->EditCodigoMoneda->activated(euro);
+    EXPECT_EQ(w->Table1->State(), dsInsert);
+    w->pbCancelarClick();
+}
+
+// The orders to a text file and back: a file with a row that cannot be stored leaves nothing
+// and names the row; the whole file makes the order, its lines keeping their prices.
+TEST_P(VentanaPedidos, OrdersGoToATextFileAndComeBackWholeOrNotAtAll)
+{
+    TTempFolder carpeta;
+    const QString fichero = carpeta.File("PEDIDOS.TXT");
+    Ejecutar("UPDATE PARAGENE SET CaracterSeparadorASCII = '@'");
+    modulo->ParamGeneralesAfterPost();
+    modulo->DialogoArchivo = [&](const QString&, const QString&, const QString&, bool) { return fichero; };
+    const auto olvidar = qScopeGuard([this] { modulo->DialogoArchivo = nullptr; });
+    ASSERT_TRUE(Linea("A", 2, 10));
+    ASSERT_TRUE(Linea("B", 3, 5));
+    EXPECT_EQ(w->pbImportar->toolTip(), "Importar registros de pedido desde un fichero de texto (ASCII)");
+    EXPECT_EQ(w->pbExportar->toolTip(), "Exportar los registros de pedido activos a un fichero de texto (ASCII)");
+    sink.Script({"NO"}); // without the field-list lines
+    w->pbExportar->click();
+    QFile leido(fichero);
+    ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
+    // The order under another number: its header, then its lines.
+    QStringList filas;
+    for (const QString& f : QString::fromUtf8(leido.readAll()).split("\r\n", Qt::SkipEmptyParts))
+        filas << "7" + f.mid(1);
+    leido.close();
+    ASSERT_EQ(filas.size(), 3);
+    ASSERT_TRUE(filas[2].startsWith("7@2@")) << qPrintable(filas[2]);
+    const auto escribir = [&](const QStringList& contenido) {
+        QFile f(fichero);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((contenido.join("\r\n") + "\r\n").toUtf8());
+    };
+    const auto todo = [&] {
+        return Filas("SELECT * FROM PEDIDO ORDER BY NumeroRegistro") + "|" +
+               Filas("SELECT * FROM LPEDIDO ORDER BY NumeroRegistro, Linea");
+    };
+
+    QString desconocido = filas[2];
+    desconocido.replace("@B@", "@NOEXISTE@");
+    struct TCaso {
+        const char* nombre;
+        QStringList filas;
+        QString motivo;
+    };
+    const TCaso casos[] = {
+        {"un artículo que no existe", {filas[0], filas[1], desconocido}, "Pedido 7, línea 2: ¡ No existe el artículo NOEXISTE !"},
+        {"líneas sin su cabecera", {filas[1], filas[2]}, "Pedido 7, línea 1: la línea no sigue a la cabecera"},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        escribir(c.filas);
+        const QString antes = todo();
+        sink.Clear();
+        sink.Script({"SI"});
+        w->pbImportar->click();
+        bool nombrado = false;
+        for (const auto& e : sink.Shown())
+            nombrado = nombrado || e.text.startsWith("¡No se ha importado ningún pedido! Motivo: " + c.motivo);
+        EXPECT_TRUE(nombrado) << qPrintable(sink.Shown().isEmpty() ? QString() : sink.Shown().last().text);
+        EXPECT_EQ(todo(), antes);
+        EXPECT_EQ(w->Table1->FieldByName("NumeroRegistro")->AsInteger(), 3);
+    }
+
+    escribir(filas);
+    sink.Clear();
+    sink.Script({"SI"});
+    w->pbImportar->click();
+    for (const auto& e : sink.Shown())
+        EXPECT_FALSE(e.text.startsWith("¡No se ha importado")) << qPrintable(e.text);
+    EXPECT_EQ(Filas("SELECT Linea, CodigoArticulo, Cantidad, Importe FROM LPEDIDO WHERE NumeroRegistro = 7 ORDER BY Linea"),
+              "1,A,2,20\n2,B,3,15");
+    EXPECT_EQ(EstadoCabecera(7), "Pendiente");
+    EXPECT_EQ(w->Table1->FieldByName("NumeroRegistro")->AsInteger(), 7);
+    EXPECT_EQ(w->LabelSubtotal->text(), "35,00");
+}
+
+TEST_P(VentanaPedidos, TheConfirmationPrintCoversTheOrderShownWithOrWithoutTheDialog)
+{
+    QList<QPointer<TfPEDILCNF>> listados;
+    w->MostrarConfirmacion = [&](TfPEDILCNF* l) { listados << l; };
+    // A user without the right to the confirmation listing prints nothing.
+    Usuarios({TUsuario("TOTAL"), TUsuario("SIN", "Normal", {}, {}, "Listado de Confirmación de Pedidos")});
+    const QString usuario = CodigoUsuarioActivo;
+    const auto restaurar = qScopeGuard([usuario] { CodigoUsuarioActivo = usuario; });
+    CodigoUsuarioActivo = "SIN";
+    w->pbImprimir2->click();
+    EXPECT_TRUE(listados.isEmpty());
+    CodigoUsuarioActivo = "TOTAL";
+    EXPECT_EQ(w->BotonesVentana.value("TfPEDILCNF")->toolTip(), "Imprimir el pedido actual solicitando diálogo");
+    EXPECT_EQ(w->pbImprimir2->toolTip(), "Imprimir el pedido actual directamente");
+    w->BotonesVentana.value("TfPEDILCNF")->click();
+    w->pbImprimir2->click();
+    ASSERT_EQ(listados.size(), 2);
+    for (const QPointer<TfPEDILCNF>& l : listados) {
+        ASSERT_FALSE(l.isNull());
+        EXPECT_EQ(l->DesdeRegistro->Text(), "3");
+        EXPECT_EQ(l->HastaRegistro->Text(), "3");
+        EXPECT_EQ(l->DesdeCliente->Text(), "1");
+        EXPECT_EQ(l->HastaCliente->Text(), "1");
+        EXPECT_EQ(l->DesdeFecha->Text(), "10/03/2026");
+        EXPECT_EQ(l->HastaFecha->Text(), "10/03/2026");
+    }
+    // With the dialog it waits for the user; directly it lists at once and closes.
+    EXPECT_FALSE(listados[1]->VisualizacionPrevia->Checked());
+    QTRY_VERIFY(listados[1].isNull());
+    EXPECT_FALSE(listados[0].isNull());
+    delete listados[0].data();
+}
+
+TEST_P(VentanaPedidos, AnEmptyDateBecomesTodayAsItsBoxIsEnteredOrLeft)
+{
+    const QDateTime hoy(QDate::currentDate(), QTime(0, 0));
+    // Shown, not edited: the box is left as it is.
+    w->EditFecha->OnEnter(w->EditFecha);
+    EXPECT_EQ(w->Table1->State(), dsBrowse);
+    for (const bool entrando : {true, false}) {
+        SCOPED_TRACE(entrando);
+        w->AgregarClick();
+        w->Table1->FieldByName("Fecha")->Clear();
+        auto& evento = entrando ? w->EditFecha->OnEnter : w->EditFecha->OnExit;
+        evento(w->EditFecha);
+        EXPECT_EQ(w->Table1->FieldByName("Fecha")->AsDateTime(), hoy);
+        // A date typed stays.
+        w->Table1->FieldByName("Fecha")->SetValue(QDateTime(QDate(2026, 1, 5), QTime(0, 0)));
+        evento(w->EditFecha);
+        EXPECT_EQ(w->Table1->FieldByName("Fecha")->AsDateTime().date(), QDate(2026, 1, 5));
+        w->pbCancelarClick();
+    }
+}
+
+TEST_P(VentanaPedidos, LeavingTheTermOfANewOrderGoesToTheLines)
+{
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    w->EditPlazoEntrega->setFocus();
+    QApplication::processEvents();
+    // An order shown keeps the focus where it is.
+    w->EditPlazoEntrega->OnExit(w->EditPlazoEntrega);
+    EXPECT_NE(QApplication::focusWidget(), w->DBGrid1);
+    w->AgregarClick();
+    w->EditPlazoEntrega->setFocus();
+    QApplication::processEvents();
+    w->EditPlazoEntrega->OnExit(w->EditPlazoEntrega);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w->DBGrid1);
     w->pbCancelarClick();
 }
 

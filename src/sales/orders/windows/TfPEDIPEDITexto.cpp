@@ -1,0 +1,92 @@
+// The order window's text file of orders ("PEDIDOS.TXT"): the export of the orders shown with
+// their lines, and the import, in which the record exchange reads the file and stores its rows
+// while the window checks each line by the order line rules; each order's eco-tax lines,
+// carriage, weight and state follow, and everything goes in one transaction, so that a file
+// with a row refused leaves no order, line or figure behind.
+#include "sales/orders/windows/TfPEDIPEDI.h"
+
+#include "core/data/components/TXOQTable.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/masters/ImportacionTexto.h"
+#include "platform/db/dataset/Field.h"
+#include "sales/orders/LineasPedido.h"
+
+namespace
+{
+const QString kFicheroPedidos = QStringLiteral("PEDIDOS.TXT");
+const QString kNumeroPedidoTexto = QStringLiteral("NumeroRegistro");
+const QString kGrabarOCancelarPedido =
+    QStringLiteral("¡Debe grabar o cancelar la edición antes de realizar este proceso!");
+} // namespace
+
+// Walking or writing the orders would post or drop a pending edit.
+bool TfPEDIPEDI::PuedeIntercambiarTexto()
+{
+    if (!ModuloDatos)
+        return false;
+    if (Estado() == TEstadoMaestro::Consulta && !EditandoLinea())
+        return true;
+    MensajeAviso(kGrabarOCancelarPedido);
+    return false;
+}
+
+void TfPEDIPEDI::pbExportarClick(QObject*)
+{
+    if (!PuedeIntercambiarTexto())
+        return;
+    const int actual = PedidoActual();
+    ModuloDatos->ExportarRegistros(Table1->DataSet(), Table2->DataSet(), kFicheroPedidos);
+    if (actual != 0)
+        Table1->Locate(kNumeroPedidoTexto, actual);
+}
+
+void TfPEDIPEDI::pbImportarClick(QObject*)
+{
+    if (!PuedeIntercambiarTexto())
+        return;
+    const int actual = PedidoActual();
+    TImportacionTextoDocumentos importacion(Table1->DataSet(), Table2->DataSet(), QStringLiteral("Pedido"),
+                                            kNumeroPedidoTexto,
+                                            QStringLiteral("la línea no sigue a la cabecera de un pedido grabado del fichero."));
+    importacion.ComprobarLinea = [this, &importacion](TDataSet* ds) { ComprobarLineaImportada(importacion, ds); };
+    bool guardado = false;
+    QString error;
+    {
+        // The totals are not worked out for every row stored.
+        const auto zoom = ZoomDuranteImportacion();
+        // Each stored order's eco-tax lines, carriage, weight and state follow its lines.
+        guardado = importacion.ImportarEnTransaccion(
+            BaseDatosPrograma(), *ModuloDatos, kFicheroPedidos,
+            [this](int Numero, QString& Error) { return m_lineas->FigurasCabecera(Numero, true, Error); }, error);
+    }
+    m_pendientesPedido = -1;
+    Table1->Refresh();
+    // On the last order imported, or back where the window was.
+    const int mostrar = guardado && !importacion.Documentos().isEmpty() ? importacion.Documentos().last() : actual;
+    if (mostrar != 0)
+        Table1->Locate(kNumeroPedidoTexto, mostrar);
+    ReabrirLineas(0);
+    if (!guardado && !error.isEmpty())
+        MensajeAviso(QStringLiteral("¡No se ha importado ningún pedido! Motivo: ") + error);
+}
+
+void TfPEDIPEDI::ComprobarLineaImportada(TImportacionTextoDocumentos& Importacion, TDataSet* DataSet)
+{
+    const int linea = DataSet->FieldByName(QStringLiteral("Linea"))->AsInteger();
+    if (linea < 1)
+        Importacion.Rechazar(QStringLiteral("¡ El número de línea debe estar entre 1 y %1 !").arg(kUltimaLineaEntrada));
+    // The eco-tax lines are the order's own and are made again with its figures.
+    if (linea > kUltimaLineaEntrada)
+        return;
+    QVariantMap valores = ValoresRegistro(DataSet);
+    const QVariantMap leidos = valores;
+    TEstadoLineaPedido estado;
+    estado.EsImportacion = true;
+    const int numero = DataSet->FieldByName(kNumeroPedidoTexto)->AsInteger();
+    const TComprobacionLineaPedido c = m_lineas->ComprobarLinea(m_lineas->LeerCabecera(numero), valores, {}, estado);
+    if (!c.Errores.isEmpty())
+        Importacion.Rechazar(c.Errores.join(QLatin1Char(' ')));
+    // The checks resolve the customer's own article code and complete what the line rules set.
+    TImportacionTextoDocumentos::EscribirCambios(DataSet, leidos, valores);
+}
