@@ -169,7 +169,7 @@ QString TSeguimientoPedidos::CondicionLineas(const TFiltroSeguimientoPedidos& Fi
         if (!join.isEmpty() || !where.isEmpty())
             c << QStringLiteral("EXISTS (SELECT 1 FROM LPEDIDO GL JOIN PEDIDO GP ON GP.NumeroRegistro = GL.NumeroRegistro"
                                 "%1 WHERE GL.NumeroRegistro = L.NumeroRegistro AND GL.Linea = L.Linea%2)")
-                     .arg(join, where);
+                     .arg(join, where.trimmed().isEmpty() ? QString() : QStringLiteral(" AND") + where);
     }
     QStringList estados;
     const std::pair<bool, const char*> kEstados[] = {{Filtro.Previstos, "Previsto"},

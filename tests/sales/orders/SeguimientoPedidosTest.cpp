@@ -86,6 +86,27 @@ TEST_P(SeguimientoListasTest, LineasDelFiltroPorFechaDeEntregaYEstado)
     EXPECT_TRUE(seguimiento->LineasPedido(f).Filas.isEmpty());
 }
 
+TEST_P(SeguimientoListasTest, GruposDeAnalisisDelArticuloYDelCliente)
+{
+    modulo->PerfilesCategoriasGA = [] { return QStringLiteral("Articulo=FAM\r\nCliente=ZONA"); };
+    Tabla("GRANTAB");
+    Tabla("GRANALIS");
+    Ejecutar("INSERT INTO GRANALIS (CategoriaGrupo, Codigo, Descripcion) VALUES ('FAM', 'F1', 'Uno'), "
+             "('FAM', 'F2', 'Dos'), ('ZONA', 'Z1', 'Norte')");
+    Ejecutar("INSERT INTO GRANTAB (NombreTabla, ClaveTabla, GrupoAnalisis) VALUES ('ARTICULO', 'A', 'F1'), "
+             "('ARTICULO', 'B', 'F2'), ('CLIENTE', '1', 'Z1')");
+    Pedido(1, "Pendiente", {"Pendiente", "Pendiente"});
+    Ejecutar("UPDATE LPEDIDO SET CodigoCliente = 1, Fecha = ?", {QDateTime(QDate(2026, 3, 1), QTime(0, 0))});
+    Ejecutar("UPDATE LPEDIDO SET CodigoArticulo = 'B' WHERE Linea = 2");
+    TSeguimientoPedidos conGrupos(Empresa(), modulo.get());
+    TFiltroSeguimientoPedidos f;
+    f.HastaFEntrega = {};
+    f.GruposAnalisis = "FAM|F2|F3\r\nZONA|Z1|Z1";
+    EXPECT_EQ(Columna(conGrupos.LineasPedido(f), "Linea"), QStringList({"2"}));
+    f.GruposAnalisis = "ZONA|Z2|Z3";
+    EXPECT_TRUE(Columna(conGrupos.LineasPedido(f), "Linea").isEmpty());
+}
+
 TEST_P(SeguimientoListasTest, CifrasYEstadoExtendidoDeLasLineas)
 {
     Pedido(1, "Pendiente", {"Pendiente", "Pendiente", "Terminado"});

@@ -266,6 +266,7 @@ QWidget* ConBotones(QWidget* Padre, QWidget* Lista, std::initializer_list<QPushB
 QWidget* TfPEDISPED::CrearLadoIzquierdo()
 {
     auto* lado = new QSplitter(Qt::Vertical, this);
+    lado->setObjectName(QStringLiteral("panelIzquierdoVertical"));
     auto* arriba = new QWidget(lado);
     auto* v = new QVBoxLayout(arriba);
     v->addWidget(CrearFiltro());
@@ -325,6 +326,7 @@ QWidget* TfPEDISPED::CrearLadoIzquierdo()
 QWidget* TfPEDISPED::CrearLadoDerecho()
 {
     auto* lado = new QSplitter(Qt::Vertical, this);
+    lado->setObjectName(QStringLiteral("panelDerechoVertical"));
     PageControlOrdenes = new TPageControl(lado);
     PageControlOrdenes->setObjectName(QStringLiteral("PageControlOrdenes"));
     const auto pagina = [&](TTabSheet*& p, const char* nombre, const QString& titulo) {

@@ -189,9 +189,13 @@ void TfPEDISPED::Mostrar(QTableWidget* Rejilla, const TListaSeguimiento& Lista)
             continue;
         const int columna = Lista.Columna(campos[c]);
         const bool memo = EsMemoRuta(campos[c]);
+        // The routing's prices show with thousands and two decimals at most.
+        const bool precio = Rejilla == gridOperAux && campos[c] == QLatin1String("Precio");
         for (int f = 0; f < Lista.Filas.size(); ++f) {
-            auto* item = new QTableWidgetItem(columna < 0 ? QString()
-                                                          : TextoCeldaSeguimiento(Lista.Filas[f].value(columna), memo));
+            const QVariant valor = columna < 0 ? QVariant() : Lista.Filas[f].value(columna);
+            auto* item = new QTableWidgetItem(precio && !valor.isNull()
+                                                  ? FieldText::FormatFloat(QStringLiteral("#,###.##"), valor.toDouble())
+                                                  : TextoCeldaSeguimiento(valor, memo));
             if (memo)
                 item->setForeground(ColorTemaSeguimiento(Gris));
             Rejilla->setItem(f, c, item);
@@ -371,12 +375,22 @@ void TfPEDISPED::ColocarBotonPedido()
 void TfPEDISPED::resizeEvent(QResizeEvent* Evento)
 {
     TForm::resizeEvent(Evento);
-    // The left side is 720 pixels wide up to a window of 1440, half the window beyond.
     auto* lados = findChild<QSplitter*>(QStringLiteral("panelIzquierdo"));
-    if (!lados)
+    auto* izquierda = findChild<QSplitter*>(QStringLiteral("panelIzquierdoVertical"));
+    auto* derecha = findChild<QSplitter*>(QStringLiteral("panelDerechoVertical"));
+    if (!lados || !izquierda || !derecha)
         return;
+    // The left side is 720 pixels wide up to a window of 1440, half the window beyond.
     const int ancho = width() <= 1440 ? 720 : std::max(720, width() / 2);
-    lados->setSizes({ancho, std::max(0, width() - ancho)});
+    lados->setSizes({ancho, std::max(0, lados->width() - lados->handleWidth() - ancho)});
+    // Heights from the client height: quote lines (H/4)×2 + 4 and routing H/4 under the order
+    // lines; manufacturing orders H/6 with their operations H/4, purchase lines H/4, and the
+    // delivery-note lines below.
+    const int h = height(), cuarto = h / 4;
+    const int ofertas = cuarto * 2 + 4;
+    izquierda->setSizes({std::max(0, h - ofertas - cuarto), ofertas, cuarto});
+    const int ordenes = h / 6 + cuarto;
+    derecha->setSizes({ordenes, cuarto, std::max(0, h - ordenes - cuarto)});
 }
 
 void TfPEDISPED::showEvent(QShowEvent* Evento)

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTest>
 
@@ -190,6 +191,19 @@ TEST_P(TfPEDISPEDTest, VerTodasLasLineasDelPedido)
     EXPECT_EQ(w->EditHastaRegistro->Text(), "12");
     EXPECT_TRUE(w->Anulados->Checked() && w->Previstos->Checked());
     EXPECT_FALSE(w->AjustandoFiltro);
+}
+
+TEST_P(TfPEDISPEDTest, ElLadoIzquierdoMide720HastaUnaVentanaDe1440)
+{
+    TfPEDISPED* w = Abrir();
+    auto* lados = w->findChild<QSplitter*>("panelIzquierdo");
+    ASSERT_NE(lados, nullptr);
+    for (const auto& [ancho, izquierda] : {std::pair{1200, 720}, std::pair{1440, 720}, std::pair{2000, 1000}}) {
+        w->resize(ancho, 800);
+        QCoreApplication::processEvents();
+        // Never narrower than what the filter needs.
+        EXPECT_EQ(lados->sizes().value(0), std::max(izquierda, lados->widget(0)->minimumSizeHint().width())) << ancho;
+    }
 }
 
 INSTANTIATE_FOR_ENGINES(TfPEDISPEDTest);
