@@ -6,7 +6,12 @@
 #include "platform/db/SqlListas.h"
 #include "stock/ReglasPendientes.h"
 
+#include <QDateTime>
 #include <QHash>
+
+#include <algorithm>
+#include <limits>
+#include <tuple>
 
 namespace
 {
@@ -265,29 +270,65 @@ TListaSeguimiento TSeguimientoPedidos::OrdenesTrabajoAbiertas(int NumeroRegistro
                 {PatronEnlace(NumeroRegistro, Linea), CodigoArticulo});
 }
 
-TListaSeguimiento TSeguimientoPedidos::LineasPedidoCompra(int NumeroRegistro, int Linea)
+QVariantList TSeguimientoPedidos::DestinosLinea(int NumeroRegistro, int Linea, QString& Error)
 {
-    // Bought for an operation of a linked manufacturing order (as its article or its
-    // destination), for a linked work order or one of its commercial or external units, or for
-    // the order line itself.
-    const QString operaciones =
-        QStringLiteral("SELECT 'OF:' || %1 || '/' || %2 FROM OORDEN OO JOIN ORDEN O ON O.Numero = OO.NumeroOrden"
-                       " WHERE %3")
-            .arg(TextoNumero(QStringLiteral("OO.NumeroOrden")), TextoNumero(QStringLiteral("OO.NumeroSecuencia")),
-                 CondicionEnlace(QStringLiteral("O"), true));
+    // Each operation of a linked manufacturing order, each linked work order and each of its
+    // commercial and external units, read once; then the order line itself.
     const QString unidades =
-        QStringLiteral("SELECT '%1:' || %2 || '/' || U.Unidad FROM %3 U JOIN ORDENF F ON F.NumeroOrden = U.NumeroOrden"
-                       " WHERE %4");
+        QStringLiteral(" UNION ALL SELECT '%1:' || %2 || '/' || U.Unidad FROM %3 U"
+                       " JOIN ORDENF F ON F.NumeroOrden = U.NumeroOrden WHERE %4");
     const QString numero = TextoNumero(QStringLiteral("U.NumeroOrden"));
     const QString enlaceF = CondicionEnlace(QStringLiteral("F"), true);
-    const QString condicion =
-        QStringLiteral("(L.CodigoArticulo IN (%1) OR L.Destino IN (%1)"
-                       " OR L.Destino IN (SELECT 'OT:' || %2 FROM ORDENF F WHERE %3)"
-                       " OR L.Destino IN (%4) OR L.Destino IN (%5) OR L.Destino = ?)")
-            .arg(operaciones, TextoNumero(QStringLiteral("F.NumeroOrden")), enlaceF,
-                 unidades.arg(QStringLiteral("UC"), numero, QStringLiteral("UDADCOM"), enlaceF),
-                 unidades.arg(QStringLiteral("UE"), numero, QStringLiteral("UDADEXT"), enlaceF));
+    const QString sql =
+        QStringLiteral("SELECT 'OF:' || %1 || '/' || %2 FROM OORDEN OO JOIN ORDEN O ON O.Numero = OO.NumeroOrden"
+                       " WHERE %3 UNION ALL SELECT 'OT:' || %4 FROM ORDENF F WHERE %5")
+            .arg(TextoNumero(QStringLiteral("OO.NumeroOrden")), TextoNumero(QStringLiteral("OO.NumeroSecuencia")),
+                 CondicionEnlace(QStringLiteral("O"), true), TextoNumero(QStringLiteral("F.NumeroOrden")), enlaceF) +
+        unidades.arg(QStringLiteral("UC"), numero, QStringLiteral("UDADCOM"), enlaceF) +
+        unidades.arg(QStringLiteral("UE"), numero, QStringLiteral("UDADEXT"), enlaceF);
     const QString patron = PatronEnlace(NumeroRegistro, Linea);
+    const TSqlResult r = m_conexion.Execute(sql, {patron, patron, patron, patron});
+    QVariantList destinos;
+    if (!r.ok) {
+        Error = r.error;
+        return destinos;
+    }
+    for (const auto& f : r.rows)
+        destinos << TextoValor(f[0]);
+    destinos << QStringLiteral("PC:%1/%2").arg(NumeroRegistro).arg(Linea);
+    return destinos;
+}
+
+namespace
+{
+// Rows of lists read in parts, in the order one statement would have given: by delivery date
+// (none first), order and line; a row two parts both gave counts once.
+void OrdenarFilasCompra(TListaSeguimiento& Lista)
+{
+    const int fecha = Lista.Columna(QStringLiteral("FechaEntrega")), pedido = Lista.Columna(QStringLiteral("NumeroPedido")),
+              linea = Lista.Columna(QStringLiteral("Linea"));
+    const auto clave = [&](const QVector<QVariant>& f) {
+        const QDateTime d = f.value(fecha).toDateTime();
+        return std::make_tuple(d.isValid() ? d.toSecsSinceEpoch() : std::numeric_limits<qint64>::min(),
+                               f.value(pedido).toLongLong(), f.value(linea).toLongLong());
+    };
+    std::stable_sort(Lista.Filas.begin(), Lista.Filas.end(),
+                     [&](const QVector<QVariant>& a, const QVector<QVariant>& b) { return clave(a) < clave(b); });
+    Lista.Filas.erase(std::unique(Lista.Filas.begin(), Lista.Filas.end(),
+                                  [&](const QVector<QVariant>& a, const QVector<QVariant>& b) {
+                                      return std::get<1>(clave(a)) == std::get<1>(clave(b)) &&
+                                             std::get<2>(clave(a)) == std::get<2>(clave(b));
+                                  }),
+                      Lista.Filas.end());
+}
+} // namespace
+
+TListaSeguimiento TSeguimientoPedidos::LineasPedidoCompra(int NumeroRegistro, int Linea)
+{
+    TListaSeguimiento lista;
+    const QVariantList destinos = DestinosLinea(NumeroRegistro, Linea, lista.Error);
+    if (!lista.Error.isEmpty())
+        return lista;
     const QString columnas =
         QStringLiteral("L.FechaEntrega, L.CodigoArticulo, L.Destino, L.CodigoProveedor, L.Estado, L.Descripcion,"
                        " L.Fecha, L.Precio, L.Dto1, L.Dto2, L.Dto3, P.Cambio, P.CodigoMoneda,"
@@ -295,10 +336,24 @@ TListaSeguimiento TSeguimientoPedidos::LineasPedidoCompra(int NumeroRegistro, in
                        " (SELECT MAX(PROV.Nombre) FROM PROVEEDR PROV WHERE PROV.Codigo = L.CodigoProveedor)"
                        " AS NombreProveedor, ") +
         SqlColumnaPteRecibir(TablaSinPrefijo) + QStringLiteral(" AS CantidadPendiente");
-    TListaSeguimiento lista = Leer(
-        SqlLineasCompraConRecibido(TablaSinPrefijo, condicion, columnas),
-        {patron, patron, patron, patron, patron,
-         QStringLiteral("PC:%1/%2").arg(NumeroRegistro).arg(Linea)});
+    // The destinations as bound lists: one statement for the usual few, and the planner sees
+    // how few rows they select.
+    const QList<QVariantList> partes = TrozosLista(destinos);
+    for (const QVariantList& parte : partes) {
+        const QString marcas = MarcadoresLista(int(parte.size()));
+        TListaSeguimiento filas = Leer(
+            SqlLineasCompraConRecibido(TablaSinPrefijo,
+                                       QStringLiteral("(L.CodigoArticulo IN (%1) OR L.Destino IN (%1))").arg(marcas),
+                                       columnas),
+            parte + parte);
+        if (!filas.Error.isEmpty())
+            return filas;
+        if (lista.Campos.isEmpty())
+            lista.Campos = filas.Campos;
+        lista.Filas += filas.Filas;
+    }
+    if (partes.size() > 1)
+        OrdenarFilasCompra(lista);
     if (!lista.Error.isEmpty())
         return lista;
     lista.Campos[3] = QStringLiteral("CantidadRecibida");

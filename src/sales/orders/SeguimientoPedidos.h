@@ -93,6 +93,8 @@ public:
 
 private:
     TListaSeguimiento Leer(const QString& Sql, const QVariantList& Valores);
+    // What a purchase line bought for the order line names as its article code or destination.
+    QVariantList DestinosLinea(int NumeroRegistro, int Linea, QString& Error);
     QString CondicionLineas(const TFiltroSeguimientoPedidos& Filtro, QVariantList& Valores);
     void ParametrosMoneda(bool& Invertido, int& DecimalesBase);
 

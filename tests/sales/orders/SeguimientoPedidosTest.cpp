@@ -199,6 +199,25 @@ TEST_P(SeguimientoListasTest, LineasDeCompraDeSusOperacionesOrdenesUnidadesYDeLa
     }
 }
 
+TEST_P(SeguimientoListasTest, UnaOrdenDeMuchasOperacionesSeLeeEnVariasPartes)
+{
+    OrdenFabricacion(1, "A", "12/3");
+    QStringList valores;
+    for (int s = 1; s <= 600; ++s)
+        valores << QStringLiteral("(1, %1, 'A', %1)").arg(s);
+    Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, CodigoComponente, NumeroOperacion) VALUES " +
+             valores.join(','));
+    LineaCompra(300, 1, "X", "OF:1/600");
+    LineaCompra(200, 1, "X", "PC:12/3");
+    LineaCompra(100, 1, "OF:1/2", "");
+    LineaCompra(100, 2, "X", "OF:1/601");
+    Ejecutar("UPDATE LPEDIDOC SET FechaEntrega = ? WHERE NumeroPedido = 300",
+             {QDateTime(QDate(2026, 1, 1), QTime(0, 0))});
+    const TListaSeguimiento l = seguimiento->LineasPedidoCompra(12, 3);
+    // Undated lines first, then by order and line; each line once.
+    EXPECT_EQ(Columna(l, "NumeroPedido"), QStringList({"100", "200", "300"}));
+}
+
 TEST_P(SeguimientoListasTest, OperacionesYUnidadesConLoQueInformaronLosPartes)
 {
     Proceso("P1", "SOL", "Soldadura");
