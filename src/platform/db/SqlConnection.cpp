@@ -769,6 +769,10 @@ bool TSqlConnectionPrivate::OpenPostgres()
                                                    : QStringLiteral("SET DateStyle TO 'ISO, DMY'"),
               &error))
         return Fail(error);
+    // Window queries are short: compiling a plan whose estimate looks large (a text pattern
+    // over a big table) costs seconds and saves nothing. A server without JIT refuses the
+    // setting, which changes nothing there.
+    Exec(QStringLiteral("SET jit = off"), &error);
     serverOnly = true;
     if (!UseSchema(params.database))
         return false;

@@ -179,7 +179,10 @@ void TModuloDatos::AsignaCondicionesSQLGA(const QString& GruposAnalisisSeleccion
                 QLatin1Char('.') + campo + QStringLiteral(" JOIN GRANTAB ") + grt +
                 QStringLiteral("     ON ") + grt + QStringLiteral(".NombreTabla = ") +
                 EntreComillas(t) + QStringLiteral("     AND ") + grt +
-                QStringLiteral(".ClaveTabla = ") + tab + QLatin1Char('.') + campo +
+                // The key as text: a numeric key (customers, suppliers) has no comparison
+                // with the text column on PostgreSQL.
+                QStringLiteral(".ClaveTabla = CAST(") + tab + QLatin1Char('.') + campo +
+                QStringLiteral(" AS VARCHAR(50))") +
                 QStringLiteral(" JOIN GRANALIS ") + gra + QStringLiteral("     ON ") + grt +
                 QStringLiteral(".GrupoAnalisis = ") + gra + QStringLiteral(".Codigo      AND ") +
                 gra + QStringLiteral(".CategoriaGrupo = ") + EntreComillas(r.categoria);

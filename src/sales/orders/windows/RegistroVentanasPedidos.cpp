@@ -9,6 +9,7 @@
 #include "sales/orders/windows/TfPEDILCNF.h"
 #include "sales/orders/windows/TfPEDIPARA.h"
 #include "sales/orders/windows/TfPEDIPEDI.h"
+#include "sales/orders/windows/TfPEDISPED.h"
 
 void RegistrarVentanasPedidos()
 {
@@ -19,5 +20,6 @@ void RegistrarVentanasPedidos()
     RegistrarClaseVentana<TfPEDICOMP>(QStringLiteral("TfPEDICOMP"));
     RegistrarClaseVentana<TfPEDIIOFE>(QStringLiteral("TfPEDIIOFE"));
     RegistrarClaseVentana<TfPEDILCNF>(QStringLiteral("TfPEDILCNF"));
+    RegistrarClaseVentana<TfPEDISPED>(QStringLiteral("TfPEDISPED"));
     TMDPedidos::ListadoConfirmacionPDF() = &TfPEDILCNF::ImprimirPedidoPDF;
 }

@@ -1,0 +1,103 @@
+#pragma once
+// Following customer order lines through what serves them: the order lines a filter selects,
+// and for one line the quote lines it came from (with their auxiliary routing), the
+// manufacturing and work orders launched for it (with their operations or internal units) and
+// the open ones of its article that serve other lines, the purchase-order lines bought for it or
+// for its orders, and the delivery-note lines that shipped it. Everything is read only.
+//
+// Each list is one bound statement. An order is linked to an order line when its NumeroPedido,
+// a comma-separated list of "order/line" references, names the line: the list wrapped in commas
+// is matched against a pattern built from the two integers, so "12/3" never matches "112/3".
+// The figures of the order lines and the purchase lines come with their rows, by the pending
+// rules of the stock module (no server function per row).
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class TModuloDatos;
+class TSqlConnection;
+
+enum class TOrdenSeguimiento { PorFechaEntrega, PorCliente, PorArticulo, PorOF };
+
+struct TFiltroSeguimientoPedidos
+{
+    int DesdeCliente = 0;
+    int HastaCliente = 999999999;
+    int DesdeRegistro = 0;
+    int HastaRegistro = 999999999;
+    QString DesdeArticulo;
+    QString HastaArticulo = QString(30, QLatin1Char('z'));
+    QDate DesdeFecha{1990, 1, 1};
+    QDate HastaFecha{9940, 12, 31};
+    // An invalid date is an empty bound: with both empty only lines without a delivery date are
+    // listed; with one, lines without a delivery date are listed with the dated ones.
+    QDate DesdeFEntrega;
+    QDate HastaFEntrega{9940, 12, 31};
+    bool Previstos = false;
+    bool Pendientes = true;
+    bool Terminados = false;
+    bool Anulados = false;
+    TOrdenSeguimiento Orden = TOrdenSeguimiento::PorCliente;
+    // The analysis-group ranges chosen ("" for none), as the data module's selection gives them.
+    QString GruposAnalisis;
+};
+
+// The rows of one list with the names of their columns.
+struct TListaSeguimiento
+{
+    QStringList Campos;
+    QVector<QVector<QVariant>> Filas;
+    QString Error; // the engine's text when the statement failed (no rows then)
+
+    int Columna(const QString& Campo) const; // -1 when there is no such column
+    QVariant Valor(int Fila, const QString& Campo) const;
+};
+
+class TSeguimientoPedidos
+{
+public:
+    // Modulo gives the analysis-group conditions; without it the groups are not applied.
+    explicit TSeguimientoPedidos(TSqlConnection& Conexion, TModuloDatos* Modulo = nullptr);
+
+    // The pattern a linked order's wrapped NumeroPedido matches: "%,12/3,%".
+    static QString PatronEnlace(int NumeroRegistro, int Linea);
+
+    // The order lines of the filter with their customer's name, the order's SuPedido, Cambio,
+    // CodigoMoneda and currency Decimales, and CantidadEnviada, CantidadPendiente,
+    // ImportePendiente (base currency) and EstadoExtendido ("Cursado a Proveedor" for a pending
+    // line a purchase-order line was bought for).
+    TListaSeguimiento LineasPedido(const TFiltroSeguimientoPedidos& Filtro);
+
+    // What serves order line NumeroRegistro/Linea (-1/-1 for none: every list is empty).
+    TListaSeguimiento LineasOferta(int NumeroRegistro, int Linea);
+    TListaSeguimiento OrdenesFabricacion(int NumeroRegistro, int Linea);
+    TListaSeguimiento OrdenesFabricacionAbiertas(int NumeroRegistro, int Linea, const QString& CodigoArticulo);
+    TListaSeguimiento OrdenesTrabajo(int NumeroRegistro, int Linea);
+    TListaSeguimiento OrdenesTrabajoAbiertas(int NumeroRegistro, int Linea, const QString& CodigoArticulo);
+    // With CantidadRecibida, CantidadPendiente, ImportePendiente (base currency), NombreProveedor
+    // and CodigoArticulo2 (the component of the operation an "OF:" article code names).
+    TListaSeguimiento LineasPedidoCompra(int NumeroRegistro, int Linea);
+    TListaSeguimiento LineasAlbaran(int NumeroRegistro, int Linea);
+
+    // The auxiliary routing of quote line NumeroOferta/Linea.
+    TListaSeguimiento OperacionesAuxiliares(int NumeroOferta, int Linea);
+    TListaSeguimiento ComponentesAuxiliares(int NumeroOferta, int Linea);
+    TListaSeguimiento OperacionesAlternativasAuxiliares(int NumeroOferta, int Linea);
+    // The operations of a manufacturing order and the internal units of a work order with what
+    // their work parts reported: CantidadRealizada, TiempoEjecucionReal, GradoAvance.
+    TListaSeguimiento OperacionesOrden(int NumeroOrden);
+    TListaSeguimiento UnidadesOrdenTrab(int NumeroOrden);
+
+private:
+    TListaSeguimiento Leer(const QString& Sql, const QVariantList& Valores);
+    // What a purchase line bought for the order line names as its article code or destination.
+    QVariantList DestinosLinea(int NumeroRegistro, int Linea, QString& Error);
+    QString CondicionLineas(const TFiltroSeguimientoPedidos& Filtro, QVariantList& Valores);
+    void ParametrosMoneda(bool& Invertido, int& DecimalesBase);
+
+    TSqlConnection& m_conexion;
+    TModuloDatos* m_modulo = nullptr;
+};
