@@ -62,33 +62,54 @@ QString TextoDocumentoVenta(const QVariantMap& Fila, const QString& Campo)
     return TextoValor(CampoDocumentoVenta(Fila, Campo));
 }
 
-bool EscribirFilaDocumentoVenta(TSqlConnection& c, const QString& Tabla, const QStringList& Columnas,
-                                const QStringList& Clave, const QVariantMap& Fila, bool Nueva, QString& Error)
+namespace
 {
-    QStringList columnas;
-    QVariantList valores;
+// The columns of `Columnas` the map holds a value of (the key left out when Sin says so), with
+// those values.
+void ColumnasConValor(const QStringList& Columnas, const QStringList& Sin, const QVariantMap& Fila,
+                      QStringList& Nombres, QVariantList& Valores)
+{
     for (const QString& columna : Columnas) {
-        if (!Nueva && Clave.contains(columna))
+        if (Sin.contains(columna))
             continue;
         const QVariant v = CampoDocumentoVenta(Fila, columna);
         if (!v.isValid())
             continue;
-        columnas << columna;
-        valores << v;
+        Nombres << columna;
+        Valores << v;
     }
-    QString sql;
+}
+} // namespace
+
+TSqlResult InsertarFilaDocumentoVenta(TSqlConnection& c, const QString& Tabla, const QStringList& Columnas,
+                                      const QVariantMap& Fila)
+{
+    QStringList columnas;
+    QVariantList valores;
+    ColumnasConValor(Columnas, {}, Fila, columnas, valores);
+    QStringList marcas;
+    for (int i = 0; i < columnas.size(); ++i)
+        marcas << QStringLiteral("?");
+    return c.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabla, columnas.join(','), marcas.join(',')),
+                     valores);
+}
+
+bool EscribirFilaDocumentoVenta(TSqlConnection& c, const QString& Tabla, const QStringList& Columnas,
+                                const QStringList& Clave, const QVariantMap& Fila, bool Nueva, QString& Error)
+{
+    TSqlResult r;
     if (Nueva) {
-        QStringList marcas;
-        for (int i = 0; i < columnas.size(); ++i)
-            marcas << QStringLiteral("?");
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabla, columnas.join(','), marcas.join(','));
+        r = InsertarFilaDocumentoVenta(c, Tabla, Columnas, Fila);
     } else {
-        sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                  .arg(Tabla, columnas.join(QStringLiteral(" = ?, ")), Clave.join(QStringLiteral(" = ? AND ")));
+        QStringList columnas;
+        QVariantList valores;
+        ColumnasConValor(Columnas, Clave, Fila, columnas, valores);
         for (const QString& k : Clave)
             valores << CampoDocumentoVenta(Fila, k);
+        r = c.Execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                          .arg(Tabla, columnas.join(QStringLiteral(" = ?, ")), Clave.join(QStringLiteral(" = ? AND "))),
+                      valores);
     }
-    const TSqlResult r = c.Execute(sql, valores);
     if (!r.ok)
         Error = r.error;
     return r.ok;

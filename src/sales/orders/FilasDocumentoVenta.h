@@ -11,6 +11,7 @@
 #include <functional>
 
 class TSqlConnection;
+struct TSqlResult;
 class TXOQDatabase;
 
 // The first row of a statement (empty when none); a failing statement raises
@@ -24,6 +25,10 @@ QVariant ValorDocumentoVenta(TSqlConnection& c, const QString& Sql, const QVaria
 QVariant CampoDocumentoVenta(const QVariantMap& Fila, const QString& Campo);
 double NumeroDocumentoVenta(const QVariantMap& Fila, const QString& Campo);
 QString TextoDocumentoVenta(const QVariantMap& Fila, const QString& Campo);
+// Inserts the row of `Tabla` with the values the map holds of `Columnas`; the engine's answer,
+// whose failure says its category (a duplicate key for a number another workstation took).
+TSqlResult InsertarFilaDocumentoVenta(TSqlConnection& c, const QString& Tabla, const QStringList& Columnas,
+                                      const QVariantMap& Fila);
 // Inserts (Nueva) or updates the row of `Tabla` by its key columns with the values the map
 // holds of `Columnas` (absent ones are left out; an update leaves the key alone).
 bool EscribirFilaDocumentoVenta(TSqlConnection& c, const QString& Tabla, const QStringList& Columnas,

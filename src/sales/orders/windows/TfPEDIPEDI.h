@@ -90,6 +90,10 @@ public:
     // bought for it. False when there is no line or the rows cannot be read.
     Q_INVOKABLE bool VerDetalleCantidadEnviada1Click(QObject* Sender = nullptr);
     Q_INVOKABLE bool VerDetallePedidoProveedor1Click(QObject* Sender = nullptr);
+    // "Lanzar una Orden de Fabricación de la línea": after the line's checks and the user's
+    // confirmation, production's launch window opens (by class name) with the line's request
+    // as its properties and checks it at once.
+    Q_INVOKABLE void LanzarunaOrdendeFabricacinconDilogo1Click(QObject* Sender = nullptr);
 
     // Opens another area's window on the order (tests watch it); unset: by class name.
     std::function<void(const QString& Clase, int NumeroRegistro)> AbrirVentanaPedido;
@@ -192,6 +196,8 @@ private:
     void ConsultarPagoTPV();
     void MostrarEstado();
     void AbrirVentana(const QString& Clase);
+    // The launch of a manufacturing order for the current line through the launch window.
+    void LanzarOrdenFabricacion();
     // The variable structure of the current line, modally.
     void AbrirEstructuraVariable(int NumeroRegistro);
     bool VerDetalleLinea(TDetallePedido (*Detalle)(int NumeroRegistro, int Linea));
