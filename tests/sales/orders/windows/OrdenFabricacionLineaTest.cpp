@@ -57,11 +57,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         for (const char* t : {"ECOARTIC", "TARIFA", "CLIEARTI", "CLIEARTR", "GACLIART", "GACLIARR", "DESARTIC",
-                              "PARAALMA", "MOVIMTO", "ALMACEN", "GRANTAB", "GRANALIS", "COBRO", "BLOBTAB"})
+                              "PARAALMA", "MOVIMTO", "ALMACEN", "GRANTAB", "GRANALIS", "COBRO", "BLOBTAB", "RUTA"})
             Tabla(QString::fromLatin1(t));
-        if (!Empresa().Catalogue().TableExists("RUTA"))
-            Ejecutar("CREATE TABLE RUTA (CodigoArticulo varchar(30), Version varchar(20), CodigoRuta varchar(10), "
-                     "Observaciones text)");
         Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlVersion) VALUES (1, 'NO', 'NO')");
         Ejecutar("INSERT INTO PARAPEDI (IdRegistro, Series, SituacionPedido) VALUES (1, 'NO', 'Pendiente')");
         Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, Origen, CodigoMoneda, TipoPortes, PortesPagadosDesde) "
