@@ -199,6 +199,11 @@ void TRutaAuxiliar::Paso(const char* Nombre)
         PuntoControl(Nombre);
 }
 
+double TRutaAuxiliar::ImporteComponente(double Cantidad, double Precio, double PorcentajeMargen)
+{
+    return Redondear(2, Cantidad * Precio * (1 + PorcentajeMargen / 100.0));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Time entry
 
@@ -403,8 +408,8 @@ void TRutaAuxiliar::ComprobarComponente(QVariantMap& Fila, const QVariantMap& An
                                                         NumeroDocumentoVenta(Fila, "Cantidad")));
     if (Cambiado(Fila, Anterior, "Cantidad") || Cambiado(Fila, Anterior, "Precio") ||
         Cambiado(Fila, Anterior, "PorcentajeMargen"))
-        Fila.insert("Importe", Redondear(2, NumeroDocumentoVenta(Fila, "Cantidad") * NumeroDocumentoVenta(Fila, "Precio") *
-                                                (1 + NumeroDocumentoVenta(Fila, "PorcentajeMargen") / 100.0)));
+        Fila.insert("Importe", ImporteComponente(NumeroDocumentoVenta(Fila, "Cantidad"), NumeroDocumentoVenta(Fila, "Precio"),
+                                                 NumeroDocumentoVenta(Fila, "PorcentajeMargen")));
     ComprobarListas(ListasComponente(), Fila, Campo, R);
 }
 

@@ -60,6 +60,9 @@ public:
     static QStringList ColumnasClave(TTablaRuta Tabla);
     static TClaveRuta ClaveDeFila(const QVariantMap& Fila);
 
+    // A component's stored amount: quantity × price with its margin, to cents.
+    static double ImporteComponente(double Cantidad, double Precio, double PorcentajeMargen);
+
     // ---- Time entry ----
     // Hours.minutes as decimal hours: 1.30 → 1.5.
     static double HorasADecimales(double HorasMinutos);

@@ -115,6 +115,7 @@ TPanelRutaAuxiliar::TPanelRutaAuxiliar(TXOQDatabase* Database, TDataSource* Cabe
     : QWidget(parent)
     , m_db(Database)
     , m_ruta(Database)
+    , m_copias(std::make_unique<TCopiasRuta>(Database))
     , m_margenes(std::make_unique<TMargenesOferta>(Database))
 {
     setObjectName(QStringLiteral("PanelRutaAuxiliarEdicion"));
@@ -184,10 +185,9 @@ void TPanelRutaAuxiliar::CrearCabecera()
     connect(pbNuevo_CrearRutaAuxiliar, &QPushButton::clicked, this, [this] { pbNuevo_CrearRutaAuxiliarClick(); });
     pbEliminar2_RutaAuxiliar = boton("pbEliminar2_RutaAuxiliar", "Eliminar Ruta Auxiliar");
     connect(pbEliminar2_RutaAuxiliar, &QPushButton::clicked, this, [this] { pbEliminar2_RutaAuxiliarClick(); });
-    // The copies to production routings are not part of the program yet.
     pbCrearRutaProduccion =
         boton("pbCrearRutaProduccion", "Crear una Ruta de Producción a partir de la Ruta Auxiliar actual");
-    pbCrearRutaProduccion->setEnabled(false);
+    connect(pbCrearRutaProduccion, &QPushButton::clicked, this, [this] { pbExportar2_RutaAuxiliarClick(); });
     pbImprimir3 = boton("pbImprimir3", "Imprimir el documento actual");
     connect(pbImprimir3, &QPushButton::clicked, this, [this] { pbImprimir3Click(); });
     etiqueta("Código Ruta");
@@ -736,10 +736,8 @@ void TPanelRutaAuxiliar::pbNuevo_CrearRutaAuxiliarClick(QObject*)
         MensajeAviso(QStringLiteral("Ya existe una Ruta Auxiliar para la Línea de la Oferta."));
         return;
     }
-    // Importing another routing comes with the copies between routings: an empty one is made.
-    QVariantMap fila = m_ruta.FilaNueva(TTablaRuta::Cabecera, CabeceraDeLinea());
     QString error;
-    const bool ok = m_ruta.Grabar(TTablaRuta::Cabecera, fila, {}, error);
+    const bool ok = CrearRutaAuxiliarLinea(error);
     if (!ok)
         Avisar({error});
     Recargar();

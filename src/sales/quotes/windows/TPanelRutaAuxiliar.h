@@ -7,6 +7,7 @@
 // times by the mode asked once for the panel's life, and offers copy and paste between
 // routings. The rules are the routing service's; the panel shows, asks and calls them.
 
+#include "sales/quotes/CopiasRuta.h"
 #include "sales/quotes/MargenesOferta.h"
 #include "sales/quotes/RutaAuxiliar.h"
 
@@ -37,6 +38,7 @@ public:
     ~TPanelRutaAuxiliar() override;
 
     TRutaAuxiliar& Ruta() { return m_ruta; }
+    TCopiasRuta& Copias() { return *m_copias; }
 
     // ---- components ----
     QLabel* EditNumeroDocumento = nullptr;
@@ -74,8 +76,12 @@ public:
     QAction* PegarOperaciones1 = nullptr;
     QAction* PegarComponentes1 = nullptr;
 
-    // Opens another window by class name with the routing's ranges (tests watch it).
+    // Opens another window by class name with the routing's ranges, or the work-order template
+    // window on its template (tests watch it).
     std::function<void(const QString& Clase, const QString& NumeroDocumento)> AbrirVentanaRuta;
+    // The search over a table with a text to search for already typed: the chosen row's key
+    // values, null when nothing was chosen. Default: the program's search dialog.
+    std::function<QVariant(const QString& Tabla, int Indice, const QString& Defecto)> BuscarConDefecto;
 
     // ---- what the window and its tests call ----
     // The line shown: its document key and article; empty when none.
@@ -101,6 +107,9 @@ public:
     Q_INVOKABLE void pbNuevo_CrearRutaAuxiliarClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbEliminar2_RutaAuxiliarClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbImprimir3Click(QObject* Sender = nullptr);
+    // "Crear una Ruta de Producción a partir de la Ruta Auxiliar actual": a work-order template
+    // of the routing's article, new or replacing the one offered.
+    Q_INVOKABLE void pbExportar2_RutaAuxiliarClick(QObject* Sender = nullptr);
     // Asks, then replaces the routing's margin lines by those of its line's margin code (of
     // "Simple" in that mode) and recalculates them.
     Q_INVOKABLE void pbRefrescar_MargenesClick(QObject* Sender = nullptr);
@@ -141,11 +150,19 @@ private:
     void CargarAlternativas();
     void GrabarCabecera();
     void Pegar(bool Operaciones, bool Componentes);
+    // The line's new routing: empty, or imported from a production routing or another line's.
+    bool CrearRutaAuxiliarLinea(QString& Error);
+    bool ImportarRutaProduccion(QString& Error);
+    bool ImportarRutaAuxiliar(QString& Error);
+    void OfrecerMargenesImportados();
+    QString CodigoNuevaPlantilla(const QString& Articulo);
+    void RevisarPlantilla(const QString& Codigo);
     void Avisar(const QStringList& Mensajes);
     QVariantMap CabeceraDeLinea() const;
 
     TXOQDatabase* m_db;
     TRutaAuxiliar m_ruta;
+    std::unique_ptr<TCopiasRuta> m_copias;
     std::unique_ptr<TMargenesOferta> m_margenes;
     std::unique_ptr<TEnlace> m_enlaceCabeceras;
     std::unique_ptr<TEnlace> m_enlaceLineas;
