@@ -64,13 +64,12 @@ QString TextoDocumentoVenta(const QVariantMap& Fila, const QString& Campo)
 
 namespace
 {
-// The columns of `Columnas` the map holds a value of (the key left out when Sin says so), with
-// those values.
-void ColumnasConValor(const QStringList& Columnas, const QStringList& Sin, const QVariantMap& Fila,
-                      QStringList& Nombres, QVariantList& Valores)
+// The columns of `Columnas` the map holds a value for, with those values, in that order.
+void ValoresFilaDocumentoVenta(const QStringList& Columnas, const QStringList& Omitidas, const QVariantMap& Fila,
+                               QStringList& Nombres, QVariantList& Valores)
 {
     for (const QString& columna : Columnas) {
-        if (Sin.contains(columna))
+        if (Omitidas.contains(columna))
             continue;
         const QVariant v = CampoDocumentoVenta(Fila, columna);
         if (!v.isValid())
@@ -86,7 +85,7 @@ TSqlResult InsertarFilaDocumentoVenta(TSqlConnection& c, const QString& Tabla, c
 {
     QStringList columnas;
     QVariantList valores;
-    ColumnasConValor(Columnas, {}, Fila, columnas, valores);
+    ValoresFilaDocumentoVenta(Columnas, {}, Fila, columnas, valores);
     QStringList marcas;
     for (int i = 0; i < columnas.size(); ++i)
         marcas << QStringLiteral("?");
@@ -103,7 +102,7 @@ bool EscribirFilaDocumentoVenta(TSqlConnection& c, const QString& Tabla, const Q
     } else {
         QStringList columnas;
         QVariantList valores;
-        ColumnasConValor(Columnas, Clave, Fila, columnas, valores);
+        ValoresFilaDocumentoVenta(Columnas, Clave, Fila, columnas, valores);
         for (const QString& k : Clave)
             valores << CampoDocumentoVenta(Fila, k);
         r = c.Execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")

@@ -11,8 +11,8 @@
 #include <functional>
 
 class TSqlConnection;
-struct TSqlResult;
 class TXOQDatabase;
+struct TSqlResult;
 
 // The first row of a statement (empty when none); a failing statement raises
 // std::runtime_error with the engine's text, so that the transaction it runs in rolls back.
@@ -25,8 +25,8 @@ QVariant ValorDocumentoVenta(TSqlConnection& c, const QString& Sql, const QVaria
 QVariant CampoDocumentoVenta(const QVariantMap& Fila, const QString& Campo);
 double NumeroDocumentoVenta(const QVariantMap& Fila, const QString& Campo);
 QString TextoDocumentoVenta(const QVariantMap& Fila, const QString& Campo);
-// Inserts the row of `Tabla` with the values the map holds of `Columnas`; the engine's answer,
-// whose failure says its category (a duplicate key for a number another workstation took).
+// Inserts the row of `Tabla` with the values the map holds of `Columnas` (absent ones are left
+// out); the engine's answer, so that a caller may tell a taken key from another failure.
 TSqlResult InsertarFilaDocumentoVenta(TSqlConnection& c, const QString& Tabla, const QStringList& Columnas,
                                       const QVariantMap& Fila);
 // Inserts (Nueva) or updates the row of `Tabla` by its key columns with the values the map

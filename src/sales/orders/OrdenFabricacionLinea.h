@@ -33,7 +33,8 @@ public:
 
     // The route of an article's version: the code of its first route by article and version,
     // "No existe" when it has none; Observaciones gets that route's remarks.
-    QString RutaArticulo(const QString& CodigoArticulo, const QString& Version, QString& Observaciones);
+    QString RutaArticulo(const QString& CodigoArticulo, const QString& Version,
+                         QString& Observaciones);
 
 private:
     TXOQDatabase* m_db;

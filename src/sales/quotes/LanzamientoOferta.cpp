@@ -25,25 +25,30 @@
 namespace
 {
 // The order header's fields that come from the quote header's of the same names.
-const QStringList kCamposCabeceraLanzamiento = {
-    "CodigoCliente", "CodigoAgente",  "CodigoResponsableCuenta", "CodigoMoneda",  "Cambio",      "CodigoTransporte",
-    "CodigoReexpedidor", "CodigoDireccionEnvio", "Nombre",       "RazonSocial",   "Direccion",   "CodigoPostal",
-    "Poblacion",     "Provincia",     "Pais",                    "DtoPPago",      "RgoFinanciacion", "DtoComercial",
-    "DtoEspecial",   "PlazoEntrega",  "TipoPortes",              "TipoEmbalaje",  "MarcasEmbalaje", "Incoterms",
-    "Reexpedidor",   "ImportePortes", "ImporteEmbalaje",         "Seguros",       "Fletes",      "PesoNeto",
-    "PesoBruto",     "Volumen",       "NumeroBultos",            "Observaciones"};
-const QStringList kCamposPedidoLanzamiento = kCamposCabeceraLanzamiento +
-    QStringList{"NumeroRegistro", "Fecha", "SuPedido", "CIF", "CodigoFPago", "PorcentajeIVAPortes",
-                "PorcentajeRgoPortes", "Estado"};
+const QStringList kCamposCabeceraLanzamiento =
+    QStringLiteral("CodigoCliente CodigoAgente CodigoResponsableCuenta CodigoMoneda Cambio "
+                   "CodigoTransporte CodigoReexpedidor CodigoDireccionEnvio Nombre RazonSocial "
+                   "Direccion CodigoPostal Poblacion Provincia Pais DtoPPago RgoFinanciacion "
+                   "DtoComercial DtoEspecial PlazoEntrega TipoPortes TipoEmbalaje MarcasEmbalaje "
+                   "Incoterms Reexpedidor ImportePortes ImporteEmbalaje Seguros Fletes PesoNeto "
+                   "PesoBruto Volumen NumeroBultos Observaciones")
+        .split(QLatin1Char(' '));
+const QStringList kCamposPedidoLanzamiento =
+    kCamposCabeceraLanzamiento +
+    QStringLiteral("NumeroRegistro Fecha SuPedido CIF CodigoFPago PorcentajeIVAPortes "
+                   "PorcentajeRgoPortes Estado")
+        .split(QLatin1Char(' '));
 // The order line's fields that come from the quote line's of the same names.
-const QStringList kCamposLineaLanzamiento = {"CodigoCliente", "CodigoArticulo", "Descripcion", "DescripcionAmpliada",
-                                             "Cantidad",      "Version",        "FechaEntrega", "Precio",
-                                             "Dto1",          "Dto2",           "Dto3",         "PorcentajeIVA",
-                                             "PorcentajeRgo"};
-const QStringList kCamposLineaPedidoLanzamiento = kCamposLineaLanzamiento +
-    QStringList{"NumeroRegistro", "Linea", "Fecha", "Importe", "NumeroOferta", "LineaOferta", "Estado"};
+const QStringList kCamposLineaLanzamiento =
+    QStringLiteral("CodigoCliente CodigoArticulo Descripcion DescripcionAmpliada Cantidad Version "
+                   "FechaEntrega Precio Dto1 Dto2 Dto3 PorcentajeIVA PorcentajeRgo")
+        .split(QLatin1Char(' '));
+const QStringList kCamposLineaPedidoLanzamiento =
+    kCamposLineaLanzamiento +
+    QStringLiteral("NumeroRegistro Linea Fecha Importe NumeroOferta LineaOferta Estado")
+        .split(QLatin1Char(' '));
 
-const QString kSi = QStringLiteral("SI");
+const QString kRespuestaSiLanzamiento = QStringLiteral("SI");
 
 [[noreturn]] void FalloLanzamiento(const QString& Texto)
 {
@@ -54,7 +59,7 @@ const QString kSi = QStringLiteral("SI");
 void PreguntarUnaVez(QString& Respuesta, const QString& Pregunta)
 {
     if (Respuesta.isEmpty())
-        Respuesta = Confirmado(Pregunta) ? kSi : QStringLiteral("NO");
+        Respuesta = Confirmado(Pregunta) ? kRespuestaSiLanzamiento : QStringLiteral("NO");
 }
 } // namespace
 
@@ -88,9 +93,10 @@ struct TLanzamientoOferta::TDatos {
     }
 };
 
-TLanzamientoOferta::TLanzamientoOferta(TXOQDatabase* Database, TMDOfertas& Ofertas, TMDPedidos& Pedidos)
-    : d(new TDatos{Database, Ofertas, Pedidos, TMDAlmacen(nullptr, Database), TCabeceraPedido(Database, Pedidos),
-                   TCopiasRuta(Database)})
+TLanzamientoOferta::TLanzamientoOferta(TXOQDatabase* Database, TMDOfertas& Ofertas,
+                                       TMDPedidos& Pedidos)
+    : d(new TDatos{Database, Ofertas, Pedidos, TMDAlmacen(nullptr, Database),
+                   TCabeceraPedido(Database, Pedidos), TCopiasRuta(Database)})
 {
 }
 
@@ -105,7 +111,8 @@ void TLanzamientoOferta::Paso(const char* Nombre)
 int TLanzamientoOferta::LineaConPedido(int NumeroOferta, const QList<int>& Lineas)
 {
     const TSqlResult r = d->Conexion().Execute(
-        QStringLiteral("SELECT DISTINCT LineaOferta FROM LPEDIDO WHERE NumeroOferta = ?"), {NumeroOferta});
+        QStringLiteral("SELECT DISTINCT LineaOferta FROM LPEDIDO WHERE NumeroOferta = ?"),
+        {NumeroOferta});
     if (!r.ok) {
         MensajeAviso(r.error);
         return -1;
@@ -125,9 +132,10 @@ bool TLanzamientoOferta::FaltanComponentesSinPermiso(int NumeroOferta, const QLi
         // The line's routing as the rebuild takes it: under the line's article, the lowest route.
         const QString documento = TLineasOferta::ClaveDocumento(NumeroOferta, linea);
         const TSqlResult r = d->Conexion().Execute(
-            QStringLiteral("SELECT TOP 1 r.CodigoArticulo, r.CodigoRuta FROM RUTAAUX r JOIN LOFERTA l "
-                           "ON l.NumeroOferta = ? AND l.Linea = ? AND l.CodigoArticulo = r.CodigoArticulo "
-                           "WHERE r.NumeroDocumento = ? ORDER BY r.CodigoRuta"),
+            QStringLiteral(
+                "SELECT TOP 1 r.CodigoArticulo, r.CodigoRuta FROM RUTAAUX r JOIN LOFERTA l "
+                "ON l.NumeroOferta = ? AND l.Linea = ? AND l.CodigoArticulo = r.CodigoArticulo "
+                "WHERE r.NumeroDocumento = ? ORDER BY r.CodigoRuta"),
             {NumeroOferta, linea, documento});
         if (r.ok && r.rows.isEmpty())
             continue;
@@ -140,18 +148,19 @@ bool TLanzamientoOferta::FaltanComponentesSinPermiso(int NumeroOferta, const QLi
     return false;
 }
 
-bool TLanzamientoOferta::Lanzar(int NumeroOferta, const QList<int>& Lineas, TRespuestasLanzamiento& Respuestas,
+bool TLanzamientoOferta::Lanzar(int NumeroOferta, const QList<int>& Lineas,
+                                TRespuestasLanzamiento& Respuestas,
                                 TResultadoLanzamiento& Resultado)
 {
     Resultado = {};
     if (NumeroOferta == 0 || Lineas.isEmpty())
         return false;
-    if (!Confirmado(QStringLiteral(
-            "¿Está seguro de querer lanzar el pedido y las órdenes de fabricación de las líneas seleccionadas?")))
+    if (!Confirmado(QStringLiteral("¿Está seguro de querer lanzar el pedido y las órdenes de "
+                                   "fabricación de las líneas seleccionadas?")))
         return false;
     if (FaltanComponentesSinPermiso(NumeroOferta, Lineas)) {
-        MensajeAviso(QStringLiteral(
-            "Algunos componentes no existen en el sistema y usted no tiene permisos para crear artículos."));
+        MensajeAviso(QStringLiteral("Algunos componentes no existen en el sistema y usted no tiene "
+                                    "permisos para crear artículos."));
         return false;
     }
     if (const int linea = LineaConPedido(NumeroOferta, Lineas)) {
@@ -162,18 +171,21 @@ bool TLanzamientoOferta::Lanzar(int NumeroOferta, const QList<int>& Lineas, TRes
     }
     TProgresoDatos progreso(QStringLiteral("Creando Pedido"), QString());
     d->progreso = &progreso;
-    PreguntarUnaVez(Respuestas.CopiarDescAmpliadaArticulo,
-                    QStringLiteral("¿Desea copiar la descripción ampliada de las líneas de la oferta al artículo "
-                                   "correspondiente?"));
-    PreguntarUnaVez(Respuestas.CopiarDocumentacionElectronicaAlPedido,
-                    QStringLiteral("¿Desea copiar la documentación electrónica de la oferta al pedido?"));
+    PreguntarUnaVez(
+        Respuestas.CopiarDescAmpliadaArticulo,
+        QStringLiteral(
+            "¿Desea copiar la descripción ampliada de las líneas de la oferta al artículo "
+            "correspondiente?"));
+    PreguntarUnaVez(
+        Respuestas.CopiarDocumentacionElectronicaAlPedido,
+        QStringLiteral("¿Desea copiar la documentación electrónica de la oferta al pedido?"));
     qint64 serie = 0;
     int formaPago = 0;
     QString modalidadIVA;
     QList<TLineaLanzada> lanzadas;
     const bool escrito = PedirSerie(serie, formaPago, modalidadIVA) &&
-                         EscribirPedido(NumeroOferta, Lineas, serie, formaPago, modalidadIVA, Respuestas, Resultado,
-                                        lanzadas);
+                         EscribirPedido(NumeroOferta, Lineas, serie, formaPago, modalidadIVA,
+                                        Respuestas, Resultado, lanzadas);
     if (escrito)
         LanzarOrdenes(NumeroOferta, lanzadas, Resultado);
     d->progreso = nullptr;
@@ -185,7 +197,8 @@ bool TLanzamientoOferta::PedirSerie(qint64& Serie, int& FormaPagoSerie, QString&
     Serie = 0;
     if (!d->pedidos.NumeracionPorSeries())
         return true;
-    QString respuesta = TextoValor(ValorDocumentoVenta(d->Conexion(), QStringLiteral("SELECT MIN(Codigo) FROM SERIE")));
+    QString respuesta = TextoValor(
+        ValorDocumentoVenta(d->Conexion(), QStringLiteral("SELECT MIN(Codigo) FROM SERIE")));
     MensajePeticion(QStringLiteral("Introduzca la Serie por Defecto:"), respuesta);
     qint64 numero = 0;
     QString error;
@@ -197,19 +210,23 @@ bool TLanzamientoOferta::PedirSerie(qint64& Serie, int& FormaPagoSerie, QString&
     return true;
 }
 
-bool TLanzamientoOferta::EscribirPedido(int NumeroOferta, const QList<int>& Lineas, qint64 Serie, int FormaPagoSerie,
-                                        const QString& ModalidadIVASerie, const TRespuestasLanzamiento& Respuestas,
-                                        TResultadoLanzamiento& Resultado, QList<TLineaLanzada>& Lanzadas)
+bool TLanzamientoOferta::EscribirPedido(int NumeroOferta, const QList<int>& Lineas, qint64 Serie,
+                                        int FormaPagoSerie, const QString& ModalidadIVASerie,
+                                        const TRespuestasLanzamiento& Respuestas,
+                                        TResultadoLanzamiento& Resultado,
+                                        QList<TLineaLanzada>& Lanzadas)
 {
     QString error;
     const bool ok = EnTransaccionDocumentoVenta(d->db, error, [&] {
         CrearCabecera(NumeroOferta, Serie, FormaPagoSerie, ModalidadIVASerie, Resultado);
-        if (Respuestas.CopiarDocumentacionElectronicaAlPedido == kSi) {
+        if (Respuestas.CopiarDocumentacionElectronicaAlPedido == kRespuestaSiLanzamiento) {
             Paso("documentacion");
-            d->Ejecutar(QStringLiteral("INSERT INTO DOCUTRON (NombreTabla, ClaveTabla, Nombre, Ubicacion, Descripcion) "
-                                       "SELECT 'PEDIDO', ?, Nombre, Ubicacion, Descripcion FROM DOCUTRON "
-                                       "WHERE NombreTabla = 'OFERTA' AND ClaveTabla = ?"),
-                        {QString::number(Resultado.NumeroPedido), QString::number(NumeroOferta)});
+            d->Ejecutar(
+                QStringLiteral("INSERT INTO DOCUTRON (NombreTabla, ClaveTabla, Nombre, Ubicacion, "
+                               "Descripcion) "
+                               "SELECT 'PEDIDO', ?, Nombre, Ubicacion, Descripcion FROM DOCUTRON "
+                               "WHERE NombreTabla = 'OFERTA' AND ClaveTabla = ?"),
+                {QString::number(Resultado.NumeroPedido), QString::number(NumeroOferta)});
         }
         CrearLineas(NumeroOferta, Lineas, Respuestas, Resultado, Lanzadas);
         Paso("estado");
@@ -226,12 +243,13 @@ bool TLanzamientoOferta::EscribirPedido(int NumeroOferta, const QList<int>& Line
 }
 
 void TLanzamientoOferta::CrearCabecera(int NumeroOferta, qint64 Serie, int FormaPagoSerie,
-                                       const QString& ModalidadIVASerie, TResultadoLanzamiento& Resultado)
+                                       const QString& ModalidadIVASerie,
+                                       TResultadoLanzamiento& Resultado)
 {
     Paso("cabecera");
     TSqlConnection& c = d->Conexion();
-    const QVariantMap oferta =
-        FilaDocumentoVenta(c, QStringLiteral("SELECT * FROM OFERTA WHERE NumeroOferta = ?"), {NumeroOferta});
+    const QVariantMap oferta = FilaDocumentoVenta(
+        c, QStringLiteral("SELECT * FROM OFERTA WHERE NumeroOferta = ?"), {NumeroOferta});
     if (oferta.isEmpty())
         FalloLanzamiento(QStringLiteral("¡ No existe la oferta %1 !").arg(NumeroOferta));
     QVariantMap pedido;
@@ -240,103 +258,137 @@ void TLanzamientoOferta::CrearCabecera(int NumeroOferta, qint64 Serie, int Forma
     const int cliente = int(NumeroDocumentoVenta(oferta, "CodigoCliente"));
     pedido.insert("Fecha", QDateTime(QDate::currentDate(), QTime(0, 0)));
     pedido.insert("SuPedido", CampoDocumentoVenta(oferta, "SuReferencia"));
-    pedido.insert("CIF", ValorDocumentoVenta(c, QStringLiteral("SELECT CIF FROM CLIENTE WHERE Codigo = ?"), {cliente}));
-    pedido.insert("CodigoFPago", FormaPagoSerie != 0 ? QVariant(FormaPagoSerie) : CampoDocumentoVenta(oferta, "CodigoFPago"));
+    pedido.insert("CIF",
+                  ValorDocumentoVenta(c, QStringLiteral("SELECT CIF FROM CLIENTE WHERE Codigo = ?"),
+                                      {cliente}));
+    pedido.insert("CodigoFPago", FormaPagoSerie != 0 ? QVariant(FormaPagoSerie)
+                                                     : CampoDocumentoVenta(oferta, "CodigoFPago"));
     // A series with a VAT mode of its own sets the carriage taxes; "S/Cuenta" keeps the quote's.
-    const bool tasasSerie = !ModalidadIVASerie.isEmpty() && ModalidadIVASerie != QLatin1String("S/Cuenta");
-    pedido.insert("PorcentajeIVAPortes", tasasSerie ? QVariant(d->almacen.PorcentajeIVAPortes(cliente, ModalidadIVASerie))
-                                                    : CampoDocumentoVenta(oferta, "PorcentajeIVAPortes"));
-    pedido.insert("PorcentajeRgoPortes", tasasSerie ? QVariant(d->almacen.PorcentajeRgoPortes(cliente, ModalidadIVASerie))
-                                                    : CampoDocumentoVenta(oferta, "PorcentajeRgoPortes"));
+    const bool tasasSerie =
+        !ModalidadIVASerie.isEmpty() && ModalidadIVASerie != QLatin1String("S/Cuenta");
+    pedido.insert("PorcentajeIVAPortes",
+                  tasasSerie ? QVariant(d->almacen.PorcentajeIVAPortes(cliente, ModalidadIVASerie))
+                             : CampoDocumentoVenta(oferta, "PorcentajeIVAPortes"));
+    pedido.insert("PorcentajeRgoPortes",
+                  tasasSerie ? QVariant(d->almacen.PorcentajeRgoPortes(cliente, ModalidadIVASerie))
+                             : CampoDocumentoVenta(oferta, "PorcentajeRgoPortes"));
     pedido.insert("Estado", kEstadoPendiente);
-    const TNumeracion::TResultado numerado = d->pedidos.InsertarPedidoNumerado(Serie, [&](qint64 Numero) {
-        pedido.insert("NumeroRegistro", Numero);
-        return InsertarFilaDocumentoVenta(c, QStringLiteral("PEDIDO"), kCamposPedidoLanzamiento, pedido);
-    });
+    const TNumeracion::TResultado numerado =
+        d->pedidos.InsertarPedidoNumerado(Serie, [&](qint64 Numero) {
+            pedido.insert("NumeroRegistro", Numero);
+            return InsertarFilaDocumentoVenta(c, QStringLiteral("PEDIDO"), kCamposPedidoLanzamiento,
+                                              pedido);
+        });
     if (!numerado.Ok())
-        FalloLanzamiento(numerado.SinNumero ? QStringLiteral("¡ No existe la Serie !") : numerado.Fallo.error);
+        FalloLanzamiento(numerado.SinNumero ? QStringLiteral("¡ No existe la Serie !")
+                                            : numerado.Fallo.error);
     Resultado.NumeroPedido = int(numerado.Numero);
     d->Progreso(QStringLiteral("Creando Pedido ") + QString::number(Resultado.NumeroPedido));
-    const QString aviso =
-        TextoValor(ValorDocumentoVenta(c, QStringLiteral("SELECT TextoAviso FROM CLIENTE WHERE Codigo = ?"), {cliente}));
+    const QString aviso = TextoValor(ValorDocumentoVenta(
+        c, QStringLiteral("SELECT TextoAviso FROM CLIENTE WHERE Codigo = ?"), {cliente}));
     if (!aviso.trimmed().isEmpty())
         Resultado.TextosAviso << qMakePair(QStringLiteral("Aviso de Pedido:"), aviso);
 }
 
-void TLanzamientoOferta::CrearLineas(int NumeroOferta, const QList<int>& Lineas, const TRespuestasLanzamiento& Respuestas,
-                                     TResultadoLanzamiento& Resultado, QList<TLineaLanzada>& Lanzadas)
+void TLanzamientoOferta::CrearLineas(int NumeroOferta, const QList<int>& Lineas,
+                                     const TRespuestasLanzamiento& Respuestas,
+                                     TResultadoLanzamiento& Resultado,
+                                     QList<TLineaLanzada>& Lanzadas)
 {
     TSqlConnection& c = d->Conexion();
     const int pedido = Resultado.NumeroPedido;
     const QList<QVariantMap> filas = TodasFilasDocumentoVenta(
-        c, QStringLiteral("SELECT * FROM LOFERTA WHERE NumeroOferta = ? ORDER BY Linea"), {NumeroOferta});
+        c, QStringLiteral("SELECT * FROM LOFERTA WHERE NumeroOferta = ? ORDER BY Linea"),
+        {NumeroOferta});
     QHash<int, QVariantMap> porLinea;
     for (const QVariantMap& f : filas)
         porLinea.insert(int(NumeroDocumentoVenta(f, "Linea")), f);
-    const int moneda = TextoValor(ValorDocumentoVenta(
-                                      c, QStringLiteral("SELECT CodigoMoneda FROM OFERTA WHERE NumeroOferta = ?"),
-                                      {NumeroOferta}))
-                           .toInt();
-    const QVariant estado = ValorDocumentoVenta(c, QStringLiteral("SELECT SituacionPedido FROM PARAPEDI"));
+    const int moneda =
+        TextoValor(ValorDocumentoVenta(
+                       c, QStringLiteral("SELECT CodigoMoneda FROM OFERTA WHERE NumeroOferta = ?"),
+                       {NumeroOferta}))
+            .toInt();
+    const QVariant estado =
+        ValorDocumentoVenta(c, QStringLiteral("SELECT SituacionPedido FROM PARAPEDI"));
     int siguiente = int(NumeroValor(ValorDocumentoVenta(
-        c, QStringLiteral("SELECT MAX(Linea) + 1 FROM LPEDIDO WHERE NumeroRegistro = ?"), {pedido})));
+        c, QStringLiteral("SELECT MAX(Linea) + 1 FROM LPEDIDO WHERE NumeroRegistro = ?"),
+        {pedido})));
     if (siguiente <= 0)
         siguiente = 1;
     for (int lineaOferta : Lineas) {
         const QVariantMap oferta = porLinea.value(lineaOferta);
         if (oferta.isEmpty()) {
             // Deleted meanwhile by another workstation.
-            Resultado.Avisos << QStringLiteral("¡ No existe la línea de oferta ") + QString::number(lineaOferta) +
-                                    QStringLiteral(" !");
+            Resultado.Avisos << QStringLiteral("¡ No existe la línea de oferta ") +
+                                    QString::number(lineaOferta) + QStringLiteral(" !");
             continue;
         }
-        QVariantMap linea;
-        for (const QString& campo : kCamposLineaLanzamiento)
-            linea.insert(campo, CampoDocumentoVenta(oferta, campo));
-        linea.insert("NumeroRegistro", pedido);
-        linea.insert("Linea", siguiente);
-        linea.insert("Fecha", QDateTime(QDate::currentDate(), QTime(0, 0)));
-        linea.insert("Importe", d->almacen
-                                    .CalculaImporteLinea(NumeroDocumentoVenta(oferta, "Cantidad"),
-                                                         NumeroDocumentoVenta(oferta, "Precio"),
-                                                         NumeroDocumentoVenta(oferta, "Dto1"),
-                                                         NumeroDocumentoVenta(oferta, "Dto2"),
-                                                         NumeroDocumentoVenta(oferta, "Dto3"), moneda)
-                                    .ADouble());
-        linea.insert("NumeroOferta", NumeroOferta);
-        linea.insert("LineaOferta", lineaOferta);
-        linea.insert("Estado", estado);
-        d->Progreso(QStringLiteral("Creando Línea de Pedido ") + QString::number(pedido) + QStringLiteral(" Linea ") +
-                    QString::number(siguiente));
+        const QVariantMap linea = LineaPedido(oferta, pedido, siguiente, moneda, estado);
+        d->Progreso(QStringLiteral("Creando Línea de Pedido ") + QString::number(pedido) +
+                    QStringLiteral(" Linea ") + QString::number(siguiente));
         Paso("linea");
         // A line that cannot be written is left out alone; the next one takes its number.
         TPuntoGuardado punto(d->db);
-        if (!InsertarFilaDocumentoVenta(c, QStringLiteral("LPEDIDO"), kCamposLineaPedidoLanzamiento, linea).ok) {
+        if (!InsertarFilaDocumentoVenta(c, QStringLiteral("LPEDIDO"), kCamposLineaPedidoLanzamiento,
+                                        linea)
+                 .ok) {
             punto.Fallar();
-            Resultado.Avisos << QStringLiteral("¡ La Línea de Pedido ") + QString::number(siguiente) +
-                                    QStringLiteral(" ya existe !");
+            Resultado.Avisos << QStringLiteral("¡ La Línea de Pedido ") +
+                                    QString::number(siguiente) + QStringLiteral(" ya existe !");
             continue;
         }
         punto.Confirmar();
-        Paso("aceptada");
-        if (!c.Execute(QStringLiteral("UPDATE LOFERTA SET Estado = ? WHERE NumeroOferta = ? AND Linea = ?"),
-                       {kOfertaAceptada, NumeroOferta, lineaOferta})
-                 .ok)
-            Resultado.Avisos << QStringLiteral("¡ El estado de la oferta no ha sido actualizado !");
-        const QString articulo = TextoDocumentoVenta(oferta, "CodigoArticulo");
-        const QString ampliada = TextoDocumentoVenta(oferta, "DescripcionAmpliada");
-        if (Respuestas.CopiarDescAmpliadaArticulo == kSi && !articulo.trimmed().isEmpty() && !ampliada.isEmpty()) {
-            Paso("descripcion");
-            d->Ejecutar(QStringLiteral("UPDATE ARTICULO SET DescripcionAmpliada = ? WHERE Codigo = ?"), {ampliada, articulo});
-        }
-        const QString aviso = TextoValor(
-            ValorDocumentoVenta(c, QStringLiteral("SELECT TextoAviso FROM ARTICULO WHERE Codigo = ?"), {articulo}));
-        if (!aviso.trimmed().isEmpty())
-            Resultado.TextosAviso << qMakePair(QStringLiteral("Aviso de Pedido de Cliente:"), aviso);
+        AceptarLinea(NumeroOferta, oferta, Respuestas, Resultado);
         Resultado.LineasPedido << siguiente;
         Lanzadas << TLineaLanzada{lineaOferta, siguiente, oferta};
         ++siguiente;
     }
+}
+
+QVariantMap TLanzamientoOferta::LineaPedido(const QVariantMap& Oferta, int NumeroRegistro,
+                                            int Linea, int CodigoMoneda, const QVariant& Estado)
+{
+    QVariantMap linea;
+    for (const QString& campo : kCamposLineaLanzamiento)
+        linea.insert(campo, CampoDocumentoVenta(Oferta, campo));
+    const auto numero = [&](const char* Campo) { return NumeroDocumentoVenta(Oferta, Campo); };
+    linea.insert("NumeroRegistro", NumeroRegistro);
+    linea.insert("Linea", Linea);
+    linea.insert("Fecha", QDateTime(QDate::currentDate(), QTime(0, 0)));
+    linea.insert("Importe",
+                 d->almacen
+                     .CalculaImporteLinea(numero("Cantidad"), numero("Precio"), numero("Dto1"),
+                                          numero("Dto2"), numero("Dto3"), CodigoMoneda)
+                     .ADouble());
+    linea.insert("NumeroOferta", CampoDocumentoVenta(Oferta, "NumeroOferta"));
+    linea.insert("LineaOferta", CampoDocumentoVenta(Oferta, "Linea"));
+    linea.insert("Estado", Estado);
+    return linea;
+}
+
+void TLanzamientoOferta::AceptarLinea(int NumeroOferta, const QVariantMap& Oferta,
+                                      const TRespuestasLanzamiento& Respuestas,
+                                      TResultadoLanzamiento& Resultado)
+{
+    TSqlConnection& c = d->Conexion();
+    Paso("aceptada");
+    if (!c.Execute(
+              QStringLiteral("UPDATE LOFERTA SET Estado = ? WHERE NumeroOferta = ? AND Linea = ?"),
+              {kOfertaAceptada, NumeroOferta, CampoDocumentoVenta(Oferta, "Linea")})
+             .ok)
+        Resultado.Avisos << QStringLiteral("¡ El estado de la oferta no ha sido actualizado !");
+    const QString articulo = TextoDocumentoVenta(Oferta, "CodigoArticulo");
+    const QString ampliada = TextoDocumentoVenta(Oferta, "DescripcionAmpliada");
+    if (Respuestas.CopiarDescAmpliadaArticulo == kRespuestaSiLanzamiento &&
+        !articulo.trimmed().isEmpty() && !ampliada.isEmpty()) {
+        Paso("descripcion");
+        d->Ejecutar(QStringLiteral("UPDATE ARTICULO SET DescripcionAmpliada = ? WHERE Codigo = ?"),
+                    {ampliada, articulo});
+    }
+    const QString aviso = TextoValor(ValorDocumentoVenta(
+        c, QStringLiteral("SELECT TextoAviso FROM ARTICULO WHERE Codigo = ?"), {articulo}));
+    if (!aviso.trimmed().isEmpty())
+        Resultado.TextosAviso << qMakePair(QStringLiteral("Aviso de Pedido de Cliente:"), aviso);
 }
 
 void TLanzamientoOferta::LanzarOrdenes(int NumeroOferta, const QList<TLineaLanzada>& Lanzadas,
@@ -345,19 +397,25 @@ void TLanzamientoOferta::LanzarOrdenes(int NumeroOferta, const QList<TLineaLanza
     const TServicioProduccion& produccion = ServicioProduccion();
     const int pedido = Resultado.NumeroPedido;
     d->almacen.RefrescarParametros();
-    const int cliente = TextoValor(ValorDocumentoVenta(d->Conexion(),
-                                                       QStringLiteral("SELECT CodigoCliente FROM OFERTA WHERE NumeroOferta = ?"),
-                                                       {NumeroOferta}))
-                            .toInt();
+    const int cliente =
+        TextoValor(ValorDocumentoVenta(
+                       d->Conexion(),
+                       QStringLiteral("SELECT CodigoCliente FROM OFERTA WHERE NumeroOferta = ?"),
+                       {NumeroOferta}))
+            .toInt();
     for (const TLineaLanzada& l : Lanzadas) {
         const QString lineaOferta = QString::number(l.LineaOferta);
         const QString numeroPedido = NumeroPedidoOrdenFabricacion(pedido, l.LineaPedido);
-        d->Progreso(QStringLiteral("Actualizando Ruta de Producción de la línea de oferta ") + lineaOferta);
-        const TResultadoCopiaRuta ruta = d->copias.CrearRutaDesdeRutaAuxiliar(NumeroOferta, l.LineaOferta, true);
+        d->Progreso(QStringLiteral("Actualizando Ruta de Producción de la línea de oferta ") +
+                    lineaOferta);
+        const TResultadoCopiaRuta ruta =
+            d->copias.CrearRutaDesdeRutaAuxiliar(NumeroOferta, l.LineaOferta, true);
         if (!ruta.Ok) {
             // A launch on the standard route would not be what the line was quoted on.
-            Resultado.Avisos << QStringLiteral("No se ha podido lanzar la Orden de Fabricación de la línea de pedido ") +
-                                    numeroPedido + kCRLF + ruta.Mensaje;
+            Resultado.Avisos
+                << QStringLiteral(
+                       "No se ha podido lanzar la Orden de Fabricación de la línea de pedido ") +
+                       numeroPedido + kCRLF + ruta.Mensaje;
             continue;
         }
         d->Progreso(QStringLiteral("Lanzando OF de línea de pedido ") + numeroPedido);
@@ -375,16 +433,26 @@ void TLanzamientoOferta::LanzarOrdenes(int NumeroOferta, const QList<TLineaLanza
         p.Version = TextoDocumentoVenta(l.Oferta, "Version");
         p.CodigoAlmacen = d->almacen.Parametros().AlmacenProduccion;
         p.CodigoRuta = ruta.CodigoRuta;
-        const TRespuestaOrdenFabricacion respuesta =
-            produccion.LanzarOrden ? produccion.LanzarOrden(p) : TRespuestaOrdenFabricacion{};
+        TRespuestaOrdenFabricacion respuesta;
+        try {
+            if (produccion.LanzarOrden)
+                respuesta = produccion.LanzarOrden(p);
+        } catch (const std::exception& e) {
+            // The order and the other lines stand: production's failure is this line's.
+            respuesta = {0, QString::fromUtf8(e.what())};
+        }
         if (respuesta.NumeroOrden != 0) {
             Resultado.OrdenesLanzadas << respuesta.NumeroOrden;
         } else if (!respuesta.Motivo.isEmpty()) {
-            Resultado.Avisos << QStringLiteral("No se ha podido lanzar la Orden de Fabricación de la línea de pedido ") +
-                                    numeroPedido + kCRLF + respuesta.Motivo;
+            Resultado.Avisos
+                << QStringLiteral(
+                       "No se ha podido lanzar la Orden de Fabricación de la línea de pedido ") +
+                       numeroPedido + kCRLF + respuesta.Motivo;
         } else {
-            Resultado.Avisos << QStringLiteral("No ha sido posible lanzar la Orden de Fabricación de la Línea ") +
-                                    lineaOferta;
+            Resultado.Avisos
+                << QStringLiteral(
+                       "No ha sido posible lanzar la Orden de Fabricación de la Línea ") +
+                       lineaOferta;
         }
     }
 }

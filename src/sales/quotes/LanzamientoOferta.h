@@ -15,6 +15,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -31,10 +32,10 @@ struct TRespuestasLanzamiento {
 };
 
 struct TResultadoLanzamiento {
-    int NumeroPedido = 0;            // the order made; 0 when none
-    QList<int> LineasPedido;         // its lines, in launch order
-    QList<int> OrdenesLanzadas;      // the manufacturing orders, in launch order
-    QStringList Avisos;              // what did not go, line by line
+    int NumeroPedido = 0;       // the order made; 0 when none
+    QList<int> LineasPedido;    // its lines, in launch order
+    QList<int> OrdenesLanzadas; // the manufacturing orders, in launch order
+    QStringList Avisos;         // what did not go, line by line
     // The customer's and the articles' warning texts (title, text), for the window to show.
     QList<QPair<QString, QString>> TextosAviso;
 };
@@ -65,14 +66,24 @@ private:
     struct TDatos;
     struct TLineaLanzada;
     bool PedirSerie(qint64& Serie, int& FormaPagoSerie, QString& ModalidadIVASerie);
-    bool EscribirPedido(int NumeroOferta, const QList<int>& Lineas, qint64 Serie, int FormaPagoSerie,
-                        const QString& ModalidadIVASerie, const TRespuestasLanzamiento& Respuestas,
-                        TResultadoLanzamiento& Resultado, QList<TLineaLanzada>& Lanzadas);
-    void CrearCabecera(int NumeroOferta, qint64 Serie, int FormaPagoSerie, const QString& ModalidadIVASerie,
+    bool EscribirPedido(int NumeroOferta, const QList<int>& Lineas, qint64 Serie,
+                        int FormaPagoSerie, const QString& ModalidadIVASerie,
+                        const TRespuestasLanzamiento& Respuestas, TResultadoLanzamiento& Resultado,
+                        QList<TLineaLanzada>& Lanzadas);
+    void CrearCabecera(int NumeroOferta, qint64 Serie, int FormaPagoSerie,
+                       const QString& ModalidadIVASerie, TResultadoLanzamiento& Resultado);
+    void CrearLineas(int NumeroOferta, const QList<int>& Lineas,
+                     const TRespuestasLanzamiento& Respuestas, TResultadoLanzamiento& Resultado,
+                     QList<TLineaLanzada>& Lanzadas);
+    // The order line made from a quote line (its row as stored).
+    QVariantMap LineaPedido(const QVariantMap& Oferta, int NumeroRegistro, int Linea,
+                            int CodigoMoneda, const QVariant& Estado);
+    // The quote line "Aceptada", its extended description to its article when the answer was
+    // "SI", and its article's warning text.
+    void AceptarLinea(int NumeroOferta, const QVariantMap& Oferta,
+                      const TRespuestasLanzamiento& Respuestas, TResultadoLanzamiento& Resultado);
+    void LanzarOrdenes(int NumeroOferta, const QList<TLineaLanzada>& Lanzadas,
                        TResultadoLanzamiento& Resultado);
-    void CrearLineas(int NumeroOferta, const QList<int>& Lineas, const TRespuestasLanzamiento& Respuestas,
-                     TResultadoLanzamiento& Resultado, QList<TLineaLanzada>& Lanzadas);
-    void LanzarOrdenes(int NumeroOferta, const QList<TLineaLanzada>& Lanzadas, TResultadoLanzamiento& Resultado);
     void Paso(const char* Nombre);
     std::unique_ptr<TDatos> d;
 };

@@ -56,24 +56,31 @@ protected:
         PedidosTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"ECOARTIC", "TARIFA", "CLIEARTI", "CLIEARTR", "GACLIART", "GACLIARR", "DESARTIC",
-                              "PARAALMA", "MOVIMTO", "ALMACEN", "GRANTAB", "GRANALIS", "COBRO", "BLOBTAB", "RUTA"})
+        for (const char* t :
+             {"ECOARTIC", "TARIFA", "CLIEARTI", "CLIEARTR", "GACLIART", "GACLIARR", "DESARTIC",
+              "PARAALMA", "MOVIMTO", "ALMACEN", "GRANTAB", "GRANALIS", "COBRO", "BLOBTAB", "RUTA"})
             Tabla(QString::fromLatin1(t));
-        Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlVersion) VALUES (1, 'NO', 'NO')");
-        Ejecutar("INSERT INTO PARAPEDI (IdRegistro, Series, SituacionPedido) VALUES (1, 'NO', 'Pendiente')");
-        Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, Origen, CodigoMoneda, TipoPortes, PortesPagadosDesde) "
+        Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlVersion) VALUES (1, "
+                 "'NO', 'NO')");
+        Ejecutar("INSERT INTO PARAPEDI (IdRegistro, Series, SituacionPedido) VALUES (1, 'NO', "
+                 "'Pendiente')");
+        Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, Origen, CodigoMoneda, TipoPortes, "
+                 "PortesPagadosDesde) "
                  "VALUES (1, 'Cliente', 'Nacional', 1, 'Debidos', 0)");
-        Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, DescripcionAmpliada, LoteOptimo) VALUES "
-                 "('A', 'Art A', '', 0), ('B', 'Art B', '', 0)");
-        Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, Fecha, CodigoCliente, CodigoMoneda, Cambio, TipoPortes, "
-                 "ImportePortes, Estado, SuPedido) VALUES (3, ?, 1, 1, 1, 'Debidos', 0, 'Pendiente', 'REF-1')",
+        Ejecutar(
+            "INSERT INTO ARTICULO (Codigo, Descripcion, DescripcionAmpliada, LoteOptimo) VALUES "
+            "('A', 'Art A', '', 0), ('B', 'Art B', '', 0)");
+        Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, Fecha, CodigoCliente, CodigoMoneda, Cambio, "
+                 "TipoPortes, "
+                 "ImportePortes, Estado, SuPedido) VALUES (3, ?, 1, 1, 1, 'Debidos', 0, "
+                 "'Pendiente', 'REF-1')",
                  {QDateTime(QDate(2026, 3, 10), QTime(0, 0))});
         // A's route for version V1 has remarks over two lines; B has none.
         Ejecutar("INSERT INTO RUTA (CodigoArticulo, Version, CodigoRuta, Observaciones) VALUES "
                  "('A', 'V1', 'R7', 'Pintar\r\nEmbalar\r\n'), ('A', 'V2', 'R8', '')");
         RegistrarVentanasPedidos();
-        TRegistroClases::Instance().RegistrarVentana("TfPRODORDA",
-                                                     [](QWidget* p) { return new VentanaLanzamientoOrden(p); });
+        TRegistroClases::Instance().RegistrarVentana(
+            "TfPRODORDA", [](QWidget* p) { return new VentanaLanzamientoOrden(p); });
         VentanaLanzamientoOrden::acepta = true;
         VentanaLanzamientoOrden::remitente.clear();
         w = std::make_unique<TfPEDIPEDI>();
@@ -91,10 +98,12 @@ protected:
     void Linea(int linea, const QString& articulo, const QString& estado, int orden = 0,
                const QString& observaciones = QString(), const QString& version = "V1")
     {
-        Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoArticulo, Version, Descripcion, Cantidad, "
+        Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoArticulo, Version, "
+                 "Descripcion, Cantidad, "
                  "FechaEntrega, Estado, NumeroOrden, SuLineaPedido, Observaciones) "
                  "VALUES (3, ?, ?, ?, 'Pieza', 12.5, ?, ?, ?, 'S1', ?)",
-                 {linea, articulo, version, QDateTime(QDate(2026, 4, 20), QTime(0, 0)), estado, orden, observaciones});
+                 {linea, articulo, version, QDateTime(QDate(2026, 4, 20), QTime(0, 0)), estado,
+                  orden, observaciones});
         w->pbRefrescarClick();
         w->Table1->Locate("NumeroRegistro", 3);
         ASSERT_TRUE(w->Table2->Locate("Linea", linea));
@@ -141,14 +150,26 @@ TEST_P(LanzamientoOrdenLinea, RefusalsAndQuestionsComeBeforeTheWindow)
         QStringList mensajes;
         bool abierta;
     };
-    const QString yaExiste =
-        "¡Ya existe una Orden de Fabricación con el Número: 77 asociada a la línea!. ¿Desea continuar igualmente?";
+    const QString yaExiste = "¡Ya existe una Orden de Fabricación con el Número: 77 asociada a la "
+                             "línea!. ¿Desea continuar igualmente?";
     const QList<Caso> casos = {
-        {"forecast", "A", "Previsto", 0, {}, {"¡No puede lanzar una Orden de Fabricación de una previsión!"}, false},
+        {"forecast",
+         "A",
+         "Previsto",
+         0,
+         {},
+         {"¡No puede lanzar una Orden de Fabricación de una previsión!"},
+         false},
         {"destination code", "OF:12/1", "Pendiente", 0, {}, {kNoArticulo}, false},
         {"no article", "", "Pendiente", 0, {}, {kNoArticulo}, false},
         {"earlier order kept", "A", "Pendiente", 77, {"NO"}, {yaExiste}, false},
-        {"earlier order, launched again", "A", "Pendiente", 77, {"SI", "SI"}, {yaExiste, kPreguntaLanzar}, true},
+        {"earlier order, launched again",
+         "A",
+         "Pendiente",
+         77,
+         {"SI", "SI"},
+         {yaExiste, kPreguntaLanzar},
+         true},
         {"not confirmed", "A", "Pendiente", 0, {"NO"}, {kPreguntaLanzar}, false},
         {"confirmed", "A", "Pendiente", 0, {"SI"}, {kPreguntaLanzar}, true},
     };
@@ -217,7 +238,8 @@ TEST_P(LanzamientoOrdenLinea, ObservationsFromTheLineOrElseItsRoute)
     };
     const QList<Caso> casos = {
         {"the line's own", "A", "V1", "Urgente", "Su Pedido N. REF-1/S1\r\nUrgente"},
-        {"the route's, last line break dropped", "A", "V1", "", "Su Pedido N. REF-1/S1\r\nPintar\r\nEmbalar"},
+        {"the route's, last line break dropped", "A", "V1", "",
+         "Su Pedido N. REF-1/S1\r\nPintar\r\nEmbalar"},
         {"a route without remarks", "A", "V2", "", "Su Pedido N. REF-1/S1"},
         {"no route", "B", "V1", "", "Su Pedido N. REF-1/S1"},
     };
@@ -229,7 +251,8 @@ TEST_P(LanzamientoOrdenLinea, ObservationsFromTheLineOrElseItsRoute)
         sink.Script({"SI"});
         Lanzar()->Click();
         ASSERT_FALSE(VentanaLanzamientoOrden::ultima.isNull());
-        EXPECT_EQ(VentanaLanzamientoOrden::ultima->property("Observaciones").toString(), c.esperadas);
+        EXPECT_EQ(VentanaLanzamientoOrden::ultima->property("Observaciones").toString(),
+                  c.esperadas);
     }
 }
 

@@ -46,18 +46,25 @@ protected:
         OfertasTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"ECOARTIC", "TARIFA", "CLIEARTI", "CLIEARTR", "GACLIART", "GACLIARR", "DESARTIC",
-                              "PARAALMA", "MOVIMTO", "ALMACEN", "GRANTAB", "GRANALIS", "COBRO", "BLOBTAB", "FPAGO",
-                              "FILTRO", "RUTA", "OPERCION", "OPERALT", "COMPONEN", "DOCUTRON"})
+        for (const char* t :
+             {"ECOARTIC", "TARIFA",  "CLIEARTI", "CLIEARTR", "GACLIART", "GACLIARR", "DESARTIC",
+              "PARAALMA", "MOVIMTO", "ALMACEN",  "GRANTAB",  "GRANALIS", "COBRO",    "BLOBTAB",
+              "FPAGO",    "FILTRO",  "RUTA",     "OPERCION", "OPERALT",  "COMPONEN", "DOCUTRON"})
             Tabla(QString::fromLatin1(t));
-        Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlVersion) VALUES (1, 'NO', 'NO')");
-        Ejecutar("INSERT INTO PARAPEDI (IdRegistro, Series, SituacionPedido) VALUES (1, 'NO', 'Pendiente')");
-        Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, Origen, CodigoMoneda, TipoPortes, PortesPagadosDesde) "
+        Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlVersion) VALUES (1, "
+                 "'NO', 'NO')");
+        Ejecutar("INSERT INTO PARAPEDI (IdRegistro, Series, SituacionPedido) VALUES (1, 'NO', "
+                 "'Pendiente')");
+        Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, Origen, CodigoMoneda, TipoPortes, "
+                 "PortesPagadosDesde) "
                  "VALUES (1, 'Cliente', 'Nacional', 1, 'Debidos', 0)");
-        Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, DescripcionAmpliada, LoteOptimo) VALUES "
-                 "('A', 'Art A', '', 0)");
-        Ejecutar("INSERT INTO OFERTA (NumeroOferta, FechaOferta, CodigoCliente, CodigoMoneda, Cambio, TipoPortes, "
-                 "ImportePortes, EstadoGlobal, NumeroOfertaOrigen) VALUES (3, ?, 1, 1, 1, 'Debidos', 0, 'Ofertada', 0)",
+        Ejecutar(
+            "INSERT INTO ARTICULO (Codigo, Descripcion, DescripcionAmpliada, LoteOptimo) VALUES "
+            "('A', 'Art A', '', 0)");
+        Ejecutar("INSERT INTO OFERTA (NumeroOferta, FechaOferta, CodigoCliente, CodigoMoneda, "
+                 "Cambio, TipoPortes, "
+                 "ImportePortes, EstadoGlobal, NumeroOfertaOrigen) VALUES (3, ?, 1, 1, 1, "
+                 "'Debidos', 0, 'Ofertada', 0)",
                  {QDateTime(QDate(2026, 3, 10), QTime(0, 0))});
         for (int linea = 1; linea <= 7; ++linea)
             LineaOferta(3, linea);
@@ -65,8 +72,10 @@ protected:
             peticiones << p.NumeroPedido;
             return TRespuestaOrdenFabricacion{700 + int(peticiones.size()), {}};
         };
-        TRegistroClases::Instance().RegistrarVentana("TfPRODLDOF", [](QWidget* p) { return new ListadoOrdenes(p); });
-        Usuarios({TUsuario("TOTAL"), TUsuario("SIN", "Normal", {}, {}, "Listado de Documentos de Orden de Fabricación")});
+        TRegistroClases::Instance().RegistrarVentana(
+            "TfPRODLDOF", [](QWidget* p) { return new ListadoOrdenes(p); });
+        Usuarios({TUsuario("TOTAL"), TUsuario("SIN", "Normal", {}, {},
+                                              "Listado de Documentos de Orden de Fabricación")});
         usuario = CodigoUsuarioActivo;
         CodigoUsuarioActivo = "TOTAL";
         RegistrarVentanasOfertas();
@@ -94,7 +103,8 @@ protected:
     {
         for (int fila : filas)
             w->DBGrid1->selectionModel()->select(w->DBGrid1->model()->index(fila, 0),
-                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                                                 QItemSelectionModel::Select |
+                                                     QItemSelectionModel::Rows);
     }
     QStringList Mostrados() const
     {
@@ -106,8 +116,9 @@ protected:
     QString LineasPedido()
     {
         QStringList filas;
-        const TSqlResult r = sesion->Database->Conexion().Execute(
-            "SELECT NumeroRegistro, Linea, LineaOferta FROM LPEDIDO ORDER BY NumeroRegistro, Linea");
+        const TSqlResult r =
+            sesion->Database->Conexion().Execute("SELECT NumeroRegistro, Linea, LineaOferta FROM "
+                                                 "LPEDIDO ORDER BY NumeroRegistro, Linea");
         for (const auto& f : r.rows)
             filas << f[0].toString() + "/" + f[1].toString() + "<" + f[2].toString();
         return filas.join(' ');
@@ -117,13 +128,14 @@ protected:
     std::unique_ptr<TfOCLIOFER> w;
 };
 
-const QString kConfirmacion =
-    "¿Está seguro de querer lanzar el pedido y las órdenes de fabricación de las líneas seleccionadas?";
+const QString kConfirmacion = "¿Está seguro de querer lanzar el pedido y las órdenes de "
+                              "fabricación de las líneas seleccionadas?";
 } // namespace
 
 TEST_P(LanzamientoVentanaOfertas, TheCommandWaitsForProductionsService)
 {
-    EXPECT_EQ(w->LanzarPedidoOrdenes1->Caption(), "Lanzar Pedido y Órdenes de Fabricación de las Líneas Seleccionadas");
+    EXPECT_EQ(w->LanzarPedidoOrdenes1->Caption(),
+              "Lanzar Pedido y Órdenes de Fabricación de las Líneas Seleccionadas");
     EXPECT_TRUE(w->LanzarPedidoOrdenes1->Enabled());
     ServicioProduccion().LanzarOrden = nullptr;
     w->AplicarVentanasRegistradas();
