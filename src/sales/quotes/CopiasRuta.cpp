@@ -7,6 +7,7 @@
 #include "platform/db/SqlConnection.h"
 #include "sales/engine/FacturacionComun.h"
 #include "sales/orders/FilasDocumentoVenta.h"
+#include "sales/quotes/LineasOferta.h"
 #include "sales/quotes/MargenesOferta.h"
 
 #include <QHash>
@@ -51,6 +52,22 @@ QString Texto(const QVariantMap& Fila, const QString& Columna)
 double Numero(const QVariantMap& Fila, const QString& Columna)
 {
     return Campo(Fila, Columna).toDouble();
+}
+
+// A row of a line's routing as a row of the production routing of its article and route.
+void EnProduccion(QVariantMap& Fila, const TClaveRuta& Ruta)
+{
+    PonerCampo(Fila, "CodigoArticulo", Ruta.CodigoArticulo);
+    PonerCampo(Fila, "CodigoRuta", Ruta.CodigoRuta);
+}
+
+// A unit of a template names one control plan: the first code of the operation's list.
+QString PrimerCodigo(const QString& Memo)
+{
+    for (const QString& linea : Memo.split(QLatin1Char('\n')))
+        if (!linea.trimmed().isEmpty())
+            return linea.trimmed();
+    return {};
 }
 
 QString ConMotivo(const QString& Mensaje, const QString& Motivo)
@@ -124,14 +141,9 @@ void TCopiasRuta::Paso(const char* Nombre)
         PuntoControl(Nombre);
 }
 
-QString TCopiasRuta::DocumentoLinea(int NumeroOferta, int LineaOferta)
-{
-    return QString::number(NumeroOferta) + QLatin1Char('/') + QString::number(LineaOferta);
-}
-
 void TCopiasRuta::CrearArticuloComponente(const QVariantMap& Componente, QSet<QString>& Nuevos, QStringList& Creados)
 {
-    // Read with the article it names (ArticuloExistente null: none); an empty code names none.
+    // A row of ComponentesConArticulo; an empty code names no article to create.
     const QString codigo = Texto(Componente, "CodigoComponente");
     if (codigo.isEmpty() || !Campo(Componente, "ArticuloExistente").isNull() || Nuevos.contains(codigo.toUpper()))
         return;
@@ -146,7 +158,7 @@ void TCopiasRuta::CrearArticuloComponente(const QVariantMap& Componente, QSet<QS
 
 TClaveRuta TCopiasRuta::RutaDeLinea(int NumeroOferta, int LineaOferta)
 {
-    const QString documento = DocumentoLinea(NumeroOferta, LineaOferta);
+    const QString documento = TLineasOferta::ClaveDocumento(NumeroOferta, LineaOferta);
     const QVariantMap cabecera = d->Fila(
         QStringLiteral("SELECT r.CodigoArticulo, r.CodigoRuta FROM RUTAAUX r JOIN LOFERTA l ON l.NumeroOferta = ? AND "
                        "l.Linea = ? AND l.CodigoArticulo = r.CodigoArticulo WHERE r.NumeroDocumento = ? "
@@ -188,29 +200,33 @@ TResultadoCopiaRuta TCopiasRuta::CrearRutaDesdeRutaAuxiliar(const TClaveRuta& Ru
 
 QString TCopiasRuta::CrearRutaEnTransaccion(const TClaveRuta& Ruta, QStringList& Creados)
 {
-    const QVariantList auxiliar = ValoresRuta(Ruta);
-    QVariantMap cabecera = d->Fila(QStringLiteral("SELECT * FROM RUTAAUX") + kEnRutaAuxiliar, auxiliar);
+    QVariantMap cabecera = d->Fila(QStringLiteral("SELECT * FROM RUTAAUX") + kEnRutaAuxiliar, ValoresRuta(Ruta));
     if (cabecera.isEmpty())
         throw std::runtime_error(kNoExisteRuta.toStdString());
     const QVariantList produccion = {Ruta.CodigoArticulo, Ruta.CodigoRuta};
     for (const char* tabla : {"RUTA", "OPERCION", "OPERALT", "COMPONEN"})
         d->Ejecutar(QStringLiteral("DELETE FROM ") + QLatin1String(tabla) + kEnRutaProduccion, produccion);
     Paso("borrado");
-    const auto enProduccion = [&](QVariantMap& Fila) {
-        PonerCampo(Fila, "CodigoArticulo", Ruta.CodigoArticulo);
-        PonerCampo(Fila, "CodigoRuta", Ruta.CodigoRuta);
-    };
-    enProduccion(cabecera);
+    EnProduccion(cabecera, Ruta);
     d->InsertarOFallar(QStringLiteral("RUTA"), cabecera);
     Paso("RUTA");
+    CopiarOperacionesAProduccion(Ruta);
+    Paso("OPERCION");
+    CopiarComponentesAProduccion(Ruta, Creados);
+    Paso("COMPONEN");
+    return Ruta.CodigoRuta;
+}
 
+void TCopiasRuta::CopiarOperacionesAProduccion(const TClaveRuta& Ruta)
+{
     // An internal operation's price is the centre's tariff, which production takes from the
     // centre itself: production keeps 0.
     const auto operacion = [&](QVariantMap& Fila) {
-        enProduccion(Fila);
+        EnProduccion(Fila, Ruta);
         if (Texto(Fila, "TipoOperacion") == kInterna)
             PonerCampo(Fila, "Precio", 0.0);
     };
+    const QVariantList auxiliar = ValoresRuta(Ruta);
     QHash<int, QList<QVariantMap>> alternativas;
     for (const QVariantMap& a :
          d->Filas(QStringLiteral("SELECT * FROM OPALTAUX") + kEnRutaAuxiliar + QStringLiteral(" ORDER BY NumeroOperacion, Linea"),
@@ -227,20 +243,25 @@ QString TCopiasRuta::CrearRutaEnTransaccion(const TClaveRuta& Ruta, QStringList&
             d->InsertarOFallar(QStringLiteral("OPERALT"), alternativa);
         }
     }
-    Paso("OPERCION");
+}
 
+void TCopiasRuta::CopiarComponentesAProduccion(const TClaveRuta& Ruta, QStringList& Creados)
+{
     QSet<QString> nuevos;
-    for (QVariantMap c : d->Filas(QStringLiteral("SELECT c.*, a.Codigo AS ArticuloExistente FROM COMPOAUX c LEFT JOIN "
-                                                 "ARTICULO a ON a.Codigo = c.CodigoComponente WHERE "
-                                                 "c.NumeroDocumento = ? AND c.CodigoArticulo = ? AND c.CodigoRuta = ? "
-                                                 "ORDER BY c.NumeroSecuencia"),
-                                  auxiliar)) {
+    for (QVariantMap c : ComponentesConArticulo(Ruta)) {
         CrearArticuloComponente(c, nuevos, Creados);
-        enProduccion(c);
+        EnProduccion(c, Ruta);
         d->InsertarOFallar(QStringLiteral("COMPONEN"), c);
     }
-    Paso("COMPONEN");
-    return Ruta.CodigoRuta;
+}
+
+QList<QVariantMap> TCopiasRuta::ComponentesConArticulo(const TClaveRuta& Ruta)
+{
+    return d->Filas(QStringLiteral("SELECT c.*, a.Codigo AS ArticuloExistente, a.CodigoProveedor AS ProveedorArticulo "
+                                   "FROM COMPOAUX c LEFT JOIN ARTICULO a ON a.Codigo = c.CodigoComponente WHERE "
+                                   "c.NumeroDocumento = ? AND c.CodigoArticulo = ? AND c.CodigoRuta = ? "
+                                   "ORDER BY c.NumeroSecuencia"),
+                    ValoresRuta(Ruta));
 }
 
 bool TCopiasRuta::FaltanComponentesSinPermiso(const TClaveRuta& Ruta)
@@ -260,11 +281,8 @@ bool TCopiasRuta::FaltanComponentesSinPermiso(const TClaveRuta& Ruta)
 
 bool TCopiasRuta::ArticuloDocumento(const QString& NumeroDocumento, QString& CodigoArticulo)
 {
-    const QString texto = NumeroDocumento.trimmed();
-    bool okOferta = false, okLinea = false;
-    const int oferta = texto.section(QLatin1Char('/'), 0, 0).toInt(&okOferta);
-    const int linea = texto.section(QLatin1Char('/'), 1).toInt(&okLinea);
-    if (!okOferta || !okLinea)
+    int oferta = 0, linea = 0;
+    if (!TRutaAuxiliar::PartesDocumento(NumeroDocumento, oferta, linea))
         return false;
     const QVariantMap fila = FilaDocumentoVenta(
         d->Conexion(), QStringLiteral("SELECT CodigoArticulo FROM LOFERTA WHERE NumeroOferta = ? AND Linea = ?"),
@@ -420,8 +438,11 @@ TResultadoCopia TCopiasRuta::ImportarRutaAuxiliar(const QString& NumeroDocumento
 
 int TCopiasRuta::ClienteDocumento(const QString& NumeroDocumento)
 {
+    int oferta = 0, linea = 0;
+    if (!TRutaAuxiliar::PartesDocumento(NumeroDocumento, oferta, linea))
+        return 0;
     return ValorDocumentoVenta(d->Conexion(), QStringLiteral("SELECT CodigoCliente FROM OFERTA WHERE NumeroOferta = ?"),
-                               {NumeroDocumento.section(QLatin1Char('/'), 0, 0).trimmed().toInt()})
+                               {oferta})
         .toInt();
 }
 
@@ -475,8 +496,8 @@ TResultadoCopia TCopiasRuta::CrearPlantillaOT(const TClaveRuta& Ruta, const QStr
 void TCopiasRuta::EscribirPlantilla(const TClaveRuta& Ruta, const QString& CodigoArticulo,
                                     const QString& CodigoPlantilla, QStringList& Creados)
 {
-    const QVariantList auxiliar = ValoresRuta(Ruta);
-    const QVariantMap cabecera = d->Fila(QStringLiteral("SELECT Descripcion FROM RUTAAUX") + kEnRutaAuxiliar, auxiliar);
+    const QVariantMap cabecera =
+        d->Fila(QStringLiteral("SELECT Descripcion FROM RUTAAUX") + kEnRutaAuxiliar, ValoresRuta(Ruta));
     if (cabecera.isEmpty())
         throw std::runtime_error(kNoExisteRuta.toStdString());
     for (const char* tabla : {"ORDENFP", "UDADCOMP", "UDADEXTP", "UDADINTP"})
@@ -484,22 +505,42 @@ void TCopiasRuta::EscribirPlantilla(const TClaveRuta& Ruta, const QString& Codig
                     {CodigoPlantilla});
     Paso("borrado");
     d->InsertarOFallar(QStringLiteral("ORDENFP"), {{"CODIGOPLANTILLA", CodigoPlantilla},
-                                                   {"DESCRIPCION", Campo(cabecera, "Descripcion")},
+                                                   // The template's description holds 40 characters.
+                                                   {"DESCRIPCION", Texto(cabecera, "Descripcion").left(40)},
                                                    {"CODIGOARTICULO", CodigoArticulo},
                                                    {"CODIGOCLIENTE", ClienteDocumento(Ruta.NumeroDocumento)},
                                                    {"CANTIDAD", 1.0}});
     Paso("ORDENFP");
+    EscribirUnidadesOperacion(Ruta, CodigoPlantilla);
+    Paso("operaciones");
+    QSet<QString> nuevos;
+    for (const QVariantMap& c : ComponentesConArticulo(Ruta)) {
+        CrearArticuloComponente(c, nuevos, Creados);
+        d->InsertarOFallar(QStringLiteral("UDADCOMP"),
+                           {{"CODIGOPLANTILLA", CodigoPlantilla},
+                            {"UNIDAD", UnidadPlantilla(Campo(c, "NumeroSecuencia").toInt())},
+                            {"CODIGOARTICULO", Campo(c, "CodigoComponente")},
+                            {"DESCRIPCION", Campo(c, "Descripcion")},
+                            {"CODIGOPROVEEDOR", Campo(c, "ProveedorArticulo").toInt()},
+                            {"CANTIDAD", Numero(c, "Cantidad")},
+                            {"PRECIO", Numero(c, "Precio") * (1 + Numero(c, "PorcentajeMargen") / 100.0)},
+                            {"IMPORTE", Numero(c, "Importe")}});
+    }
+    Paso("componentes");
+}
 
+void TCopiasRuta::EscribirUnidadesOperacion(const TClaveRuta& Ruta, const QString& CodigoPlantilla)
+{
     for (const QVariantMap& op :
          d->Filas(QStringLiteral("SELECT * FROM OPERAUX") + kEnRutaAuxiliar + QStringLiteral(" ORDER BY NumeroOperacion"),
-                  auxiliar)) {
+                  ValoresRuta(Ruta))) {
         QVariantMap unidad = {{"CODIGOPLANTILLA", CodigoPlantilla},
                               {"UNIDAD", UnidadPlantilla(Campo(op, "NumeroOperacion").toInt())},
                               {"CODIGOOPERACION", Campo(op, "CodigoOperacion")},
                               {"DESCRIPCION", Campo(op, "Descripcion")},
                               {"DESCRIPCIONAMPLIADA", Campo(op, "DescripcionAmpliada")},
                               {"CANTIDAD", 1.0},
-                              {"CODIGOGAMA", Campo(op, "CodigoGama")}};
+                              {"CODIGOGAMA", PrimerCodigo(Texto(op, "CodigoGama"))}};
         if (Texto(op, "TipoOperacion") == kInterna) {
             unidad.insert("CODIGOPROCESO", Campo(op, "CodigoProceso"));
             unidad.insert("TIEMPO", TiempoPlantilla(op));
@@ -514,25 +555,4 @@ void TCopiasRuta::EscribirPlantilla(const TClaveRuta& Ruta, const QString& Codig
             d->InsertarOFallar(QStringLiteral("UDADEXTP"), unidad);
         }
     }
-    Paso("operaciones");
-
-    QSet<QString> nuevos;
-    for (const QVariantMap& c :
-         d->Filas(QStringLiteral("SELECT c.*, a.Codigo AS ArticuloExistente, a.CodigoProveedor AS ProveedorArticulo "
-                                 "FROM COMPOAUX c LEFT JOIN ARTICULO a ON a.Codigo = c.CodigoComponente WHERE "
-                                 "c.NumeroDocumento = ? AND c.CodigoArticulo = ? AND c.CodigoRuta = ? "
-                                 "ORDER BY c.NumeroSecuencia"),
-                  auxiliar)) {
-        CrearArticuloComponente(c, nuevos, Creados);
-        d->InsertarOFallar(QStringLiteral("UDADCOMP"),
-                           {{"CODIGOPLANTILLA", CodigoPlantilla},
-                            {"UNIDAD", UnidadPlantilla(Campo(c, "NumeroSecuencia").toInt())},
-                            {"CODIGOARTICULO", Campo(c, "CodigoComponente")},
-                            {"DESCRIPCION", Campo(c, "Descripcion")},
-                            {"CODIGOPROVEEDOR", Campo(c, "ProveedorArticulo").toInt()},
-                            {"CANTIDAD", Numero(c, "Cantidad")},
-                            {"PRECIO", Numero(c, "Precio") * (1 + Numero(c, "PorcentajeMargen") / 100.0)},
-                            {"IMPORTE", Numero(c, "Importe")}});
-    }
-    Paso("componentes");
 }

@@ -55,15 +55,14 @@ public:
     // Called at each step of a write with its name (tests make a step fail by throwing).
     std::function<void(const char* Paso)> PuntoControl;
 
-    // The document key of a quote line: "quote/line".
-    static QString DocumentoLinea(int NumeroOferta, int LineaOferta);
 
     // Rebuilds the production routing (RUTA, OPERCION, OPERALT, COMPONEN) of a quote line from
     // its auxiliary routing, in one transaction. Silenciosa: no question is asked. Returns the
     // route code used ("" when the line has no auxiliary routing or its routing has no
     // article); Ok false with Mensaje when it failed (and nothing changed).
     TResultadoCopiaRuta CrearRutaDesdeRutaAuxiliar(int NumeroOferta, int LineaOferta, bool Silenciosa);
-    // The same for a routing given by its key. Not silent, Mensaje tells the articles created.
+    // The same for a routing given by its key (one that does not exist fails). Not silent,
+    // Mensaje tells the articles created.
     TResultadoCopiaRuta CrearRutaDesdeRutaAuxiliar(const TClaveRuta& Ruta, bool Silenciosa);
 
     // Whether the routing names a component that is no article (an empty code counts) while
@@ -94,7 +93,9 @@ public:
     // Writes the template CodigoPlantilla (replacing its rows when it exists) from the routing:
     // internal operations as internal units, the others as external ones, the components as
     // commercial units at their price with the margin; a component that is no article is
-    // created. The notice of the articles created comes in Mensaje. One transaction: a failure
+    // created. A unit names one control plan, the first of the operation's list; the template's
+    // description is the routing's, to 40 characters. The notice of the articles created comes
+    // in Mensaje. One transaction: a failure
     // says "No ha sido posible crear la plantilla de OT" and keeps the old template.
     TResultadoCopia CrearPlantillaOT(const TClaveRuta& Ruta, const QString& CodigoArticulo,
                                      const QString& CodigoPlantilla);
@@ -111,8 +112,14 @@ private:
     // none or no such routing exists; raises when it cannot be read.
     TClaveRuta RutaDeLinea(int NumeroOferta, int LineaOferta);
     QString CrearRutaEnTransaccion(const TClaveRuta& Ruta, QStringList& Creados);
+    void CopiarOperacionesAProduccion(const TClaveRuta& Ruta);
+    void CopiarComponentesAProduccion(const TClaveRuta& Ruta, QStringList& Creados);
+    // The routing's components, each with the article it names (ArticuloExistente, null when
+    // none) and that article's supplier (ProveedorArticulo).
+    QList<QVariantMap> ComponentesConArticulo(const TClaveRuta& Ruta);
     void CrearArticuloComponente(const QVariantMap& Componente, QSet<QString>& Nuevos, QStringList& Creados);
     void EscribirPlantilla(const TClaveRuta& Ruta, const QString& CodigoArticulo, const QString& CodigoPlantilla,
                            QStringList& Creados);
+    void EscribirUnidadesOperacion(const TClaveRuta& Ruta, const QString& CodigoPlantilla);
     std::unique_ptr<TDatos> d;
 };

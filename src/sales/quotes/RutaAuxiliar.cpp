@@ -97,17 +97,6 @@ void ComprobarListas(const QList<QPair<QString, QStringList>>& Listas, const QVa
     }
 }
 
-// The quote number and line of a document key ("120/2"); false for any other text.
-bool PartesDocumento(const QString& Documento, int& Oferta, int& Linea)
-{
-    const QString texto = Documento.trimmed();
-    const int barra = texto.indexOf(QLatin1Char('/'));
-    bool ok1 = false, ok2 = false;
-    Oferta = texto.left(barra).toInt(&ok1);
-    Linea = texto.mid(barra + 1).toInt(&ok2);
-    return barra > 0 && ok1 && ok2;
-}
-
 QVariantList ValoresClave(const QVariantMap& Fila, const QStringList& Clave)
 {
     QVariantList v;
@@ -197,6 +186,16 @@ void TRutaAuxiliar::Paso(const char* Nombre)
 {
     if (PuntoControl)
         PuntoControl(Nombre);
+}
+
+bool TRutaAuxiliar::PartesDocumento(const QString& Documento, int& Oferta, int& Linea)
+{
+    const QString texto = Documento.trimmed();
+    const int barra = texto.indexOf(QLatin1Char('/'));
+    bool ok1 = false, ok2 = false;
+    Oferta = texto.left(barra).toInt(&ok1);
+    Linea = texto.mid(barra + 1).toInt(&ok2);
+    return barra > 0 && ok1 && ok2;
 }
 
 double TRutaAuxiliar::ImporteComponente(double Cantidad, double Precio, double PorcentajeMargen)

@@ -60,6 +60,8 @@ public:
     static QStringList ColumnasClave(TTablaRuta Tabla);
     static TClaveRuta ClaveDeFila(const QVariantMap& Fila);
 
+    // The quote number and line of a document key ("120/2"); false for any other text.
+    static bool PartesDocumento(const QString& Documento, int& Oferta, int& Linea);
     // A component's stored amount: quantity × price with its margin, to cents.
     static double ImporteComponente(double Cantidad, double Precio, double PorcentajeMargen);
 

@@ -303,14 +303,18 @@ TEST_P(CopiasRutaTest, CreaYSustituyeLaPlantilla)
     EXPECT_TRUE(copias->ExistePlantilla("PLA"));
     EXPECT_FALSE(copias->ExistePlantilla("OTRA"));
 
-    // Replaced: the routing lost its external operation and a component.
+    // Replaced: the routing lost its external operation and a component. A unit names one
+    // control plan (the first of the operation's list) and the template's description holds
+    // 40 characters of the routing's.
     Ejecutar("DELETE FROM OPERAUX WHERE NumeroOperacion = 120");
     Ejecutar("DELETE FROM COMPOAUX WHERE NumeroSecuencia = 20");
+    Ejecutar("UPDATE OPERAUX SET CodigoGama = ? WHERE NumeroOperacion = 5", {"\r\n G2\r\nG1\r\n"});
+    Ejecutar("UPDATE RUTAAUX SET Descripcion = ?", {QString(38, 'x') + "yz-sobra"});
     const TResultadoCopia s = copias->CrearPlantillaOT(ruta, "A", "PLA");
     ASSERT_TRUE(s.Ok) << qPrintable(s.Mensaje);
     EXPECT_TRUE(s.Mensaje.isEmpty());
-    EXPECT_EQ(Filas("SELECT COUNT(*) FROM ORDENFP"), "1");
-    EXPECT_EQ(Filas("SELECT Unidad FROM UDADINTP ORDER BY Unidad"), "05\n130");
+    EXPECT_EQ(Filas("SELECT Descripcion FROM ORDENFP"), QString(38, 'x') + "yz");
+    EXPECT_EQ(Filas("SELECT Unidad, CodigoGama FROM UDADINTP ORDER BY Unidad"), "05,G2\n130,");
     EXPECT_EQ(Filas("SELECT COUNT(*) FROM UDADEXTP"), "0");
     EXPECT_EQ(Filas("SELECT Unidad FROM UDADCOMP"), "10");
 }

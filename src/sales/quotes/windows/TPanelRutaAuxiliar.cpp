@@ -115,8 +115,8 @@ TPanelRutaAuxiliar::TPanelRutaAuxiliar(TXOQDatabase* Database, TDataSource* Cabe
     : QWidget(parent)
     , m_db(Database)
     , m_ruta(Database)
-    , m_copias(std::make_unique<TCopiasRuta>(Database))
     , m_margenes(std::make_unique<TMargenesOferta>(Database))
+    , m_copias(std::make_unique<TCopiasRuta>(Database))
 {
     setObjectName(QStringLiteral("PanelRutaAuxiliarEdicion"));
     // A component typed without a price takes the one the quote parameters' price kind gives.

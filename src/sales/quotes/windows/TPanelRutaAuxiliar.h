@@ -37,8 +37,8 @@ public:
     TPanelRutaAuxiliar(TXOQDatabase* Database, TDataSource* Cabeceras, TDataSource* Lineas, QWidget* parent);
     ~TPanelRutaAuxiliar() override;
 
-    TRutaAuxiliar& Ruta() { return m_ruta; }
     TCopiasRuta& Copias() { return *m_copias; }
+    TRutaAuxiliar& Ruta() { return m_ruta; }
 
     // ---- components ----
     QLabel* EditNumeroDocumento = nullptr;
@@ -76,8 +76,7 @@ public:
     QAction* PegarOperaciones1 = nullptr;
     QAction* PegarComponentes1 = nullptr;
 
-    // Opens another window by class name with the routing's ranges, or the work-order template
-    // window on its template (tests watch it).
+    // Opens another window by class name with the routing's ranges (tests watch it).
     std::function<void(const QString& Clase, const QString& NumeroDocumento)> AbrirVentanaRuta;
     // The search over a table with a text to search for already typed: the chosen row's key
     // values, null when nothing was chosen. Default: the program's search dialog.
@@ -108,7 +107,8 @@ public:
     Q_INVOKABLE void pbEliminar2_RutaAuxiliarClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbImprimir3Click(QObject* Sender = nullptr);
     // "Crear una Ruta de Producción a partir de la Ruta Auxiliar actual": a work-order template
-    // of the routing's article, new or replacing the one offered.
+    // of the routing's article, new or replacing the one offered; the template window is then
+    // offered (AbrirVentanaRuta, when set, receives it with the template's code).
     Q_INVOKABLE void pbExportar2_RutaAuxiliarClick(QObject* Sender = nullptr);
     // Asks, then replaces the routing's margin lines by those of its line's margin code (of
     // "Simple" in that mode) and recalculates them.
@@ -162,8 +162,8 @@ private:
 
     TXOQDatabase* m_db;
     TRutaAuxiliar m_ruta;
-    std::unique_ptr<TCopiasRuta> m_copias;
     std::unique_ptr<TMargenesOferta> m_margenes;
+    std::unique_ptr<TCopiasRuta> m_copias;
     std::unique_ptr<TEnlace> m_enlaceCabeceras;
     std::unique_ptr<TEnlace> m_enlaceLineas;
     std::unique_ptr<TRejilla> m_operaciones, m_componentes, m_alternativas;

@@ -3,6 +3,7 @@
 // margins offered), and the work-order template button with its questions.
 #include "sales/quotes/OfertasFixture.h"
 
+#include "core/data/module/InteraccionDatos.h"
 #include "sales/quotes/windows/RegistroVentanasOfertas.h"
 #include "sales/quotes/windows/TPanelRutaAuxiliar.h"
 #include "sales/quotes/windows/TfOCLIOFER.h"
@@ -148,6 +149,34 @@ TEST_P(PanelCopiasRuta, PlantillaDeOTDesdeElBoton)
     panel->pbCrearRutaProduccion->click();
     EXPECT_EQ(Mostrados().size(), 2);
     EXPECT_EQ(Filas("SELECT COUNT(*) FROM ORDENFP"), "3");
+}
+
+TEST_P(PanelCopiasRuta, PlantillaDeOTDeUnaRutaSinArticulo)
+{
+    // A line without article: the template's article is chosen, its code proposed as the code.
+    LineaOferta(3, 4, "Ofertada", "");
+    Ejecutar("INSERT INTO RUTAAUX (NumeroDocumento, CodigoArticulo, CodigoRuta, Descripcion, CantidadLote) "
+             "VALUES ('3/4', '', '', 'Sin artículo', 0)");
+    panel->SeguirLinea(3, 4, "");
+    ASSERT_TRUE(panel->TieneRuta());
+    QStringList buscadas;
+    InteraccionDatos().BuscarRegistro = [&](const QString& tabla, const QString&) {
+        buscadas << tabla;
+        return QVariant(QVariantList{"B"});
+    };
+    sink.Clear();
+    sink.Script({"SI", "SI"});
+    panel->pbCrearRutaProduccion->click();
+    InteraccionDatos().BuscarRegistro = nullptr;
+    EXPECT_EQ(buscadas, QStringList{"ARTICULO"});
+    EXPECT_EQ(Mostrados(), (QStringList{"C:La Ruta Auxiliar no tiene un Artículo definido. Debe escoger uno. ¿Desea "
+                                        "continuar?",
+                                        kNueva, kCodigo, kRevisar}));
+    EXPECT_EQ(Filas("SELECT CodigoPlantilla, CodigoArticulo, Descripcion FROM ORDENFP"), "B,B,Sin artículo");
+    // "NO" to choosing an article ends it.
+    sink.Script({"NO"});
+    panel->pbCrearRutaProduccion->click();
+    EXPECT_EQ(Mostrados().size(), 1);
 }
 
 TEST_P(PanelCopiasRuta, CrearRutaAuxiliarImportando)
