@@ -100,6 +100,10 @@ public:
     // bought for it. False when there is no line or the rows cannot be read.
     Q_INVOKABLE bool VerDetalleCantidadEnviada1Click(QObject* Sender = nullptr);
     Q_INVOKABLE bool VerDetallePedidoProveedor1Click(QObject* Sender = nullptr);
+    // "Lanzar una Orden de Fabricación de la línea": after the line's checks and the user's
+    // confirmation, production's launch window opens (by class name) with the line's request
+    // as its properties and checks it at once.
+    Q_INVOKABLE void LanzarunaOrdendeFabricacinconDilogo1Click(QObject* Sender = nullptr);
 
     // "Importar ofertas a cliente": the chosen quote lines into a new order (asked first) or the
     // order shown, by the quote import service; the skipped lines are reported and the window
@@ -238,6 +242,8 @@ private:
     void ImprimirConfirmacion(bool Directa);
     void ComprobarLineaImportada(TImportacionTextoDocumentos& Importacion, TDataSet* DataSet);
     bool PuedeIntercambiarTexto();
+    // The launch of a manufacturing order for the current line through the launch window.
+    void LanzarOrdenFabricacion();
     // The variable structure of the current line, modally.
     void AbrirEstructuraVariable(int NumeroRegistro);
     bool VerDetalleLinea(TDetallePedido (*Detalle)(int NumeroRegistro, int Linea));

@@ -17,6 +17,7 @@
 #include "sales/orders/AplicacionPromocionesPedido.h"
 #include "sales/orders/CambiosMasivosPedido.h"
 #include "sales/orders/DuplicacionPedido.h"
+#include "sales/orders/OrdenFabricacionLinea.h"
 #include "sales/orders/TMDPedidos.h"
 #include "sales/orders/windows/TfPEDICOMP.h"
 #include "stock/TMDAlmacen.h"
@@ -30,9 +31,9 @@ namespace
 // The commands of the order that belong to other windows: the class opened, its caption (the
 // button's tooltip), the button's own text (none: the caption), whether it sits on the tool bar
 // (else the lines grid's pop-up), whether this window's own part of the command is built (the
-// e-mail of the current order and the launch of a manufacturing order for the line are not yet:
-// their commands stay off even where the other window exists, so that no choice made there is
-// silently dropped), and the program whose right the user needs to open it.
+// e-mail of the current order is not yet: its command stays off even where the other window
+// exists, so that no choice made there is silently dropped), and the program whose right the
+// user needs to open it.
 struct TComandoVentanaPedido {
     const char* clase;
     const char* titulo;
@@ -53,7 +54,7 @@ const TComandoVentanaPedido kComandosVentanaPedido[] = {
     {"TfPEDICOMP", "&Introducción de Estructuras Variables", nullptr, false, true, nullptr},
     {"TfPRODCDIS", "Acceso a Disponibilidad de Componentes", nullptr, false, true,
      "Consulta de Disponibilidad de Componentes"},
-    {"TfPRODORDA", "Lanzar una Orden de Fabricación de la línea", nullptr, false, false, nullptr},
+    {"TfPRODORDA", "Lanzar una Orden de Fabricación de la línea", nullptr, false, true, nullptr},
 };
 
 const TComandoVentanaPedido* ComandoVentana(const QString& Clase)
@@ -162,7 +163,12 @@ void TfPEDIPEDI::CrearMenus()
             continue;
         const QString clase = QString::fromLatin1(c.clase);
         auto* item = new TMenuItem(this, QString::fromUtf8(c.titulo));
-        item->OnClick = [this, clase](QObject*) { AbrirVentana(clase); };
+        if (clase == QLatin1String("TfPRODORDA")) {
+            item->SetName(QStringLiteral("LanzarunaOrdendeFabricacinconDilogo1"));
+            item->OnClick = [this](QObject* s) { LanzarunaOrdendeFabricacinconDilogo1Click(s); };
+        } else {
+            item->OnClick = [this, clase](QObject*) { AbrirVentana(clase); };
+        }
         lineas->Items()->Add(item);
         MenusVentana.insert(clase, item);
     }
@@ -327,6 +333,53 @@ void TfPEDIPEDI::AbrirVentana(const QString& Clase)
     ventana->show();
     if (Clase == QLatin1String("TfPRODCDIS"))
         QMetaObject::invokeMethod(ventana, "pbAplicarClick");
+}
+
+void TfPEDIPEDI::LanzarunaOrdendeFabricacinconDilogo1Click(QObject*)
+{
+    if (ComandoVentanaDisponible(QStringLiteral("TfPRODORDA")))
+        LanzarOrdenFabricacion();
+}
+
+// The launch window is production's: this window only checks the line, asks, and hands it the
+// line's request; the manufacturing order and the line's NumeroOrden are production's to write.
+void TfPEDIPEDI::LanzarOrdenFabricacion()
+{
+    if (EditandoLinea()) {
+        MensajeAviso(QStringLiteral("¡Debe cancelar o confirmar la edición previamente!"));
+        return;
+    }
+    const int numero = PedidoActual();
+    const int linea = LineaActual();
+    if (numero == 0 || linea == 0)
+        return;
+    TLanzamientoLineaPedido lanzamiento;
+    if (!TOrdenFabricacionLinea(BaseDatosPrograma()).PrepararLanzamiento(numero, linea, lanzamiento))
+        return;
+    TForm* ventana = TRegistroClases::Instance().CrearVentana(QStringLiteral("TfPRODORDA"), nullptr);
+    if (!ventana)
+        return;
+    const TPeticionOrdenFabricacion& p = lanzamiento.Peticion;
+    const QVariantMap propiedades{{QStringLiteral("EsImportacionPedido"), true},
+                                  {QStringLiteral("Descripcion"), lanzamiento.Descripcion},
+                                  {QStringLiteral("NumeroPedido"), p.NumeroPedido},
+                                  {QStringLiteral("CodigoArticulo"), p.CodigoArticulo},
+                                  {QStringLiteral("CodigoCliente"), p.CodigoCliente},
+                                  {QStringLiteral("Cantidad"), p.Cantidad},
+                                  {QStringLiteral("FechaEntrega"), p.FechaEntrega},
+                                  {QStringLiteral("Version"), p.Version},
+                                  {QStringLiteral("Observaciones"), p.Observaciones}};
+    for (auto it = propiedades.cbegin(); it != propiedades.cend(); ++it)
+        ventana->setProperty(it.key().toUtf8().constData(), it.value());
+    ventana->show();
+    // Its checks run as for an imported order; a window without them accepts the data.
+    bool valida = true;
+    QObject* importar = ventana->findChild<QObject*>(QStringLiteral("pbImportar_Pedido"));
+    QMetaObject::invokeMethod(ventana, "ValidacionDatosOK", Q_RETURN_ARG(bool, valida), Q_ARG(QObject*, importar));
+    if (valida)
+        return;
+    if (auto* articulo = ventana->findChild<QWidget*>(QStringLiteral("EditCodigoArticulo")))
+        articulo->setFocus();
 }
 
 void TfPEDIPEDI::RestaurarConfiguracinOriginalRejilla1Click(QObject*)

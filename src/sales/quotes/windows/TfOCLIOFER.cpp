@@ -20,6 +20,7 @@
 #include "sales/masters/ServiciosCliente.h"
 #include "sales/orders/CabeceraPedido.h"
 #include "sales/orders/EcotasasPedido.h"
+#include "sales/orders/ServicioProduccion.h"
 #include "sales/orders/TMDPedidos.h"
 #include "sales/quotes/CabeceraOferta.h"
 #include "sales/quotes/LineasOferta.h"
@@ -99,7 +100,6 @@ struct TComandoVentanaOferta {
 const TComandoVentanaOferta kComandosVentanaOferta[] = {
     {"TfOCLILDOF", "pbImprimir", "Imprimir el documento de la Oferta"},
     {"TfOCLIEXCE", "pbExcel_Exportar", "Exportar a Excel"},
-    {"TfOCLILANZ", "pbLanzar_PedidoOrdenes", "Lanzar Pedido y Órdenes de Fabricación de las Líneas Seleccionadas"},
     {"TfOCLIMAUX", "pbAccederA_Margenes", "Acceso a los márgenes de la oferta"},
 };
 
@@ -442,7 +442,7 @@ void TfOCLIOFER::AplicarVentanasRegistradas()
 {
     for (auto it = BotonesVentana.cbegin(); it != BotonesVentana.cend(); ++it)
         it.value()->setEnabled(TRegistroClases::Instance().TieneVentana(it.key()));
-    LanzarPedidoOrdenes1->SetEnabled(BotonesVentana.value(QStringLiteral("TfOCLILANZ"))->isEnabled());
+    LanzarPedidoOrdenes1->SetEnabled(bool(ServicioProduccion().LanzarOrden));
     // Sending needs the platform's sender in the program.
     pbEnviar_ZNE->setEnabled(bool(TMDFacturacion::ZoveNet().EnviarDocumentoZoveNet));
 }

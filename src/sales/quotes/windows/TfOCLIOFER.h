@@ -6,6 +6,7 @@
 // calls them. The commands of windows not yet part of the program stay disabled.
 
 #include "core/dialogs/masters/VentanaDocumento.h"
+#include "sales/quotes/LanzamientoOferta.h"
 #include "sales/quotes/LineasOferta.h"
 
 #include <QColor>
@@ -99,6 +100,9 @@ public:
     // ---- state ----
     int FormaPagoSerie = 0;
     QString ModalidadIVASerie;
+    // The launch's two answers (extended descriptions to the articles, document links to the
+    // order), asked at the first launch and kept while the window is open.
+    TRespuestasLanzamiento RespuestasLanzamiento;
 
     TMDOfertas& Ofertas() { return *m_ofertas; }
 
@@ -163,6 +167,13 @@ public:
     Q_INVOKABLE void RestaurarConfiguracionRejilla1Click(QObject* Sender = nullptr);
     // Multiple selection of lines on or off.
     Q_INVOKABLE void SeleccionMultiple1Click(QObject* Sender = nullptr);
+    // "Lanzar Pedido y Órdenes de Fabricación de las Líneas Seleccionadas": one new order from
+    // the selected lines (the current one when none is), a manufacturing order per line asked
+    // of production, and the orders launched offered to production's document listing.
+    // Enabled once production's service is in the program.
+    Q_INVOKABLE void LanzarPedidoYOdenesClick(QObject* Sender = nullptr);
+    // The lines the launch takes: the selected ones in the grid's order, else the current one.
+    QList<int> LineasLanzamiento();
     // A currency chosen: its exchange rate into the header, which is saved when it was being
     // edited (a new quote is saved by its own confirmation); the price titles follow.
     void EditCodigoMonedaClick();

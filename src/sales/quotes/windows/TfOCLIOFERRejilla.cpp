@@ -1,6 +1,7 @@
 // The quote window's line grid beyond its editing: its pop-up menu (the line's cost taken again
 // from its routing, the saved layout of the grid given up, the multiple selection of lines, the
-// launch of the selected lines) and the version pick list of the current line's article.
+// launch of the selected lines into an order and manufacturing orders) and the version pick
+// list of the current line's article.
 #include "sales/quotes/windows/TfOCLIOFER.h"
 
 #include "core/data/components/TXOQDatabase.h"
@@ -11,10 +12,14 @@
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/grid/DBGrid.h"
+#include "sales/orders/ServicioProduccion.h"
+#include "sales/quotes/LanzamientoOferta.h"
 #include "sales/quotes/LineasOferta.h"
 #include "sales/quotes/TMDOfertas.h"
 #include "stock/ReglasArticulo.h"
 #include "stock/TMDAlmacen.h"
+
+#include <algorithm>
 
 void TfOCLIOFER::CrearMenuLineas()
 {
@@ -34,10 +39,9 @@ void TfOCLIOFER::CrearMenuLineas()
     // Ctrl+S is the framework's key for every grid; the entry says so.
     SeleccionMultiple1 = item("SeleccionMultiple1", "Activar/Desactivar la Selección Múltiple de Líneas\tCtrl+S",
                               [this] { SeleccionMultiple1Click(); });
-    const QString lanzar = QStringLiteral("TfOCLILANZ");
     LanzarPedidoOrdenes1 =
         item("LanzarPedidoOrdenes1", "Lanzar Pedido y Órdenes de Fabricación de las Líneas Seleccionadas",
-             [this, lanzar] { AbrirVentana(lanzar); });
+             [this] { LanzarPedidoYOdenesClick(); });
     DBGrid1->SetPopupMenu(menu);
     ConservarConfiguracionRejillaLineas();
 }
@@ -50,6 +54,55 @@ void TfOCLIOFER::RestaurarConfiguracionRejilla1Click(QObject*)
 void TfOCLIOFER::SeleccionMultiple1Click(QObject*)
 {
     DBGrid1->SetOptions(DBGrid1->Options() ^ dgMultiSelect);
+}
+
+QList<int> TfOCLIOFER::LineasLanzamiento()
+{
+    QList<int> lineas;
+    if (!Table2->Active() || Table2->IsEmpty())
+        return lineas;
+    if ((DBGrid1->Options() & dgMultiSelect) && DBGrid1->selectionModel()) {
+        // The rows as the grid shows them, whatever the order they were picked in; read from
+        // the view, so that the grid keeps its selection and its current line.
+        QList<int> filas;
+        for (const QModelIndex& i : DBGrid1->selectionModel()->selectedRows())
+            filas << i.row();
+        std::sort(filas.begin(), filas.end());
+        for (int fila : filas)
+            lineas << ValorLinea(fila, QStringLiteral("Linea")).toInt();
+    }
+    if (lineas.isEmpty())
+        lineas << LineaActual();
+    return lineas;
+}
+
+void TfOCLIOFER::LanzarPedidoYOdenesClick(QObject*)
+{
+    const int numero = OfertaActual();
+    if (numero == 0 || Estado() != TEstadoMaestro::Consulta || EditandoLinea() || !ServicioProduccion().LanzarOrden)
+        return;
+    const QList<int> lineas = LineasLanzamiento();
+    if (lineas.isEmpty())
+        return;
+    TLanzamientoOferta lanzamiento(BaseDatosPrograma(), *m_ofertas, *m_pedidos);
+    TResultadoLanzamiento r;
+    if (!lanzamiento.Lanzar(numero, lineas, RespuestasLanzamiento, r))
+        return;
+    if (ModuloDatos)
+        for (const auto& [titulo, texto] : r.TextosAviso)
+            ModuloDatos->MostrarAviso(titulo, texto);
+    if (!r.Avisos.isEmpty())
+        MensajeAviso(r.Avisos.join(QStringLiteral("\r\n")));
+    Table1->Refresh();
+    ReabrirLineas(LineaActual());
+    // The orders launched, first to last, in production's document listing.
+    const QString listado = QStringLiteral("Listado de Documentos de Orden de Fabricación");
+    if (r.OrdenesLanzadas.isEmpty() ||
+        (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, listado)))
+        return;
+    MostrarVentanaOferta(QStringLiteral("TfPRODLDOF"), {{QStringLiteral("NumeroOferta"), numero},
+                                                        {QStringLiteral("DesdeNumeroOrden"), r.OrdenesLanzadas.first()},
+                                                        {QStringLiteral("HastaNumeroOrden"), r.OrdenesLanzadas.last()}});
 }
 
 // The cost of a line priced from its routing, taken again from the routing as it now costs;

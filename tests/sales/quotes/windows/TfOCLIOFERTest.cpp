@@ -465,7 +465,7 @@ TEST_P(VentanaOfertas, MarginsWindowOpensModallyAndTheTotalsFollowIt)
 
 TEST_P(VentanaOfertas, CommandsOfLaterWindowsOpenByClassOnceRegistered)
 {
-    for (const char* clase : {"TfOCLILDOF", "TfOCLIEXCE", "TfOCLILANZ"}) {
+    for (const char* clase : {"TfOCLILDOF", "TfOCLIEXCE"}) {
         ASSERT_TRUE(w->BotonesVentana.contains(clase)) << clase;
         EXPECT_FALSE(w->BotonesVentana.value(clase)->isEnabled()) << clase;
     }
@@ -686,7 +686,7 @@ TEST_P(VentanaOfertas, TheLinePopupRestoresTheLayoutTogglesTheSelectionAndTakesT
     for (TMenuItem* item : {w->ActualizarPrecioCosto1, w->RestaurarConfiguracionRejilla1, w->SeleccionMultiple1,
                             w->LanzarPedidoOrdenes1})
         ASSERT_NE(item, nullptr);
-    // The launch belongs to a window of its own, not yet in the program.
+    // The launch needs production's service, not in the program here.
     EXPECT_FALSE(w->LanzarPedidoOrdenes1->Enabled());
 
     // The routing now costs 10: the line takes it, and its price follows with its profit.
