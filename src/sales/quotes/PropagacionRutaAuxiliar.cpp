@@ -61,7 +61,7 @@ QString MensajeOrden(int Orden)
 
 } // namespace
 
-bool TOrdenFabricacionLinea::Cerrada() const
+bool TOrdenFabricacionOferta::Cerrada() const
 {
     return Situacion.trimmed().compare(QLatin1String("Cerrada"), Qt::CaseInsensitive) == 0;
 }
@@ -83,7 +83,7 @@ void TPropagacionRutaAuxiliar::Ejecutar(const QString& Sql, const QVariantList& 
         throw std::runtime_error(r.error.toStdString());
 }
 
-QList<TOrdenFabricacionLinea> TPropagacionRutaAuxiliar::OrdenesLinea(const QString& NumeroDocumento)
+QList<TOrdenFabricacionOferta> TPropagacionRutaAuxiliar::OrdenesLinea(const QString& NumeroDocumento)
 {
     int oferta = 0, linea = 0;
     if (!TRutaAuxiliar::LineaDeDocumento(NumeroDocumento, oferta, linea))
@@ -96,19 +96,19 @@ QList<TOrdenFabricacionLinea> TPropagacionRutaAuxiliar::OrdenesLinea(const QStri
              {oferta, linea}))
         enlaces << QString::number(static_cast<qint64>(NumeroDocumentoVenta(l, "NumeroRegistro"))) + QLatin1Char('/') +
                        QString::number(static_cast<qint64>(NumeroDocumentoVenta(l, "Linea")));
-    QList<TOrdenFabricacionLinea> ordenes;
+    QList<TOrdenFabricacionOferta> ordenes;
     for (const QVariantList& trozo : TrozosLista(enlaces))
         for (const QVariantMap& o : TodasFilasDocumentoVenta(
                  c,
                  QStringLiteral("SELECT Numero, Situacion FROM ORDEN WHERE NumeroPedido IN (%1)")
                      .arg(MarcadoresLista(trozo.size())),
                  trozo))
-            ordenes << TOrdenFabricacionLinea{static_cast<int>(NumeroDocumentoVenta(o, "Numero")),
+            ordenes << TOrdenFabricacionOferta{static_cast<int>(NumeroDocumentoVenta(o, "Numero")),
                                               TextoDocumentoVenta(o, "Situacion").trimmed()};
     std::sort(ordenes.begin(), ordenes.end(),
-              [](const TOrdenFabricacionLinea& a, const TOrdenFabricacionLinea& b) { return a.Numero < b.Numero; });
+              [](const TOrdenFabricacionOferta& a, const TOrdenFabricacionOferta& b) { return a.Numero < b.Numero; });
     ordenes.erase(std::unique(ordenes.begin(), ordenes.end(),
-                              [](const TOrdenFabricacionLinea& a, const TOrdenFabricacionLinea& b) {
+                              [](const TOrdenFabricacionOferta& a, const TOrdenFabricacionOferta& b) {
                                   return a.Numero == b.Numero;
                               }),
                   ordenes.end());
@@ -134,7 +134,7 @@ QStringList TPropagacionRutaAuxiliar::OperacionGrabada(const QVariantMap& Fila, 
         return {};
     QStringList mensajes;
     try {
-        const QList<TOrdenFabricacionLinea> ordenes = OrdenesLinea(TextoDocumentoVenta(Anterior, "NumeroDocumento"));
+        const QList<TOrdenFabricacionOferta> ordenes = OrdenesLinea(TextoDocumentoVenta(Anterior, "NumeroDocumento"));
         if (ordenes.isEmpty())
             return {};
         // Production still knows the operation by the number it had.
@@ -149,7 +149,7 @@ QStringList TPropagacionRutaAuxiliar::OperacionGrabada(const QVariantMap& Fila, 
             mensajes << QStringLiteral("No se ha podido actualizar la operación en la Ruta.");
         // Only the routing's own article: a sub-assembly's operation of the same number is
         // another operation.
-        for (const TOrdenFabricacionLinea& o : ordenes)
+        for (const TOrdenFabricacionOferta& o : ordenes)
             if (!o.Cerrada() &&
                 !c.Execute(QStringLiteral("UPDATE OORDEN SET %1 WHERE NumeroOrden = ? AND CodigoComponente = ? AND "
                                           "NumeroOperacion = ?")
@@ -166,7 +166,7 @@ QStringList TPropagacionRutaAuxiliar::OperacionGrabada(const QVariantMap& Fila, 
 // ---------------------------------------------------------------------------------------------
 // Components
 
-bool TPropagacionRutaAuxiliar::SiguenComponentes(const QVariantMap& Fila, QList<TOrdenFabricacionLinea>& Ordenes)
+bool TPropagacionRutaAuxiliar::SiguenComponentes(const QVariantMap& Fila, QList<TOrdenFabricacionOferta>& Ordenes)
 {
     if (m_respuesta == QLatin1String("NO"))
         return false;
@@ -186,13 +186,13 @@ QStringList TPropagacionRutaAuxiliar::ComponenteGrabado(const QVariantMap& Fila,
 {
     QStringList mensajes;
     try {
-        QList<TOrdenFabricacionLinea> ordenes;
+        QList<TOrdenFabricacionOferta> ordenes;
         if (!SiguenComponentes(Fila, ordenes))
             return {};
         if (Anterior.isEmpty())
             CrearArticuloComponente(Fila, mensajes);
         GrabarComponenteRuta(Fila, Anterior, mensajes);
-        for (const TOrdenFabricacionLinea& o : ordenes)
+        for (const TOrdenFabricacionOferta& o : ordenes)
             if (!o.Cerrada())
                 GrabarComponenteOrden(o, Fila, Anterior, mensajes);
     } catch (const std::exception& e) {
@@ -205,7 +205,7 @@ QStringList TPropagacionRutaAuxiliar::ComponenteEliminado(const QVariantMap& Fil
 {
     QStringList mensajes;
     try {
-        QList<TOrdenFabricacionLinea> ordenes;
+        QList<TOrdenFabricacionOferta> ordenes;
         if (!SiguenComponentes(Fila, ordenes))
             return {};
         const TClaveRuta ruta = TRutaAuxiliar::ClaveDeFila(Fila);
@@ -215,7 +215,7 @@ QStringList TPropagacionRutaAuxiliar::ComponenteEliminado(const QVariantMap& Fil
                           {ruta.CodigoArticulo, ruta.CodigoRuta, NumeroDocumentoVenta(Fila, "NumeroSecuencia")})
                  .ok)
             mensajes << QStringLiteral("No se ha podido eliminar el componente en la Ruta.");
-        for (const TOrdenFabricacionLinea& o : ordenes)
+        for (const TOrdenFabricacionOferta& o : ordenes)
             if (!o.Cerrada())
                 EliminarComponenteOrden(o, Fila, mensajes);
     } catch (const std::exception& e) {
@@ -296,7 +296,7 @@ int TPropagacionRutaAuxiliar::SecuenciaEnOrden(int Orden, const QVariantMap& Com
     return f.isEmpty() ? -1 : static_cast<int>(NumeroDocumentoVenta(f, "NumeroSecuencia"));
 }
 
-void TPropagacionRutaAuxiliar::GrabarComponenteOrden(const TOrdenFabricacionLinea& Orden, const QVariantMap& Fila,
+void TPropagacionRutaAuxiliar::GrabarComponenteOrden(const TOrdenFabricacionOferta& Orden, const QVariantMap& Fila,
                                                      const QVariantMap& Anterior, QStringList& Mensajes)
 {
     QStringList columnas;
@@ -340,7 +340,7 @@ void TPropagacionRutaAuxiliar::GrabarComponenteOrden(const TOrdenFabricacionLine
         Mensajes << MensajeOrden(Orden.Numero) + QStringLiteral("\r\n") + error;
 }
 
-bool TPropagacionRutaAuxiliar::AgregarComponenteOrden(const TOrdenFabricacionLinea& Orden, const QVariantMap& Fila)
+bool TPropagacionRutaAuxiliar::AgregarComponenteOrden(const TOrdenFabricacionOferta& Orden, const QVariantMap& Fila)
 {
     if (NumeroDocumentoVenta(Fila, "Cantidad") == 0)
         return false;
@@ -363,7 +363,7 @@ bool TPropagacionRutaAuxiliar::AgregarComponenteOrden(const TOrdenFabricacionLin
         .ok;
 }
 
-void TPropagacionRutaAuxiliar::EliminarComponenteOrden(const TOrdenFabricacionLinea& Orden, const QVariantMap& Fila,
+void TPropagacionRutaAuxiliar::EliminarComponenteOrden(const TOrdenFabricacionOferta& Orden, const QVariantMap& Fila,
                                                        QStringList& Mensajes)
 {
     const QString fallo = QStringLiteral("No se ha podido eliminar el componente en la Orden.");

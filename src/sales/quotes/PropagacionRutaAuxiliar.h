@@ -22,7 +22,7 @@
 class TXOQDatabase;
 
 // A manufacturing order made for an order line of a quote line.
-struct TOrdenFabricacionLinea
+struct TOrdenFabricacionOferta
 {
     int Numero = 0;
     QString Situacion;
@@ -47,7 +47,7 @@ public:
     // The manufacturing orders of the quote line of a document key ("120/2"), every state, by
     // number: those whose order-line link ("order/line", made from the two integers) names an
     // order line made from the quote line.
-    QList<TOrdenFabricacionLinea> OrdenesLinea(const QString& NumeroDocumento);
+    QList<TOrdenFabricacionOferta> OrdenesLinea(const QString& NumeroDocumento);
 
     // After an operation was posted (Anterior: the row before the edit; empty for a new row,
     // which reaches production by a new launch). Answers the messages to show.
@@ -60,16 +60,16 @@ public:
 private:
     // The orders of the row's line when component changes follow (asking once); empty when
     // they stay in the quote.
-    bool SiguenComponentes(const QVariantMap& Fila, QList<TOrdenFabricacionLinea>& Ordenes);
+    bool SiguenComponentes(const QVariantMap& Fila, QList<TOrdenFabricacionOferta>& Ordenes);
     void CrearArticuloComponente(const QVariantMap& Fila, QStringList& Mensajes);
     void GrabarComponenteRuta(const QVariantMap& Fila, const QVariantMap& Anterior, QStringList& Mensajes);
-    void GrabarComponenteOrden(const TOrdenFabricacionLinea& Orden, const QVariantMap& Fila, const QVariantMap& Anterior,
+    void GrabarComponenteOrden(const TOrdenFabricacionOferta& Orden, const QVariantMap& Fila, const QVariantMap& Anterior,
                                QStringList& Mensajes);
-    void EliminarComponenteOrden(const TOrdenFabricacionLinea& Orden, const QVariantMap& Fila, QStringList& Mensajes);
+    void EliminarComponenteOrden(const TOrdenFabricacionOferta& Orden, const QVariantMap& Fila, QStringList& Mensajes);
     // The order's component row of the routing's article, the component code and quantity;
     // -1 when none.
     int SecuenciaEnOrden(int Orden, const QVariantMap& Componente);
-    bool AgregarComponenteOrden(const TOrdenFabricacionLinea& Orden, const QVariantMap& Fila);
+    bool AgregarComponenteOrden(const TOrdenFabricacionOferta& Orden, const QVariantMap& Fila);
     // Re-posts the order's work parts of the consuming operation; false (the message in
     // Mensaje) at the first that fails.
     bool ActualizarPartesOperacionOrden(int Orden, const QVariantMap& Fila, QString& Mensaje);

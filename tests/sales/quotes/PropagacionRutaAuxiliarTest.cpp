@@ -142,7 +142,7 @@ TEST_P(PropagacionRutaAuxiliarTest, OrdenesDeLaLineaPorSuEnlaceExacto)
 {
     const auto numeros = [&](const QString& doc) {
         QStringList n;
-        for (const TOrdenFabricacionLinea& o : prop->OrdenesLinea(doc))
+        for (const TOrdenFabricacionOferta& o : prop->OrdenesLinea(doc))
             n << QString::number(o.Numero) + (o.Cerrada() ? "c" : "");
         return n.join(',');
     };
