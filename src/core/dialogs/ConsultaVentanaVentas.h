@@ -1,11 +1,11 @@
 #pragma once
-// The frame of the invoice and delivery-note query windows: a selection panel, one statement
-// run with bound values, its rows kept in memory and shown through a sort and filter proxy,
-// situation filters, sort indexes, title-click sorting, value filters, totals, and the access
-// to a document's own window by class name.
+// The frame of the sales query windows (invoices, delivery notes, orders, quotes): a selection
+// panel, one statement run with bound values, its rows kept in memory and shown through a sort
+// and filter proxy, situation filters, sort indexes, title-click sorting, value filters, totals,
+// and the access to a document's own window by class name.
 
 #include "platform/ui/Form.h"
-#include "sales/invoices/ConsultaVentas.h"
+#include "core/dialogs/ConsultaVentas.h"
 
 #include <QDate>
 
@@ -22,8 +22,6 @@ class TSqlConnection;
 // The lines of a document in the detail list (columns as "Title,Field,Width" lines; the
 // statement's ":Numero" gets the number); a failing statement warns and shows nothing.
 void VerDetalleConsulta(const QString& Titulo, const QString& Columnas, const QString& Sql, const QVariant& Numero);
-// The delivery-note lines of an invoice in the detail list.
-void VerDetalleAlbaranesFactura(const QVariant& NumeroFactura, const QDate& Fecha);
 
 class TVentanaConsultaVentas : public TForm
 {

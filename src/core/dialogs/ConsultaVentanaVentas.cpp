@@ -1,4 +1,4 @@
-#include "sales/invoices/ConsultaVentanaVentas.h"
+#include "core/dialogs/ConsultaVentanaVentas.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
@@ -18,8 +18,8 @@
 #include "core/shell/framework/Temas.h"
 #include "platform/db/dataset/DatabaseError.h"
 #include "platform/ui/Controles.h"
-#include "sales/invoices/DetalleConsultaVentas.h"
-#include "stock/DatosConsulta.h"
+#include "core/dialogs/DetalleConsultaVentas.h"
+#include "core/dialogs/DatosConsulta.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -413,19 +413,4 @@ void VerDetalleConsulta(const QString& Titulo, const QString& Columnas, const QS
     TSesionDatos* s = SesionDatos();
     TSqlConnection* c = s && s->Database ? &s->Database->Conexion() : nullptr;
     VerDetalleDocumento(c, Titulo, Columnas, Sql, Numero, TVentanaConsultaVentas::MostrarVisor);
-}
-
-void VerDetalleAlbaranesFactura(const QVariant& NumeroFactura, const QDate& Fecha)
-{
-    VerDetalleConsulta(QStringLiteral("Detalle de Albaranes de la Factura ") + NumeroFactura.toString() +
-                           QStringLiteral(" de Fecha ") + Fecha.toString(QStringLiteral("dd/MM/yyyy")),
-                       QStringLiteral("NºAlbarán,NumeroAlbaran,56\r\nLín,Linea,25\r\nAL,CodigoAlmacenSalida,17\r\n"
-                                      "Articulo,CodigoArticulo,75\r\nC.Alternativo,CodigoAlternativo,75\r\n"
-                                      "Descripción,Descripcion,200\r\nCantidad,Cantidad,47\r\nPrecio,Precio,47\r\n"
-                                      "Importe,Importe,66"),
-                       QStringLiteral("SELECT T1.NumeroAlbaran, T1.Linea, T1.CodigoAlmacenSalida, T1.CodigoArticulo, "
-                                      "T2.CodigoAlternativo, T1.Descripcion, T1.Cantidad, T1.Precio, T1.Importe "
-                                      "FROM LALBARAN T1 LEFT OUTER JOIN ARTICULO T2 ON T1.CodigoArticulo = T2.Codigo "
-                                      "WHERE T1.NumeroFactura = :Numero ORDER BY T1.NumeroAlbaran, T1.Linea"),
-                       NumeroFactura);
 }
