@@ -96,11 +96,26 @@ protected:
     virtual QColor ColorFila(int Fila) const = 0;
     // The index of the selected ordering option.
     virtual void IndiceOrdenacion(QString& Nombre, QStringList& Campos) const = 0;
-    // The document number field, the last field of every title-click index.
+    // The document number fields (";"-separated), the last fields of every title-click index.
     virtual QString CampoNumero() const = 0;
     virtual QStringList CamposTotales() const = 0;
     // The listing's name and title for the programmable listing.
     virtual QString NombreListado() const = 0;
+    // The caption of the menu item that runs VerDetalledeAlbaranClick.
+    virtual QString TextoVerDetalle() const { return QStringLiteral("&Ver Detalle de Albarán"); }
+    // The tables whose analysis groups the range dialog offers ("Articulo,Cliente").
+    virtual QString PerfilGruposAnalisis() const { return QStringLiteral("Cliente"); }
+    // Whether a shown row (its source row) adds to the totals.
+    virtual bool FilaEnTotales(int Fila) const
+    {
+        Q_UNUSED(Fila);
+        return true;
+    }
+    // How the totals panel shows the sum of the Indice-th total.
+    virtual QString TextoTotal(int Indice, double Suma) const;
+    // The situation boxes are part of the statement: a click runs the query again instead of
+    // filtering the rows loaded.
+    bool SituacionEnSentencia = false;
 
     // Builders of the selection panel.
     QLineEdit* Edit(const char* Nombre, const QString& Etiqueta, const QString& Inicial, int Fila, int Columna);
@@ -127,6 +142,8 @@ protected:
     }
     TSqlConnection* Conexion() const;
     QColor ColorTema(unsigned Color) const;
+    // An item of the grid's menu.
+    void MenuItem(const QString& Texto, const QKeySequence& Tecla, std::function<void()> Accion);
 
     QGridLayout* PanelSeleccion = nullptr;
     QWidget* PanelOpciones = nullptr;
@@ -139,7 +156,6 @@ private:
     void CrearMenu();
     // The designed order and widths of the columns, under any saved layout.
     void AplicarDiseno();
-    void MenuItem(const QString& Texto, const QKeySequence& Tecla, std::function<void()> Accion);
 
     QVector<QLabel*> m_totales;
     QVector<TColumnaConsulta> m_diseno;
