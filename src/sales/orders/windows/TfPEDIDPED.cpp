@@ -71,6 +71,7 @@ TfPEDIDPED::TfPEDIDPED(QWidget* parent)
     EditHastaArticulo = Edit("EditHastaArticulo", QStringLiteral("Hasta"), QString(30, QLatin1Char('z')), 1, 1);
     for (QLineEdit* e : {EditDesdeArticulo, EditHastaArticulo})
         e->setMaxLength(30);
+    EditHastaArticulo->setText(QString(30, QLatin1Char('z')));
     EditDesdeFecha = Edit("EditDesdeFecha", QStringLiteral("Desde F.Pedido"), QStringLiteral("01/01/1990"), 2, 0);
     EditHastaFecha = Edit("EditHastaFecha", QStringLiteral("Hasta"), QStringLiteral("31/12/9940"), 2, 1);
     EditDesdeCliente = Edit("EditDesdeCliente", QStringLiteral("Desde Cliente"), QStringLiteral("0"), 3, 0);
