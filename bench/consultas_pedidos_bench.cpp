@@ -82,7 +82,10 @@ double ConsultasPrograma(TXOQDatabase& db)
         BenchCheck(r.ok, qPrintable("pedidos: " + r.error));
         QStringList campos;
         TFilasPedidos filas(r.rows.begin(), r.rows.end());
-        BenchCheck(CompletarPedidos(c, false, false, "EUR", campos, filas).isEmpty(), "totales");
+        BenchCheck(CompletarPedidos(c, {{}, QStringLiteral("P.Estado IN (?)"), {"Pendiente"}}, false, false, "EUR",
+                                    campos, filas)
+                       .isEmpty(),
+                   "totales");
         const int total = int(campos.indexOf("TotalPedido"));
         cuenta.Pedidos = filas.size();
         cuenta.Total = 0;

@@ -227,12 +227,13 @@ const char* const kColumnasLineaTotales[] = {"L.Linea", "L.Importe", "L.Porcenta
 constexpr int kNumeroPedido = 0;
 constexpr int kMonedaPedido = 4;
 constexpr int kColumnasPedidoN = int(std::size(kColumnasPedido));
-// After the order columns: Estado, Abreviatura, Cambio.
+// After the order columns: Estado, Abreviatura, Cambio, then the header's totals inputs.
 constexpr int kEstadoPedido = kColumnasPedidoN;
 constexpr int kAbreviatura = kColumnasPedidoN + 1;
 constexpr int kCambio = kColumnasPedidoN + 2;
 constexpr int kCabeceraTotales = kColumnasPedidoN + 3;
-constexpr int kLineaTotales = kCabeceraTotales + int(std::size(kColumnasCabeceraTotales));
+// A line row: NumeroRegistro, the totals inputs, Estado.
+constexpr int kLineaTotales = 1;
 constexpr int kEstadoLinea = kLineaTotales + int(std::size(kColumnasLineaTotales));
 
 QVector<QVariant> Tramo(const QVector<QVariant>& Fila, int Desde, int Cuantos) { return Fila.mid(Desde, Cuantos); }
@@ -293,26 +294,37 @@ QString SqlConsultaPedidos(const QString& JoinGrupos, const QString& Condicion)
     columnas << QStringLiteral("P.Estado") << QStringLiteral("M.Abreviatura") << QStringLiteral("P.Cambio");
     for (const char* c : kColumnasCabeceraTotales)
         columnas << QLatin1String(c);
+    return QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) + QStringLiteral(" FROM PEDIDO P ") +
+           JoinGrupos + QStringLiteral(" LEFT JOIN MONEDA M ON M.Codigo = P.CodigoMoneda WHERE ") + Condicion +
+           QStringLiteral(" ORDER BY P.NumeroRegistro");
+}
+
+QString SqlLineasConsultaPedidos(const QString& JoinGrupos, const QString& Condicion)
+{
+    QStringList columnas{QStringLiteral("L.NumeroRegistro")};
     for (const char* c : kColumnasLineaTotales)
         columnas << QLatin1String(c);
     columnas << QStringLiteral("L.Estado");
-    return QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) + QStringLiteral(" FROM PEDIDO P ") +
-           JoinGrupos +
-           QStringLiteral(" LEFT JOIN MONEDA M ON M.Codigo = P.CodigoMoneda"
-                          " LEFT JOIN LPEDIDO L ON L.NumeroRegistro = P.NumeroRegistro"
-                          " LEFT JOIN ARTICULO A ON A.Codigo = L.CodigoArticulo WHERE ") +
-           Condicion + QStringLiteral(" ORDER BY P.NumeroRegistro, L.Linea");
+    return QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM LPEDIDO L JOIN PEDIDO P ON P.NumeroRegistro = L.NumeroRegistro ") + JoinGrupos +
+           QStringLiteral(" LEFT JOIN ARTICULO A ON A.Codigo = L.CodigoArticulo WHERE ") + Condicion +
+           QStringLiteral(" ORDER BY L.NumeroRegistro, L.Linea");
 }
 
 QString EstadoBaseGlobal(const QString& EstadoGlobal) { return EstadoGlobal.section(QLatin1Char(' '), 0, 0); }
 
-QString CompletarPedidos(TSqlConnection& Conexion, bool EnMonedaBase, bool ServirPrevistoPorCantidad,
-                         const QString& AbreviaturaMonedaBase, QStringList& Campos, TFilasPedidos& Filas)
+QString CompletarPedidos(TSqlConnection& Conexion, const TLineasConsultaPedidos& Lineas, bool EnMonedaBase,
+                         bool ServirPrevistoPorCantidad, const QString& AbreviaturaMonedaBase, QStringList& Campos,
+                         TFilasPedidos& Filas)
 {
     TContextoTotalesPedidos ctx;
     const QString error = ctx.Leer(Conexion);
     if (!error.isEmpty())
         return error;
+    const TSqlResult lineas = Conexion.Execute(SqlLineasConsultaPedidos(Lineas.JoinGrupos, Lineas.Condicion),
+                                               Lineas.Valores);
+    if (!lineas.ok)
+        return lineas.error;
     const bool invertido = ctx.General.value(3).toString().trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
     const int decimalesBase = ctx.Decimales(ctx.General.value(4));
     Campos.clear();
@@ -321,8 +333,8 @@ QString CompletarPedidos(TSqlConnection& Conexion, bool EnMonedaBase, bool Servi
     Campos << QStringLiteral("BaseImponible") << QStringLiteral("TotalPedido") << QStringLiteral("AbreviaturaMoneda")
            << QStringLiteral("EstadoGlobal") << QStringLiteral("BaseImponibleBase") << QStringLiteral("TotalPedidoBase");
     TFilasPedidos pedidos;
-    for (int i = 0; i < Filas.size();) {
-        const QVector<QVariant>& h = Filas[i];
+    int i = 0; // the next line: both statements go in order number
+    for (const QVector<QVariant>& h : Filas) {
         const qint64 numero = h.value(kNumeroPedido).toLongLong();
         const QVariant modalidad = ctx.ModalidadSerie.value(SeriesOfNumber(ctx.Series, numero, {}));
         const TParametrosTotalesVenta p = ParametrosTotalesVentaDe(
@@ -330,10 +342,10 @@ QString CompletarPedidos(TSqlConnection& Conexion, bool EnMonedaBase, bool Servi
         TDocumentoTotalesVenta d =
             DocumentoTotalesVentaDe(Tramo(h, kCabeceraTotales, int(std::size(kColumnasCabeceraTotales))));
         bool conPrevistas = false;
-        for (; i < Filas.size() && Filas[i].value(kNumeroPedido).toLongLong() == numero; ++i) {
-            const QVector<QVariant>& l = Filas[i];
-            if (l.value(kLineaTotales).isNull())
-                continue; // an order without lines
+        for (; i < lineas.rows.size() && lineas.rows[i].value(kNumeroPedido).toLongLong() <= numero; ++i) {
+            const QVector<QVariant>& l = lineas.rows[i];
+            if (l.value(kNumeroPedido).toLongLong() < numero)
+                continue;
             d.Lineas << LineaTotalesVentaDe(Tramo(l, kLineaTotales, int(std::size(kColumnasLineaTotales))));
             conPrevistas = conPrevistas || TextoValor(l.value(kEstadoLinea)) == kEstadoPrevisto;
         }

@@ -58,17 +58,27 @@ TResultadoCierre CerrarLineasPedido(TXOQDatabase* Db, const QVector<TLineaACerra
 
 // ---- Orders ----
 
-// The statement of the orders of a condition on P (PEDIDO), each with its lines in line order
-// (one row per line, a row without line columns for an order without lines); its rows go
-// through CompletarPedidos.
+// The statement of the orders of a condition on P (PEDIDO), with the analysis groups' join, in
+// order number; its rows go through CompletarPedidos.
 QString SqlConsultaPedidos(const QString& JoinGrupos, const QString& Condicion);
-// Collapses the rows into one per order with BaseImponible and TotalPedido (in the order's
-// currency, or the base currency with EnMonedaBase, rounded to the base currency's decimals)
-// and the same in the base currency (BaseImponibleBase, TotalPedidoBase), AbreviaturaMoneda
-// (the base currency's with EnMonedaBase, else the order's, empty when unknown) and
-// EstadoGlobal. The settings the totals read (parameters, series, currencies) are read once.
-// An empty text, or the reason the settings could not be read.
-QString CompletarPedidos(TSqlConnection& Conexion, bool EnMonedaBase, bool ServirPrevistoPorCantidad,
-                         const QString& AbreviaturaMonedaBase, QStringList& Campos, TFilasPedidos& Filas);
+// The lines of the same orders, in order number and line, each with what the totals read.
+QString SqlLineasConsultaPedidos(const QString& JoinGrupos, const QString& Condicion);
+// The selection of the orders again, for their lines (the values bound once more).
+struct TLineasConsultaPedidos
+{
+    QString JoinGrupos;
+    QString Condicion;
+    QVariantList Valores;
+};
+// Completes the orders' rows with BaseImponible and TotalPedido (in the order's currency, or
+// the base currency with EnMonedaBase, rounded to the base currency's decimals) and the same in
+// the base currency (BaseImponibleBase, TotalPedidoBase), AbreviaturaMoneda (the base
+// currency's with EnMonedaBase, else the order's, empty when unknown) and EstadoGlobal. The
+// lines are read by one statement and totalled by the one sales totals calculation; the
+// settings the totals read (parameters, series, currencies) are read once. An empty text, or
+// the reason something could not be read.
+QString CompletarPedidos(TSqlConnection& Conexion, const TLineasConsultaPedidos& Lineas, bool EnMonedaBase,
+                         bool ServirPrevistoPorCantidad, const QString& AbreviaturaMonedaBase, QStringList& Campos,
+                         TFilasPedidos& Filas);
 // The leading word of a global state ("Pendiente (Previsto)" -> "Pendiente").
 QString EstadoBaseGlobal(const QString& EstadoGlobal);

@@ -220,7 +220,7 @@ TEST_P(ConsultaPedidosTest, SetBasedFiguresEqualTheFunctions)
             ASSERT_TRUE(s.ok) << qPrintable(s.error);
             QStringList campos;
             TFilasPedidos filas(s.rows.begin(), s.rows.end());
-            ASSERT_EQ(CompletarPedidos(Empresa(), enBase, true, "EUR", campos, filas), "");
+            ASSERT_EQ(CompletarPedidos(Empresa(), {{}, "1 = 1", {}}, enBase, true, "EUR", campos, filas), "");
             ASSERT_EQ(filas.size(), 40);
             for (const auto& f : filas) {
                 const int p = f[campos.indexOf("NumeroRegistro")].toInt();

@@ -114,7 +114,8 @@ QString TfPEDICPED::Sentencia(QVariantList& Valores, const QString& Join, const 
             Valores << estado;
         }
     condiciones << QStringLiteral("P.Estado IN (") + estados.join(QLatin1Char(',')) + QStringLiteral(")");
-    return SqlConsultaPedidos(Join, condiciones.join(QStringLiteral(" AND ")));
+    m_lineas = {Join, condiciones.join(QStringLiteral(" AND ")), Valores};
+    return SqlConsultaPedidos(Join, m_lineas.Condicion);
 }
 
 void TfPEDICPED::CompletarFilas(TResultadoConsulta& r)
@@ -123,7 +124,7 @@ void TfPEDICPED::CompletarFilas(TResultadoConsulta& r)
     TMDPedidos* md = MDPedidos();
     m_valoradas = ValoracionEnMonedaBase->isChecked();
     if (c)
-        r.Error = CompletarPedidos(*c, m_valoradas, md && md->ServirPrevistoPorCantidad(),
+        r.Error = CompletarPedidos(*c, m_lineas, m_valoradas, md && md->ServirPrevistoPorCantidad(),
                                    TModuloDatos::AbreviaturaMonedaBase, r.Campos, r.Filas);
 }
 

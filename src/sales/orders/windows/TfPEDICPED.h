@@ -4,6 +4,7 @@
 // global state, with totals, the order's lines and access to the order.
 
 #include "core/dialogs/ConsultaVentanaVentas.h"
+#include "sales/orders/ConsultaPedidos.h"
 
 class TfPEDICPED : public TVentanaConsultaVentas
 {
@@ -49,4 +50,6 @@ private:
     bool MonedasMezcladas() const;
     // The valuation the rows were loaded with (the box is read by the next apply).
     bool m_valoradas = true;
+    // The selection of the last statement, which the orders' lines are read with.
+    TLineasConsultaPedidos m_lineas;
 };
