@@ -11,6 +11,10 @@ class QAction;
 class TfPEDIDPED : public TVentanaConsultaVentas
 {
     Q_OBJECT
+    // Set by the windows that open this one by class name (the manufacturing order's).
+    Q_PROPERTY(qint64 DesdeOrden MEMBER DesdeOrden)
+    Q_PROPERTY(qint64 HastaOrden MEMBER HastaOrden)
+
 public:
     explicit TfPEDIDPED(QWidget* parent = nullptr);
 

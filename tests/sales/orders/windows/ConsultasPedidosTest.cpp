@@ -156,6 +156,22 @@ TEST_P(ConsultaLineasPedido, StateBoxesFilterInMemoryAndColourRows)
     EXPECT_EQ(w->FilasVisibles(), 0);
 }
 
+// The manufacturing-order window opens the query by class name and names its order; lines
+// without a manufacturing order are listed while the lower bound is 0.
+TEST_P(ConsultaLineasPedido, OpenedByClassNameForOneManufacturingOrder)
+{
+    Ejecutar("UPDATE LPEDIDO SET NumeroOrden = 77 WHERE NumeroRegistro = 3");
+    std::unique_ptr<TForm> consulta(TRegistroClases::Instance().CrearVentana("TfPEDIDPED", nullptr));
+    ASSERT_TRUE(consulta);
+    auto* v = static_cast<TVentanaConsultaVentas*>(consulta.get());
+    v->pbAplicarClick();
+    EXPECT_EQ(Claves(*v), QStringList({"3/1", "1/1"}));
+    consulta->setProperty("DesdeOrden", 77);
+    consulta->setProperty("HastaOrden", 77);
+    ASSERT_TRUE(QMetaObject::invokeMethod(consulta.get(), "pbAplicarClick"));
+    EXPECT_EQ(Claves(*v), QStringList({"3/1"}));
+}
+
 TEST_P(ConsultaLineasPedido, TotalsLeaveOutRepeatedForecastLines)
 {
     w->Previstos->setChecked(true);
