@@ -225,6 +225,13 @@ TSqlServerFunction SqlScalarFunction(const QString& name, int argCount,
 void RegisterStandardServerFunctions(TSqlServerObjects& objects)
 {
     const QString sql = QStringLiteral("sql"), immutable = QStringLiteral("IMMUTABLE");
+    // The "sql" functions here read no table: without a fixed search_path PostgreSQL inlines them
+    // into the calling statement instead of calling each with its own settings (the sales totals
+    // write their 24 figures through tv_numerotexto, the series look-up tests every series).
+    const auto inlined = [](TSqlServerFunction f) {
+        f.pgFixedSearchPath = false;
+        return f;
+    };
     const auto rangeEnd = [](bool from) {
         return [from](TSqlFunctionCall& call) -> QVariant {
             if (call.args.value(0).isNull())
@@ -233,29 +240,29 @@ void RegisterStandardServerFunctions(TSqlServerObjects& objects)
             return from ? r.from : r.to;
         };
     };
-    objects.Add(SqlScalarFunction(QStringLiteral("tv_seriedesde"), 2, rangeEnd(true),
-                                  QStringLiteral("(p_codigo bigint, p_digitos integer) RETURNS bigint"),
-                                  QString::fromUtf8(kSerieDesdeBody), sql, immutable));
-    objects.Add(SqlScalarFunction(QStringLiteral("tv_seriehasta"), 2, rangeEnd(false),
-                                  QStringLiteral("(p_codigo bigint, p_digitos integer) RETURNS bigint"),
-                                  QString::fromUtf8(kSerieHastaBody), sql, immutable));
+    objects.Add(inlined(SqlScalarFunction(QStringLiteral("tv_seriedesde"), 2, rangeEnd(true),
+                                          QStringLiteral("(p_codigo bigint, p_digitos integer) RETURNS bigint"),
+                                          QString::fromUtf8(kSerieDesdeBody), sql, immutable)));
+    objects.Add(inlined(SqlScalarFunction(QStringLiteral("tv_seriehasta"), 2, rangeEnd(false),
+                                          QStringLiteral("(p_codigo bigint, p_digitos integer) RETURNS bigint"),
+                                          QString::fromUtf8(kSerieHastaBody), sql, immutable)));
     objects.Add(SqlScalarFunction(QStringLiteral("fnTelvan_GetSerie"), 2, GetSerie,
                                   QStringLiteral("(p_numero bigint, p_funcion text) RETURNS integer"),
                                   QString::fromUtf8(kGetSerieBody)));
-    objects.Add(SqlScalarFunction(
+    objects.Add(inlined(SqlScalarFunction(
         QStringLiteral("fnTelvan_GetToken"), 3, GetToken,
         QStringLiteral("(p_indice integer, p_texto text, p_separador text) RETURNS text"),
-        QString::fromUtf8(kGetTokenBody), sql, immutable));
-    objects.Add(SqlScalarFunction(
+        QString::fromUtf8(kGetTokenBody), sql, immutable)));
+    objects.Add(inlined(SqlScalarFunction(
         QStringLiteral("fnTelvan_MinDATETIME"), 0, [](TSqlFunctionCall&) { return QVariant(EmptyDateTime()); },
         QStringLiteral("() RETURNS timestamp(0)"), QStringLiteral("SELECT TIMESTAMP '1899-12-30 00:00:00'"), sql,
-        immutable));
-    objects.Add(SqlScalarFunction(
+        immutable)));
+    objects.Add(inlined(SqlScalarFunction(
         QStringLiteral("fnTelvan_MergeFechaYHora"), 2, MergeFechaYHora,
         QStringLiteral("(p_fecha timestamp, p_hora timestamp) RETURNS timestamp(0)"),
         QStringLiteral("SELECT (p_fecha::date + coalesce(p_hora::time, TIME '00:00'))::timestamp(0)"), sql,
-        immutable));
-    objects.Add(SqlScalarFunction(
+        immutable)));
+    objects.Add(inlined(SqlScalarFunction(
         QStringLiteral("tv_numerotexto"), 1,
         [](TSqlFunctionCall& call) {
             const QVariant v = call.args.value(0);
@@ -265,7 +272,7 @@ void RegisterStandardServerFunctions(TSqlServerObjects& objects)
         QStringLiteral("SELECT CASE WHEN p IS NULL THEN NULL "
                        "ELSE CASE WHEN round(p::numeric, 10) = 0 THEN '0' "
                        "ELSE rtrim(rtrim(round(p::numeric, 10)::text, '0'), '.') END END"),
-        sql, immutable));
+        sql, immutable)));
     // SQLite only: no PostgreSQL signature (the translator writes PostgreSQL's own expression).
     objects.Add(SqlScalarFunction(QStringLiteral("tv_isnumeric"), 1, IsNumeric, QString(), QString()));
     RegisterSearchFolding(objects);

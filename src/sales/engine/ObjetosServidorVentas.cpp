@@ -135,29 +135,40 @@ BEGIN
     tasas := ARRAY[round(coalesce(h.dtocomercial, 0)::numeric, 6), round(coalesce(h.dtoespecial, 0)::numeric, 6),
                    round(coalesce(h.dtoppago, 0)::numeric, 6)];
     tasa := round(coalesce(h.rgofinanciacion, 0)::numeric, 6);
+    -- A line whose article has no mass adds nothing to the weight.
     SELECT coalesce(sum(round(round(coalesce(l.cantidad, 0)::numeric, 6) * round(coalesce(x.masaneta, 0)::numeric, 6), 6)), 0)
-      INTO peso FROM %3 l LEFT JOIN articulo x ON x.codigo = l.codigoarticulo
+      INTO peso FROM %3 l JOIN articulo x ON x.codigo = l.codigoarticulo AND x.masaneta <> 0
      WHERE l.%4 = p_numero AND l.linea < 9000%5;
 
+    -- The lines come summed by rate pair (exact numeric sums of each line's own rounding), each
+    -- pair at its first line with an amount: the loop below then runs once a pair, not once a line.
     FOR m IN
-        SELECT 1 AS fase, l.linea AS orden, round(coalesce(l.importe, 0)::numeric, 6) AS importe,
-               round(coalesce(l.porcentajeiva, 0)::numeric, 6) AS iva, round(coalesce(l.porcentajergo, 0)::numeric, 6) AS rgo
-          FROM %3 l WHERE l.%4 = p_numero AND l.linea < 9000%5
+        SELECT y.fase, min(y.orden) AS orden, y.iva, y.rgo, sum(y.nn) AS nn,
+               sum(CASE WHEN inc THEN round(y.importe - y.nn, d) ELSE 0 END) AS cu
+          FROM (SELECT x.fase, x.orden, x.importe, x.iva, x.rgo,
+                       CASE WHEN inc THEN round(x.importe - round(round(x.importe * x.iva, 6) / (100 + x.iva), 6), d)
+                            ELSE x.importe END AS nn
+                  FROM (SELECT 1 AS fase, l.linea AS orden, round(coalesce(l.importe, 0)::numeric, 6) AS importe,
+                               round(coalesce(l.porcentajeiva, 0)::numeric, 6) AS iva,
+                               round(coalesce(l.porcentajergo, 0)::numeric, 6) AS rgo
+                          FROM %3 l WHERE l.%4 = p_numero AND l.linea < 9000%5
+                        UNION ALL
+                        SELECT CASE WHEN portes = 'SI' THEN 2 ELSE 4 END, 0,
+                               round(coalesce(h.importeembalaje, 0)::numeric, 6)
+                               + CASE WHEN coalesce(h.tipoportes::text, '') ILIKE 'En Factura' THEN round(coalesce(h.importeportes, 0)::numeric, 6) ELSE 0 END
+                               + round(coalesce(h.seguros, 0)::numeric, 6) + round(coalesce(h.fletes, 0)::numeric, 6),
+                               round(coalesce(h.porcentajeivaportes, 0)::numeric, 6), round(coalesce(h.porcentajergoportes, 0)::numeric, 6)
+                         WHERE portes IN ('SI', 'NO', '')
+                        UNION ALL
+                        SELECT 6, l.linea, round(coalesce(l.importe, 0)::numeric, 6),
+                               round(coalesce(l.porcentajeiva, 0)::numeric, 6), round(coalesce(l.porcentajergo, 0)::numeric, 6)
+                          FROM %3 l WHERE eco AND l.%4 = p_numero AND l.linea >= 9000%5) x
+                 WHERE x.importe <> 0) y
+         GROUP BY y.fase, y.iva, y.rgo
         UNION ALL
-        SELECT CASE WHEN portes = 'SI' THEN 2 ELSE 4 END, 0,
-               round(coalesce(h.importeembalaje, 0)::numeric, 6)
-               + CASE WHEN coalesce(h.tipoportes::text, '') ILIKE 'En Factura' THEN round(coalesce(h.importeportes, 0)::numeric, 6) ELSE 0 END
-               + round(coalesce(h.seguros, 0)::numeric, 6) + round(coalesce(h.fletes, 0)::numeric, 6),
-               round(coalesce(h.porcentajeivaportes, 0)::numeric, 6), round(coalesce(h.porcentajergoportes, 0)::numeric, 6)
-         WHERE portes IN ('SI', 'NO', '')
+        SELECT 3, 0, 0, 0, 0, 0
         UNION ALL
-        SELECT 3, 0, 0, 0, 0
-        UNION ALL
-        SELECT 5, 0, 0, 0, 0
-        UNION ALL
-        SELECT 6, l.linea, round(coalesce(l.importe, 0)::numeric, 6),
-               round(coalesce(l.porcentajeiva, 0)::numeric, 6), round(coalesce(l.porcentajergo, 0)::numeric, 6)
-          FROM %3 l WHERE eco AND l.%4 = p_numero AND l.linea >= 9000%5
+        SELECT 5, 0, 0, 0, 0, 0
         ORDER BY 1, 2
     LOOP
         IF m.fase = 3 THEN
@@ -198,9 +209,6 @@ BEGIN
             END LOOP;
             CONTINUE;
         END IF;
-        IF m.importe = 0 THEN
-            CONTINUE;
-        END IF;
         j := 0;
         FOR i IN 1..n LOOP
             IF piva[i] = m.iva AND prgo[i] = m.rgo THEN
@@ -213,16 +221,10 @@ BEGIN
             piva[j] := m.iva; prgo[j] := m.rgo; neto[j] := 0; cuota[j] := 0; rf[j] := 0;
             dto[(j - 1) * 3 + 1] := 0; dto[(j - 1) * 3 + 2] := 0; dto[(j - 1) * 3 + 3] := 0;
         END IF;
-        IF inc THEN
-            v := round(round(m.importe * m.iva, 6) / (100 + m.iva), 6);
-            nn := round(m.importe - v, d);
-            cuota[j] := cuota[j] + round(m.importe - nn, d);
-        ELSE
-            nn := m.importe;
-        END IF;
-        neto[j] := neto[j] + nn;
+        neto[j] := neto[j] + m.nn;
+        cuota[j] := cuota[j] + m.cu;
         IF m.fase = 1 THEN
-            bruto := bruto + nn;
+            bruto := bruto + m.nn;
         END IF;
     END LOOP;
 

@@ -694,6 +694,8 @@ QHash<int, TCamposLineaOferta> TLineasOferta::CamposCalculados(int NumeroOferta,
     // the keys of the lines' attached documents ("quote|line"). The routing keys come one per
     // row, matched as plain text: on PostgreSQL's case-folding texts DISTINCT and LIKE fold
     // every row, which cost more than the lines' whole read (a line met twice is marked once).
+    // The documents' keys are the range from "quote|" up to the next character after "|",
+    // which the attachments' key index reads; a line with several documents comes once each.
     const TSqlResult r = d->Conexion().Execute(
         QStringLiteral("SELECT 'L', L.Linea, M.Descripcion, D.Descripcion FROM LOFERTA L "
                        "LEFT JOIN MARGEN M ON M.CodigoMargen = L.CodigoMargen "
@@ -701,10 +703,10 @@ QHash<int, TCamposLineaOferta> TLineasOferta::CamposCalculados(int NumeroOferta,
                        "WHERE L.NumeroOferta = ? AND L.Linea BETWEEN ? AND ? "
                        "UNION ALL SELECT 'R', 0, R.NumeroDocumento, NULL FROM RUTAAUX R "
                        "WHERE ? = 1 AND CAST(R.NumeroDocumento AS VARCHAR(20)) LIKE ? "
-                       "UNION ALL SELECT DISTINCT 'D', 0, B.ClaveTabla, NULL FROM BLOBTAB B "
-                       "WHERE B.NombreTabla = 'LOFERTA' AND B.ClaveTabla LIKE ?"),
+                       "UNION ALL SELECT 'D', 0, B.ClaveTabla, NULL FROM BLOBTAB B "
+                       "WHERE B.NombreTabla = 'LOFERTA' AND B.ClaveTabla >= ? AND B.ClaveTabla < ?"),
         {NumeroOferta, DesdeLinea, HastaLinea, rutas ? 1 : 0, QString::number(NumeroOferta) + QStringLiteral("/%"),
-         QString::number(NumeroOferta) + QStringLiteral("|%")});
+         QString::number(NumeroOferta) + QStringLiteral("|"), QString::number(NumeroOferta) + QStringLiteral("}")});
     if (!r.ok)
         return campos;
     QList<int> conRuta, conDocumentos;

@@ -199,4 +199,45 @@ TEST_P(NumeracionEstadoOfertaTest, TotalesIgualesAlCalculoDelPrograma)
     EXPECT_EQ(t, TTotalesOferta{});
 }
 
+TEST_P(NumeracionEstadoOfertaTest, TotalesSumanLasLineasDeCadaParDeTipos)
+{
+    // Series 8 holds quotes 8000-8999 with VAT included in the amounts.
+    Ejecutar("INSERT INTO SERIE (Codigo, NumeroDigitos, ModalidadIVA) VALUES (8, 4, 'IVA Incluido')");
+    // Pairs met out of order and again later, a pair whose lines cancel out (it keeps its place in
+    // the breakdown), a line of no amount (it opens no pair) and more pairs than the breakdown's
+    // three; amounts whose VAT share rounds differently line by line than summed.
+    struct Linea
+    {
+        int linea;
+        double importe, iva, rgo;
+    };
+    const QList<Linea> lineas = {{1, 10.01, 21, 5.2}, {2, 0.07, 10, 0}, {3, 33.33, 21, 5.2}, {4, 5, 4, 0},
+                                 {5, 0, 7, 0}, {6, 0.05, 10, 0}, {7, -5, 4, 0}, {8, 12.34, 0, 0},
+                                 {9, 99.99, 21, 5.2}, {10, 0.03, 10, 0}};
+    for (const int numero : {1, 8001}) {
+        Ejecutar("INSERT INTO OFERTA (NumeroOferta, CodigoCliente, CodigoMoneda, Cambio, DtoComercial, DtoEspecial, "
+                 "DtoPPago, RgoFinanciacion) VALUES (?, 1, 1, 1, 10, 2.5, 3, 1.5)",
+                 {numero});
+        TDocumentoTotalesVenta d;
+        for (const Linea& l : lineas) {
+            Ejecutar("INSERT INTO LOFERTA (NumeroOferta, Linea, CodigoArticulo, Cantidad, Importe, PorcentajeIVA, "
+                     "PorcentajeRgo, Estado) VALUES (?, ?, 'X', 1, ?, ?, ?, 'Ofertada')",
+                     {numero, l.linea, l.importe, l.iva, l.rgo});
+            d.Lineas << TLineaTotalesVenta{l.linea, TImporte::DeDouble(l.importe), TImporte::DeDouble(l.iva),
+                                           TImporte::DeDouble(l.rgo), TImporte(1), TImporte()};
+        }
+        d.Cargos << TCargosTotalesVenta{};
+        d.DtoComercial = TImporte(10);
+        d.DtoEspecial = TImporte::DeDouble(2.5);
+        d.DtoPPago = TImporte(3);
+        d.RgoFinanciacion = TImporte::DeDouble(1.5);
+        TParametrosTotalesVenta p;
+        p.IVAIncluido = numero == 8001;
+        p.TodosLosPares = true;
+        EXPECT_EQ(Leer("SELECT dbo.fnTelvan_CalculaTotalesOferta(?, '')", {numero}).toString(),
+                  TextoTotalesOferta(CalcularTotalesVenta(d, p)))
+            << numero;
+    }
+}
+
 INSTANTIATE_FOR_ENGINES(NumeracionEstadoOfertaTest);

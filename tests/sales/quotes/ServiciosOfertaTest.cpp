@@ -63,10 +63,11 @@ TEST_P(LineasOfertaTest, CamposYCifrasDeUnaPagina)
     Ruta("1/2");
     Cabecera(11);
     Ruta("11/3");
-    // Documents attached to line 3, and to line 3 of quote 11 (not this quote's).
+    // Two documents attached to line 3, one to line 2 of quote 11 (not this quote's) and one to
+    // another table's row of the same key.
     Tabla("BLOBTAB");
     Ejecutar("INSERT INTO BLOBTAB (NombreTabla, ClaveTabla, IdObjeto) VALUES ('LOFERTA', '1|3', 'Plano'), "
-             "('LOFERTA', '11|2', 'Plano')");
+             "('LOFERTA', '1|3', 'Foto'), ('LOFERTA', '11|2', 'Plano'), ('LPEDIDO', '1|2', 'Plano')");
     QHash<int, TCamposLineaOferta> c = lineas->CamposCalculados(1, 1, 3);
     ASSERT_EQ(c.size(), 3);
     EXPECT_EQ(c[2].TieneRutaAuxiliar, "NO"); // routings are off

@@ -147,11 +147,13 @@ TDBEdit* TfDocumento::EditCabecera(QWidget* Padre, const QString& Campo)
     return e;
 }
 
-void TfDocumento::FijarNumero(TDBEdit* Edit, QLabel* Etiqueta, const QString& TextoNumero)
+void TfDocumento::FijarNumero(TDBEdit* Edit, QLabel* Etiqueta, const QString& TextoNumero,
+                              const QString& TextoNumeroSerie)
 {
     m_editNumero = Edit;
     m_etiquetaNumero = Etiqueta;
     m_textoNumero = TextoNumero;
+    m_textoNumeroSerie = TextoNumeroSerie.isEmpty() ? TextoNumero : TextoNumeroSerie;
     if (!Etiqueta)
         return;
     Edit->OnExit = [this](QObject*) {
@@ -212,7 +214,7 @@ bool TfDocumento::SalirNumero()
             MensajeAviso(error);
             return false;
         }
-        m_etiquetaNumero->setText(m_textoNumero);
+        m_etiquetaNumero->setText(m_textoNumeroSerie);
         Table1->FieldByName(CampoClave)->SetValue(numero);
     }
     return SalirClave(Table1->FieldByName(CampoClave)->Value());

@@ -150,8 +150,10 @@ protected:
     // A data-aware edit of a header field, named "Edit" + field.
     TDBEdit* EditCabecera(QWidget* Padre, const QString& Campo);
     // The number field. With its label, the document takes its number there: the label says
-    // "Serie" while a new document waits for its series, TextoNumero otherwise.
-    void FijarNumero(TDBEdit* Edit, QLabel* Etiqueta = nullptr, const QString& TextoNumero = {});
+    // "Serie" while a new document waits for its series, TextoNumeroSerie once the series has
+    // given the number (TextoNumero when empty), TextoNumero otherwise.
+    void FijarNumero(TDBEdit* Edit, QLabel* Etiqueta = nullptr, const QString& TextoNumero = {},
+                     const QString& TextoNumeroSerie = {});
     // Whether new documents are numbered by series (the number field then asks for one).
     virtual bool SeriesActivas() const { return false; }
     // The next number of the series typed; false with the message to show. By default the
@@ -281,6 +283,7 @@ private:
     TDBEdit* m_editNumero = nullptr;
     QLabel* m_etiquetaNumero = nullptr;
     QString m_textoNumero;
+    QString m_textoNumeroSerie;
     TXOQTable* m_tablaLineas = nullptr;
     TXOQDataSource* m_fuenteLineas = nullptr;
     TXOQDBGrid* m_rejillaLineas = nullptr;

@@ -1,5 +1,6 @@
 #include "sales/quotes/windows/TfOCLIOFER.h"
 
+#include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/RutinasRejilla.h"
@@ -39,6 +40,8 @@ namespace
 {
 const QString kNumeroOferta = QStringLiteral("NumeroOferta");
 const QString kTextoNumeroOferta = QStringLiteral("N.Oferta");
+// The key's label once a series has given the new quote its number.
+const QString kTextoNumeroSerieOferta = QStringLiteral("N.Registro");
 // Impuestos in the quote's totals, between BaseImponible and TotalOferta.
 constexpr int kImpuestosTotalesOferta = kBaseImponibleOferta + 1;
 
@@ -222,7 +225,7 @@ void TfOCLIOFER::CrearCabecera()
     EditNumeroOfertaSustituta = CajaSoloLectura(panel, QStringLiteral("EditNumeroOfertaSustituta"));
     rejilla->addWidget(new QLabel(QStringLiteral("Oferta Sustituta"), panel), 4, 4);
     rejilla->addWidget(EditNumeroOfertaSustituta, 4, 5);
-    FijarNumero(EditNumeroOferta, LabelNumeroOferta, kTextoNumeroOferta);
+    FijarNumero(EditNumeroOferta, LabelNumeroOferta, kTextoNumeroOferta, kTextoNumeroSerieOferta);
     EditCodigoCliente->OnExit = [this](QObject*) {
         if (Estado() != TEstadoMaestro::Consulta && QApplication::focusWidget() != pbCancelar)
             SalirCliente();
@@ -451,7 +454,30 @@ void TfOCLIOFER::AbrirVentana(const QString& Clase)
         return;
     if (Clase == QLatin1String("TfOCLIMAUX"))
         return AccesoMargenesOferta();
+    if (Clase == QLatin1String("TfOCLILDOF"))
+        return ImprimirDocumentoOferta();
     MostrarVentanaOferta(Clase, {{QStringLiteral("NumeroOferta"), numero}});
+}
+
+void TfOCLIOFER::ImprimirDocumentoOferta()
+{
+    if (ModuloDatos &&
+        !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, QStringLiteral("Listado de Documento de Oferta")))
+        return;
+    // The listing's every range is the quote shown: its number, customer, agent, account
+    // manager and date.
+    QVariantMap rangos{{QStringLiteral("NumeroOferta"), OfertaActual()}};
+    const std::pair<const char*, QVariant> valores[] = {
+        {"Oferta", OfertaActual()},
+        {"Cliente", Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger()},
+        {"Agente", Table1->FieldByName(QStringLiteral("CodigoAgente"))->AsInteger()},
+        {"ResponsableCuenta", Table1->FieldByName(QStringLiteral("CodigoResponsableCuenta"))->AsInteger()},
+        {"Fecha", Table1->FieldByName(QStringLiteral("FechaOferta"))->AsDateTime()}};
+    for (const auto& [rango, valor] : valores) {
+        rangos.insert(QStringLiteral("Desde") + QLatin1String(rango), valor);
+        rangos.insert(QStringLiteral("Hasta") + QLatin1String(rango), valor);
+    }
+    MostrarVentanaOferta(QStringLiteral("TfOCLILDOF"), rangos);
 }
 
 QString TfOCLIOFER::ParametroOfertas(const QString& Campo) const

@@ -4,6 +4,7 @@
 // the commands of windows not yet in the program disabled.
 #include "sales/quotes/OfertasFixture.h"
 
+#include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/InteraccionDatos.h"
 #include "core/grid/TXOQDBGrid.h"
@@ -58,6 +59,7 @@ protected:
     void TearDown() override
     {
         w.reset();
+        CodigoUsuarioActivo = usuarioGuardado;
         if (modulo)
             modulo->DialogoArchivo = nullptr;
         TMDFacturacion::ZoveNet().EnviarDocumentoZoveNet = nullptr;
@@ -69,6 +71,15 @@ protected:
         w = std::make_unique<TfOCLIOFER>();
         w->show();
         QApplication::processEvents();
+    }
+    // Users "TOTAL", who may open every program, and "SIN", refused the quote document listing;
+    // the one named is the active user until the test ends.
+    void UsuarioActivo(const QString& codigo)
+    {
+        if (!conUsuarios)
+            Usuarios({TUsuario("TOTAL"), TUsuario("SIN", "Normal", {}, {}, "Listado de Documento de Oferta")});
+        conUsuarios = true;
+        CodigoUsuarioActivo = codigo;
     }
     bool Mostrado(const QString& texto) const
     {
@@ -142,6 +153,8 @@ protected:
     TTempFolder carpeta;
     QString fichero;
     std::unique_ptr<TfOCLIOFER> w;
+    QString usuarioGuardado = CodigoUsuarioActivo;
+    bool conUsuarios = false;
 };
 } // namespace
 
@@ -460,10 +473,69 @@ TEST_P(VentanaOfertas, CommandsOfLaterWindowsOpenByClassOnceRegistered)
     RegistrarClaseVentana<TForm>(QStringLiteral("TfOCLILDOF"));
     w->AplicarVentanasRegistradas();
     EXPECT_TRUE(w->BotonesVentana.value("TfOCLILDOF")->isEnabled());
+    UsuarioActivo("TOTAL");
     QStringList abiertas;
     w->AbrirVentanaOferta = [&](const QString& clase, int numero) { abiertas << clase + ":" + QString::number(numero); };
     w->BotonesVentana.value("TfOCLILDOF")->click();
     EXPECT_EQ(abiertas, QStringList{"TfOCLILDOF:3"});
+    TRegistroClases::Instance().Eliminar("TfOCLILDOF");
+}
+
+TEST_P(VentanaOfertas, WithSeriesTheKeyAsksForASeriesThenNamesTheRecord)
+{
+    Ejecutar("UPDATE PARAOCLI SET Series = 'SI'");
+    Ejecutar("INSERT INTO SERIE (Codigo, NumeroDigitos) VALUES (12, 6)");
+    w->AgregarClick();
+    EXPECT_EQ(w->LabelNumeroOferta->text(), "Serie");
+    w->EditNumeroOferta->SetText("99");
+    EXPECT_FALSE(w->SalirNumero());
+    EXPECT_TRUE(Mostrado("¡ No existe la Serie !"));
+    EXPECT_EQ(w->LabelNumeroOferta->text(), "Serie");
+    w->EditNumeroOferta->SetText("12");
+    EXPECT_TRUE(w->SalirNumero());
+    EXPECT_EQ(w->Table1->FieldByName("NumeroOferta")->AsInteger(), 120001);
+    EXPECT_EQ(w->LabelNumeroOferta->text(), "N.Registro");
+    w->pbCancelarClick();
+    EXPECT_EQ(w->LabelNumeroOferta->text(), "N.Oferta");
+    // Without series the key is the quote's number from the start.
+    Ejecutar("UPDATE PARAOCLI SET Series = 'NO'");
+    w->AgregarClick();
+    EXPECT_EQ(w->LabelNumeroOferta->text(), "N.Oferta");
+    w->pbCancelarClick();
+}
+
+TEST_P(VentanaOfertas, ThePrintCommandGivesTheListingTheQuoteAsEachOfItsRanges)
+{
+    Ejecutar("UPDATE OFERTA SET CodigoAgente = 4, CodigoResponsableCuenta = 6 WHERE NumeroOferta = 3");
+    w->pbRefrescarClick();
+    ASSERT_TRUE(w->Table1->Locate("NumeroOferta", 3));
+    RegistrarClaseVentana<TForm>(QStringLiteral("TfOCLILDOF"));
+    w->AplicarVentanasRegistradas();
+    const auto listado = [] {
+        QWidget* abierto = nullptr;
+        for (QWidget* v : QApplication::topLevelWidgets())
+            if (v->property("DesdeOferta").isValid())
+                abierto = v;
+        return abierto;
+    };
+    // A user refused the listing opens nothing.
+    UsuarioActivo("SIN");
+    w->BotonesVentana.value("TfOCLILDOF")->click();
+    EXPECT_EQ(listado(), nullptr);
+    UsuarioActivo("TOTAL");
+    w->BotonesVentana.value("TfOCLILDOF")->click();
+    QWidget* abierto = listado();
+    ASSERT_NE(abierto, nullptr);
+    const QList<QPair<QString, QVariant>> rangos = {{"Oferta", 3},
+                                                    {"Cliente", 1},
+                                                    {"Agente", 4},
+                                                    {"ResponsableCuenta", 6},
+                                                    {"Fecha", QDateTime(QDate(2026, 3, 10), QTime(0, 0))}};
+    for (const auto& [rango, valor] : rangos) {
+        EXPECT_EQ(abierto->property(qPrintable("Desde" + rango)), valor) << qPrintable(rango);
+        EXPECT_EQ(abierto->property(qPrintable("Hasta" + rango)), valor) << qPrintable(rango);
+    }
+    delete abierto;
     TRegistroClases::Instance().Eliminar("TfOCLILDOF");
 }
 
