@@ -33,6 +33,8 @@ QString SqlPendiente(const QString& Servida)
         .arg(Servida);
 }
 
+} // namespace
+
 QString SqlParametrosMoneda(const TNombreTabla& T)
 {
     return QStringLiteral(
@@ -40,7 +42,11 @@ QString SqlParametrosMoneda(const TNombreTabla& T)
                " (SELECT MAX(MB.Decimales) FROM %2 MB JOIN %1 G2 ON MB.Codigo = G2.CodigoMonedaBase)")
         .arg(T(QStringLiteral("PARAGENE")), T(QStringLiteral("MONEDA")));
 }
-} // namespace
+
+double CantidadPendienteLinea(const QString& Estado, double Cantidad, double Servida)
+{
+    return Estado == QLatin1String("Pendiente") && Cantidad > Servida ? Cantidad - Servida : 0;
+}
 
 QString SqlColumnaEnviada(const TNombreTabla& T)
 {
@@ -61,12 +67,14 @@ bool ConCabecera(const QString& Columnas)
 }
 } // namespace
 
-QString SqlLineasPedidoConEnviado(const TNombreTabla& T, const QString& Condicion, const QString& Columnas)
+QString SqlLineasPedidoConEnviado(const TNombreTabla& T, const QString& Condicion, const QString& Columnas,
+                                  const QString& Uniones)
 {
-    const QString cabecera = !ConCabecera(Columnas)
-                                 ? QString()
-                                 : QStringLiteral(" LEFT JOIN %1 P ON P.NumeroRegistro = L.NumeroRegistro")
-                                       .arg(T(QStringLiteral("PEDIDO")));
+    const QString cabecera = (!ConCabecera(Columnas) && !ConCabecera(Uniones)
+                                  ? QString()
+                                  : QStringLiteral(" LEFT JOIN %1 P ON P.NumeroRegistro = L.NumeroRegistro")
+                                        .arg(T(QStringLiteral("PEDIDO")))) +
+                             (Uniones.isEmpty() ? QString() : QLatin1Char(' ') + Uniones);
     return QStringLiteral("SELECT L.NumeroRegistro, L.Linea, L.Cantidad, %1%2 FROM %3 L"
                           " LEFT JOIN %4 AR ON AR.Codigo = L.CodigoArticulo%5 WHERE %6"
                           " ORDER BY L.FechaEntrega, L.NumeroRegistro, L.Linea")

@@ -24,10 +24,10 @@ inline QString TablaSinPrefijo(const QString& Tabla) { return Tabla; }
 QString SqlColumnaEnviada(const TNombreTabla& T);
 
 // The customer-order lines of a condition on L (LPEDIDO) with what was shipped of each:
-// NumeroRegistro, Linea, Cantidad, shipped and the further columns asked (of L and of the
-// header P, PEDIDO); in delivery-date order.
+// NumeroRegistro, Linea, Cantidad, shipped and the further columns asked (of L, of the header
+// P, PEDIDO, and of the further joins Uniones); in delivery-date order.
 QString SqlLineasPedidoConEnviado(const TNombreTabla& T, const QString& Condicion,
-                                  const QString& Columnas = {});
+                                  const QString& Columnas = {}, const QString& Uniones = {});
 // The purchase-order lines of a condition on L (LPEDIDOC) with what was received of each:
 // NumeroPedido, Linea, Cantidad, received and the further columns asked (of L and of the
 // header P, PEDIDOC); in delivery-date order.
@@ -59,6 +59,13 @@ QString SqlCantidadPteRecibirPedido(const TNombreTabla& T, const QString& Orden,
 // expanded into their own route; a structure that contains itself stops at level 100.
 QString SqlExplosionComponentes(const TNombreTabla& T, const QString& Articulo, const QString& Ruta);
 constexpr int kNivelMaximoEstructura = 100;
+
+// The quantity still to serve of one line by the rule of the columns above, for a line read with
+// what was served of it.
+double CantidadPendienteLinea(const QString& Estado, double Cantidad, double Servida);
+// Two columns of the currency settings, the same for every row: PARAGENE.TipoCambioInvertido
+// and the base currency's decimals.
+QString SqlParametrosMoneda(const TNombreTabla& T);
 
 // What the amount of one line needs, read by one statement.
 struct TDatosImporteLinea

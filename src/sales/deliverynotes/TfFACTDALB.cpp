@@ -12,7 +12,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/ui/Controles.h"
-#include "stock/DatosConsulta.h"
+#include "core/dialogs/DatosConsulta.h"
 #include "stock/ModuloAlmacenVentana.h"
 #include "stock/TMDAlmacen.h"
 

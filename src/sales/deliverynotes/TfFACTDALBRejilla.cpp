@@ -15,7 +15,7 @@
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
-#include "stock/DatosConsulta.h"
+#include "core/dialogs/DatosConsulta.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QBoxLayout>

@@ -9,8 +9,6 @@ using TFilas = QVector<QVector<QVariant>>;
 
 QVariant Primero(const TFilas& filas) { return filas.isEmpty() ? QVariant() : filas[0].value(0); }
 
-TImporte Importe(const QVariant& v) { return TImporte::DeVariant(v); }
-
 bool Igual(const QVariant& v, const char* texto)
 {
     return v.toString().trimmed().compare(QLatin1String(texto), Qt::CaseInsensitive) == 0;
@@ -71,29 +69,13 @@ QVariant CalculaTotalesDocumento(TSqlFunctionCall& c, const TTablasDocumentoVent
                               " ORDER BY IdRegistro LIMIT 1");
     const QVector<QVariant> g = gen.isEmpty() ? QVector<QVariant>(5) : gen[0];
 
-    TParametrosTotalesVenta p;
-    p.IncluirPortesEnDtosVenta = g[0].toString().trimmed().toUpper();
-    p.DtosCascada = !Igual(g[1], "NO");
-    p.IVARgoFinanciacion = Igual(g[2], "SI");
-    p.ImpuestoEcologico = Igual(Primero(c.Rows("SELECT TieneImpuestoEcologico FROM " + c.Table("PARAFACT") +
-                                               " ORDER BY IdRegistro LIMIT 1")),
-                                "SI");
-    p.IVAIncluido = Igual(Primero(c.Rows("SELECT ModalidadIVA FROM " + c.Table("SERIE") +
-                                         " WHERE Codigo = fnTelvan_GetSerie(?, '', ?)",
-                                         {numero, c.database})),
-                          "IVA Incluido");
-    p.Decimales = Decimales(c, h[12], g[4]);
-    p.TodosLosPares = tablas.todosLosPares;
-
-    TDocumentoTotalesVenta d;
-    d.DtoComercial = Importe(h[0]);
-    d.DtoEspecial = Importe(h[1]);
-    d.DtoPPago = Importe(h[2]);
-    d.RgoFinanciacion = Importe(h[3]);
-    d.PorcentajeRetencionIRPF = Importe(h[4]);
-    d.Cargos << TCargosTotalesVenta{Importe(h[5]), Importe(h[6]),
-                                    Igual(h[7], "En Factura") ? QStringLiteral("En Factura") : QString(),
-                                    Importe(h[8]), Importe(h[9]), Importe(h[10]), Importe(h[11])};
+    const TParametrosTotalesVenta p = ParametrosTotalesVentaDe(
+        g,
+        Primero(c.Rows("SELECT TieneImpuestoEcologico FROM " + c.Table("PARAFACT") + " ORDER BY IdRegistro LIMIT 1")),
+        Primero(c.Rows("SELECT ModalidadIVA FROM " + c.Table("SERIE") + " WHERE Codigo = fnTelvan_GetSerie(?, '', ?)",
+                       {numero, c.database})),
+        Decimales(c, h[12], g[4]), tablas.todosLosPares);
+    TDocumentoTotalesVenta d = DocumentoTotalesVentaDe(h);
     const bool sinAnulados =
         tablas.conEstado && opciones.contains(QLatin1String("ExcluirAnulados"), Qt::CaseInsensitive);
     const TFilas lineas = c.Rows(
@@ -104,8 +86,7 @@ QVariant CalculaTotalesDocumento(TSqlFunctionCall& c, const TTablasDocumentoVent
             " ORDER BY L.Linea",
         {numero});
     for (const auto& l : lineas)
-        d.Lineas << TLineaTotalesVenta{l[0].toInt(), Importe(l[1]), Importe(l[2]), Importe(l[3]),
-                                       Importe(l[4]), Importe(l[5])};
+        d.Lineas << LineaTotalesVentaDe(l);
 
     TTotalesVenta t = CalcularTotalesVenta(d, p);
     if (opciones.contains(QLatin1String("EnMonedaBase"), Qt::CaseInsensitive))

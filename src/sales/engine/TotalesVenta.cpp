@@ -296,3 +296,46 @@ QString TextoTotales(const TTotalesVenta& Totales, const char* const (&Nombres)[
 QString TextoTotalesAlbaran(const TTotalesVenta& Totales) { return TextoTotales(Totales, kNombresTotalesAlbaran); }
 QString TextoTotalesPedido(const TTotalesVenta& Totales) { return TextoTotales(Totales, kNombresTotalesPedido); }
 QString TextoTotalesOferta(const TTotalesVenta& Totales) { return TextoTotales(Totales, kNombresTotalesOferta); }
+
+namespace
+{
+bool EsValorTotales(const QVariant& v, const char* Texto)
+{
+    return v.toString().trimmed().compare(QLatin1String(Texto), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+TParametrosTotalesVenta ParametrosTotalesVentaDe(const QVector<QVariant>& General, const QVariant& EcoTasa,
+                                                 const QVariant& ModalidadIVA, int Decimales, bool TodosLosPares)
+{
+    TParametrosTotalesVenta p;
+    p.IncluirPortesEnDtosVenta = General.value(0).toString().trimmed().toUpper();
+    p.DtosCascada = !EsValorTotales(General.value(1), "NO");
+    p.IVARgoFinanciacion = EsValorTotales(General.value(2), "SI");
+    p.ImpuestoEcologico = EsValorTotales(EcoTasa, "SI");
+    p.IVAIncluido = EsValorTotales(ModalidadIVA, "IVA Incluido");
+    p.Decimales = Decimales;
+    p.TodosLosPares = TodosLosPares;
+    return p;
+}
+
+TDocumentoTotalesVenta DocumentoTotalesVentaDe(const QVector<QVariant>& h)
+{
+    const auto importe = [&h](int i) { return TImporte::DeVariant(h.value(i)); };
+    TDocumentoTotalesVenta d;
+    d.DtoComercial = importe(0);
+    d.DtoEspecial = importe(1);
+    d.DtoPPago = importe(2);
+    d.RgoFinanciacion = importe(3);
+    d.PorcentajeRetencionIRPF = importe(4);
+    d.Cargos << TCargosTotalesVenta{importe(5), importe(6),
+                                    EsValorTotales(h.value(7), "En Factura") ? QStringLiteral("En Factura") : QString(),
+                                    importe(8), importe(9), importe(10), importe(11)};
+    return d;
+}
+
+TLineaTotalesVenta LineaTotalesVentaDe(const QVector<QVariant>& l)
+{
+    const auto importe = [&l](int i) { return TImporte::DeVariant(l.value(i)); };
+    return {l.value(0).toInt(), importe(1), importe(2), importe(3), importe(4), importe(5)};
+}

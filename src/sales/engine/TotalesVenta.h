@@ -12,6 +12,8 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
+#include <QVector>
 
 // The switches of the calculation (general and sales parameters, the document's VAT mode).
 struct TParametrosTotalesVenta
@@ -99,6 +101,19 @@ struct TTotalesVenta
 
 TTotalesVenta CalcularTotalesVenta(const TDocumentoTotalesVenta& Documento,
                                    const TParametrosTotalesVenta& Parametros);
+
+// The calculation's inputs from the rows a document's totals read, one reading for the database's
+// totals functions and for the queries that total many documents in one pass:
+// - General: PARAGENE's IncluirPortesEnDtosVenta, DtosCascadaVenta, IVARgoFinanciacionVenta;
+//   EcoTasa: PARAFACT.TieneImpuestoEcologico; ModalidadIVA: the document series' ModalidadIVA.
+TParametrosTotalesVenta ParametrosTotalesVentaDe(const QVector<QVariant>& General, const QVariant& EcoTasa,
+                                                 const QVariant& ModalidadIVA, int Decimales, bool TodosLosPares);
+// - the header: DtoComercial, DtoEspecial, DtoPPago, RgoFinanciacion, PorcentajeRetencionIRPF,
+//   ImporteEmbalaje, ImportePortes, TipoPortes, Seguros, Fletes, PorcentajeIVAPortes,
+//   PorcentajeRgoPortes (no lines yet);
+TDocumentoTotalesVenta DocumentoTotalesVentaDe(const QVector<QVariant>& Cabecera);
+// - a line: Linea, Importe, PorcentajeIVA, PorcentajeRgo, Cantidad, MasaNeta of its article.
+TLineaTotalesVenta LineaTotalesVentaDe(const QVector<QVariant>& Linea);
 
 // The amounts of the totals in the base currency: each multiplied by the exchange rate (divided
 // when the rate is inverted; a rate 0 counts as 1) and rounded to the base currency's decimals.

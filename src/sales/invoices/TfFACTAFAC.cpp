@@ -16,7 +16,7 @@
 #include "sales/engine/ServiciosTributariosVentas.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/invoices/AccesosFacturacion.h"
-#include "sales/invoices/DetalleConsultaVentas.h"
+#include "core/dialogs/DetalleConsultaVentas.h"
 #include "sales/invoices/SeleccionFacturacion.h"
 #include "sales/invoices/SeleccionListadoFacturas.h"
 

@@ -5,7 +5,7 @@
 // invoice not marked "NO" becomes a final invoice with its definitive number.
 
 #include "platform/ui/Form.h"
-#include "sales/invoices/ConsultaVentas.h"
+#include "core/dialogs/ConsultaVentas.h"
 
 #include <QList>
 

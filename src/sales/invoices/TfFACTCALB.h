@@ -4,7 +4,7 @@
 // invoiced notes (a note is invoiced only when all its lines are), with sort indexes, totals
 // and access to the delivery-note window.
 
-#include "sales/invoices/ConsultaVentanaVentas.h"
+#include "core/dialogs/ConsultaVentanaVentas.h"
 
 class QComboBox;
 

@@ -4,7 +4,7 @@
 // destinations of their lines, and access to the document's entry window. It changes nothing.
 
 #include "platform/ui/Form.h"
-#include "sales/invoices/ConsultaVentas.h"
+#include "core/dialogs/ConsultaVentas.h"
 
 class QCheckBox;
 class QLineEdit;

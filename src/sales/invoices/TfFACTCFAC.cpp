@@ -2,6 +2,7 @@
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "sales/invoices/DetalleAlbaranesFactura.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 // agents and account managers, filtered in memory by their accounting situation and by
 // cancellation, with totals, sort indexes and access to the invoice window.
 
-#include "sales/invoices/ConsultaVentanaVentas.h"
+#include "core/dialogs/ConsultaVentanaVentas.h"
 
 class TfFACTCFAC : public TVentanaConsultaVentas
 {

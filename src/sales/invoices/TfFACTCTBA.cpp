@@ -22,9 +22,10 @@
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "sales/engine/FacturacionComun.h"
-#include "sales/invoices/ConsultaVentanaVentas.h"
-#include "sales/invoices/ConsultaVentas.h"
-#include "stock/DatosConsulta.h"
+#include "core/dialogs/ConsultaVentanaVentas.h"
+#include "core/dialogs/ConsultaVentas.h"
+#include "core/dialogs/DatosConsulta.h"
+#include "sales/invoices/DetalleAlbaranesFactura.h"
 #include "platform/ui/grid/DelegadoColores.h"
 #include "tax/services/RegistroTicketBAI.h"
 

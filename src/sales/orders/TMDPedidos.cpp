@@ -93,7 +93,7 @@ double TMDPedidos::CantidadAtrasoPedidos(int NumeroRegistro, int Linea, const QD
     return -NumeroValor(r.rows[0].value(2));
 }
 
-TDetallePedido TMDPedidos::DetalleCantidadEnviada(int NumeroRegistro, int Linea)
+TDetallePedido TMDPedidos::DetalleCantidadEnviada(int NumeroRegistro, int Linea, bool TodoElPedido)
 {
     const QString clave = QString::number(NumeroRegistro) + QLatin1Char('/') + QString::number(Linea);
     return {QStringLiteral("Detalle de Albaranes del Registro/Línea: ") + clave,
@@ -104,9 +104,11 @@ TDetallePedido TMDPedidos::DetalleCantidadEnviada(int NumeroRegistro, int Linea)
             QStringLiteral("SELECT T1.NumeroAlbaran, T1.Linea, T2.Fecha, T1.CodigoAlmacenSalida, T1.Cantidad,"
                            " T1.NumeroLote, T1.NumeroFactura, T1.Version FROM LALBARAN T1"
                            " JOIN ALBARAN T2 ON T1.NumeroAlbaran = T2.NumeroAlbaran"
-                           " WHERE T1.NumeroRegistro = :Numero AND T1.LineaRegistro = :Linea"
-                           " ORDER BY T1.NumeroAlbaran, T1.Linea"),
-            {{QStringLiteral("Numero"), NumeroRegistro}, {QStringLiteral("Linea"), Linea}}};
+                           " WHERE T1.NumeroRegistro = :Numero") +
+                (TodoElPedido ? QString() : QStringLiteral(" AND T1.LineaRegistro = :Linea")) +
+                QStringLiteral(" ORDER BY T1.NumeroAlbaran, T1.Linea"),
+            TodoElPedido ? QVariantMap{{QStringLiteral("Numero"), NumeroRegistro}}
+                         : QVariantMap{{QStringLiteral("Numero"), NumeroRegistro}, {QStringLiteral("Linea"), Linea}}};
 }
 
 TDetallePedido TMDPedidos::DetalleCantidadPedidoProveedor(int NumeroRegistro, int Linea)

@@ -90,8 +90,13 @@ public:
     double CantidadAtrasoPedidos(int NumeroRegistro, int Linea, const QDate& Hoy = QDate::currentDate());
     // The sales parameter: serving by article and quantity takes forecast orders only.
     bool ServirPrevistoPorCantidad() const;
-    // The delivery-note lines that served the order line, for the detail viewer.
-    static TDetallePedido DetalleCantidadEnviada(int NumeroRegistro, int Linea);
+    // The delivery-note lines that served the order line, for the detail viewer; with
+    // TodoElPedido those of every line of the order (a forecast line is served by the order).
+    static TDetallePedido DetalleCantidadEnviada(int NumeroRegistro, int Linea, bool TodoElPedido);
+    static TDetallePedido DetalleCantidadEnviada(int NumeroRegistro, int Linea)
+    {
+        return DetalleCantidadEnviada(NumeroRegistro, Linea, false);
+    }
     // The purchase-order lines bought for the order line (their destination "PC:order/line").
     static TDetallePedido DetalleCantidadPedidoProveedor(int NumeroRegistro, int Linea);
 

@@ -14,7 +14,7 @@
 #include "core/shell/framework/VentanaEnRegistro.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
-#include "stock/DatosConsulta.h"
+#include "core/dialogs/DatosConsulta.h"
 #include "stock/ModuloAlmacenVentana.h"
 #include "stock/TMDAlmacen.h"
 

@@ -11,7 +11,7 @@
 #include "core/shell/framework/Temas.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/ui/grid/DBGrid.h"
-#include "stock/DatosConsulta.h"
+#include "core/dialogs/DatosConsulta.h"
 #include "stock/EntradaMovimientos.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/Field.h"

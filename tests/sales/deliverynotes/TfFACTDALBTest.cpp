@@ -11,7 +11,7 @@
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/Temas.h"
 #include "sales/deliverynotes/RegistroAlbaranes.h"
-#include "stock/DatosConsulta.h"
+#include "core/dialogs/DatosConsulta.h"
 
 #include <QCoreApplication>
 

@@ -3,7 +3,7 @@
 // sales tables of the definition file, two customers, and helpers that read the grid as shown.
 #include "sales/engine/FacturacionFixture.h"
 
-#include "sales/invoices/ConsultaVentanaVentas.h"
+#include "core/dialogs/ConsultaVentanaVentas.h"
 
 #include "core/data/module/RutinasRejilla.h"
 

@@ -15,7 +15,7 @@
 #include "platform/ui/ControlesDatos.h"
 #include "sales/invoices/RegistroFacturas.h"
 #include "sales/invoices/TfFACTCTBA.h"
-#include "stock/DatosConsulta.h"
+#include "core/dialogs/DatosConsulta.h"
 
 #include <QCheckBox>
 #include <QDir>

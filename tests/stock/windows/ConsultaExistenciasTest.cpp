@@ -13,7 +13,7 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TfGENEINIC.h"
-#include "stock/DatosConsulta.h"
+#include "core/dialogs/DatosConsulta.h"
 
 #include "stock/ConsultaExistencias.h"
 #include "stock/windows/TfALMACEXI.h"

@@ -12,7 +12,7 @@
 #include "core/grid/TXOQDBGrid.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/grid/DBGrid.h"
-#include "stock/DatosConsulta.h"
+#include "core/dialogs/DatosConsulta.h"
 
 #include "stock/SeguimientoArticulo.h"
 #include "stock/windows/TfALMASART.h"

@@ -4,6 +4,8 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "sales/orders/ParametrosPedido.h"
 #include "sales/orders/windows/TfPEDICOMP.h"
+#include "sales/orders/windows/TfPEDICPED.h"
+#include "sales/orders/windows/TfPEDIDPED.h"
 #include "sales/orders/windows/TfPEDIIOFE.h"
 #include "sales/orders/TMDPedidos.h"
 #include "sales/orders/windows/TfPEDILCNF.h"
@@ -21,5 +23,7 @@ void RegistrarVentanasPedidos()
     RegistrarClaseVentana<TfPEDIIOFE>(QStringLiteral("TfPEDIIOFE"));
     RegistrarClaseVentana<TfPEDILCNF>(QStringLiteral("TfPEDILCNF"));
     RegistrarClaseVentana<TfPEDISPED>(QStringLiteral("TfPEDISPED"));
+    RegistrarClaseVentana<TfPEDIDPED>(QStringLiteral("TfPEDIDPED"));
+    RegistrarClaseVentana<TfPEDICPED>(QStringLiteral("TfPEDICPED"));
     TMDPedidos::ListadoConfirmacionPDF() = &TfPEDILCNF::ImprimirPedidoPDF;
 }

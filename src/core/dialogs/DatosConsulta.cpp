@@ -1,4 +1,4 @@
-#include "stock/DatosConsulta.h"
+#include "core/dialogs/DatosConsulta.h"
 
 TDatosConsulta::TDatosConsulta(QObject* owner) : TDataSet(owner)
 {

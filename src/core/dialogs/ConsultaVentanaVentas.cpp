@@ -1,4 +1,4 @@
-#include "sales/invoices/ConsultaVentanaVentas.h"
+#include "core/dialogs/ConsultaVentanaVentas.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
@@ -18,8 +18,8 @@
 #include "core/shell/framework/Temas.h"
 #include "platform/db/dataset/DatabaseError.h"
 #include "platform/ui/Controles.h"
-#include "sales/invoices/DetalleConsultaVentas.h"
-#include "stock/DatosConsulta.h"
+#include "core/dialogs/DetalleConsultaVentas.h"
+#include "core/dialogs/DatosConsulta.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -212,7 +212,7 @@ void TVentanaConsultaVentas::MenuItem(const QString& Texto, const QKeySequence& 
 void TVentanaConsultaVentas::CrearMenu()
 {
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    MenuItem(QStringLiteral("&Ver Detalle de Albarán"), {}, [this] { VerDetalledeAlbaranClick(); });
+    MenuItem(TextoVerDetalle(), {}, [this] { VerDetalledeAlbaranClick(); });
     MenuItem(QStringLiteral("&Filtrar Registros..."), {}, [this] { FiltrarRegistros1Click(); });
     MenuItem(QStringLiteral("Filtrar Registros por Valor &Igual a..."), QKeySequence(Qt::CTRL | Qt::Key_I),
              [this] { FiltrarRegistrosporValor(TFiltroValor::Igual); });
@@ -253,12 +253,16 @@ void TVentanaConsultaVentas::EjecutarConsulta()
     const QString sql = Sentencia(valores, join, where);
     TSqlConnection* c = Conexion();
     TResultadoConsulta r;
-    if (c)
+    if (c) {
         r = EjecutarConsultaVentas(*c, sql, valores);
+        // Completed first: the rows counted are those shown (a window may fold several
+        // statement rows into one).
+        if (r.Error.isEmpty())
+            CompletarFilas(r);
+    }
     if (!r.Error.isEmpty())
         MensajeAviso(QStringLiteral("¡Imposible ejecutar la sentencia SQL!. Motivo: ") + r.Error);
     else if (c && ConfirmarFilasConsulta(int(r.Filas.size()))) {
-        CompletarFilas(r);
         ClientDataSet1->SetFiltrado(true);
         Modelo->Cargar(r.Campos, r.Filas);
     }
@@ -285,9 +289,13 @@ void TVentanaConsultaVentas::OrdenacionClick(QObject*)
 
 void TVentanaConsultaVentas::SituacionClick(QObject*)
 {
-    ValidacionDatosOK();
-    if (!Modelo->Abierto())
+    if (SituacionEnSentencia)
         EjecutarConsulta();
+    else {
+        ValidacionDatosOK();
+        if (!Modelo->Abierto())
+            EjecutarConsulta();
+    }
     ClientDataSet1->SetFiltrado(false);
     ClientDataSet1->SetFiltrado(true);
     CalcularTotales();
@@ -301,7 +309,7 @@ void TVentanaConsultaVentas::DBGrid1TitleClick(int Columna)
     const QString campo = Modelo->Columnas()[Columna].Campo;
     const bool ascendente = ProximaOrdenacion == QLatin1String("Ascendente");
     NombreIndice = campo + (ascendente ? QStringLiteral("Ascendente") : QStringLiteral("Descendente"));
-    const QStringList campos{campo, CampoNumero()};
+    const QStringList campos = QStringList{campo} + CampoNumero().split(QLatin1Char(';'));
     CamposIndice = campos.join(QLatin1Char(';'));
     ClientDataSet1->Ordenar(campos, !ascendente);
     ProximaOrdenacion = ascendente ? QStringLiteral("Descendente") : QStringLiteral("Ascendente");
@@ -312,7 +320,7 @@ void TVentanaConsultaVentas::pbRangoGruposAnalisisClick(QObject*)
 {
     if (ModuloDatos)
         GruposAnalisisSeleccionados =
-            ModuloDatos->SeleccionGruposAnalisis(QStringLiteral("Cliente"), GruposAnalisisSeleccionados);
+            ModuloDatos->SeleccionGruposAnalisis(PerfilGruposAnalisis(), GruposAnalisisSeleccionados);
 }
 
 void TVentanaConsultaVentas::pbImprimirClick(QObject*)
@@ -370,12 +378,20 @@ void TVentanaConsultaVentas::CalcularTotales()
     const QStringList campos = CamposTotales();
     QVector<double> sumas(campos.size(), 0.0);
     if (pbTotales->isChecked())
-        for (int f = 0; f < ClientDataSet1->rowCount(); ++f)
+        for (int f = 0; f < ClientDataSet1->rowCount(); ++f) {
+            if (!FilaEnTotales(ClientDataSet1->FilaFuente(f)))
+                continue;
             for (int c = 0; c < campos.size(); ++c)
                 sumas[c] += ValorVisible(f, campos[c]).toDouble();
+        }
     for (int c = 0; c < campos.size() && c < m_totales.size(); ++c)
-        m_totales[c]->setText(FormatoNumerico(3, sumas[c]) + QLatin1Char(' '));
+        m_totales[c]->setText(TextoTotal(c, sumas[c]));
     DBGrid1->setCurrentIndex(ClientDataSet1->index(0, 0));
+}
+
+QString TVentanaConsultaVentas::TextoTotal(int, double Suma) const
+{
+    return FormatoNumerico(3, Suma) + QLatin1Char(' ');
 }
 
 QStringList TVentanaConsultaVentas::TextosTotales() const
@@ -413,19 +429,4 @@ void VerDetalleConsulta(const QString& Titulo, const QString& Columnas, const QS
     TSesionDatos* s = SesionDatos();
     TSqlConnection* c = s && s->Database ? &s->Database->Conexion() : nullptr;
     VerDetalleDocumento(c, Titulo, Columnas, Sql, Numero, TVentanaConsultaVentas::MostrarVisor);
-}
-
-void VerDetalleAlbaranesFactura(const QVariant& NumeroFactura, const QDate& Fecha)
-{
-    VerDetalleConsulta(QStringLiteral("Detalle de Albaranes de la Factura ") + NumeroFactura.toString() +
-                           QStringLiteral(" de Fecha ") + Fecha.toString(QStringLiteral("dd/MM/yyyy")),
-                       QStringLiteral("NºAlbarán,NumeroAlbaran,56\r\nLín,Linea,25\r\nAL,CodigoAlmacenSalida,17\r\n"
-                                      "Articulo,CodigoArticulo,75\r\nC.Alternativo,CodigoAlternativo,75\r\n"
-                                      "Descripción,Descripcion,200\r\nCantidad,Cantidad,47\r\nPrecio,Precio,47\r\n"
-                                      "Importe,Importe,66"),
-                       QStringLiteral("SELECT T1.NumeroAlbaran, T1.Linea, T1.CodigoAlmacenSalida, T1.CodigoArticulo, "
-                                      "T2.CodigoAlternativo, T1.Descripcion, T1.Cantidad, T1.Precio, T1.Importe "
-                                      "FROM LALBARAN T1 LEFT OUTER JOIN ARTICULO T2 ON T1.CodigoArticulo = T2.Codigo "
-                                      "WHERE T1.NumeroFactura = :Numero ORDER BY T1.NumeroAlbaran, T1.Linea"),
-                       NumeroFactura);
 }

@@ -1,4 +1,4 @@
-#include "sales/invoices/DetalleConsultaVentas.h"
+#include "core/dialogs/DetalleConsultaVentas.h"
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQQuery.h"
@@ -6,8 +6,8 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/TfGENEVDET.h"
 #include "core/grid/TXOQDBGrid.h"
-#include "sales/invoices/ConsultaVentas.h"
-#include "stock/DatosConsulta.h"
+#include "core/dialogs/ConsultaVentas.h"
+#include "core/dialogs/DatosConsulta.h"
 
 #include <QPointer>
 

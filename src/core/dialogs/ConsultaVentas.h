@@ -1,7 +1,7 @@
 #pragma once
-// What the invoice and delivery-note query windows share: the rows of the last query kept in
-// memory (a table model), a sort and filter proxy over them (situation filters, sort indexes,
-// filters by value), and the bound range conditions of their statements.
+// What the sales query windows (invoices, delivery notes, orders, quotes) share: the rows of
+// the last query kept in memory (a table model), a sort and filter proxy over them (situation
+// filters, sort indexes, filters by value), and the bound range conditions of their statements.
 
 #include <QAbstractTableModel>
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "sales/invoices/ConsultaVentas.h"
+#include "core/dialogs/ConsultaVentas.h"
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
@@ -7,7 +7,7 @@
 #include "platform/db/dataset/ADOQuery.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/db/dataset/FilterExpression.h"
-#include "stock/DatosConsulta.h"
+#include "core/dialogs/DatosConsulta.h"
 
 #include <QDateTime>
 

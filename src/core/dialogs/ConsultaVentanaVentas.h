@@ -1,11 +1,11 @@
 #pragma once
-// The frame of the invoice and delivery-note query windows: a selection panel, one statement
-// run with bound values, its rows kept in memory and shown through a sort and filter proxy,
-// situation filters, sort indexes, title-click sorting, value filters, totals, and the access
-// to a document's own window by class name.
+// The frame of the sales query windows (invoices, delivery notes, orders, quotes): a selection
+// panel, one statement run with bound values, its rows kept in memory and shown through a sort
+// and filter proxy, situation filters, sort indexes, title-click sorting, value filters, totals,
+// and the access to a document's own window by class name.
 
 #include "platform/ui/Form.h"
-#include "sales/invoices/ConsultaVentas.h"
+#include "core/dialogs/ConsultaVentas.h"
 
 #include <QDate>
 
@@ -22,8 +22,6 @@ class TSqlConnection;
 // The lines of a document in the detail list (columns as "Title,Field,Width" lines; the
 // statement's ":Numero" gets the number); a failing statement warns and shows nothing.
 void VerDetalleConsulta(const QString& Titulo, const QString& Columnas, const QString& Sql, const QVariant& Numero);
-// The delivery-note lines of an invoice in the detail list.
-void VerDetalleAlbaranesFactura(const QVariant& NumeroFactura, const QDate& Fecha);
 
 class TVentanaConsultaVentas : public TForm
 {
@@ -98,11 +96,26 @@ protected:
     virtual QColor ColorFila(int Fila) const = 0;
     // The index of the selected ordering option.
     virtual void IndiceOrdenacion(QString& Nombre, QStringList& Campos) const = 0;
-    // The document number field, the last field of every title-click index.
+    // The document number fields (";"-separated), the last fields of every title-click index.
     virtual QString CampoNumero() const = 0;
     virtual QStringList CamposTotales() const = 0;
     // The listing's name and title for the programmable listing.
     virtual QString NombreListado() const = 0;
+    // The caption of the menu item that runs VerDetalledeAlbaranClick.
+    virtual QString TextoVerDetalle() const { return QStringLiteral("&Ver Detalle de Albarán"); }
+    // The tables whose analysis groups the range dialog offers ("Articulo,Cliente").
+    virtual QString PerfilGruposAnalisis() const { return QStringLiteral("Cliente"); }
+    // Whether a shown row (its source row) adds to the totals.
+    virtual bool FilaEnTotales(int Fila) const
+    {
+        Q_UNUSED(Fila);
+        return true;
+    }
+    // How the totals panel shows the sum of the Indice-th total.
+    virtual QString TextoTotal(int Indice, double Suma) const;
+    // The situation boxes are part of the statement: a click runs the query again instead of
+    // filtering the rows loaded.
+    bool SituacionEnSentencia = false;
 
     // Builders of the selection panel.
     QLineEdit* Edit(const char* Nombre, const QString& Etiqueta, const QString& Inicial, int Fila, int Columna);
@@ -129,6 +142,8 @@ protected:
     }
     TSqlConnection* Conexion() const;
     QColor ColorTema(unsigned Color) const;
+    // An item of the grid's menu.
+    void MenuItem(const QString& Texto, const QKeySequence& Tecla, std::function<void()> Accion);
 
     QGridLayout* PanelSeleccion = nullptr;
     QWidget* PanelOpciones = nullptr;
@@ -141,7 +156,6 @@ private:
     void CrearMenu();
     // The designed order and widths of the columns, under any saved layout.
     void AplicarDiseno();
-    void MenuItem(const QString& Texto, const QKeySequence& Tecla, std::function<void()> Accion);
 
     QVector<QLabel*> m_totales;
     QVector<TColumnaConsulta> m_diseno;
