@@ -58,8 +58,8 @@ struct TColumnaListadoPedidos
     const char* Suma; // the field totalled under it
 };
 const TColumnaListadoPedidos kColumnasListadoPedidos[] = {
-    {"Campo1", "", 0, 18, false, nullptr},
-    {"Campo2", "", 19, 70, false, nullptr},
+    {"Campo1", "", 0, 21, false, nullptr},
+    {"Campo2", "", 22, 67, false, nullptr},
     {"Fecha", "F. Pedido", 90, 17, false, nullptr},
     {"Campo3", "", 108, 16, false, nullptr},
     {"NumeroOrden", "N.Orden", 125, 14, false, nullptr},
@@ -92,7 +92,7 @@ QString TfPEQRLPED::Titulo(const ParametrosListadoPedidos& P)
                                                         : QStringLiteral("30/12/1899");
     const QString desde = P.DesdeFechaEntrega.isValid() ? TextoFechaListadoPedidos(P.DesdeFechaEntrega)
                                                         : QStringLiteral("Inicio");
-    return QLatin1String(ClasificacionListadoPedidos(P.Clasificacion).Titulo) + QStringLiteral(" (") + desde +
+    return QString::fromUtf8(ClasificacionListadoPedidos(P.Clasificacion).Titulo) + QStringLiteral(" (") + desde +
            QStringLiteral(" - ") + hasta + QLatin1Char(')');
 }
 

@@ -31,9 +31,9 @@ const TColumnaSeguimiento kColumnasSeguimiento[] = {
     {"Cantidad", "Cantidad", 163, 16, true, "CantidadSum"},
     {"CantidadEnviada", "C. Enviada", 180, 16, true, "CantidadEnviadaSum"},
     {"CantidadPendiente", "C. Pend.", 197, 16, true, "CantidadPendienteSum"},
-    {"QRCampo4", "Ultimo Albarán", 214, 36, false, nullptr},
-    {"CantidadAtraso", "C. Atraso", 251, 14, true, "CantidadAtraso"},
-    {"Estado", "Est", 266, 11, false, nullptr},
+    {"QRCampo4", "Ultimo Albarán", 214, 34, false, nullptr},
+    {"CantidadAtraso", "C. Atraso", 249, 14, true, "CantidadAtraso"},
+    {"Estado", "Est", 264, 13, false, nullptr},
 };
 
 QVariant FechaDatoSeguimiento(const QDateTime& Fecha) { return Fecha.isValid() ? QVariant(Fecha) : QVariant(); }

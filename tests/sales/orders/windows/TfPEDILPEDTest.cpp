@@ -264,4 +264,61 @@ TEST_P(ListadoPedidosVentanaTest, PdfDelSeguimientoPorArticulo)
         << qPrintable(texto);
 }
 
+TEST_P(ListadoPedidosVentanaTest, CadaClasificacionConSusGruposYTitulos)
+{
+    Ejecutar("INSERT INTO AGENTE (Codigo, Nombre) VALUES (4, 'Agente Cuatro')");
+    Ejecutar("INSERT INTO RESPCTA (Codigo, Nombre) VALUES (5, 'Responsable Cinco')");
+    Ejecutar("UPDATE PEDIDO SET CodigoAgente = 4, CodigoResponsableCuenta = 5");
+    const struct
+    {
+        const char* boton;
+        QStringList textos; // in this order in the PDF
+    } casos[] = {
+        {"PorRegistro",
+         {"Listado de Pedidos de Cliente por Registro", "F.Entrega", "Artículo", "N.Oferta", "Núm.Registro:", "Total Registro :", "Total Listado :"}},
+        {"PorCliente",
+         {"Listado de Pedidos por Cliente", "CLIENTE:", "Núm.Registro:", "Total Registro :", "Total Cliente :"}},
+        {"PorAgente",
+         {"por Agente", "AGENTE:", "4 - Agente Cuatro", "Núm.Registro:", "Cliente Uno, Transporte:", "Total Registro :",
+          "Total Agente :", "Total Listado :"}},
+        {"PorResponsableCuenta",
+         {"por Responsable de Cuenta", "RESP.:", "5 - Responsable Cinco", "Núm.Registro:", "Total Registro :",
+          "Total Responsable :"}},
+        {"PorArticulo",
+         {"Listado de Pedidos de Cliente por Artículo", "N.Registro/Lín", "Datos Pedido", "Cliente", "Artículo:", "A - Tornillo, Stock:", "101/1",
+          "F.Entrega: 01/01/", "S.Ped/Lín: SU-101/", "Total Artículo :", "9", "Total Listado :"}},
+        {"PorFechaEntrega",
+         {"por F.Entrega", "N.Registro/Lín", "Artículo", "Cliente", "Fecha Entrega:", QString("01/01/%1").arg(anio),
+          "101/1", "A - Tornillo, S.Ped/Lín: SU-101/", "Total Fecha :", "9", "Total Listado :"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.boton);
+        TfPEDILPED w(nullptr, almacen.get());
+        w.findChild<QRadioButton*>(c.boton)->setChecked(true);
+        const QString pdf = carpeta.File(QString("%1.pdf").arg(c.boton));
+        w.ImpresoraIncondicional = "PDF:" + pdf;
+        w.pbListarClick();
+        EXPECT_EQ(w.LineasListadas.size(), 3);
+        const QString texto = Texto(pdf);
+        EXPECT_TRUE(EnOrden(texto, c.textos)) << qPrintable(texto);
+    }
+}
+
+TEST_P(ListadoPedidosVentanaTest, SeguimientoConVersionesEnLaCabeceraDelGrupo)
+{
+    Ejecutar("UPDATE PARAALMA SET ControlVersion = 'SI'");
+    almacen->RefrescarParametros();
+    Ejecutar("UPDATE LPEDIDO SET Version = 'V2' WHERE NumeroRegistro = 102");
+    TfPEDISPAR w(nullptr, almacen.get());
+    const QString pdf = carpeta.File("versiones.pdf");
+    w.ImpresoraIncondicional = "PDF:" + pdf;
+    w.pbListarClick();
+    const QString texto = Texto(pdf);
+    EXPECT_TRUE(texto.contains(" Pendiente")) << qPrintable(texto);
+    EXPECT_TRUE(EnOrden(texto, {"Artículo:", "A - Tornillo", "Version :", "101/1", "103/1", "Total Artículo :", "6",
+                                "Artículo:", "A - Tornillo", "Version : V2", "102/1", "Total Artículo :", "3",
+                                "Total Listado :", "9"}))
+        << qPrintable(texto);
+}
+
 INSTANTIATE_FOR_ENGINES(ListadoPedidosVentanaTest);
