@@ -17,8 +17,13 @@
 #include "support/HerramientasExternas.h"
 #include "support/TempFolder.h"
 
+#include "core/dialogs/TfGENEPREV.h"
+#include "platform/report/DestinosInforme.h"
+
+#include <QApplication>
 #include <QFileInfo>
 #include <QRadioButton>
+#include <QTimer>
 
 class ListadoPedidosVentanaTest : public PedidosTest
 {
@@ -319,6 +324,40 @@ TEST_P(ListadoPedidosVentanaTest, SeguimientoConVersionesEnLaCabeceraDelGrupo)
                                 "Artículo:", "A - Tornillo", "Version : V2", "102/1", "Total Artículo :", "3",
                                 "Total Listado :", "9"}))
         << qPrintable(texto);
+}
+
+TEST_P(ListadoPedidosVentanaTest, VistaPreviaOImpresora)
+{
+    // On screen: the common preview shows the report until it is closed.
+    QString visto;
+    QTimer::singleShot(200, [&visto] {
+        for (QWidget* v : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<TfGENEPREV*>(v)) {
+                visto = p->QuickReport ? p->QuickReport->Titulo : QString();
+                p->deleteLater();
+            }
+    });
+    TfPEDILPED w(nullptr, almacen.get());
+    w.pbListarClick();
+    EXPECT_TRUE(visto.startsWith("Listado de Pedidos de Cliente por Registro")) << qPrintable(visto);
+    EXPECT_EQ(w.LineasListadas.size(), 3);
+    EXPECT_FALSE(w.Listando);
+    // On paper, without the printer dialog when the company asks for none.
+    Ejecutar("UPDATE PARAGENE SET SolicitarDialogoImpresora = 'NO'");
+    modulo->ParamGeneralesAfterPost();
+    int paginas = 0;
+    QString impreso;
+    modulo->ImprimirInformeEn = [&](TInforme& informe, const QString&) {
+        impreso = informe.Titulo;
+        paginas = int(EjecutarInforme::Documento(informe).Paginas.size());
+        return true;
+    };
+    TfPEDISPAR s(nullptr, almacen.get());
+    s.VisualizacionPrevia->SetChecked(false);
+    s.pbListarClick();
+    modulo->ImprimirInformeEn = nullptr;
+    EXPECT_TRUE(impreso.startsWith("Seguimiento de Pedidos de Cliente por Artículo")) << qPrintable(impreso);
+    EXPECT_EQ(paginas, 1);
 }
 
 INSTANTIATE_FOR_ENGINES(ListadoPedidosVentanaTest);
