@@ -18,6 +18,7 @@
 #include "support/TempFolder.h"
 
 #include "core/dialogs/TfGENEPREV.h"
+#include "core/shell/framework/TfGENEINIC.h"
 #include "platform/report/DestinosInforme.h"
 
 #include <QApplication>
@@ -170,12 +171,22 @@ TEST_P(ListadoPedidosVentanaTest, PdfPorRegistroConGruposTotalesYRestricciones)
 {
     Ejecutar("UPDATE PARAGENE SET ListarRestricciones = 'SI'");
     modulo->ParamGeneralesAfterPost();
+    QImage logo(80, 40, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(carpeta.File("logo.png")));
+    const QString logoAnterior = LogotipoEmpresaActiva;
+    LogotipoEmpresaActiva = carpeta.File("logo.png");
     TfPEDILPED w(nullptr, almacen.get());
     const QString pdf = carpeta.File("registro.pdf");
     w.ImpresoraIncondicional = "PDF:" + pdf;
     w.pbListarClick();
+    LogotipoEmpresaActiva = logoAnterior;
     ASSERT_EQ(w.LineasListadas.size(), 3);
     EXPECT_EQ(w.PaginasPDF, 1);
+    // The company logo is the page's one picture.
+    const QStringList imagenes =
+        QString::fromUtf8(EjecutarHerramienta("pdfimages", {"-list", pdf}).Salida).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(imagenes.size(), 3) << qPrintable(imagenes.join('\n')); // two title lines and the logo
     EXPECT_EQ(w.TituloListado, QString("Listado de Pedidos de Cliente por Registro (Inicio - 31/12/%1)").arg(anio));
     const QString texto = Texto(pdf);
     EXPECT_TRUE(EnOrden(texto, {"Listado de Pedidos", "TARVELO PRUEBAS, S.L.", "RESTRICCIONES Y OPCIONES DEL LISTADO",
