@@ -17,6 +17,7 @@
 #include "support/HerramientasExternas.h"
 #include "support/TempFolder.h"
 
+#include "core/dialogs/ListadoBandas.h"
 #include "core/dialogs/TfGENEPREV.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/report/DestinosInforme.h"
@@ -369,6 +370,23 @@ TEST_P(ListadoPedidosVentanaTest, VistaPreviaOImpresora)
     modulo->ImprimirInformeEn = nullptr;
     EXPECT_TRUE(impreso.startsWith("Seguimiento de Pedidos de Cliente por Artículo")) << qPrintable(impreso);
     EXPECT_EQ(paginas, 1);
+}
+
+TEST_P(ListadoPedidosVentanaTest, RestriccionesSoloConElParametroYNoDelListadoProgramable)
+{
+    TfPEDILPED w(nullptr, almacen.get());
+    TOpcionesListadoBandas o;
+    o.VentanaSeleccion = &w;
+    EXPECT_TRUE(TListadoBandas(o).Restricciones().isEmpty());
+    Ejecutar("UPDATE PARAGENE SET ListarRestricciones = 'SI'");
+    modulo->ParamGeneralesAfterPost();
+    EXPECT_TRUE(TListadoBandas(o).Restricciones().startsWith("Desde Registro: 0, Hasta Registro: 999999999, "))
+        << qPrintable(TListadoBandas(o).Restricciones());
+    // The programmable listing describes its own selection.
+    QWidget programable;
+    programable.setObjectName("fGENECPRO");
+    o.VentanaSeleccion = &programable;
+    EXPECT_TRUE(TListadoBandas(o).Restricciones().isEmpty());
 }
 
 INSTANTIATE_FOR_ENGINES(ListadoPedidosVentanaTest);
