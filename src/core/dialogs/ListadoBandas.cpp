@@ -5,6 +5,7 @@
 #include "core/dialogs/TfGENEPREV.h"
 #include "core/shell/framework/ConfiguracionInformes.h"
 #include "core/shell/framework/ServiciosFramework.h"
+#include "core/shell/framework/Temas.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/report/DestinosInforme.h"
@@ -94,7 +95,8 @@ void TListadoBandas::ConstruirRestricciones()
     texto.remove(QStringLiteral("\r\n")).remove(QStringLiteral("Edit"));
     auto& memo = FCabecera->Agregar<TEtiquetaInforme>(0, kAltoLogoListadoBandas + 2, FAncho, 4, texto);
     memo.Nombre = FRestricciones->NombreMemo;
-    memo.Fuente = {QStringLiteral("Arial"), 8, 0, kMaroonListadoBandas};
+    // Maroon, as readable as the theme allows.
+    memo.Fuente = {QStringLiteral("Arial"), 8, 0, TemaAplicacion().GetBetterColor(kMaroonListadoBandas)};
     memo.AjusteLinea = true;
     memo.Visible = false;
     FRestricciones->Texto = texto;
