@@ -72,6 +72,76 @@ const TColumnaListadoPedidos kColumnasListadoPedidos[] = {
     {"ImportePendiente", "I.Pendiente", 244, 20, true, "ImportePendienteSum"},
     {"Estado", "Est", 265, 12, false, nullptr},
 };
+// What a line prints besides its figures: the keys and texts of its groups and its three
+// classification columns.
+struct TTextosListadoPedidos
+{
+    QString Clave1, Datos1, Clave2, Datos2, Campo1, Campo2, Campo3;
+};
+
+// The first-level group: the customer, agent or account manager with its name.
+void GrupoPrincipalListadoPedidos(const TLineaListadoPedido& l, const QString& c, TTextosListadoPedidos& t)
+{
+    QString nombre;
+    if (c == QLatin1String("PorCliente")) {
+        t.Clave1 = QString::number(l.CodigoCliente);
+        nombre = l.NombreCliente;
+    } else if (c == QLatin1String("PorAgente")) {
+        t.Clave1 = TextoValor(l.CodigoAgente);
+        nombre = l.NombreAgente;
+    } else if (c == QLatin1String("PorResponsableCuenta")) {
+        t.Clave1 = TextoValor(l.CodigoResponsableCuenta);
+        nombre = l.NombreResponsable;
+    } else {
+        return;
+    }
+    t.Datos1 = t.Clave1 + QStringLiteral(" - ") + nombre;
+}
+
+// The order's header: short under its customer, in full elsewhere (with its carrier and its
+// forwarder, code and name).
+QString CabeceraPedidoListado(const TLineaListadoPedido& l, bool Completa)
+{
+    QString texto = QString::number(l.NumeroRegistro) + QStringLiteral(",   su Pedido: ") + l.SuPedido +
+                    QStringLiteral(",   de Fecha: ") + TextoFechaListadoPedidos(l.Fecha);
+    if (!Completa)
+        return texto;
+    return texto + QStringLiteral(",   del Cliente: ") + QString::number(l.CodigoCliente) + QStringLiteral(" - ") +
+           l.NombreCliente + QStringLiteral(",   Transporte: ") + TextoValor(l.CodigoTransporte) +
+           QStringLiteral(" - ") + l.NombreTransporte + QStringLiteral(",   Reexpedidor: ") +
+           TextoValor(l.CodigoReexpedidor) + QStringLiteral(" - ") + l.Reexpedidor;
+}
+
+TTextosListadoPedidos TextosListadoPedidos(const TLineaListadoPedido& l, const QString& c)
+{
+    TTextosListadoPedidos t;
+    GrupoPrincipalListadoPedidos(l, c, t);
+    const QString registroLinea = QString::number(l.NumeroRegistro) + QLatin1Char('/') + QString::number(l.Linea);
+    const QString articulo = l.CodigoArticulo + QStringLiteral(" - ") + l.Descripcion;
+    const QString suPedido = l.SuPedido.isEmpty() && l.SuLineaPedido.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral(", S.Ped/Lín: ") + l.SuPedido + QLatin1Char('/') + l.SuLineaPedido;
+    if (c == QLatin1String("PorArticulo")) {
+        t.Clave2 = l.CodigoArticulo;
+        t.Datos2 = l.CodigoArticulo + QStringLiteral(" - ") + l.DescripcionArticulo + QStringLiteral(", Stock: ") +
+                   FormatoNumerico(1, l.Stock) + QStringLiteral(", Disponible: ") + FormatoNumerico(1, l.Disponible);
+        t.Campo1 = registroLinea;
+        t.Campo2 = QStringLiteral("F.Entrega: ") + TextoFechaListadoPedidos(l.FechaEntrega) + suPedido;
+        t.Campo3 = QString::number(l.CodigoCliente);
+    } else if (c == QLatin1String("PorFechaEntrega")) {
+        t.Clave2 = t.Datos2 = TextoFechaListadoPedidos(l.FechaEntrega);
+        t.Campo1 = registroLinea;
+        t.Campo2 = articulo + suPedido;
+        t.Campo3 = QString::number(l.CodigoCliente);
+    } else {
+        t.Clave2 = QString::number(l.NumeroRegistro);
+        t.Datos2 = CabeceraPedidoListado(l, c != QLatin1String("PorCliente"));
+        t.Campo1 = TextoFechaListadoPedidos(l.FechaEntrega);
+        t.Campo2 = articulo;
+        t.Campo3 = TextoValor(l.NumeroOferta);
+    }
+    return t;
+}
 } // namespace
 
 TfPEQRLPED::TfPEQRLPED(const ParametrosListadoPedidos& Parametros, const TOpcionesListadoBandas& Salida)
@@ -121,9 +191,6 @@ int TfPEQRLPED::Ejecutar() { return FMarco.Ejecutar(FDatos.get()); }
 
 void TfPEQRLPED::CargarDatos()
 {
-    const QString& c = FParametros.Clasificacion;
-    const bool porArticulo = c == QLatin1String("PorArticulo");
-    const bool porFecha = c == QLatin1String("PorFechaEntrega");
     QVector<TFieldDef> columnas;
     for (const char* n : {"ClaveGrupo1", "DatosGrupo1", "ClaveGrupo2", "DatosGrupo2", "Campo1", "Campo2", "Campo3",
                           "Estado"})
@@ -137,49 +204,10 @@ void TfPEQRLPED::CargarDatos()
     QVector<TRecordValues> filas;
     filas.reserve(FLineas.size());
     for (const TLineaListadoPedido& l : FLineas) {
-        const QString registro = QString::number(l.NumeroRegistro);
-        const QString registroLinea = registro + QLatin1Char('/') + QString::number(l.Linea);
-        const QString articulo = l.CodigoArticulo + QStringLiteral(" - ") + l.Descripcion;
-        const QString suPedido = l.SuPedido.isEmpty() && l.SuLineaPedido.isEmpty()
-                                     ? QString()
-                                     : QStringLiteral(", S.Ped/Lín: ") + l.SuPedido + QLatin1Char('/') + l.SuLineaPedido;
-        QString clave1, datos1, clave2 = registro, datos2;
-        QString campo1 = TextoFechaListadoPedidos(l.FechaEntrega), campo2 = articulo, campo3 = TextoValor(l.NumeroOferta);
-        if (c == QLatin1String("PorCliente")) {
-            clave1 = QString::number(l.CodigoCliente);
-            datos1 = clave1 + QStringLiteral(" - ") + l.NombreCliente;
-        } else if (c == QLatin1String("PorAgente")) {
-            clave1 = TextoValor(l.CodigoAgente);
-            datos1 = clave1 + QStringLiteral(" - ") + l.NombreAgente;
-        } else if (c == QLatin1String("PorResponsableCuenta")) {
-            clave1 = TextoValor(l.CodigoResponsableCuenta);
-            datos1 = clave1 + QStringLiteral(" - ") + l.NombreResponsable;
-        }
-        if (c == QLatin1String("PorCliente")) {
-            datos2 = registro + QStringLiteral(",   su Pedido: ") + l.SuPedido + QStringLiteral(",   de Fecha: ") +
-                     TextoFechaListadoPedidos(l.Fecha);
-        } else if (porArticulo) {
-            clave2 = l.CodigoArticulo;
-            datos2 = l.CodigoArticulo + QStringLiteral(" - ") + l.DescripcionArticulo + QStringLiteral(", Stock: ") +
-                     FormatoNumerico(1, l.Stock) + QStringLiteral(", Disponible: ") + FormatoNumerico(1, l.Disponible);
-            campo1 = registroLinea;
-            campo2 = QStringLiteral("F.Entrega: ") + TextoFechaListadoPedidos(l.FechaEntrega) + suPedido;
-            campo3 = QString::number(l.CodigoCliente);
-        } else if (porFecha) {
-            clave2 = datos2 = TextoFechaListadoPedidos(l.FechaEntrega);
-            campo1 = registroLinea;
-            campo2 = articulo + suPedido;
-            campo3 = QString::number(l.CodigoCliente);
-        } else {
-            datos2 = registro + QStringLiteral(",   su Pedido: ") + l.SuPedido + QStringLiteral(",   de Fecha: ") +
-                     TextoFechaListadoPedidos(l.Fecha) + QStringLiteral(",   del Cliente: ") +
-                     QString::number(l.CodigoCliente) + QStringLiteral(" - ") + l.NombreCliente +
-                     QStringLiteral(",   Transporte: ") + TextoValor(l.CodigoTransporte) + QStringLiteral(" - ") +
-                     l.NombreTransporte + QStringLiteral(",   Reexpedidor: ") + TextoValor(l.CodigoReexpedidor) +
-                     QStringLiteral(" - ") + l.Reexpedidor;
-        }
+        const TTextosListadoPedidos t = TextosListadoPedidos(l, FParametros.Clasificacion);
+        // A line left out of the totals adds nothing to any of them.
         const auto suma = [&l](const QVariant& v) { return l.SumaEnTotales ? NumeroValor(v) : 0.0; };
-        filas.append({clave1, datos1, clave2, datos2, campo1, campo2, campo3, l.Estado,
+        filas.append({t.Clave1, t.Datos1, t.Clave2, t.Datos2, t.Campo1, t.Campo2, t.Campo3, l.Estado,
                       l.Fecha.isValid() ? QVariant(l.Fecha) : QVariant(), l.NumeroOrden, l.Cantidad, l.PrecioLinea,
                       l.DtoLinea, l.ImporteLinea, l.CantidadEnviada, l.CantidadPendiente, l.ImportePendiente,
                       suma(l.Cantidad), suma(l.ImporteLinea), suma(l.CantidadEnviada), suma(l.CantidadPendiente),
