@@ -11,6 +11,7 @@
 #include "sales/orders/windows/TfPEDILCNF.h"
 #include "sales/orders/windows/TfPEDIPARA.h"
 #include "sales/orders/windows/TfPEDIPEDI.h"
+#include "sales/orders/windows/TfPEDIPROM.h"
 #include "sales/orders/windows/TfPEDISPED.h"
 
 void RegistrarVentanasPedidos()
@@ -25,5 +26,6 @@ void RegistrarVentanasPedidos()
     RegistrarClaseVentana<TfPEDISPED>(QStringLiteral("TfPEDISPED"));
     RegistrarClaseVentana<TfPEDIDPED>(QStringLiteral("TfPEDIDPED"));
     RegistrarClaseVentana<TfPEDICPED>(QStringLiteral("TfPEDICPED"));
+    RegistrarClaseVentana<TfPEDIPROM>(QStringLiteral("TfPEDIPROM"));
     TMDPedidos::ListadoConfirmacionPDF() = &TfPEDILCNF::ImprimirPedidoPDF;
 }

@@ -1,0 +1,433 @@
+#include "sales/orders/windows/TfPEDIPROM.h"
+
+#include "core/data/components/TXOQDataSource.h"
+#include "core/data/components/TXOQTable.h"
+#include "core/data/components/Transaccion.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/module/TablasTemporales.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/BusquedaRegistros.h"
+#include "core/dialogs/DialogosRegistro.h"
+#include "core/dialogs/masters/PanelFoto.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/dataset/DatabaseError.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/ui/Controles.h"
+#include "platform/ui/ControlesDatos.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace
+{
+const QString kTablaPromociones = QStringLiteral("PROMCION");
+const QString kPromocionYaExiste = QStringLiteral("¡ Este registro ya existe !");
+const QString kPromocionOtroUsuario =
+    QStringLiteral("¡Imposible modificar el registro!. Es posible que esté siendo modificado por otro usuario.");
+
+// The first value of a search's answer (a list of key texts, or one value).
+QString CodigoBuscadoPromocion(const QVariant& v)
+{
+    return v.canConvert<QVariantList>() && v.typeId() != QMetaType::QString ? v.toList().value(0).toString()
+                                                                             : v.toString();
+}
+
+// A control shows the button face while it takes no input, the window colour otherwise.
+void ColorEntrada(QWidget* Control, bool Editable)
+{
+    QPalette paleta = Control->palette();
+    paleta.setColor(QPalette::Base, QApplication::palette().color(Editable ? QPalette::Base : QPalette::Button));
+    Control->setPalette(paleta);
+}
+} // namespace
+
+std::function<QString(const QString&, const QString&, const QString&)> TfPEDIPROM::EditorFiltro =
+    [](const QString& Plantilla, const QString& Lineas, const QString& Titulo) {
+        return EditarRegistroINI(Plantilla, Lineas, Titulo, QStringLiteral("Campo;Valor"));
+    };
+
+TfPEDIPROM::TfPEDIPROM(QWidget* parent)
+    : TfMaestro(QStringLiteral("TfPEDIPROM"), kTablaPromociones, QStringLiteral("Codigo"), TTipoClave::Entero9,
+                parent)
+{
+    CrearCuerpo();
+    Table1->DataSet()->AfterScroll = [this](TDataSet*) { RegistroCambiado(); };
+    // A copy made here is a promotion of this program, whatever the copied one's origin; its
+    // picture is stored under the key it is given.
+    auto nuevaFila = Table1->OnNewRecord;
+    Table1->OnNewRecord = [this, nuevaFila](TDataSet* ds) {
+        if (nuevaFila)
+            nuevaFila(ds);
+        ds->FieldByName(QStringLiteral("Origen"))->SetValue(QStringLiteral("ERP"));
+    };
+    Table1->DataSet()->AfterInsert = [this](TDataSet*) { RegistroCambiado(); };
+    Iniciar();
+    RegistroCambiado();
+}
+
+TfPEDIPROM::~TfPEDIPROM()
+{
+    Table1->DataSet()->AfterScroll = nullptr;
+    Table1->DataSet()->AfterInsert = nullptr;
+}
+
+void TfPEDIPROM::CrearCuerpo()
+{
+    auto* fila = new QHBoxLayout(Cuerpo());
+    auto* datos = new QFormLayout;
+    fila->addLayout(datos, 1);
+    const auto edit = [&](TDBEdit* e, const QString& campo, const QString& etiqueta) {
+        e->SetName(QStringLiteral("Edit") + campo);
+        e->SetDataSource(DataSource1);
+        e->SetDataField(campo);
+        datos->addRow(etiqueta, e);
+        return e;
+    };
+    const auto texto = [&](const QString& campo, const QString& etiqueta) {
+        return edit(new TDBEdit(Cuerpo()), campo, etiqueta);
+    };
+    const auto lista = [&](const QString& campo, const QString& etiqueta, const QStringList& valores) {
+        auto* c = new TDBComboBox(Cuerpo());
+        c->SetName(QStringLiteral("Edit") + campo);
+        c->SetItems(valores);
+        c->SetStyle(csDropDownList);
+        c->SetDataSource(DataSource1);
+        c->SetDataField(campo);
+        ListasForzadas.insert(campo, valores);
+        datos->addRow(etiqueta, c);
+        return c;
+    };
+    const auto memo = [&](const QString& campo, const QString& etiqueta) {
+        auto* m = new TDBMemo(Cuerpo());
+        m->SetName(QStringLiteral("Edit") + campo);
+        m->SetDataSource(DataSource1);
+        m->SetDataField(campo);
+        m->setMaximumHeight(80);
+        datos->addRow(etiqueta, m);
+        return m;
+    };
+    const auto nombre = [&](const QString& objeto) {
+        auto* e = new QLineEdit(Cuerpo());
+        e->setObjectName(objeto);
+        e->setReadOnly(true);
+        ColorEntrada(e, false);
+        datos->addRow(QString(), e);
+        return e;
+    };
+    EditCodigo = texto(QStringLiteral("Codigo"), QStringLiteral("Código"));
+    EditCodigo->OnExit = [this](QObject*) {
+        if (!SalirCodigo())
+            QTimer::singleShot(0, EditCodigo, [this] { EditCodigo->setFocus(Qt::OtherFocusReason); });
+    };
+    EditDescripcion = texto(QStringLiteral("Descripcion"), QStringLiteral("Descripción"));
+    EditDescripcionAmpliada = memo(QStringLiteral("DescripcionAmpliada"), QStringLiteral("Descripción Ampliada"));
+    EditTipo = lista(QStringLiteral("Tipo"), QStringLiteral("Tipo"), {QStringLiteral("Lineal"), QStringLiteral("Global")});
+    EditSituacion = lista(QStringLiteral("Situacion"), QStringLiteral("Situación"),
+                          {QStringLiteral("Activa"), QStringLiteral("Inactiva")});
+    EditComportamiento = lista(QStringLiteral("Comportamiento"), QStringLiteral("Comportamiento"),
+                               {QStringLiteral("Acumulable"), QStringLiteral("NoAcumulable")});
+    EditFechaInicio = static_cast<TDBDateEdit*>(
+        edit(new TDBDateEdit(Cuerpo()), QStringLiteral("FechaInicio"), QStringLiteral("Fecha Inicio")));
+    EditFechaFinal = static_cast<TDBDateEdit*>(
+        edit(new TDBDateEdit(Cuerpo()), QStringLiteral("FechaFinal"), QStringLiteral("Fecha Final")));
+    EditDescuento = texto(QStringLiteral("Descuento"), QStringLiteral("Porcentaje Dto."));
+    EditPrecio = texto(QStringLiteral("Precio"), QStringLiteral("Precio"));
+    EditEsPrecioNeto = new TDBCheckBox(Cuerpo(), QStringLiteral("Es Precio Neto"));
+    EditEsPrecioNeto->SetName(QStringLiteral("EditEsPrecioNeto"));
+    EditEsPrecioNeto->ValueChecked = QStringLiteral("SI");
+    EditEsPrecioNeto->ValueUnchecked = QStringLiteral("NO");
+    EditEsPrecioNeto->SetDataSource(DataSource1);
+    EditEsPrecioNeto->SetDataField(QStringLiteral("EsPrecioNeto"));
+    datos->addRow(QString(), EditEsPrecioNeto);
+    EditCantidadX = texto(QStringLiteral("CantidadX"), QStringLiteral("Cantidad X"));
+    EditCantidadY = texto(QStringLiteral("CantidadY"), QStringLiteral("Cantidad Y"));
+
+    Moneda = new TXOQTable(this);
+    Moneda->SetName(QStringLiteral("Moneda"));
+    Moneda->SetTableName(NombreTablaReal(QStringLiteral("MONEDA")));
+    Moneda->SetReadOnly(true);
+    DSMoneda = new TXOQDataSource(this);
+    DSMoneda->setObjectName(QStringLiteral("DSMoneda"));
+    DSMoneda->SetTabla(Moneda);
+    EditCodigoMoneda = new TDBLookupComboBox(Cuerpo());
+    EditCodigoMoneda->SetName(QStringLiteral("EditCodigoMoneda"));
+    EditCodigoMoneda->KeyField = QStringLiteral("Codigo");
+    EditCodigoMoneda->ListField = QStringLiteral("Descripcion");
+    EditCodigoMoneda->SetListSource(DSMoneda);
+    EditCodigoMoneda->SetDataSource(DataSource1);
+    EditCodigoMoneda->SetDataField(QStringLiteral("CodigoMoneda"));
+    datos->addRow(QStringLiteral("Moneda"), EditCodigoMoneda);
+
+    EditCodigoArticuloRegalo = texto(QStringLiteral("CodigoArticuloRegalo"), QStringLiteral("Art. Regalo"));
+    EditDescripcionArticuloRegalo = nombre(QStringLiteral("EditDescripcionArticuloRegalo"));
+    EditImporteInversion = texto(QStringLiteral("ImporteInversion"), QStringLiteral("Importe Inversión"));
+    EditCodigoResponsable = texto(QStringLiteral("CodigoResponsable"), QStringLiteral("Responsable"));
+    EditNombreResponsable = nombre(QStringLiteral("EditNombreResponsable"));
+    for (TDBEdit* e : {EditCodigoArticuloRegalo, EditCodigoResponsable}) {
+        e->OnExit = [this, e](QObject*) {
+            if (!ValidacionDatosOK(e))
+                QTimer::singleShot(0, e, [e] { e->setFocus(Qt::OtherFocusReason); });
+            MostrarNombres();
+        };
+        e->OnDblClick = [this](QObject* s) { BuscarDatosDBEdit(s); };
+    }
+    EditFiltroObjetivos = memo(QStringLiteral("FiltroObjetivos"), QStringLiteral("Filtro Objetivos"));
+    pbEditar_FiltroObjetivos = new TButton(Cuerpo(), QStringLiteral("Editar Filtro Objetivos"));
+    pbEditar_FiltroObjetivos->setObjectName(QStringLiteral("pbEditar_FiltroObjetivos"));
+    datos->addRow(QString(), pbEditar_FiltroObjetivos);
+    EditFiltroObjetos = memo(QStringLiteral("FiltroObjetos"), QStringLiteral("Filtro Objetos"));
+    pbEditar_FiltroObjetos = new TButton(Cuerpo(), QStringLiteral("Editar Filtro Objetos"));
+    pbEditar_FiltroObjetos->setObjectName(QStringLiteral("pbEditar_FiltroObjetos"));
+    datos->addRow(QString(), pbEditar_FiltroObjetos);
+    connect(pbEditar_FiltroObjetivos, &QPushButton::clicked, this, [this] { pbEditar_FiltroObjetivosClick(); });
+    connect(pbEditar_FiltroObjetos, &QPushButton::clicked, this, [this] { pbEditar_FiltroObjetosClick(); });
+    for (TDBMemo* m : {EditFiltroObjetivos, EditFiltroObjetos})
+        m->OnDblClick = [this](QObject* s) { BuscarDatosDBEdit(s); };
+    EditOrigen = texto(QStringLiteral("Origen"), QStringLiteral("Origen"));
+    EditOrigen->SetReadOnly(true);
+    ColorEntrada(EditOrigen, false);
+
+    PanelFoto = new TPanelFoto(Cuerpo());
+    PanelFoto->setMinimumSize(160, 160);
+    PanelFoto->TamanoMaximo = kTamanoMaximoFoto;
+    PanelFoto->FormatosAdmitidos = {QStringLiteral("bmp"), QStringLiteral("jpeg"), QStringLiteral("png")};
+    fila->addWidget(PanelFoto);
+}
+
+TMaestroPromociones& TfPEDIPROM::Reglas() const
+{
+    if (!m_reglas)
+        m_reglas = std::make_unique<TMaestroPromociones>(*Table1->Conexion());
+    return *m_reglas;
+}
+
+QVariantMap TfPEDIPROM::ValoresNuevaFila() const
+{
+    return Table1->Conexion() ? Reglas().ValoresNuevaFila(QDate::currentDate()) : QVariantMap{};
+}
+
+bool TfPEDIPROM::EsBackOffice() const
+{
+    TField* origen = Table1->Active() ? Table1->FindField(QStringLiteral("Origen")) : nullptr;
+    return origen && TMaestroPromociones::EsBackOffice(origen->AsString());
+}
+
+// ---- the record shown ----
+
+void TfPEDIPROM::RegistroCambiado()
+{
+    AplicarOrigen();
+    MostrarNombres();
+    if (!Table1->Active() || !ModuloDatos)
+        return;
+    // The attachment key of a one-field key is the key's own text.
+    const bool vacia = Table1->IsEmpty() && Estado() == TEstadoMaestro::Consulta;
+    PanelFoto->MostrarRegistro(NombreTabla(), vacia ? QString() : ClaveActual());
+}
+
+void TfPEDIPROM::AplicarOrigen()
+{
+    const bool bloqueado = EsBackOffice();
+    for (const QString& campo : TMaestroPromociones::CamposBloqueadosBackOffice()) {
+        auto* control = FindComponent(QStringLiteral("Edit") + campo);
+        if (auto* datos = dynamic_cast<TDataControl*>(control))
+            datos->SetReadOnly(bloqueado);
+        if (auto* w = qobject_cast<QWidget*>(control)) {
+            ColorEntrada(w, !bloqueado);
+            // Lists and look-ups have no read-only state of their own.
+            if (qobject_cast<QComboBox*>(w))
+                w->setEnabled(!bloqueado);
+        }
+    }
+    pbEditar_FiltroObjetivos->setEnabled(!bloqueado);
+    pbEditar_FiltroObjetos->setEnabled(!bloqueado);
+    for (TMenuItem* item : PanelFoto->findChildren<TMenuItem*>())
+        item->SetEnabled(!bloqueado);
+    PanelFoto->setAcceptDrops(!bloqueado);
+}
+
+void TfPEDIPROM::MostrarNombres()
+{
+    if (!Table1->Active() || !Table1->Conexion() || (Table1->IsEmpty() && Estado() == TEstadoMaestro::Consulta)) {
+        EditDescripcionArticuloRegalo->clear();
+        EditNombreResponsable->clear();
+        return;
+    }
+    // Nothing is looked up for a record without a key.
+    if (Table1->FieldByName(CampoClave)->AsLargeInt() == 0)
+        return;
+    EditDescripcionArticuloRegalo->setText(Reglas().DescripcionArticuloRegalo(
+        Table1->FieldByName(QStringLiteral("CodigoArticuloRegalo"))->AsString()));
+    EditNombreResponsable->setText(
+        Reglas().NombreResponsable(Table1->FieldByName(QStringLiteral("CodigoResponsable"))->AsLargeInt()));
+}
+
+// ---- key ----
+
+void TfPEDIPROM::EnfocarClave()
+{
+    EditCodigo->setFocus(Qt::OtherFocusReason);
+}
+
+void TfPEDIPROM::AplicarEstadoClave(bool Editable)
+{
+    EditCodigo->setEnabled(Editable);
+    ColorEntrada(EditCodigo, Editable);
+    if (Table1 && Table1->Active() && Estado() == TEstadoMaestro::Consulta)
+        AplicarOrigen();
+}
+
+bool TfPEDIPROM::SalirCodigo()
+{
+    if (!Table1->Active() || Estado() != TEstadoMaestro::Insercion)
+        return true;
+    EditCodigo->EscribirCampo();
+    if (!SalirClave(Table1->FieldByName(CampoClave)->Value()))
+        return Estado() != TEstadoMaestro::Insercion; // an abandoned record lets the focus go
+    RegistroCambiado();
+    return true;
+}
+
+// ---- checks ----
+
+bool TfPEDIPROM::ValidacionDatosOK(QObject* Control)
+{
+    if (Estado() == TEstadoMaestro::Consulta || QApplication::focusWidget() == pbCancelar)
+        return true;
+    bool correcto = true;
+    if (!Control || Control == EditCodigoArticuloRegalo) {
+        EditCodigoArticuloRegalo->EscribirCampo();
+        const QString motivo = Reglas().ComprobarArticuloRegalo(
+            Table1->FieldByName(QStringLiteral("CodigoArticuloRegalo"))->AsString());
+        if (!motivo.isEmpty()) {
+            MensajeAviso(motivo);
+            correcto = false;
+        }
+    }
+    if (!Control || Control == EditCodigoResponsable) {
+        EditCodigoResponsable->EscribirCampo();
+        const QString motivo =
+            Reglas().ComprobarResponsable(Table1->FieldByName(QStringLiteral("CodigoResponsable"))->AsLargeInt());
+        if (!motivo.isEmpty()) {
+            MensajeAviso(motivo);
+            correcto = false;
+        }
+    }
+    return correcto;
+}
+
+bool TfPEDIPROM::ComprobarFila()
+{
+    return ValidacionDatosOK(nullptr);
+}
+
+// ---- editing by commands ----
+
+bool TfPEDIPROM::PonerEnEdicion()
+{
+    if (!Table1->Active() || EsBackOffice())
+        return false;
+    if (Estado() == TEstadoMaestro::Consulta) {
+        if (Table1->IsEmpty())
+            return false;
+        Table1->Edit();
+    }
+    return Estado() != TEstadoMaestro::Consulta;
+}
+
+void TfPEDIPROM::BuscarDatosDBEdit(QObject* Sender)
+{
+    if (!PonerEnEdicion())
+        return;
+    if (Sender == EditFiltroObjetivos) {
+        EditarFiltro(TFiltroMaestroPromocion::Objetivos);
+        return;
+    }
+    if (Sender == EditFiltroObjetos) {
+        EditarFiltro(TFiltroMaestroPromocion::Objetos);
+        return;
+    }
+    const bool articulo = Sender == EditCodigoArticuloRegalo;
+    if (!articulo && Sender != EditCodigoResponsable)
+        return;
+    const QString codigo =
+        CodigoBuscadoPromocion(BuscarRegistro(articulo ? QStringLiteral("ARTICULO") : QStringLiteral("OPERARIO"), 0));
+    if (codigo.isEmpty())
+        return;
+    Table1->FieldByName(articulo ? QStringLiteral("CodigoArticuloRegalo") : QStringLiteral("CodigoResponsable"))
+        ->SetValue(codigo);
+    MostrarNombres();
+}
+
+void TfPEDIPROM::pbEditar_FiltroObjetivosClick(QObject*)
+{
+    if (PonerEnEdicion())
+        EditarFiltro(TFiltroMaestroPromocion::Objetivos);
+}
+
+void TfPEDIPROM::pbEditar_FiltroObjetosClick(QObject*)
+{
+    if (PonerEnEdicion())
+        EditarFiltro(TFiltroMaestroPromocion::Objetos);
+}
+
+void TfPEDIPROM::EditarFiltro(TFiltroMaestroPromocion Filtro)
+{
+    const bool objetivos = Filtro == TFiltroMaestroPromocion::Objetivos;
+    const QString categorias =
+        ModuloDatos ? ModuloDatos->ListaCategoriasGAPerfil(objetivos ? QStringLiteral("Cliente")
+                                                                     : QStringLiteral("Articulo"))
+                    : QString();
+    TField* campo = Table1->FieldByName(objetivos ? QStringLiteral("FiltroObjetivos") : QStringLiteral("FiltroObjetos"));
+    const QString editado = EditorFiltro(TMaestroPromociones::PlantillaFiltro(Filtro, categorias), campo->AsString(),
+                                         objetivos ? QStringLiteral("Filtro Objetivos") : QStringLiteral("Filtro Objetos"));
+    campo->SetValue(TMaestroPromociones::LimpiarFiltro(editado));
+}
+
+// ---- deleting, cancelling, failing ----
+
+bool TfPEDIPROM::EliminarDependientes()
+{
+    // The picture and the other attachments go in the deletion's transaction.
+    return !ModuloDatos || ModuloDatos->EliminarRegistrosAsociados(NombreTabla(), ClaveActual());
+}
+
+void TfPEDIPROM::AntesDeCancelar()
+{
+    // A picture stored under a new key that is not saved goes with it.
+    const QString clave = ClaveActual();
+    if (Estado() != TEstadoMaestro::Insercion || ClaveVacia(clave) || !ModuloDatos || ExisteClave(clave))
+        return;
+    try {
+        EnTransaccion(fGENEINIC ? fGENEINIC->Database : nullptr,
+                      [this, clave] { return ModuloDatos->EliminarRegistrosAsociados(NombreTabla(), clave); });
+    } catch (const std::exception&) {
+    }
+}
+
+// A key another workstation took meanwhile and a record another user changed get their own
+// words; any other refusal is shown as the database gave it. The new record stays to be
+// corrected; the changed one is read again.
+bool TfPEDIPROM::TratarFalloGrabacion(TEstadoMaestro Estado, const std::exception* Error)
+{
+    const auto* db = dynamic_cast<const EDatabaseError*>(Error);
+    if (!db)
+        return false;
+    if (dynamic_cast<const ERegistroModificado*>(db) && Estado == TEstadoMaestro::Edicion) {
+        Table1->Cancel();
+        MensajeAviso(kPromocionOtroUsuario);
+        return true;
+    }
+    if (db->Category() == TSqlErrorCategory::DuplicateKey && Estado == TEstadoMaestro::Insercion) {
+        MensajeAviso(kPromocionYaExiste);
+        return true;
+    }
+    MensajeAviso(db->Message());
+    return true;
+}
