@@ -279,8 +279,11 @@ void TfPEDIPROM::AplicarEstadoClave(bool Editable)
 {
     EditCodigo->setEnabled(Editable);
     ColorEntrada(EditCodigo, Editable);
-    if (Table1 && Table1->Active() && Estado() == TEstadoMaestro::Consulta)
+    // A record saved or given up is shown as it now stands.
+    if (Table1 && Table1->Active() && Estado() == TEstadoMaestro::Consulta) {
         AplicarOrigen();
+        MostrarNombres();
+    }
 }
 
 bool TfPEDIPROM::SalirCodigo()

@@ -467,9 +467,8 @@ TEST_P(VentanaPedidos, EdiFtpAndComponentAvailabilityOpenByClassNameOnceRegister
     w->MenusVentana.value("TfPRODCDIS")->Click();
     EXPECT_EQ(vistas, (QStringList{"TfODETCFTP:3", "TfPRODCDIS:3"}));
     // Without the right to the EDI export nothing is opened, whatever the order.
-    Usuarios({TUsuario("TOTAL"), TUsuario("SIN", "Normal", {}, {},
-                                          "Exportación de Mensajes EDI de Respuesta de Pedidos de Cliente")});
-    CodigoUsuarioActivo = "SIN";
+    Usuarios({TUsuario("SINEDI", "Normal", {}, {}, "Exportación de Mensajes EDI de Respuesta de Pedidos de Cliente")});
+    CodigoUsuarioActivo = "SINEDI";
     vistas.clear();
     w->BotonesVentana.value("TfODETEORS")->click();
     EXPECT_TRUE(vistas.isEmpty());
@@ -489,13 +488,24 @@ TEST_P(VentanaPedidos, EMailOfTheOrderShownGoesThroughTheOrderEMail)
     };
     const auto restaurar = qScopeGuard([] { TMDPedidos::ListadoConfirmacionPDF() = &TfPEDILCNF::ImprimirPedidoPDF; });
     EXPECT_EQ(w->pbMailing_EnviarEMail->toolTip(), "Enviar el documento en formato PDF por Correo Electrónico");
+    // Without the confirmation listing's right nothing is printed or sent.
+    Usuarios({TUsuario("TOTAL"), TUsuario("SIN", "Normal", {}, {}, "Listado de Confirmación de Pedidos")});
+    const QString usuario = CodigoUsuarioActivo;
+    const auto volver = qScopeGuard([usuario] { CodigoUsuarioActivo = usuario; });
+    CodigoUsuarioActivo = "SIN";
+    sink.Clear();
+    w->pbMailing_EnviarEMail->click();
+    EXPECT_TRUE(listados.isEmpty());
+    EXPECT_TRUE(Mostrado("No tiene acceso al programa Listado de Confirmación de Pedidos"));
+    // With it, the order shown and its customer go to the listing; its refusal is shown.
+    CodigoUsuarioActivo = "TOTAL";
     sink.Clear();
     w->pbMailing_EnviarEMail->click();
     EXPECT_EQ(listados, QStringList{"3/1"});
     bool motivo = false;
     for (const auto& e : sink.Shown())
         motivo = motivo || e.text.contains("Selección incorrecta");
-    EXPECT_TRUE(motivo);
+    EXPECT_TRUE(motivo) << (sink.Shown().isEmpty() ? std::string("nada") : sink.Shown().last().text.toStdString());
     // Not while the order is being edited: it would go as last saved.
     w->Table1->Edit();
     w->pbMailing_EnviarEMail->click();

@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
 #include <QUrl>
 
 namespace
@@ -63,7 +64,10 @@ protected:
     // Types a key into the key edit and leaves it.
     bool Clave(const QString& texto)
     {
-        w->EditCodigo->setText(texto);
+        w->EditCodigo->setFocus(Qt::OtherFocusReason);
+        w->EditCodigo->selectAll();
+        QTest::keyClick(w->EditCodigo, Qt::Key_Backspace);
+        QTest::keyClicks(w->EditCodigo, texto);
         return w->SalirCodigo();
     }
     // A promotion saved through the window under a key.
@@ -220,10 +224,13 @@ TEST_P(VentanaPromociones, PicturesOnlyBmpJpegOrPngByContentUpTo10MB)
     const QString texto = escribir("nota.png", "no soy una imagen");
     QMimeData datos;
     datos.setUrls({QUrl::fromLocalFile(texto)});
+    QDragEnterEvent entrada(QPoint(5, 5), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->PanelFoto, &entrada);
     QDropEvent soltar(QPointF(5, 5), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
     sink.Clear();
     QApplication::sendEvent(w->PanelFoto, &soltar);
-    EXPECT_TRUE(Mostrado("El archivo " + texto + " no es una imagen válida"));
+    EXPECT_TRUE(Mostrado("El archivo " + texto + " no es una imagen válida"))
+        << (sink.Shown().isEmpty() ? std::string("nada") : sink.Shown().last().text.toStdString());
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM BLOBTAB").toInt(), 0);
     // A picture in another format (a PPM) is refused too; one above 10 MB as well.
     const QString ppm = carpeta.File("foto.jpg");
@@ -246,7 +253,9 @@ TEST_P(VentanaPromociones, PicturesOnlyBmpJpegOrPngByContentUpTo10MB)
             QProcess p;
             p.start(identify, {"-format", "%m %w %h", archivo});
             ASSERT_TRUE(p.waitForFinished(20000));
-            EXPECT_EQ(QString::fromLatin1(p.readAllStandardOutput()).trimmed(), QString("%1 5 4").arg(formato));
+            // (ImageMagick names a BMP by its version, "BMP3".)
+            const QString visto = QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+            EXPECT_TRUE(visto.startsWith(formato) && visto.endsWith(" 5 4")) << qPrintable(visto);
         }
     }
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM BLOBTAB WHERE NombreTabla = 'PROMCION' AND ClaveTabla = '8'").toInt(), 1);
