@@ -192,6 +192,16 @@ TEST_P(VentanaPromociones, BackOfficePromotionIsReadOnlyButTheNetPriceMarkAndDel
     ASSERT_EQ(w->Estado(), TEstadoMaestro::Edicion);
     ASSERT_TRUE(w->GrabarDatos());
     EXPECT_EQ(Leer("SELECT EsPrecioNeto FROM PROMCION WHERE Codigo = 5").toString(), "SI");
+    // Added with duplication, a copy takes its values but is a promotion of this program.
+    w->Agregar->SetCaption("&Agregar con Duplicación");
+    w->AgregarClick();
+    ASSERT_EQ(w->Estado(), TEstadoMaestro::Insercion);
+    EXPECT_EQ(Valor("Codigo").toInt(), 7);
+    EXPECT_EQ(Valor("Descripcion").toString(), "Externa");
+    EXPECT_EQ(Valor("Origen").toString(), "ERP");
+    EXPECT_FALSE(w->EditDescripcion->ReadOnly());
+    w->pbCancelarClick();
+    w->Agregar->SetCaption("&Agregar");
     // Another origin is editable again.
     ASSERT_TRUE(w->Table1->Locate("Codigo", 6));
     EXPECT_FALSE(w->EditDescripcion->ReadOnly());
