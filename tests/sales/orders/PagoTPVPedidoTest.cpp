@@ -151,6 +151,9 @@ TEST_P(PagoTPVPedidoTest, SolicitudUnaVezSoloConSuFormaDePagoYSinServir)
     EXPECT_TRUE(r.Aviso.isEmpty() && r.Informacion.isEmpty() && !r.Escrito);
     EXPECT_TRUE(peticiones.isEmpty());
     Ejecutar("DELETE FROM LALBARAN");
+    // No date at all is no earlier request either.
+    Ejecutar("UPDATE PEDIDO SET FechaSolicitudTPVVirtual = NULL, FechaPagoTPVVirtual = NULL");
+    EXPECT_EQ(pago->SemaforoPedido(7), TSemaforoTPVVirtual::Blanco);
     // The gateway's refusal is shown as it comes.
     codigo = "101";
     r = pago->SolicitarPago(7);
