@@ -475,6 +475,19 @@ TEST_P(VentanaPedidos, EdiFtpAndComponentAvailabilityOpenByClassNameOnceRegister
     CodigoUsuarioActivo = "TOTAL";
     w->BotonesVentana.value("TfODETEORS")->click();
     EXPECT_EQ(vistas, QStringList{"TfODETEORS:3"});
+    // Made by class name, the export is an instance of its own with exactly this order.
+    w->AbrirVentanaPedido = nullptr;
+    w->BotonesVentana.value("TfODETEORS")->click();
+    VentanaDeOtraArea* edicion = nullptr;
+    for (QWidget* v : QApplication::topLevelWidgets())
+        if (auto* o = qobject_cast<VentanaDeOtraArea*>(v))
+            edicion = o;
+    ASSERT_NE(edicion, nullptr);
+    EXPECT_EQ(edicion->objectName(), "fODETEORSS");
+    EXPECT_EQ(edicion->property("DesdeRegistro").toInt(), 3);
+    EXPECT_EQ(edicion->property("HastaRegistro").toInt(), 3);
+    EXPECT_EQ(edicion->property("HastaFecha").toDate(), QDate(2026, 3, 10));
+    delete edicion;
 }
 
 TEST_P(VentanaPedidos, EMailOfTheOrderShownGoesThroughTheOrderEMail)
