@@ -99,7 +99,8 @@ void TfPEDIPROM::CrearCuerpo()
         c->SetStyle(csDropDownList);
         c->SetDataSource(DataSource1);
         c->SetDataField(campo);
-        ListasForzadas.insert(campo, valores);
+        // The list offers only its values; a value an outside system stored stays as it came
+        // (a back-office promotion must still take its net-price mark).
         datos->addRow(etiqueta, c);
         return c;
     };

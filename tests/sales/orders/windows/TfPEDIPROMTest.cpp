@@ -168,7 +168,7 @@ TEST_P(VentanaPromociones, BackOfficePromotionIsReadOnlyButTheNetPriceMarkAndDel
     ASSERT_TRUE(imagen.save(png, "PNG"));
     ASSERT_TRUE(w->Table1->Locate("Codigo", 5));
     ASSERT_TRUE(w->PanelFoto->GuardarFoto(png));
-    Ejecutar("UPDATE PROMCION SET Origen = 'BackOffice', EsPrecioNeto = 'NO' WHERE Codigo = 5");
+    Ejecutar("UPDATE PROMCION SET Origen = 'BackOffice', EsPrecioNeto = 'NO', Tipo = 'Escalado' WHERE Codigo = 5");
     w->pbRefrescarClick();
     ASSERT_TRUE(w->Table1->Locate("Codigo", 5));
     EXPECT_TRUE(w->EsBackOffice());
@@ -187,11 +187,11 @@ TEST_P(VentanaPromociones, BackOfficePromotionIsReadOnlyButTheNetPriceMarkAndDel
     w->BuscarDatosDBEdit(w->EditFiltroObjetos);
     EXPECT_FALSE(abierto);
     EXPECT_EQ(w->Estado(), TEstadoMaestro::Consulta);
-    // Its net price mark still changes.
+    // Its net price mark still changes, whatever kind the outside system gave it.
     w->EditEsPrecioNeto->click();
     ASSERT_EQ(w->Estado(), TEstadoMaestro::Edicion);
     ASSERT_TRUE(w->GrabarDatos());
-    EXPECT_EQ(Leer("SELECT EsPrecioNeto FROM PROMCION WHERE Codigo = 5").toString(), "SI");
+    EXPECT_EQ(Filas("SELECT EsPrecioNeto, Tipo FROM PROMCION WHERE Codigo = 5"), "SI,Escalado");
     // Added with duplication, a copy takes its values but is a promotion of this program.
     w->Agregar->SetCaption("&Agregar con Duplicación");
     w->AgregarClick();
