@@ -79,9 +79,14 @@ TfPEDIPROM::~TfPEDIPROM()
 
 void TfPEDIPROM::CrearCuerpo()
 {
+    // The promotion's own data on the left; whom it targets, its origin and its picture on the
+    // right.
     auto* fila = new QHBoxLayout(Cuerpo());
-    auto* datos = new QFormLayout;
-    fila->addLayout(datos, 1);
+    auto* izquierda = new QFormLayout;
+    auto* derecha = new QFormLayout;
+    fila->addLayout(izquierda, 1);
+    fila->addLayout(derecha, 1);
+    QFormLayout* datos = izquierda;
     const auto edit = [&](TDBEdit* e, const QString& campo, const QString& etiqueta) {
         e->SetName(QStringLiteral("Edit") + campo);
         e->SetDataSource(DataSource1);
@@ -178,6 +183,7 @@ void TfPEDIPROM::CrearCuerpo()
         };
         e->OnDblClick = [this](QObject* s) { BuscarDatosDBEdit(s); };
     }
+    datos = derecha;
     EditFiltroObjetivos = memo(QStringLiteral("FiltroObjetivos"), QStringLiteral("Filtro Objetivos"));
     pbEditar_FiltroObjetivos = new TButton(Cuerpo(), QStringLiteral("Editar Filtro Objetivos"));
     pbEditar_FiltroObjetivos->setObjectName(QStringLiteral("pbEditar_FiltroObjetivos"));
@@ -198,7 +204,7 @@ void TfPEDIPROM::CrearCuerpo()
     PanelFoto->setMinimumSize(160, 160);
     PanelFoto->TamanoMaximo = kTamanoMaximoFoto;
     PanelFoto->FormatosAdmitidos = {QStringLiteral("bmp"), QStringLiteral("jpeg"), QStringLiteral("png")};
-    fila->addWidget(PanelFoto);
+    derecha->addRow(PanelFoto);
 }
 
 TMaestroPromociones& TfPEDIPROM::Reglas() const
