@@ -86,74 +86,100 @@ void TfPEDIPROM::CrearCuerpo()
     auto* derecha = new QFormLayout;
     fila->addLayout(izquierda, 1);
     fila->addLayout(derecha, 1);
-    QFormLayout* datos = izquierda;
-    const auto edit = [&](TDBEdit* e, const QString& campo, const QString& etiqueta) {
-        e->SetName(QStringLiteral("Edit") + campo);
-        e->SetDataSource(DataSource1);
-        e->SetDataField(campo);
-        datos->addRow(etiqueta, e);
-        return e;
-    };
-    const auto texto = [&](const QString& campo, const QString& etiqueta) {
-        return edit(new TDBEdit(Cuerpo()), campo, etiqueta);
-    };
-    const auto lista = [&](const QString& campo, const QString& etiqueta, const QStringList& valores) {
-        auto* c = new TDBComboBox(Cuerpo());
-        c->SetName(QStringLiteral("Edit") + campo);
-        c->SetItems(valores);
-        c->SetStyle(csDropDownList);
-        c->SetDataSource(DataSource1);
-        c->SetDataField(campo);
-        // The list offers only its values; a value an outside system stored stays as it came
-        // (a back-office promotion must still take its net-price mark).
-        datos->addRow(etiqueta, c);
-        return c;
-    };
-    const auto memo = [&](const QString& campo, const QString& etiqueta) {
-        auto* m = new TDBMemo(Cuerpo());
-        m->SetName(QStringLiteral("Edit") + campo);
-        m->SetDataSource(DataSource1);
-        m->SetDataField(campo);
-        m->setMaximumHeight(80);
-        datos->addRow(etiqueta, m);
-        return m;
-    };
-    const auto nombre = [&](const QString& objeto) {
-        auto* e = new QLineEdit(Cuerpo());
-        e->setObjectName(objeto);
-        e->setReadOnly(true);
-        ColorEntrada(e, false);
-        datos->addRow(QString(), e);
-        return e;
-    };
-    EditCodigo = texto(QStringLiteral("Codigo"), QStringLiteral("Código"));
+    CrearDatos(izquierda);
+    CrearReferencias(izquierda);
+    CrearObjetivos(derecha);
+    PanelFoto = new TPanelFoto(Cuerpo());
+    PanelFoto->setMinimumSize(160, 160);
+    PanelFoto->TamanoMaximo = kTamanoMaximoFoto;
+    PanelFoto->FormatosAdmitidos = {QStringLiteral("bmp"), QStringLiteral("jpeg"), QStringLiteral("png")};
+    derecha->addRow(PanelFoto);
+}
+
+TDBEdit* TfPEDIPROM::Enlazar(QFormLayout* Pagina, TDBEdit* Edit, const QString& Campo, const QString& Etiqueta)
+{
+    Edit->SetName(QStringLiteral("Edit") + Campo);
+    Edit->SetDataSource(DataSource1);
+    Edit->SetDataField(Campo);
+    Pagina->addRow(Etiqueta, Edit);
+    return Edit;
+}
+
+TDBEdit* TfPEDIPROM::Texto(QFormLayout* Pagina, const QString& Campo, const QString& Etiqueta)
+{
+    return Enlazar(Pagina, new TDBEdit(Cuerpo()), Campo, Etiqueta);
+}
+
+TDBDateEdit* TfPEDIPROM::Fecha(QFormLayout* Pagina, const QString& Campo, const QString& Etiqueta)
+{
+    auto* fecha = new TDBDateEdit(Cuerpo());
+    Enlazar(Pagina, fecha, Campo, Etiqueta);
+    return fecha;
+}
+
+TDBComboBox* TfPEDIPROM::Lista(QFormLayout* Pagina, const QString& Campo, const QString& Etiqueta,
+                               const QStringList& Valores)
+{
+    auto* c = new TDBComboBox(Cuerpo());
+    c->SetName(QStringLiteral("Edit") + Campo);
+    c->SetItems(Valores);
+    c->SetStyle(csDropDownList);
+    c->SetDataSource(DataSource1);
+    c->SetDataField(Campo);
+    // The list offers only its values; a value an outside system stored stays as it came (a
+    // back-office promotion must still take its net-price mark).
+    Pagina->addRow(Etiqueta, c);
+    return c;
+}
+
+TDBMemo* TfPEDIPROM::Memo(QFormLayout* Pagina, const QString& Campo, const QString& Etiqueta)
+{
+    auto* m = new TDBMemo(Cuerpo());
+    m->SetName(QStringLiteral("Edit") + Campo);
+    m->SetDataSource(DataSource1);
+    m->SetDataField(Campo);
+    m->setMaximumHeight(80);
+    Pagina->addRow(Etiqueta, m);
+    return m;
+}
+
+QLineEdit* TfPEDIPROM::Nombre(QFormLayout* Pagina, const QString& Objeto)
+{
+    auto* e = new QLineEdit(Cuerpo());
+    e->setObjectName(Objeto);
+    e->setReadOnly(true);
+    ColorEntrada(e, false);
+    Pagina->addRow(QString(), e);
+    return e;
+}
+
+void TfPEDIPROM::CrearDatos(QFormLayout* Pagina)
+{
+    EditCodigo = Texto(Pagina, QStringLiteral("Codigo"), QStringLiteral("Código"));
     EditCodigo->OnExit = [this](QObject*) {
         if (!SalirCodigo())
             QTimer::singleShot(0, EditCodigo, [this] { EditCodigo->setFocus(Qt::OtherFocusReason); });
     };
-    EditDescripcion = texto(QStringLiteral("Descripcion"), QStringLiteral("Descripción"));
-    EditDescripcionAmpliada = memo(QStringLiteral("DescripcionAmpliada"), QStringLiteral("Descripción Ampliada"));
-    EditTipo = lista(QStringLiteral("Tipo"), QStringLiteral("Tipo"), {QStringLiteral("Lineal"), QStringLiteral("Global")});
-    EditSituacion = lista(QStringLiteral("Situacion"), QStringLiteral("Situación"),
+    EditDescripcion = Texto(Pagina, QStringLiteral("Descripcion"), QStringLiteral("Descripción"));
+    EditDescripcionAmpliada = Memo(Pagina, QStringLiteral("DescripcionAmpliada"), QStringLiteral("Descripción Ampliada"));
+    EditTipo = Lista(Pagina, QStringLiteral("Tipo"), QStringLiteral("Tipo"), {QStringLiteral("Lineal"), QStringLiteral("Global")});
+    EditSituacion = Lista(Pagina, QStringLiteral("Situacion"), QStringLiteral("Situación"),
                           {QStringLiteral("Activa"), QStringLiteral("Inactiva")});
-    EditComportamiento = lista(QStringLiteral("Comportamiento"), QStringLiteral("Comportamiento"),
+    EditComportamiento = Lista(Pagina, QStringLiteral("Comportamiento"), QStringLiteral("Comportamiento"),
                                {QStringLiteral("Acumulable"), QStringLiteral("NoAcumulable")});
-    EditFechaInicio = static_cast<TDBDateEdit*>(
-        edit(new TDBDateEdit(Cuerpo()), QStringLiteral("FechaInicio"), QStringLiteral("Fecha Inicio")));
-    EditFechaFinal = static_cast<TDBDateEdit*>(
-        edit(new TDBDateEdit(Cuerpo()), QStringLiteral("FechaFinal"), QStringLiteral("Fecha Final")));
-    EditDescuento = texto(QStringLiteral("Descuento"), QStringLiteral("Porcentaje Dto."));
-    EditPrecio = texto(QStringLiteral("Precio"), QStringLiteral("Precio"));
+    EditFechaInicio = Fecha(Pagina, QStringLiteral("FechaInicio"), QStringLiteral("Fecha Inicio"));
+    EditFechaFinal = Fecha(Pagina, QStringLiteral("FechaFinal"), QStringLiteral("Fecha Final"));
+    EditDescuento = Texto(Pagina, QStringLiteral("Descuento"), QStringLiteral("Porcentaje Dto."));
+    EditPrecio = Texto(Pagina, QStringLiteral("Precio"), QStringLiteral("Precio"));
     EditEsPrecioNeto = new TDBCheckBox(Cuerpo(), QStringLiteral("Es Precio Neto"));
     EditEsPrecioNeto->SetName(QStringLiteral("EditEsPrecioNeto"));
     EditEsPrecioNeto->ValueChecked = QStringLiteral("SI");
     EditEsPrecioNeto->ValueUnchecked = QStringLiteral("NO");
     EditEsPrecioNeto->SetDataSource(DataSource1);
     EditEsPrecioNeto->SetDataField(QStringLiteral("EsPrecioNeto"));
-    datos->addRow(QString(), EditEsPrecioNeto);
-    EditCantidadX = texto(QStringLiteral("CantidadX"), QStringLiteral("Cantidad X"));
-    EditCantidadY = texto(QStringLiteral("CantidadY"), QStringLiteral("Cantidad Y"));
-
+    Pagina->addRow(QString(), EditEsPrecioNeto);
+    EditCantidadX = Texto(Pagina, QStringLiteral("CantidadX"), QStringLiteral("Cantidad X"));
+    EditCantidadY = Texto(Pagina, QStringLiteral("CantidadY"), QStringLiteral("Cantidad Y"));
     Moneda = new TXOQTable(this);
     Moneda->SetName(QStringLiteral("Moneda"));
     Moneda->SetTableName(NombreTablaReal(QStringLiteral("MONEDA")));
@@ -168,13 +194,18 @@ void TfPEDIPROM::CrearCuerpo()
     EditCodigoMoneda->SetListSource(DSMoneda);
     EditCodigoMoneda->SetDataSource(DataSource1);
     EditCodigoMoneda->SetDataField(QStringLiteral("CodigoMoneda"));
-    datos->addRow(QStringLiteral("Moneda"), EditCodigoMoneda);
+    Pagina->addRow(QStringLiteral("Moneda"), EditCodigoMoneda);
+}
 
-    EditCodigoArticuloRegalo = texto(QStringLiteral("CodigoArticuloRegalo"), QStringLiteral("Art. Regalo"));
-    EditDescripcionArticuloRegalo = nombre(QStringLiteral("EditDescripcionArticuloRegalo"));
-    EditImporteInversion = texto(QStringLiteral("ImporteInversion"), QStringLiteral("Importe Inversión"));
-    EditCodigoResponsable = texto(QStringLiteral("CodigoResponsable"), QStringLiteral("Responsable"));
-    EditNombreResponsable = nombre(QStringLiteral("EditNombreResponsable"));
+// The gift article and the employee in charge: checked on leaving them, looked up by double
+// click, their names shown beside them.
+void TfPEDIPROM::CrearReferencias(QFormLayout* Pagina)
+{
+    EditCodigoArticuloRegalo = Texto(Pagina, QStringLiteral("CodigoArticuloRegalo"), QStringLiteral("Art. Regalo"));
+    EditDescripcionArticuloRegalo = Nombre(Pagina, QStringLiteral("EditDescripcionArticuloRegalo"));
+    EditImporteInversion = Texto(Pagina, QStringLiteral("ImporteInversion"), QStringLiteral("Importe Inversión"));
+    EditCodigoResponsable = Texto(Pagina, QStringLiteral("CodigoResponsable"), QStringLiteral("Responsable"));
+    EditNombreResponsable = Nombre(Pagina, QStringLiteral("EditNombreResponsable"));
     for (TDBEdit* e : {EditCodigoArticuloRegalo, EditCodigoResponsable}) {
         e->OnExit = [this, e](QObject*) {
             if (!ValidacionDatosOK(e))
@@ -183,28 +214,25 @@ void TfPEDIPROM::CrearCuerpo()
         };
         e->OnDblClick = [this](QObject* s) { BuscarDatosDBEdit(s); };
     }
-    datos = derecha;
-    EditFiltroObjetivos = memo(QStringLiteral("FiltroObjetivos"), QStringLiteral("Filtro Objetivos"));
+}
+
+void TfPEDIPROM::CrearObjetivos(QFormLayout* Pagina)
+{
+    EditFiltroObjetivos = Memo(Pagina, QStringLiteral("FiltroObjetivos"), QStringLiteral("Filtro Objetivos"));
     pbEditar_FiltroObjetivos = new TButton(Cuerpo(), QStringLiteral("Editar Filtro Objetivos"));
     pbEditar_FiltroObjetivos->setObjectName(QStringLiteral("pbEditar_FiltroObjetivos"));
-    datos->addRow(QString(), pbEditar_FiltroObjetivos);
-    EditFiltroObjetos = memo(QStringLiteral("FiltroObjetos"), QStringLiteral("Filtro Objetos"));
+    Pagina->addRow(QString(), pbEditar_FiltroObjetivos);
+    EditFiltroObjetos = Memo(Pagina, QStringLiteral("FiltroObjetos"), QStringLiteral("Filtro Objetos"));
     pbEditar_FiltroObjetos = new TButton(Cuerpo(), QStringLiteral("Editar Filtro Objetos"));
     pbEditar_FiltroObjetos->setObjectName(QStringLiteral("pbEditar_FiltroObjetos"));
-    datos->addRow(QString(), pbEditar_FiltroObjetos);
+    Pagina->addRow(QString(), pbEditar_FiltroObjetos);
     connect(pbEditar_FiltroObjetivos, &QPushButton::clicked, this, [this] { pbEditar_FiltroObjetivosClick(); });
     connect(pbEditar_FiltroObjetos, &QPushButton::clicked, this, [this] { pbEditar_FiltroObjetosClick(); });
     for (TDBMemo* m : {EditFiltroObjetivos, EditFiltroObjetos})
         m->OnDblClick = [this](QObject* s) { BuscarDatosDBEdit(s); };
-    EditOrigen = texto(QStringLiteral("Origen"), QStringLiteral("Origen"));
+    EditOrigen = Texto(Pagina, QStringLiteral("Origen"), QStringLiteral("Origen"));
     EditOrigen->SetReadOnly(true);
     ColorEntrada(EditOrigen, false);
-
-    PanelFoto = new TPanelFoto(Cuerpo());
-    PanelFoto->setMinimumSize(160, 160);
-    PanelFoto->TamanoMaximo = kTamanoMaximoFoto;
-    PanelFoto->FormatosAdmitidos = {QStringLiteral("bmp"), QStringLiteral("jpeg"), QStringLiteral("png")};
-    derecha->addRow(PanelFoto);
 }
 
 TMaestroPromociones& TfPEDIPROM::Reglas() const

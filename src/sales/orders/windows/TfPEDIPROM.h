@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QFormLayout;
 class QLineEdit;
 class TDBCheckBox;
 class TDBComboBox;
@@ -91,6 +92,17 @@ protected:
 
 private:
     void CrearCuerpo();
+    void CrearDatos(QFormLayout* Pagina);
+    void CrearReferencias(QFormLayout* Pagina);
+    void CrearObjetivos(QFormLayout* Pagina);
+    // A data control of the record under its label (named "Edit" + field).
+    TDBEdit* Enlazar(QFormLayout* Pagina, TDBEdit* Edit, const QString& Campo, const QString& Etiqueta);
+    TDBEdit* Texto(QFormLayout* Pagina, const QString& Campo, const QString& Etiqueta);
+    TDBDateEdit* Fecha(QFormLayout* Pagina, const QString& Campo, const QString& Etiqueta);
+    TDBComboBox* Lista(QFormLayout* Pagina, const QString& Campo, const QString& Etiqueta, const QStringList& Valores);
+    TDBMemo* Memo(QFormLayout* Pagina, const QString& Campo, const QString& Etiqueta);
+    // A read-only edit for the name of what a code refers to.
+    QLineEdit* Nombre(QFormLayout* Pagina, const QString& Objeto);
     void RegistroCambiado();
     void AplicarOrigen();
     void MostrarNombres();
