@@ -13,6 +13,7 @@
 #include "sales/orders/windows/TfPEDIPARA.h"
 #include "sales/orders/windows/TfPEDIPEDI.h"
 #include "sales/orders/windows/TfPEDISPAR.h"
+#include "sales/orders/windows/TfPEDIPROM.h"
 #include "sales/orders/windows/TfPEDISPED.h"
 
 void RegistrarVentanasPedidos()
@@ -29,5 +30,6 @@ void RegistrarVentanasPedidos()
     RegistrarClaseVentana<TfPEDICPED>(QStringLiteral("TfPEDICPED"));
     RegistrarClaseVentana<TfPEDILPED>(QStringLiteral("TfPEDILPED"));
     RegistrarClaseVentana<TfPEDISPAR>(QStringLiteral("TfPEDISPAR"));
+    RegistrarClaseVentana<TfPEDIPROM>(QStringLiteral("TfPEDIPROM"));
     TMDPedidos::ListadoConfirmacionPDF() = &TfPEDILCNF::ImprimirPedidoPDF;
 }
