@@ -10,6 +10,7 @@
 #include "sales/orders/TMDPedidos.h"
 #include "sales/orders/windows/TfPEDILCNF.h"
 #include "sales/orders/windows/TfPEDIPARA.h"
+#include "sales/orders/windows/TfPEDIPEDA.h"
 #include "sales/orders/windows/TfPEDIPEDI.h"
 #include "sales/orders/windows/TfPEDISPED.h"
 
@@ -25,5 +26,6 @@ void RegistrarVentanasPedidos()
     RegistrarClaseVentana<TfPEDISPED>(QStringLiteral("TfPEDISPED"));
     RegistrarClaseVentana<TfPEDIDPED>(QStringLiteral("TfPEDIDPED"));
     RegistrarClaseVentana<TfPEDICPED>(QStringLiteral("TfPEDICPED"));
+    RegistrarClaseVentana<TfPEDIPEDA>(QStringLiteral("TfPEDIPEDA"));
     TMDPedidos::ListadoConfirmacionPDF() = &TfPEDILCNF::ImprimirPedidoPDF;
 }
