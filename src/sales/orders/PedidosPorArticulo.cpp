@@ -276,19 +276,18 @@ QList<QVariantMap> TPedidosPorArticulo::Lineas(const TFiltroPedidosArticulo& Fil
     QStringList columnas;
     for (const QString& c : ColumnasLineaArticulo())
         columnas << QStringLiteral("L.") + c;
-    // What was shipped of each line, summed once per line over the delivery-note lines of the
-    // same lines (grouped, joined back), by the shipped-quantity rule of pending quantities.
+    // What was shipped of each line, summed over its delivery-note lines in the same statement
+    // (grouped by line), by the shipped-quantity rule of pending quantities.
+    const QString lineas = columnas.join(QStringLiteral(", "));
     const QString sql =
-        QStringLiteral("SELECT %1, P.SuPedido, COALESCE(E.Enviada, 0) AS Enviada FROM LPEDIDO L"
+        QStringLiteral("SELECT %1, P.SuPedido, COALESCE(SUM(%2), 0) AS Enviada FROM LPEDIDO L"
                        " LEFT JOIN PEDIDO P ON P.NumeroRegistro = L.NumeroRegistro"
-                       " LEFT JOIN (SELECT A.NumeroRegistro, A.LineaRegistro, SUM(%2) AS Enviada FROM LALBARAN A"
-                       " JOIN LPEDIDO L ON L.NumeroRegistro = A.NumeroRegistro AND L.Linea = A.LineaRegistro"
+                       " LEFT JOIN LALBARAN A ON A.NumeroRegistro = L.NumeroRegistro AND A.LineaRegistro = L.Linea"
                        " LEFT JOIN ARTICULO AR ON AR.Codigo = L.CodigoArticulo WHERE %3"
-                       " GROUP BY A.NumeroRegistro, A.LineaRegistro) E"
-                       " ON E.NumeroRegistro = L.NumeroRegistro AND E.LineaRegistro = L.Linea"
-                       " WHERE %3 ORDER BY L.CodigoArticulo, L.CodigoCliente, L.FechaEntrega, L.NumeroRegistro, L.Linea")
-            .arg(columnas.join(QStringLiteral(", ")), SqlColumnaEnviada(TablaSinPrefijo), donde);
-    const TSqlResult r = d->Conexion().Execute(sql, valores + valores);
+                       " GROUP BY %1, P.SuPedido"
+                       " ORDER BY L.CodigoArticulo, L.CodigoCliente, L.FechaEntrega, L.NumeroRegistro, L.Linea")
+            .arg(lineas, SqlColumnaEnviada(TablaSinPrefijo), donde);
+    const TSqlResult r = d->Conexion().Execute(sql, valores);
     if (!r.ok)
         throw std::runtime_error(r.error.toStdString());
     QList<QVariantMap> filas;
