@@ -24,6 +24,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolButton>
@@ -268,7 +269,12 @@ void TfPEDIPEDA::CrearCabecera()
     connect(pbBuscar, &QPushButton::clicked, this, [this] { pbBuscarClick(); });
     connect(pbAgregar, &QPushButton::clicked, this, [this] { pbAgregarClick(); });
     connect(pbEliminar, &QPushButton::clicked, this, [this] { Eliminar1Click(); });
-    connect(pbConforme, &QPushButton::clicked, this, [this] { pbConformeClick(); });
+    // Lines are typed one after another: an accepted new line opens the next one.
+    connect(pbConforme, &QPushButton::clicked, this, [this] {
+        const bool nueva = m_nueva;
+        if (pbConformeClick() && nueva)
+            pbAgregarClick();
+    });
     connect(pbCancelar, &QPushButton::clicked, this, [this] { pbCancelarClick(); });
     connect(pbRefrescar, &QPushButton::clicked, this, [this] { pbRefrescarClick(); });
     connect(pbSalir, &QPushButton::clicked, this, [this] { Close(); });
@@ -346,6 +352,22 @@ void TfPEDIPEDA::CrearMenu()
         accion("LanzarunaOrdendeFabricacindelalneadepedido1",
                QStringLiteral("&Lanzar una Orden de Fabricación de la línea de pedido"),
                &TfPEDIPEDA::LanzarunaOrdendeFabricacindelalneadepedido1Click);
+    // Ctrl+Delete deletes the current line, never while it is being edited.
+    auto* eliminar = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), DBGrid1);
+    eliminar->setObjectName(QStringLiteral("EliminarLinea"));
+    eliminar->setContext(Qt::WidgetShortcut);
+    connect(eliminar, &QShortcut::activated, this, [this] {
+        if (Editando() || !FilaActualValida() || !Confirmado(QStringLiteral("¿ Está seguro de querer eliminar la linea ?")))
+            return;
+        const int fila = DBGrid1->currentRow();
+        QString error;
+        if (!m_servicio->EliminarLinea(int(NumeroValor(Valor(fila, QStringLiteral("NumeroRegistro")))),
+                                       int(NumeroValor(Valor(fila, QStringLiteral("Linea")))), error)) {
+            MensajeAviso(QStringLiteral("¡No ha sido posible eliminar la línea!"));
+            return;
+        }
+        AplicarSeleccion();
+    });
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_ventanasProduccion = {{QStringLiteral("TfPRODRUTA"), MaestrodeRutas1},
                             {QStringLiteral("TfPRODCDIS"), AccesoalaConsultadeDisponibilidad1},

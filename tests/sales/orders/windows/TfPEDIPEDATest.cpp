@@ -13,13 +13,29 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QTableWidget>
 
 namespace
 {
+// Production's launch window as it would register: what it was given.
+class LanzamientoPorArticulo : public TForm
+{
+    Q_OBJECT
+public:
+    explicit LanzamientoPorArticulo(QWidget* Padre)
+        : TForm(Padre)
+    {
+        ultima = this;
+    }
+    Q_INVOKABLE bool ValidacionDatosOK(QObject*) { return true; }
+    static inline QPointer<LanzamientoPorArticulo> ultima;
+};
+
 class VentanaPedidosArticulo : public PedidosTest
 {
 protected:
@@ -157,4 +173,42 @@ TEST_P(VentanaPedidosArticulo, HistoryGoesToTheListEditorAndProductionWaitsForIt
     EXPECT_TRUE(w->CambiarFechaPedido1->isEnabled());
 }
 
+TEST_P(VentanaPedidosArticulo, TheLaunchHandsProductionTheLineOnceItsWindowIsRegistered)
+{
+    TRegistroClases::Instance().RegistrarVentana("TfPRODORDA", [](QWidget* p) { return new LanzamientoPorArticulo(p); });
+    const auto quitar = qScopeGuard([] {
+        delete LanzamientoPorArticulo::ultima.data();
+        TRegistroClases::Instance().Eliminar("TfPRODORDA");
+    });
+    Ejecutar("UPDATE PEDIDO SET SuPedido = 'REFERENCIA-DEL-CLIENTE-LARGA-X'");
+    Ejecutar("UPDATE LPEDIDO SET SuLineaPedido = '0007' WHERE Linea = 2");
+    Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, Fecha, CodigoCliente, CodigoArticulo, Cantidad, Estado, "
+             "FechaEntrega, NumeroOrden) VALUES (3, 5, ?, 1, 'A', 1, 'Pendiente', ?, 1234)",
+             {Dia(2026, 3, 2), Dia(2026, 5, 1)});
+    auto v = std::make_unique<TfPEDIPEDA>();
+    ASSERT_TRUE(v->LanzarunaOrdendeFabricacindelalneadepedido1->isEnabled());
+    ASSERT_EQ(v->DBGrid1->rowCount(), 2);
+
+    // A line that already has a manufacturing order is refused at once, with no question.
+    v->DBGrid1->setCurrentCell(1, 0);
+    sink.Clear();
+    v->LanzarunaOrdendeFabricacindelalneadepedido1Click();
+    ASSERT_EQ(sink.Shown().size(), 1);
+    EXPECT_EQ(sink.Shown()[0].text, "¡La línea del pedido ya está asignada a la orden 1234!");
+    EXPECT_TRUE(LanzamientoPorArticulo::ultima.isNull());
+
+    v->DBGrid1->setCurrentCell(0, 0);
+    sink.Clear();
+    sink.Script({"SI"});
+    v->LanzarunaOrdendeFabricacindelalneadepedido1Click();
+    ASSERT_FALSE(LanzamientoPorArticulo::ultima.isNull());
+    TForm* lanzamiento = LanzamientoPorArticulo::ultima.data();
+    EXPECT_EQ(lanzamiento->property("Descripcion").toString(), "REFERENCIA-DEL-CLIENTE-LARGA-X/0007");
+    EXPECT_EQ(lanzamiento->property("NumeroPedido").toString(), "3/2");
+    EXPECT_EQ(lanzamiento->property("CodigoArticulo").toString(), "A");
+    EXPECT_TRUE(lanzamiento->property("EsImportacionPedido").toBool());
+}
+
 INSTANTIATE_FOR_ENGINES(VentanaPedidosArticulo);
+
+#include "TfPEDIPEDATest.moc"
