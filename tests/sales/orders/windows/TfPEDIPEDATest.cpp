@@ -129,6 +129,18 @@ TEST_P(VentanaPedidosArticulo, ALineTypedInTheGridIsSavedUnderANewHeader)
     EXPECT_EQ(Leer("SELECT SuPedido FROM PEDIDO WHERE NumeroRegistro = 4").toString(), "SU-77");
     ASSERT_EQ(w->DBGrid1->rowCount(), 2);
     EXPECT_EQ(Celda(1, "SuPedido"), "SU-77");
+
+    // Through the button, an accepted new line opens the next one at once.
+    sink.Script({"SU-78"});
+    w->pbAgregarClick();
+    ASSERT_TRUE(w->EscribirCelda(2, "Cantidad", "1"));
+    sink.Script({"SU-79"});
+    w->pbConforme->click();
+    EXPECT_EQ(Leer("SELECT SuPedido FROM PEDIDO WHERE NumeroRegistro = 5").toString(), "SU-78");
+    EXPECT_TRUE(w->Editando());
+    EXPECT_EQ(Celda(w->DBGrid1->rowCount() - 1, "SuPedido"), "SU-79");
+    w->pbCancelarClick();
+    EXPECT_EQ(w->DBGrid1->rowCount(), 3);
 }
 
 TEST_P(VentanaPedidosArticulo, AStateOutsideTheTickedBoxesIsRefusedInTheCell)
