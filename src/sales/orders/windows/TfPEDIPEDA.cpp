@@ -150,7 +150,7 @@ TfPEDIPEDA::TfPEDIPEDA(QWidget* parent)
     m_servicio = std::make_unique<TPedidosPorArticulo>(db, *m_facturacion, *m_pedidos);
     MostrarLista = [](const QString& p, const QString& d) { return MantenimientoLista(p, d); };
 
-    auto* disposicion = new QVBoxLayout(this);
+    new QVBoxLayout(this);
     CrearCabecera();
     CrearRejilla();
     CrearMenu();
@@ -162,7 +162,8 @@ TfPEDIPEDA::TfPEDIPEDA(QWidget* parent)
     EditCodigoCliente->setText(cliente.isNull() ? QString() : QString::number(qint64(NumeroValor(cliente))));
     if (!EditCodigoArticulo->text().isEmpty())
         AplicarSeleccion();
-    (void)disposicion;
+    // A line left half typed is dropped on closing, and the window frees itself.
+    OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
     DoCreate();
 }
 
