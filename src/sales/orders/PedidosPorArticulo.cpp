@@ -318,6 +318,17 @@ QString TPedidosPorArticulo::SuPedidoDeOrden(int NumeroRegistro)
         d->Conexion(), QStringLiteral("SELECT SuPedido FROM PEDIDO WHERE NumeroRegistro = ?"), {NumeroRegistro}));
 }
 
+bool TPedidosPorArticulo::ArticuloClienteDeLinea(int NumeroRegistro, int Linea, QString& CodigoArticulo,
+                                                 int& CodigoCliente)
+{
+    const QVariantMap l = FilaDocumentoVenta(
+        d->Conexion(), QStringLiteral("SELECT CodigoArticulo, CodigoCliente FROM LPEDIDO WHERE NumeroRegistro = ? AND Linea = ?"),
+        {NumeroRegistro, Linea});
+    CodigoArticulo = TextoDocumentoVenta(l, QStringLiteral("CodigoArticulo")).trimmed();
+    CodigoCliente = int(NumeroDocumentoVenta(l, QStringLiteral("CodigoCliente")));
+    return !l.isEmpty();
+}
+
 QVariantMap TPedidosPorArticulo::CabeceraDe(int NumeroRegistro)
 {
     return FilaDocumentoVenta(d->Conexion(),

@@ -159,6 +159,8 @@ public:
     QVariantMap LineaNueva(const QString& CodigoArticulo, int CodigoCliente, int NumeroRegistroActual,
                            const QDate& Hoy = QDate::currentDate());
     QString SuPedidoDeOrden(int NumeroRegistro);
+    // The article and customer of an order line; false when it does not exist.
+    bool ArticuloClienteDeLinea(int NumeroRegistro, int Linea, QString& CodigoArticulo, int& CodigoCliente);
     // The checks of a line being left (Campo) or posted (Campo empty: all of them), filling
     // what they set: prices and rates for a changed quantity, the delivery date from the JIT
     // date, the amount. Anterior: the line as it was (for a new one, the values saved last).

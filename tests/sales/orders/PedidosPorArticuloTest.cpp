@@ -346,6 +346,12 @@ TEST_P(PedidosPorArticuloTest, AnEditedLineMovesItsOrdersDateAndState)
     l.insert("Fecha", Dia(2026, 3, 3));
     ASSERT_TRUE(servicio->GrabarLinea(l, anterior, filtro, resultado)) << qPrintable(resultado.Error);
     EXPECT_EQ(Filas("SELECT Fecha, Estado FROM PEDIDO"), "2026-03-03,Terminado");
+    // The order-line search hands the window the line's article and customer.
+    QString articulo;
+    int cliente = 0;
+    EXPECT_TRUE(servicio->ArticuloClienteDeLinea(10, 1, articulo, cliente));
+    EXPECT_EQ(articulo + "/" + QString::number(cliente), "A/1");
+    EXPECT_FALSE(servicio->ArticuloClienteDeLinea(10, 2, articulo, cliente));
 }
 
 // ---- Line tools ----

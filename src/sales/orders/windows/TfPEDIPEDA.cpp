@@ -5,6 +5,7 @@
 #include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/BusquedaRegistros.h"
 #include "core/dialogs/DialogosMarco.h"
 #include "core/dialogs/TfGENEVDET.h"
 #include "core/shell/framework/RegistroClases.h"
@@ -281,6 +282,10 @@ void TfPEDIPEDA::CrearCabecera()
     connect(pbSalir, &QPushButton::clicked, this, [this] { Close(); });
     connect(EditCodigoArticulo, &QLineEdit::editingFinished, this, [this] { EditCodigoArticuloExit(); });
     connect(EditCodigoCliente, &QLineEdit::editingFinished, this, [this] { EditCodigoClienteExit(); });
+    EditCodigoArticulo->installEventFilter(this);
+    EditCodigoCliente->installEventFilter(this);
+    auto* buscar = new QShortcut(QKeySequence(Qt::Key_F11), this);
+    connect(buscar, &QShortcut::activated, this, [this] { Buscar1Click(); });
     connect(SpinArticuloAnterior, &QToolButton::clicked, this, [this] { MoverArticulo(-1); });
     connect(SpinArticuloSiguiente, &QToolButton::clicked, this, [this] { MoverArticulo(1); });
     connect(SpinClienteAnterior, &QToolButton::clicked, this, [this] { MoverCliente(-1); });
@@ -575,6 +580,39 @@ void TfPEDIPEDA::pbBuscarClick(QObject*)
     }
     EditCodigoArticulo->setText(codigo);
     EditCodigoArticuloExit();
+}
+
+bool TfPEDIPEDA::eventFilter(QObject* Objeto, QEvent* Evento)
+{
+    const bool articulo = Objeto == EditCodigoArticulo;
+    if (Evento->type() != QEvent::MouseButtonDblClick || (!articulo && Objeto != EditCodigoCliente) || Editando())
+        return TForm::eventFilter(Objeto, Evento);
+    const QVariant r = articulo ? BuscarRegistro(QStringLiteral("ARTICULO"), 2) : BuscarRegistro(QStringLiteral("CLIENTE"), 0);
+    if (!r.isNull()) {
+        const QVariant codigo = r.typeId() == QMetaType::QVariantList ? r.toList().value(0) : r;
+        static_cast<QLineEdit*>(Objeto)->setText(ValorATexto(codigo).trimmed());
+        AplicarSeleccion();
+    }
+    return true;
+}
+
+void TfPEDIPEDA::Buscar1Click(QObject*)
+{
+    if (Editando())
+        return;
+    const QVariant r = BuscarRegistro(QStringLiteral("LPEDIDO"), 0);
+    if (r.isNull())
+        return;
+    const QVariantList clave = r.typeId() == QMetaType::QVariantList ? r.toList() : QVariantList{r};
+    QString articulo;
+    int cliente = 0;
+    if (!m_servicio->ArticuloClienteDeLinea(clave.value(0).toString().trimmed().toInt(),
+                                            clave.value(1).toString().trimmed().toInt(), articulo,
+                                            cliente))
+        return;
+    EditCodigoArticulo->setText(articulo);
+    EditCodigoCliente->setText(QString::number(cliente));
+    AplicarSeleccion();
 }
 
 // ---- Grid ----

@@ -98,6 +98,9 @@ public slots:
     void pbRefrescarClick(QObject* Sender = nullptr);
     void Eliminar1Click(QObject* Sender = nullptr);
     void pbBuscarClick(QObject* Sender = nullptr);
+    // "&Buscar Registro..." (F11): an order line chosen in the search gives the article and
+    // the customer.
+    void Buscar1Click(QObject* Sender = nullptr);
     void EditCodigoArticuloExit();
     void EditCodigoClienteExit();
     void MarcarUltimoEnvioAceptado1Click(QObject* Sender = nullptr);
@@ -113,6 +116,10 @@ public:
     // Types a cell of the grid as the user would, with the checks of leaving it; false when
     // they refused the value (the cell keeps its previous one).
     bool EscribirCelda(int Fila, const QString& Campo, const QString& Texto);
+
+protected:
+    // A double click on the article or customer edit searches its table.
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
     void CrearCabecera();
