@@ -11,6 +11,7 @@
 #include "sales/orders/windows/TfPEDILCNF.h"
 #include "sales/orders/windows/TfPEDILPED.h"
 #include "sales/orders/windows/TfPEDIPARA.h"
+#include "sales/orders/windows/TfPEDIPEDA.h"
 #include "sales/orders/windows/TfPEDIPEDI.h"
 #include "sales/orders/windows/TfPEDISPAR.h"
 #include "sales/orders/windows/TfPEDIPROM.h"
@@ -31,5 +32,6 @@ void RegistrarVentanasPedidos()
     RegistrarClaseVentana<TfPEDILPED>(QStringLiteral("TfPEDILPED"));
     RegistrarClaseVentana<TfPEDISPAR>(QStringLiteral("TfPEDISPAR"));
     RegistrarClaseVentana<TfPEDIPROM>(QStringLiteral("TfPEDIPROM"));
+    RegistrarClaseVentana<TfPEDIPEDA>(QStringLiteral("TfPEDIPEDA"));
     TMDPedidos::ListadoConfirmacionPDF() = &TfPEDILCNF::ImprimirPedidoPDF;
 }
