@@ -13,8 +13,8 @@
 #include "sales/orders/windows/TfPEDIPARA.h"
 #include "sales/orders/windows/TfPEDIPEDA.h"
 #include "sales/orders/windows/TfPEDIPEDI.h"
-#include "sales/orders/windows/TfPEDISPAR.h"
 #include "sales/orders/windows/TfPEDIPROM.h"
+#include "sales/orders/windows/TfPEDISPAR.h"
 #include "sales/orders/windows/TfPEDISPED.h"
 
 void RegistrarVentanasPedidos()
