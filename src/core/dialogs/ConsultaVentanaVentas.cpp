@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -212,7 +213,8 @@ void TVentanaConsultaVentas::MenuItem(const QString& Texto, const QKeySequence& 
 void TVentanaConsultaVentas::CrearMenu()
 {
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    MenuItem(TextoVerDetalle(), {}, [this] { VerDetalledeAlbaranClick(); });
+    if (!TextoVerDetalle().isEmpty())
+        MenuItem(TextoVerDetalle(), {}, [this] { VerDetalledeAlbaranClick(); });
     MenuItem(QStringLiteral("&Filtrar Registros..."), {}, [this] { FiltrarRegistros1Click(); });
     MenuItem(QStringLiteral("Filtrar Registros por Valor &Igual a..."), QKeySequence(Qt::CTRL | Qt::Key_I),
              [this] { FiltrarRegistrosporValor(TFiltroValor::Igual); });
@@ -229,6 +231,14 @@ TSqlConnection* TVentanaConsultaVentas::Conexion() const
 {
     TSesionDatos* s = SesionDatos();
     return s && s->Database ? &s->Database->Conexion() : nullptr;
+}
+
+bool TVentanaConsultaVentas::MonedasMezcladas(const QString& CampoMoneda) const
+{
+    QSet<QString> monedas;
+    for (int f = 0; f < FilasVisibles(); ++f)
+        monedas.insert(ValorVisible(f, CampoMoneda).toString());
+    return monedas.size() > 1;
 }
 
 QColor TVentanaConsultaVentas::ColorTema(unsigned Color) const

@@ -101,7 +101,7 @@ protected:
     virtual QStringList CamposTotales() const = 0;
     // The listing's name and title for the programmable listing.
     virtual QString NombreListado() const = 0;
-    // The caption of the menu item that runs VerDetalledeAlbaranClick.
+    // The caption of the menu item that runs VerDetalledeAlbaranClick (empty: no such item).
     virtual QString TextoVerDetalle() const { return QStringLiteral("&Ver Detalle de Albarán"); }
     // The tables whose analysis groups the range dialog offers ("Articulo,Cliente").
     virtual QString PerfilGruposAnalisis() const { return QStringLiteral("Cliente"); }
@@ -141,6 +141,8 @@ protected:
         VerDetalleConsulta(Titulo, Columnas, Sql, Numero);
     }
     TSqlConnection* Conexion() const;
+    // Whether the rows shown are in more than one currency (their CampoMoneda differs).
+    bool MonedasMezcladas(const QString& CampoMoneda) const;
     QColor ColorTema(unsigned Color) const;
     // An item of the grid's menu.
     void MenuItem(const QString& Texto, const QKeySequence& Tecla, std::function<void()> Accion);

@@ -163,20 +163,10 @@ QString TfPEDIDPED::Sentencia(QVariantList& Valores, const QString& Join, const 
                 << CondicionRangoParametros(QStringLiteral("L.CodigoCliente"), desdeCliente,
                                             EnteroEdit(EditHastaCliente), desdeCliente == 0, Valores);
     // An empty lower bound also admits lines without article.
-    const QString desde = EditDesdeArticulo->text().trimmed();
-    const QString hasta = EditHastaArticulo->text().trimmed();
-    QStringList articulo;
-    if (!desde.isEmpty()) {
-        articulo << QStringLiteral("L.CodigoArticulo >= ?");
-        Valores << desde;
-    }
-    if (!hasta.isEmpty() && !SinLimiteSuperiorTexto(hasta)) {
-        articulo << QStringLiteral("L.CodigoArticulo <= ?");
-        Valores << hasta;
-    }
+    const QString articulo = CondicionRangoCodigo(QStringLiteral("L.CodigoArticulo"), EditDesdeArticulo->text(),
+                                                  EditHastaArticulo->text(), Valores);
     if (!articulo.isEmpty())
-        condiciones << QStringLiteral("(") + articulo.join(QStringLiteral(" AND ")) +
-                           (desde.isEmpty() ? QStringLiteral(" OR L.CodigoArticulo IS NULL)") : QStringLiteral(")"));
+        condiciones << articulo;
     condiciones << CondicionRangoParametros(QStringLiteral("L.Fecha"), TextoAFechaHora(EditDesdeFecha->text()),
                                             TextoAFechaHora(EditHastaFecha->text()), false, Valores)
                 << CondicionFechaEntrega(FechaOpcional(EditDesdeFEntrega), FechaOpcional(EditHastaFEntrega), Valores);
