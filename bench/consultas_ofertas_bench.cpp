@@ -46,6 +46,9 @@ void PrepararOfertas(TSqlConnection& c)
                         l.join(','));
     }
     BenchCheck(c.Commit(), "carga");
+    // Statistics for both roads alike: without them PostgreSQL plans the bare read's two grouped
+    // joins as nested loops, a baseline no one would write.
+    Ejecutar(c, "ANALYZE");
 }
 
 const QString kCondicionOfertas = QStringLiteral("O.EstadoGlobal IN (?)");
