@@ -135,18 +135,19 @@ void TVentanaConsultaVentas::CopiarDesdeAHasta(QLineEdit* Desde, QLineEdit* Hast
     });
 }
 
-void TVentanaConsultaVentas::BuscarEnTabla(QLineEdit* Edit, const QString& Tabla)
+void TVentanaConsultaVentas::BuscarEnTabla(QLineEdit* Edit, const QString& Tabla, QLineEdit* Destino)
 {
-    m_busquedas.insert(Edit, Tabla);
+    m_busquedas.insert(Edit, {Tabla, Destino ? Destino : Edit});
     Edit->installEventFilter(this);
 }
 
 bool TVentanaConsultaVentas::eventFilter(QObject* Objeto, QEvent* Evento)
 {
     if (Evento->type() == QEvent::MouseButtonDblClick && m_busquedas.contains(Objeto)) {
-        const QVariant r = BuscarRegistro(m_busquedas.value(Objeto), 0);
+        const auto [tabla, destino] = m_busquedas.value(Objeto);
+        const QVariant r = BuscarRegistro(tabla, 0);
         if (!r.isNull())
-            static_cast<QLineEdit*>(Objeto)->setText(
+            destino->setText(
                 ValorATexto(r.typeId() == QMetaType::QVariantList ? r.toList().value(0) : r));
         return true;
     }

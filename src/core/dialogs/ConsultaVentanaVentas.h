@@ -8,6 +8,8 @@
 #include "core/dialogs/ConsultaVentas.h"
 
 #include <QDate>
+#include <QHash>
+#include <QPair>
 
 class QCheckBox;
 class QGridLayout;
@@ -129,8 +131,8 @@ protected:
     void ConectarOpciones(const QList<QRadioButton*>& Ordenaciones, const QList<QCheckBox*>& Situaciones);
     // Whenever the from-code is not "0", the to-edit takes it.
     void CopiarDesdeAHasta(QLineEdit* Desde, QLineEdit* Hasta);
-    // Double click: the record search of the table; its key goes into the edit.
-    void BuscarEnTabla(QLineEdit* Edit, const QString& Tabla);
+    // Double click: the record search of the table; its key goes into the edit (or into Destino).
+    void BuscarEnTabla(QLineEdit* Edit, const QString& Tabla, QLineEdit* Destino = nullptr);
     // Builds the grid, the totals panel and the menu once the subclass added its controls.
     void Terminar(const QStringList& TitulosTotales);
     // Opens a document's window by class name on the number (the window is closed when the
@@ -161,5 +163,6 @@ private:
 
     QVector<QLabel*> m_totales;
     QVector<TColumnaConsulta> m_diseno;
-    QHash<QObject*, QString> m_busquedas;
+    // Per edit: the table searched and the edit the key goes into.
+    QHash<QObject*, QPair<QString, QLineEdit*>> m_busquedas;
 };

@@ -69,8 +69,11 @@ TfOCLIDOFE::TfOCLIDOFE(QWidget* parent)
         if (!EditDesdeArticulo->text().isEmpty())
             EditHastaArticulo->setText(EditDesdeArticulo->text());
     });
-    BuscarEnTabla(EditDesdeCliente, QStringLiteral("CLIENTE"));
-    BuscarEnTabla(EditDesdeArticulo, QStringLiteral("ARTICULO"));
+    // Either edit of a range searches, and the choice goes into its "Desde" edit.
+    for (QLineEdit* e : {EditDesdeCliente, EditHastaCliente})
+        BuscarEnTabla(e, QStringLiteral("CLIENTE"), EditDesdeCliente);
+    for (QLineEdit* e : {EditDesdeArticulo, EditHastaArticulo})
+        BuscarEnTabla(e, QStringLiteral("ARTICULO"), EditDesdeArticulo);
 
     QWidget* opciones = Grupo(QStringLiteral("Opciones"));
     PorCliente = Opcion("PorCliente", QStringLiteral("Por Cliente"), opciones);
