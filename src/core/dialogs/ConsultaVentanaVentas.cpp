@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -134,18 +135,19 @@ void TVentanaConsultaVentas::CopiarDesdeAHasta(QLineEdit* Desde, QLineEdit* Hast
     });
 }
 
-void TVentanaConsultaVentas::BuscarEnTabla(QLineEdit* Edit, const QString& Tabla)
+void TVentanaConsultaVentas::BuscarEnTabla(QLineEdit* Edit, const QString& Tabla, QLineEdit* Destino)
 {
-    m_busquedas.insert(Edit, Tabla);
+    m_busquedas.insert(Edit, {Tabla, Destino ? Destino : Edit});
     Edit->installEventFilter(this);
 }
 
 bool TVentanaConsultaVentas::eventFilter(QObject* Objeto, QEvent* Evento)
 {
     if (Evento->type() == QEvent::MouseButtonDblClick && m_busquedas.contains(Objeto)) {
-        const QVariant r = BuscarRegistro(m_busquedas.value(Objeto), 0);
+        const auto [tabla, destino] = m_busquedas.value(Objeto);
+        const QVariant r = BuscarRegistro(tabla, 0);
         if (!r.isNull())
-            static_cast<QLineEdit*>(Objeto)->setText(
+            destino->setText(
                 ValorATexto(r.typeId() == QMetaType::QVariantList ? r.toList().value(0) : r));
         return true;
     }
@@ -212,7 +214,8 @@ void TVentanaConsultaVentas::MenuItem(const QString& Texto, const QKeySequence& 
 void TVentanaConsultaVentas::CrearMenu()
 {
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    MenuItem(TextoVerDetalle(), {}, [this] { VerDetalledeAlbaranClick(); });
+    if (!TextoVerDetalle().isEmpty())
+        MenuItem(TextoVerDetalle(), {}, [this] { VerDetalledeAlbaranClick(); });
     MenuItem(QStringLiteral("&Filtrar Registros..."), {}, [this] { FiltrarRegistros1Click(); });
     MenuItem(QStringLiteral("Filtrar Registros por Valor &Igual a..."), QKeySequence(Qt::CTRL | Qt::Key_I),
              [this] { FiltrarRegistrosporValor(TFiltroValor::Igual); });
@@ -229,6 +232,14 @@ TSqlConnection* TVentanaConsultaVentas::Conexion() const
 {
     TSesionDatos* s = SesionDatos();
     return s && s->Database ? &s->Database->Conexion() : nullptr;
+}
+
+bool TVentanaConsultaVentas::MonedasMezcladas(const QString& CampoMoneda) const
+{
+    QSet<QString> monedas;
+    for (int f = 0; f < FilasVisibles(); ++f)
+        monedas.insert(ValorVisible(f, CampoMoneda).toString());
+    return monedas.size() > 1;
 }
 
 QColor TVentanaConsultaVentas::ColorTema(unsigned Color) const

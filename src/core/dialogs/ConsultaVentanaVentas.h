@@ -8,6 +8,8 @@
 #include "core/dialogs/ConsultaVentas.h"
 
 #include <QDate>
+#include <QHash>
+#include <QPair>
 
 class QCheckBox;
 class QGridLayout;
@@ -101,7 +103,7 @@ protected:
     virtual QStringList CamposTotales() const = 0;
     // The listing's name and title for the programmable listing.
     virtual QString NombreListado() const = 0;
-    // The caption of the menu item that runs VerDetalledeAlbaranClick.
+    // The caption of the menu item that runs VerDetalledeAlbaranClick (empty: no such item).
     virtual QString TextoVerDetalle() const { return QStringLiteral("&Ver Detalle de Albarán"); }
     // The tables whose analysis groups the range dialog offers ("Articulo,Cliente").
     virtual QString PerfilGruposAnalisis() const { return QStringLiteral("Cliente"); }
@@ -129,8 +131,8 @@ protected:
     void ConectarOpciones(const QList<QRadioButton*>& Ordenaciones, const QList<QCheckBox*>& Situaciones);
     // Whenever the from-code is not "0", the to-edit takes it.
     void CopiarDesdeAHasta(QLineEdit* Desde, QLineEdit* Hasta);
-    // Double click: the record search of the table; its key goes into the edit.
-    void BuscarEnTabla(QLineEdit* Edit, const QString& Tabla);
+    // Double click: the record search of the table; its key goes into the edit (or into Destino).
+    void BuscarEnTabla(QLineEdit* Edit, const QString& Tabla, QLineEdit* Destino = nullptr);
     // Builds the grid, the totals panel and the menu once the subclass added its controls.
     void Terminar(const QStringList& TitulosTotales);
     // Opens a document's window by class name on the number (the window is closed when the
@@ -141,6 +143,8 @@ protected:
         VerDetalleConsulta(Titulo, Columnas, Sql, Numero);
     }
     TSqlConnection* Conexion() const;
+    // Whether the rows shown are in more than one currency (their CampoMoneda differs).
+    bool MonedasMezcladas(const QString& CampoMoneda) const;
     QColor ColorTema(unsigned Color) const;
     // An item of the grid's menu.
     void MenuItem(const QString& Texto, const QKeySequence& Tecla, std::function<void()> Accion);
@@ -159,5 +163,6 @@ private:
 
     QVector<QLabel*> m_totales;
     QVector<TColumnaConsulta> m_diseno;
-    QHash<QObject*, QString> m_busquedas;
+    // Per edit: the table searched and the edit the key goes into.
+    QHash<QObject*, QPair<QString, QLineEdit*>> m_busquedas;
 };

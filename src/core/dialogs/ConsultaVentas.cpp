@@ -107,6 +107,11 @@ QVariant TModeloConsulta::data(const QModelIndex& i, int Rol) const
     const QVariant v = campo < 0 ? QVariant() : m_filas[i.row()].value(campo);
     switch (Rol) {
     case Qt::DisplayRole:
+        if (Texto) {
+            const QString t = Texto(i.row(), c.Campo);
+            if (!t.isNull())
+                return t;
+        }
         if (v.isNull())
             return QString();
         if (c.Importe)
@@ -128,6 +133,24 @@ QVariant TModeloConsulta::data(const QModelIndex& i, int Rol) const
     default:
         return {};
     }
+}
+
+Qt::ItemFlags TModeloConsulta::flags(const QModelIndex& i) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(i);
+    if (m_editable && i.isValid())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool TModeloConsulta::setData(const QModelIndex& i, const QVariant& Valor, int Rol)
+{
+    if (!m_editable || Rol != Qt::EditRole || !i.isValid() || i.row() >= m_filas.size() ||
+        i.column() >= m_indiceColumna.size() || m_indiceColumna[i.column()] < 0)
+        return false;
+    m_filas[i.row()][m_indiceColumna[i.column()]] = Valor;
+    emit dataChanged(i, i);
+    return true;
 }
 
 TFiltroConsulta::TFiltroConsulta(TModeloConsulta* Modelo, QObject* parent)

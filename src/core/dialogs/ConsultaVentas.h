@@ -51,13 +51,21 @@ public:
 
     // The text colour of a row (invalid: the grid's own).
     std::function<QColor(int Fila)> Color;
+    // The text a cell shows in place of its value (a null text: the value's).
+    std::function<QString(int Fila, const QString& Campo)> Texto;
+    // Whether the grid may edit the rows: edits change the in-memory copy only.
+    void SetEditable(bool Editable) { m_editable = Editable; }
+    bool Editable() const { return m_editable; }
 
     int rowCount(const QModelIndex& p = {}) const override;
     int columnCount(const QModelIndex& p = {}) const override;
     QVariant headerData(int Seccion, Qt::Orientation o, int Rol) const override;
     QVariant data(const QModelIndex& i, int Rol) const override;
+    Qt::ItemFlags flags(const QModelIndex& i) const override;
+    bool setData(const QModelIndex& i, const QVariant& Valor, int Rol) override;
 
 private:
+    bool m_editable = false;
     QVector<TColumnaConsulta> m_columnas;
     QVector<int> m_indiceColumna;
     QStringList m_campos;

@@ -133,6 +133,24 @@ bool SinLimiteSuperiorTexto(const QString& Hasta)
     return !Hasta.isEmpty() && std::all_of(Hasta.begin(), Hasta.end(), [](QChar c) { return c == QLatin1Char('z'); });
 }
 
+QString CondicionRangoCodigo(const QString& Campo, const QString& Desde, const QString& Hasta, QVariantList& Valores)
+{
+    const QString desde = Desde.trimmed(), hasta = Hasta.trimmed();
+    QStringList partes;
+    if (!desde.isEmpty()) {
+        partes << Campo + QStringLiteral(" >= ?");
+        Valores << desde;
+    }
+    if (!hasta.isEmpty() && !SinLimiteSuperiorTexto(hasta)) {
+        partes << Campo + QStringLiteral(" <= ?");
+        Valores << hasta;
+    }
+    if (partes.isEmpty())
+        return {};
+    return QStringLiteral("(") + partes.join(QStringLiteral(" AND ")) +
+           (desde.isEmpty() ? QStringLiteral(" OR ") + Campo + QStringLiteral(" IS NULL)") : QStringLiteral(")"));
+}
+
 void CompletarLineasPedido(QStringList& Campos, TFilasPedidos& Filas)
 {
     Campos = CamposLineas();
@@ -219,11 +237,8 @@ namespace
 const char* const kColumnasPedido[] = {"NumeroRegistro", "Fecha", "CodigoCliente", "Nombre", "CodigoMoneda",
                                        "SuPedido", "TipoEmbalaje", "NumeroBultos", "PesoNeto", "PesoBruto",
                                        "Direccion", "CodigoPostal", "Poblacion", "Provincia", "Pais"};
-const char* const kColumnasCabeceraTotales[] = {
-    "P.DtoComercial", "P.DtoEspecial", "P.DtoPPago", "P.RgoFinanciacion", "0", "P.ImporteEmbalaje",
-    "P.ImportePortes", "P.TipoPortes", "P.Seguros", "P.Fletes", "P.PorcentajeIVAPortes", "P.PorcentajeRgoPortes"};
-const char* const kColumnasLineaTotales[] = {"L.Linea", "L.Importe", "L.PorcentajeIVA", "L.PorcentajeRgo",
-                                             "L.Cantidad", "A.MasaNeta"};
+const int kColumnasCabeceraTotales = int(TContextoTotalesVenta::ColumnasCabecera({}).size());
+const int kColumnasLineaTotales = int(TContextoTotalesVenta::ColumnasLinea().size());
 constexpr int kNumeroPedido = 0;
 constexpr int kMonedaPedido = 4;
 constexpr int kColumnasPedidoN = int(std::size(kColumnasPedido));
@@ -234,57 +249,79 @@ constexpr int kCambio = kColumnasPedidoN + 2;
 constexpr int kCabeceraTotales = kColumnasPedidoN + 3;
 // A line row: NumeroRegistro, the totals inputs, Estado.
 constexpr int kLineaTotales = 1;
-constexpr int kEstadoLinea = kLineaTotales + int(std::size(kColumnasLineaTotales));
+const int kEstadoLinea = kLineaTotales + kColumnasLineaTotales;
 
 QVector<QVariant> Tramo(const QVector<QVariant>& Fila, int Desde, int Cuantos) { return Fila.mid(Desde, Cuantos); }
 } // namespace
 
-struct TContextoTotalesPedidos
+int TContextoTotalesVenta::Decimales(const QVariant& Moneda) const
 {
-    QVector<QVariant> General; // IncluirPortesEnDtosVenta, DtosCascadaVenta, IVARgoFinanciacionVenta,
-                               // TipoCambioInvertido, CodigoMonedaBase
-    QVariant EcoTasa;
-    QList<TSeriesRow> Series;
-    QHash<qint64, QVariant> ModalidadSerie;
-    QHash<qint64, int> DecimalesMoneda;
+    for (const QVariant& m : {Moneda, m_general.value(4)})
+        if (!m.isNull() && m_decimalesMoneda.contains(m.toLongLong()))
+            return std::clamp(m_decimalesMoneda.value(m.toLongLong()), 0, TImporte::kDecimales);
+    return 2;
+}
 
-    // The decimals of a currency; of the base currency when it is not in MONEDA; 2 when neither is.
-    int Decimales(const QVariant& Moneda) const
-    {
-        for (const QVariant& m : {Moneda, General.value(4)})
-            if (!m.isNull() && DecimalesMoneda.contains(m.toLongLong()))
-                return std::clamp(DecimalesMoneda.value(m.toLongLong()), 0, TImporte::kDecimales);
-        return 2;
+QString TContextoTotalesVenta::Leer(TSqlConnection& c)
+{
+    const auto leer = [&c](const QString& Sql, TSqlResult& r) {
+        r = c.Execute(Sql);
+        return r.ok;
+    };
+    TSqlResult g, e, s, m;
+    if (!leer(QStringLiteral("SELECT IncluirPortesEnDtosVenta, DtosCascadaVenta, IVARgoFinanciacionVenta,"
+                             " TipoCambioInvertido, CodigoMonedaBase FROM PARAGENE ORDER BY IdRegistro LIMIT 1"),
+              g))
+        return g.error;
+    if (!leer(QStringLiteral("SELECT TieneImpuestoEcologico FROM PARAFACT ORDER BY IdRegistro LIMIT 1"), e))
+        return e.error;
+    if (!leer(QStringLiteral("SELECT Codigo, NumeroDigitos, Funcion, ModalidadIVA FROM SERIE"), s))
+        return s.error;
+    if (!leer(QStringLiteral("SELECT Codigo, Decimales FROM MONEDA"), m))
+        return m.error;
+    m_general = g.rows.isEmpty() ? QVector<QVariant>(5) : g.rows[0];
+    m_ecoTasa = e.rows.isEmpty() ? QVariant() : e.rows[0].value(0);
+    for (const auto& f : s.rows) {
+        m_series << TSeriesRow{f.value(0).toLongLong(), f.value(1).toInt(), f.value(2).toString()};
+        m_modalidadSerie.insert(f.value(0).toLongLong(), f.value(3));
     }
+    for (const auto& f : m.rows)
+        m_decimalesMoneda.insert(f.value(0).toLongLong(), f.value(1).toInt());
+    return {};
+}
 
-    QString Leer(TSqlConnection& c)
-    {
-        const auto leer = [&c](const QString& Sql, TSqlResult& r) {
-            r = c.Execute(Sql);
-            return r.ok;
-        };
-        TSqlResult g, e, s, m;
-        if (!leer(QStringLiteral("SELECT IncluirPortesEnDtosVenta, DtosCascadaVenta, IVARgoFinanciacionVenta,"
-                                 " TipoCambioInvertido, CodigoMonedaBase FROM PARAGENE ORDER BY IdRegistro LIMIT 1"),
-                  g))
-            return g.error;
-        if (!leer(QStringLiteral("SELECT TieneImpuestoEcologico FROM PARAFACT ORDER BY IdRegistro LIMIT 1"), e))
-            return e.error;
-        if (!leer(QStringLiteral("SELECT Codigo, NumeroDigitos, Funcion, ModalidadIVA FROM SERIE"), s))
-            return s.error;
-        if (!leer(QStringLiteral("SELECT Codigo, Decimales FROM MONEDA"), m))
-            return m.error;
-        General = g.rows.isEmpty() ? QVector<QVariant>(5) : g.rows[0];
-        EcoTasa = e.rows.isEmpty() ? QVariant() : e.rows[0].value(0);
-        for (const auto& f : s.rows) {
-            Series << TSeriesRow{f.value(0).toLongLong(), f.value(1).toInt(), f.value(2).toString()};
-            ModalidadSerie.insert(f.value(0).toLongLong(), f.value(3));
-        }
-        for (const auto& f : m.rows)
-            DecimalesMoneda.insert(f.value(0).toLongLong(), f.value(1).toInt());
-        return {};
-    }
-};
+QStringList TContextoTotalesVenta::ColumnasCabecera(const QString& Alias)
+{
+    QStringList c;
+    for (const char* k : {"DtoComercial", "DtoEspecial", "DtoPPago", "RgoFinanciacion", "", "ImporteEmbalaje",
+                          "ImportePortes", "TipoPortes", "Seguros", "Fletes", "PorcentajeIVAPortes",
+                          "PorcentajeRgoPortes"})
+        // Orders and quotes withhold no income tax.
+        c << (*k ? Alias + QLatin1Char('.') + QLatin1String(k) : QStringLiteral("0"));
+    return c;
+}
+
+QStringList TContextoTotalesVenta::ColumnasLinea()
+{
+    return {"L.Linea", "L.Importe", "L.PorcentajeIVA", "L.PorcentajeRgo", "L.Cantidad", "A.MasaNeta"};
+}
+
+TTotalesVenta TContextoTotalesVenta::Totales(qint64 Numero, const QVariant& Moneda, const QVector<QVariant>& Cabecera,
+                                             const QList<TLineaTotalesVenta>& Lineas) const
+{
+    const QVariant modalidad = m_modalidadSerie.value(SeriesOfNumber(m_series, Numero, {}));
+    const TParametrosTotalesVenta p = ParametrosTotalesVentaDe(m_general, m_ecoTasa, modalidad, Decimales(Moneda), true);
+    TDocumentoTotalesVenta d = DocumentoTotalesVentaDe(Cabecera);
+    d.Lineas = Lineas;
+    return CalcularTotalesVenta(d, p);
+}
+
+TTotalesVenta TContextoTotalesVenta::EnMonedaBase(const TTotalesVenta& Totales, double Cambio) const
+{
+    const bool invertido =
+        m_general.value(3).toString().trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+    return TotalesEnMonedaBase(Totales, Cambio, invertido, DecimalesBase());
+}
 
 QString SqlConsultaPedidos(const QString& JoinGrupos, const QString& Condicion)
 {
@@ -292,8 +329,7 @@ QString SqlConsultaPedidos(const QString& JoinGrupos, const QString& Condicion)
     for (const char* c : kColumnasPedido)
         columnas << QStringLiteral("P.") + QLatin1String(c);
     columnas << QStringLiteral("P.Estado") << QStringLiteral("M.Abreviatura") << QStringLiteral("P.Cambio");
-    for (const char* c : kColumnasCabeceraTotales)
-        columnas << QLatin1String(c);
+    columnas << TContextoTotalesVenta::ColumnasCabecera(QStringLiteral("P"));
     return QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) + QStringLiteral(" FROM PEDIDO P ") +
            JoinGrupos + QStringLiteral(" LEFT JOIN MONEDA M ON M.Codigo = P.CodigoMoneda WHERE ") + Condicion +
            QStringLiteral(" ORDER BY P.NumeroRegistro");
@@ -302,8 +338,7 @@ QString SqlConsultaPedidos(const QString& JoinGrupos, const QString& Condicion)
 QString SqlLineasConsultaPedidos(const QString& JoinGrupos, const QString& Condicion)
 {
     QStringList columnas{QStringLiteral("L.NumeroRegistro")};
-    for (const char* c : kColumnasLineaTotales)
-        columnas << QLatin1String(c);
+    columnas << TContextoTotalesVenta::ColumnasLinea();
     columnas << QStringLiteral("L.Estado");
     return QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) +
            QStringLiteral(" FROM LPEDIDO L JOIN PEDIDO P ON P.NumeroRegistro = L.NumeroRegistro ") + JoinGrupos +
@@ -317,7 +352,7 @@ QString CompletarPedidos(TSqlConnection& Conexion, const TLineasConsultaPedidos&
                          bool ServirPrevistoPorCantidad, const QString& AbreviaturaMonedaBase, QStringList& Campos,
                          TFilasPedidos& Filas)
 {
-    TContextoTotalesPedidos ctx;
+    TContextoTotalesVenta ctx;
     const QString error = ctx.Leer(Conexion);
     if (!error.isEmpty())
         return error;
@@ -325,8 +360,7 @@ QString CompletarPedidos(TSqlConnection& Conexion, const TLineasConsultaPedidos&
                                                Lineas.Valores);
     if (!lineas.ok)
         return lineas.error;
-    const bool invertido = ctx.General.value(3).toString().trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
-    const int decimalesBase = ctx.Decimales(ctx.General.value(4));
+    const int decimalesBase = ctx.DecimalesBase();
     Campos.clear();
     for (const char* c : kColumnasPedido)
         Campos << QLatin1String(c);
@@ -336,21 +370,18 @@ QString CompletarPedidos(TSqlConnection& Conexion, const TLineasConsultaPedidos&
     int i = 0; // the next line: both statements go in order number
     for (const QVector<QVariant>& h : Filas) {
         const qint64 numero = h.value(kNumeroPedido).toLongLong();
-        const QVariant modalidad = ctx.ModalidadSerie.value(SeriesOfNumber(ctx.Series, numero, {}));
-        const TParametrosTotalesVenta p = ParametrosTotalesVentaDe(
-            ctx.General, ctx.EcoTasa, modalidad, ctx.Decimales(h.value(kMonedaPedido)), true);
-        TDocumentoTotalesVenta d =
-            DocumentoTotalesVentaDe(Tramo(h, kCabeceraTotales, int(std::size(kColumnasCabeceraTotales))));
+        QList<TLineaTotalesVenta> lineasPedido;
         bool conPrevistas = false;
         for (; i < lineas.rows.size() && lineas.rows[i].value(kNumeroPedido).toLongLong() <= numero; ++i) {
             const QVector<QVariant>& l = lineas.rows[i];
             if (l.value(kNumeroPedido).toLongLong() < numero)
                 continue;
-            d.Lineas << LineaTotalesVentaDe(Tramo(l, kLineaTotales, int(std::size(kColumnasLineaTotales))));
+            lineasPedido << LineaTotalesVentaDe(Tramo(l, kLineaTotales, kColumnasLineaTotales));
             conPrevistas = conPrevistas || TextoValor(l.value(kEstadoLinea)) == kEstadoPrevisto;
         }
-        const TTotalesVenta propio = CalcularTotalesVenta(d, p);
-        const TTotalesVenta base = TotalesEnMonedaBase(propio, h.value(kCambio).toDouble(), invertido, decimalesBase);
+        const TTotalesVenta propio = ctx.Totales(numero, h.value(kMonedaPedido),
+                                                 Tramo(h, kCabeceraTotales, kColumnasCabeceraTotales), lineasPedido);
+        const TTotalesVenta base = ctx.EnMonedaBase(propio, h.value(kCambio).toDouble());
         const TTotalesVenta& mostrado = EnMonedaBase ? base : propio;
         QString estado = TextoValor(h.value(kEstadoPedido));
         if (ServirPrevistoPorCantidad && estado != kEstadoPrevisto && conPrevistas)

@@ -5,7 +5,11 @@
 // state), so that a query of thousands of rows costs one pass; and the closing of order lines,
 // one transaction per order.
 
+#include "platform/db/SqlSeriesRange.h"
+#include "sales/engine/TotalesVenta.h"
+
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -30,6 +34,10 @@ QString CondicionFechaEntrega(const QDateTime& Desde, const QDateTime& Hasta, QV
 // An upper bound of an article code made only of "z" sets no bound: codes beginning with "Ñ" or
 // an accented letter sort after "z" in the engines' byte order.
 bool SinLimiteSuperiorTexto(const QString& Hasta);
+// The condition of a range of codes on Campo (bounds trimmed, bound to Valores): an empty lower
+// bound also admits rows without a code, an empty upper bound or one of only "z" sets none.
+// Empty when neither bound sets anything.
+QString CondicionRangoCodigo(const QString& Campo, const QString& Desde, const QString& Hasta, QVariantList& Valores);
 // Turns the statement's rows into the query's: CantidadEnviada, CantidadPendiente and
 // ImportePendiente (in the base currency) of each line, EstadoExtendido ("Cursado a
 // Proveedor" for a pending line a purchase-order line was raised for), and SumaEnTotales
@@ -55,6 +63,43 @@ struct TResultadoCierre
 // a failure rolls back that order only and the others go on.
 TResultadoCierre CerrarLineasPedido(TXOQDatabase* Db, const QVector<TLineaACerrar>& Lineas,
                                     const std::function<bool(qint64 NumeroRegistro, QString& Error)>& RecalcularEstado);
+
+// ---- Totals of many documents ----
+
+// What the totals of many sales documents read once (general and sales parameters, series,
+// currencies), so that a query totals thousands of documents from their rows in one pass, with
+// the figures the database's totals functions give one document at a time.
+class TContextoTotalesVenta
+{
+public:
+    // An empty text, or the reason the settings could not be read.
+    QString Leer(TSqlConnection& Conexion);
+    // The header's totals inputs as a statement reads them (Alias: the header table's), in the
+    // order DocumentoTotalesVentaDe takes them; the document's currency and rate are not among
+    // them.
+    static QStringList ColumnasCabecera(const QString& Alias);
+    // A line's totals inputs over L (the lines) and A (their articles), in the order of
+    // LineaTotalesVentaDe.
+    static QStringList ColumnasLinea();
+    // The totals of the document numbered Numero, in its currency Moneda: Cabecera holds the
+    // values of ColumnasCabecera, Lineas its lines in line order.
+    TTotalesVenta Totales(qint64 Numero, const QVariant& Moneda, const QVector<QVariant>& Cabecera,
+                          const QList<TLineaTotalesVenta>& Lineas) const;
+    // The same totals in the base currency at the document's rate.
+    TTotalesVenta EnMonedaBase(const TTotalesVenta& Totales, double Cambio) const;
+    int DecimalesBase() const { return Decimales(m_general.value(4)); }
+
+private:
+    // The decimals of a currency; of the base currency when it is not in MONEDA; 2 when neither is.
+    int Decimales(const QVariant& Moneda) const;
+
+    QVector<QVariant> m_general; // IncluirPortesEnDtosVenta, DtosCascadaVenta, IVARgoFinanciacionVenta,
+                                 // TipoCambioInvertido, CodigoMonedaBase
+    QVariant m_ecoTasa;
+    QList<TSeriesRow> m_series;
+    QHash<qint64, QVariant> m_modalidadSerie;
+    QHash<qint64, int> m_decimalesMoneda;
+};
 
 // ---- Orders ----
 

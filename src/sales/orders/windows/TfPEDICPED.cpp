@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSet>
 
 namespace
 {
@@ -165,18 +164,10 @@ void TfPEDICPED::IndiceOrdenacion(QString& Nombre, QStringList& Campos) const
     }
 }
 
-bool TfPEDICPED::MonedasMezcladas() const
-{
-    QSet<QString> monedas;
-    for (int f = 0; f < FilasVisibles(); ++f)
-        monedas.insert(ValorVisible(f, QStringLiteral("CodigoMoneda")).toString());
-    return monedas.size() > 1;
-}
-
 // Amounts in several currencies add up only in the base currency.
 QStringList TfPEDICPED::CamposTotales() const
 {
-    if (!m_valoradas && MonedasMezcladas())
+    if (!m_valoradas && MonedasMezcladas(QStringLiteral("CodigoMoneda")))
         return {"BaseImponibleBase", "TotalPedidoBase"};
     return {"BaseImponible", "TotalPedido"};
 }
@@ -187,7 +178,7 @@ QString TfPEDICPED::TextoTotal(int Indice, double Suma) const
     const QString texto = TVentanaConsultaVentas::TextoTotal(Indice, Suma);
     if (m_valoradas || FilasVisibles() == 0)
         return texto;
-    return texto + (MonedasMezcladas() ? TModuloDatos::AbreviaturaMonedaBase
+    return texto + (MonedasMezcladas(QStringLiteral("CodigoMoneda")) ? TModuloDatos::AbreviaturaMonedaBase
                                        : ValorVisible(0, QStringLiteral("AbreviaturaMoneda")).toString());
 }
 

@@ -46,8 +46,6 @@ protected:
     QString TextoTotal(int Indice, double Suma) const override;
 
 private:
-    // Whether the rows shown are in more than one currency.
-    bool MonedasMezcladas() const;
     // The valuation the rows were loaded with (the box is read by the next apply).
     bool m_valoradas = true;
     // The selection of the last statement, which the orders' lines are read with.

@@ -6,6 +6,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/TfGENEVDET.h"
 #include "core/shell/framework/CursorEspera.h"
+#include "platform/db/SqlConnection.h"
 #include "sales/orders/ConsultaPedidos.h"
 #include "sales/orders/TMDPedidos.h"
 
@@ -129,6 +130,13 @@ TfPEDIDPED::TfPEDIDPED(QWidget* parent)
     }
     layout()->addWidget(fila);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { MostrarFilaActual(); });
+    Modelo->Texto = [this](int Fila, const QString& Campo) {
+        if (!m_controlVersion || Campo != QLatin1String("CodigoArticulo"))
+            return QString();
+        const QString version = Modelo->Valor(Fila, QStringLiteral("Version")).toString().trimmed();
+        return version.isEmpty() ? QString()
+                                 : Modelo->Valor(Fila, Campo).toString() + QStringLiteral(" - ") + version;
+    };
 
     ConectarOpciones({PorFechaEntrega, PorCliente, PorArticulo, PorOF}, {Previstos, Pendientes, Terminados, Anulados});
     connect(ValoracionEnMonedaBase, &QCheckBox::clicked, this, [this] { pbAplicarClick(); });
@@ -163,20 +171,10 @@ QString TfPEDIDPED::Sentencia(QVariantList& Valores, const QString& Join, const 
                 << CondicionRangoParametros(QStringLiteral("L.CodigoCliente"), desdeCliente,
                                             EnteroEdit(EditHastaCliente), desdeCliente == 0, Valores);
     // An empty lower bound also admits lines without article.
-    const QString desde = EditDesdeArticulo->text().trimmed();
-    const QString hasta = EditHastaArticulo->text().trimmed();
-    QStringList articulo;
-    if (!desde.isEmpty()) {
-        articulo << QStringLiteral("L.CodigoArticulo >= ?");
-        Valores << desde;
-    }
-    if (!hasta.isEmpty() && !SinLimiteSuperiorTexto(hasta)) {
-        articulo << QStringLiteral("L.CodigoArticulo <= ?");
-        Valores << hasta;
-    }
+    const QString articulo = CondicionRangoCodigo(QStringLiteral("L.CodigoArticulo"), EditDesdeArticulo->text(),
+                                                  EditHastaArticulo->text(), Valores);
     if (!articulo.isEmpty())
-        condiciones << QStringLiteral("(") + articulo.join(QStringLiteral(" AND ")) +
-                           (desde.isEmpty() ? QStringLiteral(" OR L.CodigoArticulo IS NULL)") : QStringLiteral(")"));
+        condiciones << articulo;
     condiciones << CondicionRangoParametros(QStringLiteral("L.Fecha"), TextoAFechaHora(EditDesdeFecha->text()),
                                             TextoAFechaHora(EditHastaFecha->text()), false, Valores)
                 << CondicionFechaEntrega(FechaOpcional(EditDesdeFEntrega), FechaOpcional(EditHastaFEntrega), Valores);
@@ -185,7 +183,15 @@ QString TfPEDIDPED::Sentencia(QVariantList& Valores, const QString& Join, const 
     return SqlConsultaLineasPedido(Join, condiciones.join(QStringLiteral(" AND ")));
 }
 
-void TfPEDIDPED::CompletarFilas(TResultadoConsulta& r) { CompletarLineasPedido(r.Campos, r.Filas); }
+void TfPEDIDPED::CompletarFilas(TResultadoConsulta& r)
+{
+    CompletarLineasPedido(r.Campos, r.Filas);
+    TSqlConnection* c = Conexion();
+    const TSqlResult p = c ? c->Execute(QStringLiteral("SELECT ControlVersion FROM PARAALMA ORDER BY IdRegistro LIMIT 1"))
+                           : TSqlResult();
+    m_controlVersion = p.ok && !p.rows.isEmpty() &&
+                       p.rows[0].value(0).toString().trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+}
 
 bool TfPEDIDPED::FilaVisible(int Fila) const
 {
@@ -281,6 +287,12 @@ void TfPEDIDPED::SeleccionMultipleClick(QObject*)
     DBGrid1->clearSelection();
     const bool multiple = SeleccionMultiple->isChecked();
     DBGrid1->setSelectionMode(multiple ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+    // Without multiple selection the grid edits its cells; the edits stay in the rows in memory.
+    DBGrid1->setSelectionBehavior(multiple ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    Modelo->SetEditable(!multiple);
+    DBGrid1->setEditTriggers(multiple ? QAbstractItemView::NoEditTriggers
+                                      : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                            QAbstractItemView::AnyKeyPressed);
     pbCancelar_DarPorTerminadas->setEnabled(multiple);
     TerminarLineas->setEnabled(multiple);
 }

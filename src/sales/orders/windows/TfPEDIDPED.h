@@ -78,4 +78,7 @@ protected:
 
 private:
     void MostrarFilaActual();
+    // The stock parameters keep versions (PARAALMA.ControlVersion "SI"): the article column then
+    // shows "code - version" for the lines with a version. Read at each load.
+    bool m_controlVersion = false;
 };

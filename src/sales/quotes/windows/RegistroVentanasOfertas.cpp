@@ -1,6 +1,8 @@
 #include "sales/quotes/windows/RegistroVentanasOfertas.h"
 
 #include "core/shell/framework/RegistroClases.h"
+#include "sales/quotes/windows/TfOCLICOFE.h"
+#include "sales/quotes/windows/TfOCLIDOFE.h"
 #include "sales/quotes/windows/TfOCLIMAUX.h"
 #include "sales/quotes/windows/TfOCLIOFER.h"
 
@@ -8,4 +10,6 @@ void RegistrarVentanasOfertas()
 {
     RegistrarClaseVentana<TfOCLIOFER>(QStringLiteral("TfOCLIOFER"));
     RegistrarClaseVentana<TfOCLIMAUX>(QStringLiteral("TfOCLIMAUX"));
+    RegistrarClaseVentana<TfOCLIDOFE>(QStringLiteral("TfOCLIDOFE"));
+    RegistrarClaseVentana<TfOCLICOFE>(QStringLiteral("TfOCLICOFE"));
 }

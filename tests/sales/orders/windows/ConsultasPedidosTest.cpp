@@ -263,6 +263,36 @@ TEST_P(ConsultaLineasPedido, ClosingChosenLines)
     EXPECT_EQ(w->ValorVisible(int(Claves(*w).indexOf("1/1")), "Estado").toString(), "Terminado");
 }
 
+// With version control the article column shows "code - version"; without multiple selection
+// the grid edits its cells, in the rows in memory only.
+TEST_P(ConsultaLineasPedido, VersionShownAndCellsEditedInMemory)
+{
+    Ejecutar("UPDATE LPEDIDO SET Version = 'V2' WHERE NumeroRegistro = 3");
+    const int articulo = 1, cantidad = 5;
+    const auto texto = [&](int fila) {
+        return w->ClientDataSet1->data(w->ClientDataSet1->index(fila, articulo)).toString();
+    };
+    w->pbAplicarClick();
+    ASSERT_EQ(Claves(*w), QStringList({"3/1", "1/1"}));
+    EXPECT_EQ(texto(0), "C");
+    Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlVersion) VALUES (1, 'SI')");
+    w->pbAplicarClick();
+    EXPECT_EQ(texto(0), "C - V2");
+    EXPECT_EQ(texto(1), "B"); // no version
+    EXPECT_EQ(w->ValorVisible(0, "CodigoArticulo").toString(), "C");
+
+    const QModelIndex celda = w->ClientDataSet1->index(0, cantidad);
+    EXPECT_FALSE(w->ClientDataSet1->flags(celda) & Qt::ItemIsEditable);
+    w->SeleccionMultiple->trigger();
+    EXPECT_FALSE(w->ClientDataSet1->flags(celda) & Qt::ItemIsEditable);
+    EXPECT_FALSE(w->ClientDataSet1->setData(celda, 99.0));
+    w->SeleccionMultiple->trigger();
+    EXPECT_TRUE(w->ClientDataSet1->flags(celda) & Qt::ItemIsEditable);
+    EXPECT_TRUE(w->ClientDataSet1->setData(celda, 99.0));
+    EXPECT_DOUBLE_EQ(w->ValorVisible(0, "Cantidad").toDouble(), 99);
+    EXPECT_DOUBLE_EQ(Leer("SELECT Cantidad FROM LPEDIDO WHERE NumeroRegistro = 3 AND Linea = 1").toDouble(), 6);
+}
+
 namespace
 {
 class ConsultaPedidosVentana : public ConsultasPedidos

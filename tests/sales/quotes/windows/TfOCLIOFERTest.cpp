@@ -796,7 +796,11 @@ TEST_P(VentanaOfertas, ViewersOfPendingQuantitiesRevisionsAndRouteSheets)
     EXPECT_TRUE(titulos[0].endsWith("Pendiente de Enviar del Artículo: B")) << qPrintable(titulos[0]);
     EXPECT_TRUE(titulos[1].endsWith("Pendiente de Recibir del Artículo: B")) << qPrintable(titulos[1]);
 
-    // The revision history and the route sheets are other areas' windows.
+    // The revision history and the route sheets are other windows, opened once registered (the
+    // quote query may have been registered by an earlier test of this program).
+    TRegistroClases::Instance().Eliminar(QStringLiteral("TfOCLICOFE"));
+    TRegistroClases::Instance().Eliminar(QStringLiteral("TfPRODLDRA"));
+    w->AplicarVentanasRegistradas();
     EXPECT_FALSE(w->pbVer_HistorialRevisionesOferta->isEnabled());
     EXPECT_FALSE(w->pbImprimir2_DocumentosRutasAuxiliares->isEnabled());
     RegistrarClaseVentana<TForm>(QStringLiteral("TfOCLICOFE"));
