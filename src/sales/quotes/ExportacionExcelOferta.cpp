@@ -16,7 +16,7 @@ namespace
 {
 const QString kNumeroExcelOferta = QStringLiteral("#,##0.00");
 
-QString NumeroExcelOferta(double v) { return FormatFloat(kNumeroExcelOferta, v); }
+QString NumeroExcelOferta(double v) { return FieldText::FormatFloat(kNumeroExcelOferta, v); }
 
 // The program's empty date (and no date) writes an empty cell.
 QString FechaExcelOferta(const QDateTime& f)
@@ -339,8 +339,8 @@ bool TExportacionExcelOferta::Leer(TSqlConnection& Empresa, TMDAlmacen& Almacen,
         x.Precio = l.d("Precio");
         x.Importe = l.d("Importe");
         // The fields' own text, as the line grid shows them.
-        x.PorcentajeIVA = l.v("PorcentajeIVA").isNull() ? QString() : FloatToStr(l.d("PorcentajeIVA"));
-        x.Dto1 = l.v("Dto1").isNull() ? QString() : FloatToStr(l.d("Dto1"));
+        x.PorcentajeIVA = l.v("PorcentajeIVA").isNull() ? QString() : FieldText::FloatToStr(l.d("PorcentajeIVA"));
+        x.Dto1 = l.v("Dto1").isNull() ? QString() : FieldText::FloatToStr(l.d("Dto1"));
         x.Unidad = l.t("X_UnidadVenta").trimmed().isEmpty() ? l.t("X_UnidadMedida") : l.t("X_UnidadVenta");
         d.Lineas << x;
         documentos << QString::number(NumeroOferta) + QLatin1Char('/') + QString::number(l.v("Linea").toInt());

@@ -3,6 +3,7 @@
 // the sheet written by the quote's export, and the workbook offered to be opened.
 #include "sales/quotes/windows/TfOCLIOFER.h"
 
+#include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/AplicacionPorDefecto.h"

@@ -4,6 +4,7 @@
 #include "sales/quotes/windows/TfOCLIOFER.h"
 
 #include "core/data/components/TXOQTable.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
