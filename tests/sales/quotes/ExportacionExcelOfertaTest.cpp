@@ -58,7 +58,8 @@ for fila in ws.iter_rows():
     for c in fila:
         if c.value is None and not c.border.left.style:
             continue
-        celdas[c.coordinate] = [c.value, c.font.color.rgb if c.font.color is not None else None, bool(c.font.b),
+        rgb = c.font.color.rgb if c.font.color is not None else None
+        celdas[c.coordinate] = [c.value, rgb if isinstance(rgb, str) else None, bool(c.font.b),
                                 c.border.left.style, c.border.bottom.style, c.alignment.horizontal]
 print(json.dumps({"celdas": celdas, "merged": sorted(str(r) for r in ws.merged_cells.ranges)}))
 )";

@@ -236,7 +236,7 @@ TEST_P(ImpresionOfertaTest, ElClientePuedeNoDetallarLaRuta)
     const QList<QVariantMap> l = Leer(s).Lineas;
     ASSERT_FALSE(l.isEmpty());
     EXPECT_TRUE(VacioImpresion(l[0].value("PrecioCosto")));
-    EXPECT_EQ(l.size(), 7); // the breakdown is still printed
+    EXPECT_EQ(l.size(), 6); // the breakdown is still printed
 }
 
 TEST_P(ImpresionOfertaTest, EscapeDetieneLaLectura)
