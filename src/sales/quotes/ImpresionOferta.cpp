@@ -11,6 +11,42 @@
 #include "stock/TablasListado.h"
 
 #include <QDateTime>
+#include <QSet>
+
+#include <cstring>
+
+// The columns of an answer by name, whatever case the engine answers them in, found once per
+// name and answer: the print reads tens of columns of thousands of rows.
+struct TColumnasImpresionOferta
+{
+    explicit TColumnasImpresionOferta(const TSqlResult& r) : Resultado(r) {}
+    int Columna(const char* Nombre) const
+    {
+        const QByteArray clave = QByteArray::fromRawData(Nombre, qsizetype(std::strlen(Nombre)));
+        auto it = Indice.constFind(clave);
+        if (it != Indice.constEnd())
+            return *it;
+        int c = -1;
+        for (int i = 0; i < Resultado.columns.size() && c < 0; ++i)
+            if (Resultado.columns[i].name.compare(QLatin1String(Nombre), Qt::CaseInsensitive) == 0)
+                c = i;
+        Indice.insert(QByteArray(Nombre), c);
+        return c;
+    }
+    const TSqlResult& Resultado;
+    mutable QHash<QByteArray, int> Indice;
+};
+
+struct TFilaImpresionOferta
+{
+    const TColumnasImpresionOferta* Columnas = nullptr;
+    int Fila = 0;
+    QVariant Valor(const char* Nombre) const
+    {
+        const int c = Columnas->Columna(Nombre);
+        return c < 0 ? QVariant() : Columnas->Resultado.rows[Fila][c];
+    }
+};
 
 namespace
 {
@@ -100,26 +136,30 @@ QVariant ValorImpresionOferta(const QVariantMap& m, const char* Nombre)
 {
     return m.value(QString::fromLatin1(Nombre).toUpper());
 }
-QString TextoImpresionOferta(const QVariantMap& m, const char* Nombre)
+QVariant ValorImpresionOferta(const TFilaImpresionOferta& f, const char* Nombre) { return f.Valor(Nombre); }
+template <typename F> QString TextoImpresionOferta(const F& m, const char* Nombre)
 {
     return ValorImpresionOferta(m, Nombre).toString();
 }
-bool NuloImpresionOferta(const QVariantMap& m, const char* Nombre)
+template <typename F> bool NuloImpresionOferta(const F& m, const char* Nombre)
 {
     const QVariant v = ValorImpresionOferta(m, Nombre);
     return !v.isValid() || v.isNull();
 }
-QVariant NumeroImpresionOferta(const QVariantMap& m, const char* Nombre)
+template <typename F> QVariant NumeroImpresionOferta(const F& m, const char* Nombre)
 {
-    return NuloImpresionOferta(m, Nombre) ? QVariant() : QVariant(ValorImpresionOferta(m, Nombre).toDouble());
+    const QVariant v = ValorImpresionOferta(m, Nombre);
+    return !v.isValid() || v.isNull() ? QVariant() : QVariant(v.toDouble());
 }
-QVariant EnteroImpresionOferta(const QVariantMap& m, const char* Nombre)
+template <typename F> QVariant EnteroImpresionOferta(const F& m, const char* Nombre)
 {
-    return NuloImpresionOferta(m, Nombre) ? QVariant() : QVariant(ValorImpresionOferta(m, Nombre).toLongLong());
+    const QVariant v = ValorImpresionOferta(m, Nombre);
+    return !v.isValid() || v.isNull() ? QVariant() : QVariant(v.toLongLong());
 }
-QVariant FechaImpresionOferta(const QVariantMap& m, const char* Nombre)
+template <typename F> QVariant FechaImpresionOferta(const F& m, const char* Nombre)
 {
-    return NuloImpresionOferta(m, Nombre) ? QVariant() : QVariant(ValorImpresionOferta(m, Nombre).toDateTime());
+    const QVariant v = ValorImpresionOferta(m, Nombre);
+    return !v.isValid() || v.isNull() ? QVariant() : QVariant(v.toDateTime());
 }
 
 // The selection of the quotes as bound conditions on Q (OFERTA): the date range takes whole
@@ -135,7 +175,7 @@ QString CondicionImpresionOferta(const TSeleccionListadoOferta& s, QVariantList&
                           "Q.FechaOferta >= ? AND Q.FechaOferta < ?");
 }
 
-QString DocumentoLineaOferta(const QVariantMap& l)
+template <typename F> QString DocumentoLineaOferta(const F& l)
 {
     return TextoImpresionOferta(l, "NumeroOferta") + QLatin1Char('/') +
            QString::number(ValorImpresionOferta(l, "Linea").toInt());
@@ -250,13 +290,14 @@ bool TImpresionOferta::Leer(const TSeleccionListadoOferta& s, TFilasListadoOfert
     // The headers first: whether each quote is valued and prints its routings' costs decides
     // what its lines need.
     QHash<qint64, QPair<bool, bool>> opciones;
+    const TColumnasImpresionOferta columnasOfertas(ofertas);
     for (int i = 0; i < ofertas.rows.size(); ++i) {
         if (Cancelado && Cancelado()) {
             Filas = {};
             return false;
         }
         bool valorada = false, detallar = false;
-        const QVariantMap q = FilaImpresionOferta(ofertas, i);
+        const TFilaImpresionOferta q{&columnasOfertas, i};
         Filas.Cabeceras << Cabecera(q, separador, s, valorada, detallar);
         opciones.insert(ValorImpresionOferta(q, "NumeroOferta").toLongLong(), {valorada, detallar});
     }
@@ -274,47 +315,32 @@ bool TImpresionOferta::Leer(const TSeleccionListadoOferta& s, TFilasListadoOfert
         Error = lineas.error;
         return false;
     }
-    QList<QVariantMap> filasLineas;
+    const TColumnasImpresionOferta columnasLineas(lineas);
+    QList<TFilaImpresionOferta> filasLineas;
     filasLineas.reserve(lineas.rows.size());
-    QStringList documentos, documentosCoste;
+    QSet<QPair<int, QString>> vistos;
     QList<QPair<int, QString>> pares;
     for (int i = 0; i < lineas.rows.size(); ++i) {
-        filasLineas << FilaImpresionOferta(lineas, i);
-        const QVariantMap& l = filasLineas.last();
-        documentos << DocumentoLineaOferta(l);
-        if (opciones.value(ValorImpresionOferta(l, "NumeroOferta").toLongLong()).second)
-            documentosCoste << documentos.last();
-        if (!NuloImpresionOferta(l, "X_Articulo"))
-            pares << qMakePair(ValorImpresionOferta(l, "X_Cliente").toInt(), TextoImpresionOferta(l, "CodigoArticulo"));
+        filasLineas << TFilaImpresionOferta{&columnasLineas, i};
+        const TFilaImpresionOferta& l = filasLineas.last();
+        const auto par = qMakePair(ValorImpresionOferta(l, "X_Cliente").toInt(), TextoImpresionOferta(l, "CodigoArticulo"));
+        if (!NuloImpresionOferta(l, "X_Articulo") && !vistos.contains(par)) {
+            vistos.insert(par);
+            pares << par;
+        }
     }
 
     TDesglose d;
     d.Operacion = s.DetallarOperaciones;
     d.Componente = s.DetallarComponentes;
-    if (!documentosCoste.isEmpty())
-        d.Costes = m_almacen.PreciosCostoUnitarios(documentosCoste);
     const QHash<QPair<int, QString>, QVariant> codigos =
         m_almacen.MirarEspecificacionesCliente(pares, QStringLiteral("CodigoAlternativo"));
     for (auto it = codigos.cbegin(); it != codigos.cend(); ++it)
         d.CodigosCliente.insert(it.key(), it.value().toList().value(0).toString());
-    if ((d.Operacion || d.Componente) &&
-        (!FilasPorDocumento(m_empresa,
-                            QStringLiteral("SELECT NumeroDocumento, CodigoArticulo, CodigoRuta FROM RUTAAUX "
-                                           "WHERE NumeroDocumento IN (%1)"),
-                            documentos, d.Cabeceras, Error) ||
-         (d.Operacion && !FilasPorDocumento(m_empresa,
-                                            QStringLiteral("SELECT NumeroDocumento, NumeroOperacion, Descripcion, "
-                                                           "DescripcionAmpliada FROM OPERAUX WHERE NumeroDocumento "
-                                                           "IN (%1) ORDER BY NumeroDocumento, NumeroOperacion"),
-                                            documentos, d.Operaciones, Error)) ||
-         (d.Componente &&
-          !FilasPorDocumento(m_empresa,
-                             QStringLiteral("SELECT CO.NumeroDocumento, CO.Descripcion, CO.Cantidad, "
-                                            "AR.DescripcionAmpliada AS X_DescripcionAmpliada FROM COMPOAUX CO "
-                                            "LEFT JOIN ARTICULO AR ON AR.Codigo = CO.CodigoComponente "
-                                            "WHERE CO.NumeroDocumento IN (%1) ORDER BY CO.NumeroDocumento, "
-                                            "CO.NumeroSecuencia"),
-                             documentos, d.Componentes, Error))))
+    bool detallarAlguna = false;
+    for (const QPair<bool, bool>& o : std::as_const(opciones))
+        detallarAlguna = detallarAlguna || o.second;
+    if ((d.Operacion || d.Componente || detallarAlguna) && !LeerRutas(s, opciones, d, Error))
         return false;
 
     // Both answers come in quote number: the lines of each quote follow each other.
@@ -332,7 +358,51 @@ bool TImpresionOferta::Leer(const TSeleccionListadoOferta& s, TFilasListadoOfert
     return true;
 }
 
-QVariantMap TImpresionOferta::Cabecera(const QVariantMap& q, const QString& Separador,
+// The routings of the selected lines: their headers in one statement, then the operations and
+// components (when broken down) and the unit costs (of the quotes whose routings are detailed)
+// of the lines that have one.
+bool TImpresionOferta::LeerRutas(const TSeleccionListadoOferta& s, const QHash<qint64, QPair<bool, bool>>& Opciones,
+                                 TDesglose& d, QString& Error)
+{
+    QVariantList valores;
+    const TSqlResult cabeceras = m_empresa.Execute(
+        QStringLiteral("SELECT RA.NumeroDocumento, RA.CodigoArticulo, RA.CodigoRuta FROM RUTAAUX RA "
+                       "JOIN LOFERTA L ON RA.NumeroDocumento = CAST(L.NumeroOferta AS VARCHAR(20)) || '/' || "
+                       "CAST(L.Linea AS VARCHAR(20)) JOIN OFERTA Q ON Q.NumeroOferta = L.NumeroOferta WHERE ") +
+            CondicionImpresionOferta(s, valores),
+        valores);
+    if (!cabeceras.ok) {
+        Error = cabeceras.error;
+        return false;
+    }
+    for (int i = 0; i < cabeceras.rows.size(); ++i) {
+        const QVariantMap f = FilaImpresionOferta(cabeceras, i);
+        d.Cabeceras[TextoImpresionOferta(f, "NumeroDocumento")] << f;
+    }
+    QStringList documentos = d.Cabeceras.keys(), costeados;
+    documentos.sort();
+    for (const QString& documento : std::as_const(documentos))
+        if (Opciones.value(documento.section(QLatin1Char('/'), 0, 0).toLongLong()).second)
+            costeados << documento;
+    if (!costeados.isEmpty())
+        d.Costes = m_almacen.PreciosCostoUnitarios(costeados);
+    return (!d.Operacion ||
+            FilasPorDocumento(m_empresa,
+                              QStringLiteral("SELECT NumeroDocumento, NumeroOperacion, Descripcion, DescripcionAmpliada "
+                                             "FROM OPERAUX WHERE NumeroDocumento IN (%1) "
+                                             "ORDER BY NumeroDocumento, NumeroOperacion"),
+                              documentos, d.Operaciones, Error)) &&
+           (!d.Componente ||
+            FilasPorDocumento(m_empresa,
+                              QStringLiteral("SELECT CO.NumeroDocumento, CO.Descripcion, CO.Cantidad, "
+                                             "AR.DescripcionAmpliada AS X_DescripcionAmpliada FROM COMPOAUX CO "
+                                             "LEFT JOIN ARTICULO AR ON AR.Codigo = CO.CodigoComponente "
+                                             "WHERE CO.NumeroDocumento IN (%1) ORDER BY CO.NumeroDocumento, "
+                                             "CO.NumeroSecuencia"),
+                              documentos, d.Componentes, Error));
+}
+
+QVariantMap TImpresionOferta::Cabecera(const TFilaImpresionOferta& q, const QString& Separador,
                                        const TSeleccionListadoOferta& s, bool& Valorada, bool& DetallarRuta) const
 {
     QVariantMap c;
@@ -406,7 +476,7 @@ QVariantMap TImpresionOferta::Cabecera(const QVariantMap& q, const QString& Sepa
     return c;
 }
 
-bool TImpresionOferta::TieneRutaPropia(const QVariantMap& l, const TDesglose& d)
+bool TImpresionOferta::TieneRutaPropia(const TFilaImpresionOferta& l, const TDesglose& d)
 {
     const QList<QVariantMap> cabeceras = d.Cabeceras.value(DocumentoLineaOferta(l));
     if (cabeceras.isEmpty())
@@ -425,18 +495,18 @@ bool TImpresionOferta::TieneRutaPropia(const QVariantMap& l, const TDesglose& d)
     return false;
 }
 
-void TImpresionOferta::Lineas(const QList<QVariantMap>& Origen, const TDesglose& d, const QString& CfgDescripcion,
+void TImpresionOferta::Lineas(const QList<TFilaImpresionOferta>& Origen, const TDesglose& d, const QString& CfgDescripcion,
                               bool Valorada, bool DetallarRuta, const TSeleccionListadoOferta&,
                               QList<QVariantMap>& Destino)
 {
     int contador = 1;
-    const auto fila = [&](const QVariantMap& l) {
+    const auto fila = [&](const TFilaImpresionOferta& l) {
         QVariantMap r{{QStringLiteral("NumeroOferta"), EnteroImpresionOferta(l, "NumeroOferta")},
                       {QStringLiteral("Linea"), contador++},
                       {QStringLiteral("LineaMemo"), 0}};
         return r;
     };
-    for (const QVariantMap& l : Origen) {
+    for (const TFilaImpresionOferta& l : Origen) {
         QVariantMap r = fila(l);
         r[QStringLiteral("LineaOferta")] = r[QStringLiteral("LineaRegistro")] = EnteroImpresionOferta(l, "Linea");
         for (const char* n : {"CodigoArticulo", "DescripcionAmpliada", "Estado", "Version"})

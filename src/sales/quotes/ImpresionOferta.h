@@ -17,6 +17,7 @@
 class TMDAlmacen;
 class TSqlConnection;
 struct TColumnaLista;
+struct TFilaImpresionOferta;
 
 // What the quote document lists: the ranges and the window's options.
 struct TSeleccionListadoOferta
@@ -70,11 +71,13 @@ public:
 
 private:
     struct TDesglose;
-    QVariantMap Cabecera(const QVariantMap& q, const QString& Separador, const TSeleccionListadoOferta& s,
+    QVariantMap Cabecera(const TFilaImpresionOferta& q, const QString& Separador, const TSeleccionListadoOferta& s,
                          bool& Valorada, bool& DetallarRuta) const;
-    void Lineas(const QList<QVariantMap>& Lineas, const TDesglose& Desglose, const QString& CfgDescripcion,
+    void Lineas(const QList<TFilaImpresionOferta>& Lineas, const TDesglose& Desglose, const QString& CfgDescripcion,
                 bool Valorada, bool DetallarRuta, const TSeleccionListadoOferta& s, QList<QVariantMap>& Destino);
-    bool TieneRutaPropia(const QVariantMap& Linea, const TDesglose& Desglose);
+    bool TieneRutaPropia(const TFilaImpresionOferta& Linea, const TDesglose& Desglose);
+    bool LeerRutas(const TSeleccionListadoOferta& s, const QHash<qint64, QPair<bool, bool>>& Opciones,
+                   TDesglose& Desglose, QString& Error);
 
     TSqlConnection& m_empresa;
     TMDAlmacen& m_almacen;
