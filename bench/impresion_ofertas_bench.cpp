@@ -3,8 +3,8 @@
 // operations and a component, printed with the routing detail) read by the quote print, valued
 // with the quote totals, against the bare statements that read the same quotes, lines and
 // routing rows with the same look-ups and totals in the same run, on SQLite and, when
-// TARVELO_TEST_PG_HOST is set, PostgreSQL. Checked on both roads: the header and line counts and
-// the sum of the quote totals.
+// TARVELO_TEST_PG_HOST is set, PostgreSQL (best of 5 runs each). Checked on both roads: the header
+// and line counts and the sum of the quote totals.
 #include "FacturacionBench.h"
 #include "sales/quotes/ImpresionOferta.h"
 #include "stock/ObjetosServidorAlmacen.h"
@@ -102,7 +102,7 @@ double ImpresionPrograma(TXOQDatabase& db)
         c = {filas.Cabeceras.size(), filas.Lineas.size(), 0};
         for (const QVariantMap& f : filas.Cabeceras)
             c.Total += f.value("TotalOferta").toDouble();
-    });
+    }, 5);
 }
 
 // The same rows by hand: the quotes with their names and totals, the lines with their article
@@ -149,7 +149,7 @@ double ImpresionDesnuda(TSqlConnection& c)
         for (const auto& f : q.rows)
             cuenta.Total += TextoANumero(ValorClave(QStringLiteral("TotalOferta"), f[totales].toString()),
                                          QStringLiteral("PuntoDecimal"));
-    });
+    }, 5);
 }
 
 void MedirImpresionOfertas(const TSqlConnectionParams& base, const char* motor)
