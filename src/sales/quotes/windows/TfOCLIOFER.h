@@ -134,8 +134,8 @@ public:
     // The quote's margins window (modal), which offers the margin lines of the margin code when
     // the quote has none; nothing without a margin code. The totals follow it.
     void AccesoMargenesOferta();
-    // The quote document listing (when the user may open it), given the quote shown as each of
-    // its ranges: DesdeOferta/HastaOferta, ...Cliente, ...Agente, ...ResponsableCuenta, ...Fecha.
+    // The quote document listing (when the user may open it), given through its options the
+    // quote shown as each of its ranges: number, customer, agent, account manager and date.
     void ImprimirDocumentoOferta();
     // "Actualizar el Precio Costo de la Línea": a line priced at its routing's cost takes the
     // routing's unit cost for its quantity (0 once the routing is deleted) and is posted.
