@@ -116,6 +116,35 @@ struct TCopiasRuta::TDatos
             *Error = r.error;
         return r.ok;
     }
+    // The rows of one of a line's routing tables copied into production's table in one
+    // statement: the columns both tables have, by name, under the production routing's keys;
+    // `Expresiones` gives a column (upper case) a value computed from the source row.
+    void CopiarAProduccion(const QString& Origen, const QString& Destino, const TClaveRuta& Ruta,
+                           const QHash<QString, QString>& Expresiones = {})
+    {
+        QSet<QString> enOrigen;
+        for (const QString& c : Columnas(Origen))
+            enOrigen << c.toUpper();
+        QStringList nombres, valores;
+        QVariantList parametros;
+        for (const QString& c : Columnas(Destino)) {
+            const QString u = c.toUpper();
+            if (u == QLatin1String("CODIGOARTICULO") || u == QLatin1String("CODIGORUTA")) {
+                valores << QStringLiteral("?");
+                parametros << (u == QLatin1String("CODIGOARTICULO") ? Ruta.CodigoArticulo : Ruta.CodigoRuta);
+            } else if (enOrigen.contains(u)) {
+                valores << Expresiones.value(u, c);
+            } else {
+                continue;
+            }
+            nombres << c;
+        }
+        parametros << ValoresRuta(Ruta);
+        Ejecutar(QStringLiteral("INSERT INTO ") + Destino + QStringLiteral(" (") + nombres.join(QLatin1Char(',')) +
+                     QStringLiteral(") SELECT ") + valores.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + Origen +
+                     kEnRutaAuxiliar,
+                 parametros);
+    }
     void InsertarOFallar(const QString& Tabla, const QVariantMap& Fila)
     {
         QString error;
@@ -173,9 +202,14 @@ TResultadoCopiaRuta TCopiasRuta::CrearRutaDesdeRutaAuxiliar(int NumeroOferta, in
     try {
         ruta = RutaDeLinea(NumeroOferta, LineaOferta);
     } catch (const std::exception& e) {
-        return {false, {}, ConMotivo(kNoCopiaRutaAuxiliar, QString::fromUtf8(e.what()))};
+        return CopiaRutaAuxiliarFallida(QString::fromUtf8(e.what()));
     }
     return CrearRutaDesdeRutaAuxiliar(ruta, Silenciosa);
+}
+
+TResultadoCopiaRuta CopiaRutaAuxiliarFallida(const QString& Motivo)
+{
+    return {false, {}, ConMotivo(kNoCopiaRutaAuxiliar, Motivo)};
 }
 
 TResultadoCopiaRuta TCopiasRuta::CrearRutaDesdeRutaAuxiliar(const TClaveRuta& Ruta, bool Silenciosa)
@@ -191,7 +225,7 @@ TResultadoCopiaRuta TCopiasRuta::CrearRutaDesdeRutaAuxiliar(const TClaveRuta& Ru
         return true;
     });
     if (!ok)
-        return {false, {}, ConMotivo(kNoCopiaRutaAuxiliar, error)};
+        return CopiaRutaAuxiliarFallida(error);
     TResultadoCopiaRuta r{true, codigo, {}};
     if (!Silenciosa && !creados.isEmpty())
         r.Mensaje = kArticulosCreados + creados.join(QString());
@@ -221,38 +255,21 @@ void TCopiasRuta::CopiarOperacionesAProduccion(const TClaveRuta& Ruta)
 {
     // An internal operation's price is the centre's tariff, which production takes from the
     // centre itself: production keeps 0.
-    const auto operacion = [&](QVariantMap& Fila) {
-        EnProduccion(Fila, Ruta);
-        if (Texto(Fila, "TipoOperacion") == kInterna)
-            PonerCampo(Fila, "Precio", 0.0);
-    };
-    const QVariantList auxiliar = ValoresRuta(Ruta);
-    QHash<int, QList<QVariantMap>> alternativas;
-    for (const QVariantMap& a :
-         d->Filas(QStringLiteral("SELECT * FROM OPALTAUX") + kEnRutaAuxiliar + QStringLiteral(" ORDER BY NumeroOperacion, Linea"),
-                  auxiliar))
-        alternativas[Campo(a, "NumeroOperacion").toInt()] << a;
-    for (QVariantMap op :
-         d->Filas(QStringLiteral("SELECT * FROM OPERAUX") + kEnRutaAuxiliar + QStringLiteral(" ORDER BY NumeroOperacion"),
-                  auxiliar)) {
-        const int numero = Campo(op, "NumeroOperacion").toInt();
-        operacion(op);
-        d->InsertarOFallar(QStringLiteral("OPERCION"), op);
-        for (QVariantMap alternativa : alternativas.value(numero)) {
-            operacion(alternativa);
-            d->InsertarOFallar(QStringLiteral("OPERALT"), alternativa);
-        }
-    }
+    const QHash<QString, QString> precio = {
+        {QStringLiteral("PRECIO"),
+         QStringLiteral("CASE WHEN TRIM(TipoOperacion) = '") + kInterna + QStringLiteral("' THEN 0 ELSE Precio END")}};
+    d->CopiarAProduccion(QStringLiteral("OPERAUX"), QStringLiteral("OPERCION"), Ruta, precio);
+    d->CopiarAProduccion(QStringLiteral("OPALTAUX"), QStringLiteral("OPERALT"), Ruta, precio);
 }
 
 void TCopiasRuta::CopiarComponentesAProduccion(const TClaveRuta& Ruta, QStringList& Creados)
 {
+    // A component that is no article yet becomes one first, so that production's row names an
+    // article.
     QSet<QString> nuevos;
-    for (QVariantMap c : ComponentesConArticulo(Ruta)) {
+    for (const QVariantMap& c : ComponentesConArticulo(Ruta))
         CrearArticuloComponente(c, nuevos, Creados);
-        EnProduccion(c, Ruta);
-        d->InsertarOFallar(QStringLiteral("COMPONEN"), c);
-    }
+    d->CopiarAProduccion(QStringLiteral("COMPOAUX"), QStringLiteral("COMPONEN"), Ruta);
 }
 
 QList<QVariantMap> TCopiasRuta::ComponentesConArticulo(const TClaveRuta& Ruta)

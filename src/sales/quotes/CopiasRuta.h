@@ -27,6 +27,9 @@ struct TResultadoCopiaRuta
     QString Mensaje;
 };
 
+// The answer of a rebuild of a line's routing that could not be saved, with the engine's reason.
+TResultadoCopiaRuta CopiaRutaAuxiliarFallida(const QString& Motivo);
+
 // What a copy into a line's routing or into a template gave. Mensaje: why it failed, or (Ok)
 // a notice to show, e.g. the articles the copy had to create.
 struct TResultadoCopia

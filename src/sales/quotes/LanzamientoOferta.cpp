@@ -391,6 +391,37 @@ void TLanzamientoOferta::AceptarLinea(int NumeroOferta, const QVariantMap& Ofert
         Resultado.TextosAviso << qMakePair(QStringLiteral("Aviso de Pedido de Cliente:"), aviso);
 }
 
+QHash<int, TResultadoCopiaRuta> TLanzamientoOferta::ReconstruirRutas(
+    int NumeroOferta, const QList<TLineaLanzada>& Lanzadas)
+{
+    // One transaction for the batch, each rebuild a savepoint of its own: a rebuild that fails
+    // keeps that line's old routing whole and the others stand, and the batch commits once
+    // rather than once a line.
+    QHash<int, TResultadoCopiaRuta> rutas;
+    QString error;
+    const bool ok = EnTransaccionDocumentoVenta(d->db, error, [&] {
+        for (const TLineaLanzada& l : Lanzadas) {
+            d->Progreso(QStringLiteral("Actualizando Ruta de Producción de la línea de oferta ") +
+                        QString::number(l.LineaOferta));
+            TPuntoGuardado punto(d->db);
+            TResultadoCopiaRuta ruta =
+                d->copias.CrearRutaDesdeRutaAuxiliar(NumeroOferta, l.LineaOferta, true);
+            if (ruta.Ok)
+                ruta.Ok = punto.Confirmar();
+            else
+                punto.Fallar();
+            rutas.insert(l.LineaOferta, ruta);
+        }
+        return true;
+    });
+    if (!ok) {
+        // Nothing of the batch was kept: every line keeps its old routing.
+        for (const TLineaLanzada& l : Lanzadas)
+            rutas.insert(l.LineaOferta, CopiaRutaAuxiliarFallida(error));
+    }
+    return rutas;
+}
+
 void TLanzamientoOferta::LanzarOrdenes(int NumeroOferta, const QList<TLineaLanzada>& Lanzadas,
                                        TResultadoLanzamiento& Resultado)
 {
@@ -403,13 +434,11 @@ void TLanzamientoOferta::LanzarOrdenes(int NumeroOferta, const QList<TLineaLanza
                        QStringLiteral("SELECT CodigoCliente FROM OFERTA WHERE NumeroOferta = ?"),
                        {NumeroOferta}))
             .toInt();
+    const QHash<int, TResultadoCopiaRuta> rutas = ReconstruirRutas(NumeroOferta, Lanzadas);
     for (const TLineaLanzada& l : Lanzadas) {
         const QString lineaOferta = QString::number(l.LineaOferta);
         const QString numeroPedido = NumeroPedidoOrdenFabricacion(pedido, l.LineaPedido);
-        d->Progreso(QStringLiteral("Actualizando Ruta de Producción de la línea de oferta ") +
-                    lineaOferta);
-        const TResultadoCopiaRuta ruta =
-            d->copias.CrearRutaDesdeRutaAuxiliar(NumeroOferta, l.LineaOferta, true);
+        const TResultadoCopiaRuta ruta = rutas.value(l.LineaOferta);
         if (!ruta.Ok) {
             // A launch on the standard route would not be what the line was quoted on.
             Resultado.Avisos

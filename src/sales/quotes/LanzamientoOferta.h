@@ -4,13 +4,17 @@
 // chosen line while the user may not create articles, a line that already has an order line),
 // then one transaction writes the order header from the quote header, an order line per quote
 // line, the quote lines "Aceptada" with the quote's state, the quote's document links and the
-// lines' extended descriptions; a failure of the header leaves nothing. After the commit, each
-// order line gets the production routing of its quote line rebuilt and its manufacturing order
-// asked of production; what did not go is summed up line by line.
+// lines' extended descriptions; a failure of the header leaves nothing. After the commit, the
+// order lines get the production routings of their quote lines rebuilt (one transaction, a
+// savepoint a line), then each its manufacturing order asked of production; what did not go is
+// summed up line by line.
 //
 // The questions (confirmation, series, the two answers a window keeps) go through the data
 // layer's messages; production through its service hooks.
 
+#include "sales/quotes/CopiasRuta.h"
+
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -84,6 +88,9 @@ private:
                       const TRespuestasLanzamiento& Respuestas, TResultadoLanzamiento& Resultado);
     void LanzarOrdenes(int NumeroOferta, const QList<TLineaLanzada>& Lanzadas,
                        TResultadoLanzamiento& Resultado);
+    // Every launched line's production routing rebuilt from its quote routing, by quote line.
+    QHash<int, TResultadoCopiaRuta> ReconstruirRutas(int NumeroOferta,
+                                                     const QList<TLineaLanzada>& Lanzadas);
     void Paso(const char* Nombre);
     std::unique_ptr<TDatos> d;
 };

@@ -106,6 +106,17 @@ QString TLineasOferta::ClaveDocumento(int NumeroOferta, int Linea)
     return QString::number(NumeroOferta) + QLatin1Char('/') + QString::number(Linea);
 }
 
+QString TLineasOferta::CondicionDocumentosOferta(const QString& Columna)
+{
+    return Columna + QStringLiteral(" >= ? AND ") + Columna + QStringLiteral(" < ?");
+}
+
+QVariantList TLineasOferta::ValoresDocumentosOferta(int NumeroOferta)
+{
+    const QString numero = QString::number(NumeroOferta);
+    return {numero + QLatin1Char('/'), numero + QLatin1Char('0')};
+}
+
 void TLineasOferta::Paso(const char* Nombre)
 {
     if (PuntoControl)
@@ -702,11 +713,12 @@ QHash<int, TCamposLineaOferta> TLineasOferta::CamposCalculados(int NumeroOferta,
                        "LEFT JOIN MOTDENOF D ON D.Codigo = L.CodigoMotivoDenegacion "
                        "WHERE L.NumeroOferta = ? AND L.Linea BETWEEN ? AND ? "
                        "UNION ALL SELECT 'R', 0, R.NumeroDocumento, NULL FROM RUTAAUX R "
-                       "WHERE ? = 1 AND CAST(R.NumeroDocumento AS VARCHAR(20)) LIKE ? "
-                       "UNION ALL SELECT 'D', 0, B.ClaveTabla, NULL FROM BLOBTAB B "
-                       "WHERE B.NombreTabla = 'LOFERTA' AND B.ClaveTabla >= ? AND B.ClaveTabla < ?"),
-        {NumeroOferta, DesdeLinea, HastaLinea, rutas ? 1 : 0, QString::number(NumeroOferta) + QStringLiteral("/%"),
-         QString::number(NumeroOferta) + QStringLiteral("|"), QString::number(NumeroOferta) + QStringLiteral("}")});
+                       "WHERE ? = 1 AND ") + CondicionDocumentosOferta(QStringLiteral("R.NumeroDocumento")) +
+            QStringLiteral(" UNION ALL SELECT 'D', 0, B.ClaveTabla, NULL FROM BLOBTAB B "
+                           "WHERE B.NombreTabla = 'LOFERTA' AND B.ClaveTabla >= ? AND B.ClaveTabla < ?"),
+        QVariantList{NumeroOferta, DesdeLinea, HastaLinea, rutas ? 1 : 0} + ValoresDocumentosOferta(NumeroOferta) +
+            QVariantList{QString::number(NumeroOferta) + QStringLiteral("|"),
+                         QString::number(NumeroOferta) + QStringLiteral("}")});
     if (!r.ok)
         return campos;
     QList<int> conRuta, conDocumentos;

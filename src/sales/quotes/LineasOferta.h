@@ -102,6 +102,12 @@ public:
 
     // The document key of a line's auxiliary data: "1250/3".
     static QString ClaveDocumento(int NumeroOferta, int Linea);
+    // The condition on `Columna` of the document keys of a quote's lines, and its two values:
+    // the range from "1250/" up to "12500" ("0" follows "/"), which holds exactly the keys that
+    // begin with "1250/" (texts sort by code point on both engines) and which the key's index
+    // reads, where a LIKE reads and folds every row.
+    static QString CondicionDocumentosOferta(const QString& Columna);
+    static QVariantList ValoresDocumentosOferta(int NumeroOferta);
 
     // ---- Line rules ----
     // The next entered line (highest of 1..8999 plus one); -1 once 8999 is taken.

@@ -5,6 +5,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "sales/orders/FilasDocumentoVenta.h"
+#include "sales/quotes/LineasOferta.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QDate>
@@ -674,6 +675,32 @@ struct TLineaRuta
 
 } // namespace
 
+bool TRutaAuxiliar::RutasOfertaEnOrden(int NumeroOferta)
+{
+    // One statement that answers no rows for a quote in step, the usual case, so that showing it
+    // reads no routing row. The quote's lines and the routing keys of its four tables, compared
+    // as the upkeep compares them (trimmed, case by case), are grouped by document and article:
+    // a group of routing rows is in order when a line of that document and article is in it and
+    // each of its routes has a header.
+    const QString condicion = TLineasOferta::CondicionDocumentosOferta(QStringLiteral("NumeroDocumento"));
+    const QVariantList valores = TLineasOferta::ValoresDocumentosOferta(NumeroOferta);
+    const QString clave = QStringLiteral(
+        " UNION ALL SELECT COALESCE(TRIM(CAST(NumeroDocumento AS VARCHAR(20))), '') AS D, "
+        "COALESCE(TRIM(CAST(CodigoArticulo AS VARCHAR(30))), '') AS A, "
+        "COALESCE(TRIM(CAST(CodigoRuta AS VARCHAR(10))), '') AS R, %1 AS C, 0 AS L FROM %2 WHERE ") + condicion;
+    const TSqlResult r = d->Conexion().Execute(
+        QStringLiteral("SELECT D FROM (SELECT ? || CAST(Linea AS VARCHAR(10)) AS D, "
+                       "COALESCE(TRIM(CAST(CodigoArticulo AS VARCHAR(30))), '') AS A, NULL AS R, 0 AS C, 1 AS L "
+                       "FROM LOFERTA WHERE NumeroOferta = ?") +
+            clave.arg("1", "RUTAAUX") + clave.arg("0", "OPERAUX") + clave.arg("0", "OPALTAUX") +
+            clave.arg("0", "COMPOAUX") +
+            QStringLiteral(") K GROUP BY D, A HAVING COUNT(R) > 0 AND (MAX(L) = 0 OR "
+                           "COUNT(DISTINCT R) <> COUNT(DISTINCT CASE WHEN C = 1 THEN R END))"),
+        QVariantList{QString::number(NumeroOferta) + QLatin1Char('/'), NumeroOferta} + valores + valores + valores +
+            valores);
+    return r.ok && r.rows.isEmpty();
+}
+
 bool TRutaAuxiliar::RepararRutasOferta(int NumeroOferta, bool& Cambios, QString& Error)
 {
     // Worked out first outside a transaction (showing a quote in step costs one read); only a
@@ -685,19 +712,20 @@ bool TRutaAuxiliar::RepararRutasOferta(int NumeroOferta, bool& Cambios, QString&
         // server's case-folding texts fold both sides of every comparison, which cost several
         // times the whole read: the keys come as they stand, one per row (the sets below make
         // them unique, not DISTINCT), and the prefix, digits and a slash, is matched as plain text.
-        const QString documentos = QStringLiteral(
-            " SELECT '%1', 0, NumeroDocumento, CodigoArticulo, CodigoRuta, NULL, NULL FROM %2 "
-            "WHERE CAST(NumeroDocumento AS VARCHAR(20)) LIKE ?");
+        const QString condicion = TLineasOferta::CondicionDocumentosOferta(QStringLiteral("NumeroDocumento"));
+        const QVariantList valores = TLineasOferta::ValoresDocumentosOferta(NumeroOferta);
+        const QString documentos =
+            QStringLiteral(" SELECT '%1', 0, NumeroDocumento, CodigoArticulo, CodigoRuta, NULL, NULL FROM %2 WHERE ") +
+            condicion;
         const TSqlResult r = d->Conexion().Execute(
             QStringLiteral("SELECT 'L', Linea, NULL, CodigoArticulo, Version, NULL, NULL FROM LOFERTA "
                            "WHERE NumeroOferta = ? UNION ALL") +
                 documentos.arg("R", "RUTAAUX") + QStringLiteral(" UNION ALL") + documentos.arg("O", "OPERAUX") +
                 QStringLiteral(" UNION ALL") + documentos.arg("A", "OPALTAUX") +
                 QStringLiteral(" UNION ALL SELECT 'C', 0, NumeroDocumento, CodigoArticulo, CodigoRuta, "
-                               "CodigoComponente, CodigoRutaComponente FROM COMPOAUX "
-                               "WHERE CAST(NumeroDocumento AS VARCHAR(20)) LIKE ?"),
-            {NumeroOferta, prefijo + QLatin1Char('%'), prefijo + QLatin1Char('%'), prefijo + QLatin1Char('%'),
-             prefijo + QLatin1Char('%')});
+                               "CodigoComponente, CodigoRutaComponente FROM COMPOAUX WHERE ") +
+                condicion,
+            QVariantList{NumeroOferta} + valores + valores + valores + valores);
         if (!r.ok)
             throw std::runtime_error(r.error.toStdString());
         QHash<QString, TLineaRuta> lineas;
@@ -775,6 +803,8 @@ bool TRutaAuxiliar::RepararRutasOferta(int NumeroOferta, bool& Cambios, QString&
         return true;
     };
     Cambios = false;
+    if (RutasOfertaEnOrden(NumeroOferta))
+        return true;
     try {
         trabajo(false);
     } catch (const std::exception& e) {

@@ -133,6 +133,9 @@ private:
     void ComprobarCodigosMemo(const QVariantMap& Fila, const char* Columna, const char* TablaCodigos,
                               const QString& Mensaje, TComprobacionRuta& R);
     bool GrabarEnTransaccion(TTablaRuta Tabla, QVariantMap& Fila, const QVariantMap& Anterior);
+    // Whether every routing row of the quote is under a line of its article and has its
+    // header: then the upkeep has nothing to do. False when it cannot tell.
+    bool RutasOfertaEnOrden(int NumeroOferta);
     void AsegurarCabecera(const TClaveRuta& Ruta);
     QStringList Pegar(TTablaRuta Tabla, const TClaveRuta& Origen, const TClaveRuta& Destino, const QString& Mensaje);
     void Paso(const char* Nombre);

@@ -39,6 +39,7 @@ TEST(ReglasMaestro, KeyLimits)
     const QString entre9999 = "¡ El valor debe estar entre 1 y 9999 !";
     const QString entre32 = "¡ El valor debe estar entre 1 y 9999999999 !";
     const QString serie = "¡ El valor debe estar entre 0 y 999999999 !";
+    const QString entre9 = "¡ El valor debe estar entre 1 y 999999999 !";
     struct {
         TTipoClave tipo;
         QVariant valor;
@@ -50,6 +51,9 @@ TEST(ReglasMaestro, KeyLimits)
                  {TTipoClave::Entero32, 0, entre32},    {TTipoClave::Serie, 0, ""},
                  {TTipoClave::Serie, 999999999, ""},    {TTipoClave::Serie, -1, serie},
                  {TTipoClave::Serie, 1000000000, serie}, {TTipoClave::Texto, "ES", ""},
+                 {TTipoClave::Entero9, 1, ""},          {TTipoClave::Entero9, 999999999, ""},
+                 {TTipoClave::Entero9, 0, entre9},      {TTipoClave::Entero9, 1000000000, entre9},
+                 {TTipoClave::Entero9, "x", entre9},
                  // An empty key is not a limit: leaving it cancels the new record.
                  {TTipoClave::Entero16, QVariant(), ""}, {TTipoClave::Entero16, " ", ""}};
     for (const auto& c : casos)

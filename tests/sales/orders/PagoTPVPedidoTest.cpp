@@ -20,10 +20,11 @@ QDateTime DiaTPV(int DiasAntes)
 }
 
 // A status answer of the gateway for one finished operation with this answer code.
-QString RespuestaTPV(const QString& Codigo, const QString& Estado = QStringLiteral("F"))
+QString RespuestaTPV(const QString& Codigo, const QString& Estado = QStringLiteral("F"),
+                     const QString& Fecha = QStringLiteral("2024-03-05"))
 {
     return "<Messages><Version Ds_Version=\"0.0\"><Message><Response><Ds_Order>7</Ds_Order>"
-           "<Ds_Date>2024-03-05</Ds_Date><Ds_Hour>10:15</Ds_Hour><Ds_Amount>12100</Ds_Amount><Ds_Response>" +
+           "<Ds_Date>" + Fecha + "</Ds_Date><Ds_Hour>10:15</Ds_Hour><Ds_Amount>12100</Ds_Amount><Ds_Response>" +
            Codigo + "</Ds_Response><Ds_State>" + Estado + "</Ds_State></Response></Message></Version></Messages>";
 }
 } // namespace
@@ -105,6 +106,37 @@ TEST(SemaforoTPVVirtual, PorLaEdadDeLaSolicitud)
             << i;
 }
 
+// Days between a request and today across month, leap-day and year ends, as Python's datetime
+// counts them ((date(hoy) - date(solicitud)).days): the link lives while fewer days than its
+// life have passed, a request of today is red.
+TEST(SemaforoTPVVirtual, DiasContadosComoPythonDatetime)
+{
+    using S = TSemaforoTPVVirtual;
+    struct Caso
+    {
+        QDate solicitud, hoy;
+        int dias;
+    };
+    const QList<Caso> casos = {
+        {QDate(2024, 2, 28), QDate(2024, 3, 1), 2},    {QDate(2024, 2, 29), QDate(2024, 3, 1), 1},
+        {QDate(2023, 12, 31), QDate(2024, 3, 1), 61},  {QDate(2024, 2, 29), QDate(2025, 1, 2), 308},
+        {QDate(2024, 12, 30), QDate(2025, 1, 2), 3},   {QDate(2024, 12, 29), QDate(2025, 1, 2), 4},
+        {QDate(2025, 1, 1), QDate(2025, 1, 2), 1},     {QDate(2023, 12, 31), QDate(2025, 1, 2), 368},
+        {QDate(2024, 12, 30), QDate(2024, 12, 31), 1}, {QDate(2023, 12, 31), QDate(2024, 12, 31), 366},
+        {QDate(2024, 3, 1), QDate(2024, 3, 1), 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(qPrintable(c.solicitud.toString(Qt::ISODate) + " " + c.hoy.toString(Qt::ISODate)));
+        const QDateTime solicitud(c.solicitud, QTime(23, 59));
+        EXPECT_EQ(c.solicitud.daysTo(c.hoy), c.dias);
+        EXPECT_EQ(TPagoTPVPedido::Semaforo(solicitud, kVaciaTPV, 3, c.hoy),
+                  c.dias > 0 && c.dias < 3 ? S::Morado : S::Rojo);
+        EXPECT_EQ(TPagoTPVPedido::Semaforo(solicitud, kVaciaTPV, c.dias + 1, c.hoy), c.dias > 0 ? S::Morado : S::Rojo);
+        EXPECT_EQ(TPagoTPVPedido::Semaforo(solicitud, kVaciaTPV, c.dias, c.hoy), S::Rojo);
+        EXPECT_EQ(TPagoTPVPedido::Semaforo(solicitud, QDateTime(c.hoy, QTime(8, 0)), 3, c.hoy), S::Verde);
+    }
+}
+
 TEST_P(PagoTPVPedidoTest, SolicitudUnaVezSoloConSuFormaDePagoYSinServir)
 {
     EXPECT_EQ(pago->SemaforoPedido(7), TSemaforoTPVVirtual::Blanco);
@@ -119,6 +151,9 @@ TEST_P(PagoTPVPedidoTest, SolicitudUnaVezSoloConSuFormaDePagoYSinServir)
     EXPECT_TRUE(r.Aviso.isEmpty() && r.Informacion.isEmpty() && !r.Escrito);
     EXPECT_TRUE(peticiones.isEmpty());
     Ejecutar("DELETE FROM LALBARAN");
+    // No date at all is no earlier request either.
+    Ejecutar("UPDATE PEDIDO SET FechaSolicitudTPVVirtual = NULL, FechaPagoTPVVirtual = NULL");
+    EXPECT_EQ(pago->SemaforoPedido(7), TSemaforoTPVVirtual::Blanco);
     // The gateway's refusal is shown as it comes.
     codigo = "101";
     r = pago->SolicitarPago(7);
@@ -156,7 +191,9 @@ TEST_P(PagoTPVPedidoTest, EstadoApruebaSoloUnPagoTerminadoConCodigoNumericoMenor
         const char* mostrado;
     };
     // A code that does not read as a number approves nothing.
-    for (const Caso& c : {Caso{"0100", "F", "Finalizado"}, Caso{"XX", "F", "Finalizado"}, Caso{"0099", "P", "En Proceso"}}) {
+    for (const Caso& c : {Caso{"0100", "F", "Finalizado"}, Caso{"100", "F", "Finalizado"}, Caso{"XX", "F", "Finalizado"},
+                          Caso{"abc", "F", "Finalizado"}, Caso{"", "F", "Finalizado"}, Caso{"-1", "F", "Finalizado"},
+                          Caso{"0099", "P", "En Proceso"}}) {
         SCOPED_TRACE(c.codigo);
         respuesta = RespuestaTPV(c.codigo, c.estado);
         const TResultadoTPVVirtual r = pago->ConsultarPago(7);
@@ -165,6 +202,13 @@ TEST_P(PagoTPVPedidoTest, EstadoApruebaSoloUnPagoTerminadoConCodigoNumericoMenor
         EXPECT_EQ(Fecha("FechaPagoTPVVirtual"), kVaciaTPV);
     }
     EXPECT_EQ(pago->SemaforoPedido(7), TSemaforoTPVVirtual::Morado);
+    // Approved, but with a date that cannot be read: nothing is stored, and the user is told.
+    respuesta = RespuestaTPV("99", "F", "2024-13-45");
+    TResultadoTPVVirtual ilegible = pago->ConsultarPago(7);
+    EXPECT_TRUE(ilegible.Estado.contains("Estado=Aprobada")) << qPrintable(ilegible.Estado);
+    EXPECT_FALSE(ilegible.Escrito);
+    EXPECT_FALSE(ilegible.Aviso.isEmpty());
+    EXPECT_EQ(Fecha("FechaPagoTPVVirtual"), kVaciaTPV);
     respuesta = RespuestaTPV("0099");
     TResultadoTPVVirtual r = pago->ConsultarPago(7);
     EXPECT_TRUE(r.Estado.contains("Estado=Aprobada")) << qPrintable(r.Estado);

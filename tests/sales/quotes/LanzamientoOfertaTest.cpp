@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 
 #include <stdexcept>
+#include <tuple>
 
 namespace
 {
@@ -333,6 +334,56 @@ TEST_P(LanzamientoOfertaTest, ProductionsRefusalKeepsTheOrderLine)
     EXPECT_EQ(Filas("LPEDIDO"), 4);
     EXPECT_EQ(Texto("SELECT Linea FROM LOFERTA WHERE Estado = 'Aceptada' ORDER BY Linea"),
               "3\n4\n5\n6");
+}
+
+TEST_P(LanzamientoOfertaTest, ARoutingThatCannotBeRebuiltKeepsItsOldRowsAndTheOtherLinesGoOn)
+{
+    // Line 5's routing cannot be copied into production; line 7's can.
+    for (const auto& [documento, articulo, ruta, operacion] :
+         {std::tuple{"50/5", "B", "R2", "Falla"}, std::tuple{"50/7", "A", "R1", "Torneado"}}) {
+        Ejecutar("INSERT INTO RUTAAUX (NumeroDocumento, CodigoArticulo, CodigoRuta, Descripcion) "
+                 "VALUES (?, ?, ?, 'Ruta de oferta')",
+                 {documento, articulo, ruta});
+        Ejecutar("INSERT INTO OPERAUX (NumeroDocumento, CodigoArticulo, CodigoRuta, NumeroOperacion, "
+                 "TipoOperacion, Descripcion, Precio) VALUES (?, ?, ?, 10, 'Interna', ?, 35), "
+                 "(?, ?, ?, 20, 'Externa', 'Pintado', 4)",
+                 {documento, articulo, ruta, operacion, documento, articulo, ruta});
+        Ejecutar("INSERT INTO COMPOAUX (NumeroDocumento, CodigoArticulo, CodigoRuta, NumeroSecuencia, "
+                 "CodigoComponente, Cantidad, Tipo, NumeroOperacion) VALUES (?, ?, ?, 10, 'C', 2, "
+                 "'Pieza', 10)",
+                 {documento, articulo, ruta});
+    }
+    Ejecutar("INSERT INTO RUTA (CodigoArticulo, CodigoRuta, Descripcion) VALUES ('B', 'R2', 'Vieja')");
+    Ejecutar("INSERT INTO OPERCION (CodigoArticulo, CodigoRuta, NumeroOperacion, Descripcion) VALUES "
+             "('B', 'R2', 10, 'Vieja')");
+    Averia("OPERCION", "INSERT", "NEW.Descripcion = 'Falla'");
+    sink.Script({"SI", "NO", "NO"});
+    ASSERT_TRUE(lanzamiento->Lanzar(50, {5, 7}, respuestas, resultado))
+        << qPrintable(Mostrados().join("|"));
+
+    // Line 5 keeps production's old routing and asks for no order; its order line stands.
+    EXPECT_EQ(Texto("SELECT r.Descripcion, o.NumeroOperacion, o.Descripcion FROM RUTA r JOIN OPERCION o "
+                    "ON o.CodigoArticulo = r.CodigoArticulo AND o.CodigoRuta = r.CodigoRuta "
+                    "WHERE r.CodigoArticulo = 'B'"),
+              "Vieja,10,Vieja");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM COMPONEN WHERE CodigoArticulo = 'B'").toInt(), 0);
+    ASSERT_EQ(resultado.Avisos.size(), 1);
+    EXPECT_TRUE(resultado.Avisos[0].startsWith("No se ha podido lanzar la Orden de Fabricación de la "
+                                                "línea de pedido 1/1\r\n¡No ha sido posible copiar la "
+                                                "Ruta Auxiliar!"))
+        << qPrintable(resultado.Avisos[0]);
+    EXPECT_EQ(Filas("LPEDIDO"), 2);
+    // Line 7's routing rebuilt: every row under production's keys, an internal operation at 0.
+    EXPECT_EQ(Texto("SELECT NumeroOperacion, TipoOperacion, Descripcion, Precio FROM OPERCION WHERE "
+                    "CodigoArticulo = 'A' AND CodigoRuta = 'R1' ORDER BY NumeroOperacion"),
+              "10,Interna,Torneado,0\n20,Externa,Pintado,4");
+    EXPECT_EQ(Texto("SELECT CodigoComponente, Cantidad FROM COMPONEN WHERE CodigoArticulo = 'A' AND "
+                    "CodigoRuta = 'R1'"),
+              "C,2");
+    ASSERT_EQ(produccion.peticiones.size(), 1);
+    EXPECT_EQ(produccion.peticiones[0].NumeroPedido, "1/2");
+    EXPECT_EQ(produccion.peticiones[0].CodigoRuta, "R1");
+    EXPECT_EQ(resultado.OrdenesLanzadas, QList<int>{500});
 }
 
 INSTANTIATE_FOR_ENGINES(LanzamientoOfertaTest);

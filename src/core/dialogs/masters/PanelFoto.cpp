@@ -20,7 +20,7 @@ std::function<QString(const QString&, const QString&)> TPanelFoto::ElegirArchivo
         return QFileDialog::getOpenFileName(nullptr, Titulo, {}, Filtro);
     };
 
-QString ComprobarArchivoFoto(const QString& Path, qint64 TamanoMaximo)
+QString ComprobarArchivoFoto(const QString& Path, qint64 TamanoMaximo, const QStringList& Formatos)
 {
     const QFileInfo info(Path);
     if (!info.isFile())
@@ -31,7 +31,9 @@ QString ComprobarArchivoFoto(const QString& Path, qint64 TamanoMaximo)
             .arg(TamanoMaximo / (1024 * 1024));
     QImageReader lector(Path);
     lector.setDecideFormatFromContent(true);
-    if (lector.read().isNull())
+    // The format is the content's, whatever the file's name says.
+    const QString formato = QString::fromLatin1(lector.format()).toLower();
+    if (lector.read().isNull() || (!Formatos.isEmpty() && !Formatos.contains(formato)))
         return QStringLiteral("El archivo ") + Path + QStringLiteral(" no es una imagen válida");
     return {};
 }
@@ -69,7 +71,7 @@ bool TPanelFoto::GuardarFoto(const QString& Path)
 {
     if (!ModuloDatos || m_clave.isEmpty())
         return false;
-    const QString motivo = ComprobarArchivoFoto(Path);
+    const QString motivo = ComprobarArchivoFoto(Path, TamanoMaximo, FormatosAdmitidos);
     if (!motivo.isEmpty()) {
         MensajeAviso(motivo);
         return false;

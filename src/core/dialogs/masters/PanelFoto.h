@@ -6,6 +6,8 @@
 
 #include "platform/ui/Controles.h"
 
+#include <QStringList>
+
 #include <functional>
 
 class TPanelFoto : public TPanel
@@ -18,6 +20,10 @@ public:
     TPopupMenu* MenuFoto = nullptr;
 
     static constexpr qint64 kTamanoMaximo = 8 * 1024 * 1024;
+    // The cap of a stored picture, and the formats taken as read from the file's content
+    // ("bmp", "jpeg", "png"...; empty: any picture that can be read).
+    qint64 TamanoMaximo = kTamanoMaximo;
+    QStringList FormatosAdmitidos;
 
     // The record whose photo the panel shows (logical table name and key text, several key
     // fields joined with "|"); loads its stored photo.
@@ -43,6 +49,7 @@ private:
     QString m_clave;
 };
 
-// Why a file cannot be a photo ("" when it can): missing, too large, or not a readable
-// picture.
-QString ComprobarArchivoFoto(const QString& Path, qint64 TamanoMaximo = TPanelFoto::kTamanoMaximo);
+// Why a file cannot be a photo ("" when it can): missing, too large, not a readable picture,
+// or (Formatos given) a picture whose content is of none of those formats.
+QString ComprobarArchivoFoto(const QString& Path, qint64 TamanoMaximo = TPanelFoto::kTamanoMaximo,
+                             const QStringList& Formatos = {});

@@ -73,6 +73,10 @@ QString ComprobarLimiteClave(TTipoClave Tipo, const QVariant& Valor)
         if (!ok || n < 0 || n > 999999999)
             return QStringLiteral("¡ El valor debe estar entre 0 y 999999999 !");
         break;
+    case TTipoClave::Entero9:
+        if (!ok || n < 1 || n > 999999999)
+            return QStringLiteral("¡ El valor debe estar entre 1 y 999999999 !");
+        break;
     case TTipoClave::Texto:
         break;
     }
@@ -135,7 +139,7 @@ TTextosMaestro TextosMaestro(const QString& Clase)
         {QStringLiteral("TfFACTENVA"), 6}, {QStringLiteral("TfFACTEFCA"), 7},
         {QStringLiteral("TfFACTAGEN"), 21},
         {QStringLiteral("TfFACTRESP"), 22}, {QStringLiteral("TfFACTTRAN"), 23},
-        {QStringLiteral("TfFACTCENT"), 24}};
+        {QStringLiteral("TfFACTCENT"), 24}, {QStringLiteral("TfPEDIPROM"), 25}};
     switch (indice.value(Clase, -1)) {
     case 0:
         return {QStringLiteral("Maestro de Monedas"), noModificado, yaExiste, yaExiste};
@@ -171,6 +175,8 @@ TTextosMaestro TextosMaestro(const QString& Clase)
                 noGrabado,
                 QStringLiteral("¿Está seguro de querer eliminar el registro y todas sus líneas?"),
                 QStringLiteral("¡ Se ha producido un error eliminando el registro !")};
+    case 25:
+        return {QStringLiteral("Maestro de Promociones"), otroUsuario, yaExiste, yaExiste};
     default:
         return {};
     }

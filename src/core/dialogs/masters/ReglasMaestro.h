@@ -29,6 +29,7 @@ enum class TTipoClave {
     Entero16, // 1..9999
     Entero32, // 1 and above
     Serie,    // 0..999999999
+    Entero9,  // 1..999999999
     Texto,    // any non-empty text
 };
 // The refusal of a key value ("" when accepted). An empty key is not refused here: leaving an

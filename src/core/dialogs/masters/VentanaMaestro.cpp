@@ -353,6 +353,7 @@ bool TfMaestro::Grabar(bool PorConforme)
         return false;
     m_grabando = true;
     bool grabado = false;
+    bool tratado = false;
     try {
         grabado = EnTransaccion(fGENEINIC ? fGENEINIC->Database : nullptr, [this] {
             Table1->Post();
@@ -362,11 +363,14 @@ bool TfMaestro::Grabar(bool PorConforme)
         // A check refused the record and said why; it stays as it is, to be corrected.
         m_grabando = false;
         return false;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         grabado = false;
+        tratado = TratarFalloGrabacion(estado, &e);
     }
     m_grabando = false;
     if (!grabado) {
+        if (tratado || TratarFalloGrabacion(estado, nullptr))
+            return false;
         if (estado == TEstadoMaestro::Edicion) {
             Table1->Cancel();
             MensajeAviso(Textos.FalloModificar);

@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QVariant>
 
+#include <exception>
+
 class QPushButton;
 class TDataSet;
 class TMainMenu;
@@ -144,6 +146,15 @@ protected:
     virtual void AntesDeCancelar() {}
     // Whether saving a new record through the commands starts the next one.
     virtual bool ContinuarTrasGrabar() const { return true; }
+    // A post the database refused (Error: what it raised, null when the commit failed): true
+    // when the window said why and left the record as it decided; false for the common
+    // handling (an edit is cancelled, and the window's texts say the post failed).
+    virtual bool TratarFalloGrabacion(TEstadoMaestro Estado, const std::exception* Error)
+    {
+        Q_UNUSED(Estado);
+        Q_UNUSED(Error);
+        return false;
+    }
 
     // Value lists that accept only their values, by field.
     QHash<QString, QStringList> ListasForzadas;

@@ -403,9 +403,9 @@ void TADOQuery::ReportConflict(const QString& table, const QList<TField*>& chang
         AddCondition(where, params, k->FieldName(), oldValues[k->Index()]);
     TSqlResult now = Run("SELECT " + columns.join(", ") + " FROM " + table + where, params);
     if (now.rows.isEmpty())
-        DatabaseError(QString("No se puede grabar el registro: otro usuario lo ha eliminado de "
-                              "la tabla %1 desde que se leyó.")
-                          .arg(table));
+        throw ERegistroModificado(QString("No se puede grabar el registro: otro usuario lo ha eliminado de "
+                                          "la tabla %1 desde que se leyó.")
+                                      .arg(table));
     QStringList others;
     for (int c = 0; c < changed.size(); ++c) {
         TField* f = changed[c];
@@ -420,7 +420,7 @@ void TADOQuery::ReportConflict(const QString& table, const QList<TField*>& chang
     }
     if (others.isEmpty())
         others = columns;
-    DatabaseError(
+    throw ERegistroModificado(
         QString("No se puede grabar el registro: otro usuario ha modificado %1 %2 "
                 "de la tabla %3 desde que se leyó. Vuelva a leer el registro y repita "
                 "el cambio.")

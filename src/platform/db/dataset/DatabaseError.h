@@ -25,6 +25,18 @@ private:
     TSqlErrorCategory m_category;
 };
 
+// A row changed or deleted by another user since it was read: the update found it no longer as
+// read and wrote nothing. Windows that word this case themselves recognise it by its type.
+class ERegistroModificado : public EDatabaseError
+{
+public:
+    explicit ERegistroModificado(const QString& message,
+                                 std::source_location where = std::source_location::current())
+        : EDatabaseError(message, TSqlErrorCategory::Other, where)
+    {
+    }
+};
+
 class EAbort : public EDatabaseError
 {
 public:

@@ -9,8 +9,12 @@
 #include "sales/orders/windows/TfPEDIIOFE.h"
 #include "sales/orders/TMDPedidos.h"
 #include "sales/orders/windows/TfPEDILCNF.h"
+#include "sales/orders/windows/TfPEDILPED.h"
 #include "sales/orders/windows/TfPEDIPARA.h"
+#include "sales/orders/windows/TfPEDIPEDA.h"
 #include "sales/orders/windows/TfPEDIPEDI.h"
+#include "sales/orders/windows/TfPEDIPROM.h"
+#include "sales/orders/windows/TfPEDISPAR.h"
 #include "sales/orders/windows/TfPEDISPED.h"
 
 void RegistrarVentanasPedidos()
@@ -25,5 +29,9 @@ void RegistrarVentanasPedidos()
     RegistrarClaseVentana<TfPEDISPED>(QStringLiteral("TfPEDISPED"));
     RegistrarClaseVentana<TfPEDIDPED>(QStringLiteral("TfPEDIDPED"));
     RegistrarClaseVentana<TfPEDICPED>(QStringLiteral("TfPEDICPED"));
+    RegistrarClaseVentana<TfPEDILPED>(QStringLiteral("TfPEDILPED"));
+    RegistrarClaseVentana<TfPEDISPAR>(QStringLiteral("TfPEDISPAR"));
+    RegistrarClaseVentana<TfPEDIPROM>(QStringLiteral("TfPEDIPROM"));
+    RegistrarClaseVentana<TfPEDIPEDA>(QStringLiteral("TfPEDIPEDA"));
     TMDPedidos::ListadoConfirmacionPDF() = &TfPEDILCNF::ImprimirPedidoPDF;
 }

@@ -129,11 +129,16 @@ public:
     // Shows the confirmation listing made for the order (unset: shown; it frees itself as it
     // closes); tests look at it instead.
     std::function<void(TfPEDILCNF* Listado)> MostrarConfirmacion;
+    // Mails the confirmation of the order shown to its customer as a PDF (the user needs the
+    // confirmation listing's right); why it did not leave is shown.
+    QPushButton* pbMailing_EnviarEMail = nullptr;
+    Q_INVOKABLE void pbMailing_EnviarEMailClick(QObject* Sender = nullptr);
 
     // Opens another area's window on the order (tests watch it); unset: by class name.
     std::function<void(const QString& Clase, int NumeroRegistro)> AbrirVentanaPedido;
     // What a window opened by class name is given as its properties: the order (NumeroRegistro,
-    // CodigoCliente, Fecha); the FTP mailbox also its page "PagORDRSP"; the component
+    // CodigoCliente, Fecha); the EDI order response also the typed range of exactly this order,
+    // the FTP mailbox its page "PagORDRSP"; the component
     // availability the current line's article, its route (by the line's version) and quantity
     // (empty without a line with an article: nothing is opened).
     QVariantMap PresetVentana(const QString& Clase) const;

@@ -18,6 +18,7 @@
 #include "sales/orders/CambiosMasivosPedido.h"
 #include "sales/orders/DuplicacionPedido.h"
 #include "sales/orders/OrdenFabricacionLinea.h"
+#include "sales/orders/PresetsVentanasPedido.h"
 #include "sales/orders/TMDPedidos.h"
 #include "sales/orders/windows/TfPEDICOMP.h"
 #include "stock/TMDAlmacen.h"
@@ -30,10 +31,8 @@ namespace
 {
 // The commands of the order that belong to other windows: the class opened, its caption (the
 // button's tooltip), the button's own text (none: the caption), whether it sits on the tool bar
-// (else the lines grid's pop-up), whether this window's own part of the command is built (the
-// e-mail of the current order is not yet: its command stays off even where the other window
-// exists, so that no choice made there is silently dropped), and the program whose right the
-// user needs to open it.
+// (else the lines grid's pop-up), whether this window's own part of the command is built, and
+// the program whose right the user needs to open it.
 struct TComandoVentanaPedido {
     const char* clase;
     const char* titulo;
@@ -50,7 +49,6 @@ const TComandoVentanaPedido kComandosVentanaPedido[] = {
     {"TfODETCFTP", "Consulta del Buzón FTP", "ftp", true, true, "Consulta del Buzón FTP"},
     {"TfPEDILCNF", "Imprimir el pedido actual solicitando diálogo", nullptr, true, true,
      "Listado de Confirmación de Pedidos"},
-    {"TfPEDILPEE", "Enviar el documento en formato PDF por Correo Electrónico", nullptr, true, false, nullptr},
     {"TfPEDICOMP", "&Introducción de Estructuras Variables", nullptr, false, true, nullptr},
     {"TfPRODCDIS", "Acceso a Disponibilidad de Componentes", nullptr, false, true,
      "Consulta de Disponibilidad de Componentes"},
@@ -123,6 +121,10 @@ void TfPEDIPEDI::CrearComandos()
     }
     pbImprimir2 = boton(QStringLiteral("pbImprimir2"), QStringLiteral("Imprimir el pedido actual directamente"));
     connect(pbImprimir2, &QPushButton::clicked, this, [this] { pbImprimir2Click(); });
+    pbMailing_EnviarEMail = boton(QStringLiteral("pbMailing_EnviarEMail"),
+                                  QStringLiteral("Enviar el documento en formato PDF por Correo Electrónico"));
+    pbMailing_EnviarEMail->setText(QStringLiteral("E-Mail"));
+    connect(pbMailing_EnviarEMail, &QPushButton::clicked, this, [this] { pbMailing_EnviarEMailClick(); });
 }
 
 // "Disponibilidad de Componentes" on the "Stocks" page: the same command as the grid's pop-up.
@@ -284,11 +286,15 @@ QVariantMap TfPEDIPEDI::PresetVentana(const QString& Clase) const
     const int numero = PedidoActual();
     if (numero == 0)
         return {};
+    const int cliente = Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger();
+    const QDateTime fecha = Table1->FieldByName(QStringLiteral("Fecha"))->AsDateTime();
     QVariantMap preset{{QStringLiteral("NumeroRegistro"), numero},
-                       {QStringLiteral("CodigoCliente"), Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger()},
-                       {QStringLiteral("Fecha"), Table1->FieldByName(QStringLiteral("Fecha"))->AsDateTime()}};
+                       {QStringLiteral("CodigoCliente"), cliente},
+                       {QStringLiteral("Fecha"), fecha}};
+    if (Clase == QLatin1String("TfODETEORS"))
+        preset.insert(TPresetRespuestaPedidoEDI::DelPedido(numero, cliente, fecha.date()).Propiedades());
     if (Clase == QLatin1String("TfODETCFTP"))
-        preset.insert(QStringLiteral("PaginaActiva"), QStringLiteral("PagORDRSP"));
+        preset.insert(TPresetBuzonFTP{cliente, QStringLiteral("PagORDRSP")}.Propiedades());
     if (Clase == QLatin1String("TfPRODCDIS")) {
         // The components of the current line's article, by the route of its version, for its
         // quantity.
@@ -309,12 +315,14 @@ QVariantMap TfPEDIPEDI::PresetVentana(const QString& Clase) const
 // the component availability applies its preset at once.
 void TfPEDIPEDI::AbrirVentana(const QString& Clase)
 {
+    // The user's right first: without it nothing of the order is read or handed over.
+    const TComandoVentanaPedido* comando = ComandoVentana(Clase);
+    if (PedidoActual() == 0 || (comando && comando->programa && ModuloDatos &&
+                                !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo,
+                                                                       QString::fromUtf8(comando->programa))))
+        return;
     const QVariantMap preset = PresetVentana(Clase);
     if (preset.isEmpty())
-        return;
-    const TComandoVentanaPedido* comando = ComandoVentana(Clase);
-    if (comando && comando->programa && ModuloDatos &&
-        !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, QString::fromUtf8(comando->programa)))
         return;
     const int numero = preset.value(QStringLiteral("NumeroRegistro")).toInt();
     if (AbrirVentanaPedido) {
@@ -328,6 +336,9 @@ void TfPEDIPEDI::AbrirVentana(const QString& Clase)
     TForm* ventana = TRegistroClases::Instance().CrearVentana(Clase, nullptr);
     if (!ventana)
         return;
+    // The order response export opened for one order is an instance of its own.
+    if (Clase == QLatin1String("TfODETEORS"))
+        ventana->SetName(QStringLiteral("fODETEORSS"));
     for (auto it = preset.cbegin(); it != preset.cend(); ++it)
         ventana->setProperty(it.key().toUtf8().constData(), it.value());
     ventana->show();

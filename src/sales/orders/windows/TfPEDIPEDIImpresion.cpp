@@ -1,11 +1,14 @@
 // The printed confirmation of the order shown, with or without the print dialog: the
-// confirmation listing made anew with the order, its customer and its date as its ranges.
+// confirmation listing made anew with the order, its customer and its date as its ranges; and
+// the same confirmation mailed to the customer as a PDF.
 #include "sales/orders/windows/TfPEDIPEDI.h"
 
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/CursorEspera.h"
 #include "platform/db/dataset/Field.h"
+#include "sales/engine/TMDFacturacion.h"
 #include "sales/orders/TMDPedidos.h"
 #include "sales/orders/windows/TfPEDILCNF.h"
 
@@ -21,10 +24,10 @@ void TfPEDIPEDI::pbImprimir2Click(QObject*)
 
 void TfPEDIPEDI::ImprimirConfirmacion(bool Directa)
 {
+    if (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, TMDPedidos::TituloConfirmacion()))
+        return;
     const int numero = PedidoActual();
     if (numero == 0)
-        return;
-    if (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, TMDPedidos::TituloConfirmacion()))
         return;
     TOpcionesConfirmacionPedidos opciones;
     opciones.DesdeRegistro = opciones.HastaRegistro = numero;
@@ -38,4 +41,23 @@ void TfPEDIPEDI::ImprimirConfirmacion(bool Directa)
     }
     // The listing frees itself as it closes.
     listado->show();
+}
+
+void TfPEDIPEDI::pbMailing_EnviarEMailClick(QObject*)
+{
+    // A pending edit would be mailed as it was last saved.
+    if (Estado() != TEstadoMaestro::Consulta || EditandoLinea()) {
+        MensajeAviso(QStringLiteral("¡Debe grabar o cancelar la edición antes de realizar este proceso!"));
+        return;
+    }
+    const int numero = PedidoActual();
+    if (numero == 0)
+        return;
+    TMDFacturacion::TResultadoEMail r;
+    {
+        TCursorEspera espera;
+        r = Pedidos().EnviarPedidoPorEMail(numero, {});
+    }
+    if (!r.Enviado && !r.Motivo.isEmpty())
+        MensajeAviso(r.Motivo);
 }

@@ -206,7 +206,7 @@ TEST_P(ADOQueryDb, SameFieldChangedByAnotherConnectionFailsTheSecondPost)
     try {
         mine->Post();
         FAIL() << "the post overwrote another user's change";
-    } catch (const EDatabaseError& e) {
+    } catch (const ERegistroModificado& e) {
         EXPECT_EQ(e.Message(), "No se puede grabar el registro: otro usuario ha modificado el "
                                "campo Nombre de la tabla CLIENTE desde que se leyó. Vuelva a "
                                "leer el registro y repita el cambio.");
@@ -223,7 +223,7 @@ TEST_P(ADOQueryDb, SameFieldChangedByAnotherConnectionFailsTheSecondPost)
     try {
         mine->Post();
         FAIL();
-    } catch (const EDatabaseError& e) {
+    } catch (const ERegistroModificado& e) {
         EXPECT_TRUE(e.Message().contains("otro usuario lo ha eliminado"))
             << qPrintable(e.Message());
     }

@@ -280,15 +280,16 @@ TEST_P(VentanaPedidos, DeletingALineOrTheOrderTellsTheProgramsQuoteModule)
 
 TEST_P(VentanaPedidos, CommandsOfWindowsNotInTheProgramStayDisabled)
 {
-    // The variable structure, the quote import and the print of the current order are in the
-    // program and their commands are built; the e-mail of the current order is not built in
-    // this window yet, so its button stays off.
+    // The variable structure, the quote import, the print and the e-mail of the current order
+    // are in the program and their commands are built.
     EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfPEDIIOFE"));
     EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfPEDILCNF"));
     for (const char* clase : {"TfPEDIIOFE", "TfPEDILCNF"})
         EXPECT_TRUE(w->BotonesVentana.value(clase)->isEnabled()) << clase;
     EXPECT_TRUE(w->pbImprimir2->isEnabled());
-    EXPECT_FALSE(w->BotonesVentana.value("TfPEDILPEE")->isEnabled());
+    ASSERT_NE(w->pbMailing_EnviarEMail, nullptr);
+    EXPECT_TRUE(w->pbMailing_EnviarEMail->isEnabled());
+    EXPECT_FALSE(w->BotonesVentana.contains("TfPEDILPEE"));
     ASSERT_TRUE(w->MenusVentana.value("TfPEDICOMP")->Enabled());
     EXPECT_TRUE(w->pbDuplicar->isEnabled());
     QStringList abiertas;
@@ -373,6 +374,17 @@ public:
     static inline QString aplicada;
 };
 
+// The values of a preset's properties, joined by "|" (dates as ISO dates).
+static QString TextoPreset(const QVariantMap& Preset, const QStringList& Claves)
+{
+    QStringList v;
+    for (const QString& c : Claves) {
+        const QVariant x = Preset.value(c);
+        v << (x.typeId() == QMetaType::QDate ? x.toDate().toString(Qt::ISODate) : x.toString());
+    }
+    return v.join('|');
+}
+
 TEST_P(VentanaPedidos, EdiFtpAndComponentAvailabilityOpenByClassNameOnceRegistered)
 {
     const QStringList clases = {"TfODETEORS", "TfODETCFTP", "TfPRODCDIS"};
@@ -405,7 +417,9 @@ TEST_P(VentanaPedidos, EdiFtpAndComponentAvailabilityOpenByClassNameOnceRegister
     EXPECT_EQ(edi.value("NumeroRegistro").toInt(), 3);
     EXPECT_EQ(edi.value("CodigoCliente").toInt(), 1);
     EXPECT_EQ(edi.value("Fecha").toDateTime().date(), QDate(2026, 3, 10));
-    EXPECT_EQ(w->PresetVentana("TfODETCFTP").value("PaginaActiva").toString(), "PagORDRSP");
+    EXPECT_EQ(TextoPreset(edi, {"CodigoCliente", "DesdeRegistro", "HastaRegistro", "DesdeFecha", "HastaFecha"}),
+              "1|3|3|2026-03-10|2026-03-10");
+    EXPECT_EQ(TextoPreset(w->PresetVentana("TfODETCFTP"), {"CodigoCliente", "PaginaActiva"}), "1|PagORDRSP");
     // The availability needs a line with an article: its route by the line's version, its
     // quantity.
     EXPECT_TRUE(w->PresetVentana("TfPRODCDIS").isEmpty());
@@ -452,6 +466,65 @@ TEST_P(VentanaPedidos, EdiFtpAndComponentAvailabilityOpenByClassNameOnceRegister
     w->BotonesVentana.value("TfODETCFTP")->click();
     w->MenusVentana.value("TfPRODCDIS")->Click();
     EXPECT_EQ(vistas, (QStringList{"TfODETCFTP:3", "TfPRODCDIS:3"}));
+    // Without the right to the EDI export nothing is opened, whatever the order.
+    Usuarios({TUsuario("SINEDI", "Normal", {}, {}, "Exportación de Mensajes EDI de Respuesta de Pedidos de Cliente")});
+    CodigoUsuarioActivo = "SINEDI";
+    vistas.clear();
+    w->BotonesVentana.value("TfODETEORS")->click();
+    EXPECT_TRUE(vistas.isEmpty());
+    CodigoUsuarioActivo = "TOTAL";
+    w->BotonesVentana.value("TfODETEORS")->click();
+    EXPECT_EQ(vistas, QStringList{"TfODETEORS:3"});
+    // Made by class name, the export is an instance of its own with exactly this order.
+    w->AbrirVentanaPedido = nullptr;
+    w->BotonesVentana.value("TfODETEORS")->click();
+    VentanaDeOtraArea* edicion = nullptr;
+    for (QWidget* v : QApplication::topLevelWidgets())
+        if (auto* o = qobject_cast<VentanaDeOtraArea*>(v))
+            edicion = o;
+    ASSERT_NE(edicion, nullptr);
+    EXPECT_EQ(edicion->objectName(), "fODETEORSS");
+    EXPECT_EQ(edicion->property("DesdeRegistro").toInt(), 3);
+    EXPECT_EQ(edicion->property("HastaRegistro").toInt(), 3);
+    EXPECT_EQ(edicion->property("HastaFecha").toDate(), QDate(2026, 3, 10));
+    delete edicion;
+}
+
+TEST_P(VentanaPedidos, EMailOfTheOrderShownGoesThroughTheOrderEMail)
+{
+    QStringList listados;
+    TMDPedidos::ListadoConfirmacionPDF() = [&](qint32 pedido, qint32 cliente, const QString&, const QString&,
+                                               const QString&, const QString&, QString& error) {
+        listados << QString("%1/%2").arg(pedido).arg(cliente);
+        error = "Selección incorrecta";
+        return false;
+    };
+    const auto restaurar = qScopeGuard([] { TMDPedidos::ListadoConfirmacionPDF() = &TfPEDILCNF::ImprimirPedidoPDF; });
+    EXPECT_EQ(w->pbMailing_EnviarEMail->toolTip(), "Enviar el documento en formato PDF por Correo Electrónico");
+    // Without the confirmation listing's right nothing is printed or sent.
+    Usuarios({TUsuario("TOTAL"), TUsuario("SIN", "Normal", {}, {}, "Listado de Confirmación de Pedidos")});
+    const QString usuario = CodigoUsuarioActivo;
+    const auto volver = qScopeGuard([usuario] { CodigoUsuarioActivo = usuario; });
+    CodigoUsuarioActivo = "SIN";
+    sink.Clear();
+    w->pbMailing_EnviarEMail->click();
+    EXPECT_TRUE(listados.isEmpty());
+    EXPECT_TRUE(Mostrado("No tiene acceso al programa Listado de Confirmación de Pedidos"));
+    // With it, the order shown and its customer go to the listing; its refusal is shown.
+    CodigoUsuarioActivo = "TOTAL";
+    sink.Clear();
+    w->pbMailing_EnviarEMail->click();
+    EXPECT_EQ(listados, QStringList{"3/1"});
+    bool motivo = false;
+    for (const auto& e : sink.Shown())
+        motivo = motivo || e.text.contains("Selección incorrecta");
+    EXPECT_TRUE(motivo) << (sink.Shown().isEmpty() ? std::string("nada") : sink.Shown().last().text.toStdString());
+    // Not while the order is being edited: it would go as last saved.
+    w->Table1->Edit();
+    w->pbMailing_EnviarEMail->click();
+    EXPECT_EQ(listados.size(), 1);
+    EXPECT_TRUE(Mostrado("¡Debe grabar o cancelar la edición antes de realizar este proceso!"));
+    w->pbCancelarClick();
 }
 
 TEST_P(VentanaPedidos, ElectronicDocumentsPictureAndTheAttachedWordDocument)
