@@ -24,3 +24,35 @@ QString TTablasListado::Crear(TSqlConnection& General, const QString& Propietari
     m_nombres << tabla;
     return tabla;
 }
+
+QList<TColumnaLista> ColumnasListaTabla(const TColumnaTablaListado* Columnas, size_t N)
+{
+    QList<TColumnaLista> r;
+    for (size_t i = 0; i < N; ++i) {
+        const QLatin1String tipo(Columnas[i].tipo);
+        r << TColumnaLista{QLatin1String(Columnas[i].nombre),
+                           tipo == QLatin1String("ftFloat")      ? QStringLiteral("float8")
+                           : tipo == QLatin1String("ftDateTime") ? QStringLiteral("timestamp")
+                           : tipo.startsWith(QLatin1String("ftSmall"), Qt::CaseInsensitive) ||
+                                   tipo == QLatin1String("ftInteger")
+                               ? QStringLiteral("integer")
+                               : QStringLiteral("text")};
+    }
+    return r;
+}
+
+bool GrabarTablaListado(TSqlConnection& General, const QString& Tabla, const QList<TColumnaLista>& Columnas,
+                        const QList<QVariantMap>& Filas, QString& Error)
+{
+    TFilasLista filas;
+    filas.reserve(Filas.size());
+    for (const QVariantMap& f : Filas) {
+        QVariantList v;
+        v.reserve(Columnas.size());
+        for (const TColumnaLista& c : Columnas)
+            v << f.value(c.Nombre);
+        filas << v;
+    }
+    // The bound list speaks the engine's own dialect: the table by its plain name.
+    return filas.isEmpty() || InsertarLista(General, Tabla.section(QLatin1Char('.'), -1), Columnas, filas, &Error);
+}

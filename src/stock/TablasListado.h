@@ -4,8 +4,11 @@
 
 #include "platform/base/SaltoLinea.h"
 
+#include "platform/db/SqlListas.h"
+
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 class TSqlConnection;
 
@@ -52,3 +55,16 @@ QString DeclaracionTablaListado(const char* Titulo, const TColumnaTablaListado (
              kCRLF;
     return d + QStringLiteral("/I/1/<Primary>/") + QLatin1String(Indice) + kCRLF;
 }
+
+// The columns of a listing's table as a bound list takes them (floats, dates, integers and the
+// rest as text).
+QList<TColumnaLista> ColumnasListaTabla(const TColumnaTablaListado* Columnas, size_t N);
+template <size_t N> QList<TColumnaLista> ColumnasListaTabla(const TColumnaTablaListado (&Columnas)[N])
+{
+    return ColumnasListaTabla(Columnas, N);
+}
+
+// Writes rows given by column name into a listing's table (one statement per table on
+// PostgreSQL); a column a row lacks stays empty. False with Error.
+bool GrabarTablaListado(TSqlConnection& General, const QString& Tabla, const QList<TColumnaLista>& Columnas,
+                        const QList<QVariantMap>& Filas, QString& Error);

@@ -25,9 +25,11 @@ QString AJson(const QString& texto)
         const QChar c = texto.at(i);
         if (enTexto) {
             if (c == '\\') {
+                // "\"" is a quote and "\\" one backslash (so that a text may end in one); any
+                // other backslash stands for itself.
                 const QChar sig = i + 1 < texto.size() ? texto.at(i + 1) : QChar();
                 json += sig == '"' ? QStringLiteral("\\\"") : QStringLiteral("\\\\");
-                i += sig == '"' ? 1 : 0;
+                i += sig == '"' || sig == '\\' ? 1 : 0;
             } else if (c == '"') {
                 enTexto = false;
                 json += c;

@@ -1,6 +1,7 @@
 #pragma once
 // The object notation of the spreadsheet texts: JSON with bare keys, any blanks between
-// elements, and "\"" for a double quote inside a text.
+// elements, and inside a text "\"" for a double quote and "\\" for a backslash (a backslash
+// before any other character stands for itself).
 
 #include <QJsonValue>
 #include <QString>

@@ -72,21 +72,6 @@ const TColumnaConfirmacion kLineasConfirmacion[] = {
     {"CodigoAlternativo2", "ftString", 30},  {"VersionAlternativa", "ftString", 20},
     {"CodigoEnvaseInterno", "ftString", 30}, {"CantidadPendienteEnviar", "ftFloat", 0}};
 
-template <size_t N> QList<TColumnaLista> ColumnasListaConfirmacion(const TColumnaConfirmacion (&Columnas)[N])
-{
-    QList<TColumnaLista> r;
-    for (const TColumnaConfirmacion& c : Columnas) {
-        const QLatin1String tipo(c.tipo);
-        r << TColumnaLista{QLatin1String(c.nombre),
-                           tipo == QLatin1String("ftFloat")      ? QStringLiteral("float8")
-                           : tipo == QLatin1String("ftDateTime") ? QStringLiteral("timestamp")
-                           : tipo.startsWith(QLatin1String("ftSmall")) || tipo == QLatin1String("ftInteger")
-                               ? QStringLiteral("integer")
-                               : QStringLiteral("text")};
-    }
-    return r;
-}
-
 // A row of an answer by upper-cased column name: the engines answer names in different cases.
 QVariantMap FilaConfirmacion(const TSqlResult& r, int i)
 {
@@ -156,8 +141,8 @@ QString TConfirmacionPedidos::DeclaracionLineas()
     return DeclaracionTablaListado("Tabla Temporal 2", kLineasConfirmacion, 3, "NumeroRegistro;Linea;LineaMemo");
 }
 
-QList<TColumnaLista> TConfirmacionPedidos::ColumnasCabecera() { return ColumnasListaConfirmacion(kCabeceraConfirmacion); }
-QList<TColumnaLista> TConfirmacionPedidos::ColumnasLineas() { return ColumnasListaConfirmacion(kLineasConfirmacion); }
+QList<TColumnaLista> TConfirmacionPedidos::ColumnasCabecera() { return ColumnasListaTabla(kCabeceraConfirmacion); }
+QList<TColumnaLista> TConfirmacionPedidos::ColumnasLineas() { return ColumnasListaTabla(kLineasConfirmacion); }
 
 QString TConfirmacionPedidos::Descripcion(const QString& CfgDescripcion, const QString& Descripcion,
                                           const QString& Ampliada)
@@ -407,19 +392,6 @@ QPair<QString, QString> TConfirmacionPedidos::CodigosCliente(int Cliente, const 
 bool TConfirmacionPedidos::Grabar(TSqlConnection& General, const QString& TablaCabecera, const QString& TablaLineas,
                                   const TFilasConfirmacion& Filas, QString& Error)
 {
-    const auto grabar = [&](const QString& Tabla, const QList<TColumnaLista>& Columnas, const QList<QVariantMap>& Origen) {
-        TFilasLista filas;
-        filas.reserve(Origen.size());
-        for (const QVariantMap& f : Origen) {
-            QVariantList v;
-            v.reserve(Columnas.size());
-            for (const TColumnaLista& c : Columnas)
-                v << f.value(c.Nombre);
-            filas << v;
-        }
-        // The bound list speaks the engine's own dialect: the table by its plain name.
-        return filas.isEmpty() || InsertarLista(General, Tabla.section(QLatin1Char('.'), -1), Columnas, filas, &Error);
-    };
-    return grabar(TablaCabecera, ColumnasCabecera(), Filas.Cabeceras) &&
-           grabar(TablaLineas, ColumnasLineas(), Filas.Lineas);
+    return GrabarTablaListado(General, TablaCabecera, ColumnasCabecera(), Filas.Cabeceras, Error) &&
+           GrabarTablaListado(General, TablaLineas, ColumnasLineas(), Filas.Lineas, Error);
 }

@@ -156,3 +156,18 @@ TEST(Excel, FormattedSheetFromStyleCellAndOptionTexts)
     EXPECT_EQ(libro.value("merged").toArray().at(0).toString(), "A1:H1");
     EXPECT_GT(libro.value("anchos").toObject().value("B").toDouble(), 8.0);
 }
+
+TEST(Excel, EscapedBackslashesInTexts)
+{
+    // "\\" is one backslash, so that a text can end in one; a lone backslash stays itself.
+    const QString datos = "{Celdas:[{ Id: \"A1\",  Valor: \"C:\\\\ruta\\\\\",  Estilo: 0 },"
+                          "{ Id: \"A2\",  Valor: \"a\\b \\\"c\\\"\",  Estilo: 0 }]}";
+    TTempFolder t;
+    QString msg;
+    ASSERT_TRUE(TbcExcel().CrearDocumento_2(t.File("b.xlsx"), "{ FormatosCelda: [{ IdFormatoNumerico: 0 }] }", datos,
+                                            "{}", msg))
+        << msg.toStdString();
+    const QJsonObject libro = LeerConOpenpyxl(t.File("b.xlsx"));
+    EXPECT_EQ(Celda(libro, "A1").at(0).toString(), "C:\\ruta\\");
+    EXPECT_EQ(Celda(libro, "A2").at(0).toString(), "a\\b \"c\"");
+}

@@ -3,6 +3,7 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "sales/quotes/windows/TfOCLICOFE.h"
 #include "sales/quotes/windows/TfOCLIDOFE.h"
+#include "sales/quotes/windows/TfOCLILDOF.h"
 #include "sales/quotes/windows/TfOCLIMAUX.h"
 #include "sales/quotes/windows/TfOCLIOFER.h"
 
@@ -12,4 +13,5 @@ void RegistrarVentanasOfertas()
     RegistrarClaseVentana<TfOCLIMAUX>(QStringLiteral("TfOCLIMAUX"));
     RegistrarClaseVentana<TfOCLIDOFE>(QStringLiteral("TfOCLIDOFE"));
     RegistrarClaseVentana<TfOCLICOFE>(QStringLiteral("TfOCLICOFE"));
+    RegistrarClaseVentana<TfOCLILDOF>(QStringLiteral("TfOCLILDOF"));
 }

@@ -26,6 +26,7 @@
 #include "sales/quotes/LineasOferta.h"
 #include "sales/quotes/TMDOfertas.h"
 #include "sales/quotes/windows/TPanelRutaAuxiliar.h"
+#include "sales/quotes/windows/TfOCLILDOF.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QApplication>
@@ -99,7 +100,6 @@ struct TComandoVentanaOferta {
 };
 const TComandoVentanaOferta kComandosVentanaOferta[] = {
     {"TfOCLILDOF", "pbImprimir", "Imprimir el documento de la Oferta"},
-    {"TfOCLIEXCE", "pbExcel_Exportar", "Exportar a Excel"},
     {"TfOCLIMAUX", "pbAccederA_Margenes", "Acceso a los márgenes de la oferta"},
 };
 
@@ -412,6 +412,9 @@ void TfOCLIOFER::CrearComandos()
                                   QStringLiteral("Enviar el documento en formato PDF por Correo Electrónico"));
     pbMailing_EnviarEMail->setText(QStringLiteral("E-Mail"));
     pbMailing_EnviarEMail->setEnabled(false);
+    pbExcel_Exportar = boton(QStringLiteral("pbExcel_Exportar"), QStringLiteral("Exportar a Excel"));
+    pbExcel_Exportar->setText(QStringLiteral("Excel"));
+    connect(pbExcel_Exportar, &QPushButton::clicked, this, [this] { pbExcel_ExportarClick(pbExcel_Exportar); });
     pbDuplicar = boton(QStringLiteral("pbDuplicar"), QStringLiteral("Duplicar la oferta actual en otra nueva"));
     connect(pbDuplicar, &QPushButton::clicked, this, [this] { pbDuplicarClick(pbDuplicar); });
     for (const TComandoVentanaOferta& c : kComandosVentanaOferta) {
@@ -466,18 +469,19 @@ void TfOCLIOFER::ImprimirDocumentoOferta()
         return;
     // The listing's every range is the quote shown: its number, customer, agent, account
     // manager and date.
-    QVariantMap rangos{{QStringLiteral("NumeroOferta"), OfertaActual()}};
-    const std::pair<const char*, QVariant> valores[] = {
-        {"Oferta", OfertaActual()},
-        {"Cliente", Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger()},
-        {"Agente", Table1->FieldByName(QStringLiteral("CodigoAgente"))->AsInteger()},
-        {"ResponsableCuenta", Table1->FieldByName(QStringLiteral("CodigoResponsableCuenta"))->AsInteger()},
-        {"Fecha", Table1->FieldByName(QStringLiteral("FechaOferta"))->AsDateTime()}};
-    for (const auto& [rango, valor] : valores) {
-        rangos.insert(QStringLiteral("Desde") + QLatin1String(rango), valor);
-        rangos.insert(QStringLiteral("Hasta") + QLatin1String(rango), valor);
+    if (AbrirVentanaOferta) {
+        AbrirVentanaOferta(QStringLiteral("TfOCLILDOF"), OfertaActual());
+        return;
     }
-    MostrarVentanaOferta(QStringLiteral("TfOCLILDOF"), rangos);
+    TOpcionesListadoOferta o;
+    o.DesdeOferta = o.HastaOferta = OfertaActual();
+    o.DesdeCliente = o.HastaCliente = Table1->FieldByName(QStringLiteral("CodigoCliente"))->AsInteger();
+    o.DesdeAgente = o.HastaAgente = Table1->FieldByName(QStringLiteral("CodigoAgente"))->AsInteger();
+    o.DesdeResponsableCuenta = o.HastaResponsableCuenta =
+        Table1->FieldByName(QStringLiteral("CodigoResponsableCuenta"))->AsInteger();
+    o.DesdeFecha = o.HastaFecha = Table1->FieldByName(QStringLiteral("FechaOferta"))->AsDateTime().date();
+    // The listing frees itself as it closes.
+    (new TfOCLILDOF(nullptr, o, m_almacen))->show();
 }
 
 QString TfOCLIOFER::ParametroOfertas(const QString& Campo) const

@@ -85,6 +85,7 @@ public:
     QPushButton* pbWord_RevisarDocumento = nullptr;
     QPushButton* pbBorrar_DocumentoWord = nullptr;
     QPushButton* pbMailing_EnviarEMail = nullptr;
+    QPushButton* pbExcel_Exportar = nullptr;
     // The quote's attached documents; its picture says whether the quote shown has any.
     QPushButton* pbDocumentacionElectronica = nullptr;
     QPushButton* pbVer_HistorialRevisionesOferta = nullptr;
@@ -127,11 +128,14 @@ public:
     Q_INVOKABLE void pbImportarClick(QObject* Sender = nullptr);
     // Copies the quote shown into a new one, plain or as its revision, and shows the copy.
     Q_INVOKABLE void pbDuplicarClick(QObject* Sender = nullptr);
+    // The quote shown as a formatted Excel workbook (a file chosen by the user; an existing one
+    // only replaced when the user says so), then offered to be opened.
+    Q_INVOKABLE void pbExcel_ExportarClick(QObject* Sender = nullptr);
     // The quote's margins window (modal), which offers the margin lines of the margin code when
     // the quote has none; nothing without a margin code. The totals follow it.
     void AccesoMargenesOferta();
-    // The quote document listing (when the user may open it), given the quote shown as each of
-    // its ranges: DesdeOferta/HastaOferta, ...Cliente, ...Agente, ...ResponsableCuenta, ...Fecha.
+    // The quote document listing (when the user may open it), given through its options the
+    // quote shown as each of its ranges: number, customer, agent, account manager and date.
     void ImprimirDocumentoOferta();
     // "Actualizar el Precio Costo de la Línea": a line priced at its routing's cost takes the
     // routing's unit cost for its quantity (0 once the routing is deleted) and is posted.

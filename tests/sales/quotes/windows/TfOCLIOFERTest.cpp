@@ -1,7 +1,8 @@
 // The quote window driven as a real widget over both engines: a quote with two lines posted
 // through the grid, its totals and its lines' colours; the denial of the open lines; the
 // calculated columns read once for the quote shown; the stock figures; the Zove Net sending;
-// the commands of windows not yet in the program disabled.
+// the quote document listing opened on the quote shown; the Excel export through the file
+// dialog and the desktop opener.
 #include "sales/quotes/OfertasFixture.h"
 
 #include "core/data/components/SesionDatos.h"
@@ -9,12 +10,14 @@
 #include "core/data/module/InteraccionDatos.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "platform/base/MessageSink.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
 #include "platform/ui/Form.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/quotes/windows/RegistroVentanasOfertas.h"
+#include "sales/quotes/windows/TfOCLILDOF.h"
 #include "sales/quotes/windows/TfOCLIMAUX.h"
 #include "sales/quotes/windows/TfOCLIOFER.h"
 #include "stock/ObjetosServidorAlmacen.h"
@@ -24,6 +27,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -463,22 +467,19 @@ TEST_P(VentanaOfertas, MarginsWindowOpensModallyAndTheTotalsFollowIt)
     EXPECT_EQ(w->EditTotalMargen->text(), "12,5");
 }
 
-TEST_P(VentanaOfertas, CommandsOfLaterWindowsOpenByClassOnceRegistered)
+TEST_P(VentanaOfertas, TheListingAndExcelCommandsAreInTheProgram)
 {
-    for (const char* clase : {"TfOCLILDOF", "TfOCLIEXCE"}) {
-        ASSERT_TRUE(w->BotonesVentana.contains(clase)) << clase;
-        EXPECT_FALSE(w->BotonesVentana.value(clase)->isEnabled()) << clase;
-    }
-    EXPECT_TRUE(w->BotonesVentana.value("TfOCLIMAUX")->isEnabled()); // the margins window is in the program
-    RegistrarClaseVentana<TForm>(QStringLiteral("TfOCLILDOF"));
-    w->AplicarVentanasRegistradas();
+    ASSERT_TRUE(w->BotonesVentana.contains("TfOCLILDOF"));
     EXPECT_TRUE(w->BotonesVentana.value("TfOCLILDOF")->isEnabled());
+    EXPECT_TRUE(w->BotonesVentana.value("TfOCLIMAUX")->isEnabled());
+    ASSERT_NE(w->pbExcel_Exportar, nullptr);
+    EXPECT_TRUE(w->pbExcel_Exportar->isEnabled());
+    EXPECT_EQ(w->pbExcel_Exportar->toolTip(), "Exportar a Excel");
     UsuarioActivo("TOTAL");
     QStringList abiertas;
     w->AbrirVentanaOferta = [&](const QString& clase, int numero) { abiertas << clase + ":" + QString::number(numero); };
     w->BotonesVentana.value("TfOCLILDOF")->click();
     EXPECT_EQ(abiertas, QStringList{"TfOCLILDOF:3"});
-    TRegistroClases::Instance().Eliminar("TfOCLILDOF");
 }
 
 TEST_P(VentanaOfertas, WithSeriesTheKeyAsksForASeriesThenNamesTheRecord)
@@ -509,13 +510,11 @@ TEST_P(VentanaOfertas, ThePrintCommandGivesTheListingTheQuoteAsEachOfItsRanges)
     Ejecutar("UPDATE OFERTA SET CodigoAgente = 4, CodigoResponsableCuenta = 6 WHERE NumeroOferta = 3");
     w->pbRefrescarClick();
     ASSERT_TRUE(w->Table1->Locate("NumeroOferta", 3));
-    RegistrarClaseVentana<TForm>(QStringLiteral("TfOCLILDOF"));
-    w->AplicarVentanasRegistradas();
     const auto listado = [] {
-        QWidget* abierto = nullptr;
+        TfOCLILDOF* abierto = nullptr;
         for (QWidget* v : QApplication::topLevelWidgets())
-            if (v->property("DesdeOferta").isValid())
-                abierto = v;
+            if (auto* l = qobject_cast<TfOCLILDOF*>(v))
+                abierto = l;
         return abierto;
     };
     // A user refused the listing opens nothing.
@@ -524,19 +523,14 @@ TEST_P(VentanaOfertas, ThePrintCommandGivesTheListingTheQuoteAsEachOfItsRanges)
     EXPECT_EQ(listado(), nullptr);
     UsuarioActivo("TOTAL");
     w->BotonesVentana.value("TfOCLILDOF")->click();
-    QWidget* abierto = listado();
+    TfOCLILDOF* abierto = listado();
     ASSERT_NE(abierto, nullptr);
-    const QList<QPair<QString, QVariant>> rangos = {{"Oferta", 3},
-                                                    {"Cliente", 1},
-                                                    {"Agente", 4},
-                                                    {"ResponsableCuenta", 6},
-                                                    {"Fecha", QDateTime(QDate(2026, 3, 10), QTime(0, 0))}};
-    for (const auto& [rango, valor] : rangos) {
-        EXPECT_EQ(abierto->property(qPrintable("Desde" + rango)), valor) << qPrintable(rango);
-        EXPECT_EQ(abierto->property(qPrintable("Hasta" + rango)), valor) << qPrintable(rango);
-    }
+    EXPECT_EQ(QStringList({abierto->DesdeOferta->Text(), abierto->HastaOferta->Text(), abierto->DesdeCliente->Text(),
+                           abierto->HastaCliente->Text(), abierto->DesdeAgente->Text(), abierto->HastaAgente->Text(),
+                           abierto->DesdeResponsable->Text(), abierto->HastaResponsable->Text(),
+                           abierto->DesdeFecha->Text(), abierto->HastaFecha->Text()}),
+              QStringList({"3", "3", "1", "1", "4", "4", "6", "6", "10/03/2026", "10/03/2026"}));
     delete abierto;
-    TRegistroClases::Instance().Eliminar("TfOCLILDOF");
 }
 
 TEST_P(VentanaOfertas, PriceTitlesNameTheCurrencyAndTheZoomGivesTheLinesTheRoom)
@@ -973,6 +967,55 @@ TEST_P(VentanaOfertas, DoubleClicksSearchTheCustomerItsShippingAddressAndContact
     EXPECT_EQ(Texto("SELECT CodigoCliente, CodigoDireccionEnvio, Direccion, PersonaContacto FROM OFERTA "
                     "WHERE NumeroOferta = 3"),
               "2,2,Puerto 2,Luisa Pérez");
+}
+
+TEST_P(VentanaOfertas, ExcelExportWritesTheWorkbookAndOffersToOpenIt)
+{
+    LineaOferta(3, 1, "Ofertada", "A", 2, 10);
+    w->pbRefrescarClick();
+    QStringList propuestos, abiertos;
+    QString elegido = carpeta.File("Oferta3.XLSX");
+    modulo->DialogoArchivo = [&](const QString& titulo, const QString& filtro, const QString& propuesto, bool) {
+        propuestos << titulo << filtro << propuesto;
+        return elegido;
+    };
+    modulo->AbrirArchivoEscritorio = [&](const QString& ruta) {
+        abiertos << ruta;
+        return true;
+    };
+    // A name in capitals gets ".xlsx" as well; the user opens the workbook.
+    sink.Clear();
+    sink.Script({"SI"});
+    w->pbExcel_ExportarClick();
+    EXPECT_EQ(propuestos, QStringList({"Introduzca el nombre del fichero Excel nuevo",
+                                       "Archivos Excel (*.xlsx)|*.XLSX|Todos los Archivos (*.*)", "Oferta3.xlsx"}));
+    const QString escrito = carpeta.File("Oferta3.XLSX.xlsx");
+    EXPECT_GT(QFileInfo(escrito).size(), 0);
+    EXPECT_TRUE(Mostrado("¿Desea editar el documento en Excel en este momento?"));
+    EXPECT_EQ(abiertos, QStringList{escrito});
+
+    // An existing file in silent mode is kept, and nothing more is asked.
+    QFile existente(carpeta.File("Existente.xlsx"));
+    ASSERT_TRUE(existente.open(QIODevice::WriteOnly));
+    existente.write("antes");
+    existente.close();
+    elegido = existente.fileName();
+    sink.Clear();
+    TMensajeria::Instance().SetGradoSilencioProceso("Silenciosa");
+    w->pbExcel_ExportarClick();
+    TMensajeria::Instance().SetGradoSilencioProceso({});
+    ASSERT_TRUE(existente.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existente.readAll(), "antes");
+    EXPECT_EQ(abiertos.size(), 1);
+
+    // A cancelled dialog or a name with nothing before its first dot ends it silently.
+    for (const QString& nada : {QString(), carpeta.File(".xlsx")}) {
+        elegido = nada;
+        sink.Clear();
+        w->pbExcel_ExportarClick();
+        EXPECT_TRUE(sink.Shown().isEmpty());
+    }
+    modulo->AbrirArchivoEscritorio = nullptr;
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaOfertas);
