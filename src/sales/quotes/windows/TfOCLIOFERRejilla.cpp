@@ -4,9 +4,11 @@
 // list of the current line's article.
 #include "sales/quotes/windows/TfOCLIOFER.h"
 
+#include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/db/dataset/Field.h"
