@@ -5,8 +5,10 @@
 #include "sales/orders/ParametrosPedido.h"
 #include "sales/orders/windows/TfPEDICOMP.h"
 #include "sales/orders/windows/TfPEDICPED.h"
+#include "sales/orders/windows/TfPEDICWEB.h"
 #include "sales/orders/windows/TfPEDIDPED.h"
 #include "sales/orders/windows/TfPEDIIOFE.h"
+#include "sales/orders/windows/TfPEDIIPEW.h"
 #include "sales/orders/TMDPedidos.h"
 #include "sales/orders/windows/TfPEDILCNF.h"
 #include "sales/orders/windows/TfPEDIPARA.h"
@@ -25,5 +27,7 @@ void RegistrarVentanasPedidos()
     RegistrarClaseVentana<TfPEDISPED>(QStringLiteral("TfPEDISPED"));
     RegistrarClaseVentana<TfPEDIDPED>(QStringLiteral("TfPEDIDPED"));
     RegistrarClaseVentana<TfPEDICPED>(QStringLiteral("TfPEDICPED"));
+    RegistrarClaseVentana<TfPEDICWEB>(QStringLiteral("TfPEDICWEB"));
+    RegistrarClaseVentana<TfPEDIIPEW>(QStringLiteral("TfPEDIIPEW"));
     TMDPedidos::ListadoConfirmacionPDF() = &TfPEDILCNF::ImprimirPedidoPDF;
 }
