@@ -1,6 +1,7 @@
 // The web basket list: 5,000 baskets of 10 lines, a third of them with decision events, listed
 // with their totals and global states (one statement for the baskets with their latest
-// decision, one for the lines, the totals by the one basket totals rule), against the bare
+// decision, one for their lines added up per rate pair, the totals by the one basket totals
+// rule), against the bare
 // set-based select of the same rows with their grouped line amounts and latest events in the
 // same run, on SQLite and, when TARVELO_TEST_PG_HOST is set, PostgreSQL. Checked on both roads:
 // the row count, the decided baskets and the sum of the totals. Then 200 baskets are accepted

@@ -80,7 +80,8 @@ QString CondicionEstadosCestas(const TSeleccionPedidosWeb& s, QVariantList& Valo
            QStringLiteral(") AND (") + decidido + QStringLiteral(")))");
 }
 
-QString CondicionCestas(const TSeleccionPedidosWeb& s, QVariantList& Valores)
+// The ranges and, with Estados, the state condition (which needs the decision join D).
+QString CondicionCestas(const TSeleccionPedidosWeb& s, QVariantList& Valores, bool Estados = true)
 {
     QStringList c;
     c << RangoCestas(QStringLiteral("W.NumeroRegistro"), s.DesdeRegistro, s.HastaRegistro, false, Valores)
@@ -88,8 +89,9 @@ QString CondicionCestas(const TSeleccionPedidosWeb& s, QVariantList& Valores)
       << RangoCestas(QStringLiteral("W.CodigoAgente"), s.DesdeAgente, s.HastaAgente, s.DesdeAgente == 0, Valores)
       << RangoCestas(QStringLiteral("W.CodigoResponsableCuenta"), s.DesdeResponsable, s.HastaResponsable,
                      s.DesdeResponsable == 0, Valores)
-      << RangoCestas(QStringLiteral("W.Fecha"), s.DesdeFecha, s.HastaFecha, false, Valores)
-      << CondicionEstadosCestas(s, Valores);
+      << RangoCestas(QStringLiteral("W.Fecha"), s.DesdeFecha, s.HastaFecha, false, Valores);
+    if (Estados)
+        c << CondicionEstadosCestas(s, Valores);
     return c.join(QStringLiteral(" AND "));
 }
 
@@ -139,14 +141,19 @@ QString SqlConsultaPedidosWeb(const TSeleccionPedidosWeb& Seleccion, QVariantLis
 
 QString SqlLineasPedidosWeb(const TSeleccionPedidosWeb& Seleccion, QVariantList& Valores)
 {
-    // Lines whose article is not in the master do not count in the totals.
-    QString sql = QStringLiteral(
-        "SELECT L.NumeroRegistro, L.Linea, L.Importe, L.PorcentajeIVA, L.PorcentajeRgo, L.Cantidad, A.MasaNeta"
-        " FROM LPEDIWEB L INNER JOIN PEDIWEB W ON W.NumeroRegistro = L.NumeroRegistro"
-        " INNER JOIN ARTICULO A ON A.Codigo = L.CodigoArticulo");
-    sql += UnionDecisionCesta(Valores);
-    return sql + QStringLiteral(" WHERE ") + CondicionCestas(Seleccion, Valores) +
-           QStringLiteral(" ORDER BY L.NumeroRegistro, L.Linea");
+    // Without VAT in the prices the totals add the amounts of each rate pair: the lines are
+    // added up on the server per basket, rate pair and kind (user lines, and generated lines
+    // from 9000 up), each group as one line of quantity 1 whose net mass is the group's weight.
+    // The baskets are those of the ranges, whatever their state: the decisions need not be
+    // read a second time, and the lines of a basket the list does not show are not used.
+    // Lines whose article is not in the master do not count.
+    const QString tramo = QStringLiteral("CASE WHEN L.Linea >= 9000 THEN 9000 ELSE 0 END");
+    return QStringLiteral("SELECT L.NumeroRegistro, ") + tramo +
+           QStringLiteral(", SUM(L.Importe), L.PorcentajeIVA, L.PorcentajeRgo, 1, SUM(L.Cantidad * A.MasaNeta)"
+                          " FROM LPEDIWEB L INNER JOIN ARTICULO A ON A.Codigo = L.CodigoArticulo"
+                          " WHERE L.NumeroRegistro IN (SELECT W.NumeroRegistro FROM PEDIWEB W WHERE ") +
+           CondicionCestas(Seleccion, Valores, false) + QStringLiteral(") GROUP BY L.NumeroRegistro, ") + tramo +
+           QStringLiteral(", L.PorcentajeIVA, L.PorcentajeRgo ORDER BY L.NumeroRegistro");
 }
 
 QString CompletarPedidosWeb(TSqlConnection& Conexion, const TSeleccionPedidosWeb& Seleccion, bool EnMonedaBase,
@@ -192,7 +199,7 @@ QString CompletarPedidosWeb(TSqlConnection& Conexion, const TSeleccionPedidosWeb
         const QVector<QVariant> cabecera = h.mid(kTotalesCesta, totalesN);
         const QVector<QVector<QVariant>> suyas = porCesta.value(h.value(kNumeroCesta).toInt());
         const TTotalesVenta propio = TotalesCesta(cabecera, suyas, entorno, false);
-        const TTotalesVenta base = TotalesCesta(cabecera, suyas, entorno, true);
+        const TTotalesVenta base = TotalesCestaEnMonedaBase(propio, cabecera, entorno);
         const TTotalesVenta& mostrado = EnMonedaBase ? base : propio;
         const QString decision = TextoValor(h.value(kGestionadoCesta));
         QVector<QVariant> fila = h.mid(0, kColumnasListaN);

@@ -44,13 +44,14 @@ struct TSeleccionPedidosWeb
 // The statement of the baskets of the selection, in the selection's order; the values are
 // appended to Valores. Its rows go through CompletarPedidosWeb with the same values.
 QString SqlConsultaPedidosWeb(const TSeleccionPedidosWeb& Seleccion, QVariantList& Valores);
-// The lines the totals read of the same baskets (the same condition and values).
+// The lines the totals read of the baskets of the same ranges, added up per basket and rate pair.
 QString SqlLineasPedidosWeb(const TSeleccionPedidosWeb& Seleccion, QVariantList& Valores);
 
 // Completes the statement's rows: BaseImponible and TotalPedido (in the basket's currency, or
 // the base currency with EnMonedaBase), the same in the base currency (BaseImponibleBase,
 // TotalPedidoBase), AbreviaturaMoneda (the base currency's with EnMonedaBase, else the basket's,
-// empty when unknown) and EstadoGlobal. The lines are read by one statement; the freight rates
+// empty when unknown) and EstadoGlobal. The lines are read by one statement, added up per rate
+// pair on the server (the totals only add them); the freight rates
 // of a customer are asked once (TasasPortes) and only for freight charged on the invoice. An
 // empty text, or the reason something could not be read.
 QString CompletarPedidosWeb(TSqlConnection& Conexion, const TSeleccionPedidosWeb& Seleccion, bool EnMonedaBase,

@@ -146,12 +146,16 @@ TTotalesVenta TotalesCesta(const QVector<QVariant>& h, const QVector<QVector<QVa
         d.Lineas << TLineaTotalesVenta{l.value(0).toInt(), TImporte::DeVariant(l.value(1)), TImporte::DeVariant(l.value(2)),
                                        TImporte::DeVariant(l.value(3)), TImporte::DeVariant(l.value(4)),
                                        TImporte::DeVariant(l.value(5))};
-    TTotalesVenta t = CalcularTotalesVenta(d, p);
-    if (EnMonedaBase) {
-        const double cambio = h.value(8).isNull() ? 1.0 : h.value(8).toDouble();
-        t = TotalesEnMonedaBase(t, cambio, EsSi(g[3]), Entorno.Decimales ? Entorno.Decimales(g[4].toInt()) : 2);
-    }
-    return t;
+    const TTotalesVenta t = CalcularTotalesVenta(d, p);
+    return EnMonedaBase ? TotalesCestaEnMonedaBase(t, h, Entorno) : t;
+}
+
+TTotalesVenta TotalesCestaEnMonedaBase(const TTotalesVenta& Propios, const QVector<QVariant>& h,
+                                       const TEntornoTotalesCesta& Entorno)
+{
+    const QVector<QVariant> g = Entorno.General.size() >= 5 ? Entorno.General : QVector<QVariant>(5);
+    const double cambio = h.value(8).isNull() ? 1.0 : h.value(8).toDouble();
+    return TotalesEnMonedaBase(Propios, cambio, EsSi(g[3]), Entorno.Decimales ? Entorno.Decimales(g[4].toInt()) : 2);
 }
 
 std::optional<TTotalesVenta> TPedidosWeb::CalculaTotalesPedidoWeb(int NumeroRegistro, bool EnMonedaBase)

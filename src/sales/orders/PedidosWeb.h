@@ -61,6 +61,9 @@ const QStringList& ColumnasTotalesCesta();
 // PorcentajeRgo, Cantidad, the article's MasaNeta); EnMonedaBase: at the basket's rate.
 TTotalesVenta TotalesCesta(const QVector<QVariant>& Cabecera, const QVector<QVector<QVariant>>& Lineas,
                            const TEntornoTotalesCesta& Entorno, bool EnMonedaBase);
+// The basket's own totals in the base currency, at the basket's rate.
+TTotalesVenta TotalesCestaEnMonedaBase(const TTotalesVenta& Propios, const QVector<QVariant>& Cabecera,
+                                       const TEntornoTotalesCesta& Entorno);
 
 class TPedidosWeb
 {
