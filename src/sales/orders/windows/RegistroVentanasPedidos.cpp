@@ -11,6 +11,7 @@
 #include "sales/orders/windows/TfPEDIIPEW.h"
 #include "sales/orders/TMDPedidos.h"
 #include "sales/orders/windows/TfPEDILCNF.h"
+#include "sales/orders/windows/TfPEDILCNW.h"
 #include "sales/orders/windows/TfPEDIPARA.h"
 #include "sales/orders/windows/TfPEDIPEDI.h"
 #include "sales/orders/windows/TfPEDISPED.h"
@@ -24,10 +25,21 @@ void RegistrarVentanasPedidos()
     RegistrarClaseVentana<TfPEDICOMP>(QStringLiteral("TfPEDICOMP"));
     RegistrarClaseVentana<TfPEDIIOFE>(QStringLiteral("TfPEDIIOFE"));
     RegistrarClaseVentana<TfPEDILCNF>(QStringLiteral("TfPEDILCNF"));
+    RegistrarClaseVentana<TfPEDILCNW>(QStringLiteral("TfPEDILCNW"));
     RegistrarClaseVentana<TfPEDISPED>(QStringLiteral("TfPEDISPED"));
     RegistrarClaseVentana<TfPEDIDPED>(QStringLiteral("TfPEDIDPED"));
     RegistrarClaseVentana<TfPEDICPED>(QStringLiteral("TfPEDICPED"));
     RegistrarClaseVentana<TfPEDICWEB>(QStringLiteral("TfPEDICWEB"));
     RegistrarClaseVentana<TfPEDIIPEW>(QStringLiteral("TfPEDIIPEW"));
     TMDPedidos::ListadoConfirmacionPDF() = &TfPEDILCNF::ImprimirPedidoPDF;
+    // The basket management prints one basket's confirmation: its number, any customer and date.
+    TfPEDICWEB::ImprimirConfirmacion = [](int Numero) {
+        TOpcionesConfirmacionPedidosWeb o;
+        o.DesdeRegistro = o.HastaRegistro = Numero;
+        o.DesdeCliente = 0;
+        o.HastaCliente = 999999999;
+        o.DesdeFecha = QDate(1900, 1, 1);
+        o.HastaFecha = QDate(9990, 12, 31);
+        (new TfPEDILCNW(nullptr, o))->show();
+    };
 }

@@ -2,6 +2,7 @@
 // confirmation listing made anew with the order, its customer and its date as its ranges.
 #include "sales/orders/windows/TfPEDIPEDI.h"
 
+#include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
