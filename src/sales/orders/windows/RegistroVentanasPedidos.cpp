@@ -12,6 +12,7 @@
 #include "sales/orders/TMDPedidos.h"
 #include "sales/orders/windows/TfPEDILCNF.h"
 #include "sales/orders/windows/TfPEDILCNW.h"
+#include "sales/orders/windows/TfPEDILPEE.h"
 #include "sales/orders/windows/TfPEDIPARA.h"
 #include "sales/orders/windows/TfPEDIPEDI.h"
 #include "sales/orders/windows/TfPEDISPED.h"
@@ -26,6 +27,7 @@ void RegistrarVentanasPedidos()
     RegistrarClaseVentana<TfPEDIIOFE>(QStringLiteral("TfPEDIIOFE"));
     RegistrarClaseVentana<TfPEDILCNF>(QStringLiteral("TfPEDILCNF"));
     RegistrarClaseVentana<TfPEDILCNW>(QStringLiteral("TfPEDILCNW"));
+    RegistrarClaseVentana<TfPEDILPEE>(QStringLiteral("TfPEDILPEE"));
     RegistrarClaseVentana<TfPEDISPED>(QStringLiteral("TfPEDISPED"));
     RegistrarClaseVentana<TfPEDIDPED>(QStringLiteral("TfPEDIDPED"));
     RegistrarClaseVentana<TfPEDICPED>(QStringLiteral("TfPEDICPED"));
