@@ -87,48 +87,95 @@ void TPedidosWeb::Paso(const char* Nombre)
         PuntoControl(Nombre);
 }
 
+TEstadoPedidoWeb EstadoPedidoWeb(const QString& Almacenado, const QString& Decision)
+{
+    QString decision = Decision;
+    decision.remove(QLatin1Char(' '));
+    TEstadoPedidoWeb e;
+    e.Global = decision == kAceptado || decision == kRechazado ? decision : Almacenado.trimmed();
+    const bool decidible = QStringList{"Validado", "Pendiente Pago", "Pagado", "Error Pago"}.contains(e.Global);
+    e.Acciones.Aceptar = decidible;
+    e.Acciones.Rechazar = decidible;
+    e.Acciones.Eliminar = e.Global == QLatin1String("No Validado");
+    e.Acciones.Reenviar = e.Global == kAceptado || e.Global == kRechazado;
+    return e;
+}
+
+QString TEntornoTotalesCesta::SqlGeneral()
+{
+    return QStringLiteral("SELECT IncluirPortesEnDtosVenta, DtosCascadaVenta, IVARgoFinanciacionVenta,"
+                          " TipoCambioInvertido, CodigoMonedaBase FROM PARAGENE ORDER BY IdRegistro LIMIT 1");
+}
+
+const QStringList& ColumnasTotalesCesta()
+{
+    static const QStringList c = {"CodigoCliente", "CodigoMoneda", "ImportePortes", "DtoPPago", "DtoEspecial",
+                                  "DtoComercial", "RgoFinanciacion", "TipoPortes", "Cambio"};
+    return c;
+}
+
+TTotalesVenta TotalesCesta(const QVector<QVariant>& h, const QVector<QVector<QVariant>>& Lineas,
+                           const TEntornoTotalesCesta& Entorno, bool EnMonedaBase)
+{
+    const QVector<QVariant> g = Entorno.General.size() >= 5 ? Entorno.General : QVector<QVariant>(5);
+    TParametrosTotalesVenta p;
+    p.IncluirPortesEnDtosVenta = g[0].toString().trimmed().toUpper();
+    p.DtosCascada = g[1].toString().trimmed().compare(QLatin1String("NO"), Qt::CaseInsensitive) != 0;
+    p.IVARgoFinanciacion = EsSi(g[2]);
+    p.TodosLosPares = true;
+    p.Decimales = Entorno.Decimales ? Entorno.Decimales(h.value(1).toInt()) : 2;
+
+    TDocumentoTotalesVenta d;
+    d.DtoPPago = TImporte::DeVariant(h.value(3));
+    d.DtoEspecial = TImporte::DeVariant(h.value(4));
+    d.DtoComercial = TImporte::DeVariant(h.value(5));
+    d.RgoFinanciacion = TImporte::DeVariant(h.value(6));
+    TCargosTotalesVenta portes;
+    portes.ImportePortes = TImporte::DeVariant(h.value(2));
+    portes.TipoPortes = h.value(7).toString().trimmed().compare(QLatin1String("En Factura"), Qt::CaseInsensitive) == 0
+                            ? QStringLiteral("En Factura")
+                            : QString();
+    // The freight's rates matter only when the freight is charged.
+    if (!portes.TipoPortes.isEmpty() && !portes.ImportePortes.EsCero() && Entorno.TasasPortes) {
+        const auto [iva, rgo] = Entorno.TasasPortes(h.value(0).toInt());
+        portes.PorcentajeIVA = TImporte::DeDouble(iva);
+        portes.PorcentajeRgo = TImporte::DeDouble(rgo);
+    }
+    d.Cargos << portes;
+    for (const auto& l : Lineas)
+        d.Lineas << TLineaTotalesVenta{l.value(0).toInt(), TImporte::DeVariant(l.value(1)), TImporte::DeVariant(l.value(2)),
+                                       TImporte::DeVariant(l.value(3)), TImporte::DeVariant(l.value(4)),
+                                       TImporte::DeVariant(l.value(5))};
+    const TTotalesVenta t = CalcularTotalesVenta(d, p);
+    return EnMonedaBase ? TotalesCestaEnMonedaBase(t, h, Entorno) : t;
+}
+
+TTotalesVenta TotalesCestaEnMonedaBase(const TTotalesVenta& Propios, const QVector<QVariant>& h,
+                                       const TEntornoTotalesCesta& Entorno)
+{
+    const QVector<QVariant> g = Entorno.General.size() >= 5 ? Entorno.General : QVector<QVariant>(5);
+    const double cambio = h.value(8).isNull() ? 1.0 : h.value(8).toDouble();
+    return TotalesEnMonedaBase(Propios, cambio, EsSi(g[3]), Entorno.Decimales ? Entorno.Decimales(g[4].toInt()) : 2);
+}
+
 std::optional<TTotalesVenta> TPedidosWeb::CalculaTotalesPedidoWeb(int NumeroRegistro, bool EnMonedaBase)
 {
     if (NumeroRegistro == 0)
         return std::nullopt;
     TSqlConnection& c = Conexion();
     const TSqlResult cab = c.Execute(
-        QStringLiteral("SELECT CodigoCliente, CodigoMoneda, ImportePortes, DtoPPago, DtoEspecial, DtoComercial,"
-                       " RgoFinanciacion, TipoPortes, Cambio FROM PEDIWEB WHERE NumeroRegistro = ?"),
+        "SELECT " + ColumnasTotalesCesta().join(QStringLiteral(", ")) + " FROM PEDIWEB WHERE NumeroRegistro = ?",
         {NumeroRegistro});
     if (!cab.ok || cab.rows.isEmpty())
         return std::nullopt;
-    const auto& h = cab.rows[0];
-    const TSqlResult gen = c.Execute(QStringLiteral(
-        "SELECT IncluirPortesEnDtosVenta, DtosCascadaVenta, IVARgoFinanciacionVenta, TipoCambioInvertido, CodigoMonedaBase"
-        " FROM PARAGENE ORDER BY IdRegistro LIMIT 1"));
-    const QVector<QVariant> g = gen.rows.isEmpty() ? QVector<QVariant>(5) : gen.rows[0];
-
-    TParametrosTotalesVenta p;
-    p.IncluirPortesEnDtosVenta = g[0].toString().trimmed().toUpper();
-    p.DtosCascada = g[1].toString().trimmed().compare(QLatin1String("NO"), Qt::CaseInsensitive) != 0;
-    p.IVARgoFinanciacion = EsSi(g[2]);
-    p.TodosLosPares = true;
-    TModuloDatos* md = ModuloDatos;
-    p.Decimales = md ? md->DecimalesMoneda(h[1].toInt()) : 2;
-
-    const int cliente = h[0].toInt();
-    TDocumentoTotalesVenta d;
-    d.DtoPPago = TImporte::DeVariant(h[3]);
-    d.DtoEspecial = TImporte::DeVariant(h[4]);
-    d.DtoComercial = TImporte::DeVariant(h[5]);
-    d.RgoFinanciacion = TImporte::DeVariant(h[6]);
-    TCargosTotalesVenta portes;
-    portes.ImportePortes = TImporte::DeVariant(h[2]);
-    portes.TipoPortes = h[7].toString().trimmed().compare(QLatin1String("En Factura"), Qt::CaseInsensitive) == 0
-                            ? QStringLiteral("En Factura")
-                            : QString();
-    // The freight's rates matter only when the freight is charged.
-    if (!portes.TipoPortes.isEmpty() && !portes.ImportePortes.EsCero()) {
-        portes.PorcentajeIVA = TImporte::DeDouble(m_almacen.PorcentajeIVAPortes(cliente, QString()));
-        portes.PorcentajeRgo = TImporte::DeDouble(m_almacen.PorcentajeRgoPortes(cliente, QString()));
-    }
-    d.Cargos << portes;
+    const TSqlResult gen = c.Execute(TEntornoTotalesCesta::SqlGeneral());
+    TEntornoTotalesCesta entorno;
+    entorno.General = gen.rows.isEmpty() ? QVector<QVariant>(5) : gen.rows[0];
+    entorno.Decimales = [](int moneda) { return ModuloDatos ? ModuloDatos->DecimalesMoneda(moneda) : 2; };
+    entorno.TasasPortes = [this](int cliente) {
+        return std::make_pair(m_almacen.PorcentajeIVAPortes(cliente, QString()),
+                              m_almacen.PorcentajeRgoPortes(cliente, QString()));
+    };
     // Lines whose article is not in the master do not count.
     const TSqlResult lineas = c.Execute(
         QStringLiteral("SELECT L.Linea, L.Importe, L.PorcentajeIVA, L.PorcentajeRgo, L.Cantidad, A.MasaNeta FROM LPEDIWEB L"
@@ -136,15 +183,7 @@ std::optional<TTotalesVenta> TPedidosWeb::CalculaTotalesPedidoWeb(int NumeroRegi
         {NumeroRegistro});
     if (!lineas.ok)
         return std::nullopt;
-    for (const auto& l : lineas.rows)
-        d.Lineas << TLineaTotalesVenta{l[0].toInt(), TImporte::DeVariant(l[1]), TImporte::DeVariant(l[2]),
-                                       TImporte::DeVariant(l[3]), TImporte::DeVariant(l[4]), TImporte::DeVariant(l[5])};
-    TTotalesVenta t = CalcularTotalesVenta(d, p);
-    if (EnMonedaBase) {
-        const double cambio = h[8].isNull() ? 1.0 : h[8].toDouble();
-        t = TotalesEnMonedaBase(t, cambio, EsSi(g[3]), md ? md->DecimalesMoneda(g[4].toInt()) : 2);
-    }
-    return t;
+    return TotalesCesta(cab.rows[0], lineas.rows, entorno, EnMonedaBase);
 }
 
 bool TPedidosWeb::CalculaTotalesPedidoWeb(int NumeroRegistro, bool EnMonedaBase, TTotalesPedido& Totales)
@@ -176,14 +215,13 @@ QString TPedidosWeb::EstadoGlobalPedidoWeb(int NumeroRegistro)
             .toString()
             .trimmed();
     // Only the decision events count, the latest of them.
-    QString evento = c.Execute(QStringLiteral("SELECT ParametrosAccion FROM EVENTO WHERE Accion = ? AND"
-                                              " ClaveParametrosAccion = ? ORDER BY Fecha DESC, Hora DESC LIMIT 1"),
-                               {kAccionEstadoPedidoWeb, QString::number(NumeroRegistro)})
-                         .rows.value(0)
-                         .value(0)
-                         .toString();
-    evento.remove(QLatin1Char(' '));
-    return evento == kAceptado || evento == kRechazado ? evento : estado;
+    const QString evento = c.Execute(QStringLiteral("SELECT ParametrosAccion FROM EVENTO WHERE Accion = ? AND"
+                                                    " ClaveParametrosAccion = ? ORDER BY Fecha DESC, Hora DESC LIMIT 1"),
+                                     {kAccionEstadoPedidoWeb, QString::number(NumeroRegistro)})
+                               .rows.value(0)
+                               .value(0)
+                               .toString();
+    return EstadoPedidoWeb(estado, evento).Global;
 }
 
 bool TPedidosWeb::ExistePedidoClienteDelPedidoWeb(int NumeroRegistro)
@@ -332,16 +370,18 @@ bool TPedidosWeb::TraspasarPedidoWeb(int CodigoSerie, int NumeroRegistro)
 
 bool TPedidosWeb::EstadoDecidible(const QString& EstadoGlobal)
 {
-    return QStringList{"Validado", "Pendiente Pago", "Pagado", "Error Pago"}.contains(EstadoGlobal);
+    return EstadoPedidoWeb(EstadoGlobal, {}).Acciones.Aceptar;
 }
 
 bool TPedidosWeb::Decidir(int NumeroRegistro, const QString& Estado, const std::function<bool()>& Trabajo)
 {
     Error.clear();
+    Omitido = false;
     try {
         return EnTransaccion(m_db, [&]() {
             const QString global = EstadoGlobalPedidoWeb(NumeroRegistro);
             if (!EstadoDecidible(global)) {
+                Omitido = true;
                 Error = QStringLiteral("El Pedido Web (Cesta) N. %1 está en estado \"%2\"").arg(NumeroRegistro).arg(global);
                 return false;
             }
@@ -358,7 +398,14 @@ bool TPedidosWeb::Decidir(int NumeroRegistro, const QString& Estado, const std::
 
 bool TPedidosWeb::AceptarPedidoWeb(int CodigoSerie, int NumeroRegistro)
 {
-    return Decidir(NumeroRegistro, kAceptado, [&]() { return TraspasarPedidoWeb(CodigoSerie, NumeroRegistro); });
+    return Decidir(NumeroRegistro, kAceptado, [&]() {
+        if (ExistePedidoClienteDelPedidoWeb(NumeroRegistro)) {
+            Omitido = true;
+            Error = QStringLiteral("El Pedido Web (Cesta) N. %1 ya es un pedido").arg(NumeroRegistro);
+            return false;
+        }
+        return TraspasarPedidoWeb(CodigoSerie, NumeroRegistro);
+    });
 }
 
 bool TPedidosWeb::RechazarPedidoWeb(int NumeroRegistro)
@@ -366,7 +413,46 @@ bool TPedidosWeb::RechazarPedidoWeb(int NumeroRegistro)
     return Decidir(NumeroRegistro, kRechazado, [&]() {
         if (!ExistePedidoClienteDelPedidoWeb(NumeroRegistro))
             return true;
+        Omitido = true;
         Error = QStringLiteral("El Pedido Web (Cesta) N. %1 ya es un pedido").arg(NumeroRegistro);
         return false;
     });
+}
+
+bool TPedidosWeb::EliminarPedidoWeb(int NumeroRegistro)
+{
+    Error.clear();
+    Omitido = false;
+    try {
+        return EnTransaccion(m_db, [&]() {
+            // Read again inside the transaction: the shop may have validated it meanwhile.
+            if (!EstadoPedidoWeb(EstadoGlobalPedidoWeb(NumeroRegistro), {}).Acciones.Eliminar) {
+                Omitido = true;
+                Error = QStringLiteral("Solo puede eliminar pedidos no validados.");
+                return false;
+            }
+            TSqlConnection& c = Conexion();
+            const std::pair<QString, QVariantList> pasos[] = {
+                {QStringLiteral("DELETE FROM LPEDIWEB WHERE NumeroRegistro = ?"), {NumeroRegistro}},
+                // Only the basket's decision events: other actions may key their events by the
+                // same text.
+                {QStringLiteral("DELETE FROM EVENTO WHERE Accion = ? AND ClaveParametrosAccion = ?"),
+                 {kAccionEstadoPedidoWeb, QString::number(NumeroRegistro)}},
+                {QStringLiteral("DELETE FROM PEDIWEB WHERE NumeroRegistro = ?"), {NumeroRegistro}},
+            };
+            const char* const nombres[] = {"borrar lineas", "borrar eventos", "borrar cabecera"};
+            for (int i = 0; i < 3; ++i) {
+                Paso(nombres[i]);
+                const TSqlResult r = c.Execute(pasos[i].first, pasos[i].second);
+                if (!r.ok) {
+                    Error = r.error;
+                    return false;
+                }
+            }
+            return true;
+        });
+    } catch (const std::exception& x) {
+        Error = QString::fromStdString(x.what());
+        return false;
+    }
 }

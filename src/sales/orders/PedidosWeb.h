@@ -24,6 +24,47 @@ class TMDPedidos;
 struct TTotalesPedido;
 class TSqlConnection;
 
+// The state model of a basket: the stored state (the shop's: "No Validado", "Validado",
+// "Pendiente Pago", "Pagado", "Error Pago") and the text of its latest decision event give the
+// global state, a decision ("Aceptado", "Rechazado") winning over the stored state, and the
+// actions the global state allows: accept and reject only an undecided basket the shop
+// validated, delete only a "No Validado" one, send the answer again only a decided one.
+struct TAccionesPedidoWeb
+{
+    bool Aceptar = false;
+    bool Rechazar = false;
+    bool Eliminar = false;
+    bool Reenviar = false;
+};
+struct TEstadoPedidoWeb
+{
+    QString Global;
+    TAccionesPedidoWeb Acciones;
+};
+TEstadoPedidoWeb EstadoPedidoWeb(const QString& Almacenado, const QString& Decision);
+
+// What a basket's totals read besides the basket: the general parameters (PARAGENE's
+// IncluirPortesEnDtosVenta, DtosCascadaVenta, IVARgoFinanciacionVenta, TipoCambioInvertido,
+// CodigoMonedaBase, as SqlGeneral reads them), the decimals of a currency and a customer's VAT
+// and surcharge rates on freight (asked only for freight charged on the invoice).
+struct TEntornoTotalesCesta
+{
+    QVector<QVariant> General;
+    std::function<int(int CodigoMoneda)> Decimales;
+    std::function<std::pair<double, double>(int CodigoCliente)> TasasPortes;
+    static QString SqlGeneral();
+};
+// The header columns the totals read, in the order TotalesCesta takes them.
+const QStringList& ColumnasTotalesCesta();
+// The basket's totals by the one sales totals calculation from its header (the columns of
+// ColumnasTotalesCesta) and its lines whose article exists (Linea, Importe, PorcentajeIVA,
+// PorcentajeRgo, Cantidad, the article's MasaNeta); EnMonedaBase: at the basket's rate.
+TTotalesVenta TotalesCesta(const QVector<QVariant>& Cabecera, const QVector<QVector<QVariant>>& Lineas,
+                           const TEntornoTotalesCesta& Entorno, bool EnMonedaBase);
+// The basket's own totals in the base currency, at the basket's rate.
+TTotalesVenta TotalesCestaEnMonedaBase(const TTotalesVenta& Propios, const QVector<QVariant>& Cabecera,
+                                       const TEntornoTotalesCesta& Entorno);
+
 class TPedidosWeb
 {
 public:
@@ -57,8 +98,14 @@ public:
     bool AceptarPedidoWeb(int CodigoSerie, int NumeroRegistro);
     // Rejection: the event "Rechazado", refused for a basket already taken over.
     bool RechazarPedidoWeb(int NumeroRegistro);
+    // Deletion of a "No Validado" basket: its lines, its decision events (no other event keyed
+    // by the number) and its header, in one transaction; false, nothing deleted, otherwise.
+    bool EliminarPedidoWeb(int NumeroRegistro);
 
     QString Error;
+    // Set by a refused acceptance, rejection or deletion when the basket's state does not allow
+    // it or an order was already made of it (no fault: another workstation got there first).
+    bool Omitido = false;
 
     // The order area's services: the next order number of a series (0 or less: none) and the
     // transit days to a customer's delivery address. Given by the orders data module.

@@ -153,6 +153,9 @@ public:
     // number and route their orders through this module.
     TPromocionesPedido& Promociones();
     TPedidosWeb& PedidosWeb();
+    // The answer e-mail of a basket just accepted or rejected ("Aceptado", "Rechazado"), sent
+    // after the decision's commit.
+    TMDFacturacion::TResultadoEMail EnviarContestacionPedidoWebPorEMail(int NumeroRegistro, const QString& Estado);
 
     // ---- Order e-mail ----
     // The title of the order confirmation listing: the one right both order e-mails need.

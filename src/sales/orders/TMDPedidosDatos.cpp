@@ -8,6 +8,7 @@
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/Field.h"
 #include "sales/orders/PedidosWeb.h"
+#include "sales/orders/RespuestaPedidoWeb.h"
 #include "sales/orders/PromocionesPedido.h"
 #include "stock/TMDAlmacen.h"
 
@@ -91,6 +92,12 @@ TPedidosWeb& TMDPedidos::PedidosWeb()
         m_pedidosWeb->UsarPedidos(*this);
     }
     return *m_pedidosWeb;
+}
+
+TMDFacturacion::TResultadoEMail TMDPedidos::EnviarContestacionPedidoWebPorEMail(int NumeroRegistro,
+                                                                               const QString& Estado)
+{
+    return TRespuestaPedidoWeb(m_db, m_facturacion).EnviarContestacionPedidoWebPorEMail(NumeroRegistro, Estado);
 }
 
 qint64 TMDPedidos::NuevoNumeroRegistro(qint64 CodigoSerie)

@@ -9,6 +9,7 @@
 #include "sales/orders/ImportacionOfertasPedido.h"
 #include "stock/ObjetosServidorAlmacen.h"
 #include "stock/ObjetosServidorPendientes.h"
+#include "stock/TMDAlmacen.h"
 
 #include <stdexcept>
 

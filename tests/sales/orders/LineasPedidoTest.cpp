@@ -7,6 +7,7 @@
 #include "sales/orders/LineasPedido.h"
 #include "stock/ObjetosServidorAlmacen.h"
 #include "stock/ObjetosServidorPendientes.h"
+#include "stock/TMDAlmacen.h"
 
 #include <QScopeGuard>
 

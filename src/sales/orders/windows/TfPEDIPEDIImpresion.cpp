@@ -3,6 +3,7 @@
 // the same confirmation mailed to the customer as a PDF.
 #include "sales/orders/windows/TfPEDIPEDI.h"
 
+#include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"

@@ -1,0 +1,232 @@
+#include "sales/orders/ConsultaPedidosWeb.h"
+
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+
+#include <QHash>
+
+#include <iterator>
+
+namespace
+{
+const QString kAccionDecisionCesta = QStringLiteral("CambiarEstadoPedidoWeb");
+
+// The basket columns of a list row, before Gestionado and the computed fields.
+const char* const kColumnasListaCestas[] = {
+    "NumeroRegistro", "Fecha", "Hora", "CodigoCliente", "Nombre", "CodigoMoneda", "SuPedido", "PesoNeto",
+    "CodigoAgente", "Origen", "Estado", "Observaciones", "ServirCompleto", "Poblacion", "Provincia",
+    "CodigoResponsableCuenta"};
+constexpr int kNumeroCesta = 0;
+constexpr int kEstadoCesta = 10;
+constexpr int kColumnasListaN = int(std::size(kColumnasListaCestas));
+// After them: Gestionado, the currency's abbreviation, then the totals' header columns.
+constexpr int kGestionadoCesta = kColumnasListaN;
+constexpr int kAbreviaturaCesta = kColumnasListaN + 1;
+constexpr int kTotalesCesta = kColumnasListaN + 2;
+
+// Each basket's latest decision event: the latest date, the latest time on it, and of the
+// events at that moment one decision (the greatest text, so that the answer does not depend
+// on the engine). EVENTO keys the basket by its number as text.
+QString UnionDecisionCesta(QVariantList& Valores)
+{
+    Valores << kAccionDecisionCesta << kAccionDecisionCesta << kAccionDecisionCesta;
+    return QStringLiteral(
+        " LEFT JOIN (SELECT E.ClaveParametrosAccion AS Clave, MAX(E.ParametrosAccion) AS Decision FROM EVENTO E"
+        " INNER JOIN (SELECT F.ClaveParametrosAccion AS Clave, F.Fecha AS Fecha, MAX(F.Hora) AS Hora FROM EVENTO F"
+        " INNER JOIN (SELECT ClaveParametrosAccion AS Clave, MAX(Fecha) AS Fecha FROM EVENTO WHERE Accion = ?"
+        " GROUP BY ClaveParametrosAccion) UF ON UF.Clave = F.ClaveParametrosAccion AND UF.Fecha = F.Fecha"
+        " WHERE F.Accion = ? GROUP BY F.ClaveParametrosAccion, F.Fecha) UH"
+        " ON UH.Clave = E.ClaveParametrosAccion AND UH.Fecha = E.Fecha AND UH.Hora = E.Hora"
+        " WHERE E.Accion = ? GROUP BY E.ClaveParametrosAccion) D"
+        " ON D.Clave = CAST(W.NumeroRegistro AS VARCHAR(20))");
+}
+
+QString RangoCestas(const QString& Campo, const QVariant& Desde, const QVariant& Hasta, bool AdmiteNulos,
+                    QVariantList& Valores)
+{
+    Valores << Desde << Hasta;
+    const QString c = QStringLiteral("(") + Campo + QStringLiteral(" >= ? AND ") + Campo + QStringLiteral(" <= ?)");
+    return AdmiteNulos ? QStringLiteral("(") + c + QStringLiteral(" OR ") + Campo + QStringLiteral(" IS NULL)") : c;
+}
+
+// The state condition: a "No Validado" basket by its stored state; the other ticked stored
+// states when undecided, or decided as a ticked decision box says.
+QString CondicionEstadosCestas(const TSeleccionPedidosWeb& s, QVariantList& Valores)
+{
+    QString condicion = QStringLiteral("(1 = 2)");
+    if (s.NoValidado) {
+        condicion = QStringLiteral("(W.Estado = ?)");
+        Valores << QStringLiteral("No Validado");
+    }
+    QStringList marcas;
+    QVariantList estados;
+    const std::pair<bool, const char*> almacenados[] = {
+        {s.Validado, "Validado"}, {s.PendientePago, "Pendiente Pago"}, {s.Pagado, "Pagado"}, {s.ErrorPago, "Error Pago"}};
+    for (const auto& [marcado, estado] : almacenados)
+        if (marcado) {
+            marcas << QStringLiteral("?");
+            estados << QString::fromLatin1(estado);
+        }
+    if (marcas.isEmpty())
+        return condicion;
+    Valores << estados << QStringLiteral("Aceptado") << QStringLiteral("Rechazado");
+    QString decidido = QStringLiteral("D.Decision IS NULL OR TRIM(D.Decision) NOT IN (?, ?)");
+    for (const auto& [marcado, decision] : {std::pair{s.Aceptado, "Aceptado"}, std::pair{s.Rechazado, "Rechazado"}})
+        if (marcado) {
+            decidido += QStringLiteral(" OR TRIM(D.Decision) = ?");
+            Valores << QString::fromLatin1(decision);
+        }
+    return QStringLiteral("(") + condicion + QStringLiteral(" OR (W.Estado IN (") + marcas.join(QLatin1Char(',')) +
+           QStringLiteral(") AND (") + decidido + QStringLiteral(")))");
+}
+
+// The ranges and, with Estados, the state condition (which needs the decision join D).
+QString CondicionCestas(const TSeleccionPedidosWeb& s, QVariantList& Valores, bool Estados = true)
+{
+    QStringList c;
+    c << RangoCestas(QStringLiteral("W.NumeroRegistro"), s.DesdeRegistro, s.HastaRegistro, false, Valores)
+      << RangoCestas(QStringLiteral("W.CodigoCliente"), s.DesdeCliente, s.HastaCliente, s.DesdeCliente == 0, Valores)
+      << RangoCestas(QStringLiteral("W.CodigoAgente"), s.DesdeAgente, s.HastaAgente, s.DesdeAgente == 0, Valores)
+      << RangoCestas(QStringLiteral("W.CodigoResponsableCuenta"), s.DesdeResponsable, s.HastaResponsable,
+                     s.DesdeResponsable == 0, Valores)
+      << RangoCestas(QStringLiteral("W.Fecha"), s.DesdeFecha, s.HastaFecha, false, Valores);
+    if (Estados)
+        c << CondicionEstadosCestas(s, Valores);
+    return c.join(QStringLiteral(" AND "));
+}
+
+QString OrdenCestas(TSeleccionPedidosWeb::TOrden o)
+{
+    switch (o) {
+    case TSeleccionPedidosWeb::PorCliente:
+        return QStringLiteral("W.CodigoCliente, W.Fecha DESC, W.NumeroRegistro DESC");
+    case TSeleccionPedidosWeb::PorFecha:
+        return QStringLiteral("W.Fecha DESC, W.NumeroRegistro DESC");
+    case TSeleccionPedidosWeb::PorAgente:
+        return QStringLiteral("W.CodigoAgente, W.Fecha DESC, W.NumeroRegistro DESC");
+    case TSeleccionPedidosWeb::PorResponsable:
+        return QStringLiteral("W.CodigoResponsableCuenta, W.Fecha DESC, W.NumeroRegistro DESC");
+    case TSeleccionPedidosWeb::PorNumeroRegistro:
+        break;
+    }
+    return QStringLiteral("W.NumeroRegistro DESC");
+}
+} // namespace
+
+bool TSeleccionPedidosWeb::EstadoMarcado(const QString& EstadoGlobal) const
+{
+    const std::pair<bool, const char*> cajas[] = {{NoValidado, "No Validado"}, {Validado, "Validado"},
+                                                  {Aceptado, "Aceptado"},      {Rechazado, "Rechazado"},
+                                                  {PendientePago, "Pendiente Pago"}, {Pagado, "Pagado"},
+                                                  {ErrorPago, "Error Pago"}};
+    for (const auto& [marcado, estado] : cajas)
+        if (EstadoGlobal == QLatin1String(estado))
+            return marcado;
+    return false;
+}
+
+QString SqlConsultaPedidosWeb(const TSeleccionPedidosWeb& Seleccion, QVariantList& Valores)
+{
+    QStringList columnas;
+    for (const char* c : kColumnasListaCestas)
+        columnas << QStringLiteral("W.") + QLatin1String(c);
+    columnas << QStringLiteral("D.Decision") << QStringLiteral("M.Abreviatura");
+    for (const QString& c : ColumnasTotalesCesta())
+        columnas << QStringLiteral("W.") + c;
+    QString sql = QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) + QStringLiteral(" FROM PEDIWEB W") +
+                  QStringLiteral(" LEFT JOIN MONEDA M ON M.Codigo = W.CodigoMoneda") + UnionDecisionCesta(Valores);
+    return sql + QStringLiteral(" WHERE ") + CondicionCestas(Seleccion, Valores) + QStringLiteral(" ORDER BY ") +
+           OrdenCestas(Seleccion.Orden);
+}
+
+QString SqlLineasPedidosWeb(const TSeleccionPedidosWeb& Seleccion, QVariantList& Valores)
+{
+    // Without VAT in the prices the totals add the amounts of each rate pair: the lines are
+    // added up on the server per basket, rate pair and kind (user lines, and generated lines
+    // from 9000 up), each group as one line of quantity 1 whose net mass is the group's weight.
+    // The baskets are those of the ranges, whatever their state: the decisions need not be
+    // read a second time, and the lines of a basket the list does not show are not used.
+    // Lines whose article is not in the master do not count.
+    const QString tramo = QStringLiteral("CASE WHEN L.Linea >= 9000 THEN 9000 ELSE 0 END");
+    return QStringLiteral("SELECT L.NumeroRegistro, ") + tramo +
+           QStringLiteral(", SUM(L.Importe), L.PorcentajeIVA, L.PorcentajeRgo, 1, SUM(L.Cantidad * A.MasaNeta)"
+                          " FROM LPEDIWEB L INNER JOIN ARTICULO A ON A.Codigo = L.CodigoArticulo"
+                          " WHERE L.NumeroRegistro IN (SELECT W.NumeroRegistro FROM PEDIWEB W WHERE ") +
+           CondicionCestas(Seleccion, Valores, false) + QStringLiteral(") GROUP BY L.NumeroRegistro, ") + tramo +
+           QStringLiteral(", L.PorcentajeIVA, L.PorcentajeRgo ORDER BY L.NumeroRegistro");
+}
+
+QString CompletarPedidosWeb(TSqlConnection& Conexion, const TSeleccionPedidosWeb& Seleccion, bool EnMonedaBase,
+                            const QString& AbreviaturaMonedaBase,
+                            const std::function<std::pair<double, double>(int CodigoCliente)>& TasasPortes,
+                            QStringList& Campos, TFilasPedidosWeb& Filas)
+{
+    const TSqlResult general = Conexion.Execute(TEntornoTotalesCesta::SqlGeneral());
+    if (!general.ok)
+        return general.error;
+    const TSqlResult monedas = Conexion.Execute(QStringLiteral("SELECT Codigo, Decimales FROM MONEDA"));
+    if (!monedas.ok)
+        return monedas.error;
+    QVariantList valores;
+    const TSqlResult lineas = Conexion.Execute(SqlLineasPedidosWeb(Seleccion, valores), valores);
+    if (!lineas.ok)
+        return lineas.error;
+
+    QHash<int, int> decimales;
+    for (const auto& m : monedas.rows)
+        decimales.insert(m.value(0).toInt(), m.value(1).toInt());
+    QHash<int, std::pair<double, double>> tasas;
+    TEntornoTotalesCesta entorno;
+    entorno.General = general.rows.isEmpty() ? QVector<QVariant>(5) : general.rows[0];
+    entorno.Decimales = [&decimales](int moneda) { return decimales.value(moneda, 0); };
+    entorno.TasasPortes = [&tasas, &TasasPortes](int cliente) {
+        if (!tasas.contains(cliente))
+            tasas.insert(cliente, TasasPortes ? TasasPortes(cliente) : std::make_pair(0.0, 0.0));
+        return tasas.value(cliente);
+    };
+    QHash<int, QVector<QVector<QVariant>>> porCesta;
+    for (const auto& l : lineas.rows)
+        porCesta[l.value(0).toInt()] << l.mid(1);
+
+    Campos.clear();
+    for (const char* c : kColumnasListaCestas)
+        Campos << QLatin1String(c);
+    Campos << QStringLiteral("Gestionado") << QStringLiteral("BaseImponible") << QStringLiteral("TotalPedido")
+           << QStringLiteral("EstadoGlobal") << QStringLiteral("AbreviaturaMoneda") << QStringLiteral("BaseImponibleBase")
+           << QStringLiteral("TotalPedidoBase");
+    const int totalesN = int(ColumnasTotalesCesta().size());
+    for (QVector<QVariant>& h : Filas) {
+        const QVector<QVariant> cabecera = h.mid(kTotalesCesta, totalesN);
+        const QVector<QVector<QVariant>> suyas = porCesta.value(h.value(kNumeroCesta).toInt());
+        const TTotalesVenta propio = TotalesCesta(cabecera, suyas, entorno, false);
+        const TTotalesVenta base = TotalesCestaEnMonedaBase(propio, cabecera, entorno);
+        const TTotalesVenta& mostrado = EnMonedaBase ? base : propio;
+        const QString decision = TextoValor(h.value(kGestionadoCesta));
+        QVector<QVariant> fila = h.mid(0, kColumnasListaN);
+        fila << (decision.isEmpty() ? QVariant() : QVariant(decision)) << mostrado.BaseImponible().ADouble()
+             << mostrado.Total.ADouble() << EstadoPedidoWeb(TextoValor(h.value(kEstadoCesta)), decision).Global
+             << (EnMonedaBase ? AbreviaturaMonedaBase : TextoValor(h.value(kAbreviaturaCesta)))
+             << base.BaseImponible().ADouble() << base.Total.ADouble();
+        h = fila;
+    }
+    return {};
+}
+
+TResultadoPedidosWeb DecidirPedidosWeb(TPedidosWeb& Cestas, const QList<int>& Numeros, const QString& Estado,
+                                       int CodigoSerie, const std::function<void(int Numero)>& Contestar)
+{
+    TResultadoPedidosWeb r;
+    const bool aceptar = Estado == QLatin1String("Aceptado");
+    for (int numero : Numeros) {
+        const bool ok = aceptar ? Cestas.AceptarPedidoWeb(CodigoSerie, numero) : Cestas.RechazarPedidoWeb(numero);
+        if (ok) {
+            r.Hechos << numero;
+            if (Contestar)
+                Contestar(numero);
+        } else if (Cestas.Omitido)
+            r.Omitidos << numero;
+        else
+            r.Fallidos << qMakePair(numero, Cestas.Error);
+    }
+    return r;
+}
