@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
