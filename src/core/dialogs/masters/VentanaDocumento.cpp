@@ -335,6 +335,11 @@ void TfDocumento::pbConformeClick(QObject* Sender)
         GrabarLinea();
         return;
     }
+    if (Estado() == TEstadoMaestro::Consulta && EditandoDetalle()) {
+        GrabarDetalle();
+        EstadoLineas();
+        return;
+    }
     const bool nueva = Estado() == TEstadoMaestro::Insercion;
     TfMaestro::pbConformeClick(Sender);
     if (nueva && Estado() == TEstadoMaestro::Consulta)
@@ -457,7 +462,7 @@ void TfDocumento::ReabrirLineas(int Linea)
 // While a line is edited only its save or cancel apply; the header's state rules otherwise.
 void TfDocumento::EstadoLineas()
 {
-    const bool editando = EditandoLinea();
+    const bool editando = EditandoLinea() || EditandoDetalle();
     if (Estado() != TEstadoMaestro::Consulta)
         return;
     for (QPushButton* b : {pbConforme, pbCancelar})

@@ -275,9 +275,15 @@ protected:
     }
     // Whether the footer is out of sight (its totals are then not computed): under the zoom.
     virtual bool PieOculto() const { return ZoomRejilla(); }
+    // Rows of the line's own detail (a panel beside the lines) being typed: while they are, the
+    // buttons are those of an edit, Conforme posts them (GrabarDetalle, false when a row stays)
+    // and Cancelar drops them.
+    virtual bool EditandoDetalle() const { return false; }
+    virtual bool GrabarDetalle() { return true; }
+    // Sets the buttons for the edit under way (a line or the line's detail) or for browsing.
+    void EstadoLineas();
 
 private:
-    void EstadoLineas();
     void AntesDeGrabarLinea();
 
     TDBEdit* m_editNumero = nullptr;

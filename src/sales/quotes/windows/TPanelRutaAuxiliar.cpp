@@ -881,6 +881,18 @@ bool TPanelRutaAuxiliar::GrabarEdicion(TTablaRuta Tabla)
     return true;
 }
 
+bool TPanelRutaAuxiliar::GrabarEdiciones()
+{
+    bool ok = true;
+    for (TTablaRuta t : {TTablaRuta::Operaciones, TTablaRuta::Componentes, TTablaRuta::Alternativas})
+        if (ok)
+            ok = GrabarEdicion(t);
+    if (ok && m_margenEditado >= 0)
+        ok = GrabarMargen();
+    AvisarEdicion();
+    return ok;
+}
+
 void TPanelRutaAuxiliar::NuevaFila(TTablaRuta Tabla)
 {
     if (m_documento.isEmpty() || !GrabarEdicion(Tabla))

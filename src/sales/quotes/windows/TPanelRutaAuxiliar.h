@@ -118,6 +118,9 @@ public:
     bool GrabarEdicion(TTablaRuta Tabla);
     // Drops the rows being typed in the grids and the margin line being typed, unposted.
     void CancelarEdicion();
+    // Posts what is being typed: the operation, component and alternative rows in that order,
+    // then the margin line. False (after the message) at the first that stays.
+    bool GrabarEdiciones();
     // Whether a routing row or margin line is being typed.
     bool Editando() const { return m_editando; }
     // Starts a new row in a grid (its defaults).

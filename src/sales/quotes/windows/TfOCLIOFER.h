@@ -191,6 +191,9 @@ public:
     void AplicarVentanasRegistradas();
 
 protected:
+    // The routing rows of the line being typed: the window's Conforme posts them.
+    bool EditandoDetalle() const override;
+    bool GrabarDetalle() override;
     QVariantMap ValoresNuevaFila() const override;
     bool ClaveNumerada() const override;
     bool ComprobarFila() override;

@@ -35,13 +35,10 @@ TPanelRutaAuxiliar* TfOCLIOFER::CrearPanelRuta()
                 DBGrid1->SetSelectedIndex(c);
     });
     // A routing row being typed is left for the window's Cancelar unchecked, and Cancelar
-    // drops it; while only such a row is typed, Cancelar is the way out.
+    // drops it; while such a row is typed the buttons are those of an edit and Conforme posts it.
     panel->FocoEnCancelar = [this] { return QApplication::focusWidget() == pbCancelar; };
     connect(pbCancelar, &QPushButton::clicked, panel, &TPanelRutaAuxiliar::CancelarEdicion);
-    connect(panel, &TPanelRutaAuxiliar::EdicionCambiada, this, [this](bool Editando) {
-        if (Estado() == TEstadoMaestro::Consulta && !EditandoLinea())
-            pbCancelar->setEnabled(Editando);
-    });
+    connect(panel, &TPanelRutaAuxiliar::EdicionCambiada, this, [this] { EstadoLineas(); });
     return panel;
 }
 
@@ -105,4 +102,14 @@ void TfOCLIOFER::AccesoMargenesOferta()
     Table1->Refresh();
     MostrarTotales();
     MostrarCabecera();
+}
+
+bool TfOCLIOFER::EditandoDetalle() const
+{
+    return PanelRuta && PanelRuta->Editando();
+}
+
+bool TfOCLIOFER::GrabarDetalle()
+{
+    return !PanelRuta || PanelRuta->GrabarEdiciones();
 }

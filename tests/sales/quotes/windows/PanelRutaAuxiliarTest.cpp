@@ -472,6 +472,32 @@ TEST_P(PanelRutaAuxiliar, CancelarNoCompruebaYDescartaLaFila)
     EXPECT_EQ(panel->DBGridOperaciones->currentColumn(), 3);
 }
 
+TEST_P(PanelRutaAuxiliar, UnaFilaDeRutaEnCursoPoneLosBotonesDeEdicionYConformeLaGraba)
+{
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(w->pbConforme->isEnabled());
+    EXPECT_TRUE(w->pbAgregar->isEnabled());
+    Teclear(panel->DBGridOperaciones, 0, 9, "12");
+    ASSERT_TRUE(panel->Editando());
+    EXPECT_TRUE(w->pbConforme->isEnabled());
+    EXPECT_TRUE(w->pbCancelar->isEnabled());
+    for (QPushButton* b : {w->pbAgregar, w->pbEliminar, w->pbRefrescar})
+        EXPECT_FALSE(b->isEnabled()) << qPrintable(b->objectName());
+    w->pbConforme->click();
+    EXPECT_FALSE(panel->Editando());
+    EXPECT_EQ(Filas("SELECT Precio FROM OPERAUX WHERE NumeroOperacion = 10"), "12");
+    EXPECT_FALSE(w->pbConforme->isEnabled());
+    EXPECT_TRUE(w->pbAgregar->isEnabled());
+    // A row the checks refuse stays, with its message, and the buttons stay those of an edit.
+    Teclear(panel->DBGridOperaciones, 0, 3, "NOEXISTE");
+    sink.Clear();
+    w->pbConforme->click();
+    EXPECT_TRUE(panel->Editando());
+    EXPECT_FALSE(sink.Shown().empty());
+    EXPECT_TRUE(w->pbConforme->isEnabled());
+    EXPECT_EQ(Filas("SELECT CodigoProceso FROM OPERAUX WHERE NumeroOperacion = 10"), "TORNO");
+}
+
 TEST_P(PanelRutaAuxiliar, LoteDeLaRutaRecalculaElCosteDeLaLinea)
 {
     ASSERT_NE(panel, nullptr);
