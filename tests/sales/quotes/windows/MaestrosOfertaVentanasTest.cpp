@@ -158,6 +158,15 @@ TEST_P(VentanaMargenes, LinesAreNumberedAfterTheHighestAndStoredTrimmed)
     EXPECT_TRUE(w->pbAgregar->isEnabled());
     EXPECT_EQ(Filas("SELECT CodigoMargen || '|' || Descripcion || '|' || Expresion FROM LMARGEN WHERE Linea = 7"),
               "M1|Comisión|Subtotal*5/100");
+    // Inserted with duplication, a line copies the current one under the next number.
+    ASSERT_TRUE(w->Table2->Locate("Linea", 6));
+    w->Agregar->SetCaption("&Agregar con Duplicación");
+    w->Table2->Insert();
+    ASSERT_EQ(w->Table2->State(), dsInsert);
+    EXPECT_EQ(w->Table2->FieldByName("Linea")->AsInteger(), 8);
+    EXPECT_EQ(w->Table2->FieldByName("Expresion")->AsString(), "2");
+    w->pbCancelarClick();
+    w->Agregar->SetCaption("&Agregar");
     // Ctrl+Delete asks and deletes the current line only.
     ASSERT_TRUE(w->Table2->Locate("Linea", 4));
     sink.Script({"SI"});
