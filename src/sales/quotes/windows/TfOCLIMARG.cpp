@@ -202,14 +202,17 @@ void TfOCLIMARG::CrearLineas()
     DBGrid1 = new TRejillaLineasMargen(this, Cuerpo());
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setToolTip(QStringLiteral("Haga doble click para seleccionar campos disponibles para la expresión"));
+    // The formula is what the user reads and writes here: it gets the room.
     const struct {
         const char* campo;
         const char* titulo;
-    } columnas[] = {{"Linea", "Línea"}, {"Descripcion", "Descripción"}, {"Expresion", "Expresión"}};
+        int ancho;
+    } columnas[] = {{"Linea", "Línea", 50}, {"Descripcion", "Descripción", 240}, {"Expresion", "Expresión", 380}};
     for (const auto& c : columnas) {
         TColumn* columna = DBGrid1->Columns.Add();
         columna->FieldName = QString::fromLatin1(c.campo);
         columna->Title.Caption = QString::fromUtf8(c.titulo);
+        columna->Width = c.ancho;
     }
     DBGrid1->Columns[0]->ReadOnly = true;
     // The builder belongs to another part of the program: its button shows once that is in;
