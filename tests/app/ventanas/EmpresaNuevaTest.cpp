@@ -102,6 +102,39 @@ TEST_P(EmpresaNueva, ElMenuAbreLaIntroduccionDeOfertas)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+TEST_P(EmpresaNueva, ElMenuAbreLosMaestrosDeOfertas)
+{
+    ASSERT_NO_FATAL_FAILURE(PrimerArranque());
+    TMainMenu* menu = m_arranque->Principal()->MainMenu1;
+    const QStringList rutas = RecopilarOpcionesMenu(menu->Items());
+    QMdiArea* area = EntornoVentanas().AreaMDI;
+    ASSERT_NE(area, nullptr);
+    const struct {
+        const char* opcion;
+        const char* clase;
+    } casos[] = {{"Maestro de Márgenes de Ofertas", "TfOCLIMARG"},
+                 {"Maestro de Motivos de Denegación de Ofertas", "TfOCLIMDEN"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.clase);
+        QString ruta;
+        for (const QString& r : rutas)
+            if (QString(r).remove('&').endsWith(QString::fromUtf8(c.opcion)))
+                ruta = r;
+        ASSERT_FALSE(ruta.isEmpty());
+        const qsizetype antes = m_mensajes.Shown().size();
+        ASSERT_TRUE(EjecutarOpcionMenu(menu, ruta));
+        QApplication::processEvents();
+        QStringList abiertas;
+        for (QMdiSubWindow* s : area->subWindowList())
+            if (s->widget())
+                abiertas << QString::fromLatin1(s->widget()->metaObject()->className());
+        EXPECT_TRUE(abiertas.contains(QString::fromLatin1(c.clase))) << abiertas.join(',').toStdString();
+        EXPECT_EQ(MensajesDesde(antes), "");
+        area->closeAllSubWindows();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, EmpresaNueva,
                          ::testing::Values(TMotorPrograma::SQLite, TMotorPrograma::PostgreSQL),
                          NombreMotorPrograma);

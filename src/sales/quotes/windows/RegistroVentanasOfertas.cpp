@@ -4,7 +4,9 @@
 #include "sales/quotes/windows/TfOCLICOFE.h"
 #include "sales/quotes/windows/TfOCLIDOFE.h"
 #include "sales/quotes/windows/TfOCLILDOF.h"
+#include "sales/quotes/windows/TfOCLIMARG.h"
 #include "sales/quotes/windows/TfOCLIMAUX.h"
+#include "sales/quotes/windows/TfOCLIMDEN.h"
 #include "sales/quotes/windows/TfOCLIOFER.h"
 
 void RegistrarVentanasOfertas()
@@ -14,4 +16,6 @@ void RegistrarVentanasOfertas()
     RegistrarClaseVentana<TfOCLIDOFE>(QStringLiteral("TfOCLIDOFE"));
     RegistrarClaseVentana<TfOCLICOFE>(QStringLiteral("TfOCLICOFE"));
     RegistrarClaseVentana<TfOCLILDOF>(QStringLiteral("TfOCLILDOF"));
+    RegistrarClaseVentana<TfOCLIMDEN>(QStringLiteral("TfOCLIMDEN"));
+    RegistrarClaseVentana<TfOCLIMARG>(QStringLiteral("TfOCLIMARG"));
 }
