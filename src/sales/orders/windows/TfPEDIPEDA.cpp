@@ -161,6 +161,8 @@ TfPEDIPEDA::TfPEDIPEDA(QWidget* parent)
     Table1->SetTableName(QStringLiteral("dbo.LPEDIDO"));
     Table1->SetIndexFieldNames(QStringLiteral("CodigoArticulo;CodigoCliente;FechaEntrega;NumeroRegistro;Linea"));
     Table1->SetReadOnly(true);
+    // The company database the window's lines are read from.
+    Table1->SetDatabaseName(db ? db->DatabaseName() : QString());
     Table1->Loaded();
 
     auto* principal = new QVBoxLayout(this);

@@ -285,7 +285,11 @@ TEST_P(VentanaPedidosArticuloFicha, FichaCommandsFollowTheGridsState)
         tabla = t;
         clave = c;
     };
+    ASSERT_TRUE(w->Ficha.ListadoProgramable1->Enabled());
+    sink.Clear();
     w->ListadoProgramable1Click();
+    for (const auto& e : sink.Shown())
+        ADD_FAILURE() << qPrintable(e.text);
     EXPECT_EQ(listado, w->Table1->DataSet());
     EXPECT_EQ(filas, 1) << "only the pending line is listed";
     w->DBGrid1->setCurrentCell(0, 0);
