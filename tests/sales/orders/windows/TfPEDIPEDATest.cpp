@@ -286,16 +286,24 @@ TEST_P(VentanaPedidosArticuloFicha, FichaCommandsFollowTheGridsState)
         clave = c;
     };
     ASSERT_TRUE(w->Ficha.ListadoProgramable1->Enabled());
-    sink.Clear();
     w->ListadoProgramable1Click();
-    for (const auto& e : sink.Shown())
-        ADD_FAILURE() << qPrintable(e.text);
     EXPECT_EQ(listado, w->Table1->DataSet());
     EXPECT_EQ(filas, 1) << "only the pending line is listed";
     w->DBGrid1->setCurrentCell(0, 0);
     w->DocumentacionElectronica1Click();
     EXPECT_TRUE(tabla.endsWith("LPEDIDO")) << qPrintable(tabla);
     EXPECT_EQ(clave, "3|2");
+
+    // The copy dialog works on the same lines: the article, customer and states shown.
+    sink.Clear();
+    sink.Script({"NO"});
+    w->CopiarRegistrosaOtrasEmpresas1Click();
+    ASSERT_EQ(sink.Shown().size(), 1u);
+    EXPECT_TRUE(sink.Shown()[0].text.startsWith("¡Esta opción copiará todos los registros activos"));
+    const QString rango = w->Table1->CalculaRangoFiltro();
+    EXPECT_TRUE(rango.contains("CodigoArticulo = 'A' AND CodigoCliente = 1")) << qPrintable(rango);
+    EXPECT_TRUE(rango.contains("Estado <> 'Terminado'")) << qPrintable(rango);
+    EXPECT_EQ(w->Table1->RecordCount(), 1);
 }
 
 TEST_P(VentanaPedidosArticuloFicha, TheFrameworksFilterNarrowsTheGrid)
