@@ -272,6 +272,12 @@ QList<QVariantMap> TPedidosPorArticulo::Lineas(const TFiltroPedidosArticulo& Fil
         }
     if (!ocultos.isEmpty())
         condicion << QStringLiteral("L.Estado NOT IN (") + ocultos.join(QLatin1Char(',')) + QLatin1Char(')');
+    // The user's condition names LPEDIDO's columns unqualified: it is read against the line
+    // alone, not against the joined tables that share those names.
+    if (!Filtro.FiltroUsuario.trimmed().isEmpty())
+        condicion << QStringLiteral("EXISTS (SELECT 1 FROM LPEDIDO F WHERE F.NumeroRegistro = L.NumeroRegistro"
+                                    " AND F.Linea = L.Linea AND (") +
+                         Filtro.FiltroUsuario + QStringLiteral("))");
     const QString donde = condicion.join(QStringLiteral(" AND "));
     QStringList columnas;
     for (const QString& c : ColumnasLineaArticulo())
@@ -372,6 +378,24 @@ QVariantMap TPedidosPorArticulo::LineaNueva(const QString& CodigoArticulo, int C
     l.insert(QStringLiteral("FechaEntrega"), hoy);
     const QString direccion = TextoDocumentoVenta(CabeceraDe(NumeroRegistroActual), QStringLiteral("CodigoDireccionEnvio"));
     l.insert(QStringLiteral("FechaEntregaJIT"), hoy.addDays(d->pedidos.CalculaDiasTransito(CodigoCliente, direccion)));
+    return l;
+}
+
+QVariantMap TPedidosPorArticulo::LineaDuplicada(const QVariantMap& Nueva, const QVariantMap& Origen)
+{
+    static const QStringList propios{QStringLiteral("NumeroRegistro"), QStringLiteral("Linea"),
+                                     QStringLiteral("NumeroOrden"),    QStringLiteral("CodigoArticulo"),
+                                     QStringLiteral("CodigoCliente"),  QStringLiteral("Fecha"),
+                                     QStringLiteral("FechaEntrega"),   QStringLiteral("FechaEntregaJIT"),
+                                     QStringLiteral("Estado")};
+    static const QStringList siLosTiene{QStringLiteral("Descripcion"), QStringLiteral("DescripcionAmpliada"),
+                                        QStringLiteral("Version")};
+    QVariantMap l = Nueva;
+    for (const QString& campo : ColumnasLineaArticulo()) {
+        if (!Origen.contains(campo) || propios.contains(campo) || (siLosTiene.contains(campo) && Nueva.contains(campo)))
+            continue;
+        l.insert(campo, Origen.value(campo));
+    }
     return l;
 }
 

@@ -37,6 +37,9 @@ struct TFiltroPedidosArticulo
     bool VerPendiente = true;
     bool VerTerminado = false;
     bool VerAnulado = false;
+    // The condition on LPEDIDO's columns chosen in the framework's filter dialog (checked by
+    // the table it was set on); empty: none.
+    QString FiltroUsuario;
     // Whether a line in this state is shown.
     bool EstadoVisible(const QString& Estado) const;
     // The states shown, in the order of the boxes.
@@ -158,6 +161,10 @@ public:
     // whose reference is proposed and whose shipping address gives the transit days.
     QVariantMap LineaNueva(const QString& CodigoArticulo, int CodigoCliente, int NumeroRegistroActual,
                            const QDate& Hoy = QDate::currentDate());
+    // A new line copying Origen (add with duplication): every field of the line but its key and
+    // what a new line always sets itself (article, customer, dates, state, and the description
+    // and version when Nueva has them); the manufacturing order is not copied: it serves Origen's line alone.
+    static QVariantMap LineaDuplicada(const QVariantMap& Nueva, const QVariantMap& Origen);
     QString SuPedidoDeOrden(int NumeroRegistro);
     // The article and customer of an order line; false when it does not exist.
     bool ArticuloClienteDeLinea(int NumeroRegistro, int Linea, QString& CodigoArticulo, int& CodigoCliente);

@@ -2,6 +2,7 @@
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/TXOQTable.h"
 #include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -9,7 +10,9 @@
 #include "core/dialogs/DialogosMarco.h"
 #include "core/dialogs/TfGENEVDET.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "platform/ui/Controles.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/orders/TMDPedidos.h"
 #include "stock/TMDAlmacen.h"
@@ -24,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenuBar>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
@@ -152,10 +156,23 @@ TfPEDIPEDA::TfPEDIPEDA(QWidget* parent)
     m_servicio = std::make_unique<TPedidosPorArticulo>(db, *m_facturacion, *m_pedidos);
     MostrarLista = [](const QString& p, const QString& d) { return MantenimientoLista(p, d); };
 
-    new QVBoxLayout(this);
+    Table1 = new TXOQTable(this);
+    Table1->SetName(QStringLiteral("Table1"));
+    Table1->SetTableName(QStringLiteral("dbo.LPEDIDO"));
+    Table1->SetIndexFieldNames(QStringLiteral("CodigoArticulo;CodigoCliente;FechaEntrega;NumeroRegistro;Linea"));
+    Table1->SetReadOnly(true);
+    // The company database the window's lines are read from.
+    Table1->SetDatabaseName(db ? db->DatabaseName() : QString());
+    Table1->Loaded();
+
+    auto* principal = new QVBoxLayout(this);
+    CrearMenuFichaPedidos();
+    principal->setMenuBar(MainMenu1->Barra(this));
     CrearCabecera();
     CrearRejilla();
     CrearMenu();
+    if (fGENEINIC && fGENEINIC->TeclasEstandar)
+        fGENEINIC->TeclasEstandar->Instalar(this);
     ActivarBotonesEdicion(false);
     ActivarVentanasProduccion();
     // The window starts on the first article and the first customer.
@@ -389,8 +406,18 @@ void TfPEDIPEDA::ActivarVentanasProduccion()
         it.value()->setEnabled(TRegistroClases::Instance().TieneVentana(it.key()));
 }
 
+void TfPEDIPEDA::CrearMenuFichaPedidos()
+{
+    MainMenu1 = new TMainMenu(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    Ficha = CrearMenuFicha(this, MainMenu1);
+}
+
 void TfPEDIPEDA::ActivarBotonesEdicion(bool Activar)
 {
+    AplicarEstadoMenuFicha(Ficha, Activar ? (m_nueva ? TEstadoMaestro::Insercion : TEstadoMaestro::Edicion)
+                                          : TEstadoMaestro::Consulta,
+                           ModuloDatos != nullptr);
     pbConforme->setEnabled(Activar);
     pbCancelar->setEnabled(Activar);
     for (QWidget* w : {static_cast<QWidget*>(pbRefrescar), static_cast<QWidget*>(pbEliminar),
@@ -418,6 +445,7 @@ TFiltroPedidosArticulo TfPEDIPEDA::Filtro() const
     f.CodigoCliente = EditCodigoCliente->text().trimmed().toInt();
     f.VerPrevisto = VerPrevisto->isChecked();
     f.VerPendiente = VerPendiente->isChecked();
+    f.FiltroUsuario = Table1 ? Table1->FiltroUsuario() : QString();
     f.VerTerminado = VerTerminado->isChecked();
     f.VerAnulado = VerAnulado->isChecked();
     return f;
@@ -700,8 +728,11 @@ void TfPEDIPEDA::pbAgregarClick(QObject*)
         return;
     const int actual = DBGrid1->currentRow();
     const int numeroDup = int(NumeroValor(Valor(actual, QStringLiteral("NumeroRegistro"))));
+    m_duplicado = FilaActualValida() ? m_filas.value(actual) : QVariantMap();
     const TFiltroPedidosArticulo f = Filtro();
     QVariantMap linea = m_servicio->LineaNueva(f.CodigoArticulo, f.CodigoCliente, numeroDup);
+    if (AgregarConDuplicacionActivo() && !m_duplicado.isEmpty())
+        linea = TPedidosPorArticulo::LineaDuplicada(linea, m_duplicado);
     m_suPedidoNumero = numeroDup != 0 ? m_servicio->SuPedidoDeOrden(numeroDup) : QString();
     MensajePeticion(QStringLiteral("Introduzca Su Pedido: "), m_suPedidoNumero);
     m_filas << linea;
@@ -943,4 +974,113 @@ void TfPEDIPEDA::LanzarunaOrdendeFabricacindelalneadepedido1Click(QObject*)
         return;
     if (auto* articulo = ventana->findChild<QWidget*>(QStringLiteral("EditCodigoArticulo")))
         articulo->setFocus();
+}
+
+// ---- The framework's record commands ----
+
+void TfPEDIPEDA::AgregarClick(QObject* Sender)
+{
+    pbAgregarClick(Sender);
+}
+
+bool TfPEDIPEDA::AgregarConDuplicacionActivo() const
+{
+    return Ficha.Agregar && Ficha.Agregar->Caption() == QStringLiteral("&Agregar con Duplicación");
+}
+
+void TfPEDIPEDA::IrPanelControl1Click(QObject*)
+{
+    pbSalir->setFocus(Qt::OtherFocusReason);
+}
+
+void TfPEDIPEDA::pbSalirClick(QObject*)
+{
+    if (!Editando())
+        Close();
+}
+
+bool TfPEDIPEDA::PrepararTabla()
+{
+    const TFiltroPedidosArticulo f = Filtro();
+    if (f.CodigoArticulo.isEmpty())
+        return false;
+    // The header's selection as the table's own condition: literals quoted, the customer an
+    // integer, the states constants.
+    QString donde = QStringLiteral("CodigoArticulo = ") + EntreComillas(f.CodigoArticulo);
+    if (f.CodigoCliente != 0)
+        donde += QStringLiteral(" AND CodigoCliente = ") + QString::number(f.CodigoCliente);
+    for (const QString& estado : {QStringLiteral("Previsto"), QStringLiteral("Pendiente"), QStringLiteral("Terminado"),
+                                  QStringLiteral("Anulado")})
+        if (!f.EstadoVisible(estado))
+            donde += QStringLiteral(" AND Estado <> ") + EntreComillas(estado);
+    try {
+        if (Table1->FiltroWHERE() != donde)
+            Table1->SetFiltroWHERE(donde);
+        if (!Table1->Filtered())
+            Table1->SetFiltered(true);
+        if (!Table1->Active())
+            Table1->Open();
+        else
+            Table1->Refresh();
+    } catch (const std::exception& e) {
+        MensajeAviso(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return Table1->Active();
+}
+
+void TfPEDIPEDA::FiltrarRegistros1Click(QObject*)
+{
+    if (Editando() || !Ficha.FiltrarRegistros1->Enabled() || !PrepararTabla())
+        return;
+    FiltrarRegistros(Table1);
+    AplicarSeleccion();
+}
+
+void TfPEDIPEDA::CopiarRegistrosaOtrasEmpresas1Click(QObject*)
+{
+    if (Editando() || !Ficha.CopiarRegistrosaOtrasEmpresas1->Enabled() || !PrepararTabla())
+        return;
+    CopiarTablaAOtrasEmpresas(Table1, {}, {});
+}
+
+void TfPEDIPEDA::ListadoProgramable1Click(QObject*)
+{
+    if (ModuloDatos && Ficha.ListadoProgramable1->Enabled() && PrepararTabla())
+        ModuloDatos->ListadoProgramableTabla(Table1->DataSet());
+}
+
+void TfPEDIPEDA::DocumentacionElectronica1Click(QObject*)
+{
+    if (!ModuloDatos || Editando() || !Ficha.DocumentacionElectronica1->Enabled() || !FilaActualValida())
+        return;
+    const int fila = DBGrid1->currentRow();
+    ModuloDatos->DocumentacionElectronica(
+        Table1->TableName(), QString::number(qint64(NumeroValor(Valor(fila, QStringLiteral("NumeroRegistro"))))) +
+                                 QLatin1Char('|') + QString::number(qint64(NumeroValor(Valor(fila, QStringLiteral("Linea"))))));
+}
+
+// Each line goes through the window's own deletion (its order's state with it, its refusals);
+// a line refused stays and its reason is offered with the others at the end.
+void TfPEDIPEDA::EliminacionMultiple1Click(QObject*)
+{
+    if (!ModuloDatos || Editando() || !Ficha.EliminacionMultiple1->Enabled() || m_filas.isEmpty())
+        return;
+    ModuloDatos->EliminacionMultipleRegistros(
+        QString(),
+        [this] {
+            QVariantList claves;
+            for (const QVariantMap& f : m_filas)
+                claves << QVariant(QVariantList{f.value(QStringLiteral("NumeroRegistro")), f.value(QStringLiteral("Linea"))});
+            return claves;
+        },
+        [this](const QVariant& Clave) {
+            const QVariantList k = Clave.toList();
+            QString error;
+            if (m_servicio->EliminarLinea(int(NumeroValor(k.value(0))), int(NumeroValor(k.value(1))), error))
+                return true;
+            throw std::runtime_error((error.isEmpty() ? QStringLiteral("¡ Este registro no puede eliminarse !") : error)
+                                         .toStdString());
+        });
+    AplicarSeleccion();
 }

@@ -7,8 +7,11 @@
 // line tools: the launch of a manufacturing order, the shipment histories, the mark of the last
 // accepted delivery note, the change of the order date of the listed lines, and production's
 // routing, availability and operations windows (opened by class name, disabled until
-// production registers them).
+// production registers them). The "&Ficha" menu offers the framework's record commands on the
+// listed lines: filter, copy to other companies, programmable listing, attached documents,
+// multiple deletion and adding with duplication.
 
+#include "core/dialogs/masters/MenuFicha.h"
 #include "platform/ui/Form.h"
 #include "sales/orders/PedidosPorArticulo.h"
 
@@ -26,6 +29,8 @@ class QToolButton;
 class TfGENEVDET;
 class TMDFacturacion;
 class TMDPedidos;
+class TMainMenu;
+class TXOQTable;
 
 class TfPEDIPEDA : public TForm
 {
@@ -65,6 +70,11 @@ public:
     QCheckBox* VerTerminado = nullptr;
     QCheckBox* VerAnulado = nullptr;
     QTableWidget* DBGrid1 = nullptr;
+    TMainMenu* MainMenu1 = nullptr;
+    TMenuFicha Ficha; // the framework's record commands
+    // The listed lines as the framework's commands see them (filter, copy, listing); the
+    // filter chosen on it restricts the grid.
+    TXOQTable* Table1 = nullptr;
     QMenu* MenuLineas = nullptr;
     QAction* MarcarUltimoEnvioAceptado1 = nullptr;
     QAction* CambiarFechaPedido1 = nullptr;
@@ -101,6 +111,19 @@ public slots:
     // "&Buscar Registro..." (F11): an order line chosen in the search gives the article and
     // the customer.
     void Buscar1Click(QObject* Sender = nullptr);
+    // "&Agregar" of the menu: a new line, a copy of the current one while the framework's
+    // add-with-duplication mode is on.
+    void AgregarClick(QObject* Sender = nullptr);
+    bool AgregarConDuplicacionActivo() const;
+    void IrPanelControl1Click(QObject* Sender = nullptr);
+    void pbSalirClick(QObject* Sender = nullptr);
+    // Every listed line through the window's own deletion, after the framework's confirmations.
+    void EliminacionMultiple1Click(QObject* Sender = nullptr);
+    void FiltrarRegistros1Click(QObject* Sender = nullptr);
+    void CopiarRegistrosaOtrasEmpresas1Click(QObject* Sender = nullptr);
+    void ListadoProgramable1Click(QObject* Sender = nullptr);
+    // The attached documents of the current line, keyed "order|line".
+    void DocumentacionElectronica1Click(QObject* Sender = nullptr);
     void EditCodigoArticuloExit();
     void EditCodigoClienteExit();
     void MarcarUltimoEnvioAceptado1Click(QObject* Sender = nullptr);
@@ -125,6 +148,9 @@ private:
     void CrearCabecera();
     void CrearRejilla();
     void CrearMenu();
+    void CrearMenuFichaPedidos();
+    // Table1 on the selection of the header (its own filter kept); false when it cannot open.
+    bool PrepararTabla();
     void ActivarBotonesEdicion(bool Activar);
     void ActivarVentanasProduccion();
     bool ValidarCabecera(bool Articulo, bool Cliente);
@@ -151,6 +177,7 @@ private:
     bool m_nueva = false;
     bool m_cargando = false;
     QString m_suPedidoNumero;
+    QVariantMap m_duplicado; // the row current when "Agregar" was used
     double m_cantidadPendienteEnviar = 0;
     QHash<QString, QAction*> m_ventanasProduccion;
 };

@@ -5,7 +5,12 @@
 // production's windows disabled while production has not registered them.
 #include "sales/orders/PedidosFixture.h"
 
+#include "core/data/components/TXOQTable.h"
+#include "core/dialogs/DialogosTestSupport.h"
+#include "core/dialogs/RegistroDialogos.h"
+#include "core/dialogs/TfGENEFILT.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "platform/ui/Controles.h"
 #include "sales/orders/windows/RegistroVentanasPedidos.h"
 #include "sales/orders/windows/TfPEDIPEDA.h"
 #include "stock/ObjetosServidorAlmacen.h"
@@ -221,6 +226,154 @@ TEST_P(VentanaPedidosArticulo, TheLaunchHandsProductionTheLineOnceItsWindowIsReg
     EXPECT_TRUE(lanzamiento->property("EsImportacionPedido").toBool());
 }
 
+// The framework's record commands, on a window that reaches the application's data module.
+class VentanaPedidosArticuloFicha : public VentanaPedidosArticulo
+{
+protected:
+    void SetUp() override
+    {
+        VentanaPedidosArticulo::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        RegistrarDialogos();
+        ModuloDatos = modulo.get();
+        w = std::make_unique<TfPEDIPEDA>();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        ModuloDatos = nullptr;
+        VentanaPedidosArticulo::TearDown();
+    }
+};
+
+TEST_P(VentanaPedidosArticuloFicha, FichaCommandsFollowTheGridsState)
+{
+    QStringList vistos;
+    for (int i = 0; i < w->Ficha.Ficha->Count(); ++i)
+        vistos << w->Ficha.Ficha->Items(i)->Caption();
+    EXPECT_EQ(vistos, (QStringList{"&Ir al Panel de Control", "&Agregar", "&Eliminar", "Eliminación &Múltiple...",
+                                   "&Buscar Registro...", "&Filtrar Registros...", "Copiar &Registros a Otras Empresas...",
+                                   "&Cancelar Edición", "Listado &Programable...", "&Documentación Electrónica...",
+                                   "C&errar"}));
+    const QList<TMenuItem*> consulta{w->Ficha.Agregar, w->Ficha.Eliminar1, w->Ficha.EliminacionMultiple1,
+                                     w->Ficha.Buscar, w->Ficha.FiltrarRegistros1,
+                                     w->Ficha.CopiarRegistrosaOtrasEmpresas1, w->Ficha.DocumentacionElectronica1,
+                                     w->Ficha.Cerrar1};
+    for (TMenuItem* e : consulta)
+        EXPECT_TRUE(e->Enabled()) << qPrintable(e->Name());
+    EXPECT_FALSE(w->Ficha.CancelarEdicion1->Enabled());
+    sink.Script({"SU-1"});
+    w->Ficha.Agregar->Click();
+    ASSERT_TRUE(w->Editando());
+    for (TMenuItem* e : consulta)
+        EXPECT_FALSE(e->Enabled()) << qPrintable(e->Name());
+    EXPECT_TRUE(w->Ficha.CancelarEdicion1->Enabled());
+    w->Ficha.CancelarEdicion1->Click();
+    EXPECT_FALSE(w->Editando());
+    EXPECT_TRUE(w->Ficha.Agregar->Enabled());
+
+    // The listing designer gets the listed lines; the documents window the line's key.
+    TDataSet* listado = nullptr;
+    int filas = -1;
+    modulo->ListadoProgramable = [&](TDataSet* ds, const QString&, const QString&, const QString&) {
+        listado = ds;
+        filas = ds->RecordCount();
+    };
+    QString tabla, clave;
+    modulo->TratamientoDocumentacionElectronica = [&](const QString& t, const QString& c) {
+        tabla = t;
+        clave = c;
+    };
+    ASSERT_TRUE(w->Ficha.ListadoProgramable1->Enabled());
+    w->ListadoProgramable1Click();
+    EXPECT_EQ(listado, w->Table1->DataSet());
+    EXPECT_EQ(filas, 1) << "only the pending line is listed";
+    w->DBGrid1->setCurrentCell(0, 0);
+    w->DocumentacionElectronica1Click();
+    EXPECT_TRUE(tabla.endsWith("LPEDIDO")) << qPrintable(tabla);
+    EXPECT_EQ(clave, "3|2");
+
+    // The copy dialog works on the same lines: the article, customer and states shown.
+    sink.Clear();
+    sink.Script({"NO"});
+    w->CopiarRegistrosaOtrasEmpresas1Click();
+    ASSERT_EQ(sink.Shown().size(), 1u);
+    EXPECT_TRUE(sink.Shown()[0].text.startsWith("¡Esta opción copiará todos los registros activos"));
+    const QString rango = w->Table1->CalculaRangoFiltro();
+    EXPECT_TRUE(rango.contains("CodigoArticulo = 'A' AND CodigoCliente = 1")) << qPrintable(rango);
+    EXPECT_TRUE(rango.contains("Estado <> 'Terminado'")) << qPrintable(rango);
+    EXPECT_EQ(w->Table1->RecordCount(), 1);
+}
+
+TEST_P(VentanaPedidosArticuloFicha, TheFrameworksFilterNarrowsTheGrid)
+{
+    Tabla("FILTRO");
+    Ejecutar("UPDATE LPEDIDO SET Cantidad = 5, Observaciones = 'O''Neil' WHERE Linea = 3");
+    for (QCheckBox* c : {w->VerPrevisto, w->VerTerminado, w->VerAnulado})
+        c->click();
+    ASSERT_EQ(w->DBGrid1->rowCount(), 4);
+    AlMostrar<TfGENEFILT>([](TfGENEFILT* f) {
+        f->MemoFiltros->SetText("(Cantidad > 2 AND Observaciones = 'O''Neil')");
+        f->pbAplicar->click();
+    });
+    w->FiltrarRegistros1Click();
+    ASSERT_EQ(w->DBGrid1->rowCount(), 1);
+    EXPECT_EQ(Celda(0, "Estado"), "Terminado");
+    // The filter stays with the window's own selection as it changes.
+    w->VerTerminado->click();
+    EXPECT_EQ(w->DBGrid1->rowCount(), 0);
+    delete TRegistroClases::Instance().Instancia("TfGENEFILT").data();
+}
+
+TEST_P(VentanaPedidosArticuloFicha, MultipleDeletionTakesTheListedLinesOnly)
+{
+    w->VerPrevisto->click();
+    ASSERT_EQ(w->DBGrid1->rowCount(), 2);
+    sink.Clear();
+    sink.Script({"SI", "SI"});
+    w->EliminacionMultiple1Click();
+    EXPECT_EQ(w->DBGrid1->rowCount(), 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LPEDIDO WHERE Estado IN ('Previsto', 'Pendiente')").toInt(), 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LPEDIDO").toInt(), 2) << "lines not listed stay";
+}
+
+TEST_P(VentanaPedidosArticuloFicha, AddingWithDuplicationCopiesTheCurrentLine)
+{
+    Ejecutar("UPDATE LPEDIDO SET Cantidad = 4, Precio = 12.5, Dto1 = 5, Observaciones = 'copia', SuLineaPedido = 'L9', "
+             "NumeroOrden = 77 WHERE Linea = 2");
+    w->pbRefrescarClick();
+    ASSERT_EQ(w->DBGrid1->rowCount(), 1);
+    w->DBGrid1->setCurrentCell(0, 0);
+    // The framework's key (Ctrl+F5) switches the entry's caption so.
+    w->Ficha.Agregar->SetCaption("&Agregar con Duplicación");
+    ASSERT_TRUE(w->AgregarConDuplicacionActivo());
+    sink.Script({"SU-2"});
+    w->AgregarClick();
+    ASSERT_TRUE(w->Editando());
+    const QVariantMap& nueva = w->Filas().last();
+    EXPECT_DOUBLE_EQ(nueva.value("Cantidad").toDouble(), 4);
+    EXPECT_DOUBLE_EQ(nueva.value("Precio").toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(nueva.value("Dto1").toDouble(), 5);
+    EXPECT_EQ(nueva.value("Observaciones").toString().trimmed(), "copia");
+    EXPECT_EQ(nueva.value("SuLineaPedido").toString().trimmed(), "L9");
+    // What a new line sets itself still applies; the manufacturing order stays with its line.
+    EXPECT_EQ(nueva.value("NumeroOrden").toInt(), 0);
+    EXPECT_EQ(nueva.value("Linea").toInt(), 0);
+    EXPECT_EQ(nueva.value("Estado").toString(), "Pendiente");
+    EXPECT_EQ(nueva.value("Fecha").toDateTime().date(), QDate::currentDate());
+    ASSERT_TRUE(w->pbConformeClick());
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LPEDIDO WHERE Observaciones = 'copia' AND Cantidad = 4").toInt(), 2);
+
+    // With the mode off, a new line starts empty.
+    w->Ficha.Agregar->SetCaption("&Agregar");
+    sink.Script({"SU-3"});
+    w->AgregarClick();
+    EXPECT_DOUBLE_EQ(w->Filas().last().value("Cantidad").toDouble(), 0);
+    w->pbCancelarClick();
+}
+
 INSTANTIATE_FOR_ENGINES(VentanaPedidosArticulo);
+INSTANTIATE_FOR_ENGINES(VentanaPedidosArticuloFicha);
 
 #include "TfPEDIPEDATest.moc"
