@@ -6,6 +6,7 @@
 #include "sales/quotes/windows/TfOCLILDOF.h"
 #include "sales/quotes/windows/TfOCLIMAUX.h"
 #include "sales/quotes/windows/TfOCLIOFER.h"
+#include "sales/quotes/windows/TfOCLISOFE.h"
 
 void RegistrarVentanasOfertas()
 {
@@ -14,4 +15,5 @@ void RegistrarVentanasOfertas()
     RegistrarClaseVentana<TfOCLIDOFE>(QStringLiteral("TfOCLIDOFE"));
     RegistrarClaseVentana<TfOCLICOFE>(QStringLiteral("TfOCLICOFE"));
     RegistrarClaseVentana<TfOCLILDOF>(QStringLiteral("TfOCLILDOF"));
+    RegistrarClaseVentana<TfOCLISOFE>(QStringLiteral("TfOCLISOFE"));
 }
