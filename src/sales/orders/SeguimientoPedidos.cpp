@@ -195,6 +195,18 @@ TListaSeguimiento TSeguimientoPedidos::LineasPedido(const TFiltroSeguimientoPedi
 {
     QVariantList valores;
     const QString condicion = CondicionLineas(Filtro, valores);
+    return LeerLineasPedido(condicion, valores, OrdenLineas(Filtro.Orden));
+}
+
+TListaSeguimiento TSeguimientoPedidos::LineasPedidoOferta(int NumeroOferta, int Linea)
+{
+    return LeerLineasPedido(QStringLiteral("L.NumeroOferta = ? AND L.LineaOferta = ?"), {NumeroOferta, Linea},
+                            QStringLiteral(" ORDER BY L.NumeroRegistro, L.Linea"));
+}
+
+TListaSeguimiento TSeguimientoPedidos::LeerLineasPedido(const QString& Condicion, const QVariantList& Valores,
+                                                        const QString& Orden)
+{
     const QString columnas =
         QString::fromLatin1(kColumnasLinea) + QStringLiteral(", ") + SqlColumnaPteEnviar(TablaSinPrefijo) +
         QStringLiteral(" AS CantidadPendiente, CASE WHEN L.Estado = 'Pendiente' AND EXISTS (SELECT 1 FROM LPEDIDOC LC"
@@ -202,8 +214,7 @@ TListaSeguimiento TSeguimientoPedidos::LineasPedido(const TFiltroSeguimientoPedi
                        " AS EstadoExtendido")
             .arg(TextoNumero(QStringLiteral("L.NumeroRegistro")), TextoNumero(QStringLiteral("L.Linea")));
     TListaSeguimiento lista =
-        Leer(SinOrden(SqlLineasPedidoConEnviado(TablaSinPrefijo, condicion, columnas)) + OrdenLineas(Filtro.Orden),
-             valores);
+        Leer(SinOrden(SqlLineasPedidoConEnviado(TablaSinPrefijo, Condicion, columnas)) + Orden, Valores);
     if (!lista.Error.isEmpty())
         return lista;
     lista.Campos[3] = QStringLiteral("CantidadEnviada");
@@ -325,10 +336,21 @@ void OrdenarFilasCompra(TListaSeguimiento& Lista)
 
 TListaSeguimiento TSeguimientoPedidos::LineasPedidoCompra(int NumeroRegistro, int Linea)
 {
-    TListaSeguimiento lista;
-    const QVariantList destinos = DestinosLinea(NumeroRegistro, Linea, lista.Error);
-    if (!lista.Error.isEmpty())
+    QString error;
+    const QVariantList destinos = DestinosLinea(NumeroRegistro, Linea, error);
+    if (!error.isEmpty()) {
+        TListaSeguimiento lista;
+        lista.Error = error;
         return lista;
+    }
+    return LineasPedidoCompraDestinos(destinos);
+}
+
+TListaSeguimiento TSeguimientoPedidos::LineasPedidoCompraDestinos(const QVariantList& Destinos)
+{
+    TListaSeguimiento lista;
+    if (Destinos.isEmpty())
+        return lista; // nothing was bought for what has no destination
     const QString columnas =
         QStringLiteral("L.FechaEntrega, L.CodigoArticulo, L.Destino, L.CodigoProveedor, L.Estado, L.Descripcion,"
                        " L.Fecha, L.Precio, L.Dto1, L.Dto2, L.Dto3, P.Cambio, P.CodigoMoneda,"
@@ -338,7 +360,7 @@ TListaSeguimiento TSeguimientoPedidos::LineasPedidoCompra(int NumeroRegistro, in
         SqlColumnaPteRecibir(TablaSinPrefijo) + QStringLiteral(" AS CantidadPendiente");
     // The destinations as bound lists: one statement for the usual few, and the planner sees
     // how few rows they select.
-    const QList<QVariantList> partes = TrozosLista(destinos);
+    const QList<QVariantList> partes = TrozosLista(Destinos);
     for (const QVariantList& parte : partes) {
         const QString marcas = MarcadoresLista(int(parte.size()));
         TListaSeguimiento filas = Leer(

@@ -82,6 +82,14 @@ public:
     TListaSeguimiento LineasPedidoCompra(int NumeroRegistro, int Linea);
     TListaSeguimiento LineasAlbaran(int NumeroRegistro, int Linea);
 
+    // The order lines made from quote line NumeroOferta/Linea, with the figures of LineasPedido.
+    TListaSeguimiento LineasPedidoOferta(int NumeroOferta, int Linea);
+    // The purchase lines whose article code or destination is one of Destinos ("OF:12/3",
+    // "PC:5/1"...), with the figures of LineasPedidoCompra.
+    TListaSeguimiento LineasPedidoCompraDestinos(const QVariantList& Destinos);
+    // One bound read-only statement as a list.
+    TListaSeguimiento Leer(const QString& Sql, const QVariantList& Valores);
+
     // The auxiliary routing of quote line NumeroOferta/Linea.
     TListaSeguimiento OperacionesAuxiliares(int NumeroOferta, int Linea);
     TListaSeguimiento ComponentesAuxiliares(int NumeroOferta, int Linea);
@@ -92,7 +100,7 @@ public:
     TListaSeguimiento UnidadesOrdenTrab(int NumeroOrden);
 
 private:
-    TListaSeguimiento Leer(const QString& Sql, const QVariantList& Valores);
+    TListaSeguimiento LeerLineasPedido(const QString& Condicion, const QVariantList& Valores, const QString& Orden);
     // What a purchase line bought for the order line names as its article code or destination.
     QVariantList DestinosLinea(int NumeroRegistro, int Linea, QString& Error);
     QString CondicionLineas(const TFiltroSeguimientoPedidos& Filtro, QVariantList& Valores);

@@ -28,10 +28,12 @@ QColor ColorGradoAvance(const QVariant& Grado)
     return ColorGradoAvance(ok ? g : -1);
 }
 
-void PintarTiraAvance(QPainter& Canvas, const QRect& Celda, const TTiraAvance& Tira)
+void PintarTiraAvance(QPainter& Canvas, const QRect& Celda, const TTiraAvance& Tira, TTextoCajaAvance Texto)
 {
+    const bool secuencia = Texto == TTextoCajaAvance::Secuencia;
     QPixmap mapa(Celda.size());
-    mapa.fill(QColorDeTColor(TemaAplicacion().GetStyleSystemColor(clInfoBk), TemaAplicacion().Paleta));
+    mapa.fill(secuencia ? ColorTemaSeguimiento(Blanco)
+                        : QColorDeTColor(TemaAplicacion().GetStyleSystemColor(clInfoBk), TemaAplicacion().Paleta));
     {
         QPainter p(&mapa);
         QFont fuente(QStringLiteral("SmallFonts"));
@@ -46,15 +48,17 @@ void PintarTiraAvance(QPainter& Canvas, const QRect& Celda, const TTiraAvance& T
             p.setBackgroundMode(Qt::OpaqueMode);
             p.setBackground(fondo);
             p.setPen(ColorTemaSeguimiento(c.Fin ? Amarillo : Blanco));
-            p.drawText(QRect(k * w + dx, dy, w, alto), Qt::AlignLeft | Qt::AlignTop, c.Etiqueta);
+            p.drawText(QRect(k * w + dx, dy, w, alto), Qt::AlignLeft | Qt::AlignTop,
+                       secuencia ? c.Entrada.section(QLatin1Char('|'), 1, 1) : c.Etiqueta);
         }
     }
     Canvas.drawPixmap(Celda.topLeft(), mapa);
 }
 
-TDelegadoTiraAvance::TDelegadoTiraAvance(TTiraFila Tira, QObject* Owner)
+TDelegadoTiraAvance::TDelegadoTiraAvance(TTiraFila Tira, QObject* Owner, TTextoCajaAvance Texto)
     : QStyledItemDelegate(Owner)
     , m_tira(std::move(Tira))
+    , m_texto(Texto)
 {
 }
 
@@ -65,5 +69,5 @@ void TDelegadoTiraAvance::paint(QPainter* Painter, const QStyleOptionViewItem& O
         QStyledItemDelegate::paint(Painter, Opcion, Indice);
         return;
     }
-    PintarTiraAvance(*Painter, Opcion.rect, *tira);
+    PintarTiraAvance(*Painter, Opcion.rect, *tira, m_texto);
 }

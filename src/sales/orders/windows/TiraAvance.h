@@ -28,8 +28,13 @@ QColor ColorGradoAvance(int Grado);
 // A degree as the work parts report it: empty is 0, a text that is not a number is black.
 QColor ColorGradoAvance(const QVariant& Grado);
 
-// Draws the strip over the cell: one box per operation, labelled, on the information background.
-void PintarTiraAvance(QPainter& Canvas, const QRect& Celda, const TTiraAvance& Tira);
+// What a box of the strip is labelled with: the process or supplier label, on the information
+// background, or the operation's sequence number, on white.
+enum class TTextoCajaAvance { Etiqueta, Secuencia };
+
+// Draws the strip over the cell: one box per operation, labelled, in its degree's colour.
+void PintarTiraAvance(QPainter& Canvas, const QRect& Celda, const TTiraAvance& Tira,
+                      TTextoCajaAvance Texto = TTextoCajaAvance::Etiqueta);
 
 // The delegate of a list's progress column: the strip of each row from the window's cache.
 class TDelegadoTiraAvance : public QStyledItemDelegate
@@ -37,9 +42,10 @@ class TDelegadoTiraAvance : public QStyledItemDelegate
     Q_OBJECT
 public:
     using TTiraFila = std::function<const TTiraAvance*(int Fila)>;
-    TDelegadoTiraAvance(TTiraFila Tira, QObject* Owner);
+    TDelegadoTiraAvance(TTiraFila Tira, QObject* Owner, TTextoCajaAvance Texto = TTextoCajaAvance::Etiqueta);
     void paint(QPainter* Painter, const QStyleOptionViewItem& Opcion, const QModelIndex& Indice) const override;
 
 private:
     TTiraFila m_tira;
+    TTextoCajaAvance m_texto;
 };

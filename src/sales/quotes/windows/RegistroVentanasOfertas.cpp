@@ -8,6 +8,7 @@
 #include "sales/quotes/windows/TfOCLIMAUX.h"
 #include "sales/quotes/windows/TfOCLIMDEN.h"
 #include "sales/quotes/windows/TfOCLIOFER.h"
+#include "sales/quotes/windows/TfOCLISOFE.h"
 
 void RegistrarVentanasOfertas()
 {
@@ -18,4 +19,5 @@ void RegistrarVentanasOfertas()
     RegistrarClaseVentana<TfOCLILDOF>(QStringLiteral("TfOCLILDOF"));
     RegistrarClaseVentana<TfOCLIMDEN>(QStringLiteral("TfOCLIMDEN"));
     RegistrarClaseVentana<TfOCLIMARG>(QStringLiteral("TfOCLIMARG"));
+    RegistrarClaseVentana<TfOCLISOFE>(QStringLiteral("TfOCLISOFE"));
 }
