@@ -415,6 +415,10 @@ public:
     QString TextoPteEnviar(const QString& CodigoArticulo);
     QString TextoPteRecibir(const QString& CodigoArticulo);
     QString TextoCantidad(const QString& CodigoArticulo, double Cantidad, const QString& Modo);
+    // The same from units the caller read with its rows (UnidadMedida, UnidadAlternativaVenta,
+    // UnidadAlternativaCompra of the article), so that a list reads no statement per row.
+    // Modes "Compra", "Venta" and "Medida".
+    QString TextoCantidadUnidades(const QStringList& Unidades, double Cantidad, const QString& Modo);
 
     // Amounts still to ship or receive on an order line and accepted on a quote line, in the
     // base currency or in the document's own.

@@ -625,7 +625,12 @@ QString TMDAlmacen::TextoCantidad(const QString& CodigoArticulo, double Cantidad
 {
     if (Modo.section(QLatin1Char(';'), 0, 0) == QLatin1String("Subcontratación"))
         return TextoSubcontratacion(Conexion(), CodigoArticulo, Cantidad, Modo.section(QLatin1Char(';'), 1, 1));
-    const QStringList u = UnidadesArticulo(Conexion(), CodigoArticulo);
+    return TextoCantidadUnidades(UnidadesArticulo(Conexion(), CodigoArticulo), Cantidad, Modo);
+}
+
+QString TMDAlmacen::TextoCantidadUnidades(const QStringList& Unidades, double Cantidad, const QString& Modo)
+{
+    const QString u[3] = {Unidades.value(0), Unidades.value(1), Unidades.value(2)};
     QString unidad;
     if (Modo == QLatin1String("Compra"))
         unidad = EsSI(ParametroGeneral("CantidadUdAltCompra")) && !u[2].isEmpty() ? u[2] : u[0];

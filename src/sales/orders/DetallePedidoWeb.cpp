@@ -1,6 +1,7 @@
 #include "sales/orders/DetallePedidoWeb.h"
 
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "stock/TMDAlmacen.h"
@@ -83,15 +84,23 @@ bool TDetallePedidosWeb::LeerCabecera(int NumeroRegistro, TDetallePedidoWeb& Det
 
 bool TDetallePedidosWeb::LeerLineas(int NumeroRegistro, TDetallePedidoWeb& Detalle)
 {
+    // The article's units come with the lines, so the quantity texts need no statement per line.
     const TSqlResult r = m_db->Conexion().Execute(
-        QStringLiteral("SELECT Linea, CodigoArticulo, Descripcion, DescripcionAmpliada, Cantidad, Cantidad2, FechaEntrega,"
-                       " Precio, Dto1, Dto2, Dto3, Importe, CodigoPromocion, Observaciones FROM LPEDIWEB"
-                       " WHERE NumeroRegistro = ? ORDER BY Linea"),
+        QStringLiteral("SELECT L.Linea, L.CodigoArticulo, L.Descripcion, L.DescripcionAmpliada, L.Cantidad, L.Cantidad2,"
+                       " L.FechaEntrega, L.Precio, L.Dto1, L.Dto2, L.Dto3, L.Importe, L.CodigoPromocion, L.Observaciones,"
+                       " A.UnidadMedida, A.UnidadAlternativaVenta, A.UnidadAlternativaCompra FROM LPEDIWEB L"
+                       " LEFT JOIN ARTICULO A ON A.Codigo = L.CodigoArticulo"
+                       " WHERE L.NumeroRegistro = ? ORDER BY L.Linea"),
         {NumeroRegistro});
     if (!r.ok) {
         Error = r.error;
         return false;
     }
+    const QString modo = ModuloDatos && ModuloDatos->ParamGeneralTexto(QStringLiteral("UdAltVentaEnPedido"))
+                                                .trimmed()
+                                                .compare(QLatin1String("NO"), Qt::CaseInsensitive) == 0
+                             ? QStringLiteral("Medida")
+                             : QStringLiteral("Venta");
     for (const auto& f : r.rows) {
         TLineaDetallePedidoWeb l;
         l.Linea = f.value(0).toInt();
@@ -108,6 +117,9 @@ bool TDetallePedidosWeb::LeerLineas(int NumeroRegistro, TDetallePedidoWeb& Detal
         l.Importe = f.value(11).toDouble();
         l.CodigoPromocion = f.value(12).toString();
         l.Observaciones = f.value(13).toString();
+        const QStringList unidades{f.value(14).toString(), f.value(15).toString(), f.value(16).toString()};
+        l.TextoCantidad = m_almacen.TextoCantidadUnidades(unidades, l.Cantidad, modo);
+        l.TextoCantidad2 = m_almacen.TextoCantidadUnidades(unidades, l.Cantidad2, modo);
         Detalle.Lineas << l;
     }
     return true;

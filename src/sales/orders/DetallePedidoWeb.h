@@ -25,6 +25,9 @@ struct TLineaDetallePedidoWeb
     int Linea = 0;
     QString CodigoArticulo, Descripcion, DescripcionAmpliada, CodigoPromocion, Observaciones;
     double Cantidad = 0, Cantidad2 = 0;
+    // The quantities with the article's unit: the measuring unit when orders keep it
+    // (UdAltVentaEnPedido "NO"), else the sales unit.
+    QString TextoCantidad, TextoCantidad2;
     QDateTime FechaEntrega;
     double Precio = 0, Dto1 = 0, Dto2 = 0, Dto3 = 0, Importe = 0;
     // Empty when the customer has no conditions for the article.

@@ -5,6 +5,9 @@
 #include "core/data/module/RutinasRejilla.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/BusquedaRegistros.h"
+#include "core/dialogs/DatosConsulta.h"
+#include "core/dialogs/TfGENEDETA.h"
 #include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/Temas.h"
@@ -18,12 +21,16 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace
 {
@@ -45,6 +52,42 @@ const TColumnaDetalleCesta kColumnasDetalleCesta[] = {
 const QString kProcesadoCesta = QStringLiteral("El pedido actual ya había sido procesado previamente");
 
 QString ImporteCesta(const QVariant& v) { return v.isNull() ? QString() : FormatoNumerico(3, v.toDouble()); }
+
+TFieldType TipoCampoCesta(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return ftInteger;
+    case QMetaType::Double:
+        return ftFloat;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return ftDateTime;
+    default:
+        return ftString;
+    }
+}
+
+// The basket header as a one-row dataset named after its table: the filter dialog offers its
+// fields and keeps its saved filters under the table, and the dataset's own filter decides
+// whether a basket passes (the filter text never reaches a statement).
+std::unique_ptr<TDatosConsulta> CabeceraCestaComoDatos(const TDetallePedidoWeb& Detalle)
+{
+    QStringList nombres = Detalle.Cabecera.keys();
+    nombres.sort();
+    QVector<TFieldDef> columnas;
+    TRecordValues fila;
+    for (const QString& n : nombres) {
+        const QVariant v = Detalle.Cabecera.value(n);
+        columnas.append({n, TipoCampoCesta(v), TipoCampoCesta(v) == ftString ? 255 : 0});
+        fila.append(v);
+    }
+    auto datos = std::make_unique<TDatosConsulta>();
+    datos->SetName(QStringLiteral("PEDIWEB"));
+    datos->Cargar(columnas, {fila});
+    return datos;
+}
 } // namespace
 
 TfPEDIIPEW::TfPEDIIPEW(QWidget* parent)
@@ -54,6 +97,7 @@ TfPEDIIPEW::TfPEDIIPEW(QWidget* parent)
     SetCaption(QStringLiteral("Detalle de Pedidos Web (Cestas)"));
     auto* disposicion = new QVBoxLayout(this);
     Q_UNUSED(disposicion);
+    CrearMenu();
     CrearCabecera();
     CrearPestanas();
     CrearLineas();
@@ -79,7 +123,25 @@ TfPEDIIPEW::TfPEDIIPEW(QWidget* parent)
         if (!Cargar())
             Close();
     };
+    MostrarTexto = [](const QString& Titulo, const QString& Texto) { VisualizarDetalle(Texto, Titulo); };
     pbSalir->setFocus();
+}
+
+void TfPEDIIPEW::CrearMenu()
+{
+    auto* barra = new QMenuBar(this);
+    QMenu* ficha = barra->addMenu(QStringLiteral("&Ficha"));
+    ficha->setObjectName(QStringLiteral("Ficha"));
+    // F11 and F12 reach these commands through the form's standard keys; the menu shows them.
+    const auto entrada = [&](const char* nombre, const QString& texto, std::function<void()> accion) {
+        QAction* a = ficha->addAction(texto);
+        a->setObjectName(QLatin1String(nombre));
+        connect(a, &QAction::triggered, this, [accion] { accion(); });
+    };
+    entrada("Buscar", QStringLiteral("&Buscar Registro...\tF11"), [this] { Buscar1Click(); });
+    entrada("FiltrarRegistros1", QStringLiteral("&Filtrar Registros...\tF12"), [this] { FiltrarRegistros1Click(); });
+    entrada("Cerrar1", QStringLiteral("C&errar"), [this] { Close(); });
+    layout()->setMenuBar(barra);
 }
 
 TfPEDIIPEW::~TfPEDIIPEW() { DoDestroy(); }
@@ -186,6 +248,10 @@ void TfPEDIIPEW::CrearLineas()
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { MostrarStocks(); });
+    connect(DBGrid1, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        if (i.column() == ColumnaLinea(QStringLiteral("DescripcionAmpliada")))
+            DBGrid1EditButtonClick(i.row());
+    });
     layout()->addWidget(DBGrid1);
     auto* totales = new QWidget(this);
     auto* fila = new QHBoxLayout(totales);
@@ -296,6 +362,12 @@ void TfPEDIIPEW::MostrarLineas()
             if (kColumnasDetalleCesta[c].teorica)
                 item->setBackground(verde);
             fila << item;
+        }
+        // The quantities with the article's unit, right-aligned.
+        for (const auto& [campo, texto] : {std::pair{"Cantidad", &l.TextoCantidad}, std::pair{"Cantidad2", &l.TextoCantidad2}}) {
+            QStandardItem* item = fila[ColumnaLinea(QLatin1String(campo))];
+            item->setText(*texto);
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
         Lineas->appendRow(fila);
     }
@@ -456,4 +528,67 @@ void TfPEDIIPEW::pbAccederA_DisponibilidadComponentesClick(QObject*)
     ventana->setProperty("Cantidad", l.Cantidad);
     ventana->show();
     QMetaObject::invokeMethod(ventana, "pbAplicarClick");
+}
+
+void TfPEDIIPEW::DBGrid1EditButtonClick(int Fila)
+{
+    if (Fila < 0 || Fila >= m_detalle.Lineas.size() || !MostrarTexto)
+        return;
+    const TLineaDetallePedidoWeb& l = m_detalle.Lineas[Fila];
+    MostrarTexto(QStringLiteral("Artículo ") + l.CodigoArticulo + QStringLiteral(" - Descripción Ampliada"),
+                 l.DescripcionAmpliada);
+}
+
+bool TfPEDIIPEW::PasaFiltro(const TDetallePedidoWeb& Detalle)
+{
+    if (FiltroCabecera.isEmpty())
+        return true;
+    const std::unique_ptr<TDatosConsulta> datos = CabeceraCestaComoDatos(Detalle);
+    try {
+        datos->SetFilter(FiltroCabecera);
+        datos->SetFiltered(true);
+        return !datos->IsEmpty();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TfPEDIIPEW::Buscar1Click(QObject*)
+{
+    const QVariant elegido = ::BuscarRegistro(QStringLiteral("PEDIWEB"), 0);
+    if (elegido.isNull())
+        return;
+    const int numero = elegido.toList().value(0).toInt();
+    TMDPedidos* md = MDPedidos();
+    TSesionDatos* sesion = SesionDatos();
+    if (numero <= 0 || !md || !sesion || !sesion->Database)
+        return;
+    // A basket the filter leaves out is not moved to, as in a filtered record window.
+    TDetallePedidoWeb otra;
+    TDetallePedidosWeb lector(sesion->Database, md->PedidosWeb(), md->Almacen());
+    if (!lector.Leer(numero, otra) || !PasaFiltro(otra))
+        return;
+    const int anterior = ClaveTabla;
+    ClaveTabla = numero;
+    if (!Cargar()) {
+        ClaveTabla = anterior;
+        Cargar();
+    }
+}
+
+void TfPEDIIPEW::FiltrarRegistros1Click(QObject*)
+{
+    const std::unique_ptr<TDatosConsulta> datos = CabeceraCestaComoDatos(m_detalle);
+    try {
+        datos->SetFilter(FiltroCabecera);
+        datos->SetFiltered(!FiltroCabecera.isEmpty());
+    } catch (const std::exception&) {
+        datos->SetFiltered(false);
+    }
+    ::FiltrarRegistros(static_cast<TDataSet*>(datos.get()));
+    try {
+        FiltroCabecera = datos->Filtered() ? datos->Filter() : QString();
+    } catch (const std::exception&) {
+        FiltroCabecera.clear();
+    }
 }

@@ -12,6 +12,8 @@
 
 #include <QHash>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -57,6 +59,17 @@ public:
     Q_INVOKABLE void pbRechazar_PedidoClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbEliminarClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbAccederA_DisponibilidadComponentesClick(QObject* Sender = nullptr);
+    // The ellipsis of the "..." column: the line's extended description, read-only.
+    void DBGrid1EditButtonClick(int Fila);
+    // "Ficha" > "&Buscar Registro..." (F11): moves to the chosen basket when it passes the filter.
+    Q_INVOKABLE void Buscar1Click(QObject* Sender = nullptr);
+    // "Ficha" > "&Filtrar Registros..." (F12): the saved-filter dialog on the basket header; the
+    // filter bounds the baskets the search moves to.
+    Q_INVOKABLE void FiltrarRegistros1Click(QObject* Sender = nullptr);
+    // The header filter in force (empty: none).
+    QString FiltroCabecera;
+    // How a text is shown read-only (the detail viewer); tests replace it.
+    std::function<void(const QString& Titulo, const QString& Texto)> MostrarTexto;
     // The stock of the current line's article (read once per article).
     void MostrarStocks();
 
@@ -64,6 +77,9 @@ private:
     void CrearCabecera();
     void CrearPestanas();
     void CrearLineas();
+    void CrearMenu();
+    // Whether a basket's header passes the header filter.
+    bool PasaFiltro(const TDetallePedidoWeb& Detalle);
     QLineEdit* Campo(const QString& Nombre, const QString& Etiqueta, class QFormLayout* Disposicion);
     void MostrarCabecera();
     void MostrarLineas();

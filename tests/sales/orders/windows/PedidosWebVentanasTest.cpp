@@ -2,10 +2,15 @@
 // decision boxes, colours and the row-count question of the list; the acceptance of a chosen
 // mix of baskets (orders and answers for the acceptable ones only, silence for the others) and
 // its refusal to a read-only user; the detail's discount columns, currency titles, buttons by
-// state, and the deletion of a "No Validado" basket.
+// state, its quantities with units, extended descriptions, search and filter, and the deletion
+// of a "No Validado" basket.
 #include "sales/orders/PedidosFixture.h"
 
 #include "core/data/module/RegistroModulos.h"
+#include "core/dialogs/CopiaBusqueda.h"
+#include "core/dialogs/DialogosTestSupport.h"
+#include "core/dialogs/TfGENEBUSG.h"
+#include "core/dialogs/TfGENEFILT.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "sales/orders/windows/RegistroVentanasPedidos.h"
 #include "sales/orders/windows/TfPEDICWEB.h"
@@ -20,6 +25,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 #include <QUuid>
 
 class PedidosWebVentanas : public PedidosTest
@@ -267,6 +273,73 @@ TEST_P(PedidosWebVentanas, DetailAcceptsAndShowsTheNewState)
     d.pbAceptar_PedidoClick();
     EXPECT_TRUE(MensajeMostrado("El pedido actual ya había sido procesado previamente"));
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM PEDIDO").toInt(), 1);
+}
+
+// The quantities carry the article's unit (the measuring unit when orders keep it, else the
+// sales unit), the "..." cell shows the extended description, and the search moves to the
+// chosen basket only when it passes the header filter.
+TEST_P(PedidosWebVentanas, DetailQuantitiesDescriptionSearchAndFilter)
+{
+    Ejecutar("UPDATE ARTICULO SET UnidadMedida = 'Ud', UnidadAlternativaVenta = 'Caj' WHERE Codigo = 'A'");
+    Cesta(3, "Pagado");
+    Cesta(4, "Pendiente Pago");
+    Cesta(6, "Pagado");
+    Ejecutar("UPDATE LPEDIWEB SET DescripcionAmpliada = 'Rosca <b>fina</b>' WHERE NumeroRegistro = 3");
+    Ejecutar("UPDATE PEDIWEB SET SuPedido = 'CESTA-6' WHERE NumeroRegistro = 6");
+    const auto textos = [&](const char* enPedido) {
+        Ejecutar(QStringLiteral("UPDATE PARAGENE SET CantidadUdAltVenta = 'SI', UdAltVentaEnPedido = '%1'")
+                     .arg(QLatin1String(enPedido)));
+        const int empresa = CodigoEmpresaActiva;
+        CodigoEmpresaActiva = 1;
+        modulo->ModuloDatosCreate();
+        CodigoEmpresaActiva = empresa;
+        TfPEDIIPEW d;
+        d.ClaveTabla = 3;
+        EXPECT_TRUE(d.Cargar());
+        const QModelIndex i = d.Lineas->index(0, d.ColumnaLinea("Cantidad"));
+        EXPECT_EQ(d.Lineas->data(i, Qt::UserRole).toDouble(), 2.0);
+        EXPECT_TRUE(d.Lineas->data(i, Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+        return d.Lineas->data(i).toString();
+    };
+    EXPECT_TRUE(textos("NO").endsWith(" Ud")) << qPrintable(textos("NO"));
+    EXPECT_TRUE(textos("SI").endsWith(" Caj")) << qPrintable(textos("SI"));
+
+    ConfiguracionInicio().BusquedaClasicaActivada = "NO";
+    TfPEDIIPEW d;
+    d.ClaveTabla = 3;
+    d.show();
+    ASSERT_TRUE(d.Cargar());
+    QStringList vistos;
+    d.MostrarTexto = [&](const QString& titulo, const QString& texto) { vistos << titulo + "|" + texto; };
+    const QModelIndex puntos = d.Lineas->index(0, d.ColumnaLinea("DescripcionAmpliada"));
+    QTest::mouseClick(d.DBGrid1->viewport(), Qt::LeftButton, {}, d.DBGrid1->visualRect(puntos).center());
+    EXPECT_EQ(vistos, QStringList({"Artículo A - Descripción Ampliada|Rosca <b>fina</b>"}));
+
+    // F12: the filter dialog on the header; F11: the search then moves only to a basket it passes.
+    AlMostrar<TfGENEFILT>([](TfGENEFILT* f) {
+        EXPECT_EQ(f->NombreTabla, "PEDIWEB");
+        f->MemoFiltros->SetText("(Estado = 'Pagado')");
+        f->pbAplicar->click();
+    });
+    d.FiltrarRegistros1Click();
+    EXPECT_EQ(d.FiltroCabecera, "(Estado = 'Pagado')");
+    const auto buscar = [&](const QString& texto, const QString& numero) {
+        AlMostrar<TfGENEBUSG>([texto, numero](TfGENEBUSG* f) {
+            f->TextoABuscar->SetText(texto);
+            f->pbBuscar->click();
+            for (f->ClientDataSet1->First(); !f->ClientDataSet1->Eof(); f->ClientDataSet1->Next())
+                if (f->ClientDataSet1->FieldByName("NumeroRegistro")->AsString() == numero)
+                    break;
+            f->pbAceptar->click();
+        });
+        d.Buscar1Click();
+        return d.ClaveTabla;
+    };
+    EXPECT_EQ(buscar("4", "4"), 3);
+    EXPECT_EQ(buscar("CESTA-6", "6"), 6);
+    EXPECT_EQ(d.Campos.value("SuPedido")->text(), "CESTA-6");
+    for (const char* clase : {"TfGENEBUSG", "TfGENEBUSQ", "TfGENEFILT"})
+        delete TRegistroClases::Instance().Instancia(clase).data();
 }
 
 INSTANTIATE_FOR_ENGINES(PedidosWebVentanas);

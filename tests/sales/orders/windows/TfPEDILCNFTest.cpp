@@ -5,6 +5,7 @@
 // SMTP to a loopback server and read back with Python's email module.
 #include "sales/engine/FacturacionFixture.h"
 
+#include "core/data/module/RegistroModulos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/net/ServidoresPrueba.h"
@@ -13,6 +14,7 @@
 #include "sales/orders/TMDPedidos.h"
 #include "sales/orders/windows/RegistroVentanasPedidos.h"
 #include "sales/orders/windows/TfPEDILCNF.h"
+#include "sales/orders/windows/TfPEDILPEE.h"
 #include "stock/ObjetosServidorAlmacen.h"
 #include "stock/TMDAlmacen.h"
 #include "support/HerramientasExternas.h"
@@ -327,5 +329,118 @@ TEST_P(EMailConfirmacionTest, NadaSaleSinDerechoNiFormato)
     EXPECT_TRUE(Restos().isEmpty()) << qPrintable(Restos().join(','));
 }
 
+// The batch e-mailing window sending through the real order e-mail to the loopback server: only
+// the orders of customers the ticked box takes, each message to its customer with one PDF of
+// its own order.
+class EnvioMasivoEMailTest : public EMailConfirmacionTest
+{
+protected:
+    void SetUp() override
+    {
+        EMailConfirmacionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Ejecutar("UPDATE CLIENTE SET Instrucciones = 'TipoEmisionPedido=Papel+E-Mail' WHERE Codigo = 1");
+        Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, CodigoMoneda, DirecCorreoElectronico) "
+                 "VALUES (2, 'Papel', 1, 'papel@cliente.test')");
+        Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, CodigoMoneda, DirecCorreoElectronico, Instrucciones) "
+                 "VALUES (3, 'Tres', 1, 'tres@cliente.test', 'TipoEmisionPedido=E-Mail')");
+        for (const auto& [numero, cliente] : {std::pair<int, int>{4712, 2}, {4713, 3}}) {
+            Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, Fecha, CodigoCliente, CodigoMoneda, Cambio, Nombre, Estado) "
+                     "VALUES (?, ?, ?, 1, 1, 'Otro', 'Pendiente')",
+                     {numero, QDateTime(QDate::currentDate(), QTime(0, 0)), cliente});
+            Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoArticulo, Descripcion, Cantidad, Precio, "
+                     "Importe, PorcentajeIVA, PorcentajeRgo, Estado) VALUES (?, 1, 'ART-1', 'Tornillo', 2, 50, 100, "
+                     "21, 0, 'Pendiente')",
+                     {numero});
+        }
+        TRegistroModulos::Instance().Instancia(QStringLiteral("TMDPedidos")) = pedidos.get();
+        ASSERT_TRUE(servidor.Iniciar(buzon.File("correo"), certificados.File("servidor.pem"),
+                                     certificados.File("servidor.key"), "starttls", "envios@tarvelo.test", "p"))
+            << servidor.Salida().constData();
+    }
+    void TearDown() override
+    {
+        TRegistroModulos::Instance().Instancia(QStringLiteral("TMDPedidos")) = nullptr;
+        EMailConfirmacionTest::TearDown();
+    }
+    // Each message received, parsed by Python's email module: recipient, subject and its
+    // attachments (content type and the text pdftotext reads), each attachment checked by qpdf.
+    struct TCorreoLeido
+    {
+        QString Para, Asunto;
+        QStringList Adjuntos;
+    };
+    QList<TCorreoLeido> Leidos()
+    {
+        const QString script = "import email,email.policy,sys\n"
+                               "m=email.message_from_binary_file(open(sys.argv[1],'rb'),policy=email.policy.default)\n"
+                               "print(m['To'])\n"
+                               "print(m['Subject'])\n"
+                               "for i,p in enumerate(m.iter_attachments()):\n"
+                               " open(sys.argv[2]+str(i)+'.pdf','wb').write(p.get_payload(decode=True))\n"
+                               " print(p.get_content_type())\n";
+        QList<TCorreoLeido> r;
+        const auto mensajes = servidor.Mensajes();
+        for (int n = 0; n < mensajes.size(); ++n) {
+            const QString crudo = buzon.File(QStringLiteral("crudo%1.eml").arg(n));
+            QFile f(crudo);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(mensajes[n]["datos"].toString().toUtf8());
+            f.close();
+            const QString prefijo = buzon.File(QStringLiteral("adjunto%1_").arg(n));
+            const QStringList salida = QString::fromUtf8(EjecutarHerramienta(kPython, {"-c", script, crudo, prefijo}).Salida)
+                                           .trimmed()
+                                           .split('\n');
+            TCorreoLeido c{salida.value(0), salida.value(1), {}};
+            for (int a = 0; a + 2 < salida.size(); ++a) {
+                const QString pdf = prefijo + QString::number(a) + ".pdf";
+                EXPECT_EQ(EjecutarHerramienta("qpdf", {"--check", pdf}).Codigo, 0);
+                c.Adjuntos << salida[a + 2] + " " +
+                                  QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", pdf, "-"}).Salida);
+            }
+            r << c;
+        }
+        return r;
+    }
+};
+
+TEST_P(EnvioMasivoEMailTest, CadaPedidoLlegaASuClienteConSuPDF)
+{
+    TfPEDILPEE w(nullptr, false, almacen.get());
+    // No e-mail format: the printed order's is offered.
+    EXPECT_EQ(w.CodigosFormato(), QStringList({"PED"}));
+    w.pbListarClick();
+    EXPECT_TRUE(MensajeMostrado("Pedidos enviados: 2"));
+    const QList<TCorreoLeido> leidos = Leidos();
+    ASSERT_EQ(leidos.size(), 2) << servidor.Salida().constData();
+    const std::pair<const char*, const char*> esperados[] = {{"compras@cliente.test", "4711"},
+                                                             {"tres@cliente.test", "4713"}};
+    for (int n = 0; n < 2; ++n) {
+        EXPECT_EQ(leidos[n].Para, esperados[n].first);
+        EXPECT_TRUE(leidos[n].Asunto.contains(esperados[n].second)) << qPrintable(leidos[n].Asunto);
+        ASSERT_EQ(leidos[n].Adjuntos.size(), 1);
+        EXPECT_TRUE(leidos[n].Adjuntos[0].startsWith("application/pdf ")) << qPrintable(leidos[n].Adjuntos[0]);
+        EXPECT_TRUE(leidos[n].Adjuntos[0].contains(esperados[n].second)) << qPrintable(leidos[n].Adjuntos[0]);
+    }
+    EXPECT_TRUE(Restos().isEmpty()) << qPrintable(Restos().join(','));
+}
+
+TEST_P(EnvioMasivoEMailTest, ConImpresionDirectaEnviaUnaVezYSeCierra)
+{
+    Ejecutar("UPDATE CLIENTE SET Instrucciones = NULL WHERE Codigo = 3");
+    QPointer<TfPEDILPEE> w = new TfPEDILPEE(nullptr, true, almacen.get());
+    w->EmisionNormal->SetChecked(true);
+    w->EmisionEMail->SetChecked(false);
+    w->show();
+    QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 20000);
+    // "Papel o Normal" takes the customer without an issue kind and "Papel+E-Mail".
+    const QList<TCorreoLeido> leidos = Leidos();
+    ASSERT_EQ(leidos.size(), 3) << servidor.Salida().constData();
+    EXPECT_EQ(QStringList({leidos[0].Para, leidos[1].Para, leidos[2].Para}),
+              QStringList({"compras@cliente.test", "papel@cliente.test", "tres@cliente.test"}));
+}
+
 INSTANTIATE_FOR_ENGINES(ListadoConfirmacionTest);
 INSTANTIATE_FOR_ENGINES(EMailConfirmacionTest);
+INSTANTIATE_FOR_ENGINES(EnvioMasivoEMailTest);
