@@ -1,11 +1,13 @@
 #include "sales/quotes/windows/RegistroVentanasOfertas.h"
 
 #include "core/shell/framework/RegistroClases.h"
+#include "sales/quotes/TMDOfertas.h"
 #include "sales/quotes/windows/TfOCLICOFE.h"
 #include "sales/quotes/windows/TfOCLIDOFE.h"
 #include "sales/quotes/windows/TfOCLILDOF.h"
 #include "sales/quotes/windows/TfOCLIMAUX.h"
 #include "sales/quotes/windows/TfOCLIOFER.h"
+#include "sales/quotes/windows/TfOCLIPARA.h"
 
 void RegistrarVentanasOfertas()
 {
@@ -14,4 +16,6 @@ void RegistrarVentanasOfertas()
     RegistrarClaseVentana<TfOCLIDOFE>(QStringLiteral("TfOCLIDOFE"));
     RegistrarClaseVentana<TfOCLICOFE>(QStringLiteral("TfOCLICOFE"));
     RegistrarClaseVentana<TfOCLILDOF>(QStringLiteral("TfOCLILDOF"));
+    RegistrarClaseVentana<TfOCLIPARA>(QStringLiteral("TfOCLIPARA"));
+    TMDOfertas::ListadoOfertaPDF() = &TfOCLILDOF::ImprimirOfertaPDF;
 }
