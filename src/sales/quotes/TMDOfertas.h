@@ -1,7 +1,7 @@
 #pragma once
 // The customer-quote data module: the quote's number (by series, or around the range reserved
-// for web quotes), its global state from the states of its lines, its validity date and its
-// totals. It runs on the caller's connection, inside the transaction the caller has open. The
+// for web quotes), its global state from the states of its lines, its validity date, its
+// totals, its e-mail as a PDF and a customer's last and next visit. It runs on the caller's connection, inside the transaction the caller has open. The
 // orders reach it through TEstadosOfertaPedido when order lines are made from quote lines and
 // when they go away.
 
