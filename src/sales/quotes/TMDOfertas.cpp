@@ -3,6 +3,7 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/RegistroModulos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlServerObjects.h"
 #include "sales/engine/TotalesVenta.h"
 
 namespace
@@ -169,4 +170,100 @@ bool TMDOfertas::CalculaTotalesOferta(int NumeroOferta, bool EnMonedaBase, TTota
         return false;
     Totales = LeerTotalesOferta(r.rows.isEmpty() ? QString() : r.rows[0].value(0).toString());
     return true;
+}
+
+QDate ProximaVisita(const TDatosVisita& Datos, const QDate& Hoy)
+{
+    if (Datos.Prevista.isValid() && Datos.Prevista >= Hoy &&
+        (!Datos.Ultima.isValid() || Datos.Prevista > Datos.Ultima))
+        return Datos.Prevista;
+    const QDate f = (Datos.Ultima.isValid() ? Datos.Ultima : Hoy).addDays(Datos.Frecuencia);
+    const int w = f.dayOfWeek();
+    // Day letters become their weekday numbers, Monday 1 to Sunday 7.
+    QString dias = Datos.Dias;
+    const char* const letras = "LMXJVSD";
+    for (int i = 0; i < 7; ++i)
+        dias.replace(QLatin1Char(letras[i]), QString::number(i + 1));
+    int primero = 0;
+    bool esPrimero = true;
+    for (const QString& item : dias.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int d = item.trimmed().toInt(&ok);
+        if (!ok)
+            break;
+        if (esPrimero)
+            primero = d;
+        esPrimero = false;
+        if (d >= w)
+            return f.addDays(d - w);
+    }
+    return f.addDays(primero - w + 7);
+}
+
+QDate TMDOfertas::FechaUltimaVisita(int CodigoCliente)
+{
+    if (CodigoCliente == 0)
+        return {};
+    const TSqlResult r = m_db->Conexion().Execute(
+        QStringLiteral("SELECT MAX(Fecha) FROM VISITA WHERE CodigoCliente = ?"), {CodigoCliente});
+    return !r.ok || r.rows.isEmpty() || r.rows[0].value(0).isNull() ? QDate()
+                                                                    : SqlDateTimeArgument(r.rows[0].value(0)).date();
+}
+
+QDate TMDOfertas::FechaProximaVisita(int CodigoCliente, const QDate& Hoy)
+{
+    if (CodigoCliente == 0)
+        return {};
+    const TSqlResult r = m_db->Conexion().Execute(
+        QStringLiteral("SELECT C.FechaProximaVisita, C.FrecuenciaVisita, C.DiasVisita,"
+                       " (SELECT MAX(V.Fecha) FROM VISITA V WHERE V.CodigoCliente = C.Codigo)"
+                       " FROM CLIENTE C WHERE C.Codigo = ?"),
+        {CodigoCliente});
+    if (!r.ok || r.rows.isEmpty())
+        return {};
+    const auto fecha = [](const QVariant& v) {
+        return v.isNull() ? QDate() : SqlDateTimeArgument(v).date();
+    };
+    TDatosVisita d;
+    d.Prevista = fecha(r.rows[0].value(0));
+    d.Frecuencia = r.rows[0].value(1).toString().trimmed().toInt();
+    d.Dias = r.rows[0].value(2).toString();
+    d.Ultima = fecha(r.rows[0].value(3));
+    return ProximaVisita(d, Hoy);
+}
+
+TMDOfertas::TListadoOfertaPDF& TMDOfertas::ListadoOfertaPDF()
+{
+    static TListadoOfertaPDF listado;
+    return listado;
+}
+
+TMDFacturacion::TResultadoEMail TMDOfertas::EnviarOfertaPorEMail(int NumeroOferta, const QString& Opciones,
+                                                                 TMDFacturacion& Facturacion)
+{
+    const TSqlResult o = m_db->Conexion().Execute(
+        QStringLiteral("SELECT CodigoCliente, CodigoAgente, FechaOferta, CodigoResponsableCuenta FROM OFERTA "
+                       "WHERE NumeroOferta = ?"),
+        {NumeroOferta});
+    if (!o.ok || o.rows.isEmpty())
+        return {false, QStringLiteral("No existe la Oferta N.") + QString::number(NumeroOferta)};
+    const qint32 agente = o.rows[0].value(1).toInt();
+    const qint32 responsable = o.rows[0].value(3).toInt();
+    // The quote listing also ranges the agent and the account manager: the document's own.
+    const TMDFacturacion::TListadoPDF listado =
+        [agente, responsable](qint32 Oferta, qint32 Cliente, const QString& CodigoImpreso,
+                              const QString& TipoDocumento, const QString&, const QString& RutaPDF, QString& Error) {
+            if (!ListadoOfertaPDF()) {
+                Error = QStringLiteral("El listado de ofertas no está disponible");
+                return false;
+            }
+            return ListadoOfertaPDF()(Oferta, Cliente, agente, responsable, CodigoImpreso, TipoDocumento, RutaPDF,
+                                      Error);
+        };
+    const QVariant fecha = o.rows[0].value(2);
+    return Facturacion.EnviarDocumentoPorEMail(
+        listado, TituloListadoOferta(),
+        {QStringLiteral("Oferta"), QStringLiteral("Oferta"), NumeroOferta, o.rows[0].value(0).toInt(),
+         fecha.isNull() ? QDateTime() : SqlDateTimeArgument(fecha), QStringLiteral("Listado de Ofertas")},
+        Opciones);
 }

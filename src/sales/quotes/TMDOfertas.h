@@ -1,13 +1,15 @@
 #pragma once
 // The customer-quote data module: the quote's number (by series, or around the range reserved
-// for web quotes), its global state from the states of its lines, its validity date and its
-// totals. It runs on the caller's connection, inside the transaction the caller has open. The
+// for web quotes), its global state from the states of its lines, its validity date, its
+// totals, its e-mail as a PDF and a customer's last and next visit. It runs on the caller's connection, inside the transaction the caller has open. The
 // orders reach it through TEstadosOfertaPedido when order lines are made from quote lines and
 // when they go away.
 
 #include "core/data/module/Numeracion.h"
+#include "sales/engine/TMDFacturacion.h"
 #include "sales/orders/EstadosOfertaPedido.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -32,6 +34,23 @@ using TTotalesOferta = std::array<double, 24>;
 enum TIndiceTotalOferta { kSubtotalOferta = 4, kBaseImponibleOferta = 5, kTotalOferta = 7, kPesoNetoOferta = 23 };
 // The totals from the Name=Value text of fnTelvan_CalculaTotalesOferta; a missing key reads 0.
 TTotalesOferta LeerTotalesOferta(const QString& Texto);
+
+// What decides a customer's next visit: the planned date stored on the customer, the last
+// visit, the days between visits and the visit days (day letters L,M,X,J,V,S,D, comma separated,
+// walked in the order written). Empty dates are invalid QDates.
+struct TDatosVisita
+{
+    QDate Prevista;
+    QDate Ultima;
+    int Frecuencia = 0;
+    QString Dias;
+};
+// The next visit. A planned date stays in force while it is today or later and later than the
+// last visit (a customer seen on the planned day is due again later). Otherwise the last visit
+// (today when there is none) plus the frequency, moved to the first listed day from that
+// weekday on, or to the first listed day of the next week; with no usable day letter, the
+// Sunday of that week.
+QDate ProximaVisita(const TDatosVisita& Datos, const QDate& Hoy);
 
 // The program creates one at each company start (registered as "TMDOfertas"); callers reach it
 // with MDOfertas().
@@ -84,6 +103,29 @@ public:
     // The first quote of the revision chain the quote belongs to (its NumeroOfertaOrigen, or
     // itself when it has revisions); 0 when the quote is no revision and has none.
     int OfertaOrigenRevisiones(int NumeroOferta);
+
+    // ---- Visits ----
+    // The customer's last visit; invalid when none (or code 0).
+    QDate FechaUltimaVisita(int CodigoCliente);
+    // The customer's next visit (see ProximaVisita), read with one statement; invalid for code 0
+    // or a customer that does not exist.
+    QDate FechaProximaVisita(int CodigoCliente, const QDate& Hoy = QDate::currentDate());
+
+    // ---- E-mail ----
+    // One quote printed to a PDF file without showing anything (the quote document listing
+    // installs it); false with Error when no PDF was written.
+    using TListadoOfertaPDF =
+        std::function<bool(qint32 Oferta, qint32 Cliente, qint32 Agente, qint32 ResponsableCuenta,
+                           const QString& CodigoImpreso, const QString& TipoDocumento, const QString& RutaPDF,
+                           QString& Error)>;
+    static TListadoOfertaPDF& ListadoOfertaPDF();
+    static QString TituloListadoOferta() { return QStringLiteral("Listado de Documento de Oferta"); }
+    // The quote mailed to its customer as a PDF along the road every document e-mail takes
+    // (right to the quote listing, PDF in the private temporary folder removed on every way
+    // out). Options: "CodigoImpreso=", "TipoDocumento=", "Masivo". Enviado tells whether the
+    // message left.
+    TMDFacturacion::TResultadoEMail EnviarOfertaPorEMail(int NumeroOferta, const QString& Opciones,
+                                                         TMDFacturacion& Facturacion);
 
     TXOQDatabase* Database() const { return m_db; }
 

@@ -132,6 +132,20 @@ TEST_P(NumeracionEstadoOfertaTest, EstadoGlobalDeLasLineas)
     EXPECT_EQ(EstadoGlobal(1), "Resuelta");
 }
 
+TEST_P(NumeracionEstadoOfertaTest, EstadoQueNoSePuedeEscribirDevuelveFalsoYNoEscribeNada)
+{
+    Oferta(1, {"Solicitada"});
+    Oferta(2, {"Aceptada"});
+    Averia("OFERTA", "UPDATE", "NEW.NumeroOferta = 2");
+    EXPECT_FALSE(ofertas->AsignaEstadoOferta(2));
+    EXPECT_EQ(EstadoGlobal(2), "Ofertada");
+    // A batch holding it reports the failure to its caller, who rolls back.
+    EXPECT_FALSE(ofertas->AsignaEstadoOfertas({1, 2}));
+    QuitarAveria("OFERTA", "UPDATE");
+    EXPECT_TRUE(ofertas->AsignaEstadoOferta(2));
+    EXPECT_EQ(EstadoGlobal(2), "Resuelta");
+}
+
 TEST(FechaValidezOferta, SumaLosDiasDelMes)
 {
     // Expected dates worked out with Python's calendar.monthrange:

@@ -1,6 +1,7 @@
 #include "sales/quotes/windows/RegistroVentanasOfertas.h"
 
 #include "core/shell/framework/RegistroClases.h"
+#include "sales/quotes/TMDOfertas.h"
 #include "sales/quotes/windows/TfOCLICOFE.h"
 #include "sales/quotes/windows/TfOCLIDOFE.h"
 #include "sales/quotes/windows/TfOCLILDOF.h"
@@ -9,6 +10,7 @@
 #include "sales/quotes/windows/TfOCLIMDEN.h"
 #include "sales/quotes/windows/TfOCLIOFER.h"
 #include "sales/quotes/windows/TfOCLISOFE.h"
+#include "sales/quotes/windows/TfOCLIPARA.h"
 
 void RegistrarVentanasOfertas()
 {
@@ -20,4 +22,6 @@ void RegistrarVentanasOfertas()
     RegistrarClaseVentana<TfOCLIMDEN>(QStringLiteral("TfOCLIMDEN"));
     RegistrarClaseVentana<TfOCLIMARG>(QStringLiteral("TfOCLIMARG"));
     RegistrarClaseVentana<TfOCLISOFE>(QStringLiteral("TfOCLISOFE"));
+    RegistrarClaseVentana<TfOCLIPARA>(QStringLiteral("TfOCLIPARA"));
+    TMDOfertas::ListadoOfertaPDF() = &TfOCLILDOF::ImprimirOfertaPDF;
 }

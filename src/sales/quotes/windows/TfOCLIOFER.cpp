@@ -406,12 +406,11 @@ void TfOCLIOFER::CrearComandos()
     pbBorrar_DocumentoWord->setText(QStringLiteral("Borrar Word"));
     connect(pbBorrar_DocumentoWord, &QPushButton::clicked, this,
             [this] { pbBorrar_DocumentoWordClick(pbBorrar_DocumentoWord); });
-    // Sending the quote as a PDF needs the quote's mail sending, which is not part of the
-    // program yet: the command stays disabled.
     pbMailing_EnviarEMail = boton(QStringLiteral("pbMailing_EnviarEMail"),
                                   QStringLiteral("Enviar el documento en formato PDF por Correo Electrónico"));
     pbMailing_EnviarEMail->setText(QStringLiteral("E-Mail"));
-    pbMailing_EnviarEMail->setEnabled(false);
+    connect(pbMailing_EnviarEMail, &QPushButton::clicked, this,
+            [this] { pbMailing_EnviarEMailClick(pbMailing_EnviarEMail); });
     pbExcel_Exportar = boton(QStringLiteral("pbExcel_Exportar"), QStringLiteral("Exportar a Excel"));
     pbExcel_Exportar->setText(QStringLiteral("Excel"));
     connect(pbExcel_Exportar, &QPushButton::clicked, this, [this] { pbExcel_ExportarClick(pbExcel_Exportar); });

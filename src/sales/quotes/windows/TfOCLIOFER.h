@@ -128,6 +128,7 @@ public:
     Q_INVOKABLE void pbImportarClick(QObject* Sender = nullptr);
     // Copies the quote shown into a new one, plain or as its revision, and shows the copy.
     Q_INVOKABLE void pbDuplicarClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbMailing_EnviarEMailClick(QObject* Sender = nullptr);
     // The quote shown as a formatted Excel workbook (a file chosen by the user; an existing one
     // only replaced when the user says so), then offered to be opened.
     Q_INVOKABLE void pbExcel_ExportarClick(QObject* Sender = nullptr);

@@ -1,10 +1,11 @@
-// The quote window's commands on the quote as a whole that reach its margins and copies: the
-// margins access and the duplication of the quote shown.
+// The quote window's commands on the quote as a whole: its margins access, the duplication of
+// the quote shown and its e-mail as a PDF.
 #include "sales/quotes/windows/TfOCLIOFER.h"
 
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/grid/TXOQDBGrid.h"
+#include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/Field.h"
@@ -65,6 +66,25 @@ void TfOCLIOFER::ActualizarPrecioCostoLinea(bool SinRuta)
         MensajeAviso(QStringLiteral("¡No ha sido posible actualizar el Precio Costo!"));
         Table2->Cancel();
     }
+}
+
+void TfOCLIOFER::pbMailing_EnviarEMailClick(QObject*)
+{
+    // A pending edit would be mailed as it was last saved.
+    if (Estado() != TEstadoMaestro::Consulta || EditandoLinea()) {
+        MensajeAviso(QStringLiteral("¡Debe grabar o cancelar la edición antes de realizar este proceso!"));
+        return;
+    }
+    const int numero = OfertaActual();
+    if (numero == 0)
+        return;
+    TMDFacturacion::TResultadoEMail r;
+    {
+        TCursorEspera espera;
+        r = m_ofertas->EnviarOfertaPorEMail(numero, {}, *m_facturacion);
+    }
+    if (!r.Enviado && !r.Motivo.isEmpty())
+        MensajeAviso(r.Motivo);
 }
 
 void TfOCLIOFER::pbDuplicarClick(QObject*)

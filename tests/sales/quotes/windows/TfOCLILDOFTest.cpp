@@ -1,15 +1,18 @@
 // The quote document listing on both engines, driven through its widgets: opening by class name
 // with the menu's ranges, a caller's presets, the checks of a run in their order, a real PDF
 // checked with qpdf and pdftotext with the rows the run wrote (the customer's e-mail format),
-// Escape before anything is printed, a failing run that leaves the window closable, and the
-// unattended PDF of one quote.
+// Escape before anything is printed, a failing run that leaves the window closable, the
+// unattended PDF of one quote, and the quote e-mail delivered over SMTP to a loopback server and
+// read back with Python's email module.
 #include "sales/engine/FacturacionFixture.h"
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TeclasEstandar.h"
+#include "platform/net/ServidoresPrueba.h"
 #include "platform/ui/Controles.h"
 #include "print/TfGENELIMP.h"
+#include "sales/quotes/TMDOfertas.h"
 #include "sales/quotes/windows/RegistroVentanasOfertas.h"
 #include "sales/quotes/windows/TfOCLILDOF.h"
 #include "stock/ObjetosServidorAlmacen.h"
@@ -17,6 +20,9 @@
 #include "support/HerramientasExternas.h"
 #include "support/TempFolder.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -262,4 +268,112 @@ TEST_P(ListadoOfertaTest, ImpresionDirectaListaYSeCierra)
     EXPECT_TRUE(QFileInfo(carpeta.File("directa.pdf")).size() > 0);
 }
 
+// The quote e-mail through the real listing and the data module's e-mail service, to a loopback
+// SMTP server.
+class EMailOfertaSMTPTest : public ListadoOfertaTest
+{
+protected:
+    void SetUp() override
+    {
+        TV_REQUIERE(HayAiosmtpd(), "python3-aiosmtpd is not installed");
+        ListadoOfertaTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        carpetaAnterior = ConfiguracionInicio().CarpetaTemporal;
+        ConfiguracionInicio().CarpetaTemporal = temporal.Path();
+        Ejecutar("UPDATE PARAGENE SET CfgCorreoElectronico = 'ClienteSMTP=Indy' WHERE IdRegistro = 1");
+        Ejecutar("UPDATE CLIENTE SET DirecCorreoElectronico = 'compras@cliente.test' WHERE Codigo = 1");
+        Usuarios({{"ANA"}});
+        CodigoUsuarioActivo = "ANA";
+        modulo->ModuloDatosCreate();
+        CodigoEmpresaActiva = 1;
+        RegistrarVentanasOfertas();
+        ofertas = std::make_unique<TMDOfertas>(sesion->Database);
+        facturacion->AccesoPrograma = [this](const QString& titulo) { return titulo == derecho; };
+        ASSERT_TRUE(CrearCertificado(certificados.Path(), "servidor"));
+        modulo->EnviarEMailPreparado = [this](const QString&, const QString& direccion, const QString& asunto,
+                                              const QString& cuerpo, const QString& adjuntos, QString& error,
+                                              const QString&, const QString&) {
+            QFile f(adjuntos.section('|', 0, 0));
+            if (f.open(QIODevice::ReadOnly))
+                pdf = f.readAll();
+            nombreAdjunto = QFileInfo(f.fileName()).fileName();
+            return servidor.Enviar(certificados.File("servidor.pem"), direccion, asunto, cuerpo, adjuntos, error);
+        };
+    }
+    void TearDown() override
+    {
+        TMDOfertas::ListadoOfertaPDF() = nullptr;
+        ofertas.reset();
+        if (!carpetaAnterior.isNull())
+            ConfiguracionInicio().CarpetaTemporal = carpetaAnterior;
+        ListadoOfertaTest::TearDown();
+    }
+    QStringList Restos() const
+    {
+        QStringList r;
+        for (const QFileInfo& d : QDir(temporal.Path()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+            r << QDir(d.filePath()).entryList(QDir::Files);
+        r << QDir(temporal.Path()).entryList(QDir::Files);
+        return r;
+    }
+
+    std::unique_ptr<TMDOfertas> ofertas;
+    TTempFolder temporal, certificados, buzon;
+    TServidorSMTP servidor;
+    QString carpetaAnterior, nombreAdjunto, derecho = "Listado de Documento de Oferta";
+    QByteArray pdf;
+};
+
+TEST_P(EMailOfertaSMTPTest, LaOfertaLlegaPorSMTP)
+{
+    TV_REQUIERE_PROGRAMAS("qpdf", "pdftotext");
+    ASSERT_TRUE(servidor.Iniciar(buzon.File("correo"), certificados.File("servidor.pem"),
+                                 certificados.File("servidor.key"), "starttls", "envios@tarvelo.test", "p"))
+        << servidor.Salida().constData();
+    const auto r = ofertas->EnviarOfertaPorEMail(4711, {}, *facturacion);
+    ASSERT_TRUE(r.Enviado) << qPrintable(r.Motivo);
+    const auto mensajes = servidor.Mensajes();
+    ASSERT_EQ(mensajes.size(), 1);
+    const QString crudo = buzon.File("crudo.eml");
+    QFile f(crudo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(mensajes[0]["datos"].toString().toUtf8());
+    f.close();
+    const QString script = "import email,email.policy,hashlib,sys\n"
+                           "m=email.message_from_binary_file(open(sys.argv[1],'rb'),policy=email.policy.default)\n"
+                           "print(m['To'])\n"
+                           "for p in m.iter_attachments():\n"
+                           " print(p.get_filename(), hashlib.sha256(p.get_payload(decode=True)).hexdigest())\n";
+    const QString salida = QString::fromUtf8(EjecutarHerramienta(kPython, {"-c", script, crudo}).Salida).trimmed();
+    EXPECT_EQ(salida, "compras@cliente.test\n" + nombreAdjunto + " " +
+                          QCryptographicHash::hash(pdf, QCryptographicHash::Sha256).toHex());
+    const QString copia = buzon.File("oferta.pdf");
+    QFile c(copia);
+    ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+    c.write(pdf);
+    c.close();
+    EXPECT_EQ(EjecutarHerramienta("qpdf", {"--check", copia}).Codigo, 0);
+    const QString texto = QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", copia, "-"}).Salida);
+    EXPECT_TRUE(texto.contains("4711")) << qPrintable(texto);
+    EXPECT_TRUE(Restos().isEmpty()) << qPrintable(Restos().join(','));
+}
+
+TEST_P(EMailOfertaSMTPTest, UnEnvioFallidoNoDejaArchivo)
+{
+    // Nobody listens on the port: the send fails, the result says so and the PDF is gone.
+    servidor.Puerto = PuertoLibre();
+    const auto r = ofertas->EnviarOfertaPorEMail(4711, {}, *facturacion);
+    EXPECT_FALSE(r.Enviado);
+    EXPECT_FALSE(r.Motivo.isEmpty());
+    EXPECT_FALSE(pdf.isEmpty());
+    EXPECT_TRUE(Restos().isEmpty()) << qPrintable(Restos().join(','));
+    // Without the listing's right nothing is printed.
+    pdf.clear();
+    derecho = "Listado de Albaranes";
+    EXPECT_FALSE(ofertas->EnviarOfertaPorEMail(4711, {}, *facturacion).Enviado);
+    EXPECT_TRUE(pdf.isEmpty());
+}
+
 INSTANTIATE_FOR_ENGINES(ListadoOfertaTest);
+INSTANTIATE_FOR_ENGINES(EMailOfertaSMTPTest);

@@ -607,8 +607,32 @@ TEST_P(VentanaOfertas, TheAttachedWordDocumentIsDeletedOnlyWhenConfirmed)
     // Only the quote's own Word document goes: not quote 30's, not its other attachments.
     EXPECT_EQ(quedan(), 2);
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM BLOBTAB WHERE ClaveTabla = '3' AND IdObjeto = 'DocumentoWord'").toInt(), 0);
-    // The PDF mail of the quote is not part of the program yet.
-    EXPECT_FALSE(w->pbMailing_EnviarEMail->isEnabled());
+}
+
+TEST_P(VentanaOfertas, TheEMailButtonMailsTheCurrentQuoteThroughTheQuoteListing)
+{
+    QStringList listadas;
+    TMDOfertas::ListadoOfertaPDF() = [&](qint32 oferta, qint32 cliente, qint32, qint32, const QString&,
+                                         const QString&, const QString&, QString& error) {
+        listadas << QString::number(oferta) + "/" + QString::number(cliente);
+        error = "Selección incorrecta";
+        return false;
+    };
+    ASSERT_TRUE(w->pbMailing_EnviarEMail->isEnabled());
+    // A user without the quote listing gets nothing printed.
+    UsuarioActivo("SIN");
+    w->pbMailing_EnviarEMail->click();
+    EXPECT_TRUE(listadas.isEmpty());
+    UsuarioActivo("TOTAL");
+    w->pbMailing_EnviarEMail->click();
+    EXPECT_EQ(listadas, QStringList{"3/1"});
+    EXPECT_TRUE(UltimoMensaje().contains("Selección incorrecta")) << qPrintable(UltimoMensaje());
+    // While the quote is being edited nothing is mailed.
+    w->Table1->Edit();
+    w->pbMailing_EnviarEMail->click();
+    EXPECT_EQ(listadas.size(), 1);
+    w->Table1->Cancel();
+    TMDOfertas::ListadoOfertaPDF() = &TfOCLILDOF::ImprimirOfertaPDF;
 }
 
 TEST_P(VentanaOfertas, ImportedQuotesPassTheLineChecksAndAFileWithABadRowLeavesNothing)
