@@ -9,8 +9,8 @@
 #include "sales/quotes/windows/TfOCLIMAUX.h"
 #include "sales/quotes/windows/TfOCLIMDEN.h"
 #include "sales/quotes/windows/TfOCLIOFER.h"
-#include "sales/quotes/windows/TfOCLISOFE.h"
 #include "sales/quotes/windows/TfOCLIPARA.h"
+#include "sales/quotes/windows/TfOCLISOFE.h"
 
 void RegistrarVentanasOfertas()
 {
