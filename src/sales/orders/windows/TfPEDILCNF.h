@@ -5,7 +5,7 @@
 // it through its options; printed directly it lists at once and closes; with "PDF:" and a path
 // as forced output the run writes that PDF and nothing else.
 
-#include "core/dialogs/TfListadoSeleccion.h"
+#include "stock/windows/TfListadoDocumento.h"
 
 #include <QDate>
 #include <QList>
@@ -15,8 +15,7 @@ class TEdit;
 class TMDAlmacen;
 
 // What a caller presets before it creates the window.
-struct TOpcionesConfirmacionPedidos
-{
+struct TOpcionesConfirmacionPedidos {
     // The order range to preselect with the customer and date ranges; both 0: no preset.
     int DesdeRegistro = 0, HastaRegistro = 0;
     int DesdeCliente = 0, HastaCliente = 0;
@@ -30,19 +29,20 @@ struct TOpcionesConfirmacionPedidos
     QString ImpresoraIncondicional;
 };
 
-class TfPEDILCNF : public TfListadoSeleccion
+class TfPEDILCNF : public TfListadoDocumento
 {
     Q_OBJECT
 public:
-    explicit TfPEDILCNF(QWidget* parent = nullptr, const TOpcionesConfirmacionPedidos& Opciones = {},
+    explicit TfPEDILCNF(QWidget* parent = nullptr,
+                        const TOpcionesConfirmacionPedidos& Opciones = {},
                         TMDAlmacen* Almacen = nullptr);
     ~TfPEDILCNF() override;
 
     static QString Titulo();
     // One order printed to a PDF file without showing the window (the order e-mail's listing).
     static bool ImprimirPedidoPDF(qint32 Pedido, qint32 Cliente, const QString& CodigoImpreso,
-                                  const QString& TipoDocumento, const QString& Opciones, const QString& RutaPDF,
-                                  QString& Error);
+                                  const QString& TipoDocumento, const QString& Opciones,
+                                  const QString& RutaPDF, QString& Error);
 
     TEdit *DesdeRegistro = nullptr, *HastaRegistro = nullptr;
     TEdit *DesdeCliente = nullptr, *HastaCliente = nullptr;
@@ -52,13 +52,7 @@ public:
     TCheckBox* ListarSoloArticulosPdtes = nullptr;
 
     // The orders written to the engine's header table by the last run.
-    const QList<int>& PedidosListados() const { return m_listados; }
-    // The engine's tables kept after the run (for checks) and their names.
-    bool ConservarTemporales = false;
-    QString TablaCabecera() const { return m_cabecera; }
-    QString TablaLineas() const { return m_lineas; }
-    // What the print engine answered in the last run (TResultadoImpresion as int; -1: no run).
-    int ResultadoImpresion = -1;
+    const QList<int>& PedidosListados() const { return Listados(); }
 
 protected:
     bool DatosCorrectos() override;
@@ -66,9 +60,4 @@ protected:
 
 private:
     void Preseleccionar(const TOpcionesConfirmacionPedidos& Opciones);
-
-    TMDAlmacen* m_almacen = nullptr;
-    bool m_directa = false;
-    QString m_cabecera, m_lineas;
-    QList<int> m_listados;
 };

@@ -4,7 +4,7 @@
 // type "Cesta". The basket management window presets it to one basket; printed directly it
 // lists at once and closes.
 
-#include "core/dialogs/TfListadoSeleccion.h"
+#include "stock/windows/TfListadoDocumento.h"
 
 #include <QDate>
 #include <QList>
@@ -14,8 +14,7 @@ class TEdit;
 class TMDAlmacen;
 
 // What a caller presets before it creates the window.
-struct TOpcionesConfirmacionPedidosWeb
-{
+struct TOpcionesConfirmacionPedidosWeb {
     // The basket range to preselect with the customer and date ranges; both 0: no preset.
     int DesdeRegistro = 0, HastaRegistro = 0;
     int DesdeCliente = 0, HastaCliente = 0;
@@ -24,11 +23,12 @@ struct TOpcionesConfirmacionPedidosWeb
     bool ImpresionDirecta = false;
 };
 
-class TfPEDILCNW : public TfListadoSeleccion
+class TfPEDILCNW : public TfListadoDocumento
 {
     Q_OBJECT
 public:
-    explicit TfPEDILCNW(QWidget* parent = nullptr, const TOpcionesConfirmacionPedidosWeb& Opciones = {},
+    explicit TfPEDILCNW(QWidget* parent = nullptr,
+                        const TOpcionesConfirmacionPedidosWeb& Opciones = {},
                         TMDAlmacen* Almacen = nullptr);
     ~TfPEDILCNW() override;
 
@@ -40,21 +40,9 @@ public:
     TCheckBox* ListarConfirmacionesValoradas = nullptr;
 
     // The baskets written to the engine's header table by the last run.
-    const QList<int>& PedidosListados() const { return m_listados; }
-    // The engine's tables kept after the run (for checks) and their names.
-    bool ConservarTemporales = false;
-    QString TablaCabecera() const { return m_cabecera; }
-    QString TablaLineas() const { return m_lineas; }
-    // What the print engine answered in the last run (TResultadoImpresion as int; -1: no run).
-    int ResultadoImpresion = -1;
+    const QList<int>& PedidosListados() const { return Listados(); }
 
 protected:
     bool DatosCorrectos() override;
     void Listar() override;
-
-private:
-    TMDAlmacen* m_almacen = nullptr;
-    bool m_directa = false;
-    QString m_cabecera, m_lineas;
-    QList<int> m_listados;
 };

@@ -6,7 +6,7 @@
 // "PDF:" and a path as forced output the run writes that PDF and nothing else (the quote
 // e-mail's document), complete when the run returns.
 
-#include "core/dialogs/TfListadoSeleccion.h"
+#include "stock/windows/TfListadoDocumento.h"
 
 #include <QDate>
 
@@ -15,8 +15,7 @@ class TEdit;
 class TMDAlmacen;
 
 // What a caller presets before it creates the window.
-struct TOpcionesListadoOferta
-{
+struct TOpcionesListadoOferta {
     // The quote range to preselect with the other ranges; both 0: no preset.
     int DesdeOferta = 0, HastaOferta = 0;
     int DesdeCliente = 0, HastaCliente = 0;
@@ -32,7 +31,7 @@ struct TOpcionesListadoOferta
     QString ImpresoraIncondicional;
 };
 
-class TfOCLILDOF : public TfListadoSeleccion
+class TfOCLILDOF : public TfListadoDocumento
 {
     Q_OBJECT
 public:
@@ -42,8 +41,9 @@ public:
 
     static QString Titulo();
     // One quote printed to a PDF file without showing the window (the quote e-mail's document).
-    static bool ImprimirOfertaPDF(qint32 Oferta, qint32 Cliente, qint32 Agente, qint32 ResponsableCuenta,
-                                  const QString& CodigoImpreso, const QString& TipoDocumento, const QString& RutaPDF,
+    static bool ImprimirOfertaPDF(qint32 Oferta, qint32 Cliente, qint32 Agente,
+                                  qint32 ResponsableCuenta, const QString& CodigoImpreso,
+                                  const QString& TipoDocumento, const QString& RutaPDF,
                                   QString& Error);
 
     TEdit *DesdeOferta = nullptr, *HastaOferta = nullptr;
@@ -57,13 +57,7 @@ public:
     TCheckBox* DetallarOperacionesEnOferta = nullptr;
 
     // The quotes written to the engine's header table by the last run.
-    const QList<int>& OfertasListadas() const { return m_listadas; }
-    // The engine's tables kept after the run (for checks) and their names.
-    bool ConservarTemporales = false;
-    QString TablaCabecera() const { return m_cabecera; }
-    QString TablaLineas() const { return m_lineas; }
-    // What the print engine answered in the last run (TResultadoImpresion as int; -1: no run).
-    int ResultadoImpresion = -1;
+    const QList<int>& OfertasListadas() const { return Listados(); }
     // The day printed in words (today when not set).
     QDate Hoy;
 
@@ -73,9 +67,4 @@ protected:
 
 private:
     void Preseleccionar(const TOpcionesListadoOferta& Opciones);
-
-    TMDAlmacen* m_almacen = nullptr;
-    bool m_directa = false;
-    QString m_cabecera, m_lineas;
-    QList<int> m_listadas;
 };
