@@ -18,7 +18,7 @@ protected:
                               "COBRO"})
             Tabla(QString::fromLatin1(t));
         Ejecutar("INSERT INTO PARACCOM (IdRegistro) VALUES (1)");
-        compras = std::make_unique<TMDCompras>(nullptr, sesion->Database);
+        compras = std::make_unique<TMDCompras>(sesion->Database);
     }
 
     void TearDown() override

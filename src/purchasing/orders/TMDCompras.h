@@ -1,26 +1,44 @@
 #pragma once
-// TEMPORARY skeleton until the purchasing area's own lands.
+// The purchasing data module: the purchasing parameters, suppliers, the numbers, totals and
+// states of purchase orders and material requests, purchase orders made for other areas, the
+// services goods receipts call, a receipt's journal entry and the due dates of supplier
+// invoices. It works on the data session's company database, on the caller's connection and
+// inside the transaction the caller has open; what it asks of the user goes through the data
+// layer's hooks, so it runs without windows.
+
 #include "platform/base/Importe.h"
 #include "sales/engine/TMDFacturacion.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
+
 #include <functional>
 #include <memory>
 
 class TXOQDatabase;
+class TSqlConnection;
 
+// The program creates one at each company start (registered as "TMDCompras"); callers reach it
+// with MDCompras().
 class TMDCompras : public QObject
 {
     Q_OBJECT
 public:
-    explicit TMDCompras(QObject* Owner = nullptr, TXOQDatabase* Database = nullptr);
-    ~TMDCompras() override;
+    explicit TMDCompras(TXOQDatabase* Database, QObject* Owner = nullptr);
 
-    // ---- Goods-receipt services, receipt journal entry and supplier-invoice due dates ----
+    TXOQDatabase* Database() const { return m_db; }
+    TSqlConnection& Conexion() const;
+
+    // ---- Companion module ----
+    // Whether an operation is handed to the companion module (its name in the redirect list,
+    // which is empty in this system).
+    static bool MetodoExtImplementado(const QString& Metodo);
+
+    // Goods-receipt services, receipt journal entry and supplier-invoice due dates
     // A receipt's totals in the money type, in the order the receipts area answers them.
     struct TTotalesRegEntrada
     {
@@ -153,3 +171,6 @@ public:
 private:
     TXOQDatabase* m_db;
 };
+
+// The purchasing data module of the open company; null before a company is open.
+TMDCompras* MDCompras();

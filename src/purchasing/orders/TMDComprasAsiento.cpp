@@ -24,7 +24,7 @@ struct TLineaMascara
     QString Concepto, Cuenta;
 };
 
-int EnteroConcepto(const QString& Texto)
+int EnteroConceptoAsiento(const QString& Texto)
 {
     bool ok = false;
     const int n = Texto.trimmed().toInt(&ok);
@@ -162,12 +162,12 @@ bool TMDCompras::ModificarAsientoRegistroEntrada(int NumeroRegistro, int ElEjerc
     a.NumeroDocumento = QString::number(NumeroRegistro);
     // The credit of the whole, then a debit per account in the order met.
     a.CodigoCuenta = proveedores.Cuenta;
-    a.CodigoConcepto = EnteroConcepto(proveedores.Concepto);
+    a.CodigoConcepto = EnteroConceptoAsiento(proveedores.Concepto);
     a.CodigoContrapartida = compras.Cuenta;
     a.ImporteHaber = TMDFacturacion::AlCambio(total, cambio);
     if (conta->AgregarApunte(a) < 0)
         return t.Fallar();
-    a.CodigoConcepto = EnteroConcepto(compras.Concepto);
+    a.CodigoConcepto = EnteroConceptoAsiento(compras.Concepto);
     a.CodigoContrapartida = proveedores.Cuenta;
     a.ImporteHaber = TImporte();
     for (const QString& c : cuentas) {
@@ -183,7 +183,7 @@ bool TMDCompras::ModificarAsientoRegistroEntrada(int NumeroRegistro, int ElEjerc
         return t.Fallar();
     if (!cuadra) {
         a.CodigoCuenta = diferencias.Cuenta;
-        a.CodigoConcepto = EnteroConcepto(diferencias.Concepto);
+        a.CodigoConcepto = EnteroConceptoAsiento(diferencias.Concepto);
         a.ImporteDebe = descuadre > TImporte() ? TImporte() : descuadre.Abs();
         a.ImporteHaber = descuadre > TImporte() ? descuadre : TImporte();
         if (conta->AgregarApunte(a) < 0)

@@ -21,13 +21,13 @@ QString ErrorMovimientoCompra(const QString& Motivo)
 }
 
 // A value of an answer's first row, null when there is none.
-QVariant PrimerValor(const TSqlResult& r, int Columna = 0)
+QVariant PrimerValorRecepcion(const TSqlResult& r, int Columna = 0)
 {
     return r.ok && !r.rows.isEmpty() && r.rows[0].size() > Columna ? r.rows[0][Columna] : QVariant();
 }
 
 // A whole number of a key text ("12", " 7 "); 0 when it is not one.
-int EnteroClave(const QString& Texto)
+int EnteroClaveRecepcion(const QString& Texto)
 {
     bool ok = false;
     const int n = Texto.trimmed().toInt(&ok);
@@ -70,11 +70,11 @@ double PorcentajePortesCompra(TSqlConnection& Conexion, int CodigoProveedor, con
         return 0;
     const TSqlResult r = Conexion.Execute(QStringLiteral("SELECT ModalidadIVA FROM PROVEEDR WHERE Codigo = ?"),
                                           {CodigoProveedor});
-    const QString modo = TextoValorRecortado(PrimerValor(r));
+    const QString modo = TextoValorRecortado(PrimerValorRecepcion(r));
     bool es = false;
     for (const char* m : Modos)
         es = es || modo == QLatin1String(m);
-    const int tipo = EnteroClave(ModuloDatos->ParamGeneralTexto(QStringLiteral("TipoIVAPortesCompra")));
+    const int tipo = EnteroClaveRecepcion(ModuloDatos->ParamGeneralTexto(QStringLiteral("TipoIVAPortesCompra")));
     return es && tipo >= 0 && tipo < 6 ? Tabla[tipo] : 0;
 }
 } // namespace
@@ -102,7 +102,7 @@ bool TMDCompras::EsEntradaFacturada(int NumeroRegistro, bool* Ok)
     if (Ok)
         *Ok = r.ok;
     // A count that cannot be read is no proof that everything is invoiced.
-    return r.ok && PrimerValor(r).toInt() == 0;
+    return r.ok && PrimerValorRecepcion(r).toInt() == 0;
 }
 
 QString TMDCompras::SituacionRegistroEntrada(int NumeroRegistro)
@@ -114,7 +114,7 @@ QString TMDCompras::SituacionRegistroEntrada(int NumeroRegistro)
         {NumeroRegistro});
     if (!r.ok)
         return {};
-    const int facturadas = PrimerValor(r, 0).toInt(), pendientes = PrimerValor(r, 1).toInt();
+    const int facturadas = PrimerValorRecepcion(r, 0).toInt(), pendientes = PrimerValorRecepcion(r, 1).toInt();
     if (facturadas > 0 && pendientes > 0)
         return QStringLiteral("ParcialmenteFacturado");
     return facturadas > 0 ? QStringLiteral("Facturado") : QStringLiteral("Pendiente");
@@ -219,17 +219,17 @@ QString TMDCompras::InsertarMovimientoAlbaranConsignacion(const TMovimientoAlbar
 QString TMDCompras::GetDestinosContables(const QString& NombreTabla, const QString& Clave)
 {
     TSqlConnection& con = m_db->Conexion();
-    const int numero = EnteroClave(Clave.section(QLatin1Char('/'), 0, 0));
+    const int numero = EnteroClaveRecepcion(Clave.section(QLatin1Char('/'), 0, 0));
     const auto cabecera = [&](const char* Columna) {
-        return TextoValor(PrimerValor(con.Execute(QStringLiteral("SELECT ") + QLatin1String(Columna) +
+        return TextoValor(PrimerValorRecepcion(con.Execute(QStringLiteral("SELECT ") + QLatin1String(Columna) +
                                                       QStringLiteral(" FROM ENTRADA WHERE NumeroRegistro = ?"),
                                                   {numero})));
     };
     if (NombreTabla.compare(QLatin1String("LENTRADA"), Qt::CaseInsensitive) == 0) {
         const TSqlResult r = con.Execute(QStringLiteral("SELECT DestinoContable, DestinoContable2 FROM LENTRADA "
                                                         "WHERE NumeroRegistro = ? AND Linea = ?"),
-                                         {numero, EnteroClave(Clave.section(QLatin1Char('/'), 1, 1))});
-        QString primero = TextoValor(PrimerValor(r, 0)), segundo = TextoValor(PrimerValor(r, 1));
+                                         {numero, EnteroClaveRecepcion(Clave.section(QLatin1Char('/'), 1, 1))});
+        QString primero = TextoValor(PrimerValorRecepcion(r, 0)), segundo = TextoValor(PrimerValorRecepcion(r, 1));
         if (primero.isEmpty())
             primero = cabecera("DestinoContable");
         if (segundo.isEmpty())
@@ -239,7 +239,7 @@ QString TMDCompras::GetDestinosContables(const QString& NombreTabla, const QStri
     if (NombreTabla.compare(QLatin1String("ENTRADA"), Qt::CaseInsensitive) == 0) {
         const TSqlResult r = con.Execute(
             QStringLiteral("SELECT DestinoContable, DestinoContable2 FROM ENTRADA WHERE NumeroRegistro = ?"), {numero});
-        return TextoValor(PrimerValor(r, 0)) + QLatin1Char(',') + TextoValor(PrimerValor(r, 1));
+        return TextoValor(PrimerValorRecepcion(r, 0)) + QLatin1Char(',') + TextoValor(PrimerValorRecepcion(r, 1));
     }
     return {};
 }
@@ -248,7 +248,7 @@ QDateTime TMDCompras::FechaUltimaOperacion(int CodigoProveedor, const QString& N
 {
     TSqlConnection& con = m_db->Conexion();
     const auto fecha = [](const TSqlResult& r) {
-        const QDateTime f = SqlDateTimeArgument(PrimerValor(r));
+        const QDateTime f = SqlDateTimeArgument(PrimerValorRecepcion(r));
         return f.isValid() ? f : FechaVacia();
     };
     QDateTime ultima = fecha(con.Execute(QStringLiteral("SELECT MAX(E.Fecha) FROM LENTRADA L JOIN ENTRADA E "

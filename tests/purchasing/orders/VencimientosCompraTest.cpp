@@ -1,7 +1,7 @@
 // The due dates of supplier invoices: the dates against a table worked out apart with Python's
 // dateutil (oraculo_vencimientos.py prints it), and the rows written to the accounting
 // company's PAGO or COBRO on both engines, all or nothing.
-#include "RecepcionesFixture.h"
+#include "purchasing/RecepcionesFixture.h"
 
 #include "platform/db/SqlServerObjects.h"
 

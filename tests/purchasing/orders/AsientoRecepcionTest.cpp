@@ -2,7 +2,7 @@
 // services that writes its lines to APUNTE of the accounting company's database (company 2) on
 // the company connection: accounts, exchange difference, rebuilding, and a fault at each write
 // leaving both databases as they were.
-#include "RecepcionesFixture.h"
+#include "purchasing/RecepcionesFixture.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "platform/db/SqlServerObjects.h"

@@ -1,7 +1,7 @@
 // The goods-receipt services on both engines: totals through the receipts area's source,
 // carriage VAT, invoicing situation, the stock movements of receipt and consignment lines (all
 // or nothing), accounting destinations and the date of an invoice's last receipt.
-#include "RecepcionesFixture.h"
+#include "purchasing/RecepcionesFixture.h"
 
 #include "platform/db/SqlServerObjects.h"
 
@@ -179,7 +179,7 @@ TEST_P(Recepciones, AlmacenDeEntradaPorDefectoYFallo)
 
 TEST_P(Recepciones, ConsignacionAmbosMovimientosONinguno)
 {
-    Ejecutar("INSERT INTO LALBACOP (NumeroAlbaran, Linea, CodigoArticulo, Cantidad) VALUES (8, 1, 'A', -3)");
+    Ejecutar("INSERT INTO LALBACOP (NumeroAlbaran, Linea, CodigoProveedor) VALUES (8, 1, 30)");
     TMDCompras::TMovimientoAlbaranConsignacion d;
     d.CodigoArticulo = "A";
     d.Fecha = QDateTime(QDate(2026, 3, 10), QTime(0, 0));
