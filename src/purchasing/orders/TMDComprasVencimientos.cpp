@@ -164,21 +164,10 @@ public:
 private:
     bool Insertar(const QString& Tabla, int Orden, const QString& Columnas, const QVariantList& Valores)
     {
-        const TSqlResult r = c.Execute(QStringLiteral("INSERT INTO ") + prefijo + Tabla + QStringLiteral(" (") +
-                                           Columnas + QStringLiteral(") VALUES (") +
-                                           QStringList(Valores.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
-                                           QLatin1Char(')'),
-                                       Valores);
-        if (r.ok)
-            return true;
-        const QString efecto = QString::number(f.Ejercicio) + QLatin1Char('/') + QString::number(f.NumeroDocumento) +
-                               QLatin1Char('/') + QString::number(Orden);
-        MensajeAviso(r.category == TSqlErrorCategory::DuplicateKey
-                         ? QStringLiteral("¡Ya existe el efecto ") + efecto + QStringLiteral(" en ") + Tabla +
-                               QStringLiteral("! No se han grabado los vencimientos de la factura.")
-                         : QStringLiteral("¡No se ha podido grabar el efecto ") + efecto + QStringLiteral(" en ") +
-                               Tabla + QStringLiteral("!\n") + r.error);
-        return false;
+        return TMDFacturacion::InsertarEfecto(c, prefijo, Tabla, Columnas, Valores,
+                                              QString::number(f.Ejercicio) + QLatin1Char('/') +
+                                                  QString::number(f.NumeroDocumento) + QLatin1Char('/') +
+                                                  QString::number(Orden));
     }
 
     TSqlConnection& c;

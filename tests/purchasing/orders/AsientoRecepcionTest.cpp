@@ -98,7 +98,7 @@ protected:
             Tabla(QString::fromLatin1(t));
         Ejecutar("CREATE TABLE LMASCARA (NumeroMascara SMALLINT NOT NULL, Linea SMALLINT NOT NULL, "
                  "CodigoConcepto SMALLINT, CodigoCuenta VARCHAR(10), PRIMARY KEY (NumeroMascara, Linea))");
-        contable = BaseEmpresa2({"APUNTE"});
+        contable = BaseEmpresa2({"APUNTE", "PAGO", "COBRO"});
         conta = std::make_shared<TContabilidadFalsa>(Empresa(), contable + ".dbo.");
         compras->ContabilidadRecepciones = conta;
         Mascara();
@@ -251,6 +251,28 @@ TEST_P(AsientoRecepcion, UnFalloEnCadaEscrituraDejaAmbasBases)
     EXPECT_FALSE(Modificar(5));
     EXPECT_TRUE(MensajeMostrado("¡Error modificando el asiento del registro de entrada!"));
     EXPECT_EQ(Apuntes(), antes);
+}
+
+TEST_P(AsientoRecepcion, UnCambioQueFallaTrasVencimientosYAsientoNoDejaNada)
+{
+    Entrada(5);
+    LineaEntrada(5, 1, "A", 100);
+    Ejecutar("INSERT INTO FPAGO (Codigo, NumeroEfectos, DiasPrimero, DiasCadencia, DiasNaturales, AFavorLibrado) "
+             "VALUES (1, 2, 30, 30, 'SI', '')");
+    Ejecutar("INSERT INTO FACTURAC (Ejercicio, NumeroDocumento, EmpresaContable, CodigoProveedor, NumeroFactura, "
+             "Fecha, CodigoFPago, TotalFactura, CodigoMoneda, Cambio) "
+             "VALUES (2026, 1, 2, 30, 'F-9', '2026-03-10', 1, 121, 1, 1)");
+    {
+        TTransaccion t(sesion->Database);
+        ASSERT_TRUE(compras->CalcularVencimientosFactura(2026, 1, 2));
+        ASSERT_TRUE(compras->ModificarAsientoRegistroEntrada(5));
+        EXPECT_EQ(Leer("SELECT COUNT(*) FROM " + contable + ".dbo.PAGO").toInt(), 2);
+        EXPECT_NE(Apuntes(), "");
+        t.Fallar(); // a later step of the same change fails
+    }
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM " + contable + ".dbo.PAGO").toInt(), 0);
+    EXPECT_EQ(Apuntes(), "");
+    EXPECT_EQ(AsientoDeLaEntrada(5), 0);
 }
 
 INSTANTIATE_FOR_ENGINES(AsientoRecepcion);

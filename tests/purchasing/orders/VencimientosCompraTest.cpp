@@ -180,7 +180,7 @@ TEST_P(VencimientosCompra, UnInstalmentoQueFallaDeshaceTodo)
              ".dbo.PAGO (Ejercicio, NumeroEfecto, NumeroOrden, Importe, FechaVencimiento) "
              "VALUES (2026, 1, 3, 7, '2026-01-01')");
     EXPECT_FALSE(Calcular(1, 2));
-    EXPECT_TRUE(MensajeMostrado("¡Ya existe el efecto 2026/1/3 en PAGO!"));
+    EXPECT_TRUE(MensajeMostrado("¡Ya existe el efecto 2026/1/3 en " + contable + ".PAGO!"));
     EXPECT_EQ(Efectos(contable + ".dbo.PAGO", 1), "3 7,00 2026-01-01");
 
     // Missing invoice, terms or supplier: the reason, nothing written.
