@@ -164,10 +164,8 @@ public:
 private:
     bool Insertar(const QString& Tabla, int Orden, const QString& Columnas, const QVariantList& Valores)
     {
-        return TMDFacturacion::InsertarEfecto(c, prefijo, Tabla, Columnas, Valores,
-                                              QString::number(f.Ejercicio) + QLatin1Char('/') +
-                                                  QString::number(f.NumeroDocumento) + QLatin1Char('/') +
-                                                  QString::number(Orden));
+        return TMDFacturacion::InsertarEfecto(c, prefijo, Tabla, Columnas, Valores, f.Ejercicio, f.NumeroDocumento,
+                                              Orden);
     }
 
     TSqlConnection& c;

@@ -324,10 +324,7 @@ private:
 
     bool Insertar(const QString& Tabla, int Orden, const QString& Columnas, const QVariantList& Valores)
     {
-        return TMDFacturacion::InsertarEfecto(c, prefijo, Tabla, Columnas, Valores,
-                                              QString::number(ejercicio) + QLatin1Char('/') +
-                                                  QString::number(f.Numero) + QLatin1Char('/') +
-                                                  QString::number(Orden));
+        return TMDFacturacion::InsertarEfecto(c, prefijo, Tabla, Columnas, Valores, ejercicio, f.Numero, Orden);
     }
 
     TSqlConnection& c;
@@ -339,7 +336,8 @@ private:
 } // namespace
 
 bool TMDFacturacion::InsertarEfecto(TSqlConnection& Conexion, const QString& Prefijo, const QString& Tabla,
-                                    const QString& Columnas, const QVariantList& Valores, const QString& Efecto)
+                                    const QString& Columnas, const QVariantList& Valores, int Ejercicio,
+                                    int NumeroEfecto, int NumeroOrden)
 {
     QStringList marcas;
     for (int i = 0; i < Valores.size(); ++i)
@@ -350,12 +348,14 @@ bool TMDFacturacion::InsertarEfecto(TSqlConnection& Conexion, const QString& Pre
                                           Valores);
     if (r.ok)
         return true;
+    const QString efecto = QString::number(Ejercicio) + QLatin1Char('/') + QString::number(NumeroEfecto) +
+                           QLatin1Char('/') + QString::number(NumeroOrden);
     const QString donde =
         Prefijo.isEmpty() ? Tabla : Prefijo.left(Prefijo.indexOf(QLatin1Char('.'))) + QLatin1Char('.') + Tabla;
     MensajeAviso(r.category == TSqlErrorCategory::DuplicateKey
-                     ? QStringLiteral("¡Ya existe el efecto ") + Efecto + QStringLiteral(" en ") + donde +
+                     ? QStringLiteral("¡Ya existe el efecto ") + efecto + QStringLiteral(" en ") + donde +
                            QStringLiteral("! No se han grabado los vencimientos de la factura.")
-                     : QStringLiteral("¡No se ha podido grabar el efecto ") + Efecto + QStringLiteral(" en ") + donde +
+                     : QStringLiteral("¡No se ha podido grabar el efecto ") + efecto + QStringLiteral(" en ") + donde +
                            QStringLiteral("!\n") + r.error);
     return false;
 }

@@ -97,20 +97,6 @@ protected:
     {
         return EnTransaccionLlamador([&] { return compras->CalcularVencimientosFactura(2026, numero, empresa); });
     }
-
-    // "order amount date; ..." of an invoice's rows in a table.
-    QString Efectos(const QString& tabla, int numero)
-    {
-        const TSqlResult r = Empresa().Execute("SELECT NumeroOrden, Importe, FechaVencimiento FROM " + tabla +
-                                                   " WHERE NumeroEfecto = ? ORDER BY NumeroOrden",
-                                               {numero});
-        EXPECT_TRUE(r.ok) << qPrintable(r.error);
-        QStringList s;
-        for (const auto& f : r.rows)
-            s << f[0].toString() + " " + TImporte::DeVariant(f[1]).Texto(2) + " " +
-                     SqlDateTimeArgument(f[2]).date().toString(Qt::ISODate);
-        return s.join("; ");
-    }
 };
 
 TEST_P(VencimientosCompra, InstalmentosEnPago)
