@@ -42,7 +42,7 @@ bool TMDCompras::ModificarAsientoRegistroEntrada(int NumeroRegistro, int ElEjerc
     if (!EsSI(TextoValorRecortado(conta->Parametro(QStringLiteral("ContabilAutoRecepciones")))))
         return true;
     TTransaccion t(m_db);
-    TSqlConnection& con = m_db->Conexion();
+    TSqlConnection& con = Conexion();
     if (NumeroAsiento != 0 && !conta->EliminarAsiento(ElEjercicio, NumeroAsiento))
         return t.Fallar();
 

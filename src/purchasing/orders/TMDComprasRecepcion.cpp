@@ -43,19 +43,19 @@ bool TMDCompras::CalculaTotalesRegEntrada(int NumeroRegEntrada, TTotalesRegEntra
     QString respuesta;
     if (!FuenteTotalesRegEntrada || !FuenteTotalesRegEntrada(NumeroRegEntrada, Opciones, respuesta))
         return false;
-    const auto valor = [&respuesta](const char* Nombre) {
-        TImporte v;
-        TImporte::LeerTextoSQL(ValorClave(QLatin1String(Nombre), respuesta).trimmed(), v);
-        return v;
-    };
-    Totales.ImporteDtoComercial = valor("ImporteDtoComercial");
-    Totales.ImporteDtoEspecial = valor("ImporteDtoEspecial");
-    Totales.ImporteDtoPPago = valor("ImporteDtoPPago");
-    Totales.ImporteRgoFinanciacion = valor("ImporteRgoFinanciacion");
-    Totales.Subtotal = valor("Subtotal");
-    Totales.BaseImponible = valor("BaseImponible");
-    Totales.Impuestos = valor("Impuestos");
-    Totales.TotalRegEntrada = valor("TotalRegEntrada");
+    using TCampo = TImporte TTotalesRegEntrada::*;
+    static const std::pair<const char*, TCampo> kCampos[] = {
+        {"ImporteDtoComercial", &TTotalesRegEntrada::ImporteDtoComercial},
+        {"ImporteDtoEspecial", &TTotalesRegEntrada::ImporteDtoEspecial},
+        {"ImporteDtoPPago", &TTotalesRegEntrada::ImporteDtoPPago},
+        {"ImporteRgoFinanciacion", &TTotalesRegEntrada::ImporteRgoFinanciacion},
+        {"Subtotal", &TTotalesRegEntrada::Subtotal},
+        {"BaseImponible", &TTotalesRegEntrada::BaseImponible},
+        {"Impuestos", &TTotalesRegEntrada::Impuestos},
+        {"TotalRegEntrada", &TTotalesRegEntrada::TotalRegEntrada}};
+    // A name missing from the answer, or not a number, leaves 0.
+    for (const auto& [nombre, campo] : kCampos)
+        TImporte::LeerTextoSQL(ValorClave(QLatin1String(nombre), respuesta).trimmed(), Totales.*campo);
     return true;
 }
 
@@ -66,8 +66,6 @@ namespace
 double PorcentajePortesCompra(TSqlConnection& Conexion, int CodigoProveedor, const double (&Tabla)[6],
                               std::initializer_list<const char*> Modos)
 {
-    if (!ModuloDatos)
-        return 0;
     const TSqlResult r = Conexion.Execute(QStringLiteral("SELECT ModalidadIVA FROM PROVEEDR WHERE Codigo = ?"),
                                           {CodigoProveedor});
     const QString modo = TextoValorRecortado(PrimerValorRecepcion(r));
@@ -81,21 +79,21 @@ double PorcentajePortesCompra(TSqlConnection& Conexion, int CodigoProveedor, con
 
 double TMDCompras::PorcentajeIVAPortes(int CodigoProveedor)
 {
-    return ModuloDatos ? PorcentajePortesCompra(m_db->Conexion(), CodigoProveedor, ModuloDatos->PorcentajeIVA,
+    return ModuloDatos ? PorcentajePortesCompra(Conexion(), CodigoProveedor, ModuloDatos->PorcentajeIVA,
                                                 {"Normal", "Normal+Rgo", "Alternativo", "Alternativo+Rgo"})
                        : 0;
 }
 
 double TMDCompras::PorcentajeRgoPortes(int CodigoProveedor)
 {
-    return ModuloDatos ? PorcentajePortesCompra(m_db->Conexion(), CodigoProveedor, ModuloDatos->PorcentajeRgo,
+    return ModuloDatos ? PorcentajePortesCompra(Conexion(), CodigoProveedor, ModuloDatos->PorcentajeRgo,
                                                 {"Normal+Rgo", "Alternativo+Rgo"})
                        : 0;
 }
 
 bool TMDCompras::EsEntradaFacturada(int NumeroRegistro, bool* Ok)
 {
-    const TSqlResult r = m_db->Conexion().Execute(
+    const TSqlResult r = Conexion().Execute(
         QStringLiteral("SELECT COUNT(*) FROM LENTRADA WHERE NumeroRegistro = ? AND "
                        "(NumeroFactura = '' OR NumeroFactura IS NULL)"),
         {NumeroRegistro});
@@ -107,7 +105,7 @@ bool TMDCompras::EsEntradaFacturada(int NumeroRegistro, bool* Ok)
 
 QString TMDCompras::SituacionRegistroEntrada(int NumeroRegistro)
 {
-    const TSqlResult r = m_db->Conexion().Execute(
+    const TSqlResult r = Conexion().Execute(
         QStringLiteral("SELECT SUM(CASE WHEN NumeroFactura = '' OR NumeroFactura IS NULL THEN 0 ELSE 1 END), "
                        "SUM(CASE WHEN NumeroFactura = '' OR NumeroFactura IS NULL THEN 1 ELSE 0 END) "
                        "FROM LENTRADA WHERE NumeroRegistro = ?"),
@@ -159,7 +157,7 @@ QString TMDCompras::InsertarMovimientoRegistroEntrada(const TMovimientoRegistroE
         return ErrorMovimientoCompra(error);
     }
     const TSqlResult r =
-        m_db->Conexion().Execute(QStringLiteral("UPDATE LENTRADA SET NumeroMovimiento = ? WHERE NumeroRegistro = ? "
+        Conexion().Execute(QStringLiteral("UPDATE LENTRADA SET NumeroMovimiento = ? WHERE NumeroRegistro = ? "
                                                 "AND Linea = ?"),
                                  {numero, d.NumeroRegistro, d.Linea});
     if (!r.ok) {
@@ -196,7 +194,7 @@ QString TMDCompras::InsertarMovimientoAlbaranConsignacion(const TMovimientoAlbar
             resultado = ErrorMovimientoCompra(error);
             return false;
         }
-        const TSqlResult r = m_db->Conexion().Execute(QStringLiteral("UPDATE LALBACOP SET ") + QLatin1String(Columna) +
+        const TSqlResult r = Conexion().Execute(QStringLiteral("UPDATE LALBACOP SET ") + QLatin1String(Columna) +
                                                           QStringLiteral(" = ? WHERE NumeroAlbaran = ? AND Linea = ?"),
                                                       {numero, d.NumeroAlbaran, d.Linea});
         if (!r.ok) {
@@ -218,7 +216,7 @@ QString TMDCompras::InsertarMovimientoAlbaranConsignacion(const TMovimientoAlbar
 
 QString TMDCompras::GetDestinosContables(const QString& NombreTabla, const QString& Clave)
 {
-    TSqlConnection& con = m_db->Conexion();
+    TSqlConnection& con = Conexion();
     const int numero = EnteroClaveRecepcion(Clave.section(QLatin1Char('/'), 0, 0));
     const auto cabecera = [&](const char* Columna) {
         return TextoValor(PrimerValorRecepcion(con.Execute(QStringLiteral("SELECT ") + QLatin1String(Columna) +
@@ -246,7 +244,7 @@ QString TMDCompras::GetDestinosContables(const QString& NombreTabla, const QStri
 
 QDateTime TMDCompras::FechaUltimaOperacion(int CodigoProveedor, const QString& NumeroFactura)
 {
-    TSqlConnection& con = m_db->Conexion();
+    TSqlConnection& con = Conexion();
     const auto fecha = [](const TSqlResult& r) {
         const QDateTime f = SqlDateTimeArgument(PrimerValorRecepcion(r));
         return f.isValid() ? f : FechaVacia();

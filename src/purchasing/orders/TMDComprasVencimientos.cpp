@@ -177,7 +177,7 @@ private:
 
 bool TMDCompras::CalcularVencimientosFactura(int Ejercicio, int NumeroDocumento, int EmpresaContable)
 {
-    TSqlConnection& con = m_db->Conexion();
+    TSqlConnection& con = Conexion();
     const TSqlResult fac = con.Execute(
         QStringLiteral("SELECT Fecha, CodigoFPago, CodigoProveedor, TotalFactura, ImporteAnticipo, "
                        "ImporteRetencionIRPF, CodigoMoneda, Cambio, ") +
