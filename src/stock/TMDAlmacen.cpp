@@ -106,7 +106,7 @@ void TMDAlmacen::RefrescarParametros()
         "SELECT ControlAlmacenes, ControlNumeroLote, ControlVersion, ControlUbicaciones,"
         " PrefijoNLote, ContadorNLote, ComposicionDisponible, MontajeAutomatico,"
         " AlertaStockArticulo, UbicacionEntrada, UbicacionSalida, AlmacenProduccion,"
-        " AlmacenFabricacion, RecalculoTarifaAuto"
+        " AlmacenFabricacion, RecalculoTarifaAuto, AlmacenEntrada"
         " FROM PARAALMA WHERE IdRegistro = 1"));
     if (!r.ok || r.rows.isEmpty())
         return;
@@ -125,6 +125,7 @@ void TMDAlmacen::RefrescarParametros()
     m_parametros.AlmacenProduccion = TextoValor(v[11]);
     m_parametros.AlmacenFabricacion = TextoValor(v[12]);
     m_parametros.RecalculoTarifaAuto = TextoValor(v[13]);
+    m_parametros.AlmacenEntrada = TextoValor(v[14]);
 }
 
 // No method of this system is handed to the companion module.

@@ -35,6 +35,7 @@ struct TParametrosAlmacen
     QString UbicacionSalida;
     QString AlmacenProduccion;
     QString AlmacenFabricacion;
+    QString AlmacenEntrada; // where receipts enter when their line names no warehouse
     QString RecalculoTarifaAuto;
     TControlStock Control() const;
 };

@@ -211,6 +211,11 @@ public:
     // "" for the active company (or company 0), else "<database>.dbo.": the prefix that names
     // a table of the accounting company's database on the company connection.
     static QString PrefijoEmpresaContable(int EmpresaContable);
+    // Writes the bill row Ejercicio/NumeroEfecto/NumeroOrden into the table of the database
+    // Prefijo names; false, with the reason shown, when it cannot.
+    static bool InsertarEfecto(TSqlConnection& Conexion, const QString& Prefijo, const QString& Tabla,
+                               const QString& Columnas, const QVariantList& Valores, int Ejercicio,
+                               int NumeroEfecto, int NumeroOrden);
 
     // ---- Customer credit risk ----
     // ControlRiesgosCliente "SI" (orders, delivery notes and bills count) or "P1" (orders not).

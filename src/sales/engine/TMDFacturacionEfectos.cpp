@@ -324,25 +324,7 @@ private:
 
     bool Insertar(const QString& Tabla, int Orden, const QString& Columnas, const QVariantList& Valores)
     {
-        QStringList marcas;
-        for (int i = 0; i < Valores.size(); ++i)
-            marcas << QStringLiteral("?");
-        const TSqlResult r = c.Execute(QStringLiteral("INSERT INTO ") + prefijo + Tabla + QStringLiteral(" (") +
-                                           Columnas + QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) +
-                                           QLatin1Char(')'),
-                                       Valores);
-        if (r.ok)
-            return true;
-        const QString efecto = QString::number(ejercicio) + QLatin1Char('/') + QString::number(f.Numero) +
-                               QLatin1Char('/') + QString::number(Orden);
-        const QString donde = prefijo.isEmpty() ? Tabla : prefijo.left(prefijo.indexOf(QLatin1Char('.'))) +
-                                                              QLatin1Char('.') + Tabla;
-        MensajeAviso(r.category == TSqlErrorCategory::DuplicateKey
-                         ? QStringLiteral("¡Ya existe el efecto ") + efecto + QStringLiteral(" en ") + donde +
-                               QStringLiteral("! No se han grabado los vencimientos de la factura.")
-                         : QStringLiteral("¡No se ha podido grabar el efecto ") + efecto + QStringLiteral(" en ") +
-                               donde + QStringLiteral("!\n") + r.error);
-        return false;
+        return TMDFacturacion::InsertarEfecto(c, prefijo, Tabla, Columnas, Valores, ejercicio, f.Numero, Orden);
     }
 
     TSqlConnection& c;
@@ -352,6 +334,31 @@ private:
     TLectura leer;
 };
 } // namespace
+
+bool TMDFacturacion::InsertarEfecto(TSqlConnection& Conexion, const QString& Prefijo, const QString& Tabla,
+                                    const QString& Columnas, const QVariantList& Valores, int Ejercicio,
+                                    int NumeroEfecto, int NumeroOrden)
+{
+    QStringList marcas;
+    for (int i = 0; i < Valores.size(); ++i)
+        marcas << QStringLiteral("?");
+    const TSqlResult r = Conexion.Execute(QStringLiteral("INSERT INTO ") + Prefijo + Tabla + QStringLiteral(" (") +
+                                              Columnas + QStringLiteral(") VALUES (") +
+                                              marcas.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                                          Valores);
+    if (r.ok)
+        return true;
+    const QString efecto = QString::number(Ejercicio) + QLatin1Char('/') + QString::number(NumeroEfecto) +
+                           QLatin1Char('/') + QString::number(NumeroOrden);
+    const QString donde =
+        Prefijo.isEmpty() ? Tabla : Prefijo.left(Prefijo.indexOf(QLatin1Char('.'))) + QLatin1Char('.') + Tabla;
+    MensajeAviso(r.category == TSqlErrorCategory::DuplicateKey
+                     ? QStringLiteral("¡Ya existe el efecto ") + efecto + QStringLiteral(" en ") + donde +
+                           QStringLiteral("! No se han grabado los vencimientos de la factura.")
+                     : QStringLiteral("¡No se ha podido grabar el efecto ") + efecto + QStringLiteral(" en ") + donde +
+                           QStringLiteral("!\n") + r.error);
+    return false;
+}
 
 bool TMDFacturacion::CalcularVencimientosFactura(int NumeroFactura)
 {

@@ -99,20 +99,6 @@ protected:
                  {numero, fecha, fpago, empresa, total, anticipo, irpf});
     }
 
-    // "order amount date; ..." of an invoice's bills in a table.
-    QString Efectos(const QString& tabla, int numero)
-    {
-        const TSqlResult r = Empresa().Execute("SELECT NumeroOrden, Importe, FechaVencimiento FROM " + tabla +
-                                                   " WHERE NumeroEfecto = ? ORDER BY NumeroOrden",
-                                               {numero});
-        EXPECT_TRUE(r.ok) << qPrintable(r.error);
-        QStringList s;
-        for (const auto& f : r.rows)
-            s << f[0].toString() + " " + TImporte::DeVariant(f[1]).Texto(2) + " " +
-                     SqlDateTimeArgument(f[2]).date().toString(Qt::ISODate);
-        return s.join("; ");
-    }
-
     // The messages shown so far, for failure output.
     std::string Mensajes() const
     {

@@ -4,6 +4,7 @@
 #include "core/data/module/ModuloDatosAFixture.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "sales/engine/ObjetosServidorVentas.h"
+#include "platform/db/SqlServerObjects.h"
 #include "sales/engine/TMDFacturacion.h"
 
 #include <memory>
@@ -104,6 +105,20 @@ protected:
             filas << v.join(',');
         }
         return filas.join('\n');
+    }
+
+    // "order amount date; ..." of an invoice's bills in a table.
+    QString Efectos(const QString& tabla, int numero)
+    {
+        const TSqlResult r = Empresa().Execute("SELECT NumeroOrden, Importe, FechaVencimiento FROM " + tabla +
+                                                   " WHERE NumeroEfecto = ? ORDER BY NumeroOrden",
+                                               {numero});
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+        QStringList s;
+        for (const auto& f : r.rows)
+            s << f[0].toString() + " " + TImporte::DeVariant(f[1]).Texto(2) + " " +
+                     SqlDateTimeArgument(f[2]).date().toString(Qt::ISODate);
+        return s.join("; ");
     }
 
     void Parametro(const QString& columna, const QVariant& valor)

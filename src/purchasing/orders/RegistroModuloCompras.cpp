@@ -1,0 +1,15 @@
+#include "purchasing/orders/RegistroModuloCompras.h"
+
+#include "core/data/components/SesionDatos.h"
+#include "core/data/module/RegistroModulos.h"
+#include "purchasing/orders/TMDCompras.h"
+#include "purchasing/orders/TMDComprasExt.h"
+
+void RegistrarModuloCompras()
+{
+    auto& registro = TRegistroModulos::Instance();
+    registro.RegistrarModulo(QStringLiteral("TMDCompras"),
+                             [](QObject* Owner) { return new TMDCompras(SesionDatos()->Database, Owner); });
+    registro.RegistrarModulo(QStringLiteral("TMDComprasExt"),
+                             [](QObject* Owner) { return new TMDComprasExt(Owner); });
+}

@@ -1,0 +1,176 @@
+#pragma once
+// The purchasing data module: the purchasing parameters, suppliers, the numbers, totals and
+// states of purchase orders and material requests, purchase orders made for other areas, the
+// services goods receipts call, a receipt's journal entry and the due dates of supplier
+// invoices. It works on the data session's company database, on the caller's connection and
+// inside the transaction the caller has open; what it asks of the user goes through the data
+// layer's hooks, so it runs without windows.
+
+#include "platform/base/Importe.h"
+#include "sales/engine/TMDFacturacion.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class TXOQDatabase;
+class TSqlConnection;
+
+// The program creates one at each company start (registered as "TMDCompras"); callers reach it
+// with MDCompras().
+class TMDCompras : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TMDCompras(TXOQDatabase* Database, QObject* Owner = nullptr);
+
+    TXOQDatabase* Database() const { return m_db; }
+    TSqlConnection& Conexion() const;
+
+    // ---- Companion module ----
+    // Whether an operation is handed to the companion module (its name in the redirect list,
+    // which is empty in this system).
+    static bool MetodoExtImplementado(const QString& Metodo);
+
+    // Goods-receipt services, receipt journal entry and supplier-invoice due dates
+    // A receipt's totals in the money type, in the order the receipts area answers them.
+    struct TTotalesRegEntrada
+    {
+        TImporte ImporteDtoComercial, ImporteDtoEspecial, ImporteDtoPPago, ImporteRgoFinanciacion, Subtotal,
+            BaseImponible, Impuestos, TotalRegEntrada;
+    };
+    // The receipts area's totals of a receipt as Name=Value lines ("." decimal point); false
+    // when they cannot be computed. Installed by that area; until then no total can be read.
+    std::function<bool(int NumeroRegistro, const QString& Opciones, QString& Respuesta)> FuenteTotalesRegEntrada;
+    // The totals of a receipt: receipt 0 gives zeros without asking; a name missing from the
+    // answer gives 0. False (zeros) when the totals cannot be read.
+    bool CalculaTotalesRegEntrada(int NumeroRegEntrada, TTotalesRegEntrada& Totales, const QString& Opciones = {});
+    // VAT and surcharge percentages of purchase carriage for the supplier's VAT mode (the
+    // general parameter TipoIVAPortesCompra's slot); 0 for another mode or when unreadable.
+    double PorcentajeIVAPortes(int CodigoProveedor);
+    double PorcentajeRgoPortes(int CodigoProveedor);
+    // Whether every line of the receipt carries a supplier-invoice number (a receipt without
+    // lines counts as invoiced). Ok false when the lines cannot be counted: then the answer is
+    // false, never "invoiced".
+    bool EsEntradaFacturada(int NumeroRegistro, bool* Ok = nullptr);
+    // "Pendiente", "ParcialmenteFacturado" or "Facturado"; empty when the lines cannot be read.
+    QString SituacionRegistroEntrada(int NumeroRegistro);
+
+    // One receipt line's stock movement.
+    struct TMovimientoRegistroEntrada
+    {
+        QString CodigoArticulo;
+        QDateTime Fecha, Hora, FechaCaducidad;
+        double Cantidad = 0, Cantidad2 = 0;
+        TImporte Precio, Importe;
+        double Cambio = 1;
+        TImporte Dto1, Dto2, Dto3;
+        QString CodigoAlmacenEntrada;
+        int CodigoProveedor = 0, NumeroRegistro = 0, Linea = 0;
+        QString NumeroLote, Version, Ubicacion;
+    };
+    // Writes the purchase entry ("EC") or the return to the supplier ("SDC", negative quantity)
+    // of a receipt line and records its number on the line, in the caller's transaction (its
+    // own when none is open). Answers the movement number, empty for an operation or work-order
+    // line (no stock), or "Error: " and the reason (nothing written). Options: "SinRegeneracion".
+    QString InsertarMovimientoRegistroEntrada(const TMovimientoRegistroEntrada& Datos, const QString& Opciones = {});
+
+    // The two stock movements of a consignment delivery-note line.
+    struct TMovimientoAlbaranConsignacion
+    {
+        QString CodigoArticulo;
+        QDateTime Fecha, Hora;
+        double Cantidad = 0;
+        QString CodigoAlmacenEntrada, CodigoAlmacenSalida;
+        int CodigoProveedor = 0, NumeroAlbaran = 0, Linea = 0;
+        QString NumeroLote, Version;
+    };
+    // The transfer out of ("ST") and into ("ET") the warehouses, both recorded on the LALBACOP
+    // line, or nothing: "<out>|<in>|", empty when there is no article or no receiving
+    // warehouse, or "Error: " and the stock service's reason. Options: "SinRegeneracion".
+    QString InsertarMovimientoAlbaranConsignacion(const TMovimientoAlbaranConsignacion& Datos,
+                                                  const QString& Opciones = {});
+    // "<first>,<second>" accounting destinations of a receipt ("ENTRADA", Clave the receipt) or
+    // a receipt line ("LENTRADA", Clave "receipt/line"; an empty one taken from the receipt);
+    // empty for any other table or when they cannot be read.
+    QString GetDestinosContables(const QString& NombreTabla, const QString& Clave);
+    // The date of the last receipt of a supplier invoice, else the invoice's date; the empty
+    // date when neither can be read.
+    QDateTime FechaUltimaOperacion(int CodigoProveedor, const QString& NumeroFactura);
+    // The receipts' extension hook: nothing to do.
+    QString PostprocesarEntrada(int NumeroRegistro, const QString& Opciones = {});
+
+    // The accounting services a receipt's journal entry is written through; the accounting
+    // area installs them (tests install a fake). Every write goes to the accounting company's
+    // database on the company connection, so the receipt's transaction covers it.
+    class TContabilidadRecepciones
+    {
+    public:
+        virtual ~TContabilidadRecepciones() = default;
+        // PARACONT: ContabilAutoRecepciones, NumeroMascaraRecepciones, NumeroDiarioRecepciones,
+        // NumeroDiarioGeneral.
+        virtual QVariant Parametro(const QString& Campo) = 0;
+        virtual bool EliminarAsiento(int Ejercicio, int NumeroAsiento) = 0;
+        virtual int GetEjercicio(const QDateTime& Fecha) = 0;
+        virtual int SiguienteAsientoDisponible(int Ejercicio, int NumeroDiario) = 0;
+        // The entry number used (another when that one was taken); 0 when it fails.
+        virtual int AgregarAsiento(int Ejercicio, int NumeroAsiento, const QDateTime& Fecha, int NumeroDiario,
+                                   const QString& Tipo) = 0;
+        struct TApunte
+        {
+            int Ejercicio = 0, NumeroAsiento = 0, NumeroApunte = 0;
+            QDateTime Fecha;
+            int NumeroDiario = 0;
+            QString Tipo, CodigoCuenta;
+            int CodigoConcepto = 0;
+            QString Descripcion, NumeroDocumento, CodigoContrapartida;
+            TImporte ImporteDebe, ImporteHaber;
+            QString Destino, Observaciones;
+            TImporte ImporteOrigen;
+        };
+        // The line number written (a line without amounts is skipped: 0); -1 when it fails.
+        virtual int AgregarApunte(const TApunte& Apunte) = 0;
+        // Whether the entry balances; DescuadreDebe: debits less credits.
+        virtual bool CuadreAsientoOK(int Ejercicio, int NumeroAsiento, TImporte& DescuadreDebe, bool& Ok) = 0;
+    };
+    std::shared_ptr<TContabilidadRecepciones> ContabilidadRecepciones;
+    // Rebuilds a receipt's journal entry from its lines not covered by a posted supplier
+    // invoice (an entry of the caller's to delete first: ElEjercicio and NumeroAsiento, else 0
+    // and 0). True when the entry is in place or nothing was to be done; false (the open
+    // transaction marked failed) when a step failed, so that the caller rolls back.
+    bool ModificarAsientoRegistroEntrada(int NumeroRegistro, int ElEjercicio = 0, int NumeroAsiento = 0);
+
+    // What places an invoice's due dates.
+    struct TCondicionesVencimiento
+    {
+        int NumeroEfectos = 0, DiasPrimero = 0, DiasCadencia = 0;
+        bool DiasNaturales = false;
+        QString AFavorLibrado; // "NO": no payment days; a whole number: the late-payment limit
+        TMDFacturacion::TDiasPago Dias;
+        QDate DesdeFechaVto, HastaFechaVto, NuevaFechaVto; // the closed period of the parameters
+    };
+    // The instalments' due dates of an invoice of FechaFactura.
+    static QList<QDate> FechasVencimiento(const QDate& FechaFactura, const TCondicionesVencimiento& Condiciones);
+    // A due date more than Limite days after the invoice brought back through the earlier
+    // payment days, else to the invoice date plus Limite (also where no step is possible).
+    static QDate CalcularLeyMorosidad(const QDate& FechaVto, const QDate& FechaFactura, int Limite,
+                                      const TMDFacturacion::TDiasPago& Dias);
+    // Writes the due dates of a supplier invoice to PAGO (COBRO for a negative one unless
+    // negative bills are managed) of its accounting company's database, in the caller's
+    // transaction (its own when none is open). The caller deletes earlier ones first. False,
+    // with the reason shown and nothing written, when the invoice, its terms or its supplier are
+    // missing or an instalment cannot be written.
+    bool CalcularVencimientosFactura(int Ejercicio, int NumeroDocumento, int EmpresaContable);
+
+private:
+    TXOQDatabase* m_db;
+};
+
+// The purchasing data module of the open company; null before a company is open.
+TMDCompras* MDCompras();
