@@ -5,7 +5,7 @@
 // it through its options; printed directly it lists at once and closes; with "PDF:" and a path
 // as forced output the run writes that PDF and nothing else.
 
-#include "stock/windows/TfListadoDocumento.h"
+#include "sales/orders/windows/TfListadoDocumento.h"
 
 #include <QDate>
 #include <QList>

@@ -4,7 +4,7 @@
 // type "Cesta". The basket management window presets it to one basket; printed directly it
 // lists at once and closes.
 
-#include "stock/windows/TfListadoDocumento.h"
+#include "sales/orders/windows/TfListadoDocumento.h"
 
 #include <QDate>
 #include <QList>

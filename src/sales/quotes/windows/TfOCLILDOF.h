@@ -6,7 +6,7 @@
 // "PDF:" and a path as forced output the run writes that PDF and nothing else (the quote
 // e-mail's document), complete when the run returns.
 
-#include "stock/windows/TfListadoDocumento.h"
+#include "sales/orders/windows/TfListadoDocumento.h"
 
 #include <QDate>
 

@@ -1,4 +1,4 @@
-#include "stock/windows/TfListadoDocumento.h"
+#include "sales/orders/windows/TfListadoDocumento.h"
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/RutinasInternas.h"
