@@ -5,6 +5,8 @@
 #include "platform/db/SqlServerObjects.h"
 #include "sales/quotes/TMDOfertas.h"
 
+#include <algorithm>
+
 namespace
 {
 // The query's columns in order: V's own, then what the joins bring.
@@ -28,13 +30,13 @@ QString OrigenCampoVisita(const QString& Campo)
     return QStringLiteral("V.") + Campo;
 }
 
-bool EsCampoEntero(const QString& Campo)
+bool EsEnteroVisita(const QString& Campo)
 {
     return Campo == QLatin1String("NumeroVisita") || Campo == QLatin1String("CodigoCliente") ||
            Campo == QLatin1String("CodigoAgente") || Campo == QLatin1String("CodigoOperario");
 }
 
-bool EsCampoFecha(const QString& Campo)
+bool EsFechaVisita(const QString& Campo)
 {
     return Campo == QLatin1String("Fecha") || Campo == QLatin1String("Hora") || Campo == QLatin1String("FechaFinal") ||
            Campo == QLatin1String("HoraFinal") || Campo == QLatin1String("FechaProximaVisita") ||
@@ -72,9 +74,9 @@ void NormalizarFilasVisitas(QVector<QVector<QVariant>>& Filas)
             QVariant& v = fila[i];
             if (v.isNull())
                 continue;
-            if (EsCampoEntero(campos[i]))
+            if (EsEnteroVisita(campos[i]))
                 v = v.toInt();
-            else if (EsCampoFecha(campos[i])) {
+            else if (EsFechaVisita(campos[i])) {
                 const QDateTime f = SqlDateTimeArgument(v);
                 // The planned and last visits show blank when there is none.
                 const bool planificacion = campos[i] == QLatin1String("FechaProximaVisita") ||
@@ -83,6 +85,11 @@ void NormalizarFilasVisitas(QVector<QVector<QVariant>>& Filas)
                                                                       : QVariant(f);
             }
         }
+}
+
+qint64 LimiteAgenteVisitas(qint64 Valor)
+{
+    return std::clamp<qint64>(Valor, -32768, 32767);
 }
 
 TSqlResult LeerVisitasListado(TSqlConnection& Conexion, const TRangoVisitas& Rango)
@@ -95,7 +102,8 @@ TSqlResult LeerVisitasListado(TSqlConnection& Conexion, const TRangoVisitas& Ran
                        "AND COALESCE(CodigoCliente, 0) <= ? AND COALESCE(CodigoAgente, 0) >= ? "
                        "AND COALESCE(CodigoAgente, 0) <= ? ORDER BY NumeroVisita"),
         {Rango.DesdeVisita, Rango.HastaVisita, InicioDia(Rango.DesdeFecha), InicioDia(Rango.HastaFecha),
-         Rango.DesdeCliente, Rango.HastaCliente, Rango.DesdeAgente, Rango.HastaAgente});
+         Rango.DesdeCliente, Rango.HastaCliente, LimiteAgenteVisitas(Rango.DesdeAgente),
+         LimiteAgenteVisitas(Rango.HastaAgente)});
 }
 
 TSqlResult GrabarProximaVisita(TMDOfertas& Ofertas, qint64 CodigoCliente, const QDate& Hoy)

@@ -25,6 +25,10 @@ QStringList CamposConsultaVisitas();
 // empty date (or none) of the planned and last visits as NULL.
 void NormalizarFilasVisitas(QVector<QVector<QVariant>>& Filas);
 
+// A bound of the agent code, a smallint column, brought within its range so that the widest
+// bound typed ("999999999") compares on every engine.
+qint64 LimiteAgenteVisitas(qint64 Valor);
+
 // The ranges of the visit list. An empty customer or agent reads as 0.
 struct TRangoVisitas
 {

@@ -97,7 +97,7 @@ bool TfOCLICVIS::ValidacionDatosOK()
 QString TfOCLICVIS::Sentencia(QVariantList& Valores, const QString& Join, const QString& Where)
 {
     const qint64 desdeCliente = EnteroConsultaVisitas(EditDesdeCliente);
-    const qint64 desdeAgente = EnteroConsultaVisitas(EditDesdeAgente);
+    const qint64 desdeAgente = LimiteAgenteVisitas(EnteroConsultaVisitas(EditDesdeAgente));
     // A visit without customer or agent counts as 0, as the visit list reads it.
     QStringList condiciones;
     condiciones << CondicionRangoParametros(QStringLiteral("V.NumeroVisita"), EnteroConsultaVisitas(EditDesdeVisita),
@@ -105,7 +105,8 @@ QString TfOCLICVIS::Sentencia(QVariantList& Valores, const QString& Join, const 
                 << CondicionRangoParametros(QStringLiteral("V.CodigoCliente"), desdeCliente,
                                             EnteroConsultaVisitas(EditHastaCliente), desdeCliente == 0, Valores)
                 << CondicionRangoParametros(QStringLiteral("V.CodigoAgente"), desdeAgente,
-                                            EnteroConsultaVisitas(EditHastaAgente), desdeAgente == 0, Valores)
+                                            LimiteAgenteVisitas(EnteroConsultaVisitas(EditHastaAgente)),
+                                            desdeAgente == 0, Valores)
                 << CondicionRangoParametros(QStringLiteral("V.Fecha"), FechaConsultaVisitas(EditDesdeFecha),
                                             FechaConsultaVisitas(EditHastaFecha), false, Valores);
     if (!Where.isEmpty())

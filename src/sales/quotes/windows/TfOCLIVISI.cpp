@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace
 {
 const QString kCampoNumeroVisita = QStringLiteral("NumeroVisita");
@@ -40,6 +42,13 @@ const TCodigoVisita kCodigosVisita[] = {
     {"CodigoAgente", "AGENTE", "Nombre", "¡El Agente no está definido!"},
     {"GrupoAnalisis", "GRANALIS", "Descripcion", "¡El Grupo de Análisis no está definido!"},
 };
+
+// No code: nothing, blanks, or the 0 a new row's numbers start with.
+bool CodigoVacio(const QVariant& Valor)
+{
+    const QString texto = Valor.isNull() ? QString() : Valor.toString().trimmed();
+    return texto.isEmpty() || texto == QLatin1String("0");
+}
 
 // The "Valoración" box: opening its list reads the values stored.
 class TComboValoracion : public TDBComboBox
@@ -228,7 +237,7 @@ bool TfOCLIVISI::ComprobarCampos(const QString& Campo)
         if (!Campo.isEmpty() && Campo != campo)
             continue;
         const QVariant valor = Table1->FieldByName(campo)->Value();
-        if (valor.isNull() || valor.toString().trimmed().isEmpty() || !conexion)
+        if (CodigoVacio(valor) || !conexion)
             continue;
         // The table's name comes from the list above, never from what was typed.
         const TSqlResult r = conexion->Execute(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(c.tabla) +
@@ -256,7 +265,7 @@ void TfOCLIVISI::MostrarNombres()
         const TCodigoVisita& c = kCodigosVisita[i];
         const QVariant valor = conexion ? Table1->FieldByName(QString::fromLatin1(c.campo))->Value() : QVariant();
         QString texto;
-        if (!valor.isNull() && !valor.toString().trimmed().isEmpty()) {
+        if (!CodigoVacio(valor)) {
             const TSqlResult r = conexion->Execute(QStringLiteral("SELECT ") + QLatin1String(c.nombre) +
                                                        QStringLiteral(" FROM ") + QLatin1String(c.tabla) +
                                                        QStringLiteral(" WHERE Codigo = ?"),
