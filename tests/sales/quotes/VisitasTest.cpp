@@ -4,6 +4,8 @@
 // query's one statement with names, planned and last visits.
 #include "VisitasFixture.h"
 
+#include "support/HerramientasExternas.h"
+
 #include "core/data/routines/RutinasComunes.h"
 #include "sales/quotes/Visitas.h"
 
@@ -104,6 +106,70 @@ TEST_P(VisitasDatosTest, QueryStatementBringsNamesAndVisitsInOneRead)
     EXPECT_EQ(valor(1, "FechaUltimaVisita").toDateTime(), InicioDia(kHoyVisitasDatos.addDays(-2)));
     EXPECT_EQ(valor(0, "FechaUltimaVisita").toDateTime(), InicioDia(kHoyVisitasDatos.addDays(-1)));
     EXPECT_EQ(valor(299, "Fecha").toDateTime(), InicioDia(kHoyVisitasDatos.addDays(-300)));
+}
+
+// The dates written for a table of customers, each computed again by Python's datetime from the
+// customer's planned date, last visit, frequency and days and the day of the save.
+TEST_P(VisitasDatosTest, NextVisitsAgreeWithPythonDatetime)
+{
+    TV_REQUIERE_PROGRAMAS("python3");
+    const char* const guion = R"(import sys, datetime as dt
+def fecha(t):
+    return dt.date.fromisoformat(t) if t else None
+for caso in sys.argv[1:]:
+    prevista, ultima, frecuencia, dias, hoy = caso.split('|')
+    prevista, ultima, hoy = fecha(prevista), fecha(ultima), fecha(hoy)
+    if prevista and prevista >= hoy and (ultima is None or prevista > ultima):
+        print(prevista.isoformat()); continue
+    base = (ultima or hoy) + dt.timedelta(days=int(frecuencia or 0))
+    numeros = []
+    for letra in dias.split(','):
+        letra = letra.strip()
+        if len(letra) != 1 or letra not in 'LMXJVSD':
+            break
+        numeros.append('LMXJVSD'.index(letra) + 1)
+    dia = base.isoweekday()
+    siguientes = [n for n in numeros if n >= dia]
+    salto = siguientes[0] - dia if siguientes else (numeros[0] if numeros else 0) - dia + 7
+    print((base + dt.timedelta(days=salto)).isoformat())
+)";
+    struct Caso {
+        const char* prevista;
+        const char* ultima;
+        const char* frecuencia;
+        const char* dias;
+        const char* hoy;
+    };
+    const Caso casos[] = {
+        {"", "2024-01-08", "7", "X,V", "2024-01-10"},  {"", "2024-01-08", "9", "L", "2024-01-10"},
+        {"", "2024-01-08", "9", "", "2024-01-10"},     {"2024-02-01", "2024-01-08", "7", "L", "2024-01-10"},
+        {"2024-01-09", "2024-01-08", "7", "X,V", "2024-01-10"}, {"2024-01-10", "2024-01-10", "7", "X", "2024-01-10"},
+        {"", "", "7", "V", "2024-01-10"},              {"", "2024-01-08", "8", "V,L", "2024-01-10"},
+        {"", "2024-01-08", "10", "L,M", "2024-01-10"}, {"", "2024-01-08", "7", "Q,X", "2024-01-10"},
+        {"", "", "", "", "2024-01-10"},                {"", "2024-12-27", "30", "S,D", "2025-01-03"},
+        {"2024-03-01", "2024-02-29", "1", "D", "2024-02-29"}, {"", "2023-12-31", "0", "M", "2024-01-01"},
+    };
+    QStringList argumentos{"-c", QString::fromUtf8(guion)};
+    int codigo = 0;
+    QStringList escritas;
+    for (const Caso& c : casos) {
+        ++codigo;
+        const QDate prevista = QDate::fromString(c.prevista, Qt::ISODate);
+        const QDate ultima = QDate::fromString(c.ultima, Qt::ISODate);
+        Cliente(codigo, prevista.isValid() ? QVariant(InicioDia(prevista)) : QVariant(QMetaType::fromType<QDateTime>()),
+                c.frecuencia, c.dias);
+        if (ultima.isValid())
+            Visita(codigo, codigo, 3, InicioDia(ultima));
+        const TSqlResult r = GrabarProximaVisita(*ofertas, codigo, QDate::fromString(c.hoy, Qt::ISODate));
+        ASSERT_TRUE(r.ok) << qPrintable(r.error);
+        escritas << Prevista(codigo).toString(Qt::ISODate);
+        argumentos << QStringList{c.prevista, c.ultima, c.frecuencia, c.dias, c.hoy}.join('|');
+    }
+    const TResultadoHerramienta python = EjecutarHerramienta("python3", argumentos);
+    ASSERT_EQ(python.Codigo, 0);
+    EXPECT_EQ(escritas, QString::fromUtf8(python.Salida).trimmed().split('\n'));
+    // The case with neither visit days nor frequency: the Sunday of that week.
+    EXPECT_EQ(escritas.value(10), "2024-01-14");
 }
 
 INSTANTIATE_FOR_ENGINES(VisitasDatosTest);

@@ -15,12 +15,14 @@
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "print/TfGENELIMP.h"
+#include "sales/masters/TfFACTCLIE.h"
 #include "sales/quotes/windows/RegistroVentanasOfertas.h"
 #include "sales/quotes/windows/TfOCLICVIS.h"
 #include "sales/quotes/windows/TfOCLILVIS.h"
 #include "sales/quotes/windows/TfOCLIVISI.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -322,12 +324,28 @@ TEST_P(VisitasConsulta, FromCustomerCopiedAndCustomerMasterEntry)
     emit w->EditDesdeCliente->editingFinished();
     EXPECT_EQ(w->EditHastaCliente->text(), "430");
 
-    // As the customer master opens it: by class name, on the customer and the last year.
-    std::unique_ptr<TForm> consulta(TRegistroClases::Instance().CrearVentana("TfOCLICVIS", nullptr));
-    ASSERT_TRUE(consulta);
-    ASSERT_TRUE(QMetaObject::invokeMethod(consulta.get(), "AbrirParaCliente", Q_ARG(int, 430), Q_ARG(QDate, kHoy)));
-    auto* v = static_cast<TfOCLICVIS*>(consulta.get());
-    EXPECT_EQ(v->EditDesdeFecha->text(), kHoy.addDays(-365).toString("dd/MM/yyyy"));
+    // The customer master's entry: the customer's visits of the last 365 days up to today (not
+    // the one later today), by date.
+    for (const char* t : {"DIRCCION", "VENCIMTO", "CENTRO", "RECIBO", "OBJTVPOT", "GRANTAB", "CONTACTO", "RESPDOC",
+                          "DOCUTRON", "BLOBTAB", "RELACION", "EXTRADATA", "PAIS"})
+        Tabla(QString::fromLatin1(t));
+    auto cliente = std::make_unique<TfFACTCLIE>();
+    cliente->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(cliente->Table1->FindKey({430}));
+    const int indice = cliente->cbAccesoConsultas->findText("Consulta de Visitas");
+    ASSERT_GE(indice, 0);
+    cliente->cbAccesoConsultas->setCurrentIndex(indice);
+    cliente->pbIrAConsulta->click();
+    TfOCLICVIS* v = nullptr;
+    for (QWidget* ventana : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<TfOCLICVIS*>(ventana); c && c != w.get())
+            v = c;
+    ASSERT_TRUE(v);
+    std::unique_ptr<TfOCLICVIS> consulta(v);
+    EXPECT_EQ(QStringList({v->EditDesdeCliente->text(), v->EditHastaCliente->text(), v->EditDesdeFecha->text(),
+                           v->EditHastaFecha->text()}),
+              QStringList({"430", "430", kHoy.addDays(-365).toString("dd/MM/yyyy"), kHoy.toString("dd/MM/yyyy")}));
     EXPECT_EQ(v->NombreIndice, "PorFechaVisita");
     EXPECT_EQ(Columna(*v, "NumeroVisita"), QStringList({"2", "1"}));
 }
