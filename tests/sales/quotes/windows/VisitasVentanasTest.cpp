@@ -175,6 +175,20 @@ TEST_P(VisitasEntrada, AFailingCustomerUpdateLeavesNoVisit)
     w->pbConformeClick();
     EXPECT_EQ(Filas("SELECT NumeroVisita, Motivo FROM VISITA"), "1,Presentar catálogo");
     EXPECT_GT(Prevista(1), kHoy);
+    // A change of a stored visit alike: the visit keeps what the database holds, the window
+    // what was typed.
+    w->pbCancelarClick();
+    ASSERT_TRUE(w->Table1->Locate("NumeroVisita", 1));
+    w->Table1->Edit();
+    Campo("Motivo")->SetValue("Otro motivo");
+    Averia("CLIENTE", "UPDATE");
+    sink.Clear();
+    w->pbConformeClick();
+    EXPECT_TRUE(MensajeMostrado("¡La visita no ha sido grabada!"));
+    EXPECT_EQ(Filas("SELECT NumeroVisita, Motivo FROM VISITA"), "1,Presentar catálogo");
+    ASSERT_EQ(w->Estado(), TEstadoMaestro::Edicion);
+    EXPECT_EQ(Campo("NumeroVisita")->AsInteger(), 1);
+    EXPECT_EQ(Campo("Motivo")->AsString(), "Otro motivo");
 }
 
 // Another workstation saved visits 1 and 2 while this one was typing visit 1.
