@@ -1153,6 +1153,12 @@ void TfFACTCLIE::AbrirConsulta(int Indice)
     if (!consulta)
         return;
     const QDate hoy = QDate::currentDate();
+    // A window that takes the customer itself (the visit query: its last year up to today).
+    if (consulta->metaObject()->indexOfMethod("AbrirParaCliente(int,QDate)") >= 0) {
+        consulta->show();
+        QMetaObject::invokeMethod(consulta, "AbrirParaCliente", Q_ARG(int, int(Codigo())), Q_ARG(QDate, hoy));
+        return;
+    }
     const QDate finMes = hoy.addDays(hoy.daysInMonth() - hoy.day());
     const QString codigo = QString::number(Codigo());
     for (const char* nombre : {"EditDesdeCliente", "EditHastaCliente"})

@@ -11,6 +11,9 @@
 #include "sales/quotes/windows/TfOCLIOFER.h"
 #include "sales/quotes/windows/TfOCLIPARA.h"
 #include "sales/quotes/windows/TfOCLISOFE.h"
+#include "sales/quotes/windows/TfOCLICVIS.h"
+#include "sales/quotes/windows/TfOCLILVIS.h"
+#include "sales/quotes/windows/TfOCLIVISI.h"
 
 void RegistrarVentanasOfertas()
 {
@@ -24,4 +27,7 @@ void RegistrarVentanasOfertas()
     RegistrarClaseVentana<TfOCLISOFE>(QStringLiteral("TfOCLISOFE"));
     RegistrarClaseVentana<TfOCLIPARA>(QStringLiteral("TfOCLIPARA"));
     TMDOfertas::ListadoOfertaPDF() = &TfOCLILDOF::ImprimirOfertaPDF;
+    RegistrarClaseVentana<TfOCLIVISI>(QStringLiteral("TfOCLIVISI"));
+    RegistrarClaseVentana<TfOCLICVIS>(QStringLiteral("TfOCLICVIS"));
+    RegistrarClaseVentana<TfOCLILVIS>(QStringLiteral("TfOCLILVIS"));
 }
