@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -179,6 +180,32 @@ public:
     // The latest exchange rate of a document on an account; never 0.
     double GetUltimoCambio(const QString& NombreTabla, const QString& NumeroDocumento, const QString& CodigoCuenta);
 
+    // ---- Account look-ups, report groups and memory documents ----
+    // A code typed short, completed with zeros to the account length; the zeros go where its
+    // first "*" stands ("43*1" gives 430001 with six digits).
+    QString NormalizarCuentaContable(const QString& CodigoCuenta) const;
+    // A document number of one bill's collection or payment: more than two "/".
+    static bool EsDocumentoAuxCobroPago(const QString& NumeroDocumento);
+    // The lowest account of an entry's lines whose concept has the function Indicio names
+    // ("Funcion=<function>"); "" without "Funcion=".
+    QString GetCuentaEnAsiento(int Ejercicio, int NumeroAsiento, const QString& Indicio) const;
+    QString GetTituloCuenta(const QString& CodigoCuenta) const;
+    // The translated caption of a destination of the journal lines ("Destino", "Destino2",
+    // "DestinoContable", "DestinoContable2").
+    QString GetTituloCampoDestino(const QString& TipoDestino) const;
+    // Over the report lines DesdeInforme..HastaInforme: the groups they add up that the chart
+    // lacks while accounts exist under them; the chart's groups no line uses. Each followed by
+    // CR LF; a failed read answers its failure text.
+    QString GetListaGruposInformesNoDefinidosEnPC(int DesdeInforme, int HastaInforme) const;
+    QString GetListaGruposPCNoUtilizadosEnInformes(int DesdeInforme, int HastaInforme) const;
+    // Prints an RTF document with its placeholders replaced (Parametros: Name=Value lines) and
+    // its note markers removed; false (the reason shown) when it could not be printed.
+    bool ImprimirDocumentoMemoria(const QString& FullPathDocumento, const QString& Parametros) const;
+    // How an RTF file is printed: the windows install the central data module's print.
+    static std::function<bool(const QString& Documento)>& ImpresionDocumentosRTF();
+    // The counter with its trailing zeros turned into nines (900000 gives 999999, 0 gives 9).
+    static int CompletarConNueves(int Contador);
+
 private:
     TSqlResult Ejecutar(const QString& Sql, const QVariantList& Valores = {}) const;
     QVariant Escalar(const QString& Sql, const QVariantList& Valores = {}, bool* Ok = nullptr) const;
@@ -189,6 +216,16 @@ private:
     int InsertarCabeceraNumerada(int Ejercicio, int& Numero, const std::function<TSqlResult(int)>& Insertar);
     bool SaldoDeGrupo(const QStringList& Codigos, int Ejercicio, int Mes, const TImporte& Debe, const TImporte& Haber);
     bool TestMascaraOK(int NumeroMascara, const QStringList& Funciones, QStringList& Cuentas, QList<int>& Conceptos);
+    // The report lines of a range (report, elements), the reports' own groups ("report=group"),
+    // and the chart's codes: every code, the detail accounts sorted, the groups in code order.
+    struct TGruposInformes {
+        QList<QPair<int, QStringList>> Lineas;
+        QSet<QString> Propios;
+        QSet<QString> Codigos;
+        QStringList Cuentas;
+        QStringList GruposPlan;
+    };
+    QString LeerGruposInformes(int DesdeInforme, int HastaInforme, TGruposInformes& Grupos) const;
 
     TXOQDatabase* m_db;
     int m_empresa;

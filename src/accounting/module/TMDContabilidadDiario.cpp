@@ -15,10 +15,10 @@ namespace
 {
 // How many taken numbers a header insert steps over before it gives up.
 constexpr int kIntentosNumero = 1000;
+} // namespace
 
-// The last number of a range that starts at Contador: its trailing zeros turned into nines
-// (900000 gives 999999).
-int CompletarConNueves(int Contador)
+// The last number of a range that starts at Contador.
+int TMDContabilidad::CompletarConNueves(int Contador)
 {
     QString texto = QString::number(Contador);
     for (int i = texto.size() - 1; i >= 0 && texto[i] == QLatin1Char('0'); --i)
@@ -27,7 +27,6 @@ int CompletarConNueves(int Contador)
     const int n = texto.toInt(&ok);
     return ok ? n : std::numeric_limits<int>::max();
 }
-} // namespace
 
 int TMDContabilidad::LimiteAsientosGenerales() const
 {
