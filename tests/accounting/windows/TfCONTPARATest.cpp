@@ -86,11 +86,11 @@ TEST_P(VentanaParametrosContabilidad, UnaTablaVaciaRecibeLaFilaPorDefecto)
                     "SolicitarDestinoApunte, SolicitarDestino2Apunte, TipoDestinoAnalitica, "
                     "ContabDirectaRemesas, PorcentajeIVADeducible, CuentasBalance, NombreTablaDestino, "
                     "ContabilAutoRecepciones, MostrarExtPLAgTributaria FROM PARACONT"),
-              "1|7|NO|90000000|NO|NO|Por Defecto|SI|100|1-5zzzzzzzzz|ORDEN|NO|NO");
+              "1,7,NO,90000000,NO,NO,Por Defecto,SI,100,1-5zzzzzzzzz,ORDEN,NO,NO");
     EXPECT_EQ(Filas("SELECT ColorMarca1, ColorMarca2, ColorMarca3, ColorMarca4, ColorMarca5, "
                     "SerieAutofacturaEDesde, SerieAutofacturaEHasta, SerieAutofacturaRDesde, "
                     "SerieAutofacturaRHasta FROM PARACONT"),
-              "15649015|15708274|9961367|10832639|12058623|900000000|999999999|900000000|999999999");
+              "15649015,15708274,9961367,10832639,12058623,900000000,999999999,900000000,999999999");
     EXPECT_FALSE(w->Campo("SerieAbonosEDesde")->isEnabled());
     EXPECT_FALSE(w->Campo("SerieAbonosEHasta")->isEnabled());
     EXPECT_EQ(w->PanelMaximoAnalitica->text(), "99999999 ");
@@ -161,7 +161,9 @@ TEST_P(VentanaParametrosContabilidad, ComprobacionesAntesDeGrabar)
         Ejecutar("UPDATE PARACONT SET CodigoCuentaHPAcreedIRPF = '', CodigoCuentaHPDeudorIRPF = '', "
                  "CodigoCuentaInteresesVent = '', CodigoCuentaInteresesComp = '', "
                  "CodigoCuentaRefleja = '', CodigoCuentaAutofactura = '', DiaCortePeriodoImpositivo = 20, "
-                 "SerieAbonosEDesde = NULL, SerieAbonosEHasta = NULL, SerieDUARDesde = NULL, SerieDUARHasta = NULL");
+                 "SerieAbonosEDesde = NULL, SerieAbonosEHasta = NULL, SerieDUARDesde = NULL, SerieDUARHasta = NULL, "
+                 "SerieAutofacturaEDesde = 900000000, SerieAutofacturaEHasta = 999999999, "
+                 "SerieAutofacturaRDesde = 900000000, SerieAutofacturaRHasta = 999999999");
         w->Table1->Close();
         w->Table1->Open();
         if (QString(c.columna).startsWith("SerieAbonosEDesde"))
@@ -208,7 +210,7 @@ TEST_P(VentanaParametrosContabilidad, GrabarComprobadoYReleido)
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(ventana.isNull());
-    EXPECT_EQ(Filas("SELECT DiaCortePeriodoImpositivo, TituloCampoDestino FROM PARACONT"), "15|Obra");
+    EXPECT_EQ(Filas("SELECT DiaCortePeriodoImpositivo, TituloCampoDestino FROM PARACONT"), "15,Obra");
     EXPECT_EQ(conta->ParametroTexto("TituloCampoDestino"), "Obra");
 }
 
@@ -291,9 +293,9 @@ TEST_P(VentanaParametrosContabilidad, TitulosBusquedasYColores)
     EXPECT_EQ(w->Table1->FieldByName("ColorMarca3")->AsInteger(), 30 << 16 | 20 << 8 | 10);
     {
         TRespuestaDialogos respuesta([](TCommonDialog&) { return false; });
-        w->EditColorMarcaDblClick(w->Campo("ColorMarca4"));
+        w->EditColorMarcaDblClick(w->Campo("ColorMarca3"));
     }
-    EXPECT_EQ(w->Table1->FieldByName("ColorMarca4")->AsInteger(), 10832639);
+    EXPECT_EQ(w->Table1->FieldByName("ColorMarca3")->AsInteger(), 30 << 16 | 20 << 8 | 10);
     w->pbCancelarClick();
 }
 
