@@ -8,14 +8,17 @@
 #include "core/data/module/InteraccionDatos.h"
 #include "platform/base/MessageSink.h"
 #include "platform/db/dataset/DataSet.h"
+#include "platform/helperlib/OperacionesPDF.h"
+#include "platform/office/LibreOffice.h"
 #include "platform/report/DestinosInforme.h"
 #include "platform/report/Informe.h"
 #include "platform/ui/DialogosEstandar.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QPrinter>
-#include <QTextDocument>
 #include <QTreeWidget>
 
 #include <stdexcept>
@@ -203,25 +206,37 @@ void TModuloDatos::ImprimirTexto(const QString& Texto, const QString& Titulo,
 
 void TModuloDatos::ImprimirDocumentoMSWord(const QString&) {}
 
+// Rich text is laid out by the word processor, not read as text: LibreOffice turns the document
+// into a PDF in a private folder, and that PDF goes to the printer chosen in PrintDialog1 (through
+// CUPS) or is copied to the PDF file chosen there. Cancelling the dialog is no failure; any
+// failure is shown and answered false.
 bool TModuloDatos::ImprimirDocumentoRTF(const QString& FullPathDocumento, const QString&)
 {
-    QFile archivo(FullPathDocumento);
-    if (!archivo.open(QIODevice::ReadOnly))
+    const auto fallo = [](const QString& Motivo) {
+        MensajeAviso(QStringLiteral("Error de impresión. Motivo: ") + Motivo);
+        return false;
+    };
+    const QFileInfo documento(FullPathDocumento);
+    if (!documento.isFile())
+        return fallo(QStringLiteral("No existe el documento ") + FullPathDocumento);
+    if (!EjecutarDialogoImpresion(documento.fileName()))
         return true;
-    QTextDocument documento;
-    const QByteArray contenido = archivo.readAll();
-    if (Qt::mightBeRichText(QString::fromUtf8(contenido)))
-        documento.setHtml(QString::fromUtf8(contenido));
-    else
-        documento.setPlainText(QString::fromUtf8(contenido));
-    if (!EjecutarDialogoImpresion(QFileInfo(FullPathDocumento).fileName()))
-        return true;
-    // The one-inch margins are the document's: the printer keeps its own for later prints.
-    QPrinter& impresora = PrintDialog1->Impresora();
-    const QPageLayout disposicion = impresora.pageLayout();
-    impresora.setPageMargins(QMarginsF(1, 1, 1, 1), QPageLayout::Inch);
-    documento.print(&impresora);
-    impresora.setPageLayout(disposicion);
+    QTemporaryDir carpeta;
+    if (!carpeta.isValid())
+        return fallo(carpeta.errorString());
+    office::TLibreOffice libreOffice;
+    QString pdf, error;
+    if (!libreOffice.Convertir(documento.absoluteFilePath(), QStringLiteral("pdf"), carpeta.path(),
+                               pdf, error))
+        return fallo(error);
+    if (!PrintDialog1->PrintToFile)
+        return TOperacionesPDF::ImprimirPDF(pdf, PrintDialog1->PrinterName, {}, &error) ||
+               fallo(error);
+    const QString destino = PrintDialog1->FileName;
+    if (QFileInfo::exists(destino) && !QFile::remove(destino))
+        return fallo(QStringLiteral("No es posible reemplazar el archivo ") + destino);
+    if (!QFile::copy(pdf, destino))
+        return fallo(QStringLiteral("No es posible escribir el archivo ") + destino);
     return true;
 }
 

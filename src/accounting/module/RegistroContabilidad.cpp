@@ -1,0 +1,20 @@
+#include "accounting/module/RegistroContabilidad.h"
+
+#include "accounting/module/ContabilidadRecepciones.h"
+#include "accounting/module/TMDContabilidad.h"
+#include "core/data/components/SesionDatos.h"
+#include "core/data/module/RegistroModulos.h"
+#include "purchasing/orders/TMDCompras.h"
+#include "sales/engine/TMDFacturacion.h"
+
+void RegistrarContabilidad()
+{
+    TRegistroModulos::Instance().RegistrarModulo(QStringLiteral("TMDContabilidad"), [](QObject* Owner) {
+        auto* modulo = new TMDContabilidad(SesionDatos()->Database, 0, Owner);
+        // The receipts' journal entries go to the sales parameters' accounting company.
+        if (TMDCompras* compras = MDCompras())
+            compras->ContabilidadRecepciones = std::make_shared<TContabilidadRecepcionesModulo>(
+                SesionDatos()->Database, [] { return MDFacturacion() ? MDFacturacion()->GetEmpresaContable() : 0; });
+        return modulo;
+    });
+}

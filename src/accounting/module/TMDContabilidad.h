@@ -1,0 +1,238 @@
+#pragma once
+// The accounting data module of one accounting company: its parameters (PARACONT), the calendar
+// of the accounting exercise, tax periods, posting-mask checks, journal entries and lines, the
+// balances of accounts and groups (SALDO) and budgets, counter-entries and the regeneration of
+// balances. A module is made for one company and stays bound to it: its SQL names that company's
+// tables through the accounting-company prefix (a PostgreSQL schema, an attached SQLite
+// database) on the connection it was given, so a posting run for company B asks for B's module
+// and every write lands in the run's one transaction. It never re-points a live module.
+// What it asks of the user goes through the data layer's hooks, so it runs without windows.
+
+#include "platform/base/Importe.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+class TXOQDatabase;
+class TSqlConnection;
+struct TSqlResult;
+
+class TMDContabilidad : public QObject
+{
+    Q_OBJECT
+public:
+    // The module of accounting company EmpresaContable (0 or the active company: the company's
+    // own tables) on the connection of Database. Reads the parameters (ModuloDatosCreate).
+    TMDContabilidad(TXOQDatabase* Database, int EmpresaContable = 0, QObject* Owner = nullptr);
+
+    TXOQDatabase* Database() const { return m_db; }
+    TSqlConnection& Conexion() const;
+    int EmpresaContable() const { return m_empresa; }
+    // The name of an accounting table of this module's company, as SQL on the module's
+    // connection writes it ("APUNTE" or "<database>.dbo.APUNTE").
+    QString Tabla(const QString& Nombre) const;
+
+    // ---- Creation and parameters ----
+    // Reads PARACONT again and sets the state fields below. False when the row cannot be read
+    // (the defaults then stand).
+    bool ModuloDatosCreate();
+    // A column of the PARACONT row as read at creation (null when unknown).
+    QVariant Parametro(const QString& Campo) const;
+    QString ParametroTexto(const QString& Campo) const;
+    int ParametroEntero(const QString& Campo) const;
+    int DigitosCuentas() const;
+
+    int MesInicioEjercicio = 1;
+    QString TipoCampoDestino = QStringLiteral("ftString");
+    QString TipoCampoDestino2 = QStringLiteral("ftString");
+
+    // ---- Calendar of the exercise ----
+    // The exercise of a date: the company's database function for the active company; for
+    // another accounting company the same rule over that company's first month. 0 when unknown.
+    int GetEjercicio(const QDateTime& Fecha);
+    QDate GetFechaInicioEjercicio(int Ejercicio) const;
+    QDate GetFechaInicioEjercicio(const QDate& Fecha) const;
+    QDate GetFechaFinEjercicio(int Ejercicio) const;
+    QDate GetFechaFinEjercicio(const QDate& Fecha) const;
+    int GetMesReal(int MesRelativo) const;
+    int GetMesRelativo(int MesReal) const;
+    // First day ("Desde") or last day (anything else) of relative month MesRelativo.
+    QDate GetFechaReal(int Ejercicio, int MesRelativo, const QString& Condicion) const;
+    void GetDesdeHastaFechaReal(int Ejercicio, int DesdeMesRelativo, int HastaMesRelativo, QDate& DesdeFecha,
+                                QDate& HastaFecha) const;
+    // Whether entries may be written on Fecha in ElEjercicio. Options: "Texto:<t>," appended to
+    // the warnings, "Silenciosa", "NoCheckFechaCierre", "EsFactura".
+    bool TestFechaContableOk(int ElEjercicio, const QDate& Fecha, const QString& Opciones = {});
+    bool TestDesdeHastaMesOk(int DesdeMes, int HastaMes);
+
+    // ---- Tax periods ----
+    // Today as the database server gives it; tests pin it.
+    std::function<QDate()> Hoy;
+    // The tax period "yyyy/mm" of an invoice dated FechaReferencia. Options: "FuncionSerie=<f>".
+    QString CalcularPeriodoImpositivo(const QDate& FechaReferencia, const QString& Opciones = {});
+    // Whether the period "yyyy/mm" may still receive invoices today.
+    bool EsPeriodoImpositivoValido(const QString& Periodo);
+    // Fills the empty tax periods of both VAT books from their journal lines. False with
+    // MsgError "Error: ..." when a statement fails.
+    bool AsignarPeriodoImpositivo(QString& MsgError);
+
+    // ---- Posting masks ----
+    // The account and concept each function slot of a mask gets. False, with the reason
+    // shown, when the mask misses a slot the posting needs.
+    bool TestMascaraVentasOK(int NumeroMascara, QStringList& CuentasMascara, QList<int>& ConceptosMascara);
+    bool TestMascaraComprasOK(int NumeroMascara, QStringList& CuentasMascara, QList<int>& ConceptosMascara);
+    bool TestMascaraInventarioOK(int NumeroMascara, QStringList& CuentasMascara, QList<int>& ConceptosMascara);
+    static const QStringList& FuncionesMascaraVentas();
+    static const QStringList& FuncionesMascaraCompras();
+    static const QStringList& FuncionesMascaraInventario();
+
+    // ---- Journal entries and lines ----
+    int SiguienteAsientoDisponible(int Ejercicio, int NumeroDiario = 0);
+    int SiguienteAsientoDisponibleAnalitica(int Ejercicio);
+    // Inserts the header under NumeroAsiento, or, when another connection took that number,
+    // under the next free one; the number used, 0 when nothing was written (the open
+    // transaction marked failed).
+    int AgregarAsiento(int Ejercicio, int NumeroAsiento, const QDateTime& FechaAsiento, int NumeroDiario,
+                       const QString& Tipo);
+    struct TApunte
+    {
+        int Ejercicio = 0, NumeroAsiento = 0, NumeroApunte = 0;
+        QDateTime Fecha;
+        int NumeroDiario = 0;
+        QString Tipo = QStringLiteral("Normal"), CodigoCuenta;
+        int CodigoConcepto = 0;
+        QString Descripcion, NumeroDocumento, CodigoContrapartida;
+        TImporte ImporteDebe, ImporteHaber;
+        QString Destino; // "<first>,<second>"
+        QString Observaciones;
+        TImporte ImporteOrigen;
+    };
+    // Inserts one line (amounts rounded to the base currency) and updates the balances; the
+    // line number, 0 for a line without amounts, -1 when it failed (the open transaction
+    // marked failed).
+    int AgregarApunte(const TApunte& Apunte);
+    bool CuadreAsientoOK(int Ejercicio, int NumeroAsiento);
+    // DescuadreDebe: debits less credits; Ok false when the sums cannot be read.
+    bool CuadreAsientoOK(int Ejercicio, int NumeroAsiento, TImporte& DescuadreDebe, bool* Ok = nullptr);
+    static bool EsCeroContable(const TImporte& Valor);
+    // Deletes an entry's lines (their balances taken back) and its header, in the caller's
+    // transaction (its own when none is open).
+    bool EliminarAsiento(int Ejercicio, int NumeroAsiento);
+    // Whether the exercise has an entry of one of the kinds ("Apertura;Cierre").
+    bool HayTipoAsiento(const QString& TipoAsiento, int Ejercicio);
+    QString RazonSocialCuenta(const QString& CodigoCuenta);
+
+    // ---- Balances, groups and budgets ----
+    // Adds a movement to the balances of the account and of every existing group above it.
+    bool ActualizaSaldoCuenta(const QString& CodigoCuenta, const QDateTime& Fecha, const TImporte& ImporteDebe,
+                              const TImporte& ImporteHaber);
+    // How often a locked SALDO row is tried again before the update fails.
+    int ReintentosBloqueo = 3;
+    bool EsGrupo(const QString& CodigoCuenta) const;
+    bool EsCuentaDeBalance(const QString& CodigoCuenta) const;
+    static bool EsCuentaTipo(const QString& CodigoCuenta, const QString& AgrupacionesCuentasTipo);
+    // Movements of relative months DesdeMes..HastaMes from SALDO, with the opening carried from
+    // earlier exercises for balance-sheet accounts. Options: "DesdeHastaMesReal".
+    void CalculaSaldosCuenta(const QString& CodigoCuenta, int Ejercicio, int DesdeMes, int HastaMes,
+                             bool CalcularDebe, bool CalcularHaber, TImporte& SaldoD, TImporte& SaldoH,
+                             const QString& Opciones = {});
+    void CalculaSaldosCuenta(const QString& CodigoCuenta, int Ejercicio, int DesdeMes, int HastaMes, TImporte& SaldoD,
+                             TImporte& SaldoH, const QString& Opciones = {});
+    // Movements by days of the account and the accounts below it, with destination ranges
+    // ("<first>,<second>") and a kind filter ("[A;B]" only those, "A;B" all but those).
+    void CalculaSaldosCuentaSinVariosPorDia(const QString& CodigoCuenta, const QString& DesdeDestino,
+                                            const QString& HastaDestino, const QDate& DesdeFecha,
+                                            const QDate& HastaFecha, TImporte& SaldoD, TImporte& SaldoH,
+                                            const QString& Varios = {});
+    // The same summed over EmpresasAConsolidar (the module's own company when empty).
+    void ConsolidaSaldosCuentaSinVariosPorDia(const QString& CodigoCuenta, const QDate& DesdeFecha,
+                                              const QDate& HastaFecha, TImporte& SaldoD, TImporte& SaldoH,
+                                              const QString& Varios = {});
+    QList<int> EmpresasAConsolidar;
+    TImporte PresupuestoCuenta(const QString& CodigoCuenta, int Ejercicio, int DesdeMesRelativo,
+                               int HastaMesRelativo);
+    TImporte PresupuestoCuenta(const QString& CodigoCuenta, const QString& DesdeDestino, const QString& HastaDestino,
+                               int Ejercicio, int DesdeMesRelativo, int HastaMesRelativo);
+    TImporte ConsolidaPresupuestoCuenta(const QString& CodigoCuenta, int Ejercicio, int DesdeMesRelativo,
+                                        int HastaMesRelativo);
+    // Rebuilds a group's budget from its detail accounts (Modo "CCoste": from the cost-centre
+    // budgets).
+    bool RegenerarPresupuestosGrupo(const QString& CodigoGrupo, int Ejercicio, const QString& Modo = {});
+
+    // ---- Counter-entries, regeneration and currency look-ups ----
+    // Posts the counter-entry of an entry dated Fecha: "<exercise>/<number>", or "Error: ..."
+    // (the caller rolls back; nothing of it stands).
+    QString ContabilizarContraasiento(int Ejercicio, int NumeroAsiento, const QDateTime& Fecha);
+    // Rebuilds SALDO of an exercise from the journal: Cuentas "Todo" or codes joined by ",".
+    bool RegenerarSaldosCuentas(int Ejercicio, const QString& Cuentas);
+    // Inserts the SALDO and PRESPUES rows missing for the accounts of the chart.
+    bool CrearSaldosInexistentes(int Ejercicio);
+    QDate GetFechaUltimaApertura(int Ejercicio, const QDate& Fecha);
+    bool HayRegistroImporteOrigen(int CodigoMoneda, double Cambio);
+    // The latest exchange rate of a document on an account; never 0.
+    double GetUltimoCambio(const QString& NombreTabla, const QString& NumeroDocumento, const QString& CodigoCuenta);
+
+    // ---- Account look-ups, report groups and memory documents ----
+    // A code typed short, completed with zeros to the account length; the zeros go where its
+    // first "*" stands ("43*1" gives 430001 with six digits).
+    QString NormalizarCuentaContable(const QString& CodigoCuenta) const;
+    // A document number of one bill's collection or payment: more than two "/".
+    static bool EsDocumentoAuxCobroPago(const QString& NumeroDocumento);
+    // The lowest account of an entry's lines whose concept has the function Indicio names
+    // ("Funcion=<function>"); "" without "Funcion=".
+    QString GetCuentaEnAsiento(int Ejercicio, int NumeroAsiento, const QString& Indicio) const;
+    QString GetTituloCuenta(const QString& CodigoCuenta) const;
+    // The translated caption of a destination of the journal lines ("Destino", "Destino2",
+    // "DestinoContable", "DestinoContable2").
+    QString GetTituloCampoDestino(const QString& TipoDestino) const;
+    // Over the report lines DesdeInforme..HastaInforme: the groups they add up that the chart
+    // lacks while accounts exist under them; the chart's groups no line uses. Each followed by
+    // CR LF; a failed read answers its failure text.
+    QString GetListaGruposInformesNoDefinidosEnPC(int DesdeInforme, int HastaInforme) const;
+    QString GetListaGruposPCNoUtilizadosEnInformes(int DesdeInforme, int HastaInforme) const;
+    // Prints an RTF document with its placeholders replaced (Parametros: Name=Value lines) and
+    // its note markers removed; false (the reason shown) when it could not be printed.
+    bool ImprimirDocumentoMemoria(const QString& FullPathDocumento, const QString& Parametros) const;
+    // How an RTF file is printed: the windows install the central data module's print.
+    static std::function<bool(const QString& Documento)>& ImpresionDocumentosRTF();
+    // The counter with its trailing zeros turned into nines (900000 gives 999999, 0 gives 9).
+    static int CompletarConNueves(int Contador);
+
+private:
+    TSqlResult Ejecutar(const QString& Sql, const QVariantList& Valores = {}) const;
+    QVariant Escalar(const QString& Sql, const QVariantList& Valores = {}, bool* Ok = nullptr) const;
+    // The TipoCampoDestino of a table: the type of its first column in the table definitions.
+    static QString TipoPrimerCampo(const QString& NombreTabla);
+    int CorteDiaPeriodo() const;
+    int LimiteAsientosGenerales() const;
+    int InsertarCabeceraNumerada(int Ejercicio, int& Numero, const std::function<TSqlResult(int)>& Insertar);
+    bool SaldoDeGrupo(const QStringList& Codigos, int Ejercicio, int Mes, const TImporte& Debe, const TImporte& Haber);
+    bool TestMascaraOK(int NumeroMascara, const QStringList& Funciones, QStringList& Cuentas, QList<int>& Conceptos);
+    // The report lines of a range (report, elements), the reports' own groups ("report=group"),
+    // and the chart's codes: every code, the detail accounts sorted, the groups in code order.
+    struct TGruposInformes {
+        QList<QPair<int, QStringList>> Lineas;
+        QSet<QString> Propios;
+        QSet<QString> Codigos;
+        QStringList Cuentas;
+        QStringList GruposPlan;
+    };
+    QString LeerGruposInformes(int DesdeInforme, int HastaInforme, TGruposInformes& Grupos) const;
+
+    TXOQDatabase* m_db;
+    int m_empresa;
+    QString m_prefijo;
+    QHash<QString, QVariant> m_parametros;
+    QHash<QDate, int> m_ejercicios;
+};
+
+// The accounting module of the open company; null before a company is open.
+TMDContabilidad* MDContabilidad();

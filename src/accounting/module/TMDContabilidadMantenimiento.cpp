@@ -1,0 +1,297 @@
+// Upkeep of the journal and the balances outside ordinary posting: counter-entries, the
+// regeneration of SALDO from the journal, the missing balance and budget rows, the last opening
+// entry, and the look-ups of invoices in a foreign currency.
+#include "accounting/module/TMDContabilidad.h"
+
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/Transaccion.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlServerObjects.h"
+
+#include <QRegularExpression>
+
+namespace
+{
+// The analytic entry a journal line is linked to: "Asiento:" followed by its number, and
+// nothing else; 0 when the destination is no link (a cost centre "12" is not entry 12).
+int AsientoEnlazado(const QString& Destino)
+{
+    static const QRegularExpression enlace(QStringLiteral("^Asiento:\\s*(\\d+)$"));
+    const QRegularExpressionMatch m = enlace.match(Destino.trimmed());
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+QString MarcasLista(int n)
+{
+    return QStringLiteral("?,").repeated(n).chopped(1);
+}
+} // namespace
+
+QString TMDContabilidad::ContabilizarContraasiento(int Ejercicio, int NumeroAsiento, const QDateTime& Fecha)
+{
+    TTransaccion t(m_db);
+    auto error = [&](const QString& motivo) {
+        t.Fallar();
+        return QStringLiteral("Error: ") + motivo;
+    };
+    const QString asiento = Tabla(QStringLiteral("ASIENTO"));
+    const QString apunte = Tabla(QStringLiteral("APUNTE"));
+    const int ejercicio = GetEjercicio(Fecha);
+    if (ejercicio == 0)
+        return error(QStringLiteral("No se ha podido calcular el ejercicio de la fecha del contraasiento"));
+    int numero = SiguienteAsientoDisponible(ejercicio);
+    // The header copies the journal and kind of the cancelled entry.
+    const QString cabecera = QStringLiteral("INSERT INTO ") + asiento +
+                             QStringLiteral(" (Ejercicio, Numero, Fecha, NumeroDiario, Tipo) SELECT ?, ?, ?, "
+                                            "NumeroDiario, Tipo FROM ") +
+                             asiento + QStringLiteral(" WHERE Ejercicio = ? AND Numero = ?");
+    TSqlResult escrita;
+    numero = InsertarCabeceraNumerada(ejercicio, numero, [&](int n) {
+        escrita = Ejecutar(cabecera, {ejercicio, n, Fecha, Ejercicio, NumeroAsiento});
+        return escrita;
+    });
+    if (numero == 0)
+        return error(QStringLiteral("No ha sido posible grabar el asiento. Mensaje: ") + escrita.error);
+    const QString original = QString::number(Ejercicio) + QLatin1Char('/') + QString::number(NumeroAsiento);
+    if (escrita.rowsAffected != 1)
+        return error(QStringLiteral("No existe el asiento ") + original);
+
+    const TSqlResult lineas = Ejecutar(QStringLiteral("SELECT NumeroApunte, CodigoCuenta, Fecha, ImporteDebe, "
+                                                      "ImporteHaber, Destino FROM ") +
+                                           apunte + QStringLiteral(" WHERE Ejercicio = ? AND NumeroAsiento = ? "
+                                                                   "ORDER BY NumeroApunte"),
+                                       {Ejercicio, NumeroAsiento});
+    if (!lineas.ok)
+        return error(lineas.error);
+    const QString copia =
+        QStringLiteral("INSERT INTO ") + apunte +
+        QStringLiteral(" (Ejercicio, NumeroAsiento, NumeroApunte, Fecha, NumeroDiario, CodigoCuenta, CodigoConcepto, "
+                       "Descripcion, NumeroDocumento, CodigoContrapartida, ImporteDebe, ImporteHaber, Destino, "
+                       "Destino2, Observaciones, Marca, ImporteOrigen, Tipo) "
+                       "SELECT ?, ?, NumeroApunte, ?, NumeroDiario, CodigoCuenta, 0, ?, '', CodigoContrapartida, "
+                       "-ImporteDebe, -ImporteHaber, Destino, Destino2, Observaciones, Marca, -ImporteOrigen, Tipo "
+                       "FROM ") +
+        apunte + QStringLiteral(" WHERE Ejercicio = ? AND NumeroAsiento = ? AND NumeroApunte = ?");
+    const QString descripcion = QStringLiteral("Contraasiento:") + original;
+    for (const auto& l : lineas.rows) {
+        const TSqlResult c = Ejecutar(copia, {ejercicio, numero, Fecha, descripcion, Ejercicio, NumeroAsiento, l[0]});
+        if (!c.ok || c.rowsAffected != 1)
+            return error(QStringLiteral("No se ha podido copiar el apunte ") + original + QLatin1Char('/') +
+                         l[0].toString() + QStringLiteral(". ") + c.error);
+        // The copy's balances go to its own date, as every line's do, so that regenerating
+        // the balances from the journal gives the same figures.
+        const QString cuenta = TextoValorRecortado(l[1]);
+        if (!cuenta.isEmpty() &&
+            !ActualizaSaldoCuenta(cuenta, Fecha, -TImporte::DeVariant(l[3]), -TImporte::DeVariant(l[4])))
+            return error(QStringLiteral("No se ha podido actualizar el saldo de la cuenta ") + cuenta);
+    }
+    if (ParametroTexto(QStringLiteral("ContabilidadAnalitica")) == QLatin1String("SI")) {
+        // The analytic entries linked to the cancelled lines go, with their balances.
+        for (const auto& l : lineas.rows) {
+            const int analitica = AsientoEnlazado(TextoValorRecortado(l[5]));
+            if (analitica == 0)
+                continue;
+            bool ok = false;
+            const int existe = Escalar(QStringLiteral("SELECT COUNT(*) FROM ") + asiento +
+                                           QStringLiteral(" WHERE Ejercicio = ? AND Numero = ?"),
+                                       {Ejercicio, analitica}, &ok)
+                                   .toInt();
+            if (!ok)
+                return error(QStringLiteral("No se ha podido leer el asiento de analítica ") + QString::number(analitica));
+            if (existe != 0 && !EliminarAsiento(Ejercicio, analitica))
+                return error(QStringLiteral("No se ha podido eliminar el asiento de analítica ") +
+                             QString::number(analitica));
+        }
+    }
+    if (!t.Confirmar())
+        return QStringLiteral("Error: No se ha podido grabar el contraasiento de ") + original;
+    return QString::number(ejercicio) + QLatin1Char('/') + QString::number(numero);
+}
+
+bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuentas)
+{
+    const int digitos = DigitosCuentas();
+    const QString saldo = Tabla(QStringLiteral("SALDO"));
+    const QString apunte = Tabla(QStringLiteral("APUNTE"));
+    // Which rows: every detail account and every group, or the given accounts and the groups
+    // above them.
+    const bool todo = Cuentas.trimmed() == QLatin1String("Todo");
+    QStringList cuentas, grupos;
+    if (!todo) {
+        for (const QString& c : Cuentas.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString codigo = c.trimmed();
+            cuentas << codigo;
+            for (int n = 1; n < codigo.size(); ++n)
+                if (!grupos.contains(codigo.left(n)))
+                    grupos << codigo.left(n);
+            if (codigo.size() < digitos && !grupos.contains(codigo))
+                grupos << codigo;
+        }
+        if (cuentas.isEmpty())
+            return true;
+    }
+    auto condicion = [&](const QString& alias, const QStringList& lista, bool detalle, QVariantList& v) {
+        if (todo) {
+            v << digitos;
+            return QStringLiteral(" AND LEN(") + alias + QStringLiteral("CodigoCuenta) ") +
+                   (detalle ? QStringLiteral("=") : QStringLiteral("<>")) + QStringLiteral(" ?");
+        }
+        for (const QString& c : lista)
+            v << c;
+        return QStringLiteral(" AND ") + alias + QStringLiteral("CodigoCuenta IN (") + MarcasLista(lista.size()) +
+               QLatin1Char(')');
+    };
+
+    TTransaccion t(m_db);
+    // 1. Detail accounts: each month's sums of the journal, in one pass over the lines.
+    QString sumas, asignaciones, ceros;
+    QVariantList v;
+    for (int m = 1; m <= 13; ++m) {
+        const QString n = QString::number(m);
+        const QDate desde = GetFechaReal(Ejercicio, m == 13 ? 1 : m, QStringLiteral("Desde"));
+        const QDate hasta = GetFechaReal(Ejercicio, m == 13 ? 12 : m, QStringLiteral("Hasta")).addDays(1);
+        for (const QString& lado : {QStringLiteral("Debe"), QStringLiteral("Haber")}) {
+            const QString col = QStringLiteral("Saldo") + lado.left(1) + n;
+            sumas += QStringLiteral(", SUM(CASE WHEN Fecha >= ? AND Fecha < ? THEN Importe") + lado +
+                     QStringLiteral(" ELSE 0 END) AS S") + col;
+            v << InicioDia(desde) << InicioDia(hasta);
+            asignaciones += (asignaciones.isEmpty() ? QString() : QStringLiteral(", ")) + col +
+                            QStringLiteral(" = COALESCE(Vista.S") + col + QStringLiteral(", 0)");
+            ceros += (ceros.isEmpty() ? QString() : QStringLiteral(", ")) + col + QStringLiteral(" = 0");
+        }
+    }
+    QVariantList vCeros{Ejercicio};
+    const TSqlResult cero = Ejecutar(QStringLiteral("UPDATE ") + saldo + QStringLiteral(" SET ") + ceros +
+                                         QStringLiteral(" WHERE Ejercicio = ?") +
+                                         condicion(QString(), cuentas, true, vCeros),
+                                     vCeros);
+    if (!cero.ok)
+        return t.Fallar();
+    v << Ejercicio;
+    const QString filtroLineas = condicion(QString(), cuentas, true, v);
+    v << Ejercicio;
+    const TSqlResult detalle = Ejecutar(
+        QStringLiteral("UPDATE ") + saldo + QStringLiteral(" SET ") + asignaciones +
+            QStringLiteral(" FROM (SELECT CodigoCuenta") + sumas + QStringLiteral(" FROM ") + apunte +
+            QStringLiteral(" WHERE Ejercicio = ?") + filtroLineas + QStringLiteral(" GROUP BY CodigoCuenta) Vista WHERE ") +
+            saldo + QStringLiteral(".Ejercicio = ? AND ") + saldo + QStringLiteral(".CodigoCuenta = Vista.CodigoCuenta"),
+        v);
+    if (!detalle.ok)
+        return t.Fallar();
+    if (!todo && grupos.isEmpty())
+        return t.Confirmar();
+
+    // 2. Groups: the sums of the detail accounts below each one.
+    QString sumasGrupo, asignacionesGrupo;
+    for (int m = 1; m <= 13; ++m)
+        for (const QString& lado : {QStringLiteral("D"), QStringLiteral("H")}) {
+            const QString col = QStringLiteral("Saldo") + lado + QString::number(m);
+            sumasGrupo += QStringLiteral(", SUM(COALESCE(S2.") + col + QStringLiteral(", 0)) AS Sum") + col;
+            asignacionesGrupo += (asignacionesGrupo.isEmpty() ? QString() : QStringLiteral(", ")) + col +
+                                 QStringLiteral(" = COALESCE(Vista.Sum") + col + QStringLiteral(", 0)");
+        }
+    QVariantList vCerosGrupo{Ejercicio};
+    const TSqlResult ceroGrupos = Ejecutar(QStringLiteral("UPDATE ") + saldo + QStringLiteral(" SET ") + ceros +
+                                               QStringLiteral(" WHERE Ejercicio = ?") +
+                                               condicion(QString(), grupos, false, vCerosGrupo),
+                                           vCerosGrupo);
+    if (!ceroGrupos.ok)
+        return t.Fallar();
+    QVariantList g{digitos, Ejercicio};
+    const QString filtroGrupos = condicion(QStringLiteral("S."), grupos, false, g);
+    g << Ejercicio;
+    const TSqlResult grupo = Ejecutar(
+        QStringLiteral("UPDATE ") + saldo + QStringLiteral(" SET ") + asignacionesGrupo +
+            QStringLiteral(" FROM (SELECT S.CodigoCuenta") + sumasGrupo + QStringLiteral(" FROM ") + saldo +
+            QStringLiteral(" S JOIN ") + saldo +
+            QStringLiteral(" S2 ON S.Ejercicio = S2.Ejercicio AND LEFT(S2.CodigoCuenta, LEN(S.CodigoCuenta)) = "
+                           "S.CodigoCuenta AND LEN(S2.CodigoCuenta) = ? WHERE S.Ejercicio = ?") +
+            filtroGrupos + QStringLiteral(" GROUP BY S.CodigoCuenta) Vista WHERE ") + saldo +
+            QStringLiteral(".Ejercicio = ? AND ") + saldo + QStringLiteral(".CodigoCuenta = Vista.CodigoCuenta"),
+        g);
+    if (!grupo.ok)
+        return t.Fallar();
+    return t.Confirmar();
+}
+
+bool TMDContabilidad::CrearSaldosInexistentes(int Ejercicio)
+{
+    TTransaccion t(m_db);
+    for (const QString& tabla : {QStringLiteral("SALDO"), QStringLiteral("PRESPUES")}) {
+        const QString nombre = Tabla(tabla);
+        const TSqlResult faltan = Ejecutar(QStringLiteral("SELECT Codigo FROM ") + Tabla(QStringLiteral("CUENTA")) +
+                                               QStringLiteral(" WHERE Codigo NOT IN (SELECT CodigoCuenta FROM ") +
+                                               nombre + QStringLiteral(" WHERE Ejercicio = ?)"),
+                                           {Ejercicio});
+        if (!faltan.ok)
+            return t.Fallar();
+        // One statement a row, each checked.
+        QString columnas = QStringLiteral("CodigoCuenta, Ejercicio");
+        QString valores = QStringLiteral("?, ?");
+        for (int i = 1; i <= 13; ++i) {
+            if (tabla == QLatin1String("SALDO")) {
+                columnas += QStringLiteral(", SaldoD") + QString::number(i) + QStringLiteral(", SaldoH") + QString::number(i);
+                valores += QStringLiteral(", 0, 0");
+            } else {
+                columnas += QStringLiteral(", Presupuesto") + QString::number(i);
+                valores += QStringLiteral(", 0");
+            }
+        }
+        const QString insertar = QStringLiteral("INSERT INTO ") + nombre + QStringLiteral(" (") + columnas +
+                                 QStringLiteral(") VALUES (") + valores + QLatin1Char(')');
+        for (const auto& f : faltan.rows)
+            if (!Ejecutar(insertar, {TextoValorRecortado(f[0]), Ejercicio}).ok)
+                return t.Fallar();
+    }
+    return t.Confirmar();
+}
+
+QDate TMDContabilidad::GetFechaUltimaApertura(int Ejercicio, const QDate& Fecha)
+{
+    const QString asiento = Tabla(QStringLiteral("ASIENTO"));
+    QVariant f = Escalar(QStringLiteral("SELECT MAX(Fecha) FROM ") + asiento +
+                             QStringLiteral(" WHERE Tipo = ? AND Fecha < ?"),
+                         {QStringLiteral("Apertura"), InicioDia(Fecha.addDays(1))});
+    if (f.isNull())
+        f = Escalar(QStringLiteral("SELECT MIN(Fecha) FROM ") + asiento);
+    const QDateTime fecha = SqlDateTimeArgument(f);
+    return fecha.isValid() ? fecha.date() : GetFechaInicioEjercicio(Ejercicio);
+}
+
+bool TMDContabilidad::HayRegistroImporteOrigen(int CodigoMoneda, double Cambio)
+{
+    if (!EsSI(ParametroTexto(QStringLiteral("RegistrarImporteOrigen"))) || CodigoMoneda == 0 || EsCero(Cambio))
+        return false;
+    const int base = Escalar(QStringLiteral("SELECT TOP 1 CodigoMonedaBase FROM PARAGENE ORDER BY IdRegistro")).toInt();
+    return CodigoMoneda != base;
+}
+
+double TMDContabilidad::GetUltimoCambio(const QString& NombreTabla, const QString& NumeroDocumento,
+                                        const QString& CodigoCuenta)
+{
+    const TSqlResult r = Ejecutar(QStringLiteral("SELECT TOP 1 Observaciones FROM ") + Tabla(QStringLiteral("APUNTE")) +
+                                      QStringLiteral(" WHERE CodigoConcepto = ? AND NumeroDocumento = ? AND "
+                                                     "CodigoCuenta = ? ORDER BY Fecha DESC"),
+                                  {ParametroEntero(QStringLiteral("CodigoConceptoDifCambio")), NumeroDocumento,
+                                   CodigoCuenta});
+    double cambio = 0;
+    if (r.ok && !r.rows.isEmpty())
+        cambio = TextoANumero(TextoValorRecortado(r.rows[0][0]).remove(QStringLiteral("Cambio: ")));
+    if (!EsCero(cambio))
+        return cambio;
+    // The book is one of the two VAT books, never a name from outside.
+    if (NombreTabla == QLatin1String("EMITIDA") || NombreTabla == QLatin1String("RECIBIDA")) {
+        const int barra = NumeroDocumento.indexOf(QLatin1Char('/'));
+        bool okE = false, okN = false;
+        const int ejercicio = NumeroDocumento.left(barra).trimmed().toInt(&okE);
+        const int numero = NumeroDocumento.mid(barra + 1).trimmed().toInt(&okN);
+        if (barra > 0 && okE && okN)
+            cambio = Escalar(QStringLiteral("SELECT Cambio FROM ") + Tabla(NombreTabla) +
+                                 QStringLiteral(" WHERE Ejercicio = ? AND NumeroDocumento = ?"),
+                             {ejercicio, numero})
+                         .toDouble();
+    }
+    return EsCero(cambio) ? 1 : cambio;
+}

@@ -1,0 +1,398 @@
+// Balances of accounts and groups (SALDO), balance queries by months and by days, consolidation
+// over several companies, and budgets.
+#include "accounting/module/TMDContabilidad.h"
+
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/Transaccion.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlServerObjects.h"
+
+#include <QSet>
+
+#include <memory>
+
+namespace
+{
+// The upper end of an open range of codes: every code that begins with the lower end.
+const QString kFinCodigo = QStringLiteral("zzzzzzzzzz");
+const QString kFinDestino = QStringLiteral("zzzzzzzzzzzzzzzzzzzz");
+
+// "SaldoD1 + SaldoD2 + ..." over months Desde..Hasta; "0" for an empty range.
+QString SumaColumnas(const QString& Columna, int Desde, int Hasta)
+{
+    QStringList c;
+    for (int m = qMax(1, Desde); m <= qMin(13, Hasta); ++m)
+        c << QStringLiteral("COALESCE(") + Columna + QString::number(m) + QStringLiteral(", 0)");
+    return c.isEmpty() ? QStringLiteral("0") : c.join(QStringLiteral(" + "));
+}
+
+QString Marcas(int n)
+{
+    return QStringLiteral("?,").repeated(n).chopped(1);
+}
+} // namespace
+
+bool TMDContabilidad::EsGrupo(const QString& CodigoCuenta) const
+{
+    return CodigoCuenta.size() < DigitosCuentas();
+}
+
+bool TMDContabilidad::EsCuentaDeBalance(const QString& CodigoCuenta) const
+{
+    const QString lista = ParametroTexto(QStringLiteral("CuentasBalance"));
+    return EsCuentaTipo(CodigoCuenta, lista.isEmpty() ? QStringLiteral("1-5zzzzzzzzz") : lista);
+}
+
+bool TMDContabilidad::EsCuentaTipo(const QString& CodigoCuenta, const QString& AgrupacionesCuentasTipo)
+{
+    for (const QString& elemento : AgrupacionesCuentasTipo.split(QLatin1Char(','))) {
+        const QString e = elemento.trimmed();
+        if (e.isEmpty())
+            break;
+        const int guion = e.indexOf(QLatin1Char('-'));
+        const QString desde = guion < 0 ? e : e.left(guion).trimmed();
+        const QString hasta = guion < 0 ? e + kFinCodigo : e.mid(guion + 1).trimmed();
+        if (CodigoCuenta >= desde && CodigoCuenta <= hasta)
+            return true;
+    }
+    return false;
+}
+
+// ---- Balance update ----
+
+bool TMDContabilidad::ActualizaSaldoCuenta(const QString& CodigoCuenta, const QDateTime& Fecha,
+                                           const TImporte& ImporteDebe, const TImporte& ImporteHaber)
+{
+    const QString codigo = CodigoCuenta.trimmed().left(10);
+    if (codigo.isEmpty())
+        return true;
+    const int ejercicio = GetEjercicio(Fecha);
+    const int mes = GetMesRelativo(Fecha.date().month());
+    if (ejercicio == 0) {
+        MensajeAviso(QStringLiteral("¡No se ha podido calcular el ejercicio de la fecha ") +
+                     Fecha.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("!"));
+        return false;
+    }
+    // The account and every group above it that exists in the chart.
+    QVariantList prefijos;
+    for (int n = codigo.size(); n >= 1; --n)
+        prefijos << codigo.left(n);
+    const TSqlResult existentes = Ejecutar(QStringLiteral("SELECT Codigo FROM ") + Tabla(QStringLiteral("CUENTA")) +
+                                               QStringLiteral(" WHERE Codigo IN (") + Marcas(prefijos.size()) +
+                                               QLatin1Char(')'),
+                                           prefijos);
+    if (!existentes.ok) {
+        MensajeAviso(QStringLiteral("¡No se han podido leer las cuentas de ") + codigo + QStringLiteral("!: ") +
+                     existentes.error);
+        return false;
+    }
+    QStringList niveles;
+    for (const auto& f : existentes.rows)
+        niveles << TextoValorRecortado(f[0]);
+    if (niveles.isEmpty())
+        return true;
+    return SaldoDeGrupo(niveles, ejercicio, mes, ImporteDebe, ImporteHaber);
+}
+
+// Adds the movement to the SALDO rows of the codes in month Mes and column 13. A
+// missing row is inserted first (a row another connection inserted meanwhile counts as
+// there); each update adds to what the row holds, so concurrent postings add up. A row locked
+// by another connection is tried again a few times, then the update fails.
+bool TMDContabilidad::SaldoDeGrupo(const QStringList& codigos, int Ejercicio, int Mes, const TImporte& Debe,
+                                   const TImporte& Haber)
+{
+    const QString saldo = Tabla(QStringLiteral("SALDO"));
+    const QString m = QString::number(Mes);
+    const QString actualizar =
+        QStringLiteral("UPDATE ") + saldo + QStringLiteral(" SET SaldoD") + m + QStringLiteral(" = COALESCE(SaldoD") + m +
+        QStringLiteral(", 0) + ?, SaldoH") + m + QStringLiteral(" = COALESCE(SaldoH") + m +
+        QStringLiteral(", 0) + ?, SaldoD13 = COALESCE(SaldoD13, 0) + ?, SaldoH13 = COALESCE(SaldoH13, 0) + ? "
+                       "WHERE Ejercicio = ? AND CodigoCuenta IN (");
+    auto sumar = [&](const QStringList& filas) {
+        QVariantList v{Debe.AVariant(), Haber.AVariant(), Debe.AVariant(), Haber.AVariant(), Ejercicio};
+        for (const QString& c : filas)
+            v << c;
+        TSqlResult r;
+        for (int intento = 0; intento <= ReintentosBloqueo; ++intento) {
+            r = Ejecutar(actualizar + Marcas(filas.size()) + QLatin1Char(')'), v);
+            if (r.ok || r.category != TSqlErrorCategory::Busy)
+                break;
+        }
+        return r;
+    };
+    auto fallo = [&](const TSqlResult& r) {
+        MensajeAviso(QStringLiteral("¡No se ha podido actualizar el saldo de la cuenta ") + codigos.first() +
+                     QStringLiteral("!: ") + r.error);
+        return false;
+    };
+    const TSqlResult r = sumar(codigos);
+    if (!r.ok)
+        return fallo(r);
+    if (r.rowsAffected == codigos.size())
+        return true;
+    // Some rows are missing: find them, insert them, and add the movement to those.
+    QVariantList claves{Ejercicio};
+    for (const QString& c : codigos)
+        claves << c;
+    const TSqlResult hay = Ejecutar(QStringLiteral("SELECT CodigoCuenta FROM ") + saldo +
+                                        QStringLiteral(" WHERE Ejercicio = ? AND CodigoCuenta IN (") +
+                                        Marcas(codigos.size()) + QLatin1Char(')'),
+                                    claves);
+    if (!hay.ok)
+        return fallo(hay);
+    QSet<QString> presentes;
+    for (const auto& f : hay.rows)
+        presentes.insert(TextoValorRecortado(f[0]));
+    QStringList nuevas;
+    for (const QString& c : codigos)
+        if (!presentes.contains(c))
+            nuevas << c;
+    QString columnas = QStringLiteral("CodigoCuenta, Ejercicio, SaldoOrigen");
+    QString ceros = QStringLiteral("?, ?, 0");
+    for (int i = 1; i <= 13; ++i) {
+        columnas += QStringLiteral(", SaldoD") + QString::number(i) + QStringLiteral(", SaldoH") + QString::number(i);
+        ceros += QStringLiteral(", 0, 0");
+    }
+    for (const QString& c : nuevas) {
+        TSqlResult ins;
+        {
+            TStatementsFailAlone solo;
+            ins = Ejecutar(QStringLiteral("INSERT INTO ") + saldo + QStringLiteral(" (") + columnas +
+                               QStringLiteral(") VALUES (") + ceros + QLatin1Char(')'),
+                           {c, Ejercicio});
+        }
+        if (!ins.ok && ins.category != TSqlErrorCategory::DuplicateKey)
+            return fallo(ins);
+    }
+    if (nuevas.isEmpty())
+        return true;
+    const TSqlResult r2 = sumar(nuevas);
+    return r2.ok ? true : fallo(r2);
+}
+
+// ---- Balance queries ----
+
+void TMDContabilidad::CalculaSaldosCuenta(const QString& CodigoCuenta, int Ejercicio, int DesdeMes, int HastaMes,
+                                          TImporte& SaldoD, TImporte& SaldoH, const QString& Opciones)
+{
+    CalculaSaldosCuenta(CodigoCuenta, Ejercicio, DesdeMes, HastaMes, true, true, SaldoD, SaldoH, Opciones);
+}
+
+void TMDContabilidad::CalculaSaldosCuenta(const QString& CodigoCuenta, int Ejercicio, int DesdeMes, int HastaMes,
+                                          bool CalcularDebe, bool CalcularHaber, TImporte& SaldoD, TImporte& SaldoH,
+                                          const QString& Opciones)
+{
+    SaldoD = SaldoH = TImporte();
+    if (Opciones.contains(QLatin1String("DesdeHastaMesReal"))) {
+        DesdeMes = GetMesRelativo(DesdeMes);
+        HastaMes = GetMesRelativo(HastaMes);
+    }
+    const QString saldo = Tabla(QStringLiteral("SALDO"));
+    const TSqlResult r = Ejecutar(QStringLiteral("SELECT ") +
+                                      (CalcularHaber ? SumaColumnas(QStringLiteral("SaldoH"), DesdeMes, HastaMes)
+                                                     : QStringLiteral("0")) +
+                                      QStringLiteral(", ") +
+                                      (CalcularDebe ? SumaColumnas(QStringLiteral("SaldoD"), DesdeMes, HastaMes)
+                                                    : QStringLiteral("0")) +
+                                      QStringLiteral(" FROM ") + saldo +
+                                      QStringLiteral(" WHERE CodigoCuenta = ? AND Ejercicio = ?"),
+                                  {CodigoCuenta, Ejercicio});
+    if (r.ok && !r.rows.isEmpty()) {
+        SaldoH = TImporte::DeVariant(r.rows[0][0]);
+        SaldoD = TImporte::DeVariant(r.rows[0][1]);
+    }
+    if (DesdeMes != 1 || !EsCuentaDeBalance(CodigoCuenta))
+        return;
+    // The opening carried from the earlier exercises back to the last one that has an opening
+    // entry of its own (its months already hold that opening), or to 1979.
+    if (HayTipoAsiento(QStringLiteral("Apertura"), Ejercicio))
+        return;
+    const QVariant conApertura = Escalar(QStringLiteral("SELECT MAX(Ejercicio) FROM ") +
+                                             Tabla(QStringLiteral("ASIENTO")) +
+                                             QStringLiteral(" WHERE Tipo = ? AND Ejercicio < ?"),
+                                         {QStringLiteral("Apertura"), Ejercicio});
+    const int desde = qMax(1979, conApertura.isNull() ? 1979 : conApertura.toInt());
+    const TSqlResult anteriores = Ejecutar(QStringLiteral("SELECT ") + SumaColumnas(QStringLiteral("SaldoD"), 1, 12) +
+                                               QStringLiteral(", ") + SumaColumnas(QStringLiteral("SaldoH"), 1, 12) +
+                                               QStringLiteral(" FROM ") + saldo +
+                                               QStringLiteral(" WHERE CodigoCuenta = ? AND Ejercicio >= ? "
+                                                              "AND Ejercicio < ?"),
+                                           {CodigoCuenta, desde, Ejercicio});
+    if (!anteriores.ok)
+        return;
+    for (const auto& f : anteriores.rows) {
+        const TImporte d = TImporte::DeVariant(f[0]);
+        const TImporte h = TImporte::DeVariant(f[1]);
+        if (CalcularHaber && h >= d)
+            SaldoH += h - d;
+        if (CalcularDebe && d >= h)
+            SaldoD += d - h;
+    }
+}
+
+void TMDContabilidad::CalculaSaldosCuentaSinVariosPorDia(const QString& CodigoCuenta, const QString& DesdeDestino,
+                                                         const QString& HastaDestino, const QDate& DesdeFecha,
+                                                         const QDate& HastaFecha, TImporte& SaldoD, TImporte& SaldoH,
+                                                         const QString& Varios)
+{
+    SaldoD = SaldoH = TImporte();
+    if (CodigoCuenta.isEmpty())
+        return;
+    QString condicion;
+    QVariantList valores;
+    // Destination ranges: compared as numbers where the destination table's key is a number.
+    const QStringList desde = DesdeDestino.split(QLatin1Char(','));
+    const QStringList hasta = HastaDestino.split(QLatin1Char(','));
+    const QString tipos[2] = {TipoCampoDestino, TipoCampoDestino2};
+    const QString columnas[2] = {QStringLiteral("AP.Destino"), QStringLiteral("AP.Destino2")};
+    for (int i = 0; i < 2; ++i) {
+        const QString d = desde.value(i).trimmed();
+        QString h = hasta.value(i).trimmed();
+        if (d.isEmpty() && h.isEmpty())
+            h = kFinDestino;
+        if (d.isEmpty() && h == kFinDestino)
+            continue; // the open range
+        if (tipos[i] == QLatin1String("ftInteger")) {
+            condicion += QStringLiteral(" AND CAST(") + columnas[i] + QStringLiteral(" AS INTEGER) BETWEEN ? AND ?");
+            valores << d.toInt() << h.toInt();
+        } else {
+            condicion += QStringLiteral(" AND ") + columnas[i] + QStringLiteral(" BETWEEN ? AND ?");
+            valores << d << h;
+        }
+    }
+    // Kinds of lines: "[A;B]" only those, "A;B" all but those.
+    QString tiposLinea = Varios.trimmed();
+    if (!tiposLinea.isEmpty()) {
+        const bool solo = tiposLinea.startsWith(QLatin1Char('[')) && tiposLinea.endsWith(QLatin1Char(']'));
+        if (solo)
+            tiposLinea = tiposLinea.mid(1, tiposLinea.size() - 2);
+        const QStringList lista = tiposLinea.split(QLatin1Char(';'));
+        condicion += QStringLiteral(" AND AP.Tipo ") + (solo ? QStringLiteral("IN (") : QStringLiteral("NOT IN (")) +
+                     Marcas(lista.size()) + QLatin1Char(')');
+        for (const QString& t : lista)
+            valores << t.trimmed();
+    }
+    QDate inicio = DesdeFecha;
+    if (EsCuentaDeBalance(CodigoCuenta)) {
+        const int ejercicio = GetEjercicio(InicioDia(DesdeFecha));
+        if (ejercicio != 0 && DesdeFecha == GetFechaInicioEjercicio(ejercicio))
+            inicio = GetFechaUltimaApertura(ejercicio, DesdeFecha);
+    }
+    QVariantList todos{InicioDia(inicio), InicioDia(HastaFecha.addDays(1)), CodigoCuenta, CodigoCuenta + kFinCodigo};
+    todos += valores;
+    const TSqlResult r = Ejecutar(QStringLiteral("SELECT SUM(AP.ImporteDebe), SUM(AP.ImporteHaber) FROM ") +
+                                      Tabla(QStringLiteral("APUNTE")) +
+                                      QStringLiteral(" AP WHERE AP.Fecha >= ? AND AP.Fecha < ? "
+                                                     "AND AP.CodigoCuenta BETWEEN ? AND ?") +
+                                      condicion,
+                                  todos);
+    if (r.ok && !r.rows.isEmpty()) {
+        SaldoD = TImporte::DeVariant(r.rows[0][0]);
+        SaldoH = TImporte::DeVariant(r.rows[0][1]);
+    }
+}
+
+void TMDContabilidad::ConsolidaSaldosCuentaSinVariosPorDia(const QString& CodigoCuenta, const QDate& DesdeFecha,
+                                                           const QDate& HastaFecha, TImporte& SaldoD,
+                                                           TImporte& SaldoH, const QString& Varios)
+{
+    SaldoD = SaldoH = TImporte();
+    if (CodigoCuenta.isEmpty())
+        return;
+    if (EmpresasAConsolidar.isEmpty()) {
+        CalculaSaldosCuentaSinVariosPorDia(CodigoCuenta, {}, kFinDestino, DesdeFecha, HastaFecha, SaldoD, SaldoH,
+                                           Varios);
+        return;
+    }
+    // Each company's own module: this one is never pointed elsewhere.
+    for (int empresa : EmpresasAConsolidar) {
+        TMDContabilidad otra(m_db, empresa);
+        TImporte d, h;
+        otra.CalculaSaldosCuentaSinVariosPorDia(CodigoCuenta, {}, kFinDestino, DesdeFecha, HastaFecha, d, h, Varios);
+        SaldoD += d;
+        SaldoH += h;
+    }
+}
+
+// ---- Budgets ----
+
+TImporte TMDContabilidad::PresupuestoCuenta(const QString& CodigoCuenta, int Ejercicio, int DesdeMesRelativo,
+                                            int HastaMesRelativo)
+{
+    return PresupuestoCuenta(CodigoCuenta, {}, kFinDestino, Ejercicio, DesdeMesRelativo, HastaMesRelativo);
+}
+
+TImporte TMDContabilidad::PresupuestoCuenta(const QString& CodigoCuenta, const QString& DesdeDestino,
+                                            const QString& HastaDestino, int Ejercicio, int DesdeMesRelativo,
+                                            int HastaMesRelativo)
+{
+    const QString suma = SumaColumnas(QStringLiteral("Presupuesto"), DesdeMesRelativo, HastaMesRelativo);
+    if (DesdeDestino.isEmpty() && HastaDestino == kFinDestino)
+        return TImporte::DeVariant(Escalar(QStringLiteral("SELECT ") + suma + QStringLiteral(" FROM ") +
+                                               Tabla(QStringLiteral("PRESPUES")) +
+                                               QStringLiteral(" WHERE CodigoCuenta = ? AND Ejercicio = ?"),
+                                           {CodigoCuenta, Ejercicio}));
+    // The account and every account below it, over the cost centres of the range.
+    return TImporte::DeVariant(Escalar(QStringLiteral("SELECT SUM(") + suma + QStringLiteral(") FROM ") +
+                                           Tabla(QStringLiteral("PRESCOST")) +
+                                           QStringLiteral(" WHERE CodigoCentro >= ? AND CodigoCentro <= ? AND "
+                                                          "Ejercicio = ? AND CodigoCuenta BETWEEN ? AND ?"),
+                                       {DesdeDestino, HastaDestino, Ejercicio, CodigoCuenta, CodigoCuenta + kFinCodigo}));
+}
+
+TImporte TMDContabilidad::ConsolidaPresupuestoCuenta(const QString& CodigoCuenta, int Ejercicio, int DesdeMesRelativo,
+                                                     int HastaMesRelativo)
+{
+    if (CodigoCuenta.isEmpty())
+        return {};
+    if (EmpresasAConsolidar.isEmpty())
+        return PresupuestoCuenta(CodigoCuenta, Ejercicio, DesdeMesRelativo, HastaMesRelativo);
+    TImporte total;
+    for (int empresa : EmpresasAConsolidar)
+        total += TMDContabilidad(m_db, empresa).PresupuestoCuenta(CodigoCuenta, Ejercicio, DesdeMesRelativo,
+                                                                  HastaMesRelativo);
+    return total;
+}
+
+bool TMDContabilidad::RegenerarPresupuestosGrupo(const QString& CodigoGrupo, int Ejercicio, const QString& Modo)
+{
+    if (CodigoGrupo.isEmpty())
+        return true;
+    const bool centros = Modo == QLatin1String("CCoste");
+    QString sumas, asignaciones;
+    for (int i = 1; i <= 13; ++i) {
+        const QString c = QStringLiteral("Presupuesto") + QString::number(i);
+        sumas += (i > 1 ? QStringLiteral(", ") : QString()) + QStringLiteral("SUM(COALESCE(") + c +
+                 QStringLiteral(", 0))");
+        asignaciones += (i > 1 ? QStringLiteral(", ") : QString()) + c + QStringLiteral(" = ?");
+    }
+    TTransaccion t(m_db);
+    // The detail accounts below the group: codes of DigitosCuentas characters.
+    const TSqlResult s = Ejecutar(QStringLiteral("SELECT ") + sumas + QStringLiteral(" FROM ") +
+                                      Tabla(centros ? QStringLiteral("PRESCOST") : QStringLiteral("PRESPUES")) +
+                                      QStringLiteral(" WHERE Ejercicio = ? AND CodigoCuenta BETWEEN ? AND ? "
+                                                     "AND LEN(CodigoCuenta) = ?"),
+                                  {Ejercicio, CodigoGrupo, CodigoGrupo + kFinCodigo, DigitosCuentas()});
+    if (!s.ok || s.rows.isEmpty())
+        return t.Fallar();
+    const QString prespues = Tabla(QStringLiteral("PRESPUES"));
+    TSqlResult ins;
+    {
+        TStatementsFailAlone solo;
+        ins = Ejecutar(QStringLiteral("INSERT INTO ") + prespues +
+                           QStringLiteral(" (CodigoCuenta, Ejercicio) SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM ") +
+                           prespues + QStringLiteral(" WHERE CodigoCuenta = ? AND Ejercicio = ?)"),
+                       {CodigoGrupo, Ejercicio, CodigoGrupo, Ejercicio});
+    }
+    if (!ins.ok && ins.category != TSqlErrorCategory::DuplicateKey)
+        return t.Fallar();
+    QVariantList v;
+    for (const QVariant& x : s.rows[0])
+        v << TImporte::DeVariant(x).AVariant();
+    v << CodigoGrupo << Ejercicio;
+    const TSqlResult u = Ejecutar(QStringLiteral("UPDATE ") + prespues + QStringLiteral(" SET ") + asignaciones +
+                                      QStringLiteral(" WHERE CodigoCuenta = ? AND Ejercicio = ?"),
+                                  v);
+    return u.ok ? t.Confirmar() : t.Fallar();
+}

@@ -1,0 +1,14 @@
+#include "accounting/windows/RegistroVentanasContabilidad.h"
+
+#include "accounting/module/TMDContabilidad.h"
+#include "accounting/windows/TfCONTPARA.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/shell/framework/RegistroClases.h"
+
+void RegistrarVentanasContabilidad()
+{
+    RegistrarClaseVentana<TfCONTPARA>(QStringLiteral("TfCONTPARA"));
+    TMDContabilidad::ImpresionDocumentosRTF() = [](const QString& Documento) {
+        return ModuloDatos && ModuloDatos->ImprimirDocumentoRTF(Documento);
+    };
+}

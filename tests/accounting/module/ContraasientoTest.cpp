@@ -1,0 +1,152 @@
+// Counter-entries, the regeneration of balances and the look-ups of foreign-currency invoices
+// on both engines: a counter-entry gives the balances back exactly, deletes only the analytic
+// entries its lines link to ("Asiento:" and a number), and leaves nothing when a step fails;
+// regenerating the balances from the journal gives the figures the postings built.
+#include "accounting/ContabilidadFixture.h"
+
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/Transaccion.h"
+
+#include <QRandomGenerator>
+
+class Contraasiento : public ContabilidadTest
+{
+protected:
+    void Asiento(int numero, const QDate& fecha, const QList<std::tuple<QString, int, int, QString>>& lineas)
+    {
+        const int ejercicio = conta->GetEjercicio(InicioDia(fecha));
+        ASSERT_EQ(conta->AgregarAsiento(ejercicio, numero, InicioDia(fecha), 1, "Normal"), numero);
+        for (const auto& [cuenta, debe, haber, destino] : lineas) {
+            TMDContabilidad::TApunte a;
+            a.Ejercicio = ejercicio;
+            a.NumeroAsiento = numero;
+            a.Fecha = InicioDia(fecha);
+            a.CodigoCuenta = cuenta;
+            a.ImporteDebe = debe;
+            a.ImporteHaber = haber;
+            a.Destino = destino;
+            ASSERT_GT(conta->AgregarApunte(a), 0);
+        }
+    }
+    QString Saldos() { return Filas("SELECT * FROM SALDO ORDER BY CodigoCuenta, Ejercicio"); }
+};
+
+TEST_P(Contraasiento, DevuelveLosSaldos)
+{
+    Cuentas({"4", "43", "430001", "7", "700000"});
+    Asiento(2, {2026, 3, 10}, {{"430001", 50, 0, ""}, {"700000", 0, 50, ""}});
+    const QString antes = Saldos();
+    Asiento(3, {2026, 3, 12}, {{"430001", 100, 0, ""}, {"700000", 0, 100, ""}});
+    TTransaccion t(sesion->Database);
+    EXPECT_EQ(conta->ContabilizarContraasiento(2026, 3, InicioDia({2026, 3, 20})), "2026/4");
+    EXPECT_TRUE(t.Confirmar());
+    EXPECT_EQ(Filas("SELECT NumeroApunte, CodigoCuenta, ImporteDebe, ImporteHaber, Descripcion, CodigoConcepto "
+                    "FROM APUNTE WHERE NumeroAsiento = 4 ORDER BY NumeroApunte"),
+              "1,430001,-100,0,Contraasiento:2026/3,0\n2,700000,0,-100,Contraasiento:2026/3,0");
+    EXPECT_EQ(Saldos(), antes);
+    EXPECT_EQ(Filas("SELECT NumeroDiario, Tipo FROM ASIENTO WHERE Numero = 4"), "1,Normal");
+}
+
+// Only "Asiento:" and a number links a line to an analytic entry; a cost centre "12" is no
+// link, and entry 12 stays.
+TEST_P(Contraasiento, SoloLosEnlacesBorranAnalitica)
+{
+    ParametroConta("ContabilidadAnalitica", "SI");
+    Cuentas({"430001", "700000", "900000"});
+    Asiento(12, {2026, 3, 1}, {{"900000", 7, 0, ""}, {"900000", 0, 7, ""}});
+    Asiento(90000001, {2026, 3, 1}, {{"900000", 30, 0, ""}});
+    Asiento(20, {2026, 3, 2}, {{"430001", 30, 0, "12"}, {"700000", 0, 30, "Asiento:90000001"}});
+    EXPECT_EQ(conta->ContabilizarContraasiento(2026, 20, InicioDia({2026, 3, 5})), "2026/21");
+    EXPECT_EQ(Filas("SELECT Numero FROM ASIENTO ORDER BY Numero"), "12\n20\n21");
+    EXPECT_EQ(Saldo("900000", 2026, 3), "7,7,7,7");
+}
+
+TEST_P(Contraasiento, UnaCopiaQueFallaNoDejaNada)
+{
+    Cuentas({"430001", "700000"});
+    Asiento(2, {2026, 3, 10}, {{"430001", 100, 0, ""}, {"700000", 0, 100, ""}});
+    const QString antes = Saldos();
+    Averia("APUNTE", "INSERT", "NEW.NumeroApunte = 2");
+    {
+        TTransaccion t(sesion->Database);
+        EXPECT_TRUE(conta->ContabilizarContraasiento(2026, 2, InicioDia({2026, 3, 20})).startsWith("Error: "));
+        EXPECT_FALSE(t.Confirmar());
+    }
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM ASIENTO"), "1");
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM APUNTE"), "2");
+    EXPECT_EQ(Saldos(), antes);
+    // Without an open transaction it rolls back its own.
+    EXPECT_TRUE(conta->ContabilizarContraasiento(2026, 2, InicioDia({2026, 3, 20})).startsWith("Error: "));
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM APUNTE"), "2");
+    EXPECT_TRUE(conta->ContabilizarContraasiento(2026, 77, InicioDia({2026, 3, 20})).startsWith("Error: "));
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM ASIENTO"), "1");
+}
+
+// Regenerating every balance of the exercise from the journal gives the balances the postings
+// built line by line, over accounts, groups and months.
+TEST_P(Contraasiento, RegeneracionIgualAIncremental)
+{
+    ParametroConta("MesInicioEjercicio", 4);
+    const QStringList cuentas{"430001", "430002", "431000", "572000", "700000", "705001"};
+    Cuentas(cuentas + QStringList{"4", "43", "430", "57", "7", "70"});
+    QRandomGenerator azar(85);
+    for (int asiento = 2; asiento < 30; ++asiento) {
+        const QDate fecha = QDate(2026, 4, 1).addDays(int(azar.bounded(365)));
+        const int importe = int(azar.bounded(1, 1000));
+        Asiento(asiento, fecha,
+                {{cuentas[int(azar.bounded(cuentas.size()))], importe, 0, ""},
+                 {cuentas[int(azar.bounded(cuentas.size()))], 0, importe, ""}});
+        if (azar.bounded(5) == 0) {
+            EXPECT_TRUE(conta->EliminarAsiento(2026, asiento));
+        }
+    }
+    ASSERT_TRUE(conta->CrearSaldosInexistentes(2026));
+    const QString incremental = Saldos();
+    Ejecutar("UPDATE SALDO SET SaldoD1 = 999, SaldoH7 = 5, SaldoD13 = 1, SaldoH13 = 2");
+    ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, "Todo"));
+    EXPECT_EQ(Saldos(), incremental);
+    // One account and the groups above it.
+    Ejecutar("UPDATE SALDO SET SaldoD1 = 999, SaldoH7 = 5 WHERE CodigoCuenta IN ('430001', '43', '4', '572000')");
+    ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, "430001"));
+    EXPECT_EQ(Filas("SELECT CodigoCuenta FROM SALDO WHERE SaldoD1 = 999"), "572000");
+}
+
+TEST_P(Contraasiento, SaldosInexistentes)
+{
+    Cuentas({"430001", "43"});
+    EXPECT_TRUE(conta->CrearSaldosInexistentes(2026));
+    EXPECT_EQ(Filas("SELECT CodigoCuenta, SaldoD5, SaldoH13 FROM SALDO ORDER BY CodigoCuenta"), "43,0,0\n430001,0,0");
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM PRESPUES"), "2");
+    EXPECT_TRUE(conta->CrearSaldosInexistentes(2026));
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM SALDO"), "2");
+}
+
+TEST_P(Contraasiento, CambiosYAperturas)
+{
+    ParametroConta("CodigoConceptoDifCambio", 9);
+    EXPECT_EQ(conta->GetUltimoCambio("EMITIDA", "2026/5", "430001"), 1);
+    Ejecutar("INSERT INTO EMITIDA (Ejercicio, NumeroDocumento, Cambio) VALUES (2026, 5, 1.25)");
+    EXPECT_EQ(conta->GetUltimoCambio("EMITIDA", "2026/5", "430001"), 1.25);
+    Ejecutar("INSERT INTO APUNTE (Ejercicio, NumeroAsiento, NumeroApunte, Fecha, CodigoConcepto, NumeroDocumento, "
+             "CodigoCuenta, Observaciones) VALUES (2026, 2, 1, ?, 9, '2026/5', '430001', 'Cambio: 1,3'), "
+             "(2026, 3, 1, ?, 9, '2026/5', '430001', 'Cambio: 1,4')",
+             {InicioDia({2026, 2, 1}), InicioDia({2026, 3, 1})});
+    EXPECT_EQ(conta->GetUltimoCambio("EMITIDA", "2026/5", "430001"), 1.4);
+    EXPECT_EQ(conta->GetUltimoCambio("FACTURA; DROP TABLE X", "2026/6", "430001"), 1);
+
+    EXPECT_FALSE(conta->HayRegistroImporteOrigen(2, 1.1));
+    ParametroConta("RegistrarImporteOrigen", "SI");
+    EXPECT_TRUE(conta->HayRegistroImporteOrigen(2, 1.1));
+    EXPECT_FALSE(conta->HayRegistroImporteOrigen(1, 1.1)); // the base currency
+    EXPECT_FALSE(conta->HayRegistroImporteOrigen(0, 1.1));
+    EXPECT_FALSE(conta->HayRegistroImporteOrigen(2, 0));
+
+    EXPECT_EQ(conta->GetFechaUltimaApertura(2026, {2026, 6, 1}), QDate(2026, 1, 1)); // no entries
+    Ejecutar("INSERT INTO ASIENTO (Ejercicio, Numero, Fecha, Tipo) VALUES (2026, 5, ?, 'Normal'), "
+             "(2026, 1, ?, 'Apertura'), (2027, 1, ?, 'Apertura')",
+             {InicioDia({2026, 1, 20}), InicioDia({2026, 2, 1}), InicioDia({2027, 1, 1})});
+    EXPECT_EQ(conta->GetFechaUltimaApertura(2026, {2026, 6, 1}), QDate(2026, 2, 1));
+    EXPECT_EQ(conta->GetFechaUltimaApertura(2026, {2026, 1, 25}), QDate(2026, 1, 20));
+}
+
+INSTANTIATE_FOR_ENGINES(Contraasiento);

@@ -1,0 +1,162 @@
+// Journal entries and lines on both engines: the number ranges, a number another connection
+// took, a failure that is not a taken number, rounding and zero lines, destinations, the
+// balance check's tolerance, and deletion giving the balances back.
+#include "accounting/ContabilidadFixture.h"
+
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/Transaccion.h"
+
+class DiarioContable : public ContabilidadTest
+{
+protected:
+    TMDContabilidad::TApunte Linea(int asiento, const QString& cuenta, const TImporte& debe, const TImporte& haber,
+                                   const QDate& fecha = {2026, 3, 10})
+    {
+        TMDContabilidad::TApunte a;
+        a.Ejercicio = fecha.year();
+        a.NumeroAsiento = asiento;
+        a.Fecha = InicioDia(fecha);
+        a.NumeroDiario = 1;
+        a.CodigoCuenta = cuenta;
+        a.ImporteDebe = debe;
+        a.ImporteHaber = haber;
+        return a;
+    }
+    static TImporte I(const char* texto) { return TImporte::DeTexto(QString::fromLatin1(texto)); }
+};
+
+TEST_P(DiarioContable, RangosDeNumeros)
+{
+    EXPECT_EQ(conta->SiguienteAsientoDisponible(2026), 2);
+    EXPECT_TRUE(MensajeMostrado("Se reserva el asiento número 1 para la apertura del ejercicio 2026"));
+    EXPECT_EQ(conta->SiguienteAsientoDisponible(0), 0);
+    Ejecutar("UPDATE PARACONT SET ContabilAutoRecepciones = 'SI', ContabilidadAnalitica = 'SI'");
+    Crear();
+    EXPECT_EQ(conta->SiguienteAsientoDisponible(2026, 3), 500001);
+    EXPECT_EQ(conta->SiguienteAsientoDisponibleAnalitica(2026), 90000001);
+    EXPECT_EQ(conta->SiguienteAsientoDisponible(2026, 2), 90000001);
+    ASSERT_EQ(conta->AgregarAsiento(2026, 500001, InicioDia({2026, 3, 1}), 3, "Normal"), 500001);
+    ASSERT_EQ(conta->AgregarAsiento(2026, 90000001, InicioDia({2026, 3, 1}), 2, "Normal"), 90000001);
+    ASSERT_EQ(conta->AgregarAsiento(2026, 7, InicioDia({2026, 3, 1}), 1, "Normal"), 7);
+    // General entries stay below the lower of the two ranges.
+    EXPECT_EQ(conta->SiguienteAsientoDisponible(2026), 8);
+    EXPECT_EQ(conta->SiguienteAsientoDisponible(2026, 3), 500002);
+    EXPECT_EQ(conta->SiguienteAsientoDisponible(2026, 2), 90000002);
+}
+
+TEST_P(DiarioContable, NumeroOcupadoPasaAlSiguiente)
+{
+    ASSERT_EQ(conta->AgregarAsiento(2026, 2, InicioDia({2026, 3, 1}), 1, "Normal"), 2);
+    ASSERT_EQ(conta->AgregarAsiento(2026, 3, InicioDia({2026, 3, 1}), 1, "Normal"), 3);
+    TTransaccion t(sesion->Database);
+    EXPECT_EQ(conta->AgregarAsiento(2026, 2, InicioDia({2026, 3, 2}), 1, "Normal"), 4);
+    EXPECT_TRUE(t.Confirmar());
+    EXPECT_EQ(Filas("SELECT Numero FROM ASIENTO ORDER BY Numero"), "2\n3\n4");
+}
+
+// Another failure than a taken number is not stepped over: nothing is written and the open
+// transaction is marked failed.
+TEST_P(DiarioContable, OtroFalloNoBusca)
+{
+    Averia("ASIENTO", "INSERT");
+    const qint64 antes = Empresa().StatementCount();
+    TTransaccion t(sesion->Database);
+    EXPECT_EQ(conta->AgregarAsiento(2026, 2, InicioDia({2026, 3, 2}), 1, "Normal"), 0);
+    EXPECT_LT(Empresa().StatementCount() - antes, 5);
+    EXPECT_TRUE(sesion->Database->TransaccionFallida());
+    t.Fallar();
+}
+
+TEST_P(DiarioContable, ImportesRedondeadosYDestinos)
+{
+    Cuentas({"430001", "700000"});
+    ASSERT_EQ(conta->AgregarAsiento(2026, 2, InicioDia({2026, 3, 10}), 1, "Normal"), 2);
+    auto a = Linea(2, "430001", I("10,005"), {});
+    a.Destino = "CC01,PRJ7";
+    EXPECT_EQ(conta->AgregarApunte(a), 1);
+    a = Linea(2, "700000", {}, I("-10,005"));
+    a.Destino = "CC01";
+    EXPECT_EQ(conta->AgregarApunte(a), 2);
+    EXPECT_EQ(conta->AgregarApunte(Linea(2, "700000", TImporte::DeMillonesimas(1), TImporte::DeMillonesimas(1))), 0);
+    EXPECT_EQ(Filas("SELECT NumeroApunte, ImporteDebe, ImporteHaber, Destino, Destino2 FROM APUNTE ORDER BY NumeroApunte"),
+              "1,10.01,0,CC01,PRJ7\n2,0,-10.01,CC01,");
+    EXPECT_EQ(Saldo("430001", 2026, 3), "10.01,0,10.01,0");
+}
+
+TEST_P(DiarioContable, CuadreConTolerancia)
+{
+    Cuentas({"430001", "700000"});
+    struct
+    {
+        const char* haber;
+        bool cuadra;
+        const char* descuadre;
+    } casos[] = {{"100", true, "0"}, {"99,996", true, "0,004"}, {"99,994", false, "0,006"}, {"100,006", false, "-0,006"}};
+    int asiento = 10;
+    for (const auto& c : casos) {
+        ++asiento;
+        // Three decimals so that the amounts stand as given.
+        TModuloDatos::DecimalesMonedaBase = 3;
+        ASSERT_GT(conta->AgregarApunte(Linea(asiento, "430001", I("100"), {})), 0);
+        ASSERT_GT(conta->AgregarApunte(Linea(asiento, "700000", {}, I(c.haber))), 0);
+        TImporte descuadre;
+        EXPECT_EQ(conta->CuadreAsientoOK(2026, asiento, descuadre), c.cuadra) << c.haber;
+        EXPECT_EQ(descuadre.Texto(3), I(c.descuadre).Texto(3)) << c.haber;
+    }
+    EXPECT_TRUE(conta->CuadreAsientoOK(0, 0));
+}
+
+TEST_P(DiarioContable, EliminarDevuelveLosSaldos)
+{
+    Cuentas({"4", "43", "430001", "700000", "572000"});
+    ASSERT_EQ(conta->AgregarAsiento(2026, 2, InicioDia({2026, 3, 10}), 1, "Normal"), 2);
+    ASSERT_GT(conta->AgregarApunte(Linea(2, "430001", I("100"), {}, {2026, 1, 5})), 0);
+    ASSERT_GT(conta->AgregarApunte(Linea(2, "700000", {}, I("60"), {2026, 2, 5})), 0);
+    ASSERT_GT(conta->AgregarApunte(Linea(2, "572000", {}, I("40"), {2026, 3, 5})), 0);
+    EXPECT_EQ(Saldo("43", 2026, 1), "100,0,100,0");
+    EXPECT_TRUE(conta->EliminarAsiento(2026, 2));
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM APUNTE"), "0");
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM ASIENTO"), "0");
+    EXPECT_EQ(Saldo("430001", 2026, 1), "0,0,0,0");
+    EXPECT_EQ(Saldo("4", 2026, 1), "0,0,0,0");
+    EXPECT_EQ(Saldo("700000", 2026, 2), "0,0,0,0");
+    EXPECT_EQ(Saldo("572000", 2026, 3), "0,0,0,0");
+    EXPECT_FALSE(conta->EliminarAsiento(2026, 2)); // no such entry
+}
+
+INSTANTIATE_FOR_ENGINES(DiarioContable);
+
+// Two workstations on one PostgreSQL database: the number proposed to this one was taken and
+// committed by the other meanwhile; the header goes under the next number and the outer
+// transaction still commits, lines and balances with it.
+class DiarioContableConcurrente : public DiarioContable
+{
+};
+
+TEST_P(DiarioContableConcurrente, NumeroTomadoPorOtraConexion)
+{
+    if (!Pg())
+        GTEST_SKIP() << "two sessions on one database: PostgreSQL";
+    Cuentas({"430001"});
+    TSqlConnection otra;
+    OpenOrCreate(otra, Empresa().DatabaseName());
+    TTransaccion t(sesion->Database);
+    const int propuesto = conta->SiguienteAsientoDisponible(2026);
+    ASSERT_EQ(propuesto, 2);
+    ASSERT_TRUE(otra.BeginTransaction());
+    ASSERT_TRUE(otra.Execute("INSERT INTO ASIENTO (Ejercicio, Numero, Fecha, NumeroDiario, Tipo) "
+                             "VALUES (2026, 2, ?, 1, 'Normal')",
+                             {InicioDia({2026, 3, 1})})
+                    .ok);
+    ASSERT_TRUE(otra.Commit());
+    const int numero = conta->AgregarAsiento(2026, propuesto, InicioDia({2026, 3, 10}), 1, "Normal");
+    EXPECT_EQ(numero, 3);
+    EXPECT_EQ(conta->AgregarApunte(Linea(numero, "430001", I("5"), {})), 1);
+    EXPECT_FALSE(sesion->Database->TransaccionFallida());
+    EXPECT_TRUE(t.Confirmar());
+    otra.Close();
+    EXPECT_EQ(Filas("SELECT Numero FROM ASIENTO ORDER BY Numero"), "2\n3");
+    EXPECT_EQ(Saldo("430001", 2026, 3), "5,0,5,0");
+}
+
+INSTANTIATE_FOR_ENGINES(DiarioContableConcurrente);
