@@ -155,12 +155,33 @@ public:
     void ConsolidaSaldosCuentaSinVariosPorDia(const QString& CodigoCuenta, const QDate& DesdeFecha,
                                               const QDate& HastaFecha, TImporte& SaldoD, TImporte& SaldoH,
                                               const QString& Varios = {});
+    void ConsolidaSaldosCuentaSinVariosPorDia(const QString& CodigoCuenta, const QString& DesdeDestino,
+                                              const QString& HastaDestino, const QDate& DesdeFecha,
+                                              const QDate& HastaFecha, TImporte& SaldoD, TImporte& SaldoH,
+                                              const QString& Varios = {});
+    // The same for whole relative months of an exercise, without destination ranges.
+    void CalculaSaldosCuentaSinVarios(const QString& CodigoCuenta, int Ejercicio, int DesdeMesRelativo,
+                                      int HastaMesRelativo, TImporte& SaldoD, TImporte& SaldoH,
+                                      const QString& Varios = {});
+    // The journal's sums of the account and of every account below it between two dates.
+    void CalculaSaldosCuenta(const QString& CodigoCuenta, const QDate& DesdeFecha, const QDate& HastaFecha,
+                             TImporte& SaldoD, TImporte& SaldoH);
+    // The accounts of a code range over the consolidated companies: sorted, without repeats,
+    // one a line (CR LF). Options: "SoloGrupos", "SoloGruposNivelDesde", "SinTitulo".
+    QString CreaListaCuentasConsolidada(const QString& DesdeCuenta, const QString& HastaCuenta,
+                                        const QString& Opciones = {});
+    // Creates the missing groups of 1, 2 and 3 characters above an existing account, each with
+    // the title the user gives (an empty answer skips the level).
+    void AltaGruposPorDefecto(const QString& CodigoCuenta);
     QList<int> EmpresasAConsolidar;
     TImporte PresupuestoCuenta(const QString& CodigoCuenta, int Ejercicio, int DesdeMesRelativo,
                                int HastaMesRelativo);
     TImporte PresupuestoCuenta(const QString& CodigoCuenta, const QString& DesdeDestino, const QString& HastaDestino,
                                int Ejercicio, int DesdeMesRelativo, int HastaMesRelativo);
     TImporte ConsolidaPresupuestoCuenta(const QString& CodigoCuenta, int Ejercicio, int DesdeMesRelativo,
+                                        int HastaMesRelativo);
+    TImporte ConsolidaPresupuestoCuenta(const QString& CodigoCuenta, const QString& DesdeDestino,
+                                        const QString& HastaDestino, int Ejercicio, int DesdeMesRelativo,
                                         int HastaMesRelativo);
     // Rebuilds a group's budget from its detail accounts (Modo "CCoste": from the cost-centre
     // budgets).
@@ -186,7 +207,12 @@ private:
     static QString TipoPrimerCampo(const QString& NombreTabla);
     int CorteDiaPeriodo() const;
     int LimiteAsientosGenerales() const;
-    int InsertarCabeceraNumerada(int Ejercicio, int& Numero, const std::function<TSqlResult(int)>& Insertar);
+    // Writes a header under Numero or the next numbers another connection did not take;
+    // Numero becomes the one used. 0 when it failed (the open transaction marked failed).
+    int InsertarCabeceraNumerada(int& Numero, const std::function<TSqlResult(int)>& Insertar);
+    // The companies of EmpresasAConsolidar, each through a module of its own (this one when
+    // the list is empty).
+    void PorEmpresa(const std::function<void(TMDContabilidad&)>& Operacion);
     bool SaldoDeGrupo(const QStringList& Codigos, int Ejercicio, int Mes, const TImporte& Debe, const TImporte& Haber);
     bool TestMascaraOK(int NumeroMascara, const QStringList& Funciones, QStringList& Cuentas, QList<int>& Conceptos);
 
@@ -195,6 +221,7 @@ private:
     QString m_prefijo;
     QHash<QString, QVariant> m_parametros;
     QHash<QDate, int> m_ejercicios;
+    QStringList m_tablasDestino{QStringLiteral(""), QStringLiteral("")};
 };
 
 // The accounting module of the open company; null before a company is open.

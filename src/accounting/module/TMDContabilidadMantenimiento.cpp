@@ -48,7 +48,7 @@ QString TMDContabilidad::ContabilizarContraasiento(int Ejercicio, int NumeroAsie
                                             "NumeroDiario, Tipo FROM ") +
                              asiento + QStringLiteral(" WHERE Ejercicio = ? AND Numero = ?");
     TSqlResult escrita;
-    numero = InsertarCabeceraNumerada(ejercicio, numero, [&](int n) {
+    numero = InsertarCabeceraNumerada(numero, [&](int n) {
         escrita = Ejecutar(cabecera, {ejercicio, n, Fecha, Ejercicio, NumeroAsiento});
         return escrita;
     });

@@ -8,6 +8,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlServerObjects.h"
 
+#include <QMap>
 #include <QSet>
 
 #include <memory>
@@ -293,25 +294,123 @@ void TMDContabilidad::CalculaSaldosCuentaSinVariosPorDia(const QString& CodigoCu
     }
 }
 
+void TMDContabilidad::PorEmpresa(const std::function<void(TMDContabilidad&)>& Operacion)
+{
+    if (EmpresasAConsolidar.isEmpty()) {
+        Operacion(*this);
+        return;
+    }
+    // Each company's own module: this one is never pointed elsewhere.
+    for (int empresa : EmpresasAConsolidar) {
+        TMDContabilidad otra(m_db, empresa);
+        Operacion(otra);
+    }
+}
+
 void TMDContabilidad::ConsolidaSaldosCuentaSinVariosPorDia(const QString& CodigoCuenta, const QDate& DesdeFecha,
+                                                           const QDate& HastaFecha, TImporte& SaldoD,
+                                                           TImporte& SaldoH, const QString& Varios)
+{
+    ConsolidaSaldosCuentaSinVariosPorDia(CodigoCuenta, {}, kFinDestino, DesdeFecha, HastaFecha, SaldoD, SaldoH, Varios);
+}
+
+void TMDContabilidad::ConsolidaSaldosCuentaSinVariosPorDia(const QString& CodigoCuenta, const QString& DesdeDestino,
+                                                           const QString& HastaDestino, const QDate& DesdeFecha,
                                                            const QDate& HastaFecha, TImporte& SaldoD,
                                                            TImporte& SaldoH, const QString& Varios)
 {
     SaldoD = SaldoH = TImporte();
     if (CodigoCuenta.isEmpty())
         return;
-    if (EmpresasAConsolidar.isEmpty()) {
-        CalculaSaldosCuentaSinVariosPorDia(CodigoCuenta, {}, kFinDestino, DesdeFecha, HastaFecha, SaldoD, SaldoH,
-                                           Varios);
-        return;
-    }
-    // Each company's own module: this one is never pointed elsewhere.
-    for (int empresa : EmpresasAConsolidar) {
-        TMDContabilidad otra(m_db, empresa);
+    PorEmpresa([&](TMDContabilidad& conta) {
         TImporte d, h;
-        otra.CalculaSaldosCuentaSinVariosPorDia(CodigoCuenta, {}, kFinDestino, DesdeFecha, HastaFecha, d, h, Varios);
+        conta.CalculaSaldosCuentaSinVariosPorDia(CodigoCuenta, DesdeDestino, HastaDestino, DesdeFecha, HastaFecha, d,
+                                                 h, Varios);
         SaldoD += d;
         SaldoH += h;
+    });
+}
+
+void TMDContabilidad::CalculaSaldosCuentaSinVarios(const QString& CodigoCuenta, int Ejercicio, int DesdeMesRelativo,
+                                                   int HastaMesRelativo, TImporte& SaldoD, TImporte& SaldoH,
+                                                   const QString& Varios)
+{
+    QDate desde, hasta;
+    GetDesdeHastaFechaReal(Ejercicio, DesdeMesRelativo, HastaMesRelativo, desde, hasta);
+    CalculaSaldosCuentaSinVariosPorDia(CodigoCuenta, {}, kFinDestino, desde, hasta, SaldoD, SaldoH, Varios);
+}
+
+void TMDContabilidad::CalculaSaldosCuenta(const QString& CodigoCuenta, const QDate& DesdeFecha, const QDate& HastaFecha,
+                                          TImporte& SaldoD, TImporte& SaldoH)
+{
+    SaldoD = SaldoH = TImporte();
+    if (CodigoCuenta.isEmpty())
+        return;
+    const TSqlResult r = Ejecutar(QStringLiteral("SELECT SUM(ImporteDebe), SUM(ImporteHaber) FROM ") +
+                                      Tabla(QStringLiteral("APUNTE")) +
+                                      QStringLiteral(" WHERE CodigoCuenta BETWEEN ? AND ? AND Fecha >= ? AND Fecha < ?"),
+                                  {CodigoCuenta, CodigoCuenta + kFinCodigo, InicioDia(DesdeFecha),
+                                   InicioDia(HastaFecha.addDays(1))});
+    if (r.ok && !r.rows.isEmpty()) {
+        SaldoD = TImporte::DeVariant(r.rows[0][0]);
+        SaldoH = TImporte::DeVariant(r.rows[0][1]);
+    }
+}
+
+QString TMDContabilidad::CreaListaCuentasConsolidada(const QString& DesdeCuenta, const QString& HastaCuenta,
+                                                     const QString& Opciones)
+{
+    const bool soloGrupos = Opciones.contains(QLatin1String("SoloGrupos"));
+    const bool nivelDesde = Opciones.contains(QLatin1String("SoloGruposNivelDesde"));
+    const bool sinTitulo = Opciones.contains(QLatin1String("SinTitulo"));
+    QMap<QString, QString> lineas; // by code: sorted, each code once (the first company's title)
+    PorEmpresa([&](TMDContabilidad& conta) {
+        const TSqlResult r = conta.Ejecutar(QStringLiteral("SELECT Codigo, Titulo FROM ") +
+                                                conta.Tabla(QStringLiteral("CUENTA")) +
+                                                QStringLiteral(" WHERE Codigo >= ? AND Codigo <= ? ORDER BY Codigo"),
+                                            {DesdeCuenta, HastaCuenta});
+        if (!r.ok)
+            return;
+        for (const auto& f : r.rows) {
+            const QString codigo = TextoValorRecortado(f[0]);
+            if ((soloGrupos && !conta.EsGrupo(codigo)) || (nivelDesde && codigo.size() != DesdeCuenta.size()) ||
+                lineas.contains(codigo))
+                continue;
+            lineas.insert(codigo, sinTitulo ? codigo
+                                            : codigo.leftJustified(10, QLatin1Char(' ')) + QLatin1Char(';') +
+                                                  TextoValorRecortado(f[1]));
+        }
+    });
+    QString lista;
+    for (const QString& l : std::as_const(lineas))
+        lista += l + QStringLiteral("\r\n");
+    return lista;
+}
+
+void TMDContabilidad::AltaGruposPorDefecto(const QString& CodigoCuenta)
+{
+    const QString cuenta = Tabla(QStringLiteral("CUENTA"));
+    const TSqlResult r = Ejecutar(QStringLiteral("SELECT Titulo, Tipo FROM ") + cuenta + QStringLiteral(" WHERE Codigo = ?"),
+                                  {CodigoCuenta});
+    if (!r.ok || r.rows.isEmpty())
+        return;
+    QString titulo = TextoValorRecortado(r.rows[0][0]);
+    const QVariant tipo = r.rows[0][1];
+    for (int n = 1; n <= 3 && n < CodigoCuenta.size(); ++n) {
+        const QString grupo = CodigoCuenta.left(n);
+        bool ok = false;
+        if (Escalar(QStringLiteral("SELECT COUNT(*) FROM ") + cuenta + QStringLiteral(" WHERE Codigo = ?"), {grupo}, &ok)
+                    .toInt() != 0 ||
+            !ok)
+            continue;
+        MensajePeticion(QStringLiteral("Introduzca el Título del Grupo ") + grupo, titulo);
+        if (titulo.trimmed().isEmpty())
+            continue;
+        if (!Ejecutar(QStringLiteral("INSERT INTO ") + cuenta + QStringLiteral(" (Codigo, Titulo, Tipo) VALUES (?, ?, ?)"),
+                      {grupo, titulo, tipo})
+                 .ok)
+            MensajeAviso(QStringLiteral("¡ El grupo de ") + QString::number(n) +
+                         QStringLiteral(" dígitos no ha sido creado !"));
     }
 }
 
@@ -344,14 +443,20 @@ TImporte TMDContabilidad::PresupuestoCuenta(const QString& CodigoCuenta, const Q
 TImporte TMDContabilidad::ConsolidaPresupuestoCuenta(const QString& CodigoCuenta, int Ejercicio, int DesdeMesRelativo,
                                                      int HastaMesRelativo)
 {
-    if (CodigoCuenta.isEmpty())
-        return {};
-    if (EmpresasAConsolidar.isEmpty())
-        return PresupuestoCuenta(CodigoCuenta, Ejercicio, DesdeMesRelativo, HastaMesRelativo);
+    return ConsolidaPresupuestoCuenta(CodigoCuenta, {}, kFinDestino, Ejercicio, DesdeMesRelativo, HastaMesRelativo);
+}
+
+TImporte TMDContabilidad::ConsolidaPresupuestoCuenta(const QString& CodigoCuenta, const QString& DesdeDestino,
+                                                     const QString& HastaDestino, int Ejercicio, int DesdeMesRelativo,
+                                                     int HastaMesRelativo)
+{
     TImporte total;
-    for (int empresa : EmpresasAConsolidar)
-        total += TMDContabilidad(m_db, empresa).PresupuestoCuenta(CodigoCuenta, Ejercicio, DesdeMesRelativo,
-                                                                  HastaMesRelativo);
+    if (CodigoCuenta.isEmpty())
+        return total;
+    PorEmpresa([&](TMDContabilidad& conta) {
+        total += conta.PresupuestoCuenta(CodigoCuenta, DesdeDestino, HastaDestino, Ejercicio, DesdeMesRelativo,
+                                         HastaMesRelativo);
+    });
     return total;
 }
 
