@@ -105,6 +105,7 @@ double PostearConModulo(TXOQDatabase& db)
     TMDContabilidad conta(&db);
     return Milisegundos([&] {
         TTransaccion t(&db);
+        TMDContabilidad::TLotePosteo lote(conta);
         for (int n = 0; n < kLineasPosteadas; n += 2) {
             const TLinea d = Linea(n), h = Linea(n + 1);
             BenchCheckCount(conta.AgregarAsiento(kEjercicio, d.asiento, InicioDia(d.fecha), 1, QStringLiteral("Normal")),
@@ -122,6 +123,7 @@ double PostearConModulo(TXOQDatabase& db)
                 BenchCheckCount(conta.AgregarApunte(a), l.apunte, "apunte grabado");
             }
         }
+        BenchCheck(lote.Grabar(), "saldos del lote");
         BenchCheck(t.Confirmar(), "confirmación de lo posteado");
     });
 }

@@ -13,6 +13,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QMap>
+#include <QPair>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -133,6 +135,25 @@ public:
     // Adds a movement to the balances of the account and of every existing group above it.
     bool ActualizaSaldoCuenta(const QString& CodigoCuenta, const QDateTime& Fecha, const TImporte& ImporteDebe,
                               const TImporte& ImporteHaber);
+    // A posting run's balances: while one lives, the module reads the groups of each account
+    // once, and gathers the movements of the run's lines per account or group and exercise
+    // instead of updating SALDO at every line; Grabar adds them with one relative update per
+    // row, in the run's transaction (call it before the commit). Balances read meanwhile do not
+    // hold the run's lines yet. A run that ends with movements not written marks the open
+    // transaction failed, so that no line stands without its balances.
+    class TLotePosteo
+    {
+    public:
+        explicit TLotePosteo(TMDContabilidad& Modulo);
+        ~TLotePosteo();
+        TLotePosteo(const TLotePosteo&) = delete;
+        TLotePosteo& operator=(const TLotePosteo&) = delete;
+        bool Grabar();
+
+    private:
+        TMDContabilidad& m_modulo;
+        bool m_propio;
+    };
     // How often a locked SALDO row is tried again before the update fails.
     int ReintentosBloqueo = 3;
     bool EsGrupo(const QString& CodigoCuenta) const;
@@ -213,7 +234,12 @@ private:
     // The companies of EmpresasAConsolidar, each through a module of its own (this one when
     // the list is empty).
     void PorEmpresa(const std::function<void(TMDContabilidad&)>& Operacion);
-    bool SaldoDeGrupo(const QStringList& Codigos, int Ejercicio, int Mes, const TImporte& Debe, const TImporte& Haber);
+    // Debit and credit movements per relative month (1..12) of one SALDO row.
+    struct TMovimientoSaldo
+    {
+        QMap<int, QPair<TImporte, TImporte>> Meses;
+    };
+    bool SaldoDeGrupo(const QStringList& Codigos, int Ejercicio, const TMovimientoSaldo& Movimiento);
     bool TestMascaraOK(int NumeroMascara, const QStringList& Funciones, QStringList& Cuentas, QList<int>& Conceptos);
 
     TXOQDatabase* m_db;
@@ -221,6 +247,9 @@ private:
     QString m_prefijo;
     QHash<QString, QVariant> m_parametros;
     QHash<QDate, int> m_ejercicios;
+    bool m_lote = false;
+    QHash<QString, QStringList> m_gruposCuenta;                  // during a TLotePosteo
+    QMap<QPair<QString, int>, TMovimientoSaldo> m_saldosPendientes; // during a TLotePosteo
     QStringList m_tablasDestino{QStringLiteral(""), QStringLiteral("")};
 };
 

@@ -114,6 +114,9 @@ int TMDContabilidad::AgregarApunte(const TApunte& a)
     if ((a.Ejercicio == 0 && a.NumeroAsiento == 0) || (EsCero(a.ImporteDebe.ADouble()) && EsCero(a.ImporteHaber.ADouble())))
         return 0;
     TTransaccion t(m_db);
+    // The line and its balances stand or fall with the entry: a failed statement fails the
+    // whole transaction, so no statement needs a savepoint of its own.
+    TStatementFailureScope entero(Conexion(), TStatementFailure::WholeTransaction);
     const QString apunte = Tabla(QStringLiteral("APUNTE"));
     int numero = a.NumeroApunte;
     if (numero == 0) {

@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -62,6 +63,33 @@ bool TMDContabilidad::EsCuentaTipo(const QString& CodigoCuenta, const QString& A
 
 // ---- Balance update ----
 
+TMDContabilidad::TLotePosteo::TLotePosteo(TMDContabilidad& Modulo) : m_modulo(Modulo), m_propio(!Modulo.m_lote)
+{
+    m_modulo.m_lote = true;
+}
+
+TMDContabilidad::TLotePosteo::~TLotePosteo()
+{
+    if (!m_propio)
+        return;
+    if (!m_modulo.m_saldosPendientes.isEmpty())
+        m_modulo.m_db->MarcarTransaccionFallida();
+    m_modulo.m_lote = false;
+    m_modulo.m_gruposCuenta.clear();
+    m_modulo.m_saldosPendientes.clear();
+}
+
+bool TMDContabilidad::TLotePosteo::Grabar()
+{
+    const auto pendientes = std::exchange(m_modulo.m_saldosPendientes, {});
+    for (auto it = pendientes.constBegin(); it != pendientes.constEnd(); ++it)
+        if (!m_modulo.SaldoDeGrupo({it.key().first}, it.key().second, it.value())) {
+            m_modulo.m_db->MarcarTransaccionFallida();
+            return false;
+        }
+    return true;
+}
+
 bool TMDContabilidad::ActualizaSaldoCuenta(const QString& CodigoCuenta, const QDateTime& Fecha,
                                            const TImporte& ImporteDebe, const TImporte& ImporteHaber)
 {
@@ -76,42 +104,71 @@ bool TMDContabilidad::ActualizaSaldoCuenta(const QString& CodigoCuenta, const QD
         return false;
     }
     // The account and every group above it that exists in the chart.
-    QVariantList prefijos;
-    for (int n = codigo.size(); n >= 1; --n)
-        prefijos << codigo.left(n);
-    const TSqlResult existentes = Ejecutar(QStringLiteral("SELECT Codigo FROM ") + Tabla(QStringLiteral("CUENTA")) +
-                                               QStringLiteral(" WHERE Codigo IN (") + Marcas(prefijos.size()) +
-                                               QLatin1Char(')'),
-                                           prefijos);
-    if (!existentes.ok) {
-        MensajeAviso(QStringLiteral("¡No se han podido leer las cuentas de ") + codigo + QStringLiteral("!: ") +
-                     existentes.error);
-        return false;
-    }
     QStringList niveles;
-    for (const auto& f : existentes.rows)
-        niveles << TextoValorRecortado(f[0]);
+    const auto guardados = m_gruposCuenta.constFind(codigo);
+    if (m_lote && guardados != m_gruposCuenta.constEnd()) {
+        niveles = *guardados;
+    } else {
+        QVariantList prefijos;
+        for (int n = codigo.size(); n >= 1; --n)
+            prefijos << codigo.left(n);
+        const TSqlResult existentes = Ejecutar(QStringLiteral("SELECT Codigo FROM ") + Tabla(QStringLiteral("CUENTA")) +
+                                                   QStringLiteral(" WHERE Codigo IN (") + Marcas(prefijos.size()) +
+                                                   QLatin1Char(')'),
+                                               prefijos);
+        if (!existentes.ok) {
+            MensajeAviso(QStringLiteral("¡No se han podido leer las cuentas de ") + codigo + QStringLiteral("!: ") +
+                         existentes.error);
+            return false;
+        }
+        for (const auto& f : existentes.rows)
+            niveles << TextoValorRecortado(f[0]);
+        if (m_lote)
+            m_gruposCuenta.insert(codigo, niveles);
+    }
     if (niveles.isEmpty())
         return true;
-    return SaldoDeGrupo(niveles, ejercicio, mes, ImporteDebe, ImporteHaber);
+    if (m_lote) {
+        for (const QString& nivel : std::as_const(niveles)) {
+            auto& mov = m_saldosPendientes[{nivel, ejercicio}].Meses[mes];
+            mov.first += ImporteDebe;
+            mov.second += ImporteHaber;
+        }
+        return true;
+    }
+    TMovimientoSaldo movimiento;
+    movimiento.Meses.insert(mes, {ImporteDebe, ImporteHaber});
+    return SaldoDeGrupo(niveles, ejercicio, movimiento);
 }
 
-// Adds the movement to the SALDO rows of the codes in month Mes and column 13. A
-// missing row is inserted first (a row another connection inserted meanwhile counts as
+// Adds the movements to the SALDO rows of the codes, each month's and their sum to column 13.
+// A missing row is inserted first (a row another connection inserted meanwhile counts as
 // there); each update adds to what the row holds, so concurrent postings add up. A row locked
 // by another connection is tried again a few times, then the update fails.
-bool TMDContabilidad::SaldoDeGrupo(const QStringList& codigos, int Ejercicio, int Mes, const TImporte& Debe,
-                                   const TImporte& Haber)
+bool TMDContabilidad::SaldoDeGrupo(const QStringList& codigos, int Ejercicio, const TMovimientoSaldo& Movimiento)
 {
     const QString saldo = Tabla(QStringLiteral("SALDO"));
-    const QString m = QString::number(Mes);
-    const QString actualizar =
-        QStringLiteral("UPDATE ") + saldo + QStringLiteral(" SET SaldoD") + m + QStringLiteral(" = COALESCE(SaldoD") + m +
-        QStringLiteral(", 0) + ?, SaldoH") + m + QStringLiteral(" = COALESCE(SaldoH") + m +
-        QStringLiteral(", 0) + ?, SaldoD13 = COALESCE(SaldoD13, 0) + ?, SaldoH13 = COALESCE(SaldoH13, 0) + ? "
-                       "WHERE Ejercicio = ? AND CodigoCuenta IN (");
+    QString asignaciones;
+    QVariantList importes;
+    TImporte debe, haber;
+    auto sumarColumna = [&](const QString& columna, const TImporte& importe) {
+        asignaciones += (asignaciones.isEmpty() ? QString() : QStringLiteral(", ")) + columna +
+                        QStringLiteral(" = COALESCE(") + columna + QStringLiteral(", 0) + ?");
+        importes << importe.AVariant();
+    };
+    for (auto it = Movimiento.Meses.constBegin(); it != Movimiento.Meses.constEnd(); ++it) {
+        sumarColumna(QStringLiteral("SaldoD") + QString::number(it.key()), it.value().first);
+        sumarColumna(QStringLiteral("SaldoH") + QString::number(it.key()), it.value().second);
+        debe += it.value().first;
+        haber += it.value().second;
+    }
+    sumarColumna(QStringLiteral("SaldoD13"), debe);
+    sumarColumna(QStringLiteral("SaldoH13"), haber);
+    const QString actualizar = QStringLiteral("UPDATE ") + saldo + QStringLiteral(" SET ") + asignaciones +
+                               QStringLiteral(" WHERE Ejercicio = ? AND CodigoCuenta IN (");
     auto sumar = [&](const QStringList& filas) {
-        QVariantList v{Debe.AVariant(), Haber.AVariant(), Debe.AVariant(), Haber.AVariant(), Ejercicio};
+        QVariantList v = importes;
+        v << Ejercicio;
         for (const QString& c : filas)
             v << c;
         TSqlResult r;
