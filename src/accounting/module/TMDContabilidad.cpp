@@ -65,8 +65,14 @@ bool TMDContabilidad::ModuloDatosCreate()
     MesInicioEjercicio = ParametroEntero(QStringLiteral("MesInicioEjercicio"));
     if (MesInicioEjercicio < 1 || MesInicioEjercicio > 12)
         MesInicioEjercicio = 1;
-    TipoCampoDestino = TipoPrimerCampo(ParametroTexto(QStringLiteral("NombreTablaDestino")));
-    TipoCampoDestino2 = TipoPrimerCampo(ParametroTexto(QStringLiteral("NombreTablaDestino2")));
+    // The definitions are read again only when the destination tables change.
+    const QStringList destinos{ParametroTexto(QStringLiteral("NombreTablaDestino")),
+                               ParametroTexto(QStringLiteral("NombreTablaDestino2"))};
+    if (destinos != m_tablasDestino) {
+        TipoCampoDestino = TipoPrimerCampo(destinos[0]);
+        TipoCampoDestino2 = TipoPrimerCampo(destinos[1]);
+        m_tablasDestino = destinos;
+    }
     return r.ok;
 }
 

@@ -13,6 +13,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QMap>
+#include <QPair>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -134,6 +136,25 @@ public:
     // Adds a movement to the balances of the account and of every existing group above it.
     bool ActualizaSaldoCuenta(const QString& CodigoCuenta, const QDateTime& Fecha, const TImporte& ImporteDebe,
                               const TImporte& ImporteHaber);
+    // A posting run's balances: while one lives, the module reads the groups of each account
+    // once, and gathers the movements of the run's lines per account or group and exercise
+    // instead of updating SALDO at every line; Grabar adds them with one relative update per
+    // row, in the run's transaction (call it before the commit). Balances read meanwhile do not
+    // hold the run's lines yet. A run that ends with movements not written marks the open
+    // transaction failed, so that no line stands without its balances.
+    class TLotePosteo
+    {
+    public:
+        explicit TLotePosteo(TMDContabilidad& Modulo);
+        ~TLotePosteo();
+        TLotePosteo(const TLotePosteo&) = delete;
+        TLotePosteo& operator=(const TLotePosteo&) = delete;
+        bool Grabar();
+
+    private:
+        TMDContabilidad& m_modulo;
+        bool m_propio;
+    };
     // How often a locked SALDO row is tried again before the update fails.
     int ReintentosBloqueo = 3;
     bool EsGrupo(const QString& CodigoCuenta) const;
@@ -156,12 +177,33 @@ public:
     void ConsolidaSaldosCuentaSinVariosPorDia(const QString& CodigoCuenta, const QDate& DesdeFecha,
                                               const QDate& HastaFecha, TImporte& SaldoD, TImporte& SaldoH,
                                               const QString& Varios = {});
+    void ConsolidaSaldosCuentaSinVariosPorDia(const QString& CodigoCuenta, const QString& DesdeDestino,
+                                              const QString& HastaDestino, const QDate& DesdeFecha,
+                                              const QDate& HastaFecha, TImporte& SaldoD, TImporte& SaldoH,
+                                              const QString& Varios = {});
+    // The same for whole relative months of an exercise, without destination ranges.
+    void CalculaSaldosCuentaSinVarios(const QString& CodigoCuenta, int Ejercicio, int DesdeMesRelativo,
+                                      int HastaMesRelativo, TImporte& SaldoD, TImporte& SaldoH,
+                                      const QString& Varios = {});
+    // The journal's sums of the account and of every account below it between two dates.
+    void CalculaSaldosCuenta(const QString& CodigoCuenta, const QDate& DesdeFecha, const QDate& HastaFecha,
+                             TImporte& SaldoD, TImporte& SaldoH);
+    // The accounts of a code range over the consolidated companies: sorted, without repeats,
+    // one a line (CR LF). Options: "SoloGrupos", "SoloGruposNivelDesde", "SinTitulo".
+    QString CreaListaCuentasConsolidada(const QString& DesdeCuenta, const QString& HastaCuenta,
+                                        const QString& Opciones = {});
+    // Creates the missing groups of 1, 2 and 3 characters above an existing account, each with
+    // the title the user gives (an empty answer skips the level).
+    void AltaGruposPorDefecto(const QString& CodigoCuenta);
     QList<int> EmpresasAConsolidar;
     TImporte PresupuestoCuenta(const QString& CodigoCuenta, int Ejercicio, int DesdeMesRelativo,
                                int HastaMesRelativo);
     TImporte PresupuestoCuenta(const QString& CodigoCuenta, const QString& DesdeDestino, const QString& HastaDestino,
                                int Ejercicio, int DesdeMesRelativo, int HastaMesRelativo);
     TImporte ConsolidaPresupuestoCuenta(const QString& CodigoCuenta, int Ejercicio, int DesdeMesRelativo,
+                                        int HastaMesRelativo);
+    TImporte ConsolidaPresupuestoCuenta(const QString& CodigoCuenta, const QString& DesdeDestino,
+                                        const QString& HastaDestino, int Ejercicio, int DesdeMesRelativo,
                                         int HastaMesRelativo);
     // Rebuilds a group's budget from its detail accounts (Modo "CCoste": from the cost-centre
     // budgets).
@@ -213,8 +255,18 @@ private:
     static QString TipoPrimerCampo(const QString& NombreTabla);
     int CorteDiaPeriodo() const;
     int LimiteAsientosGenerales() const;
-    int InsertarCabeceraNumerada(int Ejercicio, int& Numero, const std::function<TSqlResult(int)>& Insertar);
-    bool SaldoDeGrupo(const QStringList& Codigos, int Ejercicio, int Mes, const TImporte& Debe, const TImporte& Haber);
+    // Writes a header under Numero or the next numbers another connection did not take;
+    // Numero becomes the one used. 0 when it failed (the open transaction marked failed).
+    int InsertarCabeceraNumerada(int& Numero, const std::function<TSqlResult(int)>& Insertar);
+    // The companies of EmpresasAConsolidar, each through a module of its own (this one when
+    // the list is empty).
+    void PorEmpresa(const std::function<void(TMDContabilidad&)>& Operacion);
+    // Debit and credit movements per relative month (1..12) of one SALDO row.
+    struct TMovimientoSaldo
+    {
+        QMap<int, QPair<TImporte, TImporte>> Meses;
+    };
+    bool SaldoDeGrupo(const QStringList& Codigos, int Ejercicio, const TMovimientoSaldo& Movimiento);
     bool TestMascaraOK(int NumeroMascara, const QStringList& Funciones, QStringList& Cuentas, QList<int>& Conceptos);
     // The report lines of a range (report, elements), the reports' own groups ("report=group"),
     // and the chart's codes: every code, the detail accounts sorted, the groups in code order.
@@ -232,6 +284,10 @@ private:
     QString m_prefijo;
     QHash<QString, QVariant> m_parametros;
     QHash<QDate, int> m_ejercicios;
+    bool m_lote = false;
+    QHash<QString, QStringList> m_gruposCuenta;                  // during a TLotePosteo
+    QMap<QPair<QString, int>, TMovimientoSaldo> m_saldosPendientes; // during a TLotePosteo
+    QStringList m_tablasDestino{QStringLiteral(""), QStringLiteral("")};
 };
 
 // The accounting module of the open company; null before a company is open.

@@ -4,6 +4,7 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
+#include "core/data/module/Numeracion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
@@ -78,24 +79,19 @@ int TMDContabilidad::SiguienteAsientoDisponibleAnalitica(int Ejercicio)
     return contador + 1;
 }
 
-int TMDContabilidad::InsertarCabeceraNumerada(int Ejercicio, int& Numero,
-                                              const std::function<TSqlResult(int)>& Insertar)
+int TMDContabilidad::InsertarCabeceraNumerada(int& Numero, const std::function<TSqlResult(int)>& Insertar)
 {
-    Q_UNUSED(Ejercicio)
-    // Only a number another connection took moves on to the next one; the insert runs alone
-    // (under its own savepoint), so the failed attempt leaves the caller's transaction usable.
-    TSqlResult r;
-    for (int intento = 0; intento < kIntentosNumero; ++intento, ++Numero) {
-        {
-            TStatementsFailAlone solo;
-            r = Insertar(Numero);
-        }
-        if (r.ok)
-            return Numero;
-        if (r.category != TSqlErrorCategory::DuplicateKey)
-            break;
+    // Only a number another connection took moves on to the next one; any other failure ends
+    // it at once.
+    const int primero = Numero;
+    const TNumeracion::TResultado r = TNumeracion::InsertarConReintento(
+        [&](int Intento) { return qint64(primero) + Intento; },
+        [&](qint64 n) { return Insertar(int(n)); }, kIntentosNumero);
+    if (r.Ok()) {
+        Numero = int(r.Numero);
+        return Numero;
     }
-    MensajeAviso(QStringLiteral("¡No ha sido posible grabar el asiento! Motivo: ") + r.error);
+    MensajeAviso(QStringLiteral("¡No ha sido posible grabar el asiento! Motivo: ") + r.Fallo.error);
     m_db->MarcarTransaccionFallida();
     return 0;
 }
@@ -107,7 +103,7 @@ int TMDContabilidad::AgregarAsiento(int Ejercicio, int NumeroAsiento, const QDat
         return 0;
     const QString sql = QStringLiteral("INSERT INTO ") + Tabla(QStringLiteral("ASIENTO")) +
                         QStringLiteral(" (Ejercicio, Numero, Fecha, NumeroDiario, Tipo) VALUES (?, ?, ?, ?, ?)");
-    return InsertarCabeceraNumerada(Ejercicio, NumeroAsiento, [&](int n) {
+    return InsertarCabeceraNumerada(NumeroAsiento, [&](int n) {
         return Ejecutar(sql, {Ejercicio, n, FechaAsiento, NumeroDiario, Tipo});
     });
 }
@@ -117,6 +113,9 @@ int TMDContabilidad::AgregarApunte(const TApunte& a)
     if ((a.Ejercicio == 0 && a.NumeroAsiento == 0) || (EsCero(a.ImporteDebe.ADouble()) && EsCero(a.ImporteHaber.ADouble())))
         return 0;
     TTransaccion t(m_db);
+    // The line and its balances stand or fall with the entry: a failed statement fails the
+    // whole transaction, so no statement needs a savepoint of its own.
+    TStatementFailureScope entero(Conexion(), TStatementFailure::WholeTransaction);
     const QString apunte = Tabla(QStringLiteral("APUNTE"));
     int numero = a.NumeroApunte;
     if (numero == 0) {

@@ -48,7 +48,7 @@ QString TMDContabilidad::ContabilizarContraasiento(int Ejercicio, int NumeroAsie
                                             "NumeroDiario, Tipo FROM ") +
                              asiento + QStringLiteral(" WHERE Ejercicio = ? AND Numero = ?");
     TSqlResult escrita;
-    numero = InsertarCabeceraNumerada(ejercicio, numero, [&](int n) {
+    numero = InsertarCabeceraNumerada(numero, [&](int n) {
         escrita = Ejecutar(cabecera, {ejercicio, n, Fecha, Ejercicio, NumeroAsiento});
         return escrita;
     });
@@ -145,18 +145,21 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
     };
 
     TTransaccion t(m_db);
-    // 1. Detail accounts: each month's sums of the journal, in one pass over the lines.
+    // 1. Detail accounts: the journal summed by account and calendar month in one pass over
+    // the lines of the exercise's dates, then spread over the relative months.
     QString sumas, asignaciones, ceros;
     QVariantList v;
     for (int m = 1; m <= 13; ++m) {
         const QString n = QString::number(m);
-        const QDate desde = GetFechaReal(Ejercicio, m == 13 ? 1 : m, QStringLiteral("Desde"));
-        const QDate hasta = GetFechaReal(Ejercicio, m == 13 ? 12 : m, QStringLiteral("Hasta")).addDays(1);
-        for (const QString& lado : {QStringLiteral("Debe"), QStringLiteral("Haber")}) {
-            const QString col = QStringLiteral("Saldo") + lado.left(1) + n;
-            sumas += QStringLiteral(", SUM(CASE WHEN Fecha >= ? AND Fecha < ? THEN Importe") + lado +
-                     QStringLiteral(" ELSE 0 END) AS S") + col;
-            v << InicioDia(desde) << InicioDia(hasta);
+        const QDate mes = GetFechaReal(Ejercicio, m == 13 ? 1 : m, QStringLiteral("Desde"));
+        for (const QString& lado : {QStringLiteral("D"), QStringLiteral("H")}) {
+            const QString col = QStringLiteral("Saldo") + lado + n;
+            if (m == 13) {
+                sumas += QStringLiteral(", SUM(") + lado + QStringLiteral(") AS S") + col;
+            } else {
+                sumas += QStringLiteral(", SUM(CASE WHEN Periodo = ? THEN ") + lado + QStringLiteral(" ELSE 0 END) AS S") + col;
+                v << mes.year() * 100 + mes.month();
+            }
             asignaciones += (asignaciones.isEmpty() ? QString() : QStringLiteral(", ")) + col +
                             QStringLiteral(" = COALESCE(Vista.S") + col + QStringLiteral(", 0)");
             ceros += (ceros.isEmpty() ? QString() : QStringLiteral(", ")) + col + QStringLiteral(" = 0");
@@ -169,13 +172,17 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
                                      vCeros);
     if (!cero.ok)
         return t.Fallar();
-    v << Ejercicio;
+    v << Ejercicio << InicioDia(GetFechaInicioEjercicio(Ejercicio)) << InicioDia(GetFechaFinEjercicio(Ejercicio).addDays(1));
     const QString filtroLineas = condicion(QString(), cuentas, true, v);
     v << Ejercicio;
     const TSqlResult detalle = Ejecutar(
         QStringLiteral("UPDATE ") + saldo + QStringLiteral(" SET ") + asignaciones +
-            QStringLiteral(" FROM (SELECT CodigoCuenta") + sumas + QStringLiteral(" FROM ") + apunte +
-            QStringLiteral(" WHERE Ejercicio = ?") + filtroLineas + QStringLiteral(" GROUP BY CodigoCuenta) Vista WHERE ") +
+            QStringLiteral(" FROM (SELECT CodigoCuenta") + sumas +
+            QStringLiteral(" FROM (SELECT CodigoCuenta, YEAR(Fecha) * 100 + MONTH(Fecha) AS Periodo, "
+                           "SUM(ImporteDebe) AS D, SUM(ImporteHaber) AS H FROM ") +
+            apunte + QStringLiteral(" WHERE Ejercicio = ? AND Fecha >= ? AND Fecha < ?") + filtroLineas +
+            QStringLiteral(" GROUP BY CodigoCuenta, YEAR(Fecha) * 100 + MONTH(Fecha)) Meses GROUP BY CodigoCuenta) "
+                           "Vista WHERE ") +
             saldo + QStringLiteral(".Ejercicio = ? AND ") + saldo + QStringLiteral(".CodigoCuenta = Vista.CodigoCuenta"),
         v);
     if (!detalle.ok)

@@ -8,9 +8,11 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlServerObjects.h"
 
+#include <QMap>
 #include <QSet>
 
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -61,6 +63,33 @@ bool TMDContabilidad::EsCuentaTipo(const QString& CodigoCuenta, const QString& A
 
 // ---- Balance update ----
 
+TMDContabilidad::TLotePosteo::TLotePosteo(TMDContabilidad& Modulo) : m_modulo(Modulo), m_propio(!Modulo.m_lote)
+{
+    m_modulo.m_lote = true;
+}
+
+TMDContabilidad::TLotePosteo::~TLotePosteo()
+{
+    if (!m_propio)
+        return;
+    if (!m_modulo.m_saldosPendientes.isEmpty())
+        m_modulo.m_db->MarcarTransaccionFallida();
+    m_modulo.m_lote = false;
+    m_modulo.m_gruposCuenta.clear();
+    m_modulo.m_saldosPendientes.clear();
+}
+
+bool TMDContabilidad::TLotePosteo::Grabar()
+{
+    const auto pendientes = std::exchange(m_modulo.m_saldosPendientes, {});
+    for (auto it = pendientes.constBegin(); it != pendientes.constEnd(); ++it)
+        if (!m_modulo.SaldoDeGrupo({it.key().first}, it.key().second, it.value())) {
+            m_modulo.m_db->MarcarTransaccionFallida();
+            return false;
+        }
+    return true;
+}
+
 bool TMDContabilidad::ActualizaSaldoCuenta(const QString& CodigoCuenta, const QDateTime& Fecha,
                                            const TImporte& ImporteDebe, const TImporte& ImporteHaber)
 {
@@ -75,42 +104,71 @@ bool TMDContabilidad::ActualizaSaldoCuenta(const QString& CodigoCuenta, const QD
         return false;
     }
     // The account and every group above it that exists in the chart.
-    QVariantList prefijos;
-    for (int n = codigo.size(); n >= 1; --n)
-        prefijos << codigo.left(n);
-    const TSqlResult existentes = Ejecutar(QStringLiteral("SELECT Codigo FROM ") + Tabla(QStringLiteral("CUENTA")) +
-                                               QStringLiteral(" WHERE Codigo IN (") + Marcas(prefijos.size()) +
-                                               QLatin1Char(')'),
-                                           prefijos);
-    if (!existentes.ok) {
-        MensajeAviso(QStringLiteral("¡No se han podido leer las cuentas de ") + codigo + QStringLiteral("!: ") +
-                     existentes.error);
-        return false;
-    }
     QStringList niveles;
-    for (const auto& f : existentes.rows)
-        niveles << TextoValorRecortado(f[0]);
+    const auto guardados = m_gruposCuenta.constFind(codigo);
+    if (m_lote && guardados != m_gruposCuenta.constEnd()) {
+        niveles = *guardados;
+    } else {
+        QVariantList prefijos;
+        for (int n = codigo.size(); n >= 1; --n)
+            prefijos << codigo.left(n);
+        const TSqlResult existentes = Ejecutar(QStringLiteral("SELECT Codigo FROM ") + Tabla(QStringLiteral("CUENTA")) +
+                                                   QStringLiteral(" WHERE Codigo IN (") + Marcas(prefijos.size()) +
+                                                   QLatin1Char(')'),
+                                               prefijos);
+        if (!existentes.ok) {
+            MensajeAviso(QStringLiteral("¡No se han podido leer las cuentas de ") + codigo + QStringLiteral("!: ") +
+                         existentes.error);
+            return false;
+        }
+        for (const auto& f : existentes.rows)
+            niveles << TextoValorRecortado(f[0]);
+        if (m_lote)
+            m_gruposCuenta.insert(codigo, niveles);
+    }
     if (niveles.isEmpty())
         return true;
-    return SaldoDeGrupo(niveles, ejercicio, mes, ImporteDebe, ImporteHaber);
+    if (m_lote) {
+        for (const QString& nivel : std::as_const(niveles)) {
+            auto& mov = m_saldosPendientes[{nivel, ejercicio}].Meses[mes];
+            mov.first += ImporteDebe;
+            mov.second += ImporteHaber;
+        }
+        return true;
+    }
+    TMovimientoSaldo movimiento;
+    movimiento.Meses.insert(mes, {ImporteDebe, ImporteHaber});
+    return SaldoDeGrupo(niveles, ejercicio, movimiento);
 }
 
-// Adds the movement to the SALDO rows of the codes in month Mes and column 13. A
-// missing row is inserted first (a row another connection inserted meanwhile counts as
+// Adds the movements to the SALDO rows of the codes, each month's and their sum to column 13.
+// A missing row is inserted first (a row another connection inserted meanwhile counts as
 // there); each update adds to what the row holds, so concurrent postings add up. A row locked
 // by another connection is tried again a few times, then the update fails.
-bool TMDContabilidad::SaldoDeGrupo(const QStringList& codigos, int Ejercicio, int Mes, const TImporte& Debe,
-                                   const TImporte& Haber)
+bool TMDContabilidad::SaldoDeGrupo(const QStringList& codigos, int Ejercicio, const TMovimientoSaldo& Movimiento)
 {
     const QString saldo = Tabla(QStringLiteral("SALDO"));
-    const QString m = QString::number(Mes);
-    const QString actualizar =
-        QStringLiteral("UPDATE ") + saldo + QStringLiteral(" SET SaldoD") + m + QStringLiteral(" = COALESCE(SaldoD") + m +
-        QStringLiteral(", 0) + ?, SaldoH") + m + QStringLiteral(" = COALESCE(SaldoH") + m +
-        QStringLiteral(", 0) + ?, SaldoD13 = COALESCE(SaldoD13, 0) + ?, SaldoH13 = COALESCE(SaldoH13, 0) + ? "
-                       "WHERE Ejercicio = ? AND CodigoCuenta IN (");
+    QString asignaciones;
+    QVariantList importes;
+    TImporte debe, haber;
+    auto sumarColumna = [&](const QString& columna, const TImporte& importe) {
+        asignaciones += (asignaciones.isEmpty() ? QString() : QStringLiteral(", ")) + columna +
+                        QStringLiteral(" = COALESCE(") + columna + QStringLiteral(", 0) + ?");
+        importes << importe.AVariant();
+    };
+    for (auto it = Movimiento.Meses.constBegin(); it != Movimiento.Meses.constEnd(); ++it) {
+        sumarColumna(QStringLiteral("SaldoD") + QString::number(it.key()), it.value().first);
+        sumarColumna(QStringLiteral("SaldoH") + QString::number(it.key()), it.value().second);
+        debe += it.value().first;
+        haber += it.value().second;
+    }
+    sumarColumna(QStringLiteral("SaldoD13"), debe);
+    sumarColumna(QStringLiteral("SaldoH13"), haber);
+    const QString actualizar = QStringLiteral("UPDATE ") + saldo + QStringLiteral(" SET ") + asignaciones +
+                               QStringLiteral(" WHERE Ejercicio = ? AND CodigoCuenta IN (");
     auto sumar = [&](const QStringList& filas) {
-        QVariantList v{Debe.AVariant(), Haber.AVariant(), Debe.AVariant(), Haber.AVariant(), Ejercicio};
+        QVariantList v = importes;
+        v << Ejercicio;
         for (const QString& c : filas)
             v << c;
         TSqlResult r;
@@ -293,25 +351,123 @@ void TMDContabilidad::CalculaSaldosCuentaSinVariosPorDia(const QString& CodigoCu
     }
 }
 
+void TMDContabilidad::PorEmpresa(const std::function<void(TMDContabilidad&)>& Operacion)
+{
+    if (EmpresasAConsolidar.isEmpty()) {
+        Operacion(*this);
+        return;
+    }
+    // Each company's own module: this one is never pointed elsewhere.
+    for (int empresa : EmpresasAConsolidar) {
+        TMDContabilidad otra(m_db, empresa);
+        Operacion(otra);
+    }
+}
+
 void TMDContabilidad::ConsolidaSaldosCuentaSinVariosPorDia(const QString& CodigoCuenta, const QDate& DesdeFecha,
+                                                           const QDate& HastaFecha, TImporte& SaldoD,
+                                                           TImporte& SaldoH, const QString& Varios)
+{
+    ConsolidaSaldosCuentaSinVariosPorDia(CodigoCuenta, {}, kFinDestino, DesdeFecha, HastaFecha, SaldoD, SaldoH, Varios);
+}
+
+void TMDContabilidad::ConsolidaSaldosCuentaSinVariosPorDia(const QString& CodigoCuenta, const QString& DesdeDestino,
+                                                           const QString& HastaDestino, const QDate& DesdeFecha,
                                                            const QDate& HastaFecha, TImporte& SaldoD,
                                                            TImporte& SaldoH, const QString& Varios)
 {
     SaldoD = SaldoH = TImporte();
     if (CodigoCuenta.isEmpty())
         return;
-    if (EmpresasAConsolidar.isEmpty()) {
-        CalculaSaldosCuentaSinVariosPorDia(CodigoCuenta, {}, kFinDestino, DesdeFecha, HastaFecha, SaldoD, SaldoH,
-                                           Varios);
-        return;
-    }
-    // Each company's own module: this one is never pointed elsewhere.
-    for (int empresa : EmpresasAConsolidar) {
-        TMDContabilidad otra(m_db, empresa);
+    PorEmpresa([&](TMDContabilidad& conta) {
         TImporte d, h;
-        otra.CalculaSaldosCuentaSinVariosPorDia(CodigoCuenta, {}, kFinDestino, DesdeFecha, HastaFecha, d, h, Varios);
+        conta.CalculaSaldosCuentaSinVariosPorDia(CodigoCuenta, DesdeDestino, HastaDestino, DesdeFecha, HastaFecha, d,
+                                                 h, Varios);
         SaldoD += d;
         SaldoH += h;
+    });
+}
+
+void TMDContabilidad::CalculaSaldosCuentaSinVarios(const QString& CodigoCuenta, int Ejercicio, int DesdeMesRelativo,
+                                                   int HastaMesRelativo, TImporte& SaldoD, TImporte& SaldoH,
+                                                   const QString& Varios)
+{
+    QDate desde, hasta;
+    GetDesdeHastaFechaReal(Ejercicio, DesdeMesRelativo, HastaMesRelativo, desde, hasta);
+    CalculaSaldosCuentaSinVariosPorDia(CodigoCuenta, {}, kFinDestino, desde, hasta, SaldoD, SaldoH, Varios);
+}
+
+void TMDContabilidad::CalculaSaldosCuenta(const QString& CodigoCuenta, const QDate& DesdeFecha, const QDate& HastaFecha,
+                                          TImporte& SaldoD, TImporte& SaldoH)
+{
+    SaldoD = SaldoH = TImporte();
+    if (CodigoCuenta.isEmpty())
+        return;
+    const TSqlResult r = Ejecutar(QStringLiteral("SELECT SUM(ImporteDebe), SUM(ImporteHaber) FROM ") +
+                                      Tabla(QStringLiteral("APUNTE")) +
+                                      QStringLiteral(" WHERE CodigoCuenta BETWEEN ? AND ? AND Fecha >= ? AND Fecha < ?"),
+                                  {CodigoCuenta, CodigoCuenta + kFinCodigo, InicioDia(DesdeFecha),
+                                   InicioDia(HastaFecha.addDays(1))});
+    if (r.ok && !r.rows.isEmpty()) {
+        SaldoD = TImporte::DeVariant(r.rows[0][0]);
+        SaldoH = TImporte::DeVariant(r.rows[0][1]);
+    }
+}
+
+QString TMDContabilidad::CreaListaCuentasConsolidada(const QString& DesdeCuenta, const QString& HastaCuenta,
+                                                     const QString& Opciones)
+{
+    const bool soloGrupos = Opciones.contains(QLatin1String("SoloGrupos"));
+    const bool nivelDesde = Opciones.contains(QLatin1String("SoloGruposNivelDesde"));
+    const bool sinTitulo = Opciones.contains(QLatin1String("SinTitulo"));
+    QMap<QString, QString> lineas; // by code: sorted, each code once (the first company's title)
+    PorEmpresa([&](TMDContabilidad& conta) {
+        const TSqlResult r = conta.Ejecutar(QStringLiteral("SELECT Codigo, Titulo FROM ") +
+                                                conta.Tabla(QStringLiteral("CUENTA")) +
+                                                QStringLiteral(" WHERE Codigo >= ? AND Codigo <= ? ORDER BY Codigo"),
+                                            {DesdeCuenta, HastaCuenta});
+        if (!r.ok)
+            return;
+        for (const auto& f : r.rows) {
+            const QString codigo = TextoValorRecortado(f[0]);
+            if ((soloGrupos && !conta.EsGrupo(codigo)) || (nivelDesde && codigo.size() != DesdeCuenta.size()) ||
+                lineas.contains(codigo))
+                continue;
+            lineas.insert(codigo, sinTitulo ? codigo
+                                            : codigo.leftJustified(10, QLatin1Char(' ')) + QLatin1Char(';') +
+                                                  TextoValorRecortado(f[1]));
+        }
+    });
+    QString lista;
+    for (const QString& l : std::as_const(lineas))
+        lista += l + QStringLiteral("\r\n");
+    return lista;
+}
+
+void TMDContabilidad::AltaGruposPorDefecto(const QString& CodigoCuenta)
+{
+    const QString cuenta = Tabla(QStringLiteral("CUENTA"));
+    const TSqlResult r = Ejecutar(QStringLiteral("SELECT Titulo, Tipo FROM ") + cuenta + QStringLiteral(" WHERE Codigo = ?"),
+                                  {CodigoCuenta});
+    if (!r.ok || r.rows.isEmpty())
+        return;
+    QString titulo = TextoValorRecortado(r.rows[0][0]);
+    const QVariant tipo = r.rows[0][1];
+    for (int n = 1; n <= 3 && n < CodigoCuenta.size(); ++n) {
+        const QString grupo = CodigoCuenta.left(n);
+        bool ok = false;
+        if (Escalar(QStringLiteral("SELECT COUNT(*) FROM ") + cuenta + QStringLiteral(" WHERE Codigo = ?"), {grupo}, &ok)
+                    .toInt() != 0 ||
+            !ok)
+            continue;
+        MensajePeticion(QStringLiteral("Introduzca el Título del Grupo ") + grupo, titulo);
+        if (titulo.trimmed().isEmpty())
+            continue;
+        if (!Ejecutar(QStringLiteral("INSERT INTO ") + cuenta + QStringLiteral(" (Codigo, Titulo, Tipo) VALUES (?, ?, ?)"),
+                      {grupo, titulo, tipo})
+                 .ok)
+            MensajeAviso(QStringLiteral("¡ El grupo de ") + QString::number(n) +
+                         QStringLiteral(" dígitos no ha sido creado !"));
     }
 }
 
@@ -344,14 +500,20 @@ TImporte TMDContabilidad::PresupuestoCuenta(const QString& CodigoCuenta, const Q
 TImporte TMDContabilidad::ConsolidaPresupuestoCuenta(const QString& CodigoCuenta, int Ejercicio, int DesdeMesRelativo,
                                                      int HastaMesRelativo)
 {
-    if (CodigoCuenta.isEmpty())
-        return {};
-    if (EmpresasAConsolidar.isEmpty())
-        return PresupuestoCuenta(CodigoCuenta, Ejercicio, DesdeMesRelativo, HastaMesRelativo);
+    return ConsolidaPresupuestoCuenta(CodigoCuenta, {}, kFinDestino, Ejercicio, DesdeMesRelativo, HastaMesRelativo);
+}
+
+TImporte TMDContabilidad::ConsolidaPresupuestoCuenta(const QString& CodigoCuenta, const QString& DesdeDestino,
+                                                     const QString& HastaDestino, int Ejercicio, int DesdeMesRelativo,
+                                                     int HastaMesRelativo)
+{
     TImporte total;
-    for (int empresa : EmpresasAConsolidar)
-        total += TMDContabilidad(m_db, empresa).PresupuestoCuenta(CodigoCuenta, Ejercicio, DesdeMesRelativo,
-                                                                  HastaMesRelativo);
+    if (CodigoCuenta.isEmpty())
+        return total;
+    PorEmpresa([&](TMDContabilidad& conta) {
+        total += conta.PresupuestoCuenta(CodigoCuenta, DesdeDestino, HastaDestino, Ejercicio, DesdeMesRelativo,
+                                         HastaMesRelativo);
+    });
     return total;
 }
 

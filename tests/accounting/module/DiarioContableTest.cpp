@@ -126,6 +126,37 @@ TEST_P(DiarioContable, EliminarDevuelveLosSaldos)
 
 INSTANTIATE_FOR_ENGINES(DiarioContable);
 
+// A posting run gathers its lines' balances and writes them once per row before its commit;
+// a run that ends without writing them cannot commit.
+TEST_P(DiarioContable, LoteDePosteo)
+{
+    Cuentas({"4", "43", "430001", "700000"});
+    {
+        TTransaccion t(sesion->Database);
+        TMDContabilidad::TLotePosteo lote(*conta);
+        ASSERT_GT(conta->AgregarApunte(Linea(2, "430001", I("10"), {}, {2026, 1, 5})), 0);
+        ASSERT_GT(conta->AgregarApunte(Linea(2, "430001", I("5"), I("1"), {2026, 3, 5})), 0);
+        ASSERT_GT(conta->AgregarApunte(Linea(2, "700000", {}, I("14"), {2026, 3, 5})), 0);
+        EXPECT_EQ(Filas("SELECT COUNT(*) FROM SALDO"), "0");
+        EXPECT_TRUE(lote.Grabar());
+        EXPECT_TRUE(t.Confirmar());
+    }
+    EXPECT_EQ(Saldo("43", 2026, 1), "10,0,15,1");
+    EXPECT_EQ(Saldo("4", 2026, 3), "5,1,15,1");
+    EXPECT_EQ(Saldo("700000", 2026, 3), "0,14,0,14");
+    {
+        TTransaccion t(sesion->Database);
+        {
+            TMDContabilidad::TLotePosteo lote(*conta);
+            ASSERT_GT(conta->AgregarApunte(Linea(3, "430001", I("10"), {})), 0);
+        } // without Grabar
+        EXPECT_TRUE(sesion->Database->TransaccionFallida());
+        t.Fallar();
+    }
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM APUNTE WHERE NumeroAsiento = 3"), "0");
+    EXPECT_EQ(Saldo("43", 2026, 3), "5,1,15,1");
+}
+
 // Two workstations on one PostgreSQL database: the number proposed to this one was taken and
 // committed by the other meanwhile; the header goes under the next number and the outer
 // transaction still commits, lines and balances with it.

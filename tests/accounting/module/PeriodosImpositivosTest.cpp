@@ -100,4 +100,19 @@ TEST_P(PeriodosImpositivos, Mascaras)
     EXPECT_EQ(Mensajes("A"), 3);
 }
 
+// The empty periods of both books take the year and month of the line that carries the invoice.
+TEST_P(PeriodosImpositivos, AsignarPeriodos)
+{
+    Ejecutar("INSERT INTO APUNTE (Ejercicio, NumeroAsiento, NumeroApunte, Fecha) VALUES (2026, 2, 1, ?), (2026, 3, 2, ?)",
+             {InicioDia({2026, 2, 27}), InicioDia({2026, 11, 3})});
+    Ejecutar("INSERT INTO EMITIDA (Ejercicio, NumeroDocumento, NumeroAsiento, NumeroApunte, PeriodoImpositivo) VALUES "
+             "(2026, 1, 2, 1, NULL), (2026, 2, 3, 2, ''), (2026, 3, 3, 2, '2026/01'), (2026, 4, 9, 1, NULL)");
+    Ejecutar("INSERT INTO RECIBIDA (Ejercicio, NumeroDocumento, NumeroAsiento, NumeroApunte) VALUES (2026, 1, 3, 2)");
+    QString error;
+    EXPECT_TRUE(conta->AsignarPeriodoImpositivo(error)) << qPrintable(error);
+    EXPECT_EQ(Filas("SELECT NumeroDocumento, PeriodoImpositivo FROM EMITIDA ORDER BY NumeroDocumento"),
+              "1,2026/02\n2,2026/11\n3,2026/01\n4,");
+    EXPECT_EQ(Filas("SELECT PeriodoImpositivo FROM RECIBIDA"), "2026/11");
+}
+
 INSTANTIATE_FOR_ENGINES(PeriodosImpositivos);

@@ -131,9 +131,14 @@ TEST_P(SaldosContables, ConsolidacionDeDosEmpresas)
     conta->ConsolidaSaldosCuentaSinVariosPorDia("430001", {2026, 3, 1}, {2026, 3, 31}, d, h);
     EXPECT_EQ(Texto(d, h), "100,00/40,00");
     EXPECT_EQ(conta->ConsolidaPresupuestoCuenta("430001", 2026, 1, 12).Texto(2), "12,00");
+    Ejecutar("INSERT INTO " + otra + ".dbo.CUENTA (Codigo, Titulo) VALUES ('43', 'Clientes'), ('430009', 'Nueva')");
+    EXPECT_EQ(conta->CreaListaCuentasConsolidada("4", "5"),
+              "43        ;Clientes\r\n430001    ;Cuenta 430001\r\n430009    ;Nueva\r\n");
+    EXPECT_EQ(conta->CreaListaCuentasConsolidada("4", "5", "SinTitulo,SoloGrupos"), "43\r\n");
     conta->EmpresasAConsolidar.clear();
     conta->ConsolidaSaldosCuentaSinVariosPorDia("430001", {2026, 3, 1}, {2026, 3, 31}, d, h);
     EXPECT_EQ(Texto(d, h), "100,00/0,00");
+    EXPECT_EQ(conta->CreaListaCuentasConsolidada("4", "5", "SinTitulo"), "430001\r\n");
 }
 
 TEST_P(SaldosContables, Presupuestos)
@@ -151,6 +156,29 @@ TEST_P(SaldosContables, Presupuestos)
               "11,22,5");
     EXPECT_TRUE(conta->RegenerarPresupuestosGrupo("43", 2026, "CCoste"));
     EXPECT_EQ(Filas("SELECT Presupuesto1, Presupuesto2 FROM PRESPUES WHERE CodigoCuenta = '43'"), "57,0");
+}
+
+TEST_P(SaldosContables, SumasPorFechasYMeses)
+{
+    ParametroConta("MesInicioEjercicio", 7);
+    Cuentas({"430001", "431000"});
+    Apunte(2024, 2, "430001", 10, 0, {2024, 7, 1});
+    Apunte(2024, 2, "431000", 0, 4, {2024, 9, 30});
+    Apunte(2024, 3, "430001", 7, 0, {2025, 1, 2});
+    TImporte d, h;
+    conta->CalculaSaldosCuenta("43", QDate(2024, 7, 1), QDate(2024, 9, 30), d, h);
+    EXPECT_EQ(Texto(d, h), "10,00/4,00");
+    conta->CalculaSaldosCuentaSinVarios("43", 2024, 3, 7, d, h);
+    EXPECT_EQ(Texto(d, h), "7,00/4,00");
+}
+
+TEST_P(SaldosContables, GruposPorDefecto)
+{
+    Ejecutar("INSERT INTO CUENTA (Codigo, Titulo, Tipo) VALUES ('430001', 'Cliente', 'C'), ('43', 'Clientes', 'C')");
+    sink.Script({"Acreedores y deudores", ""});
+    conta->AltaGruposPorDefecto("430001");
+    EXPECT_EQ(Filas("SELECT Codigo, Titulo, Tipo FROM CUENTA ORDER BY Codigo"),
+              "4,Acreedores y deudores,C\n43,Clientes,C\n430001,Cliente,C");
 }
 
 INSTANTIATE_FOR_ENGINES(SaldosContables);

@@ -1,0 +1,213 @@
+// The accounting module's posting and balance regeneration: 12,000 journal lines over 2,000
+// accounts under three levels of groups posted through the module (header, lines, balances of
+// each account and its groups), then the balances of the exercise regenerated from 200,000
+// journal lines. Measured against the bare inserts of the same headers and lines and one
+// grouped SUM of the journal, in the same run, on SQLite and, when TARVELO_TEST_PG_HOST is set,
+// PostgreSQL. The regenerated balances are checked against the grouped sums, account by
+// account and group by group.
+#include "FacturacionBench.h"
+
+#include "accounting/module/TMDContabilidad.h"
+#include "core/data/components/Transaccion.h"
+
+#include <QHash>
+
+namespace
+{
+constexpr int kCuentas = 2000;
+constexpr int kLineasPosteadas = 12000;
+constexpr int kLineasTotales = 200000;
+constexpr int kEjercicio = 2026;
+
+// Detail account i: "4", two group digits and three more; its groups "4", "4d" and "4dd".
+QString Cuenta(int i)
+{
+    return QStringLiteral("4%1%2%3").arg(i / 200).arg(i / 20 % 10).arg(i % 20, 3, 10, QLatin1Char('0'));
+}
+
+struct TLinea
+{
+    int asiento, apunte;
+    QDate fecha;
+    QString cuenta;
+    double debe, haber;
+};
+
+// Entry e has a debit line and a credit line of the same amount on two accounts.
+TLinea Linea(int n)
+{
+    const int asiento = 2 + n / 2;
+    const bool debe = n % 2 == 0;
+    const double importe = 1 + (asiento * 37 % 9973) / 100.0;
+    return {asiento, 1 + n % 2, QDate(kEjercicio, 1, 1).addDays(asiento % 365),
+            Cuenta((asiento * 7 + (debe ? 0 : 1013)) % kCuentas), debe ? importe : 0, debe ? 0 : importe};
+}
+
+// The chart: the detail accounts and their groups; the count of its codes.
+int Preparar(TSqlConnection& c)
+{
+    bench::CrearTablas(c, {"PARACONT", "CUENTA", "ASIENTO", "APUNTE", "SALDO", "PRESPUES"});
+    bench::Ejecutar(c, "INSERT INTO PARACONT (IdRegistro, DigitosCuentas, MesInicioEjercicio) VALUES (1, 6, 1)");
+    QStringList codigos;
+    for (int i = 0; i < kCuentas; ++i)
+        codigos << Cuenta(i);
+    for (int i = 0; i < kCuentas; ++i)
+        for (const QString& g : {Cuenta(i).left(1), Cuenta(i).left(2), Cuenta(i).left(3)})
+            if (!codigos.contains(g))
+                codigos << g;
+    BenchCheck(c.BeginTransaction(), "transacción de cuentas");
+    for (const QString& codigo : codigos)
+        bench::Ejecutar(c, "INSERT INTO CUENTA (Codigo, Titulo) VALUES (?, 'Cuenta')", {codigo});
+    BenchCheck(c.Commit(), "confirmación de cuentas");
+    return codigos.size();
+}
+
+// The bare road: the same headers and lines, one prepared insert each.
+double InsertarSinModulo(TSqlConnection& c, int Desde, int Hasta)
+{
+    return Milisegundos([&] {
+        BenchCheck(c.BeginTransaction(), "transacción de carga");
+        const bool pg = c.Engine() == TSqlEngine::PostgreSQL;
+        const QString fecha = pg ? QStringLiteral("?::timestamp") : QStringLiteral("?");
+        const int primera = Desde / 2, asientos = (Hasta - Desde) / 2;
+        BenchCheck(c.ExecuteForRows("INSERT INTO asiento (Ejercicio, Numero, Fecha, NumeroDiario, Tipo) VALUES "
+                                    "(?, ?, " + fecha + ", 1, 'Normal')",
+                                    3, asientos,
+                                    [&](int i, QVariant* v) {
+                                        const TLinea l = Linea(2 * (primera + i));
+                                        v[0] = kEjercicio;
+                                        v[1] = l.asiento;
+                                        v[2] = l.fecha.startOfDay().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+                                    }),
+                   qPrintable(c.LastError()));
+        BenchCheck(c.ExecuteForRows("INSERT INTO apunte (Ejercicio, NumeroAsiento, NumeroApunte, Fecha, NumeroDiario, "
+                                    "Tipo, CodigoCuenta, ImporteDebe, ImporteHaber) VALUES (?, ?, ?, " + fecha +
+                                        ", 1, 'Normal', ?, ?, ?)",
+                                    7, Hasta - Desde,
+                                    [&](int i, QVariant* v) {
+                                        const TLinea l = Linea(Desde + i);
+                                        v[0] = kEjercicio;
+                                        v[1] = l.asiento;
+                                        v[2] = l.apunte;
+                                        v[3] = l.fecha.startOfDay().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+                                        v[4] = l.cuenta;
+                                        v[5] = l.debe;
+                                        v[6] = l.haber;
+                                    }),
+                   qPrintable(c.LastError()));
+        BenchCheck(c.Commit(), "confirmación de carga");
+    });
+}
+
+// The program's road: numbers, headers and lines through the module, in one transaction.
+double PostearConModulo(TXOQDatabase& db)
+{
+    TMDContabilidad conta(&db);
+    return Milisegundos([&] {
+        TTransaccion t(&db);
+        TMDContabilidad::TLotePosteo lote(conta);
+        for (int n = 0; n < kLineasPosteadas; n += 2) {
+            const TLinea d = Linea(n), h = Linea(n + 1);
+            BenchCheckCount(conta.AgregarAsiento(kEjercicio, d.asiento, InicioDia(d.fecha), 1, QStringLiteral("Normal")),
+                            d.asiento, "número de asiento");
+            for (const TLinea& l : {d, h}) {
+                TMDContabilidad::TApunte a;
+                a.Ejercicio = kEjercicio;
+                a.NumeroAsiento = l.asiento;
+                a.NumeroApunte = l.apunte;
+                a.Fecha = InicioDia(l.fecha);
+                a.NumeroDiario = 1;
+                a.CodigoCuenta = l.cuenta;
+                a.ImporteDebe = TImporte::DeDouble(l.debe);
+                a.ImporteHaber = TImporte::DeDouble(l.haber);
+                BenchCheckCount(conta.AgregarApunte(a), l.apunte, "apunte grabado");
+            }
+        }
+        BenchCheck(lote.Grabar(), "saldos del lote");
+        BenchCheck(t.Confirmar(), "confirmación de lo posteado");
+    });
+}
+
+// The balances of the journal by grouped sums: debit and credit of the year per code, for the
+// detail accounts and each group prefix.
+QHash<QString, QPair<qint64, qint64>> SumasAgrupadas(TSqlConnection& c, double& Ms)
+{
+    TSqlResult r;
+    Ms = MejorMilisegundos([&] {
+        r = c.ExecuteNative("SELECT CodigoCuenta, SUM(ImporteDebe), SUM(ImporteHaber) FROM apunte WHERE Ejercicio = ? "
+                            "GROUP BY CodigoCuenta",
+                            {kEjercicio});
+        BenchCheck(r.ok, qPrintable(r.error));
+    });
+    QHash<QString, QPair<qint64, qint64>> sumas;
+    for (const auto& f : r.rows) {
+        const QString cuenta = f[0].toString().trimmed();
+        const qint64 d = TImporte::DeVariant(f[1]).Millonesimas(), h = TImporte::DeVariant(f[2]).Millonesimas();
+        for (int n = 1; n <= cuenta.size(); ++n) {
+            auto& s = sumas[cuenta.left(n)];
+            s.first += d;
+            s.second += h;
+        }
+    }
+    return sumas;
+}
+
+void Medir(const TSqlConnectionParams& base, const char* motor)
+{
+    // Bare: the 12,000 lines inserted, the rest loaded, one grouped SUM.
+    TSqlConnection desnuda;
+    bench::AbrirBase(desnuda, base, "contabench", 0);
+    Preparar(desnuda);
+    const double inserciones = InsertarSinModulo(desnuda, 0, kLineasPosteadas);
+    InsertarSinModulo(desnuda, kLineasPosteadas, kLineasTotales);
+    double suma = 0;
+    const auto esperadas = SumasAgrupadas(desnuda, suma);
+    bench::BorrarBase(desnuda);
+    desnuda.Close();
+
+    // The program: the 12,000 lines posted, the same rest loaded bare, then the regeneration.
+    TXOQDatabase db;
+    TSqlConnection& c = db.Conexion();
+    bench::AbrirBase(c, base, "contabench", 1);
+    const int codigos = Preparar(c);
+    const double posteo = PostearConModulo(db);
+    InsertarSinModulo(c, kLineasPosteadas, kLineasTotales);
+    TMDContabilidad conta(&db);
+    BenchCheck(conta.CrearSaldosInexistentes(kEjercicio), "saldos inexistentes");
+    c.ExecuteNative(c.Engine() == TSqlEngine::PostgreSQL ? "ANALYZE" : "ANALYZE");
+    const double regeneracion = Milisegundos([&] {
+        BenchCheck(conta.RegenerarSaldosCuentas(kEjercicio, QStringLiteral("Todo")), "regeneración");
+    });
+    const TSqlResult saldos = c.Execute("SELECT CodigoCuenta, SaldoD13, SaldoH13, " +
+                                            QStringLiteral("SaldoD1 + SaldoD2 + SaldoD3 + SaldoD4 + SaldoD5 + SaldoD6 + "
+                                                           "SaldoD7 + SaldoD8 + SaldoD9 + SaldoD10 + SaldoD11 + SaldoD12 ") +
+                                            "FROM SALDO WHERE Ejercicio = ?",
+                                        {kEjercicio});
+    BenchCheck(saldos.ok, qPrintable(saldos.error));
+    int comprobadas = 0;
+    for (const auto& f : saldos.rows) {
+        const auto e = esperadas.value(f[0].toString().trimmed());
+        BenchCheck(TImporte::DeVariant(f[1]).Millonesimas() == e.first, "debe del año igual a la suma agrupada");
+        BenchCheck(TImporte::DeVariant(f[2]).Millonesimas() == e.second, "haber del año igual a la suma agrupada");
+        BenchCheck(TImporte::DeVariant(f[3]).Millonesimas() == e.first, "meses del debe iguales al año");
+        ++comprobadas;
+    }
+    BenchCheckCount(comprobadas, codigos, "saldos comprobados");
+    bench::BorrarBase(c);
+    std::printf("%s: posteo de %d apuntes %.0f ms (inserciones %.0f ms, x%.2f); regeneración de %d apuntes %.0f ms "
+                "(suma agrupada %.0f ms, x%.2f); total x%.2f\n",
+                motor, kLineasPosteadas, posteo, inserciones, posteo / inserciones, kLineasTotales, regeneracion, suma,
+                regeneracion / suma, (posteo + regeneracion) / (inserciones + suma));
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    RegistrarObjetosServidorVentas();
+    TModuloDatos::DecimalesMonedaBase = 2;
+    QTemporaryDir carpeta;
+    for (const auto& [params, motor] : bench::Motores(carpeta.path()))
+        Medir(params, motor);
+    return 0;
+}
