@@ -115,6 +115,9 @@ public:
                                             QString& Error) = 0;
     };
     std::shared_ptr<TProduccionCompras> Produccion;
+    // Shows the section of a supplier's notice text of a kind ("Aviso de Pedido:"); the window
+    // layer installs the program's viewer. Unset: no notice is shown.
+    static std::function<void(const QString& Tipo, const QString& TextoAviso)>& MostrarAvisoProveedor();
     // Appends the line to the order (a new one for the supplier when none is given): header,
     // line and the operation's work part are written whole or not at all, in the caller's
     // transaction (its own when none is open). A number another workstation took gives the

@@ -120,8 +120,9 @@ bool CrearCabeceraGenerada(TMDCompras& M, const TPeticionGenerada& P, int Provee
         fpagoSerie = s[1].toInt();
         Cab.ModalidadIVASerie = s[2].toString().trimmed();
     }
-    if (!Silencioso && ModuloDatos) {
-        ModuloDatos->MostrarAviso(QStringLiteral("Aviso de Pedido:"), v[15].toString());
+    if (!Silencioso) {
+        if (TMDCompras::MostrarAvisoProveedor())
+            TMDCompras::MostrarAvisoProveedor()(QStringLiteral("Aviso de Pedido:"), v[15].toString());
         if (M.Parametro(QStringLiteral("AlertaAvisosHomologacion")).toString().trimmed() == QLatin1String("SI") &&
             v[16].toString().trimmed() != QLatin1String("SI"))
             MensajeAviso(QStringLiteral("¡Proveedor No Homologado!"));
@@ -258,6 +259,12 @@ int InsertarLineaGenerada(TSqlConnection& c, TMDAlmacen& A, const TPeticionGener
     return int(r.Numero);
 }
 } // namespace
+
+std::function<void(const QString&, const QString&)>& TMDCompras::MostrarAvisoProveedor()
+{
+    static std::function<void(const QString&, const QString&)> aviso;
+    return aviso;
+}
 
 bool TMDCompras::TPeticionPedidoCompras::DeTexto(const QString& DatosPedido, TPeticionPedidoCompras& P,
                                                  QString& Error)

@@ -31,7 +31,7 @@ protected:
         for (const char* t : {"PEDIDOC", "LPEDIDOC", "DIRRECEP", "OORDEN", "ORDEN", "PROVARTI", "PROVARTR"})
             Tabla(QString::fromLatin1(t));
         Proveedor(30);
-        Ejecutar("UPDATE PROVEEDR SET Nombre = 'Tornillería', TipoPortes = '', DtoPPago = 2 WHERE Codigo = 30");
+        Ejecutar("UPDATE PROVEEDR SET Nombre = 'Tornillería', TipoPortes = '', DtoPPago = 2, CodigoMoneda = 1 WHERE Codigo = 30");
         Ejecutar("UPDATE PARACCOM SET TipoPortes = 'Pagados', SituacionPedido = 'Pendiente'");
         for (const char* a : {"A1", "A2"}) {
             Articulo(QLatin1String(a));
