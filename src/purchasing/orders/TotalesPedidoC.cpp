@@ -1,8 +1,9 @@
 #include "purchasing/orders/TotalesPedidoC.h"
 
-#include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlServerObjects.h"
 #include "sales/engine/TotalesVenta.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <stdexcept>
@@ -96,10 +97,18 @@ QString TextoTotalesPedidoC(const TTotalesPedidoC& Totales)
 
 TTotalesPedidoC LeerTotalesPedidoC(const QString& Texto)
 {
+    // The lines are read once (names in any case, as a Name=Value reader takes them): reading
+    // each of the 59 names through the whole text would cost more than the totals themselves.
+    QHash<QString, QString> valores;
+    for (const QString& linea : Texto.split(QLatin1Char('\n'))) {
+        const int igual = linea.indexOf(QLatin1Char('='));
+        if (igual > 0)
+            valores.insert(linea.left(igual).trimmed().toLower(), linea.mid(igual + 1).trimmed());
+    }
     TTotalesPedidoC t;
     const QList<TImporte*> campos = Campos(t);
     for (int i = 0; i < campos.size(); ++i)
-        if (!TImporte::LeerTextoSQL(ValorClave(QLatin1String(kNombresTotalesPedidoC[i]), Texto).trimmed(), *campos[i]))
+        if (!TImporte::LeerTextoSQL(valores.value(QString::fromLatin1(kNombresTotalesPedidoC[i]).toLower()), *campos[i]))
             *campos[i] = TImporte();
     return t;
 }
@@ -121,17 +130,6 @@ using TFilasCompras = QVector<QVector<QVariant>>;
 
 bool EsSICompras(const QVariant& v) { return v.toString().trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
 
-// The decimals of a currency; of the base currency when it is not in the master; 2 when neither is.
-int DecimalesCompra(TSqlFunctionCall& c, const QVariant& moneda, const QVariant& monedaBase)
-{
-    for (const QVariant& m : {moneda, monedaBase}) {
-        const TFilasCompras f = c.Rows("SELECT Decimales FROM " + c.Table("MONEDA") + " WHERE Codigo = ?", {m});
-        if (!f.isEmpty())
-            return std::clamp(f[0].value(0).toInt(), 0, TImporte::kDecimales);
-    }
-    return 2;
-}
-
 QVariant CalculaTotalesPedidoProveedor(TSqlFunctionCall& c)
 {
     bool esNumero = false;
@@ -139,23 +137,30 @@ QVariant CalculaTotalesPedidoProveedor(TSqlFunctionCall& c)
     if (!esNumero)
         return QVariant();
     const QString opciones = c.args.value(1).toString();
-    const TFilasCompras cab = c.Rows("SELECT P.DtoComercial, P.DtoEspecial, P.DtoPPago, P.RgoFinanciacion, P.CodigoMoneda,"
-                              " P.Cambio, V.RgoFinancSBaseMasIVA FROM " + c.Table("PEDIDOC") + " P LEFT JOIN " +
-                                  c.Table("PROVEEDR") + " V ON V.Codigo = P.CodigoProveedor WHERE P.NumeroPedido = ?",
-                              {numero});
+    // The header with the switches and decimals it needs, in one statement: the function runs
+    // once per order of a listing.
+    const QString general = "(SELECT %1 FROM " + c.Table("PARAGENE") + " ORDER BY IdRegistro LIMIT 1)";
+    const QString decimales = "(SELECT M.Decimales FROM " + c.Table("MONEDA") + " M WHERE M.Codigo = %1)";
+    const TFilasCompras cab = c.Rows(
+        "SELECT P.DtoComercial, P.DtoEspecial, P.DtoPPago, P.RgoFinanciacion, P.Cambio, V.RgoFinancSBaseMasIVA, " +
+            general.arg("DtosCascadaVenta") + ", " + general.arg("IVARgoFinanciacionCompra") + ", " +
+            general.arg("TipoCambioInvertido") + ", " + decimales.arg("P.CodigoMoneda") + ", " +
+            decimales.arg(general.arg("CodigoMonedaBase")) + " FROM " + c.Table("PEDIDOC") + " P LEFT JOIN " +
+            c.Table("PROVEEDR") + " V ON V.Codigo = P.CodigoProveedor WHERE P.NumeroPedido = ?",
+        {numero});
     if (cab.isEmpty())
         return QVariant();
     const QVector<QVariant>& h = cab[0];
-    const TFilasCompras gen = c.Rows("SELECT DtosCascadaVenta, IVARgoFinanciacionCompra, TipoCambioInvertido, CodigoMonedaBase"
-                              " FROM " + c.Table("PARAGENE") + " ORDER BY IdRegistro LIMIT 1");
-    const QVector<QVariant> g = gen.isEmpty() ? QVector<QVariant>(4) : gen[0];
-
+    // The order's currency decimals, else the base currency's, else 2.
+    const auto decimalesDe = [](const QVariant& v, const QVariant& otro) {
+        return std::clamp(!v.isNull() ? v.toInt() : !otro.isNull() ? otro.toInt() : 2, 0, TImporte::kDecimales);
+    };
     TParametrosTotalesVenta p;
-    p.DtosCascada = g[0].toString().trimmed().compare(QLatin1String("NO"), Qt::CaseInsensitive) != 0;
-    p.IVARgoFinanciacion = EsSICompras(g[1]);
-    p.RgoSobreBaseMasIVA = EsSICompras(h[6]);
+    p.DtosCascada = h[6].toString().trimmed().compare(QLatin1String("NO"), Qt::CaseInsensitive) != 0;
+    p.IVARgoFinanciacion = EsSICompras(h[7]);
+    p.RgoSobreBaseMasIVA = EsSICompras(h[5]);
     p.TodosLosPares = true;
-    p.Decimales = DecimalesCompra(c, h[4], g[3]);
+    p.Decimales = decimalesDe(h[9], h[10]);
     TDocumentoTotalesVenta d;
     d.DtoComercial = TImporte::DeVariant(h[0]);
     d.DtoEspecial = TImporte::DeVariant(h[1]);
@@ -175,7 +180,7 @@ QVariant CalculaTotalesPedidoProveedor(TSqlFunctionCall& c)
     if (!CalcularTotalesPedidoC(d, p, t, error))
         throw std::runtime_error(error.toStdString());
     if (opciones.contains(QLatin1String("EnMonedaBase"), Qt::CaseInsensitive))
-        t = TotalesPedidoCEnMonedaBase(t, h[5].toDouble(), EsSICompras(g[2]), DecimalesCompra(c, g[3], g[3]));
+        t = TotalesPedidoCEnMonedaBase(t, h[4].toDouble(), EsSICompras(h[8]), decimalesDe(h[10], QVariant()));
     return TextoTotalesPedidoC(t);
 }
 
