@@ -4,9 +4,11 @@
 #include "core/data/module/RegistroModulos.h"
 #include "purchasing/orders/TMDCompras.h"
 #include "purchasing/orders/TMDComprasExt.h"
+#include "purchasing/orders/TotalesPedidoC.h"
 
 void RegistrarModuloCompras()
 {
+    RegistrarObjetosServidorCompras();
     auto& registro = TRegistroModulos::Instance();
     registro.RegistrarModulo(QStringLiteral("TMDCompras"),
                              [](QObject* Owner) { return new TMDCompras(SesionDatos()->Database, Owner); });

@@ -11,6 +11,7 @@ TMDCompras* MDCompras()
 TMDCompras::TMDCompras(TXOQDatabase* Database, QObject* Owner) : QObject(Owner), m_db(Database)
 {
     setObjectName(QStringLiteral("MDCompras"));
+    RegistrarObjetosServidorCompras();
 }
 
 TSqlConnection& TMDCompras::Conexion() const

@@ -7,6 +7,7 @@
 // layer's hooks, so it runs without windows.
 
 #include "platform/base/Importe.h"
+#include "purchasing/orders/TotalesPedidoC.h"
 #include "sales/engine/TMDFacturacion.h"
 
 #include <QDate>
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TXOQDatabase;
 class TSqlConnection;
@@ -37,6 +39,109 @@ public:
     // Whether an operation is handed to the companion module (its name in the redirect list,
     // which is empty in this system).
     static bool MetodoExtImplementado(const QString& Metodo);
+
+    // ---- Parameters ----
+    // A column of the purchasing parameters (PARACCOM, whose row 1 is written the first time
+    // they are read); null, with Ok false, when they cannot be read.
+    QVariant Parametro(const QString& Campo, bool* Ok = nullptr);
+
+    // ---- Purchase-order and material-request numbers ----
+    // The next purchase-order number: without series numbering the highest plus one; with it
+    // the next of the series' range (series of NumeroDigitos outside 4..9 number with 9
+    // digits). -1 when the series does not exist or its range is full; Error is set (and -1
+    // answered) when the numbers cannot be read. Nothing is reserved: the writer retries.
+    qint64 NuevoNumeroPedido(qint64 CodigoSerie, bool* Error = nullptr);
+    // The same for material requests (SOLIMAT, governed by SeriesSolicitudes).
+    qint64 NuevoNumeroSolicitud(qint64 CodigoSerie, bool* Error = nullptr);
+
+    // ---- Order totals and states ----
+    // The totals of an order through fnTelvan_CalculaTotalesPedidoProveedor (options
+    // "EnMonedaBase", "ExcluirAnulados"); order 0 gives zeros without asking the database.
+    // False (zeros) when the database answers an error (an order of more than ten rate pairs)
+    // or no order.
+    bool CalculaTotalesPedido(int NumeroPedido, const QString& Opciones, TTotalesPedidoC& Totales);
+    bool CalculaTotalesPedido(int NumeroPedido, bool EnMonedaBase, TTotalesPedidoC& Totales);
+    // Sets the order's header state from its lines (spTelvan_SetEstadoPedidoC) on the module's
+    // connection, inside the caller's transaction; false when the statement fails.
+    bool AsignaEstadoPedido(int NumeroPedido);
+    // Puts an order line back to "Pendiente"; true with no change for order 0 or a missing line.
+    bool AsignaEstadoPendienteLPedido(int NumeroPedido, int Linea);
+    // After a receipt changed: a "Pendiente" line whose received quantity reaches the ordered
+    // one becomes "Terminado"; a "Terminado" line received below it goes back to "Pendiente" when
+    // the user confirms (silent: not); the order's state follows. False when a statement failed.
+    bool ActualizarSituacionPedido(int NumeroPedido, int Linea);
+    // Whether every line of the order is "Previsto" (or it has none); order 0 counts as such.
+    bool EsPedidoPrevistoComputable(int NumeroPedido, int Linea = 0);
+    // The request's EstadoGlobal from its lines: "Cursada" when one is, else "Denegada" when
+    // one is, else "Aceptada". False when the request does not exist or cannot be written.
+    bool AsignaEstadoSolicitudMaterial(int NumeroSolicitud);
+    // A request line back to "Cursada" without its order line; true with no change for request
+    // 0 or a missing line.
+    bool AsignaEstadoCursadaLSolicitud(int NumeroSolicitud, int Linea);
+    // The value of a key of the supplier's Instrucciones; empty when absent.
+    QString GetValorInstruccionProveedor(int CodigoProveedor, const QString& NombreCampo);
+
+    // ---- Purchase orders for other areas ----
+    // One order line asked for by another area (production, planning), typed; TextoPedido
+    // reads the Name=Value text those areas write (numbers and dates in the Spanish format).
+    struct TPeticionPedidoCompras
+    {
+        int NumeroPedido = 0;        // 0: a new order
+        QString CodigoProveedor;     // empty: the article's own supplier
+        QString CodigoArticulo;      // or an operation link "OF:<order>/<sequence>"
+        std::optional<qint64> CodigoSerie; // none: the user is asked (the first series proposed)
+        QString Descripcion, DescripcionAmpliada, Version, Destino, DestinoContable, DestinoContable2,
+            Revision, NuestroPedido;
+        double Cantidad = 0, Cantidad2 = 0, CantidadLote = 0;
+        std::optional<double> Precio, Dto1;
+        QDate FechaEntrega;          // invalid: none given
+        // Reads the text; false, with the reason, when a value given cannot be read.
+        static bool DeTexto(const QString& DatosPedido, TPeticionPedidoCompras& Peticion, QString& Error);
+    };
+    struct TResultadoPedidoCompras
+    {
+        int NumeroPedido = 0, LineaPedido = 0; // 0 when none was written
+        QString Error;                         // why nothing was written; empty otherwise
+    };
+    // Production's default shop-floor part of an operation bought outside (operator 0, start and
+    // end at the order's date and now, mode "Iniciar Operacion"); false, with Error, when it
+    // cannot be opened. Installed by the production area (tests install a fake).
+    class TProduccionCompras
+    {
+    public:
+        virtual ~TProduccionCompras() = default;
+        virtual bool GenerarPartePorDefecto(int CodigoOperario, int NumeroOrden, int NumeroSecuencia,
+                                            const QDateTime& Inicio, const QDateTime& Fin, const QString& Modo,
+                                            QString& Error) = 0;
+    };
+    std::shared_ptr<TProduccionCompras> Produccion;
+    // Shows the section of a supplier's notice text of a kind ("Aviso de Pedido:"); the window
+    // layer installs the program's viewer. Unset: no notice is shown.
+    static std::function<void(const QString& Tipo, const QString& TextoAviso)>& MostrarAvisoProveedor();
+    // Appends the line to the order (a new one for the supplier when none is given): header,
+    // line and the operation's work part are written whole or not at all, in the caller's
+    // transaction (its own when none is open). A number another workstation took gives the
+    // next. Options: "Silencioso" (no messages, no supplier warnings).
+    TResultadoPedidoCompras GeneraPedidoCompras(const TPeticionPedidoCompras& Peticion, const QString& Opciones = {});
+    // The same from the Name=Value text.
+    void GeneraPedidoCompras(const QString& DatosPedido, int& NumeroPedido, int& LineaPedido,
+                             const QString& Opciones = {});
+    int GeneraPedidoCompras(const QString& DatosPedido);
+    // Several articles into one order: "code|...|quantity" lines separated by "·"; the order's
+    // number, 0 when no line made one.
+    int GeneraPedidoCompras(int CodigoProveedor, int CodigoSerie, const QString& NuestroPedido,
+                            const QString& DatosArticulo, const QString& Opciones);
+
+    // ---- E-mail of purchase orders ----
+    // The listing that prints one purchase order (its supplier as the "customer") to a PDF
+    // without showing anything; the order print window installs it. Unset: nothing is sent.
+    static TMDFacturacion::TListadoPDF& ListadoPedidoCPDF();
+    // The e-mail road of the sales module (the program's when null).
+    TMDFacturacion* Facturacion = nullptr;
+    // Prints the order to a PDF of the private temporary folder (deleted on every way out) and
+    // hands it to the e-mail service for the supplier, when the user may use the order listing;
+    // Enviado only when the message left, Motivo otherwise.
+    TMDFacturacion::TResultadoEMail EnviarPedidoPorEMail(int NumeroPedido, const QString& Opciones = {});
 
     // Goods-receipt services, receipt journal entry and supplier-invoice due dates
     // A receipt's totals in the money type, in the order the receipts area answers them.

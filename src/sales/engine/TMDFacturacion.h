@@ -427,7 +427,8 @@ public:
     // "CodigoImpreso=", "TipoDocumento=", "Masivo". The temporary files are always deleted.
     TResultadoEMail EnviarFacturaPorEMail(int NumeroFactura, const QString& Opciones);
     TResultadoEMail EnviarAlbaranPorEMail(int NumeroAlbaran, const QString& Opciones);
-    // A document of a customer to mail as a PDF: what the e-mail service is told it is.
+    // A document of a customer (or a supplier) to mail as a PDF: what the e-mail service is told
+    // it is.
     struct TDocumentoEMail
     {
         QString Documento;      // "Albaran", "Pedido"
@@ -436,6 +437,7 @@ public:
         int Cliente = 0;
         QDateTime Fecha;
         QString TituloProgreso; // the progress window's title; empty: the listing's
+        QString Destinatario = QStringLiteral("Cliente"); // whose document it is ("Proveedor")
     };
     // The road of a document e-mail: the user's right to the listing Titulo, the document
     // printed to a PDF of the private temporary folder by Listado (complete when it returns),

@@ -109,10 +109,10 @@ QString ImprimirPDF(const TMDFacturacion::TListadoPDF& Listado, int Numero, int 
 
 // The e-mail service's request, its lines in the order the service reads them.
 QString Peticion(const QString& Opciones, int Cliente, const QString& Documento, const QString& Tipo, int Numero,
-                 const QString& Archivo, const QDateTime& Fecha)
+                 const QString& Archivo, const QDateTime& Fecha, const QString& Destinatario = QStringLiteral("Cliente"))
 {
     return QStringList{QStringLiteral("Modo=") + Modo(Opciones),
-                       QStringLiteral("Destinatario=Cliente"),
+                       QStringLiteral("Destinatario=") + Destinatario,
                        QStringLiteral("CodigoDestinatario=") + QString::number(Cliente),
                        QStringLiteral("Documento=") + Documento,
                        QStringLiteral("TipoDocumento=") + Tipo,
@@ -310,7 +310,7 @@ TMDFacturacion::TResultadoEMail TMDFacturacion::EnviarDocumentoPorEMail(const TL
     progreso.Texto(QStringLiteral("Enviando correo electrónico..."));
     QString error;
     const QString datos = Peticion(Opciones, Documento.Cliente, Documento.Documento, Documento.TipoDocumento,
-                                   Documento.Numero, pdf, Documento.Fecha);
+                                   Documento.Numero, pdf, Documento.Fecha, Documento.Destinatario);
     if (!EnviarEMailDocumento(datos, {}, error))
         return NoEnviado(error.isEmpty() ? QStringLiteral("No se ha enviado el correo electrónico") : error);
     return {true, {}};

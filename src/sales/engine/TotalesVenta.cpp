@@ -135,6 +135,10 @@ private:
             par.cuota = cuota;
             return;
         }
+        if (!m_p.IVAIncluido && m_p.RgoSobreBaseMasIVA) {
+            par.rgoFinanciacion = R((par.neto + par.neto.Porcentaje(par.iva)).Porcentaje(tasa));
+            return;
+        }
         par.rgoFinanciacion = R(par.neto.Porcentaje(tasa));
         if (!m_p.IVAIncluido && m_p.IVARgoFinanciacion)
             par.neto += par.rgoFinanciacion;
@@ -175,7 +179,24 @@ private:
             if (!t.ImporteRgoFinanciacion.EsCero())
                 ColocarRecargoSinIVA(t);
         }
+        ListaPares(t);
         return t;
+    }
+
+    // All pairs: the first three as the bases hold them; an empty base that took the surcharge
+    // stays as a pair of its own.
+    void ListaPares(TTotalesVenta& t) const
+    {
+        const int n = int(m_pares.size());
+        for (int i = 0; i < 3; ++i)
+            if (i < n || !t.Bases[i].Base.EsCero())
+                t.Pares << t.Bases[i];
+        for (int i = 3; i < n; ++i) {
+            const TPar& par = m_pares[i];
+            t.Pares << TBaseTotalesVenta{par.iva, par.rgo, par.neto,
+                                         m_p.IVAIncluido ? par.cuota : R(par.neto.Porcentaje(par.iva)),
+                                         m_p.IVAIncluido ? TImporte() : R(par.neto.Porcentaje(par.rgo))};
+        }
     }
 
     // A surcharge that bears no VAT needs a base without VAT: an empty base takes it, a base
@@ -201,12 +222,13 @@ private:
     TImporte m_bruto, m_peso;
 };
 
-TImporte AlCambio(const TImporte& v, double cambio, bool invertido, int decimales)
-{
-    const TImporte c = TImporte::DeDouble(cambio == 0 ? 1.0 : cambio);
-    return (invertido ? v / c : v * c).Redondeado(decimales);
-}
 } // namespace
+
+TImporte ImporteAlCambio(const TImporte& Importe, double Cambio, bool CambioInvertido, int Decimales)
+{
+    const TImporte c = TImporte::DeDouble(Cambio == 0 ? 1.0 : Cambio);
+    return (CambioInvertido ? Importe / c : Importe * c).Redondeado(Decimales);
+}
 
 TImporte TTotalesVenta::BaseImponible() const
 {
@@ -234,10 +256,10 @@ TTotalesVenta TotalesEnMonedaBase(const TTotalesVenta& Totales, double Cambio, b
     for (TImporte* v : {&t.ImporteBruto, &t.ImporteDtoComercial, &t.ImporteDtoEspecial,
                         &t.ImporteDtoPPago, &t.ImporteRgoFinanciacion, &t.ImporteRetencionIRPF,
                         &t.Total, &t.BaseOtrosPares, &t.ImpuestosOtrosPares})
-        *v = AlCambio(*v, Cambio, CambioInvertido, DecimalesMonedaBase);
+        *v = ImporteAlCambio(*v, Cambio, CambioInvertido, DecimalesMonedaBase);
     for (TBaseTotalesVenta& b : t.Bases)
         for (TImporte* v : {&b.Base, &b.ImporteIVA, &b.ImporteRgo})
-            *v = AlCambio(*v, Cambio, CambioInvertido, DecimalesMonedaBase);
+            *v = ImporteAlCambio(*v, Cambio, CambioInvertido, DecimalesMonedaBase);
     return t;
 }
 

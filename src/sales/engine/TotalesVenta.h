@@ -29,6 +29,9 @@ struct TParametrosTotalesVenta
     // and the total (only the breakdown stops at three), so that a basket, the order made of it
     // and its invoice agree. Invoices leave it off and refuse such documents.
     bool TodosLosPares = false;
+    // The supplier's RgoFinancSBaseMasIVA "SI" (purchases): the financing surcharge is reckoned
+    // on each pair's base plus its VAT (it bears no VAT of its own then).
+    bool RgoSobreBaseMasIVA = false;
     int Decimales = 2;                // of the document's currency
 };
 
@@ -94,6 +97,9 @@ struct TTotalesVenta
     // A financing surcharge without VAT that found no base without VAT (it stays only in the
     // total): "¡ No hay suficientes bases para registrar el documento !".
     bool RecargoSinBase = false;
+    // Every rate pair in order of first appearance, the first three as Bases holds them (with a
+    // surcharge placed in a base without VAT), for documents that break down all their pairs.
+    QList<TBaseTotalesVenta> Pares;
 
     TImporte BaseImponible() const;
     TImporte Impuestos() const;
@@ -120,6 +126,9 @@ TLineaTotalesVenta LineaTotalesVentaDe(const QVector<QVariant>& Linea);
 // Rates and the weight stay as they are.
 TTotalesVenta TotalesEnMonedaBase(const TTotalesVenta& Totales, double Cambio, bool CambioInvertido,
                                   int DecimalesMonedaBase);
+
+// One amount in the base currency by that rule.
+TImporte ImporteAlCambio(const TImporte& Importe, double Cambio, bool CambioInvertido, int Decimales);
 
 // The 24 delivery-note totals, in the order callers store them (ImporteDtoComercial ...
 // ImporteRGO3), and their Name=Value text ("." decimal point, CR LF between lines).

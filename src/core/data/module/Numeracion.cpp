@@ -100,11 +100,13 @@ qint64 TNumeracion::SerieDeNumero(qint64 Numero, const QString& Funcion)
     return r.ok && !r.rows.isEmpty() ? r.rows[0][0].toLongLong() : 0;
 }
 
-qint64 TNumeracion::Siguiente(const QString& Tabla, const QString& Columna, const TSeriesRange& Rango)
+qint64 TNumeracion::Siguiente(const QString& Tabla, const QString& Columna, const TSeriesRange& Rango, bool* Fallo)
 {
     const TSqlResult r = m_conexion.Execute(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %1 >= ? AND %1 <= ?")
                                                 .arg(Columna, Tabla),
                                             {Rango.from, Rango.to});
+    if (Fallo)
+        *Fallo = !r.ok;
     if (!r.ok)
         return -1;
     const QVariant ultimo = r.rows.isEmpty() ? QVariant() : r.rows[0][0];
@@ -114,9 +116,11 @@ qint64 TNumeracion::Siguiente(const QString& Tabla, const QString& Columna, cons
     return ultimo.toLongLong() >= Rango.to ? -1 : ultimo.toLongLong() + 1;
 }
 
-qint64 TNumeracion::Siguiente(const QString& Tabla, const QString& Columna)
+qint64 TNumeracion::Siguiente(const QString& Tabla, const QString& Columna, bool* Fallo)
 {
     const TSqlResult r = m_conexion.Execute(QStringLiteral("SELECT MAX(%1) FROM %2").arg(Columna, Tabla));
+    if (Fallo)
+        *Fallo = !r.ok;
     if (!r.ok)
         return -1;
     return (r.rows.isEmpty() ? 0 : r.rows[0][0].toLongLong()) + 1;

@@ -89,10 +89,11 @@ public:
     qint64 SerieDeNumero(qint64 Numero, const QString& Funcion = QString());
 
     // The number after the highest of `Columna` in `Tabla` within the range (its first number
-    // plus one when it has none yet); -1 when the range is full or the table cannot be read.
-    qint64 Siguiente(const QString& Tabla, const QString& Columna, const TSeriesRange& Rango);
+    // plus one when it has none yet); -1 when the range is full or the table cannot be read
+    // (then `Fallo`, when given, is set: a full range is no failure).
+    qint64 Siguiente(const QString& Tabla, const QString& Columna, const TSeriesRange& Rango, bool* Fallo = nullptr);
     // The number after the highest in the whole table (1 for an empty one); -1 on failure.
-    qint64 Siguiente(const QString& Tabla, const QString& Columna);
+    qint64 Siguiente(const QString& Tabla, const QString& Columna, bool* Fallo = nullptr);
 
     // The outcome of a numbered insert: the number written, or why none was.
     struct TResultado {

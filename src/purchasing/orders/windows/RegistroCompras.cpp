@@ -1,8 +1,15 @@
 #include "purchasing/orders/windows/RegistroCompras.h"
 
+#include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "purchasing/orders/TMDCompras.h"
 
 void RegistrarCompras()
 {
+    // A supplier's notices on orders made for other areas, shown as the program shows them.
+    TMDCompras::MostrarAvisoProveedor() = [](const QString& Tipo, const QString& TextoAviso) {
+        if (ModuloDatos)
+            ModuloDatos->MostrarAviso(Tipo, TextoAviso);
+    };
     // Each purchasing window enters here with RegistrarClaseVentana<T>(...) as it is built.
 }

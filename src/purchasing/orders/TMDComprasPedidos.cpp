@@ -1,0 +1,197 @@
+// Purchase-order and material-request numbers, order totals and states, request states and the
+// supplier's instructions.
+#include "purchasing/orders/TMDCompras.h"
+
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/Numeracion.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "stock/TMDAlmacen.h"
+
+namespace
+{
+QVariant PrimerValorPedidos(const TSqlResult& r)
+{
+    return r.ok && !r.rows.isEmpty() && !r.rows[0].isEmpty() ? r.rows[0][0] : QVariant();
+}
+
+// The numbering of one kind of purchasing document: its table, number column and the parameter
+// that switches series on.
+struct TDocumentoNumerado
+{
+    const char* tabla;
+    const char* columna;
+    const char* parametroSeries;
+};
+constexpr TDocumentoNumerado kPedidoC{"PEDIDOC", "NumeroPedido", "SeriesPedidosC"};
+constexpr TDocumentoNumerado kSolicitudNumerada{"SOLIMAT", "NumeroSolicitud", "SeriesSolicitudes"};
+
+qint64 SiguienteNumeroCompras(TMDCompras& Modulo, const TDocumentoNumerado& Documento, qint64 CodigoSerie, bool* Error)
+{
+    bool fallo = false;
+    const auto terminar = [&](qint64 numero) {
+        if (Error)
+            *Error = fallo;
+        return fallo ? qint64(-1) : numero;
+    };
+    bool ok = false;
+    const bool porSeries = Modulo.Parametro(QLatin1String(Documento.parametroSeries), &ok).toString().trimmed() ==
+                           QLatin1String("SI");
+    fallo = !ok;
+    if (fallo)
+        return terminar(-1);
+    TNumeracion numeracion(Modulo.Conexion());
+    const QString tabla = QLatin1String(Documento.tabla), columna = QLatin1String(Documento.columna);
+    if (!porSeries)
+        return terminar(numeracion.Siguiente(tabla, columna, &fallo));
+    const std::optional<TSerie> serie = numeracion.Serie(CodigoSerie, &fallo);
+    if (!serie)
+        return terminar(-1);
+    return terminar(numeracion.Siguiente(tabla, columna, serie->Rango(), &fallo));
+}
+} // namespace
+
+QVariant TMDCompras::Parametro(const QString& Campo, bool* Ok)
+{
+    TSqlConnection& c = Conexion();
+    TSqlResult r = c.Execute(QStringLiteral("SELECT %1 FROM PARACCOM ORDER BY IdRegistro").arg(Campo));
+    if (r.ok && r.rows.isEmpty()) {
+        // The parameters' row is made the first time they are read, as the program always did.
+        c.Execute(QStringLiteral("INSERT INTO PARACCOM (IdRegistro) SELECT 1 WHERE NOT EXISTS "
+                                 "(SELECT 1 FROM PARACCOM)"));
+        r = c.Execute(QStringLiteral("SELECT %1 FROM PARACCOM ORDER BY IdRegistro").arg(Campo));
+    }
+    if (Ok)
+        *Ok = r.ok;
+    return PrimerValorPedidos(r);
+}
+
+qint64 TMDCompras::NuevoNumeroPedido(qint64 CodigoSerie, bool* Error)
+{
+    return SiguienteNumeroCompras(*this, kPedidoC, CodigoSerie, Error);
+}
+
+qint64 TMDCompras::NuevoNumeroSolicitud(qint64 CodigoSerie, bool* Error)
+{
+    return SiguienteNumeroCompras(*this, kSolicitudNumerada, CodigoSerie, Error);
+}
+
+bool TMDCompras::CalculaTotalesPedido(int NumeroPedido, const QString& Opciones, TTotalesPedidoC& Totales)
+{
+    Totales = {};
+    if (NumeroPedido == 0)
+        return true;
+    const TSqlResult r = Conexion().Execute(QStringLiteral("SELECT dbo.fnTelvan_CalculaTotalesPedidoProveedor(?, ?)"),
+                                            {QString::number(NumeroPedido), Opciones});
+    const QVariant v = PrimerValorPedidos(r);
+    if (!r.ok || v.isNull())
+        return false;
+    Totales = LeerTotalesPedidoC(v.toString());
+    return true;
+}
+
+bool TMDCompras::CalculaTotalesPedido(int NumeroPedido, bool EnMonedaBase, TTotalesPedidoC& Totales)
+{
+    return CalculaTotalesPedido(NumeroPedido, EnMonedaBase ? QStringLiteral("EnMonedaBase") : QString(), Totales);
+}
+
+bool TMDCompras::AsignaEstadoPedido(int NumeroPedido)
+{
+    return Conexion().Execute(QStringLiteral("EXEC dbo.spTelvan_SetEstadoPedidoC ?"), {NumeroPedido}).ok;
+}
+
+bool TMDCompras::AsignaEstadoPendienteLPedido(int NumeroPedido, int Linea)
+{
+    if (NumeroPedido == 0)
+        return true;
+    const TSqlResult r =
+        Conexion().Execute(QStringLiteral("UPDATE LPEDIDOC SET Estado = 'Pendiente' WHERE NumeroPedido = ? AND Linea = ?"),
+                           {NumeroPedido, Linea});
+    if (!r.ok)
+        MensajeAviso(QStringLiteral("¡ El estado de la linea de pedido no ha sido asignado !"));
+    return r.ok;
+}
+
+bool TMDCompras::ActualizarSituacionPedido(int NumeroPedido, int Linea)
+{
+    TMDAlmacen* almacen = MDAlmacen();
+    if (!almacen)
+        return false;
+    const double recibida = almacen->CantidadRecibidaPedido(NumeroPedido, Linea);
+    TSqlConnection& c = Conexion();
+    const TSqlResult l = c.Execute(QStringLiteral("SELECT Cantidad, Estado FROM LPEDIDOC WHERE NumeroPedido = ? AND Linea = ?"),
+                                   {NumeroPedido, Linea});
+    if (!l.ok)
+        return false;
+    if (l.rows.isEmpty())
+        return true;
+    const double cantidad = l.rows[0][0].toDouble();
+    const QString estado = l.rows[0][1].toString().trimmed();
+    QString nuevo;
+    if (recibida >= cantidad && estado == QLatin1String("Pendiente")) {
+        nuevo = QStringLiteral("Terminado");
+    } else if (cantidad > recibida && estado == QLatin1String("Terminado")) {
+        if (!Confirmado(QStringLiteral("Por la modificación de la cantidad del albarán la Línea %1 del Pedido %2 que "
+                                       "estaba en Terminado pasa a Pendiente ¿Desea continuar?")
+                            .arg(Linea)
+                            .arg(NumeroPedido)))
+            return true;
+        nuevo = QStringLiteral("Pendiente");
+    } else {
+        return true;
+    }
+    return c.Execute(QStringLiteral("UPDATE LPEDIDOC SET Estado = ? WHERE NumeroPedido = ? AND Linea = ?"),
+                     {nuevo, NumeroPedido, Linea})
+               .ok &&
+           AsignaEstadoPedido(NumeroPedido);
+}
+
+bool TMDCompras::EsPedidoPrevistoComputable(int NumeroPedido, int)
+{
+    if (NumeroPedido == 0)
+        return true;
+    const TSqlResult r = Conexion().Execute(
+        QStringLiteral("SELECT COUNT(*) FROM LPEDIDOC WHERE NumeroPedido = ? AND COALESCE(Estado, '') <> 'Previsto'"),
+        {NumeroPedido});
+    return PrimerValorPedidos(r).toInt() <= 0;
+}
+
+bool TMDCompras::AsignaEstadoSolicitudMaterial(int NumeroSolicitud)
+{
+    if (NumeroSolicitud == 0)
+        return true;
+    TSqlConnection& c = Conexion();
+    const TSqlResult r = c.Execute(
+        QStringLiteral("UPDATE SOLIMAT SET EstadoGlobal = CASE"
+                       " WHEN EXISTS (SELECT 1 FROM LSOLIMAT L WHERE L.NumeroSolicitud = ? AND L.Estado = 'Cursada')"
+                       " THEN 'Cursada'"
+                       " WHEN EXISTS (SELECT 1 FROM LSOLIMAT L WHERE L.NumeroSolicitud = ? AND L.Estado = 'Denegada')"
+                       " THEN 'Denegada' ELSE 'Aceptada' END WHERE NumeroSolicitud = ?"),
+        {NumeroSolicitud, NumeroSolicitud, NumeroSolicitud});
+    if (!r.ok) {
+        MensajeAviso(QStringLiteral("¡ El estado del Solicitud no ha sido asignado !"));
+        return false;
+    }
+    return r.rowsAffected > 0;
+}
+
+bool TMDCompras::AsignaEstadoCursadaLSolicitud(int NumeroSolicitud, int Linea)
+{
+    if (NumeroSolicitud == 0)
+        return true;
+    const TSqlResult r = Conexion().Execute(
+        QStringLiteral("UPDATE LSOLIMAT SET Estado = 'Cursada', NumeroPedido = 0, LineaPedido = 0"
+                       " WHERE NumeroSolicitud = ? AND Linea = ?"),
+        {NumeroSolicitud, Linea});
+    if (!r.ok)
+        MensajeAviso(QStringLiteral("¡ El estado de la linea de solicitud no ha sido asignado !"));
+    return r.ok;
+}
+
+QString TMDCompras::GetValorInstruccionProveedor(int CodigoProveedor, const QString& NombreCampo)
+{
+    return ModuloDatos ? ModuloDatos->GetValorInstruccionTabla(QStringLiteral("PROVEEDR"),
+                                                               QString::number(CodigoProveedor), NombreCampo)
+                       : QString();
+}

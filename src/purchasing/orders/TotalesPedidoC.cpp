@@ -1,0 +1,331 @@
+#include "purchasing/orders/TotalesPedidoC.h"
+
+#include "platform/db/SqlServerObjects.h"
+#include "sales/engine/TotalesVenta.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <stdexcept>
+
+const char* const kNombresTotalesPedidoC[59] = {
+    "ImporteDtoComercial", "ImporteDtoEspecial", "ImporteDtoPPago", "ImporteRgoFinanciacion", "Subtotal",
+    "BaseImponible", "Impuestos", "TotalPedido", "BaseImponibleRgoFinanciacion",
+    "BaseImponible1", "PorcentajeIVA1", "ImporteIVA1", "PorcentajeRgo1", "ImporteRgo1",
+    "BaseImponible2", "PorcentajeIVA2", "ImporteIVA2", "PorcentajeRgo2", "ImporteRgo2",
+    "BaseImponible3", "PorcentajeIVA3", "ImporteIVA3", "PorcentajeRgo3", "ImporteRgo3",
+    "BaseImponible4", "PorcentajeIVA4", "ImporteIVA4", "PorcentajeRgo4", "ImporteRgo4",
+    "BaseImponible5", "PorcentajeIVA5", "ImporteIVA5", "PorcentajeRgo5", "ImporteRgo5",
+    "BaseImponible6", "PorcentajeIVA6", "ImporteIVA6", "PorcentajeRgo6", "ImporteRgo6",
+    "BaseImponible7", "PorcentajeIVA7", "ImporteIVA7", "PorcentajeRgo7", "ImporteRgo7",
+    "BaseImponible8", "PorcentajeIVA8", "ImporteIVA8", "PorcentajeRgo8", "ImporteRgo8",
+    "BaseImponible9", "PorcentajeIVA9", "ImporteIVA9", "PorcentajeRgo9", "ImporteRgo9",
+    "BaseImponible10", "PorcentajeIVA10", "ImporteIVA10", "PorcentajeRgo10", "ImporteRgo10"};
+
+namespace
+{
+// The 59 fields of the totals in the order of their names.
+QList<TImporte*> Campos(TTotalesPedidoC& t)
+{
+    QList<TImporte*> c{&t.ImporteDtoComercial, &t.ImporteDtoEspecial, &t.ImporteDtoPPago, &t.ImporteRgoFinanciacion,
+                       &t.Subtotal,           &t.BaseImponible,      &t.Impuestos,       &t.TotalPedido,
+                       &t.BaseImponibleRgoFinanciacion};
+    for (int n = 0; n < kParesTotalesPedidoC; ++n)
+        c << &t.BaseImponibleIVA[n] << &t.PorcentajeIVA[n] << &t.ImporteIVA[n] << &t.PorcentajeRgo[n]
+          << &t.ImporteRgo[n];
+    return c;
+}
+
+// Whether the field at that position is a rate (rates are not converted to the base currency).
+bool EsPorcentaje(int Indice)
+{
+    const int k = (Indice - 9) % 5;
+    return Indice >= 9 && (k == 1 || k == 3);
+}
+} // namespace
+
+bool CalcularTotalesPedidoC(const TDocumentoTotalesVenta& Documento, const TParametrosTotalesVenta& Parametros,
+                            TTotalesPedidoC& Totales, QString& Error)
+{
+    Totales = {};
+    const TTotalesVenta v = CalcularTotalesVenta(Documento, Parametros);
+    if (v.Pares.size() > kParesTotalesPedidoC) {
+        Error = QStringLiteral("¡ El pedido tiene más de %1 tipos de IVA distintos !").arg(kParesTotalesPedidoC);
+        return false;
+    }
+    Totales.ImporteDtoComercial = v.ImporteDtoComercial;
+    Totales.ImporteDtoEspecial = v.ImporteDtoEspecial;
+    Totales.ImporteDtoPPago = v.ImporteDtoPPago;
+    Totales.ImporteRgoFinanciacion = v.ImporteRgoFinanciacion;
+    // The surcharge is reckoned on what is left of the lines after the discounts.
+    Totales.BaseImponibleRgoFinanciacion =
+        v.ImporteBruto - v.ImporteDtoComercial - v.ImporteDtoEspecial - v.ImporteDtoPPago;
+    Totales.Subtotal = v.ImporteBruto;
+    Totales.BaseImponible = v.BaseImponible();
+    Totales.Impuestos = v.Impuestos();
+    Totales.TotalPedido = v.Total;
+    for (int n = 0; n < v.Pares.size(); ++n) {
+        Totales.BaseImponibleIVA[n] = v.Pares[n].Base;
+        Totales.PorcentajeIVA[n] = v.Pares[n].PorcentajeIVA;
+        Totales.PorcentajeRgo[n] = v.Pares[n].PorcentajeRgo;
+        Totales.ImporteIVA[n] = v.Pares[n].ImporteIVA;
+        Totales.ImporteRgo[n] = v.Pares[n].ImporteRgo;
+    }
+    return true;
+}
+
+TTotalesPedidoC TotalesPedidoCEnMonedaBase(const TTotalesPedidoC& Totales, double Cambio, bool Invertido,
+                                           int DecimalesBase)
+{
+    TTotalesPedidoC t = Totales;
+    const QList<TImporte*> campos = Campos(t);
+    for (int i = 0; i < campos.size(); ++i)
+        if (!EsPorcentaje(i))
+            *campos[i] = ImporteAlCambio(*campos[i], Cambio, Invertido, DecimalesBase);
+    return t;
+}
+
+QString TextoTotalesPedidoC(const TTotalesPedidoC& Totales)
+{
+    TTotalesPedidoC t = Totales;
+    const QList<TImporte*> campos = Campos(t);
+    QStringList lineas;
+    for (int i = 0; i < campos.size(); ++i)
+        lineas << QLatin1String(kNombresTotalesPedidoC[i]) + QLatin1Char('=') + SqlNumberText(campos[i]->ADouble());
+    return lineas.join(QStringLiteral("\r\n"));
+}
+
+TTotalesPedidoC LeerTotalesPedidoC(const QString& Texto)
+{
+    // The lines are read once (names in any case, as a Name=Value reader takes them): reading
+    // each of the 59 names through the whole text would cost more than the totals themselves.
+    QHash<QString, QString> valores;
+    for (const QString& linea : Texto.split(QLatin1Char('\n'))) {
+        const int igual = linea.indexOf(QLatin1Char('='));
+        if (igual > 0)
+            valores.insert(linea.left(igual).trimmed().toLower(), linea.mid(igual + 1).trimmed());
+    }
+    TTotalesPedidoC t;
+    const QList<TImporte*> campos = Campos(t);
+    for (int i = 0; i < campos.size(); ++i)
+        if (!TImporte::LeerTextoSQL(valores.value(QString::fromLatin1(kNombresTotalesPedidoC[i]).toLower()), *campos[i]))
+            *campos[i] = TImporte();
+    return t;
+}
+
+QString SqlAsignaEstadoPedidoC(const QString& Pedido, const QString& Lineas, const QString& Orden)
+{
+    return QStringLiteral(
+               "UPDATE %1 SET Estado = (SELECT CASE"
+               " WHEN SUM(CASE WHEN COALESCE(L.Estado, '') = 'Anulado' THEN 0 ELSE 1 END) = 0 THEN 'Anulado'"
+               " WHEN SUM(CASE WHEN COALESCE(L.Estado, '') IN ('Terminado', 'Anulado') THEN 0 ELSE 1 END) = 0"
+               " THEN 'Terminado' ELSE 'Pendiente' END FROM %2 L WHERE L.NumeroPedido = %3)"
+               " WHERE NumeroPedido = %3 AND %3 <> 0 AND EXISTS (SELECT 1 FROM %2 E WHERE E.NumeroPedido = %3)")
+        .arg(Pedido, Lineas, Orden);
+}
+
+namespace
+{
+using TFilasCompras = QVector<QVector<QVariant>>;
+
+bool EsSICompras(const QVariant& v) { return v.toString().trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
+
+QVariant CalculaTotalesPedidoProveedor(TSqlFunctionCall& c)
+{
+    bool esNumero = false;
+    const qlonglong numero = c.args.value(0).toString().trimmed().toLongLong(&esNumero);
+    if (!esNumero)
+        return QVariant();
+    const QString opciones = c.args.value(1).toString();
+    // The header with the switches and decimals it needs, in one statement: the function runs
+    // once per order of a listing.
+    const QString general = "(SELECT %1 FROM " + c.Table("PARAGENE") + " ORDER BY IdRegistro LIMIT 1)";
+    const QString decimales = "(SELECT M.Decimales FROM " + c.Table("MONEDA") + " M WHERE M.Codigo = %1)";
+    const TFilasCompras cab = c.Rows(
+        "SELECT P.DtoComercial, P.DtoEspecial, P.DtoPPago, P.RgoFinanciacion, P.Cambio, V.RgoFinancSBaseMasIVA, " +
+            general.arg("DtosCascadaVenta") + ", " + general.arg("IVARgoFinanciacionCompra") + ", " +
+            general.arg("TipoCambioInvertido") + ", " + decimales.arg("P.CodigoMoneda") + ", " +
+            decimales.arg(general.arg("CodigoMonedaBase")) + " FROM " + c.Table("PEDIDOC") + " P LEFT JOIN " +
+            c.Table("PROVEEDR") + " V ON V.Codigo = P.CodigoProveedor WHERE P.NumeroPedido = ?",
+        {numero});
+    if (cab.isEmpty())
+        return QVariant();
+    const QVector<QVariant>& h = cab[0];
+    // The order's currency decimals, else the base currency's, else 2.
+    const auto decimalesDe = [](const QVariant& v, const QVariant& otro) {
+        return std::clamp(!v.isNull() ? v.toInt() : !otro.isNull() ? otro.toInt() : 2, 0, TImporte::kDecimales);
+    };
+    TParametrosTotalesVenta p;
+    p.DtosCascada = h[6].toString().trimmed().compare(QLatin1String("NO"), Qt::CaseInsensitive) != 0;
+    p.IVARgoFinanciacion = EsSICompras(h[7]);
+    p.RgoSobreBaseMasIVA = EsSICompras(h[5]);
+    p.TodosLosPares = true;
+    p.Decimales = decimalesDe(h[9], h[10]);
+    TDocumentoTotalesVenta d;
+    d.DtoComercial = TImporte::DeVariant(h[0]);
+    d.DtoEspecial = TImporte::DeVariant(h[1]);
+    d.DtoPPago = TImporte::DeVariant(h[2]);
+    d.RgoFinanciacion = TImporte::DeVariant(h[3]);
+    const bool sinAnulados = opciones.contains(QLatin1String("ExcluirAnulados"), Qt::CaseInsensitive);
+    const TFilasCompras lineas = c.Rows("SELECT Linea, Importe, PorcentajeIVA, PorcentajeRgo FROM " + c.Table("LPEDIDOC") +
+                                     " WHERE NumeroPedido = ?" +
+                                     (sinAnulados ? QStringLiteral(" AND COALESCE(Estado, '') <> 'Anulado'") : QString()) +
+                                     " ORDER BY Linea",
+                                 {numero});
+    for (const auto& l : lineas)
+        d.Lineas << TLineaTotalesVenta{l.value(0).toInt(), TImporte::DeVariant(l.value(1)),
+                                       TImporte::DeVariant(l.value(2)), TImporte::DeVariant(l.value(3)), {}, {}};
+    TTotalesPedidoC t;
+    QString error;
+    if (!CalcularTotalesPedidoC(d, p, t, error))
+        throw std::runtime_error(error.toStdString());
+    if (opciones.contains(QLatin1String("EnMonedaBase"), Qt::CaseInsensitive))
+        t = TotalesPedidoCEnMonedaBase(t, h[4].toDouble(), EsSICompras(h[8]), decimalesDe(h[10], QVariant()));
+    return TextoTotalesPedidoC(t);
+}
+
+// PostgreSQL: the same steps over the rate pairs of the order's lines (summed per pair in the
+// order of their first line), amounts numeric, each product and quotient rounded to six decimals
+// before the currency's rounding, as the amount type does.
+const char* kTotalesPedidoCPostgres = R"(
+DECLARE
+    h record; g record; m record;
+    d integer; db integer; n integer := 0; i integer; k integer;
+    cascada boolean; rgoiva boolean; sobreiva boolean; invertido boolean; sinanulados boolean;
+    piva numeric[] := '{}'; prgo numeric[] := '{}'; neto numeric[] := '{}';
+    bruto numeric := 0; amt numeric; base0 numeric; cambio numeric; tasa numeric; tasas numeric[];
+    a numeric[] := array_fill(0::numeric, ARRAY[59]);
+    nombres text[] := ARRAY[%1];
+BEGIN
+    SELECT * INTO h FROM pedidoc WHERE numeropedido = p_numero;
+    IF NOT FOUND THEN
+        RETURN NULL;
+    END IF;
+    SELECT * INTO g FROM paragene ORDER BY idregistro LIMIT 1;
+    cascada := upper(trim(coalesce(g.dtoscascadaventa::text, ''))) <> 'NO';
+    rgoiva := upper(trim(coalesce(g.ivargofinanciacioncompra::text, ''))) = 'SI';
+    invertido := upper(trim(coalesce(g.tipocambioinvertido::text, ''))) = 'SI';
+    sobreiva := coalesce((SELECT upper(trim(rgofinancsbasemasiva::text)) = 'SI' FROM proveedr
+                           WHERE codigo = h.codigoproveedor), false);
+    sinanulados := position('excluiranulados' IN lower(coalesce(p_opciones, ''))) > 0;
+    d := coalesce((SELECT decimales FROM moneda WHERE codigo = h.codigomoneda),
+                  (SELECT decimales FROM moneda WHERE codigo = g.codigomonedabase), 2);
+    d := least(greatest(d, 0), 6);
+    tasas := ARRAY[round(coalesce(h.dtocomercial, 0)::numeric, 6), round(coalesce(h.dtoespecial, 0)::numeric, 6),
+                   round(coalesce(h.dtoppago, 0)::numeric, 6)];
+    tasa := round(coalesce(h.rgofinanciacion, 0)::numeric, 6);
+    FOR m IN
+        SELECT min(x.linea) AS orden, x.iva, x.rgo, sum(x.importe) AS importe
+          FROM (SELECT l.linea, round(coalesce(l.importe, 0)::numeric, 6) AS importe,
+                       round(coalesce(l.porcentajeiva, 0)::numeric, 6) AS iva,
+                       round(coalesce(l.porcentajergo, 0)::numeric, 6) AS rgo
+                  FROM lpedidoc l
+                 WHERE l.numeropedido = p_numero AND l.linea < 9000
+                   AND NOT (sinanulados AND coalesce(l.estado::text, '') = 'Anulado')) x
+         WHERE x.importe <> 0
+         GROUP BY x.iva, x.rgo
+         ORDER BY 1
+    LOOP
+        n := n + 1;
+        IF n > 10 THEN
+            RAISE EXCEPTION '¡ El pedido tiene más de 10 tipos de IVA distintos !';
+        END IF;
+        piva[n] := m.iva; prgo[n] := m.rgo; neto[n] := m.importe;
+        bruto := bruto + m.importe;
+    END LOOP;
+    FOR i IN 1..n LOOP
+        base0 := neto[i];
+        FOR k IN 1..3 LOOP
+            amt := round(round(CASE WHEN cascada THEN neto[i] ELSE base0 END * tasas[k] / 100, 6), d);
+            neto[i] := neto[i] - amt;
+            a[k] := a[k] + amt;
+        END LOOP;
+        IF sobreiva THEN
+            amt := round(round((neto[i] + round(neto[i] * piva[i] / 100, 6)) * tasa / 100, 6), d);
+        ELSE
+            amt := round(round(neto[i] * tasa / 100, 6), d);
+            IF rgoiva THEN
+                neto[i] := neto[i] + amt;
+            END IF;
+        END IF;
+        a[4] := a[4] + amt;
+    END LOOP;
+    FOR i IN 1..n LOOP
+        k := 9 + (i - 1) * 5;
+        a[k + 1] := neto[i];
+        a[k + 2] := piva[i];
+        a[k + 3] := round(round(neto[i] * piva[i] / 100, 6), d);
+        a[k + 4] := prgo[i];
+        a[k + 5] := round(round(neto[i] * prgo[i] / 100, 6), d);
+        a[6] := a[6] + a[k + 1];
+        a[7] := a[7] + a[k + 3] + a[k + 5];
+    END LOOP;
+    a[5] := bruto;
+    a[9] := bruto - a[1] - a[2] - a[3];
+    a[8] := a[6] + a[7];
+    IF NOT rgoiva THEN
+        a[8] := a[8] + a[4];
+        IF a[4] <> 0 THEN
+            FOR i IN 1..3 LOOP
+                k := 9 + (i - 1) * 5;
+                IF a[k + 1] = 0 OR a[k + 3] = 0 THEN
+                    a[k + 1] := a[k + 1] + a[4];
+                    a[6] := a[6] + a[4];
+                    EXIT;
+                END IF;
+            END LOOP;
+        END IF;
+    END IF;
+    IF position('enmonedabase' IN lower(coalesce(p_opciones, ''))) > 0 THEN
+        cambio := CASE WHEN coalesce(h.cambio, 0) = 0 THEN 1 ELSE round(h.cambio::numeric, 6) END;
+        db := least(greatest(coalesce((SELECT decimales FROM moneda WHERE codigo = g.codigomonedabase), 2), 0), 6);
+        FOR i IN 1..59 LOOP
+            IF i <= 9 OR (i - 9) % 5 NOT IN (2, 4) THEN
+                a[i] := round(CASE WHEN invertido THEN round(a[i] / cambio, 6) ELSE round(a[i] * cambio, 6) END, db);
+            END IF;
+        END LOOP;
+    END IF;
+    RETURN (SELECT string_agg(nombres[s.idx] || '=' || tv_numerotexto(a[s.idx]::double precision), E'\r\n'
+                              ORDER BY s.idx)
+              FROM generate_series(1, 59) AS s(idx));
+END
+)";
+
+QString NombresPostgres()
+{
+    QStringList n;
+    for (const char* nombre : kNombresTotalesPedidoC)
+        n << QLatin1Char('\'') + QLatin1String(nombre) + QLatin1Char('\'');
+    return n.join(QStringLiteral(", "));
+}
+} // namespace
+
+void RegistrarObjetosServidorCompras()
+{
+    static bool registrados = false;
+    if (registrados)
+        return;
+    registrados = true;
+    TSqlServerObjects& objetos = TSqlServerObjects::Instance();
+    objetos.Add(SqlScalarFunction(QStringLiteral("fnTelvan_CalculaTotalesPedidoProveedor"), 2,
+                                  CalculaTotalesPedidoProveedor,
+                                  QStringLiteral("(p_numero bigint, p_opciones text) RETURNS text"),
+                                  QString::fromUtf8(kTotalesPedidoCPostgres).arg(NombresPostgres())));
+    TSqlServerFunction p;
+    p.name = QStringLiteral("spTelvan_SetEstadoPedidoC");
+    p.kind = TSqlServerObjectKind::Procedure;
+    p.argCount = 1;
+    p.rule = [](TSqlFunctionCall& llamada) {
+        const QVariant orden = llamada.args.value(0).isNull() ? QVariant(0) : llamada.args.value(0);
+        llamada.Rows(SqlAsignaEstadoPedidoC(llamada.Table(QStringLiteral("PEDIDOC")),
+                                            llamada.Table(QStringLiteral("LPEDIDOC")), QStringLiteral("?")),
+                     {orden, orden, orden, orden});
+        return QVariant();
+    };
+    p.pgSignature = QStringLiteral("(p_orden bigint) RETURNS void");
+    p.pgLanguage = QStringLiteral("sql");
+    p.pgVolatility = QStringLiteral("VOLATILE");
+    p.pgBody = SqlAsignaEstadoPedidoC(QStringLiteral("PEDIDOC"), QStringLiteral("LPEDIDOC"),
+                                      QStringLiteral("coalesce(p_orden, 0)"));
+    objetos.Add(p);
+}

@@ -1,0 +1,192 @@
+// Purchase orders made for other areas, on both engines: new and existing orders, operation
+// lines priced by lots with their work part, discounts, several articles in one order, and a
+// fault at any write leaving neither header nor line.
+#include "purchasing/RecepcionesFixture.h"
+
+class GeneracionPedidos : public RecepcionesComprasTest
+{
+protected:
+    // Production's work part, as the production area opens it: recorded, or refused.
+    struct TProduccionFalsa : TMDCompras::TProduccionCompras
+    {
+        QStringList partes;
+        bool falla = false;
+        bool GenerarPartePorDefecto(int Operario, int Orden, int Secuencia, const QDateTime&, const QDateTime&,
+                                    const QString& Modo, QString& Error) override
+        {
+            if (falla) {
+                Error = QStringLiteral("parte rechazado");
+                return false;
+            }
+            partes << QStringLiteral("%1 %2/%3 %4").arg(Operario).arg(Orden).arg(Secuencia).arg(Modo);
+            return true;
+        }
+    };
+
+    void SetUp() override
+    {
+        RecepcionesComprasTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* t : {"PEDIDOC", "LPEDIDOC", "DIRRECEP", "OORDEN", "ORDEN", "PROVARTI", "PROVARTR"})
+            Tabla(QString::fromLatin1(t));
+        Proveedor(30);
+        Ejecutar("UPDATE PROVEEDR SET Nombre = 'Tornillería', TipoPortes = '', DtoPPago = 2, CodigoMoneda = 1 WHERE Codigo = 30");
+        Ejecutar("UPDATE PARACCOM SET TipoPortes = 'Pagados', SituacionPedido = 'Pendiente'");
+        for (const char* a : {"A1", "A2"}) {
+            Articulo(QLatin1String(a));
+            Ejecutar("UPDATE ARTICULO SET CodigoProveedor = 30, PeriodoSuministro = 7 WHERE Codigo = ?", {a});
+        }
+        Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, PrecioCompra) VALUES (30, 'A1', 12.5)");
+        Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, PrecioCompra, DtoLinea1, DtoLinea2) "
+                 "VALUES (30, 'A2', 20, 10, 5)");
+        Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, CodigoComponente, NumeroOperacion, CodigoProceso) "
+                 "VALUES (121, 3, 'A1', 10, '30')");
+        produccion = std::make_shared<TProduccionFalsa>();
+        compras->Produccion = produccion;
+    }
+
+    TMDCompras::TResultadoPedidoCompras Generar(const QString& datos, const QString& opciones = "Silencioso")
+    {
+        TMDCompras::TPeticionPedidoCompras p;
+        QString error;
+        EXPECT_TRUE(TMDCompras::TPeticionPedidoCompras::DeTexto(datos, p, error)) << qPrintable(error);
+        return compras->GeneraPedidoCompras(p, opciones);
+    }
+
+    int Filas(const char* tabla) { return Leer(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabla))).toInt(); }
+
+    std::shared_ptr<TProduccionFalsa> produccion;
+};
+
+TEST_P(GeneracionPedidos, CasosDeLaGeneracion)
+{
+    int numero = -1, linea = -1;
+    compras->GeneraPedidoCompras(QStringLiteral("CodigoArticulo=A1\r\nCantidad=5"), numero, linea, "Silencioso");
+    EXPECT_EQ(numero, 1);
+    EXPECT_EQ(linea, 1);
+    EXPECT_EQ(FacturacionTest::Filas("SELECT CodigoProveedor, TipoPedido, TipoPortes, Estado, DtoPPago FROM PEDIDOC"),
+              "30,Normal,Pagados,Pendiente,2");
+    EXPECT_EQ(FacturacionTest::Filas("SELECT Linea, Estado, Cantidad, Precio, Importe FROM LPEDIDOC"),
+              "1,Pendiente,5,12.5,62.5");
+    EXPECT_EQ(SqlDateTimeArgument(Leer("SELECT FechaEntrega FROM LPEDIDOC")).date(), QDate::currentDate().addDays(7));
+
+    // The same order again: a second line, no supplier warning.
+    sink.Clear();
+    compras->GeneraPedidoCompras(QStringLiteral("NumeroPedido=1\r\nCodigoArticulo=A1\r\nCantidad=1"), numero, linea);
+    EXPECT_EQ(numero, 1);
+    EXPECT_EQ(linea, 2);
+    EXPECT_EQ(Mensajes("A"), 0);
+    // Order 0 is a new order; its discounts from the specification and the request: 200 -> 180 -> 171.
+    EXPECT_EQ(Generar("NumeroPedido=0\r\nCodigoProveedor=30\r\nCodigoArticulo=A2\r\nCantidad=10").NumeroPedido, 2);
+    EXPECT_EQ(FacturacionTest::Filas("SELECT Dto1, Dto2, Importe FROM LPEDIDOC WHERE NumeroPedido = 2"), "10,5,171");
+    EXPECT_EQ(Generar("NumeroPedido=2\r\nCodigoArticulo=A2\r\nCantidad=10\r\nDto1=2,5").LineaPedido, 2);
+    EXPECT_EQ(Leer("SELECT Dto1 FROM LPEDIDOC WHERE NumeroPedido = 2 AND Linea = 2").toDouble(), 2.5);
+
+    // A missing operation: nothing, and not a word.
+    sink.Clear();
+    const auto r = Generar("CodigoArticulo=OF:120/3\r\nCantidad=1", {});
+    EXPECT_EQ(r.NumeroPedido, 0);
+    EXPECT_EQ(Mensajes("A"), 0);
+    EXPECT_EQ(Filas("PEDIDOC"), 2);
+
+    // An operation bought outside: its supplier is the process, the price spread over the lots.
+    const auto op = Generar("CodigoArticulo=OF:121/3\r\nCantidad=10\r\nCantidadLote=4\r\nPrecio=90");
+    EXPECT_EQ(op.NumeroPedido, 3);
+    EXPECT_EQ(FacturacionTest::Filas("SELECT CodigoProveedor, Precio, Importe FROM LPEDIDOC WHERE NumeroPedido = 3"),
+              "30,30,300");
+    EXPECT_EQ(produccion->partes, QStringList{"0 121/3 Iniciar Operacion"});
+
+    // Several articles, one order.
+    EXPECT_EQ(compras->GeneraPedidoCompras(30, 0, QStringLiteral("NP-7"), QStringLiteral("A1|x|2·A2|x|3"), "Silencioso"), 4);
+    EXPECT_EQ(FacturacionTest::Filas("SELECT Linea, CodigoArticulo, Cantidad FROM LPEDIDOC WHERE NumeroPedido = 4 "
+                                     "ORDER BY Linea"),
+              "1,A1,2\n2,A2,3");
+    EXPECT_EQ(Leer("SELECT NuestroPedido FROM PEDIDOC WHERE NumeroPedido = 4").toString(), "NP-7");
+
+    // Messages of a request that names no supplier, order or series.
+    sink.Clear();
+    EXPECT_EQ(Generar("CodigoProveedor=77\r\nCodigoArticulo=A1\r\nCantidad=1", {}).NumeroPedido, 0);
+    EXPECT_EQ(Generar("NumeroPedido=55\r\nCodigoArticulo=A1\r\nCantidad=1", {}).NumeroPedido, 0);
+    EXPECT_EQ(Generar("CodigoProveedor=77\r\nCodigoArticulo=A1\r\nCantidad=1").NumeroPedido, 0);
+    ASSERT_EQ(Mensajes("A"), 2);
+    EXPECT_EQ(sink.Shown()[0].text, "¡No ha sido definido el Proveedor!");
+    EXPECT_EQ(sink.Shown()[1].text, "¡No se ha encontrado el Número de Pedido: 55!");
+    Ejecutar("UPDATE PARACCOM SET SeriesPedidosC = 'SI'");
+    Ejecutar("INSERT INTO SERIE (Codigo, NumeroDigitos) VALUES (7, 5)");
+    EXPECT_EQ(Generar("CodigoArticulo=A1\r\nCantidad=1").NumeroPedido, 70001) << "the first series proposed";
+    EXPECT_EQ(Generar("CodigoSerie=8\r\nCodigoArticulo=A1\r\nCantidad=1").NumeroPedido, 0);
+    EXPECT_EQ(Filas("PEDIDOC"), 5);
+
+    TMDCompras::TPeticionPedidoCompras p;
+    QString error;
+    EXPECT_FALSE(TMDCompras::TPeticionPedidoCompras::DeTexto("CodigoArticulo=A1\r\nCantidad=cinco", p, error));
+    EXPECT_FALSE(TMDCompras::TPeticionPedidoCompras::DeTexto("FechaEntrega=31/02/2026", p, error));
+}
+
+// A fault at each write, alone or inside the caller's transaction, leaves no header and no line.
+TEST_P(GeneracionPedidos, UnaAveriaNoDejaNada)
+{
+    struct TCaso
+    {
+        const char* nombre;
+        std::function<void()> averiar, reparar;
+        const char* datos;
+    };
+    const TCaso casos[] = {
+        {"cabecera", [this] { Averia("PEDIDOC", "INSERT"); }, [this] { QuitarAveria("PEDIDOC", "INSERT"); },
+         "CodigoArticulo=A1\r\nCantidad=5"},
+        {"línea", [this] { Averia("LPEDIDOC", "INSERT"); }, [this] { QuitarAveria("LPEDIDOC", "INSERT"); },
+         "CodigoArticulo=A1\r\nCantidad=5"},
+        {"parte", [this] { produccion->falla = true; }, [this] { produccion->falla = false; },
+         "CodigoArticulo=OF:121/3\r\nCantidad=10"},
+    };
+    for (const TCaso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        k.averiar();
+        const auto propia = Generar(QLatin1String(k.datos));
+        EXPECT_EQ(propia.NumeroPedido, 0);
+        EXPECT_FALSE(propia.Error.isEmpty());
+        EXPECT_FALSE(EnTransaccionLlamador([&] { return Generar(QLatin1String(k.datos)).Error.isEmpty(); }));
+        k.reparar();
+        EXPECT_EQ(Filas("PEDIDOC"), 0);
+        EXPECT_EQ(Filas("LPEDIDOC"), 0);
+    }
+    // A line that fails in the middle of several leaves none of them.
+    Averia("LPEDIDOC", "INSERT", "NEW.CodigoArticulo = 'A1'");
+    EXPECT_EQ(compras->GeneraPedidoCompras(30, 0, {}, QStringLiteral("A2|x|1·A1|x|1"), "Silencioso"), 0);
+    EXPECT_EQ(Filas("PEDIDOC"), 0);
+    EXPECT_EQ(Filas("LPEDIDOC"), 0);
+}
+
+// A receipt that reaches the ordered quantity ends the line; one lowered below it reopens the line
+// only when the user agrees; the order's state follows.
+TEST_P(GeneracionPedidos, SituacionDeLaLineaTrasUnaRecepcion)
+{
+    Ejecutar("INSERT INTO PEDIDOC (NumeroPedido, CodigoProveedor, Estado) VALUES (60, 30, 'Pendiente')");
+    Ejecutar("INSERT INTO LPEDIDOC (NumeroPedido, Linea, CodigoArticulo, Cantidad, Estado) "
+             "VALUES (60, 1, 'A1', 5, 'Pendiente')");
+    Entrada(8);
+    Ejecutar("INSERT INTO LENTRADA (NumeroRegistro, Linea, CodigoArticulo, Cantidad, NumeroPedido, LineaPedido) "
+             "VALUES (8, 1, 'A1', 5, 60, 1)");
+    const auto estados = [this] {
+        return Leer("SELECT Estado FROM LPEDIDOC WHERE NumeroPedido = 60").toString() + "/" +
+               Leer("SELECT Estado FROM PEDIDOC WHERE NumeroPedido = 60").toString();
+    };
+    EXPECT_TRUE(compras->ActualizarSituacionPedido(60, 1));
+    EXPECT_EQ(estados(), "Terminado/Terminado");
+    sink.Clear();
+    EXPECT_TRUE(compras->ActualizarSituacionPedido(60, 1));
+    EXPECT_EQ(Mensajes("C"), 0) << "received as ordered: nothing to ask";
+
+    Ejecutar("UPDATE LENTRADA SET Cantidad = 3 WHERE NumeroRegistro = 8");
+    sink.Script({"NO"});
+    EXPECT_TRUE(compras->ActualizarSituacionPedido(60, 1));
+    EXPECT_EQ(Mensajes("C"), 1);
+    EXPECT_EQ(estados(), "Terminado/Terminado");
+    sink.Script({"SI"});
+    EXPECT_TRUE(compras->ActualizarSituacionPedido(60, 1));
+    EXPECT_EQ(estados(), "Pendiente/Pendiente");
+}
+
+INSTANTIATE_FOR_ENGINES(GeneracionPedidos);
