@@ -11,6 +11,8 @@
 #include "sales/quotes/windows/TfOCLIOFER.h"
 #include "sales/quotes/windows/TfOCLIPARA.h"
 #include "sales/quotes/windows/TfOCLISOFE.h"
+#include "sales/quotes/windows/TfOCLILOFE.h"
+#include "sales/quotes/windows/TfOCLILVRE.h"
 
 void RegistrarVentanasOfertas()
 {
@@ -24,4 +26,6 @@ void RegistrarVentanasOfertas()
     RegistrarClaseVentana<TfOCLISOFE>(QStringLiteral("TfOCLISOFE"));
     RegistrarClaseVentana<TfOCLIPARA>(QStringLiteral("TfOCLIPARA"));
     TMDOfertas::ListadoOfertaPDF() = &TfOCLILDOF::ImprimirOfertaPDF;
+    RegistrarClaseVentana<TfOCLILOFE>(QStringLiteral("TfOCLILOFE"));
+    RegistrarClaseVentana<TfOCLILVRE>(QStringLiteral("TfOCLILVRE"));
 }
