@@ -154,7 +154,7 @@ void FilasDesglose(const QVector<TFilaDesgloseOfertas>& Filas, const QString& Se
         r[10] = Titulo;
         r[11] = Columna;
         r[12] = f.Nombre;
-        r[13] = FormatFloat(QStringLiteral("#,##0"), f.Numero);
+        r[13] = FieldText::FormatFloat(QStringLiteral("#,##0"), f.Numero);
         r[14] = FormatoNumerico(3, f.Importe);
         Registros.append(r);
     }
