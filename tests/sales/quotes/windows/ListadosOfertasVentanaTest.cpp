@@ -198,7 +198,7 @@ TEST_P(ListadosOfertasVentanaTest, PdfConAmbosDesgloses)
     EXPECT_EQ(w.TituloListado, QString("Listado de Ofertas a Cliente por NºOferta (Inicio - 31/12/%1)").arg(anio));
     const QString texto = Texto(pdf);
     EXPECT_TRUE(EnOrden(texto, {"Listado de Ofertas a Cliente", "TARVELO PRUEBAS, S.L.", "Cantidad", "Motivo",
-                                "Núm.Oferta:", "301,   Fecha:", "Cliente: 1 - Cliente Uno", "S/Ref: REF-301", "Tornillo",
+                                "Núm.Oferta:", "301, Fecha:", "Cliente: 1 - Cliente Uno", "S/Ref: REF-301", "Tornillo",
                                 "Plazo - entrega", "Total Oferta :", "14", "140", "Total Oferta :", "14", "140",
                                 "Desglose por Situaciones:", "Estado", "Número", "Importe", "Solicitadas", "1", "30",
                                 "Ofertadas", "1", "20", "Denegadas", "2", "90", "Desglose de Motivos de Denegación:",
