@@ -175,7 +175,18 @@ bool TMDOfertas::CalculaTotalesOferta(int NumeroOferta, bool EnMonedaBase, TTota
 TDatosVisita DatosVisita(const QVariant& Prevista, const QVariant& Frecuencia, const QVariant& Dias,
                          const QVariant& Ultima)
 {
-    const auto fecha = [](const QVariant& v) { return v.isNull() ? QDate() : SqlDateTimeArgument(v).date(); };
+    // Only the day counts: SQLite's text is read by its leading ISO date, which is far cheaper
+    // than the full date-time formats for a listing over every customer.
+    const auto fecha = [](const QVariant& v) {
+        if (v.isNull())
+            return QDate();
+        if (v.typeId() == QMetaType::QString) {
+            const QDate d = QDate::fromString(v.toString().trimmed().left(10), Qt::ISODate);
+            if (d.isValid())
+                return d;
+        }
+        return SqlDateTimeArgument(v).date();
+    };
     TDatosVisita d;
     d.Prevista = fecha(Prevista);
     d.Frecuencia = Frecuencia.toString().trimmed().toInt();
