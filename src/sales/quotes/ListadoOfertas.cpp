@@ -216,9 +216,10 @@ TDesgloseOfertas DesgloseListadoOfertas(const QVector<TLineaListadoOferta>& Line
         const auto e = estados.constFind(l.Estado);
         if (e != estados.constEnd())
             sumar(d.Estados[*e], l.ImporteDesglose);
+        // A reason adds the line's amount whatever its state (in the base currency when valued in it).
         const auto m = motivos.constFind(l.CodigoMotivoDenegacion);
         if (m != motivos.constEnd())
-            sumar(d.Motivos[*m], l.ImporteDesglose);
+            sumar(d.Motivos[*m], P.Valoracion == QLatin1String("EnMonedaBase") ? NumeroValor(l.ImporteLinea) : l.Importe);
     }
     return d;
 }
