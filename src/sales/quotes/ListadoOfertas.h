@@ -63,7 +63,7 @@ struct TLineaListadoOferta
     double CantidadAceptada = 0;
     // Null when the valuation leaves them empty.
     QVariant PrecioCostoLinea, PorcentajeBeneficioLinea, PrecioLinea, DtoLinea, ImporteLinea, ImporteAceptado;
-    // What the line adds to its breakdown rows: the accepted amount of an accepted line, else
+    // What the line adds to its state's breakdown row: the accepted amount of an accepted line, else
     // its amount; converted to the base currency when the listing is valued in it.
     double ImporteDesglose = 0;
 };
