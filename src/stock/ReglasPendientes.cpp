@@ -258,3 +258,11 @@ double ImportePendienteLinea(const TDatosImporteLinea& d, bool MonedaOriginal, b
     return MonedaOriginal ? importe
                           : ImporteAMonedaBase(importe, d.cambio, d.cambioInvertido, d.decimalesBase);
 }
+
+double ImporteAceptadoLinea(const TDatosImporteLinea& d, bool MonedaOriginal)
+{
+    double bruto = d.servida * d.precio;
+    if (!MonedaOriginal)
+        bruto = ImporteAMonedaBase(bruto, d.cambio, d.cambioInvertido, d.decimalesBase);
+    return CascadaDescuentos(Redondear(d.decimales, bruto), d.dto, d.decimales);
+}

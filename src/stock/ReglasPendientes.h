@@ -92,6 +92,10 @@ TDatosImporteLinea DatosImporteLinea(const QVector<QVariant>& Fila);
 // own figure of a line, which also values forecast lines).
 double ImportePendienteLinea(const TDatosImporteLinea& d, bool MonedaOriginal,
                              bool SoloPendientes = true);
+// The amount of what orders took of a quote line (d.servida) at the line's price through its
+// discounts: in the quote's currency, or the gross amount converted with the quote's rate
+// first; each step rounded to the quote currency's decimals.
+double ImporteAceptadoLinea(const TDatosImporteLinea& d, bool MonedaOriginal);
 // A0, then each percent discount in turn, each step rounded to the currency's decimals.
 double CascadaDescuentos(double A0, const double Dto[3], int Decimales);
 // The amount of a line: quantity × price rounded to the currency's decimals, then the cascade

@@ -33,12 +33,16 @@ double ImporteAceptado(const TSqlResult& r, bool monedaOriginal)
     if (!r.ok || r.rows.isEmpty())
         return 0;
     const auto& f = r.rows[0];
-    const double dto[3] = {NumeroValor(f[1]), NumeroValor(f[2]), NumeroValor(f[3])};
-    const int decimales = f[4].toInt();
-    double bruto = NumeroValor(f[8]) * NumeroValor(f[0]);
-    if (!monedaOriginal)
-        bruto = ImporteAMonedaBase(bruto, NumeroValor(f[5]), f[6].toString() == QLatin1String("SI"), f[7].toInt());
-    return CascadaDescuentos(Redondear(decimales, bruto), dto, decimales);
+    TDatosImporteLinea d;
+    d.precio = NumeroValor(f[0]);
+    for (int k = 0; k < 3; ++k)
+        d.dto[k] = NumeroValor(f[1 + k]);
+    d.decimales = f[4].toInt();
+    d.cambio = NumeroValor(f[5]);
+    d.cambioInvertido = f[6].toString() == QLatin1String("SI");
+    d.decimalesBase = f[7].toInt();
+    d.servida = NumeroValor(f[8]);
+    return ImporteAceptadoLinea(d, monedaOriginal);
 }
 } // namespace
 

@@ -14,10 +14,6 @@
 
 #include <algorithm>
 
-namespace
-{
-// A whole-number range on a column; a lower bound of 0 also admits rows that hold no value (an
-// order without agent or account manager is listed by default).
 QString RangoEnteroListadoPedidos(const QString& Campo, qint64 Desde, qint64 Hasta, QVariantList& Valores)
 {
     Valores << Desde << Hasta;
@@ -25,8 +21,6 @@ QString RangoEnteroListadoPedidos(const QString& Campo, qint64 Desde, qint64 Has
         .arg(Campo, Desde <= 0 ? QStringLiteral(" OR %1 IS NULL").arg(Campo) : QString());
 }
 
-// The article range as the order-line query takes it: an upper bound of only "z" sets no
-// bound; an empty lower bound also admits lines without article unless SinVacios.
 QString RangoArticuloListadoPedidos(const QString& Desde, const QString& Hasta, bool SinVacios,
                                     QVariantList& Valores)
 {
@@ -65,7 +59,6 @@ void GruposListadoPedidos(TModuloDatos* Modulo, const QString& Grupos, const QSt
         Condiciones << where.trimmed();
 }
 
-// Dates compare with no date first, as the engines order their indexes.
 int CompararFechasListado(const QDateTime& a, const QDateTime& b)
 {
     if (a.isValid() != b.isValid())
@@ -73,7 +66,6 @@ int CompararFechasListado(const QDateTime& a, const QDateTime& b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-// Codes compare by the bytes of their case-folded text, as the engines compare them.
 int CompararTextosListado(const QString& a, const QString& b)
 {
     const QByteArray x = a.toCaseFolded().toUtf8(), y = b.toCaseFolded().toUtf8();
@@ -88,7 +80,6 @@ int CompararVariantesListado(const QVariant& a, const QVariant& b)
     return x < y ? -1 : (y < x ? 1 : 0);
 }
 
-// "No date" is NULL or the empty date; the listings show it empty.
 QDateTime FechaListado(const QVariant& v)
 {
     if (v.isNull())
@@ -97,6 +88,8 @@ QDateTime FechaListado(const QVariant& v)
     return !f.isValid() || EsFechaVacia(f) ? QDateTime() : f;
 }
 
+namespace
+{
 // The columns the customer order listing adds to NumeroRegistro, Linea, Cantidad and what was
 // shipped, in this order; then the two currency settings.
 enum ColumnaListadoPedidos {

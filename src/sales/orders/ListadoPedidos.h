@@ -7,6 +7,7 @@
 // pending quantities and amounts follow the pending-quantity rules in C++.
 
 #include <QDateTime>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -110,3 +111,25 @@ QVector<TLineaSeguimientoArticulo> LineasSeguimientoArticulo(TSqlConnection& Con
 // before 1/1/1900, the empty date included). The dates are appended to Valores.
 QString CondicionEntregaListado(const QString& Campo, const QDateTime& Desde, const QDateTime& Hasta,
                                 QVariantList& Valores);
+
+// ---- Conditions and orderings the listings of lines share ----
+// A whole-number range on a column; a lower bound of 0 also admits rows that hold no value (a
+// document without agent or account manager is listed by default).
+QString RangoEnteroListadoPedidos(const QString& Campo, qint64 Desde, qint64 Hasta, QVariantList& Valores);
+// The article range on L.CodigoArticulo as the line queries take it: an upper bound of only "z"
+// sets no bound; an empty lower bound also admits lines without article unless SinVacios.
+QString RangoArticuloListadoPedidos(const QString& Desde, const QString& Hasta, bool SinVacios,
+                                    QVariantList& Valores);
+// L.Estado among the states given (bound).
+QString EstadosListadoPedidos(const QStringList& Estados, QVariantList& Valores);
+// The analysis-group ranges as a join and a condition by Modulo's rule (nothing without it).
+void GruposListadoPedidos(TModuloDatos* Modulo, const QString& Grupos, const QString& Enlaces, QString& Join,
+                          QStringList& Condiciones);
+// Dates compare with no date first, as the engines order their indexes.
+int CompararFechasListado(const QDateTime& a, const QDateTime& b);
+// Codes compare by the bytes of their case-folded text, as the engines compare them.
+int CompararTextosListado(const QString& a, const QString& b);
+// Null first, then by whole-number value.
+int CompararVariantesListado(const QVariant& a, const QVariant& b);
+// "No date" is NULL or the empty date; the listings show it empty.
+QDateTime FechaListado(const QVariant& v);

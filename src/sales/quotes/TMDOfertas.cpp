@@ -172,6 +172,29 @@ bool TMDOfertas::CalculaTotalesOferta(int NumeroOferta, bool EnMonedaBase, TTota
     return true;
 }
 
+TDatosVisita DatosVisita(const QVariant& Prevista, const QVariant& Frecuencia, const QVariant& Dias,
+                         const QVariant& Ultima)
+{
+    // Only the day counts: SQLite's text is read by its leading ISO date, which is far cheaper
+    // than the full date-time formats for a listing over every customer.
+    const auto fecha = [](const QVariant& v) {
+        if (v.isNull())
+            return QDate();
+        if (v.typeId() == QMetaType::QString) {
+            const QDate d = QDate::fromString(v.toString().trimmed().left(10), Qt::ISODate);
+            if (d.isValid())
+                return d;
+        }
+        return SqlDateTimeArgument(v).date();
+    };
+    TDatosVisita d;
+    d.Prevista = fecha(Prevista);
+    d.Frecuencia = Frecuencia.toString().trimmed().toInt();
+    d.Dias = Dias.toString();
+    d.Ultima = fecha(Ultima);
+    return d;
+}
+
 QDate ProximaVisita(const TDatosVisita& Datos, const QDate& Hoy)
 {
     if (Datos.Prevista.isValid() && Datos.Prevista >= Hoy &&
@@ -221,14 +244,8 @@ QDate TMDOfertas::FechaProximaVisita(int CodigoCliente, const QDate& Hoy)
         {CodigoCliente});
     if (!r.ok || r.rows.isEmpty())
         return {};
-    const auto fecha = [](const QVariant& v) {
-        return v.isNull() ? QDate() : SqlDateTimeArgument(v).date();
-    };
-    TDatosVisita d;
-    d.Prevista = fecha(r.rows[0].value(0));
-    d.Frecuencia = r.rows[0].value(1).toString().trimmed().toInt();
-    d.Dias = r.rows[0].value(2).toString();
-    d.Ultima = fecha(r.rows[0].value(3));
+    const auto& f = r.rows[0];
+    const TDatosVisita d = DatosVisita(f.value(0), f.value(1), f.value(2), f.value(3));
     return ProximaVisita(d, Hoy);
 }
 

@@ -45,6 +45,10 @@ struct TDatosVisita
     int Frecuencia = 0;
     QString Dias;
 };
+// The planning columns of a customer (FechaProximaVisita, FrecuenciaVisita, DiasVisita) and its
+// last visit as a statement reads them; NULL dates are none.
+TDatosVisita DatosVisita(const QVariant& Prevista, const QVariant& Frecuencia, const QVariant& Dias,
+                         const QVariant& Ultima);
 // The next visit. A planned date stays in force while it is today or later and later than the
 // last visit (a customer seen on the planned day is due again later). Otherwise the last visit
 // (today when there is none) plus the frequency, moved to the first listed day from that

@@ -14,6 +14,8 @@
 #include "sales/quotes/windows/TfOCLICVIS.h"
 #include "sales/quotes/windows/TfOCLILVIS.h"
 #include "sales/quotes/windows/TfOCLIVISI.h"
+#include "sales/quotes/windows/TfOCLILOFE.h"
+#include "sales/quotes/windows/TfOCLILVRE.h"
 
 void RegistrarVentanasOfertas()
 {
@@ -30,4 +32,6 @@ void RegistrarVentanasOfertas()
     RegistrarClaseVentana<TfOCLIVISI>(QStringLiteral("TfOCLIVISI"));
     RegistrarClaseVentana<TfOCLICVIS>(QStringLiteral("TfOCLICVIS"));
     RegistrarClaseVentana<TfOCLILVIS>(QStringLiteral("TfOCLILVIS"));
+    RegistrarClaseVentana<TfOCLILOFE>(QStringLiteral("TfOCLILOFE"));
+    RegistrarClaseVentana<TfOCLILVRE>(QStringLiteral("TfOCLILVRE"));
 }
