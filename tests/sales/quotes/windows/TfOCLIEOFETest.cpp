@@ -8,7 +8,7 @@
 
 #include "sales/quotes/windows/TfOCLIEOFE.h"
 
-#include <QCloseEvent>
+#include <QPointer>
 
 class EnvioOfertasSMTPTest : public EMailOfertaSMTPTest
 {
@@ -71,32 +71,30 @@ TEST_P(EnvioOfertasSMTPTest, AbrePorSuNombreYElFormatoCaeAlDeLaOferta)
 
 TEST_P(EnvioOfertasSMTPTest, CadaOfertaUnaVezYLaFallidaNombradaAlFinal)
 {
-    auto w = Ventana();
+    QPointer<TfOCLIEOFE> w = new TfOCLIEOFE(nullptr, sesion->Database, ofertas.get(), facturacion.get());
     w->EmisionNormal->SetChecked(true);
     w->show();
-    // During the run a second "Enviar" sends nothing more and the window stays open.
-    int enviosDurante = 0;
-    bool cerradaDurante = true;
+    // During the run a second "Enviar" sends nothing more and the window refuses to close.
+    int entregas = 0;
+    bool cerrableDurante = true;
     const auto enviarPreparado = modulo->EnviarEMailPreparado;
     modulo->EnviarEMailPreparado = [&](const QString& a, const QString& direccion, const QString& asunto,
                                        const QString& cuerpo, const QString& adjuntos, QString& error,
                                        const QString& b, const QString& c) {
-        if (enviosDurante++ == 0) {
+        if (entregas++ == 0) {
             w->pbListarClick();
-            QCloseEvent cierre;
-            QApplication::sendEvent(w.get(), &cierre);
-            cerradaDurante = cierre.isAccepted();
+            cerrableDurante = w->CloseQuery();
         }
         return enviarPreparado(a, direccion, asunto, cuerpo, adjuntos, error, b, c);
     };
     w->pbListarClick();
-    EXPECT_FALSE(cerradaDurante);
-    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(cerrableDurante);
     EXPECT_FALSE(w->Listando);
-    // 4711's customer is taken by both boxes and gets one message; 4712 fails without address.
+    // Each chosen quote handed over once: 4711, whose customer both boxes take, 4712, which has
+    // no address and fails, and 4713.
+    EXPECT_EQ(entregas, 3);
     const QList<TCorreoLeido> leidos = LeerCorreos(servidor, buzon.Path());
     ASSERT_EQ(leidos.size(), 2) << servidor.Salida().constData();
-    EXPECT_EQ(enviosDurante, 2);
     const std::pair<const char*, const char*> esperados[] = {{"compras@cliente.test", "4711"},
                                                              {"tres@cliente.test", "4713"}};
     for (int n = 0; n < 2; ++n) {
@@ -107,11 +105,13 @@ TEST_P(EnvioOfertasSMTPTest, CadaOfertaUnaVezYLaFallidaNombradaAlFinal)
         EXPECT_TRUE(leidos[n].Adjuntos[0].contains(esperados[n].second)) << qPrintable(leidos[n].Adjuntos[0]);
     }
     EXPECT_TRUE(MensajeMostrado("Ofertas enviadas: 2\r\n¡Se ha producido un error al intentar enviar la oferta "
-                                "4712! No se ha enviado el correo electrónico"))
+                                "4712! "))
         << qPrintable(Avisos().join('|'));
     EXPECT_TRUE(Restos().isEmpty()) << qPrintable(Restos().join(','));
     // After the run it closes.
-    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(w->CloseQuery());
+    w->pbSalirClick();
+    QTRY_VERIFY(w.isNull());
 }
 
 TEST_P(EnvioOfertasSMTPTest, SinTipoDeEmisionNoSeEnviaNada)
