@@ -3,8 +3,9 @@
 // the quote listing and mailed through the quote e-mail to a loopback SMTP server over STARTTLS,
 // against the same 200 PDFs written by the same listing and 200 prepared messages sent to the
 // same server in the same run, on SQLite and, when TARVELO_TEST_PG_HOST is set, PostgreSQL.
-// Checked: the summary names 200 quotes sent, the server received 200 messages on each road,
-// and each PDF the plain road wrote exists.
+// One PDF and one message go first, unmeasured. Checked: the summary names 200 quotes sent, the
+// server received 200 messages on each road, no PDF was left in the temporary folder and each
+// PDF the plain road wrote exists.
 #include "FacturacionBench.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/TModuloDatos.h"
@@ -13,6 +14,7 @@
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/base/MessageSink.h"
 #include "platform/net/ServidoresPrueba.h"
+#include "platform/ui/Controles.h"
 #include "print/TfGENELIMP.h"
 #include "sales/engine/ObjetosServidorVentas.h"
 #include "sales/engine/TMDFacturacion.h"
@@ -164,11 +166,21 @@ void Medir(const TSqlConnectionParams& base, const char* motor, const QString& c
     TMessageSink* sinkAnterior = TMensajeria::Instance().Sink();
     TMensajeria::Instance().SetSink(&mensajes);
 
+    // One PDF and one message unmeasured, so that neither road pays the first print's fonts
+    // and the first connection's set-up.
+    {
+        const QString pdf = pdfs.path() + QStringLiteral("/previo.pdf");
+        QString error;
+        BenchCheck(TfOCLILDOF::ImprimirOfertaPDF(1, ClienteOferta(1), 0, 0, QStringLiteral("OFM"),
+                                                 QStringLiteral("Oferta E-Mail"), pdf, error) &&
+                       enviar(Direccion(1), QStringLiteral("Previo"), QStringLiteral("Previo"), pdf, error),
+                   qPrintable("previo: " + error));
+    }
     const double msPrograma = EnvioPrograma(*marco.Database, ofertas, facturacion, mensajes);
-    BenchCheckCount(servidor.Mensajes().size(), kOfertas, "mensajes recibidos del programa");
+    BenchCheckCount(servidor.Mensajes().size(), 1 + kOfertas, "mensajes recibidos del programa");
     BenchCheck(QDir(temporal.path()).entryList(QDir::Files).isEmpty(), "PDF temporales sin borrar");
     const double msDesnudo = EnvioDesnudo(pdfs.path(), enviar);
-    BenchCheckCount(servidor.Mensajes().size(), 2 * kOfertas, "mensajes recibidos del camino desnudo");
+    BenchCheckCount(servidor.Mensajes().size(), 1 + 2 * kOfertas, "mensajes recibidos del camino desnudo");
 
     std::printf("%s: envío de %d ofertas por correo: programa %.0f ms (%.1f ms por oferta), PDF y envío desnudos "
                 "%.0f ms, %.2fx\n",
