@@ -167,6 +167,51 @@ private:
     TServidorPrueba m_servidor;
 };
 
+// A message the server received, read back by Python's email module: recipient, subject and
+// its attachments, each as its content type and the text pdftotext reads; PDFCorrectos tells
+// whether qpdf --check passed every attachment. Carpeta takes the files written on the way.
+struct TCorreoLeido
+{
+    QString Para, Asunto;
+    QStringList Adjuntos;
+    bool PDFCorrectos = true;
+};
+inline QList<TCorreoLeido> LeerCorreos(const TServidorSMTP& Servidor, const QString& Carpeta)
+{
+    const QString script = QStringLiteral(
+        "import email,email.policy,sys\n"
+        "m=email.message_from_binary_file(open(sys.argv[1],'rb'),policy=email.policy.default)\n"
+        "print(m['To'])\n"
+        "print(m['Subject'])\n"
+        "for i,p in enumerate(m.iter_attachments()):\n"
+        " open(sys.argv[2]+str(i)+'.pdf','wb').write(p.get_payload(decode=True))\n"
+        " print(p.get_content_type())\n");
+    QList<TCorreoLeido> r;
+    const auto mensajes = Servidor.Mensajes();
+    for (int n = 0; n < mensajes.size(); ++n) {
+        const QString crudo = Carpeta + QStringLiteral("/crudo%1.eml").arg(n);
+        QFile f(crudo);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(mensajes[n][QStringLiteral("datos")].toString().toUtf8());
+        f.close();
+        const QString prefijo = Carpeta + QStringLiteral("/adjunto%1_").arg(n);
+        const QStringList salida =
+            QString::fromUtf8(EjecutarHerramienta(kPython, {QStringLiteral("-c"), script, crudo, prefijo}).Salida)
+                .trimmed()
+                .split(QLatin1Char('\n'));
+        TCorreoLeido c{salida.value(0), salida.value(1), {}};
+        for (int a = 0; a + 2 < salida.size(); ++a) {
+            const QString pdf = prefijo + QString::number(a) + QStringLiteral(".pdf");
+            c.PDFCorrectos = c.PDFCorrectos && EjecutarHerramienta(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}).Codigo == 0;
+            c.Adjuntos << salida[a + 2] + QLatin1Char(' ') +
+                              QString::fromUtf8(
+                                  EjecutarHerramienta(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).Salida);
+        }
+        r << c;
+    }
+    return r;
+}
+
 // Whether the system's Python has the SMTP server module.
 inline bool HayAiosmtpd()
 {

@@ -3,7 +3,7 @@
 // sending named while the others are sent.
 #include "PedidosFixture.h"
 
-#include "sales/orders/EnvioPedidosEMail.h"
+#include "sales/engine/EnvioDocumentosEMail.h"
 
 TEST(EmisionDocumento, IssueKindByTheBoxes)
 {
@@ -41,20 +41,20 @@ protected:
                      "'Pendiente')",
                      {p[0], p[1]});
     }
-    QList<qint64> Pedidos(TSeleccionEnvioPedidos s)
+    QList<qint64> Pedidos(TSeleccionEnvioDocumentos s)
     {
         s.DesdeFecha = QDate(2026, 1, 1);
         s.HastaFecha = QDate(2026, 12, 31);
         QList<qint64> r;
         QString error;
-        EXPECT_TRUE(PedidosAEnviar(Empresa(), s, r, error)) << qPrintable(error);
+        EXPECT_TRUE(DocumentosAEnviar(Empresa(), kPedidosEnvioEMail, s, r, error)) << qPrintable(error);
         return r;
     }
 };
 
 TEST_P(EnvioPedidosEMailTest, OrdersByRangeAndIssueKind)
 {
-    TSeleccionEnvioPedidos s;
+    TSeleccionEnvioDocumentos s;
     EXPECT_EQ(Pedidos(s), QList<qint64>({9, 11, 100}));
     s.Normal = true;
     EXPECT_EQ(Pedidos(s), QList<qint64>({9, 10, 11, 100}));
@@ -62,15 +62,15 @@ TEST_P(EnvioPedidosEMailTest, OrdersByRangeAndIssueKind)
     EXPECT_EQ(Pedidos(s), QList<qint64>({10, 100}));
     // Numbers are ranged as numbers: 9 to 11 does not take 100.
     s = {};
-    s.DesdePedido = 9;
-    s.HastaPedido = 11;
+    s.DesdeNumero = 9;
+    s.HastaNumero = 11;
     EXPECT_EQ(Pedidos(s), QList<qint64>({9, 11}));
 }
 
 TEST_P(EnvioPedidosEMailTest, AFailingSendingIsNamedAndTheOthersGo)
 {
     QList<qint64> enviados;
-    const TResultadoEnvioPedidos r = EnviarPedidos({9, 11, 100}, [&](qint64 p) {
+    const TResultadoEnvioDocumentos r = EnviarDocumentos({9, 11, 100}, [&](qint64 p) {
         TMDFacturacion::TResultadoEMail e;
         e.Enviado = p != 11;
         if (!e.Enviado)

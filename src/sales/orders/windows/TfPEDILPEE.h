@@ -4,16 +4,13 @@
 // the chosen format, for the customers that issue orders the way the ticked boxes say. A
 // failing order is named at the end with its reason and the others are sent.
 
-#include "core/dialogs/TfListadoSeleccion.h"
-#include "sales/engine/TMDFacturacion.h"
+#include "sales/orders/windows/TfEnvioDocumentosEMail.h"
 
 #include <functional>
 
-class TCheckBox;
-class TEdit;
 class TMDAlmacen;
 
-class TfPEDILPEE : public TfListadoSeleccion
+class TfPEDILPEE : public TfEnvioDocumentosEMail
 {
     Q_OBJECT
 public:
@@ -22,20 +19,11 @@ public:
 
     static QString Titulo() { return QStringLiteral("Envío de Pedidos por Correo Electrónico"); }
 
-    TEdit *DesdePedido = nullptr, *HastaPedido = nullptr;
-    TEdit *DesdeCliente = nullptr, *HastaCliente = nullptr;
-    TEdit *DesdeAgente = nullptr, *HastaAgente = nullptr;
-    TEdit *DesdeResponsableCuenta = nullptr, *HastaResponsableCuenta = nullptr;
-    TEdit *DesdeFecha = nullptr, *HastaFecha = nullptr;
-    TCheckBox* EmisionNormal = nullptr;
-    TCheckBox* EmisionEMail = nullptr;
-
     // How one order is sent (unset: the orders data module's order e-mail); tests replace it.
     static std::function<TMDFacturacion::TResultadoEMail(qint64 Pedido, const QString& Opciones)> EnviarPedido;
 
 protected:
-    bool DatosCorrectos() override;
-    void Listar() override;
+    TMDFacturacion::TResultadoEMail EnviarDocumento(qint64 Numero, const QString& Opciones) override;
 
 private:
     TMDAlmacen* m_almacen = nullptr;

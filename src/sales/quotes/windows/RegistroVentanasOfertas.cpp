@@ -4,6 +4,7 @@
 #include "sales/quotes/TMDOfertas.h"
 #include "sales/quotes/windows/TfOCLICOFE.h"
 #include "sales/quotes/windows/TfOCLIDOFE.h"
+#include "sales/quotes/windows/TfOCLIEOFE.h"
 #include "sales/quotes/windows/TfOCLILDOF.h"
 #include "sales/quotes/windows/TfOCLIMARG.h"
 #include "sales/quotes/windows/TfOCLIMAUX.h"
@@ -27,6 +28,7 @@ void RegistrarVentanasOfertas()
     RegistrarClaseVentana<TfOCLIMDEN>(QStringLiteral("TfOCLIMDEN"));
     RegistrarClaseVentana<TfOCLIMARG>(QStringLiteral("TfOCLIMARG"));
     RegistrarClaseVentana<TfOCLISOFE>(QStringLiteral("TfOCLISOFE"));
+    RegistrarClaseVentana<TfOCLIEOFE>(QStringLiteral("TfOCLIEOFE"));
     RegistrarClaseVentana<TfOCLIPARA>(QStringLiteral("TfOCLIPARA"));
     TMDOfertas::ListadoOfertaPDF() = &TfOCLILDOF::ImprimirOfertaPDF;
     RegistrarClaseVentana<TfOCLIVISI>(QStringLiteral("TfOCLIVISI"));

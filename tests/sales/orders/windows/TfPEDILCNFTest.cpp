@@ -364,45 +364,7 @@ protected:
         TRegistroModulos::Instance().Instancia(QStringLiteral("TMDPedidos")) = nullptr;
         EMailConfirmacionTest::TearDown();
     }
-    // Each message received, parsed by Python's email module: recipient, subject and its
-    // attachments (content type and the text pdftotext reads), each attachment checked by qpdf.
-    struct TCorreoLeido
-    {
-        QString Para, Asunto;
-        QStringList Adjuntos;
-    };
-    QList<TCorreoLeido> Leidos()
-    {
-        const QString script = "import email,email.policy,sys\n"
-                               "m=email.message_from_binary_file(open(sys.argv[1],'rb'),policy=email.policy.default)\n"
-                               "print(m['To'])\n"
-                               "print(m['Subject'])\n"
-                               "for i,p in enumerate(m.iter_attachments()):\n"
-                               " open(sys.argv[2]+str(i)+'.pdf','wb').write(p.get_payload(decode=True))\n"
-                               " print(p.get_content_type())\n";
-        QList<TCorreoLeido> r;
-        const auto mensajes = servidor.Mensajes();
-        for (int n = 0; n < mensajes.size(); ++n) {
-            const QString crudo = buzon.File(QStringLiteral("crudo%1.eml").arg(n));
-            QFile f(crudo);
-            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(mensajes[n]["datos"].toString().toUtf8());
-            f.close();
-            const QString prefijo = buzon.File(QStringLiteral("adjunto%1_").arg(n));
-            const QStringList salida = QString::fromUtf8(EjecutarHerramienta(kPython, {"-c", script, crudo, prefijo}).Salida)
-                                           .trimmed()
-                                           .split('\n');
-            TCorreoLeido c{salida.value(0), salida.value(1), {}};
-            for (int a = 0; a + 2 < salida.size(); ++a) {
-                const QString pdf = prefijo + QString::number(a) + ".pdf";
-                EXPECT_EQ(EjecutarHerramienta("qpdf", {"--check", pdf}).Codigo, 0);
-                c.Adjuntos << salida[a + 2] + " " +
-                                  QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", pdf, "-"}).Salida);
-            }
-            r << c;
-        }
-        return r;
-    }
+    QList<TCorreoLeido> Leidos() { return LeerCorreos(servidor, buzon.Path()); }
 };
 
 TEST_P(EnvioMasivoEMailTest, CadaPedidoLlegaASuClienteConSuPDF)
@@ -420,6 +382,7 @@ TEST_P(EnvioMasivoEMailTest, CadaPedidoLlegaASuClienteConSuPDF)
         EXPECT_EQ(leidos[n].Para, esperados[n].first);
         EXPECT_TRUE(leidos[n].Asunto.contains(esperados[n].second)) << qPrintable(leidos[n].Asunto);
         ASSERT_EQ(leidos[n].Adjuntos.size(), 1);
+        EXPECT_TRUE(leidos[n].PDFCorrectos);
         EXPECT_TRUE(leidos[n].Adjuntos[0].startsWith("application/pdf ")) << qPrintable(leidos[n].Adjuntos[0]);
         EXPECT_TRUE(leidos[n].Adjuntos[0].contains(esperados[n].second)) << qPrintable(leidos[n].Adjuntos[0]);
     }
@@ -437,6 +400,8 @@ TEST_P(EnvioMasivoEMailTest, ConImpresionDirectaEnviaUnaVezYSeCierra)
     // "Papel o Normal" takes the customer without an issue kind and "Papel+E-Mail".
     const QList<TCorreoLeido> leidos = Leidos();
     ASSERT_EQ(leidos.size(), 3) << servidor.Salida().constData();
+    for (const TCorreoLeido& l : leidos)
+        EXPECT_TRUE(l.PDFCorrectos) << qPrintable(l.Para);
     EXPECT_EQ(QStringList({leidos[0].Para, leidos[1].Para, leidos[2].Para}),
               QStringList({"compras@cliente.test", "papel@cliente.test", "tres@cliente.test"}));
 }
