@@ -142,8 +142,9 @@ TEST_P(TfOCLISOFETest, LaTiraMuestraLaImagenDeCadaEstado)
     const auto pixel = [&](int x, int y) { return imagen.pixelColor((celda.left() + x) * dpr, (celda.top() + y) * dpr); };
     // Boxes 0, 1 and 2 have degrees 2, 3 and 0: each shows its state's picture, filled as far
     // as the state goes.
+    const std::array<int, 3> grados = {2, 3, 0};
     for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(pixel(20 * k + 15, 12), w->BMPEstado()[std::array{2, 3, 0}[k]].toImage().pixelColor(15, 12)) << k;
+        EXPECT_EQ(pixel(20 * k + 15, 12), w->BMPEstado()[grados[k]].toImage().pixelColor(15, 12)) << k;
     EXPECT_NE(w->BMPEstado()[3].toImage().pixelColor(15, 12), w->BMPEstado()[0].toImage().pixelColor(15, 12));
     // The sequence number sits on its degree's colour.
     const auto hayColor = [&](int k, const QColor& color) {
