@@ -25,13 +25,6 @@ QString CondicionEnlace(const QString& Alias, bool Enlazada)
 // The destination text of a purchase line bought for an operation, order or unit.
 QString TextoNumero(const QString& Columna) { return QStringLiteral("CAST(%1 AS VARCHAR(10))").arg(Columna); }
 
-// An upper text bound made only of "z" is no bound: codes starting with "Ñ" or an accented
-// letter sort after "z" in the engines' byte order.
-bool EsCotaAbierta(const QString& Hasta)
-{
-    return !Hasta.isEmpty() && Hasta.count(QLatin1Char('z')) + Hasta.count(QLatin1Char('Z')) == Hasta.size();
-}
-
 const char* const kColumnasLinea =
     "L.Fecha, L.CodigoCliente, L.CodigoArticulo, L.Version, L.Descripcion, L.FechaEntrega, L.Precio, L.Dto1,"
     " L.Dto2, L.Dto3, L.Importe, L.SuLineaPedido, L.Estado, L.NumeroOrden, L.NumeroOferta, L.LineaOferta,"
@@ -115,6 +108,35 @@ QString TSeguimientoPedidos::PatronEnlace(int NumeroRegistro, int Linea)
     return QStringLiteral("%,%1/%2,%").arg(NumeroRegistro).arg(Linea);
 }
 
+bool TSeguimientoPedidos::EsCotaAbierta(const QString& Hasta)
+{
+    return !Hasta.isEmpty() && Hasta.count(QLatin1Char('z')) + Hasta.count(QLatin1Char('Z')) == Hasta.size();
+}
+
+QString TSeguimientoPedidos::CondicionEstados(const QString& Alias,
+                                              std::initializer_list<std::pair<bool, const char*>> Estados,
+                                              QVariantList& Valores)
+{
+    QStringList marcas;
+    for (const auto& [marcado, estado] : Estados)
+        if (marcado) {
+            marcas << QStringLiteral("?");
+            Valores << QString::fromLatin1(estado);
+        }
+    return marcas.isEmpty() ? QStringLiteral("1 = 0")
+                            : QStringLiteral("%1.Estado IN (%2)").arg(Alias, marcas.join(QLatin1Char(',')));
+}
+
+double TSeguimientoPedidos::TiempoOperacionPrevisto(double Preparacion, double Ejecucion, double Cantidad,
+                                                    const QString& Unidad)
+{
+    if (!(Ejecucion > 0))
+        return 0;
+    return Unidad.trimmed().compare(QLatin1String("P/Hora"), Qt::CaseInsensitive) == 0
+               ? Preparacion + Cantidad / Ejecucion
+               : Preparacion + Cantidad * Ejecucion;
+}
+
 TListaSeguimiento TSeguimientoPedidos::Leer(const QString& Sql, const QVariantList& Valores)
 {
     TListaSeguimiento lista;
@@ -176,18 +198,12 @@ QString TSeguimientoPedidos::CondicionLineas(const TFiltroSeguimientoPedidos& Fi
                                 "%1 WHERE GL.NumeroRegistro = L.NumeroRegistro AND GL.Linea = L.Linea%2)")
                      .arg(join, where.trimmed().isEmpty() ? QString() : QStringLiteral(" AND") + where);
     }
-    QStringList estados;
-    const std::pair<bool, const char*> kEstados[] = {{Filtro.Previstos, "Previsto"},
-                                                     {Filtro.Pendientes, "Pendiente"},
-                                                     {Filtro.Terminados, "Terminado"},
-                                                     {Filtro.Anulados, "Anulado"}};
-    for (const auto& [marcado, estado] : kEstados)
-        if (marcado) {
-            estados << QStringLiteral("?");
-            Valores << QString::fromLatin1(estado);
-        }
-    c << (estados.isEmpty() ? QStringLiteral("1 = 0")
-                            : QStringLiteral("L.Estado IN (") + estados.join(QLatin1Char(',')) + QLatin1Char(')'));
+    c << CondicionEstados(QStringLiteral("L"),
+                          {{Filtro.Previstos, "Previsto"},
+                           {Filtro.Pendientes, "Pendiente"},
+                           {Filtro.Terminados, "Terminado"},
+                           {Filtro.Anulados, "Anulado"}},
+                          Valores);
     return c.join(QStringLiteral(" AND "));
 }
 
@@ -312,6 +328,18 @@ QVariantList TSeguimientoPedidos::DestinosLinea(int NumeroRegistro, int Linea, Q
 
 namespace
 {
+// "order/sequence" of the operation an article code "OF:order/sequence" names; empty when the
+// code names none (another code, or one without both numbers, shows itself).
+QString ClaveOperacionOF(const QString& Codigo)
+{
+    if (!EsDestinoOF(Codigo))
+        return {};
+    bool okOrden = false, okSecuencia = false;
+    const int orden = DatoDestino(QStringLiteral("OF"), Codigo).trimmed().toInt(&okOrden);
+    const int secuencia = DatoDestino(QStringLiteral("SEC"), Codigo).trimmed().toInt(&okSecuencia);
+    return okOrden && okSecuencia ? QStringLiteral("%1/%2").arg(orden).arg(secuencia) : QString();
+}
+
 // Rows of lists read in parts, in the order one statement would have given: by delivery date
 // (none first), order and line; a row two parts both gave counts once.
 void OrdenarFilasCompra(TListaSeguimiento& Lista)
@@ -390,9 +418,9 @@ TListaSeguimiento TSeguimientoPedidos::LineasPedidoCompraDestinos(const QVariant
     QHash<QString, QString> componentes;
     QVariantList ordenes;
     for (int i = 0; i < lista.Filas.size(); ++i) {
-        const QString codigo = TextoValor(lista.Valor(i, QStringLiteral("CodigoArticulo")));
-        if (EsDestinoOF(codigo))
-            ordenes << DatoDestino(QStringLiteral("OF"), codigo).toInt();
+        const QString clave = ClaveOperacionOF(TextoValor(lista.Valor(i, QStringLiteral("CodigoArticulo"))));
+        if (!clave.isEmpty())
+            ordenes << clave.section(QLatin1Char('/'), 0, 0).toInt();
     }
     for (const QVariantList& parte : TrozosLista(ordenes)) {
         const TSqlResult r = m_conexion.Execute(
@@ -404,11 +432,8 @@ TListaSeguimiento TSeguimientoPedidos::LineasPedidoCompraDestinos(const QVariant
     }
     AnadirColumna(lista, QStringLiteral("CodigoArticulo2"), [&](int i) -> QVariant {
         const QString codigo = TextoValor(lista.Valor(i, QStringLiteral("CodigoArticulo")));
-        if (!EsDestinoOF(codigo))
-            return codigo;
-        const QString clave = QStringLiteral("%1/%2").arg(DatoDestino(QStringLiteral("OF"), codigo).toInt())
-                                  .arg(DatoDestino(QStringLiteral("SEC"), codigo).toInt());
-        return componentes.value(clave, codigo);
+        const QString clave = ClaveOperacionOF(codigo);
+        return clave.isEmpty() ? codigo : componentes.value(clave, codigo);
     });
     return lista;
 }
@@ -447,20 +472,33 @@ TListaSeguimiento TSeguimientoPedidos::OperacionesAlternativasAuxiliares(int Num
                 {DocumentoAuxiliar(NumeroOferta, Linea)});
 }
 
-TListaSeguimiento TSeguimientoPedidos::OperacionesOrden(int NumeroOrden)
+TListaSeguimiento TSeguimientoPedidos::OperacionesOrden(int NumeroOrden, TTiemposOperacion Tiempos)
 {
-    return Leer(QStringLiteral(
-                    "SELECT OO.NumeroOrden, OO.NumeroSecuencia, OO.CodigoOperacion,"
-                    " CO.Descripcion AS DescripcionOperacion, OO.CodigoProceso, PR.Descripcion AS DescripcionProceso,"
-                    " OO.Cantidad, OO.TiempoEjecucionPrev, PA.CantidadRealizada, PA.TiempoEjecucionReal, PA.GradoAvance"
-                    " FROM OORDEN OO JOIN CODIGOOP CO ON CO.Codigo = OO.CodigoOperacion"
-                    " JOIN PROCESO PR ON PR.Codigo = OO.CodigoProceso"
-                    " LEFT OUTER JOIN (SELECT P.NumeroSecuencia, SUM(P.CantidadTerminada) AS CantidadRealizada,"
-                    " SUM(P.TiempoEjecucion) AS TiempoEjecucionReal, MAX(P.GradoAvance) AS GradoAvance"
-                    " FROM PARTE P WHERE P.NumeroOrden = ? GROUP BY P.NumeroSecuencia) PA"
-                    " ON PA.NumeroSecuencia = OO.NumeroSecuencia"
-                    " WHERE OO.NumeroOrden = ? ORDER BY OO.NumeroSecuencia"),
-                {NumeroOrden, NumeroOrden});
+    const bool totales = Tiempos == TTiemposOperacion::Totales;
+    TListaSeguimiento lista = Leer(
+        QStringLiteral("SELECT OO.NumeroOrden, OO.NumeroSecuencia, OO.CodigoOperacion,"
+                       " CO.Descripcion AS DescripcionOperacion, OO.CodigoProceso, PR.Descripcion AS DescripcionProceso,"
+                       " OO.Cantidad, OO.TiempoEjecucionPrev, PA.CantidadRealizada, PA.TiempoEjecucionReal, PA.GradoAvance,"
+                       " OO.TiempoPreparacionPrev, OO.UnidadTiempo"
+                       " FROM OORDEN OO JOIN CODIGOOP CO ON CO.Codigo = OO.CodigoOperacion"
+                       " JOIN PROCESO PR ON PR.Codigo = OO.CodigoProceso"
+                       " LEFT OUTER JOIN (SELECT P.NumeroSecuencia, SUM(P.CantidadTerminada) AS CantidadRealizada,"
+                       " SUM(%1) AS TiempoEjecucionReal, MAX(P.GradoAvance) AS GradoAvance"
+                       " FROM PARTE P WHERE P.NumeroOrden = ? GROUP BY P.NumeroSecuencia) PA"
+                       " ON PA.NumeroSecuencia = OO.NumeroSecuencia"
+                       " WHERE OO.NumeroOrden = ? ORDER BY OO.NumeroSecuencia")
+            .arg(totales ? QStringLiteral("COALESCE(P.TiempoPreparacion, 0) + COALESCE(P.TiempoEjecucion, 0)")
+                         : QStringLiteral("P.TiempoEjecucion")),
+        {NumeroOrden, NumeroOrden});
+    const int prevista = lista.Columna(QStringLiteral("TiempoEjecucionPrev"));
+    if (!totales || prevista < 0)
+        return lista;
+    for (int i = 0; i < lista.Filas.size(); ++i)
+        lista.Filas[i][prevista] = TiempoOperacionPrevisto(
+            NumeroValor(lista.Valor(i, QStringLiteral("TiempoPreparacionPrev"))),
+            NumeroValor(lista.Filas[i][prevista]), NumeroValor(lista.Valor(i, QStringLiteral("Cantidad"))),
+            TextoValor(lista.Valor(i, QStringLiteral("UnidadTiempo"))));
+    return lista;
 }
 
 TListaSeguimiento TSeguimientoPedidos::UnidadesOrdenTrab(int NumeroOrden)

@@ -17,6 +17,9 @@
 #include <QVariant>
 #include <QVector>
 
+#include <initializer_list>
+#include <utility>
+
 class TModuloDatos;
 class TSqlConnection;
 
@@ -56,6 +59,8 @@ struct TListaSeguimiento
     QVariant Valor(int Fila, const QString& Campo) const;
 };
 
+enum class TTiemposOperacion { Ejecucion, Totales };
+
 class TSeguimientoPedidos
 {
 public:
@@ -64,6 +69,16 @@ public:
 
     // The pattern a linked order's wrapped NumeroPedido matches: "%,12/3,%".
     static QString PatronEnlace(int NumeroRegistro, int Linea);
+    // The planned time of an operation for Cantidad pieces: its preparation plus the pieces at
+    // the execution rate (pieces per hour for the unit "P/Hora", hours per piece otherwise); 0
+    // without an execution rate.
+    static double TiempoOperacionPrevisto(double Preparacion, double Ejecucion, double Cantidad, const QString& Unidad);
+    // An upper text bound made only of "z" is no bound: codes starting with "Ñ" or an accented
+    // letter sort after "z" in the engines' byte order.
+    static bool EsCotaAbierta(const QString& Hasta);
+    // "Alias.Estado IN (...)" over the ticked states, bound into Valores; no state selects nothing.
+    static QString CondicionEstados(const QString& Alias, std::initializer_list<std::pair<bool, const char*>> Estados,
+                                    QVariantList& Valores);
 
     // The order lines of the filter with their customer's name, the order's SuPedido, Cambio,
     // CodigoMoneda and currency Decimales, and CantidadEnviada, CantidadPendiente,
@@ -95,8 +110,11 @@ public:
     TListaSeguimiento ComponentesAuxiliares(int NumeroOferta, int Linea);
     TListaSeguimiento OperacionesAlternativasAuxiliares(int NumeroOferta, int Linea);
     // The operations of a manufacturing order and the internal units of a work order with what
-    // their work parts reported: CantidadRealizada, TiempoEjecucionReal, GradoAvance.
-    TListaSeguimiento OperacionesOrden(int NumeroOrden);
+    // their work parts reported: CantidadRealizada, TiempoEjecucionReal, GradoAvance. With
+    // Tiempos Ejecucion the times are execution times as recorded (the planned one as the
+    // operation holds it); with Totales they are the operation's whole time: the real one adds
+    // the parts' preparation, the planned one is TiempoOperacionPrevisto.
+    TListaSeguimiento OperacionesOrden(int NumeroOrden, TTiemposOperacion Tiempos = TTiemposOperacion::Ejecucion);
     TListaSeguimiento UnidadesOrdenTrab(int NumeroOrden);
 
 private:

@@ -22,13 +22,6 @@ QString OrdenLineasOferta(TOrdenSeguimientoOfertas Orden)
     return QStringLiteral(" ORDER BY LO.CodigoCliente, LO.NumeroOferta, LO.Linea");
 }
 
-// An upper text bound made only of "z" is no bound: codes starting with "Ñ" or an accented
-// letter sort after "z" in the engines' byte order.
-bool EsCotaAbiertaOferta(const QString& Hasta)
-{
-    return !Hasta.isEmpty() && Hasta.count(QLatin1Char('z')) + Hasta.count(QLatin1Char('Z')) == Hasta.size();
-}
-
 QString CondicionLineasOferta(const TFiltroSeguimientoOfertas& Filtro, QVariantList& Valores)
 {
     QStringList c;
@@ -37,7 +30,7 @@ QString CondicionLineasOferta(const TFiltroSeguimientoOfertas& Filtro, QVariantL
       << QStringLiteral("LO.CodigoArticulo >= ?");
     Valores << Filtro.DesdeCliente << Filtro.HastaCliente << Filtro.DesdeOferta << Filtro.HastaOferta
             << (Filtro.DesdeArticulo.isNull() ? QStringLiteral("") : Filtro.DesdeArticulo);
-    if (!EsCotaAbiertaOferta(Filtro.HastaArticulo)) {
+    if (!TSeguimientoPedidos::EsCotaAbierta(Filtro.HastaArticulo)) {
         c << QStringLiteral("LO.CodigoArticulo <= ?");
         Valores << Filtro.HastaArticulo;
     }
@@ -50,19 +43,13 @@ QString CondicionLineasOferta(const TFiltroSeguimientoOfertas& Filtro, QVariantL
         c << QStringLiteral("(LO.FechaSolicitud IS NULL OR LO.FechaSolicitud <= ?)");
         Valores << InicioDia(Filtro.HastaFSolicitud);
     }
-    QStringList estados;
-    const std::pair<bool, const char*> kEstados[] = {{Filtro.Solicitadas, "Solicitada"},
-                                                     {Filtro.Ofertadas, "Ofertada"},
-                                                     {Filtro.Aceptadas, "Aceptada"},
-                                                     {Filtro.Denegadas, "Denegada"},
-                                                     {Filtro.Sustituidas, "Sustituida"}};
-    for (const auto& [marcado, estado] : kEstados)
-        if (marcado) {
-            estados << QStringLiteral("?");
-            Valores << QString::fromLatin1(estado);
-        }
-    c << (estados.isEmpty() ? QStringLiteral("1 = 0")
-                            : QStringLiteral("LO.Estado IN (") + estados.join(QLatin1Char(',')) + QLatin1Char(')'));
+    c << TSeguimientoPedidos::CondicionEstados(QStringLiteral("LO"),
+                                               {{Filtro.Solicitadas, "Solicitada"},
+                                                {Filtro.Ofertadas, "Ofertada"},
+                                                {Filtro.Aceptadas, "Aceptada"},
+                                                {Filtro.Denegadas, "Denegada"},
+                                                {Filtro.Sustituidas, "Sustituida"}},
+                                               Valores);
     return c.join(QStringLiteral(" AND "));
 }
 
@@ -135,6 +122,11 @@ TListaSeguimiento TSeguimientoOfertas::LineasPedidoCompra(int NumeroOferta, int 
     for (const auto& f : destinos.Filas)
         codigos << TextoValor(f.value(0));
     return m_pedidos.LineasPedidoCompraDestinos(codigos);
+}
+
+TListaSeguimiento TSeguimientoOfertas::OperacionesOrden(int NumeroOrden)
+{
+    return m_pedidos.OperacionesOrden(NumeroOrden, TTiemposOperacion::Totales);
 }
 
 TListaSeguimiento TSeguimientoOfertas::LineasAlbaran(int NumeroOferta, int Linea)

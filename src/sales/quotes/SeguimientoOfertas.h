@@ -50,6 +50,8 @@ public:
     TListaSeguimiento OrdenesFabricacion(int NumeroOferta, int Linea);
     TListaSeguimiento LineasPedidoCompra(int NumeroOferta, int Linea);
     TListaSeguimiento LineasAlbaran(int NumeroOferta, int Linea);
+    // The operations of a manufacturing order with their whole planned and real times.
+    TListaSeguimiento OperacionesOrden(int NumeroOrden);
 
     // The shared lists of the order follow-up (auxiliary routing, operations of an order).
     TSeguimientoPedidos& Pedidos() { return m_pedidos; }

@@ -2,7 +2,8 @@
 // empty lower request date, "Por Cliente" ties broken by quote and line), and what came of one
 // quote line: its order lines with their figures (a planned line wholly pending), the
 // manufacturing orders of those order lines, the purchase lines of their operations with the
-// component an "OF:" article code names, and the delivery-note lines that shipped them.
+// component an "OF:" article code names, and the delivery-note lines that shipped them; the
+// whole planned and real times of a manufacturing order's operations.
 #include "sales/orders/SeguimientoPedidosFixture.h"
 
 #include "sales/quotes/SeguimientoOfertas.h"
@@ -103,11 +104,14 @@ TEST_P(SeguimientoOfertasTest, LoQueSalioDeUnaLinea)
     Operacion(12, 3, "C", 10, "P1", "Externa");
     Operacion(112, 1, "A", 10, "P1", "Externa");
     EXPECT_EQ(Claves(seguimiento->OrdenesFabricacion(10, 1), "Numero", "NombreCliente"), QStringList({"12/Uno"}));
+    // A code without the sequence names no operation (not even one numbered 0): it shows itself.
+    Operacion(12, 0, "A", 5, "P1", "Externa");
     LineaCompra(20, 1, "OF:12/3", "");
     LineaCompra(20, 2, "X", "OF:12/3");
     LineaCompra(20, 3, "OF:112/1", "");
+    LineaCompra(20, 4, "OF:12", "OF:12/3");
     const TListaSeguimiento compras = seguimiento->LineasPedidoCompra(10, 1);
-    EXPECT_EQ(Claves(compras, "Linea", "CodigoArticulo2"), QStringList({"1/C", "2/X"}));
+    EXPECT_EQ(Claves(compras, "Linea", "CodigoArticulo2"), QStringList({"1/C", "2/X", "4/OF:12"}));
 
     Ejecutar("INSERT INTO ALBARAN (NumeroAlbaran, CodigoCliente, Fecha, Nombre) VALUES (7, 1, ?, 'Uno')",
              {QDateTime(QDate(2026, 3, 1), QTime(0, 0))});
@@ -120,6 +124,48 @@ TEST_P(SeguimientoOfertasTest, LoQueSalioDeUnaLinea)
     EXPECT_TRUE(seguimiento->OrdenesFabricacion(-1, -1).Filas.isEmpty());
     EXPECT_TRUE(seguimiento->LineasPedidoCompra(-1, -1).Filas.isEmpty());
     EXPECT_TRUE(seguimiento->LineasAlbaran(-1, -1).Filas.isEmpty());
+}
+
+TEST(TiempoOperacionPrevisto, PreparacionMasLasPiezasASuRitmo)
+{
+    struct TCaso {
+        double preparacion, ejecucion, cantidad;
+        const char* unidad;
+        double tiempo;
+    };
+    for (const TCaso& c : {TCaso{1, 4, 10, "P/Hora", 3.5}, TCaso{1, 4, 10, "p/hora", 3.5},
+                           TCaso{1, 0.5, 10, "Horas", 6}, TCaso{1, 0.5, 10, "", 6}, TCaso{1, 0, 10, "P/Hora", 0},
+                           TCaso{1, -2, 10, "Horas", 0}})
+        EXPECT_DOUBLE_EQ(TSeguimientoPedidos::TiempoOperacionPrevisto(c.preparacion, c.ejecucion, c.cantidad,
+                                                                     QString::fromLatin1(c.unidad)),
+                         c.tiempo)
+            << c.ejecucion << " " << c.unidad;
+}
+
+// The quote follow-up shows an operation's whole time, planned for the order's quantity and
+// real with the parts' preparation; the order follow-up keeps execution times.
+TEST_P(SeguimientoOfertasTest, TiemposDeLasOperacionesDeUnaOrden)
+{
+    Proceso("P1", "SOL", "Soldadura");
+    Ejecutar("INSERT INTO CODIGOOP (Codigo, Descripcion) VALUES ('OP', 'Operación')");
+    OrdenFabricacion(12, "A", "1/1");
+    Operacion(12, 1, "A", 10, "P1");
+    Operacion(12, 2, "A", 20, "P1");
+    Ejecutar("UPDATE OORDEN SET TiempoPreparacionPrev = 1, UnidadTiempo = 'P/Hora' WHERE NumeroSecuencia = 1");
+    Parte(1, 12, 1, "1");
+    Parte(2, 12, 1, "2");
+    Ejecutar("UPDATE PARTE SET TiempoPreparacion = 0.5 WHERE NumeroParte = 1");
+    const TListaSeguimiento totales = seguimiento->OperacionesOrden(12);
+    ASSERT_TRUE(totales.Error.isEmpty()) << qPrintable(totales.Error);
+    ASSERT_EQ(totales.Filas.size(), 2);
+    // 10 pieces at 2 an hour after an hour's preparation; 10 pieces at 2 hours each.
+    EXPECT_DOUBLE_EQ(totales.Valor(0, "TiempoEjecucionPrev").toDouble(), 6);
+    EXPECT_DOUBLE_EQ(totales.Valor(1, "TiempoEjecucionPrev").toDouble(), 20);
+    EXPECT_DOUBLE_EQ(totales.Valor(0, "TiempoEjecucionReal").toDouble(), 2.5);
+    EXPECT_EQ(totales.Valor(0, "GradoAvance").toString(), "2");
+    const TListaSeguimiento ejecucion = seguimiento->Pedidos().OperacionesOrden(12);
+    EXPECT_DOUBLE_EQ(ejecucion.Valor(0, "TiempoEjecucionPrev").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(ejecucion.Valor(0, "TiempoEjecucionReal").toDouble(), 2);
 }
 
 INSTANTIATE_FOR_ENGINES(SeguimientoOfertasTest);

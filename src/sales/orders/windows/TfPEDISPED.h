@@ -8,12 +8,7 @@
 // Buttons beside each list open the record in its own window, when the program has that window.
 // The window changes no data.
 
-#include "platform/ui/Form.h"
-#include "sales/orders/AvanceOperaciones.h"
-#include "sales/orders/SeguimientoPedidos.h"
-
-#include <QHash>
-#include <QVector>
+#include "sales/orders/windows/VentanaSeguimiento.h"
 
 #include <memory>
 
@@ -21,7 +16,6 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
-class QTimer;
 class TCheckBox;
 class TEdit;
 class TMDAlmacen;
@@ -29,7 +23,7 @@ class TPageControl;
 class TTabSheet;
 class TXOQDatabase;
 
-class TfPEDISPED : public TForm
+class TfPEDISPED : public TVentanaSeguimiento
 {
     Q_OBJECT
 public:
@@ -37,14 +31,8 @@ public:
     ~TfPEDISPED() override;
 
     static QString Titulo() { return QStringLiteral("Seguimiento de Pedidos de Cliente"); }
-    // A list's column: its field (none for the order-line list's button column) and title.
-    struct TColumna;
 
-    // While true, requests to run the order-line query are ignored.
-    bool AjustandoFiltro = false;
     QString GruposAnalisisSeleccionados;
-    // How long a move in the order-line list waits to settle before its lists are read.
-    static constexpr int kEsperaAsentar = 150;
 
     TEdit *EditDesdeCliente = nullptr, *EditHastaCliente = nullptr;
     TEdit *EditDesdeRegistro = nullptr, *EditHastaRegistro = nullptr;
@@ -120,38 +108,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* Evento) override;
-    void showEvent(QShowEvent* Evento) override;
+    void EjecutarConsulta() override;
 
 private:
-    // The fields a list's columns show, kept on its grid.
-    static constexpr const char* kPropiedadCampos = "CamposSeguimiento";
-    void CrearControles();
     QWidget* CrearFiltro();
     QWidget* CrearLadoIzquierdo();
     QWidget* CrearLadoDerecho();
-    QTableWidget* Rejilla(const char* Nombre, const QVector<TColumna>& Columnas);
-    QPushButton* Boton(const char* Nombre, const QString& Texto, const QString& Ayuda, const QString& Clase);
-    void EjecutarConsulta();
-    void Mostrar(QTableWidget* Rejilla, const TListaSeguimiento& Lista);
-    void Colorear(QTableWidget* Rejilla, int Fila, const QColor& Color);
-    void ColorearListas();
-    void ColorearOperaciones(QTableWidget* Rejilla, const TListaSeguimiento& Lista);
-    void CalcularTiras();
-    void ActualizarBotones();
-    void ColocarBotonPedido();
-    int FilaActual(QTableWidget* Rejilla) const;
-    QVariant ValorActual(QTableWidget* Rejilla, const TListaSeguimiento& Lista, const QString& Campo) const;
-    void Acceder(QTableWidget* Rejilla, const TListaSeguimiento& Lista, const QString& Campo, const QString& Clase,
-                 const QString& Programa);
-    void AccederPartes(const QString& Clase, const QVariantMap& Rango);
 
-    TXOQDatabase* m_db = nullptr;
-    TMDAlmacen* m_almacen = nullptr;
     std::unique_ptr<TSeguimientoPedidos> m_seguimiento;
-    std::unique_ptr<TAvanceOperaciones> m_avance;
-    QTimer* m_asentar = nullptr;
     TListaSeguimiento m_lineas, m_ofertas, m_operAux, m_compoAux, m_opAltAux, m_ordenes, m_ordenesAbiertas,
         m_operaciones, m_trabajos, m_trabajosAbiertos, m_unidades, m_compras, m_albaranes;
-    QHash<int, TTiraAvance> m_tirasOrden, m_tirasTrab; // by order number
-    QHash<QPushButton*, QString> m_clases;             // the window each access button opens
+    TTirasAvance m_tirasTrab;
 };

@@ -15,39 +15,7 @@ namespace
 {
 const QString kProgramaOrdenes = QStringLiteral("Mantenimiento de Ordenes de Fabricación");
 const QString kProgramaTrabajos = QStringLiteral("Mantenimiento de Ordenes de Trabajo");
-const QString kProgramaPartes = QStringLiteral("Introducción de Partes de Trabajo");
 } // namespace
-
-void TfPEDISPED::ActualizarBotones()
-{
-    for (auto it = m_clases.cbegin(); it != m_clases.cend(); ++it)
-        it.key()->setEnabled(TRegistroClases::Instance().TieneVentana(it.value()));
-}
-
-void TfPEDISPED::Acceder(QTableWidget* Rejilla, const TListaSeguimiento& Lista, const QString& Campo,
-                         const QString& Clase, const QString& Programa)
-{
-    const QVariant clave = ValorActual(Rejilla, Lista, Campo);
-    if (!clave.isValid() || clave.isNull())
-        return;
-    AbrirVentanaEnRegistro(Clase, Programa, {clave.toInt()});
-}
-
-// The work-parts windows take a range of the order (and unit) as typed values, never a WHERE
-// text, and apply it.
-void TfPEDISPED::AccederPartes(const QString& Clase, const QVariantMap& Rango)
-{
-    if (!TRegistroClases::Instance().TieneVentana(Clase) ||
-        (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, kProgramaPartes)))
-        return;
-    TForm* ventana = TRegistroClases::Instance().CrearVentana(Clase, nullptr);
-    if (!ventana)
-        return;
-    for (auto it = Rango.cbegin(); it != Rango.cend(); ++it)
-        ventana->setProperty(it.key().toLatin1().constData(), it.value());
-    QMetaObject::invokeMethod(ventana, "AplicarRango");
-    ventana->show();
-}
 
 void TfPEDISPED::pbIrA_PedidoClick(QObject*)
 {

@@ -7,26 +7,21 @@
 // lines that shipped the order lines. Buttons beside each list open the record in its own
 // window, when the program has that window. The window changes no data.
 
-#include "platform/ui/Form.h"
-#include "sales/orders/AvanceOperaciones.h"
+#include "sales/orders/windows/VentanaSeguimiento.h"
 #include "sales/quotes/SeguimientoOfertas.h"
-
-#include <QHash>
-#include <QVector>
 
 #include <memory>
 
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
-class QTimer;
 class TCheckBox;
 class TEdit;
 class TMDAlmacen;
 class TPageControl;
 class TXOQDatabase;
 
-class TfOCLISOFE : public TForm
+class TfOCLISOFE : public TVentanaSeguimiento
 {
     Q_OBJECT
 public:
@@ -34,14 +29,6 @@ public:
     ~TfOCLISOFE() override;
 
     static QString Titulo() { return QStringLiteral("Seguimiento de Ofertas"); }
-    struct TColumna;
-
-    // While true, requests to run the quote-line query are ignored.
-    bool AjustandoFiltro = false;
-    // How long a move in the quote-line list waits to settle before its lists are read.
-    static constexpr int kEsperaAsentar = 150;
-    // The quote-line list's column without field, which holds the go-to-quote button.
-    static constexpr int kColumnaIrAOferta = 3;
 
     TEdit *EditDesdeFOferta = nullptr, *EditHastaFOferta = nullptr;
     TEdit *EditDesdeArticulo = nullptr, *EditHastaArticulo = nullptr;
@@ -78,6 +65,10 @@ public:
     const TListaSeguimiento& OperacionesAuxiliares() const { return m_operAux; }
     // The strip drawn in a row of the manufacturing-order list; null without one.
     const TTiraAvance* TiraOrden(int Fila) const;
+    // The four state pictures the strips draw, made when the window opens.
+    const TImagenesEstadoAvance& BMPEstado() const { return m_estados; }
+    // The quote-line list's column without field, which holds the go-to-quote button.
+    int ColumnaIrAOferta() const { return ColumnaIrA(); }
 
     // The selection as typed, and its checks (each failure shows its message).
     bool ValidacionRangosOK();
@@ -101,34 +92,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* Evento) override;
-    void showEvent(QShowEvent* Evento) override;
+    void EjecutarConsulta() override;
 
 private:
-    static constexpr const char* kPropiedadCampos = "CamposSeguimientoOfertas";
-    void CrearControles();
     QWidget* CrearFiltro();
     QWidget* CrearLadoIzquierdo();
     QWidget* CrearLadoDerecho();
-    QTableWidget* Rejilla(const char* Nombre, const QVector<TColumna>& Columnas);
-    QPushButton* Boton(const char* Nombre, const QString& Texto, const QString& Ayuda, const QString& Clase);
-    void EjecutarConsulta();
-    void Mostrar(QTableWidget* Rejilla, const TListaSeguimiento& Lista);
-    void Colorear(QTableWidget* Rejilla, int Fila, const QColor& Color);
-    void ColorearListas();
-    void CalcularTiras();
-    void ActualizarBotones();
-    void ColocarBotonOferta();
-    QVariant ValorActual(QTableWidget* Rejilla, const TListaSeguimiento& Lista, const QString& Campo) const;
-    void Acceder(QTableWidget* Rejilla, const TListaSeguimiento& Lista, const QString& Campo, const QString& Clase,
-                 const QString& Programa);
 
-    TXOQDatabase* m_db = nullptr;
-    TMDAlmacen* m_almacen = nullptr;
     std::unique_ptr<TSeguimientoOfertas> m_seguimiento;
-    std::unique_ptr<TAvanceOperaciones> m_avance;
-    QTimer* m_asentar = nullptr;
+    TImagenesEstadoAvance m_estados;
     TListaSeguimiento m_ofertas, m_operAux, m_compoAux, m_opAltAux, m_pedidos, m_ordenes, m_operaciones, m_compras,
         m_albaranes;
-    QHash<int, TTiraAvance> m_tirasOrden;  // by order number
-    QHash<QPushButton*, QString> m_clases; // the window each access button opens
 };

@@ -1,18 +1,25 @@
 // The quote follow-up window on both engines, driven through its widgets: opening by class name
 // with empty lists, the selection's checks, the lists of the current quote line read once its
-// move settles, the strip of an order with many operations, "see all the lines of the quote"
-// and the access buttons of windows the program does not have.
+// move settles, the strip of an order with many operations and its state pictures, the whole
+// planned time of the operations, the go-to button kept in its column, "see all the lines of the
+// quote" and the access buttons of windows the program does not have.
 #include "sales/orders/SeguimientoPedidosFixture.h"
 
 #include "core/shell/framework/RegistroClases.h"
+#include "core/shell/framework/Temas.h"
 #include "platform/ui/Controles.h"
 #include "sales/quotes/windows/RegistroVentanasOfertas.h"
 #include "sales/quotes/windows/TfOCLISOFE.h"
+#include "stock/TMDAlmacen.h"
 
+#include <QHeaderView>
+#include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTableWidget>
+
+#include <array>
 
 class TfOCLISOFETest : public SeguimientoPedidosTest
 {
@@ -119,6 +126,60 @@ TEST_P(TfOCLISOFETest, ListasDeLaLineaYTiraDeCuarentaYUnaCajas)
     EXPECT_EQ(tira->Cajas.size(), 41);
     EXPECT_EQ(tira->Cajas[0].Grado, 2);
     EXPECT_EQ(w->GridPedidos->item(0, 4)->text(), "Previsto");
+    // The operations show their whole planned time: 10 pieces at 2 hours each.
+    EXPECT_DOUBLE_EQ(w->OperacionesOrden().Valor(1, "TiempoEjecucionPrev").toDouble(), 20);
+}
+
+TEST_P(TfOCLISOFETest, LaTiraMuestraLaImagenDeCadaEstado)
+{
+    Parte(2, 1, 2, "3");
+    TfOCLISOFE* w = Abrir();
+    w->pbAplicarClick();
+    ASSERT_EQ(w->OrdenesFabricacion().Filas.size(), 1);
+    const QImage imagen = w->gridOrden->viewport()->grab().toImage();
+    const QRect celda = w->gridOrden->visualRect(w->gridOrden->model()->index(0, 1));
+    const int dpr = int(imagen.devicePixelRatio());
+    const auto pixel = [&](int x, int y) { return imagen.pixelColor((celda.left() + x) * dpr, (celda.top() + y) * dpr); };
+    // Boxes 0, 1 and 2 have degrees 2, 3 and 0: each shows its state's picture, filled as far
+    // as the state goes.
+    const std::array<int, 3> grados = {2, 3, 0};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(pixel(20 * k + 15, 12), w->BMPEstado()[grados[k]].toImage().pixelColor(15, 12)) << k;
+    EXPECT_NE(w->BMPEstado()[3].toImage().pixelColor(15, 12), w->BMPEstado()[0].toImage().pixelColor(15, 12));
+    // The sequence number sits on its degree's colour.
+    const auto hayColor = [&](int k, const QColor& color) {
+        for (int x = 20 * k + 3; x < 20 * k + 12; ++x)
+            for (int y = 4; y < 12; ++y)
+                if (pixel(x, y) == color)
+                    return true;
+        return false;
+    };
+    const auto colorGrado = [](const char* grado) {
+        return QColorDeTColor(TColor(TMDAlmacen::ColorGradoAvance(grado)), TemaAplicacion().Paleta);
+    };
+    EXPECT_TRUE(hayColor(1, colorGrado("3")));
+    EXPECT_TRUE(hayColor(2, colorGrado("0")));
+}
+
+TEST_P(TfOCLISOFETest, ElBotonDeIrALaOfertaSigueASuColumna)
+{
+    TfOCLISOFE* w = Abrir();
+    w->Aceptadas->SetChecked(true);
+    w->pbAplicarClick();
+    ASSERT_EQ(w->gridOfertas->rowCount(), 2);
+    EXPECT_EQ(w->ColumnaIrAOferta(), 3);
+    EXPECT_EQ(w->gridOfertas->currentColumn(), 4);
+    const auto enSuCelda = [&] {
+        const QRect celda = w->gridOfertas->visualRect(
+            w->gridOfertas->model()->index(w->gridOfertas->currentRow(), w->ColumnaIrAOferta()));
+        return w->pbIrA_Oferta->isVisible() && w->pbIrA_Oferta->geometry() == celda.adjusted(1, 0, 0, 0);
+    };
+    EXPECT_TRUE(enSuCelda());
+    w->gridOfertas->setCurrentCell(1, 4);
+    EXPECT_TRUE(enSuCelda());
+    w->gridOfertas->horizontalHeader()->moveSection(3, 7);
+    EXPECT_EQ(w->ColumnaIrAOferta(), 3);
+    EXPECT_TRUE(enSuCelda());
 }
 
 TEST_P(TfOCLISOFETest, VerTodasLasLineasDeLaOferta)
