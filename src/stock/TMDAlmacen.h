@@ -612,6 +612,15 @@ private:
                             double& FactorRecibir, double& FactorEnviar);
     // The manufacturing figures of the articles (to make, reserved), added into Cifras.
     void PendientesArticulos(const QStringList& Codigos, QHash<QString, TCifrasArticulo>& Cifras);
+    // A condition on an article code column matching the codes given, and the values it binds:
+    // a bound IN list, or on PostgreSQL one bound array ("= ANY"), whose statement the server
+    // plans in a few milliseconds where a list of hundreds of values took it tens.
+    struct TListaArticulos
+    {
+        QString Condicion; // " IN (?, ...)" or " = ANY(?::citext ARRAY)"
+        QVariantList Valores;
+    };
+    TListaArticulos ListaArticulos(const QStringList& Codigos) const;
 };
 
 // The application's instance (null while no company is active).

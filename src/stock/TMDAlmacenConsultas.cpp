@@ -327,10 +327,9 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::CifrasArticulos(const QStringList& C
             codigos << c;
     if (codigos.isEmpty())
         return cifras;
-    QVariantList lista;
-    for (const QString& c : codigos)
-        lista << c;
-    const QString enLista = QStringLiteral(" IN (") + MarcadoresLista(int(codigos.size())) + QLatin1Char(')');
+    const TListaArticulos articulos = ListaArticulos(codigos);
+    const QVariantList& lista = articulos.Valores;
+    const QString& enLista = articulos.Condicion;
     const QString lineas =
         QStringLiteral("L.CodigoArticulo") + enLista + QStringLiteral(" AND L.Estado = 'Pendiente'");
     const TSqlResult r = Conexion().ExecuteNative(
@@ -383,6 +382,26 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::CifrasArticulos(const QStringList& C
         });
     }
     return cifras;
+}
+
+TMDAlmacen::TListaArticulos TMDAlmacen::ListaArticulos(const QStringList& Codigos) const
+{
+    TListaArticulos lista;
+    if (Conexion().Engine() == TSqlEngine::PostgreSQL) {
+        // Compared as citext: without regard to case, as the IN list compares the codes.
+        TFilasLista filas;
+        for (const QString& c : Codigos)
+            filas.append(QVariantList{c});
+        // "citext ARRAY" rather than "citext[]": the statements are also translated, where
+        // brackets quote a name.
+        lista.Condicion = QStringLiteral(" = ANY(?::citext ARRAY)");
+        lista.Valores = {ArrayPostgres(filas, 0)};
+        return lista;
+    }
+    lista.Condicion = QStringLiteral(" IN (") + MarcadoresLista(int(Codigos.size())) + QLatin1Char(')');
+    for (const QString& c : Codigos)
+        lista.Valores << c;
+    return lista;
 }
 
 QDate TMDAlmacen::FechaUltimoMovimiento(const QString& CodigoArticulo)

@@ -425,13 +425,12 @@ void TMDAlmacen::PendientesArticulos(const QStringList& Codigos, QHash<QString, 
     if (Codigos.isEmpty())
         return;
     // Codes compare as the database compares them, without regard to case.
-    QVariantList codigos;
     QHash<QString, QString> porClave;
-    for (const QString& c : Codigos) {
-        codigos << c;
+    for (const QString& c : Codigos)
         porClave.insert(c.toLower(), c);
-    }
-    const QString lista = QStringLiteral("IN (") + MarcadoresLista(int(Codigos.size())) + QLatin1Char(')');
+    const TListaArticulos articulos = ListaArticulos(Codigos);
+    const QString& lista = articulos.Condicion;
+    const QVariantList& codigos = articulos.Valores;
     // Rows of a statement added to one figure of the article named in the column given.
     const auto sumar = [&](const TSqlResult& r, int columna, double TCifrasArticulo::*cifra,
                            const std::function<bool(const QVector<QVariant>&, double&)>& resto) {

@@ -61,7 +61,25 @@ void TContextoInforme::ComprobarNombres(const TEvaluadorExpresion& expresion) co
 
 QString TTextoInforme::Texto(const TContextoInforme& contexto) const
 {
-    return FormatoInforme::FormatearValor(Valor(contexto), Formato);
+    return TextoDe(Valor(contexto));
+}
+
+const QString& TTextoInforme::TextoDe(const QVariant& valor) const
+{
+    const bool igual = FUltimoTexto && FUltimoTexto->Valor.metaType() == valor.metaType() &&
+                       FUltimoTexto->Valor == valor && FUltimoTexto->Formato == Formato;
+    if (!igual)
+        FUltimoTexto = TUltimoTexto{valor, Formato, FormatoInforme::FormatearValor(valor, Formato)};
+    return FUltimoTexto->Texto;
+}
+
+const QStringList& TTextoInforme::Lineas(const QString& texto) const
+{
+    const bool igual = FUltimasLineas && FUltimasLineas->Texto == texto &&
+                       FUltimasLineas->Fuente == Fuente && FUltimasLineas->Ancho == Ancho;
+    if (!igual)
+        FUltimasLineas = TUltimasLineas{texto, Fuente, Ancho, PartirLineas(texto, Fuente, Ancho)};
+    return FUltimasLineas->Lineas;
 }
 
 TCeldaInforme TTextoInforme::Celda(const TContextoInforme& contexto) const
@@ -69,7 +87,7 @@ TCeldaInforme TTextoInforme::Celda(const TContextoInforme& contexto) const
     TCeldaInforme celda;
     celda.X = X;
     celda.Valor = Valor(contexto);
-    celda.Texto = FormatoInforme::FormatearValor(celda.Valor, Formato);
+    celda.Texto = TextoDe(celda.Valor);
     return celda;
 }
 
@@ -79,6 +97,12 @@ QStringList TTextoInforme::PartirLineas(const QString& texto, const TFuenteInfor
     const auto medida = [&](const QString& t) {
         return TRenderizadorPagina::AnchoTextoMM(t, fuente.Nombre, fuente.Tamano, fuente.Estilo);
     };
+    // One line of single blanks that fits is its own only line.
+    if (!texto.isEmpty() && !texto.startsWith(QLatin1Char(' ')) &&
+        !texto.endsWith(QLatin1Char(' ')) && !texto.contains(QLatin1String("  ")) &&
+        !texto.contains(QLatin1Char('\n')) && !texto.contains(QLatin1Char('\r')) &&
+        medida(texto) <= ancho + 0.01)
+        return {texto};
     QStringList lineas;
     QString limpio = texto;
     limpio.remove(QLatin1Char('\r'));
@@ -118,7 +142,7 @@ double TTextoInforme::AltoNecesario(const TContextoInforme& contexto) const
 {
     if (!AjusteLinea || !Estirar)
         return Alto;
-    const int lineas = int(PartirLineas(Texto(contexto), Fuente, Ancho).size());
+    const int lineas = int(Lineas(Texto(contexto)).size());
     return qMax(Alto, lineas > 1 ? (lineas - 1) * AltoLinea(Fuente) + Alto : Alto);
 }
 
@@ -170,7 +194,7 @@ void TTextoInforme::EscribirLinea(TPaginaVectorial& pagina, double x0, double y,
 void TTextoInforme::DibujarLineas(TPaginaVectorial& pagina, double x0, double y0,
                                   TContextoInforme& contexto, const QString& texto) const
 {
-    const QStringList lineas = PartirLineas(texto, Fuente, Ancho);
+    const QStringList lineas = Lineas(texto);
     const double alto = AltoLinea(Fuente);
     // A box that does not grow shows the lines that fit in it (at least the first).
     const int caben = Estirar ? int(lineas.size()) : qMax(1, int(Alto / alto + 1e-9));

@@ -139,6 +139,24 @@ public:
     TCeldaInforme Celda(const TContextoInforme& contexto) const override;
 
 private:
+    // A band asks a text for its height, draws it and exports it: the value is formatted and
+    // its lines broken once for all three (and again only when the value, mask, font or width
+    // changed).
+    struct TUltimoTexto {
+        QVariant Valor;
+        QString Formato;
+        QString Texto;
+    };
+    struct TUltimasLineas {
+        QString Texto;
+        TFuenteInforme Fuente;
+        double Ancho = 0;
+        QStringList Lineas;
+    };
+    mutable std::optional<TUltimoTexto> FUltimoTexto;
+    mutable std::optional<TUltimasLineas> FUltimasLineas;
+    const QString& TextoDe(const QVariant& valor) const;
+    const QStringList& Lineas(const QString& texto) const;
     void EscribirLinea(TPaginaVectorial& pagina, double x0, double y, TContextoInforme& contexto,
                        const QString& texto, double medida) const;
     void DibujarLineas(TPaginaVectorial& pagina, double x0, double y0, TContextoInforme& contexto,

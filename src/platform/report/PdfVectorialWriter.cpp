@@ -198,6 +198,7 @@ void TPdfVectorialWriter::SetFont(const QString& Name, int Size, TColor Color, T
         FCurrentFontSize = Size;
     FCurrentFontColor = Color;
     FCurrentFontStyle = Style;
+    FTextPrefix.clear();
 }
 
 void TPdfVectorialWriter::DrawText(double XMM, double YMM, const QString& Text,
@@ -214,10 +215,11 @@ void TPdfVectorialWriter::DrawText(double XMM, double YMM, const QString& Text,
     const double x = MMToPt(XMM);
     // The caller gives the top of the text; the baseline lies 0.82 of the size below it.
     const double y = FCurrentPage->HeightPt - MMToPt(YMM) - 0.82 * FCurrentFontSize;
-    const QString texto = QStringLiteral("BT /") + CurrentFontResource() + QLatin1Char(' ') +
-                          FormatNumber(FCurrentFontSize) + QStringLiteral(" Tf ") +
-                          ColorToPdf(FCurrentFontColor) + QStringLiteral(" rg ") +
-                          FormatNumber(x) + QLatin1Char(' ') + FormatNumber(y) +
+    if (FTextPrefix.isEmpty())
+        FTextPrefix = QStringLiteral("BT /") + CurrentFontResource() + QLatin1Char(' ') +
+                      FormatNumber(FCurrentFontSize) + QStringLiteral(" Tf ") +
+                      ColorToPdf(FCurrentFontColor) + QStringLiteral(" rg ");
+    const QString texto = FTextPrefix + FormatNumber(x) + QLatin1Char(' ') + FormatNumber(y) +
                           QStringLiteral(" Td ") + EscapeText(visible) + QStringLiteral(" Tj ET");
     if (ClipWidthMM <= 0) {
         AddContentLine(texto);

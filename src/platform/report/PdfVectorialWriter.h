@@ -98,4 +98,7 @@ private:
     int FCurrentFontSize = 10;
     TFontStyles FCurrentFontStyle = 0;
     TColor FCurrentFontColor = clBlack;
+    // The font and colour operators every text of the current font begins with (empty: not
+    // made yet); a listing writes hundreds of thousands of texts in a few fonts.
+    QString FTextPrefix;
 };

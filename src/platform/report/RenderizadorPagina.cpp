@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <memory>
+#include <vector>
+
 namespace
 {
 
@@ -76,17 +79,78 @@ QFont TRenderizadorPagina::Fuente(const QString& nombre, TFontStyles estilo, dou
     return fuente;
 }
 
+namespace
+{
+
+// The characters whose width in a text is their own advance: letters of the Latin alphabets,
+// punctuation and currency signs, which the fonts neither join nor combine (the fonts are set
+// without kerning). Any other character is measured with the whole text.
+bool AnchoPropio(char16_t c)
+{
+    return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < 0x250) || (c >= 0x2010 && c < 0x2028) ||
+           (c >= 0x2030 && c < 0x205F) || (c >= 0x20A0 && c < 0x20C0) || c == 0x2122;
+}
+
+// One font's measures: a report measures every value it aligns, wraps or cuts, and shaping a
+// text through the font engine costs about a hundred times adding up the advances of its
+// characters, which gives the same width for the characters above. A font that joins some
+// of them after all (a ligature) measures every text whole.
+class TMedidasFuente
+{
+public:
+    explicit TMedidasFuente(const QFont& fuente)
+        : FMedidas(fuente)
+    {
+        for (const char* prueba : {"fi", "fl", "ff", "ffi", "ffl", "ft", "Th", "AV", "To", "LT"}) {
+            const QString texto = QString::fromLatin1(prueba);
+            double suma = 0;
+            for (QChar c : texto)
+                suma += Avance(c.unicode());
+            FSumable = FSumable && suma == FMedidas.horizontalAdvance(texto);
+        }
+    }
+
+    double Ancho(const QString& texto)
+    {
+        if (!FSumable)
+            return FMedidas.horizontalAdvance(texto);
+        double suma = 0;
+        for (QChar c : texto) {
+            if (!AnchoPropio(c.unicode()))
+                return FMedidas.horizontalAdvance(texto);
+            suma += Avance(c.unicode());
+        }
+        return suma;
+    }
+
+private:
+    QFontMetricsF FMedidas;
+    // By character: those below U+0250, then those from U+2000 (negative: not measured yet).
+    std::vector<double> FAvances = std::vector<double>(0x250 + 0x123, -1);
+    bool FSumable = true;
+
+    double Avance(char16_t c)
+    {
+        double& avance = FAvances[c < 0x250 ? c : 0x250 + (c - 0x2000)];
+        if (avance < 0)
+            avance = FMedidas.horizontalAdvance(QString(QChar(c)));
+        return avance;
+    }
+};
+
+} // namespace
+
 double TRenderizadorPagina::AnchoTextoMM(const QString& texto, const QString& nombre, int tamano,
                                          TFontStyles estilo)
 {
     // Measured at 1000 pixels and scaled down: independent of the screen. One set of metrics
-    // per font and style (reports measure every value they align or cut).
-    static QHash<int, QFontMetricsF> medidas;
+    // per font and style.
+    static QHash<int, std::shared_ptr<TMedidasFuente>> medidas;
     const int clave = (EsMonoespaciada(nombre) ? 16 : 0) | (estilo & 0x0F);
     auto it = medidas.find(clave);
     if (it == medidas.end())
-        it = medidas.insert(clave, QFontMetricsF(Fuente(nombre, estilo, 1000)));
-    return it->horizontalAdvance(texto) / 1000.0 * tamano / kPuntosPorMM;
+        it = medidas.insert(clave, std::make_shared<TMedidasFuente>(Fuente(nombre, estilo, 1000)));
+    return (*it)->Ancho(texto) / 1000.0 * tamano / kPuntosPorMM;
 }
 
 QRectF TRenderizadorPagina::CajaCorteMM(double x, double y, double ancho, const QString& nombre,

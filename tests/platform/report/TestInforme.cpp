@@ -11,6 +11,7 @@
 #include "support/TempFolder.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPrinter>
 #include <QRegularExpression>
 
@@ -428,6 +429,46 @@ TEST_F(Informe, WrappedTextsBreakAtBlanksAndLongWordsAtTheirCharacters)
     };
     for (const Caso& c : casos)
         EXPECT_EQ(TTextoInforme::PartirLineas(c.texto, fuente, c.ancho), c.lineas)
+            << c.texto.toStdString();
+}
+
+// Widths are added up from the characters' advances where the font neither joins nor combines
+// them: the same figure as the font engine's measure of the whole text, in every style, and
+// texts in other scripts measured whole.
+TEST_F(Informe, TextWidthsEqualTheFontEnginesMeasure)
+{
+    const QString textos[] = {
+        QStringLiteral("Nombre 12345"), QStringLiteral("office fifty flat ffl Th AV To"),
+        QStringLiteral("Ñandú, pingüino: áéíóú ÁÉÍÓÚ ç €1.234,50 ºª ¿¡"),
+        QStringLiteral("“quoted” — dash… ‰ ™"), QStringLiteral("Ελληνικά ˥˩ אבג عربي"),
+        QStringLiteral("e\u0301 combining"), QString()};
+    for (const QString& nombre : {QStringLiteral("Arial"), QStringLiteral("Courier New")}) {
+        for (TFontStyles estilo : {TFontStyles(0), TFontStyles(TFontStyle::fsBold),
+                                   TFontStyles(TFontStyle::fsBold | TFontStyle::fsItalic)}) {
+            const QFontMetricsF motor(TRenderizadorPagina::Fuente(nombre, estilo, 1000));
+            for (const QString& texto : textos)
+                EXPECT_DOUBLE_EQ(TRenderizadorPagina::AnchoTextoMM(texto, nombre, 10, estilo),
+                                 motor.horizontalAdvance(texto) / 1000.0 * 10 * 25.4 / 72.0)
+                    << nombre.toStdString() << " " << int(estilo) << " " << texto.toStdString();
+        }
+    }
+}
+
+TEST_F(Informe, ALineThatFitsStaysWholeAndBlanksAreSingled)
+{
+    const TFuenteInforme fuente; // 10 points: "ABC" 7,25 mm
+    struct Caso {
+        QString texto;
+        QStringList lineas;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("ABC ABC"), {QStringLiteral("ABC ABC")}},
+        {QStringLiteral(" ABC  ABC "), {QStringLiteral("ABC ABC")}},
+        {QStringLiteral("ABC\nABC"), {QStringLiteral("ABC"), QStringLiteral("ABC")}},
+        {QStringLiteral("   "), {}},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(TTextoInforme::PartirLineas(c.texto, fuente, 50), c.lineas)
             << c.texto.toStdString();
 }
 

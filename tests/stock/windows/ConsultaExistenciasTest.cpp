@@ -159,6 +159,23 @@ TEST_P(ConsultaExistencias, UnaVentanaDeFilasEnPocasSentencias)
     EXPECT_DOUBLE_EQ(c.Fila(3).PendienteRecibir, 5);
 }
 
+// The figures of many articles asked by codes spelt in another case: each answered under the
+// code it was asked by, with the article's figures (codes compare without regard to case).
+TEST_P(ConsultaExistencias, CifrasDeCodigosEnOtraCaja)
+{
+    for (const char* a : {"CX1", "CX2"}) {
+        Articulo(a);
+        Insertar({.articulo = a, .tipo = "EC", .cantidad = 8, .precio = 1});
+        LineaPedido(a == QLatin1String("CX1") ? 901 : 902, 1, a, 3);
+    }
+    const QHash<QString, TCifrasArticulo> cifras = almacen->CifrasArticulos({"cx1", "Cx2", "cx3"});
+    ASSERT_EQ(cifras.size(), 2);
+    for (const char* a : {"cx1", "Cx2"}) {
+        EXPECT_DOUBLE_EQ(cifras.value(a).Stock, 8) << a;
+        EXPECT_DOUBLE_EQ(cifras.value(a).PteEnviar, 3) << a;
+    }
+}
+
 // Every kind of document the figures add up, in varied states, read for a whole window: each
 // row's figures are the ones the article's own questions give, row by row.
 TEST_P(ConsultaExistencias, LasCifrasDeUnaVentanaSonLasDeCadaArticulo)
