@@ -14,6 +14,7 @@
 #include "platform/db/SqlServerObjects.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
+#include "platform/ui/ControlesDatos.h"
 #include "print/TfGENELIMP.h"
 #include "sales/masters/TfFACTCLIE.h"
 #include "sales/quotes/windows/RegistroVentanasOfertas.h"
