@@ -232,6 +232,17 @@ public:
     // ("Funcion=<function>"); "" without "Funcion=".
     QString GetCuentaEnAsiento(int Ejercicio, int NumeroAsiento, const QString& Indicio) const;
     QString GetTituloCuenta(const QString& CodigoCuenta) const;
+    // "Contraasiento" for a counter-entry; otherwise the entry's kind followed by ",Compras" or
+    // ",Ventas" when its first line's concept is a purchase or a sale. "" when a read fails.
+    QString GetTipoAsiento(int Ejercicio, int NumeroAsiento) const;
+    // The titles of the accounts of an entry's lines whose concept has the function Tipo, each
+    // once, alphabetical, joined by ", " and cut to Caracteres. "" when the read fails.
+    QString GetDescripcionOperacion(int Ejercicio, int NumeroAsiento, const QString& Tipo, int Caracteres) const;
+    // The destination ("Destino" or "Destino2") of the journal line that registered the invoice
+    // of a bill: TipoDocumento "Cobro" (issued) or "Pago" (received), NumeroDocumento
+    // "exercise/number". "" for any other kind or destination, or when nothing matches.
+    QString DestinoDeDocumento(const QString& TipoDocumento, const QString& NumeroDocumento,
+                               const QString& TipoDestino) const;
     // The translated caption of a destination of the journal lines ("Destino", "Destino2",
     // "DestinoContable", "DestinoContable2").
     QString GetTituloCampoDestino(const QString& TipoDestino) const;
@@ -253,6 +264,8 @@ private:
     QVariant Escalar(const QString& Sql, const QVariantList& Valores = {}, bool* Ok = nullptr) const;
     // The TipoCampoDestino of a table: the type of its first column in the table definitions.
     static QString TipoPrimerCampo(const QString& NombreTabla);
+    // A VAT book reference "exercise/number"; false when it is not one.
+    static bool EjercicioYNumeroDocumento(const QString& NumeroDocumento, int& Ejercicio, int& Numero);
     int CorteDiaPeriodo() const;
     int LimiteAsientosGenerales() const;
     // Writes a header under Numero or the next numbers another connection did not take;

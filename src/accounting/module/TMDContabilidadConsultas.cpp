@@ -138,6 +138,84 @@ QString TMDContabilidad::GetTituloCuenta(const QString& CodigoCuenta) const
     return r.rows.isEmpty() ? QString() : r.rows[0].value(0).toString();
 }
 
+QString TMDContabilidad::GetTipoAsiento(int Ejercicio, int NumeroAsiento) const
+{
+    const QVariantList clave{Ejercicio, NumeroAsiento};
+    const TSqlResult contra = Ejecutar(QStringLiteral("SELECT TOP 1 NumeroApunte FROM ") + Tabla(QStringLiteral("APUNTE")) +
+                                           QStringLiteral(" WHERE Ejercicio = ? AND NumeroAsiento = ?"
+                                                          " AND Descripcion LIKE ?"),
+                                       clave + QVariantList{QStringLiteral("$Contraasiento:%")});
+    if (!contra.ok)
+        return {};
+    if (!contra.rows.isEmpty())
+        return QStringLiteral("Contraasiento");
+    const TSqlResult cabecera = Ejecutar(QStringLiteral("SELECT Tipo FROM ") + Tabla(QStringLiteral("ASIENTO")) +
+                                             QStringLiteral(" WHERE Ejercicio = ? AND Numero = ?"),
+                                         clave);
+    // The first line in line order, so that the same entry always gives the same answer.
+    const TSqlResult funcion = Ejecutar(
+        QStringLiteral("SELECT TOP 1 C.Funcion FROM ") + Tabla(QStringLiteral("APUNTE")) + QStringLiteral(" A JOIN ") +
+            Tabla(QStringLiteral("CONCEPTO")) +
+            QStringLiteral(" C ON A.CodigoConcepto = C.Codigo WHERE A.Ejercicio = ? AND A.NumeroAsiento = ?"
+                           " ORDER BY A.Ejercicio, A.NumeroAsiento, A.NumeroApunte"),
+        clave);
+    if (!cabecera.ok || !funcion.ok)
+        return {};
+    QString tipo = cabecera.rows.isEmpty() ? QString() : TextoValorRecortado(cabecera.rows[0][0]);
+    const QString f = funcion.rows.isEmpty() ? QString() : TextoValorRecortado(funcion.rows[0][0]);
+    if (f == QLatin1String("Proveedores Varios") || f.contains(QLatin1String("Compras")))
+        tipo += QStringLiteral(",Compras");
+    else if (f == QLatin1String("Clientes Varios") || f.contains(QLatin1String("Ventas")))
+        tipo += QStringLiteral(",Ventas");
+    return tipo;
+}
+
+QString TMDContabilidad::GetDescripcionOperacion(int Ejercicio, int NumeroAsiento, const QString& Tipo,
+                                                 int Caracteres) const
+{
+    const TSqlResult r = Ejecutar(
+        QStringLiteral("SELECT CU.Titulo FROM ") + Tabla(QStringLiteral("APUNTE")) + QStringLiteral(" A JOIN ") +
+            Tabla(QStringLiteral("CONCEPTO")) + QStringLiteral(" C ON A.CodigoConcepto = C.Codigo JOIN ") +
+            Tabla(QStringLiteral("CUENTA")) +
+            QStringLiteral(" CU ON A.CodigoCuenta = CU.Codigo WHERE A.Ejercicio = ? AND A.NumeroAsiento = ?"
+                           " AND C.Funcion = ?"),
+        {Ejercicio, NumeroAsiento, Tipo});
+    if (!r.ok)
+        return {};
+    QStringList titulos;
+    for (const auto& fila : r.rows) {
+        const QString titulo = TextoValorRecortado(fila[0]);
+        if (!titulo.isEmpty())
+            titulos << titulo;
+    }
+    titulos.removeDuplicates();
+    // Sorted here, not by the engine, so both engines give the same order.
+    titulos.sort();
+    return titulos.join(QStringLiteral(", ")).left(std::max(0, Caracteres));
+}
+
+QString TMDContabilidad::DestinoDeDocumento(const QString& TipoDocumento, const QString& NumeroDocumento,
+                                            const QString& TipoDestino) const
+{
+    // The book and the column are chosen here from fixed names, never taken from the caller.
+    const QString libro = TipoDocumento == QLatin1String("Cobro")  ? QStringLiteral("EMITIDA")
+                          : TipoDocumento == QLatin1String("Pago") ? QStringLiteral("RECIBIDA")
+                                                                   : QString();
+    const QString columna = TipoDestino == QLatin1String("Destino")    ? QStringLiteral("Destino")
+                            : TipoDestino == QLatin1String("Destino2") ? QStringLiteral("Destino2")
+                                                                       : QString();
+    int ejercicio = 0, numero = 0;
+    if (libro.isEmpty() || columna.isEmpty() || !EjercicioYNumeroDocumento(NumeroDocumento, ejercicio, numero))
+        return {};
+    const TSqlResult r = Ejecutar(
+        QStringLiteral("SELECT TOP 1 a.") + columna + QStringLiteral(" FROM ") + Tabla(QStringLiteral("APUNTE")) +
+            QStringLiteral(" a JOIN ") + Tabla(libro) +
+            QStringLiteral(" e ON e.Ejercicio = a.Ejercicio AND e.NumeroAsiento = a.NumeroAsiento"
+                           " AND e.NumeroApunte = a.NumeroApunte WHERE e.Ejercicio = ? AND e.NumeroDocumento = ?"),
+        {ejercicio, numero});
+    return r.ok && !r.rows.isEmpty() ? TextoValorRecortado(r.rows[0][0]) : QString();
+}
+
 QString TMDContabilidad::GetTituloCampoDestino(const QString& TipoDestino) const
 {
     const bool segundo = TipoDestino == QLatin1String("Destino2") ||

@@ -289,16 +289,21 @@ double TMDContabilidad::GetUltimoCambio(const QString& NombreTabla, const QStrin
     if (!EsCero(cambio))
         return cambio;
     // The book is one of the two VAT books, never a name from outside.
-    if (NombreTabla == QLatin1String("EMITIDA") || NombreTabla == QLatin1String("RECIBIDA")) {
-        const int barra = NumeroDocumento.indexOf(QLatin1Char('/'));
-        bool okE = false, okN = false;
-        const int ejercicio = NumeroDocumento.left(barra).trimmed().toInt(&okE);
-        const int numero = NumeroDocumento.mid(barra + 1).trimmed().toInt(&okN);
-        if (barra > 0 && okE && okN)
-            cambio = Escalar(QStringLiteral("SELECT Cambio FROM ") + Tabla(NombreTabla) +
+    int ejercicio = 0, numero = 0;
+    if ((NombreTabla == QLatin1String("EMITIDA") || NombreTabla == QLatin1String("RECIBIDA")) &&
+        EjercicioYNumeroDocumento(NumeroDocumento, ejercicio, numero))
+        cambio = Escalar(QStringLiteral("SELECT Cambio FROM ") + Tabla(NombreTabla) +
                                  QStringLiteral(" WHERE Ejercicio = ? AND NumeroDocumento = ?"),
                              {ejercicio, numero})
                          .toDouble();
-    }
     return EsCero(cambio) ? 1 : cambio;
+}
+
+bool TMDContabilidad::EjercicioYNumeroDocumento(const QString& NumeroDocumento, int& Ejercicio, int& Numero)
+{
+    const int barra = NumeroDocumento.indexOf(QLatin1Char('/'));
+    bool okE = false, okN = false;
+    Ejercicio = NumeroDocumento.left(barra).trimmed().toInt(&okE);
+    Numero = NumeroDocumento.mid(barra + 1).trimmed().toInt(&okN);
+    return barra > 0 && okE && okN;
 }

@@ -144,3 +144,91 @@ TEST_P(ConsultasContabilidad, DocumentoDeMemoriaRellenadoEImpreso)
 }
 
 INSTANTIATE_FOR_ENGINES(ConsultasContabilidad);
+
+TEST_P(ConsultasContabilidad, TipoDeAsientoPorContraasientoYFuncionDelConcepto)
+{
+    Ejecutar("INSERT INTO CONCEPTO (Codigo, Descripcion, Funcion) VALUES (1, 'P', 'Proveedores Varios'), "
+             "(2, 'C', 'Compras Nacionales'), (3, 'V', 'Clientes Varios'), (4, 'I', 'IVA Ventas 1'), "
+             "(5, 'B', 'Banco')");
+    const struct {
+        int asiento;
+        const char* tipo;
+        QList<QVariantList> lineas; // line, concept, description
+        const char* esperado;
+    } casos[] = {
+        {1, "Normal", {{1, 3, "Cobro"}, {2, 5, "$Contraasiento: 2024/7"}}, "Contraasiento"},
+        {2, "Normal", {{1, 1, ""}}, "Normal,Compras"},
+        {3, "Normal", {{1, 2, ""}, {2, 3, ""}}, "Normal,Compras"},
+        {4, "Factura", {{1, 3, ""}}, "Factura,Ventas"},
+        {5, "Normal", {{1, 4, ""}}, "Normal,Ventas"},
+        // The first line decides, whatever order the lines were written in.
+        {6, "Normal", {{2, 1, ""}, {1, 5, ""}}, "Normal"},
+        {7, "Apertura", {}, "Apertura"},
+    };
+    for (const auto& c : casos) {
+        Ejecutar("INSERT INTO ASIENTO (Ejercicio, Numero, Fecha, NumeroDiario, Tipo) VALUES (2024, ?, ?, 1, ?)",
+                 {c.asiento, QDateTime(QDate(2024, 3, 1), QTime(0, 0)), c.tipo});
+        for (const QVariantList& l : c.lineas)
+            Ejecutar("INSERT INTO APUNTE (Ejercicio, NumeroAsiento, NumeroApunte, CodigoConcepto, Descripcion) "
+                     "VALUES (2024, ?, ?, ?, ?)",
+                     {c.asiento, l[0], l[1], l[2]});
+    }
+    for (const auto& c : casos)
+        EXPECT_EQ(conta->GetTipoAsiento(2024, c.asiento), c.esperado) << c.asiento;
+    EXPECT_EQ(conta->GetTipoAsiento(2024, 99), "");
+    Ejecutar("DROP TABLE CONCEPTO");
+    EXPECT_EQ(conta->GetTipoAsiento(2024, 2), "");
+}
+
+TEST_P(ConsultasContabilidad, DescripcionDeUnaOperacionConLosTitulosDeSusCuentas)
+{
+    Cuentas({"700001", "700002", "700003", "572000"});
+    const char* titulos[][2] = {
+        {"700001", "Ventas mercaderías"}, {"700002", "Arrendamientos"}, {"700003", ""}, {"572000", "Bancos"}};
+    for (const auto& t : titulos)
+        Ejecutar("UPDATE CUENTA SET Titulo = ? WHERE Codigo = ?", {t[1], t[0]});
+    Ejecutar("INSERT INTO CONCEPTO (Codigo, Descripcion, Funcion) VALUES (1, 'V', 'Ventas'), (2, 'B', 'Banco')");
+    const char* lineas[][3] = {
+        {"1", "700001", "1"}, {"2", "700002", "1"}, {"3", "700001", "1"}, {"4", "700003", "1"}, {"5", "572000", "2"}};
+    for (const auto& l : lineas)
+        Ejecutar("INSERT INTO APUNTE (Ejercicio, NumeroAsiento, NumeroApunte, CodigoCuenta, CodigoConcepto) "
+                 "VALUES (2024, 10, ?, ?, ?)",
+                 {QString(l[0]).toInt(), l[1], QString(l[2]).toInt()});
+    const struct {
+        int asiento;
+        const char* tipo;
+        int caracteres;
+        const char* esperado;
+    } casos[] = {{10, "Ventas", 100, "Arrendamientos, Ventas mercaderías"},
+                 {10, "Ventas", 16, "Arrendamientos, "},
+                 {10, "Ventas", 0, ""},
+                 {10, "Banco", 100, "Bancos"},
+                 {10, "Ventas' OR '1'='1", 100, ""},
+                 {11, "Ventas", 100, ""}};
+    for (const auto& c : casos)
+        EXPECT_EQ(conta->GetDescripcionOperacion(2024, c.asiento, c.tipo, c.caracteres), QString(c.esperado))
+            << c.tipo << " " << c.caracteres;
+    Ejecutar("DROP TABLE CONCEPTO");
+    EXPECT_EQ(conta->GetDescripcionOperacion(2024, 10, "Ventas", 100), "");
+}
+
+TEST_P(ConsultasContabilidad, DestinoDelApunteQueRegistroLaFacturaDeUnEfecto)
+{
+    Ejecutar("INSERT INTO APUNTE (Ejercicio, NumeroAsiento, NumeroApunte, Destino, Destino2) VALUES "
+             "(2024, 10, 1, 'CC1', 'P1'), (2024, 20, 2, 'CC2', 'P2'), (2024, 20, 1, 'X', 'Y')");
+    Ejecutar("INSERT INTO EMITIDA (Ejercicio, NumeroDocumento, NumeroAsiento, NumeroApunte) VALUES (2024, 5, 10, 1)");
+    Ejecutar("INSERT INTO RECIBIDA (Ejercicio, NumeroDocumento, NumeroAsiento, NumeroApunte) VALUES (2024, 5, 20, 2)");
+    const char* casos[][4] = {{"Cobro", "2024/5", "Destino", "CC1"},
+                              {"Cobro", "2024/5", "Destino2", "P1"},
+                              {"Pago", "2024/5", "Destino", "CC2"},
+                              {"Pago", "2024/5", "Destino2", "P2"},
+                              {"Cobro", "2024/6", "Destino", ""},
+                              {"Cobro", "2023/5", "Destino", ""},
+                              {"Cobro", "5", "Destino", ""},
+                              {"Factura", "2024/5", "Destino", ""},
+                              // The column is one of the two destinations, never a caller's text.
+                              {"Cobro", "2024/5", "NumeroAsiento", ""},
+                              {"Cobro", "2024/5", "Destino FROM APUNTE --", ""}};
+    for (const auto& c : casos)
+        EXPECT_EQ(conta->DestinoDeDocumento(c[0], c[1], c[2]), c[3]) << c[0] << " " << c[1] << " " << c[2];
+}
