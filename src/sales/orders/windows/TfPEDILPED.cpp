@@ -3,6 +3,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/ui/Controles.h"
+#include "sales/orders/windows/RangosListado.h"
 #include "sales/orders/windows/TfPEQRLPED.h"
 #include "stock/ModuloAlmacenVentana.h"
 #include "stock/TMDAlmacen.h"
@@ -44,12 +45,6 @@ QGroupBox* GrupoListadoPedidos(QWidget* Ventana, QFormLayout* Campos, const QStr
 }
 
 // An empty date box sets no bound.
-QDateTime FechaOpcionalListadoPedidos(const TEdit* Edit)
-{
-    return Edit->Text().trimmed().isEmpty() ? QDateTime() : TextoAFechaHora(Edit->Text());
-}
-
-qint64 EnteroListadoPedidos(const TEdit* Edit) { return Edit->Text().trimmed().toLongLong(); }
 } // namespace
 
 TfPEDILPED::TfPEDILPED(QWidget* parent, TMDAlmacen* Almacen)
@@ -141,18 +136,18 @@ bool TfPEDILPED::DatosCorrectos()
 ParametrosListadoPedidos TfPEDILPED::Parametros() const
 {
     ParametrosListadoPedidos p;
-    p.DesdeRegistro = EnteroListadoPedidos(DesdeRegistro);
-    p.HastaRegistro = EnteroListadoPedidos(HastaRegistro);
+    p.DesdeRegistro = EnteroRangoListado(DesdeRegistro);
+    p.HastaRegistro = EnteroRangoListado(HastaRegistro);
     p.DesdeFechaRegistro = TextoAFechaHora(DesdeFechaRegistro->Text());
     p.HastaFechaRegistro = TextoAFechaHora(HastaFechaRegistro->Text());
-    p.DesdeFechaEntrega = FechaOpcionalListadoPedidos(DesdeFechaEntrega);
-    p.HastaFechaEntrega = FechaOpcionalListadoPedidos(HastaFechaEntrega);
-    p.DesdeCliente = EnteroListadoPedidos(DesdeCliente);
-    p.HastaCliente = EnteroListadoPedidos(HastaCliente);
-    p.DesdeCodigoAgente = EnteroListadoPedidos(DesdeCodigoAgente);
-    p.HastaCodigoAgente = EnteroListadoPedidos(HastaCodigoAgente);
-    p.DesdeCodigoResponsableCuenta = EnteroListadoPedidos(DesdeCodigoResponsableCuenta);
-    p.HastaCodigoResponsableCuenta = EnteroListadoPedidos(HastaCodigoResponsableCuenta);
+    p.DesdeFechaEntrega = FechaOpcionalRangoListado(DesdeFechaEntrega);
+    p.HastaFechaEntrega = FechaOpcionalRangoListado(HastaFechaEntrega);
+    p.DesdeCliente = EnteroRangoListado(DesdeCliente);
+    p.HastaCliente = EnteroRangoListado(HastaCliente);
+    p.DesdeCodigoAgente = EnteroRangoListado(DesdeCodigoAgente);
+    p.HastaCodigoAgente = EnteroRangoListado(HastaCodigoAgente);
+    p.DesdeCodigoResponsableCuenta = EnteroRangoListado(DesdeCodigoResponsableCuenta);
+    p.HastaCodigoResponsableCuenta = EnteroRangoListado(HastaCodigoResponsableCuenta);
     p.DesdeArticulo = DesdeArticulo->Text();
     p.HastaArticulo = HastaArticulo->Text();
     p.Previstos = Previstos->Checked();

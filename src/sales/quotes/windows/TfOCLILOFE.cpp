@@ -4,6 +4,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
+#include "sales/orders/windows/RangosListado.h"
 #include "sales/quotes/windows/TfOCQRLOFE.h"
 #include "stock/ModuloAlmacenVentana.h"
 #include "stock/TMDAlmacen.h"
@@ -51,12 +52,6 @@ private:
 };
 
 // An empty date box sets no bound.
-QDateTime FechaOpcionalOfertas(const TEdit* Edit)
-{
-    return Edit->Text().trimmed().isEmpty() ? QDateTime() : TextoAFechaHora(Edit->Text());
-}
-
-qint64 EnteroOfertas(const TEdit* Edit) { return Edit->Text().trimmed().toLongLong(); }
 } // namespace
 
 TfOCLILOFE::TfOCLILOFE(QWidget* parent, TMDAlmacen* Almacen)
@@ -173,22 +168,22 @@ bool TfOCLILOFE::DatosCorrectos()
 ParametrosListadoOfertas TfOCLILOFE::Parametros() const
 {
     ParametrosListadoOfertas p;
-    p.DesdeOferta = EnteroOfertas(DesdeOferta);
-    p.HastaOferta = EnteroOfertas(HastaOferta);
+    p.DesdeOferta = EnteroRangoListado(DesdeOferta);
+    p.HastaOferta = EnteroRangoListado(HastaOferta);
     p.DesdeFechaOferta = TextoAFechaHora(DesdeFechaOferta->Text());
     p.HastaFechaOferta = TextoAFechaHora(HastaFechaOferta->Text());
-    p.DesdeFechaSolicitud = FechaOpcionalOfertas(DesdeFechaSolicitud);
-    p.HastaFechaSolicitud = FechaOpcionalOfertas(HastaFechaSolicitud);
-    p.DesdeFechaEntrega = FechaOpcionalOfertas(DesdeFechaEntrega);
-    p.HastaFechaEntrega = FechaOpcionalOfertas(HastaFechaEntrega);
-    p.DesdeCliente = EnteroOfertas(DesdeCliente);
-    p.HastaCliente = EnteroOfertas(HastaCliente);
+    p.DesdeFechaSolicitud = FechaOpcionalRangoListado(DesdeFechaSolicitud);
+    p.HastaFechaSolicitud = FechaOpcionalRangoListado(HastaFechaSolicitud);
+    p.DesdeFechaEntrega = FechaOpcionalRangoListado(DesdeFechaEntrega);
+    p.HastaFechaEntrega = FechaOpcionalRangoListado(HastaFechaEntrega);
+    p.DesdeCliente = EnteroRangoListado(DesdeCliente);
+    p.HastaCliente = EnteroRangoListado(HastaCliente);
     p.DesdeArticulo = DesdeArticulo->Text();
     p.HastaArticulo = HastaArticulo->Text();
-    p.DesdeAgente = EnteroOfertas(DesdeAgente);
-    p.HastaAgente = EnteroOfertas(HastaAgente);
-    p.DesdeResponsable = EnteroOfertas(DesdeResponsableCuenta);
-    p.HastaResponsable = EnteroOfertas(HastaResponsableCuenta);
+    p.DesdeAgente = EnteroRangoListado(DesdeAgente);
+    p.HastaAgente = EnteroRangoListado(HastaAgente);
+    p.DesdeResponsable = EnteroRangoListado(DesdeResponsableCuenta);
+    p.HastaResponsable = EnteroRangoListado(HastaResponsableCuenta);
     p.GruposAnalisis = GruposAnalisisSeleccionados;
     p.Solicitadas = Solicitadas->Checked();
     p.Ofertadas = Ofertadas->Checked();
