@@ -8,6 +8,7 @@
 // and every write lands in the run's one transaction. It never re-points a live module.
 // What it asks of the user goes through the data layer's hooks, so it runs without windows.
 
+#include "accounting/module/TRepartoAnalitica.h"
 #include "platform/base/Importe.h"
 
 #include <QDate>
@@ -301,6 +302,68 @@ private:
     QHash<QString, QStringList> m_gruposCuenta;                  // during a TLotePosteo
     QMap<QPair<QString, int>, TMovimientoSaldo> m_saldosPendientes; // during a TLotePosteo
     QStringList m_tablasDestino{QStringLiteral(""), QStringLiteral("")};
+
+public:
+    // ---- Analytic postings ----
+    // AgregarApunte, then the analytic distribution of the line written (TipoRepartoAnalitica
+    // "Auto": the account's rules only, nothing asked). The line number as AgregarApunte gives.
+    int AgregarApunteYAnalitica(const TApunte& Apunte, const QString& TipoRepartoAnalitica);
+    // Distributes one journal line by its account's analytic rules or by the user's answer: a
+    // separate analytic entry with mirror lines (ContabilidadAnalitica "SI"), or the line split
+    // by cost centres within its entry ("CC"). Runs in the caller's transaction. False when the
+    // line cannot be read or a write failed (the open transaction then marked failed), or when
+    // a cost-centre split does not add up to the line (the line then stays whole).
+    bool ActualizarContabilidadAnalitica(int Ejercicio, int NumeroAsientoOrigen, int NumeroApunteOrigen,
+                                         const QString& TipoRepartoAnalitica);
+    bool ActualizarContabilidadAnaliticaCC(int Ejercicio, int NumeroAsientoOrigen, int NumeroApunteOrigen,
+                                           const QString& TipoRepartoAnalitica);
+    // Deletes the analytic entry a line links to ("Asiento:N", same exercise) with its balances
+    // taken back. True when there is nothing to delete.
+    bool EliminarAsientoAnaliticaAsociado(int Ejercicio, int NumeroAsiento, int NumeroApunte);
+    // The analytic entry a destination links to: "Asiento:" and a number, nothing else; 0 when
+    // it is no link (a cost centre "12" is not entry 12).
+    static int AsientoEnlazado(const QString& Destino);
+    // Asks the user, before the posting opens its transaction, how a line that will be posted
+    // (account, document, amounts) is to be distributed when its account wants the user's
+    // answer ("Manual", "Documento"); the answer waits for the line's distribution. No window
+    // is ever shown while a transaction is open: a line whose answer was not asked beforehand
+    // is distributed there by the account's rules. False when a transaction is open.
+    bool SolicitarRepartoAnalitica(const TApunte& Apunte);
+    // How the user answers a distribution (the window TfCONTIANA; a script in tests and batch
+    // runs): it may change, select or empty the rows. Not set: the proposal stands.
+    static std::function<void(TRepartoAnalitica& Reparto)>& PeticionRepartoAnalitica();
+
+    // ---- Due dates of accounting documents ----
+    // The bills of an invoice of Importe dated Fecha: "bank;terms" then "dd/MM/yyyy;amount;state"
+    // lines, each ending in CR LF; empty when the payment terms are unknown. TipoCuenta
+    // "Cliente" or another (a supplier); CodigoCuenta the partner's code or account;
+    // CodigoFPagoDef 0 for the partner's terms.
+    QString CalcularVencimientos(const QString& TipoCuenta, const QString& CodigoCuenta, const QDateTime& Fecha,
+                                 double Importe, int CMoneda, int CodigoFPagoDef);
+
+    // ---- Interest on long-term bills ----
+    // Whether an invoice ("Emitida" or received) has a bill due more than 365 days after it.
+    bool HayContabilizacionIntereses(int Ejercicio, int NumeroFactura, const QString& TipoDocumento);
+    // The legal interest percentage in force at a date (INTERES); 0 without a rate.
+    double GetInteresTabla(const QDateTime& FechaReferencia);
+    // The annual rate (0.05 for 5 %) that takes ImporteInicial to ImporteFinal between the two
+    // dates, both counted; rounded to 4 decimals.
+    static double GetTIR(double ImporteFinal, double ImporteInicial, const QDateTime& FechaReferencia,
+                         const QDateTime& FechaVencimiento);
+    // The interest of an invoice's long-term bills, split by exercise: the total, and one
+    // "dd/MM/yyyy|interest|order" line (CR LF) per bill and exercise in ListaIntereses.
+    TImporte CalculaInteresesFactura(int Ejercicio, int NumeroDocumento, const QString& TipoDocumento,
+                                     QString& ListaIntereses);
+
+private:
+    struct TLineaAnalitica;
+    bool LeerLineaAnalitica(int Ejercicio, int NumeroAsiento, int NumeroApunte, TLineaAnalitica& Linea);
+    // Builds the proposal of a line; false when nothing is to be distributed. Preguntar: the
+    // user's answer is wanted.
+    bool PrepararReparto(const TLineaAnalitica& Linea, const QString& TipoRepartoAnalitica,
+                         TRepartoAnalitica& Reparto, bool& Preguntar);
+    void ResponderReparto(const TLineaAnalitica& Linea, TRepartoAnalitica& Reparto);
+    QHash<QString, QList<TFilaReparto>> m_repartosSolicitados;
 };
 
 // The accounting module of the open company; null before a company is open.

@@ -10,19 +10,9 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlServerObjects.h"
 
-#include <QRegularExpression>
 
 namespace
 {
-// The analytic entry a journal line is linked to: "Asiento:" followed by its number, and
-// nothing else; 0 when the destination is no link (a cost centre "12" is not entry 12).
-int AsientoEnlazado(const QString& Destino)
-{
-    static const QRegularExpression enlace(QStringLiteral("^Asiento:\\s*(\\d+)$"));
-    const QRegularExpressionMatch m = enlace.match(Destino.trimmed());
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
-}
-
 QString MarcasLista(int n)
 {
     return QStringLiteral("?,").repeated(n).chopped(1);
