@@ -1,6 +1,7 @@
 #include "accounting/windows/RegistroVentanasContabilidad.h"
 
 #include "accounting/module/TMDContabilidad.h"
+#include "accounting/windows/TfCONTIANA.h"
 #include "accounting/windows/TfCONTPARA.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/RegistroClases.h"
@@ -10,5 +11,11 @@ void RegistrarVentanasContabilidad()
     RegistrarClaseVentana<TfCONTPARA>(QStringLiteral("TfCONTPARA"));
     TMDContabilidad::ImpresionDocumentosRTF() = [](const QString& Documento) {
         return ModuloDatos && ModuloDatos->ImprimirDocumentoRTF(Documento);
+    };
+    RegistrarClaseVentana<TfCONTIANA>(QStringLiteral("TfCONTIANA"));
+    // A posting that wants the user's distribution asks through this window.
+    TMDContabilidad::PeticionRepartoAnalitica() = [](TRepartoAnalitica& Reparto) {
+        TfCONTIANA ventana(Reparto);
+        ventana.ShowModal();
     };
 }
