@@ -330,7 +330,8 @@ public:
     // is distributed there by the account's rules. False when a transaction is open.
     bool SolicitarRepartoAnalitica(const TApunte& Apunte);
     // How the user answers a distribution (the window TfCONTIANA; a script in tests and batch
-    // runs): it may change, select or empty the rows. Not set: the proposal stands.
+    // runs): it may change, select or empty the rows. Not set, or in a silent run: the
+    // proposal stands.
     static std::function<void(TRepartoAnalitica& Reparto)>& PeticionRepartoAnalitica();
 
     // ---- Due dates of accounting documents ----
@@ -363,6 +364,7 @@ private:
     bool PrepararReparto(const TLineaAnalitica& Linea, const QString& TipoRepartoAnalitica,
                          TRepartoAnalitica& Reparto, bool& Preguntar);
     void ResponderReparto(const TLineaAnalitica& Linea, TRepartoAnalitica& Reparto);
+    void PreguntarReparto(TRepartoAnalitica& Reparto);
     QHash<QString, QList<TFilaReparto>> m_repartosSolicitados;
 };
 

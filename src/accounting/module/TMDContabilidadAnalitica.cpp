@@ -7,6 +7,7 @@
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/MessageSink.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlServerObjects.h"
 
@@ -138,7 +139,14 @@ void TMDContabilidad::ResponderReparto(const TLineaAnalitica& Linea, TRepartoAna
         m_repartosSolicitados.erase(it);
         return;
     }
-    if (!m_db->InTransaction() && PeticionRepartoAnalitica())
+    if (!m_db->InTransaction())
+        PreguntarReparto(Reparto);
+}
+
+// A silent run asks nobody: the proposal stands.
+void TMDContabilidad::PreguntarReparto(TRepartoAnalitica& Reparto)
+{
+    if (PeticionRepartoAnalitica() && !TMensajeria::Instance().EsSilencioso())
         PeticionRepartoAnalitica()(Reparto);
 }
 
@@ -165,8 +173,7 @@ bool TMDContabilidad::SolicitarRepartoAnalitica(const TApunte& Apunte)
     bool preguntar = false;
     if (!PrepararReparto(linea, {}, reparto, preguntar) || !preguntar)
         return true;
-    if (PeticionRepartoAnalitica())
-        PeticionRepartoAnalitica()(reparto);
+    PreguntarReparto(reparto);
     m_repartosSolicitados.insert(ClaveReparto(Apunte.CodigoCuenta, Apunte.NumeroDocumento, Apunte.ImporteDebe,
                                               Apunte.ImporteHaber),
                                  reparto.FilasUsadas());

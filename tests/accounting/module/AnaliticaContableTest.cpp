@@ -8,6 +8,7 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
+#include "platform/base/MessageSink.h"
 
 class AnaliticaContable : public ContabilidadTest
 {
@@ -190,6 +191,15 @@ TEST_P(AnaliticaContable, ManualPreguntaYAutoNo)
     }
     EXPECT_EQ(Analitica(), "900003,250,0,990000,600000\n990000,0,250,900003,600000");
     EXPECT_EQ(Descuadres(), "");
+
+    // A silent run asks nobody: the rules alone, and this account has none.
+    Ejecutar("DELETE FROM APUNTE");
+    Ejecutar("DELETE FROM ASIENTO");
+    TMensajeria::Instance().SetGradoSilencioProceso("Silenciosa");
+    Asiento("600000", 250, 0, "");
+    TMensajeria::Instance().SetGradoSilencioProceso("");
+    EXPECT_EQ(preguntas, 2);
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM ASIENTO"), "1");
 
     // "&Salir": no rows, no analytic entry.
     Ejecutar("DELETE FROM APUNTE");
