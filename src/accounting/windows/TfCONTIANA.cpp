@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -29,6 +30,17 @@ class TRejillaReparto : public QTableWidget
 public:
     using QTableWidget::QTableWidget;
     bool Editando() const { return state() == QAbstractItemView::EditingState; }
+    // Saves the cell being edited into the grid.
+    void GrabarEdicion()
+    {
+        if (!Editando())
+            return;
+        for (QLineEdit* editor : viewport()->findChildren<QLineEdit*>())
+            if (editor->isVisible()) {
+                commitData(editor);
+                closeEditor(editor, QAbstractItemDelegate::NoHint);
+            }
+    }
 };
 
 bool ModoCentrosCoste(TMDContabilidad* Modulo)
@@ -78,7 +90,7 @@ void TfCONTIANA::Construir()
     raiz->addWidget(DBGrid1);
     connect(DBGrid1, &QTableWidget::cellChanged, this, &TfCONTIANA::CeldaCambiada);
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this] { DBGrid1DblClick(); });
-    connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this] { RefrescarTitulos(); });
+    connect(DBGrid1, &QTableWidget::currentCellChanged, this, &TfCONTIANA::ColumnaAbandonada);
 
     // The titles of the current row's analytic and mirror accounts.
     PanelTitulos = new QLabel(this);
@@ -166,6 +178,7 @@ void TfCONTIANA::NuevaFila()
 {
     if (SeleccionMultiple->isChecked())
         return;
+    static_cast<TRejillaReparto*>(DBGrid1)->GrabarEdicion();
     LeerFilas(m_reparto->Filas, false);
     TFilaReparto f;
     f.Importe = m_reparto->ImportePendiente();
@@ -186,6 +199,29 @@ void TfCONTIANA::CeldaCambiada(int Fila, int Columna)
     }
     if (Columna == ColCuenta || Columna == ColRefleja)
         RefrescarTitulos();
+}
+
+void TfCONTIANA::ColumnaAbandonada(int Fila, int Columna, int FilaAnterior, int ColumnaAnterior)
+{
+    RefrescarTitulos();
+    if (m_cargando || m_volviendo || FilaAnterior < 0 || (Fila == FilaAnterior && Columna == ColumnaAnterior) ||
+        (ColumnaAnterior != ColCuenta && ColumnaAnterior != ColRefleja))
+        return;
+    // Leaving a code that does not exist keeps the user on it.
+    const QString codigo = Texto(FilaAnterior, ColumnaAnterior);
+    QString fallo;
+    if (m_reparto->CentrosCoste())
+        fallo = m_reparto->ExisteCentro(codigo) ? QString() : QStringLiteral("No existe el Centro de Coste");
+    else if (ColumnaAnterior == ColCuenta)
+        fallo = m_reparto->ExisteCuenta(codigo) ? QString() : QStringLiteral("No existe la Cuenta Analítica");
+    else if (!codigo.isEmpty() && !m_reparto->ExisteCuenta(codigo))
+        fallo = QStringLiteral("No existe la Cuenta Refleja");
+    if (fallo.isEmpty())
+        return;
+    MensajeAviso(fallo);
+    m_volviendo = true;
+    DBGrid1->setCurrentCell(FilaAnterior, ColumnaAnterior);
+    m_volviendo = false;
 }
 
 void TfCONTIANA::RefrescarTitulos()
@@ -229,6 +265,7 @@ bool TfCONTIANA::LeerFilas(QList<TFilaReparto>& Filas, bool Validar)
 
 void TfCONTIANA::pbConformeClick()
 {
+    static_cast<TRejillaReparto*>(DBGrid1)->GrabarEdicion();
     QList<TFilaReparto> filas = m_reparto->Filas;
     if (!LeerFilas(filas, true))
         return;

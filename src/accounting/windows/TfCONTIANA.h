@@ -69,10 +69,12 @@ private:
     // first row that fails its checks.
     bool LeerFilas(QList<TFilaReparto>& Filas, bool Validar);
     void CeldaCambiada(int Fila, int Columna);
+    void ColumnaAbandonada(int Fila, int Columna, int FilaAnterior, int ColumnaAnterior);
     void RefrescarTitulos();
     QString Texto(int Fila, int Columna) const;
 
     std::unique_ptr<TRepartoAnalitica> m_propio;
     TRepartoAnalitica* m_reparto;
     bool m_cargando = false;
+    bool m_volviendo = false;
 };

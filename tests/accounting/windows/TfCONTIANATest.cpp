@@ -127,6 +127,13 @@ TEST_P(VentanaRepartoAnalitico, ComprobacionesDeLasFilas)
         EXPECT_EQ(w.DBGrid1->currentRow(), 1);
         Poner(w, 1, c.columna, antes);
     }
+    // Leaving an account that does not exist keeps the cell.
+    w.DBGrid1->setCurrentCell(0, TfCONTIANA::ColCuenta);
+    Poner(w, 0, TfCONTIANA::ColCuenta, "777777");
+    sink.Clear();
+    w.DBGrid1->setCurrentCell(0, TfCONTIANA::ColImporte);
+    EXPECT_EQ(Avisos(), QStringList{"No existe la Cuenta Analítica"});
+    EXPECT_EQ(w.DBGrid1->currentColumn(), TfCONTIANA::ColCuenta);
     // The description follows the account typed.
     Poner(w, 0, TfCONTIANA::ColCuenta, "990000");
     EXPECT_EQ(w.DBGrid1->item(0, TfCONTIANA::ColDescripcion)->text(), "Cuenta 990000");
@@ -159,7 +166,12 @@ TEST_P(VentanaRepartoAnalitico, CentrosDeCoste)
     w.pbConformeClick();
     EXPECT_EQ(Avisos(), QStringList{"¡La suma de importes no coincide con el importe a repartir!"});
     EXPECT_EQ(w.ModalResult, mrNone);
-    Poner(w, 0, TfCONTIANA::ColImporte, "33,34");
+    // "Conforme" saves the cell being edited first.
+    w.DBGrid1->setCurrentCell(0, TfCONTIANA::ColImporte);
+    w.DBGrid1->editItem(w.DBGrid1->item(0, TfCONTIANA::ColImporte));
+    auto* editor = w.DBGrid1->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    editor->setText("33,34");
     w.pbConformeClick();
     EXPECT_EQ(w.ModalResult, mrOk);
     EXPECT_EQ(r->Suma(), TImporte(100));
