@@ -364,6 +364,10 @@ private:
     bool PrepararReparto(const TLineaAnalitica& Linea, const QString& TipoRepartoAnalitica,
                          TRepartoAnalitica& Reparto, bool& Preguntar);
     void ResponderReparto(const TLineaAnalitica& Linea, TRepartoAnalitica& Reparto);
+    // Reads a line, builds its proposal and gets the answer: true when there are rows to post;
+    // Ok false when the line could not be read.
+    bool RepartoDeLinea(int Ejercicio, int NumeroAsiento, int NumeroApunte, const QString& TipoRepartoAnalitica,
+                        TLineaAnalitica& Linea, TRepartoAnalitica& Reparto, bool& Ok);
     void PreguntarReparto(TRepartoAnalitica& Reparto);
     QHash<QString, QList<TFilaReparto>> m_repartosSolicitados;
 };

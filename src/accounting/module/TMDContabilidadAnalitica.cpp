@@ -180,6 +180,21 @@ bool TMDContabilidad::SolicitarRepartoAnalitica(const TApunte& Apunte)
     return true;
 }
 
+bool TMDContabilidad::RepartoDeLinea(int Ejercicio, int NumeroAsiento, int NumeroApunte,
+                                     const QString& TipoRepartoAnalitica, TLineaAnalitica& Linea,
+                                     TRepartoAnalitica& Reparto, bool& Ok)
+{
+    Ok = LeerLineaAnalitica(Ejercicio, NumeroAsiento, NumeroApunte, Linea);
+    if (!Ok || Linea.Apunte.CodigoCuenta.isEmpty())
+        return false;
+    bool preguntar = false;
+    if (!PrepararReparto(Linea, TipoRepartoAnalitica, Reparto, preguntar))
+        return false;
+    if (preguntar)
+        ResponderReparto(Linea, Reparto);
+    return !Reparto.FilasUsadas().isEmpty();
+}
+
 bool TMDContabilidad::ActualizarContabilidadAnalitica(int Ejercicio, int NumeroAsientoOrigen, int NumeroApunteOrigen,
                                                       const QString& TipoRepartoAnalitica)
 {
@@ -189,19 +204,11 @@ bool TMDContabilidad::ActualizarContabilidadAnalitica(int Ejercicio, int NumeroA
     if (modo != QLatin1String("SI") || (Ejercicio == 0 && NumeroAsientoOrigen == 0))
         return true;
     TLineaAnalitica linea;
-    if (!LeerLineaAnalitica(Ejercicio, NumeroAsientoOrigen, NumeroApunteOrigen, linea))
-        return false;
-    if (linea.Apunte.CodigoCuenta.isEmpty())
-        return true;
     TRepartoAnalitica reparto(*this, false);
-    bool preguntar = false;
-    if (!PrepararReparto(linea, TipoRepartoAnalitica, reparto, preguntar))
-        return true;
-    if (preguntar)
-        ResponderReparto(linea, reparto);
+    bool ok = true;
+    if (!RepartoDeLinea(Ejercicio, NumeroAsientoOrigen, NumeroApunteOrigen, TipoRepartoAnalitica, linea, reparto, ok))
+        return ok;
     const QList<TFilaReparto> filas = reparto.FilasUsadas();
-    if (filas.isEmpty())
-        return true;
 
     const TApunte& origen = linea.Apunte;
     TTransaccion t(m_db);
@@ -269,19 +276,11 @@ bool TMDContabilidad::ActualizarContabilidadAnaliticaCC(int Ejercicio, int Numer
     if (Ejercicio == 0 && NumeroAsientoOrigen == 0)
         return true;
     TLineaAnalitica linea;
-    if (!LeerLineaAnalitica(Ejercicio, NumeroAsientoOrigen, NumeroApunteOrigen, linea))
-        return false;
-    if (linea.Apunte.CodigoCuenta.isEmpty())
-        return true;
     TRepartoAnalitica reparto(*this, true);
-    bool preguntar = false;
-    if (!PrepararReparto(linea, TipoRepartoAnalitica, reparto, preguntar))
-        return true;
-    if (preguntar)
-        ResponderReparto(linea, reparto);
+    bool ok = true;
+    if (!RepartoDeLinea(Ejercicio, NumeroAsientoOrigen, NumeroApunteOrigen, TipoRepartoAnalitica, linea, reparto, ok))
+        return ok;
     QList<TFilaReparto> filas = reparto.FilasUsadas();
-    if (filas.isEmpty())
-        return true;
     // The rows must carry the whole line: a part left out would leave the account's balance
     // different from its lines.
     const int decimales = TModuloDatos::DecimalesMonedaBase;

@@ -179,34 +179,33 @@ void TRepartoAnalitica::InicializaDatosCC()
         Filas[0].Importe += ImporteOrigen - Suma();
 }
 
+QVariant TRepartoAnalitica::Valor(const QString& Columna, const QString& Tabla, const QString& Clave,
+                                  const QString& Codigo) const
+{
+    const TSqlResult r = m_modulo.Conexion().Execute(QStringLiteral("SELECT ") + Columna + QStringLiteral(" FROM ") +
+                                                         m_modulo.Tabla(Tabla) + QStringLiteral(" WHERE ") + Clave +
+                                                         QStringLiteral(" = ?"),
+                                                     {Codigo});
+    return r.ok && !r.rows.isEmpty() ? r.rows[0][0] : QVariant();
+}
+
 QString TRepartoAnalitica::Descripcion(const QString& Codigo) const
 {
-    const TSqlResult r =
-        m_cc ? m_modulo.Conexion().Execute(QStringLiteral("SELECT Descripcion FROM ") + m_modulo.Tabla(QStringLiteral("CCOSTE")) +
-                                               QStringLiteral(" WHERE CodigoCentro = ?"),
-                                           {Codigo})
-             : m_modulo.Conexion().Execute(QStringLiteral("SELECT Titulo FROM ") + m_modulo.Tabla(QStringLiteral("CUENTA")) +
-                                               QStringLiteral(" WHERE Codigo = ?"),
-                                           {Codigo});
-    return r.ok && !r.rows.isEmpty() ? TextoValorRecortado(r.rows[0][0]) : QString();
+    return TextoValorRecortado(m_cc ? Valor(QStringLiteral("Descripcion"), QStringLiteral("CCOSTE"),
+                                            QStringLiteral("CodigoCentro"), Codigo)
+                                    : Valor(QStringLiteral("Titulo"), QStringLiteral("CUENTA"), QStringLiteral("Codigo"),
+                                            Codigo));
 }
 
 bool TRepartoAnalitica::ExisteCuenta(const QString& Codigo) const
 {
-    const TSqlResult r = m_modulo.Conexion().Execute(QStringLiteral("SELECT Codigo FROM ") +
-                                                         m_modulo.Tabla(QStringLiteral("CUENTA")) +
-                                                         QStringLiteral(" WHERE Codigo = ?"),
-                                                     {Codigo});
-    return r.ok && !r.rows.isEmpty();
+    return !Valor(QStringLiteral("Codigo"), QStringLiteral("CUENTA"), QStringLiteral("Codigo"), Codigo).isNull();
 }
 
 bool TRepartoAnalitica::ExisteCentro(const QString& Codigo) const
 {
-    const TSqlResult r = m_modulo.Conexion().Execute(QStringLiteral("SELECT CodigoCentro FROM ") +
-                                                         m_modulo.Tabla(QStringLiteral("CCOSTE")) +
-                                                         QStringLiteral(" WHERE CodigoCentro = ?"),
-                                                     {Codigo});
-    return r.ok && !r.rows.isEmpty();
+    return !Valor(QStringLiteral("CodigoCentro"), QStringLiteral("CCOSTE"), QStringLiteral("CodigoCentro"), Codigo)
+                .isNull();
 }
 
 QString TRepartoAnalitica::ValidarFila(const TFilaReparto& Fila) const

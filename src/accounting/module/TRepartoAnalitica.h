@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 class TMDContabilidad;
 
@@ -65,6 +66,9 @@ public:
     QString ValidarFila(const TFilaReparto& Fila) const;
 
 private:
+    // A column of the row of a table whose key column (names fixed here) holds Codigo; null
+    // without a row.
+    QVariant Valor(const QString& Columna, const QString& Tabla, const QString& Clave, const QString& Codigo) const;
     void AgregarReglas();
     // The analytic entry number S an earlier line of the document got, 0 without one; E the
     // document's exercise.

@@ -4,43 +4,15 @@
 // distribution scaled from an earlier analytic entry, and the deletion of a linked analytic
 // entry that leaves everything as it was when a write fails. After each case SALDO is checked
 // against the journal with one independent grouped query.
-#include "accounting/ContabilidadFixture.h"
+#include "accounting/AnaliticaFixture.h"
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
 #include "platform/base/MessageSink.h"
 
-class AnaliticaContable : public ContabilidadTest
+class AnaliticaContable : public AnaliticaTest
 {
 protected:
-    void SetUp() override
-    {
-        ContabilidadTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        for (const char* t : {"ANALITIC", "CCOSTE"})
-            Tabla(QString::fromLatin1(t));
-        Ejecutar("UPDATE PARACONT SET ContabilidadAnalitica = 'SI', TipoDestinoAnalitica = 'Por Defecto'");
-        Crear();
-        Cuentas({"400000", "600000", "700000", "900001", "900002", "900003", "990000"});
-        preguntas = 0;
-    }
-    void TearDown() override
-    {
-        TMDContabilidad::PeticionRepartoAnalitica() = nullptr;
-        ContabilidadTest::TearDown();
-    }
-    void TipoCuenta(const QString& cuenta, const QString& tipo)
-    {
-        Ejecutar("UPDATE CUENTA SET TipoRepartoAnalitica = ? WHERE Codigo = ?", {tipo, cuenta});
-    }
-    void Regla(const QString& cuenta, const QString& analitica, double porcentaje, double fijo, const QString& tipo,
-               const QString& refleja)
-    {
-        Ejecutar("INSERT INTO ANALITIC (CodigoCuenta, CuentaAnalitica, Porcentaje, ImporteFijo, Tipo, CuentaRefleja) "
-                 "VALUES (?, ?, ?, ?, ?, ?)",
-                 {cuenta, analitica, porcentaje, fijo, tipo, refleja});
-    }
     // The script that answers the distribution in place of the window.
     void Responder(std::function<void(TRepartoAnalitica&)> respuesta)
     {

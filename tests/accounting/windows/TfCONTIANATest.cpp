@@ -2,7 +2,7 @@
 // mode, the checks of rows and of the sum, the multiple selection, a new row, rebuilding the
 // proposal, leaving without rows, the window answering a posting's distribution, its menu
 // registration and the viewer of an analytic entry.
-#include "accounting/ContabilidadFixture.h"
+#include "accounting/AnaliticaFixture.h"
 
 #include "accounting/module/TRepartoAnalitica.h"
 #include "accounting/windows/RegistroVentanasContabilidad.h"
@@ -24,35 +24,23 @@
 namespace
 {
 
-class VentanaRepartoAnalitico : public ContabilidadTest
+class VentanaRepartoAnalitico : public AnaliticaTest
 {
 protected:
     void SetUp() override
     {
-        ContabilidadTest::SetUp();
+        AnaliticaTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"ANALITIC", "CCOSTE"})
-            Tabla(QString::fromLatin1(t));
-        Ejecutar("UPDATE PARACONT SET ContabilidadAnalitica = 'SI', TipoDestinoAnalitica = 'Por Defecto'");
-        Crear();
         TRegistroModulos::Instance().Instancia(QStringLiteral("TMDContabilidad")) = conta.get();
-        Cuentas({"400000", "600000", "900001", "900002", "900003", "990000"});
         Ejecutar("INSERT INTO CCOSTE (CodigoCentro, Descripcion) VALUES ('A', 'Taller'), ('B', 'Oficina')");
         for (const char* c : {"900001", "900002", "900003"})
             Regla("600000", c, 33.33);
     }
     void TearDown() override
     {
-        TMDContabilidad::PeticionRepartoAnalitica() = nullptr;
         TRegistroModulos::Instance().Instancia(QStringLiteral("TMDContabilidad")) = nullptr;
-        ContabilidadTest::TearDown();
-    }
-    void Regla(const QString& cuenta, const QString& analitica, double porcentaje, double fijo = 0)
-    {
-        Ejecutar("INSERT INTO ANALITIC (CodigoCuenta, CuentaAnalitica, Porcentaje, ImporteFijo, Tipo, CuentaRefleja) "
-                 "VALUES (?, ?, ?, ?, 'Directo', '')",
-                 {cuenta, analitica, porcentaje, fijo});
+        AnaliticaTest::TearDown();
     }
     std::unique_ptr<TRepartoAnalitica> Reparto(bool cc, const QString& cuenta = "600000")
     {
