@@ -329,6 +329,8 @@ public:
     // is ever shown while a transaction is open: a line whose answer was not asked beforehand
     // is distributed there by the account's rules. False when a transaction is open.
     bool SolicitarRepartoAnalitica(const TApunte& Apunte);
+    // Drops the answers asked for lines a posting did not write after all.
+    void OlvidarRepartosSolicitados();
     // How the user answers a distribution (the window TfCONTIANA; a script in tests and batch
     // runs): it may change, select or empty the rows. Not set, or in a silent run: the
     // proposal stands.
@@ -369,7 +371,7 @@ private:
     bool RepartoDeLinea(int Ejercicio, int NumeroAsiento, int NumeroApunte, const QString& TipoRepartoAnalitica,
                         TLineaAnalitica& Linea, TRepartoAnalitica& Reparto, bool& Ok);
     void PreguntarReparto(TRepartoAnalitica& Reparto);
-    QHash<QString, QList<TFilaReparto>> m_repartosSolicitados;
+    QHash<QString, QList<QList<TFilaReparto>>> m_repartosSolicitados;
 };
 
 // The accounting module of the open company; null before a company is open.

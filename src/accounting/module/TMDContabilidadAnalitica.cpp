@@ -134,9 +134,11 @@ void TMDContabilidad::ResponderReparto(const TLineaAnalitica& Linea, TRepartoAna
     const QString clave = ClaveReparto(a.CodigoCuenta, a.NumeroDocumento, a.ImporteDebe, a.ImporteHaber);
     auto it = m_repartosSolicitados.find(clave);
     if (it != m_repartosSolicitados.end()) {
-        Reparto.Filas = it.value();
+        // Lines alike take their answers in the order they were asked.
+        Reparto.Filas = it->takeFirst();
         Reparto.Seleccion.clear();
-        m_repartosSolicitados.erase(it);
+        if (it->isEmpty())
+            m_repartosSolicitados.erase(it);
         return;
     }
     if (!m_db->InTransaction())
@@ -174,10 +176,15 @@ bool TMDContabilidad::SolicitarRepartoAnalitica(const TApunte& Apunte)
     if (!PrepararReparto(linea, {}, reparto, preguntar) || !preguntar)
         return true;
     PreguntarReparto(reparto);
-    m_repartosSolicitados.insert(ClaveReparto(Apunte.CodigoCuenta, Apunte.NumeroDocumento, Apunte.ImporteDebe,
-                                              Apunte.ImporteHaber),
-                                 reparto.FilasUsadas());
+    m_repartosSolicitados[ClaveReparto(Apunte.CodigoCuenta, Apunte.NumeroDocumento, Apunte.ImporteDebe,
+                                       Apunte.ImporteHaber)]
+        << reparto.FilasUsadas();
     return true;
+}
+
+void TMDContabilidad::OlvidarRepartosSolicitados()
+{
+    m_repartosSolicitados.clear();
 }
 
 bool TMDContabilidad::RepartoDeLinea(int Ejercicio, int NumeroAsiento, int NumeroApunte,

@@ -164,13 +164,25 @@ TEST_P(AnaliticaContable, ManualPreguntaYAutoNo)
     EXPECT_EQ(Analitica(), "900003,250,0,990000,600000\n990000,0,250,900003,600000");
     EXPECT_EQ(Descuadres(), "");
 
+    // Answers asked for a posting that never came are dropped: the rules (none) stand.
+    Ejecutar("DELETE FROM APUNTE");
+    Ejecutar("DELETE FROM ASIENTO");
+    EXPECT_TRUE(conta->SolicitarRepartoAnalitica(Linea(2, "600000", 250, 0)));
+    EXPECT_EQ(preguntas, 3);
+    conta->OlvidarRepartosSolicitados();
+    {
+        TTransaccion t(sesion->Database);
+        Asiento("600000", 250, 0, "");
+    }
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM ASIENTO"), "1");
+
     // A silent run asks nobody: the rules alone, and this account has none.
     Ejecutar("DELETE FROM APUNTE");
     Ejecutar("DELETE FROM ASIENTO");
     TMensajeria::Instance().SetGradoSilencioProceso("Silenciosa");
     Asiento("600000", 250, 0, "");
     TMensajeria::Instance().SetGradoSilencioProceso("");
-    EXPECT_EQ(preguntas, 2);
+    EXPECT_EQ(preguntas, 3);
     EXPECT_EQ(Filas("SELECT COUNT(*) FROM ASIENTO"), "1");
 
     // "&Salir": no rows, no analytic entry.
@@ -179,6 +191,22 @@ TEST_P(AnaliticaContable, ManualPreguntaYAutoNo)
     Responder([](TRepartoAnalitica& r) { r.Filas.clear(); });
     Asiento("600000", 250, 0, "");
     EXPECT_EQ(Filas("SELECT COUNT(*) FROM ASIENTO"), "1");
+
+    // Two lines alike take their answers in the order asked.
+    Ejecutar("DELETE FROM APUNTE");
+    Ejecutar("DELETE FROM ASIENTO");
+    QStringList cuentas{"900001", "900002"};
+    Responder([&](TRepartoAnalitica& r) { r.Filas = {{cuentas.takeFirst(), 250, "Directo", ""}}; });
+    EXPECT_TRUE(conta->SolicitarRepartoAnalitica(Linea(2, "600000", 250, 0)));
+    EXPECT_TRUE(conta->SolicitarRepartoAnalitica(Linea(2, "600000", 250, 0)));
+    {
+        TTransaccion t(sesion->Database);
+        conta->AgregarAsiento(2026, 2, InicioDia({2026, 3, 10}), 1, "Normal");
+        EXPECT_EQ(conta->AgregarApunteYAnalitica(Linea(2, "600000", 250, 0), ""), 1);
+        EXPECT_EQ(conta->AgregarApunteYAnalitica(Linea(2, "600000", 250, 0), ""), 2);
+    }
+    EXPECT_EQ(Filas("SELECT NumeroAsiento, CodigoCuenta FROM APUNTE WHERE NumeroAsiento > 2 ORDER BY NumeroAsiento"),
+              "90000001,900001\n90000002,900002");
 }
 
 // A document's line distributed as an earlier line of the same document was: the earlier
