@@ -2,6 +2,7 @@
 
 #include "accounting/module/TMDContabilidad.h"
 #include "accounting/windows/TfCONTPARA.h"
+#include "accounting/windows/TfEFECENTI.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/RegistroClases.h"
 
@@ -11,4 +12,5 @@ void RegistrarVentanasContabilidad()
     TMDContabilidad::ImpresionDocumentosRTF() = [](const QString& Documento) {
         return ModuloDatos && ModuloDatos->ImprimirDocumentoRTF(Documento);
     };
+    RegistrarClaseVentana<TfEFECENTI>(QStringLiteral("TfEFECENTI"));
 }
