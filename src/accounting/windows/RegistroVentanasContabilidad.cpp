@@ -3,6 +3,7 @@
 #include "accounting/module/TMDContabilidad.h"
 #include "accounting/windows/TfCONTPARA.h"
 #include "accounting/windows/TfEFECENTI.h"
+#include "accounting/windows/TfEFECLREC.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/RegistroClases.h"
 
@@ -13,4 +14,5 @@ void RegistrarVentanasContabilidad()
         return ModuloDatos && ModuloDatos->ImprimirDocumentoRTF(Documento);
     };
     RegistrarClaseVentana<TfEFECENTI>(QStringLiteral("TfEFECENTI"));
+    RegistrarClaseVentana<TfEFECLREC>(QStringLiteral("TfEFECLREC"));
 }
