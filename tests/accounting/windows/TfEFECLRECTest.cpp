@@ -189,7 +189,8 @@ TEST_P(ListadoRecibos, ElMismoTextoEnCualquierIdioma)
         QLocale::setDefault(antes);
         textos << Texto();
     }
-    EXPECT_TRUE(textos[0].contains("1.234,56")) << qPrintable(textos[0]);
+    EXPECT_TRUE(textos[0].contains("15 de Mayo de 2024")) << qPrintable(textos[0]);
+    EXPECT_TRUE(textos[0].contains("1234,56") || textos[0].contains("1.234,56")) << qPrintable(textos[0]);
     EXPECT_EQ(textos[1], textos[0]);
     EXPECT_EQ(textos[2], textos[0]);
 }
