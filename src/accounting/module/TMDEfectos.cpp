@@ -257,7 +257,7 @@ bool TMDEfectos::CambiarSituacionEfectosAgrupados(TDataSet* Tabla)
                              Tabla->FieldByName(QStringLiteral("NumeroOrden"))->AsInteger()};
     if (!EsEfectoAgrupacion(tipo, clave.Referencia()))
         return true;
-    return Ejecutar(QStringLiteral("UPDATE ") + Tabla(tipo) + QStringLiteral(" SET Situacion = ? WHERE Referencia = ?"),
+    return Ejecutar(QStringLiteral("UPDATE ") + this->Tabla(tipo) + QStringLiteral(" SET Situacion = ? WHERE Referencia = ?"),
                     {Tabla->FieldByName(QStringLiteral("Situacion"))->AsString(), clave.Referencia()})
         .ok;
 }

@@ -14,8 +14,6 @@
 
 #include <QHash>
 
-#include <optional>
-#include <tuple>
 
 namespace
 {
@@ -30,16 +28,20 @@ struct TOperacionPago
     bool Pagada = false, Pendiente = false;
 };
 
-using TClaveOperacion = std::tuple<int, int, int>;
+struct TClaveOperacion
+{
+    int Ejercicio, Numero, Orden;
+    bool operator==(const TClaveOperacion&) const = default;
+};
 
 size_t qHash(const TClaveOperacion& c, size_t seed = 0)
 {
-    return qHashMulti(seed, std::get<0>(c), std::get<1>(c), std::get<2>(c));
+    return qHashMulti(seed, c.Ejercicio, c.Numero, c.Orden);
 }
 
 QString Figura(double Valor)
 {
-    return FormatFloat(QStringLiteral("#,##0.00"), Valor);
+    return FieldText::FormatFloat(QStringLiteral("#,##0.00"), Valor);
 }
 } // namespace
 

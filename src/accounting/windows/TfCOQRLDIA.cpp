@@ -42,7 +42,7 @@ TfCOQRLDIA::~TfCOQRLDIA() = default;
 
 QString TfCOQRLDIA::Importe(double Valor)
 {
-    return FormatFloat(kMascaraDiario, Valor);
+    return FieldText::FormatFloat(kMascaraDiario, Valor);
 }
 
 QString TfCOQRLDIA::Descripcion1(const QString& Concepto, const QString& Documento, const QString& Descripcion)

@@ -49,9 +49,9 @@ const char* const kColumnasCobro[] = {
     "CodigoFPago",    "CodigoEntidad", "CodigoSucursal", "DigitosControl", "NumeroCuenta", "CodigoMoneda",
     "Cambio",         "CodigoIBAN",   "CodigoSWIFT",   "Referencia"};
 
-int Entero(const QVariantMap& m, const char* c) { return m.value(QLatin1String(c)).toInt(); }
-QString Texto(const QVariantMap& m, const char* c) { return TextoValorRecortado(m.value(QLatin1String(c))); }
-QDateTime Fecha(const QVariantMap& m, const char* c) { return SqlDateTimeArgument(m.value(QLatin1String(c))); }
+int EnteroEfecto(const QVariantMap& m, const char* c) { return m.value(QLatin1String(c)).toInt(); }
+QString TextoEfecto(const QVariantMap& m, const char* c) { return TextoValorRecortado(m.value(QLatin1String(c))); }
+QDateTime FechaEfecto(const QVariantMap& m, const char* c) { return SqlDateTimeArgument(m.value(QLatin1String(c))); }
 int EnteroDe(const TEdit* e) { return int(TextoANumero(e->Text().trimmed())); }
 QDateTime FechaDe(const TEdit* e) { return InicioDia(TextoAFechaHora(e->Text()).date()); }
 bool Entre(int v, int desde, int hasta) { return desde <= v && v <= hasta; }
@@ -220,29 +220,29 @@ void TfEFECLREC::Listar()
 
 bool TfEFECLREC::CobroFilterRecord(const TSeleccion& S, const QVariantMap& E)
 {
-    if (!Entre(Entero(E, "NumeroOrden"), S.DesdeOrden, S.HastaOrden))
+    if (!Entre(EnteroEfecto(E, "NumeroOrden"), S.DesdeOrden, S.HastaOrden))
         return false;
     // Accounts compare as texts by character code.
-    const QString cuenta = Texto(E, "CodigoCuenta");
+    const QString cuenta = TextoEfecto(E, "CodigoCuenta");
     if (QString::compare(cuenta, S.DesdeCuenta, Qt::CaseSensitive) < 0 ||
         QString::compare(cuenta, S.HastaCuenta, Qt::CaseSensitive) > 0)
         return false;
-    if (!Entre(Entero(E, "CodigoFPago"), S.DesdeFPago, S.HastaFPago) ||
-        !Entre(Entero(E, "CodigoMoneda"), S.DesdeMoneda, S.HastaMoneda))
+    if (!Entre(EnteroEfecto(E, "CodigoFPago"), S.DesdeFPago, S.HastaFPago) ||
+        !Entre(EnteroEfecto(E, "CodigoMoneda"), S.DesdeMoneda, S.HastaMoneda))
         return false;
-    const QDateTime factura = Fecha(E, "FechaFactura"), vencimiento = Fecha(E, "FechaVencimiento");
+    const QDateTime factura = FechaEfecto(E, "FechaFactura"), vencimiento = FechaEfecto(E, "FechaVencimiento");
     if (factura < S.DesdeFechaFactura || factura > S.HastaFechaFactura || vencimiento < S.DesdeVencimiento ||
         vencimiento > S.HastaVencimiento)
         return false;
-    if (!Entre(Entero(E, "EjercicioRemesa"), S.DesdeEjercicioRemesa, S.HastaEjercicioRemesa) ||
-        !Entre(Entero(E, "NumeroRemesa"), S.DesdeNumeroRemesa, S.HastaNumeroRemesa))
+    if (!Entre(EnteroEfecto(E, "EjercicioRemesa"), S.DesdeEjercicioRemesa, S.HastaEjercicioRemesa) ||
+        !Entre(EnteroEfecto(E, "NumeroRemesa"), S.DesdeNumeroRemesa, S.HastaNumeroRemesa))
         return false;
-    const QString referencia = Texto(E, "Referencia");
+    const QString referencia = TextoEfecto(E, "Referencia");
     if (S.ExcluirAgrupados && !referencia.isEmpty() && m_efectos->EsEfectoAgrupacion(QStringLiteral("Cobro"), referencia))
         return false;
-    if (!S.Todas && !S.Situaciones.contains(Texto(E, "Situacion")))
+    if (!S.Todas && !S.Situaciones.contains(TextoEfecto(E, "Situacion")))
         return false;
-    return !m_sinRecibos.contains(Entero(E, "CodigoFPago"));
+    return !m_sinRecibos.contains(EnteroEfecto(E, "CodigoFPago"));
 }
 
 void TfEFECLREC::GenerarRecibos(const TSeleccion& S)
@@ -305,10 +305,10 @@ QVariantMap TfEFECLREC::Recibo(const TSeleccion& S, const QVariantMap& E)
         r.insert(QLatin1String(n), E.value(QLatin1String(n)));
     for (const char* n : {"CodigoEntidad", "CodigoSucursal", "DigitosControl", "NumeroCuenta", "CodigoIBAN",
                           "CodigoSWIFT", "CodigoCuenta"})
-        r.insert(QLatin1String(n), Texto(E, n));
+        r.insert(QLatin1String(n), TextoEfecto(E, n));
     r.insert(QStringLiteral("LugarLibramiento"), S.Lugar);
-    const QDate libramiento = S.FechaDeFactura ? Fecha(E, "FechaFactura").date() : S.Libramiento;
-    const QDate vencimiento = Fecha(E, "FechaVencimiento").date();
+    const QDate libramiento = S.FechaDeFactura ? FechaEfecto(E, "FechaFactura").date() : S.Libramiento;
+    const QDate vencimiento = FechaEfecto(E, "FechaVencimiento").date();
     r.insert(QStringLiteral("FechaLibramiento"), libramiento.isValid() ? FechaEnLetras(libramiento) : QString());
     r.insert(QStringLiteral("DiaLibramiento"), libramiento.day());
     r.insert(QStringLiteral("MesLibramiento"), libramiento.month());
@@ -317,17 +317,17 @@ QVariantMap TfEFECLREC::Recibo(const TSeleccion& S, const QVariantMap& E)
     r.insert(QStringLiteral("NombreBanco"),
              Nombres(QStringLiteral("SELECT Nombre FROM BANCO WHERE Codigo = ?"), {E.value(QStringLiteral("CodigoBanco"))}, 1)[0]);
     const double importe = NumeroValor(E.value(QStringLiteral("Importe")));
-    const int moneda = Entero(E, "CodigoMoneda");
+    const int moneda = EnteroEfecto(E, "CodigoMoneda");
     r.insert(QStringLiteral("ImporteLetras"),
              ModuloDatos ? ModuloDatos->ImporteEnLetrasConMoneda(importe, moneda) : ImporteEnLetras(QString(), importe));
     const QStringList entidad = Nombres(QStringLiteral("SELECT NombreEntidad, NombreSucursal, Poblacion FROM ENTIDAD "
                                                        "WHERE CodigoEntidad = ? AND CodigoSucursal = ?"),
-                                        {Texto(E, "CodigoEntidad"), Texto(E, "CodigoSucursal")}, 3);
+                                        {TextoEfecto(E, "CodigoEntidad"), TextoEfecto(E, "CodigoSucursal")}, 3);
     r.insert(QStringLiteral("NombreEntidad"), entidad[0]);
     r.insert(QStringLiteral("NombreSucursal"), entidad[1]);
     r.insert(QStringLiteral("PoblacionSucursal"), entidad[2]);
     r.insert(QStringLiteral("AbreviaturaMoneda"), m_efectos->AbreviaturaMonedaEfecto(moneda));
-    const TMDEfectos::TClaveEfecto clave{Entero(E, "Ejercicio"), Entero(E, "NumeroEfecto"), Entero(E, "NumeroOrden")};
+    const TMDEfectos::TClaveEfecto clave{EnteroEfecto(E, "Ejercicio"), EnteroEfecto(E, "NumeroEfecto"), EnteroEfecto(E, "NumeroOrden")};
     // The holder as the print table keeps it (each value cut to its width), then the block.
     const QStringList titular = m_efectos->DireccionPagoDocumento(clave.Referencia());
     const char* campos[] = {"NombreCliente", "RazonSocial", "Direccion", "CodigoPostal", "Poblacion", "Provincia"};
@@ -360,7 +360,7 @@ void TfEFECLREC::EfectosAgrupados(const QString& Referencia, QVariantMap& Recibo
         const QString item = QString::number(f.value(0).toInt()) + QLatin1Char('/') + QString::number(f.value(1).toInt()) +
                              QLatin1Char('/') + QString::number(f.value(2).toInt()) + QStringLiteral(" (F.Fra.") +
                              (factura.isValid() ? factura.toString(kFormatoFecha) : QString()) +
-                             QStringLiteral(" Importe: ") + FormatFloat(plantilla, NumeroValor(f.value(4))) +
+                             QStringLiteral(" Importe: ") + FieldText::FormatFloat(plantilla, NumeroValor(f.value(4))) +
                              QStringLiteral("), ");
         enLinea += item;
         lista += item + kCRLF;
