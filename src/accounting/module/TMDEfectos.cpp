@@ -153,8 +153,8 @@ QStringList TMDEfectos::DireccionPagoDocumento(const QString& NumeroDocumento, c
         resultado = SeisTextos(factura);
         const TSqlResult pago = Ejecutar(QStringLiteral("SELECT Nombre, RazonSocial, Direccion, CodigoPostal, Poblacion, "
                                                         "Provincia FROM DIRCCION WHERE CodigoCliente = ? AND Tipo = ? "
-                                                        "AND CodigoDireccion = 1"),
-                                         {factura.rows[0].value(6), QStringLiteral("Pago")});
+                                                        "AND CodigoDireccion = ?"),
+                                         {factura.rows[0].value(6), QStringLiteral("Pago"), QStringLiteral("1")});
         if (pago.ok && !pago.rows.isEmpty())
             resultado = SeisTextos(pago);
         return resultado;

@@ -73,7 +73,7 @@ const QStringList& TfEFECLREC::ListaSituaciones()
 
 QString TfEFECLREC::DeclaracionRecibos()
 {
-    return DeclaracionTablaListado("Temporal", kColumnasRecibo, 2, "NumeroEfecto;NumeroOrden");
+    return DeclaracionTablaListado("Tabla Temporal 1", kColumnasRecibo, 2, "NumeroEfecto;NumeroOrden");
 }
 
 TfEFECLREC::TfEFECLREC(QWidget* parent, TMDEfectos* Efectos)

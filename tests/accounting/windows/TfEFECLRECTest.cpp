@@ -234,7 +234,7 @@ TEST_P(ListadoRecibos, ComprobacionesDeLaSeleccion)
              w.DesdeEfecto->SetText("");
          },
          {"¡Debe definir el Formato del Impreso", "¡El valor de Desde Efecto es incorrecto! Repita por favor."}},
-        {[](TfEFECLREC& w) { w.DesdeCuenta->SetText("cualquier cosa"); }, {}},
+        {[](TfEFECLREC& w) { w.DesdeCuenta->SetText("4300 sin comprobar"); }, {}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(qPrintable(c.avisos.join('|')));
