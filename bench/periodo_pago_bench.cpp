@@ -106,11 +106,12 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
     const double desnudo = MejorMilisegundos([&] {
         filas = 0;
         for (const char* sql :
-             {"SELECT C.Ejercicio, C.NumeroEfecto, C.NumeroOrden, F.Fecha, C.Importe, C.Cambio, L.Dia FROM recibida F "
+             {"SELECT C.Ejercicio, C.NumeroEfecto, C.NumeroOrden, F.Fecha, C.Importe, C.Cambio, L.Fecha FROM recibida F "
               "INNER JOIN pago C ON C.Ejercicio = F.Ejercicio AND C.NumeroEfecto = F.NumeroDocumento LEFT OUTER JOIN "
-              "tv_enlaces_pago L ON L.RefEjercicio = C.Ejercicio AND L.RefNumero = C.NumeroEfecto AND L.RefOrden = "
-              "C.NumeroOrden AND L.CodigoCuenta = C.CodigoCuenta WHERE (C.Referencia = '' OR C.Referencia IS NULL)",
-              "SELECT C.Ejercicio, C.NumeroEfecto, C.NumeroOrden, F.Fecha, C.Importe, C.Cambio, L.Dia FROM recibida F "
+              "tv_enlaces_pago L ON L.Referencia = CAST(C.Ejercicio AS VARCHAR(6)) || '/' || CAST(C.NumeroEfecto AS "
+              "VARCHAR(11)) || '/' || CAST(C.NumeroOrden AS VARCHAR(6)) AND L.CodigoCuenta = C.CodigoCuenta WHERE "
+              "(C.Referencia = '' OR C.Referencia IS NULL)",
+              "SELECT C.Ejercicio, C.NumeroEfecto, C.NumeroOrden, F.Fecha, C.Importe, C.Cambio, L.Fecha FROM recibida F "
               "INNER JOIN pago C ON C.Ejercicio = F.Ejercicio AND C.NumeroEfecto = F.NumeroDocumento LEFT OUTER JOIN "
               "tv_enlaces_pago L ON L.Referencia = C.Referencia AND L.CodigoCuenta = C.CodigoCuenta WHERE "
               "C.Referencia <> '' AND C.Referencia IS NOT NULL"}) {

@@ -1,11 +1,13 @@
 // The average supplier payment period of an exercise. A payment line names the bills it pays in
 // its document number, a comma-separated list of bill references ("exercise/number/order", or
 // the reference of a grouping bill). The lists are parsed once per run into a session table of
-// (reference, account, day) that the bills join by key, instead of matching every bill against
-// every line's text; the days and weights are then summed here, the same on both engines.
+// (reference, account, date) that the bills join on equal references, instead of matching every
+// bill against every line's text; the days and weights are then summed here, the same on both
+// engines.
 #include "accounting/module/TMDEfectos.h"
 
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/Transaccion.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
@@ -67,61 +69,50 @@ bool TMDEfectos::CrearEnlacesPago(const QList<int>& Conceptos, QString& Error)
     TSqlConnection& c = Conexion();
     const bool pg = c.Engine() == TSqlEngine::PostgreSQL;
     c.ExecuteNative(QStringLiteral("DROP TABLE IF EXISTS ") + (pg ? QString() : QStringLiteral("temp.")) + kEnlacesPago);
-    const TSqlResult creada = c.ExecuteNative(
-        QStringLiteral("CREATE TEMP TABLE ") + kEnlacesPago +
-        QStringLiteral(" (Referencia VARCHAR(40), RefEjercicio INTEGER, RefNumero INTEGER, RefOrden INTEGER, "
-                       "CodigoCuenta VARCHAR(10), Dia INTEGER)"));
+    const TSqlResult creada = c.ExecuteNative(QStringLiteral("CREATE TEMP TABLE ") + kEnlacesPago +
+                                              QStringLiteral(" (Referencia VARCHAR(60), CodigoCuenta VARCHAR(10), "
+                                                             "Fecha TIMESTAMP)"));
     if (!creada.ok) {
         Error = creada.error;
         return false;
     }
-    TFilasLista filas;
+    const auto fallo = [&Error](const TSqlResult& r) {
+        Error = r.error;
+        return !r.ok;
+    };
     for (const QVariantList& trozo : TrozosLista(Conceptos)) {
-        const TSqlResult lineas = Ejecutar(QStringLiteral("SELECT NumeroDocumento, CodigoCuenta, Fecha FROM APUNTE "
-                                                          "WHERE CodigoConcepto IN (") +
-                                               MarcadoresLista(int(trozo.size())) +
-                                               QStringLiteral(") AND NumeroDocumento <> ''"),
-                                           trozo);
-        if (!lineas.ok) {
-            Error = lineas.error;
+        const QString lineas = QStringLiteral(" FROM apunte WHERE CodigoConcepto IN (") +
+                               MarcadoresLista(int(trozo.size())) + QStringLiteral(") AND NumeroDocumento <> ''");
+        // Most lines name one bill: they are copied by the server as they stand.
+        if (fallo(c.ExecuteNative(QStringLiteral("INSERT INTO ") + kEnlacesPago +
+                                      QStringLiteral(" (Referencia, CodigoCuenta, Fecha) SELECT TRIM(NumeroDocumento), "
+                                                     "CodigoCuenta, Fecha") +
+                                      lineas + QStringLiteral(" AND NumeroDocumento NOT LIKE '%,%'"),
+                                  trozo)))
             return false;
-        }
-        for (const auto& l : lineas.rows) {
-            const QString cuenta = TextoValorRecortado(l.value(1));
-            const qint64 dia = SqlDateTimeArgument(l.value(2)).date().toJulianDay();
-            for (const QString& parte : TextoValor(l.value(0)).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                const QString referencia = parte.trimmed();
-                TClaveEfecto clave;
-                if (referencia.isEmpty())
-                    continue;
-                const bool leida = LeerReferencia(referencia, clave);
-                filas << QVariantList{referencia, leida ? QVariant(clave.Ejercicio) : QVariant(),
-                                      leida ? QVariant(clave.NumeroEfecto) : QVariant(),
-                                      leida ? QVariant(clave.NumeroOrden) : QVariant(), cuenta, dia};
-            }
-        }
-    }
-    if (!InsertarLista(c, kEnlacesPago,
-                       {{QStringLiteral("Referencia"), QStringLiteral("text")},
-                        {QStringLiteral("RefEjercicio"), QStringLiteral("integer")},
-                        {QStringLiteral("RefNumero"), QStringLiteral("integer")},
-                        {QStringLiteral("RefOrden"), QStringLiteral("integer")},
-                        {QStringLiteral("CodigoCuenta"), QStringLiteral("text")},
-                        {QStringLiteral("Dia"), QStringLiteral("integer")}},
-                       filas, &Error))
-        return false;
-    for (const char* indice : {"(RefEjercicio, RefNumero, RefOrden)", "(Referencia)"}) {
-        const QString nombre = kEnlacesPago + (QLatin1String(indice).contains(QLatin1Char(',')) ? "_clave" : "_ref");
-        const TSqlResult r = c.ExecuteNative(QStringLiteral("CREATE INDEX ") + nombre + QStringLiteral(" ON ") +
-                                             kEnlacesPago + QLatin1Char(' ') + QLatin1String(indice));
-        if (!r.ok) {
-            Error = r.error;
+        // A list of several is split here, one row per reference.
+        const TSqlResult listas = c.ExecuteNative(QStringLiteral("SELECT NumeroDocumento, CodigoCuenta, Fecha") + lineas +
+                                                      QStringLiteral(" AND NumeroDocumento LIKE '%,%'"),
+                                                  trozo);
+        if (fallo(listas))
             return false;
-        }
+        TFilasLista filas;
+        for (const auto& l : listas.rows)
+            for (const QString& parte : TextoValor(l.value(0)).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                if (!parte.trimmed().isEmpty())
+                    filas << QVariantList{parte.trimmed(), l.value(1), SqlDateTimeArgument(l.value(2))};
+        if (!InsertarLista(c, kEnlacesPago,
+                           {{QStringLiteral("Referencia"), QStringLiteral("text")},
+                            {QStringLiteral("CodigoCuenta"), QStringLiteral("text")},
+                            {QStringLiteral("Fecha"), QStringLiteral("timestamp")}},
+                           filas, &Error))
+            return false;
     }
-    if (pg)
-        c.ExecuteNative(QStringLiteral("ANALYZE ") + kEnlacesPago);
-    return true;
+    // PostgreSQL joins a session table by hashing it once it knows its figures (it never
+    // analyses one on its own); SQLite looks the bills' references up through an index.
+    return !fallo(c.ExecuteNative(pg ? QStringLiteral("ANALYZE ") + kEnlacesPago
+                                     : QStringLiteral("CREATE INDEX ") + kEnlacesPago + QStringLiteral("_ref ON ") +
+                                           kEnlacesPago + QStringLiteral(" (Referencia)")));
 }
 
 TMDEfectos::TPeriodoMedioPago TMDEfectos::PeriodoMedioPagoProveedores(int Ejercicio, int PlazoLegalPago,
@@ -135,7 +126,9 @@ TMDEfectos::TPeriodoMedioPago TMDEfectos::PeriodoMedioPagoProveedores(int Ejerci
     bool ok = false;
     const QList<int> conceptos = ConceptosPago(ok);
     QString error;
-    if (!ok || !CrearEnlacesPago(conceptos, error)) {
+    // The session table is written in one transaction (the caller's when one is open).
+    TTransaccion t(m_db);
+    if (!ok || !CrearEnlacesPago(conceptos, error) || !t.Confirmar()) {
         p.Ok = false;
         p.Nota = QStringLiteral("Error: ") + (error.isEmpty() ? Conexion().LastError() : error);
         return p;
@@ -143,13 +136,13 @@ TMDEfectos::TPeriodoMedioPago TMDEfectos::PeriodoMedioPagoProveedores(int Ejerci
     // A bill not grouped is paid by a line naming its own key, a grouped one by a line naming
     // its grouping bill; in both the line is on the bill's account.
     const QString base = QStringLiteral("SELECT C.Ejercicio, C.NumeroEfecto, C.NumeroOrden, F.Fecha, C.Importe, "
-                                        "C.Cambio, L.Dia FROM RECIBIDA F INNER JOIN PAGO C ON C.Ejercicio = F.Ejercicio "
+                                        "C.Cambio, L.Fecha FROM RECIBIDA F INNER JOIN PAGO C ON C.Ejercicio = F.Ejercicio "
                                         "AND C.NumeroEfecto = F.NumeroDocumento LEFT OUTER JOIN ") +
                          kEnlacesPago + QStringLiteral(" L ON ");
     const QStringList consultas{
-        base + QStringLiteral("L.RefEjercicio = C.Ejercicio AND L.RefNumero = C.NumeroEfecto AND L.RefOrden = "
-                              "C.NumeroOrden AND L.CodigoCuenta = C.CodigoCuenta WHERE F.Fecha >= ? AND "
-                              "(C.Referencia = '' OR C.Referencia IS NULL)"),
+        base + QStringLiteral("L.Referencia = CAST(C.Ejercicio AS VARCHAR(6)) || '/' || CAST(C.NumeroEfecto AS "
+                              "VARCHAR(11)) || '/' || CAST(C.NumeroOrden AS VARCHAR(6)) AND L.CodigoCuenta = "
+                              "C.CodigoCuenta WHERE F.Fecha >= ? AND (C.Referencia = '' OR C.Referencia IS NULL)"),
         base + QStringLiteral("L.Referencia = C.Referencia AND L.CodigoCuenta = C.CodigoCuenta WHERE F.Fecha >= ? AND "
                               "C.Referencia <> '' AND C.Referencia IS NOT NULL")};
     QHash<TClaveOperacion, TOperacionPago> operaciones;
@@ -168,7 +161,7 @@ TMDEfectos::TPeriodoMedioPago TMDEfectos::PeriodoMedioPagoProveedores(int Ejerci
             const double importe = NumeroValor(f[4]) * cambio;
             const qint64 vence = o.FechaFactura.addDays(PlazoLegalPago).toJulianDay();
             const bool conPago = !f[6].isNull();
-            const qint64 dia = f[6].toLongLong();
+            const qint64 dia = conPago ? SqlDateTimeArgument(f[6]).date().toJulianDay() : 0;
             if (conPago && dia >= desde && dia <= hasta) {
                 o.Pagada = true;
                 o.ImportePagado += importe;
