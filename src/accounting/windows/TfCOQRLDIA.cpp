@@ -153,17 +153,8 @@ void TfCOQRLDIA::ConstruirBandas()
         Imprimir = false;
     };
     // What the pages before this one hold.
-    TBandaInforme& arrastre = r.AgregarBanda(TTipoBanda::CabeceraColumnas, 6);
-    arrastre.Nombre = QStringLiteral("ChildBand1");
-    FMarco.Etiqueta(arrastre, 120, 36, QStringLiteral("Arrastrados :"));
-    TEtiquetaInforme* arrastreDebe = &FMarco.Etiqueta(arrastre, 158, 15, QString());
-    TEtiquetaInforme* arrastreHaber = &FMarco.Etiqueta(arrastre, 175, 15, QString());
-    for (TEtiquetaInforme* e : {arrastreDebe, arrastreHaber})
-        e->Alineacion = TAlineacion::Derecha;
-    arrastre.AntesDeImprimir = [this, arrastreDebe, arrastreHaber](TBandaInforme&, bool&) {
-        arrastreDebe->Caption = Importe(FDebe);
-        arrastreHaber->Caption = Importe(FHaber);
-    };
+    Sumas(r.AgregarBanda(TTipoBanda::CabeceraColumnas, 6), QStringLiteral("ChildBand1"),
+          QStringLiteral("Arrastrados :"), false);
 
     TBandaInforme& asiento = r.AgregarGrupo(QStringLiteral("EjercicioNumero"), 6, 2);
     asiento.Nombre = QStringLiteral("CabeceraAsiento");
@@ -189,17 +180,23 @@ void TfCOQRLDIA::ConstruirBandas()
         FPendienteHaber = FDatos->FieldByName(QStringLiteral("ImporteHaber"))->AsFloat();
     };
 
-    TBandaInforme& sumario = r.AgregarBanda(TTipoBanda::Resumen, 8);
-    sumario.Nombre = QStringLiteral("Sumario");
-    FMarco.Etiqueta(sumario, 120, 36, QStringLiteral("Totales :"));
-    TEtiquetaInforme* totalDebe = &FMarco.Etiqueta(sumario, 158, 15, QString());
-    TEtiquetaInforme* totalHaber = &FMarco.Etiqueta(sumario, 175, 15, QString());
-    for (TEtiquetaInforme* e : {totalDebe, totalHaber})
+    Sumas(r.AgregarBanda(TTipoBanda::Resumen, 8), QStringLiteral("Sumario"), QStringLiteral("Totales :"), true);
+}
+
+void TfCOQRLDIA::Sumas(TBandaInforme& Banda, const QString& Nombre, const QString& Texto, bool AlFinal)
+{
+    Banda.Nombre = Nombre;
+    FMarco.Etiqueta(Banda, 120, 36, Texto);
+    TEtiquetaInforme* debe = &FMarco.Etiqueta(Banda, 158, 15, QString());
+    TEtiquetaInforme* haber = &FMarco.Etiqueta(Banda, 175, 15, QString());
+    for (TEtiquetaInforme* e : {debe, haber})
         e->Alineacion = TAlineacion::Derecha;
-    sumario.AntesDeImprimir = [this, totalDebe, totalHaber](TBandaInforme&, bool&) {
-        Consolidar();
-        totalDebe->Caption = Importe(FDebe);
-        totalHaber->Caption = Importe(FHaber);
+    Banda.AntesDeImprimir = [this, debe, haber, AlFinal](TBandaInforme&, bool&) {
+        // At the end every line placed counts; a page's start shows what came before it.
+        if (AlFinal)
+            Consolidar();
+        debe->Caption = Importe(FDebe);
+        haber->Caption = Importe(FHaber);
     };
 }
 

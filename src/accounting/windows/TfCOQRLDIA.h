@@ -64,4 +64,6 @@ private:
     bool Leer(TMDContabilidad& Contabilidad);
     void ConstruirBandas();
     void Consolidar();
+    // The band of the running totals: at a page's start (carried) or at the end (AlFinal).
+    void Sumas(TBandaInforme& Banda, const QString& Nombre, const QString& Texto, bool AlFinal);
 };

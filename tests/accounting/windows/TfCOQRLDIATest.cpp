@@ -22,16 +22,10 @@ protected:
         ContabilidadTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ModuloDatos = modulo.get();
         Tabla("DIARIO");
         Ejecutar("INSERT INTO DIARIO (Numero, Descripcion) VALUES (1, 'General')");
         Ejecutar("INSERT INTO CONCEPTO (Codigo, Descripcion) VALUES (5, 'Cobro')");
         Cuentas({"430001", "700000"});
-    }
-    void TearDown() override
-    {
-        ModuloDatos = nullptr;
-        ContabilidadTest::TearDown();
     }
     // Entries 2.. with eight lines each: line j (from 1) debits j + 0.25 when odd and credits
     // j + 0.5 when even, described "L<j>".

@@ -23,7 +23,6 @@ protected:
         ContabilidadTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ModuloDatos = modulo.get();
         Tabla("ENTIDAD");
         Ejecutar("INSERT INTO ENTIDAD (CodigoEntidad, CodigoSucursal, NombreEntidad, NombreSucursal, Poblacion) "
                  "VALUES ('2100', '0001', 'Caja Uno', 'Central', 'Bilbao')");
@@ -34,7 +33,6 @@ protected:
     void TearDown() override
     {
         w.reset();
-        ModuloDatos = nullptr;
         ContabilidadTest::TearDown();
     }
     void Poner(const char* campo, const QVariant& valor) { w->Table1->FieldByName(campo)->SetValue(valor); }

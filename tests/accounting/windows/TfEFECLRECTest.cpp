@@ -29,7 +29,6 @@ protected:
         ContabilidadTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ModuloDatos = modulo.get();
         for (const char* t : {"COBRO", "PARAEFEC", "IMPRESO", "CTRLIMPR", "NOMBTTEM", "FPAGO", "BANCO", "ENTIDAD",
                               "DIRCCION"})
             Tabla(QString::fromLatin1(t));
@@ -64,7 +63,6 @@ protected:
         efectos.reset();
         ImpresionSinDialogo = false;
         PrevisualizarImpreso = false;
-        ModuloDatos = nullptr;
         ContabilidadTest::TearDown();
     }
     void Efecto(int n, double importe, const QString& situacion, int fpago, const QString& referencia = "")
