@@ -85,7 +85,7 @@ bool TfCOQRLDIA::Leer(TMDContabilidad& Contabilidad)
          InicioDia(hasta.addDays(1)), FParametros.DesdeAsiento, FParametros.HastaAsiento, FParametros.DesdeDiario,
          FParametros.HastaDiario, FParametros.Ejercicio});
     if (!r.ok) {
-        MensajeError(QStringLiteral("Error: ") + r.error);
+        MensajeAviso(QStringLiteral("Error: ") + r.error);
         return false;
     }
     FFilas.clear();
