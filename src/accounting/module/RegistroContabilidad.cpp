@@ -2,6 +2,7 @@
 
 #include "accounting/module/ContabilidadRecepciones.h"
 #include "accounting/module/TMDContabilidad.h"
+#include "accounting/module/TMDEfectos.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/data/module/RegistroModulos.h"
 #include "purchasing/orders/TMDCompras.h"
@@ -16,5 +17,8 @@ void RegistrarContabilidad()
             compras->ContabilidadRecepciones = std::make_shared<TContabilidadRecepcionesModulo>(
                 SesionDatos()->Database, [] { return MDFacturacion() ? MDFacturacion()->GetEmpresaContable() : 0; });
         return modulo;
+    });
+    TRegistroModulos::Instance().RegistrarModulo(QStringLiteral("TMDEfectos"), [](QObject* Owner) {
+        return new TMDEfectos(SesionDatos()->Database, 0, Owner);
     });
 }

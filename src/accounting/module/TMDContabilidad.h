@@ -260,6 +260,14 @@ public:
     // The counter with its trailing zeros turned into nines (900000 gives 999999, 0 gives 9).
     static int CompletarConNueves(int Contador);
 
+    // ---- Settlement of a line's document ----
+    // Whether the document a journal line names is fully settled: the issued or received
+    // invoice of an invoice line, or of a collection or payment line the invoice of the bill it
+    // names (for a grouping bill, every invoice of the bills it groups) has its bills in a
+    // settled state for at least its total. False for a missing line, an empty document or the
+    // document of one bill's collection or payment.
+    bool EsApunteConciliadoPorDocumento(int Ejercicio, int NumeroAsiento, int NumeroApunte) const;
+
 private:
     TSqlResult Ejecutar(const QString& Sql, const QVariantList& Valores = {}) const;
     QVariant Escalar(const QString& Sql, const QVariantList& Valores = {}, bool* Ok = nullptr) const;
@@ -292,6 +300,9 @@ private:
         QStringList GruposPlan;
     };
     QString LeerGruposInformes(int DesdeInforme, int HastaInforme, TGruposInformes& Grupos) const;
+    // Whether one invoice (exercise, number) of a line of kind Tipo ("Cobro", "Pago", "Factura")
+    // is settled; NumeroAsiento is the line's entry, which an invoice line's invoice must carry.
+    bool DocumentoConciliado(const QString& Tipo, int Ejercicio, int Numero, int NumeroAsiento) const;
 
     TXOQDatabase* m_db;
     int m_empresa;

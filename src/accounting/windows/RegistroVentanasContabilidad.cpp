@@ -3,6 +3,8 @@
 #include "accounting/module/TMDContabilidad.h"
 #include "accounting/windows/TfCONTIANA.h"
 #include "accounting/windows/TfCONTPARA.h"
+#include "accounting/windows/TfEFECENTI.h"
+#include "accounting/windows/TfEFECLREC.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/RegistroClases.h"
 
@@ -18,4 +20,6 @@ void RegistrarVentanasContabilidad()
         TfCONTIANA ventana(Reparto);
         ventana.ShowModal();
     };
+    RegistrarClaseVentana<TfEFECENTI>(QStringLiteral("TfEFECENTI"));
+    RegistrarClaseVentana<TfEFECLREC>(QStringLiteral("TfEFECLREC"));
 }

@@ -1,5 +1,6 @@
 #include "sales/quotes/ImpresionOferta.h"
 
+#include "core/data/routines/FechaEnLetras.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/Importe.h"
 #include "platform/base/SaltoLinea.h"
@@ -231,8 +232,7 @@ QList<TColumnaLista> TImpresionOferta::ColumnasLineas() { return ColumnasListaTa
 
 QString TImpresionOferta::FechaEnPalabras(const QDate& Fecha)
 {
-    return QString::number(Fecha.day()) + QStringLiteral(" de ") + NombreMes(Fecha.month()) + QStringLiteral(" de ") +
-           QString::number(Fecha.year());
+    return FechaEnLetras(Fecha);
 }
 
 bool TImpresionOferta::Leer(const TSeleccionListadoOferta& s, TFilasListadoOferta& Filas, QString& Error,

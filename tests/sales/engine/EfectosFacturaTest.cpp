@@ -188,8 +188,14 @@ TEST_P(EfectosFactura, FacturaNegativaSegunLaGestionDeEfectosNegativos)
              "VALUES (2025, 1, 1, 7, '2025-05-05')");
     EXPECT_TRUE(facturacion->EliminarVencimientosFactura(1, "PAGO", 0));
     EXPECT_EQ(Efectos("PAGO", 1), "1 7,00 2025-05-05");
+    // "NO" as written reads as no parameters: payable bills from order 101.
+    Ejecutar("INSERT INTO PARAEFEC (IdRegistro, GestionEfectosNegativos) VALUES (1, 'NO')");
+    ASSERT_TRUE(facturacion->CalcularVencimientosFactura(1)) << Mensajes();
+    EXPECT_EQ(Efectos("PAGO", 1), "1 7,00 2025-05-05; 101 50,00 2025-02-14; 102 50,00 2025-03-16");
+    EXPECT_EQ(Efectos("COBRO", 1), "");
+    EXPECT_TRUE(facturacion->EliminarVencimientosFactura(1, "PAGO", 0));
     // "SI": negative bills of its own kind.
-    Ejecutar("INSERT INTO PARAEFEC (IdRegistro, GestionEfectosNegativos) VALUES (1, 'SI')");
+    Ejecutar("UPDATE PARAEFEC SET GestionEfectosNegativos = 'SI'");
     ASSERT_TRUE(facturacion->CalcularVencimientosFactura(1)) << Mensajes();
     EXPECT_EQ(Efectos("COBRO", 1), "1 -50,00 2025-02-14; 2 -50,00 2025-03-16");
     // Only the two bill tables are ever named.

@@ -1,4 +1,5 @@
 #include "core/data/routines/RutinasComunes.h"
+#include "core/data/routines/FechaEnLetras.h"
 #include "core/data/routines/RutinasInternas.h"
 
 #include <QRegularExpression>
@@ -231,6 +232,12 @@ QString ImporteEnLetras(const QString& Genero, double Importe)
     texto.replace(QStringLiteral("quinientas"), QStringLiteral("quinientos"));
     texto.replace(QStringLiteral("una"), QStringLiteral("uno"));
     return texto;
+}
+
+QString FechaEnLetras(const QDate& Fecha)
+{
+    return QString::number(Fecha.day()) + QStringLiteral(" de ") + NombreMes(Fecha.month()) + QStringLiteral(" de ") +
+           QString::number(Fecha.year());
 }
 
 QString NombreMes(int Mes)
