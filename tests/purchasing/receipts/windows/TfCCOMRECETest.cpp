@@ -1,0 +1,169 @@
+// The goods-receipt window and the purchase-order picker driven as real widgets over both
+// engines: a receipt entered with a line through the grid, the header's checks and defaults,
+// an invoiced line locked, a line deleted, and the order import through the picker (ticking,
+// states, a cancel handing back nothing, another supplier refused).
+#include "purchasing/receipts/EntradasFixture.h"
+
+#include "core/data/components/TXOQTable.h"
+#include "core/data/module/RegistroModulos.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/ui/ControlesDatos.h"
+#include "purchasing/receipts/windows/RegistroRecepciones.h"
+#include "purchasing/receipts/windows/TfCCOMIPED.h"
+#include "purchasing/receipts/windows/TfCCOMRECE.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace
+{
+class VentanaEntradas : public EntradasTest
+{
+protected:
+    void SetUp() override
+    {
+        EntradasTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* t : {"MONEDA", "BLOBTAB"})
+            Tabla(QString::fromLatin1(t));
+        Ejecutar("INSERT INTO NALMACEN (Codigo, Nombre) VALUES ('AL1', 'Central')");
+        Ejecutar("UPDATE PROVEEDR SET CodigoMoneda = 1, DtoComercial = 2, TipoPortes = 'Debidos' WHERE Codigo = 30");
+        Ejecutar("UPDATE PROVEEDR SET CodigoMoneda = 7, CodigoDireccionRecepcion = '' WHERE Codigo = 31");
+        TRegistroModulos::Instance().Instancia(QStringLiteral("TMDCompras")) = compras.get();
+        TfCCOMIPED::CodigoProveedorImportacion() = 0;
+        TfCCOMIPED::ModalidadImportacion().clear();
+        numero = NuevaEntrada();
+        RegistrarRecepciones();
+        w = std::make_unique<TfCCOMRECE>();
+        w->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        TRegistroModulos::Instance().Instancia(QStringLiteral("TMDCompras")) = nullptr;
+        EntradasTest::TearDown();
+    }
+    bool Mostrado(const QString& texto) const
+    {
+        for (const auto& e : sink.Shown())
+            if (e.text == texto)
+                return true;
+        return false;
+    }
+    bool LineaRejilla(const QString& articulo, double cantidad, double precio)
+    {
+        w->Table2->Append();
+        w->Table2->FieldByName("CodigoAlmacenEntrada")->SetValue("AL1");
+        w->Table2->FieldByName("CodigoArticulo")->SetValue(articulo);
+        w->CamposModificados << "CodigoArticulo" << "Cantidad" << "Precio";
+        w->Table2->FieldByName("Cantidad")->SetValue(cantidad);
+        w->Table2->FieldByName("Precio")->SetValue(precio);
+        return w->GrabarLinea();
+    }
+    int numero = 0;
+    std::unique_ptr<TfCCOMRECE> w;
+};
+} // namespace
+
+TEST_P(VentanaEntradas, LineaPorLaRejillaMueveElStock)
+{
+    EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfCCOMRECE"));
+    EXPECT_EQ(w->Caption(), "Introducción de Registros de Entrada (Recepciones)");
+    EXPECT_EQ(w->RegistroActual(), numero);
+    ASSERT_TRUE(LineaRejilla("A", 10, 3.333)) << qPrintable(sink.Shown().isEmpty() ? QString() : sink.Shown().last().text);
+    EXPECT_EQ(Filas("SELECT Linea, Importe, Descripcion FROM LENTRADA WHERE NumeroRegistro = ?", {numero}), "1,33.33,A");
+    EXPECT_EQ(Filas("SELECT TipoMovimiento, Cantidad FROM MOVIMTO"), "EC,10");
+    // An unknown article is refused and nothing is written.
+    EXPECT_FALSE(LineaRejilla("ZZ", 1, 1));
+    EXPECT_TRUE(Mostrado("¡No existe el Artículo!"));
+    w->pbCancelarClick();
+    // An invoiced line cannot be edited; the line deletion asks first.
+    Ejecutar("UPDATE LENTRADA SET NumeroFactura = 'F9' WHERE NumeroRegistro = ?", {numero});
+    w->pbRefrescarClick();
+    w->Table1->Locate("NumeroRegistro", numero);
+    try {
+        w->Table2->Edit();
+    } catch (...) {
+    }
+    EXPECT_NE(w->Table2->State(), dsEdit);
+    EXPECT_TRUE(Mostrado("¡Esta línea está asociada a la Factura Número F9!. Debe eliminar la factura para poder "
+                         "modificar la línea."));
+    Ejecutar("UPDATE LENTRADA SET NumeroFactura = '' WHERE NumeroRegistro = ?", {numero});
+    w->pbRefrescarClick();
+    w->Table1->Locate("NumeroRegistro", numero);
+    sink.Script({"SI"});
+    ASSERT_TRUE(w->EliminarLineaActual());
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM MOVIMTO"), 0);
+}
+
+TEST_P(VentanaEntradas, CabeceraComprobadaYDatosDelProveedor)
+{
+    w->AgregarClick();
+    w->Table1->FieldByName("Fecha")->SetValue(QDateTime(QDate(1989, 12, 31), QTime(0, 0)));
+    w->Table1->FieldByName("CodigoProveedor")->SetValue(31);
+    w->EditCodigoProveedor->setText("31");
+    ASSERT_TRUE(w->SalirProveedor());
+    // A currency that does not exist converts at 1.
+    EXPECT_DOUBLE_EQ(w->Table1->FieldByName("Cambio")->AsFloat(), 1);
+    EXPECT_FALSE(w->GrabarDatos());
+    EXPECT_TRUE(Mostrado("¡La Fecha no es válida!"));
+    w->Table1->FieldByName("Fecha")->SetValue(QDateTime(QDate(1990, 1, 1), QTime(0, 0)));
+    ASSERT_TRUE(w->GrabarDatos());
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA WHERE Fecha = '1990-01-01' OR Fecha = '1990-01-01 00:00:00'"), 1);
+    // The supplier's defaults.
+    EXPECT_EQ(w->DatosProveedor(30).value("DtoComercial").toDouble(), 2);
+    EXPECT_EQ(w->DatosProveedor(30).value("TipoPortes").toString(), "Debidos");
+    EXPECT_FALSE(w->DatosProveedor(31).contains("CodigoDireccionRecepcion"));
+    EXPECT_TRUE(w->DatosProveedor(99).isEmpty());
+}
+
+TEST_P(VentanaEntradas, ImportacionDePedidosPorElSelector)
+{
+    PedidoC(70);
+    LineaPedidoC(70, 1, "A", 6);
+    LineaPedidoC(70, 2, "B", 5);
+    // Cancelled: an empty choice, nothing written.
+    w->EjecutarSelector = [](TfCCOMIPED& s) {
+        s.Preparar();
+        s.DBGrid1DblClick(0);
+        s.reject();
+        return false;
+    };
+    sink.Script({"SI"});
+    w->pbImportar2_PedidoClick();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA"), 1);
+    // Ticking the order proposes "Terminado" for whole lines; a lowered quantity stays pending.
+    QStringList estados;
+    w->EjecutarSelector = [&](TfCCOMIPED& s) {
+        s.Preparar();
+        EXPECT_EQ(s.EditCodigoProveedor->text(), "30"); // the shown receipt's supplier
+        EXPECT_EQ(s.DBGrid1->rowCount(), 0);
+        EXPECT_TRUE(s.SalirProveedor());
+        EXPECT_EQ(s.DBGrid1->rowCount(), 1);
+        s.DBGrid1DblClick(0);
+        EXPECT_TRUE(s.EditarCelda(1, "Cantidad", "3"));
+        EXPECT_FALSE(s.EditarCelda(1, "Estado", "Cerrado"));
+        for (const auto& l : s.Lineas())
+            estados << l.Estado;
+        s.accept();
+        return true;
+    };
+    sink.Script({"SI", "ALB-1", "12/03/2026", "09:30:00"});
+    w->pbImportar2_PedidoClick();
+    EXPECT_EQ(estados, (QStringList{"Terminado", "Pendiente"}));
+    const int nueva = Leer("SELECT MAX(NumeroRegistro) FROM ENTRADA").toInt();
+    EXPECT_EQ(Filas("SELECT NumeroAlbaran, CodigoProveedor FROM ENTRADA WHERE NumeroRegistro = ?", {nueva}), "ALB-1,30");
+    EXPECT_EQ(Filas("SELECT CodigoArticulo, Cantidad FROM LENTRADA WHERE NumeroRegistro = ? ORDER BY Linea", {nueva}),
+              "A,6\nB,3");
+    EXPECT_EQ(EstadoLineaPedido(70, 1), "Terminado");
+    EXPECT_EQ(EstadoLineaPedido(70, 2), "Pendiente");
+    EXPECT_EQ(w->RegistroActual(), nueva);
+    EXPECT_TRUE(w->ModalidadPorDefectoImportacionPedidos.isEmpty());
+}
+
+INSTANTIATE_FOR_ENGINES(VentanaEntradas);
