@@ -329,11 +329,82 @@ bool TServicioRecepciones::InsertarMovimientoLinea(const TCabeceraEntrada& c, TL
     if (numero.isEmpty())
         return true;
     l.NumeroMovimiento = numero.toInt();
+    return RegistrarMovimiento(l, l.NumeroMovimiento, Error);
+}
+
+bool TServicioRecepciones::RegistrarMovimiento(const TLineaEntrada& l, int NumeroMovimiento, QString& Error)
+{
     const TSqlResult r = Conexion().Execute(
         QStringLiteral("INSERT INTO LENTRMOV (NumeroRegistro, Linea, NumeroMovimiento, TipoMovimiento) "
                        "SELECT ?, ?, Numero, TipoMovimiento FROM MOVIMTO WHERE Numero = ?"),
-        {l.NumeroRegistro, l.Linea, l.NumeroMovimiento});
+        {l.NumeroRegistro, l.Linea, NumeroMovimiento});
     return r.ok || Falla(Error, r.error);
+}
+
+bool TServicioRecepciones::InsertarMovimientosConsignacion(const TCabeceraEntrada& c, const TLineaEntrada& l,
+                                                          QString& Error)
+{
+    if (l.CodigoArticulo.isEmpty() || EsDestinoOT(l.CodigoArticulo) || EsDestinoUC(l.CodigoArticulo) ||
+        EsDestinoUE(l.CodigoArticulo))
+        return true;
+    const bool operacion = EsDestinoOF(l.CodigoArticulo);
+    QString articulo = l.CodigoArticulo;
+    QVariant numeroOperacion;
+    const TEnlaceRecepcion e = TEnlaceRecepcion::Leer(l.CodigoArticulo);
+    if (operacion) {
+        const TSqlResult op = Conexion().Execute(
+            QStringLiteral("SELECT CodigoComponente, NumeroOperacion FROM OORDEN WHERE NumeroOrden = ? AND "
+                           "NumeroSecuencia = ?"),
+            {e.Orden, e.Secuencia});
+        if (!op.ok || op.rows.isEmpty())
+            return op.ok || Falla(Error, op.error);
+        articulo = Texto(op.rows[0][0]);
+        numeroOperacion = op.rows[0][1];
+    }
+    const TSqlResult a = Conexion().Execute(
+        QStringLiteral("SELECT A.TraspasoConsignacion, P.CodigoAlmacenConsignacion FROM ARTICULO A, PROVEEDR P "
+                       "WHERE A.Codigo = ? AND P.Codigo = ?"),
+        {articulo, c.CodigoProveedor});
+    if (!a.ok)
+        return Falla(Error, a.error);
+    if (a.rows.isEmpty() || !EsSI(Texto(a.rows[0][0])))
+        return true;
+    const QString consignacion = Texto(a.rows[0][1]), produccion = m_almacen->Parametros().AlmacenProduccion;
+    if ((operacion ? produccion : consignacion).isEmpty())
+        return true;
+    const TSqlResult componentes =
+        operacion ? Conexion().Execute(QStringLiteral("SELECT CodigoComponente, Cantidad FROM CORDEN WHERE "
+                                                      "NumeroOrden = ? AND CodigoArticulo = ? AND NumeroOperacion = ?"),
+                                       {e.Orden, articulo, numeroOperacion})
+                  : Conexion().Execute(QStringLiteral("SELECT CodigoComponente, Cantidad FROM COMPONEN WHERE "
+                                                      "CodigoArticulo = ? AND CodigoRuta = '' AND Tipo <> 'Desperdicio'"),
+                                       {articulo});
+    if (!componentes.ok)
+        return Falla(Error, componentes.error);
+    // Transfer out, in and (plain articles) consumption; a movement that cannot be written
+    // fails the line, so that the goods never stay in both warehouses or in neither.
+    struct TPaso
+    {
+        const char* tipo;
+        QString almacen;
+    };
+    QList<TPaso> pasos{{"ST", consignacion}, {"ET", produccion}};
+    if (!operacion)
+        pasos << TPaso{"SOF", produccion};
+    for (const auto& f : componentes.rows) {
+        const double cantidad = NumeroValor(f[1]) * l.Cantidad;
+        for (const TPaso& p : pasos) {
+            int numero = 0;
+            QString motivo;
+            if (!m_almacen->InsertarMovimiento(Texto(f[0]), c.Fecha, c.Hora, QLatin1String(p.tipo), c.CodigoProveedor,
+                                               p.almacen, cantidad, {}, {}, l.NumeroRegistro, l.Linea, {}, {}, {}, {},
+                                               m_almacen->UbicacionSalidaAlmacen(p.almacen), {}, numero, motivo))
+                return Falla(Error, QStringLiteral("¡ Movimiento no registrado ! ") + motivo);
+            if (!RegistrarMovimiento(l, numero, Error))
+                return false;
+        }
+    }
+    return true;
 }
 
 bool TServicioRecepciones::GenerarParteOperacionExterna(const TCabeceraEntrada& c, const TLineaEntrada& l,
@@ -461,7 +532,8 @@ bool TServicioRecepciones::GrabarLinea(TLineaEntrada& l, QString& Error, const Q
     if (editada && !DeshacerLinea(c, anterior, fechaIdentifica, Error))
         return t.Fallar();
     l.NumeroMovimiento = 0;
-    if (!EscribirLinea(l, !editada, Error) || !InsertarMovimientoLinea(c, l, Error))
+    if (!EscribirLinea(l, !editada, Error) || !InsertarMovimientoLinea(c, l, Error) ||
+        !InsertarMovimientosConsignacion(c, l, Error))
         return t.Fallar();
     if (EsDestinoOF(l.CodigoArticulo)) {
         if (!GenerarParteOperacionExterna(c, l, Error))

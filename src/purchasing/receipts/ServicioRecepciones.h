@@ -133,6 +133,11 @@ private:
     bool DeshacerLinea(const TCabeceraEntrada& Cabecera, const TLineaEntrada& Anterior, const QDate& FechaIdentifica,
                        QString& Error);
     bool InsertarMovimientoLinea(const TCabeceraEntrada& Cabecera, TLineaEntrada& Linea, QString& Error);
+    // The components of a consignment article moved out of the supplier's consignment
+    // warehouse into production ("ST", "ET") and, for a plain article, consumed there ("SOF").
+    bool InsertarMovimientosConsignacion(const TCabeceraEntrada& Cabecera, const TLineaEntrada& Linea,
+                                         QString& Error);
+    bool RegistrarMovimiento(const TLineaEntrada& Linea, int NumeroMovimiento, QString& Error);
     bool EliminarMovimientosLinea(int NumeroRegistro, int Linea, QString& Error);
     bool GenerarParteOperacionExterna(const TCabeceraEntrada& Cabecera, const TLineaEntrada& Linea, QString& Error);
     bool DesactualizarParteOperacionExterna(const TCabeceraEntrada& Cabecera, const TLineaEntrada& Anterior,

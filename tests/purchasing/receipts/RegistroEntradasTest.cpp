@@ -281,6 +281,40 @@ TEST_P(RegistroEntradas, UnaAveriaEnCadaEscrituraNoDejaNada)
     EXPECT_EQ(Estado(), antes);
 }
 
+TEST_P(RegistroEntradas, TraspasoDeConsignacion)
+{
+    // Kit K is made of 2 P per unit from the supplier's consignment warehouse.
+    Tabla("CORDEN");
+    Articulo("K");
+    Articulo("P");
+    Ejecutar("UPDATE ARTICULO SET TraspasoConsignacion = 'SI' WHERE Codigo = 'K'");
+    Ejecutar("UPDATE PROVEEDR SET CodigoAlmacenConsignacion = 'CONS' WHERE Codigo = 30");
+    ParametroAlmacen("AlmacenProduccion", "PROD");
+    Ejecutar("INSERT INTO COMPONEN (CodigoArticulo, CodigoRuta, CodigoComponente, CodigoRutaComponente, "
+             "NumeroSecuencia, Cantidad, Tipo, NumeroOperacion) VALUES ('K', '', 'P', '', 10, 2, 'Pieza', 10), "
+             "('K', '', 'W', '', 20, 1, 'Desperdicio', 10)");
+    const int n = NuevaEntrada();
+    TLineaEntrada l = Linea(n, "K", 3, 5);
+    ASSERT_GT(Grabar(l), 0) << qPrintable(ultimoError);
+    const QString movimientos = "SELECT TipoMovimiento, CodigoArticulo, CodigoAlmacen, Cantidad, Fecha FROM MOVIMTO "
+                                "WHERE NumeroDocumento = ? ORDER BY Numero";
+    EXPECT_EQ(Filas(movimientos, {n}), "EC,K,AL1,3,2026-03-10\nST,P,CONS,6,2026-03-10\nET,P,PROD,6,2026-03-10\n"
+                                        "SOF,P,PROD,6,2026-03-10");
+    // A production posting of another document with the same number, line, kind and day.
+    int ajeno = 0;
+    QString error;
+    ASSERT_TRUE(almacen->InsertarMovimiento("P", QDateTime(QDate(2026, 3, 10), QTime(0, 0)), {}, "SOF", 0, "PROD", 1,
+                                            {}, {}, n, l.Linea, {}, {}, {}, {}, {}, {}, ajeno, error));
+    // The new date moves the receipt's own transfer, and only it.
+    TCabeceraEntrada c;
+    ASSERT_TRUE(servicio->LeerCabecera(n, c));
+    c.Fecha = QDateTime(QDate(2026, 3, 11), QTime(0, 0));
+    ASSERT_TRUE(servicio->GrabarCabecera(c, error)) << qPrintable(error);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM MOVIMTO WHERE Fecha = '2026-03-11' OR Fecha = '2026-03-11 00:00:00'"), 4);
+    ASSERT_TRUE(servicio->EliminarLinea(n, l.Linea, error)) << qPrintable(error);
+    EXPECT_EQ(Filas("SELECT Numero FROM MOVIMTO"), QString::number(ajeno));
+}
+
 TEST_P(RegistroEntradas, TotalesDelRegistro)
 {
     Ejecutar("UPDATE PROVEEDR SET DtoComercial = 0");
