@@ -133,12 +133,24 @@ void TfCCOMRECE::CrearComandos()
     pbImportar2_Pedido = BotonNavegador(QStringLiteral("pbImportar2_Pedido"), QStringLiteral("Importar pedidos a proveedor"));
     pbImportar2_Pedido->setText(QStringLiteral("Pedidos"));
     connect(pbImportar2_Pedido, &QPushButton::clicked, this, [this] { pbImportar2_PedidoClick(pbImportar2_Pedido); });
+    pbImportar = BotonNavegador(QStringLiteral("pbImportar"),
+                                QStringLiteral("Importar albaranes desde un fichero de texto (ASCII)"));
+    pbImportar->setText(QStringLiteral("Importar"));
+    connect(pbImportar, &QPushButton::clicked, this, [this] { pbImportarClick(pbImportar); });
+    pbExportar = BotonNavegador(QStringLiteral("pbExportar"),
+                                QStringLiteral("Exportar los albaranes activos a un fichero de texto (ASCII)"));
+    pbExportar->setText(QStringLiteral("Exportar"));
+    connect(pbExportar, &QPushButton::clicked, this, [this] { pbExportarClick(pbExportar); });
+    pbImportar3_ZOVENET = BotonNavegador(QStringLiteral("pbImportar3_ZOVENET"),
+                                         QStringLiteral("Importar una recepcion ZOVE NET desde un fichero XML"));
+    pbImportar3_ZOVENET->setText(QStringLiteral("ZNE"));
+    pbImportar3_ZOVENET->setEnabled(bool(ImportarAlbaranZoveNet()));
+    connect(pbImportar3_ZOVENET, &QPushButton::clicked, this, [this] { pbImportar3_ZOVENETClick(pbImportar3_ZOVENET); });
     const std::pair<const char*, const char*> pendientes[] = {
         {"pbImprimir", "Imprimir el registro de entrada"},
         {"pbImprimir2_Inspecciones", "Imprimir los informes de inspección"},
         {"pbImprimir3_Etiquetas", "Imprimir las etiquetas de recepción"},
-        {"pbFacturar", "Facturar el registro de entrada"},
-        {"pbImportar3_ZOVENET", "Importar una recepcion ZOVE NET desde un fichero XML"}};
+        {"pbFacturar", "Facturar el registro de entrada"}};
     for (const auto& [nombre, texto] : pendientes) {
         QPushButton* b = BotonNavegador(QString::fromLatin1(nombre), QString::fromUtf8(texto));
         b->setEnabled(false);

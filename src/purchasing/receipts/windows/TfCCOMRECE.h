@@ -40,8 +40,11 @@ public:
     QLabel* LabelImpuestos = nullptr;
     QLabel* LabelTotalRegistro = nullptr;
     QPushButton* pbImportar2_Pedido = nullptr;
+    QPushButton* pbImportar = nullptr;
+    QPushButton* pbExportar = nullptr;
+    QPushButton* pbImportar3_ZOVENET = nullptr;
     // Commands of areas the program does not have yet (inspections, invoicing, labels,
-    // printing, the supplier documents' import): shown, disabled.
+    // printing): shown, disabled.
     QList<QPushButton*> ComandosPendientes;
 
     // The picker's mode between two order imports of this window ("" before the first).
@@ -54,7 +57,18 @@ public:
     int RegistroActual() const;
     int LineaActual() const;
 
+    // The supplier platform's receipt documents (XML), read into a new receipt by the EDI
+    // exchange: the number of the receipt made, 0 when none. Installed by the EDI area; while
+    // it is not, the command stays disabled.
+    static std::function<int(const QString& Fichero)>& ImportarAlbaranZoveNet();
+
     // ---- commands ----
+    // The receipts shown, with their lines, to the text file "ENTRADA.TXT", and receipts from
+    // such a file, all or nothing: every line is stored as a typed one is (movement, order
+    // state, parts, journal entry) keeping the file's prices.
+    Q_INVOKABLE void pbExportarClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbImportarClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbImportar3_ZOVENETClick(QObject* Sender = nullptr);
     // "Importar pedidos a proveedor".
     Q_INVOKABLE void pbImportar2_PedidoClick(QObject* Sender = nullptr);
     Q_INVOKABLE void Eliminar1Click(QObject* Sender = nullptr);

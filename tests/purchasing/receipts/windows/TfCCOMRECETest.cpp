@@ -13,7 +13,11 @@
 #include "purchasing/receipts/windows/TfCCOMIPED.h"
 #include "purchasing/receipts/windows/TfCCOMRECE.h"
 
+#include "support/TempFolder.h"
+
 #include <QApplication>
+#include <QFile>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QToolButton>
@@ -127,6 +131,13 @@ TEST_P(VentanaEntradas, ImportacionDePedidosPorElSelector)
     PedidoC(70);
     LineaPedidoC(70, 1, "A", 6);
     LineaPedidoC(70, 2, "B", 5);
+    {
+        // Opened without a supplier: the first one, kept for the next picker.
+        TfCCOMIPED primero(sesion->Database);
+        primero.Preparar();
+        EXPECT_EQ(primero.EditCodigoProveedor->text(), "30");
+        EXPECT_EQ(TfCCOMIPED::CodigoProveedorImportacion(), 30);
+    }
     // Cancelled: an empty choice, nothing written.
     w->EjecutarSelector = [](TfCCOMIPED& s) {
         s.Preparar();
@@ -164,6 +175,72 @@ TEST_P(VentanaEntradas, ImportacionDePedidosPorElSelector)
     EXPECT_EQ(EstadoLineaPedido(70, 2), "Pendiente");
     EXPECT_EQ(w->RegistroActual(), nueva);
     EXPECT_TRUE(w->ModalidadPorDefectoImportacionPedidos.isEmpty());
+}
+
+// The receipts to "ENTRADA.TXT" and back: a file with a row refused leaves nothing; the whole
+// file makes the receipt, its lines keeping the file's prices and getting their movements.
+TEST_P(VentanaEntradas, RegistrosAFicheroDeTextoYDeVuelta)
+{
+    TTempFolder carpeta;
+    const QString fichero = carpeta.File("ENTRADA.TXT");
+    Ejecutar("UPDATE PARAGENE SET CaracterSeparadorASCII = '@'");
+    modulo->ParamGeneralesAfterPost();
+    modulo->DialogoArchivo = [&](const QString&, const QString&, const QString&, bool) { return fichero; };
+    const auto olvidar = qScopeGuard([this] { modulo->DialogoArchivo = nullptr; });
+    ASSERT_TRUE(LineaRejilla("A", 2, 10));
+    sink.Script({"NO"});
+    w->pbExportar->click();
+    QFile leido(fichero);
+    ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
+    QStringList filas;
+    for (const QString& f : QString::fromUtf8(leido.readAll()).split("\r\n", Qt::SkipEmptyParts))
+        filas << "7" + f.mid(QString::number(numero).size());
+    leido.close();
+    ASSERT_EQ(filas.size(), 2);
+    // By hand: the line's price and amount changed in the file.
+    filas[1].replace("@10@", "@12.5@").replace("@20@", "@25@");
+    const auto escribir = [&](const QStringList& contenido) {
+        QFile f(fichero);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((contenido.join("\r\n") + "\r\n").toUtf8());
+    };
+    const auto todo = [&] {
+        return Filas("SELECT NumeroRegistro FROM ENTRADA ORDER BY NumeroRegistro") + "|" +
+               Filas("SELECT NumeroRegistro, Linea FROM LENTRADA ORDER BY NumeroRegistro, Linea") + "|" +
+               Filas("SELECT Numero FROM MOVIMTO ORDER BY Numero");
+    };
+    escribir({filas[1]});
+    const QString antes = todo();
+    sink.Script({"SI"});
+    w->pbImportar->click();
+    EXPECT_EQ(todo(), antes);
+    escribir(filas);
+    sink.Clear();
+    sink.Script({"SI"});
+    w->pbImportar->click();
+    for (const auto& e : sink.Shown())
+        EXPECT_FALSE(e.text.startsWith("¡No se ha importado")) << qPrintable(e.text);
+    EXPECT_EQ(Filas("SELECT Linea, Precio, Importe FROM LENTRADA WHERE NumeroRegistro = 7"), "1,12.5,25");
+    EXPECT_EQ(Filas("SELECT TipoMovimiento, Cantidad, Precio FROM MOVIMTO WHERE NumeroDocumento = 7"), "EC,2,12.5");
+    EXPECT_EQ(w->RegistroActual(), 7);
+}
+
+TEST_P(VentanaEntradas, DocumentoDelProveedorPorElIntercambioEDI)
+{
+    EXPECT_FALSE(w->pbImportar3_ZOVENET->isEnabled());
+    QString leido;
+    TfCCOMRECE::ImportarAlbaranZoveNet() = [&](const QString& f) {
+        leido = f;
+        return numero;
+    };
+    const auto olvidar = qScopeGuard([] { TfCCOMRECE::ImportarAlbaranZoveNet() = nullptr; });
+    modulo->DialogoArchivo = [](const QString&, const QString&, const QString&, bool) { return QString("r.xml"); };
+    const auto olvidarDialogo = qScopeGuard([this] { modulo->DialogoArchivo = nullptr; });
+    TfCCOMRECE otra;
+    EXPECT_TRUE(otra.pbImportar3_ZOVENET->isEnabled());
+    otra.pbImportar3_ZOVENETClick();
+    EXPECT_EQ(leido, "r.xml");
+    EXPECT_EQ(otra.RegistroActual(), numero);
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaEntradas);
