@@ -405,14 +405,8 @@ void TfCCOMRECE::Eliminar1Click(QObject*)
 {
     if (Estado() != TEstadoMaestro::Consulta || EditandoLinea() || RegistroActual() == 0)
         return;
-    if (!Confirmado(Textos.PreguntaEliminar))
-        return;
-    QString error;
-    if (!m_servicio->EliminarEntrada(RegistroActual(), error)) {
-        MensajeAviso(error.isEmpty() ? Textos.FalloEliminar : error);
-        return;
-    }
-    pbRefrescarClick();
+    if (Confirmado(Textos.PreguntaEliminar) && EliminarRegistroMultiple())
+        pbRefrescarClick();
 }
 
 bool TfCCOMRECE::EliminarRegistroMultiple()
@@ -420,7 +414,7 @@ bool TfCCOMRECE::EliminarRegistroMultiple()
     QString error;
     if (m_servicio->EliminarEntrada(RegistroActual(), error))
         return true;
-    MensajeAviso(error);
+    MensajeAviso(error.isEmpty() ? Textos.FalloEliminar : error);
     return false;
 }
 
