@@ -16,18 +16,21 @@
 #include "stock/TMDAlmacen.h"
 
 #include "core/data/module/RegistroModulos.h"
+#include "platform/base/MessageSink.h"
 
 namespace
 {
 using bench::Ejecutar;
 
 int kLineas = 200;
+// Messages are answered without a screen.
+THeadlessMessageSink g_mensajes;
 
 void Preparar(TSqlConnection& c)
 {
     bench::CrearTablas(c, {"PARAGENE", "MONEDA", "PROVEEDR", "PEDIDOC", "LPEDIDOC", "ENTRADA", "LENTRADA", "LENTRMOV",
                            "MOVIMTO", "ALMACEN", "NALMACEN", "PARAALMA", "ARTICULO", "PARACCOM", "CONCEPTO", "APUNTE",
-                           "INVENT", "LINVENT", "TARIFA"});
+                           "INVENT", "LINVENT", "TARIFA", "CODIGOOP", "OORDEN", "FACTURAC"});
     Ejecutar(c, "INSERT INTO PARAGENE (IdRegistro, CodigoMonedaBase) VALUES (1, 1)");
     Ejecutar(c, "INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (1, 'Euro', 1, 2)");
     Ejecutar(c, "INSERT INTO PROVEEDR (Codigo, Nombre, CodigoMoneda) VALUES (30, 'Proveedor', 1)");
@@ -73,7 +76,8 @@ double ImportacionPrograma(TXOQDatabase& db, qint64& Sentencias)
         p.Lineas = elegidas;
         int registro = 0;
         QString error;
-        BenchCheck(importacion.Importar(p, registro, error), qPrintable("importación: " + error));
+        const bool ok = importacion.Importar(p, registro, error);
+        BenchCheck(ok, qPrintable("importación: " + error));
     });
     Sentencias = c.StatementCount() - antes;
     TRegistroModulos::Instance().Instancia(QStringLiteral("TMDAlmacen")) = nullptr;
@@ -140,6 +144,7 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
 int main(int argc, char** argv)
 {
     RegistrarObjetosServidorCompras();
+    TMensajeria::Instance().SetSink(&g_mensajes);
     RegistrarObjetosServidorAlmacen();
     return bench::EjecutarBenchFacturacion(argc, argv, kLineas, Medir);
 }
