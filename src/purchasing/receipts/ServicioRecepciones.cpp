@@ -244,6 +244,31 @@ bool TServicioRecepciones::ModificarAsiento(int NumeroRegistro, QString& Error)
     return true;
 }
 
+std::optional<double> TServicioRecepciones::PrecioReferenciaTarifa(const QString& CodigoArticulo)
+{
+    const TSqlResult p = Conexion().Execute(
+        QStringLiteral("SELECT RecalculoTarifaAuto, TipoPrecioRecalculoTarifa FROM PARAALMA ORDER BY IdRegistro"));
+    if (!p.ok || p.rows.isEmpty() || !EsSI(Texto(p.rows[0][0])) || CodigoArticulo.isEmpty())
+        return std::nullopt;
+    const QString tipo = Texto(p.rows[0][1]);
+    if (tipo == QLatin1String("Precio Medio"))
+        return m_almacen->PrecioMedio(CodigoArticulo).ADouble();
+    if (tipo == QLatin1String("Precio Compra"))
+        return m_almacen->UltimoPrecioCompra(CodigoArticulo, QString()).ADouble();
+    if (tipo == QLatin1String("Precio Standard")) {
+        const TSqlResult a =
+            Conexion().Execute(QStringLiteral("SELECT PrecioStandard FROM ARTICULO WHERE Codigo = ?"), {CodigoArticulo});
+        return a.ok && !a.rows.isEmpty() ? NumeroValor(a.rows[0][0]) : 0.0;
+    }
+    return 0.0;
+}
+
+void TServicioRecepciones::RecalcularTarifa(const TLineaEntrada& Linea, std::optional<double> PrecioBase)
+{
+    if (PrecioBase && std::fabs(Linea.Precio.ADouble() - *PrecioBase) > 0.00001)
+        m_almacen->RecalculaTarifaAuto(Linea.CodigoArticulo);
+}
+
 bool TServicioRecepciones::RecalcularEstadoLineaPedido(int NumeroPedido, int LineaPedido)
 {
     if (NumeroPedido == 0 || LineaPedido == 0)

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TXOQDatabase;
 class TSqlConnection;
@@ -124,6 +125,13 @@ public:
     // The order line's state worked out from what the receipts cover of it: "Terminado" when
     // they reach the ordered quantity, else "Pendiente"; then the order's state.
     bool RecalcularEstadoLineaPedido(int NumeroPedido, int LineaPedido);
+    // The article's reference price for its automatic price lists, by PARAALMA's
+    // TipoPrecioRecalculoTarifa ("Precio Medio", "Precio Compra", "Precio Standard"); none while
+    // price lists are not recalculated. Read before a line is stored.
+    std::optional<double> PrecioReferenciaTarifa(const QString& CodigoArticulo);
+    // Once the line is stored: its article's price lists follow when its price moved away from
+    // the reference.
+    void RecalcularTarifa(const TLineaEntrada& Linea, std::optional<double> PrecioBase);
     // The receipt's journal entry rebuilt.
     bool ModificarAsiento(int NumeroRegistro, QString& Error);
 

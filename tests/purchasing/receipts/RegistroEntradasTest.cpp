@@ -315,6 +315,27 @@ TEST_P(RegistroEntradas, TraspasoDeConsignacion)
     EXPECT_EQ(Filas("SELECT Numero FROM MOVIMTO"), QString::number(ajeno));
 }
 
+TEST_P(RegistroEntradas, PrecioDeReferenciaDeLasTarifas)
+{
+    const int n = NuevaEntrada();
+    TLineaEntrada l = Linea(n, "A", 2, 7);
+    ASSERT_GT(Grabar(l), 0);
+    Ejecutar("UPDATE ARTICULO SET PrecioStandard = 4 WHERE Codigo = 'A'");
+    EXPECT_FALSE(servicio->PrecioReferenciaTarifa("A").has_value()); // price lists not recalculated
+    ParametroAlmacen("RecalculoTarifaAuto", "SI");
+    struct Caso
+    {
+        const char* tipo;
+        double precio;
+    } casos[] = {{"Precio Standard", 4}, {"Precio Compra", 7}, {"", 0}};
+    for (const Caso& c : casos) {
+        Ejecutar("UPDATE PARAALMA SET TipoPrecioRecalculoTarifa = ?", {QString::fromLatin1(c.tipo)});
+        const std::optional<double> p = servicio->PrecioReferenciaTarifa("A");
+        ASSERT_TRUE(p.has_value()) << c.tipo;
+        EXPECT_DOUBLE_EQ(*p, c.precio) << c.tipo;
+    }
+}
+
 TEST_P(RegistroEntradas, TotalesDelRegistro)
 {
     Ejecutar("UPDATE PROVEEDR SET DtoComercial = 0");

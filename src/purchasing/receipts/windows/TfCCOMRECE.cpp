@@ -583,11 +583,13 @@ bool TfCCOMRECE::GrabarLinea()
     if (!ComprobarCelda({}))
         return false;
     TLineaEntrada linea = LineaDeRejilla();
+    const std::optional<double> precioBase = m_servicio->PrecioReferenciaTarifa(linea.CodigoArticulo);
     QString error;
     if (!m_servicio->GrabarLinea(linea, error)) {
         MensajeAviso(error);
         return false;
     }
+    m_servicio->RecalcularTarifa(linea, precioBase);
     ReabrirLineas(linea.Linea);
     Table1->Refresh();
     MostrarTotales();
