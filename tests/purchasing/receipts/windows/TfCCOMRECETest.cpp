@@ -6,6 +6,7 @@
 
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/RegistroModulos.h"
+#include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/ControlesDatos.h"
@@ -103,6 +104,32 @@ TEST_P(VentanaEntradas, LineaPorLaRejillaMueveElStock)
     sink.Script({"SI"});
     ASSERT_TRUE(w->EliminarLineaActual());
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM MOVIMTO"), 0);
+}
+
+TEST_P(VentanaEntradas, CodigoDelProveedorYDescuentosVisibles)
+{
+    // The supplier's own code of an article becomes the company's.
+    Tabla("PROVARTI");
+    Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, CodigoAlternativo) VALUES (30, 'A', 'PROV-A')");
+    ASSERT_TRUE(LineaRejilla("PROV-A", 1, 2)) << qPrintable(sink.Shown().isEmpty() ? QString() : sink.Shown().last().text);
+    EXPECT_EQ(Filas("SELECT CodigoArticulo FROM LENTRADA WHERE NumeroRegistro = ?", {numero}), "A");
+    // The line discounts the company uses.
+    struct Caso
+    {
+        int descuentos;
+        QList<bool> visibles; // Dto1, Dto2, Dto3
+    } casos[] = {{3, {true, true, true}}, {1, {true, false, false}}, {0, {false, false, false}}};
+    for (const Caso& c : casos) {
+        Ejecutar("UPDATE PARAGENE SET NumeroDtosLineaCompra = ?", {c.descuentos});
+        modulo->ParamGeneralesAfterPost();
+        TfCCOMRECE ventana;
+        QList<bool> visibles;
+        for (const char* campo : {"Dto1", "Dto2", "Dto3"})
+            for (int i = 0; i < ventana.DBGrid1->Columns.Count(); ++i)
+                if (ventana.DBGrid1->Columns[i]->FieldName == QLatin1String(campo))
+                    visibles << ventana.DBGrid1->Columns[i]->Visible;
+        EXPECT_EQ(visibles, c.visibles) << c.descuentos;
+    }
 }
 
 TEST_P(VentanaEntradas, CabeceraComprobadaYDatosDelProveedor)
