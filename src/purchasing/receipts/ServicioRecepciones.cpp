@@ -539,6 +539,10 @@ bool TServicioRecepciones::GrabarLinea(TLineaEntrada& l, QString& Error, const Q
         return Falla(Error, QStringLiteral("¡No existe el registro de entrada!")) || t.Fallar();
     TLineaEntrada anterior;
     const bool editada = l.Linea != 0 && LeerLinea(l.NumeroRegistro, l.Linea, anterior);
+    // A line typed as new whose number another workstation stored meanwhile is not theirs to
+    // overwrite.
+    if (editada && Opciones.contains(QLatin1String("Nueva")))
+        return Falla(Error, QStringLiteral("¡ El registro ya existe !")) || t.Fallar();
     if (editada && !anterior.NumeroFactura.isEmpty())
         return Falla(Error, QStringLiteral("¡Esta línea está asociada a la Factura Número ") + anterior.NumeroFactura +
                                 QStringLiteral("!. Debe eliminar la factura para poder modificar la línea.")) ||

@@ -110,7 +110,7 @@ public:
     // Stores a line (inserted or edited): its movement, the order line and order states, the
     // parts of its links and the receipt's journal entry. Options: "ImportacionPedidos" (the
     // import sets the order states itself), "SinAsiento" (the caller rebuilds the entry once at
-    // its end). Linea 0 takes the next line number. False, with Error, when nothing was stored.
+    // its end), "Nueva" (a line typed as new: refused when its number exists). Linea 0 takes the next line number. False, with Error, when nothing was stored.
     bool GrabarLinea(TLineaEntrada& Linea, QString& Error, const QString& Opciones = {});
     // Deletes a line with what it moved; its order line's state is worked out again from what
     // the other receipts still cover.

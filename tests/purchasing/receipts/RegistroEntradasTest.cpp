@@ -51,6 +51,13 @@ TEST_P(RegistroEntradas, MovimientoDeLaLinea)
                       .toInt(),
                   l.NumeroMovimiento);
     }
+    // A new line under a number another workstation stored meanwhile leaves theirs alone.
+    TLineaEntrada otra = Linea(n, "B", 1, 1);
+    otra.Linea = 1;
+    QString error;
+    EXPECT_FALSE(servicio->GrabarLinea(otra, error, "Nueva"));
+    EXPECT_EQ(error, "¡ El registro ya existe !");
+    EXPECT_EQ(Filas("SELECT CodigoArticulo FROM LENTRADA WHERE NumeroRegistro = ? AND Linea = 1", {n}), "A");
     // The amount of 10 x 3.333 with 10, 5 and 0 %: 33.33, 30.00, 28.50, 28.50.
     EXPECT_EQ(Leer("SELECT Importe FROM LENTRADA WHERE NumeroRegistro = ? AND Linea = 3", {n}).toDouble(), 28.5);
     // Lines are numbered below the eco-tax lines.

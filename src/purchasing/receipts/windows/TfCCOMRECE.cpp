@@ -585,7 +585,7 @@ bool TfCCOMRECE::GrabarLinea()
     TLineaEntrada linea = LineaDeRejilla();
     const std::optional<double> precioBase = m_servicio->PrecioReferenciaTarifa(linea.CodigoArticulo);
     QString error;
-    if (!m_servicio->GrabarLinea(linea, error)) {
+    if (!m_servicio->GrabarLinea(linea, error, Table2->State() == dsInsert ? QStringLiteral("Nueva") : QString())) {
         MensajeAviso(error);
         return false;
     }
