@@ -38,20 +38,21 @@ bool TImportacionPedidosEntrada::Importar(const TPeticionImportacionPedidos& p, 
     if (p.Lineas.isEmpty())
         return FallaImportacion(Error, QStringLiteral("No se ha seleccionado ninguna línea de pedido."));
     TSqlConnection& con = m_db->Conexion();
+    // The first order's header in a receipt header's shape, so that it is read as one.
     const TSqlResult pedido = con.Execute(
-        QStringLiteral("SELECT NumeroPedido, CodigoProveedor, CodigoFPago, CodigoMoneda, Cambio, CodigoTransporte, "
-                       "CodigoDireccionRecepcion, DtoPPago, RgoFinanciacion, DtoComercial, DtoEspecial, "
-                       "ImporteAnticipo, TipoPortes, DestinoContable, DestinoContable2 FROM PEDIDOC "
+        QStringLiteral("SELECT 0, NULL, NULL, '', CodigoProveedor, CodigoFPago, CodigoMoneda, Cambio, CodigoTransporte, "
+                       "CodigoDireccionRecepcion, TipoPortes, DestinoContable, DestinoContable2, DtoComercial, "
+                       "DtoEspecial, DtoPPago, RgoFinanciacion, ImporteAnticipo, 0, 0, 0, 0 FROM PEDIDOC "
                        "WHERE NumeroPedido = ?"),
         {p.Lineas.first().NumeroPedido});
     if (!pedido.ok || pedido.rows.isEmpty())
         return FallaImportacion(Error, QStringLiteral("¡No existe el pedido %1!").arg(p.Lineas.first().NumeroPedido));
-    const auto& o = pedido.rows[0];
-    TCabeceraEntrada cabecera;
+    TCabeceraEntrada cabecera = TServicioRecepciones::CabeceraDeFila(pedido.rows[0]);
     if (p.NumeroRegistro != 0) {
+        const int proveedor = cabecera.CodigoProveedor;
         if (!m_servicio.LeerCabecera(p.NumeroRegistro, cabecera))
             return FallaImportacion(Error, QStringLiteral("¡No existe el registro de entrada!"));
-        if (cabecera.CodigoProveedor != o[1].toInt())
+        if (cabecera.CodigoProveedor != proveedor)
             return FallaImportacion(Error,
                                     QStringLiteral("¡El Código de Proveedor debe ser igual al del registro existente!"));
     }
@@ -61,20 +62,6 @@ bool TImportacionPedidosEntrada::Importar(const TPeticionImportacionPedidos& p, 
         cabecera.Fecha = p.Fecha;
         cabecera.Hora = p.Hora;
         cabecera.NumeroAlbaran = p.NumeroAlbaran;
-        cabecera.CodigoProveedor = o[1].toInt();
-        cabecera.CodigoFPago = o[2].toInt();
-        cabecera.CodigoMoneda = o[3].toInt();
-        cabecera.Cambio = o[4].isNull() ? 1 : o[4].toDouble();
-        cabecera.CodigoTransporte = o[5].toInt();
-        cabecera.CodigoDireccionRecepcion = TextoValorRecortado(o[6]);
-        cabecera.DtoPPago = NumeroValor(o[7]);
-        cabecera.RgoFinanciacion = NumeroValor(o[8]);
-        cabecera.DtoComercial = NumeroValor(o[9]);
-        cabecera.DtoEspecial = NumeroValor(o[10]);
-        cabecera.ImporteAnticipo = NumeroValor(o[11]);
-        cabecera.TipoPortes = TextoValorRecortado(o[12]);
-        cabecera.DestinoContable = TextoValorRecortado(o[13]);
-        cabecera.DestinoContable2 = TextoValorRecortado(o[14]);
         cabecera.PorcentajeIVAPortes = m_compras->PorcentajeIVAPortes(cabecera.CodigoProveedor);
         cabecera.PorcentajeRgoPortes = m_compras->PorcentajeRgoPortes(cabecera.CodigoProveedor);
         if (!m_servicio.GrabarCabecera(cabecera, Error))

@@ -37,7 +37,9 @@ const char* const kColumnasLinea =
 
 QString Texto(const QVariant& v) { return TextoValorRecortado(v); }
 
-TCabeceraEntrada CabeceraDeFila(const QVector<QVariant>& f)
+} // namespace
+
+TCabeceraEntrada TServicioRecepciones::CabeceraDeFila(const QVector<QVariant>& f)
 {
     TCabeceraEntrada c;
     c.NumeroRegistro = f[0].toInt();
@@ -64,6 +66,9 @@ TCabeceraEntrada CabeceraDeFila(const QVector<QVariant>& f)
     c.VersionRegistro = f[21].toInt();
     return c;
 }
+
+namespace
+{
 
 QVariantList ValoresCabecera(const TCabeceraEntrada& c)
 {

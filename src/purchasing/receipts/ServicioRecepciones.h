@@ -13,6 +13,8 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QVariant>
+#include <QVector>
 #include <QString>
 
 #include <functional>
@@ -92,6 +94,8 @@ public:
     // The production services every receipt uses (installed by the production area).
     static std::shared_ptr<TProduccionRecepciones>& Produccion();
 
+    // A header from a row of its columns in their table order (NumeroRegistro ... VersionRegistro).
+    static TCabeceraEntrada CabeceraDeFila(const QVector<QVariant>& Fila);
     // Reads a receipt; false when it does not exist or cannot be read.
     bool LeerCabecera(int NumeroRegistro, TCabeceraEntrada& Cabecera);
     bool LeerLinea(int NumeroRegistro, int Linea, TLineaEntrada& Linea_);
