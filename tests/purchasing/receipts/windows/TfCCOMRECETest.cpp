@@ -204,6 +204,43 @@ TEST_P(VentanaEntradas, ImportacionDePedidosPorElSelector)
     EXPECT_TRUE(w->ModalidadPorDefectoImportacionPedidos.isEmpty());
 }
 
+// Mode "Articulo-Cantidad": a quantity spread over the pending lines; the picker opens again
+// for the same receipt until it hands back nothing, and the mode is forgotten at the end.
+TEST_P(VentanaEntradas, ImportacionPorArticuloYCantidad)
+{
+    PedidoC(70);
+    LineaPedidoC(70, 1, "A", 6);
+    PedidoC(71);
+    LineaPedidoC(71, 1, "A", 8);
+    int rondas = 0;
+    QStringList modos;
+    w->EjecutarSelector = [&](TfCCOMIPED& s) {
+        ++rondas;
+        modos << TfCCOMIPED::ModalidadImportacion();
+        s.Preparar();
+        if (rondas > 1) {
+            s.reject();
+            return false;
+        }
+        QStringList respuestas{"A", "10"};
+        s.PedirTexto = [&](const QString&) { return QVariant(respuestas.takeFirst()); };
+        s.pbConmutar->setChecked(true);
+        s.pbConmutarClick();
+        s.accept();
+        return true;
+    };
+    sink.Script({"SI", "ALB-2", "12/03/2026", "09:30:00"});
+    w->pbImportar2_PedidoClick();
+    EXPECT_EQ(rondas, 2);
+    EXPECT_EQ(modos, (QStringList{"Proveedor", "Articulo-Cantidad"}));
+    const int nueva = Leer("SELECT MAX(NumeroRegistro) FROM ENTRADA").toInt();
+    EXPECT_EQ(Filas("SELECT NumeroPedido, Cantidad FROM LENTRADA WHERE NumeroRegistro = ? ORDER BY Linea", {nueva}),
+              "70,6\n71,4");
+    EXPECT_EQ(EstadoLineaPedido(70, 1), "Terminado");
+    EXPECT_EQ(EstadoLineaPedido(71, 1), "Pendiente");
+    EXPECT_TRUE(w->ModalidadPorDefectoImportacionPedidos.isEmpty());
+}
+
 // The receipts to "ENTRADA.TXT" and back: a file with a row refused leaves nothing; the whole
 // file makes the receipt, its lines keeping the file's prices and getting their movements.
 TEST_P(VentanaEntradas, RegistrosAFicheroDeTextoYDeVuelta)
