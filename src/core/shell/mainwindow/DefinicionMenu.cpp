@@ -81,6 +81,8 @@ P&edidos|||Pedidos1
   Consulta de &Detalle de Pedidos de Cliente|fPEDIDPED||
   Seguimiento de Pedidos de Cliente|fPEDISPED||
   Gestión de Pedidos &Web (Cestas)|fPEDICWEB||
+  -|||
+  Introducción de &Registros de Entrada (Recepciones)|fCCOMRECE||
 &Facturación|||Facturacion1
   Introducción de &Albaranes|fFACTALBA||
   &Listado de Albaranes|fFACTLALB||ListadodeAlbaranes1

@@ -1,0 +1,132 @@
+#include "purchasing/receipts/ImportacionPedidosEntrada.h"
+
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/Transaccion.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "purchasing/orders/TMDCompras.h"
+#include "purchasing/receipts/ServicioRecepciones.h"
+#include "stock/TMDAlmacen.h"
+
+#include <QSet>
+
+namespace
+{
+bool FallaImportacion(QString& Error, const QString& Motivo)
+{
+    Error = Motivo;
+    return false;
+}
+
+// A destination naming a customer-order line ("PP:..,<destination>") passes on what it
+// names after the comma.
+QString DestinoRecepcion(const QString& Destino)
+{
+    return Destino.contains(QLatin1String("PP:")) ? ExtraerElemento(1, Destino, QStringLiteral(",")) : Destino;
+}
+} // namespace
+
+TImportacionPedidosEntrada::TImportacionPedidosEntrada(TXOQDatabase* Database, TServicioRecepciones& Servicio,
+                                                       TMDCompras* Compras, TMDAlmacen* Almacen)
+    : m_db(Database), m_servicio(Servicio), m_compras(Compras), m_almacen(Almacen)
+{
+}
+
+bool TImportacionPedidosEntrada::Importar(const TPeticionImportacionPedidos& p, int& NumeroRegistro, QString& Error)
+{
+    NumeroRegistro = p.NumeroRegistro;
+    if (p.Lineas.isEmpty())
+        return FallaImportacion(Error, QStringLiteral("No se ha seleccionado ninguna línea de pedido."));
+    TSqlConnection& con = m_db->Conexion();
+    // The first order's header in a receipt header's shape, so that it is read as one.
+    const TSqlResult pedido = con.Execute(
+        QStringLiteral("SELECT 0, NULL, NULL, '', CodigoProveedor, CodigoFPago, CodigoMoneda, Cambio, CodigoTransporte, "
+                       "CodigoDireccionRecepcion, TipoPortes, DestinoContable, DestinoContable2, DtoComercial, "
+                       "DtoEspecial, DtoPPago, RgoFinanciacion, ImporteAnticipo, 0, 0, 0, 0 FROM PEDIDOC "
+                       "WHERE NumeroPedido = ?"),
+        {p.Lineas.first().NumeroPedido});
+    if (!pedido.ok || pedido.rows.isEmpty())
+        return FallaImportacion(Error, QStringLiteral("¡No existe el pedido %1!").arg(p.Lineas.first().NumeroPedido));
+    TCabeceraEntrada cabecera = TServicioRecepciones::CabeceraDeFila(pedido.rows[0]);
+    if (p.NumeroRegistro != 0) {
+        const int proveedor = cabecera.CodigoProveedor;
+        if (!m_servicio.LeerCabecera(p.NumeroRegistro, cabecera))
+            return FallaImportacion(Error, QStringLiteral("¡No existe el registro de entrada!"));
+        if (cabecera.CodigoProveedor != proveedor)
+            return FallaImportacion(Error,
+                                    QStringLiteral("¡El Código de Proveedor debe ser igual al del registro existente!"));
+    }
+
+    TTransaccion t(m_db);
+    if (p.NumeroRegistro == 0) {
+        cabecera.Fecha = p.Fecha;
+        cabecera.Hora = p.Hora;
+        cabecera.NumeroAlbaran = p.NumeroAlbaran;
+        cabecera.PorcentajeIVAPortes = m_compras->PorcentajeIVAPortes(cabecera.CodigoProveedor);
+        cabecera.PorcentajeRgoPortes = m_compras->PorcentajeRgoPortes(cabecera.CodigoProveedor);
+        if (!m_servicio.GrabarCabecera(cabecera, Error))
+            return t.Fallar();
+        NumeroRegistro = cabecera.NumeroRegistro;
+    }
+    const QString ubicacion = p.CodigoAlmacen.isEmpty() ? QString() : m_almacen->UbicacionEntradaAlmacen(p.CodigoAlmacen);
+    QList<int> pedidos;
+    for (const TLineaPedidoCRecepcion& s : p.Lineas) {
+        const TSqlResult r = con.Execute(
+            QStringLiteral("SELECT CodigoArticulo, Version, Descripcion, DescripcionAmpliada, Precio, Dto1, Dto2, Dto3, "
+                           "PorcentajeIVA, PorcentajeRgo, Destino, DestinoContable, DestinoContable2 FROM LPEDIDOC "
+                           "WHERE NumeroPedido = ? AND Linea = ?"),
+            {s.NumeroPedido, s.Linea});
+        if (!r.ok)
+            return FallaImportacion(Error, r.error) || t.Fallar();
+        if (r.rows.isEmpty())
+            continue;
+        const auto& f = r.rows[0];
+        TLineaEntrada l;
+        l.NumeroRegistro = NumeroRegistro;
+        l.Linea = m_servicio.SiguienteLinea(NumeroRegistro);
+        l.CodigoAlmacenEntrada = p.CodigoAlmacen;
+        l.CodigoArticulo = TextoValorRecortado(f[0]);
+        l.Version = TextoValorRecortado(f[1]);
+        l.Ubicacion = ubicacion;
+        l.Descripcion = TextoValorRecortado(f[2]);
+        l.DescripcionAmpliada = f[3].toString();
+        l.Cantidad = s.Cantidad;
+        if (m_almacen->TieneUnidadAlternativa(l.CodigoArticulo, QStringLiteral("Compra")))
+            l.Cantidad2 = m_almacen->ConvertirCantidad(s.Cantidad, l.CodigoArticulo, QStringLiteral("CompraAMedida"));
+        l.Precio = TImporte::DeVariant(f[4]);
+        l.Dto1 = TImporte::DeVariant(f[5]);
+        l.Dto2 = TImporte::DeVariant(f[6]);
+        l.Dto3 = TImporte::DeVariant(f[7]);
+        l.Importe = m_almacen->CalculaImporteLinea(l.Cantidad, l.Precio.ADouble(), l.Dto1.ADouble(), l.Dto2.ADouble(),
+                                                   l.Dto3.ADouble(), cabecera.CodigoMoneda);
+        l.PorcentajeIVA = NumeroValor(f[8]);
+        l.PorcentajeRgo = NumeroValor(f[9]);
+        l.Destino = DestinoRecepcion(TextoValorRecortado(f[10]));
+        l.DestinoContable = TextoValorRecortado(f[11]);
+        l.DestinoContable2 = TextoValorRecortado(f[12]);
+        l.NumeroPedido = s.NumeroPedido;
+        l.LineaPedido = s.Linea;
+        l.NumeroLote = s.NumeroLote;
+        l.FechaCaducidad = s.FechaCaducidad;
+        if (l.NumeroLote.isEmpty() && l.Linea > 0)
+            l.NumeroLote = m_almacen->AsignaNumeroLoteAutomatico(QStringLiteral("EC"), NumeroRegistro, l.Linea);
+        if (!m_servicio.GrabarLinea(l, Error, QStringLiteral("ImportacionPedidos;SinAsiento")))
+            return t.Fallar();
+        const TSqlResult e = con.Execute(
+            QStringLiteral("UPDATE LPEDIDOC SET Estado = ? WHERE NumeroPedido = ? AND Linea = ?"),
+            {s.Estado, s.NumeroPedido, s.Linea});
+        if (!e.ok)
+            return FallaImportacion(Error, QStringLiteral("¡ El estado del pedido no ha sido actualizado !")) ||
+                   t.Fallar();
+        if (!pedidos.contains(s.NumeroPedido))
+            pedidos << s.NumeroPedido;
+    }
+    for (int pedidoC : pedidos)
+        if (!m_compras->AsignaEstadoPedido(pedidoC))
+            return FallaImportacion(Error, QStringLiteral("¡ El estado del pedido no ha sido actualizado !")) ||
+                   t.Fallar();
+    // The receipt's entry once for the whole round.
+    if (!m_servicio.ModificarAsiento(NumeroRegistro, Error))
+        return t.Fallar();
+    return t.Confirmar() || FallaImportacion(Error, kTransaccionIncompleta);
+}

@@ -1,0 +1,166 @@
+#pragma once
+// Goods receipts: storing a receipt line with what it moves (its stock movement, the state of
+// the purchase-order line and order, the work part of an external operation, the material parts
+// handed to production, the receipt's journal entry), deleting a line or a whole receipt, and
+// storing the header (a change of date, time or supplier stores every line again; a change of
+// rate rewrites the movements' prices). Each of these is one transaction that joins the
+// caller's: a failure at any step leaves receipt, stock, orders and journal as they were.
+//
+// The movements a line writes are recorded per line (LENTRMOV), so that undoing a line removes
+// exactly them and never another document's movements of the same number and line.
+
+#include "platform/base/Importe.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QVariant>
+#include <QVector>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TXOQDatabase;
+class TSqlConnection;
+class TMDCompras;
+class TMDAlmacen;
+
+// A receipt header (ENTRADA) as the receipts services read and write it.
+struct TCabeceraEntrada
+{
+    int NumeroRegistro = 0;
+    QDateTime Fecha, Hora;
+    QString NumeroAlbaran;
+    int CodigoProveedor = 0, CodigoFPago = 0, CodigoMoneda = 0, CodigoTransporte = 0;
+    double Cambio = 1;
+    QString CodigoDireccionRecepcion, TipoPortes, DestinoContable, DestinoContable2;
+    double DtoComercial = 0, DtoEspecial = 0, DtoPPago = 0, RgoFinanciacion = 0, ImporteAnticipo = 0,
+           PorcentajeIVAPortes = 0, PorcentajeRgoPortes = 0;
+    int NumeroAsiento = 0;
+    // The row's version when it was read: a save finding another one refuses (someone else
+    // changed the receipt meanwhile).
+    int VersionRegistro = 0;
+};
+
+// A receipt line (LENTRADA).
+struct TLineaEntrada
+{
+    int NumeroRegistro = 0, Linea = 0;
+    QString CodigoAlmacenEntrada, CodigoArticulo, Version, NumeroLote, Ubicacion, Descripcion,
+        DescripcionAmpliada, Destino, DestinoContable, DestinoContable2, NumeroFactura;
+    QDateTime FechaCaducidad;
+    double Cantidad = 0, Cantidad2 = 0, PorcentajeIVA = 0, PorcentajeRgo = 0;
+    TImporte Precio, Dto1, Dto2, Dto3, Importe;
+    int NumeroPedido = 0, LineaPedido = 0, NumeroMovimiento = 0, CodigoProveedor = 0;
+};
+
+// A manufacturing-order operation or work-order link of a receipt line ("OF:55/2", "OT:7",
+// "UC:7/3"), read into whole numbers; Valido false when the text does not parse.
+struct TEnlaceRecepcion
+{
+    QString Prefijo; // "OF:", "OT:", "UC:", "UE:"
+    int Orden = 0, Secuencia = 0;
+    bool ConSecuencia = false, Valido = false;
+    static TEnlaceRecepcion Leer(const QString& Codigo);
+};
+
+// What production does with a receipt line: posting and undoing the work part of an external
+// operation, and the material parts of a manufacturing order ("OF:" destination) or a work
+// order ("OT:"/"UC:" destination) with their consumption movements. The production area
+// installs it; while none is installed, a line that needs it is refused.
+class TProduccionRecepciones
+{
+public:
+    virtual ~TProduccionRecepciones() = default;
+    // The work part written for the line (operator 0, its Fecha, Hora and NumeroParte) posted
+    // into production, or undone before the part is deleted.
+    virtual bool ActualizarParte(int NumeroParte, const QDateTime& Fecha, const QDateTime& Hora, QString& Error) = 0;
+    virtual bool DesactualizarParte(int NumeroParte, const QDateTime& Fecha, const QDateTime& Hora,
+                                    QString& Error) = 0;
+    // The material part of the line's destination with its movement, and its undo (Linea: the
+    // line as it was stored; FechaIdentifica: the header's date of that storing).
+    virtual bool GenerarParteMateriales(const TCabeceraEntrada& Cabecera, const TLineaEntrada& Linea,
+                                        QString& Error) = 0;
+    virtual bool EliminarParteMateriales(const TCabeceraEntrada& Cabecera, const TLineaEntrada& Linea,
+                                         const QDate& FechaIdentifica, QString& Error) = 0;
+};
+
+class TServicioRecepciones
+{
+public:
+    TServicioRecepciones(TXOQDatabase* Database, TMDCompras* Compras, TMDAlmacen* Almacen);
+
+    // The production services every receipt uses (installed by the production area).
+    static std::shared_ptr<TProduccionRecepciones>& Produccion();
+
+    // A header from a row of its columns in their table order (NumeroRegistro ... VersionRegistro).
+    static TCabeceraEntrada CabeceraDeFila(const QVector<QVariant>& Fila);
+    // Reads a receipt; false when it does not exist or cannot be read.
+    bool LeerCabecera(int NumeroRegistro, TCabeceraEntrada& Cabecera);
+    bool LeerLinea(int NumeroRegistro, int Linea, TLineaEntrada& Linea_);
+    QList<TLineaEntrada> LeerLineas(int NumeroRegistro, bool ConImpuestoEcologico = false);
+
+    // Stores a new receipt (NumeroRegistro 0: the next number; a number another workstation
+    // takes meanwhile gives the next) or an edited one; for an edited receipt whose date, time
+    // or supplier changed every line is stored again, and for one whose rate changed the
+    // movements' prices are rewritten; then the journal entry. False, with Error, when
+    // anything failed (nothing is written).
+    bool GrabarCabecera(TCabeceraEntrada& Cabecera, QString& Error);
+    // What follows the save of an edited header (Anterior: as it was read) inside the save's
+    // transaction: the lines stored again or their prices, and the journal entry.
+    bool CabeceraGrabada(const TCabeceraEntrada& Anterior, QString& Error);
+
+    // Stores a line (inserted or edited): its movement, the order line and order states, the
+    // parts of its links and the receipt's journal entry. Options: "ImportacionPedidos" (the
+    // import sets the order states itself), "SinAsiento" (the caller rebuilds the entry once at
+    // its end), "Nueva" (a line typed as new: refused when its number exists). Linea 0 takes the next line number. False, with Error, when nothing was stored.
+    bool GrabarLinea(TLineaEntrada& Linea, QString& Error, const QString& Opciones = {});
+    // Deletes a line with what it moved; its order line's state is worked out again from what
+    // the other receipts still cover.
+    bool EliminarLinea(int NumeroRegistro, int Linea, QString& Error);
+    // Deletes a whole receipt, its lines and its journal entry.
+    bool EliminarEntrada(int NumeroRegistro, QString& Error);
+
+    // "Pendiente", "ParcialmenteFacturado" or "Facturado".
+    QString Situacion(int NumeroRegistro);
+    // The next entered line number (1 to 8999); -1 when the receipt is full.
+    int SiguienteLinea(int NumeroRegistro);
+    // The order line's state worked out from what the receipts cover of it: "Terminado" when
+    // they reach the ordered quantity, else "Pendiente"; then the order's state.
+    bool RecalcularEstadoLineaPedido(int NumeroPedido, int LineaPedido);
+    // The article's reference price for its automatic price lists, by PARAALMA's
+    // TipoPrecioRecalculoTarifa ("Precio Medio", "Precio Compra", "Precio Standard"); none while
+    // price lists are not recalculated. Read before a line is stored.
+    std::optional<double> PrecioReferenciaTarifa(const QString& CodigoArticulo);
+    // Once the line is stored: its article's price lists follow when its price moved away from
+    // the reference.
+    void RecalcularTarifa(const TLineaEntrada& Linea, std::optional<double> PrecioBase);
+    // The receipt's journal entry rebuilt.
+    bool ModificarAsiento(int NumeroRegistro, QString& Error);
+
+private:
+    TSqlConnection& Conexion() const;
+    bool EscribirLinea(const TLineaEntrada& Linea, bool Nueva, QString& Error);
+    bool DeshacerLinea(const TCabeceraEntrada& Cabecera, const TLineaEntrada& Anterior, const QDate& FechaIdentifica,
+                       QString& Error);
+    bool InsertarMovimientoLinea(const TCabeceraEntrada& Cabecera, TLineaEntrada& Linea, QString& Error);
+    // The components of a consignment article moved out of the supplier's consignment
+    // warehouse into production ("ST", "ET") and, for a plain article, consumed there ("SOF").
+    bool InsertarMovimientosConsignacion(const TCabeceraEntrada& Cabecera, const TLineaEntrada& Linea,
+                                         QString& Error);
+    bool RegistrarMovimiento(const TLineaEntrada& Linea, int NumeroMovimiento, QString& Error);
+    bool EliminarMovimientosLinea(int NumeroRegistro, int Linea, QString& Error);
+    bool GenerarParteOperacionExterna(const TCabeceraEntrada& Cabecera, const TLineaEntrada& Linea, QString& Error);
+    bool DesactualizarParteOperacionExterna(const TCabeceraEntrada& Cabecera, const TLineaEntrada& Anterior,
+                                            const QDate& FechaIdentifica, QString& Error);
+    bool NecesitaProduccion(const TLineaEntrada& Linea) const;
+    bool ActualizarPreciosMovimientos(const TCabeceraEntrada& Anterior, const TCabeceraEntrada& Actual,
+                                      QString& Error);
+
+    TXOQDatabase* m_db;
+    TMDCompras* m_compras;
+    TMDAlmacen* m_almacen;
+    // The header's date of the lines' previous storing while they are stored again.
+    QDate m_fechaAnterior;
+};

@@ -1,0 +1,9 @@
+#include "purchasing/receipts/windows/RegistroRecepciones.h"
+
+#include "core/shell/framework/RegistroClases.h"
+#include "purchasing/receipts/windows/TfCCOMRECE.h"
+
+void RegistrarRecepciones()
+{
+    RegistrarClaseVentana<TfCCOMRECE>(QStringLiteral("TfCCOMRECE"));
+}

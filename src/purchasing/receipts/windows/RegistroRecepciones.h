@@ -1,0 +1,3 @@
+#pragma once
+// The goods-receipt windows and the receipts' totals, entered into the program.
+void RegistrarRecepciones();

@@ -1,0 +1,115 @@
+#pragma once
+// "Introducción de Registros de Entrada (Recepciones)": the goods receipt's header in edits and
+// tabs above, its lines in a grid below, the totals in the footer. Storing and deleting lines
+// and receipts, with their movements, order states, parts and journal entry, is the receipts
+// service's; the window checks what the user types, asks and calls it. The order import fills
+// a receipt from the purchase-order picker in one transaction per round.
+
+#include "core/dialogs/masters/VentanaDocumento.h"
+#include "purchasing/receipts/ServicioRecepciones.h"
+
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class TDBEdit;
+class TMDAlmacen;
+class TMDCompras;
+class TPageControl;
+class TfCCOMIPED;
+
+class TfCCOMRECE : public TfDocumento
+{
+    Q_OBJECT
+public:
+    explicit TfCCOMRECE(QWidget* parent = nullptr);
+    ~TfCCOMRECE() override;
+
+    // ---- components ----
+    TDBEdit* EditNumeroRegistro = nullptr;
+    TDBEdit* EditFecha = nullptr;
+    TDBEdit* EditHora = nullptr;
+    TDBEdit* EditCodigoProveedor = nullptr;
+    TPageControl* PageControl1 = nullptr;
+    TXOQTable* Table2 = nullptr;
+    TXOQDataSource* DataSource2 = nullptr;
+    TXOQDBGrid* DBGrid1 = nullptr;
+    QLabel* LabelSubtotal = nullptr;
+    QLabel* LabelBaseImponible = nullptr;
+    QLabel* LabelImpuestos = nullptr;
+    QLabel* LabelTotalRegistro = nullptr;
+    QPushButton* pbImportar2_Pedido = nullptr;
+    QPushButton* pbImportar = nullptr;
+    QPushButton* pbExportar = nullptr;
+    QPushButton* pbImportar3_ZOVENET = nullptr;
+    // Commands of areas the program does not have yet (inspections, invoicing, labels,
+    // printing): shown, disabled.
+    QList<QPushButton*> ComandosPendientes;
+
+    // The picker's mode between two order imports of this window ("" before the first).
+    QString ModalidadPorDefectoImportacionPedidos;
+    // The picker the order import shows; a test replaces how it is run (true: it was
+    // accepted, its chosen lines in the picker).
+    std::function<bool(TfCCOMIPED& Selector)> EjecutarSelector;
+
+    TServicioRecepciones& Servicio() { return *m_servicio; }
+    int RegistroActual() const;
+    int LineaActual() const;
+
+    // The supplier platform's receipt documents (XML), read into a new receipt by the EDI
+    // exchange: the number of the receipt made, 0 when none. Installed by the EDI area; while
+    // it is not, the command stays disabled.
+    static std::function<int(const QString& Fichero)>& ImportarAlbaranZoveNet();
+
+    // ---- commands ----
+    // The receipts shown, with their lines, to the text file "ENTRADA.TXT", and receipts from
+    // such a file, all or nothing: every line is stored as a typed one is (movement, order
+    // state, parts, journal entry) keeping the file's prices.
+    Q_INVOKABLE void pbExportarClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbImportarClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbImportar3_ZOVENETClick(QObject* Sender = nullptr);
+    // "Importar pedidos a proveedor".
+    Q_INVOKABLE void pbImportar2_PedidoClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void Eliminar1Click(QObject* Sender = nullptr);
+    // Leaving the supplier box: the supplier's defaults. False when there is no such supplier.
+    bool SalirProveedor();
+    bool ComprobarCelda(const QString& Campo) override;
+    bool GrabarLinea() override;
+    bool EliminarLineaActual() override;
+    // The header's defaults of a supplier (terms, discounts, carriage, currency and its rate:
+    // 1 when the currency is missing); empty when there is no such supplier.
+    QVariantMap DatosProveedor(int CodigoProveedor);
+
+protected:
+    QVariantMap ValoresNuevaFila() const override;
+    bool ClaveNumerada() const override { return true; }
+    bool ComprobarFila() override;
+    bool EliminarRegistroMultiple() override;
+    QString PreguntaEliminacionMultiple() const override;
+    void AntesDeEditarCabecera(TDataSet* DataSet) override;
+    void DespuesDeGrabarCabecera(TDataSet* DataSet) override;
+    void CabeceraMostrada() override;
+    void NuevaLinea(TDataSet* DataSet) override;
+    void AntesDeEditarLinea(TDataSet* DataSet) override;
+    void LineaTerminada() override;
+    TTotalesDocumento TotalesDocumento(int Numero) override;
+    QHash<QString, QString> CifrasStocksLinea() override;
+
+private:
+    void CrearComandos();
+    void CrearCabecera();
+    void CrearLineas();
+    void CrearPie();
+    TLineaEntrada LineaDeRejilla() const;
+    TCabeceraEntrada CabeceraDeValores(const QVariantMap& Valores) const;
+    // One round of the order import; false when the rounds end.
+    bool RondaImportacion(bool NuevoRegistro);
+
+    std::unique_ptr<TMDAlmacen> m_almacenPropio;
+    std::unique_ptr<TMDCompras> m_comprasPropio;
+    TMDAlmacen* m_almacen = nullptr;
+    TMDCompras* m_compras = nullptr;
+    std::unique_ptr<TServicioRecepciones> m_servicio;
+    QVariantMap m_anterior;
+};

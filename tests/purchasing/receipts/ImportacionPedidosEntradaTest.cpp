@@ -1,0 +1,159 @@
+// The choice of pending purchase-order lines and their import into a goods receipt, on both
+// engines: pending and received quantities, proposed states, the spreading of a quantity, a new
+// receipt from the first order, another supplier's receipt refused, "PP:" destinations, lots,
+// and one failing line undoing the whole round with its new header.
+#include "purchasing/receipts/EntradasFixture.h"
+
+#include "purchasing/receipts/ImportacionPedidosEntrada.h"
+
+class ImportacionPedidosEntrada : public EntradasTest
+{
+protected:
+    void SetUp() override
+    {
+        EntradasTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        seleccion = std::make_unique<TSeleccionPedidosC>(Empresa());
+        importacion = std::make_unique<TImportacionPedidosEntrada>(sesion->Database, *servicio, compras.get(),
+                                                                   almacen.get());
+        // Order 70: A 6 pending (2 of 8 received), B 5; order 71: A 8; order 72 of another
+        // supplier; order 73 finished.
+        PedidoC(70);
+        LineaPedidoC(70, 1, "A", 8);
+        LineaPedidoC(70, 2, "B", 5, 10, "PP:12/3,OT:7");
+        PedidoC(71);
+        LineaPedidoC(71, 1, "A", 8);
+        PedidoC(72, 31);
+        LineaPedidoC(72, 1, "A", 4, 10, {}, 31);
+        PedidoC(73);
+        LineaPedidoC(73, 1, "A", 4);
+        Ejecutar("UPDATE PEDIDOC SET Estado = 'Terminado' WHERE NumeroPedido = 73");
+        const int previa = NuevaEntrada();
+        TLineaEntrada l = Linea(previa, "A", 2, 10);
+        l.NumeroPedido = 70;
+        l.LineaPedido = 1;
+        EXPECT_GT(Grabar(l), 0) << qPrintable(ultimoError);
+    }
+
+    QString Resumen(const QList<TLineaPedidoCRecepcion>& lineas)
+    {
+        QStringList s;
+        for (const auto& l : lineas)
+            s << QString("%1/%2 %3 %4 %5").arg(l.NumeroPedido).arg(l.Linea).arg(l.Cantidad).arg(l.CantidadRecibida).arg(l.Estado);
+        return s.join("; ");
+    }
+
+    TPeticionImportacionPedidos Peticion(const QList<TLineaPedidoCRecepcion>& lineas, int registro = 0)
+    {
+        TPeticionImportacionPedidos p;
+        p.NumeroRegistro = registro;
+        p.Fecha = QDateTime(QDate(2026, 3, 12), QTime(0, 0));
+        p.Hora = QDateTime(QDate(1899, 12, 30), QTime(9, 0));
+        p.NumeroAlbaran = "ALB-9";
+        p.CodigoAlmacen = "AL1";
+        p.Lineas = lineas;
+        return p;
+    }
+
+    std::unique_ptr<TSeleccionPedidosC> seleccion;
+    std::unique_ptr<TImportacionPedidosEntrada> importacion;
+};
+
+TEST_P(ImportacionPedidosEntrada, LineasPendientesDelProveedor)
+{
+    EXPECT_EQ(seleccion->PrimerProveedor(), 30);
+    EXPECT_TRUE(seleccion->ExisteProveedor(31));
+    EXPECT_FALSE(seleccion->ExisteProveedor(99));
+    bool ok = false;
+    QList<TLineaPedidoCRecepcion> lineas = seleccion->LineasPendientes(30, 0, {}, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(Resumen(lineas), "70/1 6 2 Pendiente; 70/2 5 0 Pendiente; 71/1 8 0 Pendiente");
+    // Ticking an order proposes "Terminado" for lines taken whole; a lowered quantity does not.
+    lineas[1].Cantidad = 3;
+    TSeleccionPedidosC::MarcarPedido(lineas, 70, true);
+    EXPECT_EQ(Resumen(lineas), "70/1 6 2 Terminado; 70/2 3 0 Pendiente; 71/1 8 0 Pendiente");
+    TSeleccionPedidosC::MarcarPedido(lineas, 70, false);
+    EXPECT_FALSE(lineas[0].Seleccionada);
+    EXPECT_EQ(lineas[0].Estado, "Pendiente");
+    EXPECT_EQ(Resumen(seleccion->LineasPendientes(30, 71)), "71/1 8 0 Pendiente");
+}
+
+TEST_P(ImportacionPedidosEntrada, DistribucionPorArticuloYCantidad)
+{
+    const QList<TLineaPedidoCRecepcion> a = seleccion->LineasPendientes(30, 0, "A");
+    EXPECT_EQ(TSeleccionPedidosC::TotalPendiente(a), 14);
+    struct Caso
+    {
+        double cantidad, exceso;
+        const char* resultado;
+    } casos[] = {
+        {10, 0, "70/1 6 2 Terminado; 71/1 4 0 Pendiente"},
+        {20, 6, "70/1 6 2 Terminado; 71/1 14 0 Terminado"},
+        {20, 0, "70/1 6 2 Terminado; 71/1 8 0 Terminado"}, // the rest goes to no line
+        {3, 0, "70/1 3 2 Pendiente"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(Resumen(TSeleccionPedidosC::Distribuir(a, c.cantidad, c.exceso)), c.resultado) << c.cantidad;
+}
+
+TEST_P(ImportacionPedidosEntrada, NuevoRegistroDesdePedidos)
+{
+    ParametroAlmacen("ControlNumeroLote", "SI");
+    ParametroAlmacen("PrefijoNLote", "DOC");
+    QList<TLineaPedidoCRecepcion> lineas = seleccion->LineasPendientes(30, 70);
+    TSeleccionPedidosC::MarcarPedido(lineas, 70, true);
+    lineas[1].NumeroLote = "L-7";
+    int registro = 0;
+    QString error;
+    ASSERT_TRUE(importacion->Importar(Peticion(lineas), registro, error)) << qPrintable(error);
+    EXPECT_EQ(Filas("SELECT CodigoProveedor, NumeroAlbaran, TipoPortes FROM ENTRADA WHERE NumeroRegistro = ?",
+                    {registro}),
+              "30,ALB-9,Pagados");
+    EXPECT_EQ(Filas("SELECT Linea, CodigoArticulo, Cantidad, Importe, Destino, NumeroPedido, LineaPedido "
+                    "FROM LENTRADA WHERE NumeroRegistro = ? ORDER BY Linea",
+                    {registro}),
+              "1,A,6,60,,70,1\n2,B,5,50,OT:7,70,2");
+    // A line without a lot gets the automatic lot of a receipt.
+    EXPECT_FALSE(Leer("SELECT NumeroLote FROM LENTRADA WHERE NumeroRegistro = ? AND Linea = 1", {registro})
+                     .toString()
+                     .trimmed()
+                     .isEmpty());
+    EXPECT_EQ(Leer("SELECT NumeroLote FROM LENTRADA WHERE NumeroRegistro = ? AND Linea = 2", {registro}).toString(),
+              "L-7");
+    EXPECT_EQ(Filas("SELECT TipoMovimiento, Cantidad FROM MOVIMTO WHERE NumeroDocumento = ? ORDER BY Numero",
+                    {registro}),
+              "EC,6\nEC,5");
+    EXPECT_EQ(EstadoLineaPedido(70, 1), "Terminado");
+    EXPECT_EQ(Leer("SELECT Estado FROM PEDIDOC WHERE NumeroPedido = 70").toString(), "Terminado");
+    EXPECT_EQ(produccion->pedidos.last(), "GenerarParteMateriales OT:7");
+    // The entry balances.
+    const TSqlResult r = Empresa().Execute("SELECT SUM(ImporteDebe) - SUM(ImporteHaber) FROM " + contable + ".dbo.APUNTE");
+    ASSERT_TRUE(r.ok);
+    EXPECT_NEAR(r.rows[0][0].toDouble(), 0, 0.005);
+}
+
+TEST_P(ImportacionPedidosEntrada, RechazosNoEscribenNada)
+{
+    const QString antes = Estado();
+    QString error;
+    int registro = 0;
+    // Nothing chosen.
+    EXPECT_FALSE(importacion->Importar(Peticion({}), registro, error));
+    // Another supplier's orders into this receipt.
+    const int propia = Leer("SELECT MIN(NumeroRegistro) FROM ENTRADA").toInt();
+    QList<TLineaPedidoCRecepcion> ajenas = seleccion->LineasPendientes(31);
+    TSeleccionPedidosC::MarcarPedido(ajenas, 72, true);
+    EXPECT_FALSE(importacion->Importar(Peticion(ajenas, propia), registro, error));
+    EXPECT_EQ(error, "¡El Código de Proveedor debe ser igual al del registro existente!");
+    EXPECT_EQ(Estado(), antes);
+    // One failing line undoes the round, its new header included.
+    QList<TLineaPedidoCRecepcion> lineas = seleccion->LineasPendientes(30, 70);
+    TSeleccionPedidosC::MarcarPedido(lineas, 70, true);
+    Averia("MOVIMTO", "INSERT", "NEW.CodigoArticulo = 'B'");
+    EXPECT_FALSE(importacion->Importar(Peticion(lineas), registro, error));
+    QuitarAveria("MOVIMTO", "INSERT");
+    EXPECT_EQ(Estado(), antes);
+}
+
+INSTANTIATE_FOR_ENGINES(ImportacionPedidosEntrada);

@@ -1,0 +1,310 @@
+// The goods-receipt window and the purchase-order picker driven as real widgets over both
+// engines: a receipt entered with a line through the grid, the header's checks and defaults,
+// an invoiced line locked, a line deleted, and the order import through the picker (ticking,
+// states, a cancel handing back nothing, another supplier refused).
+#include "purchasing/receipts/EntradasFixture.h"
+
+#include "core/data/components/TXOQTable.h"
+#include "core/data/module/RegistroModulos.h"
+#include "core/grid/TXOQDBGrid.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/ui/ControlesDatos.h"
+#include "purchasing/receipts/windows/RegistroRecepciones.h"
+#include "purchasing/receipts/windows/TfCCOMIPED.h"
+#include "purchasing/receipts/windows/TfCCOMRECE.h"
+
+#include "support/TempFolder.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QScopeGuard>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace
+{
+class VentanaEntradas : public EntradasTest
+{
+protected:
+    void SetUp() override
+    {
+        EntradasTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* t : {"MONEDA", "BLOBTAB"})
+            Tabla(QString::fromLatin1(t));
+        Ejecutar("INSERT INTO NALMACEN (Codigo, Nombre) VALUES ('AL1', 'Central')");
+        Ejecutar("UPDATE PROVEEDR SET CodigoMoneda = 1, DtoComercial = 2, TipoPortes = 'Debidos' WHERE Codigo = 30");
+        Ejecutar("UPDATE PROVEEDR SET CodigoMoneda = 7, CodigoDireccionRecepcion = '' WHERE Codigo = 31");
+        TRegistroModulos::Instance().Instancia(QStringLiteral("TMDCompras")) = compras.get();
+        TfCCOMIPED::CodigoProveedorImportacion() = 0;
+        TfCCOMIPED::ModalidadImportacion().clear();
+        numero = NuevaEntrada();
+        RegistrarRecepciones();
+        w = std::make_unique<TfCCOMRECE>();
+        w->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        TRegistroModulos::Instance().Instancia(QStringLiteral("TMDCompras")) = nullptr;
+        EntradasTest::TearDown();
+    }
+    bool Mostrado(const QString& texto) const
+    {
+        for (const auto& e : sink.Shown())
+            if (e.text == texto)
+                return true;
+        return false;
+    }
+    bool LineaRejilla(const QString& articulo, double cantidad, double precio)
+    {
+        w->Table2->Append();
+        w->Table2->FieldByName("CodigoAlmacenEntrada")->SetValue("AL1");
+        w->Table2->FieldByName("CodigoArticulo")->SetValue(articulo);
+        w->CamposModificados << "CodigoArticulo" << "Cantidad" << "Precio";
+        w->Table2->FieldByName("Cantidad")->SetValue(cantidad);
+        w->Table2->FieldByName("Precio")->SetValue(precio);
+        return w->GrabarLinea();
+    }
+    int numero = 0;
+    std::unique_ptr<TfCCOMRECE> w;
+};
+} // namespace
+
+TEST_P(VentanaEntradas, LineaPorLaRejillaMueveElStock)
+{
+    EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfCCOMRECE"));
+    EXPECT_EQ(w->Caption(), "Introducción de Registros de Entrada (Recepciones)");
+    EXPECT_EQ(w->RegistroActual(), numero);
+    ASSERT_TRUE(LineaRejilla("A", 10, 3.333)) << qPrintable(sink.Shown().isEmpty() ? QString() : sink.Shown().last().text);
+    EXPECT_EQ(Filas("SELECT Linea, Importe, Descripcion FROM LENTRADA WHERE NumeroRegistro = ?", {numero}), "1,33.33,A");
+    EXPECT_EQ(Filas("SELECT TipoMovimiento, Cantidad FROM MOVIMTO"), "EC,10");
+    // An unknown article is refused and nothing is written.
+    EXPECT_FALSE(LineaRejilla("ZZ", 1, 1));
+    EXPECT_TRUE(Mostrado("¡No existe el Artículo!"));
+    w->pbCancelarClick();
+    // An invoiced line cannot be edited; the line deletion asks first.
+    Ejecutar("UPDATE LENTRADA SET NumeroFactura = 'F9' WHERE NumeroRegistro = ?", {numero});
+    w->pbRefrescarClick();
+    w->Table1->Locate("NumeroRegistro", numero);
+    try {
+        w->Table2->Edit();
+    } catch (...) {
+    }
+    EXPECT_NE(w->Table2->State(), dsEdit);
+    EXPECT_TRUE(Mostrado("¡Esta línea está asociada a la Factura Número F9!. Debe eliminar la factura para poder "
+                         "modificar la línea."));
+    Ejecutar("UPDATE LENTRADA SET NumeroFactura = '' WHERE NumeroRegistro = ?", {numero});
+    w->pbRefrescarClick();
+    w->Table1->Locate("NumeroRegistro", numero);
+    sink.Script({"SI"});
+    ASSERT_TRUE(w->EliminarLineaActual());
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM MOVIMTO"), 0);
+}
+
+TEST_P(VentanaEntradas, CodigoDelProveedorYDescuentosVisibles)
+{
+    // The supplier's own code of an article becomes the company's.
+    Tabla("PROVARTI");
+    Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, CodigoAlternativo) VALUES (30, 'A', 'PROV-A')");
+    ASSERT_TRUE(LineaRejilla("PROV-A", 1, 2)) << qPrintable(sink.Shown().isEmpty() ? QString() : sink.Shown().last().text);
+    EXPECT_EQ(Filas("SELECT CodigoArticulo FROM LENTRADA WHERE NumeroRegistro = ?", {numero}), "A");
+    // The line discounts the company uses.
+    struct Caso
+    {
+        int descuentos;
+        QList<bool> visibles; // Dto1, Dto2, Dto3
+    } casos[] = {{3, {true, true, true}}, {1, {true, false, false}}, {0, {false, false, false}}};
+    for (const Caso& c : casos) {
+        Ejecutar("UPDATE PARAGENE SET NumeroDtosLineaCompra = ?", {c.descuentos});
+        modulo->ParamGeneralesAfterPost();
+        TfCCOMRECE ventana;
+        QList<bool> visibles;
+        for (const char* campo : {"Dto1", "Dto2", "Dto3"})
+            for (int i = 0; i < ventana.DBGrid1->Columns.Count(); ++i)
+                if (ventana.DBGrid1->Columns[i]->FieldName == QLatin1String(campo))
+                    visibles << ventana.DBGrid1->Columns[i]->Visible;
+        EXPECT_EQ(visibles, c.visibles) << c.descuentos;
+    }
+}
+
+TEST_P(VentanaEntradas, CabeceraComprobadaYDatosDelProveedor)
+{
+    w->AgregarClick();
+    w->Table1->FieldByName("Fecha")->SetValue(QDateTime(QDate(1989, 12, 31), QTime(0, 0)));
+    w->Table1->FieldByName("CodigoProveedor")->SetValue(31);
+    w->EditCodigoProveedor->setText("31");
+    ASSERT_TRUE(w->SalirProveedor());
+    // A currency that does not exist converts at 1.
+    EXPECT_DOUBLE_EQ(w->Table1->FieldByName("Cambio")->AsFloat(), 1);
+    EXPECT_FALSE(w->GrabarDatos());
+    EXPECT_TRUE(Mostrado("¡La Fecha no es válida!"));
+    w->Table1->FieldByName("Fecha")->SetValue(QDateTime(QDate(1990, 1, 1), QTime(0, 0)));
+    ASSERT_TRUE(w->GrabarDatos());
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA WHERE Fecha = '1990-01-01' OR Fecha = '1990-01-01 00:00:00'"), 1);
+    // The supplier's defaults.
+    EXPECT_EQ(w->DatosProveedor(30).value("DtoComercial").toDouble(), 2);
+    EXPECT_EQ(w->DatosProveedor(30).value("TipoPortes").toString(), "Debidos");
+    EXPECT_FALSE(w->DatosProveedor(31).contains("CodigoDireccionRecepcion"));
+    EXPECT_TRUE(w->DatosProveedor(99).isEmpty());
+}
+
+TEST_P(VentanaEntradas, ImportacionDePedidosPorElSelector)
+{
+    PedidoC(70);
+    LineaPedidoC(70, 1, "A", 6);
+    LineaPedidoC(70, 2, "B", 5);
+    {
+        // Opened without a supplier: the first one, kept for the next picker.
+        TfCCOMIPED primero(sesion->Database);
+        primero.Preparar();
+        EXPECT_EQ(primero.EditCodigoProveedor->text(), "30");
+        EXPECT_EQ(TfCCOMIPED::CodigoProveedorImportacion(), 30);
+    }
+    // Cancelled: an empty choice, nothing written.
+    w->EjecutarSelector = [](TfCCOMIPED& s) {
+        s.Preparar();
+        s.DBGrid1DblClick(0);
+        s.reject();
+        return false;
+    };
+    sink.Script({"SI"});
+    w->pbImportar2_PedidoClick();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA"), 1);
+    // Ticking the order proposes "Terminado" for whole lines; a lowered quantity stays pending.
+    QStringList estados;
+    w->EjecutarSelector = [&](TfCCOMIPED& s) {
+        s.Preparar();
+        EXPECT_EQ(s.EditCodigoProveedor->text(), "30"); // the shown receipt's supplier
+        EXPECT_EQ(s.DBGrid1->rowCount(), 0);
+        EXPECT_TRUE(s.SalirProveedor());
+        EXPECT_EQ(s.DBGrid1->rowCount(), 1);
+        s.DBGrid1DblClick(0);
+        EXPECT_TRUE(s.EditarCelda(1, "Cantidad", "3"));
+        EXPECT_FALSE(s.EditarCelda(1, "Estado", "Cerrado"));
+        for (const auto& l : s.Lineas())
+            estados << l.Estado;
+        s.accept();
+        return true;
+    };
+    sink.Script({"SI", "ALB-1", "12/03/2026", "09:30:00"});
+    w->pbImportar2_PedidoClick();
+    EXPECT_EQ(estados, (QStringList{"Terminado", "Pendiente"}));
+    const int nueva = Leer("SELECT MAX(NumeroRegistro) FROM ENTRADA").toInt();
+    EXPECT_EQ(Filas("SELECT NumeroAlbaran, CodigoProveedor FROM ENTRADA WHERE NumeroRegistro = ?", {nueva}), "ALB-1,30");
+    EXPECT_EQ(Filas("SELECT CodigoArticulo, Cantidad FROM LENTRADA WHERE NumeroRegistro = ? ORDER BY Linea", {nueva}),
+              "A,6\nB,3");
+    EXPECT_EQ(EstadoLineaPedido(70, 1), "Terminado");
+    EXPECT_EQ(EstadoLineaPedido(70, 2), "Pendiente");
+    EXPECT_EQ(w->RegistroActual(), nueva);
+    EXPECT_TRUE(w->ModalidadPorDefectoImportacionPedidos.isEmpty());
+}
+
+// Mode "Articulo-Cantidad": a quantity spread over the pending lines; the picker opens again
+// for the same receipt until it hands back nothing, and the mode is forgotten at the end.
+TEST_P(VentanaEntradas, ImportacionPorArticuloYCantidad)
+{
+    PedidoC(70);
+    LineaPedidoC(70, 1, "A", 6);
+    PedidoC(71);
+    LineaPedidoC(71, 1, "A", 8);
+    int rondas = 0;
+    QStringList modos;
+    w->EjecutarSelector = [&](TfCCOMIPED& s) {
+        ++rondas;
+        modos << TfCCOMIPED::ModalidadImportacion();
+        s.Preparar();
+        if (rondas > 1) {
+            s.reject();
+            return false;
+        }
+        QStringList respuestas{"A", "10"};
+        s.PedirTexto = [&](const QString&) { return QVariant(respuestas.takeFirst()); };
+        s.pbConmutar->setChecked(true);
+        s.pbConmutarClick();
+        s.accept();
+        return true;
+    };
+    sink.Script({"SI", "ALB-2", "12/03/2026", "09:30:00"});
+    w->pbImportar2_PedidoClick();
+    EXPECT_EQ(rondas, 2);
+    EXPECT_EQ(modos, (QStringList{"Proveedor", "Articulo-Cantidad"}));
+    const int nueva = Leer("SELECT MAX(NumeroRegistro) FROM ENTRADA").toInt();
+    EXPECT_EQ(Filas("SELECT NumeroPedido, Cantidad FROM LENTRADA WHERE NumeroRegistro = ? ORDER BY Linea", {nueva}),
+              "70,6\n71,4");
+    EXPECT_EQ(EstadoLineaPedido(70, 1), "Terminado");
+    EXPECT_EQ(EstadoLineaPedido(71, 1), "Pendiente");
+    EXPECT_TRUE(w->ModalidadPorDefectoImportacionPedidos.isEmpty());
+}
+
+// The receipts to "ENTRADA.TXT" and back: a file with a row refused leaves nothing; the whole
+// file makes the receipt, its lines keeping the file's prices and getting their movements.
+TEST_P(VentanaEntradas, RegistrosAFicheroDeTextoYDeVuelta)
+{
+    TTempFolder carpeta;
+    const QString fichero = carpeta.File("ENTRADA.TXT");
+    Ejecutar("UPDATE PARAGENE SET CaracterSeparadorASCII = '@'");
+    modulo->ParamGeneralesAfterPost();
+    modulo->DialogoArchivo = [&](const QString&, const QString&, const QString&, bool) { return fichero; };
+    const auto olvidar = qScopeGuard([this] { modulo->DialogoArchivo = nullptr; });
+    ASSERT_TRUE(LineaRejilla("A", 2, 10));
+    sink.Script({"NO"});
+    w->pbExportar->click();
+    QFile leido(fichero);
+    ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
+    QStringList filas;
+    for (const QString& f : QString::fromUtf8(leido.readAll()).split("\r\n", Qt::SkipEmptyParts))
+        filas << "7" + f.mid(QString::number(numero).size());
+    leido.close();
+    ASSERT_EQ(filas.size(), 2);
+    // By hand: the line's price and amount changed in the file.
+    filas[1].replace("@10@", "@12.5@").replace("@20@", "@25@");
+    const auto escribir = [&](const QStringList& contenido) {
+        QFile f(fichero);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((contenido.join("\r\n") + "\r\n").toUtf8());
+    };
+    const auto todo = [&] {
+        return Filas("SELECT NumeroRegistro FROM ENTRADA ORDER BY NumeroRegistro") + "|" +
+               Filas("SELECT NumeroRegistro, Linea FROM LENTRADA ORDER BY NumeroRegistro, Linea") + "|" +
+               Filas("SELECT Numero FROM MOVIMTO ORDER BY Numero");
+    };
+    escribir({filas[1]});
+    const QString antes = todo();
+    sink.Script({"SI"});
+    w->pbImportar->click();
+    EXPECT_EQ(todo(), antes);
+    escribir(filas);
+    sink.Clear();
+    sink.Script({"SI"});
+    w->pbImportar->click();
+    for (const auto& e : sink.Shown())
+        EXPECT_FALSE(e.text.startsWith("¡No se ha importado")) << qPrintable(e.text);
+    EXPECT_EQ(Filas("SELECT Linea, Precio, Importe FROM LENTRADA WHERE NumeroRegistro = 7"), "1,12.5,25");
+    EXPECT_EQ(Filas("SELECT TipoMovimiento, Cantidad, Precio FROM MOVIMTO WHERE NumeroDocumento = 7"), "EC,2,12.5");
+    EXPECT_EQ(w->RegistroActual(), 7);
+}
+
+TEST_P(VentanaEntradas, DocumentoDelProveedorPorElIntercambioEDI)
+{
+    EXPECT_FALSE(w->pbImportar3_ZOVENET->isEnabled());
+    QString leido;
+    TfCCOMRECE::ImportarAlbaranZoveNet() = [&](const QString& f) {
+        leido = f;
+        return numero;
+    };
+    const auto olvidar = qScopeGuard([] { TfCCOMRECE::ImportarAlbaranZoveNet() = nullptr; });
+    modulo->DialogoArchivo = [](const QString&, const QString&, const QString&, bool) { return QString("r.xml"); };
+    const auto olvidarDialogo = qScopeGuard([this] { modulo->DialogoArchivo = nullptr; });
+    TfCCOMRECE otra;
+    EXPECT_TRUE(otra.pbImportar3_ZOVENET->isEnabled());
+    otra.pbImportar3_ZOVENETClick();
+    EXPECT_EQ(leido, "r.xml");
+    EXPECT_EQ(otra.RegistroActual(), numero);
+}
+
+INSTANTIATE_FOR_ENGINES(VentanaEntradas);
