@@ -9,6 +9,8 @@
 #include "platform/db/SqlConnection.h"
 #include "stock/TMDAlmacen.h"
 
+#include <stdexcept>
+
 namespace
 {
 QVariant PrimerValorPedidos(const TSqlResult& r)
@@ -194,4 +196,52 @@ QString TMDCompras::GetValorInstruccionProveedor(int CodigoProveedor, const QStr
     return ModuloDatos ? ModuloDatos->GetValorInstruccionTabla(QStringLiteral("PROVEEDR"),
                                                                QString::number(CodigoProveedor), NombreCampo)
                        : QString();
+}
+
+bool TMDCompras::CalculaTotalesPedidos(const QString& Condicion, const QVariantList& Valores, const QString& Opciones,
+                                       TTotalesPedidosC& Totales, QString& Error)
+{
+    Totales = {};
+    TSqlConnection& c = Conexion();
+    try {
+        Totales = CalcularTotalesPedidosC(
+            [&c](const QString& Sql, const QVariantList& Parametros) {
+                const TSqlResult r = c.Execute(Sql, Parametros);
+                if (!r.ok)
+                    throw std::runtime_error(r.error.toStdString());
+                return r.rows;
+            },
+            [](const QString& Nombre) { return Nombre; }, Condicion, Valores, Opciones);
+    } catch (const std::runtime_error& e) {
+        Error = QString::fromStdString(e.what());
+        return false;
+    }
+    return true;
+}
+
+TMDCompras::TDetalleRecepciones TMDCompras::DetalleCantidadRecibida(int NumeroPedido, int Linea)
+{
+    return {QStringLiteral("Detalle de Recepciones del Pedido/Línea: ") + QString::number(NumeroPedido) +
+                QLatin1Char('/') + QString::number(Linea),
+            QStringLiteral("N.Registro,NumeroRegistro,53\r\nLínea,Linea,33\r\nFecha,Fecha,53\r\n"
+                           "AL,CodigoAlmacenEntrada,17\r\nCantidad,Cantidad,47\r\nLote,NumeroLote,77\r\n"
+                           "N.Factura,NumeroFactura,51\r\nVersión,Version,40"),
+            QStringLiteral("Cantidad"),
+            QStringLiteral("SELECT T1.NumeroRegistro, T1.Linea, T2.Fecha, T1.CodigoAlmacenEntrada, T1.Cantidad,"
+                           " T1.NumeroLote, T1.NumeroFactura, T1.Version FROM LENTRADA T1"
+                           " JOIN ENTRADA T2 ON T1.NumeroRegistro = T2.NumeroRegistro"
+                           " WHERE T1.NumeroPedido = :Pedido AND T1.LineaPedido = :Linea"
+                           " ORDER BY T1.NumeroRegistro, T1.Linea"),
+            {{QStringLiteral("Pedido"), NumeroPedido}, {QStringLiteral("Linea"), Linea}}};
+}
+
+std::function<bool(TSqlConnection&, int, int)>& TMDCompras::VisorCantidadRecibida()
+{
+    static std::function<bool(TSqlConnection&, int, int)> visor;
+    return visor;
+}
+
+bool TMDCompras::VerDetalleCantidadRecibida(int NumeroPedido, int Linea)
+{
+    return VisorCantidadRecibida() && VisorCantidadRecibida()(Conexion(), NumeroPedido, Linea);
 }

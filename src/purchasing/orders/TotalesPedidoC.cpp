@@ -126,62 +126,105 @@ QString SqlAsignaEstadoPedidoC(const QString& Pedido, const QString& Lineas, con
 
 namespace
 {
-using TFilasCompras = QVector<QVector<QVariant>>;
-
 bool EsSICompras(const QVariant& v) { return v.toString().trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
 
+// The statement of the orders' headers with every switch and decimal count the calculation
+// needs (the general parameters are read once, not per row).
+QString SqlCabecerasTotales(const TTablaCompras& Tabla, const QString& Condicion)
+{
+    const QString general = "(SELECT %1 FROM " + Tabla("PARAGENE") + " ORDER BY IdRegistro LIMIT 1)";
+    return "SELECT P.NumeroPedido, P.DtoComercial, P.DtoEspecial, P.DtoPPago, P.RgoFinanciacion, P.Cambio, "
+           "V.RgoFinancSBaseMasIVA, " +
+           general.arg("DtosCascadaVenta") + ", " + general.arg("IVARgoFinanciacionCompra") + ", " +
+           general.arg("TipoCambioInvertido") + ", M.Decimales, (SELECT B.Decimales FROM " + Tabla("MONEDA") +
+           " B WHERE B.Codigo = " + general.arg("CodigoMonedaBase") + ") FROM " + Tabla("PEDIDOC") + " P LEFT JOIN " +
+           Tabla("PROVEEDR") + " V ON V.Codigo = P.CodigoProveedor LEFT JOIN " + Tabla("MONEDA") +
+           " M ON M.Codigo = P.CodigoMoneda WHERE (" + Condicion + ") ORDER BY P.NumeroPedido";
+}
+
+// The lines of the same orders, in order and line order.
+QString SqlLineasTotales(const TTablaCompras& Tabla, const QString& Condicion, bool SinAnulados)
+{
+    return "SELECT L.NumeroPedido, L.Linea, L.Importe, L.PorcentajeIVA, L.PorcentajeRgo FROM " + Tabla("LPEDIDOC") +
+           " L JOIN " + Tabla("PEDIDOC") + " P ON P.NumeroPedido = L.NumeroPedido WHERE (" + Condicion + ")" +
+           (SinAnulados ? QStringLiteral(" AND COALESCE(L.Estado, '') <> 'Anulado'") : QString()) +
+           " ORDER BY L.NumeroPedido, L.Linea";
+}
+
+// One order's totals from its header row and its lines.
+bool TotalesDeCabecera(const QVector<QVariant>& h, const QList<TLineaTotalesVenta>& Lineas, const QString& Opciones,
+                       TTotalesPedidoC& t, QString& Error)
+{
+    // The order's currency decimals, else the base currency's, else 2.
+    const auto decimalesDe = [](const QVariant& v, const QVariant& otro) {
+        return std::clamp(!v.isNull() ? v.toInt() : !otro.isNull() ? otro.toInt() : 2, 0, TImporte::kDecimales);
+    };
+    TParametrosTotalesVenta p;
+    p.DtosCascada = h[7].toString().trimmed().compare(QLatin1String("NO"), Qt::CaseInsensitive) != 0;
+    p.IVARgoFinanciacion = EsSICompras(h[8]);
+    p.RgoSobreBaseMasIVA = EsSICompras(h[6]);
+    p.TodosLosPares = true;
+    p.Decimales = decimalesDe(h[10], h[11]);
+    TDocumentoTotalesVenta d;
+    d.DtoComercial = TImporte::DeVariant(h[1]);
+    d.DtoEspecial = TImporte::DeVariant(h[2]);
+    d.DtoPPago = TImporte::DeVariant(h[3]);
+    d.RgoFinanciacion = TImporte::DeVariant(h[4]);
+    d.Lineas = Lineas;
+    if (!CalcularTotalesPedidoC(d, p, t, Error))
+        return false;
+    if (Opciones.contains(QLatin1String("EnMonedaBase"), Qt::CaseInsensitive))
+        t = TotalesPedidoCEnMonedaBase(t, h[5].toDouble(), EsSICompras(h[9]), decimalesDe(h[11], QVariant()));
+    return true;
+}
+} // namespace
+
+TTotalesPedidosC CalcularTotalesPedidosC(const TLectorCompras& Leer, const TTablaCompras& Tabla,
+                                         const QString& Condicion, const QVariantList& Valores,
+                                         const QString& Opciones)
+{
+    const bool sinAnulados = Opciones.contains(QLatin1String("ExcluirAnulados"), Qt::CaseInsensitive);
+    const TFilasCompras cabeceras = Leer(SqlCabecerasTotales(Tabla, Condicion), Valores);
+    const TFilasCompras lineas = Leer(SqlLineasTotales(Tabla, Condicion, sinAnulados), Valores);
+    TTotalesPedidosC r;
+    int i = 0; // both statements go in order number
+    for (const QVector<QVariant>& h : cabeceras) {
+        const qint64 numero = h[0].toLongLong();
+        QList<TLineaTotalesVenta> lineasPedido;
+        for (; i < lineas.size() && lineas[i].value(0).toLongLong() <= numero; ++i) {
+            const QVector<QVariant>& l = lineas[i];
+            if (l.value(0).toLongLong() == numero)
+                lineasPedido << TLineaTotalesVenta{l.value(1).toInt(), TImporte::DeVariant(l.value(2)),
+                                                   TImporte::DeVariant(l.value(3)), TImporte::DeVariant(l.value(4)),
+                                                   {}, {}};
+        }
+        TTotalesPedidoC t;
+        QString error;
+        if (TotalesDeCabecera(h, lineasPedido, Opciones, t, error))
+            r.Totales.insert(numero, t);
+        else
+            r.Errores.insert(numero, error);
+    }
+    return r;
+}
+
+namespace
+{
 QVariant CalculaTotalesPedidoProveedor(TSqlFunctionCall& c)
 {
     bool esNumero = false;
     const qlonglong numero = c.args.value(0).toString().trimmed().toLongLong(&esNumero);
     if (!esNumero)
         return QVariant();
-    const QString opciones = c.args.value(1).toString();
-    // The header with the switches and decimals it needs, in one statement: the function runs
-    // once per order of a listing.
-    const QString general = "(SELECT %1 FROM " + c.Table("PARAGENE") + " ORDER BY IdRegistro LIMIT 1)";
-    const QString decimales = "(SELECT M.Decimales FROM " + c.Table("MONEDA") + " M WHERE M.Codigo = %1)";
-    const TFilasCompras cab = c.Rows(
-        "SELECT P.DtoComercial, P.DtoEspecial, P.DtoPPago, P.RgoFinanciacion, P.Cambio, V.RgoFinancSBaseMasIVA, " +
-            general.arg("DtosCascadaVenta") + ", " + general.arg("IVARgoFinanciacionCompra") + ", " +
-            general.arg("TipoCambioInvertido") + ", " + decimales.arg("P.CodigoMoneda") + ", " +
-            decimales.arg(general.arg("CodigoMonedaBase")) + " FROM " + c.Table("PEDIDOC") + " P LEFT JOIN " +
-            c.Table("PROVEEDR") + " V ON V.Codigo = P.CodigoProveedor WHERE P.NumeroPedido = ?",
-        {numero});
-    if (cab.isEmpty())
+    const TTotalesPedidosC r = CalcularTotalesPedidosC([&c](const QString& Sql, const QVariantList& Valores) { return c.Rows(Sql, Valores); },
+                                                       [&c](const QString& Nombre) { return c.Table(Nombre); },
+                                                       QStringLiteral("P.NumeroPedido = ?"), {numero},
+                                                       c.args.value(1).toString());
+    if (r.Errores.contains(numero))
+        throw std::runtime_error(r.Errores.value(numero).toStdString());
+    if (!r.Totales.contains(numero))
         return QVariant();
-    const QVector<QVariant>& h = cab[0];
-    // The order's currency decimals, else the base currency's, else 2.
-    const auto decimalesDe = [](const QVariant& v, const QVariant& otro) {
-        return std::clamp(!v.isNull() ? v.toInt() : !otro.isNull() ? otro.toInt() : 2, 0, TImporte::kDecimales);
-    };
-    TParametrosTotalesVenta p;
-    p.DtosCascada = h[6].toString().trimmed().compare(QLatin1String("NO"), Qt::CaseInsensitive) != 0;
-    p.IVARgoFinanciacion = EsSICompras(h[7]);
-    p.RgoSobreBaseMasIVA = EsSICompras(h[5]);
-    p.TodosLosPares = true;
-    p.Decimales = decimalesDe(h[9], h[10]);
-    TDocumentoTotalesVenta d;
-    d.DtoComercial = TImporte::DeVariant(h[0]);
-    d.DtoEspecial = TImporte::DeVariant(h[1]);
-    d.DtoPPago = TImporte::DeVariant(h[2]);
-    d.RgoFinanciacion = TImporte::DeVariant(h[3]);
-    const bool sinAnulados = opciones.contains(QLatin1String("ExcluirAnulados"), Qt::CaseInsensitive);
-    const TFilasCompras lineas = c.Rows("SELECT Linea, Importe, PorcentajeIVA, PorcentajeRgo FROM " + c.Table("LPEDIDOC") +
-                                     " WHERE NumeroPedido = ?" +
-                                     (sinAnulados ? QStringLiteral(" AND COALESCE(Estado, '') <> 'Anulado'") : QString()) +
-                                     " ORDER BY Linea",
-                                 {numero});
-    for (const auto& l : lineas)
-        d.Lineas << TLineaTotalesVenta{l.value(0).toInt(), TImporte::DeVariant(l.value(1)),
-                                       TImporte::DeVariant(l.value(2)), TImporte::DeVariant(l.value(3)), {}, {}};
-    TTotalesPedidoC t;
-    QString error;
-    if (!CalcularTotalesPedidoC(d, p, t, error))
-        throw std::runtime_error(error.toStdString());
-    if (opciones.contains(QLatin1String("EnMonedaBase"), Qt::CaseInsensitive))
-        t = TotalesPedidoCEnMonedaBase(t, h[4].toDouble(), EsSICompras(h[8]), decimalesDe(h[10], QVariant()));
-    return TextoTotalesPedidoC(t);
+    return TextoTotalesPedidoC(r.Totales.value(numero));
 }
 
 // PostgreSQL: the same steps over the rate pairs of the order's lines (summed per pair in the

@@ -13,7 +13,12 @@
 
 #include "platform/base/Importe.h"
 
+#include <QMap>
 #include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
 
 struct TDocumentoTotalesVenta;
 struct TParametrosTotalesVenta;
@@ -47,6 +52,24 @@ TTotalesPedidoC LeerTotalesPedidoC(const QString& Texto);
 // "Terminado"; else "Pendiente". Order 0 and an order without lines are left as they are. It
 // is the body of spTelvan_SetEstadoPedidoC on both engines and runs on the caller's connection,
 // in its transaction.
+// The totals of every order a condition on PEDIDOC (alias P, its values bound) selects, read in
+// two statements whatever their number: the headers with the calculation's switches, then all
+// their lines. The database function computes one order through it, so a listing of many
+// orders and the order window show the same figures. An order with more than ten rate pairs
+// goes to Errores instead. Leer runs a statement and answers its rows (it throws when the
+// statement fails); Tabla names a table as the statement must.
+struct TTotalesPedidosC
+{
+    QMap<qint64, TTotalesPedidoC> Totales;
+    QMap<qint64, QString> Errores;
+};
+using TFilasCompras = QVector<QVector<QVariant>>;
+using TLectorCompras = std::function<TFilasCompras(const QString& Sql, const QVariantList& Valores)>;
+using TTablaCompras = std::function<QString(const QString& Nombre)>;
+TTotalesPedidosC CalcularTotalesPedidosC(const TLectorCompras& Leer, const TTablaCompras& Tabla,
+                                         const QString& Condicion, const QVariantList& Valores,
+                                         const QString& Opciones);
+
 QString SqlAsignaEstadoPedidoC(const QString& Pedido, const QString& Lineas, const QString& Orden);
 
 // Adds fnTelvan_CalculaTotalesPedidoProveedor and spTelvan_SetEstadoPedidoC once per program.

@@ -9,6 +9,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <array>
 #include "sales/engine/TotalesVenta.h"
 
 class PedidosCompras : public ComprasTest
@@ -195,6 +197,64 @@ TEST_P(PedidosCompras, FuncionYCalculoCoinciden)
         EXPECT_EQ(Leer("SELECT dbo.fnTelvan_CalculaTotalesPedidoProveedor(?, '')", {QString::number(pedido)}).toString(),
                   TextoTotalesPedidoC(esperado));
     }
+}
+
+// The many-orders road answers, order by order, what the one-order road answers (on PostgreSQL
+// the database function's own body) for every option; an order of eleven rate pairs is named
+// and does not hide the others.
+TEST_P(PedidosCompras, TotalesDeMuchosPedidosComoLosDeUno)
+{
+    Ejecutar("INSERT INTO PARAGENE (IdRegistro, CodigoMonedaBase, DtosCascadaVenta, IVARgoFinanciacionCompra) "
+             "SELECT 1, 1, 'SI', 'NO' WHERE NOT EXISTS (SELECT 1 FROM PARAGENE)");
+    Ejecutar("INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (2, 'Dólar', 0.9, 2)");
+    Proveedor(31);
+    Ejecutar("UPDATE PROVEEDR SET RgoFinancSBaseMasIVA = 'SI' WHERE Codigo = 31");
+    struct TPedido
+    {
+        int numero, proveedor, moneda;
+        double cambio, dc, de, dp, rf;
+        QList<std::array<double, 3>> lineas; // amount, VAT, surcharge
+    };
+    const TPedido pedidos[] = {
+        {61, 30, 1, 1, 10, 5, 2, 0, {{33.33, 21, 5.2}, {12.5, 10, 1.4}, {-4.99, 21, 5.2}, {0, 21, 0}}},
+        {62, 31, 2, 0.9, 0, 2.5, 0, 1.75, {{100, 21, 0}, {7.77, 4, 0.5}, {1000, 21, 0}}},
+        {63, 30, 2, 0.9, 3.33, 0, 1.5, 1.75, {{5, 10, 0}, {-5, 10, 0}, {19.99, 0, 0}}},
+        {64, 30, 1, 1, 0, 0, 0, 0, {}},
+    };
+    for (const TPedido& p : pedidos) {
+        Ejecutar("INSERT INTO PEDIDOC (NumeroPedido, CodigoProveedor, CodigoMoneda, Cambio, DtoComercial, DtoEspecial, "
+                 "DtoPPago, RgoFinanciacion, Estado) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'Pendiente')",
+                 {p.numero, p.proveedor, p.moneda, p.cambio, p.dc, p.de, p.dp, p.rf});
+        int n = 0;
+        for (const auto& l : p.lineas)
+            LineaTotal(p.numero, ++n, l[0], l[1], l[2],
+                       n == 3 ? QStringLiteral("Anulado") : QStringLiteral("Pendiente"));
+    }
+    PedidoC(65);
+    for (int i = 1; i <= 11; ++i)
+        LineaTotal(65, i, 10, i);
+
+    for (const char* opciones : {"", "ExcluirAnulados", "EnMonedaBase", "ExcluirAnulados,EnMonedaBase"}) {
+        SCOPED_TRACE(opciones);
+        TTotalesPedidosC muchos;
+        QString error;
+        ASSERT_TRUE(compras->CalculaTotalesPedidos(QStringLiteral("P.NumeroPedido BETWEEN ? AND ?"), {61, 65},
+                                                   QLatin1String(opciones), muchos, error))
+            << qPrintable(error);
+        EXPECT_EQ(muchos.Totales.keys(), (QList<qint64>{61, 62, 63, 64}));
+        EXPECT_EQ(muchos.Errores.keys(), QList<qint64>{65});
+        for (const TPedido& p : pedidos)
+            EXPECT_EQ(TextoTotalesPedidoC(muchos.Totales.value(p.numero)),
+                      TextoTotalesPedidoC(Totales(p.numero, QLatin1String(opciones))))
+                << p.numero;
+    }
+    // A condition with no order answers none; one that cannot be read is an error.
+    TTotalesPedidosC ninguno;
+    QString error;
+    EXPECT_TRUE(compras->CalculaTotalesPedidos(QStringLiteral("P.NumeroPedido > ?"), {1000}, {}, ninguno, error));
+    EXPECT_TRUE(ninguno.Totales.isEmpty());
+    EXPECT_FALSE(compras->CalculaTotalesPedidos(QStringLiteral("P.NoExiste = ?"), {1}, {}, ninguno, error));
+    EXPECT_FALSE(error.isEmpty());
 }
 
 TEST_P(PedidosCompras, EstadoDelPedidoSegunSusLineas)
