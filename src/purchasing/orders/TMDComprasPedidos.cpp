@@ -1,6 +1,7 @@
 // Purchase-order and material-request numbers, order totals and states, request states and the
 // supplier's instructions.
 #include "purchasing/orders/TMDCompras.h"
+#include "purchasing/orders/NumeracionCompras.h"
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/Numeracion.h"
@@ -18,18 +19,27 @@ QVariant PrimerValorPedidos(const TSqlResult& r)
     return r.ok && !r.rows.isEmpty() && !r.rows[0].isEmpty() ? r.rows[0][0] : QVariant();
 }
 
-// The numbering of one kind of purchasing document: its table, number column and the parameter
-// that switches series on.
-struct TDocumentoNumerado
-{
-    const char* tabla;
-    const char* columna;
-    const char* parametroSeries;
-};
-constexpr TDocumentoNumerado kPedidoC{"PEDIDOC", "NumeroPedido", "SeriesPedidosC"};
-constexpr TDocumentoNumerado kSolicitudNumerada{"SOLIMAT", "NumeroSolicitud", "SeriesSolicitudes"};
+constexpr TDocumentoNumeradoCompras kPedidoC{"PARACCOM", "PEDIDOC", "NumeroPedido", "SeriesPedidosC"};
+constexpr TDocumentoNumeradoCompras kSolicitudNumerada{"PARACCOM", "SOLIMAT", "NumeroSolicitud", "SeriesSolicitudes"};
+} // namespace
 
-qint64 SiguienteNumeroCompras(TMDCompras& Modulo, const TDocumentoNumerado& Documento, qint64 CodigoSerie, bool* Error)
+QVariant ParametroCompras(TSqlConnection& c, const char* Tabla, const QString& Campo, bool* Ok)
+{
+    const QString tabla = QLatin1String(Tabla);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY IdRegistro").arg(Campo, tabla);
+    TSqlResult r = c.Execute(sql);
+    if (r.ok && r.rows.isEmpty()) {
+        // The parameters' row is made the first time they are read, as the program always did.
+        c.Execute(QStringLiteral("INSERT INTO %1 (IdRegistro) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM %1)").arg(tabla));
+        r = c.Execute(sql);
+    }
+    if (Ok)
+        *Ok = r.ok;
+    return r.ok && !r.rows.isEmpty() && !r.rows[0].isEmpty() ? r.rows[0][0] : QVariant();
+}
+
+qint64 SiguienteNumeroCompras(TSqlConnection& c, const TDocumentoNumeradoCompras& Documento, qint64 CodigoSerie,
+                              bool* Error)
 {
     bool fallo = false;
     const auto terminar = [&](qint64 numero) {
@@ -38,12 +48,14 @@ qint64 SiguienteNumeroCompras(TMDCompras& Modulo, const TDocumentoNumerado& Docu
         return fallo ? qint64(-1) : numero;
     };
     bool ok = false;
-    const bool porSeries = Modulo.Parametro(QLatin1String(Documento.parametroSeries), &ok).toString().trimmed() ==
-                           QLatin1String("SI");
+    const bool porSeries =
+        ParametroCompras(c, Documento.tablaParametros, QLatin1String(Documento.parametroSeries), &ok)
+            .toString()
+            .trimmed() == QLatin1String("SI");
     fallo = !ok;
     if (fallo)
         return terminar(-1);
-    TNumeracion numeracion(Modulo.Conexion());
+    TNumeracion numeracion(c);
     const QString tabla = QLatin1String(Documento.tabla), columna = QLatin1String(Documento.columna);
     if (!porSeries)
         return terminar(numeracion.Siguiente(tabla, columna, &fallo));
@@ -52,31 +64,20 @@ qint64 SiguienteNumeroCompras(TMDCompras& Modulo, const TDocumentoNumerado& Docu
         return terminar(-1);
     return terminar(numeracion.Siguiente(tabla, columna, serie->Rango(), &fallo));
 }
-} // namespace
 
 QVariant TMDCompras::Parametro(const QString& Campo, bool* Ok)
 {
-    TSqlConnection& c = Conexion();
-    TSqlResult r = c.Execute(QStringLiteral("SELECT %1 FROM PARACCOM ORDER BY IdRegistro").arg(Campo));
-    if (r.ok && r.rows.isEmpty()) {
-        // The parameters' row is made the first time they are read, as the program always did.
-        c.Execute(QStringLiteral("INSERT INTO PARACCOM (IdRegistro) SELECT 1 WHERE NOT EXISTS "
-                                 "(SELECT 1 FROM PARACCOM)"));
-        r = c.Execute(QStringLiteral("SELECT %1 FROM PARACCOM ORDER BY IdRegistro").arg(Campo));
-    }
-    if (Ok)
-        *Ok = r.ok;
-    return PrimerValorPedidos(r);
+    return ParametroCompras(Conexion(), "PARACCOM", Campo, Ok);
 }
 
 qint64 TMDCompras::NuevoNumeroPedido(qint64 CodigoSerie, bool* Error)
 {
-    return SiguienteNumeroCompras(*this, kPedidoC, CodigoSerie, Error);
+    return SiguienteNumeroCompras(Conexion(), kPedidoC, CodigoSerie, Error);
 }
 
 qint64 TMDCompras::NuevoNumeroSolicitud(qint64 CodigoSerie, bool* Error)
 {
-    return SiguienteNumeroCompras(*this, kSolicitudNumerada, CodigoSerie, Error);
+    return SiguienteNumeroCompras(Conexion(), kSolicitudNumerada, CodigoSerie, Error);
 }
 
 bool TMDCompras::CalculaTotalesPedido(int NumeroPedido, const QString& Opciones, TTotalesPedidoC& Totales)

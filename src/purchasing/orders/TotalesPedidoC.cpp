@@ -95,6 +95,25 @@ QString TextoTotalesPedidoC(const TTotalesPedidoC& Totales)
     return lineas.join(QStringLiteral("\r\n"));
 }
 
+QStringList NombresTotalesOfertaP()
+{
+    QStringList n;
+    for (int i = 0; i < kCamposTotalesOfertaP; ++i)
+        n << QLatin1String(kNombresTotalesPedidoC[i]);
+    n.last() = QStringLiteral("TotalOferta");
+    return n;
+}
+
+QString TextoTotalesOfertaP(const TTotalesPedidoC& Totales)
+{
+    const QStringList nombres = NombresTotalesOfertaP();
+    const QStringList lineas = TextoTotalesPedidoC(Totales).split(QStringLiteral("\r\n")).mid(0, kCamposTotalesOfertaP);
+    QStringList r;
+    for (int i = 0; i < lineas.size(); ++i)
+        r << nombres[i] + lineas[i].mid(lineas[i].indexOf(QLatin1Char('=')));
+    return r.join(QStringLiteral("\r\n"));
+}
+
 TTotalesPedidoC LeerTotalesPedidoC(const QString& Texto)
 {
     // The lines are read once (names in any case, as a Name=Value reader takes them): reading
@@ -130,25 +149,29 @@ bool EsSICompras(const QVariant& v) { return v.toString().trimmed().compare(QLat
 
 // The statement of the orders' headers with every switch and decimal count the calculation
 // needs (the general parameters are read once, not per row).
-QString SqlCabecerasTotales(const TTablaCompras& Tabla, const QString& Condicion)
+QString SqlCabecerasTotales(const TDocumentoTotalesCompra& Doc, const TTablaCompras& Tabla, const QString& Condicion)
 {
+    const QString numero = QStringLiteral("P.") + QLatin1String(Doc.Numero);
     const QString general = "(SELECT %1 FROM " + Tabla("PARAGENE") + " ORDER BY IdRegistro LIMIT 1)";
-    return "SELECT P.NumeroPedido, P.DtoComercial, P.DtoEspecial, P.DtoPPago, P.RgoFinanciacion, P.Cambio, "
+    return "SELECT " + numero + ", P.DtoComercial, P.DtoEspecial, P.DtoPPago, P.RgoFinanciacion, P.Cambio, "
            "V.RgoFinancSBaseMasIVA, " +
            general.arg("DtosCascadaVenta") + ", " + general.arg("IVARgoFinanciacionCompra") + ", " +
            general.arg("TipoCambioInvertido") + ", M.Decimales, (SELECT B.Decimales FROM " + Tabla("MONEDA") +
-           " B WHERE B.Codigo = " + general.arg("CodigoMonedaBase") + ") FROM " + Tabla("PEDIDOC") + " P LEFT JOIN " +
+           " B WHERE B.Codigo = " + general.arg("CodigoMonedaBase") + ") FROM " + Tabla(QLatin1String(Doc.Cabecera)) + " P LEFT JOIN " +
            Tabla("PROVEEDR") + " V ON V.Codigo = P.CodigoProveedor LEFT JOIN " + Tabla("MONEDA") +
-           " M ON M.Codigo = P.CodigoMoneda WHERE (" + Condicion + ") ORDER BY P.NumeroPedido";
+           " M ON M.Codigo = P.CodigoMoneda WHERE (" + Condicion + ") ORDER BY " + numero;
 }
 
 // The lines of the same orders, in order and line order.
-QString SqlLineasTotales(const TTablaCompras& Tabla, const QString& Condicion, bool SinAnulados)
+QString SqlLineasTotales(const TDocumentoTotalesCompra& Doc, const TTablaCompras& Tabla, const QString& Condicion,
+                         bool SinAnulados)
 {
-    return "SELECT L.NumeroPedido, L.Linea, L.Importe, L.PorcentajeIVA, L.PorcentajeRgo FROM " + Tabla("LPEDIDOC") +
-           " L JOIN " + Tabla("PEDIDOC") + " P ON P.NumeroPedido = L.NumeroPedido WHERE (" + Condicion + ")" +
-           (SinAnulados ? QStringLiteral(" AND COALESCE(L.Estado, '') <> 'Anulado'") : QString()) +
-           " ORDER BY L.NumeroPedido, L.Linea";
+    const QString numero = QLatin1String(Doc.Numero);
+    return "SELECT L." + numero + ", L.Linea, L.Importe, L.PorcentajeIVA, L.PorcentajeRgo FROM " +
+           Tabla(QLatin1String(Doc.Lineas)) + " L JOIN " + Tabla(QLatin1String(Doc.Cabecera)) + " P ON P." + numero +
+           " = L." + numero + " WHERE (" + Condicion + ")" +
+           (SinAnulados ? QStringLiteral(" AND COALESCE(L.Estado, '') <> 'Anulado'") : QString()) + " ORDER BY L." +
+           numero + ", L.Linea";
 }
 
 // One order's totals from its header row and its lines.
@@ -181,11 +204,11 @@ bool TotalesDeCabecera(const QVector<QVariant>& h, const QList<TLineaTotalesVent
 
 TTotalesPedidosC CalcularTotalesPedidosC(const TLectorCompras& Leer, const TTablaCompras& Tabla,
                                          const QString& Condicion, const QVariantList& Valores,
-                                         const QString& Opciones)
+                                         const QString& Opciones, const TDocumentoTotalesCompra& Documento)
 {
     const bool sinAnulados = Opciones.contains(QLatin1String("ExcluirAnulados"), Qt::CaseInsensitive);
-    const TFilasCompras cabeceras = Leer(SqlCabecerasTotales(Tabla, Condicion), Valores);
-    const TFilasCompras lineas = Leer(SqlLineasTotales(Tabla, Condicion, sinAnulados), Valores);
+    const TFilasCompras cabeceras = Leer(SqlCabecerasTotales(Documento, Tabla, Condicion), Valores);
+    const TFilasCompras lineas = Leer(SqlLineasTotales(Documento, Tabla, Condicion, sinAnulados), Valores);
     TTotalesPedidosC r;
     int i = 0; // both statements go in order number
     for (const QVector<QVariant>& h : cabeceras) {
@@ -210,21 +233,25 @@ TTotalesPedidosC CalcularTotalesPedidosC(const TLectorCompras& Leer, const TTabl
 
 namespace
 {
-QVariant CalculaTotalesPedidoProveedor(TSqlFunctionCall& c)
+// One document's totals as the database function answers them: NULL for a missing document, an
+// error for one of more than ten rate pairs.
+QVariant TotalesDocumentoCompra(TSqlFunctionCall& c, const TDocumentoTotalesCompra& Documento,
+                                const std::function<QString(const TTotalesPedidoC&)>& Texto)
 {
     bool esNumero = false;
     const qlonglong numero = c.args.value(0).toString().trimmed().toLongLong(&esNumero);
     if (!esNumero)
         return QVariant();
-    const TTotalesPedidosC r = CalcularTotalesPedidosC([&c](const QString& Sql, const QVariantList& Valores) { return c.Rows(Sql, Valores); },
-                                                       [&c](const QString& Nombre) { return c.Table(Nombre); },
-                                                       QStringLiteral("P.NumeroPedido = ?"), {numero},
-                                                       c.args.value(1).toString());
+    const TTotalesPedidosC r = CalcularTotalesPedidosC(
+        [&c](const QString& Sql, const QVariantList& Valores) { return c.Rows(Sql, Valores); },
+        [&c](const QString& Nombre) { return c.Table(Nombre); },
+        QStringLiteral("P.") + QLatin1String(Documento.Numero) + QStringLiteral(" = ?"), {numero},
+        c.args.value(1).toString(), Documento);
     if (r.Errores.contains(numero))
         throw std::runtime_error(r.Errores.value(numero).toStdString());
     if (!r.Totales.contains(numero))
         return QVariant();
-    return TextoTotalesPedidoC(r.Totales.value(numero));
+    return Texto(r.Totales.value(numero));
 }
 
 // PostgreSQL: the same steps over the rate pairs of the order's lines (summed per pair in the
@@ -240,7 +267,7 @@ DECLARE
     a numeric[] := array_fill(0::numeric, ARRAY[59]);
     nombres text[] := ARRAY[%1];
 BEGIN
-    SELECT * INTO h FROM pedidoc WHERE numeropedido = p_numero;
+    SELECT * INTO h FROM %2 WHERE %4 = p_numero;
     IF NOT FOUND THEN
         RETURN NULL;
     END IF;
@@ -262,8 +289,8 @@ BEGIN
           FROM (SELECT l.linea, round(coalesce(l.importe, 0)::numeric, 6) AS importe,
                        round(coalesce(l.porcentajeiva, 0)::numeric, 6) AS iva,
                        round(coalesce(l.porcentajergo, 0)::numeric, 6) AS rgo
-                  FROM lpedidoc l
-                 WHERE l.numeropedido = p_numero AND l.linea < 9000
+                  FROM %3 l
+                 WHERE l.%4 = p_numero AND l.linea < 9000
                    AND NOT (sinanulados AND coalesce(l.estado::text, '') = 'Anulado')) x
          WHERE x.importe <> 0
          GROUP BY x.iva, x.rgo
@@ -330,16 +357,33 @@ BEGIN
     END IF;
     RETURN (SELECT string_agg(nombres[s.idx] || '=' || tv_numerotexto(a[s.idx]::double precision), E'\r\n'
                               ORDER BY s.idx)
-              FROM generate_series(1, 59) AS s(idx));
+              FROM generate_series(1, %5) AS s(idx));
 END
 )";
 
-QString NombresPostgres()
+QString NombresPostgres(const QStringList& Nombres)
+{
+    QStringList n;
+    for (const QString& nombre : Nombres)
+        n << QLatin1Char('\'') + nombre + QLatin1Char('\'');
+    return n.join(QStringLiteral(", "));
+}
+
+QStringList NombresPedidoC()
 {
     QStringList n;
     for (const char* nombre : kNombresTotalesPedidoC)
-        n << QLatin1Char('\'') + QLatin1String(nombre) + QLatin1Char('\'');
-    return n.join(QStringLiteral(", "));
+        n << QLatin1String(nombre);
+    return n;
+}
+
+// The PostgreSQL body of a document's totals function, answering the first names given.
+QString CuerpoTotalesPostgres(const TDocumentoTotalesCompra& Doc, const QStringList& Nombres)
+{
+    return QString::fromUtf8(kTotalesPedidoCPostgres)
+        .arg(NombresPostgres(Nombres), QString::fromLatin1(Doc.Cabecera).toLower(),
+             QString::fromLatin1(Doc.Lineas).toLower(), QString::fromLatin1(Doc.Numero).toLower(),
+             QString::number(Nombres.size()));
 }
 } // namespace
 
@@ -350,10 +394,16 @@ void RegistrarObjetosServidorCompras()
         return;
     registrados = true;
     TSqlServerObjects& objetos = TSqlServerObjects::Instance();
-    objetos.Add(SqlScalarFunction(QStringLiteral("fnTelvan_CalculaTotalesPedidoProveedor"), 2,
-                                  CalculaTotalesPedidoProveedor,
-                                  QStringLiteral("(p_numero bigint, p_opciones text) RETURNS text"),
-                                  QString::fromUtf8(kTotalesPedidoCPostgres).arg(NombresPostgres())));
+    objetos.Add(SqlScalarFunction(
+        QStringLiteral("fnTelvan_CalculaTotalesPedidoProveedor"), 2,
+        [](TSqlFunctionCall& c) { return TotalesDocumentoCompra(c, kTotalesPedidoC, TextoTotalesPedidoC); },
+        QStringLiteral("(p_numero bigint, p_opciones text) RETURNS text"),
+        CuerpoTotalesPostgres(kTotalesPedidoC, NombresPedidoC())));
+    objetos.Add(SqlScalarFunction(
+        QStringLiteral("fnTelvan_CalculaTotalesOfertaProveedor"), 2,
+        [](TSqlFunctionCall& c) { return TotalesDocumentoCompra(c, kTotalesOfertaP, TextoTotalesOfertaP); },
+        QStringLiteral("(p_numero bigint, p_opciones text) RETURNS text"),
+        CuerpoTotalesPostgres(kTotalesOfertaP, NombresTotalesOfertaP())));
     TSqlServerFunction p;
     p.name = QStringLiteral("spTelvan_SetEstadoPedidoC");
     p.kind = TSqlServerObjectKind::Procedure;

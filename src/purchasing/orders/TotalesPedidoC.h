@@ -15,6 +15,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -44,6 +45,12 @@ bool CalcularTotalesPedidoC(const TDocumentoTotalesVenta& Documento, const TPara
 TTotalesPedidoC TotalesPedidoCEnMonedaBase(const TTotalesPedidoC& Totales, double Cambio, bool Invertido,
                                            int DecimalesBase);
 QString TextoTotalesPedidoC(const TTotalesPedidoC& Totales);
+
+// A supplier quote's totals are the first eight of an order's, the eighth named TotalOferta
+// (fnTelvan_CalculaTotalesOfertaProveedor over OFERTAP and LOFERTAP, by the same calculation).
+constexpr int kCamposTotalesOfertaP = 8;
+QStringList NombresTotalesOfertaP();
+QString TextoTotalesOfertaP(const TTotalesPedidoC& Totales);
 // Reads an answer; a missing name (or one that is no number) gives 0.
 TTotalesPedidoC LeerTotalesPedidoC(const QString& Texto);
 
@@ -66,11 +73,22 @@ struct TTotalesPedidosC
 using TFilasCompras = QVector<QVector<QVariant>>;
 using TLectorCompras = std::function<TFilasCompras(const QString& Sql, const QVariantList& Valores)>;
 using TTablaCompras = std::function<QString(const QString& Nombre)>;
+// The purchase documents totalled this way: header and lines tables and their number column.
+struct TDocumentoTotalesCompra
+{
+    const char* Cabecera;
+    const char* Lineas;
+    const char* Numero;
+};
+constexpr TDocumentoTotalesCompra kTotalesPedidoC{"PEDIDOC", "LPEDIDOC", "NumeroPedido"};
+constexpr TDocumentoTotalesCompra kTotalesOfertaP{"OFERTAP", "LOFERTAP", "NumeroOferta"};
 TTotalesPedidosC CalcularTotalesPedidosC(const TLectorCompras& Leer, const TTablaCompras& Tabla,
                                          const QString& Condicion, const QVariantList& Valores,
-                                         const QString& Opciones);
+                                         const QString& Opciones,
+                                         const TDocumentoTotalesCompra& Documento = kTotalesPedidoC);
 
 QString SqlAsignaEstadoPedidoC(const QString& Pedido, const QString& Lineas, const QString& Orden);
 
-// Adds fnTelvan_CalculaTotalesPedidoProveedor and spTelvan_SetEstadoPedidoC once per program.
+// Adds fnTelvan_CalculaTotalesPedidoProveedor, fnTelvan_CalculaTotalesOfertaProveedor and
+// spTelvan_SetEstadoPedidoC once per program.
 void RegistrarObjetosServidorCompras();

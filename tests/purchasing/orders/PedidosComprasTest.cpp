@@ -4,6 +4,7 @@
 
 #include "core/data/components/Transaccion.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "platform/net/SMTPClient.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -404,6 +405,88 @@ TEST_P(PedidosCompras, PedidoPorEMail)
     EXPECT_FALSE(r.Motivo.isEmpty());
     EXPECT_TRUE(peticion.isEmpty());
     EXPECT_FALSE(compras->EnviarPedidoPorEMail(99).Enviado);
+    ConfiguracionInicio().CarpetaTemporal = anterior;
+}
+
+// A material request e-mailed by SMTP: the typed recipient must be one address (a line break, a
+// second address or a display name is refused before anything is printed, so nothing can add a
+// header or a recipient), the request's listing prints it, and the PDF is gone afterwards on
+// every way out.
+TEST_P(PedidosCompras, SolicitudMaterialPorEMail)
+{
+    QTemporaryDir carpeta;
+    const QString anterior = ConfiguracionInicio().CarpetaTemporal;
+    ConfiguracionInicio().CarpetaTemporal = carpeta.path();
+    Ejecutar("INSERT INTO PARAGENE (IdRegistro) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM PARAGENE)");
+    Ejecutar("UPDATE PARAGENE SET CfgCorreoElectronico = 'ClienteSMTP=Indy' WHERE IdRegistro = 1");
+    Usuarios({{"ANA"}});
+    CodigoUsuarioActivo = "ANA";
+    modulo->ModuloDatosCreate();
+    Ejecutar("INSERT INTO SOLIMAT (NumeroSolicitud, Fecha, EstadoGlobal) VALUES (5, '2026-03-10', 'Aceptada')");
+    bool permitido = true, falla = false;
+    QString derecho;
+    QStringList listados, envios;
+    facturacion->AccesoPrograma = [&](const QString& titulo) {
+        derecho = titulo;
+        return permitido;
+    };
+    compras->Facturacion = facturacion.get();
+    TMDCompras::ListadoSolicitudMaterialPDF() = [&](qint32 solicitud, qint32, const QString&, const QString&,
+                                                    const QString&, const QString& ruta, QString&) {
+        listados << QString::number(solicitud);
+        QFile f(ruta);
+        return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4\n") > 0;
+    };
+    modulo->EnviarEMailPreparado = [&](const QString&, const QString& direccion, const QString& asunto,
+                                       const QString&, const QString& adjunto, QString&, const QString&,
+                                       const QString&) {
+        envios << direccion + "|" + asunto.section(' ', 0, 2) + "|" + QString::number(QFileInfo(adjunto).size() > 0);
+        if (falla)
+            throw ESMTPError("Servidor no disponible");
+        return true;
+    };
+    const auto sinArchivos = [&] { return !QDirIterator(carpeta.path(), QDir::Files, QDirIterator::Subdirectories).hasNext(); };
+    const auto enviar = [&](const char* respuesta) {
+        sink.Script({QString::fromUtf8(respuesta)});
+        return compras->EnviarSolicitudMaterialPorEMail(5);
+    };
+
+    for (const char* respuesta : {"jefe@empresa.test\r\nBcc: fuera@otro.test", "jefe@empresa.test\nfuera@otro.test",
+                                  "jefe@empresa.test\rfuera@otro.test", "jefe@empresa.test;fuera@otro.test",
+                                  "jefe@empresa.test, fuera@otro.test", "Jefe <jefe@empresa.test>", "jefe", ""}) {
+        SCOPED_TRACE(respuesta);
+        const auto r = enviar(respuesta);
+        EXPECT_FALSE(r.Enviado);
+        EXPECT_FALSE(r.Motivo.isEmpty());
+    }
+    EXPECT_TRUE(listados.isEmpty());
+    EXPECT_TRUE(envios.isEmpty());
+    EXPECT_EQ(sink.Shown().last().text, "Introduzca la dirección de Correo Electrónico:");
+
+    auto r = enviar("  jefe@empresa.test ");
+    EXPECT_TRUE(r.Enviado) << qPrintable(r.Motivo);
+    EXPECT_EQ(derecho, "Listado de Documento de Solicitud de Material");
+    EXPECT_EQ(listados, QStringList{"5"});
+    EXPECT_EQ(envios, QStringList{"jefe@empresa.test|Solicitud Material N.5|1"});
+    EXPECT_TRUE(sinArchivos());
+
+    // A failed SMTP exchange is a message that did not leave; the PDF is gone all the same.
+    falla = true;
+    r = enviar("jefe@empresa.test");
+    EXPECT_FALSE(r.Enviado);
+    EXPECT_EQ(r.Motivo, "Servidor no disponible");
+    EXPECT_TRUE(sinArchivos());
+    // Without the listing's right: nothing printed, nothing sent.
+    permitido = false;
+    r = enviar("jefe@empresa.test");
+    EXPECT_FALSE(r.Enviado);
+    EXPECT_EQ(listados.size(), 2);
+    EXPECT_EQ(envios.size(), 2);
+    EXPECT_FALSE(compras->EnviarSolicitudMaterialPorEMail(99).Enviado);
+
+    TMDCompras::ListadoSolicitudMaterialPDF() = nullptr;
+    modulo->EnviarEMailPreparado = nullptr;
+    CodigoUsuarioActivo.clear();
     ConfiguracionInicio().CarpetaTemporal = anterior;
 }
 
