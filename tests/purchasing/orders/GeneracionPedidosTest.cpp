@@ -7,6 +7,7 @@
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/Numeracion.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -231,29 +232,40 @@ TEST_P(GeneracionPedidos, DosPuestosTomanNumerosDistintos)
     if (Pg()) {
         // The other workstation inserts while this one's order is uncommitted: it waits, then
         // takes the next number when this one commits, or the same one when it rolls back.
-        const auto tomarEnOtroPuesto = [&](qint64& numero) {
+        // A connection belongs to the thread that opens it: the other workstation opens its own.
+        const QString nombre = Empresa().DatabaseName();
+        const auto tomarEnOtroPuesto = [&](qint64& numero, std::atomic<bool>& insertando) {
             return std::thread([&] {
+                TXOQDatabase base;
+                OpenOrCreate(base.Conexion(), nombre);
+                TMDCompras puesto(&base);
                 const TNumeracion::TResultado r = TNumeracion::InsertarConReintento(
-                    [&](int) { return otro.NuevoNumeroPedido(7); },
+                    [&](int) { return puesto.NuevoNumeroPedido(7); },
                     [&](qint64 n) {
-                        return otraBase.Conexion().Execute(
+                        insertando = true;
+                        return base.Conexion().Execute(
                             "INSERT INTO PEDIDOC (NumeroPedido, CodigoProveedor, Estado) VALUES (?, 30, 'Pendiente')", {n});
                     },
                     10);
                 numero = r.Ok() ? r.Numero : -1;
+                base.Conexion().Close();
             });
         };
         for (const bool confirmar : {true, false}) {
             SCOPED_TRACE(confirmar ? "confirmado" : "deshecho");
             qint64 suyo = 0;
+            std::atomic<bool> insertando = false;
             std::thread hilo;
             int mio = 0;
             {
                 TTransaccion t(sesion->Database);
                 mio = compras->GeneraPedidoCompras(p, "Silencioso").NumeroPedido;
                 ASSERT_GT(mio, 0);
-                hilo = tomarEnOtroPuesto(suyo);
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                hilo = tomarEnOtroPuesto(suyo, insertando);
+                // The other's insert of the same number waits for this transaction to end.
+                while (!insertando)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
                 if (confirmar)
                     EXPECT_TRUE(t.Confirmar());
                 else

@@ -422,6 +422,7 @@ TEST_P(PedidosCompras, SolicitudMaterialPorEMail)
     Usuarios({{"ANA"}});
     CodigoUsuarioActivo = "ANA";
     modulo->ModuloDatosCreate();
+    modulo->ParamGeneralesAfterPost();
     Ejecutar("INSERT INTO SOLIMAT (NumeroSolicitud, Fecha, EstadoGlobal) VALUES (5, '2026-03-10', 'Aceptada')");
     bool permitido = true, falla = false;
     QString derecho;
@@ -461,6 +462,7 @@ TEST_P(PedidosCompras, SolicitudMaterialPorEMail)
     }
     EXPECT_TRUE(listados.isEmpty());
     EXPECT_TRUE(envios.isEmpty());
+    ASSERT_FALSE(sink.Shown().isEmpty());
     EXPECT_EQ(sink.Shown().last().text, "Introduzca la dirección de Correo Electrónico:");
 
     auto r = enviar("  jefe@empresa.test ");
