@@ -96,7 +96,7 @@ void MedirTotales(const TSqlConnectionParams& base, const char* motor)
     BenchCheck(std::abs(g_cuenta[0].Total - g_cuenta[1].Total) < 0.005, "los totales no coinciden");
     // Each order: 50 at 21 % and 50 at 10 %, less 10 %: 45 + 9.45 + 45 + 4.5.
     BenchCheck(std::abs(g_cuenta[0].Total - kPedidos * 103.95) < 0.01, "total esperado");
-    std::printf("%s: totales de %d pedidos de %d líneas: función %.1f ms (%lld sentencias), select agrupado "
+    std::printf("%s: totales de %d pedidos de %d líneas: módulo %.1f ms (%lld sentencias), select agrupado "
                 "%.1f ms (%lld), %.2fx (suma de TotalPedido %.2f)\n",
                 motor, kPedidos, kLineasPedido, m.Ms[0], m.Sentencias[0], m.Ms[1], m.Sentencias[1], m.Ms[0] / m.Ms[1],
                 g_cuenta[0].Total);
