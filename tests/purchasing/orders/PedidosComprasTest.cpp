@@ -5,6 +5,9 @@
 #include "core/data/components/Transaccion.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/net/SMTPClient.h"
+#include "platform/net/ServidoresPrueba.h"
+
+#include <QJsonArray>
 
 #include <QDir>
 #include <QDirIterator>
@@ -488,6 +491,59 @@ TEST_P(PedidosCompras, SolicitudMaterialPorEMail)
 
     TMDCompras::ListadoSolicitudMaterialPDF() = nullptr;
     modulo->EnviarEMailPreparado = nullptr;
+    CodigoUsuarioActivo.clear();
+    ConfiguracionInicio().CarpetaTemporal = anterior;
+}
+
+// The same through the program's own SMTP client to a real server: the typed address is the
+// message's only recipient, and a value with a line break reaches the server not at all.
+TEST_P(PedidosCompras, SolicitudMaterialLlegaAlServidorSMTP)
+{
+    TV_REQUIERE(HayAiosmtpd(), "python3-aiosmtpd is not installed");
+    TTempFolder certificados, buzon, carpeta;
+    ASSERT_TRUE(CrearCertificado(certificados.Path(), "servidor"));
+    TServidorSMTP servidor;
+    ASSERT_TRUE(servidor.Iniciar(buzon.File("correo"), certificados.File("servidor.pem"),
+                                 certificados.File("servidor.key"), "plano", "", ""));
+    const QString anterior = ConfiguracionInicio().CarpetaTemporal;
+    ConfiguracionInicio().CarpetaTemporal = carpeta.Path();
+    Ejecutar("INSERT INTO PARAGENE (IdRegistro) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM PARAGENE)");
+    Ejecutar("UPDATE PARAGENE SET CfgCorreoElectronico = ? WHERE IdRegistro = 1",
+             {QString("ClienteSMTP=Indy\r\nServidorSMTP=127.0.0.1\r\nPuertoSSL=%1\r\nNivelSeguridad=\r\n"
+                      "CuentaFromSMTP=compras@empresa.test")
+                  .arg(servidor.Puerto)});
+    Usuarios({{"ANA"}});
+    CodigoUsuarioActivo = "ANA";
+    modulo->ModuloDatosCreate();
+    modulo->ParamGeneralesAfterPost();
+    modulo->EnviarEMailPreparado = nullptr;
+    Ejecutar("INSERT INTO SOLIMAT (NumeroSolicitud, Fecha, EstadoGlobal) VALUES (5, '2026-03-10', 'Aceptada')");
+    facturacion->AccesoPrograma = [](const QString&) { return true; };
+    compras->Facturacion = facturacion.get();
+    TMDCompras::ListadoSolicitudMaterialPDF() = [](qint32, qint32, const QString&, const QString&, const QString&,
+                                                   const QString& ruta, QString&) {
+        QFile f(ruta);
+        return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4 Solicitud 5\n") > 0;
+    };
+
+    sink.Script({"jefe@empresa.test\r\nBcc: fuera@otro.test"});
+    EXPECT_FALSE(compras->EnviarSolicitudMaterialPorEMail(5).Enviado);
+    sink.Script({"jefe@empresa.test"});
+    const auto r = compras->EnviarSolicitudMaterialPorEMail(5);
+    EXPECT_TRUE(r.Enviado) << qPrintable(r.Motivo) << servidor.Salida().constData();
+    const auto mensajes = servidor.Mensajes();
+    ASSERT_EQ(mensajes.size(), 1);
+    QStringList destinatarios;
+    for (const auto& d : mensajes[0]["destinatarios"].toArray())
+        destinatarios << d.toString();
+    EXPECT_EQ(destinatarios, QStringList{"jefe@empresa.test"});
+    EXPECT_TRUE(mensajes[0]["cabeceras"].toObject()["Subject"].toString().startsWith("Solicitud Material N.5"));
+    const QJsonArray adjuntos = mensajes[0]["adjuntos"].toArray();
+    ASSERT_EQ(adjuntos.size(), 1);
+    EXPECT_EQ(adjuntos[0].toObject()["contenido"].toString(), "%PDF-1.4 Solicitud 5\n");
+    EXPECT_FALSE(QDirIterator(carpeta.Path(), QDir::Files, QDirIterator::Subdirectories).hasNext());
+
+    TMDCompras::ListadoSolicitudMaterialPDF() = nullptr;
     CodigoUsuarioActivo.clear();
     ConfiguracionInicio().CarpetaTemporal = anterior;
 }
