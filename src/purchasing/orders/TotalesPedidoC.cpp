@@ -95,6 +95,25 @@ QString TextoTotalesPedidoC(const TTotalesPedidoC& Totales)
     return lineas.join(QStringLiteral("\r\n"));
 }
 
+QStringList NombresTotalesOfertaP()
+{
+    QStringList n;
+    for (int i = 0; i < kCamposTotalesOfertaP; ++i)
+        n << QLatin1String(kNombresTotalesPedidoC[i]);
+    n.last() = QStringLiteral("TotalOferta");
+    return n;
+}
+
+QString TextoTotalesOfertaP(const TTotalesPedidoC& Totales)
+{
+    const QStringList nombres = NombresTotalesOfertaP();
+    const QStringList lineas = TextoTotalesPedidoC(Totales).split(QStringLiteral("\r\n")).mid(0, kCamposTotalesOfertaP);
+    QStringList r;
+    for (int i = 0; i < lineas.size(); ++i)
+        r << nombres[i] + lineas[i].mid(lineas[i].indexOf(QLatin1Char('=')));
+    return r.join(QStringLiteral("\r\n"));
+}
+
 TTotalesPedidoC LeerTotalesPedidoC(const QString& Texto)
 {
     // The lines are read once (names in any case, as a Name=Value reader takes them): reading
@@ -126,62 +145,113 @@ QString SqlAsignaEstadoPedidoC(const QString& Pedido, const QString& Lineas, con
 
 namespace
 {
-using TFilasCompras = QVector<QVector<QVariant>>;
-
 bool EsSICompras(const QVariant& v) { return v.toString().trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
 
-QVariant CalculaTotalesPedidoProveedor(TSqlFunctionCall& c)
+// The statement of the orders' headers with every switch and decimal count the calculation
+// needs (the general parameters are read once, not per row).
+QString SqlCabecerasTotales(const TDocumentoTotalesCompra& Doc, const TTablaCompras& Tabla, const QString& Condicion)
 {
-    bool esNumero = false;
-    const qlonglong numero = c.args.value(0).toString().trimmed().toLongLong(&esNumero);
-    if (!esNumero)
-        return QVariant();
-    const QString opciones = c.args.value(1).toString();
-    // The header with the switches and decimals it needs, in one statement: the function runs
-    // once per order of a listing.
-    const QString general = "(SELECT %1 FROM " + c.Table("PARAGENE") + " ORDER BY IdRegistro LIMIT 1)";
-    const QString decimales = "(SELECT M.Decimales FROM " + c.Table("MONEDA") + " M WHERE M.Codigo = %1)";
-    const TFilasCompras cab = c.Rows(
-        "SELECT P.DtoComercial, P.DtoEspecial, P.DtoPPago, P.RgoFinanciacion, P.Cambio, V.RgoFinancSBaseMasIVA, " +
-            general.arg("DtosCascadaVenta") + ", " + general.arg("IVARgoFinanciacionCompra") + ", " +
-            general.arg("TipoCambioInvertido") + ", " + decimales.arg("P.CodigoMoneda") + ", " +
-            decimales.arg(general.arg("CodigoMonedaBase")) + " FROM " + c.Table("PEDIDOC") + " P LEFT JOIN " +
-            c.Table("PROVEEDR") + " V ON V.Codigo = P.CodigoProveedor WHERE P.NumeroPedido = ?",
-        {numero});
-    if (cab.isEmpty())
-        return QVariant();
-    const QVector<QVariant>& h = cab[0];
+    const QString numero = QStringLiteral("P.") + QLatin1String(Doc.Numero);
+    const QString general = "(SELECT %1 FROM " + Tabla("PARAGENE") + " ORDER BY IdRegistro LIMIT 1)";
+    return "SELECT " + numero + ", P.DtoComercial, P.DtoEspecial, P.DtoPPago, P.RgoFinanciacion, P.Cambio, "
+           "V.RgoFinancSBaseMasIVA, " +
+           general.arg("DtosCascadaVenta") + ", " + general.arg("IVARgoFinanciacionCompra") + ", " +
+           general.arg("TipoCambioInvertido") + ", M.Decimales, (SELECT B.Decimales FROM " + Tabla("MONEDA") +
+           " B WHERE B.Codigo = " + general.arg("CodigoMonedaBase") + ") FROM " + Tabla(QLatin1String(Doc.Cabecera)) + " P LEFT JOIN " +
+           Tabla("PROVEEDR") + " V ON V.Codigo = P.CodigoProveedor LEFT JOIN " + Tabla("MONEDA") +
+           " M ON M.Codigo = P.CodigoMoneda WHERE (" + Condicion + ") ORDER BY " + numero;
+}
+
+// The lines of the same orders, in order and line order.
+QString SqlLineasTotales(const TDocumentoTotalesCompra& Doc, const TTablaCompras& Tabla, const QString& Condicion,
+                         bool SinAnulados)
+{
+    const QString numero = QLatin1String(Doc.Numero);
+    return "SELECT L." + numero + ", L.Linea, L.Importe, L.PorcentajeIVA, L.PorcentajeRgo FROM " +
+           Tabla(QLatin1String(Doc.Lineas)) + " L JOIN " + Tabla(QLatin1String(Doc.Cabecera)) + " P ON P." + numero +
+           " = L." + numero + " WHERE (" + Condicion + ")" +
+           (SinAnulados ? QStringLiteral(" AND COALESCE(L.Estado, '') <> 'Anulado'") : QString()) + " ORDER BY L." +
+           numero + ", L.Linea";
+}
+
+// One order's totals from its header row and its lines.
+bool TotalesDeCabecera(const QVector<QVariant>& h, const QList<TLineaTotalesVenta>& Lineas, const QString& Opciones,
+                       TTotalesPedidoC& t, QString& Error)
+{
     // The order's currency decimals, else the base currency's, else 2.
     const auto decimalesDe = [](const QVariant& v, const QVariant& otro) {
         return std::clamp(!v.isNull() ? v.toInt() : !otro.isNull() ? otro.toInt() : 2, 0, TImporte::kDecimales);
     };
     TParametrosTotalesVenta p;
-    p.DtosCascada = h[6].toString().trimmed().compare(QLatin1String("NO"), Qt::CaseInsensitive) != 0;
-    p.IVARgoFinanciacion = EsSICompras(h[7]);
-    p.RgoSobreBaseMasIVA = EsSICompras(h[5]);
+    p.DtosCascada = h[7].toString().trimmed().compare(QLatin1String("NO"), Qt::CaseInsensitive) != 0;
+    p.IVARgoFinanciacion = EsSICompras(h[8]);
+    p.RgoSobreBaseMasIVA = EsSICompras(h[6]);
     p.TodosLosPares = true;
-    p.Decimales = decimalesDe(h[9], h[10]);
+    p.Decimales = decimalesDe(h[10], h[11]);
     TDocumentoTotalesVenta d;
-    d.DtoComercial = TImporte::DeVariant(h[0]);
-    d.DtoEspecial = TImporte::DeVariant(h[1]);
-    d.DtoPPago = TImporte::DeVariant(h[2]);
-    d.RgoFinanciacion = TImporte::DeVariant(h[3]);
-    const bool sinAnulados = opciones.contains(QLatin1String("ExcluirAnulados"), Qt::CaseInsensitive);
-    const TFilasCompras lineas = c.Rows("SELECT Linea, Importe, PorcentajeIVA, PorcentajeRgo FROM " + c.Table("LPEDIDOC") +
-                                     " WHERE NumeroPedido = ?" +
-                                     (sinAnulados ? QStringLiteral(" AND COALESCE(Estado, '') <> 'Anulado'") : QString()) +
-                                     " ORDER BY Linea",
-                                 {numero});
-    for (const auto& l : lineas)
-        d.Lineas << TLineaTotalesVenta{l.value(0).toInt(), TImporte::DeVariant(l.value(1)),
-                                       TImporte::DeVariant(l.value(2)), TImporte::DeVariant(l.value(3)), {}, {}};
-    TTotalesPedidoC t;
-    QString error;
-    if (!CalcularTotalesPedidoC(d, p, t, error))
-        throw std::runtime_error(error.toStdString());
-    if (opciones.contains(QLatin1String("EnMonedaBase"), Qt::CaseInsensitive))
-        t = TotalesPedidoCEnMonedaBase(t, h[4].toDouble(), EsSICompras(h[8]), decimalesDe(h[10], QVariant()));
-    return TextoTotalesPedidoC(t);
+    d.DtoComercial = TImporte::DeVariant(h[1]);
+    d.DtoEspecial = TImporte::DeVariant(h[2]);
+    d.DtoPPago = TImporte::DeVariant(h[3]);
+    d.RgoFinanciacion = TImporte::DeVariant(h[4]);
+    d.Lineas = Lineas;
+    if (!CalcularTotalesPedidoC(d, p, t, Error))
+        return false;
+    if (Opciones.contains(QLatin1String("EnMonedaBase"), Qt::CaseInsensitive))
+        t = TotalesPedidoCEnMonedaBase(t, h[5].toDouble(), EsSICompras(h[9]), decimalesDe(h[11], QVariant()));
+    return true;
+}
+} // namespace
+
+TTotalesPedidosC CalcularTotalesPedidosC(const TLectorCompras& Leer, const TTablaCompras& Tabla,
+                                         const QString& Condicion, const QVariantList& Valores,
+                                         const QString& Opciones, const TDocumentoTotalesCompra& Documento)
+{
+    const bool sinAnulados = Opciones.contains(QLatin1String("ExcluirAnulados"), Qt::CaseInsensitive);
+    const TFilasCompras cabeceras = Leer(SqlCabecerasTotales(Documento, Tabla, Condicion), Valores);
+    const TFilasCompras lineas = Leer(SqlLineasTotales(Documento, Tabla, Condicion, sinAnulados), Valores);
+    TTotalesPedidosC r;
+    int i = 0; // both statements go in order number
+    for (const QVector<QVariant>& h : cabeceras) {
+        const qint64 numero = h[0].toLongLong();
+        QList<TLineaTotalesVenta> lineasPedido;
+        for (; i < lineas.size() && lineas[i].value(0).toLongLong() <= numero; ++i) {
+            const QVector<QVariant>& l = lineas[i];
+            if (l.value(0).toLongLong() == numero)
+                lineasPedido << TLineaTotalesVenta{l.value(1).toInt(), TImporte::DeVariant(l.value(2)),
+                                                   TImporte::DeVariant(l.value(3)), TImporte::DeVariant(l.value(4)),
+                                                   {}, {}};
+        }
+        TTotalesPedidoC t;
+        QString error;
+        if (TotalesDeCabecera(h, lineasPedido, Opciones, t, error))
+            r.Totales.insert(numero, t);
+        else
+            r.Errores.insert(numero, error);
+    }
+    return r;
+}
+
+namespace
+{
+// One document's totals as the database function answers them: NULL for a missing document, an
+// error for one of more than ten rate pairs.
+QVariant TotalesDocumentoCompra(TSqlFunctionCall& c, const TDocumentoTotalesCompra& Documento,
+                                const std::function<QString(const TTotalesPedidoC&)>& Texto)
+{
+    bool esNumero = false;
+    const qlonglong numero = c.args.value(0).toString().trimmed().toLongLong(&esNumero);
+    if (!esNumero)
+        return QVariant();
+    const TTotalesPedidosC r = CalcularTotalesPedidosC(
+        [&c](const QString& Sql, const QVariantList& Valores) { return c.Rows(Sql, Valores); },
+        [&c](const QString& Nombre) { return c.Table(Nombre); },
+        QStringLiteral("P.") + QLatin1String(Documento.Numero) + QStringLiteral(" = ?"), {numero},
+        c.args.value(1).toString(), Documento);
+    if (r.Errores.contains(numero))
+        throw std::runtime_error(r.Errores.value(numero).toStdString());
+    if (!r.Totales.contains(numero))
+        return QVariant();
+    return Texto(r.Totales.value(numero));
 }
 
 // PostgreSQL: the same steps over the rate pairs of the order's lines (summed per pair in the
@@ -197,7 +267,7 @@ DECLARE
     a numeric[] := array_fill(0::numeric, ARRAY[59]);
     nombres text[] := ARRAY[%1];
 BEGIN
-    SELECT * INTO h FROM pedidoc WHERE numeropedido = p_numero;
+    SELECT * INTO h FROM %2 WHERE %4 = p_numero;
     IF NOT FOUND THEN
         RETURN NULL;
     END IF;
@@ -219,8 +289,8 @@ BEGIN
           FROM (SELECT l.linea, round(coalesce(l.importe, 0)::numeric, 6) AS importe,
                        round(coalesce(l.porcentajeiva, 0)::numeric, 6) AS iva,
                        round(coalesce(l.porcentajergo, 0)::numeric, 6) AS rgo
-                  FROM lpedidoc l
-                 WHERE l.numeropedido = p_numero AND l.linea < 9000
+                  FROM %3 l
+                 WHERE l.%4 = p_numero AND l.linea < 9000
                    AND NOT (sinanulados AND coalesce(l.estado::text, '') = 'Anulado')) x
          WHERE x.importe <> 0
          GROUP BY x.iva, x.rgo
@@ -287,16 +357,33 @@ BEGIN
     END IF;
     RETURN (SELECT string_agg(nombres[s.idx] || '=' || tv_numerotexto(a[s.idx]::double precision), E'\r\n'
                               ORDER BY s.idx)
-              FROM generate_series(1, 59) AS s(idx));
+              FROM generate_series(1, %5) AS s(idx));
 END
 )";
 
-QString NombresPostgres()
+QString NombresPostgres(const QStringList& Nombres)
+{
+    QStringList n;
+    for (const QString& nombre : Nombres)
+        n << QLatin1Char('\'') + nombre + QLatin1Char('\'');
+    return n.join(QStringLiteral(", "));
+}
+
+QStringList NombresPedidoC()
 {
     QStringList n;
     for (const char* nombre : kNombresTotalesPedidoC)
-        n << QLatin1Char('\'') + QLatin1String(nombre) + QLatin1Char('\'');
-    return n.join(QStringLiteral(", "));
+        n << QLatin1String(nombre);
+    return n;
+}
+
+// The PostgreSQL body of a document's totals function, answering the first names given.
+QString CuerpoTotalesPostgres(const TDocumentoTotalesCompra& Doc, const QStringList& Nombres)
+{
+    return QString::fromUtf8(kTotalesPedidoCPostgres)
+        .arg(NombresPostgres(Nombres), QString::fromLatin1(Doc.Cabecera).toLower(),
+             QString::fromLatin1(Doc.Lineas).toLower(), QString::fromLatin1(Doc.Numero).toLower(),
+             QString::number(Nombres.size()));
 }
 } // namespace
 
@@ -307,10 +394,16 @@ void RegistrarObjetosServidorCompras()
         return;
     registrados = true;
     TSqlServerObjects& objetos = TSqlServerObjects::Instance();
-    objetos.Add(SqlScalarFunction(QStringLiteral("fnTelvan_CalculaTotalesPedidoProveedor"), 2,
-                                  CalculaTotalesPedidoProveedor,
-                                  QStringLiteral("(p_numero bigint, p_opciones text) RETURNS text"),
-                                  QString::fromUtf8(kTotalesPedidoCPostgres).arg(NombresPostgres())));
+    objetos.Add(SqlScalarFunction(
+        QStringLiteral("fnTelvan_CalculaTotalesPedidoProveedor"), 2,
+        [](TSqlFunctionCall& c) { return TotalesDocumentoCompra(c, kTotalesPedidoC, TextoTotalesPedidoC); },
+        QStringLiteral("(p_numero bigint, p_opciones text) RETURNS text"),
+        CuerpoTotalesPostgres(kTotalesPedidoC, NombresPedidoC())));
+    objetos.Add(SqlScalarFunction(
+        QStringLiteral("fnTelvan_CalculaTotalesOfertaProveedor"), 2,
+        [](TSqlFunctionCall& c) { return TotalesDocumentoCompra(c, kTotalesOfertaP, TextoTotalesOfertaP); },
+        QStringLiteral("(p_numero bigint, p_opciones text) RETURNS text"),
+        CuerpoTotalesPostgres(kTotalesOfertaP, NombresTotalesOfertaP())));
     TSqlServerFunction p;
     p.name = QStringLiteral("spTelvan_SetEstadoPedidoC");
     p.kind = TSqlServerObjectKind::Procedure;

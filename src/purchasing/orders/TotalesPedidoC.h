@@ -13,7 +13,13 @@
 
 #include "platform/base/Importe.h"
 
+#include <QMap>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
 
 struct TDocumentoTotalesVenta;
 struct TParametrosTotalesVenta;
@@ -39,6 +45,12 @@ bool CalcularTotalesPedidoC(const TDocumentoTotalesVenta& Documento, const TPara
 TTotalesPedidoC TotalesPedidoCEnMonedaBase(const TTotalesPedidoC& Totales, double Cambio, bool Invertido,
                                            int DecimalesBase);
 QString TextoTotalesPedidoC(const TTotalesPedidoC& Totales);
+
+// A supplier quote's totals are the first eight of an order's, the eighth named TotalOferta
+// (fnTelvan_CalculaTotalesOfertaProveedor over OFERTAP and LOFERTAP, by the same calculation).
+constexpr int kCamposTotalesOfertaP = 8;
+QStringList NombresTotalesOfertaP();
+QString TextoTotalesOfertaP(const TTotalesPedidoC& Totales);
 // Reads an answer; a missing name (or one that is no number) gives 0.
 TTotalesPedidoC LeerTotalesPedidoC(const QString& Texto);
 
@@ -47,7 +59,36 @@ TTotalesPedidoC LeerTotalesPedidoC(const QString& Texto);
 // "Terminado"; else "Pendiente". Order 0 and an order without lines are left as they are. It
 // is the body of spTelvan_SetEstadoPedidoC on both engines and runs on the caller's connection,
 // in its transaction.
+// The totals of every order a condition on PEDIDOC (alias P, its values bound) selects, read in
+// two statements whatever their number: the headers with the calculation's switches, then all
+// their lines. The database function computes one order through it, so a listing of many
+// orders and the order window show the same figures. An order with more than ten rate pairs
+// goes to Errores instead. Leer runs a statement and answers its rows (it throws when the
+// statement fails); Tabla names a table as the statement must.
+struct TTotalesPedidosC
+{
+    QMap<qint64, TTotalesPedidoC> Totales;
+    QMap<qint64, QString> Errores;
+};
+using TFilasCompras = QVector<QVector<QVariant>>;
+using TLectorCompras = std::function<TFilasCompras(const QString& Sql, const QVariantList& Valores)>;
+using TTablaCompras = std::function<QString(const QString& Nombre)>;
+// The purchase documents totalled this way: header and lines tables and their number column.
+struct TDocumentoTotalesCompra
+{
+    const char* Cabecera;
+    const char* Lineas;
+    const char* Numero;
+};
+constexpr TDocumentoTotalesCompra kTotalesPedidoC{"PEDIDOC", "LPEDIDOC", "NumeroPedido"};
+constexpr TDocumentoTotalesCompra kTotalesOfertaP{"OFERTAP", "LOFERTAP", "NumeroOferta"};
+TTotalesPedidosC CalcularTotalesPedidosC(const TLectorCompras& Leer, const TTablaCompras& Tabla,
+                                         const QString& Condicion, const QVariantList& Valores,
+                                         const QString& Opciones,
+                                         const TDocumentoTotalesCompra& Documento = kTotalesPedidoC);
+
 QString SqlAsignaEstadoPedidoC(const QString& Pedido, const QString& Lineas, const QString& Orden);
 
-// Adds fnTelvan_CalculaTotalesPedidoProveedor and spTelvan_SetEstadoPedidoC once per program.
+// Adds fnTelvan_CalculaTotalesPedidoProveedor, fnTelvan_CalculaTotalesOfertaProveedor and
+// spTelvan_SetEstadoPedidoC once per program.
 void RegistrarObjetosServidorCompras();

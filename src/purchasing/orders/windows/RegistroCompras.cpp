@@ -3,6 +3,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "purchasing/orders/TMDCompras.h"
+#include "purchasing/orders/windows/DetalleCantidadRecibida.h"
 
 void RegistrarCompras()
 {
@@ -10,6 +11,10 @@ void RegistrarCompras()
     TMDCompras::MostrarAvisoProveedor() = [](const QString& Tipo, const QString& TextoAviso) {
         if (ModuloDatos)
             ModuloDatos->MostrarAviso(Tipo, TextoAviso);
+    };
+    // The receipts of an order line, in the program's list viewer.
+    TMDCompras::VisorCantidadRecibida() = [](TSqlConnection& Conexion, int NumeroPedido, int Linea) {
+        return VerDetalleCantidadRecibida(Conexion, NumeroPedido, Linea);
     };
     // Each purchasing window enters here with RegistrarClaseVentana<T>(...) as it is built.
 }
