@@ -1,6 +1,7 @@
 #include "accounting/module/RegistroContabilidad.h"
 
 #include "accounting/module/ContabilidadRecepciones.h"
+#include "accounting/module/ObjetosServidorContabilidad.h"
 #include "accounting/module/TMDContabilidad.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/data/module/RegistroModulos.h"
@@ -17,4 +18,5 @@ void RegistrarContabilidad()
                 SesionDatos()->Database, [] { return MDFacturacion() ? MDFacturacion()->GetEmpresaContable() : 0; });
         return modulo;
     });
+    RegistrarObjetosServidorContabilidad();
 }

@@ -1,0 +1,988 @@
+// The VAT summaries of the books: totals of issued invoices by kind of operation and rate (with
+// the amounts of rectifications set apart), by accrual and cash accounting, and of received
+// invoices by kind of operation, kind of purchase and rate with the deductible quota apart.
+// The totals are gathered in memory by key and written to the caller's table in one
+// transaction; every amount is converted to the base currency in the money type.
+#include "accounting/module/FacturasRectificadas.h"
+#include "accounting/module/TMDContabilidad.h"
+
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/Transaccion.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlServerObjects.h"
+#include "sales/engine/TMDFacturacion.h"
+
+#include <QRegularExpression>
+
+// The rows of a summary by key, in the order they were first met.
+struct TMDContabilidad::TResumenIVA {
+    struct TFila {
+        QString Regimen, Origen;
+        TImporte PorcentajeIVA, PorcentajeRgo;
+        QHash<QString, TImporte> Importes;
+        TImporte& operator[](const QString& Columna) { return Importes[Columna]; }
+    };
+    QStringList Columnas;
+    bool ConRegimen = false;
+    bool PorcentajesComoTexto = true;
+    QList<TFila> Filas;
+    QHash<QString, int> Indice;
+
+    TFila* Buscar(const QString& Regimen, const QString& Origen, const TImporte& PIVA, const TImporte& PRgo)
+    {
+        const auto it = Indice.constFind(Clave(Regimen, Origen, PIVA, PRgo));
+        return it == Indice.constEnd() ? nullptr : &Filas[*it];
+    }
+    TFila& Fila(const QString& Regimen, const QString& Origen, const TImporte& PIVA, const TImporte& PRgo)
+    {
+        if (TFila* f = Buscar(Regimen, Origen, PIVA, PRgo))
+            return *f;
+        Indice.insert(Clave(Regimen, Origen, PIVA, PRgo), Filas.size());
+        Filas.append({Regimen, Origen, PIVA, PRgo, {}});
+        return Filas.last();
+    }
+    static QString Clave(const QString& Regimen, const QString& Origen, const TImporte& PIVA, const TImporte& PRgo)
+    {
+        return Regimen + QChar(0x1f) + Origen + QChar(0x1f) + PIVA.Texto() + QChar(0x1f) + PRgo.Texto();
+    }
+};
+
+namespace
+{
+const QString kBase = QStringLiteral("BaseImponible");
+const QString kIVA = QStringLiteral("ImporteIVA");
+const QString kRgo = QStringLiteral("ImporteRgo");
+const QString kCuota = QStringLiteral("Cuota");
+const QString kNoDeducible = QStringLiteral("NoDeducible");
+
+// The parameters text of a summary and its options ("·" or ";" between them).
+struct TParametrosResumen {
+    explicit TParametrosResumen(const QString& Texto)
+        : texto(Texto)
+        , opciones(ValorClave(QStringLiteral("Opciones"), Texto)
+                       .replace(QStringLiteral("·"), QStringLiteral("\r\n"))
+                       .replace(QLatin1Char(';'), QStringLiteral("\r\n")))
+    {
+    }
+    QString Valor(const QString& Nombre) const { return ValorClave(Nombre, texto).trimmed(); }
+    bool Si(const QString& Nombre) const { return EsSI(Valor(Nombre)); }
+    QString Opcion(const QString& Nombre) const { return ValorClave(Nombre, opciones).trimmed(); }
+    // A date of the parameters; invalid when empty, Mal set when written but no date.
+    QDate Fecha(const QString& Nombre, bool& Mal) const
+    {
+        const QString t = Valor(Nombre);
+        if (t.isEmpty())
+            return {};
+        const QDateTime f = TextoAFechaHora(t);
+        if (EsFechaVacia(f))
+            Mal = true;
+        return EsFechaVacia(f) ? QDate() : f.date();
+    }
+    // The origins of a "a,b," list.
+    QStringList Lista(const QString& Nombre) const
+    {
+        QStringList l;
+        for (const QString& o : Valor(Nombre).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (!o.trimmed().isEmpty())
+                l << o.trimmed();
+        return l;
+    }
+    QString texto, opciones;
+};
+
+// A WHERE clause with its bound values.
+struct TCondicionesResumen {
+    QStringList c;
+    QVariantList v;
+    bool mal = false;
+    void Anadir(const QString& Condicion, const QVariantList& Valores = {})
+    {
+        c << Condicion;
+        v << Valores;
+    }
+    void Rango(const QString& Columna, const QString& Desde, const QString& Hasta, QMetaType::Type Tipo)
+    {
+        auto valor = [&](const QString& t, bool hasta) -> QVariant {
+            if (Tipo == QMetaType::Int) {
+                bool ok = false;
+                const qint64 n = t.toLongLong(&ok);
+                mal = mal || !ok;
+                return n;
+            }
+            if (Tipo == QMetaType::QDateTime) {
+                const QDateTime f = TextoAFechaHora(t);
+                mal = mal || EsFechaVacia(f);
+                return InicioDia(hasta ? f.date().addDays(1) : f.date());
+            }
+            return t;
+        };
+        if (!Desde.trimmed().isEmpty())
+            Anadir(Columna + QStringLiteral(" >= ?"), {valor(Desde.trimmed(), false)});
+        if (!Hasta.trimmed().isEmpty())
+            Anadir(Columna + (Tipo == QMetaType::QDateTime ? QStringLiteral(" < ?") : QStringLiteral(" <= ?")),
+                   {valor(Hasta.trimmed(), true)});
+    }
+    void En(const QString& Columna, const QStringList& Valores, bool Negado = false)
+    {
+        QVariantList v;
+        for (const QString& x : Valores)
+            v << x;
+        Anadir(Columna + (Negado ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (")) +
+                   QStringLiteral("?,").repeated(Valores.size()).chopped(1) + QLatin1Char(')'),
+               v);
+    }
+    QString Texto() const { return c.isEmpty() ? QStringLiteral("1 = 1") : c.join(QStringLiteral(" AND ")); }
+};
+
+// The submission states chosen, on SituacionBATUZ or SituacionSII.
+void CondicionEstados(const TParametrosResumen& p, const QString& Alias, TCondicionesResumen& w)
+{
+    const QString col = Alias + (p.Si(QStringLiteral("EsBATUZ")) ? QStringLiteral("SituacionBATUZ")
+                                                                 : QStringLiteral("SituacionSII"));
+    QStringList o;
+    if (p.Si(QStringLiteral("SituacionSIIPendiente")))
+        o << col + QStringLiteral(" = 'Pendiente' OR ") + col + QStringLiteral(" = ''");
+    const struct {
+        const char* clave;
+        const char* patron;
+    } enviados[] = {{"SituacionSIIEnviadoAlta", "'Alta-%'"},
+                    {"SituacionSIIEnviadoModificacion", "'Modificacion-%'"},
+                    {"SituacionSIIEnviadoBaja", "'Baja-%'"}};
+    for (const auto& e : enviados)
+        if (p.Si(QString::fromLatin1(e.clave)))
+            o << col + QStringLiteral(" LIKE ") + QString::fromLatin1(e.patron);
+    if (!o.isEmpty())
+        w.Anadir(QLatin1Char('(') + o.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+}
+
+// The rows of a query by column name.
+struct TFilasResumen {
+    TSqlResult r;
+    QHash<QString, int> col;
+    explicit TFilasResumen(TSqlResult Resultado) : r(std::move(Resultado))
+    {
+        for (int i = 0; i < r.columns.size(); ++i)
+            col.insert(r.columns[i].name.toLower(), i);
+    }
+    QVariant Valor(int Fila, const QString& Nombre) const { return r.rows[Fila].value(col.value(Nombre.toLower(), -1)); }
+    TImporte Importe(int Fila, const QString& Nombre) const { return TImporte::DeVariant(Valor(Fila, Nombre)); }
+    QString Texto(int Fila, const QString& Nombre) const { return TextoValorRecortado(Valor(Fila, Nombre)); }
+};
+
+QString Tramos(const QString& Alias)
+{
+    QStringList c;
+    for (const char* n : {"BaseImponible", "PorcentajeIVA", "ImporteIVA", "PorcentajeRgo", "ImporteRgo"})
+        for (int i = 1; i <= 3; ++i)
+            c << Alias + QString::fromLatin1(n) + QString::number(i);
+    return c.join(QStringLiteral(", "));
+}
+
+QString N(int i)
+{
+    return QString::number(i);
+}
+
+// The posting filter of a book row: a posted row within the posting dates (when listed), an
+// unposted one when those are listed.
+bool PasaContabilizacion(const TFilasResumen& f, int i, const TParametrosResumen& p, const QDate& Desde,
+                         const QDate& Hasta, bool SinLimiteFechas)
+{
+    const QDateTime asiento = SqlDateTimeArgument(f.Valor(i, QStringLiteral("FechaAsiento")));
+    const bool contabilizada = f.Valor(i, QStringLiteral("NumeroAsiento")).toInt() != 0 && asiento.isValid() &&
+                               !EsFechaVacia(asiento);
+    if (!contabilizada)
+        return p.Si(QStringLiteral("ListarSinContabilizar"));
+    if (SinLimiteFechas)
+        return true;
+    if (!p.Si(QStringLiteral("ListarContabilizadas")))
+        return false;
+    return !((Desde.isValid() && asiento.date() < Desde) || (Hasta.isValid() && asiento.date() > Hasta));
+}
+
+// The invoices of the non-countable view of a date range: "exercise/number" or the number.
+QSet<QString> NoComputables(TSqlConnection& c, const QString& Vista, const QDateTime& Desde, const QDateTime& Hasta,
+                            bool SoloNumero, bool& Ok)
+{
+    QString w = QStringLiteral("1 = 1");
+    QVariantList v;
+    if (Desde.isValid()) {
+        w += QStringLiteral(" AND Fecha >= ?");
+        v << Desde;
+    }
+    if (Hasta.isValid()) {
+        w += QStringLiteral(" AND Fecha < ?");
+        v << Hasta;
+    }
+    const TSqlResult r = c.Execute(QStringLiteral("SELECT Ejercicio, NumeroDocumento FROM ") + Vista +
+                                       QStringLiteral(" WHERE ") + w,
+                                   v);
+    Ok = r.ok;
+    QSet<QString> s;
+    for (const auto& f : r.rows)
+        s.insert(SoloNumero ? f[1].toString() : f[0].toString() + QLatin1Char('/') + f[1].toString());
+    return s;
+}
+} // namespace
+
+bool TMDContabilidad::GrabarResumen(const QString& Temporal, const TResumenIVA& Resumen)
+{
+    static const QRegularExpression nombre(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    if (!nombre.match(Temporal).hasMatch()) {
+        AvisosResumenIVA << QStringLiteral("La tabla del resumen no es válida: ") + Temporal;
+        return false;
+    }
+    TTransaccion t(m_db);
+    if (!Ejecutar(QStringLiteral("DELETE FROM ") + Temporal).ok)
+        return t.Fallar();
+    QStringList columnas{QStringLiteral("Origen"), QStringLiteral("PorcentajeIVA"), QStringLiteral("PorcentajeRgo")};
+    if (Resumen.ConRegimen)
+        columnas.prepend(QStringLiteral("Regimen"));
+    columnas << Resumen.Columnas;
+    const QString sql = QStringLiteral("INSERT INTO ") + Temporal + QStringLiteral(" (") +
+                        columnas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                        QStringLiteral("?,").repeated(columnas.size()).chopped(1) + QLatin1Char(')');
+    for (const TResumenIVA::TFila& f : Resumen.Filas) {
+        QVariantList v;
+        if (Resumen.ConRegimen)
+            v << f.Regimen;
+        v << f.Origen;
+        if (Resumen.PorcentajesComoTexto)
+            v << f.PorcentajeIVA.Texto() << f.PorcentajeRgo.Texto();
+        else
+            v << f.PorcentajeIVA.AVariant() << f.PorcentajeRgo.AVariant();
+        for (const QString& c : Resumen.Columnas)
+            v << f.Importes.value(c).AVariant();
+        if (!Ejecutar(sql, v).ok)
+            return t.Fallar();
+    }
+    return t.Confirmar();
+}
+
+// ---- Issued invoices ----
+
+bool TMDContabilidad::CalculaResumenIVAVentas(const QString& Temporal, const QString& Parametros)
+{
+    AvisosResumenIVA.clear();
+    const TParametrosResumen p(Parametros);
+    TResumenIVA resumen;
+    resumen.Columnas = {kBase, kIVA, kRgo, kCuota};
+    for (const QString& sufijo : {QString(), QStringLiteral("R2R3"), QStringLiteral("DifR2R3")})
+        for (const char* c : {"ModificacionBasesIVA", "ModificacionCuotasIVA", "ModificacionBasesRE", "ModificacionCuotasRE"})
+            resumen.Columnas << QString::fromLatin1(c) + sufijo;
+    const QStringList origenes = p.Lista(QStringLiteral("OrigenDocumentos"));
+    const QStringList autofacturas = p.Lista(QStringLiteral("OrigenAutofactura"));
+    bool fechaMal = false;
+    const QDate desdeContable = p.Fecha(QStringLiteral("DesdeFechaContable"), fechaMal);
+    const QDate hastaContable = p.Fecha(QStringLiteral("HastaFechaContable"), fechaMal);
+    if (fechaMal) {
+        AvisosResumenIVA << QStringLiteral("Las fechas contables no son válidas");
+        return false;
+    }
+    if (origenes.isEmpty())
+        return GrabarResumen(Temporal, resumen);
+    const bool esModelo = p.Si(QStringLiteral("EsModelo"));
+    const QString columnas = QStringLiteral("E.Ejercicio, E.NumeroDocumento, E.Origen, ") + Tramos(QStringLiteral("E.")) +
+                             QStringLiteral(", E.Cambio, E.ClaveTipoFactura, E.NumeroFacturaRectificada, "
+                                            "E.TipoFacturaRectificativa, E.CausaExencion, E.NumeroAsiento, "
+                                            "A.Fecha AS FechaAsiento, ");
+    auto consulta = [&](const QString& Libro, const QString& NoSujeta, TCondicionesResumen& w) {
+        return Ejecutar(QStringLiteral("SELECT ") + columnas + NoSujeta + QStringLiteral(" AS NBaseNoSujeta FROM ") +
+                            Tabla(Libro) + QStringLiteral(" E LEFT JOIN ") + Tabla(QStringLiteral("ASIENTO")) +
+                            QStringLiteral(" A ON A.Numero = E.NumeroAsiento AND A.Ejercicio = E.Ejercicio WHERE ") +
+                            w.Texto() + QStringLiteral(" ORDER BY E.Ejercicio, E.NumeroDocumento"),
+                        w.v);
+    };
+    TCondicionesResumen w;
+    w.Rango(QStringLiteral("E.NumeroDocumento"), p.Valor(QStringLiteral("DesdeDocumento")),
+            p.Valor(QStringLiteral("HastaDocumento")), QMetaType::Int);
+    w.Rango(QStringLiteral("E.CodigoCuenta"), p.Valor(QStringLiteral("DesdeCuenta")), p.Valor(QStringLiteral("HastaCuenta")),
+            QMetaType::QString);
+    w.Rango(QStringLiteral("E.PeriodoImpositivo"), p.Valor(QStringLiteral("DesdePeriodoImpositivo")),
+            p.Valor(QStringLiteral("HastaPeriodoImpositivo")), QMetaType::QString);
+    TCondicionesResumen fechas;
+    fechas.Rango(QStringLiteral("E.Fecha"), p.Valor(QStringLiteral("DesdeFechaDocumento")),
+                 p.Valor(QStringLiteral("HastaFechaDocumento")), QMetaType::QDateTime);
+    fechas.Rango(QStringLiteral("E.FechaOperacion"), p.Valor(QStringLiteral("DesdeFechaOperacion")),
+                 p.Valor(QStringLiteral("HastaFechaOperacion")), QMetaType::QDateTime);
+    w.Anadir(fechas.Texto(), fechas.v);
+    if (esModelo || !p.Si(QStringLiteral("ListarAnticipos")))
+        w.Anadir(QStringLiteral("COALESCE(E.Anticipo, '') <> 'SI'"));
+    if (!p.Si(QStringLiteral("ListarAnuladas")))
+        w.Anadir(QStringLiteral("(E.Situacion <> 'Anulada' OR E.Situacion IS NULL)"));
+    w.En(QStringLiteral("E.Origen"), origenes);
+    if (p.Opcion(QStringLiteral("Rectificativas")) == QLatin1String("NO"))
+        w.Anadir(QStringLiteral("(E.NumeroFacturaRectificada = '0' OR E.NumeroFacturaRectificada = '' OR "
+                                "E.NumeroFacturaRectificada IS NULL)"));
+    TCondicionesResumen estados;
+    CondicionEstados(p, QStringLiteral("E."), estados);
+    w.Anadir(estados.Texto());
+    if (w.mal || fechas.mal) {
+        AvisosResumenIVA << QStringLiteral("Los rangos del resumen no son válidos");
+        return false;
+    }
+    // The invoices not to be counted, read once from the view over the document dates.
+    QSet<QString> excluidas;
+    bool soloNumero = false;
+    if (p.Si(QStringLiteral("ExcluirNoComputables"))) {
+        bool mal = false;
+        const QDate desde = p.Fecha(QStringLiteral("DesdeFechaDocumento"), mal);
+        const QDate hasta = p.Fecha(QStringLiteral("HastaFechaDocumento"), mal);
+        const QDateTime d = desde.isValid() ? InicioDia(desde) : QDateTime();
+        const QDateTime h = hasta.isValid() ? InicioDia(hasta.addDays(1)) : QDateTime();
+        soloNumero = GetProcedenciaFactura(d, h.isValid() ? h.addSecs(-1) : h) == QLatin1String("Facturación");
+        bool ok = false;
+        excluidas = NoComputables(Conexion(), Tabla(QStringLiteral("vwTelvan_EmitidasNoComputables")), d, h, soloNumero, ok);
+        if (!ok)
+            return false;
+    }
+    const bool agruparR2R3 = p.Opcion(QStringLiteral("AgruparR2R3")) == QLatin1String("SI");
+    const bool desglosar = p.Opcion(QStringLiteral("DesglosarRectificativas")) == QLatin1String("SI");
+
+    auto procesar = [&](const TFilasResumen& f, bool Emitida) -> bool {
+        for (int i = 0; i < f.r.rows.size(); ++i) {
+            const int ejercicio = f.Valor(i, QStringLiteral("Ejercicio")).toInt();
+            const int numero = f.Valor(i, QStringLiteral("NumeroDocumento")).toInt();
+            if (Emitida && !excluidas.isEmpty() &&
+                excluidas.contains(soloNumero ? N(numero) : N(ejercicio) + QLatin1Char('/') + N(numero)))
+                continue;
+            const QString origen = f.Texto(i, QStringLiteral("Origen"));
+            QString etiqueta = origen;
+            if (origen == QLatin1String("Autofactura")) {
+                etiqueta = QStringLiteral("Autofactura (") + GetOrigenAutofactura(ejercicio, numero, QStringLiteral("EMITIDA")) +
+                           QLatin1Char(')');
+                if (!autofacturas.contains(etiqueta))
+                    continue;
+            } else if (!origenes.contains(origen)) {
+                continue;
+            }
+            if (!PasaContabilizacion(f, i, p, desdeContable, hastaContable, esModelo))
+                continue;
+            const QString tipo = f.Texto(i, QStringLiteral("TipoFacturaRectificativa"));
+            const QString clave = f.Texto(i, QStringLiteral("ClaveTipoFactura"));
+            const bool r2r3 = clave == QLatin1String("R2") || clave == QLatin1String("R3");
+            const bool diferencias = agruparR2R3 && tipo == QLatin1String("Diferencias") &&
+                                     origen != QLatin1String("Inversion SP") && origen != QLatin1String("Intracomunitario");
+            const QString lista = f.Texto(i, QStringLiteral("NumeroFacturaRectificada"));
+            if (desglosar && RectificaAlgo(lista))
+                etiqueta += QStringLiteral(" - Rectificativas");
+            const double cambio = f.Valor(i, QStringLiteral("Cambio")).toDouble();
+            const int noSujeta = f.Valor(i, QStringLiteral("NBaseNoSujeta")).toInt();
+            const QString causa = f.Texto(i, QStringLiteral("CausaExencion"));
+            TImporte bases;
+            for (int s = 1; s <= 3; ++s)
+                bases += f.Importe(i, kBase + N(s));
+            for (int s = 1; s <= 3; ++s) {
+                const TImporte base = f.Importe(i, kBase + N(s));
+                const TImporte iva = f.Importe(i, kIVA + N(s));
+                const TImporte rgo = f.Importe(i, kRgo + N(s));
+                if (base.EsCero() && iva.EsCero() && rgo.EsCero())
+                    continue;
+                QString etiquetaTramo = etiqueta;
+                if (causa == QLatin1String("E1"))
+                    etiquetaTramo += QStringLiteral(" - E1");
+                else if (causa == QLatin1String("E4"))
+                    etiquetaTramo += QStringLiteral(" - E4");
+                else if (noSujeta == s)
+                    etiquetaTramo += QStringLiteral(" - No Sujeta");
+                TResumenIVA::TFila& fila = resumen.Fila({}, etiquetaTramo, f.Importe(i, QStringLiteral("PorcentajeIVA") + N(s)),
+                                                        f.Importe(i, QStringLiteral("PorcentajeRgo") + N(s)));
+                const TImporte b = TMDFacturacion::AlCambio(base, cambio);
+                const TImporte v = TMDFacturacion::AlCambio(iva, cambio);
+                const TImporte r = TMDFacturacion::AlCambio(rgo, cambio);
+                if (!diferencias) {
+                    fila[kBase] += b;
+                    fila[kIVA] += v;
+                    fila[kRgo] += r;
+                }
+                fila[kCuota] = fila[kIVA] + fila[kRgo];
+                if (origen != QLatin1String("Nacional") || !RectificaAlgo(lista))
+                    continue;
+                // A national rectification: what it changes of the invoices it names.
+                for (const TReferenciaRectificada& ref : LeerListaRectificadas(lista)) {
+                    if (!ref.NumeroValido || !ref.EjercicioValido)
+                        continue;
+                    int ejercicioRef = ref.Ejercicio;
+                    if (!ref.ConEjercicio) {
+                        bool ok = false;
+                        const QVariant e = Escalar(QStringLiteral("SELECT TOP 1 Ejercicio FROM ") + Tabla(QStringLiteral("EMITIDA")) +
+                                                       QStringLiteral(" WHERE NumeroDocumento = ? ORDER BY Ejercicio DESC"),
+                                                   {ref.Numero}, &ok);
+                        if (!ok)
+                            return false;
+                        if (e.isNull())
+                            continue;
+                        ejercicioRef = e.toInt();
+                    }
+                    if (tipo == QLatin1String("Sustitucion") && bases > TImporte()) {
+                        const TSqlResult t = Ejecutar(
+                            QStringLiteral("SELECT BaseImponible1 + BaseImponible2 + BaseImponible3, ImporteIVA1 + "
+                                           "ImporteIVA2 + ImporteIVA3, ImporteRgo1 + ImporteRgo2 + ImporteRgo3, Cambio FROM ") +
+                                Tabla(QStringLiteral("EMITIDA")) + QStringLiteral(" WHERE Ejercicio = ? AND NumeroDocumento = ?"),
+                            {ejercicioRef, ref.Numero});
+                        if (!t.ok)
+                            return false;
+                        if (t.rows.isEmpty())
+                            continue;
+                        const double cambioRef = t.rows[0][3].toDouble();
+                        const QString suf = r2r3 ? QStringLiteral("R2R3") : QString();
+                        const TImporte bRef = TMDFacturacion::AlCambio(TImporte::DeVariant(t.rows[0][0]), cambioRef);
+                        fila[QStringLiteral("ModificacionBasesIVA") + suf] -= bRef;
+                        fila[QStringLiteral("ModificacionBasesRE") + suf] -= bRef;
+                        fila[QStringLiteral("ModificacionCuotasIVA") + suf] -=
+                            TMDFacturacion::AlCambio(TImporte::DeVariant(t.rows[0][1]), cambioRef);
+                        fila[QStringLiteral("ModificacionCuotasRE") + suf] -=
+                            TMDFacturacion::AlCambio(TImporte::DeVariant(t.rows[0][2]), cambioRef);
+                        continue;
+                    }
+                    const QString suf =
+                        tipo == QLatin1String("Diferencias") && r2r3 ? QStringLiteral("DifR2R3") : QString();
+                    fila[QStringLiteral("ModificacionBasesIVA") + suf] += b;
+                    fila[QStringLiteral("ModificacionBasesRE") + suf] += b;
+                    fila[QStringLiteral("ModificacionCuotasIVA") + suf] += v;
+                    fila[QStringLiteral("ModificacionCuotasRE") + suf] += r;
+                    break;
+                }
+            }
+        }
+        return true;
+    };
+    const TSqlResult emitidas = consulta(QStringLiteral("EMITIDA"), QStringLiteral("E.NBaseNoSujeta"), w);
+    if (!emitidas.ok || !procesar(TFilasResumen(emitidas), true))
+        return false;
+    if (origenes.contains(QStringLiteral("Extracomunitario PL"))) {
+        // Imports whose VAT is declared as output VAT.
+        TCondicionesResumen wr;
+        wr.Anadir(fechas.Texto(), fechas.v);
+        wr.Anadir(QStringLiteral("E.Origen = 'Extracomunitario PL'"));
+        wr.Anadir(estados.Texto());
+        const TSqlResult recibidas = consulta(QStringLiteral("RECIBIDA"), QStringLiteral("0"), wr);
+        if (!recibidas.ok || !procesar(TFilasResumen(recibidas), false))
+            return false;
+    }
+    return GrabarResumen(Temporal, resumen);
+}
+
+namespace
+{
+// The share of a bill in its invoice's total (bases, VAT and surcharges); false, with a
+// warning, when the invoice totals 0 and no share exists.
+bool TotalParaCuota(const TFilasResumen& f, int i, const QString& Efecto, TImporte& Total, QStringList& Avisos)
+{
+    Total = TImporte();
+    for (const QString& c : {kBase, kIVA, kRgo})
+        for (int s = 1; s <= 3; ++s)
+            Total += f.Importe(i, c + N(s));
+    if (!Total.EsCero())
+        return true;
+    Avisos << QStringLiteral("El efecto ") + Efecto + QStringLiteral(" es de una factura de total 0: no se incluye");
+    return false;
+}
+
+QString Efecto(const TFilasResumen& f, int i)
+{
+    return f.Texto(i, QStringLiteral("Ejercicio")) + QLatin1Char('/') + f.Texto(i, QStringLiteral("NumeroEfecto")) +
+           QLatin1Char('/') + f.Texto(i, QStringLiteral("NumeroOrden"));
+}
+} // namespace
+
+bool TMDContabilidad::CalculaResumenIVAVentas2(const QString& Temporal, bool RelacionFacturas, const QString& Parametros)
+{
+    AvisosResumenIVA.clear();
+    const TParametrosResumen p(Parametros);
+    TResumenIVA resumen;
+    resumen.Columnas = {kBase, kIVA, kRgo, kCuota};
+    resumen.ConRegimen = true;
+    bool fechaMal = false;
+    const QDate desdeContable = p.Fecha(QStringLiteral("DesdeFechaContable"), fechaMal);
+    const QDate hastaContable = p.Fecha(QStringLiteral("HastaFechaContable"), fechaMal);
+    if (fechaMal) {
+        AvisosResumenIVA << QStringLiteral("Las fechas contables no son válidas");
+        return false;
+    }
+    const struct {
+        const char* bandera;
+        const char* origen;
+    } origenes[] = {{"ListarDocumentosNacionales", "Nacional"},
+                    {"ListarDocumentosIntracomunitarios", "Intracomunitario"},
+                    {"ListarDocumentosInversionSP", "Inversion SP"},
+                    {"ListarDocumentosIntracomunitariosSP", "Intracomunitario SP"},
+                    {"ListarDocumentosExtraComunitarios", "Extracomunitario"},
+                    {"ListarDocumentosExtraComunitariosSP", "Extracomunitario SP"},
+                    {"ListarDocumentosPlazaExenta", "Plaza-Exenta"},
+                    {"ListarDocumentosREGE", "REGE"}};
+    QStringList excluidos;
+    for (const auto& o : origenes)
+        if (!p.Si(QString::fromLatin1(o.bandera)))
+            excluidos << QString::fromLatin1(o.origen);
+    auto condicionOrigen = [&](const QString& Columna, TCondicionesResumen& w) {
+        if (!excluidos.isEmpty())
+            w.En(Columna, excluidos, true);
+    };
+    TCondicionesResumen w;
+    w.Rango(QStringLiteral("E.NumeroDocumento"), p.Valor(QStringLiteral("DesdeDocumento")),
+            p.Valor(QStringLiteral("HastaDocumento")), QMetaType::Int);
+    w.Rango(QStringLiteral("E.CodigoCuenta"), p.Valor(QStringLiteral("DesdeCuenta")), p.Valor(QStringLiteral("HastaCuenta")),
+            QMetaType::QString);
+    w.Rango(QStringLiteral("E.Fecha"), p.Valor(QStringLiteral("DesdeFechaDocumento")),
+            p.Valor(QStringLiteral("HastaFechaDocumento")), QMetaType::QDateTime);
+    if (p.Si(QStringLiteral("EsModelo")) || !p.Si(QStringLiteral("ListarAnticipos")))
+        w.Anadir(QStringLiteral("COALESCE(E.Anticipo, '') <> 'SI'"));
+    if (!p.Si(QStringLiteral("ListarAnuladas")))
+        w.Anadir(QStringLiteral("(E.Situacion <> 'Anulada' OR E.Situacion IS NULL)"));
+    condicionOrigen(QStringLiteral("E.Origen"), w);
+    if (!RelacionFacturas)
+        w.Anadir(QStringLiteral("COALESCE(E.IvaCaja, '') <> 'SI'"));
+    if (w.mal) {
+        AvisosResumenIVA << QStringLiteral("Los rangos del resumen no son válidos");
+        return false;
+    }
+    QSet<QString> excluidas;
+    bool soloNumero = false;
+    if (p.Si(QStringLiteral("ExcluirNoComputables"))) {
+        bool mal = false;
+        const QDate desde = p.Fecha(QStringLiteral("DesdeFechaDocumento"), mal);
+        const QDate hasta = p.Fecha(QStringLiteral("HastaFechaDocumento"), mal);
+        const QDateTime d = desde.isValid() ? InicioDia(desde) : QDateTime();
+        const QDateTime h = hasta.isValid() ? InicioDia(hasta.addDays(1)) : QDateTime();
+        soloNumero = GetProcedenciaFactura(d, h.isValid() ? h.addSecs(-1) : h) == QLatin1String("Facturación");
+        bool ok = false;
+        excluidas = NoComputables(Conexion(), Tabla(QStringLiteral("vwTelvan_EmitidasNoComputables")), d, h, soloNumero, ok);
+        if (!ok)
+            return false;
+    }
+    const TSqlResult r = Ejecutar(QStringLiteral("SELECT E.Ejercicio, E.NumeroDocumento, E.Origen, E.Cambio, E.NumeroAsiento, "
+                                                 "A.Fecha AS FechaAsiento, ") +
+                                      Tramos(QStringLiteral("E.")) + QStringLiteral(" FROM ") + Tabla(QStringLiteral("EMITIDA")) +
+                                      QStringLiteral(" E LEFT JOIN ") + Tabla(QStringLiteral("ASIENTO")) +
+                                      QStringLiteral(" A ON A.Ejercicio = E.Ejercicio AND A.Numero = E.NumeroAsiento WHERE ") +
+                                      w.Texto() + QStringLiteral(" ORDER BY E.Ejercicio, E.NumeroDocumento"),
+                                  w.v);
+    if (!r.ok)
+        return false;
+    const TFilasResumen f(r);
+    const QHash<QString, QString> autofacturas{
+        {QStringLiteral("Autofactura (Intracomunitario)"), QStringLiteral("ListarDocumentosAutofacturaIntracomunitario")},
+        {QStringLiteral("Autofactura (Inversion SP)"), QStringLiteral("ListarDocumentosAutofacturaSP")},
+        {QStringLiteral("Autofactura (Intracomunitario SP)"),
+         QStringLiteral("ListarDocumentosAutofacturaIntracomunitarioSP")}};
+    for (int i = 0; i < f.r.rows.size(); ++i) {
+        const int ejercicio = f.Valor(i, QStringLiteral("Ejercicio")).toInt();
+        const int numero = f.Valor(i, QStringLiteral("NumeroDocumento")).toInt();
+        if (!excluidas.isEmpty() &&
+            excluidas.contains(soloNumero ? N(numero) : N(ejercicio) + QLatin1Char('/') + N(numero)))
+            continue;
+        QString etiqueta = f.Texto(i, QStringLiteral("Origen"));
+        if (etiqueta == QLatin1String("Autofactura"))
+            etiqueta = QStringLiteral("Autofactura (") + GetOrigenAutofactura(ejercicio, numero, QStringLiteral("EMITIDA")) +
+                       QLatin1Char(')');
+        if (autofacturas.contains(etiqueta) && !p.Si(autofacturas.value(etiqueta)))
+            continue;
+        if (!PasaContabilizacion(f, i, p, desdeContable, hastaContable, false))
+            continue;
+        const double cambio = f.Valor(i, QStringLiteral("Cambio")).toDouble();
+        for (int s = 1; s <= 3; ++s) {
+            const TImporte base = f.Importe(i, kBase + N(s)), iva = f.Importe(i, kIVA + N(s)),
+                           rgo = f.Importe(i, kRgo + N(s));
+            if (base.EsCero() && iva.EsCero() && rgo.EsCero())
+                continue;
+            TResumenIVA::TFila& fila =
+                resumen.Fila(QStringLiteral("Devengado"), etiqueta, f.Importe(i, QStringLiteral("PorcentajeIVA") + N(s)),
+                             f.Importe(i, QStringLiteral("PorcentajeRgo") + N(s)));
+            fila[kBase] += TMDFacturacion::AlCambio(base, cambio);
+            fila[kIVA] += TMDFacturacion::AlCambio(iva, cambio);
+            fila[kRgo] += TMDFacturacion::AlCambio(rgo, cambio);
+            fila[kCuota] = fila[kIVA] + fila[kRgo];
+        }
+    }
+    if (!RelacionFacturas) {
+        // Cash accounting: the collected share of each bill.
+        TCondicionesResumen c;
+        c.Rango(QStringLiteral("C.NumeroEfecto"), p.Valor(QStringLiteral("DesdeDocumento")),
+                p.Valor(QStringLiteral("HastaDocumento")), QMetaType::Int);
+        c.Anadir(QStringLiteral("C.Situacion IN ('Contabilizado', 'Fuera Riesgo')"));
+        c.Anadir(QStringLiteral("E.IvaCaja = 'SI'"));
+        c.Rango(QStringLiteral("C.FechaLiquidacionIVA"), p.Valor(QStringLiteral("DesdeFechaLiquidacionIVA")),
+                p.Valor(QStringLiteral("HastaFechaLiquidacionIVA")), QMetaType::QDateTime);
+        c.Rango(QStringLiteral("C.CodigoCuenta"), p.Valor(QStringLiteral("DesdeCuenta")),
+                p.Valor(QStringLiteral("HastaCuenta")), QMetaType::QString);
+        condicionOrigen(QStringLiteral("E.Origen"), c);
+        if (c.mal) {
+            AvisosResumenIVA << QStringLiteral("Los rangos del resumen no son válidos");
+            return false;
+        }
+        const TSqlResult cobros = Ejecutar(
+            QStringLiteral("SELECT C.Ejercicio, C.NumeroEfecto, C.NumeroOrden, C.Importe, C.Cambio, E.Origen, ") +
+                Tramos(QStringLiteral("E.")) + QStringLiteral(" FROM ") + Tabla(QStringLiteral("COBRO")) +
+                QStringLiteral(" C LEFT JOIN ") + Tabla(QStringLiteral("EMITIDA")) +
+                QStringLiteral(" E ON C.Ejercicio = E.Ejercicio AND C.NumeroEfecto = E.NumeroDocumento WHERE ") + c.Texto() +
+                QStringLiteral(" ORDER BY C.Ejercicio, C.NumeroEfecto, C.NumeroOrden"),
+            c.v);
+        if (!cobros.ok)
+            return false;
+        static const QStringList sinCaja{QStringLiteral("Autofactura"), QStringLiteral("Intracomunitario"),
+                                         QStringLiteral("Inversion SP"), QStringLiteral("Intracomunitario SP"),
+                                         QStringLiteral("Extracomunitario"), QStringLiteral("Extracomunitario SP"),
+                                         QStringLiteral("Plaza-Exenta")};
+        const TFilasResumen b(cobros);
+        for (int i = 0; i < b.r.rows.size(); ++i) {
+            const QString origen = b.Texto(i, QStringLiteral("Origen"));
+            TImporte total;
+            if (sinCaja.contains(origen) || !TotalParaCuota(b, i, Efecto(b, i), total, AvisosResumenIVA))
+                continue;
+            const TImporte importe = b.Importe(i, QStringLiteral("Importe"));
+            const double cambio = b.Valor(i, QStringLiteral("Cambio")).toDouble();
+            // The bill's share of each amount, worked out as amount x bill / total so that no
+            // share is cut to a few decimals first.
+            auto parte = [&](const TImporte& x) { return TMDFacturacion::AlCambio(x, cambio) * importe / total; };
+            for (int s = 1; s <= 3; ++s) {
+                const TImporte base = b.Importe(i, kBase + N(s)), iva = b.Importe(i, kIVA + N(s)),
+                               rgo = b.Importe(i, kRgo + N(s));
+                if (base.EsCero() && iva.EsCero() && rgo.EsCero())
+                    continue;
+                TResumenIVA::TFila& fila =
+                    resumen.Fila(QStringLiteral("RECC"), origen, b.Importe(i, QStringLiteral("PorcentajeIVA") + N(s)),
+                                 b.Importe(i, QStringLiteral("PorcentajeRgo") + N(s)));
+                fila[kBase] += parte(base);
+                fila[kIVA] += parte(iva);
+                fila[kRgo] += parte(rgo);
+                fila[kCuota] = fila[kIVA] + fila[kRgo];
+            }
+        }
+    }
+    return GrabarResumen(Temporal, resumen);
+}
+
+namespace
+{
+// The bases of one slot of a received invoice by kind of purchase.
+struct TTramoCompra {
+    TImporte Inversiones, Compras, Deducible, NoDeducible;
+    TImporte PorcentajeIVA, PorcentajeRgo, ImporteIVA, ImporteRgo;
+};
+
+TTramoCompra LeerTramoCompra(const TFilasResumen& f, int i, int s)
+{
+    TTramoCompra t;
+    t.Inversiones = f.Importe(i, QStringLiteral("BaseInversiones") + N(s));
+    t.Compras = f.Importe(i, QStringLiteral("BaseCompras") + N(s));
+    t.Deducible = f.Importe(i, QStringLiteral("BaseDeducible") + N(s));
+    t.NoDeducible = f.Importe(i, QStringLiteral("BaseNoDeducible") + N(s));
+    t.PorcentajeIVA = f.Importe(i, QStringLiteral("PorcentajeIVA") + N(s));
+    t.PorcentajeRgo = f.Importe(i, QStringLiteral("PorcentajeRgo") + N(s));
+    t.ImporteIVA = f.Importe(i, kIVA + N(s));
+    t.ImporteRgo = f.Importe(i, kRgo + N(s));
+    return t;
+}
+
+// A base counts when it is not zero to the fifth decimal.
+bool Presente(const TImporte& x)
+{
+    return x.Abs() > TImporte::DeMillonesimas(10);
+}
+
+QString TodasLasBasesCompra()
+{
+    QStringList c;
+    for (const char* n : {"BaseInversiones", "BaseCompras", "BaseDeducible", "BaseNoDeducible"})
+        for (int i = 1; i <= 3; ++i)
+            c << QString::fromLatin1(n) + N(i);
+    return c.join(QStringLiteral(", "));
+}
+
+// Which kinds of purchase a summary lists, and whether an invoice is taken by them.
+struct TClasesCompra {
+    bool Inversiones, Compras, Gastos;
+    bool Toma(const TFilasResumen& f, int i) const
+    {
+        bool inv = false, com = false, gas = false, alguna = false;
+        for (int s = 1; s <= 3; ++s) {
+            const TTramoCompra t = LeerTramoCompra(f, i, s);
+            inv = inv || Presente(t.Inversiones);
+            com = com || Presente(t.Compras);
+            gas = gas || Presente(t.Deducible) || Presente(t.NoDeducible);
+            alguna = alguna || !t.Inversiones.EsCero() || !t.Compras.EsCero() || !t.Deducible.EsCero() ||
+                     !t.NoDeducible.EsCero();
+        }
+        if (Inversiones && inv)
+            return true;
+        if (Compras && com)
+            return true;
+        if (Gastos && gas)
+            return true;
+        return Compras && !alguna;
+    }
+};
+} // namespace
+
+bool TMDContabilidad::CalculaResumenIVACompras(const QString& Temporal, const QString& Parametros)
+{
+    AvisosResumenIVA.clear();
+    const TParametrosResumen p(Parametros);
+    TResumenIVA resumen;
+    resumen.Columnas = {kBase, kIVA, kRgo, kCuota, kNoDeducible};
+    resumen.PorcentajesComoTexto = false;
+    const QString regimen = p.Opcion(QStringLiteral("Regimen"));
+    const QString procedencia = p.Opcion(QStringLiteral("Procedencia"));
+    resumen.ConRegimen = !regimen.isEmpty() || procedencia == QLatin1String("IVACaja");
+    bool fechaMal = false;
+    const QDate desdeContable = p.Fecha(QStringLiteral("DesdeFechaContable"), fechaMal);
+    const QDate hastaContable = p.Fecha(QStringLiteral("HastaFechaContable"), fechaMal);
+    if (fechaMal) {
+        AvisosResumenIVA << QStringLiteral("Las fechas contables no son válidas");
+        return false;
+    }
+    const QStringList origenes = p.Lista(QStringLiteral("OrigenDocumentos"));
+    const TClasesCompra clases{p.Si(QStringLiteral("ListarInversiones")), p.Si(QStringLiteral("ListarCompras")),
+                               p.Si(QStringLiteral("ListarGastos"))};
+    const bool esModelo = p.Si(QStringLiteral("EsModelo"));
+    const bool desglosar = p.Opcion(QStringLiteral("DesglosarRectificativas")) == QLatin1String("SI");
+
+    // One slot of an invoice into the rows of its kinds of purchase (Parte: the share of a
+    // paid bill, 1 for the whole invoice); the quota of an amount is its VAT and surcharge.
+    auto tramo = [&](const QString& Regimen, const QString& Etiqueta, const TTramoCompra& t, int Decimales,
+                     double Cambio, const TImporte& Parte, const TImporte& Total) {
+        auto conv = [&](const TImporte& x) { return TMDFacturacion::AlCambio(x, Cambio) * Parte / Total; };
+        auto porcentaje = [&](const TImporte& x, const TImporte& pct) {
+            return conv(x.Porcentaje(pct).Redondeado(Decimales));
+        };
+        auto cuota = [&](const TImporte& x) {
+            return Regimen == QLatin1String("RECC") ? porcentaje(x, t.PorcentajeIVA + t.PorcentajeRgo)
+                                                    : porcentaje(x, t.PorcentajeIVA) + porcentaje(x, t.PorcentajeRgo);
+        };
+        const TImporte nd = Presente(t.NoDeducible) ? t.NoDeducible : TImporte();
+        TImporte sv, sr;
+        const struct {
+            TImporte base;
+            bool listada;
+            const char* sufijo;
+        } clasesTramo[] = {{t.Inversiones, clases.Inversiones, " - Inversiones"},
+                           {t.Compras, clases.Compras, " - Compras"},
+                           {t.Deducible, clases.Gastos, " - Gastos"}};
+        bool hayClase = false, omitida = false;
+        for (const auto& c : clasesTramo) {
+            if (!Presente(c.base))
+                continue;
+            hayClase = true;
+            if (!c.listada) {
+                omitida = true;
+                continue;
+            }
+            TResumenIVA::TFila& fila =
+                resumen.Fila(Regimen, Etiqueta + QString::fromLatin1(c.sufijo), t.PorcentajeIVA, t.PorcentajeRgo);
+            const TImporte v = porcentaje(c.base + nd, t.PorcentajeIVA);
+            const TImporte w = porcentaje(c.base + nd, t.PorcentajeRgo);
+            fila[kBase] += conv(c.base + nd);
+            fila[kIVA] += v;
+            fila[kRgo] += w;
+            fila[kCuota] += cuota(c.base);
+            if (!nd.EsCero())
+                fila[kNoDeducible] += cuota(nd);
+            sv += v;
+            sr += w;
+        }
+        if (!hayClase && !nd.EsCero() && clases.Gastos) {
+            TResumenIVA::TFila& fila = resumen.Fila(Regimen, Etiqueta + QStringLiteral(" - Gastos"), t.PorcentajeIVA,
+                                                    t.PorcentajeRgo);
+            const TImporte v = porcentaje(nd, t.PorcentajeIVA);
+            const TImporte w = porcentaje(nd, t.PorcentajeRgo);
+            fila[kBase] += conv(nd);
+            fila[kIVA] += v;
+            fila[kRgo] += w;
+            fila[kCuota] += TImporte();
+            fila[kNoDeducible] += cuota(nd);
+            sv += v;
+            sr += w;
+        }
+        // The rounding difference against the VAT the invoice records goes to its rows.
+        if (omitida || (t.Inversiones.EsCero() && t.Compras.EsCero() && t.Deducible.EsCero() && t.NoDeducible.EsCero()))
+            return;
+        const TImporte d = conv(t.ImporteIVA.Redondeado(Decimales)) + conv(t.ImporteRgo.Redondeado(Decimales)) - sv - sr;
+        if (!Presente(d))
+            return;
+        const bool recc = Regimen == QLatin1String("RECC");
+        auto fila = [&](const char* sufijo) {
+            return resumen.Buscar(Regimen, Etiqueta + QString::fromLatin1(sufijo), t.PorcentajeIVA, t.PorcentajeRgo);
+        };
+        TResumenIVA::TFila* inversiones = Presente(t.Inversiones) ? fila(" - Inversiones") : nullptr;
+        TResumenIVA::TFila* compras = Presente(t.Compras) ? fila(" - Compras") : nullptr;
+        TResumenIVA::TFila* gastos = fila(" - Gastos");
+        auto aCuota = [&](TResumenIVA::TFila* f) {
+            (*f)[kCuota] += d;
+            (*f)[kIVA] += d;
+        };
+        auto aGastos = [&](TResumenIVA::TFila* f) {
+            if (Presente(t.Deducible))
+                aCuota(f);
+            else if (!nd.EsCero())
+                (*f)[kNoDeducible] += d;
+        };
+        if (recc) {
+            // Cash accounting: the first of the slot's rows takes it.
+            if (inversiones)
+                aCuota(inversiones);
+            else if (compras)
+                aCuota(compras);
+            else if (gastos)
+                aGastos(gastos);
+            return;
+        }
+        if (inversiones)
+            aCuota(inversiones);
+        if (compras)
+            aCuota(compras);
+        if (gastos)
+            aGastos(gastos);
+    };
+    auto decimales = [](int Moneda) {
+        return ModuloDatos && Moneda != 0 ? ModuloDatos->DecimalesMoneda(Moneda) : TModuloDatos::DecimalesMonedaBase;
+    };
+
+    if (!origenes.isEmpty()) {
+        TCondicionesResumen w;
+        w.Rango(QStringLiteral("R.NumeroDocumento"), p.Valor(QStringLiteral("DesdeDocumento")),
+                p.Valor(QStringLiteral("HastaDocumento")), QMetaType::Int);
+        w.Rango(QStringLiteral("R.CodigoCuenta"), p.Valor(QStringLiteral("DesdeCuenta")),
+                p.Valor(QStringLiteral("HastaCuenta")), QMetaType::QString);
+        w.Rango(QStringLiteral("R.PeriodoImpositivo"), p.Valor(QStringLiteral("DesdePeriodoImpositivo")),
+                p.Valor(QStringLiteral("HastaPeriodoImpositivo")), QMetaType::QString);
+        w.Rango(QStringLiteral("R.Fecha"), p.Valor(QStringLiteral("DesdeFechaDocumento")),
+                p.Valor(QStringLiteral("HastaFechaDocumento")), QMetaType::QDateTime);
+        w.En(QStringLiteral("R.Origen"), origenes);
+        CondicionEstados(p, QStringLiteral("R."), w);
+        static const QStringList sinCaja{QStringLiteral("IVACaja"), QStringLiteral("300G"), QStringLiteral("390M"),
+                                         QStringLiteral("M303"), QStringLiteral("330G")};
+        if (sinCaja.contains(procedencia))
+            w.Anadir(QStringLiteral("COALESCE(R.IvaCaja, '') <> 'SI'"));
+        if (p.Opcion(QStringLiteral("Rectificativas")) == QLatin1String("NO"))
+            w.Anadir(QStringLiteral("(R.NumeroFacturaRectificada = '0' OR R.NumeroFacturaRectificada = '' OR "
+                                    "R.NumeroFacturaRectificada IS NULL)"));
+        if (w.mal) {
+            AvisosResumenIVA << QStringLiteral("Los rangos del resumen no son válidos");
+            return false;
+        }
+        QSet<QString> excluidas;
+        if (p.Si(QStringLiteral("ExcluirNoComputables"))) {
+            bool mal = false, ok = false;
+            const QDate desde = p.Fecha(QStringLiteral("DesdeFechaDocumento"), mal);
+            const QDate hasta = p.Fecha(QStringLiteral("HastaFechaDocumento"), mal);
+            excluidas = NoComputables(Conexion(), Tabla(QStringLiteral("vwTelvan_RecibidasNoComputables")),
+                                      desde.isValid() ? InicioDia(desde) : QDateTime(),
+                                      hasta.isValid() ? InicioDia(hasta.addDays(1)) : QDateTime(), false, ok);
+            if (!ok)
+                return false;
+        }
+        // The payment posting of a document is found through the journal's document index.
+        const QString pago =
+            esModelo ? QStringLiteral("(SELECT MIN(P.Fecha) FROM ") + Tabla(QStringLiteral("APUNTE")) +
+                           QStringLiteral(" P WHERE P.NumeroDocumento = CAST(R.Ejercicio AS VARCHAR) + '/' + "
+                                          "CAST(R.NumeroDocumento AS VARCHAR) + '/1')")
+                     : QStringLiteral("NULL");
+        const TSqlResult r = Ejecutar(
+            QStringLiteral("SELECT R.Ejercicio, R.NumeroDocumento, R.Origen, R.Anticipo, R.CodigoMoneda, R.Cambio, "
+                           "R.NumeroAsiento, R.NumeroFacturaRectificada, A.Fecha AS FechaAsiento, ") +
+                pago + QStringLiteral(" AS FechaPago, ") + Tramos(QStringLiteral("R.")) + QStringLiteral(", ") +
+                TodasLasBasesCompra() + QStringLiteral(" FROM ") + Tabla(QStringLiteral("RECIBIDA")) +
+                QStringLiteral(" R LEFT JOIN ") + Tabla(QStringLiteral("ASIENTO")) +
+                QStringLiteral(" A ON A.Numero = R.NumeroAsiento AND A.Ejercicio = R.Ejercicio WHERE ") + w.Texto() +
+                QStringLiteral(" ORDER BY R.NumeroDocumento, R.Ejercicio"),
+            w.v);
+        if (!r.ok)
+            return false;
+        const TFilasResumen f(r);
+        static const QStringList modelos{QStringLiteral("390M"), QStringLiteral("M303"), QStringLiteral("303M"),
+                                         QStringLiteral("330G"), QStringLiteral("303N"), QStringLiteral("303A"),
+                                         QStringLiteral("300G")};
+        for (int i = 0; i < f.r.rows.size(); ++i) {
+            const int ejercicio = f.Valor(i, QStringLiteral("Ejercicio")).toInt();
+            const int numero = f.Valor(i, QStringLiteral("NumeroDocumento")).toInt();
+            if (excluidas.contains(N(ejercicio) + QLatin1Char('/') + N(numero)) || !clases.Toma(f, i))
+                continue;
+            const QString origen = f.Texto(i, QStringLiteral("Origen"));
+            const bool anticipo = f.Texto(i, QStringLiteral("Anticipo")) == QLatin1String("SI");
+            if (esModelo && origen != QLatin1String("Nacional") && !anticipo) {
+                // Dated by the posting of its payment.
+                const QDateTime pagada = SqlDateTimeArgument(f.Valor(i, QStringLiteral("FechaPago")));
+                if (!pagada.isValid() || EsFechaVacia(pagada) ||
+                    (desdeContable.isValid() && pagada.date() < desdeContable) ||
+                    (hastaContable.isValid() && pagada.date() > hastaContable))
+                    continue;
+            } else {
+                if (anticipo && !p.Si(QStringLiteral("ListarAnticipos")))
+                    continue;
+                if (!PasaContabilizacion(f, i, p, desdeContable, hastaContable, false))
+                    continue;
+            }
+            QString etiqueta = origen;
+            if (modelos.contains(procedencia) && origen == QLatin1String("Autofactura"))
+                etiqueta = QStringLiteral("Autofactura (") +
+                           GetOrigenAutofactura(ejercicio, numero, QStringLiteral("RECIBIDA")) + QLatin1Char(')');
+            if (desglosar && RectificaAlgo(f.Texto(i, QStringLiteral("NumeroFacturaRectificada"))))
+                etiqueta += QStringLiteral(" - Rectificativas");
+            const int d = decimales(f.Valor(i, QStringLiteral("CodigoMoneda")).toInt());
+            const double cambio = f.Valor(i, QStringLiteral("Cambio")).toDouble();
+            for (int s = 1; s <= 3; ++s)
+                tramo(regimen, etiqueta, LeerTramoCompra(f, i, s), d, cambio, 1, 1);
+        }
+    }
+
+    if (procedencia == QLatin1String("IVACaja")) {
+        // Cash accounting: the paid share of each bill, under "RECC".
+        TCondicionesResumen c;
+        c.Rango(QStringLiteral("P.NumeroEfecto"), p.Valor(QStringLiteral("DesdeDocumento")),
+                p.Valor(QStringLiteral("HastaDocumento")), QMetaType::Int);
+        c.Anadir(QStringLiteral("P.Situacion IN ('Contabilizado', 'Fuera Riesgo')"));
+        c.Anadir(QStringLiteral("R.IvaCaja = 'SI'"));
+        c.Rango(QStringLiteral("P.FechaLiquidacionIVA"), p.Opcion(QStringLiteral("DesdeFechaLiquidacionIVA")),
+                p.Opcion(QStringLiteral("HastaFechaLiquidacionIVA")), QMetaType::QDateTime);
+        c.Rango(QStringLiteral("P.CodigoCuenta"), p.Valor(QStringLiteral("DesdeCuenta")),
+                p.Valor(QStringLiteral("HastaCuenta")), QMetaType::QString);
+        const struct {
+            const char* bandera;
+            const char* origen;
+        } banderas[] = {{"ListarDocumentosNacionales", "Nacional"},
+                        {"ListarDocumentosIntracomunitarios", "Intracomunitario"},
+                        {"ListarDocumentosExtracomunitarios", "Extracomunitario"},
+                        {"ListarDocumentosExtracomunitariosSP", "Extracomunitario SP"},
+                        {"ListarDocumentosDUA", "DUA"},
+                        {"ListarDocumentosInversionSP", "Inversion SP"},
+                        {"ListarDocumentosIntracomunitariosSP", "Intracomunitario SP"},
+                        {"ListarDocumentosPlazaExenta", "Plaza-Exenta"},
+                        {"ListarDocumentosAutofactura", "Autofactura"},
+                        {"ListarDocumentosREGE", "REGE"}};
+        QStringList fuera;
+        for (const auto& b : banderas)
+            if (!p.Si(QString::fromLatin1(b.bandera)))
+                fuera << QString::fromLatin1(b.origen);
+        if (!fuera.isEmpty())
+            c.En(QStringLiteral("R.Origen"), fuera, true);
+        if (c.mal) {
+            AvisosResumenIVA << QStringLiteral("Los rangos del resumen no son válidos");
+            return false;
+        }
+        const TSqlResult pagos = Ejecutar(
+            QStringLiteral("SELECT P.Ejercicio, P.NumeroEfecto, P.NumeroOrden, P.Importe, P.Cambio, R.Origen, "
+                           "R.CodigoMoneda, ") +
+                Tramos(QStringLiteral("R.")) + QStringLiteral(", ") + TodasLasBasesCompra() + QStringLiteral(" FROM ") +
+                Tabla(QStringLiteral("PAGO")) + QStringLiteral(" P LEFT JOIN ") + Tabla(QStringLiteral("RECIBIDA")) +
+                QStringLiteral(" R ON P.Ejercicio = R.Ejercicio AND P.NumeroEfecto = R.NumeroDocumento WHERE ") +
+                c.Texto() + QStringLiteral(" ORDER BY P.Ejercicio, P.NumeroEfecto, P.NumeroOrden"),
+            c.v);
+        if (!pagos.ok)
+            return false;
+        const TFilasResumen b(pagos);
+        for (int i = 0; i < b.r.rows.size(); ++i) {
+            TImporte total;
+            if (!clases.Toma(b, i) || !TotalParaCuota(b, i, Efecto(b, i), total, AvisosResumenIVA))
+                continue;
+            const int d = decimales(b.Valor(i, QStringLiteral("CodigoMoneda")).toInt());
+            const double cambio = b.Valor(i, QStringLiteral("Cambio")).toDouble();
+            for (int s = 1; s <= 3; ++s)
+                tramo(QStringLiteral("RECC"), b.Texto(i, QStringLiteral("Origen")), LeerTramoCompra(b, i, s), d, cambio,
+                      b.Importe(i, QStringLiteral("Importe")), total);
+        }
+    }
+    return GrabarResumen(Temporal, resumen);
+}
