@@ -177,7 +177,7 @@ TEST_P(LibrosIVA, EleccionDeFacturasRectificadas)
     Libro("EMITIDA", 2024, 15, "Nacional");
     Libro("EMITIDA", 2024, 16, "Nacional");
     QList<QList<QStringList>> elecciones;
-    TMDContabilidad::SeleccionRegistros() = [&](const QString& tabla, const QString& filtro) {
+    TMDContabilidad::SeleccionRegistros() = [&](const QString&, const QString& filtro) {
         EXPECT_EQ(filtro, "Origen='Nacional'");
         return elecciones.isEmpty() ? QList<QStringList>() : elecciones.takeFirst();
     };
@@ -277,7 +277,7 @@ TEST_P(LibrosIVA, NumerosRectificadosDeRecibidas)
 {
     for (const int n : {1, 2, 3, 4})
         Libro("RECIBIDA", 2024, n, "Nacional");
-    Ejecutar("UPDATE RECIBIDA SET NumeroFactura = 'P-' || CAST(NumeroDocumento AS VARCHAR(5))");
+    Ejecutar("UPDATE RECIBIDA SET NumeroFactura = 'P-' + CAST(NumeroDocumento AS VARCHAR(5))");
     Ejecutar("UPDATE RECIBIDA SET NumeroFacturaRectificada = '1' WHERE NumeroDocumento = 2");
     Ejecutar("UPDATE RECIBIDA SET NumeroFacturaRectificada = '99' WHERE NumeroDocumento = 3");
     Ejecutar("UPDATE RECIBIDA SET NumeroFacturaRectificada = '1', Fecha = ? WHERE NumeroDocumento = 4",
