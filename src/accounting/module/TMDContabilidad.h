@@ -370,8 +370,8 @@ public:
 
     // ---- VAT summaries ----
     // Fill the caller's table Temporal (emptied first) from the books; Parametros are
-    // Name=Value lines (see docs/accounting.md). False when a statement failed (the table then
-    // holds nothing).
+    // Name=Value lines (see docs/accounting.md). False when a parameter is no value of its kind
+    // or a statement failed (the table then stays as it was).
     bool CalculaResumenIVAVentas(const QString& Temporal, const QString& Parametros);
     bool CalculaResumenIVAVentas2(const QString& Temporal, bool RelacionFacturas, const QString& Parametros);
     bool CalculaResumenIVACompras(const QString& Temporal, const QString& Parametros);
@@ -380,6 +380,7 @@ public:
 
 private:
     struct TResumenIVA;
+    double TotalFilaLibro(const QString& Libro, int Ejercicio, int NumeroDocumento, const QStringList& SinCuota);
     QString TablaLibro(const QString& Libro, int EmpresaContable) const;
     int SiguienteEnLibro(const QString& Libro, int EmpresaContable, int Ejercicio, qint64 Desde, qint64 Hasta,
                          const QString& Condicion, const QVariantList& Valores, qint64 Vacio);

@@ -59,10 +59,7 @@ double TMDContabilidad::CalculaTotalFacturaEmitida(int Ejercicio, int NumeroDocu
     static const QStringList sinCuota{QStringLiteral("Intracomunitario"), QStringLiteral("Inversion SP"),
                                       QStringLiteral("Autofactura"), QStringLiteral("Plaza-Exenta"),
                                       QStringLiteral("Intracomunitario SP")};
-    const TSqlResult r = Ejecutar(QStringLiteral("SELECT ") + kColumnasTotal + QStringLiteral(" FROM ") +
-                                      Tabla(kEmitida) + QStringLiteral(" WHERE Ejercicio = ? AND NumeroDocumento = ?"),
-                                  {Ejercicio, NumeroDocumento});
-    return r.ok && !r.rows.isEmpty() ? TotalFila(r.rows[0], sinCuota).ADouble() : 0;
+    return TotalFilaLibro(kEmitida, Ejercicio, NumeroDocumento, sinCuota);
 }
 
 double TMDContabilidad::CalculaTotalFacturaRecibida(int Ejercicio, int NumeroDocumento)
@@ -72,10 +69,16 @@ double TMDContabilidad::CalculaTotalFacturaRecibida(int Ejercicio, int NumeroDoc
     static const QStringList sinCuota{QStringLiteral("Intracomunitario"), QStringLiteral("Plaza-Exenta"),
                                       QStringLiteral("Intracomunitario SP"), QStringLiteral("Inversion SP"),
                                       QStringLiteral("Autofactura")};
-    const TSqlResult r = Ejecutar(QStringLiteral("SELECT ") + kColumnasTotal + QStringLiteral(" FROM ") +
-                                      Tabla(kRecibida) + QStringLiteral(" WHERE Ejercicio = ? AND NumeroDocumento = ?"),
+    return TotalFilaLibro(kRecibida, Ejercicio, NumeroDocumento, sinCuota);
+}
+
+double TMDContabilidad::TotalFilaLibro(const QString& Libro, int Ejercicio, int NumeroDocumento,
+                                       const QStringList& SinCuota)
+{
+    const TSqlResult r = Ejecutar(QStringLiteral("SELECT ") + kColumnasTotal + QStringLiteral(" FROM ") + Tabla(Libro) +
+                                      QStringLiteral(" WHERE Ejercicio = ? AND NumeroDocumento = ?"),
                                   {Ejercicio, NumeroDocumento});
-    return r.ok && !r.rows.isEmpty() ? TotalFila(r.rows[0], sinCuota).ADouble() : 0;
+    return r.ok && !r.rows.isEmpty() ? TotalFila(r.rows[0], SinCuota).ADouble() : 0;
 }
 
 QString TMDContabilidad::GetValorCampoFraRectificada(const QString& NombreCampo, const QString& NumeroFacturaRectificada,

@@ -185,6 +185,13 @@ QString N(int i)
     return QString::number(i);
 }
 
+// A slot without base, VAT or surcharge.
+bool TramoVacio(const TFilasResumen& f, int i, int s)
+{
+    return f.Importe(i, kBase + N(s)).EsCero() && f.Importe(i, kIVA + N(s)).EsCero() &&
+           f.Importe(i, kRgo + N(s)).EsCero();
+}
+
 // The posting filter of a book row: a posted row within the posting dates (when listed), an
 // unposted one when those are listed.
 bool PasaContabilizacion(const TFilasResumen& f, int i, const TParametrosResumen& p, const QDate& Desde,
@@ -202,28 +209,76 @@ bool PasaContabilizacion(const TFilasResumen& f, int i, const TParametrosResumen
     return !((Desde.isValid() && asiento.date() < Desde) || (Hasta.isValid() && asiento.date() > Hasta));
 }
 
-// The invoices of the non-countable view of a date range: "exercise/number" or the number.
-QSet<QString> NoComputables(TSqlConnection& c, const QString& Vista, const QDateTime& Desde, const QDateTime& Hasta,
-                            bool SoloNumero, bool& Ok)
+// The invoices not to be counted of the summary's document dates, read once from the book's
+// view: "exercise/number", or the issued number alone when the invoicing holds invoices of
+// those dates (the book then holds the invoicing's numbers).
+struct TNoComputables {
+    QSet<QString> Claves;
+    bool SoloNumero = false;
+    bool Contiene(int Ejercicio, int Numero) const
+    {
+        return !Claves.isEmpty() &&
+               Claves.contains(SoloNumero ? N(Numero) : N(Ejercicio) + QLatin1Char('/') + N(Numero));
+    }
+    // False when the view could not be read.
+    bool Leer(TMDContabilidad& Modulo, const TParametrosResumen& p, bool Emitidas)
+    {
+        if (!p.Si(QStringLiteral("ExcluirNoComputables")))
+            return true;
+        bool mal = false;
+        const QDate desde = p.Fecha(QStringLiteral("DesdeFechaDocumento"), mal);
+        const QDate hasta = p.Fecha(QStringLiteral("HastaFechaDocumento"), mal);
+        const QDateTime d = desde.isValid() ? InicioDia(desde) : QDateTime();
+        const QDateTime h = hasta.isValid() ? InicioDia(hasta.addDays(1)) : QDateTime();
+        SoloNumero = Emitidas && Modulo.GetProcedenciaFactura(d, h.isValid() ? h.addSecs(-1) : h) ==
+                                     QLatin1String("Facturación");
+        QString w = QStringLiteral("1 = 1");
+        QVariantList v;
+        if (d.isValid()) {
+            w += QStringLiteral(" AND Fecha >= ?");
+            v << d;
+        }
+        if (h.isValid()) {
+            w += QStringLiteral(" AND Fecha < ?");
+            v << h;
+        }
+        const QString vista = Emitidas ? QStringLiteral("vwTelvan_EmitidasNoComputables")
+                                       : QStringLiteral("vwTelvan_RecibidasNoComputables");
+        const TSqlResult r = Modulo.Conexion().Execute(QStringLiteral("SELECT Ejercicio, NumeroDocumento FROM ") +
+                                                           Modulo.Tabla(vista) + QStringLiteral(" WHERE ") + w,
+                                                       v);
+        for (const auto& f : r.rows)
+            Claves.insert(SoloNumero ? f[1].toString() : f[0].toString() + QLatin1Char('/') + f[1].toString());
+        return r.ok;
+    }
+};
+
+// The posting dates of the parameters; false, with the warning, when one is no date.
+bool FechasContables(const TParametrosResumen& p, QDate& Desde, QDate& Hasta, QStringList& Avisos)
 {
-    QString w = QStringLiteral("1 = 1");
-    QVariantList v;
-    if (Desde.isValid()) {
-        w += QStringLiteral(" AND Fecha >= ?");
-        v << Desde;
-    }
-    if (Hasta.isValid()) {
-        w += QStringLiteral(" AND Fecha < ?");
-        v << Hasta;
-    }
-    const TSqlResult r = c.Execute(QStringLiteral("SELECT Ejercicio, NumeroDocumento FROM ") + Vista +
-                                       QStringLiteral(" WHERE ") + w,
-                                   v);
-    Ok = r.ok;
-    QSet<QString> s;
-    for (const auto& f : r.rows)
-        s.insert(SoloNumero ? f[1].toString() : f[0].toString() + QLatin1Char('/') + f[1].toString());
-    return s;
+    bool mal = false;
+    Desde = p.Fecha(QStringLiteral("DesdeFechaContable"), mal);
+    Hasta = p.Fecha(QStringLiteral("HastaFechaContable"), mal);
+    if (mal)
+        Avisos << QStringLiteral("Las fechas contables no son válidas");
+    return !mal;
+}
+
+// False, with the warning, when a range of the parameters is not of its column's type.
+bool RangosValidos(const TCondicionesResumen& w, QStringList& Avisos)
+{
+    if (w.mal)
+        Avisos << QStringLiteral("Los rangos del resumen no son válidos");
+    return !w.mal;
+}
+
+// Advances (always left out of a tax return) and cancelled invoices of the issued book.
+void CondicionAnticiposYAnuladas(const TParametrosResumen& p, TCondicionesResumen& w)
+{
+    if (p.Si(QStringLiteral("EsModelo")) || !p.Si(QStringLiteral("ListarAnticipos")))
+        w.Anadir(QStringLiteral("COALESCE(E.Anticipo, '') <> 'SI'"));
+    if (!p.Si(QStringLiteral("ListarAnuladas")))
+        w.Anadir(QStringLiteral("(E.Situacion <> 'Anulada' OR E.Situacion IS NULL)"));
 }
 } // namespace
 
@@ -274,13 +329,9 @@ bool TMDContabilidad::CalculaResumenIVAVentas(const QString& Temporal, const QSt
             resumen.Columnas << QString::fromLatin1(c) + sufijo;
     const QStringList origenes = p.Lista(QStringLiteral("OrigenDocumentos"));
     const QStringList autofacturas = p.Lista(QStringLiteral("OrigenAutofactura"));
-    bool fechaMal = false;
-    const QDate desdeContable = p.Fecha(QStringLiteral("DesdeFechaContable"), fechaMal);
-    const QDate hastaContable = p.Fecha(QStringLiteral("HastaFechaContable"), fechaMal);
-    if (fechaMal) {
-        AvisosResumenIVA << QStringLiteral("Las fechas contables no son válidas");
+    QDate desdeContable, hastaContable;
+    if (!FechasContables(p, desdeContable, hastaContable, AvisosResumenIVA))
         return false;
-    }
     if (origenes.isEmpty())
         return GrabarResumen(Temporal, resumen);
     const bool esModelo = p.Si(QStringLiteral("EsModelo"));
@@ -308,10 +359,7 @@ bool TMDContabilidad::CalculaResumenIVAVentas(const QString& Temporal, const QSt
     fechas.Rango(QStringLiteral("E.FechaOperacion"), p.Valor(QStringLiteral("DesdeFechaOperacion")),
                  p.Valor(QStringLiteral("HastaFechaOperacion")), QMetaType::QDateTime);
     w.Anadir(fechas.Texto(), fechas.v);
-    if (esModelo || !p.Si(QStringLiteral("ListarAnticipos")))
-        w.Anadir(QStringLiteral("COALESCE(E.Anticipo, '') <> 'SI'"));
-    if (!p.Si(QStringLiteral("ListarAnuladas")))
-        w.Anadir(QStringLiteral("(E.Situacion <> 'Anulada' OR E.Situacion IS NULL)"));
+    CondicionAnticiposYAnuladas(p, w);
     w.En(QStringLiteral("E.Origen"), origenes);
     if (p.Opcion(QStringLiteral("Rectificativas")) == QLatin1String("NO"))
         w.Anadir(QStringLiteral("(E.NumeroFacturaRectificada = '0' OR E.NumeroFacturaRectificada = '' OR "
@@ -319,25 +367,11 @@ bool TMDContabilidad::CalculaResumenIVAVentas(const QString& Temporal, const QSt
     TCondicionesResumen estados;
     CondicionEstados(p, QStringLiteral("E."), estados);
     w.Anadir(estados.Texto());
-    if (w.mal || fechas.mal) {
-        AvisosResumenIVA << QStringLiteral("Los rangos del resumen no son válidos");
+    if (!RangosValidos(w, AvisosResumenIVA) || !RangosValidos(fechas, AvisosResumenIVA))
         return false;
-    }
-    // The invoices not to be counted, read once from the view over the document dates.
-    QSet<QString> excluidas;
-    bool soloNumero = false;
-    if (p.Si(QStringLiteral("ExcluirNoComputables"))) {
-        bool mal = false;
-        const QDate desde = p.Fecha(QStringLiteral("DesdeFechaDocumento"), mal);
-        const QDate hasta = p.Fecha(QStringLiteral("HastaFechaDocumento"), mal);
-        const QDateTime d = desde.isValid() ? InicioDia(desde) : QDateTime();
-        const QDateTime h = hasta.isValid() ? InicioDia(hasta.addDays(1)) : QDateTime();
-        soloNumero = GetProcedenciaFactura(d, h.isValid() ? h.addSecs(-1) : h) == QLatin1String("Facturación");
-        bool ok = false;
-        excluidas = NoComputables(Conexion(), Tabla(QStringLiteral("vwTelvan_EmitidasNoComputables")), d, h, soloNumero, ok);
-        if (!ok)
-            return false;
-    }
+    TNoComputables excluidas;
+    if (!excluidas.Leer(*this, p, true))
+        return false;
     const bool agruparR2R3 = p.Opcion(QStringLiteral("AgruparR2R3")) == QLatin1String("SI");
     const bool desglosar = p.Opcion(QStringLiteral("DesglosarRectificativas")) == QLatin1String("SI");
 
@@ -345,8 +379,7 @@ bool TMDContabilidad::CalculaResumenIVAVentas(const QString& Temporal, const QSt
         for (int i = 0; i < f.r.rows.size(); ++i) {
             const int ejercicio = f.Valor(i, QStringLiteral("Ejercicio")).toInt();
             const int numero = f.Valor(i, QStringLiteral("NumeroDocumento")).toInt();
-            if (Emitida && !excluidas.isEmpty() &&
-                excluidas.contains(soloNumero ? N(numero) : N(ejercicio) + QLatin1Char('/') + N(numero)))
+            if (Emitida && excluidas.Contiene(ejercicio, numero))
                 continue;
             const QString origen = f.Texto(i, QStringLiteral("Origen"));
             QString etiqueta = origen;
@@ -375,11 +408,11 @@ bool TMDContabilidad::CalculaResumenIVAVentas(const QString& Temporal, const QSt
             for (int s = 1; s <= 3; ++s)
                 bases += f.Importe(i, kBase + N(s));
             for (int s = 1; s <= 3; ++s) {
+                if (TramoVacio(f, i, s))
+                    continue;
                 const TImporte base = f.Importe(i, kBase + N(s));
                 const TImporte iva = f.Importe(i, kIVA + N(s));
                 const TImporte rgo = f.Importe(i, kRgo + N(s));
-                if (base.EsCero() && iva.EsCero() && rgo.EsCero())
-                    continue;
                 QString etiquetaTramo = etiqueta;
                 if (causa == QLatin1String("E1"))
                     etiquetaTramo += QStringLiteral(" - E1");
@@ -486,6 +519,34 @@ QString Efecto(const TFilasResumen& f, int i)
     return f.Texto(i, QStringLiteral("Ejercicio")) + QLatin1Char('/') + f.Texto(i, QStringLiteral("NumeroEfecto")) +
            QLatin1Char('/') + f.Texto(i, QStringLiteral("NumeroOrden"));
 }
+// The settled bills of cash-accounting invoices (B), each with its invoice (F): bills receivable
+// of the issued book or payable of the received one, within the documents, settlement dates and
+// accounts of the parameters, leaving out the origins Fuera. A failed read answers not ok.
+TSqlResult EfectosDeCaja(TMDContabilidad& Modulo, bool Cobros, const TParametrosResumen& p, const QString& DesdeLiquidacion,
+                         const QString& HastaLiquidacion, const QStringList& Fuera, const QString& Columnas,
+                         QStringList& Avisos)
+{
+    TCondicionesResumen c;
+    c.Rango(QStringLiteral("B.NumeroEfecto"), p.Valor(QStringLiteral("DesdeDocumento")),
+            p.Valor(QStringLiteral("HastaDocumento")), QMetaType::Int);
+    c.Anadir(QStringLiteral("B.Situacion IN ('Contabilizado', 'Fuera Riesgo')"));
+    c.Anadir(QStringLiteral("F.IvaCaja = 'SI'"));
+    c.Rango(QStringLiteral("B.FechaLiquidacionIVA"), DesdeLiquidacion, HastaLiquidacion, QMetaType::QDateTime);
+    c.Rango(QStringLiteral("B.CodigoCuenta"), p.Valor(QStringLiteral("DesdeCuenta")), p.Valor(QStringLiteral("HastaCuenta")),
+            QMetaType::QString);
+    if (!Fuera.isEmpty())
+        c.En(QStringLiteral("F.Origen"), Fuera, true);
+    if (!RangosValidos(c, Avisos))
+        return {};
+    return Modulo.Conexion().Execute(
+        QStringLiteral("SELECT B.Ejercicio, B.NumeroEfecto, B.NumeroOrden, B.Importe, B.Cambio, F.Origen, F.CodigoMoneda, ") +
+            Tramos(QStringLiteral("F.")) + Columnas + QStringLiteral(" FROM ") +
+            Modulo.Tabla(Cobros ? QStringLiteral("COBRO") : QStringLiteral("PAGO")) + QStringLiteral(" B LEFT JOIN ") +
+            Modulo.Tabla(Cobros ? QStringLiteral("EMITIDA") : QStringLiteral("RECIBIDA")) +
+            QStringLiteral(" F ON B.Ejercicio = F.Ejercicio AND B.NumeroEfecto = F.NumeroDocumento WHERE ") + c.Texto() +
+            QStringLiteral(" ORDER BY B.Ejercicio, B.NumeroEfecto, B.NumeroOrden"),
+        c.v);
+}
 } // namespace
 
 bool TMDContabilidad::CalculaResumenIVAVentas2(const QString& Temporal, bool RelacionFacturas, const QString& Parametros)
@@ -495,13 +556,9 @@ bool TMDContabilidad::CalculaResumenIVAVentas2(const QString& Temporal, bool Rel
     TResumenIVA resumen;
     resumen.Columnas = {kBase, kIVA, kRgo, kCuota};
     resumen.ConRegimen = true;
-    bool fechaMal = false;
-    const QDate desdeContable = p.Fecha(QStringLiteral("DesdeFechaContable"), fechaMal);
-    const QDate hastaContable = p.Fecha(QStringLiteral("HastaFechaContable"), fechaMal);
-    if (fechaMal) {
-        AvisosResumenIVA << QStringLiteral("Las fechas contables no son válidas");
+    QDate desdeContable, hastaContable;
+    if (!FechasContables(p, desdeContable, hastaContable, AvisosResumenIVA))
         return false;
-    }
     const struct {
         const char* bandera;
         const char* origen;
@@ -517,9 +574,15 @@ bool TMDContabilidad::CalculaResumenIVAVentas2(const QString& Temporal, bool Rel
     for (const auto& o : origenes)
         if (!p.Si(QString::fromLatin1(o.bandera)))
             excluidos << QString::fromLatin1(o.origen);
-    auto condicionOrigen = [&](const QString& Columna, TCondicionesResumen& w) {
-        if (!excluidos.isEmpty())
-            w.En(Columna, excluidos, true);
+    // A slot's base, VAT and surcharge, converted, added to the row of its regime, label and rates.
+    auto sumar = [&](const QString& Regimen, const QString& Etiqueta, const TFilasResumen& f, int i, int s,
+                     const std::function<TImporte(const TImporte&)>& Convertir) {
+        TResumenIVA::TFila& fila = resumen.Fila(Regimen, Etiqueta, f.Importe(i, QStringLiteral("PorcentajeIVA") + N(s)),
+                                                f.Importe(i, QStringLiteral("PorcentajeRgo") + N(s)));
+        fila[kBase] += Convertir(f.Importe(i, kBase + N(s)));
+        fila[kIVA] += Convertir(f.Importe(i, kIVA + N(s)));
+        fila[kRgo] += Convertir(f.Importe(i, kRgo + N(s)));
+        fila[kCuota] = fila[kIVA] + fila[kRgo];
     };
     TCondicionesResumen w;
     w.Rango(QStringLiteral("E.NumeroDocumento"), p.Valor(QStringLiteral("DesdeDocumento")),
@@ -528,31 +591,16 @@ bool TMDContabilidad::CalculaResumenIVAVentas2(const QString& Temporal, bool Rel
             QMetaType::QString);
     w.Rango(QStringLiteral("E.Fecha"), p.Valor(QStringLiteral("DesdeFechaDocumento")),
             p.Valor(QStringLiteral("HastaFechaDocumento")), QMetaType::QDateTime);
-    if (p.Si(QStringLiteral("EsModelo")) || !p.Si(QStringLiteral("ListarAnticipos")))
-        w.Anadir(QStringLiteral("COALESCE(E.Anticipo, '') <> 'SI'"));
-    if (!p.Si(QStringLiteral("ListarAnuladas")))
-        w.Anadir(QStringLiteral("(E.Situacion <> 'Anulada' OR E.Situacion IS NULL)"));
-    condicionOrigen(QStringLiteral("E.Origen"), w);
+    CondicionAnticiposYAnuladas(p, w);
+    if (!excluidos.isEmpty())
+        w.En(QStringLiteral("E.Origen"), excluidos, true);
     if (!RelacionFacturas)
         w.Anadir(QStringLiteral("COALESCE(E.IvaCaja, '') <> 'SI'"));
-    if (w.mal) {
-        AvisosResumenIVA << QStringLiteral("Los rangos del resumen no son válidos");
+    if (!RangosValidos(w, AvisosResumenIVA))
         return false;
-    }
-    QSet<QString> excluidas;
-    bool soloNumero = false;
-    if (p.Si(QStringLiteral("ExcluirNoComputables"))) {
-        bool mal = false;
-        const QDate desde = p.Fecha(QStringLiteral("DesdeFechaDocumento"), mal);
-        const QDate hasta = p.Fecha(QStringLiteral("HastaFechaDocumento"), mal);
-        const QDateTime d = desde.isValid() ? InicioDia(desde) : QDateTime();
-        const QDateTime h = hasta.isValid() ? InicioDia(hasta.addDays(1)) : QDateTime();
-        soloNumero = GetProcedenciaFactura(d, h.isValid() ? h.addSecs(-1) : h) == QLatin1String("Facturación");
-        bool ok = false;
-        excluidas = NoComputables(Conexion(), Tabla(QStringLiteral("vwTelvan_EmitidasNoComputables")), d, h, soloNumero, ok);
-        if (!ok)
-            return false;
-    }
+    TNoComputables excluidas;
+    if (!excluidas.Leer(*this, p, true))
+        return false;
     const TSqlResult r = Ejecutar(QStringLiteral("SELECT E.Ejercicio, E.NumeroDocumento, E.Origen, E.Cambio, E.NumeroAsiento, "
                                                  "A.Fecha AS FechaAsiento, ") +
                                       Tramos(QStringLiteral("E.")) + QStringLiteral(" FROM ") + Tabla(QStringLiteral("EMITIDA")) +
@@ -571,8 +619,7 @@ bool TMDContabilidad::CalculaResumenIVAVentas2(const QString& Temporal, bool Rel
     for (int i = 0; i < f.r.rows.size(); ++i) {
         const int ejercicio = f.Valor(i, QStringLiteral("Ejercicio")).toInt();
         const int numero = f.Valor(i, QStringLiteral("NumeroDocumento")).toInt();
-        if (!excluidas.isEmpty() &&
-            excluidas.contains(soloNumero ? N(numero) : N(ejercicio) + QLatin1Char('/') + N(numero)))
+        if (excluidas.Contiene(ejercicio, numero))
             continue;
         QString etiqueta = f.Texto(i, QStringLiteral("Origen"));
         if (etiqueta == QLatin1String("Autofactura"))
@@ -584,42 +631,17 @@ bool TMDContabilidad::CalculaResumenIVAVentas2(const QString& Temporal, bool Rel
             continue;
         const double cambio = f.Valor(i, QStringLiteral("Cambio")).toDouble();
         for (int s = 1; s <= 3; ++s) {
-            const TImporte base = f.Importe(i, kBase + N(s)), iva = f.Importe(i, kIVA + N(s)),
-                           rgo = f.Importe(i, kRgo + N(s));
-            if (base.EsCero() && iva.EsCero() && rgo.EsCero())
+            if (TramoVacio(f, i, s))
                 continue;
-            TResumenIVA::TFila& fila =
-                resumen.Fila(QStringLiteral("Devengado"), etiqueta, f.Importe(i, QStringLiteral("PorcentajeIVA") + N(s)),
-                             f.Importe(i, QStringLiteral("PorcentajeRgo") + N(s)));
-            fila[kBase] += TMDFacturacion::AlCambio(base, cambio);
-            fila[kIVA] += TMDFacturacion::AlCambio(iva, cambio);
-            fila[kRgo] += TMDFacturacion::AlCambio(rgo, cambio);
-            fila[kCuota] = fila[kIVA] + fila[kRgo];
+            sumar(QStringLiteral("Devengado"), etiqueta, f, i, s,
+                  [&](const TImporte& x) { return TMDFacturacion::AlCambio(x, cambio); });
         }
     }
     if (!RelacionFacturas) {
         // Cash accounting: the collected share of each bill.
-        TCondicionesResumen c;
-        c.Rango(QStringLiteral("C.NumeroEfecto"), p.Valor(QStringLiteral("DesdeDocumento")),
-                p.Valor(QStringLiteral("HastaDocumento")), QMetaType::Int);
-        c.Anadir(QStringLiteral("C.Situacion IN ('Contabilizado', 'Fuera Riesgo')"));
-        c.Anadir(QStringLiteral("E.IvaCaja = 'SI'"));
-        c.Rango(QStringLiteral("C.FechaLiquidacionIVA"), p.Valor(QStringLiteral("DesdeFechaLiquidacionIVA")),
-                p.Valor(QStringLiteral("HastaFechaLiquidacionIVA")), QMetaType::QDateTime);
-        c.Rango(QStringLiteral("C.CodigoCuenta"), p.Valor(QStringLiteral("DesdeCuenta")),
-                p.Valor(QStringLiteral("HastaCuenta")), QMetaType::QString);
-        condicionOrigen(QStringLiteral("E.Origen"), c);
-        if (c.mal) {
-            AvisosResumenIVA << QStringLiteral("Los rangos del resumen no son válidos");
-            return false;
-        }
-        const TSqlResult cobros = Ejecutar(
-            QStringLiteral("SELECT C.Ejercicio, C.NumeroEfecto, C.NumeroOrden, C.Importe, C.Cambio, E.Origen, ") +
-                Tramos(QStringLiteral("E.")) + QStringLiteral(" FROM ") + Tabla(QStringLiteral("COBRO")) +
-                QStringLiteral(" C LEFT JOIN ") + Tabla(QStringLiteral("EMITIDA")) +
-                QStringLiteral(" E ON C.Ejercicio = E.Ejercicio AND C.NumeroEfecto = E.NumeroDocumento WHERE ") + c.Texto() +
-                QStringLiteral(" ORDER BY C.Ejercicio, C.NumeroEfecto, C.NumeroOrden"),
-            c.v);
+        const TSqlResult cobros = EfectosDeCaja(*this, true, p, p.Valor(QStringLiteral("DesdeFechaLiquidacionIVA")),
+                                                p.Valor(QStringLiteral("HastaFechaLiquidacionIVA")), excluidos, {},
+                                                AvisosResumenIVA);
         if (!cobros.ok)
             return false;
         static const QStringList sinCaja{QStringLiteral("Autofactura"), QStringLiteral("Intracomunitario"),
@@ -638,17 +660,9 @@ bool TMDContabilidad::CalculaResumenIVAVentas2(const QString& Temporal, bool Rel
             // share is cut to a few decimals first.
             auto parte = [&](const TImporte& x) { return TMDFacturacion::AlCambio(x, cambio) * importe / total; };
             for (int s = 1; s <= 3; ++s) {
-                const TImporte base = b.Importe(i, kBase + N(s)), iva = b.Importe(i, kIVA + N(s)),
-                               rgo = b.Importe(i, kRgo + N(s));
-                if (base.EsCero() && iva.EsCero() && rgo.EsCero())
+                if (TramoVacio(b, i, s))
                     continue;
-                TResumenIVA::TFila& fila =
-                    resumen.Fila(QStringLiteral("RECC"), origen, b.Importe(i, QStringLiteral("PorcentajeIVA") + N(s)),
-                                 b.Importe(i, QStringLiteral("PorcentajeRgo") + N(s)));
-                fila[kBase] += parte(base);
-                fila[kIVA] += parte(iva);
-                fila[kRgo] += parte(rgo);
-                fila[kCuota] = fila[kIVA] + fila[kRgo];
+                sumar(QStringLiteral("RECC"), origen, b, i, s, parte);
             }
         }
     }
@@ -727,13 +741,9 @@ bool TMDContabilidad::CalculaResumenIVACompras(const QString& Temporal, const QS
     const QString regimen = p.Opcion(QStringLiteral("Regimen"));
     const QString procedencia = p.Opcion(QStringLiteral("Procedencia"));
     resumen.ConRegimen = !regimen.isEmpty() || procedencia == QLatin1String("IVACaja");
-    bool fechaMal = false;
-    const QDate desdeContable = p.Fecha(QStringLiteral("DesdeFechaContable"), fechaMal);
-    const QDate hastaContable = p.Fecha(QStringLiteral("HastaFechaContable"), fechaMal);
-    if (fechaMal) {
-        AvisosResumenIVA << QStringLiteral("Las fechas contables no son válidas");
+    QDate desdeContable, hastaContable;
+    if (!FechasContables(p, desdeContable, hastaContable, AvisosResumenIVA))
         return false;
-    }
     const QStringList origenes = p.Lista(QStringLiteral("OrigenDocumentos"));
     const TClasesCompra clases{p.Si(QStringLiteral("ListarInversiones")), p.Si(QStringLiteral("ListarCompras")),
                                p.Si(QStringLiteral("ListarGastos"))};
@@ -859,21 +869,11 @@ bool TMDContabilidad::CalculaResumenIVACompras(const QString& Temporal, const QS
         if (p.Opcion(QStringLiteral("Rectificativas")) == QLatin1String("NO"))
             w.Anadir(QStringLiteral("(R.NumeroFacturaRectificada = '0' OR R.NumeroFacturaRectificada = '' OR "
                                     "R.NumeroFacturaRectificada IS NULL)"));
-        if (w.mal) {
-            AvisosResumenIVA << QStringLiteral("Los rangos del resumen no son válidos");
+        if (!RangosValidos(w, AvisosResumenIVA))
             return false;
-        }
-        QSet<QString> excluidas;
-        if (p.Si(QStringLiteral("ExcluirNoComputables"))) {
-            bool mal = false, ok = false;
-            const QDate desde = p.Fecha(QStringLiteral("DesdeFechaDocumento"), mal);
-            const QDate hasta = p.Fecha(QStringLiteral("HastaFechaDocumento"), mal);
-            excluidas = NoComputables(Conexion(), Tabla(QStringLiteral("vwTelvan_RecibidasNoComputables")),
-                                      desde.isValid() ? InicioDia(desde) : QDateTime(),
-                                      hasta.isValid() ? InicioDia(hasta.addDays(1)) : QDateTime(), false, ok);
-            if (!ok)
-                return false;
-        }
+        TNoComputables excluidas;
+        if (!excluidas.Leer(*this, p, false))
+            return false;
         // The payment posting of a document is found through the journal's document index.
         const QString pago =
             esModelo ? QStringLiteral("(SELECT MIN(P.Fecha) FROM ") + Tabla(QStringLiteral("APUNTE")) +
@@ -898,7 +898,7 @@ bool TMDContabilidad::CalculaResumenIVACompras(const QString& Temporal, const QS
         for (int i = 0; i < f.r.rows.size(); ++i) {
             const int ejercicio = f.Valor(i, QStringLiteral("Ejercicio")).toInt();
             const int numero = f.Valor(i, QStringLiteral("NumeroDocumento")).toInt();
-            if (excluidas.contains(N(ejercicio) + QLatin1Char('/') + N(numero)) || !clases.Toma(f, i))
+            if (excluidas.Contiene(ejercicio, numero) || !clases.Toma(f, i))
                 continue;
             const QString origen = f.Texto(i, QStringLiteral("Origen"));
             const bool anticipo = f.Texto(i, QStringLiteral("Anticipo")) == QLatin1String("SI");
@@ -930,15 +930,6 @@ bool TMDContabilidad::CalculaResumenIVACompras(const QString& Temporal, const QS
 
     if (procedencia == QLatin1String("IVACaja")) {
         // Cash accounting: the paid share of each bill, under "RECC".
-        TCondicionesResumen c;
-        c.Rango(QStringLiteral("P.NumeroEfecto"), p.Valor(QStringLiteral("DesdeDocumento")),
-                p.Valor(QStringLiteral("HastaDocumento")), QMetaType::Int);
-        c.Anadir(QStringLiteral("P.Situacion IN ('Contabilizado', 'Fuera Riesgo')"));
-        c.Anadir(QStringLiteral("R.IvaCaja = 'SI'"));
-        c.Rango(QStringLiteral("P.FechaLiquidacionIVA"), p.Opcion(QStringLiteral("DesdeFechaLiquidacionIVA")),
-                p.Opcion(QStringLiteral("HastaFechaLiquidacionIVA")), QMetaType::QDateTime);
-        c.Rango(QStringLiteral("P.CodigoCuenta"), p.Valor(QStringLiteral("DesdeCuenta")),
-                p.Valor(QStringLiteral("HastaCuenta")), QMetaType::QString);
         const struct {
             const char* bandera;
             const char* origen;
@@ -956,20 +947,9 @@ bool TMDContabilidad::CalculaResumenIVACompras(const QString& Temporal, const QS
         for (const auto& b : banderas)
             if (!p.Si(QString::fromLatin1(b.bandera)))
                 fuera << QString::fromLatin1(b.origen);
-        if (!fuera.isEmpty())
-            c.En(QStringLiteral("R.Origen"), fuera, true);
-        if (c.mal) {
-            AvisosResumenIVA << QStringLiteral("Los rangos del resumen no son válidos");
-            return false;
-        }
-        const TSqlResult pagos = Ejecutar(
-            QStringLiteral("SELECT P.Ejercicio, P.NumeroEfecto, P.NumeroOrden, P.Importe, P.Cambio, R.Origen, "
-                           "R.CodigoMoneda, ") +
-                Tramos(QStringLiteral("R.")) + QStringLiteral(", ") + TodasLasBasesCompra() + QStringLiteral(" FROM ") +
-                Tabla(QStringLiteral("PAGO")) + QStringLiteral(" P LEFT JOIN ") + Tabla(QStringLiteral("RECIBIDA")) +
-                QStringLiteral(" R ON P.Ejercicio = R.Ejercicio AND P.NumeroEfecto = R.NumeroDocumento WHERE ") +
-                c.Texto() + QStringLiteral(" ORDER BY P.Ejercicio, P.NumeroEfecto, P.NumeroOrden"),
-            c.v);
+        const TSqlResult pagos = EfectosDeCaja(*this, false, p, p.Opcion(QStringLiteral("DesdeFechaLiquidacionIVA")),
+                                               p.Opcion(QStringLiteral("HastaFechaLiquidacionIVA")), fuera,
+                                               QStringLiteral(", ") + TodasLasBasesCompra(), AvisosResumenIVA);
         if (!pagos.ok)
             return false;
         const TFilasResumen b(pagos);
