@@ -272,6 +272,23 @@ bool RangosValidos(const TCondicionesResumen& w, QStringList& Avisos)
     return !w.mal;
 }
 
+// The parameter that lists the invoices of an origin.
+struct TBanderaOrigen {
+    const char* bandera;
+    const char* origen;
+};
+
+// The origins whose flag is not set.
+template <size_t Tamano>
+QStringList OrigenesNoListados(const TParametrosResumen& p, const TBanderaOrigen (&Banderas)[Tamano])
+{
+    QStringList fuera;
+    for (const TBanderaOrigen& b : Banderas)
+        if (!p.Si(QString::fromLatin1(b.bandera)))
+            fuera << QString::fromLatin1(b.origen);
+    return fuera;
+}
+
 // Advances (always left out of a tax return) and cancelled invoices of the issued book.
 void CondicionAnticiposYAnuladas(const TParametrosResumen& p, TCondicionesResumen& w)
 {
@@ -559,21 +576,15 @@ bool TMDContabilidad::CalculaResumenIVAVentas2(const QString& Temporal, bool Rel
     QDate desdeContable, hastaContable;
     if (!FechasContables(p, desdeContable, hastaContable, AvisosResumenIVA))
         return false;
-    const struct {
-        const char* bandera;
-        const char* origen;
-    } origenes[] = {{"ListarDocumentosNacionales", "Nacional"},
-                    {"ListarDocumentosIntracomunitarios", "Intracomunitario"},
-                    {"ListarDocumentosInversionSP", "Inversion SP"},
-                    {"ListarDocumentosIntracomunitariosSP", "Intracomunitario SP"},
-                    {"ListarDocumentosExtraComunitarios", "Extracomunitario"},
-                    {"ListarDocumentosExtraComunitariosSP", "Extracomunitario SP"},
-                    {"ListarDocumentosPlazaExenta", "Plaza-Exenta"},
-                    {"ListarDocumentosREGE", "REGE"}};
-    QStringList excluidos;
-    for (const auto& o : origenes)
-        if (!p.Si(QString::fromLatin1(o.bandera)))
-            excluidos << QString::fromLatin1(o.origen);
+    static const TBanderaOrigen origenes[] = {{"ListarDocumentosNacionales", "Nacional"},
+                                              {"ListarDocumentosIntracomunitarios", "Intracomunitario"},
+                                              {"ListarDocumentosInversionSP", "Inversion SP"},
+                                              {"ListarDocumentosIntracomunitariosSP", "Intracomunitario SP"},
+                                              {"ListarDocumentosExtraComunitarios", "Extracomunitario"},
+                                              {"ListarDocumentosExtraComunitariosSP", "Extracomunitario SP"},
+                                              {"ListarDocumentosPlazaExenta", "Plaza-Exenta"},
+                                              {"ListarDocumentosREGE", "REGE"}};
+    const QStringList excluidos = OrigenesNoListados(p, origenes);
     // A slot's base, VAT and surcharge, converted, added to the row of its regime, label and rates.
     auto sumar = [&](const QString& Regimen, const QString& Etiqueta, const TFilasResumen& f, int i, int s,
                      const std::function<TImporte(const TImporte&)>& Convertir) {
@@ -930,23 +941,17 @@ bool TMDContabilidad::CalculaResumenIVACompras(const QString& Temporal, const QS
 
     if (procedencia == QLatin1String("IVACaja")) {
         // Cash accounting: the paid share of each bill, under "RECC".
-        const struct {
-            const char* bandera;
-            const char* origen;
-        } banderas[] = {{"ListarDocumentosNacionales", "Nacional"},
-                        {"ListarDocumentosIntracomunitarios", "Intracomunitario"},
-                        {"ListarDocumentosExtracomunitarios", "Extracomunitario"},
-                        {"ListarDocumentosExtracomunitariosSP", "Extracomunitario SP"},
-                        {"ListarDocumentosDUA", "DUA"},
-                        {"ListarDocumentosInversionSP", "Inversion SP"},
-                        {"ListarDocumentosIntracomunitariosSP", "Intracomunitario SP"},
-                        {"ListarDocumentosPlazaExenta", "Plaza-Exenta"},
-                        {"ListarDocumentosAutofactura", "Autofactura"},
-                        {"ListarDocumentosREGE", "REGE"}};
-        QStringList fuera;
-        for (const auto& b : banderas)
-            if (!p.Si(QString::fromLatin1(b.bandera)))
-                fuera << QString::fromLatin1(b.origen);
+        static const TBanderaOrigen banderas[] = {{"ListarDocumentosNacionales", "Nacional"},
+                                                  {"ListarDocumentosIntracomunitarios", "Intracomunitario"},
+                                                  {"ListarDocumentosExtracomunitarios", "Extracomunitario"},
+                                                  {"ListarDocumentosExtracomunitariosSP", "Extracomunitario SP"},
+                                                  {"ListarDocumentosDUA", "DUA"},
+                                                  {"ListarDocumentosInversionSP", "Inversion SP"},
+                                                  {"ListarDocumentosIntracomunitariosSP", "Intracomunitario SP"},
+                                                  {"ListarDocumentosPlazaExenta", "Plaza-Exenta"},
+                                                  {"ListarDocumentosAutofactura", "Autofactura"},
+                                                  {"ListarDocumentosREGE", "REGE"}};
+        const QStringList fuera = OrigenesNoListados(p, banderas);
         const TSqlResult pagos = EfectosDeCaja(*this, false, p, p.Opcion(QStringLiteral("DesdeFechaLiquidacionIVA")),
                                                p.Opcion(QStringLiteral("HastaFechaLiquidacionIVA")), fuera,
                                                QStringLiteral(", ") + TodasLasBasesCompra(), AvisosResumenIVA);
