@@ -209,6 +209,35 @@ bool PasaContabilizacion(const TFilasResumen& f, int i, const TParametrosResumen
     return !((Desde.isValid() && asiento.date() < Desde) || (Hasta.isValid() && asiento.date() > Hasta));
 }
 
+// The posting filter of PasaContabilizacion as a condition on the issued book (E) and its
+// entry (A), for the rows the database sums.
+void CondicionContabilizacion(const TParametrosResumen& p, const QDate& Desde, const QDate& Hasta, bool SinLimiteFechas,
+                              TCondicionesResumen& w)
+{
+    const QString contabilizada =
+        QStringLiteral("(COALESCE(E.NumeroAsiento, 0) <> 0 AND A.Fecha IS NOT NULL AND A.Fecha > ?)");
+    QStringList o;
+    QVariantList v;
+    if (p.Si(QStringLiteral("ListarSinContabilizar"))) {
+        o << QStringLiteral("NOT ") + contabilizada;
+        v << FechaVacia();
+    }
+    if (SinLimiteFechas || p.Si(QStringLiteral("ListarContabilizadas"))) {
+        QString c = contabilizada;
+        v << FechaVacia();
+        if (!SinLimiteFechas && Desde.isValid()) {
+            c += QStringLiteral(" AND A.Fecha >= ?");
+            v << InicioDia(Desde);
+        }
+        if (!SinLimiteFechas && Hasta.isValid()) {
+            c += QStringLiteral(" AND A.Fecha < ?");
+            v << InicioDia(Hasta.addDays(1));
+        }
+        o << QLatin1Char('(') + c + QLatin1Char(')');
+    }
+    w.Anadir(o.isEmpty() ? QStringLiteral("1 = 0") : QLatin1Char('(') + o.join(QStringLiteral(" OR ")) + QLatin1Char(')'), v);
+}
+
 // The invoices not to be counted of the summary's document dates, read once from the book's
 // view: "exercise/number", or the issued number alone when the invoicing holds invoices of
 // those dates (the book then holds the invoicing's numbers).
@@ -392,11 +421,13 @@ bool TMDContabilidad::CalculaResumenIVAVentas(const QString& Temporal, const QSt
     const bool agruparR2R3 = p.Opcion(QStringLiteral("AgruparR2R3")) == QLatin1String("SI");
     const bool desglosar = p.Opcion(QStringLiteral("DesglosarRectificativas")) == QLatin1String("SI");
 
-    auto procesar = [&](const TFilasResumen& f, bool Emitida) -> bool {
+    // Grouped rows (Agrupadas) stand for many invoices of one key, their slots summed and
+    // counted, the posting filter applied by their statement.
+    auto procesar = [&](const TFilasResumen& f, bool Emitida, bool Agrupadas) -> bool {
         for (int i = 0; i < f.r.rows.size(); ++i) {
             const int ejercicio = f.Valor(i, QStringLiteral("Ejercicio")).toInt();
             const int numero = f.Valor(i, QStringLiteral("NumeroDocumento")).toInt();
-            if (Emitida && excluidas.Contiene(ejercicio, numero))
+            if (!Agrupadas && Emitida && excluidas.Contiene(ejercicio, numero))
                 continue;
             const QString origen = f.Texto(i, QStringLiteral("Origen"));
             QString etiqueta = origen;
@@ -408,7 +439,7 @@ bool TMDContabilidad::CalculaResumenIVAVentas(const QString& Temporal, const QSt
             } else if (!origenes.contains(origen)) {
                 continue;
             }
-            if (!PasaContabilizacion(f, i, p, desdeContable, hastaContable, esModelo))
+            if (!Agrupadas && !PasaContabilizacion(f, i, p, desdeContable, hastaContable, esModelo))
                 continue;
             const QString tipo = f.Texto(i, QStringLiteral("TipoFacturaRectificativa"));
             const QString clave = f.Texto(i, QStringLiteral("ClaveTipoFactura"));
@@ -425,7 +456,7 @@ bool TMDContabilidad::CalculaResumenIVAVentas(const QString& Temporal, const QSt
             for (int s = 1; s <= 3; ++s)
                 bases += f.Importe(i, kBase + N(s));
             for (int s = 1; s <= 3; ++s) {
-                if (TramoVacio(f, i, s))
+                if (Agrupadas ? f.Valor(i, QStringLiteral("Tramo") + N(s)).toInt() == 0 : TramoVacio(f, i, s))
                     continue;
                 const TImporte base = f.Importe(i, kBase + N(s));
                 const TImporte iva = f.Importe(i, kIVA + N(s));
@@ -499,8 +530,48 @@ bool TMDContabilidad::CalculaResumenIVAVentas(const QString& Temporal, const QSt
         }
         return true;
     };
-    const TSqlResult emitidas = consulta(QStringLiteral("EMITIDA"), QStringLiteral("E.NBaseNoSujeta"), w);
-    if (!emitidas.ok || !procesar(TFilasResumen(emitidas), true))
+    // The invoices that need no look-up of their own (no self-invoice, no national
+    // rectification, in the base currency: their amounts are the base currency's already, so
+    // converting each one or their sum is the same) are summed by the database per key.
+    const QString rectifica = QStringLiteral("(E.NumeroFacturaRectificada IS NOT NULL AND E.NumeroFacturaRectificada <> '' "
+                                             "AND E.NumeroFacturaRectificada <> '0')");
+    const QString propias = excluidas.Claves.isEmpty()
+                                ? QStringLiteral("(E.Origen = 'Autofactura' OR (E.Origen = 'Nacional' AND ") + rectifica +
+                                      QStringLiteral(") OR NOT (COALESCE(E.Cambio, 0) IN (0, 1)))")
+                                : QStringLiteral("1 = 1");
+    TCondicionesResumen individuales = w;
+    individuales.Anadir(propias);
+    const TSqlResult emitidas = consulta(QStringLiteral("EMITIDA"), QStringLiteral("E.NBaseNoSujeta"), individuales);
+    if (!emitidas.ok || !procesar(TFilasResumen(emitidas), true, false))
+        return false;
+    TCondicionesResumen agrupadas = w;
+    agrupadas.Anadir(QStringLiteral("NOT ") + propias);
+    CondicionContabilizacion(p, desdeContable, hastaContable, esModelo, agrupadas);
+    QStringList sumas, claves{QStringLiteral("E.Origen"), QStringLiteral("E.CausaExencion"), QStringLiteral("E.NBaseNoSujeta"),
+                              QStringLiteral("E.TipoFacturaRectificativa"), QStringLiteral("E.ClaveTipoFactura")};
+    const QString marca = QStringLiteral("CASE WHEN ") + rectifica + QStringLiteral(" THEN '1' ELSE '' END");
+    QStringList columnasGrupo = claves;
+    claves << marca;
+    columnasGrupo << marca + QStringLiteral(" AS NumeroFacturaRectificada");
+    for (int t = 1; t <= 3; ++t) {
+        const QString n = N(t);
+        claves << QStringLiteral("E.PorcentajeIVA") + n << QStringLiteral("E.PorcentajeRgo") + n;
+        columnasGrupo << QStringLiteral("E.PorcentajeIVA") + n << QStringLiteral("E.PorcentajeRgo") + n;
+        for (const QString& c : {kBase, kIVA, kRgo})
+            sumas << QStringLiteral("SUM(E.") + c + n + QStringLiteral(") AS ") + c + n;
+        sumas << QStringLiteral("SUM(CASE WHEN E.BaseImponible%1 <> 0 OR E.ImporteIVA%1 <> 0 OR E.ImporteRgo%1 <> 0 "
+                                "THEN 1 ELSE 0 END) AS Tramo%1")
+                     .arg(n);
+    }
+    const TSqlResult grupos = Ejecutar(
+        QStringLiteral("SELECT ") + columnasGrupo.join(QStringLiteral(", ")) + QStringLiteral(", ") +
+            sumas.join(QStringLiteral(", ")) + QStringLiteral(", 1 AS Cambio FROM ") + Tabla(QStringLiteral("EMITIDA")) +
+            QStringLiteral(" E LEFT JOIN ") + Tabla(QStringLiteral("ASIENTO")) +
+            QStringLiteral(" A ON A.Numero = E.NumeroAsiento AND A.Ejercicio = E.Ejercicio WHERE ") + agrupadas.Texto() +
+            QStringLiteral(" GROUP BY ") + claves.join(QStringLiteral(", ")) + QStringLiteral(" ORDER BY ") +
+            claves.join(QStringLiteral(", ")),
+        agrupadas.v);
+    if (!grupos.ok || !procesar(TFilasResumen(grupos), true, true))
         return false;
     if (origenes.contains(QStringLiteral("Extracomunitario PL"))) {
         // Imports whose VAT is declared as output VAT.
@@ -509,7 +580,7 @@ bool TMDContabilidad::CalculaResumenIVAVentas(const QString& Temporal, const QSt
         wr.Anadir(QStringLiteral("E.Origen = 'Extracomunitario PL'"));
         wr.Anadir(estados.Texto());
         const TSqlResult recibidas = consulta(QStringLiteral("RECIBIDA"), QStringLiteral("0"), wr);
-        if (!recibidas.ok || !procesar(TFilasResumen(recibidas), false))
+        if (!recibidas.ok || !procesar(TFilasResumen(recibidas), false, false))
             return false;
     }
     return GrabarResumen(Temporal, resumen);

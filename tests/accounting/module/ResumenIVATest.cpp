@@ -80,6 +80,37 @@ TEST_P(ResumenIVA, EmitidasPorOrigenYTipo)
     EXPECT_FALSE(conta->CalculaResumenIVAVentas("TMPRESV; DROP TABLE EMITIDA", parametros));
 }
 
+TEST_P(ResumenIVA, EmitidasContabilizadasYEnOtraMoneda)
+{
+    Ejecutar("INSERT INTO ASIENTO (Ejercicio, Numero, Fecha, NumeroDiario, Tipo) VALUES (2024, 50, ?, 1, 'Normal'), "
+             "(2024, 60, ?, 1, 'Normal')",
+             {QDateTime(QDate(2024, 5, 10), QTime()), QDateTime(QDate(2024, 6, 10), QTime())});
+    Factura("EMITIDA", 7, "Nacional", 100, 21, 21, 0, 0, 0, "NumeroAsiento = 50");
+    Factura("EMITIDA", 9, "Nacional", 100, 21, 21, 0, 0, 0, "NumeroAsiento = 60");
+    Factura("EMITIDA", 8, "Nacional", 10, 21, 2.1, 0, 0, 0, "Cambio = 2");
+    const struct {
+        QStringList parametros;
+        const char* filas;
+    } casos[] = {
+        {{"ListarContabilizadas=SI", "DesdeFechaContable=01/05/2024", "HastaFechaContable=31/05/2024"},
+         "Nacional,21,100,21"},
+        {{"ListarContabilizadas=SI", "ListarSinContabilizar=SI", "DesdeFechaContable=01/05/2024",
+          "HastaFechaContable=31/05/2024"},
+         "Nacional,21,120,25.2"},
+        {{"ListarContabilizadas=SI", "ListarSinContabilizar=SI"}, "Nacional,21,220,46.2"},
+        {{"EsModelo=SI", "DesdeFechaContable=01/01/2025", "HastaFechaContable=31/01/2025"}, "Nacional,21,200,42"},
+        {{"ListarContabilizadas=NO"}, ""},
+    };
+    for (const auto& c : casos) {
+        ASSERT_TRUE(conta->CalculaResumenIVAVentas("TMPRESV", Parametros(QStringList{"OrigenDocumentos=Nacional,"} +
+                                                                         c.parametros)));
+        EXPECT_EQ(Filas("SELECT Origen, PorcentajeIVA, BaseImponible, ImporteIVA FROM TMPRESV"), c.filas)
+            << qPrintable(c.parametros.join(' '));
+    }
+    EXPECT_FALSE(conta->CalculaResumenIVAVentas("TMPRESV", Parametros({"OrigenDocumentos=Nacional,",
+                                                                        "DesdeFechaContable=32/13/2024"})));
+}
+
 TEST_P(ResumenIVA, EmitidasRectificativas)
 {
     Factura("EMITIDA", 1, "Nacional", 100, 21, 21, 50, 10, 5);
