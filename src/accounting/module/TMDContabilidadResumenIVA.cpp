@@ -161,12 +161,23 @@ void CondicionEstados(const TParametrosResumen& p, const QString& Alias, TCondic
 struct TFilasResumen {
     TSqlResult r;
     QHash<QString, int> col;
+    mutable QHash<QString, int> nombres;
     explicit TFilasResumen(TSqlResult Resultado) : r(std::move(Resultado))
     {
         for (int i = 0; i < r.columns.size(); ++i)
             col.insert(r.columns[i].name.toLower(), i);
     }
-    QVariant Valor(int Fila, const QString& Nombre) const { return r.rows[Fila].value(col.value(Nombre.toLower(), -1)); }
+    // The column of a name, found once per name as the callers write it.
+    int Columna(const QString& Nombre) const
+    {
+        const auto it = nombres.constFind(Nombre);
+        if (it != nombres.constEnd())
+            return *it;
+        const int c = col.value(Nombre.toLower(), -1);
+        nombres.insert(Nombre, c);
+        return c;
+    }
+    QVariant Valor(int Fila, const QString& Nombre) const { return r.rows[Fila].value(Columna(Nombre)); }
     TImporte Importe(int Fila, const QString& Nombre) const { return TImporte::DeVariant(Valor(Fila, Nombre)); }
     QString Texto(int Fila, const QString& Nombre) const { return TextoValorRecortado(Valor(Fila, Nombre)); }
 };
@@ -761,15 +772,31 @@ struct TTramoCompra {
 
 TTramoCompra LeerTramoCompra(const TFilasResumen& f, int i, int s)
 {
+    // The columns' names, written once: a summary reads them for every invoice.
+    static const QStringList prefijos{QStringLiteral("BaseInversiones"), QStringLiteral("BaseCompras"),
+                                      QStringLiteral("BaseDeducible"),   QStringLiteral("BaseNoDeducible"),
+                                      QStringLiteral("PorcentajeIVA"),   QStringLiteral("PorcentajeRgo"),
+                                      kIVA,                              kRgo};
+    static const QList<QStringList> nombres = [] {
+        QList<QStringList> n;
+        for (int t = 1; t <= 3; ++t) {
+            QStringList tramo;
+            for (const QString& p : prefijos)
+                tramo << p + N(t);
+            n << tramo;
+        }
+        return n;
+    }();
+    const QStringList& c = nombres[s - 1];
     TTramoCompra t;
-    t.Inversiones = f.Importe(i, QStringLiteral("BaseInversiones") + N(s));
-    t.Compras = f.Importe(i, QStringLiteral("BaseCompras") + N(s));
-    t.Deducible = f.Importe(i, QStringLiteral("BaseDeducible") + N(s));
-    t.NoDeducible = f.Importe(i, QStringLiteral("BaseNoDeducible") + N(s));
-    t.PorcentajeIVA = f.Importe(i, QStringLiteral("PorcentajeIVA") + N(s));
-    t.PorcentajeRgo = f.Importe(i, QStringLiteral("PorcentajeRgo") + N(s));
-    t.ImporteIVA = f.Importe(i, kIVA + N(s));
-    t.ImporteRgo = f.Importe(i, kRgo + N(s));
+    t.Inversiones = f.Importe(i, c[0]);
+    t.Compras = f.Importe(i, c[1]);
+    t.Deducible = f.Importe(i, c[2]);
+    t.NoDeducible = f.Importe(i, c[3]);
+    t.PorcentajeIVA = f.Importe(i, c[4]);
+    t.PorcentajeRgo = f.Importe(i, c[5]);
+    t.ImporteIVA = f.Importe(i, c[6]);
+    t.ImporteRgo = f.Importe(i, c[7]);
     return t;
 }
 
