@@ -136,6 +136,15 @@ struct TCondicionesResumen {
     QString Texto() const { return c.isEmpty() ? QStringLiteral("1 = 1") : c.join(QStringLiteral(" AND ")); }
 };
 
+// The ranges of book numbers and accounts of the parameters on a book's alias ("E.").
+void RangosDocumentoYCuenta(const TParametrosResumen& p, const QString& Alias, TCondicionesResumen& w)
+{
+    w.Rango(Alias + QStringLiteral("NumeroDocumento"), p.Valor(QStringLiteral("DesdeDocumento")),
+            p.Valor(QStringLiteral("HastaDocumento")), QMetaType::Int);
+    w.Rango(Alias + QStringLiteral("CodigoCuenta"), p.Valor(QStringLiteral("DesdeCuenta")),
+            p.Valor(QStringLiteral("HastaCuenta")), QMetaType::QString);
+}
+
 // The submission states chosen, on SituacionBATUZ or SituacionSII.
 void CondicionEstados(const TParametrosResumen& p, const QString& Alias, TCondicionesResumen& w)
 {
@@ -404,10 +413,7 @@ bool TMDContabilidad::CalculaResumenIVAVentas(const QString& Temporal, const QSt
                         w.v);
     };
     TCondicionesResumen w;
-    w.Rango(QStringLiteral("E.NumeroDocumento"), p.Valor(QStringLiteral("DesdeDocumento")),
-            p.Valor(QStringLiteral("HastaDocumento")), QMetaType::Int);
-    w.Rango(QStringLiteral("E.CodigoCuenta"), p.Valor(QStringLiteral("DesdeCuenta")), p.Valor(QStringLiteral("HastaCuenta")),
-            QMetaType::QString);
+    RangosDocumentoYCuenta(p, QStringLiteral("E."), w);
     w.Rango(QStringLiteral("E.PeriodoImpositivo"), p.Valor(QStringLiteral("DesdePeriodoImpositivo")),
             p.Valor(QStringLiteral("HastaPeriodoImpositivo")), QMetaType::QString);
     TCondicionesResumen fechas;
@@ -678,10 +684,7 @@ bool TMDContabilidad::CalculaResumenIVAVentas2(const QString& Temporal, bool Rel
         fila[kCuota] = fila[kIVA] + fila[kRgo];
     };
     TCondicionesResumen w;
-    w.Rango(QStringLiteral("E.NumeroDocumento"), p.Valor(QStringLiteral("DesdeDocumento")),
-            p.Valor(QStringLiteral("HastaDocumento")), QMetaType::Int);
-    w.Rango(QStringLiteral("E.CodigoCuenta"), p.Valor(QStringLiteral("DesdeCuenta")), p.Valor(QStringLiteral("HastaCuenta")),
-            QMetaType::QString);
+    RangosDocumentoYCuenta(p, QStringLiteral("E."), w);
     w.Rango(QStringLiteral("E.Fecha"), p.Valor(QStringLiteral("DesdeFechaDocumento")),
             p.Valor(QStringLiteral("HastaFechaDocumento")), QMetaType::QDateTime);
     CondicionAnticiposYAnuladas(p, w);
@@ -961,10 +964,7 @@ bool TMDContabilidad::CalculaResumenIVACompras(const QString& Temporal, const QS
 
     if (!origenes.isEmpty()) {
         TCondicionesResumen w;
-        w.Rango(QStringLiteral("R.NumeroDocumento"), p.Valor(QStringLiteral("DesdeDocumento")),
-                p.Valor(QStringLiteral("HastaDocumento")), QMetaType::Int);
-        w.Rango(QStringLiteral("R.CodigoCuenta"), p.Valor(QStringLiteral("DesdeCuenta")),
-                p.Valor(QStringLiteral("HastaCuenta")), QMetaType::QString);
+        RangosDocumentoYCuenta(p, QStringLiteral("R."), w);
         w.Rango(QStringLiteral("R.PeriodoImpositivo"), p.Valor(QStringLiteral("DesdePeriodoImpositivo")),
                 p.Valor(QStringLiteral("HastaPeriodoImpositivo")), QMetaType::QString);
         w.Rango(QStringLiteral("R.Fecha"), p.Valor(QStringLiteral("DesdeFechaDocumento")),
