@@ -217,6 +217,11 @@ bool TfDocumento::SalirNumero()
         m_etiquetaNumero->setText(m_textoNumeroSerie);
         Table1->FieldByName(CampoClave)->SetValue(numero);
     }
+    const QString fueraDeRango = ComprobarNumeroDocumento(Table1->FieldByName(CampoClave)->Value().toLongLong());
+    if (!fueraDeRango.isEmpty()) {
+        MensajeAviso(fueraDeRango);
+        return false;
+    }
     return SalirClave(Table1->FieldByName(CampoClave)->Value());
 }
 

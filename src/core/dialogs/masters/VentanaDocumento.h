@@ -160,6 +160,13 @@ protected:
     // numbering service's next number of the header table's key within the series' range; a
     // window whose numbering does more (a series' payment terms) answers it itself.
     virtual bool NumeroDeSerie(const QString& Serie, int& Numero, QString& Error);
+    // The refusal of a new document's number (typed or given by its series) outside the range
+    // the document's numbers keep; empty when it may stand. By default any number stands.
+    virtual QString ComprobarNumeroDocumento(qint64 Numero) const
+    {
+        Q_UNUSED(Numero);
+        return {};
+    }
     // The number of the document shown (0 while none is, or while it is being edited).
     int NumeroMostrado() const;
     // The header's events: before an edit (Abort() refuses it), inside the save's transaction

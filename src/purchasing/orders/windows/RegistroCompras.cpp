@@ -3,6 +3,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "purchasing/orders/TMDCompras.h"
+#include "purchasing/orders/windows/TfCCOMPEDI.h"
 
 void RegistrarCompras()
 {
@@ -11,5 +12,5 @@ void RegistrarCompras()
         if (ModuloDatos)
             ModuloDatos->MostrarAviso(Tipo, TextoAviso);
     };
-    // Each purchasing window enters here with RegistrarClaseVentana<T>(...) as it is built.
+    RegistrarClaseVentana<TfCCOMPEDI>(QStringLiteral("TfCCOMPEDI"));
 }
