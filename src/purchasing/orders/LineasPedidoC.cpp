@@ -141,7 +141,7 @@ void TLineasPedidoC::ComprobarArticulo(const QVariantMap& Cabecera, QVariantMap&
             c.Errores << QStringLiteral("¡No existe el Artículo ni la Orden de Fabricación!");
             return;
         }
-        if (TextoLineaC(Fila(QStringLiteral("SELECT Situacion FROM ORDEN WHERE NumeroOrden = ?"), {orden}).value(0)) ==
+        if (TextoLineaC(Fila(QStringLiteral("SELECT Situacion FROM ORDEN WHERE Numero = ?"), {orden}).value(0)) ==
             QLatin1String("Cerrada"))
             c.Informaciones << QStringLiteral("¡La Orden de Fabricación está cerrada!");
         const QVariantList operacion = Fila(
@@ -191,7 +191,7 @@ void TLineasPedidoC::ComprobarDestinoLinea(QVariantMap& Linea, const TEstadoLine
         return;
     int orden = 0;
     if (EsDestinoOF(destino) && ParteEnteraC(QStringLiteral("OF"), destino, orden) &&
-        TextoLineaC(Fila(QStringLiteral("SELECT Situacion FROM ORDEN WHERE NumeroOrden = ?"), {orden}).value(0)) ==
+        TextoLineaC(Fila(QStringLiteral("SELECT Situacion FROM ORDEN WHERE Numero = ?"), {orden}).value(0)) ==
             QLatin1String("Cerrada"))
         c.Informaciones << QStringLiteral("¡La Orden de Fabricación está cerrada!");
     if (!Estado.Insertando)
@@ -231,7 +231,7 @@ bool TLineasPedidoC::ComprobarDestino(const QString& Destino, QString& Error)
         if (!numeros ||
             (Fila(QStringLiteral("SELECT 1 FROM OORDEN WHERE NumeroOrden = ? AND NumeroSecuencia = ?"), {orden, parte})
                  .isEmpty() &&
-             Fila(QStringLiteral("SELECT 1 FROM ORDEN WHERE NumeroOrden = ?"), {orden}).isEmpty()))
+             Fila(QStringLiteral("SELECT 1 FROM ORDEN WHERE Numero = ?"), {orden}).isEmpty()))
             Error = QStringLiteral("¡No existe la Orden de Fabricación ni la Secuencia!");
     } else if (EsDestinoOT(Destino)) {
         if (!ParteEnteraC(QStringLiteral("OT"), Destino, orden) ||
@@ -341,7 +341,7 @@ void TLineasPedidoC::DefectosOperacion(const QVariantMap& Cabecera, QVariantMap&
     if (!ParteEnteraC(QStringLiteral("OF"), codigo, orden) || !ParteEnteraC(QStringLiteral("SEC"), codigo, secuencia))
         return;
     const int proveedor = Cabecera.value(QStringLiteral("CodigoProveedor")).toInt();
-    const QString ruta = TextoLineaC(Fila(QStringLiteral("SELECT CodigoRuta FROM ORDEN WHERE NumeroOrden = ?"), {orden}).value(0));
+    const QString ruta = TextoLineaC(Fila(QStringLiteral("SELECT CodigoRuta FROM ORDEN WHERE Numero = ?"), {orden}).value(0));
     const QVariantList op = Fila(QStringLiteral("SELECT CodigoComponente, Cantidad, NumeroOperacion, FactorConversionCompra "
                                                 "FROM OORDEN WHERE NumeroOrden = ? AND NumeroSecuencia = ?"),
                                  {orden, secuencia});
@@ -539,8 +539,10 @@ bool TLineasPedidoC::PartesLinea(const QVariantMap& Linea, const QVariantMap& An
                                  QString& Error)
 {
     TEnlacesPedidoC& enlaces = *EnlacesPedidoC();
-    const int pedido = Linea.value(QStringLiteral("NumeroPedido")).toInt();
-    const int numero = Linea.value(QStringLiteral("Linea")).toInt();
+    // A deleted line has no new values: its key is the stored one's.
+    const QVariantMap& clave = Linea.isEmpty() ? Anterior : Linea;
+    const int pedido = clave.value(QStringLiteral("NumeroPedido")).toInt();
+    const int numero = clave.value(QStringLiteral("Linea")).toInt();
     const QString antes = TextoLineaC(Anterior.value(kArticuloC));
     int orden = 0, secuencia = 0;
     if (EsDestinoOF(antes) && ParteEnteraC(QStringLiteral("OF"), antes, orden) &&

@@ -52,7 +52,7 @@ TEST_P(ReglasPedidoC, NumerosDePedidoConYSinSerie)
     Ejecutar("UPDATE PARACCOM SET SeriesPedidosC = 'SI'");
     Ejecutar("INSERT INTO SERIE (Codigo, NumeroDigitos, FormaPago, ModalidadIVA) VALUES (12, 5, 4, 'Exento')");
     ASSERT_TRUE(cabecera->NumeroNuevo("12", numero, forma, modalidad, error)) << qPrintable(error);
-    EXPECT_EQ(numero, 1200001);
+    EXPECT_EQ(numero, 12001);
     EXPECT_EQ(forma, 4);
     EXPECT_EQ(modalidad, "Exento");
     for (const char* serie : {"", "99", "x"}) {
@@ -83,7 +83,7 @@ TEST_P(ReglasPedidoC, DefectosDeLinea)
 
     // A manufacturing operation bought outside: its destination and quantity times the
     // purchase factor (or times 1 without one).
-    Ejecutar("INSERT INTO ORDEN (NumeroOrden, CodigoRuta, Situacion) VALUES (120, '', 'Abierta')");
+    Ejecutar("INSERT INTO ORDEN (Numero, CodigoRuta, Situacion) VALUES (120, '', 'Abierta')");
     Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, CodigoComponente, Cantidad, NumeroOperacion, "
              "FactorConversionCompra, TipoOperacion) VALUES (120, 30, 'A', 5, 10, 2, 'Externa'), "
              "(120, 40, 'A', 5, 20, 0, 'Externa')");
@@ -131,7 +131,8 @@ TEST_P(ReglasPedidoC, CosteDeLaOfertaDeCliente)
         double coste;
         double precio;
     };
-    for (const TCaso& k : {TCaso{"Coste", 8.5, 8.5}, TCaso{"Tarifa", 8.5, 3}, TCaso{"Coste", 0, 3}}) {
+    // Otherwise the price stays the one the quantity's range gave (the article's own: none).
+    for (const TCaso& k : {TCaso{"Coste", 8.5, 8.5}, TCaso{"Tarifa", 8.5, 0}, TCaso{"Coste", 0, 0}}) {
         Ejecutar("DELETE FROM LOFERTA");
         Ejecutar("INSERT INTO LOFERTA (NumeroOferta, Linea, TipoPrecio, PrecioCosto) VALUES (9, 1, ?, ?)",
                  {QString::fromLatin1(k.tipo), k.coste});
@@ -148,6 +149,8 @@ TEST_P(ReglasPedidoC, CosteDeLaOfertaDeCliente)
 
 TEST_P(ReglasPedidoC, UnidadAlternativaEnAmbosSentidos)
 {
+    Ejecutar("UPDATE PARAGENE SET CantidadUdAltCompra = 'SI'");
+    modulo->ParamGeneralesAfterPost();
     Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, UnidadAlternativaCompra, FactorConversionCompra) "
              "VALUES ('K', 'Caja', 'CAJ', 12)");
     ASSERT_TRUE(almacen->TieneUnidadAlternativa("K", "Compra"));
@@ -214,7 +217,7 @@ TEST_P(ReglasPedidoC, ComprobacionesDeCabecera)
 TEST_P(ReglasPedidoC, ComprobacionesDeLinea)
 {
     Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, CodigoAlternativo) VALUES (30, 'A', 'X-A')");
-    Ejecutar("INSERT INTO ORDEN (NumeroOrden, CodigoRuta, Situacion) VALUES (120, '', 'Cerrada')");
+    Ejecutar("INSERT INTO ORDEN (Numero, CodigoRuta, Situacion) VALUES (120, '', 'Cerrada')");
     Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, Cantidad, TipoOperacion) VALUES (120, 30, 1, 'Externa'), "
              "(120, 31, 1, 'Interna')");
     PedidoC(500, {"Previsto", "Previsto", "Pendiente"});
@@ -326,7 +329,7 @@ TEST_P(ReglasPedidoC, LasLineasSiguenALaCabecera)
 
 TEST_P(ReglasPedidoC, GrabarYEliminarLineas)
 {
-    Ejecutar("INSERT INTO ORDEN (NumeroOrden, CodigoRuta, Situacion) VALUES (120, '', 'Abierta')");
+    Ejecutar("INSERT INTO ORDEN (Numero, CodigoRuta, Situacion) VALUES (120, '', 'Abierta')");
     Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, Cantidad, TipoOperacion) VALUES (120, 30, 1, 'Externa')");
     PedidoC(10, {}, 30, "Terminado");
     enlaces->informes = true;

@@ -486,12 +486,12 @@ bool TfCCOMPEDI::TratarFalloGrabacion(TEstadoMaestro EstadoGrabacion, const std:
                     return true;
                 }))
                 return true;
+        } catch (const EAbort&) {
+            return true;
         } catch (const EDatabaseError& e) {
             if (e.Category() == TSqlErrorCategory::DuplicateKey)
                 continue;
             MensajeAviso(QStringLiteral("¡ El registro no ha sido grabado ! ") + QString::fromStdString(e.what()));
-            return true;
-        } catch (const EAbort&) {
             return true;
         }
     }

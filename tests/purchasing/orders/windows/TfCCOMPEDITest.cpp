@@ -60,14 +60,18 @@ protected:
         return false;
     }
     QString Ultimo() const { return sink.Shown().isEmpty() ? QString() : sink.Shown().last().text; }
-    // A line typed in the grid and saved as the grid saves it.
+    // A line typed cell by cell in the grid, each cell left as the grid leaves it, and saved as
+    // the grid saves it.
     bool Linea(const QString& articulo, double cantidad, double precio)
     {
         w->Table2->Append();
-        w->Table2->FieldByName("CodigoArticulo")->SetValue(articulo);
-        w->Table2->FieldByName("Cantidad")->SetValue(cantidad);
-        w->Table2->FieldByName("Precio")->SetValue(precio);
-        w->Table2->FieldByName("Estado")->SetValue("Pendiente");
+        const std::pair<const char*, QVariant> celdas[] = {
+            {"CodigoArticulo", articulo}, {"Cantidad", cantidad}, {"Precio", precio}, {"Estado", "Pendiente"}};
+        for (const auto& [campo, valor] : celdas) {
+            w->Table2->FieldByName(campo)->SetValue(valor);
+            if (!w->ComprobarCelda(campo))
+                return false;
+        }
         return w->GrabarLinea();
     }
     std::unique_ptr<TfCCOMPEDI> w;
