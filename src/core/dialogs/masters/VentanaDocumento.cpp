@@ -225,6 +225,16 @@ bool TfDocumento::SalirNumero()
     return SalirClave(Table1->FieldByName(CampoClave)->Value());
 }
 
+bool TfDocumento::PuedeIntercambiarTexto()
+{
+    if (!ModuloDatos)
+        return false;
+    if (Estado() == TEstadoMaestro::Consulta && !EditandoLinea())
+        return true;
+    MensajeAviso(QStringLiteral("¡Debe grabar o cancelar la edición antes de realizar este proceso!"));
+    return false;
+}
+
 int TfDocumento::NumeroMostrado() const
 {
     return Table1->Active() && !Table1->IsEmpty() && Table1->State() == dsBrowse

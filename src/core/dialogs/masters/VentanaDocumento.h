@@ -167,6 +167,9 @@ protected:
         Q_UNUSED(Numero);
         return {};
     }
+    // Whether the documents may go to or come from a text file now: walking or writing them
+    // would post or drop a pending edit (false after the warning).
+    bool PuedeIntercambiarTexto();
     // The number of the document shown (0 while none is, or while it is being edited).
     int NumeroMostrado() const;
     // The header's events: before an edit (Abort() refuses it), inside the save's transaction

@@ -57,6 +57,7 @@ const char* const kTablaMenu = R"(&Aplicación||| Aplicacion
   Maestro de Espec&ificaciones Cliente-Artículo|fFACTECLA||
   E&specificaciones de Grupos de Análisis Cliente-Artículo|fFACTCEFA||
   Es&pecificaciones de Cliente-Artículo|fFACTCECA||
+  Maestro de Especificaciones Proveedor-Artículo|fCCOMEPRA||
   Maestro de Artículos A&lternativos y Cajas|fPUNTCAJA||
   Maestro de Agrupaciones de F&ormas de Pago|fPUNTAGFP||
   Maestro de Configuración de Mensajes EDI|fODETCFGM||
@@ -81,6 +82,8 @@ P&edidos|||Pedidos1
   Consulta de &Detalle de Pedidos de Cliente|fPEDIDPED||
   Seguimiento de Pedidos de Cliente|fPEDISPED||
   Gestión de Pedidos &Web (Cestas)|fPEDICWEB||
+  -|||
+  Introducción de Pedidos a Proveedor|fCCOMPEDI||
 &Facturación|||Facturacion1
   Introducción de &Albaranes|fFACTALBA||
   &Listado de Albaranes|fFACTLALB||ListadodeAlbaranes1

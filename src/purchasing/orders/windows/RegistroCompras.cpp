@@ -3,6 +3,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "purchasing/orders/TMDCompras.h"
+#include "purchasing/orders/windows/TfCCOMEPRA.h"
 #include "purchasing/orders/windows/TfCCOMPEDI.h"
 
 void RegistrarCompras()
@@ -13,4 +14,5 @@ void RegistrarCompras()
             ModuloDatos->MostrarAviso(Tipo, TextoAviso);
     };
     RegistrarClaseVentana<TfCCOMPEDI>(QStringLiteral("TfCCOMPEDI"));
+    RegistrarClaseVentana<TfCCOMEPRA>(QStringLiteral("TfCCOMEPRA"));
 }

@@ -101,6 +101,13 @@ TfCCOMPEDI::TfCCOMPEDI(QWidget* parent)
     connect(pbImprimir, &QPushButton::clicked, this, [this] { pbImprimirClick(pbImprimir); });
     // The order's print window is not part of the program yet.
     pbImprimir->setEnabled(TRegistroClases::Instance().TieneVentana(QStringLiteral("TfCCOMLDOC")));
+    pbImportar = BotonNavegador(QStringLiteral("pbImportar"), QStringLiteral("Importar pedidos desde un fichero de texto (ASCII)"));
+    pbImportar->setText(QStringLiteral("Importar"));
+    connect(pbImportar, &QPushButton::clicked, this, [this] { pbImportarClick(pbImportar); });
+    pbExportar = BotonNavegador(QStringLiteral("pbExportar"),
+                                QStringLiteral("Exportar los pedidos activos a un fichero de texto (ASCII)"));
+    pbExportar->setText(QStringLiteral("Exportar"));
+    connect(pbExportar, &QPushButton::clicked, this, [this] { pbExportarClick(pbExportar); });
     CrearCabecera();
     CrearLineas();
     CrearPie();

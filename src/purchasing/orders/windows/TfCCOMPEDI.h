@@ -75,6 +75,14 @@ public:
     QVariantMap PresetImpresion() const;
     static QString TextoLineasImprimir(const QList<int>& Lineas);
     Q_INVOKABLE void pbImprimirClick(QObject* Sender = nullptr);
+    // The orders shown with their lines to a text file ("PEDIDOSC.TXT"), and back.
+    QPushButton* pbImportar = nullptr;
+    QPushButton* pbExportar = nullptr;
+    Q_INVOKABLE void pbExportarClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbImportarClick(QObject* Sender = nullptr);
+    // Why the orders shown cannot go to a text file: the first value holding the file's
+    // separator, named by its order, line and field; empty when they can.
+    QString ValorConSeparador();
     // Leaving the supplier's box: its defaults into the header. True when the supplier exists.
     bool SalirProveedor();
     // Entering or leaving the date box of a header being written: an empty date becomes today.

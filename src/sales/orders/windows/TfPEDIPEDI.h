@@ -246,7 +246,6 @@ private:
     void AbrirVentana(const QString& Clase);
     void ImprimirConfirmacion(bool Directa);
     void ComprobarLineaImportada(TImportacionTextoDocumentos& Importacion, TDataSet* DataSet);
-    bool PuedeIntercambiarTexto();
     // The launch of a manufacturing order for the current line through the launch window.
     void LanzarOrdenFabricacion();
     // The variable structure of the current line, modally.

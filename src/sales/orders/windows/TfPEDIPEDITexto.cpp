@@ -16,20 +16,7 @@ namespace
 {
 const QString kFicheroPedidos = QStringLiteral("PEDIDOS.TXT");
 const QString kNumeroPedidoTexto = QStringLiteral("NumeroRegistro");
-const QString kGrabarOCancelarPedido =
-    QStringLiteral("¡Debe grabar o cancelar la edición antes de realizar este proceso!");
 } // namespace
-
-// Walking or writing the orders would post or drop a pending edit.
-bool TfPEDIPEDI::PuedeIntercambiarTexto()
-{
-    if (!ModuloDatos)
-        return false;
-    if (Estado() == TEstadoMaestro::Consulta && !EditandoLinea())
-        return true;
-    MensajeAviso(kGrabarOCancelarPedido);
-    return false;
-}
 
 void TfPEDIPEDI::pbExportarClick(QObject*)
 {
