@@ -13,9 +13,12 @@
 #include "platform/ui/grid/DBGrid.h"
 #include "purchasing/orders/windows/RegistroCompras.h"
 #include "purchasing/orders/windows/TfCCOMPEDI.h"
+#include "support/TempFolder.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPixmap>
@@ -237,6 +240,58 @@ TEST_P(VentanaPedidosC, GuardasProveedorYMoneda)
         if (w->DBGrid1->Columns[i]->FieldName == "Precio" || w->DBGrid1->Columns[i]->FieldName == "Importe")
             titulos << w->DBGrid1->Columns[i]->Title.Caption;
     EXPECT_EQ(titulos, (QStringList{"Precio (USD)", "Importe (USD)"}));
+}
+
+// The orders to a text file and back, remarks with line breaks, decimals and dates included; a
+// value holding the file's separator refuses the export, naming where it is.
+TEST_P(VentanaPedidosC, PedidosAFicheroDeTextoYVuelta)
+{
+    TTempFolder carpeta;
+    const QString fichero = carpeta.File("PEDIDOSC.TXT");
+    Ejecutar("UPDATE PARAGENE SET CaracterSeparadorASCII = '@', CaracterSeparadorCRLF = '~'");
+    modulo->ParamGeneralesAfterPost();
+    modulo->DialogoArchivo = [&](const QString&, const QString&, const QString&, bool) { return fichero; };
+    const auto olvidar = qScopeGuard([this] { modulo->DialogoArchivo = nullptr; });
+    Ejecutar("UPDATE PEDIDOC SET Observaciones = ? WHERE NumeroPedido = 3", {QStringLiteral("Primera\r\nSegunda")});
+    ASSERT_TRUE(Linea("A", 2.5, 10.25)) << qPrintable(Ultimo());
+    Ejecutar("UPDATE LPEDIDOC SET FechaEntrega = ? WHERE NumeroPedido = 3", {QDateTime(QDate(2026, 3, 20), QTime(0, 0))});
+    w->pbRefrescarClick();
+    ASSERT_TRUE(w->Table1->Locate("NumeroPedido", 3));
+    sink.Script({"NO"}); // without the field-list lines
+    w->pbExportar->click();
+    QFile leido(fichero);
+    ASSERT_TRUE(leido.open(QIODevice::ReadOnly)) << qPrintable(Ultimo());
+    // The order under another number: its header, then its line.
+    QStringList filas;
+    for (const QString& f : QString::fromUtf8(leido.readAll()).split("\r\n", Qt::SkipEmptyParts))
+        filas << "7" + f.mid(1);
+    leido.close();
+    ASSERT_EQ(filas.size(), 2);
+    {
+        QFile f(fichero);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((filas.join("\r\n") + "\r\n").toUtf8());
+    }
+    sink.Clear();
+    sink.Script({"SI"});
+    w->pbImportar->click();
+    for (const auto& e : sink.Shown())
+        EXPECT_FALSE(e.text.startsWith("¡No se ha importado")) << qPrintable(e.text);
+    EXPECT_EQ(Leer("SELECT Observaciones FROM PEDIDOC WHERE NumeroPedido = 7").toString(), "Primera\r\nSegunda");
+    EXPECT_EQ(Filas("SELECT Linea, CodigoArticulo, Cantidad, Precio, Importe, FechaEntrega, CodigoProveedor "
+                    "FROM LPEDIDOC WHERE NumeroPedido = 7"),
+              "1,A,2.5,10.25,25.63,2026-03-20,30");
+    EXPECT_EQ(EstadoPedidoC(7), "Pendiente");
+
+    Ejecutar("UPDATE LPEDIDOC SET Descripcion = 'a@b' WHERE NumeroPedido = 3");
+    w->pbRefrescarClick();
+    QFile::remove(fichero);
+    sink.Clear();
+    w->pbExportar->click();
+    EXPECT_TRUE(Mostrado("¡No se ha exportado ningún pedido! El pedido 3, línea 1 contiene el separador \"@\" en el campo "
+                         "Descripcion."))
+        << qPrintable(Ultimo());
+    EXPECT_FALSE(QFile::exists(fichero));
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaPedidosC);
