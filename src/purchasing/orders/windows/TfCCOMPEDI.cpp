@@ -736,12 +736,9 @@ bool TfCCOMPEDI::GrabarLinea()
 
 bool TfCCOMPEDI::EliminarLineaActual()
 {
-    if (!Table2->Active() || Table2->IsEmpty() || Table2->State() != dsBrowse)
+    if (!ConfirmarEliminarLinea())
         return false;
     QString respuesta;
-    if (MensajeConfirmacion(QStringLiteral("¿ Está seguro de querer eliminar la linea ?"), QStringLiteral("NO"),
-                            respuesta) != QLatin1String("SI"))
-        return false;
     if (Table2->FieldByName(QStringLiteral("Estado"))->AsString().trimmed() == QLatin1String("Terminado") &&
         MensajeConfirmacion(QStringLiteral("La línea de pedido ha sido recepcionada. ¿Desea continuar en cualquier caso?"),
                             QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
@@ -764,10 +761,8 @@ bool TfCCOMPEDI::EliminarLineaActual()
 
 QHash<QString, QString> TfCCOMPEDI::CifrasStocksLinea()
 {
-    if (ZoomRejilla() || !Table2 || !Table2->Active() || (Table2->IsEmpty() && Table2->State() != dsInsert))
-        return {};
-    const QString articulo = Table2->FieldByName(QStringLiteral("CodigoArticulo"))->AsString().trimmed();
-    if (articulo.isEmpty())
+    const QString articulo = ArticuloLineaActual();
+    if (ZoomRejilla() || articulo.isEmpty())
         return {};
     const double recibida = m_almacen->CantidadRecibidaPedido(PedidoActual(), LineaActual());
     return {{QStringLiteral("EditDisponible"), m_almacen->TextoDisponible(articulo, QStringLiteral("Compra"))},

@@ -105,11 +105,6 @@ void TfCCOMPEDI::pbImportarClick(QObject*)
     }
     EsImportacionDatos = false;
     m_pendientesPedido = -1;
-    Table1->Refresh();
-    const int mostrar = guardado && !importacion.Documentos().isEmpty() ? importacion.Documentos().last() : actual;
-    if (mostrar != 0)
-        Table1->Locate(kNumeroPedidoTexto, mostrar);
-    ReabrirLineas(0);
-    if (!guardado && !error.isEmpty())
-        MensajeAviso(QStringLiteral("¡No se ha importado ningún pedido! Motivo: ") + error);
+    MostrarTrasImportacion(guardado, importacion.Documentos(), actual, error,
+                           QStringLiteral("¡No se ha importado ningún pedido! Motivo: "));
 }

@@ -213,6 +213,7 @@ protected:
     QString PreguntaEliminacionMultiple() const override;
     bool SeriesActivas() const override;
     bool NumeroDeSerie(const QString& Serie, int& Numero, QString& Error) override;
+    QString ComprobarNumeroDocumento(qint64 Numero) const override;
     void AntesDeEditarCabecera(TDataSet* DataSet) override;
     void DespuesDeGrabarCabecera(TDataSet* DataSet) override;
     void CabeceraMostrada() override;

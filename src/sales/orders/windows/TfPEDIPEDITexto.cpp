@@ -48,14 +48,8 @@ void TfPEDIPEDI::pbImportarClick(QObject*)
             [this](int Numero, QString& Error) { return m_lineas->FigurasCabecera(Numero, true, Error); }, error);
     }
     m_pendientesPedido = -1;
-    Table1->Refresh();
-    // On the last order imported, or back where the window was.
-    const int mostrar = guardado && !importacion.Documentos().isEmpty() ? importacion.Documentos().last() : actual;
-    if (mostrar != 0)
-        Table1->Locate(kNumeroPedidoTexto, mostrar);
-    ReabrirLineas(0);
-    if (!guardado && !error.isEmpty())
-        MensajeAviso(QStringLiteral("¡No se ha importado ningún pedido! Motivo: ") + error);
+    MostrarTrasImportacion(guardado, importacion.Documentos(), actual, error,
+                           QStringLiteral("¡No se ha importado ningún pedido! Motivo: "));
 }
 
 void TfPEDIPEDI::ComprobarLineaImportada(TImportacionTextoDocumentos& Importacion, TDataSet* DataSet)
