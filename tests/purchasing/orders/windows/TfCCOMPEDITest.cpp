@@ -5,6 +5,7 @@
 #include "purchasing/PedidosCFixture.h"
 
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/db/dataset/Field.h"
@@ -240,6 +241,41 @@ TEST_P(VentanaPedidosC, GuardasProveedorYMoneda)
         if (w->DBGrid1->Columns[i]->FieldName == "Precio" || w->DBGrid1->Columns[i]->FieldName == "Importe")
             titulos << w->DBGrid1->Columns[i]->Title.Caption;
     EXPECT_EQ(titulos, (QStringList{"Precio (USD)", "Importe (USD)"}));
+}
+
+// A double click on a line's cell searches by its column and code and writes the chosen key.
+TEST_P(VentanaPedidosC, BusquedasDeLaLinea)
+{
+    QStringList pedidas;
+    InteraccionDatos().BuscarRegistro = [&](const QString& Tabla, const QString& Filtro) -> QVariant {
+        pedidas << Tabla + "|" + Filtro;
+        return QVariantList{120, 30};
+    };
+    w->Table2->Append();
+    struct TCaso
+    {
+        const char* campo;
+        const char* articulo;
+        const char* destino;
+        const char* busqueda;
+        const char* valor;
+    };
+    const TCaso casos[] = {
+        {"CodigoArticulo", "OF:1/1", "", "OORDEN|TipoOperacion = 'Externa'", "OF:120/30"},
+        {"CodigoArticulo", "UC:1/1", "", "UDADCOM|", "UC:120/30"},
+        {"CodigoArticulo", "A", "PP:1/1", "LPEDIDOC|Estado='Previsto'", "PP:120/30"},
+        {"CodigoArticulo", "A", "", "ARTICULO|", "120"},
+        {"Destino", "A", "UE:4/2", "UDADEXT|", "UE:120/30"},
+        {"Destino", "A", "XX", "", ""},
+    };
+    for (const TCaso& k : casos) {
+        pedidas.clear();
+        w->Table2->FieldByName("CodigoArticulo")->SetValue(QString::fromLatin1(k.articulo));
+        w->Table2->FieldByName("Destino")->SetValue(QString::fromLatin1(k.destino));
+        EXPECT_EQ(w->BuscarCeldaLinea(QString::fromLatin1(k.campo)), QString::fromLatin1(k.valor)) << k.campo << k.articulo;
+        EXPECT_EQ(pedidas.value(0), QString::fromLatin1(k.busqueda)) << k.campo << k.articulo;
+    }
+    w->pbCancelarClick();
 }
 
 // The orders to a text file and back, remarks with line breaks, decimals and dates included; a
