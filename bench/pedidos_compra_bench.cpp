@@ -11,6 +11,9 @@
 #include "purchasing/orders/TotalesPedidoC.h"
 #include "stock/TMDAlmacen.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace
 {
 using bench::Ejecutar;
@@ -20,8 +23,6 @@ int kLineas = 500;
 
 void PrepararPedido(TSqlConnection& c)
 {
-    bench::CrearTablas(c, {"PARAGENE", "PARACCOM", "MONEDA", "PROVEEDR", "PEDIDOC", "LPEDIDOC", "LSOLIMAT", "SOLIMAT",
-                           "BLOBTAB"});
     Ejecutar(c, "DELETE FROM LPEDIDOC");
     Ejecutar(c, "DELETE FROM PEDIDOC");
     Ejecutar(c, "INSERT INTO PEDIDOC (NumeroPedido, Fecha, CodigoProveedor, CodigoMoneda, Cambio, Estado) "
@@ -46,51 +47,70 @@ void ComprobarBorrado(TSqlConnection& c)
     BenchCheckCount(qint64(Numero(c, "SELECT COUNT(*) FROM PEDIDOC")), 0, "cabeceras que quedan");
 }
 
+// Each road on a database of its own, both alternating over the repetitions so that they see
+// the same load; the best time of each.
 void Medir(const TSqlConnectionParams& base, const char* motor)
 {
-    double ms[2][2] = {{0, 0}, {0, 0}};
+    constexpr int kRepeticiones = 7;
+    double ms[2][2] = {{1e300, 1e300}, {1e300, 1e300}};
+    struct TCamino
+    {
+        std::unique_ptr<TXOQDatabase> db;
+        std::unique_ptr<TMDCompras> compras;
+        std::unique_ptr<TMDAlmacen> almacen;
+        std::unique_ptr<TCabeceraPedidoC> cabecera;
+        std::unique_ptr<TLineasPedidoC> lineas;
+        std::unique_ptr<TEliminacionPedidoC> eliminacion;
+    } caminos[2];
     for (int camino = 0; camino < 2; ++camino) {
-        TXOQDatabase db;
-        TSqlConnection& c = db.Conexion();
-        bench::AbrirBase(c, base, "bpedc", camino);
-        PrepararPedido(c);
-        TMDCompras compras(&db);
-        TMDAlmacen almacen(nullptr, &db);
-        TCabeceraPedidoC cabecera(&db, compras);
-        TLineasPedidoC lineas(&db, compras, almacen);
-        TEliminacionPedidoC eliminacion(&db, lineas);
-        int proveedor = 30;
-        ms[camino][0] = MejorMilisegundos([&] {
-            ++proveedor;
-            const QDateTime fecha(QDate(2026, 4, 1), QTime(0, 0));
-            BenchCheck(c.BeginTransaction(), "transacción");
-            if (camino == 0) {
-                QString error;
-                BenchCheck(cabecera.ReasignarLineas(1, proveedor, fecha, error), "reasignación");
-            } else {
-                BenchCheck(c.Execute("UPDATE LPEDIDOC SET CodigoProveedor = ?, Fecha = ? WHERE NumeroPedido = ?",
-                                     {proveedor, fecha, 1})
-                               .ok,
-                           "update desnudo");
-            }
-            BenchCheck(c.Commit(), "confirmación");
-        });
-        Comprobar(c, proveedor);
-        ms[camino][1] = Milisegundos([&] {
-            if (camino == 0) {
-                QStringList avisos;
-                QString error;
-                BenchCheck(eliminacion.Borrar(1, avisos, error), qPrintable("eliminación: " + error));
-            } else {
-                BenchCheck(c.BeginTransaction(), "transacción");
-                Ejecutar(c, "DELETE FROM LPEDIDOC WHERE NumeroPedido = 1");
-                Ejecutar(c, "DELETE FROM PEDIDOC WHERE NumeroPedido = 1");
-                BenchCheck(c.Commit(), "confirmación");
-            }
-        });
-        ComprobarBorrado(c);
-        bench::BorrarBase(c);
+        TCamino& k = caminos[camino];
+        k.db = std::make_unique<TXOQDatabase>();
+        bench::AbrirBase(k.db->Conexion(), base, "bpedc", camino);
+        bench::CrearTablas(k.db->Conexion(), {"PARAGENE", "PARACCOM", "MONEDA", "PROVEEDR", "PEDIDOC", "LPEDIDOC",
+                                              "LSOLIMAT", "SOLIMAT", "BLOBTAB"});
+        k.compras = std::make_unique<TMDCompras>(k.db.get());
+        k.almacen = std::make_unique<TMDAlmacen>(nullptr, k.db.get());
+        k.cabecera = std::make_unique<TCabeceraPedidoC>(k.db.get(), *k.compras);
+        k.lineas = std::make_unique<TLineasPedidoC>(k.db.get(), *k.compras, *k.almacen);
+        k.eliminacion = std::make_unique<TEliminacionPedidoC>(k.db.get(), *k.lineas);
     }
+    for (int r = 0; r < kRepeticiones; ++r)
+        for (int camino = 0; camino < 2; ++camino) {
+            TCamino& k = caminos[camino];
+            TSqlConnection& c = k.db->Conexion();
+            PrepararPedido(c);
+            const int proveedor = 31 + r;
+            const QDateTime fecha(QDate(2026, 4, 1), QTime(0, 0));
+            ms[camino][0] = std::min(ms[camino][0], Milisegundos([&] {
+                BenchCheck(c.BeginTransaction(), "transacción");
+                if (camino == 0) {
+                    QString error;
+                    BenchCheck(k.cabecera->ReasignarLineas(1, proveedor, fecha, error), "reasignación");
+                } else {
+                    BenchCheck(c.Execute("UPDATE LPEDIDOC SET CodigoProveedor = ?, Fecha = ? WHERE NumeroPedido = ?",
+                                         {proveedor, fecha, 1})
+                                   .ok,
+                               "update desnudo");
+                }
+                BenchCheck(c.Commit(), "confirmación");
+            }));
+            Comprobar(c, proveedor);
+            ms[camino][1] = std::min(ms[camino][1], Milisegundos([&] {
+                if (camino == 0) {
+                    QStringList avisos;
+                    QString error;
+                    BenchCheck(k.eliminacion->Borrar(1, avisos, error), qPrintable("eliminación: " + error));
+                } else {
+                    BenchCheck(c.BeginTransaction(), "transacción");
+                    Ejecutar(c, "DELETE FROM LPEDIDOC WHERE NumeroPedido = 1");
+                    Ejecutar(c, "DELETE FROM PEDIDOC WHERE NumeroPedido = 1");
+                    BenchCheck(c.Commit(), "confirmación");
+                }
+            }));
+            ComprobarBorrado(c);
+        }
+    for (TCamino& k : caminos)
+        bench::BorrarBase(k.db->Conexion());
     std::printf("%s: pedido de %d líneas: cambio de proveedor %.2f ms frente a %.2f ms (%.2fx); eliminación %.2f ms "
                 "frente a %.2f ms (%.2fx)\n",
                 motor, kLineas, ms[0][0], ms[1][0], ms[0][0] / ms[1][0], ms[0][1], ms[1][1], ms[0][1] / ms[1][1]);

@@ -1,7 +1,7 @@
 #pragma once
 // What a purchase order's lines touch in areas this one does not own: quality's inspection
 // reports, production's default work part of an operation bought outside, the supplier-quote
-// line a line was imported from, and accounting's destination tables and account digits. Each
+// line a line was imported from, and accounting's destination tables. Each
 // owner installs its answers (EnlacesPedidoC()); until it does, these defaults stand: no
 // inspection reports, no work parts, no quote to give back, no accounting destinations.
 // Every write joins the caller's transaction on the company connection.
@@ -83,8 +83,6 @@ public:
     {
         return Campo == QLatin1String("DestinoContable2") ? QStringLiteral("Destino 2") : QStringLiteral("Destino");
     }
-    // DigitosCuentas of the accounting parameters (0: unknown, no length is checked).
-    virtual int DigitosCuentas() { return 0; }
 };
 
 // The links in force; never null.

@@ -232,6 +232,26 @@ bool TfDocumento::SalirNumero()
     return SalirClave(Table1->FieldByName(CampoClave)->Value());
 }
 
+void TfDocumento::EditFechaEnter()
+{
+    if (Estado() == TEstadoMaestro::Consulta)
+        return;
+    TField* fecha = Table1->FieldByName(QStringLiteral("Fecha"));
+    if (fecha->IsNull() || EsFechaVacia(fecha->AsDateTime()))
+        fecha->SetValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+}
+
+void TfDocumento::FijarFechaDocumento(TDBEdit* Edit)
+{
+    Edit->OnEnter = [this](QObject*) { EditFechaEnter(); };
+    const auto salir = Edit->OnExit;
+    Edit->OnExit = [this, salir](QObject* Sender) {
+        EditFechaEnter();
+        if (salir)
+            salir(Sender);
+    };
+}
+
 bool TfDocumento::PuedeIntercambiarTexto()
 {
     if (!ModuloDatos)

@@ -179,6 +179,11 @@ protected:
     // Anterior when none was), its lines; when nothing was stored, Ninguno with the reason.
     void MostrarTrasImportacion(bool Guardado, const QList<int>& Documentos, int Anterior, const QString& Error,
                                 const QString& Ninguno);
+    // Entering or leaving the date box of a header being written: an empty date becomes today.
+    void EditFechaEnter();
+    // Makes Edit (the header's "Fecha") the date box EditFechaEnter follows, before what its exit
+    // already does.
+    void FijarFechaDocumento(TDBEdit* Edit);
     // The number of the document shown (0 while none is, or while it is being edited).
     int NumeroMostrado() const;
     // The header's events: before an edit (Abort() refuses it), inside the save's transaction

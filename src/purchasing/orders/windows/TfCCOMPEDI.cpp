@@ -178,13 +178,7 @@ void TfCCOMPEDI::CrearCabecera()
     static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(PageControl1);
 
     FijarNumero(EditNumeroPedido, LabelNumeroPedido, kTextoNumeroPedido);
-    EditFecha->OnEnter = [this](QObject*) { EditFechaEnter(); };
-    const auto salirFecha = EditFecha->OnExit;
-    EditFecha->OnExit = [this, salirFecha](QObject* Sender) {
-        EditFechaEnter();
-        if (salirFecha)
-            salirFecha(Sender);
-    };
+    FijarFechaDocumento(EditFecha);
     EditCodigoProveedor->OnExit = [this](QObject*) {
         if (Estado() != TEstadoMaestro::Consulta && QApplication::focusWidget() != pbCancelar)
             SalirProveedor();
@@ -382,15 +376,6 @@ bool TfCCOMPEDI::SalirProveedor()
     else
         QTimer::singleShot(0, pbConforme, [this] { pbConforme->setFocus(); });
     return true;
-}
-
-void TfCCOMPEDI::EditFechaEnter()
-{
-    if (Estado() == TEstadoMaestro::Consulta)
-        return;
-    TField* fecha = Table1->FieldByName(QStringLiteral("Fecha"));
-    if (fecha->IsNull() || EsFechaVacia(fecha->AsDateTime()))
-        fecha->SetValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
 }
 
 void TfCCOMPEDI::BuscarDatosDBEdit(QObject* Sender)

@@ -85,8 +85,6 @@ public:
     QString ValorConSeparador();
     // Leaving the supplier's box: its defaults into the header. True when the supplier exists.
     bool SalirProveedor();
-    // Entering or leaving the date box of a header being written: an empty date becomes today.
-    void EditFechaEnter();
     // The searches of the header's supplier and accounting destinations (double click).
     Q_INVOKABLE void BuscarDatosDBEdit(QObject* Sender);
 

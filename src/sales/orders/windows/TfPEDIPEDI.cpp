@@ -166,13 +166,7 @@ void TfPEDIPEDI::CrearCabecera()
     rejilla->addWidget(EditEstado, 5, 1);
     EditPlazoEntrega = edit(QStringLiteral("PlazoEntrega"), QStringLiteral("Plazo"), 5, 1).second;
     EditPlazoEntrega->OnExit = [this](QObject*) { EditPlazoEntregaExit(); };
-    EditFecha->OnEnter = [this](QObject*) { EditFechaEnter(); };
-    const auto salirFecha = EditFecha->OnExit;
-    EditFecha->OnExit = [this, salirFecha](QObject* Sender) {
-        EditFechaEnter();
-        if (salirFecha)
-            salirFecha(Sender);
-    };
+    FijarFechaDocumento(EditFecha);
     FijarNumero(EditNumeroRegistro, LabelNumeroRegistro, kTextoNumeroPedido);
     EditCodigoCliente->OnExit = [this](QObject*) {
         if (Estado() != TEstadoMaestro::Consulta && QApplication::focusWidget() != pbCancelar)
@@ -465,15 +459,6 @@ void TfPEDIPEDI::CampoCabeceraCambiado(TField* Campo)
                                                      {Campo->AsInteger()});
     const double cambio = r.ok && !r.rows.isEmpty() ? r.rows[0].value(0).toDouble() : 0;
     Table1->FieldByName(QStringLiteral("Cambio"))->SetValue(cambio > 0 ? cambio : 1.0);
-}
-
-void TfPEDIPEDI::EditFechaEnter()
-{
-    if (Estado() == TEstadoMaestro::Consulta)
-        return;
-    TField* fecha = Table1->FieldByName(QStringLiteral("Fecha"));
-    if (fecha->IsNull() || EsFechaVacia(fecha->AsDateTime()))
-        fecha->SetValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
 }
 
 void TfPEDIPEDI::EditPlazoEntregaExit()

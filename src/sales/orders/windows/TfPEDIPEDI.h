@@ -166,8 +166,6 @@ public:
     TPagoTPVPedido& PagoTPV() { return *m_pagoTPV; }
     // Leaving the customer field: the customer's defaults. True when the customer exists.
     bool SalirCliente();
-    // Entering or leaving the date box of an order being written: an empty date becomes today.
-    void EditFechaEnter();
     // Leaving "Plazo" while a new order is written: the lines grid is next.
     void EditPlazoEntregaExit();
     // A currency chosen in the list: its rate is in the header (taken as the code changed), and
