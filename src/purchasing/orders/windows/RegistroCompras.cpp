@@ -4,6 +4,8 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "purchasing/orders/TMDCompras.h"
 #include "purchasing/orders/windows/DetalleCantidadRecibida.h"
+#include "purchasing/orders/windows/TfCCOMEPRA.h"
+#include "purchasing/orders/windows/TfCCOMPEDI.h"
 
 void RegistrarCompras()
 {
@@ -16,5 +18,6 @@ void RegistrarCompras()
     TMDCompras::VisorCantidadRecibida() = [](TSqlConnection& Conexion, int NumeroPedido, int Linea) {
         return VerDetalleCantidadRecibida(Conexion, NumeroPedido, Linea);
     };
-    // Each purchasing window enters here with RegistrarClaseVentana<T>(...) as it is built.
+    RegistrarClaseVentana<TfCCOMPEDI>(QStringLiteral("TfCCOMPEDI"));
+    RegistrarClaseVentana<TfCCOMEPRA>(QStringLiteral("TfCCOMEPRA"));
 }
