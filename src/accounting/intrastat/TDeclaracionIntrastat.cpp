@@ -100,6 +100,14 @@ TDeclaranteIntrastat TDeclaracionIntrastat::DeclaranteDeParametros()
     return d;
 }
 
+const QStringList& TDeclaracionIntrastat::Caracteres()
+{
+    static const QStringList caracteres{QStringLiteral("Normal"), QStringLiteral("Rectificativa"),
+                                        QStringLiteral("Anulativa"), QStringLiteral("Sin Operacion"),
+                                        QStringLiteral("Complementaria")};
+    return caracteres;
+}
+
 QString TDeclaracionIntrastat::CodigoCaracter(const QString& Caracter)
 {
     return Caracter == QLatin1String("Sin Operacion") ? QStringLiteral("O") : Caracter.left(1);

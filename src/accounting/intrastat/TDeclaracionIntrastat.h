@@ -79,6 +79,8 @@ public:
     // "EL"; the printed forms keep the code as typed.
     static QList<TPartidaIntrastat> Lineas(const QList<TPartidaIntrastat>& Partidas, const TPeriodoIntrastat& Periodo,
                                            bool Reagrupar, bool ParaFichero);
+    // The declaration characters, in the order the windows offer them.
+    static const QStringList& Caracteres();
     // The one-letter code of a declaration character ("O" for "Sin Operacion").
     static QString CodigoCaracter(const QString& Caracter);
 

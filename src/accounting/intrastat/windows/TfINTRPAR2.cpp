@@ -1,5 +1,6 @@
 #include "accounting/intrastat/windows/TfINTRPAR2.h"
 
+#include "accounting/intrastat/TDeclaracionIntrastat.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/TModuloDatos.h"
@@ -11,8 +12,6 @@
 
 namespace
 {
-const QStringList kCaracteres{QStringLiteral("Normal"), QStringLiteral("Rectificativa"), QStringLiteral("Anulativa"),
-                              QStringLiteral("Sin Operacion"), QStringLiteral("Complementaria")};
 const char* const kClave[] = {"TipoTransaccion", "Ejercicio", "Mes", "NumeroPeriodo", "Caracter"};
 
 QList<TColumnaMaestro> Columnas()
@@ -27,7 +26,7 @@ QList<TColumnaMaestro> Columnas()
             c("Ejercicio", "Ejercicio"),
             c("Mes", "Mes"),
             c("NumeroPeriodo", "N.Periodo", periodos),
-            c("Caracter", "Carácter", kCaracteres),
+            c("Caracter", "Carácter", TDeclaracionIntrastat::Caracteres()),
             c("NumeroPartida", "N.Partida"),
             c("CodigoMercancia", "C.Mercancia"),
             c("Descripcion", "Desc."),
