@@ -1,5 +1,6 @@
 #include "accounting/intrastat/windows/RegistroVentanasIntrastat.h"
 
+#include "accounting/intrastat/windows/TfINTRLIMP.h"
 #include "accounting/intrastat/windows/TfINTRMERC.h"
 #include "accounting/intrastat/windows/TfINTRPAR2.h"
 #include "accounting/intrastat/windows/TfINTRSMAG.h"
@@ -10,4 +11,5 @@ void RegistrarVentanasIntrastat()
     RegistrarClaseVentana<TfINTRMERC>(QStringLiteral("TfINTRMERC"));
     RegistrarClaseVentana<TfINTRPAR2>(QStringLiteral("TfINTRPAR2"));
     RegistrarClaseVentana<TfINTRSMAG>(QStringLiteral("TfINTRSMAG"));
+    RegistrarClaseVentana<TfINTRLIMP>(QStringLiteral("TfINTRLIMP"));
 }
