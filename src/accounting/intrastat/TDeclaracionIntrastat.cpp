@@ -8,6 +8,7 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -153,6 +154,13 @@ QString TDeclaracionIntrastat::Valor(const QString& Texto, int Maximo)
 {
     // The interchange's repertoire is plain ASCII: accents are dropped (Ñ becomes N) and what
     // has no plain form is written as "?", which the release character then keeps literal.
+    const auto llano = [](QChar c) {
+        return c.unicode() < 0x80 && c != QLatin1Char('\'') && c != QLatin1Char('+') && c != QLatin1Char(':') &&
+               c != QLatin1Char('?');
+    };
+    // Most values (codes, numbers) are plain already.
+    if (std::all_of(Texto.begin(), Texto.end(), llano))
+        return Maximo > 0 ? Texto.left(Maximo) : Texto;
     QString plano;
     for (const QChar c : Texto.normalized(QString::NormalizationForm_KD)) {
         if (c.category() == QChar::Mark_NonSpacing)

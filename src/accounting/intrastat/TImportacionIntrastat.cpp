@@ -6,6 +6,8 @@
 #include "core/data/module/Numeracion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
+#include "platform/db/SqlServerObjects.h"
 #include "purchasing/orders/TMDCompras.h"
 #include "sales/engine/TMDFacturacion.h"
 
@@ -63,7 +65,87 @@ double TotalPorDefecto(TImportacionIntrastat::TOrigen o, int Numero)
         throw std::runtime_error("Los totales de la entrada no se han podido calcular");
     return t.TotalRegEntrada.ADouble();
 }
+
+// The item of one source line, without its number, in the column order of kColumnas.
+QVariantList Fila(const QVector<QVariant>& l, double Total, const QString& Tipo, const QString& Provincia,
+                  TImportacionIntrastat::TOrigen Origen)
+{
+    const double importe = l[7].toDouble(), cantidad = l[8].toDouble(), cambio = l[3].toDouble();
+    const double cargos = l[4].toDouble() + l[5].toDouble();
+    // The line's share of the freight and packing charges, in proportion to the document total.
+    const double estadistico = Total == 0 ? importe : importe * (cargos / Total + 1);
+    const QDateTime momento = SqlDateTimeArgument(l[2]);
+    const qint64 unidades = std::llround(cantidad);
+    QString origen = l[12].toString().trimmed();
+    if (origen.isEmpty() && Origen == TImportacionIntrastat::Entradas)
+        origen = l[13].toString().trimmed();
+    if (origen.isEmpty())
+        origen = QStringLiteral("ES");
+    return {Tipo, momento.date().year(), momento.date().month(), QStringLiteral("1"),
+            importe < 0 ? QStringLiteral("Rectificativa") : QStringLiteral("Normal"), l[9].toString(),
+            l[10].toString(), l[13].toString(), Provincia, l[14].toString(), l[15].toString(), l[16].toString(),
+            l[17].toString(), origen, l[18].toString(), l[11].toDouble() * cantidad,
+            unidades == 0 ? QString() : QString::number(unidades), AlCambio(importe, cambio),
+            AlCambio(estadistico, cambio), l[0].toString() + QLatin1Char('/') + l[1].toString(), l[6].toString()};
+}
+
+const QList<TColumnaLista> kColumnas{
+    {QStringLiteral("TipoTransaccion"), QStringLiteral("text")}, {QStringLiteral("Ejercicio"), QStringLiteral("integer")},
+    {QStringLiteral("Mes"), QStringLiteral("integer")},          {QStringLiteral("NumeroPeriodo"), QStringLiteral("text")},
+    {QStringLiteral("Caracter"), QStringLiteral("text")},        {QStringLiteral("CodigoMercancia"), QStringLiteral("text")},
+    {QStringLiteral("Descripcion"), QStringLiteral("text")},     {QStringLiteral("CodigoEstado"), QStringLiteral("text")},
+    {QStringLiteral("CodigoProvincia"), QStringLiteral("text")}, {QStringLiteral("CondicionesEntrega"), QStringLiteral("text")},
+    {QStringLiteral("NaturalezaTransaccion"), QStringLiteral("text")},
+    {QStringLiteral("ModalidadTransporte"), QStringLiteral("text")},
+    {QStringLiteral("PuertoAeropuerto"), QStringLiteral("text")}, {QStringLiteral("PaisOrigen"), QStringLiteral("text")},
+    {QStringLiteral("RegimenEstadistico"), QStringLiteral("text")}, {QStringLiteral("MasaNeta"), QStringLiteral("float8")},
+    {QStringLiteral("UnidadSuplementaria"), QStringLiteral("text")},
+    {QStringLiteral("ImporteFacturado"), QStringLiteral("float8")},
+    {QStringLiteral("ValorEstadistico"), QStringLiteral("float8")},
+    {QStringLiteral("DocumentoOrigen"), QStringLiteral("text")}, {QStringLiteral("NIFOperador"), QStringLiteral("text")},
+    {QStringLiteral("NumeroPartida"), QStringLiteral("integer")}};
 } // namespace
+
+bool TImportacionIntrastat::InsertarEnBloque(const TFilasLista& Filas, qint64 Primero)
+{
+    // The bound list reaches the company's own table only; an accounting company's goes row by
+    // row.
+    if (!m_prefijo.isEmpty())
+        return false;
+    TFilasLista numeradas;
+    numeradas.reserve(Filas.size());
+    for (int i = 0; i < Filas.size(); ++i)
+        numeradas << (Filas[i] + QVariantList{Primero + i});
+    TSqlConnection& c = m_db->Conexion();
+    // A number another workstation took meanwhile fails the whole list, which gives way to the
+    // row-by-row insert.
+    return EnPuntoGuardado(c, QStringLiteral("tv_intrastat"),
+                           [&] { return InsertarLista(c, QStringLiteral("intrstat"), kColumnas, numeradas); });
+}
+
+void TImportacionIntrastat::InsertarUnaAUna(const TFilasLista& Filas, qint64 Primero)
+{
+    TSqlConnection& c = m_db->Conexion();
+    QStringList nombres;
+    for (const TColumnaLista& col : kColumnas)
+        nombres << col.Nombre;
+    const QString sql = QStringLiteral("INSERT INTO ") + m_prefijo + QStringLiteral("INTRSTAT (") +
+                        nombres.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                        QStringList(int(kColumnas.size()), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                        QLatin1Char(')');
+    qint64 siguiente = Primero;
+    for (const QVariantList& fila : Filas) {
+        // A number another workstation took meanwhile gives way to the next one.
+        const TNumeracion::TResultado r = TNumeracion::InsertarConReintento(
+            [&](int intento) { return siguiente + intento; },
+            [&](qint64 numero) { return c.Execute(sql, fila + QVariantList{numero}); }, 0);
+        if (!r.Ok())
+            throw std::runtime_error(r.SinNumero ? "No quedan números de partida" : r.Fallo.error.toStdString());
+        if (r.Numero > 32767)
+            throw std::runtime_error("No quedan números de partida en el mes");
+        siguiente = r.Numero + 1;
+    }
+}
 
 TImportacionIntrastat::TImportacionIntrastat(TXOQDatabase* Database, int EmpresaContable)
     : TotalDocumento(TotalPorDefecto)
@@ -147,62 +229,28 @@ TImportacionIntrastat::TResultado TImportacionIntrastat::Importar(TOrigen Origen
             resultado.SinCodigoMercancia << r[0].toString() + QLatin1Char('/') + r[1].toString();
 
         const QString provincia = ModuloDatos ? ModuloDatos->ParamGeneralTexto(QStringLiteral("CodigoProvincia")) : QString();
-        // Numbers go on from the highest of the flow and month, whatever the character.
-        qint64 siguiente = Comprobado(c.Execute(QStringLiteral("SELECT COALESCE(MAX(NumeroPartida), 0) + 1 FROM ") +
-                                                    m_prefijo +
-                                                    QStringLiteral("INTRSTAT WHERE TipoTransaccion = ? AND "
-                                                                   "Ejercicio = ? AND Mes = ?"),
-                                                {tipo, Ejercicio, Mes}))
-                               .rows.value(0)
-                               .value(0)
-                               .toLongLong();
         QHash<int, double> totales;
+        TFilasLista filas;
         for (const auto& l : lineas.rows) {
             const int documento = l[0].toInt();
             if (!totales.contains(documento))
                 totales.insert(documento, TotalDocumento(Origen, documento));
-            const double total = totales.value(documento);
-            const double importe = l[7].toDouble(), cantidad = l[8].toDouble(), cambio = l[3].toDouble();
-            const double cargos = l[4].toDouble() + l[5].toDouble();
-            const double estadistico = total == 0 ? importe : importe * (cargos / total + 1);
-            const QDate fecha = l[2].toDateTime().date().isValid() ? l[2].toDateTime().date() : l[2].toDate();
-            const qint64 unidades = std::llround(cantidad);
-            QString origen = l[12].toString().trimmed();
-            if (origen.isEmpty() && Origen == Entradas)
-                origen = l[13].toString().trimmed();
-            if (origen.isEmpty())
-                origen = QStringLiteral("ES");
-            const QVariantList fila{tipo, fecha.year(), fecha.month(), QStringLiteral("1"),
-                                    importe < 0 ? QStringLiteral("Rectificativa") : QStringLiteral("Normal"),
-                                    l[9], l[10].isNull() ? QVariant(QString()) : l[10], l[13], provincia, l[14], l[15],
-                                    l[16], l[17], origen, l[18], l[11].toDouble() * cantidad,
-                                    unidades == 0 ? QString() : QString::number(unidades), AlCambio(importe, cambio),
-                                    AlCambio(estadistico, cambio),
-                                    QString::number(documento) + QLatin1Char('/') + l[1].toString(), l[6]};
-            // A number another workstation took meanwhile gives way to the next one.
-            const TNumeracion::TResultado r = TNumeracion::InsertarConReintento(
-                [&](int intento) { return siguiente + intento; },
-                [&](qint64 numero) {
-                    return c.Execute(QStringLiteral("INSERT INTO ") + m_prefijo +
-                                         QStringLiteral("INTRSTAT (TipoTransaccion, Ejercicio, Mes, NumeroPeriodo, "
-                                                        "Caracter, CodigoMercancia, Descripcion, CodigoEstado, "
-                                                        "CodigoProvincia, CondicionesEntrega, NaturalezaTransaccion, "
-                                                        "ModalidadTransporte, PuertoAeropuerto, PaisOrigen, "
-                                                        "RegimenEstadistico, MasaNeta, UnidadSuplementaria, "
-                                                        "ImporteFacturado, ValorEstadistico, DocumentoOrigen, "
-                                                        "NIFOperador, NumeroPartida) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                                        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                     fila + QVariantList{numero});
-                },
-                0);
-            if (!r.Ok())
-                throw std::runtime_error(r.SinNumero ? "No quedan números de partida"
-                                                     : r.Fallo.error.toStdString());
-            if (r.Numero > 32767)
-                throw std::runtime_error("No quedan números de partida en el mes");
-            siguiente = r.Numero + 1;
-            ++resultado.Importadas;
+            filas << Fila(l, totales.value(documento), tipo, provincia, Origen);
         }
+        // Numbers go on from the highest of the flow and month, whatever the character.
+        const qint64 primero = Comprobado(c.Execute(QStringLiteral("SELECT COALESCE(MAX(NumeroPartida), 0) + 1 FROM ") +
+                                                      m_prefijo +
+                                                      QStringLiteral("INTRSTAT WHERE TipoTransaccion = ? AND "
+                                                                     "Ejercicio = ? AND Mes = ?"),
+                                                  {tipo, Ejercicio, Mes}))
+                                   .rows.value(0)
+                                   .value(0)
+                                   .toLongLong();
+        if (primero + filas.size() - 1 > 32767)
+            throw std::runtime_error("No quedan números de partida en el mes");
+        if (!InsertarEnBloque(filas, primero))
+            InsertarUnaAUna(filas, primero);
+        resultado.Importadas = int(filas.size());
         if (!t.Confirmar())
             throw std::runtime_error("La transacción no ha sido completada");
     } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 
@@ -45,6 +46,11 @@ public:
     TResultado Importar(TOrigen Origen, int Ejercicio, int Mes);
 
 private:
+    // The items numbered from Primero in one bound list; false when the list was refused (and
+    // nothing of it stands).
+    bool InsertarEnBloque(const QList<QVariantList>& Filas, qint64 Primero);
+    // The items one at a time, each taking the next free number; raises on a failure.
+    void InsertarUnaAUna(const QList<QVariantList>& Filas, qint64 Primero);
     TXOQDatabase* m_db;
     QString m_prefijo;
 };
