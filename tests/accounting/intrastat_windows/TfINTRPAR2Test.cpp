@@ -7,6 +7,7 @@
 #include "accounting/intrastat/windows/RegistroVentanasIntrastat.h"
 #include "accounting/intrastat/windows/TfINTRMERC.h"
 #include "accounting/intrastat/windows/TfINTRPAR2.h"
+#include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/shell/framework/RegistroClases.h"
 
@@ -104,6 +105,28 @@ TEST_P(VentanasIntrastat, ImportarAlbaranesDelMesPreguntado)
     EXPECT_EQ(Ultimo(), "Líneas sin código de mercancía válido, no importadas: 7/2");
     EXPECT_EQ(Filas("SELECT TipoTransaccion, Ejercicio, Mes, NumeroPartida, DocumentoOrigen FROM INTRSTAT"),
               "Expedicion,2023,11,1,7/1");
+}
+
+TEST_P(VentanasIntrastat, UnUsuarioDeSoloLecturaNoImporta)
+{
+    Usuarios({{"ANA", "Normal", "", "", "", "Intrastat: Introducción de Partidas"}});
+    const QString antes = CodigoUsuarioActivo;
+    CodigoUsuarioActivo = "ANA";
+    Ejecutar("INSERT INTO ARTICULO (Codigo, CodigoMercancia, MasaNeta) VALUES ('A', '8471', 1)");
+    Ejecutar("INSERT INTO CLIENTE (Codigo, Origen, CodigoEstadoIS) VALUES (1, 'Intracomunitario', 'FR')");
+    Ejecutar("INSERT INTO ALBARAN (NumeroAlbaran, CodigoCliente, Fecha, CodigoMoneda, Cambio) VALUES "
+             "(7, 1, '2024-03-02', 1, 1)");
+    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Importe, Cantidad) VALUES (7, 1, 'A', 10, 1)");
+    {
+        TfINTRPAR2 w;
+        w.Hoy = [] { return QDate(2024, 3, 15); };
+        w.Importacion()->TotalDocumento = [](TImportacionIntrastat::TOrigen, int) { return 10.0; };
+        sink.Script({"2024", "3"});
+        w.pbImportar_Albaranes->click();
+        EXPECT_EQ(Ultimo(), "¡ No tiene permiso para importar partidas !");
+    }
+    CodigoUsuarioActivo = antes;
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM INTRSTAT"), "0");
 }
 
 TEST_P(VentanasIntrastat, Registradas)
