@@ -6,6 +6,7 @@
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
+#include "stock/TMDAlmacen.h"
 
 namespace
 {
@@ -32,6 +33,8 @@ TDefinicionEspecificacionTercero DefinicionEspecificacionCliente()
                 QStringLiteral("¡ El registro no ha sido grabado !"),
                 QStringLiteral("¿ Está seguro de querer eliminar el registro ?"),
                 QStringLiteral("¡ Este registro no puede eliminarse !")};
+    if (MDAlmacen())
+        d.ExisteArticulo = [](const QString& t, QString& c) { return MDAlmacen() && MDAlmacen()->ExisteCodigoArticulo(t, c); };
     return d;
 }
 } // namespace

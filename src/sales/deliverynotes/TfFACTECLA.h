@@ -6,7 +6,7 @@
 // user's filter). The customer and the article are the key: typed only while a new
 // specification is entered.
 
-#include "sales/masters/VentanaEspecificacionTercero.h"
+#include "core/dialogs/masters/VentanaEspecificacionTercero.h"
 
 class TDBMemo;
 

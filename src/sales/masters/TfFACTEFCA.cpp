@@ -10,7 +10,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
-#include "sales/masters/RejillaRangosEspecificacion.h"
+#include "core/dialogs/masters/RejillaRangosEspecificacion.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -3,6 +3,7 @@
 #include "core/data/components/TXOQDataSource.h"
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "platform/ui/ControlesDatos.h"
+#include "stock/TMDAlmacen.h"
 
 namespace
 {
@@ -29,6 +30,8 @@ TDefinicionEspecificacionTercero DefinicionEspecificacionProveedor()
                 QStringLiteral("¡ El registro no ha sido grabado !"),
                 QStringLiteral("¿ Está seguro de querer eliminar el registro ?"),
                 QStringLiteral("¡ Este registro no puede eliminarse !")};
+    if (MDAlmacen())
+        d.ExisteArticulo = [](const QString& t, QString& c) { return MDAlmacen() && MDAlmacen()->ExisteCodigoArticulo(t, c); };
     return d;
 }
 } // namespace

@@ -5,7 +5,7 @@
 // over the specifications the window holds. Purchase orders take their descriptions, prices
 // and discounts from here.
 
-#include "sales/masters/VentanaEspecificacionTercero.h"
+#include "core/dialogs/masters/VentanaEspecificacionTercero.h"
 
 class TfCCOMEPRA : public TfEspecificacionTercero
 {

@@ -1,4 +1,4 @@
-#include "sales/masters/VentanaEspecificacionTercero.h"
+#include "core/dialogs/masters/VentanaEspecificacionTercero.h"
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
@@ -12,8 +12,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
-#include "sales/masters/RejillaRangosEspecificacion.h"
-#include "stock/TMDAlmacen.h"
+#include "core/dialogs/masters/RejillaRangosEspecificacion.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -212,11 +211,11 @@ bool TfEspecificacionTercero::ComprobarTercero()
 bool TfEspecificacionTercero::ComprobarArticulo()
 {
     QString codigo;
-    TMDAlmacen* almacen = MDAlmacen();
     const QString tecleado = Table1->FieldByName(kArticuloEspecificacion)->AsString().trimmed();
-    if (almacen ? almacen->ExisteCodigoArticulo(tecleado, codigo)
-                : Primero(QStringLiteral("SELECT Codigo FROM ARTICULO WHERE Codigo = ?"), {tecleado}).isValid()) {
-        if (almacen && codigo != Table1->FieldByName(kArticuloEspecificacion)->AsString())
+    if (m_def.ExisteArticulo
+            ? m_def.ExisteArticulo(tecleado, codigo)
+            : Primero(QStringLiteral("SELECT Codigo FROM ARTICULO WHERE Codigo = ?"), {tecleado}).isValid()) {
+        if (m_def.ExisteArticulo && codigo != Table1->FieldByName(kArticuloEspecificacion)->AsString())
             Table1->FieldByName(kArticuloEspecificacion)->SetValue(codigo);
         return true;
     }

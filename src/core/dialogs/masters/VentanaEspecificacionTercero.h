@@ -36,6 +36,9 @@ struct TDefinicionEspecificacionTercero
     // The account field and the warning of its wrong length.
     QString CampoCuenta, CuentaIncorrecta;
     TTextosMaestro Textos;
+    // The stock module's look-up of a typed article (its own code, EAN or alternative code),
+    // giving the article's own code. Unset: the code as typed must exist in ARTICULO.
+    std::function<bool(const QString& Tecleado, QString& Codigo)> ExisteArticulo;
 };
 
 class TfEspecificacionTercero : public TfMaestro

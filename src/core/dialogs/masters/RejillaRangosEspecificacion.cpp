@@ -1,4 +1,4 @@
-#include "sales/masters/RejillaRangosEspecificacion.h"
+#include "core/dialogs/masters/RejillaRangosEspecificacion.h"
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
